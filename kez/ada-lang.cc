@@ -720,6 +720,9 @@ ada_fat_pointer_array (struct value *fat)
   for (int i = 0; i < ndims && TYPE_CODE (elt) == TYPE_CODE_ARRAY; i++)
     elt = TYPE_TARGET_TYPE (elt);
 
+  /* The elements of a packed array take that many bits each.  */
+  int bits = ada_type_is_packed_encoded (value_type (fat))
+	     ? decode_packed_array_bitsize (value_type (fat)) : 0;
   struct type *array = elt;
   for (int i = ndims - 1; i >= 0; i--)
     {
@@ -727,7 +730,14 @@ ada_fat_pointer_array (struct value *fat)
       LONGEST hi = value_to_long (value_field_at (bounds, 2 * i + 1));
       struct type *index = TYPE_FIELD_TYPE (btype, 2 * i);
       struct type *range = range_type_new (nullptr, index, lo, hi);
-      array = array_type_create (nullptr, array, range);
+      array = array_type_create_with_stride (nullptr, array, range,
+					     (unsigned) bits);
+      if (bits > 0)
+	{
+	  ULONGEST total = hi < lo ? 0 : (ULONGEST) (hi - lo + 1) * bits;
+	  TYPE_LENGTH (array) = (unsigned) ((total + 7) / 8);
+	  bits = (int) total;
+	}
     }
   return value_at_address_lazy (array, data_addr);
 }
@@ -741,6 +751,8 @@ ada_coerce_to_array (struct value *value)
   struct type *type = check_typedef (value_type (value));
   if (ada_is_fat_pointer_type (type))
     return ada_fat_pointer_array (value);
+  if (ada_type_is_constrained_packed (type))
+    return ada_packed_array_decode (value);
   if (TYPE_CODE (type) == TYPE_CODE_PTR
       && TYPE_CODE (check_typedef (TYPE_TARGET_TYPE (type)))
 	 == TYPE_CODE_ARRAY)
@@ -924,10 +936,10 @@ static struct type *ada_parallel_type_find (struct type *type,
 					    const char *suffix);
 static struct value *ada_component_find (struct value *value,
 					 const char *name);
-static struct type *ada_record_type_fix_at (struct type *type,
-					    const kez_byte *contents,
-					    CORE_ADDR address,
-					    struct value *dval);
+
+static struct value *ada_value_over (struct type *type,
+				    const kez_byte *contents,
+				    CORE_ADDR address);
 
 /* The record with no components that an unmatched variant becomes.  */
 static struct type *
@@ -942,11 +954,12 @@ ada_empty_record (struct type *like)
 }
 
 /* The alternative of the variant part UNION_TYPE that the discriminant
-   in DVAL selects, fixed in turn; UNION_TYPE when DVAL has no such
+   in DVAL selects, fixed in turn for the object whose alternative lies
+   in CONTENTS or at ADDRESS; UNION_TYPE when DVAL has no such
    discriminant.  */
 static struct type *
 ada_variant_branch_fix (struct type *union_type, const kez_byte *contents,
-			struct value *dval)
+			CORE_ADDR address, struct value *dval)
 {
   struct type *v = check_typedef (union_type);
   if (TYPE_CODE (v) == TYPE_CODE_PTR)
@@ -959,18 +972,25 @@ ada_variant_branch_fix (struct type *union_type, const kez_byte *contents,
   if (which < 0)
     return ada_empty_record (v);
   struct type *alt = TYPE_FIELD_TYPE (v, which);
+  /* An alternative whose components are sized by the discriminants is
+     reached through a pointer to its record.  */
+  if (ada_field_is_dynamic (v, which))
+    return ada_record_type_fix (TYPE_TARGET_TYPE (alt), contents, address,
+				dval);
   if (ada_variant_part_index (alt) >= 0)
-    return ada_record_type_fix (alt, contents, dval);
+    return ada_record_type_fix (alt, contents, address, dval);
   return alt;
 }
 
 struct type *
 ada_record_type_fix (struct type *type, const kez_byte *contents,
-		     struct value *dval)
+		     CORE_ADDR address, struct value *dval)
 {
   type = check_typedef (type);
   if (TYPE_FIXED_INSTANCE (type))
     return type;
+  if (struct type *templ = ada_dynamic_template_type (type))
+    return ada_record_template_fix (templ, contents, address, dval, 1);
   int variant = ada_variant_part_index (type);
   if (variant < 0)
     {
@@ -978,13 +998,15 @@ ada_record_type_fix (struct type *type, const kez_byte *contents,
 	TYPE_FIXED_INSTANCE (type) = 1;
       return type;
     }
-  if (contents == nullptr)
+  if (contents == nullptr && address == 0 && dval == nullptr)
     return type;
   if (dval == nullptr)
-    dval = value_from_bytes (type, contents);
+    dval = ada_value_over (type, contents, address);
+  ULONGEST skip = TYPE_FIELD_BITPOS (type, variant) / 8;
   struct type *branch
-    = ada_variant_branch_fix (TYPE_FIELD_TYPE (type, variant), contents,
-			      dval);
+    = ada_variant_branch_fix (TYPE_FIELD_TYPE (type, variant),
+			      contents != nullptr ? contents + skip : nullptr,
+			      address != 0 ? address + skip : 0, dval);
 
   struct type *fixed = type_alloc_same_owner (type);
   fixed->main->code = TYPE_CODE_STRUCT;
@@ -1041,6 +1063,391 @@ ada_parallel_type_find (struct type *type, const char *suffix)
   if (name == nullptr || current_program_space == nullptr)
     return nullptr;
   return ada_type_find ((std::string (name) + suffix).c_str ());
+}
+
+/* ------------------------------------------------------------------ */
+/* Packed arrays the compiler describes by name: the object's type is a
+   raw bit string (a modular integer, a record wrapping one, or an array
+   of bytes) named after the array type that has the real shape, plus
+   "___XP" and the number of bits of one element.  */
+
+/* Warnings that a broken type would repeat for every element are shown
+   only a few times per expression.  */
+static int ada_limited_warnings_given;
+
+void
+ada_limited_warnings_reset (void)
+{
+  ada_limited_warnings_given = 0;
+}
+
+void
+ada_limited_warning (const char *message)
+{
+  if (++ada_limited_warnings_given <= 2)
+    emit_warning ("%s", message);
+}
+
+/* The name of TYPE, or its tag name when it has no name.  */
+static const char *
+ada_type_name_or_tag (struct type *type)
+{
+  if (type == nullptr)
+    return nullptr;
+  return TYPE_NAME (type) != nullptr ? TYPE_NAME (type)
+	 : TYPE_TAG_NAME (type);
+}
+
+/* TYPE resolved, then the target of a pointer or reference.  */
+static struct type *
+ada_descriptor_base_type (struct type *type)
+{
+  type = check_typedef (type);
+  if (TYPE_CODE (type) == TYPE_CODE_PTR || TYPE_CODE (type) == TYPE_CODE_REF)
+    return check_typedef (TYPE_TARGET_TYPE (type));
+  return type;
+}
+
+/* The name that carries the packing of TYPE: that of the resolved type,
+   else that of its descriptor base type.  */
+static const char *
+ada_packed_type_name (struct type *type)
+{
+  if (type == nullptr)
+    return nullptr;
+  const char *name = ada_type_name_or_tag (check_typedef (type));
+  if (name == nullptr)
+    name = ada_type_name_or_tag (ada_descriptor_base_type (type));
+  return name;
+}
+
+int
+ada_type_is_packed_encoded (struct type *type)
+{
+  const char *name = ada_packed_type_name (type);
+  return name != nullptr && strstr (name, "___XP") != nullptr;
+}
+
+/* Whether TYPE is a thin pointer: a descriptor placed right after the
+   bounds of the array it describes.  */
+static bool
+ada_type_is_thin_pointer (struct type *type)
+{
+  const char *name = ada_type_name_or_tag (check_typedef (type));
+  if (name == nullptr)
+    return false;
+  size_t len = strlen (name);
+  return (len >= 6 && strcmp (name + len - 6, "___XUT") == 0)
+	 || (len >= 12 && strcmp (name + len - 12, "___XUT___XVE") == 0);
+}
+
+int
+ada_type_is_constrained_packed (struct type *type)
+{
+  if (!ada_type_is_packed_encoded (type))
+    return 0;
+  struct type *base = ada_descriptor_base_type (type);
+  return !ada_is_fat_pointer_type (base) && !ada_type_is_thin_pointer (base);
+}
+
+/* Whether TYPE is an array descriptor: a fat pointer or a thin one.  */
+static bool
+ada_type_is_descriptor (struct type *type)
+{
+  return ada_is_fat_pointer_type (type) || ada_type_is_thin_pointer (type);
+}
+
+int
+ada_type_prefer (struct type *a, struct type *b)
+{
+  if (b == nullptr || TYPE_CODE (check_typedef (b)) == TYPE_CODE_VOID)
+    return 1;
+  if (a == nullptr || TYPE_CODE (check_typedef (a)) == TYPE_CODE_VOID)
+    return 0;
+  const char *a_name = ada_type_name_or_tag (a);
+  const char *b_name = ada_type_name_or_tag (b);
+  if (b_name == nullptr && a_name != nullptr)
+    return 1;
+  if (ada_type_is_constrained_packed (a))
+    return 1;
+  if (ada_type_is_descriptor (a) && !ada_type_is_descriptor (b))
+    return 1;
+  return a_name != nullptr && strstr (a_name, "___XR") != nullptr
+	 && (b_name == nullptr || strstr (b_name, "___XR") == nullptr);
+}
+
+
+int
+decode_packed_array_bitsize (struct type *type)
+{
+  if (type == nullptr)
+    return 0;
+  if (TYPE_CODE (type) == TYPE_CODE_TYPEDEF && TYPE_TARGET_TYPE (type))
+    type = TYPE_TARGET_TYPE (type);
+  const char *name = ada_packed_type_name (type);
+  if (name == nullptr)
+    return 0;
+  const char *tail = strstr (name, "___XP");
+  kez_assert (tail != NULL);
+  char *end = nullptr;
+  long bits = strtol (tail + 5, &end, 10);
+  if (end == tail + 5 || bits <= 0 || bits > INT_MAX)
+    {
+      ada_limited_warning ("could not understand bit size information on "
+			   "packed array");
+      return 0;
+    }
+  return (int) bits;
+}
+
+struct type *
+ada_packed_array_type_build (struct type *type, int *bits)
+{
+  struct type *raw = check_typedef (type);
+  if (TYPE_CODE (raw) != TYPE_CODE_ARRAY)
+    return type;
+  struct type *index = TYPE_INDEX_TYPE (raw);
+  struct type *index_desc = ada_parallel_type_find (raw, "___XA");
+  if (index_desc != nullptr)
+    {
+      index_desc = check_typedef (index_desc);
+      if (TYPE_NFIELDS (index_desc) > 0
+	  && TYPE_NAME (TYPE_FIELD_TYPE (index_desc, 0)) != nullptr)
+	index = to_fixed_range_type (TYPE_FIELD_TYPE (index_desc, 0),
+				     nullptr);
+    }
+  struct type *elt
+    = ada_packed_array_type_build (check_typedef (TYPE_TARGET_TYPE (raw)),
+				   bits);
+  int elt_bits = *bits;
+  struct type *result
+    = array_type_create_with_stride (nullptr, elt, index, (unsigned) elt_bits);
+  TYPE_NAME (result) = TYPE_NAME (raw);
+  LONGEST lo, hi;
+  if (discrete_type_bounds (index, &lo, &hi) < 0)
+    lo = hi = 0;
+  if (hi < lo)
+    {
+      *bits = 0;
+      TYPE_LENGTH (result) = 0;
+    }
+  else
+    {
+      ULONGEST total = (ULONGEST) elt_bits * (ULONGEST) (hi - lo + 1);
+      ada_varsize_check ((total + 7) / 8,
+			 "object size is larger than varsize-limit");
+      *bits = (int) total;
+      TYPE_LENGTH (result) = (unsigned) ((total + 7) / 8);
+    }
+  TYPE_FIXED_INSTANCE (result) = 1;
+  return result;
+}
+
+struct type *
+ada_packed_array_type_decode (struct type *type)
+{
+  const char *name = ada_packed_type_name (type);
+  if (name == nullptr || strstr (name, "___XP") == nullptr)
+    return nullptr;
+  std::string shadow_name (name, strstr (name, "___XP") - name);
+  struct type *shadow = current_program_space != nullptr
+			? ada_type_find (shadow_name.c_str ()) : nullptr;
+  if (shadow == nullptr)
+    {
+      ada_limited_warning ("could not find bounds information on packed "
+			   "array");
+      return nullptr;
+    }
+  shadow = check_typedef (shadow);
+  if (TYPE_CODE (shadow) != TYPE_CODE_ARRAY)
+    {
+      ada_limited_warning ("could not understand bounds information on "
+			   "packed array");
+      return nullptr;
+    }
+  int bits = decode_packed_array_bitsize (type);
+  return ada_packed_array_type_build (shadow, &bits);
+}
+
+/* Whether values of TYPE can be negative.  */
+static bool
+ada_type_has_negatives (struct type *type)
+{
+  type = check_typedef (type);
+  switch (TYPE_CODE (type))
+    {
+    case TYPE_CODE_INT:
+      return !TYPE_UNSIGNED (type);
+    case TYPE_CODE_RANGE:
+      return TYPE_RANGE_DATA (type) != nullptr
+	     && TYPE_LOW_BOUND_KIND (type) == BOUND_CONST
+	     && TYPE_LOW_BOUND (type) < 0;
+    default:
+      return false;
+    }
+}
+
+struct value *
+ada_packed_value_extract (struct value *obj, const kez_byte *bytes,
+			  long offset, int bit_offset, int bit_size,
+			  struct type *type)
+{
+  type = check_typedef (type);
+  ada_varsize_check (TYPE_LENGTH (type),
+		     "object size is larger than varsize-limit");
+  struct value *v = value_zero_of_type (type, not_lval);
+  if (bit_size == 0)
+    return v;
+  if (bytes == nullptr)
+    bytes = value_contents_fetched (obj);
+  kez_byte *out = value_contents_raw_ptr (v);
+  int out_len = (int) TYPE_LENGTH (type);
+  const kez_byte *src = bytes + offset;
+  int src_len = (bit_size + bit_offset + 7) / 8;
+  bool big = type_byte_order (type) == BFD_ENDIAN_BIG;
+  bool aggregate = TYPE_CODE (type) == TYPE_CODE_ARRAY
+		   || TYPE_CODE (type) == TYPE_CODE_STRUCT
+		   || TYPE_CODE (type) == TYPE_CODE_UNION;
+
+  /* The sign is the field's first bit in bit order: the most significant
+     end of the first byte, or the last bit of the last byte.  */
+  unsigned sign = 0;
+  if (ada_type_has_negatives (type))
+    {
+      bool negative
+	= big ? ((src[0] << bit_offset) & 0x80) != 0
+	      : ((src[src_len - 1] >> ((bit_offset + bit_size - 1) % 8)) & 1)
+		!= 0;
+      sign = negative ? ~0u : 0;
+    }
+
+  int src_idx, src_step, unused_low, out_idx, out_step, out_left, accum_bits;
+  if (big)
+    {
+      src_idx = src_len - 1;
+      src_step = -1;
+      unused_low = (8 - (bit_size + bit_offset) % 8) % 8;
+      out_step = -1;
+      if (aggregate)
+	{
+	  out_left = (bit_size + 7) / 8;
+	  out_idx = out_left - 1;
+	  accum_bits = (8 - bit_size % 8) % 8;
+	}
+      else
+	{
+	  out_left = out_len;
+	  out_idx = out_len - 1;
+	  accum_bits = 0;
+	}
+    }
+  else
+    {
+      src_idx = 0;
+      src_step = 1;
+      unused_low = bit_offset;
+      out_idx = 0;
+      out_step = 1;
+      out_left = out_len;
+      accum_bits = 0;
+    }
+
+  unsigned long accum = 0;
+  int bits_left = bit_size;
+  while (bits_left > 0 && out_left > 0)
+    {
+      int take = std::min (bits_left, 8 - unused_low);
+      unsigned piece = ((unsigned) src[src_idx] >> unused_low)
+		       & ((1u << take) - 1);
+      accum |= (unsigned long) piece << accum_bits;
+      accum_bits += take;
+      bits_left -= take;
+      src_idx += src_step;
+      unused_low = 0;
+      while (accum_bits >= 8 && out_left > 0)
+	{
+	  out[out_idx] = (kez_byte) (accum & 0xff);
+	  out_idx += out_step;
+	  out_left--;
+	  accum >>= 8;
+	  accum_bits -= 8;
+	}
+    }
+  if (accum_bits > 0 && out_left > 0)
+    {
+      accum |= (unsigned long) (sign & 0xff) << accum_bits;
+      out[out_idx] = (kez_byte) (accum & 0xff);
+      out_idx += out_step;
+      out_left--;
+    }
+  if (!(big && aggregate))
+    for (; out_left > 0; out_left--, out_idx += out_step)
+      out[out_idx] = (kez_byte) (sign & 0xff);
+  return v;
+}
+
+/* VALUE seen as TYPE (resolved): VALUE itself when the types agree,
+   else the object at VALUE's place read with the new type.  */
+static struct value *
+ada_value_retype (struct value *value, struct type *type)
+{
+  type = check_typedef (type);
+  if (type == check_typedef (value_type (value)))
+    return value;
+  ada_varsize_check (TYPE_LENGTH (type),
+		     "object size is larger than varsize-limit");
+  if (value_lval_const (value) == lval_memory
+      && (value_lazy (value)
+	  || TYPE_LENGTH (type) > TYPE_LENGTH (check_typedef (
+	       value_type (value)))))
+    return value_at_address_lazy (type, value_location_address (value));
+  struct value *copy = value_zero_of_type (type, not_lval);
+  size_t have = TYPE_LENGTH (check_typedef (value_type (value)));
+  memcpy (value_contents_raw_ptr (copy), value_contents_fetched (value),
+	  std::min ((size_t) TYPE_LENGTH (type), have));
+  if (value_lval_const (value) == lval_memory)
+    return value_at_with_contents (type, value_contents_raw_ptr (copy),
+				   value_location_address (value));
+  return copy;
+}
+
+struct value *
+ada_packed_array_decode (struct value *value)
+{
+  value = value_deref_reference (value);
+  if (TYPE_CODE (check_typedef (value_type (value))) == TYPE_CODE_PTR)
+    value = value_dereference (value);
+  struct type *decoded = ada_packed_array_type_decode (value_type (value));
+  if (decoded == nullptr)
+    raise_error ("can't unpack array");
+  struct type *raw = check_typedef (value_type (value));
+  if (type_byte_order (raw) == BFD_ENDIAN_BIG
+      && TYPE_CODE (raw) == TYPE_CODE_RANGE && TYPE_UNSIGNED (raw)
+      && TYPE_RANGE_DATA (raw) != nullptr
+      && TYPE_HIGH_BOUND_KIND (raw) == BOUND_CONST)
+    {
+      /* A modular integer holds the bits right-justified; the array wants
+	 them from the most significant end.  */
+      ULONGEST high = (ULONGEST) TYPE_HIGH_BOUND (raw);
+      int size = 0;
+      for (; high != 0; high >>= 1)
+	size++;
+      int pos = 8 * (int) TYPE_LENGTH (raw) - size;
+      value = ada_packed_value_extract (value, value_contents_fetched (value),
+					pos / 8, pos % 8, size, raw);
+    }
+  return ada_value_retype (value, decoded);
+}
+
+struct type *
+ada_type_index_descriptor (struct type *type)
+{
+  struct type *desc = ada_parallel_type_find (check_typedef (type), "___XA");
+  if (desc == nullptr)
+    return nullptr;
+  desc = check_typedef (desc);
+  return TYPE_CODE (desc) == TYPE_CODE_STRUCT && TYPE_NFIELDS (desc) > 0
+	 ? desc : nullptr;
 }
 
 int
@@ -1178,14 +1585,16 @@ ada_record_copy_start (struct type *type, int nfields)
   return copy;
 }
 
-/* A value of TYPE over CONTENTS, or at ADDRESS when there are none.  */
+/* A value of TYPE over CONTENTS, or at ADDRESS when there are none.
+   TYPE may be a record still being laid out: its dynamic properties are
+   not resolved.  */
 static struct value *
 ada_value_over (struct type *type, const kez_byte *contents,
 		CORE_ADDR address)
 {
   if (contents != nullptr)
     return value_from_bytes (type, contents);
-  return value_at_address_lazy (type, address);
+  return value_memory_from_contents (type, nullptr, address);
 }
 
 struct type *
@@ -1278,7 +1687,8 @@ ada_record_template_fix (struct type *type, const kez_byte *contents,
       struct type *branch
 	= ada_variant_branch_fix (TYPE_FIELD_TYPE (type, variant),
 				  contents != nullptr ? contents + off / 8
-				  : nullptr, dval);
+				  : nullptr, address != 0 ? address + off / 8
+				  : 0, dval);
       if (branch == nullptr)
 	{
 	  for (int f = variant + 1; f < nfields; f++)
@@ -1371,9 +1781,7 @@ ada_type_to_static_fixed (struct type *type)
   return result;
 }
 
-/* The variable NAME, found by a full search from the selected block, as
-   an integer; *FOUND tells whether exactly one such variable exists.  */
-static LONGEST
+LONGEST
 ada_int_variable_value (const char *name, bool *found)
 {
   *found = false;
@@ -1389,19 +1797,18 @@ ada_int_variable_value (const char *name, bool *found)
   return result;
 }
 
-struct type *
-ada_type_to_fixed (struct type *type, const kez_byte *contents,
-		   CORE_ADDR address, struct value *dval, int check_tag)
+/* TYPE fixed, without regard to a typedef layer of TYPE.  */
+static struct type *
+ada_type_to_fixed_1 (struct type *type, const kez_byte *contents,
+		     CORE_ADDR address, struct value *dval, int check_tag)
 {
-  if (type == nullptr)
-    return type;
   struct type *raw = check_typedef (type);
   switch (TYPE_CODE (raw))
     {
     case TYPE_CODE_STRUCT:
       {
 	struct type *fixed
-	  = ada_record_type_fix_at (raw, contents, address, nullptr);
+	  = ada_record_type_fix (raw, contents, address, nullptr);
 	if (check_tag && address != 0 && ada_is_tagged_record (raw))
 	  {
 	    struct value *v = ada_value_over (fixed, contents, address);
@@ -1430,12 +1837,29 @@ ada_type_to_fixed (struct type *type, const kez_byte *contents,
       if (dval == nullptr)
 	return type;
       {
-	struct type *branch = ada_variant_branch_fix (raw, contents, dval);
+	struct type *branch
+	  = ada_variant_branch_fix (raw, contents, address, dval);
 	return branch != nullptr ? branch : ada_empty_record (raw);
       }
     default:
       return type;
     }
+}
+
+struct type *
+ada_type_to_fixed (struct type *type, const kez_byte *contents,
+		   CORE_ADDR address, struct value *dval, int check_tag)
+{
+  if (type == nullptr)
+    return type;
+  struct type *fixed
+    = ada_type_to_fixed_1 (type, contents, address, dval, check_tag);
+  /* A typedef whose target is already the fixed type stays as it is, so
+     that its name (and what it stands for) is kept.  */
+  if (TYPE_CODE (type) == TYPE_CODE_TYPEDEF && TYPE_TARGET_TYPE (type) != nullptr
+      && TYPE_MAIN_TYPE (TYPE_TARGET_TYPE (type)) == TYPE_MAIN_TYPE (fixed))
+    return type;
+  return fixed;
 }
 
 /* A bound of a "___XD" range encoding at *P: a number (a trailing "m"
@@ -1462,6 +1886,22 @@ ada_range_bound_scan (const char **p, struct value *dval, LONGEST *bound)
   return true;
 }
 
+const char *
+ada_range_encoding_bounds (const char *xd, bool *low_spelled,
+			   bool *high_spelled)
+{
+  const char *p = xd + 5;
+  *low_spelled = *p == 'L';
+  if (*low_spelled)
+    p++;
+  *high_spelled = *p == 'U';
+  if (*high_spelled)
+    p++;
+  if (*p == '_')
+    p++;
+  return p;
+}
+
 struct type *
 to_fixed_range_type (struct type *raw_type, struct value *dval)
 {
@@ -1480,15 +1920,8 @@ to_fixed_range_type (struct type *raw_type, struct value *dval)
       low = TYPE_LOW_BOUND (raw_type);
       high = TYPE_HIGH_BOUND (raw_type);
     }
-  const char *p = xd + 5;
-  bool low_spelled = *p == 'L';
-  if (low_spelled)
-    p++;
-  bool high_spelled = *p == 'U';
-  if (high_spelled)
-    p++;
-  if (*p == '_')
-    p++;
+  bool low_spelled, high_spelled;
+  const char *p = ada_range_encoding_bounds (xd, &low_spelled, &high_spelled);
   std::string prefix (name, xd - name);
   bool found;
   if (low_spelled)
@@ -1526,6 +1959,14 @@ ada_array_type_fix (struct type *type, struct value *dval)
   type = check_typedef (type);
   if (TYPE_FIXED_INSTANCE (type))
     return type;
+  if (ada_type_is_constrained_packed (type))
+    {
+      struct type *decoded = ada_packed_array_type_decode (type);
+      if (decoded != nullptr)
+	type = decoded;
+      if (TYPE_FIXED_INSTANCE (type))
+	return type;
+    }
   struct type *index_desc = ada_parallel_type_find (type, "___XA");
   struct type *result;
   if (index_desc != nullptr)
@@ -1579,7 +2020,9 @@ ada_value_unwrap (struct value *value)
   CORE_ADDR address = value_lval_const (value) == lval_memory
 		      ? value_location_address (value) : 0;
   struct type *fixed
-    = ada_type_to_fixed (base, nullptr, address, nullptr, 1);
+    = ada_type_to_fixed (base,
+			 address == 0 ? value_contents_fetched (value)
+			 : nullptr, address, nullptr, 1);
   if (address != 0)
     return value_at_address_lazy (fixed, address);
   return value_from_bytes (fixed, value_contents_fetched (value));
@@ -1603,24 +2046,10 @@ ada_value_to_fixed (struct value *value)
   return value_from_bytes (fixed, value_contents_fetched (value));
 }
 
-/* TYPE fixed for the object at ADDRESS (or in CONTENTS): through its
-   "___XVE" template when it has one.  */
-static struct type *
-ada_record_type_fix_at (struct type *type, const kez_byte *contents,
-			CORE_ADDR address, struct value *dval)
-{
-  type = check_typedef (type);
-  if (TYPE_FIXED_INSTANCE (type))
-    return type;
-  struct type *templ = ada_dynamic_template_type (type);
-  if (templ != nullptr)
-    return ada_record_template_fix (templ, contents, address, dval, 1);
-  return ada_record_type_fix (type, contents, dval);
-}
-
 struct value *
 ada_value_fixed_form (struct value *value)
 {
+  value = ada_value_unwrap (value);
   struct type *type = check_typedef (value_type (value));
   if (TYPE_CODE (type) != TYPE_CODE_STRUCT || TYPE_FIXED_INSTANCE (type))
     return value;
@@ -1634,12 +2063,28 @@ ada_value_fixed_form (struct value *value)
     return value;
   else
     fixed = ada_record_type_fix (type, value_contents_fetched (value),
+				 value_lval_const (value) == lval_memory
+				 ? value_location_address (value) : 0,
 				 nullptr);
   if (fixed == type)
     return value;
   if (value_lval_const (value) == lval_memory)
     return value_at_address_lazy (fixed, value_location_address (value));
   return value_from_bytes (fixed, value_contents_fetched (value));
+}
+
+int
+ada_field_name_match (const char *field_name, const char *name)
+{
+  size_t len = strlen (name);
+  if (strncmp (field_name, name, len) != 0)
+    return 0;
+  const char *rest = field_name + len;
+  if (*rest == '\0')
+    return 1;
+  size_t rest_len = strlen (rest);
+  return strncmp (rest, "___", 3) == 0
+	 && !(rest_len >= 6 && strcmp (rest + rest_len - 6, "___XVN") == 0);
 }
 
 /* ------------------------------------------------------------------ */
@@ -1663,7 +2108,7 @@ ada_component_find (struct value *value, const char *name)
       const char *field = TYPE_FIELD_NAME (type, i);
       if (field == nullptr)
 	continue;
-      if (strcmp (field, name) == 0)
+      if (ada_field_name_match (field, name))
 	return value_field_at (value, i);
       struct type *ftype = check_typedef (TYPE_FIELD_TYPE (type, i));
       if (strcmp (field, "_parent") == 0
@@ -2370,6 +2815,7 @@ ada_call_or_index (struct type *expect_type, struct expression *exp,
   struct type *type = check_typedef (value_type (callee));
   bool array_like = TYPE_CODE (type) == TYPE_CODE_ARRAY
 		    || ada_is_fat_pointer_type (type)
+		    || ada_type_is_constrained_packed (type)
 		    || (TYPE_CODE (type) == TYPE_CODE_PTR
 			&& TYPE_CODE (check_typedef (TYPE_TARGET_TYPE (type)))
 			   == TYPE_CODE_ARRAY);
@@ -2425,13 +2871,11 @@ ada_call_or_index (struct type *expect_type, struct expression *exp,
       if (bitsize > 0 && bitsize != (int) TYPE_LENGTH (elt) * 8)
 	{
 	  /* An element of a packed array: its bits, as a value.  */
-	  LONGEST bits = 0;
-	  if (!unpack_value_bits_as_long (elt, value_contents_fetched (array),
-					  value_embedded_offset_of (array),
-					  (int) ((index - lo) * bitsize),
-					  bitsize, array, &bits))
-	    raise_error ("value is not available");
-	  array = value_from_integer (TYPE_TARGET_TYPE (atype), bits);
+	  LONGEST bit = (index - lo) * bitsize;
+	  array = ada_packed_value_extract (array,
+					    value_contents_fetched (array),
+					    (long) (bit / 8), (int) (bit % 8),
+					    bitsize, TYPE_TARGET_TYPE (atype));
 	  continue;
 	}
       array = value_subscript_checked (array, index);
@@ -2725,15 +3169,14 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	    int elt_len = (int) TYPE_LENGTH (check_typedef (elt));
 	    for (LONGEST i = lo; i <= hi; i++)
 	      {
-		LONGEST bits = 0;
-		if (!unpack_value_bits_as_long (elt,
-						value_contents_fetched (array),
-						value_embedded_offset_of (array),
-						(int) ((i - first) * bitsize),
-						bitsize, array, &bits))
-		  raise_error ("value is not available");
-		signed_to_bytes (out + (i - lo) * elt_len, elt_len,
-				 type_byte_order (elt), bits);
+		LONGEST bit = (i - first) * bitsize;
+		struct value *e
+		  = ada_packed_value_extract (array,
+					      value_contents_fetched (array),
+					      (long) (bit / 8), (int) (bit % 8),
+					      bitsize, elt);
+		memcpy (out + (i - lo) * elt_len, value_contents_fetched (e),
+			elt_len);
 	      }
 	    return slice;
 	  }

@@ -152,9 +152,20 @@ struct type *ada_type_to_static_fixed (struct type *type);
 struct type *ada_type_to_fixed (struct type *type, const kez_byte *contents,
 				CORE_ADDR address, struct value *dval,
 				int check_tag);
+/* The bounds of a range encoding, XD pointing at its "___XD": whether
+   the name spells the low and the high bound (else variables hold
+   them), and the text of the spelled bounds that follows.  */
+const char *ada_range_encoding_bounds (const char *xd, bool *low_spelled,
+				       bool *high_spelled);
+/* The variable NAME, found by a full search from the selected block, as
+   an integer; *FOUND tells whether exactly one such variable exists.  */
+LONGEST ada_int_variable_value (const char *name, bool *found);
 /* The range of the "___XD"-encoded RAW_TYPE, its bounds read from the
    name, from the discriminants of DVAL or from the bound variables.  */
 struct type *to_fixed_range_type (struct type *raw_type, struct value *dval);
+/* The "___XA" parallel record of the array TYPE, whose components
+   name its index subtypes (outermost first), or null.  */
+struct type *ada_type_index_descriptor (struct type *type);
 /* The array TYPE with fixed index ranges ("___XA" descriptors) and
    elements.  */
 struct type *ada_array_type_fix (struct type *type, struct value *dval);
@@ -169,6 +180,10 @@ int ada_variant_part_index (struct type *type);
 /* Whether component FIELD of TYPE wraps components that belong to TYPE
    itself (a parent part or a chosen variant).  */
 int ada_field_is_wrapper (struct type *type, int field);
+/* Whether the component FIELD_NAME is the one an Ada expression names
+   NAME: the same name, or NAME followed by an encoding suffix ("___"
+   and more) that does not mark a variant part.  */
+int ada_field_name_match (const char *field_name, const char *name);
 /* Whether ALTERNATIVE of a variant part takes the other values.  */
 int ada_field_is_others (struct type *union_type, int alternative);
 /* The name of the discriminant of a variant part (valid until the next
@@ -177,12 +192,13 @@ const char *ada_variant_discriminant_name (struct type *union_type);
 /* The alternative of UNION_TYPE that the discriminant in the record
    OUTER selects, -1 when none does.  */
 int ada_variant_which (struct type *union_type, struct value *outer);
-/* TYPE fixed for the object whose bytes are CONTENTS: its variant part
-   replaced by the chosen alternative (named "S"), or removed when that
-   is empty.  DVAL supplies the discriminants (the object when null).  */
+/* TYPE fixed for the object in CONTENTS or at ADDRESS: laid out by its
+   "___XVE" template when it has one, its variant part replaced by the
+   chosen alternative (named "S", itself fixed) or removed when that is
+   empty.  DVAL supplies the discriminants (the object when null).  */
 struct type *ada_record_type_fix (struct type *type,
 				  const kez_byte *contents,
-				  struct value *dval);
+				  CORE_ADDR address, struct value *dval);
 
 /* The decoded form of an Ada name; it begins with "<" when the name
    cannot be decoded.  Valid until the next call.  */
@@ -236,6 +252,36 @@ LONGEST ada_double_to_fixed (struct type *type, double x);
 int ada_is_fat_pointer_type (struct type *type);
 struct value *ada_fat_pointer_array (struct value *fat);
 
+/* Packed arrays encoded by name ("___XP" followed by the element size
+   in bits).  Whether TYPE is one (and not a descriptor); the element
+   size its name gives (0 when it cannot be read); the array type with
+   the real shape, its field 0 holding the element size (null when it
+   cannot be found); ARRAY_TYPE rebuilt with elements of *BITS bits,
+   *BITS becoming the size of the whole; the packed VALUE seen as that
+   array.  */
+int ada_type_is_packed_encoded (struct type *type);
+int ada_type_is_constrained_packed (struct type *type);
+/* Whether type A is preferred over type B when a name denotes both: a
+   real type over none or void, a named one over an unnamed one, a
+   constrained packed array or a descriptor over another kind, a name
+   carrying "___XR" over one without.  */
+int ada_type_prefer (struct type *a, struct type *b);
+int decode_packed_array_bitsize (struct type *type);
+struct type *ada_packed_array_type_decode (struct type *type);
+struct type *ada_packed_array_type_build (struct type *array_type,
+					  int *bits);
+struct value *ada_packed_array_decode (struct value *value);
+/* A value of TYPE made of the BIT_SIZE bits that start BIT_OFFSET
+   (0 to 7) bits into byte OFFSET of BYTES (the contents of OBJ when it
+   is given), sign-extended when TYPE has negative values.  */
+struct value *ada_packed_value_extract (struct value *obj,
+					const kez_byte *bytes, long offset,
+					int bit_offset, int bit_size,
+					struct type *type);
+/* Warnings about broken packed types: at most two per expression.  */
+void ada_limited_warning (const char *message);
+void ada_limited_warnings_reset (void);
+
 /* Whether TYPE is a record with a tag.  */
 bool ada_is_tagged_record (struct type *type);
 /* The object VALUE of a tagged type, as its actual type when the tag
@@ -255,6 +301,10 @@ void ada_value_contents_print (struct type *type, const kez_byte *valaddr,
 			       const struct value_print_options *options);
 void ada_value_top_print (struct value *val, struct ui_file *stream,
 			  const struct value_print_options *options);
+/* The discrete VALUE of TYPE in Ada notation (in decimal without a
+   type).  */
+void ada_print_scalar (struct type *type, LONGEST value,
+		       struct ui_file *stream);
 void ada_char_print (int ch, struct type *type, struct ui_file *stream);
 void ada_char_emit_1 (int ch, struct type *type, struct ui_file *stream,
 		      int quoter);

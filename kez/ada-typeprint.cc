@@ -16,6 +16,14 @@ ada_type_name (struct type *type)
 {
   if (type == nullptr || TYPE_NAME (type) == nullptr)
     return nullptr;
+  /* A name the compiler made up for an anonymous type ("pkg__T12s")
+     names nothing the user wrote.  */
+  std::string raw (TYPE_NAME (type),
+		   (size_t) ada_name_prefix_length (TYPE_NAME (type)));
+  size_t last = raw.rfind ("__");
+  if (last != std::string::npos && last > 0
+      && !islower ((unsigned char) raw.c_str ()[last + 2]))
+    return nullptr;
   const char *decoded = ada_name_decode (TYPE_NAME (type));
   /* The verbatim form keeps the encoded name readable.  */
   if (decoded[0] == '<')
@@ -60,6 +68,66 @@ ada_print_range (struct type *type, struct ui_file *stream)
   stream_printf_paged (stream, "%s .. %s", plongest (lo), plongest (hi));
 }
 
+/* One bound of the "___XD" range encoding at *P: spelled in the name
+   (a number, or the name of the discriminant that holds it), or kept in
+   the variable PREFIX + VARIABLE_SUFFIX.  */
+static void
+ada_print_encoded_bound (const char **p, bool spelled, const std::string &prefix,
+			 const char *variable_suffix, struct type *base,
+			 struct ui_file *stream)
+{
+  if (!spelled)
+    {
+      bool found = false;
+      LONGEST v = ada_int_variable_value ((prefix + variable_suffix).c_str (),
+					  &found);
+      if (found)
+	ada_print_scalar (base, v, stream);
+      else
+	stream_printf_paged (stream, "?");
+      return;
+    }
+  const char *end = strstr (*p, "__");
+  size_t len = end != nullptr ? (size_t) (end - *p) : strlen (*p);
+  std::string text (*p, len);
+  *p += len + (end != nullptr ? 2 : 0);
+  size_t digits = 0;
+  while (digits < text.size () && isdigit ((unsigned char) text[digits]))
+    digits++;
+  bool negative = digits > 0 && digits + 1 == text.size ()
+		  && text[digits] == 'm';
+  if (digits > 0 && (digits == text.size () || negative))
+    {
+      LONGEST v = (LONGEST) strtoull (text.c_str (), nullptr, 10);
+      ada_print_scalar (negative ? nullptr : base, negative ? -v : v, stream);
+    }
+  else
+    stream_printf_paged (stream, "%s", text.c_str ());
+}
+
+/* The range RAW, whose bounds an "___XD" encoding of its name may give
+   (as numbers, discriminant names or variables).  */
+static void
+ada_print_range_type (struct type *raw, struct ui_file *stream)
+{
+  const char *name = TYPE_NAME (raw);
+  const char *xd = name != nullptr ? strstr (name, "___XD") : nullptr;
+  if (xd == nullptr)
+    {
+      ada_print_range (raw, stream);
+      return;
+    }
+  struct type *base = raw;
+  if (TYPE_CODE (raw) == TYPE_CODE_RANGE && TYPE_TARGET_TYPE (raw) != nullptr)
+    base = TYPE_TARGET_TYPE (raw);
+  std::string prefix (name, xd - name);
+  bool low_spelled, high_spelled;
+  const char *p = ada_range_encoding_bounds (xd, &low_spelled, &high_spelled);
+  ada_print_encoded_bound (&p, low_spelled, prefix, "___L", base, stream);
+  stream_printf_paged (stream, " .. ");
+  ada_print_encoded_bound (&p, high_spelled, prefix, "___U", base, stream);
+}
+
 static void
 ada_print_array_type (struct type *type, struct ui_file *stream, int show,
 		      int level)
@@ -68,7 +136,26 @@ ada_print_array_type (struct type *type, struct ui_file *stream, int show,
   struct type *t = check_typedef (type);
   int first = 1;
   int bitsize = 0;
-  while (TYPE_CODE (t) == TYPE_CODE_ARRAY)
+  struct type *index_desc = ada_type_index_descriptor (t);
+  if (index_desc != nullptr)
+    {
+      /* The index subtypes, with bounds that may depend on
+	 discriminants.  */
+      for (int i = 0; i < TYPE_NFIELDS (index_desc); i++)
+	{
+	  if (i > 0)
+	    stream_printf_paged (stream, ", ");
+	  ada_print_range_type (TYPE_FIELD_TYPE (index_desc, i), stream);
+	  if (TYPE_CODE (t) == TYPE_CODE_ARRAY)
+	    {
+	      if (TYPE_NFIELDS (t) > 0 && TYPE_FIELD_BITSIZE (t, 0) > 0)
+		bitsize = TYPE_FIELD_BITSIZE (t, 0);
+	      t = i + 1 < TYPE_NFIELDS (index_desc)
+		  ? check_typedef (TYPE_TARGET_TYPE (t)) : TYPE_TARGET_TYPE (t);
+	    }
+	}
+    }
+  while (index_desc == nullptr && TYPE_CODE (t) == TYPE_CODE_ARRAY)
     {
       if (!first)
 	stream_printf_paged (stream, ", ");
@@ -321,13 +408,32 @@ ada_type_print_1 (struct type *type, struct ui_file *stream, int show,
       stream_printf_paged (stream, "<null type?>");
       return;
     }
+  if (ada_type_is_aligner (type))
+    {
+      /* A padding wrapper stands for the type it holds.  */
+      ada_type_print_1 (ada_type_aligned (type), stream, show, level);
+      return;
+    }
   const char *name = ada_type_name (type);
   if (show <= 0 && name != nullptr)
     {
       stream_printf_paged (stream, "%s", name);
       return;
     }
-  struct type *ctype = check_typedef (type);
+  /* A constrained subtype of a record is shown as the record it
+     constrains.  */
+  struct type *ctype = check_typedef (ada_type_base_of (type));
+  if (ada_type_is_constrained_packed (ctype)
+      && TYPE_CODE (ctype) != TYPE_CODE_PTR)
+    {
+      /* The raw bits of a packed array: the array they hold.  */
+      struct type *decoded = ada_packed_array_type_decode (ctype);
+      if (decoded == nullptr)
+	stream_printf_paged (stream, "array (<undecipherable array type>");
+      else
+	ada_print_array_type (decoded, stream, show, level);
+      return;
+    }
   if (ada_is_fat_pointer_type (ctype))
     {
       struct type *array = TYPE_TARGET_TYPE (TYPE_FIELD_TYPE (ctype, 0));

@@ -55,48 +55,75 @@ void print_components (struct type *type, const kez_byte *valaddr,
 		       const struct value_print_options *options,
 		       int *printed);
 
-/* A packed array: elements of BITSIZE bits each.  */
+/* A packed array: elements of BITSIZE bits each, taken out one at a
+   time; a run of equal elements longer than the repeat threshold is
+   shown once.  */
 void
 print_packed_array (struct type *type, int bitsize, const kez_byte *valaddr,
-		    int offset, const struct value *val,
-		    struct ui_file *stream,
+		    int offset, struct ui_file *stream, int recurse,
 		    const struct value_print_options *options)
 {
   struct type *elt = TYPE_TARGET_TYPE (type);
+  unsigned int elt_len = TYPE_LENGTH (check_typedef (elt));
   LONGEST lo, hi;
-  if (array_type_bounds (type, &lo, &hi) < 0)
-    {
-      stream_printf_paged (stream, "(...)");
-      return;
-    }
+  LONGEST count = 1;
+  if (array_type_bounds (type, &lo, &hi) >= 0)
+    count = hi < lo ? 0 : hi - lo + 1;
+  struct value_print_options opts = *options;
+  opts.deref_refs = 0;
+  const kez_byte *bytes = valaddr + offset;
+  auto element = [&] (LONGEST i) {
+    LONGEST bit = i * bitsize;
+    return ada_packed_value_extract (nullptr, bytes, (long) (bit / 8),
+				     (int) (bit % 8), bitsize, elt);
+  };
+  auto separate = [&] () {
+    if (options->pretty_arrays)
+      {
+	stream_printf_paged (stream, ",\n");
+	stream_put_spaces (2 + 2 * recurse, stream);
+      }
+    else
+      stream_printf_paged (stream, ", ");
+  };
   stream_printf_paged (stream, "(");
   unsigned int limit = options->elements_limit;
-  for (LONGEST i = lo; i <= hi; i++)
+  LONGEST i = 0;
+  unsigned int printed = 0;
+  while (i < count && (limit == 0 || printed < limit))
     {
       QUIT;
-      if ((unsigned int) (i - lo) >= limit && limit != 0)
+      if (i > 0)
+	separate ();
+      struct value *v = element (i);
+      const kez_byte *first = value_contents_fetched (v);
+      LONGEST run = 1;
+      while (i + run < count
+	     && memcmp (value_contents_fetched (element (i + run)), first,
+			elt_len) == 0)
+	run++;
+      if (run > (LONGEST) options->repeats_threshold)
 	{
-	  stream_printf_paged (stream, "...");
-	  break;
-	}
-      if (i > lo)
-	stream_printf_paged (stream, ", ");
-      LONGEST bits = 0;
-      if (!unpack_value_bits_as_long (elt, valaddr, offset,
-				      (int) ((i - lo) * bitsize), bitsize,
-				      val, &bits))
-	{
-	  print_unavailable_text (stream);
+	  value_contents_print (value_type (v), first, 0, 0, stream,
+				recurse + 1, v, &opts, &ada_language_defn);
+	  stream_printf_paged (stream, " <repeats %u times>",
+			       (unsigned) run);
+	  i += run;
+	  printed += (unsigned) run;
 	  continue;
 	}
-      struct type *celt = check_typedef (elt);
-      if (TYPE_CODE (celt) == TYPE_CODE_BOOL)
-	stream_printf_paged (stream, "%s", bits ? "true" : "false");
-      else if (TYPE_CODE (celt) == TYPE_CODE_ENUM)
-	print_enum_literal (celt, bits, stream);
-      else
-	stream_printf_paged (stream, "%s", plongest (bits));
+      for (LONGEST k = 0; k < run; k++)
+	{
+	  if (k > 0)
+	    separate ();
+	  value_contents_print (value_type (v), first, 0, 0, stream,
+				recurse + 1, v, &opts, &ada_language_defn);
+	}
+      i += run;
+      printed += (unsigned) run;
     }
+  if (i < count)
+    stream_printf_paged (stream, "...");
   stream_printf_paged (stream, ")");
 }
 
@@ -110,7 +137,7 @@ print_array (struct type *type, const kez_byte *valaddr, int offset,
   int bitsize = TYPE_NFIELDS (type) > 0 ? TYPE_FIELD_BITSIZE (type, 0) : 0;
   if (bitsize > 0 && bitsize != (int) TYPE_LENGTH (elt) * 8)
     {
-      print_packed_array (type, bitsize, valaddr, offset, val, stream,
+      print_packed_array (type, bitsize, valaddr, offset, stream, recurse,
 			  options);
       return;
     }
@@ -152,13 +179,15 @@ print_field_value (struct type *type, int fieldno, const kez_byte *valaddr,
 	  print_unavailable_text (stream);
 	  return;
 	}
-      struct type *cf = check_typedef (ftype);
-      if (TYPE_CODE (cf) == TYPE_CODE_BOOL)
-	stream_printf_paged (stream, "%s", bits ? "true" : "false");
-      else if (TYPE_CODE (cf) == TYPE_CODE_ENUM)
-	print_enum_literal (cf, bits, stream);
-      else
-	stream_printf_paged (stream, "%s", plongest (bits));
+      /* The component's bits, taken out into a value of its own type.  */
+      struct value *v
+	= ada_packed_value_extract (nullptr, valaddr + offset, bitpos / 8,
+				    bitpos % 8, bitsize, ftype);
+      struct value_print_options opts = *options;
+      opts.deref_refs = 0;
+      value_contents_print (value_type (v), value_contents_fetched (v), 0, 0,
+			    stream, recurse + 1, v, &opts,
+			    &ada_language_defn);
       return;
     }
   value_contents_print (ftype, valaddr, offset + bitpos / 8,
@@ -202,7 +231,8 @@ print_components (struct type *type, const kez_byte *valaddr, int offset,
 	}
       else if (*printed > 0)
 	stream_printf_paged (stream, " ");
-      stream_printf_paged (stream, "%s => ", name);
+      stream_printf_paged (stream, "%.*s => ", ada_name_prefix_length (name),
+			   name);
       print_field_value (type, i, valaddr, offset, address, stream, recurse,
 			 val, options);
       (*printed)++;
@@ -215,11 +245,39 @@ print_record (struct type *type, const kez_byte *valaddr, int offset,
 	      const struct value *val,
 	      const struct value_print_options *options)
 {
+  if (ada_type_is_aligner (type))
+    {
+      /* A padding wrapper: the object it holds.  */
+      int skip = TYPE_FIELD_BITPOS (type, 0) / 8;
+      value_contents_print (TYPE_FIELD_TYPE (type, 0), valaddr, offset + skip,
+			    address != 0 ? address + skip : 0, stream,
+			    recurse, val, options, &ada_language_defn);
+      return;
+    }
+  /* Only the variant that the object's discriminant selects is shown,
+     and components sized by the discriminants get their actual size.  */
+  struct value *whole = nullptr;
+  if (!TYPE_FIXED_INSTANCE (type))
+    {
+      struct type *fixed
+	= ada_record_type_fix (type, valaddr + offset, address, nullptr);
+      if (TYPE_LENGTH (fixed) > TYPE_LENGTH (type))
+	{
+	  /* The object reaches past the bytes at hand.  */
+	  if (address == 0)
+	    {
+	      stream_printf_paged (stream, "(...)");
+	      return;
+	    }
+	  whole = value_at_address_lazy (fixed, address);
+	  valaddr = value_contents_fetched (whole);
+	  offset = 0;
+	  val = whole;
+	}
+      type = fixed;
+    }
   stream_printf_paged (stream, "(");
   int printed = 0;
-  /* Only the variant that the object's discriminant selects is shown.  */
-  if (ada_variant_part_index (type) >= 0)
-    type = ada_record_type_fix (type, valaddr + offset, nullptr);
   print_components (type, valaddr, offset, address, stream, recurse, val,
 		    options, &printed);
   if (printed == 0)
@@ -247,6 +305,47 @@ ada_char_emit_1 (int ch, struct type *, struct ui_file *stream, int quoter)
     }
   else
     stream_printf_paged (stream, "[\"%02x\"]", (unsigned) ch);
+}
+
+void
+ada_print_scalar (struct type *type, LONGEST value, struct ui_file *stream)
+{
+  if (type == nullptr)
+    {
+      stream_printf_paged (stream, "%s", plongest (value));
+      return;
+    }
+  type = check_typedef (type);
+  switch (TYPE_CODE (type))
+    {
+    case TYPE_CODE_ENUM:
+      print_enum_literal (type, value, stream);
+      break;
+    case TYPE_CODE_BOOL:
+      stream_printf_paged (stream, "%s", value ? "true" : "false");
+      break;
+    case TYPE_CODE_CHAR:
+      ada_char_print ((int) value, type, stream);
+      break;
+    case TYPE_CODE_RANGE:
+      ada_print_scalar (TYPE_TARGET_TYPE (type), value, stream);
+      break;
+    case TYPE_CODE_INT:
+      if (is_character_type (type))
+	ada_char_print ((int) value, type, stream);
+      else
+	stream_printf_paged (stream, "%s",
+			     TYPE_UNSIGNED (type) ? pulongest ((ULONGEST) value)
+			     : plongest (value));
+      break;
+    default:
+      if (TYPE_CODE (type) == TYPE_CODE_FLAGS
+	  || TYPE_CODE (type) > TYPE_CODE_BOOL)
+	raise_error ("Invalid type code in symbol table.");
+      emit_warning ("internal error: unhandled type in ada_print_scalar");
+      break;
+    }
+  stream_flush (stream);
 }
 
 void
@@ -334,6 +433,20 @@ ada_value_contents_print (struct type *type, const kez_byte *valaddr,
 {
   struct type *ctype = check_typedef (type);
 
+  if (ada_type_is_constrained_packed (ctype)
+      && TYPE_CODE (ctype) != TYPE_CODE_PTR)
+    {
+      /* The raw bits of a packed array, shown as the array they hold.  */
+      struct value *raw = address != 0
+			  ? value_at_with_contents (ctype, valaddr + offset,
+						    address)
+			  : value_from_bytes (ctype, valaddr + offset);
+      struct value *array = ada_packed_array_decode (raw);
+      value_print_with_language (array, stream, recurse, options,
+				 &ada_language_defn);
+      return;
+    }
+
   if (ada_is_fat_pointer_type (ctype))
     {
       /* The address of the elements stands for the descriptor.  */
@@ -387,8 +500,26 @@ ada_value_contents_print (struct type *type, const kez_byte *valaddr,
     case TYPE_CODE_RANGE:
       {
 	struct type *base = TYPE_TARGET_TYPE (ctype);
-	if (base != nullptr
-	    && TYPE_CODE (check_typedef (base)) == TYPE_CODE_ENUM)
+	struct type *cbase
+	  = base != nullptr ? check_typedef (base) : nullptr;
+	if (cbase != nullptr
+	    && (TYPE_CODE (cbase) == TYPE_CODE_ENUM
+		|| TYPE_CODE (cbase) == TYPE_CODE_BOOL
+		|| is_character_type (cbase))
+	    && TYPE_LENGTH (cbase) != TYPE_LENGTH (ctype))
+	  {
+	    /* A range narrower or wider than its base: its value, as the
+	       base type.  */
+	    struct value *v
+	      = value_cast (base, value_from_bytes (ctype, valaddr + offset));
+	    ada_value_contents_print (base, value_contents_fetched (v), 0, 0,
+				      stream, recurse + 1, v, options);
+	    return;
+	  }
+	if (cbase != nullptr
+	    && (TYPE_CODE (cbase) == TYPE_CODE_ENUM
+		|| TYPE_CODE (cbase) == TYPE_CODE_BOOL
+		|| is_character_type (cbase)))
 	  {
 	    ada_value_contents_print (base, valaddr, offset, address, stream,
 				      recurse, val, options);

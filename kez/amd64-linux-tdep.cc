@@ -9,6 +9,8 @@
 #include "defs.h"
 #include "amd64-tdep.h"
 #include "auxv.h"
+#include "byte-order.h"
+#include "common/byte-buffer.h"
 #include "i386-tdep.h"
 #include "corefile.h"
 #include "cp-abi.h"
@@ -17,19 +19,26 @@
 #include "frame.h"
 #include "frame-record.h"
 #include "frame-unwind.h"
+#include "inferior.h"
 #include "kez_bfd.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "minsyms.h"
+#include "objfiles.h"
+#include "observers.h"
 #include "osabi.h"
 #include "regcache.h"
 #include "symtab.h"
 #include "target.h"
 #include "utils.h"
 #include "value.h"
+#include "windows-tdep.h"
 
 #include <string.h>
+#include <cstdlib>
 #include <initializer_list>
+#include <set>
+#include <string>
 #include <vector>
 
 /* The integer argument registers, in order.  */
@@ -813,6 +822,141 @@ amd64_sysv_pointer_argument (struct stack_frame *frame, int argi,
   return frame_register_unsigned (frame, regs[argi]);
 }
 
+/* Where each general register sits in the register notes of a core
+   dump written by the kernel (its user_regs_struct: r15, r14, r13, r12,
+   rbp, rbx, r11, r10, r9, r8, rax, rcx, rdx, rsi, rdi, orig_rax, rip,
+   cs, eflags, rsp, ss, fs_base, gs_base, ds, es, fs, gs, eight bytes
+   each), in register-number order.  */
+static const int amd64_linux_gregset_reg_offset[] = {
+  10 * 8, 5 * 8, 11 * 8, 12 * 8,	/* rax, rbx, rcx, rdx */
+  13 * 8, 14 * 8, 4 * 8, 19 * 8,	/* rsi, rdi, rbp, rsp */
+  9 * 8, 8 * 8, 7 * 8, 6 * 8,		/* r8 - r11 */
+  3 * 8, 2 * 8, 1 * 8, 0 * 8,		/* r12 - r15 */
+  16 * 8, 18 * 8, 17 * 8, 20 * 8,	/* rip, eflags, cs, ss */
+  23 * 8, 24 * 8, 25 * 8, 26 * 8,	/* ds, es, fs, gs */
+};
+
+/* The size of that register note.  */
+static const size_t amd64_linux_sizeof_gregset = 27 * 8;
+
+static const struct regset *
+amd64_linux_core_regset (struct kezarch *, const char *sect_name,
+			 size_t sect_size)
+{
+  if (strcmp (sect_name, ".reg") == 0
+      && sect_size == amd64_linux_sizeof_gregset)
+    return &i386_gregset;
+  return nullptr;
+}
+
+/* The address that the first page of the ELF file ABFD asks for: the
+   address of its loaded section nearest the start of the file, less
+   that section's position in the file; false when ABFD has no loaded
+   section.  */
+static bool
+amd64_linux_first_page_address (struct bfd *abfd, CORE_ADDR *low)
+{
+  asection *first = nullptr;
+  for (asection *sect = abfd->sections; sect != nullptr; sect = sect->next)
+    if ((bfd_section_flags (sect) & (SEC_ALLOC | SEC_LOAD))
+	  == (SEC_ALLOC | SEC_LOAD)
+	&& (first == nullptr || sect->filepos < first->filepos))
+      first = sect;
+  if (first == nullptr)
+    return false;
+  *low = bfd_section_vma (first) - first->filepos;
+  return true;
+}
+
+/* The library-list document of a core dump written by the kernel: each
+   shared object that its file-mapping note names (the program itself
+   excepted), by how far it was moved from the addresses it asks for:
+   where its first page was mapped less where that page asks to be.  */
+static std::string
+amd64_linux_core_library_text (struct kezarch *arch, struct bfd *cbfd)
+{
+  struct byte_buffer buffer;
+  buffer_zero (&buffer);
+  buffer_grow_str (&buffer, "<library-list>\n");
+  asection *note = cbfd != nullptr
+		   ? bfd_get_section_by_name (cbfd, ".note.linuxcore.file")
+		   : nullptr;
+  bfd_size_type size = note != nullptr ? bfd_section_size (note) : 0;
+  ufile_ptr file_size = cbfd != nullptr ? bfd_get_file_size (cbfd) : 0;
+  std::vector<kez_byte> contents (size + 1, 0);
+  if (size >= 16 && (file_size == 0 || size <= file_size)
+      && bfd_get_section_contents (cbfd, note, contents.data (), 0, size))
+    {
+      /* A count, the page size, then the count's (start, end, page
+	 offset) triples, then as many zero-terminated file names.  */
+      enum bfd_endian order = kezarch_byte_order (arch);
+      ULONGEST count = bytes_to_unsigned (contents.data (), 8, order);
+      if (count <= (size - 16) / 24)
+	{
+	  const char *names = (const char *) contents.data () + 16 + count * 24;
+	  const char *end = (const char *) contents.data () + size;
+	  std::string program;
+	  if (current_program_space != nullptr
+	      && current_program_space->ebfd != nullptr)
+	    {
+	      char *real
+		= realpath (bfd_get_filename (current_program_space->ebfd),
+			    nullptr);
+	      if (real != nullptr)
+		{
+		  program = real;
+		  free (real);
+		}
+	    }
+	  std::set<std::string> seen;
+	  for (ULONGEST i = 0; i < count && names < end; i++)
+	    {
+	      std::string name (names, strnlen (names, end - names));
+	      names += name.size () + 1;
+	      const kez_byte *entry = contents.data () + 16 + i * 24;
+	      CORE_ADDR start = bytes_to_unsigned (entry, 8, order);
+	      ULONGEST page = bytes_to_unsigned (entry + 16, 8, order);
+	      if (page != 0 || name.empty () || name == program
+		  || !seen.insert (name).second)
+		continue;
+	      struct bfd *lib = nullptr;
+	      struct exception_record rec;
+	      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+		lib = kez_bfd_open_read (name.c_str (), nullptr);
+	      });
+	      if (rec.reason != 0 || lib == nullptr)
+		continue;
+	      CORE_ADDR low = 0;
+	      bool shared = bfd_check_format (lib, bfd_object)
+			    && bfd_get_flavour (lib) == bfd_target_elf_flavour
+			    && (bfd_get_file_flags (lib) & DYNAMIC) != 0
+			    && amd64_linux_first_page_address (lib, &low);
+	      kez_bfd_unref (lib);
+	      /* The element adds the fixed offset of a file that is not a
+		 PE image to the address it is given.  */
+	      if (shared)
+		windows_library_element_append (name.c_str (),
+						start - low - pe_text_offset
+							    (nullptr),
+						arch, &buffer);
+	    }
+	}
+    }
+  buffer_grow_str (&buffer, "</library-list>\n");
+  std::string text (buffer.data, buffer.used);
+  buffer_free_contents (&buffer);
+  return text;
+}
+
+static ULONGEST
+amd64_linux_core_library_list (struct kezarch *arch, kez_byte *readbuf,
+			       ULONGEST offset, ULONGEST len)
+{
+  return library_document_read (amd64_linux_core_library_text (arch,
+								core_bfd),
+				readbuf, offset, len);
+}
+
 void
 amd64_linux_arch_setup (struct kezarch_info info, struct kezarch *arch)
 {
@@ -830,6 +974,15 @@ amd64_linux_arch_setup (struct kezarch_info info, struct kezarch *arch)
   set_kezarch_auto_wide_charset (arch, amd64_linux_auto_wide_charset);
   set_kezarch_get_longjmp_target (arch, amd64_linux_longjmp_target);
   set_kezarch_fetch_pointer_argument (arch, amd64_sysv_pointer_argument);
+
+  struct i386_tdep *tdep = i386_tdep_of (arch);
+  tdep->gp_set_offsets = amd64_linux_gregset_reg_offset;
+  tdep->gp_set_count = sizeof amd64_linux_gregset_reg_offset
+		       / sizeof amd64_linux_gregset_reg_offset[0];
+  tdep->sizeof_gregset = amd64_linux_sizeof_gregset;
+  set_kezarch_regset_from_core_section (arch, amd64_linux_core_regset);
+  set_kezarch_core_xfer_shared_libraries (arch,
+					  amd64_linux_core_library_list);
 }
 
 /* The 32-bit signal trampolines: __restore (popl %eax; movl $0x77,%eax;
@@ -933,6 +1086,29 @@ amd64_linux_elf_sniffer (struct bfd *abfd)
   return KEZ_OSABI_LINUX;
 }
 
+/* When a core dump of an x86-64 GNU/Linux program is opened, move the
+   main program's symbols by as much as the system moved the program (a
+   position-independent one): the distance between the entry point the
+   system recorded (AT_ENTRY) and the one the file gives.  */
+static void
+amd64_linux_core_relocate_main_program (struct target_vector *, int)
+{
+  if (core_bfd == nullptr
+      || strcmp (bfd_get_target (core_bfd), "elf64-x86-64") != 0)
+    return;
+  struct objfile *objfile = symfile_objfile_of (current_program_space);
+  const CORE_ADDR at_entry = 9;
+  CORE_ADDR entry;
+  if (objfile == nullptr || objfile->num_sections <= 0
+      || target_auxv_search (&current_target, at_entry, &entry) != 1)
+    return;
+  LONGEST delta = (LONGEST) (entry - bfd_get_start_address (objfile->obfd));
+  if (objfile->section_offsets[0] == delta)
+    return;
+  std::vector<LONGEST> offsets (objfile->num_sections, delta);
+  objfile_relocate (objfile, offsets.data ());
+}
+
 void _initialize_amd64_linux_tdep (void);
 void
 _initialize_amd64_linux_tdep (void)
@@ -943,4 +1119,5 @@ _initialize_amd64_linux_tdep (void)
 			  amd64_linux_arch_setup);
   kezarch_register_osabi (bfd_arch_i386, 0,
 			  KEZ_OSABI_LINUX, i386_linux_arch_setup);
+  observer_attach_inferior_created (amd64_linux_core_relocate_main_program);
 }

@@ -8,6 +8,12 @@
 #include "observers.h"
 #include "ui-out.h"
 #include "utils.h"
+#include "exceptions.h"
+#include "frame.h"
+#include "inferior.h"
+#include "source.h"
+#include "symtab.h"
+#include "tracepoint.h"
 #include "cli/cli-args.h"
 #include "cli/cli-decode.h"
 
@@ -95,41 +101,262 @@ tracepoint_record_new (enum bptype type)
   return tp;
 }
 
+/* "strace -m ID" tracepoints: one per marker of that id.  Their
+   location text is the "-m ID" they were made from.  */
+static struct breakpoint_kind_ops static_marker_breakpoint_ops;
+
+static int
+uses_marker_id (const struct breakpoint *b)
+{
+  return b->ops == &static_marker_breakpoint_ops;
+}
+
+/* Whether TEXT names markers ("-m" and a blank) rather than a place.  */
+static int
+is_marker_location (const char *text)
+{
+  return strncmp (text, "-m", 2) == 0 && isspace ((unsigned char) text[2]);
+}
+
+/* The marker id of the marker location text TEXT, and in *REST what
+   follows it.  */
+static std::string
+marker_location_id (const char *text, const char **rest)
+{
+  const char *p = skip_blanks_const (text + 2);
+  const char *end = skip_word_const (p);
+  *rest = end;
+  return std::string (p, end - p);
+}
+
+/* The place of the marker at ADDRESS: its address, with the source line
+   there.  */
+static struct symtab_and_line
+marker_place (CORE_ADDR address)
+{
+  struct symtab_and_line sal = find_pc_line (address, 0);
+  sal.pc = address;
+  sal.explicit_pc = 1;
+  sal.pspace = current_program_space;
+  return sal;
+}
+
+static void
+probed_marker_announce (const char *id)
+{
+  stdout_printf ("Probed static tracepoint marker \"%s\"\n", id);
+}
+
+void
+static_tracepoint_marker_attach (struct tracepoint *tp, CORE_ADDR pc)
+{
+  if (uses_marker_id (tp))
+    {
+      probed_marker_announce (tp->static_marker_id);
+      return;
+    }
+  struct static_tracepoint_marker marker;
+  if (target_static_marker_at (pc, &marker))
+    {
+      mem_free (tp->static_marker_id);
+      tp->static_marker_id = mem_strdup (marker.str_id.c_str ());
+      probed_marker_announce (tp->static_marker_id);
+    }
+  else
+    emit_warning ("Couldn't determine the static tracepoint marker to "
+		  "probe");
+}
+
+std::vector<struct breakpoint *>
+static_tracepoints_at (CORE_ADDR address)
+{
+  std::vector<struct breakpoint *> found;
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    if (b->type == bp_static_tracepoint)
+      for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+	if (bl->address == address)
+	  found.push_back (b);
+  return found;
+}
+
+/* "strace -m ID [if COND]": a static tracepoint at each marker named
+   ID.  */
+static void
+marker_tracepoints_create (const char *text, int from_tty)
+{
+  const char *rest;
+  std::string id = marker_location_id (text, &rest);
+  std::string location (text, rest - text);
+  std::vector<struct static_tracepoint_marker> markers
+    = target_static_markers_by_strid (id.c_str ());
+  if (markers.empty ())
+    raise_error ("No known static tracepoint marker named %s", id.c_str ());
+  for (size_t i = 0; i < markers.size (); i++)
+    {
+      struct tracepoint *tp = new tracepoint ();
+      breakpoint_init (tp, bp_static_tracepoint,
+		       &static_marker_breakpoint_ops, current_arch ());
+      tp->static_marker_id = mem_strdup (id.c_str ());
+      tp->static_marker_index = (int) i;
+      tp->location_text = mem_strdup (location.c_str ());
+      /* The marker's address, with the condition that followed the id.  */
+      std::string where
+	= string_printf ("*%s%s", hex_text (markers[i].address), rest);
+      if (!create_breakpoint_with_record (tp, where.c_str (), from_tty))
+	return;
+      tracepoint_count = tp->number;
+    }
+}
+
 /* Make a tracepoint of TYPE at the location text ARG.  */
 static void
 tracepoint_create (const char *arg, enum bptype type, int from_tty)
 {
   const char *text = arg != nullptr ? arg : "";
+  if (type == bp_static_tracepoint && is_marker_location (text))
+    {
+      marker_tracepoints_create (text, from_tty);
+      return;
+    }
   struct tracepoint *tp = tracepoint_record_new (type);
-  std::string marker;
-  if (type == bp_static_tracepoint && strncmp (text, "-m", 2) == 0
-      && isspace ((unsigned char) text[2]))
-    {
-      /* "-m ID": the marker named ID.  */
-      const char *p = skip_blanks_const (text + 2);
-      const char *end = skip_word_const (p);
-      marker.assign (p, end - p);
-      if (marker.empty ())
-	{
-	  tracepoint_destroy (tp);
-	  raise_error ("Missing marker id after \"-m\"");
-	}
-      tp->static_marker_id = mem_strdup (marker.c_str ());
-    }
-  if (!marker.empty ())
-    {
-      /* No target here lists markers compiled into the program, so a
-	 marker cannot be found by its id.  */
-      tracepoint_destroy (tp);
-      raise_error ("Static tracepoint marker \"%s\" not found",
-		   marker.c_str ());
-    }
   if (!create_breakpoint_with_record (tp, text, from_tty))
     return;
   tracepoint_count = tp->number;
-  if (type == bp_static_tracepoint)
-    emit_warning ("Couldn't determine the static tracepoint marker to "
-		  "probe");
+}
+
+/* Run QUERY against the target; false when the target cannot answer
+   (no target that lists markers, or an error reply).  */
+template <typename F>
+static bool
+marker_query (F query)
+{
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, query);
+  return rec.reason == 0;
+}
+
+/* Replace TP's locations by PLACES unless they are the ones it has.  */
+static void
+tracepoint_places_update (struct tracepoint *tp,
+			  const std::vector<struct symtab_and_line> &places)
+{
+  if (!breakpoint_has_places (tp, places))
+    breakpoint_locations_replace (tp, places);
+}
+
+/* A "-m" tracepoint after symbols changed: the marker it was made for,
+   found again by its id and its index among the markers of that id.  */
+static void
+marker_tracepoint_re_set (struct breakpoint *b)
+{
+  struct tracepoint *tp = (struct tracepoint *) b;
+  std::vector<struct static_tracepoint_marker> markers;
+  if (!marker_query ([&] () {
+	markers = target_static_markers_by_strid (tp->static_marker_id);
+      }))
+    return;
+  if ((size_t) tp->static_marker_index >= markers.size ())
+    {
+      emit_warning ("marker %s not found", tp->static_marker_id);
+      return;
+    }
+  tracepoint_places_update
+    (tp, { marker_place (markers[tp->static_marker_index].address) });
+}
+
+/* "Now in FUNC at FILE:LINE" for a static tracepoint that moved to its
+   marker's new place SAL (which has a symbol table).  */
+static void
+marker_move_announce (const struct symtab_and_line &sal)
+{
+  struct ui_out *uiout = current_uiout;
+  out_text (uiout, "Now in ");
+  struct symbol *func = function_symbol_at_pc (sal.pc);
+  if (func != nullptr)
+    {
+      out_field_string (uiout, "func", symbol_print_name (func));
+      out_text (uiout, " at ");
+    }
+  out_field_string (uiout, "file", symtab_display_filename (sal.symtab));
+  out_text (uiout, ":");
+  if (ui_out_is_mi_like_p (uiout))
+    out_field_string (uiout, "fullname", symtab_full_path (sal.symtab));
+  out_field_int (uiout, "line", sal.line);
+  out_text (uiout, "\n");
+}
+
+/* A static tracepoint made at a place, after symbols changed: its
+   location text decoded again, then checked against the marker it
+   probed.  Other tracepoints keep the addresses they were made at.  */
+static void
+tracepoint_re_set (struct breakpoint *b)
+{
+  /* A pending one keeps waiting with its condition in its text.  */
+  if (b->type != bp_static_tracepoint || b->location_text == nullptr
+      || b->loc == nullptr)
+    return;
+  struct tracepoint *tp = (struct tracepoint *) b;
+  const char *cursor = b->location_text;
+  std::vector<struct symtab_and_line> places;
+  if (!marker_query ([&] () {
+	places = decode_location_all (&cursor, 1, nullptr, 0);
+      }))
+    return;
+  struct symtab_and_line &sal = places[0];
+  CORE_ADDR pc = sal.pc;
+  if (sal.symtab != nullptr && sal.line != 0)
+    symtab_line_to_pc (sal.symtab, sal.line, &pc);
+
+  struct static_tracepoint_marker marker;
+  int here = 0;
+  marker_query ([&] () { here = target_static_marker_at (pc, &marker); });
+  if (here)
+    {
+      if (tp->static_marker_id == nullptr
+	  || marker.str_id != tp->static_marker_id)
+	{
+	  emit_warning ("static tracepoint %d changed probed marker from %s "
+			"to %s", b->number,
+			tp->static_marker_id != nullptr
+			  ? tp->static_marker_id : "",
+			marker.str_id.c_str ());
+	  mem_free (tp->static_marker_id);
+	  tp->static_marker_id = mem_strdup (marker.str_id.c_str ());
+	}
+    }
+  else if (!sal.explicit_pc && sal.line != 0 && sal.symtab != nullptr
+	   && tp->static_marker_id != nullptr)
+    {
+      std::vector<struct static_tracepoint_marker> markers;
+      marker_query ([&] () {
+	markers = target_static_markers_by_strid (tp->static_marker_id);
+      });
+      /* The marker's new place must be a source line of these symbols:
+	 while a position-independent program's symbols are not yet
+	 relocated, the target's addresses have none.  */
+      struct symtab_and_line moved = {};
+      if (!markers.empty ())
+	moved = find_pc_line (markers[0].address, 0);
+      if (moved.symtab != nullptr)
+	{
+	  const struct static_tracepoint_marker &m = markers[0];
+	  mem_free (tp->static_marker_id);
+	  tp->static_marker_id = mem_strdup (m.str_id.c_str ());
+	  emit_warning ("marker for static tracepoint %d (%s) not found at "
+			"previous line number", b->number,
+			tp->static_marker_id);
+	  moved.pc = m.address;
+	  moved.pspace = sal.pspace;
+	  marker_move_announce (moved);
+	  mem_free (b->location_text);
+	  b->location_text
+	    = mem_strdup (string_printf ("%s:%d",
+					 symtab_display_filename (moved.symtab),
+					 moved.line).c_str ());
+	  sal = moved;
+	}
+    }
+  tracepoint_places_update (tp, places);
 }
 
 static void
@@ -275,6 +502,9 @@ _initialize_break_tracepoint (void)
   tracepoint_breakpoint_ops.print_mention = tracepoint_print_mention;
   tracepoint_breakpoint_ops.print_one_detail = tracepoint_print_one_detail;
   tracepoint_breakpoint_ops.destroy = tracepoint_destroy;
+  tracepoint_breakpoint_ops.re_set = tracepoint_re_set;
+  static_marker_breakpoint_ops = tracepoint_breakpoint_ops;
+  static_marker_breakpoint_ops.re_set = marker_tracepoint_re_set;
 
   install_top_cmd ("trace", COMMAND_BREAKPOINTS, trace_command,
 		   "Set a tracepoint at specified location.\n"

@@ -1129,6 +1129,92 @@ program_space_breakpoints_drop (struct program_space *pspace)
     }
 }
 
+void
+update_breakpoints_after_exec (void)
+{
+  for_each_location ([] (struct bp_location *bl) {
+    if (bl->pspace == current_program_space)
+      kez_assert (!bl->inserted);
+  });
+  struct breakpoint *b = breakpoint_list;
+  while (b != nullptr)
+    {
+      struct breakpoint *next = b->next;
+      /* Ordinary breakpoints record no program space of their own: they
+	 are re-set from their location text once the new image's symbols
+	 are read.  */
+      if (b->pspace == current_program_space)
+	switch (b->type)
+	  {
+	  case bp_shlib_event:
+	  case bp_jit_event:
+	  case bp_thread_event:
+	  case bp_overlay_event:
+	  case bp_longjmp_master:
+	  case bp_std_terminate_master:
+	  case bp_exception_master:
+	  case bp_step_resume:
+	  case bp_hp_step_resume:
+	  case bp_longjmp:
+	  case bp_longjmp_resume:
+	  case bp_longjmp_call_dummy:
+	  case bp_exception:
+	  case bp_exception_resume:
+	    delete_breakpoint (b);
+	    break;
+	  case bp_catchpoint:
+	  case bp_finish:
+	    break;
+	  default:
+	    if (b->location_text == nullptr)
+	      delete_breakpoint (b);
+	    break;
+	  }
+      b = next;
+    }
+  longjmp_master_breakpoints_create ();
+  std_terminate_master_breakpoints_create ();
+  exception_master_breakpoints_create ();
+}
+
+void
+breakpoint_thread_after_fork (struct breakpoint *b)
+{
+  if (b->thread == -1)
+    return;
+  if (thread_by_ptid (inferior_ptid) != nullptr)
+    b->thread = thread_number_for_ptid (inferior_ptid);
+  if (b->loc != nullptr)
+    b->loc->pspace = current_program_space;
+}
+
+int
+detach_breakpoints (struct ptid ptid)
+{
+  if (ptid.pid == inferior_ptid.pid)
+    raise_error ("Cannot detach breakpoints of inferior_ptid");
+  struct ptid saved = inferior_ptid;
+  inferior_ptid = ptid;
+  int result = 0;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    for_each_location ([&] (struct bp_location *bl) {
+      if (bl->pspace != current_program_space || !bl->inserted
+	  || bl->duplicate || bl->loc_type == bp_loc_other
+	  || permanent_location_p (bl) || tracepoint_location_p (bl))
+	return;
+      /* The location stays inserted in the process that keeps it.  */
+      result |= remove_location (bl);
+    });
+    if (single_step_breakpoints_present ())
+      result |= single_step_breakpoints_remove_from_process ();
+  });
+  inferior_ptid = saved;
+  if (rec.reason != 0)
+    exception_raise (rec);
+  return result;
+}
+
 /* ------------------------------------------------------------------ */
 /* Deletion.  */
 
@@ -2373,6 +2459,8 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
 {
   /* A record not yet made into a breakpoint is freed by its kind.  */
   auto discard = [] (struct breakpoint *unused) {
+    mem_free (unused->location_text);
+    unused->location_text = nullptr;
     if (unused->ops->destroy != nullptr)
       unused->ops->destroy (unused);
     else
@@ -2461,6 +2549,10 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
   catch_exceptions_run (&tail_rec, EXC_MASK_ALL, [&] () {
     parse_location_tail (cursor, sal.pc, &cond, &thread);
   });
+  if (tail_rec.reason == 0 && b->type == bp_static_tracepoint)
+    catch_exceptions_run (&tail_rec, EXC_MASK_ALL, [&] () {
+      static_tracepoint_marker_attach ((struct tracepoint *) b, sal.pc);
+    });
   if (tail_rec.reason != 0)
     {
       discard (b);
@@ -2473,10 +2565,12 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
     location.pop_back ();
   if (!lasting.empty ())
     location = lasting;
-  b->location_text = mem_strdup (location.empty ()
-				   ? string_printf ("*%s",
-						    hex_text (sal.pc)).c_str ()
-				   : location.c_str ());
+  /* A record may come with the text it was made from already.  */
+  if (b->location_text == nullptr)
+    b->location_text = mem_strdup (location.empty ()
+				     ? string_printf ("*%s",
+						      hex_text (sal.pc)).c_str ()
+				     : location.c_str ());
   if (!cond.empty ())
     b->condition_text = mem_strdup (cond.c_str ());
   b->thread = thread;
@@ -2501,6 +2595,24 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
   return 1;
 }
 
+int
+breakpoint_has_places (const struct breakpoint *b,
+		       const std::vector<struct symtab_and_line> &places)
+{
+  size_t same = 0, count = 0;
+  for (const struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+    {
+      count++;
+      for (const struct symtab_and_line &p : places)
+	if (bl->address == p.pc && bl->pspace == p.pspace)
+	  {
+	    same++;
+	    break;
+	  }
+    }
+  return count == places.size () && same == count;
+}
+
 /* Decode the location text of B again; when it resolves elsewhere than
    B's locations, they are replaced.  A pending breakpoint takes its
    condition from the text once it resolves.  */
@@ -2516,19 +2628,7 @@ breakpoint_re_set_one (struct breakpoint *b)
   if (rec.reason != 0)
     return;
   const struct symtab_and_line &sal = places[0];
-  /* Nothing to do when the places are the ones B has.  */
-  size_t same = 0, count = 0;
-  for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
-    {
-      count++;
-      for (const struct symtab_and_line &p : places)
-	if (bl->address == p.pc && bl->pspace == p.pspace)
-	  {
-	    same++;
-	    break;
-	  }
-    }
-  if (count == places.size () && same == count)
+  if (breakpoint_has_places (b, places))
     return;
 
   if (b->loc == nullptr)

@@ -338,6 +338,9 @@ void insert_single_step_breakpoint (struct kezarch *arch,
 int single_step_breakpoints_present (void);
 void remove_single_step_breakpoints (void);
 void single_step_breakpoints_cancel (void);
+/* Take the single-step breakpoints' instructions out of the process of
+   inferior_ptid, keeping the placements (0 on success).  */
+int single_step_breakpoints_remove_from_process (void);
 int single_step_breakpoint_at (struct address_space *aspace, CORE_ADDR addr);
 /* The placement of the single-step breakpoint at ADDR, or null.  */
 const struct bp_target_info *
@@ -370,6 +373,17 @@ CORE_ADDR bp_placed_address (const struct bp_target_info *placement);
 /* Remove the inserted breakpoint locations of process PID, or every
    inserted location.  */
 int remove_breakpoints_pid (int pid);
+/* Take the inserted breakpoints out of the memory of PTID's process, a
+   fork child, while they stay inserted in the current process (0 on
+   success).  */
+int detach_breakpoints (struct ptid ptid);
+/* After an exec: drop the breakpoints that belonged to the old image
+   (run control's momentary ones, the masters, the library and JIT event
+   breakpoints) and make the masters again.  */
+void update_breakpoints_after_exec (void);
+/* After following a fork: a thread-specific breakpoint B moves to the
+   current thread and program space.  */
+void breakpoint_thread_after_fork (struct breakpoint *b);
 int remove_inserted_breakpoints (void);
 
 /* ------------------------------------------------------------------ */
@@ -466,6 +480,10 @@ void breakpoint_locations_replace (struct breakpoint *b,
    space.  */
 void breakpoint_locations_replace
   (struct breakpoint *b, const std::vector<struct symtab_and_line> &places);
+/* Whether B's locations are exactly PLACES (address and program
+   space).  */
+int breakpoint_has_places (const struct breakpoint *b,
+			   const std::vector<struct symtab_and_line> &places);
 /* Make every location whose symbol table or probe belongs to OBJFILE
    forget it, before OBJFILE is freed.  */
 void objfile_locations_forget (struct objfile *objfile);
@@ -579,6 +597,13 @@ int is_tracepoint (const struct breakpoint *b);
    and when declined.  */
 int create_breakpoint_with_record (struct breakpoint *b, const char *text,
 				   int from_tty);
+/* Tie the new static tracepoint TP, whose first location is at PC, to
+   the marker it probes: the one its "-m" command named, else the
+   target's marker at PC, telling the user which.  */
+void static_tracepoint_marker_attach (struct tracepoint *tp, CORE_ADDR pc);
+/* The static tracepoints with a location at ADDRESS, once per such
+   location, in list order.  */
+std::vector<struct breakpoint *> static_tracepoints_at (CORE_ADDR address);
 /* The last tracepoint number made, 0 when none.  */
 int tracepoint_count_get (void);
 /* The first tracepoint numbered NUMBER, or null.  */

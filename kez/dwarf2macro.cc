@@ -660,10 +660,12 @@ dwarf_decode_macro_bytes (decode_state &st, const kez_byte *section_start,
 		target_size = in.alt_macro_size;
 		target_alt = true;
 	      }
+	    /* An import that leads outside its section (or outside the
+	       unit's slice of a package's section) is passed over.  */
 	    if (target_section == nullptr || off >= target_size)
 	      {
 		complain_overflow (st, section_name);
-		return;
+		break;
 	      }
 	    const kez_byte *target = target_section + off;
 	    if (st.include_set.count (target) != 0)

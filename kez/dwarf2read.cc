@@ -508,9 +508,11 @@ struct dwo_file
   struct dwarf2_section_info loc;
   struct dwarf2_section_info str;
   struct dwarf2_section_info str_offsets;
+  struct dwarf2_section_info macinfo;
   std::vector<struct dwarf2_section_info> types;
   /* The ".debug_macro.dwo" sections in file order: the compiler puts the
-     unit's own macros first and each imported part in one more.  */
+     unit's own macros first and each imported part in one more.  A unit
+     of a package has only its own slice.  */
   std::vector<struct dwarf2_section_info> macro;
   std::unordered_map<ULONGEST, struct dwo_unit *> cus;
   std::unordered_map<ULONGEST, struct dwo_unit *> tus;
@@ -2782,9 +2784,10 @@ language_separator (struct dwarf2_cu *cu)
 static std::string
 determine_prefix (struct die_info *die, struct dwarf2_cu *cu, int depth = 0)
 {
+  /* Ada names come fully qualified from the compiler: a type nested in
+     a record is found by its own name.  */
   if (cu->language != language_cplus && cu->language != language_java
-      && cu->language != language_fortran && cu->language != language_d
-      && cu->language != language_ada)
+      && cu->language != language_fortran && cu->language != language_d)
     return "";
   if (depth > 64)
     return "";
@@ -3683,6 +3686,7 @@ open_dwo_file (const char *dwo_name, const char *comp_dir)
 	{ ".debug_info.dwo", &dwo_file::info },
 	{ ".debug_line.dwo", &dwo_file::line },
 	{ ".debug_loc.dwo", &dwo_file::loc },
+	{ ".debug_macinfo.dwo", &dwo_file::macinfo },
 	{ ".debug_str.dwo", &dwo_file::str },
 	{ ".debug_str_offsets.dwo", &dwo_file::str_offsets },
       };
@@ -3786,6 +3790,11 @@ struct dwp_file
   struct dwarf2_section_info loc;
   struct dwarf2_section_info str;
   struct dwarf2_section_info str_offsets;
+  struct dwarf2_section_info macinfo;
+  struct dwarf2_section_info macro;
+  /* The sections by their ELF section number (null where the file
+     library made none), as a version 1 index names them.  */
+  std::vector<asection *> sections_by_number;
   std::unordered_map<ULONGEST, struct dwo_unit *> cus;
 };
 
@@ -3797,26 +3806,197 @@ enum dw_sect
   DW_SECT_LINE = 4,
   DW_SECT_LOC = 5,
   DW_SECT_STR_OFFSETS = 6,
+  DW_SECT_MACINFO = 7,
+  DW_SECT_MACRO = 8,
 };
 
-/* A slice [OFFSET, OFFSET + SIZE) of CONTAINING as a virtual section.  */
+/* A slice [OFFSET, OFFSET + SIZE) of CONTAINING as a virtual section; an
+   empty slice gives an empty section.  A slice the package's index puts
+   outside its section is an error.  */
 static void
 make_virtual_section (struct dwarf2_section_info *info,
 		      struct dwarf2_section_info *containing, ULONGEST offset,
 		      ULONGEST size)
 {
   memset (info, 0, sizeof *info);
+  if (size == 0)
+    return;
   if (containing->s.section == nullptr || offset > containing->size
       || size > containing->size - offset)
-    return;
+    raise_error ("Dwarf Error: Bad DWP V2 section info, doesn't fit in "
+		 "section %s [in module %s]",
+		 containing->s.section != nullptr
+		   ? bfd_section_name (containing->s.section)
+		   : "<unknown>",
+		 objfile_module_name ());
   info->is_virtual = 1;
   info->s.containing_section = containing;
   info->virtual_offset = offset;
   info->size = size;
 }
 
-/* The unit of SIGNATURE in the version-2 index of the package, or
-   null.  */
+/* The section table of a version 2 index: the identifier of each
+   column and where the offsets and sizes tables are.  */
+struct dwp_v2_columns
+{
+  std::vector<unsigned int> ids;
+  const kez_byte *offsets = nullptr;
+  const kez_byte *sizes = nullptr;
+};
+
+/* Read and check the section table of a version 2 index at CUR.  */
+static struct dwp_v2_columns
+read_dwp_v2_columns (struct dwarf_cursor &cur, unsigned int nr_columns,
+		     unsigned int nr_units, const char *module)
+{
+  /* The unit's info or types, its abbrev, and at most one each of line,
+     loc, str_offsets and macinfo or macro.  */
+  if (nr_columns < 2)
+    raise_error ("Dwarf Error: bad DWP hash table, too few columns in "
+		 "section table [in module %s]",
+		 module);
+  if (nr_columns > 6)
+    raise_error ("Dwarf Error: bad DWP hash table, too many columns in "
+		 "section table [in module %s]",
+		 module);
+  struct dwp_v2_columns columns;
+  bool seen[DW_SECT_MACRO + 1] = {};
+  for (unsigned int i = 0; i < nr_columns; i++)
+    {
+      unsigned int id = cur.u32 ();
+      if (id < DW_SECT_INFO || id > DW_SECT_MACRO)
+	raise_error ("Dwarf Error: bad DWP hash table, bad section id %d in "
+		     "section table [in module %s]",
+		     (int) id, module);
+      if (seen[id])
+	raise_error ("Dwarf Error: bad DWP hash table, duplicate section id "
+		     "%d in section table [in module %s]",
+		     (int) id, module);
+      seen[id] = true;
+      columns.ids.push_back (id);
+    }
+  if (seen[DW_SECT_INFO] == seen[DW_SECT_TYPES])
+    raise_error ("Dwarf Error: bad DWP hash table, missing/duplicate DWO "
+		 "info/types section [in module %s]",
+		 module);
+  if (!seen[DW_SECT_ABBREV])
+    raise_error ("Dwarf Error: bad DWP hash table, missing DWO abbrev "
+		 "section [in module %s]",
+		 module);
+  columns.offsets = cur.p;
+  cur.skip ((ULONGEST) nr_units * nr_columns * 4);
+  columns.sizes = cur.p;
+  cur.skip ((ULONGEST) nr_units * nr_columns * 4);
+  return columns;
+}
+
+/* The sections of the unit in row ROW (from 1) of a version 2 index:
+   each column's slice of the package's section of its kind.  */
+static void
+read_dwp_v2_unit_sections (struct dwp_file *dwp, struct dwo_file *file,
+			   const struct dwp_v2_columns &columns,
+			   unsigned int row)
+{
+  /* Where each kind of slice goes, and the package's section it is
+     cut from; the macro slices are kept apart.  */
+  static const struct
+  {
+    unsigned int id;
+    struct dwarf2_section_info dwo_file::*unit;
+    struct dwarf2_section_info dwp_file::*package;
+  } places[] = {
+    { DW_SECT_INFO, &dwo_file::info, &dwp_file::info },
+    { DW_SECT_ABBREV, &dwo_file::abbrev, &dwp_file::abbrev },
+    { DW_SECT_LINE, &dwo_file::line, &dwp_file::line },
+    { DW_SECT_LOC, &dwo_file::loc, &dwp_file::loc },
+    { DW_SECT_STR_OFFSETS, &dwo_file::str_offsets, &dwp_file::str_offsets },
+    { DW_SECT_MACINFO, &dwo_file::macinfo, &dwp_file::macinfo },
+  };
+  size_t nr_columns = columns.ids.size ();
+  for (size_t c = 0; c < nr_columns; c++)
+    {
+      size_t at = ((row - 1) * nr_columns + c) * 4;
+      ULONGEST off = bfd_get_32 (dwp->dbfd, columns.offsets + at);
+      ULONGEST size = bfd_get_32 (dwp->dbfd, columns.sizes + at);
+      if (columns.ids[c] == DW_SECT_MACRO)
+	{
+	  struct dwarf2_section_info slice;
+	  make_virtual_section (&slice, &dwp->macro, off, size);
+	  if (slice.is_virtual)
+	    file->macro.push_back (slice);
+	}
+      for (const auto &place : places)
+	if (place.id == columns.ids[c])
+	  make_virtual_section (&(file->*place.unit), &(dwp->*place.package),
+				off, size);
+    }
+}
+
+/* The sections of a unit of a version 1 index: whole sections of the
+   package, named by their ELF section numbers in the pool at CUR from
+   position POSITION up to a 0.  */
+static void
+read_dwp_v1_unit_sections (struct dwp_file *dwp, struct dwo_file *file,
+			   struct dwarf_cursor cur, unsigned int position)
+{
+  const char *module = bfd_get_filename (dwp->dbfd);
+  static const struct dwo_section_names names[] = {
+    { ".debug_abbrev.dwo", &dwo_file::abbrev },
+    { ".debug_info.dwo", &dwo_file::info },
+    { ".debug_types.dwo", &dwo_file::info },
+    { ".debug_line.dwo", &dwo_file::line },
+    { ".debug_loc.dwo", &dwo_file::loc },
+    { ".debug_macinfo.dwo", &dwo_file::macinfo },
+    { ".debug_macro.dwo", nullptr },
+    { ".debug_str_offsets.dwo", &dwo_file::str_offsets },
+  };
+  const size_t nr_names = sizeof names / sizeof names[0];
+  const size_t max_sections = 7;
+  bool seen[nr_names] = {};
+  cur.skip ((ULONGEST) position * 4);
+  size_t count = 0;
+  for (;; count++)
+    {
+      if (count == max_sections)
+	raise_error ("Dwarf Error: bad DWP hash table, too many DWO sections "
+		     "[in module %s]",
+		     module);
+      unsigned int number = cur.u32 ();
+      if (number == 0)
+	break;
+      if (number >= dwp->sections_by_number.size ())
+	raise_error ("Dwarf Error: bad DWP hash table, section number too "
+		     "large [in module %s]",
+		     module);
+      asection *sectp = dwp->sections_by_number[number];
+      size_t which = 0;
+      while (which < nr_names
+	     && (sectp == nullptr
+		 || strcmp (bfd_section_name (sectp), names[which].name) != 0))
+	which++;
+      /* Info and types share one place.  */
+      size_t place = which == 2 ? 1 : which;
+      if (which == nr_names || seen[place])
+	raise_error ("Dwarf Error: bad DWP hash table, invalid section found "
+		     "[in module %s]",
+		     module);
+      seen[place] = true;
+      struct dwarf2_section_info info;
+      memset (&info, 0, sizeof info);
+      info.s.section = sectp;
+      info.size = bfd_section_size (sectp);
+      if (names[which].member == nullptr)
+	file->macro.push_back (info);
+      else
+	file->*names[which].member = info;
+    }
+  if (count < 2 || file->info.size == 0 || file->abbrev.size == 0)
+    raise_error ("Dwarf Error: bad DWP hash table, missing DWO sections [in "
+		 "module %s]",
+		 module);
+}
+
+/* The unit of SIGNATURE in the index of the package, or null.  */
 static struct dwo_unit *
 dwp_lookup_cu (struct dwp_file *dwp, ULONGEST signature)
 {
@@ -3837,29 +4017,28 @@ dwp_lookup_cu (struct dwp_file *dwp, ULONGEST signature)
       cur.end = index->buffer + index->size;
       cur.section = index;
       cur.abfd = dwp->dbfd;
+      const char *module = bfd_get_filename (dwp->dbfd);
       unsigned int version = cur.u32 ();
       unsigned int nr_columns = cur.u32 ();
       unsigned int nr_units = cur.u32 ();
       unsigned int nr_slots = cur.u32 ();
-      if (version != 2)
+      if (version != 1 && version != 2)
 	raise_error ("Dwarf Error: unsupported DWP file version (%u) [in "
 		     "module %s]",
-		     version, bfd_get_filename (dwp->dbfd));
-      if (nr_slots == 0 || (nr_slots & (nr_slots - 1)) != 0 || nr_columns == 0
-	  || nr_columns > 8 || nr_units > nr_slots)
+		     version, module);
+      if (nr_slots == 0 || (nr_slots & (nr_slots - 1)) != 0
+	  || nr_units > nr_slots)
 	raise_error ("Dwarf Error: bad DWP hash table [in module %s]",
-		     bfd_get_filename (dwp->dbfd));
+		     module);
       const kez_byte *hash_table = cur.p;
       cur.skip ((ULONGEST) nr_slots * 8);
       const kez_byte *unit_table = cur.p;
       cur.skip ((ULONGEST) nr_slots * 4);
-      std::vector<unsigned int> ids;
-      for (unsigned int i = 0; i < nr_columns; i++)
-	ids.push_back (cur.u32 ());
-      const kez_byte *offsets = cur.p;
-      cur.skip ((ULONGEST) nr_units * nr_columns * 4);
-      const kez_byte *sizes = cur.p;
-      cur.skip ((ULONGEST) nr_units * nr_columns * 4);
+      /* Version 2: the section table; version 1: the pool of section
+	 numbers, which runs to the end of the index.  */
+      struct dwp_v2_columns columns;
+      if (version == 2)
+	columns = read_dwp_v2_columns (cur, nr_columns, nr_units, module);
 
       ULONGEST mask = nr_slots - 1;
       ULONGEST hash = signature & mask;
@@ -3868,49 +4047,24 @@ dwp_lookup_cu (struct dwp_file *dwp, ULONGEST signature)
 	{
 	  ULONGEST sig = bfd_get_64 (dwp->dbfd, hash_table + hash * 8);
 	  unsigned int row = bfd_get_32 (dwp->dbfd, unit_table + hash * 4);
-	  if (sig == 0 && row == 0)
+	  if (sig == 0)
 	    return;
 	  if (sig == signature)
 	    {
-	      if (row == 0 || row > nr_units)
-		raise_error ("Dwarf Error: bad DWP hash table [in module %s]",
-			     bfd_get_filename (dwp->dbfd));
 	      std::unique_ptr<struct dwo_file> file (new dwo_file ());
-	      file->dwo_name = bfd_get_filename (dwp->dbfd);
+	      file->dwo_name = module;
 	      file->dbfd = dwp->dbfd;
 	      file->owns_bfd = false;
 	      file->str = dwp->str;
-	      for (unsigned int c = 0; c < nr_columns; c++)
+	      if (version == 1)
+		read_dwp_v1_unit_sections (dwp, file.get (), cur, row);
+	      else
 		{
-		  const kez_byte *at
-		    = offsets + ((row - 1) * nr_columns + c) * 4;
-		  ULONGEST off = bfd_get_32 (dwp->dbfd, at);
-		  ULONGEST size = bfd_get_32 (
-		    dwp->dbfd, sizes + ((row - 1) * nr_columns + c) * 4);
-		  switch (ids[c])
-		    {
-		    case DW_SECT_INFO:
-		      make_virtual_section (&file->info, &dwp->info, off,
-					    size);
-		      break;
-		    case DW_SECT_ABBREV:
-		      make_virtual_section (&file->abbrev, &dwp->abbrev, off,
-					    size);
-		      break;
-		    case DW_SECT_LINE:
-		      make_virtual_section (&file->line, &dwp->line, off,
-					    size);
-		      break;
-		    case DW_SECT_LOC:
-		      make_virtual_section (&file->loc, &dwp->loc, off, size);
-		      break;
-		    case DW_SECT_STR_OFFSETS:
-		      make_virtual_section (&file->str_offsets,
-					    &dwp->str_offsets, off, size);
-		      break;
-		    default:
-		      break;
-		    }
+		  if (row == 0 || row > nr_units)
+		    raise_error ("Dwarf Error: bad DWP hash table [in module "
+				 "%s]",
+				 module);
+		  read_dwp_v2_unit_sections (dwp, file.get (), columns, row);
 		}
 	      std::unique_ptr<struct dwo_unit> unit (new dwo_unit ());
 	      unit->dwo_file = file.get ();
@@ -3921,7 +4075,7 @@ dwp_lookup_cu (struct dwp_file *dwp, ULONGEST signature)
 	      dwarf2_read_section (objfile, &file->info);
 	      if (file->info.buffer == nullptr)
 		raise_error ("Dwarf Error: bad DWP unit [in module %s]",
-			     bfd_get_filename (dwp->dbfd));
+			     module);
 	      result = unit.get ();
 	      file->units.push_back (std::move (unit));
 	      reader_private ()->dwo_storage.push_back (std::move (file));
@@ -3929,11 +4083,60 @@ dwp_lookup_cu (struct dwp_file *dwp, ULONGEST signature)
 	    }
 	  hash = (hash + step) & mask;
 	}
+      raise_error ("Dwarf Error: bad DWP hash table, lookup didn't terminate "
+		   "[in module %s]",
+		   module);
     },
     &error);
   if (!ok)
     raise_complaint (&symfile_complaints, "%s", error.c_str ());
   dwp->cus[signature] = result;
+  return result;
+}
+
+/* The sections of the ELF file ABFD by their section numbers: its
+   section headers are read and each is matched with the section the file
+   library made of it by its place in the file.  Empty when the headers
+   cannot be read.  */
+static std::vector<asection *>
+sections_by_elf_number (struct bfd *abfd)
+{
+  std::vector<asection *> result;
+  kez_byte header[64];
+  if (bfd_get_flavour (abfd) != bfd_target_elf_flavour
+      || bfd_seek (abfd, 0, SEEK_SET) != 0
+      || bfd_bread (header, sizeof header, abfd) != sizeof header)
+    return result;
+  bool is64 = header[4] == 2;
+  ULONGEST shoff = is64 ? bfd_get_64 (abfd, header + 0x28)
+			: bfd_get_32 (abfd, header + 0x20);
+  unsigned int shentsize = bfd_get_16 (abfd, header + (is64 ? 0x3a : 0x2e));
+  unsigned int shnum = bfd_get_16 (abfd, header + (is64 ? 0x3c : 0x30));
+  if (shnum == 0 || shentsize < (is64 ? 0x28u : 0x18u))
+    return result;
+  std::vector<kez_byte> table ((size_t) shnum * shentsize);
+  if (bfd_seek (abfd, shoff, SEEK_SET) != 0
+      || bfd_bread (table.data (), table.size (), abfd) != table.size ())
+    return result;
+  std::map<std::pair<ULONGEST, ULONGEST>, asection *> by_place;
+  for (asection *sectp = abfd->sections; sectp != nullptr;
+       sectp = sectp->next)
+    if ((bfd_section_flags (sectp) & SEC_HAS_CONTENTS) != 0)
+      by_place.emplace (std::make_pair ((ULONGEST) sectp->filepos,
+					(ULONGEST) bfd_section_size (sectp)),
+			sectp);
+  result.assign (shnum, nullptr);
+  for (unsigned int i = 1; i < shnum; i++)
+    {
+      const kez_byte *entry = table.data () + (size_t) i * shentsize;
+      ULONGEST offset = is64 ? bfd_get_64 (abfd, entry + 0x18)
+			     : bfd_get_32 (abfd, entry + 0x10);
+      ULONGEST size = is64 ? bfd_get_64 (abfd, entry + 0x20)
+			   : bfd_get_32 (abfd, entry + 0x14);
+      auto found = by_place.find (std::make_pair (offset, size));
+      if (found != by_place.end ())
+	result[i] = found->second;
+    }
   return result;
 }
 
@@ -3970,6 +4173,8 @@ open_dwp_file (void)
     { ".debug_loc.dwo", &dwp_file::loc },
     { ".debug_str.dwo", &dwp_file::str },
     { ".debug_str_offsets.dwo", &dwp_file::str_offsets },
+    { ".debug_macinfo.dwo", &dwp_file::macinfo },
+    { ".debug_macro.dwo", &dwp_file::macro },
   };
   for (asection *sectp = dbfd->sections; sectp != nullptr; sectp = sectp->next)
     for (auto &n : names)
@@ -3979,6 +4184,7 @@ open_dwp_file (void)
 	  (dwp->*n.member).s.section = sectp;
 	  (dwp->*n.member).size = bfd_section_size (sectp);
 	}
+  dwp->sections_by_number = sections_by_elf_number (dbfd);
   state->dwp_file = dwp;
   return dwp;
 }
@@ -6899,33 +7105,45 @@ macro_file_names (struct line_header *lh)
   return names;
 }
 
-/* The macros of a split unit, from its split file's ".debug_macro.dwo"
-   sections, read as one: the unit's own list comes first, and its
+/* The macros of a split unit.  Its split file's ".debug_macro.dwo"
+   sections are read as one: the unit's own list comes first, and its
    imports, which the compiler cannot relocate there, read the other
-   sections in turn.  */
+   sections in turn.  A unit of a package has only its own slice of the
+   package's section (or of its ".debug_macinfo.dwo"), and its imports
+   are offsets in that slice.  */
 static void
-read_split_unit_macros (struct attribute *gnu_macros, struct line_header *lh,
+read_split_unit_macros (struct attribute *gnu_macros,
+			struct attribute *macinfo, struct line_header *lh,
 			const char *comp_dir, struct dwarf2_cu *cu)
 {
-  if (gnu_macros == nullptr)
-    return;
   struct objfile *objfile = cu->objfile;
   struct dwo_file *dwo = cu->dwo_file;
+  bool use_debug_macro = gnu_macros != nullptr;
   std::vector<kez_byte> contents;
   struct dwarf2_macro_input in;
-  in.section_name = ".debug_macro.dwo";
-  for (struct dwarf2_section_info &section : dwo->macro)
+  if (use_debug_macro)
     {
-      dwarf2_read_section (objfile, &section);
-      if (section.buffer == nullptr)
-	continue;
-      if (!contents.empty ())
-	in.import_targets.push_back (contents.size ());
-      contents.insert (contents.end (), section.buffer,
-		       section.buffer + section.size);
+      in.section_name = ".debug_macro.dwo";
+      for (struct dwarf2_section_info &section : dwo->macro)
+	{
+	  dwarf2_read_section (objfile, &section);
+	  if (section.buffer == nullptr)
+	    continue;
+	  if (!contents.empty ())
+	    in.import_targets.push_back (contents.size ());
+	  contents.insert (contents.end (), section.buffer,
+			   section.buffer + section.size);
+	}
+      in.section = contents.data ();
+      in.section_size = contents.size ();
     }
-  in.section = contents.data ();
-  in.section_size = contents.size ();
+  else
+    {
+      in.section_name = ".debug_macinfo.dwo";
+      dwarf2_read_section (objfile, &dwo->macinfo);
+      in.section = dwo->macinfo.buffer;
+      in.section_size = dwo->macinfo.size;
+    }
   dwarf2_read_section (objfile, &dwo->str);
   in.str = dwo->str.buffer;
   in.str_size = dwo->str.size;
@@ -6944,7 +7162,8 @@ read_split_unit_macros (struct attribute *gnu_macros, struct line_header *lh,
   in.table = [objfile, comp_dir] () {
     return pending_macro_table (objfile, comp_dir);
   };
-  decode_unit_macros (in, gnu_macros->u.unsnd, comp_dir, true);
+  struct attribute *attr = use_debug_macro ? gnu_macros : macinfo;
+  decode_unit_macros (in, attr->u.unsnd, comp_dir, use_debug_macro);
 }
 
 /* Read the preprocessor macros of a unit into the macro table of the
@@ -6961,16 +7180,16 @@ read_unit_macros (struct die_info *unit_die, struct line_header *lh,
   if (gnu_macros == nullptr && macinfo == nullptr)
     return;
   struct objfile *objfile = cu->objfile;
+  if (gnu_macros != nullptr && macinfo != nullptr)
+    raise_complaint (&symfile_complaints,
+		     "CU refers to both DW_AT_GNU_macros and DW_AT_macro_info");
   if (cu->dwo_file != nullptr)
     {
-      read_split_unit_macros (gnu_macros, lh, comp_dir, cu);
+      read_split_unit_macros (gnu_macros, macinfo, lh, comp_dir, cu);
       return;
     }
 
   bool use_debug_macro = gnu_macros != nullptr;
-  if (gnu_macros != nullptr && macinfo != nullptr)
-    raise_complaint (&symfile_complaints,
-		     "CU refers to both DW_AT_GNU_macros and DW_AT_macro_info");
 
   struct dwarf2_macro_input in;
   struct altlink_file *alt = dwarf2_per_objfile->altlink;

@@ -113,15 +113,8 @@ static ULONGEST
 win32_core_library_list (struct kezarch *arch, kez_byte *readbuf,
 			 ULONGEST offset, ULONGEST len)
 {
-  std::string text = win32_core_library_text (arch, core_bfd);
-  /* The document is text: its terminating zero is not part of it.  */
-  ULONGEST total = text.size ();
-  if (offset >= total)
-    return 0;
-  if (len > total - offset)
-    len = total - offset;
-  memcpy (readbuf, text.c_str () + offset, len);
-  return len;
+  return library_document_read (win32_core_library_text (arch, core_bfd),
+				readbuf, offset, len);
 }
 
 static void

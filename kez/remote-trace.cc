@@ -29,6 +29,7 @@
 
 #include <bfd.h>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,55 @@ remote_download_commands (int number, const char *addr,
     }
 }
 
+/* Send the marker query PACKET: the reply, read as it came so that the
+   stub's own error ("E" and its text) is reported whole.  */
+static std::string
+static_marker_request (const char *packet)
+{
+  putpkt (packet);
+  packet_receive (0);
+  std::string reply = remote_buffer ();
+  if (!reply.empty () && reply[0] == 'E')
+    raise_error ("Remote failure reply: %s", reply.c_str ());
+  return reply;
+}
+
+static int
+remote_static_tracepoint_marker_at (struct target_vector *, CORE_ADDR addr,
+				    struct static_tracepoint_marker *marker)
+{
+  std::string reply = static_marker_request
+    ((std::string ("qTSTMat:") + phex_nz_text (addr)).c_str ());
+  if (reply.empty () || reply[0] != 'm')
+    return 0;
+  const char *p = reply.c_str () + 1;
+  marker_def_parse (&p, marker);
+  return 1;
+}
+
+static struct static_marker_vector *
+remote_static_tracepoint_markers_by_strid (struct target_vector *,
+					   const char *id)
+{
+  std::unique_ptr<struct static_marker_vector> found
+    (new static_marker_vector);
+  std::string reply = static_marker_request ("qTfSTM");
+  while (!reply.empty () && reply[0] == 'm')
+    {
+      const char *p = reply.c_str () + 1;
+      do
+	{
+	  struct static_tracepoint_marker marker;
+	  marker_def_parse (&p, &marker);
+	  if (id == nullptr || marker.str_id == id)
+	    found->markers.push_back (std::move (marker));
+	}
+      while (*p++ == ',');
+      reply = static_marker_request ("qTsSTM");
+    }
+  return found.release ();
+}
+
 static void
 remote_download_tracepoint (struct target_vector *, struct bp_location *loc)
 {
@@ -130,7 +180,11 @@ remote_download_tracepoint (struct target_vector *, struct bp_location *loc)
     {
       if (packet_support_of (PACKET_StaticTracepoints) != PACKET_ENABLE)
 	raise_error ("Target does not support static tracepoints");
-      raise_error ("Static tracepoint not valid during download");
+      struct static_tracepoint_marker marker;
+      if (!remote_static_tracepoint_marker_at (nullptr, loc->address,
+					       &marker))
+	raise_error ("Static tracepoint not valid during download");
+      packet += ":S";
     }
 
   if (loc->cond != nullptr)
@@ -853,6 +907,9 @@ remote_trace_fill (struct target_vector *t)
   t->to_get_min_fast_tracepoint_insn_len
     = remote_get_min_fast_tracepoint_insn_len;
   t->to_set_permissions = remote_set_permissions;
+  t->to_static_tracepoint_marker_at = remote_static_tracepoint_marker_at;
+  t->to_static_tracepoint_markers_by_strid
+    = remote_static_tracepoint_markers_by_strid;
   t->to_can_use_agent = remote_can_use_agent;
   t->to_use_agent = remote_use_agent;
   t->to_supports_btrace = remote_supports_btrace;

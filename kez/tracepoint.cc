@@ -1351,6 +1351,138 @@ set_trace_stop_notes (char *, int, struct cmd_list_element *)
 		  "ignored");
 }
 
+/* ------------------------------------------------------------------ */
+/* Static tracepoint markers.  */
+
+void
+marker_def_parse (const char **pp, struct static_tracepoint_marker *marker)
+{
+  const char *start = *pp;
+  uint64_t address = 0;
+  const char *p = hex_number_parse (start, &address);
+  marker->arch = current_arch ();
+  marker->address = (CORE_ADDR) address;
+  if (*p++ != ':')
+    raise_error ("bad marker definition: %s", start);
+  const char *end = strchr (p, ':');
+  if (end == nullptr)
+    raise_error ("bad marker definition: %s", start);
+  marker->str_id = hex_text_decode (p, end);
+  p = end + 1;
+  end = p + strcspn (p, ",");
+  marker->extra = hex_text_decode (p, end);
+  *pp = end;
+}
+
+int
+target_static_marker_at (CORE_ADDR address,
+			 struct static_tracepoint_marker *marker)
+{
+  return current_target.to_static_tracepoint_marker_at (&current_target,
+							 address, marker);
+}
+
+std::vector<struct static_tracepoint_marker>
+target_static_markers_by_strid (const char *id)
+{
+  std::unique_ptr<struct static_marker_vector> found
+    (current_target.to_static_tracepoint_markers_by_strid (&current_target,
+							    id));
+  if (found == nullptr)
+    return {};
+  return std::move (found->markers);
+}
+
+/* One row of the marker listing: the marker, where it is and the static
+   tracepoints that probe it.  */
+static void
+static_marker_print (int count, const struct static_tracepoint_marker &m,
+		     const char *wrap_indent)
+{
+  struct ui_out *uiout = current_uiout;
+  std::vector<struct breakpoint *> probes = static_tracepoints_at (m.address);
+
+  struct cleanup *row = out_tuple_begin_scoped (uiout, "marker");
+  out_field_int (uiout, "count", count);
+  out_field_string (uiout, "marker-id", m.str_id.c_str ());
+  out_field_string (uiout, "enabled", probes.empty () ? "n" : "y");
+  out_spaces (uiout, 2);
+  out_field_address (uiout, "addr", m.arch, m.address);
+
+  struct symtab_and_line sal = find_pc_line (m.address, 0);
+  struct symbol *func = function_symbol_at_pc (m.address);
+  if (func != nullptr)
+    {
+      out_text (uiout, "in ");
+      out_field_string (uiout, "func", symbol_print_name (func));
+      out_wrap_hint (uiout, wrap_indent);
+      out_text (uiout, " at ");
+    }
+  else
+    out_field_skip (uiout, "func");
+  if (sal.symtab != nullptr)
+    {
+      out_field_string (uiout, "file", symtab_display_filename (sal.symtab));
+      out_text (uiout, ":");
+      if (ui_out_is_mi_like_p (uiout))
+	out_field_string (uiout, "fullname", symtab_full_path (sal.symtab));
+      else
+	out_field_skip (uiout, "fullname");
+      out_field_int (uiout, "line", sal.line);
+    }
+  else
+    {
+      out_field_skip (uiout, "fullname");
+      out_field_skip (uiout, "line");
+    }
+  out_text (uiout, "\n");
+  out_text (uiout, "         Data: \"");
+  out_field_string (uiout, "extra-data", m.extra.c_str ());
+  out_text (uiout, "\"\n");
+
+  if (!probes.empty ())
+    {
+      out_text (uiout, "         Probed by static tracepoints: ");
+      struct cleanup *list = out_list_begin_scoped (uiout, "tracepoints-at");
+      for (size_t i = 0; i < probes.size (); i++)
+	{
+	  if (i > 0)
+	    out_text (uiout, ", ");
+	  out_text (uiout, "#");
+	  out_field_int (uiout, "tracepoint-id", probes[i]->number);
+	}
+      cleanup_run_to (list);
+      if (ui_out_is_mi_like_p (uiout))
+	out_field_int (uiout, "number-of-tracepoints", (int) probes.size ());
+      else
+	out_text (uiout, "\n");
+    }
+  cleanup_run_to (row);
+}
+
+static void
+static_markers_command (char *, int)
+{
+  struct ui_out *uiout = current_uiout;
+  std::vector<struct static_tracepoint_marker> markers
+    = target_static_markers_by_strid (nullptr);
+  int wide = kezarch_addr_bit (current_arch ()) > 32;
+
+  struct cleanup *table
+    = out_table_begin_scoped (uiout, 5, (int) markers.size (),
+			      "StaticTracepointMarkersTable");
+  out_table_header (uiout, 7, OUT_ALIGN_LEFT, "counter", "Cnt");
+  out_table_header (uiout, 40, OUT_ALIGN_LEFT, "marker-id", "ID");
+  out_table_header (uiout, 3, OUT_ALIGN_LEFT, "enabled", "Enb");
+  out_table_header (uiout, wide ? 18 : 10, OUT_ALIGN_LEFT, "addr", "Address");
+  out_table_header (uiout, 40, OUT_ALIGN_LEFT, "what", "What");
+  out_table_body (uiout);
+  std::string wrap_indent (35 + (wide ? 19 : 11), ' ');
+  for (size_t i = 0; i < markers.size (); i++)
+    static_marker_print ((int) i + 1, markers[i], wrap_indent.c_str ());
+  cleanup_run_to (table);
+}
+
 static struct cmd_list_element *tfind_subcommands;
 
 static void
@@ -1407,6 +1539,8 @@ trace_run_commands_install (void)
 	       &tfind_subcommands);
   install_top_cmd ("tdump", COMMAND_TRACEPOINTS, tdump_command,
 		   "Print everything collected at the current tracepoint.");
+  install_info_cmd ("static-tracepoint-markers", static_markers_command,
+		    "List target static tracepoints markers.\n");
 
   install_setshow_boolean_cmd ("disconnected-tracing", COMMAND_TRACEPOINTS,
 			       &disconnected_tracing,

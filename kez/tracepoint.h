@@ -102,6 +102,34 @@ void tsv_def_parse (const char *line, struct uploaded_tsv **list);
    target or a trace file reported; the lists are freed.  */
 void merge_target_tracepoints (struct uploaded_tp **list);
 void merge_target_tsvs (struct uploaded_tsv **list);
+
+/* A static tracepoint marker compiled into the program, as the target
+   lists it.  */
+struct static_tracepoint_marker
+{
+  struct kezarch *arch = nullptr;
+  CORE_ADDR address = 0;
+  /* The marker's name, and the text it passes along (its format).  */
+  std::string str_id;
+  std::string extra;
+};
+
+/* The markers a target lists.  */
+struct static_marker_vector
+{
+  std::vector<struct static_tracepoint_marker> markers;
+};
+
+/* Parse one marker definition (ADDRESS ":" HEX-ID ":" HEX-EXTRA) at *PP
+   into MARKER; *PP is left after it (at a "," or the end).  */
+void marker_def_parse (const char **pp,
+		       struct static_tracepoint_marker *marker);
+/* The target's marker at ADDRESS into *MARKER: whether it has one.  */
+int target_static_marker_at (CORE_ADDR address,
+			     struct static_tracepoint_marker *marker);
+/* The target's markers named ID (all markers when ID is null).  */
+std::vector<struct static_tracepoint_marker>
+target_static_markers_by_strid (const char *id);
 /* "KIND:0:LENGTH:HEX" for a source string.  */
 std::string source_string_encode (const char *kind, const char *text);
 

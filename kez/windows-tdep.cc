@@ -132,6 +132,19 @@ pe_text_offset (struct bfd *abfd)
   return vma;
 }
 
+ULONGEST
+library_document_read (const std::string &text, kez_byte *readbuf,
+		       ULONGEST offset, ULONGEST len)
+{
+  ULONGEST total = text.size ();
+  if (offset >= total)
+    return 0;
+  if (len > total - offset)
+    len = total - offset;
+  memcpy (readbuf, text.c_str () + offset, len);
+  return len;
+}
+
 void
 windows_library_element_append (const char *name, CORE_ADDR load_addr,
 				struct kezarch *arch,

@@ -6,6 +6,8 @@
 #include "defs.h"
 #include "kezarch.h"
 
+#include <string>
+
 struct byte_buffer;
 struct cmd_list_element;
 
@@ -30,6 +32,12 @@ void windows_iterate_objfiles
 void windows_library_element_append (const char *name, CORE_ADDR load_addr,
 				     struct kezarch *arch,
 				     struct byte_buffer *buffer);
+
+/* The window of LEN bytes at OFFSET of the library-list document TEXT
+   (without its terminating zero), copied to READBUF: the number of
+   bytes copied, 0 past its end.  */
+ULONGEST library_document_read (const std::string &text, kez_byte *readbuf,
+				ULONGEST offset, ULONGEST len);
 
 /* The value of $_tlb.  */
 struct value *windows_tlb_make_value (struct kezarch *arch,

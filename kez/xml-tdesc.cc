@@ -12,6 +12,8 @@
 #include "common/common-utils.h"
 
 #include <bfd.h>
+#include <algorithm>
+#include <vector>
 
 #include <climits>
 #include <cstring>
@@ -104,14 +106,22 @@ tdesc_end_osabi (struct xml_parser_state *, const struct xml_element_rule *,
 }
 
 void
-tdesc_end_compatible (struct xml_parser_state *,
+tdesc_end_compatible (struct xml_parser_state *parser,
 		      const struct xml_element_rule *, void *user_data,
 		      const char *body_text)
 {
   struct tdesc_parsing_data *data = (struct tdesc_parsing_data *) user_data;
   const struct bfd_arch_info *arch = bfd_scan_arch (body_text);
-  if (arch != nullptr)
-    tdesc_add_compatible (data->tdesc, arch);
+  if (arch == nullptr)
+    return;
+  /* Naming an architecture twice is a fault of the document, not of the
+     debugger: refuse the description instead of stopping kez.  */
+  const std::vector<const struct bfd_arch_info *> &known
+    = data->tdesc->compatible;
+  if (std::find (known.begin (), known.end (), arch) != known.end ())
+    xml_parser_error (parser, "Attempted to add duplicate compatible "
+		      "architecture \"%s\"", arch->printable_name);
+  tdesc_add_compatible (data->tdesc, arch);
 }
 
 void

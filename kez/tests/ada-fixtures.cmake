@@ -15,7 +15,8 @@ set(KEZ_ADA_SOURCES
   ${KEZ_ADA_SOURCE_DIR}/third.ads
   ${KEZ_ADA_SOURCE_DIR}/third.adb
   ${KEZ_ADA_SOURCE_DIR}/ada_lookup.adb
-  ${KEZ_ADA_SOURCE_DIR}/ada_tasks.adb)
+  ${KEZ_ADA_SOURCE_DIR}/ada_tasks.adb
+  ${KEZ_ADA_SOURCE_DIR}/ada_rendezvous.adb)
 set(KEZ_ADA_FIXTURE_PROGRAMS)
 foreach(kind nopie pie)
   set(dir ${KEZ_FIXTURE_DIR}/ada-${kind})
@@ -29,7 +30,8 @@ foreach(kind nopie pie)
   endif()
   # One program at a time in a folder: they share the package's objects.
   set(previous)
-  foreach(program ada_values ada_exceptions ada_variants ada_lookup ada_tasks)
+  foreach(program ada_values ada_exceptions ada_variants ada_lookup ada_tasks
+                  ada_rendezvous)
     add_custom_command(
       OUTPUT ${dir}/${program}
       COMMAND ${GNATMAKE} -q -f -g -gdwarf-4 -O0 -gnata -D ${dir}
@@ -41,5 +43,20 @@ foreach(kind nopie pie)
     set(previous ${dir}/${program})
     list(APPEND KEZ_ADA_FIXTURE_PROGRAMS ${dir}/${program})
   endforeach()
+  # A program built with every name encoding of the compiler on, so that
+  # packed arrays and dynamic records reach the debugger in their encoded
+  # forms; its own object folder keeps those objects apart.
+  file(MAKE_DIRECTORY ${dir}/encoded)
+  add_custom_command(
+    OUTPUT ${dir}/encoded/ada_encoded
+    COMMAND ${GNATMAKE} -q -f -g -gdwarf-4 -O0 -gnata -D ${dir}/encoded
+            ${KEZ_ADA_SOURCE_DIR}/ada_encoded.adb
+            -o ${dir}/encoded/ada_encoded
+            -cargs -fgnat-encodings=all ${cflags} -largs ${lflags}
+    WORKING_DIRECTORY ${dir}/encoded
+    DEPENDS ${KEZ_ADA_SOURCE_DIR}/ada_encoded.adb
+            ${KEZ_ADA_SOURCE_DIR}/encoded.ads
+    VERBATIM)
+  list(APPEND KEZ_ADA_FIXTURE_PROGRAMS ${dir}/encoded/ada_encoded)
 endforeach()
 add_custom_target(kez_ada_fixtures ALL DEPENDS ${KEZ_ADA_FIXTURE_PROGRAMS})

@@ -670,3 +670,287 @@ TEST_F (AdaEncodedRecordTest, RangesFromTheirEncodedNames)
 }
 
 } // namespace
+
+namespace {
+
+/* A typedef of TARGET named NAME, as the debug information gives one.  */
+struct type *
+typedef_of (struct kezarch *arch, const char *name, struct type *target)
+{
+  struct type *t = arch_type_new (arch, TYPE_CODE_TYPEDEF, 0, name);
+  TYPE_TARGET_TYPE (t) = target;
+  return t;
+}
+
+TEST_F (AdaEncodedRecordTest, TypedefsOfFixedTypesAreKept)
+{
+  /* A record that needs no fixing: its typedef is the fixed type.  */
+  struct type *plain = templ ("pck__point", { { "x", integer },
+					      { "y", integer } }, 8);
+  TYPE_FIELD (plain, 1).loc.bitpos = 32;
+  struct type *alias = typedef_of (arch, "pck__place", plain);
+  kez_byte bytes[16] = {};
+  EXPECT_EQ (ada_type_to_fixed (alias, bytes, 0, nullptr, 0), alias);
+  EXPECT_EQ (ada_type_to_fixed (plain, bytes, 0, nullptr, 0), plain);
+  /* Through a typedef of the typedef the fixed type is no longer the
+     target: the fixed record itself comes back.  */
+  struct type *twice = typedef_of (arch, "pck__spot", alias);
+  EXPECT_EQ (ada_type_to_fixed (twice, bytes, 0, nullptr, 0), plain);
+
+  /* A variant record is fixed into a new type: the typedef does not
+     stand for it.  */
+  struct type *alternatives
+    = arch_composite_type (arch, "pck__shape___kind___XVN", TYPE_CODE_UNION);
+  composite_type_append_field (alternatives, "S1", integer);
+  composite_type_append_field (alternatives, "O", character);
+  struct type *shape = arch_composite_type (arch, "pck__shape",
+					    TYPE_CODE_STRUCT);
+  composite_type_append_field (shape, "kind", integer);
+  composite_type_append_field (shape, "kind___XVN", alternatives);
+  struct type *shape_alias = typedef_of (arch, "pck__form", shape);
+  int kind = 1;
+  memcpy (bytes, &kind, sizeof kind);
+  struct type *fixed = ada_type_to_fixed (shape_alias, bytes, 0, nullptr, 0);
+  ASSERT_NE (fixed, shape_alias);
+  ASSERT_NE (fixed, shape);
+  EXPECT_TRUE (TYPE_FIXED_INSTANCE (fixed));
+  ASSERT_EQ (TYPE_NFIELDS (fixed), 2);
+  EXPECT_EQ (TYPE_FIELD_TYPE (fixed, 1), integer);
+}
+
+TEST_F (AdaEncodedRecordTest, VariantAlternativeSizedByTheDiscriminant)
+{
+  /* type Msg (Len : Integer) is record
+       Id : Integer;
+       case Len is
+	 when 0 => null;
+	 when others => Text : String (...); Tail : Integer;
+       end case;
+     end record;
+     The others-alternative has components of dynamic size: the variant
+     part reaches it through a pointer to its own template.  */
+  struct type *text = array_type_for_range (character, 1, 6);
+  struct type *others
+    = templ ("pck__msg___len___XVN___O___XVE",
+	     { { "tail", integer },
+	       { "text___XVL1", pointer_type_to (text) } }, 4);
+  struct type *none
+    = arch_composite_type (arch, "pck__msg___len___XVN___S0",
+			   TYPE_CODE_STRUCT);
+  struct type *variant
+    = arch_composite_type (arch, "pck__msg___len___XVN", TYPE_CODE_UNION);
+  composite_type_append_field (variant, "S0", none);
+  composite_type_append_field (variant, "O___XVL4", pointer_type_to (others));
+  struct type *msg
+    = templ ("pck__msg___XVE",
+	     { { "len", integer }, { "id", integer },
+	       { "len___XVN___XVL4", pointer_type_to (variant) } }, 4);
+  ASSERT_TRUE (ada_field_is_variant_part (msg, 2));
+
+  kez_byte bytes[32] = {};
+  int len = 6;
+  memcpy (bytes, &len, sizeof len);
+  struct type *fixed = ada_record_template_fix (msg, bytes, 0, nullptr, 1);
+  ASSERT_EQ (TYPE_NFIELDS (fixed), 3);
+  EXPECT_STREQ (TYPE_FIELD_NAME (fixed, 2), "S");
+  /* The variant starts on its 4-byte alignment after the 8 bytes of the
+     discriminant and Id.  */
+  EXPECT_EQ (TYPE_FIELD_BITPOS (fixed, 2), 64);
+  struct type *branch = TYPE_FIELD_TYPE (fixed, 2);
+  ASSERT_EQ (TYPE_CODE (branch), TYPE_CODE_STRUCT);
+  EXPECT_TRUE (TYPE_FIXED_INSTANCE (branch));
+  ASSERT_EQ (TYPE_NFIELDS (branch), 2);
+  EXPECT_EQ (TYPE_FIELD_TYPE (branch, 0), integer);
+  EXPECT_EQ (TYPE_FIELD_TYPE (branch, 1), text);
+  EXPECT_EQ (TYPE_FIELD_BITPOS (branch, 1), 32);
+  /* 4 + 6 bytes, rounded up to a multiple of its template's 4.  */
+  EXPECT_EQ (TYPE_LENGTH (branch), 12u);
+  EXPECT_EQ (TYPE_LENGTH (fixed), 20u);
+
+  /* Len 0 chooses the alternative without components.  */
+  len = 0;
+  memcpy (bytes, &len, sizeof len);
+  fixed = ada_record_template_fix (msg, bytes, 0, nullptr, 1);
+  ASSERT_EQ (TYPE_NFIELDS (fixed), 3);
+  EXPECT_EQ (TYPE_FIELD_TYPE (fixed, 2), none);
+  EXPECT_EQ (TYPE_LENGTH (fixed), 8u);
+}
+
+/* Packed arrays whose packing only the type's name tells.  */
+class AdaPackedTest : public AdaEncodedRecordTest
+{
+};
+
+TEST_F (AdaPackedTest, NamesCarryTheElementSize)
+{
+  struct
+  {
+    const char *name;
+    int encoded;
+    int bits;
+  } cases[] = {
+    { "pck__flags___XP1", 1, 1 },
+    { "pck__smalls___XP3___XDLU_0__262143", 1, 3 },
+    { "pck__pairs___XP12", 1, 12 },
+    { "pck__plain", 0, 0 },
+  };
+  for (const auto &c : cases)
+    {
+      struct type *t = arch_composite_type (arch, c.name, TYPE_CODE_STRUCT);
+      EXPECT_EQ (ada_type_is_packed_encoded (t), c.encoded) << c.name;
+      EXPECT_EQ (ada_type_is_constrained_packed (t), c.encoded) << c.name;
+      if (c.encoded)
+	{
+	  EXPECT_EQ (decode_packed_array_bitsize (t), c.bits) << c.name;
+	}
+      /* A typedef layer is looked through.  */
+      EXPECT_EQ (ada_type_is_packed_encoded (typedef_of (arch, nullptr, t)),
+		 c.encoded) << c.name;
+    }
+
+  /* A size that cannot be read warns, at most twice per expression.  */
+  struct type *bad = arch_composite_type (arch, "pck__bad___XPx",
+					  TYPE_CODE_STRUCT);
+  ada_limited_warnings_reset ();
+  test_stderr_take ();
+  for (int i = 0; i < 4; i++)
+    EXPECT_EQ (decode_packed_array_bitsize (bad), 0);
+  std::string warnings = test_stderr_take ();
+  const std::string text
+    = "could not understand bit size information on packed array";
+  size_t first = warnings.find (text);
+  ASSERT_NE (first, std::string::npos) << warnings;
+  size_t second = warnings.find (text, first + 1);
+  ASSERT_NE (second, std::string::npos) << warnings;
+  EXPECT_EQ (warnings.find (text, second + 1), std::string::npos) << warnings;
+  ada_limited_warnings_reset ();
+}
+
+TEST_F (AdaPackedTest, ArrayTypesRebuiltWithTheirElementSize)
+{
+  struct type *small = range_type_new (nullptr, integer, -4, 3);
+  struct type *array = array_type_for_range (small, 1, 10);
+  int bits = 3;
+  struct type *packed = ada_packed_array_type_build (array, &bits);
+  ASSERT_EQ (TYPE_CODE (packed), TYPE_CODE_ARRAY);
+  EXPECT_EQ (TYPE_FIELD_BITSIZE (packed, 0), 3);
+  EXPECT_EQ (bits, 30);
+  EXPECT_EQ (TYPE_LENGTH (packed), 4u);
+  EXPECT_TRUE (TYPE_FIXED_INSTANCE (packed));
+
+  /* Two dimensions: each row is a packed array of its own.  */
+  struct type *row = array_type_for_range (character, 1, 5);
+  struct type *grid = array_type_for_range (row, 1, 3);
+  bits = 1;
+  packed = ada_packed_array_type_build (grid, &bits);
+  EXPECT_EQ (bits, 15);
+  EXPECT_EQ (TYPE_FIELD_BITSIZE (packed, 0), 5);
+  EXPECT_EQ (TYPE_FIELD_BITSIZE (TYPE_TARGET_TYPE (packed), 0), 1);
+  EXPECT_EQ (TYPE_LENGTH (packed), 2u);
+
+  /* An empty range holds no bits.  */
+  bits = 3;
+  packed = ada_packed_array_type_build (array_type_for_range (small, 1, 0),
+					&bits);
+  EXPECT_EQ (bits, 0);
+  EXPECT_EQ (TYPE_LENGTH (packed), 0u);
+
+  /* Anything but an array is left as it is.  */
+  bits = 3;
+  EXPECT_EQ (ada_packed_array_type_build (small, &bits), small);
+  EXPECT_EQ (bits, 3);
+}
+
+TEST_F (AdaPackedTest, ElementsTakenOutBitByBit)
+{
+  struct type *signed3 = range_type_new (nullptr, integer, -4, 3);
+  struct type *unsigned3 = range_type_new (nullptr, integer, 0, 7);
+  struct type *tribits = arch_composite_type (arch, "pck__pair",
+					      TYPE_CODE_STRUCT);
+  composite_type_append_field (tribits, "a", character);
+  TYPE_LENGTH (tribits) = 1;
+  /* Bits, least significant first: 111 010 110 01...  */
+  const kez_byte bytes[] = { 0x97, 0x05 };
+  struct
+  {
+    struct type *type;
+    long offset;
+    int bit_offset;
+    LONGEST want;
+  } cases[] = {
+    /* The bits 111: -1 when the type has negative values, else 7.  */
+    { signed3, 0, 0, -1 },
+    { unsigned3, 0, 0, 7 },
+    { signed3, 0, 3, 2 },
+    /* Bits 6 to 8 cross into the second byte: 110 read upward is 6.  */
+    { signed3, 0, 6, -2 },
+    { unsigned3, 0, 6, 6 },
+    { unsigned3, 1, 1, 2 },
+  };
+  for (const auto &c : cases)
+    {
+      struct value *v = ada_packed_value_extract (nullptr, bytes, c.offset,
+						  c.bit_offset, 3, c.type);
+      EXPECT_EQ (value_to_long (v), c.want)
+	<< c.offset << ":" << c.bit_offset;
+    }
+  /* A record element lands at the start of its own bytes.  */
+  struct value *rec = ada_packed_value_extract (nullptr, bytes, 0, 6, 4,
+						tribits);
+  EXPECT_EQ (value_contents_fetched (rec)[0], 0x6);
+  /* No bits at all: zero.  */
+  EXPECT_EQ (value_to_long (ada_packed_value_extract (nullptr, bytes, 0, 0,
+						     0, signed3)), 0);
+}
+
+} // namespace
+
+namespace {
+
+/* Which of two types one name denotes serves.  */
+TEST_F (AdaPackedTest, PreferredTypeOfOneName)
+{
+  struct type *named = arch_composite_type (arch, "pck__rec",
+					    TYPE_CODE_STRUCT);
+  struct type *other = arch_composite_type (arch, "other__rec",
+					    TYPE_CODE_STRUCT);
+  struct type *unnamed = arch_composite_type (arch, nullptr,
+					      TYPE_CODE_STRUCT);
+  struct type *packed = arch_composite_type (arch, "pck__flags___XP1",
+					     TYPE_CODE_STRUCT);
+  struct type *fat = arch_composite_type (arch, "pck__string_access",
+					  TYPE_CODE_STRUCT);
+  composite_type_append_field (fat, "P_ARRAY",
+			       builtin_type (arch)->data_pointer_type);
+  composite_type_append_field (fat, "P_BOUNDS",
+			       builtin_type (arch)->data_pointer_type);
+  struct type *renamed = arch_composite_type (arch, "pck__rec___XR",
+					      TYPE_CODE_STRUCT);
+  struct type *void_type = builtin_type (arch)->void_type;
+  struct
+  {
+    struct type *a, *b;
+    int preferred;
+  } cases[] = {
+    { named, nullptr, 1 },
+    { named, void_type, 1 },
+    { nullptr, named, 0 },
+    { void_type, named, 0 },
+    { named, unnamed, 1 },
+    { unnamed, named, 0 },
+    { packed, named, 1 },
+    { fat, named, 1 },
+    { fat, fat, 0 },
+    { named, fat, 0 },
+    { renamed, named, 1 },
+    { named, renamed, 0 },
+    { renamed, renamed, 0 },
+    { named, other, 0 },
+    { other, named, 0 },
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ (ada_type_prefer (c.a, c.b), c.preferred)
+      << &c - cases;
+}
+
+} // namespace

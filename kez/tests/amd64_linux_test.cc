@@ -1,7 +1,7 @@
 /* The x86-64 GNU/Linux architecture: its selection for ELF programs, the
    type sizes, the System V classification of hand-made types, argument
-   passing and return values through a register cache, and the signal
-   trampoline's recognition.  */
+   passing and return values through a register cache, the signal
+   trampoline's recognition, and the register notes of core dumps.  */
 
 #include "test-arch.h"
 #include "test-target.h"
@@ -13,6 +13,7 @@
 #include "keztypes.h"
 #include "osabi.h"
 #include "regcache.h"
+#include "regset.h"
 #include "target.h"
 #include "value.h"
 #include "frame.h"
@@ -25,8 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
+#include <sys/user.h>
 #include <vector>
 
 void _initialize_bfd_cache (void);
@@ -669,6 +672,80 @@ TEST_F (Amd64LinuxFrameTest, SignalTrampolineFrameUsesTheSavedContext)
       EXPECT_EQ (get_frame_pc (caller), interrupted);
       EXPECT_EQ (frame_kind_of (caller), NORMAL_FRAME);
     }
+}
+
+/* The register note of a core dump is the system's user_regs_struct:
+   each register comes from its own member, and goes back there.  */
+TEST_F (Amd64LinuxTest, CoreRegisterNotesHoldTheSystemsRegisterRecord)
+{
+  const size_t size = sizeof (struct user_regs_struct);
+  const struct regset *regset
+    = kezarch_regset_from_core_section (arch, ".reg", size);
+  EXPECT_EQ (regset, &i386_gregset);
+  EXPECT_EQ (kezarch_regset_from_core_section (arch, ".reg", size - 8),
+	     nullptr);
+  EXPECT_EQ (kezarch_regset_from_core_section (arch, ".reg2", 512), nullptr);
+  ASSERT_NE (regset, nullptr);
+
+  const struct
+  {
+    int regnum;
+    size_t offset;
+  } members[] = {
+    { AMD64_RAX_REGNUM, offsetof (struct user_regs_struct, rax) },
+    { AMD64_RBX_REGNUM, offsetof (struct user_regs_struct, rbx) },
+    { AMD64_RCX_REGNUM, offsetof (struct user_regs_struct, rcx) },
+    { AMD64_RDX_REGNUM, offsetof (struct user_regs_struct, rdx) },
+    { AMD64_RSI_REGNUM, offsetof (struct user_regs_struct, rsi) },
+    { AMD64_RDI_REGNUM, offsetof (struct user_regs_struct, rdi) },
+    { AMD64_RBP_REGNUM, offsetof (struct user_regs_struct, rbp) },
+    { AMD64_RSP_REGNUM, offsetof (struct user_regs_struct, rsp) },
+    { AMD64_R8_REGNUM, offsetof (struct user_regs_struct, r8) },
+    { AMD64_R9_REGNUM, offsetof (struct user_regs_struct, r9) },
+    { AMD64_R10_REGNUM, offsetof (struct user_regs_struct, r10) },
+    { AMD64_R11_REGNUM, offsetof (struct user_regs_struct, r11) },
+    { AMD64_R12_REGNUM, offsetof (struct user_regs_struct, r12) },
+    { AMD64_R13_REGNUM, offsetof (struct user_regs_struct, r13) },
+    { AMD64_R14_REGNUM, offsetof (struct user_regs_struct, r14) },
+    { AMD64_R15_REGNUM, offsetof (struct user_regs_struct, r15) },
+    { AMD64_RIP_REGNUM, offsetof (struct user_regs_struct, rip) },
+    { AMD64_EFLAGS_REGNUM, offsetof (struct user_regs_struct, eflags) },
+    { AMD64_CS_REGNUM, offsetof (struct user_regs_struct, cs) },
+    { AMD64_SS_REGNUM, offsetof (struct user_regs_struct, ss) },
+    { AMD64_DS_REGNUM, offsetof (struct user_regs_struct, ds) },
+    { AMD64_ES_REGNUM, offsetof (struct user_regs_struct, es) },
+    { AMD64_FS_REGNUM, offsetof (struct user_regs_struct, fs) },
+    { AMD64_GS_REGNUM, offsetof (struct user_regs_struct, gs) },
+  };
+  /* A value of its own in every member, the ones the registers do not
+     take (orig_rax, fs_base, gs_base) included.  */
+  std::vector<kez_byte> note (size, 0);
+  for (size_t at = 0; at < size; at += 8)
+    unsigned_to_bytes (note.data () + at, 8, BFD_ENDIAN_LITTLE,
+		       0x100 + at);
+  const struct ptid core_thread = { 73, 73, 0 };
+  struct regcache *cache = regcache_for_thread_arch_aspace (core_thread, arch,
+							    nullptr);
+  regset->supply_regset (regset, cache, -1, note.data (), note.size ());
+  for (const auto &m : members)
+    {
+      ULONGEST value = 0;
+      regcache_raw_read_unsigned (cache, m.regnum, &value);
+      EXPECT_EQ (value, 0x100 + m.offset) << m.regnum;
+    }
+
+  std::vector<kez_byte> out (size, 0);
+  regset->collect_regset (regset, cache, AMD64_R12_REGNUM, out.data (),
+			  out.size ());
+  EXPECT_EQ (bytes_to_unsigned (out.data ()
+				+ offsetof (struct user_regs_struct, r12),
+				8, BFD_ENDIAN_LITTLE),
+	     0x100 + offsetof (struct user_regs_struct, r12));
+  EXPECT_EQ (bytes_to_unsigned (out.data ()
+				+ offsetof (struct user_regs_struct, r13),
+				8, BFD_ENDIAN_LITTLE),
+	     0u);
+  invalidate_regcaches_for_ptid (core_thread);
 }
 
 } // namespace

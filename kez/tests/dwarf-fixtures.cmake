@@ -130,8 +130,42 @@ add_custom_command(
   WORKING_DIRECTORY ${dw_out}/macros-split
   DEPENDS ${dw_macro_src} ${dw_src}/../macros/macros.h
   VERBATIM)
+# The split programs packaged, .debug_macro and the strict .debug_macinfo
+# form: dwp puts one slice of each per unit into the package.  The .dwo
+# files are moved to dwo/, where the debugger does not look, so that only
+# the packages are read (the tests rebuild packages from them).
+set(dw_dwp_out ${dw_out}/macros-dwp)
+file(MAKE_DIRECTORY ${dw_dwp_out}/dwo)
+set(dw_dwp_outputs)
+set(dw_dwp_commands)
+foreach(variant macros macros-pie macros-macinfo macros-macinfo-pie)
+  set(flags -g3 -gdwarf-4 -gsplit-dwarf -O0)
+  set(link -no-pie)
+  if(variant MATCHES "macinfo")
+    list(APPEND flags -gstrict-dwarf)
+  endif()
+  if(variant MATCHES "pie")
+    list(APPEND flags -fPIE)
+    set(link -pie)
+  endif()
+  list(APPEND dw_dwp_outputs ${dw_dwp_out}/${variant}
+       ${dw_dwp_out}/${variant}.dwp ${dw_dwp_out}/dwo/${variant}.dwo)
+  list(APPEND dw_dwp_commands
+    COMMAND ${KEZ_FIXTURE_CC} ${flags} -c -o ${variant}.o ${dw_macro_src}
+    COMMAND ${KEZ_FIXTURE_CC} ${link} -o ${variant} ${variant}.o
+    COMMAND ${KEZ_FIXTURE_DWP} -e ${variant} -o ${variant}.dwp
+    COMMAND ${CMAKE_COMMAND} -E rename ${variant}.dwo dwo/${variant}.dwo)
+endforeach()
+add_custom_command(
+  OUTPUT ${dw_dwp_outputs}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_dwp_out}/dwo
+  ${dw_dwp_commands}
+  WORKING_DIRECTORY ${dw_dwp_out}
+  DEPENDS ${dw_macro_src} ${dw_src}/../macros/macros.h
+  VERBATIM)
 add_custom_target(kez_split_macro_fixtures ALL
-  DEPENDS ${dw_out}/macros-split/macros ${dw_out}/macros-split/macros-pie)
+  DEPENDS ${dw_out}/macros-split/macros ${dw_out}/macros-split/macros-pie
+	  ${dw_dwp_outputs})
 
 # Two -g3 programs whose common macros dwz moves to an alternate file.
 add_custom_command(

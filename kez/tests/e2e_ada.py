@@ -489,6 +489,20 @@ class AdaBase:
                       + "All")
 
 
+def run_at_stop_marker(case, source, program, commands, marker="-- STOP"):
+    """Run PROGRAM in the debugger to the line of SOURCE marked MARKER,
+    then the COMMANDS."""
+    with open(source) as f:
+        line = next(n for n, text in enumerate(f, 1) if marker in text)
+    args = ["-batch", "-nx", "-ex", "set debug-file-directory " + case.cwd,
+            "-ex", "break %s:%d" % (os.path.basename(source), line),
+            "-ex", "run"]
+    for c in commands:
+        args += ["-ex", c]
+    args.append(program)
+    return case.run_kez(*args)
+
+
 class AdaVariantsBase:
     """Variant records: the discriminant of each object selects the
     components shown; ptype shows the variant parts as case forms."""
@@ -497,15 +511,9 @@ class AdaVariantsBase:
                           "fixtures", "ada", "ada_variants.adb")
 
     def at_stop(self, *commands):
-        with open(self.source) as f:
-            line = next(n for n, text in enumerate(f, 1) if "-- STOP" in text)
-        args = ["-batch", "-nx", "-ex", "set debug-file-directory " + self.cwd,
-                "-ex", "break ada_variants.adb:%d" % line, "-ex", "run"]
-        for c in commands:
-            args += ["-ex", c]
-        args.append(os.path.join(os.environ["KEZ_FIXTURE_DIR"],
-                                 "ada-" + self.kind, "ada_variants"))
-        return self.run_kez(*args)
+        return run_at_stop_marker(self, self.source, os.path.join(
+            os.environ["KEZ_FIXTURE_DIR"], "ada-" + self.kind,
+            "ada_variants"), commands)
 
     def test_values_show_the_chosen_variant(self):
         cases = [
@@ -783,6 +791,245 @@ class AdaWithoutProgram(KezTestCase):
         self.assertIn("ambiguous attribute name: `acc'", p.stderr)
         self.assertIn("No symbol table is loaded.  Use the \"file\" command.",
                       p.stderr)
+
+
+class AdaTypesOfOneNameBase:
+    """A simple name that denotes types of two packages (a range type in
+    Other, a record type in Third): no menu, whatever the
+    "multiple-symbols" setting; the first type found serves, and a
+    qualified name picks either."""
+    kind = None
+    source = AdaLookupBase.source
+    marker_line = AdaLookupBase.marker_line
+    run_to = AdaLookupBase.run_to
+
+    def at_stop(self, *commands, answers=()):
+        return self.run_to("-- STOP", commands, answers)
+
+    def test_qualified_names_pick_each_type(self):
+        p = self.at_stop("ptype other.item", "ptype third.item",
+                         "whatis small", "whatis pair",
+                         "print other.item'last", "print third.item'(pair)",
+                         "print other.item (5)")
+        self.assertEqual(p.stderr, "")
+        self.assertIn("type = range 1 .. 9\n", p.stdout)
+        self.assertIn("type = record\n    a: integer;\n    b: integer;\n"
+                      "end record\n", p.stdout)
+        self.assertIn("type = other.item\ntype = third.item\n", p.stdout)
+        # The program's own values of the two objects.
+        self.assertIn("Small= 4\n", p.stdout)
+        self.assertIn("Pair.B= 2\n", p.stdout)
+        self.assertIn("$1 = 9\n$2 = (a => 1, b => 2)\n$3 = 5\n", p.stdout)
+
+    def test_simple_name_asks_nothing(self):
+        shown = {}
+        for mode in ("ask", "all", "cancel"):
+            with self.subTest(mode=mode):
+                p = self.at_stop("set multiple-symbols " + mode,
+                                 "ptype item", "print 1",
+                                 answers=("0",))
+                self.assertEqual(p.stderr, "")
+                self.assertNotIn("Multiple matches", p.stdout)
+                self.assertNotIn("[0] cancel", p.stdout)
+                # The commands after it run as usual.
+                self.assertIn("$1 = 1\n", p.stdout)
+                shown[mode] = p.stdout[p.stdout.rindex("-- STOP"):]
+        self.assertEqual(len(set(shown.values())), 1)
+        self.assertTrue("type = range 1 .. 9\n" in shown["ask"]
+                        or "type = record\n" in shown["ask"], shown["ask"])
+
+
+class AdaTypesOfOneNameNoPie(AdaTypesOfOneNameBase, KezTestCase):
+    kind = "nopie"
+
+
+class AdaTypesOfOneNamePie(AdaTypesOfOneNameBase, KezTestCase):
+    kind = "pie"
+
+
+class AdaEncodedBase:
+    """A program built with every name encoding of the compiler: packed
+    arrays stored as raw bit strings named "...___XP<bits>", shown as the
+    arrays they hold, and records whose variant holds a string sized by
+    the discriminant, shown with their actual layout."""
+    kind = None
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                          "fixtures", "ada", "ada_encoded.adb")
+
+    def program(self):
+        return os.path.join(os.environ["KEZ_FIXTURE_DIR"],
+                            "ada-" + self.kind, "encoded", "ada_encoded")
+
+    def at_stop(self, *commands):
+        return run_at_stop_marker(self, self.source, self.program(), commands)
+
+    def printed(self, p):
+        return re.findall(r"^\$\d+ = (.*)$", p.stdout, re.M)
+
+    def test_the_types_are_encoded_by_name(self):
+        # The fixture must reach the debugger in the encoded forms.
+        dump = subprocess.run(["readelf", "--debug-dump=info",
+                               self.program()], capture_output=True,
+                              text=True, check=True).stdout
+        for name in ("encoded__flags___XP1", "encoded__smalls___XP3",
+                     "encoded__pairs___XP4", "encoded__lots___XP1",
+                     "encoded__message___XVE", "text___XVL1",
+                     "encoded__message___len___XVN___XVU"):
+            self.assertIn(name, dump)
+
+    def test_values_match_what_the_program_prints(self):
+        rows = [
+            ("F(3)", "f(3)", str.upper), ("T(7)", "t(7)", str),
+            ("S(2)", "s(2)", str), ("S(6)", "s(6)", str),
+            ("L(64)", "l(64)", str.upper), ("X(100)", "x(100)", str.upper),
+            ("G(2,5)", "g(2,5)", str.upper), ("P(3).A", "p(3).a", str),
+            ("K.Marks(5)", "k.marks(5)", str.upper),
+            ("M.Text", "m.text", lambda v: v.strip('"')),
+            ("M.Tail", "m.tail", str),
+            ("H.Text", "h.text", lambda v: v.strip('"')),
+            ("E.Id", "e.id", str), ("Local(2).A", "local(2).a", str),
+            ("Bits(4)", "bits(4)", str.upper),
+            ("Greet.Text", "greet.text", lambda v: v.strip('"')),
+            ("B.Data", "encoded.b.data", lambda v: v.strip('"')),
+        ]
+        p = self.at_stop(*["print " + r[1] for r in rows])
+        self.assertEqual(p.stderr, "")
+        run = subprocess.run([self.program()], capture_output=True,
+                             text=True, timeout=60, check=True)
+        own = dict(re.findall(r"^([A-Z][\w.(),]*)=(.*)$", run.stdout, re.M))
+        own.pop("Count")
+        self.assertEqual(len(own), len(rows), run.stdout)
+        got = self.printed(p)
+        self.assertEqual(len(got), len(rows), p.stdout)
+        for (key, expr, convert), value in zip(rows, got):
+            self.assertEqual(convert(value), own[key].strip(), expr)
+
+    def test_print_and_ptype_of_packed_arrays(self):
+        cases = [
+            ("print f", "(true, false, true, false, false, false, false, "
+             "false, false, false, false, true)"),
+            ("print t", "(0, 1, 2, 3, 4, 5, 6, 7, 0, 7)"),
+            # Three-bit signed elements: the sign bit of each extends.
+            ("print s", "(-4, -1, 0, 1, 3, -2)"),
+            # A modular integer wider than a register, and bytes.
+            ("print l", "(false, true, false <repeats 30 times>, true, "
+             "false <repeats 30 times>, true, false, false, false, false, "
+             "false, true)"),
+            ("print x", "(false, false, false, false, true, "
+             "false <repeats 94 times>, true, false <repeats 99 times>, "
+             "true)"),
+            ("print g", "((false, true, false, false, false), "
+             "(true, false, false, false, true), "
+             "(true, true, true, true, true))"),
+            # Packed records in a packed array.
+            ("print p", "((a => 1, b => true), (a => 2, b => false), "
+             "(a => 7, b => true), (a => 0, b => false), "
+             "(a => 5, b => true))"),
+            ("print local", "((a => 3, b => false), (a => 4, b => true), "
+             "(a => 5, b => false), (a => 6, b => true), "
+             "(a => 7, b => false))"),
+            ("print bits", "(false, true, false, true, false, false, false, "
+             "false, false, false, false, false)"),
+            ("print k", "(count => 2, marks => (false, false, false, true, "
+             "true, false, false, false, false, false, false, false))"),
+            ("ptype f", "array (1 .. 12) of boolean <packed: 1-bit elements>"),
+            ("ptype s", "array (1 .. 6) of encoded.small "
+             "<packed: 3-bit elements>"),
+            ("ptype p", "array (1 .. 5) of encoded.pair "
+             "<packed: 4-bit elements>"),
+            ("ptype x", "array (1 .. 200) of boolean "
+             "<packed: 1-bit elements>"),
+            ("ptype g", "array (1 .. 3, 1 .. 5) of boolean "
+             "<packed: 1-bit elements>"),
+            ("whatis f", "encoded.flags"),
+            ("whatis k.marks", "encoded.flags"),
+        ]
+        p = self.at_stop(*[c[0] for c in cases])
+        self.assertEqual(p.stderr, "")
+        got = re.findall(r"^(?:\$\d+|type) = (.*)$", p.stdout, re.M)
+        self.assertEqual(got, [c[1] for c in cases])
+
+    def test_elements_slices_and_attributes_of_packed_arrays(self):
+        cases = [
+            ("f(12)", "true"), ("f(2 .. 4)", "(false, true, false)"),
+            ("t(3 .. 6)", "(3, 4, 5, 6)"), ("s(5 .. 6)", "(3, -2)"),
+            ("l(63 .. 65)", "(false, true, false)"),
+            ("x(98 .. 101)", "(false, false, true, false)"),
+            ("g(2)", "(true, false, false, false, true)"),
+            ("p(3)", "(a => 7, b => true)"), ("p(3).b", "true"),
+            ("p(4 .. 5)", "((a => 0, b => false), (a => 5, b => true))"),
+            ("f'length", "12"), ("f'first", "1"), ("t'last", "9"),
+            ("x'length", "200"), ("p'last", "5"),
+        ]
+        p = self.at_stop(*["print " + c[0] for c in cases])
+        self.assertEqual(p.stderr, "")
+        self.assertEqual(self.printed(p), [c[1] for c in cases])
+        p = self.at_stop("print f(13)", "print t(10)")
+        self.assertIn("Index 13 out of bounds (1 .. 12)", p.stderr)
+        self.assertIn("Index 10 out of bounds (0 .. 9)", p.stderr)
+
+    def test_records_with_dynamic_variants(self):
+        cases = [
+            # The alternative holding a string of Len characters.
+            ("print m", '(len => 5, id => 9, tail => 77, text => "hello")'),
+            ("print greet", '(len => 2, id => 1, tail => 5, text => "hi")'),
+            # Len 0 chooses the alternative without components.
+            ("print e", "(len => 0, id => 3)"),
+            # A constrained subtype is laid out by the record it
+            # constrains.
+            ("print h", '(len => 5, id => 4, tail => 55, text => "abcde")'),
+            ("print m.text", '"hello"'), ("print m.text(2 .. 4)", '"ell"'),
+            ("print m.text(5)", "111 'o'"), ("print m.text'length", "5"),
+            ("print greet.tail", "5"), ("print h.text'last", "5"),
+            ("whatis m", "encoded.message"),
+            ("whatis h", "encoded.short_message"),
+            ("ptype m.text", "array (1 .. len) of character"),
+            # A string sized by the discriminant, outside any variant.
+            ("print encoded.b", '(size => 3, data => "xyz")'),
+            ("print encoded.b.data(2 .. 3)", '"yz"'),
+        ]
+        p = self.at_stop(*[c[0] for c in cases])
+        self.assertEqual(p.stderr, "")
+        got = re.findall(r"^(?:\$\d+|type) = (.*)$", p.stdout, re.M)
+        self.assertEqual(got, [c[1] for c in cases])
+        p = self.at_stop("print e.tail", "print e.text", "ptype m", "ptype h")
+        self.assertIn("There is no member named tail.", p.stderr)
+        self.assertIn("There is no member named text.", p.stderr)
+        record = ("type = record\n"
+                  "    len: encoded.length;\n"
+                  "    id: integer;\n"
+                  "    case len is\n"
+                  "        when 0 => null;\n"
+                  "        when others =>\n"
+                  "            tail: integer;\n"
+                  "            text: array (1 .. len) of character;\n"
+                  "    end case;\n"
+                  "end record\n")
+        self.assertEqual(p.stdout.count(record), 2, p.stdout)
+
+
+    def test_packed_array_passed_with_its_bounds(self):
+        # The descriptor of a packed array of unknown bounds: its data
+        # are bits, its bounds those of the actual (1 .. 7).
+        cases = [("b(3)", "true"), ("b(2 .. 4)", "(false, true, true)"),
+                 ("b'first", "1"), ("b'length", "7"),
+                 ("b.all", "(true, false, true, true, false, false, true)")]
+        p = run_at_stop_marker(self, self.source, self.program(),
+                               ["print " + c[0] for c in cases],
+                               marker="-- INSIDE")
+        self.assertEqual(p.stderr, "")
+        self.assertEqual(self.printed(p), [c[1] for c in cases])
+        run = subprocess.run([self.program()], capture_output=True,
+                             text=True, timeout=60, check=True)
+        self.assertIn("Count= 4\n", run.stdout)
+
+
+class AdaEncodedNoPie(AdaEncodedBase, KezTestCase):
+    kind = "nopie"
+
+
+class AdaEncodedPie(AdaEncodedBase, KezTestCase):
+    kind = "pie"
 
 
 if __name__ == "__main__":

@@ -2,9 +2,12 @@
 .debug_macro form, position-dependent and position-independent, and the
 .debug_macinfo form of strict DWARF), checked against readelf's dump of
 their macro sections and the values the program prints; macro expansion,
-the macro commands and user-defined macros."""
+the macro commands and user-defined macros; split DWARF in .dwo files and
+in packages."""
 import os
 import re
+import shutil
+import struct
 import subprocess
 import sys
 
@@ -45,6 +48,102 @@ def readelf_definitions(path):
     return result
 
 
+def elf_sections(data):
+    """(name, file offset, size) of each section of a little-endian ELF64
+    file, by section number."""
+    shoff, = struct.unpack_from("<Q", data, 0x28)
+    shentsize, shnum, shstrndx = struct.unpack_from("<HHH", data, 0x3a)
+    headers = [struct.unpack_from("<IIQQQQ", data, shoff + i * shentsize)
+               for i in range(shnum)]
+    names = headers[shstrndx][4]
+    return [(data[names + name:data.index(b"\0", names + name)].decode(),
+             offset, size) for name, _, _, _, offset, size in headers]
+
+
+def section_contents(path, name):
+    """The contents of the first section NAME of the ELF file PATH."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset, size = next((o, s) for n, o, s in elf_sections(data)
+                        if n == name)
+    return data[offset:offset + size]
+
+
+def unit_index(data):
+    """The version 2 unit index of a package of one unit: (its offset in
+    DATA, slot count, column identifiers)."""
+    index = next(o for n, o, _ in elf_sections(data)
+                 if n == ".debug_cu_index")
+    version, columns, units, slots = struct.unpack_from("<IIII", data, index)
+    assert version == 2 and units == 1, (version, units)
+    ids = struct.unpack_from("<%dI" % columns, data, index + 16 + 12 * slots)
+    return index, slots, list(ids)
+
+
+def set_macro_slice(package, offset, size, column_id=8):
+    """Point the macro column of the only unit of PACKAGE's version 2
+    unit index at [OFFSET, OFFSET + SIZE) of its .debug_macro.dwo, and
+    give the column the identifier COLUMN_ID."""
+    with open(package, "rb") as f:
+        data = bytearray(f.read())
+    index, slots, ids = unit_index(data)
+    offsets = index + 16 + 12 * slots + 4 * len(ids)
+    column = ids.index(8)
+    struct.pack_into("<I", data, offsets - 4 * len(ids) + 4 * column,
+                     column_id)
+    struct.pack_into("<I", data, offsets + 4 * column, offset)
+    struct.pack_into("<I", data, offsets + 4 * len(ids) + 4 * column, size)
+    with open(package, "wb") as f:
+        f.write(data)
+
+
+SECTION_OF_COLUMN = {1: ".debug_info.dwo", 3: ".debug_abbrev.dwo",
+                     4: ".debug_line.dwo", 5: ".debug_loc.dwo",
+                     6: ".debug_str_offsets.dwo", 7: ".debug_macinfo.dwo",
+                     8: ".debug_macro.dwo"}
+
+
+def version_1_index(package, pool=None):
+    """A version 1 unit index for PACKAGE, a version 2 package of one unit
+    whose slices are whole sections: the same hash table, and a pool that
+    names the unit's sections by number (POOL (the pool) when given)."""
+    with open(package, "rb") as f:
+        data = f.read()
+    sections = elf_sections(data)
+    index, slots, ids = unit_index(data)
+    numbers = [name for name, _, _ in sections]
+    if pool is None:
+        pool = [numbers.index(SECTION_OF_COLUMN[i]) for i in ids] + [0]
+        table = index + 16 + 12 * slots + 4 * len(ids)
+        slices = struct.unpack_from("<%dI" % (2 * len(ids)), data, table)
+        assert list(slices) == [0] * len(ids) + [
+            sections[n][2] for n in pool[:-1]], slices
+    signatures = data[index + 16:index + 16 + 8 * slots]
+    return (struct.pack("<IIII", 1, 0, 1, slots) + signatures
+            + bytes(4 * slots) + struct.pack("<%dI" % len(pool), *pool))
+
+
+def rebuild_package(package, out, **sections):
+    """Copy PACKAGE to OUT with new contents for the sections named
+    (macro: its .debug_macro.dwo, cu_index: its .debug_cu_index)."""
+    argv = ["objcopy"]
+    for key, contents in sections.items():
+        name = ".debug_%s%s" % (key, "" if key.endswith("index") else ".dwo")
+        with open(out + "." + key, "wb") as f:
+            f.write(contents)
+        argv += ["--update-section", name + "=" + f.name]
+    subprocess.run(argv + [package, out], check=True)
+
+
+def readelf_macro_lines(path):
+    """The line of each definition readelf finds in PATH's macro
+    sections."""
+    out = subprocess.run(["readelf", "--debug-dump=macro", path],
+                         capture_output=True, text=True).stdout
+    return [int(n) for n in re.findall(
+        r"DW_MAC(?:RO|INFO)_define\w*\s+-\s+lineno\s*:\s*(\d+)", out)]
+
+
 class MacroTest(kez_e2e.KezTestCase):
     def setUp(self):
         super().setUp()
@@ -60,6 +159,21 @@ class MacroTest(kez_e2e.KezTestCase):
         proc = self.run_kez(*argv)
         self.assertNotIn("internal-error", proc.stderr)
         return proc.stdout, proc.stderr
+
+    def assert_reads_as_plain(self, plain_prog, progs):
+        """Each of PROGS (split DWARF) shows the macros of the fixture
+        PLAIN_PROG, built without split DWARF, in the same files and
+        lines."""
+        commands = ["list main", "info macros main", "info macros compute",
+                    "info macro -a LATER", "print NESTED",
+                    "info macro __STDC_VERSION__", "info macro EOF",
+                    "info macro HEADER_VALUE"]
+        plain, _ = self.kez("file " + fixture(plain_prog), *commands)
+        self.assertIn("#define ANSWER 42\n", plain)
+        for prog in progs:
+            stdout, stderr = self.kez("file " + prog, *commands)
+            self.assertEqual(stderr, "", prog)
+            self.assertEqual(stdout, plain, prog)
 
     def test_values_match_what_the_program_prints(self):
         for prog in PROGRAMS:
@@ -223,23 +337,194 @@ class MacroTest(kez_e2e.KezTestCase):
         could not relocate: every macro must still be found, in the same
         file and line, as in the program built without split DWARF
         (whose definitions the tests above check against readelf)."""
-        commands = ["list main", "info macros main", "info macros compute",
-                    "info macro -a LATER", "print NESTED",
-                    "info macro __STDC_VERSION__", "info macro EOF",
-                    "info macro HEADER_VALUE"]
-        plain, _ = self.kez("file " + fixture("macros"), *commands)
-        self.assertIn("#define ANSWER 42\n", plain)
         split_dir = fixture("macros-split")
         dwo = subprocess.run(["readelf", "-S",
                               os.path.join(split_dir, "macros.dwo")],
                              capture_output=True, text=True,
                              check=True).stdout
         self.assertGreater(dwo.count(".debug_macro.dwo"), 2)
+        self.assert_reads_as_plain(
+            "macros", [os.path.join(split_dir, prog)
+                       for prog in ("macros", "macros-pie")])
+
+    def test_package_macros(self):
+        """In a package (dwp), a unit's macros are its slice of the
+        package's .debug_macinfo.dwo or .debug_macro.dwo, found through
+        the package's unit index: the strict-DWARF program reads the same
+        as the one built without split DWARF.  Of the several
+        .debug_macro.dwo sections of a .dwo file dwp keeps only the last,
+        an imported part with no main file: its definitions are read
+        (and each complained about) but none can be placed."""
+        dwp_dir = fixture("macros-dwp")
+        progs = [os.path.join(dwp_dir, prog)
+                 for prog in ("macros-macinfo", "macros-macinfo-pie")]
+        for prog in progs:
+            index = subprocess.run(
+                ["readelf", "--debug-dump=cu_index", prog + ".dwp"],
+                capture_output=True, text=True).stdout
+            self.assertIn("macinfo", index, prog)
+        self.assert_reads_as_plain("macros-macinfo", progs)
+
+        header = {name: entries for name, entries
+                  in readelf_definitions(fixture("macros")).items()
+                  if name in ("HEADER_VALUE", "TWICE", "MACROS_H")}
         for prog in ("macros", "macros-pie"):
+            package = os.path.join(dwp_dir, prog + ".dwp")
             stdout, stderr = self.kez(
-                "file " + os.path.join(split_dir, prog), *commands)
-            self.assertEqual(stderr, "", prog)
-            self.assertEqual(stdout, plain, prog)
+                "set complaints 1000", "file " + os.path.join(dwp_dir, prog),
+                "list main", "info macro ANSWER", "print 6 * 7")
+            self.assertIn("$1 = 42\n", stdout, prog)
+            self.assertIn("The symbol `ANSWER' has no definition", stdout)
+            got = re.findall(r"debug info with no main source gives macro "
+                             r"definition on line (\d+): (\w+)", stderr)
+            self.assertEqual([int(line) for line, _ in got],
+                             readelf_macro_lines(package), prog)
+            self.assertEqual(
+                sorted((int(line), name) for line, name in got),
+                sorted((line, name) for name, entries in header.items()
+                       for line, _, _ in entries), prog)
+
+    def test_package_macro_slices(self):
+        """Packages whose macro slice is the unit's own list (the first
+        .debug_macro.dwo section of its .dwo file), at a non-zero offset
+        of the package's section, cut short, with an import outside the
+        slice, or reaching past the section: the reader keeps to the
+        slice, complains about what it cannot read and keeps the rest.  A
+        section table with a column twice or an unknown column is
+        refused, and so is a hash table with no free slot."""
+        own = self.own_macro_list()
+        # Version 4 header with a line offset (7 bytes), then an import of
+        # the command-line part, then the main file.
+        self.assertEqual((own[:3], own[7]), (b"\x04\x00\x02", 7))
+        self.assertEqual(own[-2:], b"\x04\x00")
+        package = os.path.join(fixture("macros-dwp"), "macros.dwp")
+        kept = section_contents(package, ".debug_macro.dwo")
+        defined = self.answer_defined()
+        undefined = "The symbol `ANSWER' has no definition"
+        off_end = "debug info runs off end of .debug_macro.dwo section"
+        outside = own[:8] + struct.pack("<I", 0x7fffff00) + own[12:]
+        cases = [
+            # name, section contents, slice offset, slice size,
+            # what `info macro ANSWER' says, complaint
+            ("own", kept + own, len(kept), len(own), defined,
+             "recursive DW_MACRO_GNU_transparent_include"),
+            ("short", own, 0, len(own) - 1, defined, off_end),
+            ("header", own, 0, 12, undefined, off_end),
+            ("import", outside, 0, len(outside), defined, off_end),
+            ("past", own, len(own) - 4, 64, None,
+             "Bad DWP V2 section info, doesn't fit in section "
+             ".debug_macro.dwo"),
+        ]
+        for name, contents, start, length, answer_text, complaint in cases:
+            prog = self.program_copy(name, "macros")
+            rebuild_package(package, prog + ".dwp", macro=contents)
+            set_macro_slice(prog + ".dwp", start, length)
+            self.check_answer(prog, answer_text, complaint, name)
+        # A second abbrev column, or one that is no section.
+        for column_id in (3, 9):
+            name = "column-%d" % column_id
+            prog = self.program_copy(name, "macros")
+            shutil.copy(package, prog + ".dwp")
+            set_macro_slice(prog + ".dwp", 0, len(kept), column_id)
+            self.check_answer(
+                prog, None, "bad DWP hash table, %s section id %d in section "
+                "table" % ("duplicate" if column_id == 3 else "bad",
+                           column_id), name)
+        # Every slot holds another unit: the look-up gives up after as many
+        # probes as there are slots.
+        prog = self.program_copy("full", "macros")
+        with open(package, "rb") as f:
+            data = bytearray(f.read())
+        index, slots, _ = unit_index(data)
+        for slot in range(slots):
+            struct.pack_into("<Q", data, index + 16 + 8 * slot, slot + 1)
+        with open(prog + ".dwp", "wb") as f:
+            f.write(data)
+        self.check_answer(prog, None, "bad DWP hash table, lookup didn't "
+                          "terminate", "full")
+
+    def own_macro_list(self):
+        """The split macro program's own macro list: the first
+        .debug_macro.dwo section of its .dwo file."""
+        return section_contents(
+            os.path.join(fixture("macros-dwp"), "dwo", "macros.dwo"),
+            ".debug_macro.dwo")
+
+    def answer_defined(self):
+        """What `info macro ANSWER' shows at main, by readelf."""
+        answer = [line for line, _, _ in
+                  readelf_definitions(fixture("macros"))["ANSWER"]]
+        return (r"Defined at \S*/macros\.c:%d\n#define ANSWER 42\n"
+                % answer[0])
+
+    def program_copy(self, name, prog):
+        """A copy of the packaged fixture PROG in a new directory NAME."""
+        work = os.path.join(self.tmp, name)
+        os.makedirs(work)
+        copy = os.path.join(work, prog)
+        shutil.copy(os.path.join(fixture("macros-dwp"), prog), copy)
+        return copy
+
+    def check_answer(self, prog, answer_text, complaint, name):
+        """PROG shows ANSWER_TEXT (a pattern) for `info macro ANSWER', or
+        its unit is not read when that is None, with COMPLAINT."""
+        stdout, stderr = self.kez("set complaints 1000", "file " + prog,
+                                  "list main", "info macro ANSWER",
+                                  "print 6 * 7")
+        self.assertIn("$1 = 42\n", stdout, name)
+        self.assertIn(complaint, stderr, name)
+        if answer_text is None:
+            self.assertIn("Could not find DWO CU", stderr, name)
+        else:
+            self.assertRegex(stdout, answer_text, name)
+
+    def test_version_1_packages(self):
+        """A version 1 index names each unit's sections by number in its
+        pool: the macros are read from the sections it names (the
+        .debug_macinfo.dwo of the strict-DWARF program, the unit's own
+        .debug_macro.dwo list), and a pool that names no section, a
+        section of another kind, one twice or too few sections, or runs
+        off the end of the index, is refused."""
+        dwp_dir = fixture("macros-dwp")
+        progs = []
+        for prog in ("macros-macinfo", "macros-macinfo-pie"):
+            copy = self.program_copy("v1-" + prog, prog)
+            package = os.path.join(dwp_dir, prog + ".dwp")
+            rebuild_package(package, copy + ".dwp",
+                            cu_index=version_1_index(package))
+            progs.append(copy)
+        self.assert_reads_as_plain("macros-macinfo", progs)
+
+        package = os.path.join(dwp_dir, "macros.dwp")
+        with open(package, "rb") as f:
+            numbers = [name for name, _, _ in elf_sections(f.read())]
+        info = numbers.index(".debug_info.dwo")
+        abbrev = numbers.index(".debug_abbrev.dwo")
+        line = numbers.index(".debug_line.dwo")
+        str_index = numbers.index(".debug_str.dwo")
+        cases = [
+            # name, pool, what `info macro ANSWER' shows, complaint
+            ("v1-own", None, self.answer_defined(),
+             "recursive DW_MACRO_GNU_transparent_include"),
+            ("v1-number", [info, abbrev, len(numbers), 0], None,
+             "bad DWP hash table, section number too large"),
+            ("v1-kind", [info, abbrev, str_index, 0], None,
+             "bad DWP hash table, invalid section found"),
+            ("v1-twice", [info, abbrev, line, line, 0], None,
+             "bad DWP hash table, invalid section found"),
+            ("v1-few", [info, 0], None,
+             "bad DWP hash table, missing DWO sections"),
+            ("v1-unended", [info, abbrev], None,
+             "debug info runs off end of .debug_cu_index section"),
+        ]
+        own = self.own_macro_list()
+        for name, pool, answer_text, complaint in cases:
+            prog = self.program_copy(name, "macros")
+            rebuild_package(package, prog + ".dwp", macro=own)
+            set_macro_slice(prog + ".dwp", 0, len(own))
+            rebuild_package(prog + ".dwp", prog + ".dwp",
+                            cu_index=version_1_index(prog + ".dwp", pool))
+            self.check_answer(prog, answer_text, complaint, name)
 
     def test_alternate_file_macros(self):
         """dwz moves the common macros to an alternate file: they are read

@@ -21,12 +21,24 @@ COUNTER_AT_ENTRY = [5, 5, 6, 8, 11, 15]
 
 
 def line_of(text):
-    with open(SOURCE) as f:
-        for number, line in enumerate(f, 1):
-            if text in line:
-                return number
-    raise AssertionError("no line " + text)
+    return kez_e2e.source_line(SOURCE, text)
 
+
+def line_address(program, line):
+    return kez_e2e.line_address(program, "agent.c", line)
+
+
+def add_symbol_file_at(path, bias):
+    """The "add-symbol-file" command that reads PATH's symbols with its
+    sections BIAS bytes above their link addresses (from readelf)."""
+    out = subprocess.run(["readelf", "-SW", path], capture_output=True,
+                         text=True, check=True).stdout
+    addrs = dict(re.findall(r"\]\s+(\.\w+)\s+\w+\s+([0-9a-f]+) ", out))
+    command = "add-symbol-file %s %#x" % (path, int(addrs[".text"], 16)
+                                          + bias)
+    for name in (".data", ".bss", ".rodata"):
+        command += " -s %s %#x" % (name, int(addrs[name], 16) + bias)
+    return command
 
 
 class TraceRuns(KezTestCase):
@@ -262,6 +274,9 @@ class TraceRuns(KezTestCase):
                     "end",
                     "tvariable $seen = 3",
                     "break agent.c:%d" % end,
+                    "echo [base]\\n",
+                    "output/x &counter",
+                    "echo \\n",
                     "tstart",
                     "continue",
                     "tstop",
@@ -277,11 +292,31 @@ class TraceRuns(KezTestCase):
                 self.assertIn(b"\ntsv 1:3:0:%s\n" % "seen".encode ().hex ()
                               .encode (), data)
                 self.assertEqual(data[-4:], b"\0\0\0\0")
+                path = os.path.join(FIXTURES, program)
+                # The tracepoint went down at the address the program ran
+                # at.
+                counter = int(re.search(r"\[base\]\n(0x[0-9a-f]+)\n",
+                                        r.stdout).group(1), 16)
+                bias = counter - kez_e2e.nm_symbols(path)["counter"]
+                self.assertEqual(bias == 0, program == "agent")
+                self.assertIn(b"\ntp T1:%x:E:0:0\n"
+                              % (line_address(path, line_of("counter += "
+                                                            "step"))
+                                 + bias), data)
                 argv = ["-batch", "-nx", "-iex",
-                        "set debug-file-directory /nonexistent",
-                        os.path.join(FIXTURES, program),
-                        "-ex", "target tfile " + saved, "-ex", "tstatus"]
-                for c in look + ["tfind end"]:
+                        "set debug-file-directory /nonexistent"]
+                if bias == 0:
+                    argv += [path, "-ex", "target tfile " + saved]
+                else:
+                    # A trace file does not record where a
+                    # position-independent program was loaded: its symbols
+                    # are read at the run's addresses by hand.
+                    argv += ["-iex", "set architecture i386:x86-64",
+                             "-ex", "target tfile " + saved,
+                             "-ex", add_symbol_file_at(path, bias)]
+                argv += ["-ex", "tstatus"]
+                for c in look + ["tfind end", "tfind 3", "print $trace_func",
+                                 "print $trace_line", "tfind end"]:
                     argv += ["-ex", c]
                 again = self.run_kez(*argv)
                 self.assertEqual(again.stderr, "", again.stdout)
@@ -292,17 +327,15 @@ class TraceRuns(KezTestCase):
                 self.assertIn("Using a trace file.\nTrace stopped by a tstop "
                               "command.\nCollected 6 trace frames.\n",
                               again.stdout)
-                # The frames read back show what the run showed live.  A
-                # trace file does not record where a position-independent
-                # program was loaded, so only the fixed-address program's
-                # symbols find their collected values.
+                # The frames read back show what the run showed live, at
+                # the function and line of the tracepoint.
                 back = again.stdout.split("Found trace frame 3", 1)[1]
-                if program == "agent":
-                    self.assertEqual(back.split("No longer looking")[0],
-                                     live)
-                else:
-                    self.assertIn("Found trace frame 4, tracepoint 1\n",
-                                  back)
+                self.assertEqual(back.split("No longer looking")[0], live)
+                pc = line_address(path, line_of("counter += step")) + bias
+                self.assertIn("\nrip            %#x\t%#x <bump+" % (pc, pc),
+                              live)
+                self.assertRegex(back, r'\$\d+ = "bump"\n\$\d+ = %d\n'
+                                 % line_of("counter += step"))
                 self.assertIn("counter = %d\nhits = 3\n"
                               % COUNTER_AT_ENTRY[3], live)
                 # The CTF directory reads back with an independent reader:

@@ -1,8 +1,6 @@
 """End-to-end tests of tracepoint creation: "trace", "ftrace", "strace",
 "passcount", and the lines "save tracepoints" writes for them."""
 import os
-import re
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -14,13 +12,9 @@ PROGRAMS = ("agent", "agent-pie")
 
 
 def line_address(program, line):
-    """The lowest address addr2line maps to agent.c:LINE, independent of
+    """The lowest address the line table maps to agent.c:LINE, independent of
     the debugger."""
-    out = subprocess.run(["objdump", "--dwarf=decodedline", program],
-                         capture_output=True, text=True, check=True).stdout
-    addrs = [int(m.group(1), 16) for m in re.finditer(
-        r"^agent\.c\s+%d\s+(0x[0-9a-f]+)" % line, out, re.M)]
-    return min(addrs)
+    return kez_e2e.line_address(program, "agent.c", line)
 
 
 class Tracepoints(KezTestCase):

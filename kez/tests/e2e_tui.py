@@ -405,9 +405,12 @@ class TextUserInterface(KezTestCase):
         pane.keys("-l", "info ")
         pane.keys("Tab", "Tab")
         # The list of "info" subcommands, in columns (which subcommand
-        # shares a row depends on how many there are).
-        pane.wait_regex(r"^b\w+\s+[a-z][\w-]*\s+[a-z][\w-]*")
-        pane.wait_regex(r"^breakpoints\s")
+        # shares a row, and how many do, depends on how many there are
+        # and on the longest name), then the line being edited again; the
+        # command window shows the end of the list.
+        pane.wait_regex(r"^[a-z][\w-]*\s+[a-z][\w-]*\n"
+                        r"(?:[a-z][\w-]*\n)?\(kez\) info\s*$")
+        pane.wait_regex(r"^[a-z][\w-]*\s+watchpoints$")
         pane.keys("C-u")
         # Every command: more than the line editor shows unasked.
         pane.keys("Tab", "Tab")

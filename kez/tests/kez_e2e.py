@@ -1,6 +1,7 @@
 """Helpers of the debugger's end-to-end tests: each run gets a private HOME
 and working directory."""
 import os
+import re
 import shutil
 import socket
 import subprocess
@@ -31,6 +32,25 @@ def nm_symbols(program):
         if len(fields) == 3:
             table[fields[2]] = int(fields[0], 16)
     return table
+
+
+def source_line(source, text):
+    """The number of the first line of the file SOURCE holding TEXT."""
+    with open(source) as f:
+        for number, line in enumerate(f, 1):
+            if text in line:
+                return number
+    raise AssertionError("no line " + text)
+
+
+def line_address(program, file_name, line):
+    """The lowest address the line table of PROGRAM maps to FILE_NAME:LINE,
+    as objdump reads it."""
+    out = subprocess.run(["objdump", "--dwarf=decodedline", program],
+                         capture_output=True, text=True, check=True).stdout
+    return min(int(m.group(1), 16) for m in re.finditer(
+        r"^%s\s+%d\s+(0x[0-9a-f]+)" % (re.escape(file_name), line), out,
+        re.M))
 
 
 class KezTestCase(unittest.TestCase):

@@ -494,4 +494,18 @@ TEST_F (MacroDecoderTest, Problems)
     }
 }
 
+/* An import that leads past the end of the section is complained about
+   and passed over; the definitions after it are still read.  */
+TEST_F (MacroDecoderTest, ImportOutsideTheSectionIsSkipped)
+{
+  std::vector<kez_byte> s = { 4, 0, 0, 3, 0, 1, 7, 0xf0, 0xff, 0, 0 };
+  s.push_back (1), s.push_back (2), add_string (s, "AFTER 1");
+  s.push_back (4), s.push_back (0);
+  decode (s, true);
+  EXPECT_EQ (lookup ("a.c", 3, "AFTER"), "1");
+  EXPECT_EQ (test_stderr_take (),
+	     "During symbol reading, debug info runs off end of .debug_macro "
+	     "section [in module test].\n");
+}
+
 } // namespace

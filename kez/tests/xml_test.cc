@@ -670,6 +670,11 @@ TEST_F (XmlTest, RefusedTargetDescriptions)
       "Document type declarations are not allowed" },
     { "<target><xi:include href=\"nope.xml\"/></target>",
       "Could not load XML document \"nope.xml\"" },
+    /* A stub's document that names an architecture twice is refused; it
+       must not stop the debugger as an internal error would.  */
+    { "<target><compatible>i386</compatible>"
+      "<compatible>i386</compatible></target>",
+      "Attempted to add duplicate compatible architecture \"i386\"" },
   };
   documents.clear ();
   for (const bad &c : cases)
