@@ -2615,7 +2615,6 @@ normal_stop (void)
   inferiors_prune ();
 }
 
-
 void
 execution_wait_foreground (void)
 {
@@ -2659,8 +2658,8 @@ target_event_fetch (void)
     {
       finish_thread_state (non_stop ? ecs->ptid : all_threads_ptid);
       stop_actions_clear ();
-      discard_all_thread_intermediate_continuations ();
       thread_continuations_run_all (1);
+      run_all_thread_continuations (1);
       exception_raise (rec);
     }
   if (ecs->keep_waiting)
@@ -2677,17 +2676,21 @@ target_event_fetch (void)
   struct thread_record *tp
     = !exited && !thread_id_equal (inferior_ptid, null_ptid)
       ? thread_by_ptid (inferior_ptid) : nullptr;
+  int step_continues = 0;
   if (tp != nullptr && tp->state != THREAD_EXITED)
     {
       struct thread_run_control *tc = thread_control (tp);
-      int step_continues = tc->multi_step && tc->stopped_by_step;
+      step_continues = tc->multi_step && tc->stopped_by_step;
       run_intermediate_continuations_of_thread (tp, 0);
       if (!step_continues)
 	run_continuations_of_thread (tp, 0);
     }
   else
-    thread_continuations_run_all (0);
-  if (exec_done_display
+    {
+      thread_continuations_run_all (0);
+      run_all_thread_continuations (0);
+    }
+  if (!step_continues && exec_done_display
       && (thread_id_equal (inferior_ptid, null_ptid)
 	  || !is_running (inferior_ptid)))
     stdout_printf ("completed.\n");

@@ -916,8 +916,7 @@ remote_queue_events_ready (void *)
 static void
 remote_serial_ready (struct serial_device *, void *)
 {
-  if (remote_async_callback != nullptr)
-    remote_async_callback (0, remote_async_context);
+  remote_queue_events_ready (nullptr);
 }
 
 /* Let the event loop ask for the queued stop events again.  */
