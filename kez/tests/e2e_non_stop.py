@@ -306,11 +306,11 @@ class NonStopInteractive(KezTestCase):
         child.expect_exact("(kez) ")
         child.sendline("thread 1")
         child.expect_exact("(kez) ")
+        resumes = s.log.count(b"vCont;c:1")
         child.sendline("continue")
         child.expect_exact("Continuing.")
         deadline = time.time() + 30
-        while "vCont;c:1" not in [p for p in s.log[-3:]
-                                  if isinstance(p, bytes)] \
+        while s.log.count(b"vCont;c:1") == resumes \
                 and time.time() < deadline:
             time.sleep(0.05)
         time.sleep(0.3)
