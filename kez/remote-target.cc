@@ -3135,6 +3135,10 @@ extended_remote_create_inferior (struct target_vector *, const char *,
   remote_state.continue_thread = not_sent_ptid;
   remote_add_current_inferior_and_thread (reply.empty () ? nullptr
 						       : reply.c_str ());
+  /* In non-stop mode the program stands stopped at its start and its
+     later stops come as notifications.  */
+  if (remote_state.non_stop)
+    return;
   /* The run's stop reply is the first wait's answer.  */
   remote_pending_stop_text = reply.empty () ? "S05" : reply;
   remote_state.cached_stop = 1;

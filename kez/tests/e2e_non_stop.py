@@ -49,14 +49,14 @@ class NonStopRemote(KezTestCase):
         self.stubs.append(s)
         return s
 
-    def kez(self, s, *commands, non_stop=True, before=()):
+    def kez(self, s, *commands, non_stop=True, before=(), remote="remote"):
         argv = ["-batch", "-nx", "-iex",
                 "set debug-file-directory /nonexistent", self.program]
         for c in before:
             argv += ["-ex", c]
         if non_stop:
             argv += ["-ex", "set non-stop on"]
-        argv += ["-ex", "target remote 127.0.0.1:%d" % s.port]
+        argv += ["-ex", "target %s 127.0.0.1:%d" % (remote, s.port)]
         for c in commands:
             argv += ["-ex", c]
         return self.run_kez(*argv, timeout=120)
@@ -208,6 +208,21 @@ class NonStopRemote(KezTestCase):
         for out in (fg_out, bg_out):
             self.assertEqual(len(re.findall(r"(?m)^\d+\t  raise \(SIGUSR1\);$",
                                             out)), 1)
+
+    def test_extended_remote_runs_the_program_in_non_stop_mode(self):
+        s = self.stub(non_stop=True, exited=True)
+        proc = self.kez(s, "info threads", "break add", "run",
+                        "info threads", remote="extended-remote")
+        self.assertEqual(proc.stderr, "")
+        self.assertIn("No threads.", proc.stdout)
+        # The program starts stopped; "run" resumes its thread, whose
+        # breakpoint hit comes as a notification.
+        self.assertRegex(proc.stdout, r"Breakpoint 1, add \(a=0, b=0\)")
+        packets = self.packets(s)
+        self.assertLess(packets.index("R0"), packets.index("vCont;c:1"))
+        rows, = thread_rows(proc.stdout)
+        self.assertRegex(rows[1][1], r"^add \(")
+        self.assertEqual(rows[2], (False, "(running)"))
 
     def test_without_asynchronous_execution(self):
         # Non-stop mode still works with every command in the foreground.

@@ -339,7 +339,7 @@ class FakeStub:
             return "OK"
         if text == "?":
             events = ["T05thread:%x;" % t for t in sorted(self.thread_regs)
-                      if self.thread_regs[t] is not None]
+                      if self.thread_regs[t] is not None and not self.exited]
             if not events:
                 return "OK"
             self.stop_queue = events
@@ -349,6 +349,8 @@ class FakeStub:
                 self.stop_queue.pop(0)
             return self.stop_queue[0] if self.stop_queue else "OK"
         if text == "qfThreadInfo":
+            if self.exited:
+                return "l"
             return "m" + ",".join("%x" % t for t in sorted(self.thread_regs))
         if text.startswith("Hg"):
             tid = int(text[2:], 16) if text[2:] not in ("0", "-1") else 1
@@ -446,6 +448,7 @@ class FakeStub:
             self.exited = False
             self.continues = 0
             self.stop_at(self.program.symbols["main"][0])
+            self.thread_regs[1] = self.regs
             return None
         if text == "?":
             return "W00" if self.exited else self.stop_reply()
