@@ -934,14 +934,18 @@ remote_notification_events_mark (void)
     async_event_handler_mark (remote_queue_events);
 }
 
-/* Parse TEXT, a stop event of non-stop mode, onto the queue.  */
+/* Parse TEXT, a stop event of non-stop mode, onto the queue; an event
+   that names no thread is DEFAULT_PTID's when that is not null.  */
 static void
-remote_stop_event_enqueue (const char *text)
+remote_stop_event_enqueue (const char *text,
+			   struct ptid default_ptid = null_ptid)
 {
   struct stop_reply event;
   remote_parse_stop_reply (text, &event);
   if (event.ws.kind == TARGET_WAITKIND_IGNORE)
     raise_error ("Unknown stop reply");
+  if (thread_id_equal (event.ptid, null_ptid))
+    event.ptid = default_ptid;
   if (thread_id_equal (event.ptid, null_ptid))
     raise_error ("No process or thread specified in stop reply: %s", text);
   stop_reply_queue.push_back (std::move (event));
@@ -3184,6 +3188,14 @@ extended_remote_attach (struct target_vector *, const char *args,
   inferior_ptid = ptid;
   thread_add_silent (ptid);
   target_find_description ();
+  if (remote_state.non_stop)
+    {
+      /* The process stops for the attach; the stop comes as a
+	 notification, or already as this reply.  */
+      if (reply != "OK")
+	remote_stop_event_enqueue (reply.c_str (), ptid);
+      return;
+    }
   remote_pending_stop_text = reply;
   remote_state.cached_stop = 1;
 }

@@ -224,6 +224,20 @@ class NonStopRemote(KezTestCase):
         self.assertRegex(rows[1][1], r"^add \(")
         self.assertEqual(rows[2], (False, "(running)"))
 
+    def test_extended_remote_attaches_in_non_stop_mode(self):
+        s = self.stub(non_stop=True, exited=True)
+        proc = self.kez(s, "attach 1234", "info threads", "break add",
+                        "continue", remote="extended-remote")
+        self.assertEqual(proc.stderr, "")
+        packets = self.packets(s)
+        # The stub answers the attach "OK" and reports the stop after.
+        self.assertLess(packets.index("vAttach;4d2"),
+                        packets.index("vStopped"))
+        rows, = thread_rows(proc.stdout)
+        self.assertRegex(rows[1][1], r"^main \(")
+        self.assertEqual(rows[2], (False, "(running)"))
+        self.assertRegex(proc.stdout, r"Breakpoint 1, add \(a=0, b=0\)")
+
     def test_without_asynchronous_execution(self):
         # Non-stop mode still works with every command in the foreground.
         s = self.stub(non_stop=True)

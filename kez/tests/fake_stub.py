@@ -356,6 +356,14 @@ class FakeStub:
             tid = int(text[2:], 16) if text[2:] not in ("0", "-1") else 1
             self.select(tid)
             return "OK"
+        if text.startswith("vAttach;") and self.exited:
+            # The process stops for the attach: thread 1 in main, where
+            # the stop is reported, and thread 2 running.
+            self.exited = False
+            self.stop_at(self.program.symbols["main"][0])
+            self.thread_regs = {1: self.regs, 2: None}
+            self.notify_after.append("T13thread:1;")
+            return "OK"
         if text.startswith("vCont;t"):
             target = text[8:] if text.startswith("vCont;t:") else None
             tids = [int(target, 16)] if target else sorted(self.thread_regs)
