@@ -639,7 +639,7 @@ step_1 (int skip_calls, int single_inst, char *args)
   int background;
   const char *arg = command_argument (args, &storage, &background);
   int count = arg != nullptr ? (int) eval_string_to_long (arg) : 1;
-  if (background)
+  if (background && count > 0)
     {
       /* The remaining steps and the clean-up follow the stops.  */
       struct thread_record *tp = inferior_thread ();
@@ -647,7 +647,15 @@ step_1 (int skip_calls, int single_inst, char *args)
 			       new background_steps { skip_calls,
 						      single_inst, count },
 			       background_steps_free);
-      step_command_once (skip_calls, single_inst, count);
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+	step_command_once (skip_calls, single_inst, count);
+      });
+      if (rec.reason != 0)
+	{
+	  discard_thread_intermediate_continuations (tp);
+	  exception_raise (rec);
+	}
       return;
     }
   longjmp_breakpoints_guard guard { inferior_thread ()->num };
