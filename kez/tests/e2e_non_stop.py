@@ -238,6 +238,17 @@ class NonStopRemote(KezTestCase):
         self.assertEqual(rows[2], (False, "(running)"))
         self.assertRegex(proc.stdout, r"Breakpoint 1, add \(a=0, b=0\)")
 
+    def test_process_exit_ends_every_thread(self):
+        s = self.stub(non_stop=True, exits=True)
+        proc = self.kez(s, "continue", "info threads", "print $_exitcode",
+                        "info program")
+        self.assertEqual(proc.stderr, "")
+        self.assertIn("exited with code 012]", proc.stdout)
+        self.assertIn("No threads.", proc.stdout)
+        self.assertIn("$1 = 10", proc.stdout)
+        self.assertIn("The program being debugged is not being run.",
+                      proc.stdout)
+
     def test_without_asynchronous_execution(self):
         # Non-stop mode still works with every command in the foreground.
         s = self.stub(non_stop=True)

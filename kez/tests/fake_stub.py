@@ -120,7 +120,7 @@ class FakeStub:
                  root=None, exit_code=10, exited=False, hang=False,
                  binary=True, packet_size=0x4000, stdio=False,
                  objects=None, replies=None, non_stop=False,
-                 late_stops=False, early_stops=False):
+                 late_stops=False, early_stops=False, exits=False):
         self.program = Program(program, bias)
         # Replies that replace the usual ones: a packet's text, or a prefix
         # ending in "*", mapped to the reply text or to a function of the
@@ -158,6 +158,8 @@ class FakeStub:
         # Non-stop: stops notified before the resume is answered, so that
         # a batch run sees each one before its next command.
         self.early_stops = early_stops
+        # Non-stop: a continue with no breakpoint ahead ends the process.
+        self.exits = exits
         self.held = []
         self.non_stop_on = False
         self.thread_regs = {1: self.regs}
@@ -404,6 +406,8 @@ class FakeStub:
         if step:
             self.stop_at(self.program.next_insn(pc))
             return self.stop_reply()
+        if self.exits and not self.breakpoints:
+            return "W%02x" % self.exit_code
         if self.hang or not self.breakpoints:
             self.thread_home[self.general] = self.regs
             return None
