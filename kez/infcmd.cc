@@ -496,10 +496,11 @@ start_command (char *args, int from_tty)
 /* ------------------------------------------------------------------ */
 /* continue.  */
 
-/* "continue -a" in non-stop mode: every stopped thread runs on; a
-   foreground command then waits for the first stop.  */
-static void
-continue_all_stopped_threads (int background)
+/* "continue -a" in non-stop mode: every stopped thread (of process
+   PID, or of every process when PID is -1) runs on; a foreground command
+   then waits for the first stop.  */
+void
+continue_all_stopped_threads (int background, int pid)
 {
   {
     current_thread_restorer restore;
@@ -507,6 +508,8 @@ continue_all_stopped_threads (int background)
 	 tp = tp->next)
       {
 	if (tp->state != THREAD_STATE_STOPPED || tp->executing)
+	  continue;
+	if (pid != -1 && tp->ptid.pid != pid)
 	  continue;
 	switch_to_thread (tp->ptid);
 	proceed_status_clear ();
@@ -565,7 +568,7 @@ continue_command (char *args, int from_tty)
     stdout_printf ("Continuing.\n");
   if (non_stop && all_threads)
     {
-      continue_all_stopped_threads (background);
+      continue_all_stopped_threads (background, -1);
       return;
     }
   execution_checks ();

@@ -99,6 +99,10 @@ void inferior_events_process_pending (void);
    non-stop mode the user's thread stays selected whichever thread
    stopped.  */
 void execution_wait_foreground (void);
+/* Resume every stopped thread of process PID (-1: of every process) in
+   non-stop mode, as "continue -a" does; unless BACKGROUND, then wait for
+   the first stop.  */
+void continue_all_stopped_threads (int background, int pid);
 void normal_stop (void);
 /* Print where the current thread stopped into the current structured
    output.  */

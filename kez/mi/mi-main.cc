@@ -528,6 +528,17 @@ mi_cmd_exec_continue (const char *, char **argv, int argc)
     }
   if (argc > 0)
     raise_error ("Invalid argument: %s", argv[0]);
+  if (non_stop && mi_current_command != nullptr
+      && (mi_current_command->all || mi_current_command->thread_group != -1))
+    {
+      /* Every stopped thread of every process, or of the group's.  */
+      if (thread_id_equal (inferior_ptid, null_ptid))
+	raise_error ("The program is not being run.");
+      continue_all_stopped_threads (mi_async_in_effect (),
+				    mi_current_command->all
+				      ? -1 : inferior_current ()->pid);
+      return;
+    }
   if (mi_current_command != nullptr && mi_current_command->all && !non_stop)
     {
       /* Every thread of every inferior continues.  */
@@ -560,6 +571,23 @@ mi_cmd_exec_interrupt (const char *, char **, int)
   if (mi_interrupt_delivered)
     {
       mi_interrupt_delivered = 0;
+      return;
+    }
+  if (non_stop && mi_current_command != nullptr
+      && mi_current_command->all)
+    {
+      mi_run_cli_command ("interrupt", 1, "-a");
+      return;
+    }
+  if (non_stop && mi_current_command != nullptr
+      && mi_current_command->thread_group != -1)
+    {
+      /* Every running thread of the group's process.  */
+      if (thread_id_equal (inferior_ptid, null_ptid))
+	raise_error ("The program is not being run.");
+      struct ptid process = { inferior_current ()->pid, 0, 0 };
+      set_stop_requested (process, 1);
+      target_stop (process);
       return;
     }
   mi_run_cli_command ("interrupt", 0, nullptr);

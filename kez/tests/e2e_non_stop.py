@@ -309,6 +309,63 @@ class NonStopRemote(KezTestCase):
                       proc.stdout)
 
 
+    def test_machine_interface_acts_on_every_thread_or_a_group(self):
+        from e2e_mi import MiSession, fields
+        s = self.stub(non_stop=True)
+        m = MiSession(kez_e2e.KEZ, [self.program], self.env, self.cwd)
+        self.addCleanup(m.close)
+        for command, klass in (("-kez-set non-stop on", "done"),
+                               ("-target-select remote 127.0.0.1:%d"
+                                % s.port, "connected"),
+                               ("-break-insert add", "done")):
+            rec, _ = m.command(command)
+            self.assertEqual(rec[2], klass, command)
+
+        seen = [0]
+
+        def stopped_threads(count):
+            """The threads of the next COUNT stop records, read or still
+            to come."""
+            threads = []
+            deadline = time.time() + 30
+            while len(threads) < count:
+                if seen[0] == len(m.records):
+                    m.readline(deadline)
+                rec = m.records[seen[0]]
+                seen[0] += 1
+                if rec[0] == "*" and rec[2] == "stopped":
+                    threads.append(fields(rec)["thread-id"])
+            return sorted(threads)
+
+        # Thread 1 stops as the connection is made; "--all" interrupts
+        # thread 2 too.
+        self.assertEqual(stopped_threads(1), ["1"])
+        rec, _ = m.command("-exec-interrupt --all")
+        self.assertEqual(rec[2], "done")
+        self.assertEqual(stopped_threads(1), ["2"])
+        self.assertIn("vCont;t", self.packets(s))
+        # "--all" resumes both stopped threads; each reaches the
+        # breakpoint.
+        before = len(self.packets(s))
+        rec, _ = m.command("-exec-continue --all")
+        self.assertEqual(rec[2], "running")
+        self.assertEqual(stopped_threads(2), ["1", "2"])
+        resumes = [p for p in self.packets(s)[before:]
+                   if p.startswith("vCont;c")]
+        self.assertEqual(sorted(resumes), ["vCont;c:1", "vCont;c:2"])
+        # A thread group's threads: both run again, then the group is
+        # asked to stop.
+        before = len(self.packets(s))
+        rec, _ = m.command("-exec-continue --thread-group i1")
+        self.assertEqual(rec[2], "running")
+        rec, _ = m.command("-exec-interrupt --thread-group i1")
+        self.assertEqual(rec[2], "done")
+        self.assertIn("vCont;t", self.packets(s)[before:])
+        rec, _ = m.command("-exec-interrupt --thread-group i7")
+        self.assertEqual(fields(rec)["msg"],
+                         "Invalid thread group for the --thread-group option")
+
+
 class NonStopInteractive(KezTestCase):
     def test_stops_are_reported_at_the_prompt(self):
         import pexpect
