@@ -850,8 +850,9 @@ class AdaTypesOfOneNamePie(AdaTypesOfOneNameBase, KezTestCase):
 class AdaEncodedBase:
     """A program built with every name encoding of the compiler: packed
     arrays stored as raw bit strings named "...___XP<bits>", shown as the
-    arrays they hold, and records whose variant holds a string sized by
-    the discriminant, shown with their actual layout."""
+    arrays they hold, records whose variant holds a string sized by the
+    discriminant, shown with their actual layout, and thin pointers to
+    unconstrained arrays, whose bounds lie just before the elements."""
     kind = None
     source = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                           "fixtures", "ada", "ada_encoded.adb")
