@@ -921,8 +921,8 @@ candidates_lookup (const std::string &name, const struct block *block)
 	       && TYPE_CODE (check_typedef (symbol_type (sym)))
 		  == TYPE_CODE_ENUM);
   };
-  /* Types of one name from several units describe one type: the first
-     that is not a renaming serves.  */
+  /* Types of one name from several units: the preferred one serves and
+     the others are ignored.  */
   auto type_like = [] (const ada_symbol_candidate &k) {
     return symbol_class (k.symbol) == LOC_TYPEDEF;
   };
@@ -941,11 +941,9 @@ candidates_lookup (const std::string &name, const struct block *block)
   if (std::all_of (found.begin (), found.end (), type_like))
     {
       for (const ada_symbol_candidate &k : found)
-	if (strstr (symbol_linkage_name (k.symbol), "___XR") == nullptr)
-	  {
-	    chosen = k;
-	    break;
-	  }
+	if (ada_type_prefer (symbol_type (k.symbol),
+			     symbol_type (chosen.symbol)))
+	  chosen = k;
     }
   else if (found.size () > 1 && !parse_completion
 	   && !std::all_of (found.begin (), found.end (), function_or_literal))

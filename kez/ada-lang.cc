@@ -1265,6 +1265,32 @@ ada_type_is_constrained_packed (struct type *type)
   return !ada_is_fat_pointer_type (base) && !ada_type_is_thin_pointer (base);
 }
 
+/* Whether TYPE is an array descriptor: a fat pointer or a thin one.  */
+static bool
+ada_type_is_descriptor (struct type *type)
+{
+  return ada_is_fat_pointer_type (type) || ada_type_is_thin_pointer (type);
+}
+
+int
+ada_type_prefer (struct type *a, struct type *b)
+{
+  if (b == nullptr || TYPE_CODE (check_typedef (b)) == TYPE_CODE_VOID)
+    return 1;
+  if (a == nullptr || TYPE_CODE (check_typedef (a)) == TYPE_CODE_VOID)
+    return 0;
+  const char *a_name = ada_type_name_or_tag (a);
+  const char *b_name = ada_type_name_or_tag (b);
+  if (b_name == nullptr && a_name != nullptr)
+    return 1;
+  if (ada_type_is_constrained_packed (a))
+    return 1;
+  if (ada_type_is_descriptor (a) && !ada_type_is_descriptor (b))
+    return 1;
+  return a_name != nullptr && strstr (a_name, "___XR") != nullptr
+	 && (b_name == nullptr || strstr (b_name, "___XR") == nullptr);
+}
+
 int
 decode_packed_array_bitsize (struct type *type)
 {

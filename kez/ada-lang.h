@@ -284,6 +284,11 @@ struct value *ada_descriptor_array (struct value *desc);
    array.  */
 int ada_type_is_packed_encoded (struct type *type);
 int ada_type_is_constrained_packed (struct type *type);
+/* Whether type A is preferred over type B when a name denotes both: a
+   real type over none or void, a named one over an unnamed one, a
+   constrained packed array or a descriptor over another kind, a name
+   carrying "___XR" over one without.  */
+int ada_type_prefer (struct type *a, struct type *b);
 int decode_packed_array_bitsize (struct type *type);
 struct type *ada_packed_array_type_decode (struct type *type);
 struct type *ada_packed_array_type_build (struct type *array_type,

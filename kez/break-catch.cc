@@ -193,18 +193,31 @@ vfork_remove (struct bp_location *)
 						    inferior_ptid.pid);
 }
 
+/* Whether WS is the event KIND; the child it names is remembered in the
+   catchpoint of BL.  */
 static int
-fork_hit (const struct bp_location *, struct address_space *, CORE_ADDR,
-	  const struct target_waitstatus *ws)
+fork_event_hit (const struct bp_location *bl,
+		const struct target_waitstatus *ws, enum target_waitkind kind)
 {
-  return ws->kind == TARGET_WAITKIND_FORKED;
+  if (ws->kind != kind)
+    return 0;
+  ((struct fork_catchpoint *) bl->owner)->forked_inferior_pid
+    = ws->value.related_pid;
+  return 1;
 }
 
 static int
-vfork_hit (const struct bp_location *, struct address_space *, CORE_ADDR,
+fork_hit (const struct bp_location *bl, struct address_space *, CORE_ADDR,
+	  const struct target_waitstatus *ws)
+{
+  return fork_event_hit (bl, ws, TARGET_WAITKIND_FORKED);
+}
+
+static int
+vfork_hit (const struct bp_location *bl, struct address_space *, CORE_ADDR,
 	   const struct target_waitstatus *ws)
 {
-  return ws->kind == TARGET_WAITKIND_VFORKED;
+  return fork_event_hit (bl, ws, TARGET_WAITKIND_VFORKED);
 }
 
 static int

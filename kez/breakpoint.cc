@@ -1129,6 +1129,92 @@ program_space_breakpoints_drop (struct program_space *pspace)
     }
 }
 
+void
+update_breakpoints_after_exec (void)
+{
+  for_each_location ([] (struct bp_location *bl) {
+    if (bl->pspace == current_program_space)
+      kez_assert (!bl->inserted);
+  });
+  struct breakpoint *b = breakpoint_list;
+  while (b != nullptr)
+    {
+      struct breakpoint *next = b->next;
+      /* Ordinary breakpoints record no program space of their own: they
+	 are re-set from their location text once the new image's symbols
+	 are read.  */
+      if (b->pspace == current_program_space)
+	switch (b->type)
+	  {
+	  case bp_shlib_event:
+	  case bp_jit_event:
+	  case bp_thread_event:
+	  case bp_overlay_event:
+	  case bp_longjmp_master:
+	  case bp_std_terminate_master:
+	  case bp_exception_master:
+	  case bp_step_resume:
+	  case bp_hp_step_resume:
+	  case bp_longjmp:
+	  case bp_longjmp_resume:
+	  case bp_longjmp_call_dummy:
+	  case bp_exception:
+	  case bp_exception_resume:
+	    delete_breakpoint (b);
+	    break;
+	  case bp_catchpoint:
+	  case bp_finish:
+	    break;
+	  default:
+	    if (b->location_text == nullptr)
+	      delete_breakpoint (b);
+	    break;
+	  }
+      b = next;
+    }
+  longjmp_master_breakpoints_create ();
+  std_terminate_master_breakpoints_create ();
+  exception_master_breakpoints_create ();
+}
+
+void
+breakpoint_thread_after_fork (struct breakpoint *b)
+{
+  if (b->thread == -1)
+    return;
+  if (thread_by_ptid (inferior_ptid) != nullptr)
+    b->thread = thread_number_for_ptid (inferior_ptid);
+  if (b->loc != nullptr)
+    b->loc->pspace = current_program_space;
+}
+
+int
+detach_breakpoints (struct ptid ptid)
+{
+  if (ptid.pid == inferior_ptid.pid)
+    raise_error ("Cannot detach breakpoints of inferior_ptid");
+  struct ptid saved = inferior_ptid;
+  inferior_ptid = ptid;
+  int result = 0;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    for_each_location ([&] (struct bp_location *bl) {
+      if (bl->pspace != current_program_space || !bl->inserted
+	  || bl->duplicate || bl->loc_type == bp_loc_other
+	  || permanent_location_p (bl) || tracepoint_location_p (bl))
+	return;
+      /* The location stays inserted in the process that keeps it.  */
+      result |= remove_location (bl);
+    });
+    if (single_step_breakpoints_present ())
+      result |= single_step_breakpoints_remove_from_process ();
+  });
+  inferior_ptid = saved;
+  if (rec.reason != 0)
+    exception_raise (rec);
+  return result;
+}
+
 /* ------------------------------------------------------------------ */
 /* Deletion.  */
 

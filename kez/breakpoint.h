@@ -335,6 +335,9 @@ void insert_single_step_breakpoint (struct kezarch *arch,
 int single_step_breakpoints_present (void);
 void remove_single_step_breakpoints (void);
 void single_step_breakpoints_cancel (void);
+/* Take the single-step breakpoints' instructions out of the process of
+   inferior_ptid, keeping the placements (0 on success).  */
+int single_step_breakpoints_remove_from_process (void);
 int single_step_breakpoint_at (struct address_space *aspace, CORE_ADDR addr);
 /* The placement of the single-step breakpoint at ADDR, or null.  */
 const struct bp_target_info *
@@ -367,6 +370,17 @@ CORE_ADDR bp_placed_address (const struct bp_target_info *placement);
 /* Remove the inserted breakpoint locations of process PID, or every
    inserted location.  */
 int remove_breakpoints_pid (int pid);
+/* Take the inserted breakpoints out of the memory of PTID's process, a
+   fork child, while they stay inserted in the current process (0 on
+   success).  */
+int detach_breakpoints (struct ptid ptid);
+/* After an exec: drop the breakpoints that belonged to the old image
+   (run control's momentary ones, the masters, the library and JIT event
+   breakpoints) and make the masters again.  */
+void update_breakpoints_after_exec (void);
+/* After following a fork: a thread-specific breakpoint B moves to the
+   current thread and program space.  */
+void breakpoint_thread_after_fork (struct breakpoint *b);
 int remove_inserted_breakpoints (void);
 
 /* ------------------------------------------------------------------ */

@@ -149,6 +149,7 @@ thread_control (struct thread_record *tp)
       tp->control->step_origin_stack_frame = null_frame_id;
       tp->control->longjmp_origin_frame = null_frame_id;
       tp->control->call_stepping = CALLS_STEP_OVER_UNDEBUGGABLE;
+      tp->control->pending_follow.kind = TARGET_WAITKIND_SPURIOUS;
     }
   return tp->control;
 }
@@ -719,6 +720,30 @@ last_wait_status_get (struct ptid *ptid, struct target_waitstatus *ws)
   *ws = last_ws;
 }
 
+void
+last_wait_ptid_forget (void)
+{
+  last_ptid = all_threads_ptid;
+}
+
+int
+follow_fork_child_p (void)
+{
+  return follow_fork_mode_string == follow_fork_mode_child;
+}
+
+int
+detach_on_fork_p (void)
+{
+  return detach_fork;
+}
+
+int
+follow_exec_new_p (void)
+{
+  return follow_exec_mode_string == follow_exec_mode_new;
+}
+
 /* Whether TP will be single-stepped at its next resumption.  */
 static int
 thread_is_stepping (struct thread_record *tp)
@@ -1143,6 +1168,13 @@ resume (int step, int sig)
   QUIT;
   struct thread_record *tp = inferior_thread ();
   struct thread_run_control *tc = thread_control (tp);
+  /* A vfork parent shares its memory with the child until the child
+     leaves it: it runs with no breakpoint, so it cannot step.  */
+  if (inferior_current ()->waiting_for_vfork_done)
+    {
+      infrun_debug ("resume : clear step\n");
+      step = 0;
+    }
   CORE_ADDR pc = thread_pc ();
   infrun_debug ("resume (step=%d, signal=%s), trap_expected=%d, current "
 		"thread [%s] at %s\n",
@@ -1234,6 +1266,11 @@ resume (int step, int sig)
 void
 proceed (CORE_ADDR addr, int siggnal, int step)
 {
+  if (!pending_fork_follow ())
+    {
+      normal_stop ();
+      return;
+    }
   struct thread_record *tp = inferior_thread ();
   struct thread_run_control *tc = thread_control (tp);
   announced_ptid = inferior_ptid;
@@ -1984,6 +2021,118 @@ handle_signal_stop (struct event_context *ecs)
   event_keep_going (ecs);
 }
 
+/* The thread of a fork event was stepping over a breakpoint through the
+   scratch pad: it finished the instruction.  The child (of a fork: a copy
+   of the parent's memory) gets the pad's own bytes back and the parent's
+   corrected pc.  */
+static void
+fork_event_displaced_finish (struct event_context *ecs)
+{
+  struct displaced_step_inferior_state *state
+    = displaced_state_of (ecs->ptid.pid);
+  if (state == nullptr || !thread_id_equal (state->step_ptid, ecs->ptid))
+    return;
+  struct ptid child = ecs->ws.value.related_pid;
+  displaced_step_finish (ecs->ptid, KEZ_SIGNAL_TRAP);
+  if (ecs->ws.kind == TARGET_WAITKIND_FORKED)
+    displaced_scratch_restore (state, child);
+  CORE_ADDR parent_pc = regcache_read_pc (regcache_for_ptid (ecs->ptid));
+  struct regcache *child_regcache = regcache_for_ptid (child);
+  if (debug_displaced)
+    stream_printf (stdlog_stream,
+		   "displaced: write child pc from %s to %s\n",
+		   hex_text (regcache_read_pc (child_regcache)),
+		   hex_text (parent_pc));
+  regcache_write_pc (child_regcache, parent_pc);
+}
+
+/* Build the event thread's stop chain at stop_pc for the event; whether
+   it stops the program.  */
+static int
+event_stop_chain_build (struct event_context *ecs)
+{
+  struct thread_run_control *tc = thread_control (ecs->event_thread);
+  free_bpstat_chain (&tc->stop_chain);
+  tc->stop_chain = bpstat_build (target_thread_address_space (ecs->ptid),
+				 stop_pc, ecs->ptid, &ecs->ws);
+  return bpstat_causes_stop (tc->stop_chain);
+}
+
+/* Make PTID the current and the event thread, in its inferior.  */
+static void
+event_thread_switch_to (struct event_context *ecs, struct ptid ptid)
+{
+  switch_to_process_thread (ptid);
+  ecs->ptid = inferior_ptid;
+  ecs->event_thread = inferior_thread ();
+}
+
+static void
+handle_fork_event (struct event_context *ecs)
+{
+  infrun_debug (ecs->ws.kind == TARGET_WAITKIND_FORKED
+		  ? "TARGET_WAITKIND_FORKED\n" : "TARGET_WAITKIND_VFORKED\n");
+  fork_event_displaced_finish (ecs);
+  event_thread_switch_to (ecs, ecs->ptid);
+  struct ptid parent = ecs->ptid;
+  struct ptid child = ecs->ws.value.related_pid;
+  /* A forked child has a copy of the parent's memory, breakpoints
+     included; a vforked one shares the parent's.  */
+  if (ecs->ws.kind == TARGET_WAITKIND_FORKED)
+    detach_breakpoints (child);
+  single_step_breakpoints_end (1);
+  struct thread_run_control *tc = thread_control (ecs->event_thread);
+  tc->pending_follow = ecs->ws;
+  stop_pc = thread_pc ();
+  if (event_stop_chain_build (ecs))
+    {
+      process_event_stop_test (ecs);
+      return;
+    }
+  tc->thread_signal = 0;
+  int follow_child = follow_fork_child_p ();
+  int should_resume = pending_fork_follow ();
+  /* In non-stop mode the branch not followed runs on too.  */
+  if (non_stop && !detach_on_fork_p ())
+    {
+      event_thread_switch_to (ecs, follow_child ? parent : child);
+      event_keep_going (ecs);
+    }
+  if (follow_child && thread_by_ptid (child) != nullptr)
+    event_thread_switch_to (ecs, child);
+  else
+    event_thread_switch_to (ecs, parent);
+  if (should_resume)
+    event_keep_going (ecs);
+  else
+    stop_waiting (ecs);
+}
+
+static void
+handle_exec_event (struct event_context *ecs)
+{
+  infrun_debug ("TARGET_WAITKIND_EXECD\n");
+  event_thread_switch_to (ecs, ecs->ptid);
+  /* The old image is gone, and the single-step breakpoints with it.  */
+  single_step_breakpoints_end (0);
+  stop_pc = thread_pc ();
+  handle_vfork_child_exec_or_exit (1);
+  follow_exec (ecs->ws.value.execd_pathname);
+  /* With a new inferior the thread's record was made anew.  */
+  ecs->event_thread = inferior_thread ();
+  int stops = event_stop_chain_build (ecs);
+  mem_free (ecs->ws.value.execd_pathname);
+  ecs->ws.value.execd_pathname = nullptr;
+  last_ws.value.execd_pathname = nullptr;
+  if (!stops)
+    {
+      thread_control (ecs->event_thread)->thread_signal = 0;
+      event_keep_going (ecs);
+      return;
+    }
+  process_event_stop_test (ecs);
+}
+
 static void
 handle_inferior_event (struct event_context *ecs)
 {
@@ -2096,7 +2245,14 @@ handle_inferior_event (struct event_context *ecs)
       {
 	struct inferior *inf = find_inferior_pid (ecs->ptid.pid);
 	if (inf != nullptr)
-	  set_current_inferior (inf);
+	  {
+	    if (inf != inferior_current ())
+	      {
+		set_current_inferior (inf);
+		set_current_program_space (inf->pspace);
+	      }
+	    handle_vfork_child_exec_or_exit (0);
+	  }
 	target_terminal_ours ();
 	internalvar_clear (internalvar_lookup_or_create ("_exitcode"));
 	internalvar_clear (internalvar_lookup_or_create ("_exitsignal"));
@@ -2191,6 +2347,24 @@ handle_inferior_event (struct event_context *ecs)
 	  switch_to_thread (resumed);
 	resume (stepper != nullptr, 0);
 	prepare_to_wait (ecs);
+	return;
+      }
+    case TARGET_WAITKIND_FORKED:
+    case TARGET_WAITKIND_VFORKED:
+      handle_fork_event (ecs);
+      return;
+    case TARGET_WAITKIND_EXECD:
+      handle_exec_event (ecs);
+      return;
+    case TARGET_WAITKIND_VFORK_DONE:
+      {
+	infrun_debug ("TARGET_WAITKIND_VFORK_DONE\n");
+	event_thread_switch_to (ecs, ecs->ptid);
+	struct inferior *inf = inferior_current ();
+	inf->waiting_for_vfork_done = 0;
+	inf->pspace->breakpoints_not_allowed = 0;
+	thread_control (ecs->event_thread)->thread_signal = 0;
+	event_keep_going (ecs);
 	return;
       }
     case TARGET_WAITKIND_NO_HISTORY:

@@ -58,6 +58,9 @@ struct thread_run_control
      by another thread's event: the thread still stands on it.  */
   int deferred_step_over;
   CORE_ADDR deferred_step_over_pc;
+  /* A fork or vfork event caught and still to be followed at the next
+     resumption; kind TARGET_WAITKIND_SPURIOUS when none.  */
+  struct target_waitstatus pending_follow;
 };
 
 /* The control record of TP, made on first use.  */
@@ -92,6 +95,29 @@ void normal_stop (void);
 void stop_event_print (void);
 void last_wait_status_get (struct ptid *ptid, struct target_waitstatus *ws);
 int step_over_address_is (struct address_space *aspace, CORE_ADDR addr);
+/* Forget the thread of the last event (it no longer names a thread to
+   switch back to).  */
+void last_wait_ptid_forget (void);
+
+/* Following forks, vforks and execs.  The settings: follow the child
+   after a fork ("follow-fork-mode"), detach the process not followed
+   ("detach-on-fork"), give an exec a new inferior ("follow-exec-mode").  */
+int follow_fork_child_p (void);
+int detach_on_fork_p (void);
+int follow_exec_new_p (void);
+/* Make PTID the current thread, and its process's inferior and program
+   space current.  */
+void switch_to_process_thread (struct ptid ptid);
+/* Follow the fork the current thread (or the thread of the last event,
+   which becomes current) caught: returns whether the caller may resume
+   the program.  */
+int pending_fork_follow (void);
+/* The current thread's process executed PATH: the new image replaces the
+   old one (in a new inferior with "follow-exec-mode" "new").  */
+void follow_exec (const char *path);
+/* The current inferior, a vfork child, left its parent's memory by an
+   exec (EXEC) or an exit: detach or release its parent.  */
+void handle_vfork_child_exec_or_exit (int exec);
 
 /* The address after the prologue of the function starting at FUNC_START.  */
 CORE_ADDR skip_prologue_of (CORE_ADDR func_start);

@@ -30,6 +30,7 @@
 #include "exceptions.h"
 #include "inferior.h"
 #include "init.h"
+#include "jit.h"
 #include "kez_bfd.h"
 #include "kezarch.h"
 #include "minsyms.h"
@@ -803,10 +804,16 @@ jit_inferior_init (struct kezarch *arch)
     }
 }
 
+void
+jit_inferior_created_hook (void)
+{
+  jit_inferior_init (current_arch ());
+}
+
 static void
 jit_inferior_created (struct target_vector *, int)
 {
-  jit_inferior_init (current_arch ());
+  jit_inferior_created_hook ();
 }
 
 static void

@@ -165,6 +165,20 @@ remove_single_step_breakpoints (void)
     }
 }
 
+int
+single_step_breakpoints_remove_from_process (void)
+{
+  int result = 0;
+  for (int i = 0; i < 2; i++)
+    if (single_step_breakpoints[i] != nullptr)
+      {
+	/* A copy: the placement stays for the process that keeps it.  */
+	struct bp_target_info copy = *single_step_breakpoints[i];
+	result |= target_remove_breakpoint (single_step_kezarch[i], &copy);
+      }
+  return result;
+}
+
 void
 single_step_breakpoints_cancel (void)
 {

@@ -804,6 +804,12 @@ solib_on_inferior_created (struct target_vector *target, int from_tty)
   solib_load_all (nullptr, from_tty, target, auto_solib_add);
 }
 
+const char *
+solib_sysroot_get (void)
+{
+  return kez_sysroot != nullptr ? kez_sysroot : "";
+}
+
 void
 _initialize_solib (void)
 {

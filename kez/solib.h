@@ -84,6 +84,9 @@ void solib_clear_all (void);
 void solib_discard_all (void);
 void solib_reload_all (int from_tty);
 void solib_create_inferior_hook (int from_tty);
+/* The "sysroot" setting: the prefix of the target's absolute file names
+   on this host ("" when none).  */
+const char *solib_sysroot_get (void);
 void solib_event_handle (void);
 void solib_update_breakpoints (void);
 int solib_in_dynamic_resolver (CORE_ADDR pc);

@@ -2,6 +2,8 @@
 #ifndef KEZ_COMMON_WAIT_STATUS_TEXT_H
 #define KEZ_COMMON_WAIT_STATUS_TEXT_H
 
+#include "common-types.h"
+
 #include <cstdint>
 
 enum target_waitkind
@@ -32,6 +34,8 @@ struct target_waitstatus
     int integer;
     int sig;
     char *execd_pathname;
+    /* The new process of a fork or vfork.  */
+    struct ptid related_pid;
     int syscall_number;
   } value;
 };

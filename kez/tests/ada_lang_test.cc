@@ -909,6 +909,56 @@ TEST_F (AdaPackedTest, ElementsTakenOutBitByBit)
 
 namespace {
 
+/* Which of two types one name denotes serves.  */
+TEST_F (AdaPackedTest, PreferredTypeOfOneName)
+{
+  struct type *named = arch_composite_type (arch, "pck__rec",
+					    TYPE_CODE_STRUCT);
+  struct type *other = arch_composite_type (arch, "other__rec",
+					    TYPE_CODE_STRUCT);
+  struct type *unnamed = arch_composite_type (arch, nullptr,
+					      TYPE_CODE_STRUCT);
+  struct type *packed = arch_composite_type (arch, "pck__flags___XP1",
+					     TYPE_CODE_STRUCT);
+  struct type *fat = arch_composite_type (arch, "pck__string_access",
+					  TYPE_CODE_STRUCT);
+  composite_type_append_field (fat, "P_ARRAY",
+			       builtin_type (arch)->data_pointer_type);
+  composite_type_append_field (fat, "P_BOUNDS",
+			       builtin_type (arch)->data_pointer_type);
+  struct type *renamed = arch_composite_type (arch, "pck__rec___XR",
+					      TYPE_CODE_STRUCT);
+  struct type *void_type = builtin_type (arch)->void_type;
+  struct
+  {
+    struct type *a, *b;
+    int preferred;
+  } cases[] = {
+    { named, nullptr, 1 },
+    { named, void_type, 1 },
+    { nullptr, named, 0 },
+    { void_type, named, 0 },
+    { named, unnamed, 1 },
+    { unnamed, named, 0 },
+    { packed, named, 1 },
+    { fat, named, 1 },
+    { fat, fat, 0 },
+    { named, fat, 0 },
+    { renamed, named, 1 },
+    { named, renamed, 0 },
+    { renamed, renamed, 0 },
+    { named, other, 0 },
+    { other, named, 0 },
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ (ada_type_prefer (c.a, c.b), c.preferred)
+      << &c - cases;
+}
+
+} // namespace
+
+namespace {
+
 /* Thin pointers: the address of an unconstrained array's elements, its
    bounds record lying just before them.  The types are built as the
    debug information gives them: the pointer designates a record
@@ -962,6 +1012,8 @@ protected:
 
 TEST_F (AdaThinPointerTest, RecognisedByTheNameOfTheDesignatedRecord)
 {
+  struct type *plain = arch_composite_type (arch, "pck__other",
+					    TYPE_CODE_STRUCT);
   struct
   {
     const char *name;
@@ -993,6 +1045,8 @@ TEST_F (AdaThinPointerTest, RecognisedByTheNameOfTheDesignatedRecord)
 	<< c.name;
       EXPECT_EQ (ada_is_array_descriptor_type (ptr), c.thin) << c.name;
       EXPECT_EQ (ada_is_thin_pointer_type (rec), 0) << c.name;
+      /* Of two types of one name, the descriptor serves.  */
+      EXPECT_EQ (ada_type_prefer (rec, plain), c.thin) << c.name;
     }
 
   /* A fat pointer is a descriptor but not a thin one.  */

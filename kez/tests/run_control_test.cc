@@ -15,6 +15,7 @@
 #include "observers.h"
 #include "ui-out.h"
 #include "inferior.h"
+#include "symfile.h"
 #include "program-environment.h"
 #include "regcache.h"
 #include "target.h"
@@ -60,6 +61,10 @@ struct scripted_event
   std::vector<struct level> frames;
   /* The thread that reports it.  */
   struct ptid ptid = process_thread;
+  /* The new process of a fork or vfork.  */
+  struct ptid related = null_ptid;
+  /* The program an exec started.  */
+  std::string path;
 };
 
 /* One resumption the debugger asked for.  */
@@ -80,6 +85,8 @@ struct process_state
   uint32_t r0 = 0;
   std::deque<scripted_event> events;
   std::vector<resumption> resumes;
+  /* Each byte written: (process of the current thread, address).  */
+  std::vector<std::pair<int, CORE_ADDR>> writes;
   std::string create_args;
   std::vector<std::string> create_env;
   bool live = false;
@@ -123,7 +130,13 @@ process_xfer (struct target_vector *ops, enum target_object object,
       if (it == state ().memory.end ())
 	break;
       if (writebuf != nullptr)
-	it->second = writebuf[done];
+	{
+	  /* A forked child's memory is a copy: its writes leave the
+	     parent's alone.  */
+	  state ().writes.push_back ({ inferior_ptid.pid, offset + done });
+	  if (inferior_ptid.pid == 0 || inferior_ptid.pid == process_thread.pid)
+	    it->second = writebuf[done];
+	}
       else
 	readbuf[done] = it->second;
     }
@@ -188,6 +201,11 @@ process_wait (struct target_vector *, struct ptid,
   state ().events.pop_front ();
   status->kind = event.kind;
   status->value.integer = event.value;
+  if (event.kind == TARGET_WAITKIND_FORKED
+      || event.kind == TARGET_WAITKIND_VFORKED)
+    status->value.related_pid = event.related;
+  if (event.kind == TARGET_WAITKIND_EXECD)
+    status->value.execd_pathname = mem_strdup (event.path.c_str ());
   if (event.kind != TARGET_WAITKIND_EXITED
       && event.kind != TARGET_WAITKIND_SIGNALLED)
     {
@@ -1416,4 +1434,663 @@ TEST_F (DisplacedSteppingTest, SettingTexts)
   };
   for (const auto &c : cases)
     EXPECT_EQ (typed (c.command), c.output) << c.command;
+}
+
+/* Forks and vforks of the scripted process.  Its target follows a fork
+   as a process target does: the child kept gets an inferior (sharing the
+   parent's spaces after a vfork) and a thread; the process not kept is
+   detached.  */
+namespace
+{
+
+const struct ptid child_thread = { 43, 43, 0 };
+
+struct fork_follow_state
+{
+  /* Each follow asked for: (follow child, detach).  */
+  std::vector<std::pair<int, int>> follows;
+  /* The processes detached, in order.  */
+  std::vector<int> detached;
+  /* The target refuses to follow.  */
+  bool decline = false;
+  /* How often the fork and vfork catchpoints were armed.  */
+  int fork_catches = 0;
+  int vfork_catches = 0;
+};
+
+fork_follow_state &
+forks (void)
+{
+  static fork_follow_state s;
+  return s;
+}
+
+void
+fork_detach_process (int pid)
+{
+  forks ().detached.push_back (pid);
+  inferior_detach (pid);
+}
+
+int
+fork_follow (struct target_vector *, int follow_child, int detach)
+{
+  forks ().follows.push_back ({ follow_child, detach });
+  if (forks ().decline)
+    return 1;
+  struct inferior *parent = inferior_current ();
+  const struct target_waitstatus &ws
+    = thread_control (inferior_thread ())->pending_follow;
+  bool vfork = ws.kind == TARGET_WAITKIND_VFORKED;
+  struct ptid child = ws.value.related_pid;
+  if (!follow_child && detach)
+    {
+      stdout_printf ("Detaching after fork from child process %d.\n",
+		     child.pid);
+      forks ().detached.push_back (child.pid);
+      /* The parent runs without breakpoints until the child leaves the
+	 memory they share.  */
+      parent->waiting_for_vfork_done = vfork;
+      parent->pspace->breakpoints_not_allowed = vfork;
+      return 0;
+    }
+  /* The scripted processes have one symbol table: a forked child sees
+     the parent's program space too.  */
+  struct inferior *inf = inferior_add (child.pid);
+  inf->kezarch = parent->kezarch;
+  inf->pspace = parent->pspace;
+  inf->aspace = parent->aspace;
+  if (vfork)
+    {
+      inf->vfork_parent = parent;
+      parent->vfork_child = inf;
+      parent->pending_detach = follow_child && detach;
+    }
+  thread_add_silent (child);
+  if (follow_child)
+    set_current_inferior (inf);
+  if (follow_child && detach && !vfork)
+    fork_detach_process (parent->pid);
+  return 0;
+}
+
+void
+fork_target_detach (struct target_vector *, const char *, int)
+{
+  int pid = inferior_ptid.pid;
+  inferior_ptid = null_ptid;
+  fork_detach_process (pid);
+}
+
+int
+fork_catch_insert (struct target_vector *, int)
+{
+  forks ().fork_catches++;
+  return 0;
+}
+
+int
+catch_disarm (struct target_vector *, int)
+{
+  return 0;
+}
+
+int
+vfork_catch_insert (struct target_vector *, int)
+{
+  forks ().vfork_catches++;
+  return 0;
+}
+
+/* A fork child not yet followed has a copy of its parent's memory.  */
+struct address_space *
+fork_thread_address_space (struct target_vector *, struct ptid ptid)
+{
+  struct inferior *inf = find_inferior_pid (ptid.pid);
+  if (inf == nullptr)
+    inf = find_inferior_pid (process_thread.pid);
+  return inf->aspace;
+}
+
+} // namespace
+
+const char *const at_line_11_stop
+  = "\nBreakpoint 2, main () at t.c:11\n11\t  return a;\n";
+
+class ForkFollowTest : public RunControlTest
+{
+protected:
+  struct target_vector saved_ops;
+  struct program_space *saved_pspace = nullptr;
+  /* Breakpoint 2's byte at each resumption.  */
+  std::vector<kez_byte> at_line_11;
+
+  void SetUp () override
+  {
+    RunControlTest::SetUp ();
+    forks () = fork_follow_state ();
+    /* Inferior 1 runs in the program space of the symbol table.  */
+    saved_pspace = inferior_current ()->pspace;
+    inferior_current ()->pspace = current_program_space;
+    struct target_vector *t = process_ops ();
+    saved_ops = *t;
+    target_unpush (t);
+    t->to_follow_fork = fork_follow;
+    t->to_detach = fork_target_detach;
+    t->to_thread_address_space = fork_thread_address_space;
+    t->to_insert_fork_catchpoint = fork_catch_insert;
+    t->to_remove_fork_catchpoint = catch_disarm;
+    t->to_insert_vfork_catchpoint = vfork_catch_insert;
+    t->to_remove_vfork_catchpoint = catch_disarm;
+    t->to_insert_exec_catchpoint = catch_disarm;
+    t->to_remove_exec_catchpoint = catch_disarm;
+    target_push (t);
+    state ().on_resume = [this] () {
+      at_line_11.push_back (state ().memory[0x150]);
+    };
+  }
+
+  void TearDown () override
+  {
+    run ("set follow-fork-mode parent");
+    run ("set detach-on-fork on");
+    run ("set debug infrun 0");
+    /* Only inferior 1 stays, current and without a process.  */
+    struct inferior *first = find_inferior_by_number (1);
+    set_current_inferior (first);
+    for (struct inferior *inf = inferior_list; inf != nullptr;
+	 inf = inf->next)
+      if (inf != first)
+	{
+	  if (inf->pid != 0)
+	    inferior_exit_silent (inf->pid);
+	  inf->removable = 1;
+	  inf->pspace = first->pspace;
+	  inf->aspace = first->aspace;
+	}
+    first->waiting_for_vfork_done = 0;
+    first->pending_detach = 0;
+    first->pspace->breakpoints_not_allowed = 0;
+    inferiors_prune ();
+    first->pspace = saved_pspace;
+    RunControlTest::TearDown ();
+    struct target_vector *t = process_ops ();
+    *t = saved_ops;
+  }
+
+  /* Stopped at breakpoint 1 in main, with breakpoint 2 at line 11.  */
+  void stopped_in_main ()
+  {
+    start_at_main ();
+    ASSERT_EQ (run ("break 11"),
+	       "Breakpoint 2 at 0x150: file t.c, line 11.\n");
+    state ().resumes.clear ();
+    state ().writes.clear ();
+    at_line_11.clear ();
+  }
+
+  void queue_fork (enum target_waitkind kind, CORE_ADDR pc,
+		   struct ptid ptid = process_thread)
+  {
+    scripted_event e{ kind, 0, pc, in_main };
+    e.ptid = ptid;
+    e.related = child_thread;
+    state ().events.push_back (e);
+  }
+
+  void queue_trap_of (struct ptid ptid, CORE_ADDR pc)
+  {
+    scripted_event e{ TARGET_WAITKIND_STOPPED, KEZ_SIGNAL_TRAP, pc, in_main };
+    e.ptid = ptid;
+    state ().events.push_back (e);
+  }
+
+  /* A fork with "detach-on-fork" off and the given mode: FOLLOWED
+     stops at breakpoint 2 and both processes stay.  */
+  void both_processes_stay (const char *mode, struct ptid followed)
+  {
+    stopped_in_main ();
+    run ((std::string ("set follow-fork-mode ") + mode).c_str ());
+    run ("set detach-on-fork off");
+    queue_fork (TARGET_WAITKIND_FORKED, 0x108);
+    queue_trap_of (followed, 0x150);
+    EXPECT_NE (run ("continue").find (at_line_11_stop), std::string::npos);
+    EXPECT_TRUE (forks ().detached.empty ());
+    EXPECT_TRUE (thread_id_equal (inferior_ptid, followed));
+    EXPECT_EQ (inferior_current ()->pid, followed.pid);
+    EXPECT_NE (find_inferior_pid (42), nullptr);
+    EXPECT_NE (find_inferior_pid (43), nullptr);
+    EXPECT_NE (thread_by_ptid (child_thread), nullptr);
+  }
+
+  bool written_in (int pid, CORE_ADDR addr)
+  {
+    for (const auto &w : state ().writes)
+      if (w.first == pid && w.second == addr)
+	return true;
+    return false;
+  }
+};
+
+TEST_F (ForkFollowTest, ParentIsFollowedAndTheChildDetached)
+{
+  stopped_in_main ();
+  queue_fork (TARGET_WAITKIND_FORKED, 0x108);
+  queue_trap (0x150, in_main);
+  EXPECT_EQ (run ("continue"),
+	     std::string ("Detaching after fork from child process 43.\n")
+	     + at_line_11_stop);
+  EXPECT_EQ (forks ().follows,
+	     (std::vector<std::pair<int, int>>{ { 0, 1 } }));
+  EXPECT_EQ (forks ().detached, std::vector<int>{ 43 });
+  /* The child's copy of breakpoint 2 came out before it was let go; the
+     parent went on with the breakpoint in.  */
+  EXPECT_TRUE (written_in (43, 0x150));
+  ASSERT_EQ (at_line_11.size (), 2u);
+  EXPECT_EQ (at_line_11[1], 0xcc);
+  EXPECT_TRUE (thread_id_equal (inferior_ptid, process_thread));
+  EXPECT_EQ (thread_control (inferior_thread ())->pending_follow.kind,
+	     TARGET_WAITKIND_SPURIOUS);
+  EXPECT_EQ (inferiors_count (), 1);
+}
+
+TEST_F (ForkFollowTest, ChildIsFollowedAndTheParentDetached)
+{
+  stopped_in_main ();
+  run ("set follow-fork-mode child");
+  queue_fork (TARGET_WAITKIND_FORKED, 0x108);
+  queue_trap_of (child_thread, 0x150);
+  EXPECT_EQ (run ("continue"),
+	     std::string ("[Switching to process 43]\n") + at_line_11_stop);
+  EXPECT_EQ (forks ().follows,
+	     (std::vector<std::pair<int, int>>{ { 1, 1 } }));
+  EXPECT_EQ (forks ().detached, std::vector<int>{ 42 });
+  EXPECT_TRUE (thread_id_equal (inferior_ptid, child_thread));
+  EXPECT_EQ (inferior_current ()->pid, 43);
+}
+
+TEST_F (ForkFollowTest, WithoutDetachTheParentIsFollowedAndBothStay)
+{
+  both_processes_stay ("parent", process_thread);
+}
+
+TEST_F (ForkFollowTest, WithoutDetachTheChildIsFollowedAndBothStay)
+{
+  both_processes_stay ("child", child_thread);
+}
+
+TEST_F (ForkFollowTest, InfoInferiorsListsTheKeptChild)
+{
+  stopped_in_main ();
+  run ("set detach-on-fork off");
+  queue_fork (TARGET_WAITKIND_FORKED, 0x108);
+  queue_trap (0x150, in_main);
+  run ("continue");
+  std::string listing = run ("info inferiors");
+  EXPECT_NE (listing.find ("  2    process 43"), std::string::npos)
+    << listing;
+  EXPECT_NE (listing.find ("* 1    process 42"), std::string::npos)
+    << listing;
+}
+
+TEST_F (ForkFollowTest, NextOverAForkGoesOnSteppingInTheChild)
+{
+  stopped_in_main ();
+  run ("delete 2");
+  run ("set follow-fork-mode child");
+  run ("set detach-on-fork off");
+  queue_fork (TARGET_WAITKIND_FORKED, 0x108);
+  struct thread_record *parent = inferior_thread ();
+  std::vector<CORE_ADDR> child_range;
+  state ().on_resume = [&] () {
+    if (thread_id_equal (inferior_ptid, child_thread))
+      child_range.push_back (inferior_thread ()->step_range_end);
+  };
+  queue_trap_of (child_thread, 0x10c);
+  queue_trap_of (child_thread, 0x150);
+  EXPECT_EQ (run ("next"),
+	     "[Switching to process 43]\n11\t  return a;\n");
+  /* The child stepped the rest of line 10 as the parent would have; the
+     parent has no step left.  */
+  EXPECT_EQ (child_range, (std::vector<CORE_ADDR>{ 0x150, 0x150 }));
+  EXPECT_EQ (parent->step_range_end, 0u);
+  ASSERT_GE (state ().resumes.size (), 3u);
+  EXPECT_EQ (state ().resumes[1].step, 1);
+}
+
+TEST_F (ForkFollowTest, ForkCatchpointStopsAndTheForkIsFollowedLater)
+{
+  stopped_in_main ();
+  EXPECT_EQ (run ("catch fork"), "Catchpoint 3 (fork)\n");
+  EXPECT_EQ (run ("catch vfork"), "Catchpoint 4 (vfork)\n");
+  queue_fork (TARGET_WAITKIND_FORKED, 0x150);
+  EXPECT_EQ (run ("continue"),
+	     "\nCatchpoint 3 (forked process 43), main () at t.c:11\n"
+	     "11\t  return a;\n");
+  EXPECT_GT (forks ().fork_catches, 0);
+  EXPECT_GT (forks ().vfork_catches, 0);
+  EXPECT_TRUE (forks ().follows.empty ());
+  std::string listing = run ("info breakpoints");
+  EXPECT_NE (listing.find ("catchpoint     keep y              "
+			   "fork, process 43 \n"),
+	     std::string::npos)
+    << listing;
+  EXPECT_NE (listing.find ("vfork\n"), std::string::npos) << listing;
+  /* Continuing follows the fork first.  */
+  queue (TARGET_WAITKIND_EXITED, 0, 0, {});
+  EXPECT_EQ (run ("continue"),
+	     "Detaching after fork from child process 43.\n"
+	     "[Inferior 1 (process 42) exited normally]\n");
+  EXPECT_EQ (forks ().follows,
+	     (std::vector<std::pair<int, int>>{ { 0, 1 } }));
+}
+
+TEST_F (ForkFollowTest, VforkCatchpointIgnoresForks)
+{
+  stopped_in_main ();
+  run ("catch vfork");
+  queue_fork (TARGET_WAITKIND_FORKED, 0x108);
+  queue_fork (TARGET_WAITKIND_VFORKED, 0x10c);
+  EXPECT_EQ (run ("continue"),
+	     "Detaching after fork from child process 43.\n"
+	     "\nCatchpoint 3 (vforked process 43), 0x0000010c in main () "
+	     "at t.c:10\n10\t  int a = f (3);\n");
+}
+
+TEST_F (ForkFollowTest, SwitchingThreadsAfterACaughtForkFollowsItWithoutResuming)
+{
+  const struct ptid other = { 42, 44, 0 };
+  stopped_in_main ();
+  thread_add_silent (other);
+  run ("catch fork");
+  queue_fork (TARGET_WAITKIND_FORKED, 0x150);
+  run ("continue");
+  switch_to_thread (other);
+  run ("set follow-fork-mode child");
+  size_t resumes = state ().resumes.size ();
+  std::string out = run ("continue");
+  EXPECT_NE (out.find ("Not resuming: switched threads before following "
+		       "fork child.\n"),
+	     std::string::npos)
+    << out;
+  EXPECT_EQ (state ().resumes.size (), resumes);
+  EXPECT_EQ (forks ().follows,
+	     (std::vector<std::pair<int, int>>{ { 1, 1 } }));
+  EXPECT_TRUE (thread_id_equal (inferior_ptid, child_thread));
+}
+
+TEST_F (ForkFollowTest, TargetDecliningTheFollowStopsTheCommand)
+{
+  stopped_in_main ();
+  forks ().decline = true;
+  queue_fork (TARGET_WAITKIND_FORKED, 0x150);
+  run ("continue");
+  EXPECT_EQ (state ().resumes.size (), 1u);
+  EXPECT_TRUE (thread_id_equal (inferior_ptid, process_thread));
+  EXPECT_EQ (thread_control (inferior_thread ())->pending_follow.kind,
+	     TARGET_WAITKIND_FORKED);
+}
+
+TEST_F (ForkFollowTest, VforkParentRunsWithoutBreakpointsUntilVforkDone)
+{
+  stopped_in_main ();
+  run ("set debug infrun 1");
+  queue_trap (0x105, in_main);
+  queue_fork (TARGET_WAITKIND_VFORKED, 0x108);
+  queue (TARGET_WAITKIND_VFORK_DONE, 0, 0x10c, in_main);
+  queue_trap (0x150, in_main);
+  std::string out = run ("continue");
+  run ("set debug infrun 0");
+  EXPECT_EQ (out.find ("Detaching after fork from child process 43.\n"), 0u)
+    << out;
+  EXPECT_NE (out.find (at_line_11_stop), std::string::npos) << out;
+  /* The parent sharing the child's memory may not step over anything.  */
+  EXPECT_NE (out.find ("infrun: resume : clear step\n"), std::string::npos)
+    << out;
+  /* The step over breakpoint 1 and its end, the parent sharing the
+     child's memory, and the parent once the child left it.  */
+  EXPECT_EQ (at_line_11,
+	     (std::vector<kez_byte>{ 0xcc, 0xcc, 0x90, 0xcc }));
+  EXPECT_EQ (inferior_current ()->waiting_for_vfork_done, 0);
+  EXPECT_EQ (current_program_space->breakpoints_not_allowed, 0);
+}
+
+TEST_F (ForkFollowTest, VforkChildIsFollowedAndItsExitDetachesTheParent)
+{
+  stopped_in_main ();
+  /* The exiting child gets a copy of the spaces it shared; the scripted
+     program has no file to copy.  */
+  ps->pspace ()->exec_filename = nullptr;
+  run ("set follow-fork-mode child");
+  queue_fork (TARGET_WAITKIND_VFORKED, 0x108);
+  queue_trap_of (child_thread, 0x150);
+  run ("continue");
+  ASSERT_EQ (inferior_current ()->pid, 43);
+  std::string listing = run ("info inferiors");
+  EXPECT_NE (listing.find ("is vfork child of inferior 1"),
+	     std::string::npos)
+    << listing;
+  EXPECT_TRUE (forks ().detached.empty ());
+  run ("set debug infrun 1");
+  scripted_event exit_event{ TARGET_WAITKIND_EXITED, 0, 0, {} };
+  exit_event.ptid = { 43, 0, 0 };
+  state ().events.push_back (exit_event);
+  std::string out = run ("continue");
+  EXPECT_NE (out.find ("Detaching vfork parent process 42 after child "
+		       "exit.\n"),
+	     std::string::npos)
+    << out;
+  EXPECT_EQ (forks ().detached, std::vector<int>{ 42 });
+  struct inferior *parent = find_inferior_by_number (1);
+  struct inferior *child = find_inferior_by_number (2);
+  ASSERT_NE (child, nullptr);
+  EXPECT_EQ (child->vfork_parent, nullptr);
+  EXPECT_EQ (parent->vfork_child, nullptr);
+}
+
+TEST_F (ForkFollowTest, ForkDuringADisplacedStepFinishesItInBothProcesses)
+{
+  test_arch::displaced_hooks_set (arch, true);
+  run ("set displaced-stepping on");
+  state ().memory[0x104] = 0x42;
+  state ().memory[test_arch::DISPLACED_PAD] = 0x77;
+  stopped_in_main ();
+  run ("set debug displaced on");
+  /* The copy of the instruction at 0x104 forks in the pad; the step
+     over the breakpoint, cut short, ends with one more instruction.  */
+  queue_fork (TARGET_WAITKIND_FORKED, test_arch::DISPLACED_PAD + 1);
+  queue_trap (test_arch::DISPLACED_PAD + 1, in_main);
+  queue_trap (0x150, in_main);
+  std::string out = run ("continue");
+  /* The scripted threads share one pc: the child's was the parent's
+     already.  */
+  EXPECT_NE (out.find ("displaced: restored process 42 0x380\n"
+		       "displaced: restored process 43 0x380\n"
+		       "displaced: write child pc from 0x105 to 0x105\n"),
+	     std::string::npos)
+    << out;
+  /* The child got the pad's own bytes back too.  */
+  EXPECT_TRUE (written_in (43, test_arch::DISPLACED_PAD));
+  EXPECT_EQ (state ().memory[test_arch::DISPLACED_PAD], 0x77);
+  EXPECT_FALSE (displaced_step_in_progress (42));
+  EXPECT_NE (out.find (at_line_11_stop), std::string::npos) << out;
+}
+
+TEST_F (ForkFollowTest, SettingTexts)
+{
+  struct
+  {
+    const char *command;
+    const char *output;
+  } cases[] = {
+    { "show follow-fork-mode",
+      "Debugger response to a program call of fork or vfork is "
+      "\"parent\".\n" },
+    { "set follow-fork-mode child", "" },
+    { "show follow-fork-mode",
+      "Debugger response to a program call of fork or vfork is "
+      "\"child\".\n" },
+    { "show follow-exec-mode", "Follow exec mode is \"same\".\n" },
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ (typed (c.command), c.output) << c.command;
+}
+
+/* Execs of the scripted process, into a real program: the program space
+   is the inferior's own, without the hand-built symbol table.  */
+class ExecFollowTest : public ForkFollowTest
+{
+protected:
+  void SetUp () override
+  {
+    ForkFollowTest::SetUp ();
+    inferior_current ()->pspace = saved_pspace;
+    ps.reset ();
+    char *env[] = { nullptr };
+    process_create (process_ops (), "", "", env, 0);
+    state ().resumes.clear ();
+    /* The new program's architecture is the scripted one.  */
+    run ("set osabi ZORV/Linux");
+  }
+
+  void TearDown () override
+  {
+    /* Without the scripted frames of the process.  */
+    if (state ().live)
+      process_mourn (process_ops ());
+    run ("set osabi auto");
+    ForkFollowTest::TearDown ();
+  }
+
+  void queue_exec (struct ptid ptid = process_thread)
+  {
+    scripted_event e{ TARGET_WAITKIND_EXECD, 0, 0x100, in_main };
+    e.ptid = ptid;
+    e.path = exec_path;
+    state ().events.push_back (e);
+  }
+
+  void queue_segv (struct ptid ptid = process_thread)
+  {
+    scripted_event e{ TARGET_WAITKIND_STOPPED, KEZ_SIGNAL_SEGV, 0x100,
+		      in_main };
+    e.ptid = ptid;
+    state ().events.push_back (e);
+  }
+
+  const char *exec_path = EXEC_SAMPLE_ELF;
+  std::string executing (int pid)
+  {
+    return "process " + std::to_string (pid)
+	   + " is executing new program: " + exec_path + "\n";
+  }
+};
+
+TEST_F (ExecFollowTest, SameInferiorTakesTheNewProgram)
+{
+  EXPECT_EQ (run ("catch exec"), "Catchpoint 1 (exec)\n");
+  queue_exec ();
+  std::string out = run ("continue");
+  EXPECT_EQ (out.find (executing (42)), 0u) << out;
+  EXPECT_NE (out.find (std::string ("\nCatchpoint 1 (exec'd ") + exec_path
+		       + "), "),
+	     std::string::npos)
+    << out;
+  EXPECT_EQ (inferiors_count (), 1);
+  EXPECT_STREQ (current_program_space->exec_filename, exec_path);
+  std::string listing = run ("info breakpoints");
+  EXPECT_NE (listing.find (std::string ("exec, program \"") + exec_path
+			   + "\" \n"),
+	     std::string::npos)
+    << listing;
+}
+
+TEST_F (ExecFollowTest, NewInferiorTakesTheProcess)
+{
+  run ("set follow-exec-mode new");
+  queue_exec ();
+  queue_segv ();
+  std::string out = run ("continue");
+  run ("set follow-exec-mode same");
+  EXPECT_EQ (out.find (executing (42)), 0u) << out;
+  EXPECT_NE (out.find ("Program received signal SIGSEGV"),
+	     std::string::npos)
+    << out;
+  ASSERT_EQ (inferiors_count (), 2);
+  EXPECT_EQ (inferior_current ()->num, 2);
+  EXPECT_EQ (inferior_current ()->pid, 42);
+  EXPECT_EQ (find_inferior_by_number (1)->pid, 0);
+  EXPECT_NE (find_inferior_by_number (1)->pspace, current_program_space);
+  std::string listing = run ("info inferiors");
+  EXPECT_NE (listing.find (std::string ("* 2    process 42        ")
+			   + exec_path),
+	     std::string::npos)
+    << listing;
+  EXPECT_NE (listing.find ("  1    <null>"), std::string::npos) << listing;
+}
+
+TEST_F (ExecFollowTest, FollowedVforkChildExecDetachesItsParent)
+{
+  run ("set follow-fork-mode child");
+  run ("set debug infrun 1");
+  queue_fork (TARGET_WAITKIND_VFORKED, 0x100);
+  queue_exec (child_thread);
+  queue_segv (child_thread);
+  std::string out = run ("continue");
+  run ("set debug infrun 0");
+  EXPECT_NE (out.find ("Detaching vfork parent process 42 after child "
+		       "exec.\n"),
+	     std::string::npos)
+    << out;
+  EXPECT_NE (out.find (executing (43)), std::string::npos)
+    << out;
+  EXPECT_EQ (forks ().detached, std::vector<int>{ 42 });
+  EXPECT_EQ (inferior_current ()->pid, 43);
+  EXPECT_EQ (inferior_current ()->vfork_parent, nullptr);
+  EXPECT_EQ (find_inferior_by_number (1)->vfork_child, nullptr);
+}
+
+TEST_F (ExecFollowTest, KeptVforkChildExecGetsSpacesOfItsOwn)
+{
+  run ("set detach-on-fork off");
+  queue_fork (TARGET_WAITKIND_VFORKED, 0x100);
+  queue_exec (child_thread);
+  queue_segv (child_thread);
+  run ("continue");
+  struct inferior *parent = find_inferior_pid (42);
+  struct inferior *child = find_inferior_pid (43);
+  ASSERT_NE (child, nullptr);
+  ASSERT_NE (parent, nullptr);
+  EXPECT_TRUE (forks ().detached.empty ());
+  EXPECT_NE (child->pspace, parent->pspace);
+  EXPECT_EQ (child->removable, 1);
+  EXPECT_EQ (child->vfork_parent, nullptr);
+  EXPECT_EQ (parent->vfork_child, nullptr);
+  EXPECT_STREQ (child->pspace->exec_filename, exec_path);
+  EXPECT_EQ (parent->pspace->exec_filename, nullptr);
+}
+
+TEST_F (ExecFollowTest, BreakpointsAreSetInTheNewImageBeforeItRuns)
+{
+  const CORE_ADDR first = 0x08049000;
+  exec_file_attach (exec_path, 0);
+  main_symbol_file_add (exec_path, 0);
+  EXPECT_EQ (run ("break first"), "Breakpoint 1 at 0x8049000\n");
+  state ().memory[first] = 0x55;
+  queue_exec ();
+  queue_trap (first, in_main);
+  run ("set debug target 1");
+  std::string out = run ("continue");
+  run ("set debug target 0");
+  EXPECT_NE (out.find ("\nBreakpoint 1, 0x08049000 in first ()\n"),
+	     std::string::npos)
+    << out;
+  /* After the exec, the breakpoint goes into the new image before the
+     program runs on.  */
+  size_t exec = out.find ("status->kind = execd");
+  ASSERT_NE (exec, std::string::npos) << out;
+  size_t insert = out.find ("target_insert_breakpoint (0x8049000, xxx) = 0",
+			    exec);
+  ASSERT_NE (insert, std::string::npos) << out;
+  EXPECT_LT (insert, out.find ("target_resume", exec)) << out;
 }
