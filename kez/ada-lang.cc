@@ -683,10 +683,18 @@ ada_double_to_fixed (struct type *type, double x)
   return (LONGEST) (x / ada_fixed_point_small (type) + 0.5);
 }
 
+static const char *ada_type_name_or_tag (struct type *type);
+static struct type *ada_descriptor_base_type (struct type *type);
+static struct type *ada_parallel_type_find (struct type *type,
+					    const char *suffix);
+
 /* ------------------------------------------------------------------ */
-/* Array descriptors.  A pointer to an unconstrained array is a record
-   of two pointers: P_ARRAY to the elements and P_BOUNDS to a record of
-   the bounds (LB0, UB0, LB1, UB1, ...).  */
+/* Array descriptors.  A pointer to an unconstrained array is either fat
+   or thin.  A fat pointer is a record of two pointers: P_ARRAY to the
+   elements and P_BOUNDS to a record of the bounds (LB0, UB0, LB1, UB1,
+   ...).  A thin pointer is the address of the elements alone, the
+   bounds record lying just before them; it points to a record named
+   "...___XUT" whose components are BOUNDS and the array.  */
 
 int
 ada_is_fat_pointer_type (struct type *type)
@@ -701,6 +709,44 @@ ada_is_fat_pointer_type (struct type *type)
 	  && strcmp (TYPE_FIELD_NAME (type, 1), "P_BOUNDS") == 0);
 }
 
+/* The array at DATA_ADDR whose bounds are the record BOUNDS: ARRAY is
+   the descriptor's array type, whose bounds are unknown; PACKED_TYPE
+   the descriptor type, whose name tells the size of packed elements.  */
+static struct value *
+ada_array_from_bounds (struct value *bounds, CORE_ADDR data_addr,
+		       struct type *array, struct type *packed_type)
+{
+  struct type *btype = check_typedef (value_type (bounds));
+  int ndims = TYPE_NFIELDS (btype) / 2;
+  if (ndims < 1)
+    raise_error ("Bad array descriptor.");
+
+  struct type *elt = check_typedef (array);
+  for (int i = 0; i < ndims && TYPE_CODE (elt) == TYPE_CODE_ARRAY; i++)
+    elt = TYPE_TARGET_TYPE (elt);
+
+  /* The elements of a packed array take that many bits each.  */
+  int bits = ada_type_is_packed_encoded (packed_type)
+	     ? decode_packed_array_bitsize (packed_type) : 0;
+  struct type *result = elt;
+  for (int i = ndims - 1; i >= 0; i--)
+    {
+      LONGEST lo = value_to_long (value_field_at (bounds, 2 * i));
+      LONGEST hi = value_to_long (value_field_at (bounds, 2 * i + 1));
+      struct type *index = TYPE_FIELD_TYPE (btype, 2 * i);
+      struct type *range = range_type_new (nullptr, index, lo, hi);
+      result = array_type_create_with_stride (nullptr, result, range,
+					      (unsigned) bits);
+      if (bits > 0)
+	{
+	  ULONGEST total = hi < lo ? 0 : (ULONGEST) (hi - lo + 1) * bits;
+	  TYPE_LENGTH (result) = (unsigned) ((total + 7) / 8);
+	  bits = (int) total;
+	}
+    }
+  return value_at_address_lazy (result, data_addr);
+}
+
 struct value *
 ada_fat_pointer_array (struct value *fat)
 {
@@ -710,36 +756,114 @@ ada_fat_pointer_array (struct value *fat)
   if (data_addr == 0)
     raise_error ("Attempt to take contents of a null pointer.");
   struct value *bounds = value_dereference (bounds_ptr);
-  struct type *btype = check_typedef (value_type (bounds));
-  int ndims = TYPE_NFIELDS (btype) / 2;
-  if (ndims < 1)
-    raise_error ("Bad array descriptor.");
+  return ada_array_from_bounds (bounds, data_addr,
+				TYPE_TARGET_TYPE (check_typedef (
+				  value_type (data))),
+				value_type (fat));
+}
 
-  struct type *elt = check_typedef (TYPE_TARGET_TYPE (check_typedef (
-    value_type (data))));
-  for (int i = 0; i < ndims && TYPE_CODE (elt) == TYPE_CODE_ARRAY; i++)
-    elt = TYPE_TARGET_TYPE (elt);
+int
+ada_type_is_thin_pointer (struct type *type)
+{
+  if (type == nullptr)
+    return 0;
+  const char *name = ada_type_name_or_tag (check_typedef (type));
+  if (name == nullptr)
+    return 0;
+  size_t len = strlen (name);
+  return (len >= 6 && strcmp (name + len - 6, "___XUT") == 0)
+	 || (len >= 12 && strcmp (name + len - 12, "___XUT___XVE") == 0);
+}
 
-  /* The elements of a packed array take that many bits each.  */
-  int bits = ada_type_is_packed_encoded (value_type (fat))
-	     ? decode_packed_array_bitsize (value_type (fat)) : 0;
-  struct type *array = elt;
-  for (int i = ndims - 1; i >= 0; i--)
+int
+ada_is_thin_pointer_type (struct type *type)
+{
+  if (type == nullptr)
+    return 0;
+  type = check_typedef (type);
+  return ((TYPE_CODE (type) == TYPE_CODE_PTR
+	   || TYPE_CODE (type) == TYPE_CODE_REF)
+	  && TYPE_TARGET_TYPE (type) != nullptr
+	  && ada_type_is_thin_pointer (TYPE_TARGET_TYPE (type)));
+}
+
+int
+ada_is_array_descriptor_type (struct type *type)
+{
+  return ada_is_fat_pointer_type (type) || ada_is_thin_pointer_type (type);
+}
+
+struct type *
+ada_thin_descriptor_type (struct type *type)
+{
+  struct type *base = ada_descriptor_base_type (type);
+  const char *name = ada_type_name_or_tag (base);
+  if (name == nullptr)
+    return base;
+  size_t len = strlen (name);
+  if (len > 6 && strcmp (name + len - 6, "___XVE") == 0)
+    return base;
+  struct type *layout = ada_parallel_type_find (base, "___XVE");
+  return layout != nullptr ? check_typedef (layout) : base;
+}
+
+struct type *
+ada_thin_bounds_type (struct type *type)
+{
+  struct type *desc = ada_thin_descriptor_type (type);
+  for (int i = 0; i < TYPE_NFIELDS (desc); i++)
+    if (TYPE_FIELD_NAME (desc, i) != nullptr
+	&& strcmp (TYPE_FIELD_NAME (desc, i), "BOUNDS") == 0)
+      return check_typedef (TYPE_FIELD_TYPE (desc, i));
+  return nullptr;
+}
+
+struct type *
+ada_thin_data_type (struct type *type)
+{
+  struct type *base = ada_descriptor_base_type (type);
+  if (TYPE_CODE (base) != TYPE_CODE_STRUCT || TYPE_NFIELDS (base) < 2)
+    return nullptr;
+  return check_typedef (TYPE_FIELD_TYPE (base, 1));
+}
+
+struct value *
+ada_thin_pointer_array (struct value *thin)
+{
+  struct type *type = check_typedef (value_type (thin));
+  struct type *bounds_type = ada_thin_bounds_type (type);
+  struct type *data_type = ada_thin_data_type (type);
+  if (bounds_type == nullptr || data_type == nullptr
+      || TYPE_CODE (bounds_type) != TYPE_CODE_STRUCT
+      || TYPE_CODE (data_type) != TYPE_CODE_ARRAY)
+    raise_error ("Bad FALDOR array descriptor");
+  /* The pointer holds the address of the elements; the record it points
+     to, as an object, lies at that address.  */
+  CORE_ADDR data_addr;
+  if (TYPE_CODE (type) == TYPE_CODE_PTR)
+    data_addr = value_to_address (thin);
+  else
     {
-      LONGEST lo = value_to_long (value_field_at (bounds, 2 * i));
-      LONGEST hi = value_to_long (value_field_at (bounds, 2 * i + 1));
-      struct type *index = TYPE_FIELD_TYPE (btype, 2 * i);
-      struct type *range = range_type_new (nullptr, index, lo, hi);
-      array = array_type_create_with_stride (nullptr, array, range,
-					     (unsigned) bits);
-      if (bits > 0)
-	{
-	  ULONGEST total = hi < lo ? 0 : (ULONGEST) (hi - lo + 1) * bits;
-	  TYPE_LENGTH (array) = (unsigned) ((total + 7) / 8);
-	  bits = (int) total;
-	}
+      if (TYPE_CODE (type) == TYPE_CODE_REF)
+	thin = value_deref_reference (thin);
+      if (value_lval_const (thin) != lval_memory)
+	raise_error ("Bad FALDOR array descriptor");
+      data_addr = value_location_address (thin);
     }
-  return value_at_address_lazy (array, data_addr);
+  if (data_addr == 0)
+    raise_error ("Attempt to take contents of a null pointer.");
+  struct value *bounds
+    = value_at_address_lazy (bounds_type,
+			     data_addr - TYPE_LENGTH (bounds_type));
+  return ada_array_from_bounds (bounds, data_addr, data_type, type);
+}
+
+struct value *
+ada_descriptor_array (struct value *desc)
+{
+  if (ada_is_fat_pointer_type (value_type (desc)))
+    return ada_fat_pointer_array (desc);
+  return ada_thin_pointer_array (desc);
 }
 
 /* VALUE with references, typedefs of descriptors and descriptors
@@ -747,10 +871,14 @@ ada_fat_pointer_array (struct value *fat)
 static struct value *
 ada_coerce_to_array (struct value *value)
 {
+  if (ada_is_thin_pointer_type (value_type (value)))
+    return ada_thin_pointer_array (value);
   value = value_deref_reference (value);
   struct type *type = check_typedef (value_type (value));
   if (ada_is_fat_pointer_type (type))
     return ada_fat_pointer_array (value);
+  if (ada_type_is_thin_pointer (type))
+    return ada_thin_pointer_array (value);
   if (ada_type_is_constrained_packed (type))
     return ada_packed_array_decode (value);
   if (TYPE_CODE (type) == TYPE_CODE_PTR
@@ -1128,19 +1256,6 @@ ada_type_is_packed_encoded (struct type *type)
   return name != nullptr && strstr (name, "___XP") != nullptr;
 }
 
-/* Whether TYPE is a thin pointer: a descriptor placed right after the
-   bounds of the array it describes.  */
-static bool
-ada_type_is_thin_pointer (struct type *type)
-{
-  const char *name = ada_type_name_or_tag (check_typedef (type));
-  if (name == nullptr)
-    return false;
-  size_t len = strlen (name);
-  return (len >= 6 && strcmp (name + len - 6, "___XUT") == 0)
-	 || (len >= 12 && strcmp (name + len - 12, "___XUT___XVE") == 0);
-}
-
 int
 ada_type_is_constrained_packed (struct type *type)
 {
@@ -1175,7 +1290,6 @@ ada_type_prefer (struct type *a, struct type *b)
   return a_name != nullptr && strstr (a_name, "___XR") != nullptr
 	 && (b_name == nullptr || strstr (b_name, "___XR") == nullptr);
 }
-
 
 int
 decode_packed_array_bitsize (struct type *type)
@@ -1557,6 +1671,10 @@ ada_dynamic_template_type (struct type *type)
 {
   type = check_typedef (type);
   if (type == nullptr || TYPE_CODE (type) != TYPE_CODE_STRUCT)
+    return nullptr;
+  /* The layout of a thin pointer's record is that of a descriptor, not
+     of a record of dynamic size.  */
+  if (ada_type_is_thin_pointer (type))
     return nullptr;
   const char *name = TYPE_NAME (type) != nullptr ? TYPE_NAME (type)
 		     : TYPE_TAG_NAME (type);
@@ -2014,6 +2132,11 @@ ada_value_unwrap (struct value *value)
 	TYPE_NAME (itype) = TYPE_NAME (type);
       return ada_value_unwrap (inner);
     }
+  /* The record a thin pointer points to, as an object: the array it
+     stands for.  */
+  if (ada_type_is_thin_pointer (type))
+    return value_lval_const (value) == lval_memory
+	   ? ada_thin_pointer_array (value) : value;
   struct type *base = check_typedef (ada_type_base_of (type));
   if (base == type && ada_parallel_type_find (type, "___XVE") == nullptr)
     return value;
@@ -2665,7 +2788,7 @@ ada_possible_user_operator (enum exp_opcode op, struct type *a,
 	   || c == TYPE_CODE_CHAR;
   };
   auto array = [&] (struct type *t) {
-    return code_of (t) == TYPE_CODE_ARRAY || ada_is_fat_pointer_type (t);
+    return code_of (t) == TYPE_CODE_ARRAY || ada_is_array_descriptor_type (t);
   };
   switch (op)
     {
@@ -2814,7 +2937,7 @@ ada_call_or_index (struct type *expect_type, struct expression *exp,
   struct value *callee = subexp_evaluate (nullptr, exp, &p, eval_no_side_effects);
   struct type *type = check_typedef (value_type (callee));
   bool array_like = TYPE_CODE (type) == TYPE_CODE_ARRAY
-		    || ada_is_fat_pointer_type (type)
+		    || ada_is_array_descriptor_type (type)
 		    || ada_type_is_constrained_packed (type)
 		    || (TYPE_CODE (type) == TYPE_CODE_PTR
 			&& TYPE_CODE (check_typedef (TYPE_TARGET_TYPE (type)))
@@ -3128,9 +3251,11 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	struct value *arg = subexp_evaluate (nullptr, exp, pos, noside);
 	if (noside == eval_skip)
 	  return arg;
+	if (ada_is_thin_pointer_type (value_type (arg)))
+	  return ada_thin_pointer_array (arg);
 	arg = value_deref_reference (arg);
-	if (ada_is_fat_pointer_type (value_type (arg)))
-	  return ada_fat_pointer_array (arg);
+	if (ada_is_array_descriptor_type (value_type (arg)))
+	  return ada_descriptor_array (arg);
 	if (TYPE_CODE (check_typedef (value_type (arg))) == TYPE_CODE_INT)
 	  return value_at_address_lazy (int_type, (CORE_ADDR) value_to_long (arg));
 	return ada_tag_actual_value (value_dereference (arg));
@@ -3404,9 +3529,10 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	  return a;
 	/* An access to an unconstrained array compares by the address of
 	   its elements ("null" is the integer 0).  */
-	if (ada_is_fat_pointer_type (value_type (a))
-	    || ada_is_fat_pointer_type (value_type (b)))
+	if (ada_is_array_descriptor_type (value_type (a))
+	    || ada_is_array_descriptor_type (value_type (b)))
 	  {
+	    /* A thin pointer holds the address of the elements itself.  */
 	    auto address_of = [] (struct value *v) -> CORE_ADDR {
 	      if (ada_is_fat_pointer_type (value_type (v)))
 		return value_to_address (value_field_at (v, 0));
@@ -3497,6 +3623,28 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 
     case OP_ATR_IMAGE:
       raise_error ("Attribute 'Image is not supported here");
+
+    case OP_VAR_VALUE:
+      {
+	struct value *v
+	  = evaluate_subexp_standard (expect_type, exp, pos, noside);
+	/* An aliased object of an unconstrained array type is reached
+	   through a thin pointer: the object is the array.  Without
+	   side effects, an object that cannot be read stays as it is.  */
+	if (noside == eval_skip
+	    || TYPE_CODE (check_typedef (value_type (v))) != TYPE_CODE_REF
+	    || !ada_is_thin_pointer_type (value_type (v)))
+	  return v;
+	if (noside == eval_normal)
+	  return ada_thin_pointer_array (v);
+	struct value *array = v;
+	struct exception_record rec;
+	catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
+	  {
+	    array = ada_thin_pointer_array (v);
+	  });
+	return array;
+      }
 
     default:
       return evaluate_subexp_standard (expect_type, exp, pos, noside);

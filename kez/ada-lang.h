@@ -247,10 +247,33 @@ double ada_fixed_point_delta (struct type *type);
 double ada_fixed_to_double (struct type *type, LONGEST stored);
 LONGEST ada_double_to_fixed (struct type *type, double x);
 
-/* Array descriptors: whether TYPE is a pointer to an unconstrained
+/* Array descriptors: whether TYPE is a fat pointer to an unconstrained
    array (a record of P_ARRAY and P_BOUNDS), and the array it designates.  */
 int ada_is_fat_pointer_type (struct type *type);
 struct value *ada_fat_pointer_array (struct value *fat);
+
+/* Thin pointers: whether TYPE is a pointer or reference to the record
+   "...___XUT" that stands for the elements of an unconstrained array
+   with its bounds record just before them.  For such a type, or the
+   record itself: the record that describes its layout ("___XVE"
+   parallel, else the record), the type of its bounds record (null
+   without one) and the array type of its elements (bounds unknown).
+   The array that a thin pointer, reference or record in memory
+   designates; fails on a null pointer.  */
+int ada_is_thin_pointer_type (struct type *type);
+/* Whether TYPE, resolved, is the record a thin pointer points to: its
+   name ends in "___XUT", or in "___XUT___XVE" for the record that
+   describes its layout.  */
+int ada_type_is_thin_pointer (struct type *type);
+struct type *ada_thin_descriptor_type (struct type *type);
+struct type *ada_thin_bounds_type (struct type *type);
+struct type *ada_thin_data_type (struct type *type);
+struct value *ada_thin_pointer_array (struct value *thin);
+
+/* Whether TYPE is an access to an unconstrained array, fat or thin, and
+   the array such a descriptor value designates.  */
+int ada_is_array_descriptor_type (struct type *type);
+struct value *ada_descriptor_array (struct value *desc);
 
 /* Packed arrays encoded by name ("___XP" followed by the element size
    in bits).  Whether TYPE is one (and not a descriptor); the element

@@ -434,9 +434,12 @@ ada_type_print_1 (struct type *type, struct ui_file *stream, int show,
 	ada_print_array_type (decoded, stream, show, level);
       return;
     }
-  if (ada_is_fat_pointer_type (ctype))
+  if (ada_is_array_descriptor_type (ctype))
     {
-      struct type *array = TYPE_TARGET_TYPE (TYPE_FIELD_TYPE (ctype, 0));
+      struct type *array
+	= ada_is_fat_pointer_type (ctype)
+	  ? TYPE_TARGET_TYPE (TYPE_FIELD_TYPE (ctype, 0))
+	  : ada_thin_data_type (ctype);
       stream_printf_paged (stream, "access ");
       const char *aname = array != nullptr ? TYPE_NAME (array) : nullptr;
       if (aname != nullptr)

@@ -447,6 +447,16 @@ ada_value_contents_print (struct type *type, const kez_byte *valaddr,
       return;
     }
 
+  if (address != 0 && ada_type_is_thin_pointer (ctype))
+    {
+      /* The record a thin pointer points to: the array it stands for,
+	 its bounds read from just before it.  */
+      value_print_with_language (
+	ada_thin_pointer_array (value_at_address_lazy (ctype, address)),
+	stream, recurse, options, &ada_language_defn);
+      return;
+    }
+
   if (ada_is_fat_pointer_type (ctype))
     {
       /* The address of the elements stands for the descriptor.  */
@@ -471,6 +481,27 @@ ada_value_contents_print (struct type *type, const kez_byte *valaddr,
 
   switch (TYPE_CODE (ctype))
     {
+    case TYPE_CODE_REF:
+      {
+	/* An object reached through a reference is shown as itself.  */
+	struct type *target = TYPE_TARGET_TYPE (ctype);
+	if (target == nullptr || TYPE_CODE (target) == TYPE_CODE_UNDEF)
+	  {
+	    stream_printf_paged (stream, "<ref to undefined type>");
+	    return;
+	  }
+	CORE_ADDR at = (CORE_ADDR) bytes_to_unsigned (valaddr + offset,
+						      (int) TYPE_LENGTH (ctype),
+						      type_byte_order (ctype));
+	if (at == 0)
+	  {
+	    stream_printf_paged (stream, "(null)");
+	    return;
+	  }
+	value_print_with_language (value_at_address_lazy (target, at), stream,
+				   recurse + 1, options, &ada_language_defn);
+	return;
+      }
     case TYPE_CODE_ARRAY:
       print_array (ctype, valaddr, offset, address, stream, recurse, val,
 		   options);

@@ -71,22 +71,25 @@ is_record (struct type *type)
 	 || TYPE_CODE (type) == TYPE_CODE_UNION;
 }
 
-/* Dereference P: the array a descriptor designates, or the target of a
-   pointer (with its value when the pointer is not null).  */
+/* Dereference P: the array a descriptor, fat or thin, designates, or
+   the target of a pointer (with its value when the pointer is not
+   null).  */
 ada_pair
 ada_varobj_ind (const ada_pair &p)
 {
   struct type *type = check_typedef (p.type);
   ada_pair out = { nullptr, nullptr };
-  if (ada_is_fat_pointer_type (type))
+  if (ada_is_array_descriptor_type (type))
     {
-      struct type *data = check_typedef (TYPE_FIELD_TYPE (type, 0));
+      struct type *data = ada_is_fat_pointer_type (type)
+			  ? check_typedef (TYPE_FIELD_TYPE (type, 0))
+			  : ada_thin_data_type (type);
       out.type = TYPE_CODE (data) == TYPE_CODE_PTR ? TYPE_TARGET_TYPE (data)
 						   : data;
       if (p.value != nullptr)
 	{
 	  struct value *v = nullptr;
-	  if (ada_varobj_try ([&] () { v = ada_fat_pointer_array (p.value); }))
+	  if (ada_varobj_try ([&] () { v = ada_descriptor_array (p.value); }))
 	    {
 	      out.value = v;
 	      out.type = value_type (v);
@@ -123,7 +126,8 @@ ada_varobj_adjust (ada_pair *p)
   struct type *type = check_typedef (p->type);
   if (TYPE_CODE (type) == TYPE_CODE_PTR
       && is_record (check_typedef (TYPE_TARGET_TYPE (type)))
-      && !ada_is_fat_pointer_type (check_typedef (TYPE_TARGET_TYPE (type))))
+      && !ada_is_fat_pointer_type (check_typedef (TYPE_TARGET_TYPE (type)))
+      && !ada_type_is_thin_pointer (TYPE_TARGET_TYPE (type)))
     *p = ada_varobj_ind (*p);
   if (p->value != nullptr && ada_is_tagged_record (p->type))
     {

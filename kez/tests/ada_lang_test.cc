@@ -1,10 +1,12 @@
 /* Ada support without a program: encoded names and their decoded forms,
    the suffix test, folding and encoding of typed names, enumeration
    literal texts, the lexer's literals, attributes and terminators, the
-   grammar's written elements, and evaluation of constant expressions
-   through the language record.  */
+   grammar's written elements, evaluation of constant expressions
+   through the language record, encoded records and packed arrays, and
+   thin pointers read from memory the test lays out.  */
 #include "test-arch.h"
 #include "test-support.h"
+#include "test-target.h"
 
 #include "ada-lang.h"
 #include "expression.h"
@@ -951,6 +953,210 @@ TEST_F (AdaPackedTest, PreferredTypeOfOneName)
   for (const auto &c : cases)
     EXPECT_EQ (ada_type_prefer (c.a, c.b), c.preferred)
       << &c - cases;
+}
+
+} // namespace
+
+namespace {
+
+/* Thin pointers: the address of an unconstrained array's elements, its
+   bounds record lying just before them.  The types are built as the
+   debug information gives them: the pointer designates a record
+   "...___XUT" of BOUNDS (the "...___XUB" record of LB0, UB0, ...) and
+   the array of unknown bounds.  */
+class AdaThinPointerTest : public AdaEncodedRecordTest
+{
+protected:
+  void SetUp () override
+  {
+    AdaEncodedRecordTest::SetUp ();
+    test_target::spaces_setup ();
+    test_target::push ();
+    test_target::get ().frames = false;
+  }
+
+  void TearDown () override { pop_all_targets (); }
+
+  /* The record a thin pointer to an array of DIMS dimensions of
+     integers designates, named NAME.  */
+  struct type *
+  thin_record (const char *name, int dims)
+  {
+    static const char *const bound_names[]
+      = { "LB0", "UB0", "LB1", "UB1" };
+    struct type *bounds = arch_composite_type (arch, "pck__ints___XUB",
+					       TYPE_CODE_STRUCT);
+    for (int i = 0; i < 2 * dims; i++)
+      composite_type_append_field (bounds, bound_names[i], integer);
+    struct type *array = integer;
+    for (int i = 0; i < dims; i++)
+      array = array_type_for_range (array, 1, 0);
+    TYPE_NAME (array) = "pck__ints___XUA";
+    struct type *t = arch_composite_type (arch, name, TYPE_CODE_STRUCT);
+    composite_type_append_field (t, "BOUNDS", bounds);
+    composite_type_append_field (t, "ARRAY", array);
+    return t;
+  }
+
+  /* Write the 4-byte integers WORDS from ADDR on, least significant
+     byte first.  */
+  void
+  words (CORE_ADDR addr, std::vector<int32_t> words)
+  {
+    for (size_t i = 0; i < words.size (); i++)
+      for (int b = 0; b < 4; b++)
+	test_target::get ().memory[addr + 4 * i + b]
+	  = (kez_byte) ((uint32_t) words[i] >> (8 * b));
+  }
+};
+
+TEST_F (AdaThinPointerTest, RecognisedByTheNameOfTheDesignatedRecord)
+{
+  struct type *plain = arch_composite_type (arch, "pck__other",
+					    TYPE_CODE_STRUCT);
+  struct
+  {
+    const char *name;
+    int thin;
+  } cases[] = {
+    { "pck__ints___XUT", 1 },
+    /* The record that describes its layout stands for it too.  */
+    { "pck__ints___XUT___XVE", 1 },
+    { "pck__bools___XP1___XUT", 1 },
+    /* The bounds, the array and the fat pointer are not thin pointers.  */
+    { "pck__ints___XUB", 0 },
+    { "pck__ints___XUA", 0 },
+    { "pck__ints___XUP", 0 },
+    { "pck__ints___XUTX", 0 },
+    { "pck__rec", 0 },
+  };
+  for (const auto &c : cases)
+    {
+      struct type *rec = thin_record (c.name, 1);
+      EXPECT_EQ (ada_type_is_thin_pointer (rec), c.thin) << c.name;
+      /* The access type is the pointer or reference to the record, seen
+	 through typedefs.  */
+      struct type *ptr = pointer_type_to (rec);
+      EXPECT_EQ (ada_is_thin_pointer_type (ptr), c.thin) << c.name;
+      EXPECT_EQ (ada_is_thin_pointer_type (typedef_of (arch, "pck__acc",
+						       ptr)),
+		 c.thin) << c.name;
+      EXPECT_EQ (ada_is_thin_pointer_type (reference_type_to (rec)), c.thin)
+	<< c.name;
+      EXPECT_EQ (ada_is_array_descriptor_type (ptr), c.thin) << c.name;
+      EXPECT_EQ (ada_is_thin_pointer_type (rec), 0) << c.name;
+      /* Of two types of one name, the descriptor serves.  */
+      EXPECT_EQ (ada_type_prefer (rec, plain), c.thin) << c.name;
+    }
+
+  /* A fat pointer is a descriptor but not a thin one.  */
+  struct type *fat = arch_composite_type (arch, "pck__ints___XUP",
+					  TYPE_CODE_STRUCT);
+  composite_type_append_field (fat, "P_ARRAY", pointer_type_to (integer));
+  composite_type_append_field (fat, "P_BOUNDS", pointer_type_to (integer));
+  EXPECT_TRUE (ada_is_array_descriptor_type (fat));
+  EXPECT_FALSE (ada_is_thin_pointer_type (fat));
+  EXPECT_FALSE (ada_is_thin_pointer_type (pointer_type_to (fat)));
+}
+
+TEST_F (AdaThinPointerTest, DescriptorBoundsAndDataTypes)
+{
+  struct type *rec = thin_record ("pck__ints___XUT", 2);
+  struct type *ptr = pointer_type_to (rec);
+  /* Without a layout record of its own, the record describes itself.  */
+  EXPECT_EQ (ada_thin_descriptor_type (ptr), rec);
+  struct type *bounds = ada_thin_bounds_type (ptr);
+  ASSERT_NE (bounds, nullptr);
+  EXPECT_EQ (bounds, TYPE_FIELD_TYPE (rec, 0));
+  EXPECT_EQ (TYPE_NFIELDS (bounds), 4);
+  struct type *data = ada_thin_data_type (ptr);
+  ASSERT_NE (data, nullptr);
+  EXPECT_STREQ (TYPE_NAME (data), "pck__ints___XUA");
+  EXPECT_EQ (ada_thin_data_type (rec), data);
+
+  /* The layout record is its own descriptor; it is no record of
+     dynamic size to be laid out.  */
+  struct type *layout = thin_record ("pck__ints___XUT___XVE", 1);
+  EXPECT_EQ (ada_thin_descriptor_type (pointer_type_to (layout)), layout);
+  EXPECT_EQ (ada_dynamic_template_type (layout), nullptr);
+  EXPECT_EQ (ada_dynamic_template_type (rec), nullptr);
+
+  /* A record without bounds has no bounds type.  */
+  struct type *bare = arch_composite_type (arch, "pck__bare___XUT",
+					   TYPE_CODE_STRUCT);
+  composite_type_append_field (bare, "ARRAY", integer);
+  EXPECT_EQ (ada_thin_bounds_type (bare), nullptr);
+  EXPECT_EQ (ada_thin_data_type (bare), nullptr);
+}
+
+TEST_F (AdaThinPointerTest, ArrayReadWithTheBoundsBeforeIt)
+{
+  /* Bounds 3 .. 5 at 0x1000, the elements right after them.  */
+  words (0x1000, { 3, 5, 10, 20, 30 });
+  struct type *rec = thin_record ("pck__ints___XUT", 1);
+  struct value *thin = value_from_pointer (pointer_type_to (rec), 0x1008);
+  struct value *array = ada_thin_pointer_array (thin);
+  struct type *atype = check_typedef (value_type (array));
+  ASSERT_EQ (TYPE_CODE (atype), TYPE_CODE_ARRAY);
+  LONGEST lo = 0, hi = 0;
+  ASSERT_GE (array_type_bounds (atype, &lo, &hi), 0);
+  EXPECT_EQ (lo, 3);
+  EXPECT_EQ (hi, 5);
+  EXPECT_EQ (TYPE_LENGTH (atype), 12u);
+  EXPECT_EQ (value_location_address (array), 0x1008u);
+  EXPECT_EQ (value_to_long (value_subscript_checked (array, 4)), 20);
+  EXPECT_EQ (value_to_long (value_subscript_checked (array, 5)), 30);
+  /* The same through the descriptor entry point and through the record
+     itself, seen as an object at the elements' address.  */
+  struct value *again = ada_descriptor_array (thin);
+  EXPECT_EQ (TYPE_LENGTH (check_typedef (value_type (again))), 12u);
+  struct value *object = value_at_address_lazy (rec, 0x1008);
+  EXPECT_EQ (TYPE_LENGTH (check_typedef (value_type (
+	       ada_thin_pointer_array (object)))), 12u);
+
+  /* Two dimensions: both pairs of bounds, outermost first.  */
+  words (0x2000, { 1, 2, 1, 3, 5, 6, 7, 8, 9, 10 });
+  struct type *rec2 = thin_record ("pck__table___XUT", 2);
+  struct value *grid = ada_thin_pointer_array (
+    value_from_pointer (pointer_type_to (rec2), 0x2010));
+  struct type *outer = check_typedef (value_type (grid));
+  ASSERT_GE (array_type_bounds (outer, &lo, &hi), 0);
+  EXPECT_EQ (hi, 2);
+  struct type *inner = check_typedef (TYPE_TARGET_TYPE (outer));
+  ASSERT_GE (array_type_bounds (inner, &lo, &hi), 0);
+  EXPECT_EQ (hi, 3);
+  EXPECT_EQ (TYPE_LENGTH (outer), 24u);
+  struct value *row = value_subscript_checked (grid, 2);
+  EXPECT_EQ (value_to_long (value_subscript_checked (row, 3)), 10);
+
+  /* An empty array: bounds 1 .. 0, no elements.  */
+  words (0x3000, { 1, 0 });
+  struct value *empty = ada_thin_pointer_array (
+    value_from_pointer (pointer_type_to (rec), 0x3008));
+  EXPECT_EQ (TYPE_LENGTH (check_typedef (value_type (empty))), 0u);
+}
+
+TEST_F (AdaThinPointerTest, NullAndBrokenDescriptorsFail)
+{
+  struct type *rec = thin_record ("pck__ints___XUT", 1);
+  std::string msg;
+  struct exception_record rec_error = test_run_caught ([&] ()
+    {
+      ada_thin_pointer_array (value_from_pointer (pointer_type_to (rec), 0));
+    }, &msg);
+  EXPECT_LT (rec_error.reason, 0);
+  EXPECT_EQ (msg, "Attempt to take contents of a null pointer.");
+
+  struct type *bare = arch_composite_type (arch, "pck__bare___XUT",
+					   TYPE_CODE_STRUCT);
+  composite_type_append_field (bare, "ARRAY", integer);
+  rec_error = test_run_caught ([&] ()
+    {
+      ada_thin_pointer_array (value_from_pointer (pointer_type_to (bare),
+						  0x1008));
+    }, &msg);
+  EXPECT_LT (rec_error.reason, 0);
+  EXPECT_EQ (msg, "Bad FALDOR array descriptor");
 }
 
 } // namespace

@@ -850,8 +850,9 @@ class AdaTypesOfOneNamePie(AdaTypesOfOneNameBase, KezTestCase):
 class AdaEncodedBase:
     """A program built with every name encoding of the compiler: packed
     arrays stored as raw bit strings named "...___XP<bits>", shown as the
-    arrays they hold, and records whose variant holds a string sized by
-    the discriminant, shown with their actual layout."""
+    arrays they hold, records whose variant holds a string sized by the
+    discriminant, shown with their actual layout, and thin pointers to
+    unconstrained arrays, whose bounds lie just before the elements."""
     kind = None
     source = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                           "fixtures", "ada", "ada_encoded.adb")
@@ -862,6 +863,14 @@ class AdaEncodedBase:
 
     def at_stop(self, *commands):
         return run_at_stop_marker(self, self.source, self.program(), commands)
+
+    def batch_on_program(self, *commands):
+        """COMMANDS on the program without running it."""
+        args = ["-batch", "-nx", "-ex",
+                "set debug-file-directory " + self.cwd]
+        for c in commands:
+            args += ["-ex", c]
+        return self.run_kez(*args, self.program())
 
     def printed(self, p):
         return re.findall(r"^\$\d+ = (.*)$", p.stdout, re.M)
@@ -874,7 +883,11 @@ class AdaEncodedBase:
         for name in ("encoded__flags___XP1", "encoded__smalls___XP3",
                      "encoded__pairs___XP4", "encoded__lots___XP1",
                      "encoded__message___XVE", "text___XVL1",
-                     "encoded__message___len___XVN___XVU"):
+                     "encoded__message___len___XVN___XVU",
+                     "encoded__ints___XUT", "encoded__ints___XUB",
+                     "encoded__ints___XUA", "encoded__ints___XUT___XVE",
+                     "encoded__table___XUT", "encoded__bools___XP1___XUT",
+                     "string___XUT"):
             self.assertIn(name, dump)
 
     def test_values_match_what_the_program_prints(self):
@@ -891,6 +904,17 @@ class AdaEncodedBase:
             ("Bits(4)", "bits(4)", str.upper),
             ("Greet.Text", "greet.text", lambda v: v.strip('"')),
             ("B.Data", "encoded.b.data", lambda v: v.strip('"')),
+            # Through thin pointers, and an aliased object of an
+            # unconstrained type, the bounds read from before the data.
+            ("TI(4)", "ti(4)", str), ("TI.First", "ti'first", str),
+            ("TI.Last", "ti'last", str),
+            ("TS.all", "ts.all", lambda v: v.strip('"')),
+            ("TS.Length", "ts'length", str), ("TT(2,3)", "tt(2,3)", str),
+            ("TT.Last(2)", "tt'last(2)", str), ("TB(4)", "tb(4)", str.upper),
+            ("TB.Length", "tb'length", str),
+            ("TN.Null", "tn = null", str.upper),
+            ("Word", "word", lambda v: v.strip('"')),
+            ("Word.Last", "word'last", str),
         ]
         p = self.at_stop(*["print " + r[1] for r in rows])
         self.assertEqual(p.stderr, "")
@@ -1022,6 +1046,71 @@ class AdaEncodedBase:
         run = subprocess.run([self.program()], capture_output=True,
                              text=True, timeout=60, check=True)
         self.assertIn("Count= 4\n", run.stdout)
+
+    def test_thin_pointers(self):
+        # An access type of one address: the pointer holds the address of
+        # the elements, whose bounds lie just before them.
+        cases = [
+            ("print ti.all", "(10, 20, 30)"),
+            ("print ti(4 .. 5)", "(20, 30)"), ("print ti'length", "3"),
+            ("ptype ti", "access encoded.ints"),
+            ("whatis ti", "encoded.thin_ints"),
+            ("ptype ti.all", "array (3 .. 5) of integer"),
+            ("print ts.all", '"thin"'), ("print ts(2 .. 3)", '"hi"'),
+            ("print ts(4)", "110 'n'"), ("ptype ts", "access string"),
+            # Two dimensions: two pairs of bounds before the data.
+            ("print tt.all", "((5, 6, 7), (8, 9, 10))"),
+            ("ptype tt.all", "array (1 .. 2, 1 .. 3) of integer"),
+            ("print tt'length(2)", "3"), ("print tt'first(1)", "1"),
+            ("ptype tt", "access encoded.table"),
+            # A packed array reached through a thin pointer.
+            ("print tb.all", "(true, false, true, true, false)"),
+            ("print tb(2 .. 4)", "(false, true, true)"),
+            ("ptype tb.all",
+             "array (1 .. 5) of boolean <packed: 1-bit elements>"),
+            # Compared as addresses; null reads nothing.
+            ("print tn = null", "true"), ("print ti = null", "false"),
+            ("print ts = tn", "false"), ("print ts = ts", "true"),
+            ("print ts.all = \"thin\"", "true"),
+            # The aliased object is the array, not a reference to it.
+            ("print word", '"aliased"'),
+            ("ptype word", "array (1 .. 7) of character"),
+            ("print word(2 .. 4)", '"lia"'),
+            # Elements written through the pointer.
+            ("print ti(4) := 25", "25"), ("print ti.all", "(10, 25, 30)"),
+        ]
+        p = self.at_stop(*[c[0] for c in cases])
+        self.assertEqual(p.stderr, "")
+        got = re.findall(r"^(?:\$\d+|type) = (.*)$", p.stdout, re.M)
+        self.assertEqual(got, [c[1] for c in cases])
+
+        # The pointer is the address of the first element, and the two
+        # bounds are the words before it, as memory shows them.
+        p = self.at_stop("print ti", "print ti.all'address",
+                         "x/2dw ti.all'address - 8", "print tn",
+                         "print tn.all", "print ti(6)", "print ts(0)")
+        pointer = re.search(r"^\$1 = \(encoded\.thin_ints\) (0x[0-9a-f]+)$",
+                            p.stdout, re.M)
+        self.assertIsNotNone(pointer, p.stdout)
+        self.assertRegex(p.stdout, r"(?m)^\$2 = \(system\.address\) %s$"
+                         % pointer.group(1))
+        self.assertRegex(p.stdout, r"(?m)^0x%x:\s+3\s+5$"
+                         % (int(pointer.group(1), 16) - 8))
+        self.assertIn("$3 = (encoded.thin_text) 0x0\n", p.stdout)
+        self.assertEqual(p.stderr.splitlines(), [
+            "Attempt to take contents of a null pointer.",
+            "Index 6 out of bounds (3 .. 5)",
+            "Index 0 out of bounds (1 .. 4)"])
+
+    def test_aliased_object_without_a_process(self):
+        # The bounds of a library-level object are read from the file.
+        p = self.batch_on_program("ptype word", "print word'length",
+                                  "print word", "ptype ti")
+        self.assertEqual(p.stderr, "")
+        self.assertEqual(re.findall(r"^(?:\$\d+|type) = (.*)$", p.stdout,
+                                    re.M),
+                         ["array (1 .. 7) of character", "7", '"aliased"',
+                          "access encoded.ints"])
 
 
 class AdaEncodedNoPie(AdaEncodedBase, KezTestCase):

@@ -16,12 +16,12 @@ SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                       "fixtures", "ada", "ada_values.adb")
 
 
-def stop_line():
-    with open(SOURCE) as f:
+def stop_line(source=SOURCE):
+    with open(source) as f:
         for number, line in enumerate(f, 1):
             if "-- STOP" in line:
                 return number
-    raise AssertionError("no stop marker in " + SOURCE)
+    raise AssertionError("no stop marker in " + source)
 
 
 def children(rec):
@@ -31,14 +31,17 @@ def children(rec):
 class AdaVarobjBase:
     kind = None
 
-    def stopped_session(self):
+    def stopped_session(self, program="ada_values", source=SOURCE):
+        """A session stopped at the stop marker of SOURCE in PROGRAM (a
+        path below the folder of this kind's Ada programs)."""
         program = os.path.join(os.environ["KEZ_FIXTURE_DIR"],
-                               "ada-" + self.kind, "ada_values")
+                               "ada-" + self.kind, program)
         s = MiSession(kez_e2e.KEZ, [], self.env, self.cwd)
         self.addCleanup(s.close)
         for c in ("-file-exec-and-symbols " + program,
                   "-inferior-tty-set /dev/null",
-                  "-break-insert ada_values.adb:%d" % stop_line()):
+                  "-break-insert %s:%d" % (os.path.basename(source),
+                                           stop_line(source))):
             rec, _ = s.command(c)
             self.assertEqual(rec[2], "done", c)
         rec, _ = s.command("-exec-run")
@@ -126,6 +129,45 @@ class AdaVarobjBase:
         self.assertEqual(got[0]["type"], "pck.int_array")
         rec, _ = s.command("-var-evaluate-expression z.null_heap.all")
         self.assertEqual(fields(rec)["value"], "[0]")
+
+    def test_thin_pointer_children(self):
+        # Accesses held in one address, the bounds before the elements:
+        # one ".all" child, the array with the bounds of the object.
+        s = self.stopped_session(
+            os.path.join("encoded", "ada_encoded"),
+            os.path.join(os.path.dirname(SOURCE), "ada_encoded.adb"))
+        rows = [
+            ("i", "ti", "array (3 .. 5) of integer", "[3]",
+             ["10", "20", "30"]),
+            ("s", "ts", "array (1 .. 4) of character", '[4] "thin"',
+             ["116 't'", "104 'h'", "105 'i'", "110 'n'"]),
+            ("t", "tt", "array (1 .. 2, 1 .. 3) of integer", "[2]",
+             ["[3]", "[3]"]),
+            # A null pointer: the designated array has no elements.
+            ("z", "tn", "string", "[0]", []),
+        ]
+        for obj, expression, all_type, all_value, elements in rows:
+            with self.subTest(expression=expression):
+                created = self.create(s, obj, expression)
+                self.assertEqual(created["numchild"], "1")
+                got = self.list_children(s, obj)
+                self.assertEqual([(c["exp"], c["type"], c["value"])
+                                  for c in got],
+                                 [(expression + ".all", all_type,
+                                   all_value)])
+                got = self.list_children(s, "%s.%s.all" % (obj, expression))
+                self.assertEqual([c["value"] for c in got], elements)
+        got = self.list_children(s, "t.tt.all.2")
+        self.assertEqual([c["value"] for c in got], ["8", "9", "10"])
+        rec, _ = s.command("-var-info-path-expression i.ti.all.4")
+        path = fields(rec)["path_expr"]
+        self.assertEqual(path, "((ti).all)(4)")
+        self.assertEqual(self.evaluate(s, path), "20")
+
+        # The aliased object is the array itself.
+        created = self.create(s, "w", "word")
+        self.assertEqual((created["type"], created["value"]),
+                         ("array (1 .. 7) of character", '[7] "aliased"'))
 
     def test_string_formats_and_updates(self):
         s = self.stopped_session()
