@@ -25,6 +25,24 @@ gboolean jaskel_propagate (GError **dest, GError *src, const char *file, int lin
 /* Quotes an identifier for use between backticks: every backtick doubled. */
 std::string jaskel_quote_identifier (const char *name);
 
+/* The released result that a query keeps for its next execution: taken
+ * (none when there is none), and offered back, which keeps it only when the
+ * query holds none yet. */
+JaskelQueryResult *jaskel_query_take_spare_result (JaskelQuery *self);
+void jaskel_query_offer_spare_result (JaskelQuery *self, JaskelQueryResult *result);
+
+/* Value arrays that only the library holds (a query's bindings until they
+ * are handed out) have no listeners, so setting a value skips asking for
+ * them.  Every public way out of the library shares the array first. */
+void jaskel_value_array_keep_private (JaskelValueArray *self);
+JaskelValueArray *jaskel_value_array_share (JaskelValueArray *self);
+/* A query's bindings for its results: no new reference, not shared. */
+JaskelValueArray *jaskel_query_peek_bindings (JaskelQuery *self);
+
+/* The own values of a value array that reads through to no other array,
+ * with their count; none for an array that does. */
+GValue *const *jaskel_value_array_peek_values (JaskelValueArray *self, gint *length);
+
 void jaskel_query_result_acquire_locks (JaskelQueryResult *self, JaskelQueryable *queryable, JaskelDatabase *db);
 void jaskel_query_result_release_locks (JaskelQueryResult *self, JaskelQueryable *queryable, JaskelDatabase *db);
 

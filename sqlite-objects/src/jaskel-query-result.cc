@@ -59,9 +59,12 @@ static void
 jaskel_query_result_setup (GObject *obj)
 {
   QueryResultPriv *p = QR_PRIV (obj);
-  p->queryable = (JaskelQueryable *) g_object_ref (jaskel_query_get_queryable (p->query));
-  p->qiface = JASKEL_QUERYABLE_GET_IFACE (p->queryable);
-  p->db = jaskel_queryable_get_database (p->queryable);
+  /* A recycled result still holds the queryable and database of its query. */
+  if (p->queryable == NULL) {
+    p->queryable = (JaskelQueryable *) g_object_ref (jaskel_query_get_queryable (p->query));
+    p->qiface = JASKEL_QUERYABLE_GET_IFACE (p->queryable);
+    p->db = jaskel_queryable_get_database (p->queryable);
+  }
   sqlite3_stmt *stmt = jaskel_query_try_to_steal_stmt (p->query);
   if (stmt != NULL) {
     p->stmt = stmt;
@@ -78,13 +81,17 @@ jaskel_query_result_setup (GObject *obj)
     }
   }
   p->field_count = p->stmt ? sqlite3_column_count (p->stmt) : 0;
-  if (p->bindings == NULL)
-    p->bindings = jaskel_query_get_bindings (p->query);
+  if (p->bindings == NULL) {
+    p->bindings = jaskel_query_peek_bindings (p->query);
+    if (p->bindings)
+      g_object_ref (p->bindings);
+  }
   if (p->stmt == NULL || p->bindings == NULL)
     return;
-  gint n = jaskel_value_array_get_length (p->bindings);
+  gint n = 0;
+  GValue *const *values = jaskel_value_array_peek_values (p->bindings, &n);
   for (gint i = 0; i < n; i++) {
-    GValue *v = jaskel_value_array_get (p->bindings, i);
+    GValue *v = values ? values[i] : jaskel_value_array_get (p->bindings, i);
     if (v == NULL) {
       jaskel_critical ("Incomplete bindings");
       continue;
@@ -125,36 +132,118 @@ jaskel_query_result_init (JaskelQueryResult *self)
   (void) self;
 }
 
+/* The end of one execution: tells the queryable, records the profile,
+ * resets the statement and gives it back (or finalizes a private copy).
+ * Returns the query, whose reference the caller now owns. */
+static JaskelQuery *
+jaskel_query_result_release_query (JaskelQueryResult *self)
+{
+  QueryResultPriv *p = QR_PRIV (self);
+  JaskelQuery *query = p->query;
+  JASKEL_EMIT_IF_HEARD (p->queryable, query_executed_signal, 0, query);
+  JaskelProfilingDatabase *prof = jaskel_database_get_profiling_data (p->db);
+  if (prof != NULL)
+    jaskel_profiling_database_insert (prof, self);
+  if (p->stmt)
+    sqlite3_reset (p->stmt);
+  if (jaskel_query_get_auto_clear (query))
+    jaskel_query_clear (query);
+  if (p->own_stmt) {
+    if (p->stmt)
+      sqlite3_finalize (p->stmt);
+  } else {
+    jaskel_query_return_stmt (query);
+  }
+  p->query = NULL;
+  p->stmt = NULL;
+  return query;
+}
+
+/* Forgets one execution's state, keeping the queryable and database that
+ * every result of the same query shares. */
+static void
+jaskel_query_result_clear_execution (QueryResultPriv *p)
+{
+  if (p->bindings) {
+    g_object_unref (p->bindings);
+    p->bindings = NULL;
+  }
+  if (p->field_index) {
+    g_hash_table_unref (p->field_index);
+    p->field_index = NULL;
+  }
+  p->own_stmt = FALSE;
+  p->prepare_rc = SQLITE_OK;
+  p->elapsed_us = 0;
+  p->finished = FALSE;
+  p->field_count = 0;
+}
+
+/* The entry GObject keeps in an object's data while it holds back
+ * notifications (during the last unreference among others). */
+static GQuark notify_queue_quark;
+
+static void
+count_foreign_data (GQuark key, gpointer data, gpointer user_data)
+{
+  (void) data;
+  if (key != notify_queue_quark || key == 0)
+    ++*(gint *) user_data;
+}
+
+/* Whether the object carries data of any kind besides GObject's notify
+ * queue: user data, toggle references, weak locations. */
+static gboolean
+jaskel_query_result_carries_data (GObject *obj)
+{
+  gint count = 0;
+  g_datalist_foreach (&obj->qdata, count_foreign_data, &count);
+  return count != 0;
+}
+
+/* Executing a prepared query over and over is the library's hot path, and
+ * making and destroying an object costs more than the step it wraps.  So
+ * when the last reference to a plain result goes, the result finishes its
+ * execution as finalization would, drops its signal handlers and weak
+ * references like any disposed object, and goes back to its query, which
+ * hands it out again on its next execution.  An object that still carries
+ * data of any kind (user data, toggle references, weak locations) is
+ * finalized as usual. */
+static void
+jaskel_query_result_dispose (GObject *obj)
+{
+  JaskelQueryResult *self = (JaskelQueryResult *) obj;
+  QueryResultPriv *p = QR_PRIV (obj);
+  if (p->query == NULL || g_atomic_int_get (&obj->ref_count) != 1) {
+    ((GObjectClass *) jaskel_query_result_parent_class)->dispose (obj);
+    return;
+  }
+  JaskelQuery *query = jaskel_query_result_release_query (self);
+  if (G_TYPE_FROM_INSTANCE (obj) == JASKEL_TYPE_QUERY_RESULT && g_atomic_int_get (&obj->ref_count) == 1 &&
+      g_atomic_int_get (&((GObject *) query)->ref_count) > 1 && !jaskel_query_result_carries_data (obj)) {
+    /* Without closures or weak references in its data, all that the base
+     * class's dispose would drop are the signal handlers. */
+    g_signal_handlers_destroy (obj);
+    jaskel_query_result_clear_execution (p);
+    jaskel_query_offer_spare_result (query, self);
+  } else {
+    ((GObjectClass *) jaskel_query_result_parent_class)->dispose (obj);
+  }
+  g_object_unref (query);
+}
+
 static void
 jaskel_query_result_finalize (GObject *obj)
 {
   JaskelQueryResult *self = JASKEL_QUERY_RESULT (obj);
   QueryResultPriv *p = QR_PRIV (obj);
-  if (p->query != NULL) {
-    JASKEL_EMIT_IF_HEARD (p->queryable, query_executed_signal, 0, p->query);
-    JaskelProfilingDatabase *prof = jaskel_database_get_profiling_data (p->db);
-    if (prof != NULL)
-      jaskel_profiling_database_insert (prof, self);
-    if (p->stmt)
-      sqlite3_reset (p->stmt);
-    if (jaskel_query_get_auto_clear (p->query))
-      jaskel_query_clear (p->query);
-    if (p->own_stmt) {
-      if (p->stmt)
-        sqlite3_finalize (p->stmt);
-    } else {
-      jaskel_query_return_stmt (p->query);
-    }
-    g_object_unref (p->query);
-  }
-  if (p->bindings)
-    g_object_unref (p->bindings);
+  if (p->query != NULL)
+    g_object_unref (jaskel_query_result_release_query (self));
+  jaskel_query_result_clear_execution (p);
   if (p->queryable)
     g_object_unref (p->queryable);
   if (p->db)
     g_object_unref (p->db);
-  if (p->field_index)
-    g_hash_table_unref (p->field_index);
   G_OBJECT_CLASS (jaskel_query_result_parent_class)->finalize (obj);
 }
 
@@ -165,7 +254,7 @@ jaskel_query_result_get_property (GObject *obj, guint id, GValue *value, GParamS
   QueryResultPriv *p = QR_PRIV (obj);
   switch (id) {
   case PROP_QUERY: g_value_set_object (value, p->query); break;
-  case PROP_BINDINGS: g_value_set_object (value, p->bindings); break;
+  case PROP_BINDINGS: g_value_set_object (value, jaskel_value_array_share (p->bindings)); break;
   case PROP_FULL_SCAN_STEPS: g_value_set_int (value, jaskel_query_result_get_full_scan_steps (self)); break;
   case PROP_SORT_OPERATIONS: g_value_set_int (value, jaskel_query_result_get_sort_operations (self)); break;
   case PROP_EXECUTION_TIME: g_value_set_double (value, jaskel_query_result_get_execution_time (self)); break;
@@ -220,6 +309,7 @@ jaskel_query_result_class_init (JaskelQueryResultClass *klass)
 {
   GObjectClass *oc = G_OBJECT_CLASS (klass);
   oc->constructed = jaskel_query_result_constructed;
+  oc->dispose = jaskel_query_result_dispose;
   oc->finalize = jaskel_query_result_finalize;
   oc->get_property = jaskel_query_result_get_property;
   oc->set_property = jaskel_query_result_set_property;
@@ -240,6 +330,7 @@ jaskel_query_result_class_init (JaskelQueryResultClass *klass)
   g_object_class_override_property (oc, PROP_FIELD_COUNT, "field-count");
   signals[SIG_RECEIVED_ROW] = g_signal_new ("received_row", JASKEL_TYPE_QUERY_RESULT, G_SIGNAL_RUN_LAST, 0, NULL,
                                             NULL, NULL, G_TYPE_NONE, 0);
+  notify_queue_quark = g_quark_try_string ("GObject-notify-queue");
   g_type_default_interface_ref (JASKEL_TYPE_QUERYABLE);
   query_executed_signal = g_signal_lookup ("query-executed", JASKEL_TYPE_QUERYABLE);
 }
@@ -248,9 +339,12 @@ JaskelQueryResult *
 jaskel_query_result_construct_no_exec (GType object_type, JaskelQuery *query)
 {
   g_return_val_if_fail (query != NULL, NULL);
-  /* Setting the query directly spares the property machinery on the
-   * path every statement takes. */
-  JaskelQueryResult *self = (JaskelQueryResult *) g_object_new (object_type, NULL);
+  /* A released result of the query is taken again; otherwise setting the
+   * query directly spares the property machinery on the path every
+   * statement takes. */
+  JaskelQueryResult *self = object_type == JASKEL_TYPE_QUERY_RESULT ? jaskel_query_take_spare_result (query) : NULL;
+  if (self == NULL)
+    self = (JaskelQueryResult *) g_object_new (object_type, NULL);
   QR_PRIV (self)->query = (JaskelQuery *) g_object_ref (query);
   jaskel_query_result_setup ((GObject *) self);
   return self;
@@ -383,7 +477,7 @@ jaskel_query_result_next_internal (JaskelQueryResult *self, GError **error)
   if (timed)
     p->elapsed_us += g_get_monotonic_time () - t0;
   if (rc == SQLITE_ROW) {
-    JASKEL_EMIT_IF_HEARD (self, signals[SIG_RECEIVED_ROW], 0);
+    g_signal_emit (self, signals[SIG_RECEIVED_ROW], 0);
     return TRUE;
   }
   if (rc == SQLITE_DONE) {
@@ -866,7 +960,7 @@ jaskel_query_result_field_origin_table (JaskelQueryResult *self, gint field, GEr
 JaskelQuery *jaskel_query_result_get_query (JaskelQueryResult *self)
 { g_return_val_if_fail (self != NULL, NULL); return QR_PRIV (self)->query; }
 JaskelValueArray *jaskel_query_result_get_bindings (JaskelQueryResult *self)
-{ g_return_val_if_fail (self != NULL, NULL); return QR_PRIV (self)->bindings; }
+{ g_return_val_if_fail (self != NULL, NULL); return jaskel_value_array_share (QR_PRIV (self)->bindings); }
 
 gint
 jaskel_query_result_get_full_scan_steps (JaskelQueryResult *self)

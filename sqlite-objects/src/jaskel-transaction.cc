@@ -21,16 +21,18 @@ enum { PROP_0, PROP_STATUS, PROP_PARENT, PROP_DATABASE };
 enum { SIG_RESOLVED, N_SIGNALS };
 static guint signals[N_SIGNALS];
 
+/* The interface calls these for transactions only: no checked casts on
+ * the path of every step. */
 static void
 tr_lock (JaskelQueryable *q)
 {
-  g_rec_mutex_lock (&JASKEL_TRANSACTION (q)->lock);
+  g_rec_mutex_lock (&((JaskelTransaction *) q)->lock);
 }
 
 static void
 tr_unlock (JaskelQueryable *q)
 {
-  JaskelTransaction *self = JASKEL_TRANSACTION (q);
+  JaskelTransaction *self = (JaskelTransaction *) q;
   jaskel_queryable_flush_queue (&self->queue_lock, &self->queue, &self->queued);
   g_rec_mutex_unlock (&self->lock);
 }

@@ -320,3 +320,54 @@ TEST_F (QueryTest, QueryExecutedOncePerResult)
   EXPECT_EQ (count, 3);
   g_object_unref (q);
 }
+
+static void
+on_value_changed (JaskelValueArray *, gint index, gpointer data)
+{
+  ((std::vector<int> *) data)->push_back (index);
+}
+
+/* Binding stores into the query's bindings array; whoever got hold of the
+ * array, by whichever accessor, hears every change before and after. */
+TEST_F (QueryTest, BindingChangesReachListenersOfTheBindings)
+{
+  struct Way {
+    const char *what;
+    JaskelValueArray *(*get) (JaskelQuery *q, JaskelQueryResult *r);
+  } ways[] = {
+    { "query", [] (JaskelQuery *q, JaskelQueryResult *) { return jaskel_query_get_bindings (q); } },
+    { "result", [] (JaskelQuery *, JaskelQueryResult *r) {
+        return (JaskelValueArray *) g_object_ref (jaskel_query_result_get_bindings (r));
+      } },
+    { "property", [] (JaskelQuery *, JaskelQueryResult *r) {
+        JaskelValueArray *a = NULL;
+        g_object_get (r, "bindings", &a, NULL);
+        return a;
+      } },
+  };
+  for (const Way &way : ways) {
+    SCOPED_TRACE (way.what);
+    GError *err = NULL;
+    JaskelQuery *q = jaskel_query_new (Q (), "SELECT :a, :b", &err);
+    ASSERT_NE (q, nullptr);
+    jaskel_query_bind_int (q, 0, 1, &err);
+    JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+    ASSERT_NE (r, nullptr);
+    JaskelValueArray *bindings = way.get (q, r);
+    g_object_unref (r);
+    std::vector<int> before, any;
+    g_signal_connect (bindings, "value-changed::before", G_CALLBACK (on_value_changed), &before);
+    g_signal_connect (bindings, "value-changed", G_CALLBACK (on_value_changed), &any);
+    jaskel_query_bind_int (q, 0, 2, &err);
+    jaskel_query_bind_string (q, 1, "x", &err);
+    jaskel_query_bind_int64 (q, 1, 3, &err);
+    EXPECT_EQ (err, nullptr);
+    EXPECT_EQ (before, (std::vector<int>{ 0, 1, 1 }));
+    /* A handler without detail hears the emissions before and after. */
+    EXPECT_EQ (any, (std::vector<int>{ 0, 0, 1, 1, 1, 1 }));
+    g_signal_handlers_disconnect_by_data (bindings, &before);
+    g_signal_handlers_disconnect_by_data (bindings, &any);
+    g_object_unref (bindings);
+    g_object_unref (q);
+  }
+}
