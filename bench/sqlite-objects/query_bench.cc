@@ -1,6 +1,7 @@
 // Inserts and selects the same rows through the raw SQLite interface and
-// through the library's prepared queries, and prints rows per second and
-// the ratio of the two.  Usage: jaskel_query_bench [rows]
+// through the library's prepared queries, interleaved, and prints rows per
+// second (best and median round) and the ratios of the two.
+// Usage: jaskel_query_bench [rows] [rounds]
 #include <jaskel/jaskel.h>
 #include <chrono>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <string>
 #include <cstring>
 #include <algorithm>
+#include <vector>
 #include <glib/gstdio.h>
 
 static double
@@ -121,14 +123,18 @@ library (const std::string &file, int rows)
   JaskelQuery *sel = jaskel_queryable_prepare (JASKEL_QUERYABLE (db), "SELECT a, b FROM t;", &err);
   JaskelQueryResult *r = jaskel_query_execute (sel, NULL, &err);
   fail (err);
+  /* Cast once, as the raw loop names its statement once: a checked cast to
+   * an interface costs about as much as reading a column. */
+  JaskelRecord *rec = JASKEL_RECORD (r);
+  JaskelRecordSet *set = JASKEL_RECORD_SET (r);
   long long sum = 0;
   size_t len = 0;
   while (!jaskel_query_result_get_finished (r)) {
-    sum += jaskel_record_fetch_int64 (JASKEL_RECORD (r), 0, &err);
-    gchar *s = jaskel_record_fetch_string (JASKEL_RECORD (r), 1, &err);
+    sum += jaskel_record_fetch_int64 (rec, 0, &err);
+    gchar *s = jaskel_record_fetch_string (rec, 1, &err);
     len += strlen (s);
     g_free (s);
-    jaskel_record_set_next (JASKEL_RECORD_SET (r), &err);
+    jaskel_record_set_next (set, &err);
     fail (err);
   }
   g_object_unref (r);
@@ -140,30 +146,65 @@ library (const std::string &file, int rows)
   return t;
 }
 
+static double
+median (std::vector<double> v)
+{
+  std::sort (v.begin (), v.end ());
+  size_t n = v.size ();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+static double
+minimum (const std::vector<double> &v)
+{
+  return *std::min_element (v.begin (), v.end ());
+}
+
+static void
+report (const char *work, int rows, const std::vector<double> &raw_times, const std::vector<double> &lib_times)
+{
+  double raw_min = minimum (raw_times), lib_min = minimum (lib_times);
+  double raw_med = median (raw_times), lib_med = median (lib_times);
+  printf ("%-8s %12.0f %12.0f %12.0f %12.0f %8.2f %8.2f\n", work, rows / raw_min, rows / lib_min, rows / raw_med,
+          rows / lib_med, lib_min / raw_min, lib_med / raw_med);
+}
+
 int
 main (int argc, char **argv)
 {
   int rows = argc > 1 ? atoi (argv[1]) : 100000;
+  int rounds = argc > 2 ? atoi (argv[2]) : 9;
   gchar *dir = g_dir_make_tmp ("jaskel-bench-XXXXXX", NULL);
   std::string raw_file = db_path (dir, "raw.db"), lib_file = db_path (dir, "lib.db");
-  Timing best_raw = { 1e9, 1e9 }, best_lib = { 1e9, 1e9 };
-  for (int round = 0; round < 7; round++) {
+  std::vector<double> raw_insert, raw_select, lib_insert, lib_select;
+  for (int round = 0; round < rounds; round++) {
     g_remove (raw_file.c_str ());
     g_remove (lib_file.c_str ());
-    Timing a = raw (raw_file, rows), b = library (lib_file, rows);
-    best_raw.insert = std::min (best_raw.insert, a.insert);
-    best_raw.select = std::min (best_raw.select, a.select);
-    best_lib.insert = std::min (best_lib.insert, b.insert);
-    best_lib.select = std::min (best_lib.select, b.select);
+    /* Alternate which side runs first, so that neither always finds the
+     * other's leftovers in the caches. */
+    Timing a, b;
+    if (round % 2 == 0) {
+      a = raw (raw_file, rows);
+      b = library (lib_file, rows);
+    } else {
+      b = library (lib_file, rows);
+      a = raw (raw_file, rows);
+    }
+    raw_insert.push_back (a.insert);
+    raw_select.push_back (a.select);
+    lib_insert.push_back (b.insert);
+    lib_select.push_back (b.select);
   }
   g_remove (raw_file.c_str ());
   g_remove (lib_file.c_str ());
   g_rmdir (dir);
   g_free (dir);
-  printf ("%-8s %14s %14s %8s\n", "work", "raw rows/s", "library rows/s", "ratio");
-  printf ("%-8s %14.0f %14.0f %8.2f\n", "insert", rows / best_raw.insert, rows / best_lib.insert,
-          best_lib.insert / best_raw.insert);
-  printf ("%-8s %14.0f %14.0f %8.2f\n", "select", rows / best_raw.select, rows / best_lib.select,
-          best_lib.select / best_raw.select);
+  printf ("rows per second in %d rounds of %d rows, best and median round; ratio: library time over raw time\n",
+          rounds, rows);
+  printf ("%-8s %12s %12s %12s %12s %8s %8s\n", "work", "raw best", "lib best", "raw median", "lib median",
+          "ratio", "ratio");
+  printf ("%-8s %12s %12s %12s %12s %8s %8s\n", "", "", "", "", "", "best", "median");
+  report ("insert", rows, raw_insert, lib_insert);
+  report ("select", rows, raw_select, lib_select);
   return 0;
 }

@@ -15,6 +15,8 @@ struct QueryResultPriv {
   gboolean finished;
   gint field_count;
   GHashTable *field_index;
+  /* Released and handed out again by its query. */
+  gboolean recycled;
 };
 
 typedef QueryResultPriv JaskelQueryResultPrivate;
@@ -81,11 +83,17 @@ jaskel_query_result_setup (GObject *obj)
     }
   }
   p->field_count = p->stmt ? sqlite3_column_count (p->stmt) : 0;
-  if (p->bindings == NULL) {
-    p->bindings = jaskel_query_peek_bindings (p->query);
+  /* A recycled result may still hold the bindings of its last execution,
+   * which are the query's unless the query was prepared again since. */
+  JaskelValueArray *query_bindings = jaskel_query_peek_bindings (p->query);
+  if (p->recycled && p->bindings != query_bindings) {
     if (p->bindings)
-      g_object_ref (p->bindings);
+      g_object_unref (p->bindings);
+    p->bindings = NULL;
   }
+  p->recycled = FALSE;
+  if (p->bindings == NULL && query_bindings != NULL)
+    p->bindings = (JaskelValueArray *) g_object_ref (query_bindings);
   if (p->stmt == NULL || p->bindings == NULL)
     return;
   gint n = 0;
@@ -164,10 +172,6 @@ jaskel_query_result_release_query (JaskelQueryResult *self)
 static void
 jaskel_query_result_clear_execution (QueryResultPriv *p)
 {
-  if (p->bindings) {
-    g_object_unref (p->bindings);
-    p->bindings = NULL;
-  }
   if (p->field_index) {
     g_hash_table_unref (p->field_index);
     p->field_index = NULL;
@@ -225,6 +229,7 @@ jaskel_query_result_dispose (GObject *obj)
      * class's dispose would drop are the signal handlers. */
     g_signal_handlers_destroy (obj);
     jaskel_query_result_clear_execution (p);
+    p->recycled = TRUE;
     jaskel_query_offer_spare_result (query, self);
   } else {
     ((GObjectClass *) jaskel_query_result_parent_class)->dispose (obj);
@@ -240,6 +245,8 @@ jaskel_query_result_finalize (GObject *obj)
   if (p->query != NULL)
     g_object_unref (jaskel_query_result_release_query (self));
   jaskel_query_result_clear_execution (p);
+  if (p->bindings)
+    g_object_unref (p->bindings);
   if (p->queryable)
     g_object_unref (p->queryable);
   if (p->db)
@@ -362,7 +369,7 @@ jaskel_query_result_construct (GType object_type, JaskelQuery *query, GError **e
   g_return_val_if_fail (query != NULL, NULL);
   JaskelQueryResult *self = jaskel_query_result_construct_no_exec (object_type, query);
   GError *err = NULL;
-  query_result_next (JASKEL_RECORD_SET (self), &err);
+  query_result_next ((JaskelRecordSet *) self, &err);
   if (err) {
     g_object_unref (self);
     JASKEL_PROPAGATE (error, err);

@@ -417,12 +417,29 @@ reusable_slot (JaskelValueArray *self, gint index, GType t)
     }                                                                       \
   } while (0)
 
+/* Most bindings replace a text with one no longer than it (the next row's
+ * key, name or date): the value's own copy takes the new text in place,
+ * which spares an allocation and a release per binding. */
+static void
+replace_string (GValue *slot, const gchar *value)
+{
+  gchar *own = (gchar *) slot->data[0].v_pointer;
+  if (own != NULL && (slot->data[1].v_uint & G_VALUE_NOCOPY_CONTENTS) == 0) {
+    size_t length = strlen (value);
+    if (length <= strlen (own)) {
+      memmove (own, value, length + 1);
+      return;
+    }
+  }
+  g_value_set_string (slot, value);
+}
+
 void
 jaskel_value_array_set_string (JaskelValueArray *self, gint index, const gchar *value)
 {
   g_return_if_fail (self != NULL);
   g_return_if_fail (value != NULL);
-  STORE_IN_PLACE (G_TYPE_STRING, g_value_set_string);
+  STORE_IN_PLACE (G_TYPE_STRING, replace_string);
   GValue *v = new_value (G_TYPE_STRING);
   g_value_set_string (v, value);
   store_value (self, index, v);
