@@ -1,6 +1,9 @@
 // Inserts and selects the same rows through the raw SQLite interface and
 // through the library's prepared queries, interleaved, and prints rows per
-// second (best and median round) and the ratios of the two.
+// second (best and median round) and the ratios of the two.  "insert" runs
+// each prepared insert as a query result that the caller releases;
+// "insert+id" inserts the same rows again asking for each new row's id
+// (jaskel_query_execute_insert against sqlite3_last_insert_rowid).
 // Usage: jaskel_query_bench [rows] [rounds]
 #include <jaskel/jaskel.h>
 #include <chrono>
@@ -36,6 +39,8 @@ check (int rc, sqlite3 *db)
 struct Timing {
   double insert;
   double select;
+  /* Inserting that asks for each new row's id. */
+  double insert_id;
 };
 
 static Timing
@@ -75,6 +80,22 @@ raw (const std::string &file, int rows)
   check (rc, db);
   sqlite3_finalize (sel);
   t.select = now () - t0;
+  check (sqlite3_exec (db, "CREATE TABLE u (a INTEGER, b TEXT);", NULL, NULL, NULL), db);
+  t0 = now ();
+  check (sqlite3_exec (db, "BEGIN;", NULL, NULL, NULL), db);
+  check (sqlite3_prepare_v2 (db, "INSERT INTO u (a, b) VALUES (:a, :b);", -1, &ins, NULL), db);
+  for (int i = 0; i < rows; i++) {
+    char text[32];
+    snprintf (text, sizeof text, "row %d", i);
+    sqlite3_bind_int64 (ins, 1, i);
+    sqlite3_bind_text (ins, 2, text, -1, SQLITE_TRANSIENT);
+    check (sqlite3_step (ins), db);
+    sum += sqlite3_last_insert_rowid (db);
+    sqlite3_reset (ins);
+  }
+  sqlite3_finalize (ins);
+  check (sqlite3_exec (db, "COMMIT;", NULL, NULL, NULL), db);
+  t.insert_id = now () - t0;
   sqlite3_close (db);
   if (sum < 0 || len == 0)
     exit (1);
@@ -140,6 +161,25 @@ library (const std::string &file, int rows)
   g_object_unref (r);
   g_object_unref (sel);
   t.select = now () - t0;
+  jaskel_queryable_run (JASKEL_QUERYABLE (db), "CREATE TABLE u (a INTEGER, b TEXT);", &err, NULL);
+  fail (err);
+  t0 = now ();
+  trans = jaskel_queryable_begin_transaction (JASKEL_QUERYABLE (db), &err);
+  ins = jaskel_queryable_prepare (JASKEL_QUERYABLE (trans), "INSERT INTO u (a, b) VALUES (:a, :b);", &err);
+  fail (err);
+  for (int i = 0; i < rows; i++) {
+    char text[32];
+    snprintf (text, sizeof text, "row %d", i);
+    jaskel_query_bind_int64 (ins, 0, i, &err);
+    jaskel_query_bind_string (ins, 1, text, &err);
+    sum += jaskel_query_execute_insert (ins, NULL, &err);
+    fail (err);
+  }
+  g_object_unref (ins);
+  jaskel_transaction_commit (trans, &err);
+  fail (err);
+  g_object_unref (trans);
+  t.insert_id = now () - t0;
   g_object_unref (db);
   if (sum < 0 || len == 0)
     exit (1);
@@ -165,7 +205,7 @@ report (const char *work, int rows, const std::vector<double> &raw_times, const 
 {
   double raw_min = minimum (raw_times), lib_min = minimum (lib_times);
   double raw_med = median (raw_times), lib_med = median (lib_times);
-  printf ("%-8s %12.0f %12.0f %12.0f %12.0f %8.2f %8.2f\n", work, rows / raw_min, rows / lib_min, rows / raw_med,
+  printf ("%-9s %12.0f %12.0f %12.0f %12.0f %8.2f %8.2f\n", work, rows / raw_min, rows / lib_min, rows / raw_med,
           rows / lib_med, lib_min / raw_min, lib_med / raw_med);
 }
 
@@ -176,7 +216,7 @@ main (int argc, char **argv)
   int rounds = argc > 2 ? atoi (argv[2]) : 9;
   gchar *dir = g_dir_make_tmp ("jaskel-bench-XXXXXX", NULL);
   std::string raw_file = db_path (dir, "raw.db"), lib_file = db_path (dir, "lib.db");
-  std::vector<double> raw_insert, raw_select, lib_insert, lib_select;
+  std::vector<double> raw_insert, raw_select, raw_insert_id, lib_insert, lib_select, lib_insert_id;
   for (int round = 0; round < rounds; round++) {
     g_remove (raw_file.c_str ());
     g_remove (lib_file.c_str ());
@@ -192,8 +232,10 @@ main (int argc, char **argv)
     }
     raw_insert.push_back (a.insert);
     raw_select.push_back (a.select);
+    raw_insert_id.push_back (a.insert_id);
     lib_insert.push_back (b.insert);
     lib_select.push_back (b.select);
+    lib_insert_id.push_back (b.insert_id);
   }
   g_remove (raw_file.c_str ());
   g_remove (lib_file.c_str ());
@@ -201,10 +243,11 @@ main (int argc, char **argv)
   g_free (dir);
   printf ("rows per second in %d rounds of %d rows, best and median round; ratio: library time over raw time\n",
           rounds, rows);
-  printf ("%-8s %12s %12s %12s %12s %8s %8s\n", "work", "raw best", "lib best", "raw median", "lib median",
+  printf ("%-9s %12s %12s %12s %12s %8s %8s\n", "work", "raw best", "lib best", "raw median", "lib median",
           "ratio", "ratio");
-  printf ("%-8s %12s %12s %12s %12s %8s %8s\n", "", "", "", "", "", "best", "median");
+  printf ("%-9s %12s %12s %12s %12s %8s %8s\n", "", "", "", "", "", "best", "median");
   report ("insert", rows, raw_insert, lib_insert);
   report ("select", rows, raw_select, lib_select);
+  report ("insert+id", rows, raw_insert_id, lib_insert_id);
   return 0;
 }

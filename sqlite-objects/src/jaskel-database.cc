@@ -185,7 +185,7 @@ trace_hook (unsigned type, void *data, void *stmt, void *x)
 {
   (void) stmt;
   if (type == SQLITE_TRACE_STMT)
-    JASKEL_EMIT_IF_HEARD (JASKEL_DATABASE (data), db_signals[SIG_SQL_EXECUTED], 0, (const char *) x);
+    JASKEL_EMIT_IF_HEARD ((JaskelDatabase *) data, db_signals[SIG_SQL_EXECUTED], 0, (const char *) x);
   return 0;
 }
 

@@ -26,10 +26,15 @@ gboolean jaskel_propagate (GError **dest, GError *src, const char *file, int lin
 std::string jaskel_quote_identifier (const char *name);
 
 /* The released result that a query keeps for its next execution: taken
- * (none when there is none), and offered back, which keeps it only when the
- * query holds none yet. */
+ * (none when there is none), and given back with its reference, which the
+ * query keeps only when it holds none yet. */
 JaskelQueryResult *jaskel_query_take_spare_result (JaskelQuery *self);
-void jaskel_query_offer_spare_result (JaskelQuery *self, JaskelQueryResult *result);
+void jaskel_query_keep_spare_result (JaskelQuery *self, JaskelQueryResult *result);
+
+/* Drops a result that never left the library, as its last unreference
+ * would: no one else ever held it, so nothing can be attached to it, and
+ * it goes back to its query at once. */
+void jaskel_query_result_drop_unseen (JaskelQueryResult *self);
 
 /* Value arrays that only the library holds (a query's bindings until they
  * are handed out) have no listeners, so setting a value skips asking for

@@ -17,6 +17,9 @@ struct QueryResultPriv {
   GHashTable *field_index;
   /* Released and handed out again by its query. */
   gboolean recycled;
+  /* Still inside its constructor: no one outside the library has seen the
+   * result, so no handler can listen to its row signal or notifications. */
+  gboolean unseen;
 };
 
 typedef QueryResultPriv JaskelQueryResultPrivate;
@@ -52,6 +55,24 @@ static guint query_executed_signal;
 static GParamSpec *finished_pspec;
 static GParamSpec *query_pspec;
 static GParamSpec *bindings_pspec;
+
+/* ---- Locks ---- */
+
+/* The queryable's lock and the database's step bracket, through the
+ * queryable's interface looked up once at construction. */
+static inline void
+lock_for_step (QueryResultPriv *p)
+{
+  p->qiface->lock (p->queryable);
+  jaskel_database_step_lock (p->db);
+}
+
+static inline void
+unlock_after_step (QueryResultPriv *p)
+{
+  jaskel_database_step_unlock (p->db);
+  p->qiface->unlock (p->queryable);
+}
 
 /* ---- Construction ---- */
 
@@ -230,9 +251,30 @@ jaskel_query_result_dispose (GObject *obj)
     g_signal_handlers_destroy (obj);
     jaskel_query_result_clear_execution (p);
     p->recycled = TRUE;
-    jaskel_query_offer_spare_result (query, self);
+    jaskel_query_keep_spare_result (query, (JaskelQueryResult *) g_object_ref (self));
   } else {
     ((GObjectClass *) jaskel_query_result_parent_class)->dispose (obj);
+  }
+  g_object_unref (query);
+}
+
+void
+jaskel_query_result_drop_unseen (JaskelQueryResult *self)
+{
+  GObject *obj = (GObject *) self;
+  QueryResultPriv *p = QR_PRIV (self);
+  if (p->query == NULL || G_TYPE_FROM_INSTANCE (obj) != JASKEL_TYPE_QUERY_RESULT ||
+      g_atomic_int_get (&obj->ref_count) != 1) {
+    g_object_unref (self);
+    return;
+  }
+  JaskelQuery *query = jaskel_query_result_release_query (self);
+  if (g_atomic_int_get (&obj->ref_count) == 1 && g_atomic_int_get (&((GObject *) query)->ref_count) > 1) {
+    jaskel_query_result_clear_execution (p);
+    p->recycled = TRUE;
+    jaskel_query_keep_spare_result (query, self);
+  } else {
+    g_object_unref (self);
   }
   g_object_unref (query);
 }
@@ -368,8 +410,11 @@ jaskel_query_result_construct (GType object_type, JaskelQuery *query, GError **e
 {
   g_return_val_if_fail (query != NULL, NULL);
   JaskelQueryResult *self = jaskel_query_result_construct_no_exec (object_type, query);
+  QueryResultPriv *p = QR_PRIV (self);
   GError *err = NULL;
+  p->unseen = TRUE;
   query_result_next ((JaskelRecordSet *) self, &err);
+  p->unseen = FALSE;
   if (err) {
     g_object_unref (self);
     JASKEL_PROPAGATE (error, err);
@@ -389,8 +434,11 @@ jaskel_query_result_construct_no_lock (GType object_type, JaskelQuery *query, GE
 {
   g_return_val_if_fail (query != NULL, NULL);
   JaskelQueryResult *self = jaskel_query_result_construct_no_exec (object_type, query);
+  QueryResultPriv *p = QR_PRIV (self);
   GError *err = NULL;
+  p->unseen = TRUE;
   jaskel_query_result_next_internal (self, &err);
+  p->unseen = FALSE;
   if (err) {
     g_object_unref (self);
     JASKEL_PROPAGATE (error, err);
@@ -414,10 +462,12 @@ jaskel_query_result_construct_insert (GType object_type, JaskelQuery *query, gin
   JaskelQueryResult *self = jaskel_query_result_construct_no_exec (object_type, query);
   QueryResultPriv *p = QR_PRIV (self);
   GError *err = NULL;
-  jaskel_query_result_acquire_locks (self, p->queryable, p->db);
+  lock_for_step (p);
+  p->unseen = TRUE;
   jaskel_query_result_next_internal (self, &err);
+  p->unseen = FALSE;
   gint64 id = jaskel_database_get_last_insert_id (p->db);
-  jaskel_query_result_release_locks (self, p->queryable, p->db);
+  unlock_after_step (p);
   if (err) {
     g_object_unref (self);
     JASKEL_PROPAGATE (error, err);
@@ -455,8 +505,10 @@ jaskel_query_result_release_locks (JaskelQueryResult *self, JaskelQueryable *que
 static void
 jaskel_query_result_set_finished (JaskelQueryResult *self)
 {
-  QR_PRIV (self)->finished = TRUE;
-  g_object_notify_by_pspec ((GObject *) self, finished_pspec);
+  QueryResultPriv *p = QR_PRIV (self);
+  p->finished = TRUE;
+  if (!p->unseen)
+    g_object_notify_by_pspec ((GObject *) self, finished_pspec);
 }
 
 gboolean
@@ -484,7 +536,8 @@ jaskel_query_result_next_internal (JaskelQueryResult *self, GError **error)
   if (timed)
     p->elapsed_us += g_get_monotonic_time () - t0;
   if (rc == SQLITE_ROW) {
-    g_signal_emit (self, signals[SIG_RECEIVED_ROW], 0);
+    if (!p->unseen)
+      g_signal_emit (self, signals[SIG_RECEIVED_ROW], 0);
     return TRUE;
   }
   if (rc == SQLITE_DONE) {
@@ -500,11 +553,9 @@ query_result_next (JaskelRecordSet *rs, GError **error)
 {
   JaskelQueryResult *self = (JaskelQueryResult *) rs;
   QueryResultPriv *p = QR_PRIV (self);
-  p->qiface->lock (p->queryable);
-  jaskel_database_step_lock (p->db);
+  lock_for_step (p);
   gboolean r = jaskel_query_result_next_internal (self, error);
-  jaskel_database_step_unlock (p->db);
-  p->qiface->unlock (p->queryable);
+  unlock_after_step (p);
   return r;
 }
 
@@ -514,10 +565,10 @@ jaskel_query_result_complete (JaskelQueryResult *self, GError **error)
   g_return_if_fail (self != NULL);
   QueryResultPriv *p = QR_PRIV (self);
   GError *err = NULL;
-  jaskel_query_result_acquire_locks (self, p->queryable, p->db);
+  lock_for_step (p);
   while (!p->finished && err == NULL)
     jaskel_query_result_next_internal (self, &err);
-  jaskel_query_result_release_locks (self, p->queryable, p->db);
+  unlock_after_step (p);
   if (err)
     g_propagate_error (error, err);
 }

@@ -322,9 +322,8 @@ jaskel_query_take_spare_result (JaskelQuery *self)
 }
 
 void
-jaskel_query_offer_spare_result (JaskelQuery *self, JaskelQueryResult *result)
+jaskel_query_keep_spare_result (JaskelQuery *self, JaskelQueryResult *result)
 {
-  g_object_ref (result);
   if (!g_atomic_pointer_compare_and_exchange (&Q_PRIV (self)->spare_result, NULL, result))
     g_object_unref (result);
 }
@@ -580,7 +579,7 @@ jaskel_query_execute_insert (JaskelQuery *self, const gchar *first_parameter_nam
   gint64 id = 0;
   JaskelQueryResult *r = jaskel_query_result_new_insert (self, &id, &err);
   if (r)
-    g_object_unref (r);
+    jaskel_query_result_drop_unseen (r);
   if (err) {
     g_propagate_error (error, err);
     return 0;
