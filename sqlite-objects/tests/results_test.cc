@@ -186,6 +186,36 @@ TEST_F (ResultTest, ReleasedResultLeavesNothingBehind)
   g_object_unref (q);
 }
 
+static void
+count_notify (GObject *, GParamSpec *, gpointer data)
+{
+  ((Counts *) data)->released++;
+}
+
+/* Every row stepped after a caller got the result is announced, and so is
+ * the end: a result made without executing announces its first row too. */
+TEST_F (ResultTest, RowsAndEndAnnouncedToListeners)
+{
+  fill (4);
+  GError *err = NULL;
+  JaskelQuery *q = jaskel_query_new (Q (), "SELECT v FROM n ORDER BY v", &err);
+  for (bool executed : { true, false }) {
+    SCOPED_TRACE (executed ? "executed" : "not executed");
+    JaskelQueryResult *r = executed ? jaskel_query_execute (q, NULL, &err) : jaskel_query_result_new_no_exec (q);
+    ASSERT_NE (r, nullptr);
+    Counts rows, ends;
+    g_signal_connect (r, "received-row", G_CALLBACK (count_row), &rows);
+    g_signal_connect (r, "notify::finished", G_CALLBACK (count_notify), &ends);
+    while (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err))
+      ;
+    EXPECT_EQ (err, nullptr);
+    EXPECT_EQ (rows.rows, executed ? 3 : 4);
+    EXPECT_EQ (ends.released, 1);
+    g_object_unref (r);
+  }
+  g_object_unref (q);
+}
+
 /* A result may outlive its query, and a query may be dropped while it keeps
  * a released result. */
 TEST_F (ResultTest, ResultsAndQueriesReleasedInAnyOrder)
