@@ -43,32 +43,46 @@ struct Timing {
   double insert_id;
 };
 
-static Timing
-raw (const std::string &file, int rows)
+/* Creates the table, then inserts the rows in one transaction through one
+ * prepared statement; with ask_id, also reads each new row's id.  Returns
+ * the time taken, table creation left out. */
+static double
+raw_insert (sqlite3 *db, const char *table, int rows, bool ask_id, long long *sum)
 {
-  sqlite3 *db = NULL;
-  check (sqlite3_open (file.c_str (), &db), db);
-  check (sqlite3_exec (db, "PRAGMA synchronous = OFF; CREATE TABLE t (a INTEGER, b TEXT);", NULL, NULL, NULL), db);
-  Timing t;
+  std::string create = std::string ("CREATE TABLE ") + table + " (a INTEGER, b TEXT);";
+  std::string insert = std::string ("INSERT INTO ") + table + " (a, b) VALUES (:a, :b);";
+  check (sqlite3_exec (db, create.c_str (), NULL, NULL, NULL), db);
   double t0 = now ();
   check (sqlite3_exec (db, "BEGIN;", NULL, NULL, NULL), db);
   sqlite3_stmt *ins = NULL;
-  check (sqlite3_prepare_v2 (db, "INSERT INTO t (a, b) VALUES (:a, :b);", -1, &ins, NULL), db);
+  check (sqlite3_prepare_v2 (db, insert.c_str (), -1, &ins, NULL), db);
   for (int i = 0; i < rows; i++) {
     char text[32];
     snprintf (text, sizeof text, "row %d", i);
     sqlite3_bind_int64 (ins, 1, i);
     sqlite3_bind_text (ins, 2, text, -1, SQLITE_TRANSIENT);
     check (sqlite3_step (ins), db);
+    if (ask_id)
+      *sum += sqlite3_last_insert_rowid (db);
     sqlite3_reset (ins);
   }
   sqlite3_finalize (ins);
   check (sqlite3_exec (db, "COMMIT;", NULL, NULL, NULL), db);
-  t.insert = now () - t0;
-  t0 = now ();
+  return now () - t0;
+}
+
+static Timing
+raw (const std::string &file, int rows)
+{
+  sqlite3 *db = NULL;
+  check (sqlite3_open (file.c_str (), &db), db);
+  check (sqlite3_exec (db, "PRAGMA synchronous = OFF;", NULL, NULL, NULL), db);
+  Timing t;
+  long long sum = 0;
+  t.insert = raw_insert (db, "t", rows, false, &sum);
+  double t0 = now ();
   sqlite3_stmt *sel = NULL;
   check (sqlite3_prepare_v2 (db, "SELECT a, b FROM t;", -1, &sel, NULL), db);
-  long long sum = 0;
   size_t len = 0;
   int rc;
   while ((rc = sqlite3_step (sel)) == SQLITE_ROW) {
@@ -80,22 +94,7 @@ raw (const std::string &file, int rows)
   check (rc, db);
   sqlite3_finalize (sel);
   t.select = now () - t0;
-  check (sqlite3_exec (db, "CREATE TABLE u (a INTEGER, b TEXT);", NULL, NULL, NULL), db);
-  t0 = now ();
-  check (sqlite3_exec (db, "BEGIN;", NULL, NULL, NULL), db);
-  check (sqlite3_prepare_v2 (db, "INSERT INTO u (a, b) VALUES (:a, :b);", -1, &ins, NULL), db);
-  for (int i = 0; i < rows; i++) {
-    char text[32];
-    snprintf (text, sizeof text, "row %d", i);
-    sqlite3_bind_int64 (ins, 1, i);
-    sqlite3_bind_text (ins, 2, text, -1, SQLITE_TRANSIENT);
-    check (sqlite3_step (ins), db);
-    sum += sqlite3_last_insert_rowid (db);
-    sqlite3_reset (ins);
-  }
-  sqlite3_finalize (ins);
-  check (sqlite3_exec (db, "COMMIT;", NULL, NULL, NULL), db);
-  t.insert_id = now () - t0;
+  t.insert_id = raw_insert (db, "u", rows, true, &sum);
   sqlite3_close (db);
   if (sum < 0 || len == 0)
     exit (1);
@@ -111,6 +110,42 @@ fail (GError *err)
   }
 }
 
+/* The library's side of raw_insert(): each insert runs as a query result
+ * that is released at once, or, with ask_id, through the insert shortcut
+ * that gives the new row's id. */
+static double
+library_insert (JaskelDatabase *db, const char *table, int rows, bool ask_id, long long *sum)
+{
+  GError *err = NULL;
+  std::string create = std::string ("CREATE TABLE ") + table + " (a INTEGER, b TEXT);";
+  std::string insert = std::string ("INSERT INTO ") + table + " (a, b) VALUES (:a, :b);";
+  jaskel_queryable_run (JASKEL_QUERYABLE (db), create.c_str (), &err, NULL);
+  fail (err);
+  double t0 = now ();
+  JaskelTransaction *trans = jaskel_queryable_begin_transaction (JASKEL_QUERYABLE (db), &err);
+  JaskelQuery *ins = jaskel_queryable_prepare (JASKEL_QUERYABLE (trans), insert.c_str (), &err);
+  fail (err);
+  for (int i = 0; i < rows; i++) {
+    char text[32];
+    snprintf (text, sizeof text, "row %d", i);
+    jaskel_query_bind_int64 (ins, 0, i, &err);
+    jaskel_query_bind_string (ins, 1, text, &err);
+    if (ask_id) {
+      *sum += jaskel_query_execute_insert (ins, NULL, &err);
+      fail (err);
+    } else {
+      JaskelQueryResult *r = jaskel_query_execute (ins, NULL, &err);
+      fail (err);
+      g_object_unref (r);
+    }
+  }
+  g_object_unref (ins);
+  jaskel_transaction_commit (trans, &err);
+  fail (err);
+  g_object_unref (trans);
+  return now () - t0;
+}
+
 static Timing
 library (const std::string &file, int rows)
 {
@@ -119,28 +154,10 @@ library (const std::string &file, int rows)
       file.c_str (), (JaskelFileMode) (JASKEL_FILE_MODE_READ | JASKEL_FILE_MODE_WRITE | JASKEL_FILE_MODE_CREATE), &err);
   fail (err);
   jaskel_database_set_synchronous (db, JASKEL_SYNCHRONOUS_MODE_OFF);
-  jaskel_queryable_run (JASKEL_QUERYABLE (db), "CREATE TABLE t (a INTEGER, b TEXT);", &err, NULL);
-  fail (err);
   Timing t;
+  long long sum = 0;
+  t.insert = library_insert (db, "t", rows, false, &sum);
   double t0 = now ();
-  JaskelTransaction *trans = jaskel_queryable_begin_transaction (JASKEL_QUERYABLE (db), &err);
-  JaskelQuery *ins = jaskel_queryable_prepare (JASKEL_QUERYABLE (trans), "INSERT INTO t (a, b) VALUES (:a, :b);", &err);
-  fail (err);
-  for (int i = 0; i < rows; i++) {
-    char text[32];
-    snprintf (text, sizeof text, "row %d", i);
-    jaskel_query_bind_int64 (ins, 0, i, &err);
-    jaskel_query_bind_string (ins, 1, text, &err);
-    JaskelQueryResult *r = jaskel_query_execute (ins, NULL, &err);
-    fail (err);
-    g_object_unref (r);
-  }
-  g_object_unref (ins);
-  jaskel_transaction_commit (trans, &err);
-  fail (err);
-  g_object_unref (trans);
-  t.insert = now () - t0;
-  t0 = now ();
   JaskelQuery *sel = jaskel_queryable_prepare (JASKEL_QUERYABLE (db), "SELECT a, b FROM t;", &err);
   JaskelQueryResult *r = jaskel_query_execute (sel, NULL, &err);
   fail (err);
@@ -148,7 +165,6 @@ library (const std::string &file, int rows)
    * an interface costs about as much as reading a column. */
   JaskelRecord *rec = JASKEL_RECORD (r);
   JaskelRecordSet *set = JASKEL_RECORD_SET (r);
-  long long sum = 0;
   size_t len = 0;
   while (!jaskel_query_result_get_finished (r)) {
     sum += jaskel_record_fetch_int64 (rec, 0, &err);
@@ -161,25 +177,7 @@ library (const std::string &file, int rows)
   g_object_unref (r);
   g_object_unref (sel);
   t.select = now () - t0;
-  jaskel_queryable_run (JASKEL_QUERYABLE (db), "CREATE TABLE u (a INTEGER, b TEXT);", &err, NULL);
-  fail (err);
-  t0 = now ();
-  trans = jaskel_queryable_begin_transaction (JASKEL_QUERYABLE (db), &err);
-  ins = jaskel_queryable_prepare (JASKEL_QUERYABLE (trans), "INSERT INTO u (a, b) VALUES (:a, :b);", &err);
-  fail (err);
-  for (int i = 0; i < rows; i++) {
-    char text[32];
-    snprintf (text, sizeof text, "row %d", i);
-    jaskel_query_bind_int64 (ins, 0, i, &err);
-    jaskel_query_bind_string (ins, 1, text, &err);
-    sum += jaskel_query_execute_insert (ins, NULL, &err);
-    fail (err);
-  }
-  g_object_unref (ins);
-  jaskel_transaction_commit (trans, &err);
-  fail (err);
-  g_object_unref (trans);
-  t.insert_id = now () - t0;
+  t.insert_id = library_insert (db, "u", rows, true, &sum);
   g_object_unref (db);
   if (sum < 0 || len == 0)
     exit (1);
