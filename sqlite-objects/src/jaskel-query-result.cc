@@ -126,8 +126,12 @@ jaskel_query_result_setup (GObject *obj)
       continue;
     }
     GType t = G_VALUE_TYPE (v);
-    /* Text and blobs are copied by SQLite: a slot emptied later (auto-clear)
-     * must not leave the statement pointing at freed memory. */
+    /* Text and blobs are not lent to SQLite: a slot emptied later
+     * (auto-clear) or set again while the statement still runs must not
+     * leave the statement pointing at freed or changed memory.  SQLite gets
+     * a copy of its own, made here and released by SQLite with g_free when
+     * it is done with it, which costs a fraction of SQLite copying it
+     * itself (SQLITE_TRANSIENT). */
     if (t == G_TYPE_INT)
       sqlite3_bind_int (p->stmt, i + 1, g_value_get_int (v));
     else if (t == G_TYPE_INT64)
@@ -136,13 +140,23 @@ jaskel_query_result_setup (GObject *obj)
       sqlite3_bind_double (p->stmt, i + 1, g_value_get_float (v));
     else if (t == G_TYPE_DOUBLE)
       sqlite3_bind_double (p->stmt, i + 1, g_value_get_double (v));
-    else if (t == G_TYPE_STRING)
-      sqlite3_bind_text (p->stmt, i + 1, g_value_get_string (v), -1, SQLITE_TRANSIENT);
+    else if (t == G_TYPE_STRING) {
+      const gchar *text = g_value_get_string (v);
+      if (text == NULL) {
+        sqlite3_bind_null (p->stmt, i + 1);
+      } else {
+        size_t length = strlen (text);
+        sqlite3_bind_text (p->stmt, i + 1, (const char *) g_memdup2 (text, length + 1), (int) length, g_free);
+      }
+    }
     else if (t == G_TYPE_POINTER)
       sqlite3_bind_null (p->stmt, i + 1);
     else if (t == G_TYPE_BYTE_ARRAY) {
       GByteArray *a = (GByteArray *) g_value_get_boxed (v);
-      sqlite3_bind_blob (p->stmt, i + 1, a ? (const void *) a->data : "", a ? (int) a->len : 0, SQLITE_TRANSIENT);
+      if (a == NULL || a->len == 0)
+        sqlite3_bind_zeroblob (p->stmt, i + 1, 0);
+      else
+        sqlite3_bind_blob (p->stmt, i + 1, g_memdup2 (a->data, a->len), (int) a->len, g_free);
     }
   }
 }

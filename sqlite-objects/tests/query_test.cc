@@ -371,3 +371,59 @@ TEST_F (QueryTest, BindingChangesReachListenersOfTheBindings)
     g_object_unref (q);
   }
 }
+
+/* The statement keeps the values it was bound with while its result steps,
+ * whatever happens to the bindings meanwhile. */
+TEST_F (QueryTest, RunningStatementKeepsItsValues)
+{
+  run ("INSERT INTO t (a, b) VALUES (1, 'x'), (2, 'x'), (3, 'y');");
+  GError *err = NULL;
+  /* No sorting: the rows, and the comparison with :b, come step by step. */
+  JaskelQuery *q = jaskel_query_new (Q (), "SELECT a FROM t WHERE b = :b", &err);
+  ASSERT_NE (q, nullptr);
+  struct Change {
+    const char *what;
+    void (*apply) (JaskelQuery *q);
+  } changes[] = {
+    { "shorter", [] (JaskelQuery *q) { jaskel_query_bind_string (q, 0, "", NULL); } },
+    { "same length", [] (JaskelQuery *q) { jaskel_query_bind_string (q, 0, "y", NULL); } },
+    { "longer", [] (JaskelQuery *q) { jaskel_query_bind_string (q, 0, "a much longer text than x", NULL); } },
+    { "cleared", [] (JaskelQuery *q) { jaskel_query_clear (q); } },
+  };
+  for (const Change &c : changes) {
+    SCOPED_TRACE (c.what);
+    jaskel_query_bind_string (q, 0, "x", &err);
+    JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+    ASSERT_NE (r, nullptr);
+    EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err), 1);
+    c.apply (q);
+    EXPECT_TRUE (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err));
+    EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err), 2);
+    EXPECT_FALSE (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err));
+    EXPECT_EQ (err, nullptr);
+    g_object_unref (r);
+  }
+  g_object_unref (q);
+}
+
+/* Empty texts and blobs reach SQLite as empty values of their kind. */
+TEST_F (QueryTest, EmptyTextAndBlob)
+{
+  GError *err = NULL;
+  JaskelQuery *q = jaskel_query_new (Q (), "SELECT typeof(:t), length(:t), typeof(:b), length(:b)", &err);
+  ASSERT_NE (q, nullptr);
+  jaskel_query_set_string (q, "t", "", &err);
+  jaskel_query_set_blob (q, "b", NULL, 0, &err);
+  ASSERT_EQ (err, nullptr);
+  JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+  ASSERT_NE (r, nullptr);
+  std::vector<std::string> got;
+  for (int i = 0; i < 4; i++) {
+    gchar *s = jaskel_record_fetch_string (JASKEL_RECORD (r), i, &err);
+    got.push_back (s ? s : "<null>");
+    g_free (s);
+  }
+  EXPECT_EQ (got, (std::vector<std::string>{ "text", "0", "blob", "0" }));
+  g_object_unref (r);
+  g_object_unref (q);
+}
