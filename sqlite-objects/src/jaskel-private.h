@@ -3,7 +3,58 @@
 #define JASKEL_PRIVATE_H
 
 #include <jaskel/jaskel.h>
+#include <pthread.h>
 #include <string>
+
+/* The recursive lock of databases and transactions, taken around every
+ * step: the thread that holds it may take it again.  Other threads wait on
+ * a plain mutex; the holder is known by its thread id, so taking the lock
+ * again, and the usual uncontended take and release, cost a few
+ * instructions where GRecMutex goes through the C library's recursive
+ * mutex. */
+struct JaskelRecLock {
+  GMutex mutex;
+  /* The holder's thread id, or none; read by other threads. */
+  gpointer owner;
+  /* How often the holder took the lock; only the holder touches it. */
+  guint depth;
+};
+
+static inline void
+jaskel_rec_lock_init (JaskelRecLock *lock)
+{
+  g_mutex_init (&lock->mutex);
+  lock->owner = NULL;
+  lock->depth = 0;
+}
+
+static inline void
+jaskel_rec_lock_clear (JaskelRecLock *lock)
+{
+  g_mutex_clear (&lock->mutex);
+}
+
+static inline void
+jaskel_rec_lock_lock (JaskelRecLock *lock)
+{
+  gpointer self = GSIZE_TO_POINTER (pthread_self ());
+  if (g_atomic_pointer_get (&lock->owner) == self) {
+    lock->depth++;
+    return;
+  }
+  g_mutex_lock (&lock->mutex);
+  g_atomic_pointer_set (&lock->owner, self);
+  lock->depth = 1;
+}
+
+static inline void
+jaskel_rec_lock_unlock (JaskelRecLock *lock)
+{
+  if (--lock->depth > 0)
+    return;
+  g_atomic_pointer_set (&lock->owner, NULL);
+  g_mutex_unlock (&lock->mutex);
+}
 
 /* Messages carry their source location in front of the text. */
 #define jaskel_critical(fmt, ...) g_critical ("%s: " fmt, G_STRLOC, ##__VA_ARGS__)
