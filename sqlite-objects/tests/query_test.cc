@@ -39,6 +39,16 @@ protected:
   JaskelDatabase *db = nullptr;
 };
 
+/* A field of the current row as text, the copy released. */
+static std::string
+fetched (JaskelRecord *rec, gint field)
+{
+  gchar *s = jaskel_record_fetch_string (rec, field, NULL);
+  std::string out = s ? s : "<null>";
+  g_free (s);
+  return out;
+}
+
 TEST_F (QueryTest, TextAndTail)
 {
   const char *sql = "SELECT 1; SELECT 2";
@@ -127,9 +137,9 @@ TEST_F (QueryTest, BindingKinds)
   JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
   ASSERT_NE (r, nullptr);
   JaskelRecord *rec = JASKEL_RECORD (r);
-  EXPECT_STREQ (jaskel_record_fetch_string (rec, 0, &err), "null");
-  EXPECT_STREQ (jaskel_record_fetch_string (rec, 2, &err), "blob");
-  EXPECT_STREQ (jaskel_record_fetch_string (rec, 3, &err), "real");
+  EXPECT_EQ (fetched (rec, 0), "null");
+  EXPECT_EQ (fetched (rec, 2), "blob");
+  EXPECT_EQ (fetched (rec, 3), "real");
   EXPECT_DOUBLE_EQ (jaskel_record_fetch_double (rec, 4, &err), 2.5);
   g_object_unref (r);
   GValue bad = G_VALUE_INIT;
@@ -147,7 +157,7 @@ TEST_F (QueryTest, SetListTriples)
   JaskelQuery *q = jaskel_query_new (Q (), "SELECT typeof(:a), :b", &err);
   JaskelQueryResult *r = jaskel_query_execute (q, ":a", &err, G_TYPE_POINTER, ":b", G_TYPE_INT, 5, NULL);
   ASSERT_NE (r, nullptr);
-  EXPECT_STREQ (jaskel_record_fetch_string (JASKEL_RECORD (r), 0, &err), "null");
+  EXPECT_EQ (fetched (JASKEL_RECORD (r), 0), "null");
   EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 1, &err), 5);
   g_object_unref (r);
   r = jaskel_query_execute (q, ":b", &err, G_TYPE_INT, 6, ":a", G_TYPE_BOOLEAN, TRUE, NULL);
@@ -287,7 +297,7 @@ TEST_F (QueryTest, AutoClearEmptiesBindings)
   jaskel_query_set_auto_clear (q, TRUE);
   jaskel_query_set_string (q, "a", "text", &err);
   JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
-  EXPECT_STREQ (jaskel_record_fetch_string (JASKEL_RECORD (r), 0, &err), "text");
+  EXPECT_EQ (fetched (JASKEL_RECORD (r), 0), "text");
   g_object_unref (r);
   JaskelValueArray *b = jaskel_query_get_bindings (q);
   EXPECT_EQ (jaskel_value_array_get (b, 0), nullptr);
