@@ -226,7 +226,7 @@ static void
 count_foreign_data (GQuark key, gpointer data, gpointer user_data)
 {
   (void) data;
-  if (key != notify_queue_quark || key == 0)
+  if (notify_queue_quark == 0 || key != notify_queue_quark)
     ++*(gint *) user_data;
 }
 
