@@ -11,10 +11,12 @@
  * a plain mutex; the holder is known by its thread id, so taking the lock
  * again, and the usual uncontended take and release, cost a few
  * instructions where GRecMutex goes through the C library's recursive
- * mutex. */
+ * mutex.  The holder's id needs no ordering of its own: a thread only ever
+ * compares it with its own id, and a thread reads back the last id it
+ * wrote itself (none once it let go) or an id another thread wrote since. */
 struct JaskelRecLock {
   GMutex mutex;
-  /* The holder's thread id, or none; read by other threads. */
+  /* The holder's thread id, or none. */
   gpointer owner;
   /* How often the holder took the lock; only the holder touches it. */
   guint depth;
@@ -38,12 +40,12 @@ static inline void
 jaskel_rec_lock_lock (JaskelRecLock *lock)
 {
   gpointer self = GSIZE_TO_POINTER (pthread_self ());
-  if (g_atomic_pointer_get (&lock->owner) == self) {
+  if (__atomic_load_n (&lock->owner, __ATOMIC_RELAXED) == self) {
     lock->depth++;
     return;
   }
   g_mutex_lock (&lock->mutex);
-  g_atomic_pointer_set (&lock->owner, self);
+  __atomic_store_n (&lock->owner, self, __ATOMIC_RELAXED);
   lock->depth = 1;
 }
 
@@ -52,7 +54,7 @@ jaskel_rec_lock_unlock (JaskelRecLock *lock)
 {
   if (--lock->depth > 0)
     return;
-  g_atomic_pointer_set (&lock->owner, NULL);
+  __atomic_store_n (&lock->owner, (gpointer) NULL, __ATOMIC_RELAXED);
   g_mutex_unlock (&lock->mutex);
 }
 
