@@ -525,11 +525,10 @@ jaskel_query_result_set_finished (JaskelQueryResult *self)
     g_object_notify_by_pspec ((GObject *) self, finished_pspec);
 }
 
-gboolean
-jaskel_query_result_next_internal (JaskelQueryResult *self, GError **error)
+/* One step; the caller holds the locks. */
+static inline gboolean
+step (JaskelQueryResult *self, QueryResultPriv *p, GError **error)
 {
-  g_return_val_if_fail (self != NULL, FALSE);
-  QueryResultPriv *p = QR_PRIV (self);
   if (p->finished)
     return FALSE;
   if (p->stmt == NULL) {
@@ -563,12 +562,19 @@ jaskel_query_result_next_internal (JaskelQueryResult *self, GError **error)
 }
 
 gboolean
+jaskel_query_result_next_internal (JaskelQueryResult *self, GError **error)
+{
+  g_return_val_if_fail (self != NULL, FALSE);
+  return step (self, QR_PRIV (self), error);
+}
+
+gboolean
 query_result_next (JaskelRecordSet *rs, GError **error)
 {
   JaskelQueryResult *self = (JaskelQueryResult *) rs;
   QueryResultPriv *p = QR_PRIV (self);
   lock_for_step (p);
-  gboolean r = jaskel_query_result_next_internal (self, error);
+  gboolean r = step (self, p, error);
   unlock_after_step (p);
   return r;
 }
