@@ -428,11 +428,8 @@ TEST_F (QueryTest, EmptyTextAndBlob)
   JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
   ASSERT_NE (r, nullptr);
   std::vector<std::string> got;
-  for (int i = 0; i < 4; i++) {
-    gchar *s = jaskel_record_fetch_string (JASKEL_RECORD (r), i, &err);
-    got.push_back (s ? s : "<null>");
-    g_free (s);
-  }
+  for (int i = 0; i < 4; i++)
+    got.push_back (fetched (JASKEL_RECORD (r), i));
   EXPECT_EQ (got, (std::vector<std::string>{ "text", "0", "blob", "0" }));
   g_object_unref (r);
   g_object_unref (q);
