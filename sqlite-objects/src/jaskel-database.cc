@@ -14,7 +14,7 @@ struct DatabasePriv {
   GRecMutex tables_lock;
   gint wal_auto_checkpoint = 10;
   sqlite3 *db = nullptr;
-  GRecMutex lock;
+  JaskelRecLock lock;
   GQueue *queue = nullptr;
   GRecMutex queue_lock;
   gint queued = 0;
@@ -185,7 +185,7 @@ trace_hook (unsigned type, void *data, void *stmt, void *x)
 {
   (void) stmt;
   if (type == SQLITE_TRACE_STMT)
-    JASKEL_EMIT_IF_HEARD (JASKEL_DATABASE (data), db_signals[SIG_SQL_EXECUTED], 0, (const char *) x);
+    JASKEL_EMIT_IF_HEARD ((JaskelDatabase *) data, db_signals[SIG_SQL_EXECUTED], 0, (const char *) x);
   return 0;
 }
 
@@ -346,7 +346,7 @@ jaskel_database_new (const gchar *filename, JaskelFileMode mode, GError **error)
 static void
 db_lock (JaskelQueryable *q)
 {
-  g_rec_mutex_lock (&DB_PRIV (q)->lock);
+  jaskel_rec_lock_lock (&DB_PRIV (q)->lock);
 }
 
 static void
@@ -354,7 +354,7 @@ db_unlock (JaskelQueryable *q)
 {
   DatabasePriv *p = DB_PRIV (q);
   jaskel_queryable_flush_queue (&p->queue_lock, &p->queue, &p->queued);
-  g_rec_mutex_unlock (&p->lock);
+  jaskel_rec_lock_unlock (&p->lock);
 }
 
 static void
@@ -391,7 +391,7 @@ jaskel_database_init_instance (JaskelDatabase *self)
 {
   DatabasePriv *p = new (jaskel_database_get_instance_private (self)) DatabasePriv ();
   g_rec_mutex_init (&p->tables_lock);
-  g_rec_mutex_init (&p->lock);
+  jaskel_rec_lock_init (&p->lock);
   g_rec_mutex_init (&p->queue_lock);
   g_rec_mutex_init (&p->flush_lock);
   p->functions = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_object_unref);
@@ -422,7 +422,7 @@ jaskel_database_finalize (GObject *obj)
   delete p->tables;
   if (p->db)
     sqlite3_close_v2 (p->db);
-  g_rec_mutex_clear (&p->lock);
+  jaskel_rec_lock_clear (&p->lock);
   g_rec_mutex_clear (&p->queue_lock);
   if (p->queue)
     g_queue_free_full (p->queue, g_object_unref);

@@ -3,7 +3,60 @@
 #define JASKEL_PRIVATE_H
 
 #include <jaskel/jaskel.h>
+#include <pthread.h>
 #include <string>
+
+/* The recursive lock of databases and transactions, taken around every
+ * step: the thread that holds it may take it again.  Other threads wait on
+ * a plain mutex; the holder is known by its thread id, so taking the lock
+ * again, and the usual uncontended take and release, cost a few
+ * instructions where GRecMutex goes through the C library's recursive
+ * mutex.  The holder's id needs no ordering of its own: a thread only ever
+ * compares it with its own id, and a thread reads back the last id it
+ * wrote itself (none once it let go) or an id another thread wrote since. */
+struct JaskelRecLock {
+  GMutex mutex;
+  /* The holder's thread id, or none. */
+  gpointer owner;
+  /* How often the holder took the lock; only the holder touches it. */
+  guint depth;
+};
+
+static inline void
+jaskel_rec_lock_init (JaskelRecLock *lock)
+{
+  g_mutex_init (&lock->mutex);
+  lock->owner = NULL;
+  lock->depth = 0;
+}
+
+static inline void
+jaskel_rec_lock_clear (JaskelRecLock *lock)
+{
+  g_mutex_clear (&lock->mutex);
+}
+
+static inline void
+jaskel_rec_lock_lock (JaskelRecLock *lock)
+{
+  gpointer self = GSIZE_TO_POINTER (pthread_self ());
+  if (__atomic_load_n (&lock->owner, __ATOMIC_RELAXED) == self) {
+    lock->depth++;
+    return;
+  }
+  g_mutex_lock (&lock->mutex);
+  __atomic_store_n (&lock->owner, self, __ATOMIC_RELAXED);
+  lock->depth = 1;
+}
+
+static inline void
+jaskel_rec_lock_unlock (JaskelRecLock *lock)
+{
+  if (--lock->depth > 0)
+    return;
+  __atomic_store_n (&lock->owner, (gpointer) NULL, __ATOMIC_RELAXED);
+  g_mutex_unlock (&lock->mutex);
+}
 
 /* Messages carry their source location in front of the text. */
 #define jaskel_critical(fmt, ...) g_critical ("%s: " fmt, G_STRLOC, ##__VA_ARGS__)
@@ -24,6 +77,29 @@ gboolean jaskel_propagate (GError **dest, GError *src, const char *file, int lin
 
 /* Quotes an identifier for use between backticks: every backtick doubled. */
 std::string jaskel_quote_identifier (const char *name);
+
+/* The released result that a query keeps for its next execution: taken
+ * (none when there is none), and given back with its reference, which the
+ * query keeps only when it holds none yet. */
+JaskelQueryResult *jaskel_query_take_spare_result (JaskelQuery *self);
+void jaskel_query_keep_spare_result (JaskelQuery *self, JaskelQueryResult *result);
+
+/* Drops a result that never left the library, as its last unreference
+ * would: no one else ever held it, so nothing can be attached to it, and
+ * it goes back to its query at once. */
+void jaskel_query_result_drop_unseen (JaskelQueryResult *self);
+
+/* Value arrays that only the library holds (a query's bindings until they
+ * are handed out) have no listeners, so setting a value skips asking for
+ * them.  Every public way out of the library shares the array first. */
+void jaskel_value_array_keep_private (JaskelValueArray *self);
+JaskelValueArray *jaskel_value_array_share (JaskelValueArray *self);
+/* A query's bindings for its results: no new reference, not shared. */
+JaskelValueArray *jaskel_query_peek_bindings (JaskelQuery *self);
+
+/* The own values of a value array that reads through to no other array,
+ * with their count; none for an array that does. */
+GValue *const *jaskel_value_array_peek_values (JaskelValueArray *self, gint *length);
 
 void jaskel_query_result_acquire_locks (JaskelQueryResult *self, JaskelQueryable *queryable, JaskelDatabase *db);
 void jaskel_query_result_release_locks (JaskelQueryResult *self, JaskelQueryable *queryable, JaskelDatabase *db);

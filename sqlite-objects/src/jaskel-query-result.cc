@@ -15,6 +15,11 @@ struct QueryResultPriv {
   gboolean finished;
   gint field_count;
   GHashTable *field_index;
+  /* Released and handed out again by its query. */
+  gboolean recycled;
+  /* Still inside its constructor: no one outside the library has seen the
+   * result, so no handler can listen to its row signal or notifications. */
+  gboolean unseen;
 };
 
 typedef QueryResultPriv JaskelQueryResultPrivate;
@@ -51,6 +56,24 @@ static GParamSpec *finished_pspec;
 static GParamSpec *query_pspec;
 static GParamSpec *bindings_pspec;
 
+/* ---- Locks ---- */
+
+/* The queryable's lock and the database's step bracket, through the
+ * queryable's interface looked up once at construction. */
+static inline void
+lock_for_step (QueryResultPriv *p)
+{
+  p->qiface->lock (p->queryable);
+  jaskel_database_step_lock (p->db);
+}
+
+static inline void
+unlock_after_step (QueryResultPriv *p)
+{
+  jaskel_database_step_unlock (p->db);
+  p->qiface->unlock (p->queryable);
+}
+
 /* ---- Construction ---- */
 
 /* Takes the statement and binds the values: the construction of every
@@ -59,9 +82,12 @@ static void
 jaskel_query_result_setup (GObject *obj)
 {
   QueryResultPriv *p = QR_PRIV (obj);
-  p->queryable = (JaskelQueryable *) g_object_ref (jaskel_query_get_queryable (p->query));
-  p->qiface = JASKEL_QUERYABLE_GET_IFACE (p->queryable);
-  p->db = jaskel_queryable_get_database (p->queryable);
+  /* A recycled result still holds the queryable and database of its query. */
+  if (p->queryable == NULL) {
+    p->queryable = (JaskelQueryable *) g_object_ref (jaskel_query_get_queryable (p->query));
+    p->qiface = JASKEL_QUERYABLE_GET_IFACE (p->queryable);
+    p->db = jaskel_queryable_get_database (p->queryable);
+  }
   sqlite3_stmt *stmt = jaskel_query_try_to_steal_stmt (p->query);
   if (stmt != NULL) {
     p->stmt = stmt;
@@ -78,20 +104,34 @@ jaskel_query_result_setup (GObject *obj)
     }
   }
   p->field_count = p->stmt ? sqlite3_column_count (p->stmt) : 0;
-  if (p->bindings == NULL)
-    p->bindings = jaskel_query_get_bindings (p->query);
+  /* A recycled result may still hold the bindings of its last execution,
+   * which are the query's unless the query was prepared again since. */
+  JaskelValueArray *query_bindings = jaskel_query_peek_bindings (p->query);
+  if (p->recycled && p->bindings != query_bindings) {
+    if (p->bindings)
+      g_object_unref (p->bindings);
+    p->bindings = NULL;
+  }
+  p->recycled = FALSE;
+  if (p->bindings == NULL && query_bindings != NULL)
+    p->bindings = (JaskelValueArray *) g_object_ref (query_bindings);
   if (p->stmt == NULL || p->bindings == NULL)
     return;
-  gint n = jaskel_value_array_get_length (p->bindings);
+  gint n = 0;
+  GValue *const *values = jaskel_value_array_peek_values (p->bindings, &n);
   for (gint i = 0; i < n; i++) {
-    GValue *v = jaskel_value_array_get (p->bindings, i);
+    GValue *v = values ? values[i] : jaskel_value_array_get (p->bindings, i);
     if (v == NULL) {
       jaskel_critical ("Incomplete bindings");
       continue;
     }
     GType t = G_VALUE_TYPE (v);
-    /* Text and blobs are copied by SQLite: a slot emptied later (auto-clear)
-     * must not leave the statement pointing at freed memory. */
+    /* Text and blobs are not lent to SQLite: a slot emptied later
+     * (auto-clear) or set again while the statement still runs must not
+     * leave the statement pointing at freed or changed memory.  SQLite gets
+     * a copy of its own, made here and released by SQLite with g_free when
+     * it is done with it, which costs a fraction of SQLite copying it
+     * itself (SQLITE_TRANSIENT). */
     if (t == G_TYPE_INT)
       sqlite3_bind_int (p->stmt, i + 1, g_value_get_int (v));
     else if (t == G_TYPE_INT64)
@@ -100,13 +140,23 @@ jaskel_query_result_setup (GObject *obj)
       sqlite3_bind_double (p->stmt, i + 1, g_value_get_float (v));
     else if (t == G_TYPE_DOUBLE)
       sqlite3_bind_double (p->stmt, i + 1, g_value_get_double (v));
-    else if (t == G_TYPE_STRING)
-      sqlite3_bind_text (p->stmt, i + 1, g_value_get_string (v), -1, SQLITE_TRANSIENT);
+    else if (t == G_TYPE_STRING) {
+      const gchar *text = g_value_get_string (v);
+      if (text == NULL) {
+        sqlite3_bind_null (p->stmt, i + 1);
+      } else {
+        size_t length = strlen (text);
+        sqlite3_bind_text (p->stmt, i + 1, (const char *) g_memdup2 (text, length + 1), (int) length, g_free);
+      }
+    }
     else if (t == G_TYPE_POINTER)
       sqlite3_bind_null (p->stmt, i + 1);
     else if (t == G_TYPE_BYTE_ARRAY) {
       GByteArray *a = (GByteArray *) g_value_get_boxed (v);
-      sqlite3_bind_blob (p->stmt, i + 1, a ? (const void *) a->data : "", a ? (int) a->len : 0, SQLITE_TRANSIENT);
+      if (a == NULL || a->len == 0)
+        sqlite3_bind_zeroblob (p->stmt, i + 1, 0);
+      else
+        sqlite3_bind_blob (p->stmt, i + 1, g_memdup2 (a->data, a->len), (int) a->len, g_free);
     }
   }
 }
@@ -125,36 +175,138 @@ jaskel_query_result_init (JaskelQueryResult *self)
   (void) self;
 }
 
+/* The end of one execution: tells the queryable, records the profile,
+ * resets the statement and gives it back (or finalizes a private copy).
+ * Returns the query, whose reference the caller now owns. */
+static JaskelQuery *
+jaskel_query_result_release_query (JaskelQueryResult *self)
+{
+  QueryResultPriv *p = QR_PRIV (self);
+  JaskelQuery *query = p->query;
+  JASKEL_EMIT_IF_HEARD (p->queryable, query_executed_signal, 0, query);
+  JaskelProfilingDatabase *prof = jaskel_database_get_profiling_data (p->db);
+  if (prof != NULL)
+    jaskel_profiling_database_insert (prof, self);
+  if (p->stmt)
+    sqlite3_reset (p->stmt);
+  if (jaskel_query_get_auto_clear (query))
+    jaskel_query_clear (query);
+  if (p->own_stmt) {
+    if (p->stmt)
+      sqlite3_finalize (p->stmt);
+  } else {
+    jaskel_query_return_stmt (query);
+  }
+  p->query = NULL;
+  p->stmt = NULL;
+  return query;
+}
+
+/* Forgets one execution's state, keeping the queryable and database that
+ * every result of the same query shares. */
+static void
+jaskel_query_result_clear_execution (QueryResultPriv *p)
+{
+  if (p->field_index) {
+    g_hash_table_unref (p->field_index);
+    p->field_index = NULL;
+  }
+  p->own_stmt = FALSE;
+  p->prepare_rc = SQLITE_OK;
+  p->elapsed_us = 0;
+  p->finished = FALSE;
+  p->field_count = 0;
+}
+
+/* The entry GObject keeps in an object's data while it holds back
+ * notifications (during the last unreference among others). */
+static GQuark notify_queue_quark;
+
+static void
+count_foreign_data (GQuark key, gpointer data, gpointer user_data)
+{
+  (void) data;
+  if (notify_queue_quark == 0 || key != notify_queue_quark)
+    ++*(gint *) user_data;
+}
+
+/* Whether the object carries data of any kind besides GObject's notify
+ * queue: user data, toggle references, weak locations. */
+static gboolean
+jaskel_query_result_carries_data (GObject *obj)
+{
+  gint count = 0;
+  g_datalist_foreach (&obj->qdata, count_foreign_data, &count);
+  return count != 0;
+}
+
+/* Executing a prepared query over and over is the library's hot path, and
+ * making and destroying an object costs more than the step it wraps.  So
+ * when the last reference to a plain result goes, the result finishes its
+ * execution as finalization would, drops its signal handlers and weak
+ * references like any disposed object, and goes back to its query, which
+ * hands it out again on its next execution.  An object that still carries
+ * data of any kind (user data, toggle references, weak locations) is
+ * finalized as usual. */
+static void
+jaskel_query_result_dispose (GObject *obj)
+{
+  JaskelQueryResult *self = (JaskelQueryResult *) obj;
+  QueryResultPriv *p = QR_PRIV (obj);
+  if (p->query == NULL || g_atomic_int_get (&obj->ref_count) != 1) {
+    ((GObjectClass *) jaskel_query_result_parent_class)->dispose (obj);
+    return;
+  }
+  JaskelQuery *query = jaskel_query_result_release_query (self);
+  if (G_TYPE_FROM_INSTANCE (obj) == JASKEL_TYPE_QUERY_RESULT && g_atomic_int_get (&obj->ref_count) == 1 &&
+      g_atomic_int_get (&((GObject *) query)->ref_count) > 1 && !jaskel_query_result_carries_data (obj)) {
+    /* Without closures or weak references in its data, all that the base
+     * class's dispose would drop are the signal handlers. */
+    g_signal_handlers_destroy (obj);
+    jaskel_query_result_clear_execution (p);
+    p->recycled = TRUE;
+    jaskel_query_keep_spare_result (query, (JaskelQueryResult *) g_object_ref (self));
+  } else {
+    ((GObjectClass *) jaskel_query_result_parent_class)->dispose (obj);
+  }
+  g_object_unref (query);
+}
+
+void
+jaskel_query_result_drop_unseen (JaskelQueryResult *self)
+{
+  GObject *obj = (GObject *) self;
+  QueryResultPriv *p = QR_PRIV (self);
+  if (p->query == NULL || G_TYPE_FROM_INSTANCE (obj) != JASKEL_TYPE_QUERY_RESULT ||
+      g_atomic_int_get (&obj->ref_count) != 1) {
+    g_object_unref (self);
+    return;
+  }
+  JaskelQuery *query = jaskel_query_result_release_query (self);
+  if (g_atomic_int_get (&obj->ref_count) == 1 && g_atomic_int_get (&((GObject *) query)->ref_count) > 1) {
+    jaskel_query_result_clear_execution (p);
+    p->recycled = TRUE;
+    jaskel_query_keep_spare_result (query, self);
+  } else {
+    g_object_unref (self);
+  }
+  g_object_unref (query);
+}
+
 static void
 jaskel_query_result_finalize (GObject *obj)
 {
   JaskelQueryResult *self = JASKEL_QUERY_RESULT (obj);
   QueryResultPriv *p = QR_PRIV (obj);
-  if (p->query != NULL) {
-    JASKEL_EMIT_IF_HEARD (p->queryable, query_executed_signal, 0, p->query);
-    JaskelProfilingDatabase *prof = jaskel_database_get_profiling_data (p->db);
-    if (prof != NULL)
-      jaskel_profiling_database_insert (prof, self);
-    if (p->stmt)
-      sqlite3_reset (p->stmt);
-    if (jaskel_query_get_auto_clear (p->query))
-      jaskel_query_clear (p->query);
-    if (p->own_stmt) {
-      if (p->stmt)
-        sqlite3_finalize (p->stmt);
-    } else {
-      jaskel_query_return_stmt (p->query);
-    }
-    g_object_unref (p->query);
-  }
+  if (p->query != NULL)
+    g_object_unref (jaskel_query_result_release_query (self));
+  jaskel_query_result_clear_execution (p);
   if (p->bindings)
     g_object_unref (p->bindings);
   if (p->queryable)
     g_object_unref (p->queryable);
   if (p->db)
     g_object_unref (p->db);
-  if (p->field_index)
-    g_hash_table_unref (p->field_index);
   G_OBJECT_CLASS (jaskel_query_result_parent_class)->finalize (obj);
 }
 
@@ -165,7 +317,7 @@ jaskel_query_result_get_property (GObject *obj, guint id, GValue *value, GParamS
   QueryResultPriv *p = QR_PRIV (obj);
   switch (id) {
   case PROP_QUERY: g_value_set_object (value, p->query); break;
-  case PROP_BINDINGS: g_value_set_object (value, p->bindings); break;
+  case PROP_BINDINGS: g_value_set_object (value, jaskel_value_array_share (p->bindings)); break;
   case PROP_FULL_SCAN_STEPS: g_value_set_int (value, jaskel_query_result_get_full_scan_steps (self)); break;
   case PROP_SORT_OPERATIONS: g_value_set_int (value, jaskel_query_result_get_sort_operations (self)); break;
   case PROP_EXECUTION_TIME: g_value_set_double (value, jaskel_query_result_get_execution_time (self)); break;
@@ -220,6 +372,7 @@ jaskel_query_result_class_init (JaskelQueryResultClass *klass)
 {
   GObjectClass *oc = G_OBJECT_CLASS (klass);
   oc->constructed = jaskel_query_result_constructed;
+  oc->dispose = jaskel_query_result_dispose;
   oc->finalize = jaskel_query_result_finalize;
   oc->get_property = jaskel_query_result_get_property;
   oc->set_property = jaskel_query_result_set_property;
@@ -240,6 +393,7 @@ jaskel_query_result_class_init (JaskelQueryResultClass *klass)
   g_object_class_override_property (oc, PROP_FIELD_COUNT, "field-count");
   signals[SIG_RECEIVED_ROW] = g_signal_new ("received_row", JASKEL_TYPE_QUERY_RESULT, G_SIGNAL_RUN_LAST, 0, NULL,
                                             NULL, NULL, G_TYPE_NONE, 0);
+  notify_queue_quark = g_quark_try_string ("GObject-notify-queue");
   g_type_default_interface_ref (JASKEL_TYPE_QUERYABLE);
   query_executed_signal = g_signal_lookup ("query-executed", JASKEL_TYPE_QUERYABLE);
 }
@@ -248,9 +402,12 @@ JaskelQueryResult *
 jaskel_query_result_construct_no_exec (GType object_type, JaskelQuery *query)
 {
   g_return_val_if_fail (query != NULL, NULL);
-  /* Setting the query directly spares the property machinery on the
-   * path every statement takes. */
-  JaskelQueryResult *self = (JaskelQueryResult *) g_object_new (object_type, NULL);
+  /* A released result of the query is taken again; otherwise setting the
+   * query directly spares the property machinery on the path every
+   * statement takes. */
+  JaskelQueryResult *self = object_type == JASKEL_TYPE_QUERY_RESULT ? jaskel_query_take_spare_result (query) : NULL;
+  if (self == NULL)
+    self = (JaskelQueryResult *) g_object_new (object_type, NULL);
   QR_PRIV (self)->query = (JaskelQuery *) g_object_ref (query);
   jaskel_query_result_setup ((GObject *) self);
   return self;
@@ -267,8 +424,11 @@ jaskel_query_result_construct (GType object_type, JaskelQuery *query, GError **e
 {
   g_return_val_if_fail (query != NULL, NULL);
   JaskelQueryResult *self = jaskel_query_result_construct_no_exec (object_type, query);
+  QueryResultPriv *p = QR_PRIV (self);
   GError *err = NULL;
-  query_result_next (JASKEL_RECORD_SET (self), &err);
+  p->unseen = TRUE;
+  query_result_next ((JaskelRecordSet *) self, &err);
+  p->unseen = FALSE;
   if (err) {
     g_object_unref (self);
     JASKEL_PROPAGATE (error, err);
@@ -288,8 +448,11 @@ jaskel_query_result_construct_no_lock (GType object_type, JaskelQuery *query, GE
 {
   g_return_val_if_fail (query != NULL, NULL);
   JaskelQueryResult *self = jaskel_query_result_construct_no_exec (object_type, query);
+  QueryResultPriv *p = QR_PRIV (self);
   GError *err = NULL;
+  p->unseen = TRUE;
   jaskel_query_result_next_internal (self, &err);
+  p->unseen = FALSE;
   if (err) {
     g_object_unref (self);
     JASKEL_PROPAGATE (error, err);
@@ -313,10 +476,12 @@ jaskel_query_result_construct_insert (GType object_type, JaskelQuery *query, gin
   JaskelQueryResult *self = jaskel_query_result_construct_no_exec (object_type, query);
   QueryResultPriv *p = QR_PRIV (self);
   GError *err = NULL;
-  jaskel_query_result_acquire_locks (self, p->queryable, p->db);
+  lock_for_step (p);
+  p->unseen = TRUE;
   jaskel_query_result_next_internal (self, &err);
+  p->unseen = FALSE;
   gint64 id = jaskel_database_get_last_insert_id (p->db);
-  jaskel_query_result_release_locks (self, p->queryable, p->db);
+  unlock_after_step (p);
   if (err) {
     g_object_unref (self);
     JASKEL_PROPAGATE (error, err);
@@ -354,15 +519,16 @@ jaskel_query_result_release_locks (JaskelQueryResult *self, JaskelQueryable *que
 static void
 jaskel_query_result_set_finished (JaskelQueryResult *self)
 {
-  QR_PRIV (self)->finished = TRUE;
-  g_object_notify_by_pspec ((GObject *) self, finished_pspec);
+  QueryResultPriv *p = QR_PRIV (self);
+  p->finished = TRUE;
+  if (!p->unseen)
+    g_object_notify_by_pspec ((GObject *) self, finished_pspec);
 }
 
-gboolean
-jaskel_query_result_next_internal (JaskelQueryResult *self, GError **error)
+/* One step; the caller holds the locks. */
+static inline gboolean
+step (JaskelQueryResult *self, QueryResultPriv *p, GError **error)
 {
-  g_return_val_if_fail (self != NULL, FALSE);
-  QueryResultPriv *p = QR_PRIV (self);
   if (p->finished)
     return FALSE;
   if (p->stmt == NULL) {
@@ -383,7 +549,8 @@ jaskel_query_result_next_internal (JaskelQueryResult *self, GError **error)
   if (timed)
     p->elapsed_us += g_get_monotonic_time () - t0;
   if (rc == SQLITE_ROW) {
-    JASKEL_EMIT_IF_HEARD (self, signals[SIG_RECEIVED_ROW], 0);
+    if (!p->unseen)
+      g_signal_emit (self, signals[SIG_RECEIVED_ROW], 0);
     return TRUE;
   }
   if (rc == SQLITE_DONE) {
@@ -395,15 +562,20 @@ jaskel_query_result_next_internal (JaskelQueryResult *self, GError **error)
 }
 
 gboolean
+jaskel_query_result_next_internal (JaskelQueryResult *self, GError **error)
+{
+  g_return_val_if_fail (self != NULL, FALSE);
+  return step (self, QR_PRIV (self), error);
+}
+
+gboolean
 query_result_next (JaskelRecordSet *rs, GError **error)
 {
   JaskelQueryResult *self = (JaskelQueryResult *) rs;
   QueryResultPriv *p = QR_PRIV (self);
-  p->qiface->lock (p->queryable);
-  jaskel_database_step_lock (p->db);
-  gboolean r = jaskel_query_result_next_internal (self, error);
-  jaskel_database_step_unlock (p->db);
-  p->qiface->unlock (p->queryable);
+  lock_for_step (p);
+  gboolean r = step (self, p, error);
+  unlock_after_step (p);
   return r;
 }
 
@@ -413,10 +585,10 @@ jaskel_query_result_complete (JaskelQueryResult *self, GError **error)
   g_return_if_fail (self != NULL);
   QueryResultPriv *p = QR_PRIV (self);
   GError *err = NULL;
-  jaskel_query_result_acquire_locks (self, p->queryable, p->db);
+  lock_for_step (p);
   while (!p->finished && err == NULL)
     jaskel_query_result_next_internal (self, &err);
-  jaskel_query_result_release_locks (self, p->queryable, p->db);
+  unlock_after_step (p);
   if (err)
     g_propagate_error (error, err);
 }
@@ -866,7 +1038,7 @@ jaskel_query_result_field_origin_table (JaskelQueryResult *self, gint field, GEr
 JaskelQuery *jaskel_query_result_get_query (JaskelQueryResult *self)
 { g_return_val_if_fail (self != NULL, NULL); return QR_PRIV (self)->query; }
 JaskelValueArray *jaskel_query_result_get_bindings (JaskelQueryResult *self)
-{ g_return_val_if_fail (self != NULL, NULL); return QR_PRIV (self)->bindings; }
+{ g_return_val_if_fail (self != NULL, NULL); return jaskel_value_array_share (QR_PRIV (self)->bindings); }
 
 gint
 jaskel_query_result_get_full_scan_steps (JaskelQueryResult *self)

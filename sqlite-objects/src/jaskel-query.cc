@@ -13,6 +13,8 @@ struct QueryPriv {
   JaskelValueArray *bindings;
   gboolean auto_clear;
   gint parameter_count;
+  /* A released result kept for the next execution (owned reference). */
+  gpointer spare_result;
 };
 
 static void jaskel_query_initable_init (GInitableIface *iface);
@@ -72,6 +74,7 @@ jaskel_query_real_init (JaskelQuery *self, GCancellable *cancellable, GError **e
   if (p->bindings)
     g_object_unref (p->bindings);
   p->bindings = jaskel_value_array_new (p->parameter_count);
+  jaskel_value_array_keep_private (p->bindings);
   return TRUE;
 }
 
@@ -112,6 +115,9 @@ jaskel_query_finalize (GObject *obj)
     sqlite3_finalize (stmt);
     p->stmt = NULL;
   }
+  JaskelQueryResult *spare = jaskel_query_take_spare_result (self);
+  if (spare)
+    g_object_unref (spare);
   if (p->queryable)
     g_object_unref (p->queryable);
   g_free (p->sql);
@@ -273,7 +279,13 @@ jaskel_query_get_bindings (JaskelQuery *self)
 {
   g_return_val_if_fail (self != NULL, NULL);
   QueryPriv *p = Q_PRIV (self);
-  return p->bindings ? JASKEL_VALUE_ARRAY (g_object_ref (p->bindings)) : NULL;
+  return p->bindings ? (JaskelValueArray *) g_object_ref (jaskel_value_array_share (p->bindings)) : NULL;
+}
+
+JaskelValueArray *
+jaskel_query_peek_bindings (JaskelQuery *self)
+{
+  return Q_PRIV (self)->bindings;
 }
 
 /* ---- Statement lending ---- */
@@ -296,6 +308,24 @@ jaskel_query_return_stmt (JaskelQuery *self)
 {
   g_return_if_fail (self != NULL);
   g_atomic_int_set (&Q_PRIV (self)->stmt_lent, 0);
+}
+
+JaskelQueryResult *
+jaskel_query_take_spare_result (JaskelQuery *self)
+{
+  QueryPriv *p = Q_PRIV (self);
+  for (;;) {
+    gpointer spare = g_atomic_pointer_get (&p->spare_result);
+    if (spare == NULL || g_atomic_pointer_compare_and_exchange (&p->spare_result, spare, NULL))
+      return (JaskelQueryResult *) spare;
+  }
+}
+
+void
+jaskel_query_keep_spare_result (JaskelQuery *self, JaskelQueryResult *result)
+{
+  if (!g_atomic_pointer_compare_and_exchange (&Q_PRIV (self)->spare_result, NULL, result))
+    g_object_unref (result);
 }
 
 /* ---- Parameters ---- */
@@ -549,7 +579,7 @@ jaskel_query_execute_insert (JaskelQuery *self, const gchar *first_parameter_nam
   gint64 id = 0;
   JaskelQueryResult *r = jaskel_query_result_new_insert (self, &id, &err);
   if (r)
-    g_object_unref (r);
+    jaskel_query_result_drop_unseen (r);
   if (err) {
     g_propagate_error (error, err);
     return 0;

@@ -161,7 +161,7 @@ jaskel_queryable_flush_queue (GRecMutex *queue_lock, GQueue **queue_ptr, gint *q
     jaskel_query_result_next_internal (r, &err);
     jaskel_database_step_unlock (db);
     g_object_unref (db);
-    g_object_unref (r);
+    jaskel_query_result_drop_unseen (r);
     if (err) {
       if (err->domain == JASKEL_ERROR)
         jaskel_critical ("Unable to execute queued query: %s", err->message);
@@ -349,7 +349,7 @@ jaskel_queryable_execute_insert (JaskelQueryable *self, const gchar *sql, GError
   if (err == NULL) {
     JaskelQueryResult *r = jaskel_query_result_new_insert (q, &id, &err);
     if (r)
-      g_object_unref (r);
+      jaskel_query_result_drop_unseen (r);
   }
   g_object_unref (q);
   if (JASKEL_PROPAGATE (error, err))

@@ -5,7 +5,7 @@ struct _JaskelTransaction {
   GObject parent_instance;
   JaskelTransactionStatus status;
   JaskelQueryable *parent;
-  GRecMutex lock;
+  JaskelRecLock lock;
   GQueue *queue;
   GRecMutex queue_lock;
   gint queued;
@@ -21,18 +21,20 @@ enum { PROP_0, PROP_STATUS, PROP_PARENT, PROP_DATABASE };
 enum { SIG_RESOLVED, N_SIGNALS };
 static guint signals[N_SIGNALS];
 
+/* The interface calls these for transactions only: no checked casts on
+ * the path of every step. */
 static void
 tr_lock (JaskelQueryable *q)
 {
-  g_rec_mutex_lock (&JASKEL_TRANSACTION (q)->lock);
+  jaskel_rec_lock_lock (&((JaskelTransaction *) q)->lock);
 }
 
 static void
 tr_unlock (JaskelQueryable *q)
 {
-  JaskelTransaction *self = JASKEL_TRANSACTION (q);
+  JaskelTransaction *self = (JaskelTransaction *) q;
   jaskel_queryable_flush_queue (&self->queue_lock, &self->queue, &self->queued);
-  g_rec_mutex_unlock (&self->lock);
+  jaskel_rec_lock_unlock (&self->lock);
 }
 
 static void
@@ -167,7 +169,7 @@ jaskel_transaction_finalize (GObject *obj)
   JaskelTransaction *self = JASKEL_TRANSACTION (obj);
   if (self->parent)
     g_object_unref (self->parent);
-  g_rec_mutex_clear (&self->lock);
+  jaskel_rec_lock_clear (&self->lock);
   if (self->queue)
     g_queue_free_full (self->queue, g_object_unref);
   g_rec_mutex_clear (&self->queue_lock);
@@ -201,7 +203,7 @@ jaskel_transaction_set_property (GObject *obj, guint id, const GValue *value, GP
 static void
 jaskel_transaction_init (JaskelTransaction *self)
 {
-  g_rec_mutex_init (&self->lock);
+  jaskel_rec_lock_init (&self->lock);
   g_rec_mutex_init (&self->queue_lock);
 }
 

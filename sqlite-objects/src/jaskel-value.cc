@@ -137,6 +137,9 @@ struct ValueArrayPriv {
   std::vector<GValue *> own;
   bool has_map = false;
   std::vector<int> map;
+  /* 1 while no one outside the library holds the array, so that no one
+   * can listen to it either. */
+  gint unshared = 0;
 };
 
 typedef ValueArrayPriv JaskelValueArrayPrivate;
@@ -284,6 +287,32 @@ jaskel_value_array_get (JaskelValueArray *self, gint index)
   }
 }
 
+void
+jaskel_value_array_keep_private (JaskelValueArray *self)
+{
+  g_atomic_int_set (&VA_PRIV (self)->unshared, 1);
+}
+
+JaskelValueArray *
+jaskel_value_array_share (JaskelValueArray *self)
+{
+  if (self != NULL)
+    g_atomic_int_set (&VA_PRIV (self)->unshared, 0);
+  return self;
+}
+
+GValue *const *
+jaskel_value_array_peek_values (JaskelValueArray *self, gint *length)
+{
+  ValueArrayPriv *p = VA_PRIV (self);
+  if (p->source != NULL || p->has_map) {
+    *length = jaskel_value_array_get_length (self);
+    return NULL;
+  }
+  *length = (gint) p->own.size ();
+  return p->own.data ();
+}
+
 /* Grows or shrinks the own values (and the position map, if any). */
 static void
 jaskel_value_array_set_values_length (JaskelValueArray *self, gint n)
@@ -302,7 +331,11 @@ jaskel_value_array_set_values_length (JaskelValueArray *self, gint n)
     p->map.resize (n, -1);
 }
 
-static void
+/* Makes room for the value and emits "value-changed::before".  Returns
+ * whether anyone listens: a handler of the plain signal also hears the
+ * detailed one, so when nobody heard the first emission (and so nobody
+ * could connect meanwhile) the second one is skipped without asking again. */
+static gboolean
 jaskel_value_array_prepare_set (JaskelValueArray *self, gint index)
 {
   ValueArrayPriv *p = VA_PRIV (self);
@@ -311,16 +344,22 @@ jaskel_value_array_prepare_set (JaskelValueArray *self, gint index)
     jaskel_value_array_insert_padding (self, n, 1);
   else if (!p->has_own)
     jaskel_value_array_set_values_length (self, n);
-  JASKEL_EMIT_IF_HEARD (self, va_signals[VA_VALUE_CHANGED], before_quark, index);
+  if (g_atomic_int_get (&p->unshared))
+    return FALSE;
+  if (!g_signal_has_handler_pending (self, va_signals[VA_VALUE_CHANGED], before_quark, FALSE))
+    return FALSE;
+  g_signal_emit (self, va_signals[VA_VALUE_CHANGED], before_quark, index);
+  return TRUE;
 }
 
 static void
-jaskel_value_array_finish_set (JaskelValueArray *self, gint index)
+jaskel_value_array_finish_set (JaskelValueArray *self, gint index, gboolean heard)
 {
   ValueArrayPriv *p = VA_PRIV (self);
   if (p->has_map && (size_t) index < p->map.size ())
     p->map[index] = -1;
-  JASKEL_EMIT_IF_HEARD (self, va_signals[VA_VALUE_CHANGED], 0, index);
+  if (heard)
+    JASKEL_EMIT_IF_HEARD (self, va_signals[VA_VALUE_CHANGED], 0, index);
 }
 
 static void
@@ -332,11 +371,11 @@ store_value (JaskelValueArray *self, gint index, GValue *owned)
     free_value (owned);
     return;
   }
-  jaskel_value_array_prepare_set (self, index);
+  gboolean heard = jaskel_value_array_prepare_set (self, index);
   ValueArrayPriv *p = VA_PRIV (self);
   free_value (p->own[index]);
   p->own[index] = owned;
-  jaskel_value_array_finish_set (self, index);
+  jaskel_value_array_finish_set (self, index, heard);
 }
 
 void
@@ -371,19 +410,36 @@ reusable_slot (JaskelValueArray *self, gint index, GType t)
   do {                                                                      \
     GValue *slot = reusable_slot (self, index, T);                          \
     if (slot != NULL) {                                                     \
-      jaskel_value_array_prepare_set (self, index);                         \
+      gboolean heard = jaskel_value_array_prepare_set (self, index);        \
       setter (slot, value);                                                 \
-      jaskel_value_array_finish_set (self, index);                          \
+      jaskel_value_array_finish_set (self, index, heard);                   \
       return;                                                               \
     }                                                                       \
   } while (0)
+
+/* Most bindings replace a text with one no longer than it (the next row's
+ * key, name or date): the value's own copy takes the new text in place,
+ * which spares an allocation and a release per binding. */
+static void
+replace_string (GValue *slot, const gchar *value)
+{
+  gchar *own = (gchar *) slot->data[0].v_pointer;
+  if (own != NULL && (slot->data[1].v_uint & G_VALUE_NOCOPY_CONTENTS) == 0) {
+    size_t length = strlen (value);
+    if (length <= strlen (own)) {
+      memmove (own, value, length + 1);
+      return;
+    }
+  }
+  g_value_set_string (slot, value);
+}
 
 void
 jaskel_value_array_set_string (JaskelValueArray *self, gint index, const gchar *value)
 {
   g_return_if_fail (self != NULL);
   g_return_if_fail (value != NULL);
-  STORE_IN_PLACE (G_TYPE_STRING, g_value_set_string);
+  STORE_IN_PLACE (G_TYPE_STRING, replace_string);
   GValue *v = new_value (G_TYPE_STRING);
   g_value_set_string (v, value);
   store_value (self, index, v);

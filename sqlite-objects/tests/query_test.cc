@@ -39,6 +39,16 @@ protected:
   JaskelDatabase *db = nullptr;
 };
 
+/* A field of the current row as text, the copy released. */
+static std::string
+fetched (JaskelRecord *rec, gint field)
+{
+  gchar *s = jaskel_record_fetch_string (rec, field, NULL);
+  std::string out = s ? s : "<null>";
+  g_free (s);
+  return out;
+}
+
 TEST_F (QueryTest, TextAndTail)
 {
   const char *sql = "SELECT 1; SELECT 2";
@@ -127,9 +137,9 @@ TEST_F (QueryTest, BindingKinds)
   JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
   ASSERT_NE (r, nullptr);
   JaskelRecord *rec = JASKEL_RECORD (r);
-  EXPECT_STREQ (jaskel_record_fetch_string (rec, 0, &err), "null");
-  EXPECT_STREQ (jaskel_record_fetch_string (rec, 2, &err), "blob");
-  EXPECT_STREQ (jaskel_record_fetch_string (rec, 3, &err), "real");
+  EXPECT_EQ (fetched (rec, 0), "null");
+  EXPECT_EQ (fetched (rec, 2), "blob");
+  EXPECT_EQ (fetched (rec, 3), "real");
   EXPECT_DOUBLE_EQ (jaskel_record_fetch_double (rec, 4, &err), 2.5);
   g_object_unref (r);
   GValue bad = G_VALUE_INIT;
@@ -147,7 +157,7 @@ TEST_F (QueryTest, SetListTriples)
   JaskelQuery *q = jaskel_query_new (Q (), "SELECT typeof(:a), :b", &err);
   JaskelQueryResult *r = jaskel_query_execute (q, ":a", &err, G_TYPE_POINTER, ":b", G_TYPE_INT, 5, NULL);
   ASSERT_NE (r, nullptr);
-  EXPECT_STREQ (jaskel_record_fetch_string (JASKEL_RECORD (r), 0, &err), "null");
+  EXPECT_EQ (fetched (JASKEL_RECORD (r), 0), "null");
   EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 1, &err), 5);
   g_object_unref (r);
   r = jaskel_query_execute (q, ":b", &err, G_TYPE_INT, 6, ":a", G_TYPE_BOOLEAN, TRUE, NULL);
@@ -287,7 +297,7 @@ TEST_F (QueryTest, AutoClearEmptiesBindings)
   jaskel_query_set_auto_clear (q, TRUE);
   jaskel_query_set_string (q, "a", "text", &err);
   JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
-  EXPECT_STREQ (jaskel_record_fetch_string (JASKEL_RECORD (r), 0, &err), "text");
+  EXPECT_EQ (fetched (JASKEL_RECORD (r), 0), "text");
   g_object_unref (r);
   JaskelValueArray *b = jaskel_query_get_bindings (q);
   EXPECT_EQ (jaskel_value_array_get (b, 0), nullptr);
@@ -318,5 +328,109 @@ TEST_F (QueryTest, QueryExecutedOncePerResult)
   for (int i = 0; i < 3; i++)
     g_object_unref (jaskel_query_execute (q, NULL, &err));
   EXPECT_EQ (count, 3);
+  g_object_unref (q);
+}
+
+static void
+on_value_changed (JaskelValueArray *, gint index, gpointer data)
+{
+  ((std::vector<int> *) data)->push_back (index);
+}
+
+/* Binding stores into the query's bindings array; whoever got hold of the
+ * array, by whichever accessor, hears every change before and after. */
+TEST_F (QueryTest, BindingChangesReachListenersOfTheBindings)
+{
+  struct Way {
+    const char *what;
+    JaskelValueArray *(*get) (JaskelQuery *q, JaskelQueryResult *r);
+  } ways[] = {
+    { "query", [] (JaskelQuery *q, JaskelQueryResult *) { return jaskel_query_get_bindings (q); } },
+    { "result", [] (JaskelQuery *, JaskelQueryResult *r) {
+        return (JaskelValueArray *) g_object_ref (jaskel_query_result_get_bindings (r));
+      } },
+    { "property", [] (JaskelQuery *, JaskelQueryResult *r) {
+        JaskelValueArray *a = NULL;
+        g_object_get (r, "bindings", &a, NULL);
+        return a;
+      } },
+  };
+  for (const Way &way : ways) {
+    SCOPED_TRACE (way.what);
+    GError *err = NULL;
+    JaskelQuery *q = jaskel_query_new (Q (), "SELECT :a, :b", &err);
+    ASSERT_NE (q, nullptr);
+    jaskel_query_bind_int (q, 0, 1, &err);
+    JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+    ASSERT_NE (r, nullptr);
+    JaskelValueArray *bindings = way.get (q, r);
+    g_object_unref (r);
+    std::vector<int> before, any;
+    g_signal_connect (bindings, "value-changed::before", G_CALLBACK (on_value_changed), &before);
+    g_signal_connect (bindings, "value-changed", G_CALLBACK (on_value_changed), &any);
+    jaskel_query_bind_int (q, 0, 2, &err);
+    jaskel_query_bind_string (q, 1, "x", &err);
+    jaskel_query_bind_int64 (q, 1, 3, &err);
+    EXPECT_EQ (err, nullptr);
+    EXPECT_EQ (before, (std::vector<int>{ 0, 1, 1 }));
+    /* A handler without detail hears the emissions before and after. */
+    EXPECT_EQ (any, (std::vector<int>{ 0, 0, 1, 1, 1, 1 }));
+    g_signal_handlers_disconnect_by_data (bindings, &before);
+    g_signal_handlers_disconnect_by_data (bindings, &any);
+    g_object_unref (bindings);
+    g_object_unref (q);
+  }
+}
+
+/* The statement keeps the values it was bound with while its result steps,
+ * whatever happens to the bindings meanwhile. */
+TEST_F (QueryTest, RunningStatementKeepsItsValues)
+{
+  run ("INSERT INTO t (a, b) VALUES (1, 'x'), (2, 'x'), (3, 'y');");
+  GError *err = NULL;
+  /* No sorting: the rows, and the comparison with :b, come step by step. */
+  JaskelQuery *q = jaskel_query_new (Q (), "SELECT a FROM t WHERE b = :b", &err);
+  ASSERT_NE (q, nullptr);
+  struct Change {
+    const char *what;
+    void (*apply) (JaskelQuery *q);
+  } changes[] = {
+    { "shorter", [] (JaskelQuery *q) { jaskel_query_bind_string (q, 0, "", NULL); } },
+    { "same length", [] (JaskelQuery *q) { jaskel_query_bind_string (q, 0, "y", NULL); } },
+    { "longer", [] (JaskelQuery *q) { jaskel_query_bind_string (q, 0, "a much longer text than x", NULL); } },
+    { "cleared", [] (JaskelQuery *q) { jaskel_query_clear (q); } },
+  };
+  for (const Change &c : changes) {
+    SCOPED_TRACE (c.what);
+    jaskel_query_bind_string (q, 0, "x", &err);
+    JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+    ASSERT_NE (r, nullptr);
+    EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err), 1);
+    c.apply (q);
+    EXPECT_TRUE (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err));
+    EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err), 2);
+    EXPECT_FALSE (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err));
+    EXPECT_EQ (err, nullptr);
+    g_object_unref (r);
+  }
+  g_object_unref (q);
+}
+
+/* Empty texts and blobs reach SQLite as empty values of their kind. */
+TEST_F (QueryTest, EmptyTextAndBlob)
+{
+  GError *err = NULL;
+  JaskelQuery *q = jaskel_query_new (Q (), "SELECT typeof(:t), length(:t), typeof(:b), length(:b)", &err);
+  ASSERT_NE (q, nullptr);
+  jaskel_query_set_string (q, "t", "", &err);
+  jaskel_query_set_blob (q, "b", NULL, 0, &err);
+  ASSERT_EQ (err, nullptr);
+  JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+  ASSERT_NE (r, nullptr);
+  std::vector<std::string> got;
+  for (int i = 0; i < 4; i++)
+    got.push_back (fetched (JASKEL_RECORD (r), i));
+  EXPECT_EQ (got, (std::vector<std::string>{ "text", "0", "blob", "0" }));
+  g_object_unref (r);
   g_object_unref (q);
 }

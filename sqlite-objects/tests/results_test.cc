@@ -112,6 +112,137 @@ TEST_F (ResultTest, TwoResultsOfOneQuery)
   g_object_unref (q);
 }
 
+struct Counts {
+  int rows = 0;
+  int released = 0;
+};
+
+static void
+count_release (gpointer data)
+{
+  ((Counts *) data)->released++;
+}
+
+static void
+count_weak_release (gpointer data, GObject *)
+{
+  ((Counts *) data)->released++;
+}
+
+static void
+count_row (JaskelQueryResult *, gpointer data)
+{
+  ((Counts *) data)->rows++;
+}
+
+/* A released result may serve the query's next execution: whatever was
+ * attached to it is let go when it is released, and nothing of it reaches
+ * the next execution. */
+TEST_F (ResultTest, ReleasedResultLeavesNothingBehind)
+{
+  fill (3);
+  GError *err = NULL;
+  JaskelQuery *q = jaskel_query_new (Q (), "SELECT v FROM n ORDER BY v", &err);
+  ASSERT_NE (q, nullptr);
+  struct Case {
+    const char *what;
+    void (*attach) (JaskelQueryResult *r, Counts *counts);
+    int released;
+    int rows;
+  } cases[] = {
+    { "data", [] (JaskelQueryResult *r, Counts *c) { g_object_set_data_full (G_OBJECT (r), "mark", c, count_release); }, 1, 0 },
+    { "weak reference", [] (JaskelQueryResult *r, Counts *c) { g_object_weak_ref (G_OBJECT (r), count_weak_release, c); }, 1, 0 },
+    { "handler", [] (JaskelQueryResult *r, Counts *c) {
+        g_signal_connect_data (r, "received-row", G_CALLBACK (count_row), c,
+                               (GClosureNotify) (void (*) (void)) count_release, (GConnectFlags) 0);
+      }, 1, 1 },
+    { "nothing", [] (JaskelQueryResult *, Counts *) {}, 0, 0 },
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE (c.what);
+    Counts counts;
+    JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+    ASSERT_NE (r, nullptr);
+    c.attach (r, &counts);
+    jaskel_record_set_next (JASKEL_RECORD_SET (r), &err);
+    g_object_unref (r);
+    EXPECT_EQ (counts.released, c.released);
+    EXPECT_EQ (counts.rows, c.rows);
+    /* The next execution starts afresh: first row, not finished, nothing
+     * attached, nobody told of its rows. */
+    JaskelQueryResult *next = jaskel_query_execute (q, NULL, &err);
+    ASSERT_NE (next, nullptr);
+    EXPECT_EQ (g_object_get_data (G_OBJECT (next), "mark"), nullptr);
+    EXPECT_FALSE (jaskel_query_result_get_finished (next));
+    EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (next), 0, &err), 1);
+    while (jaskel_record_set_next (JASKEL_RECORD_SET (next), &err))
+      ;
+    EXPECT_EQ (err, nullptr);
+    EXPECT_TRUE (jaskel_query_result_get_finished (next));
+    g_object_unref (next);
+    EXPECT_EQ (counts.rows, c.rows);
+    EXPECT_EQ (counts.released, c.released);
+  }
+  g_object_unref (q);
+}
+
+static void
+count_notify (GObject *, GParamSpec *, gpointer data)
+{
+  ((Counts *) data)->released++;
+}
+
+/* Every row stepped after a caller got the result is announced, and so is
+ * the end: a result made without executing announces its first row too. */
+TEST_F (ResultTest, RowsAndEndAnnouncedToListeners)
+{
+  fill (4);
+  GError *err = NULL;
+  JaskelQuery *q = jaskel_query_new (Q (), "SELECT v FROM n ORDER BY v", &err);
+  for (bool executed : { true, false }) {
+    SCOPED_TRACE (executed ? "executed" : "not executed");
+    JaskelQueryResult *r = executed ? jaskel_query_execute (q, NULL, &err) : jaskel_query_result_new_no_exec (q);
+    ASSERT_NE (r, nullptr);
+    Counts rows, ends;
+    g_signal_connect (r, "received-row", G_CALLBACK (count_row), &rows);
+    g_signal_connect (r, "notify::finished", G_CALLBACK (count_notify), &ends);
+    while (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err))
+      ;
+    EXPECT_EQ (err, nullptr);
+    EXPECT_EQ (rows.rows, executed ? 3 : 4);
+    EXPECT_EQ (ends.released, 1);
+    g_object_unref (r);
+  }
+  g_object_unref (q);
+}
+
+/* A result may outlive its query, and a query may be dropped while it keeps
+ * a released result. */
+TEST_F (ResultTest, ResultsAndQueriesReleasedInAnyOrder)
+{
+  fill (2);
+  GError *err = NULL;
+  for (bool query_first : { true, false }) {
+    SCOPED_TRACE (query_first ? "query first" : "result first");
+    JaskelQuery *q = jaskel_query_new (Q (), "SELECT v FROM n ORDER BY v", &err);
+    g_object_unref (jaskel_query_execute (q, NULL, &err));
+    JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+    ASSERT_NE (r, nullptr);
+    Counts query_gone;
+    g_object_weak_ref (G_OBJECT (q), count_weak_release, &query_gone);
+    if (query_first) {
+      g_object_unref (q);
+      EXPECT_EQ (query_gone.released, 0);
+      EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err), 1);
+      g_object_unref (r);
+    } else {
+      g_object_unref (r);
+      g_object_unref (q);
+    }
+    EXPECT_EQ (query_gone.released, 1);
+  }
+}
+
 TEST_F (ResultTest, ConstraintViolationLeavesQueryableUnlocked)
 {
   GError *err = NULL;

@@ -1,5 +1,6 @@
 // Savepoint transactions.
 #include "test-support.h"
+#include <atomic>
 #include <thread>
 
 class TransactionTest : public ::testing::Test {
@@ -244,4 +245,63 @@ TEST_F (TransactionTest, QueueFromAnotherThreadRunsBeforeNextLock)
   locker.join ();
   EXPECT_EQ (seen, 1);
   g_object_unref (q);
+}
+
+/* The lock of a transaction and of a database is recursive for its holder
+ * and keeps every other thread out until the holder let go as often as it
+ * took it. */
+static void
+check_lock_recursive_and_exclusive (JaskelQueryable *q)
+{
+  jaskel_queryable_lock (q);
+  jaskel_queryable_lock (q);
+  std::atomic<bool> other_holds (false);
+  std::thread other ([&] {
+    jaskel_queryable_lock (q);
+    other_holds = true;
+    jaskel_queryable_unlock (q);
+  });
+  jaskel_queryable_unlock (q);
+  EXPECT_FALSE (other_holds);
+  jaskel_queryable_unlock (q);
+  other.join ();
+  EXPECT_TRUE (other_holds);
+}
+
+TEST_F (TransactionTest, LockIsRecursiveAndExclusive)
+{
+  GError *err = NULL;
+  JaskelTransaction *trans = jaskel_queryable_begin_transaction (Q (), &err);
+  ASSERT_NE (trans, nullptr);
+  check_lock_recursive_and_exclusive (JASKEL_QUERYABLE (trans));
+  /* An open transaction holds its database's lock: check it afterwards. */
+  jaskel_transaction_commit (trans, &err);
+  EXPECT_EQ (err, nullptr);
+  g_object_unref (trans);
+  check_lock_recursive_and_exclusive (Q ());
+}
+
+/* Threads that insert through the same database at once, each with its own
+ * prepared query, lose no row. */
+TEST_F (TransactionTest, ThreadsInsertingAtOnce)
+{
+  const int threads = 4, rows = 50;
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; t++)
+    workers.emplace_back ([&, t] {
+      GError *err = NULL;
+      JaskelQuery *q = jaskel_query_new (Q (), "INSERT INTO t (a) VALUES (:a);", &err);
+      for (int i = 0; i < rows && q != NULL; i++) {
+        jaskel_query_bind_int (q, 0, t * rows + i, &err);
+        JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+        if (r)
+          g_object_unref (r);
+      }
+      EXPECT_EQ (err, nullptr);
+      if (q)
+        g_object_unref (q);
+    });
+  for (std::thread &w : workers)
+    w.join ();
+  EXPECT_EQ (count (Q ()), threads * rows);
 }

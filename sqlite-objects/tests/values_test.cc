@@ -171,3 +171,35 @@ TEST (ValueArray, CopyOnWriteView)
   g_object_unref (view);
   g_object_unref (src);
 }
+
+static std::string
+slot_string (JaskelValueArray *a, gint i)
+{
+  GValue *v = jaskel_value_array_get (a, i);
+  return v && G_VALUE_HOLDS_STRING (v) && g_value_get_string (v) ? g_value_get_string (v) : "<none>";
+}
+
+/* A text slot set again holds exactly the new text, whether it is shorter,
+ * longer or a part of the text it replaces; a static text that the slot
+ * points at is replaced, never written over. */
+TEST (Values, TextSlotSetAgain)
+{
+  JaskelValueArray *a = jaskel_value_array_new (1);
+  jaskel_value_array_set_string (a, 0, "a longer text");
+  const char *steps[] = { "short", "", "a longer text again", "same length text!!!" };
+  for (const char *text : steps) {
+    jaskel_value_array_set_string (a, 0, text);
+    EXPECT_EQ (slot_string (a, 0), text);
+  }
+  /* The tail of the slot's own text. */
+  jaskel_value_array_set_string (a, 0, g_value_get_string (jaskel_value_array_get (a, 0)) + 5);
+  EXPECT_EQ (slot_string (a, 0), "length text!!!");
+  /* A slot that a caller pointed at a static text through the value it
+   * got from the array. */
+  static const char fixed[] = "static text";
+  g_value_set_static_string (jaskel_value_array_get (a, 0), fixed);
+  jaskel_value_array_set_string (a, 0, "other");
+  EXPECT_EQ (slot_string (a, 0), "other");
+  EXPECT_STREQ (fixed, "static text");
+  g_object_unref (a);
+}
