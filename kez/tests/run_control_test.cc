@@ -64,7 +64,7 @@ struct scripted_event
   /* The new process of a fork or vfork.  */
   struct ptid related = null_ptid;
   /* The program an exec started.  */
-  std::string path;
+  std::string path = {};
 };
 
 /* One resumption the debugger asked for.  */
