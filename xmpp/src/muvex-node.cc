@@ -22,8 +22,16 @@ namespace {
 /* Namespaces named only by peers.  Interning every URI a peer sends would
  * grow GLib's quark table for the life of the process, so a URI that is
  * not already a quark gets a number of its own above PEER_NS_BIT, counted
- * by the nodes and attributes that use it and forgotten with the last. */
+ * by the nodes and attributes that use it.  When the last of them goes, the
+ * number is kept for a while among the few last idle ones (a stream names
+ * the same namespace in stanza after stanza), and forgotten when it leaves
+ * them.  Numbers are never reused, so a number that is no longer known
+ * names nothing. */
 constexpr GQuark PEER_NS_BIT = 0x80000000u;
+
+/* Idle peer namespaces kept, and the longest URI kept among them. */
+constexpr gsize IDLE_PEER_NS = 16;
+constexpr gsize IDLE_PEER_NS_URI_MAX = 256;
 
 /* Attributes added to a new node that are compared pairwise rather than
  * through indexes. */
@@ -32,6 +40,7 @@ constexpr gsize SMALL_ATTRIBUTE_COUNT = 16;
 struct PeerNs {
   std::string uri;
   guint refs;
+  bool idle;
 };
 
 G_LOCK_DEFINE_STATIC (peer_ns);
@@ -49,6 +58,10 @@ typedef std::unordered_map<std::string, GQuark, UriHash, std::equal_to<>>
     PeerNsByUri;
 PeerNsByUri *peer_ns_by_uri;
 GQuark next_peer_ns = PEER_NS_BIT;
+/* The idle numbers, oldest first; one that came back into use stays here
+ * until its turn comes and is then passed over. */
+GQuark idle_peer_ns[IDLE_PEER_NS];
+gsize idle_peer_ns_next;
 
 bool
 is_peer_ns (GQuark q)
@@ -56,10 +69,32 @@ is_peer_ns (GQuark q)
   return (q & PEER_NS_BIT) != 0;
 }
 
-/* The number of @uri for a node that is about to take a reference: the
- * quark when the URI is one, else its peer number, made when needed. */
+/* Forgets a peer namespace; the lock is held. */
+void
+peer_ns_erase (std::unordered_map<GQuark, PeerNs>::iterator it)
+{
+  peer_ns_by_uri->erase (it->second.uri);
+  peer_ns_by_id->erase (it);
+}
+
+/* Takes a reference on a peer number still known; the lock is held. */
+bool
+peer_ns_ref_locked (GQuark q)
+{
+  if (peer_ns_by_id == NULL)
+    return false;
+  auto it = peer_ns_by_id->find (q);
+  if (it == peer_ns_by_id->end ())
+    return false;
+  it->second.refs++;
+  return true;
+}
+
+/* The number of @uri: the quark when the URI is one, else its peer number,
+ * made when needed and @create is set.  With @ref, a reference is taken on
+ * the number under the same lock that found it. */
 GQuark
-peer_ns_for_uri (const gchar *uri, gboolean create)
+peer_ns_lookup (const gchar *uri, gboolean create, gboolean ref)
 {
   /* A stream names the same few namespaces over and over: the quarks of
    * the last ones found are tried first, without the quark table's lock.
@@ -93,10 +128,18 @@ peer_ns_for_uri (const gchar *uri, gboolean create)
       while (peer_ns_by_id->count (next_peer_ns) != 0);
       q = next_peer_ns;
       peer_ns_by_uri->emplace (uri, q);
-      peer_ns_by_id->emplace (q, PeerNs { uri, 0 });
+      peer_ns_by_id->emplace (q, PeerNs { uri, 0, false });
     }
+  if (q != 0 && ref)
+    peer_ns_ref_locked (q);
   G_UNLOCK (peer_ns);
   return q;
+}
+
+GQuark
+peer_ns_for_uri (const gchar *uri, gboolean create)
+{
+  return peer_ns_lookup (uri, create, FALSE);
 }
 
 void
@@ -105,7 +148,7 @@ ns_ref (GQuark q)
   if (!is_peer_ns (q))
     return;
   G_LOCK (peer_ns);
-  (*peer_ns_by_id)[q].refs++;
+  peer_ns_ref_locked (q);
   G_UNLOCK (peer_ns);
 }
 
@@ -118,8 +161,26 @@ ns_unref (GQuark q)
   auto it = peer_ns_by_id->find (q);
   if (it != peer_ns_by_id->end () && --it->second.refs == 0)
     {
-      peer_ns_by_uri->erase (it->second.uri);
-      peer_ns_by_id->erase (it);
+      if (it->second.idle)
+        ; /* Still waits for its turn among the idle ones. */
+      else if (it->second.uri.size () > IDLE_PEER_NS_URI_MAX)
+        peer_ns_erase (it);
+      else
+        {
+          GQuark *slot = &idle_peer_ns[idle_peer_ns_next++ % IDLE_PEER_NS];
+          if (*slot != 0)
+            {
+              auto oldest = peer_ns_by_id->find (*slot);
+              if (oldest != peer_ns_by_id->end ())
+                {
+                  oldest->second.idle = false;
+                  if (oldest->second.refs == 0)
+                    peer_ns_erase (oldest);
+                }
+            }
+          *slot = q;
+          it->second.idle = true;
+        }
     }
   G_UNLOCK (peer_ns);
 }
@@ -258,6 +319,50 @@ strdup_validated (const gchar *str)
   return strndup_validated (str, -1);
 }
 
+/* What follows each node in its allocation: where the allocation ends.  A
+ * node the reader builds holds its attribute records, their list links and
+ * their texts in the same allocation; those go with the node, never on
+ * their own. */
+struct NodeBlock {
+  guintptr end;
+};
+static_assert (sizeof (MuvexNode) % alignof (MuvexNodeAttribute) == 0
+    && sizeof (NodeBlock) % alignof (MuvexNodeAttribute) == 0
+    && sizeof (MuvexNodeAttribute) % alignof (GSList) == 0,
+    "attribute records and links follow the node header aligned");
+
+NodeBlock *
+node_block (MuvexNode *node)
+{
+  return reinterpret_cast<NodeBlock *> (node + 1);
+}
+
+/* A node with all fields zero and @extra bytes of room after its header
+ * (see node_block_data). */
+MuvexNode *
+node_block_alloc (gsize extra)
+{
+  gsize size = sizeof (MuvexNode) + sizeof (NodeBlock) + extra;
+  MuvexNode *node = static_cast<MuvexNode *> (g_malloc (size));
+  memset (node, 0, sizeof (MuvexNode));
+  node_block (node)->end = reinterpret_cast<guintptr> (node) + size;
+  return node;
+}
+
+gchar *
+node_block_data (MuvexNode *node)
+{
+  return reinterpret_cast<gchar *> (node_block (node) + 1);
+}
+
+/* Whether @p lies inside @node's own allocation. */
+bool
+in_node_block (MuvexNode *node, const void *p)
+{
+  guintptr at = reinterpret_cast<guintptr> (p);
+  return at > reinterpret_cast<guintptr> (node) && at < node_block (node)->end;
+}
+
 MuvexNode *
 new_node (const gchar *name, GQuark ns)
 {
@@ -272,18 +377,37 @@ new_node (const gchar *name, GQuark ns)
       name = repaired = muvex_make_valid_utf8 (name, size);
       size = strlen (name);
     }
-  MuvexNode *result = static_cast<MuvexNode *> (
-      g_malloc0 (sizeof (MuvexNode) + size + 1));
-  result->name = reinterpret_cast<gchar *> (result + 1);
+  MuvexNode *result = node_block_alloc (size + 1);
+  result->name = node_block_data (result);
   memcpy (result->name, name, size);
+  result->name[size] = '\0';
   g_free (repaired);
   result->ns = ns;
   ns_ref (ns);
   return result;
 }
 
-/* A new attribute record holding copies of @key and the @value_size bytes
- * of @value (both made valid UTF-8) in the same allocation. */
+/* A new attribute record holding copies of @key and @value, valid UTF-8
+ * already, in the same allocation. */
+MuvexNodeAttribute *
+attribute_alloc_valid (const gchar *key, gsize key_size, const gchar *value,
+    gsize value_size)
+{
+  MuvexNodeAttribute *a = static_cast<MuvexNodeAttribute *> (
+      g_malloc (sizeof (MuvexNodeAttribute) + key_size + value_size + 2));
+  a->key = reinterpret_cast<gchar *> (a + 1);
+  memcpy (a->key, key, key_size);
+  a->key[key_size] = '\0';
+  a->value = a->key + key_size + 1;
+  memcpy (a->value, value, value_size);
+  a->value[value_size] = '\0';
+  a->prefix = NULL;
+  a->ns = 0;
+  return a;
+}
+
+/* The same for @key and the @value_size bytes of @value, both made valid
+ * UTF-8. */
 MuvexNodeAttribute *
 attribute_alloc (const gchar *key, const gchar *value, gsize value_size)
 {
@@ -299,27 +423,36 @@ attribute_alloc (const gchar *key, const gchar *value, gsize value_size)
       value = value_repaired = muvex_make_valid_utf8 (value, value_size);
       value_size = strlen (value);
     }
-  MuvexNodeAttribute *a = static_cast<MuvexNodeAttribute *> (
-      g_malloc (sizeof (MuvexNodeAttribute) + key_size + value_size + 2));
-  a->key = reinterpret_cast<gchar *> (a + 1);
-  memcpy (a->key, key, key_size);
-  a->key[key_size] = '\0';
-  a->value = a->key + key_size + 1;
-  memcpy (a->value, value, value_size);
-  a->value[value_size] = '\0';
-  a->prefix = NULL;
-  a->ns = 0;
+  MuvexNodeAttribute *a = attribute_alloc_valid (key, key_size, value,
+      value_size);
   g_free (key_repaired);
   g_free (value_repaired);
   return a;
 }
 
+/* Frees attribute @a of @owner. */
 void
-attribute_free (MuvexNodeAttribute *a)
+attribute_free (MuvexNode *owner, MuvexNodeAttribute *a)
 {
-  g_free (a->prefix);
   ns_unref (a->ns);
-  g_free (a);
+  if (!in_node_block (owner, a->prefix))
+    g_free (a->prefix);
+  if (!in_node_block (owner, a))
+    g_free (a);
+}
+
+/* Frees the links of @node's attribute list (not the records); the links
+ * of a parsed node's first attributes live in its own allocation. */
+void
+attribute_links_free (MuvexNode *node)
+{
+  for (GSList *l = node->attributes, *next; l != NULL; l = next)
+    {
+      next = l->next;
+      if (!in_node_block (node, l))
+        g_slist_free_1 (l);
+    }
+  node->attributes = NULL;
 }
 
 GQuark
@@ -414,6 +547,19 @@ extern "C" {
 gsize
 _muvex_node_peer_namespace_count (void)
 {
+  gsize n = 0;
+  G_LOCK (peer_ns);
+  if (peer_ns_by_id != NULL)
+    for (const auto &entry : *peer_ns_by_id)
+      if (entry.second.refs > 0)
+        n++;
+  G_UNLOCK (peer_ns);
+  return n;
+}
+
+gsize
+_muvex_node_peer_namespaces_kept (void)
+{
   G_LOCK (peer_ns);
   gsize n = peer_ns_by_id != NULL ? peer_ns_by_id->size () : 0;
   G_UNLOCK (peer_ns);
@@ -430,12 +576,6 @@ gboolean
 _muvex_node_ns_equal (GQuark a, GQuark b)
 {
   return ns_equal (a, b);
-}
-
-MuvexNode *
-_muvex_node_new_from_peer (const gchar *name, const gchar *ns)
-{
-  return new_node (name, peer_ns_for_uri (ns, TRUE));
 }
 
 void
@@ -474,24 +614,28 @@ muvex_node_free (MuvexNode *node)
 {
   /* Iterative, so that a deeply nested tree cannot exhaust the stack: the
    * children of each freed node join a list of nodes still to free. */
-  GSList *pending = node != NULL ? g_slist_prepend (NULL, node) : NULL;
+  GSList *pending = NULL;
 
-  while (pending != NULL)
+  for (MuvexNode *n = node; n != NULL; )
     {
-      MuvexNode *n = static_cast<MuvexNode *> (pending->data);
-      pending = g_slist_delete_link (pending, pending);
-
       g_free (n->content);
       g_free (n->language);
       ns_unref (n->ns);
 
       for (GSList *l = n->attributes; l != NULL; l = l->next)
-        attribute_free (static_cast<MuvexNodeAttribute *> (l->data));
-      g_slist_free (n->attributes);
+        attribute_free (n, static_cast<MuvexNodeAttribute *> (l->data));
+      attribute_links_free (n);
 
       pending = g_slist_concat (n->children, pending);
 
       g_free (n);
+
+      n = NULL;
+      if (pending != NULL)
+        {
+          n = static_cast<MuvexNode *> (pending->data);
+          pending = g_slist_delete_link (pending, pending);
+        }
     }
 }
 
@@ -554,29 +698,6 @@ _muvex_node_attribute_new (const gchar *key, const gchar *value,
   return a;
 }
 
-MuvexNodeAttribute *
-_muvex_node_attribute_new_from_peer (const gchar *key, const gchar *value,
-    gsize value_size, const gchar *ns, const gchar *prefix)
-{
-  /* A prefix the peer never declared names no namespace.  */
-  if (ns == NULL)
-    return _muvex_node_attribute_new (key, value, value_size, NULL);
-
-  GQuark q = peer_ns_for_uri (ns, FALSE);
-  if (q != 0 && !is_peer_ns (q))
-    {
-      /* A namespace this process knows: the peer's prefix is registered. */
-      muvex_node_attribute_ns_set_prefix (q, prefix);
-      return _muvex_node_attribute_new (key, value, value_size, ns);
-    }
-
-  MuvexNodeAttribute *a = attribute_alloc (key, value, value_size);
-  a->ns = peer_ns_for_uri (ns, TRUE);
-  ns_ref (a->ns);
-  a->prefix = g_strdup (prefix);
-  return a;
-}
-
 void
 _muvex_node_add_attributes (MuvexNode *node, MuvexNodeAttribute **attrs,
     gsize n_attrs)
@@ -600,7 +721,7 @@ _muvex_node_add_attributes (MuvexNode *node, MuvexNodeAttribute **attrs,
               if (o != NULL && (a->ns == 0 || a->ns == o->ns)
                   && strcmp (a->key, o->key) == 0)
                 {
-                  attribute_free (o);
+                  attribute_free (node, o);
                   attrs[j] = NULL;
                   break;
                 }
@@ -615,8 +736,7 @@ _muvex_node_add_attributes (MuvexNode *node, MuvexNodeAttribute **attrs,
   std::vector<MuvexNodeAttribute *> all;
   for (GSList *l = node->attributes; l != NULL; l = l->next)
     all.push_back (static_cast<MuvexNodeAttribute *> (l->data));
-  g_slist_free (node->attributes);
-  node->attributes = NULL;
+  attribute_links_free (node);
   all.insert (all.end (), attrs, attrs + n_attrs);
 
   std::unordered_map<std::string, std::set<gsize>> by_key;
@@ -645,7 +765,7 @@ _muvex_node_add_attributes (MuvexNode *node, MuvexNodeAttribute **attrs,
           MuvexNodeAttribute *o = all[old];
           by_key[o->key].erase (old);
           by_key_ns[{ o->key, o->ns }].erase (old);
-          attribute_free (o);
+          attribute_free (node, o);
           all[old] = NULL;
         }
 
@@ -659,14 +779,93 @@ _muvex_node_add_attributes (MuvexNode *node, MuvexNodeAttribute **attrs,
 }
 
 MuvexNode *
-_muvex_node_append_child (MuvexNode *node, GSList **last, const gchar *name,
-    const gchar *ns)
+_muvex_node_new_parsed (const gchar *name, gsize name_len, GQuark ns,
+    const MuvexParsedAttribute *attrs, gsize n_attrs)
 {
-  MuvexNode *child = new_node (name,
-      ns != NULL ? peer_ns_for_uri (ns, TRUE) : node->ns);
-  if (child == NULL)
-    return NULL;
+  if (n_attrs > SMALL_ATTRIBUTE_COUNT)
+    {
+      /* Many attributes: records of their own, indexed while added. */
+      MuvexNode *node = _muvex_node_new_parsed (name, name_len, ns, NULL, 0);
+      std::vector<MuvexNodeAttribute *> records (n_attrs);
+      for (gsize i = 0; i < n_attrs; i++)
+        {
+          const MuvexParsedAttribute &p = attrs[i];
+          MuvexNodeAttribute *a = attribute_alloc_valid (p.key, p.key_len,
+              p.value, p.value_len);
+          a->ns = p.ns;
+          if (p.prefix != NULL)
+            a->prefix = g_strndup (p.prefix, p.prefix_len);
+          records[i] = a;
+        }
+      _muvex_node_add_attributes (node, records.data (), n_attrs);
+      return node;
+    }
 
+  /* An attribute replaces an earlier one as in _muvex_node_add_attributes;
+   * the survivors and all texts go into the node's allocation. */
+  bool replaced[SMALL_ATTRIBUTE_COUNT] = {};
+  gsize live = 0;
+  gsize extra = name_len + 1;
+  for (gsize i = 0; i < n_attrs; i++)
+    {
+      const MuvexParsedAttribute &a = attrs[i];
+      for (gsize j = 0; j < i; j++)
+        {
+          const MuvexParsedAttribute &o = attrs[j];
+          if (!replaced[j] && (a.ns == 0 || a.ns == o.ns)
+              && a.key_len == o.key_len
+              && memcmp (a.key, o.key, a.key_len) == 0)
+            {
+              replaced[j] = true;
+              ns_unref (o.ns);
+              live--;
+              extra -= sizeof (MuvexNodeAttribute) + sizeof (GSList)
+                  + o.key_len + o.value_len + 2
+                  + (o.prefix != NULL ? o.prefix_len + 1 : 0);
+              break;
+            }
+        }
+      live++;
+      extra += sizeof (MuvexNodeAttribute) + sizeof (GSList) + a.key_len
+          + a.value_len + 2 + (a.prefix != NULL ? a.prefix_len + 1 : 0);
+    }
+
+  MuvexNode *node = node_block_alloc (extra);
+  node->ns = ns;
+  MuvexNodeAttribute *record = reinterpret_cast<MuvexNodeAttribute *> (
+      node_block_data (node)) + live;
+  GSList *link = reinterpret_cast<GSList *> (record) + live;
+  gchar *text = reinterpret_cast<gchar *> (link);
+  auto copy = [&text] (const gchar *from, gsize len) {
+    gchar *to = text;
+    memcpy (to, from, len);
+    to[len] = '\0';
+    text += len + 1;
+    return to;
+  };
+  node->name = copy (name, name_len);
+  for (gsize i = n_attrs; i > 0; i--)
+    {
+      const MuvexParsedAttribute &p = attrs[i - 1];
+      if (replaced[i - 1])
+        continue;
+      MuvexNodeAttribute *a = --record;
+      a->key = copy (p.key, p.key_len);
+      a->value = copy (p.value, p.value_len);
+      a->prefix = p.prefix != NULL ? copy (p.prefix, p.prefix_len) : NULL;
+      a->ns = p.ns;
+      --link;
+      link->data = a;
+      link->next = node->attributes;
+      node->attributes = link;
+    }
+  return node;
+}
+
+void
+_muvex_node_append_parsed_child (MuvexNode *node, GSList **last,
+    MuvexNode *child)
+{
   if (*last == NULL && node->children != NULL)
     *last = g_slist_last (node->children);
 
@@ -678,7 +877,59 @@ _muvex_node_append_child (MuvexNode *node, GSList **last, const gchar *name,
   else
     node->children = link;
   *last = link;
-  return child;
+}
+
+void
+_muvex_node_set_parsed_content (MuvexNode *node, const gchar *text,
+    gsize len)
+{
+  if (node->content != NULL)
+    {
+      muvex_node_append_content_n (node, text, len);
+      return;
+    }
+  node->content = static_cast<gchar *> (g_malloc (len + 1));
+  memcpy (node->content, text, len);
+  node->content[len] = '\0';
+}
+
+GQuark
+_muvex_node_ns_for_peer_uri (const gchar *uri)
+{
+  return peer_ns_lookup (uri, TRUE, TRUE);
+}
+
+gboolean
+_muvex_node_ns_ref (GQuark ns)
+{
+  if (!is_peer_ns (ns))
+    return TRUE;
+  G_LOCK (peer_ns);
+  bool known = peer_ns_ref_locked (ns);
+  G_UNLOCK (peer_ns);
+  return known;
+}
+
+void
+_muvex_node_ns_unref (GQuark ns)
+{
+  ns_unref (ns);
+}
+
+gboolean
+_muvex_node_ns_register_prefix (GQuark ns, const gchar *prefix)
+{
+  if (is_peer_ns (ns))
+    return FALSE;
+  /* A stream repeats its prefixes: one already registered stays, and so
+   * does the string callers were given for it. */
+  MuvexNsPrefix *p = NULL;
+  if (user_prefixes != NULL)
+    p = static_cast<MuvexNsPrefix *> (g_hash_table_lookup (user_prefixes,
+        GUINT_TO_POINTER (ns)));
+  if (p == NULL || strcmp (p->prefix, prefix) != 0)
+    muvex_node_attribute_ns_set_prefix (ns, prefix);
+  return TRUE;
 }
 
 void
@@ -699,8 +950,10 @@ muvex_node_set_attribute_n_ns (MuvexNode *node, const gchar *key,
         continue;
       if (strcmp (old->key, a->key) == 0)
         {
-          attribute_free (old);
-          node->attributes = g_slist_delete_link (node->attributes, l);
+          attribute_free (node, old);
+          node->attributes = g_slist_remove_link (node->attributes, l);
+          if (!in_node_block (node, l))
+            g_slist_free_1 (l);
           break;
         }
     }

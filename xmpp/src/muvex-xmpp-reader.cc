@@ -20,6 +20,7 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 namespace {
@@ -46,6 +47,33 @@ struct OpenElement {
   GSList *last_child;
 };
 
+/* Namespace URIs looked up recently, by the parser's own copy of the text:
+ * the parser keeps one copy of each namespace name in its dictionary for
+ * its whole life, so an element names its namespace by the same pointer
+ * as every earlier element in it.  A slot holds no reference: a peer's
+ * own number is checked when it is taken. */
+constexpr guint NS_SLOTS = 8;
+struct NsSlot {
+  const xmlChar *uri;
+  GQuark ns;
+  /* The URI is empty once trimmed. */
+  gboolean empty;
+};
+
+/* Attributes of one tag kept on the stack. */
+constexpr gsize TAG_ATTRIBUTES_HERE = 16;
+
+/* Bytes that matter to count_attributes inside a tag. */
+struct TagBytes {
+  bool special[256];
+  constexpr TagBytes () : special ()
+  {
+    special[guint8 ('"')] = special[guint8 ('\'')] = true;
+    special[guint8 ('>')] = special[guint8 ('=')] = true;
+  }
+};
+constexpr TagBytes tag_bytes;
+
 } // namespace
 
 struct _MuvexXmppReaderPrivate {
@@ -64,6 +92,8 @@ struct _MuvexXmppReaderPrivate {
   std::vector<OpenElement> *ancestors;
   /* Emptied texts kept for the next elements. */
   std::vector<GString *> *spare_texts;
+  NsSlot ns_slots[NS_SLOTS];
+  guint ns_slot_next;
   gsize stanza_size;
   /* The attribute count of the tag being pushed (see count_attributes). */
   TagScan scan;
@@ -79,7 +109,8 @@ struct _MuvexXmppReaderPrivate {
   GError *error;
   gboolean stream_mode;
   gchar *default_namespace;
-  GQueue *stanzas;
+  /* Completed stanzas, and NULL for the end of the stream. */
+  std::deque<MuvexStanza *> *stanzas;
   MuvexXmppReaderState state;
 };
 
@@ -116,7 +147,7 @@ record_error (MuvexXmppReader *self, GError *error)
       return;
     }
   priv->error = error;
-  g_queue_push_tail (priv->stanzas, NULL);
+  priv->stanzas->push_back (NULL);
 }
 
 void
@@ -193,7 +224,13 @@ count_attributes (MuvexXmppReaderPrivate *priv, const guint8 *data,
                 }
               priv->scan_match = -1;
             }
-          if (c == '"' || c == '\'')
+          if (!tag_bytes.special[c])
+            {
+              /* Names and blanks: on to the next byte that matters. */
+              while (i + 1 < length && !tag_bytes.special[data[i + 1]])
+                i++;
+            }
+          else if (c == '"' || c == '\'')
             {
               priv->scan_quote = c;
               priv->scan = SCAN_QUOTE;
@@ -318,6 +355,38 @@ handle_stream_open (MuvexXmppReader *self, const gchar *localname,
   priv->depth++;
 }
 
+/* The namespace number of @uri, as the parser reported it, with a
+ * reference taken; *@empty tells whether the trimmed URI is empty. */
+GQuark
+take_namespace (MuvexXmppReaderPrivate *priv, const xmlChar *uri,
+    gboolean *empty)
+{
+  NsSlot *slot = NULL;
+  for (NsSlot &s : priv->ns_slots)
+    if (s.uri == uri)
+      {
+        slot = &s;
+        break;
+      }
+  if (slot != NULL && _muvex_node_ns_ref (slot->ns))
+    {
+      *empty = slot->empty;
+      return slot->ns;
+    }
+
+  /* First seen here, or a peer's number forgotten since. */
+  if (slot == NULL)
+    slot = &priv->ns_slots[priv->ns_slot_next++ % NS_SLOTS];
+  gchar *copy;
+  const gchar *ns = strip_ns (uri, &copy);
+  slot->uri = uri;
+  slot->ns = _muvex_node_ns_for_peer_uri (ns);
+  slot->empty = *ns == '\0';
+  g_free (copy);
+  *empty = slot->empty;
+  return slot->ns;
+}
+
 void
 start_element_ns (void *user_data, const xmlChar *localname,
     const xmlChar *prefix, const xmlChar *uri, int nb_namespaces,
@@ -332,21 +401,18 @@ start_element_ns (void *user_data, const xmlChar *localname,
   MuvexXmppReader *self = static_cast<MuvexXmppReader *> (user_data);
   MuvexXmppReaderPrivate *priv = self->priv;
   const gchar *name = reinterpret_cast<const gchar *> (localname);
-  gchar *ns_copy;
-  const gchar *ns = strip_ns (uri, &ns_copy);
 
   if (priv->stream_mode && priv->depth == 0)
     {
+      gchar *ns_copy;
+      const gchar *ns = strip_ns (uri, &ns_copy);
       handle_stream_open (self, name, ns, nb_attributes, attributes);
       g_free (ns_copy);
       return;
     }
 
   if (priv->error != NULL)
-    {
-      g_free (ns_copy);
-      return;
-    }
+    return;
 
   guint stanza_level = priv->stream_mode ? 1 : 0;
   if (priv->depth - stanza_level >= MAX_STANZA_DEPTH)
@@ -356,35 +422,98 @@ start_element_ns (void *user_data, const xmlChar *localname,
           "Stanza nested deeper than %u elements", MAX_STANZA_DEPTH));
       if (priv->parser != NULL)
         xmlStopParser (priv->parser);
-      g_free (ns_copy);
       return;
+    }
+
+  /* The parser has checked that every name and value is valid UTF-8 (it
+   * stops at the first byte that is not), so the texts are taken as they
+   * are.  Most tags have a few attributes: those live on the stack. */
+  MuvexParsedAttribute attrs_here[TAG_ATTRIBUTES_HERE];
+  std::vector<MuvexParsedAttribute> attrs_heap;
+  MuvexParsedAttribute *attrs = attrs_here;
+  if (nb_attributes > int (TAG_ATTRIBUTES_HERE))
+    {
+      attrs_heap.resize (nb_attributes);
+      attrs = attrs_heap.data ();
     }
 
   if (priv->stanza == NULL)
     priv->stanza_size = 0;
-  gsize bytes = strlen (name);
-  for (int i = 0; i < nb_attributes * 5; i += 5)
-    bytes += strlen (reinterpret_cast<const gchar *> (attributes[i]))
-        + (attributes[i + 4] - attributes[i + 3]);
-  if (!account_stanza_bytes (self, bytes))
+  gsize name_len = strlen (name);
+  gsize bytes = name_len;
+  for (int k = 0; k < nb_attributes; k++)
     {
-      g_free (ns_copy);
-      return;
+      const xmlChar **attr = attributes + 5 * k;
+      const gchar *aname = reinterpret_cast<const gchar *> (attr[0]);
+      const gchar *start = reinterpret_cast<const gchar *> (attr[3]);
+      attrs[k] = { aname, strlen (aname), start, gsize (attr[4] - attr[3]),
+          NULL, 0, 0 };
+      bytes += attrs[k].key_len + attrs[k].value_len;
     }
+  if (!account_stanza_bytes (self, bytes))
+    return;
+
+  const gchar *lang = NULL;
+  gsize lang_len = 0;
+  gsize n_attrs = 0;
+  for (int k = 0; k < nb_attributes; k++)
+    {
+      const xmlChar **attr = attributes + 5 * k;
+      const gchar *aprefix = reinterpret_cast<const gchar *> (attr[1]);
+      MuvexParsedAttribute a = attrs[k];
+
+      if (aprefix != NULL && strcmp (aprefix, "xml") == 0
+          && strcmp (a.key, "lang") == 0)
+        {
+          lang = a.value;
+          lang_len = a.value_len;
+          continue;
+        }
+      /* A prefix the peer never declared names no namespace. */
+      if (aprefix != NULL && attr[2] != NULL)
+        {
+          gboolean empty;
+          a.ns = take_namespace (priv, attr[2], &empty);
+          /* A namespace this process knows gets the peer's prefix
+           * registered, and keeps it unless the URI is empty; a peer's own
+           * namespace keeps the prefix with the attribute only. */
+          if (!_muvex_node_ns_register_prefix (a.ns, aprefix) || !empty)
+            {
+              a.prefix = aprefix;
+              a.prefix_len = strlen (aprefix);
+            }
+        }
+      attrs[n_attrs++] = a;
+    }
+
+  GQuark ns;
+  gboolean empty;
+  if (uri != NULL)
+    ns = take_namespace (priv, uri, &empty);
+  else if (priv->stanza == NULL)
+    ns = _muvex_node_ns_for_peer_uri (priv->default_namespace);
+  else
+    {
+      ns = priv->node->ns;
+      _muvex_node_ns_ref (ns);
+    }
+  MuvexNode *node = _muvex_node_new_parsed (name, name_len, ns, attrs,
+      n_attrs);
+  if (lang != NULL)
+    muvex_node_set_language_n (node, lang, lang_len);
 
   if (priv->stanza == NULL)
     {
-      priv->node = _muvex_node_new_from_peer (name,
-          ns != NULL ? ns : priv->default_namespace);
+      priv->node = node;
       priv->stanza = MUVEX_STANZA (g_object_new (MUVEX_TYPE_STANZA,
-          "top-node", priv->node, NULL));
+          "top-node", node, NULL));
     }
   else
     {
-      MuvexNode *parent = priv->node;
-      priv->node = _muvex_node_append_child (parent, &priv->last_child,
-          name, ns);
-      priv->ancestors->push_back ({ parent, priv->text, priv->last_child });
+      _muvex_node_append_parsed_child (priv->node, &priv->last_child, node);
+      priv->ancestors->push_back ({ priv->node, priv->text,
+          priv->last_child });
+      priv->node = node;
     }
   if (priv->spare_texts->empty ())
     priv->text = g_string_new (NULL);
@@ -395,47 +524,7 @@ start_element_ns (void *user_data, const xmlChar *localname,
     }
   priv->last_child = NULL;
 
-  /* Most tags have a few attributes: those live on the stack. */
-  MuvexNodeAttribute *attrs_here[16];
-  std::vector<MuvexNodeAttribute *> attrs_heap;
-  MuvexNodeAttribute **attrs = attrs_here;
-  if (nb_attributes > int (G_N_ELEMENTS (attrs_here)))
-    {
-      attrs_heap.resize (nb_attributes);
-      attrs = attrs_heap.data ();
-    }
-  gsize n_attrs = 0;
-  for (int i = 0; i < nb_attributes * 5; i += 5)
-    {
-      const gchar *aname = reinterpret_cast<const gchar *> (attributes[i]);
-      const gchar *aprefix =
-          reinterpret_cast<const gchar *> (attributes[i + 1]);
-      const gchar *start = reinterpret_cast<const gchar *> (attributes[i + 3]);
-      const gchar *end = reinterpret_cast<const gchar *> (attributes[i + 4]);
-      gsize len = end - start;
-
-      if (!muvex_strdiff (aprefix, "xml") && !strcmp (aname, "lang"))
-        {
-          muvex_node_set_language_n (priv->node, start, len);
-        }
-      else if (aprefix != NULL)
-        {
-          gchar *attr_ns_copy;
-          const gchar *attr_ns = strip_ns (attributes[i + 2], &attr_ns_copy);
-          attrs[n_attrs++] = _muvex_node_attribute_new_from_peer (aname,
-              start, len, attr_ns, aprefix);
-          g_free (attr_ns_copy);
-        }
-      else
-        {
-          attrs[n_attrs++] = _muvex_node_attribute_new (aname, start, len,
-              NULL);
-        }
-    }
-  _muvex_node_add_attributes (priv->node, attrs, n_attrs);
-
   priv->depth++;
-  g_free (ns_copy);
 }
 
 void
@@ -457,7 +546,7 @@ end_element_ns (void *user_data, const xmlChar *localname,
   if (priv->node != NULL && priv->text != NULL)
     {
       if (priv->text->len > 0)
-        muvex_node_append_content_n (priv->node, priv->text->str,
+        _muvex_node_set_parsed_content (priv->node, priv->text->str,
             priv->text->len);
       /* A text grown by a long element is not kept. */
       if (priv->text->allocated_len > 4096)
@@ -472,12 +561,12 @@ end_element_ns (void *user_data, const xmlChar *localname,
 
   if (priv->stream_mode && priv->depth == 0)
     {
-      g_queue_push_tail (priv->stanzas, NULL);
+      priv->stanzas->push_back (NULL);
     }
   else if (priv->depth == stanza_level)
     {
       g_assert (priv->ancestors->empty ());
-      g_queue_push_tail (priv->stanzas, priv->stanza);
+      priv->stanzas->push_back (priv->stanza);
       priv->stanza = NULL;
       priv->node = NULL;
     }
@@ -557,14 +646,11 @@ void
 clear_parser_state (MuvexXmppReader *self)
 {
   MuvexXmppReaderPrivate *priv = self->priv;
-  gpointer s;
 
-  while (!g_queue_is_empty (priv->stanzas))
-    {
-      s = g_queue_pop_head (priv->stanzas);
-      if (s != NULL)
-        g_object_unref (s);
-    }
+  for (MuvexStanza *s : *priv->stanzas)
+    if (s != NULL)
+      g_object_unref (s);
+  priv->stanzas->clear ();
 
   g_clear_object (&priv->stanza);
   for (const OpenElement &open : *priv->ancestors)
@@ -592,6 +678,8 @@ clear_parser_state (MuvexXmppReader *self)
       xmlFreeParserCtxt (priv->parser);
       priv->parser = NULL;
     }
+  /* The URIs of the slots went with the parser. */
+  memset (priv->ns_slots, 0, sizeof priv->ns_slots);
 }
 
 void
@@ -599,8 +687,7 @@ update_state (MuvexXmppReader *self)
 {
   MuvexXmppReaderPrivate *priv = self->priv;
 
-  if (!g_queue_is_empty (priv->stanzas)
-      && g_queue_peek_head (priv->stanzas) == NULL)
+  if (!priv->stanzas->empty () && priv->stanzas->front () == NULL)
     priv->state = priv->error != NULL ? MUVEX_XMPP_READER_STATE_ERROR
         : MUVEX_XMPP_READER_STATE_CLOSED;
 }
@@ -614,7 +701,7 @@ muvex_xmpp_reader_init (MuvexXmppReader *self)
       muvex_xmpp_reader_get_instance_private (self));
   self->priv->ancestors = new std::vector<OpenElement> ();
   self->priv->spare_texts = new std::vector<GString *> ();
-  self->priv->stanzas = g_queue_new ();
+  self->priv->stanzas = new std::deque<MuvexStanza *> ();
   self->priv->stream_mode = TRUE;
   self->priv->default_namespace = g_strdup ("");
 }
@@ -705,7 +792,7 @@ muvex_xmpp_reader_finalize (GObject *object)
 {
   MuvexXmppReaderPrivate *priv = MUVEX_XMPP_READER (object)->priv;
 
-  g_queue_free (priv->stanzas);
+  delete priv->stanzas;
   delete priv->ancestors;
   for (GString *text : *priv->spare_texts)
     g_string_free (text, TRUE);
@@ -832,7 +919,8 @@ MuvexStanza *
 muvex_xmpp_reader_peek_stanza (MuvexXmppReader *reader)
 {
   g_return_val_if_fail (MUVEX_IS_XMPP_READER (reader), NULL);
-  return static_cast<MuvexStanza *> (g_queue_peek_head (reader->priv->stanzas));
+  MuvexXmppReaderPrivate *priv = reader->priv;
+  return priv->stanzas->empty () ? NULL : priv->stanzas->front ();
 }
 
 MuvexStanza *
@@ -841,11 +929,11 @@ muvex_xmpp_reader_pop_stanza (MuvexXmppReader *reader)
   g_return_val_if_fail (MUVEX_IS_XMPP_READER (reader), NULL);
   MuvexXmppReaderPrivate *priv = reader->priv;
 
-  if (g_queue_is_empty (priv->stanzas))
+  if (priv->stanzas->empty ())
     return NULL;
 
-  MuvexStanza *s = static_cast<MuvexStanza *> (
-      g_queue_pop_head (priv->stanzas));
+  MuvexStanza *s = priv->stanzas->front ();
+  priv->stanzas->pop_front ();
   update_state (reader);
 
   if (!priv->stream_mode)

@@ -238,6 +238,86 @@ TEST_F (ReaderTest, PeerNamespaceMatchesOneNamedLater)
   g_object_unref (s);
 }
 
+TEST_F (ReaderTest, ReadElementsCanBeChangedAndFreed)
+{
+  /* The reader keeps an element's attributes in the element's own memory;
+   * replacing, adding and removing attributes and children afterwards, and
+   * copying and freeing, work on them as on any other. */
+  g_quark_from_static_string ("urn:test:edit");
+  push (reader, header + "<message xmlns:p='urn:test:edit' to='a' p:x='1' "
+      "type='chat' xml:lang='de'><body>hi</body><c n='1'/><c n='2'/>"
+      "</message>");
+  MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+  ASSERT_NE (nullptr, s);
+  MuvexNode *top = muvex_stanza_get_top_node (s);
+
+  muvex_node_set_attribute (top, "to", "b");
+  muvex_node_set_attribute_ns (top, "x", "2", "urn:test:edit");
+  muvex_node_set_attribute (top, "id", "i");
+  muvex_node_set_language (top, "fr");
+  muvex_node_set_content (muvex_node_get_child (top, "body"), "bye");
+  EXPECT_EQ ("<message type=\"chat\" to=\"b\" p:x=\"2\" id=\"i\" "
+      "xml:lang=\"fr\" xmlns:p=\"urn:test:edit\"><body>bye</body>"
+      "<c n=\"1\"/><c n=\"2\"/></message>", node_xml (top));
+
+  MuvexNode *copy = _muvex_node_copy (top);
+  EXPECT_TRUE (muvex_node_equal (copy, top));
+
+  MuvexNodeIter iter;
+  MuvexNode *child;
+  muvex_node_iter_init (&iter, top, "c", NULL);
+  ASSERT_TRUE (muvex_node_iter_next (&iter, &child));
+  muvex_node_iter_remove (&iter);
+  EXPECT_STREQ ("2", muvex_node_get_attribute (
+      muvex_node_get_child (top, "c"), "n"));
+  EXPECT_FALSE (muvex_node_equal (copy, top));
+
+  muvex_node_free (copy);
+  g_object_unref (s);
+}
+
+TEST_F (ReaderTest, IdlePeerNamespacesAreBounded)
+{
+  /* A stream that names a new namespace in every stanza keeps only a few
+   * of them once their nodes are gone. */
+  gsize before = _muvex_node_peer_namespaces_kept ();
+  push (reader, header);
+  for (int i = 0; i < 500; i++)
+    {
+      push (reader, "<iq><q xmlns='urn:test:idle:" + std::to_string (i)
+          + "'/></iq>");
+      g_object_unref (muvex_xmpp_reader_pop_stanza (reader));
+    }
+  EXPECT_LE (_muvex_node_peer_namespaces_kept (), before + 16);
+}
+
+TEST_F (ReaderTest, PeerNamespaceForgottenWhileTheStreamGoesOn)
+{
+  /* This stream names a namespace, then others fill the idle ones kept,
+   * so that the number it had is forgotten; naming it again in the same
+   * stream gives a number that names it. */
+  push (reader, header + "<iq><q xmlns='urn:test:comes-back'/></iq>");
+  g_object_unref (muvex_xmpp_reader_pop_stanza (reader));
+
+  MuvexXmppReader *other = muvex_xmpp_reader_new ();
+  push (other, header);
+  for (int i = 0; i < 40; i++)
+    {
+      push (other, "<iq><q xmlns='urn:test:filler:" + std::to_string (i)
+          + "'/></iq>");
+      g_object_unref (muvex_xmpp_reader_pop_stanza (other));
+    }
+  g_object_unref (other);
+
+  push (reader, "<iq><q xmlns='urn:test:comes-back' a='1'/></iq>");
+  MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+  ASSERT_NE (nullptr, s);
+  MuvexNode *q = muvex_node_get_first_child (muvex_stanza_get_top_node (s));
+  EXPECT_STREQ ("urn:test:comes-back", muvex_node_get_ns (q));
+  EXPECT_TRUE (muvex_node_has_ns (q, "urn:test:comes-back"));
+  g_object_unref (s);
+}
+
 struct BadInput {
   const char *name;
   std::string input;
@@ -324,6 +404,16 @@ INSTANTIATE_TEST_SUITE_P (Inputs, ReaderErrorTest, ::testing::Values (
       MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "more than 1000 attributes" },
     BadInput { "one attribute too many", header + many_attributes (1001),
       MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "more than 1000 attributes" },
+    BadInput { "bad UTF-8 in text", header + "<message><body>a\xff"
+      "</body></message>", MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "" },
+    BadInput { "overlong UTF-8 in a value", header + "<message to='\xc0\xaf'>"
+      "</message>", MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "" },
+    BadInput { "surrogate in a name", header + "<m\xed\xa0\x80/>",
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "" },
+    BadInput { "cut UTF-8 in a name", header + "<a\xc3/>",
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "" },
+    BadInput { "surrogate by reference", header + "<message>&#xD800;"
+      "</message>", MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "" },
     BadInput { "stanza too large", header + "<message><body>"
       + std::string (11 * 1024 * 1024, 'x') + "</body></message>",
       MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "larger than" }),
