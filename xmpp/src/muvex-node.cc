@@ -153,10 +153,8 @@ ns_ref (GQuark q)
 }
 
 void
-ns_unref (GQuark q)
+peer_ns_unref (GQuark q)
 {
-  if (!is_peer_ns (q))
-    return;
   G_LOCK (peer_ns);
   auto it = peer_ns_by_id->find (q);
   if (it != peer_ns_by_id->end () && --it->second.refs == 0)
@@ -183,6 +181,13 @@ ns_unref (GQuark q)
         }
     }
   G_UNLOCK (peer_ns);
+}
+
+inline void
+ns_unref (GQuark q)
+{
+  if (is_peer_ns (q))
+    peer_ns_unref (q);
 }
 
 /* The URI of a namespace number; a peer URI lives as long as its users. */
@@ -435,7 +440,7 @@ void
 attribute_free (MuvexNode *owner, MuvexNodeAttribute *a)
 {
   ns_unref (a->ns);
-  if (!in_node_block (owner, a->prefix))
+  if (a->prefix != NULL && !in_node_block (owner, a->prefix))
     g_free (a->prefix);
   if (!in_node_block (owner, a))
     g_free (a);
@@ -613,30 +618,43 @@ void
 muvex_node_free (MuvexNode *node)
 {
   /* Iterative, so that a deeply nested tree cannot exhaust the stack: the
-   * children of each freed node join a list of nodes still to free. */
-  GSList *pending = NULL;
+   * children of each freed node wait on a stack of nodes still to free. */
+  MuvexNode *stack_here[32];
+  MuvexNode **stack = stack_here;
+  gsize size = G_N_ELEMENTS (stack_here), top = 0;
 
-  for (MuvexNode *n = node; n != NULL; )
+  for (MuvexNode *n = node; n != NULL; n = top > 0 ? stack[--top] : NULL)
     {
-      g_free (n->content);
-      g_free (n->language);
+      if (n->content != NULL)
+        g_free (n->content);
+      if (n->language != NULL)
+        g_free (n->language);
       ns_unref (n->ns);
 
       for (GSList *l = n->attributes; l != NULL; l = l->next)
         attribute_free (n, static_cast<MuvexNodeAttribute *> (l->data));
       attribute_links_free (n);
 
-      pending = g_slist_concat (n->children, pending);
+      for (GSList *l = n->children; l != NULL; l = l->next)
+        {
+          if (top == size)
+            {
+              MuvexNode **larger = g_new (MuvexNode *, size * 2);
+              memcpy (larger, stack, size * sizeof *stack);
+              if (stack != stack_here)
+                g_free (stack);
+              stack = larger;
+              size *= 2;
+            }
+          stack[top++] = static_cast<MuvexNode *> (l->data);
+        }
+      g_slist_free (n->children);
 
       g_free (n);
-
-      n = NULL;
-      if (pending != NULL)
-        {
-          n = static_cast<MuvexNode *> (pending->data);
-          pending = g_slist_delete_link (pending, pending);
-        }
     }
+
+  if (stack != stack_here)
+    g_free (stack);
 }
 
 MuvexNode *
@@ -1497,11 +1515,13 @@ muvex_node_tree_init (MuvexNodeTree *self)
       muvex_node_tree_get_instance_private (self));
 }
 
+/* GObject runs the virtual functions below on trees only, once or twice
+ * for each stanza received from a peer: their casts are not checked. */
 static void
 muvex_node_tree_set_property (GObject *object, guint property_id,
     const GValue *value, GParamSpec *pspec)
 {
-  MuvexNodeTree *self = MUVEX_NODE_TREE (object);
+  MuvexNodeTree *self = reinterpret_cast<MuvexNodeTree *> (object);
 
   switch (property_id)
     {
@@ -1519,7 +1539,7 @@ static void
 muvex_node_tree_get_property (GObject *object, guint property_id,
     GValue *value, GParamSpec *pspec)
 {
-  MuvexNodeTree *self = MUVEX_NODE_TREE (object);
+  MuvexNodeTree *self = reinterpret_cast<MuvexNodeTree *> (object);
 
   switch (property_id)
     {
@@ -1535,24 +1555,24 @@ muvex_node_tree_get_property (GObject *object, guint property_id,
 static void
 muvex_node_tree_dispose (GObject *object)
 {
-  MuvexNodeTree *self = MUVEX_NODE_TREE (object);
+  MuvexNodeTree *self = reinterpret_cast<MuvexNodeTree *> (object);
 
   if (self->priv->dispose_has_run)
     return;
   self->priv->dispose_has_run = TRUE;
 
-  G_OBJECT_CLASS (muvex_node_tree_parent_class)->dispose (object);
+  static_cast<GObjectClass *> (muvex_node_tree_parent_class)->dispose (object);
 }
 
 static void
 muvex_node_tree_finalize (GObject *object)
 {
-  MuvexNodeTree *self = MUVEX_NODE_TREE (object);
+  MuvexNodeTree *self = reinterpret_cast<MuvexNodeTree *> (object);
 
   muvex_node_free (self->priv->node);
   self->priv->node = NULL;
 
-  G_OBJECT_CLASS (muvex_node_tree_parent_class)->finalize (object);
+  static_cast<GObjectClass *> (muvex_node_tree_parent_class)->finalize (object);
 }
 
 static void

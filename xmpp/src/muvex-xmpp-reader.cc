@@ -22,6 +22,9 @@
 #include <cstring>
 #include <deque>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -43,9 +46,29 @@ enum TagScan {
 /* What the reader keeps of an element whose children it is reading. */
 struct OpenElement {
   MuvexNode *node;
-  GString *text;
   GSList *last_child;
 };
+
+/* Character data of an open element.  A text grown past KEPT_TEXT_SIZE
+ * gives its memory back when its element ends. */
+constexpr gsize KEPT_TEXT_SIZE = 4096;
+struct TextBuffer {
+  gchar *data;
+  gsize len;
+  gsize size;
+};
+
+void
+text_append (TextBuffer *text, const gchar *bytes, gsize len)
+{
+  if (text->size - text->len < len)
+    {
+      text->size = MAX (MAX (text->size * 2, text->len + len), gsize (64));
+      text->data = static_cast<gchar *> (g_realloc (text->data, text->size));
+    }
+  memcpy (text->data + text->len, bytes, len);
+  text->len += len;
+}
 
 /* Namespace URIs looked up recently, by the parser's own copy of the text:
  * the parser keeps one copy of each namespace name in its dictionary for
@@ -74,6 +97,49 @@ struct TagBytes {
 };
 constexpr TagBytes tag_bytes;
 
+/* The first byte from @p on that matters inside a tag, or @end.  Names and
+ * blanks between them are short: sixteen bytes are looked at at once. */
+inline const guint8 *
+next_in_tag (const guint8 *p, const guint8 *end)
+{
+#ifdef __SSE2__
+  const __m128i dquote = _mm_set1_epi8 ('"'), squote = _mm_set1_epi8 ('\''),
+      equals = _mm_set1_epi8 ('='), close = _mm_set1_epi8 ('>');
+  for (; end - p >= 16; p += 16)
+    {
+      __m128i v = _mm_loadu_si128 (reinterpret_cast<const __m128i *> (p));
+      __m128i hits = _mm_or_si128 (
+          _mm_or_si128 (_mm_cmpeq_epi8 (v, dquote), _mm_cmpeq_epi8 (v, squote)),
+          _mm_or_si128 (_mm_cmpeq_epi8 (v, equals), _mm_cmpeq_epi8 (v, close)));
+      int bits = _mm_movemask_epi8 (hits);
+      if (bits != 0)
+        return p + __builtin_ctz (bits);
+    }
+#endif
+  while (p < end && !tag_bytes.special[*p])
+    p++;
+  return p;
+}
+
+/* The first byte @c from @p on, or @end.  Attribute values are mostly
+ * short: their first sixteen bytes are looked at before memchr. */
+inline const guint8 *
+next_byte (const guint8 *p, const guint8 *end, guint8 c)
+{
+#ifdef __SSE2__
+  if (end - p >= 16)
+    {
+      __m128i v = _mm_loadu_si128 (reinterpret_cast<const __m128i *> (p));
+      int bits = _mm_movemask_epi8 (_mm_cmpeq_epi8 (v, _mm_set1_epi8 (c)));
+      if (bits != 0)
+        return p + __builtin_ctz (bits);
+      p += 16;
+    }
+#endif
+  const void *found = memchr (p, c, end - p);
+  return found != NULL ? static_cast<const guint8 *> (found) : end;
+}
+
 } // namespace
 
 struct _MuvexXmppReaderPrivate {
@@ -81,23 +147,22 @@ struct _MuvexXmppReaderPrivate {
   guint depth;
   MuvexStanza *stanza;
   MuvexNode *node;
-  /* Character data of the current element; each element's text is stored
-   * once, at its end, so that a long text arriving in many small pieces is
-   * not copied over and over. */
-  GString *text;
+  /* Character data of the open elements of the stanza, by level (the
+   * stanza's own element is level 0); each element's text is stored once,
+   * at its end, so that a long text arriving in many small pieces is not
+   * copied over and over. */
+  std::vector<TextBuffer> *texts;
   /* The last child link of the current element, so that appending a child
    * takes constant time. */
   GSList *last_child;
-  /* The node, text and last child link of each open ancestor. */
+  /* The node and last child link of each open ancestor. */
   std::vector<OpenElement> *ancestors;
-  /* Emptied texts kept for the next elements. */
-  std::vector<GString *> *spare_texts;
   NsSlot ns_slots[NS_SLOTS];
   guint ns_slot_next;
   gsize stanza_size;
   /* The attribute count of the tag being pushed (see count_attributes). */
   TagScan scan;
-  gchar scan_quote;
+  guint8 scan_quote;
   gint scan_match;
   guint scan_attributes;
   gchar *to;
@@ -192,75 +257,92 @@ count_attributes (MuvexXmppReaderPrivate *priv, const guint8 *data,
 {
   static const char cdata_open[] = "![CDATA[";
 
-  for (gsize i = 0; i < length; i++)
+  /* The scan's state lives in locals while it runs. */
+  TagScan scan = priv->scan;
+  gint match = priv->scan_match;
+  guint attributes = priv->scan_attributes;
+  guint8 quote = priv->scan_quote;
+  const guint8 *p = data, *end = data + length;
+  gsize allowed = length;
+
+  while (p < end)
     {
-      guint8 c = data[i];
-      switch (priv->scan)
+      switch (scan)
         {
         case SCAN_TEXT:
-          if (c != '<')
-            {
-              /* Text holds no tags: skip to the next one at once. */
-              const void *lt = memchr (data + i, '<', length - i);
-              if (lt == NULL)
-                return length;
-              i = static_cast<const guint8 *> (lt) - data;
-            }
-          priv->scan = SCAN_TAG;
-          priv->scan_attributes = 0;
-          priv->scan_match = 0;
-          break;
+          {
+            /* Text holds no tags: on to the next one at once. */
+            p = next_byte (p, end, '<');
+            if (p == end)
+              break;
+            p++;
+            scan = SCAN_TAG;
+            attributes = 0;
+            match = 0;
+            break;
+          }
         case SCAN_TAG:
-          if (priv->scan_match >= 0)
-            {
-              if (c == (guint8) cdata_open[priv->scan_match])
-                {
-                  if (cdata_open[++priv->scan_match] == '\0')
-                    {
-                      priv->scan = SCAN_CDATA;
-                      priv->scan_match = 0;
-                    }
-                  break;
-                }
-              priv->scan_match = -1;
-            }
-          if (!tag_bytes.special[c])
-            {
-              /* Names and blanks: on to the next byte that matters. */
-              while (i + 1 < length && !tag_bytes.special[data[i + 1]])
-                i++;
-            }
-          else if (c == '"' || c == '\'')
-            {
-              priv->scan_quote = c;
-              priv->scan = SCAN_QUOTE;
-            }
-          else if (c == '>')
-            priv->scan = SCAN_TEXT;
-          else if (c == '=' && ++priv->scan_attributes > MAX_TAG_ATTRIBUTES)
-            return i;
-          break;
+          {
+            if (match >= 0)
+              {
+                if (*p == guint8 (cdata_open[match]))
+                  {
+                    p++;
+                    if (cdata_open[++match] == '\0')
+                      {
+                        scan = SCAN_CDATA;
+                        match = 0;
+                      }
+                    break;
+                  }
+                match = -1;
+              }
+            p = next_in_tag (p, end);
+            if (p == end)
+              break;
+            guint8 c = *p++;
+            if (c == '"' || c == '\'')
+              {
+                quote = c;
+                scan = SCAN_QUOTE;
+              }
+            else if (c == '>')
+              scan = SCAN_TEXT;
+            else if (++attributes > MAX_TAG_ATTRIBUTES)
+              {
+                allowed = p - 1 - data;
+                p = end;
+              }
+            break;
+          }
         case SCAN_QUOTE:
-          if (c != (guint8) priv->scan_quote)
-            {
-              const void *q = memchr (data + i, priv->scan_quote, length - i);
-              if (q == NULL)
-                return length;
-              i = static_cast<const guint8 *> (q) - data;
-            }
-          priv->scan = SCAN_TAG;
-          break;
+          {
+            p = next_byte (p, end, quote);
+            if (p == end)
+              break;
+            p++;
+            scan = SCAN_TAG;
+            break;
+          }
         case SCAN_CDATA:
-          if (c == ']')
-            priv->scan_match = MIN (priv->scan_match + 1, 2);
-          else if (c == '>' && priv->scan_match == 2)
-            priv->scan = SCAN_TEXT;
-          else
-            priv->scan_match = 0;
-          break;
+          {
+            guint8 c = *p++;
+            if (c == ']')
+              match = MIN (match + 1, 2);
+            else if (c == '>' && match == 2)
+              scan = SCAN_TEXT;
+            else
+              match = 0;
+            break;
+          }
         }
     }
-  return length;
+
+  priv->scan = scan;
+  priv->scan_match = match;
+  priv->scan_attributes = attributes;
+  priv->scan_quote = quote;
+  return allowed;
 }
 
 void
@@ -511,17 +593,11 @@ start_element_ns (void *user_data, const xmlChar *localname,
   else
     {
       _muvex_node_append_parsed_child (priv->node, &priv->last_child, node);
-      priv->ancestors->push_back ({ priv->node, priv->text,
-          priv->last_child });
+      priv->ancestors->push_back ({ priv->node, priv->last_child });
       priv->node = node;
     }
-  if (priv->spare_texts->empty ())
-    priv->text = g_string_new (NULL);
-  else
-    {
-      priv->text = priv->spare_texts->back ();
-      priv->spare_texts->pop_back ();
-    }
+  if (priv->texts->size () <= priv->ancestors->size ())
+    priv->texts->push_back ({ NULL, 0, 0 });
   priv->last_child = NULL;
 
   priv->depth++;
@@ -543,20 +619,17 @@ end_element_ns (void *user_data, const xmlChar *localname,
     return;
   priv->depth--;
 
-  if (priv->node != NULL && priv->text != NULL)
+  if (priv->node != NULL)
     {
-      if (priv->text->len > 0)
-        _muvex_node_set_parsed_content (priv->node, priv->text->str,
-            priv->text->len);
-      /* A text grown by a long element is not kept. */
-      if (priv->text->allocated_len > 4096)
-        g_string_free (priv->text, TRUE);
-      else
+      TextBuffer *text = &(*priv->texts)[priv->ancestors->size ()];
+      if (text->len > 0)
+        _muvex_node_set_parsed_content (priv->node, text->data, text->len);
+      text->len = 0;
+      if (text->size > KEPT_TEXT_SIZE)
         {
-          g_string_truncate (priv->text, 0);
-          priv->spare_texts->push_back (priv->text);
+          g_clear_pointer (&text->data, g_free);
+          text->size = 0;
         }
-      priv->text = NULL;
     }
 
   if (priv->stream_mode && priv->depth == 0)
@@ -574,7 +647,6 @@ end_element_ns (void *user_data, const xmlChar *localname,
     {
       const OpenElement &parent = priv->ancestors->back ();
       priv->node = parent.node;
-      priv->text = parent.text;
       priv->last_child = parent.last_child;
       priv->ancestors->pop_back ();
     }
@@ -585,8 +657,10 @@ characters_cb (void *user_data, const xmlChar *ch, int len)
 {
   MuvexXmppReader *self = static_cast<MuvexXmppReader *> (user_data);
 
-  if (self->priv->node != NULL && account_stanza_bytes (self, len))
-    g_string_append_len (self->priv->text,
+  MuvexXmppReaderPrivate *priv = self->priv;
+
+  if (priv->node != NULL && account_stanza_bytes (self, len))
+    text_append (&(*priv->texts)[priv->ancestors->size ()],
         reinterpret_cast<const gchar *> (ch), len);
 }
 
@@ -653,16 +727,14 @@ clear_parser_state (MuvexXmppReader *self)
   priv->stanzas->clear ();
 
   g_clear_object (&priv->stanza);
-  for (const OpenElement &open : *priv->ancestors)
-    g_string_free (open.text, TRUE);
   priv->ancestors->clear ();
+  for (TextBuffer &text : *priv->texts)
+    g_free (text.data);
+  priv->texts->clear ();
   priv->last_child = NULL;
   priv->stanza_size = 0;
   priv->scan = SCAN_TEXT;
   priv->scan_attributes = 0;
-  if (priv->text != NULL)
-    g_string_free (priv->text, TRUE);
-  priv->text = NULL;
   priv->depth = 0;
   priv->node = NULL;
 
@@ -700,7 +772,7 @@ muvex_xmpp_reader_init (MuvexXmppReader *self)
   self->priv = static_cast<MuvexXmppReaderPrivate *> (
       muvex_xmpp_reader_get_instance_private (self));
   self->priv->ancestors = new std::vector<OpenElement> ();
-  self->priv->spare_texts = new std::vector<GString *> ();
+  self->priv->texts = new std::vector<TextBuffer> ();
   self->priv->stanzas = new std::deque<MuvexStanza *> ();
   self->priv->stream_mode = TRUE;
   self->priv->default_namespace = g_strdup ("");
@@ -794,9 +866,7 @@ muvex_xmpp_reader_finalize (GObject *object)
 
   delete priv->stanzas;
   delete priv->ancestors;
-  for (GString *text : *priv->spare_texts)
-    g_string_free (text, TRUE);
-  delete priv->spare_texts;
+  delete priv->texts;
   g_clear_error (&priv->error);
   g_free (priv->default_namespace);
 
