@@ -121,19 +121,20 @@ next_in_tag (const guint8 *p, const guint8 *end)
   return p;
 }
 
-/* The first byte @c from @p on, or @end.  Attribute values are mostly
- * short: their first sixteen bytes are looked at before memchr. */
+/* The first byte @c from @p on, or @end.  Attribute values and texts
+ * are mostly short: their first bytes are looked at here, sixteen at a
+ * time, before memchr. */
 inline const guint8 *
 next_byte (const guint8 *p, const guint8 *end, guint8 c)
 {
 #ifdef __SSE2__
-  if (end - p >= 16)
+  const __m128i wanted = _mm_set1_epi8 (c);
+  for (int i = 0; i < 4 && end - p >= 16; i++, p += 16)
     {
       __m128i v = _mm_loadu_si128 (reinterpret_cast<const __m128i *> (p));
-      int bits = _mm_movemask_epi8 (_mm_cmpeq_epi8 (v, _mm_set1_epi8 (c)));
+      int bits = _mm_movemask_epi8 (_mm_cmpeq_epi8 (v, wanted));
       if (bits != 0)
         return p + __builtin_ctz (bits);
-      p += 16;
     }
 #endif
   const void *found = memchr (p, c, end - p);
@@ -257,87 +258,109 @@ count_attributes (MuvexXmppReaderPrivate *priv, const guint8 *data,
 {
   static const char cdata_open[] = "![CDATA[";
 
-  /* The scan's state lives in locals while it runs. */
-  TagScan scan = priv->scan;
+  /* The scan's state lives in locals while it runs, and each state is a
+   * label: the usual order of things in a tag (name, "=", quoted value)
+   * follows the code's own order. */
   gint match = priv->scan_match;
   guint attributes = priv->scan_attributes;
   guint8 quote = priv->scan_quote;
   const guint8 *p = data, *end = data + length;
   gsize allowed = length;
+  TagScan scan = priv->scan;
+  guint8 c;
 
-  while (p < end)
+  switch (scan)
     {
-      switch (scan)
-        {
-        case SCAN_TEXT:
-          {
-            /* Text holds no tags: on to the next one at once. */
-            p = next_byte (p, end, '<');
-            if (p == end)
-              break;
-            p++;
-            scan = SCAN_TAG;
-            attributes = 0;
-            match = 0;
-            break;
-          }
-        case SCAN_TAG:
-          {
-            if (match >= 0)
-              {
-                if (*p == guint8 (cdata_open[match]))
-                  {
-                    p++;
-                    if (cdata_open[++match] == '\0')
-                      {
-                        scan = SCAN_CDATA;
-                        match = 0;
-                      }
-                    break;
-                  }
-                match = -1;
-              }
-            p = next_in_tag (p, end);
-            if (p == end)
-              break;
-            guint8 c = *p++;
-            if (c == '"' || c == '\'')
-              {
-                quote = c;
-                scan = SCAN_QUOTE;
-              }
-            else if (c == '>')
-              scan = SCAN_TEXT;
-            else if (++attributes > MAX_TAG_ATTRIBUTES)
-              {
-                allowed = p - 1 - data;
-                p = end;
-              }
-            break;
-          }
-        case SCAN_QUOTE:
-          {
-            p = next_byte (p, end, quote);
-            if (p == end)
-              break;
-            p++;
-            scan = SCAN_TAG;
-            break;
-          }
-        case SCAN_CDATA:
-          {
-            guint8 c = *p++;
-            if (c == ']')
-              match = MIN (match + 1, 2);
-            else if (c == '>' && match == 2)
-              scan = SCAN_TEXT;
-            else
-              match = 0;
-            break;
-          }
-        }
+    case SCAN_TEXT:
+      goto text;
+    case SCAN_TAG:
+      goto tag;
+    case SCAN_QUOTE:
+      goto quoted;
+    case SCAN_CDATA:
+      goto cdata;
     }
 
+text:
+  /* Text holds no tags: on to the next one at once. */
+  p = next_byte (p, end, '<');
+  if (p == end)
+    {
+      scan = SCAN_TEXT;
+      goto done;
+    }
+  p++;
+  attributes = 0;
+  match = 0;
+
+tag:
+  for (; match >= 0; p++)
+    {
+      if (p == end)
+        {
+          scan = SCAN_TAG;
+          goto done;
+        }
+      if (*p != guint8 (cdata_open[match]))
+        match = -1;
+      else if (cdata_open[++match] == '\0')
+        {
+          p++;
+          match = 0;
+          goto cdata;
+        }
+      else
+        continue;
+      break;
+    }
+  for (;;)
+    {
+      p = next_in_tag (p, end);
+      if (p == end)
+        {
+          scan = SCAN_TAG;
+          goto done;
+        }
+      c = *p++;
+      if (c == '>')
+        goto text;
+      if (c == '=')
+        {
+          if (++attributes > MAX_TAG_ATTRIBUTES)
+            {
+              allowed = p - 1 - data;
+              scan = SCAN_TAG;
+              goto done;
+            }
+          continue;
+        }
+      quote = c;
+    quoted:
+      p = next_byte (p, end, quote);
+      if (p == end)
+        {
+          scan = SCAN_QUOTE;
+          goto done;
+        }
+      p++;
+    }
+
+cdata:
+  for (; p < end; p++)
+    {
+      if (*p == ']')
+        match = MIN (match + 1, 2);
+      else if (*p == '>' && match == 2)
+        {
+          p++;
+          goto text;
+        }
+      else
+        match = 0;
+    }
+  scan = SCAN_CDATA;
+
+done:
   priv->scan = scan;
   priv->scan_match = match;
   priv->scan_attributes = attributes;
