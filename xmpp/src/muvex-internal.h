@@ -100,10 +100,24 @@ GQuark _muvex_node_ns_for_peer_uri (const gchar *uri);
 gboolean _muvex_node_ns_ref (GQuark ns);
 void _muvex_node_ns_unref (GQuark ns);
 
+/* The lowest quark number not made yet: a quark made later has it or a
+ * higher one. */
+GQuark _muvex_node_quark_horizon (void);
+
+/* Takes a reference on @ns, the number a URI got when no quark had
+ * @horizon yet, if the URI would still get it: a quark always; a peer's
+ * own number while it is known and no quark was made since (the URI
+ * could have become one).  FALSE when the URI is to be looked up again. */
+gboolean _muvex_node_ns_ref_current (GQuark ns, GQuark horizon);
+
 /* For an attribute a peer sent with @prefix: registers the prefix for @ns
  * (as muvex_node_attribute_ns_set_prefix) when the process knows the
  * namespace, and returns TRUE; a peer's own namespace is left out. */
 gboolean _muvex_node_ns_register_prefix (GQuark ns, const gchar *prefix);
+
+/* A new MuvexNodeTree of @type (the tree type or one derived from it) with
+ * @top as its top node, as when "top-node" is given at construction. */
+gpointer _muvex_node_tree_new_adopting (GType type, MuvexNode *top);
 
 G_END_DECLS
 

@@ -917,6 +917,43 @@ _muvex_node_ns_for_peer_uri (const gchar *uri)
   return peer_ns_lookup (uri, TRUE, TRUE);
 }
 
+GQuark
+_muvex_node_quark_horizon (void)
+{
+  /* Quarks are numbered from 1 up, with no gaps: look for the first
+   * number without a string, from the last one found. */
+  static gint known_used = 0;
+  GQuark low = MAX (g_atomic_int_get (&known_used), 0), step = 1;
+  while (g_quark_to_string (low + step) != NULL)
+    {
+      low += step;
+      step *= 2;
+    }
+  /* low is in use (or 0); low + step is not. */
+  GQuark high = low + step;
+  while (high - low > 1)
+    {
+      GQuark mid = low + (high - low) / 2;
+      if (g_quark_to_string (mid) != NULL)
+        low = mid;
+      else
+        high = mid;
+    }
+  g_atomic_int_set (&known_used, gint (low));
+  return high;
+}
+
+gboolean
+_muvex_node_ns_ref_current (GQuark ns, GQuark horizon)
+{
+  if (!is_peer_ns (ns))
+    return TRUE;
+  /* A quark made since may be the URI's: it is looked up again then. */
+  if (g_quark_to_string (horizon) != NULL)
+    return FALSE;
+  return _muvex_node_ns_ref (ns);
+}
+
 gboolean
 _muvex_node_ns_ref (GQuark ns)
 {
@@ -1508,6 +1545,10 @@ enum {
 
 G_DEFINE_TYPE_WITH_PRIVATE (MuvexNodeTree, muvex_node_tree, G_TYPE_OBJECT)
 
+/* The top node of the tree this thread is constructing through
+ * _muvex_node_tree_new_adopting. */
+static thread_local MuvexNode *adopted_top_node;
+
 static void
 muvex_node_tree_init (MuvexNodeTree *self)
 {
@@ -1527,6 +1568,13 @@ muvex_node_tree_set_property (GObject *object, guint property_id,
     {
     case PROP_TOP_NODE:
       self->priv->node = static_cast<MuvexNode *> (g_value_get_pointer (value));
+      if (self->priv->node == NULL)
+        {
+          /* Constructed without the property: GObject sets its default,
+           * and a node handed over for this construction is taken. */
+          self->priv->node = adopted_top_node;
+          adopted_top_node = NULL;
+        }
       g_warn_if_fail (self->priv->node != NULL);
       break;
     default:
@@ -1626,6 +1674,23 @@ muvex_node_tree_new_from_node (MuvexNode *node)
   g_return_val_if_fail (node != NULL, NULL);
   return MUVEX_NODE_TREE (g_object_new (MUVEX_TYPE_NODE_TREE,
       "top-node", _muvex_node_copy (node), NULL));
+}
+
+gpointer
+_muvex_node_tree_new_adopting (GType type, MuvexNode *top)
+{
+  /* Without a property to look up by name and to pass in a GValue, the
+   * construction costs markedly less, which counts once per stanza. */
+  adopted_top_node = top;
+  MuvexNodeTree *tree = static_cast<MuvexNodeTree *> (g_object_new (type,
+      NULL));
+  if (adopted_top_node != NULL)
+    {
+      /* GObject left the property alone: the node is set here. */
+      tree->priv->node = adopted_top_node;
+      adopted_top_node = NULL;
+    }
+  return tree;
 }
 
 MuvexNode *

@@ -79,6 +79,8 @@ constexpr guint NS_SLOTS = 8;
 struct NsSlot {
   const xmlChar *uri;
   GQuark ns;
+  /* The lowest quark number not made when the slot was filled. */
+  GQuark horizon;
   /* The URI is empty once trimmed. */
   gboolean empty;
 };
@@ -473,18 +475,19 @@ take_namespace (MuvexXmppReaderPrivate *priv, const xmlChar *uri,
         slot = &s;
         break;
       }
-  if (slot != NULL && _muvex_node_ns_ref (slot->ns))
+  if (slot != NULL && _muvex_node_ns_ref_current (slot->ns, slot->horizon))
     {
       *empty = slot->empty;
       return slot->ns;
     }
 
-  /* First seen here, or a peer's number forgotten since. */
+  /* First seen here, or a peer's number forgotten or maybe outdated. */
   if (slot == NULL)
     slot = &priv->ns_slots[priv->ns_slot_next++ % NS_SLOTS];
   gchar *copy;
   const gchar *ns = strip_ns (uri, &copy);
   slot->uri = uri;
+  slot->horizon = _muvex_node_quark_horizon ();
   slot->ns = _muvex_node_ns_for_peer_uri (ns);
   slot->empty = *ns == '\0';
   g_free (copy);
@@ -610,8 +613,8 @@ start_element_ns (void *user_data, const xmlChar *localname,
   if (priv->stanza == NULL)
     {
       priv->node = node;
-      priv->stanza = MUVEX_STANZA (g_object_new (MUVEX_TYPE_STANZA,
-          "top-node", node, NULL));
+      priv->stanza = static_cast<MuvexStanza *> (
+          _muvex_node_tree_new_adopting (MUVEX_TYPE_STANZA, node));
     }
   else
     {

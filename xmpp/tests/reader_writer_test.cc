@@ -318,6 +318,28 @@ TEST_F (ReaderTest, PeerNamespaceForgottenWhileTheStreamGoesOn)
   g_object_unref (s);
 }
 
+TEST_F (ReaderTest, NamespaceTheProcessLearnsMidStreamIsItsQuark)
+{
+  /* A namespace only the peer named has a number of its own; once the
+   * process knows it, the elements read after carry its quark. */
+  push (reader, header + "<iq><q xmlns='urn:test:learnt'/></iq>");
+  MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+  ASSERT_NE (nullptr, s);
+  MuvexNode *q = muvex_node_get_first_child (muvex_stanza_get_top_node (s));
+  EXPECT_EQ (0u, g_quark_try_string ("urn:test:learnt"));
+  EXPECT_STREQ ("urn:test:learnt", muvex_node_get_ns (q));
+  g_object_unref (s);
+
+  GQuark learnt = g_quark_from_static_string ("urn:test:learnt");
+  push (reader, "<iq><q xmlns='urn:test:learnt'/></iq>");
+  s = muvex_xmpp_reader_pop_stanza (reader);
+  ASSERT_NE (nullptr, s);
+  q = muvex_node_get_first_child (muvex_stanza_get_top_node (s));
+  EXPECT_EQ (learnt, q->ns);
+  EXPECT_TRUE (muvex_node_has_ns_q (q, learnt));
+  g_object_unref (s);
+}
+
 struct BadInput {
   const char *name;
   std::string input;
