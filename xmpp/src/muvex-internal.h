@@ -73,12 +73,21 @@ typedef struct {
   GQuark ns;
 } MuvexParsedAttribute;
 
+/* Where a reader cuts the elements it builds from: zero-filled at first,
+ * cleared when the reader is done. */
+typedef struct {
+  gpointer chunk;
+} MuvexNodeArena;
+void _muvex_node_arena_clear (MuvexNodeArena *arena);
+
 /* A new element @name (@name_len bytes of valid UTF-8) in namespace @ns,
- * whose reference it takes over, carrying @attrs as _muvex_node_add_attributes
- * would set them; the records, their links and the texts share the node's
- * allocation. */
-MuvexNode *_muvex_node_new_parsed (const gchar *name, gsize name_len,
-    GQuark ns, const MuvexParsedAttribute *attrs, gsize n_attrs);
+ * whose reference it takes over, carrying @attrs as
+ * _muvex_node_add_attributes would set them.  The element, its attribute
+ * records, their links and the texts share one allocation, cut from
+ * @arena when small; the element is freed as any other. */
+MuvexNode *_muvex_node_new_parsed (MuvexNodeArena *arena, const gchar *name,
+    gsize name_len, GQuark ns, const MuvexParsedAttribute *attrs,
+    gsize n_attrs);
 
 /* Appends @child to @node's children in constant time: @last caches the
  * node's last child link between calls (NULL at first). */

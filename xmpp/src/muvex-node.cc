@@ -324,13 +324,36 @@ strdup_validated (const gchar *str)
   return strndup_validated (str, -1);
 }
 
-/* What follows each node in its allocation: where the allocation ends.  A
- * node the reader builds holds its attribute records, their list links and
- * their texts in the same allocation; those go with the node, never on
- * their own. */
+/* Memory the reader cuts the elements it builds from, one after the
+ * other; it goes when the reader and the last of those elements are done
+ * with it.  Elements of one stanza thus share one allocation or two, yet
+ * each can still be freed or kept on its own. */
+constexpr gsize NODE_CHUNK_SIZE = 2048;
+/* Larger elements get an allocation of their own. */
+constexpr gsize CHUNK_NODE_MAX = 512;
+struct NodeChunk {
+  gint refs;
+  gsize used;
+  gsize size;
+};
+
+void
+node_chunk_unref (NodeChunk *chunk)
+{
+  if (g_atomic_int_dec_and_test (&chunk->refs))
+    g_free (chunk);
+}
+
+/* What follows each node in its allocation: where the allocation ends,
+ * and the chunk it was cut from, if any.  A node the reader builds holds
+ * its attribute records, their list links and their texts in the same
+ * allocation; those go with the node, never on their own. */
 struct NodeBlock {
   guintptr end;
+  NodeChunk *chunk;
 };
+static_assert (sizeof (NodeChunk) % alignof (MuvexNode) == 0,
+    "nodes follow a chunk's header aligned");
 static_assert (sizeof (MuvexNode) % alignof (MuvexNodeAttribute) == 0
     && sizeof (NodeBlock) % alignof (MuvexNodeAttribute) == 0
     && sizeof (MuvexNodeAttribute) % alignof (GSList) == 0,
@@ -343,15 +366,53 @@ node_block (MuvexNode *node)
 }
 
 /* A node with all fields zero and @extra bytes of room after its header
- * (see node_block_data). */
+ * (see node_block_data), cut from @arena's chunk when it is given and the
+ * node is small. */
 MuvexNode *
-node_block_alloc (gsize extra)
+node_block_alloc (gsize extra, MuvexNodeArena *arena = NULL)
 {
   gsize size = sizeof (MuvexNode) + sizeof (NodeBlock) + extra;
-  MuvexNode *node = static_cast<MuvexNode *> (g_malloc (size));
+  MuvexNode *node;
+  NodeChunk *chunk = NULL;
+
+  if (arena != NULL && size <= CHUNK_NODE_MAX)
+    {
+      size = (size + alignof (MuvexNode) - 1) & ~(alignof (MuvexNode) - 1);
+      chunk = static_cast<NodeChunk *> (arena->chunk);
+      if (chunk == NULL || chunk->size - chunk->used < size)
+        {
+          if (chunk != NULL)
+            node_chunk_unref (chunk);
+          chunk = static_cast<NodeChunk *> (g_malloc (sizeof (NodeChunk)
+              + NODE_CHUNK_SIZE));
+          chunk->refs = 1;
+          chunk->used = 0;
+          chunk->size = NODE_CHUNK_SIZE;
+          arena->chunk = chunk;
+        }
+      node = reinterpret_cast<MuvexNode *> (
+          reinterpret_cast<gchar *> (chunk + 1) + chunk->used);
+      chunk->used += size;
+      g_atomic_int_inc (&chunk->refs);
+    }
+  else
+    node = static_cast<MuvexNode *> (g_malloc (size));
+
   memset (node, 0, sizeof (MuvexNode));
   node_block (node)->end = reinterpret_cast<guintptr> (node) + size;
+  node_block (node)->chunk = chunk;
   return node;
+}
+
+/* Gives back the memory of @node itself. */
+void
+node_block_free (MuvexNode *node)
+{
+  NodeChunk *chunk = node_block (node)->chunk;
+  if (chunk != NULL)
+    node_chunk_unref (chunk);
+  else
+    g_free (node);
 }
 
 gchar *
@@ -650,7 +711,7 @@ muvex_node_free (MuvexNode *node)
         }
       g_slist_free (n->children);
 
-      g_free (n);
+      node_block_free (n);
     }
 
   if (stack != stack_here)
@@ -796,14 +857,24 @@ _muvex_node_add_attributes (MuvexNode *node, MuvexNodeAttribute **attrs,
       node->attributes = g_slist_prepend (node->attributes, all[i - 1]);
 }
 
+void
+_muvex_node_arena_clear (MuvexNodeArena *arena)
+{
+  if (arena->chunk != NULL)
+    node_chunk_unref (static_cast<NodeChunk *> (arena->chunk));
+  arena->chunk = NULL;
+}
+
 MuvexNode *
-_muvex_node_new_parsed (const gchar *name, gsize name_len, GQuark ns,
-    const MuvexParsedAttribute *attrs, gsize n_attrs)
+_muvex_node_new_parsed (MuvexNodeArena *arena, const gchar *name,
+    gsize name_len, GQuark ns, const MuvexParsedAttribute *attrs,
+    gsize n_attrs)
 {
   if (n_attrs > SMALL_ATTRIBUTE_COUNT)
     {
       /* Many attributes: records of their own, indexed while added. */
-      MuvexNode *node = _muvex_node_new_parsed (name, name_len, ns, NULL, 0);
+      MuvexNode *node = _muvex_node_new_parsed (arena, name, name_len, ns,
+          NULL, 0);
       std::vector<MuvexNodeAttribute *> records (n_attrs);
       for (gsize i = 0; i < n_attrs; i++)
         {
@@ -848,7 +919,7 @@ _muvex_node_new_parsed (const gchar *name, gsize name_len, GQuark ns,
           + a.value_len + 2 + (a.prefix != NULL ? a.prefix_len + 1 : 0);
     }
 
-  MuvexNode *node = node_block_alloc (extra);
+  MuvexNode *node = node_block_alloc (extra, arena);
   node->ns = ns;
   MuvexNodeAttribute *record = reinterpret_cast<MuvexNodeAttribute *> (
       node_block_data (node)) + live;

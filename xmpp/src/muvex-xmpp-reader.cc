@@ -162,6 +162,8 @@ struct _MuvexXmppReaderPrivate {
   std::vector<OpenElement> *ancestors;
   NsSlot ns_slots[NS_SLOTS];
   guint ns_slot_next;
+  /* Where the elements are built. */
+  MuvexNodeArena arena;
   gsize stanza_size;
   /* The attribute count of the tag being pushed (see count_attributes). */
   TagScan scan;
@@ -605,8 +607,8 @@ start_element_ns (void *user_data, const xmlChar *localname,
       ns = priv->node->ns;
       _muvex_node_ns_ref (ns);
     }
-  MuvexNode *node = _muvex_node_new_parsed (name, name_len, ns, attrs,
-      n_attrs);
+  MuvexNode *node = _muvex_node_new_parsed (&priv->arena, name, name_len,
+      ns, attrs, n_attrs);
   if (lang != NULL)
     muvex_node_set_language_n (node, lang, lang_len);
 
@@ -778,6 +780,7 @@ clear_parser_state (MuvexXmppReader *self)
     }
   /* The URIs of the slots went with the parser. */
   memset (priv->ns_slots, 0, sizeof priv->ns_slots);
+  _muvex_node_arena_clear (&priv->arena);
 }
 
 void
