@@ -40,7 +40,12 @@ enum TagScan {
   SCAN_TEXT,
   SCAN_TAG,
   SCAN_QUOTE,
+  /* Inside a CDATA section, a comment or a processing instruction: quotes
+   * there open no value, and its end is two "]", two "-" or one "?"
+   * before a ">". */
   SCAN_CDATA,
+  SCAN_COMMENT,
+  SCAN_PI,
 };
 
 /* What the reader keeps of an element whose children it is reading. */
@@ -253,14 +258,20 @@ account_stanza_bytes (MuvexXmppReader *self, gsize bytes)
 
 /* Follows the pushed bytes far enough to count the attributes of each
  * tag: an attribute or namespace declaration is an "=" inside a tag and
- * outside quotes; CDATA sections are skipped.  Returns how many of the
- * bytes may go to the parser: all of them, or those before the "=" that
- * takes a tag past MAX_TAG_ATTRIBUTES. */
+ * outside quotes; CDATA sections, comments and processing instructions
+ * are skipped (a quote in them would otherwise be taken for the start of
+ * a value and hide the attributes of the tags after it).  Returns how
+ * many of the bytes may go to the parser: all of them, or those before
+ * the "=" that takes a tag past MAX_TAG_ATTRIBUTES. */
 gsize
 count_attributes (MuvexXmppReaderPrivate *priv, const guint8 *data,
     gsize length)
 {
+  /* How a tag starts decides what it is: "<![CDATA[", "<!--", "<?" or
+   * anything else.  While it is not known yet, @match counts the bytes of
+   * "![CDATA[" seen, or is MATCH_DASH after "<!-". */
   static const char cdata_open[] = "![CDATA[";
+  constexpr gint MATCH_DASH = 100;
 
   /* The scan's state lives in locals while it runs, and each state is a
    * label: the usual order of things in a tag (name, "=", quoted value)
@@ -271,7 +282,8 @@ count_attributes (MuvexXmppReaderPrivate *priv, const guint8 *data,
   const guint8 *p = data, *end = data + length;
   gsize allowed = length;
   TagScan scan = priv->scan;
-  guint8 c;
+  guint8 c, closer = 0;
+  gint closers = 0;
 
   switch (scan)
     {
@@ -282,7 +294,9 @@ count_attributes (MuvexXmppReaderPrivate *priv, const guint8 *data,
     case SCAN_QUOTE:
       goto quoted;
     case SCAN_CDATA:
-      goto cdata;
+    case SCAN_COMMENT:
+    case SCAN_PI:
+      goto skipped;
     }
 
 text:
@@ -298,24 +312,40 @@ text:
   match = 0;
 
 tag:
-  for (; match >= 0; p++)
+  while (match >= 0)
     {
       if (p == end)
         {
           scan = SCAN_TAG;
           goto done;
         }
-      if (*p != guint8 (cdata_open[match]))
-        match = -1;
-      else if (cdata_open[++match] == '\0')
+      c = *p;
+      if (match == 0 && c == '?')
+        scan = SCAN_PI;
+      else if (match == MATCH_DASH && c == '-')
+        scan = SCAN_COMMENT;
+      else if (match == 1 && c == '-')
+        {
+          match = MATCH_DASH;
+          p++;
+          continue;
+        }
+      else if (match < MATCH_DASH && c == guint8 (cdata_open[match]))
         {
           p++;
-          match = 0;
-          goto cdata;
+          if (cdata_open[++match] != '\0')
+            continue;
+          scan = SCAN_CDATA;
+          p--;
         }
       else
-        continue;
-      break;
+        {
+          match = -1;
+          break;
+        }
+      p++;
+      match = 0;
+      goto skipped;
     }
   for (;;)
     {
@@ -336,7 +366,10 @@ tag:
               scan = SCAN_TAG;
               goto done;
             }
-          continue;
+          /* The value's quote follows at once, most of the time. */
+          if (p == end || (*p != '"' && *p != '\''))
+            continue;
+          c = *p++;
         }
       quote = c;
     quoted:
@@ -349,20 +382,26 @@ tag:
       p++;
     }
 
-cdata:
-  for (; p < end; p++)
+skipped:
+  /* @match counts the closing bytes seen just before. */
+  closer = scan == SCAN_CDATA ? ']' : scan == SCAN_COMMENT ? '-' : '?';
+  closers = scan == SCAN_PI ? 1 : 2;
+  while (p < end)
     {
-      if (*p == ']')
-        match = MIN (match + 1, 2);
-      else if (*p == '>' && match == 2)
+      if (match == 0)
         {
-          p++;
-          goto text;
+          p = next_byte (p, end, closer);
+          if (p == end)
+            break;
         }
+      c = *p++;
+      if (c == closer)
+        match = MIN (match + 1, closers);
+      else if (c == '>' && match == closers)
+        goto text;
       else
         match = 0;
     }
-  scan = SCAN_CDATA;
 
 done:
   priv->scan = scan;

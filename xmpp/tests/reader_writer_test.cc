@@ -426,6 +426,14 @@ INSTANTIATE_TEST_SUITE_P (Inputs, ReaderErrorTest, ::testing::Values (
       MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "more than 1000 attributes" },
     BadInput { "one attribute too many", header + many_attributes (1001),
       MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "more than 1000 attributes" },
+    /* A quote in a comment or a processing instruction opens no value
+     * that would hide the attributes after it. */
+    BadInput { "attributes after a quote in a comment",
+      header + "<!-- it's -->" + many_attributes (100000),
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "more than 1000 attributes" },
+    BadInput { "attributes after a quote in a processing instruction",
+      header + "<?note it's?>" + many_attributes (100000),
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "more than 1000 attributes" },
     BadInput { "bad UTF-8 in text", header + "<message><body>a\xff"
       "</body></message>", MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "" },
     BadInput { "overlong UTF-8 in a value", header + "<message to='\xc0\xaf'>"
@@ -449,15 +457,17 @@ INSTANTIATE_TEST_SUITE_P (Inputs, ReaderErrorTest, ::testing::Values (
 
 TEST (ReaderLimits, AttributesCountedWhateverThePieces)
 {
-  /* "=" and ">" inside quoted values and CDATA sections are no
-   * attributes; the count is the same however the bytes are cut. */
+  /* "=" and ">" inside quoted values, CDATA sections, comments and
+   * processing instructions are no attributes, and quotes in the last
+   * three open no value; the count is the same however the bytes are
+   * cut. */
   for (int n : { 1000, 1001 })
     for (size_t piece : { size_t (1), size_t (7), size_t (4096) })
       {
         SCOPED_TRACE (std::to_string (n) + " attributes in pieces of "
             + std::to_string (piece));
         std::string xml = header + "<message><![CDATA[a=b <x c='d'>]]>"
-            "</message><iq";
+            "<!-- it's x=\"y -> --><?pi 'a=b>?></message><!----><iq";
         for (int i = 0; i < n; i++)
           xml += " a" + std::to_string (i) + (i % 2 ? "='=>\"'" : "=\"='>\"");
         xml += "/>";
