@@ -104,6 +104,15 @@ void _muvex_node_set_parsed_content (MuvexNode *node, const gchar *text,
  * stays out of the quark table. */
 GQuark _muvex_node_ns_for_peer_uri (const gchar *uri);
 
+/* Whether @ns is a number of a namespace only peers named, which is
+ * counted by its users; a quark needs no references. */
+#define _MUVEX_NODE_PEER_NS_BIT 0x80000000u
+static inline gboolean
+_muvex_node_ns_is_peer (GQuark ns)
+{
+  return (ns & _MUVEX_NODE_PEER_NS_BIT) != 0;
+}
+
 /* Takes a reference on a namespace number; FALSE when a peer's number has
  * been forgotten meanwhile (the number then names nothing). */
 gboolean _muvex_node_ns_ref (GQuark ns);

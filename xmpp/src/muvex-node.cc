@@ -27,7 +27,7 @@ namespace {
  * the same namespace in stanza after stanza), and forgotten when it leaves
  * them.  Numbers are never reused, so a number that is no longer known
  * names nothing. */
-constexpr GQuark PEER_NS_BIT = 0x80000000u;
+constexpr GQuark PEER_NS_BIT = _MUVEX_NODE_PEER_NS_BIT;
 
 /* Idle peer namespaces kept, and the longest URI kept among them. */
 constexpr gsize IDLE_PEER_NS = 16;
@@ -66,7 +66,7 @@ gsize idle_peer_ns_next;
 bool
 is_peer_ns (GQuark q)
 {
-  return (q & PEER_NS_BIT) != 0;
+  return _muvex_node_ns_is_peer (q);
 }
 
 /* Forgets a peer namespace; the lock is held. */
@@ -709,7 +709,8 @@ muvex_node_free (MuvexNode *node)
             }
           stack[top++] = static_cast<MuvexNode *> (l->data);
         }
-      g_slist_free (n->children);
+      if (n->children != NULL)
+        g_slist_free (n->children);
 
       node_block_free (n);
     }
@@ -958,7 +959,7 @@ _muvex_node_append_parsed_child (MuvexNode *node, GSList **last,
   if (*last == NULL && node->children != NULL)
     *last = g_slist_last (node->children);
 
-  GSList *link = g_slist_alloc ();
+  GSList *link = g_slice_new (GSList);
   link->data = child;
   link->next = NULL;
   if (*last != NULL)

@@ -235,9 +235,21 @@ refuse_declaration (MuvexXmppReader *self, const gchar *what)
     xmlStopParser (self->priv->parser);
 }
 
+void
+refuse_large_stanza (MuvexXmppReader *self)
+{
+  MuvexXmppReaderPrivate *priv = self->priv;
+
+  record_error (self, g_error_new (MUVEX_XMPP_READER_ERROR,
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR,
+      "Stanza larger than %" G_GSIZE_FORMAT " bytes", MAX_STANZA_SIZE));
+  if (priv->parser != NULL)
+    xmlStopParser (priv->parser);
+}
+
 /* Counts @bytes against the stanza's size; FALSE (with the stream ended)
  * when that takes it past the limit. */
-gboolean
+inline gboolean
 account_stanza_bytes (MuvexXmppReader *self, gsize bytes)
 {
   MuvexXmppReaderPrivate *priv = self->priv;
@@ -245,14 +257,9 @@ account_stanza_bytes (MuvexXmppReader *self, gsize bytes)
   if (priv->error != NULL)
     return FALSE;
   priv->stanza_size += bytes;
-  if (priv->stanza_size <= MAX_STANZA_SIZE)
+  if (G_LIKELY (priv->stanza_size <= MAX_STANZA_SIZE))
     return TRUE;
-
-  record_error (self, g_error_new (MUVEX_XMPP_READER_ERROR,
-      MUVEX_XMPP_READER_ERROR_PARSE_ERROR,
-      "Stanza larger than %" G_GSIZE_FORMAT " bytes", MAX_STANZA_SIZE));
-  if (priv->parser != NULL)
-    xmlStopParser (priv->parser);
+  refuse_large_stanza (self);
   return FALSE;
 }
 
@@ -516,7 +523,8 @@ take_namespace (MuvexXmppReaderPrivate *priv, const xmlChar *uri,
         slot = &s;
         break;
       }
-  if (slot != NULL && _muvex_node_ns_ref_current (slot->ns, slot->horizon))
+  if (slot != NULL && (!_muvex_node_ns_is_peer (slot->ns)
+          || _muvex_node_ns_ref_current (slot->ns, slot->horizon)))
     {
       *empty = slot->empty;
       return slot->ns;
@@ -644,7 +652,8 @@ start_element_ns (void *user_data, const xmlChar *localname,
   else
     {
       ns = priv->node->ns;
-      _muvex_node_ns_ref (ns);
+      if (_muvex_node_ns_is_peer (ns))
+        _muvex_node_ns_ref (ns);
     }
   MuvexNode *node = _muvex_node_new_parsed (&priv->arena, name, name_len,
       ns, attrs, n_attrs);
