@@ -904,6 +904,7 @@ _muvex_node_new_parsed (MuvexNodeArena *arena, const gchar *name,
           const MuvexParsedAttribute &o = attrs[j];
           if (!replaced[j] && (a.ns == 0 || a.ns == o.ns)
               && a.key_len == o.key_len
+              && a.key[0] == o.key[0]
               && memcmp (a.key, o.key, a.key_len) == 0)
             {
               replaced[j] = true;
@@ -928,7 +929,23 @@ _muvex_node_new_parsed (MuvexNodeArena *arena, const gchar *name,
   gchar *text = reinterpret_cast<gchar *> (link);
   auto copy = [&text] (const gchar *from, gsize len) {
     gchar *to = text;
-    memcpy (to, from, len);
+    /* Names and values are short: copied in two overlapping moves rather
+     * than by a call. */
+    if (len >= 8 && len <= 16)
+      {
+        memcpy (to, from, 8);
+        memcpy (to + len - 8, from + len - 8, 8);
+      }
+    else if (len >= 4 && len < 8)
+      {
+        memcpy (to, from, 4);
+        memcpy (to + len - 4, from + len - 4, 4);
+      }
+    else if (len < 4)
+      for (gsize i = 0; i < len; i++)
+        to[i] = from[i];
+    else
+      memcpy (to, from, len);
     to[len] = '\0';
     text += len + 1;
     return to;
