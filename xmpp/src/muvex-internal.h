@@ -49,7 +49,8 @@ const gchar *_muvex_node_ns_to_string (GQuark ns);
 gboolean _muvex_node_ns_equal (GQuark a, GQuark b);
 
 /* How many namespaces only peers have named are in use by nodes and
- * attributes (the few idle ones kept for reuse do not count). */
+ * attributes (the few idle ones kept for reuse, and those only readers'
+ * lookups keep, do not count). */
 gsize _muvex_node_peer_namespace_count (void);
 /* How many of them are remembered, idle ones included. */
 gsize _muvex_node_peer_namespaces_kept (void);
@@ -81,13 +82,14 @@ typedef struct {
 void _muvex_node_arena_clear (MuvexNodeArena *arena);
 
 /* A new element @name (@name_len bytes of valid UTF-8) in namespace @ns,
- * whose reference it takes over, carrying @attrs as
+ * whose reference it takes over (taken through @ns_hold, when not NULL,
+ * and then dropped without the registry's lock), carrying @attrs as
  * _muvex_node_add_attributes would set them.  The element, its attribute
  * records, their links and the texts share one allocation, cut from
  * @arena when small; the element is freed as any other. */
 MuvexNode *_muvex_node_new_parsed (MuvexNodeArena *arena, const gchar *name,
-    gsize name_len, GQuark ns, const MuvexParsedAttribute *attrs,
-    gsize n_attrs);
+    gsize name_len, GQuark ns, gpointer ns_hold,
+    const MuvexParsedAttribute *attrs, gsize n_attrs);
 
 /* Appends @child to @node's children in constant time: @last caches the
  * node's last child link between calls (NULL at first). */
@@ -122,11 +124,13 @@ void _muvex_node_ns_unref (GQuark ns);
  * higher one. */
 GQuark _muvex_node_quark_horizon (void);
 
-/* Takes a reference on @ns, the number a URI got when no quark had
- * @horizon yet, if the URI would still get it: a quark always; a peer's
- * own number while it is known and no quark was made since (the URI
- * could have become one).  FALSE when the URI is to be looked up again. */
-gboolean _muvex_node_ns_ref_current (GQuark ns, GQuark horizon);
+/* A lookup a reader keeps of a peer's own namespace number @ns (NULL for
+ * a quark or a number no longer known): it counts as a user of the
+ * number until released, and lets the reader take references on the
+ * number without the registry's lock (_muvex_node_ns_ref_held). */
+gpointer _muvex_node_ns_hold (GQuark ns);
+void _muvex_node_ns_ref_held (gpointer hold);
+void _muvex_node_ns_release_hold (gpointer hold);
 
 /* For an attribute a peer sent with @prefix: registers the prefix for @ns
  * (as muvex_node_attribute_ns_set_prefix) when the process knows the

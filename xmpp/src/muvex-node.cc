@@ -22,11 +22,11 @@ namespace {
 /* Namespaces named only by peers.  Interning every URI a peer sends would
  * grow GLib's quark table for the life of the process, so a URI that is
  * not already a quark gets a number of its own above PEER_NS_BIT, counted
- * by the nodes and attributes that use it.  When the last of them goes, the
- * number is kept for a while among the few last idle ones (a stream names
- * the same namespace in stanza after stanza), and forgotten when it leaves
- * them.  Numbers are never reused, so a number that is no longer known
- * names nothing. */
+ * by the nodes and attributes that use it and by the lookups readers keep
+ * of it.  When the last of them goes, the number is kept for a while among
+ * the few last idle ones (a stream names the same namespace in stanza
+ * after stanza), and forgotten when it leaves them.  Numbers are never
+ * reused, so a number that is no longer known names nothing. */
 constexpr GQuark PEER_NS_BIT = _MUVEX_NODE_PEER_NS_BIT;
 
 /* Idle peer namespaces kept, and the longest URI kept among them. */
@@ -39,7 +39,13 @@ constexpr gsize SMALL_ATTRIBUTE_COUNT = 16;
 
 struct PeerNs {
   std::string uri;
-  guint refs;
+  GQuark id;
+  /* Users, counted with atomic operations: a user may add one and drop
+   * its own without the lock; the lock is taken to bring the count up
+   * from nothing and when it comes down to nothing. */
+  gint refs;
+  /* How many of the users are lookups kept by readers (under the lock). */
+  guint holds;
   bool idle;
 };
 
@@ -86,8 +92,57 @@ peer_ns_ref_locked (GQuark q)
   auto it = peer_ns_by_id->find (q);
   if (it == peer_ns_by_id->end ())
     return false;
-  it->second.refs++;
+  g_atomic_int_inc (&it->second.refs);
   return true;
+}
+
+/* A peer namespace whose last user went: it joins the idle ones, or is
+ * forgotten when its URI is long; the lock is held. */
+void
+peer_ns_idle_locked (std::unordered_map<GQuark, PeerNs>::iterator it)
+{
+  if (g_atomic_int_get (&it->second.refs) != 0 || it->second.idle)
+    return; /* Back in use, or still waiting for its turn. */
+  if (it->second.uri.size () > IDLE_PEER_NS_URI_MAX)
+    {
+      peer_ns_erase (it);
+      return;
+    }
+  GQuark *slot = &idle_peer_ns[idle_peer_ns_next++ % IDLE_PEER_NS];
+  if (*slot != 0)
+    {
+      auto oldest = peer_ns_by_id->find (*slot);
+      if (oldest != peer_ns_by_id->end ())
+        {
+          oldest->second.idle = false;
+          if (g_atomic_int_get (&oldest->second.refs) == 0)
+            peer_ns_erase (oldest);
+        }
+    }
+  *slot = it->first;
+  it->second.idle = true;
+}
+
+/* After the count of peer number @q came down to nothing without the
+ * lock. */
+void
+peer_ns_released (GQuark q)
+{
+  G_LOCK (peer_ns);
+  auto it = peer_ns_by_id->find (q);
+  if (it != peer_ns_by_id->end ())
+    peer_ns_idle_locked (it);
+  G_UNLOCK (peer_ns);
+}
+
+/* Drops a reference on @entry, found without the lock by a user that
+ * holds one: the entry is not touched once its count is down. */
+void
+peer_ns_entry_unref (PeerNs *entry)
+{
+  GQuark q = entry->id;
+  if (g_atomic_int_dec_and_test (&entry->refs))
+    peer_ns_released (q);
 }
 
 /* The number of @uri: the quark when the URI is one, else its peer number,
@@ -128,7 +183,7 @@ peer_ns_lookup (const gchar *uri, gboolean create, gboolean ref)
       while (peer_ns_by_id->count (next_peer_ns) != 0);
       q = next_peer_ns;
       peer_ns_by_uri->emplace (uri, q);
-      peer_ns_by_id->emplace (q, PeerNs { uri, 0, false });
+      peer_ns_by_id->emplace (q, PeerNs { uri, q, 0, 0, false });
     }
   if (q != 0 && ref)
     peer_ns_ref_locked (q);
@@ -157,29 +212,9 @@ peer_ns_unref (GQuark q)
 {
   G_LOCK (peer_ns);
   auto it = peer_ns_by_id->find (q);
-  if (it != peer_ns_by_id->end () && --it->second.refs == 0)
-    {
-      if (it->second.idle)
-        ; /* Still waits for its turn among the idle ones. */
-      else if (it->second.uri.size () > IDLE_PEER_NS_URI_MAX)
-        peer_ns_erase (it);
-      else
-        {
-          GQuark *slot = &idle_peer_ns[idle_peer_ns_next++ % IDLE_PEER_NS];
-          if (*slot != 0)
-            {
-              auto oldest = peer_ns_by_id->find (*slot);
-              if (oldest != peer_ns_by_id->end ())
-                {
-                  oldest->second.idle = false;
-                  if (oldest->second.refs == 0)
-                    peer_ns_erase (oldest);
-                }
-            }
-          *slot = q;
-          it->second.idle = true;
-        }
-    }
+  if (it != peer_ns_by_id->end ()
+      && g_atomic_int_dec_and_test (&it->second.refs))
+    peer_ns_idle_locked (it);
   G_UNLOCK (peer_ns);
 }
 
@@ -351,6 +386,9 @@ node_chunk_unref (NodeChunk *chunk)
 struct NodeBlock {
   guintptr end;
   NodeChunk *chunk;
+  /* The peer namespace the node's own reference is on, when the reader
+   * gave it one it found without the lock. */
+  PeerNs *ns_entry;
 };
 static_assert (sizeof (NodeChunk) % alignof (MuvexNode) == 0,
     "nodes follow a chunk's header aligned");
@@ -401,7 +439,22 @@ node_block_alloc (gsize extra, MuvexNodeArena *arena = NULL)
   memset (node, 0, sizeof (MuvexNode));
   node_block (node)->end = reinterpret_cast<guintptr> (node) + size;
   node_block (node)->chunk = chunk;
+  node_block (node)->ns_entry = NULL;
   return node;
+}
+
+/* Drops @node's reference on its namespace. */
+void
+node_ns_unref (MuvexNode *node)
+{
+  NodeBlock *block = node_block (node);
+  if (block->ns_entry != NULL)
+    {
+      peer_ns_entry_unref (block->ns_entry);
+      block->ns_entry = NULL;
+    }
+  else
+    ns_unref (node->ns);
 }
 
 /* Gives back the memory of @node itself. */
@@ -617,7 +670,7 @@ _muvex_node_peer_namespace_count (void)
   G_LOCK (peer_ns);
   if (peer_ns_by_id != NULL)
     for (const auto &entry : *peer_ns_by_id)
-      if (entry.second.refs > 0)
+      if (guint (g_atomic_int_get (&entry.second.refs)) > entry.second.holds)
         n++;
   G_UNLOCK (peer_ns);
   return n;
@@ -690,7 +743,7 @@ muvex_node_free (MuvexNode *node)
         g_free (n->content);
       if (n->language != NULL)
         g_free (n->language);
-      ns_unref (n->ns);
+      node_ns_unref (n);
 
       for (GSList *l = n->attributes; l != NULL; l = l->next)
         attribute_free (n, static_cast<MuvexNodeAttribute *> (l->data));
@@ -868,14 +921,14 @@ _muvex_node_arena_clear (MuvexNodeArena *arena)
 
 MuvexNode *
 _muvex_node_new_parsed (MuvexNodeArena *arena, const gchar *name,
-    gsize name_len, GQuark ns, const MuvexParsedAttribute *attrs,
-    gsize n_attrs)
+    gsize name_len, GQuark ns, gpointer ns_hold,
+    const MuvexParsedAttribute *attrs, gsize n_attrs)
 {
   if (n_attrs > SMALL_ATTRIBUTE_COUNT)
     {
       /* Many attributes: records of their own, indexed while added. */
       MuvexNode *node = _muvex_node_new_parsed (arena, name, name_len, ns,
-          NULL, 0);
+          ns_hold, NULL, 0);
       std::vector<MuvexNodeAttribute *> records (n_attrs);
       for (gsize i = 0; i < n_attrs; i++)
         {
@@ -923,6 +976,7 @@ _muvex_node_new_parsed (MuvexNodeArena *arena, const gchar *name,
 
   MuvexNode *node = node_block_alloc (extra, arena);
   node->ns = ns;
+  node_block (node)->ns_entry = static_cast<PeerNs *> (ns_hold);
   MuvexNodeAttribute *record = reinterpret_cast<MuvexNodeAttribute *> (
       node_block_data (node)) + live;
   GSList *link = reinterpret_cast<GSList *> (record) + live;
@@ -1032,15 +1086,44 @@ _muvex_node_quark_horizon (void)
   return high;
 }
 
-gboolean
-_muvex_node_ns_ref_current (GQuark ns, GQuark horizon)
+gpointer
+_muvex_node_ns_hold (GQuark ns)
 {
   if (!is_peer_ns (ns))
-    return TRUE;
-  /* A quark made since may be the URI's: it is looked up again then. */
-  if (g_quark_to_string (horizon) != NULL)
-    return FALSE;
-  return _muvex_node_ns_ref (ns);
+    return NULL;
+  PeerNs *entry = NULL;
+  G_LOCK (peer_ns);
+  auto it = peer_ns_by_id->find (ns);
+  if (it != peer_ns_by_id->end ())
+    {
+      entry = &it->second;
+      g_atomic_int_inc (&entry->refs);
+      entry->holds++;
+    }
+  G_UNLOCK (peer_ns);
+  return entry;
+}
+
+void
+_muvex_node_ns_ref_held (gpointer hold)
+{
+  g_atomic_int_inc (&static_cast<PeerNs *> (hold)->refs);
+}
+
+void
+_muvex_node_ns_release_hold (gpointer hold)
+{
+  PeerNs *entry = static_cast<PeerNs *> (hold);
+  G_LOCK (peer_ns);
+  entry->holds--;
+  GQuark q = entry->id;
+  if (g_atomic_int_dec_and_test (&entry->refs))
+    {
+      auto it = peer_ns_by_id->find (q);
+      if (it != peer_ns_by_id->end ())
+        peer_ns_idle_locked (it);
+    }
+  G_UNLOCK (peer_ns);
 }
 
 gboolean
@@ -1501,7 +1584,7 @@ muvex_node_add_build_va (MuvexNode *node, va_list ap)
             BUILD_CHECK (ns != NULL);
             BUILD_CHECK (stack != NULL);
             MuvexNode *current = static_cast<MuvexNode *> (stack->data);
-            ns_unref (current->ns);
+            node_ns_unref (current);
             current->ns = g_quark_from_string (ns);
             break;
           }

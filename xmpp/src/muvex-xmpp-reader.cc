@@ -78,12 +78,14 @@ text_append (TextBuffer *text, const gchar *bytes, gsize len)
 /* Namespace URIs looked up recently, by the parser's own copy of the text:
  * the parser keeps one copy of each namespace name in its dictionary for
  * its whole life, so an element names its namespace by the same pointer
- * as every earlier element in it.  A slot holds no reference: a peer's
- * own number is checked when it is taken. */
+ * as every earlier element in it.  A slot keeps a peer's own number in
+ * use while it lasts. */
 constexpr guint NS_SLOTS = 8;
 struct NsSlot {
   const xmlChar *uri;
   GQuark ns;
+  /* The slot's lookup of a peer's own number (see _muvex_node_ns_hold). */
+  gpointer hold;
   /* The lowest quark number not made when the slot was filled. */
   GQuark horizon;
   /* The URI is empty once trimmed. */
@@ -510,11 +512,22 @@ handle_stream_open (MuvexXmppReader *self, const gchar *localname,
   priv->depth++;
 }
 
+/* Forgets what a slot knew. */
+void
+clear_slot (NsSlot *slot)
+{
+  if (slot->hold != NULL)
+    _muvex_node_ns_release_hold (slot->hold);
+  memset (slot, 0, sizeof *slot);
+}
+
 /* The namespace number of @uri, as the parser reported it, with a
- * reference taken; *@empty tells whether the trimmed URI is empty. */
+ * reference taken; *@empty tells whether the trimmed URI is empty, and
+ * *@hold, when not NULL, is the slot's lookup the reference went
+ * through. */
 GQuark
 take_namespace (MuvexXmppReaderPrivate *priv, const xmlChar *uri,
-    gboolean *empty)
+    gboolean *empty, gpointer *hold)
 {
   NsSlot *slot = NULL;
   for (NsSlot &s : priv->ns_slots)
@@ -523,24 +536,32 @@ take_namespace (MuvexXmppReaderPrivate *priv, const xmlChar *uri,
         slot = &s;
         break;
       }
+  /* A quark is the URI's for ever; a peer's own number, until a quark is
+   * made that could be the URI's. */
   if (slot != NULL && (!_muvex_node_ns_is_peer (slot->ns)
-          || _muvex_node_ns_ref_current (slot->ns, slot->horizon)))
+          || g_quark_to_string (slot->horizon) == NULL))
     {
+      if (slot->hold != NULL)
+        _muvex_node_ns_ref_held (slot->hold);
       *empty = slot->empty;
+      *hold = slot->hold;
       return slot->ns;
     }
 
-  /* First seen here, or a peer's number forgotten or maybe outdated. */
+  /* First seen here, or a peer's number maybe outdated. */
   if (slot == NULL)
     slot = &priv->ns_slots[priv->ns_slot_next++ % NS_SLOTS];
+  clear_slot (slot);
   gchar *copy;
   const gchar *ns = strip_ns (uri, &copy);
   slot->uri = uri;
   slot->horizon = _muvex_node_quark_horizon ();
   slot->ns = _muvex_node_ns_for_peer_uri (ns);
+  slot->hold = _muvex_node_ns_hold (slot->ns);
   slot->empty = *ns == '\0';
   g_free (copy);
   *empty = slot->empty;
+  *hold = NULL;
   return slot->ns;
 }
 
@@ -630,7 +651,8 @@ start_element_ns (void *user_data, const xmlChar *localname,
       if (aprefix != NULL && attr[2] != NULL)
         {
           gboolean empty;
-          a.ns = take_namespace (priv, attr[2], &empty);
+          gpointer hold;
+          a.ns = take_namespace (priv, attr[2], &empty, &hold);
           /* A namespace this process knows gets the peer's prefix
            * registered, and keeps it unless the URI is empty; a peer's own
            * namespace keeps the prefix with the attribute only. */
@@ -645,8 +667,9 @@ start_element_ns (void *user_data, const xmlChar *localname,
 
   GQuark ns;
   gboolean empty;
+  gpointer hold = NULL;
   if (uri != NULL)
-    ns = take_namespace (priv, uri, &empty);
+    ns = take_namespace (priv, uri, &empty, &hold);
   else if (priv->stanza == NULL)
     ns = _muvex_node_ns_for_peer_uri (priv->default_namespace);
   else
@@ -656,7 +679,7 @@ start_element_ns (void *user_data, const xmlChar *localname,
         _muvex_node_ns_ref (ns);
     }
   MuvexNode *node = _muvex_node_new_parsed (&priv->arena, name, name_len,
-      ns, attrs, n_attrs);
+      ns, hold, attrs, n_attrs);
   if (lang != NULL)
     muvex_node_set_language_n (node, lang, lang_len);
 
@@ -827,7 +850,8 @@ clear_parser_state (MuvexXmppReader *self)
       priv->parser = NULL;
     }
   /* The URIs of the slots went with the parser. */
-  memset (priv->ns_slots, 0, sizeof priv->ns_slots);
+  for (NsSlot &slot : priv->ns_slots)
+    clear_slot (&slot);
   _muvex_node_arena_clear (&priv->arena);
 }
 

@@ -279,7 +279,8 @@ TEST_F (ReaderTest, ReadElementsCanBeChangedAndFreed)
 TEST_F (ReaderTest, IdlePeerNamespacesAreBounded)
 {
   /* A stream that names a new namespace in every stanza keeps only a few
-   * of them once their nodes are gone. */
+   * of them once their nodes are gone: the last sixteen idle ones and the
+   * eight its reader remembers. */
   gsize before = _muvex_node_peer_namespaces_kept ();
   push (reader, header);
   for (int i = 0; i < 500; i++)
@@ -288,7 +289,7 @@ TEST_F (ReaderTest, IdlePeerNamespacesAreBounded)
           + "'/></iq>");
       g_object_unref (muvex_xmpp_reader_pop_stanza (reader));
     }
-  EXPECT_LE (_muvex_node_peer_namespaces_kept (), before + 16);
+  EXPECT_LE (_muvex_node_peer_namespaces_kept (), before + 16 + 8);
 }
 
 TEST_F (ReaderTest, PeerNamespaceForgottenWhileTheStreamGoesOn)
