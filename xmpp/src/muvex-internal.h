@@ -96,10 +96,11 @@ MuvexNode *_muvex_node_new_parsed (MuvexNodeArena *arena, const gchar *name,
 void _muvex_node_append_parsed_child (MuvexNode *node, GSList **last,
     MuvexNode *child);
 
-/* Sets the text of a parsed element to @len bytes of valid UTF-8 (appends
- * when it has text already). */
-void _muvex_node_set_parsed_content (MuvexNode *node, const gchar *text,
-    gsize len);
+/* Sets the text of a parsed element, made in @arena, to @len bytes of
+ * valid UTF-8 (appends when it has text already); a short text may share
+ * the element's chunk. */
+void _muvex_node_set_parsed_content (MuvexNodeArena *arena, MuvexNode *node,
+    const gchar *text, gsize len);
 
 /* The namespace number of a URI a peer sent, with a reference taken: its
  * quark when the process knows the URI, else a number of its own that

@@ -457,6 +457,27 @@ node_ns_unref (MuvexNode *node)
     ns_unref (node->ns);
 }
 
+/* Whether @text lies in the chunk @node was cut from: a parsed element's
+ * text may follow it there, and then goes with the chunk. */
+bool
+in_node_chunk (MuvexNode *node, const gchar *text)
+{
+  NodeChunk *chunk = node_block (node)->chunk;
+  if (chunk == NULL)
+    return false;
+  const gchar *data = reinterpret_cast<const gchar *> (chunk + 1);
+  return text >= data && text < data + chunk->size;
+}
+
+/* Frees the text of @node. */
+void
+content_free (MuvexNode *node)
+{
+  if (node->content != NULL && !in_node_chunk (node, node->content))
+    g_free (node->content);
+  node->content = NULL;
+}
+
 /* Gives back the memory of @node itself. */
 void
 node_block_free (MuvexNode *node)
@@ -739,8 +760,7 @@ muvex_node_free (MuvexNode *node)
 
   for (MuvexNode *n = node; n != NULL; n = top > 0 ? stack[--top] : NULL)
     {
-      if (n->content != NULL)
-        g_free (n->content);
+      content_free (n);
       if (n->language != NULL)
         g_free (n->language);
       node_ns_unref (n);
@@ -1041,15 +1061,27 @@ _muvex_node_append_parsed_child (MuvexNode *node, GSList **last,
 }
 
 void
-_muvex_node_set_parsed_content (MuvexNode *node, const gchar *text,
-    gsize len)
+_muvex_node_set_parsed_content (MuvexNodeArena *arena, MuvexNode *node,
+    const gchar *text, gsize len)
 {
   if (node->content != NULL)
     {
       muvex_node_append_content_n (node, text, len);
       return;
     }
-  node->content = static_cast<gchar *> (g_malloc (len + 1));
+  /* A short text goes right after the element when the element's chunk
+   * is still the one being filled, and lives as long as the element's
+   * hold on it. */
+  NodeChunk *chunk = node_block (node)->chunk;
+  gsize size = (len + 1 + alignof (MuvexNode) - 1) & ~(alignof (MuvexNode) - 1);
+  if (chunk != NULL && chunk == arena->chunk && len < CHUNK_NODE_MAX
+      && chunk->size - chunk->used >= size)
+    {
+      node->content = reinterpret_cast<gchar *> (chunk + 1) + chunk->used;
+      chunk->used += size;
+    }
+  else
+    node->content = static_cast<gchar *> (g_malloc (len + 1));
   memcpy (node->content, text, len);
   node->content[len] = '\0';
 }
@@ -1437,8 +1469,9 @@ void
 muvex_node_set_content (MuvexNode *node, const gchar *content)
 {
   g_return_if_fail (node != NULL);
-  g_free (node->content);
-  node->content = strdup_validated (content);
+  gchar *copy = strdup_validated (content);
+  content_free (node);
+  node->content = copy;
 }
 
 void
@@ -1471,7 +1504,7 @@ muvex_node_append_content_n (MuvexNode *node, const gchar *content,
   memcpy (joined + old_len, content, size);
   joined[old_len + size] = '\0';
 
-  g_free (node->content);
+  content_free (node);
   node->content = joined;
   g_free (repaired);
 }

@@ -722,7 +722,8 @@ end_element_ns (void *user_data, const xmlChar *localname,
     {
       TextBuffer *text = &(*priv->texts)[priv->ancestors->size ()];
       if (text->len > 0)
-        _muvex_node_set_parsed_content (priv->node, text->data, text->len);
+        _muvex_node_set_parsed_content (&priv->arena, priv->node,
+            text->data, text->len);
       text->len = 0;
       if (text->size > KEPT_TEXT_SIZE)
         {
