@@ -1887,8 +1887,8 @@ _muvex_node_tree_new_adopting (GType type, MuvexNode *top)
   /* Without a property to look up by name and to pass in a GValue, the
    * construction costs markedly less, which counts once per stanza. */
   adopted_top_node = top;
-  MuvexNodeTree *tree = static_cast<MuvexNodeTree *> (g_object_new (type,
-      NULL));
+  MuvexNodeTree *tree = reinterpret_cast<MuvexNodeTree *> (
+      g_object_new_with_properties (type, 0, NULL, NULL));
   if (adopted_top_node != NULL)
     {
       /* GObject left the property alone: the node is set here. */
