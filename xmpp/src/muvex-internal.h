@@ -119,7 +119,6 @@ _muvex_node_ns_is_peer (GQuark ns)
 /* Takes a reference on a namespace number; FALSE when a peer's number has
  * been forgotten meanwhile (the number then names nothing). */
 gboolean _muvex_node_ns_ref (GQuark ns);
-void _muvex_node_ns_unref (GQuark ns);
 
 /* The lowest quark number not made yet: a quark made later has it or a
  * higher one. */

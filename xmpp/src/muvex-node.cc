@@ -1169,12 +1169,6 @@ _muvex_node_ns_ref (GQuark ns)
   return known;
 }
 
-void
-_muvex_node_ns_unref (GQuark ns)
-{
-  ns_unref (ns);
-}
-
 gboolean
 _muvex_node_ns_register_prefix (GQuark ns, const gchar *prefix)
 {
