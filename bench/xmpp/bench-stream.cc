@@ -2,15 +2,21 @@
 // stanzas, next to libxml2's plain SAX2 push parse of the same bytes (the
 // floor of this design: the reader adds node building on top of it).
 //
-// Usage: muvex-bench-stream [stanzas] [chunk-size]
+// The two runs alternate for a number of rounds, so that both meet the same
+// machine load; the minimum and the median of each are printed, and the
+// ratio of the medians.
+//
+// Usage: muvex-bench-stream [stanzas] [chunk-size] [rounds]
 #include <muvex/muvex.h>
 #include <libxml/parser.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -105,6 +111,14 @@ run_reader (const std::string &data, size_t chunk, long *stanzas)
   return std::chrono::duration<double> (t1 - t0).count ();
 }
 
+double
+median (std::vector<double> v)
+{
+  std::sort (v.begin (), v.end ());
+  size_t n = v.size ();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 } // namespace
 
 int
@@ -112,28 +126,41 @@ main (int argc, char **argv)
 {
   int stanzas = argc > 1 ? atoi (argv[1]) : 100000;
   size_t chunk = argc > 2 ? size_t (atol (argv[2])) : 1024;
+  int rounds = argc > 3 ? std::max (1, atoi (argv[3])) : 7;
 
   muvex_init ();
   std::string data = make_stream (stanzas);
 
-  long elements = 0, parsed = 0;
-  double sax = run_sax (data, chunk, &elements);
-  double reader = run_reader (data, chunk, &parsed);
-
-  if (parsed != stanzas)
+  std::vector<double> sax_times, reader_times;
+  long elements = 0;
+  for (int r = 0; r < rounds; r++)
     {
-      fprintf (stderr, "reader returned %ld stanzas, expected %d\n", parsed,
-          stanzas);
-      return 1;
+      long parsed = 0;
+      sax_times.push_back (run_sax (data, chunk, &elements));
+      reader_times.push_back (run_reader (data, chunk, &parsed));
+      if (parsed != stanzas)
+        {
+          fprintf (stderr, "reader returned %ld stanzas, expected %d\n",
+              parsed, stanzas);
+          return 1;
+        }
     }
 
-  printf ("stream: %d message stanzas, %zu bytes, pushed in %zu-byte chunks\n",
-      stanzas, data.size (), chunk);
-  printf ("libxml2 SAX2 only : %8.3f s  %10.0f stanzas/s  (%ld elements)\n",
-      sax, stanzas / sax, elements);
-  printf ("MuvexXmppReader   : %8.3f s  %10.0f stanzas/s\n", reader,
-      stanzas / reader);
-  printf ("reader / SAX time : %8.2f\n", reader / sax);
+  double sax_min = *std::min_element (sax_times.begin (), sax_times.end ());
+  double reader_min = *std::min_element (reader_times.begin (),
+      reader_times.end ());
+  double sax_med = median (sax_times);
+  double reader_med = median (reader_times);
+
+  printf ("stream: %d message stanzas, %zu bytes, pushed in %zu-byte chunks, "
+      "%d rounds\n", stanzas, data.size (), chunk, rounds);
+  printf ("                    min (s)  median (s)  stanzas/s (median)\n");
+  printf ("libxml2 SAX2 only : %7.3f   %7.3f    %10.0f  (%ld elements)\n",
+      sax_min, sax_med, stanzas / sax_med, elements);
+  printf ("MuvexXmppReader   : %7.3f   %7.3f    %10.0f\n", reader_min,
+      reader_med, stanzas / reader_med);
+  printf ("reader / SAX time : %7.2f (min)  %5.2f (median)\n",
+      reader_min / sax_min, reader_med / sax_med);
 
   muvex_deinit ();
   return 0;

@@ -41,13 +41,6 @@ typedef struct _MuvexNodeAttribute MuvexNodeAttribute;
 MuvexNodeAttribute *_muvex_node_attribute_new (const gchar *key,
     const gchar *value, gsize value_size, const gchar *ns);
 
-/* The same for an attribute a peer sent with @prefix: a namespace the
- * process does not know yet is kept with the node only, and its prefix is
- * not registered for the life of the process. */
-MuvexNodeAttribute *_muvex_node_attribute_new_from_peer (const gchar *key,
-    const gchar *value, gsize value_size, const gchar *ns,
-    const gchar *prefix);
-
 /* The URI of a node's or attribute's namespace number (see muvex-node.cpp
  * for the numbers of namespaces only peers have named). */
 const gchar *_muvex_node_ns_to_string (GQuark ns);
@@ -55,23 +48,98 @@ const gchar *_muvex_node_ns_to_string (GQuark ns);
 /* Whether two namespace numbers name the same URI. */
 gboolean _muvex_node_ns_equal (GQuark a, GQuark b);
 
-/* muvex_node_new for an element a peer sent. */
-MuvexNode *_muvex_node_new_from_peer (const gchar *name, const gchar *ns);
-
-/* How many namespaces only peers have named are in use. */
+/* How many namespaces only peers have named are in use by nodes and
+ * attributes (the few idle ones kept for reuse, and those only readers'
+ * lookups keep, do not count). */
 gsize _muvex_node_peer_namespace_count (void);
+/* How many of them are remembered, idle ones included. */
+gsize _muvex_node_peer_namespaces_kept (void);
 
 /* Sets every record of @attrs on @node in order, each replacing an earlier
  * attribute as muvex_node_set_attribute_n_ns would; takes the records. */
 void _muvex_node_add_attributes (MuvexNode *node, MuvexNodeAttribute **attrs,
     gsize n_attrs);
 
-/* Appends a child as muvex_node_add_child_ns does, in constant time: @last
- * caches the node's last child link between calls (NULL at first).  A
- * namespace the process does not know yet stays out of the quark table. */
-MuvexNode *_muvex_node_append_child (MuvexNode *node, GSList **last,
-    const gchar *name, const gchar *ns);
+/* One attribute of an element as the parser reports it: texts that are
+ * valid UTF-8 already, with their lengths.  @prefix, when not NULL, is
+ * kept with the attribute; @ns is 0 for none, and the record's reference
+ * to it (see _muvex_node_ns_ref) goes to the node. */
+typedef struct {
+  const gchar *key;
+  gsize key_len;
+  const gchar *value;
+  gsize value_len;
+  const gchar *prefix;
+  gsize prefix_len;
+  GQuark ns;
+} MuvexParsedAttribute;
 
+/* Where a reader cuts the elements it builds from: zero-filled at first,
+ * cleared when the reader is done. */
+typedef struct {
+  gpointer chunk;
+} MuvexNodeArena;
+void _muvex_node_arena_clear (MuvexNodeArena *arena);
+
+/* A new element @name (@name_len bytes of valid UTF-8) in namespace @ns,
+ * whose reference it takes over (taken through @ns_hold, when not NULL,
+ * and then dropped without the registry's lock), carrying @attrs as
+ * _muvex_node_add_attributes would set them.  The element, its attribute
+ * records, their links and the texts share one allocation, cut from
+ * @arena when small; the element is freed as any other. */
+MuvexNode *_muvex_node_new_parsed (MuvexNodeArena *arena, const gchar *name,
+    gsize name_len, GQuark ns, gpointer ns_hold,
+    const MuvexParsedAttribute *attrs, gsize n_attrs);
+
+/* Appends @child to @node's children in constant time: @last caches the
+ * node's last child link between calls (NULL at first). */
+void _muvex_node_append_parsed_child (MuvexNode *node, GSList **last,
+    MuvexNode *child);
+
+/* Sets the text of a parsed element, made in @arena, to @len bytes of
+ * valid UTF-8 (appends when it has text already); a short text may share
+ * the element's chunk. */
+void _muvex_node_set_parsed_content (MuvexNodeArena *arena, MuvexNode *node,
+    const gchar *text, gsize len);
+
+/* The namespace number of a URI a peer sent, with a reference taken: its
+ * quark when the process knows the URI, else a number of its own that
+ * stays out of the quark table. */
+GQuark _muvex_node_ns_for_peer_uri (const gchar *uri);
+
+/* Whether @ns is a number of a namespace only peers named, which is
+ * counted by its users; a quark needs no references. */
+#define _MUVEX_NODE_PEER_NS_BIT 0x80000000u
+static inline gboolean
+_muvex_node_ns_is_peer (GQuark ns)
+{
+  return (ns & _MUVEX_NODE_PEER_NS_BIT) != 0;
+}
+
+/* Takes a reference on a namespace number; FALSE when a peer's number has
+ * been forgotten meanwhile (the number then names nothing). */
+gboolean _muvex_node_ns_ref (GQuark ns);
+
+/* The lowest quark number not made yet: a quark made later has it or a
+ * higher one. */
+GQuark _muvex_node_quark_horizon (void);
+
+/* A lookup a reader keeps of a peer's own namespace number @ns (NULL for
+ * a quark or a number no longer known): it counts as a user of the
+ * number until released, and lets the reader take references on the
+ * number without the registry's lock (_muvex_node_ns_ref_held). */
+gpointer _muvex_node_ns_hold (GQuark ns);
+void _muvex_node_ns_ref_held (gpointer hold);
+void _muvex_node_ns_release_hold (gpointer hold);
+
+/* For an attribute a peer sent with @prefix: registers the prefix for @ns
+ * (as muvex_node_attribute_ns_set_prefix) when the process knows the
+ * namespace, and returns TRUE; a peer's own namespace is left out. */
+gboolean _muvex_node_ns_register_prefix (GQuark ns, const gchar *prefix);
+
+/* A new MuvexNodeTree of @type (the tree type or one derived from it) with
+ * @top as its top node, as when "top-node" is given at construction. */
+gpointer _muvex_node_tree_new_adopting (GType type, MuvexNode *top);
 
 G_END_DECLS
 

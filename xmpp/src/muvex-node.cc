@@ -22,8 +22,16 @@ namespace {
 /* Namespaces named only by peers.  Interning every URI a peer sends would
  * grow GLib's quark table for the life of the process, so a URI that is
  * not already a quark gets a number of its own above PEER_NS_BIT, counted
- * by the nodes and attributes that use it and forgotten with the last. */
-constexpr GQuark PEER_NS_BIT = 0x80000000u;
+ * by the nodes and attributes that use it and by the lookups readers keep
+ * of it.  When the last of them goes, the number is kept for a while among
+ * the few last idle ones (a stream names the same namespace in stanza
+ * after stanza), and forgotten when it leaves them.  Numbers are never
+ * reused, so a number that is no longer known names nothing. */
+constexpr GQuark PEER_NS_BIT = _MUVEX_NODE_PEER_NS_BIT;
+
+/* Idle peer namespaces kept, and the longest URI kept among them. */
+constexpr gsize IDLE_PEER_NS = 16;
+constexpr gsize IDLE_PEER_NS_URI_MAX = 256;
 
 /* Attributes added to a new node that are compared pairwise rather than
  * through indexes. */
@@ -31,7 +39,14 @@ constexpr gsize SMALL_ATTRIBUTE_COUNT = 16;
 
 struct PeerNs {
   std::string uri;
-  guint refs;
+  GQuark id;
+  /* Users, counted with atomic operations: a user may add one and drop
+   * its own without the lock; the lock is taken to bring the count up
+   * from nothing and when it comes down to nothing. */
+  gint refs;
+  /* How many of the users are lookups kept by readers (under the lock). */
+  guint holds;
+  bool idle;
 };
 
 G_LOCK_DEFINE_STATIC (peer_ns);
@@ -49,17 +64,92 @@ typedef std::unordered_map<std::string, GQuark, UriHash, std::equal_to<>>
     PeerNsByUri;
 PeerNsByUri *peer_ns_by_uri;
 GQuark next_peer_ns = PEER_NS_BIT;
+/* The idle numbers, oldest first; one that came back into use stays here
+ * until its turn comes and is then passed over. */
+GQuark idle_peer_ns[IDLE_PEER_NS];
+gsize idle_peer_ns_next;
 
 bool
 is_peer_ns (GQuark q)
 {
-  return (q & PEER_NS_BIT) != 0;
+  return _muvex_node_ns_is_peer (q);
 }
 
-/* The number of @uri for a node that is about to take a reference: the
- * quark when the URI is one, else its peer number, made when needed. */
+/* Forgets a peer namespace; the lock is held. */
+void
+peer_ns_erase (std::unordered_map<GQuark, PeerNs>::iterator it)
+{
+  peer_ns_by_uri->erase (it->second.uri);
+  peer_ns_by_id->erase (it);
+}
+
+/* Takes a reference on a peer number still known; the lock is held. */
+bool
+peer_ns_ref_locked (GQuark q)
+{
+  if (peer_ns_by_id == NULL)
+    return false;
+  auto it = peer_ns_by_id->find (q);
+  if (it == peer_ns_by_id->end ())
+    return false;
+  g_atomic_int_inc (&it->second.refs);
+  return true;
+}
+
+/* A peer namespace whose last user went: it joins the idle ones, or is
+ * forgotten when its URI is long; the lock is held. */
+void
+peer_ns_idle_locked (std::unordered_map<GQuark, PeerNs>::iterator it)
+{
+  if (g_atomic_int_get (&it->second.refs) != 0 || it->second.idle)
+    return; /* Back in use, or still waiting for its turn. */
+  if (it->second.uri.size () > IDLE_PEER_NS_URI_MAX)
+    {
+      peer_ns_erase (it);
+      return;
+    }
+  GQuark *slot = &idle_peer_ns[idle_peer_ns_next++ % IDLE_PEER_NS];
+  if (*slot != 0)
+    {
+      auto oldest = peer_ns_by_id->find (*slot);
+      if (oldest != peer_ns_by_id->end ())
+        {
+          oldest->second.idle = false;
+          if (g_atomic_int_get (&oldest->second.refs) == 0)
+            peer_ns_erase (oldest);
+        }
+    }
+  *slot = it->first;
+  it->second.idle = true;
+}
+
+/* After the count of peer number @q came down to nothing without the
+ * lock. */
+void
+peer_ns_released (GQuark q)
+{
+  G_LOCK (peer_ns);
+  auto it = peer_ns_by_id->find (q);
+  if (it != peer_ns_by_id->end ())
+    peer_ns_idle_locked (it);
+  G_UNLOCK (peer_ns);
+}
+
+/* Drops a reference on @entry, found without the lock by a user that
+ * holds one: the entry is not touched once its count is down. */
+void
+peer_ns_entry_unref (PeerNs *entry)
+{
+  GQuark q = entry->id;
+  if (g_atomic_int_dec_and_test (&entry->refs))
+    peer_ns_released (q);
+}
+
+/* The number of @uri: the quark when the URI is one, else its peer number,
+ * made when needed and @create is set.  With @ref, a reference is taken on
+ * the number under the same lock that found it. */
 GQuark
-peer_ns_for_uri (const gchar *uri, gboolean create)
+peer_ns_lookup (const gchar *uri, gboolean create, gboolean ref)
 {
   /* A stream names the same few namespaces over and over: the quarks of
    * the last ones found are tried first, without the quark table's lock.
@@ -93,10 +183,18 @@ peer_ns_for_uri (const gchar *uri, gboolean create)
       while (peer_ns_by_id->count (next_peer_ns) != 0);
       q = next_peer_ns;
       peer_ns_by_uri->emplace (uri, q);
-      peer_ns_by_id->emplace (q, PeerNs { uri, 0 });
+      peer_ns_by_id->emplace (q, PeerNs { uri, q, 0, 0, false });
     }
+  if (q != 0 && ref)
+    peer_ns_ref_locked (q);
   G_UNLOCK (peer_ns);
   return q;
+}
+
+GQuark
+peer_ns_for_uri (const gchar *uri, gboolean create)
+{
+  return peer_ns_lookup (uri, create, FALSE);
 }
 
 void
@@ -105,23 +203,26 @@ ns_ref (GQuark q)
   if (!is_peer_ns (q))
     return;
   G_LOCK (peer_ns);
-  (*peer_ns_by_id)[q].refs++;
+  peer_ns_ref_locked (q);
   G_UNLOCK (peer_ns);
 }
 
 void
-ns_unref (GQuark q)
+peer_ns_unref (GQuark q)
 {
-  if (!is_peer_ns (q))
-    return;
   G_LOCK (peer_ns);
   auto it = peer_ns_by_id->find (q);
-  if (it != peer_ns_by_id->end () && --it->second.refs == 0)
-    {
-      peer_ns_by_uri->erase (it->second.uri);
-      peer_ns_by_id->erase (it);
-    }
+  if (it != peer_ns_by_id->end ()
+      && g_atomic_int_dec_and_test (&it->second.refs))
+    peer_ns_idle_locked (it);
   G_UNLOCK (peer_ns);
+}
+
+inline void
+ns_unref (GQuark q)
+{
+  if (is_peer_ns (q))
+    peer_ns_unref (q);
 }
 
 /* The URI of a namespace number; a peer URI lives as long as its users. */
@@ -258,6 +359,150 @@ strdup_validated (const gchar *str)
   return strndup_validated (str, -1);
 }
 
+/* Memory the reader cuts the elements it builds from, one after the
+ * other; it goes when the reader and the last of those elements are done
+ * with it.  Elements of one stanza thus share one allocation or two, yet
+ * each can still be freed or kept on its own. */
+constexpr gsize NODE_CHUNK_SIZE = 2048;
+/* Larger elements get an allocation of their own. */
+constexpr gsize CHUNK_NODE_MAX = 512;
+struct NodeChunk {
+  gint refs;
+  gsize used;
+  gsize size;
+};
+
+void
+node_chunk_unref (NodeChunk *chunk)
+{
+  if (g_atomic_int_dec_and_test (&chunk->refs))
+    g_free (chunk);
+}
+
+/* What follows each node in its allocation: where the allocation ends,
+ * and the chunk it was cut from, if any.  A node the reader builds holds
+ * its attribute records, their list links and their texts in the same
+ * allocation; those go with the node, never on their own. */
+struct NodeBlock {
+  guintptr end;
+  NodeChunk *chunk;
+  /* The peer namespace the node's own reference is on, when the reader
+   * gave it one it found without the lock. */
+  PeerNs *ns_entry;
+};
+static_assert (sizeof (NodeChunk) % alignof (MuvexNode) == 0,
+    "nodes follow a chunk's header aligned");
+static_assert (sizeof (MuvexNode) % alignof (MuvexNodeAttribute) == 0
+    && sizeof (NodeBlock) % alignof (MuvexNodeAttribute) == 0
+    && sizeof (MuvexNodeAttribute) % alignof (GSList) == 0,
+    "attribute records and links follow the node header aligned");
+
+NodeBlock *
+node_block (MuvexNode *node)
+{
+  return reinterpret_cast<NodeBlock *> (node + 1);
+}
+
+/* A node with all fields zero and @extra bytes of room after its header
+ * (see node_block_data), cut from @arena's chunk when it is given and the
+ * node is small. */
+MuvexNode *
+node_block_alloc (gsize extra, MuvexNodeArena *arena = NULL)
+{
+  gsize size = sizeof (MuvexNode) + sizeof (NodeBlock) + extra;
+  MuvexNode *node;
+  NodeChunk *chunk = NULL;
+
+  if (arena != NULL && size <= CHUNK_NODE_MAX)
+    {
+      size = (size + alignof (MuvexNode) - 1) & ~(alignof (MuvexNode) - 1);
+      chunk = static_cast<NodeChunk *> (arena->chunk);
+      if (chunk == NULL || chunk->size - chunk->used < size)
+        {
+          if (chunk != NULL)
+            node_chunk_unref (chunk);
+          chunk = static_cast<NodeChunk *> (g_malloc (sizeof (NodeChunk)
+              + NODE_CHUNK_SIZE));
+          chunk->refs = 1;
+          chunk->used = 0;
+          chunk->size = NODE_CHUNK_SIZE;
+          arena->chunk = chunk;
+        }
+      node = reinterpret_cast<MuvexNode *> (
+          reinterpret_cast<gchar *> (chunk + 1) + chunk->used);
+      chunk->used += size;
+      g_atomic_int_inc (&chunk->refs);
+    }
+  else
+    node = static_cast<MuvexNode *> (g_malloc (size));
+
+  memset (node, 0, sizeof (MuvexNode));
+  node_block (node)->end = reinterpret_cast<guintptr> (node) + size;
+  node_block (node)->chunk = chunk;
+  node_block (node)->ns_entry = NULL;
+  return node;
+}
+
+/* Drops @node's reference on its namespace. */
+void
+node_ns_unref (MuvexNode *node)
+{
+  NodeBlock *block = node_block (node);
+  if (block->ns_entry != NULL)
+    {
+      peer_ns_entry_unref (block->ns_entry);
+      block->ns_entry = NULL;
+    }
+  else
+    ns_unref (node->ns);
+}
+
+/* Whether @text lies in the chunk @node was cut from: a parsed element's
+ * text may follow it there, and then goes with the chunk. */
+bool
+in_node_chunk (MuvexNode *node, const gchar *text)
+{
+  NodeChunk *chunk = node_block (node)->chunk;
+  if (chunk == NULL)
+    return false;
+  const gchar *data = reinterpret_cast<const gchar *> (chunk + 1);
+  return text >= data && text < data + chunk->size;
+}
+
+/* Frees the text of @node. */
+void
+content_free (MuvexNode *node)
+{
+  if (node->content != NULL && !in_node_chunk (node, node->content))
+    g_free (node->content);
+  node->content = NULL;
+}
+
+/* Gives back the memory of @node itself. */
+void
+node_block_free (MuvexNode *node)
+{
+  NodeChunk *chunk = node_block (node)->chunk;
+  if (chunk != NULL)
+    node_chunk_unref (chunk);
+  else
+    g_free (node);
+}
+
+gchar *
+node_block_data (MuvexNode *node)
+{
+  return reinterpret_cast<gchar *> (node_block (node) + 1);
+}
+
+/* Whether @p lies inside @node's own allocation. */
+bool
+in_node_block (MuvexNode *node, const void *p)
+{
+  guintptr at = reinterpret_cast<guintptr> (p);
+  return at > reinterpret_cast<guintptr> (node) && at < node_block (node)->end;
+}
+
 MuvexNode *
 new_node (const gchar *name, GQuark ns)
 {
@@ -272,18 +517,37 @@ new_node (const gchar *name, GQuark ns)
       name = repaired = muvex_make_valid_utf8 (name, size);
       size = strlen (name);
     }
-  MuvexNode *result = static_cast<MuvexNode *> (
-      g_malloc0 (sizeof (MuvexNode) + size + 1));
-  result->name = reinterpret_cast<gchar *> (result + 1);
+  MuvexNode *result = node_block_alloc (size + 1);
+  result->name = node_block_data (result);
   memcpy (result->name, name, size);
+  result->name[size] = '\0';
   g_free (repaired);
   result->ns = ns;
   ns_ref (ns);
   return result;
 }
 
-/* A new attribute record holding copies of @key and the @value_size bytes
- * of @value (both made valid UTF-8) in the same allocation. */
+/* A new attribute record holding copies of @key and @value, valid UTF-8
+ * already, in the same allocation. */
+MuvexNodeAttribute *
+attribute_alloc_valid (const gchar *key, gsize key_size, const gchar *value,
+    gsize value_size)
+{
+  MuvexNodeAttribute *a = static_cast<MuvexNodeAttribute *> (
+      g_malloc (sizeof (MuvexNodeAttribute) + key_size + value_size + 2));
+  a->key = reinterpret_cast<gchar *> (a + 1);
+  memcpy (a->key, key, key_size);
+  a->key[key_size] = '\0';
+  a->value = a->key + key_size + 1;
+  memcpy (a->value, value, value_size);
+  a->value[value_size] = '\0';
+  a->prefix = NULL;
+  a->ns = 0;
+  return a;
+}
+
+/* The same for @key and the @value_size bytes of @value, both made valid
+ * UTF-8. */
 MuvexNodeAttribute *
 attribute_alloc (const gchar *key, const gchar *value, gsize value_size)
 {
@@ -299,27 +563,36 @@ attribute_alloc (const gchar *key, const gchar *value, gsize value_size)
       value = value_repaired = muvex_make_valid_utf8 (value, value_size);
       value_size = strlen (value);
     }
-  MuvexNodeAttribute *a = static_cast<MuvexNodeAttribute *> (
-      g_malloc (sizeof (MuvexNodeAttribute) + key_size + value_size + 2));
-  a->key = reinterpret_cast<gchar *> (a + 1);
-  memcpy (a->key, key, key_size);
-  a->key[key_size] = '\0';
-  a->value = a->key + key_size + 1;
-  memcpy (a->value, value, value_size);
-  a->value[value_size] = '\0';
-  a->prefix = NULL;
-  a->ns = 0;
+  MuvexNodeAttribute *a = attribute_alloc_valid (key, key_size, value,
+      value_size);
   g_free (key_repaired);
   g_free (value_repaired);
   return a;
 }
 
+/* Frees attribute @a of @owner. */
 void
-attribute_free (MuvexNodeAttribute *a)
+attribute_free (MuvexNode *owner, MuvexNodeAttribute *a)
 {
-  g_free (a->prefix);
   ns_unref (a->ns);
-  g_free (a);
+  if (a->prefix != NULL && !in_node_block (owner, a->prefix))
+    g_free (a->prefix);
+  if (!in_node_block (owner, a))
+    g_free (a);
+}
+
+/* Frees the links of @node's attribute list (not the records); the links
+ * of a parsed node's first attributes live in its own allocation. */
+void
+attribute_links_free (MuvexNode *node)
+{
+  for (GSList *l = node->attributes, *next; l != NULL; l = next)
+    {
+      next = l->next;
+      if (!in_node_block (node, l))
+        g_slist_free_1 (l);
+    }
+  node->attributes = NULL;
 }
 
 GQuark
@@ -414,6 +687,19 @@ extern "C" {
 gsize
 _muvex_node_peer_namespace_count (void)
 {
+  gsize n = 0;
+  G_LOCK (peer_ns);
+  if (peer_ns_by_id != NULL)
+    for (const auto &entry : *peer_ns_by_id)
+      if (guint (g_atomic_int_get (&entry.second.refs)) > entry.second.holds)
+        n++;
+  G_UNLOCK (peer_ns);
+  return n;
+}
+
+gsize
+_muvex_node_peer_namespaces_kept (void)
+{
   G_LOCK (peer_ns);
   gsize n = peer_ns_by_id != NULL ? peer_ns_by_id->size () : 0;
   G_UNLOCK (peer_ns);
@@ -430,12 +716,6 @@ gboolean
 _muvex_node_ns_equal (GQuark a, GQuark b)
 {
   return ns_equal (a, b);
-}
-
-MuvexNode *
-_muvex_node_new_from_peer (const gchar *name, const gchar *ns)
-{
-  return new_node (name, peer_ns_for_uri (ns, TRUE));
 }
 
 void
@@ -473,26 +753,43 @@ void
 muvex_node_free (MuvexNode *node)
 {
   /* Iterative, so that a deeply nested tree cannot exhaust the stack: the
-   * children of each freed node join a list of nodes still to free. */
-  GSList *pending = node != NULL ? g_slist_prepend (NULL, node) : NULL;
+   * children of each freed node wait on a stack of nodes still to free. */
+  MuvexNode *stack_here[32];
+  MuvexNode **stack = stack_here;
+  gsize size = G_N_ELEMENTS (stack_here), top = 0;
 
-  while (pending != NULL)
+  for (MuvexNode *n = node; n != NULL; n = top > 0 ? stack[--top] : NULL)
     {
-      MuvexNode *n = static_cast<MuvexNode *> (pending->data);
-      pending = g_slist_delete_link (pending, pending);
-
-      g_free (n->content);
-      g_free (n->language);
-      ns_unref (n->ns);
+      content_free (n);
+      if (n->language != NULL)
+        g_free (n->language);
+      node_ns_unref (n);
 
       for (GSList *l = n->attributes; l != NULL; l = l->next)
-        attribute_free (static_cast<MuvexNodeAttribute *> (l->data));
-      g_slist_free (n->attributes);
+        attribute_free (n, static_cast<MuvexNodeAttribute *> (l->data));
+      attribute_links_free (n);
 
-      pending = g_slist_concat (n->children, pending);
+      for (GSList *l = n->children; l != NULL; l = l->next)
+        {
+          if (top == size)
+            {
+              MuvexNode **larger = g_new (MuvexNode *, size * 2);
+              memcpy (larger, stack, size * sizeof *stack);
+              if (stack != stack_here)
+                g_free (stack);
+              stack = larger;
+              size *= 2;
+            }
+          stack[top++] = static_cast<MuvexNode *> (l->data);
+        }
+      if (n->children != NULL)
+        g_slist_free (n->children);
 
-      g_free (n);
+      node_block_free (n);
     }
+
+  if (stack != stack_here)
+    g_free (stack);
 }
 
 MuvexNode *
@@ -554,29 +851,6 @@ _muvex_node_attribute_new (const gchar *key, const gchar *value,
   return a;
 }
 
-MuvexNodeAttribute *
-_muvex_node_attribute_new_from_peer (const gchar *key, const gchar *value,
-    gsize value_size, const gchar *ns, const gchar *prefix)
-{
-  /* A prefix the peer never declared names no namespace.  */
-  if (ns == NULL)
-    return _muvex_node_attribute_new (key, value, value_size, NULL);
-
-  GQuark q = peer_ns_for_uri (ns, FALSE);
-  if (q != 0 && !is_peer_ns (q))
-    {
-      /* A namespace this process knows: the peer's prefix is registered. */
-      muvex_node_attribute_ns_set_prefix (q, prefix);
-      return _muvex_node_attribute_new (key, value, value_size, ns);
-    }
-
-  MuvexNodeAttribute *a = attribute_alloc (key, value, value_size);
-  a->ns = peer_ns_for_uri (ns, TRUE);
-  ns_ref (a->ns);
-  a->prefix = g_strdup (prefix);
-  return a;
-}
-
 void
 _muvex_node_add_attributes (MuvexNode *node, MuvexNodeAttribute **attrs,
     gsize n_attrs)
@@ -600,7 +874,7 @@ _muvex_node_add_attributes (MuvexNode *node, MuvexNodeAttribute **attrs,
               if (o != NULL && (a->ns == 0 || a->ns == o->ns)
                   && strcmp (a->key, o->key) == 0)
                 {
-                  attribute_free (o);
+                  attribute_free (node, o);
                   attrs[j] = NULL;
                   break;
                 }
@@ -615,8 +889,7 @@ _muvex_node_add_attributes (MuvexNode *node, MuvexNodeAttribute **attrs,
   std::vector<MuvexNodeAttribute *> all;
   for (GSList *l = node->attributes; l != NULL; l = l->next)
     all.push_back (static_cast<MuvexNodeAttribute *> (l->data));
-  g_slist_free (node->attributes);
-  node->attributes = NULL;
+  attribute_links_free (node);
   all.insert (all.end (), attrs, attrs + n_attrs);
 
   std::unordered_map<std::string, std::set<gsize>> by_key;
@@ -645,7 +918,7 @@ _muvex_node_add_attributes (MuvexNode *node, MuvexNodeAttribute **attrs,
           MuvexNodeAttribute *o = all[old];
           by_key[o->key].erase (old);
           by_key_ns[{ o->key, o->ns }].erase (old);
-          attribute_free (o);
+          attribute_free (node, o);
           all[old] = NULL;
         }
 
@@ -658,19 +931,126 @@ _muvex_node_add_attributes (MuvexNode *node, MuvexNodeAttribute **attrs,
       node->attributes = g_slist_prepend (node->attributes, all[i - 1]);
 }
 
-MuvexNode *
-_muvex_node_append_child (MuvexNode *node, GSList **last, const gchar *name,
-    const gchar *ns)
+void
+_muvex_node_arena_clear (MuvexNodeArena *arena)
 {
-  MuvexNode *child = new_node (name,
-      ns != NULL ? peer_ns_for_uri (ns, TRUE) : node->ns);
-  if (child == NULL)
-    return NULL;
+  if (arena->chunk != NULL)
+    node_chunk_unref (static_cast<NodeChunk *> (arena->chunk));
+  arena->chunk = NULL;
+}
 
+MuvexNode *
+_muvex_node_new_parsed (MuvexNodeArena *arena, const gchar *name,
+    gsize name_len, GQuark ns, gpointer ns_hold,
+    const MuvexParsedAttribute *attrs, gsize n_attrs)
+{
+  if (n_attrs > SMALL_ATTRIBUTE_COUNT)
+    {
+      /* Many attributes: records of their own, indexed while added. */
+      MuvexNode *node = _muvex_node_new_parsed (arena, name, name_len, ns,
+          ns_hold, NULL, 0);
+      std::vector<MuvexNodeAttribute *> records (n_attrs);
+      for (gsize i = 0; i < n_attrs; i++)
+        {
+          const MuvexParsedAttribute &p = attrs[i];
+          MuvexNodeAttribute *a = attribute_alloc_valid (p.key, p.key_len,
+              p.value, p.value_len);
+          a->ns = p.ns;
+          if (p.prefix != NULL)
+            a->prefix = g_strndup (p.prefix, p.prefix_len);
+          records[i] = a;
+        }
+      _muvex_node_add_attributes (node, records.data (), n_attrs);
+      return node;
+    }
+
+  /* An attribute replaces an earlier one as in _muvex_node_add_attributes;
+   * the survivors and all texts go into the node's allocation. */
+  bool replaced[SMALL_ATTRIBUTE_COUNT] = {};
+  gsize live = 0;
+  gsize extra = name_len + 1;
+  for (gsize i = 0; i < n_attrs; i++)
+    {
+      const MuvexParsedAttribute &a = attrs[i];
+      for (gsize j = 0; j < i; j++)
+        {
+          const MuvexParsedAttribute &o = attrs[j];
+          if (!replaced[j] && (a.ns == 0 || a.ns == o.ns)
+              && a.key_len == o.key_len
+              && a.key[0] == o.key[0]
+              && memcmp (a.key, o.key, a.key_len) == 0)
+            {
+              replaced[j] = true;
+              ns_unref (o.ns);
+              live--;
+              extra -= sizeof (MuvexNodeAttribute) + sizeof (GSList)
+                  + o.key_len + o.value_len + 2
+                  + (o.prefix != NULL ? o.prefix_len + 1 : 0);
+              break;
+            }
+        }
+      live++;
+      extra += sizeof (MuvexNodeAttribute) + sizeof (GSList) + a.key_len
+          + a.value_len + 2 + (a.prefix != NULL ? a.prefix_len + 1 : 0);
+    }
+
+  MuvexNode *node = node_block_alloc (extra, arena);
+  node->ns = ns;
+  node_block (node)->ns_entry = static_cast<PeerNs *> (ns_hold);
+  MuvexNodeAttribute *record = reinterpret_cast<MuvexNodeAttribute *> (
+      node_block_data (node)) + live;
+  GSList *link = reinterpret_cast<GSList *> (record) + live;
+  gchar *text = reinterpret_cast<gchar *> (link);
+  auto copy = [&text] (const gchar *from, gsize len) {
+    gchar *to = text;
+    /* Names and values are short: copied in two overlapping moves rather
+     * than by a call. */
+    if (len >= 8 && len <= 16)
+      {
+        memcpy (to, from, 8);
+        memcpy (to + len - 8, from + len - 8, 8);
+      }
+    else if (len >= 4 && len < 8)
+      {
+        memcpy (to, from, 4);
+        memcpy (to + len - 4, from + len - 4, 4);
+      }
+    else if (len < 4)
+      for (gsize i = 0; i < len; i++)
+        to[i] = from[i];
+    else
+      memcpy (to, from, len);
+    to[len] = '\0';
+    text += len + 1;
+    return to;
+  };
+  node->name = copy (name, name_len);
+  for (gsize i = n_attrs; i > 0; i--)
+    {
+      const MuvexParsedAttribute &p = attrs[i - 1];
+      if (replaced[i - 1])
+        continue;
+      MuvexNodeAttribute *a = --record;
+      a->key = copy (p.key, p.key_len);
+      a->value = copy (p.value, p.value_len);
+      a->prefix = p.prefix != NULL ? copy (p.prefix, p.prefix_len) : NULL;
+      a->ns = p.ns;
+      --link;
+      link->data = a;
+      link->next = node->attributes;
+      node->attributes = link;
+    }
+  return node;
+}
+
+void
+_muvex_node_append_parsed_child (MuvexNode *node, GSList **last,
+    MuvexNode *child)
+{
   if (*last == NULL && node->children != NULL)
     *last = g_slist_last (node->children);
 
-  GSList *link = g_slist_alloc ();
+  GSList *link = g_slice_new (GSList);
   link->data = child;
   link->next = NULL;
   if (*last != NULL)
@@ -678,7 +1058,131 @@ _muvex_node_append_child (MuvexNode *node, GSList **last, const gchar *name,
   else
     node->children = link;
   *last = link;
-  return child;
+}
+
+void
+_muvex_node_set_parsed_content (MuvexNodeArena *arena, MuvexNode *node,
+    const gchar *text, gsize len)
+{
+  if (node->content != NULL)
+    {
+      muvex_node_append_content_n (node, text, len);
+      return;
+    }
+  /* A short text goes right after the element when the element's chunk
+   * is still the one being filled, and lives as long as the element's
+   * hold on it. */
+  NodeChunk *chunk = node_block (node)->chunk;
+  gsize size = (len + 1 + alignof (MuvexNode) - 1) & ~(alignof (MuvexNode) - 1);
+  if (chunk != NULL && chunk == arena->chunk && len < CHUNK_NODE_MAX
+      && chunk->size - chunk->used >= size)
+    {
+      node->content = reinterpret_cast<gchar *> (chunk + 1) + chunk->used;
+      chunk->used += size;
+    }
+  else
+    node->content = static_cast<gchar *> (g_malloc (len + 1));
+  memcpy (node->content, text, len);
+  node->content[len] = '\0';
+}
+
+GQuark
+_muvex_node_ns_for_peer_uri (const gchar *uri)
+{
+  return peer_ns_lookup (uri, TRUE, TRUE);
+}
+
+GQuark
+_muvex_node_quark_horizon (void)
+{
+  /* Quarks are numbered from 1 up, with no gaps: look for the first
+   * number without a string, from the last one found. */
+  static gint known_used = 0;
+  GQuark low = MAX (g_atomic_int_get (&known_used), 0), step = 1;
+  while (g_quark_to_string (low + step) != NULL)
+    {
+      low += step;
+      step *= 2;
+    }
+  /* low is in use (or 0); low + step is not. */
+  GQuark high = low + step;
+  while (high - low > 1)
+    {
+      GQuark mid = low + (high - low) / 2;
+      if (g_quark_to_string (mid) != NULL)
+        low = mid;
+      else
+        high = mid;
+    }
+  g_atomic_int_set (&known_used, gint (low));
+  return high;
+}
+
+gpointer
+_muvex_node_ns_hold (GQuark ns)
+{
+  if (!is_peer_ns (ns))
+    return NULL;
+  PeerNs *entry = NULL;
+  G_LOCK (peer_ns);
+  auto it = peer_ns_by_id->find (ns);
+  if (it != peer_ns_by_id->end ())
+    {
+      entry = &it->second;
+      g_atomic_int_inc (&entry->refs);
+      entry->holds++;
+    }
+  G_UNLOCK (peer_ns);
+  return entry;
+}
+
+void
+_muvex_node_ns_ref_held (gpointer hold)
+{
+  g_atomic_int_inc (&static_cast<PeerNs *> (hold)->refs);
+}
+
+void
+_muvex_node_ns_release_hold (gpointer hold)
+{
+  PeerNs *entry = static_cast<PeerNs *> (hold);
+  G_LOCK (peer_ns);
+  entry->holds--;
+  GQuark q = entry->id;
+  if (g_atomic_int_dec_and_test (&entry->refs))
+    {
+      auto it = peer_ns_by_id->find (q);
+      if (it != peer_ns_by_id->end ())
+        peer_ns_idle_locked (it);
+    }
+  G_UNLOCK (peer_ns);
+}
+
+gboolean
+_muvex_node_ns_ref (GQuark ns)
+{
+  if (!is_peer_ns (ns))
+    return TRUE;
+  G_LOCK (peer_ns);
+  bool known = peer_ns_ref_locked (ns);
+  G_UNLOCK (peer_ns);
+  return known;
+}
+
+gboolean
+_muvex_node_ns_register_prefix (GQuark ns, const gchar *prefix)
+{
+  if (is_peer_ns (ns))
+    return FALSE;
+  /* A stream repeats its prefixes: one already registered stays, and so
+   * does the string callers were given for it. */
+  MuvexNsPrefix *p = NULL;
+  if (user_prefixes != NULL)
+    p = static_cast<MuvexNsPrefix *> (g_hash_table_lookup (user_prefixes,
+        GUINT_TO_POINTER (ns)));
+  if (p == NULL || strcmp (p->prefix, prefix) != 0)
+    muvex_node_attribute_ns_set_prefix (ns, prefix);
+  return TRUE;
 }
 
 void
@@ -699,8 +1203,10 @@ muvex_node_set_attribute_n_ns (MuvexNode *node, const gchar *key,
         continue;
       if (strcmp (old->key, a->key) == 0)
         {
-          attribute_free (old);
-          node->attributes = g_slist_delete_link (node->attributes, l);
+          attribute_free (node, old);
+          node->attributes = g_slist_remove_link (node->attributes, l);
+          if (!in_node_block (node, l))
+            g_slist_free_1 (l);
           break;
         }
     }
@@ -957,8 +1463,9 @@ void
 muvex_node_set_content (MuvexNode *node, const gchar *content)
 {
   g_return_if_fail (node != NULL);
-  g_free (node->content);
-  node->content = strdup_validated (content);
+  gchar *copy = strdup_validated (content);
+  content_free (node);
+  node->content = copy;
 }
 
 void
@@ -991,7 +1498,7 @@ muvex_node_append_content_n (MuvexNode *node, const gchar *content,
   memcpy (joined + old_len, content, size);
   joined[old_len + size] = '\0';
 
-  g_free (node->content);
+  content_free (node);
   node->content = joined;
   g_free (repaired);
 }
@@ -1104,7 +1611,7 @@ muvex_node_add_build_va (MuvexNode *node, va_list ap)
             BUILD_CHECK (ns != NULL);
             BUILD_CHECK (stack != NULL);
             MuvexNode *current = static_cast<MuvexNode *> (stack->data);
-            ns_unref (current->ns);
+            node_ns_unref (current);
             current->ns = g_quark_from_string (ns);
             break;
           }
@@ -1237,6 +1744,10 @@ enum {
 
 G_DEFINE_TYPE_WITH_PRIVATE (MuvexNodeTree, muvex_node_tree, G_TYPE_OBJECT)
 
+/* The top node of the tree this thread is constructing through
+ * _muvex_node_tree_new_adopting. */
+static thread_local MuvexNode *adopted_top_node;
+
 static void
 muvex_node_tree_init (MuvexNodeTree *self)
 {
@@ -1244,16 +1755,25 @@ muvex_node_tree_init (MuvexNodeTree *self)
       muvex_node_tree_get_instance_private (self));
 }
 
+/* GObject runs the virtual functions below on trees only, once or twice
+ * for each stanza received from a peer: their casts are not checked. */
 static void
 muvex_node_tree_set_property (GObject *object, guint property_id,
     const GValue *value, GParamSpec *pspec)
 {
-  MuvexNodeTree *self = MUVEX_NODE_TREE (object);
+  MuvexNodeTree *self = reinterpret_cast<MuvexNodeTree *> (object);
 
   switch (property_id)
     {
     case PROP_TOP_NODE:
       self->priv->node = static_cast<MuvexNode *> (g_value_get_pointer (value));
+      if (self->priv->node == NULL)
+        {
+          /* Constructed without the property: GObject sets its default,
+           * and a node handed over for this construction is taken. */
+          self->priv->node = adopted_top_node;
+          adopted_top_node = NULL;
+        }
       g_warn_if_fail (self->priv->node != NULL);
       break;
     default:
@@ -1266,7 +1786,7 @@ static void
 muvex_node_tree_get_property (GObject *object, guint property_id,
     GValue *value, GParamSpec *pspec)
 {
-  MuvexNodeTree *self = MUVEX_NODE_TREE (object);
+  MuvexNodeTree *self = reinterpret_cast<MuvexNodeTree *> (object);
 
   switch (property_id)
     {
@@ -1282,24 +1802,24 @@ muvex_node_tree_get_property (GObject *object, guint property_id,
 static void
 muvex_node_tree_dispose (GObject *object)
 {
-  MuvexNodeTree *self = MUVEX_NODE_TREE (object);
+  MuvexNodeTree *self = reinterpret_cast<MuvexNodeTree *> (object);
 
   if (self->priv->dispose_has_run)
     return;
   self->priv->dispose_has_run = TRUE;
 
-  G_OBJECT_CLASS (muvex_node_tree_parent_class)->dispose (object);
+  static_cast<GObjectClass *> (muvex_node_tree_parent_class)->dispose (object);
 }
 
 static void
 muvex_node_tree_finalize (GObject *object)
 {
-  MuvexNodeTree *self = MUVEX_NODE_TREE (object);
+  MuvexNodeTree *self = reinterpret_cast<MuvexNodeTree *> (object);
 
   muvex_node_free (self->priv->node);
   self->priv->node = NULL;
 
-  G_OBJECT_CLASS (muvex_node_tree_parent_class)->finalize (object);
+  static_cast<GObjectClass *> (muvex_node_tree_parent_class)->finalize (object);
 }
 
 static void
@@ -1353,6 +1873,23 @@ muvex_node_tree_new_from_node (MuvexNode *node)
   g_return_val_if_fail (node != NULL, NULL);
   return MUVEX_NODE_TREE (g_object_new (MUVEX_TYPE_NODE_TREE,
       "top-node", _muvex_node_copy (node), NULL));
+}
+
+gpointer
+_muvex_node_tree_new_adopting (GType type, MuvexNode *top)
+{
+  /* Without a property to look up by name and to pass in a GValue, the
+   * construction costs markedly less, which counts once per stanza. */
+  adopted_top_node = top;
+  MuvexNodeTree *tree = reinterpret_cast<MuvexNodeTree *> (
+      g_object_new_with_properties (type, 0, NULL, NULL));
+  if (adopted_top_node != NULL)
+    {
+      /* GObject left the property alone: the node is set here. */
+      tree->priv->node = adopted_top_node;
+      adopted_top_node = NULL;
+    }
+  return tree;
 }
 
 MuvexNode *

@@ -95,27 +95,29 @@ muvex_stanza_init (MuvexStanza *self)
       muvex_stanza_get_instance_private (self));
 }
 
+/* GObject runs the virtual functions below on stanzas only, one stanza at
+ * a time for each received from a peer: their casts are not checked. */
 static void
 muvex_stanza_dispose (GObject *object)
 {
-  MuvexStanza *self = MUVEX_STANZA (object);
+  MuvexStanza *self = reinterpret_cast<MuvexStanza *> (object);
 
   if (self->priv->dispose_has_run)
     return;
   self->priv->dispose_has_run = TRUE;
 
-  G_OBJECT_CLASS (muvex_stanza_parent_class)->dispose (object);
+  static_cast<GObjectClass *> (muvex_stanza_parent_class)->dispose (object);
 }
 
 static void
 muvex_stanza_finalize (GObject *object)
 {
-  MuvexStanza *self = MUVEX_STANZA (object);
+  MuvexStanza *self = reinterpret_cast<MuvexStanza *> (object);
 
   g_clear_object (&self->priv->from_contact);
   g_clear_object (&self->priv->to_contact);
 
-  G_OBJECT_CLASS (muvex_stanza_parent_class)->finalize (object);
+  static_cast<GObjectClass *> (muvex_stanza_parent_class)->finalize (object);
 }
 
 static void

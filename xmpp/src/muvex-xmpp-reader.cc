@@ -20,7 +20,11 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <cstring>
+#include <deque>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -36,15 +40,115 @@ enum TagScan {
   SCAN_TEXT,
   SCAN_TAG,
   SCAN_QUOTE,
+  /* Inside a CDATA section, a comment or a processing instruction: quotes
+   * there open no value, and its end is two "]", two "-" or one "?"
+   * before a ">". */
   SCAN_CDATA,
+  SCAN_COMMENT,
+  SCAN_PI,
 };
 
 /* What the reader keeps of an element whose children it is reading. */
 struct OpenElement {
   MuvexNode *node;
-  GString *text;
   GSList *last_child;
 };
+
+/* Character data of an open element.  A text grown past KEPT_TEXT_SIZE
+ * gives its memory back when its element ends. */
+constexpr gsize KEPT_TEXT_SIZE = 4096;
+struct TextBuffer {
+  gchar *data;
+  gsize len;
+  gsize size;
+};
+
+void
+text_append (TextBuffer *text, const gchar *bytes, gsize len)
+{
+  if (text->size - text->len < len)
+    {
+      text->size = MAX (MAX (text->size * 2, text->len + len), gsize (64));
+      text->data = static_cast<gchar *> (g_realloc (text->data, text->size));
+    }
+  memcpy (text->data + text->len, bytes, len);
+  text->len += len;
+}
+
+/* Namespace URIs looked up recently, by the parser's own copy of the text:
+ * the parser keeps one copy of each namespace name in its dictionary for
+ * its whole life, so an element names its namespace by the same pointer
+ * as every earlier element in it.  A slot keeps a peer's own number in
+ * use while it lasts. */
+constexpr guint NS_SLOTS = 8;
+struct NsSlot {
+  const xmlChar *uri;
+  GQuark ns;
+  /* The slot's lookup of a peer's own number (see _muvex_node_ns_hold). */
+  gpointer hold;
+  /* The lowest quark number not made when the slot was filled. */
+  GQuark horizon;
+  /* The URI is empty once trimmed. */
+  gboolean empty;
+};
+
+/* Attributes of one tag kept on the stack. */
+constexpr gsize TAG_ATTRIBUTES_HERE = 16;
+
+/* Bytes that matter to count_attributes inside a tag. */
+struct TagBytes {
+  bool special[256];
+  constexpr TagBytes () : special ()
+  {
+    special[guint8 ('"')] = special[guint8 ('\'')] = true;
+    special[guint8 ('>')] = special[guint8 ('=')] = true;
+  }
+};
+constexpr TagBytes tag_bytes;
+
+/* The first byte from @p on that matters inside a tag, or @end.  Names and
+ * blanks between them are short: sixteen bytes are looked at at once. */
+inline const guint8 *
+next_in_tag (const guint8 *p, const guint8 *end)
+{
+#ifdef __SSE2__
+  const __m128i dquote = _mm_set1_epi8 ('"'), squote = _mm_set1_epi8 ('\''),
+      equals = _mm_set1_epi8 ('='), close = _mm_set1_epi8 ('>');
+  for (; end - p >= 16; p += 16)
+    {
+      __m128i v = _mm_loadu_si128 (reinterpret_cast<const __m128i *> (p));
+      __m128i hits = _mm_or_si128 (
+          _mm_or_si128 (_mm_cmpeq_epi8 (v, dquote), _mm_cmpeq_epi8 (v, squote)),
+          _mm_or_si128 (_mm_cmpeq_epi8 (v, equals), _mm_cmpeq_epi8 (v, close)));
+      int bits = _mm_movemask_epi8 (hits);
+      if (bits != 0)
+        return p + __builtin_ctz (bits);
+    }
+#endif
+  while (p < end && !tag_bytes.special[*p])
+    p++;
+  return p;
+}
+
+/* The first byte @c from @p on, or @end.  Attribute values and texts
+ * are mostly short: their first bytes are looked at here, sixteen at a
+ * time, before memchr. */
+inline const guint8 *
+next_byte (const guint8 *p, const guint8 *end, guint8 c)
+{
+#ifdef __SSE2__
+  const __m128i wanted = _mm_set1_epi8 (c);
+  for (int i = 0; i < 4 && end - p >= 16; i++, p += 16)
+    {
+      __m128i v = _mm_loadu_si128 (reinterpret_cast<const __m128i *> (p));
+      int bits = _mm_movemask_epi8 (_mm_cmpeq_epi8 (v, wanted));
+      if (bits != 0)
+        return p + __builtin_ctz (bits);
+    }
+#endif
+  const void *found = memchr (p, c, end - p);
+  return found != NULL ? static_cast<const guint8 *> (found) : end;
+}
 
 } // namespace
 
@@ -53,21 +157,24 @@ struct _MuvexXmppReaderPrivate {
   guint depth;
   MuvexStanza *stanza;
   MuvexNode *node;
-  /* Character data of the current element; each element's text is stored
-   * once, at its end, so that a long text arriving in many small pieces is
-   * not copied over and over. */
-  GString *text;
+  /* Character data of the open elements of the stanza, by level (the
+   * stanza's own element is level 0); each element's text is stored once,
+   * at its end, so that a long text arriving in many small pieces is not
+   * copied over and over. */
+  std::vector<TextBuffer> *texts;
   /* The last child link of the current element, so that appending a child
    * takes constant time. */
   GSList *last_child;
-  /* The node, text and last child link of each open ancestor. */
+  /* The node and last child link of each open ancestor. */
   std::vector<OpenElement> *ancestors;
-  /* Emptied texts kept for the next elements. */
-  std::vector<GString *> *spare_texts;
+  NsSlot ns_slots[NS_SLOTS];
+  guint ns_slot_next;
+  /* Where the elements are built. */
+  MuvexNodeArena arena;
   gsize stanza_size;
   /* The attribute count of the tag being pushed (see count_attributes). */
   TagScan scan;
-  gchar scan_quote;
+  guint8 scan_quote;
   gint scan_match;
   guint scan_attributes;
   gchar *to;
@@ -79,7 +186,8 @@ struct _MuvexXmppReaderPrivate {
   GError *error;
   gboolean stream_mode;
   gchar *default_namespace;
-  GQueue *stanzas;
+  /* Completed stanzas, and NULL for the end of the stream. */
+  std::deque<MuvexStanza *> *stanzas;
   MuvexXmppReaderState state;
 };
 
@@ -116,7 +224,7 @@ record_error (MuvexXmppReader *self, GError *error)
       return;
     }
   priv->error = error;
-  g_queue_push_tail (priv->stanzas, NULL);
+  priv->stanzas->push_back (NULL);
 }
 
 void
@@ -129,9 +237,21 @@ refuse_declaration (MuvexXmppReader *self, const gchar *what)
     xmlStopParser (self->priv->parser);
 }
 
+void
+refuse_large_stanza (MuvexXmppReader *self)
+{
+  MuvexXmppReaderPrivate *priv = self->priv;
+
+  record_error (self, g_error_new (MUVEX_XMPP_READER_ERROR,
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR,
+      "Stanza larger than %" G_GSIZE_FORMAT " bytes", MAX_STANZA_SIZE));
+  if (priv->parser != NULL)
+    xmlStopParser (priv->parser);
+}
+
 /* Counts @bytes against the stanza's size; FALSE (with the stream ended)
  * when that takes it past the limit. */
-gboolean
+inline gboolean
 account_stanza_bytes (MuvexXmppReader *self, gsize bytes)
 {
   MuvexXmppReaderPrivate *priv = self->priv;
@@ -139,91 +259,165 @@ account_stanza_bytes (MuvexXmppReader *self, gsize bytes)
   if (priv->error != NULL)
     return FALSE;
   priv->stanza_size += bytes;
-  if (priv->stanza_size <= MAX_STANZA_SIZE)
+  if (G_LIKELY (priv->stanza_size <= MAX_STANZA_SIZE))
     return TRUE;
-
-  record_error (self, g_error_new (MUVEX_XMPP_READER_ERROR,
-      MUVEX_XMPP_READER_ERROR_PARSE_ERROR,
-      "Stanza larger than %" G_GSIZE_FORMAT " bytes", MAX_STANZA_SIZE));
-  if (priv->parser != NULL)
-    xmlStopParser (priv->parser);
+  refuse_large_stanza (self);
   return FALSE;
 }
 
 /* Follows the pushed bytes far enough to count the attributes of each
  * tag: an attribute or namespace declaration is an "=" inside a tag and
- * outside quotes; CDATA sections are skipped.  Returns how many of the
- * bytes may go to the parser: all of them, or those before the "=" that
- * takes a tag past MAX_TAG_ATTRIBUTES. */
+ * outside quotes; CDATA sections, comments and processing instructions
+ * are skipped (a quote in them would otherwise be taken for the start of
+ * a value and hide the attributes of the tags after it).  Returns how
+ * many of the bytes may go to the parser: all of them, or those before
+ * the "=" that takes a tag past MAX_TAG_ATTRIBUTES. */
 gsize
 count_attributes (MuvexXmppReaderPrivate *priv, const guint8 *data,
     gsize length)
 {
+  /* How a tag starts decides what it is: "<![CDATA[", "<!--", "<?" or
+   * anything else.  While it is not known yet, @match counts the bytes of
+   * "![CDATA[" seen, or is MATCH_DASH after "<!-". */
   static const char cdata_open[] = "![CDATA[";
+  constexpr gint MATCH_DASH = 100;
 
-  for (gsize i = 0; i < length; i++)
+  /* The scan's state lives in locals while it runs, and each state is a
+   * label: the usual order of things in a tag (name, "=", quoted value)
+   * follows the code's own order. */
+  gint match = priv->scan_match;
+  guint attributes = priv->scan_attributes;
+  guint8 quote = priv->scan_quote;
+  const guint8 *p = data, *end = data + length;
+  gsize allowed = length;
+  TagScan scan = priv->scan;
+  guint8 c, closer = 0;
+  gint closers = 0;
+
+  switch (scan)
     {
-      guint8 c = data[i];
-      switch (priv->scan)
+    case SCAN_TEXT:
+      goto text;
+    case SCAN_TAG:
+      goto tag;
+    case SCAN_QUOTE:
+      goto quoted;
+    case SCAN_CDATA:
+    case SCAN_COMMENT:
+    case SCAN_PI:
+      goto skipped;
+    }
+
+text:
+  /* Text holds no tags: on to the next one at once. */
+  p = next_byte (p, end, '<');
+  if (p == end)
+    {
+      scan = SCAN_TEXT;
+      goto done;
+    }
+  p++;
+  attributes = 0;
+  match = 0;
+
+tag:
+  while (match >= 0)
+    {
+      if (p == end)
         {
-        case SCAN_TEXT:
-          if (c != '<')
-            {
-              /* Text holds no tags: skip to the next one at once. */
-              const void *lt = memchr (data + i, '<', length - i);
-              if (lt == NULL)
-                return length;
-              i = static_cast<const guint8 *> (lt) - data;
-            }
-          priv->scan = SCAN_TAG;
-          priv->scan_attributes = 0;
-          priv->scan_match = 0;
-          break;
-        case SCAN_TAG:
-          if (priv->scan_match >= 0)
-            {
-              if (c == (guint8) cdata_open[priv->scan_match])
-                {
-                  if (cdata_open[++priv->scan_match] == '\0')
-                    {
-                      priv->scan = SCAN_CDATA;
-                      priv->scan_match = 0;
-                    }
-                  break;
-                }
-              priv->scan_match = -1;
-            }
-          if (c == '"' || c == '\'')
-            {
-              priv->scan_quote = c;
-              priv->scan = SCAN_QUOTE;
-            }
-          else if (c == '>')
-            priv->scan = SCAN_TEXT;
-          else if (c == '=' && ++priv->scan_attributes > MAX_TAG_ATTRIBUTES)
-            return i;
-          break;
-        case SCAN_QUOTE:
-          if (c != (guint8) priv->scan_quote)
-            {
-              const void *q = memchr (data + i, priv->scan_quote, length - i);
-              if (q == NULL)
-                return length;
-              i = static_cast<const guint8 *> (q) - data;
-            }
-          priv->scan = SCAN_TAG;
-          break;
-        case SCAN_CDATA:
-          if (c == ']')
-            priv->scan_match = MIN (priv->scan_match + 1, 2);
-          else if (c == '>' && priv->scan_match == 2)
-            priv->scan = SCAN_TEXT;
-          else
-            priv->scan_match = 0;
+          scan = SCAN_TAG;
+          goto done;
+        }
+      c = *p;
+      if (match == 0 && c == '?')
+        scan = SCAN_PI;
+      else if (match == MATCH_DASH && c == '-')
+        scan = SCAN_COMMENT;
+      else if (match == 1 && c == '-')
+        {
+          match = MATCH_DASH;
+          p++;
+          continue;
+        }
+      else if (match < MATCH_DASH && c == guint8 (cdata_open[match]))
+        {
+          p++;
+          if (cdata_open[++match] != '\0')
+            continue;
+          scan = SCAN_CDATA;
+          p--;
+        }
+      else
+        {
+          match = -1;
           break;
         }
+      p++;
+      match = 0;
+      goto skipped;
     }
-  return length;
+  for (;;)
+    {
+      p = next_in_tag (p, end);
+      if (p == end)
+        {
+          scan = SCAN_TAG;
+          goto done;
+        }
+      c = *p++;
+      if (c == '>')
+        goto text;
+      if (c == '=')
+        {
+          if (++attributes > MAX_TAG_ATTRIBUTES)
+            {
+              allowed = p - 1 - data;
+              scan = SCAN_TAG;
+              goto done;
+            }
+          /* The value's quote follows at once, most of the time. */
+          if (p == end || (*p != '"' && *p != '\''))
+            continue;
+          c = *p++;
+        }
+      quote = c;
+    quoted:
+      p = next_byte (p, end, quote);
+      if (p == end)
+        {
+          scan = SCAN_QUOTE;
+          goto done;
+        }
+      p++;
+    }
+
+skipped:
+  /* @match counts the closing bytes seen just before. */
+  closer = scan == SCAN_CDATA ? ']' : scan == SCAN_COMMENT ? '-' : '?';
+  closers = scan == SCAN_PI ? 1 : 2;
+  while (p < end)
+    {
+      if (match == 0)
+        {
+          p = next_byte (p, end, closer);
+          if (p == end)
+            break;
+        }
+      c = *p++;
+      if (c == closer)
+        match = MIN (match + 1, closers);
+      else if (c == '>' && match == closers)
+        goto text;
+      else
+        match = 0;
+    }
+
+done:
+  priv->scan = scan;
+  priv->scan_match = match;
+  priv->scan_attributes = attributes;
+  priv->scan_quote = quote;
+  return allowed;
 }
 
 void
@@ -318,6 +512,59 @@ handle_stream_open (MuvexXmppReader *self, const gchar *localname,
   priv->depth++;
 }
 
+/* Forgets what a slot knew. */
+void
+clear_slot (NsSlot *slot)
+{
+  if (slot->hold != NULL)
+    _muvex_node_ns_release_hold (slot->hold);
+  memset (slot, 0, sizeof *slot);
+}
+
+/* The namespace number of @uri, as the parser reported it, with a
+ * reference taken; *@empty tells whether the trimmed URI is empty, and
+ * *@hold, when not NULL, is the slot's lookup the reference went
+ * through. */
+GQuark
+take_namespace (MuvexXmppReaderPrivate *priv, const xmlChar *uri,
+    gboolean *empty, gpointer *hold)
+{
+  NsSlot *slot = NULL;
+  for (NsSlot &s : priv->ns_slots)
+    if (s.uri == uri)
+      {
+        slot = &s;
+        break;
+      }
+  /* A quark is the URI's for ever; a peer's own number, until a quark is
+   * made that could be the URI's. */
+  if (slot != NULL && (!_muvex_node_ns_is_peer (slot->ns)
+          || g_quark_to_string (slot->horizon) == NULL))
+    {
+      if (slot->hold != NULL)
+        _muvex_node_ns_ref_held (slot->hold);
+      *empty = slot->empty;
+      *hold = slot->hold;
+      return slot->ns;
+    }
+
+  /* First seen here, or a peer's number maybe outdated. */
+  if (slot == NULL)
+    slot = &priv->ns_slots[priv->ns_slot_next++ % NS_SLOTS];
+  clear_slot (slot);
+  gchar *copy;
+  const gchar *ns = strip_ns (uri, &copy);
+  slot->uri = uri;
+  slot->horizon = _muvex_node_quark_horizon ();
+  slot->ns = _muvex_node_ns_for_peer_uri (ns);
+  slot->hold = _muvex_node_ns_hold (slot->ns);
+  slot->empty = *ns == '\0';
+  g_free (copy);
+  *empty = slot->empty;
+  *hold = NULL;
+  return slot->ns;
+}
+
 void
 start_element_ns (void *user_data, const xmlChar *localname,
     const xmlChar *prefix, const xmlChar *uri, int nb_namespaces,
@@ -332,21 +579,18 @@ start_element_ns (void *user_data, const xmlChar *localname,
   MuvexXmppReader *self = static_cast<MuvexXmppReader *> (user_data);
   MuvexXmppReaderPrivate *priv = self->priv;
   const gchar *name = reinterpret_cast<const gchar *> (localname);
-  gchar *ns_copy;
-  const gchar *ns = strip_ns (uri, &ns_copy);
 
   if (priv->stream_mode && priv->depth == 0)
     {
+      gchar *ns_copy;
+      const gchar *ns = strip_ns (uri, &ns_copy);
       handle_stream_open (self, name, ns, nb_attributes, attributes);
       g_free (ns_copy);
       return;
     }
 
   if (priv->error != NULL)
-    {
-      g_free (ns_copy);
-      return;
-    }
+    return;
 
   guint stanza_level = priv->stream_mode ? 1 : 0;
   if (priv->depth - stanza_level >= MAX_STANZA_DEPTH)
@@ -356,86 +600,106 @@ start_element_ns (void *user_data, const xmlChar *localname,
           "Stanza nested deeper than %u elements", MAX_STANZA_DEPTH));
       if (priv->parser != NULL)
         xmlStopParser (priv->parser);
-      g_free (ns_copy);
       return;
     }
 
-  if (priv->stanza == NULL)
-    priv->stanza_size = 0;
-  gsize bytes = strlen (name);
-  for (int i = 0; i < nb_attributes * 5; i += 5)
-    bytes += strlen (reinterpret_cast<const gchar *> (attributes[i]))
-        + (attributes[i + 4] - attributes[i + 3]);
-  if (!account_stanza_bytes (self, bytes))
-    {
-      g_free (ns_copy);
-      return;
-    }
-
-  if (priv->stanza == NULL)
-    {
-      priv->node = _muvex_node_new_from_peer (name,
-          ns != NULL ? ns : priv->default_namespace);
-      priv->stanza = MUVEX_STANZA (g_object_new (MUVEX_TYPE_STANZA,
-          "top-node", priv->node, NULL));
-    }
-  else
-    {
-      MuvexNode *parent = priv->node;
-      priv->node = _muvex_node_append_child (parent, &priv->last_child,
-          name, ns);
-      priv->ancestors->push_back ({ parent, priv->text, priv->last_child });
-    }
-  if (priv->spare_texts->empty ())
-    priv->text = g_string_new (NULL);
-  else
-    {
-      priv->text = priv->spare_texts->back ();
-      priv->spare_texts->pop_back ();
-    }
-  priv->last_child = NULL;
-
-  /* Most tags have a few attributes: those live on the stack. */
-  MuvexNodeAttribute *attrs_here[16];
-  std::vector<MuvexNodeAttribute *> attrs_heap;
-  MuvexNodeAttribute **attrs = attrs_here;
-  if (nb_attributes > int (G_N_ELEMENTS (attrs_here)))
+  /* The parser has checked that every name and value is valid UTF-8 (it
+   * stops at the first byte that is not), so the texts are taken as they
+   * are.  Most tags have a few attributes: those live on the stack. */
+  MuvexParsedAttribute attrs_here[TAG_ATTRIBUTES_HERE];
+  std::vector<MuvexParsedAttribute> attrs_heap;
+  MuvexParsedAttribute *attrs = attrs_here;
+  if (nb_attributes > int (TAG_ATTRIBUTES_HERE))
     {
       attrs_heap.resize (nb_attributes);
       attrs = attrs_heap.data ();
     }
-  gsize n_attrs = 0;
-  for (int i = 0; i < nb_attributes * 5; i += 5)
-    {
-      const gchar *aname = reinterpret_cast<const gchar *> (attributes[i]);
-      const gchar *aprefix =
-          reinterpret_cast<const gchar *> (attributes[i + 1]);
-      const gchar *start = reinterpret_cast<const gchar *> (attributes[i + 3]);
-      const gchar *end = reinterpret_cast<const gchar *> (attributes[i + 4]);
-      gsize len = end - start;
 
-      if (!muvex_strdiff (aprefix, "xml") && !strcmp (aname, "lang"))
-        {
-          muvex_node_set_language_n (priv->node, start, len);
-        }
-      else if (aprefix != NULL)
-        {
-          gchar *attr_ns_copy;
-          const gchar *attr_ns = strip_ns (attributes[i + 2], &attr_ns_copy);
-          attrs[n_attrs++] = _muvex_node_attribute_new_from_peer (aname,
-              start, len, attr_ns, aprefix);
-          g_free (attr_ns_copy);
-        }
-      else
-        {
-          attrs[n_attrs++] = _muvex_node_attribute_new (aname, start, len,
-              NULL);
-        }
+  if (priv->stanza == NULL)
+    priv->stanza_size = 0;
+  gsize name_len = strlen (name);
+  gsize bytes = name_len;
+  for (int k = 0; k < nb_attributes; k++)
+    {
+      const xmlChar **attr = attributes + 5 * k;
+      const gchar *aname = reinterpret_cast<const gchar *> (attr[0]);
+      const gchar *start = reinterpret_cast<const gchar *> (attr[3]);
+      attrs[k] = { aname, strlen (aname), start, gsize (attr[4] - attr[3]),
+          NULL, 0, 0 };
+      bytes += attrs[k].key_len + attrs[k].value_len;
     }
-  _muvex_node_add_attributes (priv->node, attrs, n_attrs);
+  if (!account_stanza_bytes (self, bytes))
+    return;
+
+  const gchar *lang = NULL;
+  gsize lang_len = 0;
+  gsize n_attrs = 0;
+  for (int k = 0; k < nb_attributes; k++)
+    {
+      const xmlChar **attr = attributes + 5 * k;
+      const gchar *aprefix = reinterpret_cast<const gchar *> (attr[1]);
+      MuvexParsedAttribute a = attrs[k];
+
+      if (aprefix != NULL && strcmp (aprefix, "xml") == 0
+          && strcmp (a.key, "lang") == 0)
+        {
+          lang = a.value;
+          lang_len = a.value_len;
+          continue;
+        }
+      /* A prefix the peer never declared names no namespace. */
+      if (aprefix != NULL && attr[2] != NULL)
+        {
+          gboolean empty;
+          gpointer hold;
+          a.ns = take_namespace (priv, attr[2], &empty, &hold);
+          /* A namespace this process knows gets the peer's prefix
+           * registered, and keeps it unless the URI is empty; a peer's own
+           * namespace keeps the prefix with the attribute only. */
+          if (!_muvex_node_ns_register_prefix (a.ns, aprefix) || !empty)
+            {
+              a.prefix = aprefix;
+              a.prefix_len = strlen (aprefix);
+            }
+        }
+      attrs[n_attrs++] = a;
+    }
+
+  GQuark ns;
+  gboolean empty;
+  gpointer hold = NULL;
+  if (uri != NULL)
+    ns = take_namespace (priv, uri, &empty, &hold);
+  else if (priv->stanza == NULL)
+    ns = _muvex_node_ns_for_peer_uri (priv->default_namespace);
+  else
+    {
+      ns = priv->node->ns;
+      if (_muvex_node_ns_is_peer (ns))
+        _muvex_node_ns_ref (ns);
+    }
+  MuvexNode *node = _muvex_node_new_parsed (&priv->arena, name, name_len,
+      ns, hold, attrs, n_attrs);
+  if (lang != NULL)
+    muvex_node_set_language_n (node, lang, lang_len);
+
+  if (priv->stanza == NULL)
+    {
+      priv->node = node;
+      priv->stanza = static_cast<MuvexStanza *> (
+          _muvex_node_tree_new_adopting (MUVEX_TYPE_STANZA, node));
+    }
+  else
+    {
+      _muvex_node_append_parsed_child (priv->node, &priv->last_child, node);
+      priv->ancestors->push_back ({ priv->node, priv->last_child });
+      priv->node = node;
+    }
+  if (priv->texts->size () <= priv->ancestors->size ())
+    priv->texts->push_back ({ NULL, 0, 0 });
+  priv->last_child = NULL;
 
   priv->depth++;
-  g_free (ns_copy);
 }
 
 void
@@ -454,30 +718,28 @@ end_element_ns (void *user_data, const xmlChar *localname,
     return;
   priv->depth--;
 
-  if (priv->node != NULL && priv->text != NULL)
+  if (priv->node != NULL)
     {
-      if (priv->text->len > 0)
-        muvex_node_append_content_n (priv->node, priv->text->str,
-            priv->text->len);
-      /* A text grown by a long element is not kept. */
-      if (priv->text->allocated_len > 4096)
-        g_string_free (priv->text, TRUE);
-      else
+      TextBuffer *text = &(*priv->texts)[priv->ancestors->size ()];
+      if (text->len > 0)
+        _muvex_node_set_parsed_content (&priv->arena, priv->node,
+            text->data, text->len);
+      text->len = 0;
+      if (text->size > KEPT_TEXT_SIZE)
         {
-          g_string_truncate (priv->text, 0);
-          priv->spare_texts->push_back (priv->text);
+          g_clear_pointer (&text->data, g_free);
+          text->size = 0;
         }
-      priv->text = NULL;
     }
 
   if (priv->stream_mode && priv->depth == 0)
     {
-      g_queue_push_tail (priv->stanzas, NULL);
+      priv->stanzas->push_back (NULL);
     }
   else if (priv->depth == stanza_level)
     {
       g_assert (priv->ancestors->empty ());
-      g_queue_push_tail (priv->stanzas, priv->stanza);
+      priv->stanzas->push_back (priv->stanza);
       priv->stanza = NULL;
       priv->node = NULL;
     }
@@ -485,7 +747,6 @@ end_element_ns (void *user_data, const xmlChar *localname,
     {
       const OpenElement &parent = priv->ancestors->back ();
       priv->node = parent.node;
-      priv->text = parent.text;
       priv->last_child = parent.last_child;
       priv->ancestors->pop_back ();
     }
@@ -496,8 +757,10 @@ characters_cb (void *user_data, const xmlChar *ch, int len)
 {
   MuvexXmppReader *self = static_cast<MuvexXmppReader *> (user_data);
 
-  if (self->priv->node != NULL && account_stanza_bytes (self, len))
-    g_string_append_len (self->priv->text,
+  MuvexXmppReaderPrivate *priv = self->priv;
+
+  if (priv->node != NULL && account_stanza_bytes (self, len))
+    text_append (&(*priv->texts)[priv->ancestors->size ()],
         reinterpret_cast<const gchar *> (ch), len);
 }
 
@@ -557,26 +820,21 @@ void
 clear_parser_state (MuvexXmppReader *self)
 {
   MuvexXmppReaderPrivate *priv = self->priv;
-  gpointer s;
 
-  while (!g_queue_is_empty (priv->stanzas))
-    {
-      s = g_queue_pop_head (priv->stanzas);
-      if (s != NULL)
-        g_object_unref (s);
-    }
+  for (MuvexStanza *s : *priv->stanzas)
+    if (s != NULL)
+      g_object_unref (s);
+  priv->stanzas->clear ();
 
   g_clear_object (&priv->stanza);
-  for (const OpenElement &open : *priv->ancestors)
-    g_string_free (open.text, TRUE);
   priv->ancestors->clear ();
+  for (TextBuffer &text : *priv->texts)
+    g_free (text.data);
+  priv->texts->clear ();
   priv->last_child = NULL;
   priv->stanza_size = 0;
   priv->scan = SCAN_TEXT;
   priv->scan_attributes = 0;
-  if (priv->text != NULL)
-    g_string_free (priv->text, TRUE);
-  priv->text = NULL;
   priv->depth = 0;
   priv->node = NULL;
 
@@ -592,6 +850,10 @@ clear_parser_state (MuvexXmppReader *self)
       xmlFreeParserCtxt (priv->parser);
       priv->parser = NULL;
     }
+  /* The URIs of the slots went with the parser. */
+  for (NsSlot &slot : priv->ns_slots)
+    clear_slot (&slot);
+  _muvex_node_arena_clear (&priv->arena);
 }
 
 void
@@ -599,8 +861,7 @@ update_state (MuvexXmppReader *self)
 {
   MuvexXmppReaderPrivate *priv = self->priv;
 
-  if (!g_queue_is_empty (priv->stanzas)
-      && g_queue_peek_head (priv->stanzas) == NULL)
+  if (!priv->stanzas->empty () && priv->stanzas->front () == NULL)
     priv->state = priv->error != NULL ? MUVEX_XMPP_READER_STATE_ERROR
         : MUVEX_XMPP_READER_STATE_CLOSED;
 }
@@ -613,8 +874,8 @@ muvex_xmpp_reader_init (MuvexXmppReader *self)
   self->priv = static_cast<MuvexXmppReaderPrivate *> (
       muvex_xmpp_reader_get_instance_private (self));
   self->priv->ancestors = new std::vector<OpenElement> ();
-  self->priv->spare_texts = new std::vector<GString *> ();
-  self->priv->stanzas = g_queue_new ();
+  self->priv->texts = new std::vector<TextBuffer> ();
+  self->priv->stanzas = new std::deque<MuvexStanza *> ();
   self->priv->stream_mode = TRUE;
   self->priv->default_namespace = g_strdup ("");
 }
@@ -705,11 +966,9 @@ muvex_xmpp_reader_finalize (GObject *object)
 {
   MuvexXmppReaderPrivate *priv = MUVEX_XMPP_READER (object)->priv;
 
-  g_queue_free (priv->stanzas);
+  delete priv->stanzas;
   delete priv->ancestors;
-  for (GString *text : *priv->spare_texts)
-    g_string_free (text, TRUE);
-  delete priv->spare_texts;
+  delete priv->texts;
   g_clear_error (&priv->error);
   g_free (priv->default_namespace);
 
@@ -832,7 +1091,8 @@ MuvexStanza *
 muvex_xmpp_reader_peek_stanza (MuvexXmppReader *reader)
 {
   g_return_val_if_fail (MUVEX_IS_XMPP_READER (reader), NULL);
-  return static_cast<MuvexStanza *> (g_queue_peek_head (reader->priv->stanzas));
+  MuvexXmppReaderPrivate *priv = reader->priv;
+  return priv->stanzas->empty () ? NULL : priv->stanzas->front ();
 }
 
 MuvexStanza *
@@ -841,11 +1101,11 @@ muvex_xmpp_reader_pop_stanza (MuvexXmppReader *reader)
   g_return_val_if_fail (MUVEX_IS_XMPP_READER (reader), NULL);
   MuvexXmppReaderPrivate *priv = reader->priv;
 
-  if (g_queue_is_empty (priv->stanzas))
+  if (priv->stanzas->empty ())
     return NULL;
 
-  MuvexStanza *s = static_cast<MuvexStanza *> (
-      g_queue_pop_head (priv->stanzas));
+  MuvexStanza *s = priv->stanzas->front ();
+  priv->stanzas->pop_front ();
   update_state (reader);
 
   if (!priv->stream_mode)

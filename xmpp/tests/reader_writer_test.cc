@@ -238,6 +238,109 @@ TEST_F (ReaderTest, PeerNamespaceMatchesOneNamedLater)
   g_object_unref (s);
 }
 
+TEST_F (ReaderTest, ReadElementsCanBeChangedAndFreed)
+{
+  /* The reader keeps an element's attributes in the element's own memory;
+   * replacing, adding and removing attributes and children afterwards, and
+   * copying and freeing, work on them as on any other. */
+  g_quark_from_static_string ("urn:test:edit");
+  push (reader, header + "<message xmlns:p='urn:test:edit' to='a' p:x='1' "
+      "type='chat' xml:lang='de'><body>hi</body><c n='1'/><c n='2'/>"
+      "</message>");
+  MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+  ASSERT_NE (nullptr, s);
+  MuvexNode *top = muvex_stanza_get_top_node (s);
+
+  muvex_node_set_attribute (top, "to", "b");
+  muvex_node_set_attribute_ns (top, "x", "2", "urn:test:edit");
+  muvex_node_set_attribute (top, "id", "i");
+  muvex_node_set_language (top, "fr");
+  muvex_node_set_content (muvex_node_get_child (top, "body"), "bye");
+  EXPECT_EQ ("<message type=\"chat\" to=\"b\" p:x=\"2\" id=\"i\" "
+      "xml:lang=\"fr\" xmlns:p=\"urn:test:edit\"><body>bye</body>"
+      "<c n=\"1\"/><c n=\"2\"/></message>", node_xml (top));
+
+  MuvexNode *copy = _muvex_node_copy (top);
+  EXPECT_TRUE (muvex_node_equal (copy, top));
+
+  MuvexNodeIter iter;
+  MuvexNode *child;
+  muvex_node_iter_init (&iter, top, "c", NULL);
+  ASSERT_TRUE (muvex_node_iter_next (&iter, &child));
+  muvex_node_iter_remove (&iter);
+  EXPECT_STREQ ("2", muvex_node_get_attribute (
+      muvex_node_get_child (top, "c"), "n"));
+  EXPECT_FALSE (muvex_node_equal (copy, top));
+
+  muvex_node_free (copy);
+  g_object_unref (s);
+}
+
+TEST_F (ReaderTest, IdlePeerNamespacesAreBounded)
+{
+  /* A stream that names a new namespace in every stanza keeps only a few
+   * of them once their nodes are gone: the last sixteen idle ones and the
+   * eight its reader remembers. */
+  gsize before = _muvex_node_peer_namespaces_kept ();
+  push (reader, header);
+  for (int i = 0; i < 500; i++)
+    {
+      push (reader, "<iq><q xmlns='urn:test:idle:" + std::to_string (i)
+          + "'/></iq>");
+      g_object_unref (muvex_xmpp_reader_pop_stanza (reader));
+    }
+  EXPECT_LE (_muvex_node_peer_namespaces_kept (), before + 16 + 8);
+}
+
+TEST_F (ReaderTest, PeerNamespaceForgottenWhileTheStreamGoesOn)
+{
+  /* This stream names a namespace, then others fill the idle ones kept,
+   * so that the number it had is forgotten; naming it again in the same
+   * stream gives a number that names it. */
+  push (reader, header + "<iq><q xmlns='urn:test:comes-back'/></iq>");
+  g_object_unref (muvex_xmpp_reader_pop_stanza (reader));
+
+  MuvexXmppReader *other = muvex_xmpp_reader_new ();
+  push (other, header);
+  for (int i = 0; i < 40; i++)
+    {
+      push (other, "<iq><q xmlns='urn:test:filler:" + std::to_string (i)
+          + "'/></iq>");
+      g_object_unref (muvex_xmpp_reader_pop_stanza (other));
+    }
+  g_object_unref (other);
+
+  push (reader, "<iq><q xmlns='urn:test:comes-back' a='1'/></iq>");
+  MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+  ASSERT_NE (nullptr, s);
+  MuvexNode *q = muvex_node_get_first_child (muvex_stanza_get_top_node (s));
+  EXPECT_STREQ ("urn:test:comes-back", muvex_node_get_ns (q));
+  EXPECT_TRUE (muvex_node_has_ns (q, "urn:test:comes-back"));
+  g_object_unref (s);
+}
+
+TEST_F (ReaderTest, NamespaceTheProcessLearnsMidStreamIsItsQuark)
+{
+  /* A namespace only the peer named has a number of its own; once the
+   * process knows it, the elements read after carry its quark. */
+  push (reader, header + "<iq><q xmlns='urn:test:learnt'/></iq>");
+  MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+  ASSERT_NE (nullptr, s);
+  MuvexNode *q = muvex_node_get_first_child (muvex_stanza_get_top_node (s));
+  EXPECT_EQ (0u, g_quark_try_string ("urn:test:learnt"));
+  EXPECT_STREQ ("urn:test:learnt", muvex_node_get_ns (q));
+  g_object_unref (s);
+
+  GQuark learnt = g_quark_from_static_string ("urn:test:learnt");
+  push (reader, "<iq><q xmlns='urn:test:learnt'/></iq>");
+  s = muvex_xmpp_reader_pop_stanza (reader);
+  ASSERT_NE (nullptr, s);
+  q = muvex_node_get_first_child (muvex_stanza_get_top_node (s));
+  EXPECT_EQ (learnt, q->ns);
+  EXPECT_TRUE (muvex_node_has_ns_q (q, learnt));
+  g_object_unref (s);
+}
+
 struct BadInput {
   const char *name;
   std::string input;
@@ -324,6 +427,24 @@ INSTANTIATE_TEST_SUITE_P (Inputs, ReaderErrorTest, ::testing::Values (
       MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "more than 1000 attributes" },
     BadInput { "one attribute too many", header + many_attributes (1001),
       MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "more than 1000 attributes" },
+    /* A quote in a comment or a processing instruction opens no value
+     * that would hide the attributes after it. */
+    BadInput { "attributes after a quote in a comment",
+      header + "<!-- it's -->" + many_attributes (100000),
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "more than 1000 attributes" },
+    BadInput { "attributes after a quote in a processing instruction",
+      header + "<?note it's?>" + many_attributes (100000),
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "more than 1000 attributes" },
+    BadInput { "bad UTF-8 in text", header + "<message><body>a\xff"
+      "</body></message>", MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "" },
+    BadInput { "overlong UTF-8 in a value", header + "<message to='\xc0\xaf'>"
+      "</message>", MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "" },
+    BadInput { "surrogate in a name", header + "<m\xed\xa0\x80/>",
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "" },
+    BadInput { "cut UTF-8 in a name", header + "<a\xc3/>",
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "" },
+    BadInput { "surrogate by reference", header + "<message>&#xD800;"
+      "</message>", MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "" },
     BadInput { "stanza too large", header + "<message><body>"
       + std::string (11 * 1024 * 1024, 'x') + "</body></message>",
       MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "larger than" }),
@@ -334,6 +455,39 @@ INSTANTIATE_TEST_SUITE_P (Inputs, ReaderErrorTest, ::testing::Values (
           ch = '_';
       return n;
     });
+
+TEST (ReaderLimits, AttributesCountedWhateverThePieces)
+{
+  /* "=" and ">" inside quoted values, CDATA sections, comments and
+   * processing instructions are no attributes, and quotes in the last
+   * three open no value; the count is the same however the bytes are
+   * cut. */
+  for (int n : { 1000, 1001 })
+    for (size_t piece : { size_t (1), size_t (7), size_t (4096) })
+      {
+        SCOPED_TRACE (std::to_string (n) + " attributes in pieces of "
+            + std::to_string (piece));
+        std::string xml = header + "<message><![CDATA[a=b <x c='d'>]]>"
+            "<!-- it's x=\"y -> --><?pi 'a=b>?></message><!----><iq";
+        for (int i = 0; i < n; i++)
+          xml += " a" + std::to_string (i) + (i % 2 ? "='=>\"'" : "=\"='>\"");
+        xml += "/>";
+        MuvexXmppReader *reader = muvex_xmpp_reader_new ();
+        for (size_t i = 0; i < xml.size (); i += piece)
+          push (reader, xml.substr (i, piece));
+        MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+        ASSERT_NE (nullptr, s);
+        g_object_unref (s);
+        s = muvex_xmpp_reader_pop_stanza (reader);
+        EXPECT_EQ (n <= 1000, s != nullptr);
+        if (s != nullptr)
+          g_object_unref (s);
+        EXPECT_EQ (n <= 1000 ? MUVEX_XMPP_READER_STATE_OPENED
+            : MUVEX_XMPP_READER_STATE_ERROR,
+            muvex_xmpp_reader_get_state (reader));
+        g_object_unref (reader);
+      }
+}
 
 TEST_F (ReaderTest, NestingUpToTheLimit)
 {
