@@ -1645,6 +1645,14 @@ get_prev_frame_always (struct stack_frame *this_frame)
 	    this_frame->stop_string = frame_obstack_strdup (rec.message);
 	  return nullptr;
 	}
+      /* An unwinder that needed a register or memory the target could
+	 not give (a trace frame that did not collect it) ends the chain
+	 as the unwinders' own check would.  */
+      if (rec.error == ERR_NOT_AVAILABLE)
+	{
+	  this_frame->stop_reason = UNWIND_UNAVAILABLE;
+	  return nullptr;
+	}
       exception_raise (rec);
     }
   return prev_frame;

@@ -41,6 +41,19 @@ def add_symbol_file_at(path, bias):
     return command
 
 
+def tfile_argv(path, saved, bias):
+    """The arguments of a kez that reads the trace file SAVED of a run of
+    the program PATH loaded BIAS bytes above its link addresses."""
+    argv = ["-batch", "-nx", "-iex", "set debug-file-directory /nonexistent"]
+    if bias == 0:
+        return argv + [path, "-ex", "target tfile " + saved]
+    # A trace file does not record where a position-independent program
+    # was loaded: its symbols are read at the run's addresses by hand.
+    return argv + ["-iex", "set architecture i386:x86-64",
+                   "-ex", "target tfile " + saved,
+                   "-ex", add_symbol_file_at(path, bias)]
+
+
 class TraceRuns(KezTestCase):
     def session(self, program, script, commands=()):
         """Run SCRIPT (lines, sourced) and then COMMANDS (each on its own,
@@ -303,18 +316,7 @@ class TraceRuns(KezTestCase):
                               % (line_address(path, line_of("counter += "
                                                             "step"))
                                  + bias), data)
-                argv = ["-batch", "-nx", "-iex",
-                        "set debug-file-directory /nonexistent"]
-                if bias == 0:
-                    argv += [path, "-ex", "target tfile " + saved]
-                else:
-                    # A trace file does not record where a
-                    # position-independent program was loaded: its symbols
-                    # are read at the run's addresses by hand.
-                    argv += ["-iex", "set architecture i386:x86-64",
-                             "-ex", "target tfile " + saved,
-                             "-ex", add_symbol_file_at(path, bias)]
-                argv += ["-ex", "tstatus"]
+                argv = tfile_argv(path, saved, bias) + ["-ex", "tstatus"]
                 for c in look + ["tfind end", "tfind 3", "print $trace_func",
                                  "print $trace_line", "tfind end"]:
                     argv += ["-ex", c]
@@ -355,6 +357,87 @@ class TraceRuns(KezTestCase):
                                       r"= \[ \[0\] = (\d+),", out.stdout)
                 self.assertEqual(counters[0::2],
                                  [str(c) for c in COUNTER_AT_ENTRY])
+
+    def test_frames_whose_caller_was_not_collected(self):
+        # The tracepoint keeps the registers but not the stack, so the
+        # caller's pc, saved on the stack, is not there: the backtrace ends
+        # at a caller shown as unavailable, live and from the saved file,
+        # with the frame filters consulted or not and without a word from
+        # the scripting layer, and the frame commands step onto it.
+        end = line_of("printf (\"total")
+        tracepoint_line = line_of("counter += step")
+        look = ["python print('python ' + 'on')",
+                "tfind 2",
+                "echo [bt]\\n", "bt",
+                "echo [no-filters]\\n", "bt no-filters",
+                "echo [frame 1]\\n", "frame 1", "info frame", "up",
+                "echo [down]\\n", "down",
+                "echo [frame 0]\\n", "info frame"]
+        for program in PROGRAMS:
+            path = os.path.join(FIXTURES, program)
+            saved = os.path.join(self.cwd, program + ".tf")
+            live = self.session(program, [
+                "trace bump",
+                "actions",
+                "collect $regs",
+                "end",
+                "break agent.c:%d" % end,
+                "echo [base]\\n",
+                "output/x &counter",
+                "echo \\n",
+                "tstart",
+                "continue",
+                "tstop",
+                "tsave " + saved,
+            ], look)
+            counter = int(re.search(r"\[base\]\n(0x[0-9a-f]+)\n",
+                                    live.stdout).group(1), 16)
+            bias = counter - kez_e2e.nm_symbols(path)["counter"]
+            argv = tfile_argv(path, saved, bias)
+            for c in look:
+                argv += ["-ex", c]
+            again = self.run_kez(*argv)
+            for where, r in (("live", live), ("file", again)):
+                with self.subTest(program=program, where=where):
+                    out = r.stdout
+                    self.assertIn("python on\n", out)
+                    self.assertNotIn("Python", out + r.stderr)
+                    shown = re.escape("#1  <unavailable> in ?? ()\n"
+                                      "Backtrace stopped: not enough "
+                                      "registers or memory available to "
+                                      "unwind further\n")
+                    bt = re.search(r"\[bt\]\n(#0  bump \(step=<unavailable>"
+                                   r".*\) at \S*agent\.c:%d\n%s)"
+                                   % (tracepoint_line, shown), out)
+                    self.assertIsNotNone(bt, out)
+                    self.assertIn("[no-filters]\n" + bt.group(1), out)
+                    # The caller: its pc and where it saved its own caller's
+                    # are unknown, and it is the outermost frame.
+                    self.assertRegex(out, re.escape(
+                        "[frame 1]\n#1  <unavailable> in ?? ()\n"
+                        "Stack level 1, frame at 0x0:\n"
+                        " rip = <unavailable>; saved rip = <unavailable>\n"
+                        " Outermost frame: not enough registers or memory "
+                        "available to unwind further\n caller of frame at ")
+                        + "0x[0-9a-f]+\n")
+                    self.assertIn("Initial frame selected; you cannot go "
+                                  "up.\n", r.stderr)
+                    self.assertRegex(out, r"\[down\]\n#0  bump \(step=")
+                    self.assertRegex(out, r"\[frame 0\]\nStack level 0, "
+                                          r"frame at 0x[0-9a-f]+:\n rip = "
+                                          r"0x[0-9a-f]+ in bump \(\S*agent"
+                                          r"\.c:%d\); saved rip = "
+                                          r"<unavailable>\n called by frame "
+                                          r"at 0x0\n" % tracepoint_line)
+                    errors = set(r.stderr.splitlines())
+                    errors.discard("Initial frame selected; you cannot go "
+                                   "up.")
+                    if where == "file" and bias != 0:
+                        # Without the program the file holds no code for
+                        # the prologue analysis that finds the arguments.
+                        errors = {e for e in errors if not e.startswith(
+                            "Cannot access memory at address 0x")}
+                    self.assertEqual(errors, set(), r.stderr)
 
     def test_trace_file_errors(self):
         program = os.path.join(FIXTURES, "agent")
