@@ -639,6 +639,10 @@ create_new_frame (CORE_ADDR addr, CORE_ADDR pc)
   frame_unwind_find_by_frame (fi, &fi->prologue_cache);
   fi->this_id.p = 1;
   fi->this_id.value = frame_ident_make (addr, pc);
+  /* Values of its registers name the frame by its identity and are
+     fetched by finding it again; it is on no chain from the current
+     frame, so it has to be found in the stash.  */
+  frame_stash_add (fi);
 
   if (frame_debug)
     {
