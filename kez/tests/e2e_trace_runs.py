@@ -358,28 +358,21 @@ class TraceRuns(KezTestCase):
                 self.assertEqual(counters[0::2],
                                  [str(c) for c in COUNTER_AT_ENTRY])
 
-    def test_frames_whose_caller_was_not_collected(self):
-        # The tracepoint keeps the registers but not the stack, so the
-        # caller's pc, saved on the stack, is not there: the backtrace ends
-        # at a caller shown as unavailable, live and from the saved file,
-        # with the frame filters consulted or not and without a word from
-        # the scripting layer, and the frame commands step onto it.
+    def partly_collected_runs(self, collect, look):
+        """Trace bump collecting COLLECT in each program, save the run and
+        run the commands LOOK (each on its own) on it live and on the saved
+        file, after a check that the scripting layer is on; for each
+        program, whether it is loaded at its link addresses and the two kez
+        results."""
         end = line_of("printf (\"total")
-        tracepoint_line = line_of("counter += step")
-        look = ["python print('python ' + 'on')",
-                "tfind 2",
-                "echo [bt]\\n", "bt",
-                "echo [no-filters]\\n", "bt no-filters",
-                "echo [frame 1]\\n", "frame 1", "info frame", "up",
-                "echo [down]\\n", "down",
-                "echo [frame 0]\\n", "info frame"]
+        look = ["python print('python ' + 'on')"] + look
         for program in PROGRAMS:
             path = os.path.join(FIXTURES, program)
             saved = os.path.join(self.cwd, program + ".tf")
             live = self.session(program, [
                 "trace bump",
                 "actions",
-                "collect $regs",
+                collect,
                 "end",
                 "break agent.c:%d" % end,
                 "echo [base]\\n",
@@ -397,11 +390,40 @@ class TraceRuns(KezTestCase):
             for c in look:
                 argv += ["-ex", c]
             again = self.run_kez(*argv)
+            for r in (live, again):
+                self.assertIn("python on\n", r.stdout)
+                self.assertNotIn("Python", r.stdout + r.stderr)
+            yield program, bias == 0, live, again
+
+    def assert_only_errors(self, r, expected, linked):
+        """R's error stream holds no lines but EXPECTED and, for a file read
+        without the program (not LINKED), failed reads of its code: the
+        file holds none for the prologue analysis that finds arguments."""
+        errors = set(r.stderr.splitlines()) - set(expected)
+        if not linked:
+            errors = {e for e in errors
+                      if not e.startswith("Cannot access memory at address "
+                                          "0x")}
+        self.assertEqual(errors, set(), r.stderr)
+
+    def test_frames_whose_caller_was_not_collected(self):
+        # The tracepoint keeps the registers but not the stack, so the
+        # caller's pc, saved on the stack, is not there: the backtrace ends
+        # at a caller shown as unavailable, live and from the saved file,
+        # with the frame filters consulted or not and without a word from
+        # the scripting layer, and the frame commands step onto it.
+        tracepoint_line = line_of("counter += step")
+        look = ["tfind 2",
+                "echo [bt]\\n", "bt",
+                "echo [no-filters]\\n", "bt no-filters",
+                "echo [frame 1]\\n", "frame 1", "info frame", "up",
+                "echo [down]\\n", "down",
+                "echo [frame 0]\\n", "info frame"]
+        runs = self.partly_collected_runs("collect $regs", look)
+        for program, linked, live, again in runs:
             for where, r in (("live", live), ("file", again)):
                 with self.subTest(program=program, where=where):
                     out = r.stdout
-                    self.assertIn("python on\n", out)
-                    self.assertNotIn("Python", out + r.stderr)
                     shown = re.escape("#1  <unavailable> in ?? ()\n"
                                       "Backtrace stopped: not enough "
                                       "registers or memory available to "
@@ -420,8 +442,6 @@ class TraceRuns(KezTestCase):
                         " Outermost frame: not enough registers or memory "
                         "available to unwind further\n caller of frame at ")
                         + "0x[0-9a-f]+\n")
-                    self.assertIn("Initial frame selected; you cannot go "
-                                  "up.\n", r.stderr)
                     self.assertRegex(out, r"\[down\]\n#0  bump \(step=")
                     self.assertRegex(out, r"\[frame 0\]\nStack level 0, "
                                           r"frame at 0x[0-9a-f]+:\n rip = "
@@ -429,15 +449,38 @@ class TraceRuns(KezTestCase):
                                           r"\.c:%d\); saved rip = "
                                           r"<unavailable>\n called by frame "
                                           r"at 0x0\n" % tracepoint_line)
-                    errors = set(r.stderr.splitlines())
-                    errors.discard("Initial frame selected; you cannot go "
-                                   "up.")
-                    if where == "file" and bias != 0:
-                        # Without the program the file holds no code for
-                        # the prologue analysis that finds the arguments.
-                        errors = {e for e in errors if not e.startswith(
-                            "Cannot access memory at address 0x")}
-                    self.assertEqual(errors, set(), r.stderr)
+                    self.assert_only_errors(
+                        r, ["Initial frame selected; you cannot go up."],
+                        linked or where == "live")
+
+    def test_frames_without_collected_registers(self):
+        # Without the registers not even the innermost frame's caller can
+        # be found: the backtrace stops at the frame of the tracepoint,
+        # which is the outermost one.
+        tracepoint_line = line_of("counter += step")
+        look = ["tfind 2", "echo [bt]\\n", "bt", "echo [info]\\n",
+                "info frame", "echo [up]\\n", "up"]
+        runs = self.partly_collected_runs("collect counter", look)
+        for program, linked, live, again in runs:
+            for where, r in (("live", live), ("file", again)):
+                with self.subTest(program=program, where=where):
+                    out = r.stdout
+                    self.assertRegex(out, r"\[bt\]\n#0  bump \(step="
+                                          r"<unavailable>\) at \S*agent\.c:"
+                                          r"%d\nBacktrace stopped: not enough"
+                                          r" registers or memory available "
+                                          r"to unwind further\n\[info\]\n"
+                                          % tracepoint_line)
+                    self.assertRegex(out, r"\[info\]\nStack level 0, frame "
+                                          r"at 0x0:\n rip = 0x[0-9a-f]+ in "
+                                          r"bump \(\S*agent\.c:%d\); saved "
+                                          r"rip = <unavailable>\n Outermost "
+                                          r"frame: not enough registers or "
+                                          r"memory available to unwind "
+                                          r"further\n" % tracepoint_line)
+                    self.assert_only_errors(
+                        r, ["Initial frame selected; you cannot go up."],
+                        linked or where == "live")
 
     def test_trace_file_errors(self):
         program = os.path.join(FIXTURES, "agent")
