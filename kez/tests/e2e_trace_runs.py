@@ -54,6 +54,25 @@ def tfile_argv(path, saved, bias):
                    "-ex", add_symbol_file_at(path, bias)]
 
 
+def saved_run_script(actions, saved, definitions=()):
+    """Script lines that trace bump with the collection ACTIONS, add
+    DEFINITIONS, print the address of counter after "[base]", run the
+    program to its end and save the run to SAVED."""
+    return (["trace bump", "actions"] + list(actions) + ["end"]
+            + list(definitions)
+            + ["break agent.c:%d" % line_of("printf (\"total"),
+               "echo [base]\\n", "output/x &counter", "echo \\n",
+               "tstart", "continue", "tstop", "tsave " + saved])
+
+
+def load_bias(path, out):
+    """How far above its link addresses the program PATH ran, from the
+    address of counter a saved_run_script printed in OUT."""
+    counter = int(re.search(r"\[base\]\n(0x[0-9a-f]+)\n", out).group(1),
+                  16)
+    return counter - kez_e2e.nm_symbols(path)["counter"]
+
+
 class TraceRuns(KezTestCase):
     def session(self, program, script, commands=()):
         """Run SCRIPT (lines, sourced) and then COMMANDS (each on its own,
@@ -271,7 +290,6 @@ class TraceRuns(KezTestCase):
         self.assertIn("Usage: tfind range <startaddr>,<endaddr>\n", out)
 
     def test_tsave_then_tfile_shows_the_same_frames(self):
-        end = line_of("printf (\"total")
         for program in PROGRAMS:
             with self.subTest(program=program):
                 saved = os.path.join(self.cwd, program + ".tf")
@@ -279,23 +297,9 @@ class TraceRuns(KezTestCase):
                 look = ["tfind 3", "print counter", "print hits", "tdump",
                         "print $trace_frame", "tfind tracepoint 1",
                         "print $trace_frame", "info tvariables"]
-                r = self.session(program, [
-                    "trace bump",
-                    "actions",
-                    "collect counter, hits",
-                    "collect $regs",
-                    "end",
-                    "tvariable $seen = 3",
-                    "break agent.c:%d" % end,
-                    "echo [base]\\n",
-                    "output/x &counter",
-                    "echo \\n",
-                    "tstart",
-                    "continue",
-                    "tstop",
-                    "tsave " + saved,
-                    "tsave -ctf " + ctf,
-                ] + look)
+                r = self.session(program, saved_run_script(
+                    ["collect counter, hits", "collect $regs"], saved,
+                    ["tvariable $seen = 3"]) + ["tsave -ctf " + ctf] + look)
                 self.assertEqual(r.stderr, "", r.stdout)
                 live = r.stdout.split("Found trace frame 3", 1)[1]
                 with open(saved, "rb") as f:
@@ -308,9 +312,7 @@ class TraceRuns(KezTestCase):
                 path = os.path.join(FIXTURES, program)
                 # The tracepoint went down at the address the program ran
                 # at.
-                counter = int(re.search(r"\[base\]\n(0x[0-9a-f]+)\n",
-                                        r.stdout).group(1), 16)
-                bias = counter - kez_e2e.nm_symbols(path)["counter"]
+                bias = load_bias(path, r.stdout)
                 self.assertEqual(bias == 0, program == "agent")
                 self.assertIn(b"\ntp T1:%x:E:0:0\n"
                               % (line_address(path, line_of("counter += "
@@ -364,28 +366,13 @@ class TraceRuns(KezTestCase):
         file, after a check that the scripting layer is on; for each
         program, whether it is loaded at its link addresses and the two kez
         results."""
-        end = line_of("printf (\"total")
         look = ["python print('python ' + 'on')"] + look
         for program in PROGRAMS:
             path = os.path.join(FIXTURES, program)
             saved = os.path.join(self.cwd, program + ".tf")
-            live = self.session(program, [
-                "trace bump",
-                "actions",
-                collect,
-                "end",
-                "break agent.c:%d" % end,
-                "echo [base]\\n",
-                "output/x &counter",
-                "echo \\n",
-                "tstart",
-                "continue",
-                "tstop",
-                "tsave " + saved,
-            ], look)
-            counter = int(re.search(r"\[base\]\n(0x[0-9a-f]+)\n",
-                                    live.stdout).group(1), 16)
-            bias = counter - kez_e2e.nm_symbols(path)["counter"]
+            live = self.session(program, saved_run_script([collect], saved),
+                                look)
+            bias = load_bias(path, live.stdout)
             argv = tfile_argv(path, saved, bias)
             for c in look:
                 argv += ["-ex", c]
