@@ -202,6 +202,10 @@ struct amd64_win_unwind_cache
   CORE_ADDR ret_addr_at;
   CORE_ADDR caller_rsp_at;
   CORE_ADDR caller_rsp;
+  /* Zero when the pc or a register the unwind codes need could not be
+     had (a trace frame that did not collect them): the frame cannot be
+     unwound.  */
+  int available;
 };
 
 /* Fill CACHE (whose image base, function range, pc and rsp are set) from

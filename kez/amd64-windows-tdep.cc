@@ -677,27 +677,44 @@ amd64_win_cache_build (struct stack_frame *this_frame, void **this_cache)
   *this_cache = cache;
   struct kezarch *arch = frame_get_arch (this_frame);
 
-  cache->frame_pc = get_frame_pc (this_frame);
-  cache->frame_rsp = frame_register_unsigned (this_frame, AMD64_RSP_REGNUM);
-
-  CORE_ADDR unwind_info = 0, image_base = 0, start = 0, end = 0;
-  if (amd64_windows_find_unwind_data (arch, cache->frame_pc, &unwind_info,
-				      &image_base, &start, &end) != 0)
-    return cache;
-  cache->module_base = image_base;
-  cache->func_begin_rva = start;
-  cache->func_end_rva = end;
-
-  if (unwind_info == 0)
-    {
-      /* A leaf function: nothing but the return address on the
-	 stack.  */
-      cache->ret_addr_at = cache->frame_rsp;
-      cache->caller_rsp = cache->frame_rsp + 8;
-    }
-  else
-    amd64_windows_frame_decodes_insn (this_frame, cache, unwind_info);
+  run_swallowing_unavailable ([&] () {
+    cache->frame_pc = get_frame_pc (this_frame);
+    CORE_ADDR unwind_info = 0, image_base = 0, start = 0, end = 0;
+    int found = amd64_windows_find_unwind_data (arch, cache->frame_pc,
+						&unwind_info, &image_base,
+						&start, &end);
+    if (found == 0)
+      {
+	cache->module_base = image_base;
+	cache->func_begin_rva = start;
+	cache->func_end_rva = end;
+      }
+    cache->frame_rsp = frame_register_unsigned (this_frame,
+						AMD64_RSP_REGNUM);
+    if (found == 0)
+      {
+	if (unwind_info == 0)
+	  {
+	    /* A leaf function: nothing but the return address on the
+	       stack.  */
+	    cache->ret_addr_at = cache->frame_rsp;
+	    cache->caller_rsp = cache->frame_rsp + 8;
+	  }
+	else
+	  amd64_windows_frame_decodes_insn (this_frame, cache, unwind_info);
+      }
+    cache->available = 1;
+  });
   return cache;
+}
+
+static enum unwind_stop_reason
+amd64_windows_frame_stop_reason (struct stack_frame *this_frame,
+				 void **this_cache)
+{
+  if (!amd64_win_cache_build (this_frame, this_cache)->available)
+    return UNWIND_UNAVAILABLE;
+  return frame_default_stop_reason (this_frame, this_cache);
 }
 
 static void
@@ -706,8 +723,12 @@ amd64_windows_frame_id (struct stack_frame *this_frame, void **this_cache,
 {
   struct amd64_win_unwind_cache *cache
     = amd64_win_cache_build (this_frame, this_cache);
-  *this_id = frame_ident_make (cache->caller_rsp,
-			       cache->module_base + cache->func_begin_rva);
+  if (!cache->available)
+    *this_id = frame_ident_make_unavailable_stack (cache->module_base
+						   + cache->func_begin_rva);
+  else
+    *this_id = frame_ident_make (cache->caller_rsp,
+				 cache->module_base + cache->func_begin_rva);
 }
 
 static struct value *
@@ -723,6 +744,11 @@ amd64_windows_frame_prev_register (struct stack_frame *this_frame,
 		   "amd64_windows_frame_prev_register %s for sp=%s\n",
 		   kezarch_register_name (arch, regnum),
 		   paddress (arch, cache->caller_rsp));
+
+  /* Where the caller's pc and stack pointer are is not known.  */
+  if (!cache->available
+      && (regnum == AMD64_RIP_REGNUM || regnum == AMD64_RSP_REGNUM))
+    return unwound_value_unavailable (this_frame, regnum);
 
   CORE_ADDR addr = 0;
   if (regnum >= AMD64_XMM0_REGNUM && regnum < AMD64_XMM0_REGNUM + 16)
@@ -748,7 +774,7 @@ amd64_windows_frame_prev_register (struct stack_frame *this_frame,
 
 static const struct frame_unwinder amd64_windows_frame_unwind = {
   NORMAL_FRAME,
-  frame_default_stop_reason,
+  amd64_windows_frame_stop_reason,
   amd64_windows_frame_id,
   amd64_windows_frame_prev_register,
   nullptr,

@@ -1667,6 +1667,12 @@ dwarf2_frame_prev_register (struct stack_frame *this_frame,
   CORE_ADDR addr;
   int realnum;
 
+  /* Without the CFA the caller's pc and stack pointer are not known.  */
+  if (cache->unavailable_retaddr
+      && (regnum == kezarch_pc_regnum (arch)
+	  || regnum == kezarch_sp_regnum (arch)))
+    return unwound_value_unavailable (this_frame, regnum);
+
   /* Whether this frame is the bottom of a chain of tail calls is decided
      once, when its registers are first unwound.  */
   if (!cache->checked_tailcall_bottom)

@@ -197,6 +197,19 @@ unwound_value_not_saved (struct stack_frame *frame, int regnum)
 }
 
 struct value *
+unwound_value_unavailable (struct stack_frame *frame, int regnum)
+{
+  struct kezarch *kezarch = frame_unwind_arch (frame);
+  struct value *reg_val = value_new (register_type (kezarch, regnum));
+  value_mark_bytes_unavailable (reg_val, 0,
+				register_size (kezarch, regnum));
+  *value_lval_ref (reg_val) = lval_register;
+  *value_regnum_ref (reg_val) = regnum;
+  *value_frame_id_ref (reg_val) = get_frame_id (frame);
+  return reg_val;
+}
+
+struct value *
 unwound_value_from_register (struct stack_frame *frame, int regnum,
 			     int new_regnum)
 {

@@ -56,6 +56,8 @@ frame_default_stop_reason (struct stack_frame *this_frame,
 /* Register values for prev_register implementations.  */
 struct value *unwound_value_not_saved (struct stack_frame *frame,
 				       int regnum);
+struct value *unwound_value_unavailable (struct stack_frame *frame,
+					 int regnum);
 struct value *unwound_value_from_register (struct stack_frame *frame,
 					   int regnum, int new_regnum);
 struct value *unwound_value_at_memory (struct stack_frame *frame,

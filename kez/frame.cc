@@ -639,6 +639,10 @@ create_new_frame (CORE_ADDR addr, CORE_ADDR pc)
   frame_unwind_find_by_frame (fi, &fi->prologue_cache);
   fi->this_id.p = 1;
   fi->this_id.value = frame_ident_make (addr, pc);
+  /* Values of its registers name the frame by its identity and are
+     fetched by finding it again; it is on no chain from the current
+     frame, so it has to be found in the stash.  */
+  frame_stash_add (fi);
 
   if (frame_debug)
     {
@@ -1643,6 +1647,14 @@ get_prev_frame_always (struct stack_frame *this_frame)
 	  this_frame->stop_reason = UNWIND_MEMORY_ERROR;
 	  if (rec.message != nullptr)
 	    this_frame->stop_string = frame_obstack_strdup (rec.message);
+	  return nullptr;
+	}
+      /* An unwinder that needed a register or memory the target could
+	 not give (a trace frame that did not collect it) ends the chain
+	 as the unwinders' own check would.  */
+      if (rec.error == ERR_NOT_AVAILABLE)
+	{
+	  this_frame->stop_reason = UNWIND_UNAVAILABLE;
 	  return nullptr;
 	}
       exception_raise (rec);

@@ -1164,9 +1164,15 @@ info_frame_command (char *args, int)
       struct stack_frame *calling = frame_skip_artificial (fi);
       saved = format_target_address (arch, frame_unwind_pc (calling));
     });
-    if (rec.reason != 0)
-      saved = string_printf ("<error: %s>", rec.message);
-    stdout_printf_paged ("%s\n", saved.c_str ());
+    if (rec.reason < 0 && rec.error == ERR_NOT_AVAILABLE)
+      print_unavailable_text (stdout_stream);
+    else if (rec.reason < 0 && rec.error == ERR_OPTIMIZED_OUT)
+      print_not_saved_text (stdout_stream);
+    else if (rec.reason != 0)
+      stdout_printf_paged ("<error: %s>", rec.message);
+    else
+      stdout_printf_paged ("%s", saved.c_str ());
+    stdout_printf_paged ("\n");
   }
 
   struct stack_frame *calling_frame = get_prev_frame (fi);

@@ -178,6 +178,37 @@ class StackCommands(KezTestCase):
         self.assertEqual(p.stderr.count(
             "Too many args in frame selection\n"), 2)
 
+    def test_frames_made_from_addresses(self):
+        # A level past the outermost frame is taken as a stack address no
+        # frame has, and two words as a stack address and a pc: each makes
+        # a frame of its own that the frame commands then show and walk
+        # from, the registers read through it.
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                p = self.kez(program, "echo <level>\\n", "frame 100",
+                             "info frame", "echo <up>\\n", "up",
+                             "info frame", "echo <pair>\\n",
+                             "frame 0x1000 level5", "info frame",
+                             "echo <bt>\\n", "bt 1")
+                out = p.stdout
+                self.assertNotIn("internal-error", out + p.stderr)
+                self.assertEqual(p.stderr, "")
+                self.assertRegex(out, r"<level>\n#0  0x0{16} in \?\? \(\)\n"
+                                      r"Stack level 0, frame at 0x64:\n"
+                                      r" rip = 0x0; saved rip = 0x[0-9a-f]+"
+                                      r"\n")
+                self.assertRegex(out, r"<up>\n#1  0x[0-9a-f]+ in .*\n"
+                                      r"Stack level 1, frame at 0x[0-9a-f]+"
+                                      r":\n rip = 0x[0-9a-f]+.*; saved rip = "
+                                      r"0x[0-9a-f]+\n.* caller of frame at "
+                                      r"0x64\n")
+                self.assertRegex(out, r"<pair>\n#0  level5 \(.*\n.*\n"
+                                      r"Stack level 0, frame at 0x1000:\n"
+                                      r" rip = 0x[0-9a-f]+ in level5 ")
+                # The program's own stack is untouched by them.
+                self.assertRegex(out, r"<bt>\n" + frame_line_re(
+                    0, "level5", "level5-body", False))
+
     def test_return_pops_the_frame_with_a_value(self):
         for program in PROGRAMS:
             with self.subTest(program=program):

@@ -41,6 +41,38 @@ def add_symbol_file_at(path, bias):
     return command
 
 
+def tfile_argv(path, saved, bias):
+    """The arguments of a kez that reads the trace file SAVED of a run of
+    the program PATH loaded BIAS bytes above its link addresses."""
+    argv = ["-batch", "-nx", "-iex", "set debug-file-directory /nonexistent"]
+    if bias == 0:
+        return argv + [path, "-ex", "target tfile " + saved]
+    # A trace file does not record where a position-independent program
+    # was loaded: its symbols are read at the run's addresses by hand.
+    return argv + ["-iex", "set architecture i386:x86-64",
+                   "-ex", "target tfile " + saved,
+                   "-ex", add_symbol_file_at(path, bias)]
+
+
+def saved_run_script(actions, saved, definitions=()):
+    """Script lines that trace bump with the collection ACTIONS, add
+    DEFINITIONS, print the address of counter after "[base]", run the
+    program to its end and save the run to SAVED."""
+    return (["trace bump", "actions"] + list(actions) + ["end"]
+            + list(definitions)
+            + ["break agent.c:%d" % line_of("printf (\"total"),
+               "echo [base]\\n", "output/x &counter", "echo \\n",
+               "tstart", "continue", "tstop", "tsave " + saved])
+
+
+def load_bias(path, out):
+    """How far above its link addresses the program PATH ran, from the
+    address of counter a saved_run_script printed in OUT."""
+    counter = int(re.search(r"\[base\]\n(0x[0-9a-f]+)\n", out).group(1),
+                  16)
+    return counter - kez_e2e.nm_symbols(path)["counter"]
+
+
 class TraceRuns(KezTestCase):
     def session(self, program, script, commands=()):
         """Run SCRIPT (lines, sourced) and then COMMANDS (each on its own,
@@ -258,7 +290,6 @@ class TraceRuns(KezTestCase):
         self.assertIn("Usage: tfind range <startaddr>,<endaddr>\n", out)
 
     def test_tsave_then_tfile_shows_the_same_frames(self):
-        end = line_of("printf (\"total")
         for program in PROGRAMS:
             with self.subTest(program=program):
                 saved = os.path.join(self.cwd, program + ".tf")
@@ -266,23 +297,9 @@ class TraceRuns(KezTestCase):
                 look = ["tfind 3", "print counter", "print hits", "tdump",
                         "print $trace_frame", "tfind tracepoint 1",
                         "print $trace_frame", "info tvariables"]
-                r = self.session(program, [
-                    "trace bump",
-                    "actions",
-                    "collect counter, hits",
-                    "collect $regs",
-                    "end",
-                    "tvariable $seen = 3",
-                    "break agent.c:%d" % end,
-                    "echo [base]\\n",
-                    "output/x &counter",
-                    "echo \\n",
-                    "tstart",
-                    "continue",
-                    "tstop",
-                    "tsave " + saved,
-                    "tsave -ctf " + ctf,
-                ] + look)
+                r = self.session(program, saved_run_script(
+                    ["collect counter, hits", "collect $regs"], saved,
+                    ["tvariable $seen = 3"]) + ["tsave -ctf " + ctf] + look)
                 self.assertEqual(r.stderr, "", r.stdout)
                 live = r.stdout.split("Found trace frame 3", 1)[1]
                 with open(saved, "rb") as f:
@@ -295,26 +312,13 @@ class TraceRuns(KezTestCase):
                 path = os.path.join(FIXTURES, program)
                 # The tracepoint went down at the address the program ran
                 # at.
-                counter = int(re.search(r"\[base\]\n(0x[0-9a-f]+)\n",
-                                        r.stdout).group(1), 16)
-                bias = counter - kez_e2e.nm_symbols(path)["counter"]
+                bias = load_bias(path, r.stdout)
                 self.assertEqual(bias == 0, program == "agent")
                 self.assertIn(b"\ntp T1:%x:E:0:0\n"
                               % (line_address(path, line_of("counter += "
                                                             "step"))
                                  + bias), data)
-                argv = ["-batch", "-nx", "-iex",
-                        "set debug-file-directory /nonexistent"]
-                if bias == 0:
-                    argv += [path, "-ex", "target tfile " + saved]
-                else:
-                    # A trace file does not record where a
-                    # position-independent program was loaded: its symbols
-                    # are read at the run's addresses by hand.
-                    argv += ["-iex", "set architecture i386:x86-64",
-                             "-ex", "target tfile " + saved,
-                             "-ex", add_symbol_file_at(path, bias)]
-                argv += ["-ex", "tstatus"]
+                argv = tfile_argv(path, saved, bias) + ["-ex", "tstatus"]
                 for c in look + ["tfind end", "tfind 3", "print $trace_func",
                                  "print $trace_line", "tfind end"]:
                     argv += ["-ex", c]
@@ -355,6 +359,115 @@ class TraceRuns(KezTestCase):
                                       r"= \[ \[0\] = (\d+),", out.stdout)
                 self.assertEqual(counters[0::2],
                                  [str(c) for c in COUNTER_AT_ENTRY])
+
+    def partly_collected_runs(self, collect, look):
+        """Trace bump collecting COLLECT in each program, save the run and
+        run the commands LOOK (each on its own) on it live and on the saved
+        file, after a check that the scripting layer is on; for each
+        program, whether it is loaded at its link addresses and the two kez
+        results."""
+        look = ["python print('python ' + 'on')"] + look
+        for program in PROGRAMS:
+            path = os.path.join(FIXTURES, program)
+            saved = os.path.join(self.cwd, program + ".tf")
+            live = self.session(program, saved_run_script([collect], saved),
+                                look)
+            bias = load_bias(path, live.stdout)
+            argv = tfile_argv(path, saved, bias)
+            for c in look:
+                argv += ["-ex", c]
+            again = self.run_kez(*argv)
+            for r in (live, again):
+                self.assertIn("python on\n", r.stdout)
+                self.assertNotIn("Python", r.stdout + r.stderr)
+            yield program, bias == 0, live, again
+
+    def assert_only_errors(self, r, expected, linked):
+        """R's error stream holds no lines but EXPECTED and, for a file read
+        without the program (not LINKED), failed reads of its code: the
+        file holds none for the prologue analysis that finds arguments."""
+        errors = set(r.stderr.splitlines()) - set(expected)
+        if not linked:
+            errors = {e for e in errors
+                      if not e.startswith("Cannot access memory at address "
+                                          "0x")}
+        self.assertEqual(errors, set(), r.stderr)
+
+    def test_frames_whose_caller_was_not_collected(self):
+        # The tracepoint keeps the registers but not the stack, so the
+        # caller's pc, saved on the stack, is not there: the backtrace ends
+        # at a caller shown as unavailable, live and from the saved file,
+        # with the frame filters consulted or not and without a word from
+        # the scripting layer, and the frame commands step onto it.
+        tracepoint_line = line_of("counter += step")
+        look = ["tfind 2",
+                "echo [bt]\\n", "bt",
+                "echo [no-filters]\\n", "bt no-filters",
+                "echo [frame 1]\\n", "frame 1", "info frame", "up",
+                "echo [down]\\n", "down",
+                "echo [frame 0]\\n", "info frame"]
+        runs = self.partly_collected_runs("collect $regs", look)
+        for program, linked, live, again in runs:
+            for where, r in (("live", live), ("file", again)):
+                with self.subTest(program=program, where=where):
+                    out = r.stdout
+                    shown = re.escape("#1  <unavailable> in ?? ()\n"
+                                      "Backtrace stopped: not enough "
+                                      "registers or memory available to "
+                                      "unwind further\n")
+                    bt = re.search(r"\[bt\]\n(#0  bump \(step=<unavailable>"
+                                   r".*\) at \S*agent\.c:%d\n%s)"
+                                   % (tracepoint_line, shown), out)
+                    self.assertIsNotNone(bt, out)
+                    self.assertIn("[no-filters]\n" + bt.group(1), out)
+                    # The caller: its pc and where it saved its own caller's
+                    # are unknown, and it is the outermost frame.
+                    self.assertRegex(out, re.escape(
+                        "[frame 1]\n#1  <unavailable> in ?? ()\n"
+                        "Stack level 1, frame at 0x0:\n"
+                        " rip = <unavailable>; saved rip = <unavailable>\n"
+                        " Outermost frame: not enough registers or memory "
+                        "available to unwind further\n caller of frame at ")
+                        + "0x[0-9a-f]+\n")
+                    self.assertRegex(out, r"\[down\]\n#0  bump \(step=")
+                    self.assertRegex(out, r"\[frame 0\]\nStack level 0, "
+                                          r"frame at 0x[0-9a-f]+:\n rip = "
+                                          r"0x[0-9a-f]+ in bump \(\S*agent"
+                                          r"\.c:%d\); saved rip = "
+                                          r"<unavailable>\n called by frame "
+                                          r"at 0x0\n" % tracepoint_line)
+                    self.assert_only_errors(
+                        r, ["Initial frame selected; you cannot go up."],
+                        linked or where == "live")
+
+    def test_frames_without_collected_registers(self):
+        # Without the registers not even the innermost frame's caller can
+        # be found: the backtrace stops at the frame of the tracepoint,
+        # which is the outermost one.
+        tracepoint_line = line_of("counter += step")
+        look = ["tfind 2", "echo [bt]\\n", "bt", "echo [info]\\n",
+                "info frame", "echo [up]\\n", "up"]
+        runs = self.partly_collected_runs("collect counter", look)
+        for program, linked, live, again in runs:
+            for where, r in (("live", live), ("file", again)):
+                with self.subTest(program=program, where=where):
+                    out = r.stdout
+                    self.assertRegex(out, r"\[bt\]\n#0  bump \(step="
+                                          r"<unavailable>\) at \S*agent\.c:"
+                                          r"%d\nBacktrace stopped: not enough"
+                                          r" registers or memory available "
+                                          r"to unwind further\n\[info\]\n"
+                                          % tracepoint_line)
+                    self.assertRegex(out, r"\[info\]\nStack level 0, frame "
+                                          r"at 0x0:\n rip = 0x[0-9a-f]+ in "
+                                          r"bump \(\S*agent\.c:%d\); saved "
+                                          r"rip = <unavailable>\n Outermost "
+                                          r"frame: not enough registers or "
+                                          r"memory available to unwind "
+                                          r"further\n" % tracepoint_line)
+                    self.assert_only_errors(
+                        r, ["Initial frame selected; you cannot go up."],
+                        linked or where == "live")
 
     def test_trace_file_errors(self):
         program = os.path.join(FIXTURES, "agent")

@@ -171,6 +171,9 @@ struct scripted_frame
   CORE_ADDR caller_pc;
   /* Non-zero: computing the identity fails with a memory error.  */
   int memory_error;
+  /* Non-zero: computing the identity fails for want of a register the
+     target cannot give.  */
+  int not_available = 0;
 };
 
 inline std::map<int, scripted_frame> &
@@ -199,6 +202,8 @@ scripted_this_id (struct stack_frame *this_frame, void **,
   if (it->second.memory_error)
     error_throw (ERR_MEMORY, "Cannot access memory at address 0x%x",
 		 0x40 + frame_level_of (this_frame));
+  if (it->second.not_available)
+    error_throw (ERR_NOT_AVAILABLE, "PC not available");
   *this_id = it->second.id;
 }
 
