@@ -707,8 +707,22 @@ nexti_command (char *args, int)
 /* ------------------------------------------------------------------ */
 /* until, advance and jump.  */
 
+/* The end of an "until" without argument run in the background: its
+   non-local jump breakpoints go with the stop.  */
 static void
-until_next_command (void)
+until_next_end (void *arg, int)
+{
+  delete_longjmp_breakpoints_of_thread (*(int *) arg);
+}
+
+static void
+until_next_free (void *arg)
+{
+  delete (int *) arg;
+}
+
+static void
+until_next_command (int background)
 {
   proceed_status_clear ();
   struct thread_record *tp = inferior_thread ();
@@ -740,6 +754,23 @@ until_next_command (void)
   tc->call_stepping = CALLS_STEP_OVER;
   tc->multi_step = 0;
   arm_longjmp_breakpoints (tp->num, frame_stack_ident (frame));
+  if (background)
+    {
+      int num = tp->num;
+      push_thread_continuation (tp, until_next_end, new int (num),
+				until_next_free);
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ALL, [] () {
+	proceed ((CORE_ADDR) -1, KEZ_SIGNAL_DEFAULT_SIGNAL, 1);
+      });
+      if (rec.reason != 0)
+	{
+	  delete_longjmp_breakpoints_of_thread (num);
+	  discard_thread_continuations (tp);
+	  exception_raise (rec);
+	}
+      return;
+    }
   longjmp_breakpoints_guard guard { tp->num };
   proceed ((CORE_ADDR) -1, KEZ_SIGNAL_DEFAULT_SIGNAL, 1);
 }
@@ -823,7 +854,7 @@ until_command (char *args, int)
   if (arg != nullptr)
     until_break_command (arg, 0);
   else
-    until_next_command ();
+    until_next_command (background && execution_background);
 }
 
 static void
