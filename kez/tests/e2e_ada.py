@@ -488,6 +488,25 @@ class AdaBase:
         self.assertIn('matching regular expression "^zz":\nAll', p.stdout
                       + "All")
 
+    def test_assigning_elements_of_a_packed_array(self):
+        # One bit per element, least significant first: (1 | 3 | 5) is
+        # 0x15; setting the second and clearing the fifth makes 0x07.
+        p = self.at_stop("x/2xb packed'address", "print packed(2) := true",
+                         "set var packed(5) := false",
+                         "x/2xb packed'address", "print packed",
+                         "print packed(2 .. 4)")
+        self.assertEqual(p.stderr, "")
+        dumps = re.findall(r"^0x[0-9a-f]+.*:\s+(0x\w\w)\s+(0x\w\w)$",
+                           p.stdout, re.M)
+        self.assertEqual(dumps, [("0x15", "0x00"), ("0x07", "0x00")],
+                         p.stdout)
+        got = self.printed(p.stdout)
+        self.assertEqual([got.get(i) for i in (1, 2, 3)], [
+            "true",
+            "(true, true, true, false, false, false, false, false, false, "
+            "false)",
+            "(2 => true, true, false)"])
+
 
 def run_at_stop_marker(case, source, program, commands, marker="-- STOP"):
     """Run PROGRAM in the debugger to the line of SOURCE marked MARKER,
@@ -1113,6 +1132,47 @@ class AdaEncodedBase:
                                     re.M),
                          ["array (1 .. 7) of character", "7", '"aliased"',
                           "access encoded.ints"])
+
+    def test_assigning_elements_of_packed_arrays(self):
+        # Each element is written into its own bits; the program then
+        # prints what it finds, and the neighbours keep their values.
+        p = self.at_stop("set var f(3) := false", "print t(7) := 5",
+                         "print s(2) := 2", "set var s(6) := -1",
+                         "set var l(64) := false", "set var x(100) := false",
+                         "set var g(2,5) := false",
+                         # Records of four bits, from a byte boundary and
+                         # from the middle of a byte.
+                         "print p(3) := p(1)", "set var local(2) := local(4)",
+                         # A component of an element that starts in the
+                         # middle of a byte.
+                         "set var local(2).a := 2",
+                         "set var k.marks(5) := false",
+                         "set var bits(4) := false",
+                         "x/2xb bits'address",
+                         "set var tb(4) := false",
+                         "print t", "print s", "print p(2 .. 4)",
+                         "print local(1 .. 3)", "print tb.all", "continue")
+        self.assertEqual(p.stderr, "")
+        self.assertEqual(self.printed(p), [
+            "5", "2", "(a => 1, b => true)",
+            "(0 => 0, 1, 2, 3, 4, 5, 6, 5, 0, 7)", "(-4, 2, 0, 1, 3, -1)",
+            "(2 => (a => 2, b => false), (a => 1, b => true), "
+            "(a => 0, b => false))",
+            "((a => 3, b => false), (a => 2, b => true), "
+            "(a => 5, b => false))",
+            "(true, false, true, false, false)"])
+        own = dict(re.findall(r"^([A-Z][\w.(),]*)=(.*)$", p.stdout, re.M))
+        want = {"F(3)": "FALSE", "T(7)": "5", "S(2)": "2", "S(6)": "-1",
+                "L(64)": "FALSE", "X(100)": "FALSE", "G(2,5)": "FALSE",
+                "P(3).A": "1", "Local(2).A": "2", "K.Marks(5)": "FALSE",
+                "TB(4)": "FALSE"}
+        self.assertEqual({k: own.get(k, "").strip() for k in want}, want,
+                         p.stdout)
+        # The compiler keeps the local Bits, never changed by the program
+        # itself, as a constant and folds its elements into the code: its
+        # memory shows the change, only the second bit left set.
+        self.assertRegex(p.stdout, r"(?m)^0x[0-9a-f]+ <bits[.\d]*>:"
+                         r"\s+0x02\s+0x00$")
 
     def test_low_bounds_of_arrays(self):
         # An array that does not start at the first value of its index
