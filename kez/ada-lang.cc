@@ -15,6 +15,8 @@
 #include "breakpoint.h"
 #include "byte-order.h"
 #include "c-lang.h"
+#include "corefile.h"
+#include "dwarf2loc.h"
 #include "exceptions.h"
 #include "frame.h"
 #include "inferior.h"
@@ -1497,6 +1499,23 @@ ada_packed_value_extract (struct value *obj, const kez_byte *bytes,
   if (!(big && aggregate))
     for (; out_left > 0; out_left--, out_idx += out_step)
       out[out_idx] = (kez_byte) (sign & 0xff);
+
+  if (obj != nullptr && value_lval_const (obj) != not_lval)
+    {
+      /* The bits stay a part of OBJ, so that an assignment to them
+	 writes them back in place.  */
+      set_value_component_location (v, obj);
+      int bitpos = value_bitpos_of (obj) + bit_offset;
+      if (bitpos >= 8)
+	{
+	  bitpos -= 8;
+	  offset++;
+	}
+      value_set_bitpos (v, bitpos);
+      value_set_bitsize (v, bit_size);
+      value_set_offset (v, (int) offset);
+      value_set_parent (v, obj);
+    }
   return v;
 }
 
@@ -2926,6 +2945,24 @@ ada_post_parse_resolve (struct expression **expp, int)
     }
 }
 
+struct value *
+ada_element_at (struct value *array, LONGEST index)
+{
+  struct type *atype = check_typedef (value_type (array));
+  struct type *elt = check_typedef (TYPE_TARGET_TYPE (atype));
+  int bitsize = TYPE_NFIELDS (atype) > 0 ? TYPE_FIELD_BITSIZE (atype, 0) : 0;
+  if (bitsize == 0 || bitsize == (int) TYPE_LENGTH (elt) * 8)
+    return value_subscript_checked (array, index);
+  /* An element of a packed array: its bits, as a value that stays a
+     part of the array.  */
+  LONGEST lo = 0;
+  array_type_bounds (atype, &lo, nullptr);
+  LONGEST bit = (index - lo) * bitsize;
+  return ada_packed_value_extract (array, value_contents_fetched (array),
+				   (long) (bit / 8), (int) (bit % 8), bitsize,
+				   TYPE_TARGET_TYPE (atype));
+}
+
 static struct value *
 ada_call_or_index (struct type *expect_type, struct expression *exp,
 		   int *pos, enum noside noside)
@@ -2988,20 +3025,7 @@ ada_call_or_index (struct type *expect_type, struct expression *exp,
       if (array_type_bounds (atype, &lo, &hi) >= 0 && (index < lo || index > hi))
 	raise_error ("Index %s out of bounds (%s .. %s)",
 		     plongest (index), plongest (lo), plongest (hi));
-      struct type *elt = check_typedef (TYPE_TARGET_TYPE (atype));
-      int bitsize = TYPE_NFIELDS (atype) > 0 ? TYPE_FIELD_BITSIZE (atype, 0)
-		    : 0;
-      if (bitsize > 0 && bitsize != (int) TYPE_LENGTH (elt) * 8)
-	{
-	  /* An element of a packed array: its bits, as a value.  */
-	  LONGEST bit = (index - lo) * bitsize;
-	  array = ada_packed_value_extract (array,
-					    value_contents_fetched (array),
-					    (long) (bit / 8), (int) (bit % 8),
-					    bitsize, TYPE_TARGET_TYPE (atype));
-	  continue;
-	}
-      array = value_subscript_checked (array, index);
+      array = ada_element_at (array, index);
     }
   return array;
 }
@@ -3200,6 +3224,71 @@ ada_assign_aggregate (struct value *container, struct expression *exp,
     }
 }
 
+/* The bit at which VALUE starts, counted from its address.  A component
+   of a record counts from where the record starts; an element taken out
+   of a packed array already counts its array's bit position.  */
+static int
+ada_bit_start (const struct value *value)
+{
+  struct value *parent = value_parent_of (value);
+  if (value_bitsize_of (value) == 0 || parent == nullptr)
+    return value_bitpos_of (value);
+  int start = value_bitpos_of (value) + ada_bit_start (parent);
+  if (value_bitsize_of (parent) != 0
+      && TYPE_CODE (check_typedef (value_type (parent))) == TYPE_CODE_ARRAY)
+    start -= value_bitpos_of (parent);
+  return start;
+}
+
+/* Assign FROMVAL to TOVAL.  A record or floating-point component of a
+   packed object is not a whole number of bytes, and a component of an
+   element of a packed array lies at a bit position of its own plus its
+   element's: their bits are moved into the bytes that hold them, which
+   are then written back.  Everything else is an ordinary assignment.  */
+static struct value *
+ada_assign_value (struct value *toval, struct value *fromval)
+{
+  toval = value_deref_reference (toval);
+  fromval = value_deref_reference (fromval);
+  if (!value_is_modifiable (toval))
+    raise_error ("Left operand of assignment is not a modifiable lvalue.");
+  struct type *type = value_type (toval);
+  struct type *rtype = check_typedef (type);
+  int bits = value_bitsize_of (toval);
+  if (value_lval_const (toval) != lval_memory || bits == 0)
+    return value_assign (toval, fromval);
+  int bitpos = ada_bit_start (toval);
+  bool aggregate = TYPE_CODE (rtype) == TYPE_CODE_STRUCT
+		   || TYPE_CODE (rtype) == TYPE_CODE_FLT;
+  if (!aggregate && bitpos == value_bitpos_of (toval))
+    return value_assign (toval, fromval);
+  if (!aggregate)
+    fromval = value_cast (type, fromval);
+
+  int from_size = value_bitsize_of (fromval);
+  if (from_size == 0)
+    from_size = 8 * (int) TYPE_LENGTH (check_typedef (value_type (fromval)));
+  if (from_size < bits)
+    raise_error ("Incompatible types in assignment");
+  bool big = kezarch_bits_big_endian (type_owner_arch (rtype));
+  CORE_ADDR at = value_location_address (toval) + bitpos / 8;
+  bitpos %= 8;
+  int len = (bitpos + bits + 7) / 8;
+  std::vector<kez_byte> buffer (len);
+  memory_read_checked (at, buffer.data (), len);
+  copy_bitwise (buffer.data (), bitpos, value_contents_fetched (fromval),
+		big ? from_size - bits : 0, bits, big);
+  memory_write_notify (at, buffer.data (), len);
+  observer_notify_target_changed (target_current_object);
+
+  struct value *val = value_duplicate (toval);
+  value_set_lazy (val, 0);
+  memcpy (value_contents_raw_ptr (val), value_contents_fetched (fromval),
+	  std::min (TYPE_LENGTH (rtype),
+		    TYPE_LENGTH (check_typedef (value_type (fromval)))));
+  return val;
+}
+
 static struct value *
 ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 		     int *pos, enum noside noside)
@@ -3228,6 +3317,18 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 
   switch (op)
     {
+    case BINOP_ASSIGN:
+      {
+	*pos += 1;
+	struct value *lhs = subexp_evaluate (nullptr, exp, pos, noside);
+	struct type *want = value_lval_const (lhs) == lval_internalvar
+			    ? nullptr : value_type (lhs);
+	struct value *rhs = subexp_evaluate (want, exp, pos, noside);
+	if (noside == eval_skip || noside == eval_no_side_effects)
+	  return lhs;
+	return ada_assign_value (lhs, rhs);
+      }
+
     case OP_FUNCALL:
       return ada_call_or_index (expect_type, exp, pos, noside);
 

@@ -301,6 +301,9 @@ struct value *ada_packed_value_extract (struct value *obj,
 					const kez_byte *bytes, long offset,
 					int bit_offset, int bit_size,
 					struct type *type);
+/* The element at INDEX of the simple array ARRAY; an element of a
+   packed array is unpacked from its bits and stays a part of ARRAY.  */
+struct value *ada_element_at (struct value *array, LONGEST index);
 /* Warnings about broken packed types: at most two per expression.  */
 void ada_limited_warning (const char *message);
 void ada_limited_warnings_reset (void);

@@ -55,6 +55,37 @@ void print_components (struct type *type, const kez_byte *valaddr,
 		       const struct value_print_options *options,
 		       int *printed);
 
+/* The low bound of the array TYPE and " => " before its first element,
+   unless the array starts at the first value of its index type (0 for a
+   boolean index, the first literal of an enumeration, 1 otherwise), is
+   empty, has unknown bounds, or every element shows its index anyway.  */
+void
+print_low_bound (struct type *type, struct ui_file *stream,
+		 const struct value_print_options *options)
+{
+  if (options->array_indexes)
+    return;
+  LONGEST lo, hi;
+  if (!array_type_bounds (type, &lo, &hi) || hi < lo)
+    return;
+  struct type *index = TYPE_INDEX_TYPE (type);
+  struct type *base = check_typedef (index);
+  while (TYPE_CODE (base) == TYPE_CODE_RANGE
+	 && TYPE_TARGET_TYPE (base) != nullptr
+	 && check_typedef (TYPE_TARGET_TYPE (base)) != base)
+    base = check_typedef (TYPE_TARGET_TYPE (base));
+  LONGEST first = 1;
+  if (TYPE_CODE (base) == TYPE_CODE_BOOL)
+    first = 0;
+  else if (TYPE_CODE (base) == TYPE_CODE_ENUM)
+    first = TYPE_NFIELDS (base) > 0 ? TYPE_FIELD_ENUMVAL (base, 0) : 0;
+  if (lo == first)
+    return;
+  ada_print_scalar (TYPE_CODE (base) == TYPE_CODE_UNDEF ? nullptr : index, lo,
+		    stream);
+  stream_printf_paged (stream, " => ");
+}
+
 /* A packed array: elements of BITSIZE bits each, taken out one at a
    time; a run of equal elements longer than the repeat threshold is
    shown once.  */
@@ -65,9 +96,9 @@ print_packed_array (struct type *type, int bitsize, const kez_byte *valaddr,
 {
   struct type *elt = TYPE_TARGET_TYPE (type);
   unsigned int elt_len = TYPE_LENGTH (check_typedef (elt));
-  LONGEST lo, hi;
+  LONGEST lo = 0, hi = 0;
   LONGEST count = 1;
-  if (array_type_bounds (type, &lo, &hi) >= 0)
+  if (array_type_bounds (type, &lo, &hi))
     count = hi < lo ? 0 : hi - lo + 1;
   struct value_print_options opts = *options;
   opts.deref_refs = 0;
@@ -87,6 +118,7 @@ print_packed_array (struct type *type, int bitsize, const kez_byte *valaddr,
       stream_printf_paged (stream, ", ");
   };
   stream_printf_paged (stream, "(");
+  print_low_bound (type, stream, options);
   unsigned int limit = options->elements_limit;
   LONGEST i = 0;
   unsigned int printed = 0;
@@ -95,6 +127,8 @@ print_packed_array (struct type *type, int bitsize, const kez_byte *valaddr,
       QUIT;
       if (i > 0)
 	separate ();
+      print_array_index_if_enabled (TYPE_INDEX_TYPE (type), lo + i, stream,
+				    options);
       struct value *v = element (i);
       const kez_byte *first = value_contents_fetched (v);
       LONGEST run = 1;
@@ -115,7 +149,11 @@ print_packed_array (struct type *type, int bitsize, const kez_byte *valaddr,
       for (LONGEST k = 0; k < run; k++)
 	{
 	  if (k > 0)
-	    separate ();
+	    {
+	      separate ();
+	      print_array_index_if_enabled (TYPE_INDEX_TYPE (type),
+					    lo + i + k, stream, options);
+	    }
 	  value_contents_print (value_type (v), first, 0, 0, stream,
 				recurse + 1, v, &opts, &ada_language_defn);
 	}
@@ -150,12 +188,13 @@ print_array (struct type *type, const kez_byte *valaddr, int offset,
       return;
     }
   LONGEST lo, hi;
-  if (array_type_bounds (type, &lo, &hi) >= 0 && hi < lo)
+  if (array_type_bounds (type, &lo, &hi) && hi < lo)
     {
       stream_printf_paged (stream, "()");
       return;
     }
   stream_printf_paged (stream, "(");
+  print_low_bound (type, stream, options);
   print_array_elements (type, valaddr, offset, address, stream, recurse, val,
 			options, 0);
   stream_printf_paged (stream, ")");

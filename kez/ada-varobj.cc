@@ -50,6 +50,10 @@ ada_varobj_decode (ada_pair *p)
       struct value *v = p->value;
       if (!ada_varobj_try ([&] () {
 	    v = ada_value_fixed_form (value_deref_reference (v));
+	    struct type *t = check_typedef (value_type (v));
+	    if (ada_type_is_constrained_packed (t)
+		&& TYPE_CODE (t) != TYPE_CODE_PTR)
+	      v = ada_packed_array_decode (v);
 	  }))
 	v = nullptr;
       p->value = v;
@@ -61,6 +65,13 @@ ada_varobj_decode (ada_pair *p)
       struct type *t = check_typedef (p->type);
       if (TYPE_CODE (t) == TYPE_CODE_REF)
 	p->type = TYPE_TARGET_TYPE (t);
+      else if (p->value == nullptr && ada_type_is_constrained_packed (t)
+	       && TYPE_CODE (t) != TYPE_CODE_PTR)
+	{
+	  struct type *decoded = ada_packed_array_type_decode (t);
+	  if (decoded != nullptr)
+	    p->type = decoded;
+	}
     }
 }
 
@@ -226,7 +237,7 @@ ada_varobj_get_number_of_children (ada_pair p)
     case TYPE_CODE_ARRAY:
       {
 	LONGEST lo, hi;
-	if (!ada_bounds_known (type) || array_type_bounds (type, &lo, &hi) < 0)
+	if (!ada_bounds_known (type) || !array_type_bounds (type, &lo, &hi))
 	  {
 	    emit_warning ("unable to get bounds of array, assuming null "
 			  "array");
@@ -371,7 +382,7 @@ ada_varobj_describe_child (ada_pair p, const std::string &parent_name,
       out->type = TYPE_TARGET_TYPE (type);
       if (p.value != nullptr)
 	ada_varobj_try ([&] () {
-	  out->value = value_subscript_checked (p.value, real);
+	  out->value = ada_element_at (p.value, real);
 	  if (value_lazy (out->value))
 	    value_fetch_lazy (out->value);
 	  out->type = value_type (out->value);

@@ -14,10 +14,13 @@
 #include "language.h"
 #include "ui-file.h"
 #include "utils.h"
+#include "valprint.h"
 #include "value.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -1157,6 +1160,140 @@ TEST_F (AdaThinPointerTest, NullAndBrokenDescriptorsFail)
     }, &msg);
   EXPECT_LT (rec_error.reason, 0);
   EXPECT_EQ (msg, "Bad FALDOR array descriptor");
+}
+
+} // namespace
+
+namespace {
+
+/* Arrays printed as aggregates: the first element carries its index
+   when the array does not start at the first value of its index
+   type.  */
+class AdaArrayPrintTest : public AdaEncodedRecordTest
+{
+protected:
+  void SetUp () override
+  {
+    AdaEncodedRecordTest::SetUp ();
+    out = membuf_stream_new ();
+    color = arch_type_new (arch, TYPE_CODE_ENUM, 4, "pck__color");
+    for (const char *name : { "red", "green", "blue" })
+      {
+	struct type_field *f
+	  = composite_type_append_raw_field (color, name, nullptr);
+	f->loc_kind = FIELD_LOC_ENUMVAL;
+	f->loc.enumval = TYPE_NFIELDS (color) - 1;
+      }
+    boolean = arch_bool_type_new (arch, 8, 1, "boolean");
+  }
+
+  void TearDown () override { stream_delete (out); }
+
+  /* The text of the array over INDEX holding the integers ELEMENTS.  */
+  std::string
+  print (struct type *index, const std::vector<int> &elements,
+	 bool array_indexes = false)
+  {
+    struct type *t = array_type_create (nullptr, integer, index);
+    struct value *v = value_zero_of_type (t, not_lval);
+    for (size_t i = 0; i < elements.size (); i++)
+      long_to_typed_bytes (value_contents_raw_ptr (v) + 4 * i, integer,
+			   elements[i]);
+    return print_value (v, array_indexes);
+  }
+
+  std::string
+  print_value (struct value *v, bool array_indexes = false)
+  {
+    struct value_print_options opts;
+    print_options_user (&opts);
+    opts.array_indexes = array_indexes;
+    value_print_with_language (v, out, 0, &opts,
+			       language_definition (language_ada));
+    char *text = stream_collect_text (out, nullptr);
+    std::string result (text);
+    free (text);
+    stream_rewind (out);
+    return result;
+  }
+
+  struct ui_file *out = nullptr;
+  struct type *color = nullptr;
+  struct type *boolean = nullptr;
+};
+
+TEST_F (AdaArrayPrintTest, LowBoundShownUnlessItIsTheFirstIndexValue)
+{
+  std::vector<int> three = { 10, 20, 30 };
+  std::vector<int> zeros (12, 0);
+  struct
+  {
+    const char *what;
+    struct type *index;
+    std::vector<int> elements;
+    bool array_indexes;
+    const char *want;
+  } cases[] = {
+    { "integers from 1", range_type_new (nullptr, integer, 1, 3), three,
+      false, "(10, 20, 30)" },
+    { "integers from 3", range_type_new (nullptr, integer, 3, 5), three,
+      false, "(3 => 10, 20, 30)" },
+    { "integers from 0", range_type_new (nullptr, integer, 0, 2), three,
+      false, "(0 => 10, 20, 30)" },
+    { "negative low bound", range_type_new (nullptr, integer, -2, 0), three,
+      false, "(-2 => 10, 20, 30)" },
+    { "the whole enumeration", color, three, false, "(10, 20, 30)" },
+    { "enumeration from its first literal",
+      range_type_new (nullptr, color, 0, 2), three, false, "(10, 20, 30)" },
+    { "enumeration from a later literal",
+      range_type_new (nullptr, color, 1, 2), { 20, 30 }, false,
+      "(green => 20, 30)" },
+    { "booleans from false", range_type_new (nullptr, boolean, 0, 1),
+      { 1, 2 }, false, "(1, 2)" },
+    { "booleans from true", range_type_new (nullptr, boolean, 1, 1), { 2 },
+      false, "(true => 2)" },
+    /* A run collapsed into one element still follows the bound.  */
+    { "repeated elements", range_type_new (nullptr, integer, 3, 14), zeros,
+      false, "(3 => 0 <repeats 12 times>)" },
+    /* Every element with its index: no separate bound.  */
+    { "indexes shown", range_type_new (nullptr, integer, 3, 5), three, true,
+      "(3 => 10, 4 => 20, 5 => 30)" },
+    { "empty", range_type_new (nullptr, integer, 3, 2), {}, false, "()" },
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ (print (c.index, c.elements, c.array_indexes), c.want)
+      << c.what;
+}
+
+TEST_F (AdaArrayPrintTest, StringsAndPackedArrays)
+{
+  /* A string shows no bound, whatever its first index.  */
+  struct type *text
+    = array_type_create (nullptr,
+			 arch_integer_type_new (arch, 8, 1, "character"),
+			 range_type_new (nullptr, integer, 3, 5));
+  struct value *v = value_zero_of_type (text, not_lval);
+  memcpy (value_contents_raw_ptr (v), "abc", 3);
+  EXPECT_EQ (print_value (v), "\"abc\"");
+
+  /* Packed booleans indexed from 0: 1 0 1 1, least significant bit
+     first.  */
+  struct type *bools
+    = array_type_create (nullptr, boolean,
+			 range_type_new (nullptr, integer, 0, 3));
+  int bits = 1;
+  struct type *packed = ada_packed_array_type_build (bools, &bits);
+  v = value_zero_of_type (packed, not_lval);
+  value_contents_raw_ptr (v)[0] = 0x0d;
+  EXPECT_EQ (print_value (v), "(0 => true, false, true, true)");
+  struct type *from1
+    = array_type_create (nullptr, boolean,
+			 range_type_new (nullptr, integer, 1, 4));
+  bits = 1;
+  v = value_zero_of_type (ada_packed_array_type_build (from1, &bits),
+			  not_lval);
+  value_contents_raw_ptr (v)[0] = 0x0d;
+  EXPECT_EQ (print_value (v), "(true, false, true, true)");
 }
 
 } // namespace

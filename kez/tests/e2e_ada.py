@@ -119,7 +119,7 @@ class AdaBase:
             ("print letter", "$7 = 81 'Q'"),
             ("print hue", "$8 = green"),
             ("print pet.all", "$9 = (legs => 4, good => true)"),
-            ("print nums(2 .. 4)", "$10 = (20, 30, 40)"),
+            ("print nums(2 .. 4)", "$10 = (2 => 20, 30, 40)"),
             ("ptype nums", "type = array (1 .. 5) of integer"),
             ("ptype level", "type = range -5 .. 10"),
             ("ptype hue", "type = (red, green, blue)"),
@@ -162,9 +162,9 @@ class AdaBase:
             ("double(ratio)", "3"),
             ("heap = null", "false"), ("heap /= null", "true"),
             ('name & "!"', '"kez!"'), ("name & 'x'", '"kezx"'),
-            ("nums(4 .. 5) & 60", "(40, 50, 60)"),
+            ("nums(4 .. 5) & 60", "(4 => 40, 50, 60)"),
             ("packed(1 .. 3)", "(true, false, true)"),
-            ("packed(4 .. 6)", "(false, true, false)"),
+            ("packed(4 .. 6)", "(4 => false, true, false)"),
         ]
         p = self.at_stop(*["print " + c[0] for c in cases])
         self.assertEqual(p.stderr, "")
@@ -487,6 +487,25 @@ class AdaBase:
             self.assertEqual(int(listed.group(1), 16), int(oops[0], 16))
         self.assertIn('matching regular expression "^zz":\nAll', p.stdout
                       + "All")
+
+    def test_assigning_elements_of_a_packed_array(self):
+        # One bit per element, least significant first: (1 | 3 | 5) is
+        # 0x15; setting the second and clearing the fifth makes 0x07.
+        p = self.at_stop("x/2xb packed'address", "print packed(2) := true",
+                         "set var packed(5) := false",
+                         "x/2xb packed'address", "print packed",
+                         "print packed(2 .. 4)")
+        self.assertEqual(p.stderr, "")
+        dumps = re.findall(r"^0x[0-9a-f]+.*:\s+(0x\w\w)\s+(0x\w\w)$",
+                           p.stdout, re.M)
+        self.assertEqual(dumps, [("0x15", "0x00"), ("0x07", "0x00")],
+                         p.stdout)
+        got = self.printed(p.stdout)
+        self.assertEqual([got.get(i) for i in (1, 2, 3)], [
+            "true",
+            "(true, true, true, false, false, false, false, false, false, "
+            "false)",
+            "(2 => true, true, false)"])
 
 
 def run_at_stop_marker(case, source, program, commands, marker="-- STOP"):
@@ -932,7 +951,7 @@ class AdaEncodedBase:
         cases = [
             ("print f", "(true, false, true, false, false, false, false, "
              "false, false, false, false, true)"),
-            ("print t", "(0, 1, 2, 3, 4, 5, 6, 7, 0, 7)"),
+            ("print t", "(0 => 0, 1, 2, 3, 4, 5, 6, 7, 0, 7)"),
             # Three-bit signed elements: the sign bit of each extends.
             ("print s", "(-4, -1, 0, 1, 3, -2)"),
             # A modular integer wider than a register, and bytes.
@@ -975,13 +994,14 @@ class AdaEncodedBase:
 
     def test_elements_slices_and_attributes_of_packed_arrays(self):
         cases = [
-            ("f(12)", "true"), ("f(2 .. 4)", "(false, true, false)"),
-            ("t(3 .. 6)", "(3, 4, 5, 6)"), ("s(5 .. 6)", "(3, -2)"),
-            ("l(63 .. 65)", "(false, true, false)"),
-            ("x(98 .. 101)", "(false, false, true, false)"),
+            ("f(12)", "true"), ("f(2 .. 4)", "(2 => false, true, false)"),
+            ("t(3 .. 6)", "(3 => 3, 4, 5, 6)"), ("s(5 .. 6)", "(5 => 3, -2)"),
+            ("l(63 .. 65)", "(63 => false, true, false)"),
+            ("x(98 .. 101)", "(98 => false, false, true, false)"),
             ("g(2)", "(true, false, false, false, true)"),
             ("p(3)", "(a => 7, b => true)"), ("p(3).b", "true"),
-            ("p(4 .. 5)", "((a => 0, b => false), (a => 5, b => true))"),
+            ("p(4 .. 5)",
+             "(4 => (a => 0, b => false), (a => 5, b => true))"),
             ("f'length", "12"), ("f'first", "1"), ("t'last", "9"),
             ("x'length", "200"), ("p'last", "5"),
         ]
@@ -1035,7 +1055,7 @@ class AdaEncodedBase:
     def test_packed_array_passed_with_its_bounds(self):
         # The descriptor of a packed array of unknown bounds: its data
         # are bits, its bounds those of the actual (1 .. 7).
-        cases = [("b(3)", "true"), ("b(2 .. 4)", "(false, true, true)"),
+        cases = [("b(3)", "true"), ("b(2 .. 4)", "(2 => false, true, true)"),
                  ("b'first", "1"), ("b'length", "7"),
                  ("b.all", "(true, false, true, true, false, false, true)")]
         p = run_at_stop_marker(self, self.source, self.program(),
@@ -1051,8 +1071,8 @@ class AdaEncodedBase:
         # An access type of one address: the pointer holds the address of
         # the elements, whose bounds lie just before them.
         cases = [
-            ("print ti.all", "(10, 20, 30)"),
-            ("print ti(4 .. 5)", "(20, 30)"), ("print ti'length", "3"),
+            ("print ti.all", "(3 => 10, 20, 30)"),
+            ("print ti(4 .. 5)", "(4 => 20, 30)"), ("print ti'length", "3"),
             ("ptype ti", "access encoded.ints"),
             ("whatis ti", "encoded.thin_ints"),
             ("ptype ti.all", "array (3 .. 5) of integer"),
@@ -1065,7 +1085,7 @@ class AdaEncodedBase:
             ("ptype tt", "access encoded.table"),
             # A packed array reached through a thin pointer.
             ("print tb.all", "(true, false, true, true, false)"),
-            ("print tb(2 .. 4)", "(false, true, true)"),
+            ("print tb(2 .. 4)", "(2 => false, true, true)"),
             ("ptype tb.all",
              "array (1 .. 5) of boolean <packed: 1-bit elements>"),
             # Compared as addresses; null reads nothing.
@@ -1077,7 +1097,8 @@ class AdaEncodedBase:
             ("ptype word", "array (1 .. 7) of character"),
             ("print word(2 .. 4)", '"lia"'),
             # Elements written through the pointer.
-            ("print ti(4) := 25", "25"), ("print ti.all", "(10, 25, 30)"),
+            ("print ti(4) := 25", "25"),
+            ("print ti.all", "(3 => 10, 25, 30)"),
         ]
         p = self.at_stop(*[c[0] for c in cases])
         self.assertEqual(p.stderr, "")
@@ -1111,6 +1132,65 @@ class AdaEncodedBase:
                                     re.M),
                          ["array (1 .. 7) of character", "7", '"aliased"',
                           "access encoded.ints"])
+
+    def test_assigning_elements_of_packed_arrays(self):
+        # Each element is written into its own bits; the program then
+        # prints what it finds, and the neighbours keep their values.
+        p = self.at_stop("set var f(3) := false", "print t(7) := 5",
+                         "print s(2) := 2", "set var s(6) := -1",
+                         "set var l(64) := false", "set var x(100) := false",
+                         "set var g(2,5) := false",
+                         # Records of four bits, from a byte boundary and
+                         # from the middle of a byte.
+                         "print p(3) := p(1)", "set var local(2) := local(4)",
+                         # A component of an element that starts in the
+                         # middle of a byte.
+                         "set var local(2).a := 2",
+                         "set var k.marks(5) := false",
+                         "set var bits(4) := false",
+                         "x/2xb bits'address",
+                         "set var tb(4) := false",
+                         "print t", "print s", "print p(2 .. 4)",
+                         "print local(1 .. 3)", "print tb.all", "continue")
+        self.assertEqual(p.stderr, "")
+        self.assertEqual(self.printed(p), [
+            "5", "2", "(a => 1, b => true)",
+            "(0 => 0, 1, 2, 3, 4, 5, 6, 5, 0, 7)", "(-4, 2, 0, 1, 3, -1)",
+            "(2 => (a => 2, b => false), (a => 1, b => true), "
+            "(a => 0, b => false))",
+            "((a => 3, b => false), (a => 2, b => true), "
+            "(a => 5, b => false))",
+            "(true, false, true, false, false)"])
+        own = dict(re.findall(r"^([A-Z][\w.(),]*)=(.*)$", p.stdout, re.M))
+        want = {"F(3)": "FALSE", "T(7)": "5", "S(2)": "2", "S(6)": "-1",
+                "L(64)": "FALSE", "X(100)": "FALSE", "G(2,5)": "FALSE",
+                "P(3).A": "1", "Local(2).A": "2", "K.Marks(5)": "FALSE",
+                "TB(4)": "FALSE"}
+        self.assertEqual({k: own.get(k, "").strip() for k in want}, want,
+                         p.stdout)
+        # The compiler keeps the local Bits, never changed by the program
+        # itself, as a constant and folds its elements into the code: its
+        # memory shows the change, only the second bit left set.
+        self.assertRegex(p.stdout, r"(?m)^0x[0-9a-f]+ <bits[.\d]*>:"
+                         r"\s+0x02\s+0x00$")
+
+    def test_low_bounds_of_arrays(self):
+        # An array that does not start at the first value of its index
+        # type shows its first index.
+        cases = [
+            ("print ti.all", "(3 => 10, 20, 30)"),
+            ("print t", "(0 => 0, 1, 2, 3, 4, 5, 6, 7, 0, 7)"),
+            ("print t(0 .. 2)", "(0 => 0, 1, 2)"),
+            ("print x(150 .. 199)", "(150 => false <repeats 50 times>)"),
+            ("print tt.all", "((5, 6, 7), (8, 9, 10))"),
+            ("print ts(2 .. 3)", '"hi"'),
+            ("set print array-indexes on", None),
+            ("print ti.all", "(3 => 10, 4 => 20, 5 => 30)"),
+            ("print f(2 .. 3)", "(2 => false, 3 => true)"),
+        ]
+        p = self.at_stop(*[c[0] for c in cases])
+        self.assertEqual(p.stderr, "")
+        self.assertEqual(self.printed(p), [c[1] for c in cases if c[1]])
 
 
 class AdaEncodedNoPie(AdaEncodedBase, KezTestCase):

@@ -192,6 +192,51 @@ class AdaVarobjBase:
         self.assertEqual([(c["name"], c["value"]) for c in changes],
                          [("w.y", "12")])
 
+    def test_packed_array_children(self):
+        # Elements of packed arrays are unpacked from their bits, as
+        # print shows them.
+        bools = ["true", "false", "true", "false", "true", "false", "false",
+                 "false", "false", "false"]
+        s = self.stopped_session()
+        self.create(s, "pk", "packed")
+        got = self.list_children(s, "pk")
+        self.assertEqual([(c["exp"], c["value"]) for c in got],
+                         list(zip([str(i) for i in range(1, 11)], bools)))
+        s.close()
+
+        s = self.stopped_session(
+            os.path.join("encoded", "ada_encoded"),
+            os.path.join(os.path.dirname(SOURCE), "ada_encoded.adb"))
+        rows = [
+            ("f", "f", ["true", "false", "true"] + ["false"] * 8 + ["true"]),
+            ("t", "t", ["0", "1", "2", "3", "4", "5", "6", "7", "0", "7"]),
+            ("s", "s", ["-4", "-1", "0", "1", "3", "-2"]),
+            ("b", "bits", ["false", "true", "false", "true"]
+             + ["false"] * 8),
+        ]
+        for obj, expression, values in rows:
+            with self.subTest(expression=expression):
+                self.create(s, obj, expression)
+                got = self.list_children(s, obj)
+                self.assertEqual([c["value"] for c in got], values)
+        # Names are the indexes, from the array's own low bound.
+        self.assertEqual([c["exp"] for c in self.list_children(s, "t")],
+                         [str(i) for i in range(10)])
+        # Through a thin pointer, and packed records.
+        self.create(s, "tb", "tb")
+        self.list_children(s, "tb")
+        got = self.list_children(s, "tb.tb.all")
+        self.assertEqual([c["value"] for c in got],
+                         ["true", "false", "true", "true", "false"])
+        self.create(s, "p", "p")
+        self.list_children(s, "p")
+        got = self.list_children(s, "p.3")
+        self.assertEqual([(c["exp"], c["value"]) for c in got],
+                         [("a", "7"), ("b", "true")])
+        got = self.list_children(s, "p.2")
+        self.assertEqual([(c["exp"], c["value"]) for c in got],
+                         [("a", "2"), ("b", "false")])
+
 
 def marker_line(marker):
     path = os.path.join(os.path.dirname(SOURCE), "ada_exceptions.adb")
