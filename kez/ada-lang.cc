@@ -2406,7 +2406,7 @@ ada_dimension_bounds (struct type *type, int dim, LONGEST *lo, LONGEST *hi)
     }
   if (dim < 1)
     raise_error ("invalid dimension number to '%s", "range");
-  if (array_type_bounds (type, lo, hi) < 0)
+  if (!array_type_bounds (type, lo, hi))
     raise_error ("Bounds of the array are unknown.");
 }
 
@@ -3022,7 +3022,7 @@ ada_call_or_index (struct type *expect_type, struct expression *exp,
 	raise_error ("too many subscripts (%d) for type %s", nargs,
 		     type_display_name (value_type (array)));
       LONGEST lo, hi;
-      if (array_type_bounds (atype, &lo, &hi) >= 0 && (index < lo || index > hi))
+      if (array_type_bounds (atype, &lo, &hi) && (index < lo || index > hi))
 	raise_error ("Index %s out of bounds (%s .. %s)",
 		     plongest (index), plongest (lo), plongest (hi));
       array = ada_element_at (array, index);
@@ -3051,7 +3051,7 @@ ada_aggregate_component (struct value *container, const char *name,
       if (!by_index)
 	raise_error ("Invalid record component association.");
       LONGEST lo, hi;
-      if (array_type_bounds (type, &lo, &hi) < 0 || index < lo || index > hi)
+      if (array_type_bounds (type, &lo, &hi) && (index < lo || index > hi))
 	raise_error ("Index %s out of bounds (%s .. %s)", plongest (index),
 		     plongest (lo), plongest (hi));
       return value_subscript_checked (container, index);
@@ -3384,7 +3384,7 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	    /* A slice of a packed array: its elements unpacked into an
 	       array of their own.  */
 	    LONGEST first, last;
-	    if (array_type_bounds (atype, &first, &last) < 0)
+	    if (!array_type_bounds (atype, &first, &last))
 	      raise_error ("Bounds of the array are unknown.");
 	    if (hi >= lo && (lo < first || hi > last))
 	      raise_error ("Slice bounds out of range");
