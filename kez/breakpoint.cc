@@ -2163,7 +2163,10 @@ run_breakpoint_commands (void)
 	    command_list_unref (list);
 	    if (breakpoint_proceeded)
 	      {
-		again = !target_can_async_p ();
+		/* In all-stop mode a foreground command waited for the
+		   next stop, whose commands run now; a background one
+		   left the thread running, which the loop's head sees.  */
+		again = !non_stop || !target_can_async_p ();
 		break;
 	      }
 	  }

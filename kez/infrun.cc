@@ -2634,6 +2634,16 @@ execution_wait_foreground (void)
     exception_raise (rec);
 }
 
+/* In all-stop mode nothing runs once a stop is handled: the event loop
+   stops listening to the target until the next background command, so
+   that stray output of the target is not taken for an event.  */
+static void
+all_stop_events_ignore (void)
+{
+  if (!non_stop && target_can_async_p ())
+    target_async (nullptr, nullptr);
+}
+
 /* Handle one event an asynchronous target has ready: whether there was
    one.  */
 static int
@@ -2656,6 +2666,7 @@ target_event_fetch (void)
   });
   if (rec.reason != 0)
     {
+      all_stop_events_ignore ();
       finish_thread_state (non_stop ? ecs->ptid : all_threads_ptid);
       stop_actions_clear ();
       thread_continuations_run_all (1);
@@ -2664,6 +2675,7 @@ target_event_fetch (void)
     }
   if (ecs->keep_waiting)
     return 1;
+  all_stop_events_ignore ();
   step_resume_delete_stale ();
   struct inferior *inf = find_inferior_pid (ecs->ptid.pid);
   if (inf == nullptr || inf->stop_soon == STOP_SOON_NONE)

@@ -1033,10 +1033,7 @@ remote_stop_events_discard (int pid)
 static int
 remote_can_async_p (struct target_vector *)
 {
-  /* Only non-stop mode runs the program asynchronously; all-stop
-     waits for each stop.  */
-  return target_async_permitted && remote_state.non_stop
-	 && remote_state.remote_desc != nullptr
+  return target_async_permitted && remote_state.remote_desc != nullptr
 	 && serial_supports_async (remote_state.remote_desc);
 }
 
@@ -1125,6 +1122,17 @@ remote_wait_non_stop (struct ptid ptid, struct target_waitstatus *status,
 /* ------------------------------------------------------------------ */
 /* Waiting.  */
 
+/* Whether the stub sent something not read yet.  */
+static int
+remote_input_ready (void)
+{
+  struct serial_device *dev = remote_state.remote_desc;
+  if (dev == nullptr || dev->bufcnt != 0 || dev->fd < 0)
+    return 1;
+  struct pollfd pfd = { dev->fd, POLLIN, 0 };
+  return poll (&pfd, 1, 0) != 0;
+}
+
 /* Wait until the stub sends something, turning the user's interrupts
    into the interrupt sequence: the first stops the program, the second
    offers to give up.  */
@@ -1190,6 +1198,10 @@ remote_wait (struct target_vector *, struct ptid ptid,
 	}
       else
 	{
+	  /* The event loop asks without waiting: a stop that has not
+	     arrived yet is reported when it does.  */
+	  if ((options & TARGET_WNOHANG) && !remote_input_ready ())
+	    return minus_one_ptid;
 	  int is_notif = 0;
 	  remote_wait_for_input ();
 	  int n = getpkt_or_notif_sane_1 (1, 0, &is_notif);

@@ -287,8 +287,6 @@ class NonStopRemote(KezTestCase):
              "Stopping Thread 1 failed: E03"),
             ({}, ("continue -a",), False,
              "`-a' is meaningless in all-stop mode."),
-            ({}, ("continue &",), False,
-             "Asynchronous execution not supported on this target."),
         ]
         for options, commands, non_stop, expected in cases:
             with self.subTest(expected=expected):

@@ -460,6 +460,23 @@ class RemoteTarget(KezTestCase):
                       proc.stderr)
         self.assertNotIn(b"bc", [p for p in s.log if isinstance(p, bytes)])
 
+    def test_breakpoint_commands_that_continue(self):
+        # Each stop of a "continue" in a breakpoint's commands runs the
+        # commands again, until the program exits.
+        program = os.path.join(FIXTURES, "runctl")
+        s = self.stub(program)
+        script = ("target remote 127.0.0.1:%d\n" % s.port
+                  + "break add\ncommands 1\nsilent\nprint b\ncontinue\nend\n"
+                  + "continue\n")
+        proc = self.run_kez("-nx", "-q", "-iex",
+                            "set debug-file-directory /nonexistent", program,
+                            stdin=script, timeout=120)
+        self.assertEqual(re.findall(r"\$\d+ = 0", proc.stdout),
+                         ["$1 = 0", "$2 = 0", "$3 = 0"])
+        self.assertIn("exited with code 012", proc.stdout)
+        self.assertEqual([p for p in s.log if isinstance(p, bytes)
+                          and p.startswith(b"vCont;c")], [b"vCont;c"] * 4)
+
     def test_misbehaving_stubs(self):
         program = os.path.join(FIXTURES, "runctl")
         # Garbage is refused frame by frame; whether the close or the
@@ -575,6 +592,123 @@ class RemoteInteractive(KezTestCase):
         child.expect_exact("(kez) ")
         child.sendline("quit")
         child.expect(pexpect.EOF)
+
+    def resumes_and_breakpoints(self, s):
+        """The resume and breakpoint packets the stub got, in order."""
+        return [p for p in s.log if isinstance(p, bytes)
+                and (p[:1] in b"cCsSZz" or p.startswith(b"vCont;")
+                     or p == b"\x03")]
+
+    def session(self, s, program):
+        child = self.spawn_kez(program)
+        child.expect_exact("(kez) ")
+        child.sendline("target remote :%d" % s.port)
+        child.expect_exact("(kez) ")
+        return child
+
+    def end_session(self, child):
+        import pexpect
+        child.sendline("disconnect")
+        child.expect_exact("Ending remote debugging.")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
+    def test_background_commands_send_the_foreground_packets(self):
+        # The same commands in the foreground and in the background reach
+        # the stub as the same packets; only the prompt comes back first.
+        for name, bias in (("runctl", 0), ("runctl-pie", PIE_BIAS)):
+            with self.subTest(program=name):
+                program = os.path.join(FIXTURES, name)
+                logs = []
+                for suffix in ("", " &"):
+                    s = fake_stub.FakeStub(program, bias=bias)
+                    self.addCleanup(s.close)
+                    child = self.session(s, program)
+                    for command, report in (
+                            ("break add", r"Breakpoint 1 at"),
+                            ("continue", r"Breakpoint 1, add \("),
+                            ("stepi", r"0x[0-9a-f]+\s+%d\t"
+                             % line_of("add-body")),
+                            ("continue", r"Breakpoint 1, add \(")):
+                        child.sendline(command + (suffix if command != "break add"
+                                                  else ""))
+                        if suffix and command != "break add":
+                            child.expect_exact("(kez) ")
+                            child.expect(report)
+                        else:
+                            child.expect(report)
+                            child.expect_exact("(kez) ")
+                    self.end_session(child)
+                    logs.append(self.resumes_and_breakpoints(s))
+                foreground, background = logs
+                self.assertIn(b"vCont;c", foreground)
+                self.assertEqual(foreground, background)
+
+    def test_console_output_and_interrupt_in_the_background(self):
+        import pexpect
+        program = os.path.join(FIXTURES, "runctl")
+
+        def run_and_talk(text):
+            # The program writes something, then runs until interrupted.
+            s.send("O" + b"running on\n".hex())
+            s.hanging = True
+            return None
+
+        s = fake_stub.FakeStub(program, replies={"vCont;c": run_and_talk})
+        self.addCleanup(s.close)
+        child = self.session(s, program)
+        child.sendline("continue &")
+        child.expect_exact("(kez) ")
+        child.expect_exact("running on")
+        # Nothing else may be asked of the stub while the program runs.
+        child.sendline("info registers rip")
+        child.expect_exact("Target is executing.")
+        child.expect_exact("(kez) ")
+        child.sendline("detach")
+        child.expect("Cannot execute this command while the target is "
+                     "running")
+        child.expect_exact("(kez) ")
+        child.sendline("interrupt")
+        child.expect_exact("(kez) ")
+        child.expect_exact("Program received signal SIGINT, Interrupt.")
+        child.sendline("info registers rip")
+        child.expect(r"rip +0x[0-9a-f]+\s+0x[0-9a-f]+")
+        child.expect_exact("(kez) ")
+        # The interrupt went out as the interrupt sequence, not a packet.
+        self.assertEqual(self.resumes_and_breakpoints(s),
+                         [b"vCont;c", b"\x03"])
+        # A background run to the end reports the exit at the prompt.
+        s.replies = {}
+        child.sendline("continue &")
+        child.expect_exact("(kez) ")
+        child.expect(r"\[Inferior 1 \(.*\) exited with code 012\]")
+        child.sendline("info registers rip")
+        child.expect_exact("The program has no registers now.")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
+    def test_background_needs_asynchronous_execution(self):
+        # Without asynchronous execution the remote target refuses
+        # background commands and "interrupt" does nothing; foreground
+        # commands run as before.
+        program = os.path.join(FIXTURES, "runctl")
+        s = fake_stub.FakeStub(program)
+        self.addCleanup(s.close)
+        proc = self.run_kez("-batch", "-nx", "-iex",
+                            "set debug-file-directory /nonexistent", program,
+                            "-ex", "maintenance set target-async off",
+                            "-ex", "target remote 127.0.0.1:%d" % s.port,
+                            "-ex", "break add", "-ex", "continue &",
+                            "-ex", "interrupt", "-ex", "continue",
+                            "-ex", "detach", timeout=120)
+        self.assertIn("Asynchronous execution not supported on this target.",
+                      proc.stderr)
+        self.assertRegex(proc.stdout, r"Breakpoint 1, add \(a=0, b=0\)")
+        self.assertEqual([p for p in self.resumes_and_breakpoints(s)
+                          if p.startswith(b"vCont") or p == b"\x03"],
+                         [b"vCont;c"])
 
 
 if __name__ == "__main__":

@@ -151,5 +151,103 @@ class KezStubSession(KezTestCase):
         victim.send_signal(signal.SIGKILL)
 
 
+class KezStubBackground(KezTestCase):
+    """Background execution in all-stop mode: the commands give the
+    prompt back at once and the stop is reported when the stub sends
+    it; "interrupt" stops a program that runs on."""
+
+    def session(self, name, *args):
+        program = os.path.join(FIXTURES, name)
+        port, p = self.start_stub(program, *args)
+        child = self.spawn_kez(program, timeout=60)
+        child.expect_exact("(kez) ")
+        child.sendline("set confirm off")
+        child.expect_exact("(kez) ")
+        child.sendline("target remote 127.0.0.1:%d" % port)
+        child.expect_exact("(kez) ")
+        return child, p
+
+    @staticmethod
+    def command(child, text, *expected):
+        """Send TEXT and wait for each of EXPECTED (patterns) in order,
+        then for the prompt."""
+        child.sendline(text)
+        for pattern in expected:
+            child.expect(pattern)
+        child.expect_exact("(kez) ")
+
+    @staticmethod
+    def background(child, text, *expected):
+        """Send TEXT, a background command: the prompt comes back first,
+        then each of EXPECTED (patterns) is reported in order."""
+        child.sendline(text)
+        child.expect_exact("(kez) ")
+        for pattern in expected:
+            child.expect(pattern)
+
+    @staticmethod
+    def finish_session(child, p):
+        import pexpect
+        child.sendline("kill")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+        p.wait(timeout=30)
+
+    def check_background_commands(self, name):
+        child, p = self.session(name)
+        self.command(child, "break add", r"Breakpoint 1 at 0x[0-9a-f]+")
+        self.background(child, "continue &",
+                        r"Breakpoint 1, add \(a=0, b=0\)\s+at \S*runctl\.c:"
+                        r"%d" % line_of("add-body"))
+        self.command(child, "info threads",
+                     r"\* 1 +Thread \d+ +add \(a=0, b=0\)")
+        self.background(child, "finish &",
+                        r"main \(.*\)\s+at \S*runctl\.c:%d"
+                        % line_of("loop-body"),
+                        r"Value returned is \$1 = 0")
+        self.background(child, "step &",
+                        r"%d\t.*/\* loop-head \*/" % line_of("loop-head"))
+        self.background(child, "next &",
+                        r"%d\t.*/\* loop-body \*/" % line_of("loop-body"))
+        # A foreground command still waits for its stop.
+        self.command(child, "continue", r"Breakpoint 1, add \(a=0, b=1\)")
+        self.command(child, "info program", r"It stopped at breakpoint 1\.")
+        self.finish_session(child, p)
+
+    def check_interrupt(self, name):
+        child, p = self.session(name, "wait")
+        self.background(child, "continue &")
+        # While the program runs, the stub cannot be asked anything.
+        self.command(child, "info threads",
+                     r"Cannot execute this command while the target is "
+                     r"running\.\r\nUse the \"interrupt\" command to stop "
+                     r"the target\r\nand then try again\.")
+        self.command(child, "info program", r"Selected thread is running\.")
+        self.command(child, "x/i $pc", r"Target is executing\.")
+        self.background(child, "interrupt",
+                        r"Program received signal SIGINT, Interrupt\.")
+        self.command(child, "info threads", r"\* 1 +Thread \d+ +0x[0-9a-f]+ ")
+        self.command(child, "info program",
+                     r"It stopped with signal SIGINT, Interrupt\.")
+        # The program runs on, in the background again, until the next
+        # interrupt.
+        self.background(child, "continue &")
+        self.background(child, "interrupt",
+                        r"Program received signal SIGINT, Interrupt\.")
+        self.finish_session(child, p)
+
+    def test_background_commands_position_dependent(self):
+        self.check_background_commands("runctl")
+
+    def test_background_commands_position_independent(self):
+        self.check_background_commands("runctl-pie")
+
+    def test_interrupt_position_dependent(self):
+        self.check_interrupt("runctl")
+
+    def test_interrupt_position_independent(self):
+        self.check_interrupt("runctl-pie")
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
