@@ -799,21 +799,28 @@ typedef struct {
   LomecaQueue *queue;
 } LomecaGSource;
 
+// A source is often made on a worker thread and polled by the thread that
+// runs its context.  The context's own lock orders the two, but that lock
+// lives inside GLib where the thread checker cannot see it; publishing the
+// queue with release and reading it with acquire states the order here.
+static LomecaQueue *
+gsource_queue (GSource *source)
+{
+  return __atomic_load_n (&reinterpret_cast<LomecaGSource *> (source)->queue,
+      __ATOMIC_ACQUIRE);
+}
+
 static gboolean
 gsource_prepare (GSource *source, gint *timeout)
 {
   *timeout = -1;
-  return lomeca_queue_length (
-             reinterpret_cast<LomecaGSource *> (source)->queue)
-         != 0;
+  return lomeca_queue_length (gsource_queue (source)) != 0;
 }
 
 static gboolean
 gsource_check (GSource *source)
 {
-  return lomeca_queue_length (
-             reinterpret_cast<LomecaGSource *> (source)->queue)
-         != 0;
+  return lomeca_queue_length (gsource_queue (source)) != 0;
 }
 
 static gboolean
@@ -845,8 +852,8 @@ lomeca_gsource_new (LomecaQueue *queue, GMainContext *context,
   g_return_val_if_fail (queue != NULL, 0);
   g_return_val_if_fail (callback != NULL, 0);
   GSource *source = g_source_new (&gsource_funcs, sizeof (LomecaGSource));
-  reinterpret_cast<LomecaGSource *> (source)->queue
-      = LOMECA_QUEUE (g_object_ref (queue));
+  __atomic_store_n (&reinterpret_cast<LomecaGSource *> (source)->queue,
+      LOMECA_QUEUE (g_object_ref (queue)), __ATOMIC_RELEASE);
   g_source_set_priority (source, G_PRIORITY_DEFAULT_IDLE);
   g_source_set_callback (source, callback, user_data, NULL);
   guint id = g_source_attach (source, context);
