@@ -33,16 +33,10 @@ def thread_rows(out):
     return tables
 
 
-class NonStopRemote(KezTestCase):
+class NonStopRemote(kez_e2e.StubsTestCase):
     def setUp(self):
         super().setUp()
         self.program = os.path.join(FIXTURES, "runctl")
-        self.stubs = []
-
-    def tearDown(self):
-        for s in self.stubs:
-            s.close()
-        super().tearDown()
 
     def stub(self, **kw):
         s = fake_stub.FakeStub(self.program, **kw)

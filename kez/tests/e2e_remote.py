@@ -47,16 +47,7 @@ def objdump_bytes(program, symbol, count):
     return data[:count]
 
 
-class RemoteTarget(KezTestCase):
-    def setUp(self):
-        super().setUp()
-        self.stubs = []
-
-    def tearDown(self):
-        for s in self.stubs:
-            s.close()
-        super().tearDown()
-
+class RemoteTarget(kez_e2e.StubsTestCase):
     def stub(self, program, **kw):
         s = fake_stub.FakeStub(program, **kw)
         self.stubs.append(s)

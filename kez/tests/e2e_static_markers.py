@@ -12,7 +12,6 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kez_e2e import KezTestCase  # noqa: E402
 import kez_e2e  # noqa: E402
 import fake_stub  # noqa: E402
 
@@ -115,16 +114,7 @@ class Markers:
         }
 
 
-class StaticMarkers(KezTestCase):
-    def setUp(self):
-        super().setUp()
-        self.stubs = []
-
-    def tearDown(self):
-        for s in self.stubs:
-            s.close()
-        super().tearDown()
-
+class StaticMarkers(kez_e2e.StubsTestCase):
     def scripted(self, name, bias, replies=None, **kw):
         """A scripted stub for the agent fixture NAME loaded at BIAS; the
         stub, its markers and the program's path."""

@@ -125,6 +125,21 @@ class KezTestCase(unittest.TestCase):
         return proc
 
 
+
+class StubsTestCase(KezTestCase):
+    """A test that starts scripted stubs into self.stubs; each is closed
+    when the test ends."""
+
+    def setUp(self):
+        super().setUp()
+        self.stubs = []
+
+    def tearDown(self):
+        for s in self.stubs:
+            s.close()
+        super().tearDown()
+
+
 def main(argv):
     global KEZ
     import sys
