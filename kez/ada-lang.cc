@@ -1414,12 +1414,36 @@ ada_packed_value_extract (struct value *obj, const kez_byte *bytes,
   struct value *v = value_zero_of_type (type, not_lval);
   if (bit_size == 0)
     return v;
-  if (bytes == nullptr)
-    bytes = value_contents_fetched (obj);
+  int src_len = (bit_size + bit_offset + 7) / 8;
+  const kez_byte *src;
+  std::vector<kez_byte> fetched;
+  if (obj != nullptr && value_lval_const (obj) == lval_memory
+      && value_bitpos_of (obj) == 0
+      && (value_lazy (obj)
+	  || offset + src_len
+	     > (long) TYPE_LENGTH (check_typedef (value_type (obj)))))
+    {
+      /* Only the bytes that hold the bits are read, from where the
+	 object lies: an array in the program need not be fetched whole,
+	 and an index past its end still reads the program's memory.  */
+      fetched.resize (src_len);
+      memory_read_checked (value_location_address (obj) + offset,
+			   fetched.data (), src_len);
+      src = fetched.data ();
+    }
+  else
+    {
+      if (bytes == nullptr)
+	bytes = value_contents_fetched (obj);
+      if (obj != nullptr
+	  && offset + src_len
+	     > (long) TYPE_LENGTH (check_typedef (value_type (obj))))
+	raise_error ("Bits past the end of a value that is not in memory "
+		     "are not available.");
+      src = bytes + offset;
+    }
   kez_byte *out = value_contents_raw_ptr (v);
   int out_len = (int) TYPE_LENGTH (type);
-  const kez_byte *src = bytes + offset;
-  int src_len = (bit_size + bit_offset + 7) / 8;
   bool big = type_byte_order (type) == BFD_ENDIAN_BIG;
   bool aggregate = TYPE_CODE (type) == TYPE_CODE_ARRAY
 		   || TYPE_CODE (type) == TYPE_CODE_STRUCT
@@ -1566,8 +1590,8 @@ ada_packed_array_decode (struct value *value)
       for (; high != 0; high >>= 1)
 	size++;
       int pos = 8 * (int) TYPE_LENGTH (raw) - size;
-      value = ada_packed_value_extract (value, value_contents_fetched (value),
-					pos / 8, pos % 8, size, raw);
+      value = ada_packed_value_extract (value, nullptr, pos / 8, pos % 8,
+					size, raw);
     }
   return ada_value_retype (value, decoded);
 }
@@ -2945,22 +2969,48 @@ ada_post_parse_resolve (struct expression **expp, int)
     }
 }
 
+/* The number of bits of each element when the array type TYPE packs its
+   elements into fewer bits than their type takes, else 0.  */
+static int
+ada_array_packed_bits (struct type *type)
+{
+  type = check_typedef (type);
+  if (TYPE_CODE (type) != TYPE_CODE_ARRAY || TYPE_NFIELDS (type) == 0)
+    return 0;
+  int bitsize = TYPE_FIELD_BITSIZE (type, 0);
+  struct type *elt = check_typedef (TYPE_TARGET_TYPE (type));
+  return bitsize == (int) TYPE_LENGTH (elt) * 8 ? 0 : bitsize;
+}
+
 struct value *
 ada_element_at (struct value *array, LONGEST index)
 {
   struct type *atype = check_typedef (value_type (array));
-  struct type *elt = check_typedef (TYPE_TARGET_TYPE (atype));
-  int bitsize = TYPE_NFIELDS (atype) > 0 ? TYPE_FIELD_BITSIZE (atype, 0) : 0;
-  if (bitsize == 0 || bitsize == (int) TYPE_LENGTH (elt) * 8)
+  int bitsize = ada_array_packed_bits (atype);
+  if (bitsize == 0)
     return value_subscript_checked (array, index);
   /* An element of a packed array: its bits, as a value that stays a
-     part of the array.  */
-  LONGEST lo = 0;
-  array_type_bounds (atype, &lo, nullptr);
+     part of the array.  An index outside the bounds is only warned
+     about: the bits are read all the same.  */
+  LONGEST lo, hi;
+  if (!array_type_bounds (atype, &lo, &hi))
+    {
+      ada_limited_warning ("don't know bounds of array");
+      lo = hi = 0;
+    }
+  if (index < lo || index > hi)
+    ada_limited_warning (string_printf ("packed array index %ld out of "
+					"bounds", (long) index).c_str ());
   LONGEST bit = (index - lo) * bitsize;
-  return ada_packed_value_extract (array, value_contents_fetched (array),
-				   (long) (bit / 8), (int) (bit % 8), bitsize,
-				   TYPE_TARGET_TYPE (atype));
+  long offset = (long) (bit / 8);
+  int bit_offset = (int) (bit % 8);
+  if (bit_offset < 0)
+    {
+      bit_offset += 8;
+      offset--;
+    }
+  return ada_packed_value_extract (array, nullptr, offset, bit_offset,
+				   bitsize, TYPE_TARGET_TYPE (atype));
 }
 
 static struct value *
@@ -3021,8 +3071,11 @@ ada_call_or_index (struct type *expect_type, struct expression *exp,
       if (TYPE_CODE (atype) != TYPE_CODE_ARRAY)
 	raise_error ("too many subscripts (%d) for type %s", nargs,
 		     type_display_name (value_type (array)));
+      /* A packed array's element outside its bounds is only warned
+	 about (ada_element_at).  */
       LONGEST lo, hi;
-      if (array_type_bounds (atype, &lo, &hi) && (index < lo || index > hi))
+      if (ada_array_packed_bits (atype) == 0
+	  && array_type_bounds (atype, &lo, &hi) && (index < lo || index > hi))
 	raise_error ("Index %s out of bounds (%s .. %s)",
 		     plongest (index), plongest (lo), plongest (hi));
       array = ada_element_at (array, index);
@@ -3373,14 +3426,10 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	array = ada_coerce_to_array (array);
 	LONGEST lo = value_to_long (low), hi = value_to_long (high);
 	struct type *atype = check_typedef (value_type (array));
-	int bitsize = TYPE_CODE (atype) == TYPE_CODE_ARRAY
-		      && TYPE_NFIELDS (atype) > 0
-		      ? TYPE_FIELD_BITSIZE (atype, 0) : 0;
-	struct type *elt = TYPE_CODE (atype) == TYPE_CODE_ARRAY
-			   ? TYPE_TARGET_TYPE (atype) : nullptr;
-	if (bitsize > 0 && elt != nullptr
-	    && bitsize != (int) TYPE_LENGTH (check_typedef (elt)) * 8)
+	int bitsize = ada_array_packed_bits (atype);
+	if (bitsize > 0)
 	  {
+	    struct type *elt = TYPE_TARGET_TYPE (atype);
 	    /* A slice of a packed array: its elements unpacked into an
 	       array of their own.  */
 	    LONGEST first, last;
@@ -3397,10 +3446,8 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	      {
 		LONGEST bit = (i - first) * bitsize;
 		struct value *e
-		  = ada_packed_value_extract (array,
-					      value_contents_fetched (array),
-					      (long) (bit / 8), (int) (bit % 8),
-					      bitsize, elt);
+		  = ada_packed_value_extract (array, nullptr, (long) (bit / 8),
+					      (int) (bit % 8), bitsize, elt);
 		memcpy (out + (i - lo) * elt_len, value_contents_fetched (e),
 			elt_len);
 	      }

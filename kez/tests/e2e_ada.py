@@ -1008,9 +1008,17 @@ class AdaEncodedBase:
         p = self.at_stop(*["print " + c[0] for c in cases])
         self.assertEqual(p.stderr, "")
         self.assertEqual(self.printed(p), [c[1] for c in cases])
+        # An index past the bounds of a packed array is only warned
+        # about: the bits where the element would lie are read.  The
+        # padding bits after the twelve of F are clear.
         p = self.at_stop("print f(13)", "print t(10)")
-        self.assertIn("Index 13 out of bounds (1 .. 12)", p.stderr)
-        self.assertIn("Index 10 out of bounds (0 .. 9)", p.stderr)
+        self.assertEqual(p.stderr.splitlines(), [
+            "warning: packed array index 13 out of bounds",
+            "warning: packed array index 10 out of bounds"])
+        got = self.printed(p)
+        self.assertEqual(len(got), 2, p.stdout)
+        self.assertEqual(got[0], "false")
+        self.assertRegex(got[1], r"^[0-7]$")
 
     def test_records_with_dynamic_variants(self):
         cases = [
