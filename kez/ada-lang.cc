@@ -3293,6 +3293,152 @@ ada_bit_start (const struct value *value)
   return start;
 }
 
+/* VAL converted to the fixed-point type TYPE: the multiple of TYPE's
+   small nearest to VAL's number.  */
+static struct value *
+ada_value_to_fixed (struct type *type, struct value *val)
+{
+  struct type *from = value_type (val);
+  if (check_typedef (from) == check_typedef (type))
+    return val;
+  double x = ada_type_is_fixed_point (from)
+	     ? ada_fixed_to_double (from, value_to_long (val))
+	     : value_to_double (val);
+  return value_from_integer (type, ada_double_to_fixed (type, x));
+}
+
+/* VALUE, with references removed, as the array it holds when it is an
+   array descriptor or a packed array stored as raw bits; any other value
+   as it is.  A pointer to a constrained array stays a pointer.  */
+static struct value *
+ada_assign_operand_coerce (struct value *value)
+{
+  value = value_deref_reference (value);
+  struct type *type = value_type (value);
+  if (ada_is_array_descriptor_type (type) || ada_type_is_thin_pointer (type)
+      || ada_type_is_constrained_packed (type))
+    return ada_coerce_to_array (value);
+  return value;
+}
+
+/* A new array of the array type TYPE (as many elements as the array VAL)
+   whose elements are VAL's, each converted to TYPE's element type and
+   stored in its bits when TYPE packs them.  */
+static struct value *
+ada_array_elements_convert (struct type *type, struct value *val)
+{
+  struct type *vtype = check_typedef (value_type (val));
+  struct type *elt = TYPE_TARGET_TYPE (type);
+  LONGEST lo, hi, src_lo, src_hi;
+  array_type_bounds (type, &lo, &hi);
+  array_type_bounds (vtype, &src_lo, &src_hi);
+  struct value *res = value_zero_of_type (type, not_lval);
+  int bits = ada_array_packed_bits (type);
+  size_t elt_len = TYPE_LENGTH (check_typedef (elt));
+  bool big = kezarch_bits_big_endian (type_owner_arch (check_typedef (type)));
+  for (LONGEST i = 0; i <= hi - lo; i++)
+    {
+      struct value *from = value_cast (elt, ada_element_at (val, src_lo + i));
+      if (bits == 0)
+	memcpy (value_contents_raw_ptr (res) + i * elt_len,
+		value_contents_fetched (from), elt_len);
+      else
+	copy_bitwise (value_contents_raw_ptr (res), i * bits,
+		      value_contents_fetched (from),
+		      big ? 8 * elt_len - bits : 0, bits, big);
+    }
+  return res;
+}
+
+/* A new array of the array type TYPE whose elements are those of the
+   array VAL, whose integral elements are narrower than TYPE's, each
+   converted to TYPE's element type.  */
+static struct value *
+ada_promote_array_of_integrals (struct type *type, struct value *val)
+{
+  kez_assert_in ("ada-lang", TYPE_CODE (type) == TYPE_CODE_ARRAY,
+		 "ada_promote_array_of_integrals",
+		 "TYPE_CODE (type) == TYPE_CODE_ARRAY");
+  kez_assert_in ("ada-lang", is_integral_type (TYPE_TARGET_TYPE (type)),
+		 "ada_promote_array_of_integrals",
+		 "is_integral_type (TYPE_TARGET_TYPE (type))");
+  struct type *vtype = check_typedef (value_type (val));
+  kez_assert_in ("ada-lang", TYPE_CODE (vtype) == TYPE_CODE_ARRAY,
+		 "ada_promote_array_of_integrals",
+		 "TYPE_CODE (value_type (val)) == TYPE_CODE_ARRAY");
+  kez_assert_in ("ada-lang", is_integral_type (TYPE_TARGET_TYPE (vtype)),
+		 "ada_promote_array_of_integrals",
+		 "is_integral_type (TYPE_TARGET_TYPE (value_type (val)))");
+  struct type *elt = TYPE_TARGET_TYPE (type);
+  kez_assert_in ("ada-lang",
+		 TYPE_LENGTH (check_typedef (elt))
+		 > TYPE_LENGTH (check_typedef (TYPE_TARGET_TYPE (vtype))),
+		 "ada_promote_array_of_integrals",
+		 "TYPE_LENGTH (TYPE_TARGET_TYPE (type)) > "
+		 "TYPE_LENGTH (TYPE_TARGET_TYPE (value_type (val)))");
+
+  return ada_array_elements_convert (type, val);
+}
+
+/* The number of elements of the first dimension of the array type TYPE,
+   or -1 when its bounds are unknown.  */
+static LONGEST
+ada_array_length_or_unknown (struct type *type)
+{
+  LONGEST lo, hi;
+  if (!array_type_bounds (type, &lo, &hi))
+    return -1;
+  return hi < lo ? 0 : hi - lo + 1;
+}
+
+/* The source VAL of an assignment to an object of type TYPE made fit for
+   it: a pointer or descriptor given for an array is the array it
+   designates; an array must have as many elements as the target's, and
+   elements of the same size, or integral elements narrower than the
+   target's, which are then widened one by one.  */
+static struct value *
+ada_assign_source_coerce (struct type *type, struct value *val)
+{
+  if (value_type (val) == type)
+    return val;
+  struct type *target = check_typedef (type);
+  struct type *source = check_typedef (value_type (val));
+  if (TYPE_CODE (target) == TYPE_CODE_ARRAY
+      && (TYPE_CODE (source) == TYPE_CODE_PTR
+	  || ada_is_array_descriptor_type (source)
+	  || ada_type_is_constrained_packed (source)))
+    {
+      val = ada_assign_operand_coerce (val);
+      if (TYPE_CODE (check_typedef (value_type (val))) == TYPE_CODE_PTR)
+	val = value_dereference (val);
+      source = check_typedef (value_type (val));
+    }
+  if (TYPE_CODE (target) != TYPE_CODE_ARRAY
+      || TYPE_CODE (source) != TYPE_CODE_ARRAY)
+    return val;
+
+  LONGEST target_len = ada_array_length_or_unknown (target);
+  LONGEST source_len = ada_array_length_or_unknown (source);
+  if (target_len < 0 || source_len < 0)
+    raise_error ("unable to determine array bounds");
+  if (target_len != source_len)
+    raise_error ("cannot assign arrays of different length");
+  struct type *elt = TYPE_TARGET_TYPE (target);
+  struct type *src_elt = TYPE_TARGET_TYPE (source);
+  if (is_integral_type (elt) && is_integral_type (src_elt)
+      && TYPE_LENGTH (check_typedef (src_elt))
+	 < TYPE_LENGTH (check_typedef (elt)))
+    return ada_promote_array_of_integrals (target, val);
+  if (TYPE_LENGTH (check_typedef (src_elt)) != TYPE_LENGTH (check_typedef (elt)))
+    raise_error ("Incompatible types in assignment");
+  /* Elements packed into bits on one side only are moved one by one.  */
+  if (ada_array_packed_bits (target) != ada_array_packed_bits (source))
+    return ada_array_elements_convert (target, val);
+  val = value_duplicate (val);
+  value_set_type (val, type);
+  return val;
+}
+
 /* Assign FROMVAL to TOVAL.  A record or floating-point component of a
    packed object is not a whole number of bytes, and a component of an
    element of a packed array lies at a bit position of its own plus its
@@ -3303,6 +3449,14 @@ ada_assign_value (struct value *toval, struct value *fromval)
 {
   toval = value_deref_reference (toval);
   fromval = value_deref_reference (fromval);
+  /* The arrays that descriptors designate take the place of the
+     descriptors, unless one access value is given another of its type.  */
+  if (check_typedef (value_type (toval))
+      != check_typedef (value_type (fromval)))
+    {
+      toval = ada_assign_operand_coerce (toval);
+      fromval = ada_assign_operand_coerce (fromval);
+    }
   if (!value_is_modifiable (toval))
     raise_error ("Left operand of assignment is not a modifiable lvalue.");
   struct type *type = value_type (toval);
@@ -3379,6 +3533,21 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	struct value *rhs = subexp_evaluate (want, exp, pos, noside);
 	if (noside == eval_skip || noside == eval_no_side_effects)
 	  return lhs;
+	if (ada_type_is_fixed_point (value_type (lhs)))
+	  rhs = ada_value_to_fixed (value_type (lhs), rhs);
+	else if (ada_type_is_fixed_point (value_type (rhs)))
+	  raise_error ("Fixed-point values must be assigned to fixed-point "
+		       "variables");
+	else if (value_lval_const (lhs) != lval_internalvar)
+	  {
+	    /* An array given for an array is seen with the target's
+	       type; one that a descriptor designates is that array.  */
+	    struct value *target = value_deref_reference (lhs);
+	    if (check_typedef (value_type (target))
+		!= check_typedef (value_type (rhs)))
+	      target = ada_assign_operand_coerce (target);
+	    rhs = ada_assign_source_coerce (value_type (target), rhs);
+	  }
 	return ada_assign_value (lhs, rhs);
       }
 
