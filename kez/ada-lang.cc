@@ -3356,27 +3356,22 @@ ada_array_elements_convert (struct type *type, struct value *val)
 static struct value *
 ada_promote_array_of_integrals (struct type *type, struct value *val)
 {
-  kez_assert_in ("ada-lang", TYPE_CODE (type) == TYPE_CODE_ARRAY,
-		 "ada_promote_array_of_integrals",
-		 "TYPE_CODE (type) == TYPE_CODE_ARRAY");
-  kez_assert_in ("ada-lang", is_integral_type (TYPE_TARGET_TYPE (type)),
-		 "ada_promote_array_of_integrals",
-		 "is_integral_type (TYPE_TARGET_TYPE (type))");
+  auto check = [] (bool holds, const char *text) {
+    kez_assert_in ("ada-lang", holds, "ada_promote_array_of_integrals", text);
+  };
   struct type *vtype = check_typedef (value_type (val));
-  kez_assert_in ("ada-lang", TYPE_CODE (vtype) == TYPE_CODE_ARRAY,
-		 "ada_promote_array_of_integrals",
-		 "TYPE_CODE (value_type (val)) == TYPE_CODE_ARRAY");
-  kez_assert_in ("ada-lang", is_integral_type (TYPE_TARGET_TYPE (vtype)),
-		 "ada_promote_array_of_integrals",
-		 "is_integral_type (TYPE_TARGET_TYPE (value_type (val)))");
-  struct type *elt = TYPE_TARGET_TYPE (type);
-  kez_assert_in ("ada-lang",
-		 TYPE_LENGTH (check_typedef (elt))
-		 > TYPE_LENGTH (check_typedef (TYPE_TARGET_TYPE (vtype))),
-		 "ada_promote_array_of_integrals",
-		 "TYPE_LENGTH (TYPE_TARGET_TYPE (type)) > "
-		 "TYPE_LENGTH (TYPE_TARGET_TYPE (value_type (val)))");
-
+  check (TYPE_CODE (type) == TYPE_CODE_ARRAY,
+	 "TYPE_CODE (type) == TYPE_CODE_ARRAY");
+  check (is_integral_type (TYPE_TARGET_TYPE (type)),
+	 "is_integral_type (TYPE_TARGET_TYPE (type))");
+  check (TYPE_CODE (vtype) == TYPE_CODE_ARRAY,
+	 "TYPE_CODE (value_type (val)) == TYPE_CODE_ARRAY");
+  check (is_integral_type (TYPE_TARGET_TYPE (vtype)),
+	 "is_integral_type (TYPE_TARGET_TYPE (value_type (val)))");
+  check (TYPE_LENGTH (check_typedef (TYPE_TARGET_TYPE (type)))
+	 > TYPE_LENGTH (check_typedef (TYPE_TARGET_TYPE (vtype))),
+	 "TYPE_LENGTH (TYPE_TARGET_TYPE (type)) > "
+	 "TYPE_LENGTH (TYPE_TARGET_TYPE (value_type (val)))");
   return ada_array_elements_convert (type, val);
 }
 
