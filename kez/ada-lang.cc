@@ -3321,6 +3321,31 @@ ada_assign_operand_coerce (struct value *value)
   return value;
 }
 
+/* Whether TYPE is an array, or a descriptor or raw bits holding one.  */
+static bool
+ada_type_holds_array (struct type *type)
+{
+  return TYPE_CODE (check_typedef (type)) == TYPE_CODE_ARRAY
+	 || ada_is_array_descriptor_type (type)
+	 || ada_type_is_thin_pointer (type)
+	 || ada_type_is_constrained_packed (type);
+}
+
+/* The target TOVAL of an assignment of FROMVAL, with references removed:
+   when an array is given to a descriptor or raw bits of another type,
+   the array they hold; else the target itself (one access value given
+   another of its type, or null, stays a pointer).  */
+static struct value *
+ada_assign_target_coerce (struct value *toval, struct value *fromval)
+{
+  toval = value_deref_reference (toval);
+  struct type *from = value_type (value_deref_reference (fromval));
+  if (check_typedef (value_type (toval)) == check_typedef (from)
+      || !ada_type_holds_array (from))
+    return toval;
+  return ada_assign_operand_coerce (toval);
+}
+
 /* A new array of the array type TYPE (as many elements as the array VAL)
    whose elements are VAL's, each converted to TYPE's element type and
    stored in its bits when TYPE packs them.  */
@@ -3445,13 +3470,10 @@ ada_assign_value (struct value *toval, struct value *fromval)
   toval = value_deref_reference (toval);
   fromval = value_deref_reference (fromval);
   /* The arrays that descriptors designate take the place of the
-     descriptors, unless one access value is given another of its type.  */
-  if (check_typedef (value_type (toval))
-      != check_typedef (value_type (fromval)))
-    {
-      toval = ada_assign_operand_coerce (toval);
-      fromval = ada_assign_operand_coerce (fromval);
-    }
+     descriptors.  */
+  toval = ada_assign_target_coerce (toval, fromval);
+  if (TYPE_CODE (check_typedef (value_type (toval))) == TYPE_CODE_ARRAY)
+    fromval = ada_assign_operand_coerce (fromval);
   if (!value_is_modifiable (toval))
     raise_error ("Left operand of assignment is not a modifiable lvalue.");
   struct type *type = value_type (toval);
@@ -3537,10 +3559,7 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	  {
 	    /* An array given for an array is seen with the target's
 	       type; one that a descriptor designates is that array.  */
-	    struct value *target = value_deref_reference (lhs);
-	    if (check_typedef (value_type (target))
-		!= check_typedef (value_type (rhs)))
-	      target = ada_assign_operand_coerce (target);
+	    struct value *target = ada_assign_target_coerce (lhs, rhs);
 	    rhs = ada_assign_source_coerce (value_type (target), rhs);
 	  }
 	return ada_assign_value (lhs, rhs);

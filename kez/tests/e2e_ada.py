@@ -1242,30 +1242,36 @@ class AdaAssignConvertsBase:
             "set var tb.all := f(8 .. 12)", "x/1xb tb.all'address",
             "print tb.all",
             # One access value given another of its type stays a pointer.
-            "print ti := ti", "continue")
+            "print ti := ti", "print tn := ts", "continue")
         self.assertEqual(p.stderr, "")
         got = self.printed(p)
-        self.assertEqual(len(got), 4, p.stdout)
+        self.assertEqual(len(got), 5, p.stdout)
         self.assertEqual(got[:3], [
             "(3 => 1, 2, 3)", "(3 => 1, 3, -2)",
             "(false, false, false, false, true)"])
         self.assertRegex(got[3], r"^\(encoded\.thin_ints\) 0x[0-9a-f]+$")
+        self.assertRegex(got[4], r"^\(encoded\.thin_text\) 0x[0-9a-f]+$")
         self.assertRegex(p.stdout, r"(?m)^0x[0-9a-f]+:\s+1\s+3\s+-2$")
         self.assertRegex(p.stdout, r"(?m)^0x[0-9a-f]+:\s+0x10$")
         own = dict(re.findall(r"^([A-Z][\w.(),]*)=(.*)$", p.stdout, re.M))
         want = {"TI(4)": "3", "TI.First": "3", "TS.all": "ThIn",
-                "TB(4)": "FALSE", "TB.Length": "5"}
+                "TB(4)": "FALSE", "TB.Length": "5", "TN.Null": "FALSE"}
         self.assertEqual({k: own.get(k, "").strip() for k in want}, want,
                          p.stdout)
 
     def test_arrays_that_do_not_fit(self):
         p = self.encoded("print word := ts.all",
                          "print ts(1 .. 3) := ti.all", "print word",
-                         "print ts.all")
+                         "print ts.all",
+                         # Null is a pointer, not an array to fill: the
+                         # string it designated keeps its text.
+                         "set var $old := ts", "print ts := null",
+                         "print $old.all")
         self.assertEqual(p.stderr.splitlines(), [
             "cannot assign arrays of different length",
             "Incompatible types in assignment"])
-        self.assertEqual(self.printed(p), ['"aliased"', '"thin"'])
+        self.assertEqual(self.printed(p), [
+            '"aliased"', '"thin"', "(encoded.thin_text) 0x0", '"thin"'])
 
     def test_fat_pointers_characters_and_fixed_point(self):
         p = self.values(
