@@ -1414,12 +1414,36 @@ ada_packed_value_extract (struct value *obj, const kez_byte *bytes,
   struct value *v = value_zero_of_type (type, not_lval);
   if (bit_size == 0)
     return v;
-  if (bytes == nullptr)
-    bytes = value_contents_fetched (obj);
+  int src_len = (bit_size + bit_offset + 7) / 8;
+  const kez_byte *src;
+  std::vector<kez_byte> fetched;
+  if (obj != nullptr && value_lval_const (obj) == lval_memory
+      && value_bitpos_of (obj) == 0
+      && (value_lazy (obj)
+	  || offset + src_len
+	     > (long) TYPE_LENGTH (check_typedef (value_type (obj)))))
+    {
+      /* Only the bytes that hold the bits are read, from where the
+	 object lies: an array in the program need not be fetched whole,
+	 and an index past its end still reads the program's memory.  */
+      fetched.resize (src_len);
+      memory_read_checked (value_location_address (obj) + offset,
+			   fetched.data (), src_len);
+      src = fetched.data ();
+    }
+  else
+    {
+      if (bytes == nullptr)
+	bytes = value_contents_fetched (obj);
+      if (obj != nullptr
+	  && offset + src_len
+	     > (long) TYPE_LENGTH (check_typedef (value_type (obj))))
+	raise_error ("Bits past the end of a value that is not in memory "
+		     "are not available.");
+      src = bytes + offset;
+    }
   kez_byte *out = value_contents_raw_ptr (v);
   int out_len = (int) TYPE_LENGTH (type);
-  const kez_byte *src = bytes + offset;
-  int src_len = (bit_size + bit_offset + 7) / 8;
   bool big = type_byte_order (type) == BFD_ENDIAN_BIG;
   bool aggregate = TYPE_CODE (type) == TYPE_CODE_ARRAY
 		   || TYPE_CODE (type) == TYPE_CODE_STRUCT
@@ -1566,8 +1590,8 @@ ada_packed_array_decode (struct value *value)
       for (; high != 0; high >>= 1)
 	size++;
       int pos = 8 * (int) TYPE_LENGTH (raw) - size;
-      value = ada_packed_value_extract (value, value_contents_fetched (value),
-					pos / 8, pos % 8, size, raw);
+      value = ada_packed_value_extract (value, nullptr, pos / 8, pos % 8,
+					size, raw);
     }
   return ada_value_retype (value, decoded);
 }
@@ -2945,22 +2969,48 @@ ada_post_parse_resolve (struct expression **expp, int)
     }
 }
 
+/* The number of bits of each element when the array type TYPE packs its
+   elements into fewer bits than their type takes, else 0.  */
+static int
+ada_array_packed_bits (struct type *type)
+{
+  type = check_typedef (type);
+  if (TYPE_CODE (type) != TYPE_CODE_ARRAY || TYPE_NFIELDS (type) == 0)
+    return 0;
+  int bitsize = TYPE_FIELD_BITSIZE (type, 0);
+  struct type *elt = check_typedef (TYPE_TARGET_TYPE (type));
+  return bitsize == (int) TYPE_LENGTH (elt) * 8 ? 0 : bitsize;
+}
+
 struct value *
 ada_element_at (struct value *array, LONGEST index)
 {
   struct type *atype = check_typedef (value_type (array));
-  struct type *elt = check_typedef (TYPE_TARGET_TYPE (atype));
-  int bitsize = TYPE_NFIELDS (atype) > 0 ? TYPE_FIELD_BITSIZE (atype, 0) : 0;
-  if (bitsize == 0 || bitsize == (int) TYPE_LENGTH (elt) * 8)
+  int bitsize = ada_array_packed_bits (atype);
+  if (bitsize == 0)
     return value_subscript_checked (array, index);
   /* An element of a packed array: its bits, as a value that stays a
-     part of the array.  */
-  LONGEST lo = 0;
-  array_type_bounds (atype, &lo, nullptr);
+     part of the array.  An index outside the bounds is only warned
+     about: the bits are read all the same.  */
+  LONGEST lo, hi;
+  if (!array_type_bounds (atype, &lo, &hi))
+    {
+      ada_limited_warning ("don't know bounds of array");
+      lo = hi = 0;
+    }
+  if (index < lo || index > hi)
+    ada_limited_warning (string_printf ("packed array index %ld out of "
+					"bounds", (long) index).c_str ());
   LONGEST bit = (index - lo) * bitsize;
-  return ada_packed_value_extract (array, value_contents_fetched (array),
-				   (long) (bit / 8), (int) (bit % 8), bitsize,
-				   TYPE_TARGET_TYPE (atype));
+  long offset = (long) (bit / 8);
+  int bit_offset = (int) (bit % 8);
+  if (bit_offset < 0)
+    {
+      bit_offset += 8;
+      offset--;
+    }
+  return ada_packed_value_extract (array, nullptr, offset, bit_offset,
+				   bitsize, TYPE_TARGET_TYPE (atype));
 }
 
 static struct value *
@@ -3021,8 +3071,11 @@ ada_call_or_index (struct type *expect_type, struct expression *exp,
       if (TYPE_CODE (atype) != TYPE_CODE_ARRAY)
 	raise_error ("too many subscripts (%d) for type %s", nargs,
 		     type_display_name (value_type (array)));
+      /* A packed array's element outside its bounds is only warned
+	 about (ada_element_at).  */
       LONGEST lo, hi;
-      if (array_type_bounds (atype, &lo, &hi) && (index < lo || index > hi))
+      if (ada_array_packed_bits (atype) == 0
+	  && array_type_bounds (atype, &lo, &hi) && (index < lo || index > hi))
 	raise_error ("Index %s out of bounds (%s .. %s)",
 		     plongest (index), plongest (lo), plongest (hi));
       array = ada_element_at (array, index);
@@ -3240,6 +3293,172 @@ ada_bit_start (const struct value *value)
   return start;
 }
 
+/* VAL converted to the fixed-point type TYPE: the multiple of TYPE's
+   small nearest to VAL's number.  */
+static struct value *
+ada_value_to_fixed (struct type *type, struct value *val)
+{
+  struct type *from = value_type (val);
+  if (check_typedef (from) == check_typedef (type))
+    return val;
+  double x = ada_type_is_fixed_point (from)
+	     ? ada_fixed_to_double (from, value_to_long (val))
+	     : value_to_double (val);
+  return value_from_integer (type, ada_double_to_fixed (type, x));
+}
+
+/* VALUE, with references removed, as the array it holds when it is an
+   array descriptor or a packed array stored as raw bits; any other value
+   as it is.  A pointer to a constrained array stays a pointer.  */
+static struct value *
+ada_assign_operand_coerce (struct value *value)
+{
+  value = value_deref_reference (value);
+  struct type *type = value_type (value);
+  if (ada_is_array_descriptor_type (type) || ada_type_is_thin_pointer (type)
+      || ada_type_is_constrained_packed (type))
+    return ada_coerce_to_array (value);
+  return value;
+}
+
+/* Whether TYPE is an array, or a descriptor or raw bits holding one.  */
+static bool
+ada_type_holds_array (struct type *type)
+{
+  return TYPE_CODE (check_typedef (type)) == TYPE_CODE_ARRAY
+	 || ada_is_array_descriptor_type (type)
+	 || ada_type_is_thin_pointer (type)
+	 || ada_type_is_constrained_packed (type);
+}
+
+/* The target TOVAL of an assignment of FROMVAL, with references removed:
+   when an array is given to a descriptor or raw bits of another type,
+   the array they hold; else the target itself (one access value given
+   another of its type, or null, stays a pointer).  */
+static struct value *
+ada_assign_target_coerce (struct value *toval, struct value *fromval)
+{
+  toval = value_deref_reference (toval);
+  struct type *from = value_type (value_deref_reference (fromval));
+  if (check_typedef (value_type (toval)) == check_typedef (from)
+      || !ada_type_holds_array (from))
+    return toval;
+  return ada_assign_operand_coerce (toval);
+}
+
+/* A new array of the array type TYPE (as many elements as the array VAL)
+   whose elements are VAL's, each converted to TYPE's element type and
+   stored in its bits when TYPE packs them.  */
+static struct value *
+ada_array_elements_convert (struct type *type, struct value *val)
+{
+  struct type *vtype = check_typedef (value_type (val));
+  struct type *elt = TYPE_TARGET_TYPE (type);
+  LONGEST lo, hi, src_lo, src_hi;
+  array_type_bounds (type, &lo, &hi);
+  array_type_bounds (vtype, &src_lo, &src_hi);
+  struct value *res = value_zero_of_type (type, not_lval);
+  int bits = ada_array_packed_bits (type);
+  size_t elt_len = TYPE_LENGTH (check_typedef (elt));
+  bool big = kezarch_bits_big_endian (type_owner_arch (check_typedef (type)));
+  for (LONGEST i = 0; i <= hi - lo; i++)
+    {
+      struct value *from = value_cast (elt, ada_element_at (val, src_lo + i));
+      if (bits == 0)
+	memcpy (value_contents_raw_ptr (res) + i * elt_len,
+		value_contents_fetched (from), elt_len);
+      else
+	copy_bitwise (value_contents_raw_ptr (res), i * bits,
+		      value_contents_fetched (from),
+		      big ? 8 * elt_len - bits : 0, bits, big);
+    }
+  return res;
+}
+
+/* A new array of the array type TYPE whose elements are those of the
+   array VAL, whose integral elements are narrower than TYPE's, each
+   converted to TYPE's element type.  */
+static struct value *
+ada_promote_array_of_integrals (struct type *type, struct value *val)
+{
+  auto check = [] (bool holds, const char *text) {
+    kez_assert_in ("ada-lang", holds, "ada_promote_array_of_integrals", text);
+  };
+  struct type *vtype = check_typedef (value_type (val));
+  check (TYPE_CODE (type) == TYPE_CODE_ARRAY,
+	 "TYPE_CODE (type) == TYPE_CODE_ARRAY");
+  check (is_integral_type (TYPE_TARGET_TYPE (type)),
+	 "is_integral_type (TYPE_TARGET_TYPE (type))");
+  check (TYPE_CODE (vtype) == TYPE_CODE_ARRAY,
+	 "TYPE_CODE (value_type (val)) == TYPE_CODE_ARRAY");
+  check (is_integral_type (TYPE_TARGET_TYPE (vtype)),
+	 "is_integral_type (TYPE_TARGET_TYPE (value_type (val)))");
+  check (TYPE_LENGTH (check_typedef (TYPE_TARGET_TYPE (type)))
+	 > TYPE_LENGTH (check_typedef (TYPE_TARGET_TYPE (vtype))),
+	 "TYPE_LENGTH (TYPE_TARGET_TYPE (type)) > "
+	 "TYPE_LENGTH (TYPE_TARGET_TYPE (value_type (val)))");
+  return ada_array_elements_convert (type, val);
+}
+
+/* The number of elements of the first dimension of the array type TYPE,
+   or -1 when its bounds are unknown.  */
+static LONGEST
+ada_array_length_or_unknown (struct type *type)
+{
+  LONGEST lo, hi;
+  if (!array_type_bounds (type, &lo, &hi))
+    return -1;
+  return hi < lo ? 0 : hi - lo + 1;
+}
+
+/* The source VAL of an assignment to an object of type TYPE made fit for
+   it: a pointer or descriptor given for an array is the array it
+   designates; an array must have as many elements as the target's, and
+   elements of the same size, or integral elements narrower than the
+   target's, which are then widened one by one.  */
+static struct value *
+ada_assign_source_coerce (struct type *type, struct value *val)
+{
+  if (value_type (val) == type)
+    return val;
+  struct type *target = check_typedef (type);
+  struct type *source = check_typedef (value_type (val));
+  if (TYPE_CODE (target) == TYPE_CODE_ARRAY
+      && (TYPE_CODE (source) == TYPE_CODE_PTR
+	  || ada_is_array_descriptor_type (source)
+	  || ada_type_is_constrained_packed (source)))
+    {
+      val = ada_assign_operand_coerce (val);
+      if (TYPE_CODE (check_typedef (value_type (val))) == TYPE_CODE_PTR)
+	val = value_dereference (val);
+      source = check_typedef (value_type (val));
+    }
+  if (TYPE_CODE (target) != TYPE_CODE_ARRAY
+      || TYPE_CODE (source) != TYPE_CODE_ARRAY)
+    return val;
+
+  LONGEST target_len = ada_array_length_or_unknown (target);
+  LONGEST source_len = ada_array_length_or_unknown (source);
+  if (target_len < 0 || source_len < 0)
+    raise_error ("unable to determine array bounds");
+  if (target_len != source_len)
+    raise_error ("cannot assign arrays of different length");
+  struct type *elt = TYPE_TARGET_TYPE (target);
+  struct type *src_elt = TYPE_TARGET_TYPE (source);
+  if (is_integral_type (elt) && is_integral_type (src_elt)
+      && TYPE_LENGTH (check_typedef (src_elt))
+	 < TYPE_LENGTH (check_typedef (elt)))
+    return ada_promote_array_of_integrals (target, val);
+  if (TYPE_LENGTH (check_typedef (src_elt)) != TYPE_LENGTH (check_typedef (elt)))
+    raise_error ("Incompatible types in assignment");
+  /* Elements packed into bits on one side only are moved one by one.  */
+  if (ada_array_packed_bits (target) != ada_array_packed_bits (source))
+    return ada_array_elements_convert (target, val);
+  val = value_duplicate (val);
+  value_set_type (val, type);
+  return val;
+}
+
 /* Assign FROMVAL to TOVAL.  A record or floating-point component of a
    packed object is not a whole number of bytes, and a component of an
    element of a packed array lies at a bit position of its own plus its
@@ -3250,6 +3469,11 @@ ada_assign_value (struct value *toval, struct value *fromval)
 {
   toval = value_deref_reference (toval);
   fromval = value_deref_reference (fromval);
+  /* The arrays that descriptors designate take the place of the
+     descriptors.  */
+  toval = ada_assign_target_coerce (toval, fromval);
+  if (TYPE_CODE (check_typedef (value_type (toval))) == TYPE_CODE_ARRAY)
+    fromval = ada_assign_operand_coerce (fromval);
   if (!value_is_modifiable (toval))
     raise_error ("Left operand of assignment is not a modifiable lvalue.");
   struct type *type = value_type (toval);
@@ -3326,6 +3550,18 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	struct value *rhs = subexp_evaluate (want, exp, pos, noside);
 	if (noside == eval_skip || noside == eval_no_side_effects)
 	  return lhs;
+	if (ada_type_is_fixed_point (value_type (lhs)))
+	  rhs = ada_value_to_fixed (value_type (lhs), rhs);
+	else if (ada_type_is_fixed_point (value_type (rhs)))
+	  raise_error ("Fixed-point values must be assigned to fixed-point "
+		       "variables");
+	else if (value_lval_const (lhs) != lval_internalvar)
+	  {
+	    /* An array given for an array is seen with the target's
+	       type; one that a descriptor designates is that array.  */
+	    struct value *target = ada_assign_target_coerce (lhs, rhs);
+	    rhs = ada_assign_source_coerce (value_type (target), rhs);
+	  }
 	return ada_assign_value (lhs, rhs);
       }
 
@@ -3373,14 +3609,10 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	array = ada_coerce_to_array (array);
 	LONGEST lo = value_to_long (low), hi = value_to_long (high);
 	struct type *atype = check_typedef (value_type (array));
-	int bitsize = TYPE_CODE (atype) == TYPE_CODE_ARRAY
-		      && TYPE_NFIELDS (atype) > 0
-		      ? TYPE_FIELD_BITSIZE (atype, 0) : 0;
-	struct type *elt = TYPE_CODE (atype) == TYPE_CODE_ARRAY
-			   ? TYPE_TARGET_TYPE (atype) : nullptr;
-	if (bitsize > 0 && elt != nullptr
-	    && bitsize != (int) TYPE_LENGTH (check_typedef (elt)) * 8)
+	int bitsize = ada_array_packed_bits (atype);
+	if (bitsize > 0)
 	  {
+	    struct type *elt = TYPE_TARGET_TYPE (atype);
 	    /* A slice of a packed array: its elements unpacked into an
 	       array of their own.  */
 	    LONGEST first, last;
@@ -3397,10 +3629,8 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	      {
 		LONGEST bit = (i - first) * bitsize;
 		struct value *e
-		  = ada_packed_value_extract (array,
-					      value_contents_fetched (array),
-					      (long) (bit / 8), (int) (bit % 8),
-					      bitsize, elt);
+		  = ada_packed_value_extract (array, nullptr, (long) (bit / 8),
+					      (int) (bit % 8), bitsize, elt);
 		memcpy (out + (i - lo) * elt_len, value_contents_fetched (e),
 			elt_len);
 	      }

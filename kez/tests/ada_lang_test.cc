@@ -1297,3 +1297,106 @@ TEST_F (AdaArrayPrintTest, StringsAndPackedArrays)
 }
 
 } // namespace
+
+namespace {
+
+/* Elements of a packed array in the program's memory: only the bytes
+   that hold an element are read, and an index outside the bounds is
+   warned about but read all the same.  */
+class AdaPackedMemoryTest : public AdaThinPointerTest
+{
+protected:
+  /* A lazy array of COUNT unsigned 3-bit elements indexed from 1 at
+     0x5000; no memory is laid out for it.  */
+  struct value *
+  tribits (LONGEST count)
+  {
+    struct type *tribit = range_type_new (nullptr, integer, 0, 7);
+    int bits = 3;
+    struct type *packed
+      = ada_packed_array_type_build (array_type_for_range (tribit, 1, count),
+				     &bits);
+    return value_at_address_lazy (packed, 0x5000);
+  }
+};
+
+TEST_F (AdaPackedMemoryTest, OnlyTheBytesOfTheElementAreRead)
+{
+  /* 100 elements take 38 bytes, of which only two exist: element 50 in
+     bits 3 to 5 of byte 18, element 3 across bytes 0 and 1.  */
+  struct value *array = tribits (100);
+  test_target::get ().memory[0x5000 + 18] = 5 << 3;
+  test_target::get ().memory[0x5000] = 0x80;
+  test_target::get ().memory[0x5001] = 0x01;
+  struct
+  {
+    LONGEST index;
+    LONGEST want;
+    CORE_ADDR first;
+    ULONGEST len;
+  } cases[] = {
+    { 50, 5, 0x5012, 1 },
+    /* Bits 6 to 8: 0b110 read from the low end upward.  */
+    { 3, 6, 0x5000, 2 },
+  };
+  for (const auto &c : cases)
+    {
+      test_target::get ().requests.clear ();
+      struct value *e = ada_element_at (array, c.index);
+      EXPECT_EQ (value_to_long (e), c.want) << c.index;
+      ASSERT_EQ (test_target::get ().requests.size (), 1u) << c.index;
+      EXPECT_EQ (test_target::get ().requests[0].offset, c.first);
+      EXPECT_EQ (test_target::get ().requests[0].len, c.len);
+      EXPECT_TRUE (value_lazy (array)) << c.index;
+      /* The element stays a part of the array, for assignments.  */
+      EXPECT_EQ (value_parent_of (e), array);
+    }
+
+  /* The whole array is not readable: fetching it fails.  */
+  std::string msg;
+  EXPECT_LT (test_run_caught ([&] () { value_contents_fetched (array); },
+			      &msg).reason, 0);
+}
+
+TEST_F (AdaPackedMemoryTest, IndexOutsideTheBoundsWarnsAndReads)
+{
+  /* Ten elements take 4 bytes; element 11 lies in bits 30 to 32, past
+     the array's last byte.  */
+  struct value *array = tribits (10);
+  for (int i = 0; i < 5; i++)
+    test_target::get ().memory[0x5000 + i] = 0;
+  test_target::get ().memory[0x5003] = 0xc0;
+  test_target::get ().memory[0x5004] = 0x01;
+  /* Element 0 lies in the three bits before the array.  */
+  test_target::get ().memory[0x4fff] = 0xe0;
+  ada_limited_warnings_reset ();
+  test_stderr_take ();
+  EXPECT_EQ (value_to_long (ada_element_at (array, 11)), 7);
+  EXPECT_EQ (value_to_long (ada_element_at (array, 0)), 7);
+  EXPECT_EQ (value_to_long (ada_element_at (array, 10)), 0);
+  std::string warnings = test_stderr_take ();
+  EXPECT_NE (warnings.find ("packed array index 11 out of bounds"),
+	     std::string::npos) << warnings;
+  EXPECT_NE (warnings.find ("packed array index 0 out of bounds"),
+	     std::string::npos) << warnings;
+  /* At most two such warnings per expression.  */
+  EXPECT_EQ (value_to_long (ada_element_at (array, 12)), 0);
+  EXPECT_EQ (test_stderr_take (), "");
+  ada_limited_warnings_reset ();
+  ada_element_at (array, 12);
+  EXPECT_NE (test_stderr_take ().find ("packed array index 12 out of bounds"),
+	     std::string::npos);
+  ada_limited_warnings_reset ();
+
+  /* An array that is not in the program's memory has no bits past its
+     end to read.  */
+  struct value *copy = value_zero_of_type (value_type (array), not_lval);
+  std::string msg;
+  EXPECT_LT (test_run_caught ([&] () { ada_element_at (copy, 12); },
+			      &msg).reason, 0);
+  EXPECT_NE (msg.find ("not available"), std::string::npos) << msg;
+  ada_limited_warnings_reset ();
+  test_stderr_take ();
+}
+
+} // namespace

@@ -1008,9 +1008,17 @@ class AdaEncodedBase:
         p = self.at_stop(*["print " + c[0] for c in cases])
         self.assertEqual(p.stderr, "")
         self.assertEqual(self.printed(p), [c[1] for c in cases])
+        # An index past the bounds of a packed array is only warned
+        # about: the bits where the element would lie are read.  The
+        # padding bits after the twelve of F are clear.
         p = self.at_stop("print f(13)", "print t(10)")
-        self.assertIn("Index 13 out of bounds (1 .. 12)", p.stderr)
-        self.assertIn("Index 10 out of bounds (0 .. 9)", p.stderr)
+        self.assertEqual(p.stderr.splitlines(), [
+            "warning: packed array index 13 out of bounds",
+            "warning: packed array index 10 out of bounds"])
+        got = self.printed(p)
+        self.assertEqual(len(got), 2, p.stdout)
+        self.assertEqual(got[0], "false")
+        self.assertRegex(got[1], r"^[0-7]$")
 
     def test_records_with_dynamic_variants(self):
         cases = [
@@ -1198,6 +1206,97 @@ class AdaEncodedNoPie(AdaEncodedBase, KezTestCase):
 
 
 class AdaEncodedPie(AdaEncodedBase, KezTestCase):
+    kind = "pie"
+
+
+class AdaAssignConvertsBase:
+    """Assignments that make their source fit the target: the arrays
+    that descriptors designate, integer elements widened to the
+    target's, elements packed into the target's bits, and numbers given
+    to fixed-point objects."""
+    kind = None
+
+    def encoded(self, *commands):
+        program = os.path.join(os.environ["KEZ_FIXTURE_DIR"],
+                               "ada-" + self.kind, "encoded", "ada_encoded")
+        return run_at_stop_marker(self, AdaEncodedBase.source, program,
+                                  commands)
+
+    def values(self, *commands):
+        program = os.path.join(os.environ["KEZ_FIXTURE_DIR"],
+                               "ada-" + self.kind, "ada_values")
+        return run_at_stop_marker(self, SOURCE, program, commands)
+
+    def printed(self, p):
+        return re.findall(r"^\$\d+ = (.*)$", p.stdout, re.M)
+
+    def test_arrays_through_thin_pointers_widened_and_packed(self):
+        p = self.encoded(
+            # Three-bit modular elements into the integers TI designates,
+            # then signed ones, whose sign extends.
+            "set var ti.all := t(1 .. 3)", "print ti.all",
+            "print ti.all := s(4 .. 6)", "x/3dw ti.all'address",
+            # The string a thin pointer designates takes the new text.
+            'set var ts := "ThIn"',
+            # Booleans of a byte each, packed into the bits of TB.
+            "set var tb.all := f(8 .. 12)", "x/1xb tb.all'address",
+            "print tb.all",
+            # One access value given another of its type stays a pointer.
+            "print ti := ti", "print tn := ts", "continue")
+        self.assertEqual(p.stderr, "")
+        got = self.printed(p)
+        self.assertEqual(len(got), 5, p.stdout)
+        self.assertEqual(got[:3], [
+            "(3 => 1, 2, 3)", "(3 => 1, 3, -2)",
+            "(false, false, false, false, true)"])
+        self.assertRegex(got[3], r"^\(encoded\.thin_ints\) 0x[0-9a-f]+$")
+        self.assertRegex(got[4], r"^\(encoded\.thin_text\) 0x[0-9a-f]+$")
+        self.assertRegex(p.stdout, r"(?m)^0x[0-9a-f]+:\s+1\s+3\s+-2$")
+        self.assertRegex(p.stdout, r"(?m)^0x[0-9a-f]+:\s+0x10$")
+        own = dict(re.findall(r"^([A-Z][\w.(),]*)=(.*)$", p.stdout, re.M))
+        want = {"TI(4)": "3", "TI.First": "3", "TS.all": "ThIn",
+                "TB(4)": "FALSE", "TB.Length": "5", "TN.Null": "FALSE"}
+        self.assertEqual({k: own.get(k, "").strip() for k in want}, want,
+                         p.stdout)
+
+    def test_arrays_that_do_not_fit(self):
+        p = self.encoded("print word := ts.all",
+                         "print ts(1 .. 3) := ti.all", "print word",
+                         "print ts.all",
+                         # Null is a pointer, not an array to fill: the
+                         # string it designated keeps its text.
+                         "set var $old := ts", "print ts := null",
+                         "print $old.all")
+        self.assertEqual(p.stderr.splitlines(), [
+            "cannot assign arrays of different length",
+            "Incompatible types in assignment"])
+        self.assertEqual(self.printed(p), [
+            '"aliased"', '"thin"', "(encoded.thin_text) 0x0", '"thin"'])
+
+    def test_fat_pointers_characters_and_fixed_point(self):
+        p = self.values(
+            # The array a fat pointer designates, into a row of a table.
+            "print table(1) := heap", "x/6dw table'address",
+            # Characters widened to integers, into a slice.
+            "print nums(1 .. 3) := name", "print nums",
+            # A number becomes the multiple of the small it stands for.
+            "print cash := 3", "print cash := 2.5", "print cash",
+            "print level := cash", "print nums := heap",
+            "print heap := null_heap", "print heap = null")
+        self.assertEqual(p.stderr.splitlines(), [
+            "Fixed-point values must be assigned to fixed-point variables",
+            "cannot assign arrays of different length"])
+        self.assertEqual(self.printed(p), [
+            "(7, 8, 9)", "(107, 101, 122)", "(107, 101, 122, 40, 50)",
+            "3", "2.5", "2.5", "(pck.int_access) 0x0", "true"])
+        self.assertRegex(p.stdout, r":\s+7\s+8\s+9\s+4\s*\n.*:\s+5\s+6\n")
+
+
+class AdaAssignConvertsNoPie(AdaAssignConvertsBase, KezTestCase):
+    kind = "nopie"
+
+
+class AdaAssignConvertsPie(AdaAssignConvertsBase, KezTestCase):
     kind = "pie"
 
 
