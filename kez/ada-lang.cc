@@ -3433,9 +3433,12 @@ ada_assign_source_coerce (struct type *type, struct value *val)
 	val = value_dereference (val);
       source = check_typedef (value_type (val));
     }
-  if (TYPE_CODE (target) != TYPE_CODE_ARRAY
-      || TYPE_CODE (source) != TYPE_CODE_ARRAY)
+  if (TYPE_CODE (target) != TYPE_CODE_ARRAY)
     return val;
+  /* Anything but an array given for an array would be cast byte for
+     byte, reading past its end when it is the shorter.  */
+  if (TYPE_CODE (source) != TYPE_CODE_ARRAY)
+    raise_error ("Invalid cast.");
 
   LONGEST target_len = ada_array_length_or_unknown (target);
   LONGEST source_len = ada_array_length_or_unknown (source);

@@ -208,6 +208,9 @@ class AdaBase:
             ("print nums := (1, 2, 3, 4, 5, 6)", "Too many components"),
             ("print nums", "(10, 20, 30, 40, 50)"),
             ("print nums & where", "illegal operands for concatenation."),
+            # A record given for an array is refused, not copied byte for
+            # byte past its end.
+            ("print nums := where", "Invalid cast."),
             ("print pck.double(where)",
              "Could not find a match for pck.double"),
         ]
