@@ -1221,6 +1221,14 @@ patched_copy (const std::string &path, const char *section, int field_offset,
   return "";
 }
 
+/* Remove COPY, made by patched_copy, and its directory.  */
+void
+remove_copy (const std::string &copy)
+{
+  unlink (copy.c_str ());
+  rmdir (copy.substr (0, copy.rfind ('/')).c_str ());
+}
+
 /* Offsets of fields in a 64-bit ELF section header.  */
 enum { SH_SIZE = 32, SH_ENTSIZE = 56 };
 
@@ -1255,9 +1263,7 @@ TEST_F (ObjfilesTest, DamagedSectionHeadersDoNotStopReading)
       EXPECT_TRUE (symbols_named (objfile, "printf@got.plt").empty ());
       free_objfile (objfile);
       test_stderr_take ();
-      std::string dir = copy.substr (0, copy.rfind ('/'));
-      unlink (copy.c_str ());
-      rmdir (dir.c_str ());
+      remove_copy (copy);
     }
 }
 
@@ -1304,9 +1310,7 @@ TEST_F (ObjfilesTest, DebugSectionsLargerThanTheFileAreRefused)
       EXPECT_EQ (symbols_named (objfile, "main").size (), 1u);
       free_objfile (objfile);
       test_stderr_take ();
-      std::string dir = copy.substr (0, copy.rfind ('/'));
-      unlink (copy.c_str ());
-      rmdir (dir.c_str ());
+      remove_copy (copy);
     }
 }
 
@@ -1329,9 +1333,7 @@ TEST_F (ObjfilesTest, ShortProgramHeaderEntriesGiveNoSegments)
       EXPECT_EQ (test_stderr_take (), "");
       EXPECT_EQ (symbols_named (objfile, "lib_function").size (), 1u);
       free_objfile (objfile);
-      std::string dir = copy.substr (0, copy.rfind ('/'));
-      unlink (copy.c_str ());
-      rmdir (dir.c_str ());
+      remove_copy (copy);
     }
 }
 
