@@ -159,17 +159,11 @@ get_section_file_name (const struct dwarf2_section_info *info)
   return abfd == nullptr ? "<unknown>" : bfd_get_filename (abfd);
 }
 
-void
-dwarf2_read_section (struct objfile *objfile, struct dwarf2_section_info *info)
+/* Fill in the contents of the non-empty section INFO.  */
+static void
+read_section_contents (struct objfile *objfile,
+		       struct dwarf2_section_info *info)
 {
-  if (info->readin)
-    return;
-  info->buffer = nullptr;
-  info->readin = 1;
-
-  if (dwarf2_section_is_empty (info))
-    return;
-
   if (info->is_virtual)
     {
       struct dwarf2_section_info *containing = get_containing_section (info);
@@ -221,6 +215,31 @@ dwarf2_read_section (struct objfile *objfile, struct dwarf2_section_info *info)
 		 "[in module %s]",
 		 bfd_section_name (sectp), bfd_get_filename (abfd));
   info->buffer = buf;
+}
+
+void
+dwarf2_read_section (struct objfile *objfile, struct dwarf2_section_info *info)
+{
+  if (info->readin)
+    return;
+  info->buffer = nullptr;
+  info->readin = 1;
+
+  if (dwarf2_section_is_empty (info))
+    return;
+  /* A section whose contents could not be read stays unread: its size
+     alone must not pass for data, so every later user meets the same
+     error instead of a missing buffer.  */
+  try
+    {
+      read_section_contents (objfile, info);
+    }
+  catch (...)
+    {
+      info->buffer = nullptr;
+      info->readin = 0;
+      throw;
+    }
 }
 
 /* Record SECTP of ABFD in the current state when its name is one of

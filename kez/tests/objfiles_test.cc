@@ -1170,15 +1170,15 @@ TEST_F (ObjfilesTest, SegmentsOfAProgramAndMappingOffsetsToThem)
 /* ------------------------------------------------------------------ */
 /* Damaged files.  */
 
-/* A copy of the 64-bit ELF fixture NAME in a new directory, with the
+/* A copy of the 64-bit ELF file PATH in a new directory, with the
    WIDTH-byte field at FIELD_OFFSET of the header of section SECTION (null:
-   of the file header) set to VALUE; empty when the fixture cannot be
+   of the file header) set to VALUE; empty when the file cannot be
    read.  */
 std::string
-patched_copy (const char *name, const char *section, int field_offset,
+patched_copy (const std::string &path, const char *section, int field_offset,
 	      uint64_t value, int width = 8)
 {
-  std::ifstream in (fixture (name), std::ios::binary);
+  std::ifstream in (path, std::ios::binary);
   std::vector<char> image ((std::istreambuf_iterator<char> (in)),
 			   std::istreambuf_iterator<char> ());
   auto u16 = [&] (size_t off)
@@ -1194,7 +1194,8 @@ patched_copy (const char *name, const char *section, int field_offset,
       char dir[] = "/tmp/kez-objf-XXXXXX";
       if (mkdtemp (dir) == nullptr)
 	return "";
-      std::string copy = std::string (dir) + "/" + name;
+      std::string copy
+	= std::string (dir) + path.substr (path.find_last_of ('/'));
       std::ofstream out (copy, std::ios::binary);
       out.write (image.data (), image.size ());
       return copy;
@@ -1220,6 +1221,14 @@ patched_copy (const char *name, const char *section, int field_offset,
   return "";
 }
 
+/* Remove COPY, made by patched_copy, and its directory.  */
+void
+remove_copy (const std::string &copy)
+{
+  unlink (copy.c_str ());
+  rmdir (copy.substr (0, copy.rfind ('/')).c_str ());
+}
+
 /* Offsets of fields in a 64-bit ELF section header.  */
 enum { SH_SIZE = 32, SH_ENTSIZE = 56 };
 
@@ -1241,7 +1250,8 @@ TEST_F (ObjfilesTest, DamagedSectionHeadersDoNotStopReading)
     {
       SCOPED_TRACE (std::string (c.section) + " field "
 		    + std::to_string (c.field));
-      std::string copy = patched_copy (c.file, c.section, c.field, c.value);
+      std::string copy = patched_copy (fixture (c.file), c.section, c.field,
+				       c.value);
       ASSERT_NE (copy, "");
       std::string message;
       struct objfile *objfile = load_path (copy, &message);
@@ -1253,9 +1263,54 @@ TEST_F (ObjfilesTest, DamagedSectionHeadersDoNotStopReading)
       EXPECT_TRUE (symbols_named (objfile, "printf@got.plt").empty ());
       free_objfile (objfile);
       test_stderr_take ();
-      std::string dir = copy.substr (0, copy.rfind ('/'));
-      unlink (copy.c_str ());
-      rmdir (dir.c_str ());
+      remove_copy (copy);
+    }
+}
+
+TEST_F (ObjfilesTest, DebugSectionsLargerThanTheFileAreRefused)
+{
+  /* A section that could not be read must not pass for read afterwards:
+     every unit of a program of two units meets the same error, and so
+     does every expansion.  The units' own sections cost the partial
+     symbols; the line table, read when a unit is expanded, refuses the
+     expansion.  */
+  const std::string two_units = std::string (KEZ_DWARF_FIXTURES) + "/prog";
+  static const struct
+  {
+    const char *section;
+    bool expansion_refused;
+  } cases[] = {
+    { ".debug_abbrev", false },
+    { ".debug_info", false },
+    { ".debug_str", false },
+    { ".debug_line", true },
+  };
+
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.section);
+      std::string copy = patched_copy (two_units, c.section, SH_SIZE,
+				       0x1000000);
+      ASSERT_NE (copy, "");
+      std::string message;
+      struct objfile *objfile = load_path (copy, &message);
+      EXPECT_EQ (message, "");
+      ASSERT_NE (objfile, nullptr);
+      const std::string refusal
+	= c.expansion_refused ? std::string ("Can't read data for section '")
+				  + c.section + "' in file '" + copy + "'"
+			      : "";
+      for (int i = 0; i < 2; i++)
+	{
+	  test_run_caught ([&] () { objfile_expand_all_symtabs (objfile); },
+			   &message);
+	  EXPECT_EQ (message, refusal);
+	}
+      /* The minimal symbols do not depend on the debug information.  */
+      EXPECT_EQ (symbols_named (objfile, "main").size (), 1u);
+      free_objfile (objfile);
+      test_stderr_take ();
+      remove_copy (copy);
     }
 }
 
@@ -1267,7 +1322,8 @@ TEST_F (ObjfilesTest, ShortProgramHeaderEntriesGiveNoSegments)
   for (uint64_t size : sizes)
     {
       SCOPED_TRACE ("e_phentsize " + std::to_string (size));
-      std::string copy = patched_copy ("libfix.so", nullptr, 0x36, size, 2);
+      std::string copy
+	= patched_copy (fixture ("libfix.so"), nullptr, 0x36, size, 2);
       ASSERT_NE (copy, "");
       std::string message;
       struct objfile *objfile = load_path (copy, &message);
@@ -1277,9 +1333,7 @@ TEST_F (ObjfilesTest, ShortProgramHeaderEntriesGiveNoSegments)
       EXPECT_EQ (test_stderr_take (), "");
       EXPECT_EQ (symbols_named (objfile, "lib_function").size (), 1u);
       free_objfile (objfile);
-      std::string dir = copy.substr (0, copy.rfind ('/'));
-      unlink (copy.c_str ());
-      rmdir (dir.c_str ());
+      remove_copy (copy);
     }
 }
 

@@ -19,6 +19,7 @@
 
 #include "common-utils.h"
 
+#include <cctype>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -87,7 +89,10 @@ LLVMFuzzerInitialize (int *, char ***)
   static char dir[] = "/tmp/kezstub-fuzz-XXXXXX";
   if (mkdtemp (dir) == nullptr || chdir (dir) != 0)
     abort ();
-  atexit ([] () { std::filesystem::remove_all (dir); });
+  atexit ([] () {
+    std::error_code ignored;
+    std::filesystem::remove_all (dir, ignored);
+  });
   return 0;
 }
 
@@ -113,6 +118,18 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
       own_buf[size] = '\0';
       int reply_len = -1;
       handle_vfile (own_buf, len, &reply_len);
+      /* A descriptor the input opened is closed again, as a debugger
+	 would: left open, they would add up over the run until no file,
+	 not even the corpus, could be opened.  */
+      if (text.compare (6, 5, "open:") == 0 && own_buf[0] == 'F'
+	  && isxdigit ((unsigned char) own_buf[1]))
+	{
+	  std::string close = "vFile:close:" + std::string (own_buf + 1);
+	  strcpy (own_buf, close.c_str ());
+	  handle_vfile (own_buf, (int) close.size (), &reply_len);
+	  if (strcmp (own_buf, "F0") != 0)
+	    __builtin_trap ();
+	}
     }
   if (size > 0 && (data[0] == 'Z' || data[0] == 'z'))
     {
