@@ -1203,6 +1203,11 @@ process_attach_cmd (const char *args, int from_tty)
 			    from_tty);
   wait_state_reset ();
   proceed_status_clear ();
+  /* In non-stop mode the target may leave the process running: stop the
+     current thread for a background attach, every thread otherwise.  */
+  struct ptid process = { inferior_ptid.pid, 0, 0 };
+  if (non_stop)
+    target_stop (background ? inferior_ptid : process);
   if (!attach_target->to_attach_without_wait)
     {
       inferior_current ()->stop_soon = STOP_SOON_QUIETLY_NO_SIGSTOP;
@@ -1211,10 +1216,30 @@ process_attach_cmd (const char *args, int from_tty)
   inferior_current ()->stop_soon = STOP_SOON_NONE;
   current_target.to_post_attach (&current_target, inferior_ptid.pid);
   created_program_setup (attach_target, from_tty);
-  if (background)
+  if (background && non_stop)
+    {
+      /* Every stopped thread of the process runs on.  */
+      current_thread_restorer restore;
+      for (struct thread_record *tp = thread_list; tp != nullptr;
+	   tp = tp->next)
+	{
+	  if (tp->ptid.pid != process.pid || tp->executing
+	      || tp->state == THREAD_EXITED || tp->stop_requested
+	      || (tp->control != nullptr && tp->control->thread_signal != 0))
+	    continue;
+	  switch_to_thread (tp->ptid);
+	  proceed_status_clear ();
+	  proceed ((CORE_ADDR) -1, KEZ_SIGNAL_DEFAULT_SIGNAL, 0);
+	}
+    }
+  else if (background)
     proceed ((CORE_ADDR) -1, KEZ_SIGNAL_DEFAULT_SIGNAL, 0);
   else
-    normal_stop ();
+    {
+      if (non_stop)
+	target_stop (process);
+      normal_stop ();
+    }
 }
 
 static void

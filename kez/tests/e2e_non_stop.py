@@ -224,13 +224,34 @@ class NonStopRemote(kez_e2e.StubsTestCase):
                         "continue", remote="extended-remote")
         self.assertEqual(proc.stderr, "")
         packets = self.packets(s)
-        # The stub answers the attach "OK" and reports the stop after.
+        # The stub answers the attach "OK" and reports the stop after; a
+        # foreground attach stops every thread of the process.
         self.assertLess(packets.index("vAttach;4d2"),
                         packets.index("vStopped"))
+        self.assertLess(packets.index("vAttach;4d2"),
+                        packets.index("vCont;t"))
         rows, = thread_rows(proc.stdout)
         self.assertRegex(rows[1][1], r"^main \(")
-        self.assertEqual(rows[2], (False, "(running)"))
+        self.assertRegex(rows[2][1], r"^main \(")
         self.assertRegex(proc.stdout, r"Breakpoint 1, add \(a=0, b=0\)")
+
+    def test_background_attach_leaves_the_process_running(self):
+        s = self.stub(non_stop=True, exited=True)
+        proc = self.kez(s, "attach 1234 &", "info threads", "interrupt -a",
+                        "info threads", remote="extended-remote")
+        self.assertEqual(proc.stderr, "")
+        packets = self.packets(s)
+        # The current thread is stopped for the attach, then every
+        # stopped thread runs on.
+        attach = packets.index("vAttach;4d2")
+        self.assertIn("vCont;t:1", packets[attach:])
+        self.assertLess(packets.index("vCont;t:1"),
+                        packets.index("vCont;c:1"))
+        running, stopped = thread_rows(proc.stdout)
+        self.assertEqual(running, {1: (True, "(running)"),
+                                   2: (False, "(running)")})
+        self.assertRegex(stopped[1][1], r"^main \(")
+        self.assertRegex(stopped[2][1], r"^main \(")
 
     def test_process_exit_ends_every_thread(self):
         s = self.stub(non_stop=True, exits=True)
