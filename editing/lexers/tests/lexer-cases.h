@@ -78,23 +78,31 @@ inline void ApplyCase(const std::string &expectName, ILexer *lexer, std::string 
 
 // Restyles and refolds a styled and folded document from each line start,
 // with what follows scrambled, and expects the same styles and levels.
+// WHOLE, styled and folded in one pass, restyled and refolded by LEXER from
+// the start of LINE with what follows scrambled (levels too when FOLDS).
+inline TestDocument RestyledFromLine(ILexer &lexer, const TestDocument &whole, int line, bool folds) {
+  TestDocument doc(whole.text);
+  doc.styles = whole.styles;
+  doc.lineStates = whole.lineStates;
+  doc.levels = whole.levels;
+  const int start = doc.LineStart(line);
+  // Scramble what follows so stale styles cannot pass for fresh ones.
+  for (int i = start; i < doc.Length(); i++)
+    doc.styles[i] = 0x1f;
+  // The last line has no line end, where some folders write nothing.
+  for (int l = line; folds && l < doc.Lines() - 1; l++)
+    doc.levels[l] = GTK_JARNEL_FOLD_LEVEL_BASE + 7;
+  const int initStyle = start > 0 ? static_cast<unsigned char>(doc.StyleAt(start - 1)) : 0;
+  lexer.Lex(start, doc.Length() - start, initStyle, &doc);
+  lexer.Fold(start, doc.Length() - start, initStyle, &doc);
+  return doc;
+}
+
 inline void ExpectSameFromEveryLineStart(ILexer &lexer, const TestDocument &whole) {
   // Levels are scrambled too when the text folds.
   const bool folds = FoldLevels(whole) != FoldLevels(TestDocument(whole.text));
   for (int line = 1; line < whole.Lines(); line++) {
-    TestDocument doc(whole.text);
-    doc.styles = whole.styles;
-    doc.lineStates = whole.lineStates;
-    doc.levels = whole.levels;
-    const int start = doc.LineStart(line);
-    for (int i = start; i < doc.Length(); i++)
-      doc.styles[i] = 0x1f;
-    // The last line has no line end, where some folders write nothing.
-    for (int l = line; folds && l < doc.Lines() - 1; l++)
-      doc.levels[l] = GTK_JARNEL_FOLD_LEVEL_BASE + 7;
-    const int initStyle = start > 0 ? static_cast<unsigned char>(doc.StyleAt(start - 1)) : 0;
-    lexer.Lex(start, doc.Length() - start, initStyle, &doc);
-    lexer.Fold(start, doc.Length() - start, initStyle, &doc);
+    const TestDocument doc = RestyledFromLine(lexer, whole, line, folds);
     ASSERT_EQ(doc.faults, 0);
     ASSERT_EQ(StyleRuns(doc), StyleRuns(whole)) << "restyled from line " << line;
     ASSERT_EQ(FoldLevels(doc), FoldLevels(whole)) << "refolded from line " << line;

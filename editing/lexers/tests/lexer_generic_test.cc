@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <random>
 
-#include "lexer-test-document.h"
+#include "lexer-cases.h"
 
 namespace {
 
@@ -131,20 +131,7 @@ TEST(LexerGeneric, RestylingFromAnyLineStartGivesTheWholeTextsStyles) {
     // Levels are scrambled too for lexers that fold this text.
     const bool folds = FoldLevels(whole) != FoldLevels(TestDocument(sampleText));
     for (int line = 1; line < whole.Lines(); line++) {
-      TestDocument doc(sampleText);
-      doc.styles = whole.styles;
-      doc.lineStates = whole.lineStates;
-      doc.levels = whole.levels;
-      const int start = doc.LineStart(line);
-      // Scramble what follows so stale styles cannot pass for fresh ones.
-      for (int i = start; i < doc.Length(); i++)
-        doc.styles[i] = 0x1f;
-      // The last line has no line end, where some folders write nothing.
-      for (int l = line; folds && l < doc.Lines() - 1; l++)
-        doc.levels[l] = GTK_JARNEL_FOLD_LEVEL_BASE + 7;
-      const int initStyle = start > 0 ? static_cast<unsigned char>(doc.StyleAt(start - 1)) : 0;
-      lexer->Lex(start, doc.Length() - start, initStyle, &doc);
-      lexer->Fold(start, doc.Length() - start, initStyle, &doc);
+      const TestDocument doc = RestyledFromLine(*lexer.get(), whole, line, folds);
       ASSERT_EQ(StyleRuns(doc), StyleRuns(whole)) << "restyled from line " << line;
       ASSERT_EQ(FoldLevels(doc), FoldLevels(whole)) << "refolded from line " << line;
     }
