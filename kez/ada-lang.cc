@@ -2163,6 +2163,25 @@ ada_array_type_fix (struct type *type, struct value *dval)
   return result;
 }
 
+/* The address of VALUE when it lies in memory, else 0.  */
+static CORE_ADDR
+ada_value_memory_address (struct value *value)
+{
+  return value_lval_const (value) == lval_memory
+	 ? value_location_address (value) : 0;
+}
+
+/* VALUE seen with the fixed type FIXED: read again at its address when it
+   lies in memory, else made from its bytes.  */
+static struct value *
+ada_value_with_fixed_type (struct value *value, struct type *fixed)
+{
+  CORE_ADDR address = ada_value_memory_address (value);
+  if (address != 0)
+    return value_at_address_lazy (fixed, address);
+  return value_from_bytes (fixed, value_contents_fetched (value));
+}
+
 struct value *
 ada_value_unwrap (struct value *value)
 {
@@ -2183,15 +2202,12 @@ ada_value_unwrap (struct value *value)
   struct type *base = check_typedef (ada_type_base_of (type));
   if (base == type && ada_parallel_type_find (type, "___XVE") == nullptr)
     return value;
-  CORE_ADDR address = value_lval_const (value) == lval_memory
-		      ? value_location_address (value) : 0;
+  CORE_ADDR address = ada_value_memory_address (value);
   struct type *fixed
     = ada_type_to_fixed (base,
 			 address == 0 ? value_contents_fetched (value)
 			 : nullptr, address, nullptr, 1);
-  if (address != 0)
-    return value_at_address_lazy (fixed, address);
-  return value_from_bytes (fixed, value_contents_fetched (value));
+  return ada_value_with_fixed_type (value, fixed);
 }
 
 struct value *
@@ -2199,17 +2215,14 @@ ada_value_to_fixed (struct value *value)
 {
   value = ada_value_unwrap (value);
   struct type *type = value_type (value);
-  CORE_ADDR address = value_lval_const (value) == lval_memory
-		      ? value_location_address (value) : 0;
+  CORE_ADDR address = ada_value_memory_address (value);
   struct type *fixed
     = ada_type_to_fixed (type,
 			 address == 0 ? value_contents_fetched (value)
 			 : nullptr, address, nullptr, 1);
   if (fixed == type || fixed == check_typedef (type))
     return value;
-  if (address != 0)
-    return value_at_address_lazy (fixed, address);
-  return value_from_bytes (fixed, value_contents_fetched (value));
+  return ada_value_with_fixed_type (value, fixed);
 }
 
 struct value *
@@ -2222,21 +2235,15 @@ ada_value_fixed_form (struct value *value)
   struct type *fixed;
   if (ada_dynamic_template_type (type) != nullptr)
     fixed = ada_type_to_fixed (type, value_contents_fetched (value),
-			       value_lval_const (value) == lval_memory
-			       ? value_location_address (value) : 0,
-			       nullptr, 0);
+			       ada_value_memory_address (value), nullptr, 0);
   else if (ada_variant_part_index (type) < 0)
     return value;
   else
     fixed = ada_record_type_fix (type, value_contents_fetched (value),
-				 value_lval_const (value) == lval_memory
-				 ? value_location_address (value) : 0,
-				 nullptr);
+				 ada_value_memory_address (value), nullptr);
   if (fixed == type)
     return value;
-  if (value_lval_const (value) == lval_memory)
-    return value_at_address_lazy (fixed, value_location_address (value));
-  return value_from_bytes (fixed, value_contents_fetched (value));
+  return ada_value_with_fixed_type (value, fixed);
 }
 
 int
