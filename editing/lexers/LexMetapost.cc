@@ -6,6 +6,7 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -207,11 +208,7 @@ void FoldMETAPOSTDoc(unsigned int startPos, int length, int, WordList *keywordli
       }
     }
     if (atEOL) {
-      int lev = levelPrev;
-      if (visibleChars == 0 && foldCompact)
-        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-      if (levelCurrent > levelPrev && visibleChars > 0)
-        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+      const int lev = levelPrev | FoldLineFlags(levelPrev, levelCurrent, visibleChars, foldCompact);
       if (lev != styler.LevelAt(lineCurrent))
         styler.SetLevel(lineCurrent, lev);
       lineCurrent++;

@@ -10,6 +10,7 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
 
@@ -919,11 +920,7 @@ void FoldRbDoc(unsigned int startPos, int length, int initStyle, WordList *[], A
         lower();
     }
     if (atEOL) {
-      int lev = levelPrev;
-      if (visibleChars == 0 && foldCompact)
-        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-      if (levelCurrent > levelPrev && visibleChars > 0)
-        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+      const int lev = levelPrev | FoldLineFlags(levelPrev, levelCurrent, visibleChars, foldCompact);
       styler.SetLevel(lineCurrent, lev | GTK_JARNEL_FOLD_LEVEL_BASE);
       lineCurrent++;
       levelPrev = levelCurrent;
@@ -937,12 +934,7 @@ void FoldRbDoc(unsigned int startPos, int length, int initStyle, WordList *[], A
   }
   if (!bufferEndsWithEol) {
     lineCurrent++;
-    int level = levelCurrent;
-    if (visibleChars == 0 && foldCompact)
-      level |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-    if (levelCurrent > levelPrev && visibleChars > 0)
-      level |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-    levelCurrent = level;
+    levelCurrent |= FoldLineFlags(levelPrev, levelCurrent, visibleChars, foldCompact);
   }
   styler.SetLevel(lineCurrent, levelCurrent | GTK_JARNEL_FOLD_LEVEL_BASE);
 }

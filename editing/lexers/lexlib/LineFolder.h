@@ -6,6 +6,18 @@
 #include "LexAccessor.h"
 #include "gtkjarnelenums.h"
 
+// The flags of a line that starts at level START and leaves at level END
+// with VISIBLE characters: white when it shows nothing (in compact folding),
+// header when it opens a fold.
+inline int FoldLineFlags(int start, int end, int visible, bool compact) {
+  int flags = 0;
+  if (visible == 0 && compact)
+    flags |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
+  if (end > start && visible > 0)
+    flags |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+  return flags;
+}
+
 class LineFolder {
 public:
   // Starts at the line of startPos, whose stored level the module's fold
@@ -34,11 +46,7 @@ public:
   // Writes the line's level: white without visible characters when compact,
   // a header when the level rises over it.
   void EndLine(bool compact) {
-    int lev = levelPrev;
-    if (visibleChars == 0 && compact)
-      lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-    if (levelCurrent > levelPrev && visibleChars > 0)
-      lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+    const int lev = levelPrev | FoldLineFlags(levelPrev, levelCurrent, visibleChars, compact);
     if (lev != styler.LevelAt(line))
       styler.SetLevel(line, lev);
     line++;
