@@ -104,8 +104,6 @@ GValue *const *jaskel_value_array_peek_values (JaskelValueArray *self, gint *len
 void jaskel_query_result_acquire_locks (JaskelQueryResult *self, JaskelQueryable *queryable, JaskelDatabase *db);
 void jaskel_query_result_release_locks (JaskelQueryResult *self, JaskelQueryable *queryable, JaskelDatabase *db);
 
-/* Runs the queue flush shared by databases and transactions.  Called with
- * the queryable lock held. */
 /* Direct entry points of query results, for the record dispatchers: a
  * result of exactly the result type skips the interface look-up. */
 #define JASKEL_IS_EXACT_QUERY_RESULT(obj) (G_TYPE_FROM_INSTANCE (obj) == JASKEL_TYPE_QUERY_RESULT)
@@ -116,17 +114,50 @@ gint64 jaskel_query_result_record_fetch_int64 (JaskelRecord *rec, gint field, GE
 gdouble jaskel_query_result_record_fetch_double (JaskelRecord *rec, gint field, GError **error);
 void jaskel_query_result_record_fetch (JaskelRecord *rec, gint field, GValue *result, GError **error);
 
+/* Runs the queue flush shared by databases and transactions.  Called with
+ * the queryable lock held. */
 void jaskel_queryable_flush_queue (GRecMutex *queue_lock, GQueue **queue_ptr, gint *queued);
 
 void jaskel_table_emit_row_signal (JaskelTable *table, int op, gint64 rowid);
 
 
-/* Emits a signal only when a handler listens: most rows and bindings have no
- * listener, and an emission costs more than the step it reports.  None of the
- * signals emitted this way has a class handler. */
+/* Whether a handler of a signal that the object's class or one of its
+ * parent classes defines may be connected to the object: FALSE only when
+ * none ever was.  Handlers of interface signals are not counted.  Answers
+ * without taking GObject's global signal lock: once the object's flags were
+ * found readable, from the flag GObject sets for good when such a handler is
+ * connected, which sits in the word after the reference count. */
+#define JASKEL_OBJECT_HAS_HANDLER_FLAG (1u << 1)
+extern volatile gint jaskel_handler_flag_readable;
+gboolean jaskel_object_may_have_handlers_slow (gpointer object);
+
+static inline guint
+jaskel_object_flags_word (GObject *object)
+{
+  return (guint) g_atomic_int_get ((const gint *) (&object->ref_count + 1));
+}
+
+static inline gboolean
+jaskel_object_may_have_handlers (gpointer object)
+{
+  if (G_LIKELY (g_atomic_int_get (&jaskel_handler_flag_readable) == 1))
+    return (jaskel_object_flags_word ((GObject *) object) & JASKEL_OBJECT_HAS_HANDLER_FLAG) != 0;
+  return jaskel_object_may_have_handlers_slow (object);
+}
+
+/* Whether the object's data (user data, weak references, toggle references,
+ * closures watching it) holds any entry besides the one under the key
+ * ignored. */
+gboolean jaskel_object_carries_data (GObject *object, GQuark ignored);
+
+/* Emits a signal that the instance's class defines only when a handler
+ * listens: most statements and bindings have no listener, and an emission
+ * costs more than the step it reports.  None of the signals emitted this way
+ * has a class handler. */
 #define JASKEL_EMIT_IF_HEARD(instance, signal_id, detail, ...)                \
   G_STMT_START {                                                            \
-    if (g_signal_has_handler_pending ((instance), (signal_id), (detail), FALSE)) \
+    if (jaskel_object_may_have_handlers (instance) &&                       \
+        g_signal_has_handler_pending ((instance), (signal_id), (detail), FALSE)) \
       g_signal_emit ((instance), (signal_id), (detail), ##__VA_ARGS__);     \
   } G_STMT_END
 

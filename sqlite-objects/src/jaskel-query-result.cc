@@ -183,7 +183,9 @@ jaskel_query_result_release_query (JaskelQueryResult *self)
 {
   QueryResultPriv *p = QR_PRIV (self);
   JaskelQuery *query = p->query;
-  JASKEL_EMIT_IF_HEARD (p->queryable, query_executed_signal, 0, query);
+  /* An interface signal: only GObject knows whether anyone listens. */
+  if (g_signal_has_handler_pending (p->queryable, query_executed_signal, 0, FALSE))
+    g_signal_emit (p->queryable, query_executed_signal, 0, query);
   JaskelProfilingDatabase *prof = jaskel_database_get_profiling_data (p->db);
   if (prof != NULL)
     jaskel_profiling_database_insert (prof, self);
@@ -222,24 +224,6 @@ jaskel_query_result_clear_execution (QueryResultPriv *p)
  * notifications (during the last unreference among others). */
 static GQuark notify_queue_quark;
 
-static void
-count_foreign_data (GQuark key, gpointer data, gpointer user_data)
-{
-  (void) data;
-  if (notify_queue_quark == 0 || key != notify_queue_quark)
-    ++*(gint *) user_data;
-}
-
-/* Whether the object carries data of any kind besides GObject's notify
- * queue: user data, toggle references, weak locations. */
-static gboolean
-jaskel_query_result_carries_data (GObject *obj)
-{
-  gint count = 0;
-  g_datalist_foreach (&obj->qdata, count_foreign_data, &count);
-  return count != 0;
-}
-
 /* Executing a prepared query over and over is the library's hot path, and
  * making and destroying an object costs more than the step it wraps.  So
  * when the last reference to a plain result goes, the result finishes its
@@ -259,10 +243,12 @@ jaskel_query_result_dispose (GObject *obj)
   }
   JaskelQuery *query = jaskel_query_result_release_query (self);
   if (G_TYPE_FROM_INSTANCE (obj) == JASKEL_TYPE_QUERY_RESULT && g_atomic_int_get (&obj->ref_count) == 1 &&
-      g_atomic_int_get (&((GObject *) query)->ref_count) > 1 && !jaskel_query_result_carries_data (obj)) {
+      g_atomic_int_get (&((GObject *) query)->ref_count) > 1 &&
+      !jaskel_object_carries_data (obj, notify_queue_quark)) {
     /* Without closures or weak references in its data, all that the base
      * class's dispose would drop are the signal handlers. */
-    g_signal_handlers_destroy (obj);
+    if (jaskel_object_may_have_handlers (obj))
+      g_signal_handlers_destroy (obj);
     jaskel_query_result_clear_execution (p);
     p->recycled = TRUE;
     jaskel_query_keep_spare_result (query, (JaskelQueryResult *) g_object_ref (self));
@@ -549,7 +535,8 @@ step (JaskelQueryResult *self, QueryResultPriv *p, GError **error)
   if (timed)
     p->elapsed_us += g_get_monotonic_time () - t0;
   if (rc == SQLITE_ROW) {
-    if (!p->unseen)
+    /* Rows are announced to the handlers connected to the result. */
+    if (!p->unseen && jaskel_object_may_have_handlers (self))
       g_signal_emit (self, signals[SIG_RECEIVED_ROW], 0);
     return TRUE;
   }

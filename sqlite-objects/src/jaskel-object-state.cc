@@ -1,0 +1,154 @@
+// What an object carries that GObject itself tracks: whether a signal
+// handler was ever connected to it, and which entries its data holds.
+//
+// GObject answers both only under a global or per-object lock (and, for the
+// data, with an allocation), which costs more on the library's hot paths
+// than the work they guard.  GObject keeps the answers in the object too: on
+// 64-bit systems a word of flags sits in the padding after the reference
+// count, one bit of it set for good once a handler of a class's signal is
+// connected (GObject's own emission relies on it), and the data list is an
+// array with its length in front.  Both layouts are checked once, on objects of our own, before
+// they are read; where a check fails, the answers come from GObject's own
+// calls.
+#include "jaskel-private.h"
+#include <utility>
+
+namespace {
+
+/* The bits GLib keeps in the low end of the data list pointer. */
+constexpr guintptr DATA_POINTER_BITS = 0x7;
+
+struct DataEntry {
+  GQuark key;
+  gpointer data;
+  GDestroyNotify destroy;
+};
+
+struct DataList {
+  guint32 len;
+  guint32 alloc;
+  DataEntry entries[1];
+};
+
+enum Layout : gsize { LAYOUT_UNKNOWN = 0, LAYOUT_READABLE = 1, LAYOUT_FOREIGN = 2 };
+
+gsize data_layout = LAYOUT_UNKNOWN;
+
+const DataList *
+data_list (GObject *obj)
+{
+  return (const DataList *) ((guintptr) g_atomic_pointer_get (&obj->qdata) & ~DATA_POINTER_BITS);
+}
+
+/* A type of our own with one signal, to check the layouts on. */
+GType
+probe_type (void)
+{
+  static gsize type = 0;
+  if (g_once_init_enter (&type)) {
+    GType t = g_type_register_static_simple (
+        G_TYPE_OBJECT, g_intern_static_string ("JaskelObjectStateProbe"), sizeof (GObjectClass),
+        [] (gpointer klass, gpointer) {
+          g_signal_new ("probe", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL, NULL, G_TYPE_NONE, 0);
+        },
+        sizeof (GObject), NULL, (GTypeFlags) 0);
+    g_once_init_leave (&type, t);
+  }
+  return (GType) type;
+}
+
+void
+ignore_probe (GObject *, gpointer)
+{
+}
+
+bool
+padding_after_reference_count (void)
+{
+  return G_STRUCT_OFFSET (GObject, qdata) - G_STRUCT_OFFSET (GObject, ref_count) == 2 * sizeof (guint) &&
+         sizeof (GObject) == G_STRUCT_OFFSET (GObject, qdata) + sizeof (gpointer);
+}
+
+/* Checks the flag on objects of our own: clear on a new object, set once a
+ * handler is connected, and only on that object. */
+bool
+handler_flag_checks_out (void)
+{
+  if (!padding_after_reference_count ())
+    return false;
+  GObject *heard = (GObject *) g_object_new (probe_type (), NULL);
+  GObject *unheard = (GObject *) g_object_new (probe_type (), NULL);
+  bool clear_before = (jaskel_object_flags_word (heard) & JASKEL_OBJECT_HAS_HANDLER_FLAG) == 0;
+  gulong id = g_signal_connect (heard, "probe", G_CALLBACK (ignore_probe), NULL);
+  bool set_after = (jaskel_object_flags_word (heard) & JASKEL_OBJECT_HAS_HANDLER_FLAG) != 0;
+  bool others_clear = (jaskel_object_flags_word (unheard) & JASKEL_OBJECT_HAS_HANDLER_FLAG) == 0;
+  g_signal_handler_disconnect (heard, id);
+  g_object_unref (heard);
+  g_object_unref (unheard);
+  return clear_before && set_after && others_clear;
+}
+
+bool
+data_list_readable (void)
+{
+  if (g_once_init_enter (&data_layout)) {
+    gsize layout = LAYOUT_FOREIGN;
+    GObject *obj = (GObject *) g_object_new (probe_type (), NULL);
+    GQuark first = g_quark_from_static_string ("jaskel-object-state-first");
+    GQuark second = g_quark_from_static_string ("jaskel-object-state-second");
+    bool empty = data_list (obj) == NULL || data_list (obj)->len == 0;
+    g_object_set_qdata (obj, first, obj);
+    const DataList *one = data_list (obj);
+    bool holds_one = one != NULL && one->len == 1 && one->entries[0].key == first && one->entries[0].data == obj;
+    g_object_set_qdata (obj, second, obj);
+    bool holds_two = data_list (obj) != NULL && data_list (obj)->len == 2;
+    g_object_set_qdata (obj, first, NULL);
+    const DataList *left = data_list (obj);
+    bool holds_second = left != NULL && left->len == 1 && left->entries[0].key == second;
+    g_object_unref (obj);
+    if (empty && holds_one && holds_two && holds_second)
+      layout = LAYOUT_READABLE;
+    g_once_init_leave (&data_layout, layout);
+  }
+  return data_layout == LAYOUT_READABLE;
+}
+
+void
+count_other_entry (GQuark key, gpointer, gpointer user_data)
+{
+  auto *count = (std::pair<GQuark, gint> *) user_data;
+  if (key != count->first)
+    count->second++;
+}
+
+} // namespace
+
+/* 1 once the flag checked out, 2 once it did not, 0 before the check. */
+volatile gint jaskel_handler_flag_readable = 0;
+
+gboolean
+jaskel_object_may_have_handlers_slow (gpointer object)
+{
+  static gsize checked = 0;
+  if (g_once_init_enter (&checked)) {
+    g_atomic_int_set (&jaskel_handler_flag_readable, handler_flag_checks_out () ? 1 : 2);
+    g_once_init_leave (&checked, 1);
+  }
+  if (g_atomic_int_get (&jaskel_handler_flag_readable) == 1)
+    return (jaskel_object_flags_word ((GObject *) object) & JASKEL_OBJECT_HAS_HANDLER_FLAG) != 0;
+  return TRUE;
+}
+
+gboolean
+jaskel_object_carries_data (GObject *object, GQuark ignored)
+{
+  if (data_list_readable ()) {
+    const DataList *d = data_list (object);
+    if (d == NULL || d->len == 0)
+      return FALSE;
+    return d->len > 1 || d->entries[0].key != ignored;
+  }
+  std::pair<GQuark, gint> count (ignored, 0);
+  g_datalist_foreach (&object->qdata, count_other_entry, &count);
+  return count.second != 0;
+}
