@@ -150,6 +150,70 @@ next_byte (const guint8 *p, const guint8 *end, guint8 c)
   return found != NULL ? static_cast<const guint8 *> (found) : end;
 }
 
+/* Where the bytes that steer count_attributes lie in a window of
+ * TAG_WINDOW bytes: bit i stands for byte i. */
+constexpr gsize TAG_WINDOW = 64;
+struct TagMasks {
+  /* "<" */
+  guint64 open;
+  /* ">" and both quotes: where the parts of a tag that hold no value
+   * end. */
+  guint64 in_tag;
+  guint64 equals;
+  guint64 dquote;
+  guint64 squote;
+};
+
+inline TagMasks
+tag_masks (const guint8 *p)
+{
+  TagMasks m = { 0, 0, 0, 0, 0 };
+#ifdef __SSE2__
+  const __m128i open = _mm_set1_epi8 ('<'), close = _mm_set1_epi8 ('>'),
+      equals = _mm_set1_epi8 ('='), dquote = _mm_set1_epi8 ('"'),
+      squote = _mm_set1_epi8 ('\'');
+  guint64 close_bits = 0;
+  for (gsize i = 0; i < TAG_WINDOW; i += 16)
+    {
+      __m128i v = _mm_loadu_si128 (reinterpret_cast<const __m128i *> (p + i));
+      m.open |= guint64 (guint (_mm_movemask_epi8 (
+          _mm_cmpeq_epi8 (v, open)))) << i;
+      close_bits |= guint64 (guint (_mm_movemask_epi8 (
+          _mm_cmpeq_epi8 (v, close)))) << i;
+      m.equals |= guint64 (guint (_mm_movemask_epi8 (
+          _mm_cmpeq_epi8 (v, equals)))) << i;
+      m.dquote |= guint64 (guint (_mm_movemask_epi8 (
+          _mm_cmpeq_epi8 (v, dquote)))) << i;
+      m.squote |= guint64 (guint (_mm_movemask_epi8 (
+          _mm_cmpeq_epi8 (v, squote)))) << i;
+    }
+  m.in_tag = close_bits | m.dquote | m.squote;
+#else
+  for (gsize i = 0; i < TAG_WINDOW; i++)
+    {
+      guint64 bit = guint64 (1) << i;
+      if (p[i] == '<')
+        m.open |= bit;
+      else if (p[i] == '"')
+        m.dquote |= bit;
+      else if (p[i] == '\'')
+        m.squote |= bit;
+      else if (p[i] == '=')
+        m.equals |= bit;
+      if (p[i] == '"' || p[i] == '\'' || p[i] == '>')
+        m.in_tag |= bit;
+    }
+#endif
+  return m;
+}
+
+/* The bits of a window's mask after bit @i. */
+inline guint64
+bits_after (guint i)
+{
+  return i + 1 < TAG_WINDOW ? ~guint64 (0) << (i + 1) : 0;
+}
+
 } // namespace
 
 struct _MuvexXmppReaderPrivate {
@@ -309,6 +373,95 @@ count_attributes (MuvexXmppReaderPrivate *priv, const guint8 *data,
     }
 
 text:
+  /* While whole windows of bytes are left, the bytes that matter in each
+   * are found at once as bits, and the scan goes from one to the next.
+   * Anything but a plain tag, and the last bytes, go on below. */
+  if (end - p >= gssize (TAG_WINDOW))
+    {
+      const guint8 *base = p;
+      TagMasks m = tag_masks (base);
+      guint64 live = ~guint64 (0), hits, equals, quotes = 0;
+      guint i;
+
+    window_text:
+      hits = m.open & live;
+      if (hits == 0)
+        {
+          base += TAG_WINDOW;
+          if (end - base < gssize (TAG_WINDOW))
+            {
+              p = base;
+              goto text_bytes;
+            }
+          m = tag_masks (base);
+          live = ~guint64 (0);
+          goto window_text;
+        }
+      i = __builtin_ctzll (hits);
+      p = base + i + 1;
+      attributes = 0;
+      match = 0;
+      if (p == end || *p == '!' || *p == '?')
+        goto tag;
+      match = -1;
+      live = bits_after (i);
+
+    window_tag:
+      /* Up to the next quote or ">", every "=" is one more attribute. */
+      hits = m.in_tag & live;
+      equals = m.equals & live & (hits != 0 ? (hits & -hits) - 1
+          : ~guint64 (0));
+      if (equals != 0)
+        {
+          if (attributes + guint (__builtin_popcountll (equals))
+              > MAX_TAG_ATTRIBUTES)
+            {
+              /* Counted one by one and refused below. */
+              p = base + __builtin_ctzll (live);
+              goto tag;
+            }
+          attributes += __builtin_popcountll (equals);
+        }
+      if (hits == 0)
+        {
+          base += TAG_WINDOW;
+          if (end - base < gssize (TAG_WINDOW))
+            {
+              p = base;
+              goto tag;
+            }
+          m = tag_masks (base);
+          live = ~guint64 (0);
+          goto window_tag;
+        }
+      i = __builtin_ctzll (hits);
+      live = bits_after (i);
+      c = base[i];
+      if (c == '>')
+        goto window_text;
+      quote = c;
+      quotes = quote == '"' ? m.dquote : m.squote;
+
+    window_quoted:
+      hits = quotes & live;
+      if (hits == 0)
+        {
+          base += TAG_WINDOW;
+          if (end - base < gssize (TAG_WINDOW))
+            {
+              p = base;
+              goto quoted;
+            }
+          m = tag_masks (base);
+          quotes = quote == '"' ? m.dquote : m.squote;
+          live = ~guint64 (0);
+          goto window_quoted;
+        }
+      live = bits_after (__builtin_ctzll (hits));
+      goto window_tag;
+    }
+
+text_bytes:
   /* Text holds no tags: on to the next one at once. */
   p = next_byte (p, end, '<');
   if (p == end)
