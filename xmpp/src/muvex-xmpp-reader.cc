@@ -25,6 +25,12 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+/* The attribute scan has a version for processors with AVX2, chosen when
+ * the reader is used. */
+#define SCAN_WIDE 1
+#endif
 
 namespace {
 
@@ -159,6 +165,7 @@ struct TagMasks {
   /* ">" and both quotes: where the parts of a tag that hold no value
    * end. */
   guint64 in_tag;
+  guint64 close;
   guint64 equals;
   guint64 dquote;
   guint64 squote;
@@ -167,7 +174,7 @@ struct TagMasks {
 inline TagMasks
 tag_masks (const guint8 *p)
 {
-  TagMasks m = { 0, 0, 0, 0, 0 };
+  TagMasks m = { 0, 0, 0, 0, 0, 0 };
 #ifdef __SSE2__
   const __m128i open = _mm_set1_epi8 ('<'), close = _mm_set1_epi8 ('>'),
       equals = _mm_set1_epi8 ('='), dquote = _mm_set1_epi8 ('"'),
@@ -187,6 +194,7 @@ tag_masks (const guint8 *p)
       m.squote |= guint64 (guint (_mm_movemask_epi8 (
           _mm_cmpeq_epi8 (v, squote)))) << i;
     }
+  m.close = close_bits;
   m.in_tag = close_bits | m.dquote | m.squote;
 #else
   for (gsize i = 0; i < TAG_WINDOW; i++)
@@ -200,11 +208,82 @@ tag_masks (const guint8 *p)
         m.squote |= bit;
       else if (p[i] == '=')
         m.equals |= bit;
+      if (p[i] == '>')
+        m.close |= bit;
       if (p[i] == '"' || p[i] == '\'' || p[i] == '>')
         m.in_tag |= bit;
     }
 #endif
   return m;
+}
+
+/* How many bits of @bits are set, without the instruction that not
+ * every x86-64 has and the call that stands in for it. */
+template <bool WIDE>
+inline guint
+count_bits (guint64 bits)
+{
+  if constexpr (WIDE)
+    return guint (__builtin_popcountll (bits));
+
+  bits -= (bits >> 1) & 0x5555555555555555ULL;
+  bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+  bits = (bits + (bits >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+  return guint ((bits * 0x0101010101010101ULL) >> 56);
+}
+
+#ifdef SCAN_WIDE
+/* tag_masks thirty-two bytes at a time. */
+__attribute__ ((target ("avx2"))) inline TagMasks
+tag_masks_wide (const guint8 *p)
+{
+  TagMasks m = { 0, 0, 0, 0, 0, 0 };
+  const __m256i open = _mm256_set1_epi8 ('<'), close = _mm256_set1_epi8 ('>'),
+      equals = _mm256_set1_epi8 ('='), dquote = _mm256_set1_epi8 ('"'),
+      squote = _mm256_set1_epi8 ('\'');
+  for (gsize i = 0; i < TAG_WINDOW; i += 32)
+    {
+      __m256i v = _mm256_loadu_si256 (reinterpret_cast<const __m256i *> (
+          p + i));
+      m.open |= guint64 (guint32 (_mm256_movemask_epi8 (
+          _mm256_cmpeq_epi8 (v, open)))) << i;
+      m.close |= guint64 (guint32 (_mm256_movemask_epi8 (
+          _mm256_cmpeq_epi8 (v, close)))) << i;
+      m.equals |= guint64 (guint32 (_mm256_movemask_epi8 (
+          _mm256_cmpeq_epi8 (v, equals)))) << i;
+      m.dquote |= guint64 (guint32 (_mm256_movemask_epi8 (
+          _mm256_cmpeq_epi8 (v, dquote)))) << i;
+      m.squote |= guint64 (guint32 (_mm256_movemask_epi8 (
+          _mm256_cmpeq_epi8 (v, squote)))) << i;
+    }
+  m.in_tag = m.close | m.dquote | m.squote;
+  return m;
+}
+#endif
+
+template <bool WIDE>
+inline TagMasks
+masks_at (const guint8 *p)
+{
+#ifdef SCAN_WIDE
+  if constexpr (WIDE)
+    return tag_masks_wide (p);
+#endif
+  return tag_masks (p);
+}
+
+/* Bit i set where an odd number of the bits of @bits lie at or below
+ * bit i. */
+inline guint64
+odd_prefixes (guint64 bits)
+{
+  bits ^= bits << 1;
+  bits ^= bits << 2;
+  bits ^= bits << 4;
+  bits ^= bits << 8;
+  bits ^= bits << 16;
+  bits ^= bits << 32;
+  return bits;
 }
 
 /* The bits of a window's mask after bit @i. */
@@ -336,8 +415,9 @@ account_stanza_bytes (MuvexXmppReader *self, gsize bytes)
  * a value and hide the attributes of the tags after it).  Returns how
  * many of the bytes may go to the parser: all of them, or those before
  * the "=" that takes a tag past MAX_TAG_ATTRIBUTES. */
-gsize
-count_attributes (MuvexXmppReaderPrivate *priv, const guint8 *data,
+template <bool WIDE>
+__attribute__ ((always_inline)) inline gsize
+count_attributes_in (MuvexXmppReaderPrivate *priv, const guint8 *data,
     gsize length)
 {
   /* How a tag starts decides what it is: "<![CDATA[", "<!--", "<?" or
@@ -379,9 +459,9 @@ text:
   if (end - p >= gssize (TAG_WINDOW))
     {
       const guint8 *base = p;
-      TagMasks m = tag_masks (base);
-      guint64 live = ~guint64 (0), hits, equals, quotes = 0;
-      guint i;
+      TagMasks m = masks_at<WIDE> (base);
+      guint64 live = ~guint64 (0), hits, equals, quotes, inside, ends;
+      guint i, more;
 
     window_text:
       hits = m.open & live;
@@ -393,7 +473,7 @@ text:
               p = base;
               goto text_bytes;
             }
-          m = tag_masks (base);
+          m = masks_at<WIDE> (base);
           live = ~guint64 (0);
           goto window_text;
         }
@@ -407,58 +487,90 @@ text:
       live = bits_after (i);
 
     window_tag:
-      /* Up to the next quote or ">", every "=" is one more attribute. */
+      /* Most tags quote all their values alike.  With one kind of quote in
+       * the rest of the window, a byte lies in a value when an odd number
+       * of quotes come up to it, and the tag ends at the first ">"
+       * outside the values: the whole tag is taken at once. */
+      if ((m.dquote & live) == 0 || (m.squote & live) == 0)
+        {
+          quotes = (m.dquote | m.squote) & live;
+          inside = odd_prefixes (quotes);
+          ends = m.close & live & ~inside;
+          equals = m.equals & live & ~inside
+              & (ends != 0 ? (ends & -ends) - 1 : ~guint64 (0));
+          if (equals != 0)
+            {
+              more = count_bits<WIDE> (equals);
+              if (attributes + more > MAX_TAG_ATTRIBUTES)
+                goto too_many;
+              attributes += more;
+            }
+          if (ends != 0)
+            {
+              live = bits_after (__builtin_ctzll (ends));
+              goto window_text;
+            }
+          if ((inside >> (TAG_WINDOW - 1)) == 0)
+            goto next_tag_window;
+          quote = (m.dquote & live) != 0 ? '"' : '\'';
+          goto next_quoted_window;
+        }
+
+      /* Both kinds: from one quote or ">" to the next, every "=" on the
+       * way being one more attribute. */
       hits = m.in_tag & live;
       equals = m.equals & live & (hits != 0 ? (hits & -hits) - 1
           : ~guint64 (0));
       if (equals != 0)
         {
-          if (attributes + guint (__builtin_popcountll (equals))
-              > MAX_TAG_ATTRIBUTES)
-            {
-              /* Counted one by one and refused below. */
-              p = base + __builtin_ctzll (live);
-              goto tag;
-            }
-          attributes += __builtin_popcountll (equals);
+          more = count_bits<WIDE> (equals);
+          if (attributes + more > MAX_TAG_ATTRIBUTES)
+            goto too_many;
+          attributes += more;
         }
       if (hits == 0)
-        {
-          base += TAG_WINDOW;
-          if (end - base < gssize (TAG_WINDOW))
-            {
-              p = base;
-              goto tag;
-            }
-          m = tag_masks (base);
-          live = ~guint64 (0);
-          goto window_tag;
-        }
+        goto next_tag_window;
       i = __builtin_ctzll (hits);
       live = bits_after (i);
       c = base[i];
       if (c == '>')
         goto window_text;
       quote = c;
-      quotes = quote == '"' ? m.dquote : m.squote;
 
     window_quoted:
-      hits = quotes & live;
+      hits = (quote == '"' ? m.dquote : m.squote) & live;
       if (hits == 0)
-        {
-          base += TAG_WINDOW;
-          if (end - base < gssize (TAG_WINDOW))
-            {
-              p = base;
-              goto quoted;
-            }
-          m = tag_masks (base);
-          quotes = quote == '"' ? m.dquote : m.squote;
-          live = ~guint64 (0);
-          goto window_quoted;
-        }
+        goto next_quoted_window;
       live = bits_after (__builtin_ctzll (hits));
       goto window_tag;
+
+    next_tag_window:
+      base += TAG_WINDOW;
+      if (end - base < gssize (TAG_WINDOW))
+        {
+          p = base;
+          goto tag;
+        }
+      m = masks_at<WIDE> (base);
+      live = ~guint64 (0);
+      goto window_tag;
+
+    next_quoted_window:
+      base += TAG_WINDOW;
+      if (end - base < gssize (TAG_WINDOW))
+        {
+          p = base;
+          goto quoted;
+        }
+      m = masks_at<WIDE> (base);
+      live = ~guint64 (0);
+      goto window_quoted;
+
+    too_many:
+      /* Counted one by one from where the window's part of the tag starts,
+       * and refused, below. */
+      p = base + __builtin_ctzll (live);
+      goto tag;
     }
 
 text_bytes:
@@ -571,6 +683,35 @@ done:
   priv->scan_attributes = attributes;
   priv->scan_quote = quote;
   return allowed;
+}
+
+gsize
+count_attributes_narrow (MuvexXmppReaderPrivate *priv, const guint8 *data,
+    gsize length)
+{
+  return count_attributes_in<false> (priv, data, length);
+}
+
+#ifdef SCAN_WIDE
+__attribute__ ((target ("avx2,popcnt,bmi"))) gsize
+count_attributes_wide (MuvexXmppReaderPrivate *priv, const guint8 *data,
+    gsize length)
+{
+  return count_attributes_in<true> (priv, data, length);
+}
+#endif
+
+gsize
+count_attributes (MuvexXmppReaderPrivate *priv, const guint8 *data,
+    gsize length)
+{
+#ifdef SCAN_WIDE
+  static const bool wide = __builtin_cpu_supports ("avx2")
+      && __builtin_cpu_supports ("popcnt") && __builtin_cpu_supports ("bmi");
+  if (wide)
+    return count_attributes_wide (priv, data, length);
+#endif
+  return count_attributes_narrow (priv, data, length);
 }
 
 void
@@ -791,17 +932,26 @@ start_element_ns (void *user_data, const xmlChar *localname,
     {
       const xmlChar **attr = attributes + 5 * k;
       const gchar *aprefix = reinterpret_cast<const gchar *> (attr[1]);
-      MuvexParsedAttribute a = attrs[k];
+      MuvexParsedAttribute &a = attrs[n_attrs];
 
-      if (aprefix != NULL && strcmp (aprefix, "xml") == 0
-          && strcmp (a.key, "lang") == 0)
+      if (gsize (k) != n_attrs)
+        a = attrs[k];
+      a.prefix = NULL;
+      a.prefix_len = 0;
+      a.ns = 0;
+      if (aprefix == NULL)
+        {
+          n_attrs++;
+          continue;
+        }
+      if (strcmp (aprefix, "xml") == 0 && strcmp (a.key, "lang") == 0)
         {
           lang = a.value;
           lang_len = a.value_len;
           continue;
         }
       /* A prefix the peer never declared names no namespace. */
-      if (aprefix != NULL && attr[2] != NULL)
+      if (attr[2] != NULL)
         {
           gboolean empty;
           gpointer hold;
@@ -815,7 +965,7 @@ start_element_ns (void *user_data, const xmlChar *localname,
               a.prefix_len = strlen (aprefix);
             }
         }
-      attrs[n_attrs++] = a;
+      n_attrs++;
     }
 
   GQuark ns;
