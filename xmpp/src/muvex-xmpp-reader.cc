@@ -901,13 +901,9 @@ start_element_ns (void *user_data, const xmlChar *localname,
    * stops at the first byte that is not), so the texts are taken as they
    * are.  Most tags have a few attributes: those live on the stack. */
   MuvexParsedAttribute attrs_here[TAG_ATTRIBUTES_HERE];
-  std::vector<MuvexParsedAttribute> attrs_heap;
   MuvexParsedAttribute *attrs = attrs_here;
-  if (nb_attributes > int (TAG_ATTRIBUTES_HERE))
-    {
-      attrs_heap.resize (nb_attributes);
-      attrs = attrs_heap.data ();
-    }
+  if (G_UNLIKELY (nb_attributes > int (TAG_ATTRIBUTES_HERE)))
+    attrs = g_new (MuvexParsedAttribute, nb_attributes);
 
   if (priv->stanza == NULL)
     priv->stanza_size = 0;
@@ -916,15 +912,21 @@ start_element_ns (void *user_data, const xmlChar *localname,
   for (int k = 0; k < nb_attributes; k++)
     {
       const xmlChar **attr = attributes + 5 * k;
-      const gchar *aname = reinterpret_cast<const gchar *> (attr[0]);
-      const gchar *start = reinterpret_cast<const gchar *> (attr[3]);
-      attrs[k] = { aname, strlen (aname), start, gsize (attr[4] - attr[3]),
-          NULL, 0, 0 };
-      bytes += attrs[k].key_len + attrs[k].value_len;
+      MuvexParsedAttribute &a = attrs[k];
+      a.key = reinterpret_cast<const gchar *> (attr[0]);
+      a.key_len = strlen (a.key);
+      a.value = reinterpret_cast<const gchar *> (attr[3]);
+      a.value_len = attr[4] - attr[3];
+      bytes += a.key_len + a.value_len;
     }
   if (!account_stanza_bytes (self, bytes))
-    return;
+    {
+      if (attrs != attrs_here)
+        g_free (attrs);
+      return;
+    }
 
+  /* Each attribute is completed where it is; xml:lang is taken out. */
   const gchar *lang = NULL;
   gsize lang_len = 0;
   gsize n_attrs = 0;
@@ -983,6 +985,8 @@ start_element_ns (void *user_data, const xmlChar *localname,
     }
   MuvexNode *node = _muvex_node_new_parsed (&priv->arena, name, name_len,
       ns, hold, attrs, n_attrs);
+  if (attrs != attrs_here)
+    g_free (attrs);
   if (lang != NULL)
     muvex_node_set_language_n (node, lang, lang_len);
 
