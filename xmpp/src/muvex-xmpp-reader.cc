@@ -290,7 +290,7 @@ odd_prefixes (guint64 bits)
 inline guint64
 bits_after (guint i)
 {
-  return i + 1 < TAG_WINDOW ? ~guint64 (0) << (i + 1) : 0;
+  return (~guint64 (0) << i) << 1;
 }
 
 } // namespace
@@ -693,7 +693,7 @@ count_attributes_narrow (MuvexXmppReaderPrivate *priv, const guint8 *data,
 }
 
 #ifdef SCAN_WIDE
-__attribute__ ((target ("avx2,popcnt,bmi"))) gsize
+__attribute__ ((target ("avx2,popcnt,bmi"), flatten)) gsize
 count_attributes_wide (MuvexXmppReaderPrivate *priv, const guint8 *data,
     gsize length)
 {
