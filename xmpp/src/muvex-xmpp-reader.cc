@@ -171,6 +171,19 @@ struct TagMasks {
   guint64 squote;
 };
 
+/* Adds to @m the bits of the bytes from @i on, one mask for each byte
+ * that matters, as their comparisons with it gave them. */
+inline void
+add_tag_bits (TagMasks *m, gsize i, guint32 open, guint32 close,
+    guint32 equals, guint32 dquote, guint32 squote)
+{
+  m->open |= guint64 (open) << i;
+  m->close |= guint64 (close) << i;
+  m->equals |= guint64 (equals) << i;
+  m->dquote |= guint64 (dquote) << i;
+  m->squote |= guint64 (squote) << i;
+}
+
 inline TagMasks
 tag_masks (const guint8 *p)
 {
@@ -179,43 +192,45 @@ tag_masks (const guint8 *p)
   const __m128i open = _mm_set1_epi8 ('<'), close = _mm_set1_epi8 ('>'),
       equals = _mm_set1_epi8 ('='), dquote = _mm_set1_epi8 ('"'),
       squote = _mm_set1_epi8 ('\'');
-  guint64 close_bits = 0;
   for (gsize i = 0; i < TAG_WINDOW; i += 16)
     {
       __m128i v = _mm_loadu_si128 (reinterpret_cast<const __m128i *> (p + i));
-      m.open |= guint64 (guint (_mm_movemask_epi8 (
-          _mm_cmpeq_epi8 (v, open)))) << i;
-      close_bits |= guint64 (guint (_mm_movemask_epi8 (
-          _mm_cmpeq_epi8 (v, close)))) << i;
-      m.equals |= guint64 (guint (_mm_movemask_epi8 (
-          _mm_cmpeq_epi8 (v, equals)))) << i;
-      m.dquote |= guint64 (guint (_mm_movemask_epi8 (
-          _mm_cmpeq_epi8 (v, dquote)))) << i;
-      m.squote |= guint64 (guint (_mm_movemask_epi8 (
-          _mm_cmpeq_epi8 (v, squote)))) << i;
+      add_tag_bits (&m, i, _mm_movemask_epi8 (_mm_cmpeq_epi8 (v, open)),
+          _mm_movemask_epi8 (_mm_cmpeq_epi8 (v, close)),
+          _mm_movemask_epi8 (_mm_cmpeq_epi8 (v, equals)),
+          _mm_movemask_epi8 (_mm_cmpeq_epi8 (v, dquote)),
+          _mm_movemask_epi8 (_mm_cmpeq_epi8 (v, squote)));
     }
-  m.close = close_bits;
-  m.in_tag = close_bits | m.dquote | m.squote;
 #else
   for (gsize i = 0; i < TAG_WINDOW; i++)
-    {
-      guint64 bit = guint64 (1) << i;
-      if (p[i] == '<')
-        m.open |= bit;
-      else if (p[i] == '"')
-        m.dquote |= bit;
-      else if (p[i] == '\'')
-        m.squote |= bit;
-      else if (p[i] == '=')
-        m.equals |= bit;
-      if (p[i] == '>')
-        m.close |= bit;
-      if (p[i] == '"' || p[i] == '\'' || p[i] == '>')
-        m.in_tag |= bit;
-    }
+    add_tag_bits (&m, i, p[i] == '<', p[i] == '>', p[i] == '=', p[i] == '"',
+        p[i] == '\'');
 #endif
   return m;
 }
+
+#ifdef SCAN_WIDE
+/* tag_masks thirty-two bytes at a time. */
+__attribute__ ((target ("avx2"))) inline TagMasks
+tag_masks_wide (const guint8 *p)
+{
+  TagMasks m = { 0, 0, 0, 0, 0, 0 };
+  const __m256i open = _mm256_set1_epi8 ('<'), close = _mm256_set1_epi8 ('>'),
+      equals = _mm256_set1_epi8 ('='), dquote = _mm256_set1_epi8 ('"'),
+      squote = _mm256_set1_epi8 ('\'');
+  for (gsize i = 0; i < TAG_WINDOW; i += 32)
+    {
+      __m256i v = _mm256_loadu_si256 (reinterpret_cast<const __m256i *> (
+          p + i));
+      add_tag_bits (&m, i, _mm256_movemask_epi8 (_mm256_cmpeq_epi8 (v, open)),
+          _mm256_movemask_epi8 (_mm256_cmpeq_epi8 (v, close)),
+          _mm256_movemask_epi8 (_mm256_cmpeq_epi8 (v, equals)),
+          _mm256_movemask_epi8 (_mm256_cmpeq_epi8 (v, dquote)),
+          _mm256_movemask_epi8 (_mm256_cmpeq_epi8 (v, squote)));
+    }
+  return m;
+}
+#endif
 
 /* How many bits of @bits are set, without the instruction that not
  * every x86-64 has and the call that stands in for it. */
@@ -232,44 +247,19 @@ count_bits (guint64 bits)
   return guint ((bits * 0x0101010101010101ULL) >> 56);
 }
 
-#ifdef SCAN_WIDE
-/* tag_masks thirty-two bytes at a time. */
-__attribute__ ((target ("avx2"))) inline TagMasks
-tag_masks_wide (const guint8 *p)
-{
-  TagMasks m = { 0, 0, 0, 0, 0, 0 };
-  const __m256i open = _mm256_set1_epi8 ('<'), close = _mm256_set1_epi8 ('>'),
-      equals = _mm256_set1_epi8 ('='), dquote = _mm256_set1_epi8 ('"'),
-      squote = _mm256_set1_epi8 ('\'');
-  for (gsize i = 0; i < TAG_WINDOW; i += 32)
-    {
-      __m256i v = _mm256_loadu_si256 (reinterpret_cast<const __m256i *> (
-          p + i));
-      m.open |= guint64 (guint32 (_mm256_movemask_epi8 (
-          _mm256_cmpeq_epi8 (v, open)))) << i;
-      m.close |= guint64 (guint32 (_mm256_movemask_epi8 (
-          _mm256_cmpeq_epi8 (v, close)))) << i;
-      m.equals |= guint64 (guint32 (_mm256_movemask_epi8 (
-          _mm256_cmpeq_epi8 (v, equals)))) << i;
-      m.dquote |= guint64 (guint32 (_mm256_movemask_epi8 (
-          _mm256_cmpeq_epi8 (v, dquote)))) << i;
-      m.squote |= guint64 (guint32 (_mm256_movemask_epi8 (
-          _mm256_cmpeq_epi8 (v, squote)))) << i;
-    }
-  m.in_tag = m.close | m.dquote | m.squote;
-  return m;
-}
-#endif
-
 template <bool WIDE>
 inline TagMasks
 masks_at (const guint8 *p)
 {
+  TagMasks m;
 #ifdef SCAN_WIDE
   if constexpr (WIDE)
-    return tag_masks_wide (p);
+    m = tag_masks_wide (p);
+  else
 #endif
-  return tag_masks (p);
+    m = tag_masks (p);
+  m.in_tag = m.close | m.dquote | m.squote;
+  return m;
 }
 
 /* Bit i set where an odd number of the bits of @bits lie at or below
@@ -467,15 +457,8 @@ text:
       hits = m.open & live;
       if (hits == 0)
         {
-          base += TAG_WINDOW;
-          if (end - base < gssize (TAG_WINDOW))
-            {
-              p = base;
-              goto text_bytes;
-            }
-          m = masks_at<WIDE> (base);
-          live = ~guint64 (0);
-          goto window_text;
+          scan = SCAN_TEXT;
+          goto next_window;
         }
       i = __builtin_ctzll (hits);
       p = base + i + 1;
@@ -510,10 +493,13 @@ text:
               live = bits_after (__builtin_ctzll (ends));
               goto window_text;
             }
-          if ((inside >> (TAG_WINDOW - 1)) == 0)
-            goto next_tag_window;
-          quote = (m.dquote & live) != 0 ? '"' : '\'';
-          goto next_quoted_window;
+          scan = SCAN_TAG;
+          if ((inside >> (TAG_WINDOW - 1)) != 0)
+            {
+              scan = SCAN_QUOTE;
+              quote = (m.dquote & live) != 0 ? '"' : '\'';
+            }
+          goto next_window;
         }
 
       /* Both kinds: from one quote or ">" to the next, every "=" on the
@@ -529,7 +515,10 @@ text:
           attributes += more;
         }
       if (hits == 0)
-        goto next_tag_window;
+        {
+          scan = SCAN_TAG;
+          goto next_window;
+        }
       i = __builtin_ctzll (hits);
       live = bits_after (i);
       c = base[i];
@@ -540,30 +529,31 @@ text:
     window_quoted:
       hits = (quote == '"' ? m.dquote : m.squote) & live;
       if (hits == 0)
-        goto next_quoted_window;
+        {
+          scan = SCAN_QUOTE;
+          goto next_window;
+        }
       live = bits_after (__builtin_ctzll (hits));
       goto window_tag;
 
-    next_tag_window:
+    next_window:
+      /* On in the state @scan names. */
       base += TAG_WINDOW;
       if (end - base < gssize (TAG_WINDOW))
         {
           p = base;
-          goto tag;
-        }
-      m = masks_at<WIDE> (base);
-      live = ~guint64 (0);
-      goto window_tag;
-
-    next_quoted_window:
-      base += TAG_WINDOW;
-      if (end - base < gssize (TAG_WINDOW))
-        {
-          p = base;
+          if (scan == SCAN_TEXT)
+            goto text_bytes;
+          if (scan == SCAN_TAG)
+            goto tag;
           goto quoted;
         }
       m = masks_at<WIDE> (base);
       live = ~guint64 (0);
+      if (scan == SCAN_TEXT)
+        goto window_text;
+      if (scan == SCAN_TAG)
+        goto window_tag;
       goto window_quoted;
 
     too_many:
