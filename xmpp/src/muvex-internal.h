@@ -76,13 +76,10 @@ typedef struct {
 
 /* Where a reader cuts the elements it builds from: zero-filled at first,
  * cleared when the reader is done. */
-#define MUVEX_NODE_ARENA_FILLED 3
 typedef struct {
   gpointer chunk;
-  /* The last chunks filled, each taken again once its elements are all
-   * gone, and the one to give up next when none is. */
-  gpointer filled[MUVEX_NODE_ARENA_FILLED];
-  guint oldest;
+  /* The chunk filled before, taken again once its elements are all gone. */
+  gpointer filled;
 } MuvexNodeArena;
 void _muvex_node_arena_clear (MuvexNodeArena *arena);
 

@@ -379,41 +379,28 @@ node_chunk_unref (NodeChunk *chunk)
     g_free (chunk);
 }
 
-/* A chunk to cut from when @arena's current one is full.  The last
- * chunks filled are kept, and one of them is cut from again from the start
- * once the elements in it are all freed: the reader holds its only
- * reference then.  Stanzas read and dropped a few at a time thus take
- * turns in the same few chunks instead of allocating one every few
- * stanzas. */
+/* A chunk to cut from when @arena's current one is full.  The chunk
+ * filled before it is kept, and cut from again from the start once the
+ * elements in it are all freed: the reader holds its only reference then.
+ * Stanzas read and dropped a few at a time thus take turns in two chunks
+ * instead of allocating one every few stanzas. */
 NodeChunk *
 arena_next_chunk (MuvexNodeArena *arena)
 {
-  NodeChunk *next = NULL;
-  guint slot = arena->oldest;
-  for (guint i = 0; i < MUVEX_NODE_ARENA_FILLED; i++)
+  NodeChunk *next = static_cast<NodeChunk *> (arena->filled);
+  if (next != NULL && g_atomic_int_get (&next->refs) == 1)
+    next->used = 0;
+  else
     {
-      NodeChunk *c = static_cast<NodeChunk *> (arena->filled[i]);
-      if (c != NULL && g_atomic_int_get (&c->refs) == 1)
-        {
-          next = c;
-          next->used = 0;
-          slot = i;
-          break;
-        }
-    }
-  if (next == NULL)
-    {
-      /* All still in use: the oldest is left to its elements. */
-      if (arena->filled[slot] != NULL)
-        node_chunk_unref (static_cast<NodeChunk *> (arena->filled[slot]));
-      arena->oldest = (slot + 1) % MUVEX_NODE_ARENA_FILLED;
+      if (next != NULL)
+        node_chunk_unref (next);
       next = static_cast<NodeChunk *> (g_malloc (sizeof (NodeChunk)
           + NODE_CHUNK_SIZE));
       next->refs = 1;
       next->used = 0;
       next->size = NODE_CHUNK_SIZE;
     }
-  arena->filled[slot] = arena->chunk;
+  arena->filled = arena->chunk;
   arena->chunk = next;
   return next;
 }
@@ -966,14 +953,10 @@ _muvex_node_arena_clear (MuvexNodeArena *arena)
 {
   if (arena->chunk != NULL)
     node_chunk_unref (static_cast<NodeChunk *> (arena->chunk));
-  for (gpointer &filled : arena->filled)
-    {
-      if (filled != NULL)
-        node_chunk_unref (static_cast<NodeChunk *> (filled));
-      filled = NULL;
-    }
+  if (arena->filled != NULL)
+    node_chunk_unref (static_cast<NodeChunk *> (arena->filled));
   arena->chunk = NULL;
-  arena->oldest = 0;
+  arena->filled = NULL;
 }
 
 MuvexNode *
