@@ -78,6 +78,8 @@ typedef struct {
  * cleared when the reader is done. */
 typedef struct {
   gpointer chunk;
+  /* The chunk filled before, taken again once its elements are all gone. */
+  gpointer filled;
 } MuvexNodeArena;
 void _muvex_node_arena_clear (MuvexNodeArena *arena);
 

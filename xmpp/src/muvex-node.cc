@@ -379,6 +379,32 @@ node_chunk_unref (NodeChunk *chunk)
     g_free (chunk);
 }
 
+/* A chunk to cut from when @arena's current one is full.  The chunk
+ * filled before it is kept, and cut from again from the start once the
+ * elements in it are all freed: the reader holds its only reference then.
+ * Stanzas read and dropped a few at a time thus take turns in two chunks
+ * instead of allocating one every few stanzas. */
+NodeChunk *
+arena_next_chunk (MuvexNodeArena *arena)
+{
+  NodeChunk *next = static_cast<NodeChunk *> (arena->filled);
+  if (next != NULL && g_atomic_int_get (&next->refs) == 1)
+    next->used = 0;
+  else
+    {
+      if (next != NULL)
+        node_chunk_unref (next);
+      next = static_cast<NodeChunk *> (g_malloc (sizeof (NodeChunk)
+          + NODE_CHUNK_SIZE));
+      next->refs = 1;
+      next->used = 0;
+      next->size = NODE_CHUNK_SIZE;
+    }
+  arena->filled = arena->chunk;
+  arena->chunk = next;
+  return next;
+}
+
 /* What follows each node in its allocation: where the allocation ends,
  * and the chunk it was cut from, if any.  A node the reader builds holds
  * its attribute records, their list links and their texts in the same
@@ -418,16 +444,7 @@ node_block_alloc (gsize extra, MuvexNodeArena *arena = NULL)
       size = (size + alignof (MuvexNode) - 1) & ~(alignof (MuvexNode) - 1);
       chunk = static_cast<NodeChunk *> (arena->chunk);
       if (chunk == NULL || chunk->size - chunk->used < size)
-        {
-          if (chunk != NULL)
-            node_chunk_unref (chunk);
-          chunk = static_cast<NodeChunk *> (g_malloc (sizeof (NodeChunk)
-              + NODE_CHUNK_SIZE));
-          chunk->refs = 1;
-          chunk->used = 0;
-          chunk->size = NODE_CHUNK_SIZE;
-          arena->chunk = chunk;
-        }
+        chunk = arena_next_chunk (arena);
       node = reinterpret_cast<MuvexNode *> (
           reinterpret_cast<gchar *> (chunk + 1) + chunk->used);
       chunk->used += size;
@@ -936,7 +953,10 @@ _muvex_node_arena_clear (MuvexNodeArena *arena)
 {
   if (arena->chunk != NULL)
     node_chunk_unref (static_cast<NodeChunk *> (arena->chunk));
+  if (arena->filled != NULL)
+    node_chunk_unref (static_cast<NodeChunk *> (arena->filled));
   arena->chunk = NULL;
+  arena->filled = NULL;
 }
 
 MuvexNode *

@@ -25,6 +25,12 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+/* The attribute scan has a version for processors with AVX2, chosen when
+ * the reader is used. */
+#define SCAN_WIDE 1
+#endif
 
 namespace {
 
@@ -150,6 +156,133 @@ next_byte (const guint8 *p, const guint8 *end, guint8 c)
   return found != NULL ? static_cast<const guint8 *> (found) : end;
 }
 
+/* Where the bytes that steer count_attributes lie in a window of
+ * TAG_WINDOW bytes: bit i stands for byte i. */
+constexpr gsize TAG_WINDOW = 64;
+struct TagMasks {
+  /* "<" */
+  guint64 open;
+  /* ">" and both quotes: where the parts of a tag that hold no value
+   * end. */
+  guint64 in_tag;
+  guint64 close;
+  guint64 equals;
+  guint64 dquote;
+  guint64 squote;
+};
+
+/* Adds to @m the bits of the bytes from @i on, one mask for each byte
+ * that matters, as their comparisons with it gave them. */
+inline void
+add_tag_bits (TagMasks *m, gsize i, guint32 open, guint32 close,
+    guint32 equals, guint32 dquote, guint32 squote)
+{
+  m->open |= guint64 (open) << i;
+  m->close |= guint64 (close) << i;
+  m->equals |= guint64 (equals) << i;
+  m->dquote |= guint64 (dquote) << i;
+  m->squote |= guint64 (squote) << i;
+}
+
+inline TagMasks
+tag_masks (const guint8 *p)
+{
+  TagMasks m = { 0, 0, 0, 0, 0, 0 };
+#ifdef __SSE2__
+  const __m128i open = _mm_set1_epi8 ('<'), close = _mm_set1_epi8 ('>'),
+      equals = _mm_set1_epi8 ('='), dquote = _mm_set1_epi8 ('"'),
+      squote = _mm_set1_epi8 ('\'');
+  for (gsize i = 0; i < TAG_WINDOW; i += 16)
+    {
+      __m128i v = _mm_loadu_si128 (reinterpret_cast<const __m128i *> (p + i));
+      add_tag_bits (&m, i, _mm_movemask_epi8 (_mm_cmpeq_epi8 (v, open)),
+          _mm_movemask_epi8 (_mm_cmpeq_epi8 (v, close)),
+          _mm_movemask_epi8 (_mm_cmpeq_epi8 (v, equals)),
+          _mm_movemask_epi8 (_mm_cmpeq_epi8 (v, dquote)),
+          _mm_movemask_epi8 (_mm_cmpeq_epi8 (v, squote)));
+    }
+#else
+  for (gsize i = 0; i < TAG_WINDOW; i++)
+    add_tag_bits (&m, i, p[i] == '<', p[i] == '>', p[i] == '=', p[i] == '"',
+        p[i] == '\'');
+#endif
+  return m;
+}
+
+#ifdef SCAN_WIDE
+/* tag_masks thirty-two bytes at a time. */
+__attribute__ ((target ("avx2"))) inline TagMasks
+tag_masks_wide (const guint8 *p)
+{
+  TagMasks m = { 0, 0, 0, 0, 0, 0 };
+  const __m256i open = _mm256_set1_epi8 ('<'), close = _mm256_set1_epi8 ('>'),
+      equals = _mm256_set1_epi8 ('='), dquote = _mm256_set1_epi8 ('"'),
+      squote = _mm256_set1_epi8 ('\'');
+  for (gsize i = 0; i < TAG_WINDOW; i += 32)
+    {
+      __m256i v = _mm256_loadu_si256 (reinterpret_cast<const __m256i *> (
+          p + i));
+      add_tag_bits (&m, i, _mm256_movemask_epi8 (_mm256_cmpeq_epi8 (v, open)),
+          _mm256_movemask_epi8 (_mm256_cmpeq_epi8 (v, close)),
+          _mm256_movemask_epi8 (_mm256_cmpeq_epi8 (v, equals)),
+          _mm256_movemask_epi8 (_mm256_cmpeq_epi8 (v, dquote)),
+          _mm256_movemask_epi8 (_mm256_cmpeq_epi8 (v, squote)));
+    }
+  return m;
+}
+#endif
+
+/* How many bits of @bits are set, without the instruction that not
+ * every x86-64 has and the call that stands in for it. */
+template <bool WIDE>
+inline guint
+count_bits (guint64 bits)
+{
+  if constexpr (WIDE)
+    return guint (__builtin_popcountll (bits));
+
+  bits -= (bits >> 1) & 0x5555555555555555ULL;
+  bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+  bits = (bits + (bits >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+  return guint ((bits * 0x0101010101010101ULL) >> 56);
+}
+
+template <bool WIDE>
+inline TagMasks
+masks_at (const guint8 *p)
+{
+  TagMasks m;
+#ifdef SCAN_WIDE
+  if constexpr (WIDE)
+    m = tag_masks_wide (p);
+  else
+#endif
+    m = tag_masks (p);
+  m.in_tag = m.close | m.dquote | m.squote;
+  return m;
+}
+
+/* Bit i set where an odd number of the bits of @bits lie at or below
+ * bit i. */
+inline guint64
+odd_prefixes (guint64 bits)
+{
+  bits ^= bits << 1;
+  bits ^= bits << 2;
+  bits ^= bits << 4;
+  bits ^= bits << 8;
+  bits ^= bits << 16;
+  bits ^= bits << 32;
+  return bits;
+}
+
+/* The bits of a window's mask after bit @i. */
+inline guint64
+bits_after (guint i)
+{
+  return (~guint64 (0) << i) << 1;
+}
+
 } // namespace
 
 struct _MuvexXmppReaderPrivate {
@@ -272,8 +405,9 @@ account_stanza_bytes (MuvexXmppReader *self, gsize bytes)
  * a value and hide the attributes of the tags after it).  Returns how
  * many of the bytes may go to the parser: all of them, or those before
  * the "=" that takes a tag past MAX_TAG_ATTRIBUTES. */
-gsize
-count_attributes (MuvexXmppReaderPrivate *priv, const guint8 *data,
+template <bool WIDE>
+__attribute__ ((always_inline)) inline gsize
+count_attributes_in (MuvexXmppReaderPrivate *priv, const guint8 *data,
     gsize length)
 {
   /* How a tag starts decides what it is: "<![CDATA[", "<!--", "<?" or
@@ -309,6 +443,127 @@ count_attributes (MuvexXmppReaderPrivate *priv, const guint8 *data,
     }
 
 text:
+  /* While whole windows of bytes are left, the bytes that matter in each
+   * are found at once as bits, and the scan goes from one to the next.
+   * Anything but a plain tag, and the last bytes, go on below. */
+  if (end - p >= gssize (TAG_WINDOW))
+    {
+      const guint8 *base = p;
+      TagMasks m = masks_at<WIDE> (base);
+      guint64 live = ~guint64 (0), hits, equals, quotes, inside, ends;
+      guint i, more;
+
+    window_text:
+      hits = m.open & live;
+      if (hits == 0)
+        {
+          scan = SCAN_TEXT;
+          goto next_window;
+        }
+      i = __builtin_ctzll (hits);
+      p = base + i + 1;
+      attributes = 0;
+      match = 0;
+      if (p == end || *p == '!' || *p == '?')
+        goto tag;
+      match = -1;
+      live = bits_after (i);
+
+    window_tag:
+      /* Most tags quote all their values alike.  With one kind of quote in
+       * the rest of the window, a byte lies in a value when an odd number
+       * of quotes come up to it, and the tag ends at the first ">"
+       * outside the values: the whole tag is taken at once. */
+      if ((m.dquote & live) == 0 || (m.squote & live) == 0)
+        {
+          quotes = (m.dquote | m.squote) & live;
+          inside = odd_prefixes (quotes);
+          ends = m.close & live & ~inside;
+          equals = m.equals & live & ~inside
+              & (ends != 0 ? (ends & -ends) - 1 : ~guint64 (0));
+          if (equals != 0)
+            {
+              more = count_bits<WIDE> (equals);
+              if (attributes + more > MAX_TAG_ATTRIBUTES)
+                goto too_many;
+              attributes += more;
+            }
+          if (ends != 0)
+            {
+              live = bits_after (__builtin_ctzll (ends));
+              goto window_text;
+            }
+          scan = SCAN_TAG;
+          if ((inside >> (TAG_WINDOW - 1)) != 0)
+            {
+              scan = SCAN_QUOTE;
+              quote = (m.dquote & live) != 0 ? '"' : '\'';
+            }
+          goto next_window;
+        }
+
+      /* Both kinds: from one quote or ">" to the next, every "=" on the
+       * way being one more attribute. */
+      hits = m.in_tag & live;
+      equals = m.equals & live & (hits != 0 ? (hits & -hits) - 1
+          : ~guint64 (0));
+      if (equals != 0)
+        {
+          more = count_bits<WIDE> (equals);
+          if (attributes + more > MAX_TAG_ATTRIBUTES)
+            goto too_many;
+          attributes += more;
+        }
+      if (hits == 0)
+        {
+          scan = SCAN_TAG;
+          goto next_window;
+        }
+      i = __builtin_ctzll (hits);
+      live = bits_after (i);
+      c = base[i];
+      if (c == '>')
+        goto window_text;
+      quote = c;
+
+    window_quoted:
+      hits = (quote == '"' ? m.dquote : m.squote) & live;
+      if (hits == 0)
+        {
+          scan = SCAN_QUOTE;
+          goto next_window;
+        }
+      live = bits_after (__builtin_ctzll (hits));
+      goto window_tag;
+
+    next_window:
+      /* On in the state @scan names. */
+      base += TAG_WINDOW;
+      if (end - base < gssize (TAG_WINDOW))
+        {
+          p = base;
+          if (scan == SCAN_TEXT)
+            goto text_bytes;
+          if (scan == SCAN_TAG)
+            goto tag;
+          goto quoted;
+        }
+      m = masks_at<WIDE> (base);
+      live = ~guint64 (0);
+      if (scan == SCAN_TEXT)
+        goto window_text;
+      if (scan == SCAN_TAG)
+        goto window_tag;
+      goto window_quoted;
+
+    too_many:
+      /* Counted one by one from where the window's part of the tag starts,
+       * and refused, below. */
+      p = base + __builtin_ctzll (live);
+      goto tag;
+    }
+
+text_bytes:
   /* Text holds no tags: on to the next one at once. */
   p = next_byte (p, end, '<');
   if (p == end)
@@ -418,6 +673,35 @@ done:
   priv->scan_attributes = attributes;
   priv->scan_quote = quote;
   return allowed;
+}
+
+gsize
+count_attributes_narrow (MuvexXmppReaderPrivate *priv, const guint8 *data,
+    gsize length)
+{
+  return count_attributes_in<false> (priv, data, length);
+}
+
+#ifdef SCAN_WIDE
+__attribute__ ((target ("avx2,popcnt,bmi"), flatten)) gsize
+count_attributes_wide (MuvexXmppReaderPrivate *priv, const guint8 *data,
+    gsize length)
+{
+  return count_attributes_in<true> (priv, data, length);
+}
+#endif
+
+gsize
+count_attributes (MuvexXmppReaderPrivate *priv, const guint8 *data,
+    gsize length)
+{
+#ifdef SCAN_WIDE
+  static const bool wide = __builtin_cpu_supports ("avx2")
+      && __builtin_cpu_supports ("popcnt") && __builtin_cpu_supports ("bmi");
+  if (wide)
+    return count_attributes_wide (priv, data, length);
+#endif
+  return count_attributes_narrow (priv, data, length);
 }
 
 void
@@ -607,13 +891,9 @@ start_element_ns (void *user_data, const xmlChar *localname,
    * stops at the first byte that is not), so the texts are taken as they
    * are.  Most tags have a few attributes: those live on the stack. */
   MuvexParsedAttribute attrs_here[TAG_ATTRIBUTES_HERE];
-  std::vector<MuvexParsedAttribute> attrs_heap;
   MuvexParsedAttribute *attrs = attrs_here;
-  if (nb_attributes > int (TAG_ATTRIBUTES_HERE))
-    {
-      attrs_heap.resize (nb_attributes);
-      attrs = attrs_heap.data ();
-    }
+  if (G_UNLIKELY (nb_attributes > int (TAG_ATTRIBUTES_HERE)))
+    attrs = g_new (MuvexParsedAttribute, nb_attributes);
 
   if (priv->stanza == NULL)
     priv->stanza_size = 0;
@@ -622,15 +902,21 @@ start_element_ns (void *user_data, const xmlChar *localname,
   for (int k = 0; k < nb_attributes; k++)
     {
       const xmlChar **attr = attributes + 5 * k;
-      const gchar *aname = reinterpret_cast<const gchar *> (attr[0]);
-      const gchar *start = reinterpret_cast<const gchar *> (attr[3]);
-      attrs[k] = { aname, strlen (aname), start, gsize (attr[4] - attr[3]),
-          NULL, 0, 0 };
-      bytes += attrs[k].key_len + attrs[k].value_len;
+      MuvexParsedAttribute &a = attrs[k];
+      a.key = reinterpret_cast<const gchar *> (attr[0]);
+      a.key_len = strlen (a.key);
+      a.value = reinterpret_cast<const gchar *> (attr[3]);
+      a.value_len = attr[4] - attr[3];
+      bytes += a.key_len + a.value_len;
     }
   if (!account_stanza_bytes (self, bytes))
-    return;
+    {
+      if (attrs != attrs_here)
+        g_free (attrs);
+      return;
+    }
 
+  /* Each attribute is completed where it is; xml:lang is taken out. */
   const gchar *lang = NULL;
   gsize lang_len = 0;
   gsize n_attrs = 0;
@@ -638,17 +924,26 @@ start_element_ns (void *user_data, const xmlChar *localname,
     {
       const xmlChar **attr = attributes + 5 * k;
       const gchar *aprefix = reinterpret_cast<const gchar *> (attr[1]);
-      MuvexParsedAttribute a = attrs[k];
+      MuvexParsedAttribute &a = attrs[n_attrs];
 
-      if (aprefix != NULL && strcmp (aprefix, "xml") == 0
-          && strcmp (a.key, "lang") == 0)
+      if (gsize (k) != n_attrs)
+        a = attrs[k];
+      a.prefix = NULL;
+      a.prefix_len = 0;
+      a.ns = 0;
+      if (aprefix == NULL)
+        {
+          n_attrs++;
+          continue;
+        }
+      if (strcmp (aprefix, "xml") == 0 && strcmp (a.key, "lang") == 0)
         {
           lang = a.value;
           lang_len = a.value_len;
           continue;
         }
       /* A prefix the peer never declared names no namespace. */
-      if (aprefix != NULL && attr[2] != NULL)
+      if (attr[2] != NULL)
         {
           gboolean empty;
           gpointer hold;
@@ -662,7 +957,7 @@ start_element_ns (void *user_data, const xmlChar *localname,
               a.prefix_len = strlen (aprefix);
             }
         }
-      attrs[n_attrs++] = a;
+      n_attrs++;
     }
 
   GQuark ns;
@@ -680,6 +975,8 @@ start_element_ns (void *user_data, const xmlChar *localname,
     }
   MuvexNode *node = _muvex_node_new_parsed (&priv->arena, name, name_len,
       ns, hold, attrs, n_attrs);
+  if (attrs != attrs_here)
+    g_free (attrs);
   if (lang != NULL)
     muvex_node_set_language_n (node, lang, lang_len);
 

@@ -461,32 +461,39 @@ TEST (ReaderLimits, AttributesCountedWhateverThePieces)
   /* "=" and ">" inside quoted values, CDATA sections, comments and
    * processing instructions are no attributes, and quotes in the last
    * three open no value; the count is the same however the bytes are
-   * cut. */
-  for (int n : { 1000, 1001 })
-    for (size_t piece : { size_t (1), size_t (7), size_t (4096) })
-      {
-        SCOPED_TRACE (std::to_string (n) + " attributes in pieces of "
-            + std::to_string (piece));
-        std::string xml = header + "<message><![CDATA[a=b <x c='d'>]]>"
-            "<!-- it's x=\"y -> --><?pi 'a=b>?></message><!----><iq";
-        for (int i = 0; i < n; i++)
-          xml += " a" + std::to_string (i) + (i % 2 ? "='=>\"'" : "=\"='>\"");
-        xml += "/>";
-        MuvexXmppReader *reader = muvex_xmpp_reader_new ();
-        for (size_t i = 0; i < xml.size (); i += piece)
-          push (reader, xml.substr (i, piece));
-        MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
-        ASSERT_NE (nullptr, s);
-        g_object_unref (s);
-        s = muvex_xmpp_reader_pop_stanza (reader);
-        EXPECT_EQ (n <= 1000, s != nullptr);
-        if (s != nullptr)
+   * cut, and whether the values are quoted alike or not. */
+  const char *values[][2] = {
+    { "='=>\"'", "=\"='>\"" },
+    { "='=>'", "='>='" },
+    { "=\"=>\"", "=\">=\"" },
+  };
+  for (const auto &value : values)
+    for (int n : { 1000, 1001 })
+      for (size_t piece : { size_t (1), size_t (7), size_t (4096),
+             size_t (1) << 20 })
+        {
+          SCOPED_TRACE (std::to_string (n) + " attributes like a" + value[0]
+              + " in pieces of " + std::to_string (piece));
+          std::string xml = header + "<message><![CDATA[a=b <x c='d'>]]>"
+              "<!-- it's x=\"y -> --><?pi 'a=b>?></message><!----><iq";
+          for (int i = 0; i < n; i++)
+            xml += " a" + std::to_string (i) + value[i % 2];
+          xml += "/>";
+          MuvexXmppReader *reader = muvex_xmpp_reader_new ();
+          for (size_t i = 0; i < xml.size (); i += piece)
+            push (reader, xml.substr (i, piece));
+          MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+          ASSERT_NE (nullptr, s);
           g_object_unref (s);
-        EXPECT_EQ (n <= 1000 ? MUVEX_XMPP_READER_STATE_OPENED
-            : MUVEX_XMPP_READER_STATE_ERROR,
-            muvex_xmpp_reader_get_state (reader));
-        g_object_unref (reader);
-      }
+          s = muvex_xmpp_reader_pop_stanza (reader);
+          EXPECT_EQ (n <= 1000, s != nullptr);
+          if (s != nullptr)
+            g_object_unref (s);
+          EXPECT_EQ (n <= 1000 ? MUVEX_XMPP_READER_STATE_OPENED
+              : MUVEX_XMPP_READER_STATE_ERROR,
+              muvex_xmpp_reader_get_state (reader));
+          g_object_unref (reader);
+        }
 }
 
 TEST_F (ReaderTest, NestingUpToTheLimit)
