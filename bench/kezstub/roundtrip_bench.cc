@@ -1,7 +1,7 @@
 // Round trips of one small query packet, acknowledged both ways as the
 // protocol does outside no-ack mode, through a stub listening on loopback,
-// against a bare echo server answering the same byte counts; three
-// interleaved runs, medians compared.
+// against a bare echo server answering the same byte counts; interleaved
+// rounds (BENCH_ROUNDS, 7 by default), best and median compared.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -10,15 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "loopback.h"
+#include "rounds.h"
 
 namespace
 {
@@ -133,16 +132,17 @@ main ()
   std::thread server (echo_server, listener);
   int e = dial (ntohs (a.sin_port));
 
-  std::vector<double> ours, bare;
-  for (int r = 0; r < 3; r++)
+  BenchSamples ours = BENCH_SAMPLES_INIT, bare = BENCH_SAMPLES_INIT;
+  const int rounds = bench_rounds (BENCH_DEFAULT_ROUNDS);
+  for (int r = 0; r < rounds; r++)
     {
-      ours.push_back (run (s));
-      bare.push_back (run (e));
+      bench_samples_add (&ours, run (s));
+      bench_samples_add (&bare, run (e));
     }
-  std::sort (ours.begin (), ours.end ());
-  std::sort (bare.begin (), bare.end ());
-  std::printf ("round trips  stub %.0f/s  bare echo %.0f/s  ratio %.3f\n",
-               ours[1], bare[1], bare[1] / ours[1]);
+  std::printf ("%d round trips a round, %d rounds; anchor: a bare echo "
+               "server\n", trips, rounds);
+  bench_print_header (stdout, "round trips/s");
+  bench_print_row (stdout, "stub", &ours, &bare, BENCH_HIGHER_IS_BETTER);
   close (e);
   server.join ();
   close (s);

@@ -1,0 +1,81 @@
+"""Rounds of a benchmark: each side (our code, and the anchor it is held
+against) runs several times, interleaved round by round so that drift of
+the machine hits both alike, and each row prints the minimum and median of
+both sides with the ratio of ours to the anchor for each.
+
+    import os, sys
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+    import rounds
+
+    ours, anchor = rounds.interleave(rounds.count(), run_ours, run_anchor)
+    rounds.print_header("s")
+    rounds.print_row("extract", ours, anchor)
+
+A ratio above 1 always means ours is slower (or bigger): for times it is
+ours over the anchor, for rates the anchor over ours.
+"""
+import os
+import statistics
+import sys
+
+DEFAULT_ROUNDS = 7
+
+
+def count(fallback=DEFAULT_ROUNDS):
+    """Rounds from the environment (BENCH_ROUNDS) or the fallback."""
+    try:
+        n = int(os.environ.get("BENCH_ROUNDS", fallback))
+    except ValueError:
+        n = fallback
+    return max(1, n)
+
+
+def interleave(n, *sides):
+    """Runs every side once per round, in turn, n rounds; returns one list
+    of measures per side."""
+    samples = [[] for _ in sides]
+    for _ in range(n):
+        for i, side in enumerate(sides):
+            samples[i].append(side())
+    return samples
+
+
+def best(values, higher_is_better=False):
+    return max(values) if higher_is_better else min(values)
+
+
+def ratio(ours, anchor, higher_is_better=False):
+    if higher_is_better:
+        return anchor / ours if ours else 0.0
+    return ours / anchor if anchor else 0.0
+
+
+def figure(x):
+    """A figure in at most 12 columns: whole above a thousand, else with
+    enough decimals to compare."""
+    a = abs(x)
+    if a >= 1e12 or (0 < a < 1e-3):
+        return "%.4g" % x
+    if a >= 1000:
+        return "%.0f" % x
+    return "%.3f" % x
+
+
+def print_header(unit="", out=sys.stdout):
+    out.write("%-28s %12s %12s %12s %12s %8s %8s\n"
+              % ("", "ours best", "ours median", "anchor best", "anchor med.", "ratio", "ratio"))
+    out.write("%-28s %12s %12s %12s %12s %8s %8s\n" % (unit, "", "", "", "", "best", "median"))
+
+
+def print_row(what, ours, anchor=None, higher_is_better=False, out=sys.stdout):
+    """One row: best and median of both sides and the two ratios; without
+    an anchor only our figures."""
+    ob, om = best(ours, higher_is_better), statistics.median(ours)
+    if not anchor:
+        out.write("%-28s %12s %12s\n" % (what, figure(ob), figure(om)))
+        return
+    ab, am = best(anchor, higher_is_better), statistics.median(anchor)
+    out.write("%-28s %12s %12s %12s %12s %8.3f %8.3f\n"
+              % (what, figure(ob), figure(om), figure(ab), figure(am),
+                 ratio(ob, ab, higher_is_better), ratio(om, am, higher_is_better)))
+    out.flush()
