@@ -1,6 +1,9 @@
 // SET and GET round trips per second, one request in flight at a time,
-// through the client and through redis-benchmark -P 1 against one server
-// on loopback; three interleaved runs, medians compared.
+// through the client and through redis-benchmark -c 1 -P 1 (the anchor)
+// against one redis-server it starts on loopback; the sides alternate round
+// by round (BENCH_ROUNDS, 7 by default), best and median compared.
+//
+//     xevandor_bench
 #include <xevandor/redis-client.h>
 
 #include <arpa/inet.h>
@@ -10,14 +13,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "loopback.h"
+#include "rounds.h"
 
 namespace
 {
@@ -87,13 +89,6 @@ theirs (int port, const char *test)
   return rps;
 }
 
-double
-median (std::vector<double> v)
-{
-  std::sort (v.begin (), v.end ());
-  return v[v.size () / 2];
-}
-
 } // namespace
 
 int
@@ -123,18 +118,21 @@ main ()
   for (int i = 0; i < 100 && !connected; i++)
     g_main_context_iteration (NULL, TRUE);
 
-  std::vector<double> os, ts, og, tg;
-  for (int run = 0; run < 3; run++)
+  BenchSamples os = BENCH_SAMPLES_INIT, ts = BENCH_SAMPLES_INIT;
+  BenchSamples og = BENCH_SAMPLES_INIT, tg = BENCH_SAMPLES_INIT;
+  const int rounds = bench_rounds (BENCH_DEFAULT_ROUNDS);
+  for (int r = 0; r < rounds; r++)
     {
-      os.push_back (ours (client, true));
-      ts.push_back (theirs (port, "set"));
-      og.push_back (ours (client, false));
-      tg.push_back (theirs (port, "get"));
+      bench_samples_add (&os, ours (client, true));
+      bench_samples_add (&ts, theirs (port, "set"));
+      bench_samples_add (&og, ours (client, false));
+      bench_samples_add (&tg, theirs (port, "get"));
     }
-  std::printf ("SET  client %.0f/s  redis-benchmark %.0f/s  ratio %.2f\n",
-               median (os), median (ts), median (ts) / median (os));
-  std::printf ("GET  client %.0f/s  redis-benchmark %.0f/s  ratio %.2f\n",
-               median (og), median (tg), median (tg) / median (og));
+  std::printf ("%d requests a round, %d rounds; anchor: redis-benchmark "
+               "-c 1 -P 1\n", requests, rounds);
+  bench_print_header (stdout, "requests/s");
+  bench_print_row (stdout, "SET", &os, &ts, BENCH_HIGHER_IS_BETTER);
+  bench_print_row (stdout, "GET", &og, &tg, BENCH_HIGHER_IS_BETTER);
   g_object_unref (client);
   kill (server, SIGTERM);
   waitpid (server, NULL, 0);
