@@ -1,10 +1,15 @@
 /* Method calls per second, client to server over a private bus: a blocking
  * call through the binding's sync proxy and a reply built by the binding's
  * server, against g_dbus_connection_call_sync of the same method on the
- * same object.  Starts its own dbus-daemon.
+ * same object (the anchor).  Starts its own dbus-daemon.  The two sides
+ * alternate round by round (BENCH_ROUNDS, 7 by default), 5000 calls a
+ * round by default since a call takes about a millisecond here; best and
+ * median compared.
  *
- *     jamet_bench [calls]                                                  */
+ *     jamet_bench [calls a round]                                          */
 #include <libjamet-glib-2/nebrill-core.h>
+
+#include "rounds.h"
 
 #include <signal.h>
 #include <stdlib.h>
@@ -119,16 +124,49 @@ start_bus (GPid *pid)
   return g_strstrip (g_strdup (line));
 }
 
+/* Calls per second through the binding's sync proxy.  */
+static gdouble
+binding_calls (NebrillDeviceDisplaySync *proxy, gint calls)
+{
+  GError *error = NULL;
+  gint64 start = g_get_monotonic_time ();
+
+  for (gint i = 0; i < calls; i++)
+    if (nebrill_device_display_sync_get_brightness (proxy, &error) != 42)
+      g_error ("binding call failed: %s", error ? error->message : "wrong value");
+  return calls / ((g_get_monotonic_time () - start) / 1e6);
+}
+
+/* Calls per second of the same method with g_dbus_connection_call_sync.  */
+static gdouble
+plain_calls (GDBusConnection *client, const gchar *name, gint calls)
+{
+  GError *error = NULL;
+  gint64 start = g_get_monotonic_time ();
+
+  for (gint i = 0; i < calls; i++)
+    {
+      GVariant *reply = g_dbus_connection_call_sync (client, name, "/bench/display",
+                                                     "org.nebrill.Device.Display", "GetBrightness",
+                                                     NULL, G_VARIANT_TYPE ("(i)"),
+                                                     G_DBUS_CALL_FLAGS_NONE, -1, NULL, &error);
+      if (reply == NULL)
+        g_error ("plain call failed: %s", error->message);
+      g_variant_unref (reply);
+    }
+  return calls / ((g_get_monotonic_time () - start) / 1e6);
+}
+
 int
 main (int argc, char **argv)
 {
-  gint calls = argc > 1 ? atoi (argv[1]) : 20000;
+  gint calls = argc > 1 ? atoi (argv[1]) : 5000;
   GPid daemon;
   GError *error = NULL;
   GDBusConnection *client;
   NebrillDeviceDisplaySync *proxy;
-  gint64 start;
-  gdouble binding, plain;
+  const gint rounds = bench_rounds (BENCH_DEFAULT_ROUNDS);
+  BenchSamples binding = BENCH_SAMPLES_INIT, plain = BENCH_SAMPLES_INIT;
 
   address = start_bus (&daemon);
   g_mutex_lock (&lock);
@@ -149,29 +187,16 @@ main (int argc, char **argv)
                           "g-flags", G_DBUS_PROXY_FLAGS_DO_NOT_LOAD_PROPERTIES, NULL);
   g_assert_no_error (error);
 
-  start = g_get_monotonic_time ();
-  for (gint i = 0; i < calls; i++)
-    if (nebrill_device_display_sync_get_brightness (proxy, &error) != 42)
-      g_error ("binding call failed: %s", error ? error->message : "wrong value");
-  binding = calls / ((g_get_monotonic_time () - start) / 1e6);
-
-  start = g_get_monotonic_time ();
-  for (gint i = 0; i < calls; i++)
+  for (gint r = 0; r < rounds; r++)
     {
-      GVariant *reply = g_dbus_connection_call_sync (client, g_dbus_connection_get_unique_name (server),
-                                                     "/bench/display", "org.nebrill.Device.Display",
-                                                     "GetBrightness", NULL, G_VARIANT_TYPE ("(i)"),
-                                                     G_DBUS_CALL_FLAGS_NONE, -1, NULL, &error);
-      if (reply == NULL)
-        g_error ("plain call failed: %s", error->message);
-      g_variant_unref (reply);
+      bench_samples_add (&binding, binding_calls (proxy, calls));
+      bench_samples_add (&plain, plain_calls (client, g_dbus_connection_get_unique_name (server), calls));
     }
-  plain = calls / ((g_get_monotonic_time () - start) / 1e6);
 
-  g_print ("%d calls each\n", calls);
-  g_print ("binding proxy:              %10.0f calls/s\n", binding);
-  g_print ("g_dbus_connection_call_sync: %9.0f calls/s\n", plain);
-  g_print ("ratio (plain / binding):     %9.2f (goal: at most 1.5)\n", plain / binding);
+  g_print ("%d calls a round, %d rounds; anchor: g_dbus_connection_call_sync\n", calls, rounds);
+  bench_print_header (stdout, "calls/s");
+  bench_print_row (stdout, "binding proxy", &binding, &plain, BENCH_HIGHER_IS_BETTER);
+  g_print ("(goal: median ratio at most 1.5)\n");
   g_object_unref (proxy);
   kill (daemon, SIGTERM);
   g_spawn_close_pid (daemon);
