@@ -1,11 +1,19 @@
 // Task throughput of the concurrency runtime beside a plain GThreadPool
-// doing the same work (a short computation per item).
+// (the anchor) doing the same work (a short computation per item) on the
+// same number of threads: items queued on the work-stealing scheduler, and
+// task objects run on it as the default scheduler, each against the pool
+// given the same count.  The sides alternate round by round (BENCH_ROUNDS,
+// 7 by default); best and median compared.
+//
+//     xepradel_bench [items]
 #include <xepradel/lomeca.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+
+#include "rounds.h"
 
 namespace {
 
@@ -32,48 +40,70 @@ void wait_for(int n) {
     g_usleep(100);
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
-  int n = argc > 1 ? atoi(argv[1]) : 100000;
-  int threads = 4;
-
+// Items per second through the pool.
+double run_pool(GThreadPool *pool, int n) {
   done = 0;
-  GThreadPool *pool =
-      g_thread_pool_new(pool_work, nullptr, threads, TRUE, nullptr);
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < n; i++)
     g_thread_pool_push(pool, GUINT_TO_POINTER(i + 1), nullptr);
   wait_for(n);
-  double pool_time = seconds_since(start);
-  g_thread_pool_free(pool, FALSE, TRUE);
+  return n / seconds_since(start);
+}
 
+// Items per second queued straight on the scheduler.
+double run_scheduler(LomecaScheduler *scheduler, int n) {
   done = 0;
-  LomecaScheduler *scheduler = lomeca_wsscheduler_new_full(threads, threads);
-  start = std::chrono::steady_clock::now();
+  auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < n; i++)
     lomeca_scheduler_queue(scheduler, work, GUINT_TO_POINTER(i + 1), nullptr);
   wait_for(n);
-  double sched_time = seconds_since(start);
+  return n / seconds_since(start);
+}
 
+// Tasks per second run as task objects on the default scheduler.
+double run_tasks(int n) {
   done = 0;
-  lomeca_scheduler_set_default(scheduler);
-  start = std::chrono::steady_clock::now();
-  int tasks = n / 10;
-  for (int i = 0; i < tasks; i++) {
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < n; i++) {
     LomecaTask *task =
         lomeca_task_new_with_func(work, GUINT_TO_POINTER(i + 1), nullptr);
     lomeca_task_run(task);
     g_object_unref(task);
   }
-  wait_for(tasks);
-  double task_time = seconds_since(start);
+  wait_for(n);
+  return n / seconds_since(start);
+}
 
-  printf("items: %d on %d threads\n", n, threads);
-  printf("GThreadPool:                %10.0f items/s\n", n / pool_time);
-  printf("work-stealing scheduler:    %10.0f items/s (%.2fx pool time)\n",
-         n / sched_time, sched_time / pool_time);
-  printf("tasks (%d):             %10.0f tasks/s\n", tasks, tasks / task_time);
+} // namespace
+
+int main(int argc, char **argv) {
+  int n = argc > 1 ? atoi(argv[1]) : 100000;
+  int tasks = n / 10;
+  int threads = 4;
+
+  GThreadPool *pool =
+      g_thread_pool_new(pool_work, nullptr, threads, TRUE, nullptr);
+  LomecaScheduler *scheduler = lomeca_wsscheduler_new_full(threads, threads);
+  lomeca_scheduler_set_default(scheduler);
+
+  BenchSamples sched = BENCH_SAMPLES_INIT, pool_items = BENCH_SAMPLES_INIT;
+  BenchSamples task = BENCH_SAMPLES_INIT, pool_tasks = BENCH_SAMPLES_INIT;
+  const int rounds = bench_rounds(BENCH_DEFAULT_ROUNDS);
+  for (int r = 0; r < rounds; r++) {
+    bench_samples_add(&sched, run_scheduler(scheduler, n));
+    bench_samples_add(&pool_items, run_pool(pool, n));
+    bench_samples_add(&task, run_tasks(tasks));
+    bench_samples_add(&pool_tasks, run_pool(pool, tasks));
+  }
+  g_thread_pool_free(pool, FALSE, TRUE);
+
+  printf("items: %d, tasks: %d, on %d threads; %d rounds; anchor: "
+         "GThreadPool with the same count\n",
+         n, tasks, threads, rounds);
+  bench_print_header(stdout, "items/s");
+  bench_print_row(stdout, "work-stealing scheduler", &sched, &pool_items,
+                  BENCH_HIGHER_IS_BETTER);
+  bench_print_row(stdout, "tasks", &task, &pool_tasks, BENCH_HIGHER_IS_BETTER);
   g_object_unref(scheduler);
   return sink.load() == 0;
 }
