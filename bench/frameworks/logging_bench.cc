@@ -1,6 +1,10 @@
 // Log events per second through a pattern layout to a file appender,
 // synchronously and through the asynchronous appender, beside fprintf of
-// the same text to a buffered file.
+// the same text to a buffered file (the anchor).  The sides alternate
+// round by round (BENCH_ROUNDS, 7 by default), each round to a fresh file;
+// best and median compared.
+//
+//     xehurst_bench [events]
 #include <xehurst/xeltor.h>
 
 #include <glib/gstdio.h>
@@ -9,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "rounds.h"
 
 namespace {
 
@@ -32,6 +38,8 @@ XeltorAppender *file_appender(const std::string &path) {
   return XELTOR_APPENDER(file);
 }
 
+// Events per second through the logger to the appender, closed (and so
+// flushed) within the time.
 double run_logger(const char *name, XeltorAppender *appender, int events) {
   XeltorLogger *logger = xeltor_logger_get_logger(name);
   xeltor_logger_set_additivity(logger, FALSE);
@@ -40,21 +48,36 @@ double run_logger(const char *name, XeltorAppender *appender, int events) {
   for (int i = 0; i < events; i++)
     xeltor_logger_info(logger, "request %d served in %d ms", i, i % 97);
   xeltor_appender_close(appender);
-  return seconds_since(start);
+  double t = seconds_since(start);
+  xeltor_logger_remove_all_appenders(logger);
+  return events / t;
 }
 
-} // namespace
+double run_sync(const std::string &path, int events) {
+  XeltorAppender *sync = file_appender(path);
+  double rate = run_logger("bench.sync", sync, events);
+  g_object_unref(sync);
+  return rate;
+}
 
-int main(int argc, char **argv) {
-  int events = argc > 1 ? atoi(argv[1]) : 200000;
-  char *dir = g_dir_make_tmp("xehurst-bench-XXXXXX", nullptr);
-  std::string base = dir;
-  xeltor_log_manager_get_logger_repository();
-  xeltor_thread_set_name("main");
+double run_async(const std::string &path, int events) {
+  XeltorAppender *inner = file_appender(path);
+  GObject *async = G_OBJECT(g_object_new(
+      g_type_from_name("XeltorAsyncAppender"), "buffer-size", 4096, nullptr));
+  xeltor_appender_attachable_add_appender(XELTOR_APPENDER_ATTACHABLE(async),
+                                          inner);
+  double rate = run_logger("bench.async", XELTOR_APPENDER(async), events);
+  xeltor_appender_close(inner);
+  g_object_unref(async);
+  g_object_unref(inner);
+  return rate;
+}
 
-  // Reference: the same formatted text with fprintf to a buffered file.
-  std::string ref_path = base + "/ref.log";
-  FILE *ref = fopen(ref_path.c_str(), "w");
+// The same formatted text with fprintf to a buffered file.
+double run_reference(const std::string &path, int events) {
+  FILE *ref = fopen(path.c_str(), "w");
+  if (!ref)
+    return 0;
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < events; i++) {
     time_t now = time(nullptr);
@@ -66,32 +89,39 @@ int main(int argc, char **argv) {
             "INFO", "main", "bench.ref", i, i % 97);
   }
   fclose(ref);
-  double ref_time = seconds_since(start);
+  return events / seconds_since(start);
+}
 
-  XeltorAppender *sync = file_appender(base + "/sync.log");
-  double sync_time = run_logger("bench.sync", sync, events);
+} // namespace
 
-  XeltorAppender *inner = file_appender(base + "/async.log");
-  GObject *async = G_OBJECT(g_object_new(
-      g_type_from_name("XeltorAsyncAppender"), "buffer-size", 4096, nullptr));
-  xeltor_appender_attachable_add_appender(XELTOR_APPENDER_ATTACHABLE(async),
-                                          inner);
-  double async_time = run_logger("bench.async", XELTOR_APPENDER(async), events);
-  xeltor_appender_close(inner);
+int main(int argc, char **argv) {
+  int events = argc > 1 ? atoi(argv[1]) : 200000;
+  char *dir = g_dir_make_tmp("xehurst-bench-XXXXXX", nullptr);
+  std::string base = dir;
+  xeltor_log_manager_get_logger_repository();
+  xeltor_thread_set_name("main");
 
-  printf("events: %d\n", events);
-  printf("fprintf reference: %10.0f events/s\n", events / ref_time);
-  printf("pattern -> file:   %10.0f events/s (%.2fx reference time)\n",
-         events / sync_time, sync_time / ref_time);
-  printf("async -> file:     %10.0f events/s (%.2fx reference time)\n",
-         events / async_time, async_time / ref_time);
+  BenchSamples ref = BENCH_SAMPLES_INIT, sync = BENCH_SAMPLES_INIT,
+               async = BENCH_SAMPLES_INIT;
+  const int rounds = bench_rounds(BENCH_DEFAULT_ROUNDS);
+  for (int r = 0; r < rounds; r++) {
+    bench_samples_add(&sync, run_sync(base + "/sync.log", events));
+    bench_samples_add(&ref, run_reference(base + "/ref.log", events));
+    bench_samples_add(&async, run_async(base + "/async.log", events));
+  }
+
+  printf("events: %d a round, %d rounds; anchor: fprintf of the same text "
+         "to a buffered file\n",
+         events, rounds);
+  bench_print_header(stdout, "events/s");
+  bench_print_row(stdout, "pattern -> file", &sync, &ref,
+                  BENCH_HIGHER_IS_BETTER);
+  bench_print_row(stdout, "async -> file", &async, &ref,
+                  BENCH_HIGHER_IS_BETTER);
 
   for (const char *f : {"ref.log", "sync.log", "async.log"})
     g_remove((base + "/" + f).c_str());
   g_rmdir(dir);
   g_free(dir);
-  g_object_unref(sync);
-  g_object_unref(async);
-  g_object_unref(inner);
   return 0;
 }
