@@ -1,20 +1,28 @@
-// BSON encode and decode throughput of xedalun, printed beside python3-bson's
-// C extension working on the same documents.
+// BSON encode and decode throughput of xedalun against python3-bson's C
+// extension (the anchor) working on the same documents, run as a child
+// (bson_peer_bench.py) that does one round for each line it is sent.  The
+// sides alternate round by round (BENCH_ROUNDS, 7 by default), each round
+// 50 passes over 1000 documents; best and median compared.
+//
+//     xedalun_bson_bench
 #include <glib.h>
 #include <glib/gstdio.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "rounds.h"
 #include "xedalun/xedalun.h"
 
 namespace {
 
 constexpr int kDocs = 1000;
-constexpr int kRounds = 50;
+constexpr int kPasses = 50;
 
 // One record-like document: texts, numbers, a nested document and an array.
 MongoBson *
@@ -94,11 +102,58 @@ walk (MongoBsonIter *it)
   return sum;
 }
 
+// The anchor: a python3-bson child that runs one round for each line it
+// reads and answers with its encode and decode rates.
+struct Peer
+{
+  GPid pid = 0;
+  FILE *to = nullptr;
+  FILE *from = nullptr;
+
+  bool
+  start (const gchar *path)
+  {
+    std::string passes = std::to_string (kPasses);
+    const gchar *argv[] = { PYTHON3, PEER_BENCH, path, passes.c_str (), nullptr };
+    gint in = -1, out = -1;
+    if (!g_spawn_async_with_pipes (nullptr, const_cast<gchar **> (argv), nullptr,
+                                   G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid, &in,
+                                   &out, nullptr, nullptr))
+      return false;
+    to = fdopen (in, "w");
+    from = fdopen (out, "r");
+    return to && from;
+  }
+
+  bool
+  round (double *encode, double *decode)
+  {
+    char line[128];
+    return to && fputs ("round\n", to) >= 0 && fflush (to) == 0
+           && fgets (line, sizeof line, from) && sscanf (line, "%lf %lf", encode, decode) == 2;
+  }
+
+  ~Peer ()
+  {
+    if (to)
+      fclose (to);
+    if (from)
+      fclose (from);
+    if (pid)
+      {
+        waitpid (pid, nullptr, 0);
+        g_spawn_close_pid (pid);
+      }
+  }
+};
+
 } // namespace
 
 int
 main ()
 {
+  // A peer that dies leaves its rows empty rather than ending the bench.
+  signal (SIGPIPE, SIG_IGN);
   std::vector<MongoBson *> docs;
   GByteArray *all = g_byte_array_new ();
   for (int i = 0; i < kDocs; i++)
@@ -106,52 +161,69 @@ main ()
       docs.push_back (build (i));
       g_byte_array_append (all, docs.back ()->data, docs.back ()->len);
     }
-  double size = static_cast<double> (all->len) * kRounds;
-
-  gint64 start = g_get_monotonic_time ();
-  gsize check = 0;
-  for (int r = 0; r < kRounds; r++)
-    for (int i = 0; i < kDocs; i++)
-      {
-        MongoBson *b = build (i);
-        check += b->len;
-        mongo_bson_unref (b);
-      }
-  double encode = size / static_cast<double> (g_get_monotonic_time () - start);
-
-  start = g_get_monotonic_time ();
-  gint64 sum = 0;
-  for (int r = 0; r < kRounds; r++)
-    for (MongoBson *b : docs)
-      {
-        MongoBsonIter it;
-        mongo_bson_iter_init (&it, b);
-        sum += walk (&it);
-      }
-  double decode = size / static_cast<double> (g_get_monotonic_time () - start);
+  const double size = static_cast<double> (all->len) * kPasses;
 
   gchar *path = nullptr;
   gint fd = g_file_open_tmp ("xedalun-bench-XXXXXX", &path, nullptr);
   close (fd);
   g_file_set_contents (path, reinterpret_cast<gchar *> (all->data), all->len, nullptr);
-  std::string rounds = std::to_string (kRounds);
-  const gchar *argv[] = { PYTHON3, PEER_BENCH, path, rounds.c_str (), nullptr };
-  gchar *out = nullptr;
-  gint status = 0;
-  g_spawn_sync (nullptr, const_cast<gchar **> (argv), nullptr, G_SPAWN_DEFAULT, nullptr,
-                nullptr, &out, nullptr, &status, nullptr);
+
+  BenchSamples encode = BENCH_SAMPLES_INIT, decode = BENCH_SAMPLES_INIT;
+  BenchSamples peer_encode = BENCH_SAMPLES_INIT, peer_decode = BENCH_SAMPLES_INIT;
+  gsize check = 0;
+  gint64 sum = 0;
+  bool peer_ok;
+  const int rounds = bench_rounds (BENCH_DEFAULT_ROUNDS);
+  {
+    Peer peer;
+    peer_ok = peer.start (path);
+    for (int r = 0; r < rounds; r++)
+      {
+        gint64 start = g_get_monotonic_time ();
+        for (int p = 0; p < kPasses; p++)
+          for (int i = 0; i < kDocs; i++)
+            {
+              MongoBson *b = build (i);
+              check += b->len;
+              mongo_bson_unref (b);
+            }
+        bench_samples_add (&encode,
+                           size / static_cast<double> (g_get_monotonic_time () - start));
+
+        start = g_get_monotonic_time ();
+        for (int p = 0; p < kPasses; p++)
+          for (MongoBson *b : docs)
+            {
+              MongoBsonIter it;
+              mongo_bson_iter_init (&it, b);
+              sum += walk (&it);
+            }
+        bench_samples_add (&decode,
+                           size / static_cast<double> (g_get_monotonic_time () - start));
+
+        double e = 0, d = 0;
+        peer_ok = peer_ok && peer.round (&e, &d);
+        if (peer_ok)
+          {
+            bench_samples_add (&peer_encode, e);
+            bench_samples_add (&peer_decode, d);
+          }
+      }
+  }
   g_unlink (path);
   g_free (path);
 
-  printf ("documents: %d, %u bytes, %d rounds (checks %zu %lld)\n", kDocs, all->len, kRounds,
-          check, static_cast<long long> (sum));
-  printf ("xedalun      encode %8.1f MB/s  decode %8.1f MB/s\n", encode, decode);
-  double peer_encode = 0, peer_decode = 0;
-  if (out && sscanf (out, "%lf %lf", &peer_encode, &peer_decode) == 2)
-    printf ("python3-bson encode %8.1f MB/s  decode %8.1f MB/s\n", peer_encode, peer_decode);
+  printf ("documents: %d, %u bytes, %d passes a round, %d rounds (checks %zu %lld)\n", kDocs,
+          all->len, kPasses, rounds, check, static_cast<long long> (sum));
+  if (peer_ok)
+    printf ("anchor: python3-bson's C extension\n");
   else
-    printf ("python3-bson: no result (exit status %d)\n", status);
-  g_free (out);
+    printf ("anchor: python3-bson gave no result; ours only\n");
+  bench_print_header (stdout, "MB/s");
+  bench_print_row (stdout, "encode", &encode, peer_ok ? &peer_encode : nullptr,
+                   BENCH_HIGHER_IS_BETTER);
+  bench_print_row (stdout, "decode", &decode, peer_ok ? &peer_decode : nullptr,
+                   BENCH_HIGHER_IS_BETTER);
   for (MongoBson *b : docs)
     mongo_bson_unref (b);
   g_byte_array_unref (all);

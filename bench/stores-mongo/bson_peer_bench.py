@@ -1,5 +1,11 @@
-"""Encodes and decodes the documents in the file given (back-to-back BSON)
-with python3-bson's C extension and prints "encode MB/s decode MB/s"."""
+"""The anchor side of bson_bench: encodes and decodes the documents in the
+file given (back-to-back BSON) with python3-bson's C extension, PASSES
+times over all of them each round, and for each line read on standard input
+runs one round and prints "encode-MB/s decode-MB/s" on a line of its own.
+Ends at the end of its input.
+
+    bson_peer_bench.py FILE PASSES
+"""
 import sys
 import time
 
@@ -7,20 +13,29 @@ import bson
 
 assert bson.has_c(), "python3-bson-ext is not installed"
 data = open(sys.argv[1], "rb").read()
-rounds = int(sys.argv[2])
+passes = int(sys.argv[2])
 docs = bson.decode_all(data)
-size = len(data) * rounds
-
-start = time.perf_counter()
-for _ in range(rounds):
-    for d in docs:
-        bson.encode(d)
-encode = size / (time.perf_counter() - start) / 1e6
-
 raw = [bson.encode(d) for d in docs]
-start = time.perf_counter()
-for _ in range(rounds):
-    for r in raw:
-        bson.decode(r)
-decode = size / (time.perf_counter() - start) / 1e6
-print(f"{encode:.1f} {decode:.1f}")
+size = len(data) * passes
+
+
+def encode():
+    start = time.perf_counter()
+    for _ in range(passes):
+        for d in docs:
+            bson.encode(d)
+    return size / (time.perf_counter() - start) / 1e6
+
+
+def decode():
+    start = time.perf_counter()
+    for _ in range(passes):
+        for r in raw:
+            bson.decode(r)
+    return size / (time.perf_counter() - start) / 1e6
+
+
+for _ in sys.stdin:
+    e = encode()
+    d = decode()
+    print(f"{e:.3f} {d:.3f}", flush=True)
