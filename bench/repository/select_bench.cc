@@ -1,10 +1,11 @@
 // Creates objects through the repository and selects them back by a
 // property constraint (ours), against the same inserts and select done
 // with raw libgda statements on the same SQLite connection (the anchor).
-// The two alternate round by round (BENCH_ROUNDS, 3 by default: a round of
-// the default 100000 objects takes about a minute), each round on emptied
-// tables, and objects per second are printed, best and median of each
-// side, with the ratios.
+// The two alternate round by round (BENCH_ROUNDS, 7 by default), each
+// round on emptied tables, and objects per second are printed, best and
+// median of each side, with the ratios.  The default is 20000 objects a
+// round: inserting through libgda slows down as the table grows, on both
+// sides alike, and a round of 100000 takes minutes.
 // Usage: [BENCH_ROUNDS=n] xevostra_select_bench [objects]
 #include <xevostra/lostrave_query_select.h>
 
@@ -246,9 +247,9 @@ raw (GdaConnection *cnc, int n)
 int
 main (int argc, char **argv)
 {
-  int n = argc > 1 ? atoi (argv[1]) : 100000;
+  int n = argc > 1 ? atoi (argv[1]) : 20000;
   if (n <= 0)
-    n = 100000;
+    n = 20000;
   gchar *dir = g_dir_make_tmp ("xevostra-bench-XXXXXX", NULL);
   root = dir;
   g_free (dir);
@@ -259,7 +260,7 @@ main (int argc, char **argv)
   create_tables (lorq);
   BenchSamples lib_insert = BENCH_SAMPLES_INIT, lib_select = BENCH_SAMPLES_INIT;
   BenchSamples raw_insert = BENCH_SAMPLES_INIT, raw_select = BENCH_SAMPLES_INIT;
-  const int rounds = bench_rounds (3);
+  const int rounds = bench_rounds (BENCH_DEFAULT_ROUNDS);
   for (int r = 0; r < rounds; r++)
     {
       Timing lib = library (lorq, n);
