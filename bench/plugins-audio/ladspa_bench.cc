@@ -162,7 +162,7 @@ int main(int argc, char **argv) {
       types.push_back({n.substr(0, n.size() - 3), entry(i), with_sox && (label == "intNoise" || label == "floatNoise")});
     }
   }
-  if (types.empty() || types.size() > 256) {
+  if (types.empty()) {
     std::fprintf(stderr, "no plug-ins in %s\n", AUDIO_PLUGIN_DIR);
     return 1;
   }
