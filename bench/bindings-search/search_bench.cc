@@ -1,16 +1,18 @@
-// Documents indexed per second and query latency: the binding against the
-// engine called directly, interleaved runs, minimum and median with the
-// ratio.
+// Indexing time and query latency: the binding (ours) against the engine's
+// own C++ interface doing the same work (the anchor), interleaved round by
+// round (BENCH_ROUNDS, 5 by default: one round indexes 20000 documents
+// twice), best and median of each side with the ratios.
+// Usage: [BENCH_ROUNDS=n] tivesk_bench
 #include <tivesk/tivesk.h>
 
 #include <xapian.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
+
+#include "rounds.h"
 
 namespace
 {
@@ -145,19 +147,6 @@ query_engine (const std::string &dir, int reps)
   return (now () - t0) / (reps * 5);
 }
 
-void
-report (const char *what, std::vector<double> ours, std::vector<double> base,
-        const char *unit, double scale)
-{
-  std::sort (ours.begin (), ours.end ());
-  std::sort (base.begin (), base.end ());
-  const double om = ours[ours.size () / 2], bm = base[base.size () / 2];
-  std::printf ("%-22s binding min %9.3f med %9.3f  engine min %9.3f med %9.3f "
-               "%s  ratio %.3f\n",
-               what, ours[0] * scale, om * scale, base[0] * scale, bm * scale,
-               unit, om / bm);
-}
-
 } // namespace
 
 int
@@ -165,16 +154,22 @@ main ()
 {
   char *dir = g_dir_make_tmp ("tivesk-bench-XXXXXX", NULL);
   const std::string a = std::string (dir) + "/a", b = std::string (dir) + "/b";
-  std::vector<double> ib, ie, qb, qe;
-  for (int run = 0; run < 5; run++)
+  BenchSamples ib = BENCH_SAMPLES_INIT, ie = BENCH_SAMPLES_INIT;
+  BenchSamples qb = BENCH_SAMPLES_INIT, qe = BENCH_SAMPLES_INIT;
+  const int rounds = bench_rounds (5);
+  for (int run = 0; run < rounds; run++)
     {
-      ib.push_back (index_binding (a));
-      ie.push_back (index_engine (b));
-      qb.push_back (query_binding (a, 200));
-      qe.push_back (query_engine (b, 200));
+      bench_samples_add (&ib, index_binding (a));
+      bench_samples_add (&ie, index_engine (b));
+      bench_samples_add (&qb, query_binding (a, 200) * 1e6);
+      bench_samples_add (&qe, query_engine (b, 200) * 1e6);
     }
-  report ("indexing 20000 docs", ib, ie, "s", 1);
-  report ("query latency", qb, qe, "us", 1e6);
+  std::printf ("%d documents, %d rounds; ours: the binding; anchor: the "
+               "engine's C++ interface\n", docs, rounds);
+  bench_print_header (stdout, "s, query in us");
+  bench_print_row (stdout, "indexing (s)", &ib, &ie, BENCH_LOWER_IS_BETTER);
+  bench_print_row (stdout, "query latency (us)", &qb, &qe,
+                   BENCH_LOWER_IS_BETTER);
   std::string cmd = std::string ("rm -rf '") + dir + "'";
   if (std::system (cmd.c_str ()) != 0)
     return 1;

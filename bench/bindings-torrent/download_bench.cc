@@ -1,6 +1,9 @@
-// A 64 MiB torrent seeded on loopback by another client through a local
-// tracker, downloaded by a binding session and by the other client; each
-// side runs three times, interleaved, and the medians are compared.
+// A 64 MiB torrent seeded on loopback by another client (aria2c) through a
+// local tracker, downloaded by a binding session (ours) and by a second
+// aria2c (the anchor), interleaved round by round (BENCH_ROUNDS, 3 by
+// default: a round downloads 128 MiB and starts a client); best and median
+// of each side with the ratios, in seconds and in MB/s.
+// Usage: [BENCH_ROUNDS=n] huvarn_download_bench
 #include <huvarn/huvarn.h>
 
 #include <glib/gstdio.h>
@@ -12,7 +15,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "loopback.h"
+#include "rounds.h"
 
 namespace
 {
@@ -120,8 +123,12 @@ main ()
       dir + "/data.torrent" }));
   g_usleep (1000000);
 
-  std::vector<double> ours, theirs;
-  for (int run = 0; run < 3; run++)
+  const double mb = 64.0;
+  BenchSamples ours = BENCH_SAMPLES_INIT, theirs = BENCH_SAMPLES_INIT;
+  BenchSamples ours_rate = BENCH_SAMPLES_INIT, theirs_rate = BENCH_SAMPLES_INIT;
+  const int rounds = bench_rounds (3);
+  bool failed = false;
+  for (int run = 0; run < rounds; run++)
     {
       const std::string to = dir + "/ours" + std::to_string (run);
       g_mkdir (to.c_str (), 0755);
@@ -131,18 +138,27 @@ main ()
       double t0 = now ();
       LibTorrentTorrent *t
         = lib_torrent_session_add_file (s, "data.torrent", to.c_str (), FALSE);
+      bool done = false;
       for (;;)
         {
           LibTorrentTorrentStatus *st = lib_torrent_torrent_get_status (t);
-          const bool done = lib_torrent_torrent_status_get_progress (st) >= 1.0f;
+          done = lib_torrent_torrent_status_get_progress (st) >= 1.0f;
           g_object_unref (st);
           if (done || now () - t0 > 300)
             break;
           g_usleep (20000);
         }
-      ours.push_back (now () - t0);
+      const double took = now () - t0;
       g_object_unref (t);
       g_object_unref (s);
+      if (!done)
+        {
+          std::fprintf (stderr, "the binding's download did not finish\n");
+          failed = true;
+          break;
+        }
+      bench_samples_add (&ours, took);
+      bench_samples_add (&ours_rate, mb / took);
 
       const std::string them = dir + "/theirs" + std::to_string (run);
       t0 = now ();
@@ -152,20 +168,31 @@ main ()
                            "--disable-ipv6=true",
                            "--listen-port=" + std::to_string (free_port ()),
                            dir + "/data.torrent" });
-      waitpid (pid, NULL, 0);
-      theirs.push_back (now () - t0);
+      int status = 0;
+      waitpid (pid, &status, 0);
+      const double their_took = now () - t0;
+      if (!WIFEXITED (status) || WEXITSTATUS (status) != 0)
+        {
+          std::fprintf (stderr, "the other client failed\n");
+          failed = true;
+          break;
+        }
+      bench_samples_add (&theirs, their_took);
+      bench_samples_add (&theirs_rate, mb / their_took);
     }
   for (pid_t pid : children)
     {
       kill (pid, SIGTERM);
       waitpid (pid, NULL, 0);
     }
-  std::sort (ours.begin (), ours.end ());
-  std::sort (theirs.begin (), theirs.end ());
-  const double mb = 64.0;
-  std::printf ("download 64 MiB  binding min %.2f s med %.2f s (%.1f MB/s)  "
-               "other client min %.2f s med %.2f s (%.1f MB/s)  ratio %.2f\n",
-               ours[0], ours[1], mb / ours[1], theirs[0], theirs[1],
-               mb / theirs[1], ours[1] / theirs[1]);
+  if (failed)
+    return 1;
+  std::printf ("64 MiB torrent, %d rounds; ours: the binding; anchor: "
+               "aria2c\n", rounds);
+  bench_print_header (stdout, "");
+  bench_print_row (stdout, "download (s)", &ours, &theirs,
+                   BENCH_LOWER_IS_BETTER);
+  bench_print_row (stdout, "download (MB/s)", &ours_rate, &theirs_rate,
+                   BENCH_HIGHER_IS_BETTER);
   return std::system (("rm -rf '" + dir + "'").c_str ()) == 0 ? 0 : 1;
 }

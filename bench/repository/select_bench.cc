@@ -1,8 +1,15 @@
 // Creates objects through the repository and selects them back by a
-// property constraint, then does the same inserts and select with raw
-// libgda statements, and prints objects per second and the ratio of the
-// two.  Usage: xevostra_select_bench [objects]
+// property constraint (ours), against the same inserts and select done
+// with raw libgda statements on the same SQLite connection (the anchor).
+// The two alternate round by round (BENCH_ROUNDS, 7 by default), each
+// round on emptied tables, and objects per second are printed, best and
+// median of each side, with the ratios.  The default is 20000 objects a
+// round: inserting through libgda slows down as the table grows, on both
+// sides alike, and a round of 100000 takes minutes.
+// Usage: [BENCH_ROUNDS=n] xevostra_select_bench [objects]
 #include <xevostra/lostrave_query_select.h>
+
+#include "rounds.h"
 
 #include "lostrave_core_query.h"
 #include "lostrave_private.h"
@@ -96,13 +103,37 @@ struct Timing
   double select;
 };
 
-Timing
-library (LostraveConnection *lorq, int n)
+// Runs one statement that returns no rows.
+void
+run_sql (GdaConnection *cnc, const char *sql)
+{
+  GError *error = NULL;
+  GdaSqlParser *parser = gda_connection_create_parser (cnc);
+  GdaStatement *s = gda_sql_parser_parse_string (parser, sql, NULL, &error);
+  if (s == NULL || gda_connection_statement_execute_non_select (cnc, s, NULL, NULL, &error) == -1)
+    fail (sql, error);
+  g_object_unref (s);
+  g_object_unref (parser);
+}
+
+// The tables of both sides, made once and emptied before every round.
+void
+create_tables (LostraveConnection *lorq)
 {
   gpointer klass = g_type_class_peek (g_type_from_name ("bench_item"));
   if (klass == NULL || !((LostraveDBObjectClass *) klass)->dbpriv->create_storage (lorq, klass))
     fail ("class storage", NULL);
   GdaConnection *cnc = lorq->priv->connection;
+  run_sql (cnc, "CREATE TABLE raw_item (id INTEGER PRIMARY KEY, guid VARCHAR(255), title VARCHAR(255), count INTEGER)");
+  run_sql (cnc, "CREATE INDEX raw_item_count ON raw_item (count)");
+}
+
+Timing
+library (LostraveConnection *lorq, int n)
+{
+  gpointer klass = g_type_class_peek (g_type_from_name ("bench_item"));
+  GdaConnection *cnc = lorq->priv->connection;
+  run_sql (cnc, "DELETE FROM bench_item");
   Timing t;
   double t0 = now ();
   gda_connection_begin_transaction (cnc, NULL, GDA_TRANSACTION_ISOLATION_UNKNOWN, NULL);
@@ -159,15 +190,8 @@ Timing
 raw (GdaConnection *cnc, int n)
 {
   GError *error = NULL;
+  run_sql (cnc, "DELETE FROM raw_item");
   GdaSqlParser *parser = gda_connection_create_parser (cnc);
-  auto run = [&] (const char *sql) {
-    GdaStatement *s = gda_sql_parser_parse_string (parser, sql, NULL, &error);
-    if (s == NULL || gda_connection_statement_execute_non_select (cnc, s, NULL, NULL, &error) == -1)
-      fail (sql, error);
-    g_object_unref (s);
-  };
-  run ("CREATE TABLE raw_item (id INTEGER PRIMARY KEY, guid VARCHAR(255), title VARCHAR(255), count INTEGER)");
-  run ("CREATE INDEX raw_item_count ON raw_item (count)");
   Timing t;
   double t0 = now ();
   gda_connection_begin_transaction (cnc, NULL, GDA_TRANSACTION_ISOLATION_UNKNOWN, NULL);
@@ -223,9 +247,9 @@ raw (GdaConnection *cnc, int n)
 int
 main (int argc, char **argv)
 {
-  int n = argc > 1 ? atoi (argv[1]) : 100000;
+  int n = argc > 1 ? atoi (argv[1]) : 20000;
   if (n <= 0)
-    n = 100000;
+    n = 20000;
   gchar *dir = g_dir_make_tmp ("xevostra-bench-XXXXXX", NULL);
   root = dir;
   g_free (dir);
@@ -233,13 +257,23 @@ main (int argc, char **argv)
   LostraveConnection *lorq = lostrave_connection_new ();
   if (!lostrave_connection_open_config (lorq, config))
     fail ("open", NULL);
-  Timing lib = library (lorq, n);
-  Timing base = raw (lorq->priv->connection, n);
-  printf ("objects: %d\n", n);
-  printf ("create: repository %.0f objects/s, raw libgda %.0f rows/s, ratio %.2fx\n", n / lib.insert,
-          n / base.insert, lib.insert / base.insert);
-  printf ("select: repository %.0f objects/s, raw libgda %.0f rows/s, ratio %.2fx\n", n / lib.select,
-          n / base.select, lib.select / base.select);
+  create_tables (lorq);
+  BenchSamples lib_insert = BENCH_SAMPLES_INIT, lib_select = BENCH_SAMPLES_INIT;
+  BenchSamples raw_insert = BENCH_SAMPLES_INIT, raw_select = BENCH_SAMPLES_INIT;
+  const int rounds = bench_rounds (BENCH_DEFAULT_ROUNDS);
+  for (int r = 0; r < rounds; r++)
+    {
+      Timing lib = library (lorq, n);
+      Timing base = raw (lorq->priv->connection, n);
+      bench_samples_add (&lib_insert, n / lib.insert);
+      bench_samples_add (&lib_select, n / lib.select);
+      bench_samples_add (&raw_insert, n / base.insert);
+      bench_samples_add (&raw_select, n / base.select);
+    }
+  printf ("%d objects a round, %d rounds; ours: the repository; anchor: raw libgda statements\n", n, rounds);
+  bench_print_header (stdout, "objects (rows)/s");
+  bench_print_row (stdout, "create", &lib_insert, &raw_insert, BENCH_HIGHER_IS_BETTER);
+  bench_print_row (stdout, "select", &lib_select, &raw_select, BENCH_HIGHER_IS_BETTER);
   g_object_unref (lorq);
   g_object_unref (config);
   remove_tree (root);

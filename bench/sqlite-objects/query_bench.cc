@@ -1,19 +1,20 @@
-// Inserts and selects the same rows through the raw SQLite interface and
-// through the library's prepared queries, interleaved, and prints rows per
-// second (best and median round) and the ratios of the two.  "insert" runs
-// each prepared insert as a query result that the caller releases;
-// "insert+id" inserts the same rows again asking for each new row's id
+// Inserts and selects the same rows through the library's prepared queries
+// (ours) and through the raw SQLite C interface (the anchor), interleaved
+// round by round (BENCH_ROUNDS, 7 by default), and prints rows per second,
+// best and median round of each side, with the ratios.  "insert" runs each
+// prepared insert as a query result that the caller releases; "insert+id"
+// inserts the same rows again asking for each new row's id
 // (jaskel_query_execute_insert against sqlite3_last_insert_rowid).
-// Usage: jaskel_query_bench [rows] [rounds]
+// Usage: [BENCH_ROUNDS=n] jaskel_query_bench [rows]
 #include <jaskel/jaskel.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <cstring>
-#include <algorithm>
-#include <vector>
 #include <glib/gstdio.h>
+
+#include "rounds.h"
 
 static double
 now ()
@@ -184,37 +185,15 @@ library (const std::string &file, int rows)
   return t;
 }
 
-static double
-median (std::vector<double> v)
-{
-  std::sort (v.begin (), v.end ());
-  size_t n = v.size ();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-static double
-minimum (const std::vector<double> &v)
-{
-  return *std::min_element (v.begin (), v.end ());
-}
-
-static void
-report (const char *work, int rows, const std::vector<double> &raw_times, const std::vector<double> &lib_times)
-{
-  double raw_min = minimum (raw_times), lib_min = minimum (lib_times);
-  double raw_med = median (raw_times), lib_med = median (lib_times);
-  printf ("%-9s %12.0f %12.0f %12.0f %12.0f %8.2f %8.2f\n", work, rows / raw_min, rows / lib_min, rows / raw_med,
-          rows / lib_med, lib_min / raw_min, lib_med / raw_med);
-}
-
 int
 main (int argc, char **argv)
 {
   int rows = argc > 1 ? atoi (argv[1]) : 100000;
-  int rounds = argc > 2 ? atoi (argv[2]) : 9;
+  int rounds = bench_rounds (BENCH_DEFAULT_ROUNDS);
   gchar *dir = g_dir_make_tmp ("jaskel-bench-XXXXXX", NULL);
   std::string raw_file = db_path (dir, "raw.db"), lib_file = db_path (dir, "lib.db");
-  std::vector<double> raw_insert, raw_select, raw_insert_id, lib_insert, lib_select, lib_insert_id;
+  BenchSamples raw_insert = BENCH_SAMPLES_INIT, raw_select = BENCH_SAMPLES_INIT, raw_insert_id = BENCH_SAMPLES_INIT;
+  BenchSamples lib_insert = BENCH_SAMPLES_INIT, lib_select = BENCH_SAMPLES_INIT, lib_insert_id = BENCH_SAMPLES_INIT;
   for (int round = 0; round < rounds; round++) {
     g_remove (raw_file.c_str ());
     g_remove (lib_file.c_str ());
@@ -222,30 +201,28 @@ main (int argc, char **argv)
      * other's leftovers in the caches. */
     Timing a, b;
     if (round % 2 == 0) {
-      a = raw (raw_file, rows);
       b = library (lib_file, rows);
+      a = raw (raw_file, rows);
     } else {
-      b = library (lib_file, rows);
       a = raw (raw_file, rows);
+      b = library (lib_file, rows);
     }
-    raw_insert.push_back (a.insert);
-    raw_select.push_back (a.select);
-    raw_insert_id.push_back (a.insert_id);
-    lib_insert.push_back (b.insert);
-    lib_select.push_back (b.select);
-    lib_insert_id.push_back (b.insert_id);
+    bench_samples_add (&raw_insert, rows / a.insert);
+    bench_samples_add (&raw_select, rows / a.select);
+    bench_samples_add (&raw_insert_id, rows / a.insert_id);
+    bench_samples_add (&lib_insert, rows / b.insert);
+    bench_samples_add (&lib_select, rows / b.select);
+    bench_samples_add (&lib_insert_id, rows / b.insert_id);
   }
   g_remove (raw_file.c_str ());
   g_remove (lib_file.c_str ());
   g_rmdir (dir);
   g_free (dir);
-  printf ("rows per second in %d rounds of %d rows, best and median round; ratio: library time over raw time\n",
-          rounds, rows);
-  printf ("%-9s %12s %12s %12s %12s %8s %8s\n", "work", "raw best", "lib best", "raw median", "lib median",
-          "ratio", "ratio");
-  printf ("%-9s %12s %12s %12s %12s %8s %8s\n", "", "", "", "", "", "best", "median");
-  report ("insert", rows, raw_insert, lib_insert);
-  report ("select", rows, raw_select, lib_select);
-  report ("insert+id", rows, raw_insert_id, lib_insert_id);
+  printf ("%d rows a round, %d rounds; ours: the library's prepared queries; anchor: the raw SQLite C interface\n",
+          rows, rounds);
+  bench_print_header (stdout, "rows/s");
+  bench_print_row (stdout, "insert", &lib_insert, &raw_insert, BENCH_HIGHER_IS_BETTER);
+  bench_print_row (stdout, "select", &lib_select, &raw_select, BENCH_HIGHER_IS_BETTER);
+  bench_print_row (stdout, "insert+id", &lib_insert_id, &raw_insert_id, BENCH_HIGHER_IS_BETTER);
   return 0;
 }

@@ -2,11 +2,12 @@
 // stanzas, next to libxml2's plain SAX2 push parse of the same bytes (the
 // floor of this design: the reader adds node building on top of it).
 //
-// The two runs alternate for a number of rounds, so that both meet the same
-// machine load; the minimum and the median of each are printed, and the
-// ratio of the medians.
+// The reader (ours) and the SAX2 parse (the anchor) alternate round by
+// round (BENCH_ROUNDS, 7 by default, or the third argument), so that both
+// meet the same machine load; the best and median of each are printed, as
+// seconds a round and as stanzas per second, with the ratios.
 //
-// Usage: muvex-bench-stream [stanzas] [chunk-size] [rounds]
+// Usage: [BENCH_ROUNDS=n] muvex-bench-stream [stanzas] [chunk-size] [rounds]
 #include <muvex/muvex.h>
 #include <libxml/parser.h>
 
@@ -16,7 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
+
+#include "rounds.h"
 
 namespace {
 
@@ -111,14 +113,6 @@ run_reader (const std::string &data, size_t chunk, long *stanzas)
   return std::chrono::duration<double> (t1 - t0).count ();
 }
 
-double
-median (std::vector<double> v)
-{
-  std::sort (v.begin (), v.end ());
-  size_t n = v.size ();
-  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 } // namespace
 
 int
@@ -126,41 +120,41 @@ main (int argc, char **argv)
 {
   int stanzas = argc > 1 ? atoi (argv[1]) : 100000;
   size_t chunk = argc > 2 ? size_t (atol (argv[2])) : 1024;
-  int rounds = argc > 3 ? std::max (1, atoi (argv[3])) : 7;
+  int rounds = argc > 3 ? std::min (std::max (1, atoi (argv[3])),
+      BENCH_MAX_ROUNDS) : bench_rounds (BENCH_DEFAULT_ROUNDS);
 
   muvex_init ();
   std::string data = make_stream (stanzas);
 
-  std::vector<double> sax_times, reader_times;
+  BenchSamples reader_times = BENCH_SAMPLES_INIT, sax_times = BENCH_SAMPLES_INIT;
+  BenchSamples reader_rates = BENCH_SAMPLES_INIT, sax_rates = BENCH_SAMPLES_INIT;
   long elements = 0;
   for (int r = 0; r < rounds; r++)
     {
       long parsed = 0;
-      sax_times.push_back (run_sax (data, chunk, &elements));
-      reader_times.push_back (run_reader (data, chunk, &parsed));
+      double t = run_reader (data, chunk, &parsed);
       if (parsed != stanzas)
         {
           fprintf (stderr, "reader returned %ld stanzas, expected %d\n",
               parsed, stanzas);
           return 1;
         }
+      bench_samples_add (&reader_times, t);
+      bench_samples_add (&reader_rates, stanzas / t);
+      t = run_sax (data, chunk, &elements);
+      bench_samples_add (&sax_times, t);
+      bench_samples_add (&sax_rates, stanzas / t);
     }
-
-  double sax_min = *std::min_element (sax_times.begin (), sax_times.end ());
-  double reader_min = *std::min_element (reader_times.begin (),
-      reader_times.end ());
-  double sax_med = median (sax_times);
-  double reader_med = median (reader_times);
 
   printf ("stream: %d message stanzas, %zu bytes, pushed in %zu-byte chunks, "
       "%d rounds\n", stanzas, data.size (), chunk, rounds);
-  printf ("                    min (s)  median (s)  stanzas/s (median)\n");
-  printf ("libxml2 SAX2 only : %7.3f   %7.3f    %10.0f  (%ld elements)\n",
-      sax_min, sax_med, stanzas / sax_med, elements);
-  printf ("MuvexXmppReader   : %7.3f   %7.3f    %10.0f\n", reader_min,
-      reader_med, stanzas / reader_med);
-  printf ("reader / SAX time : %7.2f (min)  %5.2f (median)\n",
-      reader_min / sax_min, reader_med / sax_med);
+  printf ("ours: MuvexXmppReader; anchor: libxml2 SAX2 only (%ld elements)\n",
+      elements);
+  bench_print_header (stdout, "");
+  bench_print_row (stdout, "time a round (s)", &reader_times, &sax_times,
+      BENCH_LOWER_IS_BETTER);
+  bench_print_row (stdout, "stanzas/s", &reader_rates, &sax_rates,
+      BENCH_HIGHER_IS_BETTER);
 
   muvex_deinit ();
   return 0;
