@@ -3,17 +3,25 @@
 ctest).
 
 Generates FILES C files of FUNCS functions and structures each, links
-them, then measures the time from start to the end of "file PROG" plus an
-expansion of every unit, the debugger's peak memory, and the speed of
-readelf's full scan of .debug_info over the same file as the floor.
+them, then measures the time from start to the end of "file PROG", the
+same plus an expansion of every unit, and the debugger's peak memory in
+both, against readelf's full scan of .debug_info over the same file (time
+and peak memory) as the anchor.  The three runs alternate for
+BENCH_ROUNDS rounds (7 by default); best and median of each are printed
+with the ratio of ours to the anchor.
 
-Usage: dwarf_load_bench.py KEZ [FILES] [FUNCS] [WORKDIR]
+Usage: [BENCH_ROUNDS=N] dwarf_load_bench.py KEZ [FILES] [FUNCS] [WORKDIR]
 """
 import os
+import statistics
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "support"))
+import rounds  # noqa: E402
 
 
 def generate(work, files, funcs):
@@ -64,13 +72,15 @@ def debug_info_size(prog):
 
 
 def timed(argv):
-    """Wall time and peak resident size (KiB) of running ARGV."""
+    """Wall time and peak resident size (MB) of running ARGV."""
     start = time.monotonic()
     proc = subprocess.Popen(argv, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
-    _, _, usage = os.wait4(proc.pid, 0)
+    _, status, usage = os.wait4(proc.pid, 0)
     elapsed = time.monotonic() - start
-    return elapsed, usage.ru_maxrss
+    if status != 0:
+        sys.exit("%s failed with status %d" % (argv[0], status))
+    return elapsed, usage.ru_maxrss / 1024.0
 
 
 def main(argv):
@@ -84,24 +94,42 @@ def main(argv):
         prog = generate(work, files, funcs)
     info, total = debug_info_size(prog)
     empty = tempfile.mkdtemp(prefix="dwarf-bench-debug-")
-    load, rss = timed([kez, "-batch", "-nx", "-ex",
-                       "set debug-file-directory " + empty, "-ex",
-                       "file " + prog])
-    expand, rss2 = timed([kez, "-batch", "-nx", "-ex",
-                          "set debug-file-directory " + empty, "-ex",
-                          "file " + prog, "-ex",
-                          "maintenance expand-symtabs"])
-    floor, _ = timed(["readelf", "--debug-dump=info", prog])
+    settings = [kez, "-batch", "-nx", "-ex",
+                "set debug-file-directory " + empty, "-ex", "file " + prog]
+
+    def load():
+        return timed(settings)
+
+    def expand():
+        return timed(settings + ["-ex", "maintenance expand-symtabs"])
+
+    def scan():
+        return timed(["readelf", "--debug-dump=info", prog])
+
+    n = rounds.count()
+    loads, expands, scans = rounds.interleave(n, load, expand, scan)
     mb = info / 1e6
     print("program: %s" % prog)
     print(".debug_info: %.1f MB, all debug sections: %.1f MB" % (mb, total / 1e6))
-    print("load to prompt: %.2f s (%.1f MB/s of .debug_info)" % (load, mb / load))
-    print("load and expand every unit: %.2f s" % expand)
-    print("readelf full scan (floor): %.2f s; load/floor = %.2f"
-          % (floor, load / floor if floor else 0))
-    print("peak RSS after loading: %.1f MB (%.2f x the debug sections)"
-          % (rss / 1024, rss * 1024 / total))
-    print("peak RSS after expanding everything: %.1f MB" % (rss2 / 1024))
+    print("%d rounds; anchor: readelf's full scan of .debug_info" % n)
+    load_median = statistics.median(t for t, _ in loads)
+    print("load to prompt: %.1f MB/s of .debug_info (median)"
+          % (mb / load_median))
+    print()
+    rounds.print_header("s")
+    scan_times = [t for t, _ in scans]
+    rounds.print_row("load to prompt", [t for t, _ in loads], scan_times)
+    rounds.print_row("load and expand every unit",
+                     [t for t, _ in expands], scan_times)
+    print()
+    rounds.print_header("peak RSS, MB")
+    scan_rss = [r for _, r in scans]
+    rounds.print_row("after loading", [r for _, r in loads], scan_rss)
+    rounds.print_row("after expanding everything",
+                     [r for _, r in expands], scan_rss)
+    rss_median = statistics.median(r for _, r in loads)
+    print("peak RSS after loading: %.2f x the debug sections (median)"
+          % (rss_median * 1048576 / total))
 
 
 if __name__ == "__main__":

@@ -7,11 +7,12 @@ sixteen a file-local function, one in sixteen a data object) from an
 assembler file, and the same library with one call through a PLT (whose
 entries are named from the dynamic symbols, read whole through BFD); then
 runs the debugger in batch mode with "file LIB", "symbol-file LIB" and
-"file" of the PLT library, several times interleaved with a run that loads
-nothing (the anchor), and prints the minimum and median peak resident
-memory and the bytes per symbol above the anchor.
+"file" of the PLT library, interleaved round by round with a run that
+loads nothing (the anchor), for BENCH_ROUNDS rounds (7 by default), and
+prints the best (least) and median peak and resident memory of each
+against the anchor's, and the bytes per symbol above the anchor (medians).
 
-Usage: minsym_memory_bench.py KEZ [COUNT] [RUNS] [WORKDIR]
+Usage: [BENCH_ROUNDS=N] minsym_memory_bench.py KEZ [COUNT] [WORKDIR]
 """
 import os
 import shutil
@@ -19,6 +20,10 @@ import statistics
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "support"))
+import rounds  # noqa: E402
 
 
 def generate(work, count):
@@ -84,8 +89,7 @@ def main():
         sys.exit(__doc__)
     kez = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 640000
-    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
-    work = sys.argv[4] if len(sys.argv) > 4 else tempfile.mkdtemp(
+    work = sys.argv[3] if len(sys.argv) > 3 else tempfile.mkdtemp(
         prefix="minsym-bench-")
     lib, plt_lib = generate(work, count)
     nsyms = int(subprocess.run(
@@ -95,32 +99,40 @@ def main():
         "nm --defined-only %s | wc -l" % lib, shell=True,
         capture_output=True, text=True, check=True).stdout)
     print("library: %s, %d symbols (%d dynamic)" % (lib, allsyms, nsyms))
-    cases = [("anchor (nothing loaded)", []),
-             ("file", ["file " + lib, "info symbol bench_function_0000001_x"]),
+    cases = [("file", ["file " + lib, "info symbol bench_function_0000001_x"]),
              ("symbol-file", ["symbol-file " + lib,
                               "info symbol bench_function_0000001_x"]),
              ("file, with a PLT", ["file " + plt_lib,
                                    "info symbol bench_function_0000001_x"])]
-    results = {name: ([], []) for name, _ in cases}
-    for _ in range(runs):
-        for name, commands in cases:
+
+    def side(commands):
+        def run():
             peak, resident, out = peak_rss(kez, commands)
             if commands and "bench_function_0000001_x" not in out:
                 sys.exit("symbol not found: %s" % out)
-            results[name][0].append(peak)
-            results[name][1].append(resident)
+            return peak / 1048576.0, resident / 1048576.0
+        return run
+
+    n = rounds.count()
+    samples = rounds.interleave(n, side([]),
+                                *(side(commands) for _, commands in cases))
+    anchor = samples[0]
+    print("%d rounds; anchor: the debugger with nothing loaded" % n)
     for i, what in enumerate(("peak RSS", "resident after loading")):
-        anchor = statistics.median(results[cases[0][0]][i])
-        print("%s, %d runs:" % (what, runs))
-        print("  %-24s %12s %12s %14s %10s" % ("run", "min MB", "median MB",
-                                               "bytes/symbol", "ratio"))
-        for name, _ in cases:
-            rs = results[name][i]
-            med = statistics.median(rs)
-            per = (med - anchor) / allsyms if name != cases[0][0] else 0
-            print("  %-24s %12.1f %12.1f %14.1f %10.2f"
-                  % (name, min(rs) / 1048576.0, med / 1048576.0, per,
-                     med / anchor))
+        print()
+        rounds.print_header("%s, MB" % what)
+        base = [s[i] for s in anchor]
+        for (name, _), ours in zip(cases, samples[1:]):
+            rounds.print_row(name, [s[i] for s in ours], base)
+    print()
+    print("bytes per symbol above the anchor (medians):")
+    for (name, _), ours in zip(cases, samples[1:]):
+        line = []
+        for i, what in enumerate(("peak", "resident")):
+            extra = (statistics.median(s[i] for s in ours)
+                     - statistics.median(s[i] for s in anchor))
+            line.append("%s %.1f" % (what, extra * 1048576.0 / allsyms))
+        print("  %-24s %s" % (name, ", ".join(line)))
 
 
 if __name__ == "__main__":

@@ -1,11 +1,16 @@
 /* Run control's speed, bound by ptrace round trips: a conditional
    breakpoint in a function called 100,000 times whose condition is
    evaluated at every hit and never holds (hits per second), and "stepi"
-   (steps per second), each through the
-   built debugger in batch mode, against a bare ptrace loop written here
-   that does the same work (a breakpoint hit is a trap, a step back over
-   the original instruction and a continue; a step is one
-   PTRACE_SINGLESTEP).
+   (steps per second), each through the built debugger in batch mode,
+   against a bare ptrace loop written here that does the same work (a
+   breakpoint hit is a trap, a step back over the original instruction
+   and a continue; a step is one PTRACE_SINGLESTEP).
+
+   Each round runs the debugger's start-up and exit alone (taken off both
+   of that round's debugger timings), then the breakpoint on both sides,
+   then the steps on both sides; BENCH_ROUNDS rounds (5 by default: a
+   round takes about a minute, most of it the debugger's breakpoint hits),
+   best and median rates printed with the ratio of ours to the anchor.
 
    Usage: kez_runctl_bench KEZ PROGRAM  */
 #include <chrono>
@@ -21,6 +26,8 @@
 #include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "rounds.h"
 
 static double
 seconds_since (std::chrono::steady_clock::time_point start)
@@ -158,30 +165,41 @@ main (int argc, char **argv)
   const long hits = 100000;
   const long steps = 20000;
 
-  /* The start-up and exit alone, taken off both debugger timings.  */
-  double base = time_kez (kez, program, { "run" });
+  const unsigned long f_address = symbol_address (program, "f");
+  const int rounds = bench_rounds (5);
+  BenchSamples kez_hits = BENCH_SAMPLES_INIT, bare_hits = BENCH_SAMPLES_INIT;
+  BenchSamples kez_steps = BENCH_SAMPLES_INIT;
+  BenchSamples bare_steps_rate = BENCH_SAMPLES_INIT;
+  long bare_count = 0;
+  for (int r = 0; r < rounds; r++)
+    {
+      /* The start-up and exit alone.  */
+      double base = time_kez (kez, program, { "run" });
 
-  double t = time_kez (kez, program,
-		       { "set $stop = 0", "break f if $stop == 1", "run" });
-  double kez_hits = hits / (t - base);
+      double t = time_kez (kez, program,
+			   { "set $stop = 0", "break f if $stop == 1", "run" });
+      bench_samples_add (&kez_hits, hits / (t - base));
 
-  auto start = std::chrono::steady_clock::now ();
-  long bare_count = bare_breakpoint_hits (program,
-					  symbol_address (program, "f"));
-  double bare_hits = bare_count / seconds_since (start);
+      auto start = std::chrono::steady_clock::now ();
+      bare_count = bare_breakpoint_hits (program, f_address);
+      bench_samples_add (&bare_hits, bare_count / seconds_since (start));
 
-  t = time_kez (kez, program,
-		{ "break main", "run", "stepi " + std::to_string (steps),
-		  "kill" });
-  double kez_steps = steps / (t - base);
+      t = time_kez (kez, program,
+		    { "break main", "run", "stepi " + std::to_string (steps),
+		      "kill" });
+      bench_samples_add (&kez_steps, steps / (t - base));
 
-  start = std::chrono::steady_clock::now ();
-  bare_steps (program, steps);
-  double bare_step_rate = steps / seconds_since (start);
+      start = std::chrono::steady_clock::now ();
+      bare_steps (program, steps);
+      bench_samples_add (&bare_steps_rate, steps / seconds_since (start));
+    }
 
-  printf ("conditional breakpoint: %.0f hits/s (bare ptrace %.0f hits/s, "
-	  "ratio %.2f)\n", kez_hits, bare_hits, bare_hits / kez_hits);
-  printf ("stepi: %.0f steps/s (bare ptrace %.0f steps/s, ratio %.2f)\n",
-	  kez_steps, bare_step_rate, bare_step_rate / kez_steps);
+  printf ("%d rounds; anchor: a bare ptrace loop (%ld breakpoint hits, "
+	  "%ld steps)\n", rounds, bare_count, steps);
+  bench_print_header (stdout, "per second");
+  bench_print_row (stdout, "conditional breakpoint hits", &kez_hits,
+		   &bare_hits, BENCH_HIGHER_IS_BETTER);
+  bench_print_row (stdout, "stepi steps", &kez_steps, &bare_steps_rate,
+		   BENCH_HIGHER_IS_BETTER);
   return 0;
 }
