@@ -1,12 +1,25 @@
-// Styling speed of the Python, SQL and C++ lexers over a generated source
-// (50 MB unless a size in MB is given): the whole text, then the restyling
-// after a one-character edit near the end.
+// Styling speed of the Python, SQL and C++ lexers over a generated source.
+//
+//   jarnel_lexers_bench [MB]        (50 MB by default; BENCH_ROUNDS rounds, 7 by default)
+//
+// For each language: the whole text styled (and folded) from its start, then
+// the restyling after a one-character edit near the end, from the start of
+// the edited line to the end of the text.
+//
+// Anchor: a plain pass over the same bytes, written here, that classifies
+// each byte by a table (word, digit, space, line end, quote, other), styles
+// each run of one class through the same document interface, and sets a
+// base fold level at each line end.  It is the least a lexer has to do to
+// style and fold the text, so the ratio is the cost of knowing the language.
+// Ours and the anchor alternate round by round over the same document; the
+// best and median of each are printed with their ratios.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "lexer-test-document.h"
+#include "rounds.h"
 
 namespace {
 
@@ -29,15 +42,71 @@ const Language languages[] = {
      "/** @param y doc */ struct S { void g(); };\n"},
 };
 
-double Seconds(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// Restylings of the edited tail timed together: one takes a few
+// microseconds.
+const int incrementalRepeats = 200;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The anchor's character classes.
+struct Classes {
+  unsigned char of[256];
+  Classes() {
+    for (int c = 0; c < 256; c++) {
+      unsigned char k = 6; // other
+      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80)
+        k = 1;
+      else if (c >= '0' && c <= '9')
+        k = 2;
+      else if (c == ' ' || c == '\t')
+        k = 3;
+      else if (c == '\n' || c == '\r')
+        k = 4;
+      else if (c == '"' || c == '\'')
+        k = 5;
+      of[c] = k;
+    }
+  }
+};
+
+// Styles [start, end) of the document run by run of one character class and
+// gives each line it ends the base fold level.
+void ClassifyPass(TestDocument &doc, int start, int end, const Classes &classes) {
+  const char *text = doc.BufferPointer();
+  doc.StartStyling(start, static_cast<char>(0xff));
+  int line = doc.LineFromPosition(start);
+  int runStart = start;
+  unsigned char runClass = start < end ? classes.of[static_cast<unsigned char>(text[start])] : 0;
+  for (int i = start; i < end; i++) {
+    const unsigned char k = classes.of[static_cast<unsigned char>(text[i])];
+    if (k != runClass) {
+      doc.SetStyleFor(i - runStart, static_cast<char>(runClass));
+      runStart = i;
+      runClass = k;
+    }
+    if (text[i] == '\n')
+      doc.SetLevel(line++, GTK_JARNEL_FOLD_LEVEL_BASE);
+  }
+  doc.SetStyleFor(end - runStart, static_cast<char>(runClass));
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
   const double megabytes = argc > 1 ? std::atof(argv[1]) : 50.0;
+  if (megabytes <= 0) {
+    std::fprintf(stderr, "usage: %s [MB]\n", argv[0]);
+    return 2;
+  }
   const size_t size = static_cast<size_t>(megabytes * 1024 * 1024);
+  const int rounds = bench_rounds(BENCH_DEFAULT_ROUNDS);
+  const Classes classes;
+  std::printf("Styling %.1f MB of each language, %d rounds; anchor: a pass that styles runs of character classes\n",
+              megabytes, rounds);
   for (const Language &language : languages) {
     std::string text;
     text.reserve(size + 512);
@@ -47,22 +116,42 @@ int main(int argc, char **argv) {
     LexerHolder lexer(Catalogue::Find(language.lexer)->Create());
     lexer->WordListSet(0, language.keywords);
     lexer->PropertySet("fold", "1");
-
-    auto start = std::chrono::steady_clock::now();
-    lexer->Lex(0, doc.Length(), 0, &doc);
-    const double whole = Seconds(start);
+    const double mb = doc.Length() / (1024.0 * 1024.0);
 
     // One character changed on a line near the end, restyled from its line.
     const int line = doc.Lines() - 5;
     const int lineStart = doc.LineStart(line);
     doc.text[lineStart] = ' ';
-    start = std::chrono::steady_clock::now();
-    const int initStyle = static_cast<unsigned char>(doc.StyleAt(lineStart - 1));
-    lexer->Lex(lineStart, doc.Length() - lineStart, initStyle, &doc);
-    const double incremental = Seconds(start);
 
-    std::printf("%-8s whole %8.1f MB/s   incremental %8.3f ms\n", language.lexer,
-                doc.Length() / (1024.0 * 1024.0) / whole, incremental * 1000.0);
+    BenchSamples whole = BENCH_SAMPLES_INIT, wholeAnchor = BENCH_SAMPLES_INIT;
+    BenchSamples incremental = BENCH_SAMPLES_INIT, incrementalAnchor = BENCH_SAMPLES_INIT;
+    for (int r = 0; r < rounds; r++) {
+      Clock::time_point start = Clock::now();
+      lexer->Lex(0, doc.Length(), 0, &doc);
+      bench_samples_add(&whole, mb / Seconds(start));
+
+      // The tail is restyled right after the whole text, from the style
+      // the lexer left before the edited line.
+      const int initStyle = static_cast<unsigned char>(doc.StyleAt(lineStart - 1));
+      start = Clock::now();
+      for (int i = 0; i < incrementalRepeats; i++)
+        lexer->Lex(lineStart, doc.Length() - lineStart, initStyle, &doc);
+      bench_samples_add(&incremental, Seconds(start) * 1e6 / incrementalRepeats);
+
+      start = Clock::now();
+      for (int i = 0; i < incrementalRepeats; i++)
+        ClassifyPass(doc, lineStart, doc.Length(), classes);
+      bench_samples_add(&incrementalAnchor, Seconds(start) * 1e6 / incrementalRepeats);
+
+      start = Clock::now();
+      ClassifyPass(doc, 0, doc.Length(), classes);
+      bench_samples_add(&wholeAnchor, mb / Seconds(start));
+    }
+    std::printf("\n%s: %.1f MB, %d lines, restyled tail of %d bytes from line %d, %d document faults\n",
+                language.lexer, mb, doc.Lines(), doc.Length() - lineStart, line, doc.faults);
+    bench_print_header(stdout, "MB/s; us");
+    bench_print_row(stdout, "whole (MB/s)", &whole, &wholeAnchor, BENCH_HIGHER_IS_BETTER);
+    bench_print_row(stdout, "incremental (us)", &incremental, &incrementalAnchor, BENCH_LOWER_IS_BETTER);
   }
   return 0;
 }

@@ -2,14 +2,27 @@
 //
 //   jarnel_services_bench [--megabytes N] [--line-length N]
 //
+// Rounds: BENCH_ROUNDS, 7 by default.  Ours and the anchor alternate round
+// by round; the best and median of each are printed with their ratios.
+//
 // 1. Search: builds a document of N megabytes (default 100) of lines of
 //    words and searches it from start to end for a text that occurs only in
-//    the last line: plain case-sensitive, plain case-folded, and a regular
-//    expression.  Reports megabytes per second, and, as a rough floor, the
-//    rate of "grep -c" over the same text written to a temporary file.
+//    the last line: plain case-sensitive, plain case-folded, and two regular
+//    expressions.  Megabytes per second.  Anchor: "grep -c" with the same
+//    pattern over the same text written to a temporary file (started anew
+//    each round, so its figure includes starting the process and reading
+//    the file from the page cache); its count is checked to be 1.
 // 2. Layout: lays out one line of N characters (default 10,000) of words in
 //    alternating styles on a fixed-metrics surface, unwrapped and wrapped at
-//    several widths, and reports the time per layout.
+//    several widths; microseconds per layout.  Anchor: a plain loop written
+//    here over the same characters and styles that measures each run of one
+//    style on the same surface, places the characters, and breaks sub-lines
+//    greedily after the last space that fits: the least a layout must do.
+//    The sub-line counts of both are printed (ours / anchor); ours may also
+//    break where the style changes, so it can count more.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,13 +31,17 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "CaseFolder.h"
 #include "Document.h"
 #include "LayoutLine.h"
 #include "PositionCache.h"
 #include "ViewStyle.h"
+#include "rounds.h"
 #include "test-surface.h"
+
+extern char **environ;
 
 namespace {
 
@@ -56,26 +73,63 @@ std::string MakeText(long bytes) {
   return text;
 }
 
-void Search(long megabytes) {
+// Runs "grep -c FLAGS PATTERN PATH" and returns the count it printed, -1 when
+// it could not be run.
+long GrepCount(const std::vector<std::string> &flags, const std::string &pattern, const char *path) {
+  std::vector<std::string> words{"grep", "-c"};
+  words.insert(words.end(), flags.begin(), flags.end());
+  words.push_back(pattern);
+  words.push_back(path);
+  std::vector<char *> argv;
+  for (std::string &w : words)
+    argv.push_back(w.data());
+  argv.push_back(nullptr);
+
+  int out[2];
+  if (pipe(out) != 0)
+    return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, out[1]);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, "grep", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string printed;
+  char buffer[64];
+  ssize_t n;
+  while (spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0)
+    printed.append(buffer, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
+    return -1;
+  return std::atol(printed.c_str());
+}
+
+void Search(long megabytes, int rounds) {
   const std::string text = MakeText(megabytes << 20);
   Document &doc = *new Document();
   doc.AddRef();
   doc.SetUndoCollection(false);
   doc.InsertString(0, text.data(), static_cast<int>(text.size()));
   const double mb = static_cast<double>(text.size()) / (1 << 20);
-  std::printf("Search over %.1f MB (%d lines)\n", mb, doc.LinesTotal());
+  std::printf("Search over %.1f MB (%d lines), %d rounds; anchor: grep -c on the same text in a file\n", mb,
+              doc.LinesTotal(), rounds);
 
   struct Run {
     const char *name;
     const char *pattern;
     bool caseSensitive;
     bool regExp;
-    const char *grepArgs;
+    std::vector<std::string> grepFlags;
   } runs[] = {
-      {"plain, case-sensitive", "zyzzyva42", true, false, "-F"},
-      {"plain, case-folded", "ZYZZYVA42", false, false, "-F -i"},
-      {"regex zyz[a-z]+va[0-9]", "zyz[a-z]+va[0-9]", true, true, "-E"},
-      {"regex \\<zyz\\w*", "\\<zyz\\w*", true, true, "-E"},
+      {"plain, case-sensitive", "zyzzyva42", true, false, {"-F"}},
+      {"plain, case-folded", "ZYZZYVA42", false, false, {"-F", "-i"}},
+      {"regex zyz[a-z]+va[0-9]", "zyz[a-z]+va[0-9]", true, true, {"-E"}},
+      {"regex \\<zyz\\w*", "\\<zyz\\w*", true, true, {"-E"}},
   };
 
   char path[] = "/tmp/jarnel-search-XXXXXX";
@@ -85,35 +139,76 @@ void Search(long megabytes) {
     haveFile = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     close(fd);
   }
+  if (!haveFile)
+    std::printf("  (no temporary file for grep: searching without the anchor)\n");
   CaseFolderASCII folder;
-  for (const Run &r : runs) {
-    int length = static_cast<int>(std::strlen(r.pattern));
-    const auto t0 = Clock::now();
-    const long pos =
-        doc.FindText(0, doc.Length(), r.pattern, r.caseSensitive, false, false, r.regExp, 0, &length, &folder);
-    const auto t1 = Clock::now();
-    std::printf("  %-26s found at %ld: %8.1f MB/s", r.name, pos, mb / Seconds(t0, t1));
-    if (haveFile) {
-      std::string pattern = r.pattern;
-      if (r.regExp && pattern == "zyz[a-z]+va[0-9]")
-        pattern = "zyz[a-z]+va[0-9]";
-      else if (r.regExp)
-        pattern = "\\bzyz\\w*";
-      const std::string command = std::string("grep -c ") + r.grepArgs + " '" + pattern + "' " + path + " > /dev/null";
-      const auto g0 = Clock::now();
-      const int status = std::system(command.c_str());
-      const auto g1 = Clock::now();
-      if (status != -1)
-        std::printf("   (grep -c: %8.1f MB/s)", mb / Seconds(g0, g1));
+  std::vector<std::string> lines;
+  std::vector<BenchSamples> ours(sizeof runs / sizeof runs[0]), grep(ours.size());
+  for (size_t i = 0; i < ours.size(); i++) {
+    const Run &run = runs[i];
+    ours[i] = BENCH_SAMPLES_INIT;
+    grep[i] = BENCH_SAMPLES_INIT;
+    long found = -1, count = -1;
+    for (int r = 0; r < rounds; r++) {
+      int length = static_cast<int>(std::strlen(run.pattern));
+      const auto t0 = Clock::now();
+      found = doc.FindText(0, doc.Length(), run.pattern, run.caseSensitive, false, false, run.regExp, 0, &length,
+                           &folder);
+      const auto t1 = Clock::now();
+      bench_samples_add(&ours[i], mb / Seconds(t0, t1));
+      if (haveFile) {
+        const auto g0 = Clock::now();
+        count = GrepCount(run.grepFlags, run.pattern, path);
+        const auto g1 = Clock::now();
+        if (count >= 0)
+          bench_samples_add(&grep[i], mb / Seconds(g0, g1));
+      }
     }
-    std::printf("\n");
+    std::printf("  %-26s found at %ld; grep -c counted %ld\n", run.name, found, count);
   }
+  bench_print_header(stdout, "MB/s");
+  for (size_t i = 0; i < ours.size(); i++)
+    bench_print_row(stdout, runs[i].name, &ours[i], &grep[i], BENCH_HIGHER_IS_BETTER);
   if (haveFile)
     unlink(path);
   doc.Release();
 }
 
-void Layout(int lineLength) {
+// The anchor of layout: places the characters of line, run by run of one
+// style, on the surface and breaks sub-lines greedily after the last space
+// that fits in width.  Returns the number of sub-lines.
+int PlainLayout(const std::string &line, const std::vector<unsigned char> &styles, Surface &surface,
+                const ViewStyle &vs, int width, std::vector<XYPOSITION> &positions) {
+  const int length = static_cast<int>(line.size());
+  positions.assign(static_cast<size_t>(length) + 1, 0);
+  XYPOSITION x = 0;
+  for (int start = 0; start < length;) {
+    int end = start + 1;
+    while (end < length && styles[end] == styles[start])
+      end++;
+    surface.MeasureWidths(vs.styles[styles[start]].font, line.data() + start, end - start,
+                          positions.data() + start + 1);
+    for (int i = start + 1; i <= end; i++)
+      positions[i] += x;
+    x = positions[end];
+    start = end;
+  }
+  int subLines = 1;
+  XYPOSITION lineStartX = 0;
+  int lastBreak = -1;
+  for (int i = 0; i < length; i++) {
+    if (positions[i + 1] - lineStartX >= width && lastBreak > 0) {
+      subLines++;
+      lineStartX = positions[lastBreak];
+      lastBreak = -1;
+    }
+    if (line[i] == ' ')
+      lastBreak = i + 1;
+  }
+  return subLines;
+}
+
+void Layout(int lineLength, int rounds) {
   TestSurface::Install();
   TestSurface surface;
   ViewStyle vs;
@@ -134,29 +229,55 @@ void Layout(int lineLength) {
   doc.AddRef();
   doc.InsertString(0, line.data(), static_cast<int>(line.size()));
   // Style each word with one of three styles.
+  std::vector<unsigned char> styles(line.size());
   doc.StartStyling(0, 31);
   int style = 0;
   for (size_t i = 0; i < line.size(); i++) {
     if (line[i] == ' ')
       style = (style + 1) % 3;
     doc.SetStyleFor(1, static_cast<char>(style));
+    styles[i] = static_cast<unsigned char>(style);
   }
 
-  std::printf("Layout of one line of %zu characters\n", line.size());
+  std::printf("Layout of one line of %zu characters, %d rounds; anchor: a plain loop that measures style runs "
+              "and breaks at spaces\n",
+              line.size(), rounds);
   const int widths[] = {LineLayout::wrapWidthInfinite, 2000, 800, 200};
-  for (int width : widths) {
-    LayoutSettings settings;
-    settings.wrapState = width == LineLayout::wrapWidthInfinite ? JARNEL_WRAP_NONE : JARNEL_WRAP_WORD;
-    const int repetitions = 200;
-    int lines = 0;
-    const auto t0 = Clock::now();
-    for (int r = 0; r < repetitions; r++) {
-      LineLayout ll(static_cast<int>(line.size()));
-      LayoutLine(&doc, 0, &surface, vs, &ll, width, posCache, settings);
-      lines = ll.lines;
+  const int cases = static_cast<int>(sizeof widths / sizeof widths[0]);
+  BenchSamples ours[cases], plain[cases];
+  int oursLines[cases] = {}, plainLines[cases] = {};
+  const int repetitions = 200;
+  std::vector<XYPOSITION> positions;
+  for (int r = 0; r < rounds; r++) {
+    for (int c = 0; c < cases; c++) {
+      const int width = widths[c];
+      if (r == 0) {
+        ours[c] = BENCH_SAMPLES_INIT;
+        plain[c] = BENCH_SAMPLES_INIT;
+      }
+      LayoutSettings settings;
+      settings.wrapState = width == LineLayout::wrapWidthInfinite ? JARNEL_WRAP_NONE : JARNEL_WRAP_WORD;
+      auto t0 = Clock::now();
+      for (int i = 0; i < repetitions; i++) {
+        LineLayout ll(static_cast<int>(line.size()));
+        LayoutLine(&doc, 0, &surface, vs, &ll, width, posCache, settings);
+        oursLines[c] = ll.lines;
+      }
+      auto t1 = Clock::now();
+      bench_samples_add(&ours[c], Seconds(t0, t1) * 1e6 / repetitions);
+
+      t0 = Clock::now();
+      for (int i = 0; i < repetitions; i++)
+        plainLines[c] = PlainLayout(line, styles, surface, vs, width, positions);
+      t1 = Clock::now();
+      bench_samples_add(&plain[c], Seconds(t0, t1) * 1e6 / repetitions);
     }
-    const auto t1 = Clock::now();
-    std::printf("  width %-9d %5d sub-lines: %8.1f us per layout\n", width, lines, Seconds(t0, t1) * 1e6 / repetitions);
+  }
+  bench_print_header(stdout, "us per layout");
+  for (int c = 0; c < cases; c++) {
+    char what[64];
+    std::snprintf(what, sizeof what, "width %d (%d/%d lines)", widths[c], oursLines[c], plainLines[c]);
+    bench_print_row(stdout, what, &ours[c], &plain[c], BENCH_LOWER_IS_BETTER);
   }
   doc.Release();
 }
@@ -176,7 +297,9 @@ int main(int argc, char **argv) {
       return 2;
     }
   }
-  Search(megabytes);
-  Layout(lineLength);
+  const int rounds = bench_rounds(BENCH_DEFAULT_ROUNDS);
+  Search(megabytes, rounds);
+  std::printf("\n");
+  Layout(lineLength, rounds);
   return 0;
 }
