@@ -1077,6 +1077,10 @@ minsym_install (struct objfile *objfile)
   if (existing > 0)
     memcpy ((void *) msymbols, pb->minsyms,
 	    existing * sizeof (struct minimal_symbol));
+  /* Until the hash tables are built again below, each record's hash link
+     holds its position before the sort, which keeps the sort stable.  */
+  for (int i = 0; i < existing; i++)
+    msymbols[i].hash_next = i;
 
   /* The newest bunch is only partly filled; the older ones are full.
      Each bunch is released once copied, so that the records are not held
@@ -1087,7 +1091,11 @@ minsym_install (struct objfile *objfile)
     {
       struct msym_bunch *bunch = msym_bunch;
       for (int i = 0; i < bindex; i++)
-	msymbols[mcount++] = bunch->contents[i];
+	{
+	  msymbols[mcount] = bunch->contents[i];
+	  msymbols[mcount].hash_next = mcount;
+	  mcount++;
+	}
       bindex = BUNCH_SIZE;
       msym_bunch = bunch->next;
       mem_free (bunch);
@@ -1101,34 +1109,17 @@ minsym_install (struct objfile *objfile)
   msym_bunch_index = BUNCH_SIZE;
   msym_count = 0;
 
-  /* Sort an order of the records rather than the records themselves: a
-     stable sort borrows a buffer of half its elements.  */
-  {
-    std::vector<uint32_t> order (mcount);
-    for (int i = 0; i < mcount; i++)
-      order[i] = i;
-    std::stable_sort (order.begin (), order.end (),
-		      [msymbols] (uint32_t a, uint32_t b) {
-			return minsym_less (msymbols[a], msymbols[b]);
-		      });
-    /* Position I takes the record at ORDER[I], a cycle at a time.  */
-    for (uint32_t i = 0; i < (uint32_t) mcount; i++)
-      {
-	if (order[i] == i)
-	  continue;
-	struct minimal_symbol first = msymbols[i];
-	uint32_t j = i;
-	while (order[j] != i)
-	  {
-	    uint32_t k = order[j];
-	    msymbols[j] = msymbols[k];
-	    order[j] = j;
-	    j = k;
-	  }
-	msymbols[j] = first;
-	order[j] = j;
-      }
-  }
+  /* Sort the records in place, equal ones in the order they came: a
+     stable sort would borrow a buffer, and sorting an order of them would
+     hold one more array of the table's length at the peak.  */
+  std::sort (msymbols, msymbols + mcount,
+	     [] (const struct minimal_symbol &a, const struct minimal_symbol &b) {
+	       if (minsym_less (a, b))
+		 return true;
+	       if (minsym_less (b, a))
+		 return false;
+	       return a.hash_next < b.hash_next;
+	     });
   mcount = compact_minimal_symbols (msymbols, mcount);
 
   memset ((void *) &msymbols[mcount], 0, sizeof (struct minimal_symbol));
