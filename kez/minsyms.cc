@@ -1078,7 +1078,8 @@ minsym_install (struct objfile *objfile)
     memcpy ((void *) msymbols, pb->minsyms,
 	    existing * sizeof (struct minimal_symbol));
   /* Until the hash tables are built again below, each record's hash link
-     holds its position before the sort, which keeps the sort stable.  */
+     holds its place in the order of recording, which the sort keeps for
+     equal records (merging them keeps the later one).  */
   for (int i = 0; i < existing; i++)
     msymbols[i].hash_next = i;
 
@@ -1087,15 +1088,23 @@ minsym_install (struct objfile *objfile)
      twice.  */
   int bindex = msym_bunch_index;
   int released = 0;
+  /* The list starts with the newest bunch: the records are numbered in the
+     order they were recorded, the newest bunch's last.  */
+  int recorded = 0;
+  for (struct msym_bunch *b = msym_bunch; b != nullptr; b = b->next)
+    recorded += b == msym_bunch ? bindex : BUNCH_SIZE;
+  int end = existing + recorded;
   while (msym_bunch != nullptr)
     {
       struct msym_bunch *bunch = msym_bunch;
+      int first = end - bindex;
       for (int i = 0; i < bindex; i++)
 	{
 	  msymbols[mcount] = bunch->contents[i];
-	  msymbols[mcount].hash_next = mcount;
+	  msymbols[mcount].hash_next = first + i;
 	  mcount++;
 	}
+      end = first;
       bindex = BUNCH_SIZE;
       msym_bunch = bunch->next;
       mem_free (bunch);
@@ -1109,9 +1118,9 @@ minsym_install (struct objfile *objfile)
   msym_bunch_index = BUNCH_SIZE;
   msym_count = 0;
 
-  /* Sort the records in place, equal ones in the order they came: a
-     stable sort would borrow a buffer, and sorting an order of them would
-     hold one more array of the table's length at the peak.  */
+  /* Sort the records in place, equal ones in the order they were
+     recorded: a stable sort would borrow a buffer, and sorting an order of
+     them would hold one more array of the table's length at the peak.  */
   std::sort (msymbols, msymbols + mcount,
 	     [] (const struct minimal_symbol &a, const struct minimal_symbol &b) {
 	       if (minsym_less (a, b))

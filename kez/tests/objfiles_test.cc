@@ -562,6 +562,40 @@ TEST_F (MinsymTableTest, DuplicatesMergeKeepingTheKnownKind)
   EXPECT_EQ (minsym_kind (t[0]), MINSYM_DATA);
 }
 
+/* Merging keeps the later of two equal records (with the earlier one's kind
+   when its own is unknown), so the install order of equal records must be
+   the order they were recorded in, also in a table too big to be sorted by
+   insertion.  */
+TEST_F (MinsymTableTest, EqualRecordsKeepTheirOrderInALargeTable)
+{
+  const int pairs = 300;
+  std::vector<int> slots (pairs);
+  for (int i = 0; i < pairs; i++)
+    slots[i] = (i * 7919) % pairs;
+  for (int i : slots)
+    {
+      std::string name = "dup" + std::to_string (i);
+      std::string single = "single" + std::to_string (i);
+      add (single.c_str (), 0x1000 + i * 0x20 + 0x10, 4);
+      add (name.c_str (), 0x1000 + i * 0x20, 4, MINSYM_DATA);
+      add (name.c_str (), 0x1000 + i * 0x20, 8, MINSYM_UNKNOWN);
+    }
+  minsym_install (objfile);
+  ASSERT_EQ (objfile->per_bfd->minsym_count, 2 * pairs);
+  for (int i = 0; i < pairs; i++)
+    {
+      std::string name = "dup" + std::to_string (i);
+      std::vector<struct minimal_symbol *> t
+	= symbols_named (objfile, name.c_str ());
+      ASSERT_EQ (t.size (), 1u) << name;
+      EXPECT_EQ (minsym_kind (t[0]), MINSYM_DATA) << name;
+      EXPECT_EQ (minsym_size (t[0]), 8u) << name;
+    }
+  for (int i = 1; i < objfile->per_bfd->minsym_count; i++)
+    EXPECT_LE (minsym_raw_address (objfile_minsym_at (objfile, i - 1)),
+	       minsym_raw_address (objfile_minsym_at (objfile, i)));
+}
+
 TEST_F (MinsymTableTest, ZeroSizedAndSizedSymbolsByPc)
 {
   struct case_row
