@@ -548,18 +548,16 @@ muvex_muc_join (MuvexMuc *muc)
 
   /* Registered on the first join whatever the state, so that a room that
    * was asked for its features first still follows its occupants. */
-    {
-      if (priv->pres_handler == 0)
-        priv->pres_handler = muvex_porter_register_handler_from (
-            priv->porter, MUVEX_STANZA_TYPE_PRESENCE,
-            MUVEX_STANZA_SUB_TYPE_NONE, priv->rjid,
-            MUVEX_PORTER_HANDLER_PRIORITY_NORMAL, handle_presence, muc, 0);
-      if (priv->mesg_handler == 0)
-        priv->mesg_handler = muvex_porter_register_handler_from (
-            priv->porter, MUVEX_STANZA_TYPE_MESSAGE,
-            MUVEX_STANZA_SUB_TYPE_NONE, priv->rjid,
-            MUVEX_PORTER_HANDLER_PRIORITY_NORMAL, handle_message, muc, 0);
-    }
+  if (priv->pres_handler == 0)
+    priv->pres_handler = muvex_porter_register_handler_from (
+        priv->porter, MUVEX_STANZA_TYPE_PRESENCE,
+        MUVEX_STANZA_SUB_TYPE_NONE, priv->rjid,
+        MUVEX_PORTER_HANDLER_PRIORITY_NORMAL, handle_presence, muc, 0);
+  if (priv->mesg_handler == 0)
+    priv->mesg_handler = muvex_porter_register_handler_from (
+        priv->porter, MUVEX_STANZA_TYPE_MESSAGE,
+        MUVEX_STANZA_SUB_TYPE_NONE, priv->rjid,
+        MUVEX_PORTER_HANDLER_PRIORITY_NORMAL, handle_message, muc, 0);
   priv->state = MUVEX_MUC_INITIATED;
   muvex_porter_send (priv->porter, join);
   g_object_unref (join);
