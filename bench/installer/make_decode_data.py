@@ -61,7 +61,8 @@ def ppmd_7z(out_dir):
     arc = os.path.join(out_dir, "ppmd.7z")
     if os.path.exists(arc):
         os.remove(arc)
-    subprocess.run(["bsdtar", "--format", "7zip", "--options", "7zip:compression=ppmd", "-cf", arc,
+    # The archive's format follows from its name's ".7z" suffix (-a).
+    subprocess.run(["bsdtar", "-a", "-cf", arc, "--options", "compression=ppmd",
                     "-C", out_dir, "data.tar"], check=True)
     with open(arc, "rb") as fh:
         return fh.read()
