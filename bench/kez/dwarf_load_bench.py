@@ -115,18 +115,15 @@ def main(argv):
     load_median = statistics.median(t for t, _ in loads)
     print("load to prompt: %.1f MB/s of .debug_info (median)"
           % (mb / load_median))
-    print()
-    rounds.print_header("s")
-    scan_times = [t for t, _ in scans]
-    rounds.print_row("load to prompt", [t for t, _ in loads], scan_times)
-    rounds.print_row("load and expand every unit",
-                     [t for t, _ in expands], scan_times)
-    print()
-    rounds.print_header("peak RSS, MB")
-    scan_rss = [r for _, r in scans]
-    rounds.print_row("after loading", [r for _, r in loads], scan_rss)
-    rounds.print_row("after expanding everything",
-                     [r for _, r in expands], scan_rss)
+    # One table of times and one of peak memory, both against the scan.
+    tables = (("s", "load to prompt", "load and expand every unit"),
+              ("peak RSS, MB", "after loading", "after expanding everything"))
+    for i, (unit, loaded, expanded) in enumerate(tables):
+        print()
+        rounds.print_header(unit)
+        anchor = [s[i] for s in scans]
+        rounds.print_row(loaded, [s[i] for s in loads], anchor)
+        rounds.print_row(expanded, [s[i] for s in expands], anchor)
     rss_median = statistics.median(r for _, r in loads)
     print("peak RSS after loading: %.2f x the debug sections (median)"
           % (rss_median * 1048576 / total))

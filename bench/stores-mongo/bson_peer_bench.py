@@ -19,20 +19,21 @@ raw = [bson.encode(d) for d in docs]
 size = len(data) * passes
 
 
-def encode():
+def rate(work, items):
+    """MB/s of WORK over ITEMS, all passes."""
     start = time.perf_counter()
     for _ in range(passes):
-        for d in docs:
-            bson.encode(d)
+        for item in items:
+            work(item)
     return size / (time.perf_counter() - start) / 1e6
+
+
+def encode():
+    return rate(bson.encode, docs)
 
 
 def decode():
-    start = time.perf_counter()
-    for _ in range(passes):
-        for r in raw:
-            bson.decode(r)
-    return size / (time.perf_counter() - start) / 1e6
+    return rate(bson.decode, raw)
 
 
 for _ in sys.stdin:
