@@ -32,9 +32,9 @@ jaskel_backup_constructed (GObject *obj)
     return;
   if (self->handle)
     sqlite3_backup_finish (self->handle);
-  self->handle = sqlite3_backup_init (jaskel_database_get_sqlite_db (self->destination),
+  self->handle = sqlite3_backup_init (jaskel_database_peek_sqlite_db (self->destination),
                                       self->destination_name ? self->destination_name : "main",
-                                      jaskel_database_get_sqlite_db (self->source),
+                                      jaskel_database_peek_sqlite_db (self->source),
                                       self->source_name ? self->source_name : "main");
 }
 
@@ -117,7 +117,7 @@ jaskel_backup_new_with_db_names (JaskelDatabase *source, const gchar *source_db_
                                                       "destination-db-name", destination_db_name, NULL);
   if (self->handle == NULL) {
     GError *err = NULL;
-    if (!jaskel_error_if_not_ok (sqlite3_errcode (jaskel_database_get_sqlite_db (destination)), NULL, &err)) {
+    if (!jaskel_error_if_not_ok (sqlite3_errcode (jaskel_database_peek_sqlite_db (destination)), NULL, &err)) {
       g_object_unref (self);
       g_propagate_error (error, err);
       return NULL;

@@ -22,6 +22,8 @@ struct DatabasePriv {
   GQueue flush_list = G_QUEUE_INIT;
   GRecMutex flush_lock;
   JaskelProfilingDatabase *profiling = nullptr;
+  /* 1 once the trace hook is installed on the connection. */
+  gint tracing = 0;
   gchar *filename = nullptr;
   JaskelFileMode mode = (JaskelFileMode) (JASKEL_FILE_MODE_READ | JASKEL_FILE_MODE_WRITE | JASKEL_FILE_MODE_CREATE);
 };
@@ -217,6 +219,41 @@ wal_hook (void *data, sqlite3 *db, const char *dbname, int pages)
   return SQLITE_OK;
 }
 
+/* The update hook tells table objects only, so it is installed with the
+ * first of them: a connection that has none pays nothing for it on each
+ * row it changes.  Called without the registry lock, which a table made
+ * inside a statement (from a SQL function) would otherwise wait for while
+ * we wait for the statement to end. */
+static void
+watch_updates (JaskelDatabase *self)
+{
+  DatabasePriv *p = DB_PRIV (self);
+  if (p->db != NULL && g_atomic_pointer_get (&p->tables) != NULL)
+    sqlite3_update_hook (p->db, update_hook, self);
+}
+
+/* The trace hook only emits "sql-executed", so it is installed once a
+ * handler may listen, before the next statement starts (every statement
+ * of the library starts in jaskel_database_before_step()), or once the
+ * connection is handed out, since its holder may start statements of its
+ * own. */
+static void
+trace_statements (JaskelDatabase *self)
+{
+  DatabasePriv *p = DB_PRIV (self);
+  if (p->db != NULL && !g_atomic_int_get (&p->tracing)) {
+    sqlite3_trace_v2 (p->db, SQLITE_TRACE_STMT, trace_hook, self);
+    g_atomic_int_set (&p->tracing, 1);
+  }
+}
+
+JASKEL_HOT void
+jaskel_database_before_step (JaskelDatabase *self)
+{
+  if (G_UNLIKELY (!g_atomic_int_get (&DB_PRIV (self)->tracing)) && jaskel_object_may_have_handlers (self))
+    trace_statements (self);
+}
+
 /* Resolves a SQLite function by name among the loaded modules. */
 static gpointer
 resolve_sqlite_symbol (const char *name)
@@ -272,8 +309,10 @@ jaskel_database_real_init (JaskelDatabase *self, GCancellable *cancellable, GErr
     g_set_error_literal (error, JASKEL_ERROR, JASKEL_ERROR_CANNOT_OPEN, jaskel_sqlite_errstr (SQLITE_CANTOPEN));
     return FALSE;
   }
-  sqlite3_trace_v2 (p->db, SQLITE_TRACE_STMT, trace_hook, self);
-  sqlite3_update_hook (p->db, update_hook, self);
+  g_atomic_int_set (&p->tracing, 0);
+  if (jaskel_object_may_have_handlers (self))
+    trace_statements (self);
+  watch_updates (self);
   sqlite3_busy_timeout (p->db, G_MAXINT32);
 
   if (!JASKEL_IS_PROFILING_DATABASE (self)) {
@@ -343,13 +382,13 @@ jaskel_database_new (const gchar *filename, JaskelFileMode mode, GError **error)
 
 /* ---- Queryable ---- */
 
-static void
+JASKEL_HOT static void
 db_lock (JaskelQueryable *q)
 {
   jaskel_rec_lock_lock (&DB_PRIV (q)->lock);
 }
 
-static void
+JASKEL_HOT static void
 db_unlock (JaskelQueryable *q)
 {
   DatabasePriv *p = DB_PRIV (q);
@@ -647,6 +686,13 @@ sqlite3 *
 jaskel_database_get_sqlite_db (JaskelDatabase *self)
 {
   g_return_val_if_fail (self != NULL, NULL);
+  trace_statements (self);
+  return DB_PRIV (self)->db;
+}
+
+JASKEL_HOT sqlite3 *
+jaskel_database_peek_sqlite_db (JaskelDatabase *self)
+{
   return DB_PRIV (self)->db;
 }
 
@@ -754,13 +800,13 @@ jaskel_database_backup_finish (JaskelDatabase *self, GAsyncResult *result, GErro
 
 /* ---- Step bracket and row cache refresh ---- */
 
-void
+JASKEL_HOT void
 jaskel_database_step_lock (JaskelDatabase *self)
 {
   (void) self;
 }
 
-void
+JASKEL_HOT void
 jaskel_database_step_unlock (JaskelDatabase *self)
 {
   g_return_if_fail (self != NULL);
@@ -860,7 +906,8 @@ jaskel_database_register_orm_table (JaskelDatabase *self, JaskelTable *table)
   g_return_if_fail (table != NULL);
   DatabasePriv *p = DB_PRIV (self);
   g_rec_mutex_lock (&p->tables_lock);
-  if (p->tables == NULL)
+  gboolean first = p->tables == NULL;
+  if (first)
     g_atomic_pointer_set (&p->tables, new TableRegistry ());
   auto &seq = (*p->tables)[jaskel_table_get_name (table)];
   auto pos = seq.begin ();
@@ -868,6 +915,8 @@ jaskel_database_register_orm_table (JaskelDatabase *self, JaskelTable *table)
     ++pos;
   seq.insert (pos, table);
   g_rec_mutex_unlock (&p->tables_lock);
+  if (first)
+    watch_updates (self);
 }
 
 void
@@ -998,7 +1047,7 @@ jaskel_database_set_wal_auto_checkpoint (JaskelDatabase *self, gint value)
   g_object_notify (G_OBJECT (self), "wal-auto-checkpoint");
 }
 
-JaskelProfilingDatabase *jaskel_database_get_profiling_data (JaskelDatabase *self)
+JASKEL_HOT JaskelProfilingDatabase *jaskel_database_get_profiling_data (JaskelDatabase *self)
 { g_return_val_if_fail (self != NULL, NULL); return DB_PRIV (self)->profiling; }
 
 void

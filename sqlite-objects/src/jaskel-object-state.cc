@@ -139,7 +139,7 @@ jaskel_object_may_have_handlers_slow (gpointer object)
   return TRUE;
 }
 
-gboolean
+JASKEL_HOT gboolean
 jaskel_object_carries_data (GObject *object, GQuark ignored)
 {
   if (data_list_readable ()) {

@@ -58,6 +58,12 @@ jaskel_rec_lock_unlock (JaskelRecLock *lock)
   g_mutex_unlock (&lock->mutex);
 }
 
+/* The functions every execution of a prepared statement runs through:
+ * placed together, apart from the rest of the library, so that they take
+ * as little of the instruction cache as they can beside SQLite's own code,
+ * which runs between them. */
+#define JASKEL_HOT __attribute__ ((hot))
+
 /* Messages carry their source location in front of the text. */
 #define jaskel_critical(fmt, ...) g_critical ("%s: " fmt, G_STRLOC, ##__VA_ARGS__)
 #define jaskel_warning(fmt, ...) g_warning ("%s: " fmt, G_STRLOC, ##__VA_ARGS__)
@@ -80,9 +86,33 @@ std::string jaskel_quote_identifier (const char *name);
 
 /* The released result that a query keeps for its next execution: taken
  * (none when there is none), and given back with its reference, which the
- * query keeps only when it holds none yet. */
+ * query keeps only when it holds none yet.  Only the holder of the query's
+ * statement (jaskel_query_try_to_steal_stmt()) may take or give back, so
+ * that lending the statement alone keeps two threads apart: a result gives
+ * itself back before it returns the statement. */
 JaskelQueryResult *jaskel_query_take_spare_result (JaskelQuery *self);
 void jaskel_query_keep_spare_result (JaskelQuery *self, JaskelQueryResult *result);
+
+/* The connection, for the library's own use: unlike
+ * jaskel_database_get_sqlite_db(), it does not start tracing statements on
+ * it. */
+sqlite3 *jaskel_database_peek_sqlite_db (JaskelDatabase *self);
+
+/* Called before every step of a statement on the connection. */
+void jaskel_database_before_step (JaskelDatabase *self);
+
+/* A buffer of at least size bytes for the text bound to the parameter of
+ * the binding index on the query's own statement, for the holder of that
+ * statement only.  A buffer changes only when the holder writes it before
+ * binding it again, and lives as long as the statement, so SQLite is given
+ * it without a copy of its own; a parameter left without a value keeps its
+ * last text, as SQLite keeps bindings across a reset. */
+gchar *jaskel_query_text_buffer (JaskelQuery *self, gint index, gsize size);
+
+/* Texts up to this long are bound from the query's buffers; longer ones
+ * get a copy of their own that SQLite releases, so that a query does not
+ * keep the largest text it ever bound. */
+#define JASKEL_BUFFERED_TEXT_MAX 1024
 
 /* Drops a result that never left the library, as its last unreference
  * would: no one else ever held it, so nothing can be attached to it, and
@@ -106,7 +136,10 @@ void jaskel_query_result_release_locks (JaskelQueryResult *self, JaskelQueryable
 
 /* Direct entry points of query results, for the record dispatchers: a
  * result of exactly the result type skips the interface look-up. */
-#define JASKEL_IS_EXACT_QUERY_RESULT(obj) (G_TYPE_FROM_INSTANCE (obj) == JASKEL_TYPE_QUERY_RESULT)
+/* The type of plain query results, set when its class is made, so before
+ * any result exists: a test of an instance against it needs no call. */
+extern GType jaskel_query_result_type_id;
+#define JASKEL_IS_EXACT_QUERY_RESULT(obj) (G_TYPE_FROM_INSTANCE (obj) == jaskel_query_result_type_id)
 gboolean jaskel_query_result_record_next (JaskelRecordSet *rs, GError **error);
 gchar *jaskel_query_result_record_fetch_string (JaskelRecord *rec, gint field, GError **error);
 gint jaskel_query_result_record_fetch_int (JaskelRecord *rec, gint field, GError **error);

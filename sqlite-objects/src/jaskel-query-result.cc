@@ -20,6 +20,9 @@ struct QueryResultPriv {
   /* Still inside its constructor: no one outside the library has seen the
    * result, so no handler can listen to its row signal or notifications. */
   gboolean unseen;
+  /* The library holds the result's notifications back (see
+   * hold_notifications()). */
+  gboolean held;
 };
 
 typedef QueryResultPriv JaskelQueryResultPrivate;
@@ -52,6 +55,7 @@ enum {
 enum { SIG_RECEIVED_ROW, N_SIGNALS };
 static guint signals[N_SIGNALS];
 static guint query_executed_signal;
+GType jaskel_query_result_type_id;
 static GParamSpec *finished_pspec;
 static GParamSpec *query_pspec;
 static GParamSpec *bindings_pspec;
@@ -60,14 +64,14 @@ static GParamSpec *bindings_pspec;
 
 /* The queryable's lock and the database's step bracket, through the
  * queryable's interface looked up once at construction. */
-static inline void
+JASKEL_HOT static inline void
 lock_for_step (QueryResultPriv *p)
 {
   p->qiface->lock (p->queryable);
   jaskel_database_step_lock (p->db);
 }
 
-static inline void
+JASKEL_HOT static inline void
 unlock_after_step (QueryResultPriv *p)
 {
   jaskel_database_step_unlock (p->db);
@@ -76,88 +80,158 @@ unlock_after_step (QueryResultPriv *p)
 
 /* ---- Construction ---- */
 
-/* Takes the statement and binds the values: the construction of every
- * result, whichever way it was made. */
+/* GObject holds an object's notifications back while its last reference
+ * goes, and making the holding place for them and taking it down again is
+ * most of the cost of releasing a result.  A result that goes back to its
+ * query for reuse is therefore kept holding them for good while nothing was
+ * ever connected to it: GObject drops a notification that no handler can
+ * hear, held back or not, so nothing is lost.  Once a handler was
+ * connected, the hold is given up before the result notifies, and when it
+ * is released. */
+JASKEL_HOT static void
+hold_notifications (JaskelQueryResult *self, QueryResultPriv *p)
+{
+  if (!p->held && !jaskel_object_may_have_handlers (self)) {
+    g_object_freeze_notify ((GObject *) self);
+    p->held = TRUE;
+  }
+}
+
 static void
-jaskel_query_result_setup (GObject *obj)
+stop_holding_notifications_if_heard (JaskelQueryResult *self, QueryResultPriv *p)
+{
+  if (p->held && jaskel_object_may_have_handlers (self)) {
+    p->held = FALSE;
+    g_object_thaw_notify ((GObject *) self);
+  }
+}
+
+/* The first setting up of a result: the queryable and database of its
+ * query, which a reused result still holds. */
+G_GNUC_NO_INLINE static void
+take_queryable (QueryResultPriv *p)
+{
+  p->queryable = (JaskelQueryable *) g_object_ref (jaskel_query_get_queryable (p->query));
+  p->qiface = JASKEL_QUERYABLE_GET_IFACE (p->queryable);
+  p->db = jaskel_queryable_get_database (p->queryable);
+}
+
+/* A statement of the result's own, for when another result holds the
+ * query's. */
+G_GNUC_NO_INLINE static void
+prepare_own_statement (QueryResultPriv *p)
+{
+  const gchar *sql = jaskel_query_get_sql (p->query);
+  p->own_stmt = TRUE;
+  p->stmt = NULL;
+  if (sql != NULL)
+    p->prepare_rc = sqlite3_prepare_v2 (jaskel_database_peek_sqlite_db (p->db), sql, -1, &p->stmt, NULL);
+  if (p->prepare_rc != SQLITE_OK && p->stmt) {
+    sqlite3_finalize (p->stmt);
+    p->stmt = NULL;
+  }
+}
+
+/* The query's bindings, for a new result or a reused one whose last
+ * bindings are no longer the query's (it was prepared again since). */
+G_GNUC_NO_INLINE static void
+take_query_bindings (QueryResultPriv *p, JaskelValueArray *query_bindings)
+{
+  if (p->bindings)
+    g_object_unref (p->bindings);
+  p->bindings = query_bindings ? (JaskelValueArray *) g_object_ref (query_bindings) : NULL;
+}
+
+/* The values' own text and bytes are not lent to SQLite: a slot emptied
+ * later (auto-clear) or set again while the statement still runs must not
+ * leave the statement pointing at freed or changed memory.  The query's
+ * statement is given a copy in the query's buffers; any other statement,
+ * or a long text, a copy of its own, made here and released by SQLite with
+ * g_free when it is done with it, which costs a fraction of SQLite copying
+ * it itself (SQLITE_TRANSIENT). */
+static inline void *
+copy_for_sqlite (const void *data, size_t size)
+{
+  void *copy = g_malloc (size);
+  memcpy (copy, data, size);
+  return copy;
+}
+
+/* The values bound less often than numbers and text, and the empty slot. */
+G_GNUC_NO_INLINE static void
+bind_other (sqlite3_stmt *stmt, int number, const GValue *v)
+{
+  if (v == NULL) {
+    jaskel_critical ("Incomplete bindings");
+    return;
+  }
+  GType t = G_VALUE_TYPE (v);
+  if (t == G_TYPE_FLOAT)
+    sqlite3_bind_double (stmt, number, v->data[0].v_float);
+  else if (t == G_TYPE_POINTER)
+    sqlite3_bind_null (stmt, number);
+  else if (t == G_TYPE_BYTE_ARRAY) {
+    GByteArray *a = (GByteArray *) v->data[0].v_pointer;
+    if (a == NULL || a->len == 0)
+      sqlite3_bind_zeroblob (stmt, number, 0);
+    else
+      sqlite3_bind_blob (stmt, number, copy_for_sqlite (a->data, a->len), (int) a->len, g_free);
+  }
+}
+
+/* Takes the statement (the query's, when it lent it: stmt, else a copy of
+ * our own) and binds the values: the construction of every result,
+ * whichever way it was made. */
+JASKEL_HOT static void
+jaskel_query_result_setup (GObject *obj, sqlite3_stmt *stmt)
 {
   QueryResultPriv *p = QR_PRIV (obj);
-  /* A recycled result still holds the queryable and database of its query. */
-  if (p->queryable == NULL) {
-    p->queryable = (JaskelQueryable *) g_object_ref (jaskel_query_get_queryable (p->query));
-    p->qiface = JASKEL_QUERYABLE_GET_IFACE (p->queryable);
-    p->db = jaskel_queryable_get_database (p->queryable);
-  }
-  sqlite3_stmt *stmt = jaskel_query_try_to_steal_stmt (p->query);
-  if (stmt != NULL) {
+  if (G_UNLIKELY (p->queryable == NULL))
+    take_queryable (p);
+  if (G_LIKELY (stmt != NULL)) {
     p->stmt = stmt;
     p->own_stmt = FALSE;
   } else {
-    const gchar *sql = jaskel_query_get_sql (p->query);
-    p->own_stmt = TRUE;
-    p->stmt = NULL;
-    if (sql != NULL)
-      p->prepare_rc = sqlite3_prepare_v2 (jaskel_database_get_sqlite_db (p->db), sql, -1, &p->stmt, NULL);
-    if (p->prepare_rc != SQLITE_OK && p->stmt) {
-      sqlite3_finalize (p->stmt);
-      p->stmt = NULL;
-    }
+    prepare_own_statement (p);
   }
   p->field_count = p->stmt ? sqlite3_column_count (p->stmt) : 0;
-  /* A recycled result may still hold the bindings of its last execution,
-   * which are the query's unless the query was prepared again since. */
+  /* A reused result keeps the bindings of its last execution, which are
+   * the query's unless the query was prepared again since. */
   JaskelValueArray *query_bindings = jaskel_query_peek_bindings (p->query);
-  if (p->recycled && p->bindings != query_bindings) {
-    if (p->bindings)
-      g_object_unref (p->bindings);
-    p->bindings = NULL;
-  }
+  if (G_UNLIKELY (p->bindings != query_bindings) && (p->recycled || p->bindings == NULL))
+    take_query_bindings (p, query_bindings);
   p->recycled = FALSE;
-  if (p->bindings == NULL && query_bindings != NULL)
-    p->bindings = (JaskelValueArray *) g_object_ref (query_bindings);
   if (p->stmt == NULL || p->bindings == NULL)
     return;
   gint n = 0;
   GValue *const *values = jaskel_value_array_peek_values (p->bindings, &n);
   for (gint i = 0; i < n; i++) {
-    GValue *v = values ? values[i] : jaskel_value_array_get (p->bindings, i);
-    if (v == NULL) {
-      jaskel_critical ("Incomplete bindings");
-      continue;
-    }
-    GType t = G_VALUE_TYPE (v);
-    /* Text and blobs are not lent to SQLite: a slot emptied later
-     * (auto-clear) or set again while the statement still runs must not
-     * leave the statement pointing at freed or changed memory.  SQLite gets
-     * a copy of its own, made here and released by SQLite with g_free when
-     * it is done with it, which costs a fraction of SQLite copying it
-     * itself (SQLITE_TRANSIENT). */
-    if (t == G_TYPE_INT)
-      sqlite3_bind_int (p->stmt, i + 1, g_value_get_int (v));
-    else if (t == G_TYPE_INT64)
-      sqlite3_bind_int64 (p->stmt, i + 1, g_value_get_int64 (v));
-    else if (t == G_TYPE_FLOAT)
-      sqlite3_bind_double (p->stmt, i + 1, g_value_get_float (v));
-    else if (t == G_TYPE_DOUBLE)
-      sqlite3_bind_double (p->stmt, i + 1, g_value_get_double (v));
+    const GValue *v = values ? values[i] : jaskel_value_array_get (p->bindings, i);
+    /* The type is checked here, so the value is read from its data
+     * directly, without the accessors' checks of it. */
+    GType t = v ? G_VALUE_TYPE (v) : G_TYPE_INVALID;
+    if (t == G_TYPE_INT64)
+      sqlite3_bind_int64 (p->stmt, i + 1, v->data[0].v_int64);
     else if (t == G_TYPE_STRING) {
-      const gchar *text = g_value_get_string (v);
+      const gchar *text = (const gchar *) v->data[0].v_pointer;
       if (text == NULL) {
         sqlite3_bind_null (p->stmt, i + 1);
       } else {
         size_t length = strlen (text);
-        sqlite3_bind_text (p->stmt, i + 1, (const char *) g_memdup2 (text, length + 1), (int) length, g_free);
+        if (G_LIKELY (!p->own_stmt && length < JASKEL_BUFFERED_TEXT_MAX)) {
+          gchar *buffer = jaskel_query_text_buffer (p->query, i, length + 1);
+          memcpy (buffer, text, length + 1);
+          sqlite3_bind_text (p->stmt, i + 1, buffer, (int) length, SQLITE_STATIC);
+        } else {
+          sqlite3_bind_text (p->stmt, i + 1, (const char *) copy_for_sqlite (text, length + 1), (int) length, g_free);
+        }
       }
-    }
-    else if (t == G_TYPE_POINTER)
-      sqlite3_bind_null (p->stmt, i + 1);
-    else if (t == G_TYPE_BYTE_ARRAY) {
-      GByteArray *a = (GByteArray *) g_value_get_boxed (v);
-      if (a == NULL || a->len == 0)
-        sqlite3_bind_zeroblob (p->stmt, i + 1, 0);
-      else
-        sqlite3_bind_blob (p->stmt, i + 1, g_memdup2 (a->data, a->len), (int) a->len, g_free);
-    }
+    } else if (t == G_TYPE_INT)
+      sqlite3_bind_int (p->stmt, i + 1, v->data[0].v_int);
+    else if (t == G_TYPE_DOUBLE)
+      sqlite3_bind_double (p->stmt, i + 1, v->data[0].v_double);
+    else
+      bind_other (p->stmt, i + 1, v);
   }
 }
 
@@ -165,8 +239,9 @@ static void
 jaskel_query_result_constructed (GObject *obj)
 {
   G_OBJECT_CLASS (jaskel_query_result_parent_class)->constructed (obj);
-  if (QR_PRIV (obj)->query != NULL && QR_PRIV (obj)->queryable == NULL)
-    jaskel_query_result_setup (obj);
+  QueryResultPriv *p = QR_PRIV (obj);
+  if (p->query != NULL && p->queryable == NULL)
+    jaskel_query_result_setup (obj, jaskel_query_try_to_steal_stmt (p->query));
 }
 
 static void
@@ -177,9 +252,12 @@ jaskel_query_result_init (JaskelQueryResult *self)
 
 /* The end of one execution: tells the queryable, records the profile,
  * resets the statement and gives it back (or finalizes a private copy).
- * Returns the query, whose reference the caller now owns. */
-static JaskelQuery *
-jaskel_query_result_release_query (JaskelQueryResult *self)
+ * Returns the query, whose reference the caller now owns.  With lent
+ * given, the query's statement is not given back yet: *lent tells whether
+ * the caller must, after it has made the result the query's spare if it
+ * is to be one. */
+JASKEL_HOT static JaskelQuery *
+jaskel_query_result_release_query (JaskelQueryResult *self, gboolean *lent)
 {
   QueryResultPriv *p = QR_PRIV (self);
   JaskelQuery *query = p->query;
@@ -196,9 +274,11 @@ jaskel_query_result_release_query (JaskelQueryResult *self)
   if (p->own_stmt) {
     if (p->stmt)
       sqlite3_finalize (p->stmt);
-  } else {
+  } else if (lent == NULL) {
     jaskel_query_return_stmt (query);
   }
+  if (lent != NULL)
+    *lent = !p->own_stmt;
   p->query = NULL;
   p->stmt = NULL;
   return query;
@@ -206,7 +286,7 @@ jaskel_query_result_release_query (JaskelQueryResult *self)
 
 /* Forgets one execution's state, keeping the queryable and database that
  * every result of the same query shares. */
-static void
+JASKEL_HOT static void
 jaskel_query_result_clear_execution (QueryResultPriv *p)
 {
   if (p->field_index) {
@@ -232,7 +312,7 @@ static GQuark notify_queue_quark;
  * hands it out again on its next execution.  An object that still carries
  * data of any kind (user data, toggle references, weak locations) is
  * finalized as usual. */
-static void
+JASKEL_HOT static void
 jaskel_query_result_dispose (GObject *obj)
 {
   JaskelQueryResult *self = (JaskelQueryResult *) obj;
@@ -241,39 +321,49 @@ jaskel_query_result_dispose (GObject *obj)
     ((GObjectClass *) jaskel_query_result_parent_class)->dispose (obj);
     return;
   }
-  JaskelQuery *query = jaskel_query_result_release_query (self);
-  if (G_TYPE_FROM_INSTANCE (obj) == JASKEL_TYPE_QUERY_RESULT && g_atomic_int_get (&obj->ref_count) == 1 &&
+  gboolean lent;
+  JaskelQuery *query = jaskel_query_result_release_query (self, &lent);
+  if (lent && JASKEL_IS_EXACT_QUERY_RESULT (obj) && g_atomic_int_get (&obj->ref_count) == 1 &&
       g_atomic_int_get (&((GObject *) query)->ref_count) > 1 &&
       !jaskel_object_carries_data (obj, notify_queue_quark)) {
     /* Without closures or weak references in its data, all that the base
      * class's dispose would drop are the signal handlers. */
-    if (jaskel_object_may_have_handlers (obj))
+    if (jaskel_object_may_have_handlers (obj)) {
+      stop_holding_notifications_if_heard (self, p);
       g_signal_handlers_destroy (obj);
+    }
     jaskel_query_result_clear_execution (p);
     p->recycled = TRUE;
     jaskel_query_keep_spare_result (query, (JaskelQueryResult *) g_object_ref (self));
+    jaskel_query_return_stmt (query);
   } else {
+    if (lent)
+      jaskel_query_return_stmt (query);
     ((GObjectClass *) jaskel_query_result_parent_class)->dispose (obj);
   }
   g_object_unref (query);
 }
 
-void
+JASKEL_HOT void
 jaskel_query_result_drop_unseen (JaskelQueryResult *self)
 {
   GObject *obj = (GObject *) self;
   QueryResultPriv *p = QR_PRIV (self);
-  if (p->query == NULL || G_TYPE_FROM_INSTANCE (obj) != JASKEL_TYPE_QUERY_RESULT ||
+  if (p->query == NULL || !JASKEL_IS_EXACT_QUERY_RESULT (obj) ||
       g_atomic_int_get (&obj->ref_count) != 1) {
     g_object_unref (self);
     return;
   }
-  JaskelQuery *query = jaskel_query_result_release_query (self);
-  if (g_atomic_int_get (&obj->ref_count) == 1 && g_atomic_int_get (&((GObject *) query)->ref_count) > 1) {
+  gboolean lent;
+  JaskelQuery *query = jaskel_query_result_release_query (self, &lent);
+  if (lent && g_atomic_int_get (&obj->ref_count) == 1 && g_atomic_int_get (&((GObject *) query)->ref_count) > 1) {
     jaskel_query_result_clear_execution (p);
     p->recycled = TRUE;
     jaskel_query_keep_spare_result (query, self);
+    jaskel_query_return_stmt (query);
   } else {
+    if (lent)
+      jaskel_query_return_stmt (query);
     g_object_unref (self);
   }
   g_object_unref (query);
@@ -285,7 +375,7 @@ jaskel_query_result_finalize (GObject *obj)
   JaskelQueryResult *self = JASKEL_QUERY_RESULT (obj);
   QueryResultPriv *p = QR_PRIV (obj);
   if (p->query != NULL)
-    g_object_unref (jaskel_query_result_release_query (self));
+    g_object_unref (jaskel_query_result_release_query (self, NULL));
   jaskel_query_result_clear_execution (p);
   if (p->bindings)
     g_object_unref (p->bindings);
@@ -357,6 +447,7 @@ static void
 jaskel_query_result_class_init (JaskelQueryResultClass *klass)
 {
   GObjectClass *oc = G_OBJECT_CLASS (klass);
+  jaskel_query_result_type_id = G_TYPE_FROM_CLASS (klass);
   oc->constructed = jaskel_query_result_constructed;
   oc->dispose = jaskel_query_result_dispose;
   oc->finalize = jaskel_query_result_finalize;
@@ -384,18 +475,22 @@ jaskel_query_result_class_init (JaskelQueryResultClass *klass)
   query_executed_signal = g_signal_lookup ("query-executed", JASKEL_TYPE_QUERYABLE);
 }
 
-JaskelQueryResult *
+JASKEL_HOT JaskelQueryResult *
 jaskel_query_result_construct_no_exec (GType object_type, JaskelQuery *query)
 {
   g_return_val_if_fail (query != NULL, NULL);
   /* A released result of the query is taken again; otherwise setting the
    * query directly spares the property machinery on the path every
    * statement takes. */
-  JaskelQueryResult *self = object_type == JASKEL_TYPE_QUERY_RESULT ? jaskel_query_take_spare_result (query) : NULL;
+  const gboolean plain = object_type == JASKEL_TYPE_QUERY_RESULT;
+  sqlite3_stmt *stmt = jaskel_query_try_to_steal_stmt (query);
+  JaskelQueryResult *self = stmt != NULL && plain ? jaskel_query_take_spare_result (query) : NULL;
   if (self == NULL)
     self = (JaskelQueryResult *) g_object_new (object_type, NULL);
+  if (plain)
+    hold_notifications (self, QR_PRIV (self));
   QR_PRIV (self)->query = (JaskelQuery *) g_object_ref (query);
-  jaskel_query_result_setup ((GObject *) self);
+  jaskel_query_result_setup ((GObject *) self, stmt);
   return self;
 }
 
@@ -405,7 +500,7 @@ jaskel_query_result_new_no_exec (JaskelQuery *query)
   return jaskel_query_result_construct_no_exec (JASKEL_TYPE_QUERY_RESULT, query);
 }
 
-JaskelQueryResult *
+JASKEL_HOT JaskelQueryResult *
 jaskel_query_result_construct (GType object_type, JaskelQuery *query, GError **error)
 {
   g_return_val_if_fail (query != NULL, NULL);
@@ -423,7 +518,7 @@ jaskel_query_result_construct (GType object_type, JaskelQuery *query, GError **e
   return self;
 }
 
-JaskelQueryResult *
+JASKEL_HOT JaskelQueryResult *
 jaskel_query_result_new (JaskelQuery *query, GError **error)
 {
   return jaskel_query_result_construct (JASKEL_TYPE_QUERY_RESULT, query, error);
@@ -453,7 +548,7 @@ jaskel_query_result_new_no_lock (JaskelQuery *query, GError **error)
   return jaskel_query_result_construct_no_lock (JASKEL_TYPE_QUERY_RESULT, query, error);
 }
 
-JaskelQueryResult *
+JASKEL_HOT JaskelQueryResult *
 jaskel_query_result_construct_insert (GType object_type, JaskelQuery *query, gint64 *insert_id, GError **error)
 {
   if (insert_id)
@@ -478,7 +573,7 @@ jaskel_query_result_construct_insert (GType object_type, JaskelQuery *query, gin
   return self;
 }
 
-JaskelQueryResult *
+JASKEL_HOT JaskelQueryResult *
 jaskel_query_result_new_insert (JaskelQuery *query, gint64 *insert_id, GError **error)
 {
   return jaskel_query_result_construct_insert (JASKEL_TYPE_QUERY_RESULT, query, insert_id, error);
@@ -502,17 +597,19 @@ jaskel_query_result_release_locks (JaskelQueryResult *self, JaskelQueryable *que
   jaskel_queryable_unlock (queryable);
 }
 
-static void
+JASKEL_HOT static void
 jaskel_query_result_set_finished (JaskelQueryResult *self)
 {
   QueryResultPriv *p = QR_PRIV (self);
   p->finished = TRUE;
-  if (!p->unseen)
+  if (!p->unseen) {
+    stop_holding_notifications_if_heard (self, p);
     g_object_notify_by_pspec ((GObject *) self, finished_pspec);
+  }
 }
 
 /* One step; the caller holds the locks. */
-static inline gboolean
+JASKEL_HOT static inline gboolean
 step (JaskelQueryResult *self, QueryResultPriv *p, GError **error)
 {
   if (p->finished)
@@ -531,6 +628,7 @@ step (JaskelQueryResult *self, QueryResultPriv *p, GError **error)
    * clock twice a row costs as much as the library's own work per row. */
   const gboolean timed = jaskel_database_get_profiling_data (p->db) != NULL;
   gint64 t0 = timed ? g_get_monotonic_time () : 0;
+  jaskel_database_before_step (p->db);
   int rc = sqlite3_step (p->stmt);
   if (timed)
     p->elapsed_us += g_get_monotonic_time () - t0;
@@ -548,14 +646,14 @@ step (JaskelQueryResult *self, QueryResultPriv *p, GError **error)
   return FALSE;
 }
 
-gboolean
+JASKEL_HOT gboolean
 jaskel_query_result_next_internal (JaskelQueryResult *self, GError **error)
 {
   g_return_val_if_fail (self != NULL, FALSE);
   return step (self, QR_PRIV (self), error);
 }
 
-gboolean
+JASKEL_HOT gboolean
 query_result_next (JaskelRecordSet *rs, GError **error)
 {
   JaskelQueryResult *self = (JaskelQueryResult *) rs;
@@ -804,7 +902,7 @@ jaskel_query_result_complete_finish (JaskelQueryResult *self, GAsyncResult *resu
 
 /* ---- Record ---- */
 
-static gboolean
+JASKEL_HOT static gboolean
 jaskel_query_result_field_check_index (JaskelQueryResult *self, gint field, GError **error)
 {
   if (field < 0 || field >= QR_PRIV (self)->field_count) {
@@ -860,28 +958,28 @@ qr_fetch (JaskelRecord *rec, gint field, GValue *result, GError **error)
   jaskel_sqlite_value_to_g_value (sqlite3_column_value (p->stmt, field), result);
 }
 
-gchar *
+JASKEL_HOT gchar *
 qr_fetch_string (JaskelRecord *rec, gint field, GError **error)
 {
   CHECK (field, NULL);
   return g_strdup ((const gchar *) sqlite3_column_text (p->stmt, field));
 }
 
-gint
+JASKEL_HOT gint
 qr_fetch_int (JaskelRecord *rec, gint field, GError **error)
 {
   CHECK (field, 0);
   return sqlite3_column_int (p->stmt, field);
 }
 
-gint64
+JASKEL_HOT gint64
 qr_fetch_int64 (JaskelRecord *rec, gint field, GError **error)
 {
   CHECK (field, 0);
   return sqlite3_column_int64 (p->stmt, field);
 }
 
-gdouble
+JASKEL_HOT gdouble
 qr_fetch_double (JaskelRecord *rec, gint field, GError **error)
 {
   CHECK (field, 0.0);
@@ -1050,5 +1148,5 @@ jaskel_query_result_get_execution_time (JaskelQueryResult *self)
   return QR_PRIV (self)->elapsed_us / (gdouble) G_USEC_PER_SEC;
 }
 
-gboolean jaskel_query_result_get_finished (JaskelQueryResult *self)
+JASKEL_HOT gboolean jaskel_query_result_get_finished (JaskelQueryResult *self)
 { g_return_val_if_fail (self != NULL, FALSE); return QR_PRIV (self)->finished; }

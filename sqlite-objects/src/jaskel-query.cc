@@ -15,6 +15,11 @@ struct QueryPriv {
   gint parameter_count;
   /* A released result kept for the next execution (owned reference). */
   gpointer spare_result;
+  /* The texts bound to the query's own statement, one buffer a parameter
+   * (see jaskel_query_text_buffer()). */
+  gchar **texts;
+  gsize *text_sizes;
+  gint n_texts;
 };
 
 static void jaskel_query_initable_init (GInitableIface *iface);
@@ -55,7 +60,7 @@ jaskel_query_real_init (JaskelQuery *self, GCancellable *cancellable, GError **e
   (void) cancellable;
   QueryPriv *p = Q_PRIV (self);
   JaskelDatabase *db = jaskel_queryable_get_database (p->queryable);
-  sqlite3 *conn = jaskel_database_get_sqlite_db (db);
+  sqlite3 *conn = jaskel_database_peek_sqlite_db (db);
   g_object_unref (db);
   if (conn == NULL) {
     /* The database never opened: there is nothing to prepare on. */
@@ -110,6 +115,8 @@ jaskel_query_finalize (GObject *obj)
 {
   JaskelQuery *self = JASKEL_QUERY (obj);
   QueryPriv *p = Q_PRIV (self);
+  /* No result is alive (each holds the query), so the statement and the
+   * spare result are free. */
   sqlite3_stmt *stmt = jaskel_query_try_to_steal_stmt (self);
   if (stmt) {
     sqlite3_finalize (stmt);
@@ -118,6 +125,11 @@ jaskel_query_finalize (GObject *obj)
   JaskelQueryResult *spare = jaskel_query_take_spare_result (self);
   if (spare)
     g_object_unref (spare);
+  /* After the statement that was given them. */
+  for (gint i = 0; i < p->n_texts; i++)
+    g_free (p->texts[i]);
+  g_free (p->texts);
+  g_free (p->text_sizes);
   if (p->queryable)
     g_object_unref (p->queryable);
   g_free (p->sql);
@@ -290,7 +302,7 @@ jaskel_query_peek_bindings (JaskelQuery *self)
 
 /* ---- Statement lending ---- */
 
-sqlite3_stmt *
+JASKEL_HOT sqlite3_stmt *
 jaskel_query_try_to_steal_stmt (JaskelQuery *self)
 {
   g_return_val_if_fail (self != NULL, NULL);
@@ -303,29 +315,54 @@ jaskel_query_try_to_steal_stmt (JaskelQuery *self)
   return p->stmt;
 }
 
-void
+JASKEL_HOT void
 jaskel_query_return_stmt (JaskelQuery *self)
 {
   g_return_if_fail (self != NULL);
-  g_atomic_int_set (&Q_PRIV (self)->stmt_lent, 0);
+  /* Everything the holder did with the statement (and the spare result)
+   * is seen by the next one, whose test-and-set acquires it. */
+  __atomic_store_n (&Q_PRIV (self)->stmt_lent, 0, __ATOMIC_RELEASE);
 }
 
-JaskelQueryResult *
+JASKEL_HOT JaskelQueryResult *
 jaskel_query_take_spare_result (JaskelQuery *self)
 {
   QueryPriv *p = Q_PRIV (self);
-  for (;;) {
-    gpointer spare = g_atomic_pointer_get (&p->spare_result);
-    if (spare == NULL || g_atomic_pointer_compare_and_exchange (&p->spare_result, spare, NULL))
-      return (JaskelQueryResult *) spare;
-  }
+  JaskelQueryResult *spare = (JaskelQueryResult *) p->spare_result;
+  p->spare_result = NULL;
+  return spare;
 }
 
-void
+JASKEL_HOT void
 jaskel_query_keep_spare_result (JaskelQuery *self, JaskelQueryResult *result)
 {
-  if (!g_atomic_pointer_compare_and_exchange (&Q_PRIV (self)->spare_result, NULL, result))
+  QueryPriv *p = Q_PRIV (self);
+  if (p->spare_result == NULL)
+    p->spare_result = result;
+  else
     g_object_unref (result);
+}
+
+JASKEL_HOT gchar *
+jaskel_query_text_buffer (JaskelQuery *self, gint index, gsize size)
+{
+  QueryPriv *p = Q_PRIV (self);
+  if (G_UNLIKELY (index >= p->n_texts)) {
+    gint n = MAX (index + 1, p->parameter_count);
+    p->texts = g_renew (gchar *, p->texts, n);
+    p->text_sizes = g_renew (gsize, p->text_sizes, n);
+    for (gint i = p->n_texts; i < n; i++) {
+      p->texts[i] = NULL;
+      p->text_sizes[i] = 0;
+    }
+    p->n_texts = n;
+  }
+  if (G_UNLIKELY (p->text_sizes[index] < size)) {
+    g_free (p->texts[index]);
+    p->texts[index] = (gchar *) g_malloc (size);
+    p->text_sizes[index] = size;
+  }
+  return p->texts[index];
 }
 
 /* ---- Parameters ---- */
@@ -372,7 +409,7 @@ jaskel_query_parameter_name (JaskelQuery *self, gint parameter, GError **error)
   return sqlite3_bind_parameter_name (p->stmt, parameter);
 }
 
-static gboolean
+JASKEL_HOT static gboolean
 jaskel_query_parameter_check_index (JaskelQuery *self, gint index, GError **error)
 {
   if (index < 0 || index >= Q_PRIV (self)->parameter_count) {
@@ -396,7 +433,7 @@ jaskel_query_bind (JaskelQuery *self, gint index, const GValue *value, GError **
   jaskel_value_array_set (Q_PRIV (self)->bindings, index, value);
 }
 
-void
+JASKEL_HOT void
 jaskel_query_bind_int (JaskelQuery *self, gint index, gint value, GError **error)
 {
   g_return_if_fail (self != NULL);
@@ -404,7 +441,7 @@ jaskel_query_bind_int (JaskelQuery *self, gint index, gint value, GError **error
     jaskel_value_array_set_int (Q_PRIV (self)->bindings, index, value);
 }
 
-void
+JASKEL_HOT void
 jaskel_query_bind_int64 (JaskelQuery *self, gint index, gint64 value, GError **error)
 {
   g_return_if_fail (self != NULL);
@@ -412,7 +449,7 @@ jaskel_query_bind_int64 (JaskelQuery *self, gint index, gint64 value, GError **e
     jaskel_value_array_set_int64 (Q_PRIV (self)->bindings, index, value);
 }
 
-void
+JASKEL_HOT void
 jaskel_query_bind_double (JaskelQuery *self, gint index, gdouble value, GError **error)
 {
   g_return_if_fail (self != NULL);
@@ -420,7 +457,7 @@ jaskel_query_bind_double (JaskelQuery *self, gint index, gdouble value, GError *
     jaskel_value_array_set_double (Q_PRIV (self)->bindings, index, value);
 }
 
-void
+JASKEL_HOT void
 jaskel_query_bind_null (JaskelQuery *self, gint index, GError **error)
 {
   g_return_if_fail (self != NULL);
@@ -428,7 +465,7 @@ jaskel_query_bind_null (JaskelQuery *self, gint index, GError **error)
     jaskel_value_array_set_null (Q_PRIV (self)->bindings, index);
 }
 
-void
+JASKEL_HOT void
 jaskel_query_bind_string (JaskelQuery *self, gint index, const gchar *value, GError **error)
 {
   g_return_if_fail (self != NULL);
@@ -543,7 +580,7 @@ jaskel_query_clear (JaskelQuery *self)
 
 /* ---- Execution ---- */
 
-JaskelQueryResult *
+JASKEL_HOT JaskelQueryResult *
 jaskel_query_execute (JaskelQuery *self, const gchar *first_parameter_name, GError **error, ...)
 {
   g_return_val_if_fail (self != NULL, NULL);
@@ -561,7 +598,7 @@ jaskel_query_execute (JaskelQuery *self, const gchar *first_parameter_name, GErr
   return jaskel_query_result_new (self, error);
 }
 
-gint64
+JASKEL_HOT gint64
 jaskel_query_execute_insert (JaskelQuery *self, const gchar *first_parameter_name, GError **error, ...)
 {
   g_return_val_if_fail (self != NULL, 0);

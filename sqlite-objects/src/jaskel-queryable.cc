@@ -144,7 +144,7 @@ jaskel_queryable_print_table (JaskelQueryable *self, const gchar *sql, GError **
   JASKEL_PROPAGATE (error, err);
 }
 
-void
+JASKEL_HOT void
 jaskel_queryable_flush_queue (GRecMutex *queue_lock, GQueue **queue_ptr, gint *queued)
 {
   /* Nothing queued: the common case costs one atomic read. */

@@ -23,13 +23,13 @@ static guint signals[N_SIGNALS];
 
 /* The interface calls these for transactions only: no checked casts on
  * the path of every step. */
-static void
+JASKEL_HOT static void
 tr_lock (JaskelQueryable *q)
 {
   jaskel_rec_lock_lock (&((JaskelTransaction *) q)->lock);
 }
 
-static void
+JASKEL_HOT static void
 tr_unlock (JaskelQueryable *q)
 {
   JaskelTransaction *self = (JaskelTransaction *) q;

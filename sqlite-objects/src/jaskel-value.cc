@@ -253,7 +253,7 @@ jaskel_value_array_copy (JaskelValueArray *self)
   return (JaskelValueArray *) g_object_new (JASKEL_TYPE_VALUE_ARRAY, "source", self, NULL);
 }
 
-gint
+JASKEL_HOT gint
 jaskel_value_array_get_length (JaskelValueArray *self)
 {
   g_return_val_if_fail (self != NULL, 0);
@@ -301,7 +301,7 @@ jaskel_value_array_share (JaskelValueArray *self)
   return self;
 }
 
-GValue *const *
+JASKEL_HOT GValue *const *
 jaskel_value_array_peek_values (JaskelValueArray *self, gint *length)
 {
   ValueArrayPriv *p = VA_PRIV (self);
@@ -335,7 +335,7 @@ jaskel_value_array_set_values_length (JaskelValueArray *self, gint n)
  * whether anyone listens: a handler of the plain signal also hears the
  * detailed one, so when nobody heard the first emission (and so nobody
  * could connect meanwhile) the second one is skipped without asking again. */
-static gboolean
+JASKEL_HOT static gboolean
 jaskel_value_array_prepare_set (JaskelValueArray *self, gint index)
 {
   ValueArrayPriv *p = VA_PRIV (self);
@@ -352,7 +352,7 @@ jaskel_value_array_prepare_set (JaskelValueArray *self, gint index)
   return TRUE;
 }
 
-static void
+JASKEL_HOT static void
 jaskel_value_array_finish_set (JaskelValueArray *self, gint index, gboolean heard)
 {
   ValueArrayPriv *p = VA_PRIV (self);
@@ -394,13 +394,29 @@ new_value (GType t)
 }
 
 /* A slot of our own that already holds a value of the type is reused. */
-static GValue *
+JASKEL_HOT static GValue *
 reusable_slot (JaskelValueArray *self, gint index, GType t)
 {
   ValueArrayPriv *p = VA_PRIV (self);
   if (!p->has_own || index < 0 || (size_t) index >= p->own.size ())
     return NULL;
   if (p->has_map && (size_t) index < p->map.size () && p->map[index] != -1)
+    return NULL;
+  GValue *v = p->own[index];
+  return v != NULL && G_VALUE_TYPE (v) == t ? v : NULL;
+}
+
+/* The array's own slot at the index when it holds a value of the type and
+ * no one can hear it change: no handler was ever connected to the array,
+ * or no one outside the library holds it.  Storing there needs nothing
+ * but the store: a query's bindings take this path on every execution. */
+JASKEL_HOT static inline GValue *
+quiet_slot (JaskelValueArray *self, gint index, GType t)
+{
+  ValueArrayPriv *p = VA_PRIV (self);
+  if (!p->has_own || p->has_map || index < 0 || (size_t) index >= p->own.size ())
+    return NULL;
+  if (!g_atomic_int_get (&p->unshared) && jaskel_object_may_have_handlers (self))
     return NULL;
   GValue *v = p->own[index];
   return v != NULL && G_VALUE_TYPE (v) == t ? v : NULL;
@@ -420,7 +436,7 @@ reusable_slot (JaskelValueArray *self, gint index, GType t)
 /* Most bindings replace a text with one no longer than it (the next row's
  * key, name or date): the value's own copy takes the new text in place,
  * which spares an allocation and a release per binding. */
-static void
+JASKEL_HOT static void
 replace_string (GValue *slot, const gchar *value)
 {
   gchar *own = (gchar *) slot->data[0].v_pointer;
@@ -434,46 +450,54 @@ replace_string (GValue *slot, const gchar *value)
   g_value_set_string (slot, value);
 }
 
-void
+/* Storing a value the way that does not take a quiet slot, out of the way
+ * of the common path: reusing the slot's value when it has the type,
+ * announcing the change to whoever listens. */
+#define SLOW_SETTER(name, T, ctype, in_place, setter)                       \
+  G_GNUC_NO_INLINE static void                                            \
+  name (JaskelValueArray *self, gint index, ctype value)                  \
+  {                                                                       \
+    STORE_IN_PLACE (T, in_place);                                         \
+    GValue *v = new_value (T);                                            \
+    setter (v, value);                                                    \
+    store_value (self, index, v);                                         \
+  }
+
+SLOW_SETTER (set_string_slowly, G_TYPE_STRING, const gchar *, replace_string, g_value_set_string)
+SLOW_SETTER (set_int_slowly, G_TYPE_INT, gint, g_value_set_int, g_value_set_int)
+SLOW_SETTER (set_int64_slowly, G_TYPE_INT64, gint64, g_value_set_int64, g_value_set_int64)
+SLOW_SETTER (set_double_slowly, G_TYPE_DOUBLE, gdouble, g_value_set_double, g_value_set_double)
+
+/* A quiet slot has the value's type, which was just checked: its data is
+ * written directly. */
+JASKEL_HOT void
 jaskel_value_array_set_string (JaskelValueArray *self, gint index, const gchar *value)
 {
   g_return_if_fail (self != NULL);
   g_return_if_fail (value != NULL);
-  STORE_IN_PLACE (G_TYPE_STRING, replace_string);
-  GValue *v = new_value (G_TYPE_STRING);
-  g_value_set_string (v, value);
-  store_value (self, index, v);
+  GValue *quiet = quiet_slot (self, index, G_TYPE_STRING);
+  if (G_LIKELY (quiet != NULL))
+    replace_string (quiet, value);
+  else
+    set_string_slowly (self, index, value);
 }
 
-void
-jaskel_value_array_set_int (JaskelValueArray *self, gint index, gint value)
-{
-  g_return_if_fail (self != NULL);
-  STORE_IN_PLACE (G_TYPE_INT, g_value_set_int);
-  GValue *v = new_value (G_TYPE_INT);
-  g_value_set_int (v, value);
-  store_value (self, index, v);
-}
+/* The setters of numbers, each writing its member of a quiet slot's data. */
+#define NUMBER_SETTER(name, T, ctype, member, slowly)                      \
+  JASKEL_HOT void                                                         \
+  name (JaskelValueArray *self, gint index, ctype value)                  \
+  {                                                                       \
+    g_return_if_fail (self != NULL);                                      \
+    GValue *quiet = quiet_slot (self, index, T);                          \
+    if (G_LIKELY (quiet != NULL))                                         \
+      quiet->data[0].member = value;                                      \
+    else                                                                  \
+      slowly (self, index, value);                                        \
+  }
 
-void
-jaskel_value_array_set_int64 (JaskelValueArray *self, gint index, gint64 value)
-{
-  g_return_if_fail (self != NULL);
-  STORE_IN_PLACE (G_TYPE_INT64, g_value_set_int64);
-  GValue *v = new_value (G_TYPE_INT64);
-  g_value_set_int64 (v, value);
-  store_value (self, index, v);
-}
-
-void
-jaskel_value_array_set_double (JaskelValueArray *self, gint index, gdouble value)
-{
-  g_return_if_fail (self != NULL);
-  STORE_IN_PLACE (G_TYPE_DOUBLE, g_value_set_double);
-  GValue *v = new_value (G_TYPE_DOUBLE);
-  g_value_set_double (v, value);
-  store_value (self, index, v);
-}
+NUMBER_SETTER (jaskel_value_array_set_int, G_TYPE_INT, gint, v_int, set_int_slowly)
+NUMBER_SETTER (jaskel_value_array_set_int64, G_TYPE_INT64, gint64, v_int64, set_int64_slowly)
+NUMBER_SETTER (jaskel_value_array_set_double, G_TYPE_DOUBLE, gdouble, v_double, set_double_slowly)
 
 void
 jaskel_value_array_set_byte_array (JaskelValueArray *self, gint index, GByteArray *value)

@@ -167,6 +167,43 @@ TEST (Database, TablesAndUpdateHook)
   g_object_unref (db);
 }
 
+static void
+collect_sql (JaskelDatabase *, const gchar *sql, gpointer data)
+{
+  ((std::vector<std::string> *) data)->push_back (sql);
+}
+
+/* Every statement started after a handler was connected is told of, on a
+ * connection that ran statements before, and also those started on the
+ * SQLite connection that the database hands out. */
+TEST (Database, SqlExecutedReachesLateListeners)
+{
+  TempDir dir;
+  for (bool handle_first : { false, true }) {
+    SCOPED_TRACE (handle_first ? "connection taken before connecting" : "connection taken after connecting");
+    JaskelDatabase *db = open_db (dir.path (handle_first ? "l1.db" : "l2.db"));
+    ASSERT_NE (db, nullptr);
+    GError *err = NULL;
+    jaskel_queryable_run (JASKEL_QUERYABLE (db), "CREATE TABLE t (x);", &err, NULL);
+    ASSERT_EQ (err, nullptr);
+    sqlite3 *handle = handle_first ? jaskel_database_get_sqlite_db (db) : NULL;
+    std::vector<std::string> sql;
+    g_signal_connect (db, "sql-executed", G_CALLBACK (collect_sql), &sql);
+    if (!handle_first)
+      handle = jaskel_database_get_sqlite_db (db);
+    ASSERT_EQ (sqlite3_exec (handle, "INSERT INTO t VALUES (1)", NULL, NULL, NULL), SQLITE_OK);
+    jaskel_queryable_run (JASKEL_QUERYABLE (db), "INSERT INTO t VALUES (2);", &err, NULL);
+    ASSERT_EQ (err, nullptr);
+    /* run() wraps its statements in a savepoint of its own. */
+    std::vector<std::string> inserts;
+    for (const std::string &s : sql)
+      if (s.rfind ("INSERT", 0) == 0)
+        inserts.push_back (s);
+    EXPECT_EQ (inserts, (std::vector<std::string>{ "INSERT INTO t VALUES (1)", "INSERT INTO t VALUES (2);" }));
+    g_object_unref (db);
+  }
+}
+
 static GValue *
 const_function (JaskelUserFunctionContext *, GValueArray *, gpointer data, GError **)
 {

@@ -290,26 +290,84 @@ TEST_F (QueryTest, GetTableAndPrintTable)
   g_object_unref (q);
 }
 
+/* An emptied slot binds nothing, so the statement keeps the earlier text:
+ * a short one the query holds for its statement, a long one the copy that
+ * SQLite was given. */
 TEST_F (QueryTest, AutoClearEmptiesBindings)
 {
+  for (const std::string &text : { std::string ("text"), std::string (3000, 'L') }) {
+    SCOPED_TRACE (text.size ());
+    GError *err = NULL;
+    JaskelQuery *q = jaskel_query_new (Q (), "SELECT :a", &err);
+    jaskel_query_set_auto_clear (q, TRUE);
+    jaskel_query_set_string (q, "a", text.c_str (), &err);
+    JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+    EXPECT_EQ (fetched (JASKEL_RECORD (r), 0), text);
+    g_object_unref (r);
+    JaskelValueArray *b = jaskel_query_get_bindings (q);
+    EXPECT_EQ (jaskel_value_array_get (b, 0), nullptr);
+    g_object_unref (b);
+    LogCapture log;
+    r = jaskel_query_execute (q, NULL, &err);
+    EXPECT_EQ (log.count ("Incomplete bindings"), 1);
+    EXPECT_EQ (fetched (JASKEL_RECORD (r), 0), text);
+    g_object_unref (r);
+    g_object_unref (q);
+  }
+}
+
+/* Each execution binds the text that the query holds at that moment,
+ * whatever was bound before: shorter, longer, past the length that is
+ * bound without a copy, empty. */
+TEST_F (QueryTest, EachExecutionBindsItsText)
+{
   GError *err = NULL;
-  JaskelQuery *q = jaskel_query_new (Q (), "SELECT :a", &err);
-  jaskel_query_set_auto_clear (q, TRUE);
-  jaskel_query_set_string (q, "a", "text", &err);
-  JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
-  EXPECT_EQ (fetched (JASKEL_RECORD (r), 0), "text");
-  g_object_unref (r);
-  JaskelValueArray *b = jaskel_query_get_bindings (q);
-  EXPECT_EQ (jaskel_value_array_get (b, 0), nullptr);
-  g_object_unref (b);
-  LogCapture log;
-  r = jaskel_query_execute (q, NULL, &err);
-  EXPECT_EQ (log.count ("Incomplete bindings"), 1);
-  /* The statement keeps the earlier value, which SQLite holds a copy of. */
-  gchar *s = jaskel_record_fetch_string (JASKEL_RECORD (r), 0, &err);
-  EXPECT_STREQ (s, "text");
-  g_free (s);
-  g_object_unref (r);
+  JaskelQuery *q = jaskel_query_new (Q (), "SELECT :a, length(:a), :b", &err);
+  ASSERT_NE (q, nullptr);
+  const std::string texts[] = { "a", "a longer text", std::string (1023, 'x'), std::string (1024, 'y'),
+                                std::string (5000, 'z'), "b", "" };
+  for (const std::string &text : texts) {
+    SCOPED_TRACE (text.size ());
+    std::string other = "other " + std::to_string (text.size ());
+    jaskel_query_set_string (q, "a", text.c_str (), &err);
+    jaskel_query_set_string (q, "b", other.c_str (), &err);
+    ASSERT_EQ (err, nullptr);
+    JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+    ASSERT_NE (r, nullptr);
+    EXPECT_EQ (fetched (JASKEL_RECORD (r), 0), text);
+    EXPECT_EQ (fetched (JASKEL_RECORD (r), 1), std::to_string (text.size ()));
+    EXPECT_EQ (fetched (JASKEL_RECORD (r), 2), other);
+    g_object_unref (r);
+  }
+  g_object_unref (q);
+}
+
+/* A second result of a query made while the first still runs binds the
+ * texts of its own time, and the first keeps its own. */
+TEST_F (QueryTest, ResultsAliveAtOnceKeepTheirTexts)
+{
+  run ("INSERT INTO t (a, b) VALUES (1, 'one'), (2, 'one'), (3, 'two'), (4, 'two');");
+  GError *err = NULL;
+  JaskelQuery *q = jaskel_query_new (Q (), "SELECT a FROM t WHERE b = :b", &err);
+  ASSERT_NE (q, nullptr);
+  jaskel_query_bind_string (q, 0, "one", &err);
+  JaskelQueryResult *first = jaskel_query_execute (q, NULL, &err);
+  jaskel_query_bind_string (q, 0, "two", &err);
+  JaskelQueryResult *second = jaskel_query_execute (q, NULL, &err);
+  ASSERT_NE (first, nullptr);
+  ASSERT_NE (second, nullptr);
+  std::vector<int> got_first, got_second;
+  do
+    got_first.push_back (jaskel_record_fetch_int (JASKEL_RECORD (first), 0, &err));
+  while (jaskel_record_set_next (JASKEL_RECORD_SET (first), &err));
+  do
+    got_second.push_back (jaskel_record_fetch_int (JASKEL_RECORD (second), 0, &err));
+  while (jaskel_record_set_next (JASKEL_RECORD_SET (second), &err));
+  EXPECT_EQ (err, nullptr);
+  EXPECT_EQ (got_first, std::vector<int> ({ 1, 2 }));
+  EXPECT_EQ (got_second, std::vector<int> ({ 3, 4 }));
+  g_object_unref (first);
+  g_object_unref (second);
   g_object_unref (q);
 }
 

@@ -1,5 +1,6 @@
 // Query results: stepping, fields, statements and asynchronous steps.
 #include "test-support.h"
+#include <atomic>
 #include <thread>
 
 class ResultTest : public ::testing::Test {
@@ -214,6 +215,90 @@ TEST_F (ResultTest, RowsAndEndAnnouncedToListeners)
     g_object_unref (r);
   }
   g_object_unref (q);
+}
+
+/* A result handed out again by its query tells of its end at once to a
+ * handler connected after it was handed out, and as late as the caller
+ * asks when the caller holds notifications back itself. */
+TEST_F (ResultTest, ReusedResultNotifiesItsEnd)
+{
+  fill (2);
+  GError *err = NULL;
+  for (bool caller_holds : { false, true }) {
+    SCOPED_TRACE (caller_holds ? "caller holds notifications" : "caller does not hold notifications");
+    JaskelQuery *q = jaskel_query_new (Q (), "SELECT v FROM n ORDER BY v", &err);
+    ASSERT_NE (q, nullptr);
+    /* Executions nobody listened to, so that the result comes back used. */
+    JaskelQueryResult *used = jaskel_query_execute (q, NULL, &err);
+    g_object_unref (used);
+    for (int i = 0; i < 2; i++)
+      g_object_unref (jaskel_query_execute (q, NULL, &err));
+    JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+    ASSERT_NE (r, nullptr);
+    EXPECT_EQ (r, used);
+    Counts ends;
+    g_signal_connect (r, "notify::finished", G_CALLBACK (count_notify), &ends);
+    if (caller_holds)
+      g_object_freeze_notify (G_OBJECT (r));
+    while (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err))
+      ;
+    EXPECT_EQ (err, nullptr);
+    EXPECT_EQ (ends.released, caller_holds ? 0 : 1);
+    if (caller_holds) {
+      g_object_thaw_notify (G_OBJECT (r));
+      EXPECT_EQ (ends.released, 1);
+    }
+    g_object_unref (r);
+    /* The handler went with the release. */
+    r = jaskel_query_execute (q, NULL, &err);
+    while (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err))
+      ;
+    g_object_unref (r);
+    EXPECT_EQ (ends.released, 1);
+    g_object_unref (q);
+  }
+}
+
+/* Threads executing one query at once each get a result of their own, with
+ * the query's statement or a copy, and every execution runs. */
+TEST_F (ResultTest, ThreadsExecutingOneQuery)
+{
+  GError *err = NULL;
+  JaskelQuery *insert = jaskel_query_new (Q (), "INSERT INTO n (s) VALUES ('t')", &err);
+  JaskelQuery *count = jaskel_query_new (Q (), "SELECT count(*) FROM n WHERE s = 't'", &err);
+  ASSERT_NE (insert, nullptr);
+  ASSERT_NE (count, nullptr);
+  constexpr int threads = 4, each = 300;
+  std::vector<std::thread> workers;
+  std::atomic<int> failures{ 0 }, counted{ 0 };
+  for (int t = 0; t < threads; t++)
+    workers.emplace_back ([&] {
+      for (int i = 0; i < each; i++) {
+        GError *e = NULL;
+        JaskelQueryResult *r = jaskel_query_execute (insert, NULL, &e);
+        if (r == NULL || e != NULL)
+          failures++;
+        g_clear_error (&e);
+        if (r)
+          g_object_unref (r);
+        r = jaskel_query_execute (count, NULL, &e);
+        if (r != NULL && jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &e) > 0)
+          counted++;
+        g_clear_error (&e);
+        if (r)
+          g_object_unref (r);
+      }
+    });
+  for (std::thread &w : workers)
+    w.join ();
+  EXPECT_EQ (failures.load (), 0);
+  EXPECT_EQ (counted.load (), threads * each);
+  JaskelQueryResult *r = jaskel_query_execute (count, NULL, &err);
+  ASSERT_NE (r, nullptr);
+  EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err), threads * each);
+  g_object_unref (r);
+  g_object_unref (insert);
+  g_object_unref (count);
 }
 
 /* A result may outlive its query, and a query may be dropped while it keeps
