@@ -1,6 +1,7 @@
 // Inserts and selects the same rows through the library's prepared queries
 // (ours) and through the raw SQLite C interface (the anchor), interleaved
-// round by round (BENCH_ROUNDS, 7 by default), and prints rows per second,
+// round by round (BENCH_ROUNDS, 7 by default) and, within a round, step by
+// step (insert, select, insert+id), and prints rows per second,
 // best and median round of each side, with the ratios.  "insert" runs each
 // prepared insert as a query result that the caller releases; "insert+id"
 // inserts the same rows again asking for each new row's id
@@ -37,11 +38,10 @@ check (int rc, sqlite3 *db)
   }
 }
 
+/* The times of one step of a round on both sides. */
 struct Timing {
-  double insert;
-  double select;
-  /* Inserting that asks for each new row's id. */
-  double insert_id;
+  double ours;
+  double anchor;
 };
 
 /* Creates the table, then inserts the rows in one transaction through one
@@ -72,34 +72,37 @@ raw_insert (sqlite3 *db, const char *table, int rows, bool ask_id, long long *su
   return now () - t0;
 }
 
-static Timing
-raw (const std::string &file, int rows)
+/* The anchor's select of every row, each text copied as the library's
+ * fetch does. */
+static double
+raw_select (sqlite3 *db, long long *sum)
 {
-  sqlite3 *db = NULL;
-  check (sqlite3_open (file.c_str (), &db), db);
-  check (sqlite3_exec (db, "PRAGMA synchronous = OFF;", NULL, NULL, NULL), db);
-  Timing t;
-  long long sum = 0;
-  t.insert = raw_insert (db, "t", rows, false, &sum);
   double t0 = now ();
   sqlite3_stmt *sel = NULL;
   check (sqlite3_prepare_v2 (db, "SELECT a, b FROM t;", -1, &sel, NULL), db);
   size_t len = 0;
   int rc;
   while ((rc = sqlite3_step (sel)) == SQLITE_ROW) {
-    sum += sqlite3_column_int64 (sel, 0);
+    *sum += sqlite3_column_int64 (sel, 0);
     char *copy = strdup ((const char *) sqlite3_column_text (sel, 1));
     len += strlen (copy);
     free (copy);
   }
   check (rc, db);
   sqlite3_finalize (sel);
-  t.select = now () - t0;
-  t.insert_id = raw_insert (db, "u", rows, true, &sum);
-  sqlite3_close (db);
-  if (sum < 0 || len == 0)
+  double t = now () - t0;
+  if (len == 0)
     exit (1);
   return t;
+}
+
+static sqlite3 *
+raw_open (const std::string &file)
+{
+  sqlite3 *db = NULL;
+  check (sqlite3_open (file.c_str (), &db), db);
+  check (sqlite3_exec (db, "PRAGMA synchronous = OFF;", NULL, NULL, NULL), db);
+  return db;
 }
 
 static void
@@ -147,17 +150,10 @@ library_insert (JaskelDatabase *db, const char *table, int rows, bool ask_id, lo
   return now () - t0;
 }
 
-static Timing
-library (const std::string &file, int rows)
+static double
+library_select (JaskelDatabase *db, long long *sum)
 {
   GError *err = NULL;
-  JaskelDatabase *db = jaskel_database_new (
-      file.c_str (), (JaskelFileMode) (JASKEL_FILE_MODE_READ | JASKEL_FILE_MODE_WRITE | JASKEL_FILE_MODE_CREATE), &err);
-  fail (err);
-  jaskel_database_set_synchronous (db, JASKEL_SYNCHRONOUS_MODE_OFF);
-  Timing t;
-  long long sum = 0;
-  t.insert = library_insert (db, "t", rows, false, &sum);
   double t0 = now ();
   JaskelQuery *sel = jaskel_queryable_prepare (JASKEL_QUERYABLE (db), "SELECT a, b FROM t;", &err);
   JaskelQueryResult *r = jaskel_query_execute (sel, NULL, &err);
@@ -168,7 +164,7 @@ library (const std::string &file, int rows)
   JaskelRecordSet *set = JASKEL_RECORD_SET (r);
   size_t len = 0;
   while (!jaskel_query_result_get_finished (r)) {
-    sum += jaskel_record_fetch_int64 (rec, 0, &err);
+    *sum += jaskel_record_fetch_int64 (rec, 0, &err);
     gchar *s = jaskel_record_fetch_string (rec, 1, &err);
     len += strlen (s);
     g_free (s);
@@ -177,11 +173,37 @@ library (const std::string &file, int rows)
   }
   g_object_unref (r);
   g_object_unref (sel);
-  t.select = now () - t0;
-  t.insert_id = library_insert (db, "u", rows, true, &sum);
-  g_object_unref (db);
-  if (sum < 0 || len == 0)
+  double t = now () - t0;
+  if (len == 0)
     exit (1);
+  return t;
+}
+
+static JaskelDatabase *
+library_open (const std::string &file)
+{
+  GError *err = NULL;
+  JaskelDatabase *db = jaskel_database_new (
+      file.c_str (), (JaskelFileMode) (JASKEL_FILE_MODE_READ | JASKEL_FILE_MODE_WRITE | JASKEL_FILE_MODE_CREATE), &err);
+  fail (err);
+  jaskel_database_set_synchronous (db, JASKEL_SYNCHRONOUS_MODE_OFF);
+  return db;
+}
+
+/* Runs one step of both sides, in the order given, and returns their
+ * times. */
+template <typename Ours, typename Anchor>
+static Timing
+both (bool ours_first, Ours ours, Anchor anchor)
+{
+  Timing t;
+  if (ours_first) {
+    t.ours = ours ();
+    t.anchor = anchor ();
+  } else {
+    t.anchor = anchor ();
+    t.ours = ours ();
+  }
   return t;
 }
 
@@ -192,27 +214,38 @@ main (int argc, char **argv)
   int rounds = bench_rounds (BENCH_DEFAULT_ROUNDS);
   gchar *dir = g_dir_make_tmp ("jaskel-bench-XXXXXX", NULL);
   std::string raw_file = db_path (dir, "raw.db"), lib_file = db_path (dir, "lib.db");
-  BenchSamples raw_insert = BENCH_SAMPLES_INIT, raw_select = BENCH_SAMPLES_INIT, raw_insert_id = BENCH_SAMPLES_INIT;
-  BenchSamples lib_insert = BENCH_SAMPLES_INIT, lib_select = BENCH_SAMPLES_INIT, lib_insert_id = BENCH_SAMPLES_INIT;
+  BenchSamples raw_insert_rate = BENCH_SAMPLES_INIT, raw_select_rate = BENCH_SAMPLES_INIT,
+               raw_insert_id_rate = BENCH_SAMPLES_INIT;
+  BenchSamples lib_insert_rate = BENCH_SAMPLES_INIT, lib_select_rate = BENCH_SAMPLES_INIT,
+               lib_insert_id_rate = BENCH_SAMPLES_INIT;
   for (int round = 0; round < rounds; round++) {
     g_remove (raw_file.c_str ());
     g_remove (lib_file.c_str ());
-    /* Alternate which side runs first, so that neither always finds the
-     * other's leftovers in the caches. */
-    Timing a, b;
-    if (round % 2 == 0) {
-      b = library (lib_file, rows);
-      a = raw (raw_file, rows);
-    } else {
-      a = raw (raw_file, rows);
-      b = library (lib_file, rows);
+    sqlite3 *raw_db = raw_open (raw_file);
+    JaskelDatabase *lib_db = library_open (lib_file);
+    long long raw_sum = 0, lib_sum = 0;
+    /* Each step runs on both sides back to back, so that drift of the
+     * machine hits both alike, and which side goes first alternates, so
+     * that neither always finds the other's leftovers in the caches. */
+    bool ours_first = round % 2 == 0;
+    Timing insert = both (ours_first, [&] { return library_insert (lib_db, "t", rows, false, &lib_sum); },
+                          [&] { return raw_insert (raw_db, "t", rows, false, &raw_sum); });
+    Timing select = both (ours_first, [&] { return library_select (lib_db, &lib_sum); },
+                          [&] { return raw_select (raw_db, &raw_sum); });
+    Timing insert_id = both (ours_first, [&] { return library_insert (lib_db, "u", rows, true, &lib_sum); },
+                             [&] { return raw_insert (raw_db, "u", rows, true, &raw_sum); });
+    g_object_unref (lib_db);
+    sqlite3_close (raw_db);
+    if (lib_sum != raw_sum) {
+      fprintf (stderr, "the two sides read different rows\n");
+      return 1;
     }
-    bench_samples_add (&raw_insert, rows / a.insert);
-    bench_samples_add (&raw_select, rows / a.select);
-    bench_samples_add (&raw_insert_id, rows / a.insert_id);
-    bench_samples_add (&lib_insert, rows / b.insert);
-    bench_samples_add (&lib_select, rows / b.select);
-    bench_samples_add (&lib_insert_id, rows / b.insert_id);
+    bench_samples_add (&raw_insert_rate, rows / insert.anchor);
+    bench_samples_add (&raw_select_rate, rows / select.anchor);
+    bench_samples_add (&raw_insert_id_rate, rows / insert_id.anchor);
+    bench_samples_add (&lib_insert_rate, rows / insert.ours);
+    bench_samples_add (&lib_select_rate, rows / select.ours);
+    bench_samples_add (&lib_insert_id_rate, rows / insert_id.ours);
   }
   g_remove (raw_file.c_str ());
   g_remove (lib_file.c_str ());
@@ -221,8 +254,8 @@ main (int argc, char **argv)
   printf ("%d rows a round, %d rounds; ours: the library's prepared queries; anchor: the raw SQLite C interface\n",
           rows, rounds);
   bench_print_header (stdout, "rows/s");
-  bench_print_row (stdout, "insert", &lib_insert, &raw_insert, BENCH_HIGHER_IS_BETTER);
-  bench_print_row (stdout, "select", &lib_select, &raw_select, BENCH_HIGHER_IS_BETTER);
-  bench_print_row (stdout, "insert+id", &lib_insert_id, &raw_insert_id, BENCH_HIGHER_IS_BETTER);
+  bench_print_row (stdout, "insert", &lib_insert_rate, &raw_insert_rate, BENCH_HIGHER_IS_BETTER);
+  bench_print_row (stdout, "select", &lib_select_rate, &raw_select_rate, BENCH_HIGHER_IS_BETTER);
+  bench_print_row (stdout, "insert+id", &lib_insert_id_rate, &raw_insert_id_rate, BENCH_HIGHER_IS_BETTER);
   return 0;
 }
