@@ -1,7 +1,9 @@
 /* Rounds of a benchmark: each side (our code, and the anchor it is held
  * against) runs several times, interleaved round by round so that drift of
  * the machine hits both alike, and each row prints the minimum and median
- * of both sides with the ratio of ours to the anchor for each.
+ * of both sides with the ratio of ours to the anchor for each, and the
+ * median of the ratios of the two sides round by round ("paired"), which
+ * a machine whose speed wanders from round to round disturbs least.
  *
  * Plain C, so that the C benchmarks share it with the C++ ones.
  *
@@ -99,6 +101,19 @@ bench_ratio (double ours, double anchor, int higher_is_better)
   return anchor > 0 ? ours / anchor : 0;
 }
 
+/* The median of the ratios of ours to the anchor, round by round; 0 when
+ * the two sides did not run the same rounds (the row then prints "-"). */
+static inline double
+bench_paired_ratio (const BenchSamples *ours, const BenchSamples *anchor, int higher_is_better)
+{
+  if (ours->n == 0 || ours->n != anchor->n)
+    return 0;
+  BenchSamples ratios = BENCH_SAMPLES_INIT;
+  for (int i = 0; i < ours->n; i++)
+    bench_samples_add (&ratios, bench_ratio (ours->v[i], anchor->v[i], higher_is_better));
+  return bench_samples_median (&ratios);
+}
+
 /* Rounds from the environment (BENCH_ROUNDS) or the default, within what
  * a sample set holds. */
 static inline int
@@ -131,13 +146,14 @@ bench_figure (char *buf, size_t size, double x)
 static inline void
 bench_print_header (FILE *out, const char *unit)
 {
-  fprintf (out, "%-28s %12s %12s %12s %12s %8s %8s\n", "", "ours best", "ours median", "anchor best",
-           "anchor med.", "ratio", "ratio");
-  fprintf (out, "%-28s %12s %12s %12s %12s %8s %8s\n", unit ? unit : "", "", "", "", "", "best", "median");
+  fprintf (out, "%-28s %12s %12s %12s %12s %8s %8s %8s\n", "", "ours best", "ours median", "anchor best",
+           "anchor med.", "ratio", "ratio", "ratio");
+  fprintf (out, "%-28s %12s %12s %12s %12s %8s %8s %8s\n", unit ? unit : "", "", "", "", "", "best", "median",
+           "paired");
 }
 
-/* One row: best and median of both sides and the two ratios.  Without an
- * anchor (NULL) only our figures are printed. */
+/* One row: best and median of both sides and the three ratios.  Without
+ * an anchor (NULL) only our figures are printed. */
 static inline void
 bench_print_row (FILE *out, const char *what, const BenchSamples *ours, const BenchSamples *anchor,
                  int higher_is_better)
@@ -150,10 +166,13 @@ bench_print_row (FILE *out, const char *what, const BenchSamples *ours, const Be
     return;
   }
   double ab = bench_samples_best (anchor, higher_is_better), am = bench_samples_median (anchor);
-  fprintf (out, "%-28s %12s %12s %12s %12s %8.3f %8.3f\n", what, bench_figure (f[0], sizeof f[0], ob),
+  char paired[32] = "-";
+  if (ours->n == anchor->n)
+    snprintf (paired, sizeof paired, "%.3f", bench_paired_ratio (ours, anchor, higher_is_better));
+  fprintf (out, "%-28s %12s %12s %12s %12s %8.3f %8.3f %8s\n", what, bench_figure (f[0], sizeof f[0], ob),
            bench_figure (f[1], sizeof f[1], om), bench_figure (f[2], sizeof f[2], ab),
            bench_figure (f[3], sizeof f[3], am), bench_ratio (ob, ab, higher_is_better),
-           bench_ratio (om, am, higher_is_better));
+           bench_ratio (om, am, higher_is_better), paired);
 }
 
 #ifdef __cplusplus

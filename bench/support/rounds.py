@@ -1,7 +1,9 @@
 """Rounds of a benchmark: each side (our code, and the anchor it is held
 against) runs several times, interleaved round by round so that drift of
 the machine hits both alike, and each row prints the minimum and median of
-both sides with the ratio of ours to the anchor for each.
+both sides with the ratio of ours to the anchor for each, and the median of
+the ratios of the two sides round by round ("paired"), which a machine
+whose speed wanders from round to round disturbs least.
 
     import os, sys
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -50,6 +52,14 @@ def ratio(ours, anchor, higher_is_better=False):
     return ours / anchor if anchor else 0.0
 
 
+def paired_ratio(ours, anchor, higher_is_better=False):
+    """The median of the ratios round by round; 0 when the two sides did
+    not run the same rounds (the row then prints "-")."""
+    if not ours or len(ours) != len(anchor):
+        return 0.0
+    return statistics.median(ratio(o, a, higher_is_better) for o, a in zip(ours, anchor))
+
+
 def figure(x):
     """A figure in at most 12 columns: whole above a thousand, else with
     enough decimals to compare."""
@@ -62,20 +72,22 @@ def figure(x):
 
 
 def print_header(unit="", out=sys.stdout):
-    out.write("%-28s %12s %12s %12s %12s %8s %8s\n"
-              % ("", "ours best", "ours median", "anchor best", "anchor med.", "ratio", "ratio"))
-    out.write("%-28s %12s %12s %12s %12s %8s %8s\n" % (unit, "", "", "", "", "best", "median"))
+    out.write("%-28s %12s %12s %12s %12s %8s %8s %8s\n"
+              % ("", "ours best", "ours median", "anchor best", "anchor med.", "ratio", "ratio", "ratio"))
+    out.write("%-28s %12s %12s %12s %12s %8s %8s %8s\n"
+              % (unit, "", "", "", "", "best", "median", "paired"))
 
 
 def print_row(what, ours, anchor=None, higher_is_better=False, out=sys.stdout):
-    """One row: best and median of both sides and the two ratios; without
-    an anchor only our figures."""
+    """One row: best and median of both sides and the three ratios;
+    without an anchor only our figures."""
     ob, om = best(ours, higher_is_better), statistics.median(ours)
     if not anchor:
         out.write("%-28s %12s %12s\n" % (what, figure(ob), figure(om)))
         return
     ab, am = best(anchor, higher_is_better), statistics.median(anchor)
-    out.write("%-28s %12s %12s %12s %12s %8.3f %8.3f\n"
+    paired = "%.3f" % paired_ratio(ours, anchor, higher_is_better) if len(ours) == len(anchor) else "-"
+    out.write("%-28s %12s %12s %12s %12s %8.3f %8.3f %8s\n"
               % (what, figure(ob), figure(om), figure(ab), figure(am),
-                 ratio(ob, ab, higher_is_better), ratio(om, am, higher_is_better)))
+                 ratio(ob, ab, higher_is_better), ratio(om, am, higher_is_better), paired))
     out.flush()
