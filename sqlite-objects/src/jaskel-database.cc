@@ -18,12 +18,9 @@ struct DatabasePriv {
   GQueue *queue = nullptr;
   GRecMutex queue_lock;
   gint queued = 0;
-  gint flush_pending = 0;
   GQueue flush_list = G_QUEUE_INIT;
   GRecMutex flush_lock;
-  JaskelProfilingDatabase *profiling = nullptr;
-  /* 1 once the trace hook is installed on the connection. */
-  gint tracing = 0;
+  JaskelDatabaseStepState step = { nullptr, 0, 0 };
   gchar *filename = nullptr;
   JaskelFileMode mode = (JaskelFileMode) (JASKEL_FILE_MODE_READ | JASKEL_FILE_MODE_WRITE | JASKEL_FILE_MODE_CREATE);
 };
@@ -241,17 +238,22 @@ static void
 trace_statements (JaskelDatabase *self)
 {
   DatabasePriv *p = DB_PRIV (self);
-  if (p->db != NULL && !g_atomic_int_get (&p->tracing)) {
+  if (p->db != NULL && !g_atomic_int_get (&p->step.tracing)) {
     sqlite3_trace_v2 (p->db, SQLITE_TRACE_STMT, trace_hook, self);
-    g_atomic_int_set (&p->tracing, 1);
+    g_atomic_int_set (&p->step.tracing, 1);
   }
 }
 
-JASKEL_HOT void
-jaskel_database_before_step (JaskelDatabase *self)
+void
+jaskel_database_trace_before_step (JaskelDatabase *self)
 {
-  if (G_UNLIKELY (!g_atomic_int_get (&DB_PRIV (self)->tracing)) && jaskel_object_may_have_handlers (self))
-    trace_statements (self);
+  trace_statements (self);
+}
+
+JaskelDatabaseStepState *
+jaskel_database_get_step_state (JaskelDatabase *self)
+{
+  return &DB_PRIV (self)->step;
 }
 
 /* Resolves a SQLite function by name among the loaded modules. */
@@ -309,7 +311,7 @@ jaskel_database_real_init (JaskelDatabase *self, GCancellable *cancellable, GErr
     g_set_error_literal (error, JASKEL_ERROR, JASKEL_ERROR_CANNOT_OPEN, jaskel_sqlite_errstr (SQLITE_CANTOPEN));
     return FALSE;
   }
-  g_atomic_int_set (&p->tracing, 0);
+  g_atomic_int_set (&p->step.tracing, 0);
   if (jaskel_object_may_have_handlers (self))
     trace_statements (self);
   watch_updates (self);
@@ -467,8 +469,8 @@ jaskel_database_finalize (GObject *obj)
     g_queue_free_full (p->queue, g_object_unref);
   g_queue_clear_full (&p->flush_list, g_object_unref);
   g_rec_mutex_clear (&p->flush_lock);
-  if (p->profiling)
-    g_object_unref (p->profiling);
+  if (p->step.profiling)
+    g_object_unref (p->step.profiling);
   g_free (p->filename);
   p->~DatabasePriv ();
   G_OBJECT_CLASS (jaskel_database_parent_class)->finalize (obj);
@@ -482,8 +484,8 @@ jaskel_database_get_property (GObject *obj, guint id, GValue *value, GParamSpec 
   switch (id) {
   case PROP_WAL_AUTO_CHECKPOINT: g_value_set_int (value, p->wal_auto_checkpoint); return;
   case PROP_DATABASE: g_value_set_object (value, self); return;
-  case PROP_PROFILING_DATA: g_value_set_object (value, p->profiling); return;
-  case PROP_ENABLE_PROFILING: g_value_set_boolean (value, p->profiling != NULL); return;
+  case PROP_PROFILING_DATA: g_value_set_object (value, p->step.profiling); return;
+  case PROP_ENABLE_PROFILING: g_value_set_boolean (value, p->step.profiling != NULL); return;
   case PROP_FILENAME: g_value_set_string (value, p->filename); return;
   case PROP_MODE: g_value_set_flags (value, p->mode); return;
   case PROP_LAST_INSERT_ID: g_value_set_int64 (value, jaskel_database_get_last_insert_id (self)); return;
@@ -811,12 +813,12 @@ jaskel_database_step_unlock (JaskelDatabase *self)
 {
   g_return_if_fail (self != NULL);
   DatabasePriv *p = DB_PRIV (self);
-  if (g_atomic_int_get (&p->flush_pending) == 0)
+  if (g_atomic_int_get (&p->step.flush_pending) == 0)
     return;
   g_rec_mutex_lock (&p->flush_lock);
   while (!g_queue_is_empty (&p->flush_list)) {
     JaskelRow *row = JASKEL_ROW (g_queue_pop_head (&p->flush_list));
-    g_atomic_int_add (&p->flush_pending, -1);
+    g_atomic_int_add (&p->step.flush_pending, -1);
     GError *err = NULL;
     jaskel_row_update_cache (row, &err);
     if (err) {
@@ -839,7 +841,7 @@ jaskel_database_add_step_unlock_notify_row (JaskelDatabase *self, JaskelRow *row
   DatabasePriv *p = DB_PRIV (self);
   g_rec_mutex_lock (&p->flush_lock);
   g_queue_push_tail (&p->flush_list, g_object_ref (row));
-  g_atomic_int_inc (&p->flush_pending);
+  g_atomic_int_inc (&p->step.flush_pending);
   g_rec_mutex_unlock (&p->flush_lock);
 }
 
@@ -1048,7 +1050,7 @@ jaskel_database_set_wal_auto_checkpoint (JaskelDatabase *self, gint value)
 }
 
 JASKEL_HOT JaskelProfilingDatabase *jaskel_database_get_profiling_data (JaskelDatabase *self)
-{ g_return_val_if_fail (self != NULL, NULL); return DB_PRIV (self)->profiling; }
+{ g_return_val_if_fail (self != NULL, NULL); return DB_PRIV (self)->step.profiling; }
 
 void
 jaskel_database_set_profiling_data (JaskelDatabase *self, JaskelProfilingDatabase *value)
@@ -1057,14 +1059,14 @@ jaskel_database_set_profiling_data (JaskelDatabase *self, JaskelProfilingDatabas
   DatabasePriv *p = DB_PRIV (self);
   if (value)
     g_object_ref (value);
-  if (p->profiling)
-    g_object_unref (p->profiling);
-  p->profiling = value;
+  if (p->step.profiling)
+    g_object_unref (p->step.profiling);
+  p->step.profiling = value;
   g_object_notify (G_OBJECT (self), "profiling-data");
 }
 
 gboolean jaskel_database_get_enable_profiling (JaskelDatabase *self)
-{ g_return_val_if_fail (self != NULL, FALSE); return DB_PRIV (self)->profiling != NULL; }
+{ g_return_val_if_fail (self != NULL, FALSE); return DB_PRIV (self)->step.profiling != NULL; }
 
 void
 jaskel_database_set_enable_profiling (JaskelDatabase *self, gboolean value)
@@ -1072,7 +1074,7 @@ jaskel_database_set_enable_profiling (JaskelDatabase *self, gboolean value)
   g_return_if_fail (self != NULL);
   DatabasePriv *p = DB_PRIV (self);
   if (value) {
-    if (p->profiling == NULL) {
+    if (p->step.profiling == NULL) {
       GError *err = NULL;
       JaskelProfilingDatabase *pd = jaskel_profiling_database_new (NULL, &err);
       if (err) {

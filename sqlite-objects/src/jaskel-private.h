@@ -98,9 +98,6 @@ void jaskel_query_keep_spare_result (JaskelQuery *self, JaskelQueryResult *resul
  * it. */
 sqlite3 *jaskel_database_peek_sqlite_db (JaskelDatabase *self);
 
-/* Called before every step of a statement on the connection. */
-void jaskel_database_before_step (JaskelDatabase *self);
-
 /* A buffer of at least size bytes for the text bound to the parameter of
  * the binding index on the query's own statement, for the holder of that
  * statement only.  A buffer changes only when the holder writes it before
@@ -149,7 +146,16 @@ void jaskel_query_result_record_fetch (JaskelRecord *rec, gint field, GValue *re
 
 /* Runs the queue flush shared by databases and transactions.  Called with
  * the queryable lock held. */
-void jaskel_queryable_flush_queue (GRecMutex *queue_lock, GQueue **queue_ptr, gint *queued);
+void jaskel_queryable_flush_queue_now (GRecMutex *queue_lock, GQueue **queue_ptr, gint *queued);
+
+/* Runs the queries queued on a queryable; nothing queued, the common case,
+ * costs one read. */
+static inline void
+jaskel_queryable_flush_queue (GRecMutex *queue_lock, GQueue **queue_ptr, gint *queued)
+{
+  if (G_UNLIKELY (g_atomic_int_get (queued) != 0))
+    jaskel_queryable_flush_queue_now (queue_lock, queue_ptr, queued);
+}
 
 void jaskel_table_emit_row_signal (JaskelTable *table, int op, gint64 rowid);
 
@@ -193,5 +199,27 @@ gboolean jaskel_object_carries_data (GObject *object, GQuark ignored);
         g_signal_has_handler_pending ((instance), (signal_id), (detail), FALSE)) \
       g_signal_emit ((instance), (signal_id), (detail), ##__VA_ARGS__);     \
   } G_STMT_END
+
+/* What every step of a statement reads of its database, where query
+ * results reach it without a call: the profiling database, if any; 1 once
+ * the trace hook is installed; the number of rows whose caches wait to be
+ * refreshed after the step. */
+struct JaskelDatabaseStepState {
+  JaskelProfilingDatabase *profiling;
+  gint tracing;
+  gint flush_pending;
+};
+JaskelDatabaseStepState *jaskel_database_get_step_state (JaskelDatabase *self);
+
+/* Installs the trace hook before a step once a handler may listen. */
+void jaskel_database_trace_before_step (JaskelDatabase *self);
+
+/* Called before every step of a statement on the connection. */
+static inline void
+jaskel_database_before_step (JaskelDatabase *self, JaskelDatabaseStepState *state)
+{
+  if (G_UNLIKELY (!g_atomic_int_get (&state->tracing)) && jaskel_object_may_have_handlers (self))
+    jaskel_database_trace_before_step (self);
+}
 
 #endif

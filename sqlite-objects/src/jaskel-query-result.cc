@@ -8,6 +8,7 @@ struct QueryResultPriv {
   JaskelQueryable *queryable;
   JaskelQueryableInterface *qiface;
   JaskelDatabase *db;
+  JaskelDatabaseStepState *db_state;
   sqlite3_stmt *stmt;
   gboolean own_stmt;
   int prepare_rc;
@@ -74,7 +75,10 @@ lock_for_step (QueryResultPriv *p)
 JASKEL_HOT static inline void
 unlock_after_step (QueryResultPriv *p)
 {
-  jaskel_database_step_unlock (p->db);
+  /* The step bracket's end has nothing to do unless rows wait for their
+   * caches to be refreshed. */
+  if (G_UNLIKELY (g_atomic_int_get (&p->db_state->flush_pending) != 0))
+    jaskel_database_step_unlock (p->db);
   p->qiface->unlock (p->queryable);
 }
 
@@ -114,6 +118,7 @@ take_queryable (QueryResultPriv *p)
   p->queryable = (JaskelQueryable *) g_object_ref (jaskel_query_get_queryable (p->query));
   p->qiface = JASKEL_QUERYABLE_GET_IFACE (p->queryable);
   p->db = jaskel_queryable_get_database (p->queryable);
+  p->db_state = jaskel_database_get_step_state (p->db);
 }
 
 /* A statement of the result's own, for when another result holds the
@@ -264,7 +269,7 @@ jaskel_query_result_release_query (JaskelQueryResult *self, gboolean *lent)
   /* An interface signal: only GObject knows whether anyone listens. */
   if (g_signal_has_handler_pending (p->queryable, query_executed_signal, 0, FALSE))
     g_signal_emit (p->queryable, query_executed_signal, 0, query);
-  JaskelProfilingDatabase *prof = jaskel_database_get_profiling_data (p->db);
+  JaskelProfilingDatabase *prof = p->db_state->profiling;
   if (prof != NULL)
     jaskel_profiling_database_insert (prof, self);
   if (p->stmt)
@@ -626,9 +631,9 @@ step (JaskelQueryResult *self, QueryResultPriv *p, GError **error)
   }
   /* Steps are timed only for a database that records profiles: reading the
    * clock twice a row costs as much as the library's own work per row. */
-  const gboolean timed = jaskel_database_get_profiling_data (p->db) != NULL;
+  const gboolean timed = p->db_state->profiling != NULL;
   gint64 t0 = timed ? g_get_monotonic_time () : 0;
-  jaskel_database_before_step (p->db);
+  jaskel_database_before_step (p->db, p->db_state);
   int rc = sqlite3_step (p->stmt);
   if (timed)
     p->elapsed_us += g_get_monotonic_time () - t0;

@@ -145,11 +145,8 @@ jaskel_queryable_print_table (JaskelQueryable *self, const gchar *sql, GError **
 }
 
 JASKEL_HOT void
-jaskel_queryable_flush_queue (GRecMutex *queue_lock, GQueue **queue_ptr, gint *queued)
+jaskel_queryable_flush_queue_now (GRecMutex *queue_lock, GQueue **queue_ptr, gint *queued)
 {
-  /* Nothing queued: the common case costs one atomic read. */
-  if (g_atomic_int_get (queued) == 0)
-    return;
   g_rec_mutex_lock (queue_lock);
   GQueue *queue = *queue_ptr;
   while (queue != NULL && !g_queue_is_empty (queue)) {
