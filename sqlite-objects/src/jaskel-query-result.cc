@@ -90,8 +90,10 @@ unlock_after_step (QueryResultPriv *p)
  * query for reuse is therefore kept holding them for good while nothing was
  * ever connected to it: GObject drops a notification that no handler can
  * hear, held back or not, so nothing is lost.  Once a handler was
- * connected, the hold is given up before the result notifies, and when it
- * is released. */
+ * connected, the hold is given up before the result notifies ("finished",
+ * the one property that changes after construction), and when it is
+ * released; a notification that someone else makes of the result meanwhile
+ * waits for either. */
 JASKEL_HOT static void
 hold_notifications (JaskelQueryResult *self, QueryResultPriv *p)
 {
