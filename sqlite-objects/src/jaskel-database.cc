@@ -234,20 +234,14 @@ watch_updates (JaskelDatabase *self)
  * of the library starts in jaskel_database_before_step()), or once the
  * connection is handed out, since its holder may start statements of its
  * own. */
-static void
-trace_statements (JaskelDatabase *self)
+void
+jaskel_database_trace_statements (JaskelDatabase *self)
 {
   DatabasePriv *p = DB_PRIV (self);
   if (p->db != NULL && !g_atomic_int_get (&p->step.tracing)) {
     sqlite3_trace_v2 (p->db, SQLITE_TRACE_STMT, trace_hook, self);
     g_atomic_int_set (&p->step.tracing, 1);
   }
-}
-
-void
-jaskel_database_trace_before_step (JaskelDatabase *self)
-{
-  trace_statements (self);
 }
 
 JaskelDatabaseStepState *
@@ -313,7 +307,7 @@ jaskel_database_real_init (JaskelDatabase *self, GCancellable *cancellable, GErr
   }
   g_atomic_int_set (&p->step.tracing, 0);
   if (jaskel_object_may_have_handlers (self))
-    trace_statements (self);
+    jaskel_database_trace_statements (self);
   watch_updates (self);
   sqlite3_busy_timeout (p->db, G_MAXINT32);
 
@@ -688,7 +682,7 @@ sqlite3 *
 jaskel_database_get_sqlite_db (JaskelDatabase *self)
 {
   g_return_val_if_fail (self != NULL, NULL);
-  trace_statements (self);
+  jaskel_database_trace_statements (self);
   return DB_PRIV (self)->db;
 }
 

@@ -211,15 +211,15 @@ struct JaskelDatabaseStepState {
 };
 JaskelDatabaseStepState *jaskel_database_get_step_state (JaskelDatabase *self);
 
-/* Installs the trace hook before a step once a handler may listen. */
-void jaskel_database_trace_before_step (JaskelDatabase *self);
+/* Installs the trace hook, once. */
+void jaskel_database_trace_statements (JaskelDatabase *self);
 
 /* Called before every step of a statement on the connection. */
 static inline void
 jaskel_database_before_step (JaskelDatabase *self, JaskelDatabaseStepState *state)
 {
   if (G_UNLIKELY (!g_atomic_int_get (&state->tracing)) && jaskel_object_may_have_handlers (self))
-    jaskel_database_trace_before_step (self);
+    jaskel_database_trace_statements (self);
 }
 
 #endif

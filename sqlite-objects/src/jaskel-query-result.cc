@@ -258,11 +258,10 @@ jaskel_query_result_init (JaskelQueryResult *self)
 }
 
 /* The end of one execution: tells the queryable, records the profile,
- * resets the statement and gives it back (or finalizes a private copy).
- * Returns the query, whose reference the caller now owns.  With lent
- * given, the query's statement is not given back yet: *lent tells whether
- * the caller must, after it has made the result the query's spare if it
- * is to be one. */
+ * resets the statement and finalizes it if it is a private copy.  Returns
+ * the query, whose reference the caller now owns; *lent tells whether the
+ * statement was the query's, which the caller gives back (after it made
+ * the result the query's spare, if it is to be one). */
 JASKEL_HOT static JaskelQuery *
 jaskel_query_result_release_query (JaskelQueryResult *self, gboolean *lent)
 {
@@ -278,14 +277,9 @@ jaskel_query_result_release_query (JaskelQueryResult *self, gboolean *lent)
     sqlite3_reset (p->stmt);
   if (jaskel_query_get_auto_clear (query))
     jaskel_query_clear (query);
-  if (p->own_stmt) {
-    if (p->stmt)
-      sqlite3_finalize (p->stmt);
-  } else if (lent == NULL) {
-    jaskel_query_return_stmt (query);
-  }
-  if (lent != NULL)
-    *lent = !p->own_stmt;
+  if (p->own_stmt && p->stmt)
+    sqlite3_finalize (p->stmt);
+  *lent = !p->own_stmt;
   p->query = NULL;
   p->stmt = NULL;
   return query;
@@ -305,6 +299,17 @@ jaskel_query_result_clear_execution (QueryResultPriv *p)
   p->elapsed_us = 0;
   p->finished = FALSE;
   p->field_count = 0;
+}
+
+/* Makes a released result the query's spare, with the reference given,
+ * and gives the query's statement back. */
+JASKEL_HOT static void
+become_spare (QueryResultPriv *p, JaskelQuery *query, JaskelQueryResult *reference)
+{
+  jaskel_query_result_clear_execution (p);
+  p->recycled = TRUE;
+  jaskel_query_keep_spare_result (query, reference);
+  jaskel_query_return_stmt (query);
 }
 
 /* The entry GObject keeps in an object's data while it holds back
@@ -339,10 +344,7 @@ jaskel_query_result_dispose (GObject *obj)
       stop_holding_notifications_if_heard (self, p);
       g_signal_handlers_destroy (obj);
     }
-    jaskel_query_result_clear_execution (p);
-    p->recycled = TRUE;
-    jaskel_query_keep_spare_result (query, (JaskelQueryResult *) g_object_ref (self));
-    jaskel_query_return_stmt (query);
+    become_spare (p, query, (JaskelQueryResult *) g_object_ref (self));
   } else {
     if (lent)
       jaskel_query_return_stmt (query);
@@ -364,10 +366,7 @@ jaskel_query_result_drop_unseen (JaskelQueryResult *self)
   gboolean lent;
   JaskelQuery *query = jaskel_query_result_release_query (self, &lent);
   if (lent && g_atomic_int_get (&obj->ref_count) == 1 && g_atomic_int_get (&((GObject *) query)->ref_count) > 1) {
-    jaskel_query_result_clear_execution (p);
-    p->recycled = TRUE;
-    jaskel_query_keep_spare_result (query, self);
-    jaskel_query_return_stmt (query);
+    become_spare (p, query, self);
   } else {
     if (lent)
       jaskel_query_return_stmt (query);
@@ -381,8 +380,13 @@ jaskel_query_result_finalize (GObject *obj)
 {
   JaskelQueryResult *self = JASKEL_QUERY_RESULT (obj);
   QueryResultPriv *p = QR_PRIV (obj);
-  if (p->query != NULL)
-    g_object_unref (jaskel_query_result_release_query (self, NULL));
+  if (p->query != NULL) {
+    gboolean lent;
+    JaskelQuery *query = jaskel_query_result_release_query (self, &lent);
+    if (lent)
+      jaskel_query_return_stmt (query);
+    g_object_unref (query);
+  }
   jaskel_query_result_clear_execution (p);
   if (p->bindings)
     g_object_unref (p->bindings);
