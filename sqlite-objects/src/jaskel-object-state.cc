@@ -15,29 +15,12 @@
 
 namespace {
 
-/* The bits GLib keeps in the low end of the data list pointer. */
-constexpr guintptr DATA_POINTER_BITS = 0x7;
-
-struct DataEntry {
-  GQuark key;
-  gpointer data;
-  GDestroyNotify destroy;
-};
-
-struct DataList {
-  guint32 len;
-  guint32 alloc;
-  DataEntry entries[1];
-};
-
-enum Layout : gsize { LAYOUT_UNKNOWN = 0, LAYOUT_READABLE = 1, LAYOUT_FOREIGN = 2 };
-
-gsize data_layout = LAYOUT_UNKNOWN;
+typedef JaskelDataList DataList;
 
 const DataList *
 data_list (GObject *obj)
 {
-  return (const DataList *) ((guintptr) g_atomic_pointer_get (&obj->qdata) & ~DATA_POINTER_BITS);
+  return jaskel_object_data_list (obj);
 }
 
 /* A type of our own with one signal, to check the layouts on. */
@@ -88,29 +71,25 @@ handler_flag_checks_out (void)
   return clear_before && set_after && others_clear;
 }
 
+/* Checks the data list on an object of our own: empty when new, the
+ * entries where they are expected as they come and go. */
 bool
-data_list_readable (void)
+data_list_checks_out (void)
 {
-  if (g_once_init_enter (&data_layout)) {
-    gsize layout = LAYOUT_FOREIGN;
-    GObject *obj = (GObject *) g_object_new (probe_type (), NULL);
-    GQuark first = g_quark_from_static_string ("jaskel-object-state-first");
-    GQuark second = g_quark_from_static_string ("jaskel-object-state-second");
-    bool empty = data_list (obj) == NULL || data_list (obj)->len == 0;
-    g_object_set_qdata (obj, first, obj);
-    const DataList *one = data_list (obj);
-    bool holds_one = one != NULL && one->len == 1 && one->entries[0].key == first && one->entries[0].data == obj;
-    g_object_set_qdata (obj, second, obj);
-    bool holds_two = data_list (obj) != NULL && data_list (obj)->len == 2;
-    g_object_set_qdata (obj, first, NULL);
-    const DataList *left = data_list (obj);
-    bool holds_second = left != NULL && left->len == 1 && left->entries[0].key == second;
-    g_object_unref (obj);
-    if (empty && holds_one && holds_two && holds_second)
-      layout = LAYOUT_READABLE;
-    g_once_init_leave (&data_layout, layout);
-  }
-  return data_layout == LAYOUT_READABLE;
+  GObject *obj = (GObject *) g_object_new (probe_type (), NULL);
+  GQuark first = g_quark_from_static_string ("jaskel-object-state-first");
+  GQuark second = g_quark_from_static_string ("jaskel-object-state-second");
+  bool empty = data_list (obj) == NULL || data_list (obj)->len == 0;
+  g_object_set_qdata (obj, first, obj);
+  const DataList *one = data_list (obj);
+  bool holds_one = one != NULL && one->len == 1 && one->entries[0].key == first && one->entries[0].data == obj;
+  g_object_set_qdata (obj, second, obj);
+  bool holds_two = data_list (obj) != NULL && data_list (obj)->len == 2;
+  g_object_set_qdata (obj, first, NULL);
+  const DataList *left = data_list (obj);
+  bool holds_second = left != NULL && left->len == 1 && left->entries[0].key == second;
+  g_object_unref (obj);
+  return empty && holds_one && holds_two && holds_second;
 }
 
 void
@@ -139,15 +118,20 @@ jaskel_object_may_have_handlers_slow (gpointer object)
   return TRUE;
 }
 
-JASKEL_HOT gboolean
-jaskel_object_carries_data (GObject *object, GQuark ignored)
+/* 1 once the data list checked out, 2 once it did not, 0 before the
+ * check. */
+volatile gint jaskel_data_list_readable = 0;
+
+gboolean
+jaskel_object_carries_data_slow (GObject *object, GQuark ignored)
 {
-  if (data_list_readable ()) {
-    const DataList *d = data_list (object);
-    if (d == NULL || d->len == 0)
-      return FALSE;
-    return d->len > 1 || d->entries[0].key != ignored;
+  static gsize checked = 0;
+  if (g_once_init_enter (&checked)) {
+    g_atomic_int_set (&jaskel_data_list_readable, data_list_checks_out () ? 1 : 2);
+    g_once_init_leave (&checked, 1);
   }
+  if (g_atomic_int_get (&jaskel_data_list_readable) == 1)
+    return jaskel_object_carries_data (object, ignored);
   std::pair<GQuark, gint> count (ignored, 0);
   g_datalist_foreach (&object->qdata, count_other_entry, &count);
   return count.second != 0;

@@ -186,8 +186,40 @@ jaskel_object_may_have_handlers (gpointer object)
 
 /* Whether the object's data (user data, weak references, toggle references,
  * closures watching it) holds any entry besides the one under the key
- * ignored. */
-gboolean jaskel_object_carries_data (GObject *object, GQuark ignored);
+ * ignored.  Once the data list was found readable, it is read in place: an
+ * array of entries with their count in front, behind a pointer whose low
+ * bits GObject uses for flags. */
+struct JaskelDataEntry {
+  GQuark key;
+  gpointer data;
+  GDestroyNotify destroy;
+};
+struct JaskelDataList {
+  guint32 len;
+  guint32 alloc;
+  JaskelDataEntry entries[1];
+};
+#define JASKEL_DATA_POINTER_BITS ((guintptr) 0x7)
+extern volatile gint jaskel_data_list_readable;
+gboolean jaskel_object_carries_data_slow (GObject *object, GQuark ignored);
+
+static inline const JaskelDataList *
+jaskel_object_data_list (GObject *object)
+{
+  return (const JaskelDataList *) ((guintptr) g_atomic_pointer_get (&object->qdata) & ~JASKEL_DATA_POINTER_BITS);
+}
+
+static inline gboolean
+jaskel_object_carries_data (GObject *object, GQuark ignored)
+{
+  if (G_LIKELY (g_atomic_int_get (&jaskel_data_list_readable) == 1)) {
+    const JaskelDataList *d = jaskel_object_data_list (object);
+    if (d == NULL || d->len == 0)
+      return FALSE;
+    return d->len > 1 || d->entries[0].key != ignored;
+  }
+  return jaskel_object_carries_data_slow (object, ignored);
+}
 
 /* Emits a signal that the instance's class defines only when a handler
  * listens: most statements and bindings have no listener, and an emission

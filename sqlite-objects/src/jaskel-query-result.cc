@@ -61,6 +61,13 @@ static GParamSpec *finished_pspec;
 static GParamSpec *query_pspec;
 static GParamSpec *bindings_pspec;
 
+/* The plain result type, without a call once its class exists. */
+JASKEL_HOT static inline GType
+plain_type (void)
+{
+  return G_LIKELY (jaskel_query_result_type_id != 0) ? jaskel_query_result_type_id : jaskel_query_result_get_type ();
+}
+
 /* ---- Locks ---- */
 
 /* The queryable's lock and the database's step bracket, through the
@@ -493,7 +500,7 @@ jaskel_query_result_construct_no_exec (GType object_type, JaskelQuery *query)
   /* A released result of the query is taken again; otherwise setting the
    * query directly spares the property machinery on the path every
    * statement takes. */
-  const gboolean plain = object_type == JASKEL_TYPE_QUERY_RESULT;
+  const gboolean plain = object_type == plain_type ();
   sqlite3_stmt *stmt = jaskel_query_try_to_steal_stmt (query);
   JaskelQueryResult *self = stmt != NULL && plain ? jaskel_query_take_spare_result (query) : NULL;
   if (self == NULL)
@@ -508,7 +515,7 @@ jaskel_query_result_construct_no_exec (GType object_type, JaskelQuery *query)
 JaskelQueryResult *
 jaskel_query_result_new_no_exec (JaskelQuery *query)
 {
-  return jaskel_query_result_construct_no_exec (JASKEL_TYPE_QUERY_RESULT, query);
+  return jaskel_query_result_construct_no_exec (plain_type (), query);
 }
 
 JASKEL_HOT JaskelQueryResult *
@@ -532,7 +539,7 @@ jaskel_query_result_construct (GType object_type, JaskelQuery *query, GError **e
 JASKEL_HOT JaskelQueryResult *
 jaskel_query_result_new (JaskelQuery *query, GError **error)
 {
-  return jaskel_query_result_construct (JASKEL_TYPE_QUERY_RESULT, query, error);
+  return jaskel_query_result_construct (plain_type (), query, error);
 }
 
 JaskelQueryResult *
@@ -556,7 +563,7 @@ jaskel_query_result_construct_no_lock (GType object_type, JaskelQuery *query, GE
 JaskelQueryResult *
 jaskel_query_result_new_no_lock (JaskelQuery *query, GError **error)
 {
-  return jaskel_query_result_construct_no_lock (JASKEL_TYPE_QUERY_RESULT, query, error);
+  return jaskel_query_result_construct_no_lock (plain_type (), query, error);
 }
 
 JASKEL_HOT JaskelQueryResult *
@@ -587,7 +594,7 @@ jaskel_query_result_construct_insert (GType object_type, JaskelQuery *query, gin
 JASKEL_HOT JaskelQueryResult *
 jaskel_query_result_new_insert (JaskelQuery *query, gint64 *insert_id, GError **error)
 {
-  return jaskel_query_result_construct_insert (JASKEL_TYPE_QUERY_RESULT, query, insert_id, error);
+  return jaskel_query_result_construct_insert (plain_type (), query, insert_id, error);
 }
 
 /* ---- Stepping ---- */
@@ -608,15 +615,20 @@ jaskel_query_result_release_locks (JaskelQueryResult *self, JaskelQueryable *que
   jaskel_queryable_unlock (queryable);
 }
 
-JASKEL_HOT static void
-jaskel_query_result_set_finished (JaskelQueryResult *self)
+G_GNUC_NO_INLINE static void
+announce_finished (JaskelQueryResult *self, QueryResultPriv *p)
 {
-  QueryResultPriv *p = QR_PRIV (self);
+  stop_holding_notifications_if_heard (self, p);
+  g_object_notify_by_pspec ((GObject *) self, finished_pspec);
+}
+
+/* A result still in its constructor has no one to tell. */
+JASKEL_HOT static inline void
+jaskel_query_result_set_finished (JaskelQueryResult *self, QueryResultPriv *p)
+{
   p->finished = TRUE;
-  if (!p->unseen) {
-    stop_holding_notifications_if_heard (self, p);
-    g_object_notify_by_pspec ((GObject *) self, finished_pspec);
-  }
+  if (!p->unseen)
+    announce_finished (self, p);
 }
 
 /* One step; the caller holds the locks. */
@@ -632,7 +644,7 @@ step (JaskelQueryResult *self, QueryResultPriv *p, GError **error)
       jaskel_error_if_not_ok (p->prepare_rc, p->queryable, error);
       return FALSE;
     }
-    jaskel_query_result_set_finished (self);
+    jaskel_query_result_set_finished (self, p);
     return FALSE;
   }
   /* Steps are timed only for a database that records profiles: reading the
@@ -650,7 +662,7 @@ step (JaskelQueryResult *self, QueryResultPriv *p, GError **error)
     return TRUE;
   }
   if (rc == SQLITE_DONE) {
-    jaskel_query_result_set_finished (self);
+    jaskel_query_result_set_finished (self, p);
     return FALSE;
   }
   jaskel_error_if_not_ok (rc, p->queryable, error);

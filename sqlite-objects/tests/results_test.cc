@@ -328,6 +328,97 @@ TEST_F (ResultTest, ResultsAndQueriesReleasedInAnyOrder)
   }
 }
 
+static int
+count_statements (sqlite3 *conn)
+{
+  int n = 0;
+  for (sqlite3_stmt *s = sqlite3_next_stmt (conn, NULL); s != NULL; s = sqlite3_next_stmt (conn, s))
+    n++;
+  return n;
+}
+
+static void
+count_executed (JaskelQueryable *, JaskelQuery *query, gpointer data)
+{
+  EXPECT_NE (query, nullptr);
+  EXPECT_EQ (jaskel_query_get_sql (query) != NULL, true);
+  ((Counts *) data)->rows++;
+}
+
+/* A query dropped while a result holds its statement lasts until the
+ * result is released, on this thread or another, and then goes with its
+ * statement, having announced the execution. */
+TEST_F (ResultTest, QueryDroppedWhileItsStatementIsOut)
+{
+  fill (2);
+  GError *err = NULL;
+  sqlite3 *conn = jaskel_database_get_sqlite_db (db);
+  const int statements = count_statements (conn);
+  for (bool elsewhere : { false, true }) {
+    SCOPED_TRACE (elsewhere ? "released on another thread" : "released here");
+    JaskelQuery *q = jaskel_query_new (Q (), "SELECT v FROM n ORDER BY v", &err);
+    ASSERT_NE (q, nullptr);
+    JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+    ASSERT_NE (r, nullptr);
+    Counts executed, query_gone;
+    gulong id = g_signal_connect (db, "query-executed", G_CALLBACK (count_executed), &executed);
+    g_object_weak_ref (G_OBJECT (q), count_weak_release, &query_gone);
+    g_object_unref (q);
+    EXPECT_EQ (query_gone.released, 0);
+    EXPECT_EQ (jaskel_query_result_get_query (r), q);
+    EXPECT_STREQ (jaskel_query_get_sql (jaskel_query_result_get_query (r)), "SELECT v FROM n ORDER BY v");
+    EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err), 1);
+    EXPECT_TRUE (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err));
+    EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err), 2);
+    if (elsewhere)
+      std::thread ([r] { g_object_unref (r); }).join ();
+    else
+      g_object_unref (r);
+    EXPECT_EQ (executed.rows, 1);
+    EXPECT_EQ (query_gone.released, 1);
+    EXPECT_EQ (count_statements (conn), statements);
+    g_signal_handler_disconnect (db, id);
+  }
+  EXPECT_EQ (err, nullptr);
+}
+
+/* The query's last reference and the release of the result that holds
+ * its statement may come at once from two threads. */
+TEST_F (ResultTest, QueryAndResultReleasedAtOnce)
+{
+  fill (1);
+  GError *err = NULL;
+  sqlite3 *conn = jaskel_database_get_sqlite_db (db);
+  const int statements = count_statements (conn);
+  std::atomic<int> gone{ 0 };
+  constexpr int rounds = 300;
+  for (int i = 0; i < rounds; i++) {
+    JaskelQuery *q = jaskel_query_new (Q (), "SELECT v FROM n", &err);
+    ASSERT_NE (q, nullptr);
+    JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+    ASSERT_NE (r, nullptr);
+    g_object_weak_ref (
+        G_OBJECT (q), [] (gpointer data, GObject *) { ((std::atomic<int> *) data)->fetch_add (1); }, &gone);
+    std::atomic<bool> go{ false };
+    std::thread a ([&] {
+      while (!go.load ())
+        ;
+      g_object_unref (q);
+    });
+    std::thread b ([&] {
+      while (!go.load ())
+        ;
+      g_object_unref (r);
+    });
+    go = true;
+    a.join ();
+    b.join ();
+  }
+  EXPECT_EQ (gone.load (), rounds);
+  EXPECT_EQ (count_statements (conn), statements);
+  EXPECT_EQ (err, nullptr);
+}
+
 TEST_F (ResultTest, ConstraintViolationLeavesQueryableUnlocked)
 {
   GError *err = NULL;
