@@ -223,23 +223,16 @@ dwarf2_read_section (struct objfile *objfile, struct dwarf2_section_info *info)
   if (info->readin)
     return;
   info->buffer = nullptr;
-  info->readin = 1;
 
-  if (dwarf2_section_is_empty (info))
-    return;
   /* A section whose contents could not be read stays unread: its size
      alone must not pass for data, so every later user meets the same
-     error instead of a missing buffer.  */
-  try
-    {
-      read_section_contents (objfile, info);
-    }
-  catch (...)
-    {
-      info->buffer = nullptr;
-      info->readin = 0;
-      throw;
-    }
+     error instead of a missing buffer.  It is marked read only once its
+     contents are there, and nothing is undone on an error: the cleanups
+     that run when the error is raised may already have freed the objfile
+     that holds INFO.  */
+  if (!dwarf2_section_is_empty (info))
+    read_section_contents (objfile, info);
+  info->readin = 1;
 }
 
 /* Record SECTP of ABFD in the current state when its name is one of
