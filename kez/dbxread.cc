@@ -25,6 +25,8 @@
 #include "top.h"
 #include "ui-file.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <string>
@@ -1866,7 +1868,17 @@ stabs_section_contents (struct objfile *objfile, asection *sect,
     return nullptr;
   if ((bfd_section_flags (sect) & SEC_RELOC) != 0)
     {
-      buf.resize (*size);
+      /* A damaged file's section can claim more bytes than the file
+	 holds; relocating writes as much as the section's allocation
+	 size.  */
+      bfd *abfd = objfile->obfd;
+      const bfd_size_type room
+	= std::max<bfd_size_type> (*size, bfd_get_section_alloc_size (abfd,
+								      sect));
+      const ufile_ptr file_size = bfd_get_file_size (abfd);
+      if (file_size != 0 && room > file_size)
+	return nullptr;
+      buf.resize (room);
       if (symfile_relocate_debug_section (objfile, sect, buf.data ())
 	    == nullptr
 	  && !bfd_get_section_contents (objfile->obfd, sect, buf.data (), 0,
@@ -2885,14 +2897,34 @@ stabs_process_one_symbol (struct stabs_unit_reader *u, int type, int desc,
   return u->u.function != before ? u->u.function : nullptr;
 }
 
+/* The number of entries that the stab sections SECTS of OBJFILE can
+   hold, which sizes the first partial symbol arrays: a damaged file's
+   section can claim more bytes than the file holds.  */
+static int
+stabs_entry_estimate (struct objfile *objfile,
+		      const std::vector<asection *> &sects)
+{
+  const ufile_ptr file_size = bfd_get_file_size (objfile->obfd);
+  bfd_size_type count = 0;
+  for (asection *sect : sects)
+    {
+      bfd_size_type bytes = bfd_section_size (sect);
+      if (file_size != 0 && bytes > file_size)
+	bytes = file_size;
+      count = std::min<bfd_size_type> (count + bytes / STAB_ENTRY_SIZE,
+				       INT_MAX);
+    }
+  return (int) count;
+}
+
 /* Read the stabs of OBJFILE's section STABSECT: the partial symbol
    tables of its units, expanded on demand.  */
 void
 elfstab_read (struct objfile *objfile, asection *stabsect)
 {
   if (objfile->global_psymbols.size == 0)
-    psymbol_arrays_init (objfile, (int) (bfd_section_size (stabsect)
-					 / STAB_ENTRY_SIZE));
+    psymbol_arrays_init (objfile, stabs_entry_estimate (objfile,
+							 { stabsect }));
   stabs_scan_symbols (objfile, stabsect);
 }
 
@@ -2911,12 +2943,7 @@ stabs_build_from_coff (struct objfile *objfile, CORE_ADDR textaddr,
   info->text_addr = textaddr;
   info->text_size = textsize;
   if (objfile->global_psymbols.size == 0)
-    {
-      bfd_size_type count = 0;
-      for (asection *sect : stabsects)
-	count += bfd_section_size (sect) / STAB_ENTRY_SIZE;
-      psymbol_arrays_init (objfile, (int) count);
-    }
+    psymbol_arrays_init (objfile, stabs_entry_estimate (objfile, stabsects));
   /* One stream of entries through the chain: each section's units take
      their strings where the previous section's left off.  A unit ends
      with the section that holds it.  */
