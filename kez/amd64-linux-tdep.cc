@@ -883,8 +883,11 @@ amd64_linux_core_library_text (struct kezarch *arch, struct bfd *cbfd)
 		   : nullptr;
   bfd_size_type size = note != nullptr ? bfd_section_size (note) : 0;
   ufile_ptr file_size = cbfd != nullptr ? bfd_get_file_size (cbfd) : 0;
+  /* A size the file cannot hold is broken: nothing is made of it.  */
+  if (file_size != 0 && size > file_size)
+    size = 0;
   std::vector<kez_byte> contents (size + 1, 0);
-  if (size >= 16 && (file_size == 0 || size <= file_size)
+  if (size >= 16
       && bfd_get_section_contents (cbfd, note, contents.data (), 0, size))
     {
       /* A count, the page size, then the count's (start, end, page

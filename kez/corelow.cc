@@ -110,7 +110,10 @@ get_core_register_section (struct regcache *regcache, const char *name,
 
   bfd_size_type size = bfd_section_size (section);
   ufile_ptr file_size = bfd_get_file_size (core_bfd);
-  std::vector<kez_byte> contents (size);
+  /* The size is checked before anything is made of that size.  */
+  std::vector<kez_byte> contents;
+  if (file_size == 0 || size <= file_size)
+    contents.resize (size);
   if ((file_size != 0 && size > file_size)
       || !bfd_get_section_contents (core_bfd, section, contents.data (), 0,
 				    size))

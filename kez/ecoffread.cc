@@ -167,8 +167,12 @@ read_alpha_dynamic_symbols (struct objfile *objfile)
     return;
   std::vector<kez_byte> bufs[4];
   asection *sects[4] = { set.dynsym, set.dynstr, set.dynamic, set.got };
+  /* The sizes come from the file: one it cannot hold is broken.  */
+  const ufile_ptr file_size = bfd_get_file_size (abfd);
   for (int i = 0; i < 4; i++)
     {
+      if (file_size != 0 && bfd_section_size (sects[i]) > file_size)
+	return;
       bufs[i].resize (bfd_section_size (sects[i]));
       if (!bufs[i].empty ()
 	  && !bfd_get_section_contents (abfd, sects[i], bufs[i].data (), 0,
