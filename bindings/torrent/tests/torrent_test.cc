@@ -528,10 +528,19 @@ TEST_F (Torrent, DownloadsFromAnotherClientThroughALocalTracker)
   ASSERT_TRUE (done) << "no download within two minutes\n"
                       << read_file (dir + "/seeder.log");
   EXPECT_TRUE (saw_peer);
+  // Progress counts the pieces that arrived; the engine's disk threads may
+  // still be writing the last of them out.
   for (const char *f : { "a.bin", "b.txt", "sub/c.txt" })
-    EXPECT_EQ (read_file (dir + "/down/album/" + f),
-               read_file (dir + "/album/" + f))
-      << f;
+    {
+      const std::string want = read_file (dir + "/album/" + f);
+      std::string got = read_file (dir + "/down/album/" + f);
+      for (int i = 0; i < 100 && got != want; i++)
+        {
+          g_usleep (100000);
+          got = read_file (dir + "/down/album/" + f);
+        }
+      EXPECT_EQ (got, want) << f;
+    }
   g_object_unref (t);
   g_object_unref (s);
 }
