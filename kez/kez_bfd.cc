@@ -11,6 +11,10 @@
 #include "cleanups.h"
 #include "cli/cli-decode.h"
 
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +25,307 @@
 #include <vector>
 
 namespace {
+
+/* One argument of a BFD message, as its directive reads it.  */
+enum class bfd_arg_kind { none, int_, long_, long_long, double_, long_double, ptr };
+
+union bfd_arg_value
+{
+  int i;
+  long l;
+  long long ll;
+  double d;
+  long double ld;
+  const void *p;
+};
+
+/* One directive of a BFD message: the text before it, and its spec
+   without the argument number.  */
+struct bfd_directive
+{
+  std::string text;
+  std::string spec;
+  char conversion = 0;
+  char extension = 0;
+  int arg = -1;
+  int width_arg = -1;
+  int precision_arg = -1;
+};
+
+constexpr int bfd_max_args = 32;
+
+/* Splits FMT into directives, noting each argument's kind in KINDS;
+   false when a directive is not one BFD's messages use, or the argument
+   numbers do not fit together.  */
+bool
+bfd_message_scan (const char *fmt, std::vector<bfd_directive> &out,
+		  bfd_arg_kind *kinds, int *n_args, std::string &tail)
+{
+  int next = 0;
+  bool numbered = false, unnumbered = false;
+  std::string text;
+  const char *p = fmt;
+  auto take_arg = [&] (int explicit_arg, bfd_arg_kind kind) -> int {
+    int index = explicit_arg >= 0 ? explicit_arg : next++;
+    if (index >= bfd_max_args)
+      return -1;
+    if (kinds[index] != bfd_arg_kind::none && kinds[index] != kind)
+      return -1;
+    kinds[index] = kind;
+    *n_args = std::max (*n_args, index + 1);
+    return index;
+  };
+  auto number = [&] (const char *&q) -> int {
+    /* "N$" after the '%' or '*': a 1-based argument number.  */
+    const char *r = q;
+    int n = 0;
+    while (*r >= '0' && *r <= '9' && n < 1000)
+      n = n * 10 + (*r++ - '0');
+    if (r == q || *r != '$' || n == 0)
+      return -1;
+    q = r + 1;
+    return n - 1;
+  };
+  while (*p != '\0')
+    {
+      if (*p != '%')
+	{
+	  text += *p++;
+	  continue;
+	}
+      if (p[1] == '%')
+	{
+	  text += '%';
+	  p += 2;
+	  continue;
+	}
+      bfd_directive d;
+      const char *q = p + 1;
+      int arg = number (q);
+      (arg >= 0 ? numbered : unnumbered) = true;
+      d.spec = "%";
+      while (*q != '\0' && strchr ("-+ #0'", *q) != nullptr)
+	d.spec += *q++;
+      if (*q == '*')
+	{
+	  q++;
+	  int width = number (q);
+	  d.width_arg = take_arg (width, bfd_arg_kind::int_);
+	  if (d.width_arg < 0)
+	    return false;
+	  d.spec += '*';
+	}
+      else
+	while (*q >= '0' && *q <= '9')
+	  d.spec += *q++;
+      if (*q == '.')
+	{
+	  d.spec += *q++;
+	  if (*q == '*')
+	    {
+	      q++;
+	      int precision = number (q);
+	      d.precision_arg = take_arg (precision, bfd_arg_kind::int_);
+	      if (d.precision_arg < 0)
+		return false;
+	      d.spec += '*';
+	    }
+	  else
+	    while (*q >= '0' && *q <= '9')
+	      d.spec += *q++;
+	}
+      int longs = 0;
+      bool shorts = false, big = false;
+      while (*q != '\0' && strchr ("hlLzjt", *q) != nullptr)
+	{
+	  if (*q == 'h')
+	    shorts = true;
+	  else if (*q == 'L')
+	    big = true;
+	  else if (*q == 'l')
+	    longs++;
+	  else
+	    /* size_t, intmax_t and ptrdiff_t are as wide as long here.  */
+	    longs = std::max (longs, 1);
+	  d.spec += *q++;
+	}
+      bfd_arg_kind kind;
+      switch (*q)
+	{
+	case 'd': case 'i': case 'o': case 'u': case 'x': case 'X': case 'c':
+	  kind = shorts || (longs == 0 && !big) ? bfd_arg_kind::int_
+		 : longs == 1 ? bfd_arg_kind::long_ : bfd_arg_kind::long_long;
+	  break;
+	case 'f': case 'e': case 'E': case 'g': case 'G':
+	  kind = longs == 0 && !big ? bfd_arg_kind::double_
+				    : bfd_arg_kind::long_double;
+	  break;
+	case 's':
+	  kind = bfd_arg_kind::ptr;
+	  break;
+	case 'p':
+	  kind = bfd_arg_kind::ptr;
+	  if (q[1] == 'A' || q[1] == 'B')
+	    d.extension = q[1];
+	  break;
+	default:
+	  return false;
+	}
+      d.conversion = *q++;
+      if (d.extension != 0)
+	q++;
+      d.spec += d.conversion;
+      d.arg = take_arg (arg, kind);
+      if (d.arg < 0 || (numbered && unnumbered))
+	return false;
+      d.text = std::move (text);
+      text.clear ();
+      out.push_back (std::move (d));
+      p = q;
+    }
+  tail = std::move (text);
+  return true;
+}
+
+/* The name BFD's messages give ABFD: an archive member with its
+   archive's.  */
+std::string
+bfd_message_name (const bfd *abfd)
+{
+  if (abfd == nullptr)
+    return "(null)";
+  const char *name = bfd_get_filename (abfd);
+  std::string out = name != nullptr ? name : "(null)";
+  if (abfd->my_archive != nullptr && !bfd_is_thin_archive (abfd->my_archive))
+    out = std::string (bfd_get_filename (abfd->my_archive)) + "(" + out + ")";
+  return out;
+}
+
+template <typename T>
+void
+bfd_message_put (std::string &out, const std::string &spec, int width,
+		 int precision, bool has_width, bool has_precision, T value)
+{
+  char buf[512];
+  if (has_width && has_precision)
+    snprintf (buf, sizeof buf, spec.c_str (), width, precision, value);
+  else if (has_width || has_precision)
+    snprintf (buf, sizeof buf, spec.c_str (), has_width ? width : precision,
+	      value);
+  else
+    snprintf (buf, sizeof buf, spec.c_str (), value);
+  out += buf;
+}
+
+void
+bfd_message_handler (const char *fmt, va_list ap)
+{
+  std::vector<bfd_directive> directives;
+  bfd_arg_kind kinds[bfd_max_args] = {};
+  int n_args = 0;
+  std::string tail, out;
+  if (fmt == nullptr)
+    fmt = "";
+  if (!bfd_message_scan (fmt, directives, kinds, &n_args, tail))
+    /* A directive of no known kind: its arguments cannot be taken, so
+       the text is shown as it stands.  */
+    out = fmt;
+  else
+    {
+      bfd_arg_value values[bfd_max_args] = {};
+      va_list args;
+      va_copy (args, ap);
+      for (int i = 0; i < n_args; i++)
+	switch (kinds[i])
+	  {
+	  case bfd_arg_kind::int_: values[i].i = va_arg (args, int); break;
+	  case bfd_arg_kind::long_: values[i].l = va_arg (args, long); break;
+	  case bfd_arg_kind::long_long:
+	    values[i].ll = va_arg (args, long long);
+	    break;
+	  case bfd_arg_kind::double_:
+	    values[i].d = va_arg (args, double);
+	    break;
+	  case bfd_arg_kind::long_double:
+	    values[i].ld = va_arg (args, long double);
+	    break;
+	  case bfd_arg_kind::ptr:
+	    values[i].p = va_arg (args, const void *);
+	    break;
+	  case bfd_arg_kind::none:
+	    /* An argument no directive names: its kind is unknown, so
+	       nothing after it can be taken either.  */
+	    n_args = i;
+	    break;
+	  }
+      va_end (args);
+      for (const bfd_directive &d : directives)
+	{
+	  out += d.text;
+	  if (d.arg >= n_args || d.width_arg >= n_args
+	      || d.precision_arg >= n_args)
+	    {
+	      out += d.spec;
+	      continue;
+	    }
+	  const bool has_width = d.width_arg >= 0;
+	  const bool has_precision = d.precision_arg >= 0;
+	  const int width = has_width ? values[d.width_arg].i : 0;
+	  const int precision = has_precision ? values[d.precision_arg].i : 0;
+	  const bfd_arg_value &v = values[d.arg];
+	  if (d.extension == 'A' || d.extension == 'B')
+	    {
+	      std::string name;
+	      if (d.extension == 'B')
+		name = bfd_message_name ((const bfd *) v.p);
+	      else
+		{
+		  const asection *sec = (const asection *) v.p;
+		  name = sec == nullptr ? "(null)"
+			 : sec->name != nullptr ? sec->name : "(null)";
+		}
+	      out += name;
+	      continue;
+	    }
+	  switch (kinds[d.arg])
+	    {
+	    case bfd_arg_kind::int_:
+	      bfd_message_put (out, d.spec, width, precision, has_width,
+			       has_precision, v.i);
+	      break;
+	    case bfd_arg_kind::long_:
+	      bfd_message_put (out, d.spec, width, precision, has_width,
+			       has_precision, v.l);
+	      break;
+	    case bfd_arg_kind::long_long:
+	      bfd_message_put (out, d.spec, width, precision, has_width,
+			       has_precision, v.ll);
+	      break;
+	    case bfd_arg_kind::double_:
+	      bfd_message_put (out, d.spec, width, precision, has_width,
+			       has_precision, v.d);
+	      break;
+	    case bfd_arg_kind::long_double:
+	      bfd_message_put (out, d.spec, width, precision, has_width,
+			       has_precision, v.ld);
+	      break;
+	    case bfd_arg_kind::ptr:
+	      if (d.conversion == 's' && v.p == nullptr)
+		out += "(null)";
+	      else
+		bfd_message_put (out, d.spec, width, precision, has_width,
+				 has_precision, v.p);
+	      break;
+	    case bfd_arg_kind::none:
+	      break;
+	    }
+	}
+      out += tail;
+    }
+  fflush (stdout);
+  fprintf (stderr, "BFD: %s\n", out.c_str ());
+  fflush (stderr);
+}
 
 /* The debugger's own record of one BFD, hung on its user-data pointer.  */
 struct kez_bfd_data
@@ -165,6 +470,13 @@ kez_bfd_open (const char *name, const char *target, int fd)
      is found again when the last reference goes.  */
   bfd_data_of (abfd)->mtime = mtime;
   return abfd;
+}
+
+void
+kez_bfd_init (void)
+{
+  bfd_init ();
+  bfd_set_error_handler (bfd_message_handler);
 }
 
 struct bfd *

@@ -20,6 +20,11 @@
 #endif
 #include <bfd.h>
 
+/* Initialize BFD, with its messages printed by the debugger: BFD's own
+   printer ends the whole process at a conversion it does not know, which
+   a damaged file can lead it to.  */
+void kez_bfd_init (void);
+
 /* Open FILENAME for reading (TARGET null: any format), with one reference
    taken; null on failure.  */
 struct bfd *kez_bfd_open_read (const char *filename, const char *target);

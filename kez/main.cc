@@ -531,7 +531,7 @@ startup_sequence (void *data)
   struct cleanup *stats_mark = command_stats_push (0);
 
   setlocale (LC_CTYPE, "");
-  bfd_init ();
+  kez_bfd_init ();
   open_fds_notice ();
 
   auto *cmdargs = new std::vector<cmdarg> ();

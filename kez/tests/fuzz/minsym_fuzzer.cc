@@ -29,7 +29,7 @@ extern "C" int
 LLVMFuzzerInitialize (int *, char ***)
 {
   test_streams_init ();
-  bfd_init ();
+  kez_bfd_init ();
   _initialize_keztypes ();
   _initialize_bfd_cache ();
   _initialize_objfiles ();
