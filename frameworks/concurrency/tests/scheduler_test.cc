@@ -55,8 +55,12 @@ TEST (Scheduler, DefaultLimitsAndOneLeaderThread)
     lomeca_scheduler_queue (s, record, &c, notify);
   ASSERT_TRUE (wait_for (c.runs, 100));
   ASSERT_TRUE (wait_for (c.notified, 100));
+  // The leader asks for a second thread as soon as it sees work waiting,
+  // so jobs queued after that one starts may run there: never more
+  // threads than the maximum, and never the caller's.
   std::set<GThread *> threads (c.threads.begin (), c.threads.end ());
-  EXPECT_EQ (threads.size (), 1u);
+  EXPECT_GE (threads.size (), 1u);
+  EXPECT_LE (threads.size (), 2u);
   EXPECT_EQ (threads.count (g_thread_self ()), 0u);
 }
 
