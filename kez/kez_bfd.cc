@@ -106,33 +106,27 @@ bfd_message_scan (const char *fmt, std::vector<bfd_directive> &out,
       d.spec = "%";
       while (*q != '\0' && strchr ("-+ #0'", *q) != nullptr)
 	d.spec += *q++;
-      if (*q == '*')
-	{
-	  q++;
-	  int width = number (q);
-	  d.width_arg = take_arg (width, bfd_arg_kind::int_);
-	  if (d.width_arg < 0)
-	    return false;
-	  d.spec += '*';
-	}
-      else
-	while (*q >= '0' && *q <= '9')
-	  d.spec += *q++;
+      /* A width or precision: digits, or '*' taking an int argument (into
+	 *SLOT); false when that argument does not fit.  */
+      auto amount = [&] (int *slot) -> bool {
+	if (*q != '*')
+	  {
+	    while (*q >= '0' && *q <= '9')
+	      d.spec += *q++;
+	    return true;
+	  }
+	q++;
+	*slot = take_arg (number (q), bfd_arg_kind::int_);
+	d.spec += '*';
+	return *slot >= 0;
+      };
+      if (!amount (&d.width_arg))
+	return false;
       if (*q == '.')
 	{
 	  d.spec += *q++;
-	  if (*q == '*')
-	    {
-	      q++;
-	      int precision = number (q);
-	      d.precision_arg = take_arg (precision, bfd_arg_kind::int_);
-	      if (d.precision_arg < 0)
-		return false;
-	      d.spec += '*';
-	    }
-	  else
-	    while (*q >= '0' && *q <= '9')
-	      d.spec += *q++;
+	  if (!amount (&d.precision_arg))
+	    return false;
 	}
       int longs = 0;
       bool shorts = false, big = false;
@@ -273,6 +267,10 @@ bfd_message_handler (const char *fmt, va_list ap)
 	  const int width = has_width ? values[d.width_arg].i : 0;
 	  const int precision = has_precision ? values[d.precision_arg].i : 0;
 	  const bfd_arg_value &v = values[d.arg];
+	  auto put = [&] (auto value) {
+	    bfd_message_put (out, d.spec, width, precision, has_width,
+			     has_precision, value);
+	  };
 	  if (d.extension == 'A' || d.extension == 'B')
 	    {
 	      std::string name;
@@ -290,31 +288,25 @@ bfd_message_handler (const char *fmt, va_list ap)
 	  switch (kinds[d.arg])
 	    {
 	    case bfd_arg_kind::int_:
-	      bfd_message_put (out, d.spec, width, precision, has_width,
-			       has_precision, v.i);
+	      put (v.i);
 	      break;
 	    case bfd_arg_kind::long_:
-	      bfd_message_put (out, d.spec, width, precision, has_width,
-			       has_precision, v.l);
+	      put (v.l);
 	      break;
 	    case bfd_arg_kind::long_long:
-	      bfd_message_put (out, d.spec, width, precision, has_width,
-			       has_precision, v.ll);
+	      put (v.ll);
 	      break;
 	    case bfd_arg_kind::double_:
-	      bfd_message_put (out, d.spec, width, precision, has_width,
-			       has_precision, v.d);
+	      put (v.d);
 	      break;
 	    case bfd_arg_kind::long_double:
-	      bfd_message_put (out, d.spec, width, precision, has_width,
-			       has_precision, v.ld);
+	      put (v.ld);
 	      break;
 	    case bfd_arg_kind::ptr:
 	      if (d.conversion == 's' && v.p == nullptr)
 		out += "(null)";
 	      else
-		bfd_message_put (out, d.spec, width, precision, has_width,
-				 has_precision, v.p);
+		put (v.p);
 	      break;
 	    case bfd_arg_kind::none:
 	      break;

@@ -15,14 +15,6 @@
 
 namespace {
 
-typedef JaskelDataList DataList;
-
-const DataList *
-data_list (GObject *obj)
-{
-  return jaskel_object_data_list (obj);
-}
-
 /* A type of our own with one signal, to check the layouts on. */
 GType
 probe_type (void)
@@ -79,14 +71,14 @@ data_list_checks_out (void)
   GObject *obj = (GObject *) g_object_new (probe_type (), NULL);
   GQuark first = g_quark_from_static_string ("jaskel-object-state-first");
   GQuark second = g_quark_from_static_string ("jaskel-object-state-second");
-  bool empty = data_list (obj) == NULL || data_list (obj)->len == 0;
+  bool empty = jaskel_object_data_list (obj) == NULL || jaskel_object_data_list (obj)->len == 0;
   g_object_set_qdata (obj, first, obj);
-  const DataList *one = data_list (obj);
+  const JaskelDataList *one = jaskel_object_data_list (obj);
   bool holds_one = one != NULL && one->len == 1 && one->entries[0].key == first && one->entries[0].data == obj;
   g_object_set_qdata (obj, second, obj);
-  bool holds_two = data_list (obj) != NULL && data_list (obj)->len == 2;
+  bool holds_two = jaskel_object_data_list (obj) != NULL && jaskel_object_data_list (obj)->len == 2;
   g_object_set_qdata (obj, first, NULL);
-  const DataList *left = data_list (obj);
+  const JaskelDataList *left = jaskel_object_data_list (obj);
   bool holds_second = left != NULL && left->len == 1 && left->entries[0].key == second;
   g_object_unref (obj);
   return empty && holds_one && holds_two && holds_second;
