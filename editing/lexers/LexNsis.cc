@@ -89,14 +89,16 @@ int calculateFoldNsis(unsigned int start, unsigned int end, int foldlevel, Acces
   const auto is = [&](const char *word) { return NsisEquals(s, word, ignoreCase); };
   if (is("!ifndef") || is("!ifdef") || is("!ifmacrodef") || is("!ifmacrondef") || is("!if") || is("!macro"))
     return foldlevel + 1;
+  // An end without its start leaves the level where it is.
+  const int lower = foldlevel > GTK_JARNEL_FOLD_LEVEL_BASE ? foldlevel - 1 : foldlevel;
   if (is("!endif") || is("!macroend"))
-    return foldlevel - 1;
+    return lower;
   if (bElse && is("!else"))
     return foldlevel + 1;
   if (is("Section") || is("SectionGroup") || is("Function") || is("SubSection") || is("PageEx"))
     return foldlevel + 1;
   if (is("SectionGroupEnd") || is("SubSectionEnd") || is("FunctionEnd") || is("SectionEnd") || is("PageExEnd"))
-    return foldlevel - 1;
+    return lower;
   return foldlevel;
 }
 
@@ -381,7 +383,8 @@ void FoldNsisDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
         const int newLevel = calculateFoldNsis(static_cast<unsigned int>(wordStart), i - 1, levelNext, styler,
                                                foldAtElse, foldUtilityCmd);
         if (newLevel == levelNext) {
-          if (foldAtElse && foldUtilityCmd && NsisNextLineHasElse(i, endPos, styler))
+          if (foldAtElse && foldUtilityCmd && levelNext > GTK_JARNEL_FOLD_LEVEL_BASE &&
+              NsisNextLineHasElse(i, endPos, styler))
             levelNext--;
         } else {
           levelNext = newLevel;
@@ -392,7 +395,8 @@ void FoldNsisDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
     // A carriage return alone ends a line too, so that the levels stay on
     // their lines in files with such line ends.
     if (chCurr == '\n' || (chCurr == '\r' && styler.SafeGetCharAt(static_cast<int>(i) + 1) != '\n')) {
-      if (firstWordPending && foldAtElse && foldUtilityCmd && !blockComment && NsisNextLineHasElse(i, endPos, styler))
+      if (firstWordPending && foldAtElse && foldUtilityCmd && !blockComment && levelNext > GTK_JARNEL_FOLD_LEVEL_BASE &&
+          NsisNextLineHasElse(i, endPos, styler))
         levelNext--;
       int lev = levelCurrent | levelNext << 16;
       if (levelCurrent < levelNext)

@@ -1270,8 +1270,10 @@ void LexerPerl::Fold(unsigned int startPos, int length, int, IDocument *pAccess)
       visibleChars++;
     stylePrevCh = style;
   }
+  // The last line may end the text without a line end, after a closer
+  // that took the level below the base.
   const int flagsNext = styler.LevelAt(lineCurrent) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  styler.SetLevel(lineCurrent, levelPrev | flagsNext);
+  styler.SetLevel(lineCurrent, std::max(levelPrev, static_cast<int>(GTK_JARNEL_FOLD_LEVEL_BASE)) | flagsNext);
 }
 
 } // namespace

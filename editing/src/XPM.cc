@@ -223,7 +223,8 @@ const char **XPM::LinesFormFromTextForm(const char *textForm) {
         // Add 1 line for each colour
         const long coloursField = std::atol(line0);
         // Every string needs at least two quotes in the text.
-        if (heightField < 0 || coloursField < 0 || heightField + coloursField > lengthText)
+        if (heightField < 0 || coloursField < 0 || heightField > lengthText ||
+            coloursField > lengthText - heightField)
           return nullptr;
         strings += heightField + coloursField;
         linesForm = new (std::nothrow) const char *[strings];
@@ -237,8 +238,9 @@ const char **XPM::LinesFormFromTextForm(const char *textForm) {
       countQuotes++;
     }
   }
-  if (textForm[j] == '\0' || countQuotes / 2 > strings) {
-    // Malformed XPM! Height + number of colours too high or too low
+  if (countQuotes < 2 * strings) {
+    // Malformed XPM: fewer strings than the height and colours ask for.
+    // Text after the last string, if any, is not read.
     delete[] linesForm;
     linesForm = nullptr;
   }

@@ -51,12 +51,27 @@ TEST(XPMImage, ParsesTextFormAndDrawsCentred) {
   EXPECT_EQ(surface.fills.size(), 5u);
 }
 
+// The strings are all an image needs: the text may end at the last quote.
+TEST(XPMImage, TextFormEndingAtItsLastStringIsRead) {
+  XPM xpm("/* XPM */ \"2 1 2 1\" \"a c #0000FF\" \"b c None\" \"ab\"");
+  ASSERT_TRUE(xpm.IsValid());
+  ColourDesired colour;
+  bool transparent = true;
+  xpm.PixelAt(0, 0, colour, transparent);
+  EXPECT_FALSE(transparent);
+  EXPECT_EQ(colour.AsLong(), 0xff0000);
+  xpm.PixelAt(1, 0, colour, transparent);
+  EXPECT_TRUE(transparent);
+}
+
 TEST(XPMImage, MalformedInputGivesEmptyImage) {
   const char *cases[] = {
       "/* XPM */ \"2 3 2 1\" \"a c #000000\" \"b c None\" \"ab\"", // too few strings
       "/* XPM */ \"2 1 1 2\" \"aa c #000000\" \"aaaa\"",           // two characters per pixel
       "/* XPM */ \"2 999999999 1 1\" \"a c #000000\" \"aa\"",      // absurd height
       "/* XPM */ \"-3 -1 1 1\" \"a c #000000\" \"aa\"",            // negative sizes
+      "/* XPM */ \"1 9223372036854775807 9223372036854775807 1\"",  // sizes whose sum overflows
+      "/* XPM */ \"1 1 1 1\" \"a c #000000\" \"a",               // last string not closed
       "/* XPM */",
       "/* X",
   };

@@ -12,16 +12,23 @@ StyleContext::StyleContext(unsigned int startPos, unsigned int length, int initS
   atLineStart = static_cast<unsigned int>(styler.LineStart(line)) == startPos;
   unsigned int pos = currentPos;
   ch = static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(pos)));
-  if (styler.IsLeadByte(static_cast<char>(ch))) {
+  if (PairsWithNext(ch, pos)) {
     pos++;
     ch = (ch << 8) | static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(pos)));
   }
   GetNextChar(pos);
 }
 
+// A lead byte of a double-byte code page makes one character with the byte
+// after it; the last byte of the text has none and stands alone, so that
+// stepping over it never passes the end.
+bool StyleContext::PairsWithNext(int byte, unsigned int pos) {
+  return styler.IsLeadByte(static_cast<char>(byte)) && static_cast<int>(pos) + 1 < styler.Length();
+}
+
 void StyleContext::GetNextChar(unsigned int pos) {
   chNext = static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(pos) + 1));
-  if (styler.IsLeadByte(static_cast<char>(chNext))) {
+  if (PairsWithNext(chNext, pos + 1)) {
     chNext = (chNext << 8) | static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(pos) + 2));
   }
   atLineEnd = (ch == '\r' && chNext != '\n') || (ch == '\n') || (currentPos >= endPos);

@@ -62,6 +62,7 @@ public:
   int &nextChar = chNext;
 
 private:
+  bool PairsWithNext(int byte, unsigned int pos);
   void GetNextChar(unsigned int pos);
   LexAccessor &styler;
   unsigned int endPos;

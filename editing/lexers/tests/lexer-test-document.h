@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -91,8 +92,12 @@ public:
       indicatorValues[i] = value * 100 + currentIndicator;
   }
   void ChangeLexerState(int, int) override {}
-  int CodePage() const override { return 0; }
-  bool IsDBCSLeadByte(char) const override { return false; }
+  int CodePage() const override { return codePage; }
+  // Code page 932's lead bytes (Shift-JIS); no other page has any here.
+  bool IsDBCSLeadByte(char ch) const override {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    return codePage == 932 && ((c >= 0x81 && c <= 0x9f) || (c >= 0xe0 && c <= 0xfc));
+  }
   const char *BufferPointer() override { return text.c_str(); }
   int GetLineIndentation(int line) override {
     int indent = 0;
@@ -112,11 +117,17 @@ public:
   std::vector<int> indicatorValues;
   int currentIndicator = 0;
   int errorStatus = 0;
+  int codePage = 0;
   // Accesses outside the document that a lexer made.
   int faults = 0;
+  // Whether such an access ends the process at once, where its stack shows
+  // which lexer made it.
+  bool abortOnFault = false;
 
 private:
   void Check(bool ok) const {
+    if (!ok && abortOnFault)
+      std::abort();
     if (!ok)
       const_cast<TestDocument *>(this)->faults++;
   }

@@ -173,6 +173,26 @@ TEST(StyleContext, MatchesAndCurrentText) {
   sc.Complete();
 }
 
+// Under a double-byte code page a lead byte and the byte after it are one
+// character; a lead byte that ends the text has no partner and is one byte,
+// so the cursor stops at the end and styles nothing beyond it.
+TEST(StyleContext, DoubleByteCharactersAndALoneLeadByteAtTheEnd) {
+  TestDocument doc("a\x82\xa0" "b\x82");
+  doc.codePage = 932;
+  LexAccessor styler(&doc);
+  StyleContext sc(0, doc.Length(), 0, styler);
+  std::vector<int> chars;
+  for (; sc.More(); sc.Forward()) {
+    chars.push_back(sc.ch);
+    sc.SetState(static_cast<int>(chars.size()));
+  }
+  EXPECT_EQ(chars, (std::vector<int>{'a', 0x82a0, 'b', 0x82}));
+  EXPECT_EQ(sc.currentPos, 5u);
+  sc.Complete();
+  EXPECT_EQ(doc.faults, 0);
+  EXPECT_EQ(StyleRuns(doc), "run 0 1 1\nrun 1 2 2\nrun 3 1 3\nrun 4 1 4\n");
+}
+
 TEST(Accessor, IndentAmountMeasuresBlanks) {
   TestDocument doc("  \tx\n    \ty\n        \tz\n  \n\tw\n");
   PropSetSimple props;
