@@ -119,12 +119,15 @@ void XPM::Init(const char *const *linesForm) {
     allocation += MeasureLength(linesForm[i]) + 1;
   data = new char[allocation];
   char *nextBit = data;
+  rowLengths.assign(height, 0);
   for (int j = 0; j < strings; j++) {
     lines[j] = nextBit;
     const size_t len = MeasureLength(linesForm[j]);
     std::memcpy(nextBit, linesForm[j], len);
     nextBit += len;
     *nextBit++ = '\0';
+    if (j > nColours)
+      rowLengths[j - nColours - 1] = static_cast<int>(len);
   }
 
   for (ColourDesired *&entry : colourCodeTable)
@@ -153,6 +156,7 @@ void XPM::Clear() {
   colours = nullptr;
   delete[] lines;
   lines = nullptr;
+  rowLengths.clear();
   for (ColourDesired *&entry : colourCodeTable)
     entry = nullptr;
 }
@@ -160,12 +164,10 @@ void XPM::Clear() {
 int XPM::CodeAt(int x, int y) const {
   if (!lines || x < 0 || y < 0 || x >= width || y >= height)
     return 0;
-  const char *row = lines[y + nColours + 1];
   // Rows shorter than the width are treated as ending in code 0.
-  for (int i = 0; i < x; i++)
-    if (!row[i])
-      return 0;
-  return static_cast<unsigned char>(row[x]);
+  if (x >= rowLengths[y])
+    return 0;
+  return static_cast<unsigned char>(lines[y + nColours + 1][x]);
 }
 
 void XPM::Draw(Surface *surface, PRectangle &rc) {

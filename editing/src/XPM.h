@@ -18,6 +18,8 @@ class XPM {
   char *codes = nullptr;
   ColourDesired *colours = nullptr;
   char **lines = nullptr;
+  // The length of each row of pixels, which may be shorter than the width.
+  std::vector<int> rowLengths;
   ColourDesired *colourCodeTable[256] = {};
 
 public:
