@@ -36,16 +36,16 @@ struct CharClasses {
       table[ch] |= C_IDENTIFIER;
     for (int ch = 'A'; ch <= 'Z'; ch++)
       table[ch] |= C_IDENTIFIER;
-    table['_'] |= C_IDENTIFIER;
+    table[static_cast<unsigned char>('_')] |= C_IDENTIFIER;
     for (int ch = '0'; ch <= '9'; ch++)
       table[ch] |= C_IDENTIFIER | C_DIGIT | C_HEXDIGIT;
-    table['.'] |= C_DIGIT;
+    table[static_cast<unsigned char>('.')] |= C_DIGIT;
     for (int ch = 'a'; ch <= 'f'; ch++)
       table[ch] |= C_HEXDIGIT;
     for (int ch = 'A'; ch <= 'F'; ch++)
       table[ch] |= C_HEXDIGIT;
-    table['0'] |= C_BINDIGIT;
-    table['1'] |= C_BINDIGIT;
+    table[static_cast<unsigned char>('0')] |= C_BINDIGIT;
+    table[static_cast<unsigned char>('1')] |= C_BINDIGIT;
   }
   bool Is(int ch, unsigned char cls) const { return ch >= 0 && ch < 128 && (table[ch] & cls) != 0; }
 };
