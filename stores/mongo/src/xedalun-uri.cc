@@ -108,51 +108,56 @@ parse_port (const gchar *text, gushort *port, GError **error)
   return true;
 }
 
+/* Takes the "." and ".." segments out of PATH: a ".." also takes the
+   segment before it, if there is one.  Segments are read from the start,
+   so an empty segment ("//") counts as one and a path that does not start
+   with '/' is read the same way.  */
 void
 remove_dot_segments (std::string &path)
 {
-  if (path.empty ())
-    return;
-  for (size_t i = 1; i < path.size ();)
+  std::string out;
+  size_t i = 0;
+  const size_t n = path.size ();
+  auto starts = [&] (const char *text) { return path.compare (i, strlen (text), text) == 0; };
+  auto rest_is = [&] (const char *text) { return path.compare (i, std::string::npos, text) == 0; };
+  auto drop_last = [&] () {
+    size_t slash = out.rfind ('/');
+    out.resize (slash == std::string::npos ? 0 : slash);
+  };
+  while (i < n)
     {
-      if (path[i - 1] == '/' && path[i] == '.' && i + 1 < path.size () && path[i + 1] == '/')
-        path.erase (i, 2);
-      else
-        i++;
-    }
-  if (path.size () > 2 && path.compare (path.size () - 2, 2, "/.") == 0)
-    path.pop_back ();
-  for (size_t p = 1; p < path.size ();)
-    {
-      if (path.compare (p, 3, "../") == 0)
+      if (starts ("../"))
+        i += 3;
+      else if (starts ("./") || starts ("/./"))
+        i += 2;
+      else if (rest_is ("/."))
         {
-          p += 3;
-          continue;
+          out += '/';
+          break;
         }
-      size_t q = path.find ('/', p + 1);
-      if (q == std::string::npos)
+      else if (starts ("/../"))
+        {
+          i += 3;
+          drop_last ();
+        }
+      else if (rest_is ("/.."))
+        {
+          drop_last ();
+          out += '/';
+          break;
+        }
+      else if (rest_is (".") || rest_is (".."))
         break;
-      if (path.compare (q, 4, "/../") != 0)
+      else
         {
-          p = q + 1;
-          continue;
+          size_t next = path.find ('/', path[i] == '/' ? i + 1 : i);
+          if (next == std::string::npos)
+            next = n;
+          out.append (path, i, next - i);
+          i = next;
         }
-      path.erase (p, q + 4 - p);
-      p = 1;
     }
-  size_t last = path.rfind ('/');
-  if (last != std::string::npos && path.compare (last, std::string::npos, "/..") == 0)
-    {
-      size_t p = last == 0 ? 0 : last - 1;
-      while (p > 0 && path[p] != '/')
-        p--;
-      if (path.compare (p, 4, "/../") != 0)
-        path.resize (p + 1);
-    }
-  while (path.compare (0, 4, "/../") == 0)
-    path.erase (0, 3);
-  if (path == "/..")
-    path = "/";
+  path = out;
 }
 
 gchar *
@@ -345,7 +350,9 @@ xedalun_uri_parse_host_text (const gchar *host, XedalunUriParseFlags flags, gcha
       if (len >= 2 && host[len - 1] == ']')
         {
           gchar *inside = g_strndup (host + 1, len - 2);
-          if (strchr (inside, ':') && g_hostname_is_ip_address (inside))
+          /* GLib takes any bytes after the '%' of a zone; an address is
+             ASCII.  */
+          if (strchr (inside, ':') && g_str_is_ascii (inside) && g_hostname_is_ip_address (inside))
             {
               *out = inside;
               return TRUE;

@@ -61,6 +61,10 @@ TEST (Uri, ErrorsNameTheirPart)
     { "http://h/a?%ff", XEDALUN_URI_DECODE_STRICT, XEDALUN_URI_ERROR_BAD_QUERY, "Non-UTF8 characters in URI" },
     { "http://h%C3%A9/", XEDALUN_URI_PARSE_NO_IRI, XEDALUN_URI_ERROR_BAD_HOST, "Non-ASCII hostname 'h%C3%A9' forbidden in this URI" },
     { "http://%31%32%37.0.0.1/", 0, XEDALUN_URI_ERROR_BAD_HOST, "Invalid encoded IP literal '%31%32%37.0.0.1' in URI" },
+    // An address is ASCII, whatever bytes GLib takes in its zone.
+    { "http://[fe80::1%25\xc3]/", 0, XEDALUN_URI_ERROR_BAD_HOST, "Invalid IP literal '[fe80::1%25\xc3]' in URI" },
+    { "http://[fe80::1%eth\xc3\xa9]:5/", XEDALUN_URI_NON_DNS, XEDALUN_URI_ERROR_BAD_HOST,
+      "Invalid IP literal '[fe80::1%eth\xc3\xa9]' in URI" },
   };
   for (const auto &c : cases)
     {
@@ -106,6 +110,9 @@ TEST (Uri, UserPartsAndIpLiterals)
   ASSERT_NE (v6.uri, nullptr);
   EXPECT_EQ (s (v6.uri->host), "::1");
   EXPECT_EQ (v6.uri->port, 5);
+  Parsed zone ("http://[fe80::1%25eth0]/");
+  ASSERT_NE (zone.uri, nullptr);
+  EXPECT_EQ (s (zone.uri->host), "fe80::1%25eth0");
 
   Parsed creds ("mongodb://us%40r:p%3Aw;mech=x@h/", XEDALUN_URI_HAS_PASSWORD | XEDALUN_URI_HAS_AUTH_PARAMS);
   ASSERT_NE (creds.uri, nullptr);
@@ -177,12 +184,25 @@ TEST (Uri, ResolvingAndDotSegments)
     }
   const std::pair<const char *, const char *> dots[] = {
     { "/a/b/../c", "/a/c" }, { "/a/./b/.", "/a/b/" }, { "/../a", "/a" }, { "/a/b/..", "/a/" }, { "/..", "/" },
+    { "/.", "/" }, { "/a//../b", "/a/b" }, { "//../x", "/x" }, { "/a/..//", "//" },
   };
   for (const auto &[in, out] : dots)
     {
       Parsed p ((std::string ("http://h") + in).c_str (), 0, base.uri);
       ASSERT_NE (p.uri, nullptr);
       EXPECT_EQ (s (p.uri->path), out) << in;
+    }
+  // A path without a leading '/' loses its dot segments the same way,
+  // whole segments at a time (a character is never cut in two).
+  const std::pair<const char *, const char *> unrooted[] = {
+    { "x:a/./b/../c", "a/c" }, { "x:\xda\x97x/..", "/" }, { "x:../a/./b", "a/b" }, { "x:./..", "" },
+  };
+  for (const auto &[in, out] : unrooted)
+    {
+      Parsed p (in, 0, base.uri);
+      ASSERT_NE (p.uri, nullptr);
+      EXPECT_EQ (s (p.uri->path), out) << in;
+      EXPECT_TRUE (g_utf8_validate (p.uri->path, -1, nullptr)) << in;
     }
   XedalunUri *relative_base = xedalun_uri_copy (base.uri);
   xedalun_uri_set_scheme (relative_base, nullptr);
