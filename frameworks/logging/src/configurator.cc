@@ -244,7 +244,16 @@ parse_property (XeltorDOMConfigurator *self, xmlNodePtr node, GObject *object)
     case G_TYPE_LONG:
       case G_TYPE_ULONG: {
         gint64 n = g_ascii_strtoll (v, &end, 10);
-        if (errno == ERANGE)
+        // A number the type cannot hold is refused, not cut down to it.
+        gint64 min = type == G_TYPE_INT    ? G_MININT
+                     : type == G_TYPE_LONG ? G_MINLONG
+                                           : 0;
+        guint64 max = type == G_TYPE_INT    ? G_MAXINT
+                      : type == G_TYPE_UINT ? G_MAXUINT
+                      : type == G_TYPE_LONG ? G_MAXLONG
+                                            : G_MAXULONG;
+        if (errno == ERANGE || n < min
+            || (n > 0 && static_cast<guint64> (n) > max))
           {
             const char *msg = type == G_TYPE_INT    ? "%s: not an int"
                               : type == G_TYPE_UINT ? "%s: not an uint"
@@ -338,6 +347,13 @@ parse_property (XeltorDOMConfigurator *self, xmlNodePtr node, GObject *object)
           "%s: property cannot be set via DOM configuration", name.get ());
       ok = false;
     }
+  // Values outside the property's own range are refused here rather than
+  // left to GObject's warning.
+  if (ok && g_param_value_validate (spec, &gv))
+    {
+      xeltor_log_error ("%s: out of range for property `%s'", v, name.get ());
+      ok = false;
+    }
   if (ok)
     g_object_set_property (object, name.get (), &gv);
   g_value_unset (&gv);
@@ -378,6 +394,26 @@ parse_component (XeltorDOMConfigurator *self, xmlNodePtr node, GType required,
     return nullptr;
   apply_properties (self, node, object);
   return object;
+}
+
+// Whether TARGET is APPENDER or is attached (at any depth) below it; SEEN
+// holds the appenders looked at already.
+static bool
+holds (XeltorAppender *appender, XeltorAppender *target, GHashTable *seen)
+{
+  if (appender == target)
+    return true;
+  if (!XELTOR_IS_APPENDER_ATTACHABLE (appender)
+      || !g_hash_table_add (seen, appender))
+    return false;
+  const GPtrArray *all = xeltor_appender_attachable_get_all_appenders (
+      XELTOR_APPENDER_ATTACHABLE (appender));
+  for (guint i = 0; all && i < all->len; i++)
+    {
+      if (holds (XELTOR_APPENDER (all->pdata[i]), target, seen))
+        return true;
+    }
+  return false;
 }
 
 static XeltorAppender *
@@ -451,17 +487,27 @@ parse_appender (XeltorDOMConfigurator *self, xmlNodePtr node)
           XeltorAppender *nested = parse_appender (self, c);
           if (nested)
             {
-              if (XELTOR_IS_APPENDER_ATTACHABLE (appender))
-                {
-                  xeltor_appender_attachable_add_appender (
-                      XELTOR_APPENDER_ATTACHABLE (appender), nested);
-                }
-              else
+              GHashTable *seen = g_hash_table_new (nullptr, nullptr);
+              if (!XELTOR_IS_APPENDER_ATTACHABLE (appender))
                 {
                   xeltor_log_error (
                       "%s: does not implement xeltor_appender_attachable",
                       type_text);
                 }
+              else if (holds (nested, appender, seen))
+                {
+                  // Events would go round the loop for ever.
+                  const char *n = xeltor_appender_get_name (nested);
+                  xeltor_log_error (
+                      "%s: appender cannot be attached below itself",
+                      n ? n : G_OBJECT_TYPE_NAME (nested));
+                }
+              else
+                {
+                  xeltor_appender_attachable_add_appender (
+                      XELTOR_APPENDER_ATTACHABLE (appender), nested);
+                }
+              g_hash_table_destroy (seen);
               g_object_unref (nested);
             }
         }

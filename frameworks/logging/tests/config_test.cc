@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <glib/gstdio.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -180,6 +184,116 @@ TEST_F (ConfigTest, PropertyConversionsAndAppendersWithoutLayout)
       nullptr);
 }
 
+// A number the property's type cannot hold, or that lies outside the
+// property's range, is refused with the configurator's own error; GObject
+// never sees it (and warns about nothing).
+TEST_F (ConfigTest, NumbersOutsideAPropertysRangeAreRefused)
+{
+  struct Case {
+    const char *type;
+    const char *property;
+    const char *value;
+    const char *diagnostic;
+  };
+  const Case cases[] = {
+    { "XeltorAsyncAppender", "buffer-size", "-1",
+        "-1: out of range for property `buffer-size'" },
+    { "XeltorAsyncAppender", "buffer-size", "4294967297",
+        "4294967297: not an int" },
+    { "XeltorAsyncAppender", "buffer-size", "-4294967295",
+        "-4294967295: not an int" },
+    { "XeltorRollingFileAppender", "max-backup-index", "-1",
+        "-1: not an uint" },
+    { "XeltorRollingFileAppender", "max-backup-index", "4294967296",
+        "4294967296: not an uint" },
+    { "XeltorRollingFileAppender", "maximum-file-size", "-1",
+        "-1: not an ulong" },
+    { "XeltorRollingFileAppender", "maximum-file-size", "2147483648",
+        "2147483648: out of range for property `maximum-file-size'" },
+    { "XeltorFileAppender", "buffer-size", "-8192", "-8192: not an uint" },
+  };
+  for (const Case &c : cases)
+    {
+      std::string file = strstr (c.type, "File")
+                             ? "<property name='file' value='"
+                                   + path ("n.log") + "'/>"
+                             : "";
+      std::string xml = std::string (
+                            "<xeltor:configuration xmlns:xeltor='urn:x'>"
+                            "<appender name='a' type='")
+                        + c.type + "'><property name='" + c.property
+                        + "' value='" + c.value + "'/>" + file
+                        + "<layout type='XeltorSimpleLayout'/></appender>"
+                          "</xeltor:configuration>";
+      std::string diag;
+      ASSERT_EQ (configure (xml, &diag), "") << c.value;
+      EXPECT_EQ (diag, std::string ("xeltor:ERROR ") + c.diagnostic + "\n")
+          << c.type << " " << c.property;
+    }
+  // The limits themselves are taken.
+  std::string diag;
+  ASSERT_EQ (configure ("<xeltor:configuration xmlns:xeltor='urn:x'>"
+                        "<appender name='a' type='XeltorAsyncAppender'>"
+                        "<property name='buffer-size' value='2147483647'/>"
+                        "<property name='buffer-size' value='0'/>"
+                        "</appender></xeltor:configuration>",
+                &diag),
+      "");
+  EXPECT_EQ (diag, "");
+}
+
+// An asynchronous appender never holds itself, directly or through another
+// one: each event reaches the file below it once.
+TEST_F (ConfigTest, AppendersAreNotAttachedBelowThemselves)
+{
+  struct Case {
+    std::string body;
+    const char *diagnostic;
+  };
+  const std::string file = "<appender name='f' type='XeltorFileAppender'>"
+                           "<property name='file' value='"
+                           + path ("loop.log")
+                           + "'/><layout type='XeltorSimpleLayout'/>"
+                             "</appender>";
+  const std::string async = "<appender name='a' type='XeltorAsyncAppender'>";
+  const Case cases[] = {
+    { "<root>" + async + file + "<appender name='a'/></appender></root>",
+        "a: appender cannot be attached below itself" },
+    { async + file + "</appender><root><appender name='a'>"
+          "<appender name='a'/></appender></root>",
+        "a: appender cannot be attached below itself" },
+    { "<root>" + async + file
+          + "<appender name='b' type='XeltorAsyncAppender'>"
+            "<appender name='a'/></appender></appender></root>",
+        "b: appender cannot be attached below itself" },
+  };
+  for (const Case &c : cases)
+    {
+      g_remove (path ("loop.log").c_str ());
+      std::string diag;
+      ASSERT_EQ (configure (std::string (
+                                "<xeltor:configuration xmlns:xeltor='urn:x'>")
+                                + c.body + "</xeltor:configuration>",
+                    &diag),
+          "");
+      EXPECT_EQ (diag, std::string ("xeltor:ERROR ") + c.diagnostic + "\n");
+      XeltorAppender *a = xeltor_logger_get_appender (
+          xeltor_logger_get_root_logger (), "a");
+      ASSERT_NE (a, nullptr);
+      const GPtrArray *below = xeltor_appender_attachable_get_all_appenders (
+          XELTOR_APPENDER_ATTACHABLE (a));
+      ASSERT_NE (below, nullptr);
+      ASSERT_EQ (below->len, 1u) << c.body;
+      EXPECT_STREQ (
+          xeltor_appender_get_name (XELTOR_APPENDER (below->pdata[0])), "f");
+      g_object_unref (a);
+      xeltor_logger_warn (xeltor_logger_get_logger ("loop"), "once");
+      // Closing the asynchronous appender waits for its queue.
+      xeltor_log_manager_reset_configuration ();
+      EXPECT_EQ (read (path ("loop.log")), "WARN - once\n") << c.body;
+    }
+}
+
 TEST_F (ConfigTest, RollingFileKeepsTheConfiguredNumberOfBackups)
 {
   std::string log = path ("roll.log");
@@ -210,6 +324,43 @@ TEST_F (ConfigTest, RollingFileKeepsTheConfiguredNumberOfBackups)
       "INFO - event number 35\nINFO - event number 36\nINFO - event number "
       "37\n"
       "INFO - event number 38\nINFO - event number 39\n");
+}
+
+// The backups move up one place each at a roll-over however large the
+// index: the work is that of the files kept.
+TEST_F (ConfigTest, RollingFileWithTheLargestBackupIndexKeepsEveryBackup)
+{
+  std::string log = path ("huge.log");
+  std::string xml = "<xeltor:configuration xmlns:xeltor='urn:x'>"
+                    " <root><level value='debug'/>"
+                    "  <appender name='roll' type='XeltorRollingFileAppender'>"
+                    "   <property name='file' value='"
+                    + log
+                    + "'/>"
+                      "   <property name='maximum-file-size' value='100'/>"
+                      "   <property name='max-backup-index'"
+                      " value='4294967295'/>"
+                      "   <layout type='XeltorSimpleLayout'/>"
+                      "  </appender>"
+                      " </root>"
+                      "</xeltor:configuration>";
+  ASSERT_EQ (configure (xml), "");
+  XeltorLogger *l = xeltor_logger_get_logger ("roll");
+  for (int i = 0; i < 40; i++)
+    xeltor_logger_info (l, "event number %02d", i); // 24 bytes each
+  EXPECT_EQ (read (log), "");
+  for (int n = 1; n <= 8; n++)
+    {
+      std::string expected;
+      for (int i = 40 - 5 * n; i < 45 - 5 * n; i++)
+        {
+          char line[32];
+          g_snprintf (line, sizeof line, "INFO - event number %02d\n", i);
+          expected += line;
+        }
+      EXPECT_EQ (read (log + "." + std::to_string (n)), expected) << n;
+    }
+  EXPECT_FALSE (g_file_test ((log + ".9").c_str (), G_FILE_TEST_EXISTS));
 }
 
 TEST_F (ConfigTest, RollingFileContinuesTheSizeOfAnExistingFile)
@@ -309,6 +460,45 @@ TEST_F (ConfigTest, ConsoleTargetsAndBasicConfiguration)
       g_regex_match_simple ("^-?[0-9]+ \\[main\\] INFO app.net - started\n$",
           out.c_str (), GRegexCompileFlags (0), GRegexMatchFlags (0)))
       << out;
+}
+
+// An appender dropped without being closed is closed then; one that follows
+// the process's stream leaves it open, one with a stream of its own closes
+// only that.  Each case runs in a process of its own (a closed stream would
+// be lost to the rest of the tests), with GLib's warnings made fatal.
+TEST_F (ConfigTest, ConsoleAppendersDroppedUnclosedKeepTheProcessStreams)
+{
+  struct Case {
+    const char *target;
+    int fd;
+    gboolean follow;
+    bool activate;
+  };
+  const Case cases[] = { { "stdout", 1, TRUE, true },
+    { "stderr", 2, TRUE, true }, { "stdout", 1, FALSE, true },
+    { "stderr", 2, FALSE, true }, { "stdout", 1, TRUE, false },
+    { "stdout", 1, FALSE, false } };
+  for (const Case &c : cases)
+    {
+      EXPECT_EXIT (
+          {
+            g_log_set_always_fatal (static_cast<GLogLevelFlags> (
+                G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING));
+            GObject *layout = make_object ("XeltorSimpleLayout");
+            GObject *a = make_object ("XeltorConsoleAppender", "target",
+                c.target, "follow", c.follow, nullptr);
+            xeltor_appender_set_layout (
+                XELTOR_APPENDER (a), XELTOR_LAYOUT (layout));
+            if (c.activate)
+              xeltor_appender_activate_options (XELTOR_APPENDER (a));
+            g_object_unref (a);
+            g_object_unref (layout);
+            _exit (fcntl (c.fd, F_GETFD) == -1 ? 3 : 0);
+          },
+          testing::ExitedWithCode (0), "")
+          << c.target << (c.follow ? " followed" : " duplicated")
+          << (c.activate ? "" : ", never activated");
+    }
 }
 
 } // namespace

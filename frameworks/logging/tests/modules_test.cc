@@ -49,6 +49,14 @@ TEST (PatternLayout, ConversionTable)
     { "a%nb", "a\nb" },
     { "%q", "%q" },
     { "%5.x", "%5.x" },
+    // A minimum width beyond 4096 or a maximum beyond an int is refused and
+    // stays literal text.
+    { "%4097m|%m", "%4097m|hello" },
+    { "%3000000000m|%m", "%3000000000m|hello" },
+    { "%.4294967297m", "%.4294967297m" },
+    { "%2147483647.2147483648m", "%2147483647.2147483648m" },
+    { "%-2147483648m", "%-2147483648m" },
+    { "%.2147483647m", "hello" },
     { "[%t] %x", "[main] ctx" },
     { "%F:%L %M %l", "file.c:42 func func(file.c:42)" },
     { "", "hello\n" },
@@ -64,6 +72,11 @@ TEST (PatternLayout, ConversionTable)
           << "pattern " << c.pattern;
       g_object_unref (layout);
     }
+  GObject *widest = make_object (
+      "XeltorPatternLayout", "conversion-pattern", "%4096m|%-4096p|", nullptr);
+  EXPECT_EQ (format_with (widest, e),
+      std::string (4091, ' ') + "hello|INFO" + std::string (4092, ' ') + "|");
+  g_object_unref (widest);
   char year[8];
   time_t now = time (nullptr);
   struct tm tm;
@@ -87,10 +100,14 @@ TEST (PatternLayout, ReportsPatternErrors)
   testing::internal::CaptureStderr ();
   g_object_set (layout, "conversion-pattern", "%q", nullptr);
   g_object_set (layout, "conversion-pattern", "%5.x", nullptr);
+  g_object_set (layout, "conversion-pattern", "%4097m", nullptr);
+  g_object_set (layout, "conversion-pattern", "%.3000000000m", nullptr);
   EXPECT_EQ (testing::internal::GetCapturedStderr (),
       "xeltor:ERROR unexpected char [q] at position 2 in conversion pattern\n"
       "xeltor:ERROR error occurred in position 4\nwas expecting digit, "
-      "instead got char x\n");
+      "instead got char x\n"
+      "xeltor:ERROR error occurred in position 5\nwidth is too large\n"
+      "xeltor:ERROR error occurred in position 12\nwidth is too large\n");
   g_object_unref (layout);
 }
 

@@ -516,7 +516,9 @@ console_close (XeltorAppender *base)
         {
           xeltor_appender_set_closed (base, TRUE);
           xeltor_writer_appender_write_footer (base);
-          xeltor_quiet_writer_set_file (WRITER (base)->quiet_writer, nullptr);
+          if (WRITER (base)->quiet_writer)
+            xeltor_quiet_writer_set_file (
+                WRITER (base)->quiet_writer, nullptr);
         }
       return;
     }
@@ -533,18 +535,20 @@ console_close_writer (XeltorAppender *base)
     }
   writer_close_writer (base);
 }
+// Closed before the writer appender drops its quiet writer: a writer left
+// holding the process's stream would close it.
 static void
-console_finalize (GObject *object)
+console_dispose (GObject *object)
 {
   xeltor_appender_close (XELTOR_APPENDER (object));
-  G_OBJECT_CLASS (xeltor_console_appender_parent_class)->finalize (object);
+  G_OBJECT_CLASS (xeltor_console_appender_parent_class)->dispose (object);
 }
 static void
 xeltor_console_appender_class_init (XeltorConsoleAppenderClass *klass)
 {
   GObjectClass *object_class = G_OBJECT_CLASS (klass);
   object_class->set_property = console_set_property;
-  object_class->finalize = console_finalize;
+  object_class->dispose = console_dispose;
   XELTOR_APPENDER_CLASS (klass)->activate_options = console_activate;
   XELTOR_APPENDER_CLASS (klass)->close = console_close;
   klass->close_writer = console_close_writer;
@@ -896,7 +900,20 @@ rolling_roll_over (XeltorAppender *base)
       g_free (path);
       return;
     }
-  for (guint32 n = self->max_backup_index - 1; n >= 1; n--)
+  // Only the backups that are there move up one place, so a large index
+  // costs no more than the files kept: from the one below the first missing
+  // index (or the last one kept, which the next replaces) down to the first.
+  guint32 last = 1;
+  while (last < self->max_backup_index)
+    {
+      char *name = g_strdup_printf ("%s.%u", path, last);
+      gboolean there = g_file_test (name, G_FILE_TEST_EXISTS);
+      g_free (name);
+      if (!there)
+        break;
+      last++;
+    }
+  for (guint32 n = last - 1; n >= 1; n--)
     {
       char *from = g_strdup_printf ("%s.%u", path, n);
       char *to = g_strdup_printf ("%s.%u", path, n + 1);

@@ -624,6 +624,26 @@ xeltor_pattern_parser_finalize_converter (XeltorPatternParser *self, char c)
   g_object_unref (pc);
 }
 
+// The widest a converter pads its text to: each event's line is built in
+// memory, and a minimum width of millions would make every event that long.
+constexpr int widest_padding = 4096;
+
+// Adds the digit C to a width being read; a width beyond LIMIT is an error,
+// and the pattern is read on from there as literal text.
+static void
+append_digit (XeltorPatternParser *self, int *width, char c, int limit)
+{
+  int digit = c - '0';
+  if (*width > (limit - digit) / 10)
+    {
+      xeltor_log_error (
+          "error occurred in position %d\nwidth is too large", self->index);
+      self->state = LITERAL_STATE;
+      return;
+    }
+  *width = *width * 10 + digit;
+}
+
 XeltorPatternConverter *
 xeltor_pattern_parser_parse (XeltorPatternParser *self)
 {
@@ -681,7 +701,7 @@ xeltor_pattern_parser_parse (XeltorPatternParser *self)
           g_string_append_c (self->buffer, c);
           if (c >= '0' && c <= '9')
             {
-              self->info.min = self->info.min * 10 + (c - '0');
+              append_digit (self, &self->info.min, c, widest_padding);
             }
           else if (c == '.')
             {
@@ -711,7 +731,7 @@ xeltor_pattern_parser_parse (XeltorPatternParser *self)
           g_string_append_c (self->buffer, c);
           if (c >= '0' && c <= '9')
             {
-              self->info.max = self->info.max * 10 + (c - '0');
+              append_digit (self, &self->info.max, c, INT_MAX);
             }
           else
             {
