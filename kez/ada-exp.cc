@@ -266,7 +266,8 @@ int_literal_process (token &tok, const char *base_text, const char *digits,
 	raise_error ("Integer literal out of range");
       value = value * (ULONGEST) base + (ULONGEST) d;
     }
-  for (; exp > 0; exp--)
+  /* Zero stays zero whatever its exponent.  */
+  for (; exp > 0 && value != 0; exp--)
     {
       if (value > 4294967295UL / (ULONGEST) base)
 	raise_error ("Integer literal out of range");

@@ -673,6 +673,12 @@ c_escape_parse (const char **ptr, struct obstack *output)
       result = 0;
       break;
 
+      /* A backslash that ends the text escapes nothing; the caller sees
+	 the text end.  */
+    case '\0':
+      result = 0;
+      break;
+
       /* A few escapes just expand to the character itself.  */
     case '\'':
     case '\"':

@@ -27,7 +27,8 @@ typedef int c_string_type;
 
 /* Read one escape sequence after a backslash at *PTR, advancing it; the
    characters go to OUTPUT when non-null.  Returns the number of characters
-   it stands for.  */
+   it stands for.  *PTR stays at the end of a text that ends after the
+   backslash.  */
 int c_escape_parse (const char **ptr, struct obstack *output);
 
 /* Parse the integer literal P (LEN characters; prefixes "0x", "0b",

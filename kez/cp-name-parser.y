@@ -1621,14 +1621,18 @@ lex_one_token (void)
       while (isalnum ((unsigned char) *end) || *end == '$' || *end == '.'
 	     || *end == '_')
 	end++;
-      struct demangle_component *node
-	= make_empty (ctors ? DEMANGLE_COMPONENT_GLOBAL_CONSTRUCTORS
-			    : DEMANGLE_COMPONENT_GLOBAL_DESTRUCTORS);
-      d_left (node) = make_name (sym, end - sym);
-      d_right (node) = nullptr;
-      cpname_lval.comp = node;
-      lex_cursor = end;
-      return GLOBAL_SPECIAL;
+      /* Without the name of a symbol the words are ordinary names.  */
+      if (end != sym)
+	{
+	  struct demangle_component *node
+	    = make_empty (ctors ? DEMANGLE_COMPONENT_GLOBAL_CONSTRUCTORS
+				: DEMANGLE_COMPONENT_GLOBAL_DESTRUCTORS);
+	  d_left (node) = make_name (sym, end - sym);
+	  d_right (node) = nullptr;
+	  cpname_lval.comp = node;
+	  lex_cursor = end;
+	  return GLOBAL_SPECIAL;
+	}
     }
   for (const auto &k : keywords)
     if ((size_t) namelen == strlen (k.text)

@@ -345,7 +345,8 @@ first_component_scan (const char *name, int permissive)
 		    index++;
 		  break;
 		case '(':
-		  index++;
+		  if (name[index + 1] != '\0')
+		    index++;
 		  break;
 		default:
 		  index--;

@@ -895,7 +895,8 @@ retry:
   /* For the same reason (breakpoint conditions), "thread N" terminates
      the expression.  */
   if (namelen >= 1 && namelen <= 6
-      && strncmp (tokstart, "thread", namelen) == 0)
+      && strncmp (tokstart, "thread", namelen) == 0
+      && (tokstart[namelen] == ' ' || tokstart[namelen] == '\t'))
     {
       const char *p = tokstart + namelen + 1;
       while (*p == ' ' || *p == '\t')

@@ -312,9 +312,8 @@ rcurly:
 
 ClassInstanceCreationExpression:
 		NEW ClassType '(' ArgumentList_opt ')'
-			{ raise_internal_error (__FILE__, __LINE__,
-						"FIXME - "
-						"ClassInstanceCreationExpression"); }
+			{ raise_error ("Creating class instances is not "
+				       "implemented."); }
 	;
 
 ArgumentList:
@@ -332,11 +331,9 @@ ArgumentList_opt:
 
 ArrayCreationExpression:
 		NEW PrimitiveType DimExprs Dims_opt
-			{ raise_internal_error (__FILE__, __LINE__,
-						"FIXME - ArrayCreationExpression"); }
+			{ raise_error ("Creating arrays is not implemented."); }
 	|	NEW ClassOrInterfaceType DimExprs Dims_opt
-			{ raise_internal_error (__FILE__, __LINE__,
-						"FIXME - ArrayCreationExpression"); }
+			{ raise_error ("Creating arrays is not implemented."); }
 	;
 
 DimExprs:
@@ -821,6 +818,8 @@ retry:
 	  }
 	else if (*p == '\'')
 	  raise_error ("Empty character constant");
+	else if (*p == '\0')
+	  raise_error ("Unmatched single quote");
 	else
 	  c = (unsigned char) *p++;
 	java_yylval.typed_val_int.val = c;

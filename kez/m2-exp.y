@@ -772,15 +772,16 @@ retry:
 	quote = c;
 	for (namelen = 1; (c = tokstart[namelen]) != quote && c != '\0';
 	     namelen++)
-	  if (c == '\\')
+	  if (c == '\\' && tokstart[namelen + 1] != '\0')
 	    {
-	      c = tokstart[++namelen];
-	      if (c >= '0' && c <= '9')
-		{
-		  c = tokstart[++namelen];
-		  if (c >= '0' && c <= '9')
-		    c = tokstart[++namelen];
-		}
+	      /* The backslash keeps the character after it, or up to three
+		 digits, from ending the text.  */
+	      namelen++;
+	      for (int digits = 1;
+		   digits < 3 && isdigit ((unsigned char) tokstart[namelen])
+		   && isdigit ((unsigned char) tokstart[namelen + 1]);
+		   digits++)
+		namelen++;
 	    }
 	if (c != quote)
 	  raise_error ("Unterminated string or character constant.");

@@ -1112,6 +1112,8 @@ retry:
 	  }
 	else if (*p == '\'')
 	  raise_error ("Empty character constant.");
+	else if (*p == '\0')
+	  raise_error ("Unmatched single quote.");
 	else
 	  value = (unsigned char) *p++;
 	if (*p == '\'')

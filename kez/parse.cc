@@ -344,8 +344,10 @@ expout_write_dollar_variable (struct parser_state *ps, struct stoken str)
       }
   if (all_digits)
     {
+      /* A number past every history index stays past it: its evaluation
+	 reports it out of range.  */
       LONGEST num = 0;
-      for (int j = i; j < str.length; j++)
+      for (int j = i; j < str.length && num <= INT32_MAX; j++)
 	num = num * 10 + (str.ptr[j] - '0');
       expout_write_opcode (ps, OP_LAST);
       expout_write_long (ps, negate ? -num : num);

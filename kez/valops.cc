@@ -1858,7 +1858,10 @@ find_oload_champ_namespace_loop (struct value **args, int nargs,
   next_namespace_len
     += cxx_find_first_component (qualified_name + next_namespace_len);
 
-  if (qualified_name[next_namespace_len] == ':')
+  /* Only "::" after a component leads into a namespace: a name the user
+     quoted may hold a lone colon, or begin with "::".  */
+  if (next_namespace_len > namespace_len
+      && strncmp (qualified_name + next_namespace_len, "::", 2) == 0)
     {
       searched_deeper = 1;
       if (find_oload_champ_namespace_loop (args, nargs, func_name,

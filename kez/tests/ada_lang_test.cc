@@ -262,6 +262,10 @@ TEST_F (AdaExpressionTest, LiteralsAndOperators)
     { "17#1#", "error: Invalid base: 17." },
     { "2#123#", "error: Invalid digit `2' in based literal" },
     { "1e10", "error: Integer literal out of range" },
+    /* Zero is zero whatever its exponent, found without raising it.  */
+    { "0e99999999999999999999", "0" },
+    { "2#0#e99999999999", "0" },
+    { "2#1#e99999999999", "error: Integer literal out of range" },
     { "1 'acc", "error: ambiguous attribute name: `acc'" },
     { "1 'xyz", "error: unrecognized attribute: `xyz'" },
     { "\"abc", "error: ill-formed or non-terminated string literal" },

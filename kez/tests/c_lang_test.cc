@@ -267,6 +267,10 @@ TEST_F (CLangTest, ErrorTexts)
     { "ptype int (*)(int, void)", "'void' invalid as parameter type" },
     { "ptype int (*)(void, int)", "parameter types following 'void'" },
     { "print nosuchvariable", "No symbol table is loaded.  Use the \"file\" command." },
+    /* History numbers past every index, also those beyond 64 bits.  */
+    { "print $2147483648", "Value out of range." },
+    { "print $18446744073709551621", "Value out of range." },
+    { "print $$18446744073709551617", "Value out of range." },
     { "ptype struct nosuchtag", "No struct type named nosuchtag." },
     { "ptype/x 1", "unrecognized flag 'x'" },
     { "ptype/", "flag expected" },
@@ -274,6 +278,28 @@ TEST_F (CLangTest, ErrorTexts)
   };
   for (const error_case &c : cases)
     EXPECT_EQ (run_error (c.text), c.message) << c.text;
+}
+
+TEST_F (CLangTest, BackslashEndingTheTextEscapesNothing)
+{
+  /* Each text is followed, after its terminating NUL, by what would close
+     it: the lexer must stop at the NUL.  */
+  static const struct
+  {
+    const char *text;
+    const char *beyond;
+    const char *expected;
+  } cases[] = {
+    { "\"ab\\", "\"", "error: Unterminated string in expression." },
+    { "'\\", "'", "error: Unmatched single quote." },
+    { "'a\\", "'", "error: Unmatched single quote." },
+    { "@\"ab\\", "\"", "error: Unterminated string in expression." },
+  };
+  for (const auto &c : cases)
+    {
+      std::string text = std::string (c.text) + '\0' + c.beyond;
+      EXPECT_EQ (reprint (text), c.expected) << c.text;
+    }
 }
 
 TEST_F (CLangTest, ExpressionEndsBeforeIfThreadAndUnmatchedParenthesis)
@@ -1040,6 +1066,14 @@ TEST_F (CLangTest, CxxScopesAndCasts)
     { "ptype int &", "" },
     { "print sizeof(int &)", "" },
     { "print static_cast<char>(65)", "" },
+    /* A quoted name called as a function is looked up in the namespaces
+       its "::" separate: a lone colon is part of a name, and a leading
+       "::" leads into no namespace.  */
+    { "print 'a:b'(0)", "No symbol \"a:b\" in current context." },
+    { "print 'a:b::c'(1)", "No symbol \"a:b::c\" in current context." },
+    { "print 'A::f'(1)", "No symbol \"A::f\" in current context." },
+    { "print '::f'(2)", "No symbol \"::f\" in current context." },
+    { "print 'A::::f'(2)", "No symbol \"A::::f\" in current context." },
   };
   for (const error_case &c : cases)
     {

@@ -79,6 +79,10 @@ INSTANTIATE_TEST_SUITE_P (
     RoundTripCase{ "T<'a>", "<fail: invalid character constant, near `'a>'>" },
     RoundTripCase{ "global constructors keyed to foo.c",
 		   "global constructors keyed to foo.c" },
+    RoundTripCase{ "global destructors keyed to ~",
+		   "<fail: syntax error, near `keyed to ~'>" },
+    RoundTripCase{ "global constructors keyed to ",
+		   "<fail: syntax error, near `keyed to '>" },
     RoundTripCase{ "f()::local", "f()::local" },
     RoundTripCase{ "short long", "<none>" },
     RoundTripCase{ "1.5q", "<fail: invalid number, near `1.5q'>" },
@@ -282,6 +286,27 @@ TEST (NameComponents, MalformedNameIsOneComponent)
 {
   EXPECT_EQ (cxx_first_component_len ("a)b"), 3u);
   EXPECT_EQ (cxx_first_component_len ("A<B"), 3u);
+}
+
+TEST (NameComponents, OperatorEndingTheNameEndsTheComponent)
+{
+  /* Each name is followed, after its terminating NUL, by a second NUL or
+     by more text: the scan must stop at the first NUL.  */
+  const struct
+  {
+    const char *name;
+    const char *beyond;
+    unsigned int first;
+  } cases[] = {
+    { "operator(", "", 9 },
+    { "C(operator(", ")", 11 },
+    { "operator", "()", 8 },
+  };
+  for (const auto &c : cases)
+    {
+      std::string name = std::string (c.name) + '\0' + c.beyond;
+      EXPECT_EQ (cxx_first_component_len (name.c_str ()), c.first) << c.name;
+    }
 }
 
 TEST (NameComponents, MalformedNameIsReportedAsComplaint)
