@@ -333,6 +333,7 @@ struct Reader {
   LotremArchive *archive;
   GPtrArray *stack;
   int depth;
+  int skipped;  // depth of the element being skipped with all it holds
   bool stop;
 };
 
@@ -378,6 +379,20 @@ frame_add_param (Frame *frame, const char *name, GValue *value)
   g_array_append_val (frame->params, p);
 }
 
+// The property NAME of KLASS that an archive may give a value: one the
+// class has and lets be written; NULL, with a warning, otherwise.
+static GParamSpec *
+find_writable_property (GObjectClass *klass, const char *name)
+{
+  GParamSpec *pspec = g_object_class_find_property (klass, name);
+  if (!pspec || !(pspec->flags & G_PARAM_WRITABLE))
+    {
+      g_warning ("XmlArchive invalid property: %s", name);
+      return nullptr;
+    }
+  return pspec;
+}
+
 // Gives a value to FRAME: an element for an array frame, or a construction
 // parameter (from TEXT, an object or an object array) for an object frame.
 static void
@@ -393,12 +408,9 @@ frame_set_property (Frame *frame, GParamSpec *property, GObject *object, GPtrArr
   g_return_if_fail (frame->klass != nullptr);
   if (text)
     {
-      GParamSpec *pspec = property ? property : g_object_class_find_property (frame->klass, name);
+      GParamSpec *pspec = property ? property : find_writable_property (frame->klass, name);
       if (!pspec)
-        {
-          g_warning ("XmlArchive invalid property: %s", name);
-          return;
-        }
+        return;
       GValue source = G_VALUE_INIT;
       g_value_init (&source, G_TYPE_STRING);
       g_value_set_string (&source, text);
@@ -485,12 +497,21 @@ top (Reader *reader)
   return static_cast<Frame *> (g_ptr_array_index (reader->stack, reader->stack->len - 1));
 }
 
+// Skips the element just started and everything inside it: what an
+// element of an unknown class, property or type holds belongs to nothing
+// read.
+static void
+skip_element (Reader *reader)
+{
+  reader->skipped = reader->depth;
+}
+
 static void
 start_element (void *data, const XML_Char *name, const XML_Char **attrs)
 {
   auto *reader = static_cast<Reader *> (data);
   reader->depth++;
-  if (reader->stop)
+  if (reader->stop || reader->skipped)
     return;
   if (reader->stack->len == 0)
     {
@@ -533,11 +554,15 @@ start_element (void *data, const XML_Char *name, const XML_Char **attrs)
       if (!attrs[0] || strcmp (attrs[0], "class") != 0)
         {
           g_warning ("XmlArchive class attrubite not found");
+          skip_element (reader);
           return;
         }
       GType type = resolve_class (attrs[1]);
       if (!type)
-        return;
+        {
+          skip_element (reader);
+          return;
+        }
       const char *key = nullptr;
       const char **rest = attrs + 2;
       if (rest[0] && strcmp (rest[0], "id") == 0)
@@ -550,10 +575,17 @@ start_element (void *data, const XML_Char *name, const XML_Char **attrs)
     }
   if (frame->klass)
     {
-      GParamSpec *pspec = g_object_class_find_property (frame->klass, name);
+      GParamSpec *pspec = find_writable_property (frame->klass, name);
       if (!pspec)
         {
-          g_warning ("XmlArchive invalid property: %s", name);
+          skip_element (reader);
+          return;
+        }
+      // No object can be made of an abstract type for the value.
+      if (G_TYPE_IS_OBJECT (pspec->value_type) && G_TYPE_IS_ABSTRACT (pspec->value_type))
+        {
+          g_warning ("XmlArchive type not class: %s", g_type_name (pspec->value_type));
+          skip_element (reader);
           return;
         }
       g_ptr_array_add (reader->stack, frame_new (nullptr, G_TYPE_INVALID, pspec, attrs));
@@ -567,12 +599,16 @@ start_element (void *data, const XML_Char *name, const XML_Char **attrs)
         {
           type = resolve_class (attrs[1]);
           if (!type)
-            return;
+            {
+              skip_element (reader);
+              return;
+            }
           rest = attrs + 2;
         }
       if (!type)
         {
           g_warning ("XmlArchive element type unknown: %s", name);
+          skip_element (reader);
           return;
         }
       g_ptr_array_add (reader->stack, frame_new (nullptr, type, nullptr, rest));
@@ -585,7 +621,7 @@ static void
 character_data (void *data, const XML_Char *text, int len)
 {
   auto *reader = static_cast<Reader *> (data);
-  if (reader->stop || reader->stack->len <= 2)
+  if (reader->stop || reader->skipped || reader->stack->len <= 2)
     return;
   Frame *frame = top (reader);
   if (frame->text)
@@ -596,6 +632,13 @@ static void
 end_element (void *data, const XML_Char *)
 {
   auto *reader = static_cast<Reader *> (data);
+  if (reader->skipped)
+    {
+      if (reader->skipped == reader->depth)
+        reader->skipped = 0;
+      reader->depth--;
+      return;
+    }
   if ((int) reader->stack->len != reader->depth)
     {
       reader->depth--;
@@ -659,7 +702,7 @@ xmlarchive_read (LotremArchive *archive, const char *file_name)
       return FALSE;
     }
   XML_Parser parser = XML_ParserCreate (nullptr);
-  Reader reader = { archive, g_ptr_array_new_with_free_func (frame_free), 0, false };
+  Reader reader = { archive, g_ptr_array_new_with_free_func (frame_free), 0, 0, false };
   XML_SetUserData (parser, &reader);
   XML_SetElementHandler (parser, start_element, end_element);
   XML_SetCharacterDataHandler (parser, character_data);

@@ -20,7 +20,7 @@ typedef struct { GObjectClass parent_class; } XenupraSampleClass;
 extern "C" GType xenupra_sample_get_type (void);
 G_DEFINE_TYPE (XenupraSample, xenupra_sample, G_TYPE_OBJECT)
 
-enum { S_0, S_FLAG, S_STATE, S_FLAGS, S_COUNT, S_BIG, S_RATIO, S_LABEL };
+enum { S_0, S_FLAG, S_STATE, S_FLAGS, S_COUNT, S_BIG, S_RATIO, S_LABEL, S_STREAM, S_SERIAL };
 
 static void
 sample_set (GObject *o, guint id, const GValue *v, GParamSpec *)
@@ -65,6 +65,9 @@ xenupra_sample_class_init (XenupraSampleClass *k)
   g_object_class_install_property (oc, S_BIG, g_param_spec_int64 ("big", "", "", G_MININT64, G_MAXINT64, 0, f));
   g_object_class_install_property (oc, S_RATIO, g_param_spec_double ("ratio", "", "", -1e9, 1e9, 0, f));
   g_object_class_install_property (oc, S_LABEL, g_param_spec_string ("label", "", "", nullptr, f));
+  // An object of an abstract type, and a value that may only be read.
+  g_object_class_install_property (oc, S_STREAM, g_param_spec_object ("stream", "", "", G_TYPE_INPUT_STREAM, f));
+  g_object_class_install_property (oc, S_SERIAL, g_param_spec_int ("serial", "", "", 0, 9, 0, G_PARAM_READABLE));
 }
 
 static void xenupra_sample_init (XenupraSample *) {}
@@ -145,6 +148,76 @@ TEST_F (XenupraXmlArchive, KeysAndSkippedObjects)
   g_ptr_array_unref (objects);
   ASSERT_NE (sample ("<1>"), nullptr);
   EXPECT_EQ (sample ("<1>")->count, 2);
+}
+
+TEST_F (XenupraXmlArchive, SkippedElementsSkipWhatTheyHold)
+{
+  // What a skipped element holds must not be read as if it stood in the
+  // element around it.  VALUE is the count of the sample, or the number of
+  // requirements of the plug-in, under KEY; -1 when KEY holds nothing.
+  const struct {
+    const char *xml;
+    const char *key;
+    int value;
+  } cases[] = {
+    { "<object class='NoSuchClassHere'><count>1</count></object>"
+      "<object class='XenupraSample' id='s' count='2'/>", "s", 2 },
+    { "<object id='s' class='XenupraSample'><count>1</count></object>"
+      "<object class='XenupraSample' id='t' count='2'/>", "t", 2 },
+    { "<object class='NoSuchClassHere'><object class='XenupraSample' id='s'/></object>", "s", -1 },
+    { "<object class='XenupraSample' id='s' count='2'><nothing><count>5</count></nothing></object>",
+      "s", 2 },
+    { "<object class='XenupraSample' id='s'><nothing><nothing/><count>5</count></nothing>"
+      "<count>3</count></object>", "s", 3 },
+    { "<object class='LotremPlugin' id='p'><requires class='LotremRequire'>"
+      "<r class='NoSuchClassHere'><plugin>x</plugin></r><r plugin='y'/></requires></object>", "p", 1 },
+    { "<object class='LotremPlugin' id='p'><requires>"
+      "<r><plugin>x</plugin></r><r class='LotremRequire' plugin='y'/></requires></object>", "p", 1 },
+  };
+  for (const auto &c : cases)
+    {
+      std::string xml = std::string ("<archive version='1.0'>") + c.xml + "</archive>";
+      EXPECT_TRUE (read (xml)) << c.xml << ": " << error_text ();
+      GObject *o = lotrem_archive_query_object (archive_, c.key);
+      int value = -1;
+      if (LOTREM_IS_PLUGIN (o))
+        {
+          GPtrArray *reqs = lotrem_plugin_get_requires (LOTREM_PLUGIN (o));
+          value = reqs ? (int) reqs->len : 0;
+        }
+      else if (o)
+        value = reinterpret_cast<XenupraSample *> (o)->count;
+      g_clear_object (&o);
+      EXPECT_EQ (value, c.value) << c.xml;
+    }
+}
+
+TEST_F (XenupraXmlArchive, AbstractAndReadOnlyPropertiesAreSkipped)
+{
+  // Such values must not reach GObject, which ends the process when asked
+  // for an object of an abstract type and reports a value for a property it
+  // cannot write as a programming error.
+  const char *cases[] = {
+    "<object class='XenupraSample' id='s' count='2'><stream/></object>",
+    "<object class='XenupraSample' id='s' count='2'><stream><count>1</count></stream></object>",
+    "<object class='XenupraSample' id='s' count='2' serial='1'/>",
+    "<object class='XenupraSample' id='s' count='2'><serial>1</serial></object>",
+    "<object class='XenupraSample' id='s' serial='1'><serial>1</serial><count>2</count></object>",
+  };
+  int criticals = 0;
+  guint handler = g_log_set_handler (
+      "GLib-GObject", G_LOG_LEVEL_CRITICAL,
+      [] (const char *, GLogLevelFlags, const char *, gpointer data) { ++*static_cast<int *> (data); },
+      &criticals);
+  for (const char *c : cases)
+    {
+      criticals = 0;
+      EXPECT_TRUE (read (std::string ("<archive version='1.0'>") + c + "</archive>")) << c;
+      XenupraSample *s = sample ("s");
+      EXPECT_EQ (s ? s->count : -1, 2) << c;
+      EXPECT_EQ (criticals, 0) << c;
+    }
+  g_log_remove_handler ("GLib-GObject", handler);
 }
 
 TEST_F (XenupraXmlArchive, DuplicateKeyStopsTheRead)

@@ -379,7 +379,9 @@ G_DECLARE_FINAL_TYPE (LotremXmlArchive, lotrem_xmlarchive, LOTREM, XMLARCHIVE, L
 /* XML archive: reads an <archive version="1.0"> document whose <object
    class="TYPE" id="KEY"> elements are built into objects of GObject types
    found by name (also through the loadable interface).  Elements with an
-   unknown class, property or type are skipped with a warning only.
+   unknown class, property or type, or for a property that cannot be written
+   or whose objects are of an abstract type, are skipped with all they hold,
+   with a warning only.
    read returns FALSE with LOTREM_ERROR_OPEN_FILE when the file cannot be
    opened, LOTREM_ERROR_LOAD (message: the parser's reason and line) on
    malformed XML, LOTREM_ERROR_INVALID_ATTRIBUTE or LOTREM_ERROR_NO_ATTRIBUTE
