@@ -741,16 +741,19 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
     } else if (state == RB_HERE_Q) {
       const int len = static_cast<int>(hereDoc.delimiter.size());
       if (!hereDoc.canBeIndented) {
-        if (i > 0 && isEOLChar(chPrev) && styler.Match(i, hereDoc.delimiter.c_str())) {
+        // The delimiter alone on its line ends the body; an empty one (<<"")
+        // is an empty line, which leaves nothing to step over.
+        if (i > 0 && isEOLChar(chPrev) && styler.Match(i, hereDoc.delimiter.c_str()) &&
+            isEOLChar(CharAt(styler, i + len))) {
           colourTo(i - 1, state);
-          i += len - 1;
-          if (isEOLChar(CharAt(styler, i + 1))) {
+          if (len > 0) {
+            i += len - 1;
             colourTo(i, RB_HERE_DELIM);
-            state = RB_DEFAULT;
-            hereDoc.state = 0;
-            hereDoc.canBeIndented = false;
-            preferRE = false;
           }
+          state = RB_DEFAULT;
+          hereDoc.state = 0;
+          hereDoc.canBeIndented = false;
+          preferRE = false;
         }
       } else if (isEOLChar(chNext) && i - len + 1 >= 0 && styler.Match(i - len + 1, hereDoc.delimiter.c_str())) {
         const int delimStart = i - len + 1;
