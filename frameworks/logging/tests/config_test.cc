@@ -294,22 +294,27 @@ TEST_F (ConfigTest, AppendersAreNotAttachedBelowThemselves)
     }
 }
 
+// A root logger at debug writing to LOG through a rolling file appender
+// named "roll" that rolls over at 100 bytes and keeps BACKUPS backups.
+std::string
+rolling_document (const std::string &log, const char *backups)
+{
+  return "<xeltor:configuration xmlns:xeltor='urn:x'>"
+         " <root><level value='debug'/>"
+         "  <appender name='roll' type='XeltorRollingFileAppender'>"
+         "   <property name='file' value='"
+         + log + "'/>   <property name='maximum-file-size' value='100'/>"
+         "   <property name='max-backup-index' value='" + backups + "'/>"
+         "   <layout type='XeltorSimpleLayout'/>"
+         "  </appender>"
+         " </root>"
+         "</xeltor:configuration>";
+}
+
 TEST_F (ConfigTest, RollingFileKeepsTheConfiguredNumberOfBackups)
 {
   std::string log = path ("roll.log");
-  std::string xml = "<xeltor:configuration xmlns:xeltor='urn:x'>"
-                    " <root><level value='debug'/>"
-                    "  <appender name='roll' type='XeltorRollingFileAppender'>"
-                    "   <property name='file' value='"
-                    + log
-                    + "'/>"
-                      "   <property name='maximum-file-size' value='100'/>"
-                      "   <property name='max-backup-index' value='3'/>"
-                      "   <layout type='XeltorSimpleLayout'/>"
-                      "  </appender>"
-                      " </root>"
-                      "</xeltor:configuration>";
-  ASSERT_EQ (configure (xml), "");
+  ASSERT_EQ (configure (rolling_document (log, "3")), "");
   XeltorLogger *l = xeltor_logger_get_logger ("roll");
   for (int i = 0; i < 40; i++)
     xeltor_logger_info (l, "event number %02d", i); // 24 bytes each
@@ -331,20 +336,7 @@ TEST_F (ConfigTest, RollingFileKeepsTheConfiguredNumberOfBackups)
 TEST_F (ConfigTest, RollingFileWithTheLargestBackupIndexKeepsEveryBackup)
 {
   std::string log = path ("huge.log");
-  std::string xml = "<xeltor:configuration xmlns:xeltor='urn:x'>"
-                    " <root><level value='debug'/>"
-                    "  <appender name='roll' type='XeltorRollingFileAppender'>"
-                    "   <property name='file' value='"
-                    + log
-                    + "'/>"
-                      "   <property name='maximum-file-size' value='100'/>"
-                      "   <property name='max-backup-index'"
-                      " value='4294967295'/>"
-                      "   <layout type='XeltorSimpleLayout'/>"
-                      "  </appender>"
-                      " </root>"
-                      "</xeltor:configuration>";
-  ASSERT_EQ (configure (xml), "");
+  ASSERT_EQ (configure (rolling_document (log, "4294967295")), "");
   XeltorLogger *l = xeltor_logger_get_logger ("roll");
   for (int i = 0; i < 40; i++)
     xeltor_logger_info (l, "event number %02d", i); // 24 bytes each
