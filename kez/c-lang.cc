@@ -555,6 +555,12 @@ c_expression_evaluate (struct type *expect_type, struct expression *exp,
 	  LONGEST low_bound, high_bound;
 	  int element_size = TYPE_LENGTH (type);
 
+	  /* An array of unknown size takes the size of the string.  */
+	  if (array_bound_is_open (expect_type))
+	    expect_type
+	      = array_type_with_count (expect_type,
+				       obstack_object_size (&output)
+				       / element_size);
 	  if (discrete_type_bounds (TYPE_INDEX_TYPE (expect_type),
 				    &low_bound, &high_bound) < 0)
 	    {

@@ -947,6 +947,10 @@ evaluate_aggregate (struct type *expect_type, struct expression *exp,
   int nargs = high - low + 1;
   struct type *type = expect_type != nullptr ? check_typedef (expect_type)
 					     : nullptr;
+  /* An array of unknown size ("(int[]) {1, 2}") takes its size from the
+     elements given.  */
+  if (type != nullptr && noside != eval_skip && array_bound_is_open (type))
+    expect_type = type = array_type_with_count (type, nargs);
 
   if (type != nullptr && noside != eval_skip
       && TYPE_CODE (type) == TYPE_CODE_STRUCT)

@@ -719,6 +719,32 @@ array_type_create (struct type *result, struct type *element_type,
   return array_type_create_with_stride (result, element_type, range_type, 0);
 }
 
+int
+array_bound_is_open (struct type *array)
+{
+  array = check_typedef (array);
+  if (TYPE_CODE (array) != TYPE_CODE_ARRAY || TYPE_NFIELDS (array) != 1)
+    return 0;
+  struct type *range = TYPE_INDEX_TYPE (array);
+  return (TYPE_RANGE_DATA (range) != nullptr
+	  && TYPE_HIGH_BOUND_KIND (range) == BOUND_UNDEFINED);
+}
+
+struct type *
+array_type_with_count (struct type *array, LONGEST count)
+{
+  array = check_typedef (array);
+  struct type *range = TYPE_INDEX_TYPE (array);
+  LONGEST low = (TYPE_LOW_BOUND_KIND (range) == BOUND_CONST
+		 ? TYPE_LOW_BOUND (range) : 0);
+  LONGEST high;
+  if (__builtin_add_overflow (low, count - 1, &high))
+    raise_error ("Array of %s elements is too large.", plongest (count));
+  struct type *sized = range_type_new (nullptr, TYPE_TARGET_TYPE (range),
+				       low, high);
+  return array_type_create (nullptr, TYPE_TARGET_TYPE (array), sized);
+}
+
 struct type *
 array_type_for_range (struct type *element_type, LONGEST low, LONGEST high)
 {
@@ -1105,11 +1131,20 @@ copy_type_recursive (struct objfile *objfile, struct type *type,
 
 static int type_is_dynamic_internal (struct type *type, int top_level);
 
+/* A bound is dynamic when it is computed at run time.  An undefined bound
+   (an array of unknown size, like "int[]" or a flexible array member) stays
+   undefined whatever the address, so it leaves the range static.  */
+static int
+bound_is_dynamic (int kind)
+{
+  return kind == BOUND_LOCEXPR || kind == BOUND_LOCLIST;
+}
+
 static int
 range_is_dynamic (struct type *range)
 {
-  return !(TYPE_LOW_BOUND_KIND (range) == BOUND_CONST
-	   && TYPE_HIGH_BOUND_KIND (range) == BOUND_CONST);
+  return (bound_is_dynamic (TYPE_LOW_BOUND_KIND (range))
+	  || bound_is_dynamic (TYPE_HIGH_BOUND_KIND (range)));
 }
 
 static int

@@ -444,6 +444,12 @@ struct type *array_type_create_with_stride (struct type *result,
 					    unsigned int bit_stride);
 struct type *array_type_for_range (struct type *element_type, LONGEST low,
 				   LONGEST high);
+/* Whether ARRAY is an array type whose upper bound is left open, as in
+   "int[]".  */
+int array_bound_is_open (struct type *array);
+/* A copy of ARRAY, whose upper bound is open, that holds COUNT elements
+   from its lower bound.  */
+struct type *array_type_with_count (struct type *array, LONGEST count);
 struct type *string_type_create (struct type *result,
 				 struct type *char_type,
 				 struct type *range_type);

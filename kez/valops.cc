@@ -650,9 +650,7 @@ value_cast (struct type *type, struct value *arg2)
     {
       struct type *element_type = TYPE_TARGET_TYPE (type);
       unsigned int element_length = check_typedef (element_type)->length;
-      if (element_length > 0 && TYPE_NFIELDS (type) == 1
-	  && TYPE_RANGE_DATA (TYPE_INDEX_TYPE (type)) != nullptr
-	  && TYPE_HIGH_BOUND_KIND (TYPE_INDEX_TYPE (type)) == BOUND_UNDEFINED)
+      if (element_length > 0 && array_bound_is_open (type))
 	{
 	  struct type *range_type = TYPE_INDEX_TYPE (type);
 	  unsigned int val_length = type2->length;

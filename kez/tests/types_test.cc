@@ -526,6 +526,18 @@ TEST_F (TypesTest, DynamicTypesAreThoseWithRunTimeBounds)
 
   /* A type that is not dynamic resolves to itself.  */
   EXPECT_EQ (type_resolve_dynamic (static_array, 0x1000), static_array);
+
+  /* An array of unknown size has nothing to compute at run time: it is
+     static, whoever owns it, and resolves to itself.  */
+  struct dynamic_prop undefined = {};
+  struct type *open_range = range_type_create_with_bounds (nullptr, i, &low,
+							   &undefined);
+  struct type *open_array = array_type_create (nullptr, i, open_range);
+  EXPECT_FALSE (type_is_dynamic (open_range));
+  EXPECT_FALSE (type_is_dynamic (open_array));
+  EXPECT_FALSE (type_is_dynamic (struct_of ("f", { { "n", i },
+						   { "tail", open_array } })));
+  EXPECT_EQ (type_resolve_dynamic (open_array, 0x1000), open_array);
 }
 
 TEST_F (TypesTest, CopiesAndReplacementOfObjfileTypes)

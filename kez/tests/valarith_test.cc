@@ -705,6 +705,22 @@ TEST_F (ArithTest, SubscriptsOfValuesOutsideMemory)
     }), "Value out of range.");
 }
 
+TEST_F (ArithTest, ArraysOfUnknownSizeTakeTheSizeOfWhatTheyHold)
+{
+  static const text_case cases[] = {
+    { "print (int[]) {7}", "$N = {7}\n" },
+    { "print ((int[]) {7})", "$N = {7}\n" },
+    { "print (int[]) {7, 8}", "$N = {7, 8}\n" },
+    { "print (long[]) {7, 8}", "$N = {7, 8}\n" },
+    { "whatis (int[]) {7, 8}", "type = int [2]\n" },
+    { "print sizeof ((int[]) {7, 8})", "$N = 8\n" },
+    { "print (char[]) \"ab\"", "$N = \"ab\"\n" },
+    { "whatis (char[]) \"ab\"", "type = char [3]\n" },
+    { "print (int[2]) {7, 8, 9}", "error: Too many array elements" },
+  };
+  CHECK_TABLE (cases);
+}
+
 TEST_F (ArithTest, PointerMathOnIncompleteTypes)
 {
   struct type *incomplete = arch_composite_type (arch, "opaque",
