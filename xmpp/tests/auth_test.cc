@@ -4,6 +4,7 @@
 #include "muvex-internal.h"
 
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -318,6 +319,26 @@ TEST (SaslScram, BadServerMessages)
       EXPECT_EQ (c.expected, got) << c.first;
       g_object_unref (scram);
     }
+}
+
+/* The largest iteration count a server may ask for stays cheap: the key
+ * derivation keeps its keyed HMAC state between iterations instead of
+ * starting a new HMAC per iteration, which cost seconds of CPU time for
+ * a challenge of a few bytes. */
+TEST (SaslScram, LargestIterationCountIsCheap)
+{
+  FixedNonce nonce ("abc");
+  MuvexSaslScram *scram = muvex_sasl_scram_new ("x", "user", "pencil");
+  initial_response (scram);
+  timespec before, after;
+  clock_gettime (CLOCK_THREAD_CPUTIME_ID, &before);
+  EXPECT_EQ ("c=biws,r=abcdef,p=95Hp/LVwGVA/NQA1lLvU+iMUr3U=",
+      challenge (scram, "r=abcdef,s=QSXCR+Q6sek8bf92,i=1000000"));
+  clock_gettime (CLOCK_THREAD_CPUTIME_ID, &after);
+  double seconds = (after.tv_sec - before.tv_sec)
+      + (after.tv_nsec - before.tv_nsec) / 1e9;
+  EXPECT_LT (seconds, 0.7);
+  g_object_unref (scram);
 }
 
 TEST (SaslScram, NameEscapingAndMissingCredentials)
