@@ -307,8 +307,9 @@ run_session (const uint8_t *data, size_t size)
   muvex_session_start (cx.session);
   muvex_muc_join (muc);
   wait (&closed);
-  muvex_muc_members (muc) != nullptr
-      ? g_hash_table_unref (muvex_muc_members (muc)) : (void) 0;
+  GHashTable *members = muvex_muc_members (muc);
+  if (members != nullptr)
+    g_hash_table_unref (members);
 
   Wait forced;
   muvex_porter_force_close_async (porter, nullptr, on_done, &forced);
