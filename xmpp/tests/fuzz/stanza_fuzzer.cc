@@ -2,21 +2,31 @@
 //
 // The first byte chooses what the rest is:
 //   bit 0 clear: stanzas of a server's XML stream (the harness writes the
-//     stream header before them).  They reach a signed-in session over
-//     memory streams, where a roster, a joined chat room, a pubsub service
-//     with a node and a personal eventing service follow them; a catch-all
-//     handler also hands every stanza to the data form, capabilities,
-//     stanza error and pubsub reply readers.
+//     stream header before them).  They reach a signed-in session over a
+//     socket pair, where a roster, a joined chat room, a pubsub service
+//     with a node and a personal eventing service follow them, with ten
+//     requests of theirs outstanding (the roster, the room's description,
+//     the node's subscriptions, configurations, subscribers, affiliates, a
+//     subscription, a new node and a contact's item, in that order): "$N"
+//     in the input stands for the id of the N-th.  A catch-all handler
+//     also hands every stanza to the data form, capabilities, stanza error
+//     and pubsub reply readers.
 //   bit 0 set: an HTTP proxy's reply to CONNECT, read by the proxy code
 //     (bit 1 chooses whether the request carried credentials, bit 2 the
 //     blocking or the asynchronous form).
 // A critical warning is fatal; every error must be an ordinary GError.
+// Run it with G_SLICE=always-malloc, so that the address checker sees the
+// records GLib would otherwise cut from its own slabs.
 #include <muvex/muvex.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -249,53 +259,183 @@ memory_stream (const std::string &bytes)
   return stream;
 }
 
+/* The server's end of the socket pair: what the client wrote so far. */
+std::string
+take_output (int fd)
+{
+  std::string out;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read (fd, buf, sizeof buf)) > 0)
+    out.append (buf, n);
+  return out;
+}
+
+/* The ids of the IQs in the client's output, in order. */
+std::vector<std::string>
+iq_ids (const std::string &out)
+{
+  std::vector<std::string> ids;
+  for (size_t at = out.find ("<iq "); at != std::string::npos;
+       at = out.find ("<iq ", at + 1))
+    {
+      size_t close = out.find ('>', at);
+      size_t id = out.find (" id=\"", at);
+      if (id == std::string::npos || id > close)
+        continue;
+      size_t end = out.find ('"', id + 5);
+      ids.push_back (out.substr (id + 5, end - id - 5));
+    }
+  return ids;
+}
+
+/* The requests the client has out when the server's stanzas arrive; a
+ * reply names one with "$N", the id of the client's N-th IQ. */
+struct Requests {
+  MuvexRoster *roster;
+  MuvexMuc *muc;
+  MuvexPubsubService *service;
+  MuvexPubsubNode *node;
+  MuvexPepService *pep;
+  gint outstanding = 0;
+};
+
+void
+request_done (GObject *source, GAsyncResult *res, gpointer data)
+{
+  Requests *r = static_cast<Requests *> (data);
+  GError *error = nullptr;
+  gboolean ok = TRUE;
+  if (source == G_OBJECT (r->roster))
+    ok = muvex_roster_fetch_roster_finish (r->roster, res, &error);
+  else if (source == G_OBJECT (r->muc))
+    ok = muvex_muc_disco_info_finish (r->muc, res, &error);
+  else if (source == G_OBJECT (r->pep))
+    {
+      MuvexNode *item = nullptr;
+      MuvexStanza *reply = muvex_pep_service_get_finish (r->pep, res, &item,
+          &error);
+      ok = reply != nullptr;
+      if (reply != nullptr)
+        g_object_unref (reply);
+    }
+  else if (g_async_result_is_tagged (res,
+               (gpointer) muvex_pubsub_service_retrieve_subscriptions_async))
+    {
+      GList *subs = nullptr;
+      ok = muvex_pubsub_service_retrieve_subscriptions_finish (r->service,
+          res, &subs, &error);
+      muvex_pubsub_subscription_list_free (subs);
+    }
+  else if (g_async_result_is_tagged (res, (gpointer)
+               muvex_pubsub_service_get_default_node_configuration_async))
+    {
+      MuvexDataForm *form =
+          muvex_pubsub_service_get_default_node_configuration_finish (
+              r->service, res, &error);
+      ok = form != nullptr;
+      g_clear_object (&form);
+    }
+  else if (g_async_result_is_tagged (res,
+               (gpointer) muvex_pubsub_service_create_node_async))
+    {
+      MuvexPubsubNode *created = muvex_pubsub_service_create_node_finish (
+          r->service, res, &error);
+      ok = created != nullptr;
+      g_clear_object (&created);
+    }
+  else if (g_async_result_is_tagged (res,
+               (gpointer) muvex_pubsub_node_get_configuration_async))
+    {
+      MuvexDataForm *form = muvex_pubsub_node_get_configuration_finish (
+          r->node, res, &error);
+      ok = form != nullptr;
+      g_clear_object (&form);
+    }
+  else if (g_async_result_is_tagged (res,
+               (gpointer) muvex_pubsub_node_list_subscribers_async))
+    {
+      GList *subs = nullptr;
+      ok = muvex_pubsub_node_list_subscribers_finish (r->node, res, &subs,
+          &error);
+      muvex_pubsub_subscription_list_free (subs);
+    }
+  else if (g_async_result_is_tagged (res,
+               (gpointer) muvex_pubsub_node_list_affiliates_async))
+    {
+      GList *affs = nullptr;
+      ok = muvex_pubsub_node_list_affiliates_finish (r->node, res, &affs,
+          &error);
+      muvex_pubsub_affiliation_list_free (affs);
+    }
+  else if (g_async_result_is_tagged (res,
+               (gpointer) muvex_pubsub_node_subscribe_async))
+    {
+      MuvexPubsubSubscription *sub = muvex_pubsub_node_subscribe_finish (
+          r->node, res, &error);
+      ok = sub != nullptr;
+      if (sub != nullptr)
+        muvex_pubsub_subscription_free (sub);
+    }
+  else
+    __builtin_trap ();
+  if (!ok)
+    check_error (error);
+  else if (error != nullptr)
+    __builtin_trap ();
+  r->outstanding--;
+}
+
 void
 run_session (const uint8_t *data, size_t size)
 {
-  std::string bytes = "<?xml version='1.0'?><stream:stream"
+  int fds[2];
+  if (socketpair (AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, fds) != 0)
+    __builtin_trap ();
+  GSocket *socket = g_socket_new_from_fd (fds[0], nullptr);
+  GIOStream *stream = G_IO_STREAM (
+      g_socket_connection_factory_create_connection (socket));
+  g_object_unref (socket);
+  int server = fds[1];
+  static const char header[] = "<?xml version='1.0'?><stream:stream"
       " xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams'"
       " id='s1' from='example.com' version='1.0'>";
-  bytes.append (reinterpret_cast<const char *> (data), size);
-  GIOStream *stream = memory_stream (bytes);
+  if (write (server, header, sizeof header - 1) != sizeof header - 1)
+    __builtin_trap ();
   MuvexXmppConnection *connection = muvex_xmpp_connection_new (stream);
 
   Wait opened;
   muvex_xmpp_connection_send_open_async (connection, "example.com", nullptr,
       "1.0", nullptr, nullptr, nullptr, on_done, &opened);
   wait (&opened);
-  gboolean ok = muvex_xmpp_connection_send_open_finish (connection,
-      opened.result, nullptr);
+  if (!muvex_xmpp_connection_send_open_finish (connection, opened.result,
+          nullptr))
+    __builtin_trap ();
   g_object_unref (opened.result);
-  Wait header;
-  if (ok)
-    {
-      muvex_xmpp_connection_recv_open_async (connection, nullptr, on_done,
-          &header);
-      wait (&header);
-      ok = muvex_xmpp_connection_recv_open_finish (connection, header.result,
-          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-      g_object_unref (header.result);
-    }
-  if (!ok)
-    {
-      g_object_unref (connection);
-      g_object_unref (stream);
-      drain ();
-      return;
-    }
+  Wait header_read;
+  muvex_xmpp_connection_recv_open_async (connection, nullptr, on_done,
+      &header_read);
+  wait (&header_read);
+  if (!muvex_xmpp_connection_recv_open_finish (connection,
+          header_read.result, nullptr, nullptr, nullptr, nullptr, nullptr,
+          nullptr))
+    __builtin_trap ();
+  g_object_unref (header_read.result);
 
   Context cx;
   cx.session = muvex_session_new_with_connection (connection,
       "me@example.com/desk");
   MuvexPorter *porter = muvex_session_get_porter (cx.session);
-  MuvexRoster *roster = muvex_roster_new (cx.session);
-  MuvexMuc *muc = MUVEX_MUC (g_object_new (MUVEX_TYPE_MUC, "porter", porter,
+  Requests r;
+  r.roster = muvex_roster_new (cx.session);
+  r.muc = MUVEX_MUC (g_object_new (MUVEX_TYPE_MUC, "porter", porter,
       "jid", "room@chat.example.com/me", "user", "me@example.com/desk",
       NULL));
-  cx.service = muvex_pubsub_service_new (cx.session, "pubsub.example.com");
-  cx.node = muvex_pubsub_service_ensure_node (cx.service, "n1");
-  MuvexPepService *pep = muvex_pep_service_new ("urn:x:mood", TRUE);
-  muvex_pep_service_start (pep, cx.session);
+  cx.service = r.service = muvex_pubsub_service_new (cx.session,
+      "pubsub.example.com");
+  cx.node = r.node = muvex_pubsub_service_ensure_node (cx.service, "n1");
+  r.pep = muvex_pep_service_new ("urn:x:mood", TRUE);
+  muvex_pep_service_start (r.pep, cx.session);
   muvex_porter_register_handler_from_anyone (porter, MUVEX_STANZA_TYPE_NONE,
       MUVEX_STANZA_SUB_TYPE_NONE, 0, catch_all, &cx, 0);
 
@@ -305,28 +445,93 @@ run_session (const uint8_t *data, size_t size)
   g_signal_connect (porter, "remote-error", G_CALLBACK (+[] (MuvexPorter *,
       GQuark, gint, const gchar *, Wait *w) { w->done = TRUE; }), &closed);
   muvex_session_start (cx.session);
-  muvex_muc_join (muc);
-  wait (&closed);
-  GHashTable *members = muvex_muc_members (muc);
+  muvex_muc_join (r.muc);
+
+  muvex_roster_fetch_roster_async (r.roster, nullptr, request_done, &r);
+  muvex_muc_disco_info_async (r.muc, request_done, nullptr, &r);
+  muvex_pubsub_service_retrieve_subscriptions_async (r.service, r.node,
+      nullptr, request_done, &r);
+  muvex_pubsub_service_get_default_node_configuration_async (r.service,
+      nullptr, request_done, &r);
+  muvex_pubsub_node_get_configuration_async (r.node, nullptr, request_done,
+      &r);
+  muvex_pubsub_node_list_subscribers_async (r.node, nullptr, request_done,
+      &r);
+  muvex_pubsub_node_list_affiliates_async (r.node, nullptr, request_done,
+      &r);
+  muvex_pubsub_node_subscribe_async (r.node, "me@example.com", nullptr,
+      request_done, &r);
+  muvex_pubsub_service_create_node_async (r.service, "new", nullptr, nullptr,
+      request_done, &r);
+  MuvexBareContact *bob = muvex_contact_factory_ensure_bare_contact (
+      muvex_session_get_contact_factory (cx.session), "bob@example.com");
+  muvex_pep_service_get_async (r.pep, bob, nullptr, request_done, &r);
+  g_object_unref (bob);
+  r.outstanding = 10;
+  drain ();
+
+  /* The server's stanzas, with "$N" replaced by the id of the client's
+   * N-th IQ, then the end of the stream. */
+  std::vector<std::string> ids = iq_ids (take_output (server));
+  std::string in (reinterpret_cast<const char *> (data), size);
+  std::string text;
+  for (size_t i = 0; i < in.size (); i++)
+    {
+      if (in[i] == '$' && i + 1 < in.size () && g_ascii_isdigit (in[i + 1])
+          && size_t (in[i + 1] - '0') < ids.size ())
+        {
+          text += ids[in[i + 1] - '0'];
+          i++;
+        }
+      else
+        text += in[i];
+    }
+  size_t sent = 0;
+  for (gint i = 0; sent < text.size (); i++)
+    {
+      if (i > 1000000)
+        __builtin_trap ();
+      ssize_t n = write (server, text.data () + sent, text.size () - sent);
+      if (n > 0)
+        sent += n;
+      g_main_context_iteration (nullptr, FALSE);
+      take_output (server);
+    }
+  shutdown (server, SHUT_WR);
+  for (gint i = 0; !closed.done; i++)
+    {
+      if (i > 1000000)
+        __builtin_trap ();
+      g_main_context_iteration (nullptr, FALSE);
+      take_output (server);
+    }
+  GHashTable *members = muvex_muc_members (r.muc);
   if (members != nullptr)
     g_hash_table_unref (members);
 
   Wait forced;
   muvex_porter_force_close_async (porter, nullptr, on_done, &forced);
-  wait (&forced);
+  for (gint i = 0; !forced.done || r.outstanding > 0; i++)
+    {
+      if (i > 1000000)
+        __builtin_trap ();
+      g_main_context_iteration (nullptr, FALSE);
+      take_output (server);
+    }
   muvex_porter_force_close_finish (porter, forced.result, nullptr);
   g_object_unref (forced.result);
   drain ();
 
-  g_object_unref (muc);
-  g_object_unref (pep);
+  g_object_unref (r.muc);
+  g_object_unref (r.pep);
   g_object_unref (cx.node);
   g_object_unref (cx.service);
-  g_object_unref (roster);
+  g_object_unref (r.roster);
   g_object_unref (cx.session);
   g_object_unref (connection);
   g_object_unref (stream);
   drain ();
+  close (server);
 }
 
 void
