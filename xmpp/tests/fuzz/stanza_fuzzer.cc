@@ -127,7 +127,12 @@ walk (Context *cx, MuvexNode *node, MuvexNode *parent)
           muvex_node_free (again);
         }
       if (specialized != nullptr)
-        muvex_xmpp_stanza_error_to_string (specialized);
+        {
+          muvex_xmpp_stanza_error_to_string (specialized);
+          MuvexNode *again = muvex_node_new ("iq", "jabber:client");
+          muvex_stanza_error_to_node (specialized, again);
+          muvex_node_free (again);
+        }
       g_clear_error (&core);
       g_clear_error (&specialized);
       if (!g_strcmp0 (ns, NS_STREAM))
