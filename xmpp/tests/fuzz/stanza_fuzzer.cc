@@ -10,7 +10,7 @@
 //     subscription, a new node and a contact's item, in that order): "$N"
 //     in the input stands for the id of the N-th.  A catch-all handler
 //     also hands every stanza to the data form, capabilities, stanza error
-//     and pubsub reply readers.
+//     and pubsub reply readers, and disco replies to a capability cache.
 //   bit 0 set: an HTTP proxy's reply to CONNECT, read by the proxy code
 //     (bit 1 chooses whether the request carried credentials, bit 2 the
 //     blocking or the asynchronous form).
@@ -19,8 +19,11 @@
 // records GLib would otherwise cut from its own slabs.
 #include <muvex/muvex.h>
 
+#include <glib/gstdio.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -35,6 +38,12 @@ const char *const NS_DISCO_INFO = "http://jabber.org/protocol/disco#info";
 const char *const NS_PUBSUB = "http://jabber.org/protocol/pubsub";
 const char *const NS_PUBSUB_OWNER = "http://jabber.org/protocol/pubsub#owner";
 const char *const NS_STREAM = "http://etherx.jabber.org/streams";
+
+/* A capability cache in a directory of the harness's own, which keeps the
+ * disco replies the server sends and reads them back. */
+MuvexCapsCache *caps_cache;
+gchar *caps_dir;
+guint caps_inserts;
 
 void
 check_error (GError *error)
@@ -210,6 +219,16 @@ read_stanza (Context *cx, MuvexStanza *stanza)
         check_error (error);
     }
   walk (cx, muvex_stanza_get_top_node (stanza), nullptr);
+
+  if (muvex_node_get_child_ns (muvex_stanza_get_top_node (stanza), "query",
+          NS_DISCO_INFO) != nullptr)
+    {
+      gchar *key = g_strdup_printf ("n#%u", caps_inserts++);
+      muvex_caps_cache_insert (caps_cache, key, MUVEX_NODE_TREE (stanza));
+      MuvexNodeTree *back = muvex_caps_cache_lookup (caps_cache, key);
+      g_clear_object (&back);
+      g_free (key);
+    }
 }
 
 gboolean
@@ -585,6 +604,19 @@ LLVMFuzzerInitialize (int *, char ***)
   g_log_set_always_fatal (static_cast<GLogLevelFlags> (G_LOG_LEVEL_CRITICAL
       | G_LOG_LEVEL_ERROR));
   muvex_init ();
+  caps_dir = g_dir_make_tmp ("muvex-stanza-fuzzer-XXXXXX", nullptr);
+  if (caps_dir == nullptr)
+    __builtin_trap ();
+  gchar *path = g_build_filename (caps_dir, "caps.db", NULL);
+  caps_cache = muvex_caps_cache_new (path);
+  g_free (path);
+  atexit (+[] {
+      g_clear_object (&caps_cache);
+      gchar *db = g_build_filename (caps_dir, "caps.db", NULL);
+      g_unlink (db);
+      g_free (db);
+      g_rmdir (caps_dir);
+    });
   return 0;
 }
 
