@@ -665,6 +665,36 @@ TEST_F (AuthExchange, NoMechanismsAndEarlyClose)
   EXPECT_EQ ("7: Disconnected", outcome ());
 }
 
+/* A server may offer very many mechanisms: reading its list stays linear
+ * in its length, and the usable one among them is still found. */
+TEST_F (AuthExchange, VeryManyOffersStayLinear)
+{
+  std::string xml = "<?xml version='1.0'?><stream:features xmlns:stream="
+      "'http://etherx.jabber.org/streams'><mechanisms xmlns='" SASL_NS "'>";
+  for (int i = 0; i < 200000; i++)
+    xml += "<mechanism>X-" + std::to_string (i) + "</mechanism>";
+  xml += "<mechanism>PLAIN</mechanism></mechanisms></stream:features>";
+  MuvexXmppReader *reader = muvex_xmpp_reader_new_no_stream ();
+  muvex_xmpp_reader_push (reader, reinterpret_cast<const guint8 *> (
+      xml.data ()), xml.size ());
+  MuvexStanza *f = muvex_xmpp_reader_pop_stanza (reader);
+  g_object_unref (reader);
+  ASSERT_NE (nullptr, f);
+
+  timespec before, after;
+  clock_gettime (CLOCK_THREAD_CPUTIME_ID, &before);
+  sasl = muvex_sasl_auth_new ("example.com", "user", "pencil", a, nullptr);
+  muvex_sasl_auth_authenticate_async (sasl, f, TRUE, TRUE, nullptr, on_done,
+      &result);
+  clock_gettime (CLOCK_THREAD_CPUTIME_ID, &after);
+  g_object_unref (f);
+  EXPECT_LT ((after.tv_sec - before.tv_sec)
+      + (after.tv_nsec - before.tv_nsec) / 1e9, 2.0);
+  EXPECT_EQ (std::string ("PLAIN auth:\0user\0pencil", 23), server_read ());
+  server_send ("success");
+  EXPECT_EQ ("ok", outcome ());
+}
+
 TEST_F (AuthExchange, NoUsableMechanism)
 {
   start_sasl ({ "PLAIN" }, FALSE);

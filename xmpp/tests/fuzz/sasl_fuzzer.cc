@@ -14,6 +14,9 @@
 //     's' text   <success> with the text in base64 (none when empty)
 //     'f' name   <failure> with a child element of that name
 //     'r' xml    the text as it is, raw XML (or raw base64 content)
+//     'F' xml    first message only: the server's features, as raw XML,
+//                read from the stream in place of the offers the first
+//                byte chooses
 //
 // Every step must end in an answer or an ordinary error of the
 // authentication domain; a critical warning is fatal.
@@ -222,6 +225,17 @@ run_exchange (guint8 setup, const Account &account,
     }
 
   gboolean allow_plain = (setup & 0x40) != 0;
+  MuvexStanza *features = nullptr;
+  if (ok && !msgs.empty () && !msgs[0].empty () && msgs[0][0] == 'F')
+    {
+      muvex_xmpp_connection_recv_stanza_async (x.connection, nullptr,
+          on_done, &x);
+      wait (&x);
+      features = muvex_xmpp_connection_recv_stanza_finish (x.connection,
+          x.result, nullptr);
+      g_clear_object (&x.result);
+      ok = features != nullptr;
+    }
   if (ok && (setup & 0x80) == 0)
     {
       static const char *const offers[][4] = {
@@ -230,13 +244,16 @@ run_exchange (guint8 setup, const Account &account,
         { "PLAIN", nullptr },
         { "X-UNKNOWN", "PLAIN", "DIGEST-MD5", "SCRAM-SHA-1" },
       };
-      MuvexStanza *features = muvex_stanza_new ("features",
-          "http://etherx.jabber.org/streams");
-      MuvexNode *list = muvex_node_add_child_ns (
-          muvex_stanza_get_top_node (features), "mechanisms", SASL_NS);
-      for (const char *name : offers[(setup >> 4) & 3])
-        if (name != nullptr)
-          muvex_node_add_child_with_content (list, "mechanism", name);
+      if (features == nullptr)
+        {
+          features = muvex_stanza_new ("features",
+              "http://etherx.jabber.org/streams");
+          MuvexNode *list = muvex_node_add_child_ns (
+              muvex_stanza_get_top_node (features), "mechanisms", SASL_NS);
+          for (const char *name : offers[(setup >> 4) & 3])
+            if (name != nullptr)
+              muvex_node_add_child_with_content (list, "mechanism", name);
+        }
       MuvexSaslAuth *sasl = muvex_sasl_auth_new (account.server,
           account.username, account.password, x.connection, nullptr);
       muvex_sasl_auth_authenticate_async (sasl, features, allow_plain, TRUE,
@@ -246,7 +263,6 @@ run_exchange (guint8 setup, const Account &account,
       if (!muvex_sasl_auth_authenticate_finish (sasl, x.result, &error))
         check_error (error);
       g_clear_object (&x.result);
-      g_object_unref (features);
       g_object_unref (sasl);
     }
   else if (ok)
@@ -264,6 +280,7 @@ run_exchange (guint8 setup, const Account &account,
       g_object_unref (legacy);
     }
 
+  g_clear_object (&features);
   /* Whatever the exchange left queued (its last send) runs out here. */
   while (g_main_context_iteration (nullptr, FALSE))
     ;
