@@ -41,6 +41,10 @@ typedef struct {
   gchar *recipient;
   gchar *id;
   gboolean sent;
+  /* An idle callback that fails the request (the remote end went away,
+   * the porter is closing, or the request was cancelled) is waiting; it
+   * completes the request and forgets it, and no second one is added. */
+  gboolean failing;
 } PendingIq;
 
 struct _MuvexC2SPorterPrivate {
@@ -658,7 +662,7 @@ iq_written (GObject *source, GAsyncResult *res, gpointer user_data)
       error = NULL;
     }
   g_clear_error (&error);
-  if (p->result == NULL)
+  if (p->result == NULL && !p->failing)
     pending_iq_remove (self, p);
   g_object_unref (self);
 }
@@ -667,6 +671,7 @@ static gboolean
 iq_cancelled_idle (gpointer data)
 {
   PendingIq *p = static_cast<PendingIq *> (data);
+  p->failing = FALSE;
   if (p->result != NULL)
     pending_iq_fail (p, g_error_new_literal (G_IO_ERROR,
         G_IO_ERROR_CANCELLED, "IQ sending was cancelled"));
@@ -681,6 +686,9 @@ iq_cancelled (GCancellable *cancellable, gpointer data)
   (void) cancellable;
   PendingIq *p = static_cast<PendingIq *> (data);
   p->cancelled_id = 0;
+  if (p->failing)
+    return;
+  p->failing = TRUE;
   g_idle_add (iq_cancelled_idle, p);
 }
 
@@ -801,7 +809,7 @@ iq_reply_cb (MuvexPorter *porter, MuvexStanza *stanza, gpointer user_data)
       g_object_unref (task);
       handled = TRUE;
     }
-  if (p->sent)
+  if (p->sent && !p->failing)
     pending_iq_remove (self, p);
   return handled;
 }
@@ -818,6 +826,7 @@ fail_iq_idle (gpointer data)
   std::pair<PendingIq *, GError *> *job =
       static_cast<std::pair<PendingIq *, GError *> *> (data);
   PendingIq *p = job->first;
+  p->failing = FALSE;
   if (p->result != NULL)
     pending_iq_fail (p, job->second);
   else
@@ -842,9 +851,14 @@ fail_pending_iqs (MuvexC2SPorter *self, const GError *error)
           g_cancellable_disconnect (p->cancellable, p->cancelled_id);
           p->cancelled_id = 0;
         }
-      if (p->result != NULL)
-        g_idle_add (fail_iq_idle,
-            new std::pair<PendingIq *, GError *> (p, g_error_copy (error)));
+      /* The remote end may go away and the porter be closed before the
+       * first idle callback runs: the request is failed once. */
+      if (p->result != NULL && !p->failing)
+        {
+          p->failing = TRUE;
+          g_idle_add (fail_iq_idle,
+              new std::pair<PendingIq *, GError *> (p, g_error_copy (error)));
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "muvex/muvex-data-form.h"
 #include "muvex/muvex-enumtypes.h"
 #include "muvex/muvex-utils.h"
+#include "muvex-internal.h"
 
 #include <cstring>
 
@@ -262,6 +263,10 @@ muvex_data_form_new_from_node (MuvexNode *x, GError **error)
       "title", muvex_node_get_content_from_child (x, "title"),
       "instructions", muvex_node_get_content_from_child (x, "instructions"),
       NULL));
+  /* The fields and options are gathered in reverse and turned round at
+   * the end: a peer's form may hold very many, and appending each anew
+   * would make reading it quadratic. */
+  GSList *fields = NULL;
   for (GSList *l = x->children; l != NULL; l = l->next)
     {
       MuvexNode *node = static_cast<MuvexNode *> (l->data);
@@ -289,8 +294,9 @@ muvex_data_form_new_from_node (MuvexNode *x, GError **error)
               option->label = g_strdup (muvex_node_get_attribute (opt,
                   "label"));
               option->value = g_strdup (value);
-              f->options = g_slist_append (f->options, option);
+              f->options = g_slist_prepend (f->options, option);
             }
+          f->options = g_slist_reverse (f->options);
           if (f->options == NULL)
             {
               field_free (f);
@@ -299,8 +305,11 @@ muvex_data_form_new_from_node (MuvexNode *x, GError **error)
         }
       get_field_value (node, ftype, &f->default_value,
           &f->raw_value_contents);
-      append_field (form, f);
+      fields = g_slist_prepend (fields, f);
+      if (f->var != NULL)
+        g_hash_table_insert (form->fields, f->var, f);
     }
+  form->fields_list = g_slist_reverse (fields);
   return form;
 }
 
@@ -403,10 +412,26 @@ muvex_data_form_set_type (MuvexDataForm *form, const gchar *form_type)
   return TRUE;
 }
 
+/* Appends a new child @name in @parent's namespace holding @content (none
+ * when NULL) in constant time: *@last is @parent's last child link, NULL
+ * at first.  A form's fields and values may come from a peer, so appending
+ * each at the end of the list anew would make writing a long form
+ * quadratic. */
 static MuvexNode *
-add_field_node (MuvexNode *x, MuvexDataFormField *f)
+append_child (MuvexNode *parent, GSList **last, const gchar *name,
+    const gchar *content)
 {
-  MuvexNode *node = muvex_node_add_child (x, "field");
+  MuvexNode *child = muvex_node_new (name, muvex_node_get_ns (parent));
+  if (content != NULL)
+    muvex_node_set_content (child, content);
+  _muvex_node_append_parsed_child (parent, last, child);
+  return child;
+}
+
+static MuvexNode *
+add_field_node (MuvexNode *x, GSList **last, MuvexDataFormField *f)
+{
+  MuvexNode *node = append_child (x, last, "field", NULL);
   muvex_node_set_attribute (node, "var", f->var);
   if (f->type != 0)
     muvex_node_set_attribute (node, "type", muvex_enum_to_nick (
@@ -420,6 +445,7 @@ muvex_data_form_submit (MuvexDataForm *form, MuvexNode *node)
   g_return_if_fail (MUVEX_IS_DATA_FORM (form));
   MuvexNode *x = muvex_node_add_child_ns (node, "x", NS_X_DATA);
   muvex_node_set_attribute (x, "type", "submit");
+  GSList *last_field = NULL;
   for (GSList *l = form->fields_list; l != NULL; l = l->next)
     {
       MuvexDataFormField *f = static_cast<MuvexDataFormField *> (l->data);
@@ -430,18 +456,19 @@ muvex_data_form_submit (MuvexDataForm *form, MuvexNode *node)
         value = f->default_value;
       if (value == NULL)
         continue;
-      MuvexNode *field = add_field_node (x, f);
+      MuvexNode *field = add_field_node (x, &last_field, f);
+      GSList *last_value = NULL;
       if (G_VALUE_HOLDS_BOOLEAN (value))
-        muvex_node_add_child_with_content (field, "value",
+        append_child (field, &last_value, "value",
             g_value_get_boolean (value) ? "1" : "0");
       else if (G_VALUE_HOLDS_STRING (value))
-        muvex_node_add_child_with_content (field, "value",
+        append_child (field, &last_value, "value",
             g_value_get_string (value));
       else if (G_VALUE_HOLDS (value, G_TYPE_STRV))
         {
           gchar **strv = static_cast<gchar **> (g_value_get_boxed (value));
           for (guint i = 0; strv != NULL && strv[i] != NULL; i++)
-            muvex_node_add_child_with_content (field, "value", strv[i]);
+            append_child (field, &last_value, "value", strv[i]);
         }
     }
 }
@@ -452,17 +479,18 @@ muvex_data_form_add_to_node (MuvexDataForm *form, MuvexNode *node)
   g_return_if_fail (MUVEX_IS_DATA_FORM (form));
   MuvexNode *x = muvex_node_add_child_ns (node, "x", NS_X_DATA);
   muvex_node_set_attribute (x, "type", "result");
+  GSList *last_field = NULL;
   for (GSList *l = form->fields_list; l != NULL; l = l->next)
     {
       MuvexDataFormField *f = static_cast<MuvexDataFormField *> (l->data);
       if (f->var == NULL)
         continue;
-      MuvexNode *field = add_field_node (x, f);
+      MuvexNode *field = add_field_node (x, &last_field, f);
       /* A field without values is written without "value" children. */
+      GSList *last_value = NULL;
       for (guint i = 0; f->raw_value_contents != NULL
            && f->raw_value_contents[i] != NULL; i++)
-        muvex_node_add_child_with_content (field, "value",
-            f->raw_value_contents[i]);
+        append_child (field, &last_value, "value", f->raw_value_contents[i]);
     }
 }
 
@@ -525,9 +553,10 @@ muvex_data_form_parse_result (MuvexDataForm *form, MuvexNode *node,
               MuvexDataFormField *f = field_new (desc->type, var,
                   desc->label);
               f->value = value;
-              row = g_slist_append (row, f);
+              row = g_slist_prepend (row, f);
             }
-          form->results = g_slist_prepend (form->results, row);
+          form->results = g_slist_prepend (form->results,
+              g_slist_reverse (row));
         }
     }
   else

@@ -431,9 +431,12 @@ muvex_sasl_auth_authenticate_async (MuvexSaslAuth *sasl,
       MuvexNodeIter iter;
       MuvexNode *child;
       muvex_node_iter_init (&iter, list, "mechanism", NULL);
+      /* Gathered in reverse and turned round: the server may offer very
+       * many, and appending each anew would be quadratic. */
       while (muvex_node_iter_next (&iter, &child))
-        mechanisms = g_slist_append (mechanisms,
+        mechanisms = g_slist_prepend (mechanisms,
             g_strdup (child->content != NULL ? child->content : ""));
+      mechanisms = g_slist_reverse (mechanisms);
     }
 
   if (mechanisms == NULL)

@@ -3,6 +3,9 @@
 #include "muvex/muvex-enums.h"
 #include "muvex-internal.h"
 
+#include <gnutls/crypto.h>
+#include <gnutls/gnutls.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -271,31 +274,25 @@ scram_get_next_attr_value (gchar **pos, gchar *attr, gchar **value)
   return TRUE;
 }
 
+/* The salted password: Hi() of the password is PBKDF2 with HMAC-SHA-1 and
+ * one block of output.  It runs in the TLS library, whose HMAC keeps its
+ * keyed state between iterations; redoing the whole HMAC per iteration made
+ * the largest count a server may ask for cost seconds.  NULL when the TLS
+ * library refuses the parameters. */
 static GByteArray *
 scram_hi (const gchar *password, const GByteArray *salt, guint64 iterations)
 {
-  GByteArray *data = g_byte_array_new ();
-  g_byte_array_append (data, salt->data, salt->len);
-  static const guint8 one[] = { 0, 0, 0, 1 };
-  g_byte_array_append (data, one, 4);
-
-  gsize plen = strlen (password);
-  const guint8 *key = reinterpret_cast<const guint8 *> (password);
-  GByteArray *u = sasl_calculate_hmac_sha1 (key, plen, data->data,
-      data->len);
-  g_byte_array_unref (data);
-  GByteArray *result = g_byte_array_new ();
-  g_byte_array_append (result, u->data, u->len);
-
-  for (guint64 k = 2; k <= iterations; k++)
-    {
-      GByteArray *next = sasl_calculate_hmac_sha1 (key, plen, u->data,
-          u->len);
-      g_byte_array_unref (u);
-      u = next;
-      scram_xor_array (result, u);
-    }
-  g_byte_array_unref (u);
+  gnutls_datum_t key = {
+    reinterpret_cast<unsigned char *> (const_cast<gchar *> (password)),
+    static_cast<unsigned int> (strlen (password)) };
+  gnutls_datum_t salt_datum = { salt->data, salt->len };
+  guint8 out[20];
+  if (gnutls_pbkdf2 (GNUTLS_MAC_SHA1, &key, &salt_datum,
+          static_cast<unsigned> (iterations), out, sizeof out) < 0)
+    return NULL;
+  GByteArray *result = g_byte_array_sized_new (sizeof out);
+  g_byte_array_append (result, out, sizeof out);
+  memset (out, 0, sizeof out);
   return result;
 }
 
@@ -376,6 +373,12 @@ scram_handle_server_first (MuvexSaslScram *self, const GString *data,
   self->salted_password = scram_hi (self->cred.password, salt_bytes,
       self->iterations);
   g_byte_array_unref (salt_bytes);
+  if (self->salted_password == NULL)
+    {
+      g_free (final_without_proof);
+      return fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY,
+          "Server sent a salt or iteration count that cannot be used");
+    }
 
   GByteArray *client_key = hmac_text (self->salted_password, "Client Key");
   guint8 stored[20];

@@ -4,6 +4,7 @@
 #include "muvex-internal.h"
 
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -318,6 +319,18 @@ TEST (SaslScram, BadServerMessages)
       EXPECT_EQ (c.expected, got) << c.first;
       g_object_unref (scram);
     }
+}
+
+/* The largest iteration count a server may ask for is still derived
+ * exactly. */
+TEST (SaslScram, LargestIterationCount)
+{
+  FixedNonce nonce ("abc");
+  MuvexSaslScram *scram = muvex_sasl_scram_new ("x", "user", "pencil");
+  initial_response (scram);
+  EXPECT_EQ ("c=biws,r=abcdef,p=95Hp/LVwGVA/NQA1lLvU+iMUr3U=",
+      challenge (scram, "r=abcdef,s=QSXCR+Q6sek8bf92,i=1000000"));
+  g_object_unref (scram);
 }
 
 TEST (SaslScram, NameEscapingAndMissingCredentials)
@@ -642,6 +655,31 @@ TEST_F (AuthExchange, NoMechanismsAndEarlyClose)
   server_read ();
   g_io_stream_close (stream_b, nullptr, nullptr);
   EXPECT_EQ ("7: Disconnected", outcome ());
+}
+
+/* A server may offer very many mechanisms: the usable one among them is
+ * still found. */
+TEST_F (AuthExchange, VeryManyOffers)
+{
+  std::string xml = "<?xml version='1.0'?><stream:features xmlns:stream="
+      "'http://etherx.jabber.org/streams'><mechanisms xmlns='" SASL_NS "'>";
+  for (int i = 0; i < 200000; i++)
+    xml += "<mechanism>X-" + std::to_string (i) + "</mechanism>";
+  xml += "<mechanism>PLAIN</mechanism></mechanisms></stream:features>";
+  MuvexXmppReader *reader = muvex_xmpp_reader_new_no_stream ();
+  muvex_xmpp_reader_push (reader, reinterpret_cast<const guint8 *> (
+      xml.data ()), xml.size ());
+  MuvexStanza *f = muvex_xmpp_reader_pop_stanza (reader);
+  g_object_unref (reader);
+  ASSERT_NE (nullptr, f);
+
+  sasl = muvex_sasl_auth_new ("example.com", "user", "pencil", a, nullptr);
+  muvex_sasl_auth_authenticate_async (sasl, f, TRUE, TRUE, nullptr, on_done,
+      &result);
+  g_object_unref (f);
+  EXPECT_EQ (std::string ("PLAIN auth:\0user\0pencil", 23), server_read ());
+  server_send ("success");
+  EXPECT_EQ ("ok", outcome ());
 }
 
 TEST_F (AuthExchange, NoUsableMechanism)

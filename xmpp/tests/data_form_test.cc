@@ -2,6 +2,7 @@
 #include "test-common.h"
 
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -163,6 +164,75 @@ TEST (DataForm, Results)
   ASSERT_EQ (2u, g_slist_length (row));
   EXPECT_STREQ ("two", static_cast<MuvexDataFormField *> (row->data)->var);
   g_object_unref (s);
+  g_object_unref (form);
+}
+
+/* A peer's form may hold very many fields, options, values and result
+ * items: reading and writing it keeps them all, in order. */
+TEST (DataForm, LongForms)
+{
+  const int n = 60000;
+  std::string fields, options, values, items;
+  for (int i = 0; i < n; i++)
+    {
+      std::string v = std::to_string (i);
+      fields += "<field var='f" + v + "'><value>" + v + "</value></field>";
+      options += "<option><value>" + v + "</value></option>";
+      values += "<value>" + v + "</value>";
+      items += "<field var='a'><value>" + v + "</value></field>";
+    }
+  MuvexDataForm *form = form_from ("<x xmlns='jabber:x:data' type='form'>"
+      + fields + "<field var='pick' type='list-multi'>" + options + values
+      + "</field></x>");
+  ASSERT_NE (nullptr, form);
+  EXPECT_EQ (guint (n + 1), g_slist_length (form->fields_list));
+  EXPECT_STREQ ("f0", static_cast<MuvexDataFormField *> (
+      form->fields_list->data)->var);
+  MuvexDataFormField *pick = field (form, "pick");
+  ASSERT_NE (nullptr, pick);
+  EXPECT_EQ (guint (n), g_slist_length (pick->options));
+  EXPECT_STREQ ("1", static_cast<MuvexDataFormFieldOption *> (
+      pick->options->next->data)->value);
+
+  MuvexNode *out = muvex_node_new ("iq", "jabber:client");
+  muvex_data_form_add_to_node (form, out);
+  MuvexNode *x = static_cast<MuvexNode *> (out->children->data);
+  EXPECT_EQ (guint (n + 1), g_slist_length (x->children));
+  MuvexNode *last = static_cast<MuvexNode *> (
+      g_slist_last (x->children)->data);
+  EXPECT_STREQ ("pick", muvex_node_get_attribute (last, "var"));
+  EXPECT_EQ (guint (n), g_slist_length (last->children));
+  muvex_node_free (out);
+
+  /* The submitted form holds the one field set, with all its values. */
+  GPtrArray *picked = g_ptr_array_new_with_free_func (g_free);
+  for (int i = 0; i < n; i++)
+    g_ptr_array_add (picked, g_strdup_printf ("%d", i));
+  g_ptr_array_add (picked, nullptr);
+  ASSERT_TRUE (muvex_data_form_set_strv (form, "pick",
+      reinterpret_cast<const gchar * const *> (picked->pdata), FALSE));
+  g_ptr_array_unref (picked);
+  out = muvex_node_new ("iq", "jabber:client");
+  muvex_data_form_submit (form, out);
+  x = static_cast<MuvexNode *> (out->children->data);
+  ASSERT_EQ (1u, g_slist_length (x->children));
+  MuvexNode *submitted = static_cast<MuvexNode *> (x->children->data);
+  EXPECT_EQ (guint (n), g_slist_length (submitted->children));
+  EXPECT_STREQ (std::to_string (n - 1).c_str (), static_cast<MuvexNode *> (
+      g_slist_last (submitted->children)->data)->content);
+  muvex_node_free (out);
+
+  MuvexStanza *s = parse ("<iq><x xmlns='jabber:x:data' type='result'>"
+      "<reported><field var='a'/></reported><item>" + items
+      + "</item></x></iq>");
+  ASSERT_TRUE (muvex_data_form_parse_result (form,
+      muvex_stanza_get_top_node (s), nullptr));
+  g_object_unref (s);
+  ASSERT_EQ (1u, g_slist_length (form->results));
+  GSList *row = static_cast<GSList *> (form->results->data);
+  EXPECT_EQ (guint (n), g_slist_length (row));
+  EXPECT_STREQ ("0", g_value_get_string (static_cast<MuvexDataFormField *> (
+      row->data)->value));
   g_object_unref (form);
 }
 

@@ -195,6 +195,72 @@ TEST_F (Porter, IqRepliesMatchIdAndSender)
   g_object_unref (msg);
 }
 
+/* When the peer goes away with requests outstanding, they fail once with
+ * the peer's error, also when the application forces the porter shut as
+ * soon as it hears of it and the stream ends once more afterwards. */
+TEST_F (Porter, OutstandingRequestsFailOnceWhenThePeerGoes)
+{
+  const char *endings[] = {
+    "</stream:stream>",
+    "<stream:error><conflict xmlns='urn:ietf:params:xml:ns:xmpp-streams'/>"
+      "</stream:error></stream:stream>",
+  };
+  for (const char *ending : endings)
+    {
+      TearDown ();
+      SetUp ();
+      auto force = +[] (MuvexPorter *porter, Pending *forced) {
+          muvex_porter_force_close_async (porter, nullptr, on_done, forced);
+        };
+      Pending forced;
+      g_signal_connect (porter, "remote-closed", G_CALLBACK (force), &forced);
+      g_signal_connect (porter, "remote-error", G_CALLBACK (
+          +[] (MuvexPorter *porter, guint, gint, const gchar *,
+              Pending *forced) {
+            muvex_porter_force_close_async (porter, nullptr, on_done,
+                forced);
+          }), &forced);
+
+      struct Outcome {
+        int calls = 0;
+        GError *error = nullptr;
+      } outcomes[2];
+      for (Outcome &o : outcomes)
+        {
+          MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
+              MUVEX_STANZA_SUB_TYPE_GET, nullptr, "example.com", '(', "ping",
+              ':', "urn:xmpp:ping", ')', 0);
+          muvex_porter_send_iq_async (porter, iq, nullptr,
+              +[] (GObject *source, GAsyncResult *res, gpointer data) {
+                Outcome *o = static_cast<Outcome *> (data);
+                o->calls++;
+                EXPECT_EQ (nullptr, muvex_porter_send_iq_finish (
+                    MUVEX_PORTER (source), res, &o->error));
+              }, &o);
+          g_object_unref (iq);
+          MuvexStanza *sent = recv (b);
+          ASSERT_NE (nullptr, sent);
+          g_object_unref (sent);
+        }
+      peer_send (ending);
+      ASSERT_TRUE (forced.wait ());
+      ASSERT_TRUE (run_until ([&] { return outcomes[0].calls > 0
+          && outcomes[1].calls > 0; }));
+      drain_main_context ();
+      for (Outcome &o : outcomes)
+        {
+          EXPECT_EQ (1, o.calls) << ending;
+          ASSERT_NE (nullptr, o.error) << ending;
+          EXPECT_NE (MUVEX_PORTER_ERROR_FORCIBLY_CLOSED, o.error->code)
+              << o.error->message;
+          g_clear_error (&o.error);
+        }
+      EXPECT_TRUE (muvex_porter_force_close_finish (porter, forced.res,
+          nullptr));
+      g_clear_object (&porter);
+    }
+}
+
 TEST_F (Porter, SendsInOrderAndPowerSaving)
 {
   std::vector<int> done;
