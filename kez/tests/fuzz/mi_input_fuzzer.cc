@@ -54,11 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t *data, size_t size);
 
 namespace {
 
-/* The commands that may be dispatched.  */
+/* The commands that may be dispatched.  Left out for now besides those
+   above: -break-delete, -break-disable and -break-enable, whose number
+   lists report every number of a range that names no breakpoint ("No
+   breakpoint number 3." and 4. for "3-4"), so that a range such as
+   "1-1000000000" writes a billion lines; bounding that would change
+   what those commands print for every range.  */
 const char *const dispatched[] = {
   "ada-task-info", "break-after", "break-commands", "break-condition",
-  "break-delete", "break-disable", "break-enable", "break-info",
-  "break-list", "break-passcount", "data-disassemble",
+  "break-info", "break-list", "break-passcount", "data-disassemble",
   "data-list-changed-registers", "data-list-register-names",
   "data-list-register-values", "data-read-memory", "data-read-memory-bytes",
   "enable-timings", "environment-pwd", "file-list-exec-source-file",
