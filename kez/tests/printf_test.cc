@@ -294,6 +294,43 @@ TEST_F (PrintfTest, ArgumentErrors)
   EXPECT_NE (s.substr (0, 2), "ab") << s;
 }
 
+TEST_F (PrintfTest, FieldWidthsAndPrecisionsAreBounded)
+{
+  /* Each is that many characters of output, held in memory: the largest
+     taken is 65536.  */
+  EXPECT_EQ (run ("%65536d", { I (7) }).size (), 65536u);
+  EXPECT_EQ (run ("%.65536f", { D (1.5) }).size (), 65538u);
+  const struct
+  {
+    const char *format;
+    arg value;
+    const char *expected;
+  } too_large[] = {
+    { "%65537d", I (1), "'d'" },
+    { "%.100000000d|", I (1), "'d'" },
+    { "x%-02000000x", I (1), "'x'" },
+    { "%1.99999999999999999999e", D (1.5), "'e'" },
+    { "%99999999999999999999999999c", I (65), "'c'" },
+  };
+  for (const auto &c : too_large)
+    {
+      std::string message;
+      test_run_caught ([&] { take () + run (c.format, { c.value }); },
+		       &message);
+      EXPECT_EQ (take () + message,
+		 std::string ("Field width or precision too large for format "
+			      "specifier ") + c.expected + " in printf")
+	<< c.format;
+    }
+
+  /* A string's precision only cuts it short.  */
+  const char *cursor = "%.100000000s|";
+  struct format_piece *pieces = printf_format_parse (&cursor);
+  EXPECT_EQ (pieces[1].argclass, string_arg);
+  EXPECT_STREQ (pieces[1].string, "%.100000000s");
+  owned_pointer_free (pieces);
+}
+
 TEST_F (PrintfTest, FormatStringSyntax)
 {
   struct
