@@ -8,6 +8,7 @@
 #include "addrmap.h"
 #include "complaints.h"
 #include "language.h"
+#include "linespec.h"
 #include "minsyms.h"
 #include "solib.h"
 #include "top.h"
@@ -440,6 +441,44 @@ TEST_F (SymtabTest, InlinedFunctionsHideTheirCallersLocals)
   EXPECT_EQ (look ("mine", in_callee).sym, callee_local);
   EXPECT_EQ (look ("secret", in_callee).sym, nullptr);
   EXPECT_EQ (look ("secret", caller_block).sym, caller_local);
+}
+
+TEST_F (SymtabTest, LocationLineNumbersBeyondAnIntNameNoLine)
+{
+  /* The label "done" of main at the line of 0x150.  */
+  l_done->value.address = 0x150;
+  l_done->line = 11;
+  struct
+  {
+    const char *text;
+    const char *result;
+  } cases[] = {
+    { "+1", "main.c:11" },
+    { "main:done:-1", "main.c:10" },
+    /* Past the last line of an int: no line, not a wrapped one.  */
+    { "+2147483647", "No line 2147483647 in file \"main.c\"." },
+    { "+99999999999999999999", "No line 2147483647 in file \"main.c\"." },
+    { "main.c:4294967307", "No line 2147483647 in file \"main.c\"." },
+    { "-99999999999", "main.c:10" },
+    { "main:done:+2147483647", "No line 2147483647 in file \"main.c\"." },
+    { "main:done:4294967307", "No line 2147483647 in file \"main.c\"." },
+  };
+  for (const auto &c : cases)
+    {
+      std::string result;
+      std::string message;
+      test_run_caught ([&] ()
+	{
+	  struct symtabs_and_lines sals;
+	  const char *p = c.text;
+	  decode_line_with_default (&sals, &p, 0, main_symtab, 10);
+	  for (int i = 0; i < sals.nelts; i++)
+	    result += std::string (sals.sals[i].symtab->filename) + ":"
+		      + std::to_string (sals.sals[i].line);
+	  mem_free (sals.sals);
+	}, &message);
+      EXPECT_EQ (result + message, c.result) << c.text;
+    }
 }
 
 TEST_F (SymtabTest, SymtabsByFileName)
