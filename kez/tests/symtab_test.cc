@@ -6,6 +6,7 @@
 #include "test-symtab.h"
 
 #include "addrmap.h"
+#include "cli-out.h"
 #include "complaints.h"
 #include "language.h"
 #include "linespec.h"
@@ -18,6 +19,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -479,6 +482,41 @@ TEST_F (SymtabTest, LocationLineNumbersBeyondAnIntNameNoLine)
 	}, &message);
       EXPECT_EQ (result + message, c.result) << c.text;
     }
+}
+
+TEST_F (SymtabTest, ListingToTheLargestLineEndsAtTheEndOfTheFile)
+{
+  char dir[] = "/tmp/kez-list-XXXXXX";
+  ASSERT_NE (mkdtemp (dir), nullptr);
+  std::string path = std::string (dir) + "/listed.c";
+  FILE *f = fopen (path.c_str (), "w");
+  ASSERT_NE (f, nullptr);
+  fputs ("one\ntwo\nthree\n", f);
+  fclose (f);
+  symtab_build_start (path.c_str (), nullptr, 0x400);
+  subfile_record_line (current_subfile, 1, 0x400);
+  subfile_record_line (current_subfile, 3, 0x410);
+  subfile_record_line (current_subfile, 0, 0x420);
+  end_symtab (0x420, prog, 0);
+  struct ui_out *saved = current_uiout;
+  current_uiout = cli_out_new (stdout_stream);
+
+  const struct
+  {
+    const char *command;
+    const char *listing;
+  } cases[] = {
+    { "list listed.c:1,2", "1\tone\n2\ttwo\n" },
+    { "list listed.c:2,2147483647", "2\ttwo\n3\tthree\n" },
+    { "list listed.c:1,+2147483647", "1\tone\n2\ttwo\n3\tthree\n" },
+    { "list listed.c:1,99999999999", "1\tone\n2\ttwo\n3\tthree\n" },
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ (test_command_output (c.command), c.listing) << c.command;
+
+  current_uiout = saved;
+  unlink (path.c_str ());
+  rmdir (dir);
 }
 
 TEST_F (SymtabTest, SymtabsByFileName)
