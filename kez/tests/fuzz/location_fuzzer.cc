@@ -34,6 +34,7 @@
 #include "test-support.h"
 #include "test-target.h"
 
+#include "cli-out.h"
 #include "cli/cli-args.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
@@ -257,6 +258,8 @@ LLVMFuzzerInitialize (int *, char ***)
   set_target_kezarch (arch);
   language_select (language_c);
   confirm_enabled = 0;
+  /* Commands print their fields as the command line shows them.  */
+  current_uiout = cli_out_new (stdout_stream);
   std::string message;
   test_run_caught ([&] ()
     { symbol_file_add_by_name (KEZ_FUZZ_LOCATION_PROGRAM, 0, nullptr, 0); },
