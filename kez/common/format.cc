@@ -5,11 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-/* The largest field width and precision taken: each conversion writes
-   at least that many characters, which the host's formatting holds in
-   memory.  */
-static const long max_field_size = 65536;
-
 struct format_piece *
 printf_format_parse (const char **cursor)
 {
@@ -109,25 +104,14 @@ printf_format_parse (const char **cursor)
 	    seen_plus = 1;
 	  f++;
 	}
-      /* The width and the precision, read up to just past the largest
-	 one taken.  */
-      long width = 0, precision = 0;
       while (*f >= '0' && *f <= '9')
-	{
-	  if (width <= max_field_size)
-	    width = width * 10 + (*f - '0');
-	  f++;
-	}
+	f++;
       if (*f == '.')
 	{
 	  seen_prec = 1;
 	  f++;
 	  while (*f >= '0' && *f <= '9')
-	    {
-	      if (precision <= max_field_size)
-		precision = precision * 10 + (*f - '0');
-	      f++;
-	    }
+	    f++;
 	}
       if (*f == 'h')
 	{
@@ -245,12 +229,6 @@ printf_format_parse (const char **cursor)
       if (bad)
 	fail ("Inappropriate modifiers to format specifier '%c' in printf",
 	      *f);
-      /* A width, or a precision other than a string's (which only cuts
-	 it short), is that many characters of output.  */
-      if (width > max_field_size
-	  || (precision > max_field_size && *f != 's'))
-	fail ("Field width or precision too large for format specifier "
-	      "'%c' in printf", *f);
 
       f++;
       char *start = current;

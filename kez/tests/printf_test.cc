@@ -306,29 +306,24 @@ TEST_F (PrintfTest, FieldWidthsAndPrecisionsAreBounded)
     arg value;
     const char *expected;
   } too_large[] = {
-    { "%65537d", I (1), "'d'" },
-    { "%.100000000d|", I (1), "'d'" },
-    { "x%-02000000x", I (1), "'x'" },
-    { "%1.99999999999999999999e", D (1.5), "'e'" },
-    { "%99999999999999999999999999c", I (65), "'c'" },
+    { "%65537d", I (1), "Unable to format \"%65537d\"" },
+    { "%.100000000d|", I (1), "Unable to format \"%.100000000d\"" },
+    { "x%-02000000x", I (1), "xUnable to format \"%-02000000x\"" },
+    { "%.70000e", D (1.5), "Unable to format \"%.70000e\"" },
+    { "%1.99999999999999999999e", D (1.5),
+      "Unable to format \"%1.99999999999999999999e\"" },
+    { "%100000p", I (16), "Unable to format \"%#100000llx\"" },
+    { "%100000p", I (0), "Unable to format \"%100000s\"" },
   };
   for (const auto &c : too_large)
-    {
-      std::string message;
-      test_run_caught ([&] { take () + run (c.format, { c.value }); },
-		       &message);
-      EXPECT_EQ (take () + message,
-		 std::string ("Field width or precision too large for format "
-			      "specifier ") + c.expected + " in printf")
-	<< c.format;
-    }
+    EXPECT_EQ (run (c.format, { c.value }),
+	       std::string (c.expected) + ": field width or precision too "
+	       "large")
+      << c.format;
 
   /* A string's precision only cuts it short.  */
-  const char *cursor = "%.100000000s|";
-  struct format_piece *pieces = printf_format_parse (&cursor);
-  EXPECT_EQ (pieces[1].argclass, string_arg);
-  EXPECT_STREQ (pieces[1].string, "%.100000000s");
-  owned_pointer_free (pieces);
+  EXPECT_EQ (run ("%.100000000s|", { I (0) }).find ("too large"),
+	     std::string::npos);
 }
 
 TEST_F (PrintfTest, FormatStringSyntax)
