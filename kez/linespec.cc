@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -142,6 +143,26 @@ is_number (const std::string &text)
     if (!isdigit ((unsigned char) text[i]))
       return 0;
   return 1;
+}
+
+/* The value of TEXT, a line number as is_number takes it, or the number
+   of lines after or before a place with a sign; numbers too large for an
+   int are taken as the largest one, which names no line.  */
+static int
+line_number_value (const std::string &text)
+{
+  size_t i = (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  long long value = 0;
+  for (; i < text.size () && isdigit ((unsigned char) text[i]); i++)
+    value = std::min (value * 10 + (text[i] - '0'), (long long) INT_MAX);
+  return (int) (text[0] == '-' ? -value : value);
+}
+
+/* LINE clamped to the lines there can be.  */
+static int
+line_in_range (long long line)
+{
+  return (int) std::clamp (line, 1LL, (long long) INT_MAX);
 }
 
 [[noreturn]] static void
@@ -639,18 +660,13 @@ label_line_offset (const char *p,
   if (!is_number (text))
     unexpected_token ("string", text);
   *offset_text = text;
-  int offset = atoi (text.c_str () + (text[0] == '+' || text[0] == '-'));
+  long long offset = line_number_value (text);
   for (const struct symtab_and_line &label : labels)
     {
       if (label.symtab == nullptr)
 	continue;
-      int line = offset;
-      if (text[0] == '+')
-	line = label.line + offset;
-      else if (text[0] == '-')
-	line = label.line - offset;
-      if (line < 1)
-	line = 1;
+      int line = line_in_range (text[0] == '+' || text[0] == '-'
+				? label.line + offset : offset);
       size_t before = out->size ();
       line_sals ({ label.symtab }, line, funfirstline, list_mode, out);
       if (out->size () == before)
@@ -831,7 +847,7 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
     {
       int line;
       std::vector<struct symtab *> symtabs = files;
-      int offset = atoi (item.c_str () + (item[0] == '+' || item[0] == '-'));
+      int offset = std::abs (line_number_value (item));
       if (symtabs.empty ())
 	{
 	  if (default_symtab == nullptr)
@@ -854,16 +870,13 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	      if (s != default_symtab && same_source_file (s, default_symtab))
 		symtabs.push_back (s);
 	}
+      long long base = files.empty () ? default_line : 0;
       if (item[0] == '+')
-	line = (files.empty () ? default_line : 0) + (offset == 0 ? 5
-						      : offset);
+	line = line_in_range (base + (offset == 0 ? 5 : offset));
       else if (item[0] == '-')
-	line = (files.empty () ? default_line : 0) - (offset == 0 ? 15
-						      : offset);
+	line = line_in_range (base - (offset == 0 ? 15 : offset));
       else
-	line = offset;
-      if (line < 1)
-	line = 1;
+	line = line_in_range (offset);
       line_sals (symtabs, line, funfirstline, list_mode, out);
       if (out->empty ())
 	raise_error ("No line %d in file \"%s\".", line,
@@ -926,7 +939,7 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	      *argptr = p;
 	      return;
 	    }
-	  line_offset = atoi (next.c_str ());
+	  line_offset = line_number_value (next);
 	  if (canonical != nullptr)
 	    canonical->text = canonical_text (file_name, item, "", next);
 	  p = q;

@@ -45,10 +45,12 @@
 #include <libiberty.h>
 #include <obstack.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
+#include <cstring>
 #include <climits>
 #include <memory>
 #include <string>
@@ -875,12 +877,57 @@ x_command (char *exp, int from_tty)
 /* ------------------------------------------------------------------ */
 /* printf and eval.  */
 
+/* The largest field width and precision a piece may have: each
+   conversion writes at least that many characters, which the host's
+   formatting holds in memory.  */
+static const long printf_max_field_size = 65536;
+
+/* Whether a conversion of FORMAT, a piece of a user's format, has a
+   width, or a precision other than a string's (which only cuts it
+   short), above printf_max_field_size.  */
+static bool
+printf_field_too_large (const char *format)
+{
+  for (const char *p = format; *p != '\0'; p++)
+    {
+      if (*p != '%')
+	continue;
+      if (p[1] == '%')
+	{
+	  p++;
+	  continue;
+	}
+      p++;
+      while (*p != '\0' && strchr ("-+ #0", *p) != nullptr)
+	p++;
+      long width = 0, precision = 0;
+      for (; isdigit ((unsigned char) *p); p++)
+	width = std::min (width * 10 + (*p - '0'), printf_max_field_size + 1);
+      if (*p == '.')
+	for (p++; isdigit ((unsigned char) *p); p++)
+	  precision = std::min (precision * 10 + (*p - '0'),
+				printf_max_field_size + 1);
+      while (*p != '\0' && strchr ("hlLqjztHD", *p) != nullptr)
+	p++;
+      if (width > printf_max_field_size
+	  || (precision > printf_max_field_size && *p != 's'))
+	return true;
+      if (*p == '\0')
+	break;
+    }
+  return false;
+}
+
 /* Prints one piece of a user's format.  A piece the host cannot format
-   (a width or precision beyond what it can produce) is the user's error,
-   not an internal one.  */
+   (a width or precision beyond what it can produce, or so large that the
+   host would hold gigabytes of output) is the user's error, not an
+   internal one.  */
 static void
 printf_piece (struct ui_file *stream, const char *format, ...)
 {
+  if (printf_field_too_large (format))
+    raise_error ("Unable to format \"%s\": field width or precision too "
+		 "large", format);
   va_list ap;
   va_start (ap, format);
   char *text = nullptr;

@@ -2455,86 +2455,116 @@ memory_read_results_free (struct memory_read_result_vector *v)
   mem_free (v);
 }
 
-/* Find one readable sub-range of [BEGIN, END) by halving, starting from
-   the readable end; store it in RESULT.  */
+/* Memory is read a chunk at a time, so that what is kept for a request
+   grows with what the target gave, never with the length asked for.  */
+static const ULONGEST robust_read_chunk = 64 * 1024;
+
+/* Push the LENGTH bytes at DATA, read from BEGIN, on RESULT.  */
+static void
+memory_read_result_push_copy (struct memory_read_result_vector *result,
+			      ULONGEST begin, const kez_byte *data,
+			      ULONGEST length)
+{
+  kez_byte *copy = (kez_byte *) mem_alloc_checked (length);
+  memcpy (copy, data, length);
+  memory_read_result_push (result, begin, begin + length, copy);
+}
+
+/* Find one readable sub-range of [BEGIN, END), which does not read
+   whole: the readable start (or, when the first byte does not read, the
+   readable end), its boundary found a chunk at a time and then by
+   halving inside the chunk that fails; store it in RESULT.  */
 static void
 read_whatever_is_readable (struct target_vector *ops, ULONGEST begin,
 			   ULONGEST end,
 			   struct memory_read_result_vector *result)
 {
-  kez_byte *buf = (kez_byte *) mem_alloc_checked (end - begin);
-  ULONGEST current_begin = begin;
-  ULONGEST current_end = end;
+  kez_byte byte;
   int forward;
-
-  if (target_read_whole (ops, TARGET_OBJECT_MEMORY, nullptr, buf, begin, 1)
+  if (target_read_whole (ops, TARGET_OBJECT_MEMORY, nullptr, &byte, begin, 1)
       == 1)
-    {
-      forward = 1;
-      ++current_begin;
-    }
-  else if (target_read_whole (ops, TARGET_OBJECT_MEMORY, nullptr,
-			      buf + (end - begin) - 1, end - 1, 1) == 1)
-    {
-      forward = 0;
-      --current_end;
-    }
+    forward = 1;
+  else if (target_read_whole (ops, TARGET_OBJECT_MEMORY, nullptr, &byte,
+			      end - 1, 1) == 1)
+    forward = 0;
   else
-    {
-      mem_free (buf);
-      return;
-    }
+    return;
 
-  /* [current_begin, current_end) is the untested part; the boundary of the
-     readable memory lies in it.  */
-  while (current_end - current_begin > 1)
-    {
-      ULONGEST first_half_begin, first_half_end;
-      ULONGEST second_half_begin, second_half_end;
-      ULONGEST middle = current_begin + (current_end - current_begin) / 2;
-      if (forward)
-	{
-	  first_half_begin = current_begin;
-	  first_half_end = middle;
-	  second_half_begin = middle;
-	  second_half_end = current_end;
-	}
-      else
-	{
-	  first_half_begin = middle;
-	  first_half_end = current_end;
-	  second_half_begin = current_begin;
-	  second_half_end = middle;
-	}
-      LONGEST xfer = target_read_whole (ops, TARGET_OBJECT_MEMORY, nullptr,
-					buf + (first_half_begin - begin),
-					first_half_begin,
-					first_half_end - first_half_begin);
-      if (xfer == (LONGEST) (first_half_end - first_half_begin))
-	{
-	  /* This half reads: the boundary is in the other half.  */
-	  current_begin = second_half_begin;
-	  current_end = second_half_end;
-	}
-      else
-	{
-	  current_begin = first_half_begin;
-	  current_end = first_half_end;
-	}
-    }
-
+  /* The readable part is [BEGIN, current_begin) going forward and
+     [current_end, END) going backward; its boundary lies in
+     [current_begin, current_end).  */
+  std::vector<kez_byte> chunk (std::min (robust_read_chunk, end - begin));
   if (forward)
     {
-      /* The readable block is [begin, current_begin).  */
-      memory_read_result_push (result, begin, current_begin, buf);
+      std::vector<kez_byte> data (1, byte);
+      ULONGEST current_begin = begin + 1;
+      while (current_begin < end)
+	{
+	  ULONGEST n = std::min (robust_read_chunk, end - current_begin);
+	  if (target_read_whole (ops, TARGET_OBJECT_MEMORY, nullptr,
+				 chunk.data (), current_begin, n)
+	      != (LONGEST) n)
+	    break;
+	  data.insert (data.end (), chunk.begin (), chunk.begin () + n);
+	  current_begin += n;
+	}
+      ULONGEST current_end = std::min (end, current_begin
+					    + robust_read_chunk);
+      while (current_end - current_begin > 1)
+	{
+	  ULONGEST middle = current_begin + (current_end - current_begin) / 2;
+	  ULONGEST n = middle - current_begin;
+	  if (target_read_whole (ops, TARGET_OBJECT_MEMORY, nullptr,
+				 chunk.data (), current_begin, n)
+	      == (LONGEST) n)
+	    {
+	      /* This half reads: the boundary is in the other half.  */
+	      data.insert (data.end (), chunk.begin (), chunk.begin () + n);
+	      current_begin = middle;
+	    }
+	  else
+	    current_end = middle;
+	}
+      memory_read_result_push_copy (result, begin, data.data (),
+				    data.size ());
     }
   else
     {
-      ULONGEST region_len = end - current_end;
-      kez_byte *data = (kez_byte *) mem_alloc_checked (region_len);
-      memcpy (data, buf + (current_end - begin), region_len);
-      mem_free (buf);
-      memory_read_result_push (result, current_end, end, data);
+      /* The chunks read backward, nearest the end first.  */
+      std::vector<std::vector<kez_byte>> pieces { { byte } };
+      ULONGEST current_end = end - 1;
+      while (current_end > begin)
+	{
+	  ULONGEST n = std::min (robust_read_chunk, current_end - begin);
+	  if (target_read_whole (ops, TARGET_OBJECT_MEMORY, nullptr,
+				 chunk.data (), current_end - n, n)
+	      != (LONGEST) n)
+	    break;
+	  pieces.emplace_back (chunk.begin (), chunk.begin () + n);
+	  current_end -= n;
+	}
+      ULONGEST current_begin
+	= current_end - std::min (robust_read_chunk, current_end - begin);
+      while (current_end - current_begin > 1)
+	{
+	  ULONGEST middle = current_begin + (current_end - current_begin) / 2;
+	  ULONGEST n = current_end - middle;
+	  if (target_read_whole (ops, TARGET_OBJECT_MEMORY, nullptr,
+				 chunk.data (), middle, n)
+	      == (LONGEST) n)
+	    {
+	      /* This half reads: the boundary is in the other half.  */
+	      pieces.emplace_back (chunk.begin (), chunk.begin () + n);
+	      current_end = middle;
+	    }
+	  else
+	    current_begin = middle;
+	}
+      std::vector<kez_byte> data;
+      for (auto piece = pieces.rbegin (); piece != pieces.rend (); ++piece)
+	data.insert (data.end (), piece->begin (), piece->end ());
+      memory_read_result_push_copy (result, current_end, data.data (),
+				    data.size ());
     }
 }
 
@@ -2562,13 +2592,30 @@ read_memory_robust (struct target_vector *ops, ULONGEST offset, LONGEST len)
 	}
       LONGEST to_read = region_len < len - xfered_total
 	? region_len : len - xfered_total;
-      kez_byte *buffer = (kez_byte *) mem_alloc_checked (to_read);
-      LONGEST xfered_partial
-	= target_read_whole (ops, TARGET_OBJECT_MEMORY, nullptr, buffer,
-			     offset + xfered_total, to_read);
+      /* Read TO_READ bytes a chunk at a time: all of them, or those up to
+	 the end of the memory, or -1 when some do not read.  */
+      std::vector<kez_byte> buffer;
+      LONGEST xfered_partial = 0;
+      while (xfered_partial < to_read)
+	{
+	  LONGEST n = std::min ((LONGEST) robust_read_chunk,
+				to_read - xfered_partial);
+	  buffer.resize (xfered_partial + n);
+	  LONGEST got = target_read_whole (ops, TARGET_OBJECT_MEMORY, nullptr,
+					   buffer.data () + xfered_partial,
+					   offset + xfered_total
+					   + xfered_partial, n);
+	  if (got < 0)
+	    {
+	      xfered_partial = -1;
+	      break;
+	    }
+	  xfered_partial += got;
+	  if (got < n)
+	    break;
+	}
       if (xfered_partial <= 0)
 	{
-	  mem_free (buffer);
 	  read_whatever_is_readable (ops, offset + xfered_total,
 				     offset + xfered_total + to_read,
 				     result);
@@ -2576,9 +2623,8 @@ read_memory_robust (struct target_vector *ops, ULONGEST offset, LONGEST len)
 	}
       else
 	{
-	  memory_read_result_push (result, offset + xfered_total,
-				   offset + xfered_total + xfered_partial,
-				   buffer);
+	  memory_read_result_push_copy (result, offset + xfered_total,
+					buffer.data (), xfered_partial);
 	  xfered_total += xfered_partial;
 	}
       QUIT;

@@ -6,6 +6,9 @@
 #include "keztypes.h"
 
 #include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 char *
 skip_blanks (char *text)
@@ -92,6 +95,14 @@ is_name_char (char c)
   return isalnum ((unsigned char) c) || c == '_';
 }
 
+/* VALUE as an int; 0, which no command takes for a number, when it does
+   not fit.  */
+static int
+int_or_zero (LONGEST value)
+{
+  return value < INT_MIN || value > INT_MAX ? 0 : (int) value;
+}
+
 /* A number written as a history reference or a convenience variable.  */
 static int
 dollar_number_parse (const char **cursor)
@@ -103,7 +114,7 @@ dollar_number_parse (const char **cursor)
     {
       *cursor = end;
       if (TYPE_CODE (value_type (val)) == TYPE_CODE_INT)
-	return (int) value_to_long (val);
+	return int_or_zero (value_to_long (val));
       stdout_printf_paged ("History value must have integer type.\n");
       return 0;
     }
@@ -120,7 +131,7 @@ dollar_number_parse (const char **cursor)
 
   LONGEST result;
   if (internalvar_get_integer (var, &result))
-    return (int) result;
+    return int_or_zero (result);
   stdout_printf_paged ("Convenience variable must have integer value.\n");
   return 0;
 }
@@ -148,7 +159,12 @@ parse_number_with_trailer (const char **cursor, int trailer)
 	  result = 0;
 	}
       else
-	result = atoi (start);
+	{
+	  /* Too many digits for an int is no number either.  */
+	  errno = 0;
+	  long long value = strtoll (start, nullptr, 10);
+	  result = errno == ERANGE ? 0 : int_or_zero (value);
+	}
     }
 
   if (*p != '\0' && !isspace ((unsigned char) *p) && *p != trailer)
@@ -226,6 +242,16 @@ list_contains_number (const char *list, int number)
 	raise_error ("Args must be numbers or '$' variables.");
       if (value == number)
 	return 1;
+      if (state.in_range)
+	{
+	  /* A range holds every number up to its end: compare with the
+	     end instead of walking there one number at a time.  */
+	  if (number > value && number <= state.range_end)
+	    return 1;
+	  state.in_range = 0;
+	  state.cursor = state.after_range;
+	  state.finished = *state.cursor == '\0';
+	}
     }
   return 0;
 }

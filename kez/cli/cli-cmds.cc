@@ -875,6 +875,13 @@ edit_command_run (char *arg, int)
       raise_system_error ("waitpid");
 }
 
+/* The line COUNT lines after LINE, or the largest line there can be.  */
+static int
+line_after (int line, int count)
+{
+  return (int) std::min ((long long) line + count, (long long) INT_MAX);
+}
+
 static void
 list_command_run (char *arg, int from_tty)
 {
@@ -894,12 +901,13 @@ list_command_run (char *arg, int from_tty)
 		first = 1;
 	      if (arg != nullptr && *arg == '-' && lines == 1 && first > 1)
 		first--;
-	      source_lines_print (loc.symtab, first, first + lines, 0);
+	      source_lines_print (loc.symtab, first, line_after (first, lines), 0);
 	      return;
 	    }
 	  if (arg == nullptr || *arg != '-')
 	    {
-	      source_lines_print (loc.symtab, loc.line, loc.line + lines, 0);
+	      source_lines_print (loc.symtab, loc.line, line_after (loc.line, lines),
+			      0);
 	      return;
 	    }
 	  int last = source_first_line_listed ();
@@ -962,8 +970,8 @@ list_command_run (char *arg, int from_tty)
       if (end.symtab == nullptr)
 	raise_error ("No default source file yet.  Do \"help list\".");
       int first = end.line - (lines - 1);
-      source_lines_print (end.symtab, first < 1 ? 1 : first, end.line + 1,
-			  0);
+      source_lines_print (end.symtab, first < 1 ? 1 : first,
+			  line_after (end.line, 1), 0);
     }
   else if (start.symtab == nullptr)
     raise_error ("No default source file yet.  Do \"help list\".");
@@ -972,12 +980,14 @@ list_command_run (char *arg, int from_tty)
       int first = start.line - lines / 2;
       if (first < 1)
 	first = 1;
-      source_lines_print (start.symtab, first, first + lines, 0);
+      source_lines_print (start.symtab, first, line_after (first, lines), 0);
     }
   else if (!have_end)
-    source_lines_print (start.symtab, start.line, start.line + lines, 0);
+    source_lines_print (start.symtab, start.line,
+			line_after (start.line, lines), 0);
   else
-    source_lines_print (start.symtab, start.line, end.line + 1, 0);
+    source_lines_print (start.symtab, start.line, line_after (end.line, 1),
+			0);
 }
 
 void

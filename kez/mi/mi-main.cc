@@ -1162,18 +1162,22 @@ mi_cmd_data_read_memory (const char *, char **argv, int argc)
   if (nr_cols <= 0)
     raise_error ("-data-read-memory: invalid number of columns.");
   char aschar = argc == 6 ? argv[5][0] : 0;
-  long total = word_size * nr_rows * nr_cols;
-  if (word_size <= 0 || total / word_size / nr_rows != nr_cols)
+  long row_bytes, total;
+  if (word_size <= 0 || __builtin_mul_overflow (word_size, nr_cols, &row_bytes)
+      || __builtin_mul_overflow (row_bytes, nr_rows, &total))
     raise_error ("-data-read-memory: invalid word size.");
-  std::vector<kez_byte> mbuf (total + TYPE_LENGTH (word_type), 0);
+  /* The buffer holds what was read (and room for the last word's type),
+     however much was asked for.  */
+  std::vector<kez_byte> mbuf;
   long nr_bytes = 0;
   struct memory_read_result_vector *blocks
     = read_memory_robust (&current_target, addr, total);
   if (blocks != nullptr && blocks->count > 0 && blocks->items[0].begin == addr)
     {
       nr_bytes = (long) (blocks->items[0].end - blocks->items[0].begin);
-      memcpy (mbuf.data (), blocks->items[0].data, nr_bytes);
+      mbuf.assign (blocks->items[0].data, blocks->items[0].data + nr_bytes);
     }
+  mbuf.resize (nr_bytes + TYPE_LENGTH (word_type), 0);
   memory_read_results_free (blocks);
   if (nr_bytes == 0)
     raise_error ("Unable to read memory.");
@@ -1181,8 +1185,8 @@ mi_cmd_data_read_memory (const char *, char **argv, int argc)
   out_field_address (uiout, "addr", arch, addr);
   out_field_int (uiout, "nr-bytes", (int) nr_bytes);
   out_field_int (uiout, "total-bytes", (int) total);
-  out_field_address (uiout, "next-row", arch, addr + word_size * nr_cols);
-  out_field_address (uiout, "prev-row", arch, addr - word_size * nr_cols);
+  out_field_address (uiout, "next-row", arch, addr + row_bytes);
+  out_field_address (uiout, "prev-row", arch, addr - row_bytes);
   out_field_address (uiout, "next-page", arch, addr + total);
   out_field_address (uiout, "prev-page", arch, addr - total);
   struct value_print_options word_opts;

@@ -31,6 +31,13 @@ TEST_F (CliArgsTest, ParseNumber)
     { "abc def", 0, "def" },
     { "-", 0, "" },
     { "-x", 0, "" },
+    /* The ends of an int, and past them: no number, not a wrapped one.  */
+    { "2147483647", 2147483647, "" },
+    { "-2147483648 x", -2147483647 - 1, "x" },
+    { "2147483648", 0, "" },
+    { "4294967299 next", 0, "next" },
+    { "-2147483649", 0, "" },
+    { "99999999999999999999999", 0, "" },
   };
   for (const auto &c : cases)
     {
@@ -91,9 +98,30 @@ TEST_F (CliArgsTest, ListContainsNumber)
   EXPECT_EQ (list_contains_number ("1 3-5", 5), 1);
   EXPECT_EQ (list_contains_number ("1 3-5", 6), 0);
 
-  std::string message;
-  test_run_caught ([&] () { list_contains_number ("1 x 3", 3); }, &message);
-  EXPECT_EQ (message, "Args must be numbers or '$' variables.");
+  EXPECT_EQ (list_contains_number ("1 3-5 9", 9), 1);
+  EXPECT_EQ (list_contains_number ("1 3-5 9", 2), 0);
+
+  /* Numbers too large for an int are no numbers: 4294967299 is not 3
+     and starts no range from a negative number.  */
+  for (const char *list : { "1 x 3", "4294967299", "4294967299-4294967300",
+			    "464444444444444444-4444444444" })
+    {
+      std::string message;
+      test_run_caught ([&] () { list_contains_number (list, 3); }, &message);
+      EXPECT_EQ (message, "Args must be numbers or '$' variables.") << list;
+    }
+}
+
+TEST_F (CliArgsTest, ListContainsNumberComparesWithRangesAtOnce)
+{
+  /* Ranges up to the largest int, and numbers at their ends.  */
+  const char *list = "1-2147483647 1-2147483647 1-2147483647 1-2147483647 "
+		     "1-2147483647 1-2147483647 1-2147483647 1-2147483647 7";
+  EXPECT_EQ (list_contains_number (list, 2147483646), 1);
+  EXPECT_EQ (list_contains_number (list, 2147483647), 1);
+  EXPECT_EQ (list_contains_number (list, -5), 0);
+  EXPECT_EQ (list_contains_number ("10-2147483647 8", 8), 1);
+  EXPECT_EQ (list_contains_number ("10-2147483647 8", 9), 0);
 }
 
 TEST_F (CliArgsTest, OptionWords)

@@ -187,6 +187,50 @@ TEST_F (MemoryTransferTest, RobustReadFindsTheReadableHalf)
   memory_read_results_free (v);
 }
 
+TEST_F (MemoryTransferTest, RobustReadKeepsWhatReadsNotWhatWasAsked)
+{
+  /* Requests far longer than any memory: what is kept is what read, in
+     one block across the reader's chunks, and nothing is held for the
+     rest of the length.  */
+  const ULONGEST huge = (ULONGEST) 1 << 40;
+  const struct
+  {
+    CORE_ADDR filled;
+    ULONGEST filled_len;
+    CORE_ADDR from;
+    ULONGEST len;
+  } cases[] = {
+    /* Readable start, whole chunks and a part of one.  */
+    { 0x10000, 0x24321, 0x10000, huge },
+    /* Readable end only, found going backward.  */
+    { 0x10000 + huge - 0x21234, 0x21234, 0x10000, huge },
+    /* All of a long request reads.  */
+    { 0x10000, 0x30000, 0x10000, 0x30000 },
+    /* Nothing reads.  */
+    { 0, 0, 0x10000, huge },
+  };
+  for (const auto &c : cases)
+    {
+      test_target::get ().memory.clear ();
+      test_target::fill (c.filled, c.filled_len, 5);
+      struct memory_read_result_vector *v
+	= read_memory_robust (target_current_object, c.from, c.len);
+      if (c.filled_len == 0)
+	EXPECT_EQ (v->count, 0u);
+      else
+	{
+	  ASSERT_EQ (v->count, 1u) << std::hex << c.filled;
+	  EXPECT_EQ (v->items[0].begin, c.filled);
+	  EXPECT_EQ (v->items[0].end, c.filled + c.filled_len);
+	  bool same = true;
+	  for (ULONGEST i = 0; i < c.filled_len; i++)
+	    same = same && v->items[0].data[i] == (kez_byte) (5 + i);
+	  EXPECT_TRUE (same) << std::hex << c.filled;
+	}
+      memory_read_results_free (v);
+    }
+}
+
 TEST_F (MemoryTransferTest, SearchFindsAPatternAcrossTheChunkBoundary)
 {
   const CORE_ADDR start = 0x100000;

@@ -294,6 +294,38 @@ TEST_F (PrintfTest, ArgumentErrors)
   EXPECT_NE (s.substr (0, 2), "ab") << s;
 }
 
+TEST_F (PrintfTest, FieldWidthsAndPrecisionsAreBounded)
+{
+  /* Each is that many characters of output, held in memory: the largest
+     taken is 65536.  */
+  EXPECT_EQ (run ("%65536d", { I (7) }).size (), 65536u);
+  EXPECT_EQ (run ("%.65536f", { D (1.5) }).size (), 65538u);
+  const struct
+  {
+    const char *format;
+    arg value;
+    const char *expected;
+  } too_large[] = {
+    { "%65537d", I (1), "Unable to format \"%65537d\"" },
+    { "%.100000000d|", I (1), "Unable to format \"%.100000000d\"" },
+    { "x%-02000000x", I (1), "xUnable to format \"%-02000000x\"" },
+    { "%.70000e", D (1.5), "Unable to format \"%.70000e\"" },
+    { "%1.99999999999999999999e", D (1.5),
+      "Unable to format \"%1.99999999999999999999e\"" },
+    { "%100000p", I (16), "Unable to format \"%#100000llx\"" },
+    { "%100000p", I (0), "Unable to format \"%100000s\"" },
+  };
+  for (const auto &c : too_large)
+    EXPECT_EQ (run (c.format, { c.value }),
+	       std::string (c.expected) + ": field width or precision too "
+	       "large")
+      << c.format;
+
+  /* A string's precision only cuts it short.  */
+  EXPECT_EQ (run ("%.100000000s|", { I (0) }).find ("too large"),
+	     std::string::npos);
+}
+
 TEST_F (PrintfTest, FormatStringSyntax)
 {
   struct

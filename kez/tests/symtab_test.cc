@@ -6,8 +6,10 @@
 #include "test-symtab.h"
 
 #include "addrmap.h"
+#include "cli-out.h"
 #include "complaints.h"
 #include "language.h"
+#include "linespec.h"
 #include "minsyms.h"
 #include "solib.h"
 #include "top.h"
@@ -17,6 +19,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -440,6 +444,79 @@ TEST_F (SymtabTest, InlinedFunctionsHideTheirCallersLocals)
   EXPECT_EQ (look ("mine", in_callee).sym, callee_local);
   EXPECT_EQ (look ("secret", in_callee).sym, nullptr);
   EXPECT_EQ (look ("secret", caller_block).sym, caller_local);
+}
+
+TEST_F (SymtabTest, LocationLineNumbersBeyondAnIntNameNoLine)
+{
+  /* The label "done" of main at the line of 0x150.  */
+  l_done->value.address = 0x150;
+  l_done->line = 11;
+  struct
+  {
+    const char *text;
+    const char *result;
+  } cases[] = {
+    { "+1", "main.c:11" },
+    { "main:done:-1", "main.c:10" },
+    /* Past the last line of an int: no line, not a wrapped one.  */
+    { "+2147483647", "No line 2147483647 in file \"main.c\"." },
+    { "+99999999999999999999", "No line 2147483647 in file \"main.c\"." },
+    { "main.c:4294967307", "No line 2147483647 in file \"main.c\"." },
+    { "-99999999999", "main.c:10" },
+    { "main:done:+2147483647", "No line 2147483647 in file \"main.c\"." },
+    { "main:done:4294967307", "No line 2147483647 in file \"main.c\"." },
+  };
+  for (const auto &c : cases)
+    {
+      std::string result;
+      std::string message;
+      test_run_caught ([&] ()
+	{
+	  struct symtabs_and_lines sals;
+	  const char *p = c.text;
+	  decode_line_with_default (&sals, &p, 0, main_symtab, 10);
+	  for (int i = 0; i < sals.nelts; i++)
+	    result += std::string (sals.sals[i].symtab->filename) + ":"
+		      + std::to_string (sals.sals[i].line);
+	  mem_free (sals.sals);
+	}, &message);
+      EXPECT_EQ (result + message, c.result) << c.text;
+    }
+}
+
+TEST_F (SymtabTest, ListingToTheLargestLineEndsAtTheEndOfTheFile)
+{
+  char dir[] = "/tmp/kez-list-XXXXXX";
+  ASSERT_NE (mkdtemp (dir), nullptr);
+  std::string path = std::string (dir) + "/listed.c";
+  FILE *f = fopen (path.c_str (), "w");
+  ASSERT_NE (f, nullptr);
+  fputs ("one\ntwo\nthree\n", f);
+  fclose (f);
+  symtab_build_start (path.c_str (), nullptr, 0x400);
+  subfile_record_line (current_subfile, 1, 0x400);
+  subfile_record_line (current_subfile, 3, 0x410);
+  subfile_record_line (current_subfile, 0, 0x420);
+  end_symtab (0x420, prog, 0);
+  struct ui_out *saved = current_uiout;
+  current_uiout = cli_out_new (stdout_stream);
+
+  const struct
+  {
+    const char *command;
+    const char *listing;
+  } cases[] = {
+    { "list listed.c:1,2", "1\tone\n2\ttwo\n" },
+    { "list listed.c:2,2147483647", "2\ttwo\n3\tthree\n" },
+    { "list listed.c:1,+2147483647", "1\tone\n2\ttwo\n3\tthree\n" },
+    { "list listed.c:1,99999999999", "1\tone\n2\ttwo\n3\tthree\n" },
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ (test_command_output (c.command), c.listing) << c.command;
+
+  current_uiout = saved;
+  unlink (path.c_str ());
+  rmdir (dir);
 }
 
 TEST_F (SymtabTest, SymtabsByFileName)
