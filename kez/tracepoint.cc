@@ -459,7 +459,10 @@ trace_status_parse (const char *line, struct trace_status *ts)
 {
   const char *p = line;
   ts->running_known = 1;
-  ts->running = *p++ == '1';
+  ts->running = *p == '1';
+  /* An empty line has no running flag to step over.  */
+  if (*p != '\0')
+    p++;
   ts->stop_reason = trace_stop_reason_unknown;
   ts->stop_desc.clear ();
   ts->stopping_tracepoint = 0;
@@ -1681,7 +1684,9 @@ void
 tracepoint_def_parse (const char *line, struct uploaded_tp **list)
 {
   const char *p = line;
-  char kind = *p++;
+  char kind = *p;
+  if (kind != '\0')
+    p++;
   int number = (int) def_hex (&p);
   def_expect (&p, ':', line);
   ULONGEST addr = def_hex (&p);
@@ -1692,7 +1697,8 @@ tracepoint_def_parse (const char *line, struct uploaded_tp **list)
     case 'T':
       {
 	u->enabled = *p == 'E';
-	p++;
+	if (*p != '\0')
+	  p++;
 	def_expect (&p, ':', line);
 	u->step = (int) def_hex (&p);
 	def_expect (&p, ':', line);
@@ -1716,7 +1722,7 @@ tracepoint_def_parse (const char *line, struct uploaded_tp **list)
 		p++;
 		ULONGEST len = def_hex (&p);
 		def_expect (&p, ',', line);
-		if (strlen (p) < 2 * len)
+		if (len > strlen (p) / 2)
 		  raise_error ("Invalid tracepoint definition: %s", line);
 		u->cond.assign (p, 2 * len);
 		p += 2 * len;
