@@ -847,15 +847,16 @@ query_disconnect_tracing (int from_tty)
 {
   if (!from_tty)
     return;
-  try
+  /* Under a catcher of its own, so that a failure runs only the cleanups
+     made here.  */
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
     {
       if (trace_status_fetch () < 0)
 	trace_status_record.running = 0;
-    }
-  catch (const kez_exception &)
-    {
-      trace_status_record.running = 0;
-    }
+    });
+  if (rec.reason != 0)
+    trace_status_record.running = 0;
   if (!trace_status_record.running)
     return;
   for (struct tracepoint *t : collect_tracepoints ())
@@ -983,13 +984,13 @@ trace_find_frame (int type, int num, CORE_ADDR addr1, CORE_ADDR addr2,
   if (!stop_request
       && (frames_available () || traceframe_number >= 0))
     {
-      try
+      /* Under a catcher of its own, so that a failure runs only the
+	 cleanups made here.  */
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
 	{
 	  old_id = get_frame_id (frame_current ());
-	}
-      catch (const kez_exception &)
-	{
-	}
+	});
     }
   int target_tracept = -1;
   int newnum = current_target.to_trace_find (&current_target, type, num,
@@ -1274,14 +1275,16 @@ tdump_actions (struct command_line *lines, int stepping, int stepping_frame)
 	    {
 	      stdout_printf ("%s = ", item.c_str ());
 	      std::string cmd = "output " + item;
-	      try
+	      /* Under a catcher of its own, so that a failure runs only
+		 the cleanups of the command.  */
+	      struct exception_record rec;
+	      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
 		{
 		  run_command_line (&cmd[0], 0);
-		}
-	      catch (const kez_exception &e)
-		{
-		  stdout_printf ("<error: %s>", e.what ());
-		}
+		});
+	      if (rec.reason != 0)
+		stdout_printf ("<error: %s>", rec.message != nullptr
+					      ? rec.message : "");
 	      stdout_printf ("\n");
 	    }
 	}
@@ -1903,15 +1906,16 @@ merge_target_tracepoints (struct uploaded_tp **list)
 	    modified.push_back (match);
 	  continue;
 	}
+      /* Under a catcher of its own, so that a failure runs only the
+	 cleanups of the creation.  */
       struct tracepoint *t = nullptr;
-      try
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
 	{
 	  t = create_tracepoint_from_upload (u);
-	}
-      catch (const kez_exception &)
-	{
-	  t = nullptr;
-	}
+	});
+      if (rec.reason != 0)
+	t = nullptr;
       if (t != nullptr)
 	{
 	  /* The target has it already.  */
