@@ -114,6 +114,95 @@ protected:
   }
 };
 
+TEST_F (TraceFileTest, FramesEndAtTheWritersEndMarker)
+{
+  open (trace_file (std::string ("R 10\n") + tracepoint_defs,
+		    frame (1, memblock (0x404028, "\x05\0\0\0"))
+		    + frame (1, memblock (0x404028, "\x06\0\0\0"))));
+  EXPECT_TRUE (found (test_command ("tfind start"), 0));
+  EXPECT_TRUE (found (test_command ("tfind"), 1));
+  /* The next frame, and a search by pc, run into the end marker.  */
+  EXPECT_EQ (test_command ("tfind"), "No trace frame found\n");
+  EXPECT_TRUE (found (test_command ("tfind start"), 0));
+  EXPECT_EQ (test_command ("tfind pc 0x1234"), "No trace frame found\n");
+}
+
+TEST_F (TraceFileTest, MalformedFramesAreRefusedWhenFound)
+{
+  struct
+  {
+    const char *what;
+    std::string regblock;
+    std::string frames;
+    const char *message;
+  } cases[] = {
+    { "frame past the end of the file", "10",
+      frame (1, memblock (0x1000, "ab"), 100),
+      "Trace frame 0 runs past the end of the trace file" },
+    /* Read as a signed size, this one stepped back onto the same frame
+       for ever.  */
+    { "frame size of minus six", "10", frame (1, "", 0xfffffffa),
+      "Trace frame 0 runs past the end of the trace file" },
+    { "register block past the frame", "10", frame (1, "R1234"),
+      "Trace frame 0 is malformed: Block of type 'R' runs past the end of "
+      "its trace frame" },
+    /* Which was allocated before it was read.  */
+    { "register block larger than the file", "7fffffff",
+      frame (1, "R" + std::string (16, '\1')),
+      "Trace frame 0 is malformed: Block of type 'R' runs past the end of "
+      "its trace frame" },
+    { "unknown block", "10", frame (1, "Q123"),
+      "Trace frame 0 is malformed: Unknown block type 'Q' (0x51) in trace "
+      "frame" },
+    { "memory block header cut short", "10", frame (1, "M1234"),
+      "Trace frame 0 is malformed: Truncated memory block in trace frame" },
+    { "memory block contents past the frame", "10",
+      frame (1, "M" + le (0x1000, 8) + le (100, 2) + "abcd"),
+      "Trace frame 0 is malformed: Block of type 'M' runs past the end of "
+      "its trace frame" },
+    { "variable block cut short", "10", frame (1, "V123"),
+      "Trace frame 0 is malformed: Block of type 'V' runs past the end of "
+      "its trace frame" },
+    { "second frame malformed", "10",
+      frame (1, memblock (0x1000, "ab")) + frame (1, "Q"),
+      nullptr },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.what);
+      open (trace_file ("R " + c.regblock + "\n" + tracepoint_defs,
+			c.frames));
+      if (c.message != nullptr)
+	EXPECT_EQ (test_command ("tfind start"), c.message);
+      else
+	{
+	  EXPECT_TRUE (found (test_command ("tfind start"), 0));
+	  EXPECT_EQ (test_command ("tfind"),
+		     "Trace frame 1 is malformed: Unknown block type 'Q' "
+		     "(0x51) in trace frame");
+	  test_command ("tfind end");
+	}
+      /* No frame is selected, so nothing reads the frame's blocks.  */
+      EXPECT_EQ (current_traceframe_number (), -1);
+      EXPECT_EQ (test_command ("print $pc"), "No registers.");
+      pop_all_targets ();
+      test_command ("delete");
+    }
+}
+
+TEST_F (TraceFileTest, RegisterBlockSizeMustBeASize)
+{
+  for (const char *size : { "-6", "100000000" })
+    {
+      SCOPED_TRACE (size);
+      EXPECT_EQ (open (trace_file (std::string ("R ") + size + "\n"
+				   + tracepoint_defs, "")),
+		 std::string ("Invalid register block size \"") + size
+		 + "\" in trace file");
+      EXPECT_STRNE (target_stack->to_shortname, "tfile");
+    }
+}
+
 /* A tracepoint the file defines that cannot be made is skipped; the
    failure runs the cleanups of the attempt and none of its caller's.  */
 TEST_F (TraceFileTest, FailedCreationRunsOnlyItsOwnCleanups)
