@@ -63,11 +63,14 @@ remove_trace_file (void)
 /* How many frames "tfind" steps through at most.  */
 const int max_frames = 8;
 
+/* Run the command LINE with its output collected, as the scripting
+   layer's commands run them: what it wrote.  */
 std::string
 run (const std::string &line)
 {
-  std::string out = test_command (line.c_str ());
+  std::string out = test_command_output (line);
   std::string err = test_stderr_take ();
+  test_stdout_take ();
   if (echo)
     fprintf (stderr, "(kez) %s\n%s%s", line.c_str (), out.c_str (),
 	     err.c_str ());
@@ -79,8 +82,8 @@ run (const std::string &line)
 void
 parse_line (const std::string &line)
 {
-  std::vector<char> buf (line.begin (), line.end ());
-  buf.push_back ('\0');
+  std::vector<char> buf (line.size () + 1);
+  memcpy (buf.data (), line.c_str (), line.size () + 1);
   const char *text = buf.data ();
   struct trace_status ts = {};
   test_run_caught ([&] () { trace_status_parse (text, &ts); });
