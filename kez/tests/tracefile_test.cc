@@ -117,10 +117,12 @@ protected:
 TEST_F (TraceFileTest, FramesEndAtTheWritersEndMarker)
 {
   open (trace_file (std::string ("R 10\n") + tracepoint_defs,
-		    frame (1, memblock (0x404028, "\x05\0\0\0"))
-		    + frame (1, memblock (0x404028, "\x06\0\0\0"))));
+		    frame (1, memblock (0x404028, std::string ("\x05\0\0\0", 4)))
+		    + frame (1, memblock (0x404028, std::string ("\x06\0\0\0", 4)))));
   EXPECT_TRUE (found (test_command ("tfind start"), 0));
   EXPECT_TRUE (found (test_command ("tfind"), 1));
+  EXPECT_EQ (test_command ("x/4xb 0x404028"),
+	     "0x404028:\t0x06\t0x00\t0x00\t0x00\n");
   /* The next frame, and a search by pc, run into the end marker.  */
   EXPECT_EQ (test_command ("tfind"), "No trace frame found\n");
   EXPECT_TRUE (found (test_command ("tfind start"), 0));
@@ -241,7 +243,7 @@ TEST_F (TraceFileTest, TdumpErrorsRunOnlyTheirOwnCleanups)
 				     (unsigned) cmd.size ()) + hex (cmd) + "\n"
 		    + string_printf ("tp Z1:401126:cmd:0:%x:",
 				     (unsigned) end.size ()) + hex (end) + "\n",
-		    frame (1, memblock (0x404028, "\x05\0\0\0"))));
+		    frame (1, memblock (0x404028, std::string ("\x05\0\0\0", 4)))));
   ASSERT_TRUE (found (test_command ("tfind start"), 0));
   int ran = 0;
   std::string out;
