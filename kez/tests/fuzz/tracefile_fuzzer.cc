@@ -49,16 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t *data, size_t size);
 namespace {
 
 struct kezarch *arch;
-std::string trace_dir;
-std::string trace_path;
 bool echo;
-
-void
-remove_trace_file (void)
-{
-  unlink (trace_path.c_str ());
-  rmdir (trace_dir.c_str ());
-}
 
 /* How many frames "tfind" steps through at most.  */
 const int max_frames = 8;
@@ -170,12 +161,6 @@ LLVMFuzzerInitialize (int *, char ***)
   arch = test_find_arch ("i386:x86-64", KEZ_OSABI_LINUX);
   if (arch == nullptr)
     abort ();
-  char dir[] = "/tmp/kez-tracefile-fuzz-XXXXXX";
-  if (mkdtemp (dir) == nullptr)
-    abort ();
-  trace_dir = dir;
-  trace_path = trace_dir + "/trace.tf";
-  atexit (remove_trace_file);
   echo = getenv ("KEZ_FUZZ_ECHO") != nullptr;
   run ("set confirm off");
   return 0;
@@ -195,6 +180,12 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
       parse_lines (end == std::string::npos ? defs : defs.substr (0, end + 1));
     }
 
+  /* A directory of its own for each input, removed once it is done
+     with.  */
+  char dir[] = "/tmp/kez-tracefile-fuzz-XXXXXX";
+  if (mkdtemp (dir) == nullptr)
+    abort ();
+  std::string trace_path = std::string (dir) + "/trace.tf";
   int fd = open (trace_path.c_str (), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (fd < 0)
     abort ();
@@ -232,6 +223,8 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
   test_run_caught ([] () { targets_pop_all (); });
   run ("delete");
   run ("delete tvariable");
+  unlink (trace_path.c_str ());
+  rmdir (dir);
   test_stdout_take ();
   test_stderr_take ();
   return 0;
