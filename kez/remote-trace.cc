@@ -367,16 +367,20 @@ remote_get_trace_status (struct target_vector *, struct trace_status *ts)
   if (packet_support_of (PACKET_qTStatus) == PACKET_DISABLE)
     return -1;
   std::string reply;
-  try
+  /* Under a catcher of its own, so that a failure runs only the cleanups
+     of the exchange.  */
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
     {
       putpkt ("qTStatus");
       reply = noisy_reply_read ();
-    }
-  catch (const kez_exception &e)
+    });
+  if (rec.reason != 0)
     {
-      if (e.record ().error == ERR_TARGET_CLOSED)
-	throw;
-      stream_printf (stderr_stream, "qTStatus: %s\n", e.what ());
+      if (rec.error == ERR_TARGET_CLOSED)
+	exception_raise (rec);
+      stream_printf (stderr_stream, "qTStatus: %s\n",
+		     rec.message != nullptr ? rec.message : "");
       return -1;
     }
   if (packet_ok (reply.c_str (), &remote_protocol_packets[PACKET_qTStatus])

@@ -26,6 +26,7 @@
 #include "common/thread-identity.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -369,8 +370,11 @@ static struct target_vector tfile_ops;
 static int trace_fd = -1;
 static std::string trace_filename;
 static off_t trace_frames_offset;
+/* The size of the file when it was opened: every frame and block read
+   lies inside it.  */
+static off_t trace_file_size;
 static off_t cur_offset;
-static int cur_data_size;
+static off_t cur_data_size;
 
 static const int tfile_pid = 1;
 
@@ -437,9 +441,19 @@ tfile_target_open (struct target_vector *ops, const char *arg, int from_tty)
   if (fd < 0)
     raise_system_error (name.c_str ());
 
+  struct stat st;
+  if (fstat (fd, &st) != 0)
+    {
+      int saved = errno;
+      close (fd);
+      errno = saved;
+      raise_system_error (name.c_str ());
+    }
+
   target_unpush (ops);
   trace_filename = name;
   trace_fd = fd;
+  trace_file_size = st.st_size;
 
   char header[8];
   try
@@ -492,8 +506,17 @@ tfile_target_open (struct target_vector *ops, const char *arg, int from_tty)
 	  if (line.empty ())
 	    break;
 	  if (line.compare (0, 2, "R ") == 0)
-	    trace_regblock_size = (int) strtoul (line.c_str () + 2, nullptr,
-						 16);
+	    {
+	      /* Each register block found in a frame is checked against the
+		 frame; the size itself only has to be a size.  */
+	      const char *digits = line.c_str () + 2;
+	      errno = 0;
+	      unsigned long size = strtoul (digits, nullptr, 16);
+	      if (errno != 0 || size > (unsigned long) INT_MAX)
+		raise_error ("Invalid register block size \"%s\" in trace "
+			     "file", digits);
+	      trace_regblock_size = (int) size;
+	    }
 	  else if (line.compare (0, 7, "status ") == 0)
 	    trace_status_parse (line.c_str () + 7, ts);
 	  else if (line.compare (0, 3, "tp ") == 0)
@@ -552,6 +575,8 @@ tfile_frame_address (off_t offset)
   return 0;
 }
 
+static void tfile_frame_check (int tfnum, off_t start, off_t data_size);
+
 static int
 tfile_frame_find (struct target_vector *, int type, int num, CORE_ADDR addr1,
 		  CORE_ADDR addr2, int *tpp)
@@ -569,11 +594,17 @@ tfile_frame_find (struct target_vector *, int type, int num, CORE_ADDR addr1,
     {
       kez_byte head[6];
       tfile_seek (offset);
-      tfile_read_exact (head, 6);
+      /* The frames end with a tracepoint number of zero, which the
+	 writer follows with two more zero bytes only.  */
+      tfile_read_exact (head, 2);
       int tpnum = (int) tfile_number (head, 2);
-      int size = (int) tfile_number (head + 2, 4);
       if (tpnum == 0)
 	break;
+      tfile_read_exact (head + 2, 4);
+      off_t size = (off_t) tfile_number (head + 2, 4);
+      if (size > trace_file_size - (offset + 6))
+	raise_error ("Trace frame %d runs past the end of the trace file",
+		     tfnum);
       bool found = false;
       if (type == 0)
 	found = tfnum == num;
@@ -605,6 +636,7 @@ tfile_frame_find (struct target_vector *, int type, int num, CORE_ADDR addr1,
 	}
       if (found)
 	{
+	  tfile_frame_check (tfnum, offset + 6, size);
 	  cur_offset = offset + 6;
 	  cur_data_size = size;
 	  if (tpp != nullptr)
@@ -620,42 +652,80 @@ tfile_frame_find (struct target_vector *, int type, int num, CORE_ADDR addr1,
 }
 
 /* Calls WANT (type, position after the type byte) for each block of the
-   selected frame until it returns true: that position, or -1.  */
+   DATA_SIZE bytes of blocks at START until it returns true: that
+   position, or -1.  A block of unknown type, or one that runs past the
+   end of the blocks, is an error.  */
 template <typename F>
 static off_t
-tfile_walk_blocks (F want)
+tfile_walk_blocks_at (off_t start, off_t data_size, F want)
 {
   off_t pos = 0;
-  while (pos < cur_data_size)
+  while (pos < data_size)
     {
       kez_byte type;
-      tfile_seek (cur_offset + pos);
+      tfile_seek (start + pos);
       tfile_read_exact (&type, 1);
       pos++;
-      if (want ((char) type, cur_offset + pos))
-	return cur_offset + pos;
+      if (want ((char) type, start + pos))
+	return start + pos;
+      off_t body;
       switch (type)
 	{
 	case 'R':
-	  pos += trace_regblock_size;
+	  body = trace_regblock_size;
 	  break;
 	case 'V':
-	  pos += 12;
+	  body = 12;
 	  break;
 	case 'M':
 	  {
 	    kez_byte len[2];
-	    tfile_seek (cur_offset + pos + 8);
+	    if (data_size - pos < 10)
+	      raise_error ("Truncated memory block in trace frame");
+	    tfile_seek (start + pos + 8);
 	    tfile_read_exact (len, 2);
-	    pos += 10 + (off_t) tfile_number (len, 2);
+	    body = 10 + (off_t) tfile_number (len, 2);
 	  }
 	  break;
 	default:
 	  raise_error ("Unknown block type '%c' (0x%x) in trace frame", type,
 		       type);
 	}
+      if (body > data_size - pos)
+	raise_error ("Block of type '%c' runs past the end of its trace frame",
+		     type);
+      pos += body;
     }
   return -1;
+}
+
+/* The same over the blocks of the selected frame.  */
+template <typename F>
+static off_t
+tfile_walk_blocks (F want)
+{
+  return tfile_walk_blocks_at (cur_offset, cur_data_size, want);
+}
+
+/* Raise an error unless the DATA_SIZE bytes at START, the blocks of frame
+   TFNUM, are blocks of known kinds that each lie inside the frame, so
+   that looking at the frame once it is selected reads only what is
+   there.  */
+static void
+tfile_frame_check (int tfnum, off_t start, off_t data_size)
+{
+  struct exception_record rec;
+  std::string message;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
+    {
+      tfile_walk_blocks_at (start, data_size,
+			    [] (char, off_t) { return false; });
+    });
+  if (rec.reason != 0)
+    {
+      message = rec.message != nullptr ? rec.message : "";
+      raise_error ("Trace frame %d is malformed: %s", tfnum, message.c_str ());
+    }
 }
 
 static void
@@ -748,7 +818,7 @@ tfile_xfer_partial (struct target_vector *, enum target_object object,
     tfile_read_exact (head, 10);
     ULONGEST start = tfile_number (head, 8);
     ULONGEST blen = tfile_number (head + 8, 2);
-    if (start <= offset && offset < start + blen)
+    if (start <= offset && offset - start < blen)
       {
 	got = std::min (len, start + blen - offset);
 	tfile_seek (pos + 10 + (off_t) (offset - start));

@@ -459,7 +459,10 @@ trace_status_parse (const char *line, struct trace_status *ts)
 {
   const char *p = line;
   ts->running_known = 1;
-  ts->running = *p++ == '1';
+  ts->running = *p == '1';
+  /* An empty line has no running flag to step over.  */
+  if (*p != '\0')
+    p++;
   ts->stop_reason = trace_stop_reason_unknown;
   ts->stop_desc.clear ();
   ts->stopping_tracepoint = 0;
@@ -844,15 +847,16 @@ query_disconnect_tracing (int from_tty)
 {
   if (!from_tty)
     return;
-  try
+  /* Under a catcher of its own, so that a failure runs only the cleanups
+     made here.  */
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
     {
       if (trace_status_fetch () < 0)
 	trace_status_record.running = 0;
-    }
-  catch (const kez_exception &)
-    {
-      trace_status_record.running = 0;
-    }
+    });
+  if (rec.reason != 0)
+    trace_status_record.running = 0;
   if (!trace_status_record.running)
     return;
   for (struct tracepoint *t : collect_tracepoints ())
@@ -980,13 +984,13 @@ trace_find_frame (int type, int num, CORE_ADDR addr1, CORE_ADDR addr2,
   if (!stop_request
       && (frames_available () || traceframe_number >= 0))
     {
-      try
+      /* Under a catcher of its own, so that a failure runs only the
+	 cleanups made here.  */
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
 	{
 	  old_id = get_frame_id (frame_current ());
-	}
-      catch (const kez_exception &)
-	{
-	}
+	});
     }
   int target_tracept = -1;
   int newnum = current_target.to_trace_find (&current_target, type, num,
@@ -1271,14 +1275,16 @@ tdump_actions (struct command_line *lines, int stepping, int stepping_frame)
 	    {
 	      stdout_printf ("%s = ", item.c_str ());
 	      std::string cmd = "output " + item;
-	      try
+	      /* Under a catcher of its own, so that a failure runs only
+		 the cleanups of the command.  */
+	      struct exception_record rec;
+	      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
 		{
 		  run_command_line (&cmd[0], 0);
-		}
-	      catch (const kez_exception &e)
-		{
-		  stdout_printf ("<error: %s>", e.what ());
-		}
+		});
+	      if (rec.reason != 0)
+		stdout_printf ("<error: %s>", rec.message != nullptr
+					      ? rec.message : "");
 	      stdout_printf ("\n");
 	    }
 	}
@@ -1681,7 +1687,9 @@ void
 tracepoint_def_parse (const char *line, struct uploaded_tp **list)
 {
   const char *p = line;
-  char kind = *p++;
+  char kind = *p;
+  if (kind != '\0')
+    p++;
   int number = (int) def_hex (&p);
   def_expect (&p, ':', line);
   ULONGEST addr = def_hex (&p);
@@ -1692,7 +1700,8 @@ tracepoint_def_parse (const char *line, struct uploaded_tp **list)
     case 'T':
       {
 	u->enabled = *p == 'E';
-	p++;
+	if (*p != '\0')
+	  p++;
 	def_expect (&p, ':', line);
 	u->step = (int) def_hex (&p);
 	def_expect (&p, ':', line);
@@ -1716,7 +1725,7 @@ tracepoint_def_parse (const char *line, struct uploaded_tp **list)
 		p++;
 		ULONGEST len = def_hex (&p);
 		def_expect (&p, ',', line);
-		if (strlen (p) < 2 * len)
+		if (len > strlen (p) / 2)
 		  raise_error ("Invalid tracepoint definition: %s", line);
 		u->cond.assign (p, 2 * len);
 		p += 2 * len;
@@ -1897,15 +1906,16 @@ merge_target_tracepoints (struct uploaded_tp **list)
 	    modified.push_back (match);
 	  continue;
 	}
+      /* Under a catcher of its own, so that a failure runs only the
+	 cleanups of the creation.  */
       struct tracepoint *t = nullptr;
-      try
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
 	{
 	  t = create_tracepoint_from_upload (u);
-	}
-      catch (const kez_exception &)
-	{
-	  t = nullptr;
-	}
+	});
+      if (rec.reason != 0)
+	t = nullptr;
       if (t != nullptr)
 	{
 	  /* The target has it already.  */

@@ -17,6 +17,9 @@
 #include "common/thread-identity.h"
 #include "kezarch.h"
 #include "target-descriptions.h"
+#include "cleanups.h"
+#include "target.h"
+#include "tracepoint.h"
 
 #include <gtest/gtest.h>
 
@@ -358,6 +361,35 @@ TEST_F (RemotePacketTest, InterruptSequences)
   EXPECT_STREQ (interrupt_sequence_mode, "BREAK");
   test_command_output ("set remotebreak off");
   EXPECT_STREQ (interrupt_sequence_mode, "Ctrl-C");
+}
+
+void
+set_flag (void *flag)
+{
+  *(int *) flag = 1;
+}
+
+/* A status request the stub answers with an error is reported and counts
+   as no status; the error runs the cleanups of the exchange and none of
+   its caller's.  */
+TEST_F (RemotePacketTest, FailedTraceStatusRequestKeepsTheCallersCleanups)
+{
+  static struct target_vector t;
+  remote_trace_fill (&t);
+  feed ("+" + frame ("E05"));
+  int ran = 0;
+  int status = 0;
+  test_run_caught ([&] () {
+    struct cleanup *mark = cleanup_push (set_flag, &ran);
+    struct trace_status ts = {};
+    status = t.to_get_trace_status (&t, &ts);
+    EXPECT_EQ (ran, 0);
+    cleanup_run_to (mark);
+  });
+  EXPECT_EQ (status, -1);
+  EXPECT_EQ (ran, 1);
+  EXPECT_EQ (test_stderr_take (),
+	     "qTStatus: Target returns error code '05'.\n");
 }
 
 TEST_F (RemotePacketTest, FormattedRequestsAndNoisyReplies)

@@ -72,6 +72,51 @@ TEST (TraceStatusParse, StopReasonsAndFields)
   EXPECT_EQ (ts.notes, "a;b");
 }
 
+/* A line is read up to its end and no further: each buffer holds a line
+   ended early by a NUL, followed by text that would parse.  */
+TEST (TraceStatusParse, StopsAtTheEndOfAnEmptyLine)
+{
+  static const char line[] = "\0;tframes:5;tstop:0";
+  struct trace_status ts = {};
+  trace_status_parse (line, &ts);
+  EXPECT_EQ (ts.running_known, 1);
+  EXPECT_EQ (ts.running, 0);
+  EXPECT_EQ (ts.traceframe_count, -1);
+  EXPECT_EQ (ts.stop_reason, trace_stop_reason_unknown);
+}
+
+TEST (TracepointDefParse, MalformedLinesAreRefusedWithinTheLine)
+{
+  struct
+  {
+    const char *what;
+    std::string line;
+    const char *message;
+  } cases[] = {
+    { "empty line", std::string ("\0" "1:2", 4),
+      "Invalid tracepoint definition: " },
+    { "no enabled flag", std::string ("T1:2:\0:0:0", 11),
+      "Invalid tracepoint definition: T1:2:" },
+    /* Twice the length wraps round to 2.  */
+    { "condition length overflows", "T1:2:E:0:0:X8000000000000001,22",
+      "Invalid tracepoint definition: T1:2:E:0:0:X8000000000000001,22" },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.what);
+      struct uploaded_tp *list = nullptr;
+      std::string msg;
+      struct exception_record rec = test_run_caught ([&] () {
+	tracepoint_def_parse (c.line.c_str (), &list);
+      }, &msg);
+      EXPECT_EQ (rec.reason, EXC_REASON_ERROR);
+      EXPECT_EQ (msg, c.message);
+      if (list != nullptr)
+	EXPECT_EQ (list->cond, "");
+      uploaded_tps_free (&list);
+    }
+}
+
 TEST (TracepointDefParse, DefinitionPiecesGatherByNumberAndAddress)
 {
   struct uploaded_tp *list = nullptr;
