@@ -138,11 +138,19 @@ unwind_at (struct kezarch *arch, CORE_ADDR pc)
   test_run_caught ([&] () { frame = frame_at (arch, pc); });
   if (frame == nullptr)
     return;
+  /* The cache is built for the frames the unwinder's sniffer takes,
+     those whose pc an entry of the table covers: with overlapping
+     entries a pc inside one may be covered by none, and a 32-bit
+     frame's pc is the low half of a pc beyond 32 bits.  */
   void *slot = nullptr;
-  std::string message;
+  std::string message = "no entry";
   struct dwarf2_frame_cache *cache = nullptr;
-  test_run_caught ([&] () { cache = dwarf2_frame_cache (frame, &slot); },
-		   &message);
+  test_run_caught ([&] ()
+    {
+      CORE_ADDR start = frame_pc_in_block (frame);
+      if (dwarf2_frame_find_fde (&start, nullptr) != nullptr)
+	cache = dwarf2_frame_cache (frame, &slot);
+    }, &message);
   if (echo)
     fprintf (stderr, "pc %s: %s\n", hex_string ((LONGEST) pc),
 	     cache != nullptr ? hex_string ((LONGEST) cache->cfa)
