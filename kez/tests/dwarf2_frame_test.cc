@@ -737,6 +737,9 @@ TEST_F (Dwarf2FrameTest, LocationKindsAsValues)
       "Unable to access DWARF register number 127" },
     { { DW_OP_lit0, DW_OP_lit0, DW_OP_div },
       "Division by zero" },
+    /* DWARF register 33 is st0, which holds no address.  */
+    { { DW_OP_bregx, 33, 0, DW_OP_stack_value },
+      "value has been optimized out" },
   };
   for (const auto &e : errors)
     {
