@@ -1163,7 +1163,9 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 	    ULONGEST size;
 
 	    op_ptr = read_uleb128_checked (op_ptr, op_end, &size);
-	    expr_add_piece (ctx, 8 * size, 0);
+	    /* A size beyond what counts in bits is as large as can be.  */
+	    expr_add_piece (ctx, size > ~(ULONGEST) 0 / 8 ? ~(ULONGEST) 0
+						      : 8 * size, 0);
 
 	    /* The piece took the location off the stack.  */
 	    if (ctx->location != LOCATION_LITERAL

@@ -715,6 +715,17 @@ TEST_F (Dwarf2FrameTest, LocationKindsAsValues)
     v = eval ({ DW_OP_call_frame_cfa }, lt);
     EXPECT_EQ (value_lval_const (v), lval_memory);
     EXPECT_EQ (value_location_address (v), cfi_frame_cfa (f));
+    /* Pieces whose size does not count in bits (2^61 bytes) or is not a
+       signed number of bits (2^63 + 64): the value's bits come from the
+       first.  */
+    EXPECT_EQ (value_to_long (eval ({ OP (DW_OP_lit0 + 5), DW_OP_stack_value,
+				      DW_OP_piece, 0x80, 0x80, 0x80, 0x80,
+				      0x80, 0x80, 0x80, 0x80, 0x20 }, i32)),
+	       5);
+    EXPECT_EQ (value_to_long (eval ({ OP (DW_OP_lit0 + 5), DW_OP_stack_value,
+				      DW_OP_bit_piece, 0xc0, 0x80, 0x80, 0x80,
+				      0x80, 0x80, 0x80, 0x80, 0x80, 0x01, 0 },
+				    i32)), 5);
     /* Nothing at all: optimized out.  */
     EXPECT_TRUE (value_optimized_out (eval ({}, lt)));
     EXPECT_TRUE (value_optimized_out (eval ({ DW_OP_piece, 8 }, lt)));
