@@ -963,13 +963,22 @@ grow_regs (struct frame_state_regs *rs, ULONGEST regnum)
     }
 }
 
+/* FACTOR times the data alignment factor ALIGN, wrapping around as
+   addresses do: the operands come from the section and may be anything.  */
+static LONGEST
+scale_by_data_align (ULONGEST factor, LONGEST align)
+{
+  return (LONGEST) (factor * (ULONGEST) align);
+}
+
 static void
 dwarf2_restore_rule (struct kezarch *arch, ULONGEST reg_num,
 		     struct frame_state *fs, int eh_frame_p)
 {
   ULONGEST reg;
 
-  kez_assert (fs->initial_set);
+  /* In the CIE's own program there is no initial rule yet: the register
+     is left unspecified, as in an FDE without a CIE rule for it.  */
   reg = adjust_regnum (arch, reg_num, eh_frame_p);
   grow_regs (&fs->regs, reg);
 
@@ -1015,7 +1024,7 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	  reg = insn & 0x3f;
 	  reg = adjust_regnum (arch, reg, eh_frame_p);
 	  insn_ptr = read_uleb (insn_ptr, insn_end, &utmp);
-	  offset = (LONGEST) utmp * fs->data_align;
+	  offset = scale_by_data_align (utmp, fs->data_align);
 	  grow_regs (&fs->regs, reg);
 	  fs->regs.reg[reg].how = REG_SAVED_OFFSET;
 	  fs->regs.reg[reg].loc.offset = offset;
@@ -1069,7 +1078,7 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
 	      reg = adjust_regnum (arch, reg, eh_frame_p);
 	      insn_ptr = read_uleb (insn_ptr, insn_end, &utmp);
-	      offset = (LONGEST) utmp * fs->data_align;
+	      offset = scale_by_data_align (utmp, fs->data_align);
 	      grow_regs (&fs->regs, reg);
 	      fs->regs.reg[reg].how = REG_SAVED_OFFSET;
 	      fs->regs.reg[reg].loc.offset = offset;
@@ -1140,7 +1149,7 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      insn_ptr = read_uleb (insn_ptr, insn_end, &utmp);
 
 	      if (fs->armcc_cfa_offsets_sf)
-		utmp *= fs->data_align;
+		utmp = (ULONGEST) scale_by_data_align (utmp, fs->data_align);
 
 	      fs->regs.cfa_offset = (LONGEST) utmp;
 	      fs->regs.cfa_how = CFA_REG_OFFSET;
@@ -1156,7 +1165,7 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      insn_ptr = read_uleb (insn_ptr, insn_end, &utmp);
 
 	      if (fs->armcc_cfa_offsets_sf)
-		utmp *= fs->data_align;
+		utmp = (ULONGEST) scale_by_data_align (utmp, fs->data_align);
 
 	      fs->regs.cfa_offset = (LONGEST) utmp;
 	      /* The CFA rule kind stays as it is.  */
@@ -1194,7 +1203,7 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
 	      reg = adjust_regnum (arch, reg, eh_frame_p);
 	      insn_ptr = read_sleb (insn_ptr, insn_end, &offset);
-	      offset *= fs->data_align;
+	      offset = scale_by_data_align ((ULONGEST) offset, fs->data_align);
 	      grow_regs (&fs->regs, reg);
 	      fs->regs.reg[reg].how = REG_SAVED_OFFSET;
 	      fs->regs.reg[reg].loc.offset = offset;
@@ -1204,7 +1213,7 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
 	      grow_regs (&fs->regs, reg);
 	      insn_ptr = read_uleb (insn_ptr, insn_end, &utmp);
-	      offset = (LONGEST) utmp * fs->data_align;
+	      offset = scale_by_data_align (utmp, fs->data_align);
 	      fs->regs.reg[reg].how = REG_SAVED_VAL_OFFSET;
 	      fs->regs.reg[reg].loc.offset = offset;
 	      break;
@@ -1213,7 +1222,7 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
 	      grow_regs (&fs->regs, reg);
 	      insn_ptr = read_sleb (insn_ptr, insn_end, &offset);
-	      offset *= fs->data_align;
+	      offset = scale_by_data_align ((ULONGEST) offset, fs->data_align);
 	      fs->regs.reg[reg].how = REG_SAVED_VAL_OFFSET;
 	      fs->regs.reg[reg].loc.offset = offset;
 	      break;
@@ -1235,13 +1244,15 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
 	      fs->regs.cfa_reg = adjust_regnum (arch, reg, eh_frame_p);
 	      insn_ptr = read_sleb (insn_ptr, insn_end, &offset);
-	      fs->regs.cfa_offset = offset * fs->data_align;
+	      fs->regs.cfa_offset = scale_by_data_align ((ULONGEST) offset,
+						     fs->data_align);
 	      fs->regs.cfa_how = CFA_REG_OFFSET;
 	      break;
 
 	    case DW_CFA_def_cfa_offset_sf:
 	      insn_ptr = read_sleb (insn_ptr, insn_end, &offset);
-	      fs->regs.cfa_offset = offset * fs->data_align;
+	      fs->regs.cfa_offset = scale_by_data_align ((ULONGEST) offset,
+						     fs->data_align);
 	      /* The CFA rule kind stays as it is.  */
 	      break;
 
@@ -1273,7 +1284,7 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
 	      reg = adjust_regnum (arch, reg, eh_frame_p);
 	      insn_ptr = read_uleb (insn_ptr, insn_end, &utmp);
-	      offset = (LONGEST) utmp * fs->data_align;
+	      offset = scale_by_data_align (utmp, fs->data_align);
 	      grow_regs (&fs->regs, reg);
 	      fs->regs.reg[reg].how = REG_SAVED_OFFSET;
 	      fs->regs.reg[reg].loc.offset = -offset;

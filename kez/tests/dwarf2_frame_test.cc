@@ -767,6 +767,80 @@ TEST_F (Dwarf2FrameTest, LocationKindsAsValues)
     }
 }
 
+/* Call-frame programs of malformed entries: a restore in the CIE's own
+   program, where there is no initial rule yet, and factors whose
+   product with the data alignment factor wraps around.  */
+TEST (CallFramePrograms, MalformedInstructionsGiveRules)
+{
+  test_arch::setup ();
+  struct kezarch *arch = test_find_arch ("i386:x86-64", KEZ_OSABI_CYGWIN);
+  ASSERT_NE (arch, nullptr);
+  struct frame_comp_unit unit {};
+  struct frame_cie cie {};
+  cie.unit = &unit;
+  struct frame_fde fde {};
+  fde.cie = &cie;
+  fde.eh_frame_p = 1;
+  const ULONGEST big = 0x1234567890abcdefULL;
+  struct case_row
+  {
+    const char *what;
+    std::vector<kez_byte> program;
+    /* Run as the CIE's program (no initial rules yet).  */
+    bool in_cie;
+    ULONGEST column;
+    enum dwarf2_frame_reg_rule how;
+    LONGEST offset;
+    /* The CFA offset afterwards, when the rule is about the CFA.  */
+    bool cfa;
+  } rows[] = {
+    { "restore in the CIE", { 0xc3 }, true, 3, REG_UNSPECIFIED, 0, false },
+    { "restore_extended in the CIE", { DW_CFA_restore_extended, 12 }, true,
+      12, REG_UNSPECIFIED, 0, false },
+    { "offset", { 0x83, 0xef, 0x9b, 0xaf, 0x85, 0x89, 0xcf, 0x95, 0x9a,
+		  0x12 }, false, 3, REG_SAVED_OFFSET,
+      (LONGEST) (big * (ULONGEST) -8), false },
+    { "offset_extended_sf", { DW_CFA_offset_extended_sf, 3, 0xef, 0x9b, 0xaf,
+			      0x85, 0x89, 0xcf, 0x95, 0x9a, 0x12 }, false, 3,
+      REG_SAVED_OFFSET, (LONGEST) (big * (ULONGEST) -8), false },
+    { "val_offset", { DW_CFA_val_offset, 3, 0xef, 0x9b, 0xaf, 0x85, 0x89,
+		      0xcf, 0x95, 0x9a, 0x12 }, false, 3,
+      REG_SAVED_VAL_OFFSET, (LONGEST) (big * (ULONGEST) -8), false },
+    { "def_cfa_sf", { DW_CFA_def_cfa_sf, 7, 0xef, 0x9b, 0xaf, 0x85, 0x89,
+		      0xcf, 0x95, 0x9a, 0x12 }, false, 0, REG_UNSPECIFIED,
+      (LONGEST) (big * (ULONGEST) -8), true },
+    { "def_cfa_offset_sf", { DW_CFA_def_cfa_offset_sf, 0xef, 0x9b, 0xaf,
+			     0x85, 0x89, 0xcf, 0x95, 0x9a, 0x12 }, false, 0,
+      REG_UNSPECIFIED, (LONGEST) (big * (ULONGEST) -8), true },
+  };
+  for (const case_row &row : rows)
+    {
+      struct frame_state fs;
+      fs.data_align = -8;
+      fs.code_align = 1;
+      fs.initial_set = !row.in_cie;
+      std::string message;
+      test_run_caught ([&] () {
+	run_cfa_program (&fde, row.program.data (),
+			 row.program.data () + row.program.size (), arch, 0,
+			 &fs);
+      }, &message);
+      EXPECT_EQ (message, "") << row.what;
+      if (row.cfa)
+	{
+	  EXPECT_EQ (fs.regs.cfa_offset, row.offset) << row.what;
+	  continue;
+	}
+      ASSERT_GT (fs.regs.reg.size (), row.column) << row.what;
+      EXPECT_EQ (fs.regs.reg[row.column].how, row.how) << row.what;
+      if (row.how != REG_UNSPECIFIED)
+	{
+	  EXPECT_EQ (fs.regs.reg[row.column].loc.offset, row.offset)
+	    << row.what;
+	}
+    }
+}
+
 /* Location-list entries of normal units, decoded from bytes.  */
 TEST (DwarfLocationLists, EntriesDecode)
 {
