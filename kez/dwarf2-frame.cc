@@ -48,6 +48,10 @@ enum
    corrupt data rather than grown into.  */
 #define CFI_MAX_REGNUM 4096
 
+/* Sets saved by DW_CFA_remember_state and not restored yet, at most;
+   compilers nest them a level or two deep.  */
+#define CFI_MAX_REMEMBERED_STATES 64
+
 /* ------------------------------------------------------------------ */
 /* Per-architecture operations.  */
 
@@ -1115,6 +1119,17 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 
 	    case DW_CFA_remember_state:
 	      {
+		/* Each saved set copies every register's rule: a program
+		   that only remembers would take memory without end.  */
+		int depth = 0;
+		for (const struct frame_state_regs *rs = fs->regs.prev.get ();
+		     rs != nullptr; rs = rs->prev.get ())
+		  depth++;
+		if (depth >= CFI_MAX_REMEMBERED_STATES)
+		  raise_error ("bad CFI data; DW_CFA_remember_state nested "
+			       "more than %d deep at %s",
+			       CFI_MAX_REMEMBERED_STATES,
+			       format_target_address (arch, fs->pc));
 		std::unique_ptr<struct frame_state_regs> new_rs
 		  (new frame_state_regs (fs->regs));
 		new_rs->prev = std::move (fs->regs.prev);

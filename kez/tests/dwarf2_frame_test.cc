@@ -839,6 +839,23 @@ TEST (CallFramePrograms, MalformedInstructionsGiveRules)
 	    << row.what;
 	}
     }
+
+  /* A program that only remembers keeps 64 saved sets and ends in an
+     error at the next, rather than taking memory without end.  */
+  for (size_t n : { 64, 65, 5000 })
+    {
+      std::vector<kez_byte> program (n, DW_CFA_remember_state);
+      struct frame_state fs;
+      fs.initial_set = 1;
+      std::string message;
+      test_run_caught ([&] () {
+	run_cfa_program (&fde, program.data (),
+			 program.data () + program.size (), arch, 0, &fs);
+      }, &message);
+      EXPECT_EQ (message, n == 64 ? ""
+			  : "bad CFI data; DW_CFA_remember_state nested more "
+			    "than 64 deep at 0x0") << n;
+    }
 }
 
 /* Location-list entries of normal units, decoded from bytes.  */
