@@ -210,6 +210,9 @@ read_encoded_pointer (struct frame_comp_unit *unit, kez_byte encoding,
       base = func_base;
       break;
     case DW_EH_PE_aligned:
+      /* A CIE may claim addresses of no bytes: nothing aligns to that.  */
+      if (ptr_len <= 0)
+	raise_error ("Unsupported address size");
       base = 0;
       offset = buf - unit->dwarf_frame_buffer;
       if ((offset % ptr_len) != 0)

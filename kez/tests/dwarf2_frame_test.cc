@@ -858,6 +858,26 @@ TEST (CallFramePrograms, MalformedInstructionsGiveRules)
     }
 }
 
+/* Pointers aligned to the address size of a CIE that claims addresses
+   of no bytes.  */
+TEST (CallFramePointers, AlignedToNoSizeIsAnError)
+{
+  const kez_byte section[16] = { 0 };
+  struct frame_comp_unit unit {};
+  unit.dwarf_frame_buffer = section;
+  unit.dwarf_frame_size = sizeof section;
+  for (kez_byte encoding : { 0x50, 0x53, 0x5b })
+    {
+      unsigned int bytes_read = 0;
+      std::string message;
+      test_run_caught ([&] () {
+	read_encoded_pointer (&unit, encoding, 0, section + 1,
+			      section + sizeof section, &bytes_read, 0);
+      }, &message);
+      EXPECT_EQ (message, "Unsupported address size") << (int) encoding;
+    }
+}
+
 /* Location-list entries of normal units, decoded from bytes.  */
 TEST (DwarfLocationLists, EntriesDecode)
 {
