@@ -372,7 +372,8 @@ decode_frame_entry_1 (struct frame_comp_unit *unit, const kez_byte *start,
   LONGEST sleb128;
   ULONGEST uleb128;
 
-  if ((size_t) (section_end - buf) < 4)
+  /* The workarounds for padding may step past the end of the section.  */
+  if (buf >= section_end || (size_t) (section_end - buf) < 4)
     return nullptr;
   length = bfd_get_32 (abfd, buf);
   bytes_read = 4;

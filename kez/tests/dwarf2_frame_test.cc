@@ -1084,6 +1084,37 @@ TEST_F (Dwarf2FrameTest, HandWrittenEntriesBesideTheCompilers)
   EXPECT_NE (message, "");
 }
 
+/* A section ending in a byte too short for an entry at an unaligned
+   offset: the padding workaround looks for the entry at the next aligned
+   offset, which lies past the end, and must find nothing there.  */
+TEST_F (Dwarf2FrameTest, PaddingWorkaroundStopsAtTheSectionEnd)
+{
+  const std::vector<kez_byte> section = {
+    /* A CIE of 13 bytes: version 1, no augmentation, code alignment 1,
+       data alignment -8, return address column 16.  */
+    9, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 1, 0, 1, 0x78, 16,
+    /* Its FDE of 28 bytes for [0x401000, 0x401100), ending at 41.  */
+    24, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x10, 0x40, 0, 0, 0, 0, 0,
+    0x00, 0x01, 0, 0, 0, 0, 0, 0, DW_CFA_def_cfa, 7, 8, DW_CFA_nop,
+    /* One byte of padding.  */
+    0,
+  };
+  std::string path = test_write_elf ("kez-cfi-padding", "elf64-x86-64",
+				     "i386:x86-64",
+				     { { ".debug_frame", section } });
+  load (path);
+  std::string message;
+  const struct fde_table *table = nullptr;
+  test_run_caught ([&] () { table = cfi_objfile_fde_table (objfile); },
+		   &message);
+  remove (path.c_str ());
+  EXPECT_EQ (message, "");
+  ASSERT_NE (table, nullptr);
+  ASSERT_EQ (table->num_entries, 1);
+  EXPECT_EQ (table->entries[0]->initial_location, 0x401000u);
+  EXPECT_EQ (table->entries[0]->address_range, 0x100u);
+}
+
 /* Random changes to the call-frame sections of a fixture: reading and
    unwinding end in a result or an error.  */
 TEST_F (Dwarf2FrameTest, MutatedTablesEndInAnError)
