@@ -5,7 +5,9 @@
 
    The input starts with a header of three bytes:
      byte 0: bits 0-2 the path (see enum path below); bit 3 four-byte
-	     addresses (else eight); bit 4 eight-byte offsets (else four);
+	     addresses (else eight; with bit 7 of byte 2, one-byte and
+	     two-byte ones, which units may have too); bit 4 eight-byte
+	     offsets (else four);
 	     bits 5-6 the DWARF version less 2; bit 7 evaluate in a frame
 	     (else with no frame).
      byte 1: bits 0-1 the unit the expression belongs to (a program the
@@ -15,8 +17,8 @@
 	     frame base is the expression itself, the listing is always
 	     disassembled, the bytecode is traced); bit 7 the location list
 	     is of a split unit.
-     byte 2: bits 0-2 the byte offset into the value; bits 3-7 where in
-	     the function the pc lies.
+     byte 2: bits 0-2 the byte offset into the value; bits 3-6 where in
+	     the function the pc lies; bit 7 see byte 0.
    The rest is the expression (or the location list).
 
    The paths that evaluate in the debugger's own contexts use a unit of
@@ -449,7 +451,8 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
   const kez_byte *expr = data + 3;
   size_t len = size - 3;
   int path = data[0] & 7;
-  int addr_size = (data[0] & 0x08) ? 4 : 8;
+  static const int addr_sizes[4] = { 8, 4, 2, 1 };
+  int addr_size = addr_sizes[((data[0] >> 3) & 1) | ((data[2] >> 6) & 2)];
   int offset_size = (data[0] & 0x10) ? 8 : 4;
   int version = 2 + ((data[0] >> 5) & 3);
   bool in_frame = (data[0] & 0x80) != 0;
@@ -461,7 +464,7 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
   LONGEST byte_offset = data[2] & 7;
   CORE_ADDR pc = u->func_start;
   if (u->func_end > u->func_start)
-    pc += (data[2] >> 3) % (u->func_end - u->func_start);
+    pc += ((data[2] >> 3) & 0xf) % (u->func_end - u->func_start);
 
   /* The expression lives in a buffer of its own size, so that reading
      past its end is seen.  */

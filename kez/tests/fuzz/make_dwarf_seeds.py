@@ -105,10 +105,12 @@ EXPRESSIONS = [
 
 
 def header(path, addr4=0, off8=0, version=4, frame=1, unit=0, type_=0,
-           assign=0, variant=0, dwo=0, offset=0, where=2):
+           assign=0, variant=0, dwo=0, offset=0, where=2, small=0):
+    """SMALL with ADDR4 chooses one-byte addresses, without it two-byte
+    ones."""
     return [path | addr4 << 3 | off8 << 4 | (version - 2) << 5 | frame << 7,
             unit | type_ << 2 | assign << 5 | variant << 6 | dwo << 7,
-            offset | where << 3]
+            offset | (where & 0xf) << 3 | small << 7]
 
 
 def location_list(exprs, addr_size):
@@ -143,6 +145,12 @@ def expr_seeds():
                                       variant=i % 2, frame=i % 2) + e))
         seeds.append(("needs-frame", header(PATH_NEEDS_FRAME,
                                             unit=unit) + e))
+        if i % 4 == 0:
+            for path, name in ((PATH_EVALUATE, "evaluate-small"),
+                               (PATH_AGENT, "agent-small"),
+                               (PATH_DESCRIBE, "describe-small")):
+                seeds.append((name, header(path, addr4=i % 8 == 0,
+                                           small=1) + e))
     for unit, addr_size in ((0, 8), (1, 8), (2, 8), (3, 4)):
         for k in range(0, len(EXPRESSIONS), 6):
             lst = location_list(EXPRESSIONS[k:k + 6], addr_size)
