@@ -14,6 +14,7 @@
 #include "kezarch.h"
 #include "keztypes.h"
 #include "objfiles.h"
+#include "regcache.h"
 #include "symtab.h"
 #include "utils.h"
 #include "value.h"
@@ -1736,6 +1737,13 @@ dwarf2_frame_prev_register (struct stack_frame *this_frame,
 
     case REG_SAVED_REG:
       realnum = rule_regnum (arch, cache->reg[regnum].loc.reg);
+      /* A register the architecture converts to other types (such as an
+	 x87 register) does not hold another register's value.  */
+      if (realnum != regnum
+	  && kezarch_convert_register_p (arch, realnum,
+					 register_type (arch, regnum)))
+	raise_error ("Unable to access DWARF register number %s",
+		     pulongest (cache->reg[regnum].loc.reg));
       return unwound_value_from_register (this_frame, regnum, realnum);
 
     case REG_SAVED_EXP:

@@ -1115,6 +1115,36 @@ TEST_F (Dwarf2FrameTest, PaddingWorkaroundStopsAtTheSectionEnd)
   EXPECT_EQ (table->entries[0]->address_range, 0x100u);
 }
 
+/* A rule saving a general register in an x87 register: unwinding the
+   general register is an error, not a value fetched through a register
+   that needs converting.  */
+TEST_F (Dwarf2FrameTest, RegisterSavedInAnX87RegisterIsAnError)
+{
+  const std::vector<kez_byte> section = {
+    /* A CIE: version 1, no augmentation, code alignment 1, data
+       alignment -8, return address column 16; the CFA is rsp + 8 and
+       the return address at CFA - 8.  */
+    16, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 1, 0, 1, 0x78, 16,
+    DW_CFA_def_cfa, 7, 8, 0x90, 1, DW_CFA_nop, DW_CFA_nop,
+    /* Its FDE for [0x401000, 0x401100): rbx is in st0 (DWARF 33).  */
+    24, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x10, 0x40, 0, 0, 0, 0, 0,
+    0x00, 0x01, 0, 0, 0, 0, 0, 0, DW_CFA_register, 3, 33, DW_CFA_nop,
+  };
+  std::string path = test_write_elf ("kez-cfi-x87", "elf64-x86-64",
+				     "i386:x86-64",
+				     { { ".text", std::vector<kez_byte> (16) },
+				       { ".debug_frame", section } });
+  load (path);
+  struct stack_frame *frame = frame_with ({ { 16, 0x401010 },
+					    { 7, test_rsp } });
+  std::string message;
+  test_run_caught ([&] () {
+    unwound_register_unsigned (frame, amd64_dwarf_to_regnum (arch, 3));
+  }, &message);
+  remove (path.c_str ());
+  EXPECT_EQ (message, "Unable to access DWARF register number 33");
+}
+
 /* Random changes to the call-frame sections of a fixture: reading and
    unwinding end in a result or an error.  */
 TEST_F (Dwarf2FrameTest, MutatedTablesEndInAnError)
