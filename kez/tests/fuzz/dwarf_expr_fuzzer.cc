@@ -5,11 +5,12 @@
 
    The input starts with a header of three bytes:
      byte 0: bits 0-2 the path (see enum path below); bit 3 four-byte
-	     addresses (else eight; with bit 7 of byte 2, one-byte and
-	     two-byte ones, which units may have too); bit 4 eight-byte
-	     offsets (else four);
-	     bits 5-6 the DWARF version less 2; bit 7 evaluate in a frame
-	     (else with no frame).
+	     addresses (else eight; with bit 7 of byte 2 set, one-byte
+	     addresses, else two-byte ones, which units may have too);
+	     bit 4 eight-byte offsets (else four);
+	     bits 5-6 the DWARF version less 2 (of the plain evaluator: the
+	     units have their own); bit 7 evaluate in a frame (else with
+	     no frame).
      byte 1: bits 0-1 the unit the expression belongs to (a program the
 	     build compiles as DWARF 4, DWARF 2, 64-bit DWARF 4 and 32-bit
 	     DWARF 4); bits 2-4 the type of the value; bit 5 assign to the
