@@ -14,6 +14,7 @@
 #include "kezarch.h"
 #include "keztypes.h"
 #include "objfiles.h"
+#include "regcache.h"
 #include "symtab.h"
 #include "utils.h"
 #include "value.h"
@@ -47,6 +48,10 @@ enum
 /* Register numbers above this in call-frame instructions are taken as
    corrupt data rather than grown into.  */
 #define CFI_MAX_REGNUM 4096
+
+/* Sets saved by DW_CFA_remember_state and not restored yet, at most;
+   compilers nest them a level or two deep.  */
+#define CFI_MAX_REMEMBERED_STATES 64
 
 /* ------------------------------------------------------------------ */
 /* Per-architecture operations.  */
@@ -206,6 +211,9 @@ read_encoded_pointer (struct frame_comp_unit *unit, kez_byte encoding,
       base = func_base;
       break;
     case DW_EH_PE_aligned:
+      /* A CIE may claim addresses of no bytes: nothing aligns to that.  */
+      if (ptr_len <= 0)
+	raise_error ("Unsupported address size");
       base = 0;
       offset = buf - unit->dwarf_frame_buffer;
       if ((offset % ptr_len) != 0)
@@ -365,7 +373,8 @@ decode_frame_entry_1 (struct frame_comp_unit *unit, const kez_byte *start,
   LONGEST sleb128;
   ULONGEST uleb128;
 
-  if ((size_t) (section_end - buf) < 4)
+  /* The workarounds for padding may step past the end of the section.  */
+  if (buf >= section_end || (size_t) (section_end - buf) < 4)
     return nullptr;
   length = bfd_get_32 (abfd, buf);
   bytes_read = 4;
@@ -963,13 +972,22 @@ grow_regs (struct frame_state_regs *rs, ULONGEST regnum)
     }
 }
 
+/* FACTOR times the data alignment factor ALIGN, wrapping around as
+   addresses do: the operands come from the section and may be anything.  */
+static LONGEST
+scale_by_data_align (ULONGEST factor, LONGEST align)
+{
+  return (LONGEST) (factor * (ULONGEST) align);
+}
+
 static void
 dwarf2_restore_rule (struct kezarch *arch, ULONGEST reg_num,
 		     struct frame_state *fs, int eh_frame_p)
 {
   ULONGEST reg;
 
-  kez_assert (fs->initial_set);
+  /* In the CIE's own program there is no initial rule yet: the register
+     is left unspecified, as in an FDE without a CIE rule for it.  */
   reg = adjust_regnum (arch, reg_num, eh_frame_p);
   grow_regs (&fs->regs, reg);
 
@@ -1015,7 +1033,7 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	  reg = insn & 0x3f;
 	  reg = adjust_regnum (arch, reg, eh_frame_p);
 	  insn_ptr = read_uleb (insn_ptr, insn_end, &utmp);
-	  offset = (LONGEST) utmp * fs->data_align;
+	  offset = scale_by_data_align (utmp, fs->data_align);
 	  grow_regs (&fs->regs, reg);
 	  fs->regs.reg[reg].how = REG_SAVED_OFFSET;
 	  fs->regs.reg[reg].loc.offset = offset;
@@ -1069,7 +1087,7 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
 	      reg = adjust_regnum (arch, reg, eh_frame_p);
 	      insn_ptr = read_uleb (insn_ptr, insn_end, &utmp);
-	      offset = (LONGEST) utmp * fs->data_align;
+	      offset = scale_by_data_align (utmp, fs->data_align);
 	      grow_regs (&fs->regs, reg);
 	      fs->regs.reg[reg].how = REG_SAVED_OFFSET;
 	      fs->regs.reg[reg].loc.offset = offset;
@@ -1106,6 +1124,17 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 
 	    case DW_CFA_remember_state:
 	      {
+		/* Each saved set copies every register's rule: a program
+		   that only remembers would take memory without end.  */
+		int depth = 0;
+		for (const struct frame_state_regs *rs = fs->regs.prev.get ();
+		     rs != nullptr; rs = rs->prev.get ())
+		  depth++;
+		if (depth >= CFI_MAX_REMEMBERED_STATES)
+		  raise_error ("bad CFI data; DW_CFA_remember_state nested "
+			       "more than %d deep at %s",
+			       CFI_MAX_REMEMBERED_STATES,
+			       format_target_address (arch, fs->pc));
 		std::unique_ptr<struct frame_state_regs> new_rs
 		  (new frame_state_regs (fs->regs));
 		new_rs->prev = std::move (fs->regs.prev);
@@ -1140,7 +1169,7 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      insn_ptr = read_uleb (insn_ptr, insn_end, &utmp);
 
 	      if (fs->armcc_cfa_offsets_sf)
-		utmp *= fs->data_align;
+		utmp = (ULONGEST) scale_by_data_align (utmp, fs->data_align);
 
 	      fs->regs.cfa_offset = (LONGEST) utmp;
 	      fs->regs.cfa_how = CFA_REG_OFFSET;
@@ -1156,7 +1185,7 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      insn_ptr = read_uleb (insn_ptr, insn_end, &utmp);
 
 	      if (fs->armcc_cfa_offsets_sf)
-		utmp *= fs->data_align;
+		utmp = (ULONGEST) scale_by_data_align (utmp, fs->data_align);
 
 	      fs->regs.cfa_offset = (LONGEST) utmp;
 	      /* The CFA rule kind stays as it is.  */
@@ -1194,7 +1223,7 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
 	      reg = adjust_regnum (arch, reg, eh_frame_p);
 	      insn_ptr = read_sleb (insn_ptr, insn_end, &offset);
-	      offset *= fs->data_align;
+	      offset = scale_by_data_align ((ULONGEST) offset, fs->data_align);
 	      grow_regs (&fs->regs, reg);
 	      fs->regs.reg[reg].how = REG_SAVED_OFFSET;
 	      fs->regs.reg[reg].loc.offset = offset;
@@ -1204,7 +1233,7 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
 	      grow_regs (&fs->regs, reg);
 	      insn_ptr = read_uleb (insn_ptr, insn_end, &utmp);
-	      offset = (LONGEST) utmp * fs->data_align;
+	      offset = scale_by_data_align (utmp, fs->data_align);
 	      fs->regs.reg[reg].how = REG_SAVED_VAL_OFFSET;
 	      fs->regs.reg[reg].loc.offset = offset;
 	      break;
@@ -1213,7 +1242,7 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
 	      grow_regs (&fs->regs, reg);
 	      insn_ptr = read_sleb (insn_ptr, insn_end, &offset);
-	      offset *= fs->data_align;
+	      offset = scale_by_data_align ((ULONGEST) offset, fs->data_align);
 	      fs->regs.reg[reg].how = REG_SAVED_VAL_OFFSET;
 	      fs->regs.reg[reg].loc.offset = offset;
 	      break;
@@ -1235,13 +1264,15 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
 	      fs->regs.cfa_reg = adjust_regnum (arch, reg, eh_frame_p);
 	      insn_ptr = read_sleb (insn_ptr, insn_end, &offset);
-	      fs->regs.cfa_offset = offset * fs->data_align;
+	      fs->regs.cfa_offset = scale_by_data_align ((ULONGEST) offset,
+						     fs->data_align);
 	      fs->regs.cfa_how = CFA_REG_OFFSET;
 	      break;
 
 	    case DW_CFA_def_cfa_offset_sf:
 	      insn_ptr = read_sleb (insn_ptr, insn_end, &offset);
-	      fs->regs.cfa_offset = offset * fs->data_align;
+	      fs->regs.cfa_offset = scale_by_data_align ((ULONGEST) offset,
+						     fs->data_align);
 	      /* The CFA rule kind stays as it is.  */
 	      break;
 
@@ -1273,7 +1304,7 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
 	      reg = adjust_regnum (arch, reg, eh_frame_p);
 	      insn_ptr = read_uleb (insn_ptr, insn_end, &utmp);
-	      offset = (LONGEST) utmp * fs->data_align;
+	      offset = scale_by_data_align (utmp, fs->data_align);
 	      grow_regs (&fs->regs, reg);
 	      fs->regs.reg[reg].how = REG_SAVED_OFFSET;
 	      fs->regs.reg[reg].loc.offset = -offset;
@@ -1706,6 +1737,13 @@ dwarf2_frame_prev_register (struct stack_frame *this_frame,
 
     case REG_SAVED_REG:
       realnum = rule_regnum (arch, cache->reg[regnum].loc.reg);
+      /* A register the architecture converts to other types (such as an
+	 x87 register) does not hold another register's value.  */
+      if (realnum != regnum
+	  && kezarch_convert_register_p (arch, realnum,
+					 register_type (arch, regnum)))
+	raise_error ("Unable to access DWARF register number %s",
+		     pulongest (cache->reg[regnum].loc.reg));
       return unwound_value_from_register (this_frame, regnum, realnum);
 
     case REG_SAVED_EXP:

@@ -12,6 +12,7 @@
 #include "common/common-utils.h"
 #include "common/print-utils.h"
 
+#include <algorithm>
 #include <vector>
 
 /* ------------------------------------------------------------------ */
@@ -102,7 +103,10 @@ expr_stack_grow (struct dwarf_expr_state *ctx, int need)
 {
   if (ctx->stack_len + need > ctx->stack_allocated)
     {
-      int newlen = ctx->stack_len + need + 10;
+      /* Grown by half again at least: a loop pushing on every round
+	 would otherwise copy the whole stack every few pushes.  */
+      int newlen = std::max (ctx->stack_len + need + 10,
+			     ctx->stack_allocated + ctx->stack_allocated / 2);
       ctx->stack = (struct dwarf_stack_entry *)
 	common_xrealloc (ctx->stack, newlen * sizeof (*ctx->stack));
       ctx->stack_allocated = newlen;
@@ -231,9 +235,17 @@ expr_stack_fetch_address (struct dwarf_expr_state *ctx, int n)
 void
 expr_add_piece (struct dwarf_expr_state *ctx, ULONGEST size, ULONGEST offset)
 {
+  /* Grown by half again at least, like the stack: a loop may add a
+     piece on every round.  */
+  if (ctx->num_pieces == ctx->pieces_allocated)
+    {
+      ctx->pieces_allocated
+	= std::max (ctx->pieces_allocated + ctx->pieces_allocated / 2, 4);
+      ctx->pieces = (struct dwarf_location_piece *)
+	common_xrealloc (ctx->pieces,
+			 ctx->pieces_allocated * sizeof (*ctx->pieces));
+    }
   ctx->num_pieces++;
-  ctx->pieces = (struct dwarf_location_piece *)
-    common_xrealloc (ctx->pieces, ctx->num_pieces * sizeof (*ctx->pieces));
   struct dwarf_location_piece *p = &ctx->pieces[ctx->num_pieces - 1];
   memset (p, 0, sizeof (*p));
   p->location = ctx->location;
@@ -1163,7 +1175,9 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 	    ULONGEST size;
 
 	    op_ptr = read_uleb128_checked (op_ptr, op_end, &size);
-	    expr_add_piece (ctx, 8 * size, 0);
+	    /* A size beyond what counts in bits is as large as can be.  */
+	    expr_add_piece (ctx, size > ~(ULONGEST) 0 / 8 ? ~(ULONGEST) 0
+						      : 8 * size, 0);
 
 	    /* The piece took the location off the stack.  */
 	    if (ctx->location != LOCATION_LITERAL

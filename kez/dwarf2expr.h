@@ -116,6 +116,8 @@ struct dwarf_expr_state
   const kez_byte *data;
   int initialized;
   int num_pieces;
+  /* The pieces PIECES has room for.  */
+  int pieces_allocated;
   struct dwarf_location_piece *pieces;
 
   /* Operations run so far by this evaluation and the nested ones.  */

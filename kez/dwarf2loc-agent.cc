@@ -564,6 +564,8 @@ dwarf2_compile_expr_to_ax (struct agent_expr *expr, struct axs_value *loc,
 	    op_ptr = rd.uleb (op_ptr, &size);
 	    if (op == DW_OP_piece)
 	      {
+		if (size > 8)
+		  raise_error ("Expression pieces exceed word size");
 		size *= 8;
 		offset = 0;
 	      }
@@ -571,6 +573,10 @@ dwarf2_compile_expr_to_ax (struct agent_expr *expr, struct axs_value *loc,
 	      op_ptr = rd.uleb (op_ptr, &offset);
 	    if (size > 64 || bits_collected + size > 64)
 	      raise_error ("Expression pieces exceed word size");
+	    /* A piece of no bits has nothing to fetch.  */
+	    if (size == 0)
+	      raise_error ("Cannot translate empty pieces to agent "
+			   "expressions");
 
 	    /* Fetch the piece's value.  */
 	    switch (loc->kind)

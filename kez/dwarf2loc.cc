@@ -446,19 +446,21 @@ walk_pieces (struct pieces_closure *c, LONGEST start, LONGEST length, F fn)
   for (int i = 0; i < c->n_pieces && offset < length; i++)
     {
       struct dwarf_location_piece *p = &c->pieces[i];
-      LONGEST this_size_bits = (LONGEST) p->size;
-      LONGEST source_offset_bits, dest_offset_bits;
+      /* The size comes from the expression: compared unsigned, and never
+	 more than the rest of the range once cut.  */
+      ULONGEST piece_bits = p->size;
+      LONGEST this_size_bits, source_offset_bits, dest_offset_bits;
 
-      if (bits_to_skip > 0 && bits_to_skip >= this_size_bits)
+      if (bits_to_skip > 0 && (ULONGEST) bits_to_skip >= piece_bits)
 	{
-	  bits_to_skip -= this_size_bits;
+	  bits_to_skip -= (LONGEST) piece_bits;
 	  continue;
 	}
       if (bits_to_skip > 0)
 	{
 	  source_offset_bits = bits_to_skip;
 	  dest_offset_bits = 0;
-	  this_size_bits -= bits_to_skip;
+	  piece_bits -= (ULONGEST) bits_to_skip;
 	  bits_to_skip = 0;
 	}
       else
@@ -466,8 +468,9 @@ walk_pieces (struct pieces_closure *c, LONGEST start, LONGEST length, F fn)
 	  source_offset_bits = 0;
 	  dest_offset_bits = offset;
 	}
-      if (this_size_bits > length - offset)
-	this_size_bits = length - offset;
+      if (piece_bits > (ULONGEST) (length - offset))
+	piece_bits = (ULONGEST) (length - offset);
+      this_size_bits = (LONGEST) piece_bits;
 
       if (!fn (p, source_offset_bits, dest_offset_bits, this_size_bits))
 	return;
@@ -863,9 +866,12 @@ evaluate_location_expression_at (struct type *type,
 
   if (ctx->num_pieces > 0)
     {
+      /* The sizes come from the expression: their sum saturates rather
+	 than wrapping around.  */
       ULONGEST bit_size = 0;
       for (int i = 0; i < ctx->num_pieces; ++i)
-	bit_size += ctx->pieces[i].size;
+	bit_size = ctx->pieces[i].size > ~(ULONGEST) 0 - bit_size
+		     ? ~(ULONGEST) 0 : bit_size + ctx->pieces[i].size;
       if (8 * (ULONGEST) (byte_offset + TYPE_LENGTH (type)) > bit_size)
 	raise_invalid_synthetic_pointer ();
 

@@ -7540,6 +7540,10 @@ CORE_ADDR
 dwarf2_read_addr_index (struct dwarf2_per_cu_data *per_cu,
 			unsigned int addr_index)
 {
+  /* Expressions without a unit (such as the unit tests' or a
+     translation's) have no address table.  */
+  if (per_cu == nullptr)
+    raise_error ("%s is invalid in this context", "DW_OP_GNU_addr_index");
   dw2_setup (per_cu->objfile);
   ULONGEST addr_base = 0;
   if (per_cu->cu != nullptr)

@@ -5,6 +5,7 @@
 #include "defs.h"
 #include "findvar.h"
 #include "block.h"
+#include "exceptions.h"
 #include "frame.h"
 #include "inline-frame.h"
 #include "kezarch.h"
@@ -17,6 +18,8 @@
 #include "target.h"
 #include "utils.h"
 #include "value.h"
+
+#include <vector>
 
 CORE_ADDR
 pointer_to_address_unsigned (struct kezarch *arch, struct type *type,
@@ -196,7 +199,23 @@ address_from_register (int regnum, struct stack_frame *frame)
   struct kezarch *kezarch = frame_get_arch (frame);
   struct type *type = builtin_type (kezarch)->data_pointer_type;
 
-  kez_assert (!kezarch_convert_register_p (kezarch, regnum, type));
+  /* A register the architecture converts for a pointer (such as a
+     floating-point register named by a location expression) is read
+     through the conversion; one it cannot convert has no address.  */
+  if (kezarch_convert_register_p (kezarch, regnum, type))
+    {
+      std::vector<kez_byte> buf (TYPE_LENGTH (type));
+      int optim = 0, unavail = 0;
+      if (!kezarch_register_to_value (kezarch, frame, regnum, type,
+				      buf.data (), &optim, &unavail))
+	{
+	  if (unavail)
+	    error_throw (ERR_NOT_AVAILABLE, "value is not available");
+	  raise_value_optimized_out ();
+	}
+      return (CORE_ADDR) bytes_to_unsigned (buf.data (), buf.size (),
+					    kezarch_byte_order (kezarch));
+    }
 
   /* The null identity: the frame's own may still be being computed.  */
   struct value *value = kezarch_value_from_register (kezarch, type, regnum,

@@ -715,6 +715,17 @@ TEST_F (Dwarf2FrameTest, LocationKindsAsValues)
     v = eval ({ DW_OP_call_frame_cfa }, lt);
     EXPECT_EQ (value_lval_const (v), lval_memory);
     EXPECT_EQ (value_location_address (v), cfi_frame_cfa (f));
+    /* Pieces whose size does not count in bits (2^61 bytes) or is not a
+       signed number of bits (2^63 + 64): the value's bits come from the
+       first.  */
+    EXPECT_EQ (value_to_long (eval ({ OP (DW_OP_lit0 + 5), DW_OP_stack_value,
+				      DW_OP_piece, 0x80, 0x80, 0x80, 0x80,
+				      0x80, 0x80, 0x80, 0x80, 0x20 }, i32)),
+	       5);
+    EXPECT_EQ (value_to_long (eval ({ OP (DW_OP_lit0 + 5), DW_OP_stack_value,
+				      DW_OP_bit_piece, 0xc0, 0x80, 0x80, 0x80,
+				      0x80, 0x80, 0x80, 0x80, 0x80, 0x01, 0 },
+				    i32)), 5);
     /* Nothing at all: optimized out.  */
     EXPECT_TRUE (value_optimized_out (eval ({}, lt)));
     EXPECT_TRUE (value_optimized_out (eval ({ DW_OP_piece, 8 }, lt)));
@@ -737,6 +748,9 @@ TEST_F (Dwarf2FrameTest, LocationKindsAsValues)
       "Unable to access DWARF register number 127" },
     { { DW_OP_lit0, DW_OP_lit0, DW_OP_div },
       "Division by zero" },
+    /* DWARF register 33 is st0, which holds no address.  */
+    { { DW_OP_bregx, 33, 0, DW_OP_stack_value },
+      "value has been optimized out" },
   };
   for (const auto &e : errors)
     {
@@ -750,6 +764,117 @@ TEST_F (Dwarf2FrameTest, LocationKindsAsValues)
 				      e.first.size (), baton->per_cu);
       }, &message);
       EXPECT_EQ (message, e.second);
+    }
+}
+
+/* Call-frame programs of malformed entries: a restore in the CIE's own
+   program, where there is no initial rule yet, and factors whose
+   product with the data alignment factor wraps around.  */
+TEST (CallFramePrograms, MalformedInstructionsGiveRules)
+{
+  test_arch::setup ();
+  struct kezarch *arch = test_find_arch ("i386:x86-64", KEZ_OSABI_CYGWIN);
+  ASSERT_NE (arch, nullptr);
+  struct frame_comp_unit unit {};
+  struct frame_cie cie {};
+  cie.unit = &unit;
+  struct frame_fde fde {};
+  fde.cie = &cie;
+  fde.eh_frame_p = 1;
+  const ULONGEST big = 0x1234567890abcdefULL;
+  struct case_row
+  {
+    const char *what;
+    std::vector<kez_byte> program;
+    /* Run as the CIE's program (no initial rules yet).  */
+    bool in_cie;
+    ULONGEST column;
+    enum dwarf2_frame_reg_rule how;
+    LONGEST offset;
+    /* The CFA offset afterwards, when the rule is about the CFA.  */
+    bool cfa;
+  } rows[] = {
+    { "restore in the CIE", { 0xc3 }, true, 3, REG_UNSPECIFIED, 0, false },
+    { "restore_extended in the CIE", { DW_CFA_restore_extended, 12 }, true,
+      12, REG_UNSPECIFIED, 0, false },
+    { "offset", { 0x83, 0xef, 0x9b, 0xaf, 0x85, 0x89, 0xcf, 0x95, 0x9a,
+		  0x12 }, false, 3, REG_SAVED_OFFSET,
+      (LONGEST) (big * (ULONGEST) -8), false },
+    { "offset_extended_sf", { DW_CFA_offset_extended_sf, 3, 0xef, 0x9b, 0xaf,
+			      0x85, 0x89, 0xcf, 0x95, 0x9a, 0x12 }, false, 3,
+      REG_SAVED_OFFSET, (LONGEST) (big * (ULONGEST) -8), false },
+    { "val_offset", { DW_CFA_val_offset, 3, 0xef, 0x9b, 0xaf, 0x85, 0x89,
+		      0xcf, 0x95, 0x9a, 0x12 }, false, 3,
+      REG_SAVED_VAL_OFFSET, (LONGEST) (big * (ULONGEST) -8), false },
+    { "def_cfa_sf", { DW_CFA_def_cfa_sf, 7, 0xef, 0x9b, 0xaf, 0x85, 0x89,
+		      0xcf, 0x95, 0x9a, 0x12 }, false, 0, REG_UNSPECIFIED,
+      (LONGEST) (big * (ULONGEST) -8), true },
+    { "def_cfa_offset_sf", { DW_CFA_def_cfa_offset_sf, 0xef, 0x9b, 0xaf,
+			     0x85, 0x89, 0xcf, 0x95, 0x9a, 0x12 }, false, 0,
+      REG_UNSPECIFIED, (LONGEST) (big * (ULONGEST) -8), true },
+  };
+  for (const case_row &row : rows)
+    {
+      struct frame_state fs;
+      fs.data_align = -8;
+      fs.code_align = 1;
+      fs.initial_set = !row.in_cie;
+      std::string message;
+      test_run_caught ([&] () {
+	run_cfa_program (&fde, row.program.data (),
+			 row.program.data () + row.program.size (), arch, 0,
+			 &fs);
+      }, &message);
+      EXPECT_EQ (message, "") << row.what;
+      if (row.cfa)
+	{
+	  EXPECT_EQ (fs.regs.cfa_offset, row.offset) << row.what;
+	  continue;
+	}
+      ASSERT_GT (fs.regs.reg.size (), row.column) << row.what;
+      EXPECT_EQ (fs.regs.reg[row.column].how, row.how) << row.what;
+      if (row.how != REG_UNSPECIFIED)
+	{
+	  EXPECT_EQ (fs.regs.reg[row.column].loc.offset, row.offset)
+	    << row.what;
+	}
+    }
+
+  /* A program that only remembers keeps 64 saved sets and ends in an
+     error at the next, rather than taking memory without end.  */
+  for (size_t n : { 64, 65, 5000 })
+    {
+      std::vector<kez_byte> program (n, DW_CFA_remember_state);
+      struct frame_state fs;
+      fs.initial_set = 1;
+      std::string message;
+      test_run_caught ([&] () {
+	run_cfa_program (&fde, program.data (),
+			 program.data () + program.size (), arch, 0, &fs);
+      }, &message);
+      EXPECT_EQ (message, n == 64 ? ""
+			  : "bad CFI data; DW_CFA_remember_state nested more "
+			    "than 64 deep at 0x0") << n;
+    }
+}
+
+/* Pointers aligned to the address size of a CIE that claims addresses
+   of no bytes.  */
+TEST (CallFramePointers, AlignedToNoSizeIsAnError)
+{
+  const kez_byte section[16] = { 0 };
+  struct frame_comp_unit unit {};
+  unit.dwarf_frame_buffer = section;
+  unit.dwarf_frame_size = sizeof section;
+  for (kez_byte encoding : { 0x50, 0x53, 0x5b })
+    {
+      unsigned int bytes_read = 0;
+      std::string message;
+      test_run_caught ([&] () {
+	read_encoded_pointer (&unit, encoding, 0, section + 1,
+			      section + sizeof section, &bytes_read, 0);
+      }, &message);
+      EXPECT_EQ (message, "Unsupported address size") << (int) encoding;
     }
 }
 
@@ -957,6 +1082,67 @@ TEST_F (Dwarf2FrameTest, HandWrittenEntriesBesideTheCompilers)
     unwound_register_unsigned (frame, amd64_dwarf_to_regnum (arch, 13));
   }, &message);
   EXPECT_NE (message, "");
+}
+
+/* A section ending in a byte too short for an entry at an unaligned
+   offset: the padding workaround looks for the entry at the next aligned
+   offset, which lies past the end, and must find nothing there.  */
+TEST_F (Dwarf2FrameTest, PaddingWorkaroundStopsAtTheSectionEnd)
+{
+  const std::vector<kez_byte> section = {
+    /* A CIE of 13 bytes: version 1, no augmentation, code alignment 1,
+       data alignment -8, return address column 16.  */
+    9, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 1, 0, 1, 0x78, 16,
+    /* Its FDE of 28 bytes for [0x401000, 0x401100), ending at 41.  */
+    24, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x10, 0x40, 0, 0, 0, 0, 0,
+    0x00, 0x01, 0, 0, 0, 0, 0, 0, DW_CFA_def_cfa, 7, 8, DW_CFA_nop,
+    /* One byte of padding.  */
+    0,
+  };
+  std::string path = test_write_elf ("kez-cfi-padding", "elf64-x86-64",
+				     "i386:x86-64",
+				     { { ".debug_frame", section } });
+  load (path);
+  std::string message;
+  const struct fde_table *table = nullptr;
+  test_run_caught ([&] () { table = cfi_objfile_fde_table (objfile); },
+		   &message);
+  remove (path.c_str ());
+  EXPECT_EQ (message, "");
+  ASSERT_NE (table, nullptr);
+  ASSERT_EQ (table->num_entries, 1);
+  EXPECT_EQ (table->entries[0]->initial_location, 0x401000u);
+  EXPECT_EQ (table->entries[0]->address_range, 0x100u);
+}
+
+/* A rule saving a general register in an x87 register: unwinding the
+   general register is an error, not a value fetched through a register
+   that needs converting.  */
+TEST_F (Dwarf2FrameTest, RegisterSavedInAnX87RegisterIsAnError)
+{
+  const std::vector<kez_byte> section = {
+    /* A CIE: version 1, no augmentation, code alignment 1, data
+       alignment -8, return address column 16; the CFA is rsp + 8 and
+       the return address at CFA - 8.  */
+    16, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 1, 0, 1, 0x78, 16,
+    DW_CFA_def_cfa, 7, 8, 0x90, 1, DW_CFA_nop, DW_CFA_nop,
+    /* Its FDE for [0x401000, 0x401100): rbx is in st0 (DWARF 33).  */
+    24, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x10, 0x40, 0, 0, 0, 0, 0,
+    0x00, 0x01, 0, 0, 0, 0, 0, 0, DW_CFA_register, 3, 33, DW_CFA_nop,
+  };
+  std::string path = test_write_elf ("kez-cfi-x87", "elf64-x86-64",
+				     "i386:x86-64",
+				     { { ".text", std::vector<kez_byte> (16) },
+				       { ".debug_frame", section } });
+  load (path);
+  struct stack_frame *frame = frame_with ({ { 16, 0x401010 },
+					    { 7, test_rsp } });
+  std::string message;
+  test_run_caught ([&] () {
+    unwound_register_unsigned (frame, amd64_dwarf_to_regnum (arch, 3));
+  }, &message);
+  remove (path.c_str ());
+  EXPECT_EQ (message, "Unable to access DWARF register number 33");
 }
 
 /* Random changes to the call-frame sections of a fixture: reading and

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <map>
 #include <random>
 #include <string>
@@ -577,6 +578,37 @@ TEST_F (DwarfExprTest, EntryValuesAndRefusals)
   };
   for (const auto &r : refused)
     EXPECT_EQ (run (r.first, 8, &frame_ctx).error, r.second);
+}
+
+/* Loops that push on every round or add a piece on every round end at
+   the bound on operations with every piece they added, in time linear in
+   the operations run: the stack and the pieces grow by more than a
+   constant each time (by a constant, an allocator that copies on every
+   growth took minutes).  */
+TEST_F (DwarfExprTest, LoopsThatGrowEndAtTheBoundOnOperations)
+{
+  const struct
+  {
+    const char *what;
+    bytes expr;
+    size_t pieces;
+  } loops[] = {
+    { "push", { DW_OP_lit1, DW_OP_skip, 0xfc, 0xff }, 0 },
+    { "piece", { DW_OP_lit0, DW_OP_piece, 1, DW_OP_skip, 0xfa, 0xff },
+      33333 },
+    { "piece of nothing", { DW_OP_piece, 1, DW_OP_skip, 0xfb, 0xff },
+      50000 },
+  };
+  for (const auto &loop : loops)
+    {
+      outcome out = run (loop.expr);
+      EXPECT_EQ (out.error, "DWARF expression error: more than 100000 "
+			    "operations executed; the expression loops")
+	<< loop.what;
+      ASSERT_EQ (out.pieces.size (), loop.pieces) << loop.what;
+      for (const struct dwarf_location_piece &p : out.pieces)
+	EXPECT_EQ (p.size, 8u) << loop.what;
+    }
 }
 
 TEST_F (DwarfExprTest, SelfCallIsALoop)

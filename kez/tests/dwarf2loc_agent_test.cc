@@ -226,6 +226,16 @@ TEST_F (DwarfAgentTest, RefusalsNameWhatCannotBeTranslated)
       "DW_OP_implicit_value: too few bytes available." },
     { { 0x50, 0x93, 0x08, 0x51, 0x93, 0x01 },
       "Expression pieces exceed word size" },
+    /* Memory pieces of no bits: DW_OP_breg6 0 DW_OP_piece 0 and
+       DW_OP_bit_piece 0 0 have nothing to fetch.  */
+    { { 0x76, 0x00, 0x93, 0x00 },
+      "Cannot translate empty pieces to agent expressions" },
+    { { 0x76, 0x00, 0x9d, 0x00, 0x00 },
+      "Cannot translate empty pieces to agent expressions" },
+    /* DW_OP_piece of 2^61 bytes: its size in bits is no small number.  */
+    { { 0x76, 0x00, 0x93, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
+	0x20 },
+      "Expression pieces exceed word size" },
     { { 0x50, 0x31 },
       "DWARF-2 expression error: `DW_OP_regx' operations must be used "
       "either alone or in conjunction with DW_OP_piece or DW_OP_bit_piece." },

@@ -123,6 +123,14 @@ TEST_F (DwarfDescribeTest, BadInputIsAnError)
   size_t stop;
   EXPECT_EQ (disassemble ({ 0x01 }, 0, &stop),
 	     "error: Unrecognized DWARF opcode 0x01 at 0");
+  /* Address indexes need a unit's address table: without a unit they
+     are refused, not looked up in no unit.  */
+  for (kez_byte op : { (kez_byte) 0xfb, (kez_byte) 0xfc })
+    {
+      std::string out = disassemble ({ op, 0x01 }, 1, &stop);
+      EXPECT_EQ (out, "error: DW_OP_GNU_addr_index is invalid in this "
+		      "context") << (int) op;
+    }
 }
 
 } // namespace
