@@ -560,16 +560,11 @@ frame_current (void)
       struct stack_frame *sentinel
 	= create_sentinel_frame (current_program_space,
 				 current_thread_regcache ());
-      struct exception_record rec;
-      struct stack_frame *prev = nullptr;
-      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-	{
-	  prev = get_prev_frame (sentinel);
-	});
-      if (rec.reason < 0 || prev == nullptr)
-	current_frame = sentinel;
-      else
-	current_frame = prev;
+      /* A current frame that cannot be unwound (its registers cannot be
+	 read) is an error for whoever asked; the sentinel frame is no
+	 frame to fall back on, as it has no identity of a frame.  */
+      struct stack_frame *prev = get_prev_frame (sentinel);
+      current_frame = prev != nullptr ? prev : sentinel;
     }
   return current_frame;
 }

@@ -443,7 +443,12 @@ static void
 do_restore_inferior_ptid (void *arg)
 {
   struct restore_ptid *saved = (struct restore_ptid *) arg;
-  inferior_ptid = saved->saved;
+  /* The fetch may have lost the target and its processes (the
+     connection to a stub closed): then no thread is current any more.  */
+  if (saved->saved.pid != 0 && find_inferior_pid (saved->saved.pid) == nullptr)
+    inferior_ptid = null_ptid;
+  else
+    inferior_ptid = saved->saved;
   free (saved);
 }
 

@@ -367,16 +367,19 @@ remote_get_trace_status (struct target_vector *, struct trace_status *ts)
   if (packet_support_of (PACKET_qTStatus) == PACKET_DISABLE)
     return -1;
   std::string reply;
-  try
+  /* Under a catcher of its own, so that a failure runs only the
+     cleanups of the request, not those of the command around it.  */
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    putpkt ("qTStatus");
+    reply = noisy_reply_read ();
+  });
+  if (rec.reason != 0)
     {
-      putpkt ("qTStatus");
-      reply = noisy_reply_read ();
-    }
-  catch (const kez_exception &e)
-    {
-      if (e.record ().error == ERR_TARGET_CLOSED)
-	throw;
-      stream_printf (stderr_stream, "qTStatus: %s\n", e.what ());
+      if (rec.error == ERR_TARGET_CLOSED)
+	exception_raise (rec);
+      stream_printf (stderr_stream, "qTStatus: %s\n",
+		     rec.message != nullptr ? rec.message : "");
       return -1;
     }
   if (packet_ok (reply.c_str (), &remote_protocol_packets[PACKET_qTStatus])
@@ -385,8 +388,8 @@ remote_get_trace_status (struct target_vector *, struct trace_status *ts)
   ts->filename = nullptr;
   struct remote_arch_layout *layout
     = remote_arch_layout_get (current_arch ());
-  trace_regblock_size = layout->actual_register_packet_size != 0
-			  ? (int) layout->actual_register_packet_size / 2
+  trace_regblock_size = remote_actual_register_packet_size (layout) != 0
+			  ? (int) remote_actual_register_packet_size (layout) / 2
 			  : (int) layout->sizeof_g_packet;
   if (reply[0] != 'T')
     raise_error ("Bogus trace status reply from target: %s", reply.c_str ());

@@ -524,7 +524,11 @@ current_thread_restorer::current_thread_restorer ()
 
 current_thread_restorer::~current_thread_restorer ()
 {
-  try
+  /* A catcher rather than a bare C++ catch: a failure here (the target
+     lost while asking whether the thread lives) runs only the cleanups
+     pushed in here, not those of the command being left.  */
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
     {
       if (m_thread != nullptr && thread_alive (m_thread))
 	switch_to_thread (m_ptid);
@@ -539,10 +543,7 @@ current_thread_restorer::~current_thread_restorer ()
 	    emit_warning ("Couldn't restore frame #%d in current thread.  "
 			  "Bottom (innermost) frame selected:", m_level);
 	}
-    }
-  catch (...)
-    {
-    }
+    });
   if (m_thread != nullptr)
     m_thread->refcount--;
 }

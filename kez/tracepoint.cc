@@ -844,15 +844,15 @@ query_disconnect_tracing (int from_tty)
 {
   if (!from_tty)
     return;
-  try
-    {
-      if (trace_status_fetch () < 0)
-	trace_status_record.running = 0;
-    }
-  catch (const kez_exception &)
-    {
+  /* A catcher, not a bare C++ catch: a failure runs the cleanups of the
+     fetch alone.  */
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [] () {
+    if (trace_status_fetch () < 0)
       trace_status_record.running = 0;
-    }
+  });
+  if (rec.reason != 0)
+    trace_status_record.running = 0;
   if (!trace_status_record.running)
     return;
   for (struct tracepoint *t : collect_tracepoints ())
@@ -980,13 +980,12 @@ trace_find_frame (int type, int num, CORE_ADDR addr1, CORE_ADDR addr2,
   if (!stop_request
       && (frames_available () || traceframe_number >= 0))
     {
-      try
-	{
-	  old_id = get_frame_id (frame_current ());
-	}
-      catch (const kez_exception &)
-	{
-	}
+      /* No frame to compare with when it cannot be made; a catcher
+	 keeps the failure from running the command's cleanups.  */
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	old_id = get_frame_id (frame_current ());
+      });
     }
   int target_tracept = -1;
   int newnum = current_target.to_trace_find (&current_target, type, num,

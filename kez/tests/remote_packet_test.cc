@@ -17,6 +17,9 @@
 #include "common/thread-identity.h"
 #include "kezarch.h"
 #include "target-descriptions.h"
+#include "test-target.h"
+#include "inferior.h"
+#include "target.h"
 
 #include <gtest/gtest.h>
 
@@ -888,6 +891,8 @@ TEST_F (RemotePacketTest, FileIoRequestTable)
     { "Ffrobnicate,1", "F-1,58" },
     { "Fisatty,1x", "F-1,5" },
     { "Fisatty,", "F-1,5" },
+    /* An empty write to the console writes nothing.  */
+    { "Fwrite,1,1000,0", "F0" },
     /* Host files stay closed while the setting is off.  */
     { "Fopen,0/0,0,0", "F-1,5" },
   };
@@ -914,6 +919,88 @@ TEST_F (RemotePacketTest, FileIoRequestTable)
   EXPECT_EQ (test_command_output ("show remote file-io"),
 	     "Whether the target's File-I/O requests may reach host files is "
 	     "off.\n");
+}
+
+/* The remote target itself, pushed over the socket pair as if the
+   start-up sequence had found a stopped program with thread 1.1; the
+   stub speaks in no-ack mode.  */
+class RemoteTargetTest : public RemotePacketTest
+{
+protected:
+  void SetUp () override
+  {
+    test_target::spaces_setup ();
+    saved_arch = target_kezarch_if_any ();
+    set_target_kezarch (test_find_arch ("i386:x86-64", KEZ_OSABI_LINUX));
+    int fds[2];
+    ASSERT_EQ (socketpair (AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    peer = fds[1];
+    dev = serial_adopt_fd_with_kind (fds[0], &hardwire_ops);
+    ASSERT_NE (dev, nullptr);
+    saved_timeout = remote_timeout;
+    remote_timeout = 0;
+    saved_watchdog = watchdog;
+    remote_debug = 0;
+    test_command_output ("set confirm off");
+    test_run_caught ([&] {
+      remote_target_push_for_test (dev, 0, thread_id_make (1, 1, 0));
+    });
+    remote_connection_set_noack (1);
+    test_stdout_take ();
+    test_stderr_take ();
+  }
+
+  void TearDown () override
+  {
+    /* The target closes the device when it goes.  */
+    test_run_caught ([] { pop_targets_above (file_stratum); });
+    remote_connection_reset ();
+    close (peer);
+    remote_timeout = saved_timeout;
+    watchdog = saved_watchdog;
+    if (saved_arch != nullptr)
+      set_target_kezarch (saved_arch);
+    test_stdout_take ();
+    test_stderr_take ();
+  }
+
+  /* The stub hangs up after what it sent.  */
+  void hang_up ()
+  {
+    shutdown (peer, SHUT_WR);
+  }
+
+  struct kezarch *saved_arch = nullptr;
+};
+
+TEST_F (RemoteTargetTest, UnreadableRegistersAreAnErrorAtEveryLook)
+{
+  /* "p" replies of the wrong size: the current frame cannot be made,
+     which each command reports; no frame stands in for it.  */
+  feed (frame ("OK") + frame ("00112233") + frame ("0011"));
+  std::string first = test_command_output ("p $pc");
+  EXPECT_EQ (first, "error: fetch_register_using_p returned bad register "
+		    "value: 00112233");
+  std::string second = test_command_output ("p $pc");
+  EXPECT_EQ (second, "error: fetch_register_using_p returned bad register "
+		     "value: 0011");
+  /* The stub has nothing more to say: it timed out.  */
+  std::string third = test_command_output ("info registers rip");
+  EXPECT_EQ (third.compare (0, 7, "error: "), 0) << third;
+  EXPECT_EQ (third.find ("internal"), std::string::npos) << third;
+  drain ();
+}
+
+TEST_F (RemoteTargetTest, ConnectionLostWhileFetchingRegistersLeavesNoThread)
+{
+  feed (frame ("OK"));
+  hang_up ();
+  EXPECT_EQ (test_command_output ("p $pc"), "error: Remote connection closed");
+  /* The target and its threads are gone; none is current.  */
+  EXPECT_EQ (current_target.to_stratum, file_stratum);
+  EXPECT_TRUE (thread_id_equal (inferior_ptid, null_ptid));
+  EXPECT_EQ (test_command_output ("p $pc"), "error: No registers.");
+  drain ();
 }
 
 /* A pseudo-terminal carries the same frames, and a break as a real
