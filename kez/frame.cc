@@ -12,6 +12,7 @@
 #include "annotate.h"
 #include "arch-utils.h"
 #include "block.h"
+#include <string>
 #include "common/thread-identity.h"
 #include "findvar.h"
 #include "inferior.h"
@@ -494,6 +495,18 @@ frame_stack_ident (struct stack_frame *next_frame)
 
 static struct stack_frame *current_frame;
 static struct stack_frame *selected_frame;
+/* Why the current frame could not be made, when the sentinel frame
+   stands in for it.  */
+static std::string current_frame_failure;
+
+const char *
+frame_current_failure (void)
+{
+  if (current_frame == nullptr || current_frame->level != -1
+      || current_frame_failure.empty ())
+    return nullptr;
+  return current_frame_failure.c_str ();
+}
 
 static struct stack_frame *
 create_sentinel_frame (struct program_space *pspace,
@@ -560,11 +573,23 @@ frame_current (void)
       struct stack_frame *sentinel
 	= create_sentinel_frame (current_program_space,
 				 current_thread_regcache ());
-      /* A current frame that cannot be unwound (its registers cannot be
-	 read) is an error for whoever asked; the sentinel frame is no
-	 frame to fall back on, as it has no identity of a frame.  */
-      struct stack_frame *prev = get_prev_frame (sentinel);
-      current_frame = prev != nullptr ? prev : sentinel;
+      struct exception_record rec;
+      struct stack_frame *prev = nullptr;
+      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
+	{
+	  prev = get_prev_frame (sentinel);
+	});
+      if (rec.reason < 0 || prev == nullptr)
+	{
+	  /* The sentinel stands in, with no identity of a frame; what
+	     failed is kept to be told to whoever needs a frame's
+	     registers.  */
+	  current_frame = sentinel;
+	  current_frame_failure = rec.reason < 0 && rec.message != nullptr
+				  ? rec.message : "";
+	}
+      else
+	current_frame = prev;
     }
   return current_frame;
 }

@@ -3270,6 +3270,9 @@ extended_remote_attach (struct target_vector *, const char *args,
   remote_add_inferior (0, pid, 1);
   inferior_ptid = thread_id_from_pid (pid);
   struct ptid ptid = remote_current_thread (nullptr, inferior_ptid);
+  /* The stub's current thread is one of the process attached to.  */
+  if (ptid.pid != pid)
+    raise_error ("invalid remote ptid: %s", remote_ptid_write (ptid).c_str ());
   inferior_ptid = ptid;
   thread_add_silent (ptid);
   target_find_description ();

@@ -506,6 +506,13 @@ current_thread_restorer::current_thread_restorer ()
   : m_ptid (inferior_ptid), m_frame_id (null_frame_id)
 {
   struct thread_record *tp = thread_by_ptid (m_ptid);
+  /* Referenced first: making the selected frame may lose the target
+     and delete its threads, which leaves a referenced one in place.  */
+  if (tp != nullptr)
+    {
+      tp->refcount++;
+      m_thread = tp;
+    }
   if (tp != nullptr && is_stopped (m_ptid) && frames_available ())
     {
       struct stack_frame *frame = frame_selected_if_any ();
@@ -514,11 +521,6 @@ current_thread_restorer::current_thread_restorer ()
 	  m_frame_id = get_frame_id (frame);
 	  m_level = frame_level_of (frame);
 	}
-    }
-  if (tp != nullptr)
-    {
-      tp->refcount++;
-      m_thread = tp;
     }
 }
 

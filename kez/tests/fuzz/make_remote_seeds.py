@@ -219,7 +219,10 @@ def seeds():
         "0011zz"))
     add("memory-2", "memory", NOACK, replies("OK", "0", "", "x"))
     add("memory-write-1", "memory write", NOACK, replies(
-        "OK", "OK", "OK", "OK", "", "E01", "OK"))
+        "OK", "", X86_64_G, "", "", "OK", "OK", "OK", "OK", "OK", "", "E01",
+        "OK"))
+    add("memory-write-2", "memory write", NOACK, replies(
+        "OK", "", "00", "", "", "OK", "OK", "OK"))
     add("description-1", "description", NOACK, replies(
         TDESC, "OK", X86_64_G))
     add("description-2", "description", NOACK, replies(

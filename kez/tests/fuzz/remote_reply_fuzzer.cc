@@ -14,7 +14,9 @@
      bit 0  no-ack mode from the start (bare connections only);
      bit 1  the stub hangs up after its last byte instead of falling
 	    silent (some requests always hang up: those that wait for
-	    a running program, which a silent stub keeps waiting);
+	    a running program, which a silent stub keeps waiting, and
+	    every connection with the start-up sequence, which takes a
+	    running program over);
      bit 2  the stub speaks the multiprocess extensions (bare only);
      bit 3  the extended-remote target;
      bit 4  connect with the whole start-up sequence ("target remote")
@@ -352,8 +354,11 @@ const std::vector<request> requests = {
     { "p $pc = 0x401000", "p $sp" } },
   { "memory", NEED_TARGET, nullptr,
     { "x/64xb 0x401000", "x/2s 0x402000" } },
+  /* The registers first: the size of the stub's register block bounds
+     the memory packets.  */
   { "memory write", NEED_TARGET, nullptr,
-    { "set {long} 0x601000 = 0x1122334455667788",
+    { "p $sp", "set {char} 0x7ffffffff000 = 1",
+      "set {long} 0x601000 = 0x1122334455667788",
       "set {char [48]} 0x601010 = \"0123456789#$*}abcdefghijklmnopqrstuvwxyz"
       "ABCDEFG\"" } },
   { "description", NEED_TARGET, read_description, { "info registers" } },
@@ -514,7 +519,10 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
   fcntl (peer, F_SETFL, fcntl (peer, F_GETFL) | O_NONBLOCK);
   if (size > 2 && write (peer, data + 2, size - 2) < 0)
     abort ();
-  if ((flags & FLAG_HANGUP) || (req.needs & NEED_HANGUP))
+  /* The start-up takes the program over, and waits for it when it
+     runs: a silent stub would keep it waiting.  */
+  if ((flags & FLAG_HANGUP) || (req.needs & NEED_HANGUP)
+      || ((req.needs & NEED_TARGET) && (flags & FLAG_START_UP)))
     shutdown (peer, SHUT_WR);
 
   struct serial_device *dev = serial_adopt_fd_with_kind (fds[0],
