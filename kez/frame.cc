@@ -579,6 +579,10 @@ frame_current (void)
 	{
 	  prev = get_prev_frame (sentinel);
 	});
+      /* A target that went while its registers were read leaves no
+	 frame at all to stand in.  */
+      if (rec.reason < 0 && rec.error == ERR_TARGET_CLOSED)
+	exception_raise (rec);
       if (rec.reason < 0 || prev == nullptr)
 	{
 	  /* The sentinel stands in, with no identity of a frame; what

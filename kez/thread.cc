@@ -515,11 +515,21 @@ current_thread_restorer::current_thread_restorer ()
     }
   if (tp != nullptr && is_stopped (m_ptid) && frames_available ())
     {
-      struct stack_frame *frame = frame_selected_if_any ();
-      if (frame != nullptr)
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
 	{
-	  m_frame_id = get_frame_id (frame);
-	  m_level = frame_level_of (frame);
+	  struct stack_frame *frame = frame_selected_if_any ();
+	  if (frame != nullptr)
+	    {
+	      m_frame_id = get_frame_id (frame);
+	      m_level = frame_level_of (frame);
+	    }
+	});
+      if (rec.reason != 0)
+	{
+	  /* No restorer is made: the reference goes.  */
+	  tp->refcount--;
+	  exception_raise (rec);
 	}
     }
 }

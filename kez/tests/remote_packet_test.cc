@@ -1102,6 +1102,18 @@ TEST_F (RemoteTargetTest, AttachToAThreadOfNoProcessIsAnError)
   drain ();
 }
 
+TEST_F (RemoteTargetTest, ConnectionLostWhileSteppingFromTheFrame)
+{
+  /* The step looks at the frame it starts from; the stub hangs up when
+     asked for its registers: the step ends in that error, with no
+     frame standing in for the program that is gone.  */
+  hang_up ();
+  EXPECT_EQ (test_command_output ("stepi"), "error: Remote connection closed");
+  EXPECT_LT (current_target.to_stratum, process_stratum);
+  EXPECT_TRUE (thread_id_equal (inferior_ptid, null_ptid));
+  drain ();
+}
+
 TEST_F (RemoteTargetTest, FailedTraceStatusLeavesTheSaveItsFileName)
 {
   char dir_template[] = "/tmp/kez-remote-tsave-XXXXXX";

@@ -31,9 +31,10 @@
    operations.  Host files: File-I/O requests of the program reach no
    host file ("set remote file-io" stays off, and so does
    "system-call-allowed"), the program's console input is an empty pipe,
-   and the commands that write or read a local file ("remote get",
-   "remote put", "tsave") name files in a private temporary directory of
-   the harness, removed at exit.
+   the commands that write or read a local file ("remote get", "remote
+   put", "tsave") name files in a private temporary directory of the
+   harness, removed at exit, and the libraries the stub may name are
+   looked for on the stub's side ("set sysroot remote:").
 
    With KEZ_FUZZ_ECHO set in the environment, each request, command and
    what it wrote are shown on standard error.  */
@@ -493,6 +494,8 @@ LLVMFuzzerInitialize (int *, char ***)
   fputs ("a file put on the stub's side: }#$*\n", f);
   fclose (f);
 
+  /* Libraries the stub names are looked for on its side only.  */
+  test_command_output ("set sysroot remote:");
   test_command_output ("set confirm off");
   test_command_output ("set remote file-io off");
   test_command_output ("set remote system-call-allowed 0");
