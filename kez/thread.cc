@@ -546,7 +546,9 @@ current_thread_restorer::~current_thread_restorer ()
 	switch_to_thread (m_ptid);
       else if (m_thread == nullptr)
 	switch_to_thread (null_ptid);
-      if (m_level >= 0 && is_stopped (inferior_ptid) && frames_available ())
+      /* The thread may be gone with its target: no frame to restore.  */
+      if (m_level >= 0 && thread_by_ptid (inferior_ptid) != nullptr
+	  && is_stopped (inferior_ptid) && frames_available ())
 	{
 	  struct stack_frame *frame = frame_find_by_ident (m_frame_id);
 	  if (frame != nullptr && frame_level_of (frame) == m_level)

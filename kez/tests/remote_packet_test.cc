@@ -1114,6 +1114,23 @@ TEST_F (RemoteTargetTest, ConnectionLostWhileSteppingFromTheFrame)
   drain ();
 }
 
+TEST_F (RemoteTargetTest, ThreadGoneBeforeItsFrameIsRestored)
+{
+  /* The registers of thread 1 are read (its frame is the one to come
+     back to); then the stub says the thread is gone: there is no frame
+     to restore, and no thread to ask about.  */
+  std::string regs = "00000000000000000000000000000000"
+		     "00000000000000000000000000000000"
+		     "0010000000000000f0ef000000000000"
+		     + std::string (8 * 2 * 10, '0')
+		     + "0010400000000000";
+  feed (frame ("OK") + frame ("") + frame (regs) + frame ("E01")
+	+ frame ("E01"));
+  std::string out = test_command_output ("info threads");
+  EXPECT_EQ (out.find ("internal"), std::string::npos) << out;
+  drain ();
+}
+
 TEST_F (RemoteTargetTest, FailedTraceStatusLeavesTheSaveItsFileName)
 {
   char dir_template[] = "/tmp/kez-remote-tsave-XXXXXX";
