@@ -12,7 +12,6 @@
 #include "annotate.h"
 #include "arch-utils.h"
 #include "block.h"
-#include <string>
 #include "common/thread-identity.h"
 #include "findvar.h"
 #include "inferior.h"
@@ -38,6 +37,7 @@
 #include <hashtab.h>
 #include <libiberty.h>
 #include <obstack.h>
+#include <string>
 
 #define obstack_chunk_alloc xmalloc
 #define obstack_chunk_free free
