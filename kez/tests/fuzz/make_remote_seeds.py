@@ -65,7 +65,7 @@ X86_64_G = ("00" * 8 * 4 + "0010000000000000" + "f0ef000000000000"
 I386_G = "00" * 4 * 4 + "00f0ff7f" + "f0efff7f" + "00" * 4 * 2 + \
     "00104000" + "46020000" + "00" * 4 * 6
 
-TDESC = ("l<?xml version=\"1.0\"?><!DOCTYPE target SYSTEM \"gdb-target.dtd\">"
+TDESC = ("l<?xml version=\"1.0\"?><!DOCTYPE target SYSTEM \"kez-target.dtd\">"
          "<target><architecture>i386:x86-64</architecture></target>")
 THREADS = ("l<?xml version=\"1.0\"?><threads><thread id=\"p1.1\" core=\"0\">"
            "main</thread><thread id=\"p1.2\" core=\"1\"/></threads>")
@@ -190,7 +190,7 @@ def seeds():
             "m<target version=\"1.0\"><architecture>i386:x86-64"
             "</architecture><xi:include href=\"extra.xml\"/>",
             "l</target>",
-            "l<feature name=\"org.gnu.gdb.i386.core\"><reg name=\"rax\" "
+            "l<feature name=\"org.zorv.kez.i386.core\"><reg name=\"rax\" "
             "bitsize=\"64\" type=\"int64\"/></feature>",
             "", "S05", "", "", "OK", "QC1", "TextSeg=0", "OK"))
 
