@@ -80,7 +80,17 @@ value_of_register_lazy (struct stack_frame *frame, int regnum)
   struct kezarch *kezarch = frame_get_arch (frame);
   kez_assert (regnum < (kezarch_num_regs (kezarch)
 			+ kezarch_num_pseudo_regs (kezarch)));
-  kez_assert (frame_id_p (get_frame_id (frame)));
+  if (!frame_id_p (get_frame_id (frame)))
+    {
+      /* The sentinel standing in for a current frame that could not be
+	 made (a stub's registers that cannot be read): that failure is
+	 the answer.  */
+      const char *failure = frame_current_failure ();
+      if (failure == nullptr)
+	raise_internal_error (__FILE__, __LINE__, "%s",
+			      "value_of_register_lazy: frame has no identity");
+      raise_error ("%s", failure);
+    }
 
   struct value *reg_val = value_new_lazy (register_type (kezarch, regnum));
   *value_lval_ref (reg_val) = lval_register;

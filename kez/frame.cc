@@ -37,6 +37,7 @@
 #include <hashtab.h>
 #include <libiberty.h>
 #include <obstack.h>
+#include <string>
 
 #define obstack_chunk_alloc xmalloc
 #define obstack_chunk_free free
@@ -494,6 +495,18 @@ frame_stack_ident (struct stack_frame *next_frame)
 
 static struct stack_frame *current_frame;
 static struct stack_frame *selected_frame;
+/* Why the current frame could not be made, when the sentinel frame
+   stands in for it.  */
+static std::string current_frame_failure;
+
+const char *
+frame_current_failure (void)
+{
+  if (current_frame == nullptr || current_frame->level != -1
+      || current_frame_failure.empty ())
+    return nullptr;
+  return current_frame_failure.c_str ();
+}
 
 static struct stack_frame *
 create_sentinel_frame (struct program_space *pspace,
@@ -566,8 +579,19 @@ frame_current (void)
 	{
 	  prev = get_prev_frame (sentinel);
 	});
+      /* A target that went while its registers were read leaves no
+	 frame at all to stand in.  */
+      if (rec.reason < 0 && rec.error == ERR_TARGET_CLOSED)
+	exception_raise (rec);
       if (rec.reason < 0 || prev == nullptr)
-	current_frame = sentinel;
+	{
+	  /* The sentinel stands in, with no identity of a frame; what
+	     failed is kept to be told to whoever needs a frame's
+	     registers.  */
+	  current_frame = sentinel;
+	  current_frame_failure = rec.reason < 0 && rec.message != nullptr
+				  ? rec.message : "";
+	}
       else
 	current_frame = prev;
     }

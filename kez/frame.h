@@ -106,6 +106,10 @@ int frames_available (void);
 
 /* The innermost frame, made on demand.  */
 struct stack_frame *frame_current (void);
+/* When the current frame could not be made (its registers could not be
+   read) and the sentinel frame stands in for it, the message of what
+   failed; otherwise null.  */
+const char *frame_current_failure (void);
 /* The selected frame, selecting the innermost one when none is; raises
    MESSAGE (or the frame layer's own error) when there is no stack.  */
 struct stack_frame *get_selected_frame (const char *message);

@@ -437,13 +437,19 @@ invalidate_all_regcaches (void)
 struct restore_ptid
 {
   struct ptid saved;
+  struct ptid switched;
 };
 
 static void
 do_restore_inferior_ptid (void *arg)
 {
   struct restore_ptid *saved = (struct restore_ptid *) arg;
-  inferior_ptid = saved->saved;
+  /* The fetch may have lost the target and its threads (the connection
+     to a stub closed), leaving no thread current: none is made current
+     again.  */
+  if (!(thread_id_equal (inferior_ptid, null_ptid)
+	&& !thread_id_equal (saved->switched, null_ptid)))
+    inferior_ptid = saved->saved;
   free (saved);
 }
 
@@ -452,6 +458,7 @@ switch_to_regcache_thread (struct regcache *regcache)
 {
   struct restore_ptid *saved = XNEW (struct restore_ptid);
   saved->saved = inferior_ptid;
+  saved->switched = regcache->ptid;
   struct cleanup *old = cleanup_push (do_restore_inferior_ptid, saved);
   inferior_ptid = regcache->ptid;
   return old;

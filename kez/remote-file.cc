@@ -181,9 +181,13 @@ remote_hostio_pwrite (int fd, const kez_byte *data, int len, ULONGEST offset,
   int consumed = 0;
   int out_len = binary_escape (data, len, out.data (), &consumed, (int) room);
   packet.append ((const char *) out.data (), out_len);
-  return remote_hostio_send_command (PACKET_vFile_pwrite, packet.data (),
-				     (int) packet.size (), remote_errno,
-				     nullptr);
+  int ret = remote_hostio_send_command (PACKET_vFile_pwrite, packet.data (),
+					(int) packet.size (), remote_errno,
+					nullptr);
+  /* The stub cannot have written more than it was sent.  */
+  if (ret > consumed)
+    raise_error ("Remote write of %d bytes returned %d!", consumed, ret);
+  return ret;
 }
 
 int

@@ -435,8 +435,12 @@ fileio_func_write (const char *buf)
   if (fd == FIO_CONSOLE_OUT)
     {
       struct ui_file *stream = num == 1 ? stdtarg_stream : stdtargerr_stream;
-      stream_write (stream, (const char *) data.data (), (long) count);
-      stream_flush (stream);
+      /* An empty write writes nothing (and has no buffer).  */
+      if (count > 0)
+	{
+	  stream_write (stream, (const char *) data.data (), (long) count);
+	  stream_flush (stream);
+	}
       fileio_return_success (count);
       return;
     }

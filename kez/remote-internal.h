@@ -45,6 +45,9 @@ struct remote_connection
   int remote_stopped_by_watchpoint_p = 0;
   /* Notifications received and not yet taken.  */
   std::deque<std::string> notifications;
+  /* Counts the connections (each reset): what a stub said of its
+     register block is not taken for the next stub's.  */
+  long connection_number = 0;
 };
 
 extern struct remote_connection remote_state;
@@ -63,8 +66,19 @@ struct remote_arch_layout
   long sizeof_g_packet;
   std::vector<struct packet_reg> regs;
   long remote_packet_size;
+  /* The size of the first "g" reply of the connection numbered
+     ACTUAL_REGISTER_PACKET_CONNECTION; read it with
+     remote_actual_register_packet_size.  */
   long actual_register_packet_size;
+  long actual_register_packet_connection;
 };
+
+/* LAYOUT's first "g" reply size on the current connection, 0 when none
+   came yet.  */
+long remote_actual_register_packet_size (struct remote_arch_layout *layout);
+/* Record LEN as that size, unless one is known.  */
+void remote_actual_register_packet_size_learn (struct remote_arch_layout *layout,
+					       long len);
 
 struct remote_arch_layout *remote_arch_layout_get (struct kezarch *arch);
 struct packet_reg *packet_reg_from_regnum (struct remote_arch_layout *layout,

@@ -179,6 +179,17 @@ static struct inferior *
 remote_add_inferior (int fake_pid_p, int pid, int attached)
 {
   struct inferior *inf = inferior_current ();
+  if (inf->pid != 0 && inf->pid != pid && find_inferior_pid (inf->pid) == inf)
+    {
+      /* Another process of the stub: an inferior of its own in the same
+	 spaces, rather than the current one taken from its process (whose
+	 threads would be left with none).  */
+      struct inferior *current = inf;
+      inf = inferior_add_silent (0);
+      inf->pspace = current->pspace;
+      inf->aspace = current->aspace;
+      inf->kezarch = current->kezarch;
+    }
   inferior_mark_appeared (inf, pid);
   inf->attach_flag = attached;
   inf->fake_pid_p = fake_pid_p;
@@ -211,9 +222,19 @@ remote_current_thread (const char *reply, struct ptid current)
   return current;
 }
 
+/* PTID, a thread the stub named, must be of a process: "p0.N" (any
+   process) or "p-1.N" (all of them) name none.  */
+static void
+remote_thread_ptid_check (struct ptid ptid)
+{
+  if (ptid.pid <= 0)
+    raise_error ("invalid remote ptid: %s", remote_ptid_write (ptid).c_str ());
+}
+
 static void
 remote_notice_new_inferior (struct ptid ptid, int running)
 {
+  remote_thread_ptid_check (ptid);
   if (ptid_in_thread_list (ptid))
     {
       if (is_exited (ptid))
@@ -245,6 +266,7 @@ remote_add_current_inferior_and_thread (const char *reply)
 {
   inferior_ptid = null_ptid;
   struct ptid ptid = remote_current_thread (reply, magic_null_ptid);
+  remote_thread_ptid_check (ptid);
   int fake_pid_p = !remote_multi_process_p ();
   if (thread_id_equal (ptid, magic_null_ptid))
     fake_pid_p = 1;
@@ -1662,8 +1684,7 @@ remote_fetch_g (struct regcache *regcache)
 		 reply.c_str ());
   if (len > 2 * layout->sizeof_g_packet)
     raise_error ("Remote 'g' packet reply is too long: %s", reply.c_str ());
-  if (layout->actual_register_packet_size == 0)
-    layout->actual_register_packet_size = len;
+  remote_actual_register_packet_size_learn (layout, len);
   std::vector<kez_byte> regs (layout->sizeof_g_packet, 0);
   std::vector<char> unavailable (layout->sizeof_g_packet, 1);
   for (long i = 0; i < len / 2; i++)
@@ -1864,6 +1885,10 @@ remote_write_bytes (CORE_ADDR memaddr, const kez_byte *myaddr, ULONGEST len,
   std::string header = string_printf ("%c%llx,", binary ? 'X' : 'M',
 				      (unsigned long long) addr);
   long room = memory_write_packet_size () - 6 - (long) header.size ();
+  /* A packet size that leaves no room for one byte after the header (a
+     stub's short "g" reply set it, and the address is long) is not taken
+     literally: one byte goes, in its count and two digits.  */
+  room = std::max (room, 3L);
   long todo;
   if (binary)
     {
@@ -2994,6 +3019,10 @@ remote_start_up (int extended)
   return 1;
 }
 
+static void remote_connect (struct serial_device *dev,
+			    struct target_vector *target, int extended,
+			    int from_tty);
+
 static void
 remote_open_1 (const char *name, int from_tty, struct target_vector *target,
 	       int extended)
@@ -3040,6 +3069,15 @@ remote_open_1 (const char *name, int from_tty, struct target_vector *target,
       stdout_printf ("Remote debugging using %s\n", name);
       stream_flush (stdout_stream);
     }
+  remote_connect (dev, target, extended, from_tty);
+}
+
+/* Push TARGET over DEV, the connection's new device, with nothing
+   learned of the stub yet.  */
+static void
+remote_push_on_device (struct serial_device *dev, struct target_vector *target,
+		       int extended)
+{
   remote_connection_reset ();
   remote_state.remote_desc = dev;
   target_push (target);
@@ -3051,7 +3089,15 @@ remote_open_1 (const char *name, int from_tty, struct target_vector *target,
   remote_pending_stop_text.clear ();
   remote_state.non_stop = non_stop;
   thread_list_clear ();
+}
 
+/* Connect TARGET over DEV: the start-up sequence, and the program taken
+   over when one runs.  */
+static void
+remote_connect (struct serial_device *dev, struct target_vector *target,
+		int extended, int from_tty)
+{
+  remote_push_on_device (dev, target, extended);
   int running = 0;
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
@@ -3066,6 +3112,33 @@ remote_open_1 (const char *name, int from_tty, struct target_vector *target,
     }
   if (running)
     remote_start_program (from_tty);
+}
+
+void
+remote_target_open_device (struct serial_device *dev, int extended,
+			   int from_tty)
+{
+  target_open_prepare (from_tty);
+  remote_state.last_pass_packet.clear ();
+  remote_state.last_program_signals_packet.clear ();
+  remote_fileio_reset ();
+  remote_connect (dev, extended ? extended_remote_ops : remote_ops, extended,
+		  from_tty);
+}
+
+void
+remote_target_push_for_test (struct serial_device *dev, int extended,
+			     struct ptid ptid)
+{
+  target_open_prepare (0);
+  remote_state.last_pass_packet.clear ();
+  remote_state.last_program_signals_packet.clear ();
+  remote_fileio_reset ();
+  remote_push_on_device (dev, extended ? extended_remote_ops : remote_ops,
+			 extended);
+  remote_add_inferior (!remote_multi_process_p (), ptid.pid, 0);
+  inferior_ptid = ptid;
+  thread_add_silent (ptid);
 }
 
 static void
@@ -3197,6 +3270,9 @@ extended_remote_attach (struct target_vector *, const char *args,
   remote_add_inferior (0, pid, 1);
   inferior_ptid = thread_id_from_pid (pid);
   struct ptid ptid = remote_current_thread (nullptr, inferior_ptid);
+  /* The stub's current thread is one of the process attached to.  */
+  if (ptid.pid != pid)
+    raise_error ("invalid remote ptid: %s", remote_ptid_write (ptid).c_str ());
   inferior_ptid = ptid;
   thread_add_silent (ptid);
   target_find_description ();

@@ -389,8 +389,8 @@ remote_get_trace_status (struct target_vector *, struct trace_status *ts)
   ts->filename = nullptr;
   struct remote_arch_layout *layout
     = remote_arch_layout_get (current_arch ());
-  trace_regblock_size = layout->actual_register_packet_size != 0
-			  ? (int) layout->actual_register_packet_size / 2
+  trace_regblock_size = remote_actual_register_packet_size (layout) != 0
+			  ? (int) remote_actual_register_packet_size (layout) / 2
 			  : (int) layout->sizeof_g_packet;
   if (reply[0] != 'T')
     raise_error ("Bogus trace status reply from target: %s", reply.c_str ());

@@ -121,6 +121,7 @@ void
 remote_connection_reset (void)
 {
   remote_connection_ensure ();
+  remote_state.connection_number++;
   remote_state.explicit_packet_size = 0;
   remote_state.noack_mode = 0;
   remote_state.cached_stop = 0;
@@ -854,10 +855,30 @@ remote_arch_layout_init (struct kezarch *arch)
   if (layout->sizeof_g_packet > ((400 - 32) / 2))
     layout->remote_packet_size = layout->sizeof_g_packet * 2 + 32;
   layout->actual_register_packet_size = 0;
+  layout->actual_register_packet_connection = 0;
   remote_connection_ensure ();
   if (remote_state.buf_size < 2 * layout->remote_packet_size)
     remote_buffer_grow (2 * layout->remote_packet_size);
   return layout;
+}
+
+long
+remote_actual_register_packet_size (struct remote_arch_layout *layout)
+{
+  if (layout->actual_register_packet_connection
+      != remote_state.connection_number)
+    return 0;
+  return layout->actual_register_packet_size;
+}
+
+void
+remote_actual_register_packet_size_learn (struct remote_arch_layout *layout,
+					  long len)
+{
+  if (remote_actual_register_packet_size (layout) != 0)
+    return;
+  layout->actual_register_packet_size = len;
+  layout->actual_register_packet_connection = remote_state.connection_number;
 }
 
 struct remote_arch_layout *
@@ -938,8 +959,8 @@ memory_packet_size_get (struct memory_packet_limit *limit)
       struct kezarch *arch = target_kezarch_if_any ();
       if (remote_state.explicit_packet_size == 0 && arch != nullptr)
 	{
-	  long first = remote_arch_layout_get (arch)
-			 ->actual_register_packet_size;
+	  long first = remote_actual_register_packet_size
+			 (remote_arch_layout_get (arch));
 	  if (first > 0 && first < what)
 	    what = first;
 	}

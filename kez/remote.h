@@ -207,6 +207,17 @@ void remote_stop_reply_parse_for_test (const char *text, int *kind,
 				       int *nregs, int *core,
 				       CORE_ADDR *watch);
 
+/* Connect the remote target (EXTENDED: the extended one) over DEV, an
+   open device, as "target remote" does once it has opened its device:
+   the start-up sequence runs and a running program is taken over.  The
+   target owns DEV from then on.  */
+void remote_target_open_device (struct serial_device *dev, int extended,
+				int from_tty);
+/* Tests: push the remote target over DEV as if the start-up sequence had
+   found a stopped program whose one thread is PTID, without a packet.  */
+void remote_target_push_for_test (struct serial_device *dev, int extended,
+				  struct ptid ptid);
+
 /* Host I/O on the stub: results and protocol error numbers.  */
 int remote_hostio_open (const char *filename, int flags, int mode,
 			int *remote_errno);

@@ -2421,10 +2421,16 @@ target_read_string (CORE_ADDR memaddr, char **string, int len, int *errnop)
       if (len > 0 && i < tlen)
 	break;
     }
+  /* A NUL after what was read, not counted, so that the text is a
+     string even when memory ended it or the limit came first.  */
+  int count = bufptr - buffer;
+  if (count + 1 > buffer_allocated)
+    buffer = (char *) mem_realloc_checked (buffer, count + 1);
+  buffer[count] = '\0';
   *string = buffer;
   if (errnop != nullptr)
     *errnop = errcode;
-  return bufptr - buffer;
+  return count;
 }
 
 /* The memory-read-result vector.  */

@@ -118,8 +118,9 @@ int target_code_read (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
 int target_stack_read (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
 
 /* Read a string of at most LIMIT bytes at ADDR into a new heap copy
-   *STRING (the caller frees it); returns the number of bytes read, 0 on
-   failure, with the error number in *ERROR when it is non-null.  */
+   *STRING (the caller frees it), always ended by a NUL that is not
+   counted; returns the number of bytes read, 0 on failure, with the
+   error number in *ERROR when it is non-null.  */
 int target_read_string (CORE_ADDR addr, char **string, int limit,
 			int *error);
 

@@ -506,31 +506,49 @@ current_thread_restorer::current_thread_restorer ()
   : m_ptid (inferior_ptid), m_frame_id (null_frame_id)
 {
   struct thread_record *tp = thread_by_ptid (m_ptid);
-  if (tp != nullptr && is_stopped (m_ptid) && frames_available ())
-    {
-      struct stack_frame *frame = frame_selected_if_any ();
-      if (frame != nullptr)
-	{
-	  m_frame_id = get_frame_id (frame);
-	  m_level = frame_level_of (frame);
-	}
-    }
+  /* Referenced first: making the selected frame may lose the target
+     and delete its threads, which leaves a referenced one in place.  */
   if (tp != nullptr)
     {
       tp->refcount++;
       m_thread = tp;
     }
+  if (tp != nullptr && is_stopped (m_ptid) && frames_available ())
+    {
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
+	{
+	  struct stack_frame *frame = frame_selected_if_any ();
+	  if (frame != nullptr)
+	    {
+	      m_frame_id = get_frame_id (frame);
+	      m_level = frame_level_of (frame);
+	    }
+	});
+      if (rec.reason != 0)
+	{
+	  /* No restorer is made: the reference goes.  */
+	  tp->refcount--;
+	  exception_raise (rec);
+	}
+    }
 }
 
 current_thread_restorer::~current_thread_restorer ()
 {
-  try
+  /* A catcher rather than a bare C++ catch: a failure here (the target
+     lost while asking whether the thread lives) runs only the cleanups
+     pushed in here, not those of the command being left.  */
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
     {
       if (m_thread != nullptr && thread_alive (m_thread))
 	switch_to_thread (m_ptid);
       else if (m_thread == nullptr)
 	switch_to_thread (null_ptid);
-      if (m_level >= 0 && is_stopped (inferior_ptid) && frames_available ())
+      /* The thread may be gone with its target: no frame to restore.  */
+      if (m_level >= 0 && thread_by_ptid (inferior_ptid) != nullptr
+	  && is_stopped (inferior_ptid) && frames_available ())
 	{
 	  struct stack_frame *frame = frame_find_by_ident (m_frame_id);
 	  if (frame != nullptr && frame_level_of (frame) == m_level)
@@ -539,10 +557,7 @@ current_thread_restorer::~current_thread_restorer ()
 	    emit_warning ("Couldn't restore frame #%d in current thread.  "
 			  "Bottom (innermost) frame selected:", m_level);
 	}
-    }
-  catch (...)
-    {
-    }
+    });
   if (m_thread != nullptr)
     m_thread->refcount--;
 }

@@ -18,7 +18,11 @@
 #include "kezarch.h"
 #include "target-descriptions.h"
 #include "cleanups.h"
+#include "inferior.h"
+#include "language.h"
 #include "target.h"
+#include "test-target.h"
+#include "thread.h"
 #include "tracepoint.h"
 
 #include <gtest/gtest.h>
@@ -783,6 +787,17 @@ TEST_F (RemotePacketTest, HostIoReplies)
 	     "Readlink returned 9, but 7 bytes.");
   drain ();
 
+  /* A write cannot be answered with more than was sent.  */
+  const kez_byte three[] = { 'a', 'b', 'c' };
+  feed (frame ("F9"));
+  EXPECT_EQ (test_error_of ([&] {
+	       remote_hostio_pwrite (3, three, 3, 0, &err);
+	     }),
+	     "Remote write of 3 bytes returned 9!");
+  feed (frame ("F2"));
+  EXPECT_EQ (remote_hostio_pwrite (3, three, 3, 0, &err), 2);
+  drain ();
+
   /* Without a connection: not supported.  */
   remote_connection_detach_device ();
   EXPECT_EQ (remote_hostio_unlink ("x", &err), -1);
@@ -920,6 +935,8 @@ TEST_F (RemotePacketTest, FileIoRequestTable)
     { "Ffrobnicate,1", "F-1,58" },
     { "Fisatty,1x", "F-1,5" },
     { "Fisatty,", "F-1,5" },
+    /* An empty write to the console writes nothing.  */
+    { "Fwrite,1,1000,0", "F0" },
     /* Host files stay closed while the setting is off.  */
     { "Fopen,0/0,0,0", "F-1,5" },
   };
@@ -946,6 +963,269 @@ TEST_F (RemotePacketTest, FileIoRequestTable)
   EXPECT_EQ (test_command_output ("show remote file-io"),
 	     "Whether the target's File-I/O requests may reach host files is "
 	     "off.\n");
+}
+
+/* The remote target itself, pushed over the socket pair as if the
+   start-up sequence had found a stopped program with thread 1.1; the
+   stub speaks in no-ack mode.  */
+class RemoteTargetTest : public RemotePacketTest
+{
+protected:
+  void SetUp () override
+  {
+    test_target::spaces_setup ();
+    saved_arch = target_kezarch_if_any ();
+    set_target_kezarch (test_find_arch ("i386:x86-64", KEZ_OSABI_LINUX));
+    language_select (language_c);
+    int fds[2];
+    ASSERT_EQ (socketpair (AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    peer = fds[1];
+    dev = serial_adopt_fd_with_kind (fds[0], &hardwire_ops);
+    ASSERT_NE (dev, nullptr);
+    saved_timeout = remote_timeout;
+    remote_timeout = 0;
+    saved_watchdog = watchdog;
+    remote_debug = 0;
+    test_command_output ("set confirm off");
+    test_run_caught ([&] {
+      remote_target_push_for_test (dev, 0, thread_id_make (1, 1, 0));
+    });
+    remote_connection_set_noack (1);
+    test_stdout_take ();
+    test_stderr_take ();
+  }
+
+  void TearDown () override
+  {
+    /* The target closes the device when it goes.  */
+    test_run_caught ([] { pop_targets_above (file_stratum); });
+    remote_connection_reset ();
+    close (peer);
+    remote_timeout = saved_timeout;
+    watchdog = saved_watchdog;
+    if (saved_arch != nullptr)
+      set_target_kezarch (saved_arch);
+    test_stdout_take ();
+    test_stderr_take ();
+  }
+
+  /* The stub hangs up after what it sent.  */
+  void hang_up ()
+  {
+    shutdown (peer, SHUT_WR);
+  }
+
+  /* The program runs: no command looks at its frames (and the stub is
+     not asked for registers).  */
+  void program_runs ()
+  {
+    set_running (thread_id_make (1, 1, 0), 1);
+    set_executing (thread_id_make (1, 1, 0), 1);
+  }
+
+  struct kezarch *saved_arch = nullptr;
+};
+
+TEST_F (RemoteTargetTest, UnreadableRegistersAreAnErrorAtEveryLook)
+{
+  /* "p" replies of the wrong size: the current frame cannot be made,
+     which each look at its registers reports, as an error.  */
+  feed (frame ("OK") + frame ("00112233") + frame ("0011"));
+  std::string first = test_command_output ("p $pc");
+  const char prefix[]
+    = "error: fetch_register_using_p returned bad register value: ";
+  EXPECT_EQ (first.rfind (prefix, 0), 0u) << first;
+  std::string second = test_command_output ("p $pc");
+  EXPECT_EQ (second.rfind (prefix, 0), 0u) << second;
+  /* The stub has nothing more to say: it timed out.  */
+  std::string third = test_command_output ("info registers rip");
+  EXPECT_EQ (third.compare (0, 7, "error: "), 0) << third;
+  EXPECT_EQ (third.find ("internal"), std::string::npos) << third;
+  drain ();
+}
+
+TEST_F (RemoteTargetTest, ConnectionLostWhileFetchingRegistersLeavesNoThread)
+{
+  feed (frame ("OK"));
+  hang_up ();
+  EXPECT_EQ (test_command_output ("p $pc"), "error: Remote connection closed");
+  /* The target and its threads are gone; none is current.  */
+  EXPECT_LT (current_target.to_stratum, process_stratum);
+  EXPECT_TRUE (thread_id_equal (inferior_ptid, null_ptid));
+  drain ();
+}
+
+TEST_F (RemoteTargetTest, ThreadOfNoProcessIsAnError)
+{
+  remote_supported_reply_apply ("multiprocess+");
+  /* No threads document; the list names a thread of process 0 (any
+     process), which no thread is of.  */
+  feed (frame ("") + frame ("mp0.2") + frame ("l"));
+  EXPECT_EQ (test_command_output ("info threads"),
+	     "error: invalid remote ptid: p0.2");
+  drain ();
+}
+
+TEST_F (RemoteTargetTest, ThreadsOfTwoProcessesKeepTheirInferiors)
+{
+  remote_supported_reply_apply ("multiprocess+");
+  feed (frame ("") + frame ("mp1.1,p2.1") + frame ("l"));
+  std::string out = test_command_output ("info threads");
+  EXPECT_EQ (out.find ("internal"), std::string::npos) << out;
+  /* The second process has an inferior of its own; the first keeps
+     its.  */
+  ASSERT_NE (find_inferior_pid (1), nullptr);
+  ASSERT_NE (find_inferior_pid (2), nullptr);
+  EXPECT_NE (find_inferior_pid (1), find_inferior_pid (2));
+  EXPECT_EQ (find_inferior_pid (2)->aspace, find_inferior_pid (1)->aspace);
+  drain ();
+}
+
+TEST_F (RemoteTargetTest, ConnectionLostWhileListingThreadsEndsTheCommand)
+{
+  /* Thread 1 lives, no thread list, a one-byte register block and an
+     extra text; then the stub hangs up while the command asks whether
+     the current thread still lives.  */
+  feed (frame ("OK") + frame ("") + frame ("OK") + frame ("OK") + frame ("")
+	+ frame ("F5") + frame ("F3;ab"));
+  hang_up ();
+  std::string out = test_command_output ("info threads");
+  EXPECT_EQ (out.find ("internal"), std::string::npos) << out;
+  EXPECT_LT (current_target.to_stratum, process_stratum);
+  EXPECT_TRUE (thread_id_equal (inferior_ptid, null_ptid));
+  drain ();
+}
+
+TEST_F (RemoteTargetTest, ConnectionLostWhileMakingTheSelectedFrame)
+{
+  /* The stub hangs up at once: "info threads" first looks at the
+     selected frame of the current thread, which loses the target and
+     its threads under the command.  */
+  hang_up ();
+  std::string out = test_command_output ("info threads");
+  EXPECT_EQ (out.find ("internal"), std::string::npos) << out;
+  EXPECT_LT (current_target.to_stratum, process_stratum);
+  EXPECT_TRUE (thread_id_equal (inferior_ptid, null_ptid));
+  drain ();
+}
+
+TEST_F (RemoteTargetTest, AttachToAThreadOfNoProcessIsAnError)
+{
+  /* The extended target this time, over a new pair.  */
+  test_run_caught ([] { pop_targets_above (file_stratum); });
+  close (peer);
+  int fds[2];
+  ASSERT_EQ (socketpair (AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  peer = fds[1];
+  dev = serial_adopt_fd_with_kind (fds[0], &hardwire_ops);
+  test_run_caught ([&] {
+    remote_target_push_for_test (dev, 1, thread_id_make (1, 1, 0));
+  });
+  remote_connection_set_noack (1);
+  remote_supported_reply_apply ("multiprocess+");
+  /* The program there is killed first; the attach is answered, and
+     then the current thread is of process 0 rather than of the process
+     attached to.  */
+  feed (frame ("OK") + frame ("OK") + frame ("QCp0.1"));
+  hang_up ();
+  EXPECT_EQ (test_command_output ("attach 5"),
+	     "error: invalid remote ptid: p0.1");
+  drain ();
+}
+
+TEST_F (RemoteTargetTest, ConnectionLostWhileSteppingFromTheFrame)
+{
+  /* The step looks at the frame it starts from; the stub hangs up when
+     asked for its registers: the step ends in that error, with no
+     frame standing in for the program that is gone.  */
+  hang_up ();
+  EXPECT_EQ (test_command_output ("stepi"), "error: Remote connection closed");
+  EXPECT_LT (current_target.to_stratum, process_stratum);
+  EXPECT_TRUE (thread_id_equal (inferior_ptid, null_ptid));
+  drain ();
+}
+
+TEST_F (RemoteTargetTest, ThreadGoneBeforeItsFrameIsRestored)
+{
+  /* The registers of thread 1 are read (its frame is the one to come
+     back to); then the stub says the thread is gone: there is no frame
+     to restore, and no thread to ask about.  */
+  std::string regs = "00000000000000000000000000000000"
+		     "00000000000000000000000000000000"
+		     "0010000000000000f0ef000000000000"
+		     + std::string (8 * 2 * 10, '0')
+		     + "0010400000000000";
+  feed (frame ("OK") + frame ("") + frame (regs) + frame ("E01")
+	+ frame ("E01"));
+  std::string out = test_command_output ("info threads");
+  EXPECT_EQ (out.find ("internal"), std::string::npos) << out;
+  drain ();
+}
+
+TEST_F (RemoteTargetTest, FailedTraceStatusLeavesTheSaveItsFileName)
+{
+  char dir_template[] = "/tmp/kez-remote-tsave-XXXXXX";
+  ASSERT_NE (mkdtemp (dir_template), nullptr);
+  std::string file = std::string (dir_template) + "/trace";
+  program_runs ();
+  /* The status request fails; the save goes on with no variables, no
+     tracepoints and an empty buffer, into the file it was given.  */
+  feed (frame ("E01") + frame ("l") + frame ("l") + frame ("l"));
+  std::string out = test_command_output ("tsave " + file);
+  EXPECT_NE (out.compare (0, 7, "error: "), 0) << out;
+  EXPECT_NE (out.find ("qTStatus: Target returns error code '01'."),
+	     std::string::npos) << out;
+  EXPECT_EQ (access (file.c_str (), F_OK), 0);
+  unlink (file.c_str ());
+  rmdir (dir_template);
+  drain ();
+}
+
+TEST_F (RemoteTargetTest, ShortRegisterBlockLeavesRoomToWriteMemory)
+{
+  /* A one-byte "g" reply makes the memory packets as small as they go;
+     a write at a long address still sends one byte in each.  */
+  feed (frame ("OK") + frame ("") + frame ("00"));
+  test_command_output ("p $pc");
+  drain ();
+  /* No memory map, no binary writes.  */
+  feed (frame ("") + frame ("") + frame ("OK"));
+  std::string out = test_command_output ("set {char} 0x7ffffffff000 = 1");
+  EXPECT_EQ (out.find ("internal"), std::string::npos) << out;
+  std::string sent = drain ();
+  EXPECT_NE (sent.find ("$M7ffffffff000,1:01#"), std::string::npos) << sent;
+}
+
+TEST_F (RemoteTargetTest, AuxvStringWithoutItsEndIsPrintedAsRead)
+{
+  /* AT_EXECFN points at "ABCD" and then memory the stub cannot read:
+     the string has no NUL of its own.  */
+  std::string auxv;
+  auto word = [&] (uint64_t v) {
+    for (int i = 0; i < 8; i++)
+      auxv += (char) ((v >> (8 * i)) & 0xff);
+  };
+  word (31);
+  word (0x1000);
+  word (0);
+  word (0);
+  std::string escaped;
+  for (char c : auxv)
+    if (c == '#' || c == '$' || c == '*' || c == '}')
+      {
+	escaped += '}';
+	escaped += (char) (c ^ 0x20);
+      }
+    else
+      escaped += c;
+  program_runs ();
+  /* The vector, no memory map, the thread, then the string's memory.  */
+  feed (frame ("l" + escaped) + frame ("") + frame ("OK") + frame ("41424344")
+	+ frame ("E01") + frame ("E01"));
+  std::string out = test_command_output ("info auxv");
+  EXPECT_NE (out.find ("AT_EXECFN"), std::string::npos) << out;
+  EXPECT_NE (out.find ("\"ABCD\"\n"), std::string::npos) << out;
+  drain ();
 }
 
 /* A pseudo-terminal carries the same frames, and a break as a real
