@@ -181,3 +181,16 @@ test_process_output_of (function_view<void ()> body)
   unlink (path);
   return text;
 }
+
+bool
+test_fuzz_line (const uint8_t *data, size_t size, unsigned *selector,
+		std::string *text)
+{
+  if (size < 1)
+    return false;
+  text->assign ((const char *) data + 1, size - 1);
+  if (text->find_first_of (std::string ("\0\n\r", 3)) != std::string::npos)
+    return false;
+  *selector = data[0];
+  return true;
+}

@@ -6,6 +6,8 @@
 #include "exceptions.h"
 #include "osabi.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +22,13 @@ std::string test_stderr_take (void);
    (file descriptors 1 and 2), as a warning does once it handed the
    terminal back.  */
 std::string test_process_output_of (function_view<void ()> body);
+
+/* A fuzz harness's input as one line of text: the first byte, put in
+   *SELECTOR, chooses what is done with the rest, put in *TEXT.  False when
+   the input is empty or the rest is not a single line (it holds a NUL or a
+   line end).  */
+bool test_fuzz_line (const uint8_t *data, size_t size, unsigned *selector,
+		     std::string *text);
 
 /* Run BODY under an outermost catcher for every kind; return the record
    (reason 0 when BODY completed).  The message is copied into

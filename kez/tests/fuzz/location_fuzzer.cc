@@ -281,13 +281,10 @@ LLVMFuzzerInitialize (int *, char ***)
 extern "C" int
 LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
 {
-  if (size < 1)
+  unsigned selector;
+  std::string text;
+  if (!test_fuzz_line (data, size, &selector, &text))
     return 0;
-  std::string text ((const char *) data + 1, size - 1);
-  if (text.find_first_of (std::string ("\0\n\r", 3)) != std::string::npos)
-    return 0;
-
-  unsigned selector = data[0];
   unsigned detail = selector >> 3;
   current_source_location_set (default_symtab, default_line);
 

@@ -155,13 +155,10 @@ LLVMFuzzerInitialize (int *, char ***)
 extern "C" int
 LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
 {
-  if (size < 1)
+  unsigned selector;
+  std::string line;
+  if (!test_fuzz_line (data, size, &selector, &line))
     return 0;
-  std::string line ((const char *) data + 1, size - 1);
-  if (line.find_first_of (std::string ("\0\n\r", 3)) != std::string::npos)
-    return 0;
-
-  unsigned selector = data[0];
   bool dispatch = (selector & 1) != 0;
   bool strict = (selector & 2) != 0;
   struct ui_out *uiout = uiouts[((selector >> 2) & 3) % 3];

@@ -23,6 +23,7 @@
 #include <muvex/muvex.h>
 
 #include "muvex-internal.h"
+#include "fuzz-wait.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -162,35 +163,8 @@ server_stream (const std::vector<std::string> &msgs)
   return out;
 }
 
-struct Exchange {
-  MuvexXmppConnection *connection;
-  gint steps = 0;
-  gboolean done = FALSE;
-  gboolean opened = FALSE;
-  GAsyncResult *result = nullptr;
-};
-
-void
-on_done (GObject *, GAsyncResult *res, gpointer data)
-{
-  Exchange *x = static_cast<Exchange *> (data);
-  x->result = G_ASYNC_RESULT (g_object_ref (res));
-  x->done = TRUE;
-}
-
-/* Runs the default main context until @x is done; an exchange over memory
- * streams never waits for anything, so one that does not end hangs. */
-void
-wait (Exchange *x)
-{
-  for (gint i = 0; !x->done; i++)
-    {
-      if (i > 100000)
-        __builtin_trap ();
-      g_main_context_iteration (nullptr, FALSE);
-    }
-  x->done = FALSE;
-}
+/* Turns of the main loop an exchange step may take. */
+const gint step_turns = 100000;
 
 void
 run_exchange (guint8 setup, const Account &account,
@@ -204,21 +178,21 @@ run_exchange (guint8 setup, const Account &account,
   g_object_unref (in);
   g_object_unref (out);
 
-  Exchange x;
-  x.connection = muvex_xmpp_connection_new (stream);
-  muvex_xmpp_connection_send_open_async (x.connection, "example.com",
-      nullptr, "1.0", nullptr, nullptr, nullptr, on_done, &x);
-  wait (&x);
-  gboolean ok = muvex_xmpp_connection_send_open_finish (x.connection,
+  FuzzWait x;
+  MuvexXmppConnection *connection = muvex_xmpp_connection_new (stream);
+  muvex_xmpp_connection_send_open_async (connection, "example.com",
+      nullptr, "1.0", nullptr, nullptr, nullptr, fuzz_wait_done, &x);
+  fuzz_wait (&x, step_turns);
+  gboolean ok = muvex_xmpp_connection_send_open_finish (connection,
       x.result, nullptr);
   g_clear_object (&x.result);
   if (ok)
     {
-      muvex_xmpp_connection_recv_open_async (x.connection, nullptr, on_done,
-          &x);
-      wait (&x);
+      muvex_xmpp_connection_recv_open_async (connection, nullptr,
+          fuzz_wait_done, &x);
+      fuzz_wait (&x, step_turns);
       gchar *id = nullptr;
-      ok = muvex_xmpp_connection_recv_open_finish (x.connection, x.result,
+      ok = muvex_xmpp_connection_recv_open_finish (connection, x.result,
           nullptr, nullptr, nullptr, nullptr, &id, nullptr);
       g_clear_object (&x.result);
       g_free (id);
@@ -228,10 +202,10 @@ run_exchange (guint8 setup, const Account &account,
   MuvexStanza *features = nullptr;
   if (ok && !msgs.empty () && !msgs[0].empty () && msgs[0][0] == 'F')
     {
-      muvex_xmpp_connection_recv_stanza_async (x.connection, nullptr,
-          on_done, &x);
-      wait (&x);
-      features = muvex_xmpp_connection_recv_stanza_finish (x.connection,
+      muvex_xmpp_connection_recv_stanza_async (connection, nullptr,
+          fuzz_wait_done, &x);
+      fuzz_wait (&x, step_turns);
+      features = muvex_xmpp_connection_recv_stanza_finish (connection,
           x.result, nullptr);
       g_clear_object (&x.result);
       ok = features != nullptr;
@@ -255,10 +229,10 @@ run_exchange (guint8 setup, const Account &account,
               muvex_node_add_child_with_content (list, "mechanism", name);
         }
       MuvexSaslAuth *sasl = muvex_sasl_auth_new (account.server,
-          account.username, account.password, x.connection, nullptr);
+          account.username, account.password, connection, nullptr);
       muvex_sasl_auth_authenticate_async (sasl, features, allow_plain, TRUE,
-          nullptr, on_done, &x);
-      wait (&x);
+          nullptr, fuzz_wait_done, &x);
+      fuzz_wait (&x, step_turns);
       GError *error = nullptr;
       if (!muvex_sasl_auth_authenticate_finish (sasl, x.result, &error))
         check_error (error);
@@ -268,11 +242,11 @@ run_exchange (guint8 setup, const Account &account,
   else if (ok)
     {
       MuvexJabberAuth *legacy = muvex_jabber_auth_new ("3EE948B0",
-          account.username, "globe", account.password, x.connection,
+          account.username, "globe", account.password, connection,
           nullptr);
       muvex_jabber_auth_authenticate_async (legacy, allow_plain, FALSE,
-          nullptr, on_done, &x);
-      wait (&x);
+          nullptr, fuzz_wait_done, &x);
+      fuzz_wait (&x, step_turns);
       GError *error = nullptr;
       if (!muvex_jabber_auth_authenticate_finish (legacy, x.result, &error))
         check_error (error);
@@ -284,7 +258,7 @@ run_exchange (guint8 setup, const Account &account,
   /* Whatever the exchange left queued (its last send) runs out here. */
   while (g_main_context_iteration (nullptr, FALSE))
     ;
-  g_object_unref (x.connection);
+  g_object_unref (connection);
   g_object_unref (stream);
   while (g_main_context_iteration (nullptr, FALSE))
     ;

@@ -19,6 +19,8 @@
 // records GLib would otherwise cut from its own slabs.
 #include <muvex/muvex.h>
 
+#include "fuzz-wait.h"
+
 #include <glib/gstdio.h>
 
 #include <cstddef>
@@ -238,30 +240,8 @@ catch_all (MuvexPorter *, MuvexStanza *stanza, gpointer data)
   return FALSE;
 }
 
-struct Wait {
-  gboolean done = FALSE;
-  GAsyncResult *result = nullptr;
-};
-
-void
-on_done (GObject *, GAsyncResult *res, gpointer data)
-{
-  Wait *w = static_cast<Wait *> (data);
-  w->result = G_ASYNC_RESULT (g_object_ref (res));
-  w->done = TRUE;
-}
-
-/* Memory streams never wait, so an operation that does not end hangs. */
-void
-wait (Wait *w)
-{
-  for (gint i = 0; !w->done; i++)
-    {
-      if (i > 1000000)
-        __builtin_trap ();
-      g_main_context_iteration (nullptr, FALSE);
-    }
-}
+/* Turns of the main loop a call may take. */
+const gint call_turns = 1000000;
 
 void
 drain (void)
@@ -428,18 +408,18 @@ run_session (const uint8_t *data, size_t size)
     __builtin_trap ();
   MuvexXmppConnection *connection = muvex_xmpp_connection_new (stream);
 
-  Wait opened;
+  FuzzWait opened;
   muvex_xmpp_connection_send_open_async (connection, "example.com", nullptr,
-      "1.0", nullptr, nullptr, nullptr, on_done, &opened);
-  wait (&opened);
+      "1.0", nullptr, nullptr, nullptr, fuzz_wait_done, &opened);
+  fuzz_wait (&opened, call_turns);
   if (!muvex_xmpp_connection_send_open_finish (connection, opened.result,
           nullptr))
     __builtin_trap ();
   g_object_unref (opened.result);
-  Wait header_read;
-  muvex_xmpp_connection_recv_open_async (connection, nullptr, on_done,
+  FuzzWait header_read;
+  muvex_xmpp_connection_recv_open_async (connection, nullptr, fuzz_wait_done,
       &header_read);
-  wait (&header_read);
+  fuzz_wait (&header_read, call_turns);
   if (!muvex_xmpp_connection_recv_open_finish (connection,
           header_read.result, nullptr, nullptr, nullptr, nullptr, nullptr,
           nullptr))
@@ -463,11 +443,11 @@ run_session (const uint8_t *data, size_t size)
   muvex_porter_register_handler_from_anyone (porter, MUVEX_STANZA_TYPE_NONE,
       MUVEX_STANZA_SUB_TYPE_NONE, 0, catch_all, &cx, 0);
 
-  Wait closed;
+  FuzzWait closed;
   g_signal_connect (porter, "remote-closed", G_CALLBACK (+[] (MuvexPorter *,
-      Wait *w) { w->done = TRUE; }), &closed);
+      FuzzWait *w) { w->done = TRUE; }), &closed);
   g_signal_connect (porter, "remote-error", G_CALLBACK (+[] (MuvexPorter *,
-      GQuark, gint, const gchar *, Wait *w) { w->done = TRUE; }), &closed);
+      GQuark, gint, const gchar *, FuzzWait *w) { w->done = TRUE; }), &closed);
   muvex_session_start (cx.session);
   muvex_muc_join (r.muc);
 
@@ -533,8 +513,8 @@ run_session (const uint8_t *data, size_t size)
   if (members != nullptr)
     g_hash_table_unref (members);
 
-  Wait forced;
-  muvex_porter_force_close_async (porter, nullptr, on_done, &forced);
+  FuzzWait forced;
+  muvex_porter_force_close_async (porter, nullptr, fuzz_wait_done, &forced);
   for (gint i = 0; !forced.done || r.outstanding > 0; i++)
     {
       if (i > 1000000)
@@ -576,10 +556,10 @@ run_proxy (guint8 setup, const uint8_t *data, size_t size)
   GIOStream *tunnel;
   if (setup & 4)
     {
-      Wait w;
-      g_proxy_connect_async (proxy, stream, proxy_address, nullptr, on_done,
-          &w);
-      wait (&w);
+      FuzzWait w;
+      g_proxy_connect_async (proxy, stream, proxy_address, nullptr,
+          fuzz_wait_done, &w);
+      fuzz_wait (&w, call_turns);
       tunnel = g_proxy_connect_finish (proxy, w.result, &error);
       g_object_unref (w.result);
     }
