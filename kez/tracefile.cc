@@ -784,7 +784,7 @@ tfile_registers_supply (struct target_vector *, struct regcache *regcache,
     {
       int size = register_size (arch, r);
       /* Registers the block does not hold are unavailable.  */
-      int in_block = offset + size < trace_regblock_size;
+      int in_block = offset + size <= trace_regblock_size;
       if (regcache_register_status (regcache, r) == REG_UNKNOWN)
 	{
 	  if (regno == -1 || regno == r)

@@ -192,6 +192,21 @@ TEST_F (TraceFileTest, MalformedFramesAreRefusedWhenFound)
     }
 }
 
+/* A register that ends where the register block ends is in the block;
+   the registers after it are not.  */
+TEST_F (TraceFileTest, RegisterFillingTheBlockIsRead)
+{
+  open (trace_file (std::string ("R 10\n") + tracepoint_defs,
+		    frame (1, "R" + le (0x1111, 8) + le (0x2222, 8))));
+  EXPECT_TRUE (found (test_command ("tfind start"), 0));
+  EXPECT_NE (test_command ("print/x $rax").find ("= 0x1111\n"),
+	     std::string::npos);
+  EXPECT_NE (test_command ("print/x $rbx").find ("= 0x2222\n"),
+	     std::string::npos);
+  EXPECT_NE (test_command ("print/x $rcx").find ("<unavailable>"),
+	     std::string::npos);
+}
+
 TEST_F (TraceFileTest, RegisterBlockSizeMustBeASize)
 {
   for (const char *size : { "-6", "100000000" })
