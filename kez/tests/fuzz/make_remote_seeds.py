@@ -6,6 +6,12 @@ remote_reply_fuzzer.cc reads them."""
 import os
 import sys
 
+# Packets are framed and escaped as the scripted stub of the remote-target
+# tests does it.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                ".."))
+from fake_stub import escape, frame  # noqa: E402
+
 # The harness's order of the requests.
 REQUESTS = [
     "frames", "acks", "noisy", "qSupported", "stop replies", "thread ids",
@@ -26,22 +32,6 @@ START_UP = 1 << 4
 NON_STOP = 1 << 5
 I386 = 1 << 6
 DEBUG = 1 << 7
-
-
-def frame(payload, start=b"$"):
-    if isinstance(payload, str):
-        payload = payload.encode("latin-1")
-    return start + payload + b"#%02x" % (sum(payload) & 0xff)
-
-
-def escape(data):
-    out = bytearray()
-    for b in data:
-        if b in b"#$*}":
-            out += bytes([0x7d, b ^ 0x20])
-        else:
-            out.append(b)
-    return bytes(out)
 
 
 def replies(*payloads, ack=False):
