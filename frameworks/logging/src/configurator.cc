@@ -51,7 +51,8 @@ dom_finalize (GObject *object)
     xmlFreeParserCtxt (self->parser);
   g_hash_table_destroy (self->appenders);
   g_hash_table_destroy (self->objects);
-  xmlCleanupParser ();
+  /* The XML library's global clean-up is left to the process's end: other
+   * threads may be parsing meanwhile, and it frees what they use. */
   G_OBJECT_CLASS (xeltor_dom_configurator_parent_class)->finalize (object);
 }
 static void

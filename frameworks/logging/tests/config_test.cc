@@ -5,7 +5,11 @@
 #include <glib/gstdio.h>
 
 #include <fcntl.h>
+#include <libxml/parser.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include <cstring>
 #include <fstream>
@@ -397,6 +401,59 @@ TEST_F (ConfigTest, FileAppenderTruncatesOrContinuesAndClosesOnce)
       EXPECT_EQ (text.find ("</body></html>"), text.rfind ("</body></html>"));
       g_object_unref (e);
       g_object_unref (a);
+    }
+  g_object_unref (html);
+}
+
+// Configuring leaves the XML library's global state alone: another thread of
+// the process may be parsing a document at the same moment.
+TEST_F (ConfigTest, ConfiguringLeavesOtherThreadsXmlParsingAlone)
+{
+  std::atomic<bool> stop{ false };
+  std::atomic<int> parsed{ 0 };
+  std::thread other ([&] {
+    static const char doc[]
+        = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a><b c=\"d\"/></a>";
+    while (!stop)
+      {
+        xmlDocPtr d = xmlReadMemory (doc, sizeof doc - 1, "other.xml",
+            nullptr, XML_PARSE_NONET);
+        if (d != nullptr)
+          {
+            parsed++;
+            xmlFreeDoc (d);
+          }
+      }
+  });
+  const std::string xml = "<xeltor:configuration xmlns:xeltor='urn:x'>"
+                          "<logger name='app'><level value='info'/></logger>"
+                          "</xeltor:configuration>";
+  for (int i = 0; i < 300; i++)
+    ASSERT_EQ (configure (xml), "");
+  stop = true;
+  other.join ();
+  EXPECT_GT (parsed.load (), 0);
+}
+
+// An appender dropped without being closed still ends its file with the
+// layout's footer, as a rolling one does with the file it writes last.
+TEST_F (ConfigTest, FileAppendersDroppedUnclosedWriteTheFooter)
+{
+  GObject *html = make_object ("XeltorHTMLLayout", nullptr);
+  for (const char *type : { "XeltorFileAppender", "XeltorRollingFileAppender" })
+    {
+      std::string log = path ("dropped.html");
+      GObject *a = make_object (type, "file", log.c_str (), nullptr);
+      xeltor_appender_set_layout (XELTOR_APPENDER (a), XELTOR_LAYOUT (html));
+      xeltor_appender_activate_options (XELTOR_APPENDER (a));
+      XeltorLoggingEvent *e = make_event ("l", xeltor_level_WARN (), "last");
+      xeltor_appender_do_append (XELTOR_APPENDER (a), e);
+      g_object_unref (e);
+      g_object_unref (a);
+      std::string text = read (log);
+      EXPECT_NE (text.find ("last"), std::string::npos) << type;
+      EXPECT_NE (text.find ("</body></html>"), std::string::npos) << type;
+      g_remove (log.c_str ());
     }
   g_object_unref (html);
 }

@@ -698,11 +698,19 @@ file_reset (XeltorAppender *base)
   writer_reset (base);
 }
 
+/* An appender dropped without being closed is closed here, while its writer
+ * is still there to take the layout's footer. */
+static void
+file_dispose (GObject *object)
+{
+  xeltor_appender_close (XELTOR_APPENDER (object));
+  G_OBJECT_CLASS (xeltor_file_appender_parent_class)->dispose (object);
+}
+
 static void
 file_finalize (GObject *object)
 {
   XeltorFileAppender *self = FILEAPP (object);
-  xeltor_appender_close (XELTOR_APPENDER (object));
   g_free (self->file);
   g_rec_mutex_clear (&self->lock);
   G_OBJECT_CLASS (xeltor_file_appender_parent_class)->finalize (object);
@@ -713,6 +721,7 @@ xeltor_file_appender_class_init (XeltorFileAppenderClass *klass)
 {
   GObjectClass *object_class = G_OBJECT_CLASS (klass);
   object_class->set_property = file_set_property;
+  object_class->dispose = file_dispose;
   object_class->finalize = file_finalize;
   XELTOR_APPENDER_CLASS (klass)->activate_options = file_activate;
   reinterpret_cast<XeltorWriterAppenderClass *> (klass)->reset = file_reset;
