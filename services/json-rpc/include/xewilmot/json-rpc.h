@@ -1,0 +1,228 @@
+/* A symmetric JSON-RPC 2.0 endpoint over any GIO stream: call ids,
+ * parameters, the responses through which local procedures answer, the
+ * procedure table the bridge looks them up in, and the bridge itself.  */
+#ifndef XEWILMOT_JSON_RPC_H
+#define XEWILMOT_JSON_RPC_H
+
+#include <gio/gio.h>
+#include <json-glib/json-glib.h>
+
+G_BEGIN_DECLS
+
+/* ---- Enumerations and the error domain ---- */
+
+typedef enum
+{
+  JSON_RPC_PROTOCOL_VERSION_1_0 = 1,
+  JSON_RPC_PROTOCOL_VERSION_1_1_WD = 2,
+  JSON_RPC_PROTOCOL_VERSION_1_1_ALT = 3,
+  JSON_RPC_PROTOCOL_VERSION_1_2 = 4,
+  JSON_RPC_PROTOCOL_VERSION_2_0 = 5
+} JsonRpcProtocolVersion;
+
+typedef enum
+{
+  JSON_RPC_ERROR_PARSE = -32700,
+  JSON_RPC_ERROR_INVALID_REQUEST = -32600,
+  JSON_RPC_ERROR_METHOD_NOT_FOUND = -32601,
+  JSON_RPC_ERROR_INVALID_PARAMS = -32602,
+  JSON_RPC_ERROR_INTERNAL = -32603
+} JsonRpcError;
+
+GType json_rpc_protocol_version_get_type (void) G_GNUC_CONST;
+GType json_rpc_error_get_type (void) G_GNUC_CONST;
+#define JSON_RPC_TYPE_PROTOCOL_VERSION (json_rpc_protocol_version_get_type ())
+#define JSON_RPC_TYPE_ERROR (json_rpc_error_get_type ())
+
+#define JSON_RPC_ERROR (json_rpc_error_quark ())
+GQuark json_rpc_error_quark (void);
+
+/* ---- Ids ---- */
+
+typedef struct _JsonRpcId JsonRpcId;
+
+GType json_rpc_id_get_type (void) G_GNUC_CONST;
+#define JSON_RPC_TYPE_ID (json_rpc_id_get_type ())
+
+JsonRpcId *json_rpc_id_new (void);
+JsonRpcId *json_rpc_id_new_from_int (gint64 value);
+JsonRpcId *json_rpc_id_new_from_string (const gchar *data);
+JsonRpcId *json_rpc_id_ref (JsonRpcId *id);
+void json_rpc_id_unref (JsonRpcId *id);
+gboolean json_rpc_id_equal (const JsonRpcId *first, const JsonRpcId *second);
+gboolean json_rpc_id_is_null (const JsonRpcId *id);
+const gchar *json_rpc_id_to_string (const JsonRpcId *id);
+
+/* ---- Parameters of an outgoing call ---- */
+
+typedef enum
+{
+  JSON_RPC_PARAMETER_NONE = 0,
+  JSON_RPC_PARAMETER_ARRAY = 1,
+  JSON_RPC_PARAMETER_OBJECT = 2
+} JsonRpcParameterType;
+
+typedef struct _JsonRpcParameters JsonRpcParameters;
+
+GType json_rpc_parameters_get_type (void) G_GNUC_CONST;
+#define JSON_RPC_TYPE_PARAMETERS (json_rpc_parameters_get_type ())
+
+JsonRpcParameters *json_rpc_parameters_new (void);
+JsonRpcParameters *json_rpc_parameters_new_with_array (JsonArray *array);
+JsonRpcParameters *json_rpc_parameters_new_with_object (JsonObject *object);
+JsonRpcParameters *json_rpc_parameters_ref (JsonRpcParameters *params);
+void json_rpc_parameters_unref (JsonRpcParameters *params);
+void json_rpc_parameters_set_array (JsonRpcParameters *params, JsonArray *array);
+void json_rpc_parameters_take_array (JsonRpcParameters *params, JsonArray *array);
+void json_rpc_parameters_set_object (JsonRpcParameters *params, JsonObject *object);
+void json_rpc_parameters_take_object (JsonRpcParameters *params, JsonObject *object);
+JsonArray *json_rpc_parameters_get_array (JsonRpcParameters *params);
+JsonArray *json_rpc_parameters_dup_array (JsonRpcParameters *params);
+JsonObject *json_rpc_parameters_get_object (JsonRpcParameters *params);
+JsonObject *json_rpc_parameters_dup_object (JsonRpcParameters *params);
+JsonRpcParameterType json_rpc_parameters_get_params_type (JsonRpcParameters *params);
+const gchar *json_rpc_parameters_to_string (JsonRpcParameters *params);
+
+/* ---- Responses: the pending answer to an incoming call ---- */
+
+#define JSON_RPC_TYPE_RESPONSE (json_rpc_response_get_type ())
+#define JSON_RPC_RESPONSE(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), JSON_RPC_TYPE_RESPONSE, JsonRpcResponse))
+#define JSON_RPC_IS_RESPONSE(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), JSON_RPC_TYPE_RESPONSE))
+
+typedef struct _JsonRpcResponse JsonRpcResponse;
+typedef struct _JsonRpcResponseClass JsonRpcResponseClass;
+typedef struct _JsonRpcResponsePrivate JsonRpcResponsePrivate;
+
+struct _JsonRpcResponse
+{
+  GObject parent_instance;
+  JsonRpcResponsePrivate *priv;
+};
+
+struct _JsonRpcResponseClass
+{
+  GObjectClass parent_class;
+};
+
+GType json_rpc_response_get_type (void) G_GNUC_CONST;
+
+void json_rpc_response_respond (JsonRpcResponse *response, JsonNode *result);
+void json_rpc_response_set_from_error (JsonRpcResponse *response, const GError *error);
+void json_rpc_response_take_error (JsonRpcResponse *response, GError *error);
+void json_rpc_response_set_error (JsonRpcResponse *response, GQuark domain, gint code,
+                                  const gchar *format, ...) G_GNUC_PRINTF (4, 5);
+void json_rpc_response_set_error_valist (JsonRpcResponse *response, GQuark domain, gint code,
+                                         const gchar *format, va_list args) G_GNUC_PRINTF (4, 0);
+GMainContext *json_rpc_response_get_context (JsonRpcResponse *response);
+JsonRpcId *json_rpc_response_get_id (JsonRpcResponse *response);
+void json_rpc_response_set_id (JsonRpcResponse *response, JsonRpcId *id);
+
+/* ---- Procedure tables ---- */
+
+/* A local procedure: the call's parameters (none when it had none), the
+ * response to answer (a reference the procedure owns; none for a
+ * notification) and the user data its table gave. */
+typedef void (*JsonRpcProcedure) (JsonNode *params, JsonRpcResponse *response, gpointer user_data);
+
+#define JSON_RPC_TYPE_PROCEDURE_TABLE (json_rpc_procedure_table_get_type ())
+#define JSON_RPC_PROCEDURE_TABLE(o) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((o), JSON_RPC_TYPE_PROCEDURE_TABLE, JsonRpcProcedureTable))
+#define JSON_RPC_IS_PROCEDURE_TABLE(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), JSON_RPC_TYPE_PROCEDURE_TABLE))
+#define JSON_RPC_PROCEDURE_TABLE_GET_IFACE(o) \
+  (G_TYPE_INSTANCE_GET_INTERFACE ((o), JSON_RPC_TYPE_PROCEDURE_TABLE, JsonRpcProcedureTableInterface))
+
+typedef struct _JsonRpcProcedureTable JsonRpcProcedureTable;
+typedef struct _JsonRpcProcedureTableInterface JsonRpcProcedureTableInterface;
+
+struct _JsonRpcProcedureTableInterface
+{
+  GTypeInterface g_iface;
+  JsonRpcProcedure (*find) (JsonRpcProcedureTable *table, const gchar *method, gpointer *user_data);
+};
+
+GType json_rpc_procedure_table_get_type (void) G_GNUC_CONST;
+JsonRpcProcedure json_rpc_procedure_table_find (JsonRpcProcedureTable *table, const gchar *method,
+                                                gpointer *user_data);
+
+/* ---- The bridge ---- */
+
+#define JSON_RPC_TYPE_BRIDGE (json_rpc_bridge_get_type ())
+#define JSON_RPC_BRIDGE(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), JSON_RPC_TYPE_BRIDGE, JsonRpcBridge))
+#define JSON_RPC_IS_BRIDGE(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), JSON_RPC_TYPE_BRIDGE))
+#define JSON_RPC_BRIDGE_CLASS(k) (G_TYPE_CHECK_CLASS_CAST ((k), JSON_RPC_TYPE_BRIDGE, JsonRpcBridgeClass))
+#define JSON_RPC_BRIDGE_GET_CLASS(o) (G_TYPE_INSTANCE_GET_CLASS ((o), JSON_RPC_TYPE_BRIDGE, JsonRpcBridgeClass))
+
+typedef struct _JsonRpcBridge JsonRpcBridge;
+typedef struct _JsonRpcBridgeClass JsonRpcBridgeClass;
+typedef struct _JsonRpcBridgePrivate JsonRpcBridgePrivate;
+
+struct _JsonRpcBridge
+{
+  GObject parent_instance;
+  JsonRpcBridgePrivate *priv;
+};
+
+struct _JsonRpcBridgeClass
+{
+  GObjectClass parent_class;
+
+  void (*request) (JsonRpcBridge *bridge, const gchar *method, JsonNode *params, JsonRpcId *id);
+  void (*notification) (JsonRpcBridge *bridge, const gchar *method, JsonNode *params);
+  void (*response) (JsonRpcBridge *bridge, JsonNode *result, JsonRpcId *id);
+  void (*error) (JsonRpcBridge *bridge, const GError *error, JsonRpcId *id);
+
+  gpointer reserved[4];
+};
+
+GType json_rpc_bridge_get_type (void) G_GNUC_CONST;
+
+JsonRpcBridge *json_rpc_bridge_new (GIOStream *transport, JsonRpcProtocolVersion version);
+JsonRpcBridge *json_rpc_bridge_new_with_procedures (GIOStream *transport, JsonRpcProcedureTable *procedures,
+                                                    JsonRpcProtocolVersion version);
+
+gulong json_rpc_bridge_get_buffer_size (JsonRpcBridge *bridge);
+void json_rpc_bridge_set_buffer_size (JsonRpcBridge *bridge, gulong size);
+JsonRpcProcedureTable *json_rpc_bridge_get_procedure_table (JsonRpcBridge *bridge);
+void json_rpc_bridge_set_procedure_table (JsonRpcBridge *bridge, JsonRpcProcedureTable *procedures);
+guint json_rpc_bridge_get_timeout (JsonRpcBridge *bridge);
+void json_rpc_bridge_set_timeout (JsonRpcBridge *bridge, guint timeout);
+GIOStream *json_rpc_bridge_get_transport (JsonRpcBridge *bridge);
+void json_rpc_bridge_set_transport (JsonRpcBridge *bridge, GIOStream *transport);
+JsonRpcProtocolVersion json_rpc_bridge_get_version (JsonRpcBridge *bridge);
+
+void json_rpc_bridge_notify_async (JsonRpcBridge *bridge, const gchar *method, JsonRpcParameters *params,
+                                   GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+JsonNode *json_rpc_bridge_notify_finish (JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
+void json_rpc_bridge_notify_with_array_async (JsonRpcBridge *bridge, const gchar *method, JsonArray *params,
+                                              GCancellable *cancellable, GAsyncReadyCallback callback,
+                                              gpointer user_data);
+JsonNode *json_rpc_bridge_notify_with_array_finish (JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
+void json_rpc_bridge_notify_with_object_async (JsonRpcBridge *bridge, const gchar *method, JsonObject *params,
+                                               GCancellable *cancellable, GAsyncReadyCallback callback,
+                                               gpointer user_data);
+JsonNode *json_rpc_bridge_notify_with_object_finish (JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
+void json_rpc_bridge_notify_verbatim_async (JsonRpcBridge *bridge, const gchar *method, const gchar *params,
+                                            GCancellable *cancellable, GAsyncReadyCallback callback,
+                                            gpointer user_data);
+JsonNode *json_rpc_bridge_notify_verbatim_finish (JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
+
+void json_rpc_bridge_request_async (JsonRpcBridge *bridge, const gchar *method, JsonRpcParameters *params,
+                                    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+JsonNode *json_rpc_bridge_request_finish (JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
+void json_rpc_bridge_request_with_array_async (JsonRpcBridge *bridge, const gchar *method, JsonArray *params,
+                                               GCancellable *cancellable, GAsyncReadyCallback callback,
+                                               gpointer user_data);
+JsonNode *json_rpc_bridge_request_with_array_finish (JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
+void json_rpc_bridge_request_with_object_async (JsonRpcBridge *bridge, const gchar *method, JsonObject *params,
+                                                GCancellable *cancellable, GAsyncReadyCallback callback,
+                                                gpointer user_data);
+JsonNode *json_rpc_bridge_request_with_object_finish (JsonRpcBridge *bridge, GAsyncResult *result,
+                                                      GError **error);
+void json_rpc_bridge_request_verbatim_async (JsonRpcBridge *bridge, const gchar *method, const gchar *params,
+                                             GCancellable *cancellable, GAsyncReadyCallback callback,
+                                             gpointer user_data);
+JsonNode *json_rpc_bridge_request_verbatim_finish (JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
+
+G_END_DECLS
+
+#endif
