@@ -1,0 +1,1003 @@
+/* The manager: connection and reconnection, the packet reader, routing of
+ * responses and events to the actions that wait for them; the response
+ * record and the four ways a packet becomes a response. */
+#include "lobusk-private.h"
+
+#include <glib/gi18n-lib.h>
+
+#include <clocale>
+#include <cstring>
+#include <initializer_list>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+/* ---- Types ---- */
+
+GType
+lobusk_event_mask_get_type (void)
+{
+  static gsize type = 0;
+  if (g_once_init_enter (&type))
+    {
+      static const GEnumValue values[] = {
+        { LOBUSK_EVENT_MASK_NONE, "LOBUSK_EVENT_MASK_NONE", "none" },
+        { LOBUSK_EVENT_MASK_CALL, "LOBUSK_EVENT_MASK_CALL", "call" },
+        { LOBUSK_EVENT_MASK_SYSTEM, "LOBUSK_EVENT_MASK_SYSTEM", "system" },
+        { LOBUSK_EVENT_MASK_AGENT, "LOBUSK_EVENT_MASK_AGENT", "agent" },
+        { LOBUSK_EVENT_MASK_LOG, "LOBUSK_EVENT_MASK_LOG", "log" },
+        { LOBUSK_EVENT_MASK_USER, "LOBUSK_EVENT_MASK_USER", "user" },
+        { LOBUSK_EVENT_MASK_ALL, "LOBUSK_EVENT_MASK_ALL", "all" },
+        { 0, NULL, NULL },
+      };
+      g_once_init_leave (&type, g_enum_register_static ("LobuskEventMask", values));
+    }
+  return (GType) type;
+}
+
+GType
+lobusk_module_load_type_get_type (void)
+{
+  static gsize type = 0;
+  if (g_once_init_enter (&type))
+    {
+      static const GEnumValue values[] = {
+        { LOBUSK_MODULE_LOAD, "LOBUSK_MODULE_LOAD", "load" },
+        { LOBUSK_MODULE_RELOAD, "LOBUSK_MODULE_RELOAD", "reload" },
+        { LOBUSK_MODULE_UNLOAD, "LOBUSK_MODULE_UNLOAD", "unload" },
+        { 0, NULL, NULL },
+      };
+      g_once_init_leave (&type, g_enum_register_static ("LobuskModuleLoadType", values));
+    }
+  return (GType) type;
+}
+
+static gpointer
+slist_copy (gpointer list)
+{
+  return g_slist_copy ((GSList *) list);
+}
+
+static void
+slist_free (gpointer list)
+{
+  g_slist_free ((GSList *) list);
+}
+
+GType
+g_slist_get_type (void)
+{
+  static gsize type = 0;
+  if (g_once_init_enter (&type))
+    {
+      /* Another library of the process may have registered the name. */
+      GType t = g_type_from_name ("GSList");
+      if (t == 0)
+        t = g_boxed_type_register_static ("GSList", slist_copy, slist_free);
+      g_once_init_leave (&type, t);
+    }
+  return (GType) type;
+}
+
+/* ---- Start-up ---- */
+
+static gboolean fatal_warnings;
+
+static void
+discard (const gchar *, GLogLevelFlags, const gchar *, gpointer)
+{
+}
+
+static gboolean
+post_parse (GOptionContext *, GOptionGroup *, gpointer, GError **)
+{
+  if (fatal_warnings)
+    {
+      GLogLevelFlags fatal = g_log_set_always_fatal ((GLogLevelFlags) G_LOG_FATAL_MASK);
+      g_log_set_always_fatal ((GLogLevelFlags) (fatal | G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL));
+    }
+  return TRUE;
+}
+
+GOptionGroup *
+lobusk_get_option_group (void)
+{
+  static const GOptionEntry entries[] = {
+    { "g-fatal-warnings", 0, 0, G_OPTION_ARG_NONE, &fatal_warnings, N_ ("Make all warnings fatal"), NULL },
+    { NULL, 0, 0, G_OPTION_ARG_NONE, NULL, NULL, NULL },
+  };
+  GOptionGroup *group = g_option_group_new ("lobusk", g_dgettext ("liblobusk", "Lobusk Options"),
+                                            g_dgettext ("liblobusk", "Show Lobusk Options"), NULL, NULL);
+  g_option_group_set_translation_domain (group, "liblobusk");
+  g_option_group_add_entries (group, entries);
+  g_option_group_set_parse_hooks (group, NULL, post_parse);
+  return group;
+}
+
+gboolean
+lobusk_parse_args (int *argc, char ***argv)
+{
+  setlocale (LC_ALL, "");
+  GOptionContext *context = g_option_context_new (NULL);
+  g_option_context_set_ignore_unknown_options (context, TRUE);
+  g_option_context_set_help_enabled (context, FALSE);
+  g_option_context_set_main_group (context, lobusk_get_option_group ());
+  GError *error = NULL;
+  if (!g_option_context_parse (context, argc, argv, &error))
+    {
+      g_warning ("%s", error->message);
+      g_error_free (error);
+    }
+  g_option_context_free (context);
+  return TRUE;
+}
+
+gboolean
+lobusk_init (int *argc, char ***argv)
+{
+  /* The socket layer of this system needs no start-up. */
+  g_log_set_handler ("Lobusk", G_LOG_LEVEL_DEBUG, discard, NULL);
+  return lobusk_parse_args (argc, argv);
+}
+
+/* ---- Responses ---- */
+
+G_DEFINE_BOXED_TYPE (LobuskResponse, lobusk_response, lobusk_response_ref, lobusk_response_unref)
+
+LobuskResponse *
+lobusk_response_new (GValue *value, const gchar *message, const gchar *action_id)
+{
+  LobuskResponse *r = g_new0 (LobuskResponse, 1);
+  r->value = value;
+  r->message = g_strdup (message);
+  r->action_id = g_strdup (action_id);
+  r->ref_count = 1;
+  return r;
+}
+
+LobuskResponse *
+lobusk_response_ref (LobuskResponse *response)
+{
+  g_return_val_if_fail (response != NULL, NULL);
+  g_return_val_if_fail (response->ref_count > 0, NULL);
+  g_atomic_int_inc (&response->ref_count);
+  return response;
+}
+
+void
+lobusk_response_unref (LobuskResponse *response)
+{
+  g_return_if_fail (response != NULL);
+  g_return_if_fail (response->ref_count > 0);
+  if (!g_atomic_int_dec_and_test (&response->ref_count))
+    return;
+  if (response->value)
+    {
+      /* The list's cells are the value's; its packets are the response's. */
+      if (G_VALUE_HOLDS (response->value, g_slist_get_type ()))
+        for (GSList *l = (GSList *) g_value_get_boxed (response->value); l; l = l->next)
+          g_hash_table_unref ((GHashTable *) l->data);
+      g_value_unset (response->value);
+      g_free (response->value);
+    }
+  g_free (response->message);
+  g_free (response->action_id);
+  g_free (response);
+}
+
+gboolean
+lobusk_response_success (LobuskResponse *response)
+{
+  g_return_val_if_fail (response != NULL, FALSE);
+  if (response->value && G_VALUE_HOLDS_BOOLEAN (response->value))
+    return g_value_get_boolean (response->value);
+  return TRUE;
+}
+
+const gchar *
+lobusk_response_message (LobuskResponse *response)
+{
+  g_return_val_if_fail (response != NULL, NULL);
+  return response->message;
+}
+
+const gchar *
+lobusk_response_action_id (LobuskResponse *response)
+{
+  g_return_val_if_fail (response != NULL, NULL);
+  return response->action_id;
+}
+
+const GValue *
+lobusk_response_value (LobuskResponse *response)
+{
+  g_return_val_if_fail (response != NULL, NULL);
+  return response->value;
+}
+
+static LobuskResponse *
+boolean_response (gboolean value, const gchar *message, const gchar *action_id)
+{
+  GValue *v = g_new0 (GValue, 1);
+  g_value_init (v, G_TYPE_BOOLEAN);
+  g_value_set_boolean (v, value);
+  return lobusk_response_new (v, message, action_id);
+}
+
+/* ---- The manager ---- */
+
+typedef struct
+{
+  LobuskParser parser;
+  gchar *arg;
+  LobuskResponseFunc callback;
+  gpointer user_data;
+  gchar *action_id;
+} LobuskActionHandler;
+
+struct _LobuskManagerPrivate
+{
+  GIOChannel *channel;
+  int fd;
+  gboolean connected;
+  gchar *host;
+  gchar *port;
+  GHashTable *handlers;
+  /* The ids that synchronous calls wait for, each with its response once it
+   * came; a response nobody waits for is not kept. */
+  GHashTable *sync_responses;
+  guint watch;
+  guint reconnect;
+  gboolean retrying;
+  GHashTable *packet;
+  GSList *items;
+  gchar *list_message;
+};
+
+enum
+{
+  PROP_0,
+  PROP_HOST,
+  PROP_PORT
+};
+
+enum
+{
+  SIG_CONNECTED,
+  SIG_DISCONNECTED,
+  SIG_EVENT,
+  N_SIGNALS
+};
+
+static guint signals[N_SIGNALS];
+
+G_DEFINE_TYPE_WITH_PRIVATE (LobuskManager, lobusk_manager, G_TYPE_OBJECT)
+
+static void
+handler_free (gpointer data)
+{
+  LobuskActionHandler *h = (LobuskActionHandler *) data;
+  g_free (h->arg);
+  g_free (h->action_id);
+  g_free (h);
+}
+
+static void
+close_channel (LobuskManagerPrivate *priv)
+{
+  if (priv->watch)
+    {
+      g_source_remove (priv->watch);
+      priv->watch = 0;
+    }
+  if (priv->channel)
+    {
+      g_io_channel_shutdown (priv->channel, TRUE, NULL);
+      g_io_channel_unref (priv->channel);
+      priv->channel = NULL;
+      priv->fd = -1;
+    }
+  if (priv->packet)
+    {
+      g_hash_table_unref (priv->packet);
+      priv->packet = NULL;
+    }
+}
+
+static void
+manager_finalize (GObject *object)
+{
+  LobuskManager *self = LOBUSK_MANAGER (object);
+  LobuskManagerPrivate *priv = self->priv;
+  if (priv->reconnect)
+    g_source_remove (priv->reconnect);
+  close_channel (priv);
+  g_free (priv->host);
+  g_free (priv->port);
+  g_free (self->api_version);
+  g_hash_table_destroy (priv->handlers);
+  g_hash_table_destroy (priv->sync_responses);
+  g_slist_free_full (priv->items, (GDestroyNotify) g_hash_table_unref);
+  g_free (priv->list_message);
+  G_OBJECT_CLASS (lobusk_manager_parent_class)->finalize (object);
+}
+
+static void
+manager_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
+{
+  LobuskManagerPrivate *priv = LOBUSK_MANAGER (object)->priv;
+  switch (id)
+    {
+    case PROP_HOST: g_value_set_string (value, priv->host); break;
+    case PROP_PORT: g_value_set_string (value, priv->port); break;
+    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    }
+}
+
+static void
+manager_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+{
+  LobuskManagerPrivate *priv = LOBUSK_MANAGER (object)->priv;
+  switch (id)
+    {
+    case PROP_HOST:
+      g_free (priv->host);
+      priv->host = g_value_dup_string (value);
+      break;
+    case PROP_PORT:
+      g_free (priv->port);
+      priv->port = g_value_dup_string (value);
+      break;
+    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    }
+}
+
+static void
+lobusk_manager_class_init (LobuskManagerClass *klass)
+{
+  GObjectClass *object_class = G_OBJECT_CLASS (klass);
+  object_class->finalize = manager_finalize;
+  object_class->get_property = manager_get_property;
+  object_class->set_property = manager_set_property;
+  const GParamFlags flags = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS);
+  g_object_class_install_property (object_class, PROP_HOST,
+                                   g_param_spec_string ("host", "Asterisk manager host",
+                                                        "Set Asterisk manager host to connect to", "localhost",
+                                                        flags));
+  g_object_class_install_property (object_class, PROP_PORT,
+                                   g_param_spec_string ("port", "Asterisk manager port",
+                                                        "Set Asterisk manager port to connect to", "5038", flags));
+  signals[SIG_CONNECTED] = g_signal_new ("connected", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL,
+                                         NULL, G_TYPE_NONE, 0);
+  signals[SIG_DISCONNECTED] = g_signal_new ("disconnected", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL,
+                                            NULL, NULL, G_TYPE_NONE, 0);
+  signals[SIG_EVENT] = g_signal_new ("event", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL, NULL,
+                                     G_TYPE_NONE, 1, G_TYPE_HASH_TABLE | G_SIGNAL_TYPE_STATIC_SCOPE);
+}
+
+static void
+lobusk_manager_init (LobuskManager *self)
+{
+  LobuskManagerPrivate *priv = (LobuskManagerPrivate *) lobusk_manager_get_instance_private (self);
+  self->priv = priv;
+  priv->fd = -1;
+  priv->handlers = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, handler_free);
+  priv->sync_responses = g_hash_table_new_full (g_str_hash, g_str_equal, g_free,
+                                                (GDestroyNotify) lobusk_response_unref);
+}
+
+gboolean
+lobusk_manager_is_connected (LobuskManager *ami)
+{
+  return ami->priv->connected;
+}
+
+gboolean
+lobusk_manager_is_new_style (LobuskManager *ami)
+{
+  return ami->api_major != 0 && ami->api_minor != 0;
+}
+
+gchar *
+lobusk_event_mask_to_string (LobuskManager *ami, LobuskEventMask mask)
+{
+  if (mask == 0)
+    return g_strdup ("off");
+  if (mask & LOBUSK_EVENT_MASK_ALL)
+    return g_strdup ("on");
+  if (lobusk_manager_is_new_style (ami))
+    {
+      static const struct
+      {
+        int bit;
+        const char *name;
+      } names[] = { { 1, "call" }, { 4, "system" }, { 8, "agent" }, { 16, "log" }, { 32, "user" }, { 2, "cdr" } };
+      GString *text = g_string_new (NULL);
+      for (const auto &n : names)
+        if (mask & n.bit)
+          {
+            if (text->len)
+              g_string_append_c (text, ',');
+            g_string_append (text, n.name);
+          }
+      return g_string_free (text, FALSE);
+    }
+  switch ((int) mask)
+    {
+    case 1:
+    case 2: return g_strdup ("call");
+    case 4: return g_strdup ("system");
+    case 8: return g_strdup ("agent");
+    case 16: return g_strdup ("log");
+    case 32: return g_strdup ("user");
+    default: return g_strdup ("on");
+    }
+}
+
+/* ---- Reading ---- */
+
+static const gchar *
+header (GHashTable *packet, const char *key)
+{
+  return (const gchar *) g_hash_table_lookup (packet, key);
+}
+
+static gboolean
+check_response (GHashTable *packet, const gchar *value)
+{
+  g_return_val_if_fail (packet != NULL, FALSE);
+  g_return_val_if_fail (value != NULL, FALSE);
+  return g_strcmp0 (header (packet, "Response"), value) == 0;
+}
+
+LobuskResponse *
+parse_boolean (LobuskManager *, GHashTable *packet, const gchar *expected)
+{
+  return boolean_response (check_response (packet, expected), header (packet, "Message"),
+                           header (packet, "ActionID"));
+}
+
+LobuskResponse *
+parse_string (LobuskManager *, GHashTable *packet, const gchar *key)
+{
+  if (!check_response (packet, "Success"))
+    return boolean_response (FALSE, header (packet, "Message"), header (packet, "ActionID"));
+  GValue *v = g_new0 (GValue, 1);
+  g_value_init (v, G_TYPE_STRING);
+  g_value_set_string (v, header (packet, key));
+  return lobusk_response_new (v, header (packet, "Message"), header (packet, "ActionID"));
+}
+
+LobuskResponse *
+parse_hash (LobuskManager *, GHashTable *packet, const gchar *)
+{
+  gchar *message = g_strdup (header (packet, "Message"));
+  LobuskResponse *r;
+  if (check_response (packet, "Success"))
+    {
+      g_hash_table_remove (packet, "Response");
+      g_hash_table_remove (packet, "Message");
+      GValue *v = g_new0 (GValue, 1);
+      g_value_init (v, G_TYPE_HASH_TABLE);
+      g_value_set_boxed (v, packet);
+      r = lobusk_response_new (v, message, header (packet, "ActionID"));
+    }
+  else
+    r = boolean_response (FALSE, message, header (packet, "ActionID"));
+  g_free (message);
+  return r;
+}
+
+LobuskResponse *
+parse_list (LobuskManager *ami, GHashTable *packet, const gchar *complete_event)
+{
+  LobuskManagerPrivate *priv = ami->priv;
+  if (header (packet, "Response") != NULL)
+    {
+      g_slist_free_full (priv->items, (GDestroyNotify) g_hash_table_unref);
+      priv->items = NULL;
+      if (!check_response (packet, "Success"))
+        return parse_boolean (ami, packet, "Success");
+      g_free (priv->list_message);
+      priv->list_message = g_strdup (header (packet, "Message"));
+      return NULL;
+    }
+  if (g_strcmp0 (header (packet, "Event"), complete_event) == 0)
+    {
+      GValue *v = g_new0 (GValue, 1);
+      g_value_init (v, g_slist_get_type ());
+      g_value_take_boxed (v, g_slist_reverse (priv->items));
+      priv->items = NULL;
+      LobuskResponse *r = lobusk_response_new (v, priv->list_message, header (packet, "ActionID"));
+      g_clear_pointer (&priv->list_message, g_free);
+      return r;
+    }
+  g_hash_table_remove (packet, "Event");
+  priv->items = g_slist_prepend (priv->items, g_hash_table_ref (packet));
+  return NULL;
+}
+
+/* Routes a packet: by its ActionID, else a response to the last action
+ * sent, else an event for the application. */
+static void
+process_packet (LobuskManager *self, GHashTable *packet)
+{
+  LobuskManagerPrivate *priv = self->priv;
+  const gchar *key = header (packet, "ActionID");
+  if (key == NULL && header (packet, "Response") != NULL)
+    key = "current";
+  if (key == NULL)
+    {
+      if (header (packet, "Event") != NULL)
+        g_signal_emit (self, signals[SIG_EVENT], 0, packet);
+      return;
+    }
+  LobuskActionHandler *h = (LobuskActionHandler *) g_hash_table_lookup (priv->handlers, key);
+  if (h == NULL)
+    return;
+  LobuskResponse *r = h->parser (self, packet, h->arg);
+  if (r == NULL)
+    return;
+  /* The action is answered: later packets with its id find no handler, so
+   * none reaches a caller twice. */
+  gchar *id = g_strdup (h->action_id);
+  LobuskResponseFunc callback = h->callback;
+  gpointer user_data = h->user_data;
+  LobuskActionHandler *current = (LobuskActionHandler *) g_hash_table_lookup (priv->handlers, "current");
+  if (current != NULL && g_strcmp0 (current->action_id, id) == 0)
+    g_hash_table_remove (priv->handlers, "current");
+  g_hash_table_remove (priv->handlers, id);
+  if (callback != NULL)
+    callback (r, user_data);
+  else if (g_hash_table_contains (priv->sync_responses, id))
+    g_hash_table_insert (priv->sync_responses, g_strdup (id), lobusk_response_ref (r));
+  lobusk_response_unref (r);
+  g_free (id);
+}
+
+static void
+rstrip (gchar *text)
+{
+  gsize n = strlen (text);
+  while (n > 0 && g_ascii_isspace (text[n - 1]))
+    text[--n] = '\0';
+}
+
+static void
+handle_line (LobuskManager *self, const gchar *line)
+{
+  LobuskManagerPrivate *priv = self->priv;
+  if (priv->packet == NULL)
+    {
+      priv->packet = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_free);
+      g_debug ("Reveiving an LOBUSK packet");
+    }
+  if (g_str_has_prefix (line, "\r\n"))
+    {
+      g_debug ("LOBUSK packet received.");
+      GHashTable *packet = priv->packet;
+      priv->packet = NULL;
+      process_packet (self, packet);
+      g_hash_table_unref (packet);
+      return;
+    }
+  const gchar *sep = strstr (line, ": ");
+  if (sep == NULL)
+    return;
+  gchar *key = g_strndup (line, (gsize) (sep - line));
+  gchar *value = g_strdup (sep + 2);
+  rstrip (key);
+  rstrip (value);
+  g_debug ("   %s: %s", key, value);
+  g_hash_table_insert (priv->packet, key, value);
+}
+
+static gboolean reconnect_cb (gpointer data);
+
+/* The connection is gone: tell the application and try again. */
+static void
+connection_lost (LobuskManager *self)
+{
+  LobuskManagerPrivate *priv = self->priv;
+  priv->watch = 0;
+  priv->connected = FALSE;
+  g_signal_emit (self, signals[SIG_DISCONNECTED], 0);
+  if (priv->reconnect == 0)
+    {
+      priv->retrying = FALSE;
+      priv->reconnect = g_idle_add (reconnect_cb, self);
+    }
+}
+
+static gboolean
+on_input (GIOChannel *channel, GIOCondition condition, gpointer data)
+{
+  LobuskManager *self = LOBUSK_MANAGER (data);
+  if (condition & (G_IO_ERR | G_IO_HUP))
+    {
+      connection_lost (self);
+      return G_SOURCE_REMOVE;
+    }
+  if (!(condition & (G_IO_IN | G_IO_PRI)))
+    return G_SOURCE_CONTINUE;
+  g_object_ref (self);
+  GError *error = NULL;
+  GIOStatus status;
+  do
+    {
+      gchar *line = NULL;
+      status = g_io_channel_read_line (channel, &line, NULL, NULL, &error);
+      if (status == G_IO_STATUS_NORMAL && line != NULL)
+        handle_line (self, line);
+      g_free (line);
+    }
+  while (status == G_IO_STATUS_NORMAL && self->priv->channel == channel
+         && (g_io_channel_get_buffer_condition (channel) & G_IO_IN));
+  gboolean keep = TRUE;
+  if (status == G_IO_STATUS_ERROR)
+    {
+      g_warning ("An error occurred during package reception%s%s\n", error ? ": " : "", error ? error->message : "");
+      g_clear_error (&error);
+    }
+  else if (status == G_IO_STATUS_EOF && self->priv->channel == channel)
+    {
+      /* A server that closed its end: a socket reports that as readable,
+       * and reading it again would only find the end again. */
+      connection_lost (self);
+      keep = FALSE;
+    }
+  g_object_unref (self);
+  return keep ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+}
+
+/* Reconnects, first at the next idle moment and then once a second while
+ * the server does not accept. */
+static gboolean
+reconnect_cb (gpointer data)
+{
+  LobuskManager *self = LOBUSK_MANAGER (data);
+  LobuskManagerPrivate *priv = self->priv;
+  close_channel (priv);
+  if (lobusk_manager_connect (self, NULL))
+    {
+      priv->reconnect = 0;
+      return G_SOURCE_REMOVE;
+    }
+  if (!priv->retrying)
+    {
+      priv->retrying = TRUE;
+      priv->reconnect = g_timeout_add_seconds (1, reconnect_cb, self);
+      return G_SOURCE_REMOVE;
+    }
+  return G_SOURCE_CONTINUE;
+}
+
+gboolean
+lobusk_manager_connect (LobuskManager *ami, GError **error)
+{
+  g_return_val_if_fail (LOBUSK_IS_MANAGER (ami), FALSE);
+  LobuskManagerPrivate *priv = ami->priv;
+  close_channel (priv);
+  priv->connected = FALSE;
+
+  struct addrinfo hints = {};
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_protocol = IPPROTO_TCP;
+  struct addrinfo *list = NULL;
+  int rc = getaddrinfo (priv->host, priv->port, &hints, &list);
+  if (rc != 0)
+    {
+      g_warning ("Error resolving host '%s': %s", priv->host ? priv->host : "", "");
+      g_set_error (error, G_IO_CHANNEL_ERROR, G_IO_CHANNEL_ERROR_FAILED, "%s", gai_strerror (rc));
+      return FALSE;
+    }
+  int fd = -1;
+  for (struct addrinfo *a = list; a != NULL && fd < 0; a = a->ai_next)
+    {
+      fd = socket (a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+      if (fd >= 0 && connect (fd, a->ai_addr, a->ai_addrlen) != 0)
+        {
+          close (fd);
+          fd = -1;
+        }
+    }
+  freeaddrinfo (list);
+  if (fd < 0)
+    return FALSE;
+
+  priv->fd = fd;
+  priv->channel = g_io_channel_unix_new (fd);
+  g_io_channel_set_close_on_unref (priv->channel, TRUE);
+  /* The server's bytes are taken as they come: a byte that is not UTF-8
+   * would otherwise stop the reader at the same place for ever. */
+  g_io_channel_set_encoding (priv->channel, NULL, NULL);
+
+  gchar *line = NULL;
+  if (g_io_channel_read_line (priv->channel, &line, NULL, NULL, error) == G_IO_STATUS_NORMAL && line != NULL)
+    {
+      const gchar *slash = strrchr (line, '/');
+      g_free (ami->api_version);
+      ami->api_version = g_strdup (slash ? slash + 1 : "");
+      rstrip (ami->api_version);
+      const gchar *dot = strchr (ami->api_version, '.');
+      ami->api_major = (gint) g_ascii_strtoll (ami->api_version, NULL, 10);
+      ami->api_minor = dot ? (gint) g_ascii_strtoll (dot + 1, NULL, 10) : 0;
+      priv->connected = TRUE;
+      g_signal_emit (ami, signals[SIG_CONNECTED], 0);
+    }
+  g_free (line);
+  g_io_channel_set_flags (priv->channel, G_IO_FLAG_NONBLOCK, NULL);
+  priv->watch = g_io_add_watch (priv->channel, (GIOCondition) (G_IO_IN | G_IO_PRI | G_IO_ERR | G_IO_HUP), on_input,
+                                ami);
+  return priv->connected;
+}
+
+LobuskManager *
+lobusk_manager_new (const gchar *host, const gchar *port)
+{
+  LobuskManager *ami = LOBUSK_MANAGER (g_object_new (LOBUSK_TYPE_MANAGER, "host", host, "port", port, NULL));
+  GError *error = NULL;
+  if (!lobusk_manager_connect (ami, &error))
+    {
+      g_warning ("Failed to connect to the server%s%s", error ? ": " : "", error ? error->message : "");
+      g_clear_error (&error);
+      g_object_unref (ami);
+      return NULL;
+    }
+  return ami;
+}
+
+typedef struct
+{
+  const gchar *host;
+  const gchar *port;
+  LobuskManagerNewFunc callback;
+  gpointer user_data;
+} NewAsync;
+
+static gpointer
+new_async_thread (gpointer data)
+{
+  NewAsync *job = (NewAsync *) data;
+  LobuskManager *ami = lobusk_manager_new (job->host, job->port);
+  if (job->callback)
+    job->callback (ami, job->user_data);
+  else if (ami)
+    g_object_unref (ami);
+  g_free (job);
+  return NULL;
+}
+
+void
+lobusk_manager_new_async (const gchar *host, const gchar *port, LobuskManagerNewFunc callback, gpointer user_data)
+{
+  NewAsync *job = g_new0 (NewAsync, 1);
+  job->host = host;
+  job->port = port;
+  job->callback = callback;
+  job->user_data = user_data;
+  g_thread_unref (g_thread_new ("lobusk-connect", new_async_thread, job));
+}
+
+/* ---- Sending ---- */
+
+static GIOStatus
+send_command (LobuskManager *self, const gchar *packet, GError **error)
+{
+  LobuskManagerPrivate *priv = self->priv;
+  g_debug ("Sending LOBUSK command");
+  gchar **lines = g_strsplit (packet, "\r", -1);
+  for (gchar **l = lines; *l; l++)
+    {
+      const gchar *text = *l;
+      while (g_ascii_isspace (*text))
+        text++;
+      if (*text)
+        g_debug ("   %s", text);
+    }
+  g_strfreev (lines);
+  if (priv->channel == NULL)
+    {
+      g_set_error_literal (error, G_IO_CHANNEL_ERROR, G_IO_CHANNEL_ERROR_FAILED, "Not connected");
+      return G_IO_STATUS_ERROR;
+    }
+  gsize length = strlen (packet), done = 0;
+  GIOStatus status;
+  do
+    {
+      gsize written = 0;
+      status = g_io_channel_write_chars (priv->channel, packet + done, (gssize) (length - done), &written, error);
+      done += written;
+    }
+  while (status == G_IO_STATUS_AGAIN || (status == G_IO_STATUS_NORMAL && done < length));
+  g_debug ("LOBUSK command sent");
+  if (status != G_IO_STATUS_NORMAL)
+    return status;
+  do
+    status = g_io_channel_flush (priv->channel, error);
+  while (status == G_IO_STATUS_AGAIN);
+  return status;
+}
+
+void
+lobusk_check_failed (int line, const char *expression)
+{
+  g_log (G_LOG_DOMAIN, G_LOG_LEVEL_CRITICAL, "lobusk-manager:%d: assertion '%s' failed", line, expression);
+}
+
+LobuskResponse *
+lobusk_manager_run (LobuskManager *ami, const gchar *packet, const gchar *action_id, LobuskParser parser,
+                    const gchar *arg, LobuskResponseFunc callback, gpointer user_data, GError **error)
+{
+  LobuskManagerPrivate *priv = ami->priv;
+  for (const char *key : { action_id, "current" })
+    {
+      LobuskActionHandler *h = g_new0 (LobuskActionHandler, 1);
+      h->parser = parser;
+      h->arg = g_strdup (arg);
+      h->callback = callback;
+      h->user_data = user_data;
+      h->action_id = g_strdup (action_id);
+      g_hash_table_insert (priv->handlers, g_strdup (key), h);
+    }
+  if (callback == NULL)
+    g_hash_table_insert (priv->sync_responses, g_strdup (action_id), NULL);
+  GIOStatus status = send_command (ami, packet, error);
+  if (status != G_IO_STATUS_NORMAL || callback != NULL)
+    {
+      g_hash_table_remove (priv->sync_responses, action_id);
+      return boolean_response (status == G_IO_STATUS_NORMAL, NULL, action_id);
+    }
+  /* Other sources of the context run meanwhile; the wait ends with the
+   * response, or with the connection. */
+  g_object_ref (ami);
+  LobuskResponse *r = NULL;
+  while ((r = (LobuskResponse *) g_hash_table_lookup (priv->sync_responses, action_id)) == NULL && priv->connected)
+    g_main_context_iteration (NULL, TRUE);
+  if (r != NULL)
+    g_hash_table_steal (priv->sync_responses, action_id);
+  else
+    {
+      g_hash_table_remove (priv->sync_responses, action_id);
+      r = boolean_response (FALSE, "Connection to the server was lost", action_id);
+    }
+  g_object_unref (ami);
+  return r;
+}
+
+/* ---- Outgoing packets ---- */
+
+static bool
+breaks_line (const char *text)
+{
+  return text != NULL && strpbrk (text, "\r\n") != NULL;
+}
+
+LobuskPacket::LobuskPacket (LobuskManager *ami, const char *action, const char *action_id)
+    : ami_ (ami), text_ (g_string_new (NULL)),
+      id_ (action_id ? g_strdup (action_id) : g_strdup_printf ("%d", g_random_int_range (100000, 999999))),
+      mask_ (NULL), refused_ (breaks_line (action_id))
+{
+  add ("Action", action);
+}
+
+LobuskPacket::~LobuskPacket ()
+{
+  g_string_free (text_, TRUE);
+  g_free (id_);
+  g_free (mask_);
+}
+
+void
+LobuskPacket::add (const char *key, const char *value)
+{
+  if (breaks_line (key) || breaks_line (value))
+    refused_ = true;
+  g_string_append_printf (text_, "%s: %s\r\n", key, value);
+}
+
+void
+LobuskPacket::opt (const char *key, const char *value)
+{
+  if (value != NULL)
+    add (key, value);
+}
+
+void
+LobuskPacket::number (const char *key, gint value)
+{
+  g_string_append_printf (text_, "%s: %d\r\n", key, value);
+}
+
+void
+LobuskPacket::nonzero (const char *key, gint value)
+{
+  if (value != 0)
+    number (key, value);
+}
+
+void
+LobuskPacket::flag (const char *key, gboolean value)
+{
+  if (value)
+    add (key, "1");
+}
+
+void
+LobuskPacket::character (const char *key, gchar value)
+{
+  if (value != '\0')
+    {
+      char text[2] = { value, '\0' };
+      add (key, text);
+    }
+}
+
+void
+LobuskPacket::load_type (LobuskModuleLoadType type)
+{
+  static const char *const names[] = { "load", "reload", "unload" };
+  if ((int) type >= 0 && (int) type <= 2)
+    add ("LoadType", names[type]);
+}
+
+void
+LobuskPacket::variables (GHashTable *variables)
+{
+  if (variables == NULL)
+    return;
+  GString *text = g_string_new (NULL);
+  const char *separator = new_style () ? "," : "|";
+  GHashTableIter iter;
+  gpointer name, value;
+  g_hash_table_iter_init (&iter, variables);
+  for (bool first = true; g_hash_table_iter_next (&iter, &name, &value); first = false)
+    g_string_append_printf (text, "%s%s=%s", first ? "" : separator, (const char *) name, (const char *) value);
+  add ("Variable", text->str);
+  g_string_free (text, TRUE);
+}
+
+void
+LobuskPacket::lines (GHashTable *headers)
+{
+  if (headers == NULL)
+    return;
+  GHashTableIter iter;
+  gpointer key, value;
+  g_hash_table_iter_init (&iter, headers);
+  while (g_hash_table_iter_next (&iter, &key, &value))
+    add ((const char *) key, (const char *) value);
+}
+
+const char *
+LobuskPacket::mask_text (LobuskEventMask mask)
+{
+  g_free (mask_);
+  mask_ = lobusk_event_mask_to_string (ami_, mask);
+  return mask_;
+}
+
+gboolean
+LobuskPacket::new_style ()
+{
+  return lobusk_manager_is_new_style (ami_);
+}
+
+void
+LobuskPacket::id ()
+{
+  add ("ActionID", id_);
+}
+
+LobuskResponse *
+LobuskPacket::run (LobuskParser parser, const char *arg, LobuskResponseFunc callback, gpointer user_data,
+                   GError **error)
+{
+  if (refused_)
+    {
+      lobusk_check_failed (__LINE__, "no parameter holds CR or LF");
+      return NULL;
+    }
+  g_string_append (text_, "\r\n");
+  return lobusk_manager_run (ami_, text_->str, id_, parser, arg, callback, user_data, error);
+}

@@ -1,0 +1,606 @@
+// The manager client against a manager server of the test's own on a
+// loopback port: it greets, records every packet it gets and answers with
+// what the test scripts.
+#include <xemorra/lobusk.h>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> *captured = nullptr;
+
+void
+capture (const gchar *, GLogLevelFlags, const gchar *message, gpointer)
+{
+  if (captured)
+    captured->push_back (message);
+}
+
+struct LogCapture {
+  std::vector<std::string> lines;
+  guint handler;
+  LogCapture ()
+  {
+    captured = &lines;
+    handler = g_log_set_handler ("Lobusk", (GLogLevelFlags) (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING), capture,
+                                 nullptr);
+  }
+  ~LogCapture ()
+  {
+    g_log_remove_handler ("Lobusk", handler);
+    captured = nullptr;
+  }
+};
+
+// Value of a header in a packet's text, or "" without it.
+std::string
+header_of (const std::string &packet, const std::string &key)
+{
+  size_t at = packet.find (key + ": ");
+  if (at == std::string::npos || (at != 0 && packet[at - 1] != '\n'))
+    return "";
+  size_t end = packet.find ("\r\n", at);
+  return packet.substr (at + key.size () + 2, end - at - key.size () - 2);
+}
+
+class Server {
+public:
+  using Responder = std::function<std::string (const std::string &packet)>;
+  explicit Server (std::string greeting) : greeting_ (std::move (greeting))
+  {
+    listener_ = socket (AF_INET, SOCK_STREAM, 0);
+    int one = 1;
+    setsockopt (listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a = {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    bind (listener_, (sockaddr *) &a, sizeof a);
+    listen (listener_, 4);
+    socklen_t len = sizeof a;
+    getsockname (listener_, (sockaddr *) &a, &len);
+    port = std::to_string (ntohs (a.sin_port));
+    thread_ = std::thread ([this] { serve (); });
+  }
+  ~Server ()
+  {
+    stopping_ = true;
+    shutdown (listener_, SHUT_RDWR);
+    hang_up ();
+    thread_.join ();
+    close (listener_);
+  }
+  void
+  respond (Responder r)
+  {
+    std::lock_guard<std::mutex> l (lock_);
+    responder_ = std::move (r);
+  }
+  std::vector<std::string>
+  packets ()
+  {
+    std::lock_guard<std::mutex> l (lock_);
+    return packets_;
+  }
+  // Closes the connection under way; the server accepts the next one.
+  void
+  hang_up ()
+  {
+    std::lock_guard<std::mutex> l (lock_);
+    if (client_ >= 0)
+      shutdown (client_, SHUT_RDWR);
+  }
+  void
+  send (const std::string &text)
+  {
+    std::lock_guard<std::mutex> l (lock_);
+    if (client_ >= 0)
+      (void) !write (client_, text.data (), text.size ());
+  }
+  std::atomic<int> connections{ 0 };
+  std::string port;
+
+private:
+  void
+  serve ()
+  {
+    while (!stopping_)
+      {
+        int c = accept (listener_, nullptr, nullptr);
+        if (c < 0)
+          return;
+        {
+          std::lock_guard<std::mutex> l (lock_);
+          client_ = c;
+        }
+        connections++;
+        (void) !write (c, greeting_.data (), greeting_.size ());
+        std::string buffer;
+        char chunk[4096];
+        ssize_t n;
+        while ((n = read (c, chunk, sizeof chunk)) > 0)
+          {
+            buffer.append (chunk, (size_t) n);
+            size_t end;
+            while ((end = buffer.find ("\r\n\r\n")) != std::string::npos)
+              {
+                std::string packet = buffer.substr (0, end + 4);
+                buffer.erase (0, end + 4);
+                std::string answer;
+                {
+                  std::lock_guard<std::mutex> l (lock_);
+                  packets_.push_back (packet);
+                  if (responder_)
+                    answer = responder_ (packet);
+                }
+                if (!answer.empty ())
+                  (void) !write (c, answer.data (), answer.size ());
+              }
+          }
+        std::lock_guard<std::mutex> l (lock_);
+        close (c);
+        client_ = -1;
+      }
+  }
+  std::string greeting_;
+  int listener_ = -1;
+  int client_ = -1;
+  std::atomic<bool> stopping_{ false };
+  std::thread thread_;
+  std::mutex lock_;
+  Server::Responder responder_;
+  std::vector<std::string> packets_;
+};
+
+template <typename Pred>
+bool
+pump_until (Pred pred)
+{
+  for (int i = 0; i < 8000 && !pred (); i++)
+    if (!g_main_context_iteration (nullptr, FALSE))
+      g_usleep (500);
+  return pred ();
+}
+
+// Answers every action with a Success response carrying its id.
+std::string
+success (const std::string &packet)
+{
+  return "Response: Success\r\nActionID: " + header_of (packet, "ActionID") + "\r\nMessage: ok\r\n\r\n";
+}
+
+class ManagerTest : public ::testing::TestWithParam<const char *> {
+protected:
+  void
+  connect (const char *greeting = "Asterisk Call Manager/1.1\r\n")
+  {
+    server = std::make_unique<Server> (greeting);
+    ami = lobusk_manager_new ("127.0.0.1", server->port.c_str ());
+    ASSERT_NE (ami, nullptr);
+  }
+  void
+  TearDown () override
+  {
+    if (ami)
+      g_object_unref (ami);
+    server.reset ();
+  }
+  // The packet an action wrote, sent without waiting for an answer.
+  std::string
+  last_packet (size_t count)
+  {
+    pump_until ([&] { return server->packets ().size () >= count; });
+    auto p = server->packets ();
+    return p.size () >= count ? p[count - 1] : "";
+  }
+  std::unique_ptr<Server> server;
+  LobuskManager *ami = nullptr;
+};
+
+void
+ignore (LobuskResponse *, gpointer)
+{
+}
+
+TEST_F (ManagerTest, GreetingGivesTheProtocolVersion)
+{
+  connect ("Asterisk Call Manager/1.1 \r\n");
+  EXPECT_STREQ (ami->api_version, "1.1");
+  EXPECT_EQ (ami->api_major, 1);
+  EXPECT_EQ (ami->api_minor, 1);
+}
+
+TEST (Manager, NoServerGivesNone)
+{
+  LogCapture log;
+  int s = socket (AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a = {};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+  bind (s, (sockaddr *) &a, sizeof a);
+  socklen_t len = sizeof a;
+  getsockname (s, (sockaddr *) &a, &len);
+  std::string port = std::to_string (ntohs (a.sin_port));
+  close (s); // nobody listens there now
+  EXPECT_EQ (lobusk_manager_new ("127.0.0.1", port.c_str ()), nullptr);
+  ASSERT_FALSE (log.lines.empty ());
+  EXPECT_EQ (log.lines.back (), "Failed to connect to the server");
+}
+
+// Synchronous actions wait for their answer; each kind of response.
+TEST_F (ManagerTest, SynchronousResponsesOfEachKind)
+{
+  connect ();
+  server->respond ([] (const std::string &p) -> std::string {
+    std::string id = header_of (p, "ActionID");
+    std::string action = header_of (p, "Action");
+    if (action == "GetVar")
+      return "Response: Success\r\nActionID: " + id + "\r\nValue: 42\r\n\r\n";
+    if (action == "CoreStatus")
+      return "Response: Success\r\nMessage: fine\r\nActionID: " + id
+             + "\r\nCoreUptime: 10\r\nbroken line\r\nCoreUptime: 11\r\n\r\n";
+    if (action == "Hangup")
+      return "Response: Error\r\nActionID: " + id + "\r\nMessage: No such channel\r\n\r\n";
+    return success (p);
+  });
+  LobuskResponse *r = lobusk_manager_ping (ami, "77", nullptr, nullptr, nullptr);
+  ASSERT_NE (r, nullptr);
+  EXPECT_TRUE (lobusk_response_success (r));
+  EXPECT_STREQ (lobusk_response_action_id (r), "77");
+  EXPECT_STREQ (lobusk_response_message (r), "ok");
+  lobusk_response_unref (r);
+  EXPECT_EQ (server->packets ().back (), "Action: Ping\r\nActionID: 77\r\n\r\n");
+
+  r = lobusk_manager_get_var (ami, "SIP/1", "X", nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE (r, nullptr);
+  EXPECT_STREQ (g_value_get_string (lobusk_response_value (r)), "42");
+  lobusk_response_unref (r);
+  std::string getvar = server->packets ().back ();
+  std::string id = header_of (getvar, "ActionID");
+  EXPECT_EQ (getvar, "Action: GetVar\r\nVariable: X\r\nChannel: SIP/1\r\nActionID: " + id + "\r\n\r\n");
+  ASSERT_EQ (id.size (), 6u);
+  EXPECT_GE (std::stoi (id), 100000);
+  EXPECT_LE (std::stoi (id), 999998);
+
+  r = lobusk_manager_core_status (ami, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE (r, nullptr);
+  GHashTable *h = (GHashTable *) g_value_get_boxed (lobusk_response_value (r));
+  EXPECT_STREQ ((const char *) g_hash_table_lookup (h, "CoreUptime"), "11");
+  EXPECT_FALSE (g_hash_table_contains (h, "Response"));
+  EXPECT_FALSE (g_hash_table_contains (h, "Message"));
+  EXPECT_STREQ (lobusk_response_message (r), "fine");
+  lobusk_response_unref (r);
+
+  r = lobusk_manager_hangup (ami, "SIP/9", nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE (r, nullptr);
+  EXPECT_FALSE (lobusk_response_success (r));
+  EXPECT_STREQ (lobusk_response_message (r), "No such channel");
+  lobusk_response_unref (r);
+}
+
+TEST_F (ManagerTest, ResponseWithoutIdGoesToTheLastAction)
+{
+  connect ();
+  server->respond ([] (const std::string &) -> std::string { return "Response: Success\r\nVal: v\r\n\r\n"; });
+  LobuskResponse *r = lobusk_manager_db_get (ami, "fam", "key", nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE (r, nullptr);
+  ASSERT_TRUE (G_VALUE_HOLDS_STRING (lobusk_response_value (r)));
+  EXPECT_STREQ (g_value_get_string (lobusk_response_value (r)), "v");
+  lobusk_response_unref (r);
+}
+
+struct Events {
+  std::vector<std::string> names;
+};
+
+void
+on_event (LobuskManager *, GHashTable *packet, gpointer data)
+{
+  ((Events *) data)->names.push_back ((const char *) g_hash_table_lookup (packet, "Event"));
+}
+
+// List actions gather their events; other events reach the application.
+TEST_F (ManagerTest, ListActionsAndEvents)
+{
+  connect ();
+  Events events;
+  g_signal_connect (ami, "event", G_CALLBACK (on_event), &events);
+  server->respond ([] (const std::string &p) -> std::string {
+    std::string id = header_of (p, "ActionID");
+    if (header_of (p, "Action") == "Status")
+      return "Response: Error\r\nActionID: " + id + "\r\nMessage: Not allowed\r\n\r\n";
+    return "Response: Success\r\nActionID: " + id + "\r\nMessage: Agents will follow\r\n\r\n"
+           + "Event: Newchannel\r\nChannel: SIP/7\r\n\r\n"
+           + "Event: Agents\r\nActionID: " + id + "\r\nAgent: 1\r\n\r\n"
+           + "Event: Agents\r\nActionID: " + id + "\r\nAgent: 2\r\n\r\n"
+           + "Event: AgentsComplete\r\nActionID: " + id + "\r\n\r\n";
+  });
+  LobuskResponse *r = lobusk_manager_agents (ami, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE (r, nullptr);
+  EXPECT_STREQ (lobusk_response_message (r), "Agents will follow");
+  GSList *items = (GSList *) g_value_get_boxed (lobusk_response_value (r));
+  ASSERT_EQ (g_slist_length (items), 2u);
+  for (int i = 0; i < 2; i++)
+    {
+      GHashTable *item = (GHashTable *) g_slist_nth_data (items, (guint) i);
+      EXPECT_STREQ ((const char *) g_hash_table_lookup (item, "Agent"), std::to_string (i + 1).c_str ());
+      EXPECT_FALSE (g_hash_table_contains (item, "Event"));
+    }
+  lobusk_response_unref (r);
+  ASSERT_EQ (events.names.size (), 1u);
+  EXPECT_EQ (events.names[0], "Newchannel");
+
+  r = lobusk_manager_status (ami, nullptr, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE (r, nullptr);
+  EXPECT_FALSE (lobusk_response_success (r));
+  EXPECT_STREQ (lobusk_response_message (r), "Not allowed");
+  lobusk_response_unref (r);
+}
+
+struct Answer {
+  bool done = false;
+  bool success = false;
+  std::string id;
+};
+
+void
+on_answer (LobuskResponse *r, gpointer data)
+{
+  Answer *a = (Answer *) data;
+  a->done = true;
+  a->success = lobusk_response_success (r);
+  a->id = lobusk_response_action_id (r) ? lobusk_response_action_id (r) : "";
+}
+
+TEST_F (ManagerTest, AsynchronousActionReturnsAtOnce)
+{
+  connect ();
+  server->respond (success);
+  Answer answer;
+  LobuskResponse *r = lobusk_manager_reload (ami, nullptr, "5", on_answer, &answer, nullptr);
+  ASSERT_NE (r, nullptr);
+  EXPECT_TRUE (lobusk_response_success (r));
+  EXPECT_STREQ (lobusk_response_action_id (r), "5");
+  EXPECT_EQ (lobusk_response_message (r), nullptr);
+  lobusk_response_unref (r);
+  ASSERT_TRUE (pump_until ([&] { return answer.done; }));
+  EXPECT_TRUE (answer.success);
+  EXPECT_EQ (answer.id, "5");
+}
+
+// What each action writes, on the protocol version given.
+struct PacketCase {
+  const char *what;
+  const char *greeting;
+  std::function<LobuskResponse *(LobuskManager *)> call;
+  const char *expected; // "ID" stands for "ActionID: 9\r\n"
+};
+
+TEST_F (ManagerTest, PacketsOfTheActions)
+{
+  auto vars = [] {
+    GHashTable *h = g_hash_table_new (g_str_hash, g_str_equal);
+    g_hash_table_insert (h, (gpointer) "a", (gpointer) "1");
+    g_hash_table_insert (h, (gpointer) "b", (gpointer) "2");
+    return h;
+  };
+  const char *v11 = "Asterisk Call Manager/1.1\r\n";
+  const char *v10 = "Asterisk Call Manager/1.0\r\n";
+  const PacketCase cases[] = {
+    { "queue pause on", v11, [] (LobuskManager *m) { return lobusk_manager_queue_pause (m, "q", "SIP/1", 5, "9", ignore, nullptr, nullptr); },
+      "Action: QueuePause\r\nInterface: SIP/1\r\nPaused: 1\r\nQueue: q\r\nID" },
+    { "queue pause off", v11, [] (LobuskManager *m) { return lobusk_manager_queue_pause (m, nullptr, "SIP/1", 0, "9", ignore, nullptr, nullptr); },
+      "Action: QueuePause\r\nInterface: SIP/1\r\nPaused: 0\r\nID" },
+    { "queue add", v11, [] (LobuskManager *m) { return lobusk_manager_queue_add (m, "q", "SIP/1", 3, TRUE, "9", ignore, nullptr, nullptr); },
+      "Action: QueueAdd\r\nQueue: q\r\nInterface: SIP/1\r\nPenalty: 3\r\nPaused: 1\r\nID" },
+    { "bridge without tone", v11, [] (LobuskManager *m) { return lobusk_manager_bridge (m, "A", "B", FALSE, "9", ignore, nullptr, nullptr); },
+      "Action: Bridge\r\nChannel1: A\r\nChannel2: B\r\nTone: No\r\nID" },
+    { "absolute timeout of 0", v11, [] (LobuskManager *m) { return lobusk_manager_absolute_timeout (m, "A", 0, "9", ignore, nullptr, nullptr); },
+      "Action: AbsoluteTimeout\r\nID" "Channel: A\r\nTimeout: 0\r\n" },
+    { "park without timeout", v11, [] (LobuskManager *m) { return lobusk_manager_park (m, "A", "B", 0, "9", ignore, nullptr, nullptr); },
+      "Action: Park\r\nChannel: A\r\nChannel2: B\r\nID" },
+    { "wait event without timeout", v11, [] (LobuskManager *m) { return lobusk_manager_wait_event (m, 0, "9", ignore, nullptr, nullptr); },
+      "Action: WaitEvent\r\nID" },
+    { "DTMF NUL", v11, [] (LobuskManager *m) { return lobusk_manager_play_dtmf (m, "A", '\0', "9", ignore, nullptr, nullptr); },
+      "Action: PlayDTMF\r\nChannel: A\r\nID" },
+    { "DTMF digit", v11, [] (LobuskManager *m) { return lobusk_manager_play_dtmf (m, "A", '#', "9", ignore, nullptr, nullptr); },
+      "Action: PlayDTMF\r\nChannel: A\r\nDigit: #\r\nID" },
+    { "module load of another type", v11, [] (LobuskManager *m) { return lobusk_manager_module_load (m, "x.so", (LobuskModuleLoadType) 7, "9", ignore, nullptr, nullptr); },
+      "Action: ModuleLoad\r\nModule: x.so\r\nID" },
+    { "module unload", v11, [] (LobuskManager *m) { return lobusk_manager_module_load (m, nullptr, LOBUSK_MODULE_UNLOAD, "9", ignore, nullptr, nullptr); },
+      "Action: ModuleLoad\r\nID" "LoadType: unload\r\n" },
+    { "login with a key", v11, [] (LobuskManager *m) { return lobusk_manager_login (m, "u", "k3y", "MD5", LOBUSK_EVENT_MASK_NONE, "9", ignore, nullptr, nullptr); },
+      "Action: Login\r\nAuthType: MD5\r\nUsername: u\r\nKey: k3y\r\nEvents: off\r\nID" },
+    { "login with a secret", v11, [] (LobuskManager *m) { return lobusk_manager_login (m, "u", "s", nullptr, LOBUSK_EVENT_MASK_ALL, "9", ignore, nullptr, nullptr); },
+      "Action: Login\r\nUsername: u\r\nSecret: s\r\nEvents: on\r\nID" },
+    { "events call and user, new style", v11, [] (LobuskManager *m) { return lobusk_manager_events (m, (LobuskEventMask) (LOBUSK_EVENT_MASK_CALL | LOBUSK_EVENT_MASK_USER), "9", ignore, nullptr, nullptr); },
+      "Action: Events\r\nEventMask: call,user\r\nID" },
+    { "events call and user, old style", v10, [] (LobuskManager *m) { return lobusk_manager_events (m, (LobuskEventMask) (LOBUSK_EVENT_MASK_CALL | LOBUSK_EVENT_MASK_USER), "9", ignore, nullptr, nullptr); },
+      "Action: Events\r\nEventMask: on\r\nID" },
+    { "events system, old style", v10, [] (LobuskManager *m) { return lobusk_manager_events (m, LOBUSK_EVENT_MASK_SYSTEM, "9", ignore, nullptr, nullptr); },
+      "Action: Events\r\nEventMask: system\r\nID" },
+    { "events bit 2, new style", v11, [] (LobuskManager *m) { return lobusk_manager_events (m, (LobuskEventMask) 2, "9", ignore, nullptr, nullptr); },
+      "Action: Events\r\nEventMask: cdr\r\nID" },
+    { "events bit 2, old style", v10, [] (LobuskManager *m) { return lobusk_manager_events (m, (LobuskEventMask) 2, "9", ignore, nullptr, nullptr); },
+      "Action: Events\r\nEventMask: call\r\nID" },
+    { "originate with an application, old style", v10, [vars] (LobuskManager *m) {
+        GHashTable *h = vars ();
+        LobuskResponse *r = lobusk_manager_originate (m, "SIP/1", "Playback", "hello", nullptr, 0, "me", nullptr, h, TRUE, "9", ignore, nullptr, nullptr);
+        g_hash_table_unref (h);
+        return r; },
+      nullptr },
+    { "originate with a priority, new style", v11, [vars] (LobuskManager *m) {
+        GHashTable *h = vars ();
+        LobuskResponse *r = lobusk_manager_originate (m, "SIP/1", "100", "default", "1", 30000, nullptr, "acc", h, FALSE, "9", ignore, nullptr, nullptr);
+        g_hash_table_unref (h);
+        return r; },
+      nullptr },
+    { "set CDR user field", v11, [] (LobuskManager *m) { return lobusk_manager_set_cdr_user_field (m, "A", "f", TRUE, "9", ignore, nullptr, nullptr); },
+      "Action: SetCDRUserField\r\nAppend: 1\r\nID" "Channel: A\r\nUserField: f\r\n" },
+  };
+  for (const PacketCase &c : cases)
+    {
+      connect (c.greeting);
+      LobuskResponse *r = c.call (ami);
+      ASSERT_NE (r, nullptr) << c.what;
+      EXPECT_TRUE (lobusk_response_success (r)) << c.what;
+      lobusk_response_unref (r);
+      std::string got = last_packet (1);
+      if (c.expected)
+        {
+          std::string want = c.expected;
+          want.replace (want.find ("ID"), 2, "ActionID: 9\r\n");
+          want += "\r\n";
+          EXPECT_EQ (got, want) << c.what;
+        }
+      else
+        {
+          // The variables' order is the table's; check both pairs and the
+          // separator of the protocol.
+          bool new_style = c.greeting == v11;
+          std::string var = header_of (got, "Variable");
+          std::string sep = new_style ? "," : "|";
+          EXPECT_TRUE (var == "a=1" + sep + "b=2" || var == "b=2" + sep + "a=1") << c.what << ": " << var;
+          if (new_style)
+            EXPECT_EQ (got.substr (0, got.find ("Variable")),
+                       "Action: Originate\r\nChannel: SIP/1\r\nExten: 100\r\nContext: default\r\nPriority: 1\r\n"
+                       "Timeout: 30000\r\nAccount: acc\r\n");
+          else
+            {
+              EXPECT_EQ (got.substr (0, got.find ("Variable")),
+                         "Action: Originate\r\nChannel: SIP/1\r\nApplication: Playback\r\nData: hello\r\n"
+                         "CallerID: me\r\n");
+              EXPECT_NE (got.find ("Async: 1\r\nActionID: 9\r\n\r\n"), std::string::npos);
+            }
+        }
+      g_object_unref (ami);
+      ami = nullptr;
+      server.reset ();
+    }
+}
+
+TEST_F (ManagerTest, OldStyleAnswersOfLogoffPingAndEvents)
+{
+  connect ("Asterisk Call Manager/1.0\r\n");
+  server->respond ([] (const std::string &p) -> std::string {
+    std::string action = header_of (p, "Action");
+    std::string word = action == "Logoff" ? "Goodbye" : action == "Ping" ? "Pong" : "Events Off";
+    return "Response: " + word + "\r\nActionID: " + header_of (p, "ActionID") + "\r\n\r\n";
+  });
+  for (auto call : { +[] (LobuskManager *m) { return lobusk_manager_ping (m, nullptr, nullptr, nullptr, nullptr); },
+                     +[] (LobuskManager *m) {
+                       return lobusk_manager_events (m, LOBUSK_EVENT_MASK_NONE, nullptr, nullptr, nullptr, nullptr);
+                     },
+                     +[] (LobuskManager *m) { return lobusk_manager_logoff (m, nullptr, nullptr, nullptr, nullptr); } })
+    {
+      LobuskResponse *r = call (ami);
+      ASSERT_NE (r, nullptr);
+      EXPECT_TRUE (lobusk_response_success (r));
+      lobusk_response_unref (r);
+    }
+}
+
+// A caller's value with a line break would add a packet of its own.
+TEST_F (ManagerTest, RefusedCallsSendNothing)
+{
+  connect ();
+  LogCapture log;
+  EXPECT_EQ (lobusk_manager_hangup (ami, "SIP/1\r\n\r\nAction: Reload", nullptr, ignore, nullptr, nullptr), nullptr);
+  EXPECT_EQ (lobusk_manager_hangup (ami, "SIP/1", "1\r\nAction: Reload", ignore, nullptr, nullptr), nullptr);
+  EXPECT_EQ (lobusk_manager_originate (ami, "SIP/1", nullptr, "x", nullptr, 0, nullptr, nullptr, nullptr, FALSE,
+                                       nullptr, ignore, nullptr, nullptr),
+             nullptr);
+  ASSERT_EQ (log.lines.size (), 3u);
+  EXPECT_NE (log.lines[2].find ("assertion 'application_exten != NULL && data_context != NULL' failed"),
+             std::string::npos)
+      << log.lines[2];
+  EXPECT_EQ (log.lines[2].rfind ("lobusk-manager:", 0), 0u);
+  g_usleep (100000);
+  EXPECT_TRUE (server->packets ().empty ());
+}
+
+void
+count (LobuskManager *, gpointer data)
+{
+  (*(int *) data)++;
+}
+
+// A hang-up is reported, and the manager connects again.
+TEST_F (ManagerTest, ReconnectsAfterHangUp)
+{
+  connect ();
+  int connected = 0, disconnected = 0;
+  g_signal_connect (ami, "connected", G_CALLBACK (count), &connected);
+  g_signal_connect (ami, "disconnected", G_CALLBACK (count), &disconnected);
+  server->hang_up ();
+  ASSERT_TRUE (pump_until ([&] { return disconnected == 1 && connected == 1; }));
+  EXPECT_EQ (server->connections.load (), 2);
+  server->respond (success);
+  LobuskResponse *r = lobusk_manager_ping (ami, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE (r, nullptr);
+  EXPECT_TRUE (lobusk_response_success (r));
+  lobusk_response_unref (r);
+}
+
+// A synchronous call ends when the connection does.
+TEST_F (ManagerTest, SynchronousCallEndsWithTheConnection)
+{
+  connect ();
+  Server *s = server.get ();
+  server->respond ([s] (const std::string &) -> std::string {
+    std::thread ([s] { s->hang_up (); }).detach ();
+    return "";
+  });
+  LobuskResponse *r = lobusk_manager_ping (ami, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE (r, nullptr);
+  EXPECT_FALSE (lobusk_response_success (r));
+  lobusk_response_unref (r);
+}
+
+struct NewResult {
+  std::atomic<bool> done{ false };
+  LobuskManager *manager = nullptr;
+};
+
+void
+on_new (LobuskManager *m, gpointer data)
+{
+  NewResult *r = (NewResult *) data;
+  r->manager = m;
+  r->done = true;
+}
+
+TEST (Manager, NewAsyncConnectsOnAThreadOfItsOwn)
+{
+  Server server ("Asterisk Call Manager/2.0\r\n");
+  NewResult result;
+  lobusk_manager_new_async ("127.0.0.1", server.port.c_str (), on_new, &result);
+  ASSERT_TRUE (pump_until ([&] { return result.done.load (); }));
+  ASSERT_NE (result.manager, nullptr);
+  EXPECT_EQ (result.manager->api_major, 2);
+  EXPECT_EQ (result.manager->api_minor, 0);
+  g_object_unref (result.manager);
+}
+
+TEST (Manager, Enumerations)
+{
+  GEnumClass *masks = (GEnumClass *) g_type_class_ref (LOBUSK_TYPE_EVENT_MASK);
+  EXPECT_STREQ (g_enum_get_value (masks, 64)->value_nick, "all");
+  EXPECT_EQ (g_enum_get_value (masks, 2), nullptr);
+  g_type_class_unref (masks);
+  EXPECT_STREQ (g_type_name (g_slist_get_type ()), "GSList");
+  EXPECT_STREQ (g_type_name (LOBUSK_TYPE_RESPONSE), "LobuskResponse");
+}
+
+} // namespace
