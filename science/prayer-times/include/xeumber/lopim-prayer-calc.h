@@ -55,7 +55,9 @@ void getNextDayFajr (const GeoPosition *loc, const PrayerSettings *conf,
 /* Fills @conf with predefined method @n (a LopimMethod value); an unknown
  * number sets only the settings common to all methods. */
 void getMethod (int n, PrayerSettings *conf);
-/* The Qibla direction in degrees from north (signed, -180 to 180). */
+/* The Qibla direction in degrees from north, -180 to 180, counted
+ * positive towards the west (London, towards the south-east, is about
+ * -119). */
 double getNorthQibla (const GeoPosition *loc);
 /* Degrees, minutes and seconds to decimal degrees; S and W (either case)
  * give a negative value. */
