@@ -7,23 +7,23 @@
 #include <cstring>
 
 const char *const h_month[14] = { "skip", "Muharram", "Safar", "Rabi I",
-  "Rabi II", "Jumada I", "Jumada II", "Rajab", "Shaaban", "Ramadan",
-  "Shawwal", "Thul-Qiaadah", "Thul-Hijja", NULL };
+  "Rabi II", "Jumada I", "Jumada II", "Rajab", "Shaaban", "Ramadan", "Shawwal",
+  "Thul-Qiaadah", "Thul-Hijja", NULL };
 const char *const h_month_short[14] = { "skip", "Muh", "Saf", "Rb1", "Rb2",
   "Jm1", "Jm2", "Raj", "Sha", "Ram", "Sha", "Qid", "Hij", NULL };
-const char *const g_month[14] = { "skip", "January", "February", "March",
-  "April", "May", "June", "July", "August", "September", "October",
-  "November", "December", NULL };
+const char *const g_month[14]
+    = { "skip", "January", "February", "March", "April", "May", "June", "July",
+        "August", "September", "October", "November", "December", NULL };
 const char *const g_month_short[14] = { "skip", "Jan", "Feb", "Mar", "Apr",
   "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec", NULL };
 const char *const h_day[8] = { "Ahad", "Ithnain", "Thulatha", "Arbiaa",
   "Khamees", "Jumaa", "Sabt", NULL };
-const char *const h_day_short[8] = { "Ahd", "Ith", "Tha", "Arb", "Kha",
-  "Jum", "Sab", NULL };
+const char *const h_day_short[8]
+    = { "Ahd", "Ith", "Tha", "Arb", "Kha", "Jum", "Sab", NULL };
 const char *const g_day[8] = { "Sunday", "Monday", "Tuesday", "Wednesday",
   "Thursday", "Friday", "Saturday", NULL };
-const char *const g_day_short[8] = { "Sun", "Mon", "Tue", "Wed", "Thu",
-  "Fri", "Sat", NULL };
+const char *const g_day_short[8]
+    = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", NULL };
 
 const HijriEvent h_events_table[33] = {
   { 1, 1, "Islamic New Year" },
@@ -64,18 +64,17 @@ const HijriEvent h_events_table[33] = {
 const int HijriEpoch = 227015;
 const int GregorianEpoch = 1;
 
-const short gmonth[14] = { 31, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30,
-  31, 31 };
-const short smonth[14] = { 31, 30, 30, 30, 30, 30, 29, 31, 31, 31, 31, 31,
-  30, 0 };
+const short gmonth[14]
+    = { 31, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 31 };
+const short smonth[14]
+    = { 31, 30, 30, 30, 30, 30, 29, 31, 31, 31, 31, 31, 30, 0 };
 
 const int MonthMap[31] = { 19410, 19396, 19337, 19093, 13613, 13741, 15210,
-  18132, 19913, 19858, 19110, 18774, 12974, 13677, 13162, 15189, 19114,
-  14669, 13469, 14685, 12986, 13749, 17834, 15701, 19098, 14638, 12910,
-  13661, 15066, 18132, 18085 };
+  18132, 19913, 19858, 19110, 18774, 12974, 13677, 13162, 15189, 19114, 14669,
+  13469, 14685, 12986, 13749, 17834, 15701, 19098, 14638, 12910, 13661, 15066,
+  18132, 18085 };
 
-namespace
-{
+namespace {
 
 constexpr int FIRST_YEAR = 1420;
 constexpr int LAST_YEAR = 1450;
@@ -228,8 +227,7 @@ int
 h_absolute (int day, int month, int year)
 {
   return (int) (day + 29L * (month - 1) + floor_div (month, 2)
-                + 354L * (year - 1) + floor_div (3 + 11L * year, 30)
-                + 227014);
+                + 354L * (year - 1) + floor_div (3 + 11L * year, 30) + 227014);
 }
 
 int
@@ -242,8 +240,7 @@ g_numdays (int month, int year)
     case 9:
     case 11:
       return 30;
-    case 2:
-      {
+      case 2: {
         int y = std::abs (year);
         return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0 ? 29 : 28;
       }
@@ -264,12 +261,11 @@ g_absolute (int day, int month, int year)
 }
 
 void
-fill_datestruct (ConvertedDate *cd, int weekday, int frm_month,
-    int to_month, const char *const *frm_dname,
-    const char *const *frm_dname_sh, const char *const *frm_mname,
-    const char *const *frm_mname_sh, const char *const *to_dname,
-    const char *const *to_dname_sh, const char *const *to_mname,
-    const char *const *to_mname_sh)
+fill_datestruct (ConvertedDate *cd, int weekday, int frm_month, int to_month,
+    const char *const *frm_dname, const char *const *frm_dname_sh,
+    const char *const *frm_mname, const char *const *frm_mname_sh,
+    const char *const *to_dname, const char *const *to_dname_sh,
+    const char *const *to_mname, const char *const *to_mname_sh)
 {
   g_return_if_fail (cd != NULL);
   g_return_if_fail (weekday >= 0 && weekday <= 6);
@@ -287,8 +283,8 @@ fill_datestruct (ConvertedDate *cd, int weekday, int frm_month,
 }
 
 int
-get_events (char ***list, const HijriEvent *table, size_t size, int day,
-    int month)
+get_events (
+    char ***list, const HijriEvent *table, size_t size, int day, int month)
 {
   g_return_val_if_fail (list != NULL, 10);
   g_return_val_if_fail (table != NULL || size == 0, 10);
@@ -297,8 +293,8 @@ get_events (char ***list, const HijriEvent *table, size_t size, int day,
   for (size_t i = 0; i < rows; i++)
     if (table[i].day == day && table[i].month == month)
       count++;
-  char **events = static_cast<char **> (malloc ((count + 1)
-                                                * sizeof (char *)));
+  char **events
+      = static_cast<char **> (malloc ((count + 1) * sizeof (char *)));
   if (!events)
     {
       printf ("%s: Exiting, can't malloc/attain memory !\n", "hijri");
@@ -346,8 +342,8 @@ h_date (ConvertedDate *cd, int day, int month, int year)
   cd->to_numdays2 = h_numdays (hm + 1, hy);
   fill_datestruct (cd, cd->weekday, month, hm, g_day, g_day_short, g_month,
       g_month_short, h_day, h_day_short, h_month, h_month_short);
-  return get_events (&cd->event, h_events_table, sizeof h_events_table,
-      cd->day, cd->month);
+  return get_events (
+      &cd->event, h_events_table, sizeof h_events_table, cd->day, cd->month);
 }
 
 int
@@ -417,8 +413,7 @@ IsValid (int year, int month, int day)
 double
 HCalendarToJD (int year, int month, int day)
 {
-  return (year - 1) * 354.367068 + (month - 1) * 29.530589 + day - 1
-         + 1948439;
+  return (year - 1) * 354.367068 + (month - 1) * 29.530589 + day - 1 + 1948439;
 }
 
 double
@@ -590,9 +585,8 @@ G2H (ConvertedDate *cd, int day, int month, int year)
   cd->month = hm;
   cd->year = hy;
   cd->units = "A.H";
-  cd->weekday = (int) (((long) std::trunc (GCalendarToJD (year, month, day)
-                                           + 2))
-                       % 7);
+  cd->weekday
+      = (int) (((long) std::trunc (GCalendarToJD (year, month, day) + 2)) % 7);
   cd->frm_numdays = g_numdays (month, year);
   cd->to_numdays = HMonthLength (hy, hm);
   int ny = hy, nm = hm;

@@ -7,11 +7,9 @@
 
 #include <cmath>
 
-namespace
-{
+namespace {
 
-enum
-{
+enum {
   FAJR,
   SHUROOQ,
   DHUHR,
@@ -66,8 +64,7 @@ after (double base, double hours)
   return base == NO_TIME || hours == NO_TIME ? NO_TIME : base + hours;
 }
 
-struct Day
-{
+struct Day {
   double t[6];
   int flag[6];
 };
@@ -125,8 +122,8 @@ take (Day &day, const double *from, int index)
 // Fajr and Ishaa placed around the night from sunrise and sunset; nothing
 // can be placed when the sun does not rise or set.
 void
-night_portion (Day &day, int method, bool only_missing,
-    const PrayerSettings *conf)
+night_portion (
+    Day &day, int method, bool only_missing, const PrayerSettings *conf)
 {
   double rise = day.t[SHUROOQ], set = day.t[MAGHRIB];
   if (rise == NO_TIME || set == NO_TIME)
@@ -135,24 +132,21 @@ night_portion (Day &day, int method, bool only_missing,
   switch (method)
     {
     case SEVEN_NIGHT_ALWAYS:
-    case SEVEN_NIGHT_INVALID:
-      {
+      case SEVEN_NIGHT_INVALID: {
         double p = (24 - (set - rise)) / 7;
         fajr = rise - p;
         ishaa = set + p;
         break;
       }
     case SEVEN_DAY_ALWAYS:
-    case SEVEN_DAY_INVALID:
-      {
+      case SEVEN_DAY_INVALID: {
         double p = (set - rise) / 7;
         fajr = rise - p;
         ishaa = set + p;
         break;
       }
     case HALF_ALWAYS:
-    case HALF_INVALID:
-      {
+      case HALF_INVALID: {
         // The middle of the night between sunset and the next sunrise.
         double p = (24 + set + rise) / 2;
         fajr = p - conf->fajrInv / 60.0;
@@ -259,8 +253,8 @@ apply_extreme (Day &day, const GeoPosition *loc, const PrayerSettings *conf,
 
 // Converts raw hours @v of prayer @index into a clock time.
 void
-clock_time (double v, int index, const PrayerSettings *conf, int dst,
-    PrayerTime *out)
+clock_time (
+    double v, int index, const PrayerSettings *conf, int dst, PrayerTime *out)
 {
   if (v == NO_TIME)
     {

@@ -5,17 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 
-struct _LopimPrayerPrivate
-{
+struct _LopimPrayerPrivate {
   PrayerSettings settings;
   GeoPosition position;
 };
 
-namespace
-{
+namespace {
 
-enum
-{
+enum {
   PROP_0,
   PROP_DEGREE_LONG,
   PROP_DEGREE_LAT,
@@ -43,8 +40,8 @@ enum
   PROP_ISHA_OFFSET,
 };
 
-constexpr GParamFlags rw = static_cast<GParamFlags> (G_PARAM_READWRITE
-                                                     | G_PARAM_STATIC_STRINGS);
+constexpr GParamFlags rw
+    = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
 
 GType
 register_enum (const char *name, const GEnumValue *values)
@@ -135,8 +132,7 @@ lopim_extreme_method_get_type (void)
         { GOOD_INVALID_SAME, "GOOD_INVALID_SAME", "good-invalid-same" },
         { 0, NULL, NULL },
       };
-      g_once_init_leave (&type,
-          register_enum ("LopimExtremeMethod", values));
+      g_once_init_leave (&type, register_enum ("LopimExtremeMethod", values));
     }
   return type;
 }
@@ -168,8 +164,8 @@ lopim_prayer_finalize (GObject *object)
 }
 
 static void
-lopim_prayer_set_property (GObject *object, guint id, const GValue *value,
-    GParamSpec *pspec)
+lopim_prayer_set_property (
+    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   LopimPrayerPrivate *p = LOPIM_PRAYER (object)->priv;
   switch (id)
@@ -242,8 +238,8 @@ lopim_prayer_set_property (GObject *object, guint id, const GValue *value,
 }
 
 static void
-lopim_prayer_get_property (GObject *object, guint id, GValue *value,
-    GParamSpec *pspec)
+lopim_prayer_get_property (
+    GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   LopimPrayerPrivate *p = LOPIM_PRAYER (object)->priv;
   switch (id)
@@ -319,32 +315,32 @@ static void
 install_double (GObjectClass *klass, guint id, const char *name,
     const char *nick, const char *blurb, double min, double max, double def)
 {
-  g_object_class_install_property (klass, id,
-      g_param_spec_double (name, nick, blurb, min, max, def, rw));
+  g_object_class_install_property (
+      klass, id, g_param_spec_double (name, nick, blurb, min, max, def, rw));
 }
 
 static void
-install_int (GObjectClass *klass, guint id, const char *name,
-    const char *nick, const char *blurb)
+install_int (GObjectClass *klass, guint id, const char *name, const char *nick,
+    const char *blurb)
 {
-  g_object_class_install_property (klass, id,
-      g_param_spec_int (name, nick, blurb, 0, G_MAXINT, 0, rw));
+  g_object_class_install_property (
+      klass, id, g_param_spec_int (name, nick, blurb, 0, G_MAXINT, 0, rw));
 }
 
 static void
 install_boolean (GObjectClass *klass, guint id, const char *name,
     const char *nick, const char *blurb)
 {
-  g_object_class_install_property (klass, id,
-      g_param_spec_boolean (name, nick, blurb, FALSE, rw));
+  g_object_class_install_property (
+      klass, id, g_param_spec_boolean (name, nick, blurb, FALSE, rw));
 }
 
 static void
 install_enum (GObjectClass *klass, guint id, const char *name,
     const char *nick, const char *blurb, GType type, int def)
 {
-  g_object_class_install_property (klass, id,
-      g_param_spec_enum (name, nick, blurb, type, def, rw));
+  g_object_class_install_property (
+      klass, id, g_param_spec_enum (name, nick, blurb, type, def, rw));
 }
 
 static void
@@ -374,8 +370,8 @@ lopim_prayer_class_init (LopimPrayerClass *klass)
       "Temperature in Celsius degree (the astronomical standard value is "
       "10)",
       -G_MAXDOUBLE, G_MAXDOUBLE, 10);
-  install_double (oc, PROP_FAJR_ANG, "fajr-ang", "Fajr angle", "Fajr angle",
-      0, 20, 0);
+  install_double (
+      oc, PROP_FAJR_ANG, "fajr-ang", "Fajr angle", "Fajr angle", 0, 20, 0);
   install_double (oc, PROP_ISHAA_ANG, "ishaa-ang", "Ishaa' angle",
       "Ishaa' angle", 0, 20, 0);
   install_int (oc, PROP_FAJR_INV, "fajr-inv", "Fajr interval",
@@ -456,8 +452,8 @@ static GDateTime *
 date_time (const CivilDate &d, const PrayerTime &t)
 {
   // A time that does not occur (hour 99) is no valid date-time.
-  return g_date_time_new_local (d.year, d.month, d.day, t.hour, t.minute,
-      t.second);
+  return g_date_time_new_local (
+      d.year, d.month, d.day, t.hour, t.minute, t.second);
 }
 
 GList *
@@ -509,8 +505,8 @@ to_gdate (ConvertedDate *cd, bool converted)
   if (!converted)
     return NULL;
   int year = cd->year;
-  if (cd->units && (strcmp (cd->units, "B.H") == 0
-                    || strcmp (cd->units, "B.C") == 0))
+  if (cd->units
+      && (strcmp (cd->units, "B.H") == 0 || strcmp (cd->units, "B.C") == 0))
     year = 1 - year;
   if (year < 1 || year > G_MAXUINT16
       || !g_date_valid_dmy (cd->day, (GDateMonth) cd->month, year))

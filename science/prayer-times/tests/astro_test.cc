@@ -10,8 +10,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace
-{
+namespace {
 
 GeoPosition
 place (double lon, double lat, double gmt)
@@ -34,8 +33,7 @@ dms (double d, double m, double s)
 
 TEST (JulianDay, CalendarDatesAtMidnight)
 {
-  struct Case
-  {
+  struct Case {
     CivilDate date;
     double gmt;
     double expected; // without Delta-T
@@ -72,13 +70,17 @@ TEST (JulianDay, AddsDeltaTOfTheYear)
 
 TEST (Angles, WrapIntoTheirRanges)
 {
-  struct Case
-  {
+  struct Case {
     double in, w360, w180;
   } cases[] = {
-    { 720, 0, 0 },     { 0, 0, 0 },         { 370, 10, 10 },
-    { -30, 330, -30 }, { 190, 190, -170 },  { -190, 170, 170 },
-    { 180, 180, 180 }, { 359.5, 359.5, -0.5 },
+    { 720, 0, 0 },
+    { 0, 0, 0 },
+    { 370, 10, 10 },
+    { -30, 330, -30 },
+    { 190, 190, -170 },
+    { -190, 170, 170 },
+    { 180, 180, 180 },
+    { 359.5, 359.5, -0.5 },
   };
   for (const Case &c : cases)
     {
@@ -161,8 +163,7 @@ TEST (AstroValues, CacheSlidesBothWaysWithoutChangingResults)
   EXPECT_EQ (memcmp (&fresh, &back, sizeof fresh), 0);
 }
 
-struct Place
-{
+struct Place {
   const char *name;
   double lat, lon, gmt;
   CivilDate date;
@@ -211,13 +212,13 @@ TEST (Events, TransitRisingAndSettingAgreeWithIndependentSun)
           tolerance)
           << pl.name;
       EXPECT_NEAR (hours_of_day (pl, 0),
-          peer::event (d.year, d.month, d.day, pl.lat, pl.lon, pl.gmt,
-              -0.8333, -1),
+          peer::event (
+              d.year, d.month, d.day, pl.lat, pl.lon, pl.gmt, -0.8333, -1),
           tolerance)
           << pl.name;
       EXPECT_NEAR (hours_of_day (pl, 2),
-          peer::event (d.year, d.month, d.day, pl.lat, pl.lon, pl.gmt,
-              -0.8333, 1),
+          peer::event (
+              d.year, d.month, d.day, pl.lat, pl.lon, pl.gmt, -0.8333, 1),
           tolerance)
           << pl.name;
     }

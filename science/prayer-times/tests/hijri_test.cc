@@ -16,14 +16,17 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 // A conversion result that frees its event list.
-struct Result : ConvertedDate
-{
-  Result () : ConvertedDate () {}
-  ~Result () { free (event); }
+struct Result : ConvertedDate {
+  Result () : ConvertedDate ()
+  {
+  }
+  ~Result ()
+  {
+    free (event);
+  }
   std::vector<std::string>
   events () const
   {
@@ -35,14 +38,13 @@ struct Result : ConvertedDate
 };
 
 // An ICU calendar in UTC, set by Julian day.
-struct IcuCalendar
-{
+struct IcuCalendar {
   std::unique_ptr<icu::Calendar> cal;
   explicit IcuCalendar (const char *locale)
   {
     UErrorCode status = U_ZERO_ERROR;
-    cal.reset (icu::Calendar::createInstance (icu::TimeZone::getGMT ()->clone (),
-        icu::Locale (locale), status));
+    cal.reset (icu::Calendar::createInstance (
+        icu::TimeZone::getGMT ()->clone (), icu::Locale (locale), status));
     EXPECT_TRUE (U_SUCCESS (status)) << locale;
     // Proleptic Gregorian throughout.
     if (auto *g = dynamic_cast<icu::GregorianCalendar *> (cal.get ()))
@@ -139,8 +141,7 @@ TEST (ArithmeticCalendar, NamesAndMonthLengths)
 
 TEST (ArithmeticCalendar, EventsOfTheDayInTableOrder)
 {
-  struct Case
-  {
+  struct Case {
     int hday, hmonth;
     std::vector<std::string> events;
   } cases[] = {
@@ -168,8 +169,8 @@ TEST (ArithmeticCalendar, EventsOfTheDayInTableOrder)
   EXPECT_EQ (back.events ()[1], "Al-Israa wa Al-Miaaraj");
 
   char **list = nullptr;
-  ASSERT_EQ (get_events (&list, h_events_table, sizeof h_events_table, 1, 9),
-      0);
+  ASSERT_EQ (
+      get_events (&list, h_events_table, sizeof h_events_table, 1, 9), 0);
   ASSERT_NE (list, nullptr);
   EXPECT_STREQ (list[0], "First day of month-long Fasting");
   EXPECT_EQ (list[1], nullptr);
@@ -202,8 +203,7 @@ TEST (ArithmeticCalendar, AgreesWithIcuCivilCalendar)
       ASSERT_EQ (h.month, hm) << gy << "-" << gm << "-" << gd;
       ASSERT_EQ (h.day, hd) << gy << "-" << gm << "-" << gd;
       ASSERT_EQ (h.weekday, civil.get (UCAL_DAY_OF_WEEK) - 1);
-      ASSERT_EQ (h.to_numdays, civil.month_length ())
-          << hy << "/" << hm;
+      ASSERT_EQ (h.to_numdays, civil.month_length ()) << hy << "/" << hm;
       ASSERT_EQ (h.frm_numdays, greg.month_length ());
       Result g;
       ASSERT_EQ (g_date (&g, hd, hm, hy), 0);
@@ -266,8 +266,8 @@ TEST (ArithmeticCalendar, Helpers)
   for (int y = 1; y <= 30; y++)
     if (h_leapyear (y))
       leaps.push_back (y);
-  EXPECT_EQ (leaps, (std::vector<int>{ 2, 5, 7, 10, 13, 16, 18, 21, 24, 26,
-                       29 }));
+  EXPECT_EQ (
+      leaps, (std::vector<int>{ 2, 5, 7, 10, 13, 16, 18, 21, 24, 26, 29 }));
   EXPECT_EQ (h_numdays (1, 1), 30);
   EXPECT_EQ (h_numdays (2, 1), 29);
   EXPECT_EQ (h_numdays (12, 1), 29);
@@ -281,20 +281,22 @@ TEST (ArithmeticCalendar, Helpers)
 }
 
 // Collects the library's warnings.
-struct LogCatcher
-{
+struct LogCatcher {
   std::vector<std::string> messages;
   guint id;
   LogCatcher ()
   {
-    id = g_log_set_handler ("Lopim",
-        static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK),
+    id = g_log_set_handler (
+        "Lopim", static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK),
         [] (const gchar *, GLogLevelFlags, const gchar *msg, gpointer self) {
           static_cast<LogCatcher *> (self)->messages.push_back (msg);
         },
         this);
   }
-  ~LogCatcher () { g_log_remove_handler ("Lopim", id); }
+  ~LogCatcher ()
+  {
+    g_log_remove_handler ("Lopim", id);
+  }
 };
 
 TEST (ArithmeticCalendar, RefusesMonthsWithoutNames)
@@ -306,8 +308,8 @@ TEST (ArithmeticCalendar, RefusesMonthsWithoutNames)
   EXPECT_EQ (G2H (&r, 1, 13, 2020), 0);
   EXPECT_EQ (r.event, nullptr);
   ASSERT_EQ (log.messages.size (), 3u);
-  EXPECT_NE (log.messages[0].find ("month >= 1 && month <= 12"),
-      std::string::npos);
+  EXPECT_NE (
+      log.messages[0].find ("month >= 1 && month <= 12"), std::string::npos);
 }
 
 TEST (UmmAlQura, WorkedDates)
@@ -430,8 +432,8 @@ TEST (UmmAlQura, DayInYearCountsFromTheFirstDay)
 {
   EXPECT_EQ (DayinYear (1441, 1, 1), 1);
   EXPECT_EQ (DayinYear (1441, 2, 1), HMonthLength (1441, 1) + 1);
-  EXPECT_EQ (DayinYear (1441, 12, HMonthLength (1441, 12)),
-      HYearLength (1441));
+  EXPECT_EQ (
+      DayinYear (1441, 12, HMonthLength (1441, 12)), HYearLength (1441));
 }
 
 TEST (UmmAlQura, DaysBeyondTheMonth)
@@ -440,8 +442,7 @@ TEST (UmmAlQura, DaysBeyondTheMonth)
   // is the first of the next month, a day below 1 the first of the
   // previous one; month 13 is Muharram of the next year.
   ASSERT_EQ (HMonthLength (1441, 7), 29);
-  struct Case
-  {
+  struct Case {
     int d, m, y;
     int ed, em, ey; // the same day as
   } cases[] = {
@@ -496,8 +497,7 @@ TEST (UmmAlQura, JulianDayHelpers)
 
 TEST (UmmAlQura, GregorianDatesAreNormalised)
 {
-  struct Case
-  {
+  struct Case {
     int d, m, y;
     int ed, em, ey;
   } cases[] = {
@@ -544,8 +544,7 @@ TEST (GDateEntryPoints, ConvertAndDispatch)
   EXPECT_EQ (dmy (lopim_H2G (1, 10, 1441)), "24/5/2020");
 
   GDate *date = g_date_new_dmy (1, G_DATE_JANUARY, 2020);
-  struct Case
-  {
+  struct Case {
     int second, third;
     std::string expected;
   } cases[] = {

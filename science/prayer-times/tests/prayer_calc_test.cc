@@ -10,8 +10,7 @@
 #include <cmath>
 #include <string>
 
-namespace
-{
+namespace {
 
 const double kaaba_lon = 39.823333, kaaba_lat = 21.423333;
 
@@ -58,8 +57,7 @@ seconds_between (const PrayerTime &a, const PrayerTime &b)
   return d < -12 * 3600 ? d + 86400 : d;
 }
 
-struct Day
-{
+struct Day {
   PrayerTime t[6];
 };
 
@@ -76,8 +74,8 @@ next_date (CivilDate d)
 {
   GDate *g = g_date_new_dmy (d.day, (GDateMonth) d.month, d.year);
   g_date_add_days (g, 1);
-  CivilDate n = { g_date_get_day (g), g_date_get_month (g),
-    g_date_get_year (g) };
+  CivilDate n
+      = { g_date_get_day (g), g_date_get_month (g), g_date_get_year (g) };
   g_date_free (g);
   return n;
 }
@@ -90,14 +88,13 @@ add_days (CivilDate d, int n)
     g_date_add_days (g, n);
   else
     g_date_subtract_days (g, -n);
-  CivilDate r = { g_date_get_day (g), g_date_get_month (g),
-    g_date_get_year (g) };
+  CivilDate r
+      = { g_date_get_day (g), g_date_get_month (g), g_date_get_year (g) };
   g_date_free (g);
   return r;
 }
 
-struct City
-{
+struct City {
   const char *name;
   double lat, lon, gmt;
   CivilDate date;
@@ -106,18 +103,15 @@ struct City
 
 const City cities[] = {
   { "Mecca", kaaba_lat, kaaba_lon, 3, { 15, 6, 2016 }, UMM_ALQURRA },
-  { "Mecca Hanafi", kaaba_lat, kaaba_lon, 3, { 15, 6, 2016 },
-      KARACHI_HANAF },
+  { "Mecca Hanafi", kaaba_lat, kaaba_lon, 3, { 15, 6, 2016 }, KARACHI_HANAF },
   { "Cairo", 30.0444, 31.2357, 2, { 1, 1, 2019 }, EGYPT_SURVEY },
   { "Karachi", 24.8607, 67.0011, 5, { 21, 3, 2022 }, KARACHI_SHAF },
   { "Toronto", 43.6532, -79.3832, -5, { 30, 10, 2010 }, NORTH_AMERICA },
   { "London", 51.5074, -0.1278, 0, { 21, 12, 2020 }, MUSLIM_LEAGUE },
   { "Jakarta", -6.2088, 106.8456, 7, { 10, 9, 2021 }, EGYPT_NEW },
   { "Cape Town", -33.9249, 18.4241, 2, { 1, 2, 2015 }, MUSLIM_LEAGUE },
-  { "Sydney Hanafi", -33.8688, 151.2093, 10, { 15, 7, 2023 },
-      KARACHI_HANAF },
-  { "Buenos Aires", -34.6037, -58.3816, -3, { 20, 12, 2017 },
-      NORTH_AMERICA },
+  { "Sydney Hanafi", -33.8688, 151.2093, 10, { 15, 7, 2023 }, KARACHI_HANAF },
+  { "Buenos Aires", -34.6037, -58.3816, -3, { 20, 12, 2017 }, NORTH_AMERICA },
 };
 
 TEST (PrayerTimes, AgreeWithIndependentSun)
@@ -134,14 +128,14 @@ TEST (PrayerTimes, AgreeWithIndependentSun)
       Day day = times (place (c.lon, c.lat, c.gmt), s, c.date);
       const CivilDate &d = c.date;
       auto ev = [&] (double altitude, int side) {
-        return peer::event (d.year, d.month, d.day, c.lat, c.lon, c.gmt,
-            altitude, side);
+        return peer::event (
+            d.year, d.month, d.day, c.lat, c.lon, c.gmt, altitude, side);
       };
-      double noon_decl = peer::noon_declination (d.year, d.month, d.day,
-          c.lon, c.gmt);
+      double noon_decl
+          = peer::noon_declination (d.year, d.month, d.day, c.lon, c.gmt);
       double zenith = std::fabs (c.lat - noon_decl) * M_PI / 180;
-      double asr_alt = std::atan (1 / (s.mathhab + std::tan (zenith)))
-                       * 180 / M_PI;
+      double asr_alt
+          = std::atan (1 / (s.mathhab + std::tan (zenith))) * 180 / M_PI;
       double maghrib = ev (-0.8333, 1);
       double expected[6] = {
         ev (-s.fajrAng, -1),
@@ -163,16 +157,19 @@ TEST (PrayerTimes, AgreeWithIndependentSun)
 
 TEST (PrayerTimes, PredefinedMethods)
 {
-  struct Case
-  {
+  struct Case {
     int n;
     double fajr, ishaa;
     int ishaa_inv, mathhab;
   } cases[] = {
-    { NONE, 0, 0, 0, 1 },           { EGYPT_SURVEY, 20, 18, 0, 1 },
-    { KARACHI_SHAF, 18, 18, 0, 1 }, { KARACHI_HANAF, 18, 18, 0, 2 },
-    { NORTH_AMERICA, 15, 15, 0, 1 }, { MUSLIM_LEAGUE, 18, 17, 0, 1 },
-    { UMM_ALQURRA, 19, 0, 90, 1 },  { FIXED_ISHAA, 19.5, 0, 90, 1 },
+    { NONE, 0, 0, 0, 1 },
+    { EGYPT_SURVEY, 20, 18, 0, 1 },
+    { KARACHI_SHAF, 18, 18, 0, 1 },
+    { KARACHI_HANAF, 18, 18, 0, 2 },
+    { NORTH_AMERICA, 15, 15, 0, 1 },
+    { MUSLIM_LEAGUE, 18, 17, 0, 1 },
+    { UMM_ALQURRA, 19, 0, 90, 1 },
+    { FIXED_ISHAA, 19.5, 0, 90, 1 },
     { EGYPT_NEW, 19.5, 17.5, 0, 1 },
   };
   for (const Case &c : cases)
@@ -290,8 +287,8 @@ TEST (PrayerTimes, OffsetsAndDaylightSavingTime)
   for (int i = 0; i < 6; i++)
     {
       EXPECT_EQ (seconds_between (base.t[i], off.t[i]), 0) << i;
-      EXPECT_NEAR (seconds_between (base.t[i], on.t[i]),
-          shifted.offList[i] * 60, 1)
+      EXPECT_NEAR (
+          seconds_between (base.t[i], on.t[i]), shifted.offList[i] * 60, 1)
           << i;
     }
 
@@ -425,9 +422,8 @@ TEST (ExtremeLatitudes, NearestLatitude)
   day = times (north65, s, midsummer);
   for (int i = 0; i < 6; i++)
     {
-      EXPECT_NEAR (seconds_between (i == 2 ? real.t[i] : there.t[i],
-                       day.t[i]),
-          0, 1)
+      EXPECT_NEAR (
+          seconds_between (i == 2 ? real.t[i] : there.t[i], day.t[i]), 0, 1)
           << i;
       EXPECT_EQ (day.t[i].isExtreme, 1);
     }
@@ -447,8 +443,7 @@ TEST (ExtremeLatitudes, PortionsOfTheNight)
   double rise = hours (plain.t[1]), set = hours (plain.t[4]);
   double night = 24 - (set - rise);
   double midnight = std::fmod ((set + rise + 24) / 2, 24);
-  struct Case
-  {
+  struct Case {
     int extreme;
     int fajr_inv, ishaa_inv;
     double fajr, ishaa;
@@ -478,8 +473,7 @@ TEST (ExtremeLatitudes, PortionsOfTheNight)
       Day day = times (north65, s, midsummer);
       EXPECT_NEAR (clock_difference (hours (day.t[0]), c.fajr), 0, 2.0 / 3600)
           << c.extreme;
-      EXPECT_NEAR (clock_difference (hours (day.t[5]), c.ishaa), 0,
-          2.0 / 3600)
+      EXPECT_NEAR (clock_difference (hours (day.t[5]), c.ishaa), 0, 2.0 / 3600)
           << c.extreme;
       EXPECT_EQ (day.t[0].isExtreme, 1) << c.extreme;
       EXPECT_EQ (day.t[5].isExtreme, 1) << c.extreme;
@@ -512,8 +506,8 @@ TEST (ExtremeLatitudes, NothingToPlaceWithoutRisingOrSetting)
       {
         if (m == LAT_ALL || m == LAT_ALWAYS || m == LAT_INVALID)
           continue;
-        if (lat == 80 && (m == GOOD_ALL || m == GOOD_INVALID
-                             || m == GOOD_INVALID_SAME))
+        if (lat == 80
+            && (m == GOOD_ALL || m == GOOD_INVALID || m == GOOD_INVALID_SAME))
           continue;
         GeoPosition p = place (25.0, lat, 2);
         Day day = times (p, method (KARACHI_SHAF, NOROUND, m), midsummer);
@@ -617,8 +611,7 @@ TEST (Qibla, DirectionFromNorth)
                - std::sin (p1) * std::cos (p2) * std::cos (dl);
     return -std::atan2 (y, x) * 180 / M_PI;
   };
-  struct Case
-  {
+  struct Case {
     const char *name;
     double lon, lat, published;
   } cases[] = {
@@ -630,24 +623,25 @@ TEST (Qibla, DirectionFromNorth)
   for (const Case &c : cases)
     {
       GeoPosition p = place (c.lon, c.lat, 0);
-      EXPECT_NEAR (getNorthQibla (&p), bearing (c.lon, c.lat), 1e-4)
-          << c.name;
+      EXPECT_NEAR (getNorthQibla (&p), bearing (c.lon, c.lat), 1e-4) << c.name;
       EXPECT_NEAR (getNorthQibla (&p), c.published, 0.05) << c.name;
     }
 }
 
 TEST (Helpers, DegreesMinutesSeconds)
 {
-  struct Case
-  {
+  struct Case {
     int d, m;
     double s;
     char dir;
     double expected;
   } cases[] = {
-    { 10, 30, 0, 'W', -10.5 }, { 10, 30, 0, 'w', -10.5 },
-    { 10, 30, 0, 'E', 10.5 },  { 21, 25, 24, 'N', 21.4233333333 },
-    { 33, 52, 7.68, 's', -33.8688 }, { 0, 0, 36, 'x', 0.01 },
+    { 10, 30, 0, 'W', -10.5 },
+    { 10, 30, 0, 'w', -10.5 },
+    { 10, 30, 0, 'E', 10.5 },
+    { 21, 25, 24, 'N', 21.4233333333 },
+    { 33, 52, 7.68, 's', -33.8688 },
+    { 0, 0, 36, 'x', 0.01 },
   };
   for (const Case &c : cases)
     EXPECT_NEAR (dms2Decimal (c.d, c.m, c.s, c.dir), c.expected, 1e-9)
@@ -667,19 +661,22 @@ TEST (Helpers, DegreesMinutesSeconds)
 
 TEST (Helpers, DayOfYear)
 {
-  struct Case
-  {
+  struct Case {
     int y, m, d, expected;
   } cases[] = {
-    { 2000, 12, 31, 366 }, { 1900, 12, 31, 365 }, { 2023, 1, 1, 1 },
-    { 2024, 3, 1, 61 },    { 2023, 3, 1, 60 },    { 2100, 12, 31, 365 },
+    { 2000, 12, 31, 366 },
+    { 1900, 12, 31, 365 },
+    { 2023, 1, 1, 1 },
+    { 2024, 3, 1, 61 },
+    { 2023, 3, 1, 60 },
+    { 2100, 12, 31, 365 },
   };
   for (const Case &c : cases)
     {
       EXPECT_EQ (getDayofYear (c.y, c.m, c.d), c.expected) << c.y;
       GDate *g = g_date_new_dmy (c.d, (GDateMonth) c.m, c.y);
-      EXPECT_EQ (getDayofYear (c.y, c.m, c.d),
-          (int) g_date_get_day_of_year (g));
+      EXPECT_EQ (
+          getDayofYear (c.y, c.m, c.d), (int) g_date_get_day_of_year (g));
       g_date_free (g);
     }
 }

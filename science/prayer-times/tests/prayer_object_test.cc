@@ -8,36 +8,43 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
-struct LogCatcher
-{
+struct LogCatcher {
   std::vector<std::string> messages;
   guint id;
   LogCatcher ()
   {
-    id = g_log_set_handler ("Lopim",
-        static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK),
+    id = g_log_set_handler (
+        "Lopim", static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK),
         [] (const gchar *, GLogLevelFlags, const gchar *msg, gpointer self) {
           static_cast<LogCatcher *> (self)->messages.push_back (msg);
         },
         this);
   }
-  ~LogCatcher () { g_log_remove_handler ("Lopim", id); }
+  ~LogCatcher ()
+  {
+    g_log_remove_handler ("Lopim", id);
+  }
 };
 
-struct Prayer
-{
+struct Prayer {
   LopimPrayer *p = lopim_prayer_new ();
-  ~Prayer () { g_object_unref (p); }
-  operator LopimPrayer * () const { return p; }
+  ~Prayer ()
+  {
+    g_object_unref (p);
+  }
+  operator LopimPrayer * () const
+  {
+    return p;
+  }
 };
 
-struct Times
-{
+struct Times {
   GList *list;
-  explicit Times (GList *l) : list (l) {}
+  explicit Times (GList *l) : list (l)
+  {
+  }
   ~Times ()
   {
     for (GList *l = list; l; l = l->next)
@@ -52,14 +59,16 @@ struct Times
   }
 };
 
-struct Date
-{
+struct Date {
   GDate *d;
   Date (int day, int month, int year)
       : d (g_date_new_dmy (day, (GDateMonth) month, year))
   {
   }
-  ~Date () { g_date_free (d); }
+  ~Date ()
+  {
+    g_date_free (d);
+  }
 };
 
 double
@@ -80,8 +89,7 @@ get_int (GObject *o, const char *name)
 
 TEST (PrayerObject, EnumerationsAreRegisteredWithTheirNames)
 {
-  struct Case
-  {
+  struct Case {
     GType type;
     int value;
     const char *name, *nick;
@@ -101,7 +109,8 @@ TEST (PrayerObject, EnumerationsAreRegisteredWithTheirNames)
   };
   for (const Case &c : cases)
     {
-      GEnumClass *klass = static_cast<GEnumClass *> (g_type_class_ref (c.type));
+      GEnumClass *klass
+          = static_cast<GEnumClass *> (g_type_class_ref (c.type));
       GEnumValue *v = g_enum_get_value (klass, c.value);
       ASSERT_NE (v, nullptr) << c.name;
       EXPECT_STREQ (v->value_name, c.name);
@@ -111,8 +120,7 @@ TEST (PrayerObject, EnumerationsAreRegisteredWithTheirNames)
   EXPECT_STREQ (g_type_name (LOPIM_TYPE_METHOD), "LopimMethod");
   EXPECT_STREQ (g_type_name (LOPIM_TYPE_MATHHAB), "LopimMathhab");
   EXPECT_STREQ (g_type_name (LOPIM_TYPE_ROUND_METHOD), "LopimRoundMethod");
-  EXPECT_STREQ (g_type_name (LOPIM_TYPE_EXTREME_METHOD),
-      "LopimExtremeMethod");
+  EXPECT_STREQ (g_type_name (LOPIM_TYPE_EXTREME_METHOD), "LopimExtremeMethod");
   EXPECT_STREQ (g_type_name (LOPIM_TYPE_PRAYER), "LopimPrayer");
   GEnumClass *extreme = static_cast<GEnumClass *> (
       g_type_class_ref (LOPIM_TYPE_EXTREME_METHOD));
@@ -127,8 +135,7 @@ TEST (PrayerObject, PropertySpecifications)
   GParamSpec **all = g_object_class_list_properties (klass, &n);
   g_free (all);
   EXPECT_EQ (n, 24u);
-  struct Case
-  {
+  struct Case {
     const char *name, *nick, *blurb;
   } cases[] = {
     { "degree-long", "Longitude", "Longitude in decimal degree" },
@@ -167,26 +174,26 @@ TEST (PrayerObject, PropertySpecifications)
   EXPECT_DOUBLE_EQ (lon->default_value, 39.823333);
   EXPECT_EQ (lon->minimum, -180);
   EXPECT_EQ (lon->maximum, 180);
-  auto *gmt = G_PARAM_SPEC_DOUBLE (
-      g_object_class_find_property (klass, "gmt-diff"));
+  auto *gmt
+      = G_PARAM_SPEC_DOUBLE (g_object_class_find_property (klass, "gmt-diff"));
   EXPECT_EQ (gmt->minimum, -12);
   EXPECT_EQ (gmt->maximum, 14);
   EXPECT_EQ (gmt->default_value, 3.0);
-  auto *pressure = G_PARAM_SPEC_DOUBLE (
-      g_object_class_find_property (klass, "pressure"));
+  auto *pressure
+      = G_PARAM_SPEC_DOUBLE (g_object_class_find_property (klass, "pressure"));
   EXPECT_EQ (pressure->minimum, G_MINDOUBLE);
-  auto *fajr = G_PARAM_SPEC_DOUBLE (
-      g_object_class_find_property (klass, "fajr-ang"));
+  auto *fajr
+      = G_PARAM_SPEC_DOUBLE (g_object_class_find_property (klass, "fajr-ang"));
   EXPECT_EQ (fajr->maximum, 20);
-  auto *round = G_PARAM_SPEC_ENUM (
-      g_object_class_find_property (klass, "round"));
+  auto *round
+      = G_PARAM_SPEC_ENUM (g_object_class_find_property (klass, "round"));
   EXPECT_EQ (round->default_value, NOROUND);
   EXPECT_EQ (G_PARAM_SPEC_VALUE_TYPE (round), LOPIM_TYPE_ROUND_METHOD);
-  auto *extreme = G_PARAM_SPEC_ENUM (
-      g_object_class_find_property (klass, "extreme"));
+  auto *extreme
+      = G_PARAM_SPEC_ENUM (g_object_class_find_property (klass, "extreme"));
   EXPECT_EQ (extreme->default_value, GOOD_INVALID);
-  auto *inv = G_PARAM_SPEC_INT (
-      g_object_class_find_property (klass, "fajr-inv"));
+  auto *inv
+      = G_PARAM_SPEC_INT (g_object_class_find_property (klass, "fajr-inv"));
   EXPECT_EQ (inv->minimum, 0);
   EXPECT_EQ (inv->maximum, G_MAXINT);
   g_type_class_unref (klass);
@@ -252,13 +259,13 @@ expect_same_times (const Times &t, const GeoPosition &pos,
 TEST (PrayerObject, PropertiesReachTheComputation)
 {
   Prayer p;
-  g_object_set (p.p, "degree-long", 31.2357, "degree-lat", 30.0444,
-      "gmt-diff", 2.0, "sea-level", 23.0, "pressure", 1000.0, "temperature",
-      25.0, "fajr-ang", 19.5, "ishaa-ang", 17.5, "fajr-inv", 0, "ishaa-inv",
-      0, "imsaak-inv", 5, "imsaak-ang", 2.0, "round", NOROUND, "mathhab",
-      HANAFI, "nearest-lat", 45.0, "extreme", NONE_EX, "offset", TRUE,
-      "fajr-offset", 1.0, "shurooq-offset", -1.0, "dhuhr-offset", 2.0,
-      "asr-offset", 3.0, "maghrib-offset", 4.0, "isha-offset", 5.0, nullptr);
+  g_object_set (p.p, "degree-long", 31.2357, "degree-lat", 30.0444, "gmt-diff",
+      2.0, "sea-level", 23.0, "pressure", 1000.0, "temperature", 25.0,
+      "fajr-ang", 19.5, "ishaa-ang", 17.5, "fajr-inv", 0, "ishaa-inv", 0,
+      "imsaak-inv", 5, "imsaak-ang", 2.0, "round", NOROUND, "mathhab", HANAFI,
+      "nearest-lat", 45.0, "extreme", NONE_EX, "offset", TRUE, "fajr-offset",
+      1.0, "shurooq-offset", -1.0, "dhuhr-offset", 2.0, "asr-offset", 3.0,
+      "maghrib-offset", 4.0, "isha-offset", 5.0, nullptr);
   GeoPosition pos = { 31.2357, 30.0444, 2.0, 0, 23.0, 1000.0, 25.0 };
   PrayerSettings conf = { 19.5, 17.5, 2.0, 0, 0, 5, NOROUND, HANAFI, 45.0,
     NONE_EX, 1, { 1, -1, 2, 3, 4, 5 } };
@@ -291,8 +298,8 @@ TEST (PrayerObject, PropertiesReachTheComputation)
   pos.dst = 0;
   Times t (lopim_prayer_getPrayerTimes (p, d.d));
   expect_same_times (t, pos, conf, { 5, 5, 2022 });
-  EXPECT_EQ (g_date_time_difference (t.at (5), t.at (4)),
-      90 * G_TIME_SPAN_MINUTE);
+  EXPECT_EQ (
+      g_date_time_difference (t.at (5), t.at (4)), 90 * G_TIME_SPAN_MINUTE);
 }
 
 TEST (PrayerObject, TimesThatDoNotOccurAreNull)
@@ -345,8 +352,8 @@ TEST (PrayerObject, RefusesWhatIsNoPrayerObject)
   Date d (1, 1, 2024);
   GObject *other = G_OBJECT (g_object_new (G_TYPE_OBJECT, nullptr));
   EXPECT_EQ (lopim_prayer_getPrayerTimes (nullptr, d.d), nullptr);
-  EXPECT_EQ (lopim_prayer_getNextDayFajr ((LopimPrayer *) other, d.d),
-      nullptr);
+  EXPECT_EQ (
+      lopim_prayer_getNextDayFajr ((LopimPrayer *) other, d.d), nullptr);
   EXPECT_EQ (lopim_prayer_getNorthQibla (nullptr), 0.0);
   lopim_prayer_setMethod (nullptr, 1);
   lopim_prayer_setLocation ((LopimPrayer *) other, 1, 2, 3, 0);
@@ -356,10 +363,10 @@ TEST (PrayerObject, RefusesWhatIsNoPrayerObject)
     EXPECT_NE (m.find ("assertion 'GOBJECT_IS_PRAYER (prayer)' failed"),
         std::string::npos)
         << m;
-  EXPECT_NE (log.messages[0].find ("lopim_prayer_getPrayerTimes"),
-      std::string::npos);
-  EXPECT_NE (log.messages[4].find ("lopim_prayer_setLocation"),
-      std::string::npos);
+  EXPECT_NE (
+      log.messages[0].find ("lopim_prayer_getPrayerTimes"), std::string::npos);
+  EXPECT_NE (
+      log.messages[4].find ("lopim_prayer_setLocation"), std::string::npos);
 }
 
 } // namespace

@@ -8,8 +8,7 @@
 
 #include <cmath>
 
-namespace peer
-{
+namespace peer {
 
 inline double
 rad (double d)
@@ -31,13 +30,12 @@ julian_day (int year, int month, int day)
   long a = (14 - month) / 12;
   long y = year + 4800 - a;
   long m = month + 12 * a - 3;
-  long jdn = day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400
-             - 32045;
+  long jdn
+      = day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
   return jdn - 0.5;
 }
 
-struct Sun
-{
+struct Sun {
   double decl;   // degrees
   double eqtime; // minutes
 };
@@ -54,18 +52,17 @@ sun_at (double jd)
              + std::sin (rad (3 * m)) * 0.000289;
   double omega = 125.04 - 1934.136 * t;
   double app = l0 + c - 0.00569 - 0.00478 * std::sin (rad (omega));
-  double eps0 = 23 + (26 + (21.448 - t * (46.815 + t * (0.00059
-                                                     - t * 0.001813)))
-                             / 60)
-                         / 60;
+  double eps0
+      = 23
+        + (26 + (21.448 - t * (46.815 + t * (0.00059 - t * 0.001813))) / 60)
+              / 60;
   double eps = eps0 + 0.00256 * std::cos (rad (omega));
   Sun s;
   s.decl = deg (std::asin (std::sin (rad (eps)) * std::sin (rad (app))));
   double y = std::tan (rad (eps / 2));
   y *= y;
   s.eqtime = 4
-             * deg (y * std::sin (2 * rad (l0))
-                    - 2 * e * std::sin (rad (m))
+             * deg (y * std::sin (2 * rad (l0)) - 2 * e * std::sin (rad (m))
                     + 4 * e * y * std::sin (rad (m)) * std::cos (2 * rad (l0))
                     - 0.5 * y * y * std::sin (4 * rad (l0))
                     - 1.25 * e * e * std::sin (2 * rad (m)));

@@ -16,8 +16,7 @@
 G_BEGIN_DECLS
 
 /* A place on Earth. */
-typedef struct
-{
+typedef struct {
   double degreeLong;  /* decimal degrees, east positive */
   double degreeLat;   /* decimal degrees, north positive */
   double gmtDiff;     /* hours of the zone at regular time */
@@ -28,8 +27,7 @@ typedef struct
 } GeoPosition;
 
 /* A Gregorian date. */
-typedef struct
-{
+typedef struct {
   int day;
   int month;
   int year;
@@ -41,8 +39,7 @@ typedef struct
  * topocentric record the declination and right ascension are in degrees
  * and the right-ascension parallax correction in radians (its jd is not
  * filled). */
-typedef struct
-{
+typedef struct {
   double jd;
   double dec[3];
   double ra[3];
@@ -83,8 +80,8 @@ double wrapDegrees180 (double angle);
 /* The geocentric apparent sun at Julian ephemeris day @jd: declination in
  * radians, right ascension and apparent sidereal time at Greenwich in
  * degrees, Earth-Sun distance in AU.  Any output may be NULL. */
-void sunCoordinates (double jd, double *dec, double *ra, double *sid,
-    double *rsum);
+void sunCoordinates (
+    double jd, double *dec, double *ra, double *sid, double *rsum);
 
 /* The Julian ephemeris day of local midnight of @date in a zone
  * @gmtDiff hours east of Greenwich. */
@@ -92,8 +89,8 @@ double getJulianDay (const CivilDate *date, double gmtDiff);
 
 /* Brings @cache to the days @jd-1, @jd and @jd+1 (reusing what it holds)
  * and fills @top with the topocentric values for @loc. */
-void getAstroValuesByDay (double jd, const GeoPosition *loc,
-    SunEphemeris *cache, SunEphemeris *top);
+void getAstroValuesByDay (
+    double jd, const GeoPosition *loc, SunEphemeris *cache, SunEphemeris *top);
 
 /* The transit, rising and setting of the day of @top, in hours; rising
  * and setting are 99 when the sun does not rise or set that day. */

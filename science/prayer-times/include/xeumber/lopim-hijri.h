@@ -16,31 +16,29 @@
 
 G_BEGIN_DECLS
 
-typedef struct
-{
+typedef struct {
   int day;
   int month;
   int year;
-  int weekday;             /* 0 = Sunday to 6 = Saturday */
-  int frm_numdays;         /* days of the given month */
-  int to_numdays;          /* days of the result month */
-  int to_numdays2;         /* days of the month after the result month */
-  const char *units;       /* the era of the result */
-  const char *frm_dname;   /* weekday name in the source calendar */
-  const char *frm_mname;   /* name of the given month */
+  int weekday;           /* 0 = Sunday to 6 = Saturday */
+  int frm_numdays;       /* days of the given month */
+  int to_numdays;        /* days of the result month */
+  int to_numdays2;       /* days of the month after the result month */
+  const char *units;     /* the era of the result */
+  const char *frm_dname; /* weekday name in the source calendar */
+  const char *frm_mname; /* name of the given month */
   const char *frm_dname_sh;
   const char *frm_mname_sh;
   const char *to_dname;
   const char *to_mname;
-  const char *to_mname2;   /* name of the month after the result month */
+  const char *to_mname2; /* name of the month after the result month */
   const char *to_dname_sh;
   const char *to_mname_sh;
-  char **event;            /* NULL-terminated event texts of the day */
+  char **event; /* NULL-terminated event texts of the day */
 } ConvertedDate;
 
 /* One row of the Hijri events table. */
-typedef struct
-{
+typedef struct {
   int day;
   int month;
   const char *text;
@@ -90,8 +88,8 @@ void fill_datestruct (ConvertedDate *cd, int weekday, int frm_month,
     const char *const *to_mname_sh);
 /* Allocates into @list the texts of the rows of @table (@size bytes)
  * that match @day and @month; returns 0, or 10 when out of memory. */
-int get_events (char ***list, const HijriEvent *table, size_t size,
-    int day, int month);
+int get_events (
+    char ***list, const HijriEvent *table, size_t size, int day, int month);
 
 /* Umm al-Qura calendar.  G2H converts Gregorian to Hijri and returns 1,
  * or 0 when the date lies outside the table or the month outside 1 to 12

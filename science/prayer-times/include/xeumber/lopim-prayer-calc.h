@@ -15,8 +15,7 @@
 G_BEGIN_DECLS
 
 /* A calculation method. */
-typedef struct
-{
+typedef struct {
   double fajrAng;    /* sun depression for Fajr */
   double ishaaAng;   /* sun depression for Ishaa */
   double imsaakAng;  /* extra depression of Imsaak beyond Fajr */
@@ -33,8 +32,7 @@ typedef struct
 
 /* One time of day; isExtreme is 1 when an extreme-latitude method gave
  * it. */
-typedef struct
-{
+typedef struct {
   int hour;
   int minute;
   int second;

@@ -14,8 +14,7 @@
 
 G_BEGIN_DECLS
 
-typedef enum
-{
+typedef enum {
   NONE = 0,
   EGYPT_SURVEY = 1,
   KARACHI_SHAF = 2,
@@ -27,22 +26,16 @@ typedef enum
   EGYPT_NEW = 8
 } LopimMethod;
 
-typedef enum
-{
-  SHAFII = 1,
-  HANAFI = 2
-} LopimMathhab;
+typedef enum { SHAFII = 1, HANAFI = 2 } LopimMathhab;
 
-typedef enum
-{
+typedef enum {
   NOROUND = 0,
   NORMAL = 1,
   SPECIAL = 2,
   AGGRESSIVE = 3
 } LopimRoundMethod;
 
-typedef enum
-{
+typedef enum {
   NONE_EX = 0,
   LAT_ALL = 1,
   LAT_ALWAYS = 2,
@@ -70,23 +63,21 @@ GType lopim_extreme_method_get_type (void) G_GNUC_CONST;
 #define LOPIM_TYPE_EXTREME_METHOD (lopim_extreme_method_get_type ())
 
 #define LOPIM_TYPE_PRAYER (lopim_prayer_get_type ())
-#define LOPIM_PRAYER(obj)                                                    \
+#define LOPIM_PRAYER(obj)                                                     \
   (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOPIM_TYPE_PRAYER, LopimPrayer))
-#define GOBJECT_IS_PRAYER(obj)                                               \
+#define GOBJECT_IS_PRAYER(obj)                                                \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOPIM_TYPE_PRAYER))
 
 typedef struct _LopimPrayer LopimPrayer;
 typedef struct _LopimPrayerClass LopimPrayerClass;
 typedef struct _LopimPrayerPrivate LopimPrayerPrivate;
 
-struct _LopimPrayer
-{
+struct _LopimPrayer {
   GObject parent_instance;
   LopimPrayerPrivate *priv;
 };
 
-struct _LopimPrayerClass
-{
+struct _LopimPrayerClass {
   GObjectClass parent_class;
 };
 
@@ -104,8 +95,8 @@ void lopim_prayer_setLocation (LopimPrayer *prayer, double degree_long,
  * elements and frees the list. */
 GList *lopim_prayer_getPrayerTimes (LopimPrayer *prayer, const GDate *date);
 /* The next day's Fajr, dated @date; NULL when it does not occur. */
-GDateTime *lopim_prayer_getNextDayFajr (LopimPrayer *prayer,
-    const GDate *date);
+GDateTime *lopim_prayer_getNextDayFajr (
+    LopimPrayer *prayer, const GDate *date);
 double lopim_prayer_getNorthQibla (LopimPrayer *prayer);
 
 /* The Hijri conversions of lopim-hijri.h for GDate values: each returns a
