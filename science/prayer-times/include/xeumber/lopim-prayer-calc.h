@@ -1,0 +1,71 @@
+/* Prayer-time computation: the five daily prayers with Shurooq, Imsaak,
+ * the next day's Fajr and the Qibla direction for a place and a Gregorian
+ * date, under a calculation method, an extreme-latitude method, fixed
+ * intervals, per-prayer offsets, rounding and daylight saving time.
+ *
+ * Results go to caller-owned records.  Hours are local standard time.  A
+ * time that does not occur that day is hour 99, minute 99, second 0.  The
+ * computations share the ephemeris cache astroCache (see lopim-astro.h):
+ * callers serialise them. */
+#ifndef XEUMBER_LOPIM_PRAYER_CALC_H
+#define XEUMBER_LOPIM_PRAYER_CALC_H
+
+#include <xeumber/lopim-astro.h>
+
+G_BEGIN_DECLS
+
+/* A calculation method. */
+typedef struct {
+  double fajrAng;    /* sun depression for Fajr */
+  double ishaaAng;   /* sun depression for Ishaa */
+  double imsaakAng;  /* extra depression of Imsaak beyond Fajr */
+  int fajrInv;       /* minutes from Fajr to Shurooq, 0 if unused */
+  int ishaaInv;      /* minutes from Maghrib to Ishaa, 0 if unused */
+  int imsaakInv;     /* minutes from Imsaak to Fajr */
+  int round;         /* a LopimRoundMethod value */
+  int mathhab;       /* Asr shadow factor: 1 (Shafii) or 2 (Hanafi) */
+  double nearestLat; /* latitude of the nearest-latitude methods */
+  int extreme;       /* a LopimExtremeMethod value */
+  int offset;        /* non-zero: add offList minutes to the results */
+  double offList[6]; /* Fajr, Shurooq, Dhuhr, Asr, Maghrib, Ishaa */
+} PrayerSettings;
+
+/* One time of day; isExtreme is 1 when an extreme-latitude method gave
+ * it. */
+typedef struct {
+  int hour;
+  int minute;
+  int second;
+  int isExtreme;
+} PrayerTime;
+
+/* The day's six times, in the order Fajr, Shurooq, Dhuhr, Asr, Maghrib,
+ * Ishaa, into @pt[6]. */
+void getPrayerTimes (const GeoPosition *loc, const PrayerSettings *conf,
+    const CivilDate *date, PrayerTime *pt);
+/* Imsaak of @date, of the day after @date, and Fajr of the day after. */
+void getImsaak (const GeoPosition *loc, const PrayerSettings *conf,
+    const CivilDate *date, PrayerTime *pt);
+void getNextDayImsaak (const GeoPosition *loc, const PrayerSettings *conf,
+    const CivilDate *date, PrayerTime *pt);
+void getNextDayFajr (const GeoPosition *loc, const PrayerSettings *conf,
+    const CivilDate *date, PrayerTime *pt);
+/* Fills @conf with predefined method @n (a LopimMethod value); an unknown
+ * number sets only the settings common to all methods. */
+void getMethod (int n, PrayerSettings *conf);
+/* The Qibla direction in degrees from north, -180 to 180, counted
+ * positive towards the west (London, towards the south-east, is about
+ * -119). */
+double getNorthQibla (const GeoPosition *loc);
+/* Degrees, minutes and seconds to decimal degrees; S and W (either case)
+ * give a negative value. */
+double dms2Decimal (int deg, int min, double sec, char dir);
+/* Decimal degrees to whole degrees and minutes (toward zero) and seconds. */
+void decimal2Dms (double decimal, int *deg, int *min, double *sec);
+/* The day within the Gregorian year (1 January is 1); 0 for a month
+ * outside 1 to 12. */
+int getDayofYear (int year, int month, int day);
+
+G_END_DECLS
+
+#endif

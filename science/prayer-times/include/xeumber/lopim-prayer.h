@@ -1,0 +1,118 @@
+/* The prayer-time object: a place and a calculation method as properties,
+ * and the day's times as GLib date-times; the enumerations of its
+ * choices; and the Hijri conversions for GDate values.
+ *
+ * The objects share the ephemeris cache of lopim-astro.h and keep no
+ * lock: callers serialise their use. */
+#ifndef XEUMBER_LOPIM_PRAYER_H
+#define XEUMBER_LOPIM_PRAYER_H
+
+#include <glib-object.h>
+
+#include <xeumber/lopim-hijri.h>
+#include <xeumber/lopim-prayer-calc.h>
+
+G_BEGIN_DECLS
+
+typedef enum {
+  NONE = 0,
+  EGYPT_SURVEY = 1,
+  KARACHI_SHAF = 2,
+  KARACHI_HANAF = 3,
+  NORTH_AMERICA = 4,
+  MUSLIM_LEAGUE = 5,
+  UMM_ALQURRA = 6,
+  FIXED_ISHAA = 7,
+  EGYPT_NEW = 8
+} LopimMethod;
+
+typedef enum { SHAFII = 1, HANAFI = 2 } LopimMathhab;
+
+typedef enum {
+  NOROUND = 0,
+  NORMAL = 1,
+  SPECIAL = 2,
+  AGGRESSIVE = 3
+} LopimRoundMethod;
+
+typedef enum {
+  NONE_EX = 0,
+  LAT_ALL = 1,
+  LAT_ALWAYS = 2,
+  LAT_INVALID = 3,
+  GOOD_ALL = 4,
+  GOOD_INVALID = 5,
+  SEVEN_NIGHT_ALWAYS = 6,
+  SEVEN_NIGHT_INVALID = 7,
+  SEVEN_DAY_ALWAYS = 8,
+  SEVEN_DAY_INVALID = 9,
+  HALF_ALWAYS = 10,
+  HALF_INVALID = 11,
+  MIN_ALWAYS = 12,
+  MIN_INVALID = 13,
+  GOOD_INVALID_SAME = 14
+} LopimExtremeMethod;
+
+GType lopim_method_get_type (void) G_GNUC_CONST;
+GType lopim_mathhab_get_type (void) G_GNUC_CONST;
+GType lopim_round_method_get_type (void) G_GNUC_CONST;
+GType lopim_extreme_method_get_type (void) G_GNUC_CONST;
+#define LOPIM_TYPE_METHOD (lopim_method_get_type ())
+#define LOPIM_TYPE_MATHHAB (lopim_mathhab_get_type ())
+#define LOPIM_TYPE_ROUND_METHOD (lopim_round_method_get_type ())
+#define LOPIM_TYPE_EXTREME_METHOD (lopim_extreme_method_get_type ())
+
+#define LOPIM_TYPE_PRAYER (lopim_prayer_get_type ())
+#define LOPIM_PRAYER(obj)                                                     \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOPIM_TYPE_PRAYER, LopimPrayer))
+#define GOBJECT_IS_PRAYER(obj)                                                \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOPIM_TYPE_PRAYER))
+
+typedef struct _LopimPrayer LopimPrayer;
+typedef struct _LopimPrayerClass LopimPrayerClass;
+typedef struct _LopimPrayerPrivate LopimPrayerPrivate;
+
+struct _LopimPrayer {
+  GObject parent_instance;
+  LopimPrayerPrivate *priv;
+};
+
+struct _LopimPrayerClass {
+  GObjectClass parent_class;
+};
+
+GType lopim_prayer_get_type (void) G_GNUC_CONST;
+/* A new object (unref it) at longitude, latitude and zone 0 with method
+ * NONE. */
+LopimPrayer *lopim_prayer_new (void);
+/* Applies predefined method @method (a LopimMethod value). */
+void lopim_prayer_setMethod (LopimPrayer *prayer, int method);
+void lopim_prayer_setLocation (LopimPrayer *prayer, double degree_long,
+    double degree_lat, double gmt_diff, int dst);
+/* The times of @date as a new list of six new local GDateTime values
+ * (Fajr, Shurooq, Dhuhr, Asr, Maghrib, Ishaa); a time that does not occur
+ * that day is NULL in its place.  The caller unrefs the non-NULL
+ * elements and frees the list. */
+GList *lopim_prayer_getPrayerTimes (LopimPrayer *prayer, const GDate *date);
+/* The next day's Fajr, dated @date; NULL when it does not occur. */
+GDateTime *lopim_prayer_getNextDayFajr (
+    LopimPrayer *prayer, const GDate *date);
+double lopim_prayer_getNorthQibla (LopimPrayer *prayer);
+
+/* The Hijri conversions of lopim-hijri.h for GDate values: each returns a
+ * new GDate (free with g_date_free) of the converted day, month and year,
+ * or NULL when the result cannot be a GDate (a year before the era, or a
+ * day the Gregorian month of the same number does not have). */
+GDate *lopim_h_date (int day, int month, int year);
+GDate *lopim_g_date (int day, int month, int year);
+GDate *lopim_G2H (int day, int month, int year);
+GDate *lopim_H2G (int day, int month, int year);
+/* Converts @date: with @second and @third non-zero Umm al-Qura Hijri to
+ * Gregorian; @second alone arithmetic Gregorian to Hijri; @third alone
+ * Umm al-Qura Gregorian to Hijri; neither arithmetic Hijri to
+ * Gregorian. */
+GDate *lopim_HijriGreg (const GDate *date, int second, int third);
+
+G_END_DECLS
+
+#endif
