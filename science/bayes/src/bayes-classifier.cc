@@ -7,8 +7,15 @@
 
 #include <cmath>
 
-struct _BayesClassifierPrivate
-{
+/* The checks name their conditions the way this library always has,
+ * without a space before the parenthesis. */
+// clang-format off
+#define CHECK_CLASSIFIER() g_return_if_fail (BAYES_IS_CLASSIFIER(classifier))
+#define CHECK_CLASSIFIER_VAL(val) g_return_val_if_fail (BAYES_IS_CLASSIFIER(classifier), val)
+#define CHECK_OPTIONAL_STORAGE() g_return_if_fail (!storage || BAYES_IS_STORAGE(storage))
+// clang-format on
+
+struct _BayesClassifierPrivate {
   BayesStorage *storage;
   BayesTokenizer tokenizer;
   gpointer tokenizer_data;
@@ -18,11 +25,9 @@ struct _BayesClassifierPrivate
   GDestroyNotify combiner_notify;
 };
 
-namespace
-{
+namespace {
 
-enum
-{
+enum {
   PROP_0,
   PROP_STORAGE,
 };
@@ -32,7 +37,8 @@ GParamSpec *storage_pspec;
 /* The geometric means of the probabilities and of their complements,
  * taken through logarithms so that long texts do not underflow. */
 gdouble
-combine_geometric_mean (BayesClassifier *, BayesGuess **guesses, guint len, const gchar *, gpointer)
+combine_geometric_mean (BayesClassifier *, BayesGuess **guesses, guint len,
+    const gchar *, gpointer)
 {
   gdouble log_complements = 0.0;
   gdouble log_probabilities = 0.0;
@@ -53,13 +59,16 @@ combine_geometric_mean (BayesClassifier *, BayesGuess **guesses, guint len, cons
 gint
 compare_guesses (gconstpointer a, gconstpointer b)
 {
-  const gdouble pa = bayes_guess_get_probability (const_cast<BayesGuess *> (static_cast<const BayesGuess *> (a)));
-  const gdouble pb = bayes_guess_get_probability (const_cast<BayesGuess *> (static_cast<const BayesGuess *> (b)));
+  const gdouble pa = bayes_guess_get_probability (
+      const_cast<BayesGuess *> (static_cast<const BayesGuess *> (a)));
+  const gdouble pb = bayes_guess_get_probability (
+      const_cast<BayesGuess *> (static_cast<const BayesGuess *> (b)));
   return static_cast<gint> (std::trunc (100.0 * (pb - pa)));
 }
 
 void
-set_combiner (BayesClassifier *self, BayesCombiner combiner, gpointer user_data, GDestroyNotify notify)
+set_combiner (BayesClassifier *self, BayesCombiner combiner,
+    gpointer user_data, GDestroyNotify notify)
 {
   BayesClassifierPrivate *priv = self->priv;
   if (priv->combiner_notify)
@@ -82,7 +91,8 @@ G_DEFINE_TYPE_WITH_PRIVATE (BayesClassifier, bayes_classifier, G_TYPE_OBJECT)
 static void
 bayes_classifier_init (BayesClassifier *self)
 {
-  self->priv = static_cast<BayesClassifierPrivate *> (bayes_classifier_get_instance_private (self));
+  self->priv = static_cast<BayesClassifierPrivate *> (
+      bayes_classifier_get_instance_private (self));
   self->priv->storage = bayes_storage_memory_new ();
   self->priv->tokenizer = bayes_tokenizer_word;
   set_combiner (self, combine_geometric_mean, NULL, NULL);
@@ -101,12 +111,14 @@ bayes_classifier_finalize (GObject *object)
 }
 
 static void
-bayes_classifier_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+bayes_classifier_set_property (
+    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   switch (id)
     {
     case PROP_STORAGE:
-      bayes_classifier_set_storage (BAYES_CLASSIFIER (object), BAYES_STORAGE (g_value_get_object (value)));
+      bayes_classifier_set_storage (BAYES_CLASSIFIER (object),
+          BAYES_STORAGE (g_value_get_object (value)));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
@@ -114,7 +126,8 @@ bayes_classifier_set_property (GObject *object, guint id, const GValue *value, G
 }
 
 static void
-bayes_classifier_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
+bayes_classifier_get_property (
+    GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   switch (id)
     {
@@ -133,9 +146,9 @@ bayes_classifier_class_init (BayesClassifierClass *klass)
   object_class->finalize = bayes_classifier_finalize;
   object_class->set_property = bayes_classifier_set_property;
   object_class->get_property = bayes_classifier_get_property;
-  storage_pspec = g_param_spec_object ("storage", _("Storage"), _("The storage to use for tokens."),
-                                       BAYES_TYPE_STORAGE,
-                                       static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
+  storage_pspec = g_param_spec_object ("storage", _ ("Storage"),
+      _ ("The storage to use for tokens."), BAYES_TYPE_STORAGE,
+      static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
   g_object_class_install_property (object_class, PROP_STORAGE, storage_pspec);
 }
 
@@ -146,9 +159,10 @@ bayes_classifier_new (void)
 }
 
 void
-bayes_classifier_train (BayesClassifier *classifier, const gchar *name, const gchar *text)
+bayes_classifier_train (
+    BayesClassifier *classifier, const gchar *name, const gchar *text)
 {
-  g_return_if_fail (BAYES_IS_CLASSIFIER(classifier));
+  CHECK_CLASSIFIER ();
   g_return_if_fail (name);
   g_return_if_fail (text);
   gchar **tokens = tokenize (classifier, text);
@@ -162,7 +176,7 @@ bayes_classifier_train (BayesClassifier *classifier, const gchar *name, const gc
 GList *
 bayes_classifier_guess (BayesClassifier *classifier, const gchar *text)
 {
-  g_return_val_if_fail (BAYES_IS_CLASSIFIER(classifier), NULL);
+  CHECK_CLASSIFIER_VAL (NULL);
   g_return_val_if_fail (text, NULL);
   BayesClassifierPrivate *priv = classifier->priv;
   gchar **tokens = tokenize (classifier, text);
@@ -174,18 +188,21 @@ bayes_classifier_guess (BayesClassifier *classifier, const gchar *text)
     {
       GList *per_token = NULL;
       for (gchar **t = tokens; *t; t++)
-        per_token = g_list_prepend (
-            per_token, bayes_guess_new (*t, bayes_storage_get_token_probability (priv->storage, *name, *t)));
+        per_token = g_list_prepend (per_token,
+            bayes_guess_new (*t, bayes_storage_get_token_probability (
+                                     priv->storage, *name, *t)));
       if (!per_token)
         continue;
       per_token = g_list_sort (g_list_reverse (per_token), compare_guesses);
       GPtrArray *array = g_ptr_array_new ();
       for (GList *l = per_token; l; l = l->next)
         g_ptr_array_add (array, l->data);
-      const gdouble p = priv->combiner (classifier, reinterpret_cast<BayesGuess **> (array->pdata), array->len,
-                                        *name, priv->combiner_data);
+      const gdouble p = priv->combiner (classifier,
+          reinterpret_cast<BayesGuess **> (array->pdata), array->len, *name,
+          priv->combiner_data);
       g_ptr_array_free (array, TRUE);
-      g_list_free_full (per_token, reinterpret_cast<GDestroyNotify> (bayes_guess_unref));
+      g_list_free_full (
+          per_token, reinterpret_cast<GDestroyNotify> (bayes_guess_unref));
       result = g_list_prepend (result, bayes_guess_new (*name, p));
     }
   g_strfreev (names);
@@ -196,27 +213,29 @@ bayes_classifier_guess (BayesClassifier *classifier, const gchar *text)
 BayesStorage *
 bayes_classifier_get_storage (BayesClassifier *classifier)
 {
-  g_return_val_if_fail (BAYES_IS_CLASSIFIER(classifier), NULL);
+  CHECK_CLASSIFIER_VAL (NULL);
   return classifier->priv->storage;
 }
 
 void
-bayes_classifier_set_storage (BayesClassifier *classifier, BayesStorage *storage)
+bayes_classifier_set_storage (
+    BayesClassifier *classifier, BayesStorage *storage)
 {
-  g_return_if_fail (BAYES_IS_CLASSIFIER(classifier));
-  g_return_if_fail (!storage || BAYES_IS_STORAGE(storage));
+  CHECK_CLASSIFIER ();
+  CHECK_OPTIONAL_STORAGE ();
   BayesClassifierPrivate *priv = classifier->priv;
-  BayesStorage *replacement = storage ? BAYES_STORAGE (g_object_ref (storage)) : bayes_storage_memory_new ();
+  BayesStorage *replacement = storage ? BAYES_STORAGE (g_object_ref (storage))
+                                      : bayes_storage_memory_new ();
   g_clear_object (&priv->storage);
   priv->storage = replacement;
   g_object_notify_by_pspec (G_OBJECT (classifier), storage_pspec);
 }
 
 void
-bayes_classifier_set_tokenizer (BayesClassifier *classifier, BayesTokenizer tokenizer, gpointer user_data,
-                                GDestroyNotify notify)
+bayes_classifier_set_tokenizer (BayesClassifier *classifier,
+    BayesTokenizer tokenizer, gpointer user_data, GDestroyNotify notify)
 {
-  g_return_if_fail (BAYES_IS_CLASSIFIER(classifier));
+  CHECK_CLASSIFIER ();
   g_return_if_fail (tokenizer || (!user_data && !notify));
   BayesClassifierPrivate *priv = classifier->priv;
   if (priv->tokenizer_notify)
@@ -234,7 +253,8 @@ bayes_tokenizer_word (const gchar *text, gpointer)
   g_return_val_if_fail (text != NULL, NULL);
   if (g_once_init_enter (&compiled))
     {
-      gWordRegex = g_regex_new ("\\w+", G_REGEX_OPTIMIZE, static_cast<GRegexMatchFlags> (0), NULL);
+      gWordRegex = g_regex_new (
+          "\\w+", G_REGEX_OPTIMIZE, static_cast<GRegexMatchFlags> (0), NULL);
       g_assert (gWordRegex);
       g_once_init_leave (&compiled, 1);
     }

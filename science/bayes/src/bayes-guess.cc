@@ -1,14 +1,14 @@
 // Guesses: a name with its probability, reference counted.
 #include <xemarvit/bayes-guess.h>
 
-struct _BayesGuess
-{
+struct _BayesGuess {
   gint ref_count;
   gdouble probability;
   gchar *name;
 };
 
-G_DEFINE_BOXED_TYPE (BayesGuess, bayes_guess, bayes_guess_ref, bayes_guess_unref)
+G_DEFINE_BOXED_TYPE (
+    BayesGuess, bayes_guess, bayes_guess_ref, bayes_guess_unref)
 
 BayesGuess *
 bayes_guess_new (const gchar *name, gdouble probability)

@@ -3,23 +3,15 @@
 
 #include <vector>
 
-struct _LonbirProgramPrivate
-{
+struct _LonbirProgramPrivate {
   gboolean disposed;
   LonbirInstruction *instructions;
   gchar *input;
 };
 
-namespace
-{
+namespace {
 
-enum
-{
-  PROP_0,
-  PROP_INSTRUCTIONS,
-  PROP_INPUT,
-  N_PROPS
-};
+enum { PROP_0, PROP_INSTRUCTIONS, PROP_INPUT, N_PROPS };
 
 GParamSpec *props[N_PROPS];
 
@@ -66,8 +58,7 @@ bracket_count (const gchar *text)
 
 /* One level of the tree being built: the instructions of the program or
  * of one loop body, in order. */
-struct Level
-{
+struct Level {
   LonbirInstruction *owner; // the loop-begin whose body this is, or NULL
   LonbirInstruction *first; // our reference
   LonbirInstruction *last;  // held by the chain
@@ -116,7 +107,8 @@ parse (const gchar *text, const gchar **rest)
         }
       if (c == '[')
         {
-          LonbirInstruction *begin = instruction_new (LONBIR_INSTRUCTION_LOOP_BEGIN, 1);
+          LonbirInstruction *begin
+              = instruction_new (LONBIR_INSTRUCTION_LOOP_BEGIN, 1);
           append (levels.back (), begin);
           levels.push_back ({ begin, NULL, NULL });
           p++;
@@ -124,7 +116,8 @@ parse (const gchar *text, const gchar **rest)
         }
       if (c == ']')
         {
-          append (levels.back (), instruction_new (LONBIR_INSTRUCTION_LOOP_END, 1));
+          append (levels.back (),
+              instruction_new (LONBIR_INSTRUCTION_LOOP_END, 1));
           p++;
           if (levels.size () == 1)
             break;
@@ -141,7 +134,9 @@ parse (const gchar *text, const gchar **rest)
           quantity++;
         }
       if (is_instruction (c))
-        append (levels.back (), instruction_new (static_cast<LonbirInstructionValue> (c), quantity));
+        append (levels.back (),
+            instruction_new (
+                static_cast<LonbirInstructionValue> (c), quantity));
     }
   /* Only a text that fails the bracket count can leave bodies open. */
   while (levels.size () > 1)
@@ -150,7 +145,8 @@ parse (const gchar *text, const gchar **rest)
       levels.pop_back ();
     }
   *rest = p;
-  return levels[0].first ? levels[0].first : instruction_new (LONBIR_INSTRUCTION_NONE, 1);
+  return levels[0].first ? levels[0].first
+                         : instruction_new (LONBIR_INSTRUCTION_NONE, 1);
 }
 
 } // namespace
@@ -160,7 +156,8 @@ G_DEFINE_TYPE_WITH_PRIVATE (LonbirProgram, lonbir_program, G_TYPE_OBJECT)
 static void
 lonbir_program_init (LonbirProgram *self)
 {
-  self->priv = static_cast<LonbirProgramPrivate *> (lonbir_program_get_instance_private (self));
+  self->priv = static_cast<LonbirProgramPrivate *> (
+      lonbir_program_get_instance_private (self));
   self->priv->instructions = lonbir_instruction_new ();
 }
 
@@ -184,13 +181,15 @@ lonbir_program_finalize (GObject *object)
 }
 
 static void
-lonbir_program_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+lonbir_program_set_property (
+    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   LonbirProgram *self = LONBIR_PROGRAM (object);
   switch (id)
     {
     case PROP_INSTRUCTIONS:
-      lonbir_program_set_instructions (self, LONBIR_INSTRUCTION (g_value_get_object (value)));
+      lonbir_program_set_instructions (
+          self, LONBIR_INSTRUCTION (g_value_get_object (value)));
       break;
     case PROP_INPUT:
       lonbir_program_set_input (self, g_value_get_string (value));
@@ -201,7 +200,8 @@ lonbir_program_set_property (GObject *object, guint id, const GValue *value, GPa
 }
 
 static void
-lonbir_program_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
+lonbir_program_get_property (
+    GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   LonbirProgramPrivate *priv = LONBIR_PROGRAM (object)->priv;
   switch (id)
@@ -225,10 +225,13 @@ lonbir_program_class_init (LonbirProgramClass *klass)
   object_class->finalize = lonbir_program_finalize;
   object_class->set_property = lonbir_program_set_property;
   object_class->get_property = lonbir_program_get_property;
-  const GParamFlags flags = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
-  props[PROP_INSTRUCTIONS] = g_param_spec_object ("instructions", "Instructions to be executed", "Get/set instruction",
-                                                  LONBIR_TYPE_INSTRUCTION, flags);
-  props[PROP_INPUT] = g_param_spec_string ("input", "Input for the program", "Get/set program's input", NULL, flags);
+  const GParamFlags flags
+      = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
+  props[PROP_INSTRUCTIONS]
+      = g_param_spec_object ("instructions", "Instructions to be executed",
+          "Get/set instruction", LONBIR_TYPE_INSTRUCTION, flags);
+  props[PROP_INPUT] = g_param_spec_string ("input", "Input for the program",
+      "Get/set program's input", NULL, flags);
   g_object_class_install_properties (object_class, N_PROPS, props);
 }
 
@@ -246,12 +249,14 @@ lonbir_program_load (LonbirProgram *self, const gchar *text, GError **error)
   g_return_val_if_fail (error == NULL || *error == NULL, FALSE);
   if (!g_utf8_validate (text, -1, NULL))
     {
-      g_set_error_literal (error, LONBIR_ERROR, LONBIR_ERROR_BAD_UTF8, "Invalid UTF-8");
+      g_set_error_literal (
+          error, LONBIR_ERROR, LONBIR_ERROR_BAD_UTF8, "Invalid UTF-8");
       return FALSE;
     }
   if (bracket_count (text) != 0)
     {
-      g_set_error_literal (error, LONBIR_ERROR, LONBIR_ERROR_UNBALANCED_BRACKETS, "Unbalanced brackets");
+      g_set_error_literal (error, LONBIR_ERROR,
+          LONBIR_ERROR_UNBALANCED_BRACKETS, "Unbalanced brackets");
       return FALSE;
     }
   const gchar *rest = NULL;
@@ -263,7 +268,8 @@ lonbir_program_load (LonbirProgram *self, const gchar *text, GError **error)
 }
 
 void
-lonbir_program_set_instructions (LonbirProgram *self, LonbirInstruction *instructions)
+lonbir_program_set_instructions (
+    LonbirProgram *self, LonbirInstruction *instructions)
 {
   LONBIR_CHECK_SELF (LONBIR_IS_PROGRAM, self);
   g_return_if_fail (LONBIR_IS_INSTRUCTION (instructions));

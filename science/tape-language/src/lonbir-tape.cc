@@ -4,38 +4,29 @@
 
 #include <stdio.h>
 
-namespace
-{
+namespace {
 
 constexpr gint chunk_size = 128;
 
-struct Chunk
-{
+struct Chunk {
   Chunk *prev;
   Chunk *next;
   gint64 number; // 0 for the first chunk of a tape, counting outwards
   gint8 cells[chunk_size];
 };
 
-struct Bookmark
-{
+struct Bookmark {
   Chunk *chunk;
   gint offset;
 };
 
-enum
-{
-  PROP_0,
-  PROP_CURRENT_VALUE,
-  N_PROPS
-};
+enum { PROP_0, PROP_CURRENT_VALUE, N_PROPS };
 
 GParamSpec *props[N_PROPS];
 
 } // namespace
 
-struct _LonbirTapePrivate
-{
+struct _LonbirTapePrivate {
   gboolean disposed;
   Chunk *current;
   Chunk *first;
@@ -51,7 +42,8 @@ G_DEFINE_TYPE_WITH_PRIVATE (LonbirTape, lonbir_tape, G_TYPE_OBJECT)
 static void
 lonbir_tape_init (LonbirTape *self)
 {
-  LonbirTapePrivate *priv = static_cast<LonbirTapePrivate *> (lonbir_tape_get_instance_private (self));
+  LonbirTapePrivate *priv = static_cast<LonbirTapePrivate *> (
+      lonbir_tape_get_instance_private (self));
   self->priv = priv;
   priv->current = priv->first = priv->last = g_new0 (Chunk, 1);
 }
@@ -77,12 +69,14 @@ lonbir_tape_finalize (GObject *object)
 }
 
 static void
-lonbir_tape_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+lonbir_tape_set_property (
+    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   switch (id)
     {
     case PROP_CURRENT_VALUE:
-      lonbir_tape_set_current_value (LONBIR_TAPE (object), g_value_get_schar (value));
+      lonbir_tape_set_current_value (
+          LONBIR_TAPE (object), g_value_get_schar (value));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
@@ -90,7 +84,8 @@ lonbir_tape_set_property (GObject *object, guint id, const GValue *value, GParam
 }
 
 static void
-lonbir_tape_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
+lonbir_tape_get_property (
+    GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   LonbirTapePrivate *priv = LONBIR_TAPE (object)->priv;
   switch (id)
@@ -111,9 +106,9 @@ lonbir_tape_class_init (LonbirTapeClass *klass)
   object_class->finalize = lonbir_tape_finalize;
   object_class->set_property = lonbir_tape_set_property;
   object_class->get_property = lonbir_tape_get_property;
-  props[PROP_CURRENT_VALUE]
-      = g_param_spec_char ("current-value", "Value of the current cell", "Get/set current value", -1, 127, 0,
-                           static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
+  props[PROP_CURRENT_VALUE] = g_param_spec_char ("current-value",
+      "Value of the current cell", "Get/set current value", -1, 127, 0,
+      static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
   g_object_class_install_properties (object_class, N_PROPS, props);
 }
 
@@ -269,14 +264,16 @@ gboolean
 lonbir_tape_is_at_beginning (LonbirTape *self)
 {
   LONBIR_CHECK_SELF_VAL (LONBIR_IS_TAPE, self, FALSE);
-  return self->priv->current == self->priv->first && self->priv->offset == self->priv->lower;
+  return self->priv->current == self->priv->first
+         && self->priv->offset == self->priv->lower;
 }
 
 gboolean
 lonbir_tape_is_at_end (LonbirTape *self)
 {
   LONBIR_CHECK_SELF_VAL (LONBIR_IS_TAPE, self, FALSE);
-  return self->priv->current == self->priv->last && self->priv->offset == self->priv->upper;
+  return self->priv->current == self->priv->last
+         && self->priv->offset == self->priv->upper;
 }
 
 void
@@ -310,6 +307,7 @@ lonbir_tape_move_fits (LonbirTape *tape, gint64 delta)
   LonbirTapePrivate *priv = tape->priv;
   const gint64 low = priv->first->number * chunk_size + priv->lower;
   const gint64 high = priv->last->number * chunk_size + priv->upper;
-  const gint64 target = priv->current->number * chunk_size + priv->offset + delta;
+  const gint64 target
+      = priv->current->number * chunk_size + priv->offset + delta;
   return MAX (high, target) - MIN (low, target) < LONBIR_TAPE_MAX_CELLS;
 }

@@ -7,21 +7,28 @@
 #include <random>
 #include <vector>
 
-namespace
-{
+namespace {
 
 TEST (Tape, CellsWrapModuloOneHundredTwentyEight)
 {
-  struct Case
-  {
+  struct Case {
     gint start;
     gint increase; // negative: decrease by its size
     gint result;
   };
   const std::vector<Case> cases = {
-    { 127, 1, 0 },  { 0, -1, 127 },     { -1, -1, 127 }, { -1, 1, 0 },        { -1, 3, 2 },
-    { -1, -3, 125 }, { -1, 0, -1 },     { 5, 0, 5 },     { 5, 128 * 3, 5 },   { 5, -(128 * 3 + 6), 127 },
-    { 0, G_MAXINT, G_MAXINT % 128 },   { 0, -G_MAXINT, 128 - G_MAXINT % 128 },
+    { 127, 1, 0 },
+    { 0, -1, 127 },
+    { -1, -1, 127 },
+    { -1, 1, 0 },
+    { -1, 3, 2 },
+    { -1, -3, 125 },
+    { -1, 0, -1 },
+    { 5, 0, 5 },
+    { 5, 128 * 3, 5 },
+    { 5, -(128 * 3 + 6), 127 },
+    { 0, G_MAXINT, G_MAXINT % 128 },
+    { 0, -G_MAXINT, 128 - G_MAXINT % 128 },
   };
   for (const Case &c : cases)
     {
@@ -31,15 +38,18 @@ TEST (Tape, CellsWrapModuloOneHundredTwentyEight)
         lonbir_tape_increase_current_value_by (t, c.increase);
       else
         lonbir_tape_decrease_current_value_by (t, -c.increase);
-      EXPECT_EQ (lonbir_tape_get_current_value (t), c.result) << c.start << " + " << c.increase;
+      EXPECT_EQ (lonbir_tape_get_current_value (t), c.result)
+          << c.start << " + " << c.increase;
       g_object_unref (t);
     }
 
   LonbirTape *t = lonbir_tape_new ();
   lonbir_tape_increase_current_value_by (t, -5);
-  EXPECT_EQ (lonbir_tape_get_current_value (t), 123) << "a negative increase decreases";
+  EXPECT_EQ (lonbir_tape_get_current_value (t), 123)
+      << "a negative increase decreases";
   lonbir_tape_decrease_current_value_by (t, G_MININT);
-  EXPECT_EQ (lonbir_tape_get_current_value (t), 123) << "2^31 is a multiple of 128";
+  EXPECT_EQ (lonbir_tape_get_current_value (t), 123)
+      << "2^31 is a multiple of 128";
   lonbir_tape_increase_current_value (t);
   lonbir_tape_decrease_current_value (t);
   lonbir_tape_decrease_current_value (t);
@@ -72,8 +82,7 @@ TEST (Tape, MovesAcrossChunksKeepEveryCell)
           lonbir_tape_move_left_by (t, n);
           position -= n;
           break;
-        default:
-          {
+          default: {
             const int v = static_cast<int> (random () % 129) - 1;
             lonbir_tape_set_current_value (t, v);
             model[position] = v;
@@ -82,9 +91,13 @@ TEST (Tape, MovesAcrossChunksKeepEveryCell)
       lowest = std::min (lowest, position);
       highest = std::max (highest, position);
       const auto it = model.find (position);
-      ASSERT_EQ (lonbir_tape_get_current_value (t), it == model.end () ? 0 : it->second) << "step " << step;
-      ASSERT_EQ (lonbir_tape_is_at_beginning (t), position == lowest) << "step " << step;
-      ASSERT_EQ (lonbir_tape_is_at_end (t), position == highest) << "step " << step;
+      ASSERT_EQ (lonbir_tape_get_current_value (t),
+          it == model.end () ? 0 : it->second)
+          << "step " << step;
+      ASSERT_EQ (lonbir_tape_is_at_beginning (t), position == lowest)
+          << "step " << step;
+      ASSERT_EQ (lonbir_tape_is_at_end (t), position == highest)
+          << "step " << step;
     }
   g_object_unref (t);
 }
@@ -123,7 +136,8 @@ TEST (Tape, RefusalsNameTheirConditions)
   for (gint v : { 128, -2, 255 })
     {
       lonbir_tape_set_current_value (t, v);
-      EXPECT_TRUE (log.saw ("(value >= 0 && value <= 127) || value == EOF")) << v;
+      EXPECT_TRUE (log.saw ("(value >= 0 && value <= 127) || value == EOF"))
+          << v;
     }
   EXPECT_EQ (lonbir_tape_get_current_value (t), 0);
   GObject *other = G_OBJECT (g_object_new (G_TYPE_OBJECT, nullptr));

@@ -9,21 +9,21 @@
 G_BEGIN_DECLS
 
 #define BAYES_TYPE_CLASSIFIER (bayes_classifier_get_type ())
-#define BAYES_CLASSIFIER(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), BAYES_TYPE_CLASSIFIER, BayesClassifier))
-#define BAYES_IS_CLASSIFIER(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), BAYES_TYPE_CLASSIFIER))
+#define BAYES_CLASSIFIER(obj)                                                 \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), BAYES_TYPE_CLASSIFIER, BayesClassifier))
+#define BAYES_IS_CLASSIFIER(obj)                                              \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), BAYES_TYPE_CLASSIFIER))
 
 typedef struct _BayesClassifier BayesClassifier;
 typedef struct _BayesClassifierClass BayesClassifierClass;
 typedef struct _BayesClassifierPrivate BayesClassifierPrivate;
 
-struct _BayesClassifier
-{
+struct _BayesClassifier {
   GObject parent_instance;
   BayesClassifierPrivate *priv;
 };
 
-struct _BayesClassifierClass
-{
+struct _BayesClassifierClass {
   GObjectClass parent_class;
 };
 
@@ -33,8 +33,8 @@ typedef gchar **(*BayesTokenizer) (const gchar *text, gpointer user_data);
 
 /* Combines the @len per-token guesses of @name (each named after its
  * token) into the name's probability. */
-typedef gdouble (*BayesCombiner) (BayesClassifier *classifier, BayesGuess **guesses, guint len, const gchar *name,
-                                  gpointer user_data);
+typedef gdouble (*BayesCombiner) (BayesClassifier *classifier,
+    BayesGuess **guesses, guint len, const gchar *name, gpointer user_data);
 
 GType bayes_classifier_get_type (void) G_GNUC_CONST;
 
@@ -42,7 +42,8 @@ GType bayes_classifier_get_type (void) G_GNUC_CONST;
  * new memory storage. */
 BayesClassifier *bayes_classifier_new (void);
 /* Counts every token of @text (repeats included) under @name. */
-void bayes_classifier_train (BayesClassifier *classifier, const gchar *name, const gchar *text);
+void bayes_classifier_train (
+    BayesClassifier *classifier, const gchar *name, const gchar *text);
 /* A new list of new guesses (free with g_list_free_full and
  * bayes_guess_unref), one per known name, sorted by falling probability;
  * empty when @text has no tokens. */
@@ -51,11 +52,12 @@ GList *bayes_classifier_guess (BayesClassifier *classifier, const gchar *text);
 BayesStorage *bayes_classifier_get_storage (BayesClassifier *classifier);
 /* Uses @storage (a new reference is kept), or a new memory storage when
  * @storage is NULL. */
-void bayes_classifier_set_storage (BayesClassifier *classifier, BayesStorage *storage);
+void bayes_classifier_set_storage (
+    BayesClassifier *classifier, BayesStorage *storage);
 /* Installs @tokenizer, or the word tokenizer when it is NULL; the previous
  * tokenizer's @notify is called with its @user_data first. */
-void bayes_classifier_set_tokenizer (BayesClassifier *classifier, BayesTokenizer tokenizer, gpointer user_data,
-                                     GDestroyNotify notify);
+void bayes_classifier_set_tokenizer (BayesClassifier *classifier,
+    BayesTokenizer tokenizer, gpointer user_data, GDestroyNotify notify);
 
 /* The default tokenizer: every match of the regular expression \w+, in
  * order, without case folding. */

@@ -7,21 +7,22 @@
 G_BEGIN_DECLS
 
 #define BAYES_TYPE_STORAGE_MEMORY (bayes_storage_memory_get_type ())
-#define BAYES_STORAGE_MEMORY(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), BAYES_TYPE_STORAGE_MEMORY, BayesStorageMemory))
-#define BAYES_IS_STORAGE_MEMORY(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), BAYES_TYPE_STORAGE_MEMORY))
+#define BAYES_STORAGE_MEMORY(obj)                                             \
+  (G_TYPE_CHECK_INSTANCE_CAST (                                               \
+      (obj), BAYES_TYPE_STORAGE_MEMORY, BayesStorageMemory))
+#define BAYES_IS_STORAGE_MEMORY(obj)                                          \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), BAYES_TYPE_STORAGE_MEMORY))
 
 typedef struct _BayesStorageMemory BayesStorageMemory;
 typedef struct _BayesStorageMemoryClass BayesStorageMemoryClass;
 typedef struct _BayesStorageMemoryPrivate BayesStorageMemoryPrivate;
 
-struct _BayesStorageMemory
-{
+struct _BayesStorageMemory {
   GObject parent_instance;
   BayesStorageMemoryPrivate *priv;
 };
 
-struct _BayesStorageMemoryClass
-{
+struct _BayesStorageMemoryClass {
   GObjectClass parent_class;
 };
 

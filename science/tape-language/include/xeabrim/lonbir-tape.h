@@ -8,21 +8,21 @@
 G_BEGIN_DECLS
 
 #define LONBIR_TYPE_TAPE (lonbir_tape_get_type ())
-#define LONBIR_TAPE(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LONBIR_TYPE_TAPE, LonbirTape))
-#define LONBIR_IS_TAPE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LONBIR_TYPE_TAPE))
+#define LONBIR_TAPE(obj)                                                      \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), LONBIR_TYPE_TAPE, LonbirTape))
+#define LONBIR_IS_TAPE(obj)                                                   \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LONBIR_TYPE_TAPE))
 
 typedef struct _LonbirTape LonbirTape;
 typedef struct _LonbirTapeClass LonbirTapeClass;
 typedef struct _LonbirTapePrivate LonbirTapePrivate;
 
-struct _LonbirTape
-{
+struct _LonbirTape {
   GObject parent_instance;
   LonbirTapePrivate *priv;
 };
 
-struct _LonbirTapeClass
-{
+struct _LonbirTapeClass {
   GObjectClass parent_class;
 };
 
