@@ -138,7 +138,7 @@ TEST (PortSettings, ProgramRateByteSizeParityAndStopBits)
     { 14400, 9, 2, LOQUET_PARITY_ODD, B0, CS8, true, PARENB | PARODD },
     { 115200, 7, 0, LOQUET_PARITY_EVEN, B115200, CS7, true, PARENB },
     { 300, 5, 1, LOQUET_PARITY_NONE, B300, CS5, false, 0 },
-    { 57600, 6, 3, static_cast<LoquetParity> (7), B57600, CS6, true, 0 },
+    { 57600, 6, 3, static_cast<LoquetParity> (3), B57600, CS6, true, 0 },
     { 0, 0, 1, LOQUET_PARITY_EVEN, B0, CS8, false, PARENB },
   };
   const std::vector<std::pair<gint, speed_t>> rates = { { 300, B300 },
