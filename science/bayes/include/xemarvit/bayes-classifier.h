@@ -1,0 +1,68 @@
+/* A naive Bayes text classifier: trained with texts labelled by a name, it
+ * ranks the known names for a new text, each with a probability. */
+#ifndef XEMARVIT_BAYES_CLASSIFIER_H
+#define XEMARVIT_BAYES_CLASSIFIER_H
+
+#include <xemarvit/bayes-guess.h>
+#include <xemarvit/bayes-storage.h>
+
+G_BEGIN_DECLS
+
+#define BAYES_TYPE_CLASSIFIER (bayes_classifier_get_type ())
+#define BAYES_CLASSIFIER(obj)                                                 \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), BAYES_TYPE_CLASSIFIER, BayesClassifier))
+#define BAYES_IS_CLASSIFIER(obj)                                              \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), BAYES_TYPE_CLASSIFIER))
+
+typedef struct _BayesClassifier BayesClassifier;
+typedef struct _BayesClassifierClass BayesClassifierClass;
+typedef struct _BayesClassifierPrivate BayesClassifierPrivate;
+
+struct _BayesClassifier {
+  GObject parent_instance;
+  BayesClassifierPrivate *priv;
+};
+
+struct _BayesClassifierClass {
+  GObjectClass parent_class;
+};
+
+/* Splits @text into tokens: a new NULL-terminated vector, freed by the
+ * classifier with g_strfreev; NULL means no tokens. */
+typedef gchar **(*BayesTokenizer) (const gchar *text, gpointer user_data);
+
+/* Combines the @len per-token guesses of @name (each named after its
+ * token) into the name's probability. */
+typedef gdouble (*BayesCombiner) (BayesClassifier *classifier,
+    BayesGuess **guesses, guint len, const gchar *name, gpointer user_data);
+
+GType bayes_classifier_get_type (void) G_GNUC_CONST;
+
+/* A classifier with the word tokenizer, the geometric-mean combiner and a
+ * new memory storage. */
+BayesClassifier *bayes_classifier_new (void);
+/* Counts every token of @text (repeats included) under @name. */
+void bayes_classifier_train (
+    BayesClassifier *classifier, const gchar *name, const gchar *text);
+/* A new list of new guesses (free with g_list_free_full and
+ * bayes_guess_unref), one per known name, sorted by falling probability;
+ * empty when @text has no tokens. */
+GList *bayes_classifier_guess (BayesClassifier *classifier, const gchar *text);
+/* The storage is owned by the classifier. */
+BayesStorage *bayes_classifier_get_storage (BayesClassifier *classifier);
+/* Uses @storage (a new reference is kept), or a new memory storage when
+ * @storage is NULL. */
+void bayes_classifier_set_storage (
+    BayesClassifier *classifier, BayesStorage *storage);
+/* Installs @tokenizer, or the word tokenizer when it is NULL; the previous
+ * tokenizer's @notify is called with its @user_data first. */
+void bayes_classifier_set_tokenizer (BayesClassifier *classifier,
+    BayesTokenizer tokenizer, gpointer user_data, GDestroyNotify notify);
+
+/* The default tokenizer: every match of the regular expression \w+, in
+ * order, without case folding. */
+gchar **bayes_tokenizer_word (const gchar *text, gpointer user_data);
+
+G_END_DECLS
+
+#endif

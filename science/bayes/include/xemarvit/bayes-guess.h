@@ -1,0 +1,29 @@
+/* A guess of the classifier: a name (a category, or a token while the
+ * classifier combines the probabilities of one name's tokens) with its
+ * probability.  Reference counted; references may be taken and dropped
+ * from any thread. */
+#ifndef XEMARVIT_BAYES_GUESS_H
+#define XEMARVIT_BAYES_GUESS_H
+
+#include <glib-object.h>
+
+G_BEGIN_DECLS
+
+#define BAYES_TYPE_GUESS (bayes_guess_get_type ())
+
+typedef struct _BayesGuess BayesGuess;
+
+GType bayes_guess_get_type (void) G_GNUC_CONST;
+
+/* A new guess holding a copy of @name; @probability is clamped into
+ * [0, 1]. */
+BayesGuess *bayes_guess_new (const gchar *name, gdouble probability);
+BayesGuess *bayes_guess_ref (BayesGuess *guess);
+void bayes_guess_unref (BayesGuess *guess);
+/* The name is owned by the guess. */
+const gchar *bayes_guess_get_name (BayesGuess *guess);
+gdouble bayes_guess_get_probability (BayesGuess *guess);
+
+G_END_DECLS
+
+#endif

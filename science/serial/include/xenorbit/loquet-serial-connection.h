@@ -1,0 +1,98 @@
+/* A serial connection behind a platform-neutral interface: open with line
+ * settings, read and write bytes, and a "new-data" signal when received
+ * bytes may be read. */
+#ifndef XENORBIT_LOQUET_SERIAL_CONNECTION_H
+#define XENORBIT_LOQUET_SERIAL_CONNECTION_H
+
+#include <glib-object.h>
+
+G_BEGIN_DECLS
+
+typedef enum {
+  LOQUET_PARITY_NONE,
+  LOQUET_PARITY_ODD,
+  LOQUET_PARITY_EVEN
+} LoquetParity;
+
+typedef enum {
+  LOQUET_FLOW_CONTROL_NONE,
+  LOQUET_FLOW_CONTROL_SOFTWARE,
+  LOQUET_FLOW_CONTROL_HARDWARE,
+  LOQUET_FLOW_CONTROL_BOTH
+} LoquetFlowControl;
+
+#define LOQUET_TYPE_PARITY (loquet_parity_get_type ())
+#define LOQUET_TYPE_FLOW_CONTROL (loquet_flow_control_get_type ())
+GType loquet_parity_get_type (void) G_GNUC_CONST;
+GType loquet_flow_control_get_type (void) G_GNUC_CONST;
+
+#define LOQUET_TYPE_SERIAL_CONNECTION (loquet_serial_connection_get_type ())
+#define LOQUET_SERIAL_CONNECTION(obj)                                         \
+  (G_TYPE_CHECK_INSTANCE_CAST (                                               \
+      (obj), LOQUET_TYPE_SERIAL_CONNECTION, LoquetSerialConnection))
+#define LOQUET_IS_SERIAL_CONNECTION(obj)                                      \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOQUET_TYPE_SERIAL_CONNECTION))
+#define LOQUET_SERIAL_CONNECTION_GET_INTERFACE(obj)                           \
+  (G_TYPE_INSTANCE_GET_INTERFACE (                                            \
+      (obj), LOQUET_TYPE_SERIAL_CONNECTION, LoquetSerialConnectionInterface))
+
+typedef struct _LoquetSerialConnection LoquetSerialConnection;
+typedef struct _LoquetSerialConnectionInterface
+    LoquetSerialConnectionInterface;
+
+struct _LoquetSerialConnectionInterface {
+  GTypeInterface parent_iface;
+
+  void (*open) (LoquetSerialConnection *self, const gchar *device,
+      gint baud_rate, gint data_bits, gint stop_bits, LoquetParity parity,
+      LoquetFlowControl flow_control);
+  void (*close) (LoquetSerialConnection *self);
+  gsize (*read) (LoquetSerialConnection *self, guint8 *buffer, gsize length);
+  gsize (*write) (
+      LoquetSerialConnection *self, const guint8 *data, gsize length);
+  void (*flush) (LoquetSerialConnection *self);
+  const gchar *(*get_device) (LoquetSerialConnection *self);
+  gint (*get_baud_rate) (LoquetSerialConnection *self);
+  gint (*get_data_bits) (LoquetSerialConnection *self);
+  gint (*get_stop_bits) (LoquetSerialConnection *self);
+  LoquetParity (*get_parity) (LoquetSerialConnection *self);
+  LoquetFlowControl (*get_flow_control) (LoquetSerialConnection *self);
+  gboolean (*get_is_opened) (LoquetSerialConnection *self);
+};
+
+GType loquet_serial_connection_get_type (void) G_GNUC_CONST;
+
+/* Records the settings and, unless the connection is open already, opens
+ * @device with them; whether that worked shows in the "is-opened"
+ * property. */
+void loquet_serial_connection_open (LoquetSerialConnection *self,
+    const gchar *device, gint baud_rate, gint data_bits, gint stop_bits,
+    LoquetParity parity, LoquetFlowControl flow_control);
+void loquet_serial_connection_close (LoquetSerialConnection *self);
+/* Reads what has arrived, at most @length bytes, without waiting; returns
+ * the count (0 when closed). */
+gsize loquet_serial_connection_read (
+    LoquetSerialConnection *self, guint8 *buffer, gsize length);
+/* Writes @length bytes; returns how many went out (0 when closed). */
+gsize loquet_serial_connection_write (
+    LoquetSerialConnection *self, const guint8 *data, gsize length);
+/* Discards pending input, then pending output. */
+void loquet_serial_connection_flush (LoquetSerialConnection *self);
+/* The device is owned by the connection. */
+const gchar *loquet_serial_connection_get_device (
+    LoquetSerialConnection *self);
+gint loquet_serial_connection_get_baud_rate (LoquetSerialConnection *self);
+gint loquet_serial_connection_get_data_bits (LoquetSerialConnection *self);
+gint loquet_serial_connection_get_stop_bits (LoquetSerialConnection *self);
+LoquetParity loquet_serial_connection_get_parity (
+    LoquetSerialConnection *self);
+LoquetFlowControl loquet_serial_connection_get_flow_control (
+    LoquetSerialConnection *self);
+gboolean loquet_serial_connection_get_is_opened (LoquetSerialConnection *self);
+
+/* A new connection of this platform's kind. */
+LoquetSerialConnection *loquet_create_serial_connection (void);
+
+G_END_DECLS
+
+#endif

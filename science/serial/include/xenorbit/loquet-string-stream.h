@@ -1,0 +1,53 @@
+/* Text received on a connection, delivered line by line through the
+ * "new-line" signal; lines end with a zero byte or a chosen line end. */
+#ifndef XENORBIT_LOQUET_STRING_STREAM_H
+#define XENORBIT_LOQUET_STRING_STREAM_H
+
+#include <xenorbit/loquet-serial-connection.h>
+
+G_BEGIN_DECLS
+
+#define LOQUET_TYPE_STRING_STREAM (loquet_string_stream_get_type ())
+#define LOQUET_STRING_STREAM(obj)                                             \
+  (G_TYPE_CHECK_INSTANCE_CAST (                                               \
+      (obj), LOQUET_TYPE_STRING_STREAM, LoquetStringStream))
+#define LOQUET_IS_STRING_STREAM(obj)                                          \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOQUET_TYPE_STRING_STREAM))
+
+typedef struct _LoquetStringStream LoquetStringStream;
+typedef struct _LoquetStringStreamClass LoquetStringStreamClass;
+typedef struct _LoquetStringStreamPrivate LoquetStringStreamPrivate;
+
+struct _LoquetStringStream {
+  GObject parent_instance;
+  LoquetStringStreamPrivate *priv;
+};
+
+struct _LoquetStringStreamClass {
+  GObjectClass parent_class;
+};
+
+GType loquet_string_stream_get_type (void) G_GNUC_CONST;
+/* Keeps a reference to @serial_connection for the stream's life. */
+LoquetStringStream *loquet_string_stream_new (
+    LoquetSerialConnection *serial_connection);
+LoquetStringStream *loquet_string_stream_construct (
+    GType object_type, LoquetSerialConnection *serial_connection);
+/* A copy of the last line delivered (g_free it), NULL before the first. */
+gchar *loquet_string_stream_read_line (LoquetStringStream *self);
+/* Writes @line and the write line end (a zero byte when none is set);
+ * nothing for an empty line or a closed connection. */
+void loquet_string_stream_write_line (
+    LoquetStringStream *self, const gchar *line);
+/* The line ends are owned by the stream; the setters copy. */
+const gchar *loquet_string_stream_get_read_line_end (LoquetStringStream *self);
+void loquet_string_stream_set_read_line_end (
+    LoquetStringStream *self, const gchar *read_line_end);
+const gchar *loquet_string_stream_get_write_line_end (
+    LoquetStringStream *self);
+void loquet_string_stream_set_write_line_end (
+    LoquetStringStream *self, const gchar *write_line_end);
+
+G_END_DECLS
+
+#endif

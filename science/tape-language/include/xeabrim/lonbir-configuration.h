@@ -1,0 +1,41 @@
+/* How the interpreter treats the end of input and the debug instruction. */
+#ifndef XEABRIM_LONBIR_CONFIGURATION_H
+#define XEABRIM_LONBIR_CONFIGURATION_H
+
+#include <xeabrim/lonbir-types.h>
+
+G_BEGIN_DECLS
+
+#define LONBIR_TYPE_CONFIGURATION (lonbir_configuration_get_type ())
+#define LONBIR_CONFIGURATION(obj)                                             \
+  (G_TYPE_CHECK_INSTANCE_CAST (                                               \
+      (obj), LONBIR_TYPE_CONFIGURATION, LonbirConfiguration))
+#define LONBIR_IS_CONFIGURATION(obj)                                          \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LONBIR_TYPE_CONFIGURATION))
+
+typedef struct _LonbirConfiguration LonbirConfiguration;
+typedef struct _LonbirConfigurationClass LonbirConfigurationClass;
+typedef struct _LonbirConfigurationPrivate LonbirConfigurationPrivate;
+
+struct _LonbirConfiguration {
+  GObject parent_instance;
+  LonbirConfigurationPrivate *priv;
+};
+
+struct _LonbirConfigurationClass {
+  GObjectClass parent_class;
+};
+
+GType lonbir_configuration_get_type (void) G_GNUC_CONST;
+LonbirConfiguration *lonbir_configuration_new (void);
+void lonbir_configuration_set_on_eof_action (
+    LonbirConfiguration *self, LonbirOnEOFAction action);
+LonbirOnEOFAction lonbir_configuration_get_on_eof_action (
+    LonbirConfiguration *self);
+void lonbir_configuration_set_debug_is_enabled (
+    LonbirConfiguration *self, gboolean enabled);
+gboolean lonbir_configuration_get_debug_is_enabled (LonbirConfiguration *self);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,49 @@
+/* One instruction of a program: a value repeated a number of times, the
+ * instruction that follows it and, for a loop, the loop's body. */
+#ifndef XEABRIM_LONBIR_INSTRUCTION_H
+#define XEABRIM_LONBIR_INSTRUCTION_H
+
+#include <xeabrim/lonbir-types.h>
+
+G_BEGIN_DECLS
+
+#define LONBIR_TYPE_INSTRUCTION (lonbir_instruction_get_type ())
+#define LONBIR_INSTRUCTION(obj)                                               \
+  (G_TYPE_CHECK_INSTANCE_CAST (                                               \
+      (obj), LONBIR_TYPE_INSTRUCTION, LonbirInstruction))
+#define LONBIR_IS_INSTRUCTION(obj)                                            \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LONBIR_TYPE_INSTRUCTION))
+
+typedef struct _LonbirInstruction LonbirInstruction;
+typedef struct _LonbirInstructionClass LonbirInstructionClass;
+typedef struct _LonbirInstructionPrivate LonbirInstructionPrivate;
+
+struct _LonbirInstruction {
+  GObject parent_instance;
+  LonbirInstructionPrivate *priv;
+};
+
+struct _LonbirInstructionClass {
+  GObjectClass parent_class;
+};
+
+GType lonbir_instruction_get_type (void) G_GNUC_CONST;
+LonbirInstruction *lonbir_instruction_new (void);
+void lonbir_instruction_set_value (
+    LonbirInstruction *self, LonbirInstructionValue value);
+LonbirInstructionValue lonbir_instruction_get_value (LonbirInstruction *self);
+/* @quantity runs from 1 to G_MAXINT - 1; the getter gives -1 on failure. */
+void lonbir_instruction_set_quantity (LonbirInstruction *self, gint quantity);
+gint lonbir_instruction_get_quantity (LonbirInstruction *self);
+/* The setters keep a reference to the new instruction (or NULL) and drop
+ * the old one; the getters return a new reference or NULL. */
+void lonbir_instruction_set_next (
+    LonbirInstruction *self, LonbirInstruction *next);
+LonbirInstruction *lonbir_instruction_get_next (LonbirInstruction *self);
+void lonbir_instruction_set_loop (
+    LonbirInstruction *self, LonbirInstruction *loop);
+LonbirInstruction *lonbir_instruction_get_loop (LonbirInstruction *self);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,83 @@
+/* The interpreter: runs a program on a tape under a configuration, with
+ * replaceable input, output and debug handlers. */
+#ifndef XEABRIM_LONBIR_INTERPRETER_H
+#define XEABRIM_LONBIR_INTERPRETER_H
+
+#include <xeabrim/lonbir-configuration.h>
+#include <xeabrim/lonbir-program.h>
+#include <xeabrim/lonbir-tape.h>
+
+G_BEGIN_DECLS
+
+#define LONBIR_TYPE_INTERPRETER (lonbir_interpreter_get_type ())
+#define LONBIR_INTERPRETER(obj)                                               \
+  (G_TYPE_CHECK_INSTANCE_CAST (                                               \
+      (obj), LONBIR_TYPE_INTERPRETER, LonbirInterpreter))
+#define LONBIR_IS_INTERPRETER(obj)                                            \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LONBIR_TYPE_INTERPRETER))
+
+typedef struct _LonbirInterpreter LonbirInterpreter;
+typedef struct _LonbirInterpreterClass LonbirInterpreterClass;
+typedef struct _LonbirInterpreterPrivate LonbirInterpreterPrivate;
+
+struct _LonbirInterpreter {
+  GObject parent_instance;
+  LonbirInterpreterPrivate *priv;
+};
+
+struct _LonbirInterpreterClass {
+  GObjectClass parent_class;
+};
+
+/* The handlers return TRUE on success; on failure they return FALSE and
+ * may set @error.  A handler that sets @error has failed whatever it
+ * returns.  An input handler hands its text to lonbir_interpreter_feed. */
+typedef gboolean (*LonbirInputHandler) (
+    LonbirInterpreter *interpreter, gpointer user_data, GError **error);
+/* @character is the current cell, -1 for EOF. */
+typedef gboolean (*LonbirOutputHandler) (LonbirInterpreter *interpreter,
+    gchar character, gpointer user_data, GError **error);
+typedef gboolean (*LonbirDebugHandler) (
+    LonbirInterpreter *interpreter, gpointer user_data, GError **error);
+
+GType lonbir_interpreter_get_type (void) G_GNUC_CONST;
+/* An interpreter with a new configuration, an empty program and a new
+ * tape, reading standard input and writing standard output (and its debug
+ * dumps standard error). */
+LonbirInterpreter *lonbir_interpreter_new (void);
+/* The setters keep a reference and drop the old object; the getters return
+ * a new reference. */
+void lonbir_interpreter_set_configuration (
+    LonbirInterpreter *self, LonbirConfiguration *configuration);
+LonbirConfiguration *lonbir_interpreter_get_configuration (
+    LonbirInterpreter *self);
+void lonbir_interpreter_set_program (
+    LonbirInterpreter *self, LonbirProgram *program);
+LonbirProgram *lonbir_interpreter_get_program (LonbirInterpreter *self);
+void lonbir_interpreter_set_tape (LonbirInterpreter *self, LonbirTape *tape);
+LonbirTape *lonbir_interpreter_get_tape (LonbirInterpreter *self);
+/* A NULL handler restores the default one. */
+void lonbir_interpreter_set_input_handler (
+    LonbirInterpreter *self, LonbirInputHandler handler, gpointer user_data);
+void lonbir_interpreter_set_output_handler (
+    LonbirInterpreter *self, LonbirOutputHandler handler, gpointer user_data);
+void lonbir_interpreter_set_debug_handler (
+    LonbirInterpreter *self, LonbirDebugHandler handler, gpointer user_data);
+/* Makes a copy of @text the pending input; NULL ends the input. */
+void lonbir_interpreter_feed (LonbirInterpreter *self, const gchar *text);
+/* Runs the program from its first instruction; on failure the tape keeps
+ * the state it reached. */
+gboolean lonbir_interpreter_run (LonbirInterpreter *self, GError **error);
+
+/* Closure marshallers for boolean callbacks taking (char, pointer) and
+ * (pointer). */
+void lonbir_marshal_BOOLEAN__CHAR_POINTER (GClosure *closure,
+    GValue *return_value, guint n_param_values, const GValue *param_values,
+    gpointer invocation_hint, gpointer marshal_data);
+void lonbir_marshal_BOOLEAN__POINTER (GClosure *closure, GValue *return_value,
+    guint n_param_values, const GValue *param_values, gpointer invocation_hint,
+    gpointer marshal_data);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,46 @@
+/* A program: the instruction tree parsed from a source text, and the input
+ * that the text carries after a "!". */
+#ifndef XEABRIM_LONBIR_PROGRAM_H
+#define XEABRIM_LONBIR_PROGRAM_H
+
+#include <xeabrim/lonbir-instruction.h>
+
+G_BEGIN_DECLS
+
+#define LONBIR_TYPE_PROGRAM (lonbir_program_get_type ())
+#define LONBIR_PROGRAM(obj)                                                   \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), LONBIR_TYPE_PROGRAM, LonbirProgram))
+#define LONBIR_IS_PROGRAM(obj)                                                \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LONBIR_TYPE_PROGRAM))
+
+typedef struct _LonbirProgram LonbirProgram;
+typedef struct _LonbirProgramClass LonbirProgramClass;
+typedef struct _LonbirProgramPrivate LonbirProgramPrivate;
+
+struct _LonbirProgram {
+  GObject parent_instance;
+  LonbirProgramPrivate *priv;
+};
+
+struct _LonbirProgramClass {
+  GObjectClass parent_class;
+};
+
+GType lonbir_program_get_type (void) G_GNUC_CONST;
+LonbirProgram *lonbir_program_new (void);
+/* Parses @text, replacing the instructions and the input; on failure the
+ * program is left as it was. */
+gboolean lonbir_program_load (
+    LonbirProgram *self, const gchar *text, GError **error);
+void lonbir_program_set_instructions (
+    LonbirProgram *self, LonbirInstruction *instructions);
+/* A new reference. */
+LonbirInstruction *lonbir_program_get_instructions (LonbirProgram *self);
+/* The setter copies @input (NULL allowed); the getter returns a new copy
+ * or NULL. */
+void lonbir_program_set_input (LonbirProgram *self, const gchar *input);
+gchar *lonbir_program_get_input (LonbirProgram *self);
+
+G_END_DECLS
+
+#endif

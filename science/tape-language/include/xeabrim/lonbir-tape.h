@@ -1,0 +1,56 @@
+/* The tape: unbounded in both directions, cells of 7 bits (0 to 127) or
+ * EOF (-1), with a stack of bookmarks. */
+#ifndef XEABRIM_LONBIR_TAPE_H
+#define XEABRIM_LONBIR_TAPE_H
+
+#include <xeabrim/lonbir-types.h>
+
+G_BEGIN_DECLS
+
+#define LONBIR_TYPE_TAPE (lonbir_tape_get_type ())
+#define LONBIR_TAPE(obj)                                                      \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), LONBIR_TYPE_TAPE, LonbirTape))
+#define LONBIR_IS_TAPE(obj)                                                   \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LONBIR_TYPE_TAPE))
+
+typedef struct _LonbirTape LonbirTape;
+typedef struct _LonbirTapeClass LonbirTapeClass;
+typedef struct _LonbirTapePrivate LonbirTapePrivate;
+
+struct _LonbirTape {
+  GObject parent_instance;
+  LonbirTapePrivate *priv;
+};
+
+struct _LonbirTapeClass {
+  GObjectClass parent_class;
+};
+
+GType lonbir_tape_get_type (void) G_GNUC_CONST;
+LonbirTape *lonbir_tape_new (void);
+/* @value is 0 to 127 or EOF. */
+void lonbir_tape_set_current_value (LonbirTape *self, gint value);
+gint lonbir_tape_get_current_value (LonbirTape *self);
+/* Adds @n modulo 128; an EOF cell first becomes 0 (for a positive @n) or
+ * 127 (for a negative one), which uses up one step. */
+void lonbir_tape_increase_current_value_by (LonbirTape *self, gint n);
+void lonbir_tape_increase_current_value (LonbirTape *self);
+void lonbir_tape_decrease_current_value_by (LonbirTape *self, gint n);
+void lonbir_tape_decrease_current_value (LonbirTape *self);
+/* Moves @n cells (a negative @n moves the other way), growing the tape
+ * where it ends. */
+void lonbir_tape_move_left_by (LonbirTape *self, gint n);
+void lonbir_tape_move_left (LonbirTape *self);
+void lonbir_tape_move_right_by (LonbirTape *self, gint n);
+void lonbir_tape_move_right (LonbirTape *self);
+/* Whether the current cell is the first (last) one ever used. */
+gboolean lonbir_tape_is_at_beginning (LonbirTape *self);
+gboolean lonbir_tape_is_at_end (LonbirTape *self);
+void lonbir_tape_push_bookmark (LonbirTape *self);
+/* Returns to the most recent bookmark and drops it; FALSE when there is
+ * none. */
+gboolean lonbir_tape_pop_bookmark (LonbirTape *self);
+
+G_END_DECLS
+
+#endif
