@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-class LogCapture
-{
+class LogCapture {
 public:
-  struct Entry
-  {
+  struct Entry {
     GLogLevelFlags level;
     std::string message;
   };
@@ -21,8 +19,8 @@ public:
   explicit LogCapture (const char *domain) : domain_ (domain)
   {
     id_ = g_log_set_handler (domain_.c_str (),
-        static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL
-                                     | G_LOG_FLAG_RECURSION),
+        static_cast<GLogLevelFlags> (
+            G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
         record, this);
   }
   ~LogCapture ()
@@ -54,8 +52,8 @@ public:
 
 private:
   static void
-  record (const gchar *, GLogLevelFlags level, const gchar *message,
-      gpointer self)
+  record (
+      const gchar *, GLogLevelFlags level, const gchar *message, gpointer self)
   {
     static_cast<LogCapture *> (self)->entries_.push_back (
         { static_cast<GLogLevelFlags> (level & G_LOG_LEVEL_MASK),

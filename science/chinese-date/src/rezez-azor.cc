@@ -8,8 +8,7 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 
 #include "tables.inc"
 
@@ -18,9 +17,9 @@ const int term_minutes[24] = { 0, 21208, 42467, 63836, 85337, 107014, 128867,
   150921, 173149, 195551, 218072, 240693, 263343, 285989, 308563, 331033,
   353350, 375494, 397447, 419210, 440795, 462224, 483532, 504758 };
 
-const char *const stems[10] = { N_ ("Jiǎ"), N_ ("Yǐ"), N_ ("Bǐng"),
-  N_ ("Dīng"), N_ ("Wù"), N_ ("Jǐ"), N_ ("Gēng"), N_ ("Xīn"), N_ ("Rén"),
-  N_ ("Guǐ") };
+const char *const stems[10]
+    = { N_ ("Jiǎ"), N_ ("Yǐ"), N_ ("Bǐng"), N_ ("Dīng"), N_ ("Wù"), N_ ("Jǐ"),
+        N_ ("Gēng"), N_ ("Xīn"), N_ ("Rén"), N_ ("Guǐ") };
 const char *const branches[12] = { N_ ("Zǐ"), N_ ("Chǒu"), N_ ("Yín"),
   N_ ("Mǎo"), N_ ("Chén"), N_ ("Sì"), N_ ("Wǔ"), N_ ("Wèi"), N_ ("Shēn"),
   N_ ("Yǒu"), N_ ("Xū"), N_ ("Hài") };
@@ -31,23 +30,22 @@ const char *const months[12] = { N_ ("Jan"), N_ ("Feb"), N_ ("Mar"),
   N_ ("Apr"), N_ ("May"), N_ ("Jun"), N_ ("Jul"), N_ ("Aug"), N_ ("Sep"),
   N_ ("Oct"), N_ ("Nov"), N_ ("Dec") };
 const char *const leap_prefix = N_ ("Rùn");
-const char *const days_names[30] = { N_ ("Chūyī"), N_ ("Chūèr"),
-  N_ ("Chūsān"), N_ ("Chūsì"), N_ ("Chūwǔ"), N_ ("Chūliù"), N_ ("Chūqī"),
-  N_ ("Chūbā"), N_ ("Chūjiǔ"), N_ ("Chūshí"), N_ ("Shíyī"), N_ ("Shíèr"),
-  N_ ("Shísān"), N_ ("Shísì"), N_ ("Shíwǔ"), N_ ("Shíliù"), N_ ("Shíqī"),
-  N_ ("Shíbā"), N_ ("Shíjiǔ"), N_ ("Èrshí"), N_ ("Èryī"), N_ ("Èrèr"),
-  N_ ("Èrsān"), N_ ("Èrsì"), N_ ("Èrwǔ"), N_ ("Èrliù"), N_ ("Èrqī"),
-  N_ ("Èrbā"), N_ ("Èrjiǔ"), N_ ("Sānshí") };
-const char *const digits[11] = { N_ ("líng"), N_ ("yī"), N_ ("èr"),
-  N_ ("sān"), N_ ("sì"), N_ ("wǔ"), N_ ("liù"), N_ ("qī"), N_ ("bā"),
-  N_ ("jiǔ"), N_ ("shí") };
+const char *const days_names[30] = { N_ ("Chūyī"), N_ ("Chūèr"), N_ ("Chūsān"),
+  N_ ("Chūsì"), N_ ("Chūwǔ"), N_ ("Chūliù"), N_ ("Chūqī"), N_ ("Chūbā"),
+  N_ ("Chūjiǔ"), N_ ("Chūshí"), N_ ("Shíyī"), N_ ("Shíèr"), N_ ("Shísān"),
+  N_ ("Shísì"), N_ ("Shíwǔ"), N_ ("Shíliù"), N_ ("Shíqī"), N_ ("Shíbā"),
+  N_ ("Shíjiǔ"), N_ ("Èrshí"), N_ ("Èryī"), N_ ("Èrèr"), N_ ("Èrsān"),
+  N_ ("Èrsì"), N_ ("Èrwǔ"), N_ ("Èrliù"), N_ ("Èrqī"), N_ ("Èrbā"),
+  N_ ("Èrjiǔ"), N_ ("Sānshí") };
+const char *const digits[11]
+    = { N_ ("líng"), N_ ("yī"), N_ ("èr"), N_ ("sān"), N_ ("sì"), N_ ("wǔ"),
+        N_ ("liù"), N_ ("qī"), N_ ("bā"), N_ ("jiǔ"), N_ ("shí") };
 const char *const term_names[24] = { N_ ("Xiǎohán"), N_ ("Dàhán"),
   N_ ("Lìchūn"), N_ ("Yǔshuǐ"), N_ ("Jīngzhé"), N_ ("Chūnfēn"),
-  N_ ("Qīngmíng"), N_ ("Gǔyǔ"), N_ ("Lìxià"), N_ ("Xiǎomǎn"),
-  N_ ("Mángzhòng"), N_ ("Xiàzhì"), N_ ("Xiǎoshǔ"), N_ ("Dàshǔ"),
-  N_ ("Lìqīu"), N_ ("Chùshǔ"), N_ ("Báilòu"), N_ ("Qīufēn"), N_ ("Hánlòu"),
-  N_ ("Shuāngjiàng"), N_ ("Lìdōng"), N_ ("Xiǎoxuě"), N_ ("Dàxuě"),
-  N_ ("Dōngzhì") };
+  N_ ("Qīngmíng"), N_ ("Gǔyǔ"), N_ ("Lìxià"), N_ ("Xiǎomǎn"), N_ ("Mángzhòng"),
+  N_ ("Xiàzhì"), N_ ("Xiǎoshǔ"), N_ ("Dàshǔ"), N_ ("Lìqīu"), N_ ("Chùshǔ"),
+  N_ ("Báilòu"), N_ ("Qīufēn"), N_ ("Hánlòu"), N_ ("Shuāngjiàng"),
+  N_ ("Lìdōng"), N_ ("Xiǎoxuě"), N_ ("Dàxuě"), N_ ("Dōngzhì") };
 
 // The translated name at INDEX of a table of N, or "" outside it.
 const char *
@@ -66,8 +64,7 @@ mod (int a, int n)
 } // namespace
 
 // A date and hour, or stem or branch indexes in the same fields.
-struct RezezAzorRecord
-{
+struct RezezAzorRecord {
   guint year : 16;
   guint month : 4;
   guint day : 6;
@@ -75,8 +72,7 @@ struct RezezAzorRecord
   gint isleap;
 };
 
-struct _RezezAzorPrivate
-{
+struct _RezezAzorPrivate {
   RezezAzorRecord *solar;
   RezezAzorRecord *lunar;
   RezezAzorRecord *lunar2;
@@ -96,7 +92,11 @@ const guint rezez_azor_major_version = 2;
 const guint rezez_azor_minor_version = 4;
 const guint rezez_azor_micro_version = 0;
 
-G_DEFINE_QUARK (xejuvant-error-quark, rezez_azor_error)
+GQuark
+rezez_azor_error_quark (void)
+{
+  return g_quark_from_static_string ("xejuvant-error-quark");
+}
 
 GType
 rezez_azor_error_get_type (void)
@@ -120,8 +120,8 @@ rezez_azor_error_get_type (void)
 }
 
 const gchar *
-rezez_azor_check_version (gint required_major, gint required_minor,
-    gint required_micro)
+rezez_azor_check_version (
+    gint required_major, gint required_minor, gint required_micro)
 {
   gint major = rezez_azor_major_version;
   gint effective_micro
@@ -138,8 +138,7 @@ rezez_azor_check_version (gint required_major, gint required_minor,
   return NULL;
 }
 
-namespace
-{
+namespace {
 
 // The folder that holds the installed library.
 char *
@@ -187,8 +186,7 @@ rezez_azor_init_i18n (void)
 
 G_DEFINE_TYPE_WITH_PRIVATE (RezezAzor, rezez_azor, G_TYPE_OBJECT)
 
-namespace
-{
+namespace {
 
 int
 month_length (guint32 info, int month)
@@ -249,8 +247,8 @@ load_holidays (GKeyFile *keys)
           break;
         }
       g_free (path);
-      for (const char *const *lang = g_get_language_names ();
-           *lang && !found; lang++)
+      for (const char *const *lang = g_get_language_names (); *lang && !found;
+           lang++)
         {
           if (!g_str_has_prefix (*lang, "zh_") || strlen (*lang) <= 4)
             continue;
@@ -345,8 +343,7 @@ rezez_azor_free (RezezAzor *date)
   records_free (date->priv);
 }
 
-namespace
-{
+namespace {
 
 // The date's records are there (rezez_azor_free has not released them).
 bool
@@ -358,8 +355,9 @@ usable (RezezAzor *date)
 bool
 valid_day (int year, int month, int day, GError **error)
 {
-  if (day < 1 || day > g_date_get_days_in_month (
-                     static_cast<GDateMonth> (month), year))
+  if (day < 1
+      || day > g_date_get_days_in_month (
+             static_cast<GDateMonth> (month), year))
     {
       g_set_error (error, REZEZ_AZOR_ERROR, REZEZ_AZOR_ERROR_DAY,
           _ ("Day out of range: \"%d\""), day);
@@ -398,8 +396,7 @@ date_of_count (int days, int *year, int *month, int *day)
 
 // The dates of the solar terms of one year, "%04d%02d%02d %s", kept for
 // the year asked for last.
-struct TermCache
-{
+struct TermCache {
   int year = 0;
   char *entries[24] = {};
 };
@@ -643,8 +640,7 @@ rezez_azor_set_rezez_azor (RezezAzor *date, gint year, gint month, gint day,
   return TRUE;
 }
 
-namespace
-{
+namespace {
 
 // The weekday (0 Sunday) of a Gregorian date.
 int
@@ -655,8 +651,7 @@ weekday (int y, int m, int d)
       m += 12;
       y -= 1;
     }
-  return (d + 2 * m + (3 * m + 3) / 5 + y + y / 4 - y / 100 + y / 400 + 1)
-         % 7;
+  return (d + 2 * m + (3 * m + 3) / 5 + y + y / 4 - y / 100 + y / 400 + 1) % 7;
 }
 
 void
@@ -695,8 +690,8 @@ rezez_azor_get_jieri (RezezAzor *date, const gchar *delimiter)
   int y = p->solar->year, m = p->solar->month, d = p->solar->day;
   g_snprintf (key, sizeof key, "%02d%02d", m, d);
   append_holiday (out, p->holidays, "SOLAR", key, delimiter);
-  g_snprintf (key, sizeof key, "%02d%01d%01d", m, 1 + (d - 1) / 7,
-      weekday (y, m, d));
+  g_snprintf (
+      key, sizeof key, "%02d%01d%01d", m, 1 + (d - 1) / 7, weekday (y, m, d));
   append_holiday (out, p->holidays, "WEEK", key, delimiter);
 
   refresh_terms (y);
@@ -713,8 +708,7 @@ rezez_azor_get_jieri (RezezAzor *date, const gchar *delimiter)
   return text;
 }
 
-namespace
-{
+namespace {
 
 // 1 to 9 the digit; 0, 10, 20, 30 the tens digit and "shí"; 11 to 19
 // "shí" and the digit; 21 to 29 and 31 tens, "shí", digit.
@@ -803,8 +797,10 @@ rezez_azor_strftime (RezezAzor *date, const gchar *format)
     std::string m = lunar.isleap ? _ (leap_prefix) : "";
     return m + name (months, 12, lunar.month - 1);
   });
-  put ("%(RI)", [&] { return std::string (name (days_names, 30, lunar.day - 1)); });
-  put ("%(SHI)", [&] { return std::string (name (branches, 12, lunar.hour / 2)); });
+  put ("%(RI)",
+      [&] { return std::string (name (days_names, 30, lunar.day - 1)); });
+  put ("%(SHI)",
+      [&] { return std::string (name (branches, 12, lunar.hour / 2)); });
   put ("%(nian)", [&] { return std::to_string (lunar.year); });
   put ("%(yue)", [&] {
     return (lunar.isleap ? "*" : "") + std::to_string (lunar.month);
@@ -823,7 +819,8 @@ rezez_azor_strftime (RezezAzor *date, const gchar *format)
   put ("%(Y8)", [&] { return pair (gan2.year, zhi2.year); });
   put ("%(M8)", [&] { return pair (gan2.month, zhi2.month); });
   put ("%(D8)", [&] { return pair (gan2.day, zhi2.day); });
-  put ("%(shengxiao)", [&] { return std::string (name (animals, 12, zhi.year)); });
+  put ("%(shengxiao)",
+      [&] { return std::string (name (animals, 12, zhi.year)); });
   put ("%(jieri)", [&] {
     char *all = rezez_azor_get_jieri (date, " ");
     std::string first = all;

@@ -13,12 +13,12 @@
 
 #include "log-capture.h"
 
-namespace
-{
+namespace {
 
-const char *const STEMS[] = { "Jiǎ", "Yǐ", "Bǐng", "Dīng", "Wù", "Jǐ", "Gēng", "Xīn", "Rén", "Guǐ" };
-const char *const BRANCHES[] = { "Zǐ", "Chǒu", "Yín", "Mǎo", "Chén", "Sì", "Wǔ", "Wèi", "Shēn",
-  "Yǒu", "Xū", "Hài" };
+const char *const STEMS[]
+    = { "Jiǎ", "Yǐ", "Bǐng", "Dīng", "Wù", "Jǐ", "Gēng", "Xīn", "Rén", "Guǐ" };
+const char *const BRANCHES[] = { "Zǐ", "Chǒu", "Yín", "Mǎo", "Chén", "Sì",
+  "Wǔ", "Wèi", "Shēn", "Yǒu", "Xū", "Hài" };
 
 std::string
 cycle_name (int index60)
@@ -34,8 +34,7 @@ take (gchar *s)
   return r;
 }
 
-class Azor : public ::testing::Test
-{
+class Azor : public ::testing::Test {
 protected:
   RezezAzor *date = nullptr;
   void
@@ -62,25 +61,25 @@ protected:
   }
 };
 
-struct IcuLunar
-{
+struct IcuLunar {
   int year, month, day;
   bool leap;
   int cycle_year; // 1 to 60
   int julian_day;
 };
 
-class IcuChinese
-{
+class IcuChinese {
 public:
   IcuChinese ()
   {
     UErrorCode status = U_ZERO_ERROR;
-    auto *g = new icu::GregorianCalendar (icu::TimeZone::getGMT ()->clone (), status);
+    auto *g = new icu::GregorianCalendar (
+        icu::TimeZone::getGMT ()->clone (), status);
     g->setGregorianChange (-1e300, status);
     greg_.reset (g);
-    chinese_.reset (icu::Calendar::createInstance (
-        icu::TimeZone::getGMT ()->clone (), icu::Locale ("zh@calendar=chinese"), status));
+    chinese_.reset (
+        icu::Calendar::createInstance (icu::TimeZone::getGMT ()->clone (),
+            icu::Locale ("zh@calendar=chinese"), status));
     EXPECT_TRUE (U_SUCCESS (status));
   }
   IcuLunar
@@ -111,16 +110,24 @@ private:
 // astronomy puts on the other side, and the leap months of the almanacs of
 // 1917 to 1933, kept in Beijing's local mean time.  Published dates of
 // those years are checked in PublishedDates.
-struct Range
-{
+struct Range {
   int y1, m1, d1, y2, m2, d2;
 };
 const Range icu_differs[] = {
-  { 1917, 3, 23, 1917, 5, 21 }, { 1922, 6, 25, 1922, 8, 23 }, { 1933, 7, 22, 1933, 8, 21 },
-  { 1954, 2, 3, 1954, 3, 5 },   { 1954, 11, 25, 1954, 12, 25 }, { 1955, 2, 22, 1955, 3, 24 },
-  { 1956, 12, 2, 1957, 1, 1 },  { 1978, 9, 2, 1978, 10, 2 },  { 1987, 7, 26, 1987, 9, 23 },
-  { 1999, 1, 17, 1999, 2, 16 }, { 2012, 8, 17, 2012, 9, 16 }, { 2018, 11, 7, 2018, 12, 7 },
-  { 2027, 2, 6, 2027, 3, 8 },   { 2030, 2, 2, 2030, 3, 4 },
+  { 1917, 3, 23, 1917, 5, 21 },
+  { 1922, 6, 25, 1922, 8, 23 },
+  { 1933, 7, 22, 1933, 8, 21 },
+  { 1954, 2, 3, 1954, 3, 5 },
+  { 1954, 11, 25, 1954, 12, 25 },
+  { 1955, 2, 22, 1955, 3, 24 },
+  { 1956, 12, 2, 1957, 1, 1 },
+  { 1978, 9, 2, 1978, 10, 2 },
+  { 1987, 7, 26, 1987, 9, 23 },
+  { 1999, 1, 17, 1999, 2, 16 },
+  { 2012, 8, 17, 2012, 9, 16 },
+  { 2018, 11, 7, 2018, 12, 7 },
+  { 2027, 2, 6, 2027, 3, 8 },
+  { 2030, 2, 2, 2030, 3, 4 },
 };
 
 bool
@@ -128,7 +135,8 @@ where_icu_differs (int y, int m, int d)
 {
   long day = y * 10000L + m * 100 + d;
   for (const Range &r : icu_differs)
-    if (day >= r.y1 * 10000L + r.m1 * 100 + r.d1 && day < r.y2 * 10000L + r.m2 * 100 + r.d2)
+    if (day >= r.y1 * 10000L + r.m1 * 100 + r.d1
+        && day < r.y2 * 10000L + r.m2 * 100 + r.d2)
       return true;
   return false;
 }
@@ -144,14 +152,16 @@ TEST_F (Azor, EveryDayAgreesWithIcuAndRoundTrips)
   RezezAzor *back = rezez_azor_new ();
   for (; failures < 10; g_date_add_days (&day, 1))
     {
-      int y = g_date_get_year (&day), m = g_date_get_month (&day), d = g_date_get_day (&day);
+      int y = g_date_get_year (&day), m = g_date_get_month (&day),
+          d = g_date_get_day (&day);
       IcuLunar ref = icu.of (y, m, d);
       if (ref.year > 2049)
         break;
       GError *error = NULL;
       if (!rezez_azor_set_solar_date (date, y, m, d, 12, &error))
         {
-          ADD_FAILURE () << y << "-" << m << "-" << d << ": " << error->message;
+          ADD_FAILURE () << y << "-" << m << "-" << d << ": "
+                         << error->message;
           g_error_free (error);
           failures++;
           continue;
@@ -163,30 +173,38 @@ TEST_F (Azor, EveryDayAgreesWithIcuAndRoundTrips)
           RezezAzor *lunar_back = rezez_azor_new ();
           std::string yue = fmt ("%(yue)");
           bool leap = yue[0] == '*';
-          EXPECT_TRUE (rezez_azor_set_rezez_azor (lunar_back, std::stoi (fmt ("%(nian)")),
-              std::stoi (leap ? yue.substr (1) : yue), std::stoi (fmt ("%(ri)")), 12, leap, &e));
-          gchar *s = rezez_azor_strftime (lunar_back, "%(year)-%(month)-%(day)");
-          EXPECT_EQ (std::string (s), std::to_string (y) + "-" + std::to_string (m) + "-" + std::to_string (d));
+          EXPECT_TRUE (rezez_azor_set_rezez_azor (lunar_back,
+              std::stoi (fmt ("%(nian)")),
+              std::stoi (leap ? yue.substr (1) : yue),
+              std::stoi (fmt ("%(ri)")), 12, leap, &e));
+          gchar *s
+              = rezez_azor_strftime (lunar_back, "%(year)-%(month)-%(day)");
+          EXPECT_EQ (std::string (s), std::to_string (y) + "-"
+                                          + std::to_string (m) + "-"
+                                          + std::to_string (d));
           g_free (s);
           g_object_unref (lunar_back);
           checked++;
           continue;
         }
-      std::string want = std::to_string (ref.year) + " " + (ref.leap ? "*" : "")
-          + std::to_string (ref.month) + " " + std::to_string (ref.day);
+      std::string want = std::to_string (ref.year) + " "
+                         + (ref.leap ? "*" : "") + std::to_string (ref.month)
+                         + " " + std::to_string (ref.day);
       // Year and day from the sexagenary cycles: ICU's cycle year, and the
       // day's place in the unbroken cycle of days (JD + 49) mod 60.
       std::string cycles = fmt ("%(Y60) %(D60) %(D8)");
       std::string want_cycles = cycle_name (ref.cycle_year - 1) + " "
-          + cycle_name ((ref.julian_day + 49) % 60) + " " + cycle_name ((ref.julian_day + 49) % 60);
+                                + cycle_name ((ref.julian_day + 49) % 60) + " "
+                                + cycle_name ((ref.julian_day + 49) % 60);
       if (got != want || cycles != want_cycles)
         {
-          ADD_FAILURE () << y << "-" << m << "-" << d << ": " << got << " / " << cycles
-                         << ", ICU " << want << " / " << want_cycles;
+          ADD_FAILURE () << y << "-" << m << "-" << d << ": " << got << " / "
+                         << cycles << ", ICU " << want << " / " << want_cycles;
           failures++;
         }
       // And back.
-      if (!rezez_azor_set_rezez_azor (back, ref.year, ref.month, ref.day, 12, ref.leap, &error))
+      if (!rezez_azor_set_rezez_azor (
+              back, ref.year, ref.month, ref.day, 12, ref.leap, &error))
         {
           ADD_FAILURE () << want << ": " << error->message;
           g_error_free (error);
@@ -196,7 +214,9 @@ TEST_F (Azor, EveryDayAgreesWithIcuAndRoundTrips)
       gchar *s = rezez_azor_strftime (back, "%(year)-%(month)-%(day)");
       std::string solar_back = s;
       g_free (s);
-      if (solar_back != std::to_string (y) + "-" + std::to_string (m) + "-" + std::to_string (d))
+      if (solar_back
+          != std::to_string (y) + "-" + std::to_string (m) + "-"
+                 + std::to_string (d))
         {
           ADD_FAILURE () << want << " back to " << solar_back;
           failures++;
@@ -224,7 +244,8 @@ TEST_F (Azor, PillarsFollowTheirYearAndDay)
   g_date_set_dmy (&day, 1, G_DATE_FEBRUARY, 1900);
   for (int n = 0; n < 54000; n += 7, g_date_add_days (&day, 7))
     {
-      int y = g_date_get_year (&day), m = g_date_get_month (&day), d = g_date_get_day (&day);
+      int y = g_date_get_year (&day), m = g_date_get_month (&day),
+          d = g_date_get_day (&day);
       int hour = n % 24;
       solar (y, m, d, hour);
       int ys, yb, ms, mb, ds, db, hs, hb, ys8, yb8, ms8, mb8;
@@ -234,47 +255,67 @@ TEST_F (Azor, PillarsFollowTheirYearAndDay)
       index (fmt ("%(H60)"), &hs, &hb);
       index (fmt ("%(Y8)"), &ys8, &yb8);
       index (fmt ("%(M8)"), &ms8, &mb8);
-      ASSERT_GE (ys * ms * ds * hs * ys8 * ms8, 0) << y << "-" << m << "-" << d;
+      ASSERT_GE (ys * ms * ds * hs * ys8 * ms8, 0)
+          << y << "-" << m << "-" << d;
       std::string yue = fmt ("%(yue)");
       int lunar_month = std::stoi (yue[0] == '*' ? yue.substr (1) : yue);
       EXPECT_EQ (mb, (lunar_month + 1) % 12);
       EXPECT_EQ (ms, (2 * (ys % 5) + 2 + lunar_month - 1) % 10);
-      EXPECT_EQ (ms8, (2 * (ys8 % 5) + 2 + (mb8 + 10) % 12) % 10) << y << "-" << m << "-" << d;
+      EXPECT_EQ (ms8, (2 * (ys8 % 5) + 2 + (mb8 + 10) % 12) % 10)
+          << y << "-" << m << "-" << d;
       EXPECT_EQ (hb, ((hour + 1) % 24) / 2);
       EXPECT_EQ (hs, (2 * (ds % 5) + hb) % 10);
       // The animal is the year's branch.
-      static const char *const animals[] = { "Mouse", "Ox", "Tiger", "Rabbit", "Dragon", "Snake",
-        "Horse", "Goat", "Monkey", "Rooster", "Dog", "Pig" };
+      static const char *const animals[]
+          = { "Mouse", "Ox", "Tiger", "Rabbit", "Dragon", "Snake", "Horse",
+              "Goat", "Monkey", "Rooster", "Dog", "Pig" };
       EXPECT_EQ (fmt ("%(shengxiao)"), animals[yb]);
     }
 }
 
 TEST_F (Azor, PublishedDates)
 {
-  struct
-  {
+  struct {
     int y, m, d;
     const char *lunar;
   } cases[] = {
     // New Year's days.
-    { 1912, 2, 18, "1912-1-1" }, { 1949, 1, 29, "1949-1-1" },
-    { 1954, 2, 3, "1954-1-1" },  { 1955, 1, 24, "1955-1-1" }, { 1978, 2, 7, "1978-1-1" },
-    { 1987, 1, 29, "1987-1-1" }, { 1999, 2, 16, "1999-1-1" }, { 2000, 2, 5, "2000-1-1" },
-    { 2012, 1, 23, "2012-1-1" }, { 2018, 2, 16, "2018-1-1" }, { 2020, 1, 25, "2020-1-1" },
-    { 2024, 2, 10, "2024-1-1" }, { 2025, 1, 29, "2025-1-1" }, { 2026, 2, 17, "2026-1-1" },
-    { 2027, 2, 6, "2027-1-1" },  { 2030, 2, 3, "2030-1-1" },
+    { 1912, 2, 18, "1912-1-1" },
+    { 1949, 1, 29, "1949-1-1" },
+    { 1954, 2, 3, "1954-1-1" },
+    { 1955, 1, 24, "1955-1-1" },
+    { 1978, 2, 7, "1978-1-1" },
+    { 1987, 1, 29, "1987-1-1" },
+    { 1999, 2, 16, "1999-1-1" },
+    { 2000, 2, 5, "2000-1-1" },
+    { 2012, 1, 23, "2012-1-1" },
+    { 2018, 2, 16, "2018-1-1" },
+    { 2020, 1, 25, "2020-1-1" },
+    { 2024, 2, 10, "2024-1-1" },
+    { 2025, 1, 29, "2025-1-1" },
+    { 2026, 2, 17, "2026-1-1" },
+    { 2027, 2, 6, "2027-1-1" },
+    { 2030, 2, 3, "2030-1-1" },
     // The eves before them.
-    { 2027, 2, 5, "2026-12-29" }, { 2030, 2, 2, "2029-12-30" },
+    { 2027, 2, 5, "2026-12-29" },
+    { 2030, 2, 2, "2029-12-30" },
     // Leap months.
-    { 1917, 3, 23, "1917-*2-1" }, { 1922, 6, 25, "1922-*5-1" }, { 1987, 7, 26, "1987-*6-1" },
-    { 2017, 7, 23, "2017-*6-1" }, { 2020, 5, 23, "2020-*4-1" }, { 2023, 3, 22, "2023-*2-1" },
+    { 1917, 3, 23, "1917-*2-1" },
+    { 1922, 6, 25, "1922-*5-1" },
+    { 1987, 7, 26, "1987-*6-1" },
+    { 2017, 7, 23, "2017-*6-1" },
+    { 2020, 5, 23, "2020-*4-1" },
+    { 2023, 3, 22, "2023-*2-1" },
     // Mid-Autumn festivals.
-    { 2023, 9, 29, "2023-8-15" }, { 2024, 9, 17, "2024-8-15" }, { 2025, 10, 6, "2025-8-15" },
+    { 2023, 9, 29, "2023-8-15" },
+    { 2024, 9, 17, "2024-8-15" },
+    { 2025, 10, 6, "2025-8-15" },
   };
   for (const auto &c : cases)
     {
       solar (c.y, c.m, c.d);
-      EXPECT_EQ (fmt ("%(nian)-%(yue)-%(ri)"), c.lunar) << c.y << "-" << c.m << "-" << c.d;
+      EXPECT_EQ (fmt ("%(nian)-%(yue)-%(ri)"), c.lunar)
+          << c.y << "-" << c.m << "-" << c.d;
     }
 }
 
@@ -311,66 +352,95 @@ TEST_F (Azor, WorkedExamples)
 TEST_F (Azor, TheLunarDayBeginsAtElevenInTheEvening)
 {
   solar (2024, 2, 9, 22);
-  EXPECT_EQ (fmt ("%(nian)-%(yue)-%(ri) %(D60) %(H60)"), "2023-12-30 GuǐMǎo GuǐHài");
+  EXPECT_EQ (
+      fmt ("%(nian)-%(yue)-%(ri) %(D60) %(H60)"), "2023-12-30 GuǐMǎo GuǐHài");
   solar (2024, 2, 9, 23);
-  EXPECT_EQ (fmt ("%(nian)-%(yue)-%(ri) %(D60) %(H60)"), "2024-1-1 JiǎChén JiǎZǐ");
+  EXPECT_EQ (
+      fmt ("%(nian)-%(yue)-%(ri) %(D60) %(H60)"), "2024-1-1 JiǎChén JiǎZǐ");
   EXPECT_EQ (fmt ("%(year)-%(month)-%(day) %(hour)"), "2024-2-9 23");
   solar (2024, 2, 10, 0);
-  EXPECT_EQ (fmt ("%(nian)-%(yue)-%(ri) %(D60) %(H60)"), "2024-1-1 JiǎChén JiǎZǐ");
+  EXPECT_EQ (
+      fmt ("%(nian)-%(yue)-%(ri) %(D60) %(H60)"), "2024-1-1 JiǎChén JiǎZǐ");
   // Hour 24 is hour 0.
   solar (2024, 2, 10, 24);
   EXPECT_EQ (fmt ("%(hour) %(ri)"), "0 1");
   // From the lunar side: the first day at 23:00 is the solar evening
   // before.
   GError *error = NULL;
-  ASSERT_TRUE (rezez_azor_set_rezez_azor (date, 2024, 1, 1, 23, FALSE, &error));
+  ASSERT_TRUE (
+      rezez_azor_set_rezez_azor (date, 2024, 1, 1, 23, FALSE, &error));
   EXPECT_EQ (fmt ("%(year)-%(month)-%(day) %(D60)"), "2024-2-9 JiǎChén");
   ASSERT_TRUE (rezez_azor_set_rezez_azor (date, 2023, 2, 1, 12, TRUE, &error));
   EXPECT_EQ (fmt ("%(year)-%(month)-%(day)"), "2023-3-22");
   // The very first lunar day, and its evening before.
-  ASSERT_TRUE (rezez_azor_set_rezez_azor (date, 1900, 1, 1, 12, FALSE, &error));
-  EXPECT_EQ (fmt ("%(year)-%(month)-%(day) %(D60) %(Y8) %(M8)"), "1900-1-31 JiǎChén JǐHài DīngChǒu");
-  ASSERT_TRUE (rezez_azor_set_rezez_azor (date, 1900, 1, 1, 23, FALSE, &error));
+  ASSERT_TRUE (
+      rezez_azor_set_rezez_azor (date, 1900, 1, 1, 12, FALSE, &error));
+  EXPECT_EQ (fmt ("%(year)-%(month)-%(day) %(D60) %(Y8) %(M8)"),
+      "1900-1-31 JiǎChén JǐHài DīngChǒu");
+  ASSERT_TRUE (
+      rezez_azor_set_rezez_azor (date, 1900, 1, 1, 23, FALSE, &error));
   EXPECT_EQ (fmt ("%(year)-%(month)-%(day) %(D60)"), "1900-1-30 JiǎChén");
 }
 
 TEST_F (Azor, Refusals)
 {
-  struct
-  {
+  struct {
     bool lunar;
     int y, m, d, h;
     bool leap;
     int code;
     const char *message;
   } cases[] = {
-    { false, 1900, 1, 31, 0, false, REZEZ_AZOR_ERROR_YEAR, "Year out of range." },
-    { false, 1900, 1, 15, 0, false, REZEZ_AZOR_ERROR_YEAR, "Year out of range." },
-    { false, 1899, 12, 31, 0, false, REZEZ_AZOR_ERROR_YEAR, "Year out of range." },
-    { false, 2051, 1, 1, 0, false, REZEZ_AZOR_ERROR_YEAR, "Year out of range." },
-    { false, 2050, 6, 1, 0, false, REZEZ_AZOR_ERROR_YEAR, "Year out of range. \"2050\"" },
-    { false, 2024, 13, 1, 0, false, REZEZ_AZOR_ERROR_MONTH, "Month out of range." },
-    { false, 2024, 0, 1, 0, false, REZEZ_AZOR_ERROR_MONTH, "Month out of range." },
-    { false, 2024, 2, 30, 0, false, REZEZ_AZOR_ERROR_DAY, "Day out of range: \"30\"" },
-    { false, 2023, 2, 29, 0, false, REZEZ_AZOR_ERROR_DAY, "Day out of range: \"29\"" },
-    { false, 2024, 4, 0, 0, false, REZEZ_AZOR_ERROR_DAY, "Day out of range: \"0\"" },
-    { false, 2024, 4, 1, 25, false, REZEZ_AZOR_ERROR_HOUR, "Hour out of range." },
-    { false, 2024, 4, 1, -1, false, REZEZ_AZOR_ERROR_HOUR, "Hour out of range." },
-    { true, 1899, 1, 1, 0, false, REZEZ_AZOR_ERROR_YEAR, "Year out of range." },
-    { true, 2050, 1, 1, 0, false, REZEZ_AZOR_ERROR_YEAR, "Year out of range." },
-    { true, 2024, 13, 1, 0, false, REZEZ_AZOR_ERROR_MONTH, "Month out of range." },
-    { true, 2024, 1, 1, 24 + 1, false, REZEZ_AZOR_ERROR_HOUR, "Hour out of range." },
-    { true, 2024, 1, 31, 0, false, REZEZ_AZOR_ERROR_DAY, "Day out of range: \"31\"" },
-    { true, 2024, 1, 0, 0, false, REZEZ_AZOR_ERROR_DAY, "Day out of range: \"0\"" },
-    { true, 2024, 3, 1, 0, true, REZEZ_AZOR_ERROR_LEAP, "3 is not a leap month in year 2024.\n" },
-    { true, 2023, 3, 1, 0, true, REZEZ_AZOR_ERROR_LEAP, "3 is not a leap month in year 2023.\n" },
+    { false, 1900, 1, 31, 0, false, REZEZ_AZOR_ERROR_YEAR,
+        "Year out of range." },
+    { false, 1900, 1, 15, 0, false, REZEZ_AZOR_ERROR_YEAR,
+        "Year out of range." },
+    { false, 1899, 12, 31, 0, false, REZEZ_AZOR_ERROR_YEAR,
+        "Year out of range." },
+    { false, 2051, 1, 1, 0, false, REZEZ_AZOR_ERROR_YEAR,
+        "Year out of range." },
+    { false, 2050, 6, 1, 0, false, REZEZ_AZOR_ERROR_YEAR,
+        "Year out of range. \"2050\"" },
+    { false, 2024, 13, 1, 0, false, REZEZ_AZOR_ERROR_MONTH,
+        "Month out of range." },
+    { false, 2024, 0, 1, 0, false, REZEZ_AZOR_ERROR_MONTH,
+        "Month out of range." },
+    { false, 2024, 2, 30, 0, false, REZEZ_AZOR_ERROR_DAY,
+        "Day out of range: \"30\"" },
+    { false, 2023, 2, 29, 0, false, REZEZ_AZOR_ERROR_DAY,
+        "Day out of range: \"29\"" },
+    { false, 2024, 4, 0, 0, false, REZEZ_AZOR_ERROR_DAY,
+        "Day out of range: \"0\"" },
+    { false, 2024, 4, 1, 25, false, REZEZ_AZOR_ERROR_HOUR,
+        "Hour out of range." },
+    { false, 2024, 4, 1, -1, false, REZEZ_AZOR_ERROR_HOUR,
+        "Hour out of range." },
+    { true, 1899, 1, 1, 0, false, REZEZ_AZOR_ERROR_YEAR,
+        "Year out of range." },
+    { true, 2050, 1, 1, 0, false, REZEZ_AZOR_ERROR_YEAR,
+        "Year out of range." },
+    { true, 2024, 13, 1, 0, false, REZEZ_AZOR_ERROR_MONTH,
+        "Month out of range." },
+    { true, 2024, 1, 1, 24 + 1, false, REZEZ_AZOR_ERROR_HOUR,
+        "Hour out of range." },
+    { true, 2024, 1, 31, 0, false, REZEZ_AZOR_ERROR_DAY,
+        "Day out of range: \"31\"" },
+    { true, 2024, 1, 0, 0, false, REZEZ_AZOR_ERROR_DAY,
+        "Day out of range: \"0\"" },
+    { true, 2024, 3, 1, 0, true, REZEZ_AZOR_ERROR_LEAP,
+        "3 is not a leap month in year 2024.\n" },
+    { true, 2023, 3, 1, 0, true, REZEZ_AZOR_ERROR_LEAP,
+        "3 is not a leap month in year 2023.\n" },
   };
   for (const auto &c : cases)
     {
-      SCOPED_TRACE (testing::Message () << c.y << "-" << c.m << "-" << c.d << " " << c.h);
+      SCOPED_TRACE (testing::Message ()
+                    << c.y << "-" << c.m << "-" << c.d << " " << c.h);
       GError *error = NULL;
-      gboolean ok = c.lunar ? rezez_azor_set_rezez_azor (date, c.y, c.m, c.d, c.h, c.leap, &error)
-                            : rezez_azor_set_solar_date (date, c.y, c.m, c.d, c.h, &error);
+      gboolean ok = c.lunar ? rezez_azor_set_rezez_azor (
+                        date, c.y, c.m, c.d, c.h, c.leap, &error)
+                            : rezez_azor_set_solar_date (
+                                date, c.y, c.m, c.d, c.h, &error);
       EXPECT_FALSE (ok);
       ASSERT_NE (error, nullptr);
       EXPECT_EQ (error->domain, REZEZ_AZOR_ERROR);
@@ -383,9 +453,11 @@ TEST_F (Azor, Refusals)
   GError *error = NULL;
   EXPECT_FALSE (rezez_azor_set_solar_date (date, 2024, 13, 5, 0, &error));
   g_clear_error (&error);
-  EXPECT_EQ (fmt ("%(year)-%(month)-%(day) %(nian)-%(yue)-%(ri)"), "2024-2-10 2024-1-1");
+  EXPECT_EQ (fmt ("%(year)-%(month)-%(day) %(nian)-%(yue)-%(ri)"),
+      "2024-2-10 2024-1-1");
   // The last lunar day of the table, and the solar day after it.
-  EXPECT_TRUE (rezez_azor_set_rezez_azor (date, 2049, 12, 29, 0, FALSE, &error));
+  EXPECT_TRUE (
+      rezez_azor_set_rezez_azor (date, 2049, 12, 29, 0, FALSE, &error));
   EXPECT_EQ (fmt ("%(year)-%(month)-%(day)"), "2050-1-22");
   solar (2050, 1, 22);
   EXPECT_FALSE (rezez_azor_set_solar_date (date, 2050, 1, 23, 0, &error));
@@ -401,7 +473,8 @@ TEST_F (Azor, NumberWordsAndDecimals)
   EXPECT_EQ (fmt ("%(DAY)"), "yī");
   EXPECT_EQ (fmt ("%(HOUR)"), "língshí");
   solar (1999, 12, 31, 21);
-  EXPECT_EQ (fmt ("%(YEAR)|%(MONTH)|%(DAY)|%(HOUR)"), "yījiǔjiǔjiǔ|shíèr|sānshíyī|èrshíyī");
+  EXPECT_EQ (fmt ("%(YEAR)|%(MONTH)|%(DAY)|%(HOUR)"),
+      "yījiǔjiǔjiǔ|shíèr|sānshíyī|èrshíyī");
   solar (2008, 8, 20, 15);
   EXPECT_EQ (fmt ("%(MONTH)|%(DAY)|%(HOUR)"), "bā|èrshí|shíwǔ");
   EXPECT_EQ (fmt ("%(year)/%(month)/%(day) %(hour)h"), "2008/8/20 15h");
@@ -415,32 +488,32 @@ TEST_F (Azor, NumberWordsAndDecimals)
 
 TEST_F (Azor, FestivalsAndSolarTerms)
 {
-  struct
-  {
+  struct {
     int y, m, d;
     const char *jieri;
   } cases[] = {
-    { 2024, 2, 10, "春节" },           // lunar 1-1
-    { 2024, 2, 24, "元宵节" },         // lunar 1-15
-    { 2024, 10, 1, "国庆节" },         // solar 10-01
-    { 2024, 5, 12, "母亲节" },         // second Sunday of May
-    { 2024, 6, 16, "父亲节" },         // third Sunday of June
-    { 2024, 11, 28, "感恩节" },        // fourth Thursday of November
-    { 2024, 2, 4, "Lìchūn" },          // published solar-term dates
+    { 2024, 2, 10, "春节" },    // lunar 1-1
+    { 2024, 2, 24, "元宵节" },  // lunar 1-15
+    { 2024, 10, 1, "国庆节" },  // solar 10-01
+    { 2024, 5, 12, "母亲节" },  // second Sunday of May
+    { 2024, 6, 16, "父亲节" },  // third Sunday of June
+    { 2024, 11, 28, "感恩节" }, // fourth Thursday of November
+    { 2024, 2, 4, "Lìchūn" },   // published solar-term dates
     { 2025, 2, 3, "Lìchūn" },
     { 2024, 6, 21, "Xiàzhì" },
     { 2024, 12, 21, "Dōngzhì" },
     { 2025, 4, 4, "Qīngmíng" },
     { 2025, 3, 20, "Chūnfēn" },
     { 2024, 3, 1, "" },
-    { 2023, 2, 21, "龙抬头" },         // lunar 2-2
-    { 2023, 3, 23, "" },               // leap 2-2: no festival again
+    { 2023, 2, 21, "龙抬头" }, // lunar 2-2
+    { 2023, 3, 23, "" },       // leap 2-2: no festival again
     { 2025, 1, 1, "元旦" },
   };
   for (const auto &c : cases)
     {
       solar (c.y, c.m, c.d);
-      EXPECT_EQ (take (rezez_azor_get_jieri (date, " ")), c.jieri) << c.y << "-" << c.m << "-" << c.d;
+      EXPECT_EQ (take (rezez_azor_get_jieri (date, " ")), c.jieri)
+          << c.y << "-" << c.m << "-" << c.d;
     }
   // Several on one day, each after the delimiter, ends trimmed.
   solar (2027, 10, 1); // lunar 2027-8-26 and National Day
@@ -472,8 +545,7 @@ TEST (AzorVersion, CheckVersion)
   EXPECT_EQ (rezez_azor_major_version, 2u);
   EXPECT_EQ (rezez_azor_minor_version, 4u);
   EXPECT_EQ (rezez_azor_micro_version, 0u);
-  struct
-  {
+  struct {
     int major, minor, micro;
     const char *answer;
   } cases[] = {
@@ -490,7 +562,8 @@ TEST (AzorVersion, CheckVersion)
   };
   for (const auto &c : cases)
     {
-      const char *answer = rezez_azor_check_version (c.major, c.minor, c.micro);
+      const char *answer
+          = rezez_azor_check_version (c.major, c.minor, c.micro);
       if (c.answer)
         EXPECT_STREQ (answer, c.answer);
       else
@@ -534,7 +607,8 @@ TEST (AzorLifecycle, FreeReleasesEarlyAndNothingBreaks)
   // A date never set formats to empty names rather than reading outside
   // its tables.
   date = rezez_azor_new ();
-  EXPECT_EQ (take (rezez_azor_strftime (date, "[%(YUE)][%(RI)][%(yue)]")), "[][][0]");
+  EXPECT_EQ (
+      take (rezez_azor_strftime (date, "[%(YUE)][%(RI)][%(yue)]")), "[][][0]");
   g_object_unref (date);
 }
 

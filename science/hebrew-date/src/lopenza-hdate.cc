@@ -189,17 +189,17 @@ char *
 lopenza_hdate_get_format_date (LopenzaHdate *self)
 {
   g_return_val_if_fail (self != NULL, NULL);
-  return take_string (hdate_get_format_date (
-      self->h, self->diaspora, self->use_short_format));
+  return take_string (
+      hdate_get_format_date (self->h, self->diaspora, self->use_short_format));
 }
 
 char *
-lopenza_hdate_get_string (LopenzaHdate *self, LopenzaHdateStringType type,
-    int index)
+lopenza_hdate_get_string (
+    LopenzaHdate *self, LopenzaHdateStringType type, int index)
 {
   g_return_val_if_fail (self != NULL, NULL);
-  char *s = hdate_string (
-      type, index, self->use_short_format, self->use_hebrew);
+  char *s
+      = hdate_string (type, index, self->use_short_format, self->use_hebrew);
   // Numbers and omer counts are made for the call; the names are
   // libhdate's own.
   if (type == LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_INT
@@ -236,12 +236,11 @@ lopenza_hdate_to_string (LopenzaHdate *self)
   char *hday = lopenza_hdate_get_int_string (self, hdate_get_hday (self->h));
   char *hmonth = lopenza_hdate_get_hebrew_month_string (
       self, hdate_get_hmonth (self->h));
-  char *hyear
-      = lopenza_hdate_get_int_string (self, hdate_get_hyear (self->h));
+  char *hyear = lopenza_hdate_get_int_string (self, hdate_get_hyear (self->h));
   GString *out = g_string_new (NULL);
   if (self->use_short_format)
-    g_string_append_printf (out, "%s %s %s", or_empty (hday),
-        or_empty (hmonth), or_empty (hyear));
+    g_string_append_printf (
+        out, "%s %s %s", or_empty (hday), or_empty (hmonth), or_empty (hyear));
   else
     {
       char *dow = lopenza_hdate_get_dow_string (
@@ -281,11 +280,9 @@ lopenza_hdate_min_to_string (LopenzaHdate *self, int minutes)
   return g_strdup_printf ("%s%02d:%02d", sign, total / 60, total % 60);
 }
 
-namespace
-{
+namespace {
 
-enum SunTime
-{
+enum SunTime {
   SUN_HOUR,
   FIRST_LIGHT,
   TALIT,
@@ -302,8 +299,7 @@ sun_time (LopenzaHdate *self, SunTime which)
   int t[8];
   hdate_get_utc_sun_time_full (hdate_get_gday (self->h),
       hdate_get_gmonth (self->h), hdate_get_gyear (self->h), self->latitude,
-      self->longitude, &t[0], &t[1], &t[2], &t[3], &t[4], &t[5], &t[6],
-      &t[7]);
+      self->longitude, &t[0], &t[1], &t[2], &t[3], &t[4], &t[5], &t[6], &t[7]);
   return t[which];
 }
 
@@ -347,8 +343,7 @@ lopenza_hdate_get_utc_sun_time_full (LopenzaHdate *self, int day, int month,
   g_return_if_fail (self != NULL);
   int t[8] = {};
   hdate_get_utc_sun_time_full (day, month, year, self->latitude,
-      self->longitude, &t[0], &t[1], &t[2], &t[3], &t[4], &t[5], &t[6],
-      &t[7]);
+      self->longitude, &t[0], &t[1], &t[2], &t[3], &t[4], &t[5], &t[6], &t[7]);
   int *out[8] = { sun_hour, first_light, talit, sunrise, midday, sunset,
     first_stars, three_stars };
   for (int i = 0; i < 8; i++)

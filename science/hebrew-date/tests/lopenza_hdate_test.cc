@@ -14,11 +14,9 @@
 
 #include "log-capture.h"
 
-namespace
-{
+namespace {
 
-struct Hebrew
-{
+struct Hebrew {
   int day, month, year; // months numbered as the object numbers them
 };
 
@@ -57,8 +55,9 @@ std::unique_ptr<icu::Calendar>
 hebrew_calendar ()
 {
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::Calendar> cal (icu::Calendar::createInstance (
-      icu::TimeZone::getGMT ()->clone (), icu::Locale ("en@calendar=hebrew"), status));
+  std::unique_ptr<icu::Calendar> cal (
+      icu::Calendar::createInstance (icu::TimeZone::getGMT ()->clone (),
+          icu::Locale ("en@calendar=hebrew"), status));
   EXPECT_TRUE (U_SUCCESS (status));
   return cal;
 }
@@ -67,7 +66,8 @@ std::unique_ptr<icu::Calendar>
 gregorian_calendar ()
 {
   UErrorCode status = U_ZERO_ERROR;
-  auto *cal = new icu::GregorianCalendar (icu::TimeZone::getGMT ()->clone (), status);
+  auto *cal = new icu::GregorianCalendar (
+      icu::TimeZone::getGMT ()->clone (), status);
   // Proleptic Gregorian throughout.
   cal->setGregorianChange (-1e300, status);
   EXPECT_TRUE (U_SUCCESS (status));
@@ -85,13 +85,13 @@ icu_hebrew_of (int d, int m, int y)
   auto heb = hebrew_calendar ();
   heb->setTime (t, status);
   int year = heb->get (UCAL_YEAR, status);
-  Hebrew h{ heb->get (UCAL_DATE, status), from_icu_month (heb->get (UCAL_MONTH, status), year), year };
+  Hebrew h{ heb->get (UCAL_DATE, status),
+    from_icu_month (heb->get (UCAL_MONTH, status), year), year };
   EXPECT_TRUE (U_SUCCESS (status));
   return h;
 }
 
-class Hdate : public ::testing::Test
-{
+class Hdate : public ::testing::Test {
 protected:
   LopenzaHdate *h = nullptr;
   void
@@ -117,10 +117,26 @@ take (char *s)
 TEST_F (Hdate, GregorianToHebrewAgreesWithIcu)
 {
   const int dates[][3] = {
-    { 1, 1, 2024 },  { 16, 9, 2023 }, { 17, 9, 2023 }, { 25, 9, 2023 },  { 10, 3, 2024 },
-    { 11, 3, 2024 }, { 24, 3, 2024 }, { 14, 2, 2022 }, { 28, 2, 2000 },  { 29, 2, 2000 },
-    { 1, 3, 1900 },  { 30, 12, 1999 }, { 14, 5, 1948 }, { 7, 6, 1967 },  { 31, 12, 2099 },
-    { 4, 4, 2026 },  { 20, 3, 2027 }, { 11, 9, 2026 }, { 12, 9, 2026 },  { 3, 10, 2005 },
+    { 1, 1, 2024 },
+    { 16, 9, 2023 },
+    { 17, 9, 2023 },
+    { 25, 9, 2023 },
+    { 10, 3, 2024 },
+    { 11, 3, 2024 },
+    { 24, 3, 2024 },
+    { 14, 2, 2022 },
+    { 28, 2, 2000 },
+    { 29, 2, 2000 },
+    { 1, 3, 1900 },
+    { 30, 12, 1999 },
+    { 14, 5, 1948 },
+    { 7, 6, 1967 },
+    { 31, 12, 2099 },
+    { 4, 4, 2026 },
+    { 20, 3, 2027 },
+    { 11, 9, 2026 },
+    { 12, 9, 2026 },
+    { 3, 10, 2005 },
   };
   auto greg = gregorian_calendar ();
   for (const auto &d : dates)
@@ -138,19 +154,24 @@ TEST_F (Hdate, GregorianToHebrewAgreesWithIcu)
       UErrorCode status = U_ZERO_ERROR;
       greg->clear ();
       greg->set (d[2], d[1] - 1, d[0], 12, 0, 0);
-      EXPECT_EQ (lopenza_hdate_get_day_of_the_week (h), greg->get (UCAL_DAY_OF_WEEK, status));
-      EXPECT_EQ (lopenza_hdate_get_julian (h), greg->get (UCAL_JULIAN_DAY, status));
+      EXPECT_EQ (lopenza_hdate_get_day_of_the_week (h),
+          greg->get (UCAL_DAY_OF_WEEK, status));
+      EXPECT_EQ (
+          lopenza_hdate_get_julian (h), greg->get (UCAL_JULIAN_DAY, status));
 
       auto heb = hebrew_calendar ();
       heb->setTime (greg->getTime (status), status);
-      EXPECT_EQ (lopenza_hdate_get_size_of_year (h), heb->getActualMaximum (UCAL_DAY_OF_YEAR, status));
+      EXPECT_EQ (lopenza_hdate_get_size_of_year (h),
+          heb->getActualMaximum (UCAL_DAY_OF_YEAR, status));
       EXPECT_EQ (lopenza_hdate_get_size_of_hebrew_year (h, ref.year),
           heb->getActualMaximum (UCAL_DAY_OF_YEAR, status));
       // The day of the Hebrew year (1 Tishrei is 1), and the weekday of
       // its first day.
-      EXPECT_EQ (lopenza_hdate_get_days (h), heb->get (UCAL_DAY_OF_YEAR, status));
+      EXPECT_EQ (
+          lopenza_hdate_get_days (h), heb->get (UCAL_DAY_OF_YEAR, status));
       heb->set (UCAL_DAY_OF_YEAR, 1);
-      EXPECT_EQ (lopenza_hdate_get_new_year_day_of_the_week (h), heb->get (UCAL_DAY_OF_WEEK, status));
+      EXPECT_EQ (lopenza_hdate_get_new_year_day_of_the_week (h),
+          heb->get (UCAL_DAY_OF_WEEK, status));
       EXPECT_TRUE (U_SUCCESS (status));
     }
 }
@@ -158,13 +179,22 @@ TEST_F (Hdate, GregorianToHebrewAgreesWithIcu)
 TEST_F (Hdate, HebrewAndJulianDayToGregorian)
 {
   const Hebrew dates[] = {
-    { 1, 1, 5784 }, { 15, 7, 5784 }, { 14, 13, 5784 }, { 14, 14, 5784 }, { 29, 12, 5783 },
-    { 30, 2, 5785 }, { 1, 6, 5783 }, { 25, 3, 5785 }, { 10, 1, 5660 }, { 5, 8, 5708 },
+    { 1, 1, 5784 },
+    { 15, 7, 5784 },
+    { 14, 13, 5784 },
+    { 14, 14, 5784 },
+    { 29, 12, 5783 },
+    { 30, 2, 5785 },
+    { 1, 6, 5783 },
+    { 25, 3, 5785 },
+    { 10, 1, 5660 },
+    { 5, 8, 5708 },
   };
   auto greg = gregorian_calendar ();
   for (const Hebrew &d : dates)
     {
-      SCOPED_TRACE (testing::Message () << d.day << "/" << d.month << "/" << d.year);
+      SCOPED_TRACE (
+          testing::Message () << d.day << "/" << d.month << "/" << d.year);
       UErrorCode status = U_ZERO_ERROR;
       auto heb = hebrew_calendar ();
       heb->clear ();
@@ -173,7 +203,8 @@ TEST_F (Hdate, HebrewAndJulianDayToGregorian)
       ASSERT_TRUE (U_SUCCESS (status));
       lopenza_hdate_set_hdate (h, d.day, d.month, d.year);
       EXPECT_EQ (lopenza_hdate_get_gday (h), greg->get (UCAL_DATE, status));
-      EXPECT_EQ (lopenza_hdate_get_gmonth (h), greg->get (UCAL_MONTH, status) + 1);
+      EXPECT_EQ (
+          lopenza_hdate_get_gmonth (h), greg->get (UCAL_MONTH, status) + 1);
       EXPECT_EQ (lopenza_hdate_get_gyear (h), greg->get (UCAL_YEAR, status));
       EXPECT_EQ (lopenza_hdate_get_hday (h), d.day);
       EXPECT_EQ (lopenza_hdate_get_hmonth (h), d.month);
@@ -193,7 +224,8 @@ TEST_F (Hdate, NewObjectIsTodayInTelAviv)
 {
   GDateTime *now = g_date_time_new_now_local ();
   LopenzaHdate *fresh = lopenza_hdate_new ();
-  EXPECT_EQ (lopenza_hdate_get_gday (fresh), g_date_time_get_day_of_month (now));
+  EXPECT_EQ (
+      lopenza_hdate_get_gday (fresh), g_date_time_get_day_of_month (now));
   EXPECT_EQ (lopenza_hdate_get_gmonth (fresh), g_date_time_get_month (now));
   EXPECT_EQ (lopenza_hdate_get_gyear (fresh), g_date_time_get_year (now));
   EXPECT_EQ (fresh->diaspora, 0);
@@ -212,7 +244,8 @@ TEST_F (Hdate, NewObjectIsTodayInTelAviv)
 
   // An object made by g_object_new, as a binding makes it, is as usable.
   GObject *plain = G_OBJECT (g_object_new (LOPENZA_TYPE_HDATE, NULL));
-  EXPECT_EQ (lopenza_hdate_get_gyear (LOPENZA_HDATE (plain)), g_date_time_get_year (now));
+  EXPECT_EQ (lopenza_hdate_get_gyear (LOPENZA_HDATE (plain)),
+      g_date_time_get_year (now));
   EXPECT_EQ (LOPENZA_HDATE (plain)->latitude, 32.07);
   g_object_unref (plain);
   g_date_time_unref (now);
@@ -225,36 +258,41 @@ TEST_F (Hdate, NewObjectIsTodayInTelAviv)
 // NOAA's sunrise equation (zenith 90.833 degrees) in minutes after
 // midnight UTC.
 void
-noaa_sun (int d, int m, int y, double lat, double lon, double *rise, double *set)
+noaa_sun (
+    int d, int m, int y, double lat, double lon, double *rise, double *set)
 {
   const double PI = 3.141592653589793;
   GDateTime *dt = g_date_time_new_utc (y, m, d, 12, 0, 0);
   int n = g_date_time_get_day_of_year (dt);
   g_date_time_unref (dt);
   double g = 2 * PI / 365 * (n - 1);
-  double eqtime = 229.18
-      * (0.000075 + 0.001868 * std::cos (g) - 0.032077 * std::sin (g)
-          - 0.014615 * std::cos (2 * g) - 0.040849 * std::sin (2 * g));
+  double eqtime
+      = 229.18
+        * (0.000075 + 0.001868 * std::cos (g) - 0.032077 * std::sin (g)
+            - 0.014615 * std::cos (2 * g) - 0.040849 * std::sin (2 * g));
   double decl = 0.006918 - 0.399912 * std::cos (g) + 0.070257 * std::sin (g)
-      - 0.006758 * std::cos (2 * g) + 0.000907 * std::sin (2 * g)
-      - 0.002697 * std::cos (3 * g) + 0.00148 * std::sin (3 * g);
+                - 0.006758 * std::cos (2 * g) + 0.000907 * std::sin (2 * g)
+                - 0.002697 * std::cos (3 * g) + 0.00148 * std::sin (3 * g);
   double phi = lat * PI / 180;
-  double ha = std::acos (std::cos (90.833 * PI / 180) / (std::cos (phi) * std::cos (decl))
-                  - std::tan (phi) * std::tan (decl))
-      * 180 / PI;
+  double ha = std::acos (std::cos (90.833 * PI / 180)
+                             / (std::cos (phi) * std::cos (decl))
+                         - std::tan (phi) * std::tan (decl))
+              * 180 / PI;
   *rise = 720 - 4 * (lon + ha) - eqtime;
   *set = 720 - 4 * (lon - ha) - eqtime;
 }
 
 TEST_F (Hdate, SunTimesAgreeWithTheSunriseEquation)
 {
-  struct
-  {
+  struct {
     int d, m, y;
     double lat, lon;
   } cases[] = {
-    { 21, 6, 2024, 32.07, 34.77 }, { 21, 12, 2024, 32.07, 34.77 }, { 20, 3, 2023, 31.78, 35.22 },
-    { 1, 8, 2023, 40.71, -74.0 },  { 15, 1, 2025, 51.5, -0.12 },
+    { 21, 6, 2024, 32.07, 34.77 },
+    { 21, 12, 2024, 32.07, 34.77 },
+    { 20, 3, 2023, 31.78, 35.22 },
+    { 1, 8, 2023, 40.71, -74.0 },
+    { 15, 1, 2025, 51.5, -0.12 },
   };
   for (const auto &c : cases)
     {
@@ -270,17 +308,20 @@ TEST_F (Hdate, SunTimesAgreeWithTheSunriseEquation)
       // sunrise and the stars after sunset.
       EXPECT_NEAR (lopenza_hdate_get_midday (h), (rise + set) / 2, 3);
       EXPECT_NEAR (lopenza_hdate_get_sun_hour (h), (set - rise) / 12, 1);
-      EXPECT_LT (lopenza_hdate_get_first_light (h), lopenza_hdate_get_talit (h));
+      EXPECT_LT (
+          lopenza_hdate_get_first_light (h), lopenza_hdate_get_talit (h));
       EXPECT_LT (lopenza_hdate_get_talit (h), lopenza_hdate_get_sunrise (h));
-      EXPECT_GT (lopenza_hdate_get_first_stars (h), lopenza_hdate_get_sunset (h));
-      EXPECT_GE (lopenza_hdate_get_three_stars (h), lopenza_hdate_get_first_stars (h));
+      EXPECT_GT (
+          lopenza_hdate_get_first_stars (h), lopenza_hdate_get_sunset (h));
+      EXPECT_GE (lopenza_hdate_get_three_stars (h),
+          lopenza_hdate_get_first_stars (h));
 
       int all[8];
       int *out[8];
       for (int i = 0; i < 8; i++)
         all[i] = -9999, out[i] = &all[i];
-      lopenza_hdate_get_utc_sun_time_full (h, c.d, c.m, c.y, out[0], out[1], out[2], out[3],
-          out[4], out[5], out[6], out[7]);
+      lopenza_hdate_get_utc_sun_time_full (h, c.d, c.m, c.y, out[0], out[1],
+          out[2], out[3], out[4], out[5], out[6], out[7]);
       EXPECT_EQ (all[0], lopenza_hdate_get_sun_hour (h));
       EXPECT_EQ (all[1], lopenza_hdate_get_first_light (h));
       EXPECT_EQ (all[2], lopenza_hdate_get_talit (h));
@@ -295,22 +336,26 @@ TEST_F (Hdate, SunTimesAgreeWithTheSunriseEquation)
   lopenza_hdate_get_utc_sun_time (h, 21, 6, 2024, NULL, &set);
   EXPECT_GT (set, 0);
   int midday = -1;
-  lopenza_hdate_get_utc_sun_time_full (h, 21, 6, 2024, NULL, NULL, NULL, NULL, &midday, NULL,
-      NULL, NULL);
+  lopenza_hdate_get_utc_sun_time_full (
+      h, 21, 6, 2024, NULL, NULL, NULL, NULL, &midday, NULL, NULL, NULL);
   EXPECT_GT (midday, 0);
 }
 
 TEST_F (Hdate, MinutesToLocalClock)
 {
-  struct
-  {
+  struct {
     int tz, dst, minutes;
     const char *text;
   } cases[] = {
-    { 2, 1, 0, "03:00" }, { 2, 0, 1500, "27:00" }, { 2, 0, 154, "04:34" },
-    { 0, 0, 59, "00:59" }, { -5, 0, 600, "05:00" }, { 2, 1, 1010, "19:50" },
+    { 2, 1, 0, "03:00" },
+    { 2, 0, 1500, "27:00" },
+    { 2, 0, 154, "04:34" },
+    { 0, 0, 59, "00:59" },
+    { -5, 0, 600, "05:00" },
+    { 2, 1, 1010, "19:50" },
     // Before local midnight.
-    { -5, 0, 60, "-04:00" }, { 0, 0, -75, "-01:15" },
+    { -5, 0, 60, "-04:00" },
+    { 0, 0, -75, "-01:15" },
   };
   for (const auto &c : cases)
     {
@@ -375,7 +420,8 @@ TEST_F (Hdate, WeeklyReadings)
 TEST_F (Hdate, StringsAndFormats)
 {
   lopenza_hdate_set_gdate (h, 1, 1, 2024);
-  EXPECT_EQ (take (lopenza_hdate_to_string (h)), "Monday January 1 2024, 20 Tevet 5784");
+  EXPECT_EQ (take (lopenza_hdate_to_string (h)),
+      "Monday January 1 2024, 20 Tevet 5784");
   lopenza_hdate_set_use_short_format (h, 1);
   std::string short_form = take (lopenza_hdate_to_string (h));
   EXPECT_EQ (short_form, "20 Tevet 5784");
@@ -384,13 +430,16 @@ TEST_F (Hdate, StringsAndFormats)
 
   // A holiday is named at the end.
   lopenza_hdate_set_gdate (h, 25, 9, 2023);
-  EXPECT_EQ (take (lopenza_hdate_to_string (h)), "Monday September 25 2023, 10 Tishrei 5784, Yom Kippur");
+  EXPECT_EQ (take (lopenza_hdate_to_string (h)),
+      "Monday September 25 2023, 10 Tishrei 5784, Yom Kippur");
 
   EXPECT_EQ (take (lopenza_hdate_get_dow_string (h, 7)), "Saturday");
   EXPECT_EQ (take (lopenza_hdate_get_greg_month_string (h, 12)), "December");
   EXPECT_EQ (take (lopenza_hdate_get_hebrew_month_string (h, 1)), "Tishrei");
   EXPECT_EQ (take (lopenza_hdate_get_int_string (h, 42)), "42");
-  EXPECT_EQ (take (lopenza_hdate_get_string (h, LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_GMONTH, 3)), "March");
+  EXPECT_EQ (take (lopenza_hdate_get_string (
+                 h, LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_GMONTH, 3)),
+      "March");
   lopenza_hdate_set_use_short_format (h, 1);
   EXPECT_EQ (take (lopenza_hdate_get_dow_string (h, 2)), "Mon");
   lopenza_hdate_set_use_short_format (h, 0);
@@ -408,12 +457,16 @@ TEST_F (Hdate, StringsAndFormats)
 
 TEST_F (Hdate, StringTypeEnumeration)
 {
-  GEnumClass *klass = G_ENUM_CLASS (g_type_class_ref (LOPENZA_HDATE_TYPE_STRING_TYPE));
-  EXPECT_STREQ (g_type_name (LOPENZA_HDATE_TYPE_STRING_TYPE), "LopenzaHdateStringType");
-  const char *nicks[] = { "hdate-string-int", "hdate-string-dow", "hdate-string-parasha",
-    "hdate-string-hmonth", "hdate-string-gmonth", "hdate-string-holiday", "hdate-string-omer" };
-  const int codes[] = { HDATE_STRING_INT, HDATE_STRING_DOW, HDATE_STRING_PARASHA,
-    HDATE_STRING_HMONTH, HDATE_STRING_GMONTH, HDATE_STRING_HOLIDAY, HDATE_STRING_OMER };
+  GEnumClass *klass
+      = G_ENUM_CLASS (g_type_class_ref (LOPENZA_HDATE_TYPE_STRING_TYPE));
+  EXPECT_STREQ (
+      g_type_name (LOPENZA_HDATE_TYPE_STRING_TYPE), "LopenzaHdateStringType");
+  const char *nicks[] = { "hdate-string-int", "hdate-string-dow",
+    "hdate-string-parasha", "hdate-string-hmonth", "hdate-string-gmonth",
+    "hdate-string-holiday", "hdate-string-omer" };
+  const int codes[] = { HDATE_STRING_INT, HDATE_STRING_DOW,
+    HDATE_STRING_PARASHA, HDATE_STRING_HMONTH, HDATE_STRING_GMONTH,
+    HDATE_STRING_HOLIDAY, HDATE_STRING_OMER };
   for (int i = 0; i < 7; i++)
     {
       GEnumValue *v = g_enum_get_value (klass, i);
@@ -421,7 +474,8 @@ TEST_F (Hdate, StringTypeEnumeration)
       EXPECT_STREQ (v->value_nick, nicks[i]);
       EXPECT_EQ (v->value, codes[i]);
     }
-  EXPECT_STREQ (g_enum_get_value (klass, 6)->value_name, "LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_OMER");
+  EXPECT_STREQ (g_enum_get_value (klass, 6)->value_name,
+      "LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_OMER");
   EXPECT_EQ (g_enum_get_value (klass, 7), nullptr);
   g_type_class_unref (klass);
   EXPECT_STREQ (g_type_name (LOPENZA_TYPE_HDATE), "LopenzaHdate");

@@ -3,8 +3,7 @@
 
 #include <cmath>
 
-namespace
-{
+namespace {
 
 constexpr double pi = 3.141592653589793;
 
@@ -61,8 +60,7 @@ clearness_bin (double epsilon)
 }
 
 // The module equation f(U, I) and its exponential terms.
-struct Module
-{
+struct Module {
   double n1, n2, vt, iph, i01, i02, rs, rp;
 
   double
@@ -90,8 +88,8 @@ double
 newton (double x, double tolerance, Step step)
 {
   double next = step (x);
-  for (int i = 0; i < 100000 && std::sqrt ((next - x) * (next - x)) >= tolerance;
-       i++)
+  for (int i = 0;
+       i < 100000 && std::sqrt ((next - x) * (next - x)) >= tolerance; i++)
     {
       x = next;
       next = step (x);
@@ -121,8 +119,8 @@ lokvar_tools_solarconstant (GDateTime *date)
   int N = g_date_is_leap_year (g_date_time_get_year (date)) ? 366 : 365;
   double x = 2.0 * pi * n / N;
   return 1367.0
-      * (1.00011 + 0.034221 * std::cos (x) + 0.00128 * std::sin (x)
-          + 0.000719 * std::cos (2 * x) + 0.000077 * std::sin (2 * x));
+         * (1.00011 + 0.034221 * std::cos (x) + 0.00128 * std::sin (x)
+             + 0.000719 * std::cos (2 * x) + 0.000077 * std::sin (2 * x));
 }
 
 double
@@ -167,16 +165,15 @@ lokvar_sky_sunpos_DIN5034 (double longitude, double latitude, int year,
   g_return_if_fail (sun_height != NULL);
   g_return_if_fail (sun_azimuth != NULL);
 
-  GTimeZone *tz = tz_identifier ? g_time_zone_new_identifier (tz_identifier)
-                                : NULL;
+  GTimeZone *tz
+      = tz_identifier ? g_time_zone_new_identifier (tz_identifier) : NULL;
   if (!tz)
     {
       g_warning ("can not create timezone object for '%s'",
           tz_identifier ? tz_identifier : "(null)");
       return;
     }
-  GDateTime *dt
-      = g_date_time_new (tz, year, month, day, hour, minute, second);
+  GDateTime *dt = g_date_time_new (tz, year, month, day, hour, minute, second);
   if (!dt)
     {
       g_warning ("can not create datetime object.");
@@ -213,10 +210,10 @@ lokvar_sky_sunpos_DIN5034 (double longitude, double latitude, int year,
   // With the sun in the zenith or the observer on a pole the azimuth has
   // no meaning: take the meridian.
   double denominator = cos_deg (h) * cos_deg (latitude);
-  double cos_A = denominator != 0.0
-                     ? (sin_h * sin_deg (latitude) - sin_deg (delta))
-                           / denominator
-                     : -1.0;
+  double cos_A
+      = denominator != 0.0
+            ? (sin_h * sin_deg (latitude) - sin_deg (delta)) / denominator
+            : -1.0;
   double A = acos_deg (cos_A);
   *sun_height = h;
   *sun_azimuth = (T > 12.0 || T < 0.0) ? 180.0 + A : 180.0 - A;
@@ -264,16 +261,16 @@ lokvar_radiation_E_direct_hor_TO_E_direct_tilt (double sun_height,
 }
 
 double
-lokvar_radiation_E_refl_tilt (double albedo, double E_global_hor,
-    double plane_tilt)
+lokvar_radiation_E_refl_tilt (
+    double albedo, double E_global_hor, double plane_tilt)
 {
   return albedo * E_global_hor * 0.5 * (1.0 - cos_deg (plane_tilt));
 }
 
 double
-lokvar_radiation_E_diffuse_hor_TO_E_diffuse_tilt (double I0,
-    double sun_height, double sun_azimuth, double E_direct_hor,
-    double E_diffuse_hor, double plane_tilt, double plane_azimuth)
+lokvar_radiation_E_diffuse_hor_TO_E_diffuse_tilt (double I0, double sun_height,
+    double sun_azimuth, double E_direct_hor, double E_diffuse_hor,
+    double plane_tilt, double plane_azimuth)
 {
   // The brightness coefficients by clearness, bins closed below and open
   // above: f11 f12 f13 f21 f22 f23.
@@ -323,8 +320,8 @@ lokvar_sky_brightness (double I0, double sun_height, double E_diffuse_hor)
 }
 
 double
-lokvar_sky_clearness (double sun_height, double E_direct_hor,
-    double E_diffuse_hor)
+lokvar_sky_clearness (
+    double sun_height, double E_direct_hor, double E_diffuse_hor)
 {
   double Z = zenith (sun_height);
   double k = 1.041 * Z * Z * Z;
@@ -337,8 +334,8 @@ lokvar_sky_clearness (double sun_height, double E_direct_hor,
 }
 
 void
-lokvar_sky_perez_parameter2 (double epsilon, double *a, double *c,
-    double *cp, double *d)
+lokvar_sky_perez_parameter2 (
+    double epsilon, double *a, double *c, double *cp, double *d)
 {
   static const double table[8][4] = {
     { 40.86, 26.77, -29.59, -45.75 },
@@ -369,8 +366,8 @@ lokvar_sky_perez_parameter2 (double epsilon, double *a, double *c,
 }
 
 double
-lokvar_sky_zenith_luminance (double I0, double sun_height,
-    double E_direct_hor, double E_diffuse_hor)
+lokvar_sky_zenith_luminance (
+    double I0, double sun_height, double E_direct_hor, double E_diffuse_hor)
 {
   double Dh = E_diffuse_hor;
   double epsilon = lokvar_sky_clearness (sun_height, E_direct_hor, Dh);
@@ -389,8 +386,7 @@ lokvar_sky_perez_parameter3 (double sun_height, double epsilon, double delta,
   // Per bin: a1..a4, b1..b4, c1..c4, d1..d4, e1..e4.
   static const double table[8][5][4] = {
     { { 1.3525, -0.2576, -0.269, -1.4366 },
-        { -0.767, 0.0007, 1.2734, -0.1233 },
-        { 2.8, 0.6004, 1.2375, 1 },
+        { -0.767, 0.0007, 1.2734, -0.1233 }, { 2.8, 0.6004, 1.2375, 1 },
         { 1.8734, 0.6297, 0.9738, 0.2809 },
         { 0.0356, -0.1246, -0.5718, 0.9938 } },
     { { -1.2219, -0.773, 1.4148, 1.1016 },
@@ -398,36 +394,25 @@ lokvar_sky_perez_parameter3 (double sun_height, double epsilon, double delta,
         { 6.975, 0.1774, 6.4477, -0.1239 },
         { -1.5798, -0.5081, -1.7812, 0.108 },
         { 0.2624, 0.0672, -0.219, -0.4285 } },
-    { { -1.1, -0.2515, 0.8952, 0.0156 },
-        { -0.2054, 0.0367, -3.9128, 0.9156 },
-        { 24.7219, -13.0812, -37.7, 34.8438 },
-        { -5, 1.5218, 3.9229, -2.6204 },
+    { { -1.1, -0.2515, 0.8952, 0.0156 }, { -0.2054, 0.0367, -3.9128, 0.9156 },
+        { 24.7219, -13.0812, -37.7, 34.8438 }, { -5, 1.5218, 3.9229, -2.6204 },
         { -0.0156, 0.1597, 0.4199, -0.5562 } },
     { { -0.5484, -0.6654, -0.2672, 0.7117 },
         { 0.7234, -0.6219, -5.6812, 2.6297 },
-        { 33.3389, -18.3, -62.25, 52.0781 },
-        { -3.5, 0.0016, 1.1477, 0.1062 },
+        { 33.3389, -18.3, -62.25, 52.0781 }, { -3.5, 0.0016, 1.1477, 0.1062 },
         { 0.4659, -0.3296, -0.0876, -0.0329 } },
-    { { -0.6, -0.3566, -2.5, 2.325 },
-        { 0.2937, 0.0496, -5.6812, 1.8415 },
-        { 21, -4.7656, -21.5906, 7.2492 },
-        { -3.5, -0.1554, 1.4062, 0.3988 },
+    { { -0.6, -0.3566, -2.5, 2.325 }, { 0.2937, 0.0496, -5.6812, 1.8415 },
+        { 21, -4.7656, -21.5906, 7.2492 }, { -3.5, -0.1554, 1.4062, 0.3988 },
         { 0.0032, 0.0766, -0.0656, -0.1294 } },
-    { { -1.0156, -0.367, 1.0078, 1.4051 },
-        { 0.2875, -0.5328, -3.85, 3.375 },
-        { 14, -0.9999, -7.1406, 7.5469 },
-        { -3.4, -0.1078, -1.075, 1.5702 },
+    { { -1.0156, -0.367, 1.0078, 1.4051 }, { 0.2875, -0.5328, -3.85, 3.375 },
+        { 14, -0.9999, -7.1406, 7.5469 }, { -3.4, -0.1078, -1.075, 1.5702 },
         { -0.0672, 0.4016, 0.3017, -0.4844 } },
-    { { -1, 0.0211, 0.5025, -0.5119 },
-        { -0.3, 0.1922, 0.7023, -1.6317 },
-        { 19, -5, 1.2438, -1.9094 },
-        { -4, 0.025, 0.3844, 0.2656 },
+    { { -1, 0.0211, 0.5025, -0.5119 }, { -0.3, 0.1922, 0.7023, -1.6317 },
+        { 19, -5, 1.2438, -1.9094 }, { -4, 0.025, 0.3844, 0.2656 },
         { 1.0468, -0.3788, -2.4517, 1.4656 } },
-    { { -1.05, 0.0289, 0.426, 0.359 },
-        { -0.325, 0.1156, 0.7781, 0.0025 },
+    { { -1.05, 0.0289, 0.426, 0.359 }, { -0.325, 0.1156, 0.7781, 0.0025 },
         { 31.0625, -14.5, -46.1148, 55.375 },
-        { -7.2312, 0.405, 13.35, 0.6234 },
-        { 1.5, -0.6426, 1.8564, 0.5636 } },
+        { -7.2312, 0.405, 13.35, 0.6234 }, { 1.5, -0.6426, 1.8564, 0.5636 } },
   };
   static const double none[5][4] = {};
   g_return_if_fail (a != NULL);
@@ -482,16 +467,16 @@ lokvar_sky_luminance_to_radiance (double x)
 }
 
 double
-lokvar_pv_current_short_circuit_dep_temp (double value_stc,
-    double coefficient, double temperature, double irradiance)
+lokvar_pv_current_short_circuit_dep_temp (double value_stc, double coefficient,
+    double temperature, double irradiance)
 {
   return value_stc * (irradiance / 1000.0)
          * (1.0 + coefficient * (temperature - 25.0));
 }
 
 double
-lokvar_pv_voltage_open_circuit_dep_temp (double value_stc,
-    double coefficient, double temperature, double irradiance)
+lokvar_pv_voltage_open_circuit_dep_temp (double value_stc, double coefficient,
+    double temperature, double irradiance)
 {
   return lokvar_pv_current_short_circuit_dep_temp (
       value_stc, coefficient, temperature, irradiance);
@@ -506,8 +491,8 @@ lokvar_pv_power_dep_temp (double value_stc, double coefficient,
 }
 
 double
-lokvar_pv_module_temperature (double ambient_temperature, double irradiance,
-    int installation_type)
+lokvar_pv_module_temperature (
+    double ambient_temperature, double irradiance, int installation_type)
 {
   static const double k[] = { 22, 28, 29, 32, 35, 39, 43, 55 };
   double factor;
@@ -522,24 +507,22 @@ lokvar_pv_module_temperature (double ambient_temperature, double irradiance,
 }
 
 double
-lokvar_pv_newton_U (double U, double I, double tolerance, double n1,
-    double n2, double vt, double iph, double i01, double i02, double rs,
-    double rp)
+lokvar_pv_newton_U (double U, double I, double tolerance, double n1, double n2,
+    double vt, double iph, double i01, double i02, double rs, double rp)
 {
   Module m{ n1, n2, vt, iph, i01, i02, rs, rp };
   return newton (U, tolerance, [&] (double u) {
     double s = u + rs * I;
     double g = m.f (u, I);
-    double dg = -i01 * m.e1 (s) / (n1 * vt) - i02 * m.e2 (s) / (n2 * vt)
-                - 1.0 / rp;
+    double dg
+        = -i01 * m.e1 (s) / (n1 * vt) - i02 * m.e2 (s) / (n2 * vt) - 1.0 / rp;
     return u - g / dg;
   });
 }
 
 double
-lokvar_pv_newton_I (double U, double I, double tolerance, double n1,
-    double n2, double vt, double iph, double i01, double i02, double rs,
-    double rp)
+lokvar_pv_newton_I (double U, double I, double tolerance, double n1, double n2,
+    double vt, double iph, double i01, double i02, double rs, double rp)
 {
   Module m{ n1, n2, vt, iph, i01, i02, rs, rp };
   return newton (I, tolerance, [&] (double i) {
@@ -568,10 +551,10 @@ lokvar_pv_I_short_circuit (double I, double tolerance, double n1, double n2,
 }
 
 void
-lokvar_pv_module_characteristic_curve (int points, double U,
-    double tolerance, double n1, double n2, double vt, double iph, double i01,
-    double i02, double rs, double rp, GArray **U_values, GArray **I_values,
-    double *U_mpp, double *I_mpp)
+lokvar_pv_module_characteristic_curve (int points, double U, double tolerance,
+    double n1, double n2, double vt, double iph, double i01, double i02,
+    double rs, double rp, GArray **U_values, GArray **I_values, double *U_mpp,
+    double *I_mpp)
 {
   g_return_if_fail (U_values != NULL);
   g_return_if_fail (I_values != NULL);

@@ -8,8 +8,7 @@
 
 #include <string>
 
-struct _RoderOvadavevPrivate
-{
+struct _RoderOvadavevPrivate {
   // The selected date, for the tooltip.
   RezezAzor *date;
   // The day being drawn: kept apart, so that a selection the lunar table
@@ -20,8 +19,7 @@ struct _RoderOvadavevPrivate
 
 G_DEFINE_TYPE_WITH_PRIVATE (RoderOvadavev, roder_ovadavev, GTK_TYPE_CALENDAR)
 
-namespace
-{
+namespace {
 
 // Binds the widget's message catalogue, found beside the installed
 // library, once per process.
@@ -72,8 +70,8 @@ color_text (const GdkColor *color)
 }
 
 gchar *
-detail (GtkCalendar *calendar, guint year, guint month, guint day,
-    gpointer data)
+detail (
+    GtkCalendar *calendar, guint year, guint month, guint day, gpointer data)
 {
   RoderOvadavev *self = static_cast<RoderOvadavev *> (data);
   gboolean show = FALSE;
@@ -104,8 +102,7 @@ detail (GtkCalendar *calendar, guint year, guint month, guint day,
   gchar *ri = rezez_azor_strftime (date, "%(ri)");
   bool first = g_strcmp0 (ri, "1") == 0;
   g_free (ri);
-  gchar *text
-      = rezez_azor_strftime (date, first ? _ ("%(YUE)Yue") : "%(RI)");
+  gchar *text = rezez_azor_strftime (date, first ? _ ("%(YUE)Yue") : "%(RI)");
   char *escaped = g_markup_escape_text (text, -1);
   g_free (text);
   return escaped;
@@ -152,8 +149,7 @@ roder_ovadavev_new (void)
 }
 
 void
-roder_ovadavev_set_jieri_color (RoderOvadavev *calendar,
-    const GdkColor *color)
+roder_ovadavev_set_jieri_color (RoderOvadavev *calendar, const GdkColor *color)
 {
   g_return_if_fail (RODER_IS_OVADAVEV (calendar));
   g_return_if_fail (color != NULL);

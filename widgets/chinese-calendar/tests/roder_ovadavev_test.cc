@@ -17,8 +17,7 @@
 
 extern char **environ;
 
-namespace
-{
+namespace {
 
 // Every markup text the calendar lays out while it draws.
 std::vector<std::string> laid_out;
@@ -31,19 +30,19 @@ extern "C" void
 pango_layout_set_markup (PangoLayout *layout, const char *markup, int length)
 {
   using Fn = void (*) (PangoLayout *, const char *, int);
-  static Fn real = reinterpret_cast<Fn> (dlsym (RTLD_NEXT, "pango_layout_set_markup"));
+  static Fn real
+      = reinterpret_cast<Fn> (dlsym (RTLD_NEXT, "pango_layout_set_markup"));
   if (markup)
-    laid_out.emplace_back (length < 0 ? std::string (markup) : std::string (markup, length));
+    laid_out.emplace_back (
+        length < 0 ? std::string (markup) : std::string (markup, length));
   real (layout, markup, length);
 }
 
-namespace
-{
+namespace {
 
 // Starts Xvfb on a free display for the whole test program and stops it at
 // the end.
-class XvfbEnvironment : public ::testing::Environment
-{
+class XvfbEnvironment : public ::testing::Environment {
   pid_t pid = -1;
 
 public:
@@ -56,12 +55,13 @@ public:
     if (pipe (fds) != 0)
       return;
     const std::string fd = std::to_string (fds[1]);
-    const char *argv[] = { "Xvfb", "-displayfd", fd.c_str (), "-nolisten", "tcp", "-screen", "0",
-      "1024x768x24", nullptr };
+    const char *argv[] = { "Xvfb", "-displayfd", fd.c_str (), "-nolisten",
+      "tcp", "-screen", "0", "1024x768x24", nullptr };
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
     posix_spawn_file_actions_addclose (&actions, fds[0]);
-    const int rc = posix_spawnp (&pid, "Xvfb", &actions, nullptr, const_cast<char **> (argv), environ);
+    const int rc = posix_spawnp (
+        &pid, "Xvfb", &actions, nullptr, const_cast<char **> (argv), environ);
     posix_spawn_file_actions_destroy (&actions);
     close (fds[1]);
     if (rc != 0)
@@ -93,11 +93,10 @@ public:
   }
 };
 
-XvfbEnvironment *xvfb
-    = static_cast<XvfbEnvironment *> (::testing::AddGlobalTestEnvironment (new XvfbEnvironment));
+XvfbEnvironment *xvfb = static_cast<XvfbEnvironment *> (
+    ::testing::AddGlobalTestEnvironment (new XvfbEnvironment));
 
-class Calendar : public ::testing::Test
-{
+class Calendar : public ::testing::Test {
 protected:
   GtkWidget *window = nullptr;
   GtkWidget *calendar = nullptr;
@@ -144,11 +143,13 @@ protected:
   {
     gtk_widget_show_all (window);
     pump ();
+    // Lay the calendar out now rather than at the next frame.
+    gtk_container_check_resize (GTK_CONTAINER (window));
     laid_out.clear ();
     GtkAllocation a;
     gtk_widget_get_allocation (calendar, &a);
-    cairo_surface_t *surface
-        = cairo_image_surface_create (CAIRO_FORMAT_ARGB32, MAX (a.width, 1), MAX (a.height, 1));
+    cairo_surface_t *surface = cairo_image_surface_create (
+        CAIRO_FORMAT_ARGB32, MAX (a.width, 1), MAX (a.height, 1));
     cairo_t *cr = cairo_create (surface);
     gtk_widget_draw (calendar, cr);
     cairo_destroy (cr);
@@ -190,11 +191,14 @@ TEST_F (Calendar, DaysShowLunarDayNamesAndMonthNamesOnFirstDays)
   std::vector<std::string> texts = draw (2024, 3);
   EXPECT_TRUE (drew (texts, "Èryī")) << "1 March, lunar day 21";
   EXPECT_TRUE (drew (texts, "Chūsì")) << "13 March, lunar day 4";
-  EXPECT_TRUE (drew (texts, "<span foreground=\"#00000000ffff\">植树节</span>"))
+  EXPECT_TRUE (
+      drew (texts, "<span foreground=\"#00000000ffff\">植树节</span>"))
       << "12 March, Arbor Day";
-  EXPECT_TRUE (drew (texts, "<span foreground=\"#00000000ffff\">龙抬头</span>"))
+  EXPECT_TRUE (
+      drew (texts, "<span foreground=\"#00000000ffff\">龙抬头</span>"))
       << "11 March, lunar 2-2";
-  EXPECT_TRUE (drew (texts, "FebYue")) << "10 March, first day of the second month";
+  EXPECT_TRUE (drew (texts, "FebYue"))
+      << "10 March, first day of the second month";
   EXPECT_FALSE (drew (texts, "Chūyī"));
   // A festival in the festival colour (blue at first).
   texts = draw (2024, 2);
@@ -208,7 +212,8 @@ TEST_F (Calendar, FestivalColourCanBeChanged)
   GdkColor red = { 0, 65535, 0, 0 };
   roder_ovadavev_set_jieri_color (RODER_OVADAVEV (calendar), &red);
   std::vector<std::string> texts = draw (2024, 10);
-  EXPECT_TRUE (drew (texts, "<span foreground=\"#ffff00000000\">国庆节</span>"));
+  EXPECT_TRUE (
+      drew (texts, "<span foreground=\"#ffff00000000\">国庆节</span>"));
   EXPECT_FALSE (drew (texts, "#00000000ffff"));
 }
 
@@ -217,7 +222,8 @@ TEST_F (Calendar, TooltipHasTheSelectedDaysDetails)
   gtk_calendar_select_month (GTK_CALENDAR (calendar), 1, 2024);
   gtk_calendar_select_day (GTK_CALENDAR (calendar), 10);
   EXPECT_EQ (tooltip (),
-      "2024-2-10\nLunar:JanMonthChūyīDay\nGanzhi:JiǎChénYearBǐngYínMonthJiǎChénDay\n"
+      "2024-2-10\nLunar:JanMonthChūyīDay\nGanzhi:"
+      "JiǎChénYearBǐngYínMonthJiǎChénDay\n"
       "Bazi:JiǎChénYearBǐngYínMonthJiǎChénDay\nShengxiao:Dragon\n"
       "<span foreground=\"blue\">春节</span>\n");
   // Before the table: the tooltip of the date selected before stays, even
@@ -268,11 +274,13 @@ TEST_F (Calendar, TaiwaneseLocaleKeepsDrawingButSelectionSwitchesOff)
 
 TEST_F (Calendar, ArgumentChecks)
 {
-  g_test_expect_message ("RoderOvadavev", G_LOG_LEVEL_CRITICAL, "*RODER_IS_OVADAVEV*");
+  g_test_expect_message (
+      "RoderOvadavev", G_LOG_LEVEL_CRITICAL, "*RODER_IS_OVADAVEV*");
   GdkColor c = { 0, 1, 2, 3 };
   roder_ovadavev_set_jieri_color (NULL, &c);
   g_test_assert_expected_messages ();
-  g_test_expect_message ("RoderOvadavev", G_LOG_LEVEL_CRITICAL, "*color != NULL*");
+  g_test_expect_message (
+      "RoderOvadavev", G_LOG_LEVEL_CRITICAL, "*color != NULL*");
   roder_ovadavev_set_jieri_color (RODER_OVADAVEV (calendar), NULL);
   g_test_assert_expected_messages ();
 }

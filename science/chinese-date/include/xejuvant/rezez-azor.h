@@ -13,8 +13,7 @@ G_BEGIN_DECLS
 
 #define REZEZ_AZOR_ERROR (rezez_azor_error_quark ())
 
-typedef enum
-{
+typedef enum {
   REZEZ_AZOR_ERROR_INTERNAL,
   REZEZ_AZOR_ERROR_YEAR,
   REZEZ_AZOR_ERROR_MONTH,
@@ -28,24 +27,27 @@ GQuark rezez_azor_error_quark (void);
 GType rezez_azor_error_get_type (void) G_GNUC_CONST;
 
 #define REZEZ_TYPE_AZOR (rezez_azor_get_type ())
-#define REZEZ_AZOR(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), REZEZ_TYPE_AZOR, RezezAzor))
-#define REZEZ_IS_AZOR(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), REZEZ_TYPE_AZOR))
-#define REZEZ_AZOR_CLASS(klass) (G_TYPE_CHECK_CLASS_CAST ((klass), REZEZ_TYPE_AZOR, RezezAzorClass))
-#define REZEZ_IS_AZOR_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), REZEZ_TYPE_AZOR))
-#define REZEZ_AZOR_GET_CLASS(obj) (G_TYPE_INSTANCE_GET_CLASS ((obj), REZEZ_TYPE_AZOR, RezezAzorClass))
+#define REZEZ_AZOR(obj)                                                       \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), REZEZ_TYPE_AZOR, RezezAzor))
+#define REZEZ_IS_AZOR(obj)                                                    \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), REZEZ_TYPE_AZOR))
+#define REZEZ_AZOR_CLASS(klass)                                               \
+  (G_TYPE_CHECK_CLASS_CAST ((klass), REZEZ_TYPE_AZOR, RezezAzorClass))
+#define REZEZ_IS_AZOR_CLASS(klass)                                            \
+  (G_TYPE_CHECK_CLASS_TYPE ((klass), REZEZ_TYPE_AZOR))
+#define REZEZ_AZOR_GET_CLASS(obj)                                             \
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), REZEZ_TYPE_AZOR, RezezAzorClass))
 
 typedef struct _RezezAzor RezezAzor;
 typedef struct _RezezAzorClass RezezAzorClass;
 typedef struct _RezezAzorPrivate RezezAzorPrivate;
 
-struct _RezezAzor
-{
+struct _RezezAzor {
   GObject parent_instance;
   RezezAzorPrivate *priv;
 };
 
-struct _RezezAzorClass
-{
+struct _RezezAzorClass {
   GObjectClass parent_class;
 };
 
@@ -56,8 +58,8 @@ extern const guint rezez_azor_micro_version;
 
 /* NULL when the library satisfies the version asked for, else a static
  * text that says why not. */
-const gchar *rezez_azor_check_version (gint required_major, gint required_minor,
-    gint required_micro);
+const gchar *rezez_azor_check_version (
+    gint required_major, gint required_minor, gint required_micro);
 
 /* Binds the library's message catalogue (once per process). */
 void rezez_azor_init_i18n (void);
@@ -69,12 +71,12 @@ RezezAzor *rezez_azor_new (void);
 /* Sets the Gregorian date and hour (0 to 24, 24 being 0) and computes the
  * lunar side; the lunar day begins at 23:00.  On failure the date must be
  * set again. */
-gboolean rezez_azor_set_solar_date (RezezAzor *date, gint year, gint month, gint day,
-    gint hour, GError **error);
+gboolean rezez_azor_set_solar_date (RezezAzor *date, gint year, gint month,
+    gint day, gint hour, GError **error);
 /* Sets the lunar date and hour, @is_leap for the leap month, and computes
  * the Gregorian side. */
-gboolean rezez_azor_set_rezez_azor (RezezAzor *date, gint year, gint month, gint day,
-    gint hour, gboolean is_leap, GError **error);
+gboolean rezez_azor_set_rezez_azor (RezezAzor *date, gint year, gint month,
+    gint day, gint hour, gboolean is_leap, GError **error);
 
 /* A new string of the day's festivals and solar terms, each after
  * @delimiter, white space trimmed at both ends. */

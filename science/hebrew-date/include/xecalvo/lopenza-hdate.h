@@ -11,8 +11,7 @@
 
 G_BEGIN_DECLS
 
-typedef enum
-{
+typedef enum {
   LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_INT = 0,
   LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_DOW = 1,
   LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_PARASHA = 2,
@@ -26,17 +25,21 @@ typedef enum
 GType lopenza_hdate_string_type_get_type (void) G_GNUC_CONST;
 
 #define LOPENZA_TYPE_HDATE (lopenza_hdate_get_type ())
-#define LOPENZA_HDATE(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOPENZA_TYPE_HDATE, LopenzaHdate))
-#define LOPENZA_IS_HDATE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOPENZA_TYPE_HDATE))
-#define LOPENZA_HDATE_CLASS(klass) (G_TYPE_CHECK_CLASS_CAST ((klass), LOPENZA_TYPE_HDATE, LopenzaHdateClass))
-#define LOPENZA_IS_HDATE_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), LOPENZA_TYPE_HDATE))
-#define LOPENZA_HDATE_GET_CLASS(obj) (G_TYPE_INSTANCE_GET_CLASS ((obj), LOPENZA_TYPE_HDATE, LopenzaHdateClass))
+#define LOPENZA_HDATE(obj)                                                    \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOPENZA_TYPE_HDATE, LopenzaHdate))
+#define LOPENZA_IS_HDATE(obj)                                                 \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOPENZA_TYPE_HDATE))
+#define LOPENZA_HDATE_CLASS(klass)                                            \
+  (G_TYPE_CHECK_CLASS_CAST ((klass), LOPENZA_TYPE_HDATE, LopenzaHdateClass))
+#define LOPENZA_IS_HDATE_CLASS(klass)                                         \
+  (G_TYPE_CHECK_CLASS_TYPE ((klass), LOPENZA_TYPE_HDATE))
+#define LOPENZA_HDATE_GET_CLASS(obj)                                          \
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), LOPENZA_TYPE_HDATE, LopenzaHdateClass))
 
 typedef struct _LopenzaHdate LopenzaHdate;
 typedef struct _LopenzaHdateClass LopenzaHdateClass;
 
-struct _LopenzaHdate
-{
+struct _LopenzaHdate {
   GObject parent_instance;
   /* The libhdate date record, owned. */
   hdate_struct *h;
@@ -51,8 +54,7 @@ struct _LopenzaHdate
   int dst;
 };
 
-struct _LopenzaHdateClass
-{
+struct _LopenzaHdateClass {
   GObjectClass parent_class;
 };
 
@@ -64,16 +66,19 @@ LopenzaHdate *lopenza_hdate_construct (GType object_type);
 
 void lopenza_hdate_set_diaspora (LopenzaHdate *self, int diaspora);
 void lopenza_hdate_set_use_hebrew (LopenzaHdate *self, int use_hebrew);
-void lopenza_hdate_set_use_short_format (LopenzaHdate *self, int use_short_format);
+void lopenza_hdate_set_use_short_format (
+    LopenzaHdate *self, int use_short_format);
 void lopenza_hdate_set_tz (LopenzaHdate *self, int tz);
 void lopenza_hdate_set_dst (LopenzaHdate *self, int dst);
 void lopenza_hdate_set_longitude (LopenzaHdate *self, double longitude);
 void lopenza_hdate_set_latitude (LopenzaHdate *self, double latitude);
 
 void lopenza_hdate_set_today (LopenzaHdate *self);
-void lopenza_hdate_set_gdate (LopenzaHdate *self, int day, int month, int year);
+void lopenza_hdate_set_gdate (
+    LopenzaHdate *self, int day, int month, int year);
 /* Months 1 (Tishrei) to 12 (Elul), 13 Adar I and 14 Adar II. */
-void lopenza_hdate_set_hdate (LopenzaHdate *self, int day, int month, int year);
+void lopenza_hdate_set_hdate (
+    LopenzaHdate *self, int day, int month, int year);
 void lopenza_hdate_set_jd (LopenzaHdate *self, int jd);
 
 int lopenza_hdate_get_parasha (LopenzaHdate *self);
@@ -96,7 +101,8 @@ int lopenza_hdate_get_holyday_type (LopenzaHdate *self, int holyday);
 
 /* New strings, freed with g_free; NULL where libhdate has none. */
 char *lopenza_hdate_get_format_date (LopenzaHdate *self);
-char *lopenza_hdate_get_string (LopenzaHdate *self, LopenzaHdateStringType type, int index);
+char *lopenza_hdate_get_string (
+    LopenzaHdate *self, LopenzaHdateStringType type, int index);
 char *lopenza_hdate_get_int_string (LopenzaHdate *self, int n);
 char *lopenza_hdate_get_dow_string (LopenzaHdate *self, int n);
 char *lopenza_hdate_get_parasha_string (LopenzaHdate *self, int n);
@@ -119,11 +125,12 @@ int lopenza_hdate_get_first_stars (LopenzaHdate *self);
 int lopenza_hdate_get_three_stars (LopenzaHdate *self);
 /* Sun times of another date at the object's location; NULL outputs are
  * skipped. */
-void lopenza_hdate_get_utc_sun_time (LopenzaHdate *self, int day, int month, int year,
-    int *sunrise, int *sunset);
-void lopenza_hdate_get_utc_sun_time_full (LopenzaHdate *self, int day, int month, int year,
-    int *sun_hour, int *first_light, int *talit, int *sunrise, int *midday, int *sunset,
-    int *first_stars, int *three_stars);
+void lopenza_hdate_get_utc_sun_time (LopenzaHdate *self, int day, int month,
+    int year, int *sunrise, int *sunset);
+void lopenza_hdate_get_utc_sun_time_full (LopenzaHdate *self, int day,
+    int month, int year, int *sun_hour, int *first_light, int *talit,
+    int *sunrise, int *midday, int *sunset, int *first_stars,
+    int *three_stars);
 
 G_END_DECLS
 

@@ -3,8 +3,10 @@
  * transposition to a tilted plane, the all-weather sky luminance
  * distribution and a two-diode photovoltaic module model.
  *
- * Angles are in degrees (sun height above the horizon, azimuths from north
- * through east, plane tilt), irradiances in W/m2, luminances in cd/m2 and
+ * Angles are in degrees: sun height above the horizon, sun azimuth from
+ * north through east (180 is south), plane tilt from the horizontal, and a
+ * plane's azimuth counted so that the plane faces away from it (a plane of
+ * azimuth 0 faces south).  Irradiances are in W/m2, luminances in cd/m2 and
  * temperatures in degrees Celsius.  The photovoltaic functions take the
  * module's two-diode parameters in this order: ideality factors n1 and n2,
  * thermal voltage vt, photocurrent iph, saturation currents i01 and i02,
@@ -45,21 +47,21 @@ void lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (
 double lokvar_radiation_E_direct_hor_TO_E_direct_tilt (double sun_height,
     double sun_azimuth, double E_direct_hor, double plane_tilt,
     double plane_azimuth);
-double lokvar_radiation_E_refl_tilt (double albedo, double E_global_hor,
-    double plane_tilt);
+double lokvar_radiation_E_refl_tilt (
+    double albedo, double E_global_hor, double plane_tilt);
 double lokvar_radiation_E_diffuse_hor_TO_E_diffuse_tilt (double I0,
     double sun_height, double sun_azimuth, double E_direct_hor,
     double E_diffuse_hor, double plane_tilt, double plane_azimuth);
 
 /* Sky. */
-double lokvar_sky_brightness (double I0, double sun_height,
-    double E_diffuse_hor);
-double lokvar_sky_clearness (double sun_height, double E_direct_hor,
-    double E_diffuse_hor);
-void lokvar_sky_perez_parameter2 (double epsilon, double *a, double *c,
-    double *cp, double *d);
-double lokvar_sky_zenith_luminance (double I0, double sun_height,
-    double E_direct_hor, double E_diffuse_hor);
+double lokvar_sky_brightness (
+    double I0, double sun_height, double E_diffuse_hor);
+double lokvar_sky_clearness (
+    double sun_height, double E_direct_hor, double E_diffuse_hor);
+void lokvar_sky_perez_parameter2 (
+    double epsilon, double *a, double *c, double *cp, double *d);
+double lokvar_sky_zenith_luminance (
+    double I0, double sun_height, double E_direct_hor, double E_diffuse_hor);
 void lokvar_sky_perez_parameter3 (double sun_height, double epsilon,
     double delta, double *a, double *b, double *c, double *d, double *e);
 double lokvar_sky_point_luminance (double sun_height, double sun_azimuth,
@@ -74,8 +76,8 @@ double lokvar_pv_voltage_open_circuit_dep_temp (double value_stc,
     double coefficient, double temperature, double irradiance);
 double lokvar_pv_power_dep_temp (double value_stc, double coefficient,
     double temperature, double irradiance);
-double lokvar_pv_module_temperature (double ambient_temperature,
-    double irradiance, int installation_type);
+double lokvar_pv_module_temperature (
+    double ambient_temperature, double irradiance, int installation_type);
 double lokvar_pv_newton_U (double U, double I, double tolerance, double n1,
     double n2, double vt, double iph, double i01, double i02, double rs,
     double rp);
