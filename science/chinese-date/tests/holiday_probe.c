@@ -1,6 +1,6 @@
-/* Loads the lunar-date library from the path given, sets the solar date
- * given and prints the day's festivals: the holiday file it found is the
- * one next to where the library lies. */
+/* Loads the lunar date library (libxejuvant) from the path given, sets
+ * the solar date given and prints the day's festivals: the holiday file it
+ * found is the one next to where the library lies. */
 #include <dlfcn.h>
 #include <glib-object.h>
 #include <stdio.h>
