@@ -1,0 +1,35 @@
+/* OpenCL devices of a context: queries, the default command queue and the
+ * acquisition of memory objects shared with OpenGL. */
+#ifndef XEYORIC_LOMURR_DEVICE_H
+#define XEYORIC_LOMURR_DEVICE_H
+
+#include <xeyoric/lomurr-types.h>
+
+G_BEGIN_DECLS
+
+cl_device_id lomurr_device_get_id (LomurrDevice *device);
+LomurrContext *lomurr_device_get_context (LomurrDevice *device);
+gsize lomurr_device_get_max_work_group_size (LomurrDevice *device);
+/* TRUE when @name occurs anywhere in the device's extension list. */
+gboolean lomurr_device_has_extension (LomurrDevice *device, const gchar *name);
+guint lomurr_device_get_max_compute_units (LomurrDevice *device);
+/* The device's own command queue, created on first use and owned by the
+ * device; NULL when it cannot be created. */
+LomurrQueue *lomurr_device_get_default_queue (LomurrDevice *device);
+
+/* Acquire (release) the OpenGL-shared memory objects of a list of
+ * LomurrBuffer after a list of LomurrEvent, on the default queue. The
+ * synchronous forms wait for the command; the others return a new event
+ * (unref it) that is already resolved with the error on failure. */
+gboolean lomurr_device_acquire_gl_objects_sync (
+    LomurrDevice *device, GList *buffers, GList *events);
+gboolean lomurr_device_release_gl_objects_sync (
+    LomurrDevice *device, GList *buffers, GList *events);
+LomurrEvent *lomurr_device_acquire_gl_objects (
+    LomurrDevice *device, GList *buffers, GList *events);
+LomurrEvent *lomurr_device_release_gl_objects (
+    LomurrDevice *device, GList *buffers, GList *events);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,30 @@
+/* Events: the completion of an OpenCL command, announced in a GLib main
+ * context. */
+#ifndef XEYORIC_LOMURR_EVENT_H
+#define XEYORIC_LOMURR_EVENT_H
+
+#include <xeyoric/lomurr-types.h>
+
+G_BEGIN_DECLS
+
+cl_event lomurr_event_get_event (LomurrEvent *event);
+LomurrQueue *lomurr_event_get_queue (LomurrEvent *event);
+
+/* Calls @callback in the calling thread's default main context once the
+ * event has completed (from an idle, also when it already has). */
+void lomurr_event_then (
+    LomurrEvent *event, LomurrEventThenFunc callback, gpointer user_data);
+/* Returns the event's resolve function the first time, NULL after. */
+LomurrEventResolveFunc lomurr_event_steal_resolver_func (LomurrEvent *event);
+/* Keeps references to the list of LomurrEvent the command waits for. */
+void lomurr_event_set_event_wait_list (LomurrEvent *event, GList *events);
+/* A new array (g_free it) of the OpenCL events of a list of LomurrEvent,
+ * NULL for an empty list. */
+cl_event *lomurr_event_list_to_array (GList *events, guint *count_out);
+/* Drops one reference to @event from an idle of the calling thread's
+ * default main context, unless such a release is already pending. */
+void lomurr_event_idle_unref (LomurrEvent *event);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,98 @@
+// What the wrapper's tests share: a context on the CPU device with its
+// device and default queue, a capture of log messages, and a main-loop pump.
+#ifndef XEYORIC_TESTS_LOMURR_TEST_H
+#define XEYORIC_TESTS_LOMURR_TEST_H
+
+#include <xeyoric/lomurr.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Collects the warnings (or other levels) of one log domain while it
+// lives.
+class LogCapture {
+public:
+  explicit LogCapture (
+      const char *domain, GLogLevelFlags levels = G_LOG_LEVEL_WARNING)
+      : domain_ (domain)
+  {
+    id_ = g_log_set_handler (domain, levels, handler, this);
+  }
+  ~LogCapture ()
+  {
+    g_log_remove_handler (domain_, id_);
+  }
+  std::vector<std::string> messages;
+
+private:
+  static void
+  handler (const gchar *, GLogLevelFlags, const gchar *message, gpointer data)
+  {
+    static_cast<LogCapture *> (data)->messages.push_back (message);
+  }
+  const char *domain_;
+  guint id_;
+};
+
+// Iterates the thread-default main context until *flag is set.
+inline void
+pump_until (const bool &flag)
+{
+  GMainContext *context = g_main_context_ref_thread_default ();
+  while (!flag)
+    g_main_context_iteration (context, TRUE);
+  g_main_context_unref (context);
+}
+
+// Runs every source that is ready now, without blocking.
+inline void
+pump_pending ()
+{
+  GMainContext *context = g_main_context_ref_thread_default ();
+  while (g_main_context_iteration (context, FALSE))
+    ;
+  g_main_context_unref (context);
+}
+
+class CpuTest : public ::testing::Test {
+protected:
+  LomurrContext *context = nullptr;
+  LomurrDevice *device = nullptr;
+  LomurrQueue *queue = nullptr;
+
+  void
+  SetUp () override
+  {
+    context = lomurr_context_new_sync (CL_DEVICE_TYPE_CPU);
+    ASSERT_NE (context, nullptr) << "no CPU OpenCL device";
+    device = lomurr_context_get_device_by_index (context, 0);
+    queue = lomurr_device_get_default_queue (device);
+    ASSERT_NE (queue, nullptr);
+  }
+  void
+  TearDown () override
+  {
+    pump_pending ();
+    g_clear_object (&device);
+    g_clear_object (&context);
+    lomurr_error_free ();
+  }
+
+  // The code and message of the last error, as "code: message".
+  static std::string
+  last_error ()
+  {
+    GError *error = lomurr_error_get_last ();
+    if (error == nullptr)
+      return "none";
+    std::string text = std::to_string (error->code) + ": " + error->message;
+    if (error->domain != LOMURR_ERROR)
+      text = std::string (g_quark_to_string (error->domain)) + " " + text;
+    g_error_free (error);
+    return text;
+  }
+};
+
+#endif

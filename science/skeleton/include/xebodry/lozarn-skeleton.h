@@ -1,0 +1,76 @@
+/* Skeleton tracking: the head, shoulders, elbows and hands of the person
+ * nearest a focus point, found in one depth image at a time. */
+#ifndef XEBODRY_LOZARN_SKELETON_H
+#define XEBODRY_LOZARN_SKELETON_H
+
+#include <gio/gio.h>
+
+G_BEGIN_DECLS
+
+/* A joint: its id (the index in a joint list), its position in camera
+ * space (millimetres) and on the full-size image (pixels). */
+typedef struct _LozarnJoint LozarnJoint;
+struct _LozarnJoint {
+  gint id;
+  gint x;
+  gint y;
+  gint z;
+  gint screen_x;
+  gint screen_y;
+};
+
+#define LOZARN_TYPE_JOINT (lozarn_joint_get_type ())
+GType lozarn_joint_get_type (void) G_GNUC_CONST;
+/* A new copy (free it with lozarn_joint_free), NULL for NULL. */
+LozarnJoint *lozarn_joint_copy (LozarnJoint *joint);
+void lozarn_joint_free (LozarnJoint *joint);
+
+/* A joint list: an array of 7 joints indexed by id, each of which may be
+ * NULL: 0 the head, 1 the shoulder on the head's larger-x side, 2 the
+ * shoulder on its smaller-x side, 3 and 4 the elbows and 5 and 6 the hands
+ * on the sides of shoulders 1 and 2. */
+typedef LozarnJoint **LozarnJointList;
+
+LozarnJointList lozarn_joint_list_new (void);
+/* The joint of @id, owned by the list, or NULL. */
+LozarnJoint *lozarn_joint_list_get_joint (LozarnJointList list, guint id);
+/* Frees the joints and the list; NULL is ignored. */
+void lozarn_joint_list_free (LozarnJointList list);
+
+#define LOZARN_TYPE_SKELETON (lozarn_skeleton_get_type ())
+G_DECLARE_DERIVABLE_TYPE (
+    LozarnSkeleton, lozarn_skeleton, LOZARN, SKELETON, GObject)
+
+struct _LozarnSkeletonClass {
+  GObjectClass parent_class;
+};
+
+LozarnSkeleton *lozarn_skeleton_new (void);
+
+/* The point (millimetres, camera space) whose nearest component is taken
+ * as the person. */
+void lozarn_skeleton_get_focus_point (
+    LozarnSkeleton *self, gint *x, gint *y, gint *z);
+void lozarn_skeleton_set_focus_point (
+    LozarnSkeleton *self, gint x, gint y, gint z);
+
+/* Tracks one frame: @buffer holds @width x @height depth values in
+ * millimetres (0: no reading), row by row, already reduced by the
+ * "dimension-reduction" factor. Returns a new joint list (free it with
+ * lozarn_joint_list_free) or NULL when no joints were found. The buffer is
+ * read during the call only. */
+LozarnJointList lozarn_skeleton_track_joints_sync (LozarnSkeleton *self,
+    guint16 *buffer, guint width, guint height, GCancellable *cancellable,
+    GError **error);
+/* The same on a worker thread; @buffer must stay valid until @callback
+ * runs (in the calling thread's default main context). One tracking at a
+ * time per tracker. */
+void lozarn_skeleton_track_joints (LozarnSkeleton *self, guint16 *buffer,
+    guint width, guint height, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
+LozarnJointList lozarn_skeleton_track_joints_finish (
+    LozarnSkeleton *self, GAsyncResult *result, GError **error);
+
+G_END_DECLS
+
+#endif
