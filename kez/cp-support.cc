@@ -481,6 +481,8 @@ make_plain_name (struct demangle_component *node, const char *text)
    last.  */
 static std::vector<std::string> substituting_names;
 
+namespace {
+
 /* Marks a name as being substituted for the life of the object.  */
 struct substitution_in_progress
 {
@@ -493,6 +495,8 @@ struct substitution_in_progress
   substitution_in_progress &operator= (const substitution_in_progress &)
     = delete;
 };
+
+} // namespace
 
 /* Substitute the plain name RET_COMP when it names a typedef; returns
    non-zero when it changed.  */
