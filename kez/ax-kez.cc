@@ -604,6 +604,9 @@ ax_traced_pop (struct agent_expr *ax, struct axs_value *value)
 /* ------------------------------------------------------------------ */
 /* Constant folding.  */
 
+/* Fold the constant at PC (a literal, a constant or label symbol, or any
+   number of negations of one) into *RESULT and *TYPE; the number of
+   elements it takes, or 0 when it is not a constant.  */
 static int
 ax_constant_fold (struct expression *exp, int pc, LONGEST *result,
 		  struct type **type)
@@ -613,7 +616,7 @@ ax_constant_fold (struct expression *exp, int pc, LONGEST *result,
     case OP_LONG:
       *result = exp->elts[pc + 2].longconst;
       *type = exp->elts[pc + 1].type;
-      return 1;
+      return 4;
     case OP_VAR_VALUE:
       {
 	struct symbol *sym = exp->elts[pc + 2].symbol;
@@ -621,23 +624,24 @@ ax_constant_fold (struct expression *exp, int pc, LONGEST *result,
 	  {
 	    *result = symbol_value_long (sym);
 	    *type = symbol_type (sym);
-	    return 1;
+	    return 4;
 	  }
 	if (symbol_class (sym) == LOC_LABEL)
 	  {
 	    *result = (LONGEST) symbol_value_address (sym);
 	    *type = symbol_type (sym);
-	    return 1;
+	    return 4;
 	  }
 	return 0;
       }
     case UNOP_NEG:
-      if (ax_constant_fold (exp, pc + 1, result, type))
-	{
-	  *result = (LONGEST) (0 - (ULONGEST) *result);
-	  return 1;
-	}
-      return 0;
+      {
+	int length = ax_constant_fold (exp, pc + 1, result, type);
+	if (length == 0)
+	  return 0;
+	*result = (LONGEST) (0 - (ULONGEST) *result);
+	return 1 + length;
+      }
     default:
       return 0;
     }
@@ -687,13 +691,9 @@ ax_compile_node (struct expression *exp, int *pc, struct agent_expr *ax,
   struct type *folded_type;
 
   value->optimized_out = 0;
-  if (ax_constant_fold (exp, start, &folded, &folded_type))
+  if (int length = ax_constant_fold (exp, start, &folded, &folded_type))
     {
-      /* Skip the element(s).  */
-      if (op == UNOP_NEG)
-	*pc = start + 1 + 4;
-      else
-	*pc = start + 4;
+      *pc = start + length;
       ax_const_int (ax, folded);
       value->kind = axs_rvalue;
       value->type = folded_type;
@@ -775,14 +775,15 @@ ax_compile_node (struct expression *exp, int *pc, struct agent_expr *ax,
 	  raise_error ("Left operand of `@' must be an object in memory.");
 	LONGEST count;
 	struct type *count_type;
-	if (!ax_constant_fold (exp, *pc, &count, &count_type))
+	int length = ax_constant_fold (exp, *pc, &count, &count_type);
+	if (length == 0)
 	  raise_error ("Right operand of `@' must be a constant, in agent "
 		       "expressions.");
 	if (!is_int_like (count_type))
 	  raise_error ("Right operand of `@' must be an integer.");
 	if (count <= 0)
 	  raise_error ("Right operand of `@' must be positive.");
-	*pc += exp->elts[*pc].opcode == UNOP_NEG ? 5 : 4;
+	*pc += length;
 	value->type = array_type_for_range (value->type, 0, count - 1);
 	return;
       }

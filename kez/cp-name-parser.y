@@ -36,6 +36,11 @@ static const char *error_position;
 static const char *error_message;
 static struct demangle_info *current_block;
 static struct demangle_component *parse_root;
+/* Where the first impossible combination of integer words stands: it
+   makes an empty type, which the printer takes for the end of a list or
+   the lack of a return type, or reads through, when it is part of a
+   larger name.  */
+static const char *empty_type_position;
 
 /* Flags of the integer words.  */
 enum
@@ -719,7 +724,11 @@ integer_words:
 
 fundamental_type:
 	integer_words
-		{ $$ = d_int_type ($1); }
+		{
+		  $$ = d_int_type ($1);
+		  if ($$ == nullptr && empty_type_position == nullptr)
+		    empty_type_position = lex_previous;
+		}
 	| FLOAT_KEYWORD
 		{ $$ = make_builtin_type ("float"); }
 	| DOUBLE_KEYWORD
@@ -1275,7 +1284,12 @@ lex_escape (const char **p)
       }
     case '^':
       {
-	int ctl = *(*p)++;
+	/* The text may end after the "^": the end is no character to
+	   step over.  */
+	int ctl = **p;
+	if (ctl == '\0')
+	  return c;
+	(*p)++;
 	if (ctl == '?')
 	  return 0177;
 	return ctl & 037;
@@ -1708,10 +1722,14 @@ graft_parse_result (struct demangle_parse_result *target,
 {
   *node = *source->tree;
 
-  struct demangle_info *tail = target->info;
+  /* The source's blocks go in after the target's first one: finding the
+     end of the target's list would take as long as the target has had
+     grafts, over and over when a name is substituted piece by piece.  */
+  struct demangle_info *tail = source->info;
   while (tail->next != nullptr)
     tail = tail->next;
-  tail->next = source->info;
+  tail->next = target->info->next;
+  target->info->next = source->info;
   source->info = nullptr;
   free_demangled_name_parse (source);
 }
@@ -1735,8 +1753,15 @@ parse_demangled_name (const char *text, const char **errmsg)
   error_message = nullptr;
   current_block = result->info;
   parse_root = nullptr;
+  empty_type_position = nullptr;
 
   int failed = cpname_parse ();
+  /* An empty type is a name only on its own.  */
+  if (!failed && empty_type_position != nullptr && parse_root != nullptr)
+    {
+      lex_previous = empty_type_position;
+      cpname_error ("invalid integer type");
+    }
   if (failed || error_position != nullptr)
     {
       if (errmsg != nullptr && error_message != nullptr)

@@ -24,6 +24,7 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 #define obstack_chunk_alloc mem_alloc_checked
 #define obstack_chunk_free mem_free
@@ -265,8 +266,6 @@ cxx_strip_parameters (const char *name)
 /* ------------------------------------------------------------------ */
 /* Components of qualified names.  */
 
-static unsigned int first_component_scan (const char *name, int permissive);
-
 /* The name is malformed: the whole of it is the component.  */
 static unsigned int
 demangled_name_complaint (const char *name)
@@ -276,38 +275,46 @@ demangled_name_complaint (const char *name)
   return strlen (name);
 }
 
+/* The length of the first component of NAME: up to the end or the first
+   ":" outside template arguments and parameter lists.  The brackets are
+   followed with a stack of the closers expected, not by calling itself,
+   as a name can nest them as deeply as it is long.  */
 static unsigned int
-first_component_scan (const char *name, int permissive)
+first_component_scan (const char *name)
 {
-  unsigned int index = 0;
+  std::vector<char> closers;
   int operator_possible = 1;
 
-  for (;; ++index)
+  for (unsigned int index = 0;; ++index)
     {
       switch (name[index])
 	{
 	case '<':
 	case '(':
-	  {
-	    char closer = name[index] == '<' ? '>' : ')';
-	    index++;
-	    for (;;)
-	      {
-		index += first_component_scan (name + index, 1);
-		if (name[index] == closer)
-		  break;
-		/* Only a "::" goes on inside the brackets; a lone colon is
-		   malformed.  */
-		if (name[index] == ':' && name[index + 1] == ':')
-		  {
-		    index += 2;
-		    continue;
-		  }
-		return demangled_name_complaint (name);
-	      }
-	    operator_possible = 1;
-	    break;
-	  }
+	  closers.push_back (name[index] == '<' ? '>' : ')');
+	  operator_possible = 1;
+	  break;
+	case '>':
+	case ')':
+	  if (closers.empty () || closers.back () != name[index])
+	    return demangled_name_complaint (name);
+	  closers.pop_back ();
+	  operator_possible = 1;
+	  break;
+	case ':':
+	  if (closers.empty ())
+	    return index;
+	  /* Only a "::" goes on inside the brackets; a lone colon is
+	     malformed.  */
+	  if (name[index + 1] != ':')
+	    return demangled_name_complaint (name);
+	  index++;
+	  operator_possible = 1;
+	  break;
+	case '\0':
+	  if (closers.empty ())
+	    return index;
+	  return demangled_name_complaint (name);
 	case ' ':
 	case '&':
 	case '*':
@@ -315,14 +322,6 @@ first_component_scan (const char *name, int permissive)
 	case '.':
 	  operator_possible = 1;
 	  break;
-	case '>':
-	case ')':
-	  if (permissive)
-	    return index;
-	  return demangled_name_complaint (name);
-	case '\0':
-	case ':':
-	  return index;
 	case 'o':
 	  if (operator_possible && strncmp (name + index, "operator", 8) == 0)
 	    {
@@ -334,7 +333,9 @@ first_component_scan (const char *name, int permissive)
 	      switch (name[index])
 		{
 		case '\0':
-		  return index;
+		  if (closers.empty ())
+		    return index;
+		  return demangled_name_complaint (name);
 		case '<':
 		  if (name[index + 1] == '<')
 		    index++;
@@ -365,7 +366,7 @@ first_component_scan (const char *name, int permissive)
 unsigned int
 cxx_first_component_len (const char *name)
 {
-  return first_component_scan (name, 0);
+  return first_component_scan (name);
 }
 
 unsigned int
@@ -476,6 +477,27 @@ make_plain_name (struct demangle_component *node, const char *text)
   node->u.s_name.len = strlen (text);
 }
 
+/* The names whose typedef targets are being substituted, innermost
+   last.  */
+static std::vector<std::string> substituting_names;
+
+namespace {
+
+/* Marks a name as being substituted for the life of the object.  */
+struct substitution_in_progress
+{
+  explicit substitution_in_progress (const char *name)
+  {
+    substituting_names.push_back (name);
+  }
+  ~substitution_in_progress () { substituting_names.pop_back (); }
+  substitution_in_progress (const substitution_in_progress &) = delete;
+  substitution_in_progress &operator= (const substitution_in_progress &)
+    = delete;
+};
+
+} // namespace
+
 /* Substitute the plain name RET_COMP when it names a typedef; returns
    non-zero when it changed.  */
 static int
@@ -488,6 +510,9 @@ inspect_type (struct demangle_parse_result *info,
 
   for (const char *ignored : ignore_typedefs)
     if (strcmp (name, ignored) == 0)
+      return 0;
+  for (const std::string &outer : substituting_names)
+    if (outer == name)
       return 0;
 
   struct symbol *sym = quiet_lookup (name);
@@ -504,9 +529,12 @@ inspect_type (struct demangle_parse_result *info,
       return 1;
     }
 
+  /* Only typedefs and namespace aliases stand for something else: a
+     class is a type symbol too, but its name is its own.  */
   if (otype == nullptr
-      || (symbol_class (sym) != LOC_TYPEDEF
-	  && TYPE_CODE (otype) != TYPE_CODE_NAMESPACE))
+      || !((symbol_class (sym) == LOC_TYPEDEF
+	    && TYPE_CODE (otype) == TYPE_CODE_TYPEDEF)
+	   || TYPE_CODE (otype) == TYPE_CODE_NAMESPACE))
     return 0;
 
   struct type *type = otype;
@@ -561,7 +589,14 @@ inspect_type (struct demangle_parse_result *info,
     {
       graft_parse_result (info, ret_comp, sub);
       if (!is_anon)
-	replace_typedefs (info, ret_comp, nullptr, nullptr);
+	{
+	  /* Typedefs of different files can name each other's targets
+	     ("typedef B A;" in one, "typedef A B;" in another, or a
+	     typedef of a class of the same name): a name being
+	     substituted is left as it is inside its own substitution.  */
+	  substitution_in_progress guard (name);
+	  replace_typedefs (info, ret_comp, nullptr, nullptr);
+	}
     }
   else
     {
@@ -587,6 +622,11 @@ replace_typedefs_qualified_name (struct demangle_parse_result *info,
 {
   std::string buf;
   struct demangle_component *comp = ret_comp;
+  /* The scopes that substitution has replaced so far: a substitution
+     that gives one of them back (a finder that names a type by the name
+     it was looked up with, or typedefs that name each other) would make
+     the walk go round for ever, and is not made.  */
+  std::vector<std::string> replaced;
 
   while (comp->type == DEMANGLE_COMPONENT_QUAL_NAME)
     {
@@ -603,13 +643,21 @@ replace_typedefs_qualified_name (struct demangle_parse_result *info,
 	      char *n = demangle_tree_to_string (&newobj, 100);
 	      if (n == nullptr)
 		return;
-	      const char *s = obstack_text (&info->obstack, n, strlen (n));
+	      replaced.push_back (buf);
+	      bool again = false;
+	      for (const std::string &r : replaced)
+		again = again || r == n;
+	      if (!again)
+		{
+		  const char *s = obstack_text (&info->obstack, n, strlen (n));
+		  free (n);
+		  buf.clear ();
+		  make_plain_name (d_left (ret_comp), s);
+		  d_right (ret_comp) = d_right (comp);
+		  comp = ret_comp;
+		  continue;
+		}
 	      free (n);
-	      buf.clear ();
-	      make_plain_name (d_left (ret_comp), s);
-	      d_right (ret_comp) = d_right (comp);
-	      comp = ret_comp;
-	      continue;
 	    }
 	}
       else
@@ -636,88 +684,93 @@ replace_typedefs_qualified_name (struct demangle_parse_result *info,
     replace_typedefs (info, comp, finder, data);
 }
 
+/* Substitute typedefs throughout the tree RET_COMP.  Lists (parameters,
+   template arguments) chain their elements through right children, as
+   long as the name is: the walk goes down right children in a loop, and
+   calls itself only for left children, whose depth the parser's stack
+   bounds.  */
 static void
 replace_typedefs (struct demangle_parse_result *info,
 		  struct demangle_component *ret_comp,
 		  canonicalization_ftype *finder, void *data)
 {
-  if (ret_comp == nullptr)
-    return;
-
-  if (finder != nullptr
-      && (ret_comp->type == DEMANGLE_COMPONENT_NAME
-	  || ret_comp->type == DEMANGLE_COMPONENT_QUAL_NAME
-	  || ret_comp->type == DEMANGLE_COMPONENT_TEMPLATE
-	  || ret_comp->type == DEMANGLE_COMPONENT_BUILTIN_TYPE))
+  while (ret_comp != nullptr)
     {
-      char *local_name = demangle_tree_to_string (ret_comp, 10);
-      if (local_name != nullptr)
+      if (finder != nullptr
+	  && (ret_comp->type == DEMANGLE_COMPONENT_NAME
+	      || ret_comp->type == DEMANGLE_COMPONENT_QUAL_NAME
+	      || ret_comp->type == DEMANGLE_COMPONENT_TEMPLATE
+	      || ret_comp->type == DEMANGLE_COMPONENT_BUILTIN_TYPE))
 	{
-	  struct symbol *sym = quiet_lookup (local_name);
-	  free (local_name);
-	  if (sym != nullptr)
+	  char *local_name = demangle_tree_to_string (ret_comp, 10);
+	  if (local_name != nullptr)
 	    {
-	      const char *new_name = finder (symbol_type (sym), data);
-	      if (new_name != nullptr)
+	      struct symbol *sym = quiet_lookup (local_name);
+	      free (local_name);
+	      if (sym != nullptr)
 		{
-		  make_plain_name (ret_comp, new_name);
-		  return;
+		  const char *new_name = finder (symbol_type (sym), data);
+		  if (new_name != nullptr)
+		    {
+		      make_plain_name (ret_comp, new_name);
+		      return;
+		    }
 		}
 	    }
 	}
-    }
 
-  switch (ret_comp->type)
-    {
-    case DEMANGLE_COMPONENT_ARGLIST:
-      {
-	/* Parameters compare without their top-level qualifiers.  */
-	struct demangle_component **arg = &d_left (ret_comp);
-	while (*arg != nullptr
-	       && ((*arg)->type == DEMANGLE_COMPONENT_CONST
-		   || (*arg)->type == DEMANGLE_COMPONENT_VOLATILE))
-	  *arg = d_left (*arg);
-      }
-      /* Fall through.  */
-    case DEMANGLE_COMPONENT_TYPED_NAME:
-    case DEMANGLE_COMPONENT_TEMPLATE:
-    case DEMANGLE_COMPONENT_TEMPLATE_ARGLIST:
-    case DEMANGLE_COMPONENT_FUNCTION_TYPE:
-      replace_typedefs (info, d_left (ret_comp), finder, data);
-      replace_typedefs (info, d_right (ret_comp), finder, data);
-      break;
+      switch (ret_comp->type)
+	{
+	case DEMANGLE_COMPONENT_ARGLIST:
+	  {
+	    /* Parameters compare without their top-level qualifiers.  */
+	    struct demangle_component **arg = &d_left (ret_comp);
+	    while (*arg != nullptr
+		   && ((*arg)->type == DEMANGLE_COMPONENT_CONST
+		       || (*arg)->type == DEMANGLE_COMPONENT_VOLATILE))
+	      *arg = d_left (*arg);
+	  }
+	  /* Fall through.  */
+	case DEMANGLE_COMPONENT_TYPED_NAME:
+	case DEMANGLE_COMPONENT_TEMPLATE:
+	case DEMANGLE_COMPONENT_TEMPLATE_ARGLIST:
+	case DEMANGLE_COMPONENT_FUNCTION_TYPE:
+	  replace_typedefs (info, d_left (ret_comp), finder, data);
+	  ret_comp = d_right (ret_comp);
+	  break;
 
-    case DEMANGLE_COMPONENT_NAME:
-      inspect_type (info, ret_comp, finder, data);
-      break;
+	case DEMANGLE_COMPONENT_NAME:
+	  inspect_type (info, ret_comp, finder, data);
+	  return;
 
-    case DEMANGLE_COMPONENT_QUAL_NAME:
-      replace_typedefs_qualified_name (info, ret_comp, finder, data);
-      break;
+	case DEMANGLE_COMPONENT_QUAL_NAME:
+	  replace_typedefs_qualified_name (info, ret_comp, finder, data);
+	  return;
 
-    case DEMANGLE_COMPONENT_LOCAL_NAME:
-    case DEMANGLE_COMPONENT_ARRAY_TYPE:
-    case DEMANGLE_COMPONENT_PTRMEM_TYPE:
-      replace_typedefs (info, d_right (ret_comp), finder, data);
-      break;
+	case DEMANGLE_COMPONENT_LOCAL_NAME:
+	case DEMANGLE_COMPONENT_ARRAY_TYPE:
+	case DEMANGLE_COMPONENT_PTRMEM_TYPE:
+	  ret_comp = d_right (ret_comp);
+	  break;
 
-    case DEMANGLE_COMPONENT_CTOR:
-      replace_typedefs (info, ret_comp->u.s_ctor.name, finder, data);
-      break;
+	case DEMANGLE_COMPONENT_CTOR:
+	  ret_comp = ret_comp->u.s_ctor.name;
+	  break;
 
-    case DEMANGLE_COMPONENT_CONST:
-    case DEMANGLE_COMPONENT_RESTRICT:
-    case DEMANGLE_COMPONENT_VOLATILE:
-    case DEMANGLE_COMPONENT_VOLATILE_THIS:
-    case DEMANGLE_COMPONENT_CONST_THIS:
-    case DEMANGLE_COMPONENT_RESTRICT_THIS:
-    case DEMANGLE_COMPONENT_POINTER:
-    case DEMANGLE_COMPONENT_REFERENCE:
-      replace_typedefs (info, d_left (ret_comp), finder, data);
-      break;
+	case DEMANGLE_COMPONENT_CONST:
+	case DEMANGLE_COMPONENT_RESTRICT:
+	case DEMANGLE_COMPONENT_VOLATILE:
+	case DEMANGLE_COMPONENT_VOLATILE_THIS:
+	case DEMANGLE_COMPONENT_CONST_THIS:
+	case DEMANGLE_COMPONENT_RESTRICT_THIS:
+	case DEMANGLE_COMPONENT_POINTER:
+	case DEMANGLE_COMPONENT_REFERENCE:
+	  ret_comp = d_left (ret_comp);
+	  break;
 
-    default:
-      break;
+	default:
+	  return;
+	}
     }
 }
 
@@ -733,7 +786,15 @@ cp_canonicalize_string_full (const char *name, canonicalization_ftype *finder,
   replace_typedefs (info, info->tree, finder, data);
   char *result = demangle_tree_to_string (info->tree, estimated_len);
   free_demangled_name_parse (info);
-  kez_assert (result != NULL);
+  /* A name can parse into a tree that the printer refuses (an impossible
+     combination of integer words leaves its type empty): it has no
+     canonical form, as a name that does not parse.  */
+  if (result == nullptr)
+    {
+      emit_warning ("internal error: string \"%s\" failed to be "
+		    "canonicalized", name);
+      return nullptr;
+    }
 
   if (strcmp (result, name) == 0)
     {

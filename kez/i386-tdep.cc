@@ -1493,7 +1493,9 @@ probe_parse_triplet (struct stap_parse_info *p)
       LONGEST n;
       if (!probe_read_number (&s, &n))
 	return false;
-      sum += neg ? -n : n;
+      /* Address arithmetic: the sum wraps as the register's does.  */
+      ULONGEST term = neg ? -(ULONGEST) n : (ULONGEST) n;
+      sum = (LONGEST) ((ULONGEST) sum + term);
     }
   if (*s != '(')
     return false;

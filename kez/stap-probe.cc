@@ -384,12 +384,35 @@ stap_parse_single_operand (struct stap_parse_info *p)
 	       p->saved_arg);
 }
 
+/* How deeply operands may nest (in parentheses and under signs).  Each
+   level is a call of the parser; the assembler operands that notes
+   describe nest a few levels, while a note can hold a text of any
+   length.  */
+const int stap_max_operand_depth = 1000;
+int stap_operand_depth;
+
+/* Counts one level of operand nesting while it lives.  */
+struct stap_operand_level
+{
+  explicit stap_operand_level (struct stap_parse_info *p)
+  {
+    if (stap_operand_depth >= stap_max_operand_depth)
+      raise_error ("Expression nested too deeply on expression `%s'.",
+		   p->saved_arg);
+    stap_operand_depth++;
+  }
+  ~stap_operand_level () { stap_operand_depth--; }
+  stap_operand_level (const stap_operand_level &) = delete;
+  stap_operand_level &operator= (const stap_operand_level &) = delete;
+};
+
 void
 stap_parse_operand (struct stap_parse_info *p)
 {
   struct kezarch *arch = p->kezarch;
   kez_assert_as (kezarch_stap_is_single_operand_p (arch), __func__,
 		 "kezarch_stap_is_single_operand_p (p->kezarch)");
+  stap_operand_level level (p);
   if (*p->arg == '-' || *p->arg == '~' || *p->arg == '+'
       || isdigit ((unsigned char) *p->arg)
       || kezarch_stap_is_single_operand (arch, p->arg))
@@ -640,24 +663,20 @@ stap_get_probes (std::vector<struct probe *> *probes, struct objfile *objfile)
 		     objfile_name (objfile));
 	  continue;
 	}
-      struct stap_probe *ret = new stap_probe ();
-      ret->pops = &stap_probe_ops;
-      ret->arch = arch;
-      ret->provider = (const char *) obstack_copy0
-	(&objfile->objfile_obstack, provider, strlen (provider));
-      ret->name = (const char *) obstack_copy0
-	(&objfile->objfile_obstack, name, strlen (name));
       CORE_ADDR link_base = bytes_to_unsigned (desc + addr_size, addr_size,
 					       order);
-      ret->address = bytes_to_unsigned (desc, addr_size, order)
-		     + base - link_base;
-      ret->sem_addr = bytes_to_unsigned (desc + 2 * addr_size, addr_size,
-					 order);
-      if (ret->sem_addr != 0)
-	ret->sem_addr += base - link_base;
-      ret->args_parsed = false;
-      ret->args_text = args;
-      probes->push_back (ret);
+      CORE_ADDR sem_addr = bytes_to_unsigned (desc + 2 * addr_size,
+					      addr_size, order);
+      if (sem_addr != 0)
+	sem_addr += base - link_base;
+      probes->push_back (stap_probe_new
+	(arch,
+	 (const char *) obstack_copy0 (&objfile->objfile_obstack, provider,
+				       strlen (provider)),
+	 (const char *) obstack_copy0 (&objfile->objfile_obstack, name,
+				       strlen (name)),
+	 bytes_to_unsigned (desc, addr_size, order) + base - link_base,
+	 sem_addr, args));
     }
   if (probes->size () == before)
     raise_complaint (&symfile_complaints, "could not parse SystemTap probe(s) from inferior");
@@ -867,6 +886,23 @@ const struct internalvar_compute_ops probe_funcs = {
 };
 
 } // namespace
+
+struct probe *
+stap_probe_new (struct kezarch *arch, const char *provider,
+		const char *name, CORE_ADDR address, CORE_ADDR sem_addr,
+		const char *args)
+{
+  struct stap_probe *ret = new stap_probe ();
+  ret->pops = &stap_probe_ops;
+  ret->arch = arch;
+  ret->provider = provider;
+  ret->name = name;
+  ret->address = address;
+  ret->sem_addr = sem_addr;
+  ret->args_parsed = false;
+  ret->args_text = args;
+  return ret;
+}
 
 void
 stap_write_register (struct stap_parse_info *p, const char *name,

@@ -1,5 +1,6 @@
-/* The state of the static-probe argument parser that architectures see
-   through their special-token hook.  */
+/* SystemTap probes: making a probe from what its note holds, and the
+   state of the argument parser that architectures see through their
+   special-token hook.  */
 
 #ifndef KEZ_STAP_PROBE_H
 #define KEZ_STAP_PROBE_H
@@ -7,6 +8,7 @@
 #include "defs.h"
 
 struct kezarch;
+struct probe;
 struct type;
 struct value;
 
@@ -27,6 +29,15 @@ struct stap_parse_info
      an operand writes it here.  */
   struct parser_state *pstate;
 };
+
+/* A probe of the SystemTap kind, as its note describes it: PROVIDER and
+   NAME (which must outlive it), its ADDRESS and semaphore address
+   SEM_ADDR (0 for none) in the object file, and its argument text ARGS,
+   parsed for ARCH when the arguments are first asked for.  Its kind's
+   destroy operation frees it.  */
+struct probe *stap_probe_new (struct kezarch *arch, const char *provider,
+			      const char *name, CORE_ADDR address,
+			      CORE_ADDR sem_addr, const char *args);
 
 /* Write to P's expression the register NAME (LEN characters), once the
    probe's debugger register prefix and suffix are applied, as a long

@@ -1,7 +1,11 @@
 /* C++ names: the demangled-name parser, printing trees back, canonical
-   names, and taking qualified names apart.  */
+   names (with typedef substitution against symbols built through the
+   symbol-table builder), and taking qualified names apart.  */
+#include "test-arch.h"
 #include "test-support.h"
+#include "test-symtab.h"
 #include "cp-support.h"
+#include "language.h"
 #include "utils.h"
 #include "complaints.h"
 
@@ -85,6 +89,11 @@ INSTANTIATE_TEST_SUITE_P (
 		   "<fail: syntax error, near `keyed to '>" },
     RoundTripCase{ "f()::local", "f()::local" },
     RoundTripCase{ "short long", "<none>" },
+    RoundTripCase{ "short long&", "<fail: invalid integer type, near `&'>" },
+    RoundTripCase{ "f(short long)::b",
+		   "<fail: invalid integer type, near `)::b'>" },
+    RoundTripCase{ "T<long short>::x",
+		   "<fail: invalid integer type, near `>::x'>" },
     RoundTripCase{ "1.5q", "<fail: invalid number, near `1.5q'>" },
     RoundTripCase{ "T<''>", "<fail: empty character constant, near `''>'>" },
     RoundTripCase{ "f(#)", "<fail: invalid character, near `#)'>" },
@@ -182,6 +191,21 @@ TEST (NameParser, DeepNestingReportsExhaustedStack)
   EXPECT_EQ (parse_demangled_name (text.c_str (), &err), nullptr);
   ASSERT_NE (err, nullptr);
   EXPECT_EQ (std::string (err).rfind ("memory exhausted", 0), 0u);
+}
+
+TEST (NameParser, CharacterLiteralEndingInAnEscapeEndsAtTheText)
+{
+  /* The text ends inside the literal's escape; what lies beyond its
+     terminating NUL would complete the name, and must not be read.  */
+  const char *const texts[] = { "T<'\\^", "T<'\\" };
+  for (const char *text : texts)
+    {
+      std::string name = std::string (text) + '\0' + "'>";
+      EXPECT_EQ (round_trip (name.c_str ()),
+		 std::string ("<fail: invalid character constant, near `")
+		   + (text + 2) + "'>")
+	<< text;
+    }
 }
 
 TEST (NameParser, GraftMovesTheSourceTree)
@@ -282,6 +306,27 @@ TEST (NameComponents, FirstComponentAndPrefix)
     }
 }
 
+TEST (NameComponents, NestingAsDeepAsTheNameIsLong)
+{
+  /* A name from debug information can nest template arguments and
+     parameter lists to any depth.  */
+  test_streams_init ();
+  const size_t depth = 500000;
+  std::string nested;
+  for (size_t i = 0; i < depth; i++)
+    nested += i % 2 ? "A<" : "f(";
+  nested += "x";
+  for (size_t i = depth; i-- > 0;)
+    nested += i % 2 ? ">" : ")";
+  std::string name = nested + "::g";
+  EXPECT_EQ (cxx_first_component_len (name.c_str ()), nested.size ());
+  EXPECT_EQ (cp_entire_prefix_len (name.c_str ()), nested.size ());
+  /* Unbalanced: the whole name is the component.  */
+  std::string open = nested.substr (0, depth * 2);
+  EXPECT_EQ (cxx_first_component_len (open.c_str ()), open.size ());
+  test_stderr_take ();
+}
+
 TEST (NameComponents, MalformedNameIsOneComponent)
 {
   EXPECT_EQ (cxx_first_component_len ("a)b"), 3u);
@@ -367,6 +412,185 @@ TEST (Demangle, KeepsDecorationsAroundTheName)
   EXPECT_STREQ (r, "A::f(int)@plt");
   free (r);
   EXPECT_EQ (demangle_name ("plain", 3), nullptr);
+}
+
+
+/* ------------------------------------------------------------------ */
+/* Typedef substitution against symbols of a program.  */
+
+using symtab_fixture::make_symbol;
+using symtab_fixture::make_type_symbol;
+
+class TypedefSubstitution : public ::testing::Test
+{
+protected:
+  static inline struct kezarch *arch;
+  std::unique_ptr<symtab_fixture::test_program_space> ps;
+  struct objfile *prog;
+
+  static void SetUpTestSuite ()
+  {
+    test_arch::setup ();
+    arch = test_arch::get ();
+  }
+
+  struct type *class_type (const char *name)
+  {
+    struct type *t = arch_composite_type (arch, name, TYPE_CODE_STRUCT);
+    t->main->name = name;
+    return t;
+  }
+
+  struct type *typedef_of (struct type *target, const char *name)
+  {
+    struct type *t = arch_type_new (arch, TYPE_CODE_TYPEDEF, 0, name);
+    TYPE_TARGET_TYPE (t) = target;
+    return t;
+  }
+
+  void add_typedef (const char *name, struct type *target)
+  {
+    pending_list_add_symbol (make_symbol (prog, name, VAR_DOMAIN,
+					  LOC_TYPEDEF,
+					  typedef_of (target, name),
+					  language_cplus),
+			     &global_symbols);
+  }
+
+  void add_class (const char *name, struct type *type)
+  {
+    pending_list_add_symbol (make_type_symbol (prog, name, type),
+			     &global_symbols);
+  }
+
+  void SetUp () override
+  {
+    test_streams_init ();
+    set_target_kezarch (arch);
+    language_select (language_cplus);
+    ps.reset (new symtab_fixture::test_program_space ());
+    prog = ps->add_objfile ("prog");
+    buildsym_init ();
+    symtab_build_start ("names.cc", "/src", 0x100);
+    /* struct Cls { typedef int id_type; };  */
+    add_class ("Cls", class_type ("Cls"));
+    add_typedef ("Cls::id_type", builtin_type (arch)->int_type);
+    /* typedef struct self self;  */
+    struct type *self = class_type ("self");
+    add_class ("self", self);
+    add_typedef ("self", self);
+    /* In one file "struct B; typedef B A;", in another "struct A;
+       typedef A B;": each typedef's target goes by the other's name.  */
+    add_typedef ("A", class_type ("B"));
+    add_typedef ("B", class_type ("A"));
+    end_symtab (0x200, prog, 0);
+  }
+
+  void TearDown () override
+  {
+    buildsym_free_pending ();
+    ps.reset ();
+    language_select (language_c);
+  }
+};
+
+/* A finder that calls every type by its own name.  */
+const char *
+own_name (struct type *type, void *)
+{
+  return type != nullptr ? TYPE_NAME (type) : nullptr;
+}
+
+TEST_F (TypedefSubstitution, ClassesAndTypedefLoopsEndTheSubstitution)
+{
+  /* Each name is followed by what substitution gives ("" for no
+     change).  A class is not a typedef, however its symbol is made; a
+     typedef that comes back to a name being substituted stops there.  */
+  const struct
+  {
+    const char *name;
+    const char *substituted;
+  } cases[] = {
+    { "f(Cls::id_type)", "f(int)" },
+    { "f(Cls)", "" },
+    { "Cls::g(Cls::id_type) const", "Cls::g(int) const" },
+    { "f(self)", "" },
+    { "self::g()", "" },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.name);
+      char *r = cxx_canonical_name_no_typedefs (c.name);
+      EXPECT_EQ (std::string (r != nullptr ? r : ""), c.substituted);
+      free (r);
+    }
+  /* The pair of typedefs gives one of the two names, after a finite
+     walk.  */
+  for (const char *name : { "f(A)", "A::g()" })
+    {
+      SCOPED_TRACE (name);
+      char *r = cxx_canonical_name_no_typedefs (name);
+      std::string got = r != nullptr ? r : name;
+      free (r);
+      EXPECT_TRUE (got == name || got == "f(B)" || got == "B::g()") << got;
+    }
+}
+
+TEST_F (TypedefSubstitution, FinderGivingTheSameNameEndsTheWalk)
+{
+  /* The finder's name for the class is the scope it was looked up as:
+     the walk over the scopes must not restart for ever.  */
+  for (const char *name : { "Cls::id_type", "Cls::g(int)" })
+    {
+      SCOPED_TRACE (name);
+      char *r = cp_canonicalize_string_full (name, own_name, nullptr);
+      EXPECT_EQ (r, nullptr) << r;
+      free (r);
+    }
+}
+
+TEST_F (TypedefSubstitution, ListsAsLongAsTheName)
+{
+  /* Parameter and template argument lists are as long as the name; a
+     name whose typedefs are substituted may have one of any length.  */
+  const int count = 200000;
+  std::string params = "f(Cls::id_type";
+  std::string args = "T<Cls::id_type";
+  for (int i = 1; i < count; i++)
+    {
+      params += ", int";
+      args += ", int";
+    }
+  params += ")";
+  args += ">";
+  for (const std::string &name : { params, args })
+    {
+      char *r = cxx_canonical_name_no_typedefs (name.c_str ());
+      /* Printing a list this long may fail, leaving no canonical form;
+	 a form that is printed has the typedef replaced.  */
+      if (r != nullptr)
+	{
+	  EXPECT_EQ (std::string (r).substr (0, 11),
+		     name.substr (0, 2) + "int, int,");
+	}
+      free (r);
+    }
+  test_stderr_take ();
+}
+
+TEST_F (TypedefSubstitution, UnprintableTreeHasNoCanonicalForm)
+{
+  /* These parse, but into trees the printer refuses: an impossible
+     combination of integer words, a special name without its number.  */
+  for (const char *name : { "short long", "reference temporary for x" })
+    {
+      SCOPED_TRACE (name);
+      char *r = cp_canonicalize_string_full (name, nullptr, nullptr);
+      EXPECT_EQ (r, nullptr) << r;
+      free (r);
+      EXPECT_NE (test_stderr_take ().find ("failed to be canonicalized"),
+		 std::string::npos);
+    }
 }
 
 } // namespace
