@@ -73,16 +73,19 @@ extend_type (LostraveSchema *schema, LostraveCoreSchemaTypeAttr *type, GHashTabl
           GType t = g_type_from_name (list[i]);
           if (t != 0 && g_type_is_a (t, LOSTRAVE_TYPE_DBOBJECT))
             src = lostrave_core_class_get_type_attr (g_type_class_peek (t));
-          // An interface an earlier schema registered: the class implements
-          // it, and so takes over the properties its definition declares.
-          else if (t != 0 && G_TYPE_IS_INTERFACE (t))
+          // An interface or an abstract class an earlier schema registered:
+          // the definition it was made from.
+          else if (t != 0)
             src = lostrave_core_type_get_type_attr (t);
         }
       if (src == NULL)
         {
+          // A registered abstract type without a definition gives nothing to
+          // take over; the classes after it in the list still do (the class
+          // implements every interface of the list).
           GType t = g_type_from_name (list[i]);
           if (t == G_TYPE_NONE || (t != 0 && G_TYPE_IS_ABSTRACT (t)))
-            break;
+            continue;
           fatal (schema, "Type information for %s (%s's parent) not found", list[i], type->name);
           break;
         }

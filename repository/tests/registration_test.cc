@@ -290,26 +290,41 @@ TEST (Registration, NameRegisteredAsAnotherKind)
 }
 
 // A class extending an interface that an earlier schema of the process
-// registered takes over the properties the interface declares, as it does
-// from an interface of its own schema.
-TEST (Registration, ExtendsAnInterfaceOfAnEarlierSchema)
+// registered (or a registered abstract type before it in the list) takes
+// over the properties the interface declares, as it does from an interface
+// of its own schema, and so implements the interface.
+TEST (Registration, ExtendsTypesOfAnEarlierSchema)
 {
   g_object_unref (load ("<type name=\"ie_face\" abstract=\"interface\"><property name=\"label\"/>"
-                        "<property name=\"size\" type=\"integer\"/></type>"));
-  GObjectWarnings glib;
-  LostraveSchema *schema
-      = load ("<type name=\"ie_class\" table=\"ie_class\" extends=\"ie_face\"><property name=\"own\"/></type>");
-  EXPECT_FALSE (lostrave_schema_failed (schema));
-  EXPECT_TRUE (glib.seen.empty ()) << glib.seen[0];
-  GType t = g_type_from_name ("ie_class");
-  ASSERT_NE (t, G_TYPE_INVALID);
-  EXPECT_TRUE (g_type_is_a (t, g_type_from_name ("ie_face")));
-  gpointer klass = g_type_class_ref (t);
-  for (const char *name : { "label", "size", "own" })
-    EXPECT_NE (g_object_class_find_property (G_OBJECT_CLASS (klass), name), nullptr) << name;
-  GParamSpec *size = g_object_class_find_property (G_OBJECT_CLASS (klass), "size");
-  ASSERT_NE (size, nullptr);
-  EXPECT_EQ (size->value_type, G_TYPE_INT);
-  g_type_class_unref (klass);
-  g_object_unref (schema);
+                        "<property name=\"size\" type=\"integer\"/></type>"
+                        "<type name=\"ie_abstract\" abstract=\"true\"><property name=\"note\"/></type>"));
+  const struct
+  {
+    const char *name;
+    const char *extends;
+    std::vector<const char *> properties;
+  } cases[] = {
+    { "ie_class", "ie_face", { "label", "size", "own" } },
+    { "ie_after_abstract", "LostraveBaseAbstract, ie_face", { "label", "size", "own" } },
+    { "ie_after_schema_abstract", "ie_abstract, ie_face", { "label", "size", "note", "own" } },
+  };
+  for (const auto &c : cases)
+    {
+      GObjectWarnings glib;
+      LostraveSchema *schema = load (std::string ("<type name=\"") + c.name + "\" table=\"" + c.name
+                                     + "\" extends=\"" + c.extends + "\"><property name=\"own\"/></type>");
+      EXPECT_FALSE (lostrave_schema_failed (schema)) << c.name;
+      EXPECT_TRUE (glib.seen.empty ()) << c.name << ": " << (glib.seen.empty () ? "" : glib.seen[0]);
+      GType t = g_type_from_name (c.name);
+      ASSERT_NE (t, G_TYPE_INVALID) << c.name;
+      EXPECT_TRUE (g_type_is_a (t, g_type_from_name ("ie_face"))) << c.name;
+      gpointer klass = g_type_class_ref (t);
+      for (const char *name : c.properties)
+        EXPECT_NE (g_object_class_find_property (G_OBJECT_CLASS (klass), name), nullptr) << c.name << "." << name;
+      GParamSpec *size = g_object_class_find_property (G_OBJECT_CLASS (klass), "size");
+      ASSERT_NE (size, nullptr) << c.name;
+      EXPECT_EQ (size->value_type, G_TYPE_INT) << c.name;
+      g_type_class_unref (klass);
+      g_object_unref (schema);
+    }
 }

@@ -18,10 +18,10 @@
 // the file for appending.  The check reads the file with the reader's own
 // key-file options.
 //
-// A warning or critical of GLib's own domains, or a critical that reports a
-// failed check ("assertion ... failed"), is a call the input led the library
-// to make wrongly and ends the run like a sanitizer report.  The readers'
-// own warnings about a bad file are their answer to it and are dropped.
+// Any critical, and a warning of GLib's own domains, ends the run like a
+// sanitizer report: criticals are for calls made wrongly, and no file is to
+// lead the readers to one.  The readers' own warnings about a bad file are
+// their answer to it and are dropped.
 #include <xevostra/lostrave.h>
 #include <xevostra/lostrave_config.h>
 #include <xevostra/lostrave_connection.h>
@@ -62,17 +62,11 @@ GLogWriterOutput
 writer (GLogLevelFlags level, const GLogField *fields, gsize n, gpointer)
 {
   const char *domain = nullptr;
-  const char *message = "";
   for (gsize i = 0; i < n; i++)
     if (g_str_equal (fields[i].key, "GLIB_DOMAIN"))
       domain = static_cast<const char *> (fields[i].value);
-    else if (g_str_equal (fields[i].key, "MESSAGE"))
-      message = static_cast<const char *> (fields[i].value);
-  bool failed_check = strstr (message, "assertion '") != nullptr
-                      && strstr (message, "' failed") != nullptr;
-  bool fault = (level & (G_LOG_FLAG_FATAL | G_LOG_LEVEL_ERROR))
-               || ((level & G_LOG_LEVEL_CRITICAL) && failed_check)
-               || ((level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) && is_glib_domain (domain));
+  bool fault = (level & (G_LOG_FLAG_FATAL | G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL))
+               || ((level & G_LOG_LEVEL_WARNING) && is_glib_domain (domain));
   if (fault)
     {
       g_log_writer_default (level, fields, n, nullptr);
