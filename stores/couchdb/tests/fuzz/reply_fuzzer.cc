@@ -12,11 +12,10 @@
 // views listed, and documents written out as text.  The input is also read
 // as a structured field's text.  Nothing goes to the network.
 //
-// A warning or a critical of GLib or of json-glib (whose criticals report a
-// call on a node of the wrong kind) ends the run like a sanitizer report,
-// as does a critical that reports a failed check of the library: a reply of
-// any shape is to be mapped without one.  The library's own warnings about
-// a reply it cannot read are dropped.
+// Any critical (json-glib's report a call on a node of the wrong kind), and
+// a warning of GLib or of json-glib, ends the run like a sanitizer report: a
+// reply of any shape is to be mapped without one.  The library's own
+// warnings about a reply it cannot read are dropped.
 #include <xegalip/xegalip.h>
 
 #include "private.h"
@@ -41,15 +40,11 @@ GLogWriterOutput
 writer (GLogLevelFlags level, const GLogField *fields, gsize n, gpointer)
 {
   const char *domain = nullptr;
-  const char *message = "";
   for (gsize i = 0; i < n; i++)
     if (g_str_equal (fields[i].key, "GLIB_DOMAIN"))
       domain = static_cast<const char *> (fields[i].value);
-    else if (g_str_equal (fields[i].key, "MESSAGE"))
-      message = static_cast<const char *> (fields[i].value);
-  bool failed_check = strstr (message, "assertion '") != nullptr && strstr (message, "' failed") != nullptr;
-  bool fault = (level & (G_LOG_FLAG_FATAL | G_LOG_LEVEL_ERROR)) || ((level & G_LOG_LEVEL_CRITICAL) && failed_check)
-               || ((level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) && is_dependency_domain (domain));
+  bool fault = (level & (G_LOG_FLAG_FATAL | G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL))
+               || ((level & G_LOG_LEVEL_WARNING) && is_dependency_domain (domain));
   if (fault)
     {
       g_log_writer_default (level, fields, n, nullptr);
