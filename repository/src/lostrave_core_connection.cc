@@ -33,7 +33,8 @@ fail (GError **error, const gchar *format, ...)
   va_start (args, format);
   gchar *msg = g_strdup_vprintf (format, args);
   va_end (args);
-  g_critical ("%s", msg);
+  // A bad file is the caller's error, which ERROR carries; it is logged too.
+  g_warning ("%s", msg);
   g_set_error_literal (error, lostrave_error_generic (), LORQ_ERR_INTERNAL, msg);
   g_free (msg);
   return FALSE;

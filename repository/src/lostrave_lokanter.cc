@@ -133,6 +133,7 @@ lokanter_class_init (gpointer klass, gpointer)
       auto *prop = lostrave_core_schema_type_property_attr_new ();
       prop->name = g_strdup (p.spec->name);
       prop->gtype = p.spec->value_type;
+      g_free (prop->type);
       prop->type = g_strdup (g_type_name (p.spec->value_type));
       lostrave_core_schema_type_property_set_tablefield (prop, TABLE, p.column);
       gchar *key = g_strdup (p.spec->name);

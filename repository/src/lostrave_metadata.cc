@@ -423,6 +423,7 @@ metadata_class_init (gpointer klass, gpointer)
       auto *prop = lostrave_core_schema_type_property_attr_new ();
       prop->name = g_strdup (f.name);
       prop->gtype = spec->value_type;
+      g_free (prop->type);
       prop->type = g_strdup (f.kind == GUID_TEXT ? "guid" : g_type_name (spec->value_type));
       prop->field = g_strdup (f.column);
       gchar *key = g_strdup (f.name);

@@ -658,8 +658,13 @@ lostrave_core_type_register_interface (LostraveCoreSchemaTypeAttr *attr)
 {
   g_return_val_if_fail (attr != NULL, G_TYPE_INVALID);
   GType existing = g_type_from_name (attr->name);
-  if (existing != 0 && G_TYPE_IS_INTERFACE (existing))
-    return existing;
+  if (existing != 0)
+    {
+      if (G_TYPE_IS_INTERFACE (existing))
+        return existing;
+      g_warning ("'%s' is registered already as another kind of type", attr->name);
+      return G_TYPE_INVALID;
+    }
   guint n = 0;
   gchar **extends = lostrave_core_schema_type_list_extends (attr, &n);
   for (guint i = 0; i < n; i++)

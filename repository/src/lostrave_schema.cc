@@ -22,10 +22,27 @@ gpointer parent_class = NULL;
 struct Reader
 {
   LostraveSchema *schema;
-  GHashTable *seen;    // path -> document
-  GPtrArray *order;    // paths in reading order
+  GHashTable *seen;    // canonical path -> document
+  GHashTable *folders; // canonical paths of the directories read
+  GPtrArray *order;    // paths as named, in reading order
+  GPtrArray *docs;     // their documents
   const gchar *current;
 };
+
+// The one name of the file or directory at PATH, however it is reached
+// ("dir/./a.xml", "dir/sub/../a.xml", a link): what tells that an include
+// names something already read, so that includes that lead back to their
+// own file or folder end.
+gchar *
+canonical_path (const gchar *path)
+{
+  char *real = realpath (path, NULL);
+  if (real == NULL)
+    return g_canonicalize_filename (path, NULL);
+  gchar *copy = g_strdup (real);
+  free (real);
+  return copy;
+}
 
 bool
 in_namespace (xmlNodePtr node)
@@ -496,6 +513,9 @@ void read_path (Reader *r, const gchar *path);
 void
 read_directory (Reader *r, const gchar *path)
 {
+  gchar *key = canonical_path (path);
+  if (!g_hash_table_add (r->folders, key))
+    return;
   GError *error = NULL;
   GDir *dir = g_dir_open (path, 0, &error);
   if (dir == NULL)
@@ -520,15 +540,18 @@ read_directory (Reader *r, const gchar *path)
 void
 read_one_file (Reader *r, const gchar *path)
 {
-  if (g_hash_table_contains (r->seen, path))
+  gchar *key = canonical_path (path);
+  if (g_hash_table_contains (r->seen, key))
     {
       g_warning ("Skipping already seen schema file %s", path);
+      g_free (key);
       return;
     }
   xmlDocPtr doc = xmlReadFile (path, NULL, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   if (doc == NULL)
     {
       g_warning ("Skipping malformed schema file %s", path);
+      g_free (key);
       return;
     }
   xmlNodePtr root = xmlDocGetRootElement (doc);
@@ -536,11 +559,12 @@ read_one_file (Reader *r, const gchar *path)
     {
       g_warning ("Skipping invalid schema file %s", path);
       xmlFreeDoc (doc);
+      g_free (key);
       return;
     }
-  gchar *key = g_strdup (path);
   g_hash_table_insert (r->seen, key, doc);
-  g_ptr_array_add (r->order, key);
+  g_ptr_array_add (r->order, g_strdup (path));
+  g_ptr_array_add (r->docs, doc);
   gchar *dir = g_path_get_dirname (path);
   for (xmlNodePtr c = root->children; c != NULL; c = c->next)
     {
@@ -708,13 +732,15 @@ lostrave_schema_read_file (LostraveSchema *self, const gchar *filename)
   Reader r;
   r.schema = self;
   r.seen = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, (GDestroyNotify) xmlFreeDoc);
-  r.order = g_ptr_array_new ();
+  r.folders = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, NULL);
+  r.order = g_ptr_array_new_with_free_func (g_free);
+  r.docs = g_ptr_array_new ();
   r.current = filename;
   read_path (&r, filename);
   for (guint i = 0; i < r.order->len && !self->fatal; i++)
     {
       r.current = (const gchar *) g_ptr_array_index (r.order, i);
-      xmlDocPtr doc = (xmlDocPtr) g_hash_table_lookup (r.seen, r.current);
+      xmlDocPtr doc = (xmlDocPtr) g_ptr_array_index (r.docs, i);
       xmlNodePtr root = xmlDocGetRootElement (doc);
       for (xmlNodePtr c = root->children; c != NULL && !self->fatal; c = c->next)
         {
@@ -727,7 +753,9 @@ lostrave_schema_read_file (LostraveSchema *self, const gchar *filename)
     }
   if (!self->fatal)
     derive (self);
+  g_ptr_array_free (r.docs, TRUE);
   g_ptr_array_free (r.order, TRUE);
+  g_hash_table_destroy (r.folders);
   g_hash_table_destroy (r.seen);
 }
 

@@ -73,12 +73,19 @@ extend_type (LostraveSchema *schema, LostraveCoreSchemaTypeAttr *type, GHashTabl
           GType t = g_type_from_name (list[i]);
           if (t != 0 && g_type_is_a (t, LOSTRAVE_TYPE_DBOBJECT))
             src = lostrave_core_class_get_type_attr (g_type_class_peek (t));
+          // An interface or an abstract class an earlier schema registered:
+          // the definition it was made from.
+          else if (t != 0)
+            src = lostrave_core_type_get_type_attr (t);
         }
       if (src == NULL)
         {
+          // A registered abstract type without a definition gives nothing to
+          // take over; the classes after it in the list still do (the class
+          // implements every interface of the list).
           GType t = g_type_from_name (list[i]);
           if (t == G_TYPE_NONE || (t != 0 && G_TYPE_IS_ABSTRACT (t)))
-            break;
+            continue;
           fatal (schema, "Type information for %s (%s's parent) not found", list[i], type->name);
           break;
         }
@@ -86,6 +93,52 @@ extend_type (LostraveSchema *schema, LostraveCoreSchemaTypeAttr *type, GHashTabl
         extend_from (schema, type, src, done);
     }
   g_strfreev (list);
+}
+
+// Whether NAME can name a registered class: three characters at least, a
+// letter or '_' first, then letters, digits and "-_+".
+bool
+valid_class_name (const gchar *name)
+{
+  if (strlen (name) < 3 || !(g_ascii_isalpha (name[0]) || name[0] == '_'))
+    return false;
+  for (const gchar *p = name + 1; *p != '\0'; p++)
+    if (!g_ascii_isalnum (*p) && strchr ("-_+", *p) == NULL)
+      return false;
+  return true;
+}
+
+// A class not registered yet is registered under its name, with one
+// property specification named after each of its properties: a name the
+// type system refuses is fatal.  A class registered already (by an earlier
+// schema of the process) stays as it is, and so must be of the kind its
+// definition here says: an interface, or a class of the stored family.
+void
+check_names (LostraveSchema *schema, LostraveCoreSchemaTypeAttr *type)
+{
+  GType existing = g_type_from_name (type->name);
+  if (existing != 0)
+    {
+      bool same_kind = type->is_iface || type->is_mixin
+                           ? G_TYPE_IS_INTERFACE (existing)
+                           : G_TYPE_IS_CLASSED (existing)
+                                 && (g_type_is_a (existing, LOSTRAVE_TYPE_DBOBJECT)
+                                     || g_type_is_a (existing, LOSTRAVE_TYPE_BASE_ABSTRACT));
+      if (!same_kind)
+        fatal (schema, "'%s' is registered already as another kind of type", type->name);
+      return;
+    }
+  if (!valid_class_name (type->name))
+    {
+      fatal (schema, "'%s' can not name a class", type->name);
+      return;
+    }
+  for (GSList *l = type->_properties_list; l != NULL; l = l->next)
+    if (!g_param_spec_is_valid_name ((const gchar *) l->data))
+      {
+        fatal (schema, "'%s' can not name a property of %s", (const gchar *) l->data, type->name);
+        return;
+      }
 }
 
 GList *
@@ -236,6 +289,8 @@ lostrave_schema_read_dir (LostraveSchema *self, const gchar *sharedir)
   if (self->fatal)
     return TRUE;
   GList *types = all_types (self);
+  for (GList *l = types; l != NULL && !self->fatal; l = l->next)
+    check_names (self, (LostraveCoreSchemaTypeAttr *) l->data);
   GHashTable *done = g_hash_table_new (g_direct_hash, g_direct_equal);
   for (GList *l = types; l != NULL && !self->fatal; l = l->next)
     extend_type (self, (LostraveCoreSchemaTypeAttr *) l->data, done);

@@ -338,6 +338,7 @@ workspace_class_init (gpointer klass, gpointer)
       auto *prop = lostrave_core_schema_type_property_attr_new ();
       prop->name = g_strdup (p.spec->name);
       prop->gtype = p.type;
+      g_free (prop->type);
       prop->type = g_strdup (g_type_name (p.spec->value_type));
       if (g_str_equal (p.spec->name, "id"))
         prop->is_primary = TRUE;

@@ -224,6 +224,8 @@ load_auth (const std::string &xml, LostraveConnection **out)
   g_object_set (lorq->priv->config, "sharedir", dir.c_str (), NULL);
   GError *error = NULL;
   bool ok = lostrave_core_connection_initialize_auth_types (lorq, &error);
+  // A refusal always comes with its error.
+  EXPECT_EQ (ok, error == NULL);
   g_clear_error (&error);
   *out = lorq;
   return ok;
@@ -257,6 +259,8 @@ TEST (AuthTypes, FileFaults)
       LostraveConnection *lorq = NULL;
       EXPECT_EQ (load_auth (c.xml, &lorq), c.ok) << c.name;
       EXPECT_TRUE (log.contains (c.message)) << c.name;
+      // A bad file is the caller's error, not a programming error.
+      EXPECT_FALSE (log.any_at (G_LOG_LEVEL_CRITICAL)) << c.name;
       if (c.ok)
         {
           EXPECT_TRUE (lostrave_core_connection_auth_type_by_name (lorq, "B")) << c.name;

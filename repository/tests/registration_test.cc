@@ -2,6 +2,9 @@
 
 #include <glib/gstdio.h>
 
+#include <string>
+#include <vector>
+
 #include "lostrave_core_dbobject.h"
 #include "test-support.h"
 
@@ -175,6 +178,15 @@ const LinkFault link_faults[] = {
   { "column collision",
     "<type name=\"lf5\" table=\"lf5\"><property name=\"a\" field=\"x\"/><property name=\"b\" field=\"X\"/></type>",
     "Table columns collision" },
+  // Names the type system refuses for a class or a property specification.
+  { "short class name", "<type name=\"lf\" table=\"lf6\"/>", "'lf' can not name a class" },
+  { "class name with a bracket", "<type name=\"lf[7\" table=\"lf7\"/>", "'lf[7' can not name a class" },
+  { "class name with a digit first", "<type name=\"9lf\" table=\"lf9\"/>", "'9lf' can not name a class" },
+  { "property name with a blank", "<type name=\"lf8\" table=\"lf8\"><property name=\"a b\"/></type>",
+    "'a b' can not name a property of lf8" },
+  { "property name with a digit first",
+    "<type name=\"lf10\" table=\"lf10\"><property name=\"1st\"/></type>",
+    "'1st' can not name a property of lf10" },
 };
 } // namespace
 
@@ -210,4 +222,109 @@ TEST (Registration, DirectoryEntries)
   LostraveSchema *none = LOSTRAVE_SCHEMA (g_object_new (LOSTRAVE_TYPE_SCHEMA, NULL));
   EXPECT_FALSE (lostrave_schema_read_dir (none, (share + "/missing").c_str ()));
   g_object_unref (none);
+}
+
+namespace
+{
+// Collects the warnings and critical warnings of GLib's object system.
+struct GObjectWarnings
+{
+  std::vector<std::string> seen;
+  guint id;
+  GObjectWarnings ()
+  {
+    id = g_log_set_handler ("GLib-GObject", (GLogLevelFlags) (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
+                            [] (const gchar *, GLogLevelFlags, const gchar *message, gpointer self) {
+                              static_cast<GObjectWarnings *> (self)->seen.push_back (message);
+                            },
+                            this);
+  }
+  ~GObjectWarnings () { g_log_remove_handler ("GLib-GObject", id); }
+};
+
+struct KindChange
+{
+  const char *name;
+  const char *first;
+  const char *second;
+};
+const KindChange kind_changes[] = {
+  { "interface, then class", "<type name=\"kc_one\" abstract=\"interface\"/>",
+    "<type name=\"kc_one\" table=\"kc_one\"><property name=\"a\"/></type>" },
+  { "mixin, then class", "<type name=\"kc_two\" abstract=\"mixin\"/>",
+    "<type name=\"kc_two\" table=\"kc_two\"/>" },
+  { "class, then interface", "<type name=\"kc_three\" table=\"kc_three\"/>",
+    "<type name=\"kc_three\" abstract=\"interface\"/>" },
+  { "class, then a class extending it as an interface",
+    "<type name=\"kc_four\" table=\"kc_four\"/>",
+    "<type name=\"kc_four\" abstract=\"interface\"/><type name=\"kc_five\" table=\"kc_five\" extends=\"kc_four\"/>" },
+  { "interface, then a class extending it as a class",
+    "<type name=\"kc_six\" abstract=\"interface\"><property name=\"label\"/></type>",
+    "<type name=\"kc_six\" table=\"kc_six\"><property name=\"label\"/></type>"
+    "<type name=\"kc_seven\" table=\"kc_seven\" extends=\"kc_six\"/>" },
+};
+} // namespace
+
+// A later schema that defines a registered name as another kind of type
+// is a fatal schema error: the registered type stays as it is, and nothing
+// of that schema asks the type system for what it refuses.
+TEST (Registration, NameRegisteredAsAnotherKind)
+{
+  for (const KindChange &c : kind_changes)
+    {
+      g_object_unref (load (c.first));
+      GObjectWarnings glib;
+      LogCapture log;
+      LostraveSchema *schema = load (c.second);
+      EXPECT_TRUE (lostrave_schema_failed (schema)) << c.name;
+      g_object_unref (schema);
+      EXPECT_TRUE (glib.seen.empty ()) << c.name << ": " << (glib.seen.empty () ? "" : glib.seen[0]);
+      EXPECT_TRUE (log.contains ("is registered already as another kind of type")) << c.name;
+    }
+  EXPECT_TRUE (G_TYPE_IS_INTERFACE (g_type_from_name ("kc_one")));
+  EXPECT_TRUE (G_TYPE_IS_INTERFACE (g_type_from_name ("kc_two")));
+  EXPECT_TRUE (g_type_is_a (g_type_from_name ("kc_three"), LOSTRAVE_TYPE_OBJECT));
+  EXPECT_TRUE (g_type_is_a (g_type_from_name ("kc_four"), LOSTRAVE_TYPE_OBJECT));
+  EXPECT_EQ (g_type_from_name ("kc_five"), G_TYPE_INVALID);
+  EXPECT_EQ (g_type_from_name ("kc_seven"), G_TYPE_INVALID);
+}
+
+// A class extending an interface that an earlier schema of the process
+// registered (or a registered abstract type before it in the list) takes
+// over the properties the interface declares, as it does from an interface
+// of its own schema, and so implements the interface.
+TEST (Registration, ExtendsTypesOfAnEarlierSchema)
+{
+  g_object_unref (load ("<type name=\"ie_face\" abstract=\"interface\"><property name=\"label\"/>"
+                        "<property name=\"size\" type=\"integer\"/></type>"
+                        "<type name=\"ie_abstract\" abstract=\"true\"><property name=\"note\"/></type>"));
+  const struct
+  {
+    const char *name;
+    const char *extends;
+    std::vector<const char *> properties;
+  } cases[] = {
+    { "ie_class", "ie_face", { "label", "size", "own" } },
+    { "ie_after_abstract", "LostraveBaseAbstract, ie_face", { "label", "size", "own" } },
+    { "ie_after_schema_abstract", "ie_abstract, ie_face", { "label", "size", "note", "own" } },
+  };
+  for (const auto &c : cases)
+    {
+      GObjectWarnings glib;
+      LostraveSchema *schema = load (std::string ("<type name=\"") + c.name + "\" table=\"" + c.name
+                                     + "\" extends=\"" + c.extends + "\"><property name=\"own\"/></type>");
+      EXPECT_FALSE (lostrave_schema_failed (schema)) << c.name;
+      EXPECT_TRUE (glib.seen.empty ()) << c.name << ": " << (glib.seen.empty () ? "" : glib.seen[0]);
+      GType t = g_type_from_name (c.name);
+      ASSERT_NE (t, G_TYPE_INVALID) << c.name;
+      EXPECT_TRUE (g_type_is_a (t, g_type_from_name ("ie_face"))) << c.name;
+      gpointer klass = g_type_class_ref (t);
+      for (const char *name : c.properties)
+        EXPECT_NE (g_object_class_find_property (G_OBJECT_CLASS (klass), name), nullptr) << c.name << "." << name;
+      GParamSpec *size = g_object_class_find_property (G_OBJECT_CLASS (klass), "size");
+      ASSERT_NE (size, nullptr) << c.name;
+      EXPECT_EQ (size->value_type, G_TYPE_INT) << c.name;
+      g_type_class_unref (klass);
+      g_object_unref (schema);
+    }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <glib/gstdio.h>
+#include <unistd.h>
 
 #include "lostrave_core_schema.h"
 #include "test-support.h"
@@ -112,6 +113,29 @@ TEST (SchemaFile, Includes)
   lostrave_schema_read_file (schema, (dir + "/missing.xml").c_str ());
   EXPECT_TRUE (log.contains ("Schema path " + dir + "/missing.xml not found"));
   g_object_unref (schema);
+}
+
+// An include that names a file or folder already read, however it is
+// written, reads nothing more: each file is parsed once (a second parse
+// would define its classes again, which is fatal) and the reading ends.
+TEST (SchemaFile, IncludesThatLeadBack)
+{
+  const char *const includes[] = { ".", "./main.xml", "sub/../main.xml", "sub/..", "loop", "loop/main.xml" };
+  for (const char *include : includes)
+    {
+      std::string dir = make_temp_dir ("schema");
+      g_mkdir ((dir + "/sub").c_str (), 0755);
+      ASSERT_EQ (symlink (".", (dir + "/loop").c_str ()), 0);
+      write_file (dir + "/main.xml", schema_doc (std::string ("<include name=\"") + include
+                                                 + "\"/><type name=\"xev_back\" table=\"b\"/>"));
+      LogCapture log;
+      LostraveSchema *schema = new_schema ();
+      lostrave_schema_read_file (schema, (dir + "/main.xml").c_str ());
+      EXPECT_FALSE (lostrave_schema_failed (schema)) << include;
+      EXPECT_TRUE (lostrave_schema_type_exists (schema, "xev_back")) << include;
+      EXPECT_TRUE (log.contains ("Skipping already seen schema file")) << include;
+      g_object_unref (schema);
+    }
 }
 
 namespace

@@ -440,9 +440,10 @@ config_for (const Server &s)
 namespace
 {
 void
-capture_handler (const gchar *, GLogLevelFlags, const gchar *message, gpointer user_data)
+capture_handler (const gchar *, GLogLevelFlags level, const gchar *message, gpointer user_data)
 {
   static_cast<LogCapture *> (user_data)->lines.emplace_back (message);
+  static_cast<LogCapture *> (user_data)->levels.push_back (level);
 }
 } // namespace
 
@@ -455,6 +456,15 @@ LogCapture::LogCapture ()
 }
 
 LogCapture::~LogCapture () { g_log_remove_handler (LOSTRAVE_LOG_DOMAIN, id); }
+
+bool
+LogCapture::any_at (GLogLevelFlags level) const
+{
+  for (GLogLevelFlags l : levels)
+    if (l & level)
+      return true;
+  return false;
+}
 
 bool
 LogCapture::contains (const std::string &text) const

@@ -51,7 +51,10 @@ struct LogCapture
   LogCapture ();
   ~LogCapture ();
   bool contains (const std::string &text) const;
+  // Whether a line was logged at LEVEL.
+  bool any_at (GLogLevelFlags level) const;
   std::vector<std::string> lines;
+  std::vector<GLogLevelFlags> levels;
   guint id;
 };
 } // namespace xevostra_test

@@ -154,14 +154,19 @@ couchdb_database_get_name (CouchdbDatabase *database)
 namespace
 {
 
-/* GET of a URL whose response root is an object; the parser owns it. */
-JsonObject *
-get_object (CouchdbDatabase *database, const char *url, JsonParser **parser, GError **error)
+/* GET of a URL; the parser owns the root of the reply. */
+JsonNode *
+get_reply (CouchdbDatabase *database, const char *url, JsonParser **parser, GError **error)
 {
   *parser = json_parser_new ();
   if (!couchdb_session_send_message (database->priv->session, "GET", url, NULL, *parser, error))
     return NULL;
-  JsonNode *root = json_parser_get_root (*parser);
+  return json_parser_get_root (*parser);
+}
+
+JsonObject *
+object_of (JsonNode *root)
+{
   return root && JSON_NODE_HOLDS_OBJECT (root) ? json_node_get_object (root) : NULL;
 }
 
@@ -181,15 +186,6 @@ object_member (JsonObject *object, const char *name)
   return node && JSON_NODE_HOLDS_OBJECT (node) ? json_node_get_object (node) : NULL;
 }
 
-const char *
-string_member (JsonObject *object, const char *name)
-{
-  JsonNode *node = json_object_get_member (object, name);
-  return node && JSON_NODE_TYPE (node) == JSON_NODE_VALUE && json_node_get_value_type (node) == G_TYPE_STRING
-             ? json_node_get_string (node)
-             : NULL;
-}
-
 /* "_design/" followed by the encoded name, whether or not the caller wrote
  * the prefix. */
 char *
@@ -205,56 +201,141 @@ design_path (const char *docid)
 } // namespace
 
 GSList *
-couchdb_database_get_all_documents (CouchdbDatabase *database, GError **error)
+couchdb_database_documents_from_reply (CouchdbDatabase *database, JsonNode *root, CouchdbRowsKind kind)
 {
-  g_return_val_if_fail (COUCHDB_IS_DATABASE (database), NULL);
-  char *url = g_strdup_printf ("%s/%s/_all_docs?include_docs=true", couchdb_session_get_uri (database->priv->session),
-                               database->priv->dbname);
-  JsonParser *parser;
-  JsonArray *rows = rows_of (get_object (database, url, &parser, error));
+  JsonArray *rows = rows_of (object_of (root));
   GSList *list = NULL;
   for (guint i = 0; rows && i < json_array_get_length (rows); i++)
     {
       JsonNode *row = json_array_get_element (rows, i);
       if (!JSON_NODE_HOLDS_OBJECT (row))
         continue;
-      JsonObject *doc = object_member (json_node_get_object (row), "doc");
-      if (!doc)
-        continue;
-      CouchdbDocument *document = couchdb_document_new_for_object (doc);
-      g_object_set (document, "database", database, NULL);
+      JsonObject *row_object = json_node_get_object (row);
+      CouchdbDocument *document;
+      if (kind == COUCHDB_ROWS_VIEW)
+        {
+          JsonObject *value = object_member (row_object, "value");
+          if (!value)
+            continue;
+          document = couchdb_document_new_for_object (value);
+          const char *id = couchdb_member_string (row_object, "id");
+          if (id)
+            couchdb_document_set_id (document, id);
+        }
+      else if (kind == COUCHDB_ROWS_DESIGN_DOCUMENTS)
+        {
+          JsonObject *doc = object_member (row_object, "doc");
+          const char *id = doc ? couchdb_member_string (doc, "_id") : NULL;
+          if (!id || !g_str_has_prefix (id, "_design/"))
+            continue;
+          document = couchdb_design_document_new ();
+          couchdb_document_set_from_json_object (document, doc);
+        }
+      else
+        {
+          JsonObject *doc = object_member (row_object, "doc");
+          if (!doc)
+            continue;
+          document = couchdb_document_new_for_object (doc);
+        }
+      if (kind != COUCHDB_ROWS_DESIGN_DOCUMENTS)
+        g_object_set (document, "database", database, NULL);
       list = g_slist_prepend (list, document);
     }
+  return g_slist_reverse (list);
+}
+
+CouchdbDocument *
+couchdb_database_document_from_reply (CouchdbDatabase *database, JsonNode *root, gboolean design)
+{
+  JsonObject *object = object_of (root);
+  if (!object)
+    return NULL;
+  CouchdbDocument *document;
+  if (design)
+    {
+      document = couchdb_design_document_new ();
+      couchdb_document_set_from_json_object (document, object);
+    }
+  else
+    document = couchdb_document_new_for_object (object);
+  g_object_set (document, "database", database, NULL);
+  return document;
+}
+
+void
+couchdb_document_update_from_reply (CouchdbDocument *document, JsonNode *root)
+{
+  JsonObject *object = object_of (root);
+  if (!object)
+    return;
+  const char *new_id = couchdb_member_string (object, "id");
+  const char *new_rev = couchdb_member_string (object, "rev");
+  if (new_id)
+    couchdb_document_set_id (document, new_id);
+  if (new_rev)
+    couchdb_document_set_revision (document, new_rev);
+}
+
+GSList *
+couchdb_database_changes_from_reply (JsonNode *root, gint *last_seq)
+{
+  JsonObject *object = object_of (root);
+  if (!object)
+    return NULL;
+  GSList *ids = NULL;
+  JsonNode *results_node = json_object_get_member (object, "results");
+  JsonArray *results = results_node && JSON_NODE_HOLDS_ARRAY (results_node) ? json_node_get_array (results_node) : NULL;
+  for (guint i = 0; results && i < json_array_get_length (results); i++)
+    {
+      JsonNode *change = json_array_get_element (results, i);
+      if (!JSON_NODE_HOLDS_OBJECT (change))
+        continue;
+      const char *id = couchdb_member_string (json_node_get_object (change), "id");
+      if (id)
+        ids = g_slist_prepend (ids, g_strdup (id));
+    }
+  // A sequence that is not a number (or does not fit) leaves the last one.
+  JsonNode *seq = json_object_get_member (object, "last_seq");
+  if (seq && JSON_NODE_HOLDS_VALUE (seq) && json_node_get_value_type (seq) == G_TYPE_INT64)
+    {
+      gint64 value = json_node_get_int (seq);
+      if (value >= 0 && value <= G_MAXINT)
+        *last_seq = static_cast<gint> (value);
+    }
+  return g_slist_reverse (ids);
+}
+
+namespace
+{
+
+/* The documents of the rows of the reply to a GET of PATH in DATABASE. */
+GSList *
+get_documents (CouchdbDatabase *database, const char *path, CouchdbRowsKind kind, GError **error)
+{
+  char *url = g_strdup_printf ("%s/%s/%s", couchdb_session_get_uri (database->priv->session),
+                               database->priv->dbname, path);
+  JsonParser *parser;
+  GSList *list = couchdb_database_documents_from_reply (database, get_reply (database, url, &parser, error), kind);
   g_object_unref (parser);
   g_free (url);
-  return g_slist_reverse (list);
+  return list;
+}
+
+} // namespace
+
+GSList *
+couchdb_database_get_all_documents (CouchdbDatabase *database, GError **error)
+{
+  g_return_val_if_fail (COUCHDB_IS_DATABASE (database), NULL);
+  return get_documents (database, "_all_docs?include_docs=true", COUCHDB_ROWS_ALL_DOCUMENTS, error);
 }
 
 GSList *
 couchdb_database_get_design_documents (CouchdbDatabase *database, GError **error)
 {
   g_return_val_if_fail (COUCHDB_IS_DATABASE (database), NULL);
-  char *url = g_strdup_printf ("%s/%s/_all_docs?include_docs=true", couchdb_session_get_uri (database->priv->session),
-                               database->priv->dbname);
-  JsonParser *parser;
-  JsonArray *rows = rows_of (get_object (database, url, &parser, error));
-  GSList *list = NULL;
-  for (guint i = 0; rows && i < json_array_get_length (rows); i++)
-    {
-      JsonNode *row = json_array_get_element (rows, i);
-      if (!JSON_NODE_HOLDS_OBJECT (row))
-        continue;
-      JsonObject *doc = object_member (json_node_get_object (row), "doc");
-      const char *id = doc ? string_member (doc, "_id") : NULL;
-      if (!id || !g_str_has_prefix (id, "_design/"))
-        continue;
-      CouchdbDesignDocument *design = couchdb_design_document_new ();
-      couchdb_document_set_from_json_object (design, doc);
-      list = g_slist_prepend (list, design);
-    }
-  g_object_unref (parser);
-  g_free (url);
-  return g_slist_reverse (list);
+  return get_documents (database, "_all_docs?include_docs=true", COUCHDB_ROWS_DESIGN_DOCUMENTS, error);
 }
 
 GSList *
@@ -266,31 +347,12 @@ couchdb_database_execute_view (CouchdbDatabase *database, const char *design_doc
   g_return_val_if_fail (view_name != NULL, NULL);
   char *design = design_path (design_doc);
   char *view = couchdb_encode_id (view_name);
-  char *url = g_strdup_printf ("%s/%s/%s/_view/%s", couchdb_session_get_uri (database->priv->session),
-                               database->priv->dbname, design, view);
-  JsonParser *parser;
-  JsonArray *rows = rows_of (get_object (database, url, &parser, error));
-  GSList *list = NULL;
-  for (guint i = 0; rows && i < json_array_get_length (rows); i++)
-    {
-      JsonNode *row = json_array_get_element (rows, i);
-      if (!JSON_NODE_HOLDS_OBJECT (row))
-        continue;
-      JsonObject *value = object_member (json_node_get_object (row), "value");
-      if (!value)
-        continue;
-      CouchdbDocument *document = couchdb_document_new_for_object (value);
-      const char *id = string_member (json_node_get_object (row), "id");
-      if (id)
-        couchdb_document_set_id (document, id);
-      g_object_set (document, "database", database, NULL);
-      list = g_slist_prepend (list, document);
-    }
-  g_object_unref (parser);
-  g_free (url);
+  char *path = g_strdup_printf ("%s/_view/%s", design, view);
+  GSList *list = get_documents (database, path, COUCHDB_ROWS_VIEW, error);
+  g_free (path);
   g_free (view);
   g_free (design);
-  return g_slist_reverse (list);
+  return list;
 }
 
 void
@@ -300,24 +362,31 @@ couchdb_database_free_document_list (GSList *doclist)
   g_slist_free_full (doclist, g_object_unref);
 }
 
+namespace
+{
+
+CouchdbDocument *
+get_one_document (CouchdbDatabase *database, const char *path, gboolean design, GError **error)
+{
+  char *url = g_strdup_printf ("%s/%s/%s", couchdb_session_get_uri (database->priv->session),
+                               database->priv->dbname, path);
+  JsonParser *parser;
+  CouchdbDocument *document
+      = couchdb_database_document_from_reply (database, get_reply (database, url, &parser, error), design);
+  g_object_unref (parser);
+  g_free (url);
+  return document;
+}
+
+} // namespace
+
 CouchdbDocument *
 couchdb_database_get_document (CouchdbDatabase *database, const char *docid, GError **error)
 {
   g_return_val_if_fail (COUCHDB_IS_DATABASE (database), NULL);
   g_return_val_if_fail (docid != NULL, NULL);
   char *encoded = couchdb_encode_id (docid);
-  char *url = g_strdup_printf ("%s/%s/%s", couchdb_session_get_uri (database->priv->session),
-                               database->priv->dbname, encoded);
-  JsonParser *parser;
-  JsonObject *object = get_object (database, url, &parser, error);
-  CouchdbDocument *document = NULL;
-  if (object)
-    {
-      document = couchdb_document_new_for_object (object);
-      g_object_set (document, "database", database, NULL);
-    }
-  g_object_unref (parser);
-  g_free (url);
+  CouchdbDocument *document = get_one_document (database, encoded, FALSE, error);
   g_free (encoded);
   return document;
 }
@@ -328,21 +397,9 @@ couchdb_database_get_design_document (CouchdbDatabase *database, const char *doc
   g_return_val_if_fail (COUCHDB_IS_DATABASE (database), NULL);
   g_return_val_if_fail (docid != NULL, NULL);
   char *design = design_path (docid);
-  char *url = g_strdup_printf ("%s/%s/%s", couchdb_session_get_uri (database->priv->session),
-                               database->priv->dbname, design);
-  JsonParser *parser;
-  JsonObject *object = get_object (database, url, &parser, error);
-  CouchdbDesignDocument *document = NULL;
-  if (object)
-    {
-      document = couchdb_design_document_new ();
-      couchdb_document_set_from_json_object (document, object);
-      g_object_set (document, "database", database, NULL);
-    }
-  g_object_unref (parser);
-  g_free (url);
+  CouchdbDocument *document = get_one_document (database, design, TRUE, error);
   g_free (design);
-  return document;
+  return COUCHDB_DESIGN_DOCUMENT (document);
 }
 
 gboolean
@@ -386,17 +443,7 @@ couchdb_database_put_document (CouchdbDatabase *database, CouchdbDocument *docum
   gboolean ok = couchdb_session_send_message (database->priv->session, method, url, body, parser, error);
   if (ok)
     {
-      JsonNode *root = json_parser_get_root (parser);
-      if (root && JSON_NODE_HOLDS_OBJECT (root))
-        {
-          JsonObject *object = json_node_get_object (root);
-          const char *new_id = string_member (object, "id");
-          const char *new_rev = string_member (object, "rev");
-          if (new_id)
-            couchdb_document_set_id (document, new_id);
-          if (new_rev)
-            couchdb_document_set_revision (document, new_rev);
-        }
+      couchdb_document_update_from_reply (document, json_parser_get_root (parser));
       g_signal_emit (database, database_signals[had_id ? SIGNAL_DOCUMENT_UPDATED : SIGNAL_DOCUMENT_CREATED], 0,
                      document);
       g_object_set (document, "database", database, NULL);
@@ -413,8 +460,8 @@ couchdb_database_delete_document (CouchdbDatabase *database, CouchdbDocument *do
   g_return_val_if_fail (COUCHDB_IS_DATABASE (database), FALSE);
   g_return_val_if_fail (COUCHDB_IS_DOCUMENT (document), FALSE);
   JsonObject *root = couchdb_document_get_json_object (document);
-  const char *id = string_member (root, "_id");
-  const char *rev = string_member (root, "_rev");
+  const char *id = couchdb_member_string (root, "_id");
+  const char *rev = couchdb_member_string (root, "_rev");
   if (!id || !rev)
     return FALSE;
   char *id_enc = couchdb_encode_id (id);
@@ -443,49 +490,38 @@ watch_tick (gpointer data)
   char *url = g_strdup_printf ("%s/%s/_changes?since=%d", couchdb_session_get_uri (database->priv->session),
                                database->priv->dbname, watch->last_update_seq);
   JsonParser *parser;
-  JsonObject *object = get_object (database, url, &parser, NULL);
+  JsonNode *root = get_reply (database, url, &parser, NULL);
   g_free (url);
-  if (object)
-    {
-      JsonNode *results_node = json_object_get_member (object, "results");
-      JsonArray *results
-          = results_node && JSON_NODE_HOLDS_ARRAY (results_node) ? json_node_get_array (results_node) : NULL;
-      for (guint i = 0; results && i < json_array_get_length (results); i++)
-        {
-          JsonNode *change = json_array_get_element (results, i);
-          if (!JSON_NODE_HOLDS_OBJECT (change))
-            continue;
-          const char *id = string_member (json_node_get_object (change), "id");
-          if (!id)
-            continue;
-          GError *error = NULL;
-          CouchdbDocument *document = couchdb_database_get_document (database, id, &error);
-          if (document)
-            {
-              const char *rev = string_member (couchdb_document_get_json_object (document), "_rev");
-              if (rev)
-                g_signal_emit (database,
-                               database_signals[rev[0] == '1' ? SIGNAL_DOCUMENT_CREATED : SIGNAL_DOCUMENT_UPDATED],
-                               0, document);
-              g_object_unref (document);
-            }
-          else if (error && error->code != 404)
-            {
-              g_warning ("Error retrieving document '%s': %s", id, error->message);
-              g_error_free (error);
-            }
-          else
-            {
-              // A document that is gone (the server answers 404 for a
-              // deleted one) was deleted.
-              g_clear_error (&error);
-              g_signal_emit (database, database_signals[SIGNAL_DOCUMENT_DELETED], 0, id);
-            }
-        }
-      if (json_object_has_member (object, "last_seq"))
-        watch->last_update_seq = static_cast<gint> (json_object_get_int_member (object, "last_seq"));
-    }
+  GSList *ids = couchdb_database_changes_from_reply (root, &watch->last_update_seq);
   g_object_unref (parser);
+  for (GSList *l = ids; l; l = l->next)
+    {
+      const char *id = static_cast<const char *> (l->data);
+      GError *error = NULL;
+      CouchdbDocument *document = couchdb_database_get_document (database, id, &error);
+      if (document)
+        {
+          const char *rev = couchdb_member_string (couchdb_document_get_json_object (document), "_rev");
+          if (rev)
+            g_signal_emit (database,
+                           database_signals[rev[0] == '1' ? SIGNAL_DOCUMENT_CREATED : SIGNAL_DOCUMENT_UPDATED], 0,
+                           document);
+          g_object_unref (document);
+        }
+      else if (error && error->code != 404)
+        {
+          g_warning ("Error retrieving document '%s': %s", id, error->message);
+          g_error_free (error);
+        }
+      else
+        {
+          // A document that is gone (the server answers 404 for a
+          // deleted one) was deleted.
+          g_clear_error (&error);
+          g_signal_emit (database, database_signals[SIGNAL_DOCUMENT_DELETED], 0, id);
+        }
+    }
+  g_slist_free_full (ids, g_free);
   return G_SOURCE_CONTINUE;
 }
 

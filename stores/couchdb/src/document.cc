@@ -26,15 +26,6 @@ set_string_or_remove (JsonObject *object, const char *field, const char *value)
     json_object_remove_member (object, field);
 }
 
-const char *
-string_if_present (JsonObject *object, const char *field)
-{
-  JsonNode *node = json_object_get_member (object, field);
-  if (!node || JSON_NODE_TYPE (node) != JSON_NODE_VALUE)
-    return NULL;
-  return json_node_get_string (node);
-}
-
 } // namespace
 
 GType
@@ -168,7 +159,7 @@ const char *
 couchdb_document_get_id (CouchdbDocument *document)
 {
   g_return_val_if_fail (COUCHDB_IS_DOCUMENT (document), NULL);
-  return string_if_present (document->priv->root, "_id");
+  return couchdb_member_string (document->priv->root, "_id");
 }
 
 void
@@ -183,7 +174,7 @@ const char *
 couchdb_document_get_revision (CouchdbDocument *document)
 {
   g_return_val_if_fail (COUCHDB_IS_DOCUMENT (document), NULL);
-  return json_object_get_string_member (document->priv->root, "_rev");
+  return couchdb_member_string (document->priv->root, "_rev");
 }
 
 void
@@ -233,7 +224,7 @@ couchdb_document_get_field_type (CouchdbDocument *document, const char *field)
     g_return_val_if_fail (field != NULL, refused);                                                             \
     if (!json_object_has_member (document->priv->root, field))                                                 \
       return absent;                                                                                           \
-    return static_cast<type> (json_get (document->priv->root, field));                                         \
+    return static_cast<type> (json_get (document->priv->root, field, absent));                                 \
   }                                                                                                            \
   void couchdb_document_set_##name##_field (CouchdbDocument *document, const char *field, type value)          \
   {                                                                                                            \
@@ -241,16 +232,16 @@ couchdb_document_get_field_type (CouchdbDocument *document, const char *field)
     g_return_if_fail (field != NULL);                                                                          \
     json_set (document->priv->root, field, value);                                                             \
   }
-DOC_SCALAR (gboolean, boolean, json_object_get_boolean_member, json_object_set_boolean_member, FALSE, FALSE)
-DOC_SCALAR (gint, int, json_object_get_int_member, json_object_set_int_member, 0, -1)
-DOC_SCALAR (gdouble, double, json_object_get_double_member, json_object_set_double_member, 0.0, -1.0)
+DOC_SCALAR (gboolean, boolean, couchdb_member_boolean, json_object_set_boolean_member, FALSE, FALSE)
+DOC_SCALAR (gint, int, couchdb_member_int, json_object_set_int_member, 0, -1)
+DOC_SCALAR (gdouble, double, couchdb_member_double, json_object_set_double_member, 0.0, -1.0)
 
 const char *
 couchdb_document_get_string_field (CouchdbDocument *document, const char *field)
 {
   g_return_val_if_fail (COUCHDB_IS_DOCUMENT (document), NULL);
   g_return_val_if_fail (field != NULL, NULL);
-  return string_if_present (document->priv->root, field);
+  return couchdb_member_string (document->priv->root, field);
 }
 
 void
@@ -305,7 +296,7 @@ const char *
 couchdb_document_get_record_type (CouchdbDocument *document)
 {
   g_return_val_if_fail (COUCHDB_IS_DOCUMENT (document), NULL);
-  return string_if_present (document->priv->root, "record_type");
+  return couchdb_member_string (document->priv->root, "record_type");
 }
 
 void
@@ -443,7 +434,7 @@ gint
 couchdb_design_document_get_language (CouchdbDesignDocument *document)
 {
   g_return_val_if_fail (COUCHDB_IS_DESIGN_DOCUMENT (document), COUCHDB_DESIGN_DOCUMENT_LANGUAGE_UNKNOWN);
-  const char *language = string_if_present (document->priv->root, "language");
+  const char *language = couchdb_member_string (document->priv->root, "language");
   if (g_strcmp0 (language, "javascript") == 0)
     return COUCHDB_DESIGN_DOCUMENT_LANGUAGE_JAVASCRIPT;
   if (g_strcmp0 (language, "python") == 0)
@@ -487,7 +478,7 @@ couchdb_document_task_new (void)
   {                                                                                                            \
     g_return_val_if_fail (COUCHDB_IS_DOCUMENT_TASK (document), NULL);                                          \
     g_return_val_if_fail (couchdb_document_is_task (COUCHDB_DOCUMENT (document)), NULL);                       \
-    return string_if_present (document->priv->root, #name);                                                    \
+    return couchdb_member_string (document->priv->root, #name);                                                    \
   }                                                                                                            \
   void couchdb_document_task_set_##name (CouchdbDocumentTask *document, const char *name)                      \
   {                                                                                                            \
@@ -525,7 +516,7 @@ couchdb_document_contact_new (void)
   {                                                                                                            \
     g_return_val_if_fail (COUCHDB_IS_DOCUMENT_CONTACT (document), NULL);                                       \
     g_return_val_if_fail (couchdb_document_is_contact (COUCHDB_DOCUMENT (document)), NULL);                    \
-    return string_if_present (document->priv->root, #name);                                                    \
+    return couchdb_member_string (document->priv->root, #name);                                                    \
   }                                                                                                            \
   void couchdb_document_contact_set_##name (CouchdbDocumentContact *document, const char *name)                \
   {                                                                                                            \
@@ -647,7 +638,7 @@ write_collection (CouchdbDocumentContact *document, GSList *list, const SubRecor
       if (!COUCHDB_IS_STRUCT_FIELD (sf) || !sf->uuid)
         continue;
       const char *required
-          = kind.required ? string_if_present (sf->json_object, kind.required) : address_required (sf);
+          = kind.required ? couchdb_member_string (sf->json_object, kind.required) : address_required (sf);
       if (!required)
         continue;
       JsonObject *record = json_object_new ();
@@ -690,7 +681,7 @@ const char *
 sub_get (CouchdbStructField *sf, const char *key)
 {
   g_return_val_if_fail (sf != NULL, NULL);
-  return string_if_present (sf->json_object, key);
+  return couchdb_member_string (sf->json_object, key);
 }
 
 CouchdbStructField *
@@ -771,9 +762,7 @@ gint
 couchdb_document_contact_phone_get_priority (CouchdbStructField *sf)
 {
   g_return_val_if_fail (sf != NULL, 0);
-  if (!json_object_has_member (sf->json_object, "priority"))
-    return 0;
-  return static_cast<gint> (json_object_get_int_member (sf->json_object, "priority"));
+  return static_cast<gint> (couchdb_member_int (sf->json_object, "priority", 0));
 }
 
 void
@@ -852,7 +841,7 @@ couchdb_document_contact_url_new (const char *uuid, const char *address, const c
 CouchdbDocument *
 couchdb_document_new_for_object (JsonObject *object)
 {
-  const char *id = string_if_present (object, "_id");
+  const char *id = couchdb_member_string (object, "_id");
   CouchdbDocument *document;
   if (id && g_str_has_prefix (id, "_design/"))
     document = couchdb_design_document_new ();
@@ -860,7 +849,7 @@ couchdb_document_new_for_object (JsonObject *object)
     document = couchdb_document_new ();
   else
     {
-      const char *type = string_if_present (object, "record_type");
+      const char *type = couchdb_member_string (object, "record_type");
       if (g_strcmp0 (type, COUCHDB_RECORD_TYPE_CONTACT) == 0)
         document = couchdb_document_contact_new ();
       else if (g_strcmp0 (type, COUCHDB_RECORD_TYPE_TASK) == 0)

@@ -62,6 +62,32 @@ couchdb_struct_field_new_from_string (const char *str)
   return sf;
 }
 
+gint64
+couchdb_node_int (JsonNode *node, gint64 neutral)
+{
+  return node && JSON_NODE_HOLDS_VALUE (node) ? json_node_get_int (node) : neutral;
+}
+
+gdouble
+couchdb_node_double (JsonNode *node, gdouble neutral)
+{
+  return node && JSON_NODE_HOLDS_VALUE (node) ? json_node_get_double (node) : neutral;
+}
+
+gboolean
+couchdb_node_boolean (JsonNode *node, gboolean neutral)
+{
+  return node && JSON_NODE_HOLDS_VALUE (node) ? json_node_get_boolean (node) : neutral;
+}
+
+const char *
+couchdb_node_string (JsonNode *node)
+{
+  return node && JSON_NODE_HOLDS_VALUE (node) && json_node_get_value_type (node) == G_TYPE_STRING
+             ? json_node_get_string (node)
+             : NULL;
+}
+
 #define CHECK_SF(neutral)                                                                                      \
   g_return_val_if_fail (COUCHDB_IS_STRUCT_FIELD (sf), neutral);                                                \
   g_return_val_if_fail (field != NULL, neutral)
@@ -107,7 +133,7 @@ gboolean
 couchdb_struct_field_get_boolean_field (CouchdbStructField *sf, const char *field)
 {
   CHECK_SF (FALSE);
-  return json_object_get_boolean_member (sf->json_object, field);
+  return couchdb_member_boolean (sf->json_object, field, FALSE);
 }
 
 void
@@ -121,7 +147,7 @@ gint
 couchdb_struct_field_get_int_field (CouchdbStructField *sf, const char *field)
 {
   CHECK_SF (0);
-  return static_cast<gint> (json_object_get_int_member (sf->json_object, field));
+  return static_cast<gint> (couchdb_member_int (sf->json_object, field, 0));
 }
 
 void
@@ -135,7 +161,7 @@ gdouble
 couchdb_struct_field_get_double_field (CouchdbStructField *sf, const char *field)
 {
   CHECK_SF (0.0);
-  return json_object_get_double_member (sf->json_object, field);
+  return couchdb_member_double (sf->json_object, field, 0.0);
 }
 
 void
@@ -149,7 +175,7 @@ const char *
 couchdb_struct_field_get_string_field (CouchdbStructField *sf, const char *field)
 {
   CHECK_SF (NULL);
-  return json_object_get_string_member (sf->json_object, field);
+  return couchdb_member_string (sf->json_object, field);
 }
 
 void
@@ -353,28 +379,28 @@ gboolean
 couchdb_array_field_get_boolean_element (CouchdbArrayField *array, guint index)
 {
   ARRAY_INDEX_CHECK (FALSE);
-  return json_array_get_boolean_element (array->json_array, index);
+  return couchdb_node_boolean (json_array_get_element (array->json_array, index), FALSE);
 }
 
 gdouble
 couchdb_array_field_get_double_element (CouchdbArrayField *array, guint index)
 {
   ARRAY_INDEX_CHECK (-1.0);
-  return json_array_get_double_element (array->json_array, index);
+  return couchdb_node_double (json_array_get_element (array->json_array, index), -1.0);
 }
 
 gint
 couchdb_array_field_get_int_element (CouchdbArrayField *array, guint index)
 {
   ARRAY_INDEX_CHECK (-1);
-  return static_cast<gint> (json_array_get_int_element (array->json_array, index));
+  return static_cast<gint> (couchdb_node_int (json_array_get_element (array->json_array, index), -1));
 }
 
 const char *
 couchdb_array_field_get_string_element (CouchdbArrayField *array, guint index)
 {
   ARRAY_INDEX_CHECK (NULL);
-  return json_array_get_string_element (array->json_array, index);
+  return couchdb_node_string (json_array_get_element (array->json_array, index));
 }
 
 CouchdbStructField *

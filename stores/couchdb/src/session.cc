@@ -511,21 +511,20 @@ couchdb_session_send_message (CouchdbSession *session, const char *method, const
   return ok;
 }
 
-/* Sends a request and hands back the parsed root when it is an object. */
-static JsonObject *
-request_object (CouchdbSession *session, const char *method, const char *url, const char *body, GError **error,
-                JsonParser **parser_out)
+GSList *
+couchdb_database_names_from_reply (JsonNode *root)
 {
-  JsonParser *parser = json_parser_new ();
-  JsonObject *object = NULL;
-  if (couchdb_session_send_message (session, method, url, body, parser, error))
+  if (!root || !JSON_NODE_HOLDS_ARRAY (root))
+    return NULL;
+  JsonArray *array = json_node_get_array (root);
+  GSList *list = NULL;
+  for (guint i = 0; i < json_array_get_length (array); i++)
     {
-      JsonNode *root = json_parser_get_root (parser);
-      if (root && JSON_NODE_HOLDS_OBJECT (root))
-        object = json_node_get_object (root);
+      const char *name = couchdb_node_string (json_array_get_element (array, i));
+      if (name)
+        list = g_slist_prepend (list, g_strdup (name));
     }
-  *parser_out = parser;
-  return object;
+  return g_slist_reverse (list);
 }
 
 GSList *
@@ -536,16 +535,7 @@ couchdb_session_list_databases (CouchdbSession *session, GError **error)
   JsonParser *parser = json_parser_new ();
   GSList *list = NULL;
   if (couchdb_session_send_message (session, "GET", url, NULL, parser, error))
-    {
-      JsonNode *root = json_parser_get_root (parser);
-      if (root && JSON_NODE_HOLDS_ARRAY (root))
-        {
-          JsonArray *array = json_node_get_array (root);
-          for (guint i = 0; i < json_array_get_length (array); i++)
-            list = g_slist_prepend (list, g_strdup (json_array_get_string_element (array, i)));
-          list = g_slist_reverse (list);
-        }
-    }
+    list = couchdb_database_names_from_reply (json_parser_get_root (parser));
   g_object_unref (parser);
   g_free (url);
   return list;
@@ -561,9 +551,22 @@ couchdb_session_free_database_list (GSList *dblist)
 static gint
 member_int (JsonObject *object, const char *name)
 {
-  if (!json_object_has_member (object, name))
-    return 0;
-  return static_cast<gint> (json_object_get_int_member (object, name));
+  return static_cast<gint> (couchdb_member_int (object, name, 0));
+}
+
+CouchdbDatabaseInfo *
+couchdb_database_info_from_reply (JsonNode *root)
+{
+  if (!root || !JSON_NODE_HOLDS_OBJECT (root))
+    return NULL;
+  JsonObject *object = json_node_get_object (root);
+  return couchdb_database_info_new (
+      couchdb_member_string (object, "db_name"),
+      member_int (object, "doc_count"), member_int (object, "doc_del_count"), member_int (object, "update_seq"),
+      member_int (object, "purge_seq"),
+      couchdb_member_boolean (object, "compact_running", FALSE),
+      member_int (object, "disk_size"), member_int (object, "disk_format_version"),
+      member_int (object, "instance_start_time"));
 }
 
 CouchdbDatabaseInfo *
@@ -572,30 +575,30 @@ couchdb_session_get_database_info (CouchdbSession *session, const char *dbname, 
   g_return_val_if_fail (COUCHDB_IS_SESSION (session), NULL);
   g_return_val_if_fail (dbname != NULL, NULL);
   char *url = g_strdup_printf ("%s/%s/", session->priv->uri, dbname);
-  JsonParser *parser;
-  JsonObject *object = request_object (session, "GET", url, NULL, error, &parser);
+  JsonParser *parser = json_parser_new ();
   CouchdbDatabaseInfo *info = NULL;
-  if (object)
-    info = couchdb_database_info_new (
-        json_object_has_member (object, "db_name") ? json_object_get_string_member (object, "db_name") : NULL,
-        member_int (object, "doc_count"), member_int (object, "doc_del_count"), member_int (object, "update_seq"),
-        member_int (object, "purge_seq"),
-        json_object_has_member (object, "compact_running")
-            ? json_object_get_boolean_member (object, "compact_running")
-            : FALSE,
-        member_int (object, "disk_size"), member_int (object, "disk_format_version"),
-        member_int (object, "instance_start_time"));
+  if (couchdb_session_send_message (session, "GET", url, NULL, parser, error))
+    info = couchdb_database_info_from_reply (json_parser_get_root (parser));
   g_object_unref (parser);
   g_free (url);
   return info;
 }
 
+gboolean
+couchdb_reply_is_ok (JsonNode *root)
+{
+  if (!root || !JSON_NODE_HOLDS_OBJECT (root))
+    return FALSE;
+  JsonObject *object = json_node_get_object (root);
+  return couchdb_member_boolean (object, "ok", FALSE);
+}
+
 static gboolean
 ok_request (CouchdbSession *session, const char *method, const char *url, const char *body, GError **error)
 {
-  JsonParser *parser;
-  JsonObject *object = request_object (session, method, url, body, error, &parser);
-  gboolean ok = object && json_object_has_member (object, "ok") && json_object_get_boolean_member (object, "ok");
+  JsonParser *parser = json_parser_new ();
+  gboolean ok = couchdb_session_send_message (session, method, url, body, parser, error)
+                && couchdb_reply_is_ok (json_parser_get_root (parser));
   g_object_unref (parser);
   return ok;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "couch_server.h"
+#include "private.h"
 #include "loopback.h"
 
 #include <signal.h>
@@ -684,3 +685,171 @@ TEST (CouchdbQueries, OptionsStringAndViewPaths)
 }
 
 } // namespace
+
+/* Replies of any shape, as the server may send them, mapped without a
+ * request: members of another kind than the client reads read as absent,
+ * and nothing asks json-glib for a member of the wrong kind. */
+namespace
+{
+
+/* Collects json-glib's warnings and critical warnings. */
+struct JsonWarnings
+{
+  std::vector<std::string> seen;
+  guint id;
+  JsonWarnings ()
+  {
+    id = g_log_set_handler ("Json", static_cast<GLogLevelFlags> (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
+                            [] (const gchar *, GLogLevelFlags, const gchar *msg, gpointer self) {
+                              static_cast<JsonWarnings *> (self)->seen.push_back (msg);
+                            },
+                            this);
+  }
+  ~JsonWarnings () { g_log_remove_handler ("Json", id); }
+  std::string
+  first () const
+  {
+    return seen.empty () ? "" : seen[0];
+  }
+};
+
+struct Reply
+{
+  JsonParser *parser = json_parser_new ();
+  explicit Reply (const char *text) { EXPECT_TRUE (json_parser_load_from_data (parser, text, -1, nullptr)) << text; }
+  ~Reply () { g_object_unref (parser); }
+  JsonNode *
+  root () const
+  {
+    return json_parser_get_root (parser);
+  }
+};
+
+} // namespace
+
+TEST (CouchdbReplies, DatabaseListsInformationAndOk)
+{
+  JsonWarnings json;
+  {
+    Reply names (R"(["a", 1, null, {}, [], "b"])");
+    GSList *list = couchdb_database_names_from_reply (names.root ());
+    ASSERT_EQ (g_slist_length (list), 2u);
+    EXPECT_STREQ (static_cast<const char *> (list->data), "a");
+    EXPECT_STREQ (static_cast<const char *> (list->next->data), "b");
+    g_slist_free_full (list, g_free);
+  }
+  {
+    Reply info (R"({"db_name": {}, "doc_count": [], "doc_del_count": null, "update_seq": {"a": 1},
+                    "compact_running": [true], "disk_size": 5})");
+    CouchdbDatabaseInfo *record = couchdb_database_info_from_reply (info.root ());
+    ASSERT_NE (record, nullptr);
+    EXPECT_EQ (couchdb_database_info_get_dbname (record), nullptr);
+    EXPECT_EQ (couchdb_database_info_get_documents_count (record), 0);
+    EXPECT_EQ (couchdb_database_info_get_update_sequence (record), 0);
+    EXPECT_FALSE (couchdb_database_info_is_compact_running (record));
+    EXPECT_EQ (couchdb_database_info_get_disk_size (record), 5);
+    couchdb_database_info_unref (record);
+  }
+  const struct
+  {
+    const char *body;
+    gboolean ok;
+  } oks[] = { { R"({"ok": true})", TRUE }, { R"({"ok": {}})", FALSE }, { R"({"ok": [true]})", FALSE },
+              { R"({"ok": null})", FALSE }, { R"([true])", FALSE } };
+  for (const auto &c : oks)
+    {
+      Reply reply (c.body);
+      EXPECT_EQ (couchdb_reply_is_ok (reply.root ()), c.ok) << c.body;
+    }
+  EXPECT_TRUE (json.seen.empty ()) << json.first ();
+}
+
+TEST (CouchdbReplies, ChangeFeedSequence)
+{
+  JsonWarnings json;
+  const struct
+  {
+    const char *body;
+    gint last_seq; // from 5
+  } cases[] = {
+    { R"({"results": [{"id": "x"}, {"id": 3}, 7, {"id": "y"}], "last_seq": 9})", 9 },
+    { R"({"results": [], "last_seq": {}})", 5 },
+    { R"({"results": [], "last_seq": [1]})", 5 },
+    { R"({"results": [], "last_seq": "12-g1AAAA"})", 5 },
+    { R"({"results": [], "last_seq": -1})", 5 },
+    { R"({"results": [], "last_seq": 99999999999})", 5 },
+    { R"({"results": {}})", 5 },
+  };
+  for (const auto &c : cases)
+    {
+      Reply reply (c.body);
+      gint last_seq = 5;
+      GSList *ids = couchdb_database_changes_from_reply (reply.root (), &last_seq);
+      EXPECT_EQ (last_seq, c.last_seq) << c.body;
+      if (c.last_seq == 9)
+        {
+          ASSERT_EQ (g_slist_length (ids), 2u);
+          EXPECT_STREQ (static_cast<const char *> (ids->data), "x");
+        }
+      g_slist_free_full (ids, g_free);
+    }
+  EXPECT_TRUE (json.seen.empty ()) << json.first ();
+}
+
+TEST (CouchdbReplies, FieldsOfAnotherKindReadAsAbsent)
+{
+  JsonWarnings json;
+  CouchdbSession *session = couchdb_session_new ("http://127.0.0.1:9");
+  CouchdbDatabase *db = couchdb_database_new (session, "db");
+  Reply reply (R"({"_id": "d", "_rev": {}, "n": {}, "b": [], "f": null,
+                   "o": {"x": {}, "y": [1]}, "a": [{}, [], "s", null]})");
+  CouchdbDocument *doc = couchdb_database_document_from_reply (db, reply.root (), FALSE);
+  ASSERT_NE (doc, nullptr);
+  EXPECT_EQ (couchdb_document_get_revision (doc), nullptr);
+  EXPECT_EQ (couchdb_document_get_int_field (doc, "n"), 0);
+  EXPECT_EQ (couchdb_document_get_double_field (doc, "n"), 0.0);
+  EXPECT_FALSE (couchdb_document_get_boolean_field (doc, "b"));
+  EXPECT_EQ (couchdb_document_get_int_field (doc, "f"), 0);
+  CouchdbStructField *o = couchdb_document_get_struct_field (doc, "o");
+  ASSERT_NE (o, nullptr);
+  EXPECT_EQ (couchdb_struct_field_get_string_field (o, "missing"), nullptr);
+  EXPECT_EQ (couchdb_struct_field_get_int_field (o, "x"), 0);
+  EXPECT_EQ (couchdb_struct_field_get_double_field (o, "y"), 0.0);
+  EXPECT_FALSE (couchdb_struct_field_get_boolean_field (o, "missing"));
+  EXPECT_EQ (couchdb_struct_field_get_string_field (o, "x"), nullptr);
+  g_object_unref (o);
+  CouchdbArrayField *a = couchdb_document_get_array_field (doc, "a");
+  ASSERT_NE (a, nullptr);
+  EXPECT_EQ (couchdb_array_field_get_int_element (a, 0), -1);
+  EXPECT_EQ (couchdb_array_field_get_double_element (a, 1), -1.0);
+  EXPECT_FALSE (couchdb_array_field_get_boolean_element (a, 0));
+  EXPECT_EQ (couchdb_array_field_get_string_element (a, 1), nullptr);
+  EXPECT_STREQ (couchdb_array_field_get_string_element (a, 2), "s");
+  EXPECT_EQ (couchdb_array_field_get_string_element (a, 3), nullptr);
+  g_object_unref (a);
+  g_object_unref (doc);
+
+  // A document never stored has no revision.
+  CouchdbDocument *fresh = couchdb_document_new ();
+  EXPECT_EQ (couchdb_document_get_revision (fresh), nullptr);
+  g_object_unref (fresh);
+
+  Reply contact (R"({"record_type": ")" COUCHDB_RECORD_TYPE_CONTACT R"(",
+                     "phone_numbers": {"u1": {"number": "1", "priority": {}}, "u2": {"number": "2", "priority": 3}}})");
+  CouchdbDocument *c = couchdb_database_document_from_reply (db, contact.root (), FALSE);
+  ASSERT_TRUE (COUCHDB_IS_DOCUMENT_CONTACT (c));
+  GSList *phones = couchdb_document_contact_get_phone_numbers (COUCHDB_DOCUMENT_CONTACT (c));
+  ASSERT_EQ (g_slist_length (phones), 2u);
+  for (GSList *l = phones; l; l = l->next)
+    {
+      auto *sf = COUCHDB_STRUCT_FIELD (l->data);
+      EXPECT_EQ (couchdb_document_contact_phone_get_priority (sf),
+                 g_str_equal (couchdb_document_contact_phone_get_number (sf), "2") ? 3 : 0);
+    }
+  couchdb_document_contact_set_phone_numbers (COUCHDB_DOCUMENT_CONTACT (c), phones);
+  g_slist_free_full (phones, g_object_unref);
+  g_object_unref (c);
+  g_object_unref (db);
+  g_object_unref (session);
+  EXPECT_TRUE (json.seen.empty ()) << json.first ();
+}
