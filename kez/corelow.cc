@@ -127,6 +127,16 @@ get_core_register_section (struct regcache *regcache, const char *name,
   if (core_kezarch != nullptr
       && kezarch_regset_from_core_section_p (core_kezarch))
     regset = kezarch_regset_from_core_section (core_kezarch, name, size);
+  /* A register set lays its registers out as the architecture of the
+     register cache does: when the cache is of another architecture (an
+     executable of another kind than the core), it fits only if that
+     architecture reads the section with the same set.  */
+  struct kezarch *cache_arch = regcache_arch_of (regcache);
+  if (regset != nullptr && cache_arch != core_kezarch
+      && (!kezarch_regset_from_core_section_p (cache_arch)
+	  || kezarch_regset_from_core_section (cache_arch, name, size)
+	       != regset))
+    regset = nullptr;
   if (regset == nullptr)
     {
       if (required)
