@@ -168,4 +168,35 @@ TEST_F (CoreLowTest, RegistersOfAnotherArchitectureThanTheProgramAreRefused)
     }
 }
 
+/* A thread's register notes are named after its number as the core
+   holds it; Windows thread identifiers are unsigned 32-bit numbers, and
+   one past the largest signed number still finds its registers and is
+   shown as the core holds it.  */
+TEST_F (CoreLowTest, ThreadNumbersPastTheSignedRangeFindTheirRegisters)
+{
+  const struct
+  {
+    uint32_t tid;
+    const char *shown;
+  } cases[] = {
+    { 0x1a4, "Thread 0x1a4" },
+    { 0x7fffffff, "Thread 0x7fffffff" },
+    { 0x80000010, "Thread 0x80000010" },
+    { 0xfffffffc, "Thread 0xfffffffc" },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.shown);
+      std::string path = core (false, { win32_thread (c.tid, true,
+						      0x8049006) });
+      std::string opened = run ("core-file " + path);
+      EXPECT_EQ (opened.find ("Couldn't find"), std::string::npos) << opened;
+      std::string threads = run ("info threads");
+      EXPECT_NE (threads.find (c.shown), std::string::npos) << threads;
+      std::string regs = run ("info registers pc");
+      EXPECT_NE (regs.find ("0x8049006"), std::string::npos) << regs;
+      run ("core-file");
+    }
+}
+
 } // namespace
