@@ -28,6 +28,7 @@
 #include "common/thread-identity.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -88,6 +89,32 @@ core_detach (struct target_vector *ops, const char *args, int from_tty)
     stdout_printf ("No core file now.\n");
 }
 
+/* The section NAME of the current thread: "NAME/N" with its
+   light-weight process number N when it has one, else NAME; its whole
+   name in *SECTION_NAME.  The core readers write N as the core holds it,
+   a 32-bit number of either sign, and a thread keeps it as a signed one:
+   a negative one is also looked up as its unsigned counterpart.  */
+static asection *
+core_thread_section (const char *name, std::string *section_name)
+{
+  *section_name = name;
+  if (inferior_ptid.lwp == 0)
+    return bfd_get_section_by_name (core_bfd, name);
+  std::string base = *section_name + "/";
+  *section_name = base + std::to_string ((long) inferior_ptid.lwp);
+  asection *section = bfd_get_section_by_name (core_bfd,
+					       section_name->c_str ());
+  if (section == nullptr && inferior_ptid.lwp < 0)
+    {
+      std::string other
+	= base + std::to_string ((unsigned long) (uint32_t) inferior_ptid.lwp);
+      section = bfd_get_section_by_name (core_bfd, other.c_str ());
+      if (section != nullptr)
+	*section_name = other;
+    }
+  return section;
+}
+
 /* Read the register section NAME (of the current thread when it has a
    light-weight process number) into REGCACHE through the core
    architecture's register set.  */
@@ -95,12 +122,8 @@ static void
 get_core_register_section (struct regcache *regcache, const char *name,
 			   const char *human_name, int required)
 {
-  std::string section_name = name;
-  if (inferior_ptid.lwp != 0)
-    section_name += "/" + std::to_string ((long) inferior_ptid.lwp);
-
-  asection *section = bfd_get_section_by_name (core_bfd,
-					       section_name.c_str ());
+  std::string section_name;
+  asection *section = core_thread_section (name, &section_name);
   if (section == nullptr)
     {
       if (required)
@@ -127,6 +150,16 @@ get_core_register_section (struct regcache *regcache, const char *name,
   if (core_kezarch != nullptr
       && kezarch_regset_from_core_section_p (core_kezarch))
     regset = kezarch_regset_from_core_section (core_kezarch, name, size);
+  /* A register set lays its registers out as the architecture of the
+     register cache does: when the cache is of another architecture (an
+     executable of another kind than the core), it fits only if that
+     architecture reads the section with the same set.  */
+  struct kezarch *cache_arch = regcache_arch_of (regcache);
+  if (regset != nullptr && cache_arch != core_kezarch
+      && (!kezarch_regset_from_core_section_p (cache_arch)
+	  || kezarch_regset_from_core_section (cache_arch, name, size)
+	       != regset))
+    regset = nullptr;
   if (regset == nullptr)
     {
       if (required)
@@ -285,10 +318,9 @@ core_xfer_partial (struct target_vector *ops, enum target_object object,
       {
 	if (writebuf != nullptr)
 	  return TARGET_XFER_E_IO;
-	std::string name = ".note.linuxcore.siginfo";
-	if (inferior_ptid.lwp != 0)
-	  name += "/" + std::to_string ((long) inferior_ptid.lwp);
-	asection *section = bfd_get_section_by_name (core_bfd, name.c_str ());
+	std::string name;
+	asection *section = core_thread_section (".note.linuxcore.siginfo",
+						 &name);
 	if (section == nullptr)
 	  return TARGET_XFER_E_IO;
 	ULONGEST size = bfd_section_size (section);
@@ -392,10 +424,12 @@ add_thread_of_section (asection *asect, asection *reg_sect)
   const char *name = bfd_section_name (asect);
   if (strncmp (name, ".reg/", 5) != 0)
     return;
+  /* N is a 32-bit number, written signed or unsigned.  */
   char *end;
   errno = 0;
   long lwp = strtol (name + 5, &end, 10);
-  if (*end != '\0' || end == name + 5 || errno != 0)
+  if (*end != '\0' || end == name + 5 || errno != 0 || lwp < INT32_MIN
+      || lwp > (long) UINT32_MAX)
     return;
 
   int core_pid = bfd_core_file_pid (core_bfd);
@@ -413,7 +447,7 @@ add_thread_of_section (asection *asect, asection *reg_sect)
       inf->fake_pid_p = fake;
     }
 
-  struct ptid ptid = thread_id_make (core_pid, (int) lwp, 0);
+  struct ptid ptid = thread_id_make (core_pid, (int) (uint32_t) lwp, 0);
   thread_add (ptid);
 
   if (reg_sect != nullptr && asect->filepos == reg_sect->filepos)

@@ -49,7 +49,9 @@ win32_core_thread_name (struct kezarch *, struct ptid ptid)
   static char buf[80];
   if (ptid.lwp != 0)
     {
-      xsnprintf (buf, sizeof buf, "Thread 0x%lx", (long) ptid.lwp);
+      /* Thread identifiers are 32-bit unsigned numbers.  */
+      xsnprintf (buf, sizeof buf, "Thread 0x%lx",
+		 (unsigned long) (uint32_t) ptid.lwp);
       return buf;
     }
   xsnprintf (buf, sizeof buf, "process %d", (int) ptid.pid);

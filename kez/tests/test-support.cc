@@ -113,6 +113,91 @@ test_write_elf (const char *stem, const char *target, const char *arch_name,
   return path;
 }
 
+/* VALUE as WIDTH little-endian bytes at the end of OUT.  */
+static void
+put_le (std::vector<kez_byte> &out, uint64_t value, int width)
+{
+  for (int i = 0; i < width; i++)
+    out.push_back ((kez_byte) (value >> (8 * i)));
+}
+
+std::string
+test_write_core (const char *stem, bool elf64,
+		 const std::vector<test_core_note> &notes,
+		 const std::vector<test_core_segment> &segments)
+{
+  std::vector<kez_byte> note_bytes;
+  for (const test_core_note &n : notes)
+    {
+      put_le (note_bytes, n.name.size () + 1, 4);
+      put_le (note_bytes, n.desc.size (), 4);
+      put_le (note_bytes, n.type, 4);
+      note_bytes.insert (note_bytes.end (), n.name.begin (), n.name.end ());
+      note_bytes.push_back (0);
+      while (note_bytes.size () % 4 != 0)
+	note_bytes.push_back (0);
+      note_bytes.insert (note_bytes.end (), n.desc.begin (), n.desc.end ());
+      while (note_bytes.size () % 4 != 0)
+	note_bytes.push_back (0);
+    }
+
+  const int word = elf64 ? 8 : 4;
+  const size_t ehsize = elf64 ? 64 : 52, phentsize = elf64 ? 56 : 32;
+  const size_t phnum = 1 + segments.size ();
+  std::vector<kez_byte> out = { 0x7f, 'E', 'L', 'F',
+				(kez_byte) (elf64 ? 2 : 1), 1, 1, 0 };
+  out.resize (16, 0);
+  put_le (out, 4, 2);			/* ET_CORE */
+  put_le (out, elf64 ? 62 : 3, 2);	/* EM_X86_64, EM_386 */
+  put_le (out, 1, 4);
+  put_le (out, 0, word);		/* entry */
+  put_le (out, ehsize, word);		/* program headers */
+  put_le (out, 0, word);		/* section headers */
+  put_le (out, 0, 4);
+  put_le (out, ehsize, 2);
+  put_le (out, phentsize, 2);
+  put_le (out, phnum, 2);
+  put_le (out, elf64 ? 64 : 40, 2);
+  put_le (out, 0, 2);
+  put_le (out, 0, 2);
+
+  /* One program header: type, flags, offset, address, sizes, alignment,
+     with the flags where each class keeps them.  */
+  auto phdr = [&] (uint32_t type, uint32_t flags, uint64_t offset,
+		   uint64_t address, uint64_t size, uint64_t align)
+    {
+      put_le (out, type, 4);
+      if (elf64)
+	put_le (out, flags, 4);
+      put_le (out, offset, word);
+      put_le (out, address, word);
+      put_le (out, 0, word);
+      put_le (out, size, word);
+      put_le (out, type == 4 ? 0 : size, word);
+      if (!elf64)
+	put_le (out, flags, 4);
+      put_le (out, align, word);
+    };
+  uint64_t offset = ehsize + phentsize * phnum;
+  phdr (4, 0, offset, 0, note_bytes.size (), 4);
+  offset += note_bytes.size ();
+  for (const test_core_segment &s : segments)
+    {
+      phdr (1, 6, offset, s.address, s.contents.size (), 1);
+      offset += s.contents.size ();
+    }
+  out.insert (out.end (), note_bytes.begin (), note_bytes.end ());
+  for (const test_core_segment &s : segments)
+    out.insert (out.end (), s.contents.begin (), s.contents.end ());
+
+  std::string path = std::string ("/tmp/") + stem + "-XXXXXX";
+  int fd = mkstemp (&path[0]);
+  EXPECT_GE (fd, 0);
+  EXPECT_EQ (write (fd, out.data (), out.size ()), (ssize_t) out.size ());
+  close (fd);
+  return path;
+}
+
 struct kezarch *
 test_find_arch (const char *arch_name, enum kez_osabi osabi,
 		const struct target_desc *desc)

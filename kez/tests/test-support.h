@@ -70,6 +70,30 @@ std::string test_write_elf (const char *stem, const char *target,
 			    const char *arch_name,
 			    const test_elf_sections &sections);
 
+/* A note of a test core file: the owner's name, the type and the
+   description.  */
+struct test_core_note
+{
+  std::string name;
+  uint32_t type;
+  std::vector<kez_byte> desc;
+};
+
+/* A memory segment of a test core file: its address and bytes.  */
+struct test_core_segment
+{
+  uint64_t address;
+  std::vector<kez_byte> contents;
+};
+
+/* Write an ELF core file for x86-64 (ELF64) or 32-bit x86 to a new file in
+   /tmp named after STEM, as the system writes one: a note segment with
+   NOTES, in order, then one loadable segment per entry of SEGMENTS.  The
+   file's path.  */
+std::string test_write_core (const char *stem, bool elf64,
+			     const std::vector<test_core_note> &notes,
+			     const std::vector<test_core_segment> &segments);
+
 struct kezarch;
 struct target_desc;
 
