@@ -1,0 +1,889 @@
+// The modem client against a stand-in telephony service on a private bus
+// that takes the place of the system bus.
+#include <xefrond/xefrond.h>
+
+#include <dbus/dbus-glib-lowlevel.h>
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Messages logged while a case runs.
+struct Logged
+{
+  std::string domain;
+  GLogLevelFlags level;
+  std::string text;
+};
+std::vector<Logged> logged;
+
+GLogWriterOutput
+record_log (GLogLevelFlags level, GLogField const *fields, gsize n, gpointer)
+{
+  Logged entry{ "", level, "" };
+  for (gsize i = 0; i < n; i++)
+    {
+      char const *value = static_cast<char const *> (fields[i].value);
+      if (strcmp (fields[i].key, "GLIB_DOMAIN") == 0 && value)
+        entry.domain = value;
+      else if (strcmp (fields[i].key, "MESSAGE") == 0 && value)
+        entry.text = value;
+    }
+  logged.push_back (entry);
+  if (g_getenv ("XEFROND_TEST_VERBOSE"))
+    return g_log_writer_standard_streams (level, fields, n, nullptr);
+  return G_LOG_WRITER_HANDLED;
+}
+
+bool
+was_logged (std::string const &part, GLogLevelFlags level = GLogLevelFlags (0))
+{
+  for (auto const &l : logged)
+    if (l.text.find (part) != std::string::npos && (level == 0 || (l.level & level)))
+      return true;
+  return false;
+}
+
+// Starts ARGS and returns the first line the program writes.
+std::string
+spawn_and_read_line (std::vector<std::string> const &args, GPid *pid)
+{
+  std::vector<char *> argv;
+  for (auto const &a : args)
+    argv.push_back (const_cast<char *> (a.c_str ()));
+  argv.push_back (nullptr);
+  int out = -1;
+  GError *error = nullptr;
+  if (!g_spawn_async_with_pipes (nullptr, argv.data (), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, pid,
+                                 nullptr, &out, nullptr, &error))
+    {
+      ADD_FAILURE () << error->message;
+      g_error_free (error);
+      return "";
+    }
+  std::string line;
+  char c;
+  while (read (out, &c, 1) == 1 && c != '\n')
+    line += c;
+  close (out);
+  return line;
+}
+
+GDBusConnection *control_bus;
+
+// The private bus with the stand-in service, once per process.
+class PrivateBus : public ::testing::Environment
+{
+public:
+  void
+  SetUp () override
+  {
+    g_log_set_writer_func (record_log, nullptr, nullptr);
+    std::string address = spawn_and_read_line (
+        { DBUS_DAEMON, "--session", "--nofork", "--print-address=1", "--address=unix:tmpdir=/tmp" }, &bus_pid);
+    ASSERT_FALSE (address.empty ());
+    g_setenv ("DBUS_SYSTEM_BUS_ADDRESS", address.c_str (), TRUE);
+    ASSERT_EQ (spawn_and_read_line ({ DEBIAN_PYTHON3, STANDIN_SCRIPT, address }, &standin_pid), "ready");
+    GError *error = nullptr;
+    control_bus = g_dbus_connection_new_for_address_sync (
+        address.c_str (),
+        GDBusConnectionFlags (G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT
+                              | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &error);
+    ASSERT_NE (control_bus, nullptr) << error->message;
+    // The bus goes away before the process ends; that must not end it.
+    DBusGConnection *bus = dbus_g_bus_get (DBUS_BUS_SYSTEM, nullptr);
+    ASSERT_NE (bus, nullptr);
+    dbus_connection_set_exit_on_disconnect (dbus_g_connection_get_connection (bus), FALSE);
+  }
+
+  void
+  TearDown () override
+  {
+    g_clear_object (&control_bus);
+    for (GPid pid : { standin_pid, bus_pid })
+      if (pid > 0)
+        {
+          kill (pid, SIGTERM);
+          waitpid (pid, nullptr, 0);
+          g_spawn_close_pid (pid);
+        }
+  }
+
+private:
+  GPid bus_pid = 0;
+  GPid standin_pid = 0;
+};
+
+::testing::Environment *const private_bus = ::testing::AddGlobalTestEnvironment (new PrivateBus);
+
+// Calls METHOD of the stand-in's control interface.
+GVariant *
+control (char const *method, GVariant *args = nullptr)
+{
+  GError *error = nullptr;
+  GVariant *result = g_dbus_connection_call_sync (control_bus, "org.ofono", "/control", "org.test.Control", method,
+                                                  args, nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
+  if (result == nullptr)
+    {
+      ADD_FAILURE () << method << ": " << error->message;
+      g_error_free (error);
+    }
+  return result;
+}
+
+void
+control_void (char const *method, GVariant *args = nullptr)
+{
+  if (GVariant *result = control (method, args))
+    g_variant_unref (result);
+}
+
+std::vector<std::string>
+standin_log ()
+{
+  std::vector<std::string> lines;
+  GVariant *result = control ("GetLog");
+  if (result == nullptr)
+    return lines;
+  GVariantIter *iter;
+  char const *line;
+  g_variant_get (result, "(as)", &iter);
+  while (g_variant_iter_next (iter, "&s", &line))
+    lines.emplace_back (line);
+  g_variant_iter_free (iter);
+  g_variant_unref (result);
+  return lines;
+}
+
+bool
+standin_got (std::string const &line)
+{
+  for (auto const &l : standin_log ())
+    if (l == line)
+      return true;
+  return false;
+}
+
+int
+standin_count (std::string const &prefix)
+{
+  int n = 0;
+  for (auto const &l : standin_log ())
+    if (l.rfind (prefix, 0) == 0)
+      n++;
+  return n;
+}
+
+gboolean
+wake_up (gpointer)
+{
+  return G_SOURCE_CONTINUE;
+}
+
+// Runs the main loop until COND holds; gives up after a few seconds of
+// wake-ups so that a fault fails the case instead of hanging it.
+bool
+wait_for (std::function<bool ()> const &cond)
+{
+  guint tick = g_timeout_add (10, wake_up, nullptr);
+  bool ok = cond ();
+  for (int i = 0; !ok && i < 1000; i++)
+    {
+      g_main_context_iteration (nullptr, TRUE);
+      ok = cond ();
+    }
+  g_source_remove (tick);
+  return ok;
+}
+
+// Lets the library see everything the stand-in sent so far: a call on the
+// library's own connection is answered after the messages queued before it.
+void
+settle ()
+{
+  DBusGConnection *bus = dbus_g_bus_get (DBUS_BUS_SYSTEM, nullptr);
+  DBusGProxy *proxy = dbus_g_proxy_new_for_name (bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                 "org.freedesktop.DBus");
+  char *id = nullptr;
+  dbus_g_proxy_call (proxy, "GetId", nullptr, G_TYPE_INVALID, G_TYPE_STRING, &id, G_TYPE_INVALID);
+  g_free (id);
+  g_object_unref (proxy);
+  while (g_main_context_iteration (nullptr, FALSE))
+    ;
+}
+
+void
+add_modem (char const *path, char const *props)
+{
+  control_void ("AddModem", g_variant_new_parsed (("(@o '" + std::string (path) + "', @a{sv} " + props + ")").c_str ()));
+}
+
+void
+change_property (char const *path, char const *interface, char const *name, GVariant *value)
+{
+  control_void ("ChangeProperty", g_variant_new ("(ossv)", path, interface, name, value));
+}
+
+void
+set_properties (char const *path, char const *interface, char const *props)
+{
+  control_void ("SetProperties", g_variant_new_parsed (("(@o '" + std::string (path) + "', '"
+                                                        + interface + "', @a{sv} " + props + ")")
+                                                           .c_str ()));
+}
+
+void
+fail_next (char const *method, char const *name, char const *message = "refused")
+{
+  control_void ("FailNext", g_variant_new ("(sss)", method, name, message));
+}
+
+std::string
+add_call (char const *modem, char const *state, char const *line)
+{
+  GVariant *result = control ("AddCall", g_variant_new ("(oss)", modem, state, line));
+  char const *path = "";
+  if (result)
+    g_variant_get (result, "(&o)", &path);
+  std::string s = path;
+  if (result)
+    g_variant_unref (result);
+  return s;
+}
+
+class Xefrond : public ::testing::Test
+{
+protected:
+  void
+  SetUp () override
+  {
+    logged.clear ();
+    control_void ("Reset");
+    settle ();
+  }
+
+  // An interface object of TYPE for PATH, connected (or failed).
+  template <typename T>
+  T *
+  connect_oface (GType type, char const *path)
+  {
+    auto *oface = MODEM_OFACE (g_object_new (type, "object-path", path, nullptr));
+    objects.push_back (G_OBJECT (oface));
+    settled = false;
+    g_signal_connect (oface, "connected", G_CALLBACK (+[] (ModemOface *, gboolean, gpointer data) {
+                        *static_cast<bool *> (data) = true;
+                      }),
+                      &settled);
+    modem_oface_connect (oface);
+    EXPECT_TRUE (wait_for ([this] { return settled; }));
+    return reinterpret_cast<T *> (oface);
+  }
+
+  void
+  TearDown () override
+  {
+    for (GObject *o : objects)
+      g_object_unref (o);
+  }
+
+  std::vector<GObject *> objects;
+  bool settled = false;
+};
+
+// A GError with the remote name NAME as the binding reports it.
+GError *
+remote_error (char const *name, char const *message)
+{
+  DBusError derror;
+  dbus_error_init (&derror);
+  dbus_set_error_const (&derror, name, message);
+  GError *error = nullptr;
+  dbus_set_g_error (&error, &derror);
+  dbus_error_free (&derror);
+  return error;
+}
+
+} // namespace
+
+// ---- Requests and errors ----
+
+TEST (ModemErrors, FullNamesAndNicks)
+{
+  struct Case
+  {
+    GQuark domain;
+    int code;
+    char const *fqn;
+    char const *name;
+  } const cases[] = {
+    { MODEM_CALL_ERRORS, MODEM_CALL_ERROR_INVALID_ADDRESS, "org.ofono.Bogus.Call.InvalidAddress", "InvalidAddress" },
+    { MODEM_OFONO_ERRORS, MODEM_OFONO_ERROR_TIMED_OUT, "org.ofono.Error.Timedout", "Timedout" },
+    { MODEM_CALL_NET_ERRORS, MODEM_CALL_NET_ERROR_INTERWORKING, "org.ofono.Bogus.Call.Network.Generic", "Generic" },
+    { MODEM_SMS_NET_ERRORS, MODEM_SMS_NET_ERROR_CS_BARRED, "org.ofono.Bogus.SMS.Network.CSBarred", "CSBarred" },
+    { MODEM_SMS_ERRORS, MODEM_SMS_ERROR_DCS_COUNT_OVERFLOW, "org.ofono.Bogus.SMS.DCSCountOverflow",
+      "DCSCountOverflow" },
+    { MODEM_CALL_ERRORS, 77, nullptr, "Code77" },
+    { g_quark_from_static_string ("not.registered"), 3, nullptr, "Code3" },
+    { DBUS_GERROR, DBUS_GERROR_FAILED, "org.freedesktop.DBus.Error.Failed", "Code0" },
+    { DBUS_GERROR, DBUS_GERROR_INVALID_ARGS, "org.freedesktop.DBus.Error.InvalidArgs", "Code16" },
+    { DBUS_GERROR, DBUS_GERROR_SELINUX_SECURITY_CONTEXT_UNKNOWN,
+      "org.freedesktop.DBus.Error.SELinuxSecurityContextUnknown", "Code31" },
+    { DBUS_GERROR, 40, nullptr, "Code40" },
+  };
+  for (auto const &c : cases)
+    {
+      GError *error = g_error_new_literal (c.domain, c.code, "text");
+      char *fqn = modem_error_fqn (error);
+      EXPECT_STREQ (fqn, c.fqn) << c.name;
+      char buffer[32];
+      EXPECT_STREQ (modem_error_name (error, buffer, sizeof buffer), c.name);
+      g_free (fqn);
+      g_error_free (error);
+    }
+  char buffer[32];
+  EXPECT_STREQ (modem_error_name (nullptr, buffer, sizeof buffer), "NullError");
+  logged.clear ();
+  EXPECT_EQ (modem_error_fqn (nullptr), nullptr);
+  EXPECT_TRUE (was_logged ("error != NULL"));
+
+  GError *remote = remote_error ("org.example.Weird", "odd");
+  char *fqn = modem_error_fqn (remote);
+  EXPECT_STREQ (fqn, "org.example.Weird");
+  g_free (fqn);
+  g_error_free (remote);
+}
+
+TEST (ModemErrors, DomainPrefixesAndEnumTypes)
+{
+  EXPECT_STREQ (modem_error_domain_prefix (MODEM_OFONO_ERRORS), "org.ofono.Error");
+  EXPECT_STREQ (modem_error_domain_prefix (MODEM_SMS_NET_ERRORS), "org.ofono.Bogus.SMS.Network");
+  EXPECT_STREQ (modem_error_domain_prefix (g_quark_from_static_string ("elsewhere")), "");
+  EXPECT_STREQ (g_quark_to_string (MODEM_CALL_NET_ERRORS), "org.ofono.Bogus.Call.Network");
+  EXPECT_STREQ (g_type_name (MODEM_TYPE_SMS_NET_ERROR), "ModemSmsNetError");
+  auto *klass = static_cast<GEnumClass *> (g_type_class_ref (MODEM_TYPE_CALL_ERROR));
+  EXPECT_EQ (klass->n_values, 27u);
+  EXPECT_EQ (g_enum_get_value_by_nick (klass, "Generic")->value, 26);
+  g_type_class_unref (klass);
+}
+
+TEST (ModemErrors, FixTranslatesOnlyKnownRemoteNames)
+{
+  struct Case
+  {
+    char const *name;
+    GQuark domain;
+    int code;
+  } const cases[] = {
+    { "org.ofono.Error.InProgress", MODEM_OFONO_ERRORS, MODEM_OFONO_ERROR_IN_PROGRESS },
+    { "org.ofono.Bogus.Call.Network.UserBusy", MODEM_CALL_NET_ERRORS, MODEM_CALL_NET_ERROR_USER_BUSY },
+    { "org.ofono.Bogus.SMS.CSInactive", MODEM_SMS_ERRORS, MODEM_SMS_ERROR_CS_INACTIVE },
+    { "org.ofono.Error.Foo.Bar", DBUS_GERROR, DBUS_GERROR_REMOTE_EXCEPTION },
+    { "org.ofono.Error.Unknown", DBUS_GERROR, DBUS_GERROR_REMOTE_EXCEPTION },
+    { "org.ofono.ErrorInProgress", DBUS_GERROR, DBUS_GERROR_REMOTE_EXCEPTION },
+  };
+  for (auto const &c : cases)
+    {
+      GError *error = remote_error (c.name, "the message");
+      modem_error_fix (&error);
+      EXPECT_EQ (error->domain, c.domain) << c.name;
+      EXPECT_EQ (error->code, c.code) << c.name;
+      EXPECT_STREQ (error->message, "the message");
+      g_error_free (error);
+    }
+  GError *local = g_error_new_literal (DBUS_GERROR, DBUS_GERROR_NO_REPLY, "late");
+  modem_error_fix (&local);
+  EXPECT_EQ (local->code, DBUS_GERROR_NO_REPLY);
+  g_error_free (local);
+  GError *none = nullptr;
+  modem_error_fix (&none);
+  EXPECT_EQ (none, nullptr);
+}
+
+TEST (ModemErrors, RegisteringADomainAddsItOnce)
+{
+  GQuark domain = g_quark_from_static_string ("org.example.Modem");
+  modem_error_register_mapping (domain, "org.example.Modem", MODEM_TYPE_OFONO_ERROR);
+  modem_error_register_mapping (domain, "org.example.Other", MODEM_TYPE_SMS_ERROR);
+  EXPECT_STREQ (modem_error_domain_prefix (domain), "org.example.Modem");
+  GError *error = remote_error ("org.example.Modem.NotFound", "gone");
+  modem_error_fix (&error);
+  EXPECT_EQ (error->domain, domain);
+  EXPECT_EQ (error->code, MODEM_OFONO_ERROR_NOT_FOUND);
+  g_error_free (error);
+}
+
+TEST (ModemDebug, DomainsAndFlagsFromTheEnvironment)
+{
+  struct Case
+  {
+    guint flags;
+    char const *domain;
+  } const cases[] = {
+    { MODEM_LOG_CALL | MODEM_LOG_SMS, "modem-call" }, { MODEM_LOG_DBUS, "modem" },
+    { 0, "modem" },  { MODEM_LOG_CDMA | MODEM_LOG_CALL, "modem-cdma" },
+    { MODEM_LOG_RADIO | MODEM_LOG_AUDIO, "modem-audio" }, { MODEM_LOG_GPRS, "modem-gprs" },
+    { MODEM_LOG_SIM | MODEM_LOG_SETTINGS, "modem-sim" },
+  };
+  for (auto const &c : cases)
+    EXPECT_STREQ (modem_debug_domain (c.flags), c.domain) << c.flags;
+
+  g_setenv ("MODEM_DEBUG", "call", TRUE);
+  g_setenv ("CALL_DEBUG", "sms", TRUE);
+  modem_debug_set_flags_from_env ();
+  EXPECT_TRUE (modem_debug_flag_is_set (0x4));
+  EXPECT_TRUE (modem_debug_flag_is_set (0x10));
+  EXPECT_FALSE (modem_debug_flag_is_set (0x1 | 0x2 | 0x8 | 0x20 | 0x40 | 0x80 | 0x100 | 0x200));
+
+  logged.clear ();
+  modem_debug (MODEM_LOG_SMS, "shown %d", 1);
+  modem_debug (MODEM_LOG_SIM, "hidden");
+  modem_critical (MODEM_LOG_SIM, "always");
+  ASSERT_EQ (logged.size (), 2u);
+  EXPECT_EQ (logged[0].domain, "modem-sms");
+  EXPECT_EQ (logged[0].text, "shown 1");
+  EXPECT_EQ (logged[1].domain, "modem-sim");
+  EXPECT_TRUE (logged[1].level & G_LOG_LEVEL_WARNING);
+}
+
+namespace {
+
+// Records the order in which request data are destroyed.
+std::vector<std::string> destroyed;
+
+void
+destroy_string (gpointer data)
+{
+  destroyed.emplace_back (static_cast<char const *> (data));
+}
+
+} // namespace
+
+TEST (ModemRequest, KeyedDataReplaceStealAndDestroyInOrder)
+{
+  destroyed.clear ();
+  GObject *source = G_OBJECT (g_object_new (G_TYPE_OBJECT, nullptr));
+  g_object_add_weak_pointer (source, reinterpret_cast<gpointer *> (&source));
+  ModemRequest *request = _modem_request_new (source, nullptr, nullptr, nullptr);
+  g_object_unref (source);
+  ASSERT_NE (source, nullptr) << "the request holds its source";
+
+  GQuark key = g_quark_from_static_string ("xefrond-test-key");
+  modem_request_add_qdata_full (request, key, const_cast<char *> ("first"), +[] (gpointer data) {
+    destroy_string (data);
+  });
+  ModemRequest *seen = request;
+  modem_request_add_qdata_full (request, key, const_cast<char *> ("second"), destroy_string);
+  ASSERT_EQ (destroyed, std::vector<std::string> ({ "first" }));
+  EXPECT_STREQ (static_cast<char *> (modem_request_get_qdata (seen, key)), "second");
+
+  modem_request_add_data_full (request, "named", const_cast<char *> ("named"), destroy_string);
+  modem_request_add_qdatas (request, g_quark_from_static_string ("xefrond-a"), const_cast<char *> ("a"),
+                            destroy_string, g_quark_from_static_string ("xefrond-b"), const_cast<char *> ("b"),
+                            destroy_string, 0);
+  modem_request_add_notifys (request, destroy_string, const_cast<char *> ("n1"), destroy_string,
+                             const_cast<char *> ("n2"), nullptr);
+  modem_request_add_data_full (request, "stolen", const_cast<char *> ("stolen"), destroy_string);
+  EXPECT_STREQ (static_cast<char *> (modem_request_steal_data (request, "stolen")), "stolen");
+  EXPECT_EQ (modem_request_get_data (request, "stolen"), nullptr);
+  EXPECT_EQ (modem_request_get_data (request, "xefrond-never-made-a-quark"), nullptr);
+  EXPECT_STREQ (static_cast<char *> (modem_request_get_data (request, "xefrond-b")), "b");
+
+  destroyed.clear ();
+  _modem_request_destroy_notify (request);
+  EXPECT_EQ (destroyed, std::vector<std::string> ({ "second", "named", "a", "b", "n1", "n2" }));
+  EXPECT_EQ (source, nullptr) << "the source is released with the request";
+}
+
+TEST (ModemRequest, CancelFunctionDecidesWhatCancellingMeans)
+{
+  destroyed.clear ();
+  ModemRequest *request = _modem_request_new (nullptr, nullptr, nullptr, nullptr);
+  modem_request_add_data_full (request, "tag", const_cast<char *> ("tag"), destroy_string);
+  static int cancelled;
+  cancelled = 0;
+  modem_request_add_cancel_notify (request, +[] (ModemRequest *) { cancelled++; });
+  modem_request_cancel (request);
+  EXPECT_EQ (cancelled, 1);
+  EXPECT_TRUE (destroyed.empty ()) << "a cancel function keeps the request";
+  // The function was taken out: a second cancel destroys the request.
+  modem_request_cancel (request);
+  EXPECT_EQ (cancelled, 1);
+  EXPECT_EQ (destroyed, std::vector<std::string> ({ "tag" }));
+  EXPECT_NE (modem_request_dummy_quark (), modem_request_cancel_quark ());
+  EXPECT_STREQ (g_quark_to_string (modem_request_cancel_quark ()), "modem_request_cancel");
+}
+
+// ---- Modems and the manager ----
+
+namespace {
+
+std::vector<std::string> events;
+
+void
+record_modem (ModemService *, Modem *modem, gpointer name)
+{
+  events.push_back (std::string (static_cast<char const *> (name)) + " " + modem_get_modem_path (modem));
+}
+
+void
+record_modem_string (ModemService *, Modem *modem, char const *text, gpointer name)
+{
+  events.push_back (std::string (static_cast<char const *> (name)) + " " + modem_get_modem_path (modem) + " "
+                    + text);
+}
+
+void
+record_interface (Modem *, ModemOface *oface, gpointer name)
+{
+  events.push_back (std::string (static_cast<char const *> (name)) + " " + modem_oface_interface (oface));
+}
+
+// The manager, connected, with its signals recorded in EVENTS.
+ModemService *
+watched_service ()
+{
+  events.clear ();
+  ModemService *service = modem_service ();
+  static bool watched;
+  if (!watched)
+    {
+      watched = true;
+      for (char const *name : { "modem-added", "modem-powered", "modem-removed" })
+        g_signal_connect (service, name, G_CALLBACK (record_modem), const_cast<char *> (name));
+      for (char const *name : { "imei-added", "imsi-added" })
+        g_signal_connect (service, name, G_CALLBACK (record_modem_string), const_cast<char *> (name));
+    }
+  if (!modem_oface_is_connected (MODEM_OFACE (service)))
+    {
+      modem_service_refresh (service);
+      EXPECT_TRUE (wait_for ([service] { return modem_oface_is_connected (MODEM_OFACE (service)); }));
+    }
+  settle ();
+  events.clear ();
+  return service;
+}
+
+Modem *
+wait_modem (ModemService *service, char const *path)
+{
+  EXPECT_TRUE (wait_for ([&] { return modem_service_find_by_path (service, path) != nullptr; })) << path;
+  return modem_service_find_by_path (service, path);
+}
+
+void
+watch_interfaces (Modem *modem)
+{
+  g_signal_connect (modem, "interface-added", G_CALLBACK (record_interface), const_cast<char *> ("added"));
+  g_signal_connect (modem, "interface-removed", G_CALLBACK (record_interface), const_cast<char *> ("removed"));
+}
+
+} // namespace
+
+TEST_F (Xefrond, UnregisteredInterfaceGetsNoObjectUntilItComesBack)
+{
+  ModemService *service = watched_service ();
+  add_modem ("/m0", "{'Interfaces': <['org.ofono.VoiceCallManager']>}");
+  Modem *modem = wait_modem (service, "/m0");
+  settle ();
+  EXPECT_TRUE (modem_has_interface (modem, "org.ofono.VoiceCallManager"));
+  EXPECT_FALSE (modem_supports_call (modem));
+
+  modem_oface_register_type (MODEM_TYPE_CALL_SERVICE);
+  change_property ("/m0", "org.ofono.Modem", "Interfaces",
+                   g_variant_new_strv ((char const *const[]){ "org.ofono.VoiceCallManager", "x.y" }, 2));
+  settle ();
+  EXPECT_FALSE (modem_supports_call (modem)) << "a name that stays listed is not tried again";
+
+  change_property ("/m0", "org.ofono.Modem", "Interfaces", g_variant_new_strv (nullptr, 0));
+  change_property ("/m0", "org.ofono.Modem", "Interfaces",
+                   g_variant_new_strv ((char const *const[]){ "org.ofono.VoiceCallManager" }, 1));
+  EXPECT_TRUE (wait_for ([modem] { return modem_supports_call (modem); }));
+}
+
+TEST_F (Xefrond, ServiceIsOneObjectAndRegistersManagerAndModem)
+{
+  ModemService *service = modem_service ();
+  EXPECT_EQ (service, modem_service ());
+  EXPECT_EQ (modem_oface_get_type_by_interface_name ("org.ofono.Manager"), MODEM_TYPE_SERVICE);
+  EXPECT_EQ (modem_oface_get_type_by_interface_name ("org.ofono.Modem"), MODEM_TYPE_MODEM);
+  EXPECT_EQ (modem_oface_get_type_by_interface_name ("org.ofono.SimManager"), G_TYPE_INVALID);
+  EXPECT_STREQ (modem_oface_object_path (MODEM_OFACE (service)), "/");
+  EXPECT_STREQ (modem_oface_interface (MODEM_OFACE (service)), "org.ofono.Manager");
+}
+
+TEST_F (Xefrond, ModemsKnownAtStartArriveWithPropertiesInOrder)
+{
+  // Known before the manager connects: delivered by GetModems.
+  add_modem ("/m1", "{'Powered': <true>, 'Online': <false>, 'Serial': <'35000111'>, 'Name': <'Phone'>,"
+                    " 'Manufacturer': <'Acme'>, 'Model': <'M1'>, 'Revision': <'r2'>,"
+                    " 'Features': <['sms', 'net']>, 'Unknown': <'ignored'>}");
+  ModemService *service = watched_service ();
+  Modem *modem = wait_modem (service, "/m1");
+  EXPECT_TRUE (modem_is_powered (modem));
+  EXPECT_FALSE (modem_is_online (modem));
+  EXPECT_TRUE (modem_has_imei (modem, "35000111"));
+  EXPECT_FALSE (modem_has_imei (modem, "35000112"));
+  char *name, *manufacturer, *model, *revision, **features;
+  g_object_get (modem, "name", &name, "manufacturer", &manufacturer, "model", &model, "revision", &revision,
+                "features", &features, nullptr);
+  EXPECT_STREQ (name, "Phone");
+  EXPECT_STREQ (manufacturer, "Acme");
+  EXPECT_STREQ (model, "M1");
+  EXPECT_STREQ (revision, "r2");
+  ASSERT_NE (features, nullptr);
+  EXPECT_EQ (g_strv_length (features), 2u);
+  g_free (name), g_free (manufacturer), g_free (model), g_free (revision), g_strfreev (features);
+  EXPECT_EQ (modem_service_find_by_imei (service, "35000111"), modem);
+  EXPECT_TRUE (modem_oface_is_connected (MODEM_OFACE (modem)));
+}
+
+TEST_F (Xefrond, ModemAddedSignalsAndRelays)
+{
+  ModemService *service = watched_service ();
+  add_modem ("/m2", "{'Powered': <true>, 'Serial': <'4711'>}");
+  wait_modem (service, "/m2");
+  EXPECT_EQ (events, std::vector<std::string> ({ "modem-added /m2", "modem-powered /m2", "imei-added /m2 4711" }));
+
+  events.clear ();
+  add_modem ("/m3", "{'Powered': <false>, 'Serial': <''>}");
+  Modem *m3 = wait_modem (service, "/m3");
+  EXPECT_EQ (events, std::vector<std::string> ({ "modem-added /m3" }));
+
+  events.clear ();
+  change_property ("/m3", "org.ofono.Modem", "Powered", g_variant_new_boolean (TRUE));
+  change_property ("/m3", "org.ofono.Modem", "Serial", g_variant_new_string ("99"));
+  change_property ("/m3", "org.ofono.Modem", "Serial", g_variant_new_string (""));
+  change_property ("/m3", "org.ofono.Modem", "Bogus", g_variant_new_string ("x"));
+  change_property ("/m3", "org.ofono.Modem", "Online", g_variant_new_string ("not a boolean"));
+  settle ();
+  EXPECT_EQ (events, std::vector<std::string> ({ "modem-powered /m3", "imei-added /m3 99" }));
+  EXPECT_FALSE (modem_is_online (m3)) << "a value of the wrong type is dropped";
+
+  // The same path again changes nothing.
+  events.clear ();
+  add_modem ("/m3", "{'Powered': <false>}");
+  settle ();
+  EXPECT_TRUE (events.empty ());
+  EXPECT_EQ (modem_service_find_by_path (service, "/m3"), m3);
+  EXPECT_TRUE (modem_is_powered (m3));
+}
+
+TEST_F (Xefrond, ModemRemovedForgetsTheModem)
+{
+  ModemService *service = watched_service ();
+  add_modem ("/m4", "{}");
+  Modem *modem = wait_modem (service, "/m4");
+  g_object_ref (modem);
+  events.clear ();
+  control_void ("RemoveModem", g_variant_new ("(o)", "/m4"));
+  control_void ("RemoveModem", g_variant_new ("(o)", "/never"));
+  EXPECT_TRUE (wait_for ([service] { return modem_service_find_by_path (service, "/m4") == nullptr; }));
+  settle ();
+  EXPECT_EQ (events, std::vector<std::string> ({ "modem-removed /m4" }));
+  EXPECT_FALSE (modem_oface_is_connected (MODEM_OFACE (modem)));
+  g_object_unref (modem);
+  Modem **modems = modem_service_get_modems (service);
+  EXPECT_EQ (modems[0], nullptr);
+  g_free (modems);
+}
+
+TEST_F (Xefrond, FindBestPrefersOnlineOverPowered)
+{
+  ModemService *service = watched_service ();
+  add_modem ("/idle", "{}");
+  wait_modem (service, "/idle");
+  EXPECT_EQ (modem_service_find_best (service), nullptr);
+  add_modem ("/powered", "{'Powered': <true>}");
+  Modem *powered = wait_modem (service, "/powered");
+  EXPECT_EQ (modem_service_find_best (service), powered);
+  add_modem ("/online", "{'Powered': <true>, 'Online': <true>}");
+  Modem *online = wait_modem (service, "/online");
+  EXPECT_EQ (modem_service_find_best (service), online);
+  EXPECT_EQ (modem_service_find_by_path (service, nullptr), nullptr);
+}
+
+TEST_F (Xefrond, SignalsFromAnotherSenderAreIgnored)
+{
+  ModemService *service = watched_service ();
+  control_void ("ForgeModemAdded", g_variant_new ("(o)", "/forged"));
+  add_modem ("/real", "{}");
+  wait_modem (service, "/real");
+  settle ();
+  EXPECT_EQ (modem_service_find_by_path (service, "/forged"), nullptr);
+  EXPECT_EQ (events, std::vector<std::string> ({ "modem-added /real" }));
+}
+
+TEST_F (Xefrond, InterfacesComeAndGoWithTheirObjects)
+{
+  modem_oface_register_type (MODEM_TYPE_CALL_SERVICE);
+  modem_oface_register_type (MODEM_TYPE_SIM_SERVICE);
+  ModemService *service = watched_service ();
+  set_properties ("/m5", "org.ofono.SimManager", "{'SubscriberIdentity': <'244070000000001'>}");
+  add_modem ("/m5", "{}");
+  Modem *modem = wait_modem (service, "/m5");
+  watch_interfaces (modem);
+  set_properties ("/m5", "org.ofono.SimManager", "{'SubscriberIdentity': <'244070000000001'>}");
+  change_property ("/m5", "org.ofono.Modem", "Interfaces",
+                   g_variant_new_strv ((char const *const[]){ "org.ofono.VoiceCallManager",
+                                                              "org.ofono.SimManager", "org.ofono.Unknown" },
+                                       3));
+  EXPECT_TRUE (wait_for ([modem] { return modem_supports_call (modem) && modem_supports_sim (modem); }));
+  EXPECT_FALSE (modem_supports_sms (modem));
+  EXPECT_TRUE (MODEM_IS_CALL_SERVICE (modem_get_interface (modem, "org.ofono.VoiceCallManager")));
+  EXPECT_TRUE (modem_has_imsi (modem, "244070000000001"));
+  EXPECT_EQ (modem_service_find_by_imsi (service, "244070000000001"), modem);
+  ModemOface **list = modem_list_interfaces (modem);
+  int n = 0;
+  while (list[n])
+    n++;
+  EXPECT_EQ (n, 2);
+  g_free (list);
+  EXPECT_NE (std::find (events.begin (), events.end (), "imsi-added /m5 244070000000001"), events.end ());
+
+  events.clear ();
+  change_property ("/m5", "org.ofono.Modem", "Interfaces",
+                   g_variant_new_strv ((char const *const[]){ "org.ofono.SimManager" }, 1));
+  settle ();
+  EXPECT_EQ (events, std::vector<std::string> ({ "removed org.ofono.VoiceCallManager" }));
+  EXPECT_FALSE (modem_supports_call (modem));
+  EXPECT_FALSE (modem_has_interface (modem, "org.ofono.VoiceCallManager"));
+
+  // An empty identity changes "imsi" but announces nothing.
+  events.clear ();
+  change_property ("/m5", "org.ofono.SimManager", "SubscriberIdentity", g_variant_new_string (""));
+  change_property ("/m5", "org.ofono.SimManager", "SubscriberIdentity", g_variant_new_string ("244070000000002"));
+  settle ();
+  EXPECT_EQ (events, std::vector<std::string> ({ "imsi-added /m5 244070000000002" }));
+}
+
+TEST_F (Xefrond, InterfaceLeavingWhileConnectingIsForgottenSilently)
+{
+  modem_oface_register_type (MODEM_TYPE_SIM_SERVICE);
+  modem_oface_register_type (MODEM_TYPE_RADIO_SETTINGS);
+  ModemService *service = watched_service ();
+  add_modem ("/m6", "{}");
+  Modem *modem = wait_modem (service, "/m6");
+  watch_interfaces (modem);
+  events.clear ();
+  control_void ("Hold", g_variant_new ("(s)", "GetProperties"));
+  change_property ("/m6", "org.ofono.Modem", "Interfaces",
+                   g_variant_new_strv ((char const *const[]){ "org.ofono.SimManager" }, 1));
+  EXPECT_TRUE (wait_for ([] { return standin_count ("GetProperties /m6") == 1; }));
+  change_property ("/m6", "org.ofono.Modem", "Interfaces", g_variant_new_strv (nullptr, 0));
+  settle ();
+  control_void ("Release", g_variant_new ("(s)", "GetProperties"));
+  settle ();
+  EXPECT_TRUE (events.empty ()) << (events.empty () ? "" : events[0]);
+  EXPECT_FALSE (modem_supports_sim (modem));
+
+  // A failed connection is dropped without a signal, the name kept.
+  fail_next ("GetProperties", "org.ofono.Error.Failed");
+  change_property ("/m6", "org.ofono.Modem", "Interfaces",
+                   g_variant_new_strv ((char const *const[]){ "org.ofono.RadioSettings" }, 1));
+  EXPECT_TRUE (wait_for ([] { return standin_count ("GetProperties /m6") == 2; }));
+  settle ();
+  EXPECT_TRUE (events.empty ());
+  EXPECT_EQ (modem_get_interface (modem, "org.ofono.RadioSettings"), nullptr);
+  EXPECT_TRUE (modem_has_interface (modem, "org.ofono.RadioSettings"));
+}
+
+TEST_F (Xefrond, ConnectionProtocolRefusesWrongStates)
+{
+  add_modem ("/m7", "{}");
+  auto *radio = connect_oface<ModemOface> (MODEM_TYPE_RADIO_SETTINGS, "/m7");
+  ASSERT_TRUE (modem_oface_is_connected (radio));
+  logged.clear ();
+  EXPECT_FALSE (modem_oface_connect (radio));
+  EXPECT_TRUE (was_logged ("self->priv->connected == FALSE"));
+
+  static int falses;
+  falses = 0;
+  g_signal_connect (radio, "connected", G_CALLBACK (+[] (ModemOface *, gboolean ok, gpointer) {
+                      if (!ok)
+                        falses++;
+                    }),
+                    nullptr);
+  modem_oface_disconnect (radio);
+  modem_oface_disconnect (radio);
+  EXPECT_EQ (falses, 1);
+  EXPECT_FALSE (modem_oface_is_connected (radio));
+  logged.clear ();
+  EXPECT_FALSE (modem_oface_connect (radio));
+  EXPECT_TRUE (was_logged ("self->priv->disconnected == FALSE"));
+
+  // Disconnecting an object that never connected emits nothing.
+  auto *sim = MODEM_OFACE (g_object_new (MODEM_TYPE_SIM_SERVICE, "object-path", "/m7", nullptr));
+  g_signal_connect (sim, "connected", G_CALLBACK (+[] (ModemOface *, gboolean, gpointer) { falses++; }), nullptr);
+  modem_oface_disconnect (sim);
+  EXPECT_EQ (falses, 1);
+  g_object_unref (sim);
+
+  logged.clear ();
+  EXPECT_FALSE (modem_oface_is_connected (reinterpret_cast<ModemOface *> (control_bus)));
+  EXPECT_EQ (modem_oface_get_interface_name_by_type (G_TYPE_OBJECT), nullptr);
+  EXPECT_TRUE (was_logged ("MODEM_IS_OFACE_CLASS (klass)"));
+  EXPECT_EQ (modem_oface_get_interface_name_by_type (G_TYPE_INT), nullptr);
+  EXPECT_TRUE (was_logged ("G_TYPE_IS_OBJECT (type)"));
+  EXPECT_STREQ (modem_oface_get_interface_name_by_type (MODEM_TYPE_SMS_SERVICE), "org.ofono.MessageManager");
+  EXPECT_EQ (modem_oface_new ("org.ofono.NotRegistered", "/m7"), nullptr);
+}
+
+TEST_F (Xefrond, RemoteErrorsReachCallbacksTranslated)
+{
+  add_modem ("/m8", "{}");
+  auto *radio = connect_oface<ModemOface> (MODEM_TYPE_RADIO_SETTINGS, "/m8");
+  fail_next ("GetProperties", "org.ofono.Error.InProgress", "busy now");
+  static GQuark domain;
+  static int code;
+  static std::string message;
+  static bool done;
+  done = false;
+  ModemRequest *request = modem_oface_request_properties (
+      radio,
+      +[] (ModemOface *, ModemRequest *, GHashTable *props, GError const *error, gpointer) {
+        EXPECT_EQ (props, nullptr);
+        domain = error->domain;
+        code = error->code;
+        message = error->message;
+        done = true;
+      },
+      nullptr);
+  ASSERT_NE (request, nullptr);
+  ASSERT_TRUE (wait_for ([] { return done; }));
+  EXPECT_EQ (domain, MODEM_OFONO_ERRORS);
+  EXPECT_EQ (code, MODEM_OFONO_ERROR_IN_PROGRESS);
+  EXPECT_EQ (message, "busy now");
+}
+
+TEST_F (Xefrond, CancellingAPendingCallDropsTheReply)
+{
+  add_modem ("/m9", "{}");
+  auto *radio = connect_oface<ModemOface> (MODEM_TYPE_RADIO_SETTINGS, "/m9");
+  control_void ("Hold", g_variant_new ("(s)", "GetProperties"));
+  static bool called;
+  called = false;
+  destroyed.clear ();
+  ModemRequest *request = modem_oface_request_properties (
+      radio, +[] (ModemOface *, ModemRequest *, GHashTable *, GError const *, gpointer) { called = true; },
+      nullptr);
+  modem_request_add_data_full (request, "x", const_cast<char *> ("freed"), destroy_string);
+  EXPECT_TRUE (wait_for ([] { return standin_count ("GetProperties /m9") == 2; }));
+  modem_request_cancel (request);
+  EXPECT_TRUE (wait_for ([] { return !destroyed.empty (); }));
+  control_void ("Release", g_variant_new ("(s)", "GetProperties"));
+  settle ();
+  EXPECT_FALSE (called);
+  EXPECT_EQ (destroyed, std::vector<std::string> ({ "freed" }));
+}
