@@ -887,3 +887,432 @@ TEST_F (Xefrond, CancellingAPendingCallDropsTheReply)
   EXPECT_FALSE (called);
   EXPECT_EQ (destroyed, std::vector<std::string> ({ "freed" }));
 }
+
+// ---- Voice call manager ----
+
+TEST (ModemCallAddress, ValidationReasons)
+{
+  struct Case
+  {
+    char const *address;
+    char const *reason;
+  } const cases[] = {
+    { "+1234", nullptr },
+    { "+", "too short" },
+    { "", "too short" },
+    { "abc", nullptr },
+    { "ABC", "not a phone number" },
+    { "123456789012345678901", "too long" },
+    { "12345678901234567890", nullptr },
+    { "123#", "invalid service code" },
+    { "123p", "invalid dial string" },
+    { "123p4", nullptr },
+    { "123x", "invalid address" },
+    { "123p4x", "invalid dial string" },
+    { "*31#123", nullptr },
+    { "#31#123", nullptr },
+    { "URN:SERVICE:SOS", nullptr },
+    { "urn:service:sos.police", nullptr },
+    { "urn:service:sosx", "invalid service urn" },
+    { nullptr, "no destination" },
+  };
+  for (auto const &c : cases)
+    {
+      char const *label = c.address ? c.address : "(null)";
+      EXPECT_EQ (modem_call_is_valid_address (c.address), c.reason == nullptr) << label;
+      GError *error = nullptr;
+      EXPECT_EQ (modem_call_validate_address (c.address, &error), c.reason == nullptr) << label;
+      if (c.reason)
+        {
+          ASSERT_NE (error, nullptr) << label;
+          EXPECT_EQ (error->domain, MODEM_CALL_ERRORS);
+          EXPECT_EQ (error->code, MODEM_CALL_ERROR_INVALID_ADDRESS);
+          EXPECT_STREQ (error->message, c.reason) << label;
+          g_error_free (error);
+        }
+      else
+        EXPECT_EQ (error, nullptr);
+    }
+}
+
+TEST (ModemCallAddress, SplittingAndEmergencyServices)
+{
+  struct Case
+  {
+    char const *address;
+    char const *number;
+    char const *dial;
+    int clir;
+  } const cases[] = {
+    { "*31#123p45", "123", "p45", 2 },
+    { "#31#123", "123", nullptr, 1 },
+    { "+358ABCw1", "+358ABC", "w1", 0 },
+    { "urn:service:sos.fire", "urn:service:sos.fire", nullptr, 0 },
+    { "urn:service:sos.-x", "urn:service:sos", nullptr, 0 },
+  };
+  for (auto const &c : cases)
+    {
+      char *number = nullptr, *dial = nullptr;
+      int clir = 0;
+      modem_call_split_address (c.address, &number, &dial, &clir);
+      EXPECT_STREQ (number, c.number) << c.address;
+      EXPECT_STREQ (dial, c.dial) << c.address;
+      EXPECT_EQ (clir, c.clir) << c.address;
+      g_free (number);
+      g_free (dial);
+    }
+
+  struct Urn
+  {
+    char const *address;
+    char const *result;
+  } const urns[] = {
+    { "urn:service:sos.police", "urn:service:sos.police" },
+    { "urn:service:sos", "urn:service:sos" },
+    { "URN:Service:SOS.a-b.c1", "URN:Service:SOS.a-b.c1" },
+    { "urn:service:sos.-x", "urn:service:sos" },
+    { "urn:service:sos.x-", "urn:service:sos" },
+    { "urn:service:sos.a..b", "urn:service:sos" },
+    { "urn:service:sos.", "urn:service:sos" },
+    { "urn:service:sosx", nullptr },
+    { "urn:service:so", nullptr },
+    { "112", nullptr },
+  };
+  for (auto const &u : urns)
+    EXPECT_STREQ (modem_call_get_valid_emergency_urn (u.address), u.result) << u.address;
+  EXPECT_EQ (modem_call_get_valid_emergency_urn (nullptr), nullptr);
+
+  EXPECT_STREQ (modem_call_get_emergency_service (nullptr, "112"), "urn:service:sos");
+  EXPECT_STREQ (modem_call_get_emergency_service (nullptr, "112p1"), "urn:service:sos");
+  EXPECT_STREQ (modem_call_get_emergency_service (nullptr, "08w"), "urn:service:sos");
+  EXPECT_EQ (modem_call_get_emergency_service (nullptr, "1120"), nullptr);
+  EXPECT_EQ (modem_call_get_emergency_service (nullptr, nullptr), nullptr);
+  EXPECT_STREQ (modem_call_get_emergency_service (nullptr, "urn:service:sos.police"), "urn:service:sos.police");
+
+  char const *const *builtin = modem_call_get_emergency_numbers (nullptr);
+  std::vector<std::string> list (builtin, builtin + g_strv_length (const_cast<char **> (builtin)));
+  EXPECT_EQ (list, std::vector<std::string> ({ "112", "911", "118", "119", "000", "110", "08", "999" }));
+}
+
+namespace {
+
+std::vector<std::string> call_events;
+
+void
+record_call (ModemCallService *, ModemCall *call, char const *remote, gpointer name)
+{
+  call_events.push_back (std::string (static_cast<char const *> (name)) + " " + modem_call_get_name (call) + " "
+                         + (remote ? remote : "-"));
+}
+
+void
+record_removed (ModemCallService *, ModemCall *call, gpointer)
+{
+  call_events.push_back (std::string ("removed ") + modem_call_get_name (call));
+}
+
+struct DialResult
+{
+  bool done = false;
+  ModemCall *call = nullptr;
+  GQuark domain = 0;
+  int code = -1;
+};
+
+void
+dial_done (ModemCallService *, ModemRequest *, ModemCall *call, GError const *error, gpointer data)
+{
+  auto *r = static_cast<DialResult *> (data);
+  r->done = true;
+  r->call = call;
+  if (error)
+    {
+      r->domain = error->domain;
+      r->code = error->code;
+    }
+}
+
+struct Reply
+{
+  bool done = false;
+  GQuark domain = 0;
+  int code = -1;
+};
+
+void
+call_reply (ModemCall *, ModemRequest *, GError const *error, gpointer data)
+{
+  auto *r = static_cast<Reply *> (data);
+  r->done = true;
+  if (error)
+    {
+      r->domain = error->domain;
+      r->code = error->code;
+    }
+}
+
+void
+service_reply (ModemCallService *, ModemRequest *, GError const *error, gpointer data)
+{
+  call_reply (nullptr, nullptr, error, data);
+}
+
+} // namespace
+
+class CallTest : public Xefrond
+{
+protected:
+  void
+  SetUp () override
+  {
+    Xefrond::SetUp ();
+    call_events.clear ();
+    add_modem ("/mc", "{}");
+    set_properties ("/mc", "org.ofono.VoiceCallManager", "{'EmergencyNumbers': <['555', '112']>}");
+    existing = add_call ("/mc", "held", "+358000");
+    service = connect_oface<ModemCallService> (MODEM_TYPE_CALL_SERVICE, "/mc");
+    ASSERT_TRUE (modem_oface_is_connected (MODEM_OFACE (service)));
+    for (char const *name : { "incoming", "created" })
+      g_signal_connect (service, name, G_CALLBACK (record_call), const_cast<char *> (name));
+    g_signal_connect (service, "removed", G_CALLBACK (record_removed), nullptr);
+    control_void ("ClearLog");
+  }
+
+  ModemCall *
+  dial (char const *number, int clir = 0)
+  {
+    DialResult r;
+    EXPECT_NE (modem_call_request_dial (service, number, clir, dial_done, &r), nullptr);
+    EXPECT_TRUE (wait_for ([&] { return r.done; }));
+    return r.call;
+  }
+
+  // A call in STATE announced by the stand-in, once the manager has it.
+  ModemCall *
+  reported_call (char const *state, char const *line)
+  {
+    std::string path = add_call ("/mc", state, line);
+    EXPECT_TRUE (wait_for ([&] { return modem_call_service_get_call (service, path.c_str ()) != nullptr; }));
+    return modem_call_service_get_call (service, path.c_str ());
+  }
+
+  std::string existing;
+  ModemCallService *service = nullptr;
+};
+
+TEST_F (CallTest, ConnectingAdoptsExistingCallsAndEmergencyNumbers)
+{
+  ModemCall *call = modem_call_service_get_call (service, existing.c_str ());
+  ASSERT_NE (call, nullptr);
+  EXPECT_EQ (modem_call_get_state (call), MODEM_CALL_STATE_HELD);
+  EXPECT_TRUE (modem_call_is_originating (call));
+  EXPECT_TRUE (modem_call_is_held (call));
+  EXPECT_TRUE (modem_call_can_join (call));
+  char *remote = nullptr;
+  g_object_get (call, "remote", &remote, nullptr);
+  EXPECT_STREQ (remote, "+358000");
+  g_free (remote);
+  char const *const *numbers = modem_call_get_emergency_numbers (service);
+  ASSERT_EQ (g_strv_length (const_cast<char **> (numbers)), 2u);
+  EXPECT_STREQ (numbers[0], "555");
+  EXPECT_STREQ (modem_call_get_emergency_service (service, "555"), "urn:service:sos");
+  EXPECT_EQ (modem_call_get_emergency_service (service, "911"), nullptr);
+  ModemCall **calls = modem_call_service_get_calls (service);
+  EXPECT_EQ (calls[0], call);
+  EXPECT_EQ (calls[1], nullptr);
+  g_free (calls);
+}
+
+TEST_F (CallTest, DialPassesClirAndHandsTheCallToTheDialler)
+{
+  struct Case
+  {
+    int clir;
+    char const *text;
+  } const cases[] = { { 1, "enabled" }, { 2, "disabled" }, { 0, "" }, { 7, "" } };
+  for (auto const &c : cases)
+    {
+      call_events.clear ();
+      ModemCall *call = dial ("+35840", c.clir);
+      ASSERT_NE (call, nullptr);
+      EXPECT_TRUE (standin_got (std::string ("Dial /mc +35840 ") + c.text)) << c.clir;
+      EXPECT_TRUE (modem_call_is_originating (call));
+      EXPECT_EQ (modem_call_get_state (call), MODEM_CALL_STATE_DIALING);
+      settle ();
+      EXPECT_TRUE (call_events.empty ()) << "the dialled call is not announced";
+    }
+
+  // oFono answers before it announces the call.
+  control_void ("SetDialAnnounces", g_variant_new ("(b)", FALSE));
+  ModemCall *call = dial ("5551234");
+  ASSERT_NE (call, nullptr);
+  char *remote = nullptr, *ofono_state = nullptr;
+  g_object_get (call, "remote", &remote, "ofono-state", &ofono_state, nullptr);
+  EXPECT_STREQ (remote, "5551234");
+  EXPECT_STREQ (ofono_state, "dialing");
+  g_free (remote);
+  g_free (ofono_state);
+  EXPECT_TRUE (modem_oface_is_connected (MODEM_OFACE (call)));
+}
+
+TEST_F (CallTest, FailedDialReportsTheTranslatedError)
+{
+  fail_next ("Dial", "org.ofono.Error.InvalidFormat", "bad number");
+  DialResult r;
+  modem_call_request_dial (service, "+1", 0, dial_done, &r);
+  ASSERT_TRUE (wait_for ([&] { return r.done; }));
+  EXPECT_EQ (r.call, nullptr);
+  EXPECT_EQ (r.domain, MODEM_OFONO_ERRORS);
+  EXPECT_EQ (r.code, MODEM_OFONO_ERROR_INVALID_FORMAT);
+  EXPECT_TRUE (was_logged ("call create request to \"+1\" failed: org.ofono.Error.InvalidFormat: bad number"));
+}
+
+TEST_F (CallTest, OtherCallsAreAnnouncedAfterTheOutstandingDial)
+{
+  control_void ("Hold", g_variant_new ("(s)", "Dial"));
+  DialResult r;
+  modem_call_request_dial (service, "+4420", 0, dial_done, &r);
+  EXPECT_TRUE (wait_for ([] { return standin_count ("Dial") == 1; }));
+  ModemCall *other = reported_call ("alerting", "+4421");
+  ASSERT_NE (other, nullptr);
+  settle ();
+  EXPECT_TRUE (call_events.empty ());
+  control_void ("Release", g_variant_new ("(s)", "Dial"));
+  ASSERT_TRUE (wait_for ([&] { return r.done; }));
+  settle ();
+  EXPECT_EQ (call_events, std::vector<std::string> ({ std::string ("created ") + modem_call_get_name (other) + " +4421" }));
+}
+
+TEST_F (CallTest, CancelledDialIsHungUpWithoutCallback)
+{
+  control_void ("Hold", g_variant_new ("(s)", "Dial"));
+  DialResult r;
+  ModemRequest *request = modem_call_request_dial (service, "+4430", 0, dial_done, &r);
+  EXPECT_TRUE (wait_for ([] { return standin_count ("Dial") == 1; }));
+  modem_request_cancel (request);
+  control_void ("Release", g_variant_new ("(s)", "Dial"));
+  EXPECT_TRUE (wait_for ([] { return standin_count ("Hangup") == 1; }));
+  settle ();
+  EXPECT_FALSE (r.done);
+}
+
+TEST_F (CallTest, IncomingCallsAnswerAndRemoval)
+{
+  ModemCall *incoming = reported_call ("incoming", "+100");
+  ASSERT_NE (incoming, nullptr);
+  EXPECT_TRUE (modem_call_is_terminating (incoming));
+  EXPECT_FALSE (modem_call_is_originating (incoming));
+  std::string name = modem_call_get_name (incoming);
+  std::string path = modem_call_get_path (incoming);
+  EXPECT_EQ (call_events, std::vector<std::string> ({ "incoming " + name + " +100" }));
+
+  Reply answered;
+  EXPECT_NE (modem_call_request_answer (incoming, call_reply, &answered), nullptr);
+  ASSERT_TRUE (wait_for ([&] { return answered.done; }));
+  EXPECT_EQ (answered.code, -1);
+  EXPECT_TRUE (standin_got ("Answer " + path));
+  EXPECT_TRUE (wait_for ([&] { return modem_call_is_active (incoming); }));
+
+  ModemCall *waiting = reported_call ("waiting", "+200");
+  ASSERT_NE (waiting, nullptr);
+  Reply held;
+  modem_call_request_answer (waiting, call_reply, &held);
+  ASSERT_TRUE (wait_for ([&] { return held.done; }));
+  EXPECT_TRUE (standin_got ("HoldAndAnswer /mc"));
+
+  // A call reported as already gone creates nothing.
+  std::string gone = add_call ("/mc", "disconnected", "+300");
+  settle ();
+  EXPECT_EQ (modem_call_service_get_call (service, gone.c_str ()), nullptr);
+
+  call_events.clear ();
+  g_object_ref (incoming);
+  Reply released;
+  modem_call_request_release (incoming, call_reply, &released);
+  ASSERT_TRUE (wait_for ([&] { return modem_call_service_get_call (service, path.c_str ()) == nullptr; }));
+  EXPECT_TRUE (standin_got ("Hangup " + path));
+  EXPECT_EQ (call_events, std::vector<std::string> ({ "removed " + name }));
+  EXPECT_FALSE (modem_oface_is_connected (MODEM_OFACE (incoming)));
+  g_object_unref (incoming);
+}
+
+TEST_F (CallTest, RequestErrorsAreTranslated)
+{
+  ModemCall *call = reported_call ("incoming", "+101");
+  fail_next ("Answer", "org.ofono.Error.NotActive");
+  Reply r;
+  modem_call_request_answer (call, call_reply, &r);
+  ASSERT_TRUE (wait_for ([&] { return r.done; }));
+  EXPECT_EQ (r.domain, MODEM_OFONO_ERRORS);
+  EXPECT_EQ (r.code, MODEM_OFONO_ERROR_NOT_ACTIVE);
+}
+
+TEST_F (CallTest, ConferenceSwapAndResume)
+{
+  ModemCall *held = modem_call_service_get_call (service, existing.c_str ());
+  ModemCall *active = reported_call ("active", "+102");
+  call_events.clear ();
+  Reply conf;
+  modem_call_request_conference (service, service_reply, &conf);
+  ASSERT_TRUE (wait_for ([&] { return conf.done; }));
+  EXPECT_TRUE (modem_call_is_member (held));
+  EXPECT_TRUE (modem_call_is_member (active));
+
+  Reply hangup, swap;
+  modem_call_request_hangup_conference (service, service_reply, &hangup);
+  modem_call_service_swap_calls (service, service_reply, &swap);
+  ASSERT_TRUE (wait_for ([&] { return hangup.done && swap.done; }));
+  EXPECT_TRUE (standin_got ("HangupMultiparty /mc"));
+  EXPECT_TRUE (standin_got ("SwapCalls /mc"));
+  EXPECT_EQ (modem_call_service_swap_calls (service, nullptr, nullptr), nullptr);
+
+  static std::vector<guint> states;
+  states.clear ();
+  g_signal_connect (active, "state", G_CALLBACK (+[] (ModemCall *, guint state, gpointer) { states.push_back (state); }),
+                    nullptr);
+  settle ();
+  states.clear ();
+  call_events.clear ();
+  modem_call_service_resume (service);
+  EXPECT_EQ (call_events.size (), 2u);
+  EXPECT_EQ (states.size (), 1u);
+  EXPECT_TRUE (was_logged ("created [with state"));
+}
+
+TEST_F (CallTest, OperationsNeedAConnectedService)
+{
+  auto *unconnected = MODEM_CALL_SERVICE (g_object_new (MODEM_TYPE_CALL_SERVICE, "object-path", "/mc", nullptr));
+  logged.clear ();
+  DialResult r;
+  EXPECT_EQ (modem_call_request_dial (unconnected, "1", 0, dial_done, &r), nullptr);
+  EXPECT_EQ (modem_call_request_conference (unconnected, service_reply, &r), nullptr);
+  EXPECT_TRUE (was_logged ("self != NULL && modem_oface_is_connected (MODEM_OFACE (self))"));
+  logged.clear ();
+  EXPECT_EQ (modem_call_request_dial (service, nullptr, 0, dial_done, &r), nullptr);
+  EXPECT_TRUE (was_logged ("destination != NULL"));
+  g_object_unref (unconnected);
+  EXPECT_EQ (standin_count ("Dial"), 0);
+}
+
+TEST_F (CallTest, DisconnectingTheServiceRemovesItsCalls)
+{
+  ModemCall *call = modem_call_service_get_call (service, existing.c_str ());
+  g_object_ref (call);
+  modem_oface_disconnect (MODEM_OFACE (service));
+  EXPECT_EQ (modem_call_service_get_call (service, existing.c_str ()), nullptr);
+  EXPECT_EQ (call_events.size (), 1u);
+  EXPECT_FALSE (modem_oface_is_connected (MODEM_OFACE (call)));
+  // Calls reported after that reach nobody.
+  add_call ("/mc", "incoming", "+103");
+  settle ();
+  EXPECT_EQ (call_events.size (), 1u);
+  g_object_unref (call);
+}
+
+TEST_F (Xefrond, FailedGetCallsFailsTheService)
+{
+  add_modem ("/mf", "{}");
+  fail_next ("GetCalls", "org.ofono.Error.Failed");
+  auto *service = connect_oface<ModemCallService> (MODEM_TYPE_CALL_SERVICE, "/mf");
+  EXPECT_FALSE (modem_oface_is_connected (MODEM_OFACE (service)));
+}
