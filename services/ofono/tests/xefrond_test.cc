@@ -1316,3 +1316,209 @@ TEST_F (Xefrond, FailedGetCallsFailsTheService)
   auto *service = connect_oface<ModemCallService> (MODEM_TYPE_CALL_SERVICE, "/mf");
   EXPECT_FALSE (modem_oface_is_connected (MODEM_OFACE (service)));
 }
+
+// ---- Voice call objects ----
+
+TEST_F (CallTest, StateFollowsTheOfonoState)
+{
+  ModemCall *call = dial ("+4440");
+  ASSERT_NE (call, nullptr);
+  static std::vector<guint> states;
+  states.clear ();
+  g_signal_connect (call, "state", G_CALLBACK (+[] (ModemCall *, guint state, gpointer) { states.push_back (state); }),
+                    nullptr);
+  std::string path = modem_call_get_path (call);
+  change_property (path.c_str (), "org.ofono.VoiceCall", "State", g_variant_new_string ("active"));
+  change_property (path.c_str (), "org.ofono.VoiceCall", "State", g_variant_new_string ("active"));
+  change_property (path.c_str (), "org.ofono.VoiceCall", "StartTime", g_variant_new_string ("2012-05-04T10:20:30"));
+  change_property (path.c_str (), "org.ofono.VoiceCall", "Name", g_variant_new_string ("not mapped"));
+  settle ();
+  EXPECT_EQ (states, std::vector<guint> ({ MODEM_CALL_STATE_ACTIVE }));
+  char *start = nullptr;
+  g_object_get (call, "start-time", &start, nullptr);
+  EXPECT_STREQ (start, "2012-05-04T10:20:30");
+  g_free (start);
+  change_property (path.c_str (), "org.ofono.VoiceCall", "State", g_variant_new_string ("ringing sideways"));
+  settle ();
+  EXPECT_EQ (modem_call_get_state (call), MODEM_CALL_STATE_INVALID);
+  EXPECT_EQ (states.size (), 2u);
+}
+
+TEST_F (CallTest, DtmfStringsAreNormalisedOrRefused)
+{
+  ModemCall *call = reported_call ("active", "+105");
+  struct Case
+  {
+    std::string in;
+    char const *sent;
+  } const cases[] = {
+    { "12ab*#", "12ab*#" }, { "1A", "1a" }, { "PpWwCD", "ppwwcd" }, { "1x", nullptr }, { "1e", nullptr },
+    { std::string (255, '5'), "255" }, { std::string (256, '6'), nullptr },
+  };
+  for (auto const &c : cases)
+    {
+      control_void ("ClearLog");
+      Reply r;
+      ModemRequest *request = modem_call_send_dtmf (call, c.in.c_str (), call_reply, &r);
+      if (c.sent == nullptr)
+        {
+          EXPECT_EQ (request, nullptr) << c.in;
+          continue;
+        }
+      ASSERT_NE (request, nullptr) << c.in;
+      ASSERT_TRUE (wait_for ([&] { return r.done; }));
+      std::string expect = strcmp (c.sent, "255") == 0 ? std::string (255, '5') : c.sent;
+      EXPECT_TRUE (standin_got ("SendTones /mc " + expect)) << c.in;
+    }
+  settle ();
+  EXPECT_EQ (standin_count ("SendTones"), 0) << "refused strings are not sent";
+
+  Reply started, stopped;
+  modem_call_start_dtmf (call, '5', call_reply, &started);
+  modem_call_stop_dtmf (call, call_reply, &stopped);
+  ASSERT_TRUE (wait_for ([&] { return started.done && stopped.done; }));
+  EXPECT_TRUE (standin_got ("SendTones /mc 5"));
+  EXPECT_TRUE (standin_got ("StopTones /mc"));
+  EXPECT_EQ (stopped.code, -1);
+}
+
+TEST_F (CallTest, HoldOnlyWhereTheStateAllowsIt)
+{
+  ModemCall *held = modem_call_service_get_call (service, existing.c_str ());
+  ModemCall *active = reported_call ("active", "+106");
+  EXPECT_EQ (modem_call_request_hold (held, TRUE, call_reply, nullptr), nullptr);
+  EXPECT_EQ (modem_call_request_hold (active, FALSE, call_reply, nullptr), nullptr);
+  settle ();
+  EXPECT_EQ (standin_count ("SwapCalls"), 0);
+  Reply hold, unhold;
+  EXPECT_NE (modem_call_request_hold (active, TRUE, call_reply, &hold), nullptr);
+  ASSERT_TRUE (wait_for ([&] { return hold.done; }));
+  EXPECT_EQ (standin_count ("SwapCalls"), 1);
+  // The stand-in swapped the two calls.
+  ASSERT_TRUE (wait_for ([&] { return modem_call_is_held (active); }));
+  EXPECT_NE (modem_call_request_hold (active, FALSE, call_reply, &unhold), nullptr);
+  ASSERT_TRUE (wait_for ([&] { return unhold.done; }));
+  EXPECT_EQ (standin_count ("SwapCalls"), 2);
+}
+
+TEST_F (CallTest, SplitSendsPrivateChatForTheCall)
+{
+  ModemCall *active = reported_call ("active", "+107");
+  Reply conf;
+  modem_call_request_conference (service, service_reply, &conf);
+  ASSERT_TRUE (wait_for ([&] { return conf.done; }));
+  Reply split;
+  ASSERT_NE (modem_call_request_split (active, call_reply, &split), nullptr);
+  ASSERT_TRUE (wait_for ([&] { return split.done; }));
+  EXPECT_EQ (split.code, -1);
+  EXPECT_TRUE (standin_got (std::string ("PrivateChat /mc ") + modem_call_get_path (active)));
+}
+
+TEST (ModemCallObject, StatesNamesHandlersAndProperties)
+{
+  EXPECT_EQ (modem_call_state_from_ofono_state ("alerting"), MODEM_CALL_STATE_ALERTING);
+  EXPECT_EQ (modem_call_state_from_ofono_state ("disconnected"), MODEM_CALL_STATE_DISCONNECTED);
+  EXPECT_EQ (modem_call_state_from_ofono_state (nullptr), MODEM_CALL_STATE_INVALID);
+  EXPECT_EQ (modem_call_state_from_ofono_state ("Active"), MODEM_CALL_STATE_INVALID);
+  EXPECT_STREQ (modem_call_get_state_name (MODEM_CALL_STATE_WAITING), "WAITING");
+  EXPECT_STREQ (modem_call_get_state_name (8), "UNKNOWN");
+  EXPECT_STREQ (modem_call_get_state_name (-1), "UNKNOWN");
+  EXPECT_STREQ (modem_call_get_name (nullptr), "<nil>");
+  EXPECT_STREQ (modem_call_property_mapper ("LineIdentification"), "remote");
+  EXPECT_EQ (modem_call_property_mapper ("Emergency"), nullptr);
+
+  auto *call = MODEM_CALL (g_object_new (MODEM_TYPE_CALL, "object-path", "/modem0/call1", nullptr));
+  EXPECT_STREQ (modem_call_get_name (call), "call1");
+  EXPECT_TRUE (modem_call_has_path (call, "/modem0/call1"));
+  EXPECT_FALSE (modem_call_has_path (call, nullptr));
+
+  int a, b;
+  EXPECT_TRUE (modem_call_try_set_handler (call, &a));
+  EXPECT_FALSE (modem_call_try_set_handler (call, &b));
+  EXPECT_TRUE (modem_call_try_set_handler (call, &a));
+  EXPECT_TRUE (modem_call_try_set_handler (call, nullptr));
+  EXPECT_TRUE (modem_call_try_set_handler (call, &b));
+  EXPECT_EQ (modem_call_get_handler (call), &b);
+  EXPECT_FALSE (modem_call_try_set_handler (nullptr, &a));
+
+  logged.clear ();
+  g_object_set (call, "causetype", 1u, nullptr);
+  guint causetype = 9;
+  g_object_get (call, "causetype", &causetype, nullptr);
+  EXPECT_EQ (causetype, 0u);
+  g_object_set (call, "originating", TRUE, nullptr);
+  g_object_set (call, "terminating", TRUE, nullptr);
+  EXPECT_FALSE (modem_call_is_originating (call));
+  g_object_set (call, "originating", TRUE, nullptr);
+  EXPECT_FALSE (modem_call_is_terminating (call));
+
+  logged.clear ();
+  EXPECT_EQ (modem_call_request_release (call, nullptr, nullptr), nullptr);
+  EXPECT_TRUE (was_logged ("self != NULL && modem_oface_is_connected (MODEM_OFACE (self))"));
+  g_object_unref (call);
+}
+
+TEST (ModemCallObject, ErrorsFromCauses)
+{
+  struct Case
+  {
+    guint causetype, cause;
+    char const *prefix;
+    GQuark domain;
+    int code;
+    char const *message;
+  } const cases[] = {
+    { 1, 17, nullptr, MODEM_CALL_NET_ERRORS, 17, "User Busy" },
+    { 1, 3, "Dial", MODEM_CALL_NET_ERRORS, 3, "Dial: No Route To Destination Error" },
+    { 1, 200, nullptr, MODEM_CALL_NET_ERRORS, 127, "Error 200 with type 1" },
+    { 1, 127, nullptr, MODEM_CALL_NET_ERRORS, 127, "Error Cause Not Known Because of Interworking" },
+    { 5, 3, nullptr, MODEM_CALL_ERRORS, 26, "Error 3 with type 5" },
+    { 2, 9, nullptr, MODEM_CALL_ERRORS, 9, "Invalid Address Error" },
+    { 3, 2, "Hangup", MODEM_CALL_ERRORS, 2, "Hangup: Release By User" },
+    { 3, 99, nullptr, MODEM_CALL_ERRORS, 26, "Error 99 with type 3" },
+    { 1, 0, nullptr, MODEM_CALL_ERRORS, 0, "None" },
+    { 7, 0, "X", MODEM_CALL_ERRORS, 0, "X: None" },
+  };
+  for (auto const &c : cases)
+    {
+      GError *error = modem_call_new_error (c.causetype, c.cause, c.prefix);
+      EXPECT_EQ (error->domain, c.domain) << c.message;
+      EXPECT_EQ (error->code, c.code) << c.message;
+      EXPECT_STREQ (error->message, c.message);
+      g_error_free (error);
+    }
+}
+
+TEST (ModemCallObject, EventTonesForStatesAndErrors)
+{
+  struct Case
+  {
+    guint state, causetype, cause;
+    int tone;
+  } const cases[] = {
+    { 7, 1, 17, 72 }, { 7, 2, 2, -1 },  { 7, 3, 2, 257 }, { 2, 0, 0, 70 },  { 6, 0, 0, -1 },
+    { 1, 0, 0, -2 },  { 5, 0, 0, -2 },  { 7, 1, 16, 257 }, { 7, 1, 30, -1 }, { 7, 1, 34, 73 },
+    { 7, 1, 58, 73 }, { 7, 1, 18, 74 }, { 7, 1, 59, 74 }, { 7, 2, 3, -1 },  { 7, 3, 3, 74 },
+    { 7, 0, 11, 73 }, { 7, 0, 19, 72 }, { 7, 0, 40, 74 }, { 0, 0, 0, -1 },  { 9, 0, 0, -1 },
+  };
+  for (auto const &c : cases)
+    EXPECT_EQ (modem_call_event_tone (c.state, c.causetype, c.cause), c.tone)
+        << c.state << "/" << c.causetype << "/" << c.cause;
+
+  EXPECT_EQ (modem_call_error_tone (nullptr), -1);
+  struct ErrorCase
+  {
+    GQuark domain;
+    int code;
+    int tone;
+  } const errors[] = {
+    { MODEM_CALL_NET_ERRORS, 34, 73 }, { MODEM_CALL_NET_ERRORS, 100, 74 }, { MODEM_CALL_NET_ERRORS, 17, 72 },
+    { MODEM_CALL_ERRORS, 2, 257 },     { MODEM_CALL_ERRORS, 18, 72 },      { MODEM_OFONO_ERRORS, 2, 74 },
+  };
+  for (auto const &e : errors)
+    {
+      GError *error = g_error_new_literal (e.domain, e.code, "x");
+      EXPECT_EQ (modem_call_error_tone (error), e.tone) << e.code;
+      g_error_free (error);
+    }
+}
