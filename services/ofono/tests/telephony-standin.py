@@ -259,6 +259,9 @@ class Standin:
         self.set_call_state(path, 'disconnected')
         self.remove_call(path)
 
+    def do_GetMessages(self, path, interface):
+        return GLib.Variant('(a(oa{sv}))', ([],))
+
     def do_SendMessage(self, path, interface, to, text):
         self.counter += 1
         return GLib.Variant('(o)', ('%s/message_%02d' % (path, self.counter),))

@@ -1522,3 +1522,238 @@ TEST (ModemCallObject, EventTonesForStatesAndErrors)
       g_error_free (error);
     }
 }
+
+// ---- SMS, SIM and radio settings ----
+
+TEST (ModemSmsAddress, ValidationReasons)
+{
+  struct Case
+  {
+    char const *address;
+    char const *reason;
+  } const cases[] = {
+    { "+1234", nullptr },
+    { "+", "too short" },
+    { "", "too short" },
+    { "0401-234", "invalid character" },
+    { "abc", "invalid character" },
+    { "123456789012345678901", "too long" },
+    { "+12345678901234567890", nullptr },
+    { "++1", "invalid character" },
+    { nullptr, "NULL" },
+  };
+  for (auto const &c : cases)
+    {
+      char const *label = c.address ? c.address : "(null)";
+      EXPECT_EQ (modem_sms_is_valid_address (c.address), c.reason == nullptr) << label;
+      GError *error = nullptr;
+      EXPECT_EQ (modem_sms_validate_address (c.address, &error), c.reason == nullptr) << label;
+      if (c.reason == nullptr)
+        {
+          EXPECT_EQ (error, nullptr);
+          continue;
+        }
+      ASSERT_NE (error, nullptr);
+      EXPECT_EQ (error->domain, MODEM_SMS_ERRORS);
+      EXPECT_EQ (error->code, MODEM_SMS_ERROR_INVALID_PARAMETER);
+      EXPECT_NE (strstr (error->message, c.reason), nullptr) << error->message;
+      g_error_free (error);
+    }
+  GError *error = nullptr;
+  modem_sms_validate_address ("abc", &error);
+  ASSERT_NE (error, nullptr);
+  EXPECT_STREQ (error->message, "Invalid SMS address \"abc\": invalid character");
+  g_error_free (error);
+  EXPECT_TRUE (modem_sms_service_is_error_serious (error = g_error_new_literal (MODEM_SMS_ERRORS, 1, "x")));
+  g_error_free (error);
+  EXPECT_FALSE (modem_sms_service_is_error_serious (nullptr));
+}
+
+TEST (ModemSmsTime, OffsetIsNotApplied)
+{
+  struct tm expect;
+  memset (&expect, 0, sizeof expect);
+  expect.tm_year = 2012 - 1900;
+  expect.tm_mon = 4;
+  expect.tm_mday = 4;
+  expect.tm_hour = 10;
+  expect.tm_min = 20;
+  expect.tm_sec = 30;
+  expect.tm_isdst = 0;
+  time_t local = mktime (&expect);
+  EXPECT_EQ (modem_sms_parse_time ("2012-05-04T10:20:30+0200"), local);
+  EXPECT_EQ (modem_sms_parse_time ("2012-05-04T10:20:30-0800"), local);
+  // A text that stops matching keeps the fields read so far.
+  expect.tm_hour = expect.tm_min = expect.tm_sec = 0;
+  expect.tm_isdst = 0;
+  EXPECT_EQ (modem_sms_parse_time ("2012-05-04Tnoon"), mktime (&expect));
+}
+
+namespace {
+
+struct Message
+{
+  std::string kind, text, sender;
+};
+std::vector<Message> messages;
+
+void
+record_message (ModemSMSService *, char const *text, GHashTable *info, gpointer kind)
+{
+  std::string sender;
+  if (auto *v = static_cast<GValue *> (g_hash_table_lookup (info, "Sender")))
+    sender = g_value_get_string (v);
+  messages.push_back ({ static_cast<char const *> (kind), text, sender });
+}
+
+void
+emit_message (char const *kind, char const *text)
+{
+  control_void ("EmitMessage", g_variant_new_parsed ("(@o '/ms', %s, %s, {'Sender': <'+35850'>})", kind, text));
+}
+
+} // namespace
+
+TEST_F (Xefrond, SmsMessagesReachTheServiceOnlyWhileConnected)
+{
+  messages.clear ();
+  add_modem ("/ms", "{}");
+  set_properties ("/ms", "org.ofono.MessageManager", "{'ServiceCenterAddress': <'+358001'>}");
+  auto *sms = MODEM_SMS_SERVICE (g_object_new (MODEM_TYPE_SMS_SERVICE, "object-path", "/ms", nullptr));
+  objects.push_back (G_OBJECT (sms));
+  modem_sms_connect_to_incoming_message (sms, record_message, const_cast<char *> ("incoming"));
+  modem_sms_connect_to_immediate_message (sms, record_message, const_cast<char *> ("immediate"));
+  EXPECT_EQ (modem_sms_service_time_connected (sms), 0);
+
+  control_void ("Hold", g_variant_new ("(s)", "GetMessages"));
+  time_t before = time (nullptr);
+  modem_oface_connect (MODEM_OFACE (sms));
+  EXPECT_TRUE (wait_for ([] { return standin_count ("GetMessages") == 1; }));
+  emit_message ("IncomingMessage", "too early");
+  settle ();
+  EXPECT_TRUE (messages.empty ());
+  control_void ("Release", g_variant_new ("(s)", "GetMessages"));
+  ASSERT_TRUE (wait_for ([sms] { return modem_oface_is_connected (MODEM_OFACE (sms)); }));
+  EXPECT_GE (modem_sms_service_time_connected (sms), before);
+  char *centre = nullptr;
+  g_object_get (sms, "service-centre", &centre, nullptr);
+  EXPECT_STREQ (centre, "+358001");
+  g_free (centre);
+
+  std::string long_text (80, 'x');
+  emit_message ("IncomingMessage", long_text.c_str ());
+  emit_message ("ImmediateMessage", "flash");
+  settle ();
+  ASSERT_EQ (messages.size (), 2u);
+  EXPECT_EQ (messages[0].kind, "incoming");
+  EXPECT_EQ (messages[0].text, long_text);
+  EXPECT_EQ (messages[0].sender, "+35850");
+  EXPECT_EQ (messages[1].kind, "immediate");
+  EXPECT_EQ (messages[1].text, "flash");
+
+  modem_oface_disconnect (MODEM_OFACE (sms));
+  emit_message ("IncomingMessage", "too late");
+  settle ();
+  EXPECT_EQ (messages.size (), 2u);
+  EXPECT_EQ (modem_sms_service_time_connected (nullptr), 0);
+}
+
+TEST_F (Xefrond, SmsSendingAndSettings)
+{
+  add_modem ("/ms", "{}");
+  auto *sms = connect_oface<ModemSMSService> (MODEM_TYPE_SMS_SERVICE, "/ms");
+  ASSERT_TRUE (modem_oface_is_connected (MODEM_OFACE (sms)));
+
+  struct Sent
+  {
+    bool done = false;
+    std::string path, destination;
+    bool failed = false;
+  };
+  auto sent_cb = +[] (ModemSMSService *, ModemRequest *request, char *path, GError const *error, gpointer data) {
+    auto *s = static_cast<Sent *> (data);
+    s->done = true;
+    s->failed = error != nullptr;
+    s->path = path ? path : "";
+    s->destination = static_cast<char const *> (modem_request_get_data (request, "destination"));
+    g_free (path);
+  };
+  Sent ok;
+  ASSERT_NE (modem_sms_request_send (sms, "+35840", "hello there", sent_cb, &ok), nullptr);
+  ASSERT_TRUE (wait_for ([&] { return ok.done; }));
+  EXPECT_FALSE (ok.failed);
+  EXPECT_EQ (ok.destination, "+35840");
+  EXPECT_EQ (ok.path.rfind ("/ms/message_", 0), 0u) << ok.path;
+  EXPECT_TRUE (standin_got ("SendMessage /ms +35840 hello there"));
+
+  fail_next ("SendMessage", "org.ofono.Error.InvalidFormat");
+  Sent bad;
+  modem_sms_request_send (sms, "+1", "x", sent_cb, &bad);
+  ASSERT_TRUE (wait_for ([&] { return bad.done; }));
+  EXPECT_TRUE (bad.failed);
+  EXPECT_EQ (bad.path, "");
+
+  EXPECT_EQ (modem_sms_request_send (sms, "+2", "no reply wanted", nullptr, nullptr), nullptr);
+
+  Reply centre, reports;
+  auto reply = +[] (ModemSMSService *, ModemRequest *, GError const *error, gpointer data) {
+    call_reply (nullptr, nullptr, error, data);
+  };
+  modem_sms_set_sc_address (sms, "+358002", reply, &centre);
+  modem_sms_set_srr (sms, TRUE, reply, &reports);
+  ASSERT_TRUE (wait_for ([&] { return centre.done && reports.done; }));
+  EXPECT_TRUE (standin_got ("SetProperty /ms ServiceCenterAddress +358002"));
+  EXPECT_TRUE (standin_got ("SetProperty /ms UseDeliveryReports True"));
+  // The stand-in announces the change, which the mirror picks up.
+  EXPECT_TRUE (wait_for ([sms] {
+    char *c = nullptr;
+    g_object_get (sms, "service-centre", &c, nullptr);
+    bool same = g_strcmp0 (c, "+358002") == 0;
+    g_free (c);
+    return same;
+  }));
+  EXPECT_TRUE (wait_for ([] { return standin_count ("SendMessage /ms +2") == 1; }));
+}
+
+TEST_F (Xefrond, SimAndRadioSettingsMirrorTheirProperties)
+{
+  add_modem ("/mr", "{}");
+  set_properties ("/mr", "org.ofono.RadioSettings",
+                  "{'TechnologyPreference': <'umts'>, 'GsmBand': <'900'>, 'UmtsBand': <'2100'>,"
+                  " 'FastDormancy': <true>, 'Other': <'x'>}");
+  set_properties ("/mr", "org.ofono.SimManager", "{'SubscriberIdentity': <'24405'>, 'Present': <true>}");
+  auto *radio = connect_oface<GObject> (MODEM_TYPE_RADIO_SETTINGS, "/mr");
+  auto *sim = connect_oface<ModemSIMService> (MODEM_TYPE_SIM_SERVICE, "/mr");
+  ASSERT_TRUE (modem_oface_is_connected (MODEM_OFACE (radio)));
+  ASSERT_TRUE (modem_oface_is_connected (MODEM_OFACE (sim)));
+
+  char *tech, *gsm, *umts;
+  gboolean dormancy;
+  g_object_get (radio, "technology-preference", &tech, "gsm-band", &gsm, "umts-band", &umts, "fast-dormancy",
+                &dormancy, nullptr);
+  EXPECT_STREQ (tech, "umts");
+  EXPECT_STREQ (gsm, "900");
+  EXPECT_STREQ (umts, "2100");
+  EXPECT_TRUE (dormancy);
+  g_free (tech), g_free (gsm), g_free (umts);
+
+  change_property ("/mr", "org.ofono.RadioSettings", "TechnologyPreference", g_variant_new_string ("lte"));
+  EXPECT_TRUE (wait_for ([radio] {
+    char *t = nullptr;
+    g_object_get (radio, "technology-preference", &t, nullptr);
+    bool same = g_strcmp0 (t, "lte") == 0;
+    g_free (t);
+    return same;
+  }));
+
+  EXPECT_STREQ (modem_sim_get_imsi (sim), "24405");
+  EXPECT_EQ (modem_sim_get_state (sim), 0u);
+  g_object_set (sim, "state", 4u, nullptr);
+  EXPECT_EQ (modem_sim_get_state (sim), 4u);
+  EXPECT_EQ (modem_sim_get_state (nullptr), 0u);
+  EXPECT_EQ (modem_sim_get_imsi (nullptr), nullptr);
+  change_property ("/mr", "org.ofono.SimManager", "SubscriberIdentity", g_variant_new_string ("24406"));
+  EXPECT_TRUE (wait_for ([sim] { return g_strcmp0 (modem_sim_get_imsi (sim), "24406") == 0; }));
+  g_object_run_dispose (G_OBJECT (sim));
+  EXPECT_EQ (modem_sim_get_state (sim), 0u);
+}
