@@ -1757,3 +1757,178 @@ TEST_F (Xefrond, SimAndRadioSettingsMirrorTheirProperties)
   g_object_run_dispose (G_OBJECT (sim));
   EXPECT_EQ (modem_sim_get_state (sim), 0u);
 }
+
+// ---- Event tones ----
+
+namespace {
+
+std::vector<guint> stopped_sources;
+
+void
+tone_stopped (ModemTones *, guint source, gpointer)
+{
+  stopped_sources.push_back (source);
+}
+
+} // namespace
+
+class TonesTest : public Xefrond
+{
+protected:
+  void
+  SetUp () override
+  {
+    Xefrond::SetUp ();
+    stopped_sources.clear ();
+    tones = MODEM_TONES (g_object_new (MODEM_TYPE_TONES, nullptr));
+  }
+
+  void
+  TearDown () override
+  {
+    if (tones)
+      g_object_unref (tones);
+    Xefrond::TearDown ();
+  }
+
+  // Waits until the stand-in has seen LINE.
+  bool
+  sent (std::string const &line)
+  {
+    return wait_for ([&] { return standin_got (line); });
+  }
+
+  ModemTones *tones = nullptr;
+};
+
+#define TONES_PATH "/com/Nokia/Telephony/Tones"
+
+TEST_F (TonesTest, StartSendsTheEventWithTheBaseVolume)
+{
+  int volume = 0;
+  g_object_get (tones, "volume", &volume, nullptr);
+  EXPECT_EQ (volume, -9);
+  EXPECT_EQ (modem_tones_start (tones, 70, 0), 1u);
+  EXPECT_TRUE (sent ("StartEventTone " TONES_PATH " 70 -9 0"));
+  EXPECT_GE (modem_tones_is_playing (tones, 0), 1u);
+  EXPECT_GE (modem_tones_is_playing (tones, 1), 1u);
+  EXPECT_EQ (modem_tones_playing_event (tones, 1), 70);
+  EXPECT_EQ (modem_tones_start (tones, 71, 0), 2u);
+  EXPECT_EQ (modem_tones_is_playing (tones, 1), 0u) << "the first tone was stopped by the second";
+  EXPECT_EQ (modem_tones_playing_event (tones, 1), -1);
+  EXPECT_EQ (modem_tones_playing_event (tones, 0), 71);
+}
+
+TEST_F (TonesTest, VolumeIsClamped)
+{
+  struct Case
+  {
+    int volume;
+    char const *line;
+  } const cases[] = {
+    { -60, "StartEventTone " TONES_PATH " 1 -63 0" },
+    { 20, "StartEventTone " TONES_PATH " 2 0 0" },
+    { 4, "StartEventTone " TONES_PATH " 3 -5 0" },
+  };
+  int event = 1;
+  for (auto const &c : cases)
+    {
+      modem_tones_start_full (tones, event++, c.volume, 0, nullptr, nullptr);
+      EXPECT_TRUE (sent (c.line)) << c.line;
+    }
+}
+
+TEST_F (TonesTest, StoppingNotifiesAfterTheReply)
+{
+  guint source = modem_tones_start_full (tones, 72, 0, 0, tone_stopped, nullptr);
+  modem_tones_stop (tones, source + 1);
+  EXPECT_EQ (modem_tones_playing_event (tones, 0), 72) << "another id changes nothing";
+  modem_tones_stop (tones, source);
+  EXPECT_EQ (modem_tones_is_playing (tones, 0), 0u);
+  EXPECT_TRUE (stopped_sources.empty ()) << "the notify waits for the reply";
+  ASSERT_TRUE (wait_for ([] { return !stopped_sources.empty (); }));
+  EXPECT_EQ (stopped_sources, std::vector<guint> ({ source }));
+  EXPECT_EQ (standin_count ("StopTone"), 1);
+
+  // Without a notify nothing is sent.
+  modem_tones_start (tones, 73, 0);
+  modem_tones_stop (tones, 0);
+  modem_tones_start (tones, 74, 0);
+  EXPECT_TRUE (sent ("StartEventTone " TONES_PATH " 74 -9 0"));
+  EXPECT_EQ (standin_count ("StopTone"), 1);
+
+  // A negative event stops the current tone and starts none.
+  modem_tones_start_full (tones, 75, 0, 0, tone_stopped, nullptr);
+  EXPECT_EQ (modem_tones_start (tones, -1, 100), 0u);
+  EXPECT_EQ (modem_tones_playing_event (tones, 0), -1);
+  ASSERT_TRUE (wait_for ([] { return stopped_sources.size () == 2; }));
+}
+
+TEST_F (TonesTest, FailedStopStillNotifies)
+{
+  fail_next ("StopTone", "org.ofono.Error.Failed");
+  guint source = modem_tones_start_full (tones, 5, 0, 0, tone_stopped, nullptr);
+  modem_tones_stop (tones, 0);
+  ASSERT_TRUE (wait_for ([] { return !stopped_sources.empty (); }));
+  EXPECT_EQ (stopped_sources[0], source);
+}
+
+TEST_F (TonesTest, Event257IsCutTo1200Milliseconds)
+{
+  guint source = modem_tones_start_full (tones, 257, 0, 5000, tone_stopped, nullptr);
+  EXPECT_TRUE (sent ("StartEventTone " TONES_PATH " 257 -9 1200"));
+  ASSERT_TRUE (wait_for ([] { return !stopped_sources.empty (); }));
+  EXPECT_EQ (stopped_sources, std::vector<guint> ({ source }));
+  EXPECT_EQ (modem_tones_is_playing (tones, 0), 0u);
+}
+
+TEST_F (TonesTest, UserConnectionHoldsBackNetworkEvents)
+{
+  modem_tones_user_connection (tones, TRUE);
+  modem_tones_start (tones, 5, 0);
+  EXPECT_TRUE (sent ("StartEventTone " TONES_PATH " 5 -9 0"));
+  guint source = modem_tones_start (tones, 72, 1000);
+  EXPECT_EQ (modem_tones_playing_event (tones, source), 72);
+  modem_tones_start (tones, 256, 0);
+  EXPECT_TRUE (sent ("StartEventTone " TONES_PATH " 256 -9 0"));
+  EXPECT_EQ (standin_count ("StartEventTone " TONES_PATH " 72"), 0);
+
+  source = modem_tones_start (tones, 72, 1000);
+  // Let part of the tone go by; the main loop keeps running meanwhile.
+  bool waited = false;
+  g_timeout_add (300, +[] (gpointer data) -> gboolean {
+    *static_cast<bool *> (data) = true;
+    return G_SOURCE_REMOVE;
+  }, &waited);
+  ASSERT_TRUE (wait_for ([&] { return waited; }));
+  modem_tones_user_connection (tones, FALSE);
+  settle ();
+  unsigned resent = 0;
+  for (auto const &line : standin_log ())
+    if (line.rfind ("StartEventTone " TONES_PATH " 72 -9 ", 0) == 0)
+      resent = std::stoul (line.substr (line.rfind (' ') + 1));
+  EXPECT_GT (resent, 0u);
+  EXPECT_LE (resent, 700u);
+  EXPECT_EQ (modem_tones_playing_event (tones, source), 72);
+
+  // Up again: the playing tone is stopped at the service, still tracked.
+  control_void ("ClearLog");
+  modem_tones_user_connection (tones, TRUE);
+  EXPECT_TRUE (sent ("StopTone " TONES_PATH));
+  EXPECT_EQ (modem_tones_playing_event (tones, source), 72);
+}
+
+TEST_F (TonesTest, DisposeStopsAndRefusesFurtherCalls)
+{
+  modem_tones_start_full (tones, 6, 0, 0, tone_stopped, nullptr);
+  g_object_run_dispose (G_OBJECT (tones));
+  logged.clear ();
+  EXPECT_EQ (modem_tones_start (tones, 7, 0), 0u);
+  EXPECT_TRUE (was_logged ("!priv->dispose_has_run"));
+  modem_tones_stop (tones, 0);
+  EXPECT_TRUE (was_logged ("priv->dispose_has_run <= 1"));
+  modem_tones_user_connection (tones, TRUE);
+  EXPECT_TRUE (was_logged ("!self->priv->dispose_has_run"));
+  settle ();
+  EXPECT_TRUE (stopped_sources.empty ()) << "a cancelled stop notifies nobody";
+}
