@@ -1932,3 +1932,23 @@ TEST_F (TonesTest, DisposeStopsAndRefusesFurtherCalls)
   settle ();
   EXPECT_TRUE (stopped_sources.empty ()) << "a cancelled stop notifies nobody";
 }
+
+TEST_F (Xefrond, ObjectWithoutProxyNeverConnects)
+{
+  logged.clear ();
+  auto *sms = MODEM_OFACE (g_object_new (MODEM_TYPE_SMS_SERVICE, "object-path", "not a path", nullptr));
+  EXPECT_TRUE (was_logged ("object created without dbus-proxy", G_LOG_LEVEL_WARNING));
+  EXPECT_TRUE (was_logged ("object created without dbus-proxy set", G_LOG_LEVEL_WARNING));
+  static int results;
+  results = 0;
+  g_signal_connect (sms, "connected", G_CALLBACK (+[] (ModemOface *, gboolean ok, gpointer) {
+                      EXPECT_FALSE (ok);
+                      results++;
+                    }),
+                    nullptr);
+  EXPECT_FALSE (modem_oface_connect (sms));
+  EXPECT_EQ (results, 1);
+  EXPECT_FALSE (modem_oface_is_connected (sms));
+  EXPECT_EQ (modem_sms_request_send (MODEM_SMS_SERVICE (sms), "+1", "x", nullptr, nullptr), nullptr);
+  g_object_unref (sms);
+}
