@@ -1,0 +1,47 @@
+/* Debug output and the D-Bus container types of the modem client.  */
+#ifndef XEFROND_DEBUG_H
+#define XEFROND_DEBUG_H
+
+#include <glib-object.h>
+
+G_BEGIN_DECLS
+
+typedef enum
+{
+  MODEM_LOG_DBUS = 1 << 0,
+  MODEM_LOG_MODEM = 1 << 1,
+  MODEM_LOG_CALL = 1 << 2,
+  MODEM_LOG_AUDIO = 1 << 3,
+  MODEM_LOG_SMS = 1 << 4,
+  MODEM_LOG_SIM = 1 << 5,
+  MODEM_LOG_RADIO = 1 << 6,
+  MODEM_LOG_SETTINGS = 1 << 7,
+  MODEM_LOG_GPRS = 1 << 8,
+  MODEM_LOG_CDMA = 1 << 9,
+} ModemLogFlags;
+
+void modem_debug_set_flags (guint flags);
+gboolean modem_debug_flag_is_set (guint flag);
+void modem_debug_set_flags_from_env (void);
+char const *modem_debug_domain (guint flags);
+
+void modem_debug (guint flags, char const *format, ...) G_GNUC_PRINTF (2, 3);
+void modem_message (guint flags, char const *format, ...) G_GNUC_PRINTF (2, 3);
+void modem_critical (guint flags, char const *format, ...) G_GNUC_PRINTF (2, 3);
+
+void modem_ofono_debug_managed (char const *name, char const *object_path, GHashTable *properties);
+
+/* a{sv}: GHashTable of string to GValue.  */
+GType modem_type_dbus_dict (void);
+/* ao: GPtrArray of object paths.  */
+GType modem_type_dbus_ao (void);
+/* a(oa{sv}): GPtrArray of GValueArray holding an object path and an a{sv}.  */
+GType modem_type_dbus_managed_array (void);
+
+#define MODEM_TYPE_DBUS_DICT (modem_type_dbus_dict ())
+#define MODEM_TYPE_DBUS_AO (modem_type_dbus_ao ())
+#define MODEM_TYPE_DBUS_MANAGED_ARRAY (modem_type_dbus_managed_array ())
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,31 @@
+/* The SIM of a modem.  */
+#ifndef XEFROND_SIM_SERVICE_H
+#define XEFROND_SIM_SERVICE_H
+
+#include <xefrond/oface.h>
+
+G_BEGIN_DECLS
+
+struct _ModemSIMService
+{
+  ModemOface parent;
+  ModemSIMServicePrivate *priv;
+};
+
+struct _ModemSIMServiceClass
+{
+  ModemOfaceClass parent_class;
+};
+
+GType modem_sim_service_get_type (void);
+
+#define MODEM_TYPE_SIM_SERVICE (modem_sim_service_get_type ())
+#define MODEM_SIM_SERVICE(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MODEM_TYPE_SIM_SERVICE, ModemSIMService))
+#define MODEM_IS_SIM_SERVICE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MODEM_TYPE_SIM_SERVICE))
+
+guint modem_sim_get_state (ModemSIMService const *sim);
+char const *modem_sim_get_imsi (ModemSIMService const *sim);
+
+G_END_DECLS
+
+#endif
