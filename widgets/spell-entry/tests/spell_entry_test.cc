@@ -526,6 +526,37 @@ TEST_F (SpellEntryTest, AddingAndIgnoringWords)
   EXPECT_TRUE (underlined ().empty ());
 }
 
+TEST_F (SpellEntryTest, AWordWithoutSuggestions)
+{
+  make_entry ();
+  show ();
+  const char *word = "xqzvbnmkjhgf";
+  EnchantBroker *broker = enchant_broker_init ();
+  EnchantDict *dict = enchant_broker_request_dict (broker, "en_US");
+  size_t n = 0;
+  char **suggestions = enchant_dict_suggest (dict, word, -1, &n);
+  if (suggestions)
+    enchant_dict_free_string_list (dict, suggestions);
+  enchant_broker_free_dict (broker, dict);
+  enchant_broker_free (broker);
+  ASSERT_EQ (n, 0u);
+  gtk_entry_set_text (GTK_ENTRY (entry), word);
+  gtk_editable_set_position (GTK_EDITABLE (entry), 0);
+  GtkWidget *menu = context_menu ();
+  GtkWidget *submenu = gtk_menu_item_get_submenu (
+      GTK_MENU_ITEM (item_labelled (menu, "Spelling Suggestions")));
+  GList *items = gtk_container_get_children (GTK_CONTAINER (submenu));
+  ASSERT_EQ (g_list_length (items), 1u);
+  GtkWidget *item = GTK_WIDGET (items->data);
+  g_list_free (items);
+  EXPECT_FALSE (gtk_widget_get_sensitive (item));
+  GtkWidget *label = gtk_bin_get_child (GTK_BIN (item));
+  EXPECT_STREQ (
+      gtk_label_get_label (GTK_LABEL (label)), "<i>(no suggestions)</i>");
+  EXPECT_STREQ (gtk_label_get_text (GTK_LABEL (label)), "(no suggestions)");
+  g_object_unref (menu);
+}
+
 // Ten suggestions per menu, the rest behind "More...".
 TEST_F (SpellEntryTest, ManySuggestionsGoBehindMore)
 {
