@@ -7,6 +7,7 @@
 
 #include <enchant.h>
 #include <fcntl.h>
+#include <libintl.h>
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
@@ -182,6 +183,9 @@ protected:
   make_entry (const char *languages = "en_US")
   {
     g_setenv ("LANGUAGE", languages, TRUE);
+    // gettext keeps the translations it found until told that the
+    // languages changed.
+    textdomain (textdomain (NULL));
     entry = LOJIVA_SPELL_ENTRY (lojiva_spell_entry_new ());
   }
   void
