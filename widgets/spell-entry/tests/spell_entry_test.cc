@@ -502,6 +502,62 @@ TEST_F (SpellEntryTest, ContextMenuOfAMisspeltWord)
   g_object_unref (menu);
 }
 
+// A right click marks the word under the pointer, wherever the cursor is.
+TEST_F (SpellEntryTest, RightClickMarksTheWordUnderThePointer)
+{
+  make_entry ();
+  show ();
+  gtk_entry_set_text (GTK_ENTRY (entry), "hello wrold fine");
+  gtk_editable_set_position (GTK_EDITABLE (entry), 0);
+  pump ();
+  // The middle of "wrold" (bytes 6 to 11) on the layout.
+  PangoLayout *layout = gtk_entry_get_layout (GTK_ENTRY (entry));
+  PangoRectangle from, to;
+  pango_layout_index_to_pos (layout, 6, &from);
+  pango_layout_index_to_pos (layout, 11, &to);
+  double x = (from.x + to.x) / 2.0 / PANGO_SCALE;
+
+  GdkWindow *text_area = nullptr;
+  GList *children
+      = gdk_window_get_children (gtk_widget_get_window (GTK_WIDGET (entry)));
+  for (GList *l = children; l; l = l->next)
+    {
+      gpointer owner = nullptr;
+      gdk_window_get_user_data (GDK_WINDOW (l->data), &owner);
+      if (owner == entry)
+        text_area = GDK_WINDOW (l->data);
+    }
+  g_list_free (children);
+  ASSERT_NE (text_area, nullptr);
+
+  std::string shown;
+  auto capture = +[] (GtkEntry *, GtkWidget *menu, gpointer data) {
+    *static_cast<std::string *> (data) = describe (menu);
+  };
+  gulong id = g_signal_connect_after (
+      entry, "populate-popup", G_CALLBACK (capture), &shown);
+  GdkEvent *event = gdk_event_new (GDK_BUTTON_PRESS);
+  event->button.window = GDK_WINDOW (g_object_ref (text_area));
+  event->button.button = GDK_BUTTON_SECONDARY;
+  event->button.x = x;
+  event->button.y = 5;
+  event->button.time = GDK_CURRENT_TIME;
+  GdkSeat *seat = gdk_display_get_default_seat (gdk_display_get_default ());
+  gdk_event_set_device (event, gdk_seat_get_pointer (seat));
+  gtk_widget_event (GTK_WIDGET (entry), event);
+  gdk_event_free (event);
+  // The entry asks the clipboard what it holds before it fills the menu.
+  for (int i = 0; i < 100 && shown.empty (); i++)
+    {
+      gdk_display_sync (gdk_display_get_default ());
+      while (g_main_context_iteration (NULL, FALSE))
+        ;
+    }
+  g_signal_handler_disconnect (entry, id);
+  EXPECT_NE (shown.find ("Add \"wrold\" to Dictionary"), std::string::npos)
+      << shown;
+}
+
 TEST_F (SpellEntryTest, AddingAndIgnoringWords)
 {
   make_entry ();
