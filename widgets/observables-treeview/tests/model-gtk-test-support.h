@@ -5,65 +5,28 @@
 
 #include <xeiskelm/model-gtk-tree-model.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
 #include "model-test-support.h"
-
-extern char **environ;
+#include "xvfb-display.h"
 
 namespace model_gtk_test {
 
-// Starts Xvfb on a free display for the whole test program.
+// A private X display for the whole test program.
 class XvfbEnvironment : public ::testing::Environment {
-  pid_t pid = -1;
+  widgets_testing::XvfbDisplay display;
 
 public:
   bool ready = false;
+  std::string why;
 
   void
   SetUp () override
   {
-    int fds[2];
-    if (pipe (fds) != 0)
-      return;
-    const std::string fd = std::to_string (fds[1]);
-    // -terminate: the server also ends when a test program dies with
-    // its connection open.
-    const char *argv[] = { "Xvfb", "-displayfd", fd.c_str (), "-nolisten",
-      "tcp", "-terminate", "-screen", "0", "1024x768x24", nullptr };
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addclose (&actions, fds[0]);
-    posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
-    int rc = posix_spawnp (
-        &pid, "Xvfb", &actions, nullptr, const_cast<char **> (argv), environ);
-    posix_spawn_file_actions_destroy (&actions);
-    close (fds[1]);
-    if (rc != 0)
-      {
-        close (fds[0]);
-        pid = -1;
-        return;
-      }
-    std::string display;
-    char ch;
-    while (read (fds[0], &ch, 1) == 1 && ch != '\n')
-      display += ch;
-    close (fds[0]);
-    if (display.empty ())
-      return;
-    setenv ("DISPLAY", (":" + display).c_str (), 1);
-    unsetenv ("WAYLAND_DISPLAY");
-    setenv ("GDK_BACKEND", "x11", 1);
-    ready = gtk_init_check (nullptr, nullptr);
+    ready = display.start (why) && gtk_init_check (nullptr, nullptr);
+    if (!ready && why.empty ())
+      why = "GTK found no display";
     g_log_set_always_fatal (static_cast<GLogLevelFlags> (
         G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING));
   }
@@ -71,11 +34,7 @@ public:
   void
   TearDown () override
   {
-    if (pid > 0)
-      {
-        kill (pid, SIGTERM);
-        waitpid (pid, nullptr, 0);
-      }
+    display.stop ();
   }
 };
 

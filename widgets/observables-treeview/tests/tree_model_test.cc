@@ -23,7 +23,7 @@ protected:
   void
   SetUp () override
   {
-    ASSERT_TRUE (xvfb->ready) << "no X display from Xvfb";
+    ASSERT_TRUE (xvfb->ready) << xvfb->why;
     top = new_list ();
   }
   void

@@ -9,10 +9,7 @@
 #include <fcntl.h>
 #include <libintl.h>
 #include <sched.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,7 +18,7 @@
 #include <string>
 #include <vector>
 
-extern char **environ;
+#include "xvfb-display.h"
 
 namespace {
 
@@ -62,7 +59,7 @@ hide_other_providers (std::string &why)
 }
 
 class Environment : public ::testing::Environment {
-  pid_t xvfb = -1;
+  widgets_testing::XvfbDisplay display;
 
 public:
   bool ready = false;
@@ -87,37 +84,9 @@ public:
                                          "bel\n");
     g_setenv ("LANGUAGE", "en_US", TRUE);
 
-    int fds[2];
-    if (pipe (fds) != 0)
+    if (!display.start (why))
       return;
-    const std::string fd = std::to_string (fds[1]);
-    const char *argv[] = { "Xvfb", "-displayfd", fd.c_str (), "-nolisten",
-      "tcp", "-terminate", "-screen", "0", "1024x768x24", nullptr };
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addclose (&actions, fds[0]);
-    posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
-    int rc = posix_spawnp (
-        &xvfb, "Xvfb", &actions, nullptr, const_cast<char **> (argv), environ);
-    posix_spawn_file_actions_destroy (&actions);
-    close (fds[1]);
-    if (rc != 0)
-      {
-        close (fds[0]);
-        xvfb = -1;
-        why = "no Xvfb";
-        return;
-      }
-    std::string display;
-    char ch;
-    while (read (fds[0], &ch, 1) == 1 && ch != '\n')
-      display += ch;
-    close (fds[0]);
-    g_setenv ("DISPLAY", (":" + display).c_str (), TRUE);
-    g_unsetenv ("WAYLAND_DISPLAY");
-    g_setenv ("GDK_BACKEND", "x11", TRUE);
-    ready = !display.empty () && gtk_init_check (nullptr, nullptr);
+    ready = gtk_init_check (nullptr, nullptr);
     if (!ready)
       why = "no X display";
     g_log_set_always_fatal (static_cast<GLogLevelFlags> (
@@ -127,11 +96,7 @@ public:
   void
   TearDown () override
   {
-    if (xvfb > 0)
-      {
-        kill (xvfb, SIGTERM);
-        waitpid (xvfb, nullptr, 0);
-      }
+    display.stop ();
     if (!config.empty ())
       {
         std::string command = "rm -rf '" + config + "'";
