@@ -1,0 +1,94 @@
+/* References: something that points to a value which can change and
+ * announces each change through its "changed" signal.  A simple reference
+ * holds its value itself; a reference helper lets any object publish a
+ * changeable value through one shared reference. */
+#ifndef XEHALDER_MODEL_REFERENCE_H
+#define XEHALDER_MODEL_REFERENCE_H
+
+#include <xehalder/model-object.h>
+
+G_BEGIN_DECLS
+
+#define MODEL_TYPE_REFERENCE (model_reference_get_type ())
+G_DECLARE_DERIVABLE_TYPE (
+    ModelReference, model_reference, MODEL, REFERENCE, GObject)
+
+struct _ModelReferenceClass {
+  GObjectClass parent_class;
+
+  /* A new reference to the current value, or NULL. */
+  ModelObject *(*get_value) (ModelReference *reference);
+};
+
+#define MODEL_TYPE_SIMPLE_REFERENCE (model_simple_reference_get_type ())
+G_DECLARE_DERIVABLE_TYPE (ModelSimpleReference, model_simple_reference, MODEL,
+    SIMPLE_REFERENCE, ModelReference)
+
+struct _ModelSimpleReferenceClass {
+  ModelReferenceClass parent_class;
+};
+
+#define MODEL_TYPE_REFERENCE_HELPER (model_reference_helper_get_type ())
+G_DECLARE_DERIVABLE_TYPE (ModelReferenceHelper, model_reference_helper, MODEL,
+    REFERENCE_HELPER, GObject)
+
+struct _ModelReferenceHelperClass {
+  GObjectClass parent_class;
+};
+
+/* Returns a new reference to the current value (unref it), or NULL. */
+ModelObject *model_reference_get_value (ModelReference *reference);
+/* Emits "changed" on @reference. */
+void model_reference_changed (ModelReference *reference);
+
+/* A new simple reference holding @value (which may be NULL). */
+ModelSimpleReference *model_simple_reference_new (ModelObject *value);
+ModelSimpleReference *model_simple_reference_new_string (const gchar *value);
+ModelSimpleReference *model_simple_reference_new_integer (gint value);
+ModelSimpleReference *model_simple_reference_new_float (gdouble value);
+ModelSimpleReference *model_simple_reference_new_boolean (gboolean value);
+/* Replaces the value and emits "changed"; does nothing when @value is the
+ * object already held. */
+void model_simple_reference_set (
+    ModelSimpleReference *simple, ModelObject *value);
+void model_simple_reference_set_string (
+    ModelSimpleReference *simple, const gchar *value);
+void model_simple_reference_set_integer (
+    ModelSimpleReference *simple, gint value);
+void model_simple_reference_set_float (
+    ModelSimpleReference *simple, gdouble value);
+void model_simple_reference_set_boolean (
+    ModelSimpleReference *simple, gboolean value);
+
+/* A new helper publishing @value on behalf of @owner.  The helper does not
+ * hold @owner; the reference it hands out does. */
+ModelReferenceHelper *model_reference_helper_new (
+    GObject *owner, ModelObject *value);
+ModelReferenceHelper *model_reference_helper_new_string (
+    GObject *owner, const gchar *value);
+ModelReferenceHelper *model_reference_helper_new_integer (
+    GObject *owner, gint value);
+ModelReferenceHelper *model_reference_helper_new_float (
+    GObject *owner, gdouble value);
+ModelReferenceHelper *model_reference_helper_new_boolean (
+    GObject *owner, gboolean value);
+/* Replaces the value; when the helper's reference is alive, it emits
+ * "changed".  Does nothing when @value is the object already held. */
+void model_reference_helper_set (
+    ModelReferenceHelper *helper, ModelObject *value);
+void model_reference_helper_set_string (
+    ModelReferenceHelper *helper, const gchar *value);
+void model_reference_helper_set_integer (
+    ModelReferenceHelper *helper, gint value);
+void model_reference_helper_set_float (
+    ModelReferenceHelper *helper, gdouble value);
+void model_reference_helper_set_boolean (
+    ModelReferenceHelper *helper, gboolean value);
+/* The helper's reference (unref it); the same object for as long as it
+ * lives. */
+ModelReference *model_reference_helper_get_reference (
+    ModelReferenceHelper *helper);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,85 @@
+/* A single-line text entry that checks its words against Enchant
+ * dictionaries, underlines the misspelt ones and offers suggestions, adding
+ * a word to the personal dictionary and ignoring it in its context menu. */
+#ifndef XEGONTAL_LOJIVA_SPELL_ENTRY_H
+#define XEGONTAL_LOJIVA_SPELL_ENTRY_H
+
+#include <gtk/gtk.h>
+
+G_BEGIN_DECLS
+
+#define LOJIVA_TYPE_SPELL_ENTRY (lojiva_spell_entry_get_type ())
+#define LOJIVA_SPELL_ENTRY(obj)                                               \
+  (G_TYPE_CHECK_INSTANCE_CAST (                                               \
+      (obj), LOJIVA_TYPE_SPELL_ENTRY, LojivaSpellEntry))
+#define LOJIVA_SPELL_ENTRY_CLASS(klass)                                       \
+  (G_TYPE_CHECK_CLASS_CAST (                                                  \
+      (klass), LOJIVA_TYPE_SPELL_ENTRY, LojivaSpellEntryClass))
+#define LOJIVA_IS_SPELL_ENTRY(obj)                                            \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOJIVA_TYPE_SPELL_ENTRY))
+#define LOJIVA_IS_SPELL_ENTRY_CLASS(klass)                                    \
+  (G_TYPE_CHECK_CLASS_TYPE ((klass), LOJIVA_TYPE_SPELL_ENTRY))
+#define LOJIVA_SPELL_ENTRY_GET_CLASS(obj)                                     \
+  (G_TYPE_INSTANCE_GET_CLASS (                                                \
+      (obj), LOJIVA_TYPE_SPELL_ENTRY, LojivaSpellEntryClass))
+
+typedef struct _LojivaSpellEntry LojivaSpellEntry;
+typedef struct _LojivaSpellEntryClass LojivaSpellEntryClass;
+typedef struct _LojivaSpellEntryPrivate LojivaSpellEntryPrivate;
+
+struct _LojivaSpellEntry {
+  GtkEntry parent_instance;
+  LojivaSpellEntryPrivate *priv;
+};
+
+struct _LojivaSpellEntryClass {
+  GtkEntryClass parent_class;
+
+  /* The default handler of "word_check": TRUE when @word is misspelt. */
+  gboolean (*word_check) (LojivaSpellEntry *entry, const gchar *word);
+};
+
+#define LOJIVA_SPELL_ERROR (lojiva_spell_error_quark ())
+
+/* The handle of the loaded library, which locates its installation. */
+extern void *lojiva_dll;
+
+GType lojiva_spell_entry_get_type (void) G_GNUC_CONST;
+GQuark lojiva_spell_error_quark (void);
+
+GtkWidget *lojiva_spell_entry_new (void);
+/* Newly allocated tags of every dictionary Enchant offers (free the list
+ * and its strings). */
+GSList *lojiva_spell_entry_get_languages (const LojivaSpellEntry *entry);
+/* A newly allocated display name of a language tag such as "pt_BR". */
+gchar *lojiva_spell_entry_get_language_name (
+    const LojivaSpellEntry *entry, const gchar *lang);
+gboolean lojiva_spell_entry_language_is_active (
+    LojivaSpellEntry *entry, const gchar *lang);
+gboolean lojiva_spell_entry_activate_language (
+    LojivaSpellEntry *entry, const gchar *lang, GError **error);
+/* Deactivates @lang, or every language when @lang is NULL. */
+void lojiva_spell_entry_deactivate_language (
+    LojivaSpellEntry *entry, const gchar *lang);
+gboolean lojiva_spell_entry_set_active_languages (
+    LojivaSpellEntry *entry, GSList *langs, GError **error);
+/* Newly allocated tags of the active dictionaries, in activation order. */
+GSList *lojiva_spell_entry_get_active_languages (LojivaSpellEntry *entry);
+void lojiva_spell_entry_activate_default_languages (LojivaSpellEntry *entry);
+gboolean lojiva_spell_entry_get_checked (LojivaSpellEntry *entry);
+gboolean lojiva_spell_entry_is_checked (LojivaSpellEntry *entry);
+void lojiva_spell_entry_set_checked (
+    LojivaSpellEntry *entry, gboolean checked);
+
+/* The language and country names of the iso-codes tables below the
+ * installation directory.  Lookup gives the names of a tag's language and
+ * country parts (a code the tables do not know is its own name); the names
+ * are owned by the tables. */
+void codetable_init (void);
+void codetable_free (void);
+void codetable_lookup (const gchar *language_code, const gchar **language_name,
+    const gchar **country_name);
+
+G_END_DECLS
+
+#endif
