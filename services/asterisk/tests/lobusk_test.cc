@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "log-capture.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -18,31 +20,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> *captured = nullptr;
-
-void
-capture (const gchar *, GLogLevelFlags, const gchar *message, gpointer)
-{
-  if (captured)
-    captured->push_back (message);
-}
-
-struct LogCapture {
-  std::vector<std::string> lines;
-  guint handler;
-  LogCapture ()
-  {
-    captured = &lines;
-    handler = g_log_set_handler ("Lobusk", (GLogLevelFlags) (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING), capture,
-                                 nullptr);
-  }
-  ~LogCapture ()
-  {
-    g_log_remove_handler ("Lobusk", handler);
-    captured = nullptr;
-  }
-};
 
 // Value of a header in a packet's text, or "" without it.
 std::string
@@ -223,7 +200,7 @@ TEST_F (ManagerTest, GreetingGivesTheProtocolVersion)
 
 TEST (Manager, NoServerGivesNone)
 {
-  LogCapture log;
+  LogCapture log ("Lobusk");
   int s = socket (AF_INET, SOCK_STREAM, 0);
   sockaddr_in a = {};
   a.sin_family = AF_INET;
@@ -515,7 +492,7 @@ TEST_F (ManagerTest, OldStyleAnswersOfLogoffPingAndEvents)
 TEST_F (ManagerTest, RefusedCallsSendNothing)
 {
   connect ();
-  LogCapture log;
+  LogCapture log ("Lobusk");
   EXPECT_EQ (lobusk_manager_hangup (ami, "SIP/1\r\n\r\nAction: Reload", nullptr, ignore, nullptr, nullptr), nullptr);
   EXPECT_EQ (lobusk_manager_hangup (ami, "SIP/1", "1\r\nAction: Reload", ignore, nullptr, nullptr), nullptr);
   EXPECT_EQ (lobusk_manager_originate (ami, "SIP/1", nullptr, "x", nullptr, 0, nullptr, nullptr, nullptr, FALSE,

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "log-capture.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -16,41 +18,6 @@
 #include <vector>
 
 namespace {
-
-// ---- Log capture: criticals and warnings of the library ----
-
-std::vector<std::string> *captured_log = nullptr;
-
-void
-capture (const gchar *, GLogLevelFlags, const gchar *message, gpointer)
-{
-  if (captured_log)
-    captured_log->push_back (message);
-}
-
-struct LogCapture {
-  std::vector<std::string> lines;
-  guint handler;
-  LogCapture ()
-  {
-    captured_log = &lines;
-    handler = g_log_set_handler ("JSON-RPC", (GLogLevelFlags) (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL), capture,
-                                 nullptr);
-  }
-  ~LogCapture ()
-  {
-    g_log_remove_handler ("JSON-RPC", handler);
-    captured_log = nullptr;
-  }
-  bool
-  has (const std::string &needle) const
-  {
-    for (const std::string &l : lines)
-      if (l.find (needle) != std::string::npos)
-        return true;
-    return false;
-  }
-};
 
 // ---- A procedure table of the test's own ----
 
@@ -302,7 +269,7 @@ TEST (JsonRpcTypes, IdTextFormsAndEquality)
   for (JsonRpcId *id : { seven, abc, quoted, null1, null2, one, one_text, seven_again })
     json_rpc_id_unref (id);
 
-  LogCapture log;
+  LogCapture log ("JSON-RPC", (GLogLevelFlags) (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL));
   EXPECT_EQ (json_rpc_id_new_from_string (nullptr), nullptr);
   EXPECT_TRUE (log.has ("data != NULL")) << (log.lines.empty () ? "" : log.lines[0]);
 }
@@ -317,7 +284,7 @@ TEST (JsonRpcTypes, ParametersKeepTheirTextAndKind)
   json_array_unref (empty);
   EXPECT_STREQ (json_rpc_parameters_to_string (p), "[]");
   {
-    LogCapture log;
+    LogCapture log ("JSON-RPC", (GLogLevelFlags) (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL));
     EXPECT_EQ (json_rpc_parameters_get_object (p), nullptr);
     EXPECT_FALSE (log.lines.empty ());
   }
@@ -461,7 +428,7 @@ TEST_F (BridgeTest, LateAnswerFromAnotherThread)
   });
   answerer.join ();
   {
-    LogCapture log;
+    LogCapture log ("JSON-RPC", (GLogLevelFlags) (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL));
     JsonNode *second = json_node_new (JSON_NODE_NULL);
     json_rpc_response_respond (r, second);
     json_node_unref (second);
@@ -474,7 +441,7 @@ TEST_F (BridgeTest, LateAnswerFromAnotherThread)
 
 TEST_F (BridgeTest, ReceivedErrorsAreLogged)
 {
-  LogCapture log;
+  LogCapture log ("JSON-RPC", (GLogLevelFlags) (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL));
   send (R"({"jsonrpc": "2.0", "error": {"code": -5, "message": "no"}, "id": 4})"
         R"({"jsonrpc": "2.0", "error": {"code": -6, "message": "nor"}})");
   ASSERT_TRUE (pump_until ([&] { return log.lines.size () >= 2; }));
@@ -583,7 +550,7 @@ TEST_F (BridgeTest, FinishRefusesAnotherCallsResult)
 {
   CallResult r;
   r.finish = json_rpc_bridge_notify_finish;
-  LogCapture log;
+  LogCapture log ("JSON-RPC", (GLogLevelFlags) (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL));
   json_rpc_bridge_request_async (bridge, "x", nullptr, nullptr, call_done, &r);
   json_rpc_bridge_request_async (bridge, nullptr, nullptr, nullptr, call_done, &r);
   EXPECT_TRUE (log.has ("method != NULL"));
@@ -645,7 +612,7 @@ TEST (BridgeLife, EndOfStreamAndDroppedBridge)
   close (fds[1]);
   g_object_unref (stream);
 
-  LogCapture log;
+  LogCapture log ("JSON-RPC", (GLogLevelFlags) (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL));
   JsonRpcBridge *wrong = json_rpc_bridge_new (nullptr, JSON_RPC_PROTOCOL_VERSION_1_0);
   EXPECT_TRUE (log.has ("version == JSON_RPC_PROTOCOL_VERSION_2_0"));
   EXPECT_EQ (json_rpc_bridge_get_version (wrong), JSON_RPC_PROTOCOL_VERSION_2_0);

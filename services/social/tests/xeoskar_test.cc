@@ -7,35 +7,13 @@
 #include <gtest/gtest.h>
 #include <libsoup/soup.h>
 
+#include "log-capture.h"
+
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
-
-std::vector<std::string> *warnings = nullptr;
-
-void
-capture (const gchar *, GLogLevelFlags, const gchar *message, gpointer)
-{
-  if (warnings)
-    warnings->push_back (message);
-}
-
-struct WarningCapture {
-  std::vector<std::string> lines;
-  guint handler;
-  WarningCapture ()
-  {
-    warnings = &lines;
-    handler = g_log_set_handler (nullptr, G_LOG_LEVEL_WARNING, capture, nullptr);
-  }
-  ~WarningCapture ()
-  {
-    g_log_remove_handler (nullptr, handler);
-    warnings = nullptr;
-  }
-};
 
 // ---- A recording transport ----
 
@@ -188,7 +166,7 @@ TEST_F (ClientTest, PostingEncodesTheForm)
 
 TEST_F (ClientTest, FailuresWarnOnceAndGiveNone)
 {
-  WarningCapture log;
+  LogCapture log (nullptr, G_LOG_LEVEL_WARNING);
   recorder->status = 404;
   EXPECT_EQ (xeoskar_client_get_stream_before (client, nullptr, 0), nullptr);
   ASSERT_EQ (log.lines.size (), 1u);
