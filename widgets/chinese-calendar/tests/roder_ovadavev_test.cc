@@ -4,18 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "xvfb-display.h"
+
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-extern char **environ;
 
 namespace {
 
@@ -40,10 +36,9 @@ pango_layout_set_markup (PangoLayout *layout, const char *markup, int length)
 
 namespace {
 
-// Starts Xvfb on a free display for the whole test program and stops it at
-// the end.
+// A private X display for the whole test program.
 class XvfbEnvironment : public ::testing::Environment {
-  pid_t pid = -1;
+  widgets_testing::XvfbDisplay display;
 
 public:
   bool ready = false;
@@ -51,45 +46,14 @@ public:
   void
   SetUp () override
   {
-    int fds[2];
-    if (pipe (fds) != 0)
-      return;
-    const std::string fd = std::to_string (fds[1]);
-    const char *argv[] = { "Xvfb", "-displayfd", fd.c_str (), "-nolisten",
-      "tcp", "-screen", "0", "1024x768x24", nullptr };
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addclose (&actions, fds[0]);
-    const int rc = posix_spawnp (
-        &pid, "Xvfb", &actions, nullptr, const_cast<char **> (argv), environ);
-    posix_spawn_file_actions_destroy (&actions);
-    close (fds[1]);
-    if (rc != 0)
-      {
-        close (fds[0]);
-        pid = -1;
-        return;
-      }
-    std::string display;
-    char ch;
-    while (read (fds[0], &ch, 1) == 1 && ch != '\n')
-      display += ch;
-    close (fds[0]);
-    if (display.empty ())
-      return;
-    setenv ("DISPLAY", (":" + display).c_str (), 1);
-    unsetenv ("WAYLAND_DISPLAY");
-    ready = gtk_init_check (nullptr, nullptr);
+    std::string why;
+    ready = display.start (why) && gtk_init_check (nullptr, nullptr);
   }
 
   void
   TearDown () override
   {
-    if (pid > 0)
-      {
-        kill (pid, SIGTERM);
-        waitpid (pid, nullptr, 0);
-      }
+    display.stop ();
   }
 };
 
