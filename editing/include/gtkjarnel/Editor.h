@@ -5,6 +5,7 @@
 #ifndef JARNEL_EDITOR_H
 #define JARNEL_EDITOR_H
 
+#include <memory>
 #include <string>
 
 #include "ContractionState.h"
@@ -14,31 +15,9 @@
 #include "Selection.h"
 #include "ViewStyle.h"
 #include "Window.h"
+#include "ZoqNotification.h"
 
-// A notification record delivered to the host.
-struct ZoqNotification {
-  int code = 0;
-  int position = 0;
-  int ch = 0;
-  int modifiers = 0;
-  int modificationType = 0;
-  const char *text = nullptr;
-  int length = 0;
-  int linesAdded = 0;
-  int message = 0;
-  unsigned long wParam = 0;
-  long lParam = 0;
-  int line = 0;
-  int foldLevelNow = 0;
-  int foldLevelPrev = 0;
-  int margin = 0;
-  int listType = 0;
-  int x = 0;
-  int y = 0;
-  int token = 0;
-  int annotationLinesAdded = 0;
-  int updated = 0;
-};
+// The notification record delivered to the host is ZoqNotification.
 
 // Text exchanged with the clipboard, the primary selection and drag and drop.
 class SelectionText {
@@ -232,6 +211,8 @@ enum EditorMessage : unsigned int {
   msgGetTag = 2616,
 };
 
+class KeyMap;
+
 // The fold block around the caret, highlighted in the fold margin.
 struct FoldBlockHighlight {
   int beginLine = -1;
@@ -273,8 +254,8 @@ class Editor : public DocWatcher {
 public:
   // Notification codes reported through NotifyParent.
   enum { notifyStyleNeeded = 2000, notifyCharAdded = 2001, notifySavePointReached = 2002,
-         notifySavePointLeft = 2003, notifyModifyAttemptRO = 2004, notifyModified = 2008,
-         notifyMacroRecord = 2009 };
+         notifySavePointLeft = 2003, notifyModifyAttemptRO = 2004, notifyUpdateUI = 2007,
+         notifyModified = 2008, notifyMacroRecord = 2009, notifyDwellStart = 2016, notifyDwellEnd = 2017 };
 
 protected:
   Window mainWindow;
@@ -388,6 +369,7 @@ protected:
   int wrapWidth = LineLayout::wrapWidthInfinite;
   LineLayoutCache llc;
   PositionCache posCache;
+  std::unique_ptr<KeyMap> kmap;
 
   // Slots; the base behaviour of the non-pure ones is documented inline.
   virtual void Initialise() = 0;
@@ -465,6 +447,27 @@ protected:
   // paint is abandoned.
   bool AbandonPaint();
   void ShowCaretAtCurrentPosition();
+  void DropCaret();
+  // Records the keyboard focus, reports it and shows or hides the caret.
+  void SetFocusState(bool focusState);
+  bool IsUnicodeMode() const { return pdoc && pdoc->CodePage() == 65001; }
+
+  // Timed and background work: Tick runs every 100 ms while the platform
+  // timer runs; Idle does one slice of wrapping and answers whether more
+  // remains.  DwellEnd ends a reported dwell and rearms its countdown when
+  // the mouse moved.
+  void Tick();
+  bool Idle();
+  void DwellEnd(bool mouseMoved);
+  void NotifyDwelling(Point pt, bool state);
+
+  // Keys: looks the key and modifiers (1 shift, 2 ctrl, 4 alt) up in the
+  // key map and runs the bound message, else hands the key to KeyDefault;
+  // *consumed tells which happened.
+  int KeyDown(int key, bool shift, bool ctrl, bool alt, bool *consumed = nullptr);
+  // Moves the drag caret to newPos (-1 hides it), recording a valid
+  // position as the drop position.
+  void SetDragPosition(SelectionPosition newPos);
 
   // Scrolling and caret visibility.
   struct XYScrollPosition {
@@ -476,9 +479,17 @@ protected:
     }
   };
   int LinesOnScreen();
+  // Lines a page scroll moves: one less than a screen, at least 1.
+  int LinesToScroll();
   int MaxScrollPos();
   void SetTopLine(int topLineNew);
   void ScrollTo(int line, bool moveThumb = true);
+  // Scrolls sideways to the pixel offset xPos; ignored while wrapping.
+  void HorizontalScrollTo(int xPos);
+  // The window size changed: scroll bars and wrapping follow.
+  void ChangeSize();
+  // Styles what QueueStyling asked for and reports pending updates.
+  void IdleStyling();
   // The position after the display lines that rcArea shows.
   int PositionAfterArea(PRectangle rcArea);
   void StyleToPositionInView(int pos);
@@ -506,6 +517,7 @@ protected:
   bool PositionInSelection(int pos);
   void SetRectangularRange();
   void ThinRectangularRange();
+  int CurrentPosition() const { return selection.MainCaret(); }
   int MovePositionTo(SelectionPosition newPos, Selection::selTypes selt = Selection::noSel, bool ensureVisible = true);
   int MovePositionTo(int newPos, Selection::selTypes selt = Selection::noSel, bool ensureVisible = true);
   void SetLastXChosen();
