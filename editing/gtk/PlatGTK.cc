@@ -119,7 +119,6 @@ std::string UTF8FromLatin1(const char *s, int len) {
   return utf;
 }
 
-
 // ---- Character sets and converters ----
 
 const char *CharacterSetID(int characterSet) {
