@@ -216,23 +216,23 @@ long JarnelGTK::DirectFunction(JarnelGTK *sci, unsigned int iMessage, unsigned l
 long JarnelGTK::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
   try {
     switch (iMessage) {
-    case msgGetDirectFunction:
+    case GTK_JARNEL_MSG_GETDIRECTFUNCTION:
       return reinterpret_cast<long>(DirectFunction);
-    case msgGetDirectPointer:
+    case GTK_JARNEL_MSG_GETDIRECTPOINTER:
       return reinterpret_cast<long>(this);
-    case msgGrabFocus:
+    case GTK_JARNEL_MSG_GRABFOCUS:
       gtk_widget_grab_focus(GTK_WIDGET(owner));
       return 0;
-    case msgTargetAsUTF8:
+    case GTK_JARNEL_MSG_TARGETASUTF8:
       return TargetAsUTF8(reinterpret_cast<char *>(lParam));
-    case msgEncodedFromUTF8:
+    case GTK_JARNEL_MSG_ENCODEDFROMUTF8:
       return EncodedFromUTF8(reinterpret_cast<char *>(wParam), reinterpret_cast<char *>(lParam));
-    case msgSetRectangularSelectionModifier:
+    case GTK_JARNEL_MSG_SETRECTANGULARSELECTIONMODIFIER:
       rectangularSelectionModifier = static_cast<int>(wParam);
       return 0;
-    case msgGetRectangularSelectionModifier:
+    case GTK_JARNEL_MSG_GETRECTANGULARSELECTIONMODIFIER:
       return rectangularSelectionModifier;
-    case msgLoadLexerLibrary:
+    case GTK_JARNEL_MSG_LOADLEXERLIBRARY:
       LexerManager::GetInstance()->Load(reinterpret_cast<const char *>(lParam));
       return 0;
     default:

@@ -9,19 +9,8 @@
 #include "Editor.h"
 #include "JarnelWidget.h"
 #include "KeyMap.h"
+#include "gtkjarnelenums.h"
 #include "PlatGTK.h"
-
-// Message numbers that the widget answers itself.
-enum WidgetMessage : unsigned int {
-  msgGetDirectFunction = 2184,
-  msgGetDirectPointer = 2185,
-  msgGrabFocus = 2400,
-  msgTargetAsUTF8 = 2447,
-  msgEncodedFromUTF8 = 2449,
-  msgSetRectangularSelectionModifier = 2598,
-  msgGetRectangularSelectionModifier = 2599,
-  msgLoadLexerLibrary = 4007,
-};
 
 // Notification of a key the editor did not use.
 enum { notifyKey = 2005, notifyURIDropped = 2015 };

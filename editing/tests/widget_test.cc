@@ -131,13 +131,13 @@ TEST_F(WidgetTest, TypeIsRegisteredOnceUnderItsName) {
 
 TEST_F(WidgetTest, WidgetMessagesAndTheDirectEntry) {
   EXPECT_EQ(Send(9999), 0);
-  EXPECT_EQ(Send(msgGetRectangularSelectionModifier), JARNEL_MOD_ALT);
-  Send(msgSetRectangularSelectionModifier, 77);
-  EXPECT_EQ(Send(msgGetRectangularSelectionModifier), 77);
+  EXPECT_EQ(Send(GTK_JARNEL_MSG_GETRECTANGULARSELECTIONMODIFIER), JARNEL_MOD_ALT);
+  Send(GTK_JARNEL_MSG_SETRECTANGULARSELECTIONMODIFIER, 77);
+  EXPECT_EQ(Send(GTK_JARNEL_MSG_GETRECTANGULARSELECTIONMODIFIER), 77);
 
   SendText(msgSetText, 0, "direct");
-  auto direct = reinterpret_cast<long (*)(void *, unsigned int, unsigned long, long)>(Send(msgGetDirectFunction));
-  void *pointer = reinterpret_cast<void *>(Send(msgGetDirectPointer));
+  auto direct = reinterpret_cast<long (*)(void *, unsigned int, unsigned long, long)>(Send(GTK_JARNEL_MSG_GETDIRECTFUNCTION));
+  void *pointer = reinterpret_cast<void *>(Send(GTK_JARNEL_MSG_GETDIRECTPOINTER));
   ASSERT_NE(direct, nullptr);
   EXPECT_EQ(pointer, JARNEL(widget)->editor);
   EXPECT_EQ(direct(pointer, msgGetLength, 0, 0), Send(msgGetLength));
@@ -231,14 +231,14 @@ TEST_F(WidgetTest, TargetAndEncodingInAUnicodeDocument) {
   Send(msgSetCodePage, 65001);
   SendText(msgSetText, 0, "gr\xc3\xbc\xc3\x9f");
   // The target is empty on a new document.
-  EXPECT_EQ(Send(msgTargetAsUTF8), 0);
+  EXPECT_EQ(Send(GTK_JARNEL_MSG_TARGETASUTF8), 0);
   char in[] = "ab\0cd";
   Send(msgSetLengthForEncode, static_cast<unsigned long>(-1));
   char out[8] = {};
-  EXPECT_EQ(Send(msgEncodedFromUTF8, reinterpret_cast<unsigned long>(in), reinterpret_cast<long>(out)), 2);
+  EXPECT_EQ(Send(GTK_JARNEL_MSG_ENCODEDFROMUTF8, reinterpret_cast<unsigned long>(in), reinterpret_cast<long>(out)), 2);
   EXPECT_STREQ(out, "ab");
   Send(msgSetLengthForEncode, 5);
-  EXPECT_EQ(Send(msgEncodedFromUTF8, reinterpret_cast<unsigned long>(in), 0), 5);
+  EXPECT_EQ(Send(GTK_JARNEL_MSG_ENCODEDFROMUTF8, reinterpret_cast<unsigned long>(in), 0), 5);
 }
 
 TEST_F(WidgetTest, ChildrenShareTheAllocation) {
