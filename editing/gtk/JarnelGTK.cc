@@ -205,6 +205,7 @@ void JarnelGTK::Initialise() {
 void JarnelGTK::Finalise() {
   SetTicking(false);
   Editor::Finalise();
+  popup.Destroy();
 }
 
 // ---- Messages ----
@@ -758,6 +759,236 @@ void JarnelGTK::SetMouseCapture(bool on) {
 
 bool JarnelGTK::HaveMouseCapture() {
   return mouseCaptured;
+}
+
+bool JarnelGTK::DragThreshold(Point ptStart, Point ptNow) {
+  return gtk_drag_check_threshold(GTK_WIDGET(owner), static_cast<gint>(ptStart.x), static_cast<gint>(ptStart.y),
+                                  static_cast<gint>(ptNow.x), static_cast<gint>(ptNow.y));
+}
+
+Surface *JarnelGTK::CreateMeasuringSurface() {
+  // Text is measured with the fonts of the widget's own Pango context.
+  auto *surface = static_cast<SurfaceImpl *>(Editor::CreateMeasuringSurface());
+  if (surface) {
+    surface->Init(GTK_WIDGET(owner));
+    surface->SetUnicodeMode(CodePage() == 65001);
+    surface->SetDBCSMode(CodePage());
+  }
+  return surface;
+}
+
+// ---- Mouse input and the context menu ----
+
+namespace {
+
+// The GDK modifier that makes a press rectangular, from a component modifier.
+guint RectangularModifierMask(int modifier) {
+  switch (modifier) {
+  case JARNEL_MOD_SHIFT: return GDK_SHIFT_MASK;
+  case JARNEL_MOD_CTRL: return GDK_CONTROL_MASK;
+  case JARNEL_MOD_ALT: return GDK_MOD1_MASK;
+  case JARNEL_MOD_SUPER: return GDK_MOD4_MASK;
+  default: return 0;
+  }
+}
+
+// Context-menu commands and the messages they send.
+struct MenuCommand {
+  int command;
+  unsigned int message;
+};
+const MenuCommand menuCommands[] = {
+    {10, GTK_JARNEL_MSG_UNDO}, {11, GTK_JARNEL_MSG_REDO},  {12, GTK_JARNEL_MSG_CUT},       {13, GTK_JARNEL_MSG_COPY},
+    {14, GTK_JARNEL_MSG_PASTE}, {15, GTK_JARNEL_MSG_CLEAR}, {16, GTK_JARNEL_MSG_SELECTALL},
+};
+
+}  // namespace
+
+void JarnelGTK::SetAdjustmentValue(GtkAdjustment *adjustment, int value) {
+  const int maxValue =
+      static_cast<int>(gtk_adjustment_get_upper(adjustment) - gtk_adjustment_get_page_size(adjustment));
+  if (value > maxValue)
+    value = maxValue;
+  if (value < 0)
+    value = 0;
+  gtk_adjustment_set_value(adjustment, value);
+}
+
+void JarnelGTK::ContextMenu(Point pt) {
+  if (!displayPopupMenu)
+    return;
+  const bool writable = !WndProc(GTK_JARNEL_MSG_GETREADONLY, 0, 0);
+  popup.CreatePopUp();
+  AddToPopUp("Undo", 10, writable && pdoc->CanUndo());
+  AddToPopUp("Redo", 11, writable && pdoc->CanRedo());
+  AddToPopUp("");
+  AddToPopUp("Cut", 12, writable && !selection.Empty());
+  AddToPopUp("Copy", 13, !selection.Empty());
+  AddToPopUp("Paste", 14, writable && WndProc(GTK_JARNEL_MSG_CANPASTE, 0, 0));
+  AddToPopUp("Delete", 15, writable && !selection.Empty());
+  AddToPopUp("");
+  AddToPopUp("Select All", 16);
+  popup.Show(pt, mainWindow);
+}
+
+void JarnelGTK::Command(int cmdId) {
+  for (const MenuCommand &mc : menuCommands) {
+    if (mc.command == cmdId) {
+      WndProc(mc.message, 0, 0);
+      return;
+    }
+  }
+}
+
+void JarnelGTK::AddToPopUp(const char *label, int cmd, bool enabled) {
+  GtkWidget *menuItem = *label ? gtk_menu_item_new_with_label(label) : gtk_separator_menu_item_new();
+  gtk_menu_shell_append(GTK_MENU_SHELL(popup.GetID()), menuItem);
+  g_object_set_data(G_OBJECT(menuItem), "CmdNum", GINT_TO_POINTER(cmd));
+  g_signal_connect(G_OBJECT(menuItem), "activate", G_CALLBACK(PopUpCB), this);
+  if (cmd)
+    gtk_widget_set_sensitive(menuItem, enabled);
+}
+
+void JarnelGTK::PopUpCB(GtkMenuItem *menuItem, JarnelGTK *sciThis) {
+  const int cmd = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(menuItem), "CmdNum"));
+  if (cmd)
+    sciThis->Command(cmd);
+}
+
+gboolean JarnelGTK::PressThis(GdkEventButton *event) {
+  try {
+    if (event->type != GDK_BUTTON_PRESS)
+      return FALSE;
+    lastButtonEvent = *event;
+    const Point pt(static_cast<XYPOSITION>(static_cast<int>(event->x)),
+                   static_cast<XYPOSITION>(static_cast<int>(event->y)));
+    const PRectangle rcClient = GetClientRectangle();
+    if (pt.x > rcClient.right || pt.y > rcClient.bottom) {
+      Platform::DebugPrintf("Bad location\n");
+      return FALSE;
+    }
+    const bool ctrl = (event->state & GDK_CONTROL_MASK) != 0;
+    gtk_widget_grab_focus(GTK_WIDGET(owner));
+    if (event->button == 1) {
+      const guint rectangularMask = RectangularModifierMask(rectangularSelectionModifier);
+      ButtonDown(pt, event->time, (event->state & GDK_SHIFT_MASK) != 0, ctrl,
+                 rectangularMask && (event->state & rectangularMask) != 0);
+    } else if (event->button == 2) {
+      const bool virtualSpace = (virtualSpaceOptions & GTK_JARNEL_VIRTUAL_SPACE_USERACCESSIBLE) != 0;
+      const SelectionPosition pos = SPositionFromLocation(pt, false, false, virtualSpace);
+      if (OwnPrimarySelection() && primarySelectionText.s == nullptr)
+        CopySelectionRange(&primarySelectionText);
+      selection.Clear();
+      SetEmptySelection(pos);
+      soughtTarget = atomUTF8;
+      gtk_selection_convert(GTK_WIDGET(owner), GDK_SELECTION_PRIMARY, soughtTarget, event->time);
+    } else if (event->button == 3) {
+      if (!PointInSelection(pt))
+        SetEmptySelection(PositionFromLocation(pt));
+      if (!displayPopupMenu)
+        return FALSE;
+      gint ox = 0;
+      gint oy = 0;
+      gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(owner)), &ox, &oy);
+      ContextMenu(Point(pt.x + static_cast<XYPOSITION>(ox), pt.y + static_cast<XYPOSITION>(oy)));
+    } else if (event->button == 4) {
+      if (ctrl)
+        SetAdjustmentValue(horizontalAdjustment, xOffset / 2 - 6);
+      else
+        SetAdjustmentValue(verticalAdjustment, topLine - 3);
+    } else if (event->button == 5) {
+      if (ctrl)
+        SetAdjustmentValue(horizontalAdjustment, xOffset / 2 + 6);
+      else
+        SetAdjustmentValue(verticalAdjustment, topLine + 3);
+    }
+  } catch (...) {
+    status = GTK_JARNEL_STATUS_FAILURE;
+  }
+  return TRUE;
+}
+
+gboolean JarnelGTK::Press(GtkWidget *widget, GdkEventButton *event) {
+  if (event->window != gtk_widget_get_window(widget))
+    return FALSE;
+  JarnelGTK *sciThis = FromWidget(widget);
+  return sciThis ? sciThis->PressThis(event) : FALSE;
+}
+
+gboolean JarnelGTK::MouseRelease(GtkWidget *widget, GdkEventButton *event) {
+  JarnelGTK *sciThis = FromWidget(widget);
+  if (!sciThis)
+    return FALSE;
+  try {
+    if (sciThis->HaveMouseCapture() && event->button == 1) {
+      Point pt = sciThis->lastMousePoint;
+      if (event->window == gtk_widget_get_window(widget))
+        pt = Point(static_cast<XYPOSITION>(static_cast<int>(event->x)),
+                   static_cast<XYPOSITION>(static_cast<int>(event->y)));
+      sciThis->ButtonUp(pt, event->time, (event->state & GDK_CONTROL_MASK) != 0);
+    }
+  } catch (...) {
+    sciThis->status = GTK_JARNEL_STATUS_FAILURE;
+  }
+  return FALSE;
+}
+
+gboolean JarnelGTK::Motion(GtkWidget *widget, GdkEventMotion *event) {
+  JarnelGTK *sciThis = FromWidget(widget);
+  if (!sciThis)
+    return FALSE;
+  try {
+    if (event->window != gtk_widget_get_window(widget))
+      return FALSE;
+    int x = 0;
+    int y = 0;
+    if (event->is_hint) {
+      GdkModifierType state;
+      gdk_window_get_device_position(event->window, event->device, &x, &y, &state);
+    } else {
+      x = static_cast<int>(event->x);
+      y = static_cast<int>(event->y);
+    }
+    sciThis->ButtonMove(Point(static_cast<XYPOSITION>(x), static_cast<XYPOSITION>(y)));
+  } catch (...) {
+    sciThis->status = GTK_JARNEL_STATUS_FAILURE;
+  }
+  return FALSE;
+}
+
+gboolean JarnelGTK::ScrollEvent(GtkWidget *widget, GdkEventScroll *event) {
+  JarnelGTK *sciThis = FromWidget(widget);
+  if (!sciThis || !event)
+    return FALSE;
+  try {
+    // Quick turns of the wheel in one direction scroll faster and faster.
+    const gint64 now = g_get_real_time();
+    const gint64 sinceLast = now - sciThis->lastWheelTime;
+    const gint64 sinceLastCapped = (sinceLast >= 0 && sinceLast < G_USEC_PER_SEC) ? sinceLast : G_USEC_PER_SEC;
+    if (event->direction != sciThis->lastWheelDirection || sinceLastCapped >= 250000) {
+      sciThis->wheelIntensity = sciThis->wheelLinesPerScroll ? sciThis->wheelLinesPerScroll : 4;
+    } else if (sciThis->wheelIntensity <= 11) {
+      sciThis->wheelIntensity++;
+    }
+    int lines = sciThis->wheelIntensity;
+    if (event->direction == GDK_SCROLL_UP || event->direction == GDK_SCROLL_LEFT)
+      lines = -lines;
+    sciThis->lastWheelTime = now;
+    sciThis->lastWheelDirection = event->direction;
+    if (event->state & GDK_SHIFT_MASK)
+      return FALSE;
+    if (event->direction == GDK_SCROLL_LEFT || event->direction == GDK_SCROLL_RIGHT) {
+      sciThis->HorizontalScrollTo(sciThis->xOffset + lines);
+    } else if (event->state & GDK_CONTROL_MASK) {
+      sciThis->WndProc(lines < 0 ? GTK_JARNEL_MSG_ZOOMIN : GTK_JARNEL_MSG_ZOOMOUT, 0, 0);
+    } else {
+      sciThis->ScrollTo(sciThis->topLine + lines);
+    }
+    return TRUE;
+  } catch (...) {
+    sciThis->status = GTK_JARNEL_STATUS_FAILURE;
+  }
+  return FALSE;
 }
 
 // ---- Realising, mapping and focus ----
@@ -1548,7 +1779,10 @@ void JarnelGTK::ClassInit(GObjectClass *object_class, GtkWidgetClass *widget_cla
   widget_class->get_preferred_height = GetPreferredHeight;
   widget_class->size_allocate = SizeAllocate;
   widget_class->draw = DrawMain;
-  widget_class->motion_notify_event = nullptr;
+  widget_class->button_press_event = Press;
+  widget_class->button_release_event = MouseRelease;
+  widget_class->motion_notify_event = Motion;
+  widget_class->scroll_event = ScrollEvent;
   widget_class->key_press_event = KeyPress;
   widget_class->key_release_event = KeyRelease;
   widget_class->focus_in_event = FocusIn;

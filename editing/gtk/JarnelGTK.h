@@ -35,6 +35,12 @@ class JarnelGTK : public Editor {
   Window preeditWindow;
   Window preeditArea;
   GtkIMContext *imContext = nullptr;
+  int wheelLinesPerScroll = 0;
+  gint64 lastWheelTime = 0;  // microseconds
+  int lastWheelDirection = 0;
+  int wheelIntensity = 0;
+  Menu popup;
+  bool displayPopupMenu = true;
   cairo_rectangle_list_t *rgnUpdate = nullptr;
 
   static GdkAtom atomClipboard;
@@ -91,6 +97,21 @@ private:
   bool PaintContains(PRectangle rc) const override;
   bool ValidCodePage(int codePage) const override;
   long DefWndProc(unsigned int iMessage, unsigned long wParam, long lParam) override;
+  bool DragThreshold(Point ptStart, Point ptNow) override;
+  Surface *CreateMeasuringSurface() override;
+
+  // The context menu: filled through AddToPopUp and shown at pt (screen
+  // coordinates); Command runs the command of a chosen item.
+  void ContextMenu(Point pt);
+  void Command(int cmdId);
+  void AddToPopUp(const char *label, int cmd = 0, bool enabled = true);
+  static void PopUpCB(GtkMenuItem *menuItem, JarnelGTK *sciThis);
+  static void SetAdjustmentValue(GtkAdjustment *adjustment, int value);
+  gboolean PressThis(GdkEventButton *event);
+  static gboolean Press(GtkWidget *widget, GdkEventButton *event);
+  static gboolean MouseRelease(GtkWidget *widget, GdkEventButton *event);
+  static gboolean Motion(GtkWidget *widget, GdkEventMotion *event);
+  static gboolean ScrollEvent(GtkWidget *widget, GdkEventScroll *event);
 
   void FullPaint();
   void SyncPaint(PRectangle rc);

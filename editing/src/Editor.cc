@@ -363,6 +363,9 @@ void Editor::DwellEnd(bool mouseMoved) {
 }
 
 void Editor::Tick() {
+  // Extends the selection and scrolls while a button is held outside the text.
+  if (HaveMouseCapture())
+    ButtonMove(lastMousePoint);
   if (caretBlink.period > 0) {
     tickTimer.ticksLeft -= 100;
     if (tickTimer.ticksLeft <= 0) {

@@ -120,6 +120,191 @@ protected:
   }
 };
 
+class MouseTest : public WidgetTest {
+protected:
+  guint32 clock = 1000;
+
+  // Sends one button event to the widget's own window; the answer of the
+  // widget's handlers.
+  gboolean Button(GdkEventType type, double x, double y, guint button = 1,
+                  GdkModifierType state = static_cast<GdkModifierType>(0), guint32 advance = 1000) {
+    clock += advance;
+    GdkEvent *event = gdk_event_new(type);
+    event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
+    event->button.send_event = TRUE;
+    event->button.time = clock;
+    event->button.x = x;
+    event->button.y = y;
+    event->button.button = button;
+    event->button.state = state;
+    gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    const gboolean handled = gtk_widget_event(widget, event);
+    gdk_event_free(event);
+    return handled;
+  }
+  void Click(double x, double y, GdkModifierType state = static_cast<GdkModifierType>(0), guint32 advance = 1000) {
+    Button(GDK_BUTTON_PRESS, x, y, 1, state, advance);
+    Button(GDK_BUTTON_RELEASE, x, y, 1, state, 1);
+  }
+  // Moves with the button held; the editor follows every second move, so
+  // each move is sent twice.
+  void Move(double x, double y) {
+    MoveOnce(x, y);
+    MoveOnce(x, y);
+  }
+  void MoveOnce(double x, double y) {
+    GdkEvent *event = gdk_event_new(GDK_MOTION_NOTIFY);
+    event->motion.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
+    event->motion.send_event = TRUE;
+    event->motion.x = x;
+    event->motion.y = y;
+    event->motion.state = GDK_BUTTON1_MASK;
+    gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_widget_event(widget, event);
+    gdk_event_free(event);
+  }
+  gboolean Wheel(GdkScrollDirection direction, GdkModifierType state = static_cast<GdkModifierType>(0)) {
+    GdkEvent *event = gdk_event_new(GDK_SCROLL);
+    event->scroll.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
+    event->scroll.send_event = TRUE;
+    event->scroll.direction = direction;
+    event->scroll.state = state;
+    gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    const gboolean handled = gtk_widget_event(widget, event);
+    gdk_event_free(event);
+    return handled;
+  }
+  // Where position pos is drawn, a little inside its character.
+  double X(long pos) { return static_cast<double>(Send(msgPointXFromPosition, 0, pos)) + 1; }
+  double Y(long pos) { return static_cast<double>(Send(msgPointYFromPosition, 0, pos)) + 2; }
+
+  GtkAdjustment *VerticalAdjustment() {
+    GtkWidget *vbar = nullptr;
+    gtk_container_forall(
+        GTK_CONTAINER(widget), [](GtkWidget *child, gpointer data) {
+          if (GTK_IS_SCROLLBAR(child) &&
+              gtk_orientable_get_orientation(GTK_ORIENTABLE(child)) == GTK_ORIENTATION_VERTICAL)
+            *static_cast<GtkWidget **>(data) = child;
+        },
+        &vbar);
+    return gtk_range_get_adjustment(GTK_RANGE(vbar));
+  }
+};
+
+TEST_F(MouseTest, ClicksPlaceTheCaretAndShiftExtends) {
+  ShowAndWait();
+  SendText(msgSetText, 0, "alpha beta gamma");
+  Click(X(6), Y(6));
+  EXPECT_EQ(Send(msgGetCurrentPos), 6);
+  EXPECT_EQ(Send(msgGetAnchor), 6);
+  Click(X(10), Y(10), GDK_SHIFT_MASK);
+  EXPECT_EQ(Send(msgGetSelectionStart), 6);
+  EXPECT_EQ(Send(msgGetSelectionEnd), 10);
+}
+
+TEST_F(MouseTest, DoubleClickSelectsAWordAndTripleTheLine) {
+  ShowAndWait();
+  SendText(msgSetText, 0, "alpha beta gamma\nnext");
+  recorded.notifications.clear();
+  Click(X(7), Y(7));
+  Click(X(7), Y(7), static_cast<GdkModifierType>(0), 100);
+  EXPECT_EQ(Send(msgGetSelectionStart), 6);
+  EXPECT_EQ(Send(msgGetSelectionEnd), 10);
+  EXPECT_EQ(Count(2006), 1);
+  Click(X(7), Y(7), static_cast<GdkModifierType>(0), 100);
+  EXPECT_EQ(Send(msgGetSelectionStart), 0);
+  EXPECT_EQ(Send(msgGetSelectionEnd), 17);
+  // A press that comes too late is a new single click.
+  Click(X(7), Y(7), static_cast<GdkModifierType>(0), 600);
+  EXPECT_EQ(Send(msgGetSelectionStart), Send(msgGetSelectionEnd));
+}
+
+TEST_F(MouseTest, DraggingSelectsAndAltMakesItRectangular) {
+  ShowAndWait();
+  SendText(msgSetText, 0, "abcdef\nghijkl\nmnopqr");
+  Button(GDK_BUTTON_PRESS, X(1), Y(1));
+  Move(X(4), Y(4));
+  Button(GDK_BUTTON_RELEASE, X(4), Y(4), 1, static_cast<GdkModifierType>(0), 1);
+  EXPECT_EQ(Send(msgGetSelectionStart), 1);
+  EXPECT_EQ(Send(msgGetSelectionEnd), 4);
+  EXPECT_EQ(Send(msgGetSelectionMode), GTK_JARNEL_SELECTION_MODE_STREAM);
+
+  Click(X(0), Y(0));  // a press inside the selection would start a drag
+  Button(GDK_BUTTON_PRESS, X(1), Y(1), 1, GDK_MOD1_MASK);
+  Move(X(17), Y(17));
+  Button(GDK_BUTTON_RELEASE, X(17), Y(17), 1, GDK_MOD1_MASK, 1);
+  EXPECT_EQ(Send(msgGetSelectionMode), GTK_JARNEL_SELECTION_MODE_RECTANGLE);
+  EXPECT_EQ(Send(msgGetSelections), 3);
+
+  // With the super key chosen as the rectangular modifier, alt is plain.
+  Send(GTK_JARNEL_MSG_SETRECTANGULARSELECTIONMODIFIER, JARNEL_MOD_SUPER);
+  Click(X(0), Y(0));
+  Button(GDK_BUTTON_PRESS, X(1), Y(1), 1, GDK_MOD1_MASK);
+  Move(X(17), Y(17));
+  Button(GDK_BUTTON_RELEASE, X(17), Y(17), 1, GDK_MOD1_MASK, 1);
+  EXPECT_EQ(Send(msgGetSelectionMode), GTK_JARNEL_SELECTION_MODE_STREAM);
+  Click(X(0), Y(0));
+  Button(GDK_BUTTON_PRESS, X(1), Y(1), 1, GDK_MOD4_MASK);
+  Move(X(17), Y(17));
+  Button(GDK_BUTTON_RELEASE, X(17), Y(17), 1, GDK_MOD4_MASK, 1);
+  EXPECT_EQ(Send(msgGetSelectionMode), GTK_JARNEL_SELECTION_MODE_RECTANGLE);
+}
+
+TEST_F(MouseTest, RepeatedPressEventsAreNotNewClicks) {
+  ShowAndWait();
+  SendText(msgSetText, 0, "alpha beta");
+  // GDK's own double-click events are left alone: the editor counts clicks.
+  Button(GDK_BUTTON_PRESS, X(7), Y(7));
+  EXPECT_FALSE(Button(GDK_2BUTTON_PRESS, X(7), Y(7), 1, static_cast<GdkModifierType>(0), 1));
+  Button(GDK_BUTTON_RELEASE, X(7), Y(7), 1, static_cast<GdkModifierType>(0), 1);
+  EXPECT_EQ(Send(msgGetSelectionStart), Send(msgGetSelectionEnd));
+}
+
+TEST_F(MouseTest, MiddleClickPastesThePrimarySelectionAtThePointer) {
+  ShowAndWait();
+  SendText(msgSetText, 0, "abc def");
+  Send(msgSetSel, 0, 3);
+  Button(GDK_BUTTON_PRESS, X(7) + 20, Y(7), 2);
+  Button(GDK_BUTTON_RELEASE, X(7) + 20, Y(7), 2, static_cast<GdkModifierType>(0), 1);
+  EXPECT_TRUE(PumpUntil([&] { return Send(msgGetLength) > 7; }));
+  EXPECT_EQ(Text(), "abc defabc");
+}
+
+TEST_F(MouseTest, WheelScrollsAndButtonsFourAndFiveStayInRange) {
+  ShowAndWait();
+  std::string text;
+  for (int i = 0; i < 100; i++)
+    text += "line\n";
+  SendText(msgSetText, 0, text.c_str());
+  GtkAdjustment *adjustment = VerticalAdjustment();
+  EXPECT_TRUE(Wheel(GDK_SCROLL_DOWN));
+  EXPECT_EQ(static_cast<int>(gtk_adjustment_get_value(adjustment)), 4);
+  // Turning the wheel the other way starts again from the base amount.
+  EXPECT_TRUE(Wheel(GDK_SCROLL_UP));
+  EXPECT_EQ(static_cast<int>(gtk_adjustment_get_value(adjustment)), 0);
+  // Shift leaves the wheel to GTK.
+  EXPECT_FALSE(Wheel(GDK_SCROLL_DOWN, GDK_SHIFT_MASK));
+  EXPECT_EQ(static_cast<int>(gtk_adjustment_get_value(adjustment)), 0);
+  // Control zooms instead of scrolling.
+  EXPECT_TRUE(Wheel(GDK_SCROLL_DOWN, GDK_CONTROL_MASK));
+  EXPECT_EQ(static_cast<int>(gtk_adjustment_get_value(adjustment)), 0);
+
+  gtk_adjustment_set_value(adjustment, 1);
+  Button(GDK_BUTTON_PRESS, 10, 10, 4);
+  EXPECT_EQ(static_cast<int>(gtk_adjustment_get_value(adjustment)), 0);
+  const int last = static_cast<int>(gtk_adjustment_get_upper(adjustment) - gtk_adjustment_get_page_size(adjustment));
+  gtk_adjustment_set_value(adjustment, last - 1);
+  Button(GDK_BUTTON_PRESS, 10, 10, 5);
+  EXPECT_EQ(static_cast<int>(gtk_adjustment_get_value(adjustment)), last);
+}
+
+TEST_F(MouseTest, PressesOutsideTheTextAreNotHandled) {
+  ShowAndWait();
+  GtkAllocation all;
+  gtk_widget_get_allocation(widget, &all);
+  EXPECT_FALSE(Button(GDK_BUTTON_PRESS, all.width - 1, all.height - 1));
+}
+
 TEST_F(WidgetTest, TypeIsRegisteredOnceUnderItsName) {
   const GType type = jarnel_get_type();
   EXPECT_EQ(type, jarnel_get_type());

@@ -370,6 +370,7 @@ protected:
   LineLayoutCache llc;
   PositionCache posCache;
   std::unique_ptr<KeyMap> kmap;
+  bool indicatorClickReported = false;
 
   // Slots; the base behaviour of the non-pure ones is documented inline.
   virtual void Initialise() = 0;
@@ -460,6 +461,27 @@ protected:
   bool Idle();
   void DwellEnd(bool mouseMoved);
   void NotifyDwelling(Point pt, bool state);
+  virtual void NotifyDoubleClick(Point pt, bool shift, bool ctrl, bool alt);
+
+  // The mouse: presses, moves with or without a button held, releases and
+  // the pointer leaving the view, in client coordinates; times in
+  // milliseconds.
+  virtual void ButtonDown(Point pt, unsigned int curTime, bool shift, bool ctrl, bool alt);
+  void ButtonMove(Point pt);
+  void ButtonUp(Point pt, unsigned int curTime, bool ctrl);
+  void MouseLeave();
+  bool PointInSelection(Point pt);
+  bool PointInSelMargin(Point pt) const;
+  bool PointIsHotspot(Point pt);
+  bool PositionIsHotspot(int position) const;
+  void SetHotSpotRange(const Point *pt);
+  // Whether the pointer moved far enough from ptStart to start a drag.
+  virtual bool DragThreshold(Point ptStart, Point ptNow);
+  // Reports a click in a sensitive margin; whether one was reported.
+  bool NotifyMarginClick(Point pt, bool shift, bool ctrl, bool alt);
+  void NotifyIndicatorClick(bool click, int position, bool shift, bool ctrl, bool alt);
+  void NotifyHotSpotClicked(int code, int position, bool shift, bool ctrl, bool alt);
+  Window::Cursor GetMarginCursor(Point pt) const;
 
   // Keys: looks the key and modifiers (1 shift, 2 ctrl, 4 alt) up in the
   // key map and runs the bound message, else hands the key to KeyDefault;
