@@ -2,6 +2,7 @@
 // signals, layout, scrolling, keys, input-method text and the clipboard.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct Recorded {
   std::vector<int> commands;
   std::vector<ZoqNotification> notifications;
   std::vector<std::string> texts;  // the text of each notification, copied during the emission
+  std::vector<std::string> uriLists;
 };
 
 void OnCommand(GtkWidget *, int command, GtkWidget *, Recorded *recorded) {
@@ -26,6 +28,9 @@ void OnCommand(GtkWidget *, int command, GtkWidget *, Recorded *recorded) {
 
 void OnNotify(GtkWidget *, int, ZoqNotification *zn, Recorded *recorded) {
   recorded->notifications.push_back(*zn);
+  if (zn->code == notifyURIDropped) {
+    recorded->uriLists.emplace_back(zn->text);
+  }
   recorded->texts.emplace_back(zn->text ? std::string(zn->text, static_cast<size_t>(zn->length)) : "");
 }
 
@@ -638,6 +643,32 @@ TEST_F(WidgetTest, SelectedTextIsThePrimarySelection) {
   ASSERT_NE(text, nullptr);
   EXPECT_STREQ(text, "ck\nthis");
   g_free(text);
+}
+
+TEST_F(WidgetTest, DroppedUriListsAreReportedAndNotInserted) {
+  ShowAndWait();
+  SendText(msgSetText, 0, "text");
+  // Selection data of the URI-list type, fetched from a clipboard we own.
+  GtkClipboard *clipboard = gtk_widget_get_clipboard(widget, gdk_atom_intern("JARNEL_TEST_DROP", FALSE));
+  static const GtkTargetEntry uriTarget[] = {{const_cast<char *>("text/uri-list"), 0, 0}};
+  gtk_clipboard_set_with_data(
+      clipboard, uriTarget, 1,
+      [](GtkClipboard *, GtkSelectionData *data, guint, gpointer) {
+        const char *list = "file:///tmp/a.txt\r\nfile:///tmp/b.txt\r\n";
+        gtk_selection_data_set(data, gdk_atom_intern("text/uri-list", FALSE), 8,
+                               reinterpret_cast<const guchar *>(list), static_cast<gint>(strlen(list)));
+      },
+      nullptr, nullptr);
+  GtkSelectionData *data = gtk_clipboard_wait_for_contents(clipboard, gdk_atom_intern("text/uri-list", FALSE));
+  ASSERT_NE(data, nullptr);
+  recorded.notifications.clear();
+  recorded.texts.clear();
+  g_signal_emit_by_name(widget, "drag-data-received", nullptr, 1, 1, data, 4u, 0u);
+  gtk_selection_data_free(data);
+  ASSERT_EQ(Count(notifyURIDropped), 1);
+  ASSERT_EQ(recorded.uriLists.size(), 1u);
+  EXPECT_EQ(recorded.uriLists[0], "file:///tmp/a.txt\r\nfile:///tmp/b.txt\r\n");
+  EXPECT_EQ(Text(), "text");
 }
 
 TEST_F(WidgetTest, QueuedStylingRunsOnceWhenIdle) {
