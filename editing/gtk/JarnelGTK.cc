@@ -472,10 +472,9 @@ bool JarnelGTK::ModifyScrollBars(int nMax, int nPage) {
   if (gtk_adjustment_get_upper(verticalAdjustment) != nMax + 1 ||
       gtk_adjustment_get_page_size(verticalAdjustment) != nPage ||
       gtk_adjustment_get_page_increment(verticalAdjustment) != pageScroll) {
-    gtk_adjustment_set_upper(verticalAdjustment, nMax + 1);
-    gtk_adjustment_set_page_size(verticalAdjustment, nPage);
-    gtk_adjustment_set_page_increment(verticalAdjustment, pageScroll);
-    gtk_adjustment_changed(verticalAdjustment);
+    // Configuring announces the change once.
+    gtk_adjustment_configure(verticalAdjustment, gtk_adjustment_get_value(verticalAdjustment), 0, nMax + 1,
+                             gtk_adjustment_get_step_increment(verticalAdjustment), pageScroll, nPage);
     modified = true;
   }
 
@@ -490,11 +489,8 @@ bool JarnelGTK::ModifyScrollBars(int nMax, int nPage) {
       gtk_adjustment_get_page_size(horizontalAdjustment) != pageWidth ||
       gtk_adjustment_get_page_increment(horizontalAdjustment) != pageIncrement ||
       gtk_adjustment_get_step_increment(horizontalAdjustment) != charWidth) {
-    gtk_adjustment_set_upper(horizontalAdjustment, horizEndPreferred);
-    gtk_adjustment_set_step_increment(horizontalAdjustment, charWidth);
-    gtk_adjustment_set_page_size(horizontalAdjustment, pageWidth);
-    gtk_adjustment_set_page_increment(horizontalAdjustment, pageIncrement);
-    gtk_adjustment_changed(horizontalAdjustment);
+    gtk_adjustment_configure(horizontalAdjustment, gtk_adjustment_get_value(horizontalAdjustment), 0,
+                             horizEndPreferred, charWidth, pageIncrement, pageWidth);
     modified = true;
   }
   return modified;
