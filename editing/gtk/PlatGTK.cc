@@ -39,22 +39,6 @@ void SetSourceColour(cairo_t *context, ColourDesired colour, double alpha = 1.0)
                         alpha);
 }
 
-// Latin-1 bytes as UTF-8.
-std::string UTF8FromLatin1(const char *s, int len) {
-  std::string utf;
-  utf.reserve(static_cast<size_t>(len) * 2);
-  for (int i = 0; i < len; i++) {
-    const unsigned char uch = static_cast<unsigned char>(s[i]);
-    if (uch < 0x80) {
-      utf += static_cast<char>(uch);
-    } else {
-      utf += static_cast<char>(0xC0 | (uch >> 6));
-      utf += static_cast<char>(0x80 | (uch & 0x3f));
-    }
-  }
-  return utf;
-}
-
 // All len bytes through the converter; false on any conversion error.
 bool ConvertToUtf8(const Converter &conv, const char *s, int len, std::string &out) {
   if (!conv.Opened())
@@ -119,6 +103,21 @@ Surface *AllocateSurface(int) {
 }
 
 }  // namespace
+
+std::string UTF8FromLatin1(const char *s, int len) {
+  std::string utf;
+  utf.reserve(static_cast<size_t>(len) * 2);
+  for (int i = 0; i < len; i++) {
+    const unsigned char uch = static_cast<unsigned char>(s[i]);
+    if (uch < 0x80) {
+      utf += static_cast<char>(uch);
+    } else {
+      utf += static_cast<char>(0xC0 | (uch >> 6));
+      utf += static_cast<char>(0x80 | (uch & 0x3f));
+    }
+  }
+  return utf;
+}
 
 // ---- Character sets and converters ----
 

@@ -8,6 +8,8 @@
 #include <gtk/gtk.h>
 #include <pango/pango.h>
 
+#include <string>
+
 #include "CaseFolder.h"
 #include "Surface.h"
 #include "Window.h"
@@ -26,6 +28,9 @@ Point PlacePopUp(Point pt, int width, int height, int screenWidth, int screenHei
 
 // The source encoding name of a character set; empty when none is known.
 const char *CharacterSetID(int characterSet);
+
+// Latin-1 bytes as UTF-8.
+std::string UTF8FromLatin1(const char *s, int len);
 
 // A character-set conversion handle; closed when it holds (GIConv)-1.
 class Converter {

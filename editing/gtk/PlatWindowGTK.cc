@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "JarnelWidget.h"
 #include "PlatGTK.h"
 #include "Window.h"
 #include "XPM.h"
@@ -41,9 +42,8 @@ GdkRectangle MonitorGeometryAt(GtkWidget *widget, int x, int y) {
 
 namespace {
 
-// The window operations on GTK widgets.  Messages to an editor widget are
-// the widget's own: it overrides SendJarnel with its message function, and
-// a plain widget answers 0.
+// The window operations on GTK widgets.  Messages go to the editing
+// widget's message entry; any other widget answers 0.
 class GtkWindowOperationsImpl : public WindowOperations {
 public:
   void Destroy(WindowID wid) override { gtk_widget_destroy(Widget(wid)); }
@@ -141,7 +141,11 @@ public:
                       static_cast<XYPOSITION>(rect.y - yOrigin + rect.height));
   }
 
-  long SendJarnel(WindowID, unsigned int, unsigned long, long) override { return 0; }
+  long SendJarnel(WindowID wid, unsigned int iMessage, unsigned long wParam, long lParam) override {
+    if (!IS_JARNEL(Widget(wid)) || !JARNEL(Widget(wid))->editor)
+      return 0;
+    return jarnel_send_message(JARNEL(Widget(wid)), iMessage, wParam, lParam);
+  }
 };
 
 }  // namespace

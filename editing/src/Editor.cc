@@ -8,6 +8,7 @@
 
 #include "gtkjarnelenums.h"
 #include "CaseMapping.h"
+#include "KeyMap.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ void SelectionText::Set(char *text_, int len_, int codePage_, int characterSet_,
   lineCopy = lineCopy_;
 }
 
-Editor::Editor() {
+Editor::Editor() : kmap(std::make_unique<KeyMap>()) {
   llc.SetLevel(LineLayoutCache::llcCaret);
   posCache.SetSize(1024);
   pdoc = new Document();
@@ -121,20 +122,20 @@ void Editor::SetDocPointer(Document *document) {
 }
 
 void Editor::NotifyStyleToNeeded(int endStyleNeeded) {
-  ZoqNotification zn;
+  ZoqNotification zn = {};
   zn.code = notifyStyleNeeded;
   zn.position = endStyleNeeded;
   NotifyParent(zn);
 }
 
 void Editor::NotifyModifyAttempt(Document *, void *) {
-  ZoqNotification zn;
+  ZoqNotification zn = {};
   zn.code = notifyModifyAttemptRO;
   NotifyParent(zn);
 }
 
 void Editor::NotifySavePoint(Document *, void *, bool atSavePoint) {
-  ZoqNotification zn;
+  ZoqNotification zn = {};
   zn.code = atSavePoint ? notifySavePointReached : notifySavePointLeft;
   NotifyParent(zn);
 }
@@ -162,20 +163,36 @@ void Editor::NotifyModified(Document *, DocModification mh, void *) {
       braceHighlightPositions[0] = -1;
       braceHighlightPositions[1] = -1;
     }
+    // Work that only keeps the view consistent waits for the last step of
+    // a change made in several steps.
+    const bool deferrable =
+        (flags & (GTK_JARNEL_MODIFICATION_FLAGS_BEFORE_INSERT | GTK_JARNEL_MODIFICATION_FLAGS_BEFORE_DELETE)) ||
+        ((flags & (GTK_JARNEL_MODIFICATION_FLAGS_UNDO | GTK_JARNEL_MODIFICATION_FLAGS_REDO)) &&
+         (flags & GTK_JARNEL_MODIFICATION_FLAGS_MULTI_STEP_UNDO_REDO));
+    if (paintPhase == paintNone) {
+      if (mh.lineDelta != 0 && !deferrable)
+        QueueStyling(pdoc->Length());
+      else if (mh.lineDelta == 0 && mh.length != 0)
+        QueueStyling(mh.position + mh.length);
+    }
+    if (mh.lineDelta != 0 && !deferrable)
+      SetScrollBars();
   }
   if (flags & modEventMask) {
-    ZoqNotification zn;
+    if (!(flags & (GTK_JARNEL_MODIFICATION_FLAGS_CHANGE_STYLE | GTK_JARNEL_MODIFICATION_FLAGS_CHANGE_INDICATOR)))
+      NotifyChange();
+    ZoqNotification zn = {};
     zn.code = notifyModified;
     zn.position = mh.position;
-    zn.modificationType = flags;
+    zn.modificationFlags = flags;
     zn.text = mh.text;
     zn.length = mh.length;
-    zn.linesAdded = mh.lineDelta;
+    zn.lineDelta = mh.lineDelta;
     zn.line = mh.line;
-    zn.foldLevelNow = mh.foldLevelNew;
-    zn.foldLevelPrev = mh.foldLevelOld;
-    zn.token = mh.token;
-    zn.annotationLinesAdded = mh.annotationLineDelta;
+    zn.foldLevelNew = mh.foldLevelNew;
+    zn.foldLevelOld = mh.foldLevelOld;
+    zn.changeToken = mh.token;
+    zn.annotationLineDelta = mh.annotationLineDelta;
     NotifyParent(zn);
   }
 }
@@ -310,6 +327,102 @@ void Editor::ShowCaretAtCurrentPosition() {
   InvalidateCaret();
 }
 
+void Editor::DropCaret() {
+  caretBlink.active = false;
+  InvalidateCaret();
+}
+
+void Editor::SetFocusState(bool focusState) {
+  hasFocus = focusState;
+  NotifyFocus(hasFocus);
+  if (hasFocus) {
+    ShowCaretAtCurrentPosition();
+  } else {
+    CancelModes();
+    DropCaret();
+  }
+}
+
+// ---- Timed and background work ----
+
+void Editor::NotifyDwelling(Point pt, bool state) {
+  ZoqNotification zn = {};
+  zn.code = state ? notifyDwellStart : notifyDwellEnd;
+  zn.position = PositionFromLocation(pt, true, false);
+  zn.x = static_cast<int>(pt.x);
+  zn.y = static_cast<int>(pt.y);
+  NotifyParent(zn);
+}
+
+void Editor::DwellEnd(bool mouseMoved) {
+  dwellCountdown = mouseMoved ? dwellTime : static_cast<int>(dwellNever);
+  if (dwelling && dwellTime < dwellNever) {
+    dwelling = false;
+    NotifyDwelling(lastMousePoint, false);
+  }
+}
+
+void Editor::Tick() {
+  // Extends the selection and scrolls while a button is held outside the text.
+  if (HaveMouseCapture())
+    ButtonMove(lastMousePoint);
+  if (caretBlink.period > 0) {
+    tickTimer.ticksLeft -= 100;
+    if (tickTimer.ticksLeft <= 0) {
+      caretBlink.on = !caretBlink.on;
+      tickTimer.ticksLeft = caretBlink.period;
+      if (caretBlink.active)
+        InvalidateCaret();
+    }
+  }
+  if (horizontalScrollBarVisible && trackLineWidth && widestLineSeen > scrollWidth) {
+    scrollWidth = widestLineSeen;
+    SetScrollBars();
+  }
+  if (dwellTime < dwellNever && dwellCountdown > 0 && !HaveMouseCapture() && lastMousePoint.y >= 0) {
+    dwellCountdown -= 100;
+    if (dwellCountdown <= 0) {
+      dwelling = true;
+      NotifyDwelling(lastMousePoint, true);
+    }
+  }
+}
+
+int Editor::KeyDown(int key, bool shift, bool ctrl, bool alt, bool *consumed) {
+  DwellEnd(false);
+  const int modifiers = (shift ? JARNEL_MOD_SHIFT : 0) | (ctrl ? JARNEL_MOD_CTRL : 0) | (alt ? JARNEL_MOD_ALT : 0);
+  const unsigned int msg = kmap->Find(key, modifiers);
+  if (msg) {
+    if (consumed)
+      *consumed = true;
+    return static_cast<int>(WndProc(msg, 0, 0));
+  }
+  if (consumed)
+    *consumed = false;
+  return KeyDefault(key, modifiers);
+}
+
+void Editor::SetDragPosition(SelectionPosition newPos) {
+  if (newPos.Position() >= 0) {
+    newPos = MovePositionOutsideChar(newPos, 1);
+    dropPosition = newPos;
+  }
+  if (!(dragPosition == newPos)) {
+    caretBlink.on = true;
+    SetTicking(true);
+    InvalidateCaret();
+    dragPosition = newPos;
+    InvalidateCaret();
+  }
+}
+
+bool Editor::Idle() {
+  if (wrapMode == 0)
+    return false;
+  WrapLines(false, -1);
+  return wrapPendingStart != wrapPendingEnd;
+}
+
 // ---- Scrolling ----
 
 int Editor::LinesOnScreen() {
@@ -317,6 +430,10 @@ int Editor::LinesOnScreen() {
   const int htClient = static_cast<int>(rcClient.bottom - rcClient.top);
   const int lineHeight = std::max(1, static_cast<int>(vs.lineHeight));
   return std::max(0, htClient) / lineHeight;
+}
+
+int Editor::LinesToScroll() {
+  return std::max(LinesOnScreen() - 1, 1);
 }
 
 int Editor::MaxScrollPos() {
@@ -354,6 +471,46 @@ void Editor::ScrollTo(int line, bool moveThumb) {
   redrawAllPending = false;
   if (moveThumb)
     SetVerticalScrollPos();
+}
+
+void Editor::HorizontalScrollTo(int xPos) {
+  if (wrapMode != 0)
+    return;
+  if (xPos < 0)
+    xPos = 0;
+  if (xPos == xOffset)
+    return;
+  xOffset = xPos;
+  pendingUpdateFlags |= GTK_JARNEL_UPDATE_H_SCROLL;
+  SetHorizontalScrollPos();
+  RedrawRect(GetClientRectangle());
+}
+
+void Editor::ChangeSize() {
+  DropGraphics();
+  SetScrollBars();
+  if (wrapMode != 0) {
+    const PRectangle rcText = GetTextRectangle();
+    const int widthText = static_cast<int>(rcText.Width());
+    if (widthText != wrapWidth) {
+      NeedWrapping(0, 0x7ffffff);
+      Redraw();
+    }
+  }
+}
+
+void Editor::IdleStyling() {
+  const int lineQueued = pdoc->LineFromPosition(pendingStyling.limitPosition);
+  StyleToPositionInView(pdoc->LineStart(lineQueued + 2));
+  if (pendingUpdateFlags) {
+    ZoqNotification zn = {};
+    zn.code = notifyUpdateUI;
+    zn.updateFlags = pendingUpdateFlags;
+    NotifyParent(zn);
+    pendingUpdateFlags = 0;
+  }
+  pendingStyling.active = false;
+  pendingStyling.limitPosition = 0;
 }
 
 int Editor::PositionAfterArea(PRectangle rcArea) {
@@ -1514,14 +1671,14 @@ void Editor::Redo() {
 }
 
 void Editor::NotifyChar(int ch) {
-  ZoqNotification zn;
+  ZoqNotification zn = {};
   zn.code = notifyCharAdded;
-  zn.ch = ch;
+  zn.character = ch;
   NotifyParent(zn);
 }
 
 void Editor::NotifyMacroRecord(unsigned int iMessage, unsigned long wParam, long lParam) {
-  ZoqNotification zn;
+  ZoqNotification zn = {};
   zn.code = notifyMacroRecord;
   zn.message = static_cast<int>(iMessage);
   zn.wParam = wParam;

@@ -95,7 +95,7 @@ public:
     std::vector<int> chars;
     for (const ZoqNotification &zn : notifications)
       if (zn.code == notifyCharAdded)
-        chars.push_back(zn.ch);
+        chars.push_back(zn.character);
     return chars;
   }
   Document *Doc() { return pdoc; }

@@ -1,66 +1,12 @@
 // Windows, the list box and the menu under a private Xvfb display.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <string>
-
 #include "PlatGTK.h"
 #include "Platform.h"
 #include "Window.h"
-
-extern char **environ;
+#include "xvfb-environment.h"
 
 namespace {
-
-// Starts Xvfb on a free display for the whole test program and stops it at the end.
-class XvfbEnvironment : public ::testing::Environment {
-  pid_t pid = -1;
-
-public:
-  bool ready = false;
-
-  void SetUp() override {
-    int fds[2];
-    if (pipe(fds) != 0)
-      return;
-    const std::string fd = std::to_string(fds[1]);
-    const char *argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24", nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    const int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char **>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-      close(fds[0]);
-      pid = -1;
-      return;
-    }
-    std::string display;
-    char ch;
-    while (read(fds[0], &ch, 1) == 1 && ch != '\n')
-      display += ch;
-    close(fds[0]);
-    if (display.empty())
-      return;
-    setenv("DISPLAY", (":" + display).c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    ready = gtk_init_check(nullptr, nullptr);
-  }
-
-  void TearDown() override {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-};
 
 XvfbEnvironment *xvfb = static_cast<XvfbEnvironment *>(::testing::AddGlobalTestEnvironment(new XvfbEnvironment));
 
@@ -99,7 +45,7 @@ TEST_F(WindowTest, PositionAndCursor) {
   EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(w.GetID())), "edit");
   const PRectangle monitor = w.GetMonitorRect(Point(0, 0));
   EXPECT_GT(monitor.Width(), 0);
-  // Redraws are queued on the widget; a plain widget answers no messages.
+  // Redraws are queued on the widget; a widget that is no editor answers no messages.
   w.InvalidateRectangle(PRectangle(0, 0, 10, 10));
   w.InvalidateAll();
   Pump();

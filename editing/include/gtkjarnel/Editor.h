@@ -5,6 +5,7 @@
 #ifndef JARNEL_EDITOR_H
 #define JARNEL_EDITOR_H
 
+#include <memory>
 #include <string>
 
 #include "ContractionState.h"
@@ -14,31 +15,9 @@
 #include "Selection.h"
 #include "ViewStyle.h"
 #include "Window.h"
+#include "ZoqNotification.h"
 
-// A notification record delivered to the host.
-struct ZoqNotification {
-  int code = 0;
-  int position = 0;
-  int ch = 0;
-  int modifiers = 0;
-  int modificationType = 0;
-  const char *text = nullptr;
-  int length = 0;
-  int linesAdded = 0;
-  int message = 0;
-  unsigned long wParam = 0;
-  long lParam = 0;
-  int line = 0;
-  int foldLevelNow = 0;
-  int foldLevelPrev = 0;
-  int margin = 0;
-  int listType = 0;
-  int x = 0;
-  int y = 0;
-  int token = 0;
-  int annotationLinesAdded = 0;
-  int updated = 0;
-};
+// The notification record delivered to the host is ZoqNotification.
 
 // Text exchanged with the clipboard, the primary selection and drag and drop.
 class SelectionText {
@@ -232,6 +211,8 @@ enum EditorMessage : unsigned int {
   msgGetTag = 2616,
 };
 
+class KeyMap;
+
 // The fold block around the caret, highlighted in the fold margin.
 struct FoldBlockHighlight {
   int beginLine = -1;
@@ -273,8 +254,8 @@ class Editor : public DocWatcher {
 public:
   // Notification codes reported through NotifyParent.
   enum { notifyStyleNeeded = 2000, notifyCharAdded = 2001, notifySavePointReached = 2002,
-         notifySavePointLeft = 2003, notifyModifyAttemptRO = 2004, notifyModified = 2008,
-         notifyMacroRecord = 2009 };
+         notifySavePointLeft = 2003, notifyModifyAttemptRO = 2004, notifyUpdateUI = 2007,
+         notifyModified = 2008, notifyMacroRecord = 2009, notifyDwellStart = 2016, notifyDwellEnd = 2017 };
 
 protected:
   Window mainWindow;
@@ -388,6 +369,8 @@ protected:
   int wrapWidth = LineLayout::wrapWidthInfinite;
   LineLayoutCache llc;
   PositionCache posCache;
+  std::unique_ptr<KeyMap> kmap;
+  bool indicatorClickReported = false;
 
   // Slots; the base behaviour of the non-pure ones is documented inline.
   virtual void Initialise() = 0;
@@ -465,6 +448,48 @@ protected:
   // paint is abandoned.
   bool AbandonPaint();
   void ShowCaretAtCurrentPosition();
+  void DropCaret();
+  // Records the keyboard focus, reports it and shows or hides the caret.
+  void SetFocusState(bool focusState);
+  bool IsUnicodeMode() const { return pdoc && pdoc->CodePage() == 65001; }
+
+  // Timed and background work: Tick runs every 100 ms while the platform
+  // timer runs; Idle does one slice of wrapping and answers whether more
+  // remains.  DwellEnd ends a reported dwell and rearms its countdown when
+  // the mouse moved.
+  void Tick();
+  bool Idle();
+  void DwellEnd(bool mouseMoved);
+  void NotifyDwelling(Point pt, bool state);
+  virtual void NotifyDoubleClick(Point pt, bool shift, bool ctrl, bool alt);
+
+  // The mouse: presses, moves with or without a button held, releases and
+  // the pointer leaving the view, in client coordinates; times in
+  // milliseconds.
+  virtual void ButtonDown(Point pt, unsigned int curTime, bool shift, bool ctrl, bool alt);
+  void ButtonMove(Point pt);
+  void ButtonUp(Point pt, unsigned int curTime, bool ctrl);
+  void MouseLeave();
+  bool PointInSelection(Point pt);
+  bool PointInSelMargin(Point pt) const;
+  bool PointIsHotspot(Point pt);
+  bool PositionIsHotspot(int position) const;
+  void SetHotSpotRange(const Point *pt);
+  // Whether the pointer moved far enough from ptStart to start a drag.
+  virtual bool DragThreshold(Point ptStart, Point ptNow);
+  // Reports a click in a sensitive margin; whether one was reported.
+  bool NotifyMarginClick(Point pt, bool shift, bool ctrl, bool alt);
+  void NotifyIndicatorClick(bool click, int position, bool shift, bool ctrl, bool alt);
+  void NotifyHotSpotClicked(int code, int position, bool shift, bool ctrl, bool alt);
+  Window::Cursor GetMarginCursor(Point pt) const;
+
+  // Keys: looks the key and modifiers (1 shift, 2 ctrl, 4 alt) up in the
+  // key map and runs the bound message, else hands the key to KeyDefault;
+  // *consumed tells which happened.
+  int KeyDown(int key, bool shift, bool ctrl, bool alt, bool *consumed = nullptr);
+  // Moves the drag caret to newPos (-1 hides it), recording a valid
+  // position as the drop position.
+  void SetDragPosition(SelectionPosition newPos);
 
   // Scrolling and caret visibility.
   struct XYScrollPosition {
@@ -476,9 +501,17 @@ protected:
     }
   };
   int LinesOnScreen();
+  // Lines a page scroll moves: one less than a screen, at least 1.
+  int LinesToScroll();
   int MaxScrollPos();
   void SetTopLine(int topLineNew);
   void ScrollTo(int line, bool moveThumb = true);
+  // Scrolls sideways to the pixel offset xPos; ignored while wrapping.
+  void HorizontalScrollTo(int xPos);
+  // The window size changed: scroll bars and wrapping follow.
+  void ChangeSize();
+  // Styles what QueueStyling asked for and reports pending updates.
+  void IdleStyling();
   // The position after the display lines that rcArea shows.
   int PositionAfterArea(PRectangle rcArea);
   void StyleToPositionInView(int pos);
@@ -506,6 +539,7 @@ protected:
   bool PositionInSelection(int pos);
   void SetRectangularRange();
   void ThinRectangularRange();
+  int CurrentPosition() const { return selection.MainCaret(); }
   int MovePositionTo(SelectionPosition newPos, Selection::selTypes selt = Selection::noSel, bool ensureVisible = true);
   int MovePositionTo(int newPos, Selection::selTypes selt = Selection::noSel, bool ensureVisible = true);
   void SetLastXChosen();

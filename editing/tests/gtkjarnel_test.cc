@@ -1,0 +1,362 @@
+// The wrapper widget GtkJarnel in a window on a private Xvfb display: its
+// defaults, hand-written functions, signals, properties, style properties
+// and per-message functions.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gtkjarnel.h"
+#include "xvfb-environment.h"
+
+namespace {
+
+XvfbEnvironment *xvfb = static_cast<XvfbEnvironment *>(::testing::AddGlobalTestEnvironment(new XvfbEnvironment));
+
+// Messages logged without a domain while a test runs.
+struct LogCapture {
+  std::vector<std::string> messages;
+  guint handler = 0;
+  LogCapture() {
+    handler = g_log_set_handler(nullptr, static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL),
+                                [](const gchar *, GLogLevelFlags, const gchar *message, gpointer data) {
+                                  static_cast<LogCapture *>(data)->messages.emplace_back(message);
+                                },
+                                this);
+  }
+  LogCapture(const LogCapture &) = delete;
+  LogCapture &operator=(const LogCapture &) = delete;
+  ~LogCapture() { g_log_remove_handler(nullptr, handler); }
+  bool Saw(const std::string &part) const {
+    for (const std::string &m : messages)
+      if (m.find(part) != std::string::npos)
+        return true;
+    return false;
+  }
+};
+
+class GtkJarnelTest : public ::testing::Test {
+protected:
+  GtkWidget *window = nullptr;
+  GtkJarnel *javek = nullptr;
+
+  void SetUp() override {
+    ASSERT_TRUE(xvfb->ready) << "no X display from Xvfb";
+    window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    javek = GTK_JARNEL(gtk_jarnel_new());
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(javek));
+    gtk_window_set_default_size(GTK_WINDOW(window), 300, 200);
+  }
+
+  void TearDown() override {
+    gtk_widget_destroy(window);
+    Pump();
+  }
+
+  static void Pump() {
+    while (gtk_events_pending())
+      gtk_main_iteration();
+  }
+
+  std::string Text() {
+    gchar *text = gtk_jarnel_get_text(javek);
+    std::string s = text ? text : "";
+    g_free(text);
+    return s;
+  }
+};
+
+TEST_F(GtkJarnelTest, TypeDerivesFromTheEditorWidget) {
+  EXPECT_EQ(gtk_jarnel_get_type(), gtk_jarnel_get_type());
+  EXPECT_STREQ(g_type_name(gtk_jarnel_get_type()), "GtkJarnel");
+  EXPECT_EQ(g_type_parent(gtk_jarnel_get_type()), jarnel_get_type());
+  EXPECT_EQ(javek->accelTarget, nullptr);
+  EXPECT_EQ(g_signal_lookup("style-needed", GTK_TYPE_JARNEL), _gtk_jarnel_signals[0]);
+  EXPECT_EQ(g_signal_lookup("auto-completion-char-deleted", GTK_TYPE_JARNEL), _gtk_jarnel_signals[25]);
+  // Both widget signals stay available on the subclass.
+  EXPECT_NE(g_signal_lookup("javek-notify", GTK_TYPE_JARNEL), 0u);
+}
+
+TEST_F(GtkJarnelTest, ANewWidgetIsSetUpAsACodeEditor) {
+  EXPECT_TRUE(gtk_jarnel_get_line_numbers_visible(javek));
+  EXPECT_TRUE(gtk_jarnel_get_folding_enabled(javek));
+  EXPECT_EQ(gtk_jarnel_get_fold_style(javek), GTK_JARNEL_FOLD_STYLE_BOX);
+  EXPECT_STREQ(gtk_jarnel_get_font(javek), "Monospace 10");
+  gboolean lines = FALSE;
+  gboolean folding = FALSE;
+  int style = 0;
+  gchar *font = nullptr;
+  g_object_get(javek, "line-numbers-visible", &lines, "folding-enabled", &folding, "fold-style", &style, "font",
+               &font, nullptr);
+  EXPECT_TRUE(lines);
+  EXPECT_TRUE(folding);
+  EXPECT_EQ(style, GTK_JARNEL_FOLD_STYLE_BOX);
+  EXPECT_STREQ(font, "Monospace 10");
+  g_free(font);
+  EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(javek)));
+}
+
+TEST_F(GtkJarnelTest, FoldStyleNoneSwitchesFoldingOff) {
+  gtk_jarnel_set_fold_style(javek, GTK_JARNEL_FOLD_STYLE_NONE);
+  EXPECT_FALSE(gtk_jarnel_get_folding_enabled(javek));
+  g_object_set(javek, "folding-enabled", TRUE, nullptr);
+  EXPECT_TRUE(gtk_jarnel_get_folding_enabled(javek));
+  LogCapture log;
+  g_object_set(javek, "fold-style", GTK_JARNEL_FOLD_STYLE_ARROW, nullptr);
+  EXPECT_TRUE(log.Saw("Fold style 1 is not yet implemented."));
+}
+
+TEST_F(GtkJarnelTest, TextLinesAndRanges) {
+  EXPECT_EQ(gtk_jarnel_get_text(javek), nullptr);
+  gtk_jarnel_set_text(javek, "first\nsecond");
+  EXPECT_EQ(Text(), "first\nsecond");
+  gchar *line = gtk_jarnel_get_line(javek, 1);
+  EXPECT_STREQ(line, "second");
+  g_free(line);
+  EXPECT_EQ(gtk_jarnel_get_text_range(javek, 2, 2), nullptr);
+  gchar *range = gtk_jarnel_get_text_range(javek, 1, 4);
+  EXPECT_STREQ(range, "irs");
+  g_free(range);
+  range = gtk_jarnel_get_text_range(javek, 6, -1);
+  EXPECT_STREQ(range, "second");
+  g_free(range);
+  gtk_jarnel_insert_text(javek, 0, ">");
+  gtk_jarnel_append_text(javek, 1, "!");
+  EXPECT_EQ(Text(), ">first\nsecond!");
+  EXPECT_EQ(gtk_jarnel_get_char_at(javek, 0), '>');
+  gtk_jarnel_clear_all(javek);
+  EXPECT_EQ(gtk_jarnel_get_length(javek), 0);
+}
+
+TEST_F(GtkJarnelTest, ArgumentChecksRefuseBadRequests) {
+  gtk_jarnel_set_text(javek, "abc");
+  struct Case {
+    const char *condition;
+    void (*call)(GtkJarnel *);
+  };
+  const Case cases[] = {
+      {"start <= last_pos", [](GtkJarnel *j) { EXPECT_EQ(gtk_jarnel_get_text_range(j, 5, -1), nullptr); }},
+      {"end_pos == -1 || start <= end_pos",
+       [](GtkJarnel *j) { EXPECT_EQ(gtk_jarnel_get_text_range(j, 2, 1), nullptr); }},
+      {"end_pos <= last_pos", [](GtkJarnel *j) { EXPECT_EQ(gtk_jarnel_get_styled_text_range(j, 0, -1), nullptr); }},
+      {"bits <= 8", [](GtkJarnel *j) { gtk_jarnel_set_style_bits(j, 9); }},
+      {"text != NULL", [](GtkJarnel *j) { gtk_jarnel_set_text(j, nullptr); }},
+      {"font_desc != NULL", [](GtkJarnel *j) { gtk_jarnel_set_font(j, nullptr); }},
+      {"len != 0", [](GtkJarnel *j) { EXPECT_EQ(gtk_jarnel_target_as_utf8(j), nullptr); }},
+  };
+  for (const Case &c : cases) {
+    LogCapture log;
+    c.call(javek);
+    EXPECT_TRUE(log.Saw(c.condition)) << c.condition;
+  }
+  EXPECT_EQ(Text(), "abc");
+}
+
+TEST_F(GtkJarnelTest, StyleBitsAreLimitedToEight) {
+  gtk_jarnel_set_style_bits(javek, 5);
+  EXPECT_EQ(gtk_jarnel_get_style_bits(javek), 5);
+  {
+    LogCapture log;
+    g_object_set(javek, "style-bits", 9, nullptr);
+  }
+  int bits = 0;
+  g_object_get(javek, "style-bits", &bits, nullptr);
+  EXPECT_EQ(bits, 5);
+}
+
+TEST_F(GtkJarnelTest, EmptySearchTextIsNotSent) {
+  EXPECT_EQ(gtk_jarnel_search_in_target(javek, ""), -1);
+}
+
+TEST_F(GtkJarnelTest, NotificationsBecomeNamedSignals) {
+  struct Seen {
+    std::vector<std::string> names;
+    int modifiedPosition = -1;
+    int modifiedLength = -1;
+    std::string modifiedText;
+  } seen;
+  auto record = [](GtkJarnel *, gpointer data) {
+    static_cast<Seen *>(data)->names.emplace_back("save-point");
+  };
+  g_signal_connect(javek, "save-point-left", G_CALLBACK(+record), &seen);
+  g_signal_connect(javek, "save-point-reached", G_CALLBACK(+record), &seen);
+  g_signal_connect(javek, "modified",
+                   G_CALLBACK(+[](GtkJarnel *, gint position, gint flags, gpointer text, gint length, gint, gint,
+                                  gint, gint, gpointer data) {
+                     auto *s = static_cast<Seen *>(data);
+                     if (flags & GTK_JARNEL_MODIFICATION_FLAGS_INSERT_TEXT) {
+                       s->modifiedPosition = position;
+                       s->modifiedLength = length;
+                       s->modifiedText.assign(static_cast<const char *>(text), static_cast<size_t>(length));
+                     }
+                   }),
+                   &seen);
+  gtk_jarnel_set_text(javek, "hello");
+  EXPECT_EQ(seen.modifiedPosition, 0);
+  EXPECT_EQ(seen.modifiedLength, 5);
+  EXPECT_EQ(seen.modifiedText, "hello");
+  gtk_jarnel_set_save_point(javek);
+  EXPECT_FALSE(seen.names.empty());
+
+  // A code without a signal is only logged.
+  LogCapture log;
+  ZoqNotification zn = {};
+  zn.code = 2012;
+  gtk_jarnel_forward_signals(javek, &zn);
+  EXPECT_TRUE(log.Saw("GtkJarnel: Unhandled notification (2012)."));
+}
+
+TEST_F(GtkJarnelTest, UnusedKeysAreOfferedToTheAcceleratorsFirst) {
+  GtkAccelGroup *accel = gtk_accel_group_new();
+  gtk_window_add_accel_group(GTK_WINDOW(window), accel);
+  struct Order {
+    std::vector<std::string> events;
+  } order;
+  GClosure *closure = g_cclosure_new(G_CALLBACK(+[](GtkAccelGroup *, GObject *, guint, GdkModifierType, gpointer d) {
+                                       static_cast<Order *>(d)->events.emplace_back("accelerator");
+                                       return FALSE;
+                                     }),
+                                     &order, nullptr);
+  gtk_accel_group_connect(accel, GDK_KEY_F5, GDK_CONTROL_MASK, static_cast<GtkAccelFlags>(0), closure);
+  g_signal_connect(javek, "key", G_CALLBACK(+[](GtkJarnel *, gint ch, gint modifiers, gpointer d) {
+                     static_cast<Order *>(d)->events.push_back("key " + std::to_string(ch) + " " +
+                                                               std::to_string(modifiers));
+                   }),
+                   &order);
+  javek->accelTarget = G_OBJECT(window);
+  ZoqNotification zn = {};
+  zn.code = 2005;
+  zn.character = GDK_KEY_F5;
+  zn.modifiers = GTK_JARNEL_KEY_MOD_CTRL;
+  g_signal_emit_by_name(javek, "javek-notify", 0, &zn);
+  const std::vector<std::string> expected = {"accelerator", "key " + std::to_string(GDK_KEY_F5) + " 2"};
+  EXPECT_EQ(order.events, expected);
+  g_object_unref(accel);
+}
+
+TEST_F(GtkJarnelTest, PropertiesReadAndWriteTheEditor) {
+  gtk_jarnel_set_text(javek, "some text\nto edit");
+  struct Case {
+    const char *name;
+    int value;
+  };
+  const Case cases[] = {
+      {"current-pos", 4},   {"anchor", 2},           {"tab-width", 4},     {"eol-mode", 1},
+      {"code-page", 65001}, {"selection-mode", 1},   {"multi-paste", 1},   {"mod-event-mask", 3},
+      {"status", 1},        {"virtual-space-options", 2},
+      {"caret-sticky", 1},  {"rectangular-selection-modifier", 8},
+  };
+  for (const Case &c : cases) {
+    g_object_set(javek, c.name, c.value, nullptr);
+    int value = -12345;
+    g_object_get(javek, c.name, &value, nullptr);
+    EXPECT_EQ(value, c.value) << c.name;
+  }
+  const char *booleans[] = {"undo-collection", "read-only", "multiple-selection", "paste-convert-endings"};
+  for (const char *name : booleans) {
+    for (gboolean b : {gboolean(FALSE), gboolean(TRUE)}) {
+      g_object_set(javek, name, b, nullptr);
+      gboolean value = !b;
+      g_object_get(javek, name, &value, nullptr);
+      EXPECT_EQ(value, b) << name;
+    }
+  }
+  int length = 0;
+  int lines = 0;
+  g_object_get(javek, "length", &length, "line-count", &lines, nullptr);
+  EXPECT_EQ(length, 17);
+  EXPECT_EQ(lines, 2);
+  g_object_set(javek, "read-only", FALSE, "text", "replaced", nullptr);
+  gchar *text = nullptr;
+  g_object_get(javek, "text", &text, nullptr);
+  EXPECT_STREQ(text, "replaced");
+  g_free(text);
+}
+
+TEST_F(GtkJarnelTest, PropertyTable) {
+  GObjectClass *klass = G_OBJECT_GET_CLASS(javek);
+  guint n = 0;
+  GParamSpec **specs = g_object_class_list_properties(klass, &n);
+  guint own = 0;
+  for (guint i = 0; i < n; i++)
+    own += specs[i]->owner_type == GTK_TYPE_JARNEL;
+  g_free(specs);
+  EXPECT_EQ(own, 117u);
+  struct Case {
+    const char *name;
+    const char *nick;
+    const char *blurb;
+    GParamFlags access;
+  };
+  const Case cases[] = {
+      {"current-pos", "Current pos", "Get/set the current-pos property", G_PARAM_READWRITE},
+      {"h-scroll-bar", "H scroll bar", "Get/set the h-scroll-bar property", G_PARAM_READWRITE},
+      {"vscrollbar", "Vscrollbar", "Get/set the vscrollbar property", G_PARAM_READWRITE},
+      {"length", "Length", "Get the length property", G_PARAM_READABLE},
+      {"word-chars", "Word chars", "Set the word-chars property", G_PARAM_WRITABLE},
+      {"fold-flags", "Fold flags", "Set the fold-flags property", G_PARAM_WRITABLE},
+      {"text", "Text", "Set the text property", G_PARAM_READWRITE},
+      {"font", "Font description",
+       "Gets/sets the font, as a string compatible with pango_font_description_from_string().", G_PARAM_READWRITE},
+  };
+  for (const Case &c : cases) {
+    GParamSpec *spec = g_object_class_find_property(klass, c.name);
+    ASSERT_NE(spec, nullptr) << c.name;
+    EXPECT_STREQ(g_param_spec_get_nick(spec), c.nick);
+    EXPECT_STREQ(g_param_spec_get_blurb(spec), c.blurb);
+    EXPECT_EQ(spec->flags & G_PARAM_READWRITE, static_cast<guint>(c.access)) << c.name;
+  }
+  GParamSpec *cursor = g_object_class_find_property(klass, "cursor");
+  EXPECT_EQ(G_PARAM_SPEC_INT(cursor)->default_value, -1);
+  EXPECT_EQ(G_PARAM_SPEC_INT(cursor)->minimum, G_MININT);
+  GParamSpec *behaviour = g_object_class_find_property(klass, "case-sensitive-behaviour");
+  EXPECT_EQ(G_PARAM_SPEC_VALUE_TYPE(behaviour), gtk_jarnel_case_sensitive_behaviour_get_type());
+}
+
+TEST_F(GtkJarnelTest, StyleProperties) {
+  GtkWidgetClass *klass = GTK_WIDGET_GET_CLASS(javek);
+  guint n = 0;
+  GParamSpec **specs = gtk_widget_class_list_style_properties(klass, &n);
+  guint own = 0;
+  for (guint i = 0; i < n; i++)
+    own += specs[i]->owner_type == GTK_TYPE_JARNEL;
+  g_free(specs);
+  EXPECT_EQ(own, 12u);
+  GParamSpec *alpha = gtk_widget_class_find_style_property(klass, "selection-bg-alpha");
+  ASSERT_NE(alpha, nullptr);
+  EXPECT_EQ(G_PARAM_SPEC_UINT(alpha)->maximum, 256u);
+  guint value = 0;
+  gboolean highlight = FALSE;
+  gtk_widget_style_get(GTK_WIDGET(javek), "current-line-bg-alpha", &value, "current-line-highlight-enabled",
+                       &highlight, nullptr);
+  EXPECT_EQ(value, 256u);
+  EXPECT_TRUE(highlight);
+  EXPECT_EQ(G_PARAM_SPEC_VALUE_TYPE(gtk_widget_class_find_style_property(klass, "brace-bad-fg-color")),
+            GDK_TYPE_COLOR);
+}
+
+TEST_F(GtkJarnelTest, PerMessageFunctions) {
+  EXPECT_EQ(gtk_jarnel_get_length(javek), 0);
+  gtk_jarnel_set_text(javek, "abc");
+  EXPECT_EQ(gtk_jarnel_get_length(javek), 3);
+  gtk_jarnel_set_save_point(javek);
+  EXPECT_EQ(gtk_jarnel_get_modify(javek), 0);
+  gtk_jarnel_insert_text(javek, 3, "d");
+  EXPECT_EQ(gtk_jarnel_get_modify(javek), 1);
+  EXPECT_EQ(gtk_jarnel_count_characters(javek, 0, 4), 4);
+  gtk_jarnel_goto_pos(javek, 2);
+  EXPECT_EQ(gtk_jarnel_get_current_pos(javek), 2);
+  gtk_jarnel_set_sel(javek, 1, 3);
+  EXPECT_EQ(gtk_jarnel_get_selection_start(javek), 1);
+  EXPECT_EQ(gtk_jarnel_get_selection_end(javek), 3);
+  gchar *value = gtk_jarnel_get_lexer_property(javek, "fold");
+  ASSERT_NE(value, nullptr);
+  EXPECT_STREQ(value, "");
+  g_free(value);
+  gchar *language = gtk_jarnel_get_lexer_language(javek);
+  ASSERT_NE(language, nullptr);
+  g_free(language);
+  EXPECT_EQ(gtk_jarnel_get_rectangular_selection_modifier(javek), GTK_JARNEL_KEY_MOD_ALT);
+}
+
+}  // namespace
