@@ -8,8 +8,7 @@
 
 namespace {
 
-enum ColumnKind
-{
+enum ColumnKind {
   COLUMN_ID,
   COLUMN_STRING,
   COLUMN_DOUBLE,
@@ -17,8 +16,7 @@ enum ColumnKind
   COLUMN_UINT
 };
 
-struct Column
-{
+struct Column {
   const char *name;
   ColumnKind kind;
 };
@@ -87,14 +85,12 @@ column_spec (const Column *column)
 }
 
 /* One instance layout for the three classes: a value per column. */
-struct Record
-{
+struct Record {
   GomResource parent;
   GValue *values;
 };
 
-struct RecordClass
-{
+struct RecordClass {
   GomResourceClass parent_class;
   const Column *columns;
   guint n_columns;
@@ -284,8 +280,7 @@ xexaber_resource_set_text (GomResource *resource, const gchar *property, const g
       g_object_set (resource, property, text, NULL);
       break;
     case COLUMN_DOUBLE:
-    case COLUMN_RATING:
-      {
+      case COLUMN_RATING: {
         gdouble number = g_ascii_strtod (text, NULL);
         /* A rating that the service gives out of range, or not as a number,
            counts as none. */
@@ -294,8 +289,7 @@ xexaber_resource_set_text (GomResource *resource, const gchar *property, const g
         g_object_set (resource, property, number, NULL);
         break;
       }
-    case COLUMN_UINT:
-      {
+      case COLUMN_UINT: {
         gchar *end = NULL;
         while (g_ascii_isspace (*text))
           text++;

@@ -12,14 +12,12 @@
 
 namespace {
 
-enum ValueKind
-{
-  VALUE_TEXT, /* the text, or a number read from it by the column */
+enum ValueKind {
+  VALUE_TEXT,   /* the text, or a number read from it by the column */
   VALUE_ARTWORK /* an address under the artwork host */
 };
 
-struct ElementMap
-{
+struct ElementMap {
   const char *element;
   const char *property;
   ValueKind kind;
@@ -119,8 +117,8 @@ xexaber_xml_read (const char *data, gsize length)
     return NULL;
   /* No network access and no entity substitution: the document is
      outside input. */
-  xmlDoc *doc = xmlReadMemory (data, (int) length, NULL, NULL, XML_PARSE_NONET | XML_PARSE_NOERROR
-      | XML_PARSE_NOWARNING);
+  xmlDoc *doc = xmlReadMemory (
+      data, (int) length, NULL, NULL, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   if (doc && !xmlDocGetRootElement (doc))
     {
       xmlFreeDoc (doc);
@@ -191,7 +189,8 @@ xexaber_unzip_document (const char *data, gsize length, const char *language)
 
       /* Read in pieces up to the size limit rather than trusting the size
          that the entry claims. */
-      if (archive_entry_size_is_set (entry) && archive_entry_size (entry) > (la_int64_t) XEXABER_MAX_DOCUMENT_SIZE)
+      if (archive_entry_size_is_set (entry)
+          && archive_entry_size (entry) > (la_int64_t) XEXABER_MAX_DOCUMENT_SIZE)
         {
           GRL_DEBUG ("Fatal error reading '%s' in archive: %s", name, "entry too large");
           continue;

@@ -20,15 +20,14 @@
 
 #define SOURCE_ID "xexaber"
 #define SOURCE_NAME "TheTVDB"
-#define SOURCE_DESC _("A source for fetching metadata of television shows")
+#define SOURCE_DESC _ ("A source for fetching metadata of television shows")
 
 GRL_LOG_DOMAIN (thetvdb_log_domain);
 
 namespace {
 
 /* The metadata keys of this plug-in, in the order of the supported keys. */
-struct PluginKey
-{
+struct PluginKey {
   const char *name;
   const char *blurb;
 };
@@ -44,8 +43,7 @@ const PluginKey plugin_keys[] = {
   { "thetvdb-episode-screenshot", "One screenshot of the episode." },
 };
 
-enum
-{
+enum {
   KEY_ID,
   KEY_IMDB_ID,
   KEY_ZAP2IT_ID,
@@ -61,16 +59,35 @@ GrlKeyID plugin_key_ids[N_PLUGIN_KEYS];
 
 /* The languages the service has, with its numeric ids; only the codes take
    part in the choice. */
-struct Language
-{
+struct Language {
   const char *code;
   int id;
 };
 
 const Language languages[] = {
-  { "en", 7 }, { "sv", 8 }, { "no", 9 }, { "da", 10 }, { "fi", 11 }, { "nl", 13 }, { "de", 14 }, { "it", 15 },
-  { "es", 16 }, { "fr", 17 }, { "pl", 18 }, { "hu", 19 }, { "el", 20 }, { "tr", 21 }, { "ru", 22 }, { "he", 24 },
-  { "ja", 25 }, { "pt", 26 }, { "zh", 27 }, { "cs", 28 }, { "sl", 30 }, { "hr", 31 }, { "ko", 32 },
+  { "en", 7 },
+  { "sv", 8 },
+  { "no", 9 },
+  { "da", 10 },
+  { "fi", 11 },
+  { "nl", 13 },
+  { "de", 14 },
+  { "it", 15 },
+  { "es", 16 },
+  { "fr", 17 },
+  { "pl", 18 },
+  { "hu", 19 },
+  { "el", 20 },
+  { "tr", 21 },
+  { "ru", 22 },
+  { "he", 24 },
+  { "ja", 25 },
+  { "pt", 26 },
+  { "zh", 27 },
+  { "cs", 28 },
+  { "sl", 30 },
+  { "hr", 31 },
+  { "ko", 32 },
 };
 
 } // namespace
@@ -79,8 +96,7 @@ const Language languages[] = {
 #define XEXABER_TYPE_SOURCE (xexaber_source_get_type ())
 #define XEXABER_SOURCE(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), XEXABER_TYPE_SOURCE, XexaberSource))
 
-typedef struct
-{
+typedef struct {
   gchar *api_key;
   gchar *base_url;
   GList *supported_keys;
@@ -90,14 +106,12 @@ typedef struct
   GHashTable *wait_table; /* show name -> GList of OperationSpec */
 } XexaberSourcePrivate;
 
-typedef struct
-{
+typedef struct {
   GrlSource parent;
   XexaberSourcePrivate *priv;
 } XexaberSource;
 
-typedef struct
-{
+typedef struct {
   GrlSourceClass parent_class;
 } XexaberSourceClass;
 
@@ -108,8 +122,7 @@ G_DEFINE_TYPE_WITH_PRIVATE (XexaberSource, xexaber_source, GRL_TYPE_SOURCE)
 namespace {
 
 /* One resolve operation. */
-struct OperationSpec
-{
+struct OperationSpec {
   XexaberSource *source; /* a reference */
   guint operation_id;
   GList *keys;
@@ -123,8 +136,7 @@ struct OperationSpec
 };
 
 /* One web fetch of a show, shared by every operation waiting for it. */
-struct FetchSpec
-{
+struct FetchSpec {
   XexaberSource *source; /* a reference */
   gchar *show;
   gchar *lang;
@@ -316,7 +328,8 @@ thetvdb_add_data_to_media (OperationSpec *os, GomResource *series, GomResource *
       else if (key == GRL_METADATA_KEY_PERFORMER)
         resolved = add_split_values (media, key, xexaber_resource_get_string (series, "actor-names"));
       else if (key == GRL_METADATA_KEY_DIRECTOR)
-        resolved = episode && add_split_values (media, key, xexaber_resource_get_string (episode, "director-names"));
+        resolved = episode
+                   && add_split_values (media, key, xexaber_resource_get_string (episode, "director-names"));
       else if (key == GRL_METADATA_KEY_EPISODE_TITLE)
         resolved = episode && set_string (media, key, xexaber_resource_get_string (episode, "episode-name"));
       else if (key == plugin_key_ids[KEY_ID])
@@ -329,8 +342,9 @@ thetvdb_add_data_to_media (OperationSpec *os, GomResource *series, GomResource *
       else if (key == plugin_key_ids[KEY_ZAP2IT_ID])
         resolved = set_string (media, key, xexaber_resource_get_string (series, "zap2it-id"));
       else if (key == plugin_key_ids[KEY_GUEST_STARS])
-        resolved = episode
-            && add_split_values (media, key, xexaber_resource_get_string (episode, "guest-stars-names"));
+        resolved
+            = episode
+              && add_split_values (media, key, xexaber_resource_get_string (episode, "guest-stars-names"));
       else if (key == plugin_key_ids[KEY_FANART])
         resolved = set_string (media, key, xexaber_resource_get_string (series, "url-fanart"));
       else if (key == plugin_key_ids[KEY_BANNER])
@@ -338,8 +352,8 @@ thetvdb_add_data_to_media (OperationSpec *os, GomResource *series, GomResource *
       else if (key == plugin_key_ids[KEY_POSTER])
         resolved = set_string (media, key, xexaber_resource_get_string (series, "url-poster"));
       else if (key == plugin_key_ids[KEY_EPISODE_SCREENSHOT])
-        resolved = episode
-            && set_string (media, key, xexaber_resource_get_string (episode, "url-episode-screen"));
+        resolved
+            = episode && set_string (media, key, xexaber_resource_get_string (episode, "url-episode-screen"));
       any = any || resolved;
     }
   if (!any)
@@ -431,8 +445,8 @@ store_series_document (XexaberSource *source, const gchar *show, xmlDoc *doc)
       xexaber_fill_episode (episode, node, XEXABER_ARTWORK_BASE_URL);
       if (!gom_resource_save_sync (episode, &error))
         {
-          GRL_DEBUG ("Failed to store episode '%s' due %s", xexaber_resource_get_string (episode, "episode-name"),
-              error->message);
+          GRL_DEBUG ("Failed to store episode '%s' due %s",
+              xexaber_resource_get_string (episode, "episode-name"), error->message);
           g_clear_error (&error);
         }
       g_object_unref (episode);
@@ -513,7 +527,8 @@ web_series_search_done (GObject *object, GAsyncResult *result, gpointer user_dat
   gchar *key = g_uri_escape_string (priv->api_key, NULL, FALSE);
   gchar *id = g_uri_escape_string (series_id, NULL, FALSE);
   gchar *url = g_strdup_printf ("%s/api/%s/series/%s/all/%s.zip", priv->base_url, key, id, fs->lang);
-  gchar *shown = g_strdup_printf ("%s/api/%s/series/%s/all/%s.zip", priv->base_url, "<api-key>", id, fs->lang);
+  gchar *shown
+      = g_strdup_printf ("%s/api/%s/series/%s/all/%s.zip", priv->base_url, "<api-key>", id, fs->lang);
   GRL_DEBUG ("url[2] %s", shown);
   grl_net_wc_request_async (priv->wc, url, NULL, web_archive_done, fs);
   g_free (shown);
@@ -601,8 +616,8 @@ cache_find_episode (OperationSpec *os)
       return;
     }
 
-  GomFilter *by_series = filter_new_eq_string (EPISODE_TYPE_RESOURCE, "series-id",
-      xexaber_resource_get_string (os->serie_resource, "series-id"));
+  GomFilter *by_series = filter_new_eq_string (
+      EPISODE_TYPE_RESOURCE, "series-id", xexaber_resource_get_string (os->serie_resource, "series-id"));
   GomFilter *filter;
   if (numbered)
     {
@@ -619,7 +634,8 @@ cache_find_episode (OperationSpec *os)
       g_object_unref (by_title);
     }
   g_object_unref (by_series);
-  gom_repository_find_one_async (os->source->priv->repository, EPISODE_TYPE_RESOURCE, filter, cache_episode_done, os);
+  gom_repository_find_one_async (
+      os->source->priv->repository, EPISODE_TYPE_RESOURCE, filter, cache_episode_done, os);
   g_object_unref (filter);
 }
 
@@ -657,7 +673,8 @@ cache_fuzzy_done (GObject *object, GAsyncResult *result, gpointer user_data)
     }
   const gchar *series_id = xexaber_resource_get_string (fuzzy, "tvdb-series-id");
   GomFilter *filter = filter_new_like_text ("series", "series-id", series_id ? series_id : "");
-  gom_repository_find_one_async (os->source->priv->repository, SERIES_TYPE_RESOURCE, filter, cache_series_done, os);
+  gom_repository_find_one_async (
+      os->source->priv->repository, SERIES_TYPE_RESOURCE, filter, cache_series_done, os);
   g_object_unref (filter);
   g_object_unref (fuzzy);
 }
@@ -666,10 +683,10 @@ void
 thetvdb_resolve_cache (OperationSpec *os)
 {
   GRL_DEBUG ("thetvdb_resolve_cache");
-  GomFilter *filter = filter_new_like_text ("fuzzy_series_names", "fuzzy-name",
-      grl_media_get_show (os->media));
-  gom_repository_find_one_async (os->source->priv->repository, FUZZY_SERIES_NAMES_TYPE_RESOURCE, filter,
-      cache_fuzzy_done, os);
+  GomFilter *filter
+      = filter_new_like_text ("fuzzy_series_names", "fuzzy-name", grl_media_get_show (os->media));
+  gom_repository_find_one_async (
+      os->source->priv->repository, FUZZY_SERIES_NAMES_TYPE_RESOURCE, filter, cache_fuzzy_done, os);
   g_object_unref (filter);
 }
 
@@ -834,6 +851,9 @@ thetvdb_source_init (XexaberSource *self)
     {
       GRL_WARNING ("Could not open database '%s': %s", path, error->message);
       g_error_free (error);
+      /* The adapter's worker runs from its creation: it is stopped even
+         though nothing was opened. */
+      gom_adapter_close_sync (priv->adapter, NULL);
       g_clear_object (&priv->adapter);
       g_free (path);
       g_free (dir);
@@ -849,8 +869,8 @@ thetvdb_source_init (XexaberSource *self)
   types = g_list_append (types, GSIZE_TO_POINTER (EPISODE_TYPE_RESOURCE));
   types = g_list_append (types, GSIZE_TO_POINTER (FUZZY_SERIES_NAMES_TYPE_RESOURCE));
   /* The repository takes the list. */
-  gom_repository_automatic_migrate_async (priv->repository, XEXABER_SCHEMA_VERSION, types, migrate_done,
-      g_object_ref (self));
+  gom_repository_automatic_migrate_async (
+      priv->repository, XEXABER_SCHEMA_VERSION, types, migrate_done, g_object_ref (self));
 }
 
 static void
@@ -875,8 +895,9 @@ thetvdb_source_new (void)
 {
   GRL_DEBUG ("thetvdb_source_new");
   const char *tags[] = { "tv", NULL };
-  return XEXABER_SOURCE (g_object_new (XEXABER_TYPE_SOURCE, "source-id", SOURCE_ID, "source-name", SOURCE_NAME,
-      "source-desc", SOURCE_DESC, "supported-media", GRL_SUPPORTED_MEDIA_VIDEO, "source-tags", tags, NULL));
+  return XEXABER_SOURCE (
+      g_object_new (XEXABER_TYPE_SOURCE, "source-id", SOURCE_ID, "source-name", SOURCE_NAME, "source-desc",
+          SOURCE_DESC, "supported-media", GRL_SUPPORTED_MEDIA_VIDEO, "source-tags", tags, NULL));
 }
 
 /* The translations sit beside the installed plug-in, in the locale folder
@@ -965,8 +986,8 @@ thetvdb_plugin_register_keys (GrlRegistry *registry, GrlPlugin *)
 {
   for (guint i = 0; i < N_PLUGIN_KEYS; i++)
     {
-      GParamSpec *spec = g_param_spec_string (plugin_keys[i].name, plugin_keys[i].name, plugin_keys[i].blurb, NULL,
-          (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
+      GParamSpec *spec = g_param_spec_string (plugin_keys[i].name, plugin_keys[i].name, plugin_keys[i].blurb,
+          NULL, (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
       GError *error = NULL;
       GrlKeyID id = xexaber_compat_register_key (registry, spec, &error);
       if (id == GRL_METADATA_KEY_INVALID)

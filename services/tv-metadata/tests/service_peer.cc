@@ -64,8 +64,8 @@ void
 ServicePeer::reply (SoupMessage *msg, const PeerAnswer &answer)
 {
   soup_message_set_status (msg, answer.status);
-  soup_message_set_response (msg, "application/octet-stream", SOUP_MEMORY_COPY, answer.body.data (),
-      answer.body.size ());
+  soup_message_set_response (
+      msg, "application/octet-stream", SOUP_MEMORY_COPY, answer.body.data (), answer.body.size ());
 }
 
 void
@@ -95,8 +95,10 @@ ServicePeer::handle (SoupServer *server, SoupMessage *msg, const char *path, GHa
 
   if (g_str_equal (path, "/api/GetSeries.php"))
     {
-      const char *name = query ? static_cast<const char *> (g_hash_table_lookup (query, "seriesname")) : nullptr;
-      const char *language = query ? static_cast<const char *> (g_hash_table_lookup (query, "language")) : nullptr;
+      const char *name
+          = query ? static_cast<const char *> (g_hash_table_lookup (query, "seriesname")) : nullptr;
+      const char *language
+          = query ? static_cast<const char *> (g_hash_table_lookup (query, "language")) : nullptr;
       std::string show = name ? name : "";
       self->search_counts_[show]++;
       auto it = self->searches_answers_.find (show);
@@ -136,8 +138,8 @@ std::string
 search_answer (const std::string &series_id, const std::string &name)
 {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Data>\n<Series>\n<seriesid>9" + series_id
-      + "</seriesid>\n<language>en</language>\n<SeriesName>" + name + "</SeriesName>\n<id>" + series_id
-      + "</id>\n</Series>\n</Data>\n";
+         + "</seriesid>\n<language>en</language>\n<SeriesName>" + name + "</SeriesName>\n<id>" + series_id
+         + "</id>\n</Series>\n</Data>\n";
 }
 
 namespace {
@@ -239,7 +241,8 @@ capture (GLogLevelFlags level, const GLogField *fields, gsize n_fields, gpointer
   const char *message = g_log_writer_format_fields (level, fields, n_fields, FALSE);
   records.push_back ({ level, message });
   /* Warnings and worse always show; everything with XEXABER_TEST_VERBOSE. */
-  if ((level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) || g_getenv ("XEXABER_TEST_VERBOSE"))
+  if ((level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))
+      || g_getenv ("XEXABER_TEST_VERBOSE"))
     std::cerr << message << std::endl;
   g_free (const_cast<char *> (message));
   return G_LOG_WRITER_HANDLED;

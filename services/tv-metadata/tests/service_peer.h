@@ -13,8 +13,7 @@
 #include <vector>
 
 /* One answer of the peer. */
-struct PeerAnswer
-{
+struct PeerAnswer {
   guint status = 200;
   std::string body;
   bool hold = false; /* kept back until release_held () */
@@ -35,10 +34,22 @@ public:
 
   int searches (const std::string &show) const;
   int archives (const std::string &series_id) const;
-  int requests () const { return static_cast<int> (paths_.size ()); }
+  int
+  requests () const
+  {
+    return static_cast<int> (paths_.size ());
+  }
   /* The paths requested, as the server decoded them. */
-  const std::vector<std::string> &paths () const { return paths_; }
-  int held () const { return static_cast<int> (held_.size ()); }
+  const std::vector<std::string> &
+  paths () const
+  {
+    return paths_;
+  }
+  int
+  held () const
+  {
+    return static_cast<int> (held_.size ());
+  }
   void release_held ();
 
 private:
@@ -57,8 +68,7 @@ private:
 };
 
 /* A series as the service describes it. */
-struct EpisodeData
-{
+struct EpisodeData {
   EpisodeData (std::string id_, unsigned season_, unsigned number_, std::string name_,
       std::string director_ = "|Dee Rector|", std::string guests_ = "|Gus Star|Guy Guest|")
       : id (std::move (id_)), season (season_), number (number_), name (std::move (name_)),
@@ -75,8 +85,7 @@ struct EpisodeData
   std::string overview;
 };
 
-struct SeriesData
-{
+struct SeriesData {
   std::string id;
   std::string name;
   std::string genres = "|Drama|Comedy|";
@@ -95,8 +104,7 @@ std::string zip_archive (const std::vector<std::pair<std::string, std::string>> 
 
 /* Messages logged by anyone in the process since the last clear (), with
    their levels. */
-struct LogRecord
-{
+struct LogRecord {
   GLogLevelFlags level;
   std::string text;
 };

@@ -19,8 +19,7 @@ const char *const API_KEY = "k3y/with space";
 
 /* The process-wide setting: a private data folder, the peer, the registry
    with the plug-in loaded. */
-struct World
-{
+struct World {
   gchar *home = nullptr;
   ServicePeer *peer = nullptr;
   GrlRegistry *registry = nullptr;
@@ -88,8 +87,7 @@ key (const char *name)
   return grl_registry_lookup_metadata_key (world.registry, name);
 }
 
-struct MediaDeleter
-{
+struct MediaDeleter {
   void
   operator() (GrlMedia *media) const
   {
@@ -188,7 +186,8 @@ serve (const std::string &show, const SeriesData &series, const std::string &lan
 {
   world.peer->answer_search (show, { 200, search_answer (series.id, series.name) });
   world.peer->answer_archive (series.id, language,
-      { 200, zip_archive ({ { "banners.xml", "<Banners/>" }, { language + ".xml", series_document (series) } }) });
+      { 200, zip_archive (
+                 { { "banners.xml", "<Banners/>" }, { language + ".xml", series_document (series) } }) });
 }
 
 SeriesData
@@ -220,7 +219,8 @@ TEST_F (TvMetadata, SourceDescribesItselfAndItsKeys)
 {
   EXPECT_STREQ (grl_source_get_id (world.source), "xexaber");
   EXPECT_STREQ (grl_source_get_name (world.source), "TheTVDB");
-  EXPECT_STREQ (grl_source_get_description (world.source), "A source for fetching metadata of television shows");
+  EXPECT_STREQ (
+      grl_source_get_description (world.source), "A source for fetching metadata of television shows");
   const char **tags = grl_source_get_tags (world.source);
   ASSERT_NE (tags, nullptr);
   EXPECT_STREQ (tags[0], "tv");
@@ -229,8 +229,7 @@ TEST_F (TvMetadata, SourceDescribesItselfAndItsKeys)
   g_object_get (world.source, "supported-media", &media, nullptr);
   EXPECT_EQ (media, GRL_SUPPORTED_MEDIA_VIDEO);
 
-  struct
-  {
+  struct {
     const char *name;
     const char *blurb;
   } keys[] = {
@@ -243,9 +242,9 @@ TEST_F (TvMetadata, SourceDescribesItselfAndItsKeys)
     { "thetvdb-poster", "The most voted poster of the TV Show." },
     { "thetvdb-episode-screenshot", "One screenshot of the episode." },
   };
-  std::vector<GrlKeyID> expected = { GRL_METADATA_KEY_SEASON, GRL_METADATA_KEY_EPISODE, GRL_METADATA_KEY_GENRE,
-    GRL_METADATA_KEY_PERFORMER, GRL_METADATA_KEY_DIRECTOR, GRL_METADATA_KEY_PUBLICATION_DATE,
-    GRL_METADATA_KEY_DESCRIPTION, GRL_METADATA_KEY_EPISODE_TITLE };
+  std::vector<GrlKeyID> expected = { GRL_METADATA_KEY_SEASON, GRL_METADATA_KEY_EPISODE,
+    GRL_METADATA_KEY_GENRE, GRL_METADATA_KEY_PERFORMER, GRL_METADATA_KEY_DIRECTOR,
+    GRL_METADATA_KEY_PUBLICATION_DATE, GRL_METADATA_KEY_DESCRIPTION, GRL_METADATA_KEY_EPISODE_TITLE };
   for (const auto &k : keys)
     {
       GrlKeyID id = key (k.name);
@@ -268,8 +267,7 @@ TEST_F (TvMetadata, MayResolveFollowsWhatTheMediaHolds)
 {
   const GrlKeyID SEASON = GRL_METADATA_KEY_SEASON, EPISODE = GRL_METADATA_KEY_EPISODE,
                  TITLE = GRL_METADATA_KEY_EPISODE_TITLE, SHOW = GRL_METADATA_KEY_SHOW;
-  struct Case
-  {
+  struct Case {
     const char *what;
     const char *show;
     int season, episode;
@@ -289,7 +287,8 @@ TEST_F (TvMetadata, MayResolveFollowsWhatTheMediaHolds)
     { "director with a title", "Show", 0, 0, "T", GRL_METADATA_KEY_DIRECTOR, TRUE, {} },
     { "director with numbers", "Show", 1, 2, nullptr, GRL_METADATA_KEY_DIRECTOR, TRUE, {} },
     { "director lacks the season", "Show", 0, 2, nullptr, GRL_METADATA_KEY_DIRECTOR, FALSE, { SEASON } },
-    { "guest stars with nothing", "Show", 0, 0, nullptr, key ("thetvdb-guest-stars"), FALSE, { SEASON, EPISODE } },
+    { "guest stars with nothing", "Show", 0, 0, nullptr, key ("thetvdb-guest-stars"), FALSE,
+        { SEASON, EPISODE } },
     { "genre with the show only", "Show", 0, 0, nullptr, GRL_METADATA_KEY_GENRE, TRUE, {} },
     { "poster with the show only", "Show", 0, 0, nullptr, key ("thetvdb-poster"), TRUE, {} },
   };
@@ -332,7 +331,8 @@ TEST_F (TvMetadata, FetchFillsAnEpisodeAndTheCacheAnswersAfterwards)
   EXPECT_STREQ (grl_media_get_episode_title (m), "Second Night");
   EXPECT_STREQ (grl_media_get_description (m), "Episode Second Night.");
   EXPECT_EQ (strings (m, GRL_METADATA_KEY_GENRE), (std::vector<std::string>{ "Drama", "Comedy" }));
-  EXPECT_EQ (strings (m, GRL_METADATA_KEY_PERFORMER), (std::vector<std::string>{ "Ann Actor", "Bob Player" }));
+  EXPECT_EQ (
+      strings (m, GRL_METADATA_KEY_PERFORMER), (std::vector<std::string>{ "Ann Actor", "Bob Player" }));
   EXPECT_EQ (strings (m, GRL_METADATA_KEY_DIRECTOR), (std::vector<std::string>{ "Dee Rector" }));
   EXPECT_EQ (strings (m, key ("thetvdb-guest-stars")), (std::vector<std::string>{ "Gus Star", "Guy Guest" }));
   EXPECT_EQ (string (m, "thetvdb-id"), "10102");
@@ -341,7 +341,8 @@ TEST_F (TvMetadata, FetchFillsAnEpisodeAndTheCacheAnswersAfterwards)
   EXPECT_EQ (string (m, "thetvdb-banner"), "https://artworks.thetvdb.com/banners/graphical/101-g.jpg");
   EXPECT_EQ (string (m, "thetvdb-fanart"), "https://artworks.thetvdb.com/banners/fanart/original/101-1.jpg");
   EXPECT_EQ (string (m, "thetvdb-poster"), "https://artworks.thetvdb.com/banners/posters/101-1.jpg");
-  EXPECT_EQ (string (m, "thetvdb-episode-screenshot"), "https://artworks.thetvdb.com/banners/episodes/101/10102.jpg");
+  EXPECT_EQ (string (m, "thetvdb-episode-screenshot"),
+      "https://artworks.thetvdb.com/banners/episodes/101/10102.jpg");
   GDateTime *date = grl_media_get_publication_date (m);
   ASSERT_NE (date, nullptr);
   EXPECT_EQ (g_date_time_get_year (date), 2004);
@@ -352,8 +353,7 @@ TEST_F (TvMetadata, FetchFillsAnEpisodeAndTheCacheAnswersAfterwards)
   /* Asked again, normally and cache-only, by numbers and by title in
      another case: the cache answers, the peer hears nothing more. */
   int before = world.peer->requests ();
-  struct
-  {
+  struct {
     int season, episode;
     const char *title;
     GrlResolutionFlags flags;
@@ -387,8 +387,9 @@ TEST_F (TvMetadata, SeriesOnlyMediaGetsSeriesValuesAndNoSeason)
   ASSERT_EQ (world.peer->archives ("202"), 1);
 
   Media media = video ("Harbour Lights");
-  resolve (media.get (), key_list ({ GRL_METADATA_KEY_DESCRIPTION, GRL_METADATA_KEY_SEASON, key ("thetvdb-id"),
-                             key ("thetvdb-episode-screenshot"), GRL_METADATA_KEY_DIRECTOR }));
+  resolve (
+      media.get (), key_list ({ GRL_METADATA_KEY_DESCRIPTION, GRL_METADATA_KEY_SEASON, key ("thetvdb-id"),
+                        key ("thetvdb-episode-screenshot"), GRL_METADATA_KEY_DIRECTOR }));
   EXPECT_STREQ (grl_media_get_description (media.get ()), "A town by the sea.");
   EXPECT_EQ (string (media.get (), "thetvdb-id"), "202");
   EXPECT_EQ (held_keys (media.get ()),
@@ -445,6 +446,16 @@ TEST_F (TvMetadata, TypedNameAndServiceNameBothFindTheSeries)
   EXPECT_EQ (world.peer->searches ("the office us"), 1);
 }
 
+TEST_F (TvMetadata, ShowNamesWithQueryCharactersReachTheSearchWhole)
+{
+  const char *show = "Law & Order: S.V.U.?language=de#1+2 100%";
+  serve (show, castaways ("515", "Law and Order"));
+  Media media = video (show, 1, 1);
+  resolve (media.get ());
+  EXPECT_EQ (world.peer->searches (show), 1);
+  EXPECT_STREQ (grl_media_get_episode_title (media.get ()), "Pilot");
+}
+
 TEST_F (TvMetadata, LikeWildcardsInAShowNameMatchNothingElse)
 {
   serve ("Wild Card", castaways ("505", "Wild Card"));
@@ -491,8 +502,7 @@ TEST_F (TvMetadata, AnEpisodeMissingFromTheCacheIsFetchedAgain)
 
 TEST_F (TvMetadata, LanguageIsTheUsersFirstTwoLetterServiceLanguage)
 {
-  struct
-  {
+  struct {
     const char *languages;
     const char *expected;
     const char *id;
@@ -524,8 +534,7 @@ TEST_F (TvMetadata, LanguageIsTheUsersFirstTwoLetterServiceLanguage)
 }
 
 /* Resolves asynchronously and counts completions. */
-struct Completion
-{
+struct Completion {
   int calls = 0;
   bool error = false;
 };
@@ -589,7 +598,8 @@ TEST_F (TvMetadata, SearchFindingNoSeriesCompletesEveryWaiterOnceUntouched)
   EXPECT_FALSE (ca.error || cb.error);
   EXPECT_EQ (held_keys (a.get ()),
       (std::set<GrlKeyID>{ GRL_METADATA_KEY_SHOW, GRL_METADATA_KEY_SEASON, GRL_METADATA_KEY_EPISODE }));
-  EXPECT_EQ (held_keys (b.get ()), (std::set<GrlKeyID>{ GRL_METADATA_KEY_SHOW, GRL_METADATA_KEY_EPISODE_TITLE }));
+  EXPECT_EQ (
+      held_keys (b.get ()), (std::set<GrlKeyID>{ GRL_METADATA_KEY_SHOW, GRL_METADATA_KEY_EPISODE_TITLE }));
   EXPECT_TRUE (log_contains ("Resolve operation failed while loading xml"));
   EXPECT_EQ (world.peer->archives ("Nowhere"), 0);
 }
@@ -600,7 +610,8 @@ TEST_F (TvMetadata, BrokenOrHostileAnswersLeaveTheMediaUntouched)
 {
   const std::string good = series_document (castaways ("9", "Broken"));
   std::string zip = zip_archive ({ { "en.xml", good } });
-  std::string laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE d [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">";
+  std::string laughs
+      = "<?xml version=\"1.0\"?>\n<!DOCTYPE d [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">";
   for (int i = 0; i < 9; i++)
     laughs += "<!ENTITY " + std::string (1, char ('b' + i)) + " \"" + std::string (10, '&') + "\">";
   std::string lol = "<?xml version=\"1.0\"?>\n<!DOCTYPE d [<!ENTITY l0 \"lol\">";
@@ -611,12 +622,12 @@ TEST_F (TvMetadata, BrokenOrHostileAnswersLeaveTheMediaUntouched)
         lol += "&l" + std::to_string (i - 1) + ";";
       lol += "\">";
     }
-  lol += "]>\n<Data><Series><id>9</id><Overview>&l11;</Overview><SeriesName>Broken</SeriesName></Series></Data>\n";
+  lol += "]>\n<Data><Series><id>9</id><Overview>&l11;</Overview><SeriesName>Broken</SeriesName></Series></"
+         "Data>\n";
   std::string external = "<?xml version=\"1.0\"?>\n<!DOCTYPE d [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n"
                          "<Data><Series><id>9</id><Overview>&x;</Overview></Series></Data>\n";
 
-  struct Case
-  {
+  struct Case {
     const char *what;
     PeerAnswer search;
     PeerAnswer archive;
@@ -624,20 +635,22 @@ TEST_F (TvMetadata, BrokenOrHostileAnswersLeaveTheMediaUntouched)
     const char *logged;
   } cases[] = {
     { "search fails", { 500, "oops" }, {}, false, "Resolve operation failed due" },
-    { "search is not XML", { 200, "this is no xml <" }, {}, false, "Resolve operation failed while loading xml" },
+    { "search is not XML", { 200, "this is no xml <" }, {}, false,
+        "Resolve operation failed while loading xml" },
     { "search is empty", { 200, "" }, {}, false, "Resolve operation failed while loading xml" },
     { "search has an empty id", { 200, "<Data><Series><id></id></Series></Data>" }, {}, false,
         "Resolve operation failed while loading xml" },
-    { "archive fails", { 200, search_answer ("9", "Broken") }, { 404, "" }, true, "Resolve operation failed due" },
+    { "archive fails", { 200, search_answer ("9", "Broken") }, { 404, "" }, true,
+        "Resolve operation failed due" },
     { "archive is garbage", { 200, search_answer ("9", "Broken") }, { 200, std::string (3000, 'z') }, true,
         "Resolve operation failed while unzipping data" },
-    { "archive is truncated", { 200, search_answer ("9", "Broken") }, { 200, zip.substr (0, zip.size () / 2) },
-        true, "Resolve operation failed while unzipping data" },
+    { "archive is truncated", { 200, search_answer ("9", "Broken") },
+        { 200, zip.substr (0, zip.size () / 2) }, true, "Resolve operation failed while unzipping data" },
     { "archive lacks the language", { 200, search_answer ("9", "Broken") },
         { 200, zip_archive ({ { "de.xml", good }, { "en.xml.bak", good }, { "../en.xml", good } }) }, true,
         "Resolve operation failed while unzipping data" },
-    { "document is empty", { 200, search_answer ("9", "Broken") }, { 200, zip_archive ({ { "en.xml", "" } }) },
-        true, "Read an empty file from the archive" },
+    { "document is empty", { 200, search_answer ("9", "Broken") },
+        { 200, zip_archive ({ { "en.xml", "" } }) }, true, "Read an empty file from the archive" },
     { "document is not XML", { 200, search_answer ("9", "Broken") },
         { 200, zip_archive ({ { "en.xml", "<Data><Series>" } }) }, true,
         "Resolve operation failed while loading xml" },
@@ -665,8 +678,8 @@ TEST_F (TvMetadata, BrokenOrHostileAnswersLeaveTheMediaUntouched)
       EXPECT_EQ (world.peer->archives (id), c.archive_asked ? 1 : 0) << c.what;
       if (std::string (c.what).find ("entit") == std::string::npos)
         {
-          EXPECT_EQ (held_keys (media.get ()),
-              (std::set<GrlKeyID>{ GRL_METADATA_KEY_SHOW, GRL_METADATA_KEY_SEASON, GRL_METADATA_KEY_EPISODE }))
+          EXPECT_EQ (held_keys (media.get ()), (std::set<GrlKeyID>{ GRL_METADATA_KEY_SHOW,
+                                                   GRL_METADATA_KEY_SEASON, GRL_METADATA_KEY_EPISODE }))
               << c.what;
           EXPECT_TRUE (log_contains (c.logged)) << c.what;
           EXPECT_TRUE (log_contains ("failed. Show name is " + show)) << c.what;
