@@ -6,11 +6,18 @@
 #include <cstring>
 #include <iostream>
 
-ServicePeer::ServicePeer (std::string api_key)
-    : server_ (soup_server_new (nullptr, nullptr)), api_key_ (std::move (api_key))
+ServicePeer::ServicePeer (std::string api_key) : ServicePeer (std::move (api_key), nullptr)
+{
+}
+
+ServicePeer::ServicePeer (std::string api_key, GTlsCertificate *certificate)
+    : server_ (certificate ? soup_server_new (SOUP_SERVER_TLS_CERTIFICATE, certificate, nullptr)
+                           : soup_server_new (nullptr, nullptr)),
+      api_key_ (std::move (api_key)), tls_ (certificate != nullptr)
 {
   GError *error = nullptr;
-  if (!soup_server_listen_local (server_, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error))
+  int options = SOUP_SERVER_LISTEN_IPV4_ONLY | (tls_ ? SOUP_SERVER_LISTEN_HTTPS : 0);
+  if (!soup_server_listen_local (server_, 0, (SoupServerListenOptions) options, &error))
     {
       std::cerr << "peer: " << error->message << std::endl;
       abort ();
@@ -31,7 +38,7 @@ ServicePeer::~ServicePeer ()
 std::string
 ServicePeer::base_url () const
 {
-  return "http://127.0.0.1:" + std::to_string (port_);
+  return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string (port_);
 }
 
 void

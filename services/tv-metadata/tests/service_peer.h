@@ -23,6 +23,8 @@ class ServicePeer {
 public:
   /* The peer answers archive requests made with API_KEY only. */
   explicit ServicePeer (std::string api_key);
+  /* The same over TLS with CERTIFICATE. */
+  ServicePeer (std::string api_key, GTlsCertificate *certificate);
   ~ServicePeer ();
 
   std::string base_url () const;
@@ -59,6 +61,7 @@ private:
   SoupServer *server_;
   std::string api_key_;
   guint port_ = 0;
+  bool tls_ = false;
   std::map<std::string, PeerAnswer> searches_answers_;
   std::map<std::string, PeerAnswer> archive_answers_;
   std::map<std::string, int> search_counts_;
