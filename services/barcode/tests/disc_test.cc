@@ -93,6 +93,12 @@ struct DiscCase
   std::string text;
 };
 
+void
+PrintTo (const DiscCase &c, std::ostream *os)
+{
+  *os << c.name;
+}
+
 class Fingerprints : public ::testing::TestWithParam<DiscCase>
 {
 };
@@ -223,6 +229,12 @@ struct TitleCase
   const char *body;
   bool error;
 };
+
+void
+PrintTo (const TitleCase &c, std::ostream *os)
+{
+  *os << c.name;
+}
 
 class TitleAnswers : public Titles, public ::testing::WithParamInterface<TitleCase>
 {

@@ -36,6 +36,12 @@ struct PayloadCase
   const char *json;
 };
 
+void
+PrintTo (const PayloadCase &c, std::ostream *os)
+{
+  *os << c.name;
+}
+
 class Payloads : public ::testing::TestWithParam<PayloadCase>
 {
 };
@@ -303,6 +309,13 @@ class Aps : public ::testing::Test
 protected:
   void TearDown () override
   {
+    // Every delivery answers, at the latest when its timer fires.
+    EXPECT_TRUE (run_until ([this] {
+      for (const auto &d : deliveries)
+        if (!d->done)
+          return false;
+      return true;
+    }));
     if (client)
       g_object_unref (client);
   }
@@ -343,6 +356,14 @@ protected:
     return d;
   }
 public:
+  // Opens the gateway connection with a first delivery, so that error
+  // responses to later ones arrive well within their second.
+  void connect_first (TlsPeer &gateway)
+  {
+    size_t before = gateway.frames ().size ();
+    deliver ("0000");
+    ASSERT_TRUE (run_until ([&] { return gateway.frames ().size () > before; }));
+  }
   PushApsClient *client = nullptr;
   std::vector<std::unique_ptr<Delivery>> deliveries;
   std::vector<std::string> events;
@@ -389,8 +410,9 @@ TEST_F (Aps, InvalidTokenResponseRemovesTheIdentityThenFailsThatDeliveryOnly)
   make_client (&gateway);
   g_signal_connect (client, "identity-removed", G_CALLBACK (+[] (PushApsClient *, PushApsIdentity *, gpointer data) {
     auto *self = static_cast<Aps *> (data);
-    self->events.push_back (self->deliveries[1]->done ? "late" : "before completion");
+    self->events.push_back (self->deliveries[2]->done ? "late" : "before completion");
   }), this);
+  connect_first (gateway);
   Delivery *good = deliver ("0102");
   Delivery *bad = deliver ("abcd");
   ASSERT_TRUE (run_until ([&] { return bad->done; }));
@@ -410,6 +432,12 @@ struct StatusCase
   const char *message;
 };
 
+void
+PrintTo (const StatusCase &c, std::ostream *os)
+{
+  *os << int (c.status);
+}
+
 class ApsStatuses : public Aps, public ::testing::WithParamInterface<StatusCase>
 {
 };
@@ -418,6 +446,7 @@ TEST_P (ApsStatuses, ErrorResponseStatusBecomesTheCode)
 {
   TlsPeer gateway (gateway_script (0x01, GetParam ().status));
   make_client (&gateway);
+  connect_first (gateway);
   Delivery *d = deliver ("0102");
   ASSERT_TRUE (run_until ([&] { return d->done; }));
   ASSERT_NE (d->error, nullptr);

@@ -159,6 +159,12 @@ struct AnswerCase
   bool removed;
 };
 
+void
+PrintTo (const AnswerCase &c, std::ostream *os)
+{
+  *os << c.body;
+}
+
 class C2dmAnswers : public C2dm, public ::testing::WithParamInterface<AnswerCase>
 {
 };
@@ -396,6 +402,12 @@ struct GcmFailure
   int code;
   const char *message;
 };
+
+void
+PrintTo (const GcmFailure &c, std::ostream *os)
+{
+  *os << c.status << " " << c.body;
+}
 
 class GcmFailures : public Gcm, public ::testing::WithParamInterface<GcmFailure>
 {

@@ -1,4 +1,4 @@
-/* The client of the Apple push notification service: device-token
+/* The client of the APS push-notification service: device-token
  * identities, JSON payload messages, and the client that writes binary
  * notification frames to the gateway over TLS and reads the feedback
  * service's removed device tokens.  */
