@@ -546,6 +546,8 @@ TEST_F (Aps, UntrustedGatewayIsNeverSentAFrame)
   make_client (&gateway, nullptr, false);
   Delivery *d = deliver ("0102");
   ASSERT_TRUE (run_until ([&] { return d->done && gateway.accepted > 0; }));
+  // Never written, and still counted as delivered once its second is over.
+  EXPECT_TRUE (d->ok);
   EXPECT_EQ (gateway.handshakes, 0);
   EXPECT_TRUE (gateway.frames ().empty ());
 }
