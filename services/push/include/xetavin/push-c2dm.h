@@ -1,0 +1,75 @@
+/* The C2DM push client: an HTTP session that posts one form per delivery
+ * to the service's send endpoint and reports registrations the service
+ * declared gone.  */
+#ifndef XETAVIN_PUSH_C2DM_H
+#define XETAVIN_PUSH_C2DM_H
+
+#include <libsoup/soup.h>
+
+G_BEGIN_DECLS
+
+#define PUSH_TYPE_C2DM_IDENTITY (push_c2dm_identity_get_type ())
+G_DECLARE_DERIVABLE_TYPE (PushC2dmIdentity, push_c2dm_identity, PUSH, C2DM_IDENTITY, GObject)
+
+struct _PushC2dmIdentityClass
+{
+  GObjectClass parent_class;
+  gpointer padding[4];
+};
+
+PushC2dmIdentity *push_c2dm_identity_new (const gchar *registration_id);
+const gchar *push_c2dm_identity_get_registration_id (PushC2dmIdentity *identity);
+void push_c2dm_identity_set_registration_id (PushC2dmIdentity *identity, const gchar *registration_id);
+
+#define PUSH_TYPE_C2DM_MESSAGE (push_c2dm_message_get_type ())
+G_DECLARE_DERIVABLE_TYPE (PushC2dmMessage, push_c2dm_message, PUSH, C2DM_MESSAGE, GObject)
+
+struct _PushC2dmMessageClass
+{
+  GObjectClass parent_class;
+  gpointer padding[4];
+};
+
+PushC2dmMessage *push_c2dm_message_new (void);
+const gchar *push_c2dm_message_get_collapse_key (PushC2dmMessage *message);
+void push_c2dm_message_set_collapse_key (PushC2dmMessage *message, const gchar *collapse_key);
+gboolean push_c2dm_message_get_delay_while_idle (PushC2dmMessage *message);
+void push_c2dm_message_set_delay_while_idle (PushC2dmMessage *message, gboolean delay_while_idle);
+void push_c2dm_message_add_param (PushC2dmMessage *message, const gchar *param, const gchar *value);
+GHashTable *push_c2dm_message_build_params (PushC2dmMessage *message);
+
+typedef enum
+{
+  PUSH_C2DM_CLIENT_ERROR_UNKNOWN = 0,
+  PUSH_C2DM_CLIENT_ERROR_QUOTA_EXCEEDED = 1,
+  PUSH_C2DM_CLIENT_ERROR_DEVICE_QUOTA_EXCEEDED = 2,
+  PUSH_C2DM_CLIENT_ERROR_MISSING_REGISTRATION = 3,
+  PUSH_C2DM_CLIENT_ERROR_INVALID_REGISTRATION = 4,
+  PUSH_C2DM_CLIENT_ERROR_MISMATCH_SENDER_ID = 5,
+  PUSH_C2DM_CLIENT_ERROR_NOT_REGISTERED = 6,
+  PUSH_C2DM_CLIENT_ERROR_MESSAGE_TOO_BIG = 7,
+  PUSH_C2DM_CLIENT_ERROR_MISSING_COLLAPSE_KEY = 8
+} PushC2dmClientError;
+
+#define PUSH_C2DM_CLIENT_ERROR (push_c2dm_client_error_quark ())
+GQuark push_c2dm_client_error_quark (void);
+
+/* The client is itself the HTTP session its requests are queued on.  */
+#define PUSH_TYPE_C2DM_CLIENT (push_c2dm_client_get_type ())
+G_DECLARE_DERIVABLE_TYPE (PushC2dmClient, push_c2dm_client, PUSH, C2DM_CLIENT, SoupSession)
+
+struct _PushC2dmClientClass
+{
+  SoupSessionClass parent_class;
+  gpointer padding[4];
+};
+
+const gchar *push_c2dm_client_get_auth_token (PushC2dmClient *client);
+void push_c2dm_client_set_auth_token (PushC2dmClient *client, const gchar *auth_token);
+void push_c2dm_client_deliver_async (PushC2dmClient *client, PushC2dmIdentity *identity, PushC2dmMessage *message,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+gboolean push_c2dm_client_deliver_finish (PushC2dmClient *client, GAsyncResult *result, GError **error);
+
+G_END_DECLS
+
+#endif /* XETAVIN_PUSH_C2DM_H */

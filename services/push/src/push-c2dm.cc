@@ -1,0 +1,494 @@
+// The C2DM client: identities, messages and the HTTP session that posts
+// them as forms.
+#include "push-private.h"
+
+#include <glib/gi18n-lib.h>
+
+#include <cstring>
+#include <string>
+
+namespace
+{
+
+constexpr const char *c2dm_send_uri = "https://android.apis.google.com/c2dm/send";
+
+struct ErrorAnswer
+{
+  const char *body;
+  PushC2dmClientError code;
+  const char *message;
+  bool removes_identity;
+};
+
+const ErrorAnswer error_answers[] = {
+  { "Error=QuotaExceeded", PUSH_C2DM_CLIENT_ERROR_QUOTA_EXCEEDED, N_ ("Quota exceeded."), false },
+  { "Error=DeviceQuotaExceeded", PUSH_C2DM_CLIENT_ERROR_DEVICE_QUOTA_EXCEEDED, N_ ("Device quota exceeded."), false },
+  { "Error=MissingRegistration", PUSH_C2DM_CLIENT_ERROR_MISSING_REGISTRATION, N_ ("Missing registration."), true },
+  { "Error=InvalidRegistration", PUSH_C2DM_CLIENT_ERROR_INVALID_REGISTRATION, N_ ("Invalid registration."), true },
+  { "Error=MismatchSenderId", PUSH_C2DM_CLIENT_ERROR_MISMATCH_SENDER_ID, N_ ("Mismatch sender id."), false },
+  { "Error=NotRegistered", PUSH_C2DM_CLIENT_ERROR_NOT_REGISTERED, N_ ("Not registered."), true },
+  { "Error=MessageTooBig", PUSH_C2DM_CLIENT_ERROR_MESSAGE_TOO_BIG, N_ ("Message too big."), false },
+  { "Error=MissingCollapseKey", PUSH_C2DM_CLIENT_ERROR_MISSING_COLLAPSE_KEY, N_ ("Missing collapse key."), false },
+};
+
+} // namespace
+
+/* ---- Identities ---- */
+
+typedef struct
+{
+  gchar *registration_id;
+} PushC2dmIdentityPrivate;
+
+G_DEFINE_TYPE_WITH_PRIVATE (PushC2dmIdentity, push_c2dm_identity, G_TYPE_OBJECT)
+
+enum
+{
+  IDENTITY_PROP_0,
+  IDENTITY_PROP_REGISTRATION_ID,
+  IDENTITY_N_PROPS
+};
+
+static GParamSpec *identity_props[IDENTITY_N_PROPS];
+
+static PushC2dmIdentityPrivate *
+identity_priv (PushC2dmIdentity *identity)
+{
+  return static_cast<PushC2dmIdentityPrivate *> (push_c2dm_identity_get_instance_private (identity));
+}
+
+static void
+push_c2dm_identity_finalize (GObject *object)
+{
+  g_free (identity_priv (PUSH_C2DM_IDENTITY (object))->registration_id);
+  G_OBJECT_CLASS (push_c2dm_identity_parent_class)->finalize (object);
+}
+
+static void
+push_c2dm_identity_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
+{
+  switch (id)
+    {
+    case IDENTITY_PROP_REGISTRATION_ID:
+      g_value_set_string (value, identity_priv (PUSH_C2DM_IDENTITY (object))->registration_id);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    }
+}
+
+static void
+push_c2dm_identity_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+{
+  switch (id)
+    {
+    case IDENTITY_PROP_REGISTRATION_ID:
+      push_c2dm_identity_set_registration_id (PUSH_C2DM_IDENTITY (object), g_value_get_string (value));
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    }
+}
+
+static void
+push_c2dm_identity_class_init (PushC2dmIdentityClass *klass)
+{
+  GObjectClass *object_class = G_OBJECT_CLASS (klass);
+  object_class->finalize = push_c2dm_identity_finalize;
+  object_class->get_property = push_c2dm_identity_get_property;
+  object_class->set_property = push_c2dm_identity_set_property;
+  identity_props[IDENTITY_PROP_REGISTRATION_ID] = g_param_spec_string ("registration-id", _ ("Registration ID"),
+      _ ("The registration id provided from a device."), nullptr,
+      GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
+  g_object_class_install_properties (object_class, IDENTITY_N_PROPS, identity_props);
+}
+
+static void
+push_c2dm_identity_init (PushC2dmIdentity *)
+{
+}
+
+PushC2dmIdentity *
+push_c2dm_identity_new (const gchar *registration_id)
+{
+  return PUSH_C2DM_IDENTITY (g_object_new (PUSH_TYPE_C2DM_IDENTITY, "registration-id", registration_id, nullptr));
+}
+
+const gchar *
+push_c2dm_identity_get_registration_id (PushC2dmIdentity *identity)
+{
+  g_return_val_if_fail (PUSH_IS_C2DM_IDENTITY(identity), nullptr);
+  return identity_priv (identity)->registration_id;
+}
+
+void
+push_c2dm_identity_set_registration_id (PushC2dmIdentity *identity, const gchar *registration_id)
+{
+  g_return_if_fail (PUSH_IS_C2DM_IDENTITY(identity));
+  PushC2dmIdentityPrivate *priv = identity_priv (identity);
+  g_free (priv->registration_id);
+  priv->registration_id = g_strdup (registration_id);
+  g_object_notify_by_pspec (G_OBJECT (identity), identity_props[IDENTITY_PROP_REGISTRATION_ID]);
+}
+
+/* ---- Messages ---- */
+
+typedef struct
+{
+  gchar *collapse_key;
+  gboolean delay_while_idle;
+  GHashTable *params;
+} PushC2dmMessagePrivate;
+
+G_DEFINE_TYPE_WITH_PRIVATE (PushC2dmMessage, push_c2dm_message, G_TYPE_OBJECT)
+
+enum
+{
+  MESSAGE_PROP_0,
+  MESSAGE_PROP_COLLAPSE_KEY,
+  MESSAGE_PROP_DELAY_WHILE_IDLE,
+  MESSAGE_N_PROPS
+};
+
+static GParamSpec *message_props[MESSAGE_N_PROPS];
+
+static PushC2dmMessagePrivate *
+message_priv (PushC2dmMessage *message)
+{
+  return static_cast<PushC2dmMessagePrivate *> (push_c2dm_message_get_instance_private (message));
+}
+
+static void
+push_c2dm_message_finalize (GObject *object)
+{
+  PushC2dmMessagePrivate *priv = message_priv (PUSH_C2DM_MESSAGE (object));
+  g_free (priv->collapse_key);
+  g_clear_pointer (&priv->params, g_hash_table_unref);
+  G_OBJECT_CLASS (push_c2dm_message_parent_class)->finalize (object);
+}
+
+static void
+push_c2dm_message_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
+{
+  PushC2dmMessagePrivate *priv = message_priv (PUSH_C2DM_MESSAGE (object));
+  switch (id)
+    {
+    case MESSAGE_PROP_COLLAPSE_KEY:
+      g_value_set_string (value, priv->collapse_key);
+      break;
+    case MESSAGE_PROP_DELAY_WHILE_IDLE:
+      g_value_set_boolean (value, priv->delay_while_idle);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    }
+}
+
+static void
+push_c2dm_message_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+{
+  PushC2dmMessage *message = PUSH_C2DM_MESSAGE (object);
+  switch (id)
+    {
+    case MESSAGE_PROP_COLLAPSE_KEY:
+      push_c2dm_message_set_collapse_key (message, g_value_get_string (value));
+      break;
+    case MESSAGE_PROP_DELAY_WHILE_IDLE:
+      push_c2dm_message_set_delay_while_idle (message, g_value_get_boolean (value));
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    }
+}
+
+static void
+push_c2dm_message_class_init (PushC2dmMessageClass *klass)
+{
+  GObjectClass *object_class = G_OBJECT_CLASS (klass);
+  object_class->finalize = push_c2dm_message_finalize;
+  object_class->get_property = push_c2dm_message_get_property;
+  object_class->set_property = push_c2dm_message_set_property;
+  auto flags = GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
+  message_props[MESSAGE_PROP_COLLAPSE_KEY] = g_param_spec_string ("collapse-key", _ ("Collapse Key"),
+      _ ("A key for the C2DM to collapse queued messages."), nullptr, flags);
+  message_props[MESSAGE_PROP_DELAY_WHILE_IDLE] = g_param_spec_boolean ("delay-while-idle", _ ("Delay While Idle"),
+      _ ("If the message should be delivered while device is in an idle state."), FALSE, flags);
+  g_object_class_install_properties (object_class, MESSAGE_N_PROPS, message_props);
+}
+
+static void
+push_c2dm_message_init (PushC2dmMessage *)
+{
+}
+
+PushC2dmMessage *
+push_c2dm_message_new (void)
+{
+  return PUSH_C2DM_MESSAGE (g_object_new (PUSH_TYPE_C2DM_MESSAGE, nullptr));
+}
+
+const gchar *
+push_c2dm_message_get_collapse_key (PushC2dmMessage *message)
+{
+  g_return_val_if_fail (PUSH_IS_C2DM_MESSAGE(message), nullptr);
+  return message_priv (message)->collapse_key;
+}
+
+void
+push_c2dm_message_set_collapse_key (PushC2dmMessage *message, const gchar *collapse_key)
+{
+  g_return_if_fail (PUSH_IS_C2DM_MESSAGE(message));
+  PushC2dmMessagePrivate *priv = message_priv (message);
+  g_free (priv->collapse_key);
+  priv->collapse_key = g_strdup (collapse_key);
+  g_object_notify_by_pspec (G_OBJECT (message), message_props[MESSAGE_PROP_COLLAPSE_KEY]);
+}
+
+gboolean
+push_c2dm_message_get_delay_while_idle (PushC2dmMessage *message)
+{
+  g_return_val_if_fail (PUSH_IS_C2DM_MESSAGE(message), FALSE);
+  return message_priv (message)->delay_while_idle;
+}
+
+void
+push_c2dm_message_set_delay_while_idle (PushC2dmMessage *message, gboolean delay_while_idle)
+{
+  g_return_if_fail (PUSH_IS_C2DM_MESSAGE(message));
+  message_priv (message)->delay_while_idle = delay_while_idle;
+  g_object_notify_by_pspec (G_OBJECT (message), message_props[MESSAGE_PROP_DELAY_WHILE_IDLE]);
+}
+
+void
+push_c2dm_message_add_param (PushC2dmMessage *message, const gchar *param, const gchar *value)
+{
+  g_return_if_fail (PUSH_IS_C2DM_MESSAGE(message));
+  g_return_if_fail (param);
+  PushC2dmMessagePrivate *priv = message_priv (message);
+  if (!priv->params)
+    priv->params = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_free);
+  g_hash_table_replace (priv->params, g_strconcat ("data.", param, nullptr), g_strdup (value ? value : ""));
+}
+
+GHashTable *
+push_c2dm_message_build_params (PushC2dmMessage *message)
+{
+  g_return_val_if_fail (PUSH_IS_C2DM_MESSAGE(message), nullptr);
+  PushC2dmMessagePrivate *priv = message_priv (message);
+  GHashTable *params = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_free);
+  if (priv->collapse_key)
+    g_hash_table_insert (params, g_strdup ("collapse_key"), g_strdup (priv->collapse_key));
+  g_hash_table_insert (params, g_strdup ("delay_while_idle"), g_strdup (priv->delay_while_idle ? "1" : ""));
+  if (priv->params)
+    {
+      GHashTableIter iter;
+      gpointer key, value;
+      g_hash_table_iter_init (&iter, priv->params);
+      while (g_hash_table_iter_next (&iter, &key, &value))
+        g_hash_table_replace (params, g_strdup (static_cast<const char *> (key)),
+            g_strdup (static_cast<const char *> (value)));
+    }
+  return params;
+}
+
+/* ---- The client ---- */
+
+typedef struct
+{
+  gchar *auth_token;
+  gchar *send_uri;
+} PushC2dmClientPrivate;
+
+G_DEFINE_TYPE_WITH_PRIVATE (PushC2dmClient, push_c2dm_client, SOUP_TYPE_SESSION)
+
+G_DEFINE_QUARK (PushC2dmClientError, push_c2dm_client_error)
+
+enum
+{
+  CLIENT_PROP_0,
+  CLIENT_PROP_AUTH_TOKEN,
+  CLIENT_N_PROPS
+};
+
+static GParamSpec *client_props[CLIENT_N_PROPS];
+
+enum
+{
+  CLIENT_IDENTITY_REMOVED,
+  CLIENT_N_SIGNALS
+};
+
+static guint client_signals[CLIENT_N_SIGNALS];
+
+static PushC2dmClientPrivate *
+client_priv (PushC2dmClient *client)
+{
+  return static_cast<PushC2dmClientPrivate *> (push_c2dm_client_get_instance_private (client));
+}
+
+static void
+push_c2dm_client_constructed (GObject *object)
+{
+  G_OBJECT_CLASS (push_c2dm_client_parent_class)->constructed (object);
+  // The auth token travels with every request: the service's certificate
+  // is checked against the system's trusted authorities.
+  g_object_set (object, SOUP_SESSION_SSL_USE_SYSTEM_CA_FILE, TRUE, SOUP_SESSION_SSL_STRICT, TRUE, nullptr);
+}
+
+static void
+push_c2dm_client_finalize (GObject *object)
+{
+  PushC2dmClientPrivate *priv = client_priv (PUSH_C2DM_CLIENT (object));
+  g_free (priv->auth_token);
+  g_free (priv->send_uri);
+  G_OBJECT_CLASS (push_c2dm_client_parent_class)->finalize (object);
+}
+
+static void
+push_c2dm_client_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
+{
+  switch (id)
+    {
+    case CLIENT_PROP_AUTH_TOKEN:
+      g_value_set_string (value, client_priv (PUSH_C2DM_CLIENT (object))->auth_token);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    }
+}
+
+static void
+push_c2dm_client_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+{
+  switch (id)
+    {
+    case CLIENT_PROP_AUTH_TOKEN:
+      push_c2dm_client_set_auth_token (PUSH_C2DM_CLIENT (object), g_value_get_string (value));
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    }
+}
+
+static void
+push_c2dm_client_class_init (PushC2dmClientClass *klass)
+{
+  GObjectClass *object_class = G_OBJECT_CLASS (klass);
+  object_class->constructed = push_c2dm_client_constructed;
+  object_class->finalize = push_c2dm_client_finalize;
+  object_class->get_property = push_c2dm_client_get_property;
+  object_class->set_property = push_c2dm_client_set_property;
+  client_props[CLIENT_PROP_AUTH_TOKEN] = g_param_spec_string ("auth-token", _ ("Auth Token"),
+      _ ("The authentication token to use with C2DM."), nullptr,
+      GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
+  g_object_class_install_properties (object_class, CLIENT_N_PROPS, client_props);
+  client_signals[CLIENT_IDENTITY_REMOVED] = g_signal_new ("identity-removed", G_TYPE_FROM_CLASS (klass),
+      G_SIGNAL_RUN_FIRST, 0, nullptr, nullptr, nullptr, G_TYPE_NONE, 1, PUSH_TYPE_C2DM_IDENTITY);
+}
+
+static void
+push_c2dm_client_init (PushC2dmClient *client)
+{
+  client_priv (client)->send_uri = g_strdup (c2dm_send_uri);
+}
+
+const gchar *
+push_c2dm_client_get_auth_token (PushC2dmClient *client)
+{
+  g_return_val_if_fail (PUSH_IS_C2DM_CLIENT(client), nullptr);
+  return client_priv (client)->auth_token;
+}
+
+void
+push_c2dm_client_set_auth_token (PushC2dmClient *client, const gchar *auth_token)
+{
+  g_return_if_fail (PUSH_IS_C2DM_CLIENT(client));
+  PushC2dmClientPrivate *priv = client_priv (client);
+  g_free (priv->auth_token);
+  priv->auth_token = g_strdup (auth_token);
+  g_object_notify_by_pspec (G_OBJECT (client), client_props[CLIENT_PROP_AUTH_TOKEN]);
+}
+
+void
+push_c2dm_client_set_send_uri (PushC2dmClient *client, const gchar *uri)
+{
+  PushC2dmClientPrivate *priv = client_priv (client);
+  g_free (priv->send_uri);
+  priv->send_uri = g_strdup (uri);
+}
+
+static void
+push_c2dm_client_message_cb (SoupSession *session, SoupMessage *msg, gpointer user_data)
+{
+  auto *task = static_cast<GTask *> (user_data);
+  const char *body = msg->response_body->data;
+  gsize length = msg->response_body->length;
+  GError *error = nullptr;
+  if (length && !g_utf8_validate (body, length, nullptr))
+    error = g_error_new_literal (PUSH_C2DM_CLIENT_ERROR, PUSH_C2DM_CLIENT_ERROR_UNKNOWN,
+        _ ("Received invalid result from C2DM."));
+  else if (length >= 3 && strncmp (body, "id=", 3) == 0)
+    error = nullptr;
+  else
+    {
+      std::string text (body ? body : "", length);
+      const ErrorAnswer *answer = nullptr;
+      for (const auto &a : error_answers)
+        if (text == a.body)
+          answer = &a;
+      if (!answer)
+        error = g_error_new_literal (PUSH_C2DM_CLIENT_ERROR, PUSH_C2DM_CLIENT_ERROR_UNKNOWN,
+            _ ("An unknown error occurred."));
+      else
+        {
+          if (answer->removes_identity)
+            {
+              auto *id = static_cast<const char *> (g_object_get_data (G_OBJECT (task), "registration-id"));
+              PushC2dmIdentity *identity = push_c2dm_identity_new (id);
+              g_signal_emit (session, client_signals[CLIENT_IDENTITY_REMOVED], 0, identity);
+              g_object_unref (identity);
+            }
+          error = g_error_new_literal (PUSH_C2DM_CLIENT_ERROR, answer->code, _ (answer->message));
+        }
+    }
+  push_task_return_in_idle (task, error);
+}
+
+void
+push_c2dm_client_deliver_async (PushC2dmClient *client, PushC2dmIdentity *identity, PushC2dmMessage *message,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
+{
+  g_return_if_fail (PUSH_IS_C2DM_CLIENT(client));
+  g_return_if_fail (PUSH_IS_C2DM_IDENTITY(identity));
+  g_return_if_fail (PUSH_IS_C2DM_MESSAGE(message));
+  g_return_if_fail (!cancellable || G_IS_CANCELLABLE(cancellable));
+  g_return_if_fail (callback);
+
+  PushC2dmClientPrivate *priv = client_priv (client);
+  const gchar *registration_id = push_c2dm_identity_get_registration_id (identity);
+  GHashTable *params = push_c2dm_message_build_params (message);
+  g_hash_table_replace (params, g_strdup ("registration_id"), g_strdup (registration_id ? registration_id : ""));
+  SoupMessage *msg = soup_form_request_new_from_hash (SOUP_METHOD_POST, priv->send_uri, params);
+  g_hash_table_unref (params);
+  GTask *task = g_task_new (client, cancellable, callback, user_data);
+  g_task_set_source_tag (task, reinterpret_cast<gpointer> (push_c2dm_client_deliver_async));
+  g_object_set_data_full (G_OBJECT (task), "registration-id", g_strdup (registration_id), g_free);
+  if (!msg)
+    {
+      push_task_return_in_idle (task, g_error_new_literal (PUSH_C2DM_CLIENT_ERROR, PUSH_C2DM_CLIENT_ERROR_UNKNOWN,
+          _ ("An unknown error occurred.")));
+      return;
+    }
+  gchar *authorization = g_strdup_printf ("GoogleLogin auth=%s", priv->auth_token ? priv->auth_token : "");
+  soup_message_headers_replace (msg->request_headers, "Authorization", authorization);
+  g_free (authorization);
+  soup_session_queue_message (SOUP_SESSION (client), msg, push_c2dm_client_message_cb, task);
+}
+
+gboolean
+push_c2dm_client_deliver_finish (PushC2dmClient *client, GAsyncResult *result, GError **error)
+{
+  g_return_val_if_fail (PUSH_IS_C2DM_CLIENT(client), FALSE);
+  g_return_val_if_fail (g_task_is_valid (result, client), FALSE);
+  return g_task_propagate_boolean (G_TASK (result), error);
+}

@@ -1,0 +1,129 @@
+// Certificates made for one test run (a test authority, a server
+// certificate for localhost signed by it, and a self-signed client
+// certificate), main-loop helpers, and a capture of the log messages of one
+// log domain.  Shared by the service clients' tests.
+#ifndef SERVICES_TESTING_TEST_TLS_H
+#define SERVICES_TESTING_TEST_TLS_H
+
+#include <gio/gio.h>
+#include <glib/gstdio.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace services_testing
+{
+
+class Certificates
+{
+public:
+  Certificates ()
+  {
+    dir = g_dir_make_tmp ("tls-XXXXXX", nullptr);
+    std::string d = dir;
+    std::string ec = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+    run ("openssl req -x509" + ec + " -keyout " + d + "/ca.key -out " + d + "/ca.pem -days 2 -subj /CN=TestAuthority");
+    run ("openssl req" + ec + " -keyout " + d + "/server.key -out " + d + "/server.csr -subj /CN=localhost");
+    g_file_set_contents ((d + "/ext").c_str (), "subjectAltName=DNS:localhost,IP:127.0.0.1\n", -1, nullptr);
+    run ("openssl x509 -req -in " + d + "/server.csr -CA " + d + "/ca.pem -CAkey " + d + "/ca.key -CAcreateserial -out "
+         + d + "/server.pem -days 2 -extfile " + d + "/ext");
+    run ("openssl req -x509" + ec + " -keyout " + d + "/client.key -out " + d + "/client.pem -days 2 -subj /CN=Client");
+  }
+  ~Certificates ()
+  {
+    std::string command = std::string ("rm -rf '") + dir + "'";
+    if (std::system (command.c_str ()) != 0)
+      g_printerr ("could not remove %s\n", dir);
+    g_free (dir);
+  }
+  std::string path (const char *name) const
+  {
+    return std::string (dir) + "/" + name;
+  }
+  GTlsCertificate *load (const char *name) const
+  {
+    std::string base = path (name);
+    return g_tls_certificate_new_from_files ((base + ".pem").c_str (), (base + ".key").c_str (), nullptr);
+  }
+  // The test authority alone, to trust explicitly.
+  GTlsDatabase *authority () const
+  {
+    return g_tls_file_database_new (path ("ca.pem").c_str (), nullptr);
+  }
+
+private:
+  static void run (const std::string &command)
+  {
+    std::string quiet = command + " >/dev/null 2>&1";
+    if (std::system (quiet.c_str ()) != 0)
+      g_error ("failed: %s", command.c_str ());
+  }
+  gchar *dir;
+};
+
+// Runs the default main context until DONE holds; a stuck test ends after
+// a generous guard with DONE still false.
+template <typename Pred>
+bool
+run_until (Pred done, guint guard_seconds = 30)
+{
+  bool expired = false;
+  guint guard = g_timeout_add_seconds (guard_seconds, [] (gpointer data) -> gboolean {
+    *static_cast<bool *> (data) = true;
+    return G_SOURCE_REMOVE;
+  }, &expired);
+  while (!done () && !expired)
+    g_main_context_iteration (nullptr, TRUE);
+  if (!expired)
+    g_source_remove (guard);
+  return done ();
+}
+
+// Runs the default main context for MS milliseconds.
+inline void
+spin (guint ms)
+{
+  bool over = false;
+  g_timeout_add (ms, [] (gpointer data) -> gboolean {
+    *static_cast<bool *> (data) = true;
+    return G_SOURCE_REMOVE;
+  }, &over);
+  while (!over)
+    g_main_context_iteration (nullptr, TRUE);
+}
+
+// Collects the messages of one log domain while it lives.
+class LogCapture
+{
+public:
+  explicit LogCapture (const char *domain) : domain_ (domain ? domain : "")
+  {
+    id_ = g_log_set_handler (domain_.empty () ? nullptr : domain_.c_str (), GLogLevelFlags (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_MESSAGE),
+        handler, this);
+  }
+  ~LogCapture ()
+  {
+    g_log_remove_handler (domain_.empty () ? nullptr : domain_.c_str (), id_);
+  }
+  bool contains (const std::string &text) const
+  {
+    for (const auto &m : messages)
+      if (m.find (text) != std::string::npos)
+        return true;
+    return false;
+  }
+  std::vector<std::string> messages;
+
+private:
+  static void handler (const gchar *, GLogLevelFlags, const gchar *message, gpointer data)
+  {
+    static_cast<LogCapture *> (data)->messages.push_back (message);
+  }
+  std::string domain_;
+  guint id_;
+};
+
+} // namespace services_testing
+
+#endif
