@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+namespace services_testing {
+
 class LogCapture
 {
 public:
   explicit LogCapture (const char *domain,
-                       GLogLevelFlags levels = (GLogLevelFlags) (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))
+                       GLogLevelFlags levels = (GLogLevelFlags) (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE))
       : domain_ (domain)
   {
     handler_ = g_log_set_handler (domain, levels, record, this);
@@ -41,5 +43,9 @@ private:
   const char *domain_;
   guint handler_;
 };
+
+} // namespace services_testing
+
+using services_testing::LogCapture;
 
 #endif

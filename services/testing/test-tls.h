@@ -5,6 +5,7 @@
 #ifndef SERVICES_TESTING_TEST_TLS_H
 #define SERVICES_TESTING_TEST_TLS_H
 
+#include "log-capture.h"
 #include <gio/gio.h>
 #include <glib/gstdio.h>
 
@@ -92,37 +93,6 @@ spin (guint ms)
   while (!over)
     g_main_context_iteration (nullptr, TRUE);
 }
-
-// Collects the messages of one log domain while it lives.
-class LogCapture
-{
-public:
-  explicit LogCapture (const char *domain) : domain_ (domain ? domain : "")
-  {
-    id_ = g_log_set_handler (domain_.empty () ? nullptr : domain_.c_str (), GLogLevelFlags (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_MESSAGE),
-        handler, this);
-  }
-  ~LogCapture ()
-  {
-    g_log_remove_handler (domain_.empty () ? nullptr : domain_.c_str (), id_);
-  }
-  bool contains (const std::string &text) const
-  {
-    for (const auto &m : messages)
-      if (m.find (text) != std::string::npos)
-        return true;
-    return false;
-  }
-  std::vector<std::string> messages;
-
-private:
-  static void handler (const gchar *, GLogLevelFlags, const gchar *message, gpointer data)
-  {
-    static_cast<LogCapture *> (data)->messages.push_back (message);
-  }
-  std::string domain_;
-  guint id_;
-};
 
 } // namespace services_testing
 

@@ -310,7 +310,7 @@ TEST_F (Titles, FinishRefusesAResultOfAnotherOperation)
   }, &r);
   ASSERT_TRUE (run_until ([&] { return r.done; }));
   EXPECT_EQ (r.value, nullptr);
-  EXPECT_TRUE (log.contains ("g_simple_async_result_get_source_tag (simple) == lowarth_get_title_file"));
+  EXPECT_TRUE (log.has ("g_simple_async_result_get_source_tag (simple) == lowarth_get_title_file"));
 }
 
 } // namespace

@@ -126,7 +126,7 @@ TEST (EanServices, ExactlyTheFifteenNamesAreValid)
   LogCapture log (nullptr);
   for (const char *name : { "amz-us", "rl-en_us", "AMZ-COM", "rl-", "" })
     EXPECT_EQ (lowarth_ean_new (name), nullptr) << name;
-  EXPECT_TRUE (log.contains ("!service || service_is_valid (service)"));
+  EXPECT_TRUE (log.has ("!service || service_is_valid (service)"));
 }
 
 TEST (EanServices, DefaultServiceAndInvalidChangesAreKept)
@@ -138,7 +138,7 @@ TEST (EanServices, DefaultServiceAndInvalidChangesAreKept)
   g_free (service);
   LogCapture log (nullptr);
   g_object_set (ean, "service", "amz-us", nullptr);
-  EXPECT_TRUE (log.contains ("Invalid service 'amz-us'"));
+  EXPECT_TRUE (log.has ("Invalid service 'amz-us'"));
   g_object_get (ean, "service", &service, nullptr);
   EXPECT_STREQ (service, "rl-en_US");
   g_free (service);
@@ -150,12 +150,12 @@ TEST (EanServices, LookupChecksItsArguments)
   LogCapture log (nullptr);
   char *image = nullptr;
   EXPECT_FALSE (lowarth_ean_lookup_sync (nullptr, "1", nullptr, &image, nullptr));
-  EXPECT_TRUE (log.contains ("LOWARTH_IS_EAN (ean)"));
+  EXPECT_TRUE (log.has ("LOWARTH_IS_EAN (ean)"));
   LowarthEan *ean = lowarth_ean_new (nullptr);
   EXPECT_FALSE (lowarth_ean_lookup_sync (ean, "1", nullptr, &image, nullptr));
-  EXPECT_TRUE (log.contains ("title != NULL"));
+  EXPECT_TRUE (log.has ("title != NULL"));
   EXPECT_EQ (lowarth_ean_lookup_get_barcode (ean, nullptr), nullptr);
-  EXPECT_TRUE (log.contains ("res != NULL"));
+  EXPECT_TRUE (log.has ("res != NULL"));
   g_object_unref (ean);
 }
 

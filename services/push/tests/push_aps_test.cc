@@ -130,14 +130,14 @@ TEST (ApsMessage, ExtrasNamedApsOrWithoutKeyOrValueAreRefused)
   LogCapture log ("push");
   PushApsMessage *message = push_aps_message_new ();
   push_aps_message_add_extra_string (message, "aps", "x");
-  EXPECT_TRUE (log.contains ("!g_str_equal(key, \"aps\")"));
+  EXPECT_TRUE (log.has ("!g_str_equal(key, \"aps\")"));
   push_aps_message_add_extra (message, "k", nullptr);
-  EXPECT_TRUE (log.contains ("value"));
+  EXPECT_TRUE (log.has ("value"));
   push_aps_message_add_extra_string (message, nullptr, "x");
-  EXPECT_TRUE (log.contains ("key"));
+  EXPECT_TRUE (log.has ("key"));
   EXPECT_STREQ (push_aps_message_get_json (message), "{\"aps\":{\"badge\":0}}");
   push_aps_message_get_alert (nullptr);
-  EXPECT_TRUE (log.contains ("PUSH_IS_APS_MESSAGE(message)"));
+  EXPECT_TRUE (log.has ("PUSH_IS_APS_MESSAGE(message)"));
   g_object_unref (message);
 }
 
@@ -561,7 +561,7 @@ TEST_F (Aps, FailedCertificateLoadFailsEveryDeliveryWithTheLoaderError)
   LogCapture log ("push");
   client = PUSH_APS_CLIENT (g_object_new (PUSH_TYPE_APS_CLIENT, "ssl-cert-file", missing.c_str (), "ssl-key-file",
       missing.c_str (), nullptr));
-  EXPECT_TRUE (log.contains (std::string ("TLS Certificate Error: ") + expected->message));
+  EXPECT_TRUE (log.has (std::string ("TLS Certificate Error: ") + expected->message));
   GTlsDatabase *db = certificates ().authority ();
   push_aps_client_set_peers (client, gateway.host ().c_str (), gateway.host ().c_str (), db, 0);
   g_object_unref (db);
@@ -628,7 +628,7 @@ TEST_F (Aps, BadTokensAndArgumentsAreRefusedWithoutSendingAnything)
   Delivery *odd = deliver ("abc");
   Delivery *none = deliver (nullptr);
   ASSERT_TRUE (run_until ([&] { return odd->done && none->done; }));
-  EXPECT_TRUE (log.contains ("device_token"));
+  EXPECT_TRUE (log.has ("device_token"));
   for (Delivery *d : { odd, none })
     {
       ASSERT_NE (d->error, nullptr);
@@ -645,10 +645,10 @@ TEST_F (Aps, BadTokensAndArgumentsAreRefusedWithoutSendingAnything)
   PushApsIdentity *identity = push_aps_identity_new ("0102");
   PushApsMessage *message = push_aps_message_new ();
   push_aps_client_deliver_async (client, identity, message, nullptr, nullptr, nullptr);
-  EXPECT_TRUE (log.contains ("callback"));
+  EXPECT_TRUE (log.has ("callback"));
   push_aps_client_deliver_async (client, identity, PUSH_APS_MESSAGE (identity), nullptr,
       [] (GObject *, GAsyncResult *, gpointer) {}, nullptr);
-  EXPECT_TRUE (log.contains ("PUSH_IS_APS_MESSAGE(message)"));
+  EXPECT_TRUE (log.has ("PUSH_IS_APS_MESSAGE(message)"));
   g_object_unref (message);
   g_object_unref (identity);
   spin (100);
@@ -661,7 +661,7 @@ TEST_F (Aps, InvalidConstructionValuesAreRefused)
   client = PUSH_APS_CLIENT (g_object_new (PUSH_TYPE_APS_CLIENT, "mode", 3, "feedback-interval", 0u, nullptr));
   EXPECT_EQ (push_aps_client_get_mode (client), PUSH_APS_CLIENT_PRODUCTION);
   EXPECT_EQ (push_aps_client_get_feedback_interval (client), 10u);
-  EXPECT_FALSE (glib.messages.empty ());
+  EXPECT_FALSE (glib.lines.empty ());
   GEnumClass *modes = G_ENUM_CLASS (g_type_class_ref (PUSH_TYPE_APS_CLIENT_MODE));
   EXPECT_STREQ (g_enum_get_value (modes, 2)->value_nick, "SANDBOX");
   EXPECT_STREQ (g_type_name (PUSH_TYPE_APS_CLIENT_MODE), "PushApsClientMode");

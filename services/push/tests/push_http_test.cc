@@ -242,11 +242,11 @@ TEST_F (C2dm, PropertiesAndPreconditions)
 
   LogCapture log ("push");
   push_c2dm_message_add_param (message, nullptr, "x");
-  EXPECT_TRUE (log.contains ("param"));
+  EXPECT_TRUE (log.has ("param"));
   EXPECT_EQ (push_c2dm_identity_get_registration_id (nullptr), nullptr);
-  EXPECT_TRUE (log.contains ("PUSH_IS_C2DM_IDENTITY(identity)"));
+  EXPECT_TRUE (log.has ("PUSH_IS_C2DM_IDENTITY(identity)"));
   push_c2dm_client_deliver_async (client, identity, message, nullptr, nullptr, nullptr);
-  EXPECT_TRUE (log.contains ("callback"));
+  EXPECT_TRUE (log.has ("callback"));
   EXPECT_TRUE (peer->requests.empty ());
 }
 
@@ -477,12 +477,12 @@ TEST_F (Gcm, Preconditions)
   GList *bad = g_list_append (nullptr, message);
   push_gcm_client_deliver_async (client, bad, message, nullptr, [] (GObject *, GAsyncResult *, gpointer) {}, nullptr);
   g_list_free (bad);
-  EXPECT_TRUE (log.contains ("PUSH_IS_GCM_IDENTITY(iter->data)"));
+  EXPECT_TRUE (log.has ("PUSH_IS_GCM_IDENTITY(iter->data)"));
   push_gcm_client_deliver_async (client, nullptr, message, nullptr, [] (GObject *, GAsyncResult *, gpointer) {},
       nullptr);
-  EXPECT_TRUE (log.contains ("identities"));
+  EXPECT_TRUE (log.has ("identities"));
   push_gcm_message_set_dry_run (nullptr, TRUE);
-  EXPECT_TRUE (log.contains ("PUSH_IS_GCM_MESSAGE(message)"));
+  EXPECT_TRUE (log.has ("PUSH_IS_GCM_MESSAGE(message)"));
   services_testing::spin (50);
   EXPECT_TRUE (peer->requests.empty ());
 }
