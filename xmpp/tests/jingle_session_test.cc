@@ -635,8 +635,10 @@ TEST_F (JingleCall, ContentsAddedRemovedAndRejectedDuringTheCall)
   for (auto &x : router.log)
     {
       if (contains (x, "action=\"content-reject\""))
-        EXPECT_TRUE (contains (x, "<content name=\"tele\" "
-          "creator=\"initiator\"/>")) << x;
+        {
+          EXPECT_TRUE (contains (x, "<content name=\"tele\" "
+              "creator=\"initiator\"/>")) << x;
+        }
     }
 
   /* Removing the last content ends the call. */
