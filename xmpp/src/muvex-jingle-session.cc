@@ -1164,6 +1164,10 @@ on_session_initiate (MuvexJingleSession *sess, MuvexNode *node,
     add_content_from_node (sess, node, NULL, &e);
   else
     for_each_content (sess, node, FALSE, on_content_add_one, NULL, &e);
+  /* A call of nothing could never be accepted. */
+  if (e == NULL && g_hash_table_size (priv->initiator_contents)
+      + g_hash_table_size (priv->responder_contents) == 0)
+    _muvex_jingle_bad_request (&e, "session-initiate without contents");
   if (e != NULL)
     {
       g_propagate_error (error, e);
@@ -1582,6 +1586,10 @@ muvex_jingle_session_accept (MuvexJingleSession *sess)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_SESSION (sess));
   sess->priv->locally_accepted = TRUE;
+  /* The peer may have ended the call, or removed its last content, before
+   * the application got round to answering. */
+  if (sess->priv->state == MUVEX_JINGLE_STATE_ENDED)
+    return;
   try_session_initiate_or_accept (sess);
 }
 

@@ -361,6 +361,9 @@ TEST_F (JingleCall, RefusalsAndTheirErrorReplies)
           "<description xmlns='urn:xmpp:jingle:apps:rtp:1'/><transport "
           "xmlns='urn:xmpp:jingle:transports:ice-udp:1'/></content>"), PEER,
       "bad-request: missing required media type attribute" },
+    { "initiate without contents",
+      initiate_xml ("u8", ""), PEER,
+      "bad-request: session-initiate without contents" },
     { "sender that is no JID",
       "<jingle xmlns='urn:xmpp:jingle:1' action='session-initiate' "
       "sid='u7'/>", "@@bad", "Couldn't parse sender '@@bad': " },
@@ -517,6 +520,25 @@ TEST_F (JingleCall, SessionInfoPayloads)
       g_object_get (c, "remote-mute", &mute, NULL);
       EXPECT_EQ (k.mute, mute);
     }
+}
+
+TEST_F (JingleCall, AnsweringACallThePeerEndedDoesNothing)
+{
+  MuvexStanza *reply = from_peer (initiate_xml ("late", AUDIO_CONTENT));
+  g_clear_object (&reply);
+  ASSERT_EQ (1u, b_events.sessions.size ());
+  MuvexJingleSession *s = b_events.sessions[0];
+  reply = from_peer ("<jingle xmlns='urn:xmpp:jingle:1' action="
+      "'content-remove' sid='late'><content name='voice' "
+      "creator='initiator'/></jingle>", "j2");
+  EXPECT_EQ ("", reply_error (reply));
+  g_clear_object (&reply);
+  EXPECT_EQ (guint (MUVEX_JINGLE_STATE_ENDED), session_state (s));
+  muvex_jingle_session_accept (s);
+  EXPECT_EQ (guint (MUVEX_JINGLE_STATE_ENDED), session_state (s));
+  router.settle ();
+  for (auto &x : seen)
+    EXPECT_FALSE (contains (x, "session-accept")) << x;
 }
 
 TEST_F (JingleCall, TerminatingWhatNeverWasSentSendsNothing)
