@@ -596,6 +596,9 @@ muvex_jingle_session_acknowledge_iq (MuvexJingleSession *sess,
       MuvexNode *node = session_node (muvex_stanza_get_top_node (stanza),
           dialect);
       MuvexStanza *reply = muvex_stanza_build_iq_result (stanza, 0);
+      /* A request without an id cannot be answered. */
+      if (reply == NULL)
+        return;
       MuvexNodeTree *copy = muvex_node_tree_new_from_node (node);
       muvex_node_add_node_tree (muvex_stanza_get_top_node (reply), copy);
       g_object_unref (copy);

@@ -778,9 +778,18 @@ TEST_F (JingleCall, GoogleWebmailInitiateIsEchoed)
   g_object_unref (reply);
   ASSERT_EQ (1u, b_events.sessions.size ());
   MuvexJingleSession *s = b_events.sessions[0];
+  MuvexJingleContent *c = b_events.contents.at (0);
   EXPECT_EQ (MUVEX_JINGLE_DIALECT_GTALK_P2P,
       muvex_jingle_session_get_dialect (s));
   EXPECT_FALSE (muvex_jingle_session_can_modify_contents (s));
+  /* An initiate without an id is taken but cannot be answered. */
+  LogCapture capture;
+  router.deliver (BOB, "<iq type='set' from='" + std::string (PEER)
+      + "' to='" + BOB + "'>" + session.replace (session.find ("w1"), 2, "w0")
+      + "</iq>");
+  ASSERT_TRUE (run_until ([&] { return b_events.sessions.size () == 2; }));
+  EXPECT_TRUE (capture.messages.empty ()) << capture.messages[0];
+
   /* In this dialect the transport is accepted in a message of its own. */
   MuvexStanza *ta = router.next_outside ();
   ASSERT_NE (nullptr, ta);
@@ -791,7 +800,6 @@ TEST_F (JingleCall, GoogleWebmailInitiateIsEchoed)
   g_object_unref (ta);
 
   /* "candidates" from a p2p peer means it speaks the legacy protocol. */
-  MuvexJingleContent *c = b_events.contents.at (0);
   EXPECT_STREQ ("gtalk", muvex_jingle_content_get_name (c));
   reply = from_peer ("<session xmlns='" MUVEX_NS_GOOGLE_SESSION "' "
       "type='candidates' id='w1'><candidate name='rtp' address='10.0.0.1' "
