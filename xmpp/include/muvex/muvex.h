@@ -32,5 +32,8 @@
 #include <muvex/muvex-pubsub.h>
 #include <muvex/muvex-ll-connector.h>
 #include <muvex/muvex-meta-porter.h>
+#ifndef MUVEX_VARIANT_MULPEN
+#include <muvex/muvex-jingle.h>
+#endif
 
 #endif

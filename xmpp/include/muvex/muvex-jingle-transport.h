@@ -1,0 +1,129 @@
+/* Jingle transports: the interface contents use to exchange network
+ * candidates with the peer, its three implementations and the candidate
+ * record. */
+#ifndef MUVEX_JINGLE_TRANSPORT_H
+#define MUVEX_JINGLE_TRANSPORT_H
+
+#include <muvex/muvex-jingle-types.h>
+#include <muvex/muvex-node.h>
+
+G_BEGIN_DECLS
+
+/* One network candidate; see muvex_jingle_candidate_new for the fields. */
+struct _MuvexJingleCandidate {
+  MuvexJingleTransportProtocol protocol;
+  MuvexJingleCandidateType type;
+  gchar *id;
+  gchar *address;
+  gint port;
+  gint component;
+  gint generation;
+  gint preference;
+  gchar *username;
+  gchar *password;
+  gint network;
+};
+
+/* Copies the four strings. */
+MuvexJingleCandidate *muvex_jingle_candidate_new (
+    MuvexJingleTransportProtocol protocol, MuvexJingleCandidateType type,
+    const gchar *id, gint component, const gchar *address, gint port,
+    gint generation, gint preference, const gchar *username,
+    const gchar *password, gint network);
+void muvex_jingle_candidate_free (MuvexJingleCandidate *c);
+/* Frees every candidate of @candidates and the list. */
+void jingle_transport_free_candidates (GList *candidates);
+
+typedef struct _MuvexJingleTransportIfaceClass MuvexJingleTransportIfaceClass;
+
+struct _MuvexJingleTransportIfaceClass {
+  GTypeInterface parent;
+
+  void (*parse_candidates) (MuvexJingleTransportIface *self,
+      MuvexNode *node, GError **error);
+  void (*new_local_candidates) (MuvexJingleTransportIface *self,
+      GList *candidates);
+  void (*inject_candidates) (MuvexJingleTransportIface *self,
+      MuvexNode *transport_node);
+  void (*send_candidates) (MuvexJingleTransportIface *self, gboolean all);
+  gboolean (*can_accept) (MuvexJingleTransportIface *self);
+  GList *(*get_remote_candidates) (MuvexJingleTransportIface *self);
+  GList *(*get_local_candidates) (MuvexJingleTransportIface *self);
+  gboolean (*get_credentials) (MuvexJingleTransportIface *self,
+      gchar **ufrag, gchar **pwd);
+  MuvexJingleTransportType (*get_transport_type) (
+      MuvexJingleTransportIface *self);
+};
+
+GType muvex_jingle_transport_iface_get_type (void);
+#define MUVEX_TYPE_JINGLE_TRANSPORT_IFACE \
+  (muvex_jingle_transport_iface_get_type ())
+#define MUVEX_JINGLE_TRANSPORT_IFACE(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_JINGLE_TRANSPORT_IFACE, \
+      MuvexJingleTransportIface))
+#define MUVEX_IS_JINGLE_TRANSPORT_IFACE(obj) \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_JINGLE_TRANSPORT_IFACE))
+#define MUVEX_JINGLE_TRANSPORT_IFACE_GET_CLASS(obj) \
+  (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MUVEX_TYPE_JINGLE_TRANSPORT_IFACE, \
+      MuvexJingleTransportIfaceClass))
+
+/* A new transport of @type with "content" and "transport-ns" set; NULL
+ * (with a warning) when @type does not implement the interface. */
+MuvexJingleTransportIface *muvex_jingle_transport_iface_new (GType type,
+    MuvexJingleContent *content, const gchar *transport_ns);
+
+void muvex_jingle_transport_iface_parse_candidates (
+    MuvexJingleTransportIface *self, MuvexNode *node, GError **error);
+/* Takes @candidates. */
+void muvex_jingle_transport_iface_new_local_candidates (
+    MuvexJingleTransportIface *self, GList *candidates);
+void muvex_jingle_transport_iface_inject_candidates (
+    MuvexJingleTransportIface *self, MuvexNode *transport_node);
+void muvex_jingle_transport_iface_send_candidates (
+    MuvexJingleTransportIface *self, gboolean all);
+/* FALSE unless the "state" is CONNECTED and the transport agrees. */
+gboolean muvex_jingle_transport_iface_can_accept (
+    MuvexJingleTransportIface *self);
+/* Borrowed lists. */
+GList *muvex_jingle_transport_iface_get_remote_candidates (
+    MuvexJingleTransportIface *self);
+GList *muvex_jingle_transport_iface_get_local_candidates (
+    MuvexJingleTransportIface *self);
+gboolean jingle_transport_get_credentials (MuvexJingleTransportIface *self,
+    gchar **ufrag, gchar **pwd);
+MuvexJingleTransportType muvex_jingle_transport_iface_get_transport_type (
+    MuvexJingleTransportIface *self);
+
+/* The three transports. */
+typedef struct _MuvexJingleTransportGoogle MuvexJingleTransportGoogle;
+typedef struct _MuvexJingleTransportIceUdp MuvexJingleTransportIceUdp;
+typedef struct _MuvexJingleTransportRawUdp MuvexJingleTransportRawUdp;
+
+GType muvex_jingle_transport_google_get_type (void);
+GType muvex_jingle_transport_iceudp_get_type (void);
+GType muvex_jingle_transport_rawudp_get_type (void);
+#define MUVEX_TYPE_JINGLE_TRANSPORT_GOOGLE \
+  (muvex_jingle_transport_google_get_type ())
+#define MUVEX_TYPE_JINGLE_TRANSPORT_ICEUDP \
+  (muvex_jingle_transport_iceudp_get_type ())
+#define MUVEX_TYPE_JINGLE_TRANSPORT_RAWUDP \
+  (muvex_jingle_transport_rawudp_get_type ())
+#define MUVEX_IS_JINGLE_TRANSPORT_GOOGLE(obj) \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_JINGLE_TRANSPORT_GOOGLE))
+#define MUVEX_JINGLE_TRANSPORT_GOOGLE(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_JINGLE_TRANSPORT_GOOGLE, \
+      MuvexJingleTransportGoogle))
+
+void jingle_transport_google_register (MuvexJingleFactory *factory);
+void jingle_transport_iceudp_register (MuvexJingleFactory *factory);
+void jingle_transport_rawudp_register (MuvexJingleFactory *factory);
+
+/* Records @name for component @component_id; FALSE when the name is known
+ * already. */
+gboolean jingle_transport_google_set_component_name (
+    MuvexJingleTransportGoogle *transport, const gchar *name,
+    guint component_id);
+
+G_END_DECLS
+
+#endif
