@@ -347,9 +347,9 @@ TEST_F (JingleCall, RefusalsAndTheirErrorReplies)
       "bad-request: unsupported content transport" },
     { "unknown application before the call is set up",
       initiate_xml ("u4", "<content name='x' creator='initiator'>"
-          "<description xmlns='urn:example:telepathy'/><transport "
+          "<description xmlns='urn:example:unknown-media'/><transport "
           "xmlns='urn:xmpp:jingle:transports:ice-udp:1'/></content>"), PEER,
-      "bad-request: unsupported content type with ns urn:example:telepathy" },
+      "bad-request: unsupported content type with ns urn:example:unknown-media" },
     { "senders none",
       initiate_xml ("u5", "<content name='x' creator='initiator' "
           "senders='none'><description xmlns='urn:xmpp:jingle:apps:rtp:1' "
@@ -639,7 +639,7 @@ TEST_F (JingleCall, ContentsAddedRemovedAndRejectedDuringTheCall)
       MUVEX_JINGLE_ACTION_CONTENT_ADD, &sess_node);
   muvex_node_add_build (sess_node, '(', "content", '@', "name", "tele",
       '@', "creator", "initiator", '(', "description", ':',
-      "urn:example:telepathy", ')', ')', 0);
+      "urn:example:unknown-media", ')', ')', 0);
   Pending sent;
   muvex_porter_send_iq_async (muvex_session_get_porter (alice->session), add,
       nullptr, on_done, &sent);
