@@ -38,7 +38,10 @@ property_columns (gpointer klass, LostraveCoreSchemaTypeAttr *attr)
   for (guint i = 0; i < n && specs != NULL; i++)
     {
       GParamSpec *spec = specs[i];
-      if (spec == NULL || (attr->primary != NULL && g_str_equal (spec->name, attr->primary)))
+      // The primary id is made by the database; a class keyed by its GUID
+      // writes the GUID like any other column.
+      if (spec == NULL || (attr->primary != NULL && g_str_equal (spec->name, attr->primary)
+                           && !g_str_equal (attr->primary, "guid")))
         continue;
       const gchar *col = lostrave_core_class_get_property_colname (klass, spec->name);
       if (col == NULL)

@@ -29,5 +29,6 @@
 #include <xevostra/lostrave_model.h>
 #include <xevostra/lostrave_job.h>
 #include <xevostra/lostrave_content_manager.h>
+#include <xevostra/lostrave_replicator.h>
 
 #endif
