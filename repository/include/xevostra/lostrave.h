@@ -30,5 +30,6 @@
 #include <xevostra/lostrave_job.h>
 #include <xevostra/lostrave_content_manager.h>
 #include <xevostra/lostrave_replicator.h>
+#include <xevostra/lostrave_dbus.h>
 
 #endif
