@@ -71,25 +71,6 @@ encode (const gchar *text)
   return xmlEncodeEntitiesReentrant (NULL, X (text != NULL ? text : ""));
 }
 
-// The second decoding of a string value: entity and character references
-// once more.  Only the predefined entities exist here.
-gchar *
-decode (const gchar *text)
-{
-  if (text == NULL || *text == '\0' || strchr (text, '&') == NULL)
-    return g_strdup (text != NULL ? text : "");
-  xmlParserCtxtPtr ctxt = quiet_parser ();
-  if (ctxt == NULL)
-    return g_strdup (text);
-  xmlChar *decoded
-      = xmlStringDecodeEntities (ctxt, X (text), XML_SUBSTITUTE_REF, 0, 0, 0);
-  xmlFreeParserCtxt (ctxt);
-  gchar *result = g_strdup (decoded != NULL ? (const gchar *)decoded : "");
-  if (decoded != NULL)
-    xmlFree (decoded);
-  return result;
-}
-
 // The action code of GUID's replication record, or -1 when there is none.
 gint
 stored_action (LostraveConnection *lorq, const gchar *guid)
@@ -400,7 +381,7 @@ read_plain (GValue *v, const gchar *text)
   else if (t == G_TYPE_DOUBLE)
     g_value_set_double (v, g_ascii_strtod (text, NULL));
   else if (G_VALUE_HOLDS_STRING (v))
-    g_value_take_string (v, decode (text));
+    g_value_take_string (v, lostrave_core_object_xml_decode (text));
   else if (t == LOSTRAVE_TYPE_TIMESTAMP)
     g_value_take_boxed (v, lostrave_timestamp_new_from_iso8601 (text));
 }
@@ -477,7 +458,61 @@ read_link (GObject *object, LostraveReflectionProperty *reflection,
     }
   return LINK_PLAIN;
 }
+// Whether every "&" of TEXT begins a reference: "&name;", "&#digits;" or
+// "&#xhex;".
+gboolean
+references_only (const gchar *text)
+{
+  for (const gchar *p = strchr (text, '&'); p != NULL; p = strchr (p + 1, '&'))
+    {
+      const gchar *q = p + 1;
+      if (*q == '#')
+        {
+          q++;
+          gboolean hex = *q == 'x';
+          if (hex)
+            q++;
+          const gchar *digits = q;
+          while (hex ? g_ascii_isxdigit (*q) : g_ascii_isdigit (*q))
+            q++;
+          if (q == digits)
+            return FALSE;
+        }
+      else
+        {
+          const gchar *name = q;
+          while (g_ascii_isalnum (*q) || *q == '_' || *q == '-' || *q == '.' || *q == ':')
+            q++;
+          if (q == name)
+            return FALSE;
+        }
+      if (*q != ';')
+        return FALSE;
+    }
+  return TRUE;
+}
 } // namespace
+
+// The second decoding of a string value: entity and character references
+// once more.  Only the predefined entities exist here.  Text that does not
+// decode (a bare "&" of a document escaped only once) is kept as it is.
+gchar *
+lostrave_core_object_xml_decode (const gchar *text)
+{
+  if (text == NULL || *text == '\0' || strchr (text, '&') == NULL
+      || !references_only (text))
+    return g_strdup (text != NULL ? text : "");
+  xmlParserCtxtPtr ctxt = quiet_parser ();
+  if (ctxt == NULL)
+    return g_strdup (text);
+  xmlChar *decoded
+      = xmlStringDecodeEntities (ctxt, X (text), XML_SUBSTITUTE_REF, 0, 0, 0);
+  xmlFreeParserCtxt (ctxt);
+  gchar *result = g_strdup (decoded != NULL ? (const gchar *)decoded : "");
+  if (decoded != NULL)
+    xmlFree (decoded);
+  return result;
+}
 
 const gchar *
 lostrave_core_object_action_name (gint action)

@@ -43,6 +43,9 @@ GObject *lostrave_core_object_new_for_node (LostraveConnection *lorq,
    of the document first; NULL when none.  The caller owns both. */
 GObject **lostrave_core_object_from_xml (LostraveConnection *lorq,
                                          const gchar *text, gboolean force);
+/* A string value read from an element's text, its references decoded once
+   more (g_free() it). */
+gchar *lostrave_core_object_xml_decode (const gchar *text);
 /* The name of an object action in documents ("none" for any other code). */
 const gchar *lostrave_core_object_action_name (gint action);
 

@@ -234,6 +234,10 @@ TEST_P (Replication, ValuesRoundTripThroughTheDocument)
   g_object_set (o, "name", name, "count", 4294967295u, "delta", -7, "flag", TRUE, "body", body,
                 "owner", "0123456789abcdef0123456789abcdef", "stamp", stamp, NULL);
   lostrave_timestamp_free (stamp);
+  GObject *md = nullptr;
+  g_object_get (o, "metadata", &md, NULL);
+  g_object_set (md, "authors", "Ann & Bob", NULL);
+  g_object_unref (md);
   ASSERT_TRUE (lostrave_object_create (o)) << origin.message ();
   std::string xml = take (lostrave_replicator_serialize (G_OBJECT (o)));
 
@@ -284,6 +288,8 @@ TEST_P (Replication, ValuesRoundTripThroughTheDocument)
   g_object_get (o, "metadata", &md_o, NULL);
   g_object_get (copy, "metadata", &md_c, NULL);
   EXPECT_EQ (uint_of (md_c, "revision"), uint_of (md_o, "revision"));
+  // Texts of the metadata come back unchanged too.
+  EXPECT_EQ (text_of (md_c, "authors"), "Ann & Bob");
   LostraveTimestamp *r_o = nullptr, *r_c = nullptr;
   g_object_get (md_o, "revised", &r_o, NULL);
   g_object_get (md_c, "revised", &r_c, NULL);
@@ -733,6 +739,13 @@ TEST_P (Replication, HostilePropertiesOnlyFail)
   free_objects (read);
   lostrave_replicator_import_from_xml (target.lorq, xml.c_str (), TRUE);
   EXPECT_EQ (query ("SELECT COUNT(*) FROM rp_folder"), Strings ({ "0" }));
+
+  // A document escaped only once keeps its bare ampersands.
+  read = lostrave_replicator_unserialize (target.lorq, wrap ("<rp_folder><name>R&amp;D &amp; co</name></rp_folder>").c_str (),
+                                          FALSE);
+  ASSERT_NE (read, nullptr);
+  EXPECT_EQ (text_of (read[0], "name"), "R&D & co");
+  free_objects (read);
 }
 
 INSTANTIATE_TEST_SUITE_P (Providers, Replication, testing::Values ("SQLite", "PostgreSQL", "MySQL"));
