@@ -19,6 +19,9 @@ param_type (GParamSpec *spec)
 {
   if (spec->value_type == LOSTRAVE_TYPE_TIMESTAMP)
     return "string";
+  // Floats are bound as doubles.
+  if (spec->value_type == G_TYPE_FLOAT)
+    return "gdouble";
   return g_type_name (spec->value_type);
 }
 

@@ -32,6 +32,7 @@ load_schema ()
   <property name="name"/>
   <property name="count" type="unsigned integer"/>
   <property name="delta" type="integer"/>
+  <property name="ratio" type="float"/>
   <property name="flag" type="boolean"/>
   <property name="stamp" type="datetime"/>
   <property name="body" type="longtext"/>
@@ -231,7 +232,7 @@ TEST_P (Replication, ValuesRoundTripThroughTheDocument)
   const char *body = "line one\r\nline & two";
   LostraveObject *o = origin.make ("rp_folder");
   LostraveTimestamp *stamp = lostrave_timestamp_new_from_iso8601 ("2024-02-29 13:14:15+0000");
-  g_object_set (o, "name", name, "count", 4294967295u, "delta", -7, "flag", TRUE, "body", body,
+  g_object_set (o, "name", name, "count", 4294967295u, "delta", -7, "ratio", 2.5f, "flag", TRUE, "body", body,
                 "owner", "0123456789abcdef0123456789abcdef", "stamp", stamp, NULL);
   lostrave_timestamp_free (stamp);
   GObject *md = nullptr;
@@ -253,6 +254,7 @@ TEST_P (Replication, ValuesRoundTripThroughTheDocument)
       << xml;
   EXPECT_NE (xml.find ("&amp;#13;"), std::string::npos) << xml;
   EXPECT_NE (xml.find ("<count>-1</count>"), std::string::npos) << xml;
+  EXPECT_NE (xml.find ("<ratio>2.5</ratio>"), std::string::npos) << xml;
   EXPECT_NE (xml.find ("<flag>1</flag>"), std::string::npos) << xml;
   EXPECT_NE (xml.find ("<up>0</up>"), std::string::npos) << xml;
   EXPECT_NE (xml.find ("<metadata>"), std::string::npos) << xml;
@@ -275,10 +277,13 @@ TEST_P (Replication, ValuesRoundTripThroughTheDocument)
   EXPECT_EQ (text_of (copy, "owner"), "0123456789abcdef0123456789abcdef");
   EXPECT_EQ (uint_of (copy, "count"), 2147483647u);
   gint delta = 0;
+  gfloat ratio = 0;
   gboolean flag = FALSE;
   LostraveTimestamp *when = nullptr;
-  g_object_get (copy, "delta", &delta, "flag", &flag, "stamp", &when, NULL);
+  g_object_get (copy, "delta", &delta, "ratio", &ratio, "flag", &flag, "stamp", &when, NULL);
   EXPECT_EQ (delta, -7);
+  // Float columns are written and read back.
+  EXPECT_FLOAT_EQ (ratio, 2.5f);
   EXPECT_TRUE (flag);
   ASSERT_NE (when, nullptr);
   EXPECT_EQ (take (lostrave_timestamp_get_string (when)).substr (0, 19), "2024-02-29 13:14:15");
