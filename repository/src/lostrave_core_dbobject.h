@@ -84,6 +84,11 @@ const gchar *lostrave_core_object_get_deleted_field (gpointer klass);
 gboolean lostrave_core_object_property_refuse_private (LostraveConnection *lorq,
                                                        LostraveCoreSchemaTypeAttr *type_attr,
                                                        GObject *object, const gchar *property);
+/* Whether the private PROPERTY of OBJECT is hidden from the current user
+   of LORQ (every private property when LORQ is NULL); nothing is
+   reported. */
+gboolean lostrave_core_object_property_is_hidden (LostraveConnection *lorq, GObject *object,
+                                                  const gchar *property);
 void _add_fields_to_select_statement (gpointer klass, LostraveConnection *lorq,
                                       GdaSqlStatementSelect *select, const gchar *table_alias);
 void lostrave_core_schema_class_add_fields_to_select (gpointer klass, LostraveConnection *lorq,

@@ -23,6 +23,44 @@ refuse (LostraveConnection *lorq, const gchar *detail)
   lostrave_core_connection_emit_error (lorq);
   return TRUE;
 }
+
+// Whether the current user of LORQ may not touch the private PROPERTY of
+// OBJECT; *DETAIL tells why (NULL for a plain refusal).  Nothing is
+// reported.
+gboolean
+private_access_denied (LostraveConnection *lorq, LostraveCoreSchemaTypeAttr *type_attr, GObject *object,
+                       const gchar *property, const gchar **detail)
+{
+  *detail = NULL;
+  LostraveCoreSchemaTypePropertyAttr *prop = lostrave_core_schema_type_property_lookup (type_attr, property);
+  if (prop == NULL || !prop->is_private)
+    return FALSE;
+  if (object == NULL)
+    return (*detail = "No object. Can not check private property owner"), TRUE;
+  LostraveUser *user = lostrave_connection_get_user (lorq);
+  if (user == NULL)
+    return (*detail = "No user logged in"), TRUE;
+  GObject *person = lostrave_user_get_person (user);
+  if (person == NULL)
+    return (*detail = "Can not check property owner. No person associated with logged in user"), TRUE;
+  if (lostrave_user_is_admin (user))
+    return FALSE;
+  const gchar *person_guid = LOSTRAVE_IS_DBOBJECT (person) ? LOSTRAVE_DBOBJECT (person)->dbpriv->guid : NULL;
+  if (person_guid == NULL || *person_guid == '\0')
+    return (*detail = "Lostrave person identified by empty guid"), TRUE;
+  GObject *metadata = LOSTRAVE_IS_OBJECT (object) ? LOSTRAVE_DBOBJECT (object)->dbpriv->metadata : NULL;
+  gchar *creator = NULL;
+  if (metadata != NULL)
+    g_object_get (metadata, "creator", &creator, NULL);
+  if (creator == NULL || *creator == '\0')
+    {
+      g_free (creator);
+      return (*detail = "Object's metadata holds null value instead of creator guid"), TRUE;
+    }
+  gboolean owner = g_str_equal (creator, person_guid);
+  g_free (creator);
+  return !owner;
+}
 } // namespace
 
 gboolean
@@ -35,34 +73,24 @@ lostrave_core_object_property_refuse_private (LostraveConnection *lorq, Lostrave
   if (type_attr == NULL && object != NULL)
     type_attr = lostrave_core_class_get_type_attr (G_OBJECT_GET_CLASS (object));
   g_return_val_if_fail (type_attr != NULL, FALSE);
-  LostraveCoreSchemaTypePropertyAttr *prop = lostrave_core_schema_type_property_lookup (type_attr, property);
-  if (prop == NULL || !prop->is_private)
+  const gchar *detail = NULL;
+  return private_access_denied (lorq, type_attr, object, property, &detail) ? refuse (lorq, detail) : FALSE;
+}
+
+gboolean
+lostrave_core_object_property_is_hidden (LostraveConnection *lorq, GObject *object, const gchar *property)
+{
+  g_return_val_if_fail (object != NULL && property != NULL, TRUE);
+  LostraveCoreSchemaTypeAttr *type_attr = lostrave_core_class_get_type_attr (G_OBJECT_GET_CLASS (object));
+  if (type_attr == NULL)
     return FALSE;
-  if (object == NULL)
-    return refuse (lorq, "No object. Can not check private property owner");
-  LostraveUser *user = lostrave_connection_get_user (lorq);
-  if (user == NULL)
-    return refuse (lorq, "No user logged in");
-  GObject *person = lostrave_user_get_person (user);
-  if (person == NULL)
-    return refuse (lorq, "Can not check property owner. No person associated with logged in user");
-  if (lostrave_user_is_admin (user))
-    return FALSE;
-  const gchar *person_guid = LOSTRAVE_IS_DBOBJECT (person) ? LOSTRAVE_DBOBJECT (person)->dbpriv->guid : NULL;
-  if (person_guid == NULL || *person_guid == '\0')
-    return refuse (lorq, "Lostrave person identified by empty guid");
-  GObject *metadata = LOSTRAVE_IS_OBJECT (object) ? LOSTRAVE_DBOBJECT (object)->dbpriv->metadata : NULL;
-  gchar *creator = NULL;
-  if (metadata != NULL)
-    g_object_get (metadata, "creator", &creator, NULL);
-  if (creator == NULL || *creator == '\0')
+  const gchar *detail = NULL;
+  if (lorq == NULL)
     {
-      g_free (creator);
-      return refuse (lorq, "Object's metadata holds null value instead of creator guid");
+      LostraveCoreSchemaTypePropertyAttr *prop = lostrave_core_schema_type_property_lookup (type_attr, property);
+      return prop != NULL && prop->is_private;
     }
-  gboolean owner = g_str_equal (creator, person_guid);
-  g_free (creator);
-  return owner ? FALSE : refuse (lorq, NULL);
+  return private_access_denied (lorq, type_attr, object, property, &detail);
 }
 
 const gchar *

@@ -147,7 +147,7 @@ bind_record (LostraveDBObject *object, GdaSet *set)
 {
   gpointer klass = G_OBJECT_GET_CLASS (object);
   LostraveCoreSchemaTypeAttr *attr = lostrave_core_class_get_type_attr (klass);
-  const gchar *primary = attr != NULL ? attr->primary : NULL;
+  const gchar *primary = attr != NULL && g_strcmp0 (attr->primary, "guid") != 0 ? attr->primary : NULL;
   guint n = 0;
   GParamSpec **specs = lostrave_core_dbobject_class_list_properties (klass, &n);
   for (guint i = 0; i < n && specs != NULL; i++)
@@ -753,4 +753,28 @@ lostrave_core_dbjoin_free (LostraveDBJoin *mdbj)
   g_free (mdbj->joinfield);
   g_free (mdbj->typefield);
   g_free (mdbj);
+}
+
+// Runs SQL with the holders of NAMES set to VALUES (a NULL-terminated
+// list); a result model or NULL.
+GdaDataModel *
+lostrave_core_query_select_bound (LostraveConnection *lorq, const gchar *sql, const gchar *const *names, const GValue *const *values)
+{
+  GdaStatement *stmt = gda_sql_parser_parse_string (lostrave_core_query_parser (lorq), sql, NULL, NULL);
+  GdaSet *set = NULL;
+  GdaDataModel *model = NULL;
+  gboolean ok = stmt != NULL && gda_statement_get_parameters (stmt, &set, NULL) && set != NULL;
+  for (guint i = 0; ok && names[i] != NULL; i++)
+    {
+      GdaHolder *h = gda_set_get_holder (set, names[i]);
+      ok = h != NULL && gda_holder_set_value (h, values[i], NULL);
+    }
+  if (ok)
+    model = gda_connection_statement_execute_select_full (lorq->priv->connection, stmt, set,
+                                                          GDA_STATEMENT_MODEL_RANDOM_ACCESS, NULL, NULL);
+  g_clear_object (&set);
+  g_clear_object (&stmt);
+  if (model != NULL && gda_data_model_get_n_rows (model) <= 0)
+    g_clear_object (&model);
+  return model;
 }

@@ -29,6 +29,10 @@ gint lostrave_core_query_execute (LostraveConnection *lorq, const gchar *query, 
 gint lostrave_core_query_execute_statement (LostraveConnection *lorq, const gchar *query,
                                             gboolean silent, const gchar *name, ...)
     G_GNUC_NULL_TERMINATED;
+/* Runs the select SQL with the holders of NAMES (NULL-terminated) set to
+   VALUES; a random-access result model with at least one row, or NULL. */
+GdaDataModel *lostrave_core_query_select_bound (LostraveConnection *lorq, const gchar *sql,
+                                                const gchar *const *names, const GValue *const *values);
 GdaDataModel *lostrave_core_query_get_model (LostraveConnection *lorq, const gchar *query);
 GValue *lostrave_core_query_get_field_value (LostraveConnection *lorq, const gchar *field,
                                              const gchar *table, const gchar *where);

@@ -19,6 +19,9 @@ param_type (GParamSpec *spec)
 {
   if (spec->value_type == LOSTRAVE_TYPE_TIMESTAMP)
     return "string";
+  // Floats are bound as doubles.
+  if (spec->value_type == G_TYPE_FLOAT)
+    return "gdouble";
   return g_type_name (spec->value_type);
 }
 
@@ -38,7 +41,10 @@ property_columns (gpointer klass, LostraveCoreSchemaTypeAttr *attr)
   for (guint i = 0; i < n && specs != NULL; i++)
     {
       GParamSpec *spec = specs[i];
-      if (spec == NULL || (attr->primary != NULL && g_str_equal (spec->name, attr->primary)))
+      // The primary id is made by the database; a class keyed by its GUID
+      // writes the GUID like any other column.
+      if (spec == NULL || (attr->primary != NULL && g_str_equal (spec->name, attr->primary)
+                           && !g_str_equal (attr->primary, "guid")))
         continue;
       const gchar *col = lostrave_core_class_get_property_colname (klass, spec->name);
       if (col == NULL)

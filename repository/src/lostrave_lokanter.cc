@@ -20,6 +20,7 @@ struct _LostraveLokanterPrivate
 namespace
 {
 const gchar *const TABLE = "lokanter";
+const gchar *const DATE_COLUMN = LOSTRAVE_LOKANTER_DATE_COLUMN;
 
 enum
 {
@@ -82,6 +83,31 @@ lokanter_finalize (GObject *object)
   G_OBJECT_CLASS (parent_class)->finalize (object);
 }
 
+// The class storage, with the column of the time of the last action: it
+// is no property of the class, the statements below fill it.
+gboolean
+add_date_column (LostraveConnection *lorq)
+{
+  LostraveDBColumn column = {};
+  column.table_name = TABLE;
+  column.column_name = DATE_COLUMN;
+  column.dbtype = "varchar(32)";
+  column.gtype = G_TYPE_STRING;
+  return lostrave_core_query_add_column (lorq, &column);
+}
+
+gboolean
+lokanter_create_storage (LostraveConnection *lorq, gpointer klass)
+{
+  return lostrave_core_query_create_class_storage (lorq, klass) && add_date_column (lorq);
+}
+
+gboolean
+lokanter_update_storage (LostraveConnection *lorq, gpointer klass)
+{
+  return lostrave_core_query_update_class_storage (lorq, klass) && add_date_column (lorq);
+}
+
 gboolean
 lokanter_delete_storage (LostraveConnection *, gpointer)
 {
@@ -107,8 +133,8 @@ lokanter_class_init (gpointer klass, gpointer)
   rec->storage_data = attr;
   rec->has_metadata = FALSE;
   rec->uses_workspace = FALSE;
-  rec->create_storage = lostrave_core_query_create_class_storage;
-  rec->update_storage = lostrave_core_query_update_class_storage;
+  rec->create_storage = lokanter_create_storage;
+  rec->update_storage = lokanter_update_storage;
   rec->storage_exists = lostrave_core_query_class_storage_exists;
   rec->delete_storage = lokanter_delete_storage;
   ((LostraveDBObjectClass *) klass)->dbpriv = rec;
@@ -160,15 +186,20 @@ prepared (LostraveConnection *lorq, bool update)
   std::lock_guard<std::mutex> guard (statements_lock);
   if (p.stmt != NULL)
     return p;
+  // Every write also stamps the time of the action, which the export of
+  // purged objects reads.
   gchar *sql;
   if (!update)
-    sql = ws ? g_strdup_printf ("INSERT INTO %s(guid, typename, object_action, lostrave_ws_id, lostrave_ws_oid_id) "
-                                "VALUES (##guid::string, ##typename::string, ##object_action::guint, "
-                                "##lostrave_ws_id::guint, ##lostrave_ws_oid_id::guint)", TABLE)
-             : g_strdup_printf ("INSERT INTO %s(guid, typename, object_action) VALUES (##guid::string, "
-                                "##typename::string, ##object_action::guint)", TABLE);
+    sql = ws ? g_strdup_printf ("INSERT INTO %s(guid, typename, object_action, lostrave_ws_id, lostrave_ws_oid_id, "
+                                "%s) VALUES (##guid::string, ##typename::string, ##object_action::guint, "
+                                "##lostrave_ws_id::guint, ##lostrave_ws_oid_id::guint, ##%s::string)", TABLE,
+                                DATE_COLUMN, DATE_COLUMN)
+             : g_strdup_printf ("INSERT INTO %s(guid, typename, object_action, %s) VALUES (##guid::string, "
+                                "##typename::string, ##object_action::guint, ##%s::string)", TABLE, DATE_COLUMN,
+                                DATE_COLUMN);
   else
-    sql = g_strdup_printf ("UPDATE %s SET object_action=##object_action::guint %s", TABLE,
+    sql = g_strdup_printf ("UPDATE %s SET object_action=##object_action::guint, %s=##%s::string %s", TABLE,
+                           DATE_COLUMN, DATE_COLUMN,
                            ws ? "WHERE guid=##guid::string AND lostrave_ws_id=##lostrave_ws_id::guint "
                               : "WHERE guid=##guid::string ");
   GError *error = NULL;
@@ -234,8 +265,13 @@ object_uses_workspace (LostraveDBObject *object)
 }
 
 gboolean
-run (LostraveConnection *lorq, Prepared &p, const char *what, GError **error)
+run (LostraveConnection *lorq, Prepared &p, const char *what, const char *verb, GError **error)
 {
+  gchar *now = lostrave_core_lokanter_now ();
+  gboolean stamped = set_text_param (p.set, DATE_COLUMN, now, verb, error);
+  g_free (now);
+  if (!stamped)
+    return FALSE;
   if (lorq->priv->debug)
     {
       gchar *sql = gda_statement_to_sql_extended (p.stmt, lorq->priv->connection, p.set,
@@ -287,7 +323,7 @@ lostrave_lokanter_create_object_info (LostraveLokanter *self, LostraveDBObject *
           || !set_uint_param (p.set, "lostrave_ws_oid_id", oid, "INSERT", error))
         return FALSE;
     }
-  return run (lorq, p, "Create lokanter record info", error);
+  return run (lorq, p, "Create lokanter record info", "INSERT", error);
 }
 
 gboolean
@@ -305,11 +341,20 @@ lostrave_lokanter_update_object_info (LostraveLokanter *self, LostraveDBObject *
   if (lostrave_connection_is_enabled_workspace (lorq) && object_uses_workspace (object)
       && !set_uint_param (p.set, "lostrave_ws_id", current_workspace_id (lorq), "UPDATE", error))
     return FALSE;
-  return run (lorq, p, "Update lokanter record info", error);
+  return run (lorq, p, "Update lokanter record info", "UPDATE", error);
 }
 
 gboolean
 lostrave_lokanter_purge_object_info (void)
 {
   return FALSE;
+}
+
+gchar *
+lostrave_core_lokanter_now (void)
+{
+  GDateTime *now = g_date_time_new_now_utc ();
+  gchar *text = g_date_time_format (now, "%Y-%m-%d %H:%M:%S.%f");
+  g_date_time_unref (now);
+  return text;
 }

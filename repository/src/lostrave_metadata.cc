@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "lostrave_core_object_xml.h"
 #include "lostrave_private.h"
 
 struct _LostraveMetadataPrivate
@@ -686,7 +687,8 @@ __set_from_xml_node (LostraveDBObject *self, gpointer node)
         case GUID_TEXT:
         case PLAIN_TEXT:
           g_free (member<gchar *> (m, *f));
-          member<gchar *> (m, *f) = text != NULL ? g_strdup (text) : NULL;
+          // Texts were escaped twice by the writer.
+          member<gchar *> (m, *f) = text != NULL ? lostrave_core_object_xml_decode (text) : NULL;
           break;
         case TIMESTAMP:
           if (el == NULL)

@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include "lostrave_core_dbus.h"
 #include "lostrave_core_metadata.h"
 #include "lostrave_core_query.h"
 #include "lostrave_core_workspace.h"
@@ -358,6 +359,7 @@ _lostrave_object_create (LostraveObject *self, const gchar *guid, gint mode)
   else if (mode == 2)
     g_signal_emit_by_name (self, "action-imported");
   db->is_in_storage = TRUE;
+  lostrave_core_dbus_notify (G_OBJECT (self), "create");
   return TRUE;
 
 failed:
@@ -444,6 +446,7 @@ _lostrave_object_update (LostraveObject *self, gint mode, GError **error)
   static const gchar *const done[] = { "action-updated", "action-exported", "action-imported" };
   if (mode >= 0 && mode <= 2)
     g_signal_emit_by_name (self, done[mode]);
+  lostrave_core_dbus_notify (G_OBJECT (self), "update");
   return TRUE;
 }
 
@@ -554,7 +557,10 @@ _lostrave_object_delete (LostraveObject *self, gboolean check_dependents)
   g_free (revised);
   g_free (revisor);
   if (ok)
-    g_signal_emit_by_name (self, "action-deleted");
+    {
+      g_signal_emit_by_name (self, "action-deleted");
+      lostrave_core_dbus_notify (G_OBJECT (self), "delete");
+    }
   return ok;
 }
 
@@ -613,6 +619,7 @@ lostrave_object_purge (LostraveObject *self, gboolean check_dependents)
   if (!_lostrave_object_purge (self, check_dependents))
     return FALSE;
   g_signal_emit_by_name (self, "action-purged");
+  lostrave_core_dbus_notify (G_OBJECT (self), "purge");
   return TRUE;
 }
 

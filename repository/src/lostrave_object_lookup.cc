@@ -2,6 +2,7 @@
 // them by id or GUID, their parents and dependents, and small accessors.
 #include <xevostra/lostrave_object.h>
 
+#include "lostrave_core_dbus.h"
 #include "lostrave_core_metadata.h"
 #include "lostrave_core_query.h"
 #include "lostrave_core_workspace.h"
@@ -46,6 +47,7 @@ load_into (LostraveObject *self, const gchar *name, const GValue *value)
       return FALSE;
     }
   lostrave_connection_set_error (lorq, LORQ_ERR_OK);
+  lostrave_core_dbus_notify (G_OBJECT (self), "get");
   return TRUE;
 }
 
@@ -142,6 +144,7 @@ lostrave_object_new (LostraveConnection *lorq, const gchar *classname, const GVa
       report (lorq, LORQ_ERR_NOT_EXISTS, NULL);
       return NULL;
     }
+  lostrave_core_dbus_notify (G_OBJECT (found), "get");
   return LOSTRAVE_OBJECT (found);
 }
 

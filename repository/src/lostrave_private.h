@@ -110,6 +110,12 @@ void __lostrave_timestamp_free (LostraveTimestamp *lt);
 void lostrave_core_timestamp_set_current_time (LostraveTimestamp *lt);
 void __get_current_timestamp_value (GValue *value);
 
+/* The column of the lokanter table holding the time of a row's last
+   action, and that time for a write now: UTC "YYYY-MM-DD hh:mm:ss.ffffff"
+   text, which sorts in time order (g_free() it). */
+#define LOSTRAVE_LOKANTER_DATE_COLUMN "object_action_date"
+gchar *lostrave_core_lokanter_now (void);
+
 /* Text to number and boolean, locale independent. */
 gboolean lostrave_core_string_to_boolean (const gchar *text);
 

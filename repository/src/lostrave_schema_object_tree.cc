@@ -43,30 +43,6 @@ to_uint (const GValue *v, guint *out)
   return TRUE;
 }
 
-// Runs SQL with the holders of NAMES set to VALUES (a NULL-terminated
-// list); a result model or NULL.
-GdaDataModel *
-select_bound (LostraveConnection *lorq, const gchar *sql, const gchar *const *names, const GValue *const *values)
-{
-  GdaStatement *stmt = gda_sql_parser_parse_string (lostrave_core_query_parser (lorq), sql, NULL, NULL);
-  GdaSet *set = NULL;
-  GdaDataModel *model = NULL;
-  gboolean ok = stmt != NULL && gda_statement_get_parameters (stmt, &set, NULL) && set != NULL;
-  for (guint i = 0; ok && names[i] != NULL; i++)
-    {
-      GdaHolder *h = gda_set_get_holder (set, names[i]);
-      ok = h != NULL && gda_holder_set_value (h, values[i], NULL);
-    }
-  if (ok)
-    model = gda_connection_statement_execute_select_full (lorq->priv->connection, stmt, set,
-                                                          GDA_STATEMENT_MODEL_RANDOM_ACCESS, NULL, NULL);
-  g_clear_object (&set);
-  g_clear_object (&stmt);
-  if (model != NULL && gda_data_model_get_n_rows (model) <= 0)
-    g_clear_object (&model);
-  return model;
-}
-
 // COLUMN of TABLE's row whose "id" is ID, as an unsigned number.
 gboolean
 column_of_id (LostraveConnection *lorq, const gchar *table, const gchar *column, guint id, guint *out)
@@ -80,7 +56,7 @@ column_of_id (LostraveConnection *lorq, const gchar *table, const gchar *column,
   g_value_set_uint (&v, id);
   const gchar *names[] = { "id", NULL };
   const GValue *values[] = { &v };
-  GdaDataModel *model = select_bound (lorq, sql, names, values);
+  GdaDataModel *model = lostrave_core_query_select_bound (lorq, sql, names, values);
   g_free (sql);
   g_value_unset (&v);
   gboolean ok = model != NULL && to_uint (gda_data_model_get_value_at (model, 0, 0, NULL), out);
@@ -118,7 +94,7 @@ lokanter_record (LostraveConnection *lorq, const gchar *guid, gchar **type, guin
   g_value_set_string (&v, guid);
   const gchar *names[] = { "guid", NULL };
   const GValue *values[] = { &v };
-  GdaDataModel *model = select_bound (lorq, "SELECT typename, object_action FROM lokanter WHERE guid = ##guid::string",
+  GdaDataModel *model = lostrave_core_query_select_bound (lorq, "SELECT typename, object_action FROM lokanter WHERE guid = ##guid::string",
                                       names, values);
   g_value_unset (&v);
   if (model == NULL)
@@ -243,7 +219,7 @@ __lostrave_tree_get_id_list (LostraveConnection *lorq, const gchar *table, const
   g_value_set_uint (&v, id);
   const gchar *names[] = { "up", NULL };
   const GValue *values[] = { &v };
-  GdaDataModel *model = select_bound (lorq, sql, names, values);
+  GdaDataModel *model = lostrave_core_query_select_bound (lorq, sql, names, values);
   g_free (sql);
   g_value_unset (&v);
   for (gint row = 0; model != NULL && row < gda_data_model_get_n_rows (model); row++)
@@ -560,7 +536,7 @@ id_by_name (LostraveConnection *lorq, gpointer klass, const gchar *name, guint p
       g_value_set_uint (&p, parent_id);
       const gchar *names[] = { "name", "parent", NULL };
       const GValue *values[] = { &n, &p };
-      GdaDataModel *model = select_bound (lorq, sql, names, values);
+      GdaDataModel *model = lostrave_core_query_select_bound (lorq, sql, names, values);
       g_free (sql);
       g_value_unset (&n);
       g_value_unset (&p);
@@ -679,10 +655,14 @@ lostrave_schema_object_factory_object_undelete (LostraveConnection *lorq, const 
           g_free (d);
           gint rows = lostrave_core_query_execute_statement (lorq, sql, FALSE, "deleted", "FALSE", "guid", guid, NULL);
           g_free (sql);
+          gchar *now = lostrave_core_lokanter_now ();
           gint lrows = rows > 0 ? lostrave_core_query_execute_statement (
-                                      lorq, "UPDATE lokanter SET object_action = ##action::guint WHERE guid = ##guid::string",
-                                      FALSE, "action", "4", "guid", guid, NULL)
+                                      lorq,
+                                      "UPDATE lokanter SET object_action = ##action::guint, " LOSTRAVE_LOKANTER_DATE_COLUMN
+                                      " = ##date::string WHERE guid = ##guid::string",
+                                      FALSE, "action", "4", "date", now, "guid", guid, NULL)
                                 : 0;
+          g_free (now);
           if (rows <= 0 || lrows <= 0)
             ok = report (lorq, LORQ_ERR_INTERNAL, NULL);
         }

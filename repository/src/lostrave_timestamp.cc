@@ -397,7 +397,8 @@ __get_current_timestamp_value (GValue *value)
   g_return_if_fail (value != NULL);
   g_value_init (value, LOSTRAVE_TYPE_TIMESTAMP);
   LostraveTimestamp *lt = lostrave_timestamp_new ();
-  lt->tai = now_label ();
+  // The date fields too: the text form is made from them.
+  lostrave_core_timestamp_set_current_time (lt);
   g_value_take_boxed (value, lt);
 }
 

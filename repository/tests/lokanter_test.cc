@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <glib/gstdio.h>
+#include <string.h>
 
 #include "lostrave_core_query.h"
+#include "lostrave_private.h"
 #include "test-support.h"
 
 using namespace xevostra_test;
@@ -124,6 +126,35 @@ TEST_P (Lokanter, WorkspaceColumnsWhenEnabled)
   g_object_get (record, "workspace", &ws, "workspaceoid", &oid, NULL);
   EXPECT_EQ (ws, 3u);
   EXPECT_EQ (oid, 9u);
+  g_object_unref (obj);
+  g_object_unref (record);
+}
+
+
+TEST_P (Lokanter, EveryWriteStampsTheTimeOfTheAction)
+{
+  ASSERT_TRUE (rec ()->create_storage (lorq, lk));
+  EXPECT_TRUE (lostrave_core_query_column_exists (lorq, "lokanter", LOSTRAVE_LOKANTER_DATE_COLUMN));
+  LostraveLokanter *record = lostrave_lokanter_new (lorq);
+  LostraveDBObject *obj = item ("t1");
+  GError *error = nullptr;
+  ASSERT_TRUE (lostrave_lokanter_create_object_info (record, obj, &error)) << error->message;
+  std::vector<std::string> created = lines (client (*s, "SELECT object_action_date FROM lokanter"));
+  ASSERT_EQ (created.size (), 1u);
+  // UTC text that sorts in time order.
+  EXPECT_EQ (created[0].size (), strlen ("2000-01-01 00:00:00.000000")) << created[0];
+  g_usleep (10000);
+  ASSERT_TRUE (lostrave_lokanter_update_object_info (record, obj, LOSTRAVE_OBJECT_ACTION_PURGE, &error));
+  std::vector<std::string> purged = lines (client (*s, "SELECT object_action_date FROM lokanter"));
+  ASSERT_EQ (purged.size (), 1u);
+  EXPECT_LT (created[0], purged[0]);
+  // A table made before the column existed gets it from the update.
+  lostrave_core_query_execute (lorq, "DROP TABLE lokanter", FALSE);
+  lostrave_core_query_execute (lorq, "CREATE TABLE lokanter (guid varchar(80), typename varchar(255), "
+                                     "object_action integer, lostrave_ws_id integer, lostrave_ws_oid_id integer)",
+                               FALSE);
+  ASSERT_TRUE (rec ()->update_storage (lorq, lk));
+  EXPECT_TRUE (lostrave_core_query_column_exists (lorq, "lokanter", LOSTRAVE_LOKANTER_DATE_COLUMN));
   g_object_unref (obj);
   g_object_unref (record);
 }

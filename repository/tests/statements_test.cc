@@ -55,8 +55,9 @@ TEST (Statements, InsertUpdateDeleteForms)
   EXPECT_EQ (rec->get_statement_insert (klass, NULL), ins);
   std::string sql = sql_of (ins);
   EXPECT_EQ (sql.find ("INSERT INTO st_note ("), 0u) << sql;
+  // A class without an id is keyed by its GUID, which its records keep.
   EXPECT_EQ (holders (rec->get_statement_insert_params (klass, NULL)),
-             (std::set<std::string>{ "title", "count", "is_deleted" }));
+             (std::set<std::string>{ "title", "count", "is_deleted", "guid" }));
   GdaSet *set = rec->get_statement_insert_params (klass, NULL);
   ASSERT_NE (set, nullptr);
   GdaHolder *h = gda_set_get_holder (set, "count");

@@ -29,5 +29,7 @@
 #include <xevostra/lostrave_model.h>
 #include <xevostra/lostrave_job.h>
 #include <xevostra/lostrave_content_manager.h>
+#include <xevostra/lostrave_replicator.h>
+#include <xevostra/lostrave_dbus.h>
 
 #endif

@@ -1,0 +1,65 @@
+/* Notices of stored objects on D-Bus: every object created, fetched,
+   updated, deleted or purged is announced as a "Notified" signal carrying
+   its XML; a LostraveDbus made for a path listens to them. */
+#ifndef XEVOSTRA_LOSTRAVE_DBUS_H
+#define XEVOSTRA_LOSTRAVE_DBUS_H
+
+#include <xevostra/lostrave_connection.h>
+
+G_BEGIN_DECLS
+
+#define LOSTRAVE_DBUS_NAME "org.rezoriviraravud.notifier"
+#define LOSTRAVE_DBUS_INTERFACE "org.rezoriviraravud.notifier"
+#define LOSTRAVE_DBUS_PATH_PREFIX "/org/rezoriviraravud"
+
+#define LOSTRAVE_TYPE_DBUS (lostrave_dbus_get_type ())
+#define LOSTRAVE_DBUS(o)                                                      \
+  (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_DBUS, LostraveDbus))
+#define LOSTRAVE_IS_DBUS(o)                                                   \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_DBUS))
+
+typedef struct _LostraveDbus LostraveDbus;
+typedef struct _LostraveDbusClass LostraveDbusClass;
+typedef struct _LostraveDbusPrivate LostraveDbusPrivate;
+
+struct _LostraveDbus
+{
+  GObject parent;
+  /* <private> */
+  LostraveDbusPrivate *priv;
+};
+
+struct _LostraveDbusClass
+{
+  GObjectClass parent;
+  void (*notified) (LostraveDbus *self, const gchar *message);
+};
+
+GType lostrave_dbus_get_type (void);
+/* A listener for the notices at @path (which begins with "/"), on the
+   session bus when @session is TRUE, else on the system bus; NULL without
+   a bus or for an invalid path.  "notified" is emitted for each notice. */
+LostraveDbus *lostrave_dbus_new (LostraveConnection *lorq, const gchar *path,
+                                 gboolean session);
+LostraveDbus *lostrave_dbus_create_dbus (LostraveConnection *lorq,
+                                         const gchar *path, gboolean session);
+/* Announces @message at @path; returns once the notice went out.  Must be
+   called from the thread that may iterate the default main context. */
+void lostrave_dbus_send (LostraveConnection *lorq, const gchar *path,
+                         const gchar *message, gboolean session);
+/* The handler of the D-Bus method "emitNotified". */
+gboolean lostrave_dbus_emit_notified (LostraveDbus *self, const gchar *message,
+                                      GError **error);
+/* The last notice received (owned by @self), or NULL. */
+const gchar *lostrave_dbus_get_message (LostraveDbus *self);
+/* Always NULL. */
+const gchar *lostrave_dbus_get_name (void);
+/* Always TRUE: notices are built in; each connection switches them. */
+gboolean lostrave_dbus_is_enabled (void);
+/* Announces @object's XML at @path on the system bus. */
+void lostrave_core_dbus_send_serialized_object (GObject *object,
+                                                const gchar *path);
+
+G_END_DECLS
+
+#endif

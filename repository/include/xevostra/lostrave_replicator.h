@@ -1,0 +1,59 @@
+/* Replication: objects, purges and attachment files exported as object
+   XML, and documents imported with their conflict rules. */
+#ifndef XEVOSTRA_LOSTRAVE_REPLICATOR_H
+#define XEVOSTRA_LOSTRAVE_REPLICATOR_H
+
+#include <xevostra/lostrave_dbobject.h>
+
+G_BEGIN_DECLS
+
+/* The namespace of the root element "lostrave_object" of object XML. */
+#define LOSTRAVE_OBJECT_NAMESPACE                                             \
+  "http://www.rezoriviraravud.org/lostrave/object"
+
+#define LOSTRAVE_TYPE_REPLICATOR (lostrave_replicator_get_type ())
+
+typedef struct _LostraveReplicator LostraveReplicator;
+typedef struct _LostraveReplicatorClass LostraveReplicatorClass;
+
+struct _LostraveReplicator
+{
+  GObject parent;
+};
+
+struct _LostraveReplicatorClass
+{
+  GObjectClass parent;
+};
+
+GType lostrave_replicator_get_type (void);
+/* The object XML of @object (g_free() it), or NULL. */
+gchar *lostrave_replicator_serialize (GObject *object);
+/* Marks @object exported (its metadata's exported time). */
+gboolean lostrave_replicator_export (GObject *object);
+gboolean lostrave_replicator_export_by_guid (LostraveConnection *lorq,
+                                             const gchar *guid);
+/* Purge entries of @classname's objects purged after @startdate and before
+   @enddate (both optional, both exclusive; "YYYY-MM-DD hh:mm:ss" UTC text),
+   or NULL when there are none. */
+gchar *lostrave_replicator_export_purged (LostraveConnection *lorq,
+                                          const gchar *classname,
+                                          const gchar *startdate,
+                                          const gchar *enddate);
+/* A document with the file of the attachment @object, or NULL. */
+gchar *lostrave_replicator_serialize_blob (GObject *object);
+gchar *lostrave_replicator_export_blob (GObject *object);
+/* The unsaved objects of @xml (a NULL-terminated array, the last one of
+   the document first; free the objects and the array), or NULL. */
+GObject **lostrave_replicator_unserialize (LostraveConnection *lorq,
+                                           const gchar *xml, gboolean force);
+/* Stores @object when it is newer than the stored copy (always with
+   @force); the outcome is in the connection's error state. */
+gboolean lostrave_replicator_import_object (LostraveDBObject *object,
+                                            gboolean force);
+void lostrave_replicator_import_from_xml (LostraveConnection *lorq,
+                                          const gchar *xml, gboolean force);
+
+G_END_DECLS
+
+#endif

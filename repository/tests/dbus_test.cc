@@ -1,0 +1,349 @@
+// Notices of stored objects on a private message bus: a bus daemon of the
+// test's own stands in for the system bus, listeners follow each action of
+// the object life cycle, and only the notifier's own process can make it
+// announce.
+#include <gtest/gtest.h>
+
+#include <glib/gstdio.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xevostra/lostrave_dbus.h>
+#include <xevostra/lostrave_object.h>
+#include <xevostra/lostrave_replicator.h>
+
+#include "lostrave_core_query.h"
+#include "test-support.h"
+
+using namespace xevostra_test;
+
+namespace
+{
+void
+load_schema ()
+{
+  static bool done = false;
+  if (done)
+    return;
+  done = true;
+  read_schema_types ("nt", R"(<type name="nt_note" table="nt_note">
+  <property name="id" type="unsigned integer" primaryfield="id"/>
+  <property name="name"/>
+  <property name="secret" private="yes"/>
+</type>)");
+}
+
+// Iterates the default main context until DONE holds, for at most a
+// generous bound so that a lost notice fails instead of hanging.
+template <typename Done>
+bool
+pump_until (Done done)
+{
+  bool expired = false;
+  guint guard = g_timeout_add_seconds (
+      20,
+      +[] (gpointer flag) {
+        *(bool *)flag = true;
+        return G_SOURCE_REMOVE;
+      },
+      &expired);
+  while (!done () && !expired)
+    g_main_context_iteration (NULL, TRUE);
+  if (!expired)
+    g_source_remove (guard);
+  return done ();
+}
+
+// Collects what a listener hears.
+struct Heard
+{
+  std::vector<std::string> messages;
+  static void
+  on_notified (LostraveDbus *, const gchar *message, gpointer data)
+  {
+    static_cast<Heard *> (data)->messages.emplace_back (message);
+  }
+};
+
+class Notices : public testing::Test
+{
+protected:
+  // One bus daemon for the process: the library connects once and keeps
+  // its connection.  The session bus points at nothing.
+  static void
+  SetUpTestSuite ()
+  {
+    gchar *argv[] = { (gchar *)"dbus-daemon", (gchar *)"--session",
+                      (gchar *)"--nofork", (gchar *)"--print-address", NULL };
+    gint out = -1;
+    GError *error = NULL;
+    if (!g_spawn_async_with_pipes (
+            NULL, argv, NULL,
+            (GSpawnFlags)(G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL),
+            NULL, NULL, &daemon_pid, NULL, &out, NULL, &error))
+      {
+        failure = error != NULL ? error->message : "dbus-daemon did not start";
+        g_clear_error (&error);
+        return;
+      }
+    GIOChannel *channel = g_io_channel_unix_new (out);
+    gchar *line = NULL;
+    g_io_channel_read_line (channel, &line, NULL, NULL, NULL);
+    g_io_channel_shutdown (channel, FALSE, NULL);
+    g_io_channel_unref (channel);
+    if (line == NULL || *line == '\0')
+      failure = "dbus-daemon printed no address";
+    else
+      {
+        g_strstrip (line);
+        setenv ("DBUS_SYSTEM_BUS_ADDRESS", line, 1);
+      }
+    g_free (line);
+    std::string dead = "unix:path=" + make_temp_dir ("nobus") + "/socket";
+    setenv ("DBUS_SESSION_BUS_ADDRESS", dead.c_str (), 1);
+  }
+  static void
+  TearDownTestSuite ()
+  {
+    if (daemon_pid > 0)
+      {
+        kill (daemon_pid, SIGTERM);
+        waitpid (daemon_pid, NULL, 0);
+        g_spawn_close_pid (daemon_pid);
+        daemon_pid = 0;
+      }
+  }
+  void
+  SetUp () override
+  {
+    ASSERT_TRUE (failure.empty ()) << failure;
+    load_schema ();
+    config = config_for (server ("SQLite"));
+    lorq = lostrave_connection_new ();
+    ASSERT_TRUE (lostrave_connection_open_config (lorq, config))
+        << lorq->error_text;
+    g_clear_object (&lorq->priv->workspace_model);
+    for (const char *table :
+         { "nt_note", "lokanter", "lostrave_workspace", "quota" })
+      lostrave_core_query_execute (
+          lorq, (std::string ("DROP TABLE IF EXISTS ") + table).c_str (),
+          TRUE);
+    for (GType type : { LOSTRAVE_TYPE_LOKANTER, g_type_from_name ("nt_note") })
+      {
+        gpointer klass = g_type_class_ref (type);
+        ASSERT_TRUE (((LostraveDBObjectClass *)klass)
+                         ->dbpriv->create_storage (lorq, klass));
+        g_type_class_unref (klass);
+      }
+    lostrave_connection_enable_replication (lorq, TRUE);
+  }
+  void
+  TearDown () override
+  {
+    for (LostraveDbus *l : listeners)
+      g_object_unref (l);
+    if (lorq != nullptr)
+      g_object_unref (lorq);
+    if (config != nullptr)
+      g_object_unref (config);
+  }
+  Heard &
+  listen (const std::string &action)
+  {
+    std::string path = "/lorqschema/nt_note/" + action;
+    LostraveDbus *l = lostrave_dbus_new (lorq, path.c_str (), FALSE);
+    EXPECT_NE (l, nullptr) << path;
+    heard.emplace_back (std::make_unique<Heard> ());
+    if (l != nullptr)
+      {
+        g_signal_connect (l, "notified", G_CALLBACK (Heard::on_notified),
+                          heard.back ().get ());
+        listeners.push_back (l);
+      }
+    return *heard.back ();
+  }
+  static std::string
+  guid_of (gpointer o)
+  {
+    const gchar *g = LOSTRAVE_DBOBJECT (o)->dbpriv->guid;
+    return g != nullptr ? g : "";
+  }
+
+  static GPid daemon_pid;
+  static std::string failure;
+  LostraveConfig *config = nullptr;
+  LostraveConnection *lorq = nullptr;
+  std::vector<LostraveDbus *> listeners;
+  std::vector<std::unique_ptr<Heard> > heard;
+};
+GPid Notices::daemon_pid = 0;
+std::string Notices::failure;
+
+TEST_F (Notices, EveryActionIsAnnouncedWithTheObjectsXml)
+{
+  lostrave_connection_enable_dbus (lorq, TRUE);
+  Heard &created = listen ("create"), &fetched = listen ("get"),
+        &updated = listen ("update"), &deleted = listen ("delete"),
+        &purged = listen ("purge");
+
+  LostraveObject *o = lostrave_object_new (lorq, "nt_note", nullptr);
+  g_object_set (o, "name", "first & <one>", "secret", "not for the bus", NULL);
+  ASSERT_TRUE (lostrave_object_create (o)) << lorq->error_text;
+  ASSERT_TRUE (pump_until ([&] { return !created.messages.empty (); }));
+  std::string guid = guid_of (o);
+  // The notice is the object XML, read back like any document.
+  GObject **read = lostrave_replicator_unserialize (
+      lorq, created.messages[0].c_str (), TRUE);
+  ASSERT_NE (read, nullptr);
+  EXPECT_EQ (guid_of (read[0]), guid);
+  gchar *name = nullptr;
+  g_object_get (read[0], "name", &name, NULL);
+  EXPECT_STREQ (name, "first & <one>");
+  g_free (name);
+  g_object_unref (read[0]);
+  g_free (read);
+  // Anyone on the bus reads notices: private properties stay out.
+  EXPECT_EQ (created.messages[0].find ("not for the bus"), std::string::npos)
+      << created.messages[0];
+
+  GValue v = G_VALUE_INIT;
+  g_value_init (&v, G_TYPE_STRING);
+  g_value_set_string (&v, guid.c_str ());
+  LostraveObject *loaded = lostrave_object_new (lorq, "nt_note", &v);
+  g_value_unset (&v);
+  ASSERT_NE (loaded, nullptr);
+  ASSERT_TRUE (pump_until ([&] { return !fetched.messages.empty (); }));
+  EXPECT_NE (fetched.messages[0].find (guid), std::string::npos);
+
+  for (const char *text : { "second", "third" })
+    {
+      g_object_set (loaded, "name", text, NULL);
+      ASSERT_TRUE (lostrave_object_update (loaded)) << lorq->error_text;
+    }
+  ASSERT_TRUE (pump_until ([&] { return updated.messages.size () == 2; }));
+  EXPECT_NE (updated.messages[1].find ("<name>third</name>"),
+             std::string::npos)
+      << updated.messages[1];
+  EXPECT_STREQ (lostrave_dbus_get_message (listeners[2]),
+                updated.messages[1].c_str ());
+
+  ASSERT_TRUE (lostrave_object_delete (loaded, FALSE)) << lorq->error_text;
+  ASSERT_TRUE (pump_until ([&] { return !deleted.messages.empty (); }));
+  EXPECT_NE (deleted.messages[0].find ("action=\"deleted\""),
+             std::string::npos)
+      << deleted.messages[0];
+  ASSERT_TRUE (lostrave_object_purge (loaded, FALSE)) << lorq->error_text;
+  ASSERT_TRUE (pump_until ([&] { return !purged.messages.empty (); }));
+  EXPECT_NE (purged.messages[0].find (guid), std::string::npos);
+  // Each listener heard its own action only.
+  EXPECT_EQ (created.messages.size (), 1u);
+  EXPECT_EQ (deleted.messages.size (), 1u);
+  g_object_unref (loaded);
+  g_object_unref (o);
+}
+
+TEST_F (Notices, NothingIsSentWhileSwitchedOff)
+{
+  Heard &created = listen ("create");
+  LostraveObject *quiet = lostrave_object_new (lorq, "nt_note", nullptr);
+  g_object_set (quiet, "name", "quiet", NULL);
+  ASSERT_TRUE (lostrave_object_create (quiet));
+  // Notices keep their order: once the next one is in, an earlier one
+  // would have been too.
+  lostrave_connection_enable_dbus (lorq, TRUE);
+  LostraveObject *loud = lostrave_object_new (lorq, "nt_note", nullptr);
+  g_object_set (loud, "name", "loud", NULL);
+  ASSERT_TRUE (lostrave_object_create (loud));
+  ASSERT_TRUE (pump_until ([&] { return !created.messages.empty (); }));
+  ASSERT_EQ (created.messages.size (), 1u);
+  EXPECT_NE (created.messages[0].find (guid_of (loud)), std::string::npos);
+  g_object_unref (quiet);
+  g_object_unref (loud);
+}
+
+TEST_F (Notices, BadPathsAndMissingBuses)
+{
+  struct
+  {
+    const char *path;
+    const char *warning;
+  } bad[] = {
+    { "lorqschema/nt_note/create", "Invalid path. Should start with '/'." },
+    { "", "Invalid path. Should start with '/'." },
+    { "/with space", "is no D-Bus object path" },
+    { "/trailing/", "is no D-Bus object path" },
+    { "/dots/../up", "is no D-Bus object path" },
+  };
+  for (auto &b : bad)
+    {
+      SCOPED_TRACE (b.path);
+      LogCapture log;
+      EXPECT_EQ (lostrave_dbus_new (lorq, b.path, FALSE), nullptr);
+      lostrave_dbus_send (lorq, b.path, "<x/>", FALSE);
+      EXPECT_TRUE (log.contains (b.warning));
+    }
+  // The session bus points at no daemon: nothing is made or sent, and only
+  // debug lines tell.
+  LogCapture log;
+  EXPECT_EQ (lostrave_dbus_new (lorq, "/lorqschema/nt_note/create", TRUE),
+             nullptr);
+  lostrave_dbus_send (lorq, "/lorqschema/nt_note/create", "<x/>", TRUE);
+  EXPECT_TRUE (log.contains ("Failed to get bus"));
+  EXPECT_FALSE (log.any_at (G_LOG_LEVEL_WARNING));
+  EXPECT_FALSE (log.any_at (G_LOG_LEVEL_CRITICAL));
+  EXPECT_TRUE (lostrave_dbus_is_enabled ());
+  EXPECT_EQ (lostrave_dbus_get_name (), nullptr);
+}
+
+TEST_F (Notices, OtherPeersCannotForgeNotices)
+{
+  lostrave_connection_enable_dbus (lorq, TRUE);
+  Heard &created = listen ("create");
+  LostraveObject *o = lostrave_object_new (lorq, "nt_note", nullptr);
+  g_object_set (o, "name", "real", NULL);
+  ASSERT_TRUE (lostrave_object_create (o));
+  ASSERT_TRUE (pump_until ([&] { return created.messages.size () == 1; }));
+
+  // Another peer calls the notifier's method directly.
+  const char *address = getenv ("DBUS_SYSTEM_BUS_ADDRESS");
+  ASSERT_NE (address, nullptr);
+  std::string bus = std::string ("--bus=") + address;
+  gchar *argv[]
+      = { (gchar *)"dbus-send",
+          (gchar *)bus.c_str (),
+          (gchar *)"--print-reply",
+          (gchar *)"--dest=" LOSTRAVE_DBUS_NAME,
+          (gchar *)LOSTRAVE_DBUS_PATH_PREFIX "/lorqschema/nt_note/create",
+          (gchar *)LOSTRAVE_DBUS_INTERFACE ".emitNotified",
+          (gchar *)"string:forged",
+          NULL };
+  GPid pid = 0;
+  gint err = -1;
+  ASSERT_TRUE (g_spawn_async_with_pipes (
+      NULL, argv, NULL,
+      (GSpawnFlags)(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), NULL,
+      NULL, &pid, NULL, NULL, &err, NULL));
+  bool ended = false;
+  g_child_watch_add (
+      pid, +[] (GPid, gint, gpointer flag) { *(bool *)flag = true; }, &ended);
+  ASSERT_TRUE (pump_until ([&] { return ended; }));
+  g_spawn_close_pid (pid);
+  gchar buf[512] = {};
+  ssize_t n = read (err, buf, sizeof buf - 1);
+  close (err);
+  EXPECT_NE (std::string (buf, n > 0 ? (size_t)n : 0).find ("AccessDenied"),
+             std::string::npos)
+      << buf;
+
+  // The next real notice comes through, the forged one never did.
+  LostraveObject *next = lostrave_object_new (lorq, "nt_note", nullptr);
+  g_object_set (next, "name", "next", NULL);
+  ASSERT_TRUE (lostrave_object_create (next));
+  ASSERT_TRUE (pump_until ([&] { return created.messages.size () >= 2; }));
+  EXPECT_EQ (created.messages.size (), 2u);
+  for (const std::string &m : created.messages)
+    EXPECT_EQ (m.find ("forged"), std::string::npos);
+  g_object_unref (next);
+  g_object_unref (o);
+}
+} // namespace
