@@ -6,6 +6,9 @@
 
 #define DEFAULT_MAX_SIZE 50000000
 #define DEFAULT_CHUNK_SIZE 32768
+// Each read allocates its block up front: a larger chunk size is read in
+// blocks of this size rather than failing to allocate.
+#define MAX_READ_SIZE (64 * 1024 * 1024)
 
 struct _LovaneFileLoaderPrivate
 {
@@ -81,10 +84,30 @@ data_of (GTask *task)
 void query_size (GTask *task);
 void read_chunk (GTask *task);
 
+struct Insertion
+{
+  GtkTextBuffer *buffer;
+  GError *error;
+};
+
+// Inserts a piece of converted text.  The conversion passes NUL characters
+// on, which a text buffer refuses (it would drop the whole piece): the text
+// before the first one is inserted and the load fails.
 void
 insert_text_cb (const gchar *text, gsize length, gpointer user_data)
 {
-  GtkTextBuffer *buffer = GTK_TEXT_BUFFER (user_data);
+  Insertion *insertion = static_cast<Insertion *> (user_data);
+  if (insertion->error)
+    return;
+  const gchar *end = NULL;
+  if (!g_utf8_validate (text, (gssize)length, &end))
+    {
+      length = end - text;
+      g_set_error_literal (&insertion->error, G_IO_ERROR,
+                           G_IO_ERROR_INVALID_DATA,
+                           "The input data contains an invalid sequence.");
+    }
+  GtkTextBuffer *buffer = insertion->buffer;
   GtkTextIter iter;
   gtk_text_buffer_get_end_iter (buffer, &iter);
   gtk_text_buffer_insert (buffer, &iter, text, (gint)length);
@@ -118,8 +141,10 @@ convert_and_insert (GTask *task)
       return;
     }
   GtkTextBuffer *buffer = GTK_TEXT_BUFFER (loader->priv->buffer);
+  Insertion insertion = { buffer, NULL };
   LovaneEncodingConverter *converter = _lovane_encoding_converter_new ();
-  _lovane_encoding_converter_set_callback (converter, insert_text_cb, buffer);
+  _lovane_encoding_converter_set_callback (converter, insert_text_cb,
+                                           &insertion);
   GError *error = NULL;
   if (!_lovane_encoding_converter_open (converter, "UTF-8", data->charset,
                                         &error))
@@ -138,11 +163,16 @@ convert_and_insert (GTask *task)
       gboolean ok = _lovane_encoding_converter_feed (converter, bytes,
                                                      (gssize)size, &error);
       g_bytes_unref (chunk);
-      if (!ok)
+      if (!ok || insertion.error)
         {
           // What was converted before the bad sequence reaches the buffer.
           _lovane_encoding_converter_close (converter);
           g_object_unref (converter);
+          if (insertion.error)
+            {
+              g_clear_error (&error);
+              error = insertion.error;
+            }
           g_task_return_error (task, error);
           g_object_unref (task);
           return;
@@ -150,6 +180,12 @@ convert_and_insert (GTask *task)
     }
   _lovane_encoding_converter_close (converter);
   g_object_unref (converter);
+  if (insertion.error)
+    {
+      g_task_return_error (task, insertion.error);
+      g_object_unref (task);
+      return;
+    }
 
   if (loader->priv->buffer
       && gtk_source_buffer_get_implicit_trailing_newline (
@@ -227,9 +263,7 @@ read_chunk (GTask *task)
 {
   LovaneFileLoader *loader = loader_of (task);
   TaskData *data = data_of (task);
-  gint64 size = MAX (loader->priv->chunk_size, 1);
-  if ((guint64)size > G_MAXSIZE / 2)
-    size = G_MAXSIZE / 2;
+  gint64 size = CLAMP (loader->priv->chunk_size, 1, MAX_READ_SIZE);
   g_input_stream_read_bytes_async (data->input_stream, (gsize)size,
                                    g_task_get_priority (task),
                                    g_task_get_cancellable (task),

@@ -131,6 +131,7 @@ struct _LovaneProgressInfoBar
   LovaneInfoBar parent;
   GtkLabel *label;
   GtkProgressBar *progress_bar;
+  gboolean has_cancel_button;
 };
 struct _LovaneProgressInfoBarClass
 {

@@ -18,19 +18,30 @@ _lovane_progress_info_bar_set_property (GObject *object, guint prop_id,
   switch (prop_id)
     {
     case PROP_HAS_CANCEL_BUTTON:
-      if (g_value_get_boolean (value))
-        gtk_info_bar_add_button (GTK_INFO_BAR (object), _ ("_Cancel"),
-                                 GTK_RESPONSE_CANCEL);
+      LOVANE_PROGRESS_INFO_BAR (object)->has_cancel_button
+          = g_value_get_boolean (value);
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
     }
 }
 
+// The button is added once construction is over, so that the property's
+// default also gives one.
+static void
+_lovane_progress_info_bar_constructed (GObject *object)
+{
+  G_OBJECT_CLASS (_lovane_progress_info_bar_parent_class)->constructed (object);
+  if (LOVANE_PROGRESS_INFO_BAR (object)->has_cancel_button)
+    gtk_info_bar_add_button (GTK_INFO_BAR (object), _ ("_Cancel"),
+                             GTK_RESPONSE_CANCEL);
+}
+
 static void
 _lovane_progress_info_bar_class_init (LovaneProgressInfoBarClass *klass)
 {
   GObjectClass *object_class = G_OBJECT_CLASS (klass);
+  object_class->constructed = _lovane_progress_info_bar_constructed;
   object_class->set_property = _lovane_progress_info_bar_set_property;
   g_object_class_install_property (
       object_class, PROP_HAS_CANCEL_BUTTON,
@@ -44,6 +55,7 @@ _lovane_progress_info_bar_class_init (LovaneProgressInfoBarClass *klass)
 static void
 _lovane_progress_info_bar_init (LovaneProgressInfoBar *info_bar)
 {
+  info_bar->has_cancel_button = TRUE;
   GtkGrid *grid = GTK_GRID (gtk_grid_new ());
   gtk_orientable_set_orientation (GTK_ORIENTABLE (grid),
                                   GTK_ORIENTATION_VERTICAL);

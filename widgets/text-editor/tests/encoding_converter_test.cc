@@ -183,3 +183,46 @@ TEST_F (EncodingConverterTest, ArgumentChecks)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F (EncodingConverterTest, ArbitraryBytesGiveTextOrAnError)
+{
+  // Deterministic noise, fed in uneven pieces: every outcome is either valid
+  // UTF-8 or an error, never more output than a conversion can make.
+  GRand *rand = g_rand_new_with_seed (42);
+  for (const char *charset : { "UTF-8", "SHIFT_JIS", "UTF-16", "GB18030",
+                               "ISO-2022-JP", "KOI8-R" })
+    for (int round = 0; round < 20; round++)
+      {
+        std::string bytes;
+        int n = g_rand_int_range (rand, 1, 4000);
+        for (int i = 0; i < n; i++)
+          bytes += (char)g_rand_int_range (rand, 0, 256);
+        out.pieces.clear ();
+        ASSERT_TRUE (_lovane_encoding_converter_open (converter, "UTF-8",
+                                                      charset, NULL));
+        GError *error = NULL;
+        size_t at = 0;
+        bool ok = true;
+        while (ok && at < bytes.size ())
+          {
+            size_t piece = std::min<size_t> (g_rand_int_range (rand, 1, 9),
+                                             bytes.size () - at);
+            ok = _lovane_encoding_converter_feed (
+                converter, bytes.data () + at, (gssize)piece, &error);
+            at += piece;
+          }
+        EXPECT_EQ (ok, error == NULL) << charset;
+        g_clear_error (&error);
+        _lovane_encoding_converter_close (converter);
+        // iconv passes NUL bytes on; the rest must be valid UTF-8.
+        std::string all = out.all ();
+        std::erase (all, '\0');
+        EXPECT_TRUE (g_utf8_validate (all.data (), (gssize)all.size (), NULL))
+            << charset;
+      }
+  g_rand_free (rand);
+}
+
+} // namespace

@@ -210,6 +210,18 @@ TEST_F (FileLoaderTest, ProgressIsReportedPerChunk)
   g_object_unref (loader);
 }
 
+TEST_F (FileLoaderTest, HugeChunkSizeStillLoads)
+{
+  write_bytes (path ("small.txt"), "small\n");
+  LovaneFileLoader *loader = loader_for (path ("small.txt"));
+  lovane_file_loader_set_chunk_size (loader, G_MAXINT64);
+  Load result;
+  load (loader, result);
+  EXPECT_TRUE (result.ok);
+  EXPECT_EQ (buffer_text (GTK_TEXT_BUFFER (buffer)), "small");
+  g_object_unref (loader);
+}
+
 TEST_F (FileLoaderTest, MaximumSize)
 {
   write_bytes (path ("ten.txt"), "0123456789");
@@ -293,6 +305,20 @@ TEST_F (FileLoaderTest, ErrorsLeaveTheFileUntouched)
   EXPECT_EQ (read_bytes (path ("in.txt")), binary);
   EXPECT_TRUE (g_utf8_validate (
       buffer_text (GTK_TEXT_BUFFER (buffer)).c_str (), -1, NULL));
+}
+
+TEST_F (FileLoaderTest, NulBytesAreRefused)
+{
+  // The text buffer cannot hold NUL characters.
+  Load result;
+  std::string bytes ("text with a NUL \x00 inside\n", 27);
+  std::string text = load_bytes (bytes, result);
+  EXPECT_FALSE (result.ok);
+  EXPECT_TRUE (
+      g_error_matches (result.error, G_IO_ERROR, G_IO_ERROR_INVALID_DATA))
+      << (result.error ? result.error->message : "no error");
+  EXPECT_EQ (text, "text with a NUL ");
+  EXPECT_EQ (read_bytes (path ("in.txt")), bytes);
 }
 
 TEST_F (FileLoaderTest, MissingFileAndDirectory)

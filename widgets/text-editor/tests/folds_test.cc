@@ -198,6 +198,35 @@ TEST_F (FoldsTest, RendererSizeAndPadding)
   g_object_unref (renderer);
 }
 
+TEST_F (FoldsTest, RendererInAViewGutter)
+{
+  GtkWidget *window = gtk_window_new (GTK_WINDOW_TOPLEVEL);
+  GtkWidget *view = lovane_view_new ();
+  gtk_container_add (GTK_CONTAINER (window), view);
+  GtkTextBuffer *vb = gtk_text_view_get_buffer (GTK_TEXT_VIEW (view));
+  gtk_text_buffer_set_text (vb, "a\nb\nc\nd\n", -1);
+  GtkSourceGutterRenderer *renderer = lovane_gutter_renderer_folds_new ();
+  lovane_gutter_renderer_folds_set_state (
+      LOVANE_GUTTER_RENDERER_FOLDS (renderer),
+      LOVANE_GUTTER_RENDERER_FOLDS_STATE_START_OPENED);
+  GtkSourceGutter *gutter = gtk_source_view_get_gutter (
+      GTK_SOURCE_VIEW (view), GTK_TEXT_WINDOW_LEFT);
+  ASSERT_TRUE (gtk_source_gutter_insert (gutter, renderer, 0));
+  GtkTextIter s, e;
+  gtk_text_buffer_get_iter_at_line (vb, &s, 0);
+  gtk_text_buffer_get_iter_at_line (vb, &e, 2);
+  LovaneFoldRegion *r = lovane_fold_region_new (vb, &s, &e);
+  lovane_fold_region_set_folded (r, TRUE);
+  gtk_widget_show_all (window);
+  for (int i = 0; i < 50; i++)
+    g_main_context_iteration (NULL, FALSE);
+  gtk_widget_queue_draw (view);
+  drain_main_loop ();
+  EXPECT_TRUE (lovane_fold_region_get_folded (r));
+  g_object_unref (r);
+  gtk_widget_destroy (window);
+}
+
 TEST_F (FoldsTest, RendererDrawsTheMarkers)
 {
   // A 20-pixel cell: the sign's box spans rows 5 to 13 (m = 5), the area

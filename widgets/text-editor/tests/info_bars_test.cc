@@ -294,6 +294,14 @@ TEST_F (InfoBarsTest, ProgressBar)
   EXPECT_TRUE (buttons_of (GTK_INFO_BAR (quiet)).empty ());
   gtk_widget_destroy (GTK_WIDGET (quiet));
   g_object_unref (quiet);
+  // The default has the button.
+  GtkInfoBar *plain
+      = GTK_INFO_BAR (g_object_new (LOVANE_TYPE_PROGRESS_INFO_BAR, NULL));
+  g_object_ref_sink (plain);
+  EXPECT_EQ (buttons_of (plain),
+             std::vector<Button> ({ { "_Cancel", GTK_RESPONSE_CANCEL } }));
+  gtk_widget_destroy (GTK_WIDGET (plain));
+  g_object_unref (plain);
   EXPECT_EQ (_lovane_progress_info_bar_new (NULL, FALSE), nullptr);
   EXPECT_TRUE (logged ("markup != NULL"));
 }
