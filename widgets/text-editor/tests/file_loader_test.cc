@@ -311,7 +311,8 @@ TEST_F (FileLoaderTest, NulBytesAreRefused)
 {
   // The text buffer cannot hold NUL characters.
   Load result;
-  std::string bytes ("text with a NUL \x00 inside\n", 27);
+  static const char raw[] = "text with a NUL \x00 inside\n";
+  std::string bytes (raw, sizeof raw - 1);
   std::string text = load_bytes (bytes, result);
   EXPECT_FALSE (result.ok);
   EXPECT_TRUE (
