@@ -14,9 +14,7 @@ __attribute__ ((constructor)) void
 on_load ()
 {
   Dl_info info;
-  if (dladdr (reinterpret_cast<void *> (&_lovane_installation_directory),
-              &info)
-      && info.dli_fname)
+  if (dladdr (reinterpret_cast<void *> (&_lovane_installation_directory), &info) && info.dli_fname)
     module_file = g_strdup (info.dli_fname);
   gchar *prefix = _lovane_installation_directory ();
   if (prefix)
@@ -47,8 +45,7 @@ _lovane_installation_directory (void)
   const char *libdir = XEBRANT_LIBDIR;
   gsize n = strlen (folder), m = strlen (libdir);
   gchar *prefix;
-  if (n > m + 1 && strcmp (folder + n - m, libdir) == 0
-      && folder[n - m - 1] == G_DIR_SEPARATOR)
+  if (n > m + 1 && strcmp (folder + n - m, libdir) == 0 && folder[n - m - 1] == G_DIR_SEPARATOR)
     prefix = g_strndup (folder, n - m - 1);
   else
     prefix = g_path_get_dirname (folder);

@@ -4,8 +4,7 @@
 
 #include <cstring>
 
-struct _LovaneBufferInputStreamPrivate
-{
+struct _LovaneBufferInputStreamPrivate {
   GtkTextBuffer *buffer;
   GtkTextMark *pos;
   gint bytes_partial;
@@ -15,16 +14,9 @@ struct _LovaneBufferInputStreamPrivate
   guint add_trailing_newline : 1;
 };
 
-enum
-{
-  PROP_0,
-  PROP_BUFFER,
-  PROP_NEWLINE_TYPE,
-  PROP_ADD_TRAILING_NEWLINE
-};
+enum { PROP_0, PROP_BUFFER, PROP_NEWLINE_TYPE, PROP_ADD_TRAILING_NEWLINE };
 
-G_DEFINE_TYPE_WITH_PRIVATE (LovaneBufferInputStream,
-                            _lovane_buffer_input_stream, G_TYPE_INPUT_STREAM)
+G_DEFINE_TYPE_WITH_PRIVATE (LovaneBufferInputStream, _lovane_buffer_input_stream, G_TYPE_INPUT_STREAM)
 
 namespace {
 
@@ -78,7 +70,7 @@ read_line (LovaneBufferInputStream *stream, gchar *outbuf, gsize space)
       while (*p)
         {
           const gchar *q = g_utf8_next_char (p);
-          if ((gsize)(q - text) > n)
+          if ((gsize) (q - text) > n)
             break;
           p = q;
           chars++;
@@ -108,16 +100,14 @@ read_line (LovaneBufferInputStream *stream, gchar *outbuf, gsize space)
 } // namespace
 
 static gssize
-_lovane_buffer_input_stream_read (GInputStream *input_stream, void *buffer,
-                                  gsize count, GCancellable *cancellable,
-                                  GError **error)
+_lovane_buffer_input_stream_read (
+    GInputStream *input_stream, void *buffer, gsize count, GCancellable *cancellable, GError **error)
 {
   LovaneBufferInputStream *stream = LOVANE_BUFFER_INPUT_STREAM (input_stream);
   LovaneBufferInputStreamPrivate *priv = stream->priv;
   if (count < 6)
     {
-      g_set_error_literal (error, G_IO_ERROR, G_IO_ERROR_NO_SPACE,
-                           "Not enougth space in destination");
+      g_set_error_literal (error, G_IO_ERROR, G_IO_ERROR_NO_SPACE, "Not enougth space in destination");
       return -1;
     }
   if (g_cancellable_set_error_if_cancelled (cancellable, error))
@@ -128,8 +118,7 @@ _lovane_buffer_input_stream_read (GInputStream *input_stream, void *buffer,
     {
       GtkTextIter iter;
       gtk_text_buffer_get_start_iter (priv->buffer, &iter);
-      priv->pos = gtk_text_buffer_create_mark (priv->buffer, NULL, &iter,
-                                               FALSE);
+      priv->pos = gtk_text_buffer_create_mark (priv->buffer, NULL, &iter, FALSE);
       priv->is_initialized = TRUE;
     }
   gchar *out = static_cast<gchar *> (buffer);
@@ -147,8 +136,8 @@ _lovane_buffer_input_stream_read (GInputStream *input_stream, void *buffer,
     return bytes_read;
   gsize term_size;
   const gchar *term = terminator (stream, &term_size);
-  if (gtk_text_iter_is_start (&iter) || !priv->add_trailing_newline
-      || priv->newline_added || count - bytes_read < term_size)
+  if (gtk_text_iter_is_start (&iter) || !priv->add_trailing_newline || priv->newline_added
+      || count - bytes_read < term_size)
     return bytes_read;
   memcpy (out + bytes_read, term, term_size);
   priv->newline_added = TRUE;
@@ -156,13 +145,11 @@ _lovane_buffer_input_stream_read (GInputStream *input_stream, void *buffer,
 }
 
 static gboolean
-_lovane_buffer_input_stream_close (GInputStream *input_stream,
-                                   GCancellable *cancellable, GError **error)
+_lovane_buffer_input_stream_close (GInputStream *input_stream, GCancellable *cancellable, GError **error)
 {
-  (void)cancellable;
-  (void)error;
-  LovaneBufferInputStreamPrivate *priv
-      = LOVANE_BUFFER_INPUT_STREAM (input_stream)->priv;
+  (void) cancellable;
+  (void) error;
+  LovaneBufferInputStreamPrivate *priv = LOVANE_BUFFER_INPUT_STREAM (input_stream)->priv;
   priv->newline_added = FALSE;
   if (priv->is_initialized && priv->buffer)
     {
@@ -174,9 +161,8 @@ _lovane_buffer_input_stream_close (GInputStream *input_stream,
 }
 
 static void
-_lovane_buffer_input_stream_set_property (GObject *object, guint prop_id,
-                                          const GValue *value,
-                                          GParamSpec *pspec)
+_lovane_buffer_input_stream_set_property (
+    GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
 {
   LovaneBufferInputStream *stream = LOVANE_BUFFER_INPUT_STREAM (object);
   switch (prop_id)
@@ -186,7 +172,7 @@ _lovane_buffer_input_stream_set_property (GObject *object, guint prop_id,
       stream->priv->buffer = GTK_TEXT_BUFFER (g_value_dup_object (value));
       break;
     case PROP_NEWLINE_TYPE:
-      stream->priv->newline_type = (GtkSourceNewlineType)g_value_get_enum (value);
+      stream->priv->newline_type = (GtkSourceNewlineType) g_value_get_enum (value);
       break;
     case PROP_ADD_TRAILING_NEWLINE:
       stream->priv->add_trailing_newline = g_value_get_boolean (value);
@@ -197,8 +183,7 @@ _lovane_buffer_input_stream_set_property (GObject *object, guint prop_id,
 }
 
 static void
-_lovane_buffer_input_stream_get_property (GObject *object, guint prop_id,
-                                          GValue *value, GParamSpec *pspec)
+_lovane_buffer_input_stream_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
   LovaneBufferInputStream *stream = LOVANE_BUFFER_INPUT_STREAM (object);
   switch (prop_id)
@@ -220,8 +205,7 @@ _lovane_buffer_input_stream_get_property (GObject *object, guint prop_id,
 static void
 _lovane_buffer_input_stream_dispose (GObject *object)
 {
-  LovaneBufferInputStreamPrivate *priv
-      = LOVANE_BUFFER_INPUT_STREAM (object)->priv;
+  LovaneBufferInputStreamPrivate *priv = LOVANE_BUFFER_INPUT_STREAM (object)->priv;
   if (priv->is_initialized && priv->buffer && priv->pos)
     gtk_text_buffer_delete_mark (priv->buffer, priv->pos);
   priv->pos = NULL;
@@ -240,23 +224,15 @@ _lovane_buffer_input_stream_class_init (LovaneBufferInputStreamClass *klass)
   object_class->dispose = _lovane_buffer_input_stream_dispose;
   stream_class->read_fn = _lovane_buffer_input_stream_read;
   stream_class->close_fn = _lovane_buffer_input_stream_close;
-  GParamFlags flags = (GParamFlags)(G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-                                    | G_PARAM_STATIC_STRINGS);
-  g_object_class_install_property (
-      object_class, PROP_BUFFER,
-      g_param_spec_object ("buffer", "GtkTextBuffer", "The text buffer",
-                           GTK_TYPE_TEXT_BUFFER, flags));
-  g_object_class_install_property (
-      object_class, PROP_NEWLINE_TYPE,
-      g_param_spec_enum ("newline-type", "Newline type",
-                         "The line terminator written",
-                         GTK_SOURCE_TYPE_NEWLINE_TYPE,
-                         GTK_SOURCE_NEWLINE_TYPE_LF, flags));
-  g_object_class_install_property (
-      object_class, PROP_ADD_TRAILING_NEWLINE,
+  GParamFlags flags = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
+  g_object_class_install_property (object_class, PROP_BUFFER,
+      g_param_spec_object ("buffer", "GtkTextBuffer", "The text buffer", GTK_TYPE_TEXT_BUFFER, flags));
+  g_object_class_install_property (object_class, PROP_NEWLINE_TYPE,
+      g_param_spec_enum ("newline-type", "Newline type", "The line terminator written",
+          GTK_SOURCE_TYPE_NEWLINE_TYPE, GTK_SOURCE_NEWLINE_TYPE_LF, flags));
+  g_object_class_install_property (object_class, PROP_ADD_TRAILING_NEWLINE,
       g_param_spec_boolean ("add-trailing-newline", "Add trailing newline",
-                            "Write a terminator after the last line", TRUE,
-                            flags));
+          "Write a terminator after the last line", TRUE, flags));
 }
 
 static void
@@ -267,14 +243,12 @@ _lovane_buffer_input_stream_init (LovaneBufferInputStream *stream)
 }
 
 LovaneBufferInputStream *
-_lovane_buffer_input_stream_new (GtkTextBuffer *buffer,
-                                 GtkSourceNewlineType type,
-                                 gboolean add_trailing_newline)
+_lovane_buffer_input_stream_new (
+    GtkTextBuffer *buffer, GtkSourceNewlineType type, gboolean add_trailing_newline)
 {
   g_return_val_if_fail (GTK_IS_TEXT_BUFFER (buffer), NULL);
-  return LOVANE_BUFFER_INPUT_STREAM (g_object_new (
-      LOVANE_TYPE_BUFFER_INPUT_STREAM, "buffer", buffer, "newline-type", type,
-      "add-trailing-newline", add_trailing_newline, NULL));
+  return LOVANE_BUFFER_INPUT_STREAM (g_object_new (LOVANE_TYPE_BUFFER_INPUT_STREAM, "buffer", buffer,
+      "newline-type", type, "add-trailing-newline", add_trailing_newline, NULL));
 }
 
 gint64
@@ -293,7 +267,6 @@ _lovane_buffer_input_stream_tell (LovaneBufferInputStream *stream)
   if (!stream->priv->buffer || !stream->priv->is_initialized)
     return 0;
   GtkTextIter iter;
-  gtk_text_buffer_get_iter_at_mark (stream->priv->buffer, &iter,
-                                    stream->priv->pos);
+  gtk_text_buffer_get_iter_at_mark (stream->priv->buffer, &iter, stream->priv->pos);
   return gtk_text_iter_get_offset (&iter);
 }

@@ -2,30 +2,20 @@
 // outermost user action and marks invalid characters.
 #include "lovane-private.h"
 
-struct _LovaneBufferPrivate
-{
+struct _LovaneBufferPrivate {
   LovaneFile *file;
   GtkTextTag *invalid_char_tag;
   gint n_nested_user_actions;
   guint idle_cursor_moved_id;
 };
 
-enum
-{
-  PROP_0,
-  PROP_TITLE
-};
+enum { PROP_0, PROP_TITLE };
 
-enum
-{
-  SIGNAL_CURSOR_MOVED,
-  N_SIGNALS
-};
+enum { SIGNAL_CURSOR_MOVED, N_SIGNALS };
 
 static guint signals[N_SIGNALS];
 
-G_DEFINE_TYPE_WITH_PRIVATE (LovaneBuffer, lovane_buffer,
-                            GTK_SOURCE_TYPE_BUFFER)
+G_DEFINE_TYPE_WITH_PRIVATE (LovaneBuffer, lovane_buffer, GTK_SOURCE_TYPE_BUFFER)
 
 namespace {
 
@@ -43,15 +33,15 @@ queue_cursor_moved (LovaneBuffer *buffer)
 {
   if (buffer->priv->idle_cursor_moved_id != 0)
     return;
-  buffer->priv->idle_cursor_moved_id = g_idle_add_full (
-      G_PRIORITY_HIGH_IDLE, idle_cursor_moved_cb, buffer, NULL);
+  buffer->priv->idle_cursor_moved_id
+      = g_idle_add_full (G_PRIORITY_HIGH_IDLE, idle_cursor_moved_cb, buffer, NULL);
 }
 
 void
 short_name_notify_cb (GObject *file, GParamSpec *pspec, gpointer user_data)
 {
-  (void)file;
-  (void)pspec;
+  (void) file;
+  (void) pspec;
   g_object_notify (G_OBJECT (user_data), "title");
 }
 
@@ -60,8 +50,7 @@ update_invalid_char_tag_style (LovaneBuffer *buffer)
 {
   if (!buffer->priv->invalid_char_tag)
     return;
-  GtkSourceStyleScheme *scheme
-      = gtk_source_buffer_get_style_scheme (GTK_SOURCE_BUFFER (buffer));
+  GtkSourceStyleScheme *scheme = gtk_source_buffer_get_style_scheme (GTK_SOURCE_BUFFER (buffer));
   GtkSourceStyle *style = NULL;
   if (scheme)
     style = gtk_source_style_scheme_get_style (scheme, "def:error");
@@ -69,11 +58,10 @@ update_invalid_char_tag_style (LovaneBuffer *buffer)
 }
 
 void
-style_scheme_notify_cb (GObject *object, GParamSpec *pspec,
-                        gpointer user_data)
+style_scheme_notify_cb (GObject *object, GParamSpec *pspec, gpointer user_data)
 {
-  (void)object;
-  (void)pspec;
+  (void) object;
+  (void) pspec;
   update_invalid_char_tag_style (LOVANE_BUFFER (user_data));
 }
 
@@ -90,15 +78,12 @@ lovane_buffer_changed (GtkTextBuffer *text_buffer)
 }
 
 static void
-lovane_buffer_mark_set (GtkTextBuffer *text_buffer, const GtkTextIter *location,
-                        GtkTextMark *mark)
+lovane_buffer_mark_set (GtkTextBuffer *text_buffer, const GtkTextIter *location, GtkTextMark *mark)
 {
   LovaneBuffer *buffer = LOVANE_BUFFER (text_buffer);
   if (GTK_TEXT_BUFFER_CLASS (lovane_buffer_parent_class)->mark_set)
-    GTK_TEXT_BUFFER_CLASS (lovane_buffer_parent_class)
-        ->mark_set (text_buffer, location, mark);
-  if (buffer->priv->n_nested_user_actions == 0
-      && mark == gtk_text_buffer_get_insert (text_buffer))
+    GTK_TEXT_BUFFER_CLASS (lovane_buffer_parent_class)->mark_set (text_buffer, location, mark);
+  if (buffer->priv->n_nested_user_actions == 0 && mark == gtk_text_buffer_get_insert (text_buffer))
     queue_cursor_moved (buffer);
 }
 
@@ -108,8 +93,7 @@ lovane_buffer_begin_user_action (GtkTextBuffer *text_buffer)
   LovaneBuffer *buffer = LOVANE_BUFFER (text_buffer);
   buffer->priv->n_nested_user_actions++;
   if (GTK_TEXT_BUFFER_CLASS (lovane_buffer_parent_class)->begin_user_action)
-    GTK_TEXT_BUFFER_CLASS (lovane_buffer_parent_class)
-        ->begin_user_action (text_buffer);
+    GTK_TEXT_BUFFER_CLASS (lovane_buffer_parent_class)->begin_user_action (text_buffer);
 }
 
 static void
@@ -118,8 +102,7 @@ lovane_buffer_end_user_action (GtkTextBuffer *text_buffer)
   LovaneBuffer *buffer = LOVANE_BUFFER (text_buffer);
   LovaneBufferPrivate *priv = buffer->priv;
   if (GTK_TEXT_BUFFER_CLASS (lovane_buffer_parent_class)->end_user_action)
-    GTK_TEXT_BUFFER_CLASS (lovane_buffer_parent_class)
-        ->end_user_action (text_buffer);
+    GTK_TEXT_BUFFER_CLASS (lovane_buffer_parent_class)->end_user_action (text_buffer);
   g_return_if_fail (priv->n_nested_user_actions > 0);
   priv->n_nested_user_actions--;
   if (priv->n_nested_user_actions == 0)
@@ -130,14 +113,12 @@ static void
 lovane_buffer_modified_changed (GtkTextBuffer *text_buffer)
 {
   if (GTK_TEXT_BUFFER_CLASS (lovane_buffer_parent_class)->modified_changed)
-    GTK_TEXT_BUFFER_CLASS (lovane_buffer_parent_class)
-        ->modified_changed (text_buffer);
+    GTK_TEXT_BUFFER_CLASS (lovane_buffer_parent_class)->modified_changed (text_buffer);
   g_object_notify (G_OBJECT (text_buffer), "title");
 }
 
 static void
-lovane_buffer_get_property (GObject *object, guint prop_id, GValue *value,
-                            GParamSpec *pspec)
+lovane_buffer_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
   switch (prop_id)
     {
@@ -155,8 +136,7 @@ lovane_buffer_dispose (GObject *object)
   LovaneBufferPrivate *priv = LOVANE_BUFFER (object)->priv;
   if (priv->file)
     {
-      g_signal_handlers_disconnect_by_func (
-          priv->file, (gpointer)short_name_notify_cb, object);
+      g_signal_handlers_disconnect_by_func (priv->file, (gpointer) short_name_notify_cb, object);
       g_clear_object (&priv->file);
     }
   if (priv->idle_cursor_moved_id)
@@ -179,26 +159,20 @@ lovane_buffer_class_init (LovaneBufferClass *klass)
   text_class->begin_user_action = lovane_buffer_begin_user_action;
   text_class->end_user_action = lovane_buffer_end_user_action;
   text_class->modified_changed = lovane_buffer_modified_changed;
-  g_object_class_install_property (
-      object_class, PROP_TITLE,
+  g_object_class_install_property (object_class, PROP_TITLE,
       g_param_spec_string ("title", "Title", "The buffer's title", NULL,
-                           (GParamFlags)(G_PARAM_READABLE
-                                         | G_PARAM_STATIC_STRINGS)));
-  signals[SIGNAL_CURSOR_MOVED] = g_signal_new (
-      "cursor-moved", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_FIRST,
-      G_STRUCT_OFFSET (LovaneBufferClass, cursor_moved), NULL, NULL, NULL,
-      G_TYPE_NONE, 0);
+          (GParamFlags) (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS)));
+  signals[SIGNAL_CURSOR_MOVED] = g_signal_new ("cursor-moved", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_FIRST,
+      G_STRUCT_OFFSET (LovaneBufferClass, cursor_moved), NULL, NULL, NULL, G_TYPE_NONE, 0);
 }
 
 static void
 lovane_buffer_init (LovaneBuffer *buffer)
 {
-  buffer->priv = static_cast<LovaneBufferPrivate *> (
-      lovane_buffer_get_instance_private (buffer));
+  buffer->priv = static_cast<LovaneBufferPrivate *> (lovane_buffer_get_instance_private (buffer));
   buffer->priv->file = lovane_file_new ();
-  g_signal_connect_object (buffer->priv->file, "notify::short-name",
-                           G_CALLBACK (short_name_notify_cb), buffer,
-                           (GConnectFlags)0);
+  g_signal_connect_object (
+      buffer->priv->file, "notify::short-name", G_CALLBACK (short_name_notify_cb), buffer, (GConnectFlags) 0);
 }
 
 LovaneBuffer *
@@ -220,12 +194,9 @@ lovane_buffer_is_untouched (LovaneBuffer *buffer)
   g_return_val_if_fail (LOVANE_IS_BUFFER (buffer), FALSE);
   GtkTextBuffer *text_buffer = GTK_TEXT_BUFFER (buffer);
   GtkSourceBuffer *source_buffer = GTK_SOURCE_BUFFER (buffer);
-  return gtk_text_buffer_get_char_count (text_buffer) == 0
-         && !gtk_text_buffer_get_modified (text_buffer)
-         && !gtk_source_buffer_can_undo (source_buffer)
-         && !gtk_source_buffer_can_redo (source_buffer)
-         && (!buffer->priv->file
-             || lovane_file_get_location (buffer->priv->file) == NULL);
+  return gtk_text_buffer_get_char_count (text_buffer) == 0 && !gtk_text_buffer_get_modified (text_buffer)
+         && !gtk_source_buffer_can_undo (source_buffer) && !gtk_source_buffer_can_redo (source_buffer)
+         && (!buffer->priv->file || lovane_file_get_location (buffer->priv->file) == NULL);
 }
 
 gchar *
@@ -262,11 +233,9 @@ lovane_buffer_get_title (LovaneBuffer *buffer)
 LovaneSelectionType
 lovane_buffer_get_selection_type (LovaneBuffer *buffer)
 {
-  g_return_val_if_fail (LOVANE_IS_BUFFER (buffer),
-                        LOVANE_SELECTION_TYPE_NO_SELECTION);
+  g_return_val_if_fail (LOVANE_IS_BUFFER (buffer), LOVANE_SELECTION_TYPE_NO_SELECTION);
   GtkTextIter start, end;
-  if (!gtk_text_buffer_get_selection_bounds (GTK_TEXT_BUFFER (buffer), &start,
-                                             &end))
+  if (!gtk_text_buffer_get_selection_bounds (GTK_TEXT_BUFFER (buffer), &start, &end))
     return LOVANE_SELECTION_TYPE_NO_SELECTION;
   if (gtk_text_iter_get_line (&start) == gtk_text_iter_get_line (&end))
     return LOVANE_SELECTION_TYPE_ON_SAME_LINE;
@@ -274,9 +243,8 @@ lovane_buffer_get_selection_type (LovaneBuffer *buffer)
 }
 
 void
-_lovane_buffer_set_as_invalid_character (LovaneBuffer *buffer,
-                                         const GtkTextIter *start,
-                                         const GtkTextIter *end)
+_lovane_buffer_set_as_invalid_character (
+    LovaneBuffer *buffer, const GtkTextIter *start, const GtkTextIter *end)
 {
   g_return_if_fail (LOVANE_IS_BUFFER (buffer));
   g_return_if_fail (start != NULL);
@@ -285,15 +253,12 @@ _lovane_buffer_set_as_invalid_character (LovaneBuffer *buffer,
   GtkTextBuffer *text_buffer = GTK_TEXT_BUFFER (buffer);
   if (!priv->invalid_char_tag)
     {
-      priv->invalid_char_tag
-          = gtk_text_buffer_create_tag (text_buffer, NULL, NULL);
+      priv->invalid_char_tag = gtk_text_buffer_create_tag (text_buffer, NULL, NULL);
       update_invalid_char_tag_style (buffer);
-      g_signal_connect (buffer, "notify::style-scheme",
-                        G_CALLBACK (style_scheme_notify_cb), buffer);
+      g_signal_connect (buffer, "notify::style-scheme", G_CALLBACK (style_scheme_notify_cb), buffer);
     }
   GtkTextTagTable *table = gtk_text_buffer_get_tag_table (text_buffer);
-  gtk_text_tag_set_priority (priv->invalid_char_tag,
-                             gtk_text_tag_table_get_size (table) - 1);
+  gtk_text_tag_set_priority (priv->invalid_char_tag, gtk_text_tag_table_get_size (table) - 1);
   gtk_text_buffer_apply_tag (text_buffer, priv->invalid_char_tag, start, end);
 }
 

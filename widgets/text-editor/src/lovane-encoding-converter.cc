@@ -8,10 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
-#define OUTBUF_SIZE ((gsize)0xFFFFF)
+#define OUTBUF_SIZE ((gsize) 0xFFFFF)
 
-struct _LovaneEncodingConverterPrivate
-{
+struct _LovaneEncodingConverterPrivate {
   GIConv conv;
   gchar *outbuf;
   gsize outbytes_left;
@@ -20,19 +19,13 @@ struct _LovaneEncodingConverterPrivate
   GString *remaining_inbuf;
 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (LovaneEncodingConverter,
-                            _lovane_encoding_converter, G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (LovaneEncodingConverter, _lovane_encoding_converter, G_TYPE_OBJECT)
 
 namespace {
 
-enum ReadResult
-{
-  RESULT_DONE,
-  RESULT_INCOMPLETE,
-  RESULT_ERROR
-};
+enum ReadResult { RESULT_DONE, RESULT_INCOMPLETE, RESULT_ERROR };
 
-const GIConv invalid_conv = (GIConv)-1;
+const GIConv invalid_conv = (GIConv) -1;
 
 gboolean
 is_opened (LovaneEncodingConverter *converter)
@@ -57,16 +50,14 @@ flush (LovaneEncodingConverter *converter)
 }
 
 ReadResult
-read_input (LovaneEncodingConverter *converter, const gchar **inbuf,
-            gsize *inbytes_left, GError **error)
+read_input (LovaneEncodingConverter *converter, const gchar **inbuf, gsize *inbytes_left, GError **error)
 {
   LovaneEncodingConverterPrivate *priv = converter->priv;
   while (*inbytes_left > 0)
     {
       gchar *out = priv->outbuf + (OUTBUF_SIZE - priv->outbytes_left);
-      gsize rc = g_iconv (priv->conv, const_cast<gchar **> (inbuf),
-                          inbytes_left, &out, &priv->outbytes_left);
-      if (rc != (gsize)-1)
+      gsize rc = g_iconv (priv->conv, const_cast<gchar **> (inbuf), inbytes_left, &out, &priv->outbytes_left);
+      if (rc != (gsize) -1)
         continue;
       int saved = errno;
       switch (saved)
@@ -76,9 +67,8 @@ read_input (LovaneEncodingConverter *converter, const gchar **inbuf,
             {
               // Not even one character fits an empty area: give up rather
               // than loop.
-              g_set_error (error, G_IO_ERROR, G_IO_ERROR_FAILED,
-                           "Error when converting data: %s.",
-                           g_strerror (saved));
+              g_set_error (error, G_IO_ERROR, G_IO_ERROR_FAILED, "Error when converting data: %s.",
+                  g_strerror (saved));
               return RESULT_ERROR;
             }
           flush (converter);
@@ -86,12 +76,12 @@ read_input (LovaneEncodingConverter *converter, const gchar **inbuf,
         case EINVAL:
           return RESULT_INCOMPLETE;
         case EILSEQ:
-          g_set_error_literal (error, G_IO_ERROR, G_IO_ERROR_INVALID_DATA,
-                               "The input data contains an invalid sequence.");
+          g_set_error_literal (
+              error, G_IO_ERROR, G_IO_ERROR_INVALID_DATA, "The input data contains an invalid sequence.");
           return RESULT_ERROR;
         default:
-          g_set_error (error, G_IO_ERROR, G_IO_ERROR_FAILED,
-                       "Error when converting data: %s.", g_strerror (saved));
+          g_set_error (
+              error, G_IO_ERROR, G_IO_ERROR_FAILED, "Error when converting data: %s.", g_strerror (saved));
           return RESULT_ERROR;
         }
     }
@@ -141,14 +131,12 @@ _lovane_encoding_converter_init (LovaneEncodingConverter *converter)
 LovaneEncodingConverter *
 _lovane_encoding_converter_new (void)
 {
-  return LOVANE_ENCODING_CONVERTER (
-      g_object_new (LOVANE_TYPE_ENCODING_CONVERTER, NULL));
+  return LOVANE_ENCODING_CONVERTER (g_object_new (LOVANE_TYPE_ENCODING_CONVERTER, NULL));
 }
 
 void
 _lovane_encoding_converter_set_callback (
-    LovaneEncodingConverter *converter,
-    LovaneEncodingConverterCallback callback, gpointer user_data)
+    LovaneEncodingConverter *converter, LovaneEncodingConverterCallback callback, gpointer user_data)
 {
   g_return_if_fail (LOVANE_IS_ENCODING_CONVERTER (converter));
   converter->priv->callback = callback;
@@ -156,9 +144,8 @@ _lovane_encoding_converter_set_callback (
 }
 
 gboolean
-_lovane_encoding_converter_open (LovaneEncodingConverter *converter,
-                                 const gchar *to_codeset,
-                                 const gchar *from_codeset, GError **error)
+_lovane_encoding_converter_open (
+    LovaneEncodingConverter *converter, const gchar *to_codeset, const gchar *from_codeset, GError **error)
 {
   g_return_val_if_fail (LOVANE_IS_ENCODING_CONVERTER (converter), FALSE);
   g_return_val_if_fail (to_codeset != NULL, FALSE);
@@ -178,20 +165,18 @@ _lovane_encoding_converter_open (LovaneEncodingConverter *converter,
         {
           errno = 0;
           iconv_t probe = iconv_open (to_codeset, from_codeset);
-          if (probe == (iconv_t)-1)
+          if (probe == (iconv_t) -1)
             saved = errno ? errno : saved;
           else
             iconv_close (probe);
         }
       if (saved == EINVAL)
-        g_set_error (
-            error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED,
-            _ ("Conversion from character set '%s' to '%s' is not supported."),
-            from_codeset, to_codeset);
+        g_set_error (error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED,
+            _ ("Conversion from character set '%s' to '%s' is not supported."), from_codeset, to_codeset);
       else
         g_set_error (error, G_IO_ERROR, G_IO_ERROR_FAILED,
-                     _ ("Could not open converter from '%s' to '%s': %s."),
-                     from_codeset, to_codeset, g_strerror (saved));
+            _ ("Could not open converter from '%s' to '%s': %s."), from_codeset, to_codeset,
+            g_strerror (saved));
       return FALSE;
     }
   if (!priv->outbuf)
@@ -201,9 +186,8 @@ _lovane_encoding_converter_open (LovaneEncodingConverter *converter,
 }
 
 gboolean
-_lovane_encoding_converter_feed (LovaneEncodingConverter *converter,
-                                 const gchar *inbuf, gssize size,
-                                 GError **error)
+_lovane_encoding_converter_feed (
+    LovaneEncodingConverter *converter, const gchar *inbuf, gssize size, GError **error)
 {
   g_return_val_if_fail (LOVANE_IS_ENCODING_CONVERTER (converter), FALSE);
   g_return_val_if_fail (size >= -1, FALSE);
@@ -213,7 +197,7 @@ _lovane_encoding_converter_feed (LovaneEncodingConverter *converter,
   LovaneEncodingConverterPrivate *priv = converter->priv;
   if (size == 0 || inbuf == NULL)
     return TRUE;
-  gsize left = size == -1 ? strlen (inbuf) : (gsize)size;
+  gsize left = size == -1 ? strlen (inbuf) : (gsize) size;
 
   if (priv->remaining_inbuf)
     {
@@ -233,8 +217,7 @@ _lovane_encoding_converter_feed (LovaneEncodingConverter *converter,
                 return FALSE;
               if (r == RESULT_INCOMPLETE)
                 {
-                  g_string_erase (priv->remaining_inbuf, 0,
-                                  p - priv->remaining_inbuf->str);
+                  g_string_erase (priv->remaining_inbuf, 0, p - priv->remaining_inbuf->str);
                   continue;
                 }
               free_remaining (priv);

@@ -10,8 +10,7 @@
 // blocks of this size rather than failing to allocate.
 #define MAX_READ_SIZE (64 * 1024 * 1024)
 
-struct _LovaneFileLoaderPrivate
-{
+struct _LovaneFileLoaderPrivate {
   LovaneBuffer *buffer;
   LovaneFile *file;
   GFile *location;
@@ -20,21 +19,11 @@ struct _LovaneFileLoaderPrivate
   GTask *task;
 };
 
-enum
-{
-  PROP_0,
-  PROP_BUFFER,
-  PROP_FILE,
-  PROP_LOCATION,
-  PROP_MAX_SIZE,
-  PROP_CHUNK_SIZE,
-  N_PROPERTIES
-};
+enum { PROP_0, PROP_BUFFER, PROP_FILE, PROP_LOCATION, PROP_MAX_SIZE, PROP_CHUNK_SIZE, N_PROPERTIES };
 
 static GParamSpec *properties[N_PROPERTIES];
 
-G_DEFINE_TYPE_WITH_PRIVATE (LovaneFileLoader, lovane_file_loader,
-                            G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (LovaneFileLoader, lovane_file_loader, G_TYPE_OBJECT)
 
 GQuark
 lovane_file_loader_error_quark (void)
@@ -44,8 +33,7 @@ lovane_file_loader_error_quark (void)
 
 namespace {
 
-struct TaskData
-{
+struct TaskData {
   GInputStream *input_stream;
   GFileProgressCallback progress_cb;
   gpointer progress_cb_data;
@@ -64,7 +52,7 @@ task_data_free (gpointer data)
   g_clear_object (&d->input_stream);
   if (d->progress_cb_notify)
     d->progress_cb_notify (d->progress_cb_data);
-  g_queue_free_full (d->chunks, (GDestroyNotify)g_bytes_unref);
+  g_queue_free_full (d->chunks, (GDestroyNotify) g_bytes_unref);
   g_free (d->charset);
   g_free (d);
 }
@@ -84,8 +72,7 @@ data_of (GTask *task)
 void query_size (GTask *task);
 void read_chunk (GTask *task);
 
-struct Insertion
-{
+struct Insertion {
   GtkTextBuffer *buffer;
   GError *error;
 };
@@ -100,17 +87,16 @@ insert_text_cb (const gchar *text, gsize length, gpointer user_data)
   if (insertion->error)
     return;
   const gchar *end = NULL;
-  if (!g_utf8_validate (text, (gssize)length, &end))
+  if (!g_utf8_validate (text, (gssize) length, &end))
     {
       length = end - text;
-      g_set_error_literal (&insertion->error, G_IO_ERROR,
-                           G_IO_ERROR_INVALID_DATA,
-                           "The input data contains an invalid sequence.");
+      g_set_error_literal (&insertion->error, G_IO_ERROR, G_IO_ERROR_INVALID_DATA,
+          "The input data contains an invalid sequence.");
     }
   GtkTextBuffer *buffer = insertion->buffer;
   GtkTextIter iter;
   gtk_text_buffer_get_end_iter (buffer, &iter);
-  gtk_text_buffer_insert (buffer, &iter, text, (gint)length);
+  gtk_text_buffer_insert (buffer, &iter, text, (gint) length);
   gtk_text_buffer_get_start_iter (buffer, &iter);
   gtk_text_buffer_place_cursor (buffer, &iter);
 }
@@ -143,11 +129,9 @@ convert_and_insert (GTask *task)
   GtkTextBuffer *buffer = GTK_TEXT_BUFFER (loader->priv->buffer);
   Insertion insertion = { buffer, NULL };
   LovaneEncodingConverter *converter = _lovane_encoding_converter_new ();
-  _lovane_encoding_converter_set_callback (converter, insert_text_cb,
-                                           &insertion);
+  _lovane_encoding_converter_set_callback (converter, insert_text_cb, &insertion);
   GError *error = NULL;
-  if (!_lovane_encoding_converter_open (converter, "UTF-8", data->charset,
-                                        &error))
+  if (!_lovane_encoding_converter_open (converter, "UTF-8", data->charset, &error))
     {
       g_object_unref (converter);
       g_task_return_error (task, error);
@@ -158,10 +142,8 @@ convert_and_insert (GTask *task)
   while ((chunk = static_cast<GBytes *> (g_queue_pop_head (data->chunks))))
     {
       gsize size;
-      const gchar *bytes
-          = static_cast<const gchar *> (g_bytes_get_data (chunk, &size));
-      gboolean ok = _lovane_encoding_converter_feed (converter, bytes,
-                                                     (gssize)size, &error);
+      const gchar *bytes = static_cast<const gchar *> (g_bytes_get_data (chunk, &size));
+      gboolean ok = _lovane_encoding_converter_feed (converter, bytes, (gssize) size, &error);
       g_bytes_unref (chunk);
       if (!ok || insertion.error)
         {
@@ -188,8 +170,7 @@ convert_and_insert (GTask *task)
     }
 
   if (loader->priv->buffer
-      && gtk_source_buffer_get_implicit_trailing_newline (
-          GTK_SOURCE_BUFFER (loader->priv->buffer)))
+      && gtk_source_buffer_get_implicit_trailing_newline (GTK_SOURCE_BUFFER (loader->priv->buffer)))
     remove_trailing_newline (buffer);
   g_task_return_boolean (task, TRUE);
   g_object_unref (task);
@@ -203,8 +184,8 @@ detect_encoding (GTask *task)
   for (GList *l = data->chunks->head; l; l = l->next)
     {
       gsize size;
-      const char *bytes = static_cast<const char *> (
-          g_bytes_get_data (static_cast<GBytes *> (l->data), &size));
+      const char *bytes
+          = static_cast<const char *> (g_bytes_get_data (static_cast<GBytes *> (l->data), &size));
       uchardet_handle_data (detector, bytes, size);
     }
   uchardet_data_end (detector);
@@ -214,8 +195,7 @@ detect_encoding (GTask *task)
   uchardet_delete (detector);
   if (!data->charset)
     {
-      g_task_return_new_error (
-          task, LOVANE_FILE_LOADER_ERROR,
+      g_task_return_new_error (task, LOVANE_FILE_LOADER_ERROR,
           LOVANE_FILE_LOADER_ERROR_ENCODING_AUTO_DETECTION_FAILED, "%s",
           _ ("It is not possible to detect the character encoding "
              "automatically."));
@@ -231,8 +211,7 @@ read_chunk_cb (GObject *source, GAsyncResult *result, gpointer user_data)
   GTask *task = G_TASK (user_data);
   TaskData *data = data_of (task);
   GError *error = NULL;
-  GBytes *bytes = g_input_stream_read_bytes_finish (G_INPUT_STREAM (source),
-                                                    result, &error);
+  GBytes *bytes = g_input_stream_read_bytes_finish (G_INPUT_STREAM (source), result, &error);
   if (!bytes)
     {
       g_task_return_error (task, error);
@@ -253,8 +232,7 @@ read_chunk_cb (GObject *source, GAsyncResult *result, gpointer user_data)
     {
       if (data->total_bytes_read > data->total_size)
         data->total_size = data->total_bytes_read;
-      data->progress_cb (data->total_bytes_read, data->total_size,
-                         data->progress_cb_data);
+      data->progress_cb (data->total_bytes_read, data->total_size, data->progress_cb_data);
     }
 }
 
@@ -264,10 +242,8 @@ read_chunk (GTask *task)
   LovaneFileLoader *loader = loader_of (task);
   TaskData *data = data_of (task);
   gint64 size = CLAMP (loader->priv->chunk_size, 1, MAX_READ_SIZE);
-  g_input_stream_read_bytes_async (data->input_stream, (gsize)size,
-                                   g_task_get_priority (task),
-                                   g_task_get_cancellable (task),
-                                   read_chunk_cb, task);
+  g_input_stream_read_bytes_async (data->input_stream, (gsize) size, g_task_get_priority (task),
+      g_task_get_cancellable (task), read_chunk_cb, task);
 }
 
 void
@@ -276,8 +252,7 @@ open_cb (GObject *source, GAsyncResult *result, gpointer user_data)
   GTask *task = G_TASK (user_data);
   TaskData *data = data_of (task);
   GError *error = NULL;
-  GFileInputStream *stream
-      = g_file_read_finish (G_FILE (source), result, &error);
+  GFileInputStream *stream = g_file_read_finish (G_FILE (source), result, &error);
   if (!stream)
     {
       g_task_return_error (task, error);
@@ -316,15 +291,12 @@ query_size_cb (GObject *source, GAsyncResult *result, gpointer user_data)
   GFileInfo *info = g_file_query_info_finish (G_FILE (source), result, &error);
   if (error)
     {
-      if (g_error_matches (error, G_IO_ERROR, G_IO_ERROR_NOT_MOUNTED)
-          && !data->tried_mount)
+      if (g_error_matches (error, G_IO_ERROR, G_IO_ERROR_NOT_MOUNTED) && !data->tried_mount)
         {
           data->tried_mount = TRUE;
           g_clear_error (&error);
-          GMountOperation *operation
-              = _lovane_file_create_mount_operation (loader->priv->file);
-          g_file_mount_enclosing_volume (
-              loader->priv->location, G_MOUNT_MOUNT_NONE, operation,
+          GMountOperation *operation = _lovane_file_create_mount_operation (loader->priv->file);
+          g_file_mount_enclosing_volume (loader->priv->location, G_MOUNT_MOUNT_NONE, operation,
               g_task_get_cancellable (task), mount_cb, task);
           if (operation)
             g_object_unref (operation);
@@ -341,9 +313,8 @@ query_size_cb (GObject *source, GAsyncResult *result, gpointer user_data)
       gint64 max_size = loader->priv->max_size;
       if (max_size >= 0 && size > max_size)
         {
-          gchar *formatted = g_format_size ((guint64)max_size);
-          g_task_return_new_error (
-              task, LOVANE_FILE_LOADER_ERROR, LOVANE_FILE_LOADER_ERROR_TOO_BIG,
+          gchar *formatted = g_format_size ((guint64) max_size);
+          g_task_return_new_error (task, LOVANE_FILE_LOADER_ERROR, LOVANE_FILE_LOADER_ERROR_TOO_BIG,
               _ ("The file is too big. Maximum %s can be loaded."), formatted);
           g_free (formatted);
           g_object_unref (info);
@@ -352,18 +323,16 @@ query_size_cb (GObject *source, GAsyncResult *result, gpointer user_data)
         }
     }
   g_object_unref (info);
-  g_file_read_async (loader->priv->location, g_task_get_priority (task),
-                     g_task_get_cancellable (task), open_cb, task);
+  g_file_read_async (
+      loader->priv->location, g_task_get_priority (task), g_task_get_cancellable (task), open_cb, task);
 }
 
 void
 query_size (GTask *task)
 {
   LovaneFileLoader *loader = loader_of (task);
-  g_file_query_info_async (loader->priv->location,
-                           G_FILE_ATTRIBUTE_STANDARD_SIZE,
-                           G_FILE_QUERY_INFO_NONE, g_task_get_priority (task),
-                           g_task_get_cancellable (task), query_size_cb, task);
+  g_file_query_info_async (loader->priv->location, G_FILE_ATTRIBUTE_STANDARD_SIZE, G_FILE_QUERY_INFO_NONE,
+      g_task_get_priority (task), g_task_get_cancellable (task), query_size_cb, task);
 }
 
 void
@@ -372,7 +341,7 @@ set_weak (GObject **slot, gpointer object)
   g_assert (*slot == NULL);
   *slot = G_OBJECT (object);
   if (object)
-    g_object_add_weak_pointer (G_OBJECT (object), (gpointer *)slot);
+    g_object_add_weak_pointer (G_OBJECT (object), (gpointer *) slot);
 }
 
 void
@@ -380,7 +349,7 @@ clear_weak (GObject **slot)
 {
   if (*slot)
     {
-      g_object_remove_weak_pointer (*slot, (gpointer *)slot);
+      g_object_remove_weak_pointer (*slot, (gpointer *) slot);
       *slot = NULL;
     }
 }
@@ -388,29 +357,26 @@ clear_weak (GObject **slot)
 } // namespace
 
 static void
-lovane_file_loader_set_property (GObject *object, guint prop_id,
-                                 const GValue *value, GParamSpec *pspec)
+lovane_file_loader_set_property (GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
 {
   LovaneFileLoaderPrivate *priv = LOVANE_FILE_LOADER (object)->priv;
   switch (prop_id)
     {
     case PROP_BUFFER:
-      set_weak ((GObject **)&priv->buffer, g_value_get_object (value));
+      set_weak ((GObject **) &priv->buffer, g_value_get_object (value));
       break;
     case PROP_FILE:
-      set_weak ((GObject **)&priv->file, g_value_get_object (value));
+      set_weak ((GObject **) &priv->file, g_value_get_object (value));
       break;
     case PROP_LOCATION:
       g_assert (priv->location == NULL);
       priv->location = G_FILE (g_value_dup_object (value));
       break;
     case PROP_MAX_SIZE:
-      lovane_file_loader_set_max_size (LOVANE_FILE_LOADER (object),
-                                       g_value_get_int64 (value));
+      lovane_file_loader_set_max_size (LOVANE_FILE_LOADER (object), g_value_get_int64 (value));
       break;
     case PROP_CHUNK_SIZE:
-      lovane_file_loader_set_chunk_size (LOVANE_FILE_LOADER (object),
-                                         g_value_get_int64 (value));
+      lovane_file_loader_set_chunk_size (LOVANE_FILE_LOADER (object), g_value_get_int64 (value));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
@@ -418,8 +384,7 @@ lovane_file_loader_set_property (GObject *object, guint prop_id,
 }
 
 static void
-lovane_file_loader_get_property (GObject *object, guint prop_id,
-                                 GValue *value, GParamSpec *pspec)
+lovane_file_loader_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
   LovaneFileLoaderPrivate *priv = LOVANE_FILE_LOADER (object)->priv;
   switch (prop_id)
@@ -465,8 +430,8 @@ static void
 lovane_file_loader_dispose (GObject *object)
 {
   LovaneFileLoaderPrivate *priv = LOVANE_FILE_LOADER (object)->priv;
-  clear_weak ((GObject **)&priv->buffer);
-  clear_weak ((GObject **)&priv->file);
+  clear_weak ((GObject **) &priv->buffer);
+  clear_weak ((GObject **) &priv->file);
   g_clear_object (&priv->location);
   g_clear_object (&priv->task);
   G_OBJECT_CLASS (lovane_file_loader_parent_class)->dispose (object);
@@ -480,32 +445,24 @@ lovane_file_loader_class_init (LovaneFileLoaderClass *klass)
   object_class->get_property = lovane_file_loader_get_property;
   object_class->constructed = lovane_file_loader_constructed;
   object_class->dispose = lovane_file_loader_dispose;
-  GParamFlags once = (GParamFlags)(G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-                                   | G_PARAM_STATIC_STRINGS);
-  GParamFlags construct = (GParamFlags)(G_PARAM_READWRITE | G_PARAM_CONSTRUCT
-                                        | G_PARAM_STATIC_STRINGS);
+  GParamFlags once = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
+  GParamFlags construct = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS);
   properties[PROP_BUFFER]
-      = g_param_spec_object ("buffer", "LovaneBuffer", "The buffer to load",
-                             LOVANE_TYPE_BUFFER, once);
+      = g_param_spec_object ("buffer", "LovaneBuffer", "The buffer to load", LOVANE_TYPE_BUFFER, once);
   properties[PROP_FILE]
-      = g_param_spec_object ("file", "LovaneFile", "The document's file",
-                             LOVANE_TYPE_FILE, once);
-  properties[PROP_LOCATION] = g_param_spec_object (
-      "location", "Location", "What is read", G_TYPE_FILE, once);
-  properties[PROP_MAX_SIZE] = g_param_spec_int64 (
-      "max-size", "Max Size", "The largest loadable size in bytes", -1,
-      G_MAXINT64, DEFAULT_MAX_SIZE, construct);
-  properties[PROP_CHUNK_SIZE] = g_param_spec_int64 (
-      "chunk-size", "Chunk Size", "The bytes requested per read", 1,
-      G_MAXINT64, DEFAULT_CHUNK_SIZE, construct);
+      = g_param_spec_object ("file", "LovaneFile", "The document's file", LOVANE_TYPE_FILE, once);
+  properties[PROP_LOCATION] = g_param_spec_object ("location", "Location", "What is read", G_TYPE_FILE, once);
+  properties[PROP_MAX_SIZE] = g_param_spec_int64 ("max-size", "Max Size",
+      "The largest loadable size in bytes", -1, G_MAXINT64, DEFAULT_MAX_SIZE, construct);
+  properties[PROP_CHUNK_SIZE] = g_param_spec_int64 ("chunk-size", "Chunk Size",
+      "The bytes requested per read", 1, G_MAXINT64, DEFAULT_CHUNK_SIZE, construct);
   g_object_class_install_properties (object_class, N_PROPERTIES, properties);
 }
 
 static void
 lovane_file_loader_init (LovaneFileLoader *loader)
 {
-  loader->priv = static_cast<LovaneFileLoaderPrivate *> (
-      lovane_file_loader_get_instance_private (loader));
+  loader->priv = static_cast<LovaneFileLoaderPrivate *> (lovane_file_loader_get_instance_private (loader));
   loader->priv->max_size = DEFAULT_MAX_SIZE;
   loader->priv->chunk_size = DEFAULT_CHUNK_SIZE;
 }
@@ -515,8 +472,7 @@ lovane_file_loader_new (LovaneBuffer *buffer, LovaneFile *file)
 {
   g_return_val_if_fail (LOVANE_IS_BUFFER (buffer), NULL);
   g_return_val_if_fail (LOVANE_IS_FILE (file), NULL);
-  return LOVANE_FILE_LOADER (g_object_new (LOVANE_TYPE_FILE_LOADER, "buffer",
-                                           buffer, "file", file, NULL));
+  return LOVANE_FILE_LOADER (g_object_new (LOVANE_TYPE_FILE_LOADER, "buffer", buffer, "file", file, NULL));
 }
 
 LovaneBuffer *
@@ -569,27 +525,21 @@ lovane_file_loader_get_chunk_size (LovaneFileLoader *loader)
 }
 
 void
-lovane_file_loader_set_chunk_size (LovaneFileLoader *loader,
-                                   gint64 chunk_size)
+lovane_file_loader_set_chunk_size (LovaneFileLoader *loader, gint64 chunk_size)
 {
   g_return_if_fail (LOVANE_IS_FILE_LOADER (loader));
   g_return_if_fail (chunk_size >= 1);
   if (loader->priv->chunk_size != chunk_size)
     {
       loader->priv->chunk_size = chunk_size;
-      g_object_notify_by_pspec (G_OBJECT (loader),
-                                properties[PROP_CHUNK_SIZE]);
+      g_object_notify_by_pspec (G_OBJECT (loader), properties[PROP_CHUNK_SIZE]);
     }
 }
 
 void
-lovane_file_loader_load_async (LovaneFileLoader *loader, gint io_priority,
-                               GCancellable *cancellable,
-                               GFileProgressCallback progress_callback,
-                               gpointer progress_callback_data,
-                               GDestroyNotify progress_callback_notify,
-                               GAsyncReadyCallback callback,
-                               gpointer user_data)
+lovane_file_loader_load_async (LovaneFileLoader *loader, gint io_priority, GCancellable *cancellable,
+    GFileProgressCallback progress_callback, gpointer progress_callback_data,
+    GDestroyNotify progress_callback_notify, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (LOVANE_IS_FILE_LOADER (loader));
   g_return_if_fail (cancellable == NULL || G_IS_CANCELLABLE (cancellable));
@@ -626,8 +576,7 @@ lovane_file_loader_load_async (LovaneFileLoader *loader, gint io_priority,
 }
 
 gboolean
-lovane_file_loader_load_finish (LovaneFileLoader *loader, GAsyncResult *result,
-                                GError **error)
+lovane_file_loader_load_finish (LovaneFileLoader *loader, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (LOVANE_IS_FILE_LOADER (loader), FALSE);
   g_return_val_if_fail (g_task_is_valid (result, loader), FALSE);

@@ -6,21 +6,15 @@
 #define METADATA_PREFIX "metadata::"
 #define METADATA_QUERY "metadata::*"
 
-struct _LovaneFileMetadataPrivate
-{
+struct _LovaneFileMetadataPrivate {
   LovaneFile *file;
   GFileInfo *file_info;
   guint use_gvfs_metadata : 1;
 };
 
-enum
-{
-  PROP_0,
-  PROP_FILE
-};
+enum { PROP_0, PROP_FILE };
 
-G_DEFINE_TYPE_WITH_PRIVATE (LovaneFileMetadata, lovane_file_metadata,
-                            G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (LovaneFileMetadata, lovane_file_metadata, G_TYPE_OBJECT)
 
 namespace {
 
@@ -56,8 +50,7 @@ void
 load_query_cb (GObject *source, GAsyncResult *result, gpointer user_data)
 {
   GTask *task = G_TASK (user_data);
-  LovaneFileMetadata *metadata
-      = LOVANE_FILE_METADATA (g_task_get_source_object (task));
+  LovaneFileMetadata *metadata = LOVANE_FILE_METADATA (g_task_get_source_object (task));
   GError *error = NULL;
   GFileInfo *info = g_file_query_info_finish (G_FILE (source), result, &error);
   if (error && g_error_matches (error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED))
@@ -68,8 +61,7 @@ load_query_cb (GObject *source, GAsyncResult *result, gpointer user_data)
       g_clear_object (&info);
       GFile *location = location_of (metadata);
       if (location)
-        info = _lovane_metadata_manager_get_all_metadata_for_location (
-            location);
+        info = _lovane_metadata_manager_get_all_metadata_for_location (location);
     }
   if (error)
     g_task_return_error (task, error);
@@ -87,8 +79,7 @@ void
 save_attributes_cb (GObject *source, GAsyncResult *result, gpointer user_data)
 {
   GTask *task = G_TASK (user_data);
-  LovaneFileMetadata *metadata
-      = LOVANE_FILE_METADATA (g_task_get_source_object (task));
+  LovaneFileMetadata *metadata = LOVANE_FILE_METADATA (g_task_get_source_object (task));
   GError *error = NULL;
   g_file_set_attributes_finish (G_FILE (source), result, NULL, &error);
   if (error && g_error_matches (error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED))
@@ -96,8 +87,7 @@ save_attributes_cb (GObject *source, GAsyncResult *result, gpointer user_data)
       print_fallback_warning ();
       metadata->priv->use_gvfs_metadata = FALSE;
       g_clear_error (&error);
-      _lovane_metadata_manager_set_metadata_for_location (
-          G_FILE (source), metadata->priv->file_info);
+      _lovane_metadata_manager_set_metadata_for_location (G_FILE (source), metadata->priv->file_info);
     }
   if (error)
     g_task_return_error (task, error);
@@ -109,8 +99,7 @@ save_attributes_cb (GObject *source, GAsyncResult *result, gpointer user_data)
 } // namespace
 
 static void
-lovane_file_metadata_set_property (GObject *object, guint prop_id,
-                                   const GValue *value, GParamSpec *pspec)
+lovane_file_metadata_set_property (GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
 {
   LovaneFileMetadata *metadata = LOVANE_FILE_METADATA (object);
   switch (prop_id)
@@ -119,8 +108,7 @@ lovane_file_metadata_set_property (GObject *object, guint prop_id,
       g_assert (metadata->priv->file == NULL);
       metadata->priv->file = LOVANE_FILE (g_value_get_object (value));
       if (metadata->priv->file)
-        g_object_add_weak_pointer (G_OBJECT (metadata->priv->file),
-                                   (gpointer *)&metadata->priv->file);
+        g_object_add_weak_pointer (G_OBJECT (metadata->priv->file), (gpointer *) &metadata->priv->file);
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
@@ -128,8 +116,7 @@ lovane_file_metadata_set_property (GObject *object, guint prop_id,
 }
 
 static void
-lovane_file_metadata_get_property (GObject *object, guint prop_id,
-                                   GValue *value, GParamSpec *pspec)
+lovane_file_metadata_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
   switch (prop_id)
     {
@@ -147,8 +134,7 @@ lovane_file_metadata_dispose (GObject *object)
   LovaneFileMetadataPrivate *priv = LOVANE_FILE_METADATA (object)->priv;
   if (priv->file)
     {
-      g_object_remove_weak_pointer (G_OBJECT (priv->file),
-                                    (gpointer *)&priv->file);
+      g_object_remove_weak_pointer (G_OBJECT (priv->file), (gpointer *) &priv->file);
       priv->file = NULL;
     }
   G_OBJECT_CLASS (lovane_file_metadata_parent_class)->dispose (object);
@@ -169,20 +155,16 @@ lovane_file_metadata_class_init (LovaneFileMetadataClass *klass)
   object_class->get_property = lovane_file_metadata_get_property;
   object_class->dispose = lovane_file_metadata_dispose;
   object_class->finalize = lovane_file_metadata_finalize;
-  g_object_class_install_property (
-      object_class, PROP_FILE,
-      g_param_spec_object ("file", "File", "The document's file",
-                           LOVANE_TYPE_FILE,
-                           (GParamFlags)(G_PARAM_READWRITE
-                                         | G_PARAM_CONSTRUCT_ONLY
-                                         | G_PARAM_STATIC_STRINGS)));
+  g_object_class_install_property (object_class, PROP_FILE,
+      g_param_spec_object ("file", "File", "The document's file", LOVANE_TYPE_FILE,
+          (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
 }
 
 static void
 lovane_file_metadata_init (LovaneFileMetadata *metadata)
 {
-  metadata->priv = static_cast<LovaneFileMetadataPrivate *> (
-      lovane_file_metadata_get_instance_private (metadata));
+  metadata->priv
+      = static_cast<LovaneFileMetadataPrivate *> (lovane_file_metadata_get_instance_private (metadata));
   metadata->priv->file_info = g_file_info_new ();
   metadata->priv->use_gvfs_metadata = TRUE;
 }
@@ -191,8 +173,7 @@ LovaneFileMetadata *
 lovane_file_metadata_new (LovaneFile *file)
 {
   g_return_val_if_fail (LOVANE_IS_FILE (file), NULL);
-  return LOVANE_FILE_METADATA (
-      g_object_new (LOVANE_TYPE_FILE_METADATA, "file", file, NULL));
+  return LOVANE_FILE_METADATA (g_object_new (LOVANE_TYPE_FILE_METADATA, "file", file, NULL));
 }
 
 LovaneFile *
@@ -211,16 +192,14 @@ lovane_file_metadata_get (LovaneFileMetadata *metadata, const gchar *key)
   gchar *value = NULL;
   GFileInfo *info = metadata->priv->file_info;
   if (g_file_info_has_attribute (info, name)
-      && g_file_info_get_attribute_type (info, name)
-             == G_FILE_ATTRIBUTE_TYPE_STRING)
+      && g_file_info_get_attribute_type (info, name) == G_FILE_ATTRIBUTE_TYPE_STRING)
     value = g_strdup (g_file_info_get_attribute_string (info, name));
   g_free (name);
   return value;
 }
 
 void
-lovane_file_metadata_set (LovaneFileMetadata *metadata, const gchar *key,
-                          const gchar *value)
+lovane_file_metadata_set (LovaneFileMetadata *metadata, const gchar *key, const gchar *value)
 {
   g_return_if_fail (LOVANE_IS_FILE_METADATA (metadata));
   g_return_if_fail (key != NULL && key[0] != '\0');
@@ -229,18 +208,15 @@ lovane_file_metadata_set (LovaneFileMetadata *metadata, const gchar *key,
     g_file_info_set_attribute_string (metadata->priv->file_info, name, value);
   else
     // The invalid type unsets the attribute where it is stored.
-    g_file_info_set_attribute (metadata->priv->file_info, name,
-                               G_FILE_ATTRIBUTE_TYPE_INVALID, NULL);
+    g_file_info_set_attribute (metadata->priv->file_info, name, G_FILE_ATTRIBUTE_TYPE_INVALID, NULL);
   g_free (name);
 }
 
 gboolean
-lovane_file_metadata_load (LovaneFileMetadata *metadata,
-                           GCancellable *cancellable, GError **error)
+lovane_file_metadata_load (LovaneFileMetadata *metadata, GCancellable *cancellable, GError **error)
 {
   g_return_val_if_fail (LOVANE_IS_FILE_METADATA (metadata), FALSE);
-  g_return_val_if_fail (cancellable == NULL || G_IS_CANCELLABLE (cancellable),
-                        FALSE);
+  g_return_val_if_fail (cancellable == NULL || G_IS_CANCELLABLE (cancellable), FALSE);
   g_return_val_if_fail (error == NULL || *error == NULL, FALSE);
   GFile *location = location_of (metadata);
   if (!location)
@@ -249,13 +225,10 @@ lovane_file_metadata_load (LovaneFileMetadata *metadata,
   if (metadata->priv->use_gvfs_metadata)
     {
       GError *my_error = NULL;
-      info = g_file_query_info (location, METADATA_QUERY,
-                                G_FILE_QUERY_INFO_NONE, cancellable,
-                                &my_error);
+      info = g_file_query_info (location, METADATA_QUERY, G_FILE_QUERY_INFO_NONE, cancellable, &my_error);
       if (my_error)
         {
-          if (!g_error_matches (my_error, G_IO_ERROR,
-                                G_IO_ERROR_NOT_SUPPORTED))
+          if (!g_error_matches (my_error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED))
             {
               g_propagate_error (error, my_error);
               return FALSE;
@@ -275,10 +248,8 @@ lovane_file_metadata_load (LovaneFileMetadata *metadata,
 }
 
 void
-lovane_file_metadata_load_async (LovaneFileMetadata *metadata,
-                                 gint io_priority, GCancellable *cancellable,
-                                 GAsyncReadyCallback callback,
-                                 gpointer user_data)
+lovane_file_metadata_load_async (LovaneFileMetadata *metadata, gint io_priority, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (LOVANE_IS_FILE_METADATA (metadata));
   g_return_if_fail (cancellable == NULL || G_IS_CANCELLABLE (cancellable));
@@ -293,9 +264,8 @@ lovane_file_metadata_load_async (LovaneFileMetadata *metadata,
     }
   if (metadata->priv->use_gvfs_metadata)
     {
-      g_file_query_info_async (location, METADATA_QUERY,
-                               G_FILE_QUERY_INFO_NONE, io_priority,
-                               cancellable, load_query_cb, task);
+      g_file_query_info_async (
+          location, METADATA_QUERY, G_FILE_QUERY_INFO_NONE, io_priority, cancellable, load_query_cb, task);
       return;
     }
   GError *error = NULL;
@@ -308,8 +278,7 @@ lovane_file_metadata_load_async (LovaneFileMetadata *metadata,
 }
 
 gboolean
-lovane_file_metadata_load_finish (LovaneFileMetadata *metadata,
-                                  GAsyncResult *result, GError **error)
+lovane_file_metadata_load_finish (LovaneFileMetadata *metadata, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (LOVANE_IS_FILE_METADATA (metadata), FALSE);
   g_return_val_if_fail (g_task_is_valid (result, metadata), FALSE);
@@ -317,12 +286,10 @@ lovane_file_metadata_load_finish (LovaneFileMetadata *metadata,
 }
 
 gboolean
-lovane_file_metadata_save (LovaneFileMetadata *metadata,
-                           GCancellable *cancellable, GError **error)
+lovane_file_metadata_save (LovaneFileMetadata *metadata, GCancellable *cancellable, GError **error)
 {
   g_return_val_if_fail (LOVANE_IS_FILE_METADATA (metadata), FALSE);
-  g_return_val_if_fail (cancellable == NULL || G_IS_CANCELLABLE (cancellable),
-                        FALSE);
+  g_return_val_if_fail (cancellable == NULL || G_IS_CANCELLABLE (cancellable), FALSE);
   g_return_val_if_fail (error == NULL || *error == NULL, FALSE);
   GFile *location = location_of (metadata);
   if (!location)
@@ -331,10 +298,8 @@ lovane_file_metadata_save (LovaneFileMetadata *metadata,
     {
       GError *my_error = NULL;
       gboolean ok = g_file_set_attributes_from_info (
-          location, metadata->priv->file_info, G_FILE_QUERY_INFO_NONE,
-          cancellable, &my_error);
-      if (!my_error
-          || !g_error_matches (my_error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED))
+          location, metadata->priv->file_info, G_FILE_QUERY_INFO_NONE, cancellable, &my_error);
+      if (!my_error || !g_error_matches (my_error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED))
         {
           if (my_error)
             g_propagate_error (error, my_error);
@@ -344,16 +309,13 @@ lovane_file_metadata_save (LovaneFileMetadata *metadata,
       metadata->priv->use_gvfs_metadata = FALSE;
       g_clear_error (&my_error);
     }
-  _lovane_metadata_manager_set_metadata_for_location (
-      location, metadata->priv->file_info);
+  _lovane_metadata_manager_set_metadata_for_location (location, metadata->priv->file_info);
   return TRUE;
 }
 
 void
-lovane_file_metadata_save_async (LovaneFileMetadata *metadata,
-                                 gint io_priority, GCancellable *cancellable,
-                                 GAsyncReadyCallback callback,
-                                 gpointer user_data)
+lovane_file_metadata_save_async (LovaneFileMetadata *metadata, gint io_priority, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (LOVANE_IS_FILE_METADATA (metadata));
   g_return_if_fail (cancellable == NULL || G_IS_CANCELLABLE (cancellable));
@@ -368,20 +330,17 @@ lovane_file_metadata_save_async (LovaneFileMetadata *metadata,
     }
   if (metadata->priv->use_gvfs_metadata)
     {
-      g_file_set_attributes_async (location, metadata->priv->file_info,
-                                   G_FILE_QUERY_INFO_NONE, io_priority,
-                                   cancellable, save_attributes_cb, task);
+      g_file_set_attributes_async (location, metadata->priv->file_info, G_FILE_QUERY_INFO_NONE, io_priority,
+          cancellable, save_attributes_cb, task);
       return;
     }
-  _lovane_metadata_manager_set_metadata_for_location (
-      location, metadata->priv->file_info);
+  _lovane_metadata_manager_set_metadata_for_location (location, metadata->priv->file_info);
   g_task_return_boolean (task, TRUE);
   g_object_unref (task);
 }
 
 gboolean
-lovane_file_metadata_save_finish (LovaneFileMetadata *metadata,
-                                  GAsyncResult *result, GError **error)
+lovane_file_metadata_save_finish (LovaneFileMetadata *metadata, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (LOVANE_IS_FILE_METADATA (metadata), FALSE);
   g_return_val_if_fail (g_task_is_valid (result, metadata), FALSE);
@@ -389,8 +348,7 @@ lovane_file_metadata_save_finish (LovaneFileMetadata *metadata,
 }
 
 void
-_lovane_file_metadata_set_use_gvfs_metadata (LovaneFileMetadata *metadata,
-                                             gboolean use)
+_lovane_file_metadata_set_use_gvfs_metadata (LovaneFileMetadata *metadata, gboolean use)
 {
   g_return_if_fail (LOVANE_IS_FILE_METADATA (metadata));
   metadata->priv->use_gvfs_metadata = use != FALSE;

@@ -5,8 +5,7 @@
 
 #define WRITE_CHUNK_SIZE 8192
 
-struct _LovaneFileSaverPrivate
-{
+struct _LovaneFileSaverPrivate {
   GtkSourceBuffer *source_buffer;
   LovaneFile *file;
   GFile *location;
@@ -17,8 +16,7 @@ struct _LovaneFileSaverPrivate
   GTask *task;
 };
 
-enum
-{
+enum {
   PROP_0,
   PROP_BUFFER,
   PROP_FILE,
@@ -42,8 +40,7 @@ lovane_file_saver_error_quark (void)
 
 namespace {
 
-struct TaskData
-{
+struct TaskData {
   LovaneBufferInputStream *input_stream;
   GOutputStream *output_stream;
   GFileInfo *info;
@@ -120,8 +117,8 @@ abandon_output (GTask *task)
   TaskData *data = data_of (task);
   GCancellable *cancellable = g_cancellable_new ();
   g_cancellable_cancel (cancellable);
-  g_output_stream_close_async (data->output_stream, g_task_get_priority (task),
-                               cancellable, abandon_close_cb, task);
+  g_output_stream_close_async (
+      data->output_stream, g_task_get_priority (task), cancellable, abandon_close_cb, task);
   g_object_unref (cancellable);
 }
 
@@ -152,24 +149,20 @@ close_output_cb (GObject *source, GAsyncResult *result, gpointer user_data)
       fail (task, error);
       return;
     }
-  g_file_query_info_async (
-      saver->priv->location,
-      G_FILE_ATTRIBUTE_TIME_MODIFIED "," G_FILE_ATTRIBUTE_TIME_MODIFIED_USEC,
-      G_FILE_QUERY_INFO_NONE, g_task_get_priority (task),
-      g_task_get_cancellable (task), query_info_cb, task);
+  g_file_query_info_async (saver->priv->location,
+      G_FILE_ATTRIBUTE_TIME_MODIFIED "," G_FILE_ATTRIBUTE_TIME_MODIFIED_USEC, G_FILE_QUERY_INFO_NONE,
+      g_task_get_priority (task), g_task_get_cancellable (task), query_info_cb, task);
 }
 
 void write_file_chunk (GTask *task);
 
 void
-write_file_chunk_cb (GObject *source, GAsyncResult *result,
-                     gpointer user_data)
+write_file_chunk_cb (GObject *source, GAsyncResult *result, gpointer user_data)
 {
   GTask *task = G_TASK (user_data);
   TaskData *data = data_of (task);
   GError *error = NULL;
-  gssize written = g_output_stream_write_finish (G_OUTPUT_STREAM (source),
-                                                 result, &error);
+  gssize written = g_output_stream_write_finish (G_OUTPUT_STREAM (source), result, &error);
   if (written < 0)
     {
       data->error = error;
@@ -183,8 +176,8 @@ write_file_chunk_cb (GObject *source, GAsyncResult *result,
       return;
     }
   if (data->progress_cb)
-    data->progress_cb (_lovane_buffer_input_stream_tell (data->input_stream),
-                       data->total_size, data->progress_cb_data);
+    data->progress_cb (
+        _lovane_buffer_input_stream_tell (data->input_stream), data->total_size, data->progress_cb_data);
   read_file_chunk (task);
 }
 
@@ -192,11 +185,9 @@ void
 write_file_chunk (GTask *task)
 {
   TaskData *data = data_of (task);
-  g_output_stream_write_async (
-      data->output_stream, data->chunk_buffer + data->chunk_bytes_written,
-      data->chunk_num_bytes - data->chunk_bytes_written,
-      g_task_get_priority (task), g_task_get_cancellable (task),
-      write_file_chunk_cb, task);
+  g_output_stream_write_async (data->output_stream, data->chunk_buffer + data->chunk_bytes_written,
+      data->chunk_num_bytes - data->chunk_bytes_written, g_task_get_priority (task),
+      g_task_get_cancellable (task), write_file_chunk_cb, task);
 }
 
 void
@@ -205,8 +196,7 @@ read_file_chunk (GTask *task)
   TaskData *data = data_of (task);
   GError *error = NULL;
   data->chunk_bytes_written = 0;
-  data->chunk_num_bytes = g_input_stream_read (
-      G_INPUT_STREAM (data->input_stream), data->chunk_buffer,
+  data->chunk_num_bytes = g_input_stream_read (G_INPUT_STREAM (data->input_stream), data->chunk_buffer,
       WRITE_CHUNK_SIZE, g_task_get_cancellable (task), &error);
   if (error)
     {
@@ -219,16 +209,14 @@ read_file_chunk (GTask *task)
       write_file_chunk (task);
       return;
     }
-  if (!g_input_stream_close (G_INPUT_STREAM (data->input_stream),
-                             g_task_get_cancellable (task), &error))
+  if (!g_input_stream_close (G_INPUT_STREAM (data->input_stream), g_task_get_cancellable (task), &error))
     {
       data->error = error;
       abandon_output (task);
       return;
     }
-  g_output_stream_close_async (data->output_stream, g_task_get_priority (task),
-                               g_task_get_cancellable (task), close_output_cb,
-                               task);
+  g_output_stream_close_async (
+      data->output_stream, g_task_get_priority (task), g_task_get_cancellable (task), close_output_cb, task);
 }
 
 void mount_target (GTask *task, GError *cause);
@@ -240,12 +228,10 @@ replace_cb (GObject *source, GAsyncResult *result, gpointer user_data)
   LovaneFileSaver *saver = saver_of (task);
   TaskData *data = data_of (task);
   GError *error = NULL;
-  GFileOutputStream *stream
-      = g_file_replace_finish (G_FILE (source), result, &error);
+  GFileOutputStream *stream = g_file_replace_finish (G_FILE (source), result, &error);
   if (error)
     {
-      if (g_error_matches (error, G_IO_ERROR, G_IO_ERROR_NOT_MOUNTED)
-          && !data->tried_mount)
+      if (g_error_matches (error, G_IO_ERROR, G_IO_ERROR_NOT_MOUNTED) && !data->tried_mount)
         mount_target (task, error);
       else
         fail (task, error);
@@ -254,10 +240,8 @@ replace_cb (GObject *source, GAsyncResult *result, gpointer user_data)
   GOutputStream *output = G_OUTPUT_STREAM (stream);
   if (saver->priv->compression_type == GTK_SOURCE_COMPRESSION_TYPE_GZIP)
     {
-      GZlibCompressor *compressor
-          = g_zlib_compressor_new (G_ZLIB_COMPRESSOR_FORMAT_GZIP, -1);
-      GOutputStream *compressed
-          = g_converter_output_stream_new (output, G_CONVERTER (compressor));
+      GZlibCompressor *compressor = g_zlib_compressor_new (G_ZLIB_COMPRESSOR_FORMAT_GZIP, -1);
+      GOutputStream *compressed = g_converter_output_stream_new (output, G_CONVERTER (compressor));
       g_object_unref (compressor);
       g_object_unref (output);
       output = compressed;
@@ -265,8 +249,7 @@ replace_cb (GObject *source, GAsyncResult *result, gpointer user_data)
   if (saver->priv->encoding != gtk_source_encoding_get_utf8 ())
     {
       GCharsetConverter *converter = g_charset_converter_new (
-          gtk_source_encoding_get_charset (saver->priv->encoding), "UTF-8",
-          &error);
+          gtk_source_encoding_get_charset (saver->priv->encoding), "UTF-8", &error);
       if (!converter)
         {
           // Nothing was written yet: discard the replacement.
@@ -275,15 +258,13 @@ replace_cb (GObject *source, GAsyncResult *result, gpointer user_data)
           abandon_output (task);
           return;
         }
-      GOutputStream *converted
-          = g_converter_output_stream_new (output, G_CONVERTER (converter));
+      GOutputStream *converted = g_converter_output_stream_new (output, G_CONVERTER (converter));
       g_object_unref (converter);
       g_object_unref (output);
       output = converted;
     }
   data->output_stream = output;
-  data->total_size = _lovane_buffer_input_stream_get_total_size (
-      data->input_stream);
+  data->total_size = _lovane_buffer_input_stream_get_total_size (data->input_stream);
   read_file_chunk (task);
 }
 
@@ -292,41 +273,35 @@ replace_cb (GObject *source, GAsyncResult *result, gpointer user_data)
 // symbolic links, folders where no temporary file can be made), and there
 // a conversion failure half-way would leave the original truncated.
 gboolean
-check_conversion (LovaneFileSaver *saver, GCancellable *cancellable,
-                  GError **error)
+check_conversion (LovaneFileSaver *saver, GCancellable *cancellable, GError **error)
 {
   if (saver->priv->encoding == gtk_source_encoding_get_utf8 ())
     return TRUE;
-  GCharsetConverter *converter = g_charset_converter_new (
-      gtk_source_encoding_get_charset (saver->priv->encoding), "UTF-8",
-      error);
+  GCharsetConverter *converter
+      = g_charset_converter_new (gtk_source_encoding_get_charset (saver->priv->encoding), "UTF-8", error);
   if (!converter)
     return FALSE;
   LovaneBufferInputStream *input = _lovane_buffer_input_stream_new (
       GTK_TEXT_BUFFER (saver->priv->source_buffer), saver->priv->newline_type,
-      gtk_source_buffer_get_implicit_trailing_newline (
-          saver->priv->source_buffer));
+      gtk_source_buffer_get_implicit_trailing_newline (saver->priv->source_buffer));
   gchar inbuf[WRITE_CHUNK_SIZE];
   gchar outbuf[4 * WRITE_CHUNK_SIZE];
   gboolean ok = TRUE;
   for (;;)
     {
-      gssize n = g_input_stream_read (G_INPUT_STREAM (input), inbuf,
-                                      sizeof inbuf, cancellable, error);
+      gssize n = g_input_stream_read (G_INPUT_STREAM (input), inbuf, sizeof inbuf, cancellable, error);
       if (n < 0)
         {
           ok = FALSE;
           break;
         }
-      GConverterFlags flags = n == 0 ? G_CONVERTER_INPUT_AT_END
-                                     : G_CONVERTER_NO_FLAGS;
+      GConverterFlags flags = n == 0 ? G_CONVERTER_INPUT_AT_END : G_CONVERTER_NO_FLAGS;
       gsize offset = 0;
       do
         {
           gsize read = 0, written = 0;
-          GConverterResult r = g_converter_convert (
-              G_CONVERTER (converter), inbuf + offset, n - offset, outbuf,
-              sizeof outbuf, flags, &read, &written, error);
+          GConverterResult r = g_converter_convert (G_CONVERTER (converter), inbuf + offset, n - offset,
+              outbuf, sizeof outbuf, flags, &read, &written, error);
           if (r == G_CONVERTER_ERROR)
             {
               ok = FALSE;
@@ -336,7 +311,7 @@ check_conversion (LovaneFileSaver *saver, GCancellable *cancellable,
           if (r == G_CONVERTER_FINISHED)
             break;
         }
-      while (offset < (gsize)n);
+      while (offset < (gsize) n);
       if (!ok || n == 0)
         break;
     }
@@ -356,11 +331,9 @@ begin_write (GTask *task)
       fail (task, error);
       return;
     }
-  g_file_replace_async (
-      saver->priv->location, NULL,
-      (saver->priv->flags & LOVANE_FILE_SAVER_FLAGS_CREATE_BACKUP) != 0,
-      G_FILE_CREATE_NONE, g_task_get_priority (task),
-      g_task_get_cancellable (task), replace_cb, task);
+  g_file_replace_async (saver->priv->location, NULL,
+      (saver->priv->flags & LOVANE_FILE_SAVER_FLAGS_CREATE_BACKUP) != 0, G_FILE_CREATE_NONE,
+      g_task_get_priority (task), g_task_get_cancellable (task), replace_cb, task);
 }
 
 void
@@ -383,11 +356,9 @@ mount_target (GTask *task, GError *cause)
   TaskData *data = data_of (task);
   data->tried_mount = TRUE;
   g_error_free (cause);
-  GMountOperation *operation
-      = _lovane_file_create_mount_operation (saver->priv->file);
-  g_file_mount_enclosing_volume (saver->priv->location, G_MOUNT_MOUNT_NONE,
-                                 operation, g_task_get_cancellable (task),
-                                 mount_cb, task);
+  GMountOperation *operation = _lovane_file_create_mount_operation (saver->priv->file);
+  g_file_mount_enclosing_volume (
+      saver->priv->location, G_MOUNT_MOUNT_NONE, operation, g_task_get_cancellable (task), mount_cb, task);
   if (operation)
     g_object_unref (operation);
 }
@@ -402,8 +373,7 @@ check_modified_cb (GObject *source, GAsyncResult *result, gpointer user_data)
   GFileInfo *info = g_file_query_info_finish (G_FILE (source), result, &error);
   if (error)
     {
-      if (g_error_matches (error, G_IO_ERROR, G_IO_ERROR_NOT_MOUNTED)
-          && !data->tried_mount)
+      if (g_error_matches (error, G_IO_ERROR, G_IO_ERROR_NOT_MOUNTED) && !data->tried_mount)
         {
           mount_target (task, error);
           return;
@@ -418,15 +388,12 @@ check_modified_cb (GObject *source, GAsyncResult *result, gpointer user_data)
       return;
     }
   gint64 old_time;
-  if (saver->priv->file
-      && _lovane_file_get_modification_time (saver->priv->file, &old_time)
+  if (saver->priv->file && _lovane_file_get_modification_time (saver->priv->file, &old_time)
       && g_file_info_has_attribute (info, G_FILE_ATTRIBUTE_TIME_MODIFIED)
       && _lovane_file_info_get_mtime (info) != old_time)
     {
       g_object_unref (info);
-      fail (task, g_error_new_literal (
-                      LOVANE_FILE_SAVER_ERROR,
-                      LOVANE_FILE_SAVER_ERROR_EXTERNALLY_MODIFIED,
+      fail (task, g_error_new_literal (LOVANE_FILE_SAVER_ERROR, LOVANE_FILE_SAVER_ERROR_EXTERNALLY_MODIFIED,
                       _ ("The file is externally modified.")));
       return;
     }
@@ -445,17 +412,14 @@ check_externally_modified (GTask *task)
       GFile *prev = lovane_file_get_location (priv->file);
       save_as = prev == NULL || !g_file_equal (prev, priv->location);
     }
-  if ((priv->flags & LOVANE_FILE_SAVER_FLAGS_IGNORE_MODIFICATION_TIME)
-      || save_as)
+  if ((priv->flags & LOVANE_FILE_SAVER_FLAGS_IGNORE_MODIFICATION_TIME) || save_as)
     {
       begin_write (task);
       return;
     }
-  g_file_query_info_async (
-      priv->location,
-      G_FILE_ATTRIBUTE_TIME_MODIFIED "," G_FILE_ATTRIBUTE_TIME_MODIFIED_USEC,
-      G_FILE_QUERY_INFO_NONE, g_task_get_priority (task),
-      g_task_get_cancellable (task), check_modified_cb, task);
+  g_file_query_info_async (priv->location,
+      G_FILE_ATTRIBUTE_TIME_MODIFIED "," G_FILE_ATTRIBUTE_TIME_MODIFIED_USEC, G_FILE_QUERY_INFO_NONE,
+      g_task_get_priority (task), g_task_get_cancellable (task), check_modified_cb, task);
 }
 
 void
@@ -464,7 +428,7 @@ set_weak (GObject **slot, gpointer object)
   g_assert (*slot == NULL);
   *slot = G_OBJECT (object);
   if (object)
-    g_object_add_weak_pointer (G_OBJECT (object), (gpointer *)slot);
+    g_object_add_weak_pointer (G_OBJECT (object), (gpointer *) slot);
 }
 
 void
@@ -472,7 +436,7 @@ clear_weak (GObject **slot)
 {
   if (*slot)
     {
-      g_object_remove_weak_pointer (*slot, (gpointer *)slot);
+      g_object_remove_weak_pointer (*slot, (gpointer *) slot);
       *slot = NULL;
     }
 }
@@ -480,38 +444,33 @@ clear_weak (GObject **slot)
 } // namespace
 
 static void
-lovane_file_saver_set_property (GObject *object, guint prop_id,
-                                const GValue *value, GParamSpec *pspec)
+lovane_file_saver_set_property (GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
 {
   LovaneFileSaver *saver = LOVANE_FILE_SAVER (object);
   LovaneFileSaverPrivate *priv = saver->priv;
   switch (prop_id)
     {
     case PROP_BUFFER:
-      set_weak ((GObject **)&priv->source_buffer, g_value_get_object (value));
+      set_weak ((GObject **) &priv->source_buffer, g_value_get_object (value));
       break;
     case PROP_FILE:
-      set_weak ((GObject **)&priv->file, g_value_get_object (value));
+      set_weak ((GObject **) &priv->file, g_value_get_object (value));
       break;
     case PROP_LOCATION:
       g_assert (priv->location == NULL);
       priv->location = G_FILE (g_value_dup_object (value));
       break;
     case PROP_ENCODING:
-      lovane_file_saver_set_encoding (
-          saver, (const GtkSourceEncoding *)g_value_get_boxed (value));
+      lovane_file_saver_set_encoding (saver, (const GtkSourceEncoding *) g_value_get_boxed (value));
       break;
     case PROP_NEWLINE_TYPE:
-      lovane_file_saver_set_newline_type (
-          saver, (GtkSourceNewlineType)g_value_get_enum (value));
+      lovane_file_saver_set_newline_type (saver, (GtkSourceNewlineType) g_value_get_enum (value));
       break;
     case PROP_COMPRESSION_TYPE:
-      lovane_file_saver_set_compression_type (
-          saver, (GtkSourceCompressionType)g_value_get_enum (value));
+      lovane_file_saver_set_compression_type (saver, (GtkSourceCompressionType) g_value_get_enum (value));
       break;
     case PROP_FLAGS:
-      lovane_file_saver_set_flags (
-          saver, (LovaneFileSaverFlags)g_value_get_flags (value));
+      lovane_file_saver_set_flags (saver, (LovaneFileSaverFlags) g_value_get_flags (value));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
@@ -519,8 +478,7 @@ lovane_file_saver_set_property (GObject *object, guint prop_id,
 }
 
 static void
-lovane_file_saver_get_property (GObject *object, guint prop_id, GValue *value,
-                                GParamSpec *pspec)
+lovane_file_saver_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
   LovaneFileSaverPrivate *priv = LOVANE_FILE_SAVER (object)->priv;
   switch (prop_id)
@@ -558,14 +516,11 @@ lovane_file_saver_constructed (GObject *object)
   LovaneFileSaverPrivate *priv = saver->priv;
   if (priv->file)
     {
-      lovane_file_saver_set_encoding (saver,
-                                      lovane_file_get_encoding (priv->file));
+      lovane_file_saver_set_encoding (saver, lovane_file_get_encoding (priv->file));
       lovane_file_saver_set_newline_type (
-          saver,
-          (GtkSourceNewlineType)lovane_file_get_newline_type (priv->file));
+          saver, (GtkSourceNewlineType) lovane_file_get_newline_type (priv->file));
       lovane_file_saver_set_compression_type (
-          saver, (GtkSourceCompressionType)lovane_file_get_compression_type (
-                     priv->file));
+          saver, (GtkSourceCompressionType) lovane_file_get_compression_type (priv->file));
       if (!priv->location)
         {
           GFile *location = lovane_file_get_location (priv->file);
@@ -583,8 +538,8 @@ static void
 lovane_file_saver_dispose (GObject *object)
 {
   LovaneFileSaverPrivate *priv = LOVANE_FILE_SAVER (object)->priv;
-  clear_weak ((GObject **)&priv->source_buffer);
-  clear_weak ((GObject **)&priv->file);
+  clear_weak ((GObject **) &priv->source_buffer);
+  clear_weak ((GObject **) &priv->file);
   g_clear_object (&priv->location);
   g_clear_object (&priv->task);
   G_OBJECT_CLASS (lovane_file_saver_parent_class)->dispose (object);
@@ -598,39 +553,29 @@ lovane_file_saver_class_init (LovaneFileSaverClass *klass)
   object_class->get_property = lovane_file_saver_get_property;
   object_class->constructed = lovane_file_saver_constructed;
   object_class->dispose = lovane_file_saver_dispose;
-  GParamFlags once = (GParamFlags)(G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-                                   | G_PARAM_STATIC_STRINGS);
-  GParamFlags construct = (GParamFlags)(G_PARAM_READWRITE | G_PARAM_CONSTRUCT
-                                        | G_PARAM_STATIC_STRINGS);
+  GParamFlags once = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
+  GParamFlags construct = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS);
   properties[PROP_BUFFER]
-      = g_param_spec_object ("buffer", "LovaneBuffer", "The buffer to save",
-                             GTK_SOURCE_TYPE_BUFFER, once);
+      = g_param_spec_object ("buffer", "LovaneBuffer", "The buffer to save", GTK_SOURCE_TYPE_BUFFER, once);
   properties[PROP_FILE]
-      = g_param_spec_object ("file", "LovaneFile", "The document's file",
-                             LOVANE_TYPE_FILE, once);
-  properties[PROP_LOCATION] = g_param_spec_object (
-      "location", "Location", "The target", G_TYPE_FILE, once);
+      = g_param_spec_object ("file", "LovaneFile", "The document's file", LOVANE_TYPE_FILE, once);
+  properties[PROP_LOCATION] = g_param_spec_object ("location", "Location", "The target", G_TYPE_FILE, once);
   properties[PROP_ENCODING] = g_param_spec_boxed (
-      "encoding", "Encoding", "The target character set",
-      GTK_SOURCE_TYPE_ENCODING, construct);
-  properties[PROP_NEWLINE_TYPE] = g_param_spec_enum (
-      "newline-type", "Newline type", "The line terminator written",
-      GTK_SOURCE_TYPE_NEWLINE_TYPE, GTK_SOURCE_NEWLINE_TYPE_LF, construct);
-  properties[PROP_COMPRESSION_TYPE] = g_param_spec_enum (
-      "compression-type", "Compression type", "The compression written",
-      GTK_SOURCE_TYPE_COMPRESSION_TYPE, GTK_SOURCE_COMPRESSION_TYPE_NONE,
-      construct);
-  properties[PROP_FLAGS] = g_param_spec_flags (
-      "flags", "Flags", "The saver's flags", LOVANE_TYPE_FILE_SAVER_FLAGS,
-      LOVANE_FILE_SAVER_FLAGS_NONE, construct);
+      "encoding", "Encoding", "The target character set", GTK_SOURCE_TYPE_ENCODING, construct);
+  properties[PROP_NEWLINE_TYPE] = g_param_spec_enum ("newline-type", "Newline type",
+      "The line terminator written", GTK_SOURCE_TYPE_NEWLINE_TYPE, GTK_SOURCE_NEWLINE_TYPE_LF, construct);
+  properties[PROP_COMPRESSION_TYPE]
+      = g_param_spec_enum ("compression-type", "Compression type", "The compression written",
+          GTK_SOURCE_TYPE_COMPRESSION_TYPE, GTK_SOURCE_COMPRESSION_TYPE_NONE, construct);
+  properties[PROP_FLAGS] = g_param_spec_flags ("flags", "Flags", "The saver's flags",
+      LOVANE_TYPE_FILE_SAVER_FLAGS, LOVANE_FILE_SAVER_FLAGS_NONE, construct);
   g_object_class_install_properties (object_class, N_PROPERTIES, properties);
 }
 
 static void
 lovane_file_saver_init (LovaneFileSaver *saver)
 {
-  saver->priv = static_cast<LovaneFileSaverPrivate *> (
-      lovane_file_saver_get_instance_private (saver));
+  saver->priv = static_cast<LovaneFileSaverPrivate *> (lovane_file_saver_get_instance_private (saver));
   saver->priv->encoding = gtk_source_encoding_get_utf8 ();
 }
 
@@ -639,20 +584,17 @@ lovane_file_saver_new (LovaneBuffer *buffer, LovaneFile *file)
 {
   g_return_val_if_fail (LOVANE_IS_BUFFER (buffer), NULL);
   g_return_val_if_fail (LOVANE_IS_FILE (file), NULL);
-  return LOVANE_FILE_SAVER (g_object_new (LOVANE_TYPE_FILE_SAVER, "buffer",
-                                          buffer, "file", file, NULL));
+  return LOVANE_FILE_SAVER (g_object_new (LOVANE_TYPE_FILE_SAVER, "buffer", buffer, "file", file, NULL));
 }
 
 LovaneFileSaver *
-lovane_file_saver_new_with_target (LovaneBuffer *buffer, LovaneFile *file,
-                                   GFile *target_location)
+lovane_file_saver_new_with_target (LovaneBuffer *buffer, LovaneFile *file, GFile *target_location)
 {
   g_return_val_if_fail (LOVANE_IS_BUFFER (buffer), NULL);
   g_return_val_if_fail (LOVANE_IS_FILE (file), NULL);
   g_return_val_if_fail (G_IS_FILE (target_location), NULL);
-  return LOVANE_FILE_SAVER (g_object_new (LOVANE_TYPE_FILE_SAVER, "buffer",
-                                          buffer, "file", file, "location",
-                                          target_location, NULL));
+  return LOVANE_FILE_SAVER (g_object_new (
+      LOVANE_TYPE_FILE_SAVER, "buffer", buffer, "file", file, "location", target_location, NULL));
 }
 
 LovaneBuffer *
@@ -687,30 +629,26 @@ lovane_file_saver_get_encoding (LovaneFileSaver *saver)
 GtkSourceNewlineType
 lovane_file_saver_get_newline_type (LovaneFileSaver *saver)
 {
-  g_return_val_if_fail (LOVANE_IS_FILE_SAVER (saver),
-                        GTK_SOURCE_NEWLINE_TYPE_CR_LF);
+  g_return_val_if_fail (LOVANE_IS_FILE_SAVER (saver), GTK_SOURCE_NEWLINE_TYPE_CR_LF);
   return saver->priv->newline_type;
 }
 
 GtkSourceCompressionType
 lovane_file_saver_get_compression_type (LovaneFileSaver *saver)
 {
-  g_return_val_if_fail (LOVANE_IS_FILE_SAVER (saver),
-                        GTK_SOURCE_COMPRESSION_TYPE_NONE);
+  g_return_val_if_fail (LOVANE_IS_FILE_SAVER (saver), GTK_SOURCE_COMPRESSION_TYPE_NONE);
   return saver->priv->compression_type;
 }
 
 LovaneFileSaverFlags
 lovane_file_saver_get_flags (LovaneFileSaver *saver)
 {
-  g_return_val_if_fail (LOVANE_IS_FILE_SAVER (saver),
-                        LOVANE_FILE_SAVER_FLAGS_NONE);
+  g_return_val_if_fail (LOVANE_IS_FILE_SAVER (saver), LOVANE_FILE_SAVER_FLAGS_NONE);
   return saver->priv->flags;
 }
 
 void
-lovane_file_saver_set_encoding (LovaneFileSaver *saver,
-                                const GtkSourceEncoding *encoding)
+lovane_file_saver_set_encoding (LovaneFileSaver *saver, const GtkSourceEncoding *encoding)
 {
   g_return_if_fail (LOVANE_IS_FILE_SAVER (saver));
   g_return_if_fail (saver->priv->task == NULL);
@@ -724,36 +662,31 @@ lovane_file_saver_set_encoding (LovaneFileSaver *saver,
 }
 
 void
-lovane_file_saver_set_newline_type (LovaneFileSaver *saver,
-                                    GtkSourceNewlineType newline_type)
+lovane_file_saver_set_newline_type (LovaneFileSaver *saver, GtkSourceNewlineType newline_type)
 {
   g_return_if_fail (LOVANE_IS_FILE_SAVER (saver));
   g_return_if_fail (saver->priv->task == NULL);
   if (saver->priv->newline_type != newline_type)
     {
       saver->priv->newline_type = newline_type;
-      g_object_notify_by_pspec (G_OBJECT (saver),
-                                properties[PROP_NEWLINE_TYPE]);
+      g_object_notify_by_pspec (G_OBJECT (saver), properties[PROP_NEWLINE_TYPE]);
     }
 }
 
 void
-lovane_file_saver_set_compression_type (
-    LovaneFileSaver *saver, GtkSourceCompressionType compression_type)
+lovane_file_saver_set_compression_type (LovaneFileSaver *saver, GtkSourceCompressionType compression_type)
 {
   g_return_if_fail (LOVANE_IS_FILE_SAVER (saver));
   g_return_if_fail (saver->priv->task == NULL);
   if (saver->priv->compression_type != compression_type)
     {
       saver->priv->compression_type = compression_type;
-      g_object_notify_by_pspec (G_OBJECT (saver),
-                                properties[PROP_COMPRESSION_TYPE]);
+      g_object_notify_by_pspec (G_OBJECT (saver), properties[PROP_COMPRESSION_TYPE]);
     }
 }
 
 void
-lovane_file_saver_set_flags (LovaneFileSaver *saver,
-                             LovaneFileSaverFlags flags)
+lovane_file_saver_set_flags (LovaneFileSaver *saver, LovaneFileSaverFlags flags)
 {
   g_return_if_fail (LOVANE_IS_FILE_SAVER (saver));
   g_return_if_fail (saver->priv->task == NULL);
@@ -765,12 +698,9 @@ lovane_file_saver_set_flags (LovaneFileSaver *saver,
 }
 
 void
-lovane_file_saver_save_async (LovaneFileSaver *saver, gint io_priority,
-                              GCancellable *cancellable,
-                              GFileProgressCallback progress_callback,
-                              gpointer progress_callback_data,
-                              GDestroyNotify progress_callback_notify,
-                              GAsyncReadyCallback callback, gpointer user_data)
+lovane_file_saver_save_async (LovaneFileSaver *saver, gint io_priority, GCancellable *cancellable,
+    GFileProgressCallback progress_callback, gpointer progress_callback_data,
+    GDestroyNotify progress_callback_notify, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (LOVANE_IS_FILE_SAVER (saver));
   g_return_if_fail (cancellable == NULL || G_IS_CANCELLABLE (cancellable));
@@ -792,25 +722,20 @@ lovane_file_saver_save_async (LovaneFileSaver *saver, gint io_priority,
       g_object_unref (task);
       return;
     }
-  if (!(priv->flags & LOVANE_FILE_SAVER_FLAGS_IGNORE_INVALID_CHARS)
-      && LOVANE_IS_BUFFER (priv->source_buffer)
+  if (!(priv->flags & LOVANE_FILE_SAVER_FLAGS_IGNORE_INVALID_CHARS) && LOVANE_IS_BUFFER (priv->source_buffer)
       && _lovane_buffer_has_invalid_chars (LOVANE_BUFFER (priv->source_buffer)))
     {
-      fail (task, g_error_new_literal (
-                      LOVANE_FILE_SAVER_ERROR,
-                      LOVANE_FILE_SAVER_ERROR_INVALID_CHARS,
+      fail (task, g_error_new_literal (LOVANE_FILE_SAVER_ERROR, LOVANE_FILE_SAVER_ERROR_INVALID_CHARS,
                       _ ("The buffer contains invalid characters.")));
       return;
     }
-  data->input_stream = _lovane_buffer_input_stream_new (
-      GTK_TEXT_BUFFER (priv->source_buffer), priv->newline_type,
-      gtk_source_buffer_get_implicit_trailing_newline (priv->source_buffer));
+  data->input_stream = _lovane_buffer_input_stream_new (GTK_TEXT_BUFFER (priv->source_buffer),
+      priv->newline_type, gtk_source_buffer_get_implicit_trailing_newline (priv->source_buffer));
   check_externally_modified (task);
 }
 
 gboolean
-lovane_file_saver_save_finish (LovaneFileSaver *saver, GAsyncResult *result,
-                               GError **error)
+lovane_file_saver_save_finish (LovaneFileSaver *saver, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (LOVANE_IS_FILE_SAVER (saver), FALSE);
   g_return_val_if_fail (g_task_is_valid (result, saver), FALSE);
@@ -824,22 +749,16 @@ lovane_file_saver_save_finish (LovaneFileSaver *saver, GAsyncResult *result,
           LovaneFile *file = priv->file;
           lovane_file_set_location (file, priv->location);
           _lovane_file_set_encoding (file, priv->encoding);
-          _lovane_file_set_newline_type (file,
-                                         (LovaneNewlineType)priv->newline_type);
-          _lovane_file_set_compression_type (
-              file, (LovaneCompressionType)priv->compression_type);
+          _lovane_file_set_newline_type (file, (LovaneNewlineType) priv->newline_type);
+          _lovane_file_set_compression_type (file, (LovaneCompressionType) priv->compression_type);
           _lovane_file_set_externally_modified (file, FALSE);
           _lovane_file_set_deleted (file, FALSE);
           _lovane_file_set_readonly (file, FALSE);
-          if (data->info
-              && g_file_info_has_attribute (data->info,
-                                            G_FILE_ATTRIBUTE_TIME_MODIFIED))
-            _lovane_file_set_modification_time (
-                file, _lovane_file_info_get_mtime (data->info));
+          if (data->info && g_file_info_has_attribute (data->info, G_FILE_ATTRIBUTE_TIME_MODIFIED))
+            _lovane_file_set_modification_time (file, _lovane_file_info_get_mtime (data->info));
         }
       if (priv->source_buffer)
-        gtk_text_buffer_set_modified (GTK_TEXT_BUFFER (priv->source_buffer),
-                                      FALSE);
+        gtk_text_buffer_set_modified (GTK_TEXT_BUFFER (priv->source_buffer), FALSE);
     }
   if (G_TASK (result) == priv->task)
     g_clear_object (&priv->task);

@@ -2,8 +2,7 @@
 // compression of the last save, the short name and the state on disk.
 #include "lovane-private.h"
 
-struct _LovaneFilePrivate
-{
+struct _LovaneFilePrivate {
   LovaneFileMetadata *metadata;
   GFile *location;
   const GtkSourceEncoding *encoding;
@@ -21,8 +20,7 @@ struct _LovaneFilePrivate
   guint readonly : 1;
 };
 
-enum
-{
+enum {
   PROP_0,
   PROP_LOCATION,
   PROP_ENCODING,
@@ -53,20 +51,17 @@ allocate_untitled_number ()
         break;
       candidate++;
     }
-  allocated_untitled_numbers = g_list_insert_before (
-      allocated_untitled_numbers, l, GINT_TO_POINTER (candidate));
+  allocated_untitled_numbers
+      = g_list_insert_before (allocated_untitled_numbers, l, GINT_TO_POINTER (candidate));
   return candidate;
 }
 
 void
 release_untitled_number (gint number)
 {
-  g_assert (g_list_find (allocated_untitled_numbers, GINT_TO_POINTER (number))
-            != NULL);
-  allocated_untitled_numbers = g_list_remove (allocated_untitled_numbers,
-                                              GINT_TO_POINTER (number));
-  g_assert (g_list_find (allocated_untitled_numbers, GINT_TO_POINTER (number))
-            == NULL);
+  g_assert (g_list_find (allocated_untitled_numbers, GINT_TO_POINTER (number)) != NULL);
+  allocated_untitled_numbers = g_list_remove (allocated_untitled_numbers, GINT_TO_POINTER (number));
+  g_assert (g_list_find (allocated_untitled_numbers, GINT_TO_POINTER (number)) == NULL);
 }
 
 void
@@ -79,8 +74,7 @@ release_number_of (LovaneFile *file)
     }
 }
 
-struct DisplayNameQuery
-{
+struct DisplayNameQuery {
   LovaneFile *file;
   GFile *location;
 };
@@ -99,8 +93,7 @@ display_name_cb (GObject *source, GAsyncResult *result, gpointer user_data)
       if (info)
         file->priv->short_name = g_strdup (g_file_info_get_display_name (info));
       else
-        file->priv->short_name
-            = _lovane_utils_get_fallback_basename_for_display (location);
+        file->priv->short_name = _lovane_utils_get_fallback_basename_for_display (location);
       release_number_of (file);
       g_object_notify_by_pspec (G_OBJECT (file), properties[PROP_SHORT_NAME]);
     }
@@ -120,8 +113,7 @@ update_short_name (LovaneFile *file)
       if (priv->untitled_number == 0)
         priv->untitled_number = allocate_untitled_number ();
       g_free (priv->short_name);
-      priv->short_name
-          = g_strdup_printf (_ ("Untitled File %d"), priv->untitled_number);
+      priv->short_name = g_strdup_printf (_ ("Untitled File %d"), priv->untitled_number);
       g_object_notify_by_pspec (G_OBJECT (file), properties[PROP_SHORT_NAME]);
       return;
     }
@@ -134,15 +126,12 @@ update_short_name (LovaneFile *file)
       DisplayNameQuery *q = g_new0 (DisplayNameQuery, 1);
       q->file = LOVANE_FILE (g_object_ref (file));
       q->location = G_FILE (g_object_ref (priv->location));
-      g_file_query_info_async (priv->location,
-                               G_FILE_ATTRIBUTE_STANDARD_DISPLAY_NAME,
-                               G_FILE_QUERY_INFO_NONE, G_PRIORITY_DEFAULT,
-                               NULL, display_name_cb, q);
+      g_file_query_info_async (priv->location, G_FILE_ATTRIBUTE_STANDARD_DISPLAY_NAME, G_FILE_QUERY_INFO_NONE,
+          G_PRIORITY_DEFAULT, NULL, display_name_cb, q);
       return;
     }
   g_free (priv->short_name);
-  priv->short_name
-      = _lovane_utils_get_fallback_basename_for_display (priv->location);
+  priv->short_name = _lovane_utils_get_fallback_basename_for_display (priv->location);
   release_number_of (file);
   g_object_notify_by_pspec (G_OBJECT (file), properties[PROP_SHORT_NAME]);
 }
@@ -150,14 +139,12 @@ update_short_name (LovaneFile *file)
 } // namespace
 
 static void
-lovane_file_set_property (GObject *object, guint prop_id, const GValue *value,
-                          GParamSpec *pspec)
+lovane_file_set_property (GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
 {
   switch (prop_id)
     {
     case PROP_LOCATION:
-      lovane_file_set_location (LOVANE_FILE (object),
-                                G_FILE (g_value_get_object (value)));
+      lovane_file_set_location (LOVANE_FILE (object), G_FILE (g_value_get_object (value)));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
@@ -165,8 +152,7 @@ lovane_file_set_property (GObject *object, guint prop_id, const GValue *value,
 }
 
 static void
-lovane_file_get_property (GObject *object, guint prop_id, GValue *value,
-                          GParamSpec *pspec)
+lovane_file_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
   LovaneFilePrivate *priv = LOVANE_FILE (object)->priv;
   switch (prop_id)
@@ -228,33 +214,26 @@ lovane_file_class_init (LovaneFileClass *klass)
   object_class->get_property = lovane_file_get_property;
   object_class->dispose = lovane_file_dispose;
   object_class->finalize = lovane_file_finalize;
-  GParamFlags ro = (GParamFlags)(G_PARAM_READABLE | G_PARAM_STATIC_STRINGS);
-  properties[PROP_LOCATION] = g_param_spec_object (
-      "location", "Location", "Where the document lives", G_TYPE_FILE,
-      (GParamFlags)(G_PARAM_READWRITE | G_PARAM_CONSTRUCT
-                    | G_PARAM_STATIC_STRINGS));
+  GParamFlags ro = (GParamFlags) (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS);
+  properties[PROP_LOCATION] = g_param_spec_object ("location", "Location", "Where the document lives",
+      G_TYPE_FILE, (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS));
   properties[PROP_ENCODING] = g_param_spec_boxed (
-      "encoding", "Encoding", "The character encoding of the last save",
-      GTK_SOURCE_TYPE_ENCODING, ro);
-  properties[PROP_NEWLINE_TYPE] = g_param_spec_enum (
-      "newline-type", "Newline type", "The line terminator of the last save",
-      LOVANE_TYPE_NEWLINE_TYPE, LOVANE_NEWLINE_TYPE_LF, ro);
-  properties[PROP_COMPRESSION_TYPE] = g_param_spec_enum (
-      "compression-type", "Compression type",
-      "The compression of the last save", LOVANE_TYPE_COMPRESSION_TYPE,
-      LOVANE_COMPRESSION_TYPE_NONE, ro);
-  properties[PROP_READ_ONLY] = g_param_spec_boolean (
-      "read-only", "Read Only", "The file is not writable", FALSE, ro);
-  properties[PROP_SHORT_NAME] = g_param_spec_string (
-      "short-name", "Short Name", "The name shown for the file", NULL, ro);
+      "encoding", "Encoding", "The character encoding of the last save", GTK_SOURCE_TYPE_ENCODING, ro);
+  properties[PROP_NEWLINE_TYPE] = g_param_spec_enum ("newline-type", "Newline type",
+      "The line terminator of the last save", LOVANE_TYPE_NEWLINE_TYPE, LOVANE_NEWLINE_TYPE_LF, ro);
+  properties[PROP_COMPRESSION_TYPE] = g_param_spec_enum ("compression-type", "Compression type",
+      "The compression of the last save", LOVANE_TYPE_COMPRESSION_TYPE, LOVANE_COMPRESSION_TYPE_NONE, ro);
+  properties[PROP_READ_ONLY]
+      = g_param_spec_boolean ("read-only", "Read Only", "The file is not writable", FALSE, ro);
+  properties[PROP_SHORT_NAME]
+      = g_param_spec_string ("short-name", "Short Name", "The name shown for the file", NULL, ro);
   g_object_class_install_properties (object_class, N_PROPERTIES, properties);
 }
 
 static void
 lovane_file_init (LovaneFile *file)
 {
-  file->priv = static_cast<LovaneFilePrivate *> (
-      lovane_file_get_instance_private (file));
+  file->priv = static_cast<LovaneFilePrivate *> (lovane_file_get_instance_private (file));
   file->priv->metadata = lovane_file_metadata_new (file);
   file->priv->encoding = NULL;
   file->priv->newline_type = LOVANE_NEWLINE_TYPE_LF;
@@ -331,10 +310,8 @@ lovane_file_get_compression_type (LovaneFile *file)
 }
 
 void
-lovane_file_set_mount_operation_factory (LovaneFile *file,
-                                         LovaneMountOperationFactory callback,
-                                         gpointer user_data,
-                                         GDestroyNotify notify)
+lovane_file_set_mount_operation_factory (
+    LovaneFile *file, LovaneMountOperationFactory callback, gpointer user_data, GDestroyNotify notify)
 {
   g_return_if_fail (LOVANE_IS_FILE (file));
   LovaneFilePrivate *priv = file->priv;
@@ -349,8 +326,7 @@ gboolean
 lovane_file_is_local (LovaneFile *file)
 {
   g_return_val_if_fail (LOVANE_IS_FILE (file), FALSE);
-  return file->priv->location
-         && g_file_has_uri_scheme (file->priv->location, "file");
+  return file->priv->location && g_file_has_uri_scheme (file->priv->location, "file");
 }
 
 gboolean
@@ -377,11 +353,9 @@ lovane_file_is_readonly (LovaneFile *file)
 gint64
 _lovane_file_info_get_mtime (GFileInfo *info)
 {
-  guint64 seconds = g_file_info_get_attribute_uint64 (
-      info, G_FILE_ATTRIBUTE_TIME_MODIFIED);
-  guint32 usec = g_file_info_get_attribute_uint32 (
-      info, G_FILE_ATTRIBUTE_TIME_MODIFIED_USEC);
-  return (gint64)seconds * G_USEC_PER_SEC + usec;
+  guint64 seconds = g_file_info_get_attribute_uint64 (info, G_FILE_ATTRIBUTE_TIME_MODIFIED);
+  guint32 usec = g_file_info_get_attribute_uint32 (info, G_FILE_ATTRIBUTE_TIME_MODIFIED_USEC);
+  return (gint64) seconds * G_USEC_PER_SEC + usec;
 }
 
 void
@@ -391,8 +365,7 @@ lovane_file_check_file_on_disk (LovaneFile *file)
   LovaneFilePrivate *priv = file->priv;
   if (!priv->location)
     return;
-  GFileInfo *info = g_file_query_info (
-      priv->location,
+  GFileInfo *info = g_file_query_info (priv->location,
       G_FILE_ATTRIBUTE_TIME_MODIFIED "," G_FILE_ATTRIBUTE_TIME_MODIFIED_USEC
                                      "," G_FILE_ATTRIBUTE_ACCESS_CAN_WRITE,
       G_FILE_QUERY_INFO_NONE, NULL, NULL);
@@ -401,14 +374,12 @@ lovane_file_check_file_on_disk (LovaneFile *file)
       priv->deleted = TRUE;
       return;
     }
-  if (g_file_info_has_attribute (info, G_FILE_ATTRIBUTE_TIME_MODIFIED)
-      && priv->modification_time_set
+  if (g_file_info_has_attribute (info, G_FILE_ATTRIBUTE_TIME_MODIFIED) && priv->modification_time_set
       && _lovane_file_info_get_mtime (info) != priv->modification_time)
     priv->externally_modified = TRUE;
   if (g_file_info_has_attribute (info, G_FILE_ATTRIBUTE_ACCESS_CAN_WRITE))
     _lovane_file_set_readonly (
-        file, !g_file_info_get_attribute_boolean (
-                  info, G_FILE_ATTRIBUTE_ACCESS_CAN_WRITE));
+        file, !g_file_info_get_attribute_boolean (info, G_FILE_ATTRIBUTE_ACCESS_CAN_WRITE));
   g_object_unref (info);
 }
 
@@ -430,21 +401,18 @@ _lovane_file_set_newline_type (LovaneFile *file, LovaneNewlineType type)
   if (file->priv->newline_type != type)
     {
       file->priv->newline_type = type;
-      g_object_notify_by_pspec (G_OBJECT (file),
-                                properties[PROP_NEWLINE_TYPE]);
+      g_object_notify_by_pspec (G_OBJECT (file), properties[PROP_NEWLINE_TYPE]);
     }
 }
 
 void
-_lovane_file_set_compression_type (LovaneFile *file,
-                                   LovaneCompressionType type)
+_lovane_file_set_compression_type (LovaneFile *file, LovaneCompressionType type)
 {
   g_return_if_fail (LOVANE_IS_FILE (file));
   if (file->priv->compression_type != type)
     {
       file->priv->compression_type = type;
-      g_object_notify_by_pspec (G_OBJECT (file),
-                                properties[PROP_COMPRESSION_TYPE]);
+      g_object_notify_by_pspec (G_OBJECT (file), properties[PROP_COMPRESSION_TYPE]);
     }
 }
 
@@ -453,7 +421,7 @@ _lovane_file_set_readonly (LovaneFile *file, gboolean readonly)
 {
   g_return_if_fail (LOVANE_IS_FILE (file));
   readonly = readonly != FALSE;
-  if (file->priv->readonly != (guint)readonly)
+  if (file->priv->readonly != (guint) readonly)
     {
       file->priv->readonly = readonly;
       g_object_notify_by_pspec (G_OBJECT (file), properties[PROP_READ_ONLY]);
@@ -461,8 +429,7 @@ _lovane_file_set_readonly (LovaneFile *file, gboolean readonly)
 }
 
 void
-_lovane_file_set_externally_modified (LovaneFile *file,
-                                      gboolean externally_modified)
+_lovane_file_set_externally_modified (LovaneFile *file, gboolean externally_modified)
 {
   g_return_if_fail (LOVANE_IS_FILE (file));
   file->priv->externally_modified = externally_modified != FALSE;
@@ -484,8 +451,7 @@ _lovane_file_set_modification_time (LovaneFile *file, gint64 time)
 }
 
 gboolean
-_lovane_file_get_modification_time (LovaneFile *file,
-                                    gint64 *modification_time)
+_lovane_file_get_modification_time (LovaneFile *file, gint64 *modification_time)
 {
   g_return_val_if_fail (LOVANE_IS_FILE (file), FALSE);
   g_return_val_if_fail (modification_time != NULL, FALSE);
@@ -505,7 +471,6 @@ GMountOperation *
 _lovane_file_create_mount_operation (LovaneFile *file)
 {
   if (file && LOVANE_IS_FILE (file) && file->priv->mount_operation_factory)
-    return file->priv->mount_operation_factory (
-        file, file->priv->mount_operation_userdata);
+    return file->priv->mount_operation_factory (file, file->priv->mount_operation_userdata);
   return g_mount_operation_new ();
 }

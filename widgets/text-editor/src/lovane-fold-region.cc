@@ -1,8 +1,7 @@
 // A range of whole lines hidden, all but the first, by an invisible tag.
 #include "lovane-private.h"
 
-struct _LovaneFoldRegionPrivate
-{
+struct _LovaneFoldRegionPrivate {
   GtkTextBuffer *buffer;
   GtkTextTagTable *tag_table;
   GtkTextTag *tag;
@@ -10,18 +9,11 @@ struct _LovaneFoldRegionPrivate
   GtkTextMark *end_mark;
 };
 
-enum
-{
-  PROP_0,
-  PROP_BUFFER,
-  PROP_FOLDED,
-  N_PROPERTIES
-};
+enum { PROP_0, PROP_BUFFER, PROP_FOLDED, N_PROPERTIES };
 
 static GParamSpec *properties[N_PROPERTIES];
 
-G_DEFINE_TYPE_WITH_PRIVATE (LovaneFoldRegion, lovane_fold_region,
-                            G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (LovaneFoldRegion, lovane_fold_region, G_TYPE_OBJECT)
 
 namespace {
 
@@ -50,8 +42,7 @@ drop_tag (LovaneFoldRegionPrivate *priv)
 } // namespace
 
 static void
-lovane_fold_region_set_property (GObject *object, guint prop_id,
-                                 const GValue *value, GParamSpec *pspec)
+lovane_fold_region_set_property (GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
 {
   LovaneFoldRegion *region = LOVANE_FOLD_REGION (object);
   LovaneFoldRegionPrivate *priv = region->priv;
@@ -61,8 +52,7 @@ lovane_fold_region_set_property (GObject *object, guint prop_id,
       g_assert (priv->buffer == NULL);
       priv->buffer = GTK_TEXT_BUFFER (g_value_get_object (value));
       if (priv->buffer)
-        g_object_add_weak_pointer (G_OBJECT (priv->buffer),
-                                   (gpointer *)&priv->buffer);
+        g_object_add_weak_pointer (G_OBJECT (priv->buffer), (gpointer *) &priv->buffer);
       break;
     case PROP_FOLDED:
       lovane_fold_region_set_folded (region, g_value_get_boolean (value));
@@ -73,8 +63,7 @@ lovane_fold_region_set_property (GObject *object, guint prop_id,
 }
 
 static void
-lovane_fold_region_get_property (GObject *object, guint prop_id,
-                                 GValue *value, GParamSpec *pspec)
+lovane_fold_region_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
   LovaneFoldRegion *region = LOVANE_FOLD_REGION (object);
   switch (prop_id)
@@ -101,8 +90,7 @@ lovane_fold_region_dispose (GObject *object)
         gtk_text_buffer_delete_mark (priv->buffer, priv->start_mark);
       if (priv->end_mark)
         gtk_text_buffer_delete_mark (priv->buffer, priv->end_mark);
-      g_object_remove_weak_pointer (G_OBJECT (priv->buffer),
-                                    (gpointer *)&priv->buffer);
+      g_object_remove_weak_pointer (G_OBJECT (priv->buffer), (gpointer *) &priv->buffer);
       priv->buffer = NULL;
     }
   priv->start_mark = NULL;
@@ -117,33 +105,28 @@ lovane_fold_region_class_init (LovaneFoldRegionClass *klass)
   object_class->set_property = lovane_fold_region_set_property;
   object_class->get_property = lovane_fold_region_get_property;
   object_class->dispose = lovane_fold_region_dispose;
-  properties[PROP_BUFFER] = g_param_spec_object (
-      "buffer", "Text Buffer", "The buffer of the region",
-      GTK_TYPE_TEXT_BUFFER,
-      (GParamFlags)(G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-                    | G_PARAM_STATIC_STRINGS));
-  properties[PROP_FOLDED] = g_param_spec_boolean (
-      "folded", "Folded", "Whether the region is folded", FALSE,
-      (GParamFlags)(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
+  properties[PROP_BUFFER]
+      = g_param_spec_object ("buffer", "Text Buffer", "The buffer of the region", GTK_TYPE_TEXT_BUFFER,
+          (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS));
+  properties[PROP_FOLDED] = g_param_spec_boolean ("folded", "Folded", "Whether the region is folded", FALSE,
+      (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
   g_object_class_install_properties (object_class, N_PROPERTIES, properties);
 }
 
 static void
 lovane_fold_region_init (LovaneFoldRegion *region)
 {
-  region->priv = static_cast<LovaneFoldRegionPrivate *> (
-      lovane_fold_region_get_instance_private (region));
+  region->priv = static_cast<LovaneFoldRegionPrivate *> (lovane_fold_region_get_instance_private (region));
 }
 
 LovaneFoldRegion *
-lovane_fold_region_new (GtkTextBuffer *buffer, const GtkTextIter *start,
-                        const GtkTextIter *end)
+lovane_fold_region_new (GtkTextBuffer *buffer, const GtkTextIter *start, const GtkTextIter *end)
 {
   g_return_val_if_fail (GTK_IS_TEXT_BUFFER (buffer), NULL);
   g_return_val_if_fail (start != NULL, NULL);
   g_return_val_if_fail (end != NULL, NULL);
-  LovaneFoldRegion *region = LOVANE_FOLD_REGION (
-      g_object_new (LOVANE_TYPE_FOLD_REGION, "buffer", buffer, NULL));
+  LovaneFoldRegion *region
+      = LOVANE_FOLD_REGION (g_object_new (LOVANE_TYPE_FOLD_REGION, "buffer", buffer, NULL));
   lovane_fold_region_set_bounds (region, start, end);
   return region;
 }
@@ -174,12 +157,9 @@ lovane_fold_region_set_folded (LovaneFoldRegion *region, gboolean folded)
     return;
   if (folded)
     {
-      GtkTextTag *tag
-          = gtk_text_buffer_create_tag (priv->buffer, NULL, "invisible", TRUE,
-                                        NULL);
+      GtkTextTag *tag = gtk_text_buffer_create_tag (priv->buffer, NULL, "invisible", TRUE, NULL);
       priv->tag = GTK_TEXT_TAG (g_object_ref (tag));
-      priv->tag_table = GTK_TEXT_TAG_TABLE (
-          g_object_ref (gtk_text_buffer_get_tag_table (priv->buffer)));
+      priv->tag_table = GTK_TEXT_TAG_TABLE (g_object_ref (gtk_text_buffer_get_tag_table (priv->buffer)));
       apply_tag (priv);
     }
   else
@@ -188,8 +168,7 @@ lovane_fold_region_set_folded (LovaneFoldRegion *region, gboolean folded)
 }
 
 gboolean
-lovane_fold_region_get_bounds (LovaneFoldRegion *region, GtkTextIter *start,
-                               GtkTextIter *end)
+lovane_fold_region_get_bounds (LovaneFoldRegion *region, GtkTextIter *start, GtkTextIter *end)
 {
   g_return_val_if_fail (LOVANE_IS_FOLD_REGION (region), FALSE);
   g_return_val_if_fail (start != NULL, FALSE);
@@ -203,28 +182,23 @@ lovane_fold_region_get_bounds (LovaneFoldRegion *region, GtkTextIter *start,
 }
 
 void
-lovane_fold_region_set_bounds (LovaneFoldRegion *region,
-                               const GtkTextIter *start,
-                               const GtkTextIter *end)
+lovane_fold_region_set_bounds (LovaneFoldRegion *region, const GtkTextIter *start, const GtkTextIter *end)
 {
   g_return_if_fail (LOVANE_IS_FOLD_REGION (region));
   g_return_if_fail (start != NULL);
   g_return_if_fail (end != NULL);
-  g_return_if_fail (gtk_text_iter_get_line (start)
-                    < gtk_text_iter_get_line (end));
+  g_return_if_fail (gtk_text_iter_get_line (start) < gtk_text_iter_get_line (end));
   LovaneFoldRegionPrivate *priv = region->priv;
   if (!priv->buffer)
     return;
   if (priv->start_mark)
     gtk_text_buffer_move_mark (priv->buffer, priv->start_mark, start);
   else
-    priv->start_mark
-        = gtk_text_buffer_create_mark (priv->buffer, NULL, start, TRUE);
+    priv->start_mark = gtk_text_buffer_create_mark (priv->buffer, NULL, start, TRUE);
   if (priv->end_mark)
     gtk_text_buffer_move_mark (priv->buffer, priv->end_mark, end);
   else
-    priv->end_mark
-        = gtk_text_buffer_create_mark (priv->buffer, NULL, end, FALSE);
+    priv->end_mark = gtk_text_buffer_create_mark (priv->buffer, NULL, end, FALSE);
   if (priv->tag)
     {
       GtkTextIter s, e;

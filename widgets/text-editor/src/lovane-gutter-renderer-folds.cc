@@ -4,14 +4,12 @@
 
 #define SQUARE_SIZE 9
 
-struct _LovaneGutterRendererFoldsPrivate
-{
+struct _LovaneGutterRendererFoldsPrivate {
   LovaneGutterRendererFoldsState state;
 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (LovaneGutterRendererFolds,
-                            lovane_gutter_renderer_folds,
-                            GTK_SOURCE_TYPE_GUTTER_RENDERER)
+G_DEFINE_TYPE_WITH_PRIVATE (
+    LovaneGutterRendererFolds, lovane_gutter_renderer_folds, GTK_SOURCE_TYPE_GUTTER_RENDERER)
 
 namespace {
 
@@ -50,31 +48,24 @@ draw_end (cairo_t *cr, const GdkRectangle *area)
 } // namespace
 
 static void
-lovane_gutter_renderer_folds_draw (GtkSourceGutterRenderer *renderer,
-                                   cairo_t *cr, GdkRectangle *background_area,
-                                   GdkRectangle *cell_area, GtkTextIter *start,
-                                   GtkTextIter *end,
-                                   GtkSourceGutterRendererState state)
+lovane_gutter_renderer_folds_draw (GtkSourceGutterRenderer *renderer, cairo_t *cr,
+    GdkRectangle *background_area, GdkRectangle *cell_area, GtkTextIter *start, GtkTextIter *end,
+    GtkSourceGutterRendererState state)
 {
   GTK_SOURCE_GUTTER_RENDERER_CLASS (lovane_gutter_renderer_folds_parent_class)
       ->draw (renderer, cr, background_area, cell_area, start, end, state);
   if (cell_area->height < SQUARE_SIZE || cell_area->width < SQUARE_SIZE)
     return;
-  LovaneGutterRendererFoldsState fold
-      = LOVANE_GUTTER_RENDERER_FOLDS (renderer)->priv->state;
+  LovaneGutterRendererFoldsState fold = LOVANE_GUTTER_RENDERER_FOLDS (renderer)->priv->state;
   gint m = (cell_area->height - SQUARE_SIZE) >> 1;
   GdkRectangle above = { cell_area->x, cell_area->y, cell_area->width, m };
-  GdkRectangle sign
-      = { cell_area->x, cell_area->y + m, cell_area->width, SQUARE_SIZE };
-  GdkRectangle below = { cell_area->x, cell_area->y + m + SQUARE_SIZE,
-                         cell_area->width,
-                         cell_area->height - m - SQUARE_SIZE };
+  GdkRectangle sign = { cell_area->x, cell_area->y + m, cell_area->width, SQUARE_SIZE };
+  GdkRectangle below = { cell_area->x, cell_area->y + m + SQUARE_SIZE, cell_area->width,
+    cell_area->height - m - SQUARE_SIZE };
   cairo_save (cr);
   cairo_set_line_cap (cr, CAIRO_LINE_CAP_SQUARE);
   cairo_set_line_width (cr, 1);
-  if (fold
-      & (LOVANE_GUTTER_RENDERER_FOLDS_STATE_CONTINUE
-         | LOVANE_GUTTER_RENDERER_FOLDS_STATE_END))
+  if (fold & (LOVANE_GUTTER_RENDERER_FOLDS_STATE_CONTINUE | LOVANE_GUTTER_RENDERER_FOLDS_STATE_END))
     draw_vertical_line (cr, &above);
   if (fold & LOVANE_GUTTER_RENDERER_FOLDS_STATE_START_FOLDED)
     draw_sign (cr, &sign, TRUE);
@@ -87,9 +78,7 @@ lovane_gutter_renderer_folds_draw (GtkSourceGutterRenderer *renderer,
       if (fold & LOVANE_GUTTER_RENDERER_FOLDS_STATE_END)
         draw_end (cr, &sign);
     }
-  if (fold
-      & (LOVANE_GUTTER_RENDERER_FOLDS_STATE_START_OPENED
-         | LOVANE_GUTTER_RENDERER_FOLDS_STATE_CONTINUE))
+  if (fold & (LOVANE_GUTTER_RENDERER_FOLDS_STATE_START_OPENED | LOVANE_GUTTER_RENDERER_FOLDS_STATE_CONTINUE))
     draw_vertical_line (cr, &below);
   cairo_stroke (cr);
   cairo_restore (cr);
@@ -98,8 +87,7 @@ lovane_gutter_renderer_folds_draw (GtkSourceGutterRenderer *renderer,
 static void
 lovane_gutter_renderer_folds_constructed (GObject *object)
 {
-  G_OBJECT_CLASS (lovane_gutter_renderer_folds_parent_class)
-      ->constructed (object);
+  G_OBJECT_CLASS (lovane_gutter_renderer_folds_parent_class)->constructed (object);
   GtkSourceGutterRenderer *renderer = GTK_SOURCE_GUTTER_RENDERER (object);
   gtk_source_gutter_renderer_set_size (renderer, SQUARE_SIZE);
   gint ypad;
@@ -110,10 +98,8 @@ lovane_gutter_renderer_folds_constructed (GObject *object)
 static void
 lovane_gutter_renderer_folds_class_init (LovaneGutterRendererFoldsClass *klass)
 {
-  G_OBJECT_CLASS (klass)->constructed
-      = lovane_gutter_renderer_folds_constructed;
-  GTK_SOURCE_GUTTER_RENDERER_CLASS (klass)->draw
-      = lovane_gutter_renderer_folds_draw;
+  G_OBJECT_CLASS (klass)->constructed = lovane_gutter_renderer_folds_constructed;
+  GTK_SOURCE_GUTTER_RENDERER_CLASS (klass)->draw = lovane_gutter_renderer_folds_draw;
 }
 
 static void
@@ -126,13 +112,11 @@ lovane_gutter_renderer_folds_init (LovaneGutterRendererFolds *self)
 GtkSourceGutterRenderer *
 lovane_gutter_renderer_folds_new (void)
 {
-  return GTK_SOURCE_GUTTER_RENDERER (
-      g_object_new (LOVANE_TYPE_GUTTER_RENDERER_FOLDS, NULL));
+  return GTK_SOURCE_GUTTER_RENDERER (g_object_new (LOVANE_TYPE_GUTTER_RENDERER_FOLDS, NULL));
 }
 
 void
-lovane_gutter_renderer_folds_set_state (LovaneGutterRendererFolds *self,
-                                        LovaneGutterRendererFoldsState state)
+lovane_gutter_renderer_folds_set_state (LovaneGutterRendererFolds *self, LovaneGutterRendererFoldsState state)
 {
   g_return_if_fail (LOVANE_IS_GUTTER_RENDERER_FOLDS (self));
   self->priv->state = state;

@@ -6,17 +6,15 @@ G_DEFINE_TYPE (LovaneInfoBar, lovane_info_bar, GTK_TYPE_INFO_BAR)
 static void
 lovane_info_bar_class_init (LovaneInfoBarClass *klass)
 {
-  (void)klass;
+  (void) klass;
 }
 
 static void
 lovane_info_bar_init (LovaneInfoBar *info_bar)
 {
-  GtkWidget *action_area
-      = gtk_info_bar_get_action_area (GTK_INFO_BAR (info_bar));
+  GtkWidget *action_area = gtk_info_bar_get_action_area (GTK_INFO_BAR (info_bar));
   if (GTK_IS_ORIENTABLE (action_area))
-    gtk_orientable_set_orientation (GTK_ORIENTABLE (action_area),
-                                    GTK_ORIENTATION_VERTICAL);
+    gtk_orientable_set_orientation (GTK_ORIENTABLE (action_area), GTK_ORIENTATION_VERTICAL);
   else
     g_warning ("Failed to set vertical orientation to the GtkInfoBar action "
                "area.");

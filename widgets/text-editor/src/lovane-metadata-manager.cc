@@ -14,14 +14,12 @@
 
 namespace {
 
-struct Item
-{
+struct Item {
   gint64 atime; // milliseconds since the Unix epoch
   GHashTable *values;
 };
 
-struct MetadataManager
-{
+struct MetadataManager {
   guint timeout_id;
   GHashTable *items;
   gchar *metadata_path;
@@ -55,8 +53,8 @@ now_ms ()
 void
 parse_document (xmlNodePtr cur)
 {
-  xmlChar *uri = xmlGetProp (cur, (const xmlChar *)"uri");
-  xmlChar *atime = xmlGetProp (cur, (const xmlChar *)"atime");
+  xmlChar *uri = xmlGetProp (cur, (const xmlChar *) "uri");
+  xmlChar *atime = xmlGetProp (cur, (const xmlChar *) "atime");
   if (!uri || !atime)
     {
       xmlFree (uri);
@@ -64,21 +62,20 @@ parse_document (xmlNodePtr cur)
       return;
     }
   Item *item = g_new0 (Item, 1);
-  item->atime = g_ascii_strtoll ((const gchar *)atime, NULL, 0);
+  item->atime = g_ascii_strtoll ((const gchar *) atime, NULL, 0);
   item->values = new_values ();
   for (xmlNodePtr entry = cur->xmlChildrenNode; entry; entry = entry->next)
     {
-      if (xmlStrcmp (entry->name, (const xmlChar *)"entry") != 0)
+      if (xmlStrcmp (entry->name, (const xmlChar *) "entry") != 0)
         continue;
-      xmlChar *key = xmlGetProp (entry, (const xmlChar *)"key");
-      xmlChar *value = xmlGetProp (entry, (const xmlChar *)"value");
+      xmlChar *key = xmlGetProp (entry, (const xmlChar *) "key");
+      xmlChar *value = xmlGetProp (entry, (const xmlChar *) "value");
       if (key && value)
-        g_hash_table_insert (item->values, g_strdup ((const gchar *)key),
-                             g_strdup ((const gchar *)value));
+        g_hash_table_insert (item->values, g_strdup ((const gchar *) key), g_strdup ((const gchar *) value));
       xmlFree (key);
       xmlFree (value);
     }
-  g_hash_table_insert (manager->items, g_strdup ((const gchar *)uri), item);
+  g_hash_table_insert (manager->items, g_strdup ((const gchar *) uri), item);
   xmlFree (uri);
   xmlFree (atime);
 }
@@ -108,11 +105,8 @@ load_values ()
       g_free (contents);
       return TRUE;
     }
-  xmlDocPtr doc = xmlReadMemory (contents, (int)MIN (length, (gsize)G_MAXINT),
-                                 manager->metadata_path, NULL,
-                                 XML_PARSE_NOBLANKS | XML_PARSE_NONET
-                                     | XML_PARSE_NOERROR
-                                     | XML_PARSE_NOWARNING);
+  xmlDocPtr doc = xmlReadMemory (contents, (int) MIN (length, (gsize) G_MAXINT), manager->metadata_path, NULL,
+      XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   g_free (contents);
   if (!doc)
     {
@@ -123,14 +117,14 @@ load_values ()
   xmlNodePtr root = xmlDocGetRootElement (doc);
   if (!root)
     g_message ("The metadata file '%s' is empty", basename);
-  else if (xmlStrcmp (root->name, (const xmlChar *)"metadata") != 0)
+  else if (xmlStrcmp (root->name, (const xmlChar *) "metadata") != 0)
     {
       g_message ("File '%s' is of the wrong type", basename);
       ok = FALSE;
     }
   else
     for (xmlNodePtr cur = root->xmlChildrenNode; cur; cur = cur->next)
-      if (xmlStrcmp (cur->name, (const xmlChar *)"document") == 0)
+      if (xmlStrcmp (cur->name, (const xmlChar *) "document") == 0)
         parse_document (cur);
   g_free (basename);
   xmlFreeDoc (doc);
@@ -181,9 +175,8 @@ save_values ()
       g_hash_table_remove (manager->items, oldest);
     }
 
-  xmlDocPtr doc = xmlNewDoc ((const xmlChar *)"1.0");
-  xmlNodePtr root = xmlNewDocNode (doc, NULL, (const xmlChar *)"metadata",
-                                   NULL);
+  xmlDocPtr doc = xmlNewDoc ((const xmlChar *) "1.0");
+  xmlNodePtr root = xmlNewDocNode (doc, NULL, (const xmlChar *) "metadata", NULL);
   xmlDocSetRootElement (doc, root);
   GHashTableIter iter;
   gpointer key, value;
@@ -191,11 +184,10 @@ save_values ()
   while (g_hash_table_iter_next (&iter, &key, &value))
     {
       Item *item = static_cast<Item *> (value);
-      xmlNodePtr node = xmlNewChild (root, NULL, (const xmlChar *)"document",
-                                     NULL);
-      xmlSetProp (node, (const xmlChar *)"uri", (const xmlChar *)key);
+      xmlNodePtr node = xmlNewChild (root, NULL, (const xmlChar *) "document", NULL);
+      xmlSetProp (node, (const xmlChar *) "uri", (const xmlChar *) key);
       gchar *atime = g_strdup_printf ("%" G_GINT64_FORMAT, item->atime);
-      xmlSetProp (node, (const xmlChar *)"atime", (const xmlChar *)atime);
+      xmlSetProp (node, (const xmlChar *) "atime", (const xmlChar *) atime);
       g_free (atime);
       if (!item->values)
         continue;
@@ -206,10 +198,9 @@ save_values ()
         {
           if (!v)
             continue;
-          xmlNodePtr entry = xmlNewChild (node, NULL,
-                                          (const xmlChar *)"entry", NULL);
-          xmlSetProp (entry, (const xmlChar *)"key", (const xmlChar *)k);
-          xmlSetProp (entry, (const xmlChar *)"value", (const xmlChar *)v);
+          xmlNodePtr entry = xmlNewChild (node, NULL, (const xmlChar *) "entry", NULL);
+          xmlSetProp (entry, (const xmlChar *) "key", (const xmlChar *) k);
+          xmlSetProp (entry, (const xmlChar *) "value", (const xmlChar *) v);
         }
     }
   if (manager->metadata_path)
@@ -225,7 +216,7 @@ save_values ()
 gboolean
 save_timeout (gpointer data)
 {
-  (void)data;
+  (void) data;
   save_values ();
   return G_SOURCE_REMOVE;
 }
@@ -249,8 +240,7 @@ lovane_metadata_manager_init (const gchar *metadata_path)
   if (manager)
     return;
   manager = g_new0 (MetadataManager, 1);
-  manager->items
-      = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, item_free);
+  manager->items = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, item_free);
   manager->metadata_path = g_strdup (metadata_path);
 }
 
@@ -299,16 +289,14 @@ _lovane_metadata_manager_get_all_metadata_for_location (GFile *location)
       if (k[0] == '\0' || !value)
         continue;
       gchar *name = g_strconcat (METADATA_PREFIX, k, NULL);
-      g_file_info_set_attribute_string (info, name,
-                                        static_cast<const gchar *> (value));
+      g_file_info_set_attribute_string (info, name, static_cast<const gchar *> (value));
       g_free (name);
     }
   return info;
 }
 
 void
-_lovane_metadata_manager_set_metadata_for_location (GFile *location,
-                                                    GFileInfo *info)
+_lovane_metadata_manager_set_metadata_for_location (GFile *location, GFileInfo *info)
 {
   g_return_if_fail (G_IS_FILE (location));
   g_return_if_fail (G_IS_FILE_INFO (info));
@@ -340,13 +328,12 @@ _lovane_metadata_manager_set_metadata_for_location (GFile *location,
         {
           g_warning ("Metadata attribute key '%s' doesn't have 'metadata::' "
                      "prefix.",
-                     *a);
+              *a);
           continue;
         }
       const gchar *key = *a + prefix_len;
       const gchar *value = NULL;
-      if (g_file_info_get_attribute_type (info, *a)
-          == G_FILE_ATTRIBUTE_TYPE_STRING)
+      if (g_file_info_get_attribute_type (info, *a) == G_FILE_ATTRIBUTE_TYPE_STRING)
         value = g_file_info_get_attribute_string (info, *a);
       if (value)
         g_hash_table_insert (item->values, g_strdup (key), g_strdup (value));
@@ -358,6 +345,6 @@ _lovane_metadata_manager_set_metadata_for_location (GFile *location,
   if (manager->immediate_save)
     save_values ();
   else if (manager->timeout_id == 0)
-    manager->timeout_id = g_timeout_add_seconds_full (
-        G_PRIORITY_DEFAULT_IDLE, SAVE_DELAY_SECONDS, save_timeout, NULL, NULL);
+    manager->timeout_id
+        = g_timeout_add_seconds_full (G_PRIORITY_DEFAULT_IDLE, SAVE_DELAY_SECONDS, save_timeout, NULL, NULL);
 }

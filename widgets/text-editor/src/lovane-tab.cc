@@ -1,8 +1,7 @@
 // A vertical grid: the main widget at the bottom, info bars above it.
 #include "lovane-private.h"
 
-struct _LovaneTabPrivate
-{
+struct _LovaneTabPrivate {
   GtkWidget *main_widget;
 };
 
@@ -24,10 +23,8 @@ lovane_tab_class_init (LovaneTabClass *klass)
 static void
 lovane_tab_init (LovaneTab *tab)
 {
-  tab->priv
-      = static_cast<LovaneTabPrivate *> (lovane_tab_get_instance_private (tab));
-  gtk_orientable_set_orientation (GTK_ORIENTABLE (tab),
-                                  GTK_ORIENTATION_VERTICAL);
+  tab->priv = static_cast<LovaneTabPrivate *> (lovane_tab_get_instance_private (tab));
+  gtk_orientable_set_orientation (GTK_ORIENTABLE (tab), GTK_ORIENTATION_VERTICAL);
 }
 
 LovaneTab *
@@ -47,6 +44,5 @@ lovane_tab_add_info_bar (LovaneTab *tab, GtkInfoBar *info_bar)
   g_return_if_fail (GTK_IS_INFO_BAR (info_bar));
   GtkGrid *grid = GTK_GRID (tab);
   gtk_grid_insert_next_to (grid, tab->priv->main_widget, GTK_POS_TOP);
-  gtk_grid_attach_next_to (grid, GTK_WIDGET (info_bar),
-                           tab->priv->main_widget, GTK_POS_TOP, 1, 1);
+  gtk_grid_attach_next_to (grid, GTK_WIDGET (info_bar), tab->priv->main_widget, GTK_POS_TOP, 1, 1);
 }

@@ -6,7 +6,7 @@ G_DEFINE_TYPE (LovaneView, lovane_view, GTK_SOURCE_TYPE_VIEW)
 static GtkTextBuffer *
 lovane_view_create_buffer (GtkTextView *view)
 {
-  (void)view;
+  (void) view;
   return GTK_TEXT_BUFFER (lovane_buffer_new ());
 }
 
@@ -19,7 +19,7 @@ lovane_view_class_init (LovaneViewClass *klass)
 static void
 lovane_view_init (LovaneView *view)
 {
-  (void)view;
+  (void) view;
 }
 
 namespace {
@@ -29,8 +29,8 @@ scroll_insert_on_screen (LovaneView *view, gdouble within_margin)
 {
   GtkTextView *text_view = GTK_TEXT_VIEW (view);
   GtkTextBuffer *buffer = gtk_text_view_get_buffer (text_view);
-  gtk_text_view_scroll_to_mark (text_view, gtk_text_buffer_get_insert (buffer),
-                                within_margin, FALSE, 0.0, 0.0);
+  gtk_text_view_scroll_to_mark (
+      text_view, gtk_text_buffer_get_insert (buffer), within_margin, FALSE, 0.0, 0.0);
 }
 
 GtkClipboard *
@@ -52,9 +52,8 @@ lovane_view_cut_clipboard (LovaneView *view)
 {
   g_return_if_fail (LOVANE_IS_VIEW (view));
   GtkTextView *text_view = GTK_TEXT_VIEW (view);
-  gtk_text_buffer_cut_clipboard (gtk_text_view_get_buffer (text_view),
-                                 clipboard_of (view),
-                                 gtk_text_view_get_editable (text_view));
+  gtk_text_buffer_cut_clipboard (
+      gtk_text_view_get_buffer (text_view), clipboard_of (view), gtk_text_view_get_editable (text_view));
   scroll_insert_on_screen (view, 0.02);
 }
 
@@ -62,8 +61,7 @@ void
 lovane_view_copy_clipboard (LovaneView *view)
 {
   g_return_if_fail (LOVANE_IS_VIEW (view));
-  gtk_text_buffer_copy_clipboard (
-      gtk_text_view_get_buffer (GTK_TEXT_VIEW (view)), clipboard_of (view));
+  gtk_text_buffer_copy_clipboard (gtk_text_view_get_buffer (GTK_TEXT_VIEW (view)), clipboard_of (view));
 }
 
 void
@@ -71,9 +69,8 @@ lovane_view_paste_clipboard (LovaneView *view)
 {
   g_return_if_fail (LOVANE_IS_VIEW (view));
   GtkTextView *text_view = GTK_TEXT_VIEW (view);
-  gtk_text_buffer_paste_clipboard (gtk_text_view_get_buffer (text_view),
-                                   clipboard_of (view), NULL,
-                                   gtk_text_view_get_editable (text_view));
+  gtk_text_buffer_paste_clipboard (gtk_text_view_get_buffer (text_view), clipboard_of (view), NULL,
+      gtk_text_view_get_editable (text_view));
   scroll_insert_on_screen (view, 0.02);
 }
 
@@ -82,8 +79,8 @@ lovane_view_delete_selection (LovaneView *view)
 {
   g_return_if_fail (LOVANE_IS_VIEW (view));
   GtkTextView *text_view = GTK_TEXT_VIEW (view);
-  gtk_text_buffer_delete_selection (gtk_text_view_get_buffer (text_view), TRUE,
-                                    gtk_text_view_get_editable (text_view));
+  gtk_text_buffer_delete_selection (
+      gtk_text_view_get_buffer (text_view), TRUE, gtk_text_view_get_editable (text_view));
   scroll_insert_on_screen (view, 0.02);
 }
 

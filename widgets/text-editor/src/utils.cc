@@ -17,8 +17,7 @@ _lovane_utils_replace_home_dir_with_tilde (const gchar *filename)
   gsize n = strlen (utf8_home);
   if (strcmp (filename, utf8_home) == 0)
     result = g_strdup ("~");
-  else if (n > 0 && strncmp (filename, utf8_home, n) == 0
-           && filename[n] == '/')
+  else if (n > 0 && strncmp (filename, utf8_home, n) == 0 && filename[n] == '/')
     result = g_strdup_printf ("~/%s", filename + n + 1);
   else
     result = g_strdup (filename);
@@ -86,10 +85,10 @@ _lovane_utils_uri_get_host (const gchar *uri)
   const gchar *end = strchr (p, '/');
   if (!end)
     end = p + strlen (p);
-  const gchar *at = (const gchar *)memchr (p, '@', end - p);
+  const gchar *at = (const gchar *) memchr (p, '@', end - p);
   if (at)
     p = at + 1;
-  const gchar *colon = (const gchar *)memchr (p, ':', end - p);
+  const gchar *colon = (const gchar *) memchr (p, ':', end - p);
   if (colon)
     end = colon;
   if (end == p)

@@ -5,8 +5,7 @@ namespace {
 
 using namespace xebrant_testing;
 
-class BufferInputStreamTest : public Test
-{
+class BufferInputStreamTest : public Test {
 protected:
   GtkTextBuffer *buffer = nullptr;
 
@@ -25,18 +24,16 @@ protected:
 
   // Reads the whole stream with reads of the given size.
   std::string
-  read_all (GtkSourceNewlineType type, bool trailing, gsize count = 4096,
-            std::vector<gssize> *sizes = nullptr)
+  read_all (
+      GtkSourceNewlineType type, bool trailing, gsize count = 4096, std::vector<gssize> *sizes = nullptr)
   {
-    LovaneBufferInputStream *stream
-        = _lovane_buffer_input_stream_new (buffer, type, trailing);
+    LovaneBufferInputStream *stream = _lovane_buffer_input_stream_new (buffer, type, trailing);
     std::string out;
     std::vector<char> chunk (count);
     for (;;)
       {
         GError *error = NULL;
-        gssize n = g_input_stream_read (G_INPUT_STREAM (stream), chunk.data (),
-                                        count, NULL, &error);
+        gssize n = g_input_stream_read (G_INPUT_STREAM (stream), chunk.data (), count, NULL, &error);
         EXPECT_GE (n, 0) << (error ? error->message : "");
         g_clear_error (&error);
         if (n <= 0)
@@ -53,8 +50,7 @@ protected:
 
 TEST_F (BufferInputStreamTest, LineTerminatorsAreRewritten)
 {
-  struct Case
-  {
+  struct Case {
     const char *text;
     GtkSourceNewlineType type;
     bool trailing;
@@ -66,7 +62,11 @@ TEST_F (BufferInputStreamTest, LineTerminatorsAreRewritten)
     { "a\rb\r\nc\nd", GTK_SOURCE_NEWLINE_TYPE_CR, false, "a\rb\rc\rd" },
     { "a\n\nb\n", GTK_SOURCE_NEWLINE_TYPE_CR_LF, true, "a\r\n\r\nb\r\n\r\n" },
     { "", GTK_SOURCE_NEWLINE_TYPE_LF, true, "" },
-    { "\xc3\xa4" "b\n", GTK_SOURCE_NEWLINE_TYPE_LF, true, "\xc3\xa4" "b\n\n" },
+    { "\xc3\xa4"
+      "b\n",
+        GTK_SOURCE_NEWLINE_TYPE_LF, true,
+        "\xc3\xa4"
+        "b\n\n" },
   };
   for (const Case &c : cases)
     {
@@ -77,15 +77,16 @@ TEST_F (BufferInputStreamTest, LineTerminatorsAreRewritten)
 
 TEST_F (BufferInputStreamTest, SizesAreCountedInCharacters)
 {
-  gtk_text_buffer_set_text (buffer, "\xc3\xa4" "b\n", -1);
-  LovaneBufferInputStream *stream = _lovane_buffer_input_stream_new (
-      buffer, GTK_SOURCE_NEWLINE_TYPE_LF, TRUE);
+  gtk_text_buffer_set_text (buffer,
+      "\xc3\xa4"
+      "b\n",
+      -1);
+  LovaneBufferInputStream *stream
+      = _lovane_buffer_input_stream_new (buffer, GTK_SOURCE_NEWLINE_TYPE_LF, TRUE);
   EXPECT_EQ (_lovane_buffer_input_stream_get_total_size (stream), 3);
   EXPECT_EQ (_lovane_buffer_input_stream_tell (stream), 0);
   char out[64];
-  EXPECT_EQ (g_input_stream_read (G_INPUT_STREAM (stream), out, sizeof out,
-                                  NULL, NULL),
-             5);
+  EXPECT_EQ (g_input_stream_read (G_INPUT_STREAM (stream), out, sizeof out, NULL, NULL), 5);
   EXPECT_EQ (_lovane_buffer_input_stream_tell (stream), 3);
   g_object_unref (stream);
 }
@@ -108,13 +109,11 @@ TEST_F (BufferInputStreamTest, LongLinesAreSplitOnCharacterBoundaries)
 TEST_F (BufferInputStreamTest, TooSmallReadIsRefused)
 {
   gtk_text_buffer_set_text (buffer, "abc", -1);
-  LovaneBufferInputStream *stream = _lovane_buffer_input_stream_new (
-      buffer, GTK_SOURCE_NEWLINE_TYPE_LF, TRUE);
+  LovaneBufferInputStream *stream
+      = _lovane_buffer_input_stream_new (buffer, GTK_SOURCE_NEWLINE_TYPE_LF, TRUE);
   char out[5];
   GError *error = NULL;
-  EXPECT_EQ (g_input_stream_read (G_INPUT_STREAM (stream), out, 5, NULL,
-                                  &error),
-             -1);
+  EXPECT_EQ (g_input_stream_read (G_INPUT_STREAM (stream), out, 5, NULL, &error), -1);
   ASSERT_NE (error, nullptr);
   EXPECT_TRUE (g_error_matches (error, G_IO_ERROR, G_IO_ERROR_NO_SPACE));
   EXPECT_STREQ (error->message, "Not enougth space in destination");
@@ -125,15 +124,13 @@ TEST_F (BufferInputStreamTest, TooSmallReadIsRefused)
 TEST_F (BufferInputStreamTest, CancelledReadFails)
 {
   gtk_text_buffer_set_text (buffer, "abc", -1);
-  LovaneBufferInputStream *stream = _lovane_buffer_input_stream_new (
-      buffer, GTK_SOURCE_NEWLINE_TYPE_LF, TRUE);
+  LovaneBufferInputStream *stream
+      = _lovane_buffer_input_stream_new (buffer, GTK_SOURCE_NEWLINE_TYPE_LF, TRUE);
   GCancellable *cancellable = g_cancellable_new ();
   g_cancellable_cancel (cancellable);
   char out[64];
   GError *error = NULL;
-  EXPECT_EQ (g_input_stream_read (G_INPUT_STREAM (stream), out, sizeof out,
-                                  cancellable, &error),
-             -1);
+  EXPECT_EQ (g_input_stream_read (G_INPUT_STREAM (stream), out, sizeof out, cancellable, &error), -1);
   EXPECT_TRUE (g_error_matches (error, G_IO_ERROR, G_IO_ERROR_CANCELLED));
   g_clear_error (&error);
   g_object_unref (cancellable);
@@ -142,9 +139,7 @@ TEST_F (BufferInputStreamTest, CancelledReadFails)
 
 TEST_F (BufferInputStreamTest, ANonBufferIsRefused)
 {
-  EXPECT_EQ (_lovane_buffer_input_stream_new (NULL, GTK_SOURCE_NEWLINE_TYPE_LF,
-                                              TRUE),
-             nullptr);
+  EXPECT_EQ (_lovane_buffer_input_stream_new (NULL, GTK_SOURCE_NEWLINE_TYPE_LF, TRUE), nullptr);
   EXPECT_TRUE (logged ("GTK_IS_TEXT_BUFFER (buffer)"));
 }
 

@@ -6,8 +6,7 @@ namespace {
 
 using namespace xebrant_testing;
 
-class BufferTest : public Test
-{
+class BufferTest : public Test {
 protected:
   LovaneBuffer *buffer = nullptr;
   int cursor_moved = 0;
@@ -17,9 +16,7 @@ protected:
   {
     Test::SetUp ();
     buffer = lovane_buffer_new ();
-    g_signal_connect_swapped (buffer, "cursor-moved",
-                              G_CALLBACK (+[] (int *n) { (*n)++; }),
-                              &cursor_moved);
+    g_signal_connect_swapped (buffer, "cursor-moved", G_CALLBACK (+[] (int *n) { (*n)++; }), &cursor_moved);
     drain_main_loop ();
     cursor_moved = 0;
   }
@@ -101,8 +98,7 @@ TEST_F (BufferTest, DisposeRemovesAPendingEmission)
 TEST_F (BufferTest, Title)
 {
   gchar *title = lovane_buffer_get_title (buffer);
-  EXPECT_STREQ (title, lovane_file_get_short_name (
-                           lovane_buffer_get_file (buffer)));
+  EXPECT_STREQ (title, lovane_file_get_short_name (lovane_buffer_get_file (buffer)));
   g_free (title);
 
   std::string home = g_get_home_dir ();
@@ -110,8 +106,7 @@ TEST_F (BufferTest, Title)
   g_mkdir_with_parents (docs.c_str (), 0700);
   write_bytes (docs + "/a.txt", "x");
   int notified = 0;
-  g_signal_connect_swapped (buffer, "notify::title",
-                            G_CALLBACK (+[] (int *n) { (*n)++; }), &notified);
+  g_signal_connect_swapped (buffer, "notify::title", G_CALLBACK (+[] (int *n) { (*n)++; }), &notified);
   GFile *location = location_of (docs + "/a.txt");
   LovaneFile *file = lovane_buffer_get_file (buffer);
   lovane_file_set_location (file, location);
@@ -142,8 +137,7 @@ TEST_F (BufferTest, Title)
 TEST (TildeTest, HomeDirectoryIsReplaced)
 {
   std::string home = g_get_home_dir ();
-  struct Case
-  {
+  struct Case {
     std::string in, out;
   } cases[] = {
     { home, "~" },
@@ -162,27 +156,26 @@ TEST (TildeTest, HomeDirectoryIsReplaced)
 TEST_F (BufferTest, SelectionType)
 {
   gtk_text_buffer_set_text (text (), "one\ntwo\nthree line\nfour", -1);
-  EXPECT_EQ (lovane_buffer_get_selection_type (buffer),
-             LOVANE_SELECTION_TYPE_NO_SELECTION);
+  EXPECT_EQ (lovane_buffer_get_selection_type (buffer), LOVANE_SELECTION_TYPE_NO_SELECTION);
   GtkTextIter a, b;
   gtk_text_buffer_get_iter_at_line_offset (text (), &a, 2, 1);
   gtk_text_buffer_get_iter_at_line_offset (text (), &b, 2, 5);
   gtk_text_buffer_select_range (text (), &a, &b);
-  EXPECT_EQ (lovane_buffer_get_selection_type (buffer),
-             LOVANE_SELECTION_TYPE_ON_SAME_LINE);
+  EXPECT_EQ (lovane_buffer_get_selection_type (buffer), LOVANE_SELECTION_TYPE_ON_SAME_LINE);
   gtk_text_buffer_get_iter_at_line (text (), &b, 3);
   gtk_text_buffer_select_range (text (), &a, &b);
-  EXPECT_EQ (lovane_buffer_get_selection_type (buffer),
-             LOVANE_SELECTION_TYPE_MULTIPLE_LINES);
-  EXPECT_EQ (lovane_buffer_get_selection_type (NULL),
-             LOVANE_SELECTION_TYPE_NO_SELECTION);
+  EXPECT_EQ (lovane_buffer_get_selection_type (buffer), LOVANE_SELECTION_TYPE_MULTIPLE_LINES);
+  EXPECT_EQ (lovane_buffer_get_selection_type (NULL), LOVANE_SELECTION_TYPE_NO_SELECTION);
   EXPECT_TRUE (logged ("LOVANE_IS_BUFFER (buffer)"));
 }
 
 TEST_F (BufferTest, InvalidCharacterTagFollowsTheStyleScheme)
 {
   gtk_source_buffer_set_style_scheme (GTK_SOURCE_BUFFER (buffer), NULL);
-  gtk_text_buffer_set_text (text (), "ab\xef\xbf\xbd" "cd", -1);
+  gtk_text_buffer_set_text (text (),
+      "ab\xef\xbf\xbd"
+      "cd",
+      -1);
   EXPECT_FALSE (_lovane_buffer_has_invalid_chars (buffer));
   GtkTextIter s, e;
   gtk_text_buffer_get_iter_at_offset (text (), &s, 2);
@@ -194,21 +187,18 @@ TEST_F (BufferTest, InvalidCharacterTagFollowsTheStyleScheme)
   GtkTextTag *tag = GTK_TEXT_TAG (tags->data);
   g_slist_free (tags);
   gboolean background_set = TRUE, foreground_set = TRUE;
-  g_object_get (tag, "background-set", &background_set, "foreground-set",
-                &foreground_set, NULL);
+  g_object_get (tag, "background-set", &background_set, "foreground-set", &foreground_set, NULL);
   EXPECT_FALSE (background_set || foreground_set);
   GtkSourceStyleScheme *scheme = gtk_source_style_scheme_manager_get_scheme (
       gtk_source_style_scheme_manager_get_default (), "classic");
   ASSERT_NE (scheme, nullptr);
   ASSERT_NE (gtk_source_style_scheme_get_style (scheme, "def:error"), nullptr);
   gtk_source_buffer_set_style_scheme (GTK_SOURCE_BUFFER (buffer), scheme);
-  g_object_get (tag, "background-set", &background_set, "foreground-set",
-                &foreground_set, NULL);
+  g_object_get (tag, "background-set", &background_set, "foreground-set", &foreground_set, NULL);
   EXPECT_TRUE (background_set || foreground_set);
   // The tag is the highest one.
   EXPECT_EQ (gtk_text_tag_get_priority (tag),
-             gtk_text_tag_table_get_size (gtk_text_buffer_get_tag_table (text ()))
-                 - 1);
+      gtk_text_tag_table_get_size (gtk_text_buffer_get_tag_table (text ())) - 1);
   // At the very start too.
   gtk_text_buffer_set_text (text (), "xyz", -1);
   EXPECT_FALSE (_lovane_buffer_has_invalid_chars (buffer));
@@ -264,8 +254,7 @@ TEST_F (BufferTest, TabStacksInfoBarsAboveTheMainWidget)
   EXPECT_EQ (gtk_grid_get_child_at (grid, 0, 0), GTK_WIDGET (a));
   EXPECT_EQ (gtk_grid_get_child_at (grid, 0, 1), GTK_WIDGET (b));
   EXPECT_EQ (gtk_grid_get_child_at (grid, 0, 2), main_widget);
-  EXPECT_EQ (gtk_orientable_get_orientation (GTK_ORIENTABLE (tab)),
-             GTK_ORIENTATION_VERTICAL);
+  EXPECT_EQ (gtk_orientable_get_orientation (GTK_ORIENTABLE (tab)), GTK_ORIENTATION_VERTICAL);
   // Any info bar fits.
   GtkWidget *plain = gtk_info_bar_new ();
   lovane_tab_add_info_bar (tab, GTK_INFO_BAR (plain));
@@ -280,8 +269,7 @@ TEST_F (BufferTest, InfoBarBase)
   LovaneInfoBar *bar = lovane_info_bar_new ();
   g_object_ref_sink (bar);
   GtkWidget *area = gtk_info_bar_get_action_area (GTK_INFO_BAR (bar));
-  EXPECT_EQ (gtk_orientable_get_orientation (GTK_ORIENTABLE (area)),
-             GTK_ORIENTATION_VERTICAL);
+  EXPECT_EQ (gtk_orientable_get_orientation (GTK_ORIENTABLE (area)), GTK_ORIENTATION_VERTICAL);
   GtkLabel *label = lovane_info_bar_create_label ();
   g_object_ref_sink (label);
   EXPECT_STREQ (gtk_label_get_text (label), "");

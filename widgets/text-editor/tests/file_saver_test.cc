@@ -9,13 +9,15 @@ namespace {
 
 using namespace xebrant_testing;
 
-struct Save
-{
+struct Save {
   bool done = false;
   bool ok = false;
   GError *error = nullptr;
   std::vector<std::pair<gint64, gint64>> progress;
-  ~Save () { g_clear_error (&error); }
+  ~Save ()
+  {
+    g_clear_error (&error);
+  }
 };
 
 void
@@ -28,8 +30,7 @@ void
 saved_cb (GObject *source, GAsyncResult *result, gpointer data)
 {
   Save *save = static_cast<Save *> (data);
-  save->ok = lovane_file_saver_save_finish (LOVANE_FILE_SAVER (source),
-                                            result, &save->error);
+  save->ok = lovane_file_saver_save_finish (LOVANE_FILE_SAVER (source), result, &save->error);
   save->done = true;
 }
 
@@ -45,8 +46,7 @@ text = data.decode(encoding)
 print('OK' if text == expected else 'MISMATCH %r != %r' % (text, expected))
 )";
 
-class FileSaverTest : public Test
-{
+class FileSaverTest : public Test {
 protected:
   LovaneBuffer *buffer = nullptr;
 
@@ -80,23 +80,20 @@ protected:
   void
   run (LovaneFileSaver *saver, Save &result)
   {
-    lovane_file_saver_save_async (saver, G_PRIORITY_DEFAULT, NULL,
-                                  progress_cb, &result, NULL, saved_cb,
-                                  &result);
+    lovane_file_saver_save_async (
+        saver, G_PRIORITY_DEFAULT, NULL, progress_cb, &result, NULL, saved_cb, &result);
     iterate_until (result.done);
   }
 
   // Saves the buffer to its file's location with the given options.
   void
   save (Save &result, const char *charset = "UTF-8",
-        GtkSourceNewlineType newline = GTK_SOURCE_NEWLINE_TYPE_LF,
-        GtkSourceCompressionType compression
-        = GTK_SOURCE_COMPRESSION_TYPE_NONE,
-        LovaneFileSaverFlags flags = LOVANE_FILE_SAVER_FLAGS_NONE)
+      GtkSourceNewlineType newline = GTK_SOURCE_NEWLINE_TYPE_LF,
+      GtkSourceCompressionType compression = GTK_SOURCE_COMPRESSION_TYPE_NONE,
+      LovaneFileSaverFlags flags = LOVANE_FILE_SAVER_FLAGS_NONE)
   {
     LovaneFileSaver *saver = lovane_file_saver_new (buffer, file ());
-    lovane_file_saver_set_encoding (
-        saver, gtk_source_encoding_get_from_charset (charset));
+    lovane_file_saver_set_encoding (saver, gtk_source_encoding_get_from_charset (charset));
     lovane_file_saver_set_newline_type (saver, newline);
     lovane_file_saver_set_compression_type (saver, compression);
     lovane_file_saver_set_flags (saver, flags);
@@ -113,8 +110,7 @@ protected:
 
 TEST_F (FileSaverTest, EncodingsLineEndsAndCompression)
 {
-  struct Case
-  {
+  struct Case {
     const char *text;
     const char *charset;
     const char *python_codec;
@@ -122,22 +118,19 @@ TEST_F (FileSaverTest, EncodingsLineEndsAndCompression)
     bool gzip;
     const char *expected;
   } cases[] = {
-    { "a\nb", "UTF-8", "utf-8", GTK_SOURCE_NEWLINE_TYPE_CR_LF, false,
-      "a\r\nb\r\n" },
-    { "caf\xc3\xa9\nb", "ISO-8859-1", "latin-1", GTK_SOURCE_NEWLINE_TYPE_LF,
-      true, "caf\xc3\xa9\nb\n" },
-    { "caf\xc3\xa9\r\nna\xc3\xafve", "ISO-8859-15", "iso8859-15",
-      GTK_SOURCE_NEWLINE_TYPE_CR, false, "caf\xc3\xa9\rna\xc3\xafve\r" },
-    { "wide \xe2\x9c\x93\ntext", "UTF-16", "utf-16",
-      GTK_SOURCE_NEWLINE_TYPE_CR_LF, true, "wide \xe2\x9c\x93\r\ntext\r\n" },
+    { "a\nb", "UTF-8", "utf-8", GTK_SOURCE_NEWLINE_TYPE_CR_LF, false, "a\r\nb\r\n" },
+    { "caf\xc3\xa9\nb", "ISO-8859-1", "latin-1", GTK_SOURCE_NEWLINE_TYPE_LF, true, "caf\xc3\xa9\nb\n" },
+    { "caf\xc3\xa9\r\nna\xc3\xafve", "ISO-8859-15", "iso8859-15", GTK_SOURCE_NEWLINE_TYPE_CR, false,
+        "caf\xc3\xa9\rna\xc3\xafve\r" },
+    { "wide \xe2\x9c\x93\ntext", "UTF-16", "utf-16", GTK_SOURCE_NEWLINE_TYPE_CR_LF, true,
+        "wide \xe2\x9c\x93\r\ntext\r\n" },
     { "\xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82\n\xd0\xbc\xd0\xb8\xd1"
       "\x80",
-      "WINDOWS-1251", "cp1251", GTK_SOURCE_NEWLINE_TYPE_LF, false,
-      "\xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82\n\xd0\xbc\xd0\xb8\xd1"
-      "\x80\n" },
-    { "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", "SHIFT_JIS", "shift_jis",
-      GTK_SOURCE_NEWLINE_TYPE_CR_LF, true,
-      "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\r\n" },
+        "WINDOWS-1251", "cp1251", GTK_SOURCE_NEWLINE_TYPE_LF, false,
+        "\xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82\n\xd0\xbc\xd0\xb8\xd1"
+        "\x80\n" },
+    { "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", "SHIFT_JIS", "shift_jis", GTK_SOURCE_NEWLINE_TYPE_CR_LF, true,
+        "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\r\n" },
     { "", "UTF-8", "utf-8", GTK_SOURCE_NEWLINE_TYPE_LF, true, "" },
   };
   int i = 0;
@@ -148,32 +141,28 @@ TEST_F (FileSaverTest, EncodingsLineEndsAndCompression)
       set_text (c.text);
       Save result;
       save (result, c.charset, c.newline,
-            c.gzip ? GTK_SOURCE_COMPRESSION_TYPE_GZIP
-                   : GTK_SOURCE_COMPRESSION_TYPE_NONE);
-      ASSERT_TRUE (result.ok) << c.charset << ": "
-                              << (result.error ? result.error->message : "");
-      EXPECT_EQ (python (check_script,
-                         { p, c.python_codec, c.gzip ? "1" : "0",
-                           c.expected }),
-                 "OK\n")
+          c.gzip ? GTK_SOURCE_COMPRESSION_TYPE_GZIP : GTK_SOURCE_COMPRESSION_TYPE_NONE);
+      ASSERT_TRUE (result.ok) << c.charset << ": " << (result.error ? result.error->message : "");
+      EXPECT_EQ (python (check_script, { p, c.python_codec, c.gzip ? "1" : "0", c.expected }), "OK\n")
           << c.charset;
-      EXPECT_STREQ (gtk_source_encoding_get_charset (
-                        lovane_file_get_encoding (file ())),
-                    c.charset);
-      EXPECT_EQ ((int)lovane_file_get_newline_type (file ()), (int)c.newline);
+      EXPECT_STREQ (gtk_source_encoding_get_charset (lovane_file_get_encoding (file ())), c.charset);
+      EXPECT_EQ ((int) lovane_file_get_newline_type (file ()), (int) c.newline);
       EXPECT_EQ (lovane_file_get_compression_type (file ()),
-                 c.gzip ? LOVANE_COMPRESSION_TYPE_GZIP
-                        : LOVANE_COMPRESSION_TYPE_NONE);
+          c.gzip ? LOVANE_COMPRESSION_TYPE_GZIP : LOVANE_COMPRESSION_TYPE_NONE);
     }
 }
 
 TEST_F (FileSaverTest, SavedFileLoadsBackToTheSameText)
 {
   // A round trip through the loader for each encoding the detector knows.
-  const char *text = "Gr\xc3\xbc\xc3\x9f" "e aus K\xc3\xb6ln, "
-                     "sch\xc3\xb6ne Gr\xc3\xbc\xc3\x9f" "e, "
-                     "\xc3\xa4rgerlich \xc3\xbc" "ber die "
-                     "Stra\xc3\x9f" "e.\nZweite Zeile mit \xc3\xa4\xc3\xb6"
+  const char *text = "Gr\xc3\xbc\xc3\x9f"
+                     "e aus K\xc3\xb6ln, "
+                     "sch\xc3\xb6ne Gr\xc3\xbc\xc3\x9f"
+                     "e, "
+                     "\xc3\xa4rgerlich \xc3\xbc"
+                     "ber die "
+                     "Stra\xc3\x9f"
+                     "e.\nZweite Zeile mit \xc3\xa4\xc3\xb6"
                      "\xc3\xbc.";
   std::string p = path ("round.txt");
   set_location (p);
@@ -191,16 +180,14 @@ TEST_F (FileSaverTest, SavedFileLoadsBackToTheSameText)
       LovaneFileLoader *loader = lovane_file_loader_new (other, other_file);
       bool done = false;
       bool ok = false;
-      struct Ctx
-      {
+      struct Ctx {
         bool *done, *ok;
       } ctx = { &done, &ok };
       lovane_file_loader_load_async (
           loader, G_PRIORITY_DEFAULT, NULL, NULL, NULL, NULL,
           [] (GObject *s, GAsyncResult *r, gpointer d) {
             Ctx *c = static_cast<Ctx *> (d);
-            *c->ok = lovane_file_loader_load_finish (LOVANE_FILE_LOADER (s), r,
-                                                     NULL);
+            *c->ok = lovane_file_loader_load_finish (LOVANE_FILE_LOADER (s), r, NULL);
             *c->done = true;
           },
           &ctx);
@@ -232,7 +219,7 @@ TEST_F (FileSaverTest, SuccessUpdatesTheFileAndTheBuffer)
   gint64 t;
   EXPECT_TRUE (_lovane_file_get_modification_time (file (), &t));
   ASSERT_FALSE (result.progress.empty ());
-  EXPECT_EQ (result.progress.back (), std::make_pair ((gint64)5, (gint64)5));
+  EXPECT_EQ (result.progress.back (), std::make_pair ((gint64) 5, (gint64) 5));
 }
 
 TEST_F (FileSaverTest, SaveAsMovesTheFileToTheTarget)
@@ -243,8 +230,7 @@ TEST_F (FileSaverTest, SaveAsMovesTheFileToTheTarget)
   _lovane_file_set_modification_time (file (), 1);
   set_text ("new");
   GFile *target = location_of (second);
-  LovaneFileSaver *saver
-      = lovane_file_saver_new_with_target (buffer, file (), target);
+  LovaneFileSaver *saver = lovane_file_saver_new_with_target (buffer, file (), target);
   Save result;
   run (saver, result);
   // Saving elsewhere never checks the recorded time.
@@ -272,15 +258,14 @@ TEST_F (FileSaverTest, ExternallyModifiedFileIsNotOverwritten)
   Save second;
   save (second);
   EXPECT_FALSE (second.ok);
-  EXPECT_TRUE (g_error_matches (second.error, LOVANE_FILE_SAVER_ERROR,
-                                LOVANE_FILE_SAVER_ERROR_EXTERNALLY_MODIFIED));
+  EXPECT_TRUE (
+      g_error_matches (second.error, LOVANE_FILE_SAVER_ERROR, LOVANE_FILE_SAVER_ERROR_EXTERNALLY_MODIFIED));
   EXPECT_STREQ (second.error->message, "The file is externally modified.");
   EXPECT_EQ (read_bytes (p), "theirs\n");
   EXPECT_TRUE (gtk_text_buffer_get_modified (GTK_TEXT_BUFFER (buffer)));
   Save third;
-  save (third, "UTF-8", GTK_SOURCE_NEWLINE_TYPE_LF,
-        GTK_SOURCE_COMPRESSION_TYPE_NONE,
-        LOVANE_FILE_SAVER_FLAGS_IGNORE_MODIFICATION_TIME);
+  save (third, "UTF-8", GTK_SOURCE_NEWLINE_TYPE_LF, GTK_SOURCE_COMPRESSION_TYPE_NONE,
+      LOVANE_FILE_SAVER_FLAGS_IGNORE_MODIFICATION_TIME);
   EXPECT_TRUE (third.ok);
   EXPECT_EQ (read_bytes (p), "mine again\n");
 }
@@ -290,8 +275,7 @@ TEST_F (FileSaverTest, FailedConversionKeepsTheOriginal)
   // Over a plain file, a hard-linked one (which is written in place) and a
   // symbolic link, with and without compression.
   const std::string original = "original contents \xc3\xa9\n";
-  struct Case
-  {
+  struct Case {
     const char *what;
     bool hard_link;
     bool symlink;
@@ -322,12 +306,9 @@ TEST_F (FileSaverTest, FailedConversionKeepsTheOriginal)
       set_text (text.c_str ());
       Save result;
       save (result, "ISO-8859-1", GTK_SOURCE_NEWLINE_TYPE_LF,
-            c.gzip ? GTK_SOURCE_COMPRESSION_TYPE_GZIP
-                   : GTK_SOURCE_COMPRESSION_TYPE_NONE);
+          c.gzip ? GTK_SOURCE_COMPRESSION_TYPE_GZIP : GTK_SOURCE_COMPRESSION_TYPE_NONE);
       EXPECT_FALSE (result.ok) << c.what;
-      EXPECT_TRUE (
-          g_error_matches (result.error, G_IO_ERROR, G_IO_ERROR_INVALID_DATA))
-          << c.what;
+      EXPECT_TRUE (g_error_matches (result.error, G_IO_ERROR, G_IO_ERROR_INVALID_DATA)) << c.what;
       EXPECT_EQ (read_bytes (p), original) << c.what;
       EXPECT_TRUE (gtk_text_buffer_get_modified (GTK_TEXT_BUFFER (buffer)));
       EXPECT_EQ (lovane_file_get_encoding (file ()), nullptr);
@@ -341,9 +322,8 @@ TEST_F (FileSaverTest, BackupKeepsThePreviousContents)
   set_location (p);
   set_text ("version two");
   Save result;
-  save (result, "UTF-8", GTK_SOURCE_NEWLINE_TYPE_LF,
-        GTK_SOURCE_COMPRESSION_TYPE_NONE,
-        LOVANE_FILE_SAVER_FLAGS_CREATE_BACKUP);
+  save (result, "UTF-8", GTK_SOURCE_NEWLINE_TYPE_LF, GTK_SOURCE_COMPRESSION_TYPE_NONE,
+      LOVANE_FILE_SAVER_FLAGS_CREATE_BACKUP);
   ASSERT_TRUE (result.ok) << (result.error ? result.error->message : "");
   EXPECT_EQ (read_bytes (p), "version two\n");
   EXPECT_EQ (read_bytes (p + "~"), "version one\n");
@@ -361,15 +341,13 @@ TEST_F (FileSaverTest, InvalidCharactersRefuseTheSave)
   _lovane_buffer_set_as_invalid_character (buffer, &start, &end);
   Save refused;
   save (refused);
-  EXPECT_TRUE (g_error_matches (refused.error, LOVANE_FILE_SAVER_ERROR,
-                                LOVANE_FILE_SAVER_ERROR_INVALID_CHARS));
-  EXPECT_STREQ (refused.error->message,
-                "The buffer contains invalid characters.");
+  EXPECT_TRUE (
+      g_error_matches (refused.error, LOVANE_FILE_SAVER_ERROR, LOVANE_FILE_SAVER_ERROR_INVALID_CHARS));
+  EXPECT_STREQ (refused.error->message, "The buffer contains invalid characters.");
   EXPECT_EQ (read_bytes (p), "before\n");
   Save allowed;
-  save (allowed, "UTF-8", GTK_SOURCE_NEWLINE_TYPE_LF,
-        GTK_SOURCE_COMPRESSION_TYPE_NONE,
-        LOVANE_FILE_SAVER_FLAGS_IGNORE_INVALID_CHARS);
+  save (allowed, "UTF-8", GTK_SOURCE_NEWLINE_TYPE_LF, GTK_SOURCE_COMPRESSION_TYPE_NONE,
+      LOVANE_FILE_SAVER_FLAGS_IGNORE_INVALID_CHARS);
   EXPECT_TRUE (allowed.ok);
   EXPECT_EQ (read_bytes (p), "abc\n");
 }
@@ -381,21 +359,18 @@ TEST_F (FileSaverTest, SettersAreRefusedDuringASave)
   set_text ("busy");
   LovaneFileSaver *saver = lovane_file_saver_new (buffer, file ());
   Save result;
-  lovane_file_saver_save_async (saver, G_PRIORITY_DEFAULT, NULL, NULL, NULL,
-                                NULL, saved_cb, &result);
+  lovane_file_saver_save_async (saver, G_PRIORITY_DEFAULT, NULL, NULL, NULL, NULL, saved_cb, &result);
   lovane_file_saver_set_newline_type (saver, GTK_SOURCE_NEWLINE_TYPE_CR);
   EXPECT_TRUE (logged ("saver->priv->task == NULL"));
   lovane_file_saver_set_flags (saver, LOVANE_FILE_SAVER_FLAGS_CREATE_BACKUP);
   EXPECT_TRUE (logged ("saver->priv->task == NULL"));
   iterate_until (result.done);
   EXPECT_TRUE (result.ok);
-  EXPECT_EQ (lovane_file_saver_get_newline_type (saver),
-             GTK_SOURCE_NEWLINE_TYPE_LF);
+  EXPECT_EQ (lovane_file_saver_get_newline_type (saver), GTK_SOURCE_NEWLINE_TYPE_LF);
   EXPECT_EQ (read_bytes (p), "busy\n");
   // Idle again: the setter works.
   lovane_file_saver_set_newline_type (saver, GTK_SOURCE_NEWLINE_TYPE_CR);
-  EXPECT_EQ (lovane_file_saver_get_newline_type (saver),
-             GTK_SOURCE_NEWLINE_TYPE_CR);
+  EXPECT_EQ (lovane_file_saver_get_newline_type (saver), GTK_SOURCE_NEWLINE_TYPE_CR);
   g_object_unref (saver);
 }
 
@@ -404,8 +379,7 @@ TEST_F (FileSaverTest, MissingPiecesAndArgumentChecks)
   // A file without location.
   LovaneFileSaver *saver = lovane_file_saver_new (buffer, file ());
   EXPECT_TRUE (logged ("the LovaneFile's location is NULL"));
-  EXPECT_EQ (lovane_file_saver_get_encoding (saver),
-             gtk_source_encoding_get_utf8 ());
+  EXPECT_EQ (lovane_file_saver_get_encoding (saver), gtk_source_encoding_get_utf8 ());
   Save result;
   run (saver, result);
   EXPECT_FALSE (result.ok);
@@ -421,8 +395,7 @@ TEST_F (FileSaverTest, MissingPiecesAndArgumentChecks)
   EXPECT_EQ (gone.error, nullptr);
   EXPECT_FALSE (g_file_test (path ("never.txt").c_str (), G_FILE_TEST_EXISTS));
   g_object_unref (saver);
-  EXPECT_EQ (lovane_file_saver_get_newline_type (NULL),
-             GTK_SOURCE_NEWLINE_TYPE_CR_LF);
+  EXPECT_EQ (lovane_file_saver_get_newline_type (NULL), GTK_SOURCE_NEWLINE_TYPE_CR_LF);
   EXPECT_TRUE (logged ("LOVANE_IS_FILE_SAVER (saver)"));
 }
 

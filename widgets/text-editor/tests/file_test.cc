@@ -9,9 +9,7 @@ namespace {
 
 using namespace xebrant_testing;
 
-class FileTest : public Test
-{
-};
+class FileTest : public Test {};
 
 void
 wait_for_short_name (LovaneFile *file, const std::string &name)
@@ -43,8 +41,7 @@ TEST_F (FileTest, LocationGivesTheDisplayNameLater)
   write_bytes (path ("doc.txt"), "x");
   GFile *location = location_of (path ("doc.txt"));
   int notified = 0;
-  g_signal_connect_swapped (file, "notify::location",
-                            G_CALLBACK (+[] (int *n) { (*n)++; }), &notified);
+  g_signal_connect_swapped (file, "notify::location", G_CALLBACK (+[] (int *n) { (*n)++; }), &notified);
   lovane_file_set_location (file, location);
   lovane_file_set_location (file, location);
   EXPECT_EQ (notified, 1);
@@ -126,8 +123,7 @@ TEST_F (FileTest, CheckFileOnDisk)
 
   // A touch after the recorded time.
   GFileInfo *info = g_file_query_info (
-      location, "time::modified,time::modified-usec", G_FILE_QUERY_INFO_NONE,
-      NULL, NULL);
+      location, "time::modified,time::modified-usec", G_FILE_QUERY_INFO_NONE, NULL, NULL);
   ASSERT_NE (info, nullptr);
   _lovane_file_set_modification_time (file, _lovane_file_info_get_mtime (info));
   g_object_unref (info);
@@ -158,8 +154,7 @@ TEST_F (FileTest, CheckFileOnDisk)
   g_object_unref (file);
 }
 
-struct FactoryLog
-{
+struct FactoryLog {
   std::vector<std::string> notified;
   int made = 0;
 };
@@ -178,9 +173,7 @@ TEST_F (FileTest, MountOperationFactory)
   GMountOperation *plain = _lovane_file_create_mount_operation (file);
   EXPECT_TRUE (G_IS_MOUNT_OPERATION (plain));
   g_object_unref (plain);
-  auto notify = +[] (gpointer data) {
-    static_cast<FactoryLog *> (data)->notified.push_back ("x");
-  };
+  auto notify = +[] (gpointer data) { static_cast<FactoryLog *> (data)->notified.push_back ("x"); };
   lovane_file_set_mount_operation_factory (file, factory, &log_a, notify);
   GMountOperation *op = _lovane_file_create_mount_operation (file);
   g_object_unref (op);
@@ -201,11 +194,9 @@ TEST_F (FileTest, PropertiesAndArgumentChecks)
   LovaneFile *file = lovane_file_new ();
   EXPECT_EQ (lovane_file_get_encoding (file), nullptr);
   EXPECT_EQ (lovane_file_get_newline_type (file), LOVANE_NEWLINE_TYPE_LF);
-  EXPECT_EQ (lovane_file_get_compression_type (file),
-             LOVANE_COMPRESSION_TYPE_NONE);
+  EXPECT_EQ (lovane_file_get_compression_type (file), LOVANE_COMPRESSION_TYPE_NONE);
   int notified = 0;
-  g_signal_connect_swapped (file, "notify::read-only",
-                            G_CALLBACK (+[] (int *n) { (*n)++; }), &notified);
+  g_signal_connect_swapped (file, "notify::read-only", G_CALLBACK (+[] (int *n) { (*n)++; }), &notified);
   _lovane_file_set_readonly (file, TRUE);
   _lovane_file_set_readonly (file, TRUE);
   EXPECT_EQ (notified, 1);
@@ -227,8 +218,10 @@ TEST (UtilsTest, FallbackBasenameAndValidUtf8)
   EXPECT_STREQ (name, "na\xc3\xafve.txt");
   g_free (name);
   g_object_unref (local);
-  gchar *valid = _lovane_utils_make_valid_utf8 ("ab\xff" "cd\xc3");
-  EXPECT_STREQ (valid, "ab\xef\xbf\xbd" "cd\xef\xbf\xbd");
+  gchar *valid = _lovane_utils_make_valid_utf8 ("ab\xff"
+                                                "cd\xc3");
+  EXPECT_STREQ (valid, "ab\xef\xbf\xbd"
+                       "cd\xef\xbf\xbd");
   g_free (valid);
 }
 

@@ -5,8 +5,7 @@ namespace {
 
 using namespace xebrant_testing;
 
-class FoldsTest : public Test
-{
+class FoldsTest : public Test {
 protected:
   GtkTextBuffer *buffer = nullptr;
 
@@ -63,8 +62,7 @@ TEST_F (FoldsTest, FoldingHidesAllButTheFirstLine)
 {
   LovaneFoldRegion *r = region (2, 5);
   int notified = 0;
-  g_signal_connect_swapped (r, "notify::folded",
-                            G_CALLBACK (+[] (int *n) { (*n)++; }), &notified);
+  g_signal_connect_swapped (r, "notify::folded", G_CALLBACK (+[] (int *n) { (*n)++; }), &notified);
   EXPECT_FALSE (lovane_fold_region_get_folded (r));
   lovane_fold_region_set_folded (r, TRUE);
   lovane_fold_region_set_folded (r, TRUE);
@@ -91,14 +89,12 @@ TEST_F (FoldsTest, FoldingHidesAllButTheFirstLine)
   g_object_set (r, "folded", FALSE, NULL);
   EXPECT_EQ (notified, 2);
   EXPECT_TRUE (hidden_lines ().empty ());
-  gint tags_before = gtk_text_tag_table_get_size (
-      gtk_text_buffer_get_tag_table (buffer));
+  gint tags_before = gtk_text_tag_table_get_size (gtk_text_buffer_get_tag_table (buffer));
   lovane_fold_region_set_folded (r, TRUE);
   g_object_unref (r);
   // Disposing a folded region removes its tag and marks.
   EXPECT_TRUE (hidden_lines ().empty ());
-  EXPECT_EQ (gtk_text_tag_table_get_size (gtk_text_buffer_get_tag_table (buffer)),
-             tags_before);
+  EXPECT_EQ (gtk_text_tag_table_get_size (gtk_text_buffer_get_tag_table (buffer)), tags_before);
 }
 
 TEST_F (FoldsTest, RegionAtTheBufferEnd)
@@ -124,8 +120,7 @@ TEST_F (FoldsTest, RefusedBoundsAndDestroyedBuffer)
 
   r = region (1, 3);
   int notified = 0;
-  g_signal_connect_swapped (r, "notify::folded",
-                            G_CALLBACK (+[] (int *n) { (*n)++; }), &notified);
+  g_signal_connect_swapped (r, "notify::folded", G_CALLBACK (+[] (int *n) { (*n)++; }), &notified);
   g_clear_object (&buffer);
   EXPECT_EQ (lovane_fold_region_get_buffer (r), nullptr);
   lovane_fold_region_set_folded (r, TRUE);
@@ -137,14 +132,12 @@ TEST_F (FoldsTest, RefusedBoundsAndDestroyedBuffer)
 
 // Draws one cell into a white image and returns which rows and columns have
 // ink.
-class Drawing
-{
+class Drawing {
 public:
   cairo_surface_t *surface;
   int width, height;
 
-  Drawing (LovaneGutterRendererFoldsState state, int w, int h)
-      : width (w), height (h)
+  Drawing (LovaneGutterRendererFoldsState state, int w, int h) : width (w), height (h)
   {
     surface = cairo_image_surface_create (CAIRO_FORMAT_RGB24, w, h);
     cairo_t *cr = cairo_create (surface);
@@ -153,21 +146,22 @@ public:
     cairo_set_source_rgb (cr, 0, 0, 0);
     GtkSourceGutterRenderer *renderer = lovane_gutter_renderer_folds_new ();
     g_object_ref_sink (renderer);
-    lovane_gutter_renderer_folds_set_state (
-        LOVANE_GUTTER_RENDERER_FOLDS (renderer), state);
+    lovane_gutter_renderer_folds_set_state (LOVANE_GUTTER_RENDERER_FOLDS (renderer), state);
     GdkRectangle area = { 0, 0, w, h };
     GtkTextBuffer *buffer = gtk_text_buffer_new (NULL);
     GtkTextIter s, e;
     gtk_text_buffer_get_bounds (buffer, &s, &e);
     GTK_SOURCE_GUTTER_RENDERER_GET_CLASS (renderer)->draw (
-        renderer, cr, &area, &area, &s, &e,
-        (GtkSourceGutterRendererState)0);
+        renderer, cr, &area, &area, &s, &e, (GtkSourceGutterRendererState) 0);
     g_object_unref (buffer);
     g_object_unref (renderer);
     cairo_destroy (cr);
     cairo_surface_flush (surface);
   }
-  ~Drawing () { cairo_surface_destroy (surface); }
+  ~Drawing ()
+  {
+    cairo_surface_destroy (surface);
+  }
 
   bool
   ink (int x, int y) const
@@ -207,10 +201,8 @@ TEST_F (FoldsTest, RendererInAViewGutter)
   gtk_text_buffer_set_text (vb, "a\nb\nc\nd\n", -1);
   GtkSourceGutterRenderer *renderer = lovane_gutter_renderer_folds_new ();
   lovane_gutter_renderer_folds_set_state (
-      LOVANE_GUTTER_RENDERER_FOLDS (renderer),
-      LOVANE_GUTTER_RENDERER_FOLDS_STATE_START_OPENED);
-  GtkSourceGutter *gutter = gtk_source_view_get_gutter (
-      GTK_SOURCE_VIEW (view), GTK_TEXT_WINDOW_LEFT);
+      LOVANE_GUTTER_RENDERER_FOLDS (renderer), LOVANE_GUTTER_RENDERER_FOLDS_STATE_START_OPENED);
+  GtkSourceGutter *gutter = gtk_source_view_get_gutter (GTK_SOURCE_VIEW (view), GTK_TEXT_WINDOW_LEFT);
   ASSERT_TRUE (gtk_source_gutter_insert (gutter, renderer, 0));
   GtkTextIter s, e;
   gtk_text_buffer_get_iter_at_line (vb, &s, 0);
@@ -247,10 +239,9 @@ TEST_F (FoldsTest, RendererDrawsTheMarkers)
     EXPECT_FALSE (d.row_has_ink (2));
   }
   {
-    Drawing d ((LovaneGutterRendererFoldsState)(
-                   LOVANE_GUTTER_RENDERER_FOLDS_STATE_START_OPENED
-                   | LOVANE_GUTTER_RENDERER_FOLDS_STATE_CONTINUE),
-               9, 20);
+    Drawing d ((LovaneGutterRendererFoldsState) (LOVANE_GUTTER_RENDERER_FOLDS_STATE_START_OPENED
+                                                 | LOVANE_GUTTER_RENDERER_FOLDS_STATE_CONTINUE),
+        9, 20);
     EXPECT_TRUE (d.ink (4, 1));  // above
     EXPECT_TRUE (d.ink (4, 16)); // below
     EXPECT_FALSE (d.ink (4, 7)); // minus, not plus

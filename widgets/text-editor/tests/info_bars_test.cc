@@ -5,11 +5,11 @@ namespace {
 
 using namespace xebrant_testing;
 
-struct Button
-{
+struct Button {
   std::string label;
   int response;
-  bool operator== (const Button &o) const
+  bool
+  operator== (const Button &o) const
   {
     return label == o.label && response == o.response;
   }
@@ -25,8 +25,7 @@ gint
 position_of (GtkWidget *child)
 {
   gint position = 0;
-  gtk_container_child_get (GTK_CONTAINER (gtk_widget_get_parent (child)),
-                           child, "position", &position, NULL);
+  gtk_container_child_get (GTK_CONTAINER (gtk_widget_get_parent (child)), child, "position", &position, NULL);
   return position;
 }
 
@@ -36,8 +35,7 @@ std::vector<Button>
 buttons_of (GtkInfoBar *bar)
 {
   std::vector<Button> out;
-  GList *children = gtk_container_get_children (
-      GTK_CONTAINER (gtk_info_bar_get_action_area (bar)));
+  GList *children = gtk_container_get_children (GTK_CONTAINER (gtk_info_bar_get_action_area (bar)));
   children = g_list_sort (children, [] (gconstpointer a, gconstpointer b) {
     return position_of (GTK_WIDGET (a)) - position_of (GTK_WIDGET (b));
   });
@@ -45,9 +43,7 @@ buttons_of (GtkInfoBar *bar)
     {
       int response = 0;
       gulong id = g_signal_connect (
-          bar, "response",
-          G_CALLBACK (+[] (GtkInfoBar *, int r, int *out) { *out = r; }),
-          &response);
+          bar, "response", G_CALLBACK (+[] (GtkInfoBar *, int r, int *out) { *out = r; }), &response);
       gtk_button_clicked (GTK_BUTTON (l->data));
       g_signal_handler_disconnect (bar, id);
       out.push_back ({ gtk_button_get_label (GTK_BUTTON (l->data)), response });
@@ -82,8 +78,7 @@ messages_of (GtkInfoBar *bar)
   return out;
 }
 
-class InfoBarsTest : public Test
-{
+class InfoBarsTest : public Test {
 protected:
   GtkSourceBuffer *buffer = nullptr;
   GtkSourceFile *source_file = nullptr;
@@ -134,8 +129,7 @@ TEST_F (InfoBarsTest, LoadingErrorMessagesAndButtons)
 {
   GFile *local = g_file_new_for_path ("/data/missing.txt");
   GFile *remote = g_file_new_for_uri ("sftp://user@host.example:22/a.txt");
-  struct Case
-  {
+  struct Case {
     const char *what;
     GFile *location;
     GQuark domain;
@@ -145,68 +139,58 @@ TEST_F (InfoBarsTest, LoadingErrorMessagesAndButtons)
     GtkMessageType type;
   } cases[] = {
     { "not found", local, G_IO_ERROR, G_IO_ERROR_NOT_FOUND,
-      "Could not find the file \xe2\x80\x9c/data/missing.txt\xe2\x80\x9d.",
-      "Please check that you typed the location correctly and try again.",
-      cancel_retry, GTK_MESSAGE_ERROR },
+        "Could not find the file \xe2\x80\x9c/data/missing.txt\xe2\x80\x9d.",
+        "Please check that you typed the location correctly and try again.", cancel_retry,
+        GTK_MESSAGE_ERROR },
     { "permission", local, G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED,
-      "Could not open the file \xe2\x80\x9c/data/missing.txt\xe2\x80\x9d.",
-      "You do not have the permissions necessary to open the file.",
-      cancel_retry, GTK_MESSAGE_ERROR },
+        "Could not open the file \xe2\x80\x9c/data/missing.txt\xe2\x80\x9d.",
+        "You do not have the permissions necessary to open the file.", cancel_retry, GTK_MESSAGE_ERROR },
     { "directory", local, G_IO_ERROR, G_IO_ERROR_IS_DIRECTORY,
-      "\xe2\x80\x9c/data/missing.txt\xe2\x80\x9d is a directory.",
-      "Please check that you typed the location correctly and try again.",
-      cancel_only, GTK_MESSAGE_ERROR },
+        "\xe2\x80\x9c/data/missing.txt\xe2\x80\x9d is a directory.",
+        "Please check that you typed the location correctly and try again.", cancel_only, GTK_MESSAGE_ERROR },
     { "detection", local, GTK_SOURCE_FILE_LOADER_ERROR,
-      GTK_SOURCE_FILE_LOADER_ERROR_ENCODING_AUTO_DETECTION_FAILED,
-      "Could not open the file \xe2\x80\x9c/data/missing.txt\xe2\x80\x9d.",
-      "Unable to detect the character encoding.\nPlease check that you are "
-      "not trying to open a binary file.\nSelect a character encoding from "
-      "the menu and try again.",
-      retry_cancel, GTK_MESSAGE_ERROR },
-    { "fallback", local, GTK_SOURCE_FILE_LOADER_ERROR,
-      GTK_SOURCE_FILE_LOADER_ERROR_CONVERSION_FALLBACK,
-      "There was a problem opening the file "
-      "\xe2\x80\x9c/data/missing.txt\xe2\x80\x9d.",
-      "The file you opened has some invalid characters. If you continue "
-      "editing this file you could corrupt it.\nYou can also choose another "
-      "character encoding and try again.",
-      { { "_Retry", GTK_RESPONSE_OK },
-        { "Edit Any_way", GTK_RESPONSE_YES },
-        { "_Cancel", GTK_RESPONSE_CANCEL } },
-      GTK_MESSAGE_WARNING },
+        GTK_SOURCE_FILE_LOADER_ERROR_ENCODING_AUTO_DETECTION_FAILED,
+        "Could not open the file \xe2\x80\x9c/data/missing.txt\xe2\x80\x9d.",
+        "Unable to detect the character encoding.\nPlease check that you are "
+        "not trying to open a binary file.\nSelect a character encoding from "
+        "the menu and try again.",
+        retry_cancel, GTK_MESSAGE_ERROR },
+    { "fallback", local, GTK_SOURCE_FILE_LOADER_ERROR, GTK_SOURCE_FILE_LOADER_ERROR_CONVERSION_FALLBACK,
+        "There was a problem opening the file "
+        "\xe2\x80\x9c/data/missing.txt\xe2\x80\x9d.",
+        "The file you opened has some invalid characters. If you continue "
+        "editing this file you could corrupt it.\nYou can also choose another "
+        "character encoding and try again.",
+        { { "_Retry", GTK_RESPONSE_OK }, { "Edit Any_way", GTK_RESPONSE_YES },
+            { "_Cancel", GTK_RESPONSE_CANCEL } },
+        GTK_MESSAGE_WARNING },
     { "host", remote, G_IO_ERROR, G_IO_ERROR_HOST_NOT_FOUND,
-      "Could not open the file \xe2\x80\x9csftp://user@host.example:22/"
-      "a.txt\xe2\x80\x9d.",
-      "Host \xe2\x80\x9chost.example\xe2\x80\x9d could not be found. Please "
-      "check that your proxy settings are correct and try again.",
-      cancel_retry, GTK_MESSAGE_ERROR },
+        "Could not open the file \xe2\x80\x9csftp://user@host.example:22/"
+        "a.txt\xe2\x80\x9d.",
+        "Host \xe2\x80\x9chost.example\xe2\x80\x9d could not be found. Please "
+        "check that your proxy settings are correct and try again.",
+        cancel_retry, GTK_MESSAGE_ERROR },
     { "not supported", remote, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED,
-      "Could not open the file \xe2\x80\x9csftp://user@host.example:22/"
-      "a.txt\xe2\x80\x9d.",
-      "Unable to handle \xe2\x80\x9csftp:\xe2\x80\x9d locations.",
-      cancel_only, GTK_MESSAGE_ERROR },
+        "Could not open the file \xe2\x80\x9csftp://user@host.example:22/"
+        "a.txt\xe2\x80\x9d.",
+        "Unable to handle \xe2\x80\x9csftp:\xe2\x80\x9d locations.", cancel_only, GTK_MESSAGE_ERROR },
     { "other", local, G_IO_ERROR, G_IO_ERROR_NO_SPACE,
-      "Could not open the file \xe2\x80\x9c/data/missing.txt\xe2\x80\x9d.",
-      "Unexpected error: disk <full>", cancel_only, GTK_MESSAGE_ERROR },
+        "Could not open the file \xe2\x80\x9c/data/missing.txt\xe2\x80\x9d.", "Unexpected error: disk <full>",
+        cancel_only, GTK_MESSAGE_ERROR },
   };
   for (const Case &c : cases)
     {
-      const char *message = c.code == G_IO_ERROR_NO_SPACE && c.domain == G_IO_ERROR
-                                ? "disk <full>"
-                                : "x";
-      LovaneIoErrorInfoBar *bar = bar_for (
-          c.location, g_error_new_literal (c.domain, c.code, message));
+      const char *message = c.code == G_IO_ERROR_NO_SPACE && c.domain == G_IO_ERROR ? "disk <full>" : "x";
+      LovaneIoErrorInfoBar *bar = bar_for (c.location, g_error_new_literal (c.domain, c.code, message));
       gchar *primary = g_markup_escape_text (c.primary.c_str (), -1);
       gchar *secondary = g_markup_escape_text (c.secondary.c_str (), -1);
       std::vector<std::string> expected
-          = { std::string ("<b>") + primary + "</b>",
-              std::string ("<small>") + secondary + "</small>" };
+          = { std::string ("<b>") + primary + "</b>", std::string ("<small>") + secondary + "</small>" };
       g_free (primary);
       g_free (secondary);
       EXPECT_EQ (messages_of (GTK_INFO_BAR (bar)), expected) << c.what;
       EXPECT_EQ (buttons_of (GTK_INFO_BAR (bar)), c.buttons) << c.what;
-      EXPECT_EQ (gtk_info_bar_get_message_type (GTK_INFO_BAR (bar)), c.type)
-          << c.what;
+      EXPECT_EQ (gtk_info_bar_get_message_type (GTK_INFO_BAR (bar)), c.type) << c.what;
       gtk_widget_destroy (GTK_WIDGET (bar));
       g_object_unref (bar);
     }
@@ -217,9 +201,8 @@ TEST_F (InfoBarsTest, LoadingErrorMessagesAndButtons)
 TEST_F (InfoBarsTest, InvalidHostBytesAreReplaced)
 {
   GFile *location = g_file_new_for_uri ("sftp://bad%FFhost/a.txt");
-  LovaneIoErrorInfoBar *bar = bar_for (
-      location,
-      g_error_new_literal (G_IO_ERROR, G_IO_ERROR_HOST_NOT_FOUND, "x"));
+  LovaneIoErrorInfoBar *bar
+      = bar_for (location, g_error_new_literal (G_IO_ERROR, G_IO_ERROR_HOST_NOT_FOUND, "x"));
   std::vector<std::string> messages = messages_of (GTK_INFO_BAR (bar));
   ASSERT_EQ (messages.size (), 2u);
   EXPECT_TRUE (g_utf8_validate (messages[1].c_str (), -1, NULL));
@@ -234,8 +217,7 @@ TEST_F (InfoBarsTest, InvalidHostBytesAreReplaced)
   g_object_unref (bar);
   g_object_unref (location);
   // The host part of URIs.
-  struct Case
-  {
+  struct Case {
     const char *uri;
     const char *host;
   } cases[] = {
@@ -260,9 +242,8 @@ TEST_F (InfoBarsTest, InvalidHostBytesAreReplaced)
 TEST_F (InfoBarsTest, ErrorOfAnotherDomainIsRefused)
 {
   GFile *location = g_file_new_for_path ("/x");
-  LovaneIoErrorInfoBar *bar = bar_for (
-      location, g_error_new_literal (g_quark_from_static_string ("other"), 1,
-                                     "x"));
+  LovaneIoErrorInfoBar *bar
+      = bar_for (location, g_error_new_literal (g_quark_from_static_string ("other"), 1, "x"));
   EXPECT_TRUE (logged ("error->domain == GTK_SOURCE_FILE_LOADER_ERROR"));
   EXPECT_TRUE (messages_of (GTK_INFO_BAR (bar)).empty ());
   EXPECT_TRUE (buttons_of (GTK_INFO_BAR (bar)).empty ());
@@ -273,13 +254,10 @@ TEST_F (InfoBarsTest, ErrorOfAnotherDomainIsRefused)
 
 TEST_F (InfoBarsTest, ProgressBar)
 {
-  LovaneProgressInfoBar *bar
-      = _lovane_progress_info_bar_new ("<b>Loading</b> a.txt", TRUE);
+  LovaneProgressInfoBar *bar = _lovane_progress_info_bar_new ("<b>Loading</b> a.txt", TRUE);
   g_object_ref_sink (bar);
-  EXPECT_EQ (messages_of (GTK_INFO_BAR (bar)),
-             std::vector<std::string> ({ "<b>Loading</b> a.txt" }));
-  EXPECT_EQ (buttons_of (GTK_INFO_BAR (bar)),
-             std::vector<Button> ({ { "_Cancel", GTK_RESPONSE_CANCEL } }));
+  EXPECT_EQ (messages_of (GTK_INFO_BAR (bar)), std::vector<std::string> ({ "<b>Loading</b> a.txt" }));
+  EXPECT_EQ (buttons_of (GTK_INFO_BAR (bar)), std::vector<Button> ({ { "_Cancel", GTK_RESPONSE_CANCEL } }));
   _lovane_progress_info_bar_set_text (bar, "<plain>");
   EXPECT_STREQ (gtk_label_get_text (bar->label), "<plain>");
   _lovane_progress_info_bar_set_fraction (bar, 0.25);
@@ -295,11 +273,9 @@ TEST_F (InfoBarsTest, ProgressBar)
   gtk_widget_destroy (GTK_WIDGET (quiet));
   g_object_unref (quiet);
   // The default has the button.
-  GtkInfoBar *plain
-      = GTK_INFO_BAR (g_object_new (LOVANE_TYPE_PROGRESS_INFO_BAR, NULL));
+  GtkInfoBar *plain = GTK_INFO_BAR (g_object_new (LOVANE_TYPE_PROGRESS_INFO_BAR, NULL));
   g_object_ref_sink (plain);
-  EXPECT_EQ (buttons_of (plain),
-             std::vector<Button> ({ { "_Cancel", GTK_RESPONSE_CANCEL } }));
+  EXPECT_EQ (buttons_of (plain), std::vector<Button> ({ { "_Cancel", GTK_RESPONSE_CANCEL } }));
   gtk_widget_destroy (GTK_WIDGET (plain));
   g_object_unref (plain);
   EXPECT_EQ (_lovane_progress_info_bar_new (NULL, FALSE), nullptr);

@@ -18,8 +18,7 @@
 
 namespace xebrant_testing {
 
-class Environment : public ::testing::Environment
-{
+class Environment : public ::testing::Environment {
   widgets_testing::XvfbDisplay display;
 
 public:
@@ -50,10 +49,8 @@ public:
     if (!ready)
       why = "no X display";
     // Misuse of GLib and GTK by the library must not go unnoticed.
-    for (const char *domain : { "GLib", "GLib-GObject", "GLib-GIO", "Gtk",
-                                "GtkSourceView" })
-      g_log_set_fatal_mask (domain, (GLogLevelFlags)(G_LOG_LEVEL_CRITICAL
-                                                     | G_LOG_FLAG_RECURSION));
+    for (const char *domain : { "GLib", "GLib-GObject", "GLib-GIO", "Gtk", "GtkSourceView" })
+      g_log_set_fatal_mask (domain, (GLogLevelFlags) (G_LOG_LEVEL_CRITICAL | G_LOG_FLAG_RECURSION));
   }
 
   void
@@ -70,10 +67,9 @@ Environment *environment ();
 
 // Each test starts in its own empty folder and checks that the library
 // logged nothing it did not expect.
-class Test : public ::testing::Test
-{
+class Test : public ::testing::Test {
 protected:
-  LogCapture log{ "Lovane", (GLogLevelFlags)(G_LOG_LEVEL_MASK) };
+  LogCapture log{ "Lovane", (GLogLevelFlags) (G_LOG_LEVEL_MASK) };
   std::string dir;
 
   void
@@ -115,8 +111,7 @@ protected:
 inline void
 write_bytes (const std::string &path, const std::string &bytes)
 {
-  ASSERT_TRUE (g_file_set_contents (path.c_str (), bytes.data (),
-                                    (gssize)bytes.size (), NULL));
+  ASSERT_TRUE (g_file_set_contents (path.c_str (), bytes.data (), (gssize) bytes.size (), NULL));
 }
 
 inline std::string
@@ -136,8 +131,7 @@ inline std::string
 convert (const std::string &bytes, const char *to, const char *from)
 {
   gsize written = 0;
-  gchar *out = g_convert (bytes.data (), (gssize)bytes.size (), to, from,
-                          NULL, &written, NULL);
+  gchar *out = g_convert (bytes.data (), (gssize) bytes.size (), to, from, NULL, &written, NULL);
   if (!out)
     return "";
   std::string s (out, written);
@@ -149,17 +143,15 @@ convert (const std::string &bytes, const char *to, const char *from)
 inline std::string
 python (const std::string &script, const std::vector<std::string> &args)
 {
-  std::vector<const gchar *> argv = { "/usr/bin/python3", "-c",
-                                      script.c_str () };
+  std::vector<const gchar *> argv = { "/usr/bin/python3", "-c", script.c_str () };
   for (const std::string &a : args)
     argv.push_back (a.c_str ());
   argv.push_back (NULL);
   gchar *out = NULL;
   gint status = 0;
   GError *error = NULL;
-  if (!g_spawn_sync (NULL, const_cast<gchar **> (argv.data ()), NULL,
-                     G_SPAWN_DEFAULT, NULL, NULL, &out, NULL, &status,
-                     &error))
+  if (!g_spawn_sync (NULL, const_cast<gchar **> (argv.data ()), NULL, G_SPAWN_DEFAULT, NULL, NULL, &out, NULL,
+          &status, &error))
     {
       std::string m = std::string ("spawn failed: ") + error->message;
       g_error_free (error);

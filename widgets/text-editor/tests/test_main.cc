@@ -4,8 +4,8 @@
 namespace xebrant_testing {
 
 namespace {
-Environment *the_environment = static_cast<Environment *> (
-    ::testing::AddGlobalTestEnvironment (new Environment));
+Environment *the_environment
+    = static_cast<Environment *> (::testing::AddGlobalTestEnvironment (new Environment));
 }
 
 Environment *

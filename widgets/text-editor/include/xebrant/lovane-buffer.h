@@ -9,22 +9,18 @@
 G_BEGIN_DECLS
 
 #define LOVANE_TYPE_BUFFER (lovane_buffer_get_type ())
-#define LOVANE_BUFFER(o)                                                      \
-  (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_BUFFER, LovaneBuffer))
-#define LOVANE_IS_BUFFER(o)                                                   \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOVANE_TYPE_BUFFER))
+#define LOVANE_BUFFER(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_BUFFER, LovaneBuffer))
+#define LOVANE_IS_BUFFER(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOVANE_TYPE_BUFFER))
 
 typedef struct _LovaneBufferClass LovaneBufferClass;
 typedef struct _LovaneBufferPrivate LovaneBufferPrivate;
 
-struct _LovaneBuffer
-{
+struct _LovaneBuffer {
   GtkSourceBuffer parent;
   LovaneBufferPrivate *priv;
 };
 
-struct _LovaneBufferClass
-{
+struct _LovaneBufferClass {
   GtkSourceBufferClass parent_class;
   void (*cursor_moved) (LovaneBuffer *buffer);
   gpointer padding[12];

@@ -9,27 +9,23 @@
 G_BEGIN_DECLS
 
 #define LOVANE_TYPE_FILE (lovane_file_get_type ())
-#define LOVANE_FILE(o)                                                        \
-  (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_FILE, LovaneFile))
+#define LOVANE_FILE(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_FILE, LovaneFile))
 #define LOVANE_IS_FILE(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOVANE_TYPE_FILE))
 
 typedef struct _LovaneFileClass LovaneFileClass;
 typedef struct _LovaneFilePrivate LovaneFilePrivate;
 
-struct _LovaneFile
-{
+struct _LovaneFile {
   GObject parent;
   LovaneFilePrivate *priv;
 };
 
-struct _LovaneFileClass
-{
+struct _LovaneFileClass {
   GObjectClass parent_class;
   gpointer padding[10];
 };
 
-typedef GMountOperation *(*LovaneMountOperationFactory) (LovaneFile *file,
-                                                         gpointer userdata);
+typedef GMountOperation *(*LovaneMountOperationFactory) (LovaneFile *file, gpointer userdata);
 
 GType lovane_file_get_type (void);
 LovaneFile *lovane_file_new (void);
@@ -41,8 +37,7 @@ const GtkSourceEncoding *lovane_file_get_encoding (LovaneFile *file);
 LovaneNewlineType lovane_file_get_newline_type (LovaneFile *file);
 LovaneCompressionType lovane_file_get_compression_type (LovaneFile *file);
 void lovane_file_set_mount_operation_factory (
-    LovaneFile *file, LovaneMountOperationFactory callback,
-    gpointer user_data, GDestroyNotify notify);
+    LovaneFile *file, LovaneMountOperationFactory callback, gpointer user_data, GDestroyNotify notify);
 gboolean lovane_file_is_local (LovaneFile *file);
 gboolean lovane_file_is_externally_modified (LovaneFile *file);
 gboolean lovane_file_is_deleted (LovaneFile *file);

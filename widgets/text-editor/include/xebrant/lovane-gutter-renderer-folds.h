@@ -7,27 +7,22 @@
 
 G_BEGIN_DECLS
 
-#define LOVANE_TYPE_GUTTER_RENDERER_FOLDS                                     \
-  (lovane_gutter_renderer_folds_get_type ())
-#define LOVANE_GUTTER_RENDERER_FOLDS(o)                                       \
-  (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_GUTTER_RENDERER_FOLDS,        \
-                               LovaneGutterRendererFolds))
-#define LOVANE_IS_GUTTER_RENDERER_FOLDS(o)                                    \
+#define LOVANE_TYPE_GUTTER_RENDERER_FOLDS (lovane_gutter_renderer_folds_get_type ())
+#define LOVANE_GUTTER_RENDERER_FOLDS(o)                                                                      \
+  (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_GUTTER_RENDERER_FOLDS, LovaneGutterRendererFolds))
+#define LOVANE_IS_GUTTER_RENDERER_FOLDS(o)                                                                   \
   (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOVANE_TYPE_GUTTER_RENDERER_FOLDS))
 
 typedef struct _LovaneGutterRendererFolds LovaneGutterRendererFolds;
 typedef struct _LovaneGutterRendererFoldsClass LovaneGutterRendererFoldsClass;
-typedef struct _LovaneGutterRendererFoldsPrivate
-    LovaneGutterRendererFoldsPrivate;
+typedef struct _LovaneGutterRendererFoldsPrivate LovaneGutterRendererFoldsPrivate;
 
-struct _LovaneGutterRendererFolds
-{
+struct _LovaneGutterRendererFolds {
   GtkSourceGutterRenderer parent;
   LovaneGutterRendererFoldsPrivate *priv;
 };
 
-struct _LovaneGutterRendererFoldsClass
-{
+struct _LovaneGutterRendererFoldsClass {
   GtkSourceGutterRendererClass parent_class;
 };
 

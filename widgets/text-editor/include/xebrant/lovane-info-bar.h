@@ -7,21 +7,17 @@
 G_BEGIN_DECLS
 
 #define LOVANE_TYPE_INFO_BAR (lovane_info_bar_get_type ())
-#define LOVANE_INFO_BAR(o)                                                    \
-  (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_INFO_BAR, LovaneInfoBar))
-#define LOVANE_IS_INFO_BAR(o)                                                 \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOVANE_TYPE_INFO_BAR))
+#define LOVANE_INFO_BAR(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_INFO_BAR, LovaneInfoBar))
+#define LOVANE_IS_INFO_BAR(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOVANE_TYPE_INFO_BAR))
 
 typedef struct _LovaneInfoBar LovaneInfoBar;
 typedef struct _LovaneInfoBarClass LovaneInfoBarClass;
 
-struct _LovaneInfoBar
-{
+struct _LovaneInfoBar {
   GtkInfoBar parent;
 };
 
-struct _LovaneInfoBarClass
-{
+struct _LovaneInfoBarClass {
   GtkInfoBarClass parent_class;
   gpointer padding[10];
 };

@@ -7,22 +7,19 @@
 G_BEGIN_DECLS
 
 #define LOVANE_TYPE_TAB (lovane_tab_get_type ())
-#define LOVANE_TAB(o)                                                         \
-  (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_TAB, LovaneTab))
+#define LOVANE_TAB(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_TAB, LovaneTab))
 #define LOVANE_IS_TAB(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOVANE_TYPE_TAB))
 
 typedef struct _LovaneTab LovaneTab;
 typedef struct _LovaneTabClass LovaneTabClass;
 typedef struct _LovaneTabPrivate LovaneTabPrivate;
 
-struct _LovaneTab
-{
+struct _LovaneTab {
   GtkGrid parent;
   LovaneTabPrivate *priv;
 };
 
-struct _LovaneTabClass
-{
+struct _LovaneTabClass {
   GtkGridClass parent_class;
   gpointer padding[10];
 };

@@ -7,20 +7,17 @@
 G_BEGIN_DECLS
 
 #define LOVANE_TYPE_VIEW (lovane_view_get_type ())
-#define LOVANE_VIEW(o)                                                        \
-  (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_VIEW, LovaneView))
+#define LOVANE_VIEW(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_VIEW, LovaneView))
 #define LOVANE_IS_VIEW(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOVANE_TYPE_VIEW))
 
 typedef struct _LovaneView LovaneView;
 typedef struct _LovaneViewClass LovaneViewClass;
 
-struct _LovaneView
-{
+struct _LovaneView {
   GtkSourceView parent;
 };
 
-struct _LovaneViewClass
-{
+struct _LovaneViewClass {
   GtkSourceViewClass parent_class;
   gpointer padding[10];
 };
