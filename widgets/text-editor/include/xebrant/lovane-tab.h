@@ -1,0 +1,33 @@
+/* A vertical container: info bars stacked above one main widget.  */
+#ifndef XEBRANT_LOVANE_TAB_H
+#define XEBRANT_LOVANE_TAB_H
+
+#include <gtk/gtk.h>
+
+G_BEGIN_DECLS
+
+#define LOVANE_TYPE_TAB (lovane_tab_get_type ())
+#define LOVANE_TAB(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_TAB, LovaneTab))
+#define LOVANE_IS_TAB(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOVANE_TYPE_TAB))
+
+typedef struct _LovaneTab LovaneTab;
+typedef struct _LovaneTabClass LovaneTabClass;
+typedef struct _LovaneTabPrivate LovaneTabPrivate;
+
+struct _LovaneTab {
+  GtkGrid parent;
+  LovaneTabPrivate *priv;
+};
+
+struct _LovaneTabClass {
+  GtkGridClass parent_class;
+  gpointer padding[10];
+};
+
+GType lovane_tab_get_type (void);
+LovaneTab *lovane_tab_new (GtkWidget *main_widget);
+void lovane_tab_add_info_bar (LovaneTab *tab, GtkInfoBar *info_bar);
+
+G_END_DECLS
+
+#endif

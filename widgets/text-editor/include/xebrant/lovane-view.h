@@ -1,0 +1,36 @@
+/* A source view whose default buffer is a LovaneBuffer.  */
+#ifndef XEBRANT_LOVANE_VIEW_H
+#define XEBRANT_LOVANE_VIEW_H
+
+#include <gtksourceview/gtksource.h>
+
+G_BEGIN_DECLS
+
+#define LOVANE_TYPE_VIEW (lovane_view_get_type ())
+#define LOVANE_VIEW(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_VIEW, LovaneView))
+#define LOVANE_IS_VIEW(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOVANE_TYPE_VIEW))
+
+typedef struct _LovaneView LovaneView;
+typedef struct _LovaneViewClass LovaneViewClass;
+
+struct _LovaneView {
+  GtkSourceView parent;
+};
+
+struct _LovaneViewClass {
+  GtkSourceViewClass parent_class;
+  gpointer padding[10];
+};
+
+GType lovane_view_get_type (void);
+GtkWidget *lovane_view_new (void);
+void lovane_view_cut_clipboard (LovaneView *view);
+void lovane_view_copy_clipboard (LovaneView *view);
+void lovane_view_paste_clipboard (LovaneView *view);
+void lovane_view_delete_selection (LovaneView *view);
+void lovane_view_select_all (LovaneView *view);
+void lovane_view_scroll_to_cursor (LovaneView *view);
+
+G_END_DECLS
+
+#endif

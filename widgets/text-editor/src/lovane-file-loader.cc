@@ -1,0 +1,598 @@
+// Loads a file into a LovaneBuffer: size check, reading in chunks,
+// encoding detection over the whole contents, conversion to UTF-8.
+#include "lovane-private.h"
+
+#include <uchardet.h>
+
+#define DEFAULT_MAX_SIZE 50000000
+#define DEFAULT_CHUNK_SIZE 32768
+// Each read allocates its block up front: a larger chunk size is read in
+// blocks of this size rather than failing to allocate.
+#define MAX_READ_SIZE (64 * 1024 * 1024)
+
+struct _LovaneFileLoaderPrivate {
+  LovaneBuffer *buffer;
+  LovaneFile *file;
+  GFile *location;
+  gint64 max_size;
+  gint64 chunk_size;
+  GTask *task;
+};
+
+enum { PROP_0, PROP_BUFFER, PROP_FILE, PROP_LOCATION, PROP_MAX_SIZE, PROP_CHUNK_SIZE, N_PROPERTIES };
+
+static GParamSpec *properties[N_PROPERTIES];
+
+G_DEFINE_TYPE_WITH_PRIVATE (LovaneFileLoader, lovane_file_loader, G_TYPE_OBJECT)
+
+GQuark
+lovane_file_loader_error_quark (void)
+{
+  return g_quark_from_static_string ("lovane-file-loader-error");
+}
+
+namespace {
+
+struct TaskData {
+  GInputStream *input_stream;
+  GFileProgressCallback progress_cb;
+  gpointer progress_cb_data;
+  GDestroyNotify progress_cb_notify;
+  gint64 total_bytes_read;
+  gint64 total_size;
+  GQueue *chunks;
+  gchar *charset;
+  guint tried_mount : 1;
+};
+
+void
+task_data_free (gpointer data)
+{
+  TaskData *d = static_cast<TaskData *> (data);
+  g_clear_object (&d->input_stream);
+  if (d->progress_cb_notify)
+    d->progress_cb_notify (d->progress_cb_data);
+  g_queue_free_full (d->chunks, (GDestroyNotify) g_bytes_unref);
+  g_free (d->charset);
+  g_free (d);
+}
+
+LovaneFileLoader *
+loader_of (GTask *task)
+{
+  return LOVANE_FILE_LOADER (g_task_get_source_object (task));
+}
+
+TaskData *
+data_of (GTask *task)
+{
+  return static_cast<TaskData *> (g_task_get_task_data (task));
+}
+
+void query_size (GTask *task);
+void read_chunk (GTask *task);
+
+struct Insertion {
+  GtkTextBuffer *buffer;
+  GError *error;
+};
+
+// Inserts a piece of converted text.  The conversion passes NUL characters
+// on, which a text buffer refuses (it would drop the whole piece): the text
+// before the first one is inserted and the load fails.
+void
+insert_text_cb (const gchar *text, gsize length, gpointer user_data)
+{
+  Insertion *insertion = static_cast<Insertion *> (user_data);
+  if (insertion->error)
+    return;
+  const gchar *end = NULL;
+  if (!g_utf8_validate (text, (gssize) length, &end))
+    {
+      length = end - text;
+      g_set_error_literal (&insertion->error, G_IO_ERROR, G_IO_ERROR_INVALID_DATA,
+          "The input data contains an invalid sequence.");
+    }
+  GtkTextBuffer *buffer = insertion->buffer;
+  GtkTextIter iter;
+  gtk_text_buffer_get_end_iter (buffer, &iter);
+  gtk_text_buffer_insert (buffer, &iter, text, (gint) length);
+  gtk_text_buffer_get_start_iter (buffer, &iter);
+  gtk_text_buffer_place_cursor (buffer, &iter);
+}
+
+void
+remove_trailing_newline (GtkTextBuffer *buffer)
+{
+  GtkTextIter start, end;
+  gtk_text_buffer_get_end_iter (buffer, &end);
+  if (!gtk_text_iter_starts_line (&end) || gtk_text_iter_get_line (&end) == 0)
+    return;
+  start = end;
+  gtk_text_iter_backward_line (&start);
+  if (!gtk_text_iter_ends_line (&start))
+    gtk_text_iter_forward_to_line_end (&start);
+  gtk_text_buffer_delete (buffer, &start, &end);
+}
+
+void
+convert_and_insert (GTask *task)
+{
+  LovaneFileLoader *loader = loader_of (task);
+  TaskData *data = data_of (task);
+  if (!loader->priv->buffer)
+    {
+      g_task_return_boolean (task, FALSE);
+      g_object_unref (task);
+      return;
+    }
+  GtkTextBuffer *buffer = GTK_TEXT_BUFFER (loader->priv->buffer);
+  Insertion insertion = { buffer, NULL };
+  LovaneEncodingConverter *converter = _lovane_encoding_converter_new ();
+  _lovane_encoding_converter_set_callback (converter, insert_text_cb, &insertion);
+  GError *error = NULL;
+  if (!_lovane_encoding_converter_open (converter, "UTF-8", data->charset, &error))
+    {
+      g_object_unref (converter);
+      g_task_return_error (task, error);
+      g_object_unref (task);
+      return;
+    }
+  GBytes *chunk;
+  while ((chunk = static_cast<GBytes *> (g_queue_pop_head (data->chunks))))
+    {
+      gsize size;
+      const gchar *bytes = static_cast<const gchar *> (g_bytes_get_data (chunk, &size));
+      gboolean ok = _lovane_encoding_converter_feed (converter, bytes, (gssize) size, &error);
+      g_bytes_unref (chunk);
+      if (!ok || insertion.error)
+        {
+          // What was converted before the bad sequence reaches the buffer.
+          _lovane_encoding_converter_close (converter);
+          g_object_unref (converter);
+          if (insertion.error)
+            {
+              g_clear_error (&error);
+              error = insertion.error;
+            }
+          g_task_return_error (task, error);
+          g_object_unref (task);
+          return;
+        }
+    }
+  _lovane_encoding_converter_close (converter);
+  g_object_unref (converter);
+  if (insertion.error)
+    {
+      g_task_return_error (task, insertion.error);
+      g_object_unref (task);
+      return;
+    }
+
+  if (loader->priv->buffer
+      && gtk_source_buffer_get_implicit_trailing_newline (GTK_SOURCE_BUFFER (loader->priv->buffer)))
+    remove_trailing_newline (buffer);
+  g_task_return_boolean (task, TRUE);
+  g_object_unref (task);
+}
+
+void
+detect_encoding (GTask *task)
+{
+  TaskData *data = data_of (task);
+  uchardet_t detector = uchardet_new ();
+  for (GList *l = data->chunks->head; l; l = l->next)
+    {
+      gsize size;
+      const char *bytes
+          = static_cast<const char *> (g_bytes_get_data (static_cast<GBytes *> (l->data), &size));
+      uchardet_handle_data (detector, bytes, size);
+    }
+  uchardet_data_end (detector);
+  const char *charset = uchardet_get_charset (detector);
+  if (charset && charset[0] != '\0')
+    data->charset = g_strdup (charset);
+  uchardet_delete (detector);
+  if (!data->charset)
+    {
+      g_task_return_new_error (task, LOVANE_FILE_LOADER_ERROR,
+          LOVANE_FILE_LOADER_ERROR_ENCODING_AUTO_DETECTION_FAILED, "%s",
+          _ ("It is not possible to detect the character encoding "
+             "automatically."));
+      g_object_unref (task);
+      return;
+    }
+  convert_and_insert (task);
+}
+
+void
+read_chunk_cb (GObject *source, GAsyncResult *result, gpointer user_data)
+{
+  GTask *task = G_TASK (user_data);
+  TaskData *data = data_of (task);
+  GError *error = NULL;
+  GBytes *bytes = g_input_stream_read_bytes_finish (G_INPUT_STREAM (source), result, &error);
+  if (!bytes)
+    {
+      g_task_return_error (task, error);
+      g_object_unref (task);
+      return;
+    }
+  gsize size = g_bytes_get_size (bytes);
+  if (size == 0)
+    {
+      g_bytes_unref (bytes);
+      detect_encoding (task);
+      return;
+    }
+  g_queue_push_tail (data->chunks, bytes);
+  data->total_bytes_read += size;
+  read_chunk (task);
+  if (data->progress_cb && data->total_size > 0)
+    {
+      if (data->total_bytes_read > data->total_size)
+        data->total_size = data->total_bytes_read;
+      data->progress_cb (data->total_bytes_read, data->total_size, data->progress_cb_data);
+    }
+}
+
+void
+read_chunk (GTask *task)
+{
+  LovaneFileLoader *loader = loader_of (task);
+  TaskData *data = data_of (task);
+  gint64 size = CLAMP (loader->priv->chunk_size, 1, MAX_READ_SIZE);
+  g_input_stream_read_bytes_async (data->input_stream, (gsize) size, g_task_get_priority (task),
+      g_task_get_cancellable (task), read_chunk_cb, task);
+}
+
+void
+open_cb (GObject *source, GAsyncResult *result, gpointer user_data)
+{
+  GTask *task = G_TASK (user_data);
+  TaskData *data = data_of (task);
+  GError *error = NULL;
+  GFileInputStream *stream = g_file_read_finish (G_FILE (source), result, &error);
+  if (!stream)
+    {
+      g_task_return_error (task, error);
+      g_object_unref (task);
+      return;
+    }
+  g_clear_object (&data->input_stream);
+  data->input_stream = G_INPUT_STREAM (stream);
+  read_chunk (task);
+}
+
+void
+mount_cb (GObject *source, GAsyncResult *result, gpointer user_data)
+{
+  GTask *task = G_TASK (user_data);
+  GError *error = NULL;
+  if (!g_file_mount_enclosing_volume_finish (G_FILE (source), result, &error))
+    {
+      g_task_return_error (task, error);
+      g_object_unref (task);
+      return;
+    }
+  LovaneFileLoader *loader = loader_of (task);
+  if (loader->priv->file)
+    _lovane_file_set_mounted (loader->priv->file);
+  query_size (task);
+}
+
+void
+query_size_cb (GObject *source, GAsyncResult *result, gpointer user_data)
+{
+  GTask *task = G_TASK (user_data);
+  LovaneFileLoader *loader = loader_of (task);
+  TaskData *data = data_of (task);
+  GError *error = NULL;
+  GFileInfo *info = g_file_query_info_finish (G_FILE (source), result, &error);
+  if (error)
+    {
+      if (g_error_matches (error, G_IO_ERROR, G_IO_ERROR_NOT_MOUNTED) && !data->tried_mount)
+        {
+          data->tried_mount = TRUE;
+          g_clear_error (&error);
+          GMountOperation *operation = _lovane_file_create_mount_operation (loader->priv->file);
+          g_file_mount_enclosing_volume (loader->priv->location, G_MOUNT_MOUNT_NONE, operation,
+              g_task_get_cancellable (task), mount_cb, task);
+          if (operation)
+            g_object_unref (operation);
+          return;
+        }
+      g_task_return_error (task, error);
+      g_object_unref (task);
+      return;
+    }
+  if (g_file_info_has_attribute (info, G_FILE_ATTRIBUTE_STANDARD_SIZE))
+    {
+      gint64 size = g_file_info_get_size (info);
+      data->total_size = size;
+      gint64 max_size = loader->priv->max_size;
+      if (max_size >= 0 && size > max_size)
+        {
+          gchar *formatted = g_format_size ((guint64) max_size);
+          g_task_return_new_error (task, LOVANE_FILE_LOADER_ERROR, LOVANE_FILE_LOADER_ERROR_TOO_BIG,
+              _ ("The file is too big. Maximum %s can be loaded."), formatted);
+          g_free (formatted);
+          g_object_unref (info);
+          g_object_unref (task);
+          return;
+        }
+    }
+  g_object_unref (info);
+  g_file_read_async (
+      loader->priv->location, g_task_get_priority (task), g_task_get_cancellable (task), open_cb, task);
+}
+
+void
+query_size (GTask *task)
+{
+  LovaneFileLoader *loader = loader_of (task);
+  g_file_query_info_async (loader->priv->location, G_FILE_ATTRIBUTE_STANDARD_SIZE, G_FILE_QUERY_INFO_NONE,
+      g_task_get_priority (task), g_task_get_cancellable (task), query_size_cb, task);
+}
+
+void
+set_weak (GObject **slot, gpointer object)
+{
+  g_assert (*slot == NULL);
+  *slot = G_OBJECT (object);
+  if (object)
+    g_object_add_weak_pointer (G_OBJECT (object), (gpointer *) slot);
+}
+
+void
+clear_weak (GObject **slot)
+{
+  if (*slot)
+    {
+      g_object_remove_weak_pointer (*slot, (gpointer *) slot);
+      *slot = NULL;
+    }
+}
+
+} // namespace
+
+static void
+lovane_file_loader_set_property (GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
+{
+  LovaneFileLoaderPrivate *priv = LOVANE_FILE_LOADER (object)->priv;
+  switch (prop_id)
+    {
+    case PROP_BUFFER:
+      set_weak ((GObject **) &priv->buffer, g_value_get_object (value));
+      break;
+    case PROP_FILE:
+      set_weak ((GObject **) &priv->file, g_value_get_object (value));
+      break;
+    case PROP_LOCATION:
+      g_assert (priv->location == NULL);
+      priv->location = G_FILE (g_value_dup_object (value));
+      break;
+    case PROP_MAX_SIZE:
+      lovane_file_loader_set_max_size (LOVANE_FILE_LOADER (object), g_value_get_int64 (value));
+      break;
+    case PROP_CHUNK_SIZE:
+      lovane_file_loader_set_chunk_size (LOVANE_FILE_LOADER (object), g_value_get_int64 (value));
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
+    }
+}
+
+static void
+lovane_file_loader_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
+{
+  LovaneFileLoaderPrivate *priv = LOVANE_FILE_LOADER (object)->priv;
+  switch (prop_id)
+    {
+    case PROP_BUFFER:
+      g_value_set_object (value, priv->buffer);
+      break;
+    case PROP_FILE:
+      g_value_set_object (value, priv->file);
+      break;
+    case PROP_LOCATION:
+      g_value_set_object (value, priv->location);
+      break;
+    case PROP_MAX_SIZE:
+      g_value_set_int64 (value, priv->max_size);
+      break;
+    case PROP_CHUNK_SIZE:
+      g_value_set_int64 (value, priv->chunk_size);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
+    }
+}
+
+static void
+lovane_file_loader_constructed (GObject *object)
+{
+  G_OBJECT_CLASS (lovane_file_loader_parent_class)->constructed (object);
+  LovaneFileLoaderPrivate *priv = LOVANE_FILE_LOADER (object)->priv;
+  if (priv->file && !priv->location)
+    {
+      GFile *location = lovane_file_get_location (priv->file);
+      if (location)
+        priv->location = G_FILE (g_object_ref (location));
+      else
+        g_warning ("LovaneFileLoader: the LovaneFile location is NULL. Call "
+                   "lovane_file_set_location() before creating the "
+                   "FileLoader.");
+    }
+}
+
+static void
+lovane_file_loader_dispose (GObject *object)
+{
+  LovaneFileLoaderPrivate *priv = LOVANE_FILE_LOADER (object)->priv;
+  clear_weak ((GObject **) &priv->buffer);
+  clear_weak ((GObject **) &priv->file);
+  g_clear_object (&priv->location);
+  g_clear_object (&priv->task);
+  G_OBJECT_CLASS (lovane_file_loader_parent_class)->dispose (object);
+}
+
+static void
+lovane_file_loader_class_init (LovaneFileLoaderClass *klass)
+{
+  GObjectClass *object_class = G_OBJECT_CLASS (klass);
+  object_class->set_property = lovane_file_loader_set_property;
+  object_class->get_property = lovane_file_loader_get_property;
+  object_class->constructed = lovane_file_loader_constructed;
+  object_class->dispose = lovane_file_loader_dispose;
+  GParamFlags once = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
+  GParamFlags construct = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS);
+  properties[PROP_BUFFER]
+      = g_param_spec_object ("buffer", "LovaneBuffer", "The buffer to load", LOVANE_TYPE_BUFFER, once);
+  properties[PROP_FILE]
+      = g_param_spec_object ("file", "LovaneFile", "The document's file", LOVANE_TYPE_FILE, once);
+  properties[PROP_LOCATION] = g_param_spec_object ("location", "Location", "What is read", G_TYPE_FILE, once);
+  properties[PROP_MAX_SIZE] = g_param_spec_int64 ("max-size", "Max Size",
+      "The largest loadable size in bytes", -1, G_MAXINT64, DEFAULT_MAX_SIZE, construct);
+  properties[PROP_CHUNK_SIZE] = g_param_spec_int64 ("chunk-size", "Chunk Size",
+      "The bytes requested per read", 1, G_MAXINT64, DEFAULT_CHUNK_SIZE, construct);
+  g_object_class_install_properties (object_class, N_PROPERTIES, properties);
+}
+
+static void
+lovane_file_loader_init (LovaneFileLoader *loader)
+{
+  loader->priv = static_cast<LovaneFileLoaderPrivate *> (lovane_file_loader_get_instance_private (loader));
+  loader->priv->max_size = DEFAULT_MAX_SIZE;
+  loader->priv->chunk_size = DEFAULT_CHUNK_SIZE;
+}
+
+LovaneFileLoader *
+lovane_file_loader_new (LovaneBuffer *buffer, LovaneFile *file)
+{
+  g_return_val_if_fail (LOVANE_IS_BUFFER (buffer), NULL);
+  g_return_val_if_fail (LOVANE_IS_FILE (file), NULL);
+  return LOVANE_FILE_LOADER (g_object_new (LOVANE_TYPE_FILE_LOADER, "buffer", buffer, "file", file, NULL));
+}
+
+LovaneBuffer *
+lovane_file_loader_get_buffer (LovaneFileLoader *loader)
+{
+  g_return_val_if_fail (LOVANE_IS_FILE_LOADER (loader), NULL);
+  return loader->priv->buffer;
+}
+
+LovaneFile *
+lovane_file_loader_get_file (LovaneFileLoader *loader)
+{
+  g_return_val_if_fail (LOVANE_IS_FILE_LOADER (loader), NULL);
+  return loader->priv->file;
+}
+
+GFile *
+lovane_file_loader_get_location (LovaneFileLoader *loader)
+{
+  g_return_val_if_fail (LOVANE_IS_FILE_LOADER (loader), NULL);
+  return loader->priv->location;
+}
+
+gint64
+lovane_file_loader_get_max_size (LovaneFileLoader *loader)
+{
+  g_return_val_if_fail (LOVANE_IS_FILE_LOADER (loader), DEFAULT_MAX_SIZE);
+  return loader->priv->max_size;
+}
+
+void
+lovane_file_loader_set_max_size (LovaneFileLoader *loader, gint64 max_size)
+{
+  g_return_if_fail (LOVANE_IS_FILE_LOADER (loader));
+  g_return_if_fail (max_size >= -1);
+  LovaneFileLoaderPrivate *priv = loader->priv;
+  g_return_if_fail (priv->task == NULL);
+  if (priv->max_size != max_size)
+    {
+      priv->max_size = max_size;
+      g_object_notify_by_pspec (G_OBJECT (loader), properties[PROP_MAX_SIZE]);
+    }
+}
+
+gint64
+lovane_file_loader_get_chunk_size (LovaneFileLoader *loader)
+{
+  g_return_val_if_fail (LOVANE_IS_FILE_LOADER (loader), DEFAULT_CHUNK_SIZE);
+  return loader->priv->chunk_size;
+}
+
+void
+lovane_file_loader_set_chunk_size (LovaneFileLoader *loader, gint64 chunk_size)
+{
+  g_return_if_fail (LOVANE_IS_FILE_LOADER (loader));
+  g_return_if_fail (chunk_size >= 1);
+  if (loader->priv->chunk_size != chunk_size)
+    {
+      loader->priv->chunk_size = chunk_size;
+      g_object_notify_by_pspec (G_OBJECT (loader), properties[PROP_CHUNK_SIZE]);
+    }
+}
+
+void
+lovane_file_loader_load_async (LovaneFileLoader *loader, gint io_priority, GCancellable *cancellable,
+    GFileProgressCallback progress_callback, gpointer progress_callback_data,
+    GDestroyNotify progress_callback_notify, GAsyncReadyCallback callback, gpointer user_data)
+{
+  g_return_if_fail (LOVANE_IS_FILE_LOADER (loader));
+  g_return_if_fail (cancellable == NULL || G_IS_CANCELLABLE (cancellable));
+  LovaneFileLoaderPrivate *priv = loader->priv;
+  if (priv->task)
+    {
+      g_warning ("Several load operations in parallel with the same "
+                 "LovaneFileLoader is not possible and doesn't make sense.");
+      return;
+    }
+  g_return_if_fail (priv->location != NULL);
+
+  GTask *task = g_task_new (loader, cancellable, callback, user_data);
+  g_task_set_priority (task, io_priority);
+  TaskData *data = g_new0 (TaskData, 1);
+  data->chunks = g_queue_new ();
+  data->progress_cb = progress_callback;
+  data->progress_cb_data = progress_callback_data;
+  data->progress_cb_notify = progress_callback_notify;
+  g_task_set_task_data (task, data, task_data_free);
+  priv->task = G_TASK (g_object_ref (task));
+
+  if (!priv->buffer)
+    {
+      g_task_return_boolean (task, FALSE);
+      g_object_unref (task);
+      return;
+    }
+  GtkTextBuffer *buffer = GTK_TEXT_BUFFER (priv->buffer);
+  gtk_source_buffer_begin_not_undoable_action (GTK_SOURCE_BUFFER (buffer));
+  gtk_text_buffer_begin_user_action (buffer);
+  gtk_text_buffer_set_text (buffer, "", 0);
+  query_size (task);
+}
+
+gboolean
+lovane_file_loader_load_finish (LovaneFileLoader *loader, GAsyncResult *result, GError **error)
+{
+  g_return_val_if_fail (LOVANE_IS_FILE_LOADER (loader), FALSE);
+  g_return_val_if_fail (g_task_is_valid (result, loader), FALSE);
+  LovaneFileLoaderPrivate *priv = loader->priv;
+  g_return_val_if_fail (G_TASK (result) == priv->task, FALSE);
+  if (priv->buffer)
+    {
+      GtkTextBuffer *buffer = GTK_TEXT_BUFFER (priv->buffer);
+      GtkTextIter start;
+      gtk_text_buffer_get_start_iter (buffer, &start);
+      gtk_text_buffer_place_cursor (buffer, &start);
+      gtk_text_buffer_end_user_action (buffer);
+      gtk_source_buffer_end_not_undoable_action (GTK_SOURCE_BUFFER (buffer));
+      gtk_text_buffer_set_modified (buffer, FALSE);
+    }
+  gboolean ok = g_task_propagate_boolean (G_TASK (result), error);
+  g_clear_object (&priv->task);
+  return ok;
+}

@@ -1,0 +1,415 @@
+// Saving buffers: encodings, line ends, compression, backups, and the
+// cases that must leave the existing file as it was.
+#include "test-support.h"
+
+#include <unistd.h>
+#include <utime.h>
+
+namespace {
+
+using namespace xebrant_testing;
+
+struct Save {
+  bool done = false;
+  bool ok = false;
+  GError *error = nullptr;
+  std::vector<std::pair<gint64, gint64>> progress;
+  ~Save ()
+  {
+    g_clear_error (&error);
+  }
+};
+
+void
+progress_cb (goffset current, goffset total, gpointer data)
+{
+  static_cast<Save *> (data)->progress.emplace_back (current, total);
+}
+
+void
+saved_cb (GObject *source, GAsyncResult *result, gpointer data)
+{
+  Save *save = static_cast<Save *> (data);
+  save->ok = lovane_file_saver_save_finish (LOVANE_FILE_SAVER (source), result, &save->error);
+  save->done = true;
+}
+
+// Decodes the saved file with Python's own gzip and codecs and compares it
+// with the expected text.
+const char *check_script = R"(
+import sys, gzip
+path, encoding, compressed, expected = sys.argv[1:5]
+data = open(path, 'rb').read()
+if compressed == '1':
+    data = gzip.decompress(data)
+text = data.decode(encoding)
+print('OK' if text == expected else 'MISMATCH %r != %r' % (text, expected))
+)";
+
+class FileSaverTest : public Test {
+protected:
+  LovaneBuffer *buffer = nullptr;
+
+  void
+  SetUp () override
+  {
+    Test::SetUp ();
+    buffer = lovane_buffer_new ();
+  }
+  void
+  TearDown () override
+  {
+    g_clear_object (&buffer);
+    Test::TearDown ();
+  }
+
+  LovaneFile *
+  file ()
+  {
+    return lovane_buffer_get_file (buffer);
+  }
+
+  void
+  set_location (const std::string &p)
+  {
+    GFile *location = location_of (p);
+    lovane_file_set_location (file (), location);
+    g_object_unref (location);
+  }
+
+  void
+  run (LovaneFileSaver *saver, Save &result)
+  {
+    lovane_file_saver_save_async (
+        saver, G_PRIORITY_DEFAULT, NULL, progress_cb, &result, NULL, saved_cb, &result);
+    iterate_until (result.done);
+  }
+
+  // Saves the buffer to its file's location with the given options.
+  void
+  save (Save &result, const char *charset = "UTF-8",
+      GtkSourceNewlineType newline = GTK_SOURCE_NEWLINE_TYPE_LF,
+      GtkSourceCompressionType compression = GTK_SOURCE_COMPRESSION_TYPE_NONE,
+      LovaneFileSaverFlags flags = LOVANE_FILE_SAVER_FLAGS_NONE)
+  {
+    LovaneFileSaver *saver = lovane_file_saver_new (buffer, file ());
+    lovane_file_saver_set_encoding (saver, gtk_source_encoding_get_from_charset (charset));
+    lovane_file_saver_set_newline_type (saver, newline);
+    lovane_file_saver_set_compression_type (saver, compression);
+    lovane_file_saver_set_flags (saver, flags);
+    run (saver, result);
+    g_object_unref (saver);
+  }
+
+  void
+  set_text (const char *text)
+  {
+    gtk_text_buffer_set_text (GTK_TEXT_BUFFER (buffer), text, -1);
+  }
+};
+
+TEST_F (FileSaverTest, EncodingsLineEndsAndCompression)
+{
+  struct Case {
+    const char *text;
+    const char *charset;
+    const char *python_codec;
+    GtkSourceNewlineType newline;
+    bool gzip;
+    const char *expected;
+  } cases[] = {
+    { "a\nb", "UTF-8", "utf-8", GTK_SOURCE_NEWLINE_TYPE_CR_LF, false, "a\r\nb\r\n" },
+    { "caf\xc3\xa9\nb", "ISO-8859-1", "latin-1", GTK_SOURCE_NEWLINE_TYPE_LF, true, "caf\xc3\xa9\nb\n" },
+    { "caf\xc3\xa9\r\nna\xc3\xafve", "ISO-8859-15", "iso8859-15", GTK_SOURCE_NEWLINE_TYPE_CR, false,
+        "caf\xc3\xa9\rna\xc3\xafve\r" },
+    { "wide \xe2\x9c\x93\ntext", "UTF-16", "utf-16", GTK_SOURCE_NEWLINE_TYPE_CR_LF, true,
+        "wide \xe2\x9c\x93\r\ntext\r\n" },
+    { "\xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82\n\xd0\xbc\xd0\xb8\xd1"
+      "\x80",
+        "WINDOWS-1251", "cp1251", GTK_SOURCE_NEWLINE_TYPE_LF, false,
+        "\xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82\n\xd0\xbc\xd0\xb8\xd1"
+        "\x80\n" },
+    { "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", "SHIFT_JIS", "shift_jis", GTK_SOURCE_NEWLINE_TYPE_CR_LF, true,
+        "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\r\n" },
+    { "", "UTF-8", "utf-8", GTK_SOURCE_NEWLINE_TYPE_LF, true, "" },
+  };
+  int i = 0;
+  for (const Case &c : cases)
+    {
+      std::string p = path ("out" + std::to_string (i++));
+      set_location (p);
+      set_text (c.text);
+      Save result;
+      save (result, c.charset, c.newline,
+          c.gzip ? GTK_SOURCE_COMPRESSION_TYPE_GZIP : GTK_SOURCE_COMPRESSION_TYPE_NONE);
+      ASSERT_TRUE (result.ok) << c.charset << ": " << (result.error ? result.error->message : "");
+      EXPECT_EQ (python (check_script, { p, c.python_codec, c.gzip ? "1" : "0", c.expected }), "OK\n")
+          << c.charset;
+      EXPECT_STREQ (gtk_source_encoding_get_charset (lovane_file_get_encoding (file ())), c.charset);
+      EXPECT_EQ ((int) lovane_file_get_newline_type (file ()), (int) c.newline);
+      EXPECT_EQ (lovane_file_get_compression_type (file ()),
+          c.gzip ? LOVANE_COMPRESSION_TYPE_GZIP : LOVANE_COMPRESSION_TYPE_NONE);
+    }
+}
+
+TEST_F (FileSaverTest, SavedFileLoadsBackToTheSameText)
+{
+  // A round trip through the loader for each encoding the detector knows.
+  const char *text = "Gr\xc3\xbc\xc3\x9f"
+                     "e aus K\xc3\xb6ln, "
+                     "sch\xc3\xb6ne Gr\xc3\xbc\xc3\x9f"
+                     "e, "
+                     "\xc3\xa4rgerlich \xc3\xbc"
+                     "ber die "
+                     "Stra\xc3\x9f"
+                     "e.\nZweite Zeile mit \xc3\xa4\xc3\xb6"
+                     "\xc3\xbc.";
+  std::string p = path ("round.txt");
+  set_location (p);
+  set_text (text);
+  for (const char *charset : { "UTF-8", "UTF-16", "ISO-8859-1" })
+    {
+      Save result;
+      save (result, charset);
+      ASSERT_TRUE (result.ok) << charset;
+      LovaneBuffer *other = lovane_buffer_new ();
+      LovaneFile *other_file = lovane_buffer_get_file (other);
+      GFile *location = location_of (p);
+      lovane_file_set_location (other_file, location);
+      g_object_unref (location);
+      LovaneFileLoader *loader = lovane_file_loader_new (other, other_file);
+      bool done = false;
+      bool ok = false;
+      struct Ctx {
+        bool *done, *ok;
+      } ctx = { &done, &ok };
+      lovane_file_loader_load_async (
+          loader, G_PRIORITY_DEFAULT, NULL, NULL, NULL, NULL,
+          [] (GObject *s, GAsyncResult *r, gpointer d) {
+            Ctx *c = static_cast<Ctx *> (d);
+            *c->ok = lovane_file_loader_load_finish (LOVANE_FILE_LOADER (s), r, NULL);
+            *c->done = true;
+          },
+          &ctx);
+      iterate_until (done);
+      EXPECT_TRUE (ok) << charset;
+      EXPECT_EQ (buffer_text (GTK_TEXT_BUFFER (other)), text) << charset;
+      g_object_unref (loader);
+      g_object_unref (other);
+    }
+}
+
+TEST_F (FileSaverTest, SuccessUpdatesTheFileAndTheBuffer)
+{
+  std::string p = path ("new-file.txt");
+  set_location (p);
+  _lovane_file_set_readonly (file (), TRUE);
+  _lovane_file_set_deleted (file (), TRUE);
+  _lovane_file_set_externally_modified (file (), TRUE);
+  set_text ("hello");
+  ASSERT_TRUE (gtk_text_buffer_get_modified (GTK_TEXT_BUFFER (buffer)));
+  Save result;
+  save (result);
+  ASSERT_TRUE (result.ok) << (result.error ? result.error->message : "");
+  EXPECT_EQ (read_bytes (p), "hello\n");
+  EXPECT_FALSE (lovane_file_is_readonly (file ()));
+  EXPECT_FALSE (lovane_file_is_deleted (file ()));
+  EXPECT_FALSE (lovane_file_is_externally_modified (file ()));
+  EXPECT_FALSE (gtk_text_buffer_get_modified (GTK_TEXT_BUFFER (buffer)));
+  gint64 t;
+  EXPECT_TRUE (_lovane_file_get_modification_time (file (), &t));
+  ASSERT_FALSE (result.progress.empty ());
+  EXPECT_EQ (result.progress.back (), std::make_pair ((gint64) 5, (gint64) 5));
+}
+
+TEST_F (FileSaverTest, SaveAsMovesTheFileToTheTarget)
+{
+  std::string first = path ("first.txt"), second = path ("second.txt");
+  write_bytes (first, "old\n");
+  set_location (first);
+  _lovane_file_set_modification_time (file (), 1);
+  set_text ("new");
+  GFile *target = location_of (second);
+  LovaneFileSaver *saver = lovane_file_saver_new_with_target (buffer, file (), target);
+  Save result;
+  run (saver, result);
+  // Saving elsewhere never checks the recorded time.
+  EXPECT_TRUE (result.ok) << (result.error ? result.error->message : "");
+  EXPECT_TRUE (g_file_equal (lovane_file_get_location (file ()), target));
+  EXPECT_EQ (read_bytes (first), "old\n");
+  EXPECT_EQ (read_bytes (second), "new\n");
+  g_object_unref (saver);
+  g_object_unref (target);
+}
+
+TEST_F (FileSaverTest, ExternallyModifiedFileIsNotOverwritten)
+{
+  std::string p = path ("ext.txt");
+  set_location (p);
+  set_text ("mine");
+  Save first;
+  save (first);
+  ASSERT_TRUE (first.ok);
+  // Another program writes the file.
+  write_bytes (p, "theirs\n");
+  struct utimbuf times = { time (NULL) + 100, time (NULL) + 100 };
+  utime (p.c_str (), &times);
+  set_text ("mine again");
+  Save second;
+  save (second);
+  EXPECT_FALSE (second.ok);
+  EXPECT_TRUE (
+      g_error_matches (second.error, LOVANE_FILE_SAVER_ERROR, LOVANE_FILE_SAVER_ERROR_EXTERNALLY_MODIFIED));
+  EXPECT_STREQ (second.error->message, "The file is externally modified.");
+  EXPECT_EQ (read_bytes (p), "theirs\n");
+  EXPECT_TRUE (gtk_text_buffer_get_modified (GTK_TEXT_BUFFER (buffer)));
+  Save third;
+  save (third, "UTF-8", GTK_SOURCE_NEWLINE_TYPE_LF, GTK_SOURCE_COMPRESSION_TYPE_NONE,
+      LOVANE_FILE_SAVER_FLAGS_IGNORE_MODIFICATION_TIME);
+  EXPECT_TRUE (third.ok);
+  EXPECT_EQ (read_bytes (p), "mine again\n");
+}
+
+TEST_F (FileSaverTest, FailedConversionKeepsTheOriginal)
+{
+  // Over a plain file, a hard-linked one (which is written in place) and a
+  // symbolic link, with and without compression.
+  const std::string original = "original contents \xc3\xa9\n";
+  struct Case {
+    const char *what;
+    bool hard_link;
+    bool symlink;
+    bool gzip;
+  } cases[] = {
+    { "plain", false, false, false },
+    { "plain gzip", false, false, true },
+    { "hard link", true, false, false },
+    { "symbolic link", false, true, true },
+  };
+  int i = 0;
+  for (const Case &c : cases)
+    {
+      std::string p = path ("keep" + std::to_string (i));
+      std::string real = path ("real" + std::to_string (i++));
+      write_bytes (real, original);
+      if (c.hard_link)
+        ASSERT_EQ (link (real.c_str (), p.c_str ()), 0);
+      else if (c.symlink)
+        ASSERT_EQ (symlink (real.c_str (), p.c_str ()), 0);
+      else
+        ASSERT_EQ (rename (real.c_str (), p.c_str ()), 0);
+      set_location (p);
+      // Enough text for several chunks before the character that Latin-1
+      // cannot hold.
+      std::string text (20000, 'x');
+      text += " \xe6\x97\xa5\xe6\x9c\xac";
+      set_text (text.c_str ());
+      Save result;
+      save (result, "ISO-8859-1", GTK_SOURCE_NEWLINE_TYPE_LF,
+          c.gzip ? GTK_SOURCE_COMPRESSION_TYPE_GZIP : GTK_SOURCE_COMPRESSION_TYPE_NONE);
+      EXPECT_FALSE (result.ok) << c.what;
+      EXPECT_TRUE (g_error_matches (result.error, G_IO_ERROR, G_IO_ERROR_INVALID_DATA)) << c.what;
+      EXPECT_EQ (read_bytes (p), original) << c.what;
+      EXPECT_TRUE (gtk_text_buffer_get_modified (GTK_TEXT_BUFFER (buffer)));
+      EXPECT_EQ (lovane_file_get_encoding (file ()), nullptr);
+    }
+}
+
+TEST_F (FileSaverTest, BackupKeepsThePreviousContents)
+{
+  std::string p = path ("backed.txt");
+  write_bytes (p, "version one\n");
+  set_location (p);
+  set_text ("version two");
+  Save result;
+  save (result, "UTF-8", GTK_SOURCE_NEWLINE_TYPE_LF, GTK_SOURCE_COMPRESSION_TYPE_NONE,
+      LOVANE_FILE_SAVER_FLAGS_CREATE_BACKUP);
+  ASSERT_TRUE (result.ok) << (result.error ? result.error->message : "");
+  EXPECT_EQ (read_bytes (p), "version two\n");
+  EXPECT_EQ (read_bytes (p + "~"), "version one\n");
+}
+
+TEST_F (FileSaverTest, InvalidCharactersRefuseTheSave)
+{
+  std::string p = path ("invalid.txt");
+  write_bytes (p, "before\n");
+  set_location (p);
+  set_text ("abc");
+  GtkTextIter start, end;
+  gtk_text_buffer_get_iter_at_offset (GTK_TEXT_BUFFER (buffer), &start, 1);
+  gtk_text_buffer_get_iter_at_offset (GTK_TEXT_BUFFER (buffer), &end, 2);
+  _lovane_buffer_set_as_invalid_character (buffer, &start, &end);
+  Save refused;
+  save (refused);
+  EXPECT_TRUE (
+      g_error_matches (refused.error, LOVANE_FILE_SAVER_ERROR, LOVANE_FILE_SAVER_ERROR_INVALID_CHARS));
+  EXPECT_STREQ (refused.error->message, "The buffer contains invalid characters.");
+  EXPECT_EQ (read_bytes (p), "before\n");
+  Save allowed;
+  save (allowed, "UTF-8", GTK_SOURCE_NEWLINE_TYPE_LF, GTK_SOURCE_COMPRESSION_TYPE_NONE,
+      LOVANE_FILE_SAVER_FLAGS_IGNORE_INVALID_CHARS);
+  EXPECT_TRUE (allowed.ok);
+  EXPECT_EQ (read_bytes (p), "abc\n");
+}
+
+TEST_F (FileSaverTest, SettersAreRefusedDuringASave)
+{
+  std::string p = path ("busy.txt");
+  set_location (p);
+  set_text ("busy");
+  LovaneFileSaver *saver = lovane_file_saver_new (buffer, file ());
+  Save result;
+  lovane_file_saver_save_async (saver, G_PRIORITY_DEFAULT, NULL, NULL, NULL, NULL, saved_cb, &result);
+  lovane_file_saver_set_newline_type (saver, GTK_SOURCE_NEWLINE_TYPE_CR);
+  EXPECT_TRUE (logged ("saver->priv->task == NULL"));
+  lovane_file_saver_set_flags (saver, LOVANE_FILE_SAVER_FLAGS_CREATE_BACKUP);
+  EXPECT_TRUE (logged ("saver->priv->task == NULL"));
+  iterate_until (result.done);
+  EXPECT_TRUE (result.ok);
+  EXPECT_EQ (lovane_file_saver_get_newline_type (saver), GTK_SOURCE_NEWLINE_TYPE_LF);
+  EXPECT_EQ (read_bytes (p), "busy\n");
+  // Idle again: the setter works.
+  lovane_file_saver_set_newline_type (saver, GTK_SOURCE_NEWLINE_TYPE_CR);
+  EXPECT_EQ (lovane_file_saver_get_newline_type (saver), GTK_SOURCE_NEWLINE_TYPE_CR);
+  g_object_unref (saver);
+}
+
+TEST_F (FileSaverTest, MissingPiecesAndArgumentChecks)
+{
+  // A file without location.
+  LovaneFileSaver *saver = lovane_file_saver_new (buffer, file ());
+  EXPECT_TRUE (logged ("the LovaneFile's location is NULL"));
+  EXPECT_EQ (lovane_file_saver_get_encoding (saver), gtk_source_encoding_get_utf8 ());
+  Save result;
+  run (saver, result);
+  EXPECT_FALSE (result.ok);
+  EXPECT_EQ (result.error, nullptr);
+  g_object_unref (saver);
+  // The buffer destroyed before the save.
+  set_location (path ("never.txt"));
+  saver = lovane_file_saver_new (buffer, file ());
+  g_clear_object (&buffer);
+  Save gone;
+  run (saver, gone);
+  EXPECT_FALSE (gone.ok);
+  EXPECT_EQ (gone.error, nullptr);
+  EXPECT_FALSE (g_file_test (path ("never.txt").c_str (), G_FILE_TEST_EXISTS));
+  g_object_unref (saver);
+  EXPECT_EQ (lovane_file_saver_get_newline_type (NULL), GTK_SOURCE_NEWLINE_TYPE_CR_LF);
+  EXPECT_TRUE (logged ("LOVANE_IS_FILE_SAVER (saver)"));
+}
+
+TEST_F (FileSaverTest, UnwritableTargetReportsTheError)
+{
+  std::string folder = path ("no-such-folder") + "/file.txt";
+  set_location (folder);
+  set_text ("x");
+  Save result;
+  save (result);
+  EXPECT_FALSE (result.ok);
+  EXPECT_TRUE (g_error_matches (result.error, G_IO_ERROR, G_IO_ERROR_NOT_FOUND))
+      << (result.error ? result.error->message : "");
+  EXPECT_TRUE (gtk_text_buffer_get_modified (GTK_TEXT_BUFFER (buffer)));
+}
+
+} // namespace
