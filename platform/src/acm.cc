@@ -58,7 +58,8 @@ drain (acm_stream *stream, LPACMSTREAMHEADER header)
 bool
 valid_pcm_for (const WAVEFORMATEX *src, const WAVEFORMATEX *dst)
 {
-  return dst->wFormatTag == WAVE_FORMAT_PCM && dst->wBitsPerSample == 16
+  return src->nSamplesPerSec > 0 && dst->wFormatTag == WAVE_FORMAT_PCM
+         && dst->wBitsPerSample == 16
          && dst->nChannels == src->nChannels
          && dst->nSamplesPerSec == src->nSamplesPerSec
          && dst->nBlockAlign == dst->nChannels * 2;
