@@ -10,15 +10,15 @@
 #define MEDIA_PLUGINS_ORIGIN "Unknown package origin"
 #define MEDIA_PLUGINS_AUTHOR "Media plug-in maintainers <media@localhost>"
 
-/* The descriptor GStreamer reads under the fixed symbol name
-   "gst_plugin_desc" (the library's file name does not match the plug-in's
-   name, so the name-derived symbol is not looked for). */
-#define MEDIA_GST_PLUGIN_DESC(name, description, init, licence, released) \
-  G_BEGIN_DECLS                                                          \
-  GST_PLUGIN_EXPORT extern const GstPluginDesc gst_plugin_desc;          \
-  G_END_DECLS                                                            \
-  const GstPluginDesc gst_plugin_desc = { 1, 12, name, description, init, \
-    "1.12.0", licence, MEDIA_PLUGINS_SOURCE, MEDIA_PLUGINS_PACKAGE,       \
+/* The descriptor, exported as "gst_plugin_desc": GStreamer first looks for
+   a function named after the library's file, finds none (the file is not
+   named after the plug-in) and falls back to this symbol. */
+#define MEDIA_GST_PLUGIN_DESC(name, description, init, licence, released)     \
+  G_BEGIN_DECLS                                                               \
+  GST_PLUGIN_EXPORT extern const GstPluginDesc gst_plugin_desc;               \
+  G_END_DECLS                                                                 \
+  const GstPluginDesc gst_plugin_desc = { 1, 12, name, description, init,     \
+    "1.12.0", licence, MEDIA_PLUGINS_SOURCE, MEDIA_PLUGINS_PACKAGE,           \
     MEDIA_PLUGINS_ORIGIN, released, GST_PADDING_INIT };
 
 #endif

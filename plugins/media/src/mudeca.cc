@@ -56,11 +56,11 @@ static GstStaticPadTemplate sink_template = GST_STATIC_PAD_TEMPLATE ("sink",
                      "               32000, 44100, 48000 }, "
                      "channels = (int)[1,2], parsed = (boolean) true"));
 
-static GstStaticPadTemplate src_template = GST_STATIC_PAD_TEMPLATE ("src",
-    GST_PAD_SRC, GST_PAD_ALWAYS,
-    GST_STATIC_CAPS ("audio/x-raw, depth = (int)16, width = (int)16, "
-                     "endianness = (int)1234, signed = (boolean)TRUE, "
-                     "channels = (int) [1,2], rate = (int)[1, MAX]"));
+static GstStaticPadTemplate src_template
+    = GST_STATIC_PAD_TEMPLATE ("src", GST_PAD_SRC, GST_PAD_ALWAYS,
+        GST_STATIC_CAPS ("audio/x-raw, depth = (int)16, width = (int)16, "
+                         "endianness = (int)1234, signed = (boolean)TRUE, "
+                         "channels = (int) [1,2], rate = (int)[1, MAX]"));
 
 static void
 mudeca_teardown (Mudeca *self)
@@ -111,8 +111,7 @@ mudeca_setup (Mudeca *self, GstCaps *caps)
   out->wBitsPerSample = 16;
   out->cbSize = 0;
 
-  MMRESULT res
-      = acmStreamOpen (&self->stream, NULL, in, out, NULL, 0, 0, 0);
+  MMRESULT res = acmStreamOpen (&self->stream, NULL, in, out, NULL, 0, 0, 0);
   if (res != MMSYSERR_NOERROR)
     {
       GST_WARNING_OBJECT (self, "Failed to open ACM stream: %d", res);
@@ -151,8 +150,8 @@ mudeca_setup (Mudeca *self, GstCaps *caps)
   strf.av_bps = out->nAvgBytesPerSec;
   strf.blockalign = out->nBlockAlign;
   strf.bits_per_sample = out->wBitsPerSample;
-  self->output_caps = gst_riff_create_audio_caps (GST_RIFF_WAVE_FORMAT_PCM,
-      NULL, &strf, NULL, NULL, NULL, NULL);
+  self->output_caps = gst_riff_create_audio_caps (
+      GST_RIFF_WAVE_FORMAT_PCM, NULL, &strf, NULL, NULL, NULL, NULL);
   if (self->output_caps != NULL && gst_caps_is_fixed (self->output_caps))
     gst_pad_set_caps (self->srcpad, self->output_caps);
 
@@ -184,8 +183,8 @@ mudeca_push_output (Mudeca *self)
     }
   if (GST_CLOCK_TIME_IS_VALID (self->timestamp))
     GST_BUFFER_PTS (out) = self->timestamp;
-  GST_BUFFER_DURATION (out) = gst_util_uint64_scale (length, GST_SECOND,
-      self->rate * self->channels * 2);
+  GST_BUFFER_DURATION (out) = gst_util_uint64_scale (
+      length, GST_SECOND, self->rate * self->channels * 2);
   GST_DEBUG_OBJECT (self,
       "decoded buffer has ts %" GST_TIME_FORMAT ", duration %" GST_TIME_FORMAT,
       GST_TIME_ARGS (GST_BUFFER_PTS (out)),
@@ -225,8 +224,8 @@ mudeca_chain (GstPad *, GstObject *parent, GstBuffer *buffer)
 
   memcpy (self->header.pbSrc, map.data, map.size);
   self->header.cbSrcLength = map.size;
-  if (acmStreamConvert (self->stream, &self->header,
-          ACM_STREAMCONVERTF_BLOCKALIGN)
+  if (acmStreamConvert (
+          self->stream, &self->header, ACM_STREAMCONVERTF_BLOCKALIGN)
       != MMSYSERR_NOERROR)
     {
       GST_WARNING_OBJECT (self, "Failed to decode data");
@@ -254,8 +253,7 @@ mudeca_sink_event (GstPad *, GstObject *parent, GstEvent *event)
   Mudeca *self = MUDECA (parent);
   switch (GST_EVENT_TYPE (event))
     {
-    case GST_EVENT_CAPS:
-      {
+      case GST_EVENT_CAPS: {
         GstCaps *caps;
         gst_event_parse_caps (event, &caps);
         gboolean res = mudeca_setup (self, caps);
@@ -325,9 +323,9 @@ plugin_init (GstPlugin *plugin)
   GST_DEBUG_CATEGORY_INIT (mudeca_debug, "mudeca", 0, "ACM Decoders");
   gst_riff_init ();
   GST_INFO ("Registering ACM MP3 decoder");
-  return gst_element_register (plugin, "mudeca", GST_RANK_PRIMARY,
-      MUDECA_TYPE);
+  return gst_element_register (
+      plugin, "mudeca", GST_RANK_PRIMARY, MUDECA_TYPE);
 }
 
-MEDIA_GST_PLUGIN_DESC ("mudeca", "ACM MP3 Decoder", plugin_init, "LGPL",
-    "2017-05-04")
+MEDIA_GST_PLUGIN_DESC (
+    "mudeca", "ACM MP3 Decoder", plugin_init, "LGPL", "2017-05-04")

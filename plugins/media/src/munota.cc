@@ -17,19 +17,9 @@ namespace {
 constexpr gint munota_rate = 44100;
 constexpr guint munota_block_frames = 256;
 
-enum
-{
-  MUNOTA_STATE_LOAD,
-  MUNOTA_STATE_PARSE,
-  MUNOTA_STATE_PLAY
-};
+enum { MUNOTA_STATE_LOAD, MUNOTA_STATE_PARSE, MUNOTA_STATE_PLAY };
 
-enum
-{
-  PROP_0,
-  PROP_LINEAR_VOLUME,
-  PROP_HIGH_QUALITY
-};
+enum { PROP_0, PROP_LINEAR_VOLUME, PROP_HIGH_QUALITY };
 
 } // namespace
 
@@ -62,20 +52,20 @@ GType gst_munota_get_type (void);
 G_END_DECLS
 
 #define GST_TYPE_MUNOTA (gst_munota_get_type ())
-#define GST_MUNOTA(obj) \
+#define GST_MUNOTA(obj)                                                       \
   (G_TYPE_CHECK_INSTANCE_CAST ((obj), GST_TYPE_MUNOTA, GstMunota))
 
 G_DEFINE_TYPE (GstMunota, gst_munota, GST_TYPE_ELEMENT)
 
-static GstStaticPadTemplate sink_template = GST_STATIC_PAD_TEMPLATE ("sink",
-    GST_PAD_SINK, GST_PAD_ALWAYS,
-    GST_STATIC_CAPS ("audio/midi; audio/riff-midi"));
+static GstStaticPadTemplate sink_template
+    = GST_STATIC_PAD_TEMPLATE ("sink", GST_PAD_SINK, GST_PAD_ALWAYS,
+        GST_STATIC_CAPS ("audio/midi; audio/riff-midi"));
 
-static GstStaticPadTemplate src_template = GST_STATIC_PAD_TEMPLATE ("src",
-    GST_PAD_SRC, GST_PAD_ALWAYS,
-    GST_STATIC_CAPS ("audio/x-raw, format = (string) S16LE, "
-                     "rate = (int) 44100, channels = (int) 2, "
-                     "layout = (string) interleaved"));
+static GstStaticPadTemplate src_template
+    = GST_STATIC_PAD_TEMPLATE ("src", GST_PAD_SRC, GST_PAD_ALWAYS,
+        GST_STATIC_CAPS ("audio/x-raw, format = (string) S16LE, "
+                         "rate = (int) 44100, channels = (int) 2, "
+                         "layout = (string) interleaved"));
 
 static void munota_loop (GstMunota *self);
 
@@ -123,7 +113,8 @@ munota_convert (GstFormat src_format, gint64 src_value, GstFormat dest_format,
       *dest_value = frames * 4;
       return TRUE;
     case GST_FORMAT_TIME:
-      *dest_value = gst_util_uint64_scale_int (frames, GST_SECOND, munota_rate);
+      *dest_value
+          = gst_util_uint64_scale_int (frames, GST_SECOND, munota_rate);
       return TRUE;
     case GST_FORMAT_DEFAULT:
       *dest_value = frames;
@@ -188,8 +179,8 @@ munota_load (GstMunota *self)
     }
   if (ret != GST_FLOW_OK)
     {
-      GST_ELEMENT_ERROR (self, STREAM, DECODE, (NULL),
-          ("Unable to read song"));
+      GST_ELEMENT_ERROR (
+          self, STREAM, DECODE, (NULL), ("Unable to read song"));
       munota_pause (self, ret);
       return;
     }
@@ -203,9 +194,9 @@ munota_parse (GstMunota *self)
 {
   GST_DEBUG_OBJECT (self, "Parsing song");
   gsize size = gst_adapter_available (self->adapter);
-  guint8 *data = size > 0
-      ? static_cast<guint8 *> (gst_adapter_take (self->adapter, size))
-      : NULL;
+  guint8 *data = size > 0 ? static_cast<guint8 *> (
+                     gst_adapter_take (self->adapter, size))
+                          : NULL;
 
   GST_OBJECT_LOCK (self);
   /* The library takes a 32-bit size: a larger file cannot be one it
@@ -216,8 +207,8 @@ munota_parse (GstMunota *self)
     {
       GST_OBJECT_UNLOCK (self);
       g_free (data);
-      GST_ELEMENT_ERROR (self, STREAM, DECODE, (NULL),
-          ("Unable to parse midi data"));
+      GST_ELEMENT_ERROR (
+          self, STREAM, DECODE, (NULL), ("Unable to parse midi data"));
       munota_pause (self, GST_FLOW_ERROR);
       return;
     }
@@ -238,8 +229,8 @@ munota_parse (GstMunota *self)
     gst_event_unref (started);
   else
     {
-      gchar *id = gst_pad_create_stream_id (self->srcpad, GST_ELEMENT (self),
-          NULL);
+      gchar *id
+          = gst_pad_create_stream_id (self->srcpad, GST_ELEMENT (self), NULL);
       gst_pad_push_event (self->srcpad, gst_event_new_stream_start (id));
       g_free (id);
     }
@@ -260,22 +251,21 @@ munota_parse (GstMunota *self)
 static void
 munota_play (GstMunota *self)
 {
-  GstBuffer *buffer
-      = gst_buffer_new_allocate (NULL,
-          munota_block_frames * self->bytes_per_frame, NULL);
+  GstBuffer *buffer = gst_buffer_new_allocate (
+      NULL, munota_block_frames * self->bytes_per_frame, NULL);
   GstMapInfo map;
   gst_buffer_map (buffer, &map, GST_MAP_READWRITE);
   GST_OBJECT_LOCK (self);
-  int bytes = WildMidi_GetOutput (self->song,
-      reinterpret_cast<int8_t *> (map.data), map.size);
+  int bytes = WildMidi_GetOutput (
+      self->song, reinterpret_cast<int8_t *> (map.data), map.size);
   GST_OBJECT_UNLOCK (self);
   gst_buffer_unmap (buffer, &map);
 
   if (bytes < 0)
     {
       gst_buffer_unref (buffer);
-      GST_ELEMENT_ERROR (self, STREAM, DECODE, (NULL),
-          ("Unable to render midi data"));
+      GST_ELEMENT_ERROR (
+          self, STREAM, DECODE, (NULL), ("Unable to render midi data"));
       munota_pause (self, GST_FLOW_ERROR);
       return;
     }
@@ -343,8 +333,8 @@ munota_sink_activate (GstPad *pad, GstObject *)
 {
   GstQuery *query = gst_query_new_scheduling ();
   gboolean pull = gst_pad_peer_query (pad, query)
-      && gst_query_has_scheduling_mode_with_flags (query, GST_PAD_MODE_PULL,
-          GST_SCHEDULING_FLAG_SEEKABLE);
+                  && gst_query_has_scheduling_mode_with_flags (
+                      query, GST_PAD_MODE_PULL, GST_SCHEDULING_FLAG_SEEKABLE);
   gst_query_unref (query);
   if (pull)
     {
@@ -356,8 +346,8 @@ munota_sink_activate (GstPad *pad, GstObject *)
 }
 
 static gboolean
-munota_sink_activate_mode (GstPad *pad, GstObject *parent, GstPadMode mode,
-    gboolean active)
+munota_sink_activate_mode (
+    GstPad *pad, GstObject *parent, GstPadMode mode, gboolean active)
 {
   switch (mode)
     {
@@ -386,8 +376,7 @@ munota_sink_event (GstPad *pad, GstObject *parent, GstEvent *event)
   GST_DEBUG_OBJECT (self, "%s event received", GST_EVENT_TYPE_NAME (event));
   switch (GST_EVENT_TYPE (event))
     {
-    case GST_EVENT_EOS:
-      {
+      case GST_EVENT_EOS: {
         self->state = MUNOTA_STATE_PARSE;
         gboolean res = munota_start_task (self);
         gst_event_unref (event);
@@ -418,41 +407,39 @@ munota_src_query (GstPad *pad, GstObject *parent, GstQuery *query)
           munota_frames_to_time (self->segment.position));
       return TRUE;
     case GST_QUERY_DURATION:
-      gst_query_set_duration (query, GST_FORMAT_TIME,
-          munota_frames_to_time (self->total_samples));
+      gst_query_set_duration (
+          query, GST_FORMAT_TIME, munota_frames_to_time (self->total_samples));
       return TRUE;
     case GST_QUERY_SEEKING:
-      gst_query_set_seeking (query, self->segment.format, TRUE, 0,
-          self->total_samples);
+      gst_query_set_seeking (
+          query, self->segment.format, TRUE, 0, self->total_samples);
       return TRUE;
-    case GST_QUERY_SEGMENT:
-      {
+      case GST_QUERY_SEGMENT: {
         GstSegment *segment = &self->segment;
-        gint64 start = gst_segment_to_stream_time (segment, segment->format,
-            segment->start);
+        gint64 start = gst_segment_to_stream_time (
+            segment, segment->format, segment->start);
         gint64 stop = segment->stop == GST_CLOCK_TIME_NONE
-            ? segment->duration
-            : gst_segment_to_stream_time (segment, segment->format,
-                segment->stop);
-        gst_query_set_segment (query, segment->rate, segment->format, start,
-            stop);
+                          ? segment->duration
+                          : gst_segment_to_stream_time (
+                              segment, segment->format, segment->stop);
+        gst_query_set_segment (
+            query, segment->rate, segment->format, start, stop);
         return TRUE;
       }
-    case GST_QUERY_CONVERT:
-      {
+      case GST_QUERY_CONVERT: {
         GstFormat src_format, dest_format;
         gint64 src_value, dest_value;
-        gst_query_parse_convert (query, &src_format, &src_value, &dest_format,
-            NULL);
+        gst_query_parse_convert (
+            query, &src_format, &src_value, &dest_format, NULL);
         if (!munota_convert (src_format, src_value, dest_format, &dest_value))
           return FALSE;
-        gst_query_set_convert (query, src_format, src_value, dest_format,
-            dest_value);
+        gst_query_set_convert (
+            query, src_format, src_value, dest_format, dest_value);
         return TRUE;
       }
     case GST_QUERY_FORMATS:
-      gst_query_set_formats (query, 3, GST_FORMAT_TIME, GST_FORMAT_BYTES,
-          GST_FORMAT_DEFAULT);
+      gst_query_set_formats (
+          query, 3, GST_FORMAT_TIME, GST_FORMAT_BYTES, GST_FORMAT_DEFAULT);
       return TRUE;
     default:
       return gst_pad_query_default (pad, parent, query);
@@ -467,8 +454,8 @@ munota_do_seek (GstMunota *self, GstEvent *event)
   GstSeekFlags flags;
   GstSeekType start_type, stop_type;
   gint64 start, stop;
-  gst_event_parse_seek (event, &rate, &format, &flags, &start_type, &start,
-      &stop_type, &stop);
+  gst_event_parse_seek (
+      event, &rate, &format, &flags, &start_type, &start, &stop_type, &stop);
   if (start_type != GST_SEEK_TYPE_NONE
       && !munota_convert (format, start, GST_FORMAT_DEFAULT, &start))
     return FALSE;
@@ -542,9 +529,8 @@ munota_change_state (GstElement *element, GstStateChange transition)
       self->discont = FALSE;
     }
 
-  GstStateChangeReturn ret
-      = GST_ELEMENT_CLASS (gst_munota_parent_class)->change_state (element,
-          transition);
+  GstStateChangeReturn ret = GST_ELEMENT_CLASS (gst_munota_parent_class)
+                                 ->change_state (element, transition);
 
   if (transition == GST_STATE_CHANGE_PAUSED_TO_READY)
     {
@@ -560,8 +546,8 @@ munota_change_state (GstElement *element, GstStateChange transition)
 }
 
 static void
-munota_set_property (GObject *object, guint prop_id, const GValue *value,
-    GParamSpec *pspec)
+munota_set_property (
+    GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
 {
   GstMunota *self = GST_MUNOTA (object);
   GST_OBJECT_LOCK (self);
@@ -587,8 +573,8 @@ munota_set_property (GObject *object, guint prop_id, const GValue *value,
 }
 
 static void
-munota_get_property (GObject *object, guint prop_id, GValue *value,
-    GParamSpec *pspec)
+munota_get_property (
+    GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
   GstMunota *self = GST_MUNOTA (object);
   GST_OBJECT_LOCK (self);
@@ -628,19 +614,18 @@ gst_munota_class_init (GstMunotaClass *klass)
   g_object_class_install_property (gobject_class, PROP_LINEAR_VOLUME,
       g_param_spec_boolean ("linear-volume", "Linear volume", "Linear volume",
           TRUE,
-          static_cast<GParamFlags> (G_PARAM_READWRITE
-                                    | G_PARAM_STATIC_STRINGS)));
+          static_cast<GParamFlags> (
+              G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS)));
   g_object_class_install_property (gobject_class, PROP_HIGH_QUALITY,
       g_param_spec_boolean ("high-quality", "High Quality", "High Quality",
           TRUE,
-          static_cast<GParamFlags> (G_PARAM_READWRITE
-                                    | G_PARAM_STATIC_STRINGS)));
+          static_cast<GParamFlags> (
+              G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS)));
 
   gst_element_class_add_static_pad_template (element_class, &src_template);
   gst_element_class_add_static_pad_template (element_class, &sink_template);
   gst_element_class_set_static_metadata (element_class, "WildMidi",
-      "Codec/Decoder/Audio", "Midi Synthesizer Element",
-      MEDIA_PLUGINS_AUTHOR);
+      "Codec/Decoder/Audio", "Midi Synthesizer Element", MEDIA_PLUGINS_AUTHOR);
 
   element_class->change_state = munota_change_state;
 }
@@ -650,8 +635,7 @@ gst_munota_init (GstMunota *self)
 {
   self->sinkpad = gst_pad_new_from_static_template (&sink_template, "sink");
   gst_pad_set_activate_function (self->sinkpad, munota_sink_activate);
-  gst_pad_set_activatemode_function (self->sinkpad,
-      munota_sink_activate_mode);
+  gst_pad_set_activatemode_function (self->sinkpad, munota_sink_activate_mode);
   gst_pad_set_event_function (self->sinkpad, munota_sink_event);
   gst_pad_set_chain_function (self->sinkpad, munota_chain);
   gst_element_add_pad (GST_ELEMENT (self), self->sinkpad);
@@ -717,9 +701,9 @@ plugin_init (GstPlugin *plugin)
       GST_WARNING ("Can't initialize wildmidi");
       return FALSE;
     }
-  return gst_element_register (plugin, "wildmidi", GST_RANK_SECONDARY,
-      GST_TYPE_MUNOTA);
+  return gst_element_register (
+      plugin, "wildmidi", GST_RANK_SECONDARY, GST_TYPE_MUNOTA);
 }
 
-MEDIA_GST_PLUGIN_DESC ("wildmidi", "Wildmidi Plugin", plugin_init, "GPL",
-    "2017-05-04")
+MEDIA_GST_PLUGIN_DESC (
+    "wildmidi", "Wildmidi Plugin", plugin_init, "GPL", "2017-05-04")

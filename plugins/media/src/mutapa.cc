@@ -15,11 +15,7 @@ namespace {
 constexpr int history_frames = 5;
 constexpr int history_side = 1024;
 
-enum
-{
-  PROP_0,
-  PROP_DAMPNESS
-};
+enum { PROP_0, PROP_DAMPNESS };
 
 struct MutapaHistory {
   GeglBuffer *frames[history_frames];
@@ -225,8 +221,8 @@ free_properties (gpointer data)
 GObject *
 mutapa_constructor (GType type, guint n, GObjectConstructParam *params)
 {
-  GObject *object = G_OBJECT_CLASS (mutapa_parent_class)->constructor (type,
-      n, params);
+  GObject *object
+      = G_OBJECT_CLASS (mutapa_parent_class)->constructor (type, n, params);
   g_object_set_data_full (object, "chant-data", object, free_properties);
   return object;
 }
@@ -244,8 +240,8 @@ mutapa_finalize (GObject *object)
 }
 
 void
-mutapa_set_property (GObject *object, guint prop_id, const GValue *value,
-    GParamSpec *pspec)
+mutapa_set_property (
+    GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
 {
   if (prop_id == PROP_DAMPNESS)
     properties_of (object)->dampness = g_value_get_double (value);
@@ -254,8 +250,8 @@ mutapa_set_property (GObject *object, guint prop_id, const GValue *value,
 }
 
 void
-mutapa_get_property (GObject *object, guint prop_id, GValue *value,
-    GParamSpec *pspec)
+mutapa_get_property (
+    GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
   if (prop_id == PROP_DAMPNESS)
     g_value_set_double (value, properties_of (object)->dampness);
@@ -269,8 +265,7 @@ mutapa_class_init (gpointer klass, gpointer)
   mutapa_parent_class = g_type_class_peek_parent (klass);
   GObjectClass *object_class = G_OBJECT_CLASS (klass);
   GeglOperationClass *operation_class = GEGL_OPERATION_CLASS (klass);
-  GeglOperationFilterClass *filter_class
-      = GEGL_OPERATION_FILTER_CLASS (klass);
+  GeglOperationFilterClass *filter_class = GEGL_OPERATION_FILTER_CLASS (klass);
 
   object_class->constructor = mutapa_constructor;
   object_class->finalize = mutapa_finalize;
@@ -280,8 +275,8 @@ mutapa_class_init (gpointer klass, gpointer)
   GParamSpec *pspec = gegl_param_spec_double ("dampness", "Dampness",
       "The value represents the contribution of the past to the new frame.",
       0.0, 1.0, 0.95, 0.0, 1.0, 1.0,
-      static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT
-                                | GEGL_PARAM_PAD_INPUT));
+      static_cast<GParamFlags> (
+          G_PARAM_READWRITE | G_PARAM_CONSTRUCT | GEGL_PARAM_PAD_INPUT));
   /* The user-interface steps and digits of a range up to 1. */
   GeglParamSpecDouble *ui = GEGL_PARAM_SPEC_DOUBLE (pspec);
   ui->ui_step_small = 0.001;
@@ -341,9 +336,9 @@ gegl_module_register (GTypeModule *module)
     mutapa_instance_init,
     nullptr,
   };
-  mutapa_type = g_type_module_register_type (module,
-      GEGL_TYPE_OPERATION_FILTER, "GeglOpmutapa_c", &info,
-      static_cast<GTypeFlags> (0));
+  mutapa_type
+      = g_type_module_register_type (module, GEGL_TYPE_OPERATION_FILTER,
+          "GeglOpmutapa_c", &info, static_cast<GTypeFlags> (0));
   return TRUE;
 }
 

@@ -61,18 +61,18 @@ encoded (int rate, int channels)
             10000 * std::sin (2 * M_PI * (c == 0 ? 440.0 : 550.0) * i / rate));
         raw.append (reinterpret_cast<const char *> (&v), 2);
       }
-  std::string name = "sine-" + std::to_string (rate) + "-"
-      + std::to_string (channels);
+  std::string name
+      = "sine-" + std::to_string (rate) + "-" + std::to_string (channels);
   std::string in = media_test::write_file (name + ".raw", raw);
   Encoded e;
   e.path = media_test::work_dir () + "/" + name + ".mp3";
   run_command (std::string (MEDIA_LAME) + " --quiet -r -s "
-      + std::to_string (rate / 1000.0) + " --bitwidth 16 --signed"
-      + " --little-endian -m " + (channels == 1 ? "m" : "s") + " -t " + in
-      + " " + e.path);
+               + std::to_string (rate / 1000.0) + " --bitwidth 16 --signed"
+               + " --little-endian -m " + (channels == 1 ? "m" : "s") + " -t "
+               + in + " " + e.path);
   std::string ref = media_test::work_dir () + "/" + name + ".ref";
   run_command (std::string (MEDIA_MPG123) + " -q --no-gapless -s " + e.path
-      + " > " + ref);
+               + " > " + ref);
   gchar *data = nullptr;
   gsize size = 0;
   g_file_get_contents (ref.c_str (), &data, &size, nullptr);
@@ -97,7 +97,8 @@ worst_difference (const std::string &a, const std::string &b)
 std::vector<GstBuffer *>
 parsed_frames (const std::string &path)
 {
-  PipelineRun run = media_test::run_pipeline ("filesrc location=" + path
+  PipelineRun run = media_test::run_pipeline (
+      "filesrc location=" + path
       + " ! mpegaudioparse ! appsink name=sink sync=false");
   EXPECT_TRUE (run.eos);
   std::vector<GstBuffer *> frames;
@@ -131,11 +132,11 @@ TEST_F (Mudeca, ElementFoundIsOurs)
   EXPECT_STREQ (gst_plugin_get_release_date_string (plugin), "2017-05-04");
   EXPECT_EQ (gst_plugin_feature_get_rank (GST_PLUGIN_FEATURE (factory)),
       GST_RANK_PRIMARY);
-  EXPECT_STREQ (gst_element_factory_get_metadata (factory,
-                    GST_ELEMENT_METADATA_LONGNAME),
+  EXPECT_STREQ (gst_element_factory_get_metadata (
+                    factory, GST_ELEMENT_METADATA_LONGNAME),
       "ACM MP3 decoder");
-  EXPECT_STREQ (gst_element_factory_get_metadata (factory,
-                    GST_ELEMENT_METADATA_DESCRIPTION),
+  EXPECT_STREQ (gst_element_factory_get_metadata (
+                    factory, GST_ELEMENT_METADATA_DESCRIPTION),
       "Decode MP3 using ACM decoder");
   bool found_sink = false;
   GstCaps *expected = gst_caps_from_string (
@@ -168,7 +169,8 @@ TEST_F (Mudeca, DecodesLikeAnIndependentDecoder)
     {
       SCOPED_TRACE (::testing::Message () << c.rate << " Hz, " << c.channels);
       const Encoded &e = encoded (c.rate, c.channels);
-      PipelineRun run = media_test::run_pipeline ("filesrc location=" + e.path
+      PipelineRun run = media_test::run_pipeline (
+          "filesrc location=" + e.path
           + " ! mpegaudioparse ! mudeca ! appsink name=sink sync=false");
       ASSERT_EQ (run.error, "");
       ASSERT_TRUE (run.eos);
@@ -194,8 +196,8 @@ TEST_F (Mudeca, DecodesLikeAnIndependentDecoder)
           gsize size = gst_buffer_get_size (buffer);
           ASSERT_EQ (GST_BUFFER_PTS (buffer), next);
           ASSERT_EQ (GST_BUFFER_DURATION (buffer),
-              gst_util_uint64_scale (size, GST_SECOND,
-                  c.rate * c.channels * 2));
+              gst_util_uint64_scale (
+                  size, GST_SECOND, c.rate * c.channels * 2));
           next += GST_BUFFER_DURATION (buffer);
           bytes += size;
         }
@@ -235,8 +237,8 @@ protected:
   caps (const char *text)
   {
     GstCaps *caps = gst_caps_from_string (text);
-    gboolean res = gst_pad_send_event (GST_PAD_PEER (h->srcpad),
-        gst_event_new_caps (caps));
+    gboolean res = gst_pad_send_event (
+        GST_PAD_PEER (h->srcpad), gst_event_new_caps (caps));
     gst_caps_unref (caps);
     if (res && !segment_sent)
       {
@@ -267,8 +269,8 @@ protected:
     int value = -1;
     if (current != nullptr)
       {
-        gst_structure_get_int (gst_caps_get_structure (current, 0), field,
-            &value);
+        gst_structure_get_int (
+            gst_caps_get_structure (current, 0), field, &value);
         gst_caps_unref (current);
       }
     return value;
@@ -290,7 +292,7 @@ TEST_F (MudecaHarness, EachCapsEventSetsUpANewStream)
   for (const Case &c : cases)
     {
       std::string text = MP3_CAPS ", rate=" + std::to_string (c.rate)
-          + ", channels=" + std::to_string (c.channels);
+                         + ", channels=" + std::to_string (c.channels);
       EXPECT_TRUE (caps (text.c_str ()));
       EXPECT_EQ (output_int ("rate"), c.rate);
       EXPECT_EQ (output_int ("channels"), c.channels);

@@ -85,7 +85,7 @@ protected:
   pipeline (const std::string &element = "wildmidi")
   {
     return "filesrc location=" + song_path () + " ! " + element
-        + " ! appsink name=sink sync=false";
+           + " ! appsink name=sink sync=false";
   }
 };
 
@@ -106,14 +106,14 @@ TEST_F (Munota, ElementFoundIsOurs)
   EXPECT_STREQ (gst_plugin_get_release_date_string (plugin), "2017-05-04");
   EXPECT_EQ (gst_plugin_feature_get_rank (GST_PLUGIN_FEATURE (factory)),
       GST_RANK_SECONDARY);
-  EXPECT_STREQ (gst_element_factory_get_metadata (factory,
-                    GST_ELEMENT_METADATA_LONGNAME),
+  EXPECT_STREQ (gst_element_factory_get_metadata (
+                    factory, GST_ELEMENT_METADATA_LONGNAME),
       "WildMidi");
-  EXPECT_STREQ (gst_element_factory_get_metadata (factory,
-                    GST_ELEMENT_METADATA_KLASS),
+  EXPECT_STREQ (
+      gst_element_factory_get_metadata (factory, GST_ELEMENT_METADATA_KLASS),
       "Codec/Decoder/Audio");
-  EXPECT_STREQ (gst_element_factory_get_metadata (factory,
-                    GST_ELEMENT_METADATA_DESCRIPTION),
+  EXPECT_STREQ (gst_element_factory_get_metadata (
+                    factory, GST_ELEMENT_METADATA_DESCRIPTION),
       "Midi Synthesizer Element");
   gst_object_unref (plugin);
   gst_object_unref (factory);
@@ -161,12 +161,13 @@ TEST_F (Munota, RendersSongInPullAndPushMode)
 
 TEST_F (Munota, UnparsableDataIsADecodeErrorWithoutOutput)
 {
-  std::string path = media_test::write_file ("bad.mid",
-      "MThd this is no song at all, only text");
-  PipelineRun run = media_test::run_pipeline ("filesrc location=" + path
+  std::string path = media_test::write_file (
+      "bad.mid", "MThd this is no song at all, only text");
+  PipelineRun run = media_test::run_pipeline (
+      "filesrc location=" + path
       + " ! wildmidi ! appsink name=sink sync=false");
-  EXPECT_NE (run.error_debug.find ("Unable to parse midi data"),
-      std::string::npos)
+  EXPECT_NE (
+      run.error_debug.find ("Unable to parse midi data"), std::string::npos)
       << run.error_debug;
   EXPECT_TRUE (run.buffers.empty ());
 }
@@ -197,16 +198,16 @@ protected:
   SetUp () override
   {
     Munota::SetUp ();
-    pipe = gst_parse_launch (pipeline ("wildmidi name=synth").c_str (),
-        nullptr);
+    pipe = gst_parse_launch (
+        pipeline ("wildmidi name=synth").c_str (), nullptr);
     ASSERT_NE (pipe, nullptr);
     sink = gst_bin_get_by_name (GST_BIN (pipe), "sink");
     GstElement *synth = gst_bin_get_by_name (GST_BIN (pipe), "synth");
     src = gst_element_get_static_pad (synth, "src");
     gst_object_unref (synth);
     gst_element_set_state (pipe, GST_STATE_PAUSED);
-    ASSERT_EQ (gst_element_get_state (pipe, nullptr, nullptr,
-                   GST_CLOCK_TIME_NONE),
+    ASSERT_EQ (
+        gst_element_get_state (pipe, nullptr, nullptr, GST_CLOCK_TIME_NONE),
         GST_STATE_CHANGE_SUCCESS);
   }
 
@@ -243,8 +244,7 @@ TEST_F (Prerolled, AnswersQueriesInTime)
   EXPECT_EQ (format, GST_FORMAT_DEFAULT);
   EXPECT_TRUE (seekable);
   EXPECT_EQ (start, 0);
-  EXPECT_NEAR (end, gst_util_uint64_scale_int (duration, rate, GST_SECOND),
-      1);
+  EXPECT_NEAR (end, gst_util_uint64_scale_int (duration, rate, GST_SECOND), 1);
   gst_query_unref (query);
 
   query = gst_query_new_formats ();
@@ -293,11 +293,11 @@ TEST_F (Prerolled, ConvertsBetweenFormats)
   for (const Case &c : cases)
     {
       SCOPED_TRACE (::testing::Message ()
-          << gst_format_get_name (c.from) << " " << c.value << " to "
-          << gst_format_get_name (c.to));
+                    << gst_format_get_name (c.from) << " " << c.value << " to "
+                    << gst_format_get_name (c.to));
       gint64 out = 0;
-      ASSERT_EQ (gst_pad_query_convert (src, c.from, c.value, c.to, &out),
-          c.ok);
+      ASSERT_EQ (
+          gst_pad_query_convert (src, c.from, c.value, c.to, &out), c.ok);
       if (c.ok)
         {
           EXPECT_EQ (out, c.expected);
@@ -323,8 +323,8 @@ TEST_F (Prerolled, SeeksInTimeBytesAndFrames)
   for (const Case &c : cases)
     {
       SCOPED_TRACE (gst_format_get_name (c.format));
-      ASSERT_TRUE (gst_element_seek_simple (pipe, c.format,
-          GstSeekFlags (GST_SEEK_FLAG_FLUSH), c.start));
+      ASSERT_TRUE (gst_element_seek_simple (
+          pipe, c.format, GstSeekFlags (GST_SEEK_FLAG_FLUSH), c.start));
       gst_element_set_state (pipe, GST_STATE_PLAYING);
       GstSample *sample = media_test::pull (sink);
       ASSERT_NE (sample, nullptr);
@@ -336,8 +336,8 @@ TEST_F (Prerolled, SeeksInTimeBytesAndFrames)
       gst_sample_unref (sample);
       sample = media_test::pull (sink);
       ASSERT_NE (sample, nullptr);
-      EXPECT_FALSE (GST_BUFFER_FLAG_IS_SET (gst_sample_get_buffer (sample),
-          GST_BUFFER_FLAG_DISCONT));
+      EXPECT_FALSE (GST_BUFFER_FLAG_IS_SET (
+          gst_sample_get_buffer (sample), GST_BUFFER_FLAG_DISCONT));
       gst_sample_unref (sample);
       gst_element_set_state (pipe, GST_STATE_PAUSED);
       gst_element_get_state (pipe, nullptr, nullptr, GST_CLOCK_TIME_NONE);
@@ -347,9 +347,9 @@ TEST_F (Prerolled, SeeksInTimeBytesAndFrames)
       GST_SEEK_FLAG_FLUSH, GST_SEEK_TYPE_SET, 3, GST_SEEK_TYPE_NONE, -1);
   EXPECT_FALSE (gst_pad_send_event (src, refused));
   /* A stop given alone converts like a start. */
-  GstEvent *stop_only = gst_event_new_seek (1.0, GST_FORMAT_BYTES,
-      GST_SEEK_FLAG_FLUSH, GST_SEEK_TYPE_NONE, 0, GST_SEEK_TYPE_SET,
-      4 * 80000);
+  GstEvent *stop_only
+      = gst_event_new_seek (1.0, GST_FORMAT_BYTES, GST_SEEK_FLAG_FLUSH,
+          GST_SEEK_TYPE_NONE, 0, GST_SEEK_TYPE_SET, 4 * 80000);
   EXPECT_TRUE (gst_pad_send_event (src, stop_only));
   GstQuery *query = gst_query_new_segment (GST_FORMAT_DEFAULT);
   ASSERT_TRUE (gst_pad_query (src, query));
@@ -368,8 +368,8 @@ TEST_F (Prerolled, SeeksInTimeBytesAndFrames)
    the middle of the note would be silent.) */
 TEST_F (Prerolled, SeekBeforeTheNoteSoundsWithIt)
 {
-  ASSERT_TRUE (gst_element_seek_simple (pipe, GST_FORMAT_TIME,
-      GST_SEEK_FLAG_FLUSH, GST_SECOND * 95 / 100));
+  ASSERT_TRUE (gst_element_seek_simple (
+      pipe, GST_FORMAT_TIME, GST_SEEK_FLAG_FLUSH, GST_SECOND * 95 / 100));
   gint64 position = 0;
   ASSERT_TRUE (gst_pad_query_position (src, GST_FORMAT_TIME, &position));
   EXPECT_GE (position, gint64 (GST_SECOND * 95 / 100) - 1);
@@ -418,8 +418,8 @@ TEST_F (Munota, PropertyChangeDuringPlaybackAppliesToLaterBlocks)
   ASSERT_EQ (plain.error, "");
   std::string reference = plain.bytes ();
 
-  GstElement *pipe = gst_parse_launch (
-      pipeline ("wildmidi name=synth").c_str (), nullptr);
+  GstElement *pipe
+      = gst_parse_launch (pipeline ("wildmidi name=synth").c_str (), nullptr);
   GstElement *sink = gst_bin_get_by_name (GST_BIN (pipe), "sink");
   GstElement *synth = gst_bin_get_by_name (GST_BIN (pipe), "synth");
   g_object_set (sink, "max-buffers", 1, nullptr);
@@ -535,9 +535,8 @@ TEST_F (Munota, UnreadableConfigurationVariableFallsBackToHomeFile)
 
 TEST_F (Munota, WithoutConfigurationThePluginDoesNotLoad)
 {
-  for (const char *path :
-      { "/etc/wildmidi.cfg", "/etc/wildmidi/wildmidi.cfg",
-          "/etc/timidity.cfg", "/etc/timidity/timidity.cfg" })
+  for (const char *path : { "/etc/wildmidi.cfg", "/etc/wildmidi/wildmidi.cfg",
+           "/etc/timidity.cfg", "/etc/timidity/timidity.cfg" })
     if (g_access (path, R_OK) == 0)
       GTEST_SKIP () << "this machine has a system-wide patch configuration "
                     << path;
@@ -547,10 +546,9 @@ TEST_F (Munota, WithoutConfigurationThePluginDoesNotLoad)
       << result.err;
   EXPECT_NE (result.err.find ("trying /etc/timidity/timidity.cfg"),
       std::string::npos);
-  EXPECT_NE (result.err.find ("no config file, can't initialise"),
-      std::string::npos);
-  EXPECT_NE (result.err.find ("Can't initialize wildmidi"),
-      std::string::npos);
+  EXPECT_NE (
+      result.err.find ("no config file, can't initialise"), std::string::npos);
+  EXPECT_NE (result.err.find ("Can't initialize wildmidi"), std::string::npos);
 }
 
 } // namespace

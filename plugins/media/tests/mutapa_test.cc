@@ -55,10 +55,10 @@ public:
   explicit Chain (double dampness = 0.95)
   {
     graph = gegl_node_new ();
-    source = gegl_node_new_child (graph, "operation", "gegl:buffer-source",
-        nullptr);
-    op = gegl_node_new_child (graph, "operation", "gegl:mutapa", "dampness",
-        dampness, nullptr);
+    source = gegl_node_new_child (
+        graph, "operation", "gegl:buffer-source", nullptr);
+    op = gegl_node_new_child (
+        graph, "operation", "gegl:mutapa", "dampness", dampness, nullptr);
     gegl_node_link (source, op);
   }
 
@@ -139,9 +139,10 @@ public:
             }
           if (do_blend)
             for (int k = 0; k < 4; k++)
-              out[i + k] = y <= 1 ? f[0][i + k]
-                                  : float (0.8 * out[i - w * 4 + k]
-                                           + 0.2 * f[0][i + k]);
+              out[i + k]
+                  = y <= 1
+                        ? f[0][i + k]
+                        : float (0.8 * out[i - w * 4 + k] + 0.2 * f[0][i + k]);
         }
     double sum = 0;
     for (size_t p = 0; p < n / 4; p++)
@@ -240,8 +241,8 @@ protected:
 
 TEST_F (Mutapa, ModuleAndOperationDescription)
 {
-  GModule *module = g_module_open (MEDIA_GEGL_MODULE_DIR "/mutapa.so",
-      G_MODULE_BIND_LOCAL);
+  GModule *module = g_module_open (
+      MEDIA_GEGL_MODULE_DIR "/mutapa.so", G_MODULE_BIND_LOCAL);
   ASSERT_NE (module, nullptr);
   gpointer query = nullptr, reg = nullptr;
   ASSERT_TRUE (g_module_symbol (module, "gegl_module_query", &query));
@@ -252,10 +253,9 @@ TEST_F (Mutapa, ModuleAndOperationDescription)
   g_module_close (module);
 
   ASSERT_TRUE (gegl_has_operation ("gegl:mutapa"));
-  EXPECT_STREQ (gegl_operation_get_key ("gegl:mutapa", "title"),
-      "vhs glitch fixer");
-  EXPECT_STREQ (gegl_operation_get_key ("gegl:mutapa", "categories"),
-      "video");
+  EXPECT_STREQ (
+      gegl_operation_get_key ("gegl:mutapa", "title"), "vhs glitch fixer");
+  EXPECT_STREQ (gegl_operation_get_key ("gegl:mutapa", "categories"), "video");
   EXPECT_STREQ (gegl_operation_get_key ("gegl:mutapa", "description"),
       "fixes vhs digitization glitches");
 
@@ -371,8 +371,8 @@ TEST_F (Mutapa, SequenceFollowsTheArithmetic)
   } cases[] = { { 16, 12, 0.95 }, { 5, 30, 0.95 }, { 16, 12, 0.1 } };
   for (const Case &c : cases)
     {
-      SCOPED_TRACE (::testing::Message () << c.w << "x" << c.h << " "
-                                          << c.dampness);
+      SCOPED_TRACE (
+          ::testing::Message () << c.w << "x" << c.h << " " << c.dampness);
       Chain chain (c.dampness);
       Reference reference;
       int frame = 0;
