@@ -346,7 +346,11 @@ TEST_F (Prerolled, SeeksInTimeBytesAndFrames)
   GstEvent *refused = gst_event_new_seek (1.0, GST_FORMAT_BUFFERS,
       GST_SEEK_FLAG_FLUSH, GST_SEEK_TYPE_SET, 3, GST_SEEK_TYPE_NONE, -1);
   EXPECT_FALSE (gst_pad_send_event (src, refused));
-  /* A stop given alone converts like a start. */
+  /* A stop given alone converts like a start.  (First back to the start,
+     prerolled, so that the position lies before the new stop.) */
+  ASSERT_TRUE (gst_element_seek_simple (pipe, GST_FORMAT_DEFAULT,
+      GST_SEEK_FLAG_FLUSH, 0));
+  gst_element_get_state (pipe, nullptr, nullptr, GST_CLOCK_TIME_NONE);
   GstEvent *stop_only
       = gst_event_new_seek (1.0, GST_FORMAT_BYTES, GST_SEEK_FLAG_FLUSH,
           GST_SEEK_TYPE_NONE, 0, GST_SEEK_TYPE_SET, 4 * 80000);
