@@ -10,13 +10,12 @@ namespace media_test {
 
 namespace {
 
-/* The system plug-ins the pipelines of the tests use: core elements,
-   appsink, the MPEG audio parser, queue and type finding. */
+/* The system plug-ins the tests' pipelines use: the core elements
+   (filesrc, queue), appsink and the MPEG audio parser. */
 const char *const system_plugins[] = {
   "libgstcoreelements.so",
   "libgstapp.so",
   "libgstaudioparsers.so",
-  "libgstaudioconvert.so",
 };
 
 std::string dir;

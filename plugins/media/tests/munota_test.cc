@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -117,6 +118,40 @@ TEST_F (Munota, ElementFoundIsOurs)
       "Midi Synthesizer Element");
   gst_object_unref (plugin);
   gst_object_unref (factory);
+}
+
+/* The registry holds our plug-ins and the chosen system ones only: no other
+   audio decoder can stand in for ours. */
+TEST_F (Munota, RegistrySeesOnlyTheChosenPlugins)
+{
+  GList *plugins = gst_registry_get_plugin_list (gst_registry_get ());
+  std::vector<std::string> names;
+  for (GList *l = plugins; l != nullptr; l = l->next)
+    {
+      GstPlugin *plugin = GST_PLUGIN (l->data);
+      const gchar *file = gst_plugin_get_filename (plugin);
+      if (file == nullptr)
+        continue; /* GStreamer's own static features */
+      std::string path = file;
+      bool ours = path.rfind (MEDIA_GST_PLUGIN_DIR "/", 0) == 0;
+      bool chosen = path.rfind (media_test::work_dir () + "/", 0) == 0;
+      EXPECT_TRUE (ours || chosen) << path;
+      names.push_back (gst_plugin_get_name (plugin));
+    }
+  gst_plugin_list_free (plugins);
+  std::sort (names.begin (), names.end ());
+  EXPECT_EQ (names, (std::vector<std::string>{ "app", "audioparsers",
+                        "coreelements", "mudeca", "wildmidi" }));
+
+  GList *decoders = gst_element_factory_list_get_elements (
+      GST_ELEMENT_FACTORY_TYPE_DECODER | GST_ELEMENT_FACTORY_TYPE_MEDIA_AUDIO,
+      GST_RANK_NONE);
+  std::vector<std::string> found;
+  for (GList *l = decoders; l != nullptr; l = l->next)
+    found.push_back (GST_OBJECT_NAME (l->data));
+  gst_plugin_feature_list_free (decoders);
+  std::sort (found.begin (), found.end ());
+  EXPECT_EQ (found, (std::vector<std::string>{ "mudeca", "wildmidi" }));
 }
 
 /* Pull mode reads the file from filesrc; a queue in front makes upstream
@@ -348,8 +383,8 @@ TEST_F (Prerolled, SeeksInTimeBytesAndFrames)
   EXPECT_FALSE (gst_pad_send_event (src, refused));
   /* A stop given alone converts like a start.  (First back to the start,
      prerolled, so that the position lies before the new stop.) */
-  ASSERT_TRUE (gst_element_seek_simple (pipe, GST_FORMAT_DEFAULT,
-      GST_SEEK_FLAG_FLUSH, 0));
+  ASSERT_TRUE (gst_element_seek_simple (
+      pipe, GST_FORMAT_DEFAULT, GST_SEEK_FLAG_FLUSH, 0));
   gst_element_get_state (pipe, nullptr, nullptr, GST_CLOCK_TIME_NONE);
   GstEvent *stop_only
       = gst_event_new_seek (1.0, GST_FORMAT_BYTES, GST_SEEK_FLAG_FLUSH,
