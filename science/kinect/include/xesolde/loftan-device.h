@@ -1,0 +1,105 @@
+/* One Kinect sensor: depth and video streams delivered as signals in the
+ * application's main context, tilt motor, LED and accelerometer. */
+#ifndef XESOLDE_LOFTAN_DEVICE_H
+#define XESOLDE_LOFTAN_DEVICE_H
+
+#include <gio/gio.h>
+#include <xesolde/loftan-frame-mode.h>
+
+G_BEGIN_DECLS
+
+#define LOFTAN_TYPE_DEVICE (loftan_device_get_type ())
+#define LOFTAN_DEVICE(obj)                                                    \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOFTAN_TYPE_DEVICE, LoftanDevice))
+#define LOFTAN_DEVICE_CLASS(klass)                                            \
+  (G_TYPE_CHECK_CLASS_CAST ((klass), LOFTAN_TYPE_DEVICE, LoftanDeviceClass))
+#define LOFTAN_IS_DEVICE(obj)                                                 \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOFTAN_TYPE_DEVICE))
+#define LOFTAN_IS_DEVICE_CLASS(klass)                                         \
+  (G_TYPE_CHECK_CLASS_TYPE ((klass), LOFTAN_TYPE_DEVICE))
+#define LOFTAN_DEVICE_GET_CLASS(obj)                                          \
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), LOFTAN_TYPE_DEVICE, LoftanDeviceClass))
+
+typedef struct _LoftanDevice LoftanDevice;
+typedef struct _LoftanDeviceClass LoftanDeviceClass;
+typedef struct _LoftanDevicePrivate LoftanDevicePrivate;
+
+struct _LoftanDevice {
+  GObject parent_instance;
+  LoftanDevicePrivate *priv;
+};
+
+struct _LoftanDeviceClass {
+  GObjectClass parent_class;
+
+  void (*depth_frame) (LoftanDevice *self);
+  void (*video_frame) (LoftanDevice *self);
+};
+
+GType loftan_device_get_type (void) G_GNUC_CONST;
+G_DEFINE_AUTOPTR_CLEANUP_FUNC (LoftanDevice, g_object_unref)
+
+/* Opens device @index on a worker thread; @callback runs in the calling
+ * thread's default main context. @flags is not used. */
+void loftan_device_new (gint index, guint32 flags, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
+/* The opened device (a new reference) or NULL with @error set. */
+LoftanDevice *loftan_device_new_finish (GAsyncResult *result, GError **error);
+
+/* @format is a freenect_depth_format. */
+gboolean loftan_device_start_depth_stream (
+    LoftanDevice *self, gint format, GError **error);
+gboolean loftan_device_stop_depth_stream (LoftanDevice *self, GError **error);
+/* @resolution is a freenect_resolution, @format a freenect_video_format. */
+gboolean loftan_device_start_video_stream (
+    LoftanDevice *self, gint resolution, gint format, GError **error);
+gboolean loftan_device_stop_video_stream (LoftanDevice *self, GError **error);
+
+/* The frame accessors return memory owned by the device, valid until the
+ * next frame or conversion overwrites it and until the device is
+ * finalized. @length and @mode may be NULL. */
+guint8 *loftan_device_get_depth_frame_raw (
+    LoftanDevice *self, gsize *length, LoftanFrameMode *mode);
+guint8 *loftan_device_get_video_frame_raw (
+    LoftanDevice *self, gsize *length, LoftanFrameMode *mode);
+/* The depth frame as 24-bit RGB grey levels. */
+guint8 *loftan_device_get_depth_frame_grayscale (
+    LoftanDevice *self, gsize *length, LoftanFrameMode *mode);
+/* The video frame as 24-bit RGB, or NULL for a format that has no such
+ * conversion (Bayer, 10-bit infrared, raw YUV). */
+guint8 *loftan_device_get_video_frame_rgb (
+    LoftanDevice *self, gsize *length, LoftanFrameMode *mode);
+
+void loftan_device_set_tilt_angle (LoftanDevice *self, gdouble angle,
+    GCancellable *cancellable, GAsyncReadyCallback callback,
+    gpointer user_data);
+gboolean loftan_device_set_tilt_angle_finish (
+    LoftanDevice *self, GAsyncResult *result, GError **error);
+
+/* @led is a freenect_led_options value. */
+void loftan_device_set_led (LoftanDevice *self, guint led,
+    GCancellable *cancellable, GAsyncReadyCallback callback,
+    gpointer user_data);
+gboolean loftan_device_set_led_finish (
+    LoftanDevice *self, GAsyncResult *result, GError **error);
+
+void loftan_device_get_tilt_angle (LoftanDevice *self,
+    GCancellable *cancellable, GAsyncReadyCallback callback,
+    gpointer user_data);
+/* Degrees; 0 on error. */
+gdouble loftan_device_get_tilt_angle_finish (
+    LoftanDevice *self, GAsyncResult *result, GError **error);
+gdouble loftan_device_get_tilt_angle_sync (
+    LoftanDevice *self, GCancellable *cancellable, GError **error);
+
+/* The accelerometer's raw counts. */
+void loftan_device_get_accel (LoftanDevice *self, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
+gboolean loftan_device_get_accel_finish (LoftanDevice *self, gdouble *x,
+    gdouble *y, gdouble *z, GAsyncResult *result, GError **error);
+gboolean loftan_device_get_accel_sync (LoftanDevice *self, gdouble *x,
+    gdouble *y, gdouble *z, GCancellable *cancellable, GError **error);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,40 @@
+/* The format of one depth or video frame of a Kinect sensor. */
+#ifndef XESOLDE_LOFTAN_FRAME_MODE_H
+#define XESOLDE_LOFTAN_FRAME_MODE_H
+
+#include <glib-object.h>
+#include <libfreenect.h>
+
+G_BEGIN_DECLS
+
+typedef struct _LoftanFrameMode LoftanFrameMode;
+struct _LoftanFrameMode {
+  gint32 resolution; /* 0 low, 1 medium, 2 high */
+  gint32 video_format;
+  gint32 depth_format;
+  gint64 length; /* bytes of one frame */
+  gint64 width;
+  gint64 height;
+  gint32 bits_per_pixel;
+  gint32 padding_bits_per_pixel;
+  gint32 frame_rate;
+};
+
+#define LOFTAN_TYPE_FRAME_MODE (loftan_frame_mode_get_type ())
+GType loftan_frame_mode_get_type (void) G_GNUC_CONST;
+
+/* A new copy of @mode (free it with loftan_frame_mode_free). */
+LoftanFrameMode *loftan_frame_mode_copy (const LoftanFrameMode *mode);
+void loftan_frame_mode_free (LoftanFrameMode *mode);
+
+/* Fills @mode from @native; the native format goes into both format
+ * fields. The native validity flag is not carried. */
+void loftan_frame_mode_set_from_native (
+    LoftanFrameMode *mode, const freenect_frame_mode *native);
+/* A new frame mode filled from @native. */
+LoftanFrameMode *loftan_frame_mode_new_from_native (
+    const freenect_frame_mode *native);
+
+G_END_DECLS
+
+#endif
