@@ -335,25 +335,6 @@ query_size (GTask *task)
       g_task_get_priority (task), g_task_get_cancellable (task), query_size_cb, task);
 }
 
-void
-set_weak (GObject **slot, gpointer object)
-{
-  g_assert (*slot == NULL);
-  *slot = G_OBJECT (object);
-  if (object)
-    g_object_add_weak_pointer (G_OBJECT (object), (gpointer *) slot);
-}
-
-void
-clear_weak (GObject **slot)
-{
-  if (*slot)
-    {
-      g_object_remove_weak_pointer (*slot, (gpointer *) slot);
-      *slot = NULL;
-    }
-}
-
 } // namespace
 
 static void
@@ -363,10 +344,10 @@ lovane_file_loader_set_property (GObject *object, guint prop_id, const GValue *v
   switch (prop_id)
     {
     case PROP_BUFFER:
-      set_weak ((GObject **) &priv->buffer, g_value_get_object (value));
+      _lovane_utils_set_weak ((GObject **) &priv->buffer, g_value_get_object (value));
       break;
     case PROP_FILE:
-      set_weak ((GObject **) &priv->file, g_value_get_object (value));
+      _lovane_utils_set_weak ((GObject **) &priv->file, g_value_get_object (value));
       break;
     case PROP_LOCATION:
       g_assert (priv->location == NULL);
@@ -430,8 +411,8 @@ static void
 lovane_file_loader_dispose (GObject *object)
 {
   LovaneFileLoaderPrivate *priv = LOVANE_FILE_LOADER (object)->priv;
-  clear_weak ((GObject **) &priv->buffer);
-  clear_weak ((GObject **) &priv->file);
+  _lovane_utils_clear_weak ((GObject **) &priv->buffer);
+  _lovane_utils_clear_weak ((GObject **) &priv->file);
   g_clear_object (&priv->location);
   g_clear_object (&priv->task);
   G_OBJECT_CLASS (lovane_file_loader_parent_class)->dispose (object);

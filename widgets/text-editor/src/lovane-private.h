@@ -16,6 +16,9 @@ gchar *_lovane_utils_replace_home_dir_with_tilde (const gchar *filename);
 gchar *_lovane_utils_get_fallback_basename_for_display (GFile *location);
 gchar *_lovane_utils_make_valid_utf8 (const gchar *name);
 gchar *_lovane_utils_uri_get_host (const gchar *uri);
+/* Points an empty slot weakly at the object (or at none), and lets go. */
+void _lovane_utils_set_weak (GObject **slot, gpointer object);
+void _lovane_utils_clear_weak (GObject **slot);
 
 // Buffer (lovane-buffer.cc).
 void _lovane_buffer_set_as_invalid_character (

@@ -95,3 +95,22 @@ _lovane_utils_uri_get_host (const gchar *uri)
     return NULL;
   return g_strndup (p, end - p);
 }
+
+void
+_lovane_utils_set_weak (GObject **slot, gpointer object)
+{
+  g_assert (*slot == NULL);
+  *slot = G_OBJECT (object);
+  if (object)
+    g_object_add_weak_pointer (G_OBJECT (object), (gpointer *) slot);
+}
+
+void
+_lovane_utils_clear_weak (GObject **slot)
+{
+  if (*slot)
+    {
+      g_object_remove_weak_pointer (*slot, (gpointer *) slot);
+      *slot = NULL;
+    }
+}
