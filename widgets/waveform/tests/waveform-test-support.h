@@ -97,6 +97,19 @@ public:
   }
 };
 
+#ifdef XEPILGAR_TEST_PLUGINS
+// GStreamer sees only the plug-ins of the test's folder, through a
+// registry of the test's own, from before anything starts it.
+[[maybe_unused]] static const bool plugins_chosen = [] {
+  g_setenv ("GST_PLUGIN_SYSTEM_PATH_1_0", XEPILGAR_TEST_PLUGINS, TRUE);
+  g_setenv ("GST_PLUGIN_PATH_1_0", "", TRUE);
+  g_setenv ("GST_REGISTRY_1_0", XEPILGAR_TEST_REGISTRY, TRUE);
+  g_setenv ("LC_ALL", "C.UTF-8", TRUE);
+  g_setenv ("LANGUAGE", "", TRUE);
+  return true;
+}();
+#endif
+
 // One 16-bit sample of a frame and channel.
 using SampleFn = std::function<int16_t (size_t frame, unsigned channel)>;
 
