@@ -373,7 +373,7 @@ TEST_F (Drawing, FinalizedModelIsForgotten)
 
 TEST_F (Drawing, ReadingsWithoutValuesAreSilence)
 {
-  for (int i = 0; i < 80; i++)
+  for (guint64 i = 0; i < 80; i++)
     {
       WaveformLevelReading *r = waveform_level_reading_new ();
       r->start_time = i * 100000000;
