@@ -3,8 +3,7 @@
 // order, also across calls, so that a finer list may come in pieces.
 #include <xepilgar/waveform-data.h>
 
-struct _WaveformDataPrivate
-{
+struct _WaveformDataPrivate {
   // A copy of the first list given; the readings are shared, not
   // referenced.
   GList *readings;
@@ -67,7 +66,8 @@ waveform_data_add (WaveformData *data, GList *readings)
   if (!priv->readings)
     {
       priv->readings = g_list_copy (readings);
-      g_message ("Data inserted %" G_GUINT64_FORMAT " %" G_GUINT64_FORMAT, first->start_time, first->end_time);
+      g_message (
+          "Data inserted %" G_GUINT64_FORMAT " %" G_GUINT64_FORMAT, first->start_time, first->end_time);
       return TRUE;
     }
 

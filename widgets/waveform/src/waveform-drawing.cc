@@ -6,8 +6,7 @@
 #include <cfloat>
 #include <cmath>
 
-struct _WaveformDrawingPrivate
-{
+struct _WaveformDrawingPrivate {
   // Not referenced: a weak pointer, cleared when the model is finalized.
   WaveformData *data_model;
   gint surface_x;

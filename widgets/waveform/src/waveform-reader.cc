@@ -10,8 +10,8 @@
 
 /* ---- Readings ---- */
 
-G_DEFINE_BOXED_TYPE (WaveformLevelReading, waveform_level_reading, waveform_level_reading_ref,
-    waveform_level_reading_unref)
+G_DEFINE_BOXED_TYPE (
+    WaveformLevelReading, waveform_level_reading, waveform_level_reading_ref, waveform_level_reading_unref)
 
 WaveformLevelReading *
 waveform_level_reading_new (void)
@@ -82,10 +82,13 @@ waveform_reader_get_subreadings (WaveformLevelReading *reading)
 
 /* ---- The reader ---- */
 
-G_DEFINE_QUARK (waveform-reader-error-quark, waveform_reader_error)
-
-struct _WaveformReaderPrivate
+GQuark
+waveform_reader_error_quark (void)
 {
+  return g_quark_from_static_string ("waveform-reader-error-quark");
+}
+
+struct _WaveformReaderPrivate {
   GMainContext *context;
   GMainLoop *loop;
   // The reading most recently made from a level message; holds its own
@@ -249,8 +252,7 @@ on_message (GstBus *, GstMessage *message, gpointer user_data)
       store_error (priv, message);
       g_main_loop_quit (priv->loop);
       break;
-    case GST_MESSAGE_ELEMENT:
-      {
+      case GST_MESSAGE_ELEMENT: {
         const GstStructure *s = gst_message_get_structure (message);
         if (s && gst_structure_has_name (s, "level"))
           store_level (priv, s);
@@ -280,7 +282,8 @@ empty_buffer (GstPad *, GstPadProbeInfo *info, gpointer)
 {
   GstBuffer *buffer = GST_PAD_PROBE_INFO_BUFFER (info);
   GstBuffer *empty = gst_buffer_new ();
-  gst_buffer_copy_into (empty, buffer, GstBufferCopyFlags (GST_BUFFER_COPY_FLAGS | GST_BUFFER_COPY_TIMESTAMPS), 0, 0);
+  gst_buffer_copy_into (
+      empty, buffer, GstBufferCopyFlags (GST_BUFFER_COPY_FLAGS | GST_BUFFER_COPY_TIMESTAMPS), 0, 0);
   gst_buffer_unref (buffer);
   GST_PAD_PROBE_INFO_DATA (info) = empty;
   return GST_PAD_PROBE_OK;
@@ -363,8 +366,9 @@ waveform_reader_get_levels (WaveformReader *reader, const gchar *uri, guint64 in
       GstPad *level_sink = gst_element_get_static_pad (level, "sink");
       const gulong probe
           = gst_pad_add_probe (level_sink, GST_PAD_PROBE_TYPE_BUFFER, empty_buffer, NULL, NULL);
-      const gboolean prerolled = gst_element_set_state (pipeline, GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE
-          && gst_element_get_state (pipeline, NULL, NULL, GST_CLOCK_TIME_NONE) != GST_STATE_CHANGE_FAILURE;
+      const gboolean prerolled
+          = gst_element_set_state (pipeline, GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE
+            && gst_element_get_state (pipeline, NULL, NULL, GST_CLOCK_TIME_NONE) != GST_STATE_CHANGE_FAILURE;
       gst_pad_remove_probe (level_sink, probe);
       gst_object_unref (level_sink);
       if (!prerolled)

@@ -147,8 +147,8 @@ write_wav (const std::string &path, unsigned rate, unsigned channels, size_t fra
   for (size_t f = 0; f < frames; f++)
     for (unsigned c = 0; c < channels; c++)
       put16 (uint16_t (sample (f, c)));
-  return g_file_set_contents (path.c_str (), reinterpret_cast<const gchar *> (out.data ()), gssize (out.size ()),
-      NULL);
+  return g_file_set_contents (
+      path.c_str (), reinterpret_cast<const gchar *> (out.data ()), gssize (out.size ()), NULL);
 }
 
 // The RMS level in dB of frames [first, first + count) of a channel, with

@@ -120,7 +120,7 @@ TEST (Reading, ArgumentChecks)
   LogCapture log;
   EXPECT_EQ (waveform_level_reading_ref (nullptr), nullptr);
   EXPECT_TRUE (log.has_critical ("reading != NULL"));
-  WaveformLevelReading released {};
+  WaveformLevelReading released{};
   EXPECT_EQ (waveform_level_reading_ref (&released), nullptr);
   waveform_level_reading_unref (&released);
   EXPECT_EQ (log.criticals ().size (), 3u);
@@ -170,8 +170,8 @@ TEST_F (Data, QuarterReadingsGoIntoOneGroupPerRoughReading)
   EXPECT_TRUE (log.has_message ("Hope to next rough"));
   EXPECT_TRUE (log.has_message ("Vajadzetu 0 <= 0 250000000 <= 1000000000"));
   EXPECT_TRUE (log.has_message ("finished.\n"));
-  const Groups expected[] = { { { 0, 250, 500, 750 } }, { { 1000, 1250, 1500, 1750 } },
-    { { 2000, 2250, 2500, 2750 } } };
+  const Groups expected[]
+      = { { { 0, 250, 500, 750 } }, { { 1000, 1250, 1500, 1750 } }, { { 2000, 2250, 2500, 2750 } } };
   for (guint k = 0; k < 3; k++)
     {
       SCOPED_TRACE ("rough reading " + std::to_string (k));
@@ -193,6 +193,12 @@ struct RejectCase {
   gboolean result;
 };
 
+[[maybe_unused]] void
+PrintTo (const RejectCase &c, std::ostream *os)
+{
+  *os << c.name;
+}
+
 class Rejects : public Data, public ::testing::WithParamInterface<RejectCase> {};
 
 TEST_P (Rejects, NothingChanges)
@@ -207,9 +213,9 @@ TEST_P (Rejects, NothingChanges)
 }
 
 INSTANTIATE_TEST_SUITE_P (Lists, Rejects,
-    ::testing::Values (RejectCase { "NotADivisor", 300, 6, FALSE }, RejectCase { "ZeroLength", 0, 3, FALSE },
-        RejectCase { "LongerThanRough", 2000, 1, FALSE }, RejectCase { "LongerMultiple", 3000, 1, FALSE },
-        RejectCase { "SamePeriod", 1000, 2, TRUE }),
+    ::testing::Values (RejectCase{ "NotADivisor", 300, 6, FALSE }, RejectCase{ "ZeroLength", 0, 3, FALSE },
+        RejectCase{ "LongerThanRough", 2000, 1, FALSE }, RejectCase{ "LongerMultiple", 3000, 1, FALSE },
+        RejectCase{ "SamePeriod", 1000, 2, TRUE }),
     [] (const ::testing::TestParamInfo<RejectCase> &info) { return std::string (info.param.name); });
 
 TEST_F (Data, SamePeriodIsTracedAndNotStored)
@@ -228,9 +234,10 @@ TEST_F (Data, SubreadingsAfterTheLastRoughReadingAreDiscarded)
   LogCapture log;
   EXPECT_TRUE (waveform_data_add (data, readings (1500, 500, 4)));
   EXPECT_EQ (groups (nth (rough, 0)), Groups ());
-  EXPECT_EQ (groups (nth (rough, 1)), (Groups { { 1500 } }));
+  EXPECT_EQ (groups (nth (rough, 1)), (Groups{ { 1500 } }));
   const auto messages = log.messages ();
-  EXPECT_EQ (std::count (messages.begin (), messages.end (), "End of rough reading list - discard subreading."), 3);
+  EXPECT_EQ (
+      std::count (messages.begin (), messages.end (), "End of rough reading list - discard subreading."), 3);
 }
 
 // A finer list that comes in pieces continues where the last piece ended,
@@ -241,9 +248,9 @@ TEST_F (Data, FinerListInPieces)
   ASSERT_TRUE (waveform_data_add (data, rough));
   EXPECT_TRUE (waveform_data_add (data, readings (0, 250, 6)));
   EXPECT_TRUE (waveform_data_add (data, readings (1500, 250, 6)));
-  EXPECT_EQ (groups (nth (rough, 0)), (Groups { { 0, 250, 500, 750 } }));
-  EXPECT_EQ (groups (nth (rough, 1)), (Groups { { 1000, 1250, 1500, 1750 } }));
-  EXPECT_EQ (groups (nth (rough, 2)), (Groups { { 2000, 2250, 2500, 2750 } }));
+  EXPECT_EQ (groups (nth (rough, 0)), (Groups{ { 0, 250, 500, 750 } }));
+  EXPECT_EQ (groups (nth (rough, 1)), (Groups{ { 1000, 1250, 1500, 1750 } }));
+  EXPECT_EQ (groups (nth (rough, 2)), (Groups{ { 2000, 2250, 2500, 2750 } }));
   for (guint k = 0; k < 3; k++)
     EXPECT_TRUE (well_linked (waveform_reader_get_subreadings (nth (rough, k))));
 }
@@ -256,12 +263,12 @@ TEST_F (Data, OneGroupPerFinerInterval)
   ASSERT_TRUE (waveform_data_add (data, rough));
   EXPECT_TRUE (waveform_data_add (data, readings (0, 250, 5)));
   EXPECT_TRUE (waveform_data_add (data, readings (1000, 500, 2)));
-  EXPECT_EQ (groups (nth (rough, 0)), (Groups { { 0, 250, 500, 750 } }));
-  EXPECT_EQ (groups (nth (rough, 1)), (Groups { { 1000 }, { 1000, 1500 } }));
+  EXPECT_EQ (groups (nth (rough, 0)), (Groups{ { 0, 250, 500, 750 } }));
+  EXPECT_EQ (groups (nth (rough, 1)), (Groups{ { 1000 }, { 1000, 1500 } }));
   // A later piece of the 250 ms list finds its group again and extends it
   // in time order.
   EXPECT_TRUE (waveform_data_add (data, readings (1250, 250, 3)));
-  EXPECT_EQ (groups (nth (rough, 1)), (Groups { { 1000, 1250, 1500, 1750 }, { 1000, 1500 } }));
+  EXPECT_EQ (groups (nth (rough, 1)), (Groups{ { 1000, 1250, 1500, 1750 }, { 1000, 1500 } }));
   for (guint i = 0; i < 2; i++)
     EXPECT_TRUE (well_linked (static_cast<GList *> (g_ptr_array_index (nth (rough, 1)->subreadings, i))));
 }
@@ -287,7 +294,7 @@ TEST_F (Data, FinalizeLeavesTheReadingsAlone)
     EXPECT_EQ (WAVEFORM_LEVEL_READING_REFCOUNT_VALUE (l->data), 1);
   for (GList *l = fine; l; l = l->next)
     EXPECT_EQ (WAVEFORM_LEVEL_READING_REFCOUNT_VALUE (l->data), 1);
-  EXPECT_EQ (groups (nth (rough, 1)), (Groups { { 1000, 1500 } }));
+  EXPECT_EQ (groups (nth (rough, 1)), (Groups{ { 1000, 1500 } }));
 }
 
 TEST_F (Data, ArgumentChecks)

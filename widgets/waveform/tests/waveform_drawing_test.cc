@@ -39,7 +39,8 @@ public:
     if (pipe (fds) != 0)
       return;
     const std::string fd = std::to_string (fds[1]);
-    const char *argv[] = { "Xvfb", "-displayfd", fd.c_str (), "-nolisten", "tcp", "-screen", "0", "640x480x24", nullptr };
+    const char *argv[]
+        = { "Xvfb", "-displayfd", fd.c_str (), "-nolisten", "tcp", "-screen", "0", "640x480x24", nullptr };
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
     posix_spawn_file_actions_addclose (&actions, fds[0]);
@@ -116,7 +117,8 @@ public:
   guint32
   at (int x, int y) const
   {
-    const unsigned char *row = cairo_image_surface_get_data (surface) + y * cairo_image_surface_get_stride (surface);
+    const unsigned char *row
+        = cairo_image_surface_get_data (surface) + y * cairo_image_surface_get_stride (surface);
     return reinterpret_cast<const guint32 *> (row)[x];
   }
 
@@ -228,7 +230,7 @@ TEST_F (Drawing, WithoutModelPaintsWhite)
   for (int y = 0; y < H; y++)
     for (int x = 0; x < W; x++)
       ASSERT_EQ (picture.at (x, y), WHITE) << x << "," << y;
-  EXPECT_EQ (log.messages (), (std::vector<std::string> { "TRUE", "drawing.", "There is no data." }));
+  EXPECT_EQ (log.messages (), (std::vector<std::string>{ "TRUE", "drawing.", "There is no data." }));
 }
 
 // A level and the rows its segments cover (line width 2 around
@@ -238,6 +240,12 @@ struct LevelRow {
   double level;
   std::vector<int> rows;
 };
+
+[[maybe_unused]] void
+PrintTo (const LevelRow &c, std::ostream *os)
+{
+  *os << c.name;
+}
 
 class LevelRows : public Drawing, public ::testing::WithParamInterface<LevelRow> {};
 
@@ -266,11 +274,12 @@ TEST_P (LevelRows, EveryReadingAtItsHeightEveryFivePixels)
 }
 
 INSTANTIATE_TEST_SUITE_P (Levels, LevelRows,
-    ::testing::Values (LevelRow { "Minus80AtTheTop", -80, { 0 } }, LevelRow { "BelowMinus80AtTheTop", -120, { 0 } },
-        LevelRow { "SilenceFloorAtTheTop", -DBL_MAX, { 0 } }, LevelRow { "ZeroAtTheBottom", 0, { H - 1 } },
-        LevelRow { "Minus40InTheMiddle", -40, { H / 2 - 1, H / 2 } },
+    ::testing::Values (LevelRow{ "Minus80AtTheTop", -80, { 0 } },
+        LevelRow{ "BelowMinus80AtTheTop", -120, { 0 } }, LevelRow{ "SilenceFloorAtTheTop", -DBL_MAX, { 0 } },
+        LevelRow{ "ZeroAtTheBottom", 0, { H - 1 } },
+        LevelRow{ "Minus40InTheMiddle", -40, { H / 2 - 1, H / 2 } },
         // 1.125 of the height: below the bottom edge.
-        LevelRow { "Plus10BelowTheBottom", 10, {} }),
+        LevelRow{ "Plus10BelowTheBottom", 10, {} }),
     [] (const ::testing::TestParamInfo<LevelRow> &info) { return std::string (info.param.name); });
 
 TEST_F (Drawing, ReadingsInOrderFromTheLeft)
@@ -284,7 +293,7 @@ TEST_F (Drawing, ReadingsInOrderFromTheLeft)
       if (k == 30)
         continue; // the step itself
       SCOPED_TRACE ("reading " + std::to_string (k));
-      EXPECT_EQ (image.marked_rows (5 * k), std::vector<int> { k < 30 ? 0 : H - 1 });
+      EXPECT_EQ (image.marked_rows (5 * k), std::vector<int>{ k < 30 ? 0 : H - 1 });
     }
   // The first segment climbs from the top-left corner to the first level.
   EXPECT_EQ (image.at (0, 0) != WHITE, true);
@@ -384,7 +393,7 @@ TEST_F (Drawing, ReadingsWithoutValuesAreSilence)
   ASSERT_TRUE (waveform_drawing_set_model (WAVEFORM_DRAWING (drawing), data));
   Picture image = whole_image ();
   for (int k = 1; k < 60; k++)
-    EXPECT_EQ (image.marked_rows (5 * k), std::vector<int> { 0 });
+    EXPECT_EQ (image.marked_rows (5 * k), std::vector<int>{ 0 });
 }
 
 TEST_F (Drawing, IsADrawingAreaThatDrawsItself)

@@ -15,7 +15,8 @@ TEST (ReaderWithoutPlugins, InitialisesGStreamerAndReportsTheMissingElements)
   EXPECT_TRUE (log.has_message ("Gstreamer is not initialised, initialising"));
 
   TempDir dir;
-  ASSERT_TRUE (write_wav (dir.file ("in.wav"), 8000, 1, 800, [] (size_t, unsigned) { return int16_t (1000); }));
+  ASSERT_TRUE (
+      write_wav (dir.file ("in.wav"), 8000, 1, 800, [] (size_t, unsigned) { return int16_t (1000); }));
   testing::internal::CaptureStderr ();
   GError *error = nullptr;
   EXPECT_EQ (waveform_reader_get_levels (reader, dir.uri ("in.wav").c_str (), 0, 0, 0, &error), nullptr);

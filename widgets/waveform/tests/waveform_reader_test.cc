@@ -86,6 +86,12 @@ struct LevelCase {
   SampleFn sample;
 };
 
+[[maybe_unused]] void
+PrintTo (const LevelCase &c, std::ostream *os)
+{
+  *os << c.name;
+}
+
 class ReadsLevels : public Reader, public ::testing::WithParamInterface<LevelCase> {};
 
 TEST_P (ReadsLevels, OneReadingPerIntervalWithTheRmsOfEachChannel)
@@ -121,21 +127,21 @@ TEST_P (ReadsLevels, OneReadingPerIntervalWithTheRmsOfEachChannel)
 }
 
 INSTANTIATE_TEST_SUITE_P (Files, ReadsLevels,
-    ::testing::Values (
-        LevelCase { "StereoOneChannelLouder", 8000, 2, 8000, 100 * MS,
-            [] (size_t f, unsigned ch) { return square (f, ch == 0 ? 16384 : 4096); } },
-        LevelCase { "SineOfKnownRms", 8000, 1, 8000, 250 * MS,
+    ::testing::Values (LevelCase{ "StereoOneChannelLouder", 8000, 2, 8000, 100 * MS,
+                           [] (size_t f, unsigned ch) { return square (f, ch == 0 ? 16384 : 4096); } },
+        LevelCase{ "SineOfKnownRms", 8000, 1, 8000, 250 * MS,
             [] (size_t f, unsigned) { return sine (f, 16384, 80); } },
-        LevelCase { "DefaultInterval", 8000, 2, 4000, 0,
+        LevelCase{ "DefaultInterval", 8000, 2, 4000, 0,
             [] (size_t f, unsigned ch) { return square (f, ch == 0 ? 1000 : 20000); } },
-        LevelCase { "SilentRightChannel", 16000, 2, 16000, 200 * MS,
+        LevelCase{ "SilentRightChannel", 16000, 2, 16000, 200 * MS,
             [] (size_t f, unsigned ch) { return ch == 0 ? square (f, 8192) : int16_t (0); } },
-        LevelCase { "LoudnessChangingOverTime", 8000, 2, 16000, 500 * MS,
-            [] (size_t f, unsigned ch) { return square (f, int (f < 8000 ? 30000 - 20000 * ch : 300 + 100 * ch)); } },
-        LevelCase { "FourChannels", 8000, 4, 8000, 500 * MS,
+        LevelCase{ "LoudnessChangingOverTime", 8000, 2, 16000, 500 * MS,
+            [] (size_t f, unsigned ch) {
+              return square (f, int (f < 8000 ? 30000 - 20000 * ch : 300 + 100 * ch));
+            } },
+        LevelCase{ "FourChannels", 8000, 4, 8000, 500 * MS,
             [] (size_t f, unsigned ch) { return square (f, 2000 << ch); } }),
     [] (const ::testing::TestParamInfo<LevelCase> &info) { return std::string (info.param.name); });
-
 
 // Three seconds, each louder than the next.
 int16_t
@@ -168,7 +174,8 @@ TEST_F (Reader, TracesEachReadingAndTheEnd)
 {
   const std::string uri
       = wav ("in.wav", 8000, 2, 1600, [] (size_t f, unsigned ch) { return square (f, ch ? 8192 : 16384); });
-  const std::string mono = wav ("mono.wav", 8000, 1, 800, [] (size_t f, unsigned) { return square (f, 16384); });
+  const std::string mono
+      = wav ("mono.wav", 8000, 1, 800, [] (size_t f, unsigned) { return square (f, 16384); });
   LogCapture log;
   testing::internal::CaptureStdout ();
   ASSERT_NE (waveform_reader_get_levels (reader, uri.c_str (), 100 * MS, 0, 0, nullptr), nullptr);
@@ -210,12 +217,19 @@ struct BadFile {
   std::string contents;
 };
 
+[[maybe_unused]] void
+PrintTo (const BadFile &c, std::ostream *os)
+{
+  *os << c.name;
+}
+
 class Undecodable : public Reader, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P (Undecodable, ReportsTheDecodingError)
 {
   const BadFile &c = GetParam ();
-  ASSERT_TRUE (g_file_set_contents (dir.file ("bad").c_str (), c.contents.data (), gssize (c.contents.size ()), NULL));
+  ASSERT_TRUE (
+      g_file_set_contents (dir.file ("bad").c_str (), c.contents.data (), gssize (c.contents.size ()), NULL));
   GError *error = nullptr;
   EXPECT_EQ (waveform_reader_get_levels (reader, dir.uri ("bad").c_str (), 0, 0, 0, &error), nullptr);
   ASSERT_NE (error, nullptr);
@@ -225,9 +239,11 @@ TEST_P (Undecodable, ReportsTheDecodingError)
 }
 
 INSTANTIATE_TEST_SUITE_P (Files, Undecodable,
-    ::testing::Values (BadFile { "Empty", "" },
-        BadFile { "Text", std::string (4096, 'x') },
-        BadFile { "RiffWithoutFormat", std::string ("RIFF\x24\x00\x00\x00" "WAVEjunk\x04\x00\x00\x00" "abcd", 24) }),
+    ::testing::Values (BadFile{ "Empty", "" }, BadFile{ "Text", std::string (4096, 'x') },
+        BadFile{ "RiffWithoutFormat", std::string ("RIFF\x24\x00\x00\x00"
+                                                   "WAVEjunk\x04\x00\x00\x00"
+                                                   "abcd",
+                                          24) }),
     [] (const ::testing::TestParamInfo<BadFile> &info) { return std::string (info.param.name); });
 
 TEST_F (Reader, ListWithoutErrorLocation)
@@ -240,8 +256,10 @@ TEST_F (Reader, ListWithoutErrorLocation)
 // call of the same reader, until the reader is finalized.
 TEST_F (Reader, EarlierListsStayValid)
 {
-  const std::string loud = wav ("loud.wav", 8000, 1, 8000, [] (size_t f, unsigned) { return square (f, 30000); });
-  const std::string quiet = wav ("quiet.wav", 8000, 1, 8000, [] (size_t f, unsigned) { return square (f, 30); });
+  const std::string loud
+      = wav ("loud.wav", 8000, 1, 8000, [] (size_t f, unsigned) { return square (f, 30000); });
+  const std::string quiet
+      = wav ("quiet.wav", 8000, 1, 8000, [] (size_t f, unsigned) { return square (f, 30); });
   GList *first = waveform_reader_get_levels (reader, loud.c_str (), 0, 0, 0, nullptr);
   WaveformLevelReading *kept = waveform_level_reading_ref (static_cast<WaveformLevelReading *> (first->data));
   for (int i = 0; i < 3; i++)
@@ -294,4 +312,4 @@ TEST_F (Reader, FinerReadingsFromAFileBecomeSubreadings)
   g_object_unref (data);
 }
 
-}  // namespace
+} // namespace

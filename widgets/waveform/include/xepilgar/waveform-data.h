@@ -15,20 +15,19 @@ G_BEGIN_DECLS
 #define WAVEFORM_DATA_CLASS(klass) (G_TYPE_CHECK_CLASS_CAST ((klass), WAVEFORM_TYPE_DATA, WaveformDataClass))
 #define WAVEFORM_IS_DATA(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), WAVEFORM_TYPE_DATA))
 #define WAVEFORM_IS_DATA_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), WAVEFORM_TYPE_DATA))
-#define WAVEFORM_DATA_GET_CLASS(obj) (G_TYPE_INSTANCE_GET_CLASS ((obj), WAVEFORM_TYPE_DATA, WaveformDataClass))
+#define WAVEFORM_DATA_GET_CLASS(obj)                                                                         \
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), WAVEFORM_TYPE_DATA, WaveformDataClass))
 
 typedef struct _WaveformData WaveformData;
 typedef struct _WaveformDataClass WaveformDataClass;
 typedef struct _WaveformDataPrivate WaveformDataPrivate;
 
-struct _WaveformData
-{
+struct _WaveformData {
   GObject parent_instance;
   WaveformDataPrivate *priv;
 };
 
-struct _WaveformDataClass
-{
+struct _WaveformDataClass {
   GObjectClass parent_class;
 };
 

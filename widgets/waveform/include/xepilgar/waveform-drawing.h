@@ -10,24 +10,23 @@ G_BEGIN_DECLS
 
 #define WAVEFORM_TYPE_DRAWING (waveform_drawing_get_type ())
 #define WAVEFORM_DRAWING(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), WAVEFORM_TYPE_DRAWING, WaveformDrawing))
-#define WAVEFORM_DRAWING_CLASS(klass) (G_TYPE_CHECK_CLASS_CAST ((klass), WAVEFORM_TYPE_DRAWING, WaveformDrawingClass))
+#define WAVEFORM_DRAWING_CLASS(klass)                                                                        \
+  (G_TYPE_CHECK_CLASS_CAST ((klass), WAVEFORM_TYPE_DRAWING, WaveformDrawingClass))
 #define WAVEFORM_IS_DRAWING(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), WAVEFORM_TYPE_DRAWING))
 #define WAVEFORM_IS_DRAWING_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), WAVEFORM_TYPE_DRAWING))
-#define WAVEFORM_DRAWING_GET_CLASS(obj)                                                                 \
+#define WAVEFORM_DRAWING_GET_CLASS(obj)                                                                      \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), WAVEFORM_TYPE_DRAWING, WaveformDrawingClass))
 
 typedef struct _WaveformDrawing WaveformDrawing;
 typedef struct _WaveformDrawingClass WaveformDrawingClass;
 typedef struct _WaveformDrawingPrivate WaveformDrawingPrivate;
 
-struct _WaveformDrawing
-{
+struct _WaveformDrawing {
   GtkDrawingArea parent_instance;
   WaveformDrawingPrivate *priv;
 };
 
-struct _WaveformDrawingClass
-{
+struct _WaveformDrawingClass {
   GtkDrawingAreaClass parent_class;
 };
 

@@ -17,8 +17,7 @@ typedef struct _WaveformLevelReading WaveformLevelReading;
  * subreadings, when not NULL, holds lists of finer readings that lie inside
  * this one, one list per finer interval length, each in time order.  The
  * lists do not hold references on the finer readings.  */
-struct _WaveformLevelReading
-{
+struct _WaveformLevelReading {
   gint ref_count;
   guint64 start_time;
   guint64 end_time;
@@ -26,7 +25,7 @@ struct _WaveformLevelReading
   GPtrArray *subreadings;
 };
 
-#define WAVEFORM_LEVEL_READING_REFCOUNT_VALUE(reading)                                                  \
+#define WAVEFORM_LEVEL_READING_REFCOUNT_VALUE(reading)                                                       \
   (g_atomic_int_get (&((WaveformLevelReading *) (reading))->ref_count))
 
 GType waveform_level_reading_get_type (void) G_GNUC_CONST;
@@ -46,31 +45,27 @@ GList *waveform_reader_get_subreadings (WaveformLevelReading *reading);
 #define WAVEFORM_READER_ERROR (waveform_reader_error_quark ())
 GQuark waveform_reader_error_quark (void);
 
-typedef enum
-{
-  WAVEFORM_READER_ERROR_NOT_FOUND = 0,
-  WAVEFORM_READER_ERROR_ELEMENT = 1
-} WaveformReaderError;
+typedef enum { WAVEFORM_READER_ERROR_NOT_FOUND = 0, WAVEFORM_READER_ERROR_ELEMENT = 1 } WaveformReaderError;
 
 #define WAVEFORM_TYPE_READER (waveform_reader_get_type ())
 #define WAVEFORM_READER(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), WAVEFORM_TYPE_READER, WaveformReader))
-#define WAVEFORM_READER_CLASS(klass) (G_TYPE_CHECK_CLASS_CAST ((klass), WAVEFORM_TYPE_READER, WaveformReaderClass))
+#define WAVEFORM_READER_CLASS(klass)                                                                         \
+  (G_TYPE_CHECK_CLASS_CAST ((klass), WAVEFORM_TYPE_READER, WaveformReaderClass))
 #define WAVEFORM_IS_READER(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), WAVEFORM_TYPE_READER))
 #define WAVEFORM_IS_READER_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), WAVEFORM_TYPE_READER))
-#define WAVEFORM_READER_GET_CLASS(obj) (G_TYPE_INSTANCE_GET_CLASS ((obj), WAVEFORM_TYPE_READER, WaveformReaderClass))
+#define WAVEFORM_READER_GET_CLASS(obj)                                                                       \
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), WAVEFORM_TYPE_READER, WaveformReaderClass))
 
 typedef struct _WaveformReader WaveformReader;
 typedef struct _WaveformReaderClass WaveformReaderClass;
 typedef struct _WaveformReaderPrivate WaveformReaderPrivate;
 
-struct _WaveformReader
-{
+struct _WaveformReader {
   GObject parent_instance;
   WaveformReaderPrivate *priv;
 };
 
-struct _WaveformReaderClass
-{
+struct _WaveformReaderClass {
   GObjectClass parent_class;
 };
 
