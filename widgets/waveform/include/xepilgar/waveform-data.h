@@ -1,0 +1,53 @@
+/* The readings a waveform shows: a list of rough readings, and finer lists
+ * whose interval divides the rough interval, kept as sub-readings of the
+ * rough reading that contains them.  The data does not reference the
+ * readings: they must outlive it (the reader that made them keeps them until
+ * it is finalized).  */
+#ifndef XEPILGAR_WAVEFORM_DATA_H
+#define XEPILGAR_WAVEFORM_DATA_H
+
+#include <xepilgar/waveform-reader.h>
+
+G_BEGIN_DECLS
+
+#define WAVEFORM_TYPE_DATA (waveform_data_get_type ())
+#define WAVEFORM_DATA(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), WAVEFORM_TYPE_DATA, WaveformData))
+#define WAVEFORM_DATA_CLASS(klass) (G_TYPE_CHECK_CLASS_CAST ((klass), WAVEFORM_TYPE_DATA, WaveformDataClass))
+#define WAVEFORM_IS_DATA(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), WAVEFORM_TYPE_DATA))
+#define WAVEFORM_IS_DATA_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), WAVEFORM_TYPE_DATA))
+#define WAVEFORM_DATA_GET_CLASS(obj)                                                                         \
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), WAVEFORM_TYPE_DATA, WaveformDataClass))
+
+typedef struct _WaveformData WaveformData;
+typedef struct _WaveformDataClass WaveformDataClass;
+typedef struct _WaveformDataPrivate WaveformDataPrivate;
+
+struct _WaveformData {
+  GObject parent_instance;
+  WaveformDataPrivate *priv;
+};
+
+struct _WaveformDataClass {
+  GObjectClass parent_class;
+};
+
+GType waveform_data_get_type (void) G_GNUC_CONST;
+
+WaveformData *waveform_data_new (void);
+
+/* The first non-empty list becomes the rough list.  A later list whose
+ * interval divides the rough interval is placed as sub-readings; one of the
+ * same interval is accepted and not stored.  FALSE, with nothing changed,
+ * when the list's interval does not divide the rough interval.  */
+gboolean waveform_data_add (WaveformData *data, GList *readings);
+
+/* The rough readings (owned by data).  */
+GList *waveform_data_get (WaveformData *data);
+
+/* Places one reading as a sub-reading of the rough reading that contains
+ * it, moving on through the rough list from where the last one was placed.  */
+void add_each_subreading (WaveformLevelReading *reading, WaveformData *data);
+
+G_END_DECLS
+
+#endif

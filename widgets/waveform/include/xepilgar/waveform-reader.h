@@ -1,0 +1,89 @@
+/* Loudness of an audio file over time: level readings (one RMS value per
+ * channel and interval) and the reader that decodes a file given by URI and
+ * collects them.  */
+#ifndef XEPILGAR_WAVEFORM_READER_H
+#define XEPILGAR_WAVEFORM_READER_H
+
+#include <glib-object.h>
+
+G_BEGIN_DECLS
+
+/* ---- Level readings ---- */
+
+typedef struct _WaveformLevelReading WaveformLevelReading;
+
+/* One interval of the stream.  Times are in nanoseconds; channel_readings
+ * holds one RMS value in dB per channel (doubles, in channel order);
+ * subreadings, when not NULL, holds lists of finer readings that lie inside
+ * this one, one list per finer interval length, each in time order.  The
+ * lists do not hold references on the finer readings.  */
+struct _WaveformLevelReading {
+  gint ref_count;
+  guint64 start_time;
+  guint64 end_time;
+  GArray *channel_readings;
+  GPtrArray *subreadings;
+};
+
+#define WAVEFORM_LEVEL_READING_REFCOUNT_VALUE(reading)                                                       \
+  (g_atomic_int_get (&((WaveformLevelReading *) (reading))->ref_count))
+
+GType waveform_level_reading_get_type (void) G_GNUC_CONST;
+#define WAVEFORM_TYPE_LEVEL_READING (waveform_level_reading_get_type ())
+
+WaveformLevelReading *waveform_level_reading_new (void);
+WaveformLevelReading *waveform_level_reading_ref (WaveformLevelReading *reading);
+void waveform_level_reading_unref (WaveformLevelReading *reading);
+
+guint64 waveform_reader_get_start_time (WaveformLevelReading *reading);
+guint64 waveform_reader_get_end_time (WaveformLevelReading *reading);
+GArray *waveform_reader_get_channel_readings (WaveformLevelReading *reading);
+GList *waveform_reader_get_subreadings (WaveformLevelReading *reading);
+
+/* ---- The reader ---- */
+
+#define WAVEFORM_READER_ERROR (waveform_reader_error_quark ())
+GQuark waveform_reader_error_quark (void);
+
+typedef enum { WAVEFORM_READER_ERROR_NOT_FOUND = 0, WAVEFORM_READER_ERROR_ELEMENT = 1 } WaveformReaderError;
+
+#define WAVEFORM_TYPE_READER (waveform_reader_get_type ())
+#define WAVEFORM_READER(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), WAVEFORM_TYPE_READER, WaveformReader))
+#define WAVEFORM_READER_CLASS(klass)                                                                         \
+  (G_TYPE_CHECK_CLASS_CAST ((klass), WAVEFORM_TYPE_READER, WaveformReaderClass))
+#define WAVEFORM_IS_READER(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), WAVEFORM_TYPE_READER))
+#define WAVEFORM_IS_READER_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), WAVEFORM_TYPE_READER))
+#define WAVEFORM_READER_GET_CLASS(obj)                                                                       \
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), WAVEFORM_TYPE_READER, WaveformReaderClass))
+
+typedef struct _WaveformReader WaveformReader;
+typedef struct _WaveformReaderClass WaveformReaderClass;
+typedef struct _WaveformReaderPrivate WaveformReaderPrivate;
+
+struct _WaveformReader {
+  GObject parent_instance;
+  WaveformReaderPrivate *priv;
+};
+
+struct _WaveformReaderClass {
+  GObjectClass parent_class;
+};
+
+GType waveform_reader_get_type (void) G_GNUC_CONST;
+
+WaveformReader *waveform_reader_new (void);
+
+/* Decodes the file at uri and returns its readings in time order, one per
+ * interval nanoseconds (0: the level element's own default).  With a
+ * non-zero end_time only the part from start_time to end_time is read.
+ * Blocks until the file or the part has been analysed.  The list and its
+ * readings belong to the reader and stay valid until the reader is
+ * finalized (also across later calls); take a reference on a reading to keep
+ * it longer.  NULL on failure, with error set; an empty stream gives NULL
+ * without error.  */
+GList *waveform_reader_get_levels (WaveformReader *reader, const gchar *uri, guint64 interval,
+    guint64 start_time, guint64 end_time, GError **error);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,413 @@
+// The waveform widget under a private Xvfb display, drawn onto image
+// surfaces: where each reading's segment lies, its colour over the white
+// ground, and the model it shows.
+#include <xepilgar/waveform-drawing.h>
+
+#include "waveform-test-support.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+using namespace waveform_test;
+
+namespace {
+
+// Starts Xvfb on a free display for the whole test program and stops it at
+// the end.
+class XvfbEnvironment : public ::testing::Environment {
+  pid_t pid = -1;
+
+public:
+  bool ready = false;
+
+  void
+  SetUp () override
+  {
+    int fds[2];
+    if (pipe (fds) != 0)
+      return;
+    const std::string fd = std::to_string (fds[1]);
+    const char *argv[]
+        = { "Xvfb", "-displayfd", fd.c_str (), "-nolisten", "tcp", "-screen", "0", "640x480x24", nullptr };
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addclose (&actions, fds[0]);
+    const int rc = posix_spawnp (&pid, "Xvfb", &actions, nullptr, const_cast<char **> (argv), environ);
+    posix_spawn_file_actions_destroy (&actions);
+    close (fds[1]);
+    if (rc != 0)
+      {
+        close (fds[0]);
+        pid = -1;
+        return;
+      }
+    std::string display;
+    char ch;
+    while (read (fds[0], &ch, 1) == 1 && ch != '\n')
+      display += ch;
+    close (fds[0]);
+    if (display.empty ())
+      return;
+    setenv ("DISPLAY", (":" + display).c_str (), 1);
+    setenv ("GDK_BACKEND", "x11", 1);
+    setenv ("NO_AT_BRIDGE", "1", 1);
+    unsetenv ("WAYLAND_DISPLAY");
+    ready = gtk_init_check (nullptr, nullptr);
+  }
+
+  void
+  TearDown () override
+  {
+    if (pid > 0)
+      {
+        kill (pid, SIGTERM);
+        waitpid (pid, nullptr, 0);
+      }
+  }
+};
+
+XvfbEnvironment *xvfb
+    = static_cast<XvfbEnvironment *> (::testing::AddGlobalTestEnvironment (new XvfbEnvironment));
+
+constexpr int W = 100;
+constexpr int H = 50;
+constexpr guint32 WHITE = 0xffffffff;
+constexpr guint32 GREEN = 0xff33cc00; // (0.2, 0.8, 0.0), opaque
+
+// Pixels of an image surface drawn by the widget.
+class Picture {
+  cairo_surface_t *surface;
+
+public:
+  explicit Picture (cairo_surface_t *s) : surface (s)
+  {
+    cairo_surface_flush (surface);
+  }
+  ~Picture ()
+  {
+    cairo_surface_destroy (surface);
+  }
+  Picture (const Picture &) = delete;
+  Picture &operator= (const Picture &) = delete;
+
+  int
+  width () const
+  {
+    return cairo_image_surface_get_width (surface);
+  }
+
+  int
+  height () const
+  {
+    return cairo_image_surface_get_height (surface);
+  }
+
+  guint32
+  at (int x, int y) const
+  {
+    const unsigned char *row
+        = cairo_image_surface_get_data (surface) + y * cairo_image_surface_get_stride (surface);
+    return reinterpret_cast<const guint32 *> (row)[x];
+  }
+
+  // The rows of column x that are not white.
+  std::vector<int>
+  marked_rows (int x) const
+  {
+    std::vector<int> out;
+    for (int y = 0; y < height (); y++)
+      if (at (x, y) != WHITE)
+        out.push_back (y);
+    return out;
+  }
+};
+
+class Drawing : public ::testing::Test {
+protected:
+  GtkWidget *window = nullptr;
+  GtkWidget *drawing = nullptr;
+  WaveformData *data = nullptr;
+  GList *list = nullptr;
+
+  void
+  SetUp () override
+  {
+    ASSERT_TRUE (xvfb->ready) << "no X display from Xvfb";
+    window = gtk_offscreen_window_new ();
+    drawing = waveform_drawing_new ();
+    gtk_widget_set_size_request (drawing, W, H);
+    gtk_container_add (GTK_CONTAINER (window), drawing);
+    gtk_widget_show_all (window);
+    pump ();
+    data = waveform_data_new ();
+  }
+
+  void
+  TearDown () override
+  {
+    if (window)
+      gtk_widget_destroy (window);
+    g_clear_object (&data);
+    g_list_free_full (list, (GDestroyNotify) waveform_level_reading_unref);
+  }
+
+  static void
+  pump ()
+  {
+    while (gtk_events_pending ())
+      gtk_main_iteration ();
+  }
+
+  // Gives the data rough readings of 100 ms with these first-channel
+  // levels (and a second channel that is never drawn) and shows it.
+  void
+  show (const std::vector<double> &levels)
+  {
+    for (size_t i = 0; i < levels.size (); i++)
+      {
+        WaveformLevelReading *r = waveform_level_reading_new ();
+        r->start_time = i * 100000000;
+        r->end_time = (i + 1) * 100000000;
+        const double second = 0;
+        g_array_append_val (r->channel_readings, levels[i]);
+        g_array_append_val (r->channel_readings, second);
+        list = g_list_append (list, r);
+      }
+    ASSERT_TRUE (waveform_data_add (data, list));
+    ASSERT_TRUE (waveform_drawing_set_model (WAVEFORM_DRAWING (drawing), data));
+  }
+
+  // The widget as it draws itself, optionally with only part of it to draw.
+  Picture
+  draw (const GdkRectangle *clip = nullptr)
+  {
+    cairo_surface_t *s = cairo_image_surface_create (CAIRO_FORMAT_ARGB32, W, H);
+    cairo_t *cr = cairo_create (s);
+    cairo_set_source_rgba (cr, 0, 0, 0, 0);
+    cairo_set_operator (cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint (cr);
+    cairo_set_operator (cr, CAIRO_OPERATOR_OVER);
+    if (clip)
+      {
+        cairo_rectangle (cr, clip->x, clip->y, clip->width, clip->height);
+        cairo_clip (cr);
+      }
+    gtk_widget_draw (drawing, cr);
+    cairo_destroy (cr);
+    return Picture (s);
+  }
+
+  // The whole off-screen image, three widths wide: the draw handler on a
+  // surface that reaches a widget width beyond either side.
+  Picture
+  whole_image ()
+  {
+    cairo_surface_t *s = cairo_image_surface_create (CAIRO_FORMAT_ARGB32, 3 * W, H);
+    cairo_t *cr = cairo_create (s);
+    cairo_translate (cr, W, 0);
+    EXPECT_TRUE (waveform_drawing_draw (drawing, cr));
+    cairo_destroy (cr);
+    return Picture (s);
+  }
+};
+
+TEST_F (Drawing, WithoutModelPaintsWhite)
+{
+  LogCapture log;
+  Picture picture = draw ();
+  for (int y = 0; y < H; y++)
+    for (int x = 0; x < W; x++)
+      ASSERT_EQ (picture.at (x, y), WHITE) << x << "," << y;
+  EXPECT_EQ (log.messages (), (std::vector<std::string>{ "TRUE", "drawing.", "There is no data." }));
+}
+
+// A level and the rows its segments cover (line width 2 around
+// y = (level + 80) / 80 * height, truncated).
+struct LevelRow {
+  const char *name;
+  double level;
+  std::vector<int> rows;
+};
+
+[[maybe_unused]] void
+PrintTo (const LevelRow &c, std::ostream *os)
+{
+  *os << c.name;
+}
+
+class LevelRows : public Drawing, public ::testing::WithParamInterface<LevelRow> {};
+
+TEST_P (LevelRows, EveryReadingAtItsHeightEveryFivePixels)
+{
+  const LevelRow &c = GetParam ();
+  show (std::vector<double> (80, c.level));
+  LogCapture log;
+  Picture image = whole_image ();
+  EXPECT_TRUE (log.has_message ("Data is available."));
+  // Reading k's segment ends at x = 5k + 1 and covers pixel column 5k; the
+  // first one climbs from the top edge.
+  for (int k = 1; k < 60; k++)
+    {
+      SCOPED_TRACE ("reading " + std::to_string (k));
+      EXPECT_EQ (image.marked_rows (5 * k), c.rows);
+      for (int y : c.rows)
+        EXPECT_EQ (image.at (5 * k, y), GREEN);
+      for (int gap = 1; gap < 5; gap++)
+        EXPECT_EQ (image.marked_rows (5 * k + gap), std::vector<int> ());
+    }
+  // The widget shows the middle third of the image.
+  Picture shown = draw ();
+  for (int x = 0; x < W; x++)
+    EXPECT_EQ (shown.marked_rows (x), image.marked_rows (x + W)) << "column " << x;
+}
+
+INSTANTIATE_TEST_SUITE_P (Levels, LevelRows,
+    ::testing::Values (LevelRow{ "Minus80AtTheTop", -80, { 0 } },
+        LevelRow{ "BelowMinus80AtTheTop", -120, { 0 } }, LevelRow{ "SilenceFloorAtTheTop", -DBL_MAX, { 0 } },
+        LevelRow{ "ZeroAtTheBottom", 0, { H - 1 } },
+        LevelRow{ "Minus40InTheMiddle", -40, { H / 2 - 1, H / 2 } },
+        // 1.125 of the height: below the bottom edge.
+        LevelRow{ "Plus10BelowTheBottom", 10, {} }),
+    [] (const ::testing::TestParamInfo<LevelRow> &info) { return std::string (info.param.name); });
+
+TEST_F (Drawing, ReadingsInOrderFromTheLeft)
+{
+  std::vector<double> levels (30, -80);
+  levels.resize (70, 0);
+  show (levels);
+  Picture image = whole_image ();
+  for (int k = 1; k < 60; k++)
+    {
+      if (k == 30)
+        continue; // the step itself
+      SCOPED_TRACE ("reading " + std::to_string (k));
+      EXPECT_EQ (image.marked_rows (5 * k), std::vector<int>{ k < 30 ? 0 : H - 1 });
+    }
+  // The first segment climbs from the top-left corner to the first level.
+  EXPECT_EQ (image.at (0, 0) != WHITE, true);
+}
+
+// The picture does not depend on where the widget sits in its window or on
+// which part of it is redrawn.
+TEST_F (Drawing, SamePictureBelowAnotherWidgetAndInPartialRedraws)
+{
+  std::vector<double> levels;
+  for (int i = 0; i < 80; i++)
+    levels.push_back (i % 3 == 0 ? -80 : i % 3 == 1 ? -40 : 0);
+  show (levels);
+  Picture alone = draw ();
+  const GdkRectangle part = { 50, 10, 30, 20 };
+  Picture partial = draw (&part);
+  for (int y = part.y; y < part.y + part.height; y++)
+    for (int x = part.x; x < part.x + part.width; x++)
+      ASSERT_EQ (partial.at (x, y), alone.at (x, y)) << x << "," << y;
+
+  GtkWidget *box = gtk_box_new (GTK_ORIENTATION_VERTICAL, 0);
+  GtkWidget *above = gtk_drawing_area_new ();
+  gtk_widget_set_size_request (above, W, 20);
+  g_object_ref (drawing);
+  gtk_container_remove (GTK_CONTAINER (window), drawing);
+  gtk_box_pack_start (GTK_BOX (box), above, FALSE, FALSE, 0);
+  gtk_box_pack_start (GTK_BOX (box), drawing, FALSE, FALSE, 0);
+  g_object_unref (drawing);
+  gtk_container_add (GTK_CONTAINER (window), box);
+  gtk_widget_show_all (window);
+  GtkAllocation allocation;
+  gtk_widget_get_allocation (drawing, &allocation);
+  // The new layout comes with the window's next frame.
+  for (int i = 0; i < 100 && allocation.y != 20; i++)
+    {
+      g_main_context_iteration (NULL, TRUE);
+      gtk_widget_get_allocation (drawing, &allocation);
+    }
+  ASSERT_EQ (allocation.y, 20);
+  Picture below = draw ();
+  for (int y = 0; y < H; y++)
+    for (int x = 0; x < W; x++)
+      ASSERT_EQ (below.at (x, y), alone.at (x, y)) << x << "," << y;
+}
+
+TEST_F (Drawing, SetModelChecksItsArguments)
+{
+  show (std::vector<double> (80, -80));
+  LogCapture log;
+  WaveformReader *reader = waveform_reader_new ();
+  EXPECT_FALSE (waveform_drawing_set_model (WAVEFORM_DRAWING (drawing), (WaveformData *) reader));
+  EXPECT_TRUE (log.has_critical ("WAVEFORM_IS_DATA (data_model)"));
+  EXPECT_FALSE (waveform_drawing_set_model (WAVEFORM_DRAWING (drawing), nullptr));
+  EXPECT_TRUE (log.has_critical ("data_model != NULL"));
+  EXPECT_FALSE (waveform_drawing_set_model (nullptr, data));
+  EXPECT_TRUE (log.has_critical ("self != NULL"));
+  GtkWidget *label = gtk_label_new ("");
+  g_object_ref_sink (label);
+  EXPECT_FALSE (waveform_drawing_set_model ((WaveformDrawing *) label, data));
+  EXPECT_TRUE (log.has_critical ("WAVEFORM_IS_DRAWING (self)"));
+  g_object_unref (label);
+  g_object_unref (reader);
+  // The old model is still shown.
+  EXPECT_EQ (draw ().at (0, 0), GREEN);
+}
+
+TEST_F (Drawing, SetModelQueuesARedraw)
+{
+  pump ();
+  GdkWindow *toplevel = gtk_widget_get_window (window);
+  cairo_region_destroy (gdk_window_get_update_area (toplevel));
+  ASSERT_TRUE (waveform_drawing_set_model (WAVEFORM_DRAWING (drawing), data));
+  cairo_region_t *update = gdk_window_get_update_area (toplevel);
+  ASSERT_NE (update, nullptr);
+  cairo_region_destroy (update);
+}
+
+TEST_F (Drawing, FinalizedModelIsForgotten)
+{
+  show (std::vector<double> (80, -80));
+  g_clear_object (&data);
+  LogCapture log;
+  EXPECT_EQ (draw ().marked_rows (0), std::vector<int> ());
+  EXPECT_TRUE (log.has_message ("There is no data."));
+}
+
+TEST_F (Drawing, ReadingsWithoutValuesAreSilence)
+{
+  for (guint64 i = 0; i < 80; i++)
+    {
+      WaveformLevelReading *r = waveform_level_reading_new ();
+      r->start_time = i * 100000000;
+      r->end_time = (i + 1) * 100000000;
+      list = g_list_append (list, r);
+    }
+  ASSERT_TRUE (waveform_data_add (data, list));
+  ASSERT_TRUE (waveform_drawing_set_model (WAVEFORM_DRAWING (drawing), data));
+  Picture image = whole_image ();
+  for (int k = 1; k < 60; k++)
+    EXPECT_EQ (image.marked_rows (5 * k), std::vector<int>{ 0 });
+}
+
+TEST_F (Drawing, IsADrawingAreaThatDrawsItself)
+{
+  EXPECT_STREQ (G_OBJECT_TYPE_NAME (drawing), "WaveformDrawing");
+  EXPECT_TRUE (GTK_IS_DRAWING_AREA (drawing));
+  EXPECT_EQ (GTK_WIDGET_GET_CLASS (drawing)->draw, waveform_drawing_draw);
+  LogCapture log;
+  EXPECT_FALSE (waveform_drawing_draw (nullptr, nullptr));
+  GdkRectangle clip = { 0, 0, W, H };
+  EXPECT_FALSE (waveform_drawing_waveform (nullptr, &clip));
+  EXPECT_FALSE (waveform_drawing_waveform (drawing, nullptr));
+  EXPECT_EQ (log.criticals ().size (), 3u);
+  EXPECT_TRUE (waveform_drawing_waveform (drawing, &clip));
+}
+
+} // namespace
