@@ -1,5 +1,5 @@
 // The schema directory and the steps that complete a read schema:
-// inheritance, specifications, columns, registration and link checks.
+// inheritance, GParamSpecs, columns, registration and link checks.
 #include "lostrave_core_dbobject.h"
 
 #include <string.h>
@@ -109,7 +109,7 @@ valid_class_name (const gchar *name)
 }
 
 // A class not registered yet is registered under its name, with one
-// property specification named after each of its properties: a name the
+// GParamSpec named after each of its properties: a name the
 // type system refuses is fatal.  A class registered already (by an earlier
 // schema of the process) stays as it is, and so must be of the kind its
 // definition here says: an interface, or a class of the stored family.

@@ -178,7 +178,7 @@ const LinkFault link_faults[] = {
   { "column collision",
     "<type name=\"lf5\" table=\"lf5\"><property name=\"a\" field=\"x\"/><property name=\"b\" field=\"X\"/></type>",
     "Table columns collision" },
-  // Names the type system refuses for a class or a property specification.
+  // Names the type system refuses for a class or a GParamSpec.
   { "short class name", "<type name=\"lf\" table=\"lf6\"/>", "'lf' can not name a class" },
   { "class name with a bracket", "<type name=\"lf[7\" table=\"lf7\"/>", "'lf[7' can not name a class" },
   { "class name with a digit first", "<type name=\"9lf\" table=\"lf9\"/>", "'9lf' can not name a class" },

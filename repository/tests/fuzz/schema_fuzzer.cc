@@ -1,6 +1,6 @@
 // libFuzzer harness of the schema definition reader: the input is written as
 // the one schema file of a private schema directory, which is read and
-// completed as a connection does (inheritance, property specifications,
+// completed as a connection does (inheritance, GParamSpecs of the properties,
 // columns, registration of every class and the link checks).  Then every
 // class the file defined is looked up and reflected as a user of the library
 // would: its class-level answers, and for each of its defined properties

@@ -128,7 +128,7 @@ TEST (PrayerObject, EnumerationsAreRegisteredWithTheirNames)
   g_type_class_unref (extreme);
 }
 
-TEST (PrayerObject, PropertySpecifications)
+TEST (PrayerObject, PropertyParamSpecs)
 {
   GObjectClass *klass = G_OBJECT_CLASS (g_type_class_ref (LOPIM_TYPE_PRAYER));
   guint n = 0;
