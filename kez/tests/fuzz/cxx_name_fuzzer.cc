@@ -26,6 +26,7 @@
    debugger raises is caught and is the expected outcome of some inputs.
    With KEZ_FUZZ_ECHO set in the environment, each input and what was
    found are shown on standard error.  */
+#include "fuzz-program.h"
 #include "test-arch.h"
 #include "test-support.h"
 #include "test-target.h"
@@ -236,24 +237,13 @@ demangled_canonical (const std::string &text)
 extern "C" int
 LLVMFuzzerInitialize (int *, char ***)
 {
-  test_arch::setup ();
-  /* Program space 1 with inferior 1, as the debugger starts with.  */
-  test_target::spaces_setup ();
-  struct kezarch *arch = test_find_arch ("i386:x86-64", KEZ_OSABI_LINUX);
-  if (arch == nullptr)
-    abort ();
-  set_target_kezarch (arch);
-  language_select (language_cplus);
-  std::string message;
-  test_run_caught ([&] ()
-    { symbol_file_add_by_name (KEZ_FUZZ_CXX_PROGRAM, 0, nullptr, 0); },
-    &message);
-  if (!message.empty ()
-      || lookup_symbol ("geo::inner::thing", nullptr, VAR_DOMAIN, nullptr)
-	   == nullptr)
+  fuzz_program_setup (language_cplus);
+  fuzz_load_program (KEZ_FUZZ_CXX_PROGRAM);
+  if (lookup_symbol ("geo::inner::thing", nullptr, VAR_DOMAIN, nullptr)
+      == nullptr)
     {
-      fprintf (stderr, "cannot load %s: %s\n", KEZ_FUZZ_CXX_PROGRAM,
-	       message.c_str ());
+      fprintf (stderr, "%s holds no geo::inner::thing\n",
+	       KEZ_FUZZ_CXX_PROGRAM);
       abort ();
     }
   test_stdout_take ();

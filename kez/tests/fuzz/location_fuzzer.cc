@@ -30,6 +30,7 @@
    is the expected outcome of most inputs.  With KEZ_FUZZ_ECHO set in the
    environment, each input and what it wrote are shown on standard
    error.  */
+#include "fuzz-program.h"
 #include "test-arch.h"
 #include "test-support.h"
 #include "test-target.h"
@@ -249,26 +250,15 @@ set_and_show (struct cmd_list_element *set, const std::string &text)
 extern "C" int
 LLVMFuzzerInitialize (int *, char ***)
 {
-  test_arch::setup ();
-  /* Program space 1 with inferior 1, as the debugger starts with.  */
-  test_target::spaces_setup ();
-  struct kezarch *arch = test_find_arch ("i386:x86-64", KEZ_OSABI_LINUX);
-  if (arch == nullptr)
-    abort ();
-  set_target_kezarch (arch);
-  language_select (language_c);
+  fuzz_program_setup (language_c);
   confirm_enabled = 0;
   /* Commands print their fields as the command line shows them.  */
   current_uiout = cli_out_new (stdout_stream);
-  std::string message;
-  test_run_caught ([&] ()
-    { symbol_file_add_by_name (KEZ_FUZZ_LOCATION_PROGRAM, 0, nullptr, 0); },
-    &message);
+  fuzz_load_program (KEZ_FUZZ_LOCATION_PROGRAM);
   default_symtab = lookup_symtab ("stack.c");
-  if (!message.empty () || default_symtab == nullptr)
+  if (default_symtab == nullptr)
     {
-      fprintf (stderr, "cannot load %s: %s\n", KEZ_FUZZ_LOCATION_PROGRAM,
-	       message.c_str ());
+      fprintf (stderr, "%s holds no stack.c\n", KEZ_FUZZ_LOCATION_PROGRAM);
       abort ();
     }
   install_settings ();
