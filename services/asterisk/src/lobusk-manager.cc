@@ -226,34 +226,6 @@ boolean_response (gboolean value, const gchar *message, const gchar *action_id)
 
 /* ---- The manager ---- */
 
-typedef struct
-{
-  LobuskParser parser;
-  gchar *arg;
-  LobuskResponseFunc callback;
-  gpointer user_data;
-  gchar *action_id;
-} LobuskActionHandler;
-
-struct _LobuskManagerPrivate
-{
-  GIOChannel *channel;
-  int fd;
-  gboolean connected;
-  gchar *host;
-  gchar *port;
-  GHashTable *handlers;
-  /* The ids that synchronous calls wait for, each with its response once it
-   * came; a response nobody waits for is not kept. */
-  GHashTable *sync_responses;
-  guint watch;
-  guint reconnect;
-  gboolean retrying;
-  GHashTable *packet;
-  GSList *items;
-  gchar *list_message;
-};
-
 enum
 {
   PROP_0,
@@ -384,12 +356,6 @@ lobusk_manager_init (LobuskManager *self)
   priv->handlers = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, handler_free);
   priv->sync_responses = g_hash_table_new_full (g_str_hash, g_str_equal, g_free,
                                                 (GDestroyNotify) lobusk_response_unref);
-}
-
-gboolean
-lobusk_manager_is_connected (LobuskManager *ami)
-{
-  return ami->priv->connected;
 }
 
 gboolean

@@ -13,7 +13,35 @@ LobuskResponse *parse_string (LobuskManager *ami, GHashTable *packet, const gcha
 LobuskResponse *parse_hash (LobuskManager *ami, GHashTable *packet, const gchar *unused);
 LobuskResponse *parse_list (LobuskManager *ami, GHashTable *packet, const gchar *complete_event);
 
-gboolean lobusk_manager_is_connected (LobuskManager *ami);
+/* The handler of one sent action. */
+typedef struct
+{
+  LobuskParser parser;
+  gchar *arg;
+  LobuskResponseFunc callback;
+  gpointer user_data;
+  gchar *action_id;
+} LobuskActionHandler;
+
+struct _LobuskManagerPrivate
+{
+  GIOChannel *channel;
+  int fd;
+  gboolean connected;
+  gchar *host;
+  gchar *port;
+  GHashTable *handlers;
+  /* The ids that synchronous calls wait for, each with its response once it
+   * came; a response nobody waits for is not kept. */
+  GHashTable *sync_responses;
+  guint watch;
+  guint reconnect;
+  gboolean retrying;
+  GHashTable *packet;
+  GSList *items;
+  gchar *list_message;
+};
+
 gboolean lobusk_manager_is_new_style (LobuskManager *ami);
 gchar *lobusk_event_mask_to_string (LobuskManager *ami, LobuskEventMask mask);
 
@@ -73,14 +101,7 @@ private:
   CHECK (ami != NULL && LOBUSK_IS_MANAGER (ami))
 
 #define CONNECTED_CHECK()                                                                                    \
-  G_STMT_START                                                                                               \
-  {                                                                                                          \
-    struct                                                                                                   \
-    {                                                                                                        \
-      gboolean connected;                                                                                    \
-    } state = { lobusk_manager_is_connected (ami) }, *priv = &state;                                         \
-    CHECK (priv->connected == TRUE);                                                                         \
-  }                                                                                                          \
-  G_STMT_END
+  LobuskManagerPrivate *priv = ami->priv;                                                                    \
+  CHECK (priv->connected == TRUE)
 
 #endif
