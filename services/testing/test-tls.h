@@ -1,11 +1,12 @@
 // Certificates made for one test run (a test authority, a server
 // certificate for localhost signed by it, and a self-signed client
-// certificate), main-loop helpers, and a capture of the log messages of one
-// log domain.  Shared by the service clients' tests.
+// certificate), with the main-loop helpers and the log capture.  Shared by
+// the service clients' tests.
 #ifndef SERVICES_TESTING_TEST_TLS_H
 #define SERVICES_TESTING_TEST_TLS_H
 
 #include "log-capture.h"
+#include "main-loop.h"
 #include <gio/gio.h>
 #include <glib/gstdio.h>
 
@@ -62,37 +63,6 @@ private:
   }
   gchar *dir;
 };
-
-// Runs the default main context until DONE holds; a stuck test ends after
-// a generous guard with DONE still false.
-template <typename Pred>
-bool
-run_until (Pred done, guint guard_seconds = 30)
-{
-  bool expired = false;
-  guint guard = g_timeout_add_seconds (guard_seconds, [] (gpointer data) -> gboolean {
-    *static_cast<bool *> (data) = true;
-    return G_SOURCE_REMOVE;
-  }, &expired);
-  while (!done () && !expired)
-    g_main_context_iteration (nullptr, TRUE);
-  if (!expired)
-    g_source_remove (guard);
-  return done ();
-}
-
-// Runs the default main context for MS milliseconds.
-inline void
-spin (guint ms)
-{
-  bool over = false;
-  g_timeout_add (ms, [] (gpointer data) -> gboolean {
-    *static_cast<bool *> (data) = true;
-    return G_SOURCE_REMOVE;
-  }, &over);
-  while (!over)
-    g_main_context_iteration (nullptr, TRUE);
-}
 
 } // namespace services_testing
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "log-capture.h"
+#include "main-loop.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -140,16 +141,6 @@ private:
   std::vector<std::string> packets_;
 };
 
-template <typename Pred>
-bool
-pump_until (Pred pred)
-{
-  for (int i = 0; i < 8000 && !pred (); i++)
-    if (!g_main_context_iteration (nullptr, FALSE))
-      g_usleep (500);
-  return pred ();
-}
-
 // Answers every action with a Success response carrying its id.
 std::string
 success (const std::string &packet)
@@ -177,7 +168,7 @@ protected:
   std::string
   last_packet (size_t count)
   {
-    pump_until ([&] { return server->packets ().size () >= count; });
+    poll_until ([&] { return server->packets ().size () >= count; });
     auto p = server->packets ();
     return p.size () >= count ? p[count - 1] : "";
   }
@@ -351,7 +342,7 @@ TEST_F (ManagerTest, AsynchronousActionReturnsAtOnce)
   EXPECT_STREQ (lobusk_response_action_id (r), "5");
   EXPECT_EQ (lobusk_response_message (r), nullptr);
   lobusk_response_unref (r);
-  ASSERT_TRUE (pump_until ([&] { return answer.done; }));
+  ASSERT_TRUE (poll_until ([&] { return answer.done; }));
   EXPECT_TRUE (answer.success);
   EXPECT_EQ (answer.id, "5");
 }
@@ -521,7 +512,7 @@ TEST_F (ManagerTest, ReconnectsAfterHangUp)
   g_signal_connect (ami, "connected", G_CALLBACK (count), &connected);
   g_signal_connect (ami, "disconnected", G_CALLBACK (count), &disconnected);
   server->hang_up ();
-  ASSERT_TRUE (pump_until ([&] { return disconnected == 1 && connected == 1; }));
+  ASSERT_TRUE (poll_until ([&] { return disconnected == 1 && connected == 1; }));
   EXPECT_EQ (server->connections.load (), 2);
   server->respond (success);
   LobuskResponse *r = lobusk_manager_ping (ami, nullptr, nullptr, nullptr, nullptr);
@@ -563,7 +554,7 @@ TEST (Manager, NewAsyncConnectsOnAThreadOfItsOwn)
   Server server ("Asterisk Call Manager/2.0\r\n");
   NewResult result;
   lobusk_manager_new_async ("127.0.0.1", server.port.c_str (), on_new, &result);
-  ASSERT_TRUE (pump_until ([&] { return result.done.load (); }));
+  ASSERT_TRUE (poll_until ([&] { return result.done.load (); }));
   ASSERT_NE (result.manager, nullptr);
   EXPECT_EQ (result.manager->api_major, 2);
   EXPECT_EQ (result.manager->api_minor, 0);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "log-capture.h"
+#include "main-loop.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -122,18 +123,6 @@ stream_of (int fd)
   return G_IO_STREAM (c);
 }
 
-// Runs the default context until the predicate holds; gives up after a
-// while so that a fault shows as a failure, not a hang.
-template <typename Pred>
-bool
-pump_until (Pred pred)
-{
-  for (int i = 0; i < 8000 && !pred (); i++)
-    if (!g_main_context_iteration (nullptr, FALSE))
-      g_usleep (500);
-  return pred ();
-}
-
 void
 pump_a_little ()
 {
@@ -182,7 +171,7 @@ protected:
     for (const std::string &p : pieces)
       {
         send (p);
-        pump_until ([&] { return !unread (); });
+        poll_until ([&] { return !unread (); });
         pump_a_little ();
       }
   }
@@ -211,7 +200,7 @@ protected:
   receive_until (const std::string &ending)
   {
     std::string got;
-    pump_until ([&] {
+    poll_until ([&] {
       got += drain ();
       return got.size () >= ending.size () && got.compare (got.size () - ending.size (), ending.size (), ending) == 0;
     });
@@ -419,7 +408,7 @@ TEST_F (BridgeTest, TinyBufferStillFindsEveryMessage)
 TEST_F (BridgeTest, LateAnswerFromAnotherThread)
 {
   send (R"({"jsonrpc": "2.0", "method": "later", "id": 11})");
-  ASSERT_TRUE (pump_until ([&] { return rec.held.size () == 1; }));
+  ASSERT_TRUE (poll_until ([&] { return rec.held.size () == 1; }));
   JsonRpcResponse *r = rec.held[0];
   std::thread answerer ([r] {
     JsonNode *n = json_node_new (JSON_NODE_VALUE);
@@ -444,7 +433,7 @@ TEST_F (BridgeTest, ReceivedErrorsAreLogged)
   LogCapture log ("JSON-RPC", (GLogLevelFlags) (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL));
   send (R"({"jsonrpc": "2.0", "error": {"code": -5, "message": "no"}, "id": 4})"
         R"({"jsonrpc": "2.0", "error": {"code": -6, "message": "nor"}})");
-  ASSERT_TRUE (pump_until ([&] { return log.lines.size () >= 2; }));
+  ASSERT_TRUE (poll_until ([&] { return log.lines.size () >= 2; }));
   EXPECT_EQ (log.lines[0], "Received error `no' (code -5) for request id `4'");
   EXPECT_EQ (log.lines[1], "Received error `nor' (code -6)");
 }
@@ -494,7 +483,7 @@ TEST_F (BridgeTest, OutgoingTextsAndIds)
                    R"({ "jsonrpc": "2.0", "method": "say\"", "params": [1,  2], "id": 2 })"
                    R"({ "jsonrpc": "2.0", "method": "tell", "params": [5] })"
                    R"({ "jsonrpc": "2.0", "method": "obj", "params": {"b":true}, "id": 3 })");
-  ASSERT_TRUE (pump_until ([&] { return third.done; }));
+  ASSERT_TRUE (poll_until ([&] { return third.done; }));
   EXPECT_EQ (third.node, nullptr);
   EXPECT_EQ (third.error, nullptr);
   EXPECT_FALSE (first.done);
@@ -503,7 +492,7 @@ TEST_F (BridgeTest, OutgoingTextsAndIds)
   send (R"({"jsonrpc": "2.0", "result": {"x": [1]}, "id": 3})"
         R"({"jsonrpc": "2.0", "error": {"code": -32000, "message": "busy"}, "id": 2})"
         R"({"jsonrpc": "2.0", "result": "pong", "id": 1})");
-  ASSERT_TRUE (pump_until ([&] { return first.done && second.done && fourth.done; }));
+  ASSERT_TRUE (poll_until ([&] { return first.done && second.done && fourth.done; }));
   ASSERT_NE (first.node, nullptr);
   EXPECT_STREQ (json_node_get_string (first.node), "pong");
   ASSERT_NE (second.error, nullptr);
@@ -521,7 +510,7 @@ TEST_F (BridgeTest, RequestWithoutReplyTimesOutAndLateReplyChangesNothing)
   CallResult r;
   r.finish = json_rpc_bridge_request_finish;
   json_rpc_bridge_request_async (bridge, "slow", nullptr, nullptr, call_done, &r);
-  ASSERT_TRUE (pump_until ([&] { return r.done; }));
+  ASSERT_TRUE (poll_until ([&] { return r.done; }));
   ASSERT_NE (r.error, nullptr);
   EXPECT_TRUE (g_error_matches (r.error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT));
   EXPECT_STREQ (r.error->message, "Request `1' timed out.");
@@ -538,7 +527,7 @@ TEST_F (BridgeTest, CancelledCallCompletesWithoutResult)
   r.finish = json_rpc_bridge_request_finish;
   json_rpc_bridge_request_async (bridge, "never", nullptr, c, call_done, &r);
   g_cancellable_cancel (c);
-  ASSERT_TRUE (pump_until ([&] { return r.done; }));
+  ASSERT_TRUE (poll_until ([&] { return r.done; }));
   EXPECT_EQ (r.node, nullptr);
   EXPECT_EQ (r.error, nullptr);
   pump_a_little ();
@@ -557,7 +546,7 @@ TEST_F (BridgeTest, FinishRefusesAnotherCallsResult)
   json_rpc_bridge_notify_verbatim_async (bridge, "x", nullptr, nullptr, call_done, &r);
   EXPECT_TRUE (log.has ("params != NULL"));
   send (R"({"jsonrpc": "2.0", "result": 1, "id": 1})");
-  ASSERT_TRUE (pump_until ([&] { return r.done; }));
+  ASSERT_TRUE (poll_until ([&] { return r.done; }));
   EXPECT_EQ (r.node, nullptr);
   EXPECT_TRUE (log.has ("g_simple_async_result_is_valid(result, (GObject *)bridge, source_tag)"));
 }
@@ -582,7 +571,7 @@ TEST (BridgePair, EachEndCallsTheOther)
   json_rpc_bridge_request_with_array_async (b, "sum", args, nullptr, call_done, &from_b);
   json_rpc_bridge_request_async (b, "missing", nullptr, nullptr, call_done, &missing);
   json_array_unref (args);
-  ASSERT_TRUE (pump_until ([&] { return from_a.done && from_b.done && missing.done; }));
+  ASSERT_TRUE (poll_until ([&] { return from_a.done && from_b.done && missing.done; }));
   ASSERT_NE (from_a.node, nullptr);
   EXPECT_EQ (json_node_get_int (from_a.node), 42);
   ASSERT_NE (from_b.node, nullptr);
