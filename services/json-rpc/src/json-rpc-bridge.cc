@@ -149,7 +149,7 @@ send_reply (JsonRpcBridge *self, WriteKind kind, GString *text)
 }
 
 static void call_turn (Call *call, Write *write);
-static void call_written (Call *call, GError *error);
+static void call_written (Call *call, const GError *error);
 static void call_unref (Call *call);
 
 static void
@@ -162,13 +162,13 @@ next_write (JsonRpcBridge *self)
     queue_write (self, write);
 }
 
+/* A write is over: ERROR says why it did not go out (none when it did, or
+ * when it was dropped); the call hears of it, a reply's failure is logged,
+ * and the next write takes its turn. */
 static void
-write_done (GObject *source, GAsyncResult *res, gpointer data)
+write_ended (Write *write, const GError *error)
 {
-  Write *write = (Write *) data;
   JsonRpcBridge *self = write->bridge;
-  GError *error = NULL;
-  g_output_stream_write_all_finish (G_OUTPUT_STREAM (source), res, NULL, &error);
   if (write->kind == WRITE_CALL)
     {
       call_written (write->call, error);
@@ -184,43 +184,40 @@ write_done (GObject *source, GAsyncResult *res, gpointer data)
       else
         g_warning (what, error->message, error->code);
     }
-  g_clear_error (&error);
   write_free (write);
   next_write (self);
   g_object_unref (self);
 }
 
-/* The write's turn: it goes out whole unless it was cancelled meanwhile. */
+static void
+write_done (GObject *source, GAsyncResult *res, gpointer data)
+{
+  GError *error = NULL;
+  g_output_stream_write_all_finish (G_OUTPUT_STREAM (source), res, NULL, &error);
+  write_ended ((Write *) data, error);
+  g_clear_error (&error);
+}
+
+/* The write's turn: it goes out whole unless it was cancelled meanwhile (a
+ * cancelled call has ended already, at its turn). */
 static gboolean
 begin_write (gpointer data)
 {
   Write *write = (Write *) data;
-  JsonRpcBridge *self = write->bridge;
-  JsonRpcBridgePrivate *priv = self->priv;
+  JsonRpcBridgePrivate *priv = write->bridge->priv;
   if (write->kind == WRITE_CALL)
     call_turn (write->call, write);
-  if (g_cancellable_is_cancelled (write->cancellable) || priv->output == NULL)
+  if (g_cancellable_is_cancelled (write->cancellable))
+    write_ended (write, NULL);
+  else if (priv->output == NULL)
     {
-      if (write->kind == WRITE_CALL)
-        {
-          if (!g_cancellable_is_cancelled (write->cancellable))
-            {
-              GError *error = g_error_new_literal (G_IO_ERROR, G_IO_ERROR_NOT_CONNECTED, _("No transport"));
-              call_written (write->call, error);
-              g_error_free (error);
-            }
-          call_unref (write->call);
-        }
-      else if (priv->output == NULL && !g_cancellable_is_cancelled (write->cancellable))
-        g_warning (write->kind == WRITE_ERROR ? "Sending error failed: %s (%d)" : "Sending response failed: %s (%d)",
-                   _("No transport"), G_IO_ERROR_NOT_CONNECTED);
-      write_free (write);
-      next_write (self);
-      g_object_unref (self);
-      return G_SOURCE_REMOVE;
+      GError *error = g_error_new_literal (G_IO_ERROR, G_IO_ERROR_NOT_CONNECTED, _("No transport"));
+      write_ended (write, error);
+      g_error_free (error);
     }
-  g_output_stream_write_all_async (priv->output, write->text, write->length, G_PRIORITY_DEFAULT,
-                                   write->cancellable, write_done, write);
+  else
+    g_output_stream_write_all_async (priv->output, write->text, write->length, G_PRIORITY_DEFAULT,
+                                     write->cancellable, write_done, write);
   return G_SOURCE_REMOVE;
 }
 
@@ -875,7 +872,7 @@ call_turn (Call *call, Write *)
 }
 
 static void
-call_written (Call *call, GError *error)
+call_written (Call *call, const GError *error)
 {
   if (call->done)
     return;
