@@ -40,18 +40,19 @@ init_type (GType type)
 const GType *
 referenced_types (gsize *n)
 {
-  static GType types[11];
-  types[0] = init_type (LOSTRAVE_TYPE_USER);
-  types[1] = init_type (LOSTRAVE_TYPE_CONNECTION);
-  types[2] = init_type (LOSTRAVE_TYPE_CONFIG);
-  types[3] = init_type (LOSTRAVE_TYPE_COLLECTOR);
-  types[4] = init_type (LOSTRAVE_TYPE_QUERY_BUILDER);
-  types[5] = init_type (LOSTRAVE_TYPE_DBOBJECT);
-  types[6] = init_type (LOSTRAVE_TYPE_OBJECT);
-  types[7] = init_type (LOSTRAVE_TYPE_METADATA);
-  types[8] = init_type (LOSTRAVE_TYPE_WORKSPACE);
-  types[9] = init_type (LOSTRAVE_TYPE_LOKANTER);
-  types[10] = init_type (LOSTRAVE_TYPE_BASE_ABSTRACT);
+  static GType types[12];
+  types[0] = init_type (LOSTRAVE_TYPE_BLOB);
+  types[1] = init_type (LOSTRAVE_TYPE_USER);
+  types[2] = init_type (LOSTRAVE_TYPE_CONNECTION);
+  types[3] = init_type (LOSTRAVE_TYPE_CONFIG);
+  types[4] = init_type (LOSTRAVE_TYPE_COLLECTOR);
+  types[5] = init_type (LOSTRAVE_TYPE_QUERY_BUILDER);
+  types[6] = init_type (LOSTRAVE_TYPE_DBOBJECT);
+  types[7] = init_type (LOSTRAVE_TYPE_OBJECT);
+  types[8] = init_type (LOSTRAVE_TYPE_METADATA);
+  types[9] = init_type (LOSTRAVE_TYPE_WORKSPACE);
+  types[10] = init_type (LOSTRAVE_TYPE_LOKANTER);
+  types[11] = init_type (LOSTRAVE_TYPE_BASE_ABSTRACT);
   *n = G_N_ELEMENTS (types);
   return types;
 }

@@ -186,6 +186,10 @@ void
 object_dispose (GObject *object)
 {
   LostraveObject *self = LOSTRAVE_OBJECT (object);
+  // The cache map points at the collectors of the list without holding
+  // them.
+  if (self->priv->parameters_collectors != NULL)
+    g_hash_table_remove_all (self->priv->parameters_collectors);
   g_slist_free_full (self->priv->_params, g_object_unref);
   self->priv->_params = NULL;
   G_OBJECT_CLASS (object_parent_class)->dispose (object);

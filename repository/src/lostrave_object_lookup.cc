@@ -4,6 +4,7 @@
 
 #include "lostrave_core_dbus.h"
 #include "lostrave_core_metadata.h"
+#include "lostrave_core_object_parameter.h"
 #include "lostrave_core_query.h"
 #include "lostrave_core_workspace.h"
 #include "lostrave_private.h"
@@ -265,18 +266,7 @@ lostrave_object_has_dependents (LostraveObject *self)
       const gchar *table = klass != NULL ? lostrave_core_class_get_table (klass) : NULL;
       if (table == NULL || !__table_exists (lorq, table))
         continue;
-      GValue v = G_VALUE_INIT;
-      g_value_init (&v, G_TYPE_STRING);
-      g_value_set_string (&v, guid);
-      GError *error = NULL;
-      LostraveDBObject **found = lostrave_core_query_get_objects (lorq, owned, &error, "parentguid", &v, NULL);
-      g_value_unset (&v);
-      g_clear_error (&error);
-      gboolean any = found != NULL && found[0] != NULL;
-      for (LostraveDBObject **o = found; o != NULL && *o != NULL; o++)
-        g_object_unref (*o);
-      g_free (found);
-      if (any)
+      if (lostrave_core_object_has_parameters (lorq, owned, guid))
         return TRUE;
     }
   return FALSE;

@@ -116,6 +116,11 @@ void __get_current_timestamp_value (GValue *value);
 #define LOSTRAVE_LOKANTER_DATE_COLUMN "object_action_date"
 gchar *lostrave_core_lokanter_now (void);
 
+/* Whether LOCATION, an attachment's place below the blob directory, is a
+   relative path that never climbs out of it.  Locations can come from
+   imported documents. */
+gboolean lostrave_core_location_is_safe (const gchar *location);
+
 /* Text to number and boolean, locale independent. */
 gboolean lostrave_core_string_to_boolean (const gchar *text);
 

@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <xevostra/lostrave_blob.h>
 #include <xevostra/lostrave_object.h>
 #include <xevostra/lostrave_query_builder.h>
 #include <xevostra/lostrave_schema_object_tree.h>
@@ -203,22 +204,6 @@ copy_id (GObject *from, GObject *to)
   g_value_unset (&v);
 }
 
-// LOCATION of an attachment below the blob directory: a relative path that
-// never climbs out of it.  Locations can come from imported documents.
-gboolean
-location_is_safe (const gchar *location)
-{
-  if (location == NULL || *location == '\0' || g_path_is_absolute (location)
-      || strchr (location, '\\') != NULL)
-    return FALSE;
-  gchar **parts = g_strsplit (location, "/", -1);
-  gboolean safe = TRUE;
-  for (gchar **p = parts; *p != NULL && safe; p++)
-    safe = !g_str_equal (*p, "..");
-  g_strfreev (parts);
-  return safe;
-}
-
 // The blob directory of LORQ when it is usable, else NULL with the warning.
 const gchar *
 blob_directory (LostraveConnection *lorq)
@@ -243,7 +228,7 @@ attachment_path (GObject *object, const gchar *dir)
   gchar *path = NULL;
   if (location != NULL && strlen (location) >= 2)
     {
-      if (location_is_safe (location))
+      if (lostrave_core_location_is_safe (location))
         path = g_strconcat (dir, "/", location, NULL);
       else
         g_warning (
@@ -484,14 +469,12 @@ lostrave_replicator_serialize_blob (GObject *object)
   LostraveConnection *lorq = connection_of (object);
   g_return_val_if_fail (lorq != NULL, NULL);
   const gchar *guid = LOSTRAVE_DBOBJECT (object)->dbpriv->guid;
-  const gchar *dir = blob_directory (lorq);
-  gchar *path = dir != NULL ? attachment_path (object, dir) : NULL;
-  gchar *bytes = NULL;
+  LostraveBlob *blob = lostrave_blob_new (LOSTRAVE_OBJECT (object), NULL);
   gsize len = 0;
-  gboolean read
-      = path != NULL && g_file_get_contents (path, &bytes, &len, NULL);
-  g_free (path);
-  if (!read || len == 0)
+  gchar *bytes = blob != NULL ? lostrave_blob_read_content (blob, &len) : NULL;
+  if (blob != NULL)
+    g_object_unref (blob);
+  if (bytes == NULL || len == 0)
     {
       g_free (bytes);
       return NULL;

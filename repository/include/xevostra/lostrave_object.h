@@ -8,6 +8,14 @@
 
 G_BEGIN_DECLS
 
+/* A property name and value: what parameters and attachments are found
+   by, and created with. */
+typedef struct
+{
+  const gchar *name;
+  GValue value;
+} LostraveObjectParameter;
+
 /* A new object of @classname (unref it): empty without @value (or with 0,
    "" or a value of type G_TYPE_NONE), else loaded by id (an integer) or
    GUID (a string).  NULL with the connection's error set when it cannot
@@ -50,6 +58,36 @@ gboolean _lostrave_object_update (LostraveObject *self, gint mode, GError **erro
 gboolean _lostrave_object_delete (LostraveObject *self, gboolean check_dependents);
 gboolean _lostrave_object_purge (LostraveObject *self, gboolean check_dependents);
 void _object_copy_properties (GObject *src, GObject *dest);
+
+/* Parameters: small domain/name/value records of an object, read through
+   a per-domain cache.  The value returned by get belongs to the object.
+   Setting the empty text deletes the parameter.  Arrays are
+   NULL-terminated and owned by the caller, with their objects. */
+const gchar *lostrave_object_get_parameter (LostraveObject *self, const gchar *domain, const gchar *name);
+gboolean lostrave_object_set_parameter (LostraveObject *self, const gchar *domain, const gchar *name,
+                                        const GValue *value);
+LostraveObject **lostrave_object_list_parameters (LostraveObject *self, const gchar *domain);
+LostraveObject **lostrave_object_find_parameters (LostraveObject *self, guint n_params,
+                                                  const LostraveObjectParameter *parameters);
+/* With no parameters, every parameter of the object. */
+gboolean lostrave_object_delete_parameters (LostraveObject *self, guint n_params,
+                                            const LostraveObjectParameter *parameters);
+gboolean lostrave_object_purge_parameters (LostraveObject *self, guint n_params,
+                                           const LostraveObjectParameter *parameters);
+gboolean lostrave_object_has_parameters (LostraveObject *self);
+
+/* Attachments: records of files kept below the blob directory. */
+LostraveObject *lostrave_object_create_attachment (LostraveObject *self, const gchar *name, const gchar *title,
+                                                   const gchar *mimetype);
+LostraveObject **lostrave_object_list_attachments (LostraveObject *self, guint *n_objects);
+LostraveObject **lostrave_object_find_attachments (LostraveObject *self, guint n_params,
+                                                   const LostraveObjectParameter *parameters);
+gboolean lostrave_object_delete_attachments (LostraveObject *self, guint n_params,
+                                             const LostraveObjectParameter *parameters);
+/* With @remove_files, each attachment's file is removed first. */
+gboolean lostrave_object_purge_attachments (LostraveObject *self, gboolean remove_files, guint n_params,
+                                            const LostraveObjectParameter *parameters);
+gboolean lostrave_object_has_attachments (LostraveObject *self);
 
 G_END_DECLS
 

@@ -1,0 +1,61 @@
+/* The file of an attachment: its path below the blob directory, a made-up
+   location for a new attachment, and reading, writing, opening, testing
+   and removing the file. */
+#ifndef XEVOSTRA_LOSTRAVE_BLOB_H
+#define XEVOSTRA_LOSTRAVE_BLOB_H
+
+#include <xevostra/lostrave_object.h>
+
+G_BEGIN_DECLS
+
+#define LOSTRAVE_TYPE_BLOB (lostrave_blob_get_type ())
+#define LOSTRAVE_BLOB(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_BLOB, LostraveBlob))
+#define LOSTRAVE_BLOB_CLASS(k) (G_TYPE_CHECK_CLASS_CAST ((k), LOSTRAVE_TYPE_BLOB, LostraveBlobClass))
+#define LOSTRAVE_IS_BLOB(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_BLOB))
+#define LOSTRAVE_BLOB_GET_CLASS(o) (G_TYPE_INSTANCE_GET_CLASS ((o), LOSTRAVE_TYPE_BLOB, LostraveBlobClass))
+
+typedef struct _LostraveBlob LostraveBlob;
+typedef struct _LostraveBlobClass LostraveBlobClass;
+typedef struct _LostraveBlobPrivate LostraveBlobPrivate;
+
+struct _LostraveBlob
+{
+  GObject parent;
+  /* <private> */
+  LostraveBlobPrivate *priv;
+};
+
+struct _LostraveBlobClass
+{
+  GObjectClass parent;
+  gchar *(*read_content) (LostraveBlob *self, gsize *bytes_read);
+  gboolean (*write_content) (LostraveBlob *self, const gchar *content);
+  void (*unused1) (void);
+  gboolean (*exists) (LostraveBlob *self);
+  const gchar *(*get_path) (LostraveBlob *self);
+  GIOChannel *(*get_handler) (LostraveBlob *self, const gchar *mode, GError **error);
+};
+
+GType lostrave_blob_get_type (void);
+/* A blob for @attachment whose channel uses @encoding (NULL: "UTF-8");
+   NULL when the attachment has no connection, the blob directory is not
+   usable or no path can be prepared. */
+LostraveBlob *lostrave_blob_new (LostraveObject *attachment, const gchar *encoding);
+LostraveBlob *lostrave_blob_create_blob (LostraveObject *attachment, const gchar *encoding);
+/* The whole file (g_free() it) and its length in *@bytes_read; NULL with
+   length 0 when it cannot be read.  An empty file gives an empty buffer. */
+gchar *lostrave_blob_read_content (LostraveBlob *self, gsize *bytes_read);
+/* Replaces the file's content with @content. */
+gboolean lostrave_blob_write_content (LostraveBlob *self, const gchar *content);
+/* TRUE when the path names an existing regular file. */
+gboolean lostrave_blob_exists (LostraveBlob *self);
+/* The path, fixed by the first preparation and owned by the blob. */
+const gchar *lostrave_blob_get_path (LostraveBlob *self);
+/* A channel on the file (owned by the blob, reused by later calls whatever
+   their @mode): the mode starts with "a", "r" or "w". */
+GIOChannel *lostrave_blob_get_handler (LostraveBlob *self, const gchar *mode, GError **error);
+gboolean lostrave_blob_remove_file (LostraveBlob *self, GError **error);
+
+G_END_DECLS
+
+#endif
