@@ -36,6 +36,10 @@ LOSTRAVE_CORE_METADATA_SETTER (hidden)
 LOSTRAVE_CORE_METADATA_SETTER (navnoentry)
 #undef LOSTRAVE_CORE_METADATA_SETTER
 
+/* The remembered lock (LOCK) or approval state: FALSE while unknown,
+   else TRUE with *STATE set.  set_state remembers STATE. */
+gboolean lostrave_core_metadata_get_state (LostraveMetadata *mdata, gboolean lock, gboolean *state);
+void lostrave_core_metadata_set_state (LostraveMetadata *mdata, gboolean lock, gboolean state);
 void lostrave_core_metadata_increase_revision (LostraveMetadata *mdata);
 guint lostrave_core_metadata_get_size (LostraveMetadata *mdata);
 void lostrave_core_metadata_copy_properties (LostraveMetadata *mdata, LostraveMetadata *copy);

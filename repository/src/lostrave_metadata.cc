@@ -175,15 +175,10 @@ current_person_guid (LostraveMetadata *m)
 {
   LostraveConnection *lorq = LOSTRAVE_DBOBJECT (m)->dbpriv->lorq;
   GObject *user = lorq != NULL ? lorq->priv->user : NULL;
-  if (user == NULL || g_object_class_find_property (G_OBJECT_GET_CLASS (user), "person") == NULL)
-    return g_strdup ("");
-  GObject *person = NULL;
-  g_object_get (user, "person", &person, NULL);
+  // The user's "person" property is the person's GUID as text.
   gchar *guid = NULL;
-  if (person != NULL && g_object_class_find_property (G_OBJECT_GET_CLASS (person), "guid") != NULL)
-    g_object_get (person, "guid", &guid, NULL);
-  if (person != NULL)
-    g_object_unref (person);
+  if (user != NULL && g_object_class_find_property (G_OBJECT_GET_CLASS (user), "person") != NULL)
+    g_object_get (user, "person", &guid, NULL);
   return guid != NULL ? guid : g_strdup ("");
 }
 
@@ -760,4 +755,32 @@ lostrave_core_metadata_copy (LostraveMetadata *mdata)
   LostraveMetadata *copy = lostrave_metadata_new (LOSTRAVE_OBJECT (owner));
   lostrave_core_metadata_copy_properties (mdata, copy);
   return copy;
+}
+
+gboolean
+lostrave_core_metadata_get_state (LostraveMetadata *mdata, gboolean lock, gboolean *state)
+{
+  g_return_val_if_fail (LOSTRAVE_IS_METADATA (mdata), FALSE);
+  LostraveMetadataPrivate *p = mdata->priv;
+  if (!(lock ? p->lock_is_set : p->approve_is_set))
+    return FALSE;
+  *state = lock ? p->is_locked : p->is_approved;
+  return TRUE;
+}
+
+void
+lostrave_core_metadata_set_state (LostraveMetadata *mdata, gboolean lock, gboolean state)
+{
+  g_return_if_fail (LOSTRAVE_IS_METADATA (mdata));
+  LostraveMetadataPrivate *p = mdata->priv;
+  if (lock)
+    {
+      p->is_locked = state;
+      p->lock_is_set = TRUE;
+    }
+  else
+    {
+      p->is_approved = state;
+      p->approve_is_set = TRUE;
+    }
 }

@@ -642,3 +642,182 @@ lostrave_object_set_guid (LostraveObject *self, const gchar *guid)
   db->guid = g_strdup (guid);
   return TRUE;
 }
+
+// Approval and locking: the approval or lock columns of an object's
+// metadata written with a new revision in one statement.  Locks are
+// advisory; nothing above refuses a locked object.
+
+namespace
+{
+enum class Mark
+{
+  APPROVE,
+  UNAPPROVE,
+  LOCK,
+  UNLOCK
+};
+
+struct MarkSteps
+{
+  const gchar *start, *end, *columns[3], *wrong_state;
+  gboolean lock, target;
+};
+
+const MarkSteps &
+steps_of (Mark mark)
+{
+  static const MarkSteps steps[] = {
+    { "action-approve", "action-approved", { "metadata_approved", "metadata_approver", "metadata_isapproved" },
+      "Object is already approved", FALSE, TRUE },
+    { "action-unapprove", "action-unapproved", { "metadata_approved", "metadata_approver", "metadata_isapproved" },
+      "Object is not approved", FALSE, FALSE },
+    { "action-lock", "action-locked", { "metadata_locked", "metadata_locker", "metadata_islocked" },
+      "Object is already locked", TRUE, TRUE },
+    { "action-unlock", "action-unlocked", { "metadata_locked", "metadata_locker", "metadata_islocked" },
+      "Object is not locked", TRUE, FALSE },
+  };
+  return steps[(int) mark];
+}
+
+// The current time as the text the metadata columns take: MySQL datetime
+// columns refuse a zone suffix, and times are kept in UTC.
+gchar *
+column_time (LostraveConnection *lorq, const GValue *now)
+{
+  gchar *text = lostrave_timestamp_get_string ((LostraveTimestamp *) g_value_get_boxed (now));
+  if (text != NULL && lorq->priv->config != NULL && lorq->priv->config->priv->db_type_id == LOSTRAVE_DB_TYPE_MYSQL
+      && strlen (text) > 19)
+    text[19] = '\0';
+  return text;
+}
+
+// The approval (or lock) state, read from the record once and then kept.
+gboolean
+marked (LostraveObject *self, gboolean lock)
+{
+  LostraveConnection *lorq = LOSTRAVE_DBOBJECT (self)->dbpriv->lorq;
+  g_return_val_if_fail (lorq != NULL, FALSE);
+  record_ok (lorq);
+  LostraveMetadata *md = metadata_of (self);
+  if (md == NULL)
+    return report (lorq, LORQ_ERR_NO_METADATA, NULL);
+  gboolean state = FALSE;
+  if (lostrave_core_metadata_get_state (md, lock, &state))
+    return state;
+  const gchar *guid = LOSTRAVE_DBOBJECT (self)->dbpriv->guid;
+  const gchar *table = lostrave_core_class_get_table (G_OBJECT_GET_CLASS (self));
+  if (guid == NULL || table == NULL)
+    return FALSE;
+  gchar *where = lostrave_core_query_where_guid (table, guid);
+  GValue *value = lostrave_core_query_get_field_value (lorq, lock ? "metadata_islocked" : "metadata_isapproved",
+                                                       table, where);
+  g_free (where);
+  if (value == NULL)
+    return FALSE;
+  if (!lostrave_core_metadata_convert_boolean (value, &state))
+    state = FALSE;
+  g_value_unset (value);
+  g_free (value);
+  lostrave_core_metadata_set_state (md, lock, state);
+  return state;
+}
+
+gboolean
+change_mark (LostraveObject *self, Mark mark)
+{
+  g_return_val_if_fail (self != NULL, FALSE);
+  LostraveConnection *lorq = LOSTRAVE_DBOBJECT (self)->dbpriv->lorq;
+  g_return_val_if_fail (lorq != NULL, FALSE);
+  const MarkSteps &how = steps_of (mark);
+  g_signal_emit_by_name (self, how.start);
+  record_ok (lorq);
+  LostraveMetadata *md = metadata_of (self);
+  if (md == NULL)
+    return report (lorq, LORQ_ERR_NO_METADATA, NULL);
+  LostraveUser *user = lostrave_connection_get_user (lorq);
+  if (user == NULL)
+    return report (lorq, LORQ_ERR_ACCESS_DENIED, NULL);
+  GObject *person = lostrave_user_get_person (user);
+  if (!how.lock && person == NULL)
+    return report (lorq, LORQ_ERR_INTERNAL, NULL);
+  if (marked (self, how.lock) == how.target)
+    {
+      g_warning ("%s", how.wrong_state);
+      if (mark == Mark::LOCK)
+        report (lorq, LORQ_ERR_OBJECT_IS_LOCKED, NULL);
+      return FALSE;
+    }
+  GValue now = G_VALUE_INIT, when = G_VALUE_INIT, who = G_VALUE_INIT, flag = G_VALUE_INIT, revision = G_VALUE_INIT;
+  __get_current_timestamp_value (&now);
+  g_value_init (&when, G_TYPE_STRING);
+  g_value_take_string (&when, column_time (lorq, &now));
+  g_value_init (&who, G_TYPE_STRING);
+  g_value_set_string (&who, acting_person (lorq));
+  g_value_init (&flag, G_TYPE_BOOLEAN);
+  g_value_set_boolean (&flag, how.target);
+  g_value_init (&revision, G_TYPE_UINT);
+  g_value_set_uint (&revision, metadata_uint (md, "revision") + 1);
+  gboolean ok = lostrave_core_query_update_object_fields (
+      LOSTRAVE_DBOBJECT (self), how.columns[0], &when, how.columns[1], &who, how.columns[2], &flag,
+      "metadata_revisor", &who, "metadata_revised", &when, "metadata_revision", &revision, NULL);
+  if (ok)
+    {
+      lostrave_core_metadata_set_state (md, how.lock, how.target);
+      if (how.lock)
+        {
+          lostrave_core_metadata_set_locked (md, &now);
+          lostrave_core_metadata_set_locker (md, &who);
+        }
+      else
+        {
+          lostrave_core_metadata_set_approved (md, &now);
+          lostrave_core_metadata_set_approver (md, &who);
+        }
+      lostrave_core_metadata_set_revisor (md, &who);
+      lostrave_core_metadata_set_revised (md, &now);
+      lostrave_core_metadata_set_revision (md, &revision);
+    }
+  for (GValue *v : { &now, &when, &who, &flag, &revision })
+    g_value_unset (v);
+  g_signal_emit_by_name (self, how.end);
+  return ok;
+}
+} // namespace
+
+gboolean
+lostrave_object_approve (LostraveObject *self)
+{
+  return change_mark (self, Mark::APPROVE);
+}
+
+gboolean
+lostrave_object_unapprove (LostraveObject *self)
+{
+  return change_mark (self, Mark::UNAPPROVE);
+}
+
+gboolean
+lostrave_object_is_approved (LostraveObject *self)
+{
+  g_return_val_if_fail (self != NULL, FALSE);
+  return marked (self, FALSE);
+}
+
+gboolean
+lostrave_object_lock (LostraveObject *self)
+{
+  return change_mark (self, Mark::LOCK);
+}
+
+gboolean
+lostrave_object_unlock (LostraveObject *self)
+{
+  return change_mark (self, Mark::UNLOCK);
+}
+
+gboolean
+lostrave_object_is_locked (LostraveObject *self)
+{
+  g_return_val_if_fail (self != NULL, FALSE);
+  return marked (self, TRUE);
+}

@@ -89,6 +89,15 @@ gboolean lostrave_object_purge_attachments (LostraveObject *self, gboolean remov
                                             const LostraveObjectParameter *parameters);
 gboolean lostrave_object_has_attachments (LostraveObject *self);
 
+/* Approval and (advisory) locking by the logged-in user's person; the
+   state is read from the record once and then kept. */
+gboolean lostrave_object_approve (LostraveObject *self);
+gboolean lostrave_object_unapprove (LostraveObject *self);
+gboolean lostrave_object_is_approved (LostraveObject *self);
+gboolean lostrave_object_lock (LostraveObject *self);
+gboolean lostrave_object_unlock (LostraveObject *self);
+gboolean lostrave_object_is_locked (LostraveObject *self);
+
 G_END_DECLS
 
 #endif

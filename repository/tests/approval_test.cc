@@ -1,0 +1,244 @@
+// Approval and locking of objects by the logged-in user, on each database.
+#include <gtest/gtest.h>
+
+#include <xevostra/lostrave_object.h>
+
+#include "lostrave_core_dbobject.h"
+#include "lostrave_core_query.h"
+#include "test-support.h"
+
+using namespace xevostra_test;
+
+namespace
+{
+using Strings = std::vector<std::string>;
+
+void
+load_schema ()
+{
+  static bool done = false;
+  if (done)
+    return;
+  done = true;
+  lostrave_init ();
+  read_schema_types ("ap", R"(<type name="ap_doc" table="ap_doc">
+  <property name="id" type="unsigned integer" primaryfield="id"/>
+  <property name="name"/>
+</type>)");
+}
+
+std::string
+guid_of (gpointer o)
+{
+  const gchar *g = LOSTRAVE_DBOBJECT (o)->dbpriv->guid;
+  return g != nullptr ? g : "";
+}
+
+std::string
+metadata_text (LostraveObject *o, const char *field)
+{
+  GObject *md = nullptr;
+  g_object_get (o, "metadata", &md, NULL);
+  gchar *text = nullptr;
+  g_object_get (md, field, &text, NULL);
+  g_object_unref (md);
+  std::string out = text != nullptr ? text : "";
+  g_free (text);
+  return out;
+}
+
+guint
+revision_of (LostraveObject *o)
+{
+  GObject *md = nullptr;
+  g_object_get (o, "metadata", &md, NULL);
+  guint n = 0;
+  g_object_get (md, "revision", &n, NULL);
+  g_object_unref (md);
+  return n;
+}
+
+class Marks : public testing::TestWithParam<const char *>
+{
+protected:
+  void
+  SetUp () override
+  {
+    const Server &s = server (GetParam ());
+    if (!s.skip_reason.empty ())
+      GTEST_SKIP () << s.skip_reason;
+    ASSERT_TRUE (s.failure.empty ()) << s.failure;
+    load_schema ();
+    config = config_for (s);
+    lorq = lostrave_connection_new ();
+    ASSERT_TRUE (lostrave_connection_open_config (lorq, config)) << lorq->error_text;
+    g_clear_object (&lorq->priv->workspace_model);
+    for (const char *table : { "ap_doc", "lostrave_user", "person", "lokanter", "lostrave_workspace", "quota" })
+      lostrave_core_query_execute (lorq, (std::string ("DROP TABLE IF EXISTS ") + table).c_str (), TRUE);
+    for (GType type : { LOSTRAVE_TYPE_USER, g_type_from_name ("lostrave_person"), g_type_from_name ("ap_doc") })
+      {
+        ASSERT_NE (type, (GType) 0);
+        gpointer klass = g_type_class_ref (type);
+        ASSERT_TRUE (((LostraveDBObjectClass *) klass)->dbpriv->create_storage (lorq, klass)) << g_type_name (type);
+        g_type_class_unref (klass);
+      }
+    doc = lostrave_object_new (lorq, "ap_doc", nullptr);
+    g_object_set (doc, "name", "d", NULL);
+    ASSERT_TRUE (lostrave_object_create (doc)) << lorq->error_text;
+  }
+  void
+  TearDown () override
+  {
+    g_clear_object (&doc);
+    g_clear_object (&person);
+    g_clear_object (&user);
+    g_clear_object (&lorq);
+    g_clear_object (&config);
+  }
+  // Logs a new user in, with a person of its own when WITH_PERSON.
+  void
+  log_in (bool with_person)
+  {
+    user = lostrave_user_new (lorq, 0, nullptr);
+    g_object_set (user, "login", "u", "password", "p", "authtype", "Plaintext", "usertype", 1u, NULL);
+    ASSERT_TRUE (lostrave_user_create (user)) << lorq->error_text;
+    if (with_person)
+      {
+        auto *obj = LOSTRAVE_DBOBJECT (g_object_new (g_type_from_name ("lostrave_person"), "connection", lorq, NULL));
+        obj->dbpriv->guid = lostrave_guid_new (lorq);
+        g_signal_emit_by_name (obj, "action-create");
+        ASSERT_TRUE (lostrave_core_query_create_dbobject_record (obj));
+        person = G_OBJECT (obj);
+        ASSERT_TRUE (lostrave_user_set_person (user, person));
+      }
+    ASSERT_TRUE (lostrave_user_log_in (user)) << lorq->error_text;
+  }
+  Strings
+  query (const std::string &sql)
+  {
+    return lines (client (server (GetParam ()), sql));
+  }
+  gint
+  code () const
+  {
+    return lostrave_connection_get_error (lorq);
+  }
+  LostraveConfig *config = nullptr;
+  LostraveConnection *lorq = nullptr;
+  LostraveObject *doc = nullptr;
+  LostraveUser *user = nullptr;
+  GObject *person = nullptr;
+};
+
+TEST_P (Marks, NothingWithoutALoggedInUser)
+{
+  EXPECT_FALSE (lostrave_object_approve (doc));
+  EXPECT_EQ (code (), LORQ_ERR_ACCESS_DENIED);
+  EXPECT_FALSE (lostrave_object_lock (doc));
+  EXPECT_EQ (code (), LORQ_ERR_ACCESS_DENIED);
+  EXPECT_FALSE (lostrave_object_is_approved (doc));
+  EXPECT_EQ (code (), LORQ_ERR_OK);
+}
+
+TEST_P (Marks, ApprovalIsWrittenWithANewRevisionAndKept)
+{
+  log_in (true);
+  std::vector<std::string> fired;
+  for (const char *signal : { "action-approve", "action-approved", "action-unapprove", "action-unapproved" })
+    g_signal_connect_data (doc, signal, G_CALLBACK (+[] (GObject *, gpointer data) {
+                             auto *entry = (std::pair<std::vector<std::string> *, std::string> *) data;
+                             entry->first->push_back (entry->second);
+                           }),
+                           new std::pair<std::vector<std::string> *, std::string> (&fired, signal),
+                           (GClosureNotify) +[] (gpointer data, GClosure *) {
+                             delete (std::pair<std::vector<std::string> *, std::string> *) data;
+                           },
+                           (GConnectFlags) 0);
+  guint revision = revision_of (doc);
+  EXPECT_FALSE (lostrave_object_is_approved (doc));
+  ASSERT_TRUE (lostrave_object_approve (doc)) << lorq->error_text;
+  EXPECT_TRUE (lostrave_object_is_approved (doc));
+  EXPECT_EQ (revision_of (doc), revision + 1);
+  EXPECT_EQ (metadata_text (doc, "revisor"), guid_of (person));
+  EXPECT_EQ (metadata_text (doc, "approver"), guid_of (person));
+  Strings stored = query ("SELECT metadata_approver, metadata_revision FROM ap_doc");
+  EXPECT_EQ (stored, Strings ({ guid_of (person) + "|" + std::to_string (revision + 1) }));
+  {
+    LogCapture log;
+    EXPECT_FALSE (lostrave_object_approve (doc));
+    EXPECT_TRUE (log.contains ("Object is already approved"));
+    EXPECT_EQ (code (), LORQ_ERR_OK);
+  }
+  ASSERT_TRUE (lostrave_object_unapprove (doc));
+  EXPECT_FALSE (lostrave_object_is_approved (doc));
+  EXPECT_EQ (revision_of (doc), revision + 2);
+  {
+    LogCapture log;
+    EXPECT_FALSE (lostrave_object_unapprove (doc));
+    EXPECT_TRUE (log.contains ("Object is not approved"));
+  }
+  EXPECT_EQ (fired, (Strings { "action-approve", "action-approved", "action-approve", "action-unapprove",
+                               "action-unapproved", "action-unapprove" }));
+
+  // Another object of the same record reads the state from the record.
+  LostraveObject *again = lostrave_object_new (lorq, "ap_doc", nullptr);
+  ASSERT_TRUE (lostrave_object_get_by_guid (again, guid_of (doc).c_str ()));
+  EXPECT_FALSE (lostrave_object_is_approved (again));
+  g_object_unref (again);
+}
+
+TEST_P (Marks, ApprovalNeedsAPersonButLockingDoesNot)
+{
+  log_in (false);
+  EXPECT_FALSE (lostrave_object_approve (doc));
+  EXPECT_EQ (code (), LORQ_ERR_INTERNAL);
+  ASSERT_TRUE (lostrave_object_lock (doc)) << lorq->error_text;
+  EXPECT_EQ (query ("SELECT metadata_locker FROM ap_doc"), Strings ());
+  EXPECT_EQ (metadata_text (doc, "locker"), "");
+}
+
+TEST_P (Marks, LocksAreKeptAdvisoryAndLiftedByUnlock)
+{
+  log_in (true);
+  guint revision = revision_of (doc);
+  ASSERT_TRUE (lostrave_object_lock (doc)) << lorq->error_text;
+  EXPECT_EQ (revision_of (doc), revision + 1);
+  EXPECT_EQ (metadata_text (doc, "locker"), guid_of (person));
+  {
+    LogCapture log;
+    EXPECT_FALSE (lostrave_object_lock (doc));
+    EXPECT_EQ (code (), LORQ_ERR_OBJECT_IS_LOCKED);
+    EXPECT_TRUE (log.contains ("Object is already locked"));
+  }
+  // The state is kept: a change behind the object's back is not seen.
+  query ("UPDATE ap_doc SET metadata_islocked = FALSE");
+  EXPECT_TRUE (lostrave_object_is_locked (doc));
+  // Writes go on.
+  g_object_set (doc, "name", "changed", NULL);
+  EXPECT_TRUE (lostrave_object_update (doc)) << lorq->error_text;
+  ASSERT_TRUE (lostrave_object_unlock (doc)) << lorq->error_text;
+  EXPECT_FALSE (lostrave_object_is_locked (doc));
+  {
+    LogCapture log;
+    EXPECT_FALSE (lostrave_object_unlock (doc));
+    EXPECT_TRUE (log.contains ("Object is not locked"));
+    EXPECT_EQ (code (), LORQ_ERR_OK);
+  }
+}
+
+// Where a boolean column takes any number.
+class LooseFlags : public Marks
+{
+};
+
+TEST_P (LooseFlags, AFlagThatIsNotABooleanReadsAsNotApproved)
+{
+  query ("UPDATE ap_doc SET metadata_isapproved = 2");
+  EXPECT_FALSE (lostrave_object_is_approved (doc));
+  query ("UPDATE ap_doc SET metadata_isapproved = 1");
+  EXPECT_FALSE (lostrave_object_is_approved (doc));
+}
+
+INSTANTIATE_TEST_SUITE_P (Providers, Marks, testing::Values ("SQLite", "PostgreSQL", "MySQL"));
+INSTANTIATE_TEST_SUITE_P (Providers, LooseFlags, testing::Values ("SQLite", "MySQL"));
+} // namespace
