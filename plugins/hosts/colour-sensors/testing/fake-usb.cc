@@ -46,21 +46,14 @@ hex (const guint8 *data, gsize length)
 // passed; false (with ERROR set) when the script has none or the step
 // fails.
 gboolean
-take (Kind kind,
-      guint8 endpoint,
-      const GUsbDeviceDirection *direction,
-      guint8 *data,
-      gsize length,
-      gsize *actual_length,
-      guint timeout,
-      Step *control,
-      GError **error)
+take (Kind kind, guint8 endpoint, const GUsbDeviceDirection *direction, guint8 *data, gsize length,
+    gsize *actual_length, guint timeout, Step *control, GError **error)
 {
   transfer_count++;
   if (script.empty ())
     {
-      ADD_FAILURE () << "unexpected " << kind_name (kind) << " transfer on endpoint 0x" << std::hex << +endpoint
-                     << ": " << hex (data, length);
+      ADD_FAILURE () << "unexpected " << kind_name (kind) << " transfer on endpoint 0x" << std::hex
+                     << +endpoint << ": " << hex (data, length);
       g_set_error (error, G_USB_DEVICE_ERROR, G_USB_DEVICE_ERROR_IO, "no more steps in the script");
       return FALSE;
     }
@@ -113,13 +106,11 @@ take (Kind kind,
 
 // A GUsbDevice subclass that skips the parent's construction, which
 // insists on a libusb device.
-struct FakeDevice
-{
+struct FakeDevice {
   GUsbDevice parent;
 };
 
-struct FakeDeviceClass
-{
+struct FakeDeviceClass {
   GUsbDeviceClass parent_class;
 };
 
@@ -253,19 +244,10 @@ new_device ()
 // libgusb's calls, as the driver libraries make them.
 
 gboolean
-g_usb_device_control_transfer (GUsbDevice *device,
-                               GUsbDeviceDirection direction,
-                               GUsbDeviceRequestType request_type,
-                               GUsbDeviceRecipient recipient,
-                               guint8 request,
-                               guint16 value,
-                               guint16 idx,
-                               guint8 *data,
-                               gsize length,
-                               gsize *actual_length,
-                               guint timeout,
-                               GCancellable *,
-                               GError **error)
+g_usb_device_control_transfer (GUsbDevice *device, GUsbDeviceDirection direction,
+    GUsbDeviceRequestType request_type, GUsbDeviceRecipient recipient, guint8 request, guint16 value,
+    guint16 idx, guint8 *data, gsize length, gsize *actual_length, guint timeout, GCancellable *,
+    GError **error)
 {
   EXPECT_TRUE (G_USB_IS_DEVICE (device));
   fake_usb::Step got;
@@ -274,37 +256,26 @@ g_usb_device_control_transfer (GUsbDevice *device,
   got.request = request;
   got.value = value;
   got.index = idx;
-  return fake_usb::take (fake_usb::Kind::control, 0, &direction, data, length, actual_length, timeout, &got, error);
+  return fake_usb::take (
+      fake_usb::Kind::control, 0, &direction, data, length, actual_length, timeout, &got, error);
 }
 
 gboolean
-g_usb_device_interrupt_transfer (GUsbDevice *device,
-                                 guint8 endpoint,
-                                 guint8 *data,
-                                 gsize length,
-                                 gsize *actual_length,
-                                 guint timeout,
-                                 GCancellable *,
-                                 GError **error)
+g_usb_device_interrupt_transfer (GUsbDevice *device, guint8 endpoint, guint8 *data, gsize length,
+    gsize *actual_length, guint timeout, GCancellable *, GError **error)
 {
   EXPECT_TRUE (G_USB_IS_DEVICE (device));
-  return fake_usb::take (fake_usb::Kind::interrupt, endpoint, nullptr, data, length, actual_length, timeout, nullptr,
-                         error);
+  return fake_usb::take (
+      fake_usb::Kind::interrupt, endpoint, nullptr, data, length, actual_length, timeout, nullptr, error);
 }
 
 gboolean
-g_usb_device_bulk_transfer (GUsbDevice *device,
-                            guint8 endpoint,
-                            guint8 *data,
-                            gsize length,
-                            gsize *actual_length,
-                            guint timeout,
-                            GCancellable *,
-                            GError **error)
+g_usb_device_bulk_transfer (GUsbDevice *device, guint8 endpoint, guint8 *data, gsize length,
+    gsize *actual_length, guint timeout, GCancellable *, GError **error)
 {
   EXPECT_TRUE (G_USB_IS_DEVICE (device));
-  return fake_usb::take (fake_usb::Kind::bulk, endpoint, nullptr, data, length, actual_length, timeout, nullptr,
-                         error);
+  return fake_usb::take (
+      fake_usb::Kind::bulk, endpoint, nullptr, data, length, actual_length, timeout, nullptr, error);
 }
 
 gboolean
@@ -322,7 +293,8 @@ g_usb_device_open (GUsbDevice *device, GError **error)
 }
 
 gboolean
-g_usb_device_claim_interface (GUsbDevice *device, gint interface, GUsbDeviceClaimInterfaceFlags flags, GError **error)
+g_usb_device_claim_interface (
+    GUsbDevice *device, gint interface, GUsbDeviceClaimInterfaceFlags flags, GError **error)
 {
   EXPECT_TRUE (G_USB_IS_DEVICE (device));
   fake_usb::OpenClaim &s = fake_usb::open_claim ();

@@ -19,8 +19,7 @@ using Bytes = std::vector<guint8>;
 
 enum class Kind { control, interrupt, bulk };
 
-struct Step
-{
+struct Step {
   Kind kind = Kind::interrupt;
   guint8 endpoint = 0; // interrupt and bulk; bit 7 set for a read
   // Control requests.
@@ -64,8 +63,7 @@ std::size_t transfers ();
 
 // g_usb_device_open and g_usb_device_claim_interface: what they answer
 // (an empty message: success) and what they were asked.
-struct OpenClaim
-{
+struct OpenClaim {
   std::string open_error;
   std::string claim_error;
   int opens = 0;

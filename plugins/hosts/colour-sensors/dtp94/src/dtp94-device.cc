@@ -19,8 +19,7 @@ constexpr gsize DTP94_Y_AT = 13;
 constexpr gsize DTP94_Z_AT = 25;
 
 /* An answer buffer that stays terminated whatever the device sends.  */
-struct Reply
-{
+struct Reply {
   guint8 bytes[DTP94_MAX_READ + 1] = {};
   gsize length = 0;
 
@@ -47,8 +46,8 @@ struct Reply
 gboolean
 exchange (GUsbDevice *device, const gchar *command, Reply &reply, GError **error)
 {
-  return dtp94_device_send_data (device, reinterpret_cast<const guint8 *> (command), strlen (command), reply.bytes,
-                                 DTP94_MAX_READ, &reply.length, error);
+  return dtp94_device_send_data (device, reinterpret_cast<const guint8 *> (command), strlen (command),
+      reply.bytes, DTP94_MAX_READ, &reply.length, error);
 }
 
 void
@@ -56,7 +55,7 @@ unexpected_response (const Reply &reply, GError **error)
 {
   g_autofree gchar *text = reply.text ();
   g_set_error (error, DTP94_DEVICE_ERROR, DTP94_DEVICE_ERROR_UNEXPECTED_RESPONSE,
-               "unexpected response from device: %s", text);
+      "unexpected response from device: %s", text);
 }
 
 /* One try of a command.  */
@@ -77,7 +76,7 @@ issue (GUsbDevice *device, const gchar *command, GError **error)
   g_autofree gchar *text = reply.text ();
   const gchar *name = dtp94_rc_to_string (rc);
   g_set_error (error, DTP94_DEVICE_ERROR, DTP94_DEVICE_ERROR_UNEXPECTED_RESPONSE,
-               "unexpected response from device: %s [%s]", text, name != NULL ? name : "");
+      "unexpected response from device: %s [%s]", text, name != NULL ? name : "");
   return FALSE;
 }
 
@@ -158,13 +157,8 @@ dtp94_rc_parse (const guint8 *data, gsize length)
 }
 
 gboolean
-dtp94_device_send_data (GUsbDevice *device,
-                        const guint8 *request,
-                        gsize request_len,
-                        guint8 *reply,
-                        gsize reply_len,
-                        gsize *reply_read,
-                        GError **error)
+dtp94_device_send_data (GUsbDevice *device, const guint8 *request, gsize request_len, guint8 *reply,
+    gsize reply_len, gsize *reply_read, GError **error)
 {
   g_return_val_if_fail (G_USB_IS_DEVICE (device), FALSE);
   g_return_val_if_fail (request != NULL, FALSE);
@@ -178,12 +172,12 @@ dtp94_device_send_data (GUsbDevice *device,
   /* libgusb takes a writable buffer for both directions.  */
   std::vector<guint8> out (request, request + request_len);
   gsize sent = 0;
-  if (!g_usb_device_interrupt_transfer (device, 0x02, out.data (), out.size (), &sent, DTP94_USB_TIMEOUT_MS, NULL,
-                                        error))
+  if (!g_usb_device_interrupt_transfer (
+          device, 0x02, out.data (), out.size (), &sent, DTP94_USB_TIMEOUT_MS, NULL, error))
     return FALSE;
   *reply_read = 0;
-  if (!g_usb_device_interrupt_transfer (device, 0x81, reply, reply_len, reply_read, DTP94_USB_TIMEOUT_MS, NULL,
-                                        error))
+  if (!g_usb_device_interrupt_transfer (
+          device, 0x81, reply, reply_len, reply_read, DTP94_USB_TIMEOUT_MS, NULL, error))
     return FALSE;
   cd_buffer_debug (CD_BUFFER_KIND_RESPONSE, reply, *reply_read);
   return TRUE;
@@ -251,8 +245,8 @@ dtp94_device_take_sample (GUsbDevice *device, CdSensorCap cap, GError **error)
       mode = "0116CF\r";
       break;
     default:
-      g_set_error (error, DTP94_DEVICE_ERROR, DTP94_DEVICE_ERROR_NO_SUPPORT, "DTP94 cannot measure in %s mode",
-                   cd_sensor_cap_to_string (cap));
+      g_set_error (error, DTP94_DEVICE_ERROR, DTP94_DEVICE_ERROR_NO_SUPPORT,
+          "DTP94 cannot measure in %s mode", cd_sensor_cap_to_string (cap));
       return NULL;
     }
   if (!dtp94_device_send_cmd (device, mode, error))
@@ -274,8 +268,8 @@ dtp94_device_take_sample (GUsbDevice *device, CdSensorCap cap, GError **error)
       reply.bytes[i] = '\0';
   const gchar *text = reinterpret_cast<const gchar *> (reply.bytes);
   CdColorXYZ *sample = cd_color_xyz_new ();
-  cd_color_xyz_set (sample, g_ascii_strtod (text + DTP94_X_AT, NULL), g_ascii_strtod (text + DTP94_Y_AT, NULL),
-                    g_ascii_strtod (text + DTP94_Z_AT, NULL));
+  cd_color_xyz_set (sample, g_ascii_strtod (text + DTP94_X_AT, NULL),
+      g_ascii_strtod (text + DTP94_Y_AT, NULL), g_ascii_strtod (text + DTP94_Z_AT, NULL));
   return sample;
 }
 

@@ -25,11 +25,11 @@ bytes (const std::string &s)
 std::vector<Step>
 exchange (const std::string &command, const std::string &answer)
 {
-  return { fake_usb::interrupt_out (0x02, bytes (command)), fake_usb::interrupt_in (0x81, 128, bytes (answer)) };
+  return { fake_usb::interrupt_out (0x02, bytes (command)),
+    fake_usb::interrupt_in (0x81, 128, bytes (answer)) };
 }
 
-class Dtp94 : public ::testing::Test
-{
+class Dtp94 : public ::testing::Test {
 protected:
   void
   SetUp () override
@@ -85,8 +85,7 @@ TEST_F (Dtp94, ReturnCodeNames)
 
 TEST_F (Dtp94, ReturnCodeParsing)
 {
-  struct Case
-  {
+  struct Case {
     std::string reply;
     guint8 rc;
   };
@@ -96,11 +95,14 @@ TEST_F (Dtp94, ReturnCodeParsing)
     { "<1a>\r", 0x1a },
     { "<7F>", 0x7f },
     { "<FF>", 0xff },
-    { "<00", 0xff },           // three bytes only
-    { "00>x", 0xff },          // no '<'
-    { "<000>", 0xff },         // no '>' at byte 3
-    { std::string ("<\0" "0>", 4), 0xff }, // a NUL digit
-    { "<zz>", 0xff },          // not a number
+    { "<00", 0xff },   // three bytes only
+    { "00>x", 0xff },  // no '<'
+    { "<000>", 0xff }, // no '>' at byte 3
+    { std::string ("<\0"
+                   "0>",
+          4),
+        0xff },       // a NUL digit
+    { "<zz>", 0xff }, // not a number
     { "", 0xff },
   };
   for (const Case &c : cases)
@@ -109,8 +111,7 @@ TEST_F (Dtp94, ReturnCodeParsing)
 
 TEST_F (Dtp94, CommandRetriesAndErrors)
 {
-  struct Case
-  {
+  struct Case {
     const char *what;
     std::vector<std::string> answers;
     int code; // -1: success
@@ -123,7 +124,7 @@ TEST_F (Dtp94, CommandRetriesAndErrors)
     { "six busy answers", { busy, busy, busy, busy, busy, busy }, 1, "device busy" },
     { "syntax error at once", { "<08>" }, 0, "unexpected response from device: <08> [syntax-error]" },
     { "a busy answer, then an error", { busy, "<29>" }, 0,
-      "unexpected response from device: <29> [not-enough-light]" },
+        "unexpected response from device: <29> [not-enough-light]" },
     { "short answer", { "<0" }, 0, "unexpected response from device: <0 []" },
     { "code without a name", { "<33>" }, 0, "unexpected response from device: <33> []" },
   };
@@ -154,8 +155,8 @@ TEST_F (Dtp94, CommandRetriesAndErrors)
   // A transfer error is not retried.
   fake_usb::reset ();
   fake_usb::expect (fake_usb::interrupt_out (0x02, bytes ("0PR\r")));
-  fake_usb::expect (fake_usb::failing (fake_usb::interrupt_in (0x81, 128, {}), G_USB_DEVICE_ERROR_TIMED_OUT,
-                                       "timed out"));
+  fake_usb::expect (
+      fake_usb::failing (fake_usb::interrupt_in (0x81, 128, {}), G_USB_DEVICE_ERROR_TIMED_OUT, "timed out"));
   g_autoptr (GError) error = nullptr;
   EXPECT_FALSE (dtp94_device_send_cmd (device, "0PR\r", &error));
   ASSERT_NE (error, nullptr);
@@ -164,8 +165,8 @@ TEST_F (Dtp94, CommandRetriesAndErrors)
 
 TEST_F (Dtp94, Setup)
 {
-  const char *const commands[] = { "0PR\r", "0PR\r", "0207CF\r", "0008CF\r", "010ACF\r", "0019CF\r", "EFC\r",
-                                   "0117CF\r" };
+  const char *const commands[]
+      = { "0PR\r", "0PR\r", "0207CF\r", "0008CF\r", "010ACF\r", "0019CF\r", "EFC\r", "0117CF\r" };
   for (const char *c : commands)
     fake_usb::expect (exchange (c, "<00>"));
   g_autoptr (GError) error = nullptr;
@@ -187,8 +188,7 @@ const std::string reading = "X     10.00\tY     20.00\tZ     30.00\r<00>";
 
 TEST_F (Dtp94, SampleByDisplayKind)
 {
-  struct Case
-  {
+  struct Case {
     CdSensorCap cap;
     const char *mode;
   };
@@ -229,13 +229,12 @@ TEST_F (Dtp94, SampleFailures)
   g_autoptr (GError) error = nullptr;
 
   // Other kinds are refused before anything is sent.
-  struct Refused
-  {
+  struct Refused {
     CdSensorCap cap;
     const char *message;
   };
   for (Refused r : { Refused{ CD_SENSOR_CAP_AMBIENT, "DTP94 cannot measure in ambient mode" },
-                     Refused{ CD_SENSOR_CAP_PROJECTOR, "DTP94 cannot measure in projector mode" } })
+           Refused{ CD_SENSOR_CAP_PROJECTOR, "DTP94 cannot measure in projector mode" } })
     {
       EXPECT_EQ (dtp94_device_take_sample (device, r.cap, &error), nullptr);
       ASSERT_NE (error, nullptr);
@@ -246,22 +245,21 @@ TEST_F (Dtp94, SampleFailures)
     }
   EXPECT_EQ (fake_usb::transfers (), 0u);
 
-  struct Case
-  {
+  struct Case {
     const char *what;
     std::string answer;
     const char *message;
   };
   const Case cases[] = {
     { "bad code after the reading", "X     10.00\tY     20.00\tZ     30.00\r<20>",
-      "unexpected response from device: X     10.00\tY     20.00\tZ     30.00\r<20>" },
+        "unexpected response from device: X     10.00\tY     20.00\tZ     30.00\r<20>" },
     { "no carriage return", "X     10.00\tY     20.00\tZ     30.00<00>",
-      "unexpected response from device: X     10.00\tY     20.00\tZ     30.00<00>" },
+        "unexpected response from device: X     10.00\tY     20.00\tZ     30.00<00>" },
     { "cut off after the carriage return", "X     10.00\tY     20.00\tZ     30.00\r<00",
-      "unexpected response from device: X     10.00\tY     20.00\tZ     30.00\r<00" },
+        "unexpected response from device: X     10.00\tY     20.00\tZ     30.00\r<00" },
     { "no reading before the code", "\r<00>", "unexpected response from device: \r<00>" },
     { "the reading stops before Z", "X     10.00\tY     20.00\r<00>",
-      "unexpected response from device: X     10.00\tY     20.00\r<00>" },
+        "unexpected response from device: X     10.00\tY     20.00\r<00>" },
   };
   for (const Case &c : cases)
     {

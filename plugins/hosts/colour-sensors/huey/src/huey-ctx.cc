@@ -8,8 +8,7 @@
 
 namespace {
 
-struct HueyCtxPrivate
-{
+struct HueyCtxPrivate {
   CdMat3x3 calibration_crt;
   CdMat3x3 calibration_lcd;
   CdVec3 dark_offset;
@@ -18,12 +17,7 @@ struct HueyCtxPrivate
   GUsbDevice *device;
 };
 
-enum
-{
-  PROP_0,
-  PROP_DEVICE,
-  PROP_LAST
-};
+enum { PROP_0, PROP_DEVICE, PROP_LAST };
 
 /* The scale from the device's sensor units to XYZ.  */
 constexpr gdouble HUEY_XYZ_POST_MULTIPLY_SCALE_FACTOR = 3.428;
@@ -75,7 +69,8 @@ huey_ctx_take_sample (HueyCtx *ctx, CdSensorCap cap, GError **error)
 
   if (cap == CD_SENSOR_CAP_PROJECTOR)
     {
-      g_set_error_literal (error, HUEY_CTX_ERROR, HUEY_CTX_ERROR_NO_SUPPORT, "Huey cannot measure in projector mode");
+      g_set_error_literal (
+          error, HUEY_CTX_ERROR, HUEY_CTX_ERROR_NO_SUPPORT, "Huey cannot measure in projector mode");
       return NULL;
     }
 
@@ -147,19 +142,21 @@ huey_ctx_setup (HueyCtx *ctx, GError **error)
   g_return_val_if_fail (G_USB_IS_DEVICE (priv->device), FALSE);
 
   cd_mat33_clear (&priv->calibration_lcd);
-  if (!huey_device_read_register_matrix (priv->device, HUEY_REG_CALIBRATION_LCD, &priv->calibration_lcd, error))
+  if (!huey_device_read_register_matrix (
+          priv->device, HUEY_REG_CALIBRATION_LCD, &priv->calibration_lcd, error))
     return FALSE;
   g_autofree gchar *lcd = cd_mat33_to_string (&priv->calibration_lcd);
   g_debug ("device calibration LCD: %s", lcd);
 
   cd_mat33_clear (&priv->calibration_crt);
-  if (!huey_device_read_register_matrix (priv->device, HUEY_REG_CALIBRATION_CRT, &priv->calibration_crt, error))
+  if (!huey_device_read_register_matrix (
+          priv->device, HUEY_REG_CALIBRATION_CRT, &priv->calibration_crt, error))
     return FALSE;
   g_autofree gchar *crt = cd_mat33_to_string (&priv->calibration_crt);
   g_debug ("device calibration CRT: %s", crt);
 
-  if (!huey_device_read_register_float (priv->device, HUEY_REG_CALIBRATION_VALUE, &priv->calibration_value,
-                                        error))
+  if (!huey_device_read_register_float (
+          priv->device, HUEY_REG_CALIBRATION_VALUE, &priv->calibration_value, error))
     return FALSE;
   if (!huey_device_read_register_vector (priv->device, HUEY_REG_DARK_OFFSET, &priv->dark_offset, error))
     return FALSE;
@@ -282,9 +279,8 @@ huey_ctx_class_init (HueyCtxClass *klass)
   object_class->finalize = huey_ctx_finalize;
 
   g_object_class_install_property (object_class, PROP_DEVICE,
-                                   g_param_spec_object ("device", NULL, NULL, G_USB_TYPE_DEVICE,
-                                                        static_cast<GParamFlags> (G_PARAM_READWRITE
-                                                                                  | G_PARAM_STATIC_STRINGS)));
+      g_param_spec_object ("device", NULL, NULL, G_USB_TYPE_DEVICE,
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS)));
 }
 
 static void

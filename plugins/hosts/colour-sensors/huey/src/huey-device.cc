@@ -19,10 +19,8 @@ constexpr char HUEY_UNLOCK_CODE[4] = { 'G', 'r', 'M', 'b' };
 /* One exchange of the device's own commands, whose replies always fill
  * the whole report: a shorter one would leave the data bytes unset.  */
 gboolean
-huey_exchange (GUsbDevice *device,
-               const guint8 (&request)[HUEY_REPORT_SIZE],
-               guint8 (&reply)[HUEY_REPORT_SIZE],
-               GError **error)
+huey_exchange (GUsbDevice *device, const guint8 (&request)[HUEY_REPORT_SIZE],
+    guint8 (&reply)[HUEY_REPORT_SIZE], GError **error)
 {
   gsize reply_read = 0;
   memset (reply, 0, sizeof reply);
@@ -30,8 +28,8 @@ huey_exchange (GUsbDevice *device,
     return FALSE;
   if (reply_read != HUEY_REPORT_SIZE)
     {
-      g_set_error (error, HUEY_DEVICE_ERROR, 0, "short reply, got %" G_GSIZE_FORMAT " of %" G_GSIZE_FORMAT " bytes",
-                   reply_read, HUEY_REPORT_SIZE);
+      g_set_error (error, HUEY_DEVICE_ERROR, 0,
+          "short reply, got %" G_GSIZE_FORMAT " of %" G_GSIZE_FORMAT " bytes", reply_read, HUEY_REPORT_SIZE);
       return FALSE;
     }
   return TRUE;
@@ -40,11 +38,8 @@ huey_exchange (GUsbDevice *device,
 /* The count of one channel: COMMAND with the multipliers, the count the
  * big-endian 32-bit number in reply bytes 2-5.  */
 gboolean
-huey_measure_channel (GUsbDevice *device,
-                      guint8 command,
-                      const guint16 multiplier[3],
-                      guint32 *count,
-                      GError **error)
+huey_measure_channel (
+    GUsbDevice *device, guint8 command, const guint16 multiplier[3], guint32 *count, GError **error)
 {
   guint8 request[HUEY_REPORT_SIZE] = { command };
   guint8 reply[HUEY_REPORT_SIZE];
@@ -132,13 +127,8 @@ huey_cmd_code_to_string (guchar value)
 }
 
 gboolean
-huey_device_send_data (GUsbDevice *device,
-                       const guint8 *request,
-                       gsize request_len,
-                       guint8 *reply,
-                       gsize reply_len,
-                       gsize *reply_read,
-                       GError **error)
+huey_device_send_data (GUsbDevice *device, const guint8 *request, gsize request_len, guint8 *reply,
+    gsize reply_len, gsize *reply_read, GError **error)
 {
   g_return_val_if_fail (G_USB_IS_DEVICE (device), FALSE);
   g_return_val_if_fail (request != NULL, FALSE);
@@ -154,16 +144,15 @@ huey_device_send_data (GUsbDevice *device,
   std::vector<guint8> out (request, request + request_len);
   gsize sent = 0;
   if (!g_usb_device_control_transfer (device, G_USB_DEVICE_DIRECTION_HOST_TO_DEVICE,
-                                      G_USB_DEVICE_REQUEST_TYPE_CLASS, G_USB_DEVICE_RECIPIENT_INTERFACE, 0x09,
-                                      0x0200, 0, out.data (), out.size (), &sent, HUEY_CONTROL_MESSAGE_TIMEOUT,
-                                      NULL, error))
+          G_USB_DEVICE_REQUEST_TYPE_CLASS, G_USB_DEVICE_RECIPIENT_INTERFACE, 0x09, 0x0200, 0, out.data (),
+          out.size (), &sent, HUEY_CONTROL_MESSAGE_TIMEOUT, NULL, error))
     return FALSE;
 
   for (int i = 0; i < HUEY_MAX_READ_RETRIES; i++)
     {
       *reply_read = 0;
-      if (!g_usb_device_interrupt_transfer (device, 0x81, reply, reply_len, reply_read,
-                                            HUEY_CONTROL_MESSAGE_TIMEOUT, NULL, error))
+      if (!g_usb_device_interrupt_transfer (
+              device, 0x81, reply, reply_len, reply_read, HUEY_CONTROL_MESSAGE_TIMEOUT, NULL, error))
         return FALSE;
       cd_buffer_debug (CD_BUFFER_KIND_RESPONSE, reply, *reply_read);
 
@@ -171,13 +160,14 @@ huey_device_send_data (GUsbDevice *device,
        * holds; anything shorter leaves them unset.  */
       if (*reply_read < 2)
         {
-          g_set_error (error, HUEY_DEVICE_ERROR, 0, "short reply, got %" G_GSIZE_FORMAT " bytes", *reply_read);
+          g_set_error (
+              error, HUEY_DEVICE_ERROR, 0, "short reply, got %" G_GSIZE_FORMAT " bytes", *reply_read);
           return FALSE;
         }
       if (reply[1] != request[0])
         {
-          g_set_error (error, HUEY_DEVICE_ERROR, 0, "wrong command reply, got 0x%02x, expected 0x%02x", reply[1],
-                       request[0]);
+          g_set_error (error, HUEY_DEVICE_ERROR, 0, "wrong command reply, got 0x%02x, expected 0x%02x",
+              reply[1], request[0]);
           return FALSE;
         }
       switch (reply[0])
@@ -187,10 +177,8 @@ huey_device_send_data (GUsbDevice *device,
         case HUEY_RC_LOCKED:
           g_set_error_literal (error, HUEY_DEVICE_ERROR, 0, "the device is locked");
           return FALSE;
-        case HUEY_RC_ERROR:
-          {
-            g_autofree gchar *text
-                = g_strndup (reinterpret_cast<const gchar *> (reply + 2), *reply_read - 2);
+          case HUEY_RC_ERROR: {
+            g_autofree gchar *text = g_strndup (reinterpret_cast<const gchar *> (reply + 2), *reply_read - 2);
             g_set_error (error, HUEY_DEVICE_ERROR, 0, "failed to issue command: %s", text);
             return FALSE;
           }

@@ -49,8 +49,7 @@ register_read (guint8 addr)
 
 // The register file of a device; the script answers byte reads of it in
 // the order given.
-struct Registers
-{
+struct Registers {
   std::array<guint8, 256> bytes{};
 
   void
@@ -78,8 +77,7 @@ struct Registers
   }
 };
 
-class Huey : public ::testing::Test
-{
+class Huey : public ::testing::Test {
 protected:
   void
   SetUp () override
@@ -109,8 +107,14 @@ protected:
 TEST_F (Huey, NamesOfCodes)
 {
   const std::pair<guchar, const char *> rcs[] = {
-    { 0x00, "success" }, { 0x5a, "unknown5a" }, { 0x80, "error" }, { 0x81, "unknown81" },
-    { 0x90, "retry" },   { 0xc0, "locked" },    { 0x01, nullptr }, { 0xff, nullptr },
+    { 0x00, "success" },
+    { 0x5a, "unknown5a" },
+    { 0x80, "error" },
+    { 0x81, "unknown81" },
+    { 0x90, "retry" },
+    { 0xc0, "locked" },
+    { 0x01, nullptr },
+    { 0xff, nullptr },
   };
   for (auto [code, name] : rcs)
     {
@@ -152,8 +156,7 @@ TEST_F (Huey, ReplyHandling)
   const Bytes req = { 0x16, 0, 1, 0, 1, 0, 1, 0 };
   const Bytes ok = { 0x00, 0x16, 1, 2, 3, 4, 5, 6 };
   const Bytes retry = { 0x90, 0x16, 0, 0, 0, 0, 0, 0 };
-  struct Case
-  {
+  struct Case {
     const char *what;
     std::vector<Bytes> replies;
     const char *message; // nullptr: success
@@ -165,12 +168,13 @@ TEST_F (Huey, ReplyHandling)
     { "retry on every read", { retry, retry, retry, retry, retry }, "gave up retrying after 5 reads" },
     { "locked", { { 0xc0, 0x16, 0, 0, 0, 0, 0, 0 } }, "the device is locked" },
     { "error with a text", { { 0x80, 0x16, 'b', 'a', 'd', 0, 'x', 'y' } }, "failed to issue command: bad" },
-    { "error text to the end", { { 0x80, 0x16, 'a', 'b', 'c', 'd', 'e', 'f' } }, "failed to issue command: abcdef" },
+    { "error text to the end", { { 0x80, 0x16, 'a', 'b', 'c', 'd', 'e', 'f' } },
+        "failed to issue command: abcdef" },
     { "unknown return code", { { 0x5a, 0x16, 0, 0, 0, 0, 0, 0 } }, "return value unknown: 0x5a" },
     { "wrong command echoed", { { 0x00, 0x02, 0, 0, 0, 0, 0, 0 } },
-      "wrong command reply, got 0x02, expected 0x16" },
+        "wrong command reply, got 0x02, expected 0x16" },
     { "wrong echo after a retry", { retry, { 0x90, 0x03, 0, 0, 0, 0, 0, 0 } },
-      "wrong command reply, got 0x03, expected 0x16" },
+        "wrong command reply, got 0x03, expected 0x16" },
     { "one-byte reply", { { 0x00 } }, "short reply, got 1 bytes" },
     { "empty reply", { {} }, "short reply, got 0 bytes" },
   };
@@ -218,7 +222,7 @@ TEST_F (Huey, TransferErrorsPassThrough)
 
   // The reply times out after a retry.
   fake_usb::expect ({ request (req), reply ({ 0x90, 0x17, 0, 0, 0, 0, 0, 0 }),
-                      fake_usb::failing (reply ({}), G_USB_DEVICE_ERROR_TIMED_OUT, "reply timed out") });
+      fake_usb::failing (reply ({}), G_USB_DEVICE_ERROR_TIMED_OUT, "reply timed out") });
   EXPECT_EQ (huey_device_get_ambient (device, &error), -1);
   ASSERT_NE (error, nullptr);
   EXPECT_TRUE (g_error_matches (error, G_USB_DEVICE_ERROR, G_USB_DEVICE_ERROR_TIMED_OUT));
@@ -253,8 +257,7 @@ TEST_F (Huey, RegisterDecoding)
   Registers regs;
 
   // The serial number is a signed 32-bit number.
-  struct Serial
-  {
+  struct Serial {
     guint32 word;
     const char *text;
   };
@@ -345,8 +348,7 @@ TEST_F (Huey, ArgumentChecks)
 }
 
 // A context with the calibration of a device set up through the script.
-class HueyCtxTest : public Huey
-{
+class HueyCtxTest : public Huey {
 protected:
   void
   SetUp () override
@@ -393,9 +395,8 @@ protected:
   {
     const guint8 cmds[3] = { 0x16, 0x02, 0x03 };
     for (int i = 0; i < 3; i++)
-      fake_usb::expect (exchange (
-          { cmds[i], (guint8) (m[0] >> 8), (guint8) m[0], (guint8) (m[1] >> 8), (guint8) m[1],
-            (guint8) (m[2] >> 8), (guint8) m[2], 0 },
+      fake_usb::expect (exchange ({ cmds[i], (guint8) (m[0] >> 8), (guint8) m[0], (guint8) (m[1] >> 8),
+                                      (guint8) m[1], (guint8) (m[2] >> 8), (guint8) m[2], 0 },
           { (guint8) (c[i] >> 24), (guint8) (c[i] >> 16), (guint8) (c[i] >> 8), (guint8) c[i], 0, 0 }));
   }
 
@@ -453,19 +454,18 @@ TEST_F (HueyCtxTest, SetupEndsAtTheFirstFailure)
 // count, kept to 16 bits, at least 1.
 TEST_F (HueyCtxTest, Multipliers)
 {
-  struct Case
-  {
+  struct Case {
     guint32 count;
     guint16 multiplier;
   };
   const Case cases[] = {
-    { 10, 34464 },     // 100000 & 0xffff
-    { 2000, 500 },     //
-    { 1000000, 1 },    //
-    { 3000000, 1 },    // 0 becomes 1
-    { 15, 1130 },      // 66666 & 0xffff
-    { 16, 62500 },     //
-    { 1, 16960 },      // 1000000 & 0xffff
+    { 10, 34464 },  // 100000 & 0xffff
+    { 2000, 500 },  //
+    { 1000000, 1 }, //
+    { 3000000, 1 }, // 0 becomes 1
+    { 15, 1130 },   // 66666 & 0xffff
+    { 16, 62500 },  //
+    { 1, 16960 },   // 1000000 & 0xffff
   };
   for (const Case &c : cases)
     {
@@ -490,8 +490,7 @@ TEST_F (HueyCtxTest, Multipliers)
 // 2000).  Times 3.428.
 TEST_F (HueyCtxTest, SampleByDisplayKind)
 {
-  struct Case
-  {
+  struct Case {
     CdSensorCap cap;
     double x, y, z;
   };
@@ -550,7 +549,7 @@ TEST_F (HueyCtxTest, SampleFailures)
   // A failed exchange in the second reading ends the sample.
   expect_measure ({ 1, 1, 1 }, { 2000, 2000, 2000 });
   fake_usb::expect ({ request ({ 0x16, 0x01, 0xf4, 0x01, 0xf4, 0x01, 0xf4, 0 }),
-                      reply ({ 0x80, 0x16, 'd', 'a', 'r', 'k', 0, 0 }) });
+      reply ({ 0x80, 0x16, 'd', 'a', 'r', 'k', 0, 0 }) });
   EXPECT_EQ (huey_ctx_take_sample (ctx, CD_SENSOR_CAP_LCD, &error), nullptr);
   ASSERT_NE (error, nullptr);
   EXPECT_EQ (error->domain, HUEY_DEVICE_ERROR);

@@ -48,8 +48,7 @@ constexpr guint32 OSP_CMD_SET_PIXEL_BINNING_FACTOR = 0x110290;
 constexpr guint OSP_SPECTRUM_VALUES = 1024;
 constexpr guint32 OSP_INTEGRATION_TIME = 100000;
 
-struct CommandName
-{
+struct CommandName {
   guint32 cmd;
   const char *name;
 };
@@ -127,13 +126,15 @@ read_packet (GUsbDevice *device, guint8 (&packet)[OSP_PACKET_SIZE], GError **err
 {
   gsize got = 0;
   memset (packet, 0, sizeof packet);
-  if (!g_usb_device_bulk_transfer (device, 0x81, packet, sizeof packet, &got, OSP_USB_TIMEOUT_MS, NULL, error))
+  if (!g_usb_device_bulk_transfer (
+          device, 0x81, packet, sizeof packet, &got, OSP_USB_TIMEOUT_MS, NULL, error))
     return FALSE;
   cd_buffer_debug (CD_BUFFER_KIND_RESPONSE, packet, got);
   /* A short packet would leave fields unset.  */
   if (got != OSP_PACKET_SIZE)
     {
-      g_set_error (error, OSP_DEVICE_ERROR, 0, "Expected %i bytes, got %li", (gint) OSP_PACKET_SIZE, (glong) got);
+      g_set_error (
+          error, OSP_DEVICE_ERROR, 0, "Expected %i bytes, got %li", (gint) OSP_PACKET_SIZE, (glong) got);
       return FALSE;
     }
   return TRUE;
@@ -203,13 +204,8 @@ osp_error_code_to_string (guint16 error_code)
 }
 
 gboolean
-osp_device_query (GUsbDevice *device,
-                  guint32 cmd,
-                  const guint8 *data_in,
-                  gsize data_in_length,
-                  guint8 **data_out,
-                  gsize *data_out_length,
-                  GError **error)
+osp_device_query (GUsbDevice *device, guint32 cmd, const guint8 *data_in, gsize data_in_length,
+    guint8 **data_out, gsize *data_out_length, GError **error)
 {
   g_return_val_if_fail (G_USB_IS_DEVICE (device), FALSE);
   g_return_val_if_fail (data_in_length <= 16, FALSE);
@@ -237,7 +233,8 @@ osp_device_query (GUsbDevice *device,
   cd_buffer_debug (CD_BUFFER_KIND_REQUEST, request, sizeof request);
 
   gsize sent = 0;
-  if (!g_usb_device_bulk_transfer (device, 0x01, request, sizeof request, &sent, OSP_USB_TIMEOUT_MS, NULL, error))
+  if (!g_usb_device_bulk_transfer (
+          device, 0x01, request, sizeof request, &sent, OSP_USB_TIMEOUT_MS, NULL, error))
     return FALSE;
 
   guint8 packet[OSP_PACKET_SIZE];
@@ -248,7 +245,7 @@ osp_device_query (GUsbDevice *device,
   if (error_number != 0)
     {
       g_set_error (error, OSP_DEVICE_ERROR, 0, "Failed to %s: %s", name_or_unknown (osp_cmd_to_string (cmd)),
-                   name_or_unknown (osp_error_code_to_string (error_number)));
+          name_or_unknown (osp_error_code_to_string (error_number)));
       return FALSE;
     }
 
@@ -262,7 +259,7 @@ osp_device_query (GUsbDevice *device,
       if (immediate_length > OSP_MAX_IMMEDIATE)
         {
           g_set_error (error, OSP_DEVICE_ERROR, 0, "Invalid reply: %u bytes of immediate data",
-                       (guint) immediate_length);
+              (guint) immediate_length);
           return FALSE;
         }
       data.assign (packet + OFF_IMMEDIATE, packet + OFF_IMMEDIATE + immediate_length);
@@ -272,7 +269,7 @@ osp_device_query (GUsbDevice *device,
       if (remaining < OSP_TRAILER_SIZE)
         {
           g_set_error (error, OSP_DEVICE_ERROR, 0, "Invalid reply: no immediate data and %u bytes remaining",
-                       remaining);
+              remaining);
           return FALSE;
         }
       payload = true;
@@ -388,13 +385,14 @@ osp_device_take_spectrum (GUsbDevice *device, GError **error)
   g_return_val_if_fail (error == NULL || *error == NULL, NULL);
 
   const guint8 binning[1] = { 0x00 };
-  if (!osp_device_query (device, OSP_CMD_SET_PIXEL_BINNING_FACTOR, binning, sizeof binning, NULL, NULL, error))
+  if (!osp_device_query (
+          device, OSP_CMD_SET_PIXEL_BINNING_FACTOR, binning, sizeof binning, NULL, NULL, error))
     return NULL;
 
   guint8 integration[4];
   cd_buffer_write_uint32_le (integration, OSP_INTEGRATION_TIME);
-  if (!osp_device_query (device, OSP_CMD_SET_INTEGRATION_TIME, integration, sizeof integration, NULL, NULL,
-                         error))
+  if (!osp_device_query (
+          device, OSP_CMD_SET_INTEGRATION_TIME, integration, sizeof integration, NULL, NULL, error))
     return NULL;
 
   g_autofree guint8 *data = NULL;
@@ -404,7 +402,7 @@ osp_device_take_spectrum (GUsbDevice *device, GError **error)
   if (length != OSP_SPECTRUM_VALUES * 2)
     {
       g_set_error (error, OSP_DEVICE_ERROR, 0, "Expected %i bytes, got %li", (gint) OSP_SPECTRUM_VALUES * 2,
-                   (glong) length);
+          (glong) length);
       return NULL;
     }
 

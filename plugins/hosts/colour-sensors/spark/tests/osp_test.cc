@@ -128,8 +128,7 @@ payload_reply (guint32 cmd, const Bytes &payload)
   return steps;
 }
 
-class Osp : public ::testing::Test
-{
+class Osp : public ::testing::Test {
 protected:
   void
   SetUp () override
@@ -224,8 +223,7 @@ TEST_F (Osp, Open)
 
 TEST_F (Osp, FirmwareVersion)
 {
-  struct Case
-  {
+  struct Case {
     const char *what;
     std::vector<Step> replies;
     const char *version; // nullptr: fails with MESSAGE
@@ -234,25 +232,26 @@ TEST_F (Osp, FirmwareVersion)
   const Case cases[] = {
     { "two bytes, minor first", { packet (reply_header (0x90, 0, { 0x05, 0x02 }, 20)) }, "2.5", nullptr },
     { "two-digit numbers", { packet (reply_header (0x90, 0, { 10, 1 }, 20)) }, "1.10", nullptr },
-    { "three bytes", { packet (reply_header (0x90, 0, { 1, 2, 3 }, 20)) }, nullptr, "Expected 2 bytes, got 3" },
+    { "three bytes", { packet (reply_header (0x90, 0, { 1, 2, 3 }, 20)) }, nullptr,
+        "Expected 2 bytes, got 3" },
     { "device not ready", { packet (reply_header (0x90, 7, {}, 20)) }, nullptr,
-      "Failed to get-firmware-version: device-not-ready" },
+        "Failed to get-firmware-version: device-not-ready" },
     { "error number without a name", { packet (reply_header (0x90, 50, {}, 20)) }, nullptr,
-      "Failed to get-firmware-version: unknown" },
+        "Failed to get-firmware-version: unknown" },
     { "no data and nothing remaining", { packet (reply_header (0x90, 0, {}, 4)) }, nullptr,
-      "Invalid reply: no immediate data and 4 bytes remaining" },
+        "Invalid reply: no immediate data and 4 bytes remaining" },
     { "immediate length beyond the field", { packet ([] {
-        Bytes b = reply_header (0x90, 0, {}, 20);
-        b[23] = 17;
-        return b;
-      }()) },
-      nullptr, "Invalid reply: 17 bytes of immediate data" },
+       Bytes b = reply_header (0x90, 0, {}, 20);
+       b[23] = 17;
+       return b;
+     }()) },
+        nullptr, "Invalid reply: 17 bytes of immediate data" },
     { "bad footer", { packet ([] {
-        Bytes b = reply_header (0x90, 0, { 5, 2 }, 20);
-        b[63] = 0x00;
-        return b;
-      }()) },
-      nullptr, "Footer invalid" },
+       Bytes b = reply_header (0x90, 0, { 5, 2 }, 20);
+       b[63] = 0x00;
+       return b;
+     }()) },
+        nullptr, "Footer invalid" },
     { "short packet", { packet (Bytes (40, 0)) }, nullptr, "Expected 64 bytes, got 40" },
   };
   for (const Case &c : cases)
@@ -281,7 +280,8 @@ TEST_F (Osp, FirmwareVersion)
 TEST_F (Osp, TransferErrorsPassThrough)
 {
   g_autoptr (GError) error = nullptr;
-  fake_usb::expect (fake_usb::failing (sent (0x90, {}, false), G_USB_DEVICE_ERROR_TIMED_OUT, "out timed out"));
+  fake_usb::expect (
+      fake_usb::failing (sent (0x90, {}, false), G_USB_DEVICE_ERROR_TIMED_OUT, "out timed out"));
   EXPECT_EQ (osp_device_get_fw_version (device, &error), nullptr);
   ASSERT_NE (error, nullptr);
   EXPECT_TRUE (g_error_matches (error, G_USB_DEVICE_ERROR, G_USB_DEVICE_ERROR_TIMED_OUT));
@@ -306,17 +306,15 @@ TEST_F (Osp, TransferErrorsPassThrough)
 TEST_F (Osp, Serial)
 {
   g_autoptr (GError) error = nullptr;
-  fake_usb::expect ({ sent (0x100, {}, false),
-                      packet (reply_header (0x100, 0, { 'S', 'P', 'K', '0', '1', 0, 'x' }, 20)) });
+  fake_usb::expect (
+      { sent (0x100, {}, false), packet (reply_header (0x100, 0, { 'S', 'P', 'K', '0', '1', 0, 'x' }, 20)) });
   g_autofree gchar *serial = osp_device_get_serial (device, &error);
   EXPECT_STREQ (serial, "SPK01");
 
   // Sixteen characters without a terminator.
   fake_usb::expect ({ sent (0x100, {}, false),
-                      packet (reply_header (0x100, 0,
-                                            { 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm',
-                                              'n', 'o', 'p' },
-                                            20)) });
+      packet (reply_header (0x100, 0,
+          { 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p' }, 20)) });
   g_autofree gchar *full = osp_device_get_serial (device, &error);
   EXPECT_STREQ (full, "abcdefghijklmnop");
 
@@ -361,21 +359,21 @@ TEST_F (Osp, ExtraPacketsOfANoDataReplyAreDropped)
   last[61] = 0xc4;
   last[62] = 0xc3;
   last[63] = 0xc2;
-  fake_usb::expect ({ sent (0x110290, { 0 }, true), packet (reply_header (0x110290, 0, {}, 84)), packet (last) });
+  fake_usb::expect (
+      { sent (0x110290, { 0 }, true), packet (reply_header (0x110290, 0, {}, 84)), packet (last) });
   EXPECT_TRUE (osp_device_query (device, 0x110290, (const guint8 *) "", 1, nullptr, nullptr, &error));
   EXPECT_EQ (error, nullptr);
 }
 
-class OspSpectrum : public Osp
-{
+class OspSpectrum : public Osp {
 protected:
   void
   expect_setup ()
   {
     // No data wanted: flags 4; the integration time 100000 is a0 86 01 00.
     fake_usb::expect ({ sent (0x110290, { 0x00 }, true), packet (reply_header (0x110290, 0, {}, 20)),
-                        sent (0x110010, { 0xa0, 0x86, 0x01, 0x00 }, true),
-                        packet (reply_header (0x110010, 0, {}, 20)), sent (0x101100, {}, false) });
+        sent (0x110010, { 0xa0, 0x86, 0x01, 0x00 }, true), packet (reply_header (0x110010, 0, {}, 20)),
+        sent (0x101100, {}, false) });
   }
 };
 

@@ -49,13 +49,8 @@ typedef enum {
 /* What dtp94_rc_parse() gives for a reply without a return code.  */
 #define DTP94_RC_UNKNOWN 0xff
 
-gboolean dtp94_device_send_data (GUsbDevice *device,
-                                 const guint8 *request,
-                                 gsize request_len,
-                                 guint8 *reply,
-                                 gsize reply_len,
-                                 gsize *reply_read,
-                                 GError **error);
+gboolean dtp94_device_send_data (GUsbDevice *device, const guint8 *request, gsize request_len, guint8 *reply,
+    gsize reply_len, gsize *reply_read, GError **error);
 /* Sends COMMAND (with its carriage return) and wants "<00>" back; busy
  * replies are retried.  */
 gboolean dtp94_device_send_cmd (GUsbDevice *device, const gchar *command, GError **error);

@@ -23,8 +23,7 @@ GQuark huey_ctx_error_quark (void);
 #define HUEY_TYPE_CTX (huey_ctx_get_type ())
 G_DECLARE_DERIVABLE_TYPE (HueyCtx, huey_ctx, HUEY, CTX, GObject)
 
-struct _HueyCtxClass
-{
+struct _HueyCtxClass {
   GObjectClass parent_class;
 };
 

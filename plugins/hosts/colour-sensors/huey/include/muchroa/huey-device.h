@@ -63,13 +63,8 @@ GQuark huey_device_error_quark (void);
 #define HUEY_MAX_READ_RETRIES 5
 #define HUEY_CONTROL_MESSAGE_TIMEOUT 50000 /* ms */
 
-gboolean huey_device_send_data (GUsbDevice *device,
-                                const guint8 *request,
-                                gsize request_len,
-                                guint8 *reply,
-                                gsize reply_len,
-                                gsize *reply_read,
-                                GError **error);
+gboolean huey_device_send_data (GUsbDevice *device, const guint8 *request, gsize request_len, guint8 *reply,
+    gsize reply_len, gsize *reply_read, GError **error);
 gboolean huey_device_unlock (GUsbDevice *device, GError **error);
 gboolean huey_device_set_leds (GUsbDevice *device, guint8 value, GError **error);
 /* The ambient light level, or -1 on failure.  */
@@ -77,11 +72,8 @@ gdouble huey_device_get_ambient (GUsbDevice *device, GError **error);
 
 gboolean huey_device_read_register_byte (GUsbDevice *device, guint8 addr, guint8 *value, GError **error);
 /* Reads LEN (at most 255) bytes from ADDR onwards, without a terminator.  */
-gboolean huey_device_read_register_string (GUsbDevice *device,
-                                           guint8 addr,
-                                           gchar *value,
-                                           gsize len,
-                                           GError **error);
+gboolean huey_device_read_register_string (
+    GUsbDevice *device, guint8 addr, gchar *value, gsize len, GError **error);
 gboolean huey_device_read_register_word (GUsbDevice *device, guint8 addr, guint32 *value, GError **error);
 gboolean huey_device_read_register_float (GUsbDevice *device, guint8 addr, gfloat *value, GError **error);
 gboolean huey_device_read_register_vector (GUsbDevice *device, guint8 addr, CdVec3 *value, GError **error);
