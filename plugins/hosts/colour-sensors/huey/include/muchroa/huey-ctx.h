@@ -1,0 +1,54 @@
+/* A Huey colorimeter context: the calibration read from one device and the
+ * turning of its raw colour-channel counts into XYZ readings.  */
+#ifndef MUCHROA_HUEY_CTX_H
+#define MUCHROA_HUEY_CTX_H
+
+#include <glib-object.h>
+/* colord's matrix header declares its functions without C linkage of its
+ * own; give it that before the rest of colord includes it.  */
+G_BEGIN_DECLS
+#include <colord/cd-math.h>
+G_END_DECLS
+#include <colord.h>
+#include <gusb.h>
+
+G_BEGIN_DECLS
+
+#define HUEY_CTX_ERROR (huey_ctx_error_quark ())
+GQuark huey_ctx_error_quark (void);
+
+/* Codes of HUEY_CTX_ERROR.  */
+#define HUEY_CTX_ERROR_NO_SUPPORT 1
+
+#define HUEY_TYPE_CTX (huey_ctx_get_type ())
+G_DECLARE_DERIVABLE_TYPE (HueyCtx, huey_ctx, HUEY, CTX, GObject)
+
+struct _HueyCtxClass {
+  GObjectClass parent_class;
+};
+
+HueyCtx *huey_ctx_new (void);
+
+/* The device is borrowed; the setter keeps a reference of its own.  */
+GUsbDevice *huey_ctx_get_device (HueyCtx *ctx);
+void huey_ctx_set_device (HueyCtx *ctx, GUsbDevice *device);
+
+/* Reads the calibration matrices, the calibration value, the dark offset
+ * and the unlock string from the device.  Run it before sampling.  */
+gboolean huey_ctx_setup (HueyCtx *ctx, GError **error);
+
+/* Owned by the context.  */
+const CdMat3x3 *huey_ctx_get_calibration_lcd (HueyCtx *ctx);
+const CdMat3x3 *huey_ctx_get_calibration_crt (HueyCtx *ctx);
+const CdVec3 *huey_ctx_get_dark_offset (HueyCtx *ctx);
+const gchar *huey_ctx_get_unlock_string (HueyCtx *ctx);
+/* -1 for a non-context.  */
+gfloat huey_ctx_get_calibration_value (HueyCtx *ctx);
+
+/* One XYZ reading for the kind of display CAP names; free it with
+ * cd_color_xyz_free().  */
+CdColorXYZ *huey_ctx_take_sample (HueyCtx *ctx, CdSensorCap cap, GError **error);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,91 @@
+/* The Huey colorimeter's command exchange and internal registers.
+ *
+ * Every call blocks on USB transfers on the caller's thread.  The device
+ * must be opened by the caller; most commands also need it unlocked with
+ * huey_device_unlock() first.  */
+#ifndef MUCHROA_HUEY_DEVICE_H
+#define MUCHROA_HUEY_DEVICE_H
+
+#include <glib-object.h>
+/* colord's matrix header declares its functions without C linkage of its
+ * own; give it that before the rest of colord includes it.  */
+G_BEGIN_DECLS
+#include <colord/cd-math.h>
+G_END_DECLS
+#include <colord.h>
+#include <gusb.h>
+
+G_BEGIN_DECLS
+
+/* Every device error carries this domain and code 0; transfer errors
+ * keep libgusb's domain and code.  */
+#define HUEY_DEVICE_ERROR (huey_device_error_quark ())
+GQuark huey_device_error_quark (void);
+
+/* Return codes, reply byte 0.  */
+#define HUEY_RC_SUCCESS 0x00
+#define HUEY_RC_UNKNOWN_5A 0x5a
+#define HUEY_RC_ERROR 0x80
+#define HUEY_RC_UNKNOWN_81 0x81
+#define HUEY_RC_RETRY 0x90
+#define HUEY_RC_LOCKED 0xc0
+
+/* Command codes, request byte 0.  */
+#define HUEY_CMD_GET_STATUS 0x00
+#define HUEY_CMD_READ_GREEN 0x02
+#define HUEY_CMD_READ_BLUE 0x03
+#define HUEY_CMD_SET_INTEGRATION_TIME 0x05
+#define HUEY_CMD_GET_INTEGRATION_TIME 0x06
+#define HUEY_CMD_REG_WRITE 0x07
+#define HUEY_CMD_REG_READ 0x08
+#define HUEY_CMD_UNLOCK 0x0e
+#define HUEY_CMD_UNKNOWN_0F 0x0f
+#define HUEY_CMD_UNKNOWN_10 0x10
+#define HUEY_CMD_UNKNOWN_11 0x11
+#define HUEY_CMD_UNKNOWN_12 0x12
+#define HUEY_CMD_MEASURE_RGB_CRT 0x13
+#define HUEY_CMD_UNKNOWN_15 0x15
+#define HUEY_CMD_MEASURE_RGB 0x16
+#define HUEY_CMD_GET_AMBIENT 0x17
+#define HUEY_CMD_SET_LEDS 0x18
+#define HUEY_CMD_MEASURE_RGB_ALT 0x19
+#define HUEY_CMD_UNKNOWN_21 0x21
+
+/* Register addresses; multi-byte values are big-endian.  */
+#define HUEY_REG_SERIAL 0x00
+#define HUEY_REG_CALIBRATION_LCD 0x04
+#define HUEY_REG_CALIBRATION_CRT 0x36
+#define HUEY_REG_DARK_OFFSET 0x67
+#define HUEY_REG_UNLOCK 0x7a
+#define HUEY_REG_CALIBRATION_VALUE 0x94
+
+/* Sizes of the command exchange.  */
+#define HUEY_MAX_READ_RETRIES 5
+#define HUEY_CONTROL_MESSAGE_TIMEOUT 50000 /* ms */
+
+gboolean huey_device_send_data (GUsbDevice *device, const guint8 *request, gsize request_len, guint8 *reply,
+    gsize reply_len, gsize *reply_read, GError **error);
+gboolean huey_device_unlock (GUsbDevice *device, GError **error);
+gboolean huey_device_set_leds (GUsbDevice *device, guint8 value, GError **error);
+/* The ambient light level, or -1 on failure.  */
+gdouble huey_device_get_ambient (GUsbDevice *device, GError **error);
+
+gboolean huey_device_read_register_byte (GUsbDevice *device, guint8 addr, guint8 *value, GError **error);
+/* Reads LEN (at most 255) bytes from ADDR onwards, without a terminator.  */
+gboolean huey_device_read_register_string (
+    GUsbDevice *device, guint8 addr, gchar *value, gsize len, GError **error);
+gboolean huey_device_read_register_word (GUsbDevice *device, guint8 addr, guint32 *value, GError **error);
+gboolean huey_device_read_register_float (GUsbDevice *device, guint8 addr, gfloat *value, GError **error);
+gboolean huey_device_read_register_vector (GUsbDevice *device, guint8 addr, CdVec3 *value, GError **error);
+gboolean huey_device_read_register_matrix (GUsbDevice *device, guint8 addr, CdMat3x3 *value, GError **error);
+
+gchar *huey_device_get_serial_number (GUsbDevice *device, GError **error);
+gchar *huey_device_get_unlock_string (GUsbDevice *device, GError **error);
+
+/* Static names of return and command codes, or NULL.  */
+const gchar *huey_rc_to_string (guchar value);
+const gchar *huey_cmd_code_to_string (guchar value);
+
+G_END_DECLS
+
+#endif
