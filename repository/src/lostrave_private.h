@@ -121,6 +121,9 @@ gchar *lostrave_core_lokanter_now (void);
    imported documents. */
 gboolean lostrave_core_location_is_safe (const gchar *location);
 
+/* PASSWORD as the user table keeps it: a salted digest (g_free() it). */
+gchar *lostrave_core_user_hash_password (const gchar *password);
+
 /* Text to number and boolean, locale independent. */
 gboolean lostrave_core_string_to_boolean (const gchar *text);
 

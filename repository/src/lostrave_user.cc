@@ -976,3 +976,9 @@ lostrave_user_set_person (LostraveUser *self, GObject *person)
   replace_text (&p->person_guid, guid);
   return lostrave_user_update (self);
 }
+
+gchar *
+lostrave_core_user_hash_password (const gchar *password)
+{
+  return hash_password (password);
+}

@@ -1,8 +1,6 @@
 // The SQL console tool run as a user runs it, against each database.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <string>
 #include <vector>
 
@@ -12,34 +10,10 @@ using namespace xevostra_test;
 
 namespace
 {
-struct ToolRun
-{
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
 ToolRun
 lodrennik (const std::vector<std::string> &options)
 {
-  std::vector<std::string> argv = { LODRENNIK_PATH };
-  argv.insert (argv.end (), options.begin (), options.end ());
-  std::vector<char *> args;
-  for (auto &a : argv)
-    args.push_back (const_cast<char *> (a.c_str ()));
-  args.push_back (nullptr);
-  ToolRun r;
-  gchar *out = nullptr;
-  gchar *err = nullptr;
-  gint status = 0;
-  if (g_spawn_sync (nullptr, args.data (), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &out, &err,
-                    &status, nullptr))
-    r.status = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
-  r.out = out != nullptr ? out : "";
-  r.err = err != nullptr ? err : "";
-  g_free (out);
-  g_free (err);
-  return r;
+  return run_tool (LODRENNIK_PATH, options);
 }
 
 TEST (Lodrennik, MissingOptions)

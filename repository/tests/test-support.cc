@@ -534,4 +534,26 @@ lines (const std::string &text)
   return out;
 }
 
+ToolRun
+run_tool (const std::string &program, const std::vector<std::string> &arguments)
+{
+  std::vector<std::string> argv = { program };
+  argv.insert (argv.end (), arguments.begin (), arguments.end ());
+  std::vector<char *> args;
+  for (auto &a : argv)
+    args.push_back (const_cast<char *> (a.c_str ()));
+  args.push_back (nullptr);
+  ToolRun r;
+  gchar *out = nullptr;
+  gchar *err = nullptr;
+  gint status = 0;
+  if (g_spawn_sync (nullptr, args.data (), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &out, &err, &status,
+                    nullptr))
+    r.status = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+  r.out = out != nullptr ? out : "";
+  r.err = err != nullptr ? err : "";
+  g_free (out);
+  g_free (err);
+  return r;
+}
 } // namespace xevostra_test

@@ -45,6 +45,16 @@ std::string client (const Server &s, const std::string &sql);
 // The non-empty lines of TEXT.
 std::vector<std::string> lines (const std::string &text);
 
+// A program run to its end: exit status (-1 when it did not exit) and
+// what it wrote.
+struct ToolRun
+{
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+ToolRun run_tool (const std::string &program, const std::vector<std::string> &arguments);
+
 // Collects log lines of the library's domain while alive.
 struct LogCapture
 {

@@ -24,6 +24,7 @@
 #include <xevostra/lostrave_user.h>
 #include <xevostra/lostrave_object.h>
 #include <xevostra/lostrave_blob.h>
+#include <xevostra/lostrave_storage.h>
 #include <xevostra/lostrave_query_builder.h>
 #include <xevostra/lostrave_collector.h>
 #include <xevostra/lostrave_schema_object_tree.h>

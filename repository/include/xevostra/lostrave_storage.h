@@ -1,0 +1,35 @@
+/* The database storage (tables, columns, indexes) of classes by name, and
+   the base storage of a new repository. */
+#ifndef XEVOSTRA_LOSTRAVE_STORAGE_H
+#define XEVOSTRA_LOSTRAVE_STORAGE_H
+
+#include <xevostra/lostrave_connection.h>
+
+G_BEGIN_DECLS
+
+#define LOSTRAVE_TYPE_STORAGE (lostrave_storage_get_type ())
+
+typedef struct
+{
+  GObject parent;
+} LostraveStorage;
+
+typedef struct
+{
+  GObjectClass parent;
+} LostraveStorageClass;
+
+GType lostrave_storage_get_type (void);
+/* Each needs a registered database-object class of that name. */
+gboolean lostrave_storage_create (LostraveConnection *lorq, const gchar *classname);
+gboolean lostrave_storage_update (LostraveConnection *lorq, const gchar *classname);
+gboolean lostrave_storage_exists (LostraveConnection *lorq, const gchar *classname);
+gboolean lostrave_storage_delete (LostraveConnection *lorq, const gchar *classname);
+/* Replication records, users with the administrator, quota, persons with
+   the administrator's person, and workspaces; running it again adds
+   nothing. */
+gboolean lostrave_storage_create_base_storage (LostraveConnection *lorq);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,161 @@
+// Storage of classes by name, the base storage of a new repository, and
+// the storage set-up tool run as a user runs it.
+#include <gtest/gtest.h>
+
+#include <xevostra/lostrave_storage.h>
+
+#include "lostrave_core_query.h"
+#include "test-support.h"
+
+using namespace xevostra_test;
+
+namespace
+{
+using Strings = std::vector<std::string>;
+
+class BaseStorage : public testing::TestWithParam<const char *>
+{
+protected:
+  void
+  SetUp () override
+  {
+    const Server &s = server (GetParam ());
+    if (!s.skip_reason.empty ())
+      GTEST_SKIP () << s.skip_reason;
+    ASSERT_TRUE (s.failure.empty ()) << s.failure;
+    lostrave_init ();
+    config = config_for (s);
+    lorq = lostrave_connection_new ();
+    ASSERT_TRUE (lostrave_connection_open_config (lorq, config)) << lorq->error_text;
+    g_clear_object (&lorq->priv->workspace_model);
+    for (const char *table : { "lokanter", "lostrave_user", "quota", "person", "lostrave_workspace" })
+      lostrave_core_query_execute (lorq, (std::string ("DROP TABLE IF EXISTS ") + table).c_str (), TRUE);
+  }
+  void
+  TearDown () override
+  {
+    g_clear_object (&lorq);
+    g_clear_object (&config);
+  }
+  Strings
+  query (const std::string &sql)
+  {
+    return lines (client (server (GetParam ()), sql));
+  }
+  LostraveConfig *config = nullptr;
+  LostraveConnection *lorq = nullptr;
+};
+
+TEST_P (BaseStorage, ClassesAreFoundByName)
+{
+  {
+    LogCapture log;
+    EXPECT_FALSE (lostrave_storage_create (lorq, "nonesuch"));
+    EXPECT_TRUE (log.contains ("Expected DBObject derived instance. 'nonesuch' given"));
+  }
+  {
+    LogCapture log;
+    EXPECT_FALSE (lostrave_storage_exists (lorq, "LostraveConfig"));
+    EXPECT_TRUE (log.contains ("Expected DBObject derived instance. 'LostraveConfig' given"));
+  }
+  EXPECT_FALSE (lostrave_storage_exists (lorq, "lostrave_quota"));
+  EXPECT_TRUE (lostrave_storage_create (lorq, "lostrave_quota"));
+  EXPECT_TRUE (lostrave_storage_exists (lorq, "lostrave_quota"));
+  EXPECT_TRUE (lostrave_storage_update (lorq, "lostrave_quota"));
+  // Schema classes keep their tables.
+  {
+    LogCapture log;
+    EXPECT_FALSE (lostrave_storage_delete (lorq, "lostrave_quota"));
+    EXPECT_TRUE (log.contains ("delete storage not implemented"));
+  }
+  EXPECT_TRUE (lostrave_storage_exists (lorq, "lostrave_quota"));
+}
+
+TEST_P (BaseStorage, MadeOnceWithTheAdministratorAndThePerson)
+{
+  lorq->priv->config->lostravepassword = g_strdup ("chosen-secret");
+  ASSERT_TRUE (lostrave_storage_create_base_storage (lorq));
+  ASSERT_TRUE (lostrave_storage_create_base_storage (lorq));
+  for (const char *name : { "LostraveLokanter", "LostraveUser", "lostrave_quota", "lostrave_person",
+                            "LostraveWorkspace" })
+    EXPECT_TRUE (lostrave_storage_exists (lorq, name)) << name;
+  EXPECT_EQ (query ("SELECT login, user_type, auth_type, guid, person_guid FROM lostrave_user"),
+             Strings ({ "admin|2|Plaintext|f4edf43cc32a11deb15c11e64583ae10ae10|f6b665f1984503790ed91f39b11b5392" }));
+  // The password is never stored as given.
+  Strings stored = query ("SELECT password FROM lostrave_user");
+  ASSERT_EQ (stored.size (), 1u);
+  EXPECT_EQ (stored[0].find ("chosen-secret"), std::string::npos);
+  Strings person = query ("SELECT lastname, firstname, metadata_creator, metadata_created FROM person");
+  ASSERT_EQ (person.size (), 1u);
+  EXPECT_EQ (person[0].substr (0, person[0].rfind ('|')),
+             "Administrator|Lostrave|f6b665f1984503790ed91f39b11b5392");
+  EXPECT_EQ (person[0].substr (person[0].rfind ('|') + 1, 19), "1999-05-18 14:40:01");
+  // The administrator logs in with the configured password.
+  LostraveUser *admin = lostrave_user_quick_login (lorq, "admin", "chosen-secret");
+  ASSERT_NE (admin, nullptr) << lorq->error_text;
+  GObject *who = lostrave_user_get_person (admin);
+  ASSERT_NE (who, nullptr);
+  EXPECT_STREQ (LOSTRAVE_DBOBJECT (who)->dbpriv->guid, "f6b665f1984503790ed91f39b11b5392");
+  EXPECT_EQ (lostrave_user_quick_login (lorq, "admin", "tramsoke"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P (Providers, BaseStorage, testing::Values ("SQLite", "PostgreSQL", "MySQL"));
+
+// The tool reads a configuration of the user's folder (HOME is private).
+class StorageCheckTool : public testing::Test
+{
+protected:
+  std::string
+  save_config (const char *name, bool create, bool testunit)
+  {
+    const Server &s = server ("SQLite");
+    LostraveConfig *config = config_for (s);
+    std::string dbdir = make_temp_dir ("tool-db");
+    g_object_set (config, "dbdir", dbdir.c_str (), "tablecreate", create, "testunit", testunit, NULL);
+    // Progress lines are messages; the tool shows what the configuration's
+    // level lets through.
+    lostrave_config_set_loglevel (config, "message");
+    EXPECT_TRUE (lostrave_config_save_file (config, name, TRUE, nullptr));
+    g_object_unref (config);
+    return name;
+  }
+};
+
+TEST_F (StorageCheckTool, RefusesAnythingButOneArgument)
+{
+  for (const Strings &arguments : { Strings (), Strings ({ "a", "b" }) })
+    {
+      ToolRun r = run_tool (STORAGE_CHECK_PATH, arguments);
+      EXPECT_NE (r.status, 0);
+      EXPECT_NE (r.err.find ("You must pass configuration filename as argument!"), std::string::npos) << r.err;
+    }
+}
+
+TEST_F (StorageCheckTool, AnUnknownConfigurationEndsWithStatusOne)
+{
+  ToolRun r = run_tool (STORAGE_CHECK_PATH, { "no-such-configuration" });
+  EXPECT_EQ (r.status, 1);
+  EXPECT_NE (r.err.find ("Can not read configuration from given name. "), std::string::npos) << r.err;
+}
+
+TEST_F (StorageCheckTool, ListsTheClassesOnly)
+{
+  ToolRun r = run_tool (STORAGE_CHECK_PATH, { save_config ("quiet", false, false) });
+  EXPECT_EQ (r.status, 0) << r.err;
+  EXPECT_NE (r.err.find ("Type lostrave_person"), std::string::npos) << r.err;
+  EXPECT_NE (r.err.find ("lostrave_parameter ignored"), std::string::npos) << r.err;
+  EXPECT_EQ (r.err.find ("create : OK"), std::string::npos) << r.err;
+}
+
+TEST_F (StorageCheckTool, CreatesStorageAndExercisesEveryClass)
+{
+  ToolRun r = run_tool (STORAGE_CHECK_PATH, { save_config ("full", true, true) });
+  EXPECT_EQ (r.status, 0) << r.err;
+  for (const char *line : { "Object 'lostrave_person' create : OK", "Object 'lostrave_person' update : OK",
+                            "Object 'lostrave_person' get : OK", "Object 'lostrave_person' delete : OK",
+                            "lostrave_attachment ignored" })
+    EXPECT_NE (r.err.find (line), std::string::npos) << line << "\n" << r.err;
+  EXPECT_EQ (r.err.find ("Object 'lostrave_parameter'"), std::string::npos) << r.err;
+  EXPECT_EQ (r.err.find ("test parameter"), std::string::npos) << r.err;
+}
+} // namespace
