@@ -19,6 +19,10 @@
 
 #include "log-capture.h"
 
+// The library's loader entry points, which it exports without a header.
+extern "C" GType peas_plugin_loader_get_type (void);
+extern "C" gboolean peas_plugin_loader_initialize (GObject *loader);
+
 namespace {
 
 // Activation adds the actions "activated" and "module-<module name>" (read
@@ -328,5 +332,49 @@ TEST_F (PeasPythonLoader, HostInterpreterKeepsItsInterruptHandler)
                                  "assert signal.getsignal(signal.SIGINT) is signal.default_int_handler\n"),
              0);
 }
+
+// The engine keeps its loaders for the life of the process, so the loader's
+// end is seen on a loader made directly through the library's module
+// machinery, as the engine makes it.  Parameter: whether the host started
+// Python first (one process per case, as Python starts once).
+class PeasPythonLoaderEnd : public PeasPythonLoader, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P (PeasPythonLoaderEnd, FinalisingTheLoaderEndsOnlyAnInterpreterItStarted)
+{
+  const bool host_python = GetParam ();
+  if (host_python)
+    {
+      Py_Initialize ();
+      PyEval_SaveThread ();
+    }
+
+  gchar *dir = g_path_get_dirname (LOADER_MODULE);
+  PeasObjectModule *module = peas_object_module_new_full ("muyoka3", dir, TRUE, FALSE);
+  g_free (dir);
+  ASSERT_TRUE (g_type_module_use (G_TYPE_MODULE (module)));
+  GObject *loader = peas_object_module_create_object (module, peas_plugin_loader_get_type (), 0, nullptr);
+  ASSERT_NE (loader, nullptr);
+  ASSERT_TRUE (peas_plugin_loader_initialize (loader));
+  ASSERT_TRUE (Py_IsInitialized ());
+
+  g_object_unref (loader);
+  EXPECT_EQ (Py_IsInitialized (), host_python);
+  if (host_python)
+    {
+      PyGILState_STATE state = PyGILState_Ensure ();
+      EXPECT_EQ (PyRun_SimpleString ("import signal\n"
+                                     "assert signal.getsignal(signal.SIGINT) is signal.default_int_handler\n"),
+                 0);
+      PyGILState_Release (state);
+    }
+  g_type_module_unuse (G_TYPE_MODULE (module));
+}
+
+INSTANTIATE_TEST_SUITE_P (Interpreter, PeasPythonLoaderEnd, ::testing::Values (false, true),
+                          [] (const ::testing::TestParamInfo<bool> &info) {
+                            return info.param ? "StartedByHost" : "StartedByLoader";
+                          });
 
 } // namespace
