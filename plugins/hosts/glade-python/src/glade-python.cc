@@ -74,7 +74,8 @@ import_pygobject (void)
 {
   PyErr_Clear ();
 
-  PyObject *gobject = pygobject_init (PYGOBJECT_REQUIRED_MAJOR, PYGOBJECT_REQUIRED_MINOR, PYGOBJECT_REQUIRED_MICRO);
+  PyObject *gobject
+      = pygobject_init (PYGOBJECT_REQUIRED_MAJOR, PYGOBJECT_REQUIRED_MINOR, PYGOBJECT_REQUIRED_MICRO);
   if (gobject == NULL || PyErr_Occurred ())
     g_warning ("Error initializing Python interpreter: could not import pygobject");
   else
@@ -103,8 +104,8 @@ import_pygobject (void)
   g_warning ("Unable to load pygobject module >= %d.%d.%d, "
              "please make sure it is in python's path (sys.path). "
              "(use PYTHONPATH env variable to specify non default paths)\n%s",
-             PYGOBJECT_REQUIRED_MAJOR, PYGOBJECT_REQUIRED_MINOR, PYGOBJECT_REQUIRED_MICRO,
-             message != NULL ? message : "");
+      PYGOBJECT_REQUIRED_MAJOR, PYGOBJECT_REQUIRED_MINOR, PYGOBJECT_REQUIRED_MICRO,
+      message != NULL ? message : "");
   Py_XDECREF (text);
   Py_XDECREF (type);
   Py_XDECREF (value);

@@ -84,8 +84,7 @@ py_string (const std::string &s)
 
 using InitFunc = void (*) (const gchar *);
 
-class GladePython : public ::testing::Test
-{
+class GladePython : public ::testing::Test {
 protected:
   std::string root;
   std::string modules; // Python modules and the support module's folder
@@ -226,7 +225,7 @@ TEST_F (GladePython, HostInterpreterIsKeptWithItsArgv)
                                  "assert sys.argv == ['host'], sys.argv\n"
                                  "assert builtins.host_marker == 'kept'\n"
                                  "assert builtins.hostcat_imported\n"),
-             0);
+      0);
 }
 
 TEST_F (GladePython, FailedSetUpFinalisesPythonAndIsTriedAgain)
@@ -234,8 +233,8 @@ TEST_F (GladePython, FailedSetUpFinalisesPythonAndIsTriedAgain)
   // A "gi" package that cannot be imported stands in for a missing PyGObject.
   const std::string fake = root + "/fake";
   ASSERT_EQ (g_mkdir_with_parents ((fake + "/gi").c_str (), 0700), 0);
-  ASSERT_TRUE (g_file_set_contents ((fake + "/gi/__init__.py").c_str (),
-                                    "raise ImportError('no bindings here')\n", -1, nullptr));
+  ASSERT_TRUE (g_file_set_contents (
+      (fake + "/gi/__init__.py").c_str (), "raise ImportError('no bindings here')\n", -1, nullptr));
   write_module ("anycat", "import builtins\nbuiltins.anycat_imported = True\n");
   g_setenv ("PYTHONPATH", (fake + ":" + modules).c_str (), TRUE);
   InitFunc init = open_support ();
@@ -246,8 +245,9 @@ TEST_F (GladePython, FailedSetUpFinalisesPythonAndIsTriedAgain)
       LogCapture log ("GladeUI-PYTHON", G_LOG_LEVEL_WARNING);
       init ("anycat");
       EXPECT_TRUE (log.has ("Error initializing Python interpreter: could not import pygobject")) << attempt;
-      EXPECT_TRUE (log.has ("Unable to load pygobject module >= 3.8.0, please make sure it is in python's path "
-                            "(sys.path). (use PYTHONPATH env variable to specify non default paths)\n"))
+      EXPECT_TRUE (
+          log.has ("Unable to load pygobject module >= 3.8.0, please make sure it is in python's path "
+                   "(sys.path). (use PYTHONPATH env variable to specify non default paths)\n"))
           << attempt;
       EXPECT_TRUE (log.has ("no bindings here")) << attempt;
       EXPECT_FALSE (Py_IsInitialized ()) << attempt;

@@ -303,11 +303,11 @@ plugin_init (GstPlugin *plugin)
   GST_DEBUG_CATEGORY_INIT (pyplugindebug, "pyplugin", 0, "Python plugin loader");
 
   gst_plugin_add_dependency_simple (plugin,
-                                    "HOME/.gstreamer-1.0/plugins/python:"
-                                    "GST_PLUGIN_SYSTEM_PATH/python:GST_PLUGIN_PATH/python",
-                                    PYTHON_PLUGIN_DIR ":HOME/.gstreamer-1.0/plugins/python:"
-                                                      "GST_PLUGIN_SYSTEM_PATH/python:GST_PLUGIN_PATH/python",
-                                    NULL, GST_PLUGIN_DEPENDENCY_FLAG_NONE);
+      "HOME/.gstreamer-1.0/plugins/python:"
+      "GST_PLUGIN_SYSTEM_PATH/python:GST_PLUGIN_PATH/python",
+      PYTHON_PLUGIN_DIR ":HOME/.gstreamer-1.0/plugins/python:"
+                        "GST_PLUGIN_SYSTEM_PATH/python:GST_PLUGIN_PATH/python",
+      NULL, GST_PLUGIN_DEPENDENCY_FLAG_NONE);
 
   if (!ensure_libpython ())
     return FALSE;

@@ -52,8 +52,7 @@ class Counter(Gst.Element):
 __gstelementfactory__ = ('pycounter', 0, Counter)
 )";
 
-struct FaultyFile
-{
+struct FaultyFile {
   const char *module;
   const char *source;
   const char *message; // what the loader logs after "loading plugin <module>"
@@ -62,19 +61,19 @@ struct FaultyFile
 const FaultyFile kFaultyFiles[] = {
   { "nofactory", "value = 1\n", "python file doesn't contain __gstelementfactory__" },
   { "badrank",
-    "from gi.repository import Gst\n"
-    "class E(Gst.Element):\n    pass\n"
-    "__gstelementfactory__ = ('pybadrank', 'high', E)\n",
-    "__gstelementfactory__ isn't correctly formatted" },
+      "from gi.repository import Gst\n"
+      "class E(Gst.Element):\n    pass\n"
+      "__gstelementfactory__ = ('pybadrank', 'high', E)\n",
+      "__gstelementfactory__ isn't correctly formatted" },
   { "notelement",
-    "from gi.repository import GObject\n"
-    "class E(GObject.Object):\n    pass\n"
-    "__gstelementfactory__ = ('pynotelement', 0, E)\n",
-    "the class provided isn't a subclass of Gst.Element" },
+      "from gi.repository import GObject\n"
+      "class E(GObject.Object):\n    pass\n"
+      "__gstelementfactory__ = ('pynotelement', 0, E)\n",
+      "the class provided isn't a subclass of Gst.Element" },
   { "notgobject",
-    "class E:\n    pass\n"
-    "__gstelementfactory__ = ('pynotgobject', 0, E)\n",
-    "the class provided isn't a subclass of GObject.Object" },
+      "class E:\n    pass\n"
+      "__gstelementfactory__ = ('pynotgobject', 0, E)\n",
+      "the class provided isn't a subclass of GObject.Object" },
   { "broken", "raise RuntimeError('broken on purpose')\n", "Could not load module, ignoring plugin broken" },
 };
 
@@ -84,7 +83,7 @@ std::vector<std::string> loader_log;
 
 void
 record_log (GstDebugCategory *category, GstDebugLevel, const gchar *, const gchar *, gint, GObject *,
-            GstDebugMessage *message, gpointer)
+    GstDebugMessage *message, gpointer)
 {
   if (g_strcmp0 (gst_debug_category_get_name (category), "pyplugin") != 0)
     return;
@@ -114,8 +113,7 @@ remove_tree (const std::string &path)
     g_unlink (path.c_str ());
 }
 
-class PythonLoader : public ::testing::Test
-{
+class PythonLoader : public ::testing::Test {
 protected:
   std::string root;
   std::string plugins; // GST_PLUGIN_SYSTEM_PATH
@@ -197,16 +195,15 @@ TEST_F (PythonLoader, PythonElementPassesBuffersThroughItsChainFunction)
   GstElement *sink = gst_bin_get_by_name (GST_BIN (pipeline), "sink");
   g_object_set (sink, "signal-handoffs", TRUE, nullptr);
   int handoffs = 0;
-  g_signal_connect (sink, "handoff",
-                    G_CALLBACK (+[] (GstElement *, GstBuffer *, GstPad *, gpointer count) {
-                      g_atomic_int_inc (static_cast<int *> (count));
-                    }),
-                    &handoffs);
+  g_signal_connect (sink, "handoff", G_CALLBACK (+[] (GstElement *, GstBuffer *, GstPad *, gpointer count) {
+    g_atomic_int_inc (static_cast<int *> (count));
+  }),
+      &handoffs);
 
   ASSERT_NE (gst_element_set_state (pipeline, GST_STATE_PLAYING), GST_STATE_CHANGE_FAILURE);
   GstBus *bus = gst_element_get_bus (pipeline);
-  GstMessage *message = gst_bus_timed_pop_filtered (bus, GST_CLOCK_TIME_NONE,
-                                                    (GstMessageType) (GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+  GstMessage *message = gst_bus_timed_pop_filtered (
+      bus, GST_CLOCK_TIME_NONE, (GstMessageType) (GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
   ASSERT_NE (message, nullptr);
   EXPECT_EQ (GST_MESSAGE_TYPE (message), GST_MESSAGE_EOS);
   gst_message_unref (message);
@@ -243,8 +240,8 @@ TEST_F (PythonLoader, FaultyFilesAreSkippedWithTheirReason)
       const std::string loading = std::string ("loading plugin ") + f.module;
       auto start = std::find (log.begin (), log.end (), loading);
       ASSERT_NE (start, log.end ()) << f.module;
-      auto next = std::find_if (start + 1, log.end (),
-                                [] (const std::string &l) { return l.rfind ("loading plugin ", 0) == 0; });
+      auto next = std::find_if (
+          start + 1, log.end (), [] (const std::string &l) { return l.rfind ("loading plugin ", 0) == 0; });
       EXPECT_NE (std::find (start + 1, next, f.message), next) << f.module << ": " << f.message;
       EXPECT_EQ (std::find (start + 1, next, "Valid plugin"), next) << f.module;
     }
@@ -268,7 +265,9 @@ TEST_F (PythonLoader, MissingFolderOfThePluginPathIsSkipped)
   EXPECT_NE (std::find (log.begin (), log.end (), "GST_PLUGIN_PATH set to " + missing), log.end ());
   bool skipped = false;
   for (const std::string &l : log)
-    skipped = skipped || (l.rfind ("Couldn't open Python plugin dir: ", 0) == 0 && l.find (missing) != std::string::npos);
+    skipped
+        = skipped
+          || (l.rfind ("Couldn't open Python plugin dir: ", 0) == 0 && l.find (missing) != std::string::npos);
   EXPECT_TRUE (skipped);
 
   // The folder went first on sys.path before it was tried.

@@ -15,19 +15,16 @@ typedef struct _PeasPluginLoader PeasPluginLoader;
 typedef struct _PeasPluginLoaderClass PeasPluginLoaderClass;
 
 /* One construction parameter of an extension: a property name and value. */
-typedef struct
-{
+typedef struct {
   const gchar *name;
   GValue value;
 } PeasLoaderParameter;
 
-struct _PeasPluginLoader
-{
+struct _PeasPluginLoader {
   GObject parent;
 };
 
-struct _PeasPluginLoaderClass
-{
+struct _PeasPluginLoaderClass {
   GObjectClass parent;
 
   gboolean (*initialize) (PeasPluginLoader *loader);
@@ -36,7 +33,7 @@ struct _PeasPluginLoaderClass
   void (*unload) (PeasPluginLoader *loader, PeasPluginInfo *info);
   gboolean (*provides_extension) (PeasPluginLoader *loader, PeasPluginInfo *info, GType exten_type);
   PeasExtension *(*create_extension) (PeasPluginLoader *loader, PeasPluginInfo *info, GType exten_type,
-                                      guint n_parameters, PeasLoaderParameter *parameters);
+      guint n_parameters, PeasLoaderParameter *parameters);
   void (*garbage_collect) (PeasPluginLoader *loader);
 };
 
@@ -45,8 +42,7 @@ GType peas_plugin_loader_get_type (void) G_GNUC_CONST;
 
 /* The leading fields of the plug-in record: the slot a loader keeps its
  * data in, the description file and the module folder. */
-typedef struct
-{
+typedef struct {
   gint refcount;
   gpointer loader_data;
   gchar *filename;

@@ -14,19 +14,18 @@
 #include "peas-plugin-loader-abi.h"
 
 #define INTERNAL_SCRIPT_NAME "peas-python-internal.py"
-#define INTERNAL_SCRIPT_PATH "/org/vevoz/libpeas/loaders/python" G_STRINGIFY (PYTHON_MAJOR_DIGIT) "/internal.py"
+#define INTERNAL_SCRIPT_PATH                                                                                 \
+  "/org/vevoz/libpeas/loaders/python" G_STRINGIFY (PYTHON_MAJOR_DIGIT) "/internal.py"
 
 extern "C" GResource *peas_python_get_resource (void);
 
 G_BEGIN_DECLS
 
-typedef struct
-{
+typedef struct {
   PeasPluginLoader parent;
 } PeasPluginLoaderPython;
 
-typedef struct
-{
+typedef struct {
   PeasPluginLoaderClass parent_class;
 } PeasPluginLoaderPythonClass;
 
@@ -37,14 +36,12 @@ G_END_DECLS
 
 namespace {
 
-enum
-{
+enum {
   FLAG_INIT_FAILED = 1 << 0,
   FLAG_MUST_FINALIZE_PYTHON = 1 << 1,
 };
 
-struct PeasPluginLoaderPythonPrivate
-{
+struct PeasPluginLoaderPythonPrivate {
   PyThreadState *py_thread_state;
   int n_loaded_plugins;
   unsigned int flags;
@@ -173,15 +170,15 @@ add_attribute (PyObject *dict, const char *key, PyObject *value)
   return rc == 0;
 }
 
-#define SETUP_CHECK(cond)                                                                                          \
-  G_STMT_START                                                                                                     \
-  {                                                                                                                \
-    if (!(cond))                                                                                                   \
-      {                                                                                                            \
-        g_warning ("Setting up the internal Python module failed: %s", #cond);                                    \
-        goto fail;                                                                                                 \
-      }                                                                                                            \
-  }                                                                                                                \
+#define SETUP_CHECK(cond)                                                                                    \
+  G_STMT_START                                                                                               \
+  {                                                                                                          \
+    if (!(cond))                                                                                             \
+      {                                                                                                      \
+        g_warning ("Setting up the internal Python module failed: %s", #cond);                               \
+        goto fail;                                                                                           \
+      }                                                                                                      \
+  }                                                                                                          \
   G_STMT_END
 
 /* Builds "libpeas-internal", runs the internal script in it and keeps its
@@ -201,13 +198,13 @@ run_internal_script (gboolean already_initialized)
   builtins = PyImport_ImportModule ("builtins");
   SETUP_CHECK (builtins != NULL);
 
-  script = g_resource_lookup_data (peas_python_get_resource (), INTERNAL_SCRIPT_PATH, G_RESOURCE_LOOKUP_FLAGS_NONE,
-                                   NULL);
+  script = g_resource_lookup_data (
+      peas_python_get_resource (), INTERNAL_SCRIPT_PATH, G_RESOURCE_LOOKUP_FLAGS_NONE, NULL);
   SETUP_CHECK (script != NULL);
 
   /* Resource data ends in a NUL byte. */
-  code = Py_CompileStringExFlags ((const char *) g_bytes_get_data (script, NULL), INTERNAL_SCRIPT_NAME,
-                                  Py_file_input, NULL, -1);
+  code = Py_CompileStringExFlags (
+      (const char *) g_bytes_get_data (script, NULL), INTERNAL_SCRIPT_NAME, Py_file_input, NULL, -1);
   SETUP_CHECK (code != NULL);
 
   internal_module = PyModule_New ("libpeas-internal");
@@ -322,7 +319,8 @@ peas_plugin_loader_python_initialize (PeasPluginLoader *loader)
 python_init_error:
   if (PyErr_Occurred ())
     PyErr_Print ();
-  g_warning ("Please check the installation of all the Python related packages required by libpeas and try again");
+  g_warning (
+      "Please check the installation of all the Python related packages required by libpeas and try again");
   if (already_initialized)
     PyGILState_Release (state);
   priv->flags |= FLAG_INIT_FAILED;
@@ -338,8 +336,8 @@ peas_plugin_loader_python_load (PeasPluginLoader *loader, PeasPluginInfo *info)
     return FALSE;
 
   PyGILState_STATE state = PyGILState_Ensure ();
-  PyObject *module = run_hook ("load", &PyModule_Type, "(sss)", head->filename, peas_plugin_info_get_module_dir (info),
-                               peas_plugin_info_get_module_name (info));
+  PyObject *module = run_hook ("load", &PyModule_Type, "(sss)", head->filename,
+      peas_plugin_info_get_module_dir (info), peas_plugin_info_get_module_name (info));
   if (module != NULL)
     {
       head->loader_data = module;
@@ -372,7 +370,8 @@ peas_plugin_loader_python_unload (PeasPluginLoader *loader, PeasPluginInfo *info
 GType
 find_python_extension_type (GType exten_type, PyObject *module)
 {
-  PyObject *py_type = run_hook ("find_extension_type", &PyType_Type, "(NO)", pyg_type_wrapper_new (exten_type), module);
+  PyObject *py_type
+      = run_hook ("find_extension_type", &PyType_Type, "(NO)", pyg_type_wrapper_new (exten_type), module);
   if (py_type == NULL)
     return G_TYPE_INVALID;
 
@@ -399,7 +398,7 @@ peas_plugin_loader_python_provides_extension (PeasPluginLoader *, PeasPluginInfo
 
 PeasExtension *
 peas_plugin_loader_python_create_extension (PeasPluginLoader *, PeasPluginInfo *info, GType exten_type,
-                                            guint n_parameters, PeasLoaderParameter *parameters)
+    guint n_parameters, PeasLoaderParameter *parameters)
 {
   PeasPluginInfoHead *head = info_head (info);
   if (head == NULL || head->loader_data == NULL)
@@ -424,7 +423,8 @@ peas_plugin_loader_python_create_extension (PeasPluginLoader *, PeasPluginInfo *
     {
       /* The extension owns a wrapper of its own; its Python side may need
        * the plug-in record. */
-      g_object_set_qdata (object, g_quark_from_static_string ("peas-extension-type"), GSIZE_TO_POINTER (exten_type));
+      g_object_set_qdata (
+          object, g_quark_from_static_string ("peas-extension-type"), GSIZE_TO_POINTER (exten_type));
 
       PyObject *pyobject = pygobject_new (object);
       PyObject *pyinfo = pyg_boxed_new (PEAS_TYPE_PLUGIN_INFO, info, TRUE, TRUE);
@@ -525,5 +525,6 @@ peas_register_types (PeasObjectModule *module)
   GModule *library = peas_object_module_get_library (module);
   if (library != NULL)
     g_module_make_resident (library);
-  peas_object_module_register_extension_type (module, PEAS_TYPE_PLUGIN_LOADER, peas_plugin_loader_python_get_type ());
+  peas_object_module_register_extension_type (
+      module, PEAS_TYPE_PLUGIN_LOADER, peas_plugin_loader_python_get_type ());
 }

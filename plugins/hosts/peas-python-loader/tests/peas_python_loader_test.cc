@@ -116,8 +116,7 @@ python_builtin (const char *name)
   return result;
 }
 
-class PeasPythonLoader : public ::testing::Test
-{
+class PeasPythonLoader : public ::testing::Test {
 protected:
   std::string root;
   PeasEngine *engine = nullptr;
@@ -190,11 +189,13 @@ TEST_F (PeasPythonLoader, PluginIsLoadedAndActivatedThroughItsExtensionPoint)
   EXPECT_FALSE (peas_engine_provides_extension (engine, plugin, G_TYPE_LIST_MODEL));
 
   GSimpleActionGroup *group = g_simple_action_group_new ();
-  PeasExtension *extension = peas_engine_create_extension (engine, plugin, PEAS_TYPE_ACTIVATABLE, "object", group, NULL);
+  PeasExtension *extension
+      = peas_engine_create_extension (engine, plugin, PEAS_TYPE_ACTIVATABLE, "object", group, NULL);
   ASSERT_NE (extension, nullptr);
   EXPECT_STREQ (G_OBJECT_TYPE_NAME (extension), "ActivatorExtension");
-  EXPECT_EQ (GPOINTER_TO_SIZE (g_object_get_qdata (G_OBJECT (extension), g_quark_from_string ("peas-extension-type"))),
-             (gsize) PEAS_TYPE_ACTIVATABLE);
+  EXPECT_EQ (GPOINTER_TO_SIZE (
+                 g_object_get_qdata (G_OBJECT (extension), g_quark_from_string ("peas-extension-type"))),
+      (gsize) PEAS_TYPE_ACTIVATABLE);
 
   peas_activatable_activate (PEAS_ACTIVATABLE (extension));
   EXPECT_TRUE (g_action_group_has_action (G_ACTION_GROUP (group), "activated"));
@@ -211,7 +212,7 @@ TEST_F (PeasPythonLoader, PluginIsLoadedAndActivatedThroughItsExtensionPoint)
   PyGILState_STATE state = PyGILState_Ensure ();
   EXPECT_EQ (PyRun_SimpleString ("import signal\n"
                                  "assert signal.getsignal(signal.SIGINT) == signal.SIG_DFL\n"),
-             0);
+      0);
   PyGILState_Release (state);
 
   ASSERT_TRUE (peas_engine_unload_plugin (engine, plugin));
@@ -225,7 +226,8 @@ TEST_F (PeasPythonLoader, ModuleAllListsTheClassesSearched)
   ASSERT_TRUE (peas_engine_load_plugin (engine, plugin));
 
   GSimpleActionGroup *group = g_simple_action_group_new ();
-  PeasExtension *extension = peas_engine_create_extension (engine, plugin, PEAS_TYPE_ACTIVATABLE, "object", group, NULL);
+  PeasExtension *extension
+      = peas_engine_create_extension (engine, plugin, PEAS_TYPE_ACTIVATABLE, "object", group, NULL);
   ASSERT_NE (extension, nullptr);
   EXPECT_STREQ (G_OBJECT_TYPE_NAME (extension), "ListedSecond");
   g_object_unref (extension);
@@ -235,16 +237,18 @@ TEST_F (PeasPythonLoader, ModuleAllListsTheClassesSearched)
 
 TEST_F (PeasPythonLoader, FailedLoadsAreReported)
 {
-  struct Case
-  {
+  struct Case {
     const char *module;
     const char *source;
     std::vector<std::string> expected;
   };
   const Case cases[] = {
     // "signal" is imported already, by the loader itself.
-    { "signal", "value = 1\n", { "Error loading plugin '", "signal.plugin': module name 'signal' has already been used" } },
-    { "broken", kBroken, { "Error importing plugin 'broken':\n", "broken.py", "in fail", "ValueError: plug-in refuses to load" } },
+    { "signal", "value = 1\n",
+        { "Error loading plugin '", "signal.plugin': module name 'signal' has already been used" } },
+    { "broken", kBroken,
+        { "Error importing plugin 'broken':\n", "broken.py", "in fail",
+            "ValueError: plug-in refuses to load" } },
   };
   for (const Case &c : cases)
     add_plugin (c.module, c.source);
@@ -330,16 +334,14 @@ TEST_F (PeasPythonLoader, HostInterpreterKeepsItsInterruptHandler)
   ASSERT_TRUE (Py_IsInitialized ());
   EXPECT_EQ (PyRun_SimpleString ("import signal\n"
                                  "assert signal.getsignal(signal.SIGINT) is signal.default_int_handler\n"),
-             0);
+      0);
 }
 
 // The engine keeps its loaders for the life of the process, so the loader's
 // end is seen on a loader made directly through the library's module
 // machinery, as the engine makes it.  Parameter: whether the host started
 // Python first (one process per case, as Python starts once).
-class PeasPythonLoaderEnd : public PeasPythonLoader, public ::testing::WithParamInterface<bool>
-{
-};
+class PeasPythonLoaderEnd : public PeasPythonLoader, public ::testing::WithParamInterface<bool> {};
 
 TEST_P (PeasPythonLoaderEnd, FinalisingTheLoaderEndsOnlyAnInterpreterItStarted)
 {
@@ -364,17 +366,18 @@ TEST_P (PeasPythonLoaderEnd, FinalisingTheLoaderEndsOnlyAnInterpreterItStarted)
   if (host_python)
     {
       PyGILState_STATE state = PyGILState_Ensure ();
-      EXPECT_EQ (PyRun_SimpleString ("import signal\n"
-                                     "assert signal.getsignal(signal.SIGINT) is signal.default_int_handler\n"),
-                 0);
+      EXPECT_EQ (
+          PyRun_SimpleString ("import signal\n"
+                              "assert signal.getsignal(signal.SIGINT) is signal.default_int_handler\n"),
+          0);
       PyGILState_Release (state);
     }
   g_type_module_unuse (G_TYPE_MODULE (module));
 }
 
 INSTANTIATE_TEST_SUITE_P (Interpreter, PeasPythonLoaderEnd, ::testing::Values (false, true),
-                          [] (const ::testing::TestParamInfo<bool> &info) {
-                            return info.param ? "StartedByHost" : "StartedByLoader";
-                          });
+    [] (const ::testing::TestParamInfo<bool> &info) {
+      return info.param ? "StartedByHost" : "StartedByLoader";
+    });
 
 } // namespace
