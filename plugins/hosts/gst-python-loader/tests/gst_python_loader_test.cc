@@ -137,6 +137,9 @@ protected:
     g_setenv ("GST_REGISTRY", (root + "/registry.bin").c_str (), TRUE);
     g_setenv ("GST_REGISTRY_FORK", "no", TRUE);
     g_setenv ("GST_DEBUG", "pyplugin:7", TRUE);
+    // The versioned names take precedence in the framework.
+    for (const char *name : { "GST_PLUGIN_SYSTEM_PATH_1_0", "GST_PLUGIN_PATH_1_0", "GST_REGISTRY_1_0" })
+      g_unsetenv (name);
     g_unsetenv ("PYTHONPATH");
   }
 
