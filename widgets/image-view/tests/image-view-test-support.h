@@ -196,6 +196,19 @@ drain ()
   return false;
 }
 
+/* Runs the default main context until @done holds, sleeping a little
+   whenever nothing is pending; false when it still does not hold after
+   many rounds. */
+template <typename Pred>
+bool
+settle (Pred done)
+{
+  for (int i = 0; i < 20000 && !done (); i++)
+    if (!g_main_context_iteration (nullptr, FALSE))
+      g_usleep (500);
+  return done ();
+}
+
 } // namespace image_view_testing
 
 #endif
