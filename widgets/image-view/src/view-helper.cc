@@ -134,10 +134,22 @@ computed_event (GeglNode *, GeglRectangle *rect, gpointer data)
   trigger_redraw (self, &redraw);
 }
 
-void
-invalidated_event (GeglNode *, GeglRectangle *rect, gpointer data)
+/* GEGL 0.4 reports a change in what feeds a node (a link made or moved
+   upstream) as an invalidation of an empty rectangle, with the node's
+   bounding box already the new one: such a report stands for the node's
+   whole extent. */
+GeglRectangle
+invalidated_area (GeglNode *node, const GeglRectangle *rect)
 {
-  trigger_processing (VIEW_HELPER (data), *rect);
+  if (rect->width > 0 && rect->height > 0)
+    return *rect;
+  return gegl_node_get_bounding_box (node);
+}
+
+void
+invalidated_event (GeglNode *node, GeglRectangle *rect, gpointer data)
+{
+  trigger_processing (VIEW_HELPER (data), invalidated_area (node, rect));
 }
 
 /* One piece of processing per idle call; the requests are served oldest

@@ -375,6 +375,38 @@ TEST_F (ViewHelperTest, FollowsInvalidationsOfTheGraph)
   cairo_surface_destroy (second);
 }
 
+/* A node whose input is linked after it is shown: what the new link
+   brings is processed and drawn. */
+TEST_F (ViewHelperTest, ProcessesWhatANewLinkBrings)
+{
+  view_helper_set_autoscale_policy (helper, LOZELL_VIEW_AUTOSCALE_DISABLED);
+  GeglNode *graph = gegl_node_new ();
+  nodes.push_back (graph);
+  GeglNode *pass = gegl_node_new_child (graph, "operation", "gegl:nop", nullptr);
+  view_helper_set_node (helper, pass);
+  ASSERT_TRUE (drain ());
+
+  GeglBuffer *buffer = solid_buffer ({ 0, 0, 24, 24 }, { 0, 0, 1, 1 });
+  GeglNode *source = gegl_node_new_child (graph, "operation", "gegl:buffer-source", "buffer", buffer, nullptr);
+  g_object_unref (buffer);
+  gegl_node_link (source, pass);
+  ASSERT_TRUE (drain ());
+  EXPECT_FALSE (redraws.empty ());
+  cairo_surface_t *surface = paint (24, 24);
+  EXPECT_EQ (pixel_at (surface, 12, 12), blue);
+  cairo_surface_destroy (surface);
+
+  /* Moved to another source. */
+  GeglBuffer *other = solid_buffer ({ 0, 0, 24, 24 }, { 0, 1, 0, 1 });
+  GeglNode *second = gegl_node_new_child (graph, "operation", "gegl:buffer-source", "buffer", other, nullptr);
+  g_object_unref (other);
+  gegl_node_link (second, pass);
+  ASSERT_TRUE (drain ());
+  surface = paint (24, 24);
+  EXPECT_EQ (pixel_at (surface, 12, 12), green);
+  cairo_surface_destroy (surface);
+}
+
 /* Requests are served oldest first. */
 TEST_F (ViewHelperTest, ProcessesInvalidationsInTheOrderTheyArrived)
 {
