@@ -171,10 +171,10 @@ solid_buffer (GeglRectangle extent, Rgba colour)
 }
 
 /* Cairo's premultiplied native-endian ARGB words of the colours used. */
-constexpr uint32_t red = 0xffff0000;
-constexpr uint32_t blue = 0xff0000ff;
-constexpr uint32_t green = 0xff00ff00;
-constexpr uint32_t clear = 0x00000000;
+inline constexpr uint32_t red = 0xffff0000;
+inline constexpr uint32_t blue = 0xff0000ff;
+inline constexpr uint32_t green = 0xff00ff00;
+inline constexpr uint32_t clear = 0x00000000;
 
 inline uint32_t
 pixel_at (cairo_surface_t *surface, int x, int y)

@@ -115,21 +115,24 @@ display_attach (GeglOperation *operation)
 
   if (props->priv == nullptr)
     {
-      /* Without a display there is no window to open; the host goes on
-         without one instead of being ended by GTK. */
-      if (!gtk_init_check (nullptr, nullptr))
-        {
-          g_warning ("lozell3:display: cannot open a display; the operation shows nothing");
-          return;
-        }
       DisplayState *priv = g_new0 (DisplayState, 1);
       props->priv = priv;
-      priv->window = gtk_window_new (GTK_WINDOW_TOPLEVEL);
-      priv->view = GTK_WIDGET (lozell_view_new ());
-      gtk_container_add (GTK_CONTAINER (priv->window), priv->view);
-      gtk_widget_set_size_request (priv->view, -1, -1);
-      gtk_window_set_title (GTK_WINDOW (priv->window), props->window_title != nullptr ? props->window_title : "");
-      gtk_widget_show_all (priv->window);
+      /* Without a display there is no window to open: the host goes on
+         (instead of being ended by GTK) with the graph wired as usual. */
+      if (gtk_init_check (nullptr, nullptr))
+        {
+          priv->window = gtk_window_new (GTK_WINDOW_TOPLEVEL);
+          priv->view = GTK_WIDGET (lozell_view_new ());
+          gtk_container_add (GTK_CONTAINER (priv->window), priv->view);
+          gtk_widget_set_size_request (priv->view, -1, -1);
+          gtk_window_set_title (
+              GTK_WINDOW (priv->window), props->window_title != nullptr ? props->window_title : "");
+          gtk_widget_show_all (priv->window);
+        }
+      else
+        {
+          g_warning ("lozell3:display: cannot open a display; the operation shows nothing");
+        }
     }
 
   DisplayState *priv = props->priv;
@@ -139,7 +142,8 @@ display_attach (GeglOperation *operation)
   priv->input = gegl_node_get_input_proxy (operation->node, "input");
   priv->node = gegl_node_new_child (operation->node, "operation", "gegl:nop", nullptr);
   gegl_node_link (priv->input, priv->node);
-  g_object_set (priv->view, "node", priv->node, nullptr);
+  if (priv->view != nullptr)
+    g_object_set (priv->view, "node", priv->node, nullptr);
 }
 
 void
@@ -148,7 +152,8 @@ display_dispose (GObject *object)
   DisplayProperties *props = properties_of (object);
   if (props->priv != nullptr)
     {
-      gtk_widget_destroy (props->priv->window);
+      if (props->priv->window != nullptr)
+        gtk_widget_destroy (props->priv->window);
       g_free (props->priv);
       props->priv = nullptr;
     }
