@@ -436,7 +436,9 @@ view_helper_draw (ViewHelper *self, cairo_t *cr, const GeglRectangle *rect)
     rect->height,
   };
   const int stride = cairo_format_stride_for_width (CAIRO_FORMAT_ARGB32, rect->width);
-  guchar *pixels = static_cast<guchar *> (g_malloc (gsize (rect->height) * gsize (stride)));
+  /* Cleared, so that whatever the blit leaves unwritten paints as
+     transparent. */
+  guchar *pixels = static_cast<guchar *> (g_malloc0 (gsize (rect->height) * gsize (stride)));
 
   const GeglBlitFlags flags = self->block ? GEGL_BLIT_CACHE : GeglBlitFlags (GEGL_BLIT_CACHE | GEGL_BLIT_DIRTY);
   gegl_node_blit (self->node, self->scale, &roi, babl_format ("cairo-ARGB32"), pixels, GEGL_AUTO_ROWSTRIDE, flags);
