@@ -2,8 +2,8 @@
 #include <xequorin/lozell-marshal.h>
 
 void
-lozell_marshal_VOID__BOXED_BOXED (GClosure *closure, GValue *, guint n_param_values, const GValue *param_values,
-    gpointer, gpointer marshal_data)
+lozell_marshal_VOID__BOXED_BOXED (GClosure *closure, GValue *, guint n_param_values,
+    const GValue *param_values, gpointer, gpointer marshal_data)
 {
   typedef void (*MarshalFunc) (gpointer data1, gpointer arg1, gpointer arg2, gpointer data2);
 
@@ -22,6 +22,7 @@ lozell_marshal_VOID__BOXED_BOXED (GClosure *closure, GValue *, guint n_param_val
       data1 = g_value_peek_pointer (param_values + 0);
       data2 = closure->data;
     }
-  MarshalFunc callback = reinterpret_cast<MarshalFunc> (marshal_data != nullptr ? marshal_data : cc->callback);
+  MarshalFunc callback
+      = reinterpret_cast<MarshalFunc> (marshal_data != nullptr ? marshal_data : cc->callback);
   callback (data1, g_value_get_boxed (param_values + 1), g_value_get_boxed (param_values + 2), data2);
 }

@@ -9,29 +9,14 @@
 
 #include <cairo-gobject.h>
 
-struct _LozellView
-{
+struct _LozellView {
   GtkDrawingArea parent_instance;
   ViewHelper *helper;
 };
 
-enum
-{
-  PROP_0,
-  PROP_NODE,
-  PROP_X,
-  PROP_Y,
-  PROP_SCALE,
-  PROP_BLOCK,
-  PROP_AUTOSCALE_POLICY
-};
+enum { PROP_0, PROP_NODE, PROP_X, PROP_Y, PROP_SCALE, PROP_BLOCK, PROP_AUTOSCALE_POLICY };
 
-enum
-{
-  SIGNAL_DRAW_BACKGROUND,
-  SIGNAL_DRAW_OVERLAY,
-  N_SIGNALS
-};
+enum { SIGNAL_DRAW_BACKGROUND, SIGNAL_DRAW_OVERLAY, N_SIGNALS };
 
 static guint lozell_view_signals[N_SIGNALS];
 
@@ -187,12 +172,12 @@ lozell_view_class_init (LozellViewClass *klass)
       g_param_spec_enum ("autoscale-policy", "Autoscale policy", "The autoscaling behavior used",
           LOZELL_TYPE_VIEW_AUTOSCALE, LOZELL_VIEW_AUTOSCALE_CONTENT, construct));
 
-  lozell_view_signals[SIGNAL_DRAW_BACKGROUND] = g_signal_new ("draw-background", G_TYPE_FROM_CLASS (klass),
-      G_SIGNAL_RUN_LAST, 0, nullptr, nullptr, lozell_marshal_VOID__BOXED_BOXED, G_TYPE_NONE, 2,
-      CAIRO_GOBJECT_TYPE_CONTEXT, GDK_TYPE_RECTANGLE);
-  lozell_view_signals[SIGNAL_DRAW_OVERLAY] = g_signal_new ("draw-overlay", G_TYPE_FROM_CLASS (klass),
-      G_SIGNAL_RUN_LAST, 0, nullptr, nullptr, lozell_marshal_VOID__BOXED_BOXED, G_TYPE_NONE, 2,
-      CAIRO_GOBJECT_TYPE_CONTEXT, GDK_TYPE_RECTANGLE);
+  lozell_view_signals[SIGNAL_DRAW_BACKGROUND]
+      = g_signal_new ("draw-background", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, nullptr, nullptr,
+          lozell_marshal_VOID__BOXED_BOXED, G_TYPE_NONE, 2, CAIRO_GOBJECT_TYPE_CONTEXT, GDK_TYPE_RECTANGLE);
+  lozell_view_signals[SIGNAL_DRAW_OVERLAY]
+      = g_signal_new ("draw-overlay", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, nullptr, nullptr,
+          lozell_marshal_VOID__BOXED_BOXED, G_TYPE_NONE, 2, CAIRO_GOBJECT_TYPE_CONTEXT, GDK_TYPE_RECTANGLE);
 }
 
 static void

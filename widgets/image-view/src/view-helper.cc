@@ -8,8 +8,7 @@
 #include <cmath>
 #include <climits>
 
-struct _ViewHelper
-{
+struct _ViewHelper {
   GObject parent_instance;
 
   GeglNode *node;
@@ -30,12 +29,7 @@ struct _ViewHelper
   gulong invalidated_handler;
 };
 
-enum
-{
-  SIGNAL_REDRAW_NEEDED,
-  SIGNAL_SIZE_CHANGED,
-  N_SIGNALS
-};
+enum { SIGNAL_REDRAW_NEEDED, SIGNAL_SIZE_CHANGED, N_SIGNALS };
 
 static guint view_helper_signals[N_SIGNALS];
 
@@ -87,6 +81,22 @@ model_rect_to_view_rect (ViewHelper *self, const GeglRectangle *model)
   return view;
 }
 
+/* CONTENT: the scale grows or shrinks by the larger of the two ratios of
+   content to allocation; setting it re-enters the update with the new
+   scale until it settles.  An empty allocation or empty content gives no
+   ratio to fit by: the scale stays as it is (dividing would drive it to
+   zero, infinity or NaN and never settle). */
+void
+fit_content (ViewHelper *self, const GeglRectangle &viewport, const GeglRectangle &content)
+{
+  if (viewport.width == 0 || viewport.height == 0 || content.width == 0 || content.height == 0)
+    return;
+  const gfloat rw = gfloat (content.width) / gfloat (viewport.width);
+  const gfloat rh = gfloat (content.height) / gfloat (viewport.height);
+  const gfloat max_ratio = rw >= rh ? rw : rh;
+  view_helper_set_scale (self, self->scale * (1.0 / max_ratio));
+}
+
 /* Runs after every change of node, pan, scale, policy or allocation. */
 void
 update_autoscale (ViewHelper *self)
@@ -100,29 +110,10 @@ update_autoscale (ViewHelper *self)
   if (content.width < 0 || content.height < 0)
     return;
 
-  switch (self->autoscale_policy)
-    {
-    case LOZELL_VIEW_AUTOSCALE_WIDGET:
-      g_signal_emit (self, view_helper_signals[SIGNAL_SIZE_CHANGED], 0, &content);
-      break;
-    case LOZELL_VIEW_AUTOSCALE_CONTENT:
-      {
-        /* An empty allocation or empty content gives no ratio to fit by:
-           the scale stays as it is (dividing would drive it to zero,
-           infinity or NaN and never settle). */
-        if (viewport.width == 0 || viewport.height == 0 || content.width == 0 || content.height == 0)
-          return;
-        const gfloat rw = gfloat (content.width) / gfloat (viewport.width);
-        const gfloat rh = gfloat (content.height) / gfloat (viewport.height);
-        const gfloat max_ratio = rw >= rh ? rw : rh;
-        /* Re-enters this update with the new scale until it settles. */
-        view_helper_set_scale (self, self->scale * (1.0 / max_ratio));
-      }
-      break;
-    case LOZELL_VIEW_AUTOSCALE_DISABLED:
-    default:
-      break;
-    }
+  if (self->autoscale_policy == LOZELL_VIEW_AUTOSCALE_WIDGET)
+    g_signal_emit (self, view_helper_signals[SIGNAL_SIZE_CHANGED], 0, &content);
+  else if (self->autoscale_policy == LOZELL_VIEW_AUTOSCALE_CONTENT)
+    fit_content (self, viewport, content);
 }
 
 void
@@ -171,7 +162,8 @@ task_monitor (gpointer data)
           self->monitor_id = 0;
           return G_SOURCE_REMOVE;
         }
-      self->currently_processed_rect = static_cast<GeglRectangle *> (g_queue_pop_tail (self->processing_queue));
+      self->currently_processed_rect
+          = static_cast<GeglRectangle *> (g_queue_pop_tail (self->processing_queue));
       gegl_processor_set_rectangle (self->processor, self->currently_processed_rect);
     }
 
@@ -240,8 +232,8 @@ view_helper_class_init (ViewHelperClass *klass)
   const GSignalFlags flags = GSignalFlags (G_SIGNAL_RUN_LAST | G_SIGNAL_ACTION);
   view_helper_signals[SIGNAL_REDRAW_NEEDED] = g_signal_new ("redraw-needed", G_TYPE_FROM_CLASS (klass), flags,
       0, nullptr, nullptr, g_cclosure_marshal_VOID__BOXED, G_TYPE_NONE, 1, GEGL_TYPE_RECTANGLE);
-  view_helper_signals[SIGNAL_SIZE_CHANGED] = g_signal_new ("size-changed", G_TYPE_FROM_CLASS (klass), flags, 0,
-      nullptr, nullptr, g_cclosure_marshal_VOID__BOXED, G_TYPE_NONE, 1, GEGL_TYPE_RECTANGLE);
+  view_helper_signals[SIGNAL_SIZE_CHANGED] = g_signal_new ("size-changed", G_TYPE_FROM_CLASS (klass), flags,
+      0, nullptr, nullptr, g_cclosure_marshal_VOID__BOXED, G_TYPE_NONE, 1, GEGL_TYPE_RECTANGLE);
 }
 
 static void
@@ -257,7 +249,7 @@ view_helper_init (ViewHelper *self)
   self->processor = nullptr;
   self->processing_queue = g_queue_new ();
   self->currently_processed_rect = nullptr;
-  self->widget_allocation = GeglRectangle { 0, 0, -1, -1 };
+  self->widget_allocation = GeglRectangle{ 0, 0, -1, -1 };
   self->computed_handler = 0;
   self->invalidated_handler = 0;
 }
@@ -304,8 +296,8 @@ view_helper_set_node (ViewHelper *self, GeglNode *node)
   self->node = GEGL_NODE (g_object_ref (node));
   self->computed_handler
       = g_signal_connect_object (node, "computed", G_CALLBACK (computed_event), self, GConnectFlags (0));
-  self->invalidated_handler
-      = g_signal_connect_object (node, "invalidated", G_CALLBACK (invalidated_event), self, GConnectFlags (0));
+  self->invalidated_handler = g_signal_connect_object (
+      node, "invalidated", G_CALLBACK (invalidated_event), self, GConnectFlags (0));
 
   g_clear_object (&self->processor);
   const GeglRectangle bbox = gegl_node_get_bounding_box (node);
@@ -440,8 +432,10 @@ view_helper_draw (ViewHelper *self, cairo_t *cr, const GeglRectangle *rect)
      transparent. */
   guchar *pixels = static_cast<guchar *> (g_malloc0 (gsize (rect->height) * gsize (stride)));
 
-  const GeglBlitFlags flags = self->block ? GEGL_BLIT_CACHE : GeglBlitFlags (GEGL_BLIT_CACHE | GEGL_BLIT_DIRTY);
-  gegl_node_blit (self->node, self->scale, &roi, babl_format ("cairo-ARGB32"), pixels, GEGL_AUTO_ROWSTRIDE, flags);
+  const GeglBlitFlags flags
+      = self->block ? GEGL_BLIT_CACHE : GeglBlitFlags (GEGL_BLIT_CACHE | GEGL_BLIT_DIRTY);
+  gegl_node_blit (
+      self->node, self->scale, &roi, babl_format ("cairo-ARGB32"), pixels, GEGL_AUTO_ROWSTRIDE, flags);
 
   /* The pixels live as long as the surface: the context keeps the surface
      as its source after this call returns. */

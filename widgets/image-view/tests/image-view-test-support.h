@@ -21,14 +21,12 @@ namespace image_view_testing {
    GEGL's display operations, which these tests keep out of the process.
    This stand-in gives the graphs a source under the same name: it shows
    its "buffer" property, bounded by the buffer's extent. */
-struct TestBufferSource
-{
+struct TestBufferSource {
   GeglOperationSource parent_instance;
   GeglBuffer *buffer;
 };
 
-struct TestBufferSourceClass
-{
+struct TestBufferSourceClass {
   GeglOperationSourceClass parent_class;
 };
 
@@ -130,16 +128,23 @@ init_gegl (const std::vector<std::string> &modules)
   gegl_init (nullptr, nullptr);
 
   const GTypeInfo info = {
-    sizeof (TestBufferSourceClass), nullptr, nullptr, test_buffer_source_class_init, nullptr, nullptr,
-    sizeof (TestBufferSource), 0, nullptr, nullptr,
+    sizeof (TestBufferSourceClass),
+    nullptr,
+    nullptr,
+    test_buffer_source_class_init,
+    nullptr,
+    nullptr,
+    sizeof (TestBufferSource),
+    0,
+    nullptr,
+    nullptr,
   };
-  GType type = g_type_register_static (GEGL_TYPE_OPERATION_SOURCE, "ImageViewTestBufferSource", &info,
-      GTypeFlags (0));
+  GType type = g_type_register_static (
+      GEGL_TYPE_OPERATION_SOURCE, "ImageViewTestBufferSource", &info, GTypeFlags (0));
   g_type_class_unref (g_type_class_ref (type));
 }
 
-struct Rgba
-{
+struct Rgba {
   double r, g, b, a;
 };
 

@@ -17,8 +17,7 @@ using namespace image_view_testing;
 
 namespace {
 
-class XvfbEnvironment : public ::testing::Environment
-{
+class XvfbEnvironment : public ::testing::Environment {
   widgets_testing::XvfbDisplay display;
 
 public:
@@ -51,8 +50,7 @@ source_for (GeglBuffer *buffer)
   return node;
 }
 
-class ViewTest : public ::testing::Test
-{
+class ViewTest : public ::testing::Test {
 protected:
   void
   SetUp () override
@@ -94,7 +92,8 @@ protected:
     ASSERT_TRUE (settle ([&] {
       return gtk_widget_get_allocated_width (GTK_WIDGET (view)) == width
              && gtk_widget_get_allocated_height (GTK_WIDGET (view)) == height;
-    })) << "allocated " << gtk_widget_get_allocated_width (GTK_WIDGET (view)) << " x "
+    })) << "allocated "
+        << gtk_widget_get_allocated_width (GTK_WIDGET (view)) << " x "
         << gtk_widget_get_allocated_height (GTK_WIDGET (view));
     ASSERT_TRUE (drain ());
   }
@@ -121,8 +120,7 @@ TEST_F (ViewTest, DeclaresItsProperties)
   GObjectClass *klass = G_OBJECT_CLASS (g_type_class_ref (LOZELL_TYPE_VIEW));
   EXPECT_TRUE (g_type_is_a (LOZELL_TYPE_VIEW, GTK_TYPE_DRAWING_AREA));
   EXPECT_STREQ (g_type_name (LOZELL_TYPE_VIEW), "LozellView");
-  const struct
-  {
+  const struct {
     const char *name, *nick, *blurb;
     GType type;
     bool construct;
@@ -131,8 +129,10 @@ TEST_F (ViewTest, DeclaresItsProperties)
     { "x", "X", "X origin", G_TYPE_FLOAT, true },
     { "y", "Y", "Y origin", G_TYPE_FLOAT, true },
     { "scale", "Scale", "Zoom factor", G_TYPE_DOUBLE, true },
-    { "block", "Blocking render", "Make sure all data requested to blit is generated.", G_TYPE_BOOLEAN, false },
-    { "autoscale-policy", "Autoscale policy", "The autoscaling behavior used", LOZELL_TYPE_VIEW_AUTOSCALE, true },
+    { "block", "Blocking render", "Make sure all data requested to blit is generated.", G_TYPE_BOOLEAN,
+        false },
+    { "autoscale-policy", "Autoscale policy", "The autoscaling behavior used", LOZELL_TYPE_VIEW_AUTOSCALE,
+        true },
   };
   for (const auto &c : cases)
     {
@@ -180,8 +180,8 @@ TEST_F (ViewTest, PropertiesReachTheHelper)
   gfloat x = 0;
   gdouble scale = 0;
   LozellViewAutoscale policy = LOZELL_VIEW_AUTOSCALE_CONTENT;
-  g_object_get (v, "node", &got_node, "x", &x, "scale", &scale, "block", &block, "autoscale-policy", &policy,
-      nullptr);
+  g_object_get (
+      v, "node", &got_node, "x", &x, "scale", &scale, "block", &block, "autoscale-policy", &policy, nullptr);
   EXPECT_EQ (got_node, G_OBJECT (node));
   EXPECT_EQ (x, 3.5f);
   EXPECT_EQ (scale, 2.0);
@@ -208,8 +208,7 @@ TEST_F (ViewTest, PropertiesReachTheHelper)
   g_object_unref (v);
 }
 
-struct DrawLog
-{
+struct DrawLog {
   std::vector<std::string> events;
   std::vector<GdkRectangle> areas;
 };
@@ -291,8 +290,8 @@ TEST_F (ViewTest, ContentPolicyFitsTheImageIntoTheAllocation)
 
 TEST_F (ViewTest, WidgetPolicyAsksForTheScaledContentSize)
 {
-  LozellView *v = LOZELL_VIEW (
-      g_object_new (LOZELL_TYPE_VIEW, "autoscale-policy", LOZELL_VIEW_AUTOSCALE_WIDGET, "scale", 2.0, nullptr));
+  LozellView *v = LOZELL_VIEW (g_object_new (
+      LOZELL_TYPE_VIEW, "autoscale-policy", LOZELL_VIEW_AUTOSCALE_WIDGET, "scale", 2.0, nullptr));
   lozell_view_set_node (v, image ({ 0, 0, 40, 30 }, 40));
   show (v, 100, 100);
   int w = 0, h = 0;
@@ -323,7 +322,8 @@ TEST_F (ViewTest, RedrawsWhenTheGraphChanges)
   g_signal_connect (v, "draw", G_CALLBACK (+[] (GtkWidget *, cairo_t *, gpointer data) -> gboolean {
     ++*static_cast<int *> (data);
     return FALSE;
-  }), &draws);
+  }),
+      &draws);
   GeglBuffer *green_buffer = solid_buffer ({ 0, 0, 30, 30 }, { 0, 1, 0, 1 });
   gegl_node_set (source, "buffer", green_buffer, nullptr);
   g_object_unref (green_buffer);
@@ -368,8 +368,7 @@ TEST_F (ViewTest, BlockingDrawDoesNotWaitForTheBackground)
   LozellView *v = lozell_view_new ();
   lozell_view_set_autoscale_policy (v, LOZELL_VIEW_AUTOSCALE_DISABLED);
   show (v, 16, 16);
-  const struct
-  {
+  const struct {
     gboolean block;
     uint32_t shown;
   } cases[] = { { FALSE, clear }, { TRUE, red } };

@@ -15,8 +15,7 @@ using namespace image_view_testing;
 
 namespace {
 
-class ViewHelperTest : public ::testing::Test
-{
+class ViewHelperTest : public ::testing::Test {
 protected:
   static void
   SetUpTestSuite ()
@@ -28,12 +27,16 @@ protected:
   SetUp () override
   {
     helper = view_helper_new ();
-    g_signal_connect (helper, "redraw-needed", G_CALLBACK (+[] (ViewHelper *, GeglRectangle *r, gpointer data) {
-      static_cast<ViewHelperTest *> (data)->redraws.push_back (*r);
-    }), this);
-    g_signal_connect (helper, "size-changed", G_CALLBACK (+[] (ViewHelper *, GeglRectangle *r, gpointer data) {
-      static_cast<ViewHelperTest *> (data)->sizes.push_back (*r);
-    }), this);
+    g_signal_connect (helper, "redraw-needed",
+        G_CALLBACK (+[] (ViewHelper *, GeglRectangle *r, gpointer data) {
+          static_cast<ViewHelperTest *> (data)->redraws.push_back (*r);
+        }),
+        this);
+    g_signal_connect (helper, "size-changed",
+        G_CALLBACK (+[] (ViewHelper *, GeglRectangle *r, gpointer data) {
+          static_cast<ViewHelperTest *> (data)->sizes.push_back (*r);
+        }),
+        this);
   }
 
   void
@@ -92,9 +95,9 @@ same_rect (const GeglRectangle &a, const GeglRectangle &b)
 {
   if (a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height)
     return ::testing::AssertionSuccess ();
-  return ::testing::AssertionFailure () << "(" << a.x << ", " << a.y << ", " << a.width << " x " << a.height
-                                        << ") instead of (" << b.x << ", " << b.y << ", " << b.width << " x "
-                                        << b.height << ")";
+  return ::testing::AssertionFailure ()
+         << "(" << a.x << ", " << a.y << ", " << a.width << " x " << a.height << ") instead of (" << b.x
+         << ", " << b.y << ", " << b.width << " x " << b.height << ")";
 }
 
 TEST_F (ViewHelperTest, StartsWithoutNodeAtScaleOneAndFitsContent)
@@ -105,7 +108,7 @@ TEST_F (ViewHelperTest, StartsWithoutNodeAtScaleOneAndFitsContent)
   EXPECT_EQ (view_helper_get_scale (helper), 1.0);
   EXPECT_EQ (view_helper_get_autoscale_policy (helper), LOZELL_VIEW_AUTOSCALE_CONTENT);
   /* Nothing to process or paint. */
-  trigger_processing (helper, GeglRectangle { 0, 0, 10, 10 });
+  trigger_processing (helper, GeglRectangle{ 0, 0, 10, 10 });
   cairo_surface_t *surface = paint (4, 4);
   EXPECT_EQ (pixel_at (surface, 1, 1), clear);
   cairo_surface_destroy (surface);
@@ -115,8 +118,7 @@ TEST (ViewAutoscaleEnum, NamesAndNicks)
 {
   GEnumClass *klass = G_ENUM_CLASS (g_type_class_ref (LOZELL_TYPE_VIEW_AUTOSCALE));
   EXPECT_STREQ (g_type_name (LOZELL_TYPE_VIEW_AUTOSCALE), "LozellViewAutoscale");
-  const struct
-  {
+  const struct {
     int value;
     const char *name, *nick;
   } cases[] = {
@@ -139,8 +141,7 @@ TEST (ViewAutoscaleEnum, NamesAndNicks)
    rounded up. */
 TEST_F (ViewHelperTest, ReportsTheScaledBoundingBoxInViewSpace)
 {
-  const struct
-  {
+  const struct {
     double scale;
     float x, y;
     GeglRectangle model, view;
@@ -157,7 +158,8 @@ TEST_F (ViewHelperTest, ReportsTheScaledBoundingBoxInViewSpace)
       std::vector<GeglRectangle> seen;
       g_signal_connect (h, "size-changed", G_CALLBACK (+[] (ViewHelper *, GeglRectangle *r, gpointer data) {
         static_cast<std::vector<GeglRectangle> *> (data)->push_back (*r);
-      }), &seen);
+      }),
+          &seen);
       view_helper_set_autoscale_policy (h, LOZELL_VIEW_AUTOSCALE_WIDGET);
       view_helper_set_scale (h, c.scale);
       view_helper_set_x (h, c.x);
@@ -195,8 +197,7 @@ TEST_F (ViewHelperTest, TransformationScalesThenSubtractsThePan)
    fits; the larger ratio decides. */
 TEST_F (ViewHelperTest, ContentPolicyFitsTheImageIntoTheAllocation)
 {
-  const struct
-  {
+  const struct {
     GeglRectangle image;
     int width, height;
     double scale;
@@ -234,8 +235,7 @@ TEST_F (ViewHelperTest, ContentPolicySettlesWithTheLargerSideFillingTheAllocatio
    image leave the scale alone (and the update ends). */
 TEST_F (ViewHelperTest, ContentPolicyLeavesTheScaleWithoutSomethingToFit)
 {
-  const struct
-  {
+  const struct {
     const char *what;
     GeglRectangle image;
     int width, height;
@@ -274,8 +274,7 @@ TEST_F (ViewHelperTest, DisabledPolicyKeepsScaleAndReportsNoSize)
 TEST_F (ViewHelperTest, SettersRedrawOnlyOnChange)
 {
   view_helper_set_autoscale_policy (helper, LOZELL_VIEW_AUTOSCALE_DISABLED);
-  const struct
-  {
+  const struct {
     const char *what;
     void (*set) (ViewHelper *, double);
     double value;
@@ -298,7 +297,8 @@ TEST_F (ViewHelperTest, SettersRedrawOnlyOnChange)
       std::vector<GeglRectangle> seen;
       g_signal_connect (h, "redraw-needed", G_CALLBACK (+[] (ViewHelper *, GeglRectangle *r, gpointer data) {
         static_cast<std::vector<GeglRectangle> *> (data)->push_back (*r);
-      }), &seen);
+      }),
+          &seen);
       c.set (h, c.value);
       c.set (h, c.value);
       EXPECT_EQ (seen.size (), c.redraws_after_two_calls) << c.what;
@@ -387,7 +387,8 @@ TEST_F (ViewHelperTest, ProcessesWhatANewLinkBrings)
   ASSERT_TRUE (drain ());
 
   GeglBuffer *buffer = solid_buffer ({ 0, 0, 24, 24 }, { 0, 0, 1, 1 });
-  GeglNode *source = gegl_node_new_child (graph, "operation", "gegl:buffer-source", "buffer", buffer, nullptr);
+  GeglNode *source
+      = gegl_node_new_child (graph, "operation", "gegl:buffer-source", "buffer", buffer, nullptr);
   g_object_unref (buffer);
   gegl_node_link (source, pass);
   ASSERT_TRUE (drain ());
@@ -474,7 +475,7 @@ TEST_F (ViewHelperTest, FinalisingWithQueuedWorkStopsTheTask)
 {
   ViewHelper *h = view_helper_new ();
   view_helper_set_node (h, image ({ 0, 0, 64, 64 }));
-  trigger_processing (h, GeglRectangle { 0, 0, 8, 8 });
+  trigger_processing (h, GeglRectangle{ 0, 0, 8, 8 });
   g_object_unref (h);
   EXPECT_TRUE (drain ());
 }

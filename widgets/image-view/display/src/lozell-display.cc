@@ -21,34 +21,26 @@ translated (const char *text)
   return g_dgettext (LOZELL_DISPLAY_TEXT_DOMAIN, text);
 }
 
-enum
-{
-  PROP_0,
-  PROP_WINDOW_TITLE
-};
+enum { PROP_0, PROP_WINDOW_TITLE };
 
-struct DisplayState
-{
+struct DisplayState {
   GtkWidget *window;
   GtkWidget *view;
   GeglNode *node;  /* the inner pass-through node, a child of the operation's node */
   GeglNode *input; /* the operation node's input proxy */
 };
 
-struct DisplayProperties
-{
+struct DisplayProperties {
   DisplayState *priv;
   gchar *window_title;
 };
 
-struct GeglChant
-{
+struct GeglChant {
   GeglOperationSink parent_instance;
   DisplayProperties *properties;
 };
 
-struct GeglChantClass
-{
+struct GeglChantClass {
   GeglOperationSinkClass parent_class;
 };
 
@@ -175,8 +167,8 @@ display_class_init (gpointer klass, gpointer)
 
   g_object_class_install_property (object_class, PROP_WINDOW_TITLE,
       g_param_spec_string ("window_title", translated ("Window Title"),
-          translated ("Title to give window, if no title given inherits name of the pad providing input."), "",
-          GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | GEGL_PARAM_PAD_INPUT)));
+          translated ("Title to give window, if no title given inherits name of the pad providing input."),
+          "", GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | GEGL_PARAM_PAD_INPUT)));
 
   gegl_operation_class_set_keys (operation_class, "name", "lozell3:display", "categories", "output",
       "description", translated ("Displays the input buffer in an GTK window."), nullptr);

@@ -20,7 +20,8 @@ TEST (DisplayWithoutDisplay, WarnsAndKeepsTheGraphWorking)
   LogCapture gegl ("GEGL");
   GeglNode *graph = gegl_node_new ();
   GeglBuffer *buffer = solid_buffer ({ 0, 0, 8, 8 }, { 1, 0, 0, 1 });
-  GeglNode *source = gegl_node_new_child (graph, "operation", "gegl:buffer-source", "buffer", buffer, nullptr);
+  GeglNode *source
+      = gegl_node_new_child (graph, "operation", "gegl:buffer-source", "buffer", buffer, nullptr);
   g_object_unref (buffer);
   GeglNode *display = gegl_node_new_child (graph, "operation", "lozell3:display", nullptr);
   gegl_node_link (source, display);

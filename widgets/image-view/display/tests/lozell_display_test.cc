@@ -17,8 +17,7 @@ using namespace image_view_testing;
 
 namespace {
 
-class XvfbEnvironment : public ::testing::Environment
-{
+class XvfbEnvironment : public ::testing::Environment {
   widgets_testing::XvfbDisplay display;
 
 public:
@@ -54,8 +53,7 @@ toplevels ()
   return out;
 }
 
-class DisplayTest : public ::testing::Test
-{
+class DisplayTest : public ::testing::Test {
 protected:
   void
   SetUp () override
@@ -76,7 +74,8 @@ protected:
   source (GeglRectangle extent, int split)
   {
     GeglBuffer *buffer = two_colour_buffer (extent, split, { 1, 0, 0, 1 }, { 0, 0, 1, 1 });
-    GeglNode *node = gegl_node_new_child (graph, "operation", "gegl:buffer-source", "buffer", buffer, nullptr);
+    GeglNode *node
+        = gegl_node_new_child (graph, "operation", "gegl:buffer-source", "buffer", buffer, nullptr);
     g_object_unref (buffer);
     return node;
   }
