@@ -50,7 +50,7 @@ source_for (GeglBuffer *buffer)
   return node;
 }
 
-class ViewTest : public ::testing::Test {
+class ImageViewWidgetTest : public ::testing::Test {
 protected:
   void
   SetUp () override
@@ -115,7 +115,7 @@ protected:
   std::vector<GeglNode *> nodes;
 };
 
-TEST_F (ViewTest, DeclaresItsProperties)
+TEST_F (ImageViewWidgetTest, DeclaresItsProperties)
 {
   GObjectClass *klass = G_OBJECT_CLASS (g_type_class_ref (LOZELL_TYPE_VIEW));
   EXPECT_TRUE (g_type_is_a (LOZELL_TYPE_VIEW, GTK_TYPE_DRAWING_AREA));
@@ -154,7 +154,7 @@ TEST_F (ViewTest, DeclaresItsProperties)
   g_type_class_unref (klass);
 }
 
-TEST_F (ViewTest, PropertiesReachTheHelper)
+TEST_F (ImageViewWidgetTest, PropertiesReachTheHelper)
 {
   LozellView *v = lozell_view_new ();
   g_object_ref_sink (v);
@@ -239,7 +239,7 @@ on_overlay (LozellView *, cairo_t *cr, GdkRectangle *area, gpointer data)
 }
 
 /* Background first, the image over it, the overlay on top. */
-TEST_F (ViewTest, PaintsTheImageBetweenBackgroundAndOverlay)
+TEST_F (ImageViewWidgetTest, PaintsTheImageBetweenBackgroundAndOverlay)
 {
   LozellView *v = lozell_view_new ();
   lozell_view_set_autoscale_policy (v, LOZELL_VIEW_AUTOSCALE_DISABLED);
@@ -265,7 +265,7 @@ TEST_F (ViewTest, PaintsTheImageBetweenBackgroundAndOverlay)
   cairo_surface_destroy (surface);
 }
 
-TEST_F (ViewTest, DrawsNothingWithoutANode)
+TEST_F (ImageViewWidgetTest, DrawsNothingWithoutANode)
 {
   LozellView *v = lozell_view_new ();
   DrawLog log;
@@ -277,7 +277,7 @@ TEST_F (ViewTest, DrawsNothingWithoutANode)
   cairo_surface_destroy (surface);
 }
 
-TEST_F (ViewTest, ContentPolicyFitsTheImageIntoTheAllocation)
+TEST_F (ImageViewWidgetTest, ContentPolicyFitsTheImageIntoTheAllocation)
 {
   show (lozell_view_new_for_node (image ({ 0, 0, 1000, 500 }, 500)), 500, 500);
   EXPECT_EQ (lozell_view_get_scale (view), 0.5f);
@@ -288,7 +288,7 @@ TEST_F (ViewTest, ContentPolicyFitsTheImageIntoTheAllocation)
   cairo_surface_destroy (surface);
 }
 
-TEST_F (ViewTest, WidgetPolicyAsksForTheScaledContentSize)
+TEST_F (ImageViewWidgetTest, WidgetPolicyAsksForTheScaledContentSize)
 {
   LozellView *v = LOZELL_VIEW (g_object_new (
       LOZELL_TYPE_VIEW, "autoscale-policy", LOZELL_VIEW_AUTOSCALE_WIDGET, "scale", 2.0, nullptr));
@@ -307,7 +307,7 @@ TEST_F (ViewTest, WidgetPolicyAsksForTheScaledContentSize)
 }
 
 /* A new buffer upstream: the view is redrawn and shows it. */
-TEST_F (ViewTest, RedrawsWhenTheGraphChanges)
+TEST_F (ImageViewWidgetTest, RedrawsWhenTheGraphChanges)
 {
   LozellView *v = lozell_view_new ();
   lozell_view_set_autoscale_policy (v, LOZELL_VIEW_AUTOSCALE_DISABLED);
@@ -334,7 +334,7 @@ TEST_F (ViewTest, RedrawsWhenTheGraphChanges)
   cairo_surface_destroy (after);
 }
 
-TEST_F (ViewTest, ShowsABufferThroughABufferSource)
+TEST_F (ImageViewWidgetTest, ShowsABufferThroughABufferSource)
 {
   GeglBuffer *buffer = two_colour_buffer ({ 0, 0, 20, 10 }, 10, { 1, 0, 0, 1 }, { 0, 0, 1, 1 });
   LozellView *v = lozell_view_new_for_buffer (buffer);
@@ -363,7 +363,7 @@ TEST_F (ViewTest, ShowsABufferThroughABufferSource)
 
 /* With "block" the view computes what it paints; without it, it paints
    only what the background processing has finished. */
-TEST_F (ViewTest, BlockingDrawDoesNotWaitForTheBackground)
+TEST_F (ImageViewWidgetTest, BlockingDrawDoesNotWaitForTheBackground)
 {
   LozellView *v = lozell_view_new ();
   lozell_view_set_autoscale_policy (v, LOZELL_VIEW_AUTOSCALE_DISABLED);

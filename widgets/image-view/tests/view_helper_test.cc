@@ -15,7 +15,7 @@ using namespace image_view_testing;
 
 namespace {
 
-class ViewHelperTest : public ::testing::Test {
+class ImageViewHelperTest : public ::testing::Test {
 protected:
   static void
   SetUpTestSuite ()
@@ -29,12 +29,12 @@ protected:
     helper = view_helper_new ();
     g_signal_connect (helper, "redraw-needed",
         G_CALLBACK (+[] (ViewHelper *, GeglRectangle *r, gpointer data) {
-          static_cast<ViewHelperTest *> (data)->redraws.push_back (*r);
+          static_cast<ImageViewHelperTest *> (data)->redraws.push_back (*r);
         }),
         this);
     g_signal_connect (helper, "size-changed",
         G_CALLBACK (+[] (ViewHelper *, GeglRectangle *r, gpointer data) {
-          static_cast<ViewHelperTest *> (data)->sizes.push_back (*r);
+          static_cast<ImageViewHelperTest *> (data)->sizes.push_back (*r);
         }),
         this);
   }
@@ -100,7 +100,7 @@ same_rect (const GeglRectangle &a, const GeglRectangle &b)
          << ", " << b.y << ", " << b.width << " x " << b.height << ")";
 }
 
-TEST_F (ViewHelperTest, StartsWithoutNodeAtScaleOneAndFitsContent)
+TEST_F (ImageViewHelperTest, StartsWithoutNodeAtScaleOneAndFitsContent)
 {
   EXPECT_EQ (view_helper_get_node (helper), nullptr);
   EXPECT_EQ (view_helper_get_x (helper), 0.0f);
@@ -114,7 +114,7 @@ TEST_F (ViewHelperTest, StartsWithoutNodeAtScaleOneAndFitsContent)
   cairo_surface_destroy (surface);
 }
 
-TEST (ViewAutoscaleEnum, NamesAndNicks)
+TEST (ImageViewAutoscaleEnum, NamesAndNicks)
 {
   GEnumClass *klass = G_ENUM_CLASS (g_type_class_ref (LOZELL_TYPE_VIEW_AUTOSCALE));
   EXPECT_STREQ (g_type_name (LOZELL_TYPE_VIEW_AUTOSCALE), "LozellViewAutoscale");
@@ -139,7 +139,7 @@ TEST (ViewAutoscaleEnum, NamesAndNicks)
 /* With the WIDGET policy the helper reports the node's bounding box in
    view space: x * scale - pan truncated toward zero, the size scaled and
    rounded up. */
-TEST_F (ViewHelperTest, ReportsTheScaledBoundingBoxInViewSpace)
+TEST_F (ImageViewHelperTest, ReportsTheScaledBoundingBoxInViewSpace)
 {
   const struct {
     double scale;
@@ -174,7 +174,7 @@ TEST_F (ViewHelperTest, ReportsTheScaledBoundingBoxInViewSpace)
     }
 }
 
-TEST_F (ViewHelperTest, TransformationScalesThenSubtractsThePan)
+TEST_F (ImageViewHelperTest, TransformationScalesThenSubtractsThePan)
 {
   view_helper_set_autoscale_policy (helper, LOZELL_VIEW_AUTOSCALE_DISABLED);
   view_helper_set_scale (helper, 1.5);
@@ -195,7 +195,7 @@ TEST_F (ViewHelperTest, TransformationScalesThenSubtractsThePan)
 
 /* CONTENT: the scale follows the allocation until the scaled content
    fits; the larger ratio decides. */
-TEST_F (ViewHelperTest, ContentPolicyFitsTheImageIntoTheAllocation)
+TEST_F (ImageViewHelperTest, ContentPolicyFitsTheImageIntoTheAllocation)
 {
   const struct {
     GeglRectangle image;
@@ -220,7 +220,7 @@ TEST_F (ViewHelperTest, ContentPolicyFitsTheImageIntoTheAllocation)
     }
 }
 
-TEST_F (ViewHelperTest, ContentPolicySettlesWithTheLargerSideFillingTheAllocation)
+TEST_F (ImageViewHelperTest, ContentPolicySettlesWithTheLargerSideFillingTheAllocation)
 {
   view_helper_set_node (helper, image ({ 0, 0, 3, 7 }));
   allocate (2, 5);
@@ -233,7 +233,7 @@ TEST_F (ViewHelperTest, ContentPolicySettlesWithTheLargerSideFillingTheAllocatio
 
 /* An allocation that has not arrived, an empty allocation and an empty
    image leave the scale alone (and the update ends). */
-TEST_F (ViewHelperTest, ContentPolicyLeavesTheScaleWithoutSomethingToFit)
+TEST_F (ImageViewHelperTest, ContentPolicyLeavesTheScaleWithoutSomethingToFit)
 {
   const struct {
     const char *what;
@@ -257,7 +257,7 @@ TEST_F (ViewHelperTest, ContentPolicyLeavesTheScaleWithoutSomethingToFit)
     }
 }
 
-TEST_F (ViewHelperTest, DisabledPolicyKeepsScaleAndReportsNoSize)
+TEST_F (ImageViewHelperTest, DisabledPolicyKeepsScaleAndReportsNoSize)
 {
   view_helper_set_autoscale_policy (helper, LOZELL_VIEW_AUTOSCALE_DISABLED);
   view_helper_set_node (helper, image ({ 0, 0, 1000, 500 }));
@@ -271,7 +271,7 @@ TEST_F (ViewHelperTest, DisabledPolicyKeepsScaleAndReportsNoSize)
 
 /* A setter asks for a whole redraw only when the value changes; NaN is
    never equal to what is stored. */
-TEST_F (ViewHelperTest, SettersRedrawOnlyOnChange)
+TEST_F (ImageViewHelperTest, SettersRedrawOnlyOnChange)
 {
   view_helper_set_autoscale_policy (helper, LOZELL_VIEW_AUTOSCALE_DISABLED);
   const struct {
@@ -320,7 +320,7 @@ TEST_F (ViewHelperTest, SettersRedrawOnlyOnChange)
 
 /* Setting a node queues its bounding box; the idle task computes it and
    each computed area comes back as a view-space redraw. */
-TEST_F (ViewHelperTest, ProcessesTheNodeInIdleTimeAndRedrawsWhatWasComputed)
+TEST_F (ImageViewHelperTest, ProcessesTheNodeInIdleTimeAndRedrawsWhatWasComputed)
 {
   view_helper_set_autoscale_policy (helper, LOZELL_VIEW_AUTOSCALE_DISABLED);
   view_helper_set_scale (helper, 2.0);
@@ -354,7 +354,7 @@ TEST_F (ViewHelperTest, ProcessesTheNodeInIdleTimeAndRedrawsWhatWasComputed)
 
 /* A change upstream invalidates the node; the helper queues the area,
    processes it and redraws it. */
-TEST_F (ViewHelperTest, FollowsInvalidationsOfTheGraph)
+TEST_F (ImageViewHelperTest, FollowsInvalidationsOfTheGraph)
 {
   view_helper_set_autoscale_policy (helper, LOZELL_VIEW_AUTOSCALE_DISABLED);
   GeglNode *source = image ({ 0, 0, 30, 30 });
@@ -377,7 +377,7 @@ TEST_F (ViewHelperTest, FollowsInvalidationsOfTheGraph)
 
 /* A node whose input is linked after it is shown: what the new link
    brings is processed and drawn. */
-TEST_F (ViewHelperTest, ProcessesWhatANewLinkBrings)
+TEST_F (ImageViewHelperTest, ProcessesWhatANewLinkBrings)
 {
   view_helper_set_autoscale_policy (helper, LOZELL_VIEW_AUTOSCALE_DISABLED);
   GeglNode *graph = gegl_node_new ();
@@ -409,7 +409,7 @@ TEST_F (ViewHelperTest, ProcessesWhatANewLinkBrings)
 }
 
 /* Requests are served oldest first. */
-TEST_F (ViewHelperTest, ProcessesInvalidationsInTheOrderTheyArrived)
+TEST_F (ImageViewHelperTest, ProcessesInvalidationsInTheOrderTheyArrived)
 {
   view_helper_set_autoscale_policy (helper, LOZELL_VIEW_AUTOSCALE_DISABLED);
   GeglNode *source = image ({ 0, 0, 512, 512 });
@@ -439,7 +439,7 @@ TEST_F (ViewHelperTest, ProcessesInvalidationsInTheOrderTheyArrived)
   EXPECT_TRUE (gegl_rectangle_intersect (nullptr, &redraws.front (), &a));
 }
 
-TEST_F (ViewHelperTest, ResumesProcessingForANewNodeAfterNone)
+TEST_F (ImageViewHelperTest, ResumesProcessingForANewNodeAfterNone)
 {
   view_helper_set_autoscale_policy (helper, LOZELL_VIEW_AUTOSCALE_DISABLED);
   GeglNode *first = image ({ 0, 0, 20, 20 });
@@ -471,7 +471,7 @@ TEST_F (ViewHelperTest, ResumesProcessingForANewNodeAfterNone)
 }
 
 /* Dropping the helper with work still queued removes its idle task. */
-TEST_F (ViewHelperTest, FinalisingWithQueuedWorkStopsTheTask)
+TEST_F (ImageViewHelperTest, FinalisingWithQueuedWorkStopsTheTask)
 {
   ViewHelper *h = view_helper_new ();
   view_helper_set_node (h, image ({ 0, 0, 64, 64 }));

@@ -9,7 +9,7 @@ using namespace image_view_testing;
 
 namespace {
 
-TEST (DisplayWithoutDisplay, WarnsAndKeepsTheGraphWorking)
+TEST (ImageViewDisplayWithoutDisplay, WarnsAndKeepsTheGraphWorking)
 {
   g_unsetenv ("DISPLAY");
   g_unsetenv ("WAYLAND_DISPLAY");

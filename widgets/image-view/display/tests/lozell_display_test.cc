@@ -53,7 +53,7 @@ toplevels ()
   return out;
 }
 
-class DisplayTest : public ::testing::Test {
+class ImageViewDisplayTest : public ::testing::Test {
 protected:
   void
   SetUp () override
@@ -102,7 +102,7 @@ protected:
   std::vector<GtkWidget *> before;
 };
 
-TEST_F (DisplayTest, RegistersTheOperationFromItsModule)
+TEST_F (ImageViewDisplayTest, RegistersTheOperationFromItsModule)
 {
   ASSERT_TRUE (gegl_has_operation ("lozell3:display"));
   EXPECT_STREQ (gegl_operation_get_key ("lozell3:display", "categories"), "output");
@@ -139,7 +139,7 @@ TEST_F (DisplayTest, RegistersTheOperationFromItsModule)
   g_module_close (module);
 }
 
-TEST_F (DisplayTest, AttachOpensOneWindowWhoseViewFitsTheInput)
+TEST_F (ImageViewDisplayTest, AttachOpensOneWindowWhoseViewFitsTheInput)
 {
   GeglNode *input = source ({ 0, 0, 200, 100 }, 100);
   GeglNode *display = gegl_node_new_child (graph, "operation", "lozell3:display", nullptr);
@@ -176,7 +176,7 @@ TEST_F (DisplayTest, AttachOpensOneWindowWhoseViewFitsTheInput)
   cairo_surface_destroy (surface);
 }
 
-TEST_F (DisplayTest, TakesTheTitleOnceAtAttach)
+TEST_F (ImageViewDisplayTest, TakesTheTitleOnceAtAttach)
 {
   GeglNode *display
       = gegl_node_new_child (graph, "operation", "lozell3:display", "window_title", "Pictures", nullptr);
@@ -192,7 +192,7 @@ TEST_F (DisplayTest, TakesTheTitleOnceAtAttach)
   EXPECT_STREQ (gtk_window_get_title (GTK_WINDOW (windows[0])), "Pictures");
 }
 
-TEST_F (DisplayTest, DisposingTheOperationClosesItsWindow)
+TEST_F (ImageViewDisplayTest, DisposingTheOperationClosesItsWindow)
 {
   GeglNode *input = source ({ 0, 0, 20, 20 }, 10);
   GeglNode *display = gegl_node_new_child (graph, "operation", "lozell3:display", nullptr);
@@ -213,7 +213,7 @@ TEST_F (DisplayTest, DisposingTheOperationClosesItsWindow)
 
 /* The view pulls through the pass-through node from whatever feeds the
    display, and follows changes upstream. */
-TEST_F (DisplayTest, TheViewFollowsItsInput)
+TEST_F (ImageViewDisplayTest, TheViewFollowsItsInput)
 {
   GeglNode *input = source ({ 0, 0, 40, 40 }, 40);
   GeglNode *display = gegl_node_new_child (graph, "operation", "lozell3:display", nullptr);
