@@ -143,7 +143,7 @@ invalidated_event (GeglNode *node, GeglRectangle *rect, gpointer data)
   trigger_processing (VIEW_HELPER (data), invalidated_area (node, rect));
 }
 
-/* One piece of processing per idle call; the requests are served oldest
+/* One step of processing per idle call; the requests are served oldest
    first. */
 gboolean
 task_monitor (gpointer data)

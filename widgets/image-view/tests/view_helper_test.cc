@@ -432,7 +432,7 @@ TEST_F (ImageViewHelperTest, ProcessesInvalidationsInTheOrderTheyArrived)
         }
       else if (gegl_rectangle_intersect (nullptr, &r, &a))
         {
-          EXPECT_FALSE (seen_b) << "a part of the first request came after the second";
+          EXPECT_FALSE (seen_b) << "the first request was still served after the second";
         }
     }
   EXPECT_TRUE (seen_b);
