@@ -7,11 +7,13 @@
 #include <cairo.h>
 #include <gegl-plugin.h>
 #include <gegl.h>
+#include <glib/gstdio.h>
 #include <operation/gegl-operation-source.h>
 
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -113,19 +115,25 @@ init_gegl (const std::vector<std::string> &modules)
   gchar *dir = g_dir_make_tmp ("image-view-gegl-XXXXXX", nullptr);
   std::vector<std::string> all = modules;
   all.push_back (IMAGE_VIEW_SYSTEM_GEGL_MODULE_DIR "/gegl-core.so");
+  static std::vector<std::string> links;
   for (const std::string &module : all)
     {
       gchar *base = g_path_get_basename (module.c_str ());
-      std::string link = std::string (dir) + "/" + base;
+      links.push_back (std::string (dir) + "/" + base);
       g_free (base);
-      if (symlink (module.c_str (), link.c_str ()) != 0)
+      if (symlink (module.c_str (), links.back ().c_str ()) != 0)
         g_error ("cannot link %s", module.c_str ());
     }
   g_setenv ("GEGL_PATH", dir, TRUE);
-  /* A swap folder of the test's own. */
-  g_setenv ("GEGL_SWAP", dir, TRUE);
+  links.push_back (dir);
   g_free (dir);
   gegl_init (nullptr, nullptr);
+  /* GEGL may load a module again whenever its types are used: the folder
+     goes when the program ends (the links first, then the folder). */
+  std::atexit ([] {
+    for (const std::string &path : links)
+      g_remove (path.c_str ());
+  });
 
   const GTypeInfo info = {
     sizeof (TestBufferSourceClass),
