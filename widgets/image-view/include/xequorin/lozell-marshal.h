@@ -1,0 +1,15 @@
+/* Marshaller of the view's drawing signals. */
+#ifndef XEQUORIN_LOZELL_MARSHAL_H
+#define XEQUORIN_LOZELL_MARSHAL_H
+
+#include <glib-object.h>
+
+G_BEGIN_DECLS
+
+/* VOID:BOXED,BOXED */
+void lozell_marshal_VOID__BOXED_BOXED (GClosure *closure, GValue *return_value, guint n_param_values,
+    const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
+
+G_END_DECLS
+
+#endif
