@@ -122,7 +122,7 @@ protected:
   void
   SetUp () override
   {
-    gchar *tmp = g_dir_make_tmp ("gst-python-loader-XXXXXX", nullptr);
+    gchar *tmp = g_dir_make_tmp ("python-elements-XXXXXX", nullptr);
     ASSERT_NE (tmp, nullptr);
     root = tmp;
     g_free (tmp);

@@ -84,7 +84,7 @@ py_string (const std::string &s)
 
 using InitFunc = void (*) (const gchar *);
 
-class GladePython : public ::testing::Test {
+class DesignerPython : public ::testing::Test {
 protected:
   std::string root;
   std::string modules; // Python modules and the support module's folder
@@ -98,7 +98,7 @@ protected:
     ASSERT_TRUE (display.start (why)) << why;
     ASSERT_TRUE (gtk_init_check (nullptr, nullptr));
 
-    gchar *tmp = g_dir_make_tmp ("glade-python-XXXXXX", nullptr);
+    gchar *tmp = g_dir_make_tmp ("designer-python-XXXXXX", nullptr);
     ASSERT_NE (tmp, nullptr);
     root = tmp;
     g_free (tmp);
@@ -106,7 +106,7 @@ protected:
     ASSERT_EQ (g_mkdir (modules.c_str (), 0700), 0);
     g_unsetenv ("GLADE_MODULE_SEARCH_PATH");
     g_unsetenv ("PYTHONPATH");
-    g_set_prgname ("glade-python-test");
+    g_set_prgname ("designer-python-test");
   }
 
   void
@@ -138,7 +138,7 @@ protected:
   }
 };
 
-TEST_F (GladePython, CatalogueImportsItsPythonWidgetModule)
+TEST_F (DesignerPython, CatalogueImportsItsPythonWidgetModule)
 {
   const std::string catalogues = root + "/catalogues";
   ASSERT_EQ (g_mkdir (catalogues.c_str (), 0700), 0);
@@ -167,10 +167,10 @@ TEST_F (GladePython, CatalogueImportsItsPythonWidgetModule)
                           "assert sys.path[-2:] == ["
                           + py_string (modules) + ", " + py_string (modules_dir)
                           + "], sys.path\n"
-                            "assert sys.argv == ['glade-python-test'], sys.argv\n"));
+                            "assert sys.argv == ['designer-python-test'], sys.argv\n"));
 }
 
-TEST_F (GladePython, LaterCallsImportWithoutRepeatingTheSetUp)
+TEST_F (DesignerPython, LaterCallsImportWithoutRepeatingTheSetUp)
 {
   write_module ("firstcat", "import builtins\nbuiltins.firstcat_imported = True\n");
   write_module ("secondcat", "import builtins\nbuiltins.secondcat_imported = True\n");
@@ -201,7 +201,7 @@ TEST_F (GladePython, LaterCallsImportWithoutRepeatingTheSetUp)
                             "assert '' not in sys.path and None not in sys.path, sys.path\n"));
 }
 
-TEST_F (GladePython, HostInterpreterIsKeptWithItsArgv)
+TEST_F (DesignerPython, HostInterpreterIsKeptWithItsArgv)
 {
   write_module ("hostcat", "import builtins\nbuiltins.hostcat_imported = True\n");
   Py_InitializeEx (0);
@@ -228,7 +228,7 @@ TEST_F (GladePython, HostInterpreterIsKeptWithItsArgv)
       0);
 }
 
-TEST_F (GladePython, FailedSetUpFinalisesPythonAndIsTriedAgain)
+TEST_F (DesignerPython, FailedSetUpFinalisesPythonAndIsTriedAgain)
 {
   // A "gi" package that cannot be imported stands in for a missing PyGObject.
   const std::string fake = root + "/fake";
