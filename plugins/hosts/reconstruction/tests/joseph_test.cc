@@ -4,6 +4,8 @@
 #include "mutomo-test.h"
 #include "joseph-runs.h"
 
+#include <glib/gstdio.h>
+
 #include <random>
 #include <tuple>
 
@@ -352,4 +354,41 @@ TEST_F (ResourcesTest, JosephReadinessBeforeAndAfterInitialize)
   ASSERT_EQ (error, nullptr) << error->message;
   EXPECT_TRUE (klass->initialized (p, &error));
   g_object_unref (p);
+}
+
+TEST_F (ResourcesTest, JosephInitializeStopsAtTheFirstMissingKernel)
+{
+  // A kernel source of the same name that holds only the first kernel,
+  // found before ours.
+  gchar *folder = g_dir_make_tmp ("mutomo-kernels-XXXXXX", NULL);
+  ASSERT_NE (folder, nullptr);
+  gchar *source = g_build_filename (folder, "joseph-projector.cl", NULL);
+  ASSERT_TRUE (g_file_set_contents (source,
+      "__kernel void FP_horizontal (__global float *a) { a[0] = 0.0f; }\n",
+      -1, NULL));
+  ufo_resources_add_path (resources, folder);
+
+  GError *error = nullptr;
+  UfoProjector *p
+      = ufo_plugin_manager_get_projector (manager, "joseph", &error);
+  ASSERT_NE (p, nullptr);
+  ufo_projector_set_resources (p, resources);
+  ufo_projector_initialize (p, &error);
+  ASSERT_NE (error, nullptr);
+  EXPECT_NE (std::string (error->message).find ("FP_vertical"),
+      std::string::npos)
+      << error->message;
+  g_clear_error (&error);
+
+  EXPECT_FALSE (UFO_PROJECTOR_GET_CLASS (p)->initialized (p, &error));
+  ASSERT_NE (error, nullptr);
+  EXPECT_STREQ (error->message,
+      "Failed to initialize Joseph Projector: the kernels had not been "
+      "created.");
+  g_clear_error (&error);
+  g_object_unref (p);
+  g_unlink (source);
+  g_rmdir (folder);
+  g_free (source);
+  g_free (folder);
 }
