@@ -10,14 +10,14 @@
 #include <CL/cl.h>
 #include <ufo/ufo.h>
 
-#define MUTOMO_CHECK_CLERR(call)                                            \
-  do                                                                        \
-    {                                                                       \
-      cl_int mutomo_clerr_ = (call);                                        \
-      if (mutomo_clerr_ != CL_SUCCESS)                                      \
-        g_log ("ocl", G_LOG_LEVEL_CRITICAL, "Error <%s:%i>: %s", __FILE__,  \
-            __LINE__, ufo_resources_clerr (mutomo_clerr_));                 \
-    }                                                                       \
+#define MUTOMO_CHECK_CLERR(call)                                              \
+  do                                                                          \
+    {                                                                         \
+      cl_int mutomo_clerr_ = (call);                                          \
+      if (mutomo_clerr_ != CL_SUCCESS)                                        \
+        g_log ("ocl", G_LOG_LEVEL_CRITICAL, "Error <%s:%i>: %s", __FILE__,    \
+            __LINE__, ufo_resources_clerr (mutomo_clerr_));                   \
+    }                                                                         \
   while (0)
 
 #endif

@@ -11,20 +11,17 @@ namespace {
 // platform's module suffix; the constructor is "ufo_", the parts joined by
 // '_' and the constructor suffix.
 GObject *
-look_up (UfoPluginManager *manager,
-    const gchar *name,
-    const char *file_prefix,
-    const char *constructor_suffix,
-    GError **error)
+look_up (UfoPluginManager *manager, const gchar *name, const char *file_prefix,
+    const char *constructor_suffix, GError **error)
 {
-  gchar **parts = g_regex_split_simple ("[-_ ]", name, G_REGEX_DEFAULT,
-      G_REGEX_MATCH_DEFAULT);
+  gchar **parts = g_regex_split_simple (
+      "[-_ ]", name, G_REGEX_DEFAULT, G_REGEX_MATCH_DEFAULT);
   gchar *joined = g_strjoinv ("", parts);
   gchar *underscored = g_strjoinv ("_", parts);
   g_strfreev (parts);
 
-  std::string module = std::string (file_prefix) + joined + "."
-                       + G_MODULE_SUFFIX;
+  std::string module
+      = std::string (file_prefix) + joined + "." + G_MODULE_SUFFIX;
   std::string constructor
       = std::string ("ufo_") + underscored + constructor_suffix;
   g_free (joined);
@@ -40,9 +37,8 @@ look_up (UfoPluginManager *manager,
 } // namespace
 
 Mutomo *
-ufo_plugin_manager_get_art (UfoPluginManager *manager,
-    const gchar *name,
-    GError **error)
+ufo_plugin_manager_get_art (
+    UfoPluginManager *manager, const gchar *name, GError **error)
 {
   g_return_val_if_fail (UFO_IS_PLUGIN_MANAGER (manager) && name != NULL, NULL);
   GObject *object = look_up (manager, name, "libmutomosolver", "_new", error);
@@ -50,20 +46,18 @@ ufo_plugin_manager_get_art (UfoPluginManager *manager,
 }
 
 UfoProjector *
-ufo_plugin_manager_get_projector (UfoPluginManager *manager,
-    const gchar *name,
-    GError **error)
+ufo_plugin_manager_get_projector (
+    UfoPluginManager *manager, const gchar *name, GError **error)
 {
   g_return_val_if_fail (UFO_IS_PLUGIN_MANAGER (manager) && name != NULL, NULL);
-  GObject *object = look_up (
-      manager, name, "libmutomoprojector", "_projector_new", error);
+  GObject *object
+      = look_up (manager, name, "libmutomoprojector", "_projector_new", error);
   return object != NULL ? UFO_PROJECTOR (object) : NULL;
 }
 
 UfoRegularizer *
-ufo_plugin_manager_get_regularizer (UfoPluginManager *manager,
-    const gchar *name,
-    GError **error)
+ufo_plugin_manager_get_regularizer (
+    UfoPluginManager *manager, const gchar *name, GError **error)
 {
   g_return_val_if_fail (UFO_IS_PLUGIN_MANAGER (manager) && name != NULL, NULL);
   GObject *object

@@ -42,8 +42,8 @@ UfoBuffer *
 ufo_allocate_volume (const UfoScanGeometry *geometry, gpointer context)
 {
   g_return_val_if_fail (geometry != NULL && context != NULL, NULL);
-  return allocate_2d (geometry->volume_width, geometry->volume_height,
-      context);
+  return allocate_2d (
+      geometry->volume_width, geometry->volume_height, context);
 }
 
 UfoBuffer *
@@ -62,9 +62,8 @@ fill_zero (UfoBuffer *buffer, gpointer command_queue)
 }
 
 UfoBuffer *
-ufo_allocate_volume0 (const UfoScanGeometry *geometry,
-    gpointer context,
-    gpointer command_queue)
+ufo_allocate_volume0 (
+    const UfoScanGeometry *geometry, gpointer context, gpointer command_queue)
 {
   g_return_val_if_fail (
       geometry != NULL && context != NULL && command_queue != NULL, NULL);
@@ -74,9 +73,8 @@ ufo_allocate_volume0 (const UfoScanGeometry *geometry,
 }
 
 UfoBuffer *
-ufo_allocate_sinogram0 (const UfoScanGeometry *geometry,
-    gpointer context,
-    gpointer command_queue)
+ufo_allocate_sinogram0 (
+    const UfoScanGeometry *geometry, gpointer context, gpointer command_queue)
 {
   g_return_val_if_fail (
       geometry != NULL && context != NULL && command_queue != NULL, NULL);
@@ -100,9 +98,8 @@ ufo_fill_volume (UfoBuffer *buffer, gconstpointer data, gpointer command_queue)
 }
 
 void
-ufo_fill_sinogram (UfoBuffer *buffer,
-    gconstpointer data,
-    gpointer command_queue)
+ufo_fill_sinogram (
+    UfoBuffer *buffer, gconstpointer data, gpointer command_queue)
 {
   g_return_if_fail (UFO_IS_BUFFER (buffer) && data != NULL);
   fill (buffer, data, command_queue);
@@ -137,10 +134,8 @@ ufo_get_cos_value (const gfloat *table, guint n_angles, guint index)
 }
 
 gpointer
-ufo_copy_sinogram_to_sinogram (UfoBuffer *src,
-    UfoBuffer *dst,
-    guint offset,
-    gpointer command_queue)
+ufo_copy_sinogram_to_sinogram (
+    UfoBuffer *src, UfoBuffer *dst, guint offset, gpointer command_queue)
 {
   g_return_val_if_fail (
       UFO_IS_BUFFER (src) && UFO_IS_BUFFER (dst) && command_queue != NULL,

@@ -15,11 +15,7 @@ struct MutomoPrivate {
   guint command_queue_index;
 };
 
-enum {
-  PROP_0,
-  PROP_POSC,
-  N_PROPERTIES
-};
+enum { PROP_0, PROP_POSC, N_PROPERTIES };
 
 static GParamSpec *properties[N_PROPERTIES];
 
@@ -72,9 +68,8 @@ default_map_command_queues (Mutomo *self, guint index)
 }
 
 static void
-default_set_geometry (Mutomo *self,
-    const UfoScanGeometry *geometry,
-    const gfloat *angles)
+default_set_geometry (
+    Mutomo *self, const UfoScanGeometry *geometry, const gfloat *angles)
 {
   MutomoPrivate *priv = get_priv (self);
   if (priv->resources == NULL)
@@ -186,12 +181,11 @@ mutomo_set_resources (Mutomo *self, UfoResources *resources)
 }
 
 void
-mutomo_set_geometry (Mutomo *self,
-    const UfoScanGeometry *geometry,
-    const gfloat *angles)
+mutomo_set_geometry (
+    Mutomo *self, const UfoScanGeometry *geometry, const gfloat *angles)
 {
-  g_return_if_fail (MUTOMO_IS_MUTOMO (self) && geometry != NULL
-                    && angles != NULL);
+  g_return_if_fail (
+      MUTOMO_IS_MUTOMO (self) && geometry != NULL && angles != NULL);
   MUTOMO_GET_CLASS (self)->set_geometry (self, geometry, angles);
 }
 
@@ -233,11 +227,8 @@ mutomo_type_error (Mutomo *self, GError **error)
 }
 
 void
-mutomo_iterate (Mutomo *self,
-    UfoBuffer *assumption,
-    UfoBuffer *sinogram,
-    guint max_iterations,
-    GError **error)
+mutomo_iterate (Mutomo *self, UfoBuffer *assumption, UfoBuffer *sinogram,
+    guint max_iterations, GError **error)
 {
   g_return_if_fail (!mutomo_type_error (self, error));
   g_return_if_fail (UFO_IS_BUFFER (assumption) && UFO_IS_BUFFER (sinogram));
@@ -276,10 +267,8 @@ mutomo_iterate (Mutomo *self,
 // Object life.
 
 static void
-mutomo_set_property (GObject *object,
-    guint property_id,
-    const GValue *value,
-    GParamSpec *pspec)
+mutomo_set_property (
+    GObject *object, guint property_id, const GValue *value, GParamSpec *pspec)
 {
   MutomoPrivate *priv = get_priv (MUTOMO (object));
   switch (property_id)
@@ -294,10 +283,8 @@ mutomo_set_property (GObject *object,
 }
 
 static void
-mutomo_get_property (GObject *object,
-    guint property_id,
-    GValue *value,
-    GParamSpec *pspec)
+mutomo_get_property (
+    GObject *object, guint property_id, GValue *value, GParamSpec *pspec)
 {
   MutomoPrivate *priv = get_priv (MUTOMO (object));
   switch (property_id)

@@ -63,8 +63,7 @@ ufo_projector_new (void)
 // Default slots.
 
 void
-_ufo_projector_set_resources (UfoProjector *projector,
-    UfoResources *resources)
+_ufo_projector_set_resources (UfoProjector *projector, UfoResources *resources)
 {
   g_return_if_fail (
       UFO_IS_PROJECTOR (projector) && UFO_IS_RESOURCES (resources));
@@ -104,46 +103,29 @@ default_initialize (UfoProjector *, GError **)
 }
 
 static void
-default_compute_rays_weights (UfoProjector *,
-    const UfoScanGeometry *,
-    UfoBuffer *,
-    UfoBuffer *)
+default_compute_rays_weights (
+    UfoProjector *, const UfoScanGeometry *, UfoBuffer *, UfoBuffer *)
 {
   g_error ("Method compute_weights is not implemented.");
 }
 
 static void
-default_compute_pixel_weights (UfoProjector *,
-    const UfoScanGeometry *,
-    UfoBuffer *,
-    guint,
-    guint,
-    UfoBuffer *)
+default_compute_pixel_weights (UfoProjector *, const UfoScanGeometry *,
+    UfoBuffer *, guint, guint, UfoBuffer *)
 {
   g_error ("Method compute_pixel_weights is not implemented.");
 }
 
 static void
-default_fp (UfoProjector *,
-    const UfoScanGeometry *,
-    UfoBuffer *,
-    guint,
-    guint,
-    UfoBuffer *,
-    UfoBuffer *,
-    gfloat)
+default_fp (UfoProjector *, const UfoScanGeometry *, UfoBuffer *, guint, guint,
+    UfoBuffer *, UfoBuffer *, gfloat)
 {
   g_error ("Method FP is not implemented.");
 }
 
 static void
-default_bp (UfoProjector *,
-    const UfoScanGeometry *,
-    UfoBuffer *,
-    guint,
-    guint,
-    UfoBuffer *,
-    UfoBuffer *)
+default_bp (UfoProjector *, const UfoScanGeometry *, UfoBuffer *, guint, guint,
+    UfoBuffer *, UfoBuffer *)
 {
   g_error ("Method BP is not implemented.");
 }
@@ -195,9 +177,7 @@ ufo_projector_initialize (UfoProjector *projector, GError **error)
 
 void
 ufo_projector_compute_rays_weights (UfoProjector *projector,
-    const UfoScanGeometry *geometry,
-    UfoBuffer *angles,
-    UfoBuffer *ray_weights)
+    const UfoScanGeometry *geometry, UfoBuffer *angles, UfoBuffer *ray_weights)
 {
   g_return_if_fail (UFO_IS_PROJECTOR (projector) && geometry != NULL
                     && UFO_IS_BUFFER (angles) && UFO_IS_BUFFER (ray_weights));
@@ -207,10 +187,7 @@ ufo_projector_compute_rays_weights (UfoProjector *projector,
 
 void
 ufo_projector_compute_pixel_weights (UfoProjector *projector,
-    const UfoScanGeometry *geometry,
-    UfoBuffer *angles,
-    guint offset,
-    guint n,
+    const UfoScanGeometry *geometry, UfoBuffer *angles, guint offset, guint n,
     UfoBuffer *pixel_weights)
 {
   g_return_if_fail (UFO_IS_PROJECTOR (projector) && geometry != NULL
@@ -221,30 +198,21 @@ ufo_projector_compute_pixel_weights (UfoProjector *projector,
 }
 
 void
-ufo_projector_FP (UfoProjector *projector,
-    const UfoScanGeometry *geometry,
-    UfoBuffer *sin_cos_values,
-    guint offset,
-    guint n,
-    UfoBuffer *volume,
-    UfoBuffer *projection,
-    gfloat scale)
+ufo_projector_FP (UfoProjector *projector, const UfoScanGeometry *geometry,
+    UfoBuffer *sin_cos_values, guint offset, guint n, UfoBuffer *volume,
+    UfoBuffer *projection, gfloat scale)
 {
   g_return_if_fail (UFO_IS_PROJECTOR (projector) && geometry != NULL
                     && UFO_IS_BUFFER (sin_cos_values) && UFO_IS_BUFFER (volume)
                     && UFO_IS_BUFFER (projection));
   g_return_if_fail (n != 0);
-  UFO_PROJECTOR_GET_CLASS (projector)->FP (projector, geometry,
-      sin_cos_values, offset, n, volume, projection, scale);
+  UFO_PROJECTOR_GET_CLASS (projector)->FP (projector, geometry, sin_cos_values,
+      offset, n, volume, projection, scale);
 }
 
 void
-ufo_projector_BP (UfoProjector *projector,
-    const UfoScanGeometry *geometry,
-    UfoBuffer *sin_cos_values,
-    guint offset,
-    guint n,
-    UfoBuffer *projection,
+ufo_projector_BP (UfoProjector *projector, const UfoScanGeometry *geometry,
+    UfoBuffer *sin_cos_values, guint offset, guint n, UfoBuffer *projection,
     UfoBuffer *volume)
 {
   g_return_if_fail (UFO_IS_PROJECTOR (projector) && geometry != NULL

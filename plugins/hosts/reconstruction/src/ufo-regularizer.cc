@@ -8,11 +8,7 @@ struct UfoRegularizerPrivate {
   guint max_iterations;
 };
 
-enum {
-  PROP_0,
-  PROP_MAX_ITERATIONS,
-  N_PROPERTIES
-};
+enum { PROP_0, PROP_MAX_ITERATIONS, N_PROPERTIES };
 
 static GParamSpec *properties[N_PROPERTIES];
 
@@ -121,8 +117,7 @@ prot_ufo_regularizer_get_resources (UfoRegularizer *regularizer)
 }
 
 gboolean
-prot_ufo_regularizer_initialized (UfoRegularizer *regularizer,
-    GError **error)
+prot_ufo_regularizer_initialized (UfoRegularizer *regularizer, GError **error)
 {
   g_return_val_if_fail (!regularizer_type_error (regularizer, error), FALSE);
   if (get_priv (regularizer)->resources == NULL)
@@ -138,33 +133,32 @@ prot_ufo_regularizer_initialized (UfoRegularizer *regularizer,
 // Public functions.
 
 void
-ufo_regularizer_set_resources (UfoRegularizer *regularizer,
-    UfoResources *resources)
+ufo_regularizer_set_resources (
+    UfoRegularizer *regularizer, UfoResources *resources)
 {
   g_return_if_fail (
       UFO_IS_REGULARIZER (regularizer) && UFO_IS_RESOURCES (resources));
-  UFO_REGULARIZER_GET_CLASS (regularizer)->set_resources (
-      regularizer, resources);
+  UFO_REGULARIZER_GET_CLASS (regularizer)
+      ->set_resources (regularizer, resources);
 }
 
 void
 ufo_regularizer_map_command_queues (UfoRegularizer *regularizer, guint index)
 {
   g_return_if_fail (UFO_IS_REGULARIZER (regularizer));
-  UFO_REGULARIZER_GET_CLASS (regularizer)->map_command_queues (
-      regularizer, index);
+  UFO_REGULARIZER_GET_CLASS (regularizer)
+      ->map_command_queues (regularizer, index);
 }
 
 gboolean
-ufo_regularizer_process (UfoRegularizer *regularizer,
-    UfoBuffer *problem,
-    UfoNormFunc norm)
+ufo_regularizer_process (
+    UfoRegularizer *regularizer, UfoBuffer *problem, UfoNormFunc norm)
 {
   g_return_val_if_fail (UFO_IS_REGULARIZER (regularizer)
                             && UFO_IS_BUFFER (problem) && norm != NULL,
       FALSE);
-  return UFO_REGULARIZER_GET_CLASS (regularizer)->process (
-      regularizer, problem, norm);
+  return UFO_REGULARIZER_GET_CLASS (regularizer)
+      ->process (regularizer, problem, norm);
 }
 
 gboolean
@@ -176,10 +170,8 @@ ufo_regularizer_initialize (UfoRegularizer *regularizer, GError **error)
 // Object life.
 
 static void
-ufo_regularizer_set_property (GObject *object,
-    guint property_id,
-    const GValue *value,
-    GParamSpec *pspec)
+ufo_regularizer_set_property (
+    GObject *object, guint property_id, const GValue *value, GParamSpec *pspec)
 {
   UfoRegularizerPrivate *priv = get_priv (UFO_REGULARIZER (object));
   switch (property_id)
@@ -194,10 +186,8 @@ ufo_regularizer_set_property (GObject *object,
 }
 
 static void
-ufo_regularizer_get_property (GObject *object,
-    guint property_id,
-    GValue *value,
-    GParamSpec *pspec)
+ufo_regularizer_get_property (
+    GObject *object, guint property_id, GValue *value, GParamSpec *pspec)
 {
   UfoRegularizerPrivate *priv = get_priv (UFO_REGULARIZER (object));
   switch (property_id)

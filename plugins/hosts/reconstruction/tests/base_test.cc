@@ -56,8 +56,8 @@ test_projector_map (UfoProjector *projector, guint index)
 }
 static int fp_calls = 0;
 static void
-test_projector_fp (UfoProjector *, const UfoScanGeometry *, UfoBuffer *,
-    guint, guint, UfoBuffer *, UfoBuffer *, gfloat)
+test_projector_fp (UfoProjector *, const UfoScanGeometry *, UfoBuffer *, guint,
+    guint, UfoBuffer *, UfoBuffer *, gfloat)
 {
   fp_calls++;
 }
@@ -110,7 +110,8 @@ protected:
     ResourcesTest::SetUp ();
     recorder = Recorder ();
     solver = MUTOMO (g_object_new (test_solver_get_type (), NULL));
-    projector = UFO_PROJECTOR (g_object_new (test_projector_get_type (), NULL));
+    projector
+        = UFO_PROJECTOR (g_object_new (test_projector_get_type (), NULL));
     x = buffer (2, 2, { 0, 0, 0, 0 });
     b = buffer (2, 3, { 0, 0, 0, 0, 0, 0 });
   }
@@ -277,8 +278,8 @@ TEST_F (BaseTest, CommandQueueIndexGoesToProjectorAndRegularizer)
   EXPECT_EQ (recorder.projector_index, 0u);
   EXPECT_EQ (recorder.regularizer_maps, 0);
 
-  UfoRegularizer *regularizer = UFO_REGULARIZER (
-      g_object_new (test_regularizer_get_type (), NULL));
+  UfoRegularizer *regularizer
+      = UFO_REGULARIZER (g_object_new (test_regularizer_get_type (), NULL));
   mutomo_set_regularizer (solver, regularizer);
   EXPECT_EQ (prot_mutomo_get_regularizer (solver), regularizer);
   mutomo_map_command_queues (solver, 5);
@@ -307,8 +308,8 @@ TEST_F (BaseTest, DisposeReleasesWhatTheObjectHolds)
   mutomo_set_resources (solver, resources);
   mutomo_set_geometry (solver, &g, angles);
   mutomo_set_projector (solver, projector);
-  g_object_add_weak_pointer (G_OBJECT (projector),
-      reinterpret_cast<gpointer *> (&projector));
+  g_object_add_weak_pointer (
+      G_OBJECT (projector), reinterpret_cast<gpointer *> (&projector));
   g_object_unref (projector);
   EXPECT_NE (projector, nullptr);
   LogCapture log ("Mutomo", G_LOG_LEVEL_MESSAGE);

@@ -33,11 +33,8 @@ deg (float d)
 // each row (or column), interpolate linearly between the two pixels nearest
 // to the crossing, and weight by the ray length per row (or column).
 double
-reference_ray (const std::vector<float> &volume,
-    const UfoScanGeometry &g,
-    double s,
-    double c,
-    int k)
+reference_ray (const std::vector<float> &volume, const UfoScanGeometry &g,
+    double s, double c, int k)
 {
   const int w = g.volume_width, h = g.volume_height;
   auto at = [&] (int i, int j) -> double {
@@ -70,15 +67,14 @@ reference_ray (const std::vector<float> &volume,
 }
 
 std::vector<float>
-reference_fp (const std::vector<float> &volume,
-    const UfoScanGeometry &g,
+reference_fp (const std::vector<float> &volume, const UfoScanGeometry &g,
     const std::vector<float> &table)
 {
   std::vector<float> sinogram (g.n_detectors * g.n_angles);
   for (guint a = 0; a < g.n_angles; a++)
     for (guint k = 0; k < g.n_detectors; k++)
-      sinogram[a * g.n_detectors + k] = float (reference_ray (
-          volume, g, table[a], table[g.n_angles + a], k));
+      sinogram[a * g.n_detectors + k] = float (
+          reference_ray (volume, g, table[a], table[g.n_angles + a], k));
   return sinogram;
 }
 
@@ -105,8 +101,8 @@ TEST (JosephRuns, GroupsConsecutiveAnglesOfOneClass)
     std::vector<Run> runs;
   } cases[] = {
     { "three runs",
-        sin_cos ({ deg (0), deg (10), deg (80), deg (90), deg (100),
-            deg (170) }),
+        sin_cos (
+            { deg (0), deg (10), deg (80), deg (90), deg (100), deg (170) }),
         0, 6, { { true, 0, 2 }, { false, 2, 5 }, { true, 5, 6 } } },
     { "one angle", sin_cos ({ 0, 0, 0, 0, 0, 0 }), 4, 1, { { true, 4, 5 } } },
     // |cos| = |sin| counts as vertical; a NaN entry as horizontal.
@@ -145,8 +141,7 @@ protected:
   }
 
   std::vector<float>
-  project (const UfoScanGeometry &g,
-      const std::vector<float> &angles,
+  project (const UfoScanGeometry &g, const std::vector<float> &angles,
       const std::vector<float> &volume)
   {
     UfoBuffer *v = buffer (g.volume_width, g.volume_height, volume);
@@ -192,7 +187,8 @@ TEST_F (JosephTest, SinglePixelProjectsToHandValues)
       volume[c.j * 5 + c.i] = 1.0f;
       std::vector<float> row = project (g, { c.angle }, volume);
       for (int k = 0; k < 5; k++)
-        EXPECT_NEAR (row[k], c.expected[k], 1e-5) << c.name << " detector " << k;
+        EXPECT_NEAR (row[k], c.expected[k], 1e-5)
+            << c.name << " detector " << k;
     }
 }
 
@@ -224,7 +220,8 @@ TEST_F (JosephTest, MatchesTheHostComputationAtManyAngles)
   std::vector<float> sinogram = project (g, angles, volume);
   ASSERT_EQ (sinogram.size (), expected.size ());
   for (size_t e = 0; e < expected.size (); e++)
-    EXPECT_NEAR (sinogram[e], expected[e], 1e-4 * (1 + std::fabs (expected[e])))
+    EXPECT_NEAR (
+        sinogram[e], expected[e], 1e-4 * (1 + std::fabs (expected[e])))
         << "angle " << e / g.n_detectors << " detector " << e % g.n_detectors;
 }
 
@@ -364,8 +361,8 @@ TEST_F (ResourcesTest, JosephInitializeStopsAtTheFirstMissingKernel)
   ASSERT_NE (folder, nullptr);
   gchar *source = g_build_filename (folder, "joseph-projector.cl", NULL);
   ASSERT_TRUE (g_file_set_contents (source,
-      "__kernel void FP_horizontal (__global float *a) { a[0] = 0.0f; }\n",
-      -1, NULL));
+      "__kernel void FP_horizontal (__global float *a) { a[0] = 0.0f; }\n", -1,
+      NULL));
   ufo_resources_add_path (resources, folder);
 
   GError *error = nullptr;
@@ -375,8 +372,8 @@ TEST_F (ResourcesTest, JosephInitializeStopsAtTheFirstMissingKernel)
   ufo_projector_set_resources (p, resources);
   ufo_projector_initialize (p, &error);
   ASSERT_NE (error, nullptr);
-  EXPECT_NE (std::string (error->message).find ("FP_vertical"),
-      std::string::npos)
+  EXPECT_NE (
+      std::string (error->message).find ("FP_vertical"), std::string::npos)
       << error->message;
   g_clear_error (&error);
 

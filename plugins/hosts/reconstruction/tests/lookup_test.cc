@@ -18,7 +18,8 @@ TEST_F (ResourcesTest, FindsOurModulesByName)
   ASSERT_NE (joseph, nullptr) << error->message;
   EXPECT_STREQ (G_OBJECT_TYPE_NAME (joseph), "UfoJosephProjector");
 
-  UfoRegularizer *tv = ufo_plugin_manager_get_regularizer (manager, "tv", &error);
+  UfoRegularizer *tv
+      = ufo_plugin_manager_get_regularizer (manager, "tv", &error);
   ASSERT_NE (tv, nullptr) << error->message;
   EXPECT_STREQ (G_OBJECT_TYPE_NAME (tv), "UfoTV");
 
@@ -55,7 +56,8 @@ TEST_F (ResourcesTest, UnknownNamesFailWithTheModuleFileName)
       GError *error = nullptr;
       GObject *object = nullptr;
       if (g_str_equal (c.kind, "solver"))
-        object = G_OBJECT (ufo_plugin_manager_get_art (manager, c.name, &error));
+        object
+            = G_OBJECT (ufo_plugin_manager_get_art (manager, c.name, &error));
       else if (g_str_equal (c.kind, "projector"))
         object = G_OBJECT (
             ufo_plugin_manager_get_projector (manager, c.name, &error));
@@ -82,7 +84,8 @@ TEST_F (ResourcesTest, RefusesANonManagerOrNullName)
                  reinterpret_cast<UfoPluginManager *> (other), "sart", NULL),
       nullptr);
   EXPECT_EQ (ufo_plugin_manager_get_projector (manager, NULL, NULL), nullptr);
-  EXPECT_EQ (ufo_plugin_manager_get_regularizer (manager, NULL, NULL), nullptr);
+  EXPECT_EQ (
+      ufo_plugin_manager_get_regularizer (manager, NULL, NULL), nullptr);
   EXPECT_EQ (log.lines.size (), 3u);
   g_object_unref (other);
 }
@@ -98,8 +101,8 @@ TEST (ModuleLookUp, ConstructorNameKeepsEmptyParts)
   ASSERT_NE (plugins, nullptr);
   gchar *target = g_build_filename (
       plugins, "libmutomosolversart." G_MODULE_SUFFIX, NULL);
-  gchar *link = g_build_filename (
-      folder, "libmutomosolverab." G_MODULE_SUFFIX, NULL);
+  gchar *link
+      = g_build_filename (folder, "libmutomosolverab." G_MODULE_SUFFIX, NULL);
   ASSERT_EQ (symlink (target, link), 0);
 
   gchar *saved = g_strdup (plugins);
@@ -110,8 +113,8 @@ TEST (ModuleLookUp, ConstructorNameKeepsEmptyParts)
   GError *error = nullptr;
   EXPECT_EQ (ufo_plugin_manager_get_art (manager, "a--b", &error), nullptr);
   ASSERT_NE (error, nullptr);
-  EXPECT_NE (std::string (error->message).find ("ufo_a__b_new"),
-      std::string::npos)
+  EXPECT_NE (
+      std::string (error->message).find ("ufo_a__b_new"), std::string::npos)
       << error->message;
   g_error_free (error);
 

@@ -37,8 +37,8 @@ runner_task_get_type (void)
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
     {
-      GType type = g_type_register_static_simple (UFO_TYPE_TASK_NODE,
-          RUNNER_TASK_TYPE_NAME, sizeof (RunnerTaskClass),
+      GType type = g_type_register_static_simple (
+          UFO_TYPE_TASK_NODE, RUNNER_TASK_TYPE_NAME, sizeof (RunnerTaskClass),
           [] (gpointer klass, gpointer) {
             runner_task_parent_class = g_type_class_peek_parent (klass);
             runner_task_class_init (static_cast<RunnerTaskClass *> (klass));
@@ -48,12 +48,11 @@ runner_task_get_type (void)
             runner_task_init (reinterpret_cast<RunnerTask *> (instance));
           },
           GTypeFlags (0));
-      const GInterfaceInfo task_info = {
-        [] (gpointer iface, gpointer) {
-          runner_task_iface_init (static_cast<UfoTaskIface *> (iface));
-        },
-        NULL, NULL
-      };
+      const GInterfaceInfo task_info
+          = { [] (gpointer iface, gpointer) {
+               runner_task_iface_init (static_cast<UfoTaskIface *> (iface));
+             },
+              NULL, NULL };
       g_type_add_interface_static (type, UFO_TYPE_TASK, &task_info);
       g_once_init_leave (&type_id, type);
     }
@@ -75,8 +74,8 @@ RUNNER_TASK_CONSTRUCTOR (GError **)
 static RunnerTask *
 self_of (gpointer object)
 {
-  return G_TYPE_CHECK_INSTANCE_CAST (object, runner_task_get_type (),
-      RunnerTask);
+  return G_TYPE_CHECK_INSTANCE_CAST (
+      object, runner_task_get_type (), RunnerTask);
 }
 
 static void
@@ -93,10 +92,8 @@ runner_task_setup (UfoTask *task, UfoResources *, GError **error)
 }
 
 static void
-runner_task_get_requisition (UfoTask *,
-    UfoBuffer **,
-    UfoRequisition *requisition,
-    GError **)
+runner_task_get_requisition (
+    UfoTask *, UfoBuffer **, UfoRequisition *requisition, GError **)
 {
   // A sink makes no output.
   requisition->n_dims = RUNNER_TASK_IS_SINK ? 0 : 2;
@@ -119,16 +116,14 @@ runner_task_get_num_dimensions (UfoTask *, guint)
 static UfoTaskMode
 runner_task_get_mode (UfoTask *)
 {
-  return UfoTaskMode ((RUNNER_TASK_IS_SINK ? UFO_TASK_MODE_SINK
-                                           : UFO_TASK_MODE_GENERATOR)
-                      | UFO_TASK_MODE_CPU);
+  return UfoTaskMode (
+      (RUNNER_TASK_IS_SINK ? UFO_TASK_MODE_SINK : UFO_TASK_MODE_GENERATOR)
+      | UFO_TASK_MODE_CPU);
 }
 
 static gboolean
-runner_task_process (UfoTask *task,
-    UfoBuffer **inputs,
-    UfoBuffer *,
-    UfoRequisition *)
+runner_task_process (
+    UfoTask *task, UfoBuffer **inputs, UfoBuffer *, UfoRequisition *)
 {
   RunnerTask *self = self_of (task);
   const gfloat *value = ufo_buffer_get_host_array (inputs[0], NULL);
@@ -160,10 +155,8 @@ runner_task_iface_init (UfoTaskIface *iface)
 }
 
 static void
-runner_task_set_property (GObject *object,
-    guint id,
-    const GValue *value,
-    GParamSpec *pspec)
+runner_task_set_property (
+    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   RunnerTask *self = self_of (object);
   switch (id)
@@ -181,10 +174,8 @@ runner_task_set_property (GObject *object,
 }
 
 static void
-runner_task_get_property (GObject *object,
-    guint id,
-    GValue *value,
-    GParamSpec *pspec)
+runner_task_get_property (
+    GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   RunnerTask *self = self_of (object);
   switch (id)
@@ -221,8 +212,8 @@ runner_task_class_init (RunnerTaskClass *klass)
       g_param_spec_uint ("count", "count", "Frames to generate", 0, G_MAXUINT,
           3, G_PARAM_READWRITE));
   g_object_class_install_property (object_class, PROP_PATH,
-      g_param_spec_string ("path", "path", "File to write the values to",
-          NULL, G_PARAM_READWRITE));
+      g_param_spec_string ("path", "path", "File to write the values to", NULL,
+          G_PARAM_READWRITE));
 }
 
 static void

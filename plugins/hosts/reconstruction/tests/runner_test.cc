@@ -132,7 +132,7 @@ TEST_F (RunnerTest, OptionsAndTheirErrors)
     const char *name;
     std::vector<std::string> args;
     int status;
-    std::string stdout_text;  // exact, or a part when prefixed by '~'
+    std::string stdout_text; // exact, or a part when prefixed by '~'
   } cases[] = {
     { "version", { "-v", good }, 0, "mutraza 0.8.0.0\n" },
     { "long version", { "--version" }, 0, "mutraza 0.8.0.0\n" },
@@ -179,18 +179,18 @@ TEST_F (RunnerTest, ReadingAndRunningFailuresEndWithStatusOne)
     { "sink cannot open its file",
         graph ("unwritable.json", 1, dir + "/no/such/folder/values.txt"),
         "Executing: " },
-    { "remote servers",
-        graph ("remote.json", 1, file ("remote-values.txt")), "Executing: " },
+    { "remote servers", graph ("remote.json", 1, file ("remote-values.txt")),
+        "Executing: " },
   };
   for (auto &c : cases)
     {
       std::vector<std::string> args = { c.json };
       if (g_str_equal (c.name, "remote servers"))
-        args = { "-a", "tcp://127.0.0.1:1", "-a", "tcp://127.0.0.1:2",
-          c.json };
+        args
+            = { "-a", "tcp://127.0.0.1:1", "-a", "tcp://127.0.0.1:2", c.json };
       Result r = run (args);
       EXPECT_EQ (r.status, 1) << c.name;
-      EXPECT_NE (r.err.find (c.log), std::string::npos) << c.name << ": "
-                                                       << r.err;
+      EXPECT_NE (r.err.find (c.log), std::string::npos)
+          << c.name << ": " << r.err;
     }
 }

@@ -73,8 +73,8 @@ protected:
   UfoBuffer *
   measure (const std::vector<float> &volume)
   {
-    UfoBuffer *v = buffer (geometry.volume_width, geometry.volume_height,
-        volume);
+    UfoBuffer *v
+        = buffer (geometry.volume_width, geometry.volume_height, volume);
     UfoBuffer *s = ufo_allocate_sinogram0 (&geometry, context, queue);
     ufo_projector_FP (projector, &geometry,
         prot_mutomo_get_sin_cos_values (solver), 0, geometry.n_angles, v, s,
@@ -159,7 +159,7 @@ TEST_F (SartTest, AnExactEstimateEndsAfterOneSweep)
   UfoBuffer *x = zeros ();
   std::string text = run (x, b, 50);
   EXPECT_EQ (count (text, "SART iteration:"), 1u) << text;
-  EXPECT_EQ (residuals (text), std::vector<double> { 0.0 });
+  EXPECT_EQ (residuals (text), std::vector<double>{ 0.0 });
   for (float v : read (x))
     ASSERT_EQ (v, 0.0f);
   g_object_unref (x);

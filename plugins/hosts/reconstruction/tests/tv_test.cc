@@ -84,7 +84,8 @@ protected:
     guint steps = 0;
     for (;;)
       {
-        ufo_op_gradient_directions (v, magnitudes, directions, resources, queue);
+        ufo_op_gradient_directions (
+            v, magnitudes, directions, resources, queue);
         std::vector<float> d = read (directions), x = read (v);
         float max_dir = *std::max_element (d.begin (), d.end ());
         float max_vol = *std::max_element (x.begin (), x.end ());

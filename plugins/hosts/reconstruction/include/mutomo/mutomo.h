@@ -10,15 +10,15 @@
 G_BEGIN_DECLS
 
 #define MUTOMO_TYPE_MUTOMO (mutomo_get_type ())
-#define MUTOMO(obj)                                                         \
+#define MUTOMO(obj)                                                           \
   (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUTOMO_TYPE_MUTOMO, Mutomo))
-#define MUTOMO_IS_MUTOMO(obj)                                               \
+#define MUTOMO_IS_MUTOMO(obj)                                                 \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUTOMO_TYPE_MUTOMO))
-#define MUTOMO_CLASS(klass)                                                 \
+#define MUTOMO_CLASS(klass)                                                   \
   (G_TYPE_CHECK_CLASS_CAST ((klass), MUTOMO_TYPE_MUTOMO, MutomoClass))
-#define MUTOMO_IS_MUTOMO_CLASS(klass)                                       \
+#define MUTOMO_IS_MUTOMO_CLASS(klass)                                         \
   (G_TYPE_CHECK_CLASS_TYPE ((klass), MUTOMO_TYPE_MUTOMO))
-#define MUTOMO_GET_CLASS(obj)                                               \
+#define MUTOMO_GET_CLASS(obj)                                                 \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), MUTOMO_TYPE_MUTOMO, MutomoClass))
 
 #define MUTOMO_ERROR (mutomo_error_quark ())
@@ -43,16 +43,12 @@ struct _MutomoClass {
 
   void (*set_resources) (Mutomo *self, UfoResources *resources);
   void (*map_command_queues) (Mutomo *self, guint index);
-  void (*set_geometry) (Mutomo *self,
-                        const UfoScanGeometry *geometry,
-                        const gfloat *angles);
+  void (*set_geometry) (
+      Mutomo *self, const UfoScanGeometry *geometry, const gfloat *angles);
   void (*set_projector) (Mutomo *self, UfoProjector *projector);
   void (*set_regularizer) (Mutomo *self, UfoRegularizer *regularizer);
-  void (*iterate) (Mutomo *self,
-                   UfoBuffer *assumption,
-                   UfoBuffer *sinogram,
-                   guint max_iterations,
-                   GError **error);
+  void (*iterate) (Mutomo *self, UfoBuffer *assumption, UfoBuffer *sinogram,
+      guint max_iterations, GError **error);
   UfoRegularizer *(*get_regularizer) (Mutomo *self);
   UfoProjector *(*get_projector) (Mutomo *self);
   UfoBuffer *(*get_sin_cos_values) (Mutomo *self);
@@ -64,17 +60,13 @@ struct _MutomoClass {
 GType mutomo_get_type (void);
 
 void mutomo_set_resources (Mutomo *self, UfoResources *resources);
-void mutomo_set_geometry (Mutomo *self,
-                          const UfoScanGeometry *geometry,
-                          const gfloat *angles);
+void mutomo_set_geometry (
+    Mutomo *self, const UfoScanGeometry *geometry, const gfloat *angles);
 void mutomo_set_projector (Mutomo *self, UfoProjector *projector);
 void mutomo_set_regularizer (Mutomo *self, UfoRegularizer *regularizer);
 void mutomo_map_command_queues (Mutomo *self, guint index);
-void mutomo_iterate (Mutomo *self,
-                     UfoBuffer *assumption,
-                     UfoBuffer *sinogram,
-                     guint max_iterations,
-                     GError **error);
+void mutomo_iterate (Mutomo *self, UfoBuffer *assumption, UfoBuffer *sinogram,
+    guint max_iterations, GError **error);
 
 UfoRegularizer *prot_mutomo_get_regularizer (Mutomo *self);
 UfoProjector *prot_mutomo_get_projector (Mutomo *self);
@@ -84,15 +76,12 @@ UfoResources *prot_mutomo_get_resources (Mutomo *self);
 UfoScanGeometry *prot_mutomo_get_geometry (Mutomo *self);
 
 /* Module look-up by short name ("sart", "joseph", "tv"). */
-Mutomo *ufo_plugin_manager_get_art (UfoPluginManager *manager,
-                                    const gchar *name,
-                                    GError **error);
-UfoProjector *ufo_plugin_manager_get_projector (UfoPluginManager *manager,
-                                                const gchar *name,
-                                                GError **error);
-UfoRegularizer *ufo_plugin_manager_get_regularizer (UfoPluginManager *manager,
-                                                    const gchar *name,
-                                                    GError **error);
+Mutomo *ufo_plugin_manager_get_art (
+    UfoPluginManager *manager, const gchar *name, GError **error);
+UfoProjector *ufo_plugin_manager_get_projector (
+    UfoPluginManager *manager, const gchar *name, GError **error);
+UfoRegularizer *ufo_plugin_manager_get_regularizer (
+    UfoPluginManager *manager, const gchar *name, GError **error);
 
 G_END_DECLS
 

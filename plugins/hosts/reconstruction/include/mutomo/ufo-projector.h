@@ -8,23 +8,21 @@
 G_BEGIN_DECLS
 
 #define UFO_TYPE_PROJECTOR (ufo_projector_get_type ())
-#define UFO_PROJECTOR(obj)                                                  \
+#define UFO_PROJECTOR(obj)                                                    \
   (G_TYPE_CHECK_INSTANCE_CAST ((obj), UFO_TYPE_PROJECTOR, UfoProjector))
-#define UFO_IS_PROJECTOR(obj)                                               \
+#define UFO_IS_PROJECTOR(obj)                                                 \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), UFO_TYPE_PROJECTOR))
-#define UFO_PROJECTOR_CLASS(klass)                                          \
+#define UFO_PROJECTOR_CLASS(klass)                                            \
   (G_TYPE_CHECK_CLASS_CAST ((klass), UFO_TYPE_PROJECTOR, UfoProjectorClass))
-#define UFO_IS_PROJECTOR_CLASS(klass)                                       \
+#define UFO_IS_PROJECTOR_CLASS(klass)                                         \
   (G_TYPE_CHECK_CLASS_TYPE ((klass), UFO_TYPE_PROJECTOR))
-#define UFO_PROJECTOR_GET_CLASS(obj)                                        \
+#define UFO_PROJECTOR_GET_CLASS(obj)                                          \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), UFO_TYPE_PROJECTOR, UfoProjectorClass))
 
 #define UFO_PROJECTOR_ERROR (ufo_projector_error_quark ())
 GQuark ufo_projector_error_quark (void);
 
-typedef enum {
-  UFO_PROJECTOR_ERROR_INITIALIZATION = 0
-} UfoProjectorError;
+typedef enum { UFO_PROJECTOR_ERROR_INITIALIZATION = 0 } UfoProjectorError;
 GType ufo_projector_error_get_type (void);
 #define UFO_TYPE_PROJECTOR_ERROR (ufo_projector_error_get_type ())
 
@@ -43,30 +41,17 @@ struct _UfoProjectorClass {
   gboolean (*initialized) (UfoProjector *projector, GError **error);
   void (*initialize) (UfoProjector *projector, GError **error);
   void (*compute_rays_weights) (UfoProjector *projector,
-                                const UfoScanGeometry *geometry,
-                                UfoBuffer *angles,
-                                UfoBuffer *ray_weights);
+      const UfoScanGeometry *geometry, UfoBuffer *angles,
+      UfoBuffer *ray_weights);
   void (*compute_pixel_weights) (UfoProjector *projector,
-                                 const UfoScanGeometry *geometry,
-                                 UfoBuffer *angles,
-                                 guint offset,
-                                 guint n,
-                                 UfoBuffer *pixel_weights);
-  void (*FP) (UfoProjector *projector,
-              const UfoScanGeometry *geometry,
-              UfoBuffer *sin_cos_values,
-              guint offset,
-              guint n,
-              UfoBuffer *volume,
-              UfoBuffer *projection,
-              gfloat scale);
-  void (*BP) (UfoProjector *projector,
-              const UfoScanGeometry *geometry,
-              UfoBuffer *sin_cos_values,
-              guint offset,
-              guint n,
-              UfoBuffer *projection,
-              UfoBuffer *volume);
+      const UfoScanGeometry *geometry, UfoBuffer *angles, guint offset,
+      guint n, UfoBuffer *pixel_weights);
+  void (*FP) (UfoProjector *projector, const UfoScanGeometry *geometry,
+      UfoBuffer *sin_cos_values, guint offset, guint n, UfoBuffer *volume,
+      UfoBuffer *projection, gfloat scale);
+  void (*BP) (UfoProjector *projector, const UfoScanGeometry *geometry,
+      UfoBuffer *sin_cos_values, guint offset, guint n, UfoBuffer *projection,
+      UfoBuffer *volume);
   UfoResources *(*get_resources) (UfoProjector *projector);
   gpointer (*get_command_queue) (UfoProjector *projector);
 };
@@ -76,41 +61,27 @@ UfoProjector *ufo_projector_new (void);
 
 gboolean projector_type_error (UfoProjector *projector, GError **error);
 
-void ufo_projector_set_resources (UfoProjector *projector,
-                                  UfoResources *resources);
+void ufo_projector_set_resources (
+    UfoProjector *projector, UfoResources *resources);
 void ufo_projector_map_command_queues (UfoProjector *projector, guint index);
 void ufo_projector_initialize (UfoProjector *projector, GError **error);
 void ufo_projector_compute_rays_weights (UfoProjector *projector,
-                                         const UfoScanGeometry *geometry,
-                                         UfoBuffer *angles,
-                                         UfoBuffer *ray_weights);
+    const UfoScanGeometry *geometry, UfoBuffer *angles,
+    UfoBuffer *ray_weights);
 void ufo_projector_compute_pixel_weights (UfoProjector *projector,
-                                          const UfoScanGeometry *geometry,
-                                          UfoBuffer *angles,
-                                          guint offset,
-                                          guint n,
-                                          UfoBuffer *pixel_weights);
+    const UfoScanGeometry *geometry, UfoBuffer *angles, guint offset, guint n,
+    UfoBuffer *pixel_weights);
 void ufo_projector_FP (UfoProjector *projector,
-                       const UfoScanGeometry *geometry,
-                       UfoBuffer *sin_cos_values,
-                       guint offset,
-                       guint n,
-                       UfoBuffer *volume,
-                       UfoBuffer *projection,
-                       gfloat scale);
+    const UfoScanGeometry *geometry, UfoBuffer *sin_cos_values, guint offset,
+    guint n, UfoBuffer *volume, UfoBuffer *projection, gfloat scale);
 void ufo_projector_BP (UfoProjector *projector,
-                       const UfoScanGeometry *geometry,
-                       UfoBuffer *sin_cos_values,
-                       guint offset,
-                       guint n,
-                       UfoBuffer *projection,
-                       UfoBuffer *volume);
+    const UfoScanGeometry *geometry, UfoBuffer *sin_cos_values, guint offset,
+    guint n, UfoBuffer *projection, UfoBuffer *volume);
 
 /* Default slots, for subclasses that chain up. */
-void _ufo_projector_set_resources (UfoProjector *projector,
-                                   UfoResources *resources);
-void _ufo_projector_map_command_queues (UfoProjector *projector,
-                                        guint index);
+void _ufo_projector_set_resources (
+    UfoProjector *projector, UfoResources *resources);
+void _ufo_projector_map_command_queues (UfoProjector *projector, guint index);
 UfoResources *prot_ufo_projector_get_resources (UfoProjector *projector);
 gpointer prot_ufo_projector_get_command_queue (UfoProjector *projector);
 

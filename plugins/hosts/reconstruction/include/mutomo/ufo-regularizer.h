@@ -8,18 +8,18 @@
 G_BEGIN_DECLS
 
 #define UFO_TYPE_REGULARIZER (ufo_regularizer_get_type ())
-#define UFO_REGULARIZER(obj)                                                \
+#define UFO_REGULARIZER(obj)                                                  \
   (G_TYPE_CHECK_INSTANCE_CAST ((obj), UFO_TYPE_REGULARIZER, UfoRegularizer))
-#define UFO_IS_REGULARIZER(obj)                                             \
+#define UFO_IS_REGULARIZER(obj)                                               \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), UFO_TYPE_REGULARIZER))
-#define UFO_REGULARIZER_CLASS(klass)                                        \
-  (G_TYPE_CHECK_CLASS_CAST ((klass), UFO_TYPE_REGULARIZER,                  \
-      UfoRegularizerClass))
-#define UFO_IS_REGULARIZER_CLASS(klass)                                     \
+#define UFO_REGULARIZER_CLASS(klass)                                          \
+  (G_TYPE_CHECK_CLASS_CAST (                                                  \
+      (klass), UFO_TYPE_REGULARIZER, UfoRegularizerClass))
+#define UFO_IS_REGULARIZER_CLASS(klass)                                       \
   (G_TYPE_CHECK_CLASS_TYPE ((klass), UFO_TYPE_REGULARIZER))
-#define UFO_REGULARIZER_GET_CLASS(obj)                                      \
-  (G_TYPE_INSTANCE_GET_CLASS ((obj), UFO_TYPE_REGULARIZER,                  \
-      UfoRegularizerClass))
+#define UFO_REGULARIZER_GET_CLASS(obj)                                        \
+  (G_TYPE_INSTANCE_GET_CLASS (                                                \
+      (obj), UFO_TYPE_REGULARIZER, UfoRegularizerClass))
 
 #define UFO_REGULARIZER_ERROR (ufo_regularizer_error_quark ())
 GQuark ufo_regularizer_error_quark (void);
@@ -42,12 +42,10 @@ struct _UfoRegularizerClass {
   GObjectClass parent_class;
 
   void (*initialize) (UfoRegularizer *regularizer, GError **error);
-  void (*set_resources) (UfoRegularizer *regularizer,
-                         UfoResources *resources);
+  void (*set_resources) (UfoRegularizer *regularizer, UfoResources *resources);
   void (*map_command_queues) (UfoRegularizer *regularizer, guint index);
-  gboolean (*process) (UfoRegularizer *regularizer,
-                       UfoBuffer *problem,
-                       UfoNormFunc norm);
+  gboolean (*process) (
+      UfoRegularizer *regularizer, UfoBuffer *problem, UfoNormFunc norm);
   gpointer (*get_command_queue) (UfoRegularizer *regularizer);
   UfoResources *(*get_resources) (UfoRegularizer *regularizer);
   gboolean (*initialized) (UfoRegularizer *regularizer, GError **error);
@@ -56,23 +54,21 @@ struct _UfoRegularizerClass {
 GType ufo_regularizer_get_type (void);
 UfoRegularizer *ufo_regularizer_new (void);
 
-gboolean regularizer_type_error (UfoRegularizer *regularizer,
-                                 GError **error);
+gboolean regularizer_type_error (UfoRegularizer *regularizer, GError **error);
 
-void ufo_regularizer_set_resources (UfoRegularizer *regularizer,
-                                    UfoResources *resources);
-void ufo_regularizer_map_command_queues (UfoRegularizer *regularizer,
-                                         guint index);
-gboolean ufo_regularizer_process (UfoRegularizer *regularizer,
-                                  UfoBuffer *problem,
-                                  UfoNormFunc norm);
-gboolean ufo_regularizer_initialize (UfoRegularizer *regularizer,
-                                     GError **error);
+void ufo_regularizer_set_resources (
+    UfoRegularizer *regularizer, UfoResources *resources);
+void ufo_regularizer_map_command_queues (
+    UfoRegularizer *regularizer, guint index);
+gboolean ufo_regularizer_process (
+    UfoRegularizer *regularizer, UfoBuffer *problem, UfoNormFunc norm);
+gboolean ufo_regularizer_initialize (
+    UfoRegularizer *regularizer, GError **error);
 
 gpointer prot_ufo_regularizer_get_command_queue (UfoRegularizer *regularizer);
 UfoResources *prot_ufo_regularizer_get_resources (UfoRegularizer *regularizer);
-gboolean prot_ufo_regularizer_initialized (UfoRegularizer *regularizer,
-                                           GError **error);
+gboolean prot_ufo_regularizer_initialized (
+    UfoRegularizer *regularizer, GError **error);
 
 G_END_DECLS
 

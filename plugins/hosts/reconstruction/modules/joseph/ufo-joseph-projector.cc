@@ -66,8 +66,7 @@ static gchar *
 kernel_folder (void)
 {
   Dl_info info;
-  if (dladdr (reinterpret_cast<void *> (&ufo_joseph_projector_new), &info)
-          == 0
+  if (dladdr (reinterpret_cast<void *> (&ufo_joseph_projector_new), &info) == 0
       || info.dli_fname == NULL)
     return NULL;
   gchar *module_folder = g_path_get_dirname (info.dli_fname);
@@ -145,12 +144,8 @@ joseph_initialize (UfoProjector *self, GError **error)
 // Sets the arguments that a forward or back projection kernel shares:
 // the geometry, the table and the three images.
 static void
-set_common_args (cl_kernel kernel,
-    const UfoScanGeometry *geometry,
-    cl_mem table,
-    cl_mem input,
-    cl_mem read_image,
-    cl_mem write_image)
+set_common_args (cl_kernel kernel, const UfoScanGeometry *geometry,
+    cl_mem table, cl_mem input, cl_mem read_image, cl_mem write_image)
 {
   MUTOMO_CHECK_CLERR (
       clSetKernelArg (kernel, 0, sizeof (UfoScanGeometry), geometry));
@@ -163,8 +158,7 @@ set_common_args (cl_kernel kernel,
 }
 
 static void
-launch (cl_command_queue queue,
-    cl_kernel kernel,
+launch (cl_command_queue queue, cl_kernel kernel,
     const UfoRequisition &requisition)
 {
   MUTOMO_CHECK_CLERR (clEnqueueNDRangeKernel (queue, kernel,
@@ -172,14 +166,9 @@ launch (cl_command_queue queue,
 }
 
 static void
-joseph_fp (UfoProjector *self,
-    const UfoScanGeometry *geometry,
-    UfoBuffer *sin_cos_values,
-    guint offset,
-    guint n,
-    UfoBuffer *volume,
-    UfoBuffer *projection,
-    gfloat scale)
+joseph_fp (UfoProjector *self, const UfoScanGeometry *geometry,
+    UfoBuffer *sin_cos_values, guint offset, guint n, UfoBuffer *volume,
+    UfoBuffer *projection, gfloat scale)
 {
   UfoJosephProjectorPrivate *priv = get_priv (self);
   gpointer queue = parent_class ()->get_command_queue (self);
@@ -194,8 +183,8 @@ joseph_fp (UfoProjector *self,
 
   for (cl_kernel kernel : { priv->fp_horizontal, priv->fp_vertical })
     {
-      set_common_args (kernel, geometry, table, volume_image,
-          projection_image, projection_image);
+      set_common_args (kernel, geometry, table, volume_image, projection_image,
+          projection_image);
       MUTOMO_CHECK_CLERR (clSetKernelArg (kernel, 7, sizeof (gfloat), &scale));
     }
 
@@ -206,18 +195,15 @@ joseph_fp (UfoProjector *self,
         cl_uint first = start, last = end;
         MUTOMO_CHECK_CLERR (
             clSetKernelArg (kernel, 2, sizeof (cl_uint), &first));
-        MUTOMO_CHECK_CLERR (clSetKernelArg (kernel, 3, sizeof (cl_uint), &last));
+        MUTOMO_CHECK_CLERR (
+            clSetKernelArg (kernel, 3, sizeof (cl_uint), &last));
         launch (static_cast<cl_command_queue> (queue), kernel, requisition);
       });
 }
 
 static void
-joseph_bp (UfoProjector *self,
-    const UfoScanGeometry *geometry,
-    UfoBuffer *sin_cos_values,
-    guint offset,
-    guint n,
-    UfoBuffer *projection,
+joseph_bp (UfoProjector *self, const UfoScanGeometry *geometry,
+    UfoBuffer *sin_cos_values, guint offset, guint n, UfoBuffer *projection,
     UfoBuffer *volume)
 {
   UfoJosephProjectorPrivate *priv = get_priv (self);
@@ -231,8 +217,8 @@ joseph_bp (UfoProjector *self,
   UfoRequisition requisition;
   ufo_buffer_get_requisition (volume, &requisition);
 
-  set_common_args (priv->bp, geometry, table, projection_image, volume_image,
-      volume_image);
+  set_common_args (
+      priv->bp, geometry, table, projection_image, volume_image, volume_image);
   cl_uint first = offset, last = offset + n;
   MUTOMO_CHECK_CLERR (clSetKernelArg (priv->bp, 2, sizeof (cl_uint), &first));
   MUTOMO_CHECK_CLERR (clSetKernelArg (priv->bp, 3, sizeof (cl_uint), &last));
@@ -241,9 +227,7 @@ joseph_bp (UfoProjector *self,
 
 static void
 joseph_compute_rays_weights (UfoProjector *self,
-    const UfoScanGeometry *geometry,
-    UfoBuffer *angles,
-    UfoBuffer *ray_weights)
+    const UfoScanGeometry *geometry, UfoBuffer *angles, UfoBuffer *ray_weights)
 {
   UfoJosephProjectorPrivate *priv = get_priv (self);
   UfoResources *resources = parent_class ()->get_resources (self);
@@ -262,10 +246,7 @@ joseph_compute_rays_weights (UfoProjector *self,
 
 static void
 joseph_compute_pixel_weights (UfoProjector *self,
-    const UfoScanGeometry *geometry,
-    UfoBuffer *angles,
-    guint offset,
-    guint n,
+    const UfoScanGeometry *geometry, UfoBuffer *angles, guint offset, guint n,
     UfoBuffer *pixel_weights)
 {
   UfoJosephProjectorPrivate *priv = get_priv (self);

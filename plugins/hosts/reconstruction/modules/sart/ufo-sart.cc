@@ -38,11 +38,8 @@ ufo_sart_new (void)
 }
 
 static void
-sart_iterate (Mutomo *self,
-    UfoBuffer *x,
-    UfoBuffer *b,
-    guint max_iterations,
-    GError **)
+sart_iterate (
+    Mutomo *self, UfoBuffer *x, UfoBuffer *b, guint max_iterations, GError **)
 {
   MutomoClass *klass = MUTOMO_GET_CLASS (self);
   UfoResources *resources = klass->get_resources (self);
