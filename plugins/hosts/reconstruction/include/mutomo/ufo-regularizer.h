@@ -1,0 +1,75 @@
+/* Base class of the regularisers, which improve a volume estimate between
+ * the sweeps of a solver. */
+#ifndef MUTOMO_UFO_REGULARIZER_H
+#define MUTOMO_UFO_REGULARIZER_H
+
+#include <mutomo/mutomo-utils.h>
+
+G_BEGIN_DECLS
+
+#define UFO_TYPE_REGULARIZER (ufo_regularizer_get_type ())
+#define UFO_REGULARIZER(obj)                                                  \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), UFO_TYPE_REGULARIZER, UfoRegularizer))
+#define UFO_IS_REGULARIZER(obj)                                               \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), UFO_TYPE_REGULARIZER))
+#define UFO_REGULARIZER_CLASS(klass)                                          \
+  (G_TYPE_CHECK_CLASS_CAST (                                                  \
+      (klass), UFO_TYPE_REGULARIZER, UfoRegularizerClass))
+#define UFO_IS_REGULARIZER_CLASS(klass)                                       \
+  (G_TYPE_CHECK_CLASS_TYPE ((klass), UFO_TYPE_REGULARIZER))
+#define UFO_REGULARIZER_GET_CLASS(obj)                                        \
+  (G_TYPE_INSTANCE_GET_CLASS (                                                \
+      (obj), UFO_TYPE_REGULARIZER, UfoRegularizerClass))
+
+#define UFO_REGULARIZER_ERROR (ufo_regularizer_error_quark ())
+GQuark ufo_regularizer_error_quark (void);
+
+typedef enum {
+  UFO_REGULARIZER_ERROR_INITIALIZATION = 0,
+  UFO_REGULARIZER_ERROR_INPUT_DATA = 1
+} UfoRegularizerError;
+GType ufo_regularizer_error_get_type (void);
+#define UFO_TYPE_REGULARIZER_ERROR (ufo_regularizer_error_get_type ())
+
+typedef struct _UfoRegularizer UfoRegularizer;
+typedef struct _UfoRegularizerClass UfoRegularizerClass;
+
+struct _UfoRegularizer {
+  GObject parent_instance;
+};
+
+struct _UfoRegularizerClass {
+  GObjectClass parent_class;
+
+  void (*initialize) (UfoRegularizer *regularizer, GError **error);
+  void (*set_resources) (UfoRegularizer *regularizer, UfoResources *resources);
+  void (*map_command_queues) (UfoRegularizer *regularizer, guint index);
+  gboolean (*process) (
+      UfoRegularizer *regularizer, UfoBuffer *problem, UfoNormFunc norm);
+  gpointer (*get_command_queue) (UfoRegularizer *regularizer);
+  UfoResources *(*get_resources) (UfoRegularizer *regularizer);
+  gboolean (*initialized) (UfoRegularizer *regularizer, GError **error);
+};
+
+GType ufo_regularizer_get_type (void);
+UfoRegularizer *ufo_regularizer_new (void);
+
+gboolean regularizer_type_error (UfoRegularizer *regularizer, GError **error);
+
+void ufo_regularizer_set_resources (
+    UfoRegularizer *regularizer, UfoResources *resources);
+void ufo_regularizer_map_command_queues (
+    UfoRegularizer *regularizer, guint index);
+gboolean ufo_regularizer_process (
+    UfoRegularizer *regularizer, UfoBuffer *problem, UfoNormFunc norm);
+gboolean ufo_regularizer_initialize (
+    UfoRegularizer *regularizer, GError **error);
+
+gpointer prot_ufo_regularizer_get_command_queue (UfoRegularizer *regularizer);
+UfoResources *prot_ufo_regularizer_get_resources (UfoRegularizer *regularizer);
+gboolean prot_ufo_regularizer_initialized (
+    UfoRegularizer *regularizer, GError **error);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,352 @@
+// The reconstruction base class: resources, geometry with its sine/cosine
+// table, projector, optional regulariser, and the readiness check before a
+// subclass iterates.
+#include <mutomo/mutomo.h>
+
+#include <cmath>
+
+struct MutomoPrivate {
+  UfoResources *resources;
+  UfoProjector *projector;
+  UfoRegularizer *regularizer;
+  UfoBuffer *sin_cos_values;
+  gboolean posc;
+  UfoScanGeometry geometry;
+  guint command_queue_index;
+};
+
+enum { PROP_0, PROP_POSC, N_PROPERTIES };
+
+static GParamSpec *properties[N_PROPERTIES];
+
+G_DEFINE_TYPE_WITH_PRIVATE (Mutomo, mutomo, G_TYPE_OBJECT)
+
+static MutomoPrivate *
+get_priv (Mutomo *self)
+{
+  return static_cast<MutomoPrivate *> (mutomo_get_instance_private (self));
+}
+
+GQuark
+mutomo_error_quark (void)
+{
+  return g_quark_from_static_string ("mutomo-error-quark");
+}
+
+GType
+mutomo_error_get_type (void)
+{
+  static gsize type_id = 0;
+  if (g_once_init_enter (&type_id))
+    {
+      static const GEnumValue values[] = {
+        { MUTOMO_ERROR_ITERATE, "MUTOMO_ERROR_ITERATE", "iterate" },
+        { MUTOMO_ERROR_INPUT_DATA, "MUTOMO_ERROR_INPUT_DATA", "input-data" },
+        { 0, NULL, NULL },
+      };
+      GType type = g_enum_register_static ("MutomoError", values);
+      g_once_init_leave (&type_id, type);
+    }
+  return type_id;
+}
+
+// Default slots.
+
+static void
+default_set_resources (Mutomo *self, UfoResources *resources)
+{
+  MutomoPrivate *priv = get_priv (self);
+  g_object_ref (resources);
+  g_clear_object (&priv->resources);
+  priv->resources = resources;
+}
+
+static void
+default_map_command_queues (Mutomo *self, guint index)
+{
+  get_priv (self)->command_queue_index = index;
+}
+
+static void
+default_set_geometry (
+    Mutomo *self, const UfoScanGeometry *geometry, const gfloat *angles)
+{
+  MutomoPrivate *priv = get_priv (self);
+  if (priv->resources == NULL)
+    {
+      g_error ("Resources must be set before geometry.");
+      return;
+    }
+  priv->geometry = *geometry;
+
+  UfoRequisition requisition = {};
+  requisition.n_dims = 2;
+  requisition.dims[0] = geometry->n_angles;
+  requisition.dims[1] = 2;
+
+  gpointer context = ufo_resources_get_context (priv->resources);
+  gpointer queue = MUTOMO_GET_CLASS (self)->get_command_queue (self);
+  if (priv->sin_cos_values != NULL)
+    ufo_buffer_resize (priv->sin_cos_values, &requisition);
+  else
+    priv->sin_cos_values = ufo_buffer_new (&requisition, context);
+
+  gfloat *table = ufo_buffer_get_host_array (priv->sin_cos_values, queue);
+  for (guint i = 0; i < geometry->n_angles; i++)
+    {
+      table[i] = sinf (angles[i]);
+      table[geometry->n_angles + i] = cosf (angles[i]);
+    }
+}
+
+static void
+default_set_projector (Mutomo *self, UfoProjector *projector)
+{
+  MutomoPrivate *priv = get_priv (self);
+  g_object_ref (projector);
+  g_clear_object (&priv->projector);
+  priv->projector = projector;
+}
+
+static void
+default_set_regularizer (Mutomo *self, UfoRegularizer *regularizer)
+{
+  MutomoPrivate *priv = get_priv (self);
+  g_object_ref (regularizer);
+  g_clear_object (&priv->regularizer);
+  priv->regularizer = regularizer;
+}
+
+static void
+default_iterate (Mutomo *, UfoBuffer *, UfoBuffer *, guint, GError **)
+{
+  g_error ("The 'iterate' method should be reimplemented.");
+}
+
+UfoRegularizer *
+prot_mutomo_get_regularizer (Mutomo *self)
+{
+  g_return_val_if_fail (MUTOMO_IS_MUTOMO (self), NULL);
+  return get_priv (self)->regularizer;
+}
+
+UfoProjector *
+prot_mutomo_get_projector (Mutomo *self)
+{
+  g_return_val_if_fail (MUTOMO_IS_MUTOMO (self), NULL);
+  return get_priv (self)->projector;
+}
+
+UfoBuffer *
+prot_mutomo_get_sin_cos_values (Mutomo *self)
+{
+  g_return_val_if_fail (MUTOMO_IS_MUTOMO (self), NULL);
+  return get_priv (self)->sin_cos_values;
+}
+
+gpointer
+prot_mutomo_get_command_queue (Mutomo *self)
+{
+  g_return_val_if_fail (MUTOMO_IS_MUTOMO (self), NULL);
+  MutomoPrivate *priv = get_priv (self);
+  if (priv->resources == NULL)
+    return NULL;
+  GList *queues = ufo_resources_get_cmd_queues (priv->resources);
+  gpointer queue = g_list_nth_data (queues, priv->command_queue_index);
+  g_list_free (queues);
+  return queue;
+}
+
+UfoResources *
+prot_mutomo_get_resources (Mutomo *self)
+{
+  g_return_val_if_fail (MUTOMO_IS_MUTOMO (self), NULL);
+  return get_priv (self)->resources;
+}
+
+UfoScanGeometry *
+prot_mutomo_get_geometry (Mutomo *self)
+{
+  g_return_val_if_fail (MUTOMO_IS_MUTOMO (self), NULL);
+  return &get_priv (self)->geometry;
+}
+
+// Public functions.
+
+void
+mutomo_set_resources (Mutomo *self, UfoResources *resources)
+{
+  g_return_if_fail (MUTOMO_IS_MUTOMO (self) && UFO_IS_RESOURCES (resources));
+  MUTOMO_GET_CLASS (self)->set_resources (self, resources);
+}
+
+void
+mutomo_set_geometry (
+    Mutomo *self, const UfoScanGeometry *geometry, const gfloat *angles)
+{
+  g_return_if_fail (
+      MUTOMO_IS_MUTOMO (self) && geometry != NULL && angles != NULL);
+  MUTOMO_GET_CLASS (self)->set_geometry (self, geometry, angles);
+}
+
+void
+mutomo_set_projector (Mutomo *self, UfoProjector *projector)
+{
+  g_return_if_fail (MUTOMO_IS_MUTOMO (self) && UFO_IS_PROJECTOR (projector));
+  MUTOMO_GET_CLASS (self)->set_projector (self, projector);
+}
+
+void
+mutomo_set_regularizer (Mutomo *self, UfoRegularizer *regularizer)
+{
+  g_return_if_fail (
+      MUTOMO_IS_MUTOMO (self) && UFO_IS_REGULARIZER (regularizer));
+  MUTOMO_GET_CLASS (self)->set_regularizer (self, regularizer);
+}
+
+void
+mutomo_map_command_queues (Mutomo *self, guint index)
+{
+  g_return_if_fail (MUTOMO_IS_MUTOMO (self));
+  MUTOMO_GET_CLASS (self)->map_command_queues (self, index);
+}
+
+// Sets the "not ART" error for an object of another type; reports whether
+// the object is of another type.
+static gboolean
+mutomo_type_error (Mutomo *self, GError **error)
+{
+  if (MUTOMO_IS_MUTOMO (self))
+    return FALSE;
+  if (error != NULL && *error != NULL)
+    g_return_if_fail_warning (G_LOG_DOMAIN, G_STRFUNC, "*error == NULL");
+  else
+    g_set_error (error, MUTOMO_ERROR, MUTOMO_ERROR_ITERATE,
+        "The passed object is not ART.");
+  return TRUE;
+}
+
+void
+mutomo_iterate (Mutomo *self, UfoBuffer *assumption, UfoBuffer *sinogram,
+    guint max_iterations, GError **error)
+{
+  g_return_if_fail (!mutomo_type_error (self, error));
+  g_return_if_fail (UFO_IS_BUFFER (assumption) && UFO_IS_BUFFER (sinogram));
+  g_return_if_fail (max_iterations != 0);
+
+  MutomoPrivate *priv = get_priv (self);
+  if (priv->resources == NULL || !UFO_IS_RESOURCES (priv->resources))
+    {
+      g_set_error (error, MUTOMO_ERROR, MUTOMO_ERROR_ITERATE,
+          "Algorithm is not ready: resources did not set.");
+      return;
+    }
+  if (!ufo_geometry_valid (&priv->geometry))
+    {
+      g_set_error (error, MUTOMO_ERROR, MUTOMO_ERROR_ITERATE,
+          "Algorithm is not ready: the geometry is invalid.");
+      return;
+    }
+  if (priv->projector == NULL)
+    {
+      g_set_error (error, MUTOMO_ERROR, MUTOMO_ERROR_ITERATE,
+          "Algorithm is not ready: the projector is not assigned.");
+      return;
+    }
+
+  ufo_projector_map_command_queues (
+      priv->projector, priv->command_queue_index);
+  if (priv->regularizer != NULL)
+    ufo_regularizer_map_command_queues (
+        priv->regularizer, priv->command_queue_index);
+
+  MUTOMO_GET_CLASS (self)->iterate (
+      self, assumption, sinogram, max_iterations, error);
+}
+
+// Object life.
+
+static void
+mutomo_set_property (
+    GObject *object, guint property_id, const GValue *value, GParamSpec *pspec)
+{
+  MutomoPrivate *priv = get_priv (MUTOMO (object));
+  switch (property_id)
+    {
+    case PROP_POSC:
+      priv->posc = g_value_get_boolean (value);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, property_id, pspec);
+      break;
+    }
+}
+
+static void
+mutomo_get_property (
+    GObject *object, guint property_id, GValue *value, GParamSpec *pspec)
+{
+  MutomoPrivate *priv = get_priv (MUTOMO (object));
+  switch (property_id)
+    {
+    case PROP_POSC:
+      g_value_set_boolean (value, priv->posc);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, property_id, pspec);
+      break;
+    }
+}
+
+static void
+mutomo_dispose (GObject *object)
+{
+  MutomoPrivate *priv = get_priv (MUTOMO (object));
+  g_clear_object (&priv->resources);
+  g_clear_object (&priv->projector);
+  g_clear_object (&priv->regularizer);
+  g_clear_object (&priv->sin_cos_values);
+  G_OBJECT_CLASS (mutomo_parent_class)->dispose (object);
+}
+
+static void
+mutomo_finalize (GObject *object)
+{
+  G_OBJECT_CLASS (mutomo_parent_class)->finalize (object);
+  g_message ("Mutomo: finalized");
+}
+
+static void
+mutomo_class_init (MutomoClass *klass)
+{
+  GObjectClass *object_class = G_OBJECT_CLASS (klass);
+  object_class->set_property = mutomo_set_property;
+  object_class->get_property = mutomo_get_property;
+  object_class->dispose = mutomo_dispose;
+  object_class->finalize = mutomo_finalize;
+
+  properties[PROP_POSC] = g_param_spec_boolean ("posc", "Positive constraint",
+      "Positive constraint", FALSE, G_PARAM_READWRITE);
+  g_object_class_install_properties (object_class, N_PROPERTIES, properties);
+
+  klass->set_resources = default_set_resources;
+  klass->map_command_queues = default_map_command_queues;
+  klass->set_geometry = default_set_geometry;
+  klass->set_projector = default_set_projector;
+  klass->set_regularizer = default_set_regularizer;
+  klass->iterate = default_iterate;
+  klass->get_regularizer = prot_mutomo_get_regularizer;
+  klass->get_projector = prot_mutomo_get_projector;
+  klass->get_sin_cos_values = prot_mutomo_get_sin_cos_values;
+  klass->get_command_queue = prot_mutomo_get_command_queue;
+  klass->get_resources = prot_mutomo_get_resources;
+  klass->get_geometry = prot_mutomo_get_geometry;
+}
+
+static void
+mutomo_init (Mutomo *self)
+{
+  MutomoPrivate *priv = get_priv (self);
+  ufo_geometry_reset (&priv->geometry);
+  priv->command_queue_index = 0;
+}
