@@ -1,0 +1,1 @@
+#include "editor-test-support.h"
