@@ -465,8 +465,9 @@ lowenda_node_view_on_motion (GtkWidget *widget, GdkEventMotion *event, gpointer)
       lowenda_node_view_get_preferred_height (self, &h, NULL);
       gtk_widget_set_size_request (widget, w, h);
       /* Measuring first settles the pending resize that the request queued. */
-      gtk_widget_get_preferred_width (widget, NULL, NULL);
-      gtk_widget_get_preferred_height (widget, NULL, NULL);
+      gint ignored;
+      gtk_widget_get_preferred_width (widget, &ignored, NULL);
+      gtk_widget_get_preferred_height (widget, &ignored, NULL);
       GtkAllocation va;
       gtk_widget_get_allocation (widget, &va);
       va.width = w;
@@ -639,6 +640,8 @@ lowenda_node_view_register_child (LowendaNodeView *self, LopryxNode *gn, GtkWidg
     return;
   gtk_container_add (GTK_CONTAINER (node), child);
   gtk_widget_show_all (GTK_WIDGET (node));
+  /* Only a shown child has a size: the node makes room for it now. */
+  lowenda_node_render (node);
   g_object_unref (node);
 }
 
@@ -779,6 +782,18 @@ lowenda_node_view_remove (GtkContainer *, GtkWidget *w)
   g_return_if_fail (w != NULL);
 }
 
+/* The nodes are the view's children: realizing, mapping, unrealizing and
+ * destroying the view reach them.  The view draws them itself, and its draw
+ * handler stops the container's own drawing of children. */
+static void
+lowenda_node_view_forall (GtkContainer *container, gboolean, GtkCallback callback, gpointer data)
+{
+  GList *nodes = g_list_copy (LOWENDA_NODE_VIEW (container)->priv->nodes);
+  for (GList *l = nodes; l != NULL; l = l->next)
+    callback (GTK_WIDGET (l->data), data);
+  g_list_free (nodes);
+}
+
 static void
 lowenda_node_view_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
@@ -848,6 +863,7 @@ lowenda_node_view_class_init (LowendaNodeViewClass *klass)
   object_class->finalize = lowenda_node_view_finalize;
   GTK_WIDGET_CLASS (klass)->realize = lowenda_node_view_realize;
   GTK_CONTAINER_CLASS (klass)->remove = lowenda_node_view_remove;
+  GTK_CONTAINER_CLASS (klass)->forall = lowenda_node_view_forall;
   klass->color_calculation = lowenda_node_view_real_color_calculation;
 
   g_object_class_install_property (object_class, PROP_SHOW_TYPES,

@@ -281,6 +281,8 @@ protected:
   cairo_surface_t *
   render ()
   {
+    // Lay the window out as its frame clock would before it draws.
+    gtk_container_check_resize (GTK_CONTAINER (window));
     cairo_surface_t *surface = white_surface (640, 480);
     cairo_t *cr = cairo_create (surface);
     gtk_widget_draw (GTK_WIDGET (view), cr);
