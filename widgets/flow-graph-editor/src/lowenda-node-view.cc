@@ -4,8 +4,7 @@
 
 #include <math.h>
 
-struct _LowendaNodeViewPrivate
-{
+struct _LowendaNodeViewPrivate {
   GList *nodes; /* newest first */
   LowendaNode *drag_node;
   gboolean threshold_passed;
@@ -23,16 +22,9 @@ struct _LowendaNodeViewPrivate
   GdkCursor *resize_cursor;
 };
 
-enum {
-  PROP_0,
-  PROP_SHOW_TYPES,
-  PROP_EDITABLE
-};
+enum { PROP_0, PROP_SHOW_TYPES, PROP_EDITABLE };
 
-enum {
-  COLOR_CALCULATION,
-  N_SIGNALS
-};
+enum { COLOR_CALCULATION, N_SIGNALS };
 static guint view_signals[N_SIGNALS];
 
 G_DEFINE_TYPE_WITH_PRIVATE (LowendaNodeView, lowenda_node_view, GTK_TYPE_CONTAINER)
@@ -144,11 +136,13 @@ is_suitable_target (LopryxDock *from, LopryxDock *to)
       if (source == NULL)
         return FALSE;
       LopryxNode *s = lopryx_dock_get_node (LOPRYX_DOCK (source));
-      if (lopryx_node_is_recursive_forward (to_node, s, FALSE) || lopryx_node_is_recursive_backward (s, to_node, FALSE))
+      if (lopryx_node_is_recursive_forward (to_node, s, FALSE)
+          || lopryx_node_is_recursive_backward (s, to_node, FALSE))
         return FALSE;
     }
   if (LOPRYX_IS_SINK (from))
-    return (LOPRYX_IS_SINK (to) && to != from) || (LOPRYX_IS_SOURCE (to) && !lopryx_node_has_dock (to_node, from));
+    return (LOPRYX_IS_SINK (to) && to != from)
+           || (LOPRYX_IS_SOURCE (to) && !lopryx_node_has_dock (to_node, from));
   if (LOPRYX_IS_SOURCE (from))
     return LOPRYX_IS_SINK (to) && !lopryx_node_has_dock (to_node, from);
   return FALSE;
@@ -239,8 +233,8 @@ lowenda_node_view_on_draw (GtkWidget *widget, cairo_t *cr, gpointer)
 {
   LowendaNodeView *self = LOWENDA_NODE_VIEW (widget);
   LowendaNodeViewPrivate *priv = self->priv;
-  gtk_render_background (gtk_widget_get_style_context (widget), cr, 0, 0, gtk_widget_get_allocated_width (widget),
-      gtk_widget_get_allocated_height (widget));
+  gtk_render_background (gtk_widget_get_style_context (widget), cr, 0, 0,
+      gtk_widget_get_allocated_width (widget), gtk_widget_get_allocated_height (widget));
 
   for (GList *l = g_list_last (priv->nodes); l != NULL; l = l->prev)
     {
@@ -282,7 +276,8 @@ set_resize_cursor (LowendaNodeView *self)
   if (!gtk_widget_get_realized (widget))
     return;
   if (self->priv->resize_cursor == NULL)
-    self->priv->resize_cursor = gdk_cursor_new_for_display (gtk_widget_get_display (widget), GDK_BOTTOM_RIGHT_CORNER);
+    self->priv->resize_cursor
+        = gdk_cursor_new_for_display (gtk_widget_get_display (widget), GDK_BOTTOM_RIGHT_CORNER);
   gdk_window_set_cursor (gtk_widget_get_window (widget), self->priv->resize_cursor);
 }
 
@@ -322,8 +317,8 @@ lowenda_node_view_on_button_press (GtkWidget *widget, GdkEventButton *event, gpo
   if (lowenda_node_renderer_is_on_closebutton (renderer, &p, &a, border))
     priv->close_pressed = TRUE;
 
-  LopryxDock *dock
-      = lowenda_node_renderer_get_dock_on_position (renderer, &p, lowenda_node_get_dock_renderers (node), border, &a);
+  LopryxDock *dock = lowenda_node_renderer_get_dock_on_position (
+      renderer, &p, lowenda_node_get_dock_renderers (node), border, &a);
   if (dock != NULL)
     {
       replace_dock (&priv->drag_dock, dock, "active");
@@ -337,7 +332,7 @@ lowenda_node_view_on_button_press (GtkWidget *widget, GdkEventButton *event, gpo
             {
               g_free (priv->temp_connector);
               priv->temp_connector = g_new0 (GdkRectangle, 1);
-              *priv->temp_connector = (GdkRectangle) { x, y, p.x - x, p.y - y };
+              *priv->temp_connector = (GdkRectangle){ x, y, p.x - x, p.y - y };
             }
         }
       else
@@ -347,7 +342,7 @@ lowenda_node_view_on_button_press (GtkWidget *widget, GdkEventButton *event, gpo
             {
               g_free (priv->temp_connector);
               priv->temp_connector = g_new0 (GdkRectangle, 1);
-              *priv->temp_connector = (GdkRectangle) { x, y, 0, 0 };
+              *priv->temp_connector = (GdkRectangle){ x, y, 0, 0 };
             }
         }
       if (found)
@@ -408,8 +403,8 @@ lowenda_node_view_on_motion (GtkWidget *widget, GdkEventMotion *event, gpointer)
         set_resize_cursor (self);
       else if (priv->resize_node == NULL)
         set_default_cursor (self);
-      dock = lowenda_node_renderer_get_dock_on_position (renderer, &p, lowenda_node_get_dock_renderers (node), border,
-          &a);
+      dock = lowenda_node_renderer_get_dock_on_position (
+          renderer, &p, lowenda_node_get_dock_renderers (node), border, &a);
       if (priv->drag_dock == NULL)
         {
           if (dock != priv->hovered_dock)
@@ -520,7 +515,8 @@ lowenda_node_view_on_button_release (GtkWidget *widget, GdkEventButton *event, g
     {
       GtkAllocation a;
       gtk_widget_get_allocation (GTK_WIDGET (node), &a);
-      if (lowenda_node_renderer_is_on_closebutton (lowenda_node_get_node_renderer (node), &p, &a, border_of (node)))
+      if (lowenda_node_renderer_is_on_closebutton (
+              lowenda_node_get_node_renderer (node), &p, &a, border_of (node)))
         {
           lowenda_node_view_remove_node (self, lowenda_node_get_gnode (node));
           priv->close_pressed = FALSE;
@@ -676,7 +672,7 @@ lowenda_node_view_get_node_allocation (LowendaNodeView *self, LopryxNode *gn, Gt
   g_return_if_fail (self != NULL);
   g_return_if_fail (gn != NULL);
   g_return_if_fail (allocation != NULL);
-  *allocation = (GtkAllocation) { 0, 0, 0, 0 };
+  *allocation = (GtkAllocation){ 0, 0, 0, 0 };
   LowendaNode *node = get_node_from_lopryx_node (self, gn);
   if (node == NULL)
     return;
@@ -767,8 +763,8 @@ lowenda_node_view_realize (GtkWidget *widget)
   attributes.visual = gtk_widget_get_visual (widget);
   attributes.event_mask = gtk_widget_get_events (widget) | GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK
                           | GDK_BUTTON_RELEASE_MASK | GDK_LEAVE_NOTIFY_MASK;
-  GdkWindow *window = gdk_window_new (gtk_widget_get_parent_window (widget), &attributes,
-      GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL);
+  GdkWindow *window = gdk_window_new (
+      gtk_widget_get_parent_window (widget), &attributes, GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL);
   gtk_widget_set_window (widget, window);
   gtk_widget_register_window (widget, window);
   gtk_widget_set_realized (widget, TRUE);
@@ -872,9 +868,9 @@ lowenda_node_view_class_init (LowendaNodeViewClass *klass)
   g_object_class_install_property (object_class, PROP_EDITABLE,
       g_param_spec_boolean ("editable", "editable", "editable", TRUE,
           (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS)));
-  view_signals[COLOR_CALCULATION] = g_signal_new ("color-calculation", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST,
-      G_STRUCT_OFFSET (LowendaNodeViewClass, color_calculation), NULL, NULL, g_cclosure_marshal_generic,
-      G_TYPE_STRING, 1, G_TYPE_VALUE);
+  view_signals[COLOR_CALCULATION] = g_signal_new ("color-calculation", G_TYPE_FROM_CLASS (klass),
+      G_SIGNAL_RUN_LAST, G_STRUCT_OFFSET (LowendaNodeViewClass, color_calculation), NULL, NULL,
+      g_cclosure_marshal_generic, G_TYPE_STRING, 1, G_TYPE_VALUE);
 }
 
 static void

@@ -2,8 +2,7 @@
  * per dock, the node renderer that draws it and an optional child widget. */
 #include <xequint/lowenda-node-view.h>
 
-struct _LowendaNodePrivate
-{
+struct _LowendaNodePrivate {
   LopryxNode *gnode;
   LowendaNodeView *node_view;
   LowendaNodeRenderer *node_renderer;
@@ -12,13 +11,7 @@ struct _LowendaNodePrivate
   GList *childlist;
 };
 
-enum {
-  PROP_0,
-  PROP_GNODE,
-  PROP_NODE_VIEW,
-  PROP_NODE_RENDERER,
-  PROP_CURRENT_CAIRO_CTX
-};
+enum { PROP_0, PROP_GNODE, PROP_NODE_VIEW, PROP_NODE_RENDERER, PROP_CURRENT_CAIRO_CTX };
 
 G_DEFINE_TYPE_WITH_PRIVATE (LowendaNode, lowenda_node, GTK_TYPE_CONTAINER)
 
@@ -45,9 +38,11 @@ static void
 lowenda_node_register_dock (LowendaNode *self, LopryxDock *dock)
 {
   LowendaDockRenderer *renderer = LOWENDA_DOCK_RENDERER (lowenda_default_dock_renderer_new (self, dock));
-  g_signal_connect_object (renderer, "size-changed", G_CALLBACK (lowenda_node_render), self, G_CONNECT_SWAPPED);
+  g_signal_connect_object (
+      renderer, "size-changed", G_CALLBACK (lowenda_node_render), self, G_CONNECT_SWAPPED);
   g_signal_connect_object (dock, "notify::name", G_CALLBACK (on_dock_name_changed), self, (GConnectFlags) 0);
-  g_signal_connect_object (dock, "notify::typename", G_CALLBACK (on_dock_name_changed), self, (GConnectFlags) 0);
+  g_signal_connect_object (
+      dock, "notify::typename", G_CALLBACK (on_dock_name_changed), self, (GConnectFlags) 0);
   g_signal_connect_object (dock, "changed", G_CALLBACK (lowenda_node_render), self, G_CONNECT_SWAPPED);
   self->priv->dock_renderers = g_list_append (self->priv->dock_renderers, renderer);
   lowenda_dock_renderer_update_name_layout (renderer, view_shows_types (self));
@@ -86,7 +81,8 @@ static void
 on_gnode_name (LowendaNode *self)
 {
   if (self->priv->node_renderer)
-    lowenda_node_renderer_update_name_layout (self->priv->node_renderer, lopryx_node_get_name (self->priv->gnode));
+    lowenda_node_renderer_update_name_layout (
+        self->priv->node_renderer, lopryx_node_get_name (self->priv->gnode));
 }
 
 static void
@@ -187,7 +183,9 @@ void
 lowenda_node_set_border_width (LowendaNode *self, gint width)
 {
   g_return_if_fail (self != NULL);
-  gint handle = self->priv->node_renderer ? lowenda_node_renderer_get_resize_handle_size (self->priv->node_renderer) : 0;
+  gint handle = self->priv->node_renderer
+                    ? lowenda_node_renderer_get_resize_handle_size (self->priv->node_renderer)
+                    : 0;
   if (width < handle)
     {
       g_warning ("Cannot set border width smaller than %d", handle);
@@ -249,9 +247,10 @@ lowenda_node_set_node_renderer (LowendaNode *self, LowendaNodeRenderer *value)
     g_object_unref (old);
   if (value)
     {
-      g_signal_connect_object (value, "size-changed", G_CALLBACK (lowenda_node_render), self, G_CONNECT_SWAPPED);
-      g_signal_connect_object (value, "child-redraw", G_CALLBACK (lowenda_node_child_redraw_callback), self,
-          G_CONNECT_SWAPPED);
+      g_signal_connect_object (
+          value, "size-changed", G_CALLBACK (lowenda_node_render), self, G_CONNECT_SWAPPED);
+      g_signal_connect_object (
+          value, "child-redraw", G_CALLBACK (lowenda_node_child_redraw_callback), self, G_CONNECT_SWAPPED);
       /* A renderer shows the node's name from the start. */
       if (self->priv->gnode && lopryx_node_get_name (self->priv->gnode))
         lowenda_node_renderer_update_name_layout (value, lopryx_node_get_name (self->priv->gnode));
@@ -359,8 +358,8 @@ lowenda_node_realize (GtkWidget *widget)
   attributes.wclass = GDK_INPUT_OUTPUT;
   attributes.visual = gtk_widget_get_visual (widget);
   attributes.event_mask = gtk_widget_get_events (widget);
-  GdkWindow *window = gdk_window_new (gtk_widget_get_parent_window (widget), &attributes,
-      GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL);
+  GdkWindow *window = gdk_window_new (
+      gtk_widget_get_parent_window (widget), &attributes, GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL);
   gtk_widget_set_window (widget, window);
   gtk_widget_register_window (widget, window);
   gtk_widget_set_realized (widget, TRUE);
@@ -481,7 +480,8 @@ lowenda_node_construct (GType object_type, LopryxNode *n)
   g_signal_connect_object (n, "source-removed", G_CALLBACK (on_dock_removed), self, G_CONNECT_SWAPPED);
   g_signal_connect_object (n, "sink-removed", G_CALLBACK (on_dock_removed), self, G_CONNECT_SWAPPED);
   g_signal_connect_object (n, "notify::name", G_CALLBACK (on_gnode_name), self, G_CONNECT_SWAPPED);
-  lowenda_node_set_border_width (self, lowenda_node_renderer_get_resize_handle_size (self->priv->node_renderer));
+  lowenda_node_set_border_width (
+      self, lowenda_node_renderer_get_resize_handle_size (self->priv->node_renderer));
   gtk_widget_show_all (GTK_WIDGET (self));
   return self;
 }

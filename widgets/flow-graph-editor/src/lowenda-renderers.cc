@@ -3,8 +3,7 @@
 
 /* The abstract renderers. */
 
-struct _LowendaNodeRendererPrivate
-{
+struct _LowendaNodeRendererPrivate {
   gint title_spacing;
   gint delete_btn_size;
   gint resize_handle_size;
@@ -19,26 +18,27 @@ enum {
 
 G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (LowendaNodeRenderer, lowenda_node_renderer, G_TYPE_OBJECT)
 
-#define NOT_IMPLEMENTED(self, method) \
+#define NOT_IMPLEMENTED(self, method)                                                                        \
   g_critical ("Type `%s' does not implement abstract method `%s'", G_OBJECT_TYPE_NAME (self), method)
 
 static void
-node_renderer_missing_draw_node (LowendaNodeRenderer *self, cairo_t *, GtkStyleContext *, GtkAllocation *, GList *,
-    GList *, gint, gboolean)
+node_renderer_missing_draw_node (LowendaNodeRenderer *self, cairo_t *, GtkStyleContext *, GtkAllocation *,
+    GList *, GList *, gint, gboolean)
 {
   NOT_IMPLEMENTED (self, "lowenda_node_renderer_draw_node");
 }
 
 static LopryxDock *
-node_renderer_missing_get_dock_on_position (LowendaNodeRenderer *self, GdkPoint *, GList *, gint, GtkAllocation *)
+node_renderer_missing_get_dock_on_position (
+    LowendaNodeRenderer *self, GdkPoint *, GList *, gint, GtkAllocation *)
 {
   NOT_IMPLEMENTED (self, "lowenda_node_renderer_get_dock_on_position");
   return NULL;
 }
 
 static gboolean
-node_renderer_missing_get_dock_position (LowendaNodeRenderer *self, LopryxDock *, GList *, gint, GtkAllocation *,
-    gint *, gint *)
+node_renderer_missing_get_dock_position (
+    LowendaNodeRenderer *self, LopryxDock *, GList *, gint, GtkAllocation *, gint *, gint *)
 {
   NOT_IMPLEMENTED (self, "lowenda_node_renderer_get_dock_position");
   return FALSE;
@@ -121,8 +121,8 @@ lowenda_node_renderer_set_property (GObject *object, guint prop_id, const GValue
 static GParamSpec *
 int_property (const char *name, gint def)
 {
-  return g_param_spec_int (name, name, name, G_MININT, G_MAXINT, def,
-      (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
+  return g_param_spec_int (
+      name, name, name, G_MININT, G_MAXINT, def, (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
 }
 
 static void
@@ -139,11 +139,12 @@ lowenda_node_renderer_class_init (LowendaNodeRendererClass *klass)
   klass->get_min_width = node_renderer_missing_get_min_width;
   klass->get_min_height = node_renderer_missing_get_min_height;
   klass->update_name_layout = node_renderer_missing_update_name_layout;
-  g_object_class_install_property (object_class, NODE_RENDERER_PROP_TITLE_SPACING, int_property ("title-spacing", 15));
-  g_object_class_install_property (object_class, NODE_RENDERER_PROP_DELETE_BTN_SIZE,
-      int_property ("delete-btn-size", 16));
-  g_object_class_install_property (object_class, NODE_RENDERER_PROP_RESIZE_HANDLE_SIZE,
-      int_property ("resize-handle-size", 10));
+  g_object_class_install_property (
+      object_class, NODE_RENDERER_PROP_TITLE_SPACING, int_property ("title-spacing", 15));
+  g_object_class_install_property (
+      object_class, NODE_RENDERER_PROP_DELETE_BTN_SIZE, int_property ("delete-btn-size", 16));
+  g_object_class_install_property (
+      object_class, NODE_RENDERER_PROP_RESIZE_HANDLE_SIZE, int_property ("resize-handle-size", 10));
   g_signal_new ("size-changed", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL,
       g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
   g_signal_new ("child-redraw", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL,
@@ -168,16 +169,17 @@ lowenda_node_renderer_construct (GType object_type)
 #define NODE_RENDERER_CLASS(self) LOWENDA_NODE_RENDERER_GET_CLASS (self)
 
 void
-lowenda_node_renderer_draw_node (LowendaNodeRenderer *self, cairo_t *cr, GtkStyleContext *sc, GtkAllocation *alloc,
-    GList *dock_renderers, GList *children, gint border_width, gboolean editable)
+lowenda_node_renderer_draw_node (LowendaNodeRenderer *self, cairo_t *cr, GtkStyleContext *sc,
+    GtkAllocation *alloc, GList *dock_renderers, GList *children, gint border_width, gboolean editable)
 {
   g_return_if_fail (self != NULL);
-  NODE_RENDERER_CLASS (self)->draw_node (self, cr, sc, alloc, dock_renderers, children, border_width, editable);
+  NODE_RENDERER_CLASS (self)->draw_node (
+      self, cr, sc, alloc, dock_renderers, children, border_width, editable);
 }
 
 LopryxDock *
-lowenda_node_renderer_get_dock_on_position (LowendaNodeRenderer *self, GdkPoint *p, GList *dock_renderers,
-    gint border_width, GtkAllocation *alloc)
+lowenda_node_renderer_get_dock_on_position (
+    LowendaNodeRenderer *self, GdkPoint *p, GList *dock_renderers, gint border_width, GtkAllocation *alloc)
 {
   g_return_val_if_fail (self != NULL, NULL);
   return NODE_RENDERER_CLASS (self)->get_dock_on_position (self, p, dock_renderers, border_width, alloc);
@@ -192,32 +194,32 @@ lowenda_node_renderer_get_dock_position (LowendaNodeRenderer *self, LopryxDock *
 }
 
 gboolean
-lowenda_node_renderer_is_on_closebutton (LowendaNodeRenderer *self, GdkPoint *p, GtkAllocation *alloc,
-    gint border_width)
+lowenda_node_renderer_is_on_closebutton (
+    LowendaNodeRenderer *self, GdkPoint *p, GtkAllocation *alloc, gint border_width)
 {
   g_return_val_if_fail (self != NULL, FALSE);
   return NODE_RENDERER_CLASS (self)->is_on_closebutton (self, p, alloc, border_width);
 }
 
 gboolean
-lowenda_node_renderer_is_on_resize_handle (LowendaNodeRenderer *self, GdkPoint *p, GtkAllocation *alloc,
-    gint border_width)
+lowenda_node_renderer_is_on_resize_handle (
+    LowendaNodeRenderer *self, GdkPoint *p, GtkAllocation *alloc, gint border_width)
 {
   g_return_val_if_fail (self != NULL, FALSE);
   return NODE_RENDERER_CLASS (self)->is_on_resize_handle (self, p, alloc, border_width);
 }
 
 gint
-lowenda_node_renderer_get_min_width (LowendaNodeRenderer *self, GList *dock_renderers, GList *children,
-    gint border_width)
+lowenda_node_renderer_get_min_width (
+    LowendaNodeRenderer *self, GList *dock_renderers, GList *children, gint border_width)
 {
   g_return_val_if_fail (self != NULL, 0);
   return NODE_RENDERER_CLASS (self)->get_min_width (self, dock_renderers, children, border_width);
 }
 
 gint
-lowenda_node_renderer_get_min_height (LowendaNodeRenderer *self, GList *dock_renderers, GList *children,
-    gint border_width)
+lowenda_node_renderer_get_min_height (
+    LowendaNodeRenderer *self, GList *dock_renderers, GList *children, gint border_width)
 {
   g_return_val_if_fail (self != NULL, 0);
   return NODE_RENDERER_CLASS (self)->get_min_height (self, dock_renderers, children, border_width);
@@ -275,8 +277,7 @@ lowenda_node_renderer_set_resize_handle_size (LowendaNodeRenderer *self, gint va
   g_object_notify (G_OBJECT (self), "resize-handle-size");
 }
 
-struct _LowendaDockRendererPrivate
-{
+struct _LowendaDockRendererPrivate {
   gint dockpoint_height;
   gint spacing_x;
   gint spacing_y;
@@ -375,8 +376,8 @@ lowenda_dock_renderer_class_init (LowendaDockRendererClass *klass)
   klass->get_min_width = dock_renderer_missing_get_min_width;
   klass->update_name_layout = dock_renderer_missing_update_name_layout;
   klass->get_dock = dock_renderer_missing_get_dock;
-  g_object_class_install_property (object_class, DOCK_RENDERER_PROP_DOCKPOINT_HEIGHT,
-      int_property ("dockpoint-height", 16));
+  g_object_class_install_property (
+      object_class, DOCK_RENDERER_PROP_DOCKPOINT_HEIGHT, int_property ("dockpoint-height", 16));
   g_object_class_install_property (object_class, DOCK_RENDERER_PROP_SPACING_X, int_property ("spacing-x", 5));
   g_object_class_install_property (object_class, DOCK_RENDERER_PROP_SPACING_Y, int_property ("spacing-y", 3));
   g_signal_new ("size-changed", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL,
@@ -401,8 +402,8 @@ lowenda_dock_renderer_construct (GType object_type)
 #define DOCK_RENDERER_CLASS(self) LOWENDA_DOCK_RENDERER_GET_CLASS (self)
 
 void
-lowenda_dock_renderer_draw_dock (LowendaDockRenderer *self, cairo_t *cr, GtkStyleContext *sc, gint x, gint y,
-    gint width)
+lowenda_dock_renderer_draw_dock (
+    LowendaDockRenderer *self, cairo_t *cr, GtkStyleContext *sc, gint x, gint y, gint width)
 {
   g_return_if_fail (self != NULL);
   DOCK_RENDERER_CLASS (self)->draw_dock (self, cr, sc, x, y, width);
@@ -503,12 +504,12 @@ layout_has_text (PangoLayout *layout)
 
 /* The default node renderer. */
 
-struct _LowendaDefaultNodeRendererPrivate
-{
+struct _LowendaDefaultNodeRendererPrivate {
   PangoLayout *name_layout;
 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (LowendaDefaultNodeRenderer, lowenda_default_node_renderer, LOWENDA_TYPE_NODE_RENDERER)
+G_DEFINE_TYPE_WITH_PRIVATE (
+    LowendaDefaultNodeRenderer, lowenda_default_node_renderer, LOWENDA_TYPE_NODE_RENDERER)
 
 gint
 lowenda_default_node_renderer_get_title_line_height (LowendaDefaultNodeRenderer *self)
@@ -554,7 +555,8 @@ default_node_get_min_width (LowendaNodeRenderer *base, GList *docks, GList *chil
     {
       gint text = 0;
       pango_layout_get_pixel_size (self->priv->name_layout, &text, NULL);
-      width = text + lowenda_node_renderer_get_title_spacing (base) + lowenda_node_renderer_get_delete_btn_size (base);
+      width = text + lowenda_node_renderer_get_title_spacing (base)
+              + lowenda_node_renderer_get_delete_btn_size (base);
     }
   for (GList *l = docks; l != NULL; l = l->next)
     width = MAX (width, lowenda_dock_renderer_get_min_width (LOWENDA_DOCK_RENDERER (l->data)));
@@ -614,8 +616,8 @@ default_node_get_dock_position (LowendaNodeRenderer *base, LopryxDock *d, GList 
 }
 
 static LopryxDock *
-default_node_get_dock_on_position (LowendaNodeRenderer *base, GdkPoint *p, GList *docks, gint border,
-    GtkAllocation *alloc)
+default_node_get_dock_on_position (
+    LowendaNodeRenderer *base, GdkPoint *p, GList *docks, gint border, GtkAllocation *alloc)
 {
   g_return_val_if_fail (p != NULL, NULL);
   g_return_val_if_fail (alloc != NULL, NULL);
@@ -697,8 +699,8 @@ default_node_draw_node (LowendaNodeRenderer *base, cairo_t *cr, GtkStyleContext 
     {
       cairo_save (cr);
       GError *error = NULL;
-      GdkPixbuf *icon
-          = gtk_icon_theme_load_icon (gtk_icon_theme_get_default (), "edit-delete", s, (GtkIconLookupFlags) 0, &error);
+      GdkPixbuf *icon = gtk_icon_theme_load_icon (
+          gtk_icon_theme_get_default (), "edit-delete", s, (GtkIconLookupFlags) 0, &error);
       if (icon == NULL)
         {
           g_warning ("Could not load close-node-icon 'edit-delete'");
@@ -719,9 +721,11 @@ default_node_draw_node (LowendaNodeRenderer *base, cairo_t *cr, GtkStyleContext 
       LowendaDockRenderer *renderer = LOWENDA_DOCK_RENDERER (l->data);
       LopryxDock *dock = lowenda_dock_renderer_get_dock (renderer);
       if (dock != NULL && LOPRYX_IS_SINK (dock))
-        lowenda_dock_renderer_draw_dock (renderer, cr, sc, alloc->x + border, alloc->y + border + t, alloc->width);
+        lowenda_dock_renderer_draw_dock (
+            renderer, cr, sc, alloc->x + border, alloc->y + border + t, alloc->width);
       else if (dock != NULL && LOPRYX_IS_SOURCE (dock))
-        lowenda_dock_renderer_draw_dock (renderer, cr, sc, alloc->x - border, alloc->y + border + t, alloc->width);
+        lowenda_dock_renderer_draw_dock (
+            renderer, cr, sc, alloc->x - border, alloc->y + border + t, alloc->width);
       if (dock)
         g_object_unref (dock);
       t += lowenda_dock_renderer_get_min_height (renderer);
@@ -774,14 +778,16 @@ lowenda_default_node_renderer_class_init (LowendaDefaultNodeRendererClass *klass
 static void
 lowenda_default_node_renderer_init (LowendaDefaultNodeRenderer *self)
 {
-  self->priv = (LowendaDefaultNodeRendererPrivate *) lowenda_default_node_renderer_get_instance_private (self);
+  self->priv
+      = (LowendaDefaultNodeRendererPrivate *) lowenda_default_node_renderer_get_instance_private (self);
 }
 
 LowendaDefaultNodeRenderer *
 lowenda_default_node_renderer_construct (GType object_type, LowendaNode *n)
 {
   g_return_val_if_fail (n != NULL, NULL);
-  LowendaDefaultNodeRenderer *self = (LowendaDefaultNodeRenderer *) lowenda_node_renderer_construct (object_type);
+  LowendaDefaultNodeRenderer *self
+      = (LowendaDefaultNodeRenderer *) lowenda_node_renderer_construct (object_type);
   self->priv->name_layout = empty_label_layout ();
   return self;
 }
@@ -794,13 +800,13 @@ lowenda_default_node_renderer_new (LowendaNode *n)
 
 /* The default dock renderer. */
 
-struct _LowendaDefaultDockRendererPrivate
-{
+struct _LowendaDefaultDockRendererPrivate {
   PangoLayout *name_layout;
   LopryxDock *dock;
 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (LowendaDefaultDockRenderer, lowenda_default_dock_renderer, LOWENDA_TYPE_DOCK_RENDERER)
+G_DEFINE_TYPE_WITH_PRIVATE (
+    LowendaDefaultDockRenderer, lowenda_default_dock_renderer, LOWENDA_TYPE_DOCK_RENDERER)
 
 static void
 default_dock_update_name_layout (LowendaDockRenderer *base, gboolean show_types)
@@ -814,7 +820,7 @@ default_dock_update_name_layout (LowendaDockRenderer *base, gboolean show_types)
   if (show_types)
     {
       gchar *type_text = lopryx_dock_get_typename (dock) != NULL ? g_strdup (lopryx_dock_get_typename (dock))
-                                                                   : lopryx_dock_determine_typestring (dock);
+                                                                 : lopryx_dock_determine_typestring (dock);
       markup = g_strdup_printf ("<i>%s</i> : %s", type_text ? type_text : "", name);
       g_free (type_text);
     }
@@ -831,7 +837,8 @@ default_dock_get_min_width (LowendaDockRenderer *base)
   LowendaDefaultDockRenderer *self = LOWENDA_DEFAULT_DOCK_RENDERER (base);
   gint width = 0;
   pango_layout_get_pixel_size (self->priv->name_layout, &width, NULL);
-  return width + lowenda_dock_renderer_get_dockpoint_height (base) + lowenda_dock_renderer_get_spacing_y (base);
+  return width + lowenda_dock_renderer_get_dockpoint_height (base)
+         + lowenda_dock_renderer_get_spacing_y (base);
 }
 
 static gint
@@ -840,7 +847,8 @@ default_dock_get_min_height (LowendaDockRenderer *base)
   LowendaDefaultDockRenderer *self = LOWENDA_DEFAULT_DOCK_RENDERER (base);
   gint height = 0;
   pango_layout_get_pixel_size (self->priv->name_layout, NULL, &height);
-  return MAX (height, lowenda_dock_renderer_get_dockpoint_height (base)) + lowenda_dock_renderer_get_spacing_y (base);
+  return MAX (height, lowenda_dock_renderer_get_dockpoint_height (base))
+         + lowenda_dock_renderer_get_spacing_y (base);
 }
 
 static LopryxDock *
@@ -883,8 +891,8 @@ draw_label (LowendaDefaultDockRenderer *self, cairo_t *cr, GtkStyleContext *sc, 
 }
 
 void
-lowenda_default_dock_renderer_draw_sink (LowendaDefaultDockRenderer *self, cairo_t *cr, GtkStyleContext *sc, gint x,
-    gint y)
+lowenda_default_dock_renderer_draw_sink (
+    LowendaDefaultDockRenderer *self, cairo_t *cr, GtkStyleContext *sc, gint x, gint y)
 {
   g_return_if_fail (self != NULL);
   g_return_if_fail (cr != NULL);
@@ -899,8 +907,8 @@ lowenda_default_dock_renderer_draw_sink (LowendaDefaultDockRenderer *self, cairo
 }
 
 void
-lowenda_default_dock_renderer_draw_source (LowendaDefaultDockRenderer *self, cairo_t *cr, GtkStyleContext *sc,
-    gint x, gint y, gint width)
+lowenda_default_dock_renderer_draw_source (
+    LowendaDefaultDockRenderer *self, cairo_t *cr, GtkStyleContext *sc, gint x, gint y, gint width)
 {
   g_return_if_fail (self != NULL);
   g_return_if_fail (cr != NULL);
@@ -916,7 +924,8 @@ lowenda_default_dock_renderer_draw_source (LowendaDefaultDockRenderer *self, cai
 }
 
 static void
-default_dock_draw_dock (LowendaDockRenderer *base, cairo_t *cr, GtkStyleContext *sc, gint x, gint y, gint width)
+default_dock_draw_dock (
+    LowendaDockRenderer *base, cairo_t *cr, GtkStyleContext *sc, gint x, gint y, gint width)
 {
   g_return_if_fail (cr != NULL);
   g_return_if_fail (sc != NULL);
@@ -951,7 +960,8 @@ lowenda_default_dock_renderer_class_init (LowendaDefaultDockRendererClass *klass
 static void
 lowenda_default_dock_renderer_init (LowendaDefaultDockRenderer *self)
 {
-  self->priv = (LowendaDefaultDockRendererPrivate *) lowenda_default_dock_renderer_get_instance_private (self);
+  self->priv
+      = (LowendaDefaultDockRendererPrivate *) lowenda_default_dock_renderer_get_instance_private (self);
 }
 
 LowendaDefaultDockRenderer *
@@ -959,7 +969,8 @@ lowenda_default_dock_renderer_construct (GType object_type, LowendaNode *n, Lopr
 {
   g_return_val_if_fail (n != NULL, NULL);
   g_return_val_if_fail (d != NULL, NULL);
-  LowendaDefaultDockRenderer *self = (LowendaDefaultDockRenderer *) lowenda_dock_renderer_construct (object_type);
+  LowendaDefaultDockRenderer *self
+      = (LowendaDefaultDockRenderer *) lowenda_dock_renderer_construct (object_type);
   self->priv->name_layout = empty_label_layout ();
   self->priv->dock = LOPRYX_DOCK (g_object_ref (d));
   return self;

@@ -18,8 +18,7 @@
 
 namespace editor_test {
 
-class Environment : public ::testing::Environment
-{
+class Environment : public ::testing::Environment {
   widgets_testing::XvfbDisplay display;
 
 public:
@@ -61,9 +60,9 @@ markup_size (const char *markup, int *width, int *height)
 
 // Unexpected warnings of the toolkit and of the two libraries fail the
 // test; a test that expects one clears it from the capture.
-struct QuietLogs
-{
-  LogCapture gtk{ "Gtk" }, gdk{ "Gdk" }, gobject{ "GLib-GObject" }, editor{ "liblowenda" }, model{ "liblopryx" };
+struct QuietLogs {
+  LogCapture gtk{ "Gtk" }, gdk{ "Gdk" }, gobject{ "GLib-GObject" }, editor{ "liblowenda" },
+      model{ "liblopryx" };
 
   void
   expect_quiet ()
@@ -130,8 +129,7 @@ white_surface (int width, int height)
   return surface;
 }
 
-struct Rgb
-{
+struct Rgb {
   int r, g, b;
 };
 
@@ -146,8 +144,7 @@ pixel (cairo_surface_t *surface, int x, int y)
 }
 
 // A toplevel window holding an editor, shown and realized.
-class Editor : public ::testing::Test
-{
+class Editor : public ::testing::Test {
 protected:
   QuietLogs logs;
   GtkWidget *window = nullptr;

@@ -7,8 +7,7 @@ using namespace editor_test;
 
 namespace {
 
-class NodeWidget : public ::testing::Test
-{
+class NodeWidget : public ::testing::Test {
 protected:
   QuietLogs logs;
   GtkWidget *window = nullptr;
@@ -69,7 +68,8 @@ protected:
 TEST_F (NodeWidget, StartsWithBorderTenAndSourcesBeforeSinks)
 {
   EXPECT_EQ (gtk_container_get_border_width (GTK_CONTAINER (node)), 10u);
-  EXPECT_EQ (renderer_docks (), (std::vector<LopryxDock *> { dock (gnode, "sum"), dock (gnode, "a"), dock (gnode, "b") }));
+  EXPECT_EQ (renderer_docks (),
+      (std::vector<LopryxDock *>{ dock (gnode, "sum"), dock (gnode, "a"), dock (gnode, "b") }));
   EXPECT_EQ (lowenda_node_get_gnode (node), gnode);
   EXPECT_TRUE (LOWENDA_IS_DEFAULT_NODE_RENDERER (lowenda_node_get_node_renderer (node)));
   EXPECT_TRUE (gtk_widget_get_visible (GTK_WIDGET (node)));
@@ -221,7 +221,8 @@ TEST_F (NodeWidget, ArgumentChecks)
     { [&] { EXPECT_EQ (lowenda_node_get_dock_renderer (node, nullptr), nullptr); }, "d != NULL" },
     { [&] { lowenda_node_size_allocate (node, nullptr); }, "alloc != NULL" },
     { [] { lowenda_node_render (nullptr); }, "self != NULL" },
-    { [&] { g_signal_emit_by_name (lowenda_node_get_node_renderer (node), "child-redraw", nullptr); }, "w != NULL" },
+    { [&] { g_signal_emit_by_name (lowenda_node_get_node_renderer (node), "child-redraw", nullptr); },
+        "w != NULL" },
   };
   for (auto &c : cases)
     {

@@ -9,8 +9,7 @@ namespace {
 
 // A (at 20,20) feeds nothing yet; B (at 300,20) and C (at 300,250) take
 // integers; C also has a string input.
-class View : public Editor
-{
+class View : public Editor {
 protected:
   LopryxNode *a = nullptr, *b = nullptr, *c = nullptr;
   LopryxDock *a_out = nullptr, *a_in = nullptr, *b_in = nullptr, *b_out = nullptr, *b_in2 = nullptr,
@@ -253,9 +252,7 @@ PrintTo (const ColourCase &c, std::ostream *os)
   *os << c.name;
 }
 
-class LinkColours : public View, public ::testing::WithParamInterface<ColourCase>
-{
-};
+class LinkColours : public View, public ::testing::WithParamInterface<ColourCase> {};
 
 TEST_P (LinkColours, ComeFromTheColourSignal)
 {
@@ -271,10 +268,11 @@ TEST_P (LinkColours, ComeFromTheColourSignal)
   } seen{ t.answer };
   if (t.answer)
     {
-      g_signal_connect_after (view, "color-calculation", G_CALLBACK (+[] (LowendaNodeView *, GValue *v, Seen *s) {
-      s->value = g_value_get_int (v);
-      return g_strdup (s->answer);
-    }),
+      g_signal_connect_after (view, "color-calculation",
+          G_CALLBACK (+[] (LowendaNodeView *, GValue *v, Seen *s) {
+            s->value = g_value_get_int (v);
+            return g_strdup (s->answer);
+          }),
           &seen);
     }
   cairo_surface_t *surface = render ();

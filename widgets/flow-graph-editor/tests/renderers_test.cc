@@ -11,7 +11,8 @@ namespace editor_test {
 Environment *
 environment ()
 {
-  static Environment *env = static_cast<Environment *> (::testing::AddGlobalTestEnvironment (new Environment));
+  static Environment *env
+      = static_cast<Environment *> (::testing::AddGlobalTestEnvironment (new Environment));
   return env;
 }
 } // namespace editor_test
@@ -33,8 +34,7 @@ bare_renderer_init (BareRenderer *)
 {
 }
 
-class Renderers : public ::testing::Test
-{
+class Renderers : public ::testing::Test {
 protected:
   QuietLogs logs;
   GtkWidget *window = nullptr;
@@ -97,7 +97,8 @@ TEST_F (Renderers, DefaultsOfBothRenderers)
   EXPECT_EQ (lowenda_dock_renderer_get_dockpoint_height (dr), 16);
   EXPECT_EQ (lowenda_dock_renderer_get_spacing_x (dr), 5);
   EXPECT_EQ (lowenda_dock_renderer_get_spacing_y (dr), 3);
-  EXPECT_EQ (lowenda_default_node_renderer_get_title_line_height (LOWENDA_DEFAULT_NODE_RENDERER (renderer)), title_h);
+  EXPECT_EQ (lowenda_default_node_renderer_get_title_line_height (LOWENDA_DEFAULT_NODE_RENDERER (renderer)),
+      title_h);
   int notified = 0;
   g_signal_connect_swapped (renderer, "notify", G_CALLBACK (+[] (int *n) { ++*n; }), &notified);
   g_object_set (renderer, "title-spacing", 15, "delete-btn-size", 20, nullptr);
@@ -137,15 +138,9 @@ TEST_F (Renderers, HitTestsHaveStrictBounds)
     int x, y;
     LopryxDock *expected;
   } cases[] = {
-    { ox0 + 8, y0 + 8, out },
-    { ox0 + 1, y0 + 1, out },
-    { ox0 + 15, y0 + 15, out },
-    { ox0, y0 + 8, nullptr },
-    { ox0 + 16, y0 + 8, nullptr },
-    { ox0 + 8, y0, nullptr },
-    { sx0 + 8, y1 + 8, in },
-    { sx0, y1 + 8, nullptr },
-    { sx0 + 8, y1 + 16, nullptr },
+    { ox0 + 8, y0 + 8, out }, { ox0 + 1, y0 + 1, out }, { ox0 + 15, y0 + 15, out }, { ox0, y0 + 8, nullptr },
+    { ox0 + 16, y0 + 8, nullptr }, { ox0 + 8, y0, nullptr }, { sx0 + 8, y1 + 8, in },
+    { sx0, y1 + 8, nullptr }, { sx0 + 8, y1 + 16, nullptr },
     { sx0 + 8, y0 + 8, nullptr }, // the sink column in the source's row
   };
   for (auto &c : cases)
@@ -172,7 +167,8 @@ TEST_F (Renderers, HitTestsHaveStrictBounds)
   for (auto &s : spots)
     {
       GdkPoint p = { s.x, s.y };
-      EXPECT_EQ (bool (lowenda_node_renderer_is_on_closebutton (renderer, &p, &alloc, 10)), s.close) << s.x << "," << s.y;
+      EXPECT_EQ (bool (lowenda_node_renderer_is_on_closebutton (renderer, &p, &alloc, 10)), s.close)
+          << s.x << "," << s.y;
       EXPECT_EQ (bool (lowenda_node_renderer_is_on_resize_handle (renderer, &p, &alloc, 10)), s.resize)
           << s.x << "," << s.y;
     }
@@ -246,7 +242,8 @@ TEST_F (Renderers, AbstractOperationsComplainAndReturnNothing)
         "lowenda_node_renderer_is_on_closebutton" },
     { [&] { EXPECT_EQ (lowenda_node_renderer_get_min_width (bare, nullptr, nullptr, 0), 0); },
         "lowenda_node_renderer_get_min_width" },
-    { [&] { lowenda_node_renderer_update_name_layout (bare, "x"); }, "lowenda_node_renderer_update_name_layout" },
+    { [&] { lowenda_node_renderer_update_name_layout (bare, "x"); },
+        "lowenda_node_renderer_update_name_layout" },
   };
   for (auto &c : cases)
     {
@@ -271,7 +268,8 @@ TEST_F (Renderers, ArgumentChecks)
         "self != NULL" },
     { [&] { lowenda_node_renderer_draw_node (renderer, nullptr, nullptr, &alloc, docks, nullptr, 0, TRUE); },
         "cr != NULL" },
-    { [&] { lowenda_node_renderer_get_dock_on_position (renderer, nullptr, docks, 10, &alloc); }, "p != NULL" },
+    { [&] { lowenda_node_renderer_get_dock_on_position (renderer, nullptr, docks, 10, &alloc); },
+        "p != NULL" },
     { [&] { lowenda_node_renderer_is_on_closebutton (renderer, &p, nullptr, 10); }, "alloc != NULL" },
     { [&] { lowenda_node_renderer_update_name_layout (renderer, nullptr); }, "name != NULL" },
     { [&] { EXPECT_EQ (lowenda_default_node_renderer_new (nullptr), nullptr); }, "n != NULL" },
@@ -297,8 +295,8 @@ TEST_F (Renderers, DrawNodePaintsHandleAndCloseIcon)
   auto draw = [&] (gboolean editable) {
     cairo_surface_t *surface = white_surface (400, 300);
     cairo_t *cr = cairo_create (surface);
-    lowenda_node_renderer_draw_node (renderer, cr, gtk_widget_get_style_context (GTK_WIDGET (node)), &alloc, docks,
-        nullptr, 10, editable);
+    lowenda_node_renderer_draw_node (
+        renderer, cr, gtk_widget_get_style_context (GTK_WIDGET (node)), &alloc, docks, nullptr, 10, editable);
     cairo_destroy (cr);
     return surface;
   };
@@ -351,8 +349,8 @@ TEST_F (Renderers, LinkedDockPointsLookChecked)
   auto draw = [&] () {
     cairo_surface_t *surface = white_surface (400, 300);
     cairo_t *cr = cairo_create (surface);
-    lowenda_node_renderer_draw_node (renderer, cr, gtk_widget_get_style_context (GTK_WIDGET (node)), &alloc, docks,
-        nullptr, 10, FALSE);
+    lowenda_node_renderer_draw_node (
+        renderer, cr, gtk_widget_get_style_context (GTK_WIDGET (node)), &alloc, docks, nullptr, 10, FALSE);
     cairo_destroy (cr);
     return surface;
   };

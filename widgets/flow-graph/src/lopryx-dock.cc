@@ -9,12 +9,7 @@ lopryx_node_error_quark (void)
   return g_quark_from_static_string ("lopryx_node_error-quark");
 }
 
-enum {
-  DOCK_LINKED,
-  DOCK_UNLINKED,
-  DOCK_CHANGED,
-  DOCK_N_SIGNALS
-};
+enum { DOCK_LINKED, DOCK_UNLINKED, DOCK_CHANGED, DOCK_N_SIGNALS };
 static guint dock_signals[DOCK_N_SIGNALS];
 
 static gchar *
@@ -49,23 +44,23 @@ lopryx_dock_default_init (LopryxDockInterface *iface)
 
   const GParamFlags rw = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
   g_object_interface_install_property (iface, g_param_spec_string ("name", "name", "name", NULL, rw));
-  g_object_interface_install_property (iface, g_param_spec_string ("typename", "typename", "typename", NULL, rw));
-  g_object_interface_install_property (iface,
-      g_param_spec_boolean ("highlight", "highlight", "highlight", FALSE, rw));
+  g_object_interface_install_property (
+      iface, g_param_spec_string ("typename", "typename", "typename", NULL, rw));
+  g_object_interface_install_property (
+      iface, g_param_spec_boolean ("highlight", "highlight", "highlight", FALSE, rw));
   g_object_interface_install_property (iface, g_param_spec_boolean ("active", "active", "active", FALSE, rw));
-  g_object_interface_install_property (iface,
-      g_param_spec_object ("node", "node", "node", LOPRYX_TYPE_NODE, rw));
-  g_object_interface_install_property (iface,
-      g_param_spec_boolean ("valid", "valid", "valid", FALSE,
-          (GParamFlags) (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS)));
+  g_object_interface_install_property (
+      iface, g_param_spec_object ("node", "node", "node", LOPRYX_TYPE_NODE, rw));
+  g_object_interface_install_property (iface, g_param_spec_boolean ("valid", "valid", "valid", FALSE,
+                                                  (GParamFlags) (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS)));
 
   GType type = G_TYPE_FROM_INTERFACE (iface);
   dock_signals[DOCK_LINKED] = g_signal_new ("linked", type, G_SIGNAL_RUN_LAST, 0, NULL, NULL,
       g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, LOPRYX_TYPE_DOCK);
   dock_signals[DOCK_UNLINKED] = g_signal_new ("unlinked", type, G_SIGNAL_RUN_LAST, 0, NULL, NULL,
       g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, LOPRYX_TYPE_DOCK);
-  dock_signals[DOCK_CHANGED] = g_signal_new ("changed", type, G_SIGNAL_RUN_LAST, 0, NULL, NULL,
-      g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
+  dock_signals[DOCK_CHANGED] = g_signal_new (
+      "changed", type, G_SIGNAL_RUN_LAST, 0, NULL, NULL, g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
 }
 
 void
@@ -127,14 +122,14 @@ lopryx_list_copy_refs (GList *list)
   return g_list_copy_deep (list, ref_copy, NULL);
 }
 
-#define DOCK_CALL(self, slot, neutral, ...)                                  \
-  G_STMT_START                                                               \
-  {                                                                          \
-    LopryxDockIface *iface_ = LOPRYX_DOCK_GET_INTERFACE (self);              \
-    if (iface_->slot == NULL)                                                \
-      return neutral;                                                        \
-    return iface_->slot (__VA_ARGS__);                                       \
-  }                                                                          \
+#define DOCK_CALL(self, slot, neutral, ...)                                                                  \
+  G_STMT_START                                                                                               \
+  {                                                                                                          \
+    LopryxDockIface *iface_ = LOPRYX_DOCK_GET_INTERFACE (self);                                              \
+    if (iface_->slot == NULL)                                                                                \
+      return neutral;                                                                                        \
+    return iface_->slot (__VA_ARGS__);                                                                       \
+  }                                                                                                          \
   G_STMT_END
 
 void
@@ -326,8 +321,8 @@ static void
 lopryx_source_default_init (LopryxSourceInterface *iface)
 {
   iface->unlink_all = lopryx_source_real_unlink_all;
-  g_object_interface_install_property (iface,
-      g_param_spec_pointer ("sinks", "sinks", "sinks", (GParamFlags) (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS)));
+  g_object_interface_install_property (iface, g_param_spec_pointer ("sinks", "sinks", "sinks",
+                                                  (GParamFlags) (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS)));
   g_signal_new ("updated", G_TYPE_FROM_INTERFACE (iface), G_SIGNAL_RUN_LAST, 0, NULL, NULL,
       g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
 }
@@ -357,9 +352,9 @@ G_DEFINE_INTERFACE_WITH_CODE (LopryxSink, lopryx_sink, G_TYPE_OBJECT,
 static void
 lopryx_sink_default_init (LopryxSinkInterface *iface)
 {
-  g_object_interface_install_property (iface,
-      g_param_spec_object ("source", "source", "source", LOPRYX_TYPE_SOURCE,
-          (GParamFlags) (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS)));
+  g_object_interface_install_property (
+      iface, g_param_spec_object ("source", "source", "source", LOPRYX_TYPE_SOURCE,
+                 (GParamFlags) (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS)));
 }
 
 LopryxSource *

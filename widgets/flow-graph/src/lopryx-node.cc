@@ -1,13 +1,7 @@
 /* The node interface and the simple node that owns lists of docks. */
 #include "lopryx-private.h"
 
-enum {
-  NODE_SINK_ADDED,
-  NODE_SOURCE_ADDED,
-  NODE_SINK_REMOVED,
-  NODE_SOURCE_REMOVED,
-  NODE_N_SIGNALS
-};
+enum { NODE_SINK_ADDED, NODE_SOURCE_ADDED, NODE_SINK_REMOVED, NODE_SOURCE_REMOVED, NODE_N_SIGNALS };
 static guint node_signals[NODE_N_SIGNALS];
 
 typedef LopryxNodeIface LopryxNodeInterface;
@@ -16,8 +10,9 @@ G_DEFINE_INTERFACE (LopryxNode, lopryx_node, G_TYPE_OBJECT)
 static void
 lopryx_node_default_init (LopryxNodeInterface *iface)
 {
-  g_object_interface_install_property (iface,
-      g_param_spec_string ("name", "name", "name", NULL, (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS)));
+  g_object_interface_install_property (
+      iface, g_param_spec_string (
+                 "name", "name", "name", NULL, (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS)));
   GType type = G_TYPE_FROM_INTERFACE (iface);
   node_signals[NODE_SINK_ADDED] = g_signal_new ("sink-added", type, G_SIGNAL_RUN_LAST, 0, NULL, NULL,
       g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, LOPRYX_TYPE_SINK);
@@ -43,16 +38,18 @@ gboolean
 lopryx_node_is_recursive_forward (LopryxNode *self, LopryxNode *from, gboolean initial)
 {
   g_return_val_if_fail (self != NULL, FALSE);
-  return NODE_IFACE (self)->is_recursive_forward ? NODE_IFACE (self)->is_recursive_forward (self, from, initial)
-                                                 : FALSE;
+  return NODE_IFACE (self)->is_recursive_forward
+             ? NODE_IFACE (self)->is_recursive_forward (self, from, initial)
+             : FALSE;
 }
 
 gboolean
 lopryx_node_is_recursive_backward (LopryxNode *self, LopryxNode *from, gboolean initial)
 {
   g_return_val_if_fail (self != NULL, FALSE);
-  return NODE_IFACE (self)->is_recursive_backward ? NODE_IFACE (self)->is_recursive_backward (self, from, initial)
-                                                  : FALSE;
+  return NODE_IFACE (self)->is_recursive_backward
+             ? NODE_IFACE (self)->is_recursive_backward (self, from, initial)
+             : FALSE;
 }
 
 LopryxDock *
@@ -142,17 +139,13 @@ lopryx_node_set_name (LopryxNode *self, const gchar *value)
 
 /* The simple node. */
 
-struct _LopryxSimpleNodePrivate
-{
+struct _LopryxSimpleNodePrivate {
   GList *sources;
   GList *sinks;
   gchar *name;
 };
 
-enum {
-  SIMPLE_NODE_PROP_0,
-  SIMPLE_NODE_PROP_NAME
-};
+enum { SIMPLE_NODE_PROP_0, SIMPLE_NODE_PROP_NAME };
 
 static void lopryx_simple_node_node_init (LopryxNodeIface *iface);
 

@@ -1,8 +1,7 @@
 /* The simple sink: a dock that takes its value from at most one source. */
 #include "lopryx-private.h"
 
-struct _LopryxSimpleSinkPrivate
-{
+struct _LopryxSimpleSinkPrivate {
   gchar *name;
   gboolean highlight;
   gboolean active;
@@ -13,9 +12,8 @@ static void lopryx_simple_sink_dock_init (LopryxDockIface *iface);
 static void lopryx_simple_sink_sink_init (LopryxSinkIface *iface);
 
 G_DEFINE_TYPE_WITH_CODE (LopryxSimpleSink, lopryx_simple_sink, G_TYPE_OBJECT,
-    G_ADD_PRIVATE (LopryxSimpleSink)
-    G_IMPLEMENT_INTERFACE (LOPRYX_TYPE_DOCK, lopryx_simple_sink_dock_init)
-    G_IMPLEMENT_INTERFACE (LOPRYX_TYPE_SINK, lopryx_simple_sink_sink_init))
+    G_ADD_PRIVATE (LopryxSimpleSink) G_IMPLEMENT_INTERFACE (LOPRYX_TYPE_DOCK, lopryx_simple_sink_dock_init)
+        G_IMPLEMENT_INTERFACE (LOPRYX_TYPE_SINK, lopryx_simple_sink_sink_init))
 
 static GValue *
 copy_value (const GValue *v)
@@ -118,8 +116,8 @@ sink_link (LopryxDock *base, LopryxDock *dock, GError **error)
     }
   if (ok)
     {
-      g_signal_connect_object (dock, "changed", G_CALLBACK (lopryx_simple_sink_do_source_changed), self,
-          (GConnectFlags) 0);
+      g_signal_connect_object (
+          dock, "changed", G_CALLBACK (lopryx_simple_sink_do_source_changed), self, (GConnectFlags) 0);
       lopryx_dock_emit_linked (base, dock);
     }
   g_object_unref (dock);

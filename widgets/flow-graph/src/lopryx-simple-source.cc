@@ -1,8 +1,7 @@
 /* The simple source: a dock that feeds its value to every linked sink. */
 #include "lopryx-private.h"
 
-struct _LopryxSimpleSourcePrivate
-{
+struct _LopryxSimpleSourcePrivate {
   gchar *name;
   gboolean highlight;
   gboolean active;
@@ -15,8 +14,8 @@ static void lopryx_simple_source_source_init (LopryxSourceIface *iface);
 
 G_DEFINE_TYPE_WITH_CODE (LopryxSimpleSource, lopryx_simple_source, G_TYPE_OBJECT,
     G_ADD_PRIVATE (LopryxSimpleSource)
-    G_IMPLEMENT_INTERFACE (LOPRYX_TYPE_DOCK, lopryx_simple_source_dock_init)
-    G_IMPLEMENT_INTERFACE (LOPRYX_TYPE_SOURCE, lopryx_simple_source_source_init))
+        G_IMPLEMENT_INTERFACE (LOPRYX_TYPE_DOCK, lopryx_simple_source_dock_init)
+            G_IMPLEMENT_INTERFACE (LOPRYX_TYPE_SOURCE, lopryx_simple_source_source_init))
 
 static GValue *
 copy_value (const GValue *v)

@@ -412,7 +412,8 @@ TEST (DockProperties, SettersNotifyAndGettersReadTheRecord)
   EXPECT_EQ (sinks, lopryx_source_get_sinks (LOPRYX_SOURCE (source)));
   EXPECT_EQ (linked, LOPRYX_SOURCE (source));
   g_object_unref (linked);
-  EXPECT_EQ (g_object_class_find_property (G_OBJECT_GET_CLASS (source), "valid")->flags & G_PARAM_WRITABLE, 0);
+  EXPECT_EQ (
+      g_object_class_find_property (G_OBJECT_GET_CLASS (source), "valid")->flags & G_PARAM_WRITABLE, 0);
   g_object_unref (source);
   g_object_unref (sink);
 }
@@ -443,7 +444,8 @@ TEST (DockChecks, NullArgumentsAreRefusedWithACriticalWarning)
       log.lines.clear ();
       c.call ();
       ASSERT_EQ (log.lines.size (), 1u) << c.condition;
-      EXPECT_NE (log.lines[0].find (std::string ("'") + c.condition + "'"), std::string::npos) << log.lines[0];
+      EXPECT_NE (log.lines[0].find (std::string ("'") + c.condition + "'"), std::string::npos)
+          << log.lines[0];
     }
   g_object_unref (source);
   g_object_unref (sink);

@@ -66,8 +66,7 @@ int_of (gpointer dock)
 
 // Records "linked", "unlinked" and "changed" of one dock as "linked",
 // "unlinked" and "changed" words, with the other end for the first two.
-class SignalLog
-{
+class SignalLog {
 public:
   explicit SignalLog (gpointer dock) : dock_ (G_OBJECT (dock))
   {

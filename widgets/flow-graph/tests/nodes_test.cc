@@ -14,7 +14,10 @@ namespace {
 
 struct Node : ::testing::Test {
   LopryxNode *node = LOPRYX_NODE (lopryx_simple_node_new ());
-  ~Node () override { g_object_unref (node); }
+  ~Node () override
+  {
+    g_object_unref (node);
+  }
 };
 
 TEST_F (Node, StartsEmptyWithItsDefaultName)
@@ -73,17 +76,17 @@ TEST_P (AddRemove, AttachesOnceAndDetachesWithTheRightErrors)
   const DockKind &k = GetParam ();
   LopryxDock *d = make ();
   std::vector<gpointer> added, removed;
-  g_signal_connect (node, k.added_signal, G_CALLBACK (+[] (LopryxNode *, gpointer dock, std::vector<gpointer> *v) {
-    v->push_back (dock);
-  }), &added);
-  g_signal_connect (node, k.removed_signal, G_CALLBACK (+[] (LopryxNode *, gpointer dock, std::vector<gpointer> *v) {
-    v->push_back (dock);
-  }), &removed);
+  g_signal_connect (node, k.added_signal,
+      G_CALLBACK (+[] (LopryxNode *, gpointer dock, std::vector<gpointer> *v) { v->push_back (dock); }),
+      &added);
+  g_signal_connect (node, k.removed_signal,
+      G_CALLBACK (+[] (LopryxNode *, gpointer dock, std::vector<gpointer> *v) { v->push_back (dock); }),
+      &removed);
 
   GError *error = nullptr;
   ASSERT_TRUE (add (node, d, &error));
   EXPECT_EQ (lopryx_dock_get_node (d), node);
-  EXPECT_EQ (added, std::vector<gpointer> { d });
+  EXPECT_EQ (added, std::vector<gpointer>{ d });
   EXPECT_EQ (list (node)->data, d);
   EXPECT_TRUE (lopryx_node_has_dock (node, d));
 
@@ -105,7 +108,7 @@ TEST_P (AddRemove, AttachesOnceAndDetachesWithTheRightErrors)
   g_clear_error (&error);
 
   ASSERT_TRUE (remove (node, d, &error));
-  EXPECT_EQ (removed, std::vector<gpointer> { d });
+  EXPECT_EQ (removed, std::vector<gpointer>{ d });
   EXPECT_EQ (lopryx_dock_get_node (d), nullptr);
   EXPECT_EQ (list (node), nullptr);
   ASSERT_TRUE (add (other, d, &error));
@@ -130,9 +133,10 @@ TEST_P (AddRemove, AttachesOnceAndDetachesWithTheRightErrors)
 }
 
 INSTANTIATE_TEST_SUITE_P (Nodes, AddRemove,
-    ::testing::Values (DockKind { "source", true, "This Source is already bound", "This node already has this source",
-                           "This node doesn't have this source", "source-added", "source-removed" },
-        DockKind { "sink", false, "This Sink is already bound", "This node already has this sink",
+    ::testing::Values (
+        DockKind{ "source", true, "This Source is already bound", "This node already has this source",
+            "This node doesn't have this source", "source-added", "source-removed" },
+        DockKind{ "sink", false, "This Sink is already bound", "This node already has this sink",
             "This node doesn't have this sink", "sink_added", "sink_removed" }),
     [] (const ::testing::TestParamInfo<DockKind> &i) { return std::string (i.param.name); });
 
@@ -251,7 +255,8 @@ TEST_F (Node, NullArgumentsAreRefused)
       log.lines.clear ();
       c.call ();
       ASSERT_EQ (log.lines.size (), 1u) << c.condition;
-      EXPECT_NE (log.lines[0].find (std::string ("'") + c.condition + "'"), std::string::npos) << log.lines[0];
+      EXPECT_NE (log.lines[0].find (std::string ("'") + c.condition + "'"), std::string::npos)
+          << log.lines[0];
     }
 }
 

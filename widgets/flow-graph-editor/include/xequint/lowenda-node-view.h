@@ -10,20 +10,18 @@ G_BEGIN_DECLS
 #define LOWENDA_TYPE_NODE_VIEW (lowenda_node_view_get_type ())
 #define LOWENDA_NODE_VIEW(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOWENDA_TYPE_NODE_VIEW, LowendaNodeView))
 #define LOWENDA_IS_NODE_VIEW(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOWENDA_TYPE_NODE_VIEW))
-#define LOWENDA_NODE_VIEW_CLASS(klass) \
+#define LOWENDA_NODE_VIEW_CLASS(klass)                                                                       \
   (G_TYPE_CHECK_CLASS_CAST ((klass), LOWENDA_TYPE_NODE_VIEW, LowendaNodeViewClass))
 
 typedef struct _LowendaNodeViewClass LowendaNodeViewClass;
 typedef struct _LowendaNodeViewPrivate LowendaNodeViewPrivate;
 
-struct _LowendaNodeView
-{
+struct _LowendaNodeView {
   GtkContainer parent_instance;
   LowendaNodeViewPrivate *priv;
 };
 
-struct _LowendaNodeViewClass
-{
+struct _LowendaNodeViewClass {
   GtkContainerClass parent_class;
   /* Class handler of "color-calculation": the colour of links leaving a
    * valid source that holds @v, as six lower-case hexadecimal digits. */

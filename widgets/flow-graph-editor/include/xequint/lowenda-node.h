@@ -13,14 +13,12 @@ G_BEGIN_DECLS
 typedef struct _LowendaNodeClass LowendaNodeClass;
 typedef struct _LowendaNodePrivate LowendaNodePrivate;
 
-struct _LowendaNode
-{
+struct _LowendaNode {
   GtkContainer parent_instance;
   LowendaNodePrivate *priv;
 };
 
-struct _LowendaNodeClass
-{
+struct _LowendaNodeClass {
   GtkContainerClass parent_class;
 };
 

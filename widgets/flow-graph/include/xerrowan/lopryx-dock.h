@@ -12,18 +12,20 @@ typedef struct _LopryxNode LopryxNode;
 #define LOPRYX_TYPE_DOCK (lopryx_dock_get_type ())
 #define LOPRYX_DOCK(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOPRYX_TYPE_DOCK, LopryxDock))
 #define LOPRYX_IS_DOCK(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOPRYX_TYPE_DOCK))
-#define LOPRYX_DOCK_GET_INTERFACE(obj) (G_TYPE_INSTANCE_GET_INTERFACE ((obj), LOPRYX_TYPE_DOCK, LopryxDockIface))
+#define LOPRYX_DOCK_GET_INTERFACE(obj)                                                                       \
+  (G_TYPE_INSTANCE_GET_INTERFACE ((obj), LOPRYX_TYPE_DOCK, LopryxDockIface))
 
 #define LOPRYX_TYPE_SOURCE (lopryx_source_get_type ())
 #define LOPRYX_SOURCE(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOPRYX_TYPE_SOURCE, LopryxSource))
 #define LOPRYX_IS_SOURCE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOPRYX_TYPE_SOURCE))
-#define LOPRYX_SOURCE_GET_INTERFACE(obj) \
+#define LOPRYX_SOURCE_GET_INTERFACE(obj)                                                                     \
   (G_TYPE_INSTANCE_GET_INTERFACE ((obj), LOPRYX_TYPE_SOURCE, LopryxSourceIface))
 
 #define LOPRYX_TYPE_SINK (lopryx_sink_get_type ())
 #define LOPRYX_SINK(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOPRYX_TYPE_SINK, LopryxSink))
 #define LOPRYX_IS_SINK(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOPRYX_TYPE_SINK))
-#define LOPRYX_SINK_GET_INTERFACE(obj) (G_TYPE_INSTANCE_GET_INTERFACE ((obj), LOPRYX_TYPE_SINK, LopryxSinkIface))
+#define LOPRYX_SINK_GET_INTERFACE(obj)                                                                       \
+  (G_TYPE_INSTANCE_GET_INTERFACE ((obj), LOPRYX_TYPE_SINK, LopryxSinkIface))
 
 typedef struct _LopryxDock LopryxDock;
 typedef struct _LopryxDockIface LopryxDockIface;
@@ -45,8 +47,7 @@ typedef enum {
 
 GQuark lopryx_node_error_quark (void);
 
-struct _LopryxDockIface
-{
+struct _LopryxDockIface {
   GTypeInterface parent_iface;
   void (*invalidate) (LopryxDock *self);
   gboolean (*is_linked) (LopryxDock *self);
@@ -72,15 +73,13 @@ struct _LopryxDockIface
   gboolean (*get_valid) (LopryxDock *self);
 };
 
-struct _LopryxSourceIface
-{
+struct _LopryxSourceIface {
   GTypeInterface parent_iface;
   gboolean (*unlink_all) (LopryxSource *self, GError **error);
   GList *(*get_sinks) (LopryxSource *self);
 };
 
-struct _LopryxSinkIface
-{
+struct _LopryxSinkIface {
   GTypeInterface parent_iface;
   LopryxSource *(*get_source) (LopryxSink *self);
 };
@@ -118,11 +117,13 @@ LopryxSource *lopryx_sink_get_source (LopryxSink *self);
 
 /* The simple source and sink. */
 #define LOPRYX_TYPE_SIMPLE_SOURCE (lopryx_simple_source_get_type ())
-#define LOPRYX_SIMPLE_SOURCE(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOPRYX_TYPE_SIMPLE_SOURCE, LopryxSimpleSource))
+#define LOPRYX_SIMPLE_SOURCE(obj)                                                                            \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOPRYX_TYPE_SIMPLE_SOURCE, LopryxSimpleSource))
 #define LOPRYX_IS_SIMPLE_SOURCE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOPRYX_TYPE_SIMPLE_SOURCE))
 
 #define LOPRYX_TYPE_SIMPLE_SINK (lopryx_simple_sink_get_type ())
-#define LOPRYX_SIMPLE_SINK(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOPRYX_TYPE_SIMPLE_SINK, LopryxSimpleSink))
+#define LOPRYX_SIMPLE_SINK(obj)                                                                              \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOPRYX_TYPE_SIMPLE_SINK, LopryxSimpleSink))
 #define LOPRYX_IS_SIMPLE_SINK(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOPRYX_TYPE_SIMPLE_SINK))
 
 typedef struct _LopryxSimpleSource LopryxSimpleSource;
@@ -132,8 +133,7 @@ typedef struct _LopryxSimpleSink LopryxSimpleSink;
 typedef struct _LopryxSimpleSinkClass LopryxSimpleSinkClass;
 typedef struct _LopryxSimpleSinkPrivate LopryxSimpleSinkPrivate;
 
-struct _LopryxSimpleSource
-{
+struct _LopryxSimpleSource {
   GObject parent_instance;
   LopryxSimpleSourcePrivate *priv;
   GValue *val;
@@ -142,13 +142,11 @@ struct _LopryxSimpleSource
   gchar *_typename;
 };
 
-struct _LopryxSimpleSourceClass
-{
+struct _LopryxSimpleSourceClass {
   GObjectClass parent_class;
 };
 
-struct _LopryxSimpleSink
-{
+struct _LopryxSimpleSink {
   GObject parent_instance;
   LopryxSimpleSinkPrivate *priv;
   GValue *val;
@@ -158,8 +156,7 @@ struct _LopryxSimpleSink
   LopryxSource *source;
 };
 
-struct _LopryxSimpleSinkClass
-{
+struct _LopryxSimpleSinkClass {
   GObjectClass parent_class;
 };
 

@@ -10,12 +10,12 @@ G_BEGIN_DECLS
 #define LOPRYX_TYPE_NODE (lopryx_node_get_type ())
 #define LOPRYX_NODE(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOPRYX_TYPE_NODE, LopryxNode))
 #define LOPRYX_IS_NODE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOPRYX_TYPE_NODE))
-#define LOPRYX_NODE_GET_INTERFACE(obj) (G_TYPE_INSTANCE_GET_INTERFACE ((obj), LOPRYX_TYPE_NODE, LopryxNodeIface))
+#define LOPRYX_NODE_GET_INTERFACE(obj)                                                                       \
+  (G_TYPE_INSTANCE_GET_INTERFACE ((obj), LOPRYX_TYPE_NODE, LopryxNodeIface))
 
 typedef struct _LopryxNodeIface LopryxNodeIface;
 
-struct _LopryxNodeIface
-{
+struct _LopryxNodeIface {
   GTypeInterface parent_iface;
   void (*unlink_all) (LopryxNode *self);
   gboolean (*is_recursive_forward) (LopryxNode *self, LopryxNode *from, gboolean initial);
@@ -53,21 +53,20 @@ const gchar *lopryx_node_get_name (LopryxNode *self);
 void lopryx_node_set_name (LopryxNode *self, const gchar *value);
 
 #define LOPRYX_TYPE_SIMPLE_NODE (lopryx_simple_node_get_type ())
-#define LOPRYX_SIMPLE_NODE(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOPRYX_TYPE_SIMPLE_NODE, LopryxSimpleNode))
+#define LOPRYX_SIMPLE_NODE(obj)                                                                              \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOPRYX_TYPE_SIMPLE_NODE, LopryxSimpleNode))
 #define LOPRYX_IS_SIMPLE_NODE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOPRYX_TYPE_SIMPLE_NODE))
 
 typedef struct _LopryxSimpleNode LopryxSimpleNode;
 typedef struct _LopryxSimpleNodeClass LopryxSimpleNodeClass;
 typedef struct _LopryxSimpleNodePrivate LopryxSimpleNodePrivate;
 
-struct _LopryxSimpleNode
-{
+struct _LopryxSimpleNode {
   GObject parent_instance;
   LopryxSimpleNodePrivate *priv;
 };
 
-struct _LopryxSimpleNodeClass
-{
+struct _LopryxSimpleNodeClass {
   GObjectClass parent_class;
 };
 
