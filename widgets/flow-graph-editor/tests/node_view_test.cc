@@ -228,6 +228,43 @@ TEST_F (View, TheCloseButtonDeletesTheNodeAndItsLinks)
   EXPECT_EQ (G_OBJECT (a)->ref_count, 1u);
 }
 
+TEST_F (View, LinksToNodesOutsideTheViewAreSkipped)
+{
+  // D is not in the view but feeds C and is fed by A.
+  LopryxNode *d = model_node ("D", { "+d_out", "-d_in" });
+  ASSERT_TRUE (lopryx_dock_link (dock (d, "d_out"), c_in, nullptr));
+  ASSERT_TRUE (lopryx_dock_link (a_out, dock (d, "d_in"), nullptr));
+  cairo_surface_destroy (render ());
+  ASSERT_EQ (logs.editor.lines.size (), 1u);
+  EXPECT_EQ (logs.editor.lines[0], "No dock on position. Ommiting connector");
+  logs.clear ();
+
+  // A drag from a sink whose source has no place in the view is abandoned.
+  GdkPoint p = dock_point (c, c_in);
+  EXPECT_FALSE (press (p.x, p.y));
+  ASSERT_EQ (logs.editor.lines.size (), 1u);
+  EXPECT_EQ (logs.editor.lines[0], "No dock on position. Aborting drag");
+  logs.clear ();
+  EXPECT_FALSE (lopryx_dock_get_active (c_in));
+  release (p.x, p.y);
+  EXPECT_TRUE (lopryx_dock_is_linked_to (dock (d, "d_out"), c_in));
+  lopryx_node_unlink_all (d);
+  g_object_unref (d);
+}
+
+TEST_F (View, HoveringADockHighlightsIt)
+{
+  GdkPoint p = dock_point (b, b_out);
+  move (p.x, p.y);
+  EXPECT_TRUE (lopryx_dock_get_highlight (b_out));
+  GdkPoint q = body (b);
+  move (q.x, q.y);
+  EXPECT_FALSE (lopryx_dock_get_highlight (b_out));
+  move (p.x, p.y);
+  move (10, 470); // over no node
+  EXPECT_FALSE (lopryx_dock_get_highlight (b_out));
+}
+
 TEST_F (View, RemoveNodeUnlinksEvenANodeTheViewDoesNotShow)
 {
   LopryxNode *d = model_node ("D", { "+d_out" });
