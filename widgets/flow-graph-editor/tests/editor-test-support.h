@@ -1,4 +1,4 @@
-// Shared pieces of the node editor tests: the private X display, model
+// Helpers shared by the node editor tests: the private X display, model
 // nodes with integer and string docks, a window with an editor in it, and
 // pointer events sent to the editor as the X server would deliver them.
 #ifndef XEQUINT_TESTS_EDITOR_TEST_SUPPORT_H
