@@ -1,0 +1,983 @@
+/* The abstract node and dock renderers and their default implementations. */
+#include <xequint/lowenda-node.h>
+
+/* The abstract renderers. */
+
+struct _LowendaNodeRendererPrivate {
+  gint title_spacing;
+  gint delete_btn_size;
+  gint resize_handle_size;
+};
+
+enum {
+  NODE_RENDERER_PROP_0,
+  NODE_RENDERER_PROP_TITLE_SPACING,
+  NODE_RENDERER_PROP_DELETE_BTN_SIZE,
+  NODE_RENDERER_PROP_RESIZE_HANDLE_SIZE
+};
+
+G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (LowendaNodeRenderer, lowenda_node_renderer, G_TYPE_OBJECT)
+
+#define NOT_IMPLEMENTED(self, method)                                                                        \
+  g_critical ("Type `%s' does not implement abstract method `%s'", G_OBJECT_TYPE_NAME (self), method)
+
+static void
+node_renderer_missing_draw_node (LowendaNodeRenderer *self, cairo_t *, GtkStyleContext *, GtkAllocation *,
+    GList *, GList *, gint, gboolean)
+{
+  NOT_IMPLEMENTED (self, "lowenda_node_renderer_draw_node");
+}
+
+static LopryxDock *
+node_renderer_missing_get_dock_on_position (
+    LowendaNodeRenderer *self, GdkPoint *, GList *, gint, GtkAllocation *)
+{
+  NOT_IMPLEMENTED (self, "lowenda_node_renderer_get_dock_on_position");
+  return NULL;
+}
+
+static gboolean
+node_renderer_missing_get_dock_position (
+    LowendaNodeRenderer *self, LopryxDock *, GList *, gint, GtkAllocation *, gint *, gint *)
+{
+  NOT_IMPLEMENTED (self, "lowenda_node_renderer_get_dock_position");
+  return FALSE;
+}
+
+static gboolean
+node_renderer_missing_is_on_closebutton (LowendaNodeRenderer *self, GdkPoint *, GtkAllocation *, gint)
+{
+  NOT_IMPLEMENTED (self, "lowenda_node_renderer_is_on_closebutton");
+  return FALSE;
+}
+
+static gboolean
+node_renderer_missing_is_on_resize_handle (LowendaNodeRenderer *self, GdkPoint *, GtkAllocation *, gint)
+{
+  NOT_IMPLEMENTED (self, "lowenda_node_renderer_is_on_resize_handle");
+  return FALSE;
+}
+
+static gint
+node_renderer_missing_get_min_width (LowendaNodeRenderer *self, GList *, GList *, gint)
+{
+  NOT_IMPLEMENTED (self, "lowenda_node_renderer_get_min_width");
+  return 0;
+}
+
+static gint
+node_renderer_missing_get_min_height (LowendaNodeRenderer *self, GList *, GList *, gint)
+{
+  NOT_IMPLEMENTED (self, "lowenda_node_renderer_get_min_height");
+  return 0;
+}
+
+static void
+node_renderer_missing_update_name_layout (LowendaNodeRenderer *self, const gchar *)
+{
+  NOT_IMPLEMENTED (self, "lowenda_node_renderer_update_name_layout");
+}
+
+static void
+lowenda_node_renderer_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
+{
+  LowendaNodeRendererPrivate *priv = LOWENDA_NODE_RENDERER (object)->priv;
+  switch (prop_id)
+    {
+    case NODE_RENDERER_PROP_TITLE_SPACING:
+      g_value_set_int (value, priv->title_spacing);
+      break;
+    case NODE_RENDERER_PROP_DELETE_BTN_SIZE:
+      g_value_set_int (value, priv->delete_btn_size);
+      break;
+    case NODE_RENDERER_PROP_RESIZE_HANDLE_SIZE:
+      g_value_set_int (value, priv->resize_handle_size);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
+    }
+}
+
+static void
+lowenda_node_renderer_set_property (GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
+{
+  LowendaNodeRenderer *self = LOWENDA_NODE_RENDERER (object);
+  switch (prop_id)
+    {
+    case NODE_RENDERER_PROP_TITLE_SPACING:
+      lowenda_node_renderer_set_title_spacing (self, g_value_get_int (value));
+      break;
+    case NODE_RENDERER_PROP_DELETE_BTN_SIZE:
+      lowenda_node_renderer_set_delete_btn_size (self, g_value_get_int (value));
+      break;
+    case NODE_RENDERER_PROP_RESIZE_HANDLE_SIZE:
+      lowenda_node_renderer_set_resize_handle_size (self, g_value_get_int (value));
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
+    }
+}
+
+static GParamSpec *
+int_property (const char *name, gint def)
+{
+  return g_param_spec_int (
+      name, name, name, G_MININT, G_MAXINT, def, (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
+}
+
+static void
+lowenda_node_renderer_class_init (LowendaNodeRendererClass *klass)
+{
+  GObjectClass *object_class = G_OBJECT_CLASS (klass);
+  object_class->get_property = lowenda_node_renderer_get_property;
+  object_class->set_property = lowenda_node_renderer_set_property;
+  klass->draw_node = node_renderer_missing_draw_node;
+  klass->get_dock_on_position = node_renderer_missing_get_dock_on_position;
+  klass->get_dock_position = node_renderer_missing_get_dock_position;
+  klass->is_on_closebutton = node_renderer_missing_is_on_closebutton;
+  klass->is_on_resize_handle = node_renderer_missing_is_on_resize_handle;
+  klass->get_min_width = node_renderer_missing_get_min_width;
+  klass->get_min_height = node_renderer_missing_get_min_height;
+  klass->update_name_layout = node_renderer_missing_update_name_layout;
+  g_object_class_install_property (
+      object_class, NODE_RENDERER_PROP_TITLE_SPACING, int_property ("title-spacing", 15));
+  g_object_class_install_property (
+      object_class, NODE_RENDERER_PROP_DELETE_BTN_SIZE, int_property ("delete-btn-size", 16));
+  g_object_class_install_property (
+      object_class, NODE_RENDERER_PROP_RESIZE_HANDLE_SIZE, int_property ("resize-handle-size", 10));
+  g_signal_new ("size-changed", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL,
+      g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
+  g_signal_new ("child-redraw", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL,
+      g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, GTK_TYPE_WIDGET);
+}
+
+static void
+lowenda_node_renderer_init (LowendaNodeRenderer *self)
+{
+  self->priv = (LowendaNodeRendererPrivate *) lowenda_node_renderer_get_instance_private (self);
+  self->priv->title_spacing = 15;
+  self->priv->delete_btn_size = 16;
+  self->priv->resize_handle_size = 10;
+}
+
+LowendaNodeRenderer *
+lowenda_node_renderer_construct (GType object_type)
+{
+  return (LowendaNodeRenderer *) g_object_new (object_type, NULL);
+}
+
+#define NODE_RENDERER_CLASS(self) LOWENDA_NODE_RENDERER_GET_CLASS (self)
+
+void
+lowenda_node_renderer_draw_node (LowendaNodeRenderer *self, cairo_t *cr, GtkStyleContext *sc,
+    GtkAllocation *alloc, GList *dock_renderers, GList *children, gint border_width, gboolean editable)
+{
+  g_return_if_fail (self != NULL);
+  NODE_RENDERER_CLASS (self)->draw_node (
+      self, cr, sc, alloc, dock_renderers, children, border_width, editable);
+}
+
+LopryxDock *
+lowenda_node_renderer_get_dock_on_position (
+    LowendaNodeRenderer *self, GdkPoint *p, GList *dock_renderers, gint border_width, GtkAllocation *alloc)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return NODE_RENDERER_CLASS (self)->get_dock_on_position (self, p, dock_renderers, border_width, alloc);
+}
+
+gboolean
+lowenda_node_renderer_get_dock_position (LowendaNodeRenderer *self, LopryxDock *d, GList *dock_renderers,
+    gint border_width, GtkAllocation *alloc, gint *x, gint *y)
+{
+  g_return_val_if_fail (self != NULL, FALSE);
+  return NODE_RENDERER_CLASS (self)->get_dock_position (self, d, dock_renderers, border_width, alloc, x, y);
+}
+
+gboolean
+lowenda_node_renderer_is_on_closebutton (
+    LowendaNodeRenderer *self, GdkPoint *p, GtkAllocation *alloc, gint border_width)
+{
+  g_return_val_if_fail (self != NULL, FALSE);
+  return NODE_RENDERER_CLASS (self)->is_on_closebutton (self, p, alloc, border_width);
+}
+
+gboolean
+lowenda_node_renderer_is_on_resize_handle (
+    LowendaNodeRenderer *self, GdkPoint *p, GtkAllocation *alloc, gint border_width)
+{
+  g_return_val_if_fail (self != NULL, FALSE);
+  return NODE_RENDERER_CLASS (self)->is_on_resize_handle (self, p, alloc, border_width);
+}
+
+gint
+lowenda_node_renderer_get_min_width (
+    LowendaNodeRenderer *self, GList *dock_renderers, GList *children, gint border_width)
+{
+  g_return_val_if_fail (self != NULL, 0);
+  return NODE_RENDERER_CLASS (self)->get_min_width (self, dock_renderers, children, border_width);
+}
+
+gint
+lowenda_node_renderer_get_min_height (
+    LowendaNodeRenderer *self, GList *dock_renderers, GList *children, gint border_width)
+{
+  g_return_val_if_fail (self != NULL, 0);
+  return NODE_RENDERER_CLASS (self)->get_min_height (self, dock_renderers, children, border_width);
+}
+
+void
+lowenda_node_renderer_update_name_layout (LowendaNodeRenderer *self, const gchar *name)
+{
+  g_return_if_fail (self != NULL);
+  NODE_RENDERER_CLASS (self)->update_name_layout (self, name);
+}
+
+gint
+lowenda_node_renderer_get_title_spacing (LowendaNodeRenderer *self)
+{
+  g_return_val_if_fail (self != NULL, 0);
+  return self->priv->title_spacing;
+}
+
+void
+lowenda_node_renderer_set_title_spacing (LowendaNodeRenderer *self, gint value)
+{
+  g_return_if_fail (self != NULL);
+  self->priv->title_spacing = value;
+  g_object_notify (G_OBJECT (self), "title-spacing");
+}
+
+gint
+lowenda_node_renderer_get_delete_btn_size (LowendaNodeRenderer *self)
+{
+  g_return_val_if_fail (self != NULL, 0);
+  return self->priv->delete_btn_size;
+}
+
+void
+lowenda_node_renderer_set_delete_btn_size (LowendaNodeRenderer *self, gint value)
+{
+  g_return_if_fail (self != NULL);
+  self->priv->delete_btn_size = value;
+  g_object_notify (G_OBJECT (self), "delete-btn-size");
+}
+
+gint
+lowenda_node_renderer_get_resize_handle_size (LowendaNodeRenderer *self)
+{
+  g_return_val_if_fail (self != NULL, 0);
+  return self->priv->resize_handle_size;
+}
+
+void
+lowenda_node_renderer_set_resize_handle_size (LowendaNodeRenderer *self, gint value)
+{
+  g_return_if_fail (self != NULL);
+  self->priv->resize_handle_size = value;
+  g_object_notify (G_OBJECT (self), "resize-handle-size");
+}
+
+struct _LowendaDockRendererPrivate {
+  gint dockpoint_height;
+  gint spacing_x;
+  gint spacing_y;
+};
+
+enum {
+  DOCK_RENDERER_PROP_0,
+  DOCK_RENDERER_PROP_DOCKPOINT_HEIGHT,
+  DOCK_RENDERER_PROP_SPACING_X,
+  DOCK_RENDERER_PROP_SPACING_Y
+};
+
+G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (LowendaDockRenderer, lowenda_dock_renderer, G_TYPE_OBJECT)
+
+static void
+dock_renderer_missing_draw_dock (LowendaDockRenderer *self, cairo_t *, GtkStyleContext *, gint, gint, gint)
+{
+  NOT_IMPLEMENTED (self, "lowenda_dock_renderer_draw_dock");
+}
+
+static gint
+dock_renderer_missing_get_min_height (LowendaDockRenderer *self)
+{
+  NOT_IMPLEMENTED (self, "lowenda_dock_renderer_get_min_height");
+  return 0;
+}
+
+static gint
+dock_renderer_missing_get_min_width (LowendaDockRenderer *self)
+{
+  NOT_IMPLEMENTED (self, "lowenda_dock_renderer_get_min_width");
+  return 0;
+}
+
+static void
+dock_renderer_missing_update_name_layout (LowendaDockRenderer *self, gboolean)
+{
+  NOT_IMPLEMENTED (self, "lowenda_dock_renderer_update_name_layout");
+}
+
+static LopryxDock *
+dock_renderer_missing_get_dock (LowendaDockRenderer *self)
+{
+  NOT_IMPLEMENTED (self, "lowenda_dock_renderer_get_dock");
+  return NULL;
+}
+
+static void
+lowenda_dock_renderer_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
+{
+  LowendaDockRendererPrivate *priv = LOWENDA_DOCK_RENDERER (object)->priv;
+  switch (prop_id)
+    {
+    case DOCK_RENDERER_PROP_DOCKPOINT_HEIGHT:
+      g_value_set_int (value, priv->dockpoint_height);
+      break;
+    case DOCK_RENDERER_PROP_SPACING_X:
+      g_value_set_int (value, priv->spacing_x);
+      break;
+    case DOCK_RENDERER_PROP_SPACING_Y:
+      g_value_set_int (value, priv->spacing_y);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
+    }
+}
+
+static void
+lowenda_dock_renderer_set_property (GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
+{
+  LowendaDockRenderer *self = LOWENDA_DOCK_RENDERER (object);
+  switch (prop_id)
+    {
+    case DOCK_RENDERER_PROP_DOCKPOINT_HEIGHT:
+      lowenda_dock_renderer_set_dockpoint_height (self, g_value_get_int (value));
+      break;
+    case DOCK_RENDERER_PROP_SPACING_X:
+      lowenda_dock_renderer_set_spacing_x (self, g_value_get_int (value));
+      break;
+    case DOCK_RENDERER_PROP_SPACING_Y:
+      lowenda_dock_renderer_set_spacing_y (self, g_value_get_int (value));
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
+    }
+}
+
+static void
+lowenda_dock_renderer_class_init (LowendaDockRendererClass *klass)
+{
+  GObjectClass *object_class = G_OBJECT_CLASS (klass);
+  object_class->get_property = lowenda_dock_renderer_get_property;
+  object_class->set_property = lowenda_dock_renderer_set_property;
+  klass->draw_dock = dock_renderer_missing_draw_dock;
+  klass->get_min_height = dock_renderer_missing_get_min_height;
+  klass->get_min_width = dock_renderer_missing_get_min_width;
+  klass->update_name_layout = dock_renderer_missing_update_name_layout;
+  klass->get_dock = dock_renderer_missing_get_dock;
+  g_object_class_install_property (
+      object_class, DOCK_RENDERER_PROP_DOCKPOINT_HEIGHT, int_property ("dockpoint-height", 16));
+  g_object_class_install_property (object_class, DOCK_RENDERER_PROP_SPACING_X, int_property ("spacing-x", 5));
+  g_object_class_install_property (object_class, DOCK_RENDERER_PROP_SPACING_Y, int_property ("spacing-y", 3));
+  g_signal_new ("size-changed", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL,
+      g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
+}
+
+static void
+lowenda_dock_renderer_init (LowendaDockRenderer *self)
+{
+  self->priv = (LowendaDockRendererPrivate *) lowenda_dock_renderer_get_instance_private (self);
+  self->priv->dockpoint_height = 16;
+  self->priv->spacing_x = 5;
+  self->priv->spacing_y = 3;
+}
+
+LowendaDockRenderer *
+lowenda_dock_renderer_construct (GType object_type)
+{
+  return (LowendaDockRenderer *) g_object_new (object_type, NULL);
+}
+
+#define DOCK_RENDERER_CLASS(self) LOWENDA_DOCK_RENDERER_GET_CLASS (self)
+
+void
+lowenda_dock_renderer_draw_dock (
+    LowendaDockRenderer *self, cairo_t *cr, GtkStyleContext *sc, gint x, gint y, gint width)
+{
+  g_return_if_fail (self != NULL);
+  DOCK_RENDERER_CLASS (self)->draw_dock (self, cr, sc, x, y, width);
+}
+
+gint
+lowenda_dock_renderer_get_min_height (LowendaDockRenderer *self)
+{
+  g_return_val_if_fail (self != NULL, 0);
+  return DOCK_RENDERER_CLASS (self)->get_min_height (self);
+}
+
+gint
+lowenda_dock_renderer_get_min_width (LowendaDockRenderer *self)
+{
+  g_return_val_if_fail (self != NULL, 0);
+  return DOCK_RENDERER_CLASS (self)->get_min_width (self);
+}
+
+void
+lowenda_dock_renderer_update_name_layout (LowendaDockRenderer *self, gboolean show_types)
+{
+  g_return_if_fail (self != NULL);
+  DOCK_RENDERER_CLASS (self)->update_name_layout (self, show_types);
+}
+
+LopryxDock *
+lowenda_dock_renderer_get_dock (LowendaDockRenderer *self)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return DOCK_RENDERER_CLASS (self)->get_dock (self);
+}
+
+gint
+lowenda_dock_renderer_get_dockpoint_height (LowendaDockRenderer *self)
+{
+  g_return_val_if_fail (self != NULL, 0);
+  return self->priv->dockpoint_height;
+}
+
+void
+lowenda_dock_renderer_set_dockpoint_height (LowendaDockRenderer *self, gint value)
+{
+  g_return_if_fail (self != NULL);
+  self->priv->dockpoint_height = value;
+  g_object_notify (G_OBJECT (self), "dockpoint-height");
+}
+
+gint
+lowenda_dock_renderer_get_spacing_x (LowendaDockRenderer *self)
+{
+  g_return_val_if_fail (self != NULL, 0);
+  return self->priv->spacing_x;
+}
+
+void
+lowenda_dock_renderer_set_spacing_x (LowendaDockRenderer *self, gint value)
+{
+  g_return_if_fail (self != NULL);
+  self->priv->spacing_x = value;
+  g_object_notify (G_OBJECT (self), "spacing-x");
+}
+
+gint
+lowenda_dock_renderer_get_spacing_y (LowendaDockRenderer *self)
+{
+  g_return_val_if_fail (self != NULL, 0);
+  return self->priv->spacing_y;
+}
+
+void
+lowenda_dock_renderer_set_spacing_y (LowendaDockRenderer *self, gint value)
+{
+  g_return_if_fail (self != NULL);
+  self->priv->spacing_y = value;
+  g_object_notify (G_OBJECT (self), "spacing-y");
+}
+
+/* Layouts of the default renderers start empty, made for a throw-away
+ * label so that they carry the default font of labels. */
+static PangoLayout *
+empty_label_layout (void)
+{
+  GtkWidget *label = gtk_label_new ("");
+  g_object_ref_sink (label);
+  PangoLayout *layout = gtk_widget_create_pango_layout (label, "");
+  gtk_widget_destroy (label);
+  g_object_unref (label);
+  return layout;
+}
+
+static gboolean
+layout_has_text (PangoLayout *layout)
+{
+  const char *text = pango_layout_get_text (layout);
+  return text != NULL && *text != '\0';
+}
+
+/* The default node renderer. */
+
+struct _LowendaDefaultNodeRendererPrivate {
+  PangoLayout *name_layout;
+};
+
+G_DEFINE_TYPE_WITH_PRIVATE (
+    LowendaDefaultNodeRenderer, lowenda_default_node_renderer, LOWENDA_TYPE_NODE_RENDERER)
+
+gint
+lowenda_default_node_renderer_get_title_line_height (LowendaDefaultNodeRenderer *self)
+{
+  g_return_val_if_fail (self != NULL, 0);
+  LowendaNodeRenderer *base = LOWENDA_NODE_RENDERER (self);
+  gint height = 0;
+  pango_layout_get_pixel_size (self->priv->name_layout, NULL, &height);
+  return lowenda_node_renderer_get_title_spacing (base)
+         + MAX (height, lowenda_node_renderer_get_delete_btn_size (base));
+}
+
+static void
+default_node_update_name_layout (LowendaNodeRenderer *base, const gchar *name)
+{
+  g_return_if_fail (name != NULL);
+  LowendaDefaultNodeRenderer *self = LOWENDA_DEFAULT_NODE_RENDERER (base);
+  gchar *markup = g_strdup_printf ("<b>%s</b>", name);
+  pango_layout_set_markup (self->priv->name_layout, markup, -1);
+  g_free (markup);
+  g_signal_emit_by_name (self, "size-changed");
+}
+
+static gint
+first_child_min (GList *children, gboolean width)
+{
+  if (children == NULL)
+    return 0;
+  gint min = 0;
+  if (width)
+    gtk_widget_get_preferred_width (GTK_WIDGET (children->data), &min, NULL);
+  else
+    gtk_widget_get_preferred_height (GTK_WIDGET (children->data), &min, NULL);
+  return min;
+}
+
+static gint
+default_node_get_min_width (LowendaNodeRenderer *base, GList *docks, GList *children, gint border)
+{
+  LowendaDefaultNodeRenderer *self = LOWENDA_DEFAULT_NODE_RENDERER (base);
+  gint width = 0;
+  if (layout_has_text (self->priv->name_layout))
+    {
+      gint text = 0;
+      pango_layout_get_pixel_size (self->priv->name_layout, &text, NULL);
+      width = text + lowenda_node_renderer_get_title_spacing (base)
+              + lowenda_node_renderer_get_delete_btn_size (base);
+    }
+  for (GList *l = docks; l != NULL; l = l->next)
+    width = MAX (width, lowenda_dock_renderer_get_min_width (LOWENDA_DOCK_RENDERER (l->data)));
+  width = MAX (width, first_child_min (children, TRUE));
+  return width + 2 * border;
+}
+
+static gint
+default_node_get_min_height (LowendaNodeRenderer *base, GList *docks, GList *children, gint border)
+{
+  LowendaDefaultNodeRenderer *self = LOWENDA_DEFAULT_NODE_RENDERER (base);
+  gint height = lowenda_default_node_renderer_get_title_line_height (self) + 2 * border;
+  for (GList *l = docks; l != NULL; l = l->next)
+    height += lowenda_dock_renderer_get_min_height (LOWENDA_DOCK_RENDERER (l->data));
+  return height + first_child_min (children, FALSE);
+}
+
+static gboolean
+dock_is_sink_or_source (LopryxDock *dock)
+{
+  return dock != NULL && (LOPRYX_IS_SINK (dock) || LOPRYX_IS_SOURCE (dock));
+}
+
+static gboolean
+default_node_get_dock_position (LowendaNodeRenderer *base, LopryxDock *d, GList *docks, gint border,
+    GtkAllocation *alloc, gint *x, gint *y)
+{
+  g_return_val_if_fail (d != NULL, FALSE);
+  g_return_val_if_fail (alloc != NULL, FALSE);
+  LowendaDefaultNodeRenderer *self = LOWENDA_DEFAULT_NODE_RENDERER (base);
+  if (x)
+    *x = 0;
+  if (y)
+    *y = 0;
+  gint i = 0;
+  for (GList *l = docks; l != NULL; l = l->next, i++)
+    {
+      LowendaDockRenderer *renderer = LOWENDA_DOCK_RENDERER (l->data);
+      LopryxDock *dock = lowenda_dock_renderer_get_dock (renderer);
+      gboolean match = dock == d && dock_is_sink_or_source (dock);
+      gboolean sink = dock != NULL && LOPRYX_IS_SINK (dock);
+      if (dock)
+        g_object_unref (dock);
+      if (!match)
+        continue;
+      gint h = lowenda_dock_renderer_get_dockpoint_height (renderer);
+      gint px = sink ? alloc->x + border + h / 2 : alloc->x + alloc->width - border - h / 2;
+      gint py = alloc->y + border + lowenda_default_node_renderer_get_title_line_height (self) + h / 2
+                + i * lowenda_dock_renderer_get_min_height (renderer);
+      if (x)
+        *x = px;
+      if (y)
+        *y = py;
+      return TRUE;
+    }
+  return FALSE;
+}
+
+static LopryxDock *
+default_node_get_dock_on_position (
+    LowendaNodeRenderer *base, GdkPoint *p, GList *docks, gint border, GtkAllocation *alloc)
+{
+  g_return_val_if_fail (p != NULL, NULL);
+  g_return_val_if_fail (alloc != NULL, NULL);
+  LowendaDefaultNodeRenderer *self = LOWENDA_DEFAULT_NODE_RENDERER (base);
+  gint title = lowenda_default_node_renderer_get_title_line_height (self);
+  gint i = 0;
+  for (GList *l = docks; l != NULL; l = l->next, i++)
+    {
+      LowendaDockRenderer *renderer = LOWENDA_DOCK_RENDERER (l->data);
+      LopryxDock *dock = lowenda_dock_renderer_get_dock (renderer);
+      if (!dock_is_sink_or_source (dock))
+        {
+          if (dock)
+            g_object_unref (dock);
+          continue;
+        }
+      gint h = lowenda_dock_renderer_get_dockpoint_height (renderer);
+      gint x0 = LOPRYX_IS_SINK (dock) ? alloc->x + border : alloc->x + alloc->width - border - h;
+      gint y0 = alloc->y + border + title + i * lowenda_dock_renderer_get_min_height (renderer);
+      if (x0 < p->x && p->x < x0 + h && y0 < p->y && p->y < y0 + h)
+        return dock;
+      g_object_unref (dock);
+    }
+  return NULL;
+}
+
+static gboolean
+default_node_is_on_closebutton (LowendaNodeRenderer *base, GdkPoint *p, GtkAllocation *alloc, gint border)
+{
+  g_return_val_if_fail (p != NULL, FALSE);
+  g_return_val_if_fail (alloc != NULL, FALSE);
+  gint s = lowenda_node_renderer_get_delete_btn_size (base);
+  gint bx = alloc->x + alloc->width - s - border;
+  gint by = alloc->y + border;
+  return bx < p->x && p->x < bx + s && by < p->y && p->y < by + s;
+}
+
+static gboolean
+default_node_is_on_resize_handle (LowendaNodeRenderer *base, GdkPoint *p, GtkAllocation *alloc, gint)
+{
+  g_return_val_if_fail (p != NULL, FALSE);
+  g_return_val_if_fail (alloc != NULL, FALSE);
+  gint r = lowenda_node_renderer_get_resize_handle_size (base);
+  gint right = alloc->x + alloc->width, bottom = alloc->y + alloc->height;
+  return right - r < p->x && p->x < right && bottom - r < p->y && p->y < bottom;
+}
+
+static void
+default_node_draw_node (LowendaNodeRenderer *base, cairo_t *cr, GtkStyleContext *sc, GtkAllocation *alloc,
+    GList *docks, GList *children, gint border, gboolean editable)
+{
+  g_return_if_fail (cr != NULL);
+  g_return_if_fail (sc != NULL);
+  g_return_if_fail (alloc != NULL);
+  LowendaDefaultNodeRenderer *self = LOWENDA_DEFAULT_NODE_RENDERER (base);
+
+  gtk_style_context_save (sc);
+  gtk_style_context_add_class (sc, "button");
+  gtk_render_background (sc, cr, alloc->x, alloc->y, alloc->width, alloc->height);
+  gtk_render_frame (sc, cr, alloc->x, alloc->y, alloc->width, alloc->height);
+  gtk_style_context_restore (sc);
+
+  if (layout_has_text (self->priv->name_layout))
+    {
+      gtk_style_context_save (sc);
+      cairo_save (cr);
+      gtk_style_context_add_class (sc, "button");
+      GdkRGBA color;
+      gtk_style_context_get_color (sc, GTK_STATE_FLAG_NORMAL, &color);
+      gdk_cairo_set_source_rgba (cr, &color);
+      cairo_move_to (cr, alloc->x + border, alloc->y + border);
+      pango_cairo_show_layout (cr, self->priv->name_layout);
+      cairo_restore (cr);
+      gtk_style_context_restore (sc);
+    }
+
+  gint s = lowenda_node_renderer_get_delete_btn_size (base);
+  if (editable)
+    {
+      cairo_save (cr);
+      GError *error = NULL;
+      GdkPixbuf *icon = gtk_icon_theme_load_icon (
+          gtk_icon_theme_get_default (), "edit-delete", s, (GtkIconLookupFlags) 0, &error);
+      if (icon == NULL)
+        {
+          g_warning ("Could not load close-node-icon 'edit-delete'");
+          g_clear_error (&error);
+        }
+      else
+        {
+          gdk_cairo_set_source_pixbuf (cr, icon, alloc->x + alloc->width - s - border, alloc->y + border);
+          cairo_paint (cr);
+          g_object_unref (icon);
+        }
+      cairo_restore (cr);
+    }
+
+  gint t = lowenda_default_node_renderer_get_title_line_height (self);
+  for (GList *l = docks; l != NULL; l = l->next)
+    {
+      LowendaDockRenderer *renderer = LOWENDA_DOCK_RENDERER (l->data);
+      LopryxDock *dock = lowenda_dock_renderer_get_dock (renderer);
+      if (dock != NULL && LOPRYX_IS_SINK (dock))
+        lowenda_dock_renderer_draw_dock (
+            renderer, cr, sc, alloc->x + border, alloc->y + border + t, alloc->width);
+      else if (dock != NULL && LOPRYX_IS_SOURCE (dock))
+        lowenda_dock_renderer_draw_dock (
+            renderer, cr, sc, alloc->x - border, alloc->y + border + t, alloc->width);
+      if (dock)
+        g_object_unref (dock);
+      t += lowenda_dock_renderer_get_min_height (renderer);
+    }
+
+  if (children != NULL)
+    {
+      GtkWidget *child = GTK_WIDGET (children->data);
+      GtkAllocation child_alloc = { border, border + t, MAX (0, alloc->width - 2 * border),
+        MAX (0, alloc->height - 2 * border - t) };
+      gtk_widget_size_allocate (child, &child_alloc);
+      g_signal_emit_by_name (self, "child-redraw", child);
+    }
+
+  gint r = lowenda_node_renderer_get_resize_handle_size (base);
+  gtk_style_context_save (sc);
+  cairo_save (cr);
+  cairo_set_source_rgba (cr, 0.5, 0.5, 0.5, 0.5);
+  cairo_move_to (cr, alloc->x + alloc->width, alloc->y + alloc->height);
+  cairo_line_to (cr, alloc->x + alloc->width - r, alloc->y + alloc->height);
+  cairo_line_to (cr, alloc->x + alloc->width, alloc->y + alloc->height - r);
+  cairo_close_path (cr);
+  cairo_fill (cr);
+  cairo_restore (cr);
+  gtk_style_context_restore (sc);
+}
+
+static void
+lowenda_default_node_renderer_finalize (GObject *object)
+{
+  g_clear_object (&LOWENDA_DEFAULT_NODE_RENDERER (object)->priv->name_layout);
+  G_OBJECT_CLASS (lowenda_default_node_renderer_parent_class)->finalize (object);
+}
+
+static void
+lowenda_default_node_renderer_class_init (LowendaDefaultNodeRendererClass *klass)
+{
+  G_OBJECT_CLASS (klass)->finalize = lowenda_default_node_renderer_finalize;
+  LowendaNodeRendererClass *renderer_class = LOWENDA_NODE_RENDERER_CLASS (klass);
+  renderer_class->draw_node = default_node_draw_node;
+  renderer_class->get_dock_on_position = default_node_get_dock_on_position;
+  renderer_class->get_dock_position = default_node_get_dock_position;
+  renderer_class->is_on_closebutton = default_node_is_on_closebutton;
+  renderer_class->is_on_resize_handle = default_node_is_on_resize_handle;
+  renderer_class->get_min_width = default_node_get_min_width;
+  renderer_class->get_min_height = default_node_get_min_height;
+  renderer_class->update_name_layout = default_node_update_name_layout;
+}
+
+static void
+lowenda_default_node_renderer_init (LowendaDefaultNodeRenderer *self)
+{
+  self->priv
+      = (LowendaDefaultNodeRendererPrivate *) lowenda_default_node_renderer_get_instance_private (self);
+}
+
+LowendaDefaultNodeRenderer *
+lowenda_default_node_renderer_construct (GType object_type, LowendaNode *n)
+{
+  g_return_val_if_fail (n != NULL, NULL);
+  LowendaDefaultNodeRenderer *self
+      = (LowendaDefaultNodeRenderer *) lowenda_node_renderer_construct (object_type);
+  self->priv->name_layout = empty_label_layout ();
+  return self;
+}
+
+LowendaDefaultNodeRenderer *
+lowenda_default_node_renderer_new (LowendaNode *n)
+{
+  return lowenda_default_node_renderer_construct (LOWENDA_TYPE_DEFAULT_NODE_RENDERER, n);
+}
+
+/* The default dock renderer. */
+
+struct _LowendaDefaultDockRendererPrivate {
+  PangoLayout *name_layout;
+  LopryxDock *dock;
+};
+
+G_DEFINE_TYPE_WITH_PRIVATE (
+    LowendaDefaultDockRenderer, lowenda_default_dock_renderer, LOWENDA_TYPE_DOCK_RENDERER)
+
+static void
+default_dock_update_name_layout (LowendaDockRenderer *base, gboolean show_types)
+{
+  LowendaDefaultDockRenderer *self = LOWENDA_DEFAULT_DOCK_RENDERER (base);
+  LopryxDock *dock = self->priv->dock;
+  const gchar *name = lopryx_dock_get_name (dock);
+  if (name == NULL)
+    name = "";
+  gchar *markup;
+  if (show_types)
+    {
+      gchar *type_text = lopryx_dock_get_typename (dock) != NULL ? g_strdup (lopryx_dock_get_typename (dock))
+                                                                 : lopryx_dock_determine_typestring (dock);
+      markup = g_strdup_printf ("<i>%s</i> : %s", type_text ? type_text : "", name);
+      g_free (type_text);
+    }
+  else
+    markup = g_strdup (name);
+  pango_layout_set_markup (self->priv->name_layout, markup, -1);
+  g_free (markup);
+  g_signal_emit_by_name (self, "size-changed");
+}
+
+static gint
+default_dock_get_min_width (LowendaDockRenderer *base)
+{
+  LowendaDefaultDockRenderer *self = LOWENDA_DEFAULT_DOCK_RENDERER (base);
+  gint width = 0;
+  pango_layout_get_pixel_size (self->priv->name_layout, &width, NULL);
+  return width + lowenda_dock_renderer_get_dockpoint_height (base)
+         + lowenda_dock_renderer_get_spacing_y (base);
+}
+
+static gint
+default_dock_get_min_height (LowendaDockRenderer *base)
+{
+  LowendaDefaultDockRenderer *self = LOWENDA_DEFAULT_DOCK_RENDERER (base);
+  gint height = 0;
+  pango_layout_get_pixel_size (self->priv->name_layout, NULL, &height);
+  return MAX (height, lowenda_dock_renderer_get_dockpoint_height (base))
+         + lowenda_dock_renderer_get_spacing_y (base);
+}
+
+static LopryxDock *
+default_dock_get_dock (LowendaDockRenderer *base)
+{
+  LopryxDock *dock = LOWENDA_DEFAULT_DOCK_RENDERER (base)->priv->dock;
+  return dock ? LOPRYX_DOCK (g_object_ref (dock)) : NULL;
+}
+
+static void
+dock_point_state (LowendaDefaultDockRenderer *self, GtkStyleContext *sc)
+{
+  LopryxDock *dock = self->priv->dock;
+  gtk_style_context_save (sc);
+  gtk_style_context_set_state (sc, GTK_STATE_FLAG_NORMAL);
+  if (lopryx_dock_is_linked (dock))
+    gtk_style_context_set_state (sc, GTK_STATE_FLAG_CHECKED);
+  GtkStateFlags state = gtk_style_context_get_state (sc);
+  if (lopryx_dock_get_highlight (dock))
+    state = (GtkStateFlags) (state | GTK_STATE_FLAG_PRELIGHT);
+  if (lopryx_dock_get_active (dock))
+    state = (GtkStateFlags) (state | GTK_STATE_FLAG_ACTIVE);
+  gtk_style_context_set_state (sc, state);
+  gtk_style_context_add_class (sc, "radio");
+}
+
+static void
+draw_label (LowendaDefaultDockRenderer *self, cairo_t *cr, GtkStyleContext *sc, gint x, gint y)
+{
+  gtk_style_context_save (sc);
+  cairo_save (cr);
+  gtk_style_context_add_class (sc, "button");
+  GdkRGBA color;
+  gtk_style_context_get_color (sc, GTK_STATE_FLAG_NORMAL, &color);
+  gdk_cairo_set_source_rgba (cr, &color);
+  cairo_move_to (cr, x, y);
+  pango_cairo_show_layout (cr, self->priv->name_layout);
+  cairo_restore (cr);
+  gtk_style_context_restore (sc);
+}
+
+void
+lowenda_default_dock_renderer_draw_sink (
+    LowendaDefaultDockRenderer *self, cairo_t *cr, GtkStyleContext *sc, gint x, gint y)
+{
+  g_return_if_fail (self != NULL);
+  g_return_if_fail (cr != NULL);
+  g_return_if_fail (sc != NULL);
+  LowendaDockRenderer *base = LOWENDA_DOCK_RENDERER (self);
+  gint h = lowenda_dock_renderer_get_dockpoint_height (base);
+  dock_point_state (self, sc);
+  gtk_render_background (sc, cr, x - 0.5, y - 0.5, h, h);
+  gtk_render_option (sc, cr, x, y, h, h);
+  gtk_style_context_restore (sc);
+  draw_label (self, cr, sc, x + h + lowenda_dock_renderer_get_spacing_x (base), y);
+}
+
+void
+lowenda_default_dock_renderer_draw_source (
+    LowendaDefaultDockRenderer *self, cairo_t *cr, GtkStyleContext *sc, gint x, gint y, gint width)
+{
+  g_return_if_fail (self != NULL);
+  g_return_if_fail (cr != NULL);
+  g_return_if_fail (sc != NULL);
+  LowendaDockRenderer *base = LOWENDA_DOCK_RENDERER (self);
+  gint h = lowenda_dock_renderer_get_dockpoint_height (base);
+  gint e = x + width;
+  dock_point_state (self, sc);
+  gtk_render_background (sc, cr, e - h - 0.5, y - 0.5, h, h);
+  gtk_render_option (sc, cr, e - h, y, h, h);
+  gtk_style_context_restore (sc);
+  draw_label (self, cr, sc, e - lowenda_dock_renderer_get_min_width (base), y);
+}
+
+static void
+default_dock_draw_dock (
+    LowendaDockRenderer *base, cairo_t *cr, GtkStyleContext *sc, gint x, gint y, gint width)
+{
+  g_return_if_fail (cr != NULL);
+  g_return_if_fail (sc != NULL);
+  LowendaDefaultDockRenderer *self = LOWENDA_DEFAULT_DOCK_RENDERER (base);
+  if (LOPRYX_IS_SINK (self->priv->dock))
+    lowenda_default_dock_renderer_draw_sink (self, cr, sc, x, y);
+  else if (LOPRYX_IS_SOURCE (self->priv->dock))
+    lowenda_default_dock_renderer_draw_source (self, cr, sc, x, y, width);
+}
+
+static void
+lowenda_default_dock_renderer_finalize (GObject *object)
+{
+  LowendaDefaultDockRendererPrivate *priv = LOWENDA_DEFAULT_DOCK_RENDERER (object)->priv;
+  g_clear_object (&priv->name_layout);
+  g_clear_object (&priv->dock);
+  G_OBJECT_CLASS (lowenda_default_dock_renderer_parent_class)->finalize (object);
+}
+
+static void
+lowenda_default_dock_renderer_class_init (LowendaDefaultDockRendererClass *klass)
+{
+  G_OBJECT_CLASS (klass)->finalize = lowenda_default_dock_renderer_finalize;
+  LowendaDockRendererClass *renderer_class = LOWENDA_DOCK_RENDERER_CLASS (klass);
+  renderer_class->draw_dock = default_dock_draw_dock;
+  renderer_class->get_min_height = default_dock_get_min_height;
+  renderer_class->get_min_width = default_dock_get_min_width;
+  renderer_class->update_name_layout = default_dock_update_name_layout;
+  renderer_class->get_dock = default_dock_get_dock;
+}
+
+static void
+lowenda_default_dock_renderer_init (LowendaDefaultDockRenderer *self)
+{
+  self->priv
+      = (LowendaDefaultDockRendererPrivate *) lowenda_default_dock_renderer_get_instance_private (self);
+}
+
+LowendaDefaultDockRenderer *
+lowenda_default_dock_renderer_construct (GType object_type, LowendaNode *n, LopryxDock *d)
+{
+  g_return_val_if_fail (n != NULL, NULL);
+  g_return_val_if_fail (d != NULL, NULL);
+  LowendaDefaultDockRenderer *self
+      = (LowendaDefaultDockRenderer *) lowenda_dock_renderer_construct (object_type);
+  self->priv->name_layout = empty_label_layout ();
+  self->priv->dock = LOPRYX_DOCK (g_object_ref (d));
+  return self;
+}
+
+LowendaDefaultDockRenderer *
+lowenda_default_dock_renderer_new (LowendaNode *n, LopryxDock *d)
+{
+  return lowenda_default_dock_renderer_construct (LOWENDA_TYPE_DEFAULT_DOCK_RENDERER, n, d);
+}

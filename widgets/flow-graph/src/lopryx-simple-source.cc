@@ -1,0 +1,424 @@
+/* The simple source: a dock that feeds its value to every linked sink. */
+#include "lopryx-private.h"
+
+struct _LopryxSimpleSourcePrivate {
+  gchar *name;
+  gboolean highlight;
+  gboolean active;
+  LopryxNode *node;
+  GList *sinks;
+};
+
+static void lopryx_simple_source_dock_init (LopryxDockIface *iface);
+static void lopryx_simple_source_source_init (LopryxSourceIface *iface);
+
+G_DEFINE_TYPE_WITH_CODE (LopryxSimpleSource, lopryx_simple_source, G_TYPE_OBJECT,
+    G_ADD_PRIVATE (LopryxSimpleSource)
+        G_IMPLEMENT_INTERFACE (LOPRYX_TYPE_DOCK, lopryx_simple_source_dock_init)
+            G_IMPLEMENT_INTERFACE (LOPRYX_TYPE_SOURCE, lopryx_simple_source_source_init))
+
+static GValue *
+copy_value (const GValue *v)
+{
+  GValue *copy = g_new0 (GValue, 1);
+  g_value_init (copy, G_VALUE_TYPE (v));
+  g_value_copy (v, copy);
+  return copy;
+}
+
+static void
+free_value (GValue *v)
+{
+  if (v == NULL)
+    return;
+  g_value_unset (v);
+  g_free (v);
+}
+
+static const gchar *
+type_name_of (const GValue *v)
+{
+  return v != NULL ? g_type_name (G_VALUE_TYPE (v)) : "";
+}
+
+gboolean
+lopryx_simple_source_add_sink (LopryxSimpleSource *self, LopryxSink *s, GError **error)
+{
+  g_return_val_if_fail (self != NULL, FALSE);
+  g_return_val_if_fail (s != NULL, FALSE);
+  GValue *sink_val = lopryx_dock_get_val (LOPRYX_DOCK (s));
+  GType sink_type = sink_val != NULL ? G_VALUE_TYPE (sink_val) : G_TYPE_INVALID;
+  if (sink_type != G_VALUE_TYPE (self->val))
+    {
+      g_set_error (error, LOPRYX_NODE_ERROR, LOPRYX_NODE_ERROR_TYPE_MISMATCH,
+          "Can't connect. Sink has type %s while Source has type %s", type_name_of (sink_val),
+          type_name_of (self->val));
+      return FALSE;
+    }
+  self->priv->sinks = g_list_append (self->priv->sinks, g_object_ref (s));
+  if (self->valid)
+    lopryx_dock_set_val (LOPRYX_DOCK (s), self->val);
+  return TRUE;
+}
+
+gboolean
+lopryx_simple_source_remove_sink (LopryxSimpleSource *self, LopryxSink *s, GError **error)
+{
+  g_return_val_if_fail (self != NULL, FALSE);
+  g_return_val_if_fail (s != NULL, FALSE);
+  /* The list may hold the last reference to the sink. */
+  g_object_ref (s);
+  GList *link = g_list_find (self->priv->sinks, s);
+  if (link != NULL)
+    {
+      self->priv->sinks = g_list_delete_link (self->priv->sinks, link);
+      g_object_unref (s);
+    }
+  gboolean ok = TRUE;
+  if (lopryx_dock_is_linked_to (LOPRYX_DOCK (s), LOPRYX_DOCK (self)))
+    ok = lopryx_dock_unlink (LOPRYX_DOCK (s), LOPRYX_DOCK (self), error);
+  if (ok)
+    lopryx_dock_emit_unlinked (LOPRYX_DOCK (self), LOPRYX_DOCK (s));
+  g_object_unref (s);
+  return ok;
+}
+
+void
+lopryx_simple_source_set_valid (LopryxSimpleSource *self)
+{
+  g_return_if_fail (self != NULL);
+  self->valid = TRUE;
+}
+
+gboolean
+lopryx_simple_source_set_value (LopryxSimpleSource *self, GValue *v, GError **error)
+{
+  g_return_val_if_fail (self != NULL, FALSE);
+  g_return_val_if_fail (v != NULL, FALSE);
+  if (G_VALUE_TYPE (v) != G_VALUE_TYPE (self->val))
+    {
+      g_set_error (error, LOPRYX_NODE_ERROR, LOPRYX_NODE_ERROR_WRONG_VALUE_TYPE,
+          "Cannot set a %s value to this %s Source", type_name_of (v), type_name_of (self->val));
+      return FALSE;
+    }
+  GValue *copy = copy_value (v);
+  lopryx_dock_set_val (LOPRYX_DOCK (self), copy);
+  free_value (copy);
+  self->valid = TRUE;
+  lopryx_dock_emit_changed (LOPRYX_DOCK (self));
+  return TRUE;
+}
+
+/* The dock operations. */
+
+static void
+source_invalidate (LopryxDock *dock)
+{
+  LopryxSimpleSource *self = LOPRYX_SIMPLE_SOURCE (dock);
+  self->valid = FALSE;
+  GList *sinks = lopryx_list_copy_refs (self->priv->sinks);
+  for (GList *l = sinks; l != NULL; l = l->next)
+    lopryx_dock_invalidate (LOPRYX_DOCK (l->data));
+  g_list_free_full (sinks, g_object_unref);
+}
+
+static gboolean
+source_is_linked (LopryxDock *dock)
+{
+  return LOPRYX_SIMPLE_SOURCE (dock)->priv->sinks != NULL;
+}
+
+static gboolean
+source_is_linked_to (LopryxDock *base, LopryxDock *dock)
+{
+  g_return_val_if_fail (dock != NULL, FALSE);
+  return LOPRYX_IS_SINK (dock) && g_list_find (LOPRYX_SIMPLE_SOURCE (base)->priv->sinks, dock) != NULL;
+}
+
+static gboolean
+source_link (LopryxDock *base, LopryxDock *dock, GError **error)
+{
+  g_return_val_if_fail (dock != NULL, FALSE);
+  LopryxSimpleSource *self = LOPRYX_SIMPLE_SOURCE (base);
+  if (!LOPRYX_IS_SINK (dock) || g_list_find (self->priv->sinks, dock) != NULL)
+    return TRUE;
+  g_object_ref (self);
+  g_object_ref (dock);
+  gboolean ok = lopryx_simple_source_add_sink (self, LOPRYX_SINK (dock), error)
+                && lopryx_dock_link (dock, base, error);
+  if (ok)
+    lopryx_dock_emit_linked (base, dock);
+  g_object_unref (dock);
+  g_object_unref (self);
+  return ok;
+}
+
+static gboolean
+source_unlink (LopryxDock *base, LopryxDock *dock, GError **error)
+{
+  g_return_val_if_fail (dock != NULL, FALSE);
+  LopryxSimpleSource *self = LOPRYX_SIMPLE_SOURCE (base);
+  if (!LOPRYX_IS_SINK (dock) || !lopryx_dock_is_linked_to (base, dock))
+    return TRUE;
+  g_object_ref (self);
+  g_object_ref (dock);
+  gboolean ok = lopryx_simple_source_remove_sink (self, LOPRYX_SINK (dock), error);
+  if (ok && self->priv->sinks == NULL)
+    lopryx_dock_emit_unlinked (base, dock);
+  g_object_unref (dock);
+  g_object_unref (self);
+  return ok;
+}
+
+static gboolean
+source_dock_unlink_all (LopryxDock *dock, GError **error)
+{
+  LopryxSimpleSource *self = LOPRYX_SIMPLE_SOURCE (dock);
+  GList *sinks = lopryx_list_copy_refs (self->priv->sinks);
+  gboolean ok = TRUE;
+  for (GList *l = sinks; l != NULL && ok; l = l->next)
+    ok = lopryx_dock_unlink (dock, LOPRYX_DOCK (l->data), error);
+  g_list_free_full (sinks, g_object_unref);
+  return ok;
+}
+
+static const gchar *
+source_get_name (LopryxDock *dock)
+{
+  return LOPRYX_SIMPLE_SOURCE (dock)->priv->name;
+}
+
+static void
+source_set_name (LopryxDock *dock, const gchar *value)
+{
+  LopryxSimpleSource *self = LOPRYX_SIMPLE_SOURCE (dock);
+  gchar *copy = g_strdup (value);
+  g_free (self->priv->name);
+  self->priv->name = copy;
+  g_object_notify (G_OBJECT (self), "name");
+}
+
+static const gchar *
+source_get_typename (LopryxDock *dock)
+{
+  return LOPRYX_SIMPLE_SOURCE (dock)->_typename;
+}
+
+static void
+source_set_typename (LopryxDock *dock, const gchar *value)
+{
+  LopryxSimpleSource *self = LOPRYX_SIMPLE_SOURCE (dock);
+  gchar *copy = g_strdup (value);
+  g_free (self->_typename);
+  self->_typename = copy;
+  g_object_notify (G_OBJECT (self), "typename");
+}
+
+static gboolean
+source_get_highlight (LopryxDock *dock)
+{
+  return LOPRYX_SIMPLE_SOURCE (dock)->priv->highlight;
+}
+
+static void
+source_set_highlight (LopryxDock *dock, gboolean value)
+{
+  LOPRYX_SIMPLE_SOURCE (dock)->priv->highlight = value;
+  g_object_notify (G_OBJECT (dock), "highlight");
+}
+
+static gboolean
+source_get_active (LopryxDock *dock)
+{
+  return LOPRYX_SIMPLE_SOURCE (dock)->priv->active;
+}
+
+static void
+source_set_active (LopryxDock *dock, gboolean value)
+{
+  LOPRYX_SIMPLE_SOURCE (dock)->priv->active = value;
+  g_object_notify (G_OBJECT (dock), "active");
+}
+
+static LopryxNode *
+source_get_node (LopryxDock *dock)
+{
+  return LOPRYX_SIMPLE_SOURCE (dock)->priv->node;
+}
+
+static void
+source_set_node (LopryxDock *dock, LopryxNode *value)
+{
+  LOPRYX_SIMPLE_SOURCE (dock)->priv->node = value;
+  g_object_notify (G_OBJECT (dock), "node");
+}
+
+static GValue *
+source_get_val (LopryxDock *dock)
+{
+  return LOPRYX_SIMPLE_SOURCE (dock)->val;
+}
+
+static void
+source_set_val (LopryxDock *dock, GValue *value)
+{
+  LopryxSimpleSource *self = LOPRYX_SIMPLE_SOURCE (dock);
+  if (lopryx_dock_accept_value (&self->val, value))
+    lopryx_dock_emit_changed (dock);
+}
+
+static GValue *
+source_get_initial (LopryxDock *dock)
+{
+  return LOPRYX_SIMPLE_SOURCE (dock)->initial;
+}
+
+static gboolean
+source_get_valid (LopryxDock *dock)
+{
+  return LOPRYX_SIMPLE_SOURCE (dock)->valid;
+}
+
+static void
+lopryx_simple_source_dock_init (LopryxDockIface *iface)
+{
+  iface->invalidate = source_invalidate;
+  iface->is_linked = source_is_linked;
+  iface->is_linked_to = source_is_linked_to;
+  iface->link = source_link;
+  iface->unlink = source_unlink;
+  iface->unlink_all = source_dock_unlink_all;
+  iface->get_name = source_get_name;
+  iface->set_name = source_set_name;
+  iface->get_typename = source_get_typename;
+  iface->set_typename = source_set_typename;
+  iface->get_highlight = source_get_highlight;
+  iface->set_highlight = source_set_highlight;
+  iface->get_active = source_get_active;
+  iface->set_active = source_set_active;
+  iface->get_node = source_get_node;
+  iface->set_node = source_set_node;
+  iface->get_val = source_get_val;
+  iface->set_val = source_set_val;
+  iface->get_initial = source_get_initial;
+  iface->get_valid = source_get_valid;
+}
+
+static GList *
+source_get_sinks (LopryxSource *source)
+{
+  return LOPRYX_SIMPLE_SOURCE (source)->priv->sinks;
+}
+
+static void
+lopryx_simple_source_source_init (LopryxSourceIface *iface)
+{
+  /* unlink_all keeps the interface's default. */
+  iface->get_sinks = source_get_sinks;
+}
+
+/* The object. */
+
+static void
+lopryx_simple_source_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
+{
+  LopryxDock *dock = LOPRYX_DOCK (object);
+  switch (prop_id)
+    {
+    case LOPRYX_DOCK_PROP_NAME:
+      g_value_set_string (value, source_get_name (dock));
+      break;
+    case LOPRYX_DOCK_PROP_TYPENAME:
+      g_value_set_string (value, source_get_typename (dock));
+      break;
+    case LOPRYX_DOCK_PROP_HIGHLIGHT:
+      g_value_set_boolean (value, source_get_highlight (dock));
+      break;
+    case LOPRYX_DOCK_PROP_ACTIVE:
+      g_value_set_boolean (value, source_get_active (dock));
+      break;
+    case LOPRYX_DOCK_PROP_NODE:
+      g_value_set_object (value, source_get_node (dock));
+      break;
+    case LOPRYX_DOCK_PROP_VALID:
+      g_value_set_boolean (value, source_get_valid (dock));
+      break;
+    case LOPRYX_DOCK_PROP_LINKS:
+      g_value_set_pointer (value, source_get_sinks (LOPRYX_SOURCE (object)));
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
+    }
+}
+
+static void
+lopryx_simple_source_set_property (GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
+{
+  LopryxDock *dock = LOPRYX_DOCK (object);
+  switch (prop_id)
+    {
+    case LOPRYX_DOCK_PROP_NAME:
+      source_set_name (dock, g_value_get_string (value));
+      break;
+    case LOPRYX_DOCK_PROP_TYPENAME:
+      source_set_typename (dock, g_value_get_string (value));
+      break;
+    case LOPRYX_DOCK_PROP_HIGHLIGHT:
+      source_set_highlight (dock, g_value_get_boolean (value));
+      break;
+    case LOPRYX_DOCK_PROP_ACTIVE:
+      source_set_active (dock, g_value_get_boolean (value));
+      break;
+    case LOPRYX_DOCK_PROP_NODE:
+      source_set_node (dock, LOPRYX_NODE (g_value_get_object (value)));
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
+    }
+}
+
+static void
+lopryx_simple_source_finalize (GObject *object)
+{
+  LopryxSimpleSource *self = LOPRYX_SIMPLE_SOURCE (object);
+  free_value (self->val);
+  free_value (self->initial);
+  g_free (self->_typename);
+  g_free (self->priv->name);
+  g_list_free_full (self->priv->sinks, g_object_unref);
+  G_OBJECT_CLASS (lopryx_simple_source_parent_class)->finalize (object);
+}
+
+static void
+lopryx_simple_source_class_init (LopryxSimpleSourceClass *klass)
+{
+  GObjectClass *object_class = G_OBJECT_CLASS (klass);
+  object_class->get_property = lopryx_simple_source_get_property;
+  object_class->set_property = lopryx_simple_source_set_property;
+  object_class->finalize = lopryx_simple_source_finalize;
+  lopryx_dock_override_properties (object_class);
+  g_object_class_override_property (object_class, LOPRYX_DOCK_PROP_LINKS, "sinks");
+}
+
+static void
+lopryx_simple_source_init (LopryxSimpleSource *self)
+{
+  self->priv = (LopryxSimpleSourcePrivate *) lopryx_simple_source_get_instance_private (self);
+}
+
+LopryxSimpleSource *
+lopryx_simple_source_construct (GType object_type, GValue *initial)
+{
+  g_return_val_if_fail (initial != NULL, NULL);
+  LopryxSimpleSource *self = (LopryxSimpleSource *) g_object_new (object_type, NULL);
+  self->initial = copy_value (initial);
+  self->val = copy_value (initial);
+  self->valid = FALSE;
+  return self;
+}
+
+LopryxSimpleSource *
+lopryx_simple_source_new (GValue *initial)
+{
+  return lopryx_simple_source_construct (LOPRYX_TYPE_SIMPLE_SOURCE, initial);
+}
