@@ -527,7 +527,8 @@ default_node_update_name_layout (LowendaNodeRenderer *base, const gchar *name)
 {
   g_return_if_fail (name != NULL);
   LowendaDefaultNodeRenderer *self = LOWENDA_DEFAULT_NODE_RENDERER (base);
-  gchar *markup = g_strdup_printf ("<b>%s</b>", name);
+  // Names are plain text: escaped, so "<" or "&" in one shows as written.
+  gchar *markup = g_markup_printf_escaped ("<b>%s</b>", name);
   pango_layout_set_markup (self->priv->name_layout, markup, -1);
   g_free (markup);
   g_signal_emit_by_name (self, "size-changed");
@@ -821,11 +822,11 @@ default_dock_update_name_layout (LowendaDockRenderer *base, gboolean show_types)
     {
       gchar *type_text = lopryx_dock_get_typename (dock) != NULL ? g_strdup (lopryx_dock_get_typename (dock))
                                                                  : lopryx_dock_determine_typestring (dock);
-      markup = g_strdup_printf ("<i>%s</i> : %s", type_text ? type_text : "", name);
+      markup = g_markup_printf_escaped ("<i>%s</i> : %s", type_text ? type_text : "", name);
       g_free (type_text);
     }
   else
-    markup = g_strdup (name);
+    markup = g_markup_escape_text (name, -1);
   pango_layout_set_markup (self->priv->name_layout, markup, -1);
   g_free (markup);
   g_signal_emit_by_name (self, "size-changed");

@@ -219,8 +219,13 @@ TEST_F (Renderers, DockLabelsShowTypesOnRequest)
   lowenda_dock_renderer_update_name_layout (in, FALSE);
   markup_size ("in", &w, &h);
   EXPECT_EQ (lowenda_dock_renderer_get_min_width (in), w + 16 + 3);
-  // Four: the node widget also answers the new typename.
-  EXPECT_EQ (changed, 4);
+  // Names and types are text, not markup.
+  lopryx_dock_set_typename (dock (gnode, "in"), "list<int> & more");
+  lowenda_dock_renderer_update_name_layout (in, TRUE);
+  markup_size ("<i>list&lt;int&gt; &amp; more</i> : in", &w, &h);
+  EXPECT_EQ (lowenda_dock_renderer_get_min_width (in), w + 16 + 3);
+  // Six: the node widget also answers each new typename.
+  EXPECT_EQ (changed, 6);
   LopryxDock *d = lowenda_dock_renderer_get_dock (in);
   EXPECT_EQ (d, dock (gnode, "in"));
   g_object_unref (d);
