@@ -11,8 +11,7 @@
 
 #include <cstring>
 
-namespace
-{
+namespace {
 
 MuhebraProviderV1 *
 v1_of (EnchantProvider *me)

@@ -11,8 +11,7 @@ extern "C" {
 
 #include <cstring>
 
-namespace
-{
+namespace {
 
 /* hspell keeps the dictionary path it is given; the string it points at
  * lives here until the next path replaces it.  */

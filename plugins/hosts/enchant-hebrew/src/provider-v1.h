@@ -7,8 +7,7 @@
 
 #include <cstddef>
 
-struct MuhebraDictV1
-{
+struct MuhebraDictV1 {
   void *user_data;
   void *enchant_private_data;
   int (*check) (MuhebraDictV1 *me, const char *word, size_t len);
@@ -16,13 +15,13 @@ struct MuhebraDictV1
   char **(*suggest) (MuhebraDictV1 *me, const char *word, size_t len, size_t *out_n_suggs);
   void (*add_to_personal) (MuhebraDictV1 *me, const char *word, size_t len);
   void (*add_to_session) (MuhebraDictV1 *me, const char *word, size_t len);
-  void (*store_replacement) (MuhebraDictV1 *me, const char *mis, size_t mis_len, const char *cor, size_t cor_len);
+  void (*store_replacement) (
+      MuhebraDictV1 *me, const char *mis, size_t mis_len, const char *cor, size_t cor_len);
   void (*add_to_exclude) (MuhebraDictV1 *me, const char *word, size_t len);
   void *reserved[5];
 };
 
-struct MuhebraProviderV1
-{
+struct MuhebraProviderV1 {
   void *user_data;
   void *enchant_private_data;
   void *owner;

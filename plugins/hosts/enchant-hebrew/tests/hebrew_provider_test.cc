@@ -22,8 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 // Hebrew words in UTF-8, spelt out byte by byte (U+05D0..U+05EA are
 // D7 90..D7 AA).
@@ -60,8 +59,7 @@ enter_mount_namespace (std::string &why)
   return true;
 }
 
-class Environment : public ::testing::Environment
-{
+class Environment : public ::testing::Environment {
 public:
   std::string why;
   std::string config;
@@ -101,8 +99,7 @@ public:
 
 Environment *env = static_cast<Environment *> (::testing::AddGlobalTestEnvironment (new Environment));
 
-class BrokerTest : public ::testing::Test
-{
+class BrokerTest : public ::testing::Test {
 protected:
   void
   SetUp () override
@@ -147,8 +144,7 @@ protected:
 
 TEST_F (BrokerTest, OnlyOurProviderIsLoaded)
 {
-  struct Seen
-  {
+  struct Seen {
     std::vector<std::string> names, descriptions, files;
   } seen;
   enchant_broker_describe (
@@ -186,8 +182,7 @@ TEST_F (BrokerTest, DictionaryTags)
   ASSERT_NE (d, nullptr);
   enchant_broker_free_dict (broker_, d);
 
-  struct Listed
-  {
+  struct Listed {
     std::vector<std::string> tags;
   } listed;
   enchant_broker_list_dicts (
@@ -199,16 +194,19 @@ TEST_F (BrokerTest, DictionaryTags)
   EXPECT_EQ (listed.tags, (std::vector<std::string>{ "he" }));
 }
 
-struct CheckCase
-{
+struct CheckCase {
   const char *label;
   std::string word;
   int result;
 };
 
-class CheckTest : public BrokerTest, public ::testing::WithParamInterface<CheckCase>
+void
+PrintTo (const CheckCase &c, std::ostream *os)
 {
-};
+  *os << c.label;
+}
+
+class CheckTest : public BrokerTest, public ::testing::WithParamInterface<CheckCase> {};
 
 TEST_P (CheckTest, Check)
 {
@@ -217,17 +215,15 @@ TEST_P (CheckTest, Check)
   EXPECT_EQ (enchant_dict_check (hebrew (), w.data (), w.size ()), GetParam ().result);
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Words, CheckTest,
+INSTANTIATE_TEST_SUITE_P (Words, CheckTest,
     ::testing::Values (CheckCase{ "correct", SHALOM, 0 }, CheckCase{ "misspelled", SHALOM_OPEN_MEM, 1 },
-                       CheckCase{ "geresh", GIRAFFE, 0 }, CheckCase{ "gershayim", TZAHAL, 0 },
-                       // Passes the Hebrew test, so hspell judges it.
-                       CheckCase{ "misspelled_geresh", NONSENSE_GERESH, 1 },
-                       CheckCase{ "gimatria", GIMATRIA_15, 0 },
-                       // Not Hebrew: counts as correct.
-                       CheckCase{ "latin", "hello", 0 }, CheckCase{ "mixed", SHALOM_OPEN_MEM + "x", 0 },
-                       // No ISO-8859-8 form (Cyrillic): counts as correct.
-                       CheckCase{ "unconvertible", "\xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82", 0 }),
+        CheckCase{ "geresh", GIRAFFE, 0 }, CheckCase{ "gershayim", TZAHAL, 0 },
+        // Passes the Hebrew test, so hspell judges it.
+        CheckCase{ "misspelled_geresh", NONSENSE_GERESH, 1 }, CheckCase{ "gimatria", GIMATRIA_15, 0 },
+        // Not Hebrew: counts as correct.
+        CheckCase{ "latin", "hello", 0 }, CheckCase{ "mixed", SHALOM_OPEN_MEM + "x", 0 },
+        // No ISO-8859-8 form (Cyrillic): counts as correct.
+        CheckCase{ "unconvertible", "\xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82", 0 }),
     [] (const ::testing::TestParamInfo<CheckCase> &info) { return std::string (info.param.label); });
 
 TEST_F (BrokerTest, SuggestionsComeBackInUtf8)
@@ -267,11 +263,11 @@ TEST (ProviderRecord, Operations)
   ASSERT_NE (provider, nullptr);
   EXPECT_STREQ (provider->identify (provider), "hspell");
   EXPECT_STREQ (provider->describe (provider), "Hspell Provider");
-  struct
-  {
+  struct {
     const char *tag;
     int exists;
-  } tags[] = { { "he", 1 }, { "he_IL", 1 }, { "he_XX", 0 }, { "heb", 0 }, { "h", 0 }, { "en", 0 }, { "", 0 } };
+  } tags[]
+      = { { "he", 1 }, { "he_IL", 1 }, { "he_XX", 0 }, { "heb", 0 }, { "h", 0 }, { "en", 0 }, { "", 0 } };
   for (const auto &t : tags)
     EXPECT_EQ (provider->dictionary_exists (provider, t.tag), t.exists) << t.tag;
 
@@ -315,7 +311,8 @@ TEST (MissingWordList, NoDictionaries)
       EnchantBroker *broker = enchant_broker_init ();
       int listed = 0;
       enchant_broker_list_dicts (
-          broker, [] (const char *, const char *, const char *, const char *, void *data) { ++*(int *) data; },
+          broker,
+          [] (const char *, const char *, const char *, const char *, void *data) { ++*(int *) data; },
           &listed);
       if (listed != 0)
         code |= 1;

@@ -23,19 +23,14 @@ G_MODULE_EXPORT extern const InfdNotePlugin INFINOTED_PLUGIN_MU_MEMO_PLUGIN;
 G_MODULE_EXPORT extern const InfinotedPlugin INFINOTED_PLUGIN;
 G_END_DECLS
 
-namespace
-{
+namespace {
 
-struct MuMemoInfo
-{
+struct MuMemoInfo {
   InfinotedPluginManager *manager;
   const InfdNotePlugin *plugin;
 };
 
-enum
-{
-  MU_MEMO_ERROR_TYPE_ALREADY_HANDLED = 1
-};
+enum { MU_MEMO_ERROR_TYPE_ALREADY_HANDLED = 1 };
 
 GQuark
 mu_memo_error_quark ()
@@ -44,8 +39,8 @@ mu_memo_error_quark ()
 }
 
 InfSession *
-session_new (InfIo *, InfCommunicationManager *manager, InfSessionStatus status, InfCommunicationGroup *sync_group,
-             InfXmlConnection *sync_connection, const char *, gpointer)
+session_new (InfIo *, InfCommunicationManager *manager, InfSessionStatus status,
+    InfCommunicationGroup *sync_group, InfXmlConnection *sync_connection, const char *, gpointer)
 {
   InfChatBuffer *buffer = inf_chat_buffer_new (CHAT_BUFFER_SIZE);
   InfChatSession *session = inf_chat_session_new (manager, buffer, status, sync_group, sync_connection);
@@ -55,7 +50,7 @@ session_new (InfIo *, InfCommunicationManager *manager, InfSessionStatus status,
 
 InfSession *
 session_read (InfdStorage *storage, InfIo *, InfCommunicationManager *manager, const gchar *path, gpointer,
-              GError **error)
+    GError **error)
 {
   g_return_val_if_fail (INFD_IS_FILESYSTEM_STORAGE (storage), nullptr);
 
@@ -74,8 +69,8 @@ gboolean
 session_write (InfdStorage *storage, InfSession *session, const gchar *path, gpointer, GError **error)
 {
   g_return_val_if_fail (INFD_IS_FILESYSTEM_STORAGE (storage), FALSE);
-  return infd_chat_filesystem_format_write (INFD_FILESYSTEM_STORAGE (storage), path,
-                                            INF_CHAT_BUFFER (inf_session_get_buffer (session)), error);
+  return infd_chat_filesystem_format_write (
+      INFD_FILESYSTEM_STORAGE (storage), path, INF_CHAT_BUFFER (inf_session_get_buffer (session)), error);
 }
 
 void
@@ -96,9 +91,9 @@ initialize (InfinotedPluginManager *manager, gpointer plugin_info, GError **erro
   if (!infd_directory_add_plugin (directory, &INFINOTED_PLUGIN_MU_MEMO_PLUGIN))
     {
       g_set_error (error, mu_memo_error_quark (), MU_MEMO_ERROR_TYPE_ALREADY_HANDLED,
-                   g_dgettext (LIBINFINITY_GETTEXT_DOMAIN,
-                               "There is a already a plugin which handles sessions of type \"%s\""),
-                   INFINOTED_PLUGIN_MU_MEMO_PLUGIN.note_type);
+          g_dgettext (LIBINFINITY_GETTEXT_DOMAIN,
+              "There is a already a plugin which handles sessions of type \"%s\""),
+          INFINOTED_PLUGIN_MU_MEMO_PLUGIN.note_type);
       return FALSE;
     }
   info->plugin = &INFINOTED_PLUGIN_MU_MEMO_PLUGIN;
@@ -117,13 +112,17 @@ deinitialize (gpointer plugin_info)
 }
 
 const InfinotedParameterInfo no_options[] = { { nullptr, INFINOTED_PARAMETER_BOOLEAN,
-                                                static_cast<InfinotedParameterFlags> (0), 0, nullptr, 0, nullptr,
-                                                nullptr } };
+    static_cast<InfinotedParameterFlags> (0), 0, nullptr, 0, nullptr, nullptr } };
 
 } // namespace
 
 const InfdNotePlugin INFINOTED_PLUGIN_MU_MEMO_PLUGIN = {
-  nullptr, "InfdFilesystemStorage", "InfChat", session_new, session_read, session_write,
+  nullptr,
+  "InfdFilesystemStorage",
+  "InfChat",
+  session_new,
+  session_read,
+  session_write,
 };
 
 const InfinotedPlugin INFINOTED_PLUGIN = {

@@ -18,11 +18,9 @@
 
 #include <string>
 
-namespace
-{
+namespace {
 
-class MuMemoTest : public ::testing::Test
-{
+class MuMemoTest : public ::testing::Test {
 protected:
   void
   SetUp () override
@@ -141,7 +139,7 @@ TEST_F (MuMemoTest, SecondLoadIntoTheSameServerFails)
   EXPECT_EQ (error->code, 1);
   EXPECT_NE (std::string (error->message)
                  .find ("There is a already a plugin which handles sessions of type \"InfChat\""),
-             std::string::npos)
+      std::string::npos)
       << error->message;
   g_error_free (error);
   // The refused copy did not take the first one's record away.
@@ -157,8 +155,8 @@ TEST_F (MuMemoTest, ChatDocumentsAreStoredAndReadBack)
   const InfdNotePlugin *plugin = infd_directory_lookup_plugin (directory_, "InfChat");
   ASSERT_NE (plugin, nullptr);
 
-  InfSession *session = plugin->session_new (INF_IO (io_), comm_, INF_SESSION_RUNNING, nullptr, nullptr, "/chat",
-                                             plugin->user_data);
+  InfSession *session = plugin->session_new (
+      INF_IO (io_), comm_, INF_SESSION_RUNNING, nullptr, nullptr, "/chat", plugin->user_data);
   ASSERT_NE (session, nullptr);
   EXPECT_TRUE (INF_IS_CHAT_SESSION (session));
   InfChatBuffer *buffer = INF_CHAT_BUFFER (inf_session_get_buffer (session));
@@ -171,7 +169,7 @@ TEST_F (MuMemoTest, ChatDocumentsAreStoredAndReadBack)
     {
       std::string text = "message " + std::to_string (i);
       inf_chat_buffer_add_message (buffer, alice, text.c_str (), text.size (), 1700000000 + i,
-                                   static_cast<InfChatBufferMessageFlags> (0));
+          static_cast<InfChatBufferMessageFlags> (0));
     }
   ASSERT_EQ (inf_chat_buffer_get_n_messages (buffer), 256u);
 
@@ -189,8 +187,8 @@ TEST_F (MuMemoTest, ChatDocumentsAreStoredAndReadBack)
   g_free (text);
   g_free (file);
 
-  InfSession *read = plugin->session_read (INFD_STORAGE (storage_), INF_IO (io_), comm_, "/chat", plugin->user_data,
-                                           &error);
+  InfSession *read = plugin->session_read (
+      INFD_STORAGE (storage_), INF_IO (io_), comm_, "/chat", plugin->user_data, &error);
   ASSERT_NE (read, nullptr) << error->message;
   EXPECT_TRUE (INF_IS_CHAT_SESSION (read));
   EXPECT_EQ (inf_session_get_status (read), INF_SESSION_RUNNING);
@@ -217,13 +215,14 @@ TEST_F (MuMemoTest, RejectedDocumentCreatesNoSession)
   ASSERT_NE (file, nullptr) << error->message;
   ASSERT_TRUE (g_file_set_contents (file, "<not-a-chat/>", -1, nullptr));
   g_free (file);
-  InfSession *read = plugin->session_read (INFD_STORAGE (storage_), INF_IO (io_), comm_, "/broken",
-                                           plugin->user_data, &error);
+  InfSession *read = plugin->session_read (
+      INFD_STORAGE (storage_), INF_IO (io_), comm_, "/broken", plugin->user_data, &error);
   EXPECT_EQ (read, nullptr);
   ASSERT_NE (error, nullptr);
   g_clear_error (&error);
 
-  read = plugin->session_read (INFD_STORAGE (storage_), INF_IO (io_), comm_, "/missing", plugin->user_data, &error);
+  read = plugin->session_read (
+      INFD_STORAGE (storage_), INF_IO (io_), comm_, "/missing", plugin->user_data, &error);
   EXPECT_EQ (read, nullptr);
   EXPECT_NE (error, nullptr);
   g_clear_error (&error);

@@ -14,23 +14,15 @@
 #include <cstring>
 #include <initializer_list>
 
-struct _MudrakCapabilitySet
-{
+struct _MudrakCapabilitySet {
   TpHandleSet *handles;
 };
 
-namespace
-{
+namespace {
 
-enum FeatureKind
-{
-  FEATURE_FIXED,
-  FEATURE_OPTIONAL,
-  FEATURE_OLPC
-};
+enum FeatureKind { FEATURE_FIXED, FEATURE_OPTIONAL, FEATURE_OLPC };
 
-struct Feature
-{
+struct Feature {
   FeatureKind kind;
   const char *ns;
 };
@@ -412,8 +404,8 @@ mudrak_capability_set_intersect (MudrakCapabilitySet *target, const MudrakCapabi
   g_return_if_fail (source != nullptr);
   if (target == source)
     return;
-  TpIntset *removed = tp_intset_difference (tp_handle_set_peek (target->handles),
-                                            tp_handle_set_peek (source->handles));
+  TpIntset *removed
+      = tp_intset_difference (tp_handle_set_peek (target->handles), tp_handle_set_peek (source->handles));
   TpIntset *done = tp_handle_set_difference_update (target->handles, removed);
   tp_intset_destroy (done);
   tp_intset_destroy (removed);
@@ -503,8 +495,8 @@ mudrak_capability_set_equals (const MudrakCapabilitySet *a, const MudrakCapabili
 }
 
 void
-mudrak_capability_set_foreach (const MudrakCapabilitySet *caps, MudrakCapabilitySetForeachFunc func,
-                               gpointer user_data)
+mudrak_capability_set_foreach (
+    const MudrakCapabilitySet *caps, MudrakCapabilitySetForeachFunc func, gpointer user_data)
 {
   g_return_if_fail (caps != nullptr);
   g_return_if_fail (func != nullptr);
@@ -534,8 +526,8 @@ mudrak_capability_set_dump (const MudrakCapabilitySet *caps, const gchar *indent
 }
 
 gchar *
-mudrak_capability_set_dump_diff (const MudrakCapabilitySet *old_caps, const MudrakCapabilitySet *new_caps,
-                                 const gchar *indent)
+mudrak_capability_set_dump_diff (
+    const MudrakCapabilitySet *old_caps, const MudrakCapabilitySet *new_caps, const gchar *indent)
 {
   g_return_val_if_fail (old_caps != nullptr, nullptr);
   g_return_val_if_fail (new_caps != nullptr, nullptr);

@@ -3,8 +3,7 @@
 
 #include <telepathy-glib/telepathy-glib.h>
 
-namespace
-{
+namespace {
 
 MudrakDebugFlags enabled_flags = static_cast<MudrakDebugFlags> (0);
 
@@ -44,8 +43,8 @@ debug_flag_to_domain (MudrakDebugFlags flag)
     {
       flag_to_domains = g_hash_table_new_full (g_direct_hash, g_direct_equal, nullptr, g_free);
       for (const GDebugKey &key : keys)
-        g_hash_table_insert (flag_to_domains, GUINT_TO_POINTER (key.value),
-                             g_strdup_printf ("%s/%s", "mudrak", key.key));
+        g_hash_table_insert (
+            flag_to_domains, GUINT_TO_POINTER (key.value), g_strdup_printf ("%s/%s", "mudrak", key.key));
     }
   return static_cast<const char *> (g_hash_table_lookup (flag_to_domains, GUINT_TO_POINTER (flag)));
 }

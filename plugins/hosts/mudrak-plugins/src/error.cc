@@ -10,11 +10,9 @@
 #include <muvex/muvex-xmpp-connection.h>
 #include <muvex/muvex-xmpp-error.h>
 
-namespace
-{
+namespace {
 
-struct Mapping
-{
+struct Mapping {
   TpError error;
   TpConnectionStatusReason reason;
 };
@@ -108,7 +106,7 @@ map_stream_error (gint code, gboolean connecting)
       /* While connecting, another session holds the resource; afterwards,
        * a new session took it over.  */
       return { connecting ? TP_ERROR_ALREADY_CONNECTED : TP_ERROR_CONNECTION_REPLACED,
-               TP_CONNECTION_STATUS_REASON_NAME_IN_USE };
+        TP_CONNECTION_STATUS_REASON_NAME_IN_USE };
     case MUVEX_XMPP_STREAM_ERROR_HOST_UNKNOWN:
       return { TP_ERROR_AUTHENTICATION_FAILED, TP_CONNECTION_STATUS_REASON_AUTHENTICATION_FAILED };
     default:
@@ -147,8 +145,8 @@ set_named_error (GError **error, TpError code, GType enum_type, const char *unkn
 {
   GEnumClass *klass = static_cast<GEnumClass *> (g_type_class_ref (enum_type));
   GEnumValue *value = g_enum_get_value (klass, source->code);
-  g_set_error (error, TP_ERROR, code, "%s (#%d): %s", value != nullptr ? value->value_name : unknown, source->code,
-               source->message);
+  g_set_error (error, TP_ERROR, code, "%s (#%d): %s", value != nullptr ? value->value_name : unknown,
+      source->code, source->message);
   g_type_class_unref (klass);
 }
 
@@ -157,8 +155,8 @@ set_named_error (GError **error, TpError code, GType enum_type, const char *unkn
 extern "C" {
 
 void
-mudrak_set_tp_conn_error_from_muvex (const GError *source, gboolean connecting, TpConnectionStatusReason *reason,
-                                     GError **error)
+mudrak_set_tp_conn_error_from_muvex (
+    const GError *source, gboolean connecting, TpConnectionStatusReason *reason, GError **error)
 {
   g_return_if_fail (source != nullptr);
 
@@ -185,13 +183,15 @@ mudrak_set_tp_conn_error_from_muvex (const GError *source, gboolean connecting, 
   else if (source->domain == MUVEX_CONNECTOR_ERROR)
     {
       m = map_connector_error (source->code);
-      set_named_error (error, m.error, MUVEX_TYPE_CONNECTOR_ERROR, "unknown MuvexConnectorError code", source);
+      set_named_error (
+          error, m.error, MUVEX_TYPE_CONNECTOR_ERROR, "unknown MuvexConnectorError code", source);
       r = m.reason;
     }
   else if (source->domain == MUVEX_XMPP_STREAM_ERROR)
     {
       m = map_stream_error (source->code, connecting);
-      set_named_error (error, m.error, MUVEX_TYPE_XMPP_STREAM_ERROR, "unknown MuvexXmppStreamError code", source);
+      set_named_error (
+          error, m.error, MUVEX_TYPE_XMPP_STREAM_ERROR, "unknown MuvexXmppStreamError code", source);
       r = m.reason;
     }
   else if (source->domain == MUVEX_TLS_CERT_ERROR)
@@ -203,13 +203,14 @@ mudrak_set_tp_conn_error_from_muvex (const GError *source, gboolean connecting, 
   else if (source->domain == MUVEX_XMPP_CONNECTION_ERROR)
     {
       /* The first two codes say the stream went away under us.  */
-      g_set_error_literal (error, TP_ERROR, (source->code == 0 || source->code == 1) ? TP_ERROR_CANCELLED : TP_ERROR_DISCONNECTED,
-                           source->message);
+      g_set_error_literal (error, TP_ERROR,
+          (source->code == 0 || source->code == 1) ? TP_ERROR_CANCELLED : TP_ERROR_DISCONNECTED,
+          source->message);
     }
   else
     {
-      g_set_error (error, TP_ERROR, TP_ERROR_NOT_AVAILABLE, "%s (#%d): %s", g_quark_to_string (source->domain),
-                   source->code, source->message);
+      g_set_error (error, TP_ERROR, TP_ERROR_NOT_AVAILABLE, "%s (#%d): %s",
+          g_quark_to_string (source->domain), source->code, source->message);
     }
 
   if (reason != nullptr)

@@ -11,8 +11,7 @@
 
 #define DEBUG_FLAG MUDRAK_DEBUG_PLUGINS
 
-namespace
-{
+namespace {
 
 GType
 register_interface (const char *name, GType prerequisite, gsize size, GClassInitFunc init)
@@ -32,8 +31,8 @@ plugin_connection_default_init (gpointer, gpointer)
   if (g_once_init_enter (&signals_made))
     {
       g_signal_new ("porter-available", MUDRAK_TYPE_PLUGIN_CONNECTION,
-                    static_cast<GSignalFlags> (G_SIGNAL_RUN_LAST | G_SIGNAL_DETAILED), 0, nullptr, nullptr, nullptr,
-                    G_TYPE_NONE, 1, MUVEX_TYPE_PORTER);
+          static_cast<GSignalFlags> (G_SIGNAL_RUN_LAST | G_SIGNAL_DETAILED), 0, nullptr, nullptr, nullptr,
+          G_TYPE_NONE, 1, MUVEX_TYPE_PORTER);
       g_once_init_leave (&signals_made, 1);
     }
 }
@@ -49,8 +48,8 @@ mudrak_plugin_get_type (void)
 {
   static gsize type = 0;
   if (g_once_init_enter (&type))
-    g_once_init_leave (&type, register_interface ("MudrakPlugin", G_TYPE_OBJECT, sizeof (MudrakPluginInterface),
-                                                  nullptr));
+    g_once_init_leave (
+        &type, register_interface ("MudrakPlugin", G_TYPE_OBJECT, sizeof (MudrakPluginInterface), nullptr));
   return type;
 }
 
@@ -93,25 +92,25 @@ mudrak_plugin_implements_sidecar (MudrakPlugin *plugin, const gchar *sidecar_int
 
 void
 mudrak_plugin_create_sidecar_async (MudrakPlugin *plugin, const gchar *sidecar_interface,
-                                    MudrakPluginConnection *connection, MuvexSession *session,
-                                    GAsyncReadyCallback callback, gpointer user_data)
+    MudrakPluginConnection *connection, MuvexSession *session, GAsyncReadyCallback callback,
+    gpointer user_data)
 {
   g_return_if_fail (MUDRAK_IS_PLUGIN (plugin));
   MudrakPluginInterface *iface = MUDRAK_PLUGIN_GET_INTERFACE (plugin);
 
   if (!mudrak_plugin_implements_sidecar (plugin, sidecar_interface))
-    g_task_report_new_error (plugin, callback, user_data, (gpointer) mudrak_plugin_create_sidecar_async, TP_ERROR,
-                             TP_ERROR_NOT_IMPLEMENTED, "Mudrak is buggy: '%s' doesn't implement sidecar %s",
-                             iface->name, sidecar_interface);
+    g_task_report_new_error (plugin, callback, user_data, (gpointer) mudrak_plugin_create_sidecar_async,
+        TP_ERROR, TP_ERROR_NOT_IMPLEMENTED, "Mudrak is buggy: '%s' doesn't implement sidecar %s", iface->name,
+        sidecar_interface);
   else if (iface->create_sidecar_async == nullptr)
-    g_task_report_new_error (plugin, callback, user_data, (gpointer) mudrak_plugin_create_sidecar_async, TP_ERROR,
-                             TP_ERROR_NOT_IMPLEMENTED,
-                             "'%s' is buggy: it claims to implement %s, but does not implement create_sidecar_async",
-                             iface->name, sidecar_interface);
+    g_task_report_new_error (plugin, callback, user_data, (gpointer) mudrak_plugin_create_sidecar_async,
+        TP_ERROR, TP_ERROR_NOT_IMPLEMENTED,
+        "'%s' is buggy: it claims to implement %s, but does not implement create_sidecar_async", iface->name,
+        sidecar_interface);
   else if (iface->create_sidecar_finish == nullptr)
-    g_task_report_new_error (plugin, callback, user_data, (gpointer) mudrak_plugin_create_sidecar_async, TP_ERROR,
-                             TP_ERROR_NOT_IMPLEMENTED, "'%s' is buggy: does not imlement create_sidecar_finish",
-                             iface->name);
+    g_task_report_new_error (plugin, callback, user_data, (gpointer) mudrak_plugin_create_sidecar_async,
+        TP_ERROR, TP_ERROR_NOT_IMPLEMENTED, "'%s' is buggy: does not imlement create_sidecar_finish",
+        iface->name);
   else
     iface->create_sidecar_async (plugin, sidecar_interface, connection, session, callback, user_data);
 }
@@ -134,8 +133,9 @@ mudrak_plugin_create_sidecar_finish (MudrakPlugin *plugin, GAsyncResult *result,
   MudrakPluginInterface *iface = MUDRAK_PLUGIN_GET_INTERFACE (plugin);
   if (iface->create_sidecar_finish == nullptr)
     {
-      mudrak_log (G_LOG_LEVEL_WARNING, DEBUG_FLAG, "%s (%s): '%s' is buggy: does not implement create_sidecar_finish",
-                  __func__, G_STRLOC, iface->name);
+      mudrak_log (G_LOG_LEVEL_WARNING, DEBUG_FLAG,
+          "%s (%s): '%s' is buggy: does not implement create_sidecar_finish", __func__, G_STRLOC,
+          iface->name);
       return nullptr;
     }
 
@@ -187,28 +187,25 @@ mudrak_plugin_connection_get_type (void)
   static gsize type = 0;
   if (g_once_init_enter (&type))
     g_once_init_leave (&type, register_interface ("MudrakPluginConnection", G_TYPE_OBJECT,
-                                                  sizeof (MudrakPluginConnectionInterface),
-                                                  plugin_connection_default_init));
+                                  sizeof (MudrakPluginConnectionInterface), plugin_connection_default_init));
   return type;
 }
 
-#define PLUGIN_CONNECTION_IFACE_OR_RETURN(conn, member, value)                       \
-  MudrakPluginConnectionInterface *iface =                                           \
-      MUDRAK_IS_PLUGIN_CONNECTION (conn) ? MUDRAK_PLUGIN_CONNECTION_GET_IFACE (conn) \
-                                         : nullptr;                                  \
-  g_return_val_if_fail (iface != nullptr, value);                                    \
+#define PLUGIN_CONNECTION_IFACE_OR_RETURN(conn, member, value)                                               \
+  MudrakPluginConnectionInterface *iface                                                                     \
+      = MUDRAK_IS_PLUGIN_CONNECTION (conn) ? MUDRAK_PLUGIN_CONNECTION_GET_IFACE (conn) : nullptr;            \
+  g_return_val_if_fail (iface != nullptr, value);                                                            \
   g_return_val_if_fail (iface->member != nullptr, value)
 
-#define PLUGIN_CONNECTION_IFACE_OR_RETURN_VOID(conn, member)                         \
-  MudrakPluginConnectionInterface *iface =                                           \
-      MUDRAK_IS_PLUGIN_CONNECTION (conn) ? MUDRAK_PLUGIN_CONNECTION_GET_IFACE (conn) \
-                                         : nullptr;                                  \
-  g_return_if_fail (iface != nullptr);                                               \
+#define PLUGIN_CONNECTION_IFACE_OR_RETURN_VOID(conn, member)                                                 \
+  MudrakPluginConnectionInterface *iface                                                                     \
+      = MUDRAK_IS_PLUGIN_CONNECTION (conn) ? MUDRAK_PLUGIN_CONNECTION_GET_IFACE (conn) : nullptr;            \
+  g_return_if_fail (iface != nullptr);                                                                       \
   g_return_if_fail (iface->member != nullptr)
 
 void
 mudrak_plugin_connection_add_sidecar_own_caps (MudrakPluginConnection *plugin_connection,
-                                               const MudrakCapabilitySet *cap_set, const GPtrArray *identities)
+    const MudrakCapabilitySet *cap_set, const GPtrArray *identities)
 {
   PLUGIN_CONNECTION_IFACE_OR_RETURN_VOID (plugin_connection, add_sidecar_own_caps);
   iface->add_sidecar_own_caps (plugin_connection, cap_set, identities);
@@ -216,8 +213,7 @@ mudrak_plugin_connection_add_sidecar_own_caps (MudrakPluginConnection *plugin_co
 
 void
 mudrak_plugin_connection_add_sidecar_own_caps_full (MudrakPluginConnection *plugin_connection,
-                                                    const MudrakCapabilitySet *cap_set, const GPtrArray *identities,
-                                                    GPtrArray *data_forms)
+    const MudrakCapabilitySet *cap_set, const GPtrArray *identities, GPtrArray *data_forms)
 {
   PLUGIN_CONNECTION_IFACE_OR_RETURN_VOID (plugin_connection, add_sidecar_own_caps_full);
   iface->add_sidecar_own_caps_full (plugin_connection, cap_set, identities, data_forms);
@@ -238,16 +234,16 @@ mudrak_plugin_connection_get_full_jid (MudrakPluginConnection *plugin_connection
 }
 
 const gchar *
-mudrak_plugin_connection_get_jid_for_caps (MudrakPluginConnection *plugin_connection, MudrakCapabilitySet *cap_set)
+mudrak_plugin_connection_get_jid_for_caps (
+    MudrakPluginConnection *plugin_connection, MudrakCapabilitySet *cap_set)
 {
   PLUGIN_CONNECTION_IFACE_OR_RETURN (plugin_connection, get_jid_for_caps, nullptr);
   return iface->get_jid_for_caps (plugin_connection, cap_set);
 }
 
 const gchar *
-mudrak_plugin_connection_pick_best_resource_for_caps (MudrakPluginConnection *plugin_connection, const gchar *jid,
-                                                      MudrakCapabilitySetPredicate predicate,
-                                                      gconstpointer user_data)
+mudrak_plugin_connection_pick_best_resource_for_caps (MudrakPluginConnection *plugin_connection,
+    const gchar *jid, MudrakCapabilitySetPredicate predicate, gconstpointer user_data)
 {
   PLUGIN_CONNECTION_IFACE_OR_RETURN (plugin_connection, pick_best_resource_for_caps, nullptr);
   return iface->pick_best_resource_for_caps (plugin_connection, jid, predicate, user_data);
@@ -274,8 +270,8 @@ mudrak_sidecar_get_type (void)
 {
   static gsize type = 0;
   if (g_once_init_enter (&type))
-    g_once_init_leave (&type, register_interface ("MudrakSidecar", G_TYPE_OBJECT, sizeof (MudrakSidecarInterface),
-                                                  nullptr));
+    g_once_init_leave (
+        &type, register_interface ("MudrakSidecar", G_TYPE_OBJECT, sizeof (MudrakSidecarInterface), nullptr));
   return type;
 }
 
@@ -304,13 +300,13 @@ mudrak_caps_channel_manager_get_type (void)
   static gsize type = 0;
   if (g_once_init_enter (&type))
     g_once_init_leave (&type, register_interface ("MudrakCapsChannelManager", TP_TYPE_CHANNEL_MANAGER,
-                                                  sizeof (MudrakCapsChannelManagerInterface), nullptr));
+                                  sizeof (MudrakCapsChannelManagerInterface), nullptr));
   return type;
 }
 
 void
-mudrak_caps_channel_manager_get_contact_capabilities (MudrakCapsChannelManager *manager, TpHandle handle,
-                                                      const MudrakCapabilitySet *caps, GPtrArray *arr)
+mudrak_caps_channel_manager_get_contact_capabilities (
+    MudrakCapsChannelManager *manager, TpHandle handle, const MudrakCapabilitySet *caps, GPtrArray *arr)
 {
   g_return_if_fail (MUDRAK_IS_CAPS_CHANNEL_MANAGER (manager));
   MudrakCapsChannelManagerInterface *iface = MUDRAK_CAPS_CHANNEL_MANAGER_GET_INTERFACE (manager);
@@ -320,8 +316,8 @@ mudrak_caps_channel_manager_get_contact_capabilities (MudrakCapsChannelManager *
 
 void
 mudrak_caps_channel_manager_represent_client (MudrakCapsChannelManager *manager, const gchar *client_name,
-                                              const GPtrArray *filters, const gchar *const *cap_tokens,
-                                              MudrakCapabilitySet *cap_set, GPtrArray *data_forms)
+    const GPtrArray *filters, const gchar *const *cap_tokens, MudrakCapabilitySet *cap_set,
+    GPtrArray *data_forms)
 {
   g_return_if_fail (MUDRAK_IS_CAPS_CHANNEL_MANAGER (manager));
   MudrakCapsChannelManagerInterface *iface = MUDRAK_CAPS_CHANNEL_MANAGER_GET_INTERFACE (manager);

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 const char RTP_AUDIO[] = "urn:xmpp:jingle:apps:rtp:audio";
 const char RTP_VIDEO[] = "urn:xmpp:jingle:apps:rtp:video";
@@ -18,11 +17,18 @@ const char JINGLE_VIDEO[] = "http://jabber.org/protocol/jingle/description/video
 const char GOOGLE_VOICE[] = "http://www.google.com/xmpp/protocol/voice/v1";
 const char GOOGLE_VIDEO[] = "http://www.google.com/xmpp/protocol/video/v1";
 
-class CapsTest : public ::testing::Test
-{
+class CapsTest : public ::testing::Test {
 protected:
-  void SetUp () override { mudrak_capabilities_init (nullptr); }
-  void TearDown () override { mudrak_capabilities_finalize (nullptr); }
+  void
+  SetUp () override
+  {
+    mudrak_capabilities_init (nullptr);
+  }
+  void
+  TearDown () override
+  {
+    mudrak_capabilities_finalize (nullptr);
+  }
 };
 
 std::set<std::string>
@@ -30,7 +36,8 @@ members (const MudrakCapabilitySet *set)
 {
   std::set<std::string> out;
   mudrak_capability_set_foreach (
-      set, [] (const gchar *f, gpointer data) { static_cast<std::set<std::string> *> (data)->insert (f); }, &out);
+      set, [] (const gchar *f, gpointer data) { static_cast<std::set<std::string> *> (data)->insert (f); },
+      &out);
   return out;
 }
 
@@ -95,15 +102,18 @@ TEST_F (CapsTest, Algebra)
     mudrak_capability_set_free (s);
 }
 
-struct IdentityCase
-{
+struct IdentityCase {
   const char *name;
   bool quirk;
 };
 
-class IdentityTest : public CapsTest, public ::testing::WithParamInterface<IdentityCase>
+void
+PrintTo (const IdentityCase &c, std::ostream *os)
 {
-};
+  *os << c.name;
+}
+
+class IdentityTest : public CapsTest, public ::testing::WithParamInterface<IdentityCase> {};
 
 TEST_P (IdentityTest, QuirkFromIdentityName)
 {
@@ -119,15 +129,11 @@ TEST_P (IdentityTest, QuirkFromIdentityName)
 }
 
 INSTANTIATE_TEST_SUITE_P (Names, IdentityTest,
-                          ::testing::Values (IdentityCase{ "Telepathy Mudrak 0.7.20", true },
-                                             IdentityCase{ "Telepathy Mudrak 0.7.16", true },
-                                             IdentityCase{ "Telepathy Mudrak 0.7.28", true },
-                                             IdentityCase{ "Telepathy Mudrak 0.7.29", false },
-                                             IdentityCase{ "Telepathy Mudrak 0.7.15", false },
-                                             IdentityCase{ "Telepathy Mudrak 0.7.20x", false },
-                                             IdentityCase{ "Telepathy Mudrak 0.7.", false },
-                                             IdentityCase{ "Telepathy Mudrak 0.7.-20", false },
-                                             IdentityCase{ "Telepathy Mudrak 0.8.20", false }));
+    ::testing::Values (IdentityCase{ "Telepathy Mudrak 0.7.20", true },
+        IdentityCase{ "Telepathy Mudrak 0.7.16", true }, IdentityCase{ "Telepathy Mudrak 0.7.28", true },
+        IdentityCase{ "Telepathy Mudrak 0.7.29", false }, IdentityCase{ "Telepathy Mudrak 0.7.15", false },
+        IdentityCase{ "Telepathy Mudrak 0.7.20x", false }, IdentityCase{ "Telepathy Mudrak 0.7.", false },
+        IdentityCase{ "Telepathy Mudrak 0.7.-20", false }, IdentityCase{ "Telepathy Mudrak 0.8.20", false }));
 
 TEST_F (CapsTest, FeaturesFromStanza)
 {
@@ -155,18 +161,19 @@ TEST_F (CapsTest, ForeachSkipsQuirks)
 TEST_F (CapsTest, Dumps)
 {
   MudrakCapabilitySet *one = make ({ "urn:xmpp:jingle:1" });
-  EXPECT_EQ (take (mudrak_capability_set_dump (one, ">")), ">--begin--\n>Feature: urn:xmpp:jingle:1\n>--end--\n");
+  EXPECT_EQ (
+      take (mudrak_capability_set_dump (one, ">")), ">--begin--\n>Feature: urn:xmpp:jingle:1\n>--end--\n");
 
   MudrakCapabilitySet *quirk = make ({ MUDRAK_QUIRK_OMITS_CONTENT_CREATORS });
   EXPECT_EQ (take (mudrak_capability_set_dump (quirk, nullptr)),
-             "--begin--\nQuirk:   omits-content-creators\n--end--\n");
+      "--begin--\nQuirk:   omits-content-creators\n--end--\n");
 
   EXPECT_EQ (take (mudrak_capability_set_dump_diff (one, one, "  ")), "  --no change--");
   EXPECT_EQ (take (mudrak_capability_set_dump_diff (one, quirk, "-")),
-             "---removed--\n-Feature: urn:xmpp:jingle:1\n---added--\n-Quirk:   omits-content-creators\n---end--");
+      "---removed--\n-Feature: urn:xmpp:jingle:1\n---added--\n-Quirk:   omits-content-creators\n---end--");
   MudrakCapabilitySet *empty = mudrak_capability_set_new ();
   EXPECT_EQ (take (mudrak_capability_set_dump_diff (empty, one, nullptr)),
-             "--added--\nFeature: urn:xmpp:jingle:1\n--end--");
+      "--added--\nFeature: urn:xmpp:jingle:1\n--end--");
   for (MudrakCapabilitySet *s : { one, quirk, empty })
     mudrak_capability_set_free (s);
 }
@@ -174,51 +181,44 @@ TEST_F (CapsTest, Dumps)
 TEST_F (CapsTest, Bundles)
 {
   using S = std::set<std::string>;
-  EXPECT_EQ (members (mudrak_capabilities_get_any_jingle_av ()), (S{ RTP_AUDIO, RTP_VIDEO, JINGLE_AUDIO, JINGLE_VIDEO }));
+  EXPECT_EQ (members (mudrak_capabilities_get_any_jingle_av ()),
+      (S{ RTP_AUDIO, RTP_VIDEO, JINGLE_AUDIO, JINGLE_VIDEO }));
   EXPECT_EQ (members (mudrak_capabilities_get_any_audio ()), (S{ RTP_AUDIO, JINGLE_AUDIO, GOOGLE_VOICE }));
   EXPECT_EQ (members (mudrak_capabilities_get_any_video ()), (S{ RTP_VIDEO, JINGLE_VIDEO, GOOGLE_VIDEO }));
   EXPECT_EQ (members (mudrak_capabilities_get_any_audio_video ()),
-             (S{ RTP_AUDIO, JINGLE_AUDIO, GOOGLE_VOICE, RTP_VIDEO, JINGLE_VIDEO, GOOGLE_VIDEO }));
+      (S{ RTP_AUDIO, JINGLE_AUDIO, GOOGLE_VOICE, RTP_VIDEO, JINGLE_VIDEO, GOOGLE_VIDEO }));
   EXPECT_EQ (members (mudrak_capabilities_get_any_google_av ()), (S{ GOOGLE_VOICE, GOOGLE_VIDEO }));
   EXPECT_EQ (members (mudrak_capabilities_get_any_transport ()),
-             (S{ "http://www.google.com/transport/p2p", "urn:xmpp:jingle:transports:ice-udp:1",
-                 "urn:xmpp:jingle:transports:raw-udp:1" }));
+      (S{ "http://www.google.com/transport/p2p", "urn:xmpp:jingle:transports:ice-udp:1",
+          "urn:xmpp:jingle:transports:raw-udp:1" }));
   EXPECT_EQ (members (mudrak_capabilities_get_bundle_share_v1 ()),
-             (S{ "http://www.google.com/xmpp/protocol/share/v1" }));
+      (S{ "http://www.google.com/xmpp/protocol/share/v1" }));
   EXPECT_EQ (members (mudrak_capabilities_get_bundle_voice_v1 ()), (S{ GOOGLE_VOICE }));
   EXPECT_EQ (members (mudrak_capabilities_get_bundle_video_v1 ()), (S{ GOOGLE_VIDEO }));
   EXPECT_EQ (members (mudrak_capabilities_get_bundle_camera_v1 ()),
-             (S{ "http://www.google.com/xmpp/protocol/camera/v1" }));
-  EXPECT_EQ (members (mudrak_capabilities_get_geoloc_notify ()), (S{ "http://jabber.org/protocol/geoloc+notify" }));
+      (S{ "http://www.google.com/xmpp/protocol/camera/v1" }));
+  EXPECT_EQ (
+      members (mudrak_capabilities_get_geoloc_notify ()), (S{ "http://jabber.org/protocol/geoloc+notify" }));
   EXPECT_EQ (members (mudrak_capabilities_get_olpc_notify ()),
-             (S{ "http://laptop.org/xmpp/buddy-properties+notify", "http://laptop.org/xmpp/activities+notify",
-                 "http://laptop.org/xmpp/current-activity+notify",
-                 "http://laptop.org/xmpp/activity-properties+notify" }));
+      (S{ "http://laptop.org/xmpp/buddy-properties+notify", "http://laptop.org/xmpp/activities+notify",
+          "http://laptop.org/xmpp/current-activity+notify",
+          "http://laptop.org/xmpp/activity-properties+notify" }));
 
-  const S fixed{ "http://www.google.com/xmpp/protocol/session",
-                 "urn:xmpp:jingle:transports:raw-udp:1",
-                 "http://jabber.org/protocol/jingle",
-                 "urn:xmpp:jingle:1",
-                 "http://jabber.org/protocol/chatstates",
-                 "http://jabber.org/protocol/nick",
-                 "http://jabber.org/protocol/nick+notify",
-                 "http://jabber.org/protocol/si",
-                 "http://jabber.org/protocol/ibb",
-                 "http://telepathy.freedesktop.org/xmpp/tubes",
-                 "http://jabber.org/protocol/bytestreams",
-                 "jabber:iq:version",
-                 "jabber:iq:last",
-                 "urn:xmpp:receipts" };
+  const S fixed{ "http://www.google.com/xmpp/protocol/session", "urn:xmpp:jingle:transports:raw-udp:1",
+    "http://jabber.org/protocol/jingle", "urn:xmpp:jingle:1", "http://jabber.org/protocol/chatstates",
+    "http://jabber.org/protocol/nick", "http://jabber.org/protocol/nick+notify",
+    "http://jabber.org/protocol/si", "http://jabber.org/protocol/ibb",
+    "http://telepathy.freedesktop.org/xmpp/tubes", "http://jabber.org/protocol/bytestreams",
+    "jabber:iq:version", "jabber:iq:last", "urn:xmpp:receipts" };
   EXPECT_EQ (members (mudrak_capabilities_get_fixed_caps ()), fixed);
 
   // The legacy bundle is the whole table: fixed, optional and OLPC features.
   const MudrakCapabilitySet *legacy = mudrak_capabilities_get_legacy ();
   EXPECT_EQ (mudrak_capability_set_size (legacy), 32);
-  for (const MudrakCapabilitySet *part :
-       { mudrak_capabilities_get_fixed_caps (), mudrak_capabilities_get_olpc_notify (),
-         mudrak_capabilities_get_any_audio_video (), mudrak_capabilities_get_any_transport (),
-         mudrak_capabilities_get_geoloc_notify (), mudrak_capabilities_get_bundle_camera_v1 (),
-         mudrak_capabilities_get_bundle_share_v1 () })
+  for (const MudrakCapabilitySet *part : { mudrak_capabilities_get_fixed_caps (),
+           mudrak_capabilities_get_olpc_notify (), mudrak_capabilities_get_any_audio_video (),
+           mudrak_capabilities_get_any_transport (), mudrak_capabilities_get_geoloc_notify (),
+           mudrak_capabilities_get_bundle_camera_v1 (), mudrak_capabilities_get_bundle_share_v1 () })
     EXPECT_TRUE (mudrak_capability_set_at_least (legacy, part));
 }
 

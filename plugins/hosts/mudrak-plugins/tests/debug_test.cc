@@ -13,8 +13,7 @@
 #include <tuple>
 #include <vector>
 
-namespace
-{
+namespace {
 
 // (domain, level, message) of every message the sender holds, read over
 // D-Bus the way a debug viewer reads them.
@@ -27,8 +26,8 @@ sender_messages ()
   GVariant *reply = nullptr;
   GError *error = nullptr;
   g_dbus_connection_call (
-      bus, unique.c_str (), "/org/freedesktop/Telepathy/debug", "org.freedesktop.Telepathy.Debug", "GetMessages",
-      nullptr, G_VARIANT_TYPE ("(a(dsus))"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
+      bus, unique.c_str (), "/org/freedesktop/Telepathy/debug", "org.freedesktop.Telepathy.Debug",
+      "GetMessages", nullptr, G_VARIANT_TYPE ("(a(dsus))"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
       [] (GObject *source, GAsyncResult *res, gpointer data) {
         GError *e = nullptr;
         GVariant *v = g_dbus_connection_call_finish (G_DBUS_CONNECTION (source), res, &e);
@@ -84,16 +83,16 @@ TEST (Debug, FlagsFromEnvironmentAndLogging)
   }
   ASSERT_NE (flag_to_domains, nullptr);
   EXPECT_STREQ (static_cast<const char *> (g_hash_table_lookup (flag_to_domains, GUINT_TO_POINTER (0x80000))),
-                "mudrak/search");
+      "mudrak/search");
   EXPECT_EQ (g_hash_table_size (flag_to_domains), 26u);
 
   // Every message reaches the sender, with the domain of a single known flag.
   auto messages = sender_messages ();
   ASSERT_EQ (messages.size (), 3u);
   EXPECT_EQ (messages[0], std::make_tuple (std::string ("mudrak/roster"), (guint) TP_DEBUG_LEVEL_DEBUG,
-                                           std::string ("roster 1")));
+                              std::string ("roster 1")));
   EXPECT_EQ (messages[1], std::make_tuple (std::string ("mudrak/presence"), (guint) TP_DEBUG_LEVEL_DEBUG,
-                                           std::string ("presence 2")));
+                              std::string ("presence 2")));
   EXPECT_EQ (std::get<2> (messages[2]), "two flags");
 
   mudrak_debug_free ();

@@ -14,17 +14,21 @@
 
 #include <string>
 
-namespace
-{
+namespace {
 
-struct Row
-{
+struct Row {
   GQuark (*domain) ();
   int code;
   int tp_error;
   int reason;
   const char *name; // start of the message; nullptr: the source message alone
 };
+
+void
+PrintTo (const Row &row, std::ostream *os)
+{
+  *os << g_quark_to_string (row.domain ()) << " #" << row.code;
+}
 
 GQuark
 stanza ()
@@ -136,9 +140,7 @@ const Row rows[] = {
   { conn, 4, 5, 0, nullptr },
 };
 
-class ErrorMapping : public ::testing::TestWithParam<Row>
-{
-};
+class ErrorMapping : public ::testing::TestWithParam<Row> {};
 
 TEST_P (ErrorMapping, MapsCodeReasonAndMessage)
 {
@@ -171,9 +173,9 @@ INSTANTIATE_TEST_SUITE_P (AllDomains, ErrorMapping, ::testing::ValuesIn (rows));
 
 TEST (ErrorMappingEdges, StreamConflictDependsOnConnecting)
 {
-  GError *source = g_error_new_literal (muvex_xmpp_stream_error_quark (), MUVEX_XMPP_STREAM_ERROR_CONFLICT, "c");
-  struct
-  {
+  GError *source
+      = g_error_new_literal (muvex_xmpp_stream_error_quark (), MUVEX_XMPP_STREAM_ERROR_CONFLICT, "c");
+  struct {
     gboolean connecting;
     int code;
   } cases[] = { { TRUE, 33 }, { FALSE, 34 } };

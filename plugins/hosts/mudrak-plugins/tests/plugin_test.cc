@@ -12,8 +12,7 @@
 
 #include <string>
 
-namespace
-{
+namespace {
 
 const gchar *const full_sidecars[] = { "org.example.Sidecar", nullptr };
 const TpPresenceStatusSpec full_statuses[] = {
@@ -23,12 +22,10 @@ const TpPresenceStatusSpec full_statuses[] = {
 const MudrakPluginPrivacyListMap full_privacy[] = { { "hidden", "invisible" }, { nullptr, nullptr } };
 
 /* A sidecar without get_immutable_properties.  */
-struct TestSidecar
-{
+struct TestSidecar {
   GObject parent;
 };
-struct TestSidecarClass
-{
+struct TestSidecarClass {
   GObjectClass parent;
 };
 GType test_sidecar_get_type ();
@@ -38,7 +35,7 @@ test_sidecar_iface_init (gpointer g_iface, gpointer)
   static_cast<MudrakSidecarInterface *> (g_iface)->interface = "org.example.Sidecar";
 }
 G_DEFINE_TYPE_WITH_CODE (TestSidecar, test_sidecar, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (MUDRAK_TYPE_SIDECAR, test_sidecar_iface_init))
+    G_IMPLEMENT_INTERFACE (MUDRAK_TYPE_SIDECAR, test_sidecar_iface_init))
 void
 test_sidecar_init (TestSidecar *)
 {
@@ -50,19 +47,17 @@ test_sidecar_class_init (TestSidecarClass *)
 
 /* A plug-in with everything; its sidecar creation answers a TestSidecar
  * that the task keeps.  */
-struct FullPlugin
-{
+struct FullPlugin {
   GObject parent;
 };
-struct FullPluginClass
-{
+struct FullPluginClass {
   GObjectClass parent;
 };
 GType full_plugin_get_type ();
 
 void
 full_create_sidecar_async (MudrakPlugin *plugin, const gchar *, MudrakPluginConnection *, MuvexSession *,
-                           GAsyncReadyCallback callback, gpointer user_data)
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   GTask *task = g_task_new (plugin, nullptr, callback, user_data);
   g_task_set_task_data (task, g_object_new (test_sidecar_get_type (), nullptr), g_object_unref);
@@ -91,7 +86,7 @@ full_plugin_iface_init (gpointer g_iface, gpointer)
   iface->privacy_list_map = full_privacy;
 }
 G_DEFINE_TYPE_WITH_CODE (FullPlugin, full_plugin, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (MUDRAK_TYPE_PLUGIN, full_plugin_iface_init))
+    G_IMPLEMENT_INTERFACE (MUDRAK_TYPE_PLUGIN, full_plugin_iface_init))
 void
 full_plugin_init (FullPlugin *)
 {
@@ -102,12 +97,10 @@ full_plugin_class_init (FullPluginClass *)
 }
 
 /* A plug-in that lists a sidecar but cannot make it, and has no statuses.  */
-struct BarePlugin
-{
+struct BarePlugin {
   GObject parent;
 };
-struct BarePluginClass
-{
+struct BarePluginClass {
   GObjectClass parent;
 };
 GType bare_plugin_get_type ();
@@ -119,7 +112,7 @@ bare_plugin_iface_init (gpointer g_iface, gpointer)
   iface->sidecar_interfaces = full_sidecars;
 }
 G_DEFINE_TYPE_WITH_CODE (BarePlugin, bare_plugin, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (MUDRAK_TYPE_PLUGIN, bare_plugin_iface_init))
+    G_IMPLEMENT_INTERFACE (MUDRAK_TYPE_PLUGIN, bare_plugin_iface_init))
 void
 bare_plugin_init (BarePlugin *)
 {
@@ -130,12 +123,10 @@ bare_plugin_class_init (BarePluginClass *)
 }
 
 /* A plug-in with create_sidecar_async but no create_sidecar_finish.  */
-struct HalfPlugin
-{
+struct HalfPlugin {
   GObject parent;
 };
-struct HalfPluginClass
-{
+struct HalfPluginClass {
   GObjectClass parent;
 };
 GType half_plugin_get_type ();
@@ -148,7 +139,7 @@ half_plugin_iface_init (gpointer g_iface, gpointer)
   iface->create_sidecar_async = full_create_sidecar_async;
 }
 G_DEFINE_TYPE_WITH_CODE (HalfPlugin, half_plugin, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (MUDRAK_TYPE_PLUGIN, half_plugin_iface_init))
+    G_IMPLEMENT_INTERFACE (MUDRAK_TYPE_PLUGIN, half_plugin_iface_init))
 void
 half_plugin_init (HalfPlugin *)
 {
@@ -159,12 +150,10 @@ half_plugin_class_init (HalfPluginClass *)
 }
 
 /* A connection that offers only its full JID.  */
-struct TestConnection
-{
+struct TestConnection {
   GObject parent;
 };
-struct TestConnectionClass
-{
+struct TestConnectionClass {
   GObjectClass parent;
 };
 GType test_connection_get_type ();
@@ -179,7 +168,7 @@ test_connection_iface_init (gpointer g_iface, gpointer)
   static_cast<MudrakPluginConnectionInterface *> (g_iface)->get_full_jid = test_get_full_jid;
 }
 G_DEFINE_TYPE_WITH_CODE (TestConnection, test_connection, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (MUDRAK_TYPE_PLUGIN_CONNECTION, test_connection_iface_init))
+    G_IMPLEMENT_INTERFACE (MUDRAK_TYPE_PLUGIN_CONNECTION, test_connection_iface_init))
 void
 test_connection_init (TestConnection *)
 {
@@ -189,8 +178,7 @@ test_connection_class_init (TestConnectionClass *)
 {
 }
 
-struct Outcome
-{
+struct Outcome {
   bool done = false;
   MudrakSidecar *sidecar = nullptr;
   GError *error = nullptr;
@@ -274,17 +262,20 @@ TEST (PluginInterface, Members)
   g_object_unref (bare);
 }
 
-struct SidecarCase
-{
+struct SidecarCase {
   const char *label;
   GType (*type) ();
   const char *interface;
   const char *message; // nullptr: success
 };
 
-class SidecarCreation : public ::testing::TestWithParam<SidecarCase>
+void
+PrintTo (const SidecarCase &c, std::ostream *os)
 {
-};
+  *os << c.label;
+}
+
+class SidecarCreation : public ::testing::TestWithParam<SidecarCase> {};
 
 TEST_P (SidecarCreation, ReportsThroughTheCallback)
 {
@@ -311,17 +302,15 @@ TEST_P (SidecarCreation, ReportsThroughTheCallback)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Cases, SidecarCreation,
-    ::testing::Values (
-        SidecarCase{ "made", full_plugin_get_type, "org.example.Sidecar", nullptr },
+INSTANTIATE_TEST_SUITE_P (Cases, SidecarCreation,
+    ::testing::Values (SidecarCase{ "made", full_plugin_get_type, "org.example.Sidecar", nullptr },
         SidecarCase{ "unlisted", full_plugin_get_type, "org.example.Other",
-                     "Mudrak is buggy: 'full' doesn't implement sidecar org.example.Other" },
+            "Mudrak is buggy: 'full' doesn't implement sidecar org.example.Other" },
         SidecarCase{ "no_async", bare_plugin_get_type, "org.example.Sidecar",
-                     "'bare' is buggy: it claims to implement org.example.Sidecar, but does not implement "
-                     "create_sidecar_async" },
+            "'bare' is buggy: it claims to implement org.example.Sidecar, but does not implement "
+            "create_sidecar_async" },
         SidecarCase{ "no_finish", half_plugin_get_type, "org.example.Sidecar",
-                     "'half' is buggy: does not imlement create_sidecar_finish" }),
+            "'half' is buggy: does not imlement create_sidecar_finish" }),
     [] (const ::testing::TestParamInfo<SidecarCase> &info) { return std::string (info.param.label); });
 
 TEST (PluginInterface, FinishWithoutMemberLogsAndReturnsNull)
@@ -333,10 +322,12 @@ TEST (PluginInterface, FinishWithoutMemberLogsAndReturnsNull)
   mudrak_debug_set_flags (MUDRAK_DEBUG_PLUGINS);
   LogCapture log ("mudrak");
   GError *error = nullptr;
-  EXPECT_EQ (mudrak_plugin_create_sidecar_finish (MUDRAK_PLUGIN (half), G_ASYNC_RESULT (task), &error), nullptr);
+  EXPECT_EQ (
+      mudrak_plugin_create_sidecar_finish (MUDRAK_PLUGIN (half), G_ASYNC_RESULT (task), &error), nullptr);
   EXPECT_EQ (error, nullptr);
   ASSERT_EQ (log.lines.size (), 1u);
-  EXPECT_NE (log.lines[0].find ("'half' is buggy: does not implement create_sidecar_finish"), std::string::npos);
+  EXPECT_NE (
+      log.lines[0].find ("'half' is buggy: does not implement create_sidecar_finish"), std::string::npos);
   EXPECT_EQ (log.lines[0].rfind ("mudrak_plugin_create_sidecar_finish (", 0), 0u);
   g_object_unref (task);
   g_object_unref (half);
@@ -376,7 +367,7 @@ TEST (PluginInterface, ConnectionMembers)
     GObject *other = static_cast<GObject *> (g_object_new (G_TYPE_OBJECT, nullptr));
     LogCapture log ("mudrak", G_LOG_LEVEL_CRITICAL);
     EXPECT_EQ (mudrak_plugin_connection_get_contact_list (reinterpret_cast<MudrakPluginConnection *> (other)),
-               nullptr);
+        nullptr);
     EXPECT_EQ (log.lines.size (), 1u);
     g_object_unref (other);
   }

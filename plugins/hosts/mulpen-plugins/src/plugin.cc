@@ -7,8 +7,7 @@
 #include <mulpen-plugins/plugin.h>
 #include <mulpen-plugins/sidecar.h>
 
-namespace
-{
+namespace {
 
 GType
 register_interface (const char *name, GType prerequisite, gsize size)
@@ -31,7 +30,8 @@ mulpen_plugin_get_type (void)
 {
   static gsize type = 0;
   if (g_once_init_enter (&type))
-    g_once_init_leave (&type, register_interface ("MulpenPlugin", G_TYPE_OBJECT, sizeof (MulpenPluginInterface)));
+    g_once_init_leave (
+        &type, register_interface ("MulpenPlugin", G_TYPE_OBJECT, sizeof (MulpenPluginInterface)));
   return type;
 }
 
@@ -67,25 +67,25 @@ mulpen_plugin_implements_sidecar (MulpenPlugin *plugin, const gchar *sidecar_int
 
 void
 mulpen_plugin_create_sidecar_async (MulpenPlugin *plugin, const gchar *sidecar_interface,
-                                    MulpenPluginConnection *connection, MuvexSession *session,
-                                    GAsyncReadyCallback callback, gpointer user_data)
+    MulpenPluginConnection *connection, MuvexSession *session, GAsyncReadyCallback callback,
+    gpointer user_data)
 {
   g_return_if_fail (MULPEN_IS_PLUGIN (plugin));
   MulpenPluginInterface *iface = MULPEN_PLUGIN_GET_INTERFACE (plugin);
 
   if (!mulpen_plugin_implements_sidecar (plugin, sidecar_interface))
-    g_task_report_new_error (plugin, callback, user_data, (gpointer) mulpen_plugin_create_sidecar_async, TP_ERROR,
-                             TP_ERROR_NOT_IMPLEMENTED, "Mulpen is buggy: '%s' doesn't implement sidecar %s",
-                             iface->name, sidecar_interface);
+    g_task_report_new_error (plugin, callback, user_data, (gpointer) mulpen_plugin_create_sidecar_async,
+        TP_ERROR, TP_ERROR_NOT_IMPLEMENTED, "Mulpen is buggy: '%s' doesn't implement sidecar %s", iface->name,
+        sidecar_interface);
   else if (iface->create_sidecar_async == nullptr)
-    g_task_report_new_error (plugin, callback, user_data, (gpointer) mulpen_plugin_create_sidecar_async, TP_ERROR,
-                             TP_ERROR_NOT_IMPLEMENTED,
-                             "'%s' is buggy: it claims to implement %s, but does not implement create_sidecar",
-                             iface->name, sidecar_interface);
+    g_task_report_new_error (plugin, callback, user_data, (gpointer) mulpen_plugin_create_sidecar_async,
+        TP_ERROR, TP_ERROR_NOT_IMPLEMENTED,
+        "'%s' is buggy: it claims to implement %s, but does not implement create_sidecar", iface->name,
+        sidecar_interface);
   else if (iface->create_sidecar_finish == nullptr)
-    g_task_report_new_error (plugin, callback, user_data, (gpointer) mulpen_plugin_create_sidecar_async, TP_ERROR,
-                             TP_ERROR_NOT_IMPLEMENTED, "'%s' is buggy: does not implement create_sidecar_finish",
-                             iface->name);
+    g_task_report_new_error (plugin, callback, user_data, (gpointer) mulpen_plugin_create_sidecar_async,
+        TP_ERROR, TP_ERROR_NOT_IMPLEMENTED, "'%s' is buggy: does not implement create_sidecar_finish",
+        iface->name);
   else
     iface->create_sidecar_async (plugin, sidecar_interface, connection, session, callback, user_data);
 }
@@ -117,8 +117,8 @@ mulpen_plugin_create_sidecar_finish (MulpenPlugin *plugin, GAsyncResult *result,
 }
 
 void
-mulpen_plugin_initialize (MulpenPlugin *plugin, TpBaseConnectionManager *connection_manager,
-                          gconstpointer core_functions)
+mulpen_plugin_initialize (
+    MulpenPlugin *plugin, TpBaseConnectionManager *connection_manager, gconstpointer core_functions)
 {
   g_return_if_fail (MULPEN_IS_PLUGIN (plugin));
   MulpenPluginInterface *iface = MULPEN_PLUGIN_GET_INTERFACE (plugin);
@@ -144,15 +144,14 @@ mulpen_plugin_connection_get_type (void)
   static gsize type = 0;
   if (g_once_init_enter (&type))
     g_once_init_leave (&type, register_interface ("MulpenPluginConnection", G_TYPE_OBJECT,
-                                                  sizeof (MulpenPluginConnectionInterface)));
+                                  sizeof (MulpenPluginConnectionInterface)));
   return type;
 }
 
-#define PLUGIN_CONNECTION_IFACE_OR_RETURN(conn, member, value)                       \
-  MulpenPluginConnectionInterface *iface =                                           \
-      MULPEN_IS_PLUGIN_CONNECTION (conn) ? MULPEN_PLUGIN_CONNECTION_GET_IFACE (conn) \
-                                         : nullptr;                                  \
-  g_return_val_if_fail (iface != nullptr, value);                                    \
+#define PLUGIN_CONNECTION_IFACE_OR_RETURN(conn, member, value)                                               \
+  MulpenPluginConnectionInterface *iface                                                                     \
+      = MULPEN_IS_PLUGIN_CONNECTION (conn) ? MULPEN_PLUGIN_CONNECTION_GET_IFACE (conn) : nullptr;            \
+  g_return_val_if_fail (iface != nullptr, value);                                                            \
   g_return_val_if_fail (iface->member != nullptr, value)
 
 MuvexSession *
@@ -176,7 +175,8 @@ mulpen_sidecar_get_type (void)
 {
   static gsize type = 0;
   if (g_once_init_enter (&type))
-    g_once_init_leave (&type, register_interface ("MulpenSidecar", G_TYPE_OBJECT, sizeof (MulpenSidecarInterface)));
+    g_once_init_leave (
+        &type, register_interface ("MulpenSidecar", G_TYPE_OBJECT, sizeof (MulpenSidecarInterface)));
   return type;
 }
 
@@ -205,7 +205,7 @@ mudrak_caps_channel_manager_get_type (void)
   static gsize type = 0;
   if (g_once_init_enter (&type))
     g_once_init_leave (&type, register_interface ("MudrakCapsChannelManager", TP_TYPE_CHANNEL_MANAGER,
-                                                  sizeof (MudrakCapsChannelManagerInterface)));
+                                  sizeof (MudrakCapsChannelManagerInterface)));
   return type;
 }
 
@@ -219,8 +219,8 @@ mudrak_caps_channel_manager_reset_capabilities (MudrakCapsChannelManager *manage
 }
 
 void
-mudrak_caps_channel_manager_get_contact_capabilities (MudrakCapsChannelManager *manager, TpHandle handle,
-                                                      const MudrakCapabilitySet *caps, GPtrArray *arr)
+mudrak_caps_channel_manager_get_contact_capabilities (
+    MudrakCapsChannelManager *manager, TpHandle handle, const MudrakCapabilitySet *caps, GPtrArray *arr)
 {
   g_return_if_fail (MUDRAK_IS_CAPS_CHANNEL_MANAGER (manager));
   MudrakCapsChannelManagerInterface *iface = MUDRAK_CAPS_CHANNEL_MANAGER_GET_INTERFACE (manager);
@@ -230,8 +230,8 @@ mudrak_caps_channel_manager_get_contact_capabilities (MudrakCapsChannelManager *
 
 void
 mudrak_caps_channel_manager_represent_client (MudrakCapsChannelManager *manager, const gchar *client_name,
-                                              const GPtrArray *filters, const gchar *const *cap_tokens,
-                                              MudrakCapabilitySet *cap_set, GPtrArray *data_forms)
+    const GPtrArray *filters, const gchar *const *cap_tokens, MudrakCapabilitySet *cap_set,
+    GPtrArray *data_forms)
 {
   g_return_if_fail (MUDRAK_IS_CAPS_CHANNEL_MANAGER (manager));
   MudrakCapsChannelManagerInterface *iface = MUDRAK_CAPS_CHANNEL_MANAGER_GET_INTERFACE (manager);

@@ -8,24 +8,21 @@
 
 #include <string>
 
-namespace
-{
+namespace {
 
 const gchar *const sidecars[] = { "org.example.Sidecar", nullptr };
 
 /* Lists a sidecar and can start making it, but has no finish.  */
-struct HalfPlugin
-{
+struct HalfPlugin {
   GObject parent;
 };
-struct HalfPluginClass
-{
+struct HalfPluginClass {
   GObjectClass parent;
 };
 GType half_plugin_get_type ();
 void
 half_create_sidecar_async (MulpenPlugin *plugin, const gchar *, MulpenPluginConnection *, MuvexSession *,
-                           GAsyncReadyCallback callback, gpointer user_data)
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   GTask *task = g_task_new (plugin, nullptr, callback, user_data);
   g_task_return_boolean (task, TRUE);
@@ -41,7 +38,7 @@ half_plugin_iface_init (gpointer g_iface, gpointer)
   iface->create_sidecar_async = half_create_sidecar_async;
 }
 G_DEFINE_TYPE_WITH_CODE (HalfPlugin, half_plugin, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (MULPEN_TYPE_PLUGIN, half_plugin_iface_init))
+    G_IMPLEMENT_INTERFACE (MULPEN_TYPE_PLUGIN, half_plugin_iface_init))
 void
 half_plugin_init (HalfPlugin *)
 {
@@ -52,12 +49,10 @@ half_plugin_class_init (HalfPluginClass *)
 }
 
 /* Lists a sidecar and implements nothing.  */
-struct BarePlugin
-{
+struct BarePlugin {
   GObject parent;
 };
-struct BarePluginClass
-{
+struct BarePluginClass {
   GObjectClass parent;
 };
 GType bare_plugin_get_type ();
@@ -69,7 +64,7 @@ bare_plugin_iface_init (gpointer g_iface, gpointer)
   iface->sidecar_interfaces = sidecars;
 }
 G_DEFINE_TYPE_WITH_CODE (BarePlugin, bare_plugin, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (MULPEN_TYPE_PLUGIN, bare_plugin_iface_init))
+    G_IMPLEMENT_INTERFACE (MULPEN_TYPE_PLUGIN, bare_plugin_iface_init))
 void
 bare_plugin_init (BarePlugin *)
 {
@@ -80,12 +75,10 @@ bare_plugin_class_init (BarePluginClass *)
 }
 
 /* A connection with only a name.  */
-struct TestConnection
-{
+struct TestConnection {
   GObject parent;
 };
-struct TestConnectionClass
-{
+struct TestConnectionClass {
   GObjectClass parent;
 };
 GType test_connection_get_type ();
@@ -100,7 +93,7 @@ test_connection_iface_init (gpointer g_iface, gpointer)
   static_cast<MulpenPluginConnectionInterface *> (g_iface)->get_name = test_get_name;
 }
 G_DEFINE_TYPE_WITH_CODE (TestConnection, test_connection, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (MULPEN_TYPE_PLUGIN_CONNECTION, test_connection_iface_init))
+    G_IMPLEMENT_INTERFACE (MULPEN_TYPE_PLUGIN_CONNECTION, test_connection_iface_init))
 void
 test_connection_init (TestConnection *)
 {
@@ -111,12 +104,10 @@ test_connection_class_init (TestConnectionClass *)
 }
 
 /* A sidecar without get_immutable_properties.  */
-struct TestSidecar
-{
+struct TestSidecar {
   GObject parent;
 };
-struct TestSidecarClass
-{
+struct TestSidecarClass {
   GObjectClass parent;
 };
 GType test_sidecar_get_type ();
@@ -126,7 +117,7 @@ test_sidecar_iface_init (gpointer g_iface, gpointer)
   static_cast<MulpenSidecarInterface *> (g_iface)->interface = "org.example.Sidecar";
 }
 G_DEFINE_TYPE_WITH_CODE (TestSidecar, test_sidecar, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (MULPEN_TYPE_SIDECAR, test_sidecar_iface_init))
+    G_IMPLEMENT_INTERFACE (MULPEN_TYPE_SIDECAR, test_sidecar_iface_init))
 void
 test_sidecar_init (TestSidecar *)
 {
@@ -136,24 +127,26 @@ test_sidecar_class_init (TestSidecarClass *)
 {
 }
 
-struct SidecarCase
-{
+struct SidecarCase {
   const char *label;
   GType (*type) ();
   const char *interface;
   const char *message;
 };
 
-class MulpenSidecarCreation : public ::testing::TestWithParam<SidecarCase>
+void
+PrintTo (const SidecarCase &c, std::ostream *os)
 {
-};
+  *os << c.label;
+}
+
+class MulpenSidecarCreation : public ::testing::TestWithParam<SidecarCase> {};
 
 TEST_P (MulpenSidecarCreation, FailsThroughTheCallback)
 {
   const SidecarCase &c = GetParam ();
   GObject *plugin = static_cast<GObject *> (g_object_new (c.type (), nullptr));
-  struct
-  {
+  struct {
     bool done = false;
     MulpenSidecar *sidecar = nullptr;
     GError *error = nullptr;
@@ -177,16 +170,14 @@ TEST_P (MulpenSidecarCreation, FailsThroughTheCallback)
   g_object_unref (plugin);
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Cases, MulpenSidecarCreation,
-    ::testing::Values (
-        SidecarCase{ "unlisted", half_plugin_get_type, "org.example.Other",
-                     "Mulpen is buggy: 'half' doesn't implement sidecar org.example.Other" },
+INSTANTIATE_TEST_SUITE_P (Cases, MulpenSidecarCreation,
+    ::testing::Values (SidecarCase{ "unlisted", half_plugin_get_type, "org.example.Other",
+                           "Mulpen is buggy: 'half' doesn't implement sidecar org.example.Other" },
         SidecarCase{ "no_async", bare_plugin_get_type, "org.example.Sidecar",
-                     "'bare' is buggy: it claims to implement org.example.Sidecar, but does not implement "
-                     "create_sidecar" },
+            "'bare' is buggy: it claims to implement org.example.Sidecar, but does not implement "
+            "create_sidecar" },
         SidecarCase{ "no_finish", half_plugin_get_type, "org.example.Sidecar",
-                     "'half' is buggy: does not implement create_sidecar_finish" }),
+            "'half' is buggy: does not implement create_sidecar_finish" }),
     [] (const ::testing::TestParamInfo<SidecarCase> &info) { return std::string (info.param.label); });
 
 TEST (MulpenPlugin, MembersAndFallBacks)
@@ -215,7 +206,8 @@ TEST (MulpenPlugin, MembersAndFallBacks)
     GError *error = nullptr;
     EXPECT_EQ (mulpen_plugin_create_sidecar_finish (p, G_ASYNC_RESULT (task), &error), nullptr);
     EXPECT_EQ (error, nullptr);
-    EXPECT_EQ (log.lines, (std::vector<std::string>{ "'half' is buggy: does not implement create_sidecar_finish" }));
+    EXPECT_EQ (
+        log.lines, (std::vector<std::string>{ "'half' is buggy: does not implement create_sidecar_finish" }));
     g_object_unref (task);
   }
   g_object_unref (plugin);

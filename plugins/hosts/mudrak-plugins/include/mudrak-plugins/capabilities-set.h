@@ -49,14 +49,15 @@ void mudrak_capability_set_clear (MudrakCapabilitySet *caps);
 void mudrak_capability_set_free (MudrakCapabilitySet *caps);
 gint mudrak_capability_set_size (const MudrakCapabilitySet *caps);
 gboolean mudrak_capability_set_has (const MudrakCapabilitySet *caps, const gchar *cap);
-gboolean mudrak_capability_set_has_one (const MudrakCapabilitySet *caps, const MudrakCapabilitySet *alternatives);
+gboolean mudrak_capability_set_has_one (
+    const MudrakCapabilitySet *caps, const MudrakCapabilitySet *alternatives);
 gboolean mudrak_capability_set_at_least (const MudrakCapabilitySet *caps, const MudrakCapabilitySet *query);
 gboolean mudrak_capability_set_equals (const MudrakCapabilitySet *a, const MudrakCapabilitySet *b);
-void mudrak_capability_set_foreach (const MudrakCapabilitySet *caps, MudrakCapabilitySetForeachFunc func,
-                                    gpointer user_data);
+void mudrak_capability_set_foreach (
+    const MudrakCapabilitySet *caps, MudrakCapabilitySetForeachFunc func, gpointer user_data);
 gchar *mudrak_capability_set_dump (const MudrakCapabilitySet *caps, const gchar *indent);
-gchar *mudrak_capability_set_dump_diff (const MudrakCapabilitySet *old_caps, const MudrakCapabilitySet *new_caps,
-                                        const gchar *indent);
+gchar *mudrak_capability_set_dump_diff (
+    const MudrakCapabilitySet *old_caps, const MudrakCapabilitySet *new_caps, const gchar *indent);
 
 G_END_DECLS
 

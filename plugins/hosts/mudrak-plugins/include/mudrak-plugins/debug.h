@@ -7,8 +7,7 @@
 
 G_BEGIN_DECLS
 
-typedef enum
-{
+typedef enum {
   MUDRAK_DEBUG_PRESENCE = 1 << 0,
   MUDRAK_DEBUG_GROUPS = 1 << 1,
   MUDRAK_DEBUG_ROSTER = 1 << 2,
