@@ -129,6 +129,11 @@ mudrak_plugin_create_sidecar_finish (MudrakPlugin *plugin, GAsyncResult *result,
     }
   if (g_async_result_legacy_propagate_error (result, error))
     return nullptr;
+  if (G_IS_TASK (result) && g_task_had_error (G_TASK (result)))
+    {
+      g_task_propagate_pointer (G_TASK (result), error);
+      return nullptr;
+    }
 
   MudrakPluginInterface *iface = MUDRAK_PLUGIN_GET_INTERFACE (plugin);
   if (iface->create_sidecar_finish == nullptr)
@@ -191,17 +196,19 @@ mudrak_plugin_connection_get_type (void)
   return type;
 }
 
+/* The implementation's interface structure, when it has the member; a
+ * critical warning naming the member otherwise.  */
 #define PLUGIN_CONNECTION_IFACE_OR_RETURN(conn, member, value)                                               \
   MudrakPluginConnectionInterface *iface                                                                     \
       = MUDRAK_IS_PLUGIN_CONNECTION (conn) ? MUDRAK_PLUGIN_CONNECTION_GET_IFACE (conn) : nullptr;            \
-  g_return_val_if_fail (iface != nullptr, value);                                                            \
-  g_return_val_if_fail (iface->member != nullptr, value)
+  if (iface == nullptr || iface->member == nullptr)                                                          \
+    {                                                                                                        \
+      g_critical ("%s: the plug-in connection does not implement %s", __func__, #member);                    \
+      return value;                                                                                          \
+    }
 
 #define PLUGIN_CONNECTION_IFACE_OR_RETURN_VOID(conn, member)                                                 \
-  MudrakPluginConnectionInterface *iface                                                                     \
-      = MUDRAK_IS_PLUGIN_CONNECTION (conn) ? MUDRAK_PLUGIN_CONNECTION_GET_IFACE (conn) : nullptr;            \
-  g_return_if_fail (iface != nullptr);                                                                       \
-  g_return_if_fail (iface->member != nullptr)
+  PLUGIN_CONNECTION_IFACE_OR_RETURN (conn, member, )
 
 void
 mudrak_plugin_connection_add_sidecar_own_caps (MudrakPluginConnection *plugin_connection,

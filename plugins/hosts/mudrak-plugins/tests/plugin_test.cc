@@ -333,6 +333,21 @@ TEST (PluginInterface, FinishWithoutMemberLogsAndReturnsNull)
   g_object_unref (half);
 }
 
+TEST (PluginInterface, FinishPassesOnAnErrorStoredInTheResult)
+{
+  GObject *half = static_cast<GObject *> (g_object_new (half_plugin_get_type (), nullptr));
+  GTask *task = g_task_new (half, nullptr, nullptr, nullptr);
+  g_task_return_new_error (task, G_IO_ERROR, G_IO_ERROR_CLOSED, "gone");
+  LogCapture log ("mudrak");
+  GError *error = nullptr;
+  EXPECT_EQ (mudrak_plugin_create_sidecar_finish (MUDRAK_PLUGIN (half), G_ASYNC_RESULT (task), &error), nullptr);
+  EXPECT_TRUE (g_error_matches (error, G_IO_ERROR, G_IO_ERROR_CLOSED));
+  EXPECT_TRUE (log.lines.empty ());
+  g_clear_error (&error);
+  g_object_unref (task);
+  g_object_unref (half);
+}
+
 TEST (PluginInterface, SidecarPropertiesFallBackToANewEmptyTable)
 {
   GObject *sidecar = static_cast<GObject *> (g_object_new (test_sidecar_get_type (), nullptr));
@@ -368,7 +383,8 @@ TEST (PluginInterface, ConnectionMembers)
     LogCapture log ("mudrak", G_LOG_LEVEL_CRITICAL);
     EXPECT_EQ (mudrak_plugin_connection_get_contact_list (reinterpret_cast<MudrakPluginConnection *> (other)),
         nullptr);
-    EXPECT_EQ (log.lines.size (), 1u);
+    ASSERT_EQ (log.lines.size (), 1u);
+    EXPECT_NE (log.lines[0].find ("get_contact_list"), std::string::npos);
     g_object_unref (other);
   }
   g_object_unref (conn);

@@ -104,6 +104,11 @@ mulpen_plugin_create_sidecar_finish (MulpenPlugin *plugin, GAsyncResult *result,
     }
   if (g_async_result_legacy_propagate_error (result, error))
     return nullptr;
+  if (G_IS_TASK (result) && g_task_had_error (G_TASK (result)))
+    {
+      g_task_propagate_pointer (G_TASK (result), error);
+      return nullptr;
+    }
 
   MulpenPluginInterface *iface = MULPEN_PLUGIN_GET_INTERFACE (plugin);
   if (iface->create_sidecar_finish == nullptr)
@@ -148,11 +153,16 @@ mulpen_plugin_connection_get_type (void)
   return type;
 }
 
+/* The implementation's interface structure, when it has the member; a
+ * critical warning naming the member otherwise.  */
 #define PLUGIN_CONNECTION_IFACE_OR_RETURN(conn, member, value)                                               \
   MulpenPluginConnectionInterface *iface                                                                     \
       = MULPEN_IS_PLUGIN_CONNECTION (conn) ? MULPEN_PLUGIN_CONNECTION_GET_IFACE (conn) : nullptr;            \
-  g_return_val_if_fail (iface != nullptr, value);                                                            \
-  g_return_val_if_fail (iface->member != nullptr, value)
+  if (iface == nullptr || iface->member == nullptr)                                                          \
+    {                                                                                                        \
+      g_critical ("%s: the plug-in connection does not implement %s", __func__, #member);                    \
+      return value;                                                                                          \
+    }
 
 MuvexSession *
 mulpen_plugin_connection_get_session (MulpenPluginConnection *plugin_connection)
