@@ -1,0 +1,20 @@
+/* Translation of the XMPP library's and GIO's errors into telepathy errors
+ * and connection-status reasons.  */
+#ifndef MUDRAK_PLUGINS_ERROR_H
+#define MUDRAK_PLUGINS_ERROR_H
+
+#include <glib.h>
+#include <telepathy-glib/telepathy-glib.h>
+
+G_BEGIN_DECLS
+
+/* Sets *@error to a TP_ERROR for @source; @reason (may be NULL) receives the
+ * connection-status reason.  @connecting tells whether the connection is
+ * still being set up (it decides how a stream conflict reads).  */
+void mudrak_set_tp_conn_error_from_muvex (
+    const GError *source, gboolean connecting, TpConnectionStatusReason *reason, GError **error);
+void mudrak_set_tp_error_from_muvex (const GError *source, GError **error);
+
+G_END_DECLS
+
+#endif

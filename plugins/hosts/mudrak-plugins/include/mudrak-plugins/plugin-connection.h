@@ -1,0 +1,71 @@
+/* The connection object as the connection manager offers it to plug-ins.  */
+#ifndef MUDRAK_PLUGINS_PLUGIN_CONNECTION_H
+#define MUDRAK_PLUGINS_PLUGIN_CONNECTION_H
+
+#include <glib-object.h>
+#include <muvex/muvex-session.h>
+#include <mudrak-plugins/capabilities-set.h>
+#include <telepathy-glib/telepathy-glib.h>
+
+G_BEGIN_DECLS
+
+typedef struct _MudrakPluginConnection MudrakPluginConnection;
+typedef struct _MudrakPluginConnectionInterface MudrakPluginConnectionInterface;
+
+#define MUDRAK_TYPE_PLUGIN_CONNECTION (mudrak_plugin_connection_get_type ())
+#define MUDRAK_PLUGIN_CONNECTION(obj)                                                                        \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUDRAK_TYPE_PLUGIN_CONNECTION, MudrakPluginConnection))
+#define MUDRAK_IS_PLUGIN_CONNECTION(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUDRAK_TYPE_PLUGIN_CONNECTION))
+#define MUDRAK_PLUGIN_CONNECTION_GET_IFACE(obj)                                                              \
+  (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MUDRAK_TYPE_PLUGIN_CONNECTION, MudrakPluginConnectionInterface))
+
+typedef gboolean (*MudrakCapabilitySetPredicate) (const MudrakCapabilitySet *set, gconstpointer user_data);
+
+typedef void (*MudrakPluginConnectionAddSidecarOwnCapsImpl) (MudrakPluginConnection *plugin_connection,
+    const MudrakCapabilitySet *cap_set, const GPtrArray *identities);
+typedef void (*MudrakPluginConnectionAddSidecarOwnCapsFullImpl) (MudrakPluginConnection *plugin_connection,
+    const MudrakCapabilitySet *cap_set, const GPtrArray *identities, GPtrArray *data_forms);
+typedef MuvexSession *(*MudrakPluginConnectionGetSessionImpl) (MudrakPluginConnection *plugin_connection);
+typedef gchar *(*MudrakPluginConnectionGetFullJidImpl) (MudrakPluginConnection *plugin_connection);
+typedef const gchar *(*MudrakPluginConnectionGetJidForCapsImpl) (
+    MudrakPluginConnection *plugin_connection, MudrakCapabilitySet *cap_set);
+typedef const gchar *(*MudrakPluginConnectionPickBestResourceForCapsImpl) (
+    MudrakPluginConnection *plugin_connection, const gchar *jid, MudrakCapabilitySetPredicate predicate,
+    gconstpointer user_data);
+typedef TpBaseContactList *(*MudrakPluginConnectionGetContactListImpl) (
+    MudrakPluginConnection *plugin_connection);
+typedef const MudrakCapabilitySet *(*MudrakPluginConnectionGetCapsImpl) (
+    MudrakPluginConnection *plugin_connection, TpHandle handle);
+
+struct _MudrakPluginConnectionInterface {
+  GTypeInterface parent;
+
+  MudrakPluginConnectionAddSidecarOwnCapsImpl add_sidecar_own_caps;
+  MudrakPluginConnectionAddSidecarOwnCapsFullImpl add_sidecar_own_caps_full;
+  MudrakPluginConnectionGetSessionImpl get_session;
+  MudrakPluginConnectionGetFullJidImpl get_full_jid;
+  MudrakPluginConnectionGetJidForCapsImpl get_jid_for_caps;
+  MudrakPluginConnectionPickBestResourceForCapsImpl pick_best_resource_for_caps;
+  MudrakPluginConnectionGetContactListImpl get_contact_list;
+  MudrakPluginConnectionGetCapsImpl get_caps;
+};
+
+GType mudrak_plugin_connection_get_type (void);
+
+void mudrak_plugin_connection_add_sidecar_own_caps (MudrakPluginConnection *plugin_connection,
+    const MudrakCapabilitySet *cap_set, const GPtrArray *identities);
+void mudrak_plugin_connection_add_sidecar_own_caps_full (MudrakPluginConnection *plugin_connection,
+    const MudrakCapabilitySet *cap_set, const GPtrArray *identities, GPtrArray *data_forms);
+MuvexSession *mudrak_plugin_connection_get_session (MudrakPluginConnection *plugin_connection);
+gchar *mudrak_plugin_connection_get_full_jid (MudrakPluginConnection *plugin_connection);
+const gchar *mudrak_plugin_connection_get_jid_for_caps (
+    MudrakPluginConnection *plugin_connection, MudrakCapabilitySet *cap_set);
+const gchar *mudrak_plugin_connection_pick_best_resource_for_caps (MudrakPluginConnection *plugin_connection,
+    const gchar *jid, MudrakCapabilitySetPredicate predicate, gconstpointer user_data);
+TpBaseContactList *mudrak_plugin_connection_get_contact_list (MudrakPluginConnection *plugin_connection);
+const MudrakCapabilitySet *mudrak_plugin_connection_get_caps (
+    MudrakPluginConnection *plugin_connection, TpHandle handle);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,37 @@
+/* Extra D-Bus objects that plug-ins create for a connection.  */
+#ifndef MUDRAK_PLUGINS_SIDECAR_H
+#define MUDRAK_PLUGINS_SIDECAR_H
+
+#include <glib-object.h>
+
+G_BEGIN_DECLS
+
+typedef struct _MudrakSidecar MudrakSidecar;
+typedef struct _MudrakSidecarInterface MudrakSidecarInterface;
+
+#define MUDRAK_TYPE_SIDECAR (mudrak_sidecar_get_type ())
+#define MUDRAK_SIDECAR(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUDRAK_TYPE_SIDECAR, MudrakSidecar))
+#define MUDRAK_IS_SIDECAR(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUDRAK_TYPE_SIDECAR))
+#define MUDRAK_SIDECAR_GET_INTERFACE(obj)                                                                    \
+  (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MUDRAK_TYPE_SIDECAR, MudrakSidecarInterface))
+
+typedef GHashTable *(*MudrakSidecarGetImmutablePropertiesImpl) (MudrakSidecar *sidecar);
+
+struct _MudrakSidecarInterface {
+  GTypeInterface parent;
+
+  /* The sidecar's D-Bus interface name.  */
+  const gchar *interface;
+  /* New table of the sidecar's immutable D-Bus properties; may be NULL.  */
+  MudrakSidecarGetImmutablePropertiesImpl get_immutable_properties;
+};
+
+GType mudrak_sidecar_get_type (void);
+
+const gchar *mudrak_sidecar_get_interface (MudrakSidecar *sidecar);
+/* A new table: the implementation's, or an empty one.  */
+GHashTable *mudrak_sidecar_get_immutable_properties (MudrakSidecar *sidecar);
+
+G_END_DECLS
+
+#endif
