@@ -38,6 +38,24 @@ LostraveQueryBuilder *lostrave_core_object_parameter_query_builder (LostraveConn
 gboolean lostrave_core_object_has_parameters (LostraveConnection *lorq, const gchar *classname,
                                               const gchar *guid);
 
+/* How the matching records of an object go. */
+typedef enum
+{
+  LOSTRAVE_CORE_REMOVAL_DELETE,
+  LOSTRAVE_CORE_REMOVAL_PURGE,
+  LOSTRAVE_CORE_REMOVAL_PURGE_WITH_FILE
+} LostraveCoreRemoval;
+
+/* The records of CLASSNAME that SELF owns: listed, found by their values,
+   removed (every one when N_PARAMS is 0) or asked for.  Find and remove
+   need a stored object. */
+LostraveObject **lostrave_core_object_list_owned (LostraveObject *self, const gchar *classname, GError **error);
+LostraveObject **lostrave_core_object_find_owned (LostraveObject *self, const gchar *classname, guint n_params,
+                                                  const LostraveObjectParameter *parameters);
+gboolean lostrave_core_object_remove_owned (LostraveObject *self, const gchar *classname, LostraveCoreRemoval how,
+                                            guint n_params, const LostraveObjectParameter *parameters);
+gboolean lostrave_core_object_has_owned (LostraveObject *self, const gchar *classname);
+
 /* Whether SELF is stored (has a GUID and a connection); warns
    "Object is not fetched from database. Empty guid" when not. */
 gboolean lostrave_core_object_is_fetched (LostraveObject *self);

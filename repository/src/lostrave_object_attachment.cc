@@ -93,15 +93,8 @@ lostrave_object_list_attachments (LostraveObject *self, guint *n_objects)
   g_return_val_if_fail (LOSTRAVE_IS_OBJECT (self), NULL);
   if (n_objects != NULL)
     *n_objects = 0;
-  LostraveConnection *lorq = connection_of (self);
-  const gchar *guid = guid_of (self);
-  if (guid == NULL || lorq == NULL)
-    {
-      g_critical ("Can not list attachments of an object without guid or connection");
-      return NULL;
-    }
   GError *error = NULL;
-  LostraveObject **all = lostrave_core_object_parameters_list (lorq, ATTACHMENT_CLASS, guid, &error);
+  LostraveObject **all = lostrave_core_object_list_owned (self, ATTACHMENT_CLASS, &error);
   g_clear_error (&error);
   if (n_objects != NULL)
     for (LostraveObject **o = all; o != NULL && *o != NULL; o++)
@@ -113,20 +106,15 @@ LostraveObject **
 lostrave_object_find_attachments (LostraveObject *self, guint n_params, const LostraveObjectParameter *parameters)
 {
   g_return_val_if_fail (LOSTRAVE_IS_OBJECT (self), NULL);
-  if (!lostrave_core_object_is_fetched (self))
-    return NULL;
-  return lostrave_core_object_parameters_find (connection_of (self), ATTACHMENT_CLASS, guid_of (self), n_params,
-                                               parameters, NULL);
+  return lostrave_core_object_find_owned (self, ATTACHMENT_CLASS, n_params, parameters);
 }
 
 gboolean
 lostrave_object_delete_attachments (LostraveObject *self, guint n_params, const LostraveObjectParameter *parameters)
 {
   g_return_val_if_fail (LOSTRAVE_IS_OBJECT (self), FALSE);
-  if (!lostrave_core_object_is_fetched (self))
-    return FALSE;
-  return lostrave_core_object_parameters_delete (connection_of (self), ATTACHMENT_CLASS, guid_of (self), n_params,
-                                                 parameters);
+  return lostrave_core_object_remove_owned (self, ATTACHMENT_CLASS, LOSTRAVE_CORE_REMOVAL_DELETE, n_params,
+                                            parameters);
 }
 
 gboolean
@@ -134,21 +122,14 @@ lostrave_object_purge_attachments (LostraveObject *self, gboolean remove_files, 
                                    const LostraveObjectParameter *parameters)
 {
   g_return_val_if_fail (LOSTRAVE_IS_OBJECT (self), FALSE);
-  if (!lostrave_core_object_is_fetched (self))
-    return FALSE;
-  if (remove_files)
-    return lostrave_core_object_parameters_purge_with_blob (connection_of (self), ATTACHMENT_CLASS, guid_of (self),
-                                                            n_params, parameters);
-  return lostrave_core_object_parameters_purge (connection_of (self), ATTACHMENT_CLASS, guid_of (self), n_params,
-                                                parameters);
+  return lostrave_core_object_remove_owned (
+      self, ATTACHMENT_CLASS, remove_files ? LOSTRAVE_CORE_REMOVAL_PURGE_WITH_FILE : LOSTRAVE_CORE_REMOVAL_PURGE,
+      n_params, parameters);
 }
 
 gboolean
 lostrave_object_has_attachments (LostraveObject *self)
 {
   g_return_val_if_fail (LOSTRAVE_IS_OBJECT (self), FALSE);
-  const gchar *guid = guid_of (self);
-  if (guid == NULL || *guid == '\0' || connection_of (self) == NULL)
-    return FALSE;
-  return lostrave_core_object_has_parameters (connection_of (self), ATTACHMENT_CLASS, guid);
+  return lostrave_core_object_has_owned (self, ATTACHMENT_CLASS);
 }

@@ -121,16 +121,9 @@ matching_builder (LostraveConnection *lorq, const gchar *classname, const gchar 
   return builder;
 }
 
-enum class Removal
-{
-  DELETE,
-  PURGE,
-  PURGE_WITH_FILE
-};
-
 gboolean
 remove_matching (LostraveConnection *lorq, const gchar *classname, const gchar *guid, guint n_params,
-                 const LostraveObjectParameter *parameters, Removal how)
+                 const LostraveObjectParameter *parameters, LostraveCoreRemoval how)
 {
   g_return_val_if_fail (lorq != NULL, FALSE);
   g_return_val_if_fail (classname != NULL, FALSE);
@@ -146,9 +139,9 @@ remove_matching (LostraveConnection *lorq, const gchar *classname, const gchar *
     {
       auto *object = LOSTRAVE_OBJECT (found[i]);
       gboolean done = FALSE;
-      if (how == Removal::DELETE)
+      if (how == LOSTRAVE_CORE_REMOVAL_DELETE)
         done = lostrave_object_delete (object, FALSE);
-      else if (how == Removal::PURGE)
+      else if (how == LOSTRAVE_CORE_REMOVAL_PURGE)
         done = lostrave_object_purge (object, FALSE);
       else
         {
@@ -269,14 +262,14 @@ gboolean
 lostrave_core_object_parameters_delete (LostraveConnection *lorq, const gchar *classname, const gchar *guid,
                                         guint n_params, const LostraveObjectParameter *parameters)
 {
-  return remove_matching (lorq, classname, guid, n_params, parameters, Removal::DELETE);
+  return remove_matching (lorq, classname, guid, n_params, parameters, LOSTRAVE_CORE_REMOVAL_DELETE);
 }
 
 gboolean
 lostrave_core_object_parameters_purge (LostraveConnection *lorq, const gchar *classname, const gchar *guid,
                                        guint n_params, const LostraveObjectParameter *parameters)
 {
-  return remove_matching (lorq, classname, guid, n_params, parameters, Removal::PURGE);
+  return remove_matching (lorq, classname, guid, n_params, parameters, LOSTRAVE_CORE_REMOVAL_PURGE);
 }
 
 gboolean
@@ -284,7 +277,7 @@ lostrave_core_object_parameters_purge_with_blob (LostraveConnection *lorq, const
                                                  const gchar *guid, guint n_params,
                                                  const LostraveObjectParameter *parameters)
 {
-  return remove_matching (lorq, classname, guid, n_params, parameters, Removal::PURGE_WITH_FILE);
+  return remove_matching (lorq, classname, guid, n_params, parameters, LOSTRAVE_CORE_REMOVAL_PURGE_WITH_FILE);
 }
 
 gboolean
@@ -393,15 +386,10 @@ lostrave_object_list_parameters (LostraveObject *self, const gchar *domain)
   g_return_val_if_fail (LOSTRAVE_IS_OBJECT (self), NULL);
   LostraveConnection *lorq = connection_of (self);
   const gchar *guid = guid_of (self);
-  if (guid == NULL || lorq == NULL)
-    {
-      g_critical ("Can not list parameters of an object without guid or connection");
-      return NULL;
-    }
   if (domain == NULL)
     {
       GError *error = NULL;
-      LostraveObject **all = lostrave_core_object_parameters_list (lorq, PARAMETER_CLASS, guid, &error);
+      LostraveObject **all = lostrave_core_object_list_owned (self, PARAMETER_CLASS, &error);
       if (error != NULL)
         {
           report (lorq, LORQ_ERR_NOT_EXISTS, error->message != NULL ? error->message : "Unknown reason");
@@ -410,6 +398,11 @@ lostrave_object_list_parameters (LostraveObject *self, const gchar *domain)
           return NULL;
         }
       return all;
+    }
+  if (guid == NULL || lorq == NULL)
+    {
+      g_critical ("Can not list the %s records of an object without guid or connection", PARAMETER_CLASS);
+      return NULL;
     }
   LostraveObjectParameter by_domain = {};
   by_domain.name = "domain";
@@ -433,41 +426,72 @@ lostrave_core_object_is_fetched (LostraveObject *self)
 }
 
 LostraveObject **
+lostrave_core_object_list_owned (LostraveObject *self, const gchar *classname, GError **error)
+{
+  LostraveConnection *lorq = connection_of (self);
+  const gchar *guid = guid_of (self);
+  if (guid == NULL || lorq == NULL)
+    {
+      g_critical ("Can not list the %s records of an object without guid or connection", classname);
+      return NULL;
+    }
+  return lostrave_core_object_parameters_list (lorq, classname, guid, error);
+}
+
+LostraveObject **
+lostrave_core_object_find_owned (LostraveObject *self, const gchar *classname, guint n_params,
+                                 const LostraveObjectParameter *parameters)
+{
+  if (!lostrave_core_object_is_fetched (self))
+    return NULL;
+  return lostrave_core_object_parameters_find (connection_of (self), classname, guid_of (self), n_params, parameters,
+                                               NULL);
+}
+
+gboolean
+lostrave_core_object_remove_owned (LostraveObject *self, const gchar *classname, LostraveCoreRemoval how,
+                                   guint n_params, const LostraveObjectParameter *parameters)
+{
+  if (!lostrave_core_object_is_fetched (self))
+    return FALSE;
+  return remove_matching (connection_of (self), classname, guid_of (self), n_params, parameters, how);
+}
+
+gboolean
+lostrave_core_object_has_owned (LostraveObject *self, const gchar *classname)
+{
+  const gchar *guid = guid_of (self);
+  if (guid == NULL || *guid == '\0' || connection_of (self) == NULL)
+    return FALSE;
+  return lostrave_core_object_has_parameters (connection_of (self), classname, guid);
+}
+
+LostraveObject **
 lostrave_object_find_parameters (LostraveObject *self, guint n_params, const LostraveObjectParameter *parameters)
 {
   g_return_val_if_fail (LOSTRAVE_IS_OBJECT (self), NULL);
-  if (!lostrave_core_object_is_fetched (self))
-    return NULL;
-  return lostrave_core_object_parameters_find (connection_of (self), PARAMETER_CLASS, guid_of (self), n_params,
-                                               parameters, NULL);
+  return lostrave_core_object_find_owned (self, PARAMETER_CLASS, n_params, parameters);
 }
 
 gboolean
 lostrave_object_delete_parameters (LostraveObject *self, guint n_params, const LostraveObjectParameter *parameters)
 {
   g_return_val_if_fail (LOSTRAVE_IS_OBJECT (self), FALSE);
-  if (!lostrave_core_object_is_fetched (self))
-    return FALSE;
-  return lostrave_core_object_parameters_delete (connection_of (self), PARAMETER_CLASS, guid_of (self), n_params,
-                                                 parameters);
+  return lostrave_core_object_remove_owned (self, PARAMETER_CLASS, LOSTRAVE_CORE_REMOVAL_DELETE, n_params,
+                                            parameters);
 }
 
 gboolean
 lostrave_object_purge_parameters (LostraveObject *self, guint n_params, const LostraveObjectParameter *parameters)
 {
   g_return_val_if_fail (LOSTRAVE_IS_OBJECT (self), FALSE);
-  if (!lostrave_core_object_is_fetched (self))
-    return FALSE;
-  return lostrave_core_object_parameters_purge (connection_of (self), PARAMETER_CLASS, guid_of (self), n_params,
-                                                parameters);
+  return lostrave_core_object_remove_owned (self, PARAMETER_CLASS, LOSTRAVE_CORE_REMOVAL_PURGE, n_params,
+                                            parameters);
 }
 
 gboolean
 lostrave_object_has_parameters (LostraveObject *self)
 {
   g_return_val_if_fail (LOSTRAVE_IS_OBJECT (self), FALSE);
-  const gchar *guid = guid_of (self);
-  if (guid == NULL || *guid == '\0' || connection_of (self) == NULL)
-    return FALSE;
-  return lostrave_core_object_has_parameters (connection_of (self), PARAMETER_CLASS, guid);
+  return lostrave_core_object_has_owned (self, PARAMETER_CLASS);
 }
