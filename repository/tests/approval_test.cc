@@ -13,27 +13,6 @@ namespace
 {
 using Strings = std::vector<std::string>;
 
-void
-load_schema ()
-{
-  static bool done = false;
-  if (done)
-    return;
-  done = true;
-  lostrave_init ();
-  read_schema_types ("ap", R"(<type name="ap_doc" table="ap_doc">
-  <property name="id" type="unsigned integer" primaryfield="id"/>
-  <property name="name"/>
-</type>)");
-}
-
-std::string
-guid_of (gpointer o)
-{
-  const gchar *g = LOSTRAVE_DBOBJECT (o)->dbpriv->guid;
-  return g != nullptr ? g : "";
-}
-
 std::string
 metadata_text (LostraveObject *o, const char *field)
 {
@@ -68,7 +47,10 @@ protected:
     if (!s.skip_reason.empty ())
       GTEST_SKIP () << s.skip_reason;
     ASSERT_TRUE (s.failure.empty ()) << s.failure;
-    load_schema ();
+    load_schema_types ("ap", R"(<type name="ap_doc" table="ap_doc">
+  <property name="id" type="unsigned integer" primaryfield="id"/>
+  <property name="name"/>
+</type>)");
     config = config_for (s);
     lorq = lostrave_connection_new ();
     ASSERT_TRUE (lostrave_connection_open_config (lorq, config)) << lorq->error_text;

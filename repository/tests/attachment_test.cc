@@ -16,54 +16,6 @@ namespace
 {
 using Strings = std::vector<std::string>;
 
-void
-load_schema ()
-{
-  static bool done = false;
-  if (done)
-    return;
-  done = true;
-  lostrave_init ();
-  read_schema_types ("pa", R"(<type name="pa_note" table="pa_note">
-  <property name="id" type="unsigned integer" primaryfield="id"/>
-  <property name="name"/>
-</type>)");
-}
-
-std::string
-text_of (gpointer o, const char *property)
-{
-  gchar *t = nullptr;
-  g_object_get (o, property, &t, NULL);
-  std::string out = t != nullptr ? t : "";
-  g_free (t);
-  return out;
-}
-
-std::string
-guid_of (gpointer o)
-{
-  const gchar *g = LOSTRAVE_DBOBJECT (o)->dbpriv->guid;
-  return g != nullptr ? g : "";
-}
-
-guint
-count_of (LostraveObject **objects)
-{
-  guint n = 0;
-  for (LostraveObject **o = objects; o != nullptr && *o != nullptr; o++)
-    n++;
-  return n;
-}
-
-void
-free_objects (LostraveObject **objects)
-{
-  for (LostraveObject **o = objects; o != nullptr && *o != nullptr; o++)
-    g_object_unref (*o);
-  g_free (objects);
-}
-
 // A name/value pair of text, released with the guard.
 struct Pair
 {
@@ -105,7 +57,10 @@ protected:
     if (!s.skip_reason.empty ())
       GTEST_SKIP () << s.skip_reason;
     ASSERT_TRUE (s.failure.empty ()) << s.failure;
-    load_schema ();
+    load_schema_types ("pa", R"(<type name="pa_note" table="pa_note">
+  <property name="id" type="unsigned integer" primaryfield="id"/>
+  <property name="name"/>
+</type>)");
     config = config_for (s);
     blobdir = make_temp_dir ("blobs");
     lostrave_config_set_blobdir (config, blobdir.c_str ());

@@ -119,23 +119,6 @@ struct Repository
   }
 };
 
-std::string
-guid_of (gpointer o)
-{
-  const gchar *g = LOSTRAVE_DBOBJECT (o)->dbpriv->guid;
-  return g != nullptr ? g : "";
-}
-
-std::string
-text_of (gpointer o, const char *property)
-{
-  gchar *t = nullptr;
-  g_object_get (o, property, &t, NULL);
-  std::string out = t != nullptr ? t : "";
-  g_free (t);
-  return out;
-}
-
 guint
 uint_of (gpointer o, const char *property)
 {
@@ -164,14 +147,6 @@ take (gchar *text)
   std::string s = text != nullptr ? text : "";
   g_free (text);
   return s;
-}
-
-void
-free_objects (GObject **objects)
-{
-  for (GObject **o = objects; o != nullptr && *o != nullptr; o++)
-    g_object_unref (*o);
-  g_free (objects);
 }
 
 // The origin is a SQLite file of its own, the target each database.

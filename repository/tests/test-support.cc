@@ -1,5 +1,7 @@
 #include "test-support.h"
 
+#include "lostrave_core_dbobject.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <memory>
 
 namespace xevostra_test
@@ -382,6 +385,49 @@ read_schema_types (const char *stem, const std::string &types)
   LostraveSchema *schema = LOSTRAVE_SCHEMA (g_object_new (LOSTRAVE_TYPE_SCHEMA, NULL));
   lostrave_schema_read_dir (schema, share.c_str ());
   g_object_unref (schema);
+}
+
+void
+load_schema_types (const char *stem, const std::string &types)
+{
+  static std::set<std::string> loaded;
+  lostrave_init ();
+  if (loaded.insert (stem).second)
+    read_schema_types (stem, types);
+}
+
+std::string
+guid_of (gpointer object)
+{
+  const gchar *guid = LOSTRAVE_DBOBJECT (object)->dbpriv->guid;
+  return guid != nullptr ? guid : "";
+}
+
+std::string
+text_of (gpointer object, const char *property)
+{
+  gchar *text = nullptr;
+  g_object_get (object, property, &text, NULL);
+  std::string out = text != nullptr ? text : "";
+  g_free (text);
+  return out;
+}
+
+void
+free_objects (gpointer objects)
+{
+  for (auto **o = (GObject **) objects; o != nullptr && *o != nullptr; o++)
+    g_object_unref (*o);
+  g_free (objects);
+}
+
+guint
+count_of (gpointer objects)
+{
+  guint n = 0;
+  for (auto **o = (GObject **) objects; o != nullptr && *o != nullptr; o++)
+    n++;
+  return n;
 }
 
 std::string

@@ -20,6 +20,16 @@ void write_file (const std::string &path, const std::string &text);
 // element), read from STEM.xml in a new share directory.
 void read_schema_types (const char *stem, const std::string &types);
 std::string read_file (const std::string &path);
+// lostrave_init(), then the classes of TYPES registered once for STEM:
+// later calls with the same stem do nothing.
+void load_schema_types (const char *stem, const std::string &types);
+
+// A stored object's GUID and a text property ("" when unset).
+std::string guid_of (gpointer object);
+std::string text_of (gpointer object, const char *property);
+// Releases a NULL-terminated array of objects and the array.
+void free_objects (gpointer objects);
+guint count_of (gpointer objects);
 
 struct Server
 {
