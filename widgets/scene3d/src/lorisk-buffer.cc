@@ -8,7 +8,7 @@ G_DEFINE_TYPE (LoriskBuffer, lorisk_buffer, G_TYPE_OBJECT)
 static void
 delete_buffer (guint *name)
 {
-  if (*name != 0)
+  if (*name != 0 && lorisk_gl_context_is_current ())
     glDeleteBuffers (1, name);
   *name = 0;
 }

@@ -1,6 +1,9 @@
 // Scene-graph nodes and scenes.
 #include "lorisk-private.h"
 
+#include <epoxy/egl.h>
+#include <epoxy/glx.h>
+
 #define PRIV(o) ((LoriskObjectPrivate *) lorisk_object_get_instance_private (LORISK_OBJECT (o)))
 
 typedef struct {
@@ -61,6 +64,12 @@ GQuark
 lorisk_quark_uv2 (void)
 {
   return g_quark_from_static_string ("uv2");
+}
+
+gboolean
+lorisk_gl_context_is_current (void)
+{
+  return eglGetCurrentContext () != EGL_NO_CONTEXT || glXGetCurrentContext () != nullptr;
 }
 
 void

@@ -15,6 +15,11 @@ GQuark lorisk_quark_color (void);
 GQuark lorisk_quark_uv (void);
 GQuark lorisk_quark_uv2 (void);
 
+/* Whether a GL context is current on this thread (through GLX or EGL).
+ * GL objects are deleted only then: without a context a GL call would
+ * abort the process, and the names are gone with their context anyway.  */
+gboolean lorisk_gl_context_is_current (void);
+
 /* Rows of a graphene matrix: row 3 holds the translation.  */
 void lorisk_matrix_get_translation (const graphene_matrix_t *m, graphene_vec3_t *out);
 

@@ -46,7 +46,7 @@ static void
 lorisk_program_finalize (GObject *gobject)
 {
   LoriskProgramPrivate *priv = PRIV (gobject);
-  if (priv->program != 0)
+  if (priv->program != 0 && lorisk_gl_context_is_current ())
     glDeleteProgram (priv->program);
   g_hash_table_unref (priv->uniform_locations);
   g_hash_table_unref (priv->attribute_locations);

@@ -97,7 +97,7 @@ static void
 lorisk_texture_finalize (GObject *gobject)
 {
   LoriskTexturePrivate *priv = PRIV (gobject);
-  if (priv->texture_name != 0)
+  if (priv->texture_name != 0 && lorisk_gl_context_is_current ())
     glDeleteTextures (1, &priv->texture_name);
   g_clear_object (&priv->pixbuf);
   G_OBJECT_CLASS (lorisk_texture_parent_class)->finalize (gobject);
