@@ -39,6 +39,11 @@ lorisk_area_unrealize (GtkWidget *widget)
   GTK_WIDGET_CLASS (lorisk_area_parent_class)->unrealize (widget);
 }
 
+// The shaders are GLSL 1.20.  The GL area's own context is a desktop core
+// profile (3.2 or later); Mesa compiles "#version 120" shaders in such a
+// context, and the renderer binds the vertex-array object a core profile
+// needs when it is made.  Where a driver refuses 1.20 shaders in a core
+// profile, GTK makes a compatibility context when GDK_GL=legacy is set.
 static GdkGLContext *
 lorisk_area_create_context (GtkGLArea *area)
 {
@@ -133,7 +138,8 @@ lorisk_area_class_init (LoriskAreaClass *klass)
   auto flags = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
   area_props[PROP_SCENE] = g_param_spec_object ("scene", "Scene", nullptr, LORISK_TYPE_SCENE, flags);
   area_props[PROP_CAMERA] = g_param_spec_object ("camera", "Camera", nullptr, LORISK_TYPE_CAMERA, flags);
-  area_props[PROP_RENDERER] = g_param_spec_object ("renderer", "Renderer", nullptr, LORISK_TYPE_RENDERER, flags);
+  area_props[PROP_RENDERER]
+      = g_param_spec_object ("renderer", "Renderer", nullptr, LORISK_TYPE_RENDERER, flags);
   g_object_class_install_properties (gobject_class, N_PROPS, area_props);
 }
 

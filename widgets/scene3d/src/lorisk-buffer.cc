@@ -201,7 +201,8 @@ write_vec3 (float *out, const graphene_vec3_t *v)
 // Coordinates of layer @layer for the group's face corners; entries past
 // the end of the layer are left out.
 static void
-upload_uvs (LoriskGeometryGroup *group, guint n_coords, const graphene_vec2_t *coords, float *array, guint name)
+upload_uvs (
+    LoriskGeometryGroup *group, guint n_coords, const graphene_vec2_t *coords, float *array, guint name)
 {
   guint written = 0;
   for (guint i = 0; i < group->faces->len; i++)
@@ -257,7 +258,9 @@ lorisk_geometry_group_update (LoriskGeometryGroup *group, LoriskMaterial *materi
       return;
     }
 
-  auto face_at = [&] (guint i) { return lorisk_geometry_get_face (geometry, g_array_index (group->faces, guint32, i)); };
+  auto face_at = [&] (guint i) {
+    return lorisk_geometry_get_face (geometry, g_array_index (group->faces, guint32, i));
+  };
 
   if (group->dirty & LORISK_GEOMETRY_GROUP_DIRTY_VERTICES)
     {
@@ -274,7 +277,8 @@ lorisk_geometry_group_update (LoriskGeometryGroup *group, LoriskMaterial *materi
     }
 
   LoriskColorType colors = lorisk_material_needs_colors (material);
-  if (colors != LORISK_COLOR_NONE && (group->dirty & LORISK_GEOMETRY_GROUP_DIRTY_COLORS) && group->color_array)
+  if (colors != LORISK_COLOR_NONE && (group->dirty & LORISK_GEOMETRY_GROUP_DIRTY_COLORS)
+      && group->color_array)
     {
       for (guint i = 0; i < n_faces; i++)
         {
@@ -282,7 +286,7 @@ lorisk_geometry_group_update (LoriskGeometryGroup *group, LoriskMaterial *materi
           for (guint k = 0; k < 3; k++)
             write_rgb (&group->color_array[9 * i + 3 * k],
                 face->vertex_colors != nullptr && colors == LORISK_COLOR_VERTEX ? &face->vertex_colors[k]
-                                                                                 : &face->color);
+                                                                                : &face->color);
         }
       if (n_faces > 0)
         upload (GL_ARRAY_BUFFER, buffer->color_buffer, n_faces * 36, group->color_array);

@@ -125,7 +125,8 @@ lorisk_camera_update_matrix (LoriskCamera *camera)
 {
   g_return_if_fail (LORISK_IS_CAMERA (camera));
   LoriskCameraPrivate *priv = PRIV (camera);
-  if (!graphene_matrix_inverse (lorisk_object_get_world_matrix (LORISK_OBJECT (camera)), &priv->world_inverse_matrix))
+  if (!graphene_matrix_inverse (
+          lorisk_object_get_world_matrix (LORISK_OBJECT (camera)), &priv->world_inverse_matrix))
     graphene_matrix_init_identity (&priv->world_inverse_matrix);
 }
 
@@ -160,12 +161,13 @@ lorisk_camera_get_proj_screen_matrix (LoriskCamera *camera, graphene_matrix_t *o
 }
 
 void
-lorisk_camera_unproject_point3d (LoriskCamera *camera, const graphene_point3d_t *point, graphene_point3d_t *out)
+lorisk_camera_unproject_point3d (
+    LoriskCamera *camera, const graphene_point3d_t *point, graphene_point3d_t *out)
 {
   g_return_if_fail (LORISK_IS_CAMERA (camera));
   g_return_if_fail (point != NULL && out != NULL);
-  graphene_matrix_unproject_point3d (&PRIV (camera)->projection_matrix,
-      lorisk_object_get_world_matrix (LORISK_OBJECT (camera)), point, out);
+  graphene_matrix_unproject_point3d (
+      &PRIV (camera)->projection_matrix, lorisk_object_get_world_matrix (LORISK_OBJECT (camera)), point, out);
 }
 }
 
@@ -177,7 +179,8 @@ typedef struct {
 G_DEFINE_TYPE_WITH_PRIVATE (LoriskPerspectiveCamera, lorisk_perspective_camera, LORISK_TYPE_CAMERA)
 
 #define PPRIV(c)                                                                                             \
-  ((LoriskPerspectiveCameraPrivate *) lorisk_perspective_camera_get_instance_private (LORISK_PERSPECTIVE_CAMERA (c)))
+  ((LoriskPerspectiveCameraPrivate *) lorisk_perspective_camera_get_instance_private (                       \
+      LORISK_PERSPECTIVE_CAMERA (c)))
 
 enum { PERSPECTIVE_PROP_0, PERSPECTIVE_PROP_FOV, PERSPECTIVE_PROP_ASPECT, N_PERSPECTIVE_PROPS };
 static GParamSpec *perspective_props[N_PERSPECTIVE_PROPS];
@@ -186,12 +189,13 @@ static void
 perspective_update (LoriskCamera *camera)
 {
   LoriskPerspectiveCameraPrivate *priv = PPRIV (camera);
-  graphene_matrix_init_perspective (lorisk_camera_get_projection_matrix_for_write (camera), priv->fov, priv->aspect,
-      lorisk_camera_get_near (camera), lorisk_camera_get_far (camera));
+  graphene_matrix_init_perspective (lorisk_camera_get_projection_matrix_for_write (camera), priv->fov,
+      priv->aspect, lorisk_camera_get_near (camera), lorisk_camera_get_far (camera));
 }
 
 static void
-lorisk_perspective_camera_set_property (GObject *gobject, guint prop_id, const GValue *value, GParamSpec *pspec)
+lorisk_perspective_camera_set_property (
+    GObject *gobject, guint prop_id, const GValue *value, GParamSpec *pspec)
 {
   switch (prop_id)
     {

@@ -1,20 +1,20 @@
 // The registered enumerations of the scene library.
 #include <xecorix/lorisk-types.h>
 
-#define LORISK_DEFINE_ENUM(func, TypeName, ...)                                                             \
+#define LORISK_DEFINE_ENUM(func, TypeName, ...)                                                              \
   GType func (void)                                                                                          \
   {                                                                                                          \
     static gsize type_id = 0;                                                                                \
-    static const GEnumValue values[] = { __VA_ARGS__, { 0, nullptr, nullptr } };                           \
+    static const GEnumValue values[] = { __VA_ARGS__, { 0, nullptr, nullptr } };                             \
     if (g_once_init_enter (&type_id))                                                                        \
-      g_once_init_leave (&type_id, g_enum_register_static (TypeName, values));                              \
+      g_once_init_leave (&type_id, g_enum_register_static (TypeName, values));                               \
     return type_id;                                                                                          \
   }
 
 extern "C" {
 
-LORISK_DEFINE_ENUM (lorisk_blend_mode_get_type, "LoriskBlendMode", { LORISK_BLEND_NO, "LORISK_BLEND_NO", "no" },
-    { LORISK_BLEND_NORMAL, "LORISK_BLEND_NORMAL", "normal" },
+LORISK_DEFINE_ENUM (lorisk_blend_mode_get_type, "LoriskBlendMode",
+    { LORISK_BLEND_NO, "LORISK_BLEND_NO", "no" }, { LORISK_BLEND_NORMAL, "LORISK_BLEND_NORMAL", "normal" },
     { LORISK_BLEND_ADDITIVE, "LORISK_BLEND_ADDITIVE", "additive" },
     { LORISK_BLEND_SUBTRACTIVE, "LORISK_BLEND_SUBTRACTIVE", "subtractive" },
     { LORISK_BLEND_MULTIPLY, "LORISK_BLEND_MULTIPLY", "multiply" },
@@ -24,15 +24,18 @@ LORISK_DEFINE_ENUM (lorisk_side_get_type, "LoriskSide", { LORISK_SIDE_FRONT, "LO
     { LORISK_SIDE_BACK, "LORISK_SIDE_BACK", "back" }, { LORISK_SIDE_DOUBLE, "LORISK_SIDE_DOUBLE", "double" })
 
 LORISK_DEFINE_ENUM (lorisk_shading_type_get_type, "LoriskShadingType",
-    { LORISK_SHADING_NONE, "LORISK_SHADING_NONE", "none" }, { LORISK_SHADING_FLAT, "LORISK_SHADING_FLAT", "flat" },
+    { LORISK_SHADING_NONE, "LORISK_SHADING_NONE", "none" },
+    { LORISK_SHADING_FLAT, "LORISK_SHADING_FLAT", "flat" },
     { LORISK_SHADING_SMOOTH, "LORISK_SHADING_SMOOTH", "smooth" })
 
-LORISK_DEFINE_ENUM (lorisk_color_type_get_type, "LoriskColorType", { LORISK_COLOR_NONE, "LORISK_COLOR_NONE", "none" },
-    { LORISK_COLOR_FACE, "LORISK_COLOR_FACE", "face" }, { LORISK_COLOR_VERTEX, "LORISK_COLOR_VERTEX", "vertex" })
+LORISK_DEFINE_ENUM (lorisk_color_type_get_type, "LoriskColorType",
+    { LORISK_COLOR_NONE, "LORISK_COLOR_NONE", "none" }, { LORISK_COLOR_FACE, "LORISK_COLOR_FACE", "face" },
+    { LORISK_COLOR_VERTEX, "LORISK_COLOR_VERTEX", "vertex" })
 
 LORISK_DEFINE_ENUM (lorisk_operation_get_type, "LoriskOperation",
     { LORISK_OPERATION_MULTIPLY, "LORISK_OPERATION_MULTIPLY", "multiply" },
-    { LORISK_OPERATION_MIX, "LORISK_OPERATION_MIX", "mix" }, { LORISK_OPERATION_ADD, "LORISK_OPERATION_ADD", "add" })
+    { LORISK_OPERATION_MIX, "LORISK_OPERATION_MIX", "mix" },
+    { LORISK_OPERATION_ADD, "LORISK_OPERATION_ADD", "add" })
 
 LORISK_DEFINE_ENUM (lorisk_cull_face_get_type, "LoriskCullFace",
     { LORISK_CULL_FACE_NONE, "LORISK_CULL_FACE_NONE", "none" },
@@ -49,14 +52,17 @@ LORISK_DEFINE_ENUM (lorisk_wrapping_get_type, "LoriskWrapping",
     { LORISK_WRAPPING_CLAMP, "LORISK_WRAPPING_CLAMP", "clamp" },
     { LORISK_WRAPPING_MIRRORED, "LORISK_WRAPPING_MIRRORED", "mirrored" })
 
-LORISK_DEFINE_ENUM (lorisk_filter_get_type, "LoriskFilter", { LORISK_FILTER_NEAREST, "LORISK_FILTER_NEAREST", "nearest" },
-    { LORISK_FILTER_NEAREST_MIPMAP_NEAREST, "LORISK_FILTER_NEAREST_MIPMAP_NEAREST", "nearest-mipmap-nearest" },
+LORISK_DEFINE_ENUM (lorisk_filter_get_type, "LoriskFilter",
+    { LORISK_FILTER_NEAREST, "LORISK_FILTER_NEAREST", "nearest" },
+    { LORISK_FILTER_NEAREST_MIPMAP_NEAREST, "LORISK_FILTER_NEAREST_MIPMAP_NEAREST",
+        "nearest-mipmap-nearest" },
     { LORISK_FILTER_NEAREST_MIPMAP_LINEAR, "LORISK_FILTER_NEAREST_MIPMAP_LINEAR", "nearest-mipmap-linear" },
     { LORISK_FILTER_LINEAR, "LORISK_FILTER_LINEAR", "linear" },
     { LORISK_FILTER_LINEAR_MIPMAP_NEAREST, "LORISK_FILTER_LINEAR_MIPMAP_NEAREST", "linear-mipmap-nearest" },
     { LORISK_FILTER_LINEAR_MIPMAP_LINEAR, "LORISK_FILTER_LINEAR_MIPMAP_LINEAR", "linear-mipmap-linear" })
 
-LORISK_DEFINE_ENUM (lorisk_mapping_get_type, "LoriskMapping", { LORISK_MAPPING_UV, "LORISK_MAPPING_UV", "uv" },
+LORISK_DEFINE_ENUM (lorisk_mapping_get_type, "LoriskMapping",
+    { LORISK_MAPPING_UV, "LORISK_MAPPING_UV", "uv" },
     { LORISK_MAPPING_CUBE_REFLECTION, "LORISK_MAPPING_CUBE_REFLECTION", "cube-reflection" },
     { LORISK_MAPPING_CUBE_REFRACTION, "LORISK_MAPPING_CUBE_REFRACTION", "cube-refraction" },
     { LORISK_MAPPING_SPHERICAL_REFLECTION, "LORISK_MAPPING_SPHERICAL_REFLECTION", "spherical-reflection" },

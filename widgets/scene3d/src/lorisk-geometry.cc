@@ -177,8 +177,8 @@ lorisk_geometry_face_get_normal (LoriskFace *face)
 }
 
 void
-lorisk_geometry_face_set_vertex_normals (LoriskFace *face, const graphene_vec3_t *n1, const graphene_vec3_t *n2,
-    const graphene_vec3_t *n3)
+lorisk_geometry_face_set_vertex_normals (
+    LoriskFace *face, const graphene_vec3_t *n1, const graphene_vec3_t *n2, const graphene_vec3_t *n3)
 {
   g_return_if_fail (face != NULL);
   g_return_if_fail (n1 != NULL && n2 != NULL && n3 != NULL);
@@ -190,8 +190,8 @@ lorisk_geometry_face_set_vertex_normals (LoriskFace *face, const graphene_vec3_t
 }
 
 gboolean
-lorisk_geometry_face_get_vertex_normals (LoriskFace *face, graphene_vec3_t **n1, graphene_vec3_t **n2,
-    graphene_vec3_t **n3)
+lorisk_geometry_face_get_vertex_normals (
+    LoriskFace *face, graphene_vec3_t **n1, graphene_vec3_t **n2, graphene_vec3_t **n3)
 {
   g_return_val_if_fail (face != NULL, FALSE);
   gboolean present = face->vertex_normals != nullptr;
@@ -220,8 +220,8 @@ lorisk_geometry_face_get_color (LoriskFace *face)
 }
 
 void
-lorisk_geometry_face_set_vertex_colors (LoriskFace *face, const GdkRGBA *c1, const GdkRGBA *c2,
-    const GdkRGBA *c3)
+lorisk_geometry_face_set_vertex_colors (
+    LoriskFace *face, const GdkRGBA *c1, const GdkRGBA *c2, const GdkRGBA *c3)
 {
   g_return_if_fail (face != NULL);
   g_return_if_fail (c1 != NULL && c2 != NULL && c3 != NULL);
@@ -464,8 +464,8 @@ build_plane (LoriskGeometry *geometry, int u, int v, float udir, float vdir, flo
 extern "C" {
 
 LoriskGeometry *
-lorisk_geometry_new_box (float width, float height, float depth, guint width_segments, guint height_segments,
-    guint depth_segments)
+lorisk_geometry_new_box (
+    float width, float height, float depth, guint width_segments, guint height_segments, guint depth_segments)
 {
   LoriskGeometry *geometry = lorisk_geometry_new ();
   enum { X, Y, Z };
@@ -500,7 +500,8 @@ lorisk_geometry_new_sphere_full (float radius, guint width_segments, guint heigh
       {
         float u = (float) x / W, v = (float) y / H;
         graphene_vec3_t vertex;
-        vec3_set (&vertex, -radius * cosf (phi_start + u * phi_length) * sinf (theta_start + v * theta_length),
+        vec3_set (&vertex,
+            -radius * cosf (phi_start + u * phi_length) * sinf (theta_start + v * theta_length),
             radius * cosf (theta_start + v * theta_length),
             radius * sinf (phi_start + u * phi_length) * sinf (theta_start + v * theta_length));
         index[y][x] = lorisk_geometry_get_n_vertices (geometry);
@@ -636,8 +637,8 @@ lorisk_geometry_new_cylinder_full (float radius_top, float radius_bottom, float 
       guint c = lorisk_geometry_get_n_vertices (geometry);
       lorisk_geometry_add_vertex (geometry, &centre);
       for (guint k = 0; k < R; k++)
-        add (c, index[H][k + 1], index[H][k], &down, &down, &down, 0, 0, (float) (k + 1) / R, 1, (float) k / R,
-            1);
+        add (c, index[H][k + 1], index[H][k], &down, &down, &down, 0, 0, (float) (k + 1) / R, 1,
+            (float) k / R, 1);
     }
   lorisk_geometry_compute_face_normals (geometry);
   return geometry;
@@ -650,8 +651,8 @@ lorisk_geometry_new_torus (float radius, float tube)
 }
 
 LoriskGeometry *
-lorisk_geometry_new_torus_full (float radius, float tube, guint radial_segments, guint tubular_segments,
-    float arc)
+lorisk_geometry_new_torus_full (
+    float radius, float tube, guint radial_segments, guint tubular_segments, float arc)
 {
   LoriskGeometry *geometry = lorisk_geometry_new ();
   guint radial = radial_segments, tubular = tubular_segments;
@@ -684,14 +685,14 @@ lorisk_geometry_new_torus_full (float radius, float tube, guint radial_segments,
         graphene_vec2_init (&td, (float) i / tubular, (float) j / radial);
 
         guint f = lorisk_geometry_add_face (geometry, a, b, d);
-        lorisk_geometry_face_set_vertex_normals (lorisk_geometry_get_face (geometry, f), &normals[a], &normals[b],
-            &normals[d]);
+        lorisk_geometry_face_set_vertex_normals (
+            lorisk_geometry_get_face (geometry, f), &normals[a], &normals[b], &normals[d]);
         lorisk_geometry_add_uv (geometry, &ta);
         lorisk_geometry_add_uv (geometry, &tb);
         lorisk_geometry_add_uv (geometry, &td);
         f = lorisk_geometry_add_face (geometry, b, c, d);
-        lorisk_geometry_face_set_vertex_normals (lorisk_geometry_get_face (geometry, f), &normals[b], &normals[c],
-            &normals[d]);
+        lorisk_geometry_face_set_vertex_normals (
+            lorisk_geometry_get_face (geometry, f), &normals[b], &normals[c], &normals[d]);
         lorisk_geometry_add_uv (geometry, &tb);
         lorisk_geometry_add_uv (geometry, &tc);
         lorisk_geometry_add_uv (geometry, &td);
@@ -762,8 +763,8 @@ lorisk_geometry_realize (LoriskGeometry *geometry, LoriskMaterial *material)
   for (guint i = 0; i < priv->groups->len; i++)
     {
       auto *group = LORISK_GEOMETRY_GROUP (g_ptr_array_index (priv->groups, i));
-      lorisk_geometry_group_realize (group,
-          lorisk_material_resolve (material, LORISK_BUFFER (group)->material_index));
+      lorisk_geometry_group_realize (
+          group, lorisk_material_resolve (material, LORISK_BUFFER (group)->material_index));
     }
 }
 
@@ -777,13 +778,14 @@ lorisk_geometry_update (LoriskGeometry *geometry, LoriskMaterial *material)
   for (guint i = 0; i < priv->groups->len; i++)
     {
       auto *group = LORISK_GEOMETRY_GROUP (g_ptr_array_index (priv->groups, i));
-      lorisk_geometry_group_update (group, lorisk_material_resolve (material, LORISK_BUFFER (group)->material_index),
-          FALSE);
+      lorisk_geometry_group_update (
+          group, lorisk_material_resolve (material, LORISK_BUFFER (group)->material_index), FALSE);
     }
 }
 
 void
-lorisk_geometry_add_buffers_to_object (LoriskGeometry *geometry, LoriskMaterial *material, LoriskObject *object)
+lorisk_geometry_add_buffers_to_object (
+    LoriskGeometry *geometry, LoriskMaterial *material, LoriskObject *object)
 {
   g_return_if_fail (LORISK_IS_GEOMETRY (geometry));
   g_return_if_fail (LORISK_IS_OBJECT (object));

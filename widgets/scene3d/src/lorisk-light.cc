@@ -94,7 +94,7 @@ static void
 lorisk_light_init (LoriskLight *light)
 {
   LoriskLightPrivate *priv = PRIV (light);
-  priv->color = (GdkRGBA) { 1, 1, 1, 1 };
+  priv->color = (GdkRGBA){ 1, 1, 1, 1 };
   priv->is_visible = TRUE;
   priv->is_only_shadow = FALSE;
   priv->casts_shadow = FALSE;
@@ -146,12 +146,12 @@ lorisk_light_set_color (LoriskLight *light, const GdkRGBA *color)
 }
 
 #define DEFINE_LIGHT_FLAG(name, prop)                                                                        \
-  gboolean lorisk_light_get_##name (LoriskLight *light)                                                       \
+  gboolean lorisk_light_get_##name (LoriskLight *light)                                                      \
   {                                                                                                          \
     g_return_val_if_fail (LORISK_IS_LIGHT (light), FALSE);                                                   \
     return PRIV (light)->name;                                                                               \
   }                                                                                                          \
-  void lorisk_light_set_##name (LoriskLight *light, gboolean flag)                                            \
+  void lorisk_light_set_##name (LoriskLight *light, gboolean flag)                                           \
   {                                                                                                          \
     g_return_if_fail (LORISK_IS_LIGHT (light));                                                              \
     flag = flag != FALSE;                                                                                    \
@@ -227,7 +227,8 @@ typedef struct {
 G_DEFINE_TYPE_WITH_PRIVATE (LoriskDirectionalLight, lorisk_directional_light, LORISK_TYPE_LIGHT)
 
 #define DPRIV(l)                                                                                             \
-  ((LoriskDirectionalLightPrivate *) lorisk_directional_light_get_instance_private (LORISK_DIRECTIONAL_LIGHT (l)))
+  ((LoriskDirectionalLightPrivate *) lorisk_directional_light_get_instance_private (                         \
+      LORISK_DIRECTIONAL_LIGHT (l)))
 
 enum { DIR_PROP_0, DIR_PROP_INTENSITY, DIR_PROP_TARGET, N_DIR_PROPS };
 static GParamSpec *dir_props[N_DIR_PROPS];
@@ -255,8 +256,8 @@ directional_setup (LoriskLight *light, LoriskLightSetup *setup)
       lorisk_matrix_get_translation (lorisk_object_get_world_matrix (priv->target), &target);
       graphene_vec3_subtract (&own, &target, &direction);
       graphene_vec3_normalize (&direction, &direction);
-      store3 (setup->directional.directions, i, graphene_vec3_get_x (&direction), graphene_vec3_get_y (&direction),
-          graphene_vec3_get_z (&direction));
+      store3 (setup->directional.directions, i, graphene_vec3_get_x (&direction),
+          graphene_vec3_get_y (&direction), graphene_vec3_get_z (&direction));
       setup->directional.written++;
     }
   LORISK_LIGHT_CLASS (lorisk_directional_light_parent_class)->setup (light, setup);
@@ -271,8 +272,8 @@ directional_set_property (GObject *gobject, guint prop_id, const GValue *value, 
       lorisk_directional_light_set_intensity (LORISK_DIRECTIONAL_LIGHT (gobject), g_value_get_float (value));
       break;
     case DIR_PROP_TARGET:
-      lorisk_directional_light_set_target (LORISK_DIRECTIONAL_LIGHT (gobject),
-          (LoriskObject *) g_value_get_object (value));
+      lorisk_directional_light_set_target (
+          LORISK_DIRECTIONAL_LIGHT (gobject), (LoriskObject *) g_value_get_object (value));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (gobject, prop_id, pspec);
@@ -312,7 +313,8 @@ lorisk_directional_light_class_init (LoriskDirectionalLightClass *klass)
   LORISK_LIGHT_CLASS (klass)->set_params = directional_set_params;
   LORISK_LIGHT_CLASS (klass)->setup = directional_setup;
   auto flags = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
-  dir_props[DIR_PROP_INTENSITY] = g_param_spec_float ("intensity", nullptr, nullptr, -FLT_MAX, FLT_MAX, 1.0f, flags);
+  dir_props[DIR_PROP_INTENSITY]
+      = g_param_spec_float ("intensity", nullptr, nullptr, -FLT_MAX, FLT_MAX, 1.0f, flags);
   dir_props[DIR_PROP_TARGET] = g_param_spec_object ("target", nullptr, nullptr, LORISK_TYPE_OBJECT, flags);
   g_object_class_install_properties (gobject_class, N_DIR_PROPS, dir_props);
 }
@@ -337,7 +339,8 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LoriskPointLight, lorisk_point_light, LORISK_TYPE_LIGHT)
 
-#define PPRIV(l) ((LoriskPointLightPrivate *) lorisk_point_light_get_instance_private (LORISK_POINT_LIGHT (l)))
+#define PPRIV(l)                                                                                             \
+  ((LoriskPointLightPrivate *) lorisk_point_light_get_instance_private (LORISK_POINT_LIGHT (l)))
 
 enum { POINT_PROP_0, POINT_PROP_INTENSITY, POINT_PROP_DISTANCE, N_POINT_PROPS };
 static GParamSpec *point_props[N_POINT_PROPS];
@@ -358,7 +361,8 @@ point_setup (LoriskLight *light, LoriskLightSetup *setup)
     {
       guint i = setup->point.written;
       const GdkRGBA *c = lorisk_light_get_color (light);
-      store3 (setup->point.colors, i, priv->intensity * c->red, priv->intensity * c->green, priv->intensity * c->blue);
+      store3 (setup->point.colors, i, priv->intensity * c->red, priv->intensity * c->green,
+          priv->intensity * c->blue);
       graphene_vec3_t own;
       lorisk_matrix_get_translation (lorisk_object_get_world_matrix (LORISK_OBJECT (light)), &own);
       store3 (setup->point.positions, i, graphene_vec3_get_x (&own), graphene_vec3_get_y (&own),
@@ -411,8 +415,10 @@ lorisk_point_light_class_init (LoriskPointLightClass *klass)
   LORISK_LIGHT_CLASS (klass)->set_params = point_set_params;
   LORISK_LIGHT_CLASS (klass)->setup = point_setup;
   auto flags = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
-  point_props[POINT_PROP_INTENSITY] = g_param_spec_float ("intensity", nullptr, nullptr, -FLT_MAX, FLT_MAX, 1.0f, flags);
-  point_props[POINT_PROP_DISTANCE] = g_param_spec_float ("distance", nullptr, nullptr, -FLT_MAX, FLT_MAX, 0.0f, flags);
+  point_props[POINT_PROP_INTENSITY]
+      = g_param_spec_float ("intensity", nullptr, nullptr, -FLT_MAX, FLT_MAX, 1.0f, flags);
+  point_props[POINT_PROP_DISTANCE]
+      = g_param_spec_float ("distance", nullptr, nullptr, -FLT_MAX, FLT_MAX, 0.0f, flags);
   g_object_class_install_properties (gobject_class, N_POINT_PROPS, point_props);
 }
 

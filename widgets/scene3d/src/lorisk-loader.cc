@@ -15,7 +15,11 @@ G_DEFINE_TYPE_WITH_PRIVATE (LoriskLoader, lorisk_loader, G_TYPE_OBJECT)
 
 #define PRIV(l) ((LoriskLoaderPrivate *) lorisk_loader_get_instance_private (LORISK_LOADER (l)))
 
-G_DEFINE_QUARK (lorisk-loader-error-quark, lorisk_loader_error)
+GQuark
+lorisk_loader_error_quark (void)
+{
+  return g_quark_from_static_string ("lorisk-loader-error-quark");
+}
 
 static void
 lorisk_loader_finalize (GObject *gobject)
@@ -119,7 +123,8 @@ lorisk_loader_convert_json_to_variant (JsonNode *root_node, GError **error)
           if (JSON_NODE_HOLDS_ARRAY (layer))
             g_variant_builder_add_value (&layers, float_array_variant (json_node_get_array (layer)));
           else
-            g_variant_builder_add_value (&layers, g_variant_new_fixed_array (G_VARIANT_TYPE_UINT32, nullptr, 0, 4));
+            g_variant_builder_add_value (
+                &layers, g_variant_new_fixed_array (G_VARIANT_TYPE_UINT32, nullptr, 0, 4));
         }
       g_variant_builder_add (&builder, "{sv}", "uvs", g_variant_builder_end (&layers));
     }
@@ -189,7 +194,7 @@ lorisk_loader_new_from_variant (GVariant *variant, const char *base, GError **er
   };
   auto color_at = [&] (guint32 index, GdkRGBA *out) {
     gsize base_index = 3 * (gsize) index;
-    *out = (GdkRGBA) { bits_float (colors[base_index]), bits_float (colors[base_index + 1]),
+    *out = (GdkRGBA){ bits_float (colors[base_index]), bits_float (colors[base_index + 1]),
       bits_float (colors[base_index + 2]), 1.0 };
   };
   auto inside = [] (guint32 index, gsize length) { return 3 * (gsize) index + 2 < length; };
@@ -241,7 +246,8 @@ lorisk_loader_new_from_variant (GVariant *variant, const char *base, GError **er
           guint32 material;
           if (!take (&material))
             break;
-          each_face ([&] (LoriskFace *face) { lorisk_geometry_face_set_material_index (face, (gint32) material); });
+          each_face (
+              [&] (LoriskFace *face) { lorisk_geometry_face_set_material_index (face, (gint32) material); });
         }
       if (type & 8)
         {
@@ -306,11 +312,14 @@ lorisk_loader_new_from_variant (GVariant *variant, const char *base, GError **er
                 normal_at (n[k], &N[k]);
               if (quad)
                 {
-                  lorisk_geometry_face_set_vertex_normals (lorisk_geometry_get_face (geometry, f1), &N[0], &N[1], &N[3]);
-                  lorisk_geometry_face_set_vertex_normals (lorisk_geometry_get_face (geometry, f2), &N[1], &N[2], &N[3]);
+                  lorisk_geometry_face_set_vertex_normals (
+                      lorisk_geometry_get_face (geometry, f1), &N[0], &N[1], &N[3]);
+                  lorisk_geometry_face_set_vertex_normals (
+                      lorisk_geometry_get_face (geometry, f2), &N[1], &N[2], &N[3]);
                 }
               else
-                lorisk_geometry_face_set_vertex_normals (lorisk_geometry_get_face (geometry, f1), &N[0], &N[1], &N[2]);
+                lorisk_geometry_face_set_vertex_normals (
+                    lorisk_geometry_get_face (geometry, f1), &N[0], &N[1], &N[2]);
             }
         }
       if (type & 64)
@@ -342,11 +351,14 @@ lorisk_loader_new_from_variant (GVariant *variant, const char *base, GError **er
                 color_at (c[k], &C[k]);
               if (quad)
                 {
-                  lorisk_geometry_face_set_vertex_colors (lorisk_geometry_get_face (geometry, f1), &C[0], &C[1], &C[3]);
-                  lorisk_geometry_face_set_vertex_colors (lorisk_geometry_get_face (geometry, f2), &C[1], &C[2], &C[3]);
+                  lorisk_geometry_face_set_vertex_colors (
+                      lorisk_geometry_get_face (geometry, f1), &C[0], &C[1], &C[3]);
+                  lorisk_geometry_face_set_vertex_colors (
+                      lorisk_geometry_get_face (geometry, f2), &C[1], &C[2], &C[3]);
                 }
               else
-                lorisk_geometry_face_set_vertex_colors (lorisk_geometry_get_face (geometry, f1), &C[0], &C[1], &C[2]);
+                lorisk_geometry_face_set_vertex_colors (
+                    lorisk_geometry_get_face (geometry, f1), &C[0], &C[1], &C[2]);
             }
         }
     }

@@ -127,7 +127,7 @@ lorisk_material_load_default_attribute (LoriskMaterial *material, gint location,
 }
 
 #define DEFINE_NEEDS(name, Type, neutral)                                                                    \
-  Type lorisk_material_##name (LoriskMaterial *material)                                                      \
+  Type lorisk_material_##name (LoriskMaterial *material)                                                     \
   {                                                                                                          \
     g_return_val_if_fail (LORISK_IS_MATERIAL (material), neutral);                                           \
     LoriskMaterialClass *klass = LORISK_MATERIAL_GET_CLASS (material);                                       \
@@ -142,12 +142,12 @@ DEFINE_NEEDS (needs_normals, guint, 0)
 DEFINE_NEEDS (needs_colors, LoriskColorType, LORISK_COLOR_NONE)
 
 #define DEFINE_ACCESSORS(field, Type, normalize)                                                             \
-  Type lorisk_material_get_##field (LoriskMaterial *material)                                                 \
+  Type lorisk_material_get_##field (LoriskMaterial *material)                                                \
   {                                                                                                          \
     g_return_val_if_fail (LORISK_IS_MATERIAL (material), (Type) 0);                                          \
     return PRIV (material)->field;                                                                           \
   }                                                                                                          \
-  void lorisk_material_set_##field (LoriskMaterial *material, Type value)                                     \
+  void lorisk_material_set_##field (LoriskMaterial *material, Type value)                                    \
   {                                                                                                          \
     g_return_if_fail (LORISK_IS_MATERIAL (material));                                                        \
     PRIV (material)->field = normalize (value);                                                              \
@@ -168,8 +168,8 @@ DEFINE_ACCESSORS (depth_write, gboolean, AS_BOOL)
 DEFINE_ACCESSORS (side, LoriskSide, AS_IS)
 
 void
-lorisk_material_set_blend_mode (LoriskMaterial *material, LoriskBlendMode mode, guint equation, guint src_factor,
-    guint dst_factor)
+lorisk_material_set_blend_mode (
+    LoriskMaterial *material, LoriskBlendMode mode, guint equation, guint src_factor, guint dst_factor)
 {
   g_return_if_fail (LORISK_IS_MATERIAL (material));
   LoriskMaterialPrivate *priv = PRIV (material);
@@ -181,7 +181,8 @@ lorisk_material_set_blend_mode (LoriskMaterial *material, LoriskBlendMode mode, 
 }
 
 LoriskBlendMode
-lorisk_material_get_blend_mode (LoriskMaterial *material, guint *equation, guint *src_factor, guint *dst_factor)
+lorisk_material_get_blend_mode (
+    LoriskMaterial *material, guint *equation, guint *src_factor, guint *dst_factor)
 {
   g_return_val_if_fail (LORISK_IS_MATERIAL (material), LORISK_BLEND_NO);
   LoriskMaterialPrivate *priv = PRIV (material);
@@ -269,16 +270,25 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LoriskShaderMaterial, lorisk_shader_material, LORISK_TYPE_MATERIAL)
 
-#define SPRIV(m) ((LoriskShaderMaterialPrivate *) lorisk_shader_material_get_instance_private (LORISK_SHADER_MATERIAL (m)))
+#define SPRIV(m)                                                                                             \
+  ((LoriskShaderMaterialPrivate *) lorisk_shader_material_get_instance_private (LORISK_SHADER_MATERIAL (m)))
 
-enum { SM_PROP_0, SM_PROP_SHADER, SM_PROP_VERTEX_COLORS, SM_PROP_SHADING_TYPE, SM_PROP_USE_LIGHTS, N_SM_PROPS };
+enum {
+  SM_PROP_0,
+  SM_PROP_SHADER,
+  SM_PROP_VERTEX_COLORS,
+  SM_PROP_SHADING_TYPE,
+  SM_PROP_USE_LIGHTS,
+  N_SM_PROPS
+};
 static GParamSpec *sm_props[N_SM_PROPS];
 
 static LoriskShader *
 shader_material_get_shader (LoriskMaterial *material)
 {
   LoriskShader *shader = SPRIV (material)->shader;
-  return shader != nullptr ? LORISK_SHADER (g_object_ref (shader)) : lorisk_clone_shader_from_library ("basic");
+  return shader != nullptr ? LORISK_SHADER (g_object_ref (shader))
+                           : lorisk_clone_shader_from_library ("basic");
 }
 
 static void
@@ -387,12 +397,12 @@ lorisk_shader_material_class_init (LoriskShaderMaterialClass *klass)
   material_class->needs_normals = shader_material_needs_normals;
   material_class->needs_colors = shader_material_needs_colors;
   auto flags = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
-  sm_props[SM_PROP_SHADER] = g_param_spec_object ("shader", nullptr, nullptr, LORISK_TYPE_SHADER,
-      (GParamFlags) (flags | G_PARAM_CONSTRUCT_ONLY));
-  sm_props[SM_PROP_VERTEX_COLORS] = g_param_spec_enum ("vertex-colors", nullptr, nullptr, LORISK_TYPE_COLOR_TYPE,
-      LORISK_COLOR_NONE, flags);
-  sm_props[SM_PROP_SHADING_TYPE] = g_param_spec_enum ("shading-type", nullptr, nullptr, LORISK_TYPE_SHADING_TYPE,
-      LORISK_SHADING_SMOOTH, flags);
+  sm_props[SM_PROP_SHADER] = g_param_spec_object (
+      "shader", nullptr, nullptr, LORISK_TYPE_SHADER, (GParamFlags) (flags | G_PARAM_CONSTRUCT_ONLY));
+  sm_props[SM_PROP_VERTEX_COLORS] = g_param_spec_enum (
+      "vertex-colors", nullptr, nullptr, LORISK_TYPE_COLOR_TYPE, LORISK_COLOR_NONE, flags);
+  sm_props[SM_PROP_SHADING_TYPE] = g_param_spec_enum (
+      "shading-type", nullptr, nullptr, LORISK_TYPE_SHADING_TYPE, LORISK_SHADING_SMOOTH, flags);
   sm_props[SM_PROP_USE_LIGHTS] = g_param_spec_boolean ("use-lights", nullptr, nullptr, FALSE, flags);
   g_object_class_install_properties (gobject_class, N_SM_PROPS, sm_props);
 }
@@ -418,7 +428,8 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LoriskBasicMaterial, lorisk_basic_material, LORISK_TYPE_MATERIAL)
 
-#define BPRIV(m) ((LoriskBasicMaterialPrivate *) lorisk_basic_material_get_instance_private (LORISK_BASIC_MATERIAL (m)))
+#define BPRIV(m)                                                                                             \
+  ((LoriskBasicMaterialPrivate *) lorisk_basic_material_get_instance_private (LORISK_BASIC_MATERIAL (m)))
 
 enum {
   BM_PROP_0,
@@ -461,13 +472,14 @@ basic_set_uniforms (LoriskMaterial *material, LoriskUniforms *uniforms, LoriskCa
       const graphene_vec2_t *offset = lorisk_texture_get_offset (priv->map);
       const graphene_vec2_t *repeat = lorisk_texture_get_repeat (priv->map);
       graphene_vec4_t v;
-      graphene_vec4_init (&v, graphene_vec2_get_x (offset), graphene_vec2_get_y (offset), graphene_vec2_get_x (repeat),
-          graphene_vec2_get_y (repeat));
+      graphene_vec4_init (&v, graphene_vec2_get_x (offset), graphene_vec2_get_y (offset),
+          graphene_vec2_get_x (repeat), graphene_vec2_get_y (repeat));
       lorisk_uniforms_set_vec4 (uniforms, "offsetRepeat", &v);
     }
   lorisk_uniforms_set_texture (uniforms, "envMap", priv->env_map);
   lorisk_uniforms_set_int (uniforms, "useRefract",
-      priv->env_map != nullptr && lorisk_texture_get_mapping (priv->env_map) == LORISK_MAPPING_CUBE_REFRACTION);
+      priv->env_map != nullptr
+          && lorisk_texture_get_mapping (priv->env_map) == LORISK_MAPPING_CUBE_REFRACTION);
   lorisk_uniforms_set_float (uniforms, "flipEnvMap", 1.0f);
   lorisk_uniforms_set_int (uniforms, "combine", priv->combine);
   lorisk_uniforms_set_float (uniforms, "refractionRatio", priv->refraction_ratio);
@@ -516,8 +528,7 @@ basic_set_property (GObject *gobject, guint prop_id, const GValue *value, GParam
   LoriskBasicMaterialPrivate *priv = BPRIV (gobject);
   switch (prop_id)
     {
-    case BM_PROP_COLOR:
-      {
+      case BM_PROP_COLOR: {
         auto *color = (const GdkRGBA *) g_value_get_boxed (value);
         if (color != nullptr && !gdk_rgba_equal (color, &priv->color))
           {
@@ -609,12 +620,12 @@ lorisk_basic_material_class_init (LoriskBasicMaterialClass *klass)
   bm_props[BM_PROP_COLOR] = g_param_spec_boxed ("color", nullptr, nullptr, GDK_TYPE_RGBA, flags);
   bm_props[BM_PROP_ENV_MAP] = g_param_spec_object ("env-map", nullptr, nullptr, LORISK_TYPE_TEXTURE, flags);
   bm_props[BM_PROP_MAP] = g_param_spec_object ("map", nullptr, nullptr, LORISK_TYPE_TEXTURE, flags);
-  bm_props[BM_PROP_SHADING_TYPE] = g_param_spec_enum ("shading-type", nullptr, nullptr, LORISK_TYPE_SHADING_TYPE,
-      LORISK_SHADING_SMOOTH, flags);
-  bm_props[BM_PROP_VERTEX_COLORS] = g_param_spec_enum ("vertex-colors", nullptr, nullptr, LORISK_TYPE_COLOR_TYPE,
-      LORISK_COLOR_NONE, flags);
-  bm_props[BM_PROP_COMBINE] = g_param_spec_enum ("combine", nullptr, nullptr, LORISK_TYPE_OPERATION,
-      LORISK_OPERATION_MULTIPLY, flags);
+  bm_props[BM_PROP_SHADING_TYPE] = g_param_spec_enum (
+      "shading-type", nullptr, nullptr, LORISK_TYPE_SHADING_TYPE, LORISK_SHADING_SMOOTH, flags);
+  bm_props[BM_PROP_VERTEX_COLORS] = g_param_spec_enum (
+      "vertex-colors", nullptr, nullptr, LORISK_TYPE_COLOR_TYPE, LORISK_COLOR_NONE, flags);
+  bm_props[BM_PROP_COMBINE] = g_param_spec_enum (
+      "combine", nullptr, nullptr, LORISK_TYPE_OPERATION, LORISK_OPERATION_MULTIPLY, flags);
   bm_props[BM_PROP_REFRACTION_RATIO]
       = g_param_spec_float ("refraction-ratio", nullptr, nullptr, 0.0f, 1.0f, 0.98f, flags);
   g_object_class_install_properties (gobject_class, N_BM_PROPS, bm_props);
@@ -624,7 +635,7 @@ static void
 lorisk_basic_material_init (LoriskBasicMaterial *material)
 {
   LoriskBasicMaterialPrivate *priv = BPRIV (material);
-  priv->color = (GdkRGBA) { 1, 1, 1, 1 };
+  priv->color = (GdkRGBA){ 1, 1, 1, 1 };
   priv->refraction_ratio = 0.98f;
   priv->shading_type = LORISK_SHADING_SMOOTH;
   priv->vertex_colors = LORISK_COLOR_NONE;
@@ -634,7 +645,7 @@ lorisk_basic_material_init (LoriskBasicMaterial *material)
 extern "C" {
 
 #define BASIC_PROP_ACCESSORS(name, Type, prop, getter_expr, set_value)                                       \
-  Type lorisk_basic_material_get_##name (LoriskBasicMaterial *material)                                       \
+  Type lorisk_basic_material_get_##name (LoriskBasicMaterial *material)                                      \
   {                                                                                                          \
     g_return_val_if_fail (LORISK_IS_BASIC_MATERIAL (material), (Type) 0);                                    \
     return getter_expr;                                                                                      \
@@ -644,7 +655,8 @@ BASIC_PROP_ACCESSORS (color, const GdkRGBA *, BM_PROP_COLOR, &BPRIV (material)->
 BASIC_PROP_ACCESSORS (map, LoriskTexture *, BM_PROP_MAP, BPRIV (material)->map, )
 BASIC_PROP_ACCESSORS (env_map, LoriskTexture *, BM_PROP_ENV_MAP, BPRIV (material)->env_map, )
 BASIC_PROP_ACCESSORS (shading_type, LoriskShadingType, BM_PROP_SHADING_TYPE, BPRIV (material)->shading_type, )
-BASIC_PROP_ACCESSORS (vertex_colors, LoriskColorType, BM_PROP_VERTEX_COLORS, BPRIV (material)->vertex_colors, )
+BASIC_PROP_ACCESSORS (
+    vertex_colors, LoriskColorType, BM_PROP_VERTEX_COLORS, BPRIV (material)->vertex_colors, )
 BASIC_PROP_ACCESSORS (combine, LoriskOperation, BM_PROP_COMBINE, BPRIV (material)->combine, )
 BASIC_PROP_ACCESSORS (refraction_ratio, float, BM_PROP_REFRACTION_RATIO, BPRIV (material)->refraction_ratio, )
 
@@ -707,7 +719,8 @@ typedef struct {
 G_DEFINE_TYPE_WITH_PRIVATE (LoriskLineBasicMaterial, lorisk_line_basic_material, LORISK_TYPE_MATERIAL)
 
 #define LPRIV(m)                                                                                             \
-  ((LoriskLineBasicMaterialPrivate *) lorisk_line_basic_material_get_instance_private (LORISK_LINE_BASIC_MATERIAL (m)))
+  ((LoriskLineBasicMaterialPrivate *) lorisk_line_basic_material_get_instance_private (                      \
+      LORISK_LINE_BASIC_MATERIAL (m)))
 
 static GParamSpec *line_color_pspec;
 
@@ -760,15 +773,15 @@ lorisk_line_basic_material_class_init (LoriskLineBasicMaterialClass *klass)
   gobject_class->get_property = line_basic_get_property;
   LORISK_MATERIAL_CLASS (klass)->get_shader = line_basic_get_shader;
   LORISK_MATERIAL_CLASS (klass)->set_uniforms = line_basic_set_uniforms;
-  line_color_pspec = g_param_spec_boxed ("color", nullptr, nullptr, GDK_TYPE_RGBA,
-      (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
+  line_color_pspec = g_param_spec_boxed (
+      "color", nullptr, nullptr, GDK_TYPE_RGBA, (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
   g_object_class_install_property (gobject_class, 1, line_color_pspec);
 }
 
 static void
 lorisk_line_basic_material_init (LoriskLineBasicMaterial *material)
 {
-  LPRIV (material)->color = (GdkRGBA) { 1, 1, 1, 1 };
+  LPRIV (material)->color = (GdkRGBA){ 1, 1, 1, 1 };
 }
 
 /* Multi-materials.  */
@@ -779,7 +792,8 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LoriskMultiMaterial, lorisk_multi_material, LORISK_TYPE_MATERIAL)
 
-#define MPRIV(m) ((LoriskMultiMaterialPrivate *) lorisk_multi_material_get_instance_private (LORISK_MULTI_MATERIAL (m)))
+#define MPRIV(m)                                                                                             \
+  ((LoriskMultiMaterialPrivate *) lorisk_multi_material_get_instance_private (LORISK_MULTI_MATERIAL (m)))
 
 static LoriskMaterial *
 multi_resolve (LoriskMaterial *material, gint index)
@@ -824,7 +838,9 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LoriskLambertMaterial, lorisk_lambert_material, LORISK_TYPE_BASIC_MATERIAL)
 
-#define LAPRIV(m) ((LoriskLambertMaterialPrivate *) lorisk_lambert_material_get_instance_private (LORISK_LAMBERT_MATERIAL (m)))
+#define LAPRIV(m)                                                                                            \
+  ((LoriskLambertMaterialPrivate *) lorisk_lambert_material_get_instance_private (                           \
+      LORISK_LAMBERT_MATERIAL (m)))
 
 static LoriskShader *
 lambert_get_shader (LoriskMaterial *)
@@ -850,7 +866,9 @@ lambert_set_uniforms (LoriskMaterial *material, LoriskUniforms *uniforms, Lorisk
 static guint
 lit_needs_normals (LoriskMaterial *material)
 {
-  return lorisk_basic_material_get_shading_type (LORISK_BASIC_MATERIAL (material)) == LORISK_SHADING_SMOOTH ? 2 : 1;
+  return lorisk_basic_material_get_shading_type (LORISK_BASIC_MATERIAL (material)) == LORISK_SHADING_SMOOTH
+             ? 2
+             : 1;
 }
 
 static void
@@ -868,8 +886,8 @@ lorisk_lambert_material_class_init (LoriskLambertMaterialClass *klass)
 static void
 lorisk_lambert_material_init (LoriskLambertMaterial *material)
 {
-  LAPRIV (material)->ambient = (GdkRGBA) { 1, 1, 1, 1 };
-  LAPRIV (material)->emissive = (GdkRGBA) { 0, 0, 0, 1 };
+  LAPRIV (material)->ambient = (GdkRGBA){ 1, 1, 1, 1 };
+  LAPRIV (material)->emissive = (GdkRGBA){ 0, 0, 0, 1 };
 }
 
 /* Phong materials.  */
@@ -885,7 +903,8 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LoriskPhongMaterial, lorisk_phong_material, LORISK_TYPE_BASIC_MATERIAL)
 
-#define PHPRIV(m) ((LoriskPhongMaterialPrivate *) lorisk_phong_material_get_instance_private (LORISK_PHONG_MATERIAL (m)))
+#define PHPRIV(m)                                                                                            \
+  ((LoriskPhongMaterialPrivate *) lorisk_phong_material_get_instance_private (LORISK_PHONG_MATERIAL (m)))
 
 static LoriskShader *
 phong_get_shader (LoriskMaterial *)
@@ -929,9 +948,9 @@ static void
 lorisk_phong_material_init (LoriskPhongMaterial *material)
 {
   LoriskPhongMaterialPrivate *priv = PHPRIV (material);
-  priv->ambient = (GdkRGBA) { 1, 1, 1, 1 };
-  priv->emissive = (GdkRGBA) { 0, 0, 0, 1 };
-  priv->specular = (GdkRGBA) { 0.07, 0.07, 0.07, 1 };
+  priv->ambient = (GdkRGBA){ 1, 1, 1, 1 };
+  priv->emissive = (GdkRGBA){ 0, 0, 0, 1 };
+  priv->specular = (GdkRGBA){ 0.07, 0.07, 0.07, 1 };
   priv->shininess = 30.0f;
 }
 
@@ -943,7 +962,8 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LoriskNormalMaterial, lorisk_normal_material, LORISK_TYPE_MATERIAL)
 
-#define NPRIV(m) ((LoriskNormalMaterialPrivate *) lorisk_normal_material_get_instance_private (LORISK_NORMAL_MATERIAL (m)))
+#define NPRIV(m)                                                                                             \
+  ((LoriskNormalMaterialPrivate *) lorisk_normal_material_get_instance_private (LORISK_NORMAL_MATERIAL (m)))
 
 static LoriskShader *
 normal_get_shader (LoriskMaterial *)

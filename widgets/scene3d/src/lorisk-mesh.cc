@@ -28,8 +28,7 @@ drawable_set_property (GObject *gobject, guint prop_id, const GValue *value, GPa
   LoriskDrawablePrivate *priv = drawable_priv (gobject);
   switch (prop_id)
     {
-    case PROP_GEOMETRY:
-      {
+      case PROP_GEOMETRY: {
         auto *geometry = (LoriskGeometry *) g_value_get_object (value);
         if (geometry != priv->geometry)
           {
@@ -40,8 +39,7 @@ drawable_set_property (GObject *gobject, guint prop_id, const GValue *value, GPa
           }
         break;
       }
-    case PROP_MATERIAL:
-      {
+      case PROP_MATERIAL: {
         auto *material = (LoriskMaterial *) g_value_get_object (value);
         if (material != priv->material)
           {

@@ -157,7 +157,8 @@ lorisk_object_class_init (LoriskObjectClass *klass)
   gobject_class->get_property = lorisk_object_get_property;
   klass->destroy = lorisk_object_real_destroy;
 
-  const char *names[] = { nullptr, "parent", "first-child", "last-child", "next-sibling", "previous-sibling" };
+  const char *names[]
+      = { nullptr, "parent", "first-child", "last-child", "next-sibling", "previous-sibling" };
   for (guint i = PROP_PARENT; i <= PROP_PREVIOUS_SIBLING; i++)
     g_object_class_install_property (gobject_class, i,
         g_param_spec_object (names[i], nullptr, nullptr, LORISK_TYPE_OBJECT,
@@ -166,9 +167,9 @@ lorisk_object_class_init (LoriskObjectClass *klass)
   object_signals[SIGNAL_DESTROY] = g_signal_new ("destroy", G_TYPE_FROM_CLASS (klass),
       (GSignalFlags) (G_SIGNAL_RUN_CLEANUP | G_SIGNAL_NO_RECURSE | G_SIGNAL_NO_HOOKS),
       G_STRUCT_OFFSET (LoriskObjectClass, destroy), nullptr, nullptr, nullptr, G_TYPE_NONE, 0);
-  object_signals[SIGNAL_PARENT_SET] = g_signal_new ("parent-set", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST,
-      G_STRUCT_OFFSET (LoriskObjectClass, parent_set), nullptr, nullptr, nullptr, G_TYPE_NONE, 1,
-      LORISK_TYPE_OBJECT);
+  object_signals[SIGNAL_PARENT_SET] = g_signal_new ("parent-set", G_TYPE_FROM_CLASS (klass),
+      G_SIGNAL_RUN_LAST, G_STRUCT_OFFSET (LoriskObjectClass, parent_set), nullptr, nullptr, nullptr,
+      G_TYPE_NONE, 1, LORISK_TYPE_OBJECT);
 }
 
 static void
@@ -277,7 +278,7 @@ lorisk_object_remove_child (LoriskObject *object, LoriskObject *child)
 }
 
 #define DEFINE_LINK_GETTER(name, field)                                                                      \
-  LoriskObject *lorisk_object_get_##name (LoriskObject *object)                                               \
+  LoriskObject *lorisk_object_get_##name (LoriskObject *object)                                              \
   {                                                                                                          \
     g_return_val_if_fail (LORISK_IS_OBJECT (object), NULL);                                                  \
     return PRIV (object)->field;                                                                             \

@@ -88,7 +88,8 @@ static void
 append_light_counts (GString *s, const LoriskProgramParameters *p)
 {
   g_string_append_printf (s,
-      "#define MAX_DIR_LIGHTS %d\n#define MAX_POINT_LIGHTS %d\n#define MAX_SPOT_LIGHTS %d\n#define MAX_HEMI_LIGHTS %d\n",
+      "#define MAX_DIR_LIGHTS %d\n#define MAX_POINT_LIGHTS %d\n#define MAX_SPOT_LIGHTS %d\n#define "
+      "MAX_HEMI_LIGHTS %d\n",
       p->max_dir_lights, p->max_point_lights, p->max_spot_lights, p->max_hemi_lights);
 }
 
@@ -249,16 +250,16 @@ static void
 record_uniform (LoriskProgramPrivate *priv, const char *name)
 {
   GLint location = glGetUniformLocation (priv->program, name);
-  g_hash_table_insert (priv->uniform_locations, GUINT_TO_POINTER (g_quark_from_string (name)),
-      GINT_TO_POINTER (location));
+  g_hash_table_insert (
+      priv->uniform_locations, GUINT_TO_POINTER (g_quark_from_string (name)), GINT_TO_POINTER (location));
 }
 
 static void
 record_attribute (LoriskProgramPrivate *priv, const char *name)
 {
   GLint location = glGetAttribLocation (priv->program, name);
-  g_hash_table_insert (priv->attribute_locations, GUINT_TO_POINTER (g_quark_from_string (name)),
-      GINT_TO_POINTER (location));
+  g_hash_table_insert (
+      priv->attribute_locations, GUINT_TO_POINTER (g_quark_from_string (name)), GINT_TO_POINTER (location));
 }
 
 static gint32
@@ -306,8 +307,8 @@ lorisk_program_new (LoriskShader *shader, const LoriskProgramParameters *paramet
   glDeleteShader (vs);
   glDeleteShader (fs);
 
-  const char *uniforms[] = { "viewMatrix", "modelViewMatrix", "projectionMatrix", "normalMatrix", "modelMatrix",
-    "cameraPosition", "morphTargetInfluences", "bindMatrix", "bindMatrixInverse" };
+  const char *uniforms[] = { "viewMatrix", "modelViewMatrix", "projectionMatrix", "normalMatrix",
+    "modelMatrix", "cameraPosition", "morphTargetInfluences", "bindMatrix", "bindMatrixInverse" };
   for (const char *name : uniforms)
     record_uniform (priv, name);
   if (parameters->bone_texture)
@@ -397,10 +398,11 @@ static gboolean
 parameters_equal (const LoriskProgramParameters *a, const LoriskProgramParameters *b)
 {
   return a->base == b->base && a->vertex_textures == b->vertex_textures && a->bone_texture == b->bone_texture
-         && a->map == b->map && a->envmap == b->envmap && a->lightmap == b->lightmap && a->normal_map == b->normal_map
-         && a->specular_map == b->specular_map && a->alpha_map == b->alpha_map && a->bump_map == b->bump_map
-         && a->vertex_colors == b->vertex_colors && a->fog == b->fog && a->metal == b->metal
-         && a->wrap_around == b->wrap_around && a->double_sided == b->double_sided && a->flip_sided == b->flip_sided
+         && a->map == b->map && a->envmap == b->envmap && a->lightmap == b->lightmap
+         && a->normal_map == b->normal_map && a->specular_map == b->specular_map
+         && a->alpha_map == b->alpha_map && a->bump_map == b->bump_map && a->vertex_colors == b->vertex_colors
+         && a->fog == b->fog && a->metal == b->metal && a->wrap_around == b->wrap_around
+         && a->double_sided == b->double_sided && a->flip_sided == b->flip_sided
          && a->max_dir_lights == b->max_dir_lights && a->max_point_lights == b->max_point_lights
          && a->max_spot_lights == b->max_spot_lights && a->max_hemi_lights == b->max_hemi_lights
          && a->max_shadows == b->max_shadows && a->max_bones == b->max_bones
@@ -412,8 +414,8 @@ parameters_hash (const LoriskProgramParameters *p)
 {
   guint32 bits = p->base | p->vertex_textures << 1 | p->bone_texture << 2 | p->map << 3 | p->envmap << 4
                  | p->lightmap << 5 | p->normal_map << 6 | p->specular_map << 7 | p->alpha_map << 8
-                 | p->bump_map << 9 | p->vertex_colors << 10 | p->fog << 12 | p->metal << 15 | p->wrap_around << 16
-                 | p->double_sided << 17 | p->flip_sided << 18;
+                 | p->bump_map << 9 | p->vertex_colors << 10 | p->fog << 12 | p->metal << 15
+                 | p->wrap_around << 16 | p->double_sided << 17 | p->flip_sided << 18;
   guint hash = bits;
   guint16 counts[] = { p->max_dir_lights, p->max_point_lights, p->max_spot_lights, p->max_hemi_lights,
     p->max_shadows, p->max_bones };
@@ -450,7 +452,8 @@ lorisk_program_cache_new (void)
 }
 
 LoriskProgram *
-lorisk_program_cache_get (LoriskProgramCache *cache, LoriskShader *shader, const LoriskProgramParameters *parameters)
+lorisk_program_cache_get (
+    LoriskProgramCache *cache, LoriskShader *shader, const LoriskProgramParameters *parameters)
 {
   g_return_val_if_fail (cache != NULL, NULL);
   g_return_val_if_fail (LORISK_IS_SHADER (shader), NULL);

@@ -59,8 +59,9 @@ lorisk_renderer_finalize (GObject *gobject)
   lorisk_program_cache_free (priv->program_cache);
   LoriskLightSetup *s = &priv->light_setup;
   GArray *arrays[] = { s->directional.colors, s->directional.directions, s->point.colors, s->point.positions,
-    s->point.distances, s->spot.colors, s->spot.positions, s->spot.directions, s->spot.distances, s->spot.angle_cos,
-    s->spot.exponents, s->hemisphere.sky_colors, s->hemisphere.ground_colors, s->hemisphere.directions };
+    s->point.distances, s->spot.colors, s->spot.positions, s->spot.directions, s->spot.distances,
+    s->spot.angle_cos, s->spot.exponents, s->hemisphere.sky_colors, s->hemisphere.ground_colors,
+    s->hemisphere.directions };
   for (GArray *a : arrays)
     g_array_unref (a);
   g_ptr_array_unref (priv->opaque_objects);
@@ -81,12 +82,12 @@ lorisk_renderer_init (LoriskRenderer *renderer)
   LoriskRendererPrivate *priv = PRIV (renderer);
   priv->width = priv->height = 1;
   priv->autoclear = priv->autoclear_color = priv->autoclear_depth = priv->autoclear_stencil = TRUE;
-  priv->clear_color = (GdkRGBA) { 0, 0, 0, 0 };
+  priv->clear_color = (GdkRGBA){ 0, 0, 0, 0 };
   priv->sort_objects = TRUE;
   priv->program_cache = lorisk_program_cache_new ();
   priv->lights_need_update = TRUE;
   LoriskLightSetup *s = &priv->light_setup;
-  s->ambient = (GdkRGBA) { 0, 0, 0, 1 };
+  s->ambient = (GdkRGBA){ 0, 0, 0, 1 };
   s->directional.colors = float_array ();
   s->directional.directions = float_array ();
   s->point.colors = float_array ();
@@ -134,8 +135,8 @@ lorisk_renderer_new (void)
   glBlendFunc (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glViewport ((GLint) priv->viewport[0], (GLint) priv->viewport[1], (GLsizei) priv->viewport[2],
       (GLsizei) priv->viewport[3]);
-  glClearColor ((float) priv->clear_color.red, (float) priv->clear_color.green, (float) priv->clear_color.blue,
-      (float) priv->clear_color.alpha);
+  glClearColor ((float) priv->clear_color.red, (float) priv->clear_color.green,
+      (float) priv->clear_color.blue, (float) priv->clear_color.alpha);
   glGenVertexArrays (1, &priv->vertex_array);
   glBindVertexArray (priv->vertex_array);
   glGetIntegerv (GL_MAX_TEXTURE_IMAGE_UNITS, &priv->max_textures);
@@ -196,7 +197,7 @@ lorisk_renderer_get_viewport (LoriskRenderer *renderer, float *x, float *y, floa
 }
 
 #define DEFINE_FLAG_SETTER(name)                                                                             \
-  void lorisk_renderer_set_##name (LoriskRenderer *renderer, gboolean flag)                                   \
+  void lorisk_renderer_set_##name (LoriskRenderer *renderer, gboolean flag)                                  \
   {                                                                                                          \
     g_return_if_fail (LORISK_IS_RENDERER (renderer));                                                        \
     PRIV (renderer)->name = flag != FALSE;                                                                   \
@@ -264,7 +265,8 @@ project_object (LoriskRendererPrivate *priv, LoriskObject *object)
     return;
   GList *buffers = lorisk_object_get_object_buffers (object);
   if (buffers != nullptr
-      && (!lorisk_object_get_is_frustum_culled (object) || lorisk_object_is_in_frustum (object, &priv->frustum)))
+      && (!lorisk_object_get_is_frustum_culled (object)
+          || lorisk_object_is_in_frustum (object, &priv->frustum)))
     {
       lorisk_object_update (object);
       float z = 0;
@@ -272,8 +274,8 @@ project_object (LoriskRendererPrivate *priv, LoriskObject *object)
         {
           const graphene_matrix_t *world = lorisk_object_get_world_matrix (object);
           graphene_vec4_t position, projected;
-          graphene_vec4_init (&position, graphene_matrix_get_value (world, 3, 0), graphene_matrix_get_value (world, 3, 1),
-              graphene_matrix_get_value (world, 3, 2), 1);
+          graphene_vec4_init (&position, graphene_matrix_get_value (world, 3, 0),
+              graphene_matrix_get_value (world, 3, 1), graphene_matrix_get_value (world, 3, 2), 1);
           graphene_matrix_transform_vec4 (&priv->proj_screen_matrix, &position, &projected);
           z = graphene_vec4_get_z (&projected) / graphene_vec4_get_w (&projected);
         }
@@ -311,13 +313,15 @@ compare_records (const LoriskObjectBuffer *a, const LoriskObjectBuffer *b, gbool
 static gint
 compare_front_to_back (gconstpointer a, gconstpointer b)
 {
-  return compare_records (*(const LoriskObjectBuffer *const *) a, *(const LoriskObjectBuffer *const *) b, TRUE);
+  return compare_records (
+      *(const LoriskObjectBuffer *const *) a, *(const LoriskObjectBuffer *const *) b, TRUE);
 }
 
 static gint
 compare_back_to_front (gconstpointer a, gconstpointer b)
 {
-  return compare_records (*(const LoriskObjectBuffer *const *) a, *(const LoriskObjectBuffer *const *) b, FALSE);
+  return compare_records (
+      *(const LoriskObjectBuffer *const *) a, *(const LoriskObjectBuffer *const *) b, FALSE);
 }
 
 static void
@@ -463,8 +467,8 @@ upload_matrix4 (GLint location, const graphene_matrix_t *m)
 static const char *const light_uniform_names[]
     = { "ambientLightColor", "directionalLightDirection", "directionalLightColor", "hemisphereLightDirection",
         "hemisphereLightSkyColor", "hemisphereLightGroundColor", "pointLightColor", "pointLightPosition",
-        "pointLightDistance", "spotLightColor", "spotLightPosition", "spotLightDirection", "spotLightDistance",
-        "spotLightAngleCos", "spotLightExponent" };
+        "pointLightDistance", "spotLightColor", "spotLightPosition", "spotLightDirection",
+        "spotLightDistance", "spotLightAngleCos", "spotLightExponent" };
 
 static void
 mark_light_uniforms (LoriskUniforms *uniforms, gboolean flag)
@@ -492,7 +496,7 @@ static void
 setup_lights (LoriskRendererPrivate *priv)
 {
   LoriskLightSetup *s = &priv->light_setup;
-  s->ambient = (GdkRGBA) { 0, 0, 0, 1 };
+  s->ambient = (GdkRGBA){ 0, 0, 0, 1 };
   s->directional.written = s->directional.total = 0;
   s->point.written = s->point.total = 0;
   s->spot.written = s->spot.total = 0;
@@ -572,8 +576,8 @@ set_program (LoriskRenderer *renderer, LoriskMaterial *material, LoriskCamera *c
       if (lorisk_material_needs_camera_pos (material) && location >= 0)
         {
           const graphene_matrix_t *world = lorisk_object_get_world_matrix (LORISK_OBJECT (camera));
-          glUniform3f (location, graphene_matrix_get_value (world, 3, 0), graphene_matrix_get_value (world, 3, 1),
-              graphene_matrix_get_value (world, 3, 2));
+          glUniform3f (location, graphene_matrix_get_value (world, 3, 0),
+              graphene_matrix_get_value (world, 3, 1), graphene_matrix_get_value (world, 3, 2));
         }
       location = lorisk_program_lookup_uniform_location_from_string (program, "viewMatrix");
       if (lorisk_material_needs_view_matrix (material) && location >= 0)
@@ -603,7 +607,8 @@ set_program (LoriskRenderer *renderer, LoriskMaterial *material, LoriskCamera *c
 
   float m[16];
   lorisk_object_get_model_view_matrix_floats (object, m);
-  glUniformMatrix4fv (lorisk_program_lookup_uniform_location_from_string (program, "modelViewMatrix"), 1, GL_FALSE, m);
+  glUniformMatrix4fv (
+      lorisk_program_lookup_uniform_location_from_string (program, "modelViewMatrix"), 1, GL_FALSE, m);
   GLint location = lorisk_program_lookup_uniform_location_from_string (program, "normalMatrix");
   if (location >= 0)
     {
@@ -647,7 +652,8 @@ bind_attribute (LoriskRendererPrivate *priv, GLint location, guint buffer, GLint
 }
 
 static void
-render_buffer (LoriskRenderer *renderer, LoriskCamera *camera, LoriskMaterial *material, LoriskObjectBuffer *record)
+render_buffer (
+    LoriskRenderer *renderer, LoriskCamera *camera, LoriskMaterial *material, LoriskObjectBuffer *record)
 {
   LoriskRendererPrivate *priv = PRIV (renderer);
   LoriskObject *object = record->object;
@@ -673,8 +679,8 @@ render_buffer (LoriskRenderer *renderer, LoriskCamera *camera, LoriskMaterial *m
         GQuark name;
         guint buffer;
         GLint size;
-      } optional[] = { { lorisk_quark_color (), buffer->color_buffer, 3 }, { lorisk_quark_uv (), buffer->uv_buffer, 2 },
-        { lorisk_quark_uv2 (), buffer->uv2_buffer, 2 } };
+      } optional[] = { { lorisk_quark_color (), buffer->color_buffer, 3 },
+        { lorisk_quark_uv (), buffer->uv_buffer, 2 }, { lorisk_quark_uv2 (), buffer->uv2_buffer, 2 } };
       for (auto &attribute : optional)
         {
           location = lorisk_program_lookup_attribute_location (program, attribute.name);
@@ -717,8 +723,8 @@ render_buffer (LoriskRenderer *renderer, LoriskCamera *camera, LoriskMaterial *m
 }
 
 static void
-render_list (LoriskRenderer *renderer, GPtrArray *list, LoriskCamera *camera, LoriskMaterial *override_material,
-    gboolean use_blending)
+render_list (LoriskRenderer *renderer, GPtrArray *list, LoriskCamera *camera,
+    LoriskMaterial *override_material, gboolean use_blending)
 {
   LoriskRendererPrivate *priv = PRIV (renderer);
   for (guint i = 0; i < list->len; i++)
@@ -742,7 +748,8 @@ render_list (LoriskRenderer *renderer, GPtrArray *list, LoriskCamera *camera, Lo
 extern "C" {
 
 void
-lorisk_renderer_render (LoriskRenderer *renderer, LoriskScene *scene, LoriskCamera *camera, gboolean force_clear)
+lorisk_renderer_render (
+    LoriskRenderer *renderer, LoriskScene *scene, LoriskCamera *camera, gboolean force_clear)
 {
   g_return_if_fail (LORISK_IS_RENDERER (renderer));
   g_return_if_fail (LORISK_IS_SCENE (scene));

@@ -109,7 +109,8 @@ lorisk_shader_expand_includes (const char *text)
 }
 
 LoriskShader *
-lorisk_shader_new (GPtrArray *defines, LoriskUniforms *uniforms, const char *vertex_text, const char *fragment_text)
+lorisk_shader_new (
+    GPtrArray *defines, LoriskUniforms *uniforms, const char *vertex_text, const char *fragment_text)
 {
   auto *shader = LORISK_SHADER (g_object_new (LORISK_TYPE_SHADER, nullptr));
   LoriskShaderPrivate *priv = PRIV (shader);
@@ -122,8 +123,9 @@ lorisk_shader_new (GPtrArray *defines, LoriskUniforms *uniforms, const char *ver
 }
 
 LoriskShader *
-lorisk_shader_new_from_definitions (const char *const *library_names, const LoriskUniformDefinition *definitions,
-    guint count, const char *vertex_text, const char *fragment_text)
+lorisk_shader_new_from_definitions (const char *const *library_names,
+    const LoriskUniformDefinition *definitions, guint count, const char *vertex_text,
+    const char *fragment_text)
 {
   LoriskUniforms *uniforms = lorisk_uniforms_new ();
   if (library_names != nullptr)
@@ -140,7 +142,8 @@ lorisk_shader_new_from_definitions (const char *const *library_names, const Lori
   auto *shader = LORISK_SHADER (g_object_new (LORISK_TYPE_SHADER, nullptr));
   LoriskShaderPrivate *priv = PRIV (shader);
   priv->uniforms = uniforms;
-  priv->vertex_text = lorisk_shader_expand_includes (vertex_text != nullptr ? vertex_text : default_vertex_text);
+  priv->vertex_text
+      = lorisk_shader_expand_includes (vertex_text != nullptr ? vertex_text : default_vertex_text);
   priv->fragment_text
       = lorisk_shader_expand_includes (fragment_text != nullptr ? fragment_text : default_fragment_text);
   priv->hash = compute_hash (priv);

@@ -42,7 +42,8 @@ texture_2d_load (LoriskTexture *texture, gint unit)
   gboolean pot = is_power_of_two (width) && is_power_of_two (height);
   glPixelStorei (GL_UNPACK_ALIGNMENT, priv->unpack_alignment);
   lorisk_texture_set_parameters (GL_TEXTURE_2D, texture, pot);
-  GdkPixbuf *image = priv->flip_y ? gdk_pixbuf_flip (priv->pixbuf, FALSE) : GDK_PIXBUF (g_object_ref (priv->pixbuf));
+  GdkPixbuf *image
+      = priv->flip_y ? gdk_pixbuf_flip (priv->pixbuf, FALSE) : GDK_PIXBUF (g_object_ref (priv->pixbuf));
   GLenum format = gdk_pixbuf_get_has_alpha (image) ? GL_RGBA : GL_RGB;
   // A pixbuf's rows may be padded beyond what the unpack alignment expects:
   // upload through a tightly aligned copy when they are.
@@ -287,7 +288,8 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LoriskCubeTexture, lorisk_cube_texture, LORISK_TYPE_TEXTURE)
 
-#define CPRIV(t) ((LoriskCubeTexturePrivate *) lorisk_cube_texture_get_instance_private (LORISK_CUBE_TEXTURE (t)))
+#define CPRIV(t)                                                                                             \
+  ((LoriskCubeTexturePrivate *) lorisk_cube_texture_get_instance_private (LORISK_CUBE_TEXTURE (t)))
 
 static void
 cube_load (LoriskTexture *texture, gint unit)
@@ -334,7 +336,8 @@ lorisk_cube_texture_init (LoriskCubeTexture *)
 extern "C" {
 
 LoriskTexture *
-lorisk_cube_texture_new (GdkPixbuf *px, GdkPixbuf *nx, GdkPixbuf *py, GdkPixbuf *ny, GdkPixbuf *pz, GdkPixbuf *nz)
+lorisk_cube_texture_new (
+    GdkPixbuf *px, GdkPixbuf *nx, GdkPixbuf *py, GdkPixbuf *ny, GdkPixbuf *pz, GdkPixbuf *nz)
 {
   GdkPixbuf *images[6] = { px, nx, py, ny, pz, nz };
   return lorisk_cube_texture_new_from_array (images);

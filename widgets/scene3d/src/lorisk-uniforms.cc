@@ -259,7 +259,8 @@ uniform_copy (const LoriskUniform *source)
         {
           copy->value.textures = g_ptr_array_new_full (source->value.textures->len, g_object_unref);
           for (guint i = 0; i < source->value.textures->len; i++)
-            g_ptr_array_add (copy->value.textures, g_object_ref (g_ptr_array_index (source->value.textures, i)));
+            g_ptr_array_add (
+                copy->value.textures, g_object_ref (g_ptr_array_index (source->value.textures, i)));
         }
     }
   return copy;
@@ -272,7 +273,6 @@ typedef struct {
 G_DEFINE_TYPE_WITH_PRIVATE (LoriskUniforms, lorisk_uniforms, G_TYPE_OBJECT)
 
 #define PRIV(u) ((LoriskUniformsPrivate *) lorisk_uniforms_get_instance_private (LORISK_UNIFORMS (u)))
-
 
 static void
 lorisk_uniforms_finalize (GObject *gobject)
@@ -379,8 +379,7 @@ lorisk_uniforms_new_from_definitions (const LoriskUniformDefinition *definitions
           case LORISK_UNIFORM_TYPE_VECTOR4:
             memcpy (uniform->value.f, d->default_value, 16);
             break;
-          case LORISK_UNIFORM_TYPE_COLOR:
-            {
+            case LORISK_UNIFORM_TYPE_COLOR: {
               const GdkRGBA *c = (const GdkRGBA *) d->default_value;
               uniform->value.f[0] = (float) c->red;
               uniform->value.f[1] = (float) c->green;
@@ -407,7 +406,7 @@ lorisk_uniforms_load (LoriskUniforms *uniforms, LoriskRenderer *renderer)
 }
 
 #define DEFINE_TABLE_SETTER(suffix, ValueType)                                                               \
-  void lorisk_uniforms_set_##suffix (LoriskUniforms *uniforms, const char *name, ValueType value)             \
+  void lorisk_uniforms_set_##suffix (LoriskUniforms *uniforms, const char *name, ValueType value)            \
   {                                                                                                          \
     g_return_if_fail (LORISK_IS_UNIFORMS (uniforms));                                                        \
     g_return_if_fail (name != NULL);                                                                         \
@@ -429,8 +428,7 @@ DEFINE_TABLE_SETTER (texture, LoriskTexture *)
 
 static GHashTable *uniform_library;
 
-static const float one = 1.0f, minus_one = -1.0f, ratio = 0.98f, fog_density = 0.00025f,
-                   far_2000 = 2000.0f;
+static const float one = 1.0f, minus_one = -1.0f, ratio = 0.98f, fog_density = 0.00025f, far_2000 = 2000.0f;
 static const gint32 int_zero = 0;
 static const GdkRGBA grey_238 = { 238 / 255.0, 238 / 255.0, 238 / 255.0, 1 };
 static const GdkRGBA white = { 1, 1, 1, 1 };
@@ -530,7 +528,8 @@ lorisk_uniform_library_init (void)
     { "shadowmap", shadowmap_set, G_N_ELEMENTS (shadowmap_set) },
   };
   for (auto &set : sets)
-    g_hash_table_insert (uniform_library, (gpointer) set.name, lorisk_uniforms_new_from_definitions (set.defs, set.n));
+    g_hash_table_insert (
+        uniform_library, (gpointer) set.name, lorisk_uniforms_new_from_definitions (set.defs, set.n));
   g_once_init_leave (&done, 1);
 }
 

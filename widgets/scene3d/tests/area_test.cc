@@ -29,7 +29,11 @@ public:
     if (!ready)
       why = "gtk_init_check failed";
   }
-  void TearDown () override { display.stop (); }
+  void
+  TearDown () override
+  {
+    display.stop ();
+  }
 };
 
 DisplayEnvironment *environment
@@ -59,7 +63,7 @@ protected:
     gtk_container_add (GTK_CONTAINER (window), box);
     scene = LORISK_SCENE (g_object_ref_sink (lorisk_scene_new ()));
     camera = LORISK_CAMERA (g_object_ref_sink (lorisk_perspective_camera_new (50, 1, 0.1f, 100)));
-    lorisk_object_set_position (LORISK_OBJECT (camera), ptr (graphene_point3d_t { 0, 0, 5 }));
+    lorisk_object_set_position (LORISK_OBJECT (camera), ptr (graphene_point3d_t{ 0, 0, 5 }));
   }
 
   void
@@ -171,7 +175,7 @@ TEST_F (Area, ResizingSetsTheRendererSizeAndViewport)
 TEST_F (Area, ADrawnFrameShowsTheSceneAndWithoutACameraNothingIsDrawn)
 {
   LoriskMaterial *red = lorisk_basic_material_new ();
-  lorisk_basic_material_set_color (LORISK_BASIC_MATERIAL (red), ptr (GdkRGBA { 1, 0, 0, 1 }));
+  lorisk_basic_material_set_color (LORISK_BASIC_MATERIAL (red), ptr (GdkRGBA{ 1, 0, 0, 1 }));
   LoriskGeometry *geometry = lorisk_geometry_new_box (1, 1, 1, 1, 1, 1);
   lorisk_object_add_child (LORISK_OBJECT (scene), LORISK_OBJECT (lorisk_mesh_new (geometry, red)));
   g_object_unref (geometry);
@@ -230,7 +234,7 @@ TEST_F (Area, PropertiesNotifyOnChangeAndTheRendererCannotBeWritten)
   lorisk_area_set_scene (LORISK_AREA (area), scene);
   lorisk_area_set_scene (LORISK_AREA (area), scene);
   lorisk_area_set_camera (LORISK_AREA (area), camera);
-  EXPECT_EQ (notified, (std::vector<std::string> { "scene", "camera" }));
+  EXPECT_EQ (notified, (std::vector<std::string>{ "scene", "camera" }));
   LoriskScene *read = nullptr;
   g_object_get (area, "scene", &read, nullptr);
   EXPECT_EQ (read, scene);

@@ -16,9 +16,18 @@ namespace {
 
 struct Geometry {
   LoriskGeometry *g;
-  explicit Geometry (LoriskGeometry *geometry) : g (geometry) {}
-  ~Geometry () { g_object_unref (g); }
-  LoriskFace *face (guint i) { return lorisk_geometry_get_face (g, i); }
+  explicit Geometry (LoriskGeometry *geometry) : g (geometry)
+  {
+  }
+  ~Geometry ()
+  {
+    g_object_unref (g);
+  }
+  LoriskFace *
+  face (guint i)
+  {
+    return lorisk_geometry_get_face (g, i);
+  }
 };
 
 void
@@ -52,7 +61,6 @@ PrintTo (const BoxCase &c, std::ostream *os)
   *os << c.ws << "x" << c.hs << "x" << c.ds;
 }
 
-
 class BoxCounts : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P (BoxCounts, VerticesFacesAndCoordinates)
@@ -68,12 +76,14 @@ TEST_P (BoxCounts, VerticesFacesAndCoordinates)
 // 1)(depth + 1), (x, y) (width + 1)(height + 1); two of each, two faces
 // per grid cell.
 INSTANTIATE_TEST_SUITE_P (Segments, BoxCounts,
-    ::testing::Values (BoxCase { 1, 1, 1, 24, 12 }, BoxCase { 2, 3, 4, 2 * 20 + 2 * 15 + 2 * 12, 2 * 2 * (12 + 8 + 6) }));
+    ::testing::Values (
+        BoxCase{ 1, 1, 1, 24, 12 }, BoxCase{ 2, 3, 4, 2 * 20 + 2 * 15 + 2 * 12, 2 * 2 * (12 + 8 + 6) }));
 
 TEST (Box, EachPlaneFacesOutwardWithItsOwnMaterialIndex)
 {
   Geometry box (lorisk_geometry_new_box (2, 4, 6, 1, 1, 1));
-  const float normals[6][3] = { { 1, 0, 0 }, { -1, 0, 0 }, { 0, 1, 0 }, { 0, -1, 0 }, { 0, 0, 1 }, { 0, 0, -1 } };
+  const float normals[6][3]
+      = { { 1, 0, 0 }, { -1, 0, 0 }, { 0, 1, 0 }, { 0, -1, 0 }, { 0, 0, 1 }, { 0, 0, -1 } };
   const float extents[3] = { 1, 2, 3 };
   const graphene_vec3_t *v = lorisk_geometry_get_vertices (box.g);
   for (guint f = 0; f < 12; f++)
@@ -91,7 +101,7 @@ TEST (Box, EachPlaneFacesOutwardWithItsOwnMaterialIndex)
       expect_vec3 (n3, n[0], n[1], n[2]);
       // The corners lie on the plane at half the extent along its axis.
       int axis = n[0] != 0 ? 0 : n[1] != 0 ? 1 : 2;
-      float along = axis == 0 ? graphene_vec3_get_x (&v[face->a])
+      float along = axis == 0   ? graphene_vec3_get_x (&v[face->a])
                     : axis == 1 ? graphene_vec3_get_y (&v[face->a])
                                 : graphene_vec3_get_z (&v[face->a]);
       EXPECT_FLOAT_EQ (along, extents[axis] * (n[axis] > 0 ? 1 : -1));
@@ -210,7 +220,11 @@ protected:
     lorisk_geometry_add_face (g, 3, 0, 1);
     lorisk_geometry_compute_face_normals (g);
   }
-  void TearDown () override { g_object_unref (g); }
+  void
+  TearDown () override
+  {
+    g_object_unref (g);
+  }
 };
 
 TEST_F (Normals, FaceNormalsFollowTheWinding)
@@ -223,12 +237,14 @@ TEST_F (Normals, AreaWeightingFavoursTheLargerFace)
 {
   graphene_vec3_t *n[3];
   lorisk_geometry_compute_vertex_normals (g, TRUE);
-  ASSERT_TRUE (lorisk_geometry_face_get_vertex_normals (lorisk_geometry_get_face (g, 0), &n[0], &n[1], &n[2]));
+  ASSERT_TRUE (
+      lorisk_geometry_face_get_vertex_normals (lorisk_geometry_get_face (g, 0), &n[0], &n[1], &n[2]));
   // Shared vertex 0: normalize (0, 4, 2).
   expect_vec3 (n[1], 0, 2 / std::sqrt (5.0f), 1 / std::sqrt (5.0f));
   expect_vec3 (n[0], 0, 0, 1);
   lorisk_geometry_compute_vertex_normals (g, FALSE);
-  ASSERT_TRUE (lorisk_geometry_face_get_vertex_normals (lorisk_geometry_get_face (g, 1), &n[0], &n[1], &n[2]));
+  ASSERT_TRUE (
+      lorisk_geometry_face_get_vertex_normals (lorisk_geometry_get_face (g, 1), &n[0], &n[1], &n[2]));
   expect_vec3 (n[2], 0, std::sqrt (0.5f), std::sqrt (0.5f));
 }
 

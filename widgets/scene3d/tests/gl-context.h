@@ -37,7 +37,8 @@ public:
         why = "no desktop GL API";
         return false;
       }
-    const EGLint config_attributes[] = { EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE };
+    const EGLint config_attributes[]
+        = { EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE };
     EGLConfig config;
     EGLint n = 0;
     if (!eglChooseConfig (display, config_attributes, &config, 1, &n) || n < 1)
@@ -45,8 +46,8 @@ public:
         why = "no GL config";
         return false;
       }
-    const EGLint context_attributes[] = { EGL_CONTEXT_OPENGL_PROFILE_MASK,
-      EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE };
+    const EGLint context_attributes[]
+        = { EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE };
     context = eglCreateContext (display, config, EGL_NO_CONTEXT, context_attributes);
     if (context == EGL_NO_CONTEXT || !eglMakeCurrent (display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
       {
@@ -61,7 +62,8 @@ public:
     glFramebufferRenderbuffer (GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
     glBindRenderbuffer (GL_RENDERBUFFER, renderbuffers[1]);
     glRenderbufferStorage (GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size, size);
-    glFramebufferRenderbuffer (GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
+    glFramebufferRenderbuffer (
+        GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
     if (glCheckFramebufferStatus (GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
       {
         why = "incomplete framebuffer";

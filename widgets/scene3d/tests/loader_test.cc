@@ -18,14 +18,25 @@ namespace {
 struct Loaded {
   LoriskLoader *loader = nullptr;
   GError *error = nullptr;
-  explicit Loaded (const std::string &json) { loader = lorisk_loader_new_from_json (json.c_str (), nullptr, &error); }
+  explicit Loaded (const std::string &json)
+  {
+    loader = lorisk_loader_new_from_json (json.c_str (), nullptr, &error);
+  }
   ~Loaded ()
   {
     g_clear_object (&loader);
     g_clear_error (&error);
   }
-  LoriskGeometry *geometry () { return lorisk_loader_get_geometry (loader); }
-  LoriskFace *face (guint i) { return lorisk_geometry_get_face (geometry (), i); }
+  LoriskGeometry *
+  geometry ()
+  {
+    return lorisk_loader_get_geometry (loader);
+  }
+  LoriskFace *
+  face (guint i)
+  {
+    return lorisk_geometry_get_face (geometry (), i);
+  }
 };
 
 const char four_vertices[] = "\"vertices\": [0, 0, 0,  1, 0, 0,  1, 1, 0,  0, 1, 0]";
@@ -61,7 +72,6 @@ PrintTo (const FaceCase &c, std::ostream *os)
   *os << c.name;
 }
 
-
 class FaceLists : public ::testing::TestWithParam<FaceCase> {};
 
 TEST_P (FaceLists, RecordsBecomeTriangles)
@@ -73,19 +83,19 @@ TEST_P (FaceLists, RecordsBecomeTriangles)
   for (guint i = 0; i < c.expected.size (); i++)
     {
       LoriskFace *f = l.face (i);
-      EXPECT_EQ ((std::array<guint, 3> { f->a, f->b, f->c }), c.expected[i]) << i;
+      EXPECT_EQ ((std::array<guint, 3>{ f->a, f->b, f->c }), c.expected[i]) << i;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P (Records, FaceLists,
-    ::testing::Values (FaceCase { "triangle", "[0, 0, 1, 2]", { { 0, 1, 2 } } },
-        FaceCase { "quad", "[1, 0, 1, 2, 3]", { { 0, 1, 3 }, { 1, 2, 3 } } },
+    ::testing::Values (FaceCase{ "triangle", "[0, 0, 1, 2]", { { 0, 1, 2 } } },
+        FaceCase{ "quad", "[1, 0, 1, 2, 3]", { { 0, 1, 3 }, { 1, 2, 3 } } },
         // Bit 2 reads nothing: the next record starts right after the corners.
-        FaceCase { "ignored bit", "[4, 0, 1, 2, 4, 2, 3, 0]", { { 0, 1, 2 }, { 2, 3, 0 } } },
+        FaceCase{ "ignored bit", "[4, 0, 1, 2, 4, 2, 3, 0]", { { 0, 1, 2 }, { 2, 3, 0 } } },
         // A corner that is not a vertex drops the face, not the model.
-        FaceCase { "corner out of range", "[0, 0, 1, 9, 0, 1, 2, 3]", { { 1, 2, 3 } } },
+        FaceCase{ "corner out of range", "[0, 0, 1, 9, 0, 1, 2, 3]", { { 1, 2, 3 } } },
         // A record cut short ends the list; earlier faces stay.
-        FaceCase { "truncated", "[0, 0, 1, 2, 1, 0, 1]", { { 0, 1, 2 } } }),
+        FaceCase{ "truncated", "[0, 0, 1, 2, 1, 0, 1]", { { 0, 1, 2 } } }),
     [] (const ::testing::TestParamInfo<FaceCase> &info) {
       std::string name = info.param.name;
       for (char &ch : name)
@@ -160,7 +170,8 @@ TEST (Loader, TheFirstNonEmptyCoordinateArrayBecomesLayerZero)
 TEST (Loader, TheVariantMapHoldsFloatBitPatternsAndIntegers)
 {
   JsonParser *parser = json_parser_new ();
-  ASSERT_TRUE (json_parser_load_from_data (parser, "{\"vertices\": [1.5, -2], \"faces\": [0, 7]}", -1, nullptr));
+  ASSERT_TRUE (
+      json_parser_load_from_data (parser, "{\"vertices\": [1.5, -2], \"faces\": [0, 7]}", -1, nullptr));
   GVariant *map = lorisk_loader_convert_json_to_variant (json_parser_get_root (parser), nullptr);
   g_object_unref (parser);
   ASSERT_NE (map, nullptr);

@@ -22,11 +22,20 @@ public:
   OffscreenGL gl;
   bool ready = false;
   std::string why;
-  void SetUp () override { ready = gl.start (why); }
-  void TearDown () override { gl.stop (); }
+  void
+  SetUp () override
+  {
+    ready = gl.start (why);
+  }
+  void
+  TearDown () override
+  {
+    gl.stop ();
+  }
 };
 
-GLEnvironment *environment = static_cast<GLEnvironment *> (::testing::AddGlobalTestEnvironment (new GLEnvironment));
+GLEnvironment *environment
+    = static_cast<GLEnvironment *> (::testing::AddGlobalTestEnvironment (new GLEnvironment));
 
 using Pixel = std::array<int, 4>;
 
@@ -51,7 +60,7 @@ protected:
     ASSERT_TRUE (environment->ready) << environment->why;
     scene = LORISK_SCENE (g_object_ref_sink (lorisk_scene_new ()));
     camera = LORISK_CAMERA (g_object_ref_sink (lorisk_perspective_camera_new (50, 1, 0.1f, 100)));
-    lorisk_object_set_position (LORISK_OBJECT (camera), ptr (graphene_point3d_t { 0, 0, 5 }));
+    lorisk_object_set_position (LORISK_OBJECT (camera), ptr (graphene_point3d_t{ 0, 0, 5 }));
     renderer = lorisk_renderer_new ();
     lorisk_renderer_set_size (renderer, OffscreenGL::size, OffscreenGL::size);
   }
@@ -76,7 +85,7 @@ protected:
     LoriskMesh *mesh = lorisk_mesh_new (geometry, material);
     g_object_unref (geometry);
     g_object_unref (material);
-    lorisk_object_set_position (LORISK_OBJECT (mesh), ptr (graphene_point3d_t { 0, 0, z }));
+    lorisk_object_set_position (LORISK_OBJECT (mesh), ptr (graphene_point3d_t{ 0, 0, z }));
     lorisk_object_add_child (parent != nullptr ? parent : LORISK_OBJECT (scene), LORISK_OBJECT (mesh));
     return mesh;
   }
@@ -85,7 +94,7 @@ protected:
   basic (double r, double g, double b)
   {
     LoriskMaterial *m = lorisk_basic_material_new ();
-    lorisk_basic_material_set_color (LORISK_BASIC_MATERIAL (m), ptr (GdkRGBA { r, g, b, 1 }));
+    lorisk_basic_material_set_color (LORISK_BASIC_MATERIAL (m), ptr (GdkRGBA{ r, g, b, 1 }));
     return m;
   }
 
@@ -96,8 +105,16 @@ protected:
     glFinish ();
   }
 
-  static Pixel centre () { return OffscreenGL::pixel (OffscreenGL::size / 2, OffscreenGL::size / 2); }
-  static Pixel corner () { return OffscreenGL::pixel (0, 0); }
+  static Pixel
+  centre ()
+  {
+    return OffscreenGL::pixel (OffscreenGL::size / 2, OffscreenGL::size / 2);
+  }
+  static Pixel
+  corner ()
+  {
+    return OffscreenGL::pixel (0, 0);
+  }
 };
 
 TEST_F (Render, ARedBoxInFrontOfTheCameraColoursTheCentreOnly)
@@ -121,7 +138,8 @@ TEST_F (Render, ABoxBehindTheCameraIsCulledAndInvisibleMaterialsDrawNothing)
   render ();
   GPtrArray *opaque = lorisk_renderer_get_opaque_objects (renderer);
   ASSERT_EQ (opaque->len, 1u);
-  EXPECT_EQ (lorisk_object_buffer_resolve_material ((LoriskObjectBuffer *) g_ptr_array_index (opaque, 0)), hidden);
+  EXPECT_EQ (
+      lorisk_object_buffer_resolve_material ((LoriskObjectBuffer *) g_ptr_array_index (opaque, 0)), hidden);
   expect_pixel (centre (), { 0, 0, 0, 0 });
 }
 
@@ -196,11 +214,11 @@ TEST_F (Render, DirectionalLightsLightALambertBoxAndInvisibleOnesAreBlack)
 {
   LoriskMaterial *lambert = lorisk_lambert_material_new ();
   add_mesh (lorisk_geometry_new_box (1, 1, 1, 1, 1, 1), lambert);
-  LoriskLight *front = lorisk_directional_light_new (ptr (GdkRGBA { 1, 1, 1, 1 }), 1);
-  lorisk_object_set_position (LORISK_OBJECT (front), ptr (graphene_point3d_t { 0, 0, 1 }));
-  LoriskLight *side = lorisk_directional_light_new (ptr (GdkRGBA { 0, 0, 1, 1 }), 1);
-  lorisk_object_set_position (LORISK_OBJECT (side), ptr (graphene_point3d_t { 1, 0, 0 }));
-  LoriskLight *hidden = lorisk_directional_light_new (ptr (GdkRGBA { 1, 0, 0, 1 }), 1);
+  LoriskLight *front = lorisk_directional_light_new (ptr (GdkRGBA{ 1, 1, 1, 1 }), 1);
+  lorisk_object_set_position (LORISK_OBJECT (front), ptr (graphene_point3d_t{ 0, 0, 1 }));
+  LoriskLight *side = lorisk_directional_light_new (ptr (GdkRGBA{ 0, 0, 1, 1 }), 1);
+  lorisk_object_set_position (LORISK_OBJECT (side), ptr (graphene_point3d_t{ 1, 0, 0 }));
+  LoriskLight *hidden = lorisk_directional_light_new (ptr (GdkRGBA{ 1, 0, 0, 1 }), 1);
   lorisk_light_set_is_visible (hidden, FALSE);
   for (LoriskLight *l : { front, side, hidden })
     lorisk_object_add_child (LORISK_OBJECT (scene), LORISK_OBJECT (l));
@@ -230,8 +248,8 @@ TEST_F (Render, APointLightFallsOffWithDistance)
   add_mesh (lorisk_geometry_new_box (1, 1, 1, 1, 1, 1), lambert);
   // The front face's centre is at (0, 0, 0.5); a light at (0, 0, 2.5) with
   // distance 4 is 2 away: 1 − 2 / 4 = 0.5.
-  LoriskLight *light = lorisk_point_light_new (ptr (GdkRGBA { 1, 1, 1, 1 }), 1, 4);
-  lorisk_object_set_position (LORISK_OBJECT (light), ptr (graphene_point3d_t { 0, 0, 2.5 }));
+  LoriskLight *light = lorisk_point_light_new (ptr (GdkRGBA{ 1, 1, 1, 1 }), 1, 4);
+  lorisk_object_set_position (LORISK_OBJECT (light), ptr (graphene_point3d_t{ 0, 0, 2.5 }));
   lorisk_object_add_child (LORISK_OBJECT (scene), LORISK_OBJECT (light));
   render ();
   Pixel p = centre ();
@@ -296,7 +314,7 @@ TEST_F (Render, WithoutAutoclearNothingIsCleared)
   lorisk_renderer_set_autoclear (renderer, FALSE);
   render ();
   expect_pixel (centre (), { 0, 255, 0, 255 });
-  lorisk_renderer_set_clear_color (renderer, ptr (GdkRGBA { 0, 0, 0, 0 }));
+  lorisk_renderer_set_clear_color (renderer, ptr (GdkRGBA{ 0, 0, 0, 0 }));
   lorisk_renderer_render (renderer, scene, camera, TRUE);
   expect_pixel (centre (), { 0, 0, 0, 0 });
 }
@@ -322,8 +340,8 @@ TEST_F (Render, ClearingAfterAMaterialWithoutDepthWritesStillClearsDepth)
 TEST_F (Render, EveryLibraryShaderCompilesAndLinks)
 {
   LoriskProgramCache *cache = lorisk_program_cache_new ();
-  for (const char *name :
-      { "basic", "lambert", "phong", "particle_basic", "dashed", "depth", "normal", "normalmap", "cube", "depthRGBA" })
+  for (const char *name : { "basic", "lambert", "phong", "particle_basic", "dashed", "depth", "normal",
+           "normalmap", "cube", "depthRGBA" })
     for (int lights = 0; lights < 2; lights++)
       {
         LogCapture log (nullptr);
@@ -364,7 +382,8 @@ TEST_F (Render, ProgramsAreSharedByTheCacheAndLeaveItWhenFreed)
   EXPECT_GE (lorisk_program_lookup_attribute_location_from_string (first, "position"), 0);
   EXPECT_EQ (lorisk_program_lookup_attribute_location_from_string (first, "lineDistance"), -1);
   lorisk_shader_update_uniform_locations_for_program (b, first);
-  EXPECT_EQ (lorisk_uniforms_lookup_from_string (lorisk_shader_get_uniforms (b), "reflectivity")->location, -1);
+  EXPECT_EQ (
+      lorisk_uniforms_lookup_from_string (lorisk_shader_get_uniforms (b), "reflectivity")->location, -1);
 
   // A program that goes away leaves the cache: the next request builds anew.
   g_object_unref (metal);
@@ -409,7 +428,11 @@ PrintTo (const TextureCase &c, std::ostream *os)
 
 class TextureParameters : public ::testing::TestWithParam<TextureCase> {
 protected:
-  void SetUp () override { ASSERT_TRUE (environment->ready) << environment->why; }
+  void
+  SetUp () override
+  {
+    ASSERT_TRUE (environment->ready) << environment->why;
+  }
 };
 
 TEST_P (TextureParameters, SamplingFollowsThePowerOfTwoRule)
@@ -446,14 +469,58 @@ TEST_P (TextureParameters, SamplingFollowsThePowerOfTwoRule)
 }
 
 INSTANTIATE_TEST_SUITE_P (Images, TextureParameters,
-    ::testing::Values (TextureCase { 256, 128, FALSE, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, true, GL_RGB },
-        TextureCase { 300, 200, TRUE, GL_LINEAR, GL_LINEAR, false, GL_RGBA },
+    ::testing::Values (TextureCase{ 256, 128, FALSE, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, true, GL_RGB },
+        TextureCase{ 300, 200, TRUE, GL_LINEAR, GL_LINEAR, false, GL_RGBA },
         // Rows of 3 × 5 bytes need padding to 4-byte alignment.
-        TextureCase { 5, 3, FALSE, GL_LINEAR, GL_LINEAR, false, GL_RGB }));
+        TextureCase{ 5, 3, FALSE, GL_LINEAR, GL_LINEAR, false, GL_RGB }));
+
+TEST_F (Render, TextureUnitsBeyondTheLimitAreLoggedButStillGiven)
+{
+  GLint limit = 0;
+  glGetIntegerv (GL_MAX_TEXTURE_IMAGE_UNITS, &limit);
+  ASSERT_GT (limit, 0);
+  LogCapture log (nullptr);
+  for (GLint i = 0; i < limit; i++)
+    EXPECT_EQ (lorisk_renderer_allocate_texture_unit (renderer), i);
+  EXPECT_TRUE (log.lines.empty ());
+  EXPECT_EQ (lorisk_renderer_allocate_texture_unit (renderer), limit);
+  EXPECT_TRUE (log.has ("Trying to use " + std::to_string (limit)
+                        + "texture units while this GPU supports only " + std::to_string (limit)));
+}
+
+TEST_F (Render, ACubeTextureUploadsSixFaces)
+{
+  GdkPixbuf *faces[6];
+  for (int i = 0; i < 6; i++)
+    {
+      faces[i] = gdk_pixbuf_new (GDK_COLORSPACE_RGB, TRUE, 8, 4, 4);
+      gdk_pixbuf_fill (faces[i], 0x10000000u * (i + 1) | 0xff);
+    }
+  LoriskTexture *cube = lorisk_cube_texture_new (faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]);
+  for (GdkPixbuf *f : faces)
+    g_object_unref (f);
+  lorisk_texture_load (cube, 0);
+  GLint bound = 0;
+  glGetIntegerv (GL_TEXTURE_BINDING_CUBE_MAP, &bound);
+  EXPECT_EQ ((guint) bound, lorisk_texture_get_texture_name (cube));
+  unsigned char pixel[4 * 16];
+  glPixelStorei (GL_PACK_ALIGNMENT, 1);
+  glGetTexImage (GL_TEXTURE_CUBE_MAP_NEGATIVE_Z, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  EXPECT_EQ (pixel[0], 0x60);
+  GLint width = 0;
+  glGetTexLevelParameteriv (GL_TEXTURE_CUBE_MAP_POSITIVE_X, 1, GL_TEXTURE_WIDTH, &width);
+  EXPECT_EQ (width, 2);
+  EXPECT_FALSE (lorisk_texture_get_needs_update (cube));
+  g_object_unref (cube);
+}
 
 class Groups : public ::testing::Test {
 protected:
-  void SetUp () override { ASSERT_TRUE (environment->ready) << environment->why; }
+  void
+  SetUp () override
+  {
+    ASSERT_TRUE (environment->ready) << environment->why;
+  }
 
   static GLint
   buffer_size (GLenum target, guint name)
@@ -469,7 +536,7 @@ TEST_F (Groups, ALargeGeometryIsSplitSoThatIndicesFitSixteenBits)
 {
   LoriskGeometry *g = lorisk_geometry_new ();
   for (int i = 0; i < 3; i++)
-    lorisk_geometry_add_vertex (g, ptr (graphene_vec3_t {}));
+    lorisk_geometry_add_vertex (g, ptr (graphene_vec3_t{}));
   for (int i = 0; i < 30000; i++)
     {
       guint f = lorisk_geometry_add_face (g, 0, 1, 2);
@@ -489,7 +556,8 @@ TEST_F (Groups, ALargeGeometryIsSplitSoThatIndicesFitSixteenBits)
   lorisk_geometry_update (g, material);
   EXPECT_EQ (LORISK_BUFFER (first)->face_count, 3 * 21845);
   EXPECT_EQ (buffer_size (GL_ARRAY_BUFFER, LORISK_BUFFER (first)->vertex_buffer), 36 * 21845);
-  EXPECT_EQ (buffer_size (GL_ELEMENT_ARRAY_BUFFER, LORISK_BUFFER (second)->line_buffer), 12 * (30000 - 21845));
+  EXPECT_EQ (
+      buffer_size (GL_ELEMENT_ARRAY_BUFFER, LORISK_BUFFER (second)->line_buffer), 12 * (30000 - 21845));
   EXPECT_EQ (LORISK_BUFFER (second)->line_count, 6 * (30000 - 21845));
   g_object_unref (material);
   g_object_unref (g);
@@ -522,7 +590,7 @@ TEST_F (Groups, LineSegmentsPairConsecutiveVertices)
 {
   LoriskGeometry *g = lorisk_geometry_new ();
   for (int i = 0; i < 5; i++)
-    lorisk_geometry_add_vertex (g, ptr (graphene_vec3_t {}));
+    lorisk_geometry_add_vertex (g, ptr (graphene_vec3_t{}));
   LoriskMaterial *line = lorisk_line_basic_material_new ();
   lorisk_geometry_realize (g, line);
   lorisk_geometry_update (g, line);
@@ -546,14 +614,14 @@ TEST_F (Groups, MissingCoordinatesShortenTheStreamAndFacesGiveTheirColours)
 {
   LoriskGeometry *g = lorisk_geometry_new ();
   for (int i = 0; i < 3; i++)
-    lorisk_geometry_add_vertex (g, ptr (graphene_vec3_t {}));
+    lorisk_geometry_add_vertex (g, ptr (graphene_vec3_t{}));
   for (int f = 0; f < 2; f++)
     {
       guint index = lorisk_geometry_add_face (g, 0, 1, 2);
-      lorisk_geometry_face_set_color (lorisk_geometry_get_face (g, index), ptr (GdkRGBA { 0.5, 0.25, 1, 0 }));
+      lorisk_geometry_face_set_color (lorisk_geometry_get_face (g, index), ptr (GdkRGBA{ 0.5, 0.25, 1, 0 }));
     }
   for (int i = 0; i < 4; i++)
-    lorisk_geometry_add_uv (g, ptr (graphene_vec2_t {}));
+    lorisk_geometry_add_uv (g, ptr (graphene_vec2_t{}));
   LoriskMaterial *material = lorisk_basic_material_new ();
   GdkPixbuf *pixbuf = gdk_pixbuf_new (GDK_COLORSPACE_RGB, FALSE, 8, 2, 2);
   LoriskTexture *map = lorisk_texture_new (pixbuf);

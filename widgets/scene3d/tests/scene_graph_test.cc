@@ -46,7 +46,7 @@ expect_near3 (const std::vector<float> &got, float x, float y, float z)
 }
 
 struct ParentSetLog {
-  std::vector<std::pair<LoriskObject *, LoriskObject *>> calls;  // (child, old parent)
+  std::vector<std::pair<LoriskObject *, LoriskObject *>> calls; // (child, old parent)
 };
 
 void
@@ -129,7 +129,8 @@ void
 watch_parent_set (LoriskObject *, LoriskObject *old_parent, gpointer data)
 {
   if (old_parent != nullptr)
-    static_cast<FinalizeWatch *> (data)->alive_at_parent_set = !static_cast<FinalizeWatch *> (data)->finalized;
+    static_cast<FinalizeWatch *> (data)->alive_at_parent_set
+        = !static_cast<FinalizeWatch *> (data)->finalized;
 }
 
 TEST (ObjectTree, RemovingAnUnreferencedChildFinalizesItAfterParentSet)
@@ -229,7 +230,7 @@ TEST (Scene, LightsInsideAGroupJoinTheListWhenTheGroupIsAdded)
   LoriskScene *scene = LORISK_SCENE (g_object_ref_sink (lorisk_scene_new ()));
   LoriskObject *group = lorisk_object_new ();
   g_object_ref_sink (group);
-  LoriskLight *light = lorisk_point_light_new (ptr (GdkRGBA { 1, 1, 1, 1 }), 1, 0);
+  LoriskLight *light = lorisk_point_light_new (ptr (GdkRGBA{ 1, 1, 1, 1 }), 1, 0);
   LoriskObject *plain = lorisk_object_new ();
   lorisk_object_add_child (group, LORISK_OBJECT (light));
   lorisk_object_add_child (group, plain);
@@ -313,7 +314,7 @@ TEST (Transform, TheNormalMatrixIsTheInverseTransposeOfTheModelView)
   lorisk_object_set_scale (object, &s);
   lorisk_object_update_matrix_world (object, FALSE);
   graphene_matrix_t view;
-  graphene_matrix_init_translate (&view, ptr (graphene_point3d_t { 0, 0, -7 }));
+  graphene_matrix_init_translate (&view, ptr (graphene_point3d_t{ 0, 0, -7 }));
   lorisk_object_update_matrix_view (object, &view);
   float n[9];
   lorisk_object_get_normal_matrix3_floats (object, n);
@@ -377,9 +378,9 @@ TEST (Camera, DefaultsAndThePerspectiveProjectionFollowTheSetters)
   // n = 2, f = 3: (f + n) / (n − f) = −5.
   EXPECT_NEAR (graphene_matrix_get_value (lorisk_camera_get_projection_matrix (camera), 2, 2), -5, 1e-5);
   lorisk_perspective_camera_set_fov (LORISK_PERSPECTIVE_CAMERA (camera), 60);
-  EXPECT_EQ (notified, std::vector<std::string> { "fov" });
-  EXPECT_NEAR (graphene_matrix_get_value (lorisk_camera_get_projection_matrix (camera), 1, 1), 1 / std::tan (G_PI / 6),
-      1e-4);
+  EXPECT_EQ (notified, std::vector<std::string>{ "fov" });
+  EXPECT_NEAR (graphene_matrix_get_value (lorisk_camera_get_projection_matrix (camera), 1, 1),
+      1 / std::tan (G_PI / 6), 1e-4);
   g_object_unref (camera);
 }
 
@@ -405,7 +406,7 @@ protected:
   void
   SetUp () override
   {
-    setup.ambient = (GdkRGBA) { 0, 0, 0, 1 };
+    setup.ambient = (GdkRGBA){ 0, 0, 0, 1 };
     for (GArray **a : { &setup.directional.colors, &setup.directional.directions, &setup.point.colors,
              &setup.point.positions, &setup.point.distances })
       *a = g_array_new (FALSE, TRUE, sizeof (float));
@@ -431,7 +432,8 @@ TEST_F (LightSetup, DirectionalLightsCountAllButWriteOnlyTheVisibleOnes)
   std::vector<LoriskLight *> lights;
   for (int i = 0; i < 3; i++)
     {
-      lights.push_back (LORISK_LIGHT (g_object_ref_sink (lorisk_directional_light_new (ptr (GdkRGBA { 1, 0.5, 0, 1 }), 2))));
+      lights.push_back (
+          LORISK_LIGHT (g_object_ref_sink (lorisk_directional_light_new (ptr (GdkRGBA{ 1, 0.5, 0, 1 }), 2))));
       lorisk_object_update_matrix_world (LORISK_OBJECT (lights.back ()), FALSE);
     }
   lorisk_light_set_is_visible (lights[1], FALSE);
@@ -445,35 +447,39 @@ TEST_F (LightSetup, DirectionalLightsCountAllButWriteOnlyTheVisibleOnes)
   EXPECT_EQ (params.max_point_lights, 0);
   EXPECT_EQ (setup.directional.total, 3);
   EXPECT_EQ (setup.directional.written, 2);
-  EXPECT_EQ (floats (setup.directional.colors), (std::vector<float> { 2, 1, 0, 2, 1, 0 }));
+  EXPECT_EQ (floats (setup.directional.colors), (std::vector<float>{ 2, 1, 0, 2, 1, 0 }));
   // A new light sits at (0, 1, 0) over a target at the origin.
-  EXPECT_EQ (floats (setup.directional.directions), (std::vector<float> { 0, 1, 0, 0, 1, 0 }));
+  EXPECT_EQ (floats (setup.directional.directions), (std::vector<float>{ 0, 1, 0, 0, 1, 0 }));
   for (LoriskLight *l : lights)
     g_object_unref (l);
 }
 
 TEST_F (LightSetup, PointAmbientAndDegenerateDirectionalLights)
 {
-  LoriskLight *point_light = LORISK_LIGHT (g_object_ref_sink (lorisk_point_light_new (ptr (GdkRGBA { 0, 1, 0, 1 }), 0.5, 7)));
+  LoriskLight *point_light
+      = LORISK_LIGHT (g_object_ref_sink (lorisk_point_light_new (ptr (GdkRGBA{ 0, 1, 0, 1 }), 0.5, 7)));
   graphene_point3d_t p = point (1, 2, 3);
   lorisk_object_set_position (LORISK_OBJECT (point_light), &p);
   lorisk_object_update_matrix_world (LORISK_OBJECT (point_light), FALSE);
-  LoriskLight *ambient_a = LORISK_LIGHT (g_object_ref_sink (lorisk_ambient_light_new (ptr (GdkRGBA { 0.25, 0, 0, 1 }))));
-  LoriskLight *ambient_b = LORISK_LIGHT (g_object_ref_sink (lorisk_ambient_light_new (ptr (GdkRGBA { 0.25, 0.5, 0, 1 }))));
-  LoriskLight *directional = LORISK_LIGHT (g_object_ref_sink (lorisk_directional_light_new (ptr (GdkRGBA { 1, 1, 1, 1 }), 1)));
+  LoriskLight *ambient_a
+      = LORISK_LIGHT (g_object_ref_sink (lorisk_ambient_light_new (ptr (GdkRGBA{ 0.25, 0, 0, 1 }))));
+  LoriskLight *ambient_b
+      = LORISK_LIGHT (g_object_ref_sink (lorisk_ambient_light_new (ptr (GdkRGBA{ 0.25, 0.5, 0, 1 }))));
+  LoriskLight *directional
+      = LORISK_LIGHT (g_object_ref_sink (lorisk_directional_light_new (ptr (GdkRGBA{ 1, 1, 1, 1 }), 1)));
   LoriskObject *target = lorisk_directional_light_get_target (LORISK_DIRECTIONAL_LIGHT (directional));
-  lorisk_object_set_position (target, ptr (graphene_point3d_t { 0, 1, 0 }));
+  lorisk_object_set_position (target, ptr (graphene_point3d_t{ 0, 1, 0 }));
   lorisk_object_update_matrix_world (target, FALSE);
   lorisk_object_update_matrix_world (LORISK_OBJECT (directional), FALSE);
 
   for (LoriskLight *l : { point_light, ambient_a, ambient_b, directional })
     lorisk_light_setup (l, &setup);
-  EXPECT_EQ (floats (setup.point.colors), (std::vector<float> { 0, 0.5, 0 }));
-  EXPECT_EQ (floats (setup.point.positions), (std::vector<float> { 1, 2, 3 }));
-  EXPECT_EQ (floats (setup.point.distances), (std::vector<float> { 7 }));
+  EXPECT_EQ (floats (setup.point.colors), (std::vector<float>{ 0, 0.5, 0 }));
+  EXPECT_EQ (floats (setup.point.positions), (std::vector<float>{ 1, 2, 3 }));
+  EXPECT_EQ (floats (setup.point.distances), (std::vector<float>{ 7 }));
   EXPECT_DOUBLE_EQ (setup.ambient.red, 0.5);
   EXPECT_DOUBLE_EQ (setup.ambient.green, 0.5);
-  EXPECT_EQ (floats (setup.directional.directions), (std::vector<float> { 0, 0, 0 }));
+  EXPECT_EQ (floats (setup.directional.directions), (std::vector<float>{ 0, 0, 0 }));
   for (LoriskLight *l : { point_light, ambient_a, ambient_b, directional })
     g_object_unref (l);
 }
@@ -490,11 +496,11 @@ TEST (Light, DefaultsAndSettersNotifyOnlyOnChange)
   std::vector<std::string> notified;
   g_signal_connect (light, "notify", G_CALLBACK (count_notify), &notified);
   lorisk_light_set_is_visible (light, 5);
-  lorisk_light_set_color (light, ptr (GdkRGBA { 1, 1, 1, 1 }));
+  lorisk_light_set_color (light, ptr (GdkRGBA{ 1, 1, 1, 1 }));
   EXPECT_TRUE (notified.empty ());
   lorisk_light_set_is_only_shadow (light, TRUE);
-  lorisk_light_set_color (light, ptr (GdkRGBA { 1, 0, 0, 1 }));
-  EXPECT_EQ (notified, (std::vector<std::string> { "is-only-shadow", "color" }));
+  lorisk_light_set_color (light, ptr (GdkRGBA{ 1, 0, 0, 1 }));
+  EXPECT_EQ (notified, (std::vector<std::string>{ "is-only-shadow", "color" }));
   g_object_unref (light);
 }
 

@@ -37,8 +37,8 @@ djb2 (const char *s)
 
 TEST (UniformLibrary, SetsHaveTheirMembersAndDefaults)
 {
-  const std::pair<const char *, guint> sets[] = { { "common", 14 }, { "bump", 2 }, { "normalmap", 2 }, { "fog", 4 },
-    { "lights", 15 }, { "particle", 9 }, { "shadowmap", 5 } };
+  const std::pair<const char *, guint> sets[] = { { "common", 14 }, { "bump", 2 }, { "normalmap", 2 },
+    { "fog", 4 }, { "lights", 15 }, { "particle", 9 }, { "shadowmap", 5 } };
   for (auto &[name, count] : sets)
     {
       LoriskUniforms *set = lorisk_get_uniforms_from_library (name);
@@ -54,7 +54,9 @@ TEST (UniformLibrary, SetsHaveTheirMembersAndDefaults)
   LoriskUniform *offset_repeat = lorisk_uniforms_lookup_from_string (common, "offsetRepeat");
   EXPECT_FLOAT_EQ (offset_repeat->value.f[2], 1);
   EXPECT_FLOAT_EQ (offset_repeat->value.f[0], 0);
-  EXPECT_EQ (lorisk_uniforms_lookup_from_string (lorisk_get_uniforms_from_library ("lights"), "pointLightDistance")->type,
+  EXPECT_EQ (
+      lorisk_uniforms_lookup_from_string (lorisk_get_uniforms_from_library ("lights"), "pointLightDistance")
+          ->type,
       LORISK_UNIFORM_TYPE_FLOAT_ARRAY);
 
   LogCapture log (nullptr);
@@ -64,9 +66,10 @@ TEST (UniformLibrary, SetsHaveTheirMembersAndDefaults)
 
 TEST (ShaderLibrary, TenShadersWithTheirUniformSets)
 {
-  const std::pair<const char *, guint> shaders[] = { { "basic", 14 + 4 + 5 }, { "lambert", 14 + 4 + 15 + 5 + 3 },
-    { "phong", 14 + 2 + 2 + 4 + 15 + 5 + 5 }, { "particle_basic", 9 + 5 }, { "dashed", 14 + 4 + 3 }, { "depth", 3 },
-    { "normal", 1 }, { "normalmap", 4 + 15 + 5 + 25 }, { "cube", 2 }, { "depthRGBA", 0 } };
+  const std::pair<const char *, guint> shaders[] = { { "basic", 14 + 4 + 5 },
+    { "lambert", 14 + 4 + 15 + 5 + 3 }, { "phong", 14 + 2 + 2 + 4 + 15 + 5 + 5 }, { "particle_basic", 9 + 5 },
+    { "dashed", 14 + 4 + 3 }, { "depth", 3 }, { "normal", 1 }, { "normalmap", 4 + 15 + 5 + 25 },
+    { "cube", 2 }, { "depthRGBA", 0 } };
   for (auto &[name, count] : shaders)
     {
       LoriskShader *shader = lorisk_get_shader_from_library (name);
@@ -77,10 +80,12 @@ TEST (ShaderLibrary, TenShadersWithTheirUniformSets)
       EXPECT_EQ (strstr (lorisk_shader_get_fragment_shader_text (shader), "#include"), nullptr) << name;
     }
   LoriskShader *phong = lorisk_get_shader_from_library ("phong");
-  LoriskUniform *specular = lorisk_uniforms_lookup_from_string (lorisk_shader_get_uniforms (phong), "specular");
+  LoriskUniform *specular
+      = lorisk_uniforms_lookup_from_string (lorisk_shader_get_uniforms (phong), "specular");
   EXPECT_FLOAT_EQ (specular->value.f[0], 17 / 255.0f);
-  EXPECT_NE (strstr (lorisk_shader_get_vertex_shader_text (phong), "// Include: /org/vevoz/lorisk/shader_chunks/"
-                                                                     "lights_phong_vertex.glsl\n"),
+  EXPECT_NE (
+      strstr (lorisk_shader_get_vertex_shader_text (phong), "// Include: /org/vevoz/lorisk/shader_chunks/"
+                                                            "lights_phong_vertex.glsl\n"),
       nullptr);
 
   LogCapture log (nullptr);
@@ -93,7 +98,7 @@ TEST (ShaderLibrary, ClonesHaveTheirOwnUniformsAndShareTheTexts)
   LoriskShader *library = lorisk_get_shader_from_library ("basic");
   LoriskShader *a = lorisk_clone_shader_from_library ("basic");
   LoriskShader *b = lorisk_clone_shader_from_library ("basic");
-  lorisk_uniforms_set_color (lorisk_shader_get_uniforms (a), "diffuse", ptr (GdkRGBA { 1, 0, 0, 1 }));
+  lorisk_uniforms_set_color (lorisk_shader_get_uniforms (a), "diffuse", ptr (GdkRGBA{ 1, 0, 0, 1 }));
   auto diffuse_red = [] (LoriskShader *s) {
     return lorisk_uniforms_lookup_from_string (lorisk_shader_get_uniforms (s), "diffuse")->value.f[0];
   };
@@ -184,9 +189,9 @@ TEST (Uniforms, DefinitionsCopyTheirDefaults)
   const float two[2] = { 0.5f, 0.25f };
   const GdkRGBA grey = { 0.5, 0.5, 0.5, 0 };
   const float f = 3;
-  const LoriskUniformDefinition defs[] = { { "v", LORISK_UNIFORM_TYPE_VECTOR2, two },
-    { "c", LORISK_UNIFORM_TYPE_COLOR, &grey }, { "f", LORISK_UNIFORM_TYPE_FLOAT, &f },
-    { "t", LORISK_UNIFORM_TYPE_TEXTURE, nullptr } };
+  const LoriskUniformDefinition defs[]
+      = { { "v", LORISK_UNIFORM_TYPE_VECTOR2, two }, { "c", LORISK_UNIFORM_TYPE_COLOR, &grey },
+          { "f", LORISK_UNIFORM_TYPE_FLOAT, &f }, { "t", LORISK_UNIFORM_TYPE_TEXTURE, nullptr } };
   LoriskUniforms *u = lorisk_uniforms_new_from_definitions (defs, 4);
   EXPECT_EQ (n_uniforms (u), 4u);
   EXPECT_FLOAT_EQ (lorisk_uniforms_lookup_from_string (u, "v")->value.f[1], 0.25f);
@@ -213,8 +218,8 @@ TEST (ShaderChunks, TheBundleHoldsAllFiftyTwoChunks)
 
 TEST (ShaderChunks, IncludesAreReplacedByTheChunkAndBadLinesAreDropped)
 {
-  GBytes *bytes = g_resources_lookup_data ("/org/vevoz/lorisk/shader_chunks/alphatest_fragment.glsl",
-      G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
+  GBytes *bytes = g_resources_lookup_data (
+      "/org/vevoz/lorisk/shader_chunks/alphatest_fragment.glsl", G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
   ASSERT_NE (bytes, nullptr);
   std::string chunk ((const char *) g_bytes_get_data (bytes, nullptr), g_bytes_get_size (bytes));
   g_bytes_unref (bytes);
@@ -243,7 +248,7 @@ TEST (ShaderChunks, IncludesAreReplacedByTheChunkAndBadLinesAreDropped)
 TEST (ProgramText, DefinitionsPrecedeThePreambleInOrder)
 {
   GPtrArray *defines = g_ptr_array_new ();
-  for (const char *s : std::initializer_list<const char *> { "GAMMA_OUTPUT", "1", "UNSET", nullptr })
+  for (const char *s : std::initializer_list<const char *>{ "GAMMA_OUTPUT", "1", "UNSET", nullptr })
     g_ptr_array_add (defines, (gpointer) s);
   LoriskShader *shader = lorisk_shader_new (defines, nullptr, "void main() {}", "void main() {}");
   g_ptr_array_unref (defines);
@@ -258,19 +263,23 @@ TEST (ProgramText, DefinitionsPrecedeThePreambleInOrder)
   p.metal = 1;
   char *vertex = lorisk_program_build_vertex_text (shader, &p);
   char *fragment = lorisk_program_build_fragment_text (shader, &p);
-  const char counts[]
-      = "#define MAX_DIR_LIGHTS 2\n#define MAX_POINT_LIGHTS 1\n#define MAX_SPOT_LIGHTS 0\n#define MAX_HEMI_LIGHTS 0\n";
-  EXPECT_TRUE (g_str_has_prefix (vertex, (std::string ("#version 120\n#define GAMMA_OUTPUT 1\n") + counts).c_str ()));
-  EXPECT_TRUE (g_str_has_prefix (fragment, (std::string ("#version 120\n#define GAMMA_OUTPUT 1\n") + counts).c_str ()));
+  const char counts[] = "#define MAX_DIR_LIGHTS 2\n#define MAX_POINT_LIGHTS 1\n#define MAX_SPOT_LIGHTS "
+                        "0\n#define MAX_HEMI_LIGHTS 0\n";
+  EXPECT_TRUE (
+      g_str_has_prefix (vertex, (std::string ("#version 120\n#define GAMMA_OUTPUT 1\n") + counts).c_str ()));
+  EXPECT_TRUE (g_str_has_prefix (
+      fragment, (std::string ("#version 120\n#define GAMMA_OUTPUT 1\n") + counts).c_str ()));
   EXPECT_EQ (strstr (vertex, "UNSET"), nullptr);
-  EXPECT_NE (strstr (vertex, "#define MAX_SHADOWS 0\n#define MAX_BONES 0\n#define USE_MAP\n#define USE_COLOR\n"
-                             "#define DOUBLE_SIDED\nuniform mat4 modelMatrix;\n"),
+  EXPECT_NE (
+      strstr (vertex, "#define MAX_SHADOWS 0\n#define MAX_BONES 0\n#define USE_MAP\n#define USE_COLOR\n"
+                      "#define DOUBLE_SIDED\nuniform mat4 modelMatrix;\n"),
       nullptr);
   EXPECT_EQ (strstr (vertex, "METAL"), nullptr);
   EXPECT_EQ (strstr (vertex, "ALPHATEST"), nullptr);
-  EXPECT_NE (strstr (fragment, "#define MAX_SHADOWS 0\n#define ALPHATEST 0.500000\n#define USE_MAP\n#define USE_COLOR\n"
-                               "#define METAL\n#define DOUBLE_SIDED\nuniform mat4 viewMatrix;\nuniform vec3 "
-                               "cameraPosition;\nvoid main() {}"),
+  EXPECT_NE (strstr (fragment,
+                 "#define MAX_SHADOWS 0\n#define ALPHATEST 0.500000\n#define USE_MAP\n#define USE_COLOR\n"
+                 "#define METAL\n#define DOUBLE_SIDED\nuniform mat4 viewMatrix;\nuniform vec3 "
+                 "cameraPosition;\nvoid main() {}"),
       nullptr);
   g_free (vertex);
   g_free (fragment);
@@ -290,7 +299,6 @@ PrintTo (const NeedsCase &c, std::ostream *os)
 {
   *os << c.name;
 }
-
 
 LoriskMaterial *
 basic_with_env_map ()
@@ -328,13 +336,13 @@ TEST_P (MaterialNeeds, WhatTheMaterialAsksOfTheRenderer)
 }
 
 INSTANTIATE_TEST_SUITE_P (Kinds, MaterialNeeds,
-    ::testing::Values (NeedsCase { "basic", lorisk_basic_material_new, FALSE, FALSE, FALSE, FALSE, 0 },
-        NeedsCase { "basic_env_map", basic_with_env_map, FALSE, TRUE, FALSE, FALSE, 1 },
-        NeedsCase { "lambert", lorisk_lambert_material_new, TRUE, FALSE, TRUE, FALSE, 2 },
-        NeedsCase { "flat_lambert", flat_lambert, TRUE, FALSE, TRUE, FALSE, 1 },
-        NeedsCase { "phong", lorisk_phong_material_new, TRUE, TRUE, TRUE, FALSE, 2 },
-        NeedsCase { "normal", lorisk_normal_material_new, FALSE, FALSE, FALSE, FALSE, 1 },
-        NeedsCase { "line", lorisk_line_basic_material_new, FALSE, FALSE, FALSE, FALSE, 0 }),
+    ::testing::Values (NeedsCase{ "basic", lorisk_basic_material_new, FALSE, FALSE, FALSE, FALSE, 0 },
+        NeedsCase{ "basic_env_map", basic_with_env_map, FALSE, TRUE, FALSE, FALSE, 1 },
+        NeedsCase{ "lambert", lorisk_lambert_material_new, TRUE, FALSE, TRUE, FALSE, 2 },
+        NeedsCase{ "flat_lambert", flat_lambert, TRUE, FALSE, TRUE, FALSE, 1 },
+        NeedsCase{ "phong", lorisk_phong_material_new, TRUE, TRUE, TRUE, FALSE, 2 },
+        NeedsCase{ "normal", lorisk_normal_material_new, FALSE, FALSE, FALSE, FALSE, 1 },
+        NeedsCase{ "line", lorisk_line_basic_material_new, FALSE, FALSE, FALSE, FALSE, 0 }),
     [] (const ::testing::TestParamInfo<NeedsCase> &info) { return std::string (info.param.name); });
 
 TEST (Material, SettersMarkForRebuildAndParametersFollowTheFields)
@@ -375,7 +383,7 @@ TEST (Material, SettersMarkForRebuildAndParametersFollowTheFields)
 TEST (Material, BasicUniformsCarryTheColourAndTheMapPlacement)
 {
   LoriskMaterial *m = lorisk_basic_material_new ();
-  lorisk_basic_material_set_color (LORISK_BASIC_MATERIAL (m), ptr (GdkRGBA { 0.25, 0.5, 0.75, 0.1 }));
+  lorisk_basic_material_set_color (LORISK_BASIC_MATERIAL (m), ptr (GdkRGBA{ 0.25, 0.5, 0.75, 0.1 }));
   lorisk_material_set_opacity (m, 0.5);
   GdkPixbuf *pixbuf = gdk_pixbuf_new (GDK_COLORSPACE_RGB, FALSE, 8, 2, 2);
   LoriskTexture *map = lorisk_texture_new (pixbuf);

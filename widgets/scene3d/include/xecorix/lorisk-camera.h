@@ -27,12 +27,12 @@ const graphene_matrix_t *lorisk_camera_get_projection_matrix (LoriskCamera *came
 graphene_matrix_t *lorisk_camera_get_projection_matrix_for_write (LoriskCamera *camera);
 const graphene_matrix_t *lorisk_camera_get_world_inverse_matrix (LoriskCamera *camera);
 void lorisk_camera_get_proj_screen_matrix (LoriskCamera *camera, graphene_matrix_t *out);
-void lorisk_camera_unproject_point3d (LoriskCamera *camera, const graphene_point3d_t *point,
-                                      graphene_point3d_t *out);
+void lorisk_camera_unproject_point3d (
+    LoriskCamera *camera, const graphene_point3d_t *point, graphene_point3d_t *out);
 
 #define LORISK_TYPE_PERSPECTIVE_CAMERA (lorisk_perspective_camera_get_type ())
-G_DECLARE_DERIVABLE_TYPE (LoriskPerspectiveCamera, lorisk_perspective_camera, LORISK, PERSPECTIVE_CAMERA,
-                          LoriskCamera)
+G_DECLARE_DERIVABLE_TYPE (
+    LoriskPerspectiveCamera, lorisk_perspective_camera, LORISK, PERSPECTIVE_CAMERA, LoriskCamera)
 
 struct _LoriskPerspectiveCameraClass {
   LoriskCameraClass parent_class;

@@ -39,14 +39,14 @@ guint32 lorisk_geometry_face_get_b (LoriskFace *face);
 guint32 lorisk_geometry_face_get_c (LoriskFace *face);
 void lorisk_geometry_face_set_normal (LoriskFace *face, const graphene_vec3_t *normal);
 const graphene_vec3_t *lorisk_geometry_face_get_normal (LoriskFace *face);
-void lorisk_geometry_face_set_vertex_normals (LoriskFace *face, const graphene_vec3_t *n1,
-                                              const graphene_vec3_t *n2, const graphene_vec3_t *n3);
-gboolean lorisk_geometry_face_get_vertex_normals (LoriskFace *face, graphene_vec3_t **n1, graphene_vec3_t **n2,
-                                                  graphene_vec3_t **n3);
+void lorisk_geometry_face_set_vertex_normals (
+    LoriskFace *face, const graphene_vec3_t *n1, const graphene_vec3_t *n2, const graphene_vec3_t *n3);
+gboolean lorisk_geometry_face_get_vertex_normals (
+    LoriskFace *face, graphene_vec3_t **n1, graphene_vec3_t **n2, graphene_vec3_t **n3);
 void lorisk_geometry_face_set_color (LoriskFace *face, const GdkRGBA *color);
 const GdkRGBA *lorisk_geometry_face_get_color (LoriskFace *face);
-void lorisk_geometry_face_set_vertex_colors (LoriskFace *face, const GdkRGBA *c1, const GdkRGBA *c2,
-                                             const GdkRGBA *c3);
+void lorisk_geometry_face_set_vertex_colors (
+    LoriskFace *face, const GdkRGBA *c1, const GdkRGBA *c2, const GdkRGBA *c3);
 gboolean lorisk_geometry_face_get_vertex_colors (LoriskFace *face, GdkRGBA **c1, GdkRGBA **c2, GdkRGBA **c3);
 void lorisk_geometry_face_set_material_index (LoriskFace *face, gint32 index);
 gint32 lorisk_geometry_face_get_material_index (LoriskFace *face);
@@ -66,24 +66,22 @@ void lorisk_geometry_compute_face_normals (LoriskGeometry *geometry);
 void lorisk_geometry_compute_vertex_normals (LoriskGeometry *geometry, gboolean area_weighted);
 
 LoriskGeometry *lorisk_geometry_new_box (float width, float height, float depth, guint width_segments,
-                                         guint height_segments, guint depth_segments);
+    guint height_segments, guint depth_segments);
 LoriskGeometry *lorisk_geometry_new_sphere (float radius, guint width_segments, guint height_segments);
 LoriskGeometry *lorisk_geometry_new_sphere_full (float radius, guint width_segments, guint height_segments,
-                                                 float phi_start, float phi_length, float theta_start,
-                                                 float theta_length);
+    float phi_start, float phi_length, float theta_start, float theta_length);
 LoriskGeometry *lorisk_geometry_new_cylinder (float radius, float height);
 LoriskGeometry *lorisk_geometry_new_cylinder_full (float radius_top, float radius_bottom, float height,
-                                                   guint radial_segments, guint height_segments,
-                                                   gboolean open_ended, float theta_start, float theta_length);
+    guint radial_segments, guint height_segments, gboolean open_ended, float theta_start, float theta_length);
 LoriskGeometry *lorisk_geometry_new_torus (float radius, float tube);
-LoriskGeometry *lorisk_geometry_new_torus_full (float radius, float tube, guint radial_segments,
-                                                guint tubular_segments, float arc);
+LoriskGeometry *lorisk_geometry_new_torus_full (
+    float radius, float tube, guint radial_segments, guint tubular_segments, float arc);
 
 /* GPU side (the groups and their buffers).  */
 void lorisk_geometry_realize (LoriskGeometry *geometry, LoriskMaterial *material);
 void lorisk_geometry_update (LoriskGeometry *geometry, LoriskMaterial *material);
-void lorisk_geometry_add_buffers_to_object (LoriskGeometry *geometry, LoriskMaterial *material,
-                                            LoriskObject *object);
+void lorisk_geometry_add_buffers_to_object (
+    LoriskGeometry *geometry, LoriskMaterial *material, LoriskObject *object);
 /* The groups made by the first realization (borrowed; none before).  */
 GPtrArray *lorisk_geometry_get_groups (LoriskGeometry *geometry);
 

@@ -60,8 +60,8 @@ struct _LoriskAmbientLightClass {
 LoriskLight *lorisk_ambient_light_new (const GdkRGBA *color);
 
 #define LORISK_TYPE_DIRECTIONAL_LIGHT (lorisk_directional_light_get_type ())
-G_DECLARE_DERIVABLE_TYPE (LoriskDirectionalLight, lorisk_directional_light, LORISK, DIRECTIONAL_LIGHT,
-                          LoriskLight)
+G_DECLARE_DERIVABLE_TYPE (
+    LoriskDirectionalLight, lorisk_directional_light, LORISK, DIRECTIONAL_LIGHT, LoriskLight)
 struct _LoriskDirectionalLightClass {
   LoriskLightClass parent_class;
 };

@@ -11,7 +11,8 @@ G_BEGIN_DECLS
 
 #define LORISK_TYPE_MATERIAL (lorisk_material_get_type ())
 #define LORISK_MATERIAL(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LORISK_TYPE_MATERIAL, LoriskMaterial))
-#define LORISK_MATERIAL_CLASS(klass) (G_TYPE_CHECK_CLASS_CAST ((klass), LORISK_TYPE_MATERIAL, LoriskMaterialClass))
+#define LORISK_MATERIAL_CLASS(klass)                                                                         \
+  (G_TYPE_CHECK_CLASS_CAST ((klass), LORISK_TYPE_MATERIAL, LoriskMaterialClass))
 #define LORISK_IS_MATERIAL(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LORISK_TYPE_MATERIAL))
 #define LORISK_MATERIAL_GET_CLASS(obj)                                                                       \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), LORISK_TYPE_MATERIAL, LoriskMaterialClass))
@@ -75,17 +76,19 @@ gboolean lorisk_material_get_depth_write (LoriskMaterial *material);
 void lorisk_material_set_depth_write (LoriskMaterial *material, gboolean flag);
 LoriskSide lorisk_material_get_side (LoriskMaterial *material);
 void lorisk_material_set_side (LoriskMaterial *material, LoriskSide side);
-void lorisk_material_set_blend_mode (LoriskMaterial *material, LoriskBlendMode mode, guint equation,
-                                     guint src_factor, guint dst_factor);
-LoriskBlendMode lorisk_material_get_blend_mode (LoriskMaterial *material, guint *equation, guint *src_factor,
-                                                guint *dst_factor);
-void lorisk_material_set_polygon_offset (LoriskMaterial *material, gboolean enabled, float factor, float units);
+void lorisk_material_set_blend_mode (
+    LoriskMaterial *material, LoriskBlendMode mode, guint equation, guint src_factor, guint dst_factor);
+LoriskBlendMode lorisk_material_get_blend_mode (
+    LoriskMaterial *material, guint *equation, guint *src_factor, guint *dst_factor);
+void lorisk_material_set_polygon_offset (
+    LoriskMaterial *material, gboolean enabled, float factor, float units);
 gboolean lorisk_material_get_polygon_offset (LoriskMaterial *material, float *factor, float *units);
 gboolean lorisk_material_get_needs_update (LoriskMaterial *material);
 void lorisk_material_set_needs_update (LoriskMaterial *material, gboolean flag);
 
 #define LORISK_TYPE_SHADER_MATERIAL (lorisk_shader_material_get_type ())
-G_DECLARE_DERIVABLE_TYPE (LoriskShaderMaterial, lorisk_shader_material, LORISK, SHADER_MATERIAL, LoriskMaterial)
+G_DECLARE_DERIVABLE_TYPE (
+    LoriskShaderMaterial, lorisk_shader_material, LORISK, SHADER_MATERIAL, LoriskMaterial)
 struct _LoriskShaderMaterialClass {
   LoriskMaterialClass parent_class;
 };
@@ -113,8 +116,8 @@ float lorisk_basic_material_get_refraction_ratio (LoriskBasicMaterial *material)
 void lorisk_basic_material_set_refraction_ratio (LoriskBasicMaterial *material, float ratio);
 
 #define LORISK_TYPE_LINE_BASIC_MATERIAL (lorisk_line_basic_material_get_type ())
-G_DECLARE_DERIVABLE_TYPE (LoriskLineBasicMaterial, lorisk_line_basic_material, LORISK, LINE_BASIC_MATERIAL,
-                          LoriskMaterial)
+G_DECLARE_DERIVABLE_TYPE (
+    LoriskLineBasicMaterial, lorisk_line_basic_material, LORISK, LINE_BASIC_MATERIAL, LoriskMaterial)
 struct _LoriskLineBasicMaterialClass {
   LoriskMaterialClass parent_class;
 };
@@ -131,8 +134,8 @@ LoriskMaterial *lorisk_multi_material_new (void);
 void lorisk_multi_material_set_index (LoriskMultiMaterial *material, gint index, LoriskMaterial *submaterial);
 
 #define LORISK_TYPE_LAMBERT_MATERIAL (lorisk_lambert_material_get_type ())
-G_DECLARE_DERIVABLE_TYPE (LoriskLambertMaterial, lorisk_lambert_material, LORISK, LAMBERT_MATERIAL,
-                          LoriskBasicMaterial)
+G_DECLARE_DERIVABLE_TYPE (
+    LoriskLambertMaterial, lorisk_lambert_material, LORISK, LAMBERT_MATERIAL, LoriskBasicMaterial)
 struct _LoriskLambertMaterialClass {
   LoriskBasicMaterialClass parent_class;
 };
@@ -143,8 +146,8 @@ void lorisk_lambert_material_set_emissive_color (LoriskLambertMaterial *material
 const GdkRGBA *lorisk_lambert_material_get_emissive_color (LoriskLambertMaterial *material);
 
 #define LORISK_TYPE_PHONG_MATERIAL (lorisk_phong_material_get_type ())
-G_DECLARE_DERIVABLE_TYPE (LoriskPhongMaterial, lorisk_phong_material, LORISK, PHONG_MATERIAL,
-                          LoriskBasicMaterial)
+G_DECLARE_DERIVABLE_TYPE (
+    LoriskPhongMaterial, lorisk_phong_material, LORISK, PHONG_MATERIAL, LoriskBasicMaterial)
 struct _LoriskPhongMaterialClass {
   LoriskBasicMaterialClass parent_class;
 };
@@ -159,7 +162,8 @@ void lorisk_phong_material_set_shininess (LoriskPhongMaterial *material, float s
 float lorisk_phong_material_get_shininess (LoriskPhongMaterial *material);
 
 #define LORISK_TYPE_NORMAL_MATERIAL (lorisk_normal_material_get_type ())
-G_DECLARE_DERIVABLE_TYPE (LoriskNormalMaterial, lorisk_normal_material, LORISK, NORMAL_MATERIAL, LoriskMaterial)
+G_DECLARE_DERIVABLE_TYPE (
+    LoriskNormalMaterial, lorisk_normal_material, LORISK, NORMAL_MATERIAL, LoriskMaterial)
 struct _LoriskNormalMaterialClass {
   LoriskMaterialClass parent_class;
 };

@@ -50,8 +50,8 @@ gint32 lorisk_program_lookup_attribute_location (LoriskProgram *program, GQuark 
 gint32 lorisk_program_lookup_attribute_location_from_string (LoriskProgram *program, const char *name);
 
 LoriskProgramCache *lorisk_program_cache_new (void);
-LoriskProgram *lorisk_program_cache_get (LoriskProgramCache *cache, LoriskShader *shader,
-                                         const LoriskProgramParameters *parameters);
+LoriskProgram *lorisk_program_cache_get (
+    LoriskProgramCache *cache, LoriskShader *shader, const LoriskProgramParameters *parameters);
 void lorisk_program_cache_free (LoriskProgramCache *cache);
 
 /* GL shader object of @kind (GL_VERTEX_SHADER, ...) compiled from @source.  */

@@ -28,8 +28,8 @@ void lorisk_renderer_set_clear_color (LoriskRenderer *renderer, const GdkRGBA *c
 void lorisk_renderer_set_sort_objects (LoriskRenderer *renderer, gboolean flag);
 void lorisk_renderer_clear (LoriskRenderer *renderer);
 gint lorisk_renderer_allocate_texture_unit (LoriskRenderer *renderer);
-void lorisk_renderer_render (LoriskRenderer *renderer, LoriskScene *scene, LoriskCamera *camera,
-                             gboolean force_clear);
+void lorisk_renderer_render (
+    LoriskRenderer *renderer, LoriskScene *scene, LoriskCamera *camera, gboolean force_clear);
 /* The lists of the last frame, in drawing order (borrowed records), and
  * its light set-up.  */
 GPtrArray *lorisk_renderer_get_opaque_objects (LoriskRenderer *renderer);

@@ -62,7 +62,8 @@ LoriskUniform *lorisk_uniforms_lookup_from_string (LoriskUniforms *uniforms, con
 GList *lorisk_uniforms_get_all (LoriskUniforms *uniforms);
 void lorisk_uniforms_merge (LoriskUniforms *target, LoriskUniforms *source);
 LoriskUniforms *lorisk_uniforms_clone (LoriskUniforms *uniforms);
-LoriskUniforms *lorisk_uniforms_new_from_definitions (const LoriskUniformDefinition *definitions, guint count);
+LoriskUniforms *lorisk_uniforms_new_from_definitions (
+    const LoriskUniformDefinition *definitions, guint count);
 void lorisk_uniforms_load (LoriskUniforms *uniforms, LoriskRenderer *renderer);
 void lorisk_uniforms_set_float (LoriskUniforms *uniforms, const char *name, float value);
 void lorisk_uniforms_set_float_array (LoriskUniforms *uniforms, const char *name, GArray *array);
@@ -80,11 +81,11 @@ struct _LoriskShaderClass {
 };
 
 /* @defines alternates names and values (strings).  */
-LoriskShader *lorisk_shader_new (GPtrArray *defines, LoriskUniforms *uniforms, const char *vertex_text,
-                                 const char *fragment_text);
+LoriskShader *lorisk_shader_new (
+    GPtrArray *defines, LoriskUniforms *uniforms, const char *vertex_text, const char *fragment_text);
 LoriskShader *lorisk_shader_new_from_definitions (const char *const *library_names,
-                                                  const LoriskUniformDefinition *definitions, guint count,
-                                                  const char *vertex_text, const char *fragment_text);
+    const LoriskUniformDefinition *definitions, guint count, const char *vertex_text,
+    const char *fragment_text);
 LoriskShader *lorisk_shader_clone (LoriskShader *shader);
 gboolean lorisk_shader_equal (LoriskShader *a, LoriskShader *b);
 guint32 lorisk_shader_hash (LoriskShader *shader);

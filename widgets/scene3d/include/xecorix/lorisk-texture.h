@@ -38,8 +38,8 @@ struct _LoriskCubeTextureClass {
   LoriskTextureClass parent_class;
 };
 
-LoriskTexture *lorisk_cube_texture_new (GdkPixbuf *px, GdkPixbuf *nx, GdkPixbuf *py, GdkPixbuf *ny,
-                                        GdkPixbuf *pz, GdkPixbuf *nz);
+LoriskTexture *lorisk_cube_texture_new (
+    GdkPixbuf *px, GdkPixbuf *nx, GdkPixbuf *py, GdkPixbuf *ny, GdkPixbuf *pz, GdkPixbuf *nz);
 LoriskTexture *lorisk_cube_texture_new_from_array (GdkPixbuf **images);
 
 G_END_DECLS
