@@ -57,6 +57,20 @@ bits_float (guint32 bits)
   return f;
 }
 
+// Element @i of @array as a number; anything that is not a number reads as
+// 0 (the JSON library would warn about it).
+static double
+number_at (JsonArray *array, guint i)
+{
+  JsonNode *node = json_array_get_element (array, i);
+  if (node == nullptr || !JSON_NODE_HOLDS_VALUE (node))
+    return 0;
+  GType type = json_node_get_value_type (node);
+  if (type == G_TYPE_INT64 || type == G_TYPE_DOUBLE)
+    return json_node_get_double (node);
+  return 0;
+}
+
 // An "au" of the float bit patterns of a JSON number array.
 static GVariant *
 float_array_variant (JsonArray *array)
@@ -65,7 +79,7 @@ float_array_variant (JsonArray *array)
   g_variant_builder_init (&builder, G_VARIANT_TYPE ("au"));
   guint n = json_array_get_length (array);
   for (guint i = 0; i < n; i++)
-    g_variant_builder_add (&builder, "u", float_bits (json_array_get_double_element (array, i)));
+    g_variant_builder_add (&builder, "u", float_bits (number_at (array, i)));
   return g_variant_builder_end (&builder);
 }
 
@@ -108,8 +122,11 @@ lorisk_loader_convert_json_to_variant (JsonNode *root_node, GError **error)
   g_variant_builder_init (&builder, G_VARIANT_TYPE_VARDICT);
 
   double scale = 1.0;
-  if (json_object_has_member (root, "scale"))
-    scale = json_object_get_double_member (root, "scale");
+  JsonNode *scale_node = json_object_get_member (root, "scale");
+  if (scale_node != nullptr && JSON_NODE_HOLDS_VALUE (scale_node)
+      && (json_node_get_value_type (scale_node) == G_TYPE_INT64
+          || json_node_get_value_type (scale_node) == G_TYPE_DOUBLE))
+    scale = json_node_get_double (scale_node);
   g_variant_builder_add (&builder, "{sv}", "scale", g_variant_new_double (scale));
 
   JsonArray *uvs = member_array (root, "uvs");
@@ -140,7 +157,7 @@ lorisk_loader_convert_json_to_variant (JsonNode *root_node, GError **error)
       GVariantBuilder list;
       g_variant_builder_init (&list, G_VARIANT_TYPE ("au"));
       for (guint i = 0; i < json_array_get_length (faces); i++)
-        g_variant_builder_add (&list, "u", (guint32) json_array_get_int_element (faces, i));
+        g_variant_builder_add (&list, "u", (guint32) (gint64) number_at (faces, i));
       g_variant_builder_add (&builder, "{sv}", "faces", g_variant_builder_end (&list));
     }
   return g_variant_ref_sink (g_variant_builder_end (&builder));

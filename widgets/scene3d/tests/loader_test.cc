@@ -167,6 +167,21 @@ TEST (Loader, TheFirstNonEmptyCoordinateArrayBecomesLayerZero)
     }
 }
 
+TEST (Loader, ValuesThatAreNotNumbersReadAsZeroWithoutWarnings)
+{
+  LogCapture log (nullptr);
+  LogCapture json_log ("Json");
+  Loaded l ("{\"scale\": \"big\", \"vertices\": [0, 0, 0, 1, [], 0, 0, 1, 0], \"faces\": [0, \"x\", 1, 2]}");
+  ASSERT_NE (l.loader, nullptr);
+  EXPECT_TRUE (log.lines.empty ());
+  EXPECT_TRUE (json_log.lines.empty ());
+  ASSERT_EQ (lorisk_geometry_get_n_faces (l.geometry ()), 1u);
+  EXPECT_EQ (l.face (0)->a, 0u);
+  const graphene_vec3_t *v = lorisk_geometry_get_vertices (l.geometry ());
+  EXPECT_FLOAT_EQ (graphene_vec3_get_x (&v[1]), 1);
+  EXPECT_FLOAT_EQ (graphene_vec3_get_y (&v[1]), 0);
+}
+
 TEST (Loader, TheVariantMapHoldsFloatBitPatternsAndIntegers)
 {
   JsonParser *parser = json_parser_new ();
