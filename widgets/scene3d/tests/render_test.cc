@@ -474,6 +474,50 @@ INSTANTIATE_TEST_SUITE_P (Images, TextureParameters,
         // Rows of 3 × 5 bytes need padding to 4-byte alignment.
         TextureCase{ 5, 3, FALSE, GL_LINEAR, GL_LINEAR, false, GL_RGB }));
 
+// Pixels of the framebuffer whose colour is (r, g, b) within a tolerance.
+int
+count_pixels (int r, int g, int b)
+{
+  std::vector<unsigned char> pixels (OffscreenGL::size * OffscreenGL::size * 4);
+  glPixelStorei (GL_PACK_ALIGNMENT, 1);
+  glReadPixels (0, 0, OffscreenGL::size, OffscreenGL::size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data ());
+  int n = 0;
+  for (size_t i = 0; i < pixels.size (); i += 4)
+    if (std::abs (pixels[i] - r) < 8 && std::abs (pixels[i + 1] - g) < 8 && std::abs (pixels[i + 2] - b) < 8)
+      n++;
+  return n;
+}
+
+TEST_F (Render, WireframesAndLineSegmentsDrawLines)
+{
+  LoriskMesh *box = add_mesh (lorisk_geometry_new_box (2, 2, 2, 1, 1, 1), basic (1, 0, 0));
+  render ();
+  int filled = count_pixels (255, 0, 0);
+  EXPECT_GT (filled, 200);
+  lorisk_material_set_is_wireframe (lorisk_mesh_get_material (box), TRUE);
+  render ();
+  int wire = count_pixels (255, 0, 0);
+  EXPECT_GT (wire, 20);
+  EXPECT_LT (wire, filled / 2);
+  lorisk_object_destroy (LORISK_OBJECT (box));
+
+  LoriskGeometry *segment = lorisk_geometry_new ();
+  lorisk_geometry_add_vertex (segment, ptr (graphene_vec3_t{ -1, 0.05f, 0 }));
+  lorisk_geometry_add_vertex (segment, ptr (graphene_vec3_t{ 1, 0.05f, 0 }));
+  LoriskMaterial *green = lorisk_line_basic_material_new ();
+  lorisk_line_basic_material_set_color (LORISK_LINE_BASIC_MATERIAL (green), ptr (GdkRGBA{ 0, 1, 0, 1 }));
+  LoriskLineSegments *line = lorisk_line_segments_new (segment, green);
+  g_object_unref (segment);
+  g_object_unref (green);
+  lorisk_object_add_child (LORISK_OBJECT (scene), LORISK_OBJECT (line));
+  render ();
+  // A horizontal segment of 2 units at distance 5 spans about
+  // 2 / (2 · 5 · tan 25°) of the 64 pixels.
+  int drawn = count_pixels (0, 255, 0);
+  EXPECT_GT (drawn, 20);
+  EXPECT_LT (drawn, 40);
+}
+
 TEST_F (Render, TextureUnitsBeyondTheLimitAreLoggedButStillGiven)
 {
   GLint limit = 0;

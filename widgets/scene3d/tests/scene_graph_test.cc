@@ -185,6 +185,12 @@ TEST (ObjectTree, IteratorRemovalVisitsEveryChildOnceAndPlainRemovalInvalidates)
     }
   EXPECT_EQ (visited, children);
   EXPECT_TRUE (lorisk_object_iter_is_valid (&iter));
+  // Backwards from the last child.
+  std::vector<LoriskObject *> backwards;
+  lorisk_object_iter_init (&iter, root);
+  while (lorisk_object_iter_prev (&iter, &child))
+    backwards.push_back (child);
+  EXPECT_EQ (backwards, (std::vector<LoriskObject *>{ children[3], children[0] }));
   EXPECT_EQ (lorisk_object_get_n_children (root), 2);
   EXPECT_EQ (lorisk_object_get_next_sibling (children[0]), children[3]);
 
