@@ -558,6 +558,27 @@ TEST_F (Render, ACubeTextureUploadsSixFaces)
   g_object_unref (cube);
 }
 
+TEST_F (Render, ImagesAreUploadedUpsideDownForGL)
+{
+  // GL's first row is the image's bottom row.
+  GdkPixbuf *pixbuf = gdk_pixbuf_new (GDK_COLORSPACE_RGB, FALSE, 8, 2, 2);
+  gdk_pixbuf_fill (pixbuf, 0xff000000);
+  GdkPixbuf *bottom = gdk_pixbuf_new_subpixbuf (pixbuf, 0, 1, 2, 1);
+  gdk_pixbuf_fill (bottom, 0x00ff0000);
+  g_object_unref (bottom);
+  LoriskTexture *texture = lorisk_texture_new (pixbuf);
+  g_object_unref (pixbuf);
+  lorisk_texture_load (texture, 0);
+  unsigned char pixels[16];
+  glPixelStorei (GL_PACK_ALIGNMENT, 1);
+  glGetTexImage (GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  EXPECT_EQ (pixels[0], 0);
+  EXPECT_EQ (pixels[1], 255);
+  EXPECT_EQ (pixels[8], 255);
+  EXPECT_EQ (pixels[9], 0);
+  g_object_unref (texture);
+}
+
 class Groups : public ::testing::Test {
 protected:
   void

@@ -231,6 +231,38 @@ TEST (ObjectTree, DestroyingANodeDestroysItsSubtreeAndDetachesIt)
   g_object_unref (root);
 }
 
+TEST (ObjectBuffers, RecordsAreAddedFirstAndRemovedByBuffer)
+{
+  LoriskObject *object = node ();
+  LoriskBuffer *first = lorisk_buffer_new (), *second = lorisk_buffer_new ();
+  second->material_index = 1;
+  LoriskMaterial *multi = lorisk_multi_material_new ();
+  LoriskMaterial *sub = lorisk_basic_material_new ();
+  lorisk_multi_material_set_index (LORISK_MULTI_MATERIAL (multi), 1, sub);
+  lorisk_object_add_buffer (object, first, multi);
+  lorisk_object_add_buffer (object, second, multi);
+  GList *records = lorisk_object_get_object_buffers (object);
+  ASSERT_EQ (g_list_length (records), 2u);
+  auto *record = (LoriskObjectBuffer *) records->data;
+  EXPECT_EQ (record->buffer, second);
+  EXPECT_EQ (record->object, object);
+  EXPECT_EQ (record->z, 0);
+  EXPECT_EQ (lorisk_object_buffer_resolve_material (record), sub);
+  EXPECT_EQ (lorisk_object_buffer_resolve_material ((LoriskObjectBuffer *) records->next->data), nullptr);
+  lorisk_object_remove_buffer (object, second);
+  EXPECT_EQ (g_list_length (lorisk_object_get_object_buffers (object)), 1u);
+  {
+    LogCapture log (nullptr);
+    lorisk_object_remove_buffer (object, second);
+    EXPECT_TRUE (log.has ("lorisk_object_remove_buffer - did not find buffer"));
+  }
+  lorisk_object_remove_buffers (object);
+  EXPECT_EQ (lorisk_object_get_object_buffers (object), nullptr);
+  for (GObject *o :
+      { G_OBJECT (first), G_OBJECT (second), G_OBJECT (multi), G_OBJECT (sub), G_OBJECT (object) })
+    g_object_unref (o);
+}
+
 TEST (Scene, LightsInsideAGroupJoinTheListWhenTheGroupIsAdded)
 {
   LoriskScene *scene = LORISK_SCENE (g_object_ref_sink (lorisk_scene_new ()));
