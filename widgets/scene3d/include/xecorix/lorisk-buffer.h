@@ -1,0 +1,87 @@
+/* GPU buffers of one draw call, and the geometry groups that fill them: the
+ * faces of one material index, expanded into flat vertex streams.  */
+#ifndef XECORIX_LORISK_BUFFER_H
+#define XECORIX_LORISK_BUFFER_H
+
+#include <xecorix/lorisk-types.h>
+#include <xecorix/lorisk-geometry.h>
+
+G_BEGIN_DECLS
+
+#define LORISK_TYPE_BUFFER (lorisk_buffer_get_type ())
+#define LORISK_BUFFER(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LORISK_TYPE_BUFFER, LoriskBuffer))
+#define LORISK_IS_BUFFER(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LORISK_TYPE_BUFFER))
+
+typedef struct _LoriskBufferClass LoriskBufferClass;
+
+struct _LoriskBuffer {
+  GObject parent_instance;
+
+  gint32 material_index;
+  guint vertex_buffer;
+  guint normal_buffer;
+  guint tangent_buffer;
+  guint color_buffer;
+  guint uv_buffer;
+  guint uv2_buffer;
+  guint face_buffer;
+  gint32 face_count;
+  guint line_buffer;
+  gint32 line_count;
+};
+
+struct _LoriskBufferClass {
+  GObjectClass parent_class;
+};
+
+GType lorisk_buffer_get_type (void) G_GNUC_CONST;
+LoriskBuffer *lorisk_buffer_new (void);
+
+#define LORISK_TYPE_GEOMETRY_GROUP (lorisk_geometry_group_get_type ())
+#define LORISK_GEOMETRY_GROUP(obj)                                                                           \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), LORISK_TYPE_GEOMETRY_GROUP, LoriskGeometryGroup))
+#define LORISK_IS_GEOMETRY_GROUP(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LORISK_TYPE_GEOMETRY_GROUP))
+
+typedef struct _LoriskGeometryGroupClass LoriskGeometryGroupClass;
+
+/* Dirty bits of a group.  */
+enum {
+  LORISK_GEOMETRY_GROUP_DIRTY_VERTICES = 1 << 0,
+  LORISK_GEOMETRY_GROUP_DIRTY_ELEMENTS = 1 << 2,
+  LORISK_GEOMETRY_GROUP_DIRTY_UVS = 1 << 3,
+  LORISK_GEOMETRY_GROUP_DIRTY_NORMALS = 1 << 4,
+  LORISK_GEOMETRY_GROUP_DIRTY_COLORS = 1 << 6
+};
+
+struct _LoriskGeometryGroup {
+  LoriskBuffer parent_instance;
+
+  LoriskGeometry *geometry;
+  GArray *faces;
+  gint32 n_vertices;
+  float *vertex_array;
+  float *normal_array;
+  float *tangent_array;
+  float *color_array;
+  float *uv_array;
+  float *uv2_array;
+  guint16 *face_array;
+  guint16 *line_array;
+  guint8 dirty;
+};
+
+struct _LoriskGeometryGroupClass {
+  LoriskBufferClass parent_class;
+};
+
+GType lorisk_geometry_group_get_type (void) G_GNUC_CONST;
+LoriskGeometryGroup *lorisk_geometry_group_new (LoriskGeometry *geometry, gint32 material_index);
+void lorisk_geometry_group_add_face (LoriskGeometryGroup *group, guint32 face_index);
+void lorisk_geometry_group_realize (LoriskGeometryGroup *group, LoriskMaterial *material);
+void init_buffers (LoriskGeometryGroup *group, LoriskMaterial *material);
+void lorisk_geometry_group_update (LoriskGeometryGroup *group, LoriskMaterial *material, gboolean flag);
+void lorisk_geometry_group_dispose (LoriskGeometryGroup *group);
+
+G_END_DECLS
+
+#endif

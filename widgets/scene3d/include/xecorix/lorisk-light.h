@@ -1,0 +1,87 @@
+/* Lights: nodes that count themselves into the program parameters (so the
+ * shaders are built for the right number of lights) and write themselves
+ * into the renderer's light set-up each frame.  */
+#ifndef XECORIX_LORISK_LIGHT_H
+#define XECORIX_LORISK_LIGHT_H
+
+#include <xecorix/lorisk-object.h>
+
+G_BEGIN_DECLS
+
+/* Per-frame light set-up; the float arrays hold 3 floats per light (one
+ * for distances, cone cosines and exponents).  */
+struct _LoriskLightSetup {
+  GdkRGBA ambient;
+  struct {
+    gint written, total;
+    GArray *colors, *directions;
+  } directional;
+  struct {
+    gint written, total;
+    GArray *colors, *positions, *distances;
+  } point;
+  struct {
+    gint written, total;
+    GArray *colors, *positions, *directions, *distances, *angle_cos, *exponents;
+  } spot;
+  struct {
+    gint written, total;
+    GArray *sky_colors, *ground_colors, *directions;
+  } hemisphere;
+};
+
+#define LORISK_TYPE_LIGHT (lorisk_light_get_type ())
+G_DECLARE_DERIVABLE_TYPE (LoriskLight, lorisk_light, LORISK, LIGHT, LoriskObject)
+
+struct _LoriskLightClass {
+  LoriskObjectClass parent_class;
+
+  void (*set_params) (LoriskLight *light, LoriskProgramParameters *params);
+  void (*setup) (LoriskLight *light, LoriskLightSetup *setup);
+};
+
+LoriskLight *lorisk_light_new (void);
+const GdkRGBA *lorisk_light_get_color (LoriskLight *light);
+void lorisk_light_set_color (LoriskLight *light, const GdkRGBA *color);
+gboolean lorisk_light_get_is_visible (LoriskLight *light);
+void lorisk_light_set_is_visible (LoriskLight *light, gboolean flag);
+gboolean lorisk_light_get_is_only_shadow (LoriskLight *light);
+void lorisk_light_set_is_only_shadow (LoriskLight *light, gboolean flag);
+gboolean lorisk_light_get_casts_shadow (LoriskLight *light);
+void lorisk_light_set_casts_shadow (LoriskLight *light, gboolean flag);
+void lorisk_light_set_params (LoriskLight *light, LoriskProgramParameters *params);
+void lorisk_light_setup (LoriskLight *light, LoriskLightSetup *setup);
+
+#define LORISK_TYPE_AMBIENT_LIGHT (lorisk_ambient_light_get_type ())
+G_DECLARE_DERIVABLE_TYPE (LoriskAmbientLight, lorisk_ambient_light, LORISK, AMBIENT_LIGHT, LoriskLight)
+struct _LoriskAmbientLightClass {
+  LoriskLightClass parent_class;
+};
+LoriskLight *lorisk_ambient_light_new (const GdkRGBA *color);
+
+#define LORISK_TYPE_DIRECTIONAL_LIGHT (lorisk_directional_light_get_type ())
+G_DECLARE_DERIVABLE_TYPE (
+    LoriskDirectionalLight, lorisk_directional_light, LORISK, DIRECTIONAL_LIGHT, LoriskLight)
+struct _LoriskDirectionalLightClass {
+  LoriskLightClass parent_class;
+};
+LoriskLight *lorisk_directional_light_new (const GdkRGBA *color, float intensity);
+void lorisk_directional_light_set_intensity (LoriskDirectionalLight *light, float intensity);
+float lorisk_directional_light_get_intensity (LoriskDirectionalLight *light);
+void lorisk_directional_light_set_target (LoriskDirectionalLight *light, LoriskObject *target);
+LoriskObject *lorisk_directional_light_get_target (LoriskDirectionalLight *light);
+
+#define LORISK_TYPE_POINT_LIGHT (lorisk_point_light_get_type ())
+G_DECLARE_DERIVABLE_TYPE (LoriskPointLight, lorisk_point_light, LORISK, POINT_LIGHT, LoriskLight)
+struct _LoriskPointLightClass {
+  LoriskLightClass parent_class;
+};
+LoriskLight *lorisk_point_light_new (const GdkRGBA *color, float intensity, float distance);
+void lorisk_point_light_set_intensity (LoriskPointLight *light, float intensity);
+float lorisk_point_light_get_intensity (LoriskPointLight *light);
+void lorisk_point_light_set_distance (LoriskPointLight *light, float distance);
+float lorisk_point_light_get_distance (LoriskPointLight *light);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,3 @@
+#ifdef USE_ALPHAMAP
+	uniform sampler2D alphaMap;
+#endif

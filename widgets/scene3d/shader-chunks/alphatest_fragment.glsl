@@ -1,0 +1,3 @@
+#ifdef ALPHATEST
+	if ( gl_FragColor.a < ALPHATEST ) discard;
+#endif

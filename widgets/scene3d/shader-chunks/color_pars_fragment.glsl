@@ -1,0 +1,3 @@
+#ifdef USE_COLOR
+	varying vec3 vColor;
+#endif

@@ -1,0 +1,3 @@
+#ifdef USE_LIGHTMAP
+	varying vec2 vUv2;
+#endif

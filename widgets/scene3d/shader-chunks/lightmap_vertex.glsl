@@ -1,0 +1,3 @@
+#ifdef USE_LIGHTMAP
+	vUv2 = uv2;
+#endif

@@ -1,0 +1,3 @@
+#if MAX_SPOT_LIGHTS > 0 || defined( USE_BUMPMAP ) || defined( USE_ENVMAP )
+	varying vec3 vWorldPosition;
+#endif

@@ -1,0 +1,3 @@
+#ifdef GAMMA_OUTPUT
+	gl_FragColor.xyz = sqrt( gl_FragColor.xyz );
+#endif

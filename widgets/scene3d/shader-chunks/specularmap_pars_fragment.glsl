@@ -1,0 +1,3 @@
+#ifdef USE_SPECULARMAP
+	uniform sampler2D specularMap;
+#endif
