@@ -613,6 +613,7 @@ void JarnelGTK::SyncPaint(PRectangle rc) {
     if (surface) {
       cairo_t *cr = gdk_cairo_create(window);
       static_cast<SurfaceImpl *>(surface.get())->Init(cr, WidgetOf(textArea));
+      Paint(surface.get(), rc);
       surface->Release();
       cairo_destroy(cr);
     }
@@ -647,6 +648,9 @@ gboolean JarnelGTK::DrawTextThis(cairo_t *cr) {
     std::unique_ptr<Surface> surface(Surface::Allocate(0));
     if (surface) {
       static_cast<SurfaceImpl *>(surface.get())->Init(cr, WidgetOf(textArea));
+      surface->SetUnicodeMode(IsUnicodeMode());
+      surface->SetDBCSMode(CodePage());
+      Paint(surface.get(), paintRect);
       surface->Release();
     }
     if (paintPhase == paintAbandoned)

@@ -185,6 +185,36 @@ public:
     const PRectangle rcLine(0, 0, 400, static_cast<XYPOSITION>(vs.lineHeight));
     DrawIndicators(&surface, vs, line, 0, rcLine, ll, 0, ll->numCharsInLine, under);
   }
+  // Paints area (the whole client area when empty) straight into surface,
+  // as the widget's draw handler does, without the line buffer.
+  void PaintInto(TestSurface &surface, PRectangle area = PRectangle()) {
+    if (area.Empty())
+      area = GetClientRectangle();
+    bufferedDraw = false;
+    paintPhase = paintPainting;
+    paintRect = area;
+    paintingWholeText = true;
+    Paint(&surface, area);
+    paintPhase = paintNone;
+  }
+  void SetCaretOn(bool on) {
+    caretBlink.active = on;
+    caretBlink.on = on;
+  }
+  void SetMarginType(int margin, int type, int width) {
+    vs.ms[margin].style = type;
+    vs.ms[margin].width = width;
+    InvalidateStyleData();
+    RefreshStyleData();
+  }
+  void ScrollHorizontally(int x) { HorizontalScrollTo(x); }
+  long Print(bool draw, void *record) { return FormatRange(draw, record); }
+  int WrapWidth() const { return wrapWidth; }
+  int Target(bool end) const { return end ? targetEnd : targetStart; }
+  void SetTarget(int start, int end) {
+    targetStart = start;
+    targetEnd = end;
+  }
   void SetMargin(int margin, int width, int mask) {
     vs.ms[margin].width = width;
     vs.ms[margin].mask = mask;

@@ -360,3 +360,122 @@ TEST_F(GtkJarnelTest, PerMessageFunctions) {
 }
 
 }  // namespace
+
+// ---- Painting and printing onto cairo images ----
+
+// The page record of FORMATRANGE.
+struct PageRecord {
+  void *hdc;
+  void *hdcTarget;
+  int rc[4];
+  int rcPage[4];
+  int cpMin;
+  int cpMax;
+};
+
+// Pixels of an image surface in the rows top..bottom that are not white.
+static int InkedPixels(cairo_surface_t *image, int top, int bottom) {
+  cairo_surface_flush(image);
+  const unsigned char *data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  const int width = cairo_image_surface_get_width(image);
+  int inked = 0;
+  for (int y = top; y < bottom; y++) {
+    const auto *row = reinterpret_cast<const uint32_t *>(data + y * stride);
+    for (int x = 0; x < width; x++)
+      if ((row[x] & 0xffffff) != 0xffffff)
+        inked++;
+  }
+  return inked;
+}
+
+static cairo_surface_t *WhiteImage(int width, int height) {
+  cairo_surface_t *image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t *cr = cairo_create(image);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  return image;
+}
+
+// The rows in which an image has ink, from the top.
+static std::vector<int> InkedRows(cairo_surface_t *image) {
+  std::vector<int> rows;
+  for (int y = 0; y < cairo_image_surface_get_height(image); y++)
+    if (InkedPixels(image, y, y + 1) > 0)
+      rows.push_back(y);
+  return rows;
+}
+
+TEST_F(GtkJarnelTest, FormatRangePrintsOnePageOntoACairoContext) {
+  gtk_widget_show_all(window);
+  Pump();
+  gtk_jarnel_set_text(javek, "MMMM\nWWWW\nMMMM");
+  cairo_surface_t *image = WhiteImage(300, 200);
+  cairo_t *cr = cairo_create(image);
+  PageRecord record = {cr, cr, {0, 0, 300, 200}, {0, 0, 300, 200}, 0, 14};
+  // Measuring draws nothing and finds the same page end as drawing.
+  EXPECT_EQ(gtk_jarnel_format_range(javek, 0, reinterpret_cast<glong>(&record)), 14);
+  EXPECT_TRUE(InkedRows(image).empty());
+  EXPECT_EQ(gtk_jarnel_format_range(javek, 1, reinterpret_cast<glong>(&record)), 14);
+  const std::vector<int> rows = InkedRows(image);
+  ASSERT_FALSE(rows.empty());
+  // A page two pixels high holds no line: nothing is drawn and the next
+  // page would start where this one did.
+  cairo_surface_t *tiny = WhiteImage(300, 200);
+  cairo_t *crTiny = cairo_create(tiny);
+  PageRecord tinyRecord = {crTiny, crTiny, {0, 0, 300, 2}, {0, 0, 300, 2}, 5, 14};
+  EXPECT_EQ(gtk_jarnel_format_range(javek, 1, reinterpret_cast<glong>(&tinyRecord)), 5);
+  EXPECT_TRUE(InkedRows(tiny).empty());
+  cairo_destroy(crTiny);
+  cairo_surface_destroy(tiny);
+  // Printing from the second line draws its rows where the first page's
+  // first line was.
+  cairo_surface_t *second = WhiteImage(300, 200);
+  cairo_t *crSecond = cairo_create(second);
+  PageRecord secondRecord = {crSecond, crSecond, {0, 0, 300, 200}, {0, 0, 300, 200}, 10, 14};
+  EXPECT_EQ(gtk_jarnel_format_range(javek, 1, reinterpret_cast<glong>(&secondRecord)), 14);
+  const std::vector<int> secondRows = InkedRows(second);
+  ASSERT_FALSE(secondRows.empty());
+  EXPECT_EQ(secondRows.front(), rows.front());
+  EXPECT_LT(secondRows.back(), rows.back());
+  cairo_destroy(crSecond);
+  cairo_surface_destroy(second);
+  cairo_destroy(cr);
+  cairo_surface_destroy(image);
+}
+
+TEST_F(GtkJarnelTest, DrawingTheTextAreaPaintsItsTextAndReportsIt) {
+  int painted = 0;
+  g_signal_connect(javek, "painted", G_CALLBACK(+[](GtkJarnel *, gpointer data) { ++*static_cast<int *>(data); }),
+                   &painted);
+  gtk_widget_show_all(window);
+  Pump();
+  // The text area is the drawing-area child of the widget.
+  GtkWidget *textArea = nullptr;
+  gtk_container_forall(GTK_CONTAINER(javek),
+                       [](GtkWidget *child, gpointer data) {
+                         if (GTK_IS_DRAWING_AREA(child))
+                           *static_cast<GtkWidget **>(data) = child;
+                       },
+                       &textArea);
+  ASSERT_NE(textArea, nullptr);
+  const int width = gtk_widget_get_allocated_width(textArea);
+  const int height = gtk_widget_get_allocated_height(textArea);
+  ASSERT_GT(width, 0);
+  ASSERT_GT(height, 0);
+  cairo_surface_t *before = WhiteImage(width, height);
+  cairo_t *cr = cairo_create(before);
+  gtk_widget_draw(textArea, cr);
+  cairo_destroy(cr);
+  gtk_jarnel_set_text(javek, "MMMMMMMM MMMMMMMM\nMMMMMMMM");
+  cairo_surface_t *after = WhiteImage(width, height);
+  cr = cairo_create(after);
+  painted = 0;
+  gtk_widget_draw(textArea, cr);
+  cairo_destroy(cr);
+  EXPECT_GE(painted, 1);
+  EXPECT_GT(InkedPixels(after, 0, height), InkedPixels(before, 0, height) + 50);
+  cairo_surface_destroy(before);
+  cairo_surface_destroy(after);
+}
