@@ -956,6 +956,12 @@ void Editor::InvalidateStyleData() {
   posCache.Clear();
 }
 
+void Editor::InvalidateStyleRedraw() {
+  NeedWrapping();
+  InvalidateStyleData();
+  Redraw();
+}
+
 LineLayout *Editor::RetrieveLineLayout(int lineNumber) {
   const int posLineStart = pdoc->LineStart(lineNumber);
   const int posLineEnd = pdoc->LineStart(lineNumber + 1);

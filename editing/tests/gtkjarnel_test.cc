@@ -349,9 +349,10 @@ TEST_F(GtkJarnelTest, PerMessageFunctions) {
   gtk_jarnel_set_sel(javek, 1, 3);
   EXPECT_EQ(gtk_jarnel_get_selection_start(javek), 1);
   EXPECT_EQ(gtk_jarnel_get_selection_end(javek), 3);
+  // A new widget switches folding on.
   gchar *value = gtk_jarnel_get_lexer_property(javek, "fold");
   ASSERT_NE(value, nullptr);
-  EXPECT_STREQ(value, "");
+  EXPECT_STREQ(value, "1");
   g_free(value);
   gchar *language = gtk_jarnel_get_lexer_language(javek);
   ASSERT_NE(language, nullptr);

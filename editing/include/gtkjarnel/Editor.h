@@ -562,6 +562,8 @@ protected:
   virtual Surface *CreateMeasuringSurface();
   void RefreshStyleData();
   void InvalidateStyleData();
+  // Every line rewrapped, style data rebuilt and everything redrawn.
+  void InvalidateStyleRedraw();
 
   // Positions and window coordinates.
   LineLayout *RetrieveLineLayout(int lineNumber);
