@@ -480,3 +480,101 @@ TEST_F(GtkJarnelTest, DrawingTheTextAreaPaintsItsTextAndReportsIt) {
   cairo_surface_destroy(before);
   cairo_surface_destroy(after);
 }
+
+// ---- Lists and call tips through messages ----
+
+namespace {
+
+std::string CurrentListText(GtkJarnel *javek) {
+  char buffer[1000] = {};
+  gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_AUTOCGETCURRENTTEXT, 0, reinterpret_cast<glong>(buffer));
+  return buffer;
+}
+
+// The shown pop-up window holding a drawing area: the call tip's.
+GtkWidget *ShownTipArea() {
+  GtkWidget *area = nullptr;
+  GList *toplevels = gtk_window_list_toplevels();
+  for (GList *l = toplevels; l; l = l->next) {
+    GtkWidget *child = gtk_bin_get_child(GTK_BIN(l->data));
+    if (gtk_window_get_window_type(GTK_WINDOW(l->data)) == GTK_WINDOW_POPUP && gtk_widget_get_visible(GTK_WIDGET(l->data)) &&
+        child && GTK_IS_DRAWING_AREA(child))
+      area = child;
+  }
+  g_list_free(toplevels);
+  return area;
+}
+
+}  // namespace
+
+TEST_F(GtkJarnelTest, AutocompletionListChoosesAndReportsThroughSignals) {
+  gtk_widget_show_all(window);
+  Pump();
+  std::string chosen;
+  int cancelled = 0;
+  g_signal_connect(javek, "auto-completion-selection",
+                   G_CALLBACK(+[](GtkJarnel *, gpointer text, gpointer data) {
+                     *static_cast<std::string *>(data) = static_cast<const char *>(text);
+                   }),
+                   &chosen);
+  g_signal_connect(javek, "auto-completion-cancelled",
+                   G_CALLBACK(+[](GtkJarnel *, gpointer data) { ++*static_cast<int *>(data); }), &cancelled);
+  gtk_jarnel_set_text(javek, "be");
+  gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_GOTOPOS, 2, 0);
+  gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_AUTOCSHOW, 2, reinterpret_cast<glong>("alpha beta betamax gamma"));
+  Pump();
+  EXPECT_EQ(gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_AUTOCACTIVE, 0, 0), 1);
+  EXPECT_EQ(CurrentListText(javek), "beta");
+  gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_LINEDOWN, 0, 0);
+  EXPECT_EQ(CurrentListText(javek), "betamax");
+  gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_AUTOCCOMPLETE, 0, 0);
+  EXPECT_EQ(Text(), "betamax");
+  EXPECT_EQ(chosen, "betamax");
+  EXPECT_EQ(gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_AUTOCACTIVE, 0, 0), 0);
+
+  gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_AUTOCSHOW, 0, reinterpret_cast<glong>("one two"));
+  gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_CHARLEFT, 0, 0);
+  EXPECT_EQ(gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_AUTOCACTIVE, 0, 0), 0);
+  EXPECT_EQ(cancelled, 1);
+}
+
+TEST_F(GtkJarnelTest, CallTipWindowPaintsAndReportsClicks) {
+  gtk_widget_show_all(window);
+  Pump();
+  int clicked = -1;
+  g_signal_connect(javek, "call-tip-click",
+                   G_CALLBACK(+[](GtkJarnel *, gint position, gpointer data) { *static_cast<int *>(data) = position; }),
+                   &clicked);
+  gtk_jarnel_set_text(javek, "call(");
+  gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_CALLTIPSHOW, 5, reinterpret_cast<glong>("\001 call(int a)"));
+  Pump();
+  EXPECT_EQ(gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_CALLTIPACTIVE, 0, 0), 1);
+  GtkWidget *area = ShownTipArea();
+  ASSERT_NE(area, nullptr);
+  const int width = gtk_widget_get_allocated_width(area);
+  const int height = gtk_widget_get_allocated_height(area);
+  ASSERT_GT(width, 20);
+  ASSERT_GT(height, 4);
+  cairo_surface_t *image = WhiteImage(width, height);
+  cairo_t *cr = cairo_create(image);
+  gtk_widget_draw(area, cr);
+  cairo_destroy(cr);
+  // The text and the arrow box leave ink inside the border.
+  EXPECT_GT(InkedPixels(image, 2, height - 2), 20);
+  cairo_surface_destroy(image);
+
+  // A press on the up arrow (it starts 5 pixels in) is reported as 1.
+  GdkEvent *event = gdk_event_new(GDK_BUTTON_PRESS);
+  event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(area)));
+  event->button.x = 8;
+  event->button.y = 4;
+  event->button.button = 1;
+  gtk_widget_event(area, event);
+  gdk_event_free(event);
+  EXPECT_EQ(clicked, 1);
+
+  gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_CALLTIPCANCEL, 0, 0);
+  EXPECT_EQ(gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_CALLTIPACTIVE, 0, 0), 0);
+  Pump();
+  EXPECT_EQ(ShownTipArea(), nullptr);
+}
