@@ -187,13 +187,13 @@ public:
   }
   // Paints area (the whole client area when empty) straight into surface,
   // as the widget's draw handler does, without the line buffer.
-  void PaintInto(TestSurface &surface, PRectangle area = PRectangle()) {
+  void PaintInto(TestSurface &surface, PRectangle area = PRectangle(), bool wholeText = true) {
     if (area.Empty())
       area = GetClientRectangle();
     bufferedDraw = false;
     paintPhase = paintPainting;
     paintRect = area;
-    paintingWholeText = true;
+    paintingWholeText = wholeText;
     Paint(&surface, area);
     paintPhase = paintNone;
   }
@@ -255,7 +255,17 @@ protected:
   void SetMouseCapture(bool on) override { capture = on; }
   bool HaveMouseCapture() override { return capture; }
   void NotifyChange() override { calls.emplace_back("NotifyChange"); }
-  void NotifyParent(ZoqNotification zn) override { notifications.push_back(zn); }
+  void NotifyParent(ZoqNotification zn) override {
+    notifications.push_back(zn);
+    if (onNotify)
+      onNotify(*this, zn);
+  }
+
+public:
+  // Run for each notification, after it is recorded.
+  void (*onNotify)(HeadlessEditor &, const ZoqNotification &) = nullptr;
+
+protected:
   void CopyToClipboard(const SelectionText &st) override {
     clipboard.assign(st.s ? st.s : "", st.len > 0 ? static_cast<size_t>(st.len - 1) : 0);
     clipboardRectangular = st.rectangular;

@@ -190,6 +190,28 @@ TEST_F(Paint, PendingUpdatesAreReportedBeforeDrawing) {
   EXPECT_EQ(Count(ed.notifications, Editor::notifyUpdateUI), 0);
 }
 
+TEST_F(Paint, StylingOutsideThePaintedRowsAbandonsThePaint) {
+  ed.SetText("one\ntwo\nthree");
+  ed.Send(GTK_JARNEL_MSG_SETWRAPMODE, GTK_JARNEL_WRAP_WORD);
+  TestSurface first;
+  ed.PaintInto(first);
+  ed.MarkForWrapping(3, 3);
+  ed.Doc()->ModifiedAt(0);
+  // The host styles the whole text when asked, reaching rows not painted.
+  ed.onNotify = [](HeadlessEditor &host, const ZoqNotification &zn) {
+    if (zn.code == Editor::notifyStyleNeeded) {
+      host.Doc()->StartStyling(0, static_cast<char>(0x1f));
+      host.Doc()->SetStyleFor(host.Doc()->Length(), 1);
+    }
+  };
+  ed.notifications.clear();
+  ed.PaintInto(surface, PRectangle(0, 0, 400, 15), false);
+  EXPECT_TRUE(Starting(surface.draws, "DrawText").empty());
+  EXPECT_EQ(Count(ed.notifications, Editor::notifyPainted), 0);
+  // Wrapping is asked for again from the top line.
+  EXPECT_EQ(ed.WrapPending().first, 0);
+}
+
 TEST_F(Paint, OpaqueCaretLineAndBackgroundMarkerOverrideTheLine) {
   ed.SetText("ab\ncd");
   ed.SetCaretOn(true);
