@@ -18,7 +18,7 @@ bool InSet(const char *set, char ch) {
   return ch && std::strchr(set, ch) != nullptr;
 }
 
-}  // namespace
+} // namespace
 
 AutoComplete::AutoComplete() : lb(ListBox::Allocate()) {}
 

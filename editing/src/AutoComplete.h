@@ -31,8 +31,8 @@ public:
   ~AutoComplete();
 
   bool Active() const { return active; }
-  void Start(Window &parent, int ctrlID, int position, Point location, int startLen_, int lineHeight,
-             bool unicodeMode, int technology);
+  void Start(Window &parent, int ctrlID, int position, Point location, int startLen_, int lineHeight, bool unicodeMode,
+             int technology);
   void SetStopChars(const char *stopChars_);
   bool IsStopChar(char ch) const;
   void SetFillUpChars(const char *fillUpChars_);

@@ -15,7 +15,7 @@ bool Contains(PRectangle rc, Point pt) {
   return pt.x >= rc.left && pt.x <= rc.right && pt.y >= rc.top && pt.y <= rc.bottom;
 }
 
-}  // namespace
+} // namespace
 
 CallTip::~CallTip() {
   font.Release();
@@ -68,14 +68,16 @@ void CallTip::DrawChunk(Surface *surface, int &x, const char *s, int posStart, i
         const PRectangle rcClientInner(rcClient.left + 1, rcClient.top + 1, rcClient.right - 2, rcClient.bottom - 1);
         surface->FillRectangle(rcClientInner, textColour);
         if (upArrow) {
-          Point pts[] = {Point(static_cast<XYPOSITION>(centreX - halfWidth), static_cast<XYPOSITION>(centreY + quarterWidth)),
-                         Point(static_cast<XYPOSITION>(centreX + halfWidth), static_cast<XYPOSITION>(centreY + quarterWidth)),
-                         Point(static_cast<XYPOSITION>(centreX), static_cast<XYPOSITION>(centreY - halfWidth + quarterWidth))};
+          Point pts[] = {
+              Point(static_cast<XYPOSITION>(centreX - halfWidth), static_cast<XYPOSITION>(centreY + quarterWidth)),
+              Point(static_cast<XYPOSITION>(centreX + halfWidth), static_cast<XYPOSITION>(centreY + quarterWidth)),
+              Point(static_cast<XYPOSITION>(centreX), static_cast<XYPOSITION>(centreY - halfWidth + quarterWidth))};
           surface->Polygon(pts, 3, backColour, backColour);
         } else {
-          Point pts[] = {Point(static_cast<XYPOSITION>(centreX - halfWidth), static_cast<XYPOSITION>(centreY - quarterWidth)),
-                         Point(static_cast<XYPOSITION>(centreX + halfWidth), static_cast<XYPOSITION>(centreY - quarterWidth)),
-                         Point(static_cast<XYPOSITION>(centreX), static_cast<XYPOSITION>(centreY + halfWidth - quarterWidth))};
+          Point pts[] = {
+              Point(static_cast<XYPOSITION>(centreX - halfWidth), static_cast<XYPOSITION>(centreY - quarterWidth)),
+              Point(static_cast<XYPOSITION>(centreX + halfWidth), static_cast<XYPOSITION>(centreY - quarterWidth)),
+              Point(static_cast<XYPOSITION>(centreX), static_cast<XYPOSITION>(centreY + halfWidth - quarterWidth))};
           surface->Polygon(pts, 3, backColour, backColour);
         }
       }
@@ -191,8 +193,8 @@ PRectangle CallTip::CallTipStart(int position, Point pt, int textHeight, const c
   active = true;
   startPosition = position;
   const int deviceHeight = surfaceMeasure->DeviceHeightFont(size);
-  font.Create(FontParameters(faceName, static_cast<float>(deviceHeight / 100), 400, false, 0, technology,
-                             characterSet));
+  font.Create(
+      FontParameters(faceName, static_cast<float>(deviceHeight / 100), 400, false, 0, technology, characterSet));
   upArrowRect = PRectangle();
   downArrowRect = PRectangle();
   textLeft = insetX;

@@ -57,7 +57,7 @@ struct RangeToFormat {
   } chrg;
 };
 
-}  // namespace
+} // namespace
 
 ColourDesired InvertedLight(ColourDesired orig) {
   unsigned int r = orig.GetRed();
@@ -133,8 +133,8 @@ ColourDesired Editor::TextBackground(const ViewStyle &vsDraw, bool overrideBackg
   if (inSelection == 2 && vsDraw.selBackgroundSet && vsDraw.selAdditionalAlpha == alphaOpaque)
     return vsDraw.selAdditionalBackground;
   if (inSelection == 0) {
-    if (vsDraw.edgeState == GTK_JARNEL_EDGE_VISUAL_STYLE_BACKGROUND && i >= ll->edgeColumn &&
-        ll->chars[i] != '\n' && ll->chars[i] != '\r')
+    if (vsDraw.edgeState == GTK_JARNEL_EDGE_VISUAL_STYLE_BACKGROUND && i >= ll->edgeColumn && ll->chars[i] != '\n' &&
+        ll->chars[i] != '\r')
       return vsDraw.edgecolour;
     if (inHotspot && vsDraw.hotspotBackgroundSet)
       return vsDraw.hotspotBackground;
@@ -228,8 +228,8 @@ void Editor::DrawEOL(Surface *surface, const ViewStyle &vsDraw, PRectangle rcLin
       blobsWidth += rcSegment.Width();
       const char *ctrlChar = ControlCharacterString(static_cast<unsigned char>(ll->chars[eolPos]));
       const int styleMain = ll->styles[eolPos];
-      const ColourDesired textBack = TextBackground(vsDraw, overrideBackground, background, eolInSelection, false,
-                                                    styleMain, eolPos, ll);
+      const ColourDesired textBack =
+          TextBackground(vsDraw, overrideBackground, background, eolInSelection, false, styleMain, eolPos, ll);
       ColourDesired textFore = vsDraw.styles[styleMain].fore;
       if (eolInSelection && vsDraw.selForeSet)
         textFore = eolInSelection == 1 ? vsDraw.selForeground : vsDraw.selAdditionalForeground;
@@ -365,12 +365,11 @@ void Editor::DrawLine(Surface *surface, const ViewStyle &vsDraw, int line, int, 
       rcSegment.left = std::max(rcSegment.left, rcLine.left);
       rcSegment.right = std::min(rcSegment.right, rcLine.right);
       const int styleMain = ll->styles[i];
-      const ColourDesired textBack = TextBackground(vsDraw, overrideBackground, background, inSelectionAt(i),
-                                                    inHotspotAt(i), styleMain, i, ll);
+      const ColourDesired textBack =
+          TextBackground(vsDraw, overrideBackground, background, inSelectionAt(i), inHotspotAt(i), styleMain, i, ll);
       surface->FillRectangle(rcSegment, textBack);
     }
-    DrawEOL(surface, vsDraw, rcLine, ll, line, lineEnd, xStart, subLine, subLineStart, overrideBackground,
-            background);
+    DrawEOL(surface, vsDraw, rcLine, ll, line, lineEnd, xStart, subLine, subLineStart, overrideBackground, background);
   }
 
   DrawIndicators(surface, vsDraw, line, xStart, rcLine, ll, subLine, lineEnd, true);
@@ -379,9 +378,9 @@ void Editor::DrawLine(Surface *surface, const ViewStyle &vsDraw, int line, int, 
     int edgeX = static_cast<int>(static_cast<XYPOSITION>(edgeColumn) * vsDraw.spaceWidth) + xStart;
     if (ll->wrapIndent != 0 && lineStart != 0)
       edgeX -= static_cast<int>(ll->wrapIndent);
-    surface->FillRectangle(PRectangle(static_cast<XYPOSITION>(edgeX), rcLine.top, static_cast<XYPOSITION>(edgeX + 1),
-                                      rcLine.bottom),
-                           vsDraw.edgecolour);
+    surface->FillRectangle(
+        PRectangle(static_cast<XYPOSITION>(edgeX), rcLine.top, static_cast<XYPOSITION>(edgeX + 1), rcLine.bottom),
+        vsDraw.edgecolour);
   }
 
   for (int markBit = 0; markBit < 32 && (marks >> markBit); markBit++) {
@@ -434,8 +433,8 @@ void Editor::DrawLine(Surface *surface, const ViewStyle &vsDraw, int line, int, 
       DrawTextBlob(surface, vsDraw, rcSegment, hexits, textBack, textFore, twoPhaseDraw);
     } else if (style.visible) {
       if (twoPhaseDraw)
-        surface->DrawTextTransparent(rcSegment, vsDraw.styles[styleMain].font, ybase, ll->chars + start,
-                                     next - start, textFore);
+        surface->DrawTextTransparent(rcSegment, vsDraw.styles[styleMain].font, ybase, ll->chars + start, next - start,
+                                     textFore);
       else
         surface->DrawTextNoClip(rcSegment, vsDraw.styles[styleMain].font, ybase, ll->chars + start, next - start,
                                 textFore, textBack);
@@ -451,8 +450,7 @@ void Editor::DrawLine(Surface *surface, const ViewStyle &vsDraw, int line, int, 
   DrawIndicators(surface, vsDraw, line, xStart, rcLine, ll, subLine, lineEnd, false);
 
   if (!twoPhaseDraw)
-    DrawEOL(surface, vsDraw, rcLine, ll, line, lineEnd, xStart, subLine, subLineStart, overrideBackground,
-            background);
+    DrawEOL(surface, vsDraw, rcLine, ll, line, lineEnd, xStart, subLine, subLineStart, overrideBackground, background);
 
   // Translucent selection over the drawn text.
   if (!hideSelection && (vsDraw.selAlpha != alphaOpaque || vsDraw.selAdditionalAlpha != alphaOpaque)) {
@@ -605,15 +603,16 @@ void Editor::DrawBlockCaret(Surface *surface, const ViewStyle &vsDraw, LineLayou
     numCharsToDraw = offsetLastChar - offsetFirstChar;
   }
   rcCaret.left = ll->positions[offsetFirstChar] - ll->positions[lineStart] + static_cast<XYPOSITION>(xStart);
-  rcCaret.right = ll->positions[offsetFirstChar + numCharsToDraw] - ll->positions[lineStart] +
-                  static_cast<XYPOSITION>(xStart);
+  rcCaret.right =
+      ll->positions[offsetFirstChar + numCharsToDraw] - ll->positions[lineStart] + static_cast<XYPOSITION>(xStart);
   if (ll->wrapIndent != 0 && lineStart != 0) {
     rcCaret.left += ll->wrapIndent;
     rcCaret.right += ll->wrapIndent;
   }
   const int styleMain = ll->styles[offsetFirstChar];
-  surface->DrawTextClipped(rcCaret, vsDraw.styles[styleMain].font, rcCaret.top + static_cast<XYPOSITION>(vsDraw.maxAscent),
-                           ll->chars + offsetFirstChar, numCharsToDraw, vsDraw.styles[styleMain].back, caretColour);
+  surface->DrawTextClipped(rcCaret, vsDraw.styles[styleMain].font,
+                           rcCaret.top + static_cast<XYPOSITION>(vsDraw.maxAscent), ll->chars + offsetFirstChar,
+                           numCharsToDraw, vsDraw.styles[styleMain].back, caretColour);
 }
 
 // ---- Margins ----
@@ -821,8 +820,7 @@ int Editor::WidestLineWidth(Surface *surface, const ViewStyle &vsDraw, int style
         const unsigned char style = st.styles[runStart];
         while (endSegment < start + lenLine && st.styles[endSegment] == style)
           endSegment++;
-        widthSubLine += static_cast<int>(surface->WidthText(vsDraw.styles[styleOffset + style].font,
-                                                            st.text + runStart,
+        widthSubLine += static_cast<int>(surface->WidthText(vsDraw.styles[styleOffset + style].font, st.text + runStart,
                                                             static_cast<int>(endSegment - runStart)));
       }
     } else {
@@ -1136,9 +1134,9 @@ long Editor::FormatRange(bool draw, void *record) {
       rcNumber.right = rcNumber.left + static_cast<XYPOSITION>(vsPrint.ms[lineNumberIndex].width);
       rcNumber.left = rcNumber.right - surfaceMeasure->WidthText(font, number, len);
       surface->FlushCachedState();
-      surface->DrawTextNoClip(rcNumber, font, static_cast<XYPOSITION>(ypos) + static_cast<XYPOSITION>(vsPrint.maxAscent),
-                              number, len, vsPrint.styles[styleLineNumber].fore,
-                              vsPrint.styles[styleLineNumber].back);
+      surface->DrawTextNoClip(rcNumber, font,
+                              static_cast<XYPOSITION>(ypos) + static_cast<XYPOSITION>(vsPrint.maxAscent), number, len,
+                              vsPrint.styles[styleLineNumber].fore, vsPrint.styles[styleLineNumber].back);
     }
 
     surface->FlushCachedState();

@@ -54,7 +54,7 @@ std::string ItemText(ListBox *lb, int item) {
   return value;
 }
 
-}  // namespace
+} // namespace
 
 // The lexer of one document: the module in use, its instance, the
 // properties set through messages and the number last asked for.
@@ -269,8 +269,8 @@ void JarnelBase::AutoCompleteStart(int lenEntered, const char *list) {
     rcac.top = pt.y + lineHeight;
   }
   rcac.right = rcac.left + 100;
-  rcac.bottom = static_cast<XYPOSITION>(
-      std::min(static_cast<int>(rcac.top + 100), static_cast<int>(rcPopupBounds.bottom)));
+  rcac.bottom =
+      static_cast<XYPOSITION>(std::min(static_cast<int>(rcac.top + 100), static_cast<int>(rcPopupBounds.bottom)));
   ac.lb->SetPositionRelative(rcac, mainWindow);
   ac.lb->SetFont(vs.styles[JARNEL_STYLE_DEFAULT].font);
   const int aveCharWidth = static_cast<int>(vs.styles[JARNEL_STYLE_DEFAULT].aveCharWidth);

@@ -13,15 +13,20 @@ class LexState;
 class JarnelBase : public Editor {
 protected:
   // Notification codes of lists and tips.
-  enum { notifyUserListSelection = 2014, notifyCallTipClick = 2021, notifyAutoCSelection = 2022,
-         notifyAutoCCancelled = 2025, notifyAutoCCharDeleted = 2026 };
+  enum {
+    notifyUserListSelection = 2014,
+    notifyCallTipClick = 2021,
+    notifyAutoCSelection = 2022,
+    notifyAutoCCancelled = 2025,
+    notifyAutoCCharDeleted = 2026
+  };
 
   bool displayPopupMenu = true;
   Menu popup;
   AutoComplete ac;
   CallTip ct;
-  int listType = 0;  // 0 for autocompletion, the caller's type for a user list
-  int maxListWidth = 0;  // in average character widths; 0 for no limit
+  int listType = 0;     // 0 for autocompletion, the caller's type for a user list
+  int maxListWidth = 0; // in average character widths; 0 for no limit
 
   JarnelBase() = default;
   ~JarnelBase() override = default;

@@ -102,9 +102,13 @@ public:
   }
 };
 
-#define JARNEL_TEST_POPUPS                                   \
-  ListBox *ListBox::Allocate() { return new TestListBox(); } \
-  void Menu::Destroy() { mid = nullptr; }
+#define JARNEL_TEST_POPUPS                                                                                             \
+  ListBox *ListBox::Allocate() {                                                                                       \
+    return new TestListBox();                                                                                          \
+  }                                                                                                                    \
+  void Menu::Destroy() {                                                                                               \
+    mid = nullptr;                                                                                                     \
+  }
 
 class HeadlessBase : public JarnelBase {
 public:

@@ -578,3 +578,32 @@ TEST_F(GtkJarnelTest, CallTipWindowPaintsAndReportsClicks) {
   Pump();
   EXPECT_EQ(ShownTipArea(), nullptr);
 }
+
+TEST_F(GtkJarnelTest, LexerChosenByNameStylesWhatThePaintShows) {
+  gtk_widget_show_all(window);
+  Pump();
+  gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_SETLEXERLANGUAGE, 0, reinterpret_cast<glong>("cpp"));
+  EXPECT_EQ(gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_GETLEXER, 0, 0), GTK_JARNEL_LEXER_CPP);
+  gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_SETKEYWORDS, 0, reinterpret_cast<glong>("int return"));
+  gtk_jarnel_set_text(javek, "int main() { return 0; } // done\n");
+  // Drawing the view styles the lines it shows through the lexer.
+  GtkWidget *textArea = nullptr;
+  gtk_container_forall(GTK_CONTAINER(javek),
+                       [](GtkWidget *child, gpointer data) {
+                         if (GTK_IS_DRAWING_AREA(child))
+                           *static_cast<GtkWidget **>(data) = child;
+                       },
+                       &textArea);
+  ASSERT_NE(textArea, nullptr);
+  cairo_surface_t *image =
+      WhiteImage(gtk_widget_get_allocated_width(textArea), gtk_widget_get_allocated_height(textArea));
+  cairo_t *cr = cairo_create(image);
+  gtk_widget_draw(textArea, cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(image);
+  // A keyword, an identifier, the second keyword and the line comment.
+  EXPECT_EQ(gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_GETSTYLEAT, 0, 0), 5);
+  EXPECT_EQ(gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_GETSTYLEAT, 4, 0), 11);
+  EXPECT_EQ(gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_GETSTYLEAT, 13, 0), 5);
+  EXPECT_EQ(gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_GETSTYLEAT, 25, 0), 2);
+}

@@ -76,8 +76,8 @@ TEST_F(CallTips, HighlightIsDrawnInItsColour) {
   // The border runs dark along the bottom and right, light along the top
   // and left of the 106 x 19 window.
   const Calls border(surface.draws.end() - 7, surface.draws.end());
-  EXPECT_EQ(border, (Calls{"Pen 000000", "MoveTo 0 18", "LineTo 105 18", "LineTo 105 0", "Pen c0c0c0",
-                           "LineTo 0 0", "LineTo 0 18"}));
+  EXPECT_EQ(border, (Calls{"Pen 000000", "MoveTo 0 18", "LineTo 105 18", "LineTo 105 0", "Pen c0c0c0", "LineTo 0 0",
+                           "LineTo 0 18"}));
 }
 
 TEST_F(CallTips, ArrowsAreLaidOutAndClicksReported) {
@@ -125,7 +125,7 @@ TEST_F(CallTips, KeyCommandsCancelTheTipButCharacterMovesDoNot) {
     bool stays;
   };
   const Case cases[] = {
-      {GTK_JARNEL_MSG_CHARLEFT, true},  {GTK_JARNEL_MSG_CHARRIGHTEXTEND, true},
+      {GTK_JARNEL_MSG_CHARLEFT, true},           {GTK_JARNEL_MSG_CHARRIGHTEXTEND, true},
       {GTK_JARNEL_MSG_EDITTOGGLEOVERTYPE, true}, {GTK_JARNEL_MSG_LINEDOWN, false},
       {GTK_JARNEL_MSG_NEWLINE, false},
   };
@@ -221,7 +221,7 @@ TEST_F(Lists, KeysMoveInTheListAndTabAccepts) {
     int selected;
   };
   const Case cases[] = {
-      {GTK_JARNEL_MSG_LINEDOWN, 1}, {GTK_JARNEL_MSG_PAGEDOWN, 6},  {GTK_JARNEL_MSG_LINEEND, 11},
+      {GTK_JARNEL_MSG_LINEDOWN, 1},  {GTK_JARNEL_MSG_PAGEDOWN, 6}, {GTK_JARNEL_MSG_LINEEND, 11},
       {GTK_JARNEL_MSG_LINEDOWN, 11}, {GTK_JARNEL_MSG_PAGEUP, 6},   {GTK_JARNEL_MSG_VCHOME, 0},
       {GTK_JARNEL_MSG_LINEUP, 0},
   };
@@ -363,11 +363,10 @@ TEST_F(Lists, CaseInsensitiveSelection) {
     bool active;
   };
   const Case cases[] = {
-      {0, true, "app", 1, true},       // the exact-case item is preferred
-      {1, true, "app", 0, true},       // the first case-insensitive match
-      {0, true, "APPLY", 2, true},
-      {0, true, "pear", -1, false},    // no match hides the list
-      {0, false, "pear", -1, true},    // or leaves it without a selection
+      {0, true, "app", 1, true},                                  // the exact-case item is preferred
+      {1, true, "app", 0, true},                                  // the first case-insensitive match
+      {0, true, "APPLY", 2, true},  {0, true, "pear", -1, false}, // no match hides the list
+      {0, false, "pear", -1, true},                               // or leaves it without a selection
   };
   for (const Case &c : cases) {
     ed.Send(GTK_JARNEL_MSG_AUTOCSETIGNORECASE, 1);
@@ -492,8 +491,7 @@ TEST(Lexers, PropertiesAreKeptAndExpanded) {
       {"base", "4", "4", 4}, {"derived", "$(base)2", "42", 42}, {"empty", "", "", -7}, {"unset", "", "", -7}};
   for (const Case &c : cases) {
     EXPECT_EQ(StringOf(ed, GTK_JARNEL_MSG_GETPROPERTY, reinterpret_cast<unsigned long>(c.key)), c.value);
-    EXPECT_EQ(StringOf(ed, GTK_JARNEL_MSG_GETPROPERTYEXPANDED, reinterpret_cast<unsigned long>(c.key)),
-              c.expanded);
+    EXPECT_EQ(StringOf(ed, GTK_JARNEL_MSG_GETPROPERTYEXPANDED, reinterpret_cast<unsigned long>(c.key)), c.expanded);
     EXPECT_EQ(ed.Send(GTK_JARNEL_MSG_GETPROPERTYINT, reinterpret_cast<unsigned long>(c.key), -7L), c.asInt);
   }
   // Without a lexer nothing describes itself.
@@ -527,4 +525,4 @@ TEST(Lexers, EditorsOnOneDocumentShareItsLexer) {
   EXPECT_EQ(second.Send(msgGetStyleAt, 0), 5);
 }
 
-}  // namespace
+} // namespace

@@ -287,7 +287,11 @@ protected:
   // start of the next page.
   long Print(bool draw, int cpMin, int height, int width = 400) {
     page.clear();
-    PageRecord record = {&page, &measuring, {0, 0, width, height}, {0, 0, width, height}, cpMin,
+    PageRecord record = {&page,
+                         &measuring,
+                         {0, 0, width, height},
+                         {0, 0, width, height},
+                         cpMin,
                          static_cast<int>(ed.Send(msgGetLength))};
     return ed.Send(GTK_JARNEL_MSG_FORMATRANGE, draw ? 1 : 0, reinterpret_cast<long>(&record));
   }
@@ -329,7 +333,8 @@ TEST_F(Printing, ColourModes) {
     Calls expected;
   };
   const Case cases[] = {
-      {GTK_JARNEL_PRINT_OPTION_NORMAL, {"FillRectangle 0 0 24 15 0000ff", "DrawTextTransparent 0 0 24 15 12 one ff0000"}},
+      {GTK_JARNEL_PRINT_OPTION_NORMAL,
+       {"FillRectangle 0 0 24 15 0000ff", "DrawTextTransparent 0 0 24 15 12 one ff0000"}},
       {GTK_JARNEL_PRINT_OPTION_BLACKONWHITE,
        {"FillRectangle 0 0 24 15 ffffff", "DrawTextTransparent 0 0 24 15 12 one 000000",
         "FillRectangle 0 15 24 30 ffffff", "DrawTextTransparent 0 15 24 30 27 two 000000"}},
@@ -425,4 +430,4 @@ TEST(InvertedLightColour, Table) {
     EXPECT_EQ(InvertedLight(c.in).AsLong(), c.out.AsLong());
 }
 
-}  // namespace
+} // namespace
