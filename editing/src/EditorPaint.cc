@@ -874,9 +874,7 @@ void Editor::Paint(Surface *surfaceWindow, PRectangle rcArea) {
   const PRectangle rcClient = GetClientRectangle();
   const int lineHeight = static_cast<int>(std::max(1u, vs.lineHeight));
   const int screenLinePaintFirst = static_cast<int>(rcArea.top) / lineHeight;
-  const bool buffered = bufferedDraw && pixmapLine && pixmapLine->Initialised();
   int yposScreen = screenLinePaintFirst * lineHeight;
-  int ypos = buffered ? 0 : yposScreen;
 
   if (pendingUpdateFlags) {
     ZoqNotification zn = {};
@@ -884,6 +882,8 @@ void Editor::Paint(Surface *surfaceWindow, PRectangle rcArea) {
     zn.updateFlags = pendingUpdateFlags;
     pendingUpdateFlags = 0;
     NotifyParent(zn);
+    // The host may have changed styles, which drops the off-screen surfaces.
+    AllocateGraphics();
     RefreshStyleData();
     RefreshPixMaps(surfaceWindow);
   }
@@ -894,6 +894,9 @@ void Editor::Paint(Surface *surfaceWindow, PRectangle rcArea) {
     RefreshPixMaps(surfaceWindow);
   }
 
+  // Each line goes to the line buffer first when there is one.
+  const bool buffered = bufferedDraw && pixmapLine && pixmapLine->Initialised();
+  int ypos = buffered ? 0 : yposScreen;
   if (!buffered)
     surfaceWindow->SetClip(rcArea);
 

@@ -212,6 +212,21 @@ TEST_F(Paint, StylingOutsideThePaintedRowsAbandonsThePaint) {
   EXPECT_EQ(ed.WrapPending().first, 0);
 }
 
+TEST_F(Paint, BufferedLinesAreCopiedToTheWindowEvenWhenStylesChangeOnUpdate) {
+  ed.SetText("ab\ncd");
+  ed.Send(msgGotoPos, 1);
+  // Changing a style while told of the update drops the line buffer.
+  ed.onNotify = [](HeadlessEditor &host, const ZoqNotification &zn) {
+    if (zn.code == Editor::notifyUpdateUI)
+      host.ProtectStyle(5);
+  };
+  ed.PaintInto(surface, PRectangle(), true, true);
+  // The margins and each row are drawn off-screen and copied in place.
+  EXPECT_EQ(Starting(surface.draws, "Copy"), (Calls{"Copy 0 0 17 150 from 0,0", "Copy 17 0 399 15 from 17,0",
+                                                    "Copy 17 15 399 30 from 17,0"}));
+  EXPECT_TRUE(Starting(surface.draws, "DrawText").empty());
+}
+
 TEST_F(Paint, OpaqueCaretLineAndBackgroundMarkerOverrideTheLine) {
   ed.SetText("ab\ncd");
   ed.SetCaretOn(true);
