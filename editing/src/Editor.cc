@@ -972,8 +972,14 @@ LineLayout *Editor::RetrieveLineLayout(int lineNumber) {
 
 LayoutSettings Editor::Settings() const {
   LayoutSettings settings;
+  settings.controlCharSymbol = controlCharSymbol;
+  settings.longLineEdge = edgeColumn;
   settings.wrapState = wrapMode;
   settings.wrapWidth = wrapWidth;
+  settings.wrapVisualFlags = wrapVisualFlags;
+  settings.wrapVisualFlagsLocation = wrapVisualFlagsLocation;
+  settings.wrapVisualStartIndent = wrapVisualStartIndent;
+  settings.wrapIndentMode = wrapIndentMode;
   return settings;
 }
 

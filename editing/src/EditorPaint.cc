@@ -108,6 +108,24 @@ void Editor::RefreshPixMaps(Surface *surfaceWindow) {
                                           colourFMStripes);
     }
   }
+  if (pixmapIndentGuide && pixmapIndentGuideHighlight && !pixmapIndentGuide->Initialised()) {
+    // One pixel wide and a row taller than a line, so that the dots run on
+    // from line to line whether a line starts on an odd or an even row.
+    const int height = static_cast<int>(vs.lineHeight);
+    const PRectangle rcIG(0, 0, 1, static_cast<XYPOSITION>(height));
+    pixmapIndentGuide->InitPixMap(1, height + 1, surfaceWindow, mainWindow.GetID());
+    pixmapIndentGuideHighlight->InitPixMap(1, height + 1, surfaceWindow, mainWindow.GetID());
+    constexpr int styleIndentGuide = 37;
+    pixmapIndentGuide->FillRectangle(rcIG, vs.styles[styleIndentGuide].back);
+    pixmapIndentGuide->PenColour(vs.styles[styleIndentGuide].fore);
+    pixmapIndentGuideHighlight->FillRectangle(rcIG, vs.styles[styleBraceLight].back);
+    pixmapIndentGuideHighlight->PenColour(vs.styles[styleBraceLight].fore);
+    for (int stripe = 1; stripe < height + 1; stripe += 2) {
+      const PRectangle rcPixel(0, static_cast<XYPOSITION>(stripe), 1, static_cast<XYPOSITION>(stripe + 1));
+      pixmapIndentGuide->FillRectangle(rcPixel, vs.styles[styleIndentGuide].fore);
+      pixmapIndentGuideHighlight->FillRectangle(rcPixel, vs.styles[styleBraceLight].fore);
+    }
+  }
   if (bufferedDraw && pixmapLine && !pixmapLine->Initialised()) {
     const PRectangle rcClient = GetClientRectangle();
     pixmapLine->InitPixMap(static_cast<int>(rcClient.Width()), static_cast<int>(vs.lineHeight), surfaceWindow,
@@ -165,11 +183,60 @@ void Editor::DrawTextBlob(Surface *surface, const ViewStyle &vsDraw, PRectangle 
                            static_cast<int>(std::strlen(s)), textBack, textFore);
 }
 
+void Editor::DrawTabArrow(Surface *surface, PRectangle rcTab, int ymid) {
+  const int left = static_cast<int>(rcTab.left);
+  const int right = static_cast<int>(rcTab.right);
+  int ydiff = static_cast<int>(rcTab.bottom - rcTab.top) / 2;
+  int xhead = right - 1 - ydiff;
+  if (xhead <= left) {
+    ydiff -= left - xhead - 1;
+    xhead = left - 1;
+  }
+  surface->MoveTo(std::min(left + 2, right - 1), ymid);
+  surface->LineTo(right - 1, ymid);
+  surface->LineTo(xhead, ymid - ydiff);
+  surface->MoveTo(right - 1, ymid);
+  surface->LineTo(xhead, ymid + ydiff);
+}
+
+void Editor::DrawWrapMarker(Surface *surface, PRectangle rcPlace, bool isEndMarker, ColourDesired wrapColour) {
+  surface->PenColour(wrapColour);
+  // The end marker grows to the right from the left edge, the start marker
+  // is its mirror image.
+  const int x0 = isEndMarker ? static_cast<int>(rcPlace.left) : static_cast<int>(rcPlace.right) - 1;
+  const int y0 = static_cast<int>(rcPlace.top);
+  const int dx = isEndMarker ? 1 : -1;
+  const auto moveTo = [&](int x, int y) { surface->MoveTo(x0 + dx * x, y0 + y); };
+  const auto lineTo = [&](int x, int y) { surface->LineTo(x0 + dx * x, y0 + y); };
+  const int w = static_cast<int>(rcPlace.right - rcPlace.left) - 2;
+  const int dy = static_cast<int>((rcPlace.bottom - rcPlace.top) / 5);
+  const int y = static_cast<int>((rcPlace.bottom - rcPlace.top) / 2) + dy;
+  moveTo(1, y);
+  lineTo(1 + 2 * w / 3, y - dy);
+  moveTo(1, y);
+  lineTo(1 + 2 * w / 3, y + dy);
+  moveTo(1, y);
+  lineTo(1 + w, y);
+  lineTo(1 + w, y - 2 * dy);
+  lineTo(0, y - 2 * dy);
+}
+
+void Editor::DrawIndentGuide(Surface *surface, int lineVisible, int lineHeight, int start, PRectangle rcSegment,
+                             bool highlight) {
+  Surface *pattern = highlight ? pixmapIndentGuideHighlight : pixmapIndentGuide;
+  if (!pattern || !pattern->Initialised())
+    return;
+  const Point from(0, ((lineVisible & 1) && (lineHeight & 1)) ? 1.0f : 0.0f);
+  const PRectangle rcCopyArea(static_cast<XYPOSITION>(start + 1), rcSegment.top, static_cast<XYPOSITION>(start + 2),
+                              rcSegment.bottom);
+  surface->Copy(rcCopyArea, from, *pattern);
+}
+
 // ---- One sub-line ----
 
 void Editor::DrawEOL(Surface *surface, const ViewStyle &vsDraw, PRectangle rcLine, LineLayout *ll, int line,
                      int lineEnd, int xStart, int subLine, XYPOSITION subLineStart, bool overrideBackground,
-                     ColourDesired background) {
+                     ColourDesired background, bool drawWrapMarkEnd, ColourDesired wrapColour) {
   const int posLineStart = pdoc->LineStart(line);
   const int styleMask = pdoc->styleBitsMask;
   const bool lastSubLine = subLine == ll->lines - 1;
@@ -279,10 +346,22 @@ void Editor::DrawEOL(Surface *surface, const ViewStyle &vsDraw, PRectangle rcLin
     if (fillSelection)
       SimpleAlphaRectangle(surface, rcSegment, SelectionBackground(vsDraw, eolInSelection == 1), alpha);
   }
+
+  if (drawWrapMarkEnd) {
+    PRectangle rcPlace = rcSegment;
+    if (wrapVisualFlagsLocation & GTK_JARNEL_WRAP_VISUAL_LOCATION_END_BY_TEXT) {
+      rcPlace.left = xEol + static_cast<XYPOSITION>(xStart) + virtualSpace;
+      rcPlace.right = rcPlace.left + vsDraw.aveCharWidth;
+    } else {
+      rcPlace.right = rcLine.right;
+      rcPlace.left = rcPlace.right - vsDraw.aveCharWidth;
+    }
+    DrawWrapMarker(surface, rcPlace, true, wrapColour);
+  }
 }
 
-void Editor::DrawLine(Surface *surface, const ViewStyle &vsDraw, int line, int, int xStart, PRectangle rcLine,
-                      LineLayout *ll, int subLine) {
+void Editor::DrawLine(Surface *surface, const ViewStyle &vsDraw, int line, int lineVisible, int xStart,
+                      PRectangle rcLine, LineLayout *ll, int subLine) {
   if (subLine >= ll->lines) {
     // A line of the annotation below the text.
     surface->FillRectangle(rcLine, vsDraw.styles[styleDefault].back);
@@ -322,10 +401,28 @@ void Editor::DrawLine(Surface *surface, const ViewStyle &vsDraw, int line, int, 
   const int lineStart = ll->LineStart(subLine);
   const int lineEnd = subLine == ll->lines - 1 ? ll->numCharsBeforeEOL : ll->LineStart(subLine + 1);
   const XYPOSITION subLineStart = ll->positions[lineStart];
+  const bool drawWhitespaceBackground = vsDraw.viewWhitespace != GTK_JARNEL_WHITE_SPACE_INVISIBLE &&
+                                        !overrideBackground && vsDraw.whitespaceBackgroundSet;
+  const bool whitespaceAlways = vsDraw.viewWhitespace == GTK_JARNEL_WHITE_SPACE_VISIBLEALWAYS;
+  const XYPOSITION indentWidth = static_cast<XYPOSITION>(pdoc->indentSize) * vsDraw.spaceWidth;
+  const ColourDesired wrapColour =
+      vsDraw.whitespaceForegroundSet ? vsDraw.whitespaceForeground : vsDraw.styles[styleDefault].fore;
+  const bool drawWrapMarkEnd =
+      (wrapVisualFlags & GTK_JARNEL_WRAP_VISUAL_FLAG_END) && subLine + 1 < ll->lines && ll->LineStart(subLine + 1) != 0;
+  const int lineHeight = static_cast<int>(vsDraw.lineHeight);
 
   // A continued sub-line starts after the wrap indent.
   if (ll->wrapIndent != 0 && lineStart != 0) {
     surface->FillRectangle(rcLine, overrideBackground ? background : vsDraw.styles[styleDefault].back);
+    if (wrapVisualFlags & GTK_JARNEL_WRAP_VISUAL_FLAG_START) {
+      PRectangle rcPlace = rcLine;
+      if (wrapVisualFlagsLocation & GTK_JARNEL_WRAP_VISUAL_LOCATION_START_BY_TEXT)
+        rcPlace.left = static_cast<XYPOSITION>(xStart) + ll->wrapIndent - vsDraw.aveCharWidth;
+      else
+        rcPlace.left = ll->positions[lineStart] + static_cast<XYPOSITION>(xStart) - subLineStart;
+      rcPlace.right = rcPlace.left + vsDraw.aveCharWidth;
+      DrawWrapMarker(surface, rcPlace, false, wrapColour);
+    }
     xStart += static_cast<int>(ll->wrapIndent);
   }
 
@@ -348,6 +445,7 @@ void Editor::DrawLine(Surface *surface, const ViewStyle &vsDraw, int line, int, 
     return ll->hsStart != -1 && i + posLineStart >= ll->hsStart && i + posLineStart < ll->hsEnd;
   };
 
+  bool inIndentation = subLine == 0;
   // Backgrounds first, text drawn over them afterwards.
   if (twoPhaseDraw) {
     BreakFinder bfBack(ll, lineStart, lineEnd, posLineStart, xStartVisible, selBackDrawn ? &selectionRanges : nullptr,
@@ -365,11 +463,36 @@ void Editor::DrawLine(Surface *surface, const ViewStyle &vsDraw, int line, int, 
       rcSegment.left = std::max(rcSegment.left, rcLine.left);
       rcSegment.right = std::min(rcSegment.right, rcLine.right);
       const int styleMain = ll->styles[i];
-      const ColourDesired textBack =
+      ColourDesired textBack =
           TextBackground(vsDraw, overrideBackground, background, inSelectionAt(i), inHotspotAt(i), styleMain, i, ll);
-      surface->FillRectangle(rcSegment, textBack);
+      if (ll->chars[i] == '\t') {
+        if (drawWhitespaceBackground && (!inIndentation || whitespaceAlways))
+          textBack = vsDraw.whitespaceBackground;
+        surface->FillRectangle(rcSegment, textBack);
+      } else if (IsControlByte(ll->chars[i])) {
+        surface->FillRectangle(rcSegment, textBack);
+        inIndentation = false;
+      } else {
+        surface->FillRectangle(rcSegment, textBack);
+        if (vsDraw.viewWhitespace != GTK_JARNEL_WHITE_SPACE_INVISIBLE ||
+            (inIndentation && vsDraw.viewIndentationGuides == GTK_JARNEL_INDENT_VIEW_REAL)) {
+          for (int cpos = 0; cpos <= i - start; cpos++) {
+            if (ll->chars[cpos + start] == ' ') {
+              if (drawWhitespaceBackground && (!inIndentation || whitespaceAlways)) {
+                const PRectangle rcSpace(
+                    ll->positions[cpos + start] + static_cast<XYPOSITION>(xStart) - subLineStart, rcSegment.top,
+                    ll->positions[cpos + start + 1] + static_cast<XYPOSITION>(xStart) - subLineStart, rcSegment.bottom);
+                surface->FillRectangle(rcSpace, vsDraw.whitespaceBackground);
+              }
+            } else {
+              inIndentation = false;
+            }
+          }
+        }
+      }
     }
-    DrawEOL(surface, vsDraw, rcLine, ll, line, lineEnd, xStart, subLine, subLineStart, overrideBackground, background);
+    DrawEOL(surface, vsDraw, rcLine, ll, line, lineEnd, xStart, subLine, subLineStart, overrideBackground, background,
+            drawWrapMarkEnd, wrapColour);
   }
 
   DrawIndicators(surface, vsDraw, line, xStart, rcLine, ll, subLine, lineEnd, true);
@@ -391,6 +514,19 @@ void Editor::DrawLine(Surface *surface, const ViewStyle &vsDraw, int line, int, 
   }
 
   // The text.
+  inIndentation = subLine == 0;
+  // Guides at the multiples of the indent size within a cell.
+  const auto drawGuidesIn = [&](int i, PRectangle rcSegment) {
+    if (indentWidth <= 0)
+      return;
+    for (int indentCount = static_cast<int>((ll->positions[i] + 0.0001f) / indentWidth);
+         indentCount <= (ll->positions[i + 1] - 0.0001f) / indentWidth; indentCount++) {
+      if (indentCount > 0) {
+        const int xIndent = static_cast<int>(static_cast<XYPOSITION>(indentCount) * indentWidth);
+        DrawIndentGuide(surface, lineVisible, lineHeight, xIndent + xStart, rcSegment, xIndent == ll->xHighlightGuide);
+      }
+    }
+  };
   const bool breakForSelection = (!twoPhaseDraw && selBackDrawn) || vsDraw.selForeSet;
   BreakFinder bfFore(ll, lineStart, lineEnd, posLineStart, xStartVisible,
                      breakForSelection ? &selectionRanges : nullptr, pdoc);
@@ -417,8 +553,25 @@ void Editor::DrawLine(Surface *surface, const ViewStyle &vsDraw, int line, int, 
         TextBackground(vsDraw, overrideBackground, background, inSelection, inHotspot, styleMain, i, ll);
     const XYPOSITION ybase = rcSegment.top + static_cast<XYPOSITION>(vsDraw.maxAscent);
     if (ll->chars[i] == '\t') {
-      if (!twoPhaseDraw)
-        surface->FillRectangle(rcSegment, textBack);
+      if (!twoPhaseDraw) {
+        if (drawWhitespaceBackground && (!inIndentation || whitespaceAlways))
+          surface->FillRectangle(rcSegment, vsDraw.whitespaceBackground);
+        else
+          surface->FillRectangle(rcSegment, textBack);
+      }
+      if (vsDraw.viewWhitespace != GTK_JARNEL_WHITE_SPACE_INVISIBLE ||
+          (inIndentation && vsDraw.viewIndentationGuides != GTK_JARNEL_INDENT_VIEW_NONE)) {
+        if (vsDraw.whitespaceForegroundSet)
+          textFore = vsDraw.whitespaceForeground;
+        surface->PenColour(textFore);
+      }
+      if (inIndentation && vsDraw.viewIndentationGuides == GTK_JARNEL_INDENT_VIEW_REAL)
+        drawGuidesIn(i, rcSegment);
+      if (vsDraw.viewWhitespace != GTK_JARNEL_WHITE_SPACE_INVISIBLE && (!inIndentation || whitespaceAlways)) {
+        const PRectangle rcTab(rcSegment.left + 1, rcSegment.top + 4, rcSegment.right - 1,
+                               rcSegment.bottom - static_cast<XYPOSITION>(vsDraw.maxDescent));
+        DrawTabArrow(surface, rcTab, static_cast<int>(rcSegment.top) + lineHeight / 2);
+      }
     } else if (IsControlByte(ll->chars[i])) {
       if (controlCharSymbol < 32) {
         DrawTextBlob(surface, vsDraw, rcSegment, ControlCharacterString(static_cast<unsigned char>(ll->chars[i])),
@@ -439,6 +592,39 @@ void Editor::DrawLine(Surface *surface, const ViewStyle &vsDraw, int line, int, 
         surface->DrawTextNoClip(rcSegment, vsDraw.styles[styleMain].font, ybase, ll->chars + start, next - start,
                                 textFore, textBack);
     }
+    // Visible spaces and the guides in the indentation.
+    if (!IsControlByte(ll->chars[i]) && ll->chars[i] != '\t' &&
+        (vsDraw.viewWhitespace != GTK_JARNEL_WHITE_SPACE_INVISIBLE ||
+         (inIndentation && vsDraw.viewIndentationGuides != GTK_JARNEL_INDENT_VIEW_NONE))) {
+      for (int cpos = 0; cpos <= i - start; cpos++) {
+        if (ll->chars[cpos + start] == ' ') {
+          if (vsDraw.viewWhitespace != GTK_JARNEL_WHITE_SPACE_INVISIBLE) {
+            if (vsDraw.whitespaceForegroundSet)
+              textFore = vsDraw.whitespaceForeground;
+            if (!inIndentation || whitespaceAlways) {
+              const XYPOSITION xmid = (ll->positions[cpos + start] + ll->positions[cpos + start + 1]) / 2 +
+                                      static_cast<XYPOSITION>(xStart) - subLineStart;
+              if (!twoPhaseDraw && drawWhitespaceBackground) {
+                const PRectangle rcSpace(
+                    ll->positions[cpos + start] + static_cast<XYPOSITION>(xStart) - subLineStart, rcSegment.top,
+                    ll->positions[cpos + start + 1] + static_cast<XYPOSITION>(xStart) - subLineStart, rcSegment.bottom);
+                surface->FillRectangle(rcSpace, vsDraw.whitespaceBackground);
+              }
+              // The dot's size comes from the editor's own settings.
+              const XYPOSITION dotSize = static_cast<XYPOSITION>(vs.whitespaceSize);
+              const XYPOSITION dotTop = rcSegment.top + static_cast<XYPOSITION>(lineHeight / 2);
+              surface->FillRectangle(PRectangle(xmid, dotTop, xmid + dotSize, dotTop + dotSize), textFore);
+            }
+          }
+          if (inIndentation && vsDraw.viewIndentationGuides == GTK_JARNEL_INDENT_VIEW_REAL)
+            drawGuidesIn(cpos + start, rcSegment);
+        } else {
+          inIndentation = false;
+        }
+      }
+    } else if (IsControlByte(ll->chars[i])) {
+      inIndentation = false;
+    }
     if (inHotspot && vsDraw.hotspotUnderline) {
       const PRectangle rcUL(rcSegment.left, ybase + 1, rcSegment.right, ybase + 2);
       surface->FillRectangle(rcUL, vsDraw.hotspotForegroundSet ? vsDraw.hotspotForeground : textFore);
@@ -447,10 +633,51 @@ void Editor::DrawLine(Surface *surface, const ViewStyle &vsDraw, int line, int, 
     }
   }
 
+  // Guides that look at the lines around a blank or shallow line.
+  if ((vsDraw.viewIndentationGuides == GTK_JARNEL_INDENT_VIEW_LOOKFORWARD ||
+       vsDraw.viewIndentationGuides == GTK_JARNEL_INDENT_VIEW_LOOKBOTH) &&
+      subLine == 0 && pdoc->indentSize > 0) {
+    const int posLineStartDoc = pdoc->LineStart(line);
+    int indentSpace = pdoc->GetLineIndentation(line);
+    int xStartText = static_cast<int>(ll->positions[pdoc->GetLineIndentPosition(line) - posLineStartDoc]);
+    const auto isWhiteLine = [&](int lineCheck) {
+      return pdoc->GetLineIndentPosition(lineCheck) == pdoc->LineEnd(lineCheck);
+    };
+    int lineLastWithText = line;
+    while (lineLastWithText > std::max(line - 20, 0) && isWhiteLine(lineLastWithText))
+      lineLastWithText--;
+    if (lineLastWithText < line) {
+      xStartText = 100000;
+      int indentLastWithText = pdoc->GetLineIndentation(lineLastWithText);
+      const bool isFoldHeader = (pdoc->GetLevel(lineLastWithText) & foldHeaderFlag) != 0;
+      if (isFoldHeader)
+        indentLastWithText += pdoc->indentSize;
+      if (vsDraw.viewIndentationGuides == GTK_JARNEL_INDENT_VIEW_LOOKFORWARD) {
+        if (isFoldHeader)
+          indentSpace = std::max(indentSpace, indentLastWithText);
+      } else {
+        indentSpace = std::max(indentSpace, indentLastWithText);
+      }
+    }
+    int lineNextWithText = line;
+    while (lineNextWithText < std::min(line + 20, pdoc->LinesTotal()) && isWhiteLine(lineNextWithText))
+      lineNextWithText++;
+    if (lineNextWithText > line) {
+      xStartText = 100000;
+      indentSpace = std::max(indentSpace, pdoc->GetLineIndentation(lineNextWithText));
+    }
+    for (int indentPos = pdoc->indentSize; indentPos < indentSpace; indentPos += pdoc->indentSize) {
+      const int xIndent = static_cast<int>(static_cast<XYPOSITION>(indentPos) * vsDraw.spaceWidth);
+      if (xIndent < xStartText)
+        DrawIndentGuide(surface, lineVisible, lineHeight, xIndent + xStart, rcLine, xIndent == ll->xHighlightGuide);
+    }
+  }
+
   DrawIndicators(surface, vsDraw, line, xStart, rcLine, ll, subLine, lineEnd, false);
 
   if (!twoPhaseDraw)
-    DrawEOL(surface, vsDraw, rcLine, ll, line, lineEnd, xStart, subLine, subLineStart, overrideBackground, background);
+    DrawEOL(surface, vsDraw, rcLine, ll, line, lineEnd, xStart, subLine, subLineStart, overrideBackground, background,
+            drawWrapMarkEnd, wrapColour);
 
   // Translucent selection over the drawn text.
   if (!hideSelection && (vsDraw.selAlpha != alphaOpaque || vsDraw.selAdditionalAlpha != alphaOpaque)) {
@@ -765,6 +992,13 @@ void Editor::PaintSelMargin(Surface *surfWindow, PRectangle &rc) {
         rcNumber.left = rcNumber.right - width - 3;
         surface->DrawTextNoClip(rcNumber, font, rcNumber.top + static_cast<XYPOSITION>(vs.maxAscent), number, len,
                                 vs.styles[styleLineNumber].fore, vs.styles[styleLineNumber].back);
+      } else if (marginType == GTK_JARNEL_MARGIN_TYPE_NUMBER &&
+                 (wrapVisualFlags & GTK_JARNEL_WRAP_VISUAL_FLAG_MARGIN)) {
+        // A continued line shows a wrap marker instead of its number.
+        PRectangle rcWrapMarker = rcMarker;
+        rcWrapMarker.right -= 3;
+        rcWrapMarker.left = rcWrapMarker.right - vs.styles[styleLineNumber].aveCharWidth;
+        DrawWrapMarker(surface, rcWrapMarker, false, vs.styles[styleLineNumber].fore);
       } else if ((marginType == GTK_JARNEL_MARGIN_TYPE_TEXT || marginType == GTK_JARNEL_MARGIN_TYPE_RTEXT) &&
                  firstSubLine) {
         const StyledText stMargin = pdoc->MarginStyledText(lineDoc);

@@ -209,6 +209,12 @@ public:
     RefreshStyleData();
   }
   void ScrollHorizontally(int x) { HorizontalScrollTo(x); }
+  void SetWrapVisual(int flags, int location) {
+    wrapVisualFlags = flags;
+    wrapVisualFlagsLocation = location;
+    NeedWrapping();
+    InvalidateStyleData();
+  }
   long Print(bool draw, void *record) { return FormatRange(draw, record); }
   int WrapWidth() const { return wrapWidth; }
   int Target(bool end) const { return end ? targetEnd : targetStart; }

@@ -222,8 +222,8 @@ TEST_F(Paint, BufferedLinesAreCopiedToTheWindowEvenWhenStylesChangeOnUpdate) {
   };
   ed.PaintInto(surface, PRectangle(), true, true);
   // The margins and each row are drawn off-screen and copied in place.
-  EXPECT_EQ(Starting(surface.draws, "Copy"), (Calls{"Copy 0 0 17 150 from 0,0", "Copy 17 0 399 15 from 17,0",
-                                                    "Copy 17 15 399 30 from 17,0"}));
+  EXPECT_EQ(Starting(surface.draws, "Copy"),
+            (Calls{"Copy 0 0 17 150 from 0,0", "Copy 17 0 399 15 from 17,0", "Copy 17 15 399 30 from 17,0"}));
   EXPECT_TRUE(Starting(surface.draws, "DrawText").empty());
 }
 
@@ -251,6 +251,84 @@ TEST_F(Paint, TranslucentSelectionIsBlendedOverTheText) {
   // The text keeps its background, the selection is laid over it.
   EXPECT_TRUE(Has(surface.draws, "FillRectangle 25 0 41 15 ffffff"));
   EXPECT_TRUE(Has(surface.draws, "AlphaRectangle 25 0 41 15 0 c0c0c0 60 c0c0c0 60"));
+}
+
+TEST_F(Paint, VisibleWhitespace) {
+  struct Case {
+    const char *name;
+    const char *text;
+    int mode;
+    Calls dots;
+  };
+  // A dot is the 1-pixel square at the middle of the space's cell, half a
+  // line down.
+  const Case cases[] = {
+      {"always",
+       "  a b",
+       GTK_JARNEL_WHITE_SPACE_VISIBLEALWAYS,
+       {"FillRectangle 21 7 22 8 000000", "FillRectangle 29 7 30 8 000000", "FillRectangle 45 7 46 8 000000"}},
+      {"after indentation", "  a b", GTK_JARNEL_WHITE_SPACE_VISIBLEAFTERINDENT, {"FillRectangle 45 7 46 8 000000"}},
+      {"invisible", "  a b", GTK_JARNEL_WHITE_SPACE_INVISIBLE, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessEditor editor;
+    editor.SetText(c.text);
+    editor.Style().viewWhitespace = c.mode;
+    TestSurface target;
+    editor.PaintInto(target);
+    Calls dots;
+    for (const std::string &call : Starting(target.draws, "FillRectangle"))
+      if (call.find(" 7 ") != std::string::npos && call.find(" 8 ") != std::string::npos)
+        dots.push_back(call);
+    EXPECT_EQ(dots, c.dots);
+  }
+}
+
+TEST_F(Paint, TabShowsAnArrowAndRealGuidesSkipTheLeftEdge) {
+  ed.SetText("\t\tx");
+  ed.Style().viewWhitespace = GTK_JARNEL_WHITE_SPACE_VISIBLEALWAYS;
+  ed.Style().viewIndentationGuides = GTK_JARNEL_INDENT_VIEW_REAL;
+  ed.PaintInto(surface);
+  // The first tab spans 17..81: its arrow runs in (18, 4, 80, 12) at y 7.
+  const Calls arrow = {"MoveTo 20 7", "LineTo 79 7", "LineTo 75 3", "MoveTo 79 7", "LineTo 75 11"};
+  EXPECT_NE(std::search(surface.draws.begin(), surface.draws.end(), arrow.begin(), arrow.end()), surface.draws.end());
+  // One guide, at the 8-column indent (x 64 of the text), none at 0.
+  EXPECT_EQ(Starting(surface.draws, "Copy"), (Calls{"Copy 82 0 83 15 from 0,0"}));
+}
+
+TEST_F(Paint, LookForwardGuidesContinueThroughABlankLineInAFold) {
+  ed.SetText("if\n\n        body\nend");
+  ed.Doc()->SetLevel(0, GTK_JARNEL_FOLD_LEVEL_BASE | GTK_JARNEL_FOLD_LEVEL_HEADERFLAG);
+  ed.Doc()->SetLevel(1, (GTK_JARNEL_FOLD_LEVEL_BASE + 1) | GTK_JARNEL_FOLD_LEVEL_WHITEFLAG);
+  ed.Doc()->SetLevel(2, GTK_JARNEL_FOLD_LEVEL_BASE + 1);
+  ed.Style().viewIndentationGuides = GTK_JARNEL_INDENT_VIEW_LOOKFORWARD;
+  ed.Send(msgSetIndent, 4);
+  ed.PaintInto(surface);
+  // The blank line 1 takes the body's indentation of 8: a guide at column
+  // 4 (x 32); the body shows the same one before its text; none at 8.  On
+  // the odd line of odd height the dots are read one row lower.
+  EXPECT_EQ(Starting(surface.draws, "Copy"), (Calls{"Copy 50 15 51 30 from 0,1", "Copy 50 30 51 45 from 0,0"}));
+}
+
+TEST_F(Paint, WrapMarkersAtTheEndAndAtTheStartOfContinuedLines) {
+  std::string text;
+  for (int word = 0; word < 12; word++)
+    text += "word ";
+  ed.SetText(text.c_str());
+  ed.SetWrapVisual(GTK_JARNEL_WRAP_VISUAL_FLAG_END | GTK_JARNEL_WRAP_VISUAL_FLAG_START, 0);
+  ed.Send(GTK_JARNEL_MSG_SETWRAPMODE, GTK_JARNEL_WRAP_WORD);
+  ed.PaintInto(surface);
+  // The end marker in the last 8 pixels of the first row.
+  const Calls endMarker = {"MoveTo 392 10", "LineTo 396 7",  "MoveTo 392 10", "LineTo 396 13",
+                           "MoveTo 392 10", "LineTo 398 10", "LineTo 398 4",  "LineTo 391 4"};
+  EXPECT_NE(std::search(surface.draws.begin(), surface.draws.end(), endMarker.begin(), endMarker.end()),
+            surface.draws.end());
+  // Its mirror image at the start of the second row, in the first 8 pixels.
+  const Calls startMarker = {"MoveTo 23 25", "LineTo 19 22", "MoveTo 23 25", "LineTo 19 28",
+                             "MoveTo 23 25", "LineTo 17 25", "LineTo 17 19", "LineTo 24 19"};
+  EXPECT_NE(std::search(surface.draws.begin(), surface.draws.end(), startMarker.begin(), startMarker.end()),
+            surface.draws.end());
 }
 
 TEST_F(Paint, ControlCharacterShowsItsMnemonic) {

@@ -603,7 +603,12 @@ protected:
   void DrawTextBlob(Surface *surface, const ViewStyle &vsDraw, PRectangle rcSegment, const char *s,
                     ColourDesired textBack, ColourDesired textFore, bool twoPhase);
   void DrawEOL(Surface *surface, const ViewStyle &vsDraw, PRectangle rcLine, LineLayout *ll, int line, int lineEnd,
-               int xStart, int subLine, XYPOSITION subLineStart, bool overrideBackground, ColourDesired background);
+               int xStart, int subLine, XYPOSITION subLineStart, bool overrideBackground, ColourDesired background,
+               bool drawWrapMarkEnd, ColourDesired wrapColour);
+  static void DrawTabArrow(Surface *surface, PRectangle rcTab, int ymid);
+  void DrawWrapMarker(Surface *surface, PRectangle rcPlace, bool isEndMarker, ColourDesired wrapColour);
+  void DrawIndentGuide(Surface *surface, int lineVisible, int lineHeight, int start, PRectangle rcSegment,
+                       bool highlight);
   void DrawLine(Surface *surface, const ViewStyle &vsDraw, int line, int lineVisible, int xStart, PRectangle rcLine,
                 LineLayout *ll, int subLine);
   void DrawCarets(Surface *surface, const ViewStyle &vsDraw, int lineDoc, int xStart, PRectangle rcLine,
