@@ -210,6 +210,11 @@ void Editor::NotifyModified(Document *, DocModification mh, void *) {
       InvalidateRange(mh.position, mh.position + mh.length);
     }
   }
+  if ((flags & GTK_JARNEL_MODIFICATION_FLAGS_CHANGE_ANNOTATION) && vs.annotationVisible) {
+    const int lineDoc = pdoc->LineFromPosition(mh.position);
+    cs.SetHeight(lineDoc, cs.GetHeight(lineDoc) + mh.annotationLineDelta);
+    Redraw();
+  }
   if (mh.lineDelta != 0 && !deferrable)
     SetScrollBars();
   if ((flags & (GTK_JARNEL_MODIFICATION_FLAGS_CHANGE_MARKER | GTK_JARNEL_MODIFICATION_FLAGS_CHANGE_MARGIN)) &&

@@ -363,8 +363,7 @@ void Editor::DrawEOL(Surface *surface, const ViewStyle &vsDraw, PRectangle rcLin
 void Editor::DrawLine(Surface *surface, const ViewStyle &vsDraw, int line, int lineVisible, int xStart,
                       PRectangle rcLine, LineLayout *ll, int subLine) {
   if (subLine >= ll->lines) {
-    // A line of the annotation below the text.
-    surface->FillRectangle(rcLine, vsDraw.styles[styleDefault].back);
+    DrawAnnotation(surface, vsDraw, line, xStart, rcLine, ll, subLine);
     return;
   }
 
@@ -726,6 +725,67 @@ void Editor::DrawLine(Surface *surface, const ViewStyle &vsDraw, int line, int l
   for (int markBit = 0; markBit < 32 && (marksMasked >> markBit); markBit++) {
     if ((marksMasked & (1 << markBit)) && vsDraw.markers[markBit].symbol != LineMarker::symbolEmpty)
       SimpleAlphaRectangle(surface, rcLine, vsDraw.markers[markBit].back, vsDraw.markers[markBit].alpha);
+  }
+}
+
+void Editor::DrawAnnotation(Surface *surface, const ViewStyle &vsDraw, int line, int xStart, PRectangle rcLine,
+                            LineLayout *ll, int subLine) {
+  const int indent = static_cast<int>(static_cast<XYPOSITION>(pdoc->GetLineIndentation(line)) * vsDraw.spaceWidth);
+  const int annotationLine = subLine - ll->lines;
+  const StyledText stAnnotation = pdoc->AnnotationStyledText(line);
+  if (!stAnnotation.text || !ValidStyledText(vsDraw, vsDraw.annotationStyleOffset, stAnnotation))
+    return;
+  surface->FillRectangle(rcLine, vsDraw.styles[0].back);
+  const bool boxed = vs.annotationVisible == GTK_JARNEL_ANNOTATION_VISIBLE_BOXED;
+  PRectangle rcSegment = rcLine;
+  if (boxed) {
+    const int widthAnnotation = static_cast<int>(
+        static_cast<XYPOSITION>(WidestLineWidth(surface, vsDraw, vsDraw.annotationStyleOffset, stAnnotation)) +
+        vsDraw.spaceWidth * 2);
+    rcSegment.left = static_cast<XYPOSITION>(xStart + indent);
+    rcSegment.right = rcSegment.left + static_cast<XYPOSITION>(widthAnnotation);
+  } else {
+    rcSegment.left = static_cast<XYPOSITION>(xStart);
+  }
+  unsigned int start = 0;
+  unsigned int lengthAnnotation = stAnnotation.LineLength(start);
+  int lines = 1;
+  for (unsigned int i = 0; i < stAnnotation.length; i++)
+    if (stAnnotation.text[i] == '\n')
+      lines++;
+  for (int lineCount = 0; lineCount < annotationLine && start < stAnnotation.length; lineCount++) {
+    start += lengthAnnotation + 1;
+    lengthAnnotation = stAnnotation.LineLength(start);
+  }
+  PRectangle rcText = rcSegment;
+  if (boxed) {
+    const int styleStart = static_cast<int>(
+        stAnnotation.multipleStyles && start < stAnnotation.length ? stAnnotation.styles[start] : stAnnotation.style);
+    surface->FillRectangle(rcSegment, vsDraw.styles[styleStart + vsDraw.annotationStyleOffset].back);
+    rcText.left += vsDraw.spaceWidth;
+  }
+  if (start < stAnnotation.length)
+    DrawStyledText(surface, vsDraw, vsDraw.annotationStyleOffset, rcText,
+                   static_cast<int>(rcText.top + static_cast<XYPOSITION>(vsDraw.maxAscent)), stAnnotation, start,
+                   lengthAnnotation);
+  if (boxed) {
+    surface->PenColour(vsDraw.styles[vsDraw.annotationStyleOffset].fore);
+    const int left = static_cast<int>(rcSegment.left);
+    const int right = static_cast<int>(rcSegment.right);
+    const int top = static_cast<int>(rcSegment.top);
+    const int bottom = static_cast<int>(rcSegment.bottom);
+    surface->MoveTo(left, top);
+    surface->LineTo(left, bottom);
+    surface->MoveTo(right, top);
+    surface->LineTo(right, bottom);
+    if (subLine == ll->lines) {
+      surface->MoveTo(left, top);
+      surface->LineTo(right, top);
+    }
+    if (subLine == ll->lines + lines - 1) {
+      surface->MoveTo(left, bottom - 1);
+      surface->LineTo(right, bottom - 1);
+    }
   }
 }
 

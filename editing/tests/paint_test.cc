@@ -331,6 +331,35 @@ TEST_F(Paint, WrapMarkersAtTheEndAndAtTheStartOfContinuedLines) {
             surface.draws.end());
 }
 
+TEST_F(Paint, BoxedAnnotationBelowItsLine) {
+  ed.SetText("        x\nnext");
+  ed.Style().annotationVisible = GTK_JARNEL_ANNOTATION_VISIBLE_BOXED;
+  ed.Doc()->AnnotationSetText(0, "ab\ncdef");
+  EXPECT_EQ(ed.LineHeightOf(0), 3);
+  ed.PaintInto(surface);
+  // Indented 8 spaces (64 pixels) and two spaces wider than "cdef".
+  const Calls first = {"DrawTextNoClip 89 15 129 30 27 ab 000000 ffffff",
+                       "Pen 000000",
+                       "MoveTo 81 15",
+                       "LineTo 81 30",
+                       "MoveTo 129 15",
+                       "LineTo 129 30",
+                       "MoveTo 81 15",
+                       "LineTo 129 15"};
+  const Calls second = {"DrawTextNoClip 89 30 129 45 42 cdef 000000 ffffff",
+                        "Pen 000000",
+                        "MoveTo 81 30",
+                        "LineTo 81 45",
+                        "MoveTo 129 30",
+                        "LineTo 129 45",
+                        "MoveTo 81 44",
+                        "LineTo 129 44"};
+  EXPECT_NE(std::search(surface.draws.begin(), surface.draws.end(), first.begin(), first.end()), surface.draws.end());
+  EXPECT_NE(std::search(surface.draws.begin(), surface.draws.end(), second.begin(), second.end()), surface.draws.end());
+  // The next line follows the annotation.
+  EXPECT_TRUE(Has(surface.draws, "DrawTextTransparent 17 45 49 60 57 next 000000"));
+}
+
 TEST_F(Paint, ControlCharacterShowsItsMnemonic) {
   const char text[] = {'a', 1, 'b', 0};
   ed.SetText(text);

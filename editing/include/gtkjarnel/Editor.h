@@ -611,6 +611,9 @@ protected:
                        bool highlight);
   void DrawLine(Surface *surface, const ViewStyle &vsDraw, int line, int lineVisible, int xStart, PRectangle rcLine,
                 LineLayout *ll, int subLine);
+  // Line subLine - ll->lines of the annotation below line.
+  void DrawAnnotation(Surface *surface, const ViewStyle &vsDraw, int line, int xStart, PRectangle rcLine,
+                      LineLayout *ll, int subLine);
   void DrawCarets(Surface *surface, const ViewStyle &vsDraw, int lineDoc, int xStart, PRectangle rcLine,
                   LineLayout *ll, int subLine);
   void DrawBlockCaret(Surface *surface, const ViewStyle &vsDraw, LineLayout *ll, int subLine, int xStart, int offset,
