@@ -1323,6 +1323,9 @@ long Editor::FormatRange(bool draw, void *record) {
   if (!record)
     return 0;
   const RangeToFormat *pfr = static_cast<const RangeToFormat *>(record);
+  // No surface can be made without the native contexts.
+  if (!pfr->hdc || !pfr->hdcTarget)
+    return 0;
   std::unique_ptr<Surface> surface(Surface::Allocate(0));
   std::unique_ptr<Surface> surfaceMeasure(Surface::Allocate(0));
   if (!surface || !surfaceMeasure)

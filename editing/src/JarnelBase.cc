@@ -144,17 +144,15 @@ void JarnelBase::Finalise() {
 // ---- Typing, presses and keys ----
 
 void JarnelBase::AddCharUTF(const char *s, unsigned int len, bool treatAsDBCS) {
-  const bool isFillUp = ac.Active() && ac.IsFillUpChar(*s);
-  if (!isFillUp)
-    Editor::AddCharUTF(s, len, treatAsDBCS);
-  if (ac.Active()) {
+  if (ac.Active() && ac.IsFillUpChar(*s)) {
+    // The item is accepted first; the fill-up character follows it.
     AutoCompleteCharacterAdded(s[0]);
-    // The fill-up character follows the accepted item.
-    if (isFillUp)
-      Editor::AddCharUTF(s, len, treatAsDBCS);
-  } else if (isFillUp) {
     Editor::AddCharUTF(s, len, treatAsDBCS);
+    return;
   }
+  Editor::AddCharUTF(s, len, treatAsDBCS);
+  if (ac.Active())
+    AutoCompleteCharacterAdded(s[0]);
 }
 
 void JarnelBase::CancelModes() {
@@ -224,6 +222,8 @@ long JarnelBase::KeyCommand(unsigned int iMessage) {
 
 void JarnelBase::AutoCompleteStart(int lenEntered, const char *list) {
   ct.CallTipCancel();
+  // The typed part of the word lies before the caret, inside the text.
+  lenEntered = std::clamp(lenEntered, 0, selection.MainCaret());
 
   if (ac.chooseSingle && listType == 0 && list && !std::strchr(list, ac.GetSeparator())) {
     const char *typeSep = std::strchr(list, ac.GetTypesep());

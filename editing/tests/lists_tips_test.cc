@@ -413,6 +413,14 @@ TEST(AutoCompleteModel, CharacterSetsAreBounded) {
   EXPECT_EQ(ed.Send(GTK_JARNEL_MSG_AUTOCACTIVE), 0);
 }
 
+TEST_F(Lists, TypedLengthBeyondTheTextStartIsCutToIt) {
+  ed.SetTextAtEnd("al");
+  ed.Send(GTK_JARNEL_MSG_AUTOCSHOW, 50, "alpha beta");
+  EXPECT_EQ(ed.Send(GTK_JARNEL_MSG_AUTOCGETCURRENT), 0);
+  ed.Send(GTK_JARNEL_MSG_AUTOCCOMPLETE);
+  EXPECT_EQ(ed.Text(), "alpha");
+}
+
 TEST_F(Lists, ShowingATipCancelsTheListAndTheOtherWayRound) {
   Show("a", "alpha");
   ed.Send(GTK_JARNEL_MSG_CALLTIPSHOW, 0, "tip");

@@ -436,7 +436,10 @@ TEST_F(Printing, PageBreakIsTheSameWhenMeasuringAndDrawing) {
 TEST_F(Printing, PageShorterThanALineDoesNotAdvance) {
   EXPECT_EQ(Print(true, 4, 10), 4);
   EXPECT_TRUE(Starting(page, "DrawText").empty());
+  // Without a record or its drawing contexts nothing is printed.
   EXPECT_EQ(ed.Send(GTK_JARNEL_MSG_FORMATRANGE, 1, 0L), 0);
+  PageRecord noContext = {nullptr, &measuring, {0, 0, 400, 40}, {0, 0, 400, 40}, 4, 23};
+  EXPECT_EQ(ed.Send(GTK_JARNEL_MSG_FORMATRANGE, 1, reinterpret_cast<long>(&noContext)), 0);
 }
 
 TEST_F(Printing, ColourModes) {
