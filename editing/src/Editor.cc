@@ -210,6 +210,22 @@ void Editor::NotifyModified(Document *, DocModification mh, void *) {
       InvalidateRange(mh.position, mh.position + mh.length);
     }
   }
+  // Text about to change inside folded lines is shown first.
+  if ((flags & (GTK_JARNEL_MODIFICATION_FLAGS_BEFORE_INSERT | GTK_JARNEL_MODIFICATION_FLAGS_BEFORE_DELETE)) &&
+      cs.HiddenLines()) {
+    if (flags & GTK_JARNEL_MODIFICATION_FLAGS_BEFORE_INSERT) {
+      const size_t lengthText = static_cast<size_t>(std::max(mh.length, 0));
+      const bool newLines =
+          mh.text && (std::memchr(mh.text, '\n', lengthText) || std::memchr(mh.text, '\r', lengthText));
+      const int lineOfPos = pdoc->LineFromPosition(mh.position);
+      if (newLines && mh.position != pdoc->LineStart(lineOfPos))
+        NotifyNeedShown(mh.position, pdoc->LineStart(lineOfPos + 1) - mh.position);
+      else
+        NotifyNeedShown(mh.position, 0);
+    } else {
+      NotifyNeedShown(mh.position, mh.length);
+    }
+  }
   if ((flags & GTK_JARNEL_MODIFICATION_FLAGS_CHANGE_ANNOTATION) && vs.annotationVisible) {
     const int lineDoc = pdoc->LineFromPosition(mh.position);
     cs.SetHeight(lineDoc, cs.GetHeight(lineDoc) + mh.annotationLineDelta);
@@ -376,6 +392,14 @@ bool Editor::CheckForChangeOutsidePaint(int start, int end) {
     }
   }
   return true;
+}
+
+void Editor::NotifyNeedShown(int pos, int len) {
+  ZoqNotification zn = {};
+  zn.code = notifyNeedShown;
+  zn.position = pos;
+  zn.length = len;
+  NotifyParent(zn);
 }
 
 bool Editor::PaintContainsMargin() {

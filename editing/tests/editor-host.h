@@ -209,6 +209,9 @@ public:
     RefreshStyleData();
   }
   void ScrollHorizontally(int x) { HorizontalScrollTo(x); }
+  void HideLines(int start, int end) { cs.SetVisible(start, end, false); }
+  int PendingUpdates() const { return pendingUpdateFlags; }
+  void ClearPendingUpdates() { pendingUpdateFlags = 0; }
   void SetWrapVisual(int flags, int location) {
     wrapVisualFlags = flags;
     wrapVisualFlagsLocation = location;

@@ -539,6 +539,63 @@ TEST(WrapOnRequest, LinesSplitLeavesProtectedTextAlone) {
   EXPECT_EQ(ed.Text(), "aaaa bbbb cccc dddd");
 }
 
+TEST(ChangeNotifications, TextChangingInsideFoldedLinesAsksToShowThem) {
+  struct Case {
+    const char *name;
+    bool insert;
+    int position;
+    const char *text;
+    int shownPosition;
+    int shownLength;
+  };
+  const Case cases[] = {
+      // A line end inserted inside a line shows the rest of that line.
+      {"line end inside a line", true, 1, "x\ny", 1, 3},
+      {"line end at a line start", true, 4, "x\ny", 4, 0},
+      {"plain text", true, 1, "x", 1, 0},
+      {"deletion", false, 5, "12", 5, 2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessEditor ed;
+    ed.SetText("ab\r\ncd\r\nef");
+    ed.HideLines(2, 2);
+    ed.notifications.clear();
+    if (c.insert)
+      ed.Doc()->InsertCString(c.position, c.text);
+    else
+      ed.Doc()->DeleteChars(c.position, 2);
+    ASSERT_EQ(Count(ed.notifications, 2011), 1);
+    const ZoqNotification &zn = *std::find_if(ed.notifications.begin(), ed.notifications.end(),
+                                              [](const ZoqNotification &n) { return n.code == 2011; });
+    EXPECT_EQ(zn.position, c.shownPosition);
+    EXPECT_EQ(zn.length, c.shownLength);
+  }
+  // Without folded lines nobody is asked.
+  HeadlessEditor open;
+  open.SetText("ab\ncd");
+  open.notifications.clear();
+  open.Doc()->InsertCString(1, "x\n");
+  EXPECT_EQ(Count(open.notifications, 2011), 0);
+}
+
+TEST(ChangeNotifications, EditsMarkTheContentChangedAndKeepTheTopLine) {
+  HeadlessEditor ed;
+  std::string text;
+  for (int line = 0; line < 40; line++)
+    text += "line\n";
+  ed.SetText(text.c_str());
+  ed.Scroll(10);
+  ed.ClearPendingUpdates();
+  // Three lines added above the view keep the same text at its top.
+  ed.Doc()->InsertCString(0, "a\nb\nc\n");
+  EXPECT_EQ(ed.TopLine(), 13);
+  EXPECT_NE(ed.PendingUpdates() & GTK_JARNEL_UPDATE_CONTENT, 0);
+  // Below the view nothing moves.
+  ed.Doc()->InsertCString(ed.Doc()->LineStart(35), "d\n");
+  EXPECT_EQ(ed.TopLine(), 13);
+}
+
 TEST(InvertedLightColour, Table) {
   struct Case {
     ColourDesired in;

@@ -260,7 +260,7 @@ public:
   // Notification codes reported through NotifyParent.
   enum { notifyStyleNeeded = 2000, notifyCharAdded = 2001, notifySavePointReached = 2002,
          notifySavePointLeft = 2003, notifyModifyAttemptRO = 2004, notifyUpdateUI = 2007,
-         notifyModified = 2008, notifyMacroRecord = 2009, notifyPainted = 2013, notifyDwellStart = 2016,
+         notifyModified = 2008, notifyMacroRecord = 2009, notifyNeedShown = 2011, notifyPainted = 2013, notifyDwellStart = 2016,
          notifyDwellEnd = 2017 };
 
 protected:
@@ -459,6 +459,8 @@ protected:
   bool PaintContainsMargin();
   // Layouts, wrapping and annotation heights after an insertion or deletion.
   void CheckModificationForWrap(DocModification mh);
+  // Asks the host to show the folded lines of pos..pos + len.
+  void NotifyNeedShown(int pos, int len);
   void ShowCaretAtCurrentPosition();
   void DropCaret();
   // Records the keyboard focus, reports it and shows or hides the caret.
