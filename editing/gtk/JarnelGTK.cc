@@ -204,8 +204,7 @@ void JarnelGTK::Initialise() {
 
 void JarnelGTK::Finalise() {
   SetTicking(false);
-  Editor::Finalise();
-  popup.Destroy();
+  JarnelBase::Finalise();
 }
 
 // ---- Messages ----
@@ -237,7 +236,7 @@ long JarnelGTK::WndProc(unsigned int iMessage, unsigned long wParam, long lParam
       LexerManager::GetInstance()->Load(reinterpret_cast<const char *>(lParam));
       return 0;
     default:
-      return Editor::WndProc(iMessage, wParam, lParam);
+      return JarnelBase::WndProc(iMessage, wParam, lParam);
     }
   } catch (std::bad_alloc &) {
     status = GTK_JARNEL_STATUS_BADALLOC;
@@ -613,6 +612,7 @@ void JarnelGTK::SyncPaint(PRectangle rc) {
     if (surface) {
       cairo_t *cr = gdk_cairo_create(window);
       static_cast<SurfaceImpl *>(surface.get())->Init(cr, WidgetOf(textArea));
+      Paint(surface.get(), rc);
       surface->Release();
       cairo_destroy(cr);
     }
@@ -647,6 +647,9 @@ gboolean JarnelGTK::DrawTextThis(cairo_t *cr) {
     std::unique_ptr<Surface> surface(Surface::Allocate(0));
     if (surface) {
       static_cast<SurfaceImpl *>(surface.get())->Init(cr, WidgetOf(textArea));
+      surface->SetUnicodeMode(IsUnicodeMode());
+      surface->SetDBCSMode(CodePage());
+      Paint(surface.get(), paintRect);
       surface->Release();
     }
     if (paintPhase == paintAbandoned)
@@ -843,6 +846,55 @@ void JarnelGTK::AddToPopUp(const char *label, int cmd, bool enabled) {
   g_signal_connect(G_OBJECT(menuItem), "activate", G_CALLBACK(PopUpCB), this);
   if (cmd)
     gtk_widget_set_sensitive(menuItem, enabled);
+}
+
+void JarnelGTK::CreateCallTipWindow(PRectangle rc) {
+  if (!ct.tipWindow.Created()) {
+    GtkWidget *tipWindow = gtk_window_new(GTK_WINDOW_POPUP);
+    GtkWidget *drawArea = gtk_drawing_area_new();
+    ct.tipWindow = tipWindow;
+    ct.drawWindow = drawArea;
+    gtk_container_add(GTK_CONTAINER(tipWindow), drawArea);
+    g_signal_connect(G_OBJECT(drawArea), "draw", G_CALLBACK(DrawCT), &ct);
+    g_signal_connect(G_OBJECT(drawArea), "button_press_event", G_CALLBACK(PressCT), this);
+    gtk_widget_set_events(drawArea, GDK_EXPOSURE_MASK | GDK_BUTTON_PRESS_MASK);
+  }
+  GtkWidget *drawArea = static_cast<GtkWidget *>(ct.drawWindow.GetID());
+  gtk_widget_set_size_request(drawArea, static_cast<int>(rc.Width()), static_cast<int>(rc.Height()));
+  gtk_widget_show(drawArea);
+  GdkWindow *window = gtk_widget_get_window(static_cast<GtkWidget *>(ct.tipWindow.GetID()));
+  if (window)
+    gdk_window_resize(window, static_cast<int>(rc.Width()), static_cast<int>(rc.Height()));
+}
+
+gboolean JarnelGTK::DrawCT(GtkWidget *widget, cairo_t *cr, CallTip *ctip) {
+  try {
+    std::unique_ptr<Surface> surface(Surface::Allocate(0));
+    if (surface) {
+      static_cast<SurfaceImpl *>(surface.get())->Init(cr, widget);
+      surface->SetUnicodeMode(ctip->codePage == 65001);
+      surface->SetDBCSMode(ctip->codePage);
+      ctip->PaintCT(surface.get());
+      surface->Release();
+    }
+  } catch (...) {
+    // A failed paint leaves the tip as it was.
+  }
+  return TRUE;
+}
+
+gboolean JarnelGTK::PressCT(GtkWidget *widget, GdkEventButton *event, JarnelGTK *sciThis) {
+  try {
+    if (event->window != gtk_widget_get_window(widget) || event->type != GDK_BUTTON_PRESS)
+      return FALSE;
+    const Point pt(static_cast<XYPOSITION>(static_cast<int>(event->x)),
+                   static_cast<XYPOSITION>(static_cast<int>(event->y)));
+    sciThis->ct.MouseClick(pt);
+    sciThis->CallTipClick();
+  } catch (...) {
+    sciThis->status = GTK_JARNEL_STATUS_FAILURE;
+  }
+  return TRUE;
 }
 
 void JarnelGTK::PopUpCB(GtkMenuItem *menuItem, JarnelGTK *sciThis) {

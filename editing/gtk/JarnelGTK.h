@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "Editor.h"
+#include "JarnelBase.h"
 #include "JarnelWidget.h"
 #include "KeyMap.h"
 #include "gtkjarnelenums.h"
@@ -15,7 +15,7 @@
 // Notification of a key the editor did not use.
 enum { notifyKey = 2005, notifyURIDropped = 2015 };
 
-class JarnelGTK : public Editor {
+class JarnelGTK : public JarnelBase {
   JarnelObject *owner;
   Window textArea;
   Window verticalScrollBar;
@@ -39,8 +39,6 @@ class JarnelGTK : public Editor {
   gint64 lastWheelTime = 0;  // microseconds
   int lastWheelDirection = 0;
   int wheelIntensity = 0;
-  Menu popup;
-  bool displayPopupMenu = true;
   cairo_rectangle_list_t *rgnUpdate = nullptr;
 
   static GdkAtom atomClipboard;
@@ -104,7 +102,11 @@ private:
   // coordinates); Command runs the command of a chosen item.
   void ContextMenu(Point pt);
   void Command(int cmdId);
-  void AddToPopUp(const char *label, int cmd = 0, bool enabled = true);
+  void AddToPopUp(const char *label, int cmd = 0, bool enabled = true) override;
+  // The call tip's pop-up window: made on first use, sized to rc.
+  void CreateCallTipWindow(PRectangle rc) override;
+  static gboolean DrawCT(GtkWidget *widget, cairo_t *cr, CallTip *ctip);
+  static gboolean PressCT(GtkWidget *widget, GdkEventButton *event, JarnelGTK *sciThis);
   static void PopUpCB(GtkMenuItem *menuItem, JarnelGTK *sciThis);
   static void SetAdjustmentValue(GtkAdjustment *adjustment, int value);
   gboolean PressThis(GdkEventButton *event);

@@ -131,6 +131,11 @@ public:
   void Init(GtkWidget *wid);
   void Init(cairo_t *sid, GtkWidget *wid);
   void InitPixMap(int width, int height, Surface *surface_, GtkWidget *wid);
+  void Init(void *wid) override { Init(static_cast<GtkWidget *>(wid)); }
+  void Init(void *sid, void *wid) override { Init(static_cast<cairo_t *>(sid), static_cast<GtkWidget *>(wid)); }
+  void InitPixMap(int width, int height, Surface *surface_, void *wid) override {
+    InitPixMap(width, height, surface_, static_cast<GtkWidget *>(wid));
+  }
   // A surface drawing into an image of its own, with no window.
   void InitImage(int width, int height);
   cairo_t *Context() const { return context; }

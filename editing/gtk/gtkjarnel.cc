@@ -311,6 +311,19 @@ void gtk_jarnel_forward_signals(GtkJarnel *self, ZoqNotification *nt) {
   case 2018:
     g_signal_emit(self, sig[ZOOM], 0);
     break;
+  // The call tip and the autocompletion list.
+  case 2021:
+    g_signal_emit(self, sig[CALL_TIP_CLICK], 0, nt->position);
+    break;
+  case 2022:
+    g_signal_emit(self, sig[AUTO_COMPLETION_SELECTION], 0, nt->text);
+    break;
+  case 2025:
+    g_signal_emit(self, sig[AUTO_COMPLETION_CANCELLED], 0);
+    break;
+  case 2026:
+    g_signal_emit(self, sig[AUTO_COMPLETION_CHAR_DELETED], 0);
+    break;
   default:
     g_debug("GtkJarnel: Unhandled notification (%d).", nt->code);
     break;

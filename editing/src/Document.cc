@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "LexInterface.h"
 #include "UniConversion.h"
 
 namespace {
@@ -44,6 +45,8 @@ Document::~Document() {
       w.watcher->NotifyDeleted(this, w.userData);
   }
   watchers.clear();
+  delete pli;
+  pli = nullptr;
   delete markers;
   delete levels;
   delete states;

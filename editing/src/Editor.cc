@@ -146,7 +146,36 @@ void Editor::NotifyStyleNeeded(Document *, void *, int endStyleNeeded) {
 
 void Editor::NotifyModified(Document *, DocModification mh, void *) {
   const int flags = mh.modificationFlags;
-  if (flags & (GTK_JARNEL_MODIFICATION_FLAGS_INSERT_TEXT | GTK_JARNEL_MODIFICATION_FLAGS_DELETE_TEXT)) {
+  pendingUpdateFlags |= GTK_JARNEL_UPDATE_CONTENT;
+  const bool painting = paintPhase == paintPainting;
+  if (painting)
+    CheckForChangeOutsidePaint(mh.position, mh.position + mh.length);
+  if (flags & GTK_JARNEL_MODIFICATION_FLAGS_CHANGE_LINE_STATE) {
+    if (painting)
+      CheckForChangeOutsidePaint(pdoc->LineStart(mh.line), pdoc->LineStart(mh.line + 1));
+    else
+      Redraw();
+  }
+  if (flags & JarnelModLexerState) {
+    if (!painting)
+      Redraw();
+  }
+  const bool deferrable =
+      (flags & (GTK_JARNEL_MODIFICATION_FLAGS_BEFORE_INSERT | GTK_JARNEL_MODIFICATION_FLAGS_BEFORE_DELETE)) ||
+      ((flags & (GTK_JARNEL_MODIFICATION_FLAGS_UNDO | GTK_JARNEL_MODIFICATION_FLAGS_REDO)) &&
+       (flags & GTK_JARNEL_MODIFICATION_FLAGS_MULTI_STEP_UNDO_REDO));
+  if (flags & (GTK_JARNEL_MODIFICATION_FLAGS_CHANGE_STYLE | GTK_JARNEL_MODIFICATION_FLAGS_CHANGE_INDICATOR)) {
+    if (flags & GTK_JARNEL_MODIFICATION_FLAGS_CHANGE_STYLE)
+      pdoc->IncrementStyleClock();
+    if (!painting) {
+      if (mh.position < pdoc->LineStart(topLine))
+        Redraw();
+      else
+        InvalidateRange(mh.position, mh.position + mh.length);
+    }
+    if (flags & GTK_JARNEL_MODIFICATION_FLAGS_CHANGE_STYLE)
+      llc.Invalidate(LineLayout::llCheckTextAndStyle);
+  } else if (flags & (GTK_JARNEL_MODIFICATION_FLAGS_INSERT_TEXT | GTK_JARNEL_MODIFICATION_FLAGS_DELETE_TEXT)) {
     const bool insertion = (flags & GTK_JARNEL_MODIFICATION_FLAGS_INSERT_TEXT) != 0;
     selection.MovePositions(insertion, mh.position, mh.length);
     llc.Invalidate(LineLayout::llCheckTextAndStyle);
@@ -163,20 +192,62 @@ void Editor::NotifyModified(Document *, DocModification mh, void *) {
       braceHighlightPositions[0] = -1;
       braceHighlightPositions[1] = -1;
     }
-    // Work that only keeps the view consistent waits for the last step of
-    // a change made in several steps.
-    const bool deferrable =
-        (flags & (GTK_JARNEL_MODIFICATION_FLAGS_BEFORE_INSERT | GTK_JARNEL_MODIFICATION_FLAGS_BEFORE_DELETE)) ||
-        ((flags & (GTK_JARNEL_MODIFICATION_FLAGS_UNDO | GTK_JARNEL_MODIFICATION_FLAGS_REDO)) &&
-         (flags & GTK_JARNEL_MODIFICATION_FLAGS_MULTI_STEP_UNDO_REDO));
-    if (paintPhase == paintNone) {
-      if (mh.lineDelta != 0 && !deferrable)
+    CheckModificationForWrap(mh);
+    if (mh.lineDelta != 0) {
+      if (mh.position < topLinePosition && !deferrable) {
+        const int newTop = std::clamp(topLine + mh.lineDelta, 0, MaxScrollPos());
+        if (newTop != topLine) {
+          SetTopLine(newTop);
+          SetVerticalScrollPos();
+        }
+      }
+      if (!painting && !deferrable) {
         QueueStyling(pdoc->Length());
-      else if (mh.lineDelta == 0 && mh.length != 0)
-        QueueStyling(mh.position + mh.length);
+        Redraw();
+      }
+    } else if (!painting && mh.length != 0 && !deferrable) {
+      QueueStyling(mh.position + mh.length);
+      InvalidateRange(mh.position, mh.position + mh.length);
     }
-    if (mh.lineDelta != 0 && !deferrable)
-      SetScrollBars();
+  }
+  // Text about to change inside folded lines is shown first.
+  if ((flags & (GTK_JARNEL_MODIFICATION_FLAGS_BEFORE_INSERT | GTK_JARNEL_MODIFICATION_FLAGS_BEFORE_DELETE)) &&
+      cs.HiddenLines()) {
+    if (flags & GTK_JARNEL_MODIFICATION_FLAGS_BEFORE_INSERT) {
+      const size_t lengthText = static_cast<size_t>(std::max(mh.length, 0));
+      const bool newLines =
+          mh.text && (std::memchr(mh.text, '\n', lengthText) || std::memchr(mh.text, '\r', lengthText));
+      const int lineOfPos = pdoc->LineFromPosition(mh.position);
+      if (newLines && mh.position != pdoc->LineStart(lineOfPos))
+        NotifyNeedShown(mh.position, pdoc->LineStart(lineOfPos + 1) - mh.position);
+      else
+        NotifyNeedShown(mh.position, 0);
+    } else {
+      NotifyNeedShown(mh.position, mh.length);
+    }
+  }
+  if ((flags & GTK_JARNEL_MODIFICATION_FLAGS_CHANGE_ANNOTATION) && vs.annotationVisible) {
+    const int lineDoc = pdoc->LineFromPosition(mh.position);
+    cs.SetHeight(lineDoc, cs.GetHeight(lineDoc) + mh.annotationLineDelta);
+    Redraw();
+  }
+  if (mh.lineDelta != 0 && !deferrable)
+    SetScrollBars();
+  if ((flags & (GTK_JARNEL_MODIFICATION_FLAGS_CHANGE_MARKER | GTK_JARNEL_MODIFICATION_FLAGS_CHANGE_MARGIN)) &&
+      !redrawAllPending && (!painting || !PaintContainsMargin())) {
+    if (flags & GTK_JARNEL_MODIFICATION_FLAGS_CHANGE_FOLD)
+      RedrawSelMargin(foldBlockHighlight.enabled ? -1 : mh.line - 1, true);
+    else
+      RedrawSelMargin(mh.line, false);
+  }
+  // The last step of a multi-step undo or redo.
+  constexpr int lastStep = GTK_JARNEL_MODIFICATION_FLAGS_MULTI_STEP_UNDO_REDO |
+                           GTK_JARNEL_MODIFICATION_FLAGS_MULTI_STEP_IN_UNDO_REDO |
+                           GTK_JARNEL_MODIFICATION_FLAGS_MULTI_LINE_UNDO_REDO;
+  if ((flags & (GTK_JARNEL_MODIFICATION_FLAGS_UNDO | GTK_JARNEL_MODIFICATION_FLAGS_REDO)) &&
+      (flags & lastStep) == lastStep) {
+    SetScrollBars();
+    Redraw();
   }
   if (flags & modEventMask) {
     if (!(flags & (GTK_JARNEL_MODIFICATION_FLAGS_CHANGE_STYLE | GTK_JARNEL_MODIFICATION_FLAGS_CHANGE_INDICATOR)))
@@ -307,6 +378,46 @@ void Editor::RedrawSelMargin(int line, bool allAfter) {
       rcSelMargin.bottom = rcLine.bottom;
   }
   mainWindow.InvalidateRectangle(rcSelMargin);
+}
+
+bool Editor::CheckForChangeOutsidePaint(int start, int end) {
+  if (paintPhase == paintPainting && !paintingWholeText && start >= 0 && start <= end) {
+    const PRectangle rcRange = RectangleFromRange(start, end);
+    PRectangle rcText = GetTextRectangle();
+    rcText.top = std::max(rcText.top, rcRange.top);
+    rcText.bottom = std::min(rcText.bottom, rcRange.bottom);
+    if (!PaintContains(rcText)) {
+      AbandonPaint();
+      return false;
+    }
+  }
+  return true;
+}
+
+void Editor::NotifyNeedShown(int pos, int len) {
+  ZoqNotification zn = {};
+  zn.code = notifyNeedShown;
+  zn.position = pos;
+  zn.length = len;
+  NotifyParent(zn);
+}
+
+bool Editor::PaintContainsMargin() {
+  PRectangle rcSelMargin = GetClientRectangle();
+  rcSelMargin.right = static_cast<XYPOSITION>(vs.fixedColumnWidth);
+  return PaintContains(rcSelMargin);
+}
+
+void Editor::CheckModificationForWrap(DocModification mh) {
+  if (mh.modificationFlags & (GTK_JARNEL_MODIFICATION_FLAGS_INSERT_TEXT | GTK_JARNEL_MODIFICATION_FLAGS_DELETE_TEXT)) {
+    llc.Invalidate(LineLayout::llCheckTextAndStyle);
+    const int lineDoc = pdoc->LineFromPosition(mh.position);
+    const int lines = std::max(0, mh.lineDelta);
+    if (wrapMode != 0)
+      NeedWrapping(lineDoc, lineDoc + lines + 1);
+    RefreshStyleData();
+    SetAnnotationHeights(lineDoc, lineDoc + lines + 2);
+  }
 }
 
 bool Editor::AbandonPaint() {
@@ -867,8 +978,17 @@ void Editor::RefreshStyleData() {
 
 void Editor::InvalidateStyleData() {
   styleDataValid = false;
+  vs.technology = drawingTechnology;
+  // The off-screen surfaces follow the line height and the margin colours.
+  DropGraphics();
   llc.Invalidate(LineLayout::llInvalid);
   posCache.Clear();
+}
+
+void Editor::InvalidateStyleRedraw() {
+  NeedWrapping();
+  InvalidateStyleData();
+  Redraw();
 }
 
 LineLayout *Editor::RetrieveLineLayout(int lineNumber) {
@@ -881,8 +1001,14 @@ LineLayout *Editor::RetrieveLineLayout(int lineNumber) {
 
 LayoutSettings Editor::Settings() const {
   LayoutSettings settings;
+  settings.controlCharSymbol = controlCharSymbol;
+  settings.longLineEdge = edgeColumn;
   settings.wrapState = wrapMode;
   settings.wrapWidth = wrapWidth;
+  settings.wrapVisualFlags = wrapVisualFlags;
+  settings.wrapVisualFlagsLocation = wrapVisualFlagsLocation;
+  settings.wrapVisualStartIndent = wrapVisualStartIndent;
+  settings.wrapIndentMode = wrapIndentMode;
   return settings;
 }
 

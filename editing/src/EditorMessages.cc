@@ -689,6 +689,41 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
     MoveSelectedLines(1);
     return 0;
 
+  // ---- Wrapping and printing ----
+  case GTK_JARNEL_MSG_SETWRAPMODE:
+    wrapMode = (wInt == JARNEL_WRAP_WORD || wInt == JARNEL_WRAP_CHAR) ? wInt : JARNEL_WRAP_NONE;
+    pendingUpdateFlags |= GTK_JARNEL_UPDATE_H_SCROLL;
+    xOffset = 0;
+    NeedWrapping();
+    InvalidateStyleData();
+    Redraw();
+    ReconfigureScrollBars();
+    return 0;
+  case GTK_JARNEL_MSG_GETWRAPMODE:
+    return wrapMode;
+  case GTK_JARNEL_MSG_WRAPCOUNT:
+    return WrapCount(wInt);
+  case GTK_JARNEL_MSG_LINESSPLIT:
+    LinesSplit(wInt);
+    return 0;
+  case GTK_JARNEL_MSG_SETPRINTMAGNIFICATION:
+    printMagnification = wInt;
+    return 0;
+  case GTK_JARNEL_MSG_GETPRINTMAGNIFICATION:
+    return printMagnification;
+  case GTK_JARNEL_MSG_SETPRINTCOLOURMODE:
+    printColourMode = wInt;
+    return 0;
+  case GTK_JARNEL_MSG_GETPRINTCOLOURMODE:
+    return printColourMode;
+  case GTK_JARNEL_MSG_SETPRINTWRAPMODE:
+    printWrapMode = wInt == JARNEL_WRAP_WORD ? JARNEL_WRAP_WORD : JARNEL_WRAP_NONE;
+    return 0;
+  case GTK_JARNEL_MSG_GETPRINTWRAPMODE:
+    return printWrapMode;
+  case GTK_JARNEL_MSG_FORMATRANGE:
+    return FormatRange(wParam != 0, reinterpret_cast<void *>(lParam));
+
   default:
     return DefWndProc(iMessage, wParam, lParam);
   }

@@ -185,6 +185,46 @@ public:
     const PRectangle rcLine(0, 0, 400, static_cast<XYPOSITION>(vs.lineHeight));
     DrawIndicators(&surface, vs, line, 0, rcLine, ll, 0, ll->numCharsInLine, under);
   }
+  // Paints area (the whole client area when empty) straight into surface,
+  // as the widget's draw handler does, without the line buffer.
+  void PaintInto(TestSurface &surface, PRectangle area = PRectangle(), bool wholeText = true,
+                 bool buffered = false) {
+    if (area.Empty())
+      area = GetClientRectangle();
+    bufferedDraw = buffered;
+    paintPhase = paintPainting;
+    paintRect = area;
+    paintingWholeText = wholeText;
+    Paint(&surface, area);
+    paintPhase = paintNone;
+  }
+  void SetCaretOn(bool on) {
+    caretBlink.active = on;
+    caretBlink.on = on;
+  }
+  void SetMarginType(int margin, int type, int width) {
+    vs.ms[margin].style = type;
+    vs.ms[margin].width = width;
+    InvalidateStyleData();
+    RefreshStyleData();
+  }
+  void ScrollHorizontally(int x) { HorizontalScrollTo(x); }
+  void HideLines(int start, int end) { cs.SetVisible(start, end, false); }
+  int PendingUpdates() const { return pendingUpdateFlags; }
+  void ClearPendingUpdates() { pendingUpdateFlags = 0; }
+  void SetWrapVisual(int flags, int location) {
+    wrapVisualFlags = flags;
+    wrapVisualFlagsLocation = location;
+    NeedWrapping();
+    InvalidateStyleData();
+  }
+  long Print(bool draw, void *record) { return FormatRange(draw, record); }
+  int WrapWidth() const { return wrapWidth; }
+  int Target(bool end) const { return end ? targetEnd : targetStart; }
+  void SetTarget(int start, int end) {
+    targetStart = start;
+    targetEnd = end;
+  }
   void SetMargin(int margin, int width, int mask) {
     vs.ms[margin].width = width;
     vs.ms[margin].mask = mask;
@@ -225,7 +265,17 @@ protected:
   void SetMouseCapture(bool on) override { capture = on; }
   bool HaveMouseCapture() override { return capture; }
   void NotifyChange() override { calls.emplace_back("NotifyChange"); }
-  void NotifyParent(ZoqNotification zn) override { notifications.push_back(zn); }
+  void NotifyParent(ZoqNotification zn) override {
+    notifications.push_back(zn);
+    if (onNotify)
+      onNotify(*this, zn);
+  }
+
+public:
+  // Run for each notification, after it is recorded.
+  void (*onNotify)(HeadlessEditor &, const ZoqNotification &) = nullptr;
+
+protected:
   void CopyToClipboard(const SelectionText &st) override {
     clipboard.assign(st.s ? st.s : "", st.len > 0 ? static_cast<size_t>(st.len - 1) : 0);
     clipboardRectangular = st.rectangular;

@@ -349,9 +349,10 @@ TEST_F(GtkJarnelTest, PerMessageFunctions) {
   gtk_jarnel_set_sel(javek, 1, 3);
   EXPECT_EQ(gtk_jarnel_get_selection_start(javek), 1);
   EXPECT_EQ(gtk_jarnel_get_selection_end(javek), 3);
+  // A new widget switches folding on.
   gchar *value = gtk_jarnel_get_lexer_property(javek, "fold");
   ASSERT_NE(value, nullptr);
-  EXPECT_STREQ(value, "");
+  EXPECT_STREQ(value, "1");
   g_free(value);
   gchar *language = gtk_jarnel_get_lexer_language(javek);
   ASSERT_NE(language, nullptr);
@@ -360,3 +361,249 @@ TEST_F(GtkJarnelTest, PerMessageFunctions) {
 }
 
 }  // namespace
+
+// ---- Painting and printing onto cairo images ----
+
+// The page record of FORMATRANGE.
+struct PageRecord {
+  void *hdc;
+  void *hdcTarget;
+  int rc[4];
+  int rcPage[4];
+  int cpMin;
+  int cpMax;
+};
+
+// Pixels of an image surface in the rows top..bottom that are not white.
+static int InkedPixels(cairo_surface_t *image, int top, int bottom) {
+  cairo_surface_flush(image);
+  const unsigned char *data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  const int width = cairo_image_surface_get_width(image);
+  int inked = 0;
+  for (int y = top; y < bottom; y++) {
+    const auto *row = reinterpret_cast<const uint32_t *>(data + y * stride);
+    for (int x = 0; x < width; x++)
+      if ((row[x] & 0xffffff) != 0xffffff)
+        inked++;
+  }
+  return inked;
+}
+
+static cairo_surface_t *WhiteImage(int width, int height) {
+  cairo_surface_t *image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t *cr = cairo_create(image);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  return image;
+}
+
+// The rows in which an image has ink, from the top.
+static std::vector<int> InkedRows(cairo_surface_t *image) {
+  std::vector<int> rows;
+  for (int y = 0; y < cairo_image_surface_get_height(image); y++)
+    if (InkedPixels(image, y, y + 1) > 0)
+      rows.push_back(y);
+  return rows;
+}
+
+TEST_F(GtkJarnelTest, FormatRangePrintsOnePageOntoACairoContext) {
+  gtk_widget_show_all(window);
+  Pump();
+  gtk_jarnel_set_text(javek, "MMMM\nWWWW\nMMMM");
+  cairo_surface_t *image = WhiteImage(300, 200);
+  cairo_t *cr = cairo_create(image);
+  PageRecord record = {cr, cr, {0, 0, 300, 200}, {0, 0, 300, 200}, 0, 14};
+  // Measuring draws nothing and finds the same page end as drawing.
+  EXPECT_EQ(gtk_jarnel_format_range(javek, 0, reinterpret_cast<glong>(&record)), 14);
+  EXPECT_TRUE(InkedRows(image).empty());
+  EXPECT_EQ(gtk_jarnel_format_range(javek, 1, reinterpret_cast<glong>(&record)), 14);
+  const std::vector<int> rows = InkedRows(image);
+  ASSERT_FALSE(rows.empty());
+  // A page two pixels high holds no line: nothing is drawn and the next
+  // page would start where this one did.
+  cairo_surface_t *tiny = WhiteImage(300, 200);
+  cairo_t *crTiny = cairo_create(tiny);
+  PageRecord tinyRecord = {crTiny, crTiny, {0, 0, 300, 2}, {0, 0, 300, 2}, 5, 14};
+  EXPECT_EQ(gtk_jarnel_format_range(javek, 1, reinterpret_cast<glong>(&tinyRecord)), 5);
+  EXPECT_TRUE(InkedRows(tiny).empty());
+  cairo_destroy(crTiny);
+  cairo_surface_destroy(tiny);
+  // Printing from the second line draws its rows where the first page's
+  // first line was.
+  cairo_surface_t *second = WhiteImage(300, 200);
+  cairo_t *crSecond = cairo_create(second);
+  PageRecord secondRecord = {crSecond, crSecond, {0, 0, 300, 200}, {0, 0, 300, 200}, 10, 14};
+  EXPECT_EQ(gtk_jarnel_format_range(javek, 1, reinterpret_cast<glong>(&secondRecord)), 14);
+  const std::vector<int> secondRows = InkedRows(second);
+  ASSERT_FALSE(secondRows.empty());
+  EXPECT_EQ(secondRows.front(), rows.front());
+  EXPECT_LT(secondRows.back(), rows.back());
+  cairo_destroy(crSecond);
+  cairo_surface_destroy(second);
+  cairo_destroy(cr);
+  cairo_surface_destroy(image);
+}
+
+TEST_F(GtkJarnelTest, DrawingTheTextAreaPaintsItsTextAndReportsIt) {
+  int painted = 0;
+  g_signal_connect(javek, "painted", G_CALLBACK(+[](GtkJarnel *, gpointer data) { ++*static_cast<int *>(data); }),
+                   &painted);
+  gtk_widget_show_all(window);
+  Pump();
+  // The text area is the drawing-area child of the widget.
+  GtkWidget *textArea = nullptr;
+  gtk_container_forall(GTK_CONTAINER(javek),
+                       [](GtkWidget *child, gpointer data) {
+                         if (GTK_IS_DRAWING_AREA(child))
+                           *static_cast<GtkWidget **>(data) = child;
+                       },
+                       &textArea);
+  ASSERT_NE(textArea, nullptr);
+  const int width = gtk_widget_get_allocated_width(textArea);
+  const int height = gtk_widget_get_allocated_height(textArea);
+  ASSERT_GT(width, 0);
+  ASSERT_GT(height, 0);
+  cairo_surface_t *before = WhiteImage(width, height);
+  cairo_t *cr = cairo_create(before);
+  gtk_widget_draw(textArea, cr);
+  cairo_destroy(cr);
+  gtk_jarnel_set_text(javek, "MMMMMMMM MMMMMMMM\nMMMMMMMM");
+  cairo_surface_t *after = WhiteImage(width, height);
+  cr = cairo_create(after);
+  painted = 0;
+  gtk_widget_draw(textArea, cr);
+  cairo_destroy(cr);
+  EXPECT_GE(painted, 1);
+  EXPECT_GT(InkedPixels(after, 0, height), InkedPixels(before, 0, height) + 50);
+  cairo_surface_destroy(before);
+  cairo_surface_destroy(after);
+}
+
+// ---- Lists and call tips through messages ----
+
+namespace {
+
+std::string CurrentListText(GtkJarnel *javek) {
+  char buffer[1000] = {};
+  gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_AUTOCGETCURRENTTEXT, 0, reinterpret_cast<glong>(buffer));
+  return buffer;
+}
+
+// The shown pop-up window holding a drawing area: the call tip's.
+GtkWidget *ShownTipArea() {
+  GtkWidget *area = nullptr;
+  GList *toplevels = gtk_window_list_toplevels();
+  for (GList *l = toplevels; l; l = l->next) {
+    GtkWidget *child = gtk_bin_get_child(GTK_BIN(l->data));
+    if (gtk_window_get_window_type(GTK_WINDOW(l->data)) == GTK_WINDOW_POPUP && gtk_widget_get_visible(GTK_WIDGET(l->data)) &&
+        child && GTK_IS_DRAWING_AREA(child))
+      area = child;
+  }
+  g_list_free(toplevels);
+  return area;
+}
+
+}  // namespace
+
+TEST_F(GtkJarnelTest, AutocompletionListChoosesAndReportsThroughSignals) {
+  gtk_widget_show_all(window);
+  Pump();
+  std::string chosen;
+  int cancelled = 0;
+  g_signal_connect(javek, "auto-completion-selection",
+                   G_CALLBACK(+[](GtkJarnel *, gpointer text, gpointer data) {
+                     *static_cast<std::string *>(data) = static_cast<const char *>(text);
+                   }),
+                   &chosen);
+  g_signal_connect(javek, "auto-completion-cancelled",
+                   G_CALLBACK(+[](GtkJarnel *, gpointer data) { ++*static_cast<int *>(data); }), &cancelled);
+  gtk_jarnel_set_text(javek, "be");
+  gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_GOTOPOS, 2, 0);
+  gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_AUTOCSHOW, 2, reinterpret_cast<glong>("alpha beta betamax gamma"));
+  Pump();
+  EXPECT_EQ(gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_AUTOCACTIVE, 0, 0), 1);
+  EXPECT_EQ(CurrentListText(javek), "beta");
+  gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_LINEDOWN, 0, 0);
+  EXPECT_EQ(CurrentListText(javek), "betamax");
+  gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_AUTOCCOMPLETE, 0, 0);
+  EXPECT_EQ(Text(), "betamax");
+  EXPECT_EQ(chosen, "betamax");
+  EXPECT_EQ(gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_AUTOCACTIVE, 0, 0), 0);
+
+  gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_AUTOCSHOW, 0, reinterpret_cast<glong>("one two"));
+  gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_CHARLEFT, 0, 0);
+  EXPECT_EQ(gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_AUTOCACTIVE, 0, 0), 0);
+  EXPECT_EQ(cancelled, 1);
+}
+
+TEST_F(GtkJarnelTest, CallTipWindowPaintsAndReportsClicks) {
+  gtk_widget_show_all(window);
+  Pump();
+  int clicked = -1;
+  g_signal_connect(javek, "call-tip-click",
+                   G_CALLBACK(+[](GtkJarnel *, gint position, gpointer data) { *static_cast<int *>(data) = position; }),
+                   &clicked);
+  gtk_jarnel_set_text(javek, "call(");
+  gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_CALLTIPSHOW, 5, reinterpret_cast<glong>("\001 call(int a)"));
+  Pump();
+  EXPECT_EQ(gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_CALLTIPACTIVE, 0, 0), 1);
+  GtkWidget *area = ShownTipArea();
+  ASSERT_NE(area, nullptr);
+  const int width = gtk_widget_get_allocated_width(area);
+  const int height = gtk_widget_get_allocated_height(area);
+  ASSERT_GT(width, 20);
+  ASSERT_GT(height, 4);
+  cairo_surface_t *image = WhiteImage(width, height);
+  cairo_t *cr = cairo_create(image);
+  gtk_widget_draw(area, cr);
+  cairo_destroy(cr);
+  // The text and the arrow box leave ink inside the border.
+  EXPECT_GT(InkedPixels(image, 2, height - 2), 20);
+  cairo_surface_destroy(image);
+
+  // A press on the up arrow (it starts 5 pixels in) is reported as 1.
+  GdkEvent *event = gdk_event_new(GDK_BUTTON_PRESS);
+  event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(area)));
+  event->button.x = 8;
+  event->button.y = 4;
+  event->button.button = 1;
+  gtk_widget_event(area, event);
+  gdk_event_free(event);
+  EXPECT_EQ(clicked, 1);
+
+  gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_CALLTIPCANCEL, 0, 0);
+  EXPECT_EQ(gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_CALLTIPACTIVE, 0, 0), 0);
+  Pump();
+  EXPECT_EQ(ShownTipArea(), nullptr);
+}
+
+TEST_F(GtkJarnelTest, LexerChosenByNameStylesWhatThePaintShows) {
+  gtk_widget_show_all(window);
+  Pump();
+  gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_SETLEXERLANGUAGE, 0, reinterpret_cast<glong>("cpp"));
+  EXPECT_EQ(gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_GETLEXER, 0, 0), GTK_JARNEL_LEXER_CPP);
+  gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_SETKEYWORDS, 0, reinterpret_cast<glong>("int return"));
+  gtk_jarnel_set_text(javek, "int main() { return 0; } // done\n");
+  // Drawing the view styles the lines it shows through the lexer.
+  GtkWidget *textArea = nullptr;
+  gtk_container_forall(GTK_CONTAINER(javek),
+                       [](GtkWidget *child, gpointer data) {
+                         if (GTK_IS_DRAWING_AREA(child))
+                           *static_cast<GtkWidget **>(data) = child;
+                       },
+                       &textArea);
+  ASSERT_NE(textArea, nullptr);
+  cairo_surface_t *image =
+      WhiteImage(gtk_widget_get_allocated_width(textArea), gtk_widget_get_allocated_height(textArea));
+  cairo_t *cr = cairo_create(image);
+  gtk_widget_draw(textArea, cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(image);
+  // A keyword, an identifier, the second keyword and the line comment.
+  EXPECT_EQ(gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_GETSTYLEAT, 0, 0), 5);
+  EXPECT_EQ(gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_GETSTYLEAT, 4, 0), 11);
+  EXPECT_EQ(gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_GETSTYLEAT, 13, 0), 5);
+  EXPECT_EQ(gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_GETSTYLEAT, 25, 0), 2);
+}

@@ -99,14 +99,24 @@ public:
   void Ellipse(PRectangle rc, ColourDesired fore, ColourDesired back) override {
     draws.push_back("Ellipse " + Rect(rc) + " " + Colour(fore) + " " + Colour(back));
   }
-  void Copy(PRectangle, Point, Surface &) override {}
-  void DrawTextNoClip(PRectangle, Font &, XYPOSITION, const char *, int, ColourDesired, ColourDesired) override {}
+  void Copy(PRectangle rc, Point from, Surface &) override {
+    draws.push_back("Copy " + Rect(rc) + " from " + Num(from.x) + "," + Num(from.y));
+  }
+  void DrawTextNoClip(PRectangle rc, Font &, XYPOSITION ybase, const char *s, int len, ColourDesired fore,
+                      ColourDesired back) override {
+    draws.push_back("DrawTextNoClip " + Rect(rc) + " " + Num(ybase) + " " + std::string(s, static_cast<size_t>(len)) +
+                    " " + Colour(fore) + " " + Colour(back));
+  }
   void DrawTextClipped(PRectangle rc, Font &, XYPOSITION ybase, const char *s, int len, ColourDesired fore,
                        ColourDesired back) override {
     draws.push_back("DrawTextClipped " + Rect(rc) + " " + Num(ybase) + " " + std::string(s, static_cast<size_t>(len)) +
                     " " + Colour(fore) + " " + Colour(back));
   }
-  void DrawTextTransparent(PRectangle, Font &, XYPOSITION, const char *, int, ColourDesired) override {}
+  void DrawTextTransparent(PRectangle rc, Font &, XYPOSITION ybase, const char *s, int len,
+                           ColourDesired fore) override {
+    draws.push_back("DrawTextTransparent " + Rect(rc) + " " + Num(ybase) + " " +
+                    std::string(s, static_cast<size_t>(len)) + " " + Colour(fore));
+  }
   void MeasureWidths(Font &font_, const char *s, int len, XYPOSITION *positions) override {
     const XYPOSITION w = CharWidth(font_);
     XYPOSITION x = 0;

@@ -212,6 +212,11 @@ enum EditorMessage : unsigned int {
 };
 
 class KeyMap;
+struct StyledText;
+
+// The colour printed for orig in the inverted-light print mode: light
+// colours become dark and dark ones light, keeping their hue.
+ColourDesired InvertedLight(ColourDesired orig);
 
 // The fold block around the caret, highlighted in the fold margin.
 struct FoldBlockHighlight {
@@ -255,7 +260,8 @@ public:
   // Notification codes reported through NotifyParent.
   enum { notifyStyleNeeded = 2000, notifyCharAdded = 2001, notifySavePointReached = 2002,
          notifySavePointLeft = 2003, notifyModifyAttemptRO = 2004, notifyUpdateUI = 2007,
-         notifyModified = 2008, notifyMacroRecord = 2009, notifyDwellStart = 2016, notifyDwellEnd = 2017 };
+         notifyModified = 2008, notifyMacroRecord = 2009, notifyNeedShown = 2011, notifyPainted = 2013, notifyDwellStart = 2016,
+         notifyDwellEnd = 2017 };
 
 protected:
   Window mainWindow;
@@ -447,6 +453,14 @@ protected:
   // Abandons a paint in progress that does not cover all text; whether the
   // paint is abandoned.
   bool AbandonPaint();
+  // While painting part of the view: abandons the paint when the rows of
+  // start..end are not inside the area being painted; whether they are.
+  bool CheckForChangeOutsidePaint(int start, int end);
+  bool PaintContainsMargin();
+  // Layouts, wrapping and annotation heights after an insertion or deletion.
+  void CheckModificationForWrap(DocModification mh);
+  // Asks the host to show the folded lines of pos..pos + len.
+  void NotifyNeedShown(int pos, int len);
   void ShowCaretAtCurrentPosition();
   void DropCaret();
   // Records the keyboard focus, reports it and shows or hides the caret.
@@ -550,6 +564,8 @@ protected:
   virtual Surface *CreateMeasuringSurface();
   void RefreshStyleData();
   void InvalidateStyleData();
+  // Every line rewrapped, style data rebuilt and everything redrawn.
+  void InvalidateStyleRedraw();
 
   // Positions and window coordinates.
   LineLayout *RetrieveLineLayout(int lineNumber);
@@ -578,6 +594,46 @@ protected:
                      int xStart, PRectangle rcLine, LineLayout *ll, int subLine);
   void DrawIndicators(Surface *surface, const ViewStyle &vsDraw, int line, int xStart, PRectangle rcLine,
                       LineLayout *ll, int subLine, int lineEnd, bool under);
+
+  // Painting: the off-screen surfaces, the margins, each sub-line and its
+  // carets.  Paint draws the area of the window surface that needs it.
+  void AllocateGraphics();
+  void RefreshPixMaps(Surface *surfaceWindow);
+  ColourDesired SelectionBackground(const ViewStyle &vsDraw, bool main) const;
+  ColourDesired TextBackground(const ViewStyle &vsDraw, bool overrideBackground, ColourDesired background,
+                               int inSelection, bool inHotspot, int styleMain, int i, LineLayout *ll) const;
+  void DrawTextBlob(Surface *surface, const ViewStyle &vsDraw, PRectangle rcSegment, const char *s,
+                    ColourDesired textBack, ColourDesired textFore, bool twoPhase);
+  void DrawEOL(Surface *surface, const ViewStyle &vsDraw, PRectangle rcLine, LineLayout *ll, int line, int lineEnd,
+               int xStart, int subLine, XYPOSITION subLineStart, bool overrideBackground, ColourDesired background,
+               bool drawWrapMarkEnd, ColourDesired wrapColour);
+  static void DrawTabArrow(Surface *surface, PRectangle rcTab, int ymid);
+  void DrawWrapMarker(Surface *surface, PRectangle rcPlace, bool isEndMarker, ColourDesired wrapColour);
+  void DrawIndentGuide(Surface *surface, int lineVisible, int lineHeight, int start, PRectangle rcSegment,
+                       bool highlight);
+  void DrawLine(Surface *surface, const ViewStyle &vsDraw, int line, int lineVisible, int xStart, PRectangle rcLine,
+                LineLayout *ll, int subLine);
+  // Line subLine - ll->lines of the annotation below line.
+  void DrawAnnotation(Surface *surface, const ViewStyle &vsDraw, int line, int xStart, PRectangle rcLine,
+                      LineLayout *ll, int subLine);
+  void DrawCarets(Surface *surface, const ViewStyle &vsDraw, int lineDoc, int xStart, PRectangle rcLine,
+                  LineLayout *ll, int subLine);
+  void DrawBlockCaret(Surface *surface, const ViewStyle &vsDraw, LineLayout *ll, int subLine, int xStart, int offset,
+                      int posCaret, PRectangle rcCaret, ColourDesired caretColour);
+  void PaintSelMargin(Surface *surfWindow, PRectangle &rc);
+  static bool ValidStyledText(const ViewStyle &vsDraw, int styleOffset, const StyledText &st);
+  static int WidestLineWidth(Surface *surface, const ViewStyle &vsDraw, int styleOffset, const StyledText &st);
+  static void DrawStyledText(Surface *surface, const ViewStyle &vsDraw, int styleOffset, PRectangle rcText,
+                             int ascent, const StyledText &st, size_t start, size_t length);
+  void Paint(Surface *surfaceWindow, PRectangle rcArea);
+  // Renders (draw true) or measures one page described by a range-to-format
+  // record; answers the first position of the next page.
+  long FormatRange(bool draw, void *record);
+  // Wrapping on request: the display lines of a line, splitting the target
+  // at a width, and the heights of lines with annotations.
+  int WrapCount(int line);
+  void LinesSplit(int pixelWidth);
+  void SetAnnotationHeights(int start, int end);
 
   // Editing.
   void FilterSelections();

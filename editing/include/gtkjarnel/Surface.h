@@ -114,6 +114,13 @@ public:
   static Surface *Allocate(int technology);
   static void SetAllocator(Allocator allocator);
 
+  // Binds the surface to a window, to a native drawing context of a window,
+  // or to an off-screen picture compatible with another surface.  A surface
+  // that draws nowhere keeps these empty.
+  virtual void Init(void *) {}
+  virtual void Init(void *, void *) {}
+  virtual void InitPixMap(int, int, Surface *, void *) {}
+
   virtual void Release() = 0;
   virtual bool Initialised() = 0;
   virtual void PenColour(ColourDesired fore) = 0;
