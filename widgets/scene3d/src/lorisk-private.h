@@ -4,6 +4,8 @@
 
 #include <xecorix/lorisk.h>
 
+#include "lorisk-inspect.h"
+
 #include <epoxy/gl.h>
 
 G_BEGIN_DECLS

@@ -3,6 +3,8 @@
 // draws with the context GTK gives it.
 #include <xecorix/lorisk.h>
 
+#include "lorisk-inspect.h"
+
 #include "log-capture.h"
 #include "test-support.h"
 #include "xvfb-display.h"

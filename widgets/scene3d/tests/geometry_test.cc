@@ -3,6 +3,8 @@
 // out by hand.
 #include <xecorix/lorisk.h>
 
+#include "lorisk-inspect.h"
+
 #include "log-capture.h"
 #include "test-support.h"
 

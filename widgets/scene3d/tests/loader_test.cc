@@ -2,6 +2,8 @@
 // makes of the face list.
 #include <xecorix/lorisk-loader.h>
 
+#include "lorisk-inspect.h"
+
 #include "log-capture.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,8 @@
 // framebuffer and their pixels read back.
 #include <xecorix/lorisk.h>
 
+#include "lorisk-inspect.h"
+
 #include "gl-context.h"
 #include "log-capture.h"
 #include "test-support.h"

@@ -2,6 +2,8 @@
 // transforms, cameras and the light set-up, without a GL context.
 #include <xecorix/lorisk.h>
 
+#include "lorisk-inspect.h"
+
 #include "log-capture.h"
 #include "test-support.h"
 

@@ -3,6 +3,8 @@
 // for, without a GL context.
 #include <xecorix/lorisk.h>
 
+#include "lorisk-inspect.h"
+
 #include "log-capture.h"
 #include "test-support.h"
 

@@ -33,7 +33,6 @@ guint lorisk_geometry_get_n_colors (LoriskGeometry *geometry);
 
 guint lorisk_geometry_add_face (LoriskGeometry *geometry, guint32 a, guint32 b, guint32 c);
 guint lorisk_geometry_get_n_faces (LoriskGeometry *geometry);
-LoriskFace *lorisk_geometry_get_face (LoriskGeometry *geometry, guint index);
 guint32 lorisk_geometry_face_get_a (LoriskFace *face);
 guint32 lorisk_geometry_face_get_b (LoriskFace *face);
 guint32 lorisk_geometry_face_get_c (LoriskFace *face);
@@ -82,8 +81,6 @@ void lorisk_geometry_realize (LoriskGeometry *geometry, LoriskMaterial *material
 void lorisk_geometry_update (LoriskGeometry *geometry, LoriskMaterial *material);
 void lorisk_geometry_add_buffers_to_object (
     LoriskGeometry *geometry, LoriskMaterial *material, LoriskObject *object);
-/* The groups made by the first realization (borrowed; none before).  */
-GPtrArray *lorisk_geometry_get_groups (LoriskGeometry *geometry);
 
 G_END_DECLS
 

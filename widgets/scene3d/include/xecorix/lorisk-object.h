@@ -50,7 +50,6 @@ LoriskObject *lorisk_object_get_first_child (LoriskObject *object);
 LoriskObject *lorisk_object_get_last_child (LoriskObject *object);
 LoriskObject *lorisk_object_get_previous_sibling (LoriskObject *object);
 LoriskObject *lorisk_object_get_next_sibling (LoriskObject *object);
-gint lorisk_object_get_n_children (LoriskObject *object);
 void lorisk_object_destroy (LoriskObject *object);
 void lorisk_object_destroy_all_children (LoriskObject *object);
 
@@ -85,7 +84,6 @@ void lorisk_object_update (LoriskObject *object);
 gboolean lorisk_object_has_attribute_data (LoriskObject *object, GQuark attribute);
 void lorisk_object_realize (LoriskObject *object);
 void lorisk_object_unrealize (LoriskObject *object);
-gboolean lorisk_object_is_realized (LoriskObject *object);
 void lorisk_object_add_buffer (LoriskObject *object, LoriskBuffer *buffer, LoriskMaterial *material);
 void lorisk_object_remove_buffer (LoriskObject *object, LoriskBuffer *buffer);
 void lorisk_object_remove_buffers (LoriskObject *object);

@@ -41,9 +41,6 @@ struct _LoriskProgramClass {
 
 LoriskProgram *lorisk_program_new (LoriskShader *shader, const LoriskProgramParameters *parameters);
 void lorisk_program_use (LoriskProgram *program);
-guint lorisk_program_get_program (LoriskProgram *program);
-LoriskShader *lorisk_program_get_shader (LoriskProgram *program);
-const LoriskProgramParameters *lorisk_program_get_parameters (LoriskProgram *program);
 gint32 lorisk_program_lookup_uniform_location (LoriskProgram *program, GQuark name);
 gint32 lorisk_program_lookup_uniform_location_from_string (LoriskProgram *program, const char *name);
 gint32 lorisk_program_lookup_attribute_location (LoriskProgram *program, GQuark name);
@@ -58,10 +55,6 @@ void lorisk_program_cache_free (LoriskProgramCache *cache);
 guint create_shader (guint kind, const char *source);
 const char *precision_to_string (LoriskPrecision precision);
 
-/* The complete texts the program builder compiles for @shader and
- * @parameters (new strings).  */
-char *lorisk_program_build_vertex_text (LoriskShader *shader, const LoriskProgramParameters *parameters);
-char *lorisk_program_build_fragment_text (LoriskShader *shader, const LoriskProgramParameters *parameters);
 
 G_END_DECLS
 

@@ -17,24 +17,16 @@ struct _LoriskRendererClass {
 
 LoriskRenderer *lorisk_renderer_new (void);
 void lorisk_renderer_set_size (LoriskRenderer *renderer, gint width, gint height);
-void lorisk_renderer_get_size (LoriskRenderer *renderer, gint *width, gint *height);
 void lorisk_renderer_set_viewport (LoriskRenderer *renderer, float x, float y, float width, float height);
-void lorisk_renderer_get_viewport (LoriskRenderer *renderer, float *x, float *y, float *width, float *height);
 void lorisk_renderer_set_autoclear (LoriskRenderer *renderer, gboolean flag);
 void lorisk_renderer_set_autoclear_color (LoriskRenderer *renderer, gboolean flag);
 void lorisk_renderer_set_autoclear_depth (LoriskRenderer *renderer, gboolean flag);
 void lorisk_renderer_set_autoclear_stencil (LoriskRenderer *renderer, gboolean flag);
 void lorisk_renderer_set_clear_color (LoriskRenderer *renderer, const GdkRGBA *color);
-void lorisk_renderer_set_sort_objects (LoriskRenderer *renderer, gboolean flag);
 void lorisk_renderer_clear (LoriskRenderer *renderer);
 gint lorisk_renderer_allocate_texture_unit (LoriskRenderer *renderer);
 void lorisk_renderer_render (
     LoriskRenderer *renderer, LoriskScene *scene, LoriskCamera *camera, gboolean force_clear);
-/* The lists of the last frame, in drawing order (borrowed records), and
- * its light set-up.  */
-GPtrArray *lorisk_renderer_get_opaque_objects (LoriskRenderer *renderer);
-GPtrArray *lorisk_renderer_get_transparent_objects (LoriskRenderer *renderer);
-const LoriskLightSetup *lorisk_renderer_get_light_setup (LoriskRenderer *renderer);
 
 G_END_DECLS
 

@@ -21,7 +21,6 @@ void lorisk_scene_realize_objects (LoriskScene *scene);
 LoriskMaterial *lorisk_scene_get_override_material (LoriskScene *scene);
 void lorisk_scene_set_context (LoriskScene *scene, GdkGLContext *context);
 GdkGLContext *lorisk_scene_get_context (LoriskScene *scene);
-gint lorisk_scene_get_context_use_count (LoriskScene *scene);
 
 G_END_DECLS
 

@@ -35,7 +35,6 @@ typedef struct {
 
 LoriskUniform *lorisk_uniform_new (const char *name, LoriskUniformType type);
 LoriskUniform *lorisk_uniform_newq (GQuark name, LoriskUniformType type);
-void lorisk_uniform_free (LoriskUniform *uniform);
 const char *lorisk_uniform_get_name (LoriskUniform *uniform);
 GQuark lorisk_uniform_get_qname (LoriskUniform *uniform);
 void lorisk_uniform_set_location (LoriskUniform *uniform, gint32 location);
@@ -100,7 +99,6 @@ void lorisk_shader_update_uniform_locations_for_program (LoriskShader *shader, L
 /* The shader chunks' resource bundle, and the expansion of the "#include"
  * lines of a shader text (a new string).  */
 GResource *lorisk_get_resource (void);
-char *lorisk_shader_expand_includes (const char *text);
 
 G_END_DECLS
 

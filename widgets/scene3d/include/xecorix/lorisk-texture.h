@@ -25,8 +25,6 @@ LoriskMapping lorisk_texture_get_mapping (LoriskTexture *texture);
 gboolean lorisk_texture_get_generate_mipmaps (LoriskTexture *texture);
 const graphene_vec2_t *lorisk_texture_get_repeat (LoriskTexture *texture);
 const graphene_vec2_t *lorisk_texture_get_offset (LoriskTexture *texture);
-GdkPixbuf *lorisk_texture_get_pixbuf (LoriskTexture *texture);
-guint lorisk_texture_get_texture_name (LoriskTexture *texture);
 void lorisk_texture_bind (LoriskTexture *texture, gint unit, guint target);
 void lorisk_texture_set_parameters (guint target, LoriskTexture *texture, gboolean is_power_of_two);
 void lorisk_texture_load (LoriskTexture *texture, gint unit);
