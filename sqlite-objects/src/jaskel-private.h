@@ -63,6 +63,8 @@ jaskel_rec_lock_unlock (JaskelRecLock *lock)
  * as little of the instruction cache as they can beside SQLite's own code,
  * which runs between them. */
 #define JASKEL_HOT __attribute__ ((hot))
+/* A helper of that path made part of each of its callers. */
+#define JASKEL_INLINE inline __attribute__ ((always_inline))
 
 /* Messages carry their source location in front of the text. */
 #define jaskel_critical(fmt, ...) g_critical ("%s: " fmt, G_STRLOC, ##__VA_ARGS__)

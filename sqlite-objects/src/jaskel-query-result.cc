@@ -89,6 +89,8 @@ unlock_after_step (QueryResultPriv *p)
   p->qiface->unlock (p->queryable);
 }
 
+JASKEL_HOT JASKEL_INLINE static gboolean step (JaskelQueryResult *self, QueryResultPriv *p, GError **error);
+
 /* ---- Construction ---- */
 
 /* GObject holds an object's notifications back while its last reference
@@ -196,7 +198,7 @@ bind_other (sqlite3_stmt *stmt, int number, const GValue *v)
 /* Takes the statement (the query's, when it lent it: stmt, else a copy of
  * our own) and binds the values: the construction of every result,
  * whichever way it was made. */
-JASKEL_HOT static void
+JASKEL_HOT JASKEL_INLINE static void
 jaskel_query_result_setup (GObject *obj, sqlite3_stmt *stmt)
 {
   QueryResultPriv *p = QR_PRIV (obj);
@@ -269,7 +271,7 @@ jaskel_query_result_init (JaskelQueryResult *self)
  * the query, whose reference the caller now owns; *lent tells whether the
  * statement was the query's, which the caller gives back (after it made
  * the result the query's spare, if it is to be one). */
-JASKEL_HOT static JaskelQuery *
+JASKEL_HOT JASKEL_INLINE static JaskelQuery *
 jaskel_query_result_release_query (JaskelQueryResult *self, gboolean *lent)
 {
   QueryResultPriv *p = QR_PRIV (self);
@@ -493,10 +495,11 @@ jaskel_query_result_class_init (JaskelQueryResultClass *klass)
   query_executed_signal = g_signal_lookup ("query-executed", JASKEL_TYPE_QUERYABLE);
 }
 
-JASKEL_HOT JaskelQueryResult *
-jaskel_query_result_construct_no_exec (GType object_type, JaskelQuery *query)
+/* The result of the query, taken again or made, with its statement bound:
+ * the start of every execution, made part of each constructor. */
+JASKEL_HOT JASKEL_INLINE static JaskelQueryResult *
+make_result (GType object_type, JaskelQuery *query)
 {
-  g_return_val_if_fail (query != NULL, NULL);
   /* A released result of the query is taken again; otherwise setting the
    * query directly spares the property machinery on the path every
    * statement takes. */
@@ -512,6 +515,13 @@ jaskel_query_result_construct_no_exec (GType object_type, JaskelQuery *query)
   return self;
 }
 
+JASKEL_HOT JaskelQueryResult *
+jaskel_query_result_construct_no_exec (GType object_type, JaskelQuery *query)
+{
+  g_return_val_if_fail (query != NULL, NULL);
+  return make_result (object_type, query);
+}
+
 JaskelQueryResult *
 jaskel_query_result_new_no_exec (JaskelQuery *query)
 {
@@ -522,11 +532,13 @@ JASKEL_HOT JaskelQueryResult *
 jaskel_query_result_construct (GType object_type, JaskelQuery *query, GError **error)
 {
   g_return_val_if_fail (query != NULL, NULL);
-  JaskelQueryResult *self = jaskel_query_result_construct_no_exec (object_type, query);
+  JaskelQueryResult *self = make_result (object_type, query);
   QueryResultPriv *p = QR_PRIV (self);
   GError *err = NULL;
   p->unseen = TRUE;
-  query_result_next ((JaskelRecordSet *) self, &err);
+  lock_for_step (p);
+  step (self, p, &err);
+  unlock_after_step (p);
   p->unseen = FALSE;
   if (err) {
     g_object_unref (self);
@@ -572,12 +584,12 @@ jaskel_query_result_construct_insert (GType object_type, JaskelQuery *query, gin
   if (insert_id)
     *insert_id = 0;
   g_return_val_if_fail (query != NULL, NULL);
-  JaskelQueryResult *self = jaskel_query_result_construct_no_exec (object_type, query);
+  JaskelQueryResult *self = make_result (object_type, query);
   QueryResultPriv *p = QR_PRIV (self);
   GError *err = NULL;
   lock_for_step (p);
   p->unseen = TRUE;
-  jaskel_query_result_next_internal (self, &err);
+  step (self, p, &err);
   p->unseen = FALSE;
   gint64 id = jaskel_database_get_last_insert_id (p->db);
   unlock_after_step (p);
@@ -632,7 +644,7 @@ jaskel_query_result_set_finished (JaskelQueryResult *self, QueryResultPriv *p)
 }
 
 /* One step; the caller holds the locks. */
-JASKEL_HOT static inline gboolean
+JASKEL_HOT JASKEL_INLINE static gboolean
 step (JaskelQueryResult *self, QueryResultPriv *p, GError **error)
 {
   if (p->finished)

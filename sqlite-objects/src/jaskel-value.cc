@@ -436,7 +436,7 @@ quiet_slot (JaskelValueArray *self, gint index, GType t)
 /* Most bindings replace a text with one no longer than it (the next row's
  * key, name or date): the value's own copy takes the new text in place,
  * which spares an allocation and a release per binding. */
-JASKEL_HOT static void
+JASKEL_HOT JASKEL_INLINE static void
 replace_string (GValue *slot, const gchar *value)
 {
   gchar *own = (gchar *) slot->data[0].v_pointer;
