@@ -7,22 +7,13 @@
 #include <mudrak-plugins/plugin.h>
 #include <mudrak-plugins/sidecar.h>
 
+#include "interface-support.h"
+
 #include <muvex/muvex-porter.h>
 
 #define DEBUG_FLAG MUDRAK_DEBUG_PLUGINS
 
 namespace {
-
-GType
-register_interface (const char *name, GType prerequisite, gsize size, GClassInitFunc init)
-{
-  GTypeInfo info = {};
-  info.class_size = static_cast<guint16> (size);
-  info.class_init = init;
-  GType type = g_type_register_static (G_TYPE_INTERFACE, name, &info, static_cast<GTypeFlags> (0));
-  g_type_interface_add_prerequisite (type, prerequisite);
-  return type;
-}
 
 void
 plugin_connection_default_init (gpointer, gpointer)
@@ -48,8 +39,8 @@ mudrak_plugin_get_type (void)
 {
   static gsize type = 0;
   if (g_once_init_enter (&type))
-    g_once_init_leave (
-        &type, register_interface ("MudrakPlugin", G_TYPE_OBJECT, sizeof (MudrakPluginInterface), nullptr));
+    g_once_init_leave (&type, interface_support::register_interface (
+                                  "MudrakPlugin", G_TYPE_OBJECT, sizeof (MudrakPluginInterface)));
   return type;
 }
 
@@ -90,6 +81,13 @@ mudrak_plugin_implements_sidecar (MudrakPlugin *plugin, const gchar *sidecar_int
          && g_strv_contains (interfaces, sidecar_interface);
 }
 
+/* What the creation call reports when the plug-in cannot make a sidecar.  */
+static const interface_support::SidecarFaultTexts sidecar_faults = {
+  "Mudrak is buggy: '%s' doesn't implement sidecar %s",
+  "'%s' is buggy: it claims to implement %s, but does not implement create_sidecar_async",
+  "'%s' is buggy: does not imlement create_sidecar_finish",
+};
+
 void
 mudrak_plugin_create_sidecar_async (MudrakPlugin *plugin, const gchar *sidecar_interface,
     MudrakPluginConnection *connection, MuvexSession *session, GAsyncReadyCallback callback,
@@ -98,20 +96,10 @@ mudrak_plugin_create_sidecar_async (MudrakPlugin *plugin, const gchar *sidecar_i
   g_return_if_fail (MUDRAK_IS_PLUGIN (plugin));
   MudrakPluginInterface *iface = MUDRAK_PLUGIN_GET_INTERFACE (plugin);
 
-  if (!mudrak_plugin_implements_sidecar (plugin, sidecar_interface))
-    g_task_report_new_error (plugin, callback, user_data, (gpointer) mudrak_plugin_create_sidecar_async,
-        TP_ERROR, TP_ERROR_NOT_IMPLEMENTED, "Mudrak is buggy: '%s' doesn't implement sidecar %s", iface->name,
-        sidecar_interface);
-  else if (iface->create_sidecar_async == nullptr)
-    g_task_report_new_error (plugin, callback, user_data, (gpointer) mudrak_plugin_create_sidecar_async,
-        TP_ERROR, TP_ERROR_NOT_IMPLEMENTED,
-        "'%s' is buggy: it claims to implement %s, but does not implement create_sidecar_async", iface->name,
-        sidecar_interface);
-  else if (iface->create_sidecar_finish == nullptr)
-    g_task_report_new_error (plugin, callback, user_data, (gpointer) mudrak_plugin_create_sidecar_async,
-        TP_ERROR, TP_ERROR_NOT_IMPLEMENTED, "'%s' is buggy: does not imlement create_sidecar_finish",
-        iface->name);
-  else
+  if (!interface_support::report_sidecar_fault (plugin, (gpointer) mudrak_plugin_create_sidecar_async,
+          callback, user_data, mudrak_plugin_implements_sidecar (plugin, sidecar_interface),
+          iface->create_sidecar_async != nullptr, iface->create_sidecar_finish != nullptr, iface->name,
+          sidecar_interface, sidecar_faults))
     iface->create_sidecar_async (plugin, sidecar_interface, connection, session, callback, user_data);
 }
 
@@ -121,19 +109,9 @@ mudrak_plugin_create_sidecar_finish (MudrakPlugin *plugin, GAsyncResult *result,
   g_return_val_if_fail (MUDRAK_IS_PLUGIN (plugin), nullptr);
   g_return_val_if_fail (G_IS_ASYNC_RESULT (result), nullptr);
 
-  /* A failure that the async call itself reported.  */
-  if (g_async_result_is_tagged (result, (gpointer) mudrak_plugin_create_sidecar_async))
-    {
-      g_task_propagate_pointer (G_TASK (result), error);
-      return nullptr;
-    }
-  if (g_async_result_legacy_propagate_error (result, error))
+  /* A failure that the async call itself reported, or the plug-in's.  */
+  if (interface_support::sidecar_result_failed (result, (gpointer) mudrak_plugin_create_sidecar_async, error))
     return nullptr;
-  if (G_IS_TASK (result) && g_task_had_error (G_TASK (result)))
-    {
-      g_task_propagate_pointer (G_TASK (result), error);
-      return nullptr;
-    }
 
   MudrakPluginInterface *iface = MUDRAK_PLUGIN_GET_INTERFACE (plugin);
   if (iface->create_sidecar_finish == nullptr)
@@ -191,7 +169,7 @@ mudrak_plugin_connection_get_type (void)
 {
   static gsize type = 0;
   if (g_once_init_enter (&type))
-    g_once_init_leave (&type, register_interface ("MudrakPluginConnection", G_TYPE_OBJECT,
+    g_once_init_leave (&type, interface_support::register_interface ("MudrakPluginConnection", G_TYPE_OBJECT,
                                   sizeof (MudrakPluginConnectionInterface), plugin_connection_default_init));
   return type;
 }
@@ -277,8 +255,8 @@ mudrak_sidecar_get_type (void)
 {
   static gsize type = 0;
   if (g_once_init_enter (&type))
-    g_once_init_leave (
-        &type, register_interface ("MudrakSidecar", G_TYPE_OBJECT, sizeof (MudrakSidecarInterface), nullptr));
+    g_once_init_leave (&type, interface_support::register_interface (
+                                  "MudrakSidecar", G_TYPE_OBJECT, sizeof (MudrakSidecarInterface)));
   return type;
 }
 
@@ -306,8 +284,8 @@ mudrak_caps_channel_manager_get_type (void)
 {
   static gsize type = 0;
   if (g_once_init_enter (&type))
-    g_once_init_leave (&type, register_interface ("MudrakCapsChannelManager", TP_TYPE_CHANNEL_MANAGER,
-                                  sizeof (MudrakCapsChannelManagerInterface), nullptr));
+    g_once_init_leave (&type, interface_support::register_interface ("MudrakCapsChannelManager",
+                                  TP_TYPE_CHANNEL_MANAGER, sizeof (MudrakCapsChannelManagerInterface)));
   return type;
 }
 

@@ -7,19 +7,7 @@
 #include <mulpen-plugins/plugin.h>
 #include <mulpen-plugins/sidecar.h>
 
-namespace {
-
-GType
-register_interface (const char *name, GType prerequisite, gsize size)
-{
-  GTypeInfo info = {};
-  info.class_size = static_cast<guint16> (size);
-  GType type = g_type_register_static (G_TYPE_INTERFACE, name, &info, static_cast<GTypeFlags> (0));
-  g_type_interface_add_prerequisite (type, prerequisite);
-  return type;
-}
-
-} // namespace
+#include "interface-support.h"
 
 extern "C" {
 
@@ -30,8 +18,8 @@ mulpen_plugin_get_type (void)
 {
   static gsize type = 0;
   if (g_once_init_enter (&type))
-    g_once_init_leave (
-        &type, register_interface ("MulpenPlugin", G_TYPE_OBJECT, sizeof (MulpenPluginInterface)));
+    g_once_init_leave (&type, interface_support::register_interface (
+                                  "MulpenPlugin", G_TYPE_OBJECT, sizeof (MulpenPluginInterface)));
   return type;
 }
 
@@ -65,6 +53,13 @@ mulpen_plugin_implements_sidecar (MulpenPlugin *plugin, const gchar *sidecar_int
          && g_strv_contains (interfaces, sidecar_interface);
 }
 
+/* What the creation call reports when the plug-in cannot make a sidecar.  */
+static const interface_support::SidecarFaultTexts sidecar_faults = {
+  "Mulpen is buggy: '%s' doesn't implement sidecar %s",
+  "'%s' is buggy: it claims to implement %s, but does not implement create_sidecar",
+  "'%s' is buggy: does not implement create_sidecar_finish",
+};
+
 void
 mulpen_plugin_create_sidecar_async (MulpenPlugin *plugin, const gchar *sidecar_interface,
     MulpenPluginConnection *connection, MuvexSession *session, GAsyncReadyCallback callback,
@@ -73,20 +68,10 @@ mulpen_plugin_create_sidecar_async (MulpenPlugin *plugin, const gchar *sidecar_i
   g_return_if_fail (MULPEN_IS_PLUGIN (plugin));
   MulpenPluginInterface *iface = MULPEN_PLUGIN_GET_INTERFACE (plugin);
 
-  if (!mulpen_plugin_implements_sidecar (plugin, sidecar_interface))
-    g_task_report_new_error (plugin, callback, user_data, (gpointer) mulpen_plugin_create_sidecar_async,
-        TP_ERROR, TP_ERROR_NOT_IMPLEMENTED, "Mulpen is buggy: '%s' doesn't implement sidecar %s", iface->name,
-        sidecar_interface);
-  else if (iface->create_sidecar_async == nullptr)
-    g_task_report_new_error (plugin, callback, user_data, (gpointer) mulpen_plugin_create_sidecar_async,
-        TP_ERROR, TP_ERROR_NOT_IMPLEMENTED,
-        "'%s' is buggy: it claims to implement %s, but does not implement create_sidecar", iface->name,
-        sidecar_interface);
-  else if (iface->create_sidecar_finish == nullptr)
-    g_task_report_new_error (plugin, callback, user_data, (gpointer) mulpen_plugin_create_sidecar_async,
-        TP_ERROR, TP_ERROR_NOT_IMPLEMENTED, "'%s' is buggy: does not implement create_sidecar_finish",
-        iface->name);
-  else
+  if (!interface_support::report_sidecar_fault (plugin, (gpointer) mulpen_plugin_create_sidecar_async,
+          callback, user_data, mulpen_plugin_implements_sidecar (plugin, sidecar_interface),
+          iface->create_sidecar_async != nullptr, iface->create_sidecar_finish != nullptr, iface->name,
+          sidecar_interface, sidecar_faults))
     iface->create_sidecar_async (plugin, sidecar_interface, connection, session, callback, user_data);
 }
 
@@ -96,19 +81,9 @@ mulpen_plugin_create_sidecar_finish (MulpenPlugin *plugin, GAsyncResult *result,
   g_return_val_if_fail (MULPEN_IS_PLUGIN (plugin), nullptr);
   g_return_val_if_fail (G_IS_ASYNC_RESULT (result), nullptr);
 
-  /* A failure that the async call itself reported.  */
-  if (g_async_result_is_tagged (result, (gpointer) mulpen_plugin_create_sidecar_async))
-    {
-      g_task_propagate_pointer (G_TASK (result), error);
-      return nullptr;
-    }
-  if (g_async_result_legacy_propagate_error (result, error))
+  /* A failure that the async call itself reported, or the plug-in's.  */
+  if (interface_support::sidecar_result_failed (result, (gpointer) mulpen_plugin_create_sidecar_async, error))
     return nullptr;
-  if (G_IS_TASK (result) && g_task_had_error (G_TASK (result)))
-    {
-      g_task_propagate_pointer (G_TASK (result), error);
-      return nullptr;
-    }
 
   MulpenPluginInterface *iface = MULPEN_PLUGIN_GET_INTERFACE (plugin);
   if (iface->create_sidecar_finish == nullptr)
@@ -148,7 +123,7 @@ mulpen_plugin_connection_get_type (void)
 {
   static gsize type = 0;
   if (g_once_init_enter (&type))
-    g_once_init_leave (&type, register_interface ("MulpenPluginConnection", G_TYPE_OBJECT,
+    g_once_init_leave (&type, interface_support::register_interface ("MulpenPluginConnection", G_TYPE_OBJECT,
                                   sizeof (MulpenPluginConnectionInterface)));
   return type;
 }
@@ -185,8 +160,8 @@ mulpen_sidecar_get_type (void)
 {
   static gsize type = 0;
   if (g_once_init_enter (&type))
-    g_once_init_leave (
-        &type, register_interface ("MulpenSidecar", G_TYPE_OBJECT, sizeof (MulpenSidecarInterface)));
+    g_once_init_leave (&type, interface_support::register_interface (
+                                  "MulpenSidecar", G_TYPE_OBJECT, sizeof (MulpenSidecarInterface)));
   return type;
 }
 
@@ -214,8 +189,8 @@ mudrak_caps_channel_manager_get_type (void)
 {
   static gsize type = 0;
   if (g_once_init_enter (&type))
-    g_once_init_leave (&type, register_interface ("MudrakCapsChannelManager", TP_TYPE_CHANNEL_MANAGER,
-                                  sizeof (MudrakCapsChannelManagerInterface)));
+    g_once_init_leave (&type, interface_support::register_interface ("MudrakCapsChannelManager",
+                                  TP_TYPE_CHANNEL_MANAGER, sizeof (MudrakCapsChannelManagerInterface)));
   return type;
 }
 
