@@ -4,8 +4,7 @@
  * graph changes. */
 #include <xequorin/lozell-view.h>
 
-#include "image-view-test-support.h"
-#include "xvfb-display.h"
+#include "xvfb-gegl-environment.h"
 
 #include <gtest/gtest.h>
 
@@ -16,28 +15,6 @@
 using namespace image_view_testing;
 
 namespace {
-
-class XvfbEnvironment : public ::testing::Environment {
-  widgets_testing::XvfbDisplay display;
-
-public:
-  bool ready = false;
-
-  void
-  SetUp () override
-  {
-    std::string why;
-    g_setenv ("NO_AT_BRIDGE", "1", TRUE);
-    ready = display.start (why) && gtk_init_check (nullptr, nullptr);
-    init_gegl ({});
-  }
-
-  void
-  TearDown () override
-  {
-    display.stop ();
-  }
-};
 
 XvfbEnvironment *xvfb
     = static_cast<XvfbEnvironment *> (::testing::AddGlobalTestEnvironment (new XvfbEnvironment));

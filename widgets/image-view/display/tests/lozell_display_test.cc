@@ -3,8 +3,7 @@
  * the view in it showing the upstream image, and the window's end. */
 #include <xequorin/lozell-view.h>
 
-#include "image-view-test-support.h"
-#include "xvfb-display.h"
+#include "xvfb-gegl-environment.h"
 
 #include <gmodule.h>
 #include <gtest/gtest.h>
@@ -17,30 +16,8 @@ using namespace image_view_testing;
 
 namespace {
 
-class XvfbEnvironment : public ::testing::Environment {
-  widgets_testing::XvfbDisplay display;
-
-public:
-  bool ready = false;
-
-  void
-  SetUp () override
-  {
-    std::string why;
-    g_setenv ("NO_AT_BRIDGE", "1", TRUE);
-    ready = display.start (why) && gtk_init_check (nullptr, nullptr);
-    init_gegl ({ LOBREVAN_MODULE_DIR "/lobrevan.so" });
-  }
-
-  void
-  TearDown () override
-  {
-    display.stop ();
-  }
-};
-
-XvfbEnvironment *xvfb
-    = static_cast<XvfbEnvironment *> (::testing::AddGlobalTestEnvironment (new XvfbEnvironment));
+XvfbEnvironment *xvfb = static_cast<XvfbEnvironment *> (
+    ::testing::AddGlobalTestEnvironment (new XvfbEnvironment ({ LOBREVAN_MODULE_DIR "/lobrevan.so" })));
 
 std::vector<GtkWidget *>
 toplevels ()
