@@ -1,10 +1,14 @@
-// Small helpers of the model tests: docks of a given value, and a recorder
-// of the signals a dock emits.
+// Small helpers of the model tests: docks of a given value, a recorder of
+// the signals a dock emits, and the check that calls with a bad argument are
+// refused with a critical warning.  The editor's tests use them too.
 #ifndef XERROWAN_TESTS_MODEL_TEST_SUPPORT_H
 #define XERROWAN_TESTS_MODEL_TEST_SUPPORT_H
 
 #include <xerrowan/lopryx-node.h>
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,6 +116,28 @@ private:
   GObject *dock_;
   std::vector<gulong> ids_;
 };
+
+// A call that an argument check refuses, and the condition its critical
+// warning names.
+struct RefusedCall {
+  std::function<void ()> call;
+  const char *condition;
+};
+
+// Makes each call in turn, each after @clear: each must leave exactly one
+// line in @lines, the warning that names its condition in quotes.
+inline void
+expect_refused (const std::vector<RefusedCall> &calls, std::vector<std::string> &lines,
+    const std::function<void ()> &clear)
+{
+  for (const RefusedCall &c : calls)
+    {
+      clear ();
+      c.call ();
+      ASSERT_EQ (lines.size (), 1u) << c.condition;
+      EXPECT_NE (lines[0].find (std::string ("'") + c.condition + "'"), std::string::npos) << lines[0];
+    }
+}
 
 } // namespace model_test
 
