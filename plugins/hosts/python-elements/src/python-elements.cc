@@ -231,6 +231,17 @@ publish_plugin (PyObject *gst, GstPlugin *plugin)
   return TRUE;
 }
 
+/* Prints and clears the pending Python error, and reports @what as critical:
+ * the set-up cannot go on.  */
+static gboolean
+init_failed (const char *what)
+{
+  PyErr_Print ();
+  PyErr_Clear ();
+  g_critical ("%s", what);
+  return FALSE;
+}
+
 /* Imports PyGObject and the framework's bindings; the interpreter lock is
  * held. */
 gboolean
@@ -239,22 +250,12 @@ set_up_python (GstPlugin *plugin, gboolean we_initialized)
   GST_LOG ("initializing pygobject");
   PyObject *gobject = pygobject_init (3, 0, 0);
   if (gobject == NULL)
-    {
-      PyErr_Print ();
-      PyErr_Clear ();
-      g_critical ("pygobject initialization failed");
-      return FALSE;
-    }
+    return init_failed ("pygobject initialization failed");
   Py_DECREF (gobject);
 
   PyObject *gi = PyImport_ImportModule ("gi");
   if (gi == NULL)
-    {
-      PyErr_Print ();
-      PyErr_Clear ();
-      g_critical ("can't find gi");
-      return FALSE;
-    }
+    return init_failed ("can't find gi");
   PyObject *result = PyObject_CallMethod (gi, "require_version", "ss", "Gst", "1.0");
   Py_XDECREF (result);
   Py_DECREF (gi);
@@ -262,12 +263,7 @@ set_up_python (GstPlugin *plugin, gboolean we_initialized)
 
   PyObject *gst = PyImport_ImportModule ("gi.repository.Gst");
   if (gst == NULL)
-    {
-      PyErr_Print ();
-      PyErr_Clear ();
-      g_critical ("can't find gi.repository.Gst");
-      return FALSE;
-    }
+    return init_failed ("can't find gi.repository.Gst");
 
   gboolean ok = !we_initialized || publish_plugin (gst, plugin);
   Py_DECREF (gst);
