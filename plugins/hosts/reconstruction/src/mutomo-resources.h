@@ -16,9 +16,7 @@ static inline void
 mutomo_queue_slot_set_resources (
     MutomoQueueSlot *slot, UfoResources *resources)
 {
-  g_object_ref (resources);
-  g_clear_object (&slot->resources);
-  slot->resources = resources;
+  g_set_object (&slot->resources, resources);
 }
 
 // The command queue the index picks out of the resources; NULL without

@@ -100,19 +100,13 @@ default_set_geometry (
 static void
 default_set_projector (Mutomo *self, UfoProjector *projector)
 {
-  MutomoPrivate *priv = get_priv (self);
-  g_object_ref (projector);
-  g_clear_object (&priv->projector);
-  priv->projector = projector;
+  g_set_object (&get_priv (self)->projector, projector);
 }
 
 static void
 default_set_regularizer (Mutomo *self, UfoRegularizer *regularizer)
 {
-  MutomoPrivate *priv = get_priv (self);
-  g_object_ref (regularizer);
-  g_clear_object (&priv->regularizer);
-  priv->regularizer = regularizer;
+  g_set_object (&get_priv (self)->regularizer, regularizer);
 }
 
 static void
