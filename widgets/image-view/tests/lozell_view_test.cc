@@ -19,14 +19,6 @@ namespace {
 XvfbEnvironment *xvfb
     = static_cast<XvfbEnvironment *> (::testing::AddGlobalTestEnvironment (new XvfbEnvironment));
 
-GeglNode *
-source_for (GeglBuffer *buffer)
-{
-  GeglNode *node = gegl_node_new ();
-  gegl_node_set (node, "operation", "gegl:buffer-source", "buffer", buffer, nullptr);
-  return node;
-}
-
 class ImageViewWidgetTest : public ::testing::Test {
 protected:
   void
@@ -49,9 +41,7 @@ protected:
   GeglNode *
   image (GeglRectangle extent, int split)
   {
-    GeglBuffer *buffer = two_colour_buffer (extent, split, { 1, 0, 0, 1 }, { 0, 0, 1, 1 });
-    GeglNode *node = source_for (buffer);
-    g_object_unref (buffer);
+    GeglNode *node = red_blue_source (extent, split);
     nodes.push_back (node);
     return node;
   }

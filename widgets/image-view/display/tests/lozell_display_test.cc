@@ -50,11 +50,7 @@ protected:
   GeglNode *
   source (GeglRectangle extent, int split)
   {
-    GeglBuffer *buffer = two_colour_buffer (extent, split, { 1, 0, 0, 1 }, { 0, 0, 1, 1 });
-    GeglNode *node
-        = gegl_node_new_child (graph, "operation", "gegl:buffer-source", "buffer", buffer, nullptr);
-    g_object_unref (buffer);
-    return node;
+    return red_blue_source (extent, split, graph);
   }
 
   /* The windows opened since the test began. */
