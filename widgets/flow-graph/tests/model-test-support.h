@@ -77,11 +77,17 @@ public:
     ids_.push_back (g_signal_connect (dock_, "linked", G_CALLBACK (on_linked), this));
     ids_.push_back (g_signal_connect (dock_, "unlinked", G_CALLBACK (on_unlinked), this));
     ids_.push_back (g_signal_connect (dock_, "changed", G_CALLBACK (on_changed), this));
+    // A test may let the dock go before the log: then nothing is left to
+    // disconnect.
+    g_object_add_weak_pointer (dock_, reinterpret_cast<gpointer *> (&dock_));
   }
   ~SignalLog ()
   {
+    if (dock_ == nullptr)
+      return;
     for (gulong id : ids_)
       g_signal_handler_disconnect (dock_, id);
+    g_object_remove_weak_pointer (dock_, reinterpret_cast<gpointer *> (&dock_));
   }
   SignalLog (const SignalLog &) = delete;
   SignalLog &operator= (const SignalLog &) = delete;
