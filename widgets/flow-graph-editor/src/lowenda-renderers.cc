@@ -3,17 +3,70 @@
 
 /* The abstract renderers. */
 
-struct _LowendaNodeRendererPrivate {
-  gint title_spacing;
-  gint delete_btn_size;
-  gint resize_handle_size;
+/* Each abstract renderer carries three sizes, each an integer property.  A
+ * renderer keeps them in an array indexed by property id less one; its
+ * table gives their names and defaults in that order. */
+enum { N_SIZES = 3 };
+
+struct SizeProperty {
+  const char *name;
+  gint default_value;
 };
 
-enum {
-  NODE_RENDERER_PROP_0,
-  NODE_RENDERER_PROP_TITLE_SPACING,
-  NODE_RENDERER_PROP_DELETE_BTN_SIZE,
-  NODE_RENDERER_PROP_RESIZE_HANDLE_SIZE
+static void
+install_size_properties (GObjectClass *object_class, const SizeProperty (&table)[N_SIZES])
+{
+  for (guint i = 0; i < N_SIZES; i++)
+    g_object_class_install_property (object_class, i + 1,
+        g_param_spec_int (table[i].name, table[i].name, table[i].name, G_MININT, G_MAXINT,
+            table[i].default_value, (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS)));
+}
+
+static void
+init_sizes (gint (&sizes)[N_SIZES], const SizeProperty (&table)[N_SIZES])
+{
+  for (guint i = 0; i < N_SIZES; i++)
+    sizes[i] = table[i].default_value;
+}
+
+static void
+store_size (
+    GObject *self, gint (&sizes)[N_SIZES], const SizeProperty (&table)[N_SIZES], guint index, gint value)
+{
+  sizes[index] = value;
+  g_object_notify (self, table[index].name);
+}
+
+static void
+get_size_property (
+    GObject *object, const gint (&sizes)[N_SIZES], guint prop_id, GValue *value, GParamSpec *pspec)
+{
+  if (prop_id >= 1 && prop_id <= N_SIZES)
+    g_value_set_int (value, sizes[prop_id - 1]);
+  else
+    G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
+}
+
+static void
+set_size_property (GObject *object, gint (&sizes)[N_SIZES], const SizeProperty (&table)[N_SIZES],
+    guint prop_id, const GValue *value, GParamSpec *pspec)
+{
+  if (prop_id >= 1 && prop_id <= N_SIZES)
+    store_size (object, sizes, table, prop_id - 1, g_value_get_int (value));
+  else
+    G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
+}
+
+enum { NODE_TITLE_SPACING, NODE_DELETE_BTN_SIZE, NODE_RESIZE_HANDLE_SIZE };
+
+static const SizeProperty node_sizes[N_SIZES] = {
+  { "title-spacing", 15 },
+  { "delete-btn-size", 16 },
+  { "resize-handle-size", 10 },
+};
+
+struct _LowendaNodeRendererPrivate {
+  gint sizes[N_SIZES];
 };
 
 G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (LowendaNodeRenderer, lowenda_node_renderer, G_TYPE_OBJECT)
@@ -81,48 +134,13 @@ node_renderer_missing_update_name_layout (LowendaNodeRenderer *self, const gchar
 static void
 lowenda_node_renderer_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
-  LowendaNodeRendererPrivate *priv = LOWENDA_NODE_RENDERER (object)->priv;
-  switch (prop_id)
-    {
-    case NODE_RENDERER_PROP_TITLE_SPACING:
-      g_value_set_int (value, priv->title_spacing);
-      break;
-    case NODE_RENDERER_PROP_DELETE_BTN_SIZE:
-      g_value_set_int (value, priv->delete_btn_size);
-      break;
-    case NODE_RENDERER_PROP_RESIZE_HANDLE_SIZE:
-      g_value_set_int (value, priv->resize_handle_size);
-      break;
-    default:
-      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
-    }
+  get_size_property (object, LOWENDA_NODE_RENDERER (object)->priv->sizes, prop_id, value, pspec);
 }
 
 static void
 lowenda_node_renderer_set_property (GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
 {
-  LowendaNodeRenderer *self = LOWENDA_NODE_RENDERER (object);
-  switch (prop_id)
-    {
-    case NODE_RENDERER_PROP_TITLE_SPACING:
-      lowenda_node_renderer_set_title_spacing (self, g_value_get_int (value));
-      break;
-    case NODE_RENDERER_PROP_DELETE_BTN_SIZE:
-      lowenda_node_renderer_set_delete_btn_size (self, g_value_get_int (value));
-      break;
-    case NODE_RENDERER_PROP_RESIZE_HANDLE_SIZE:
-      lowenda_node_renderer_set_resize_handle_size (self, g_value_get_int (value));
-      break;
-    default:
-      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
-    }
-}
-
-static GParamSpec *
-int_property (const char *name, gint def)
-{
-  return g_param_spec_int (
-      name, name, name, G_MININT, G_MAXINT, def, (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
+  set_size_property (object, LOWENDA_NODE_RENDERER (object)->priv->sizes, node_sizes, prop_id, value, pspec);
 }
 
 static void
@@ -139,12 +157,7 @@ lowenda_node_renderer_class_init (LowendaNodeRendererClass *klass)
   klass->get_min_width = node_renderer_missing_get_min_width;
   klass->get_min_height = node_renderer_missing_get_min_height;
   klass->update_name_layout = node_renderer_missing_update_name_layout;
-  g_object_class_install_property (
-      object_class, NODE_RENDERER_PROP_TITLE_SPACING, int_property ("title-spacing", 15));
-  g_object_class_install_property (
-      object_class, NODE_RENDERER_PROP_DELETE_BTN_SIZE, int_property ("delete-btn-size", 16));
-  g_object_class_install_property (
-      object_class, NODE_RENDERER_PROP_RESIZE_HANDLE_SIZE, int_property ("resize-handle-size", 10));
+  install_size_properties (object_class, node_sizes);
   g_signal_new ("size-changed", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL,
       g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
   g_signal_new ("child-redraw", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL,
@@ -155,9 +168,7 @@ static void
 lowenda_node_renderer_init (LowendaNodeRenderer *self)
 {
   self->priv = (LowendaNodeRendererPrivate *) lowenda_node_renderer_get_instance_private (self);
-  self->priv->title_spacing = 15;
-  self->priv->delete_btn_size = 16;
-  self->priv->resize_handle_size = 10;
+  init_sizes (self->priv->sizes, node_sizes);
 }
 
 LowendaNodeRenderer *
@@ -236,58 +247,54 @@ gint
 lowenda_node_renderer_get_title_spacing (LowendaNodeRenderer *self)
 {
   g_return_val_if_fail (self != NULL, 0);
-  return self->priv->title_spacing;
+  return self->priv->sizes[NODE_TITLE_SPACING];
 }
 
 void
 lowenda_node_renderer_set_title_spacing (LowendaNodeRenderer *self, gint value)
 {
   g_return_if_fail (self != NULL);
-  self->priv->title_spacing = value;
-  g_object_notify (G_OBJECT (self), "title-spacing");
+  store_size (G_OBJECT (self), self->priv->sizes, node_sizes, NODE_TITLE_SPACING, value);
 }
 
 gint
 lowenda_node_renderer_get_delete_btn_size (LowendaNodeRenderer *self)
 {
   g_return_val_if_fail (self != NULL, 0);
-  return self->priv->delete_btn_size;
+  return self->priv->sizes[NODE_DELETE_BTN_SIZE];
 }
 
 void
 lowenda_node_renderer_set_delete_btn_size (LowendaNodeRenderer *self, gint value)
 {
   g_return_if_fail (self != NULL);
-  self->priv->delete_btn_size = value;
-  g_object_notify (G_OBJECT (self), "delete-btn-size");
+  store_size (G_OBJECT (self), self->priv->sizes, node_sizes, NODE_DELETE_BTN_SIZE, value);
 }
 
 gint
 lowenda_node_renderer_get_resize_handle_size (LowendaNodeRenderer *self)
 {
   g_return_val_if_fail (self != NULL, 0);
-  return self->priv->resize_handle_size;
+  return self->priv->sizes[NODE_RESIZE_HANDLE_SIZE];
 }
 
 void
 lowenda_node_renderer_set_resize_handle_size (LowendaNodeRenderer *self, gint value)
 {
   g_return_if_fail (self != NULL);
-  self->priv->resize_handle_size = value;
-  g_object_notify (G_OBJECT (self), "resize-handle-size");
+  store_size (G_OBJECT (self), self->priv->sizes, node_sizes, NODE_RESIZE_HANDLE_SIZE, value);
 }
 
-struct _LowendaDockRendererPrivate {
-  gint dockpoint_height;
-  gint spacing_x;
-  gint spacing_y;
+enum { DOCK_DOCKPOINT_HEIGHT, DOCK_SPACING_X, DOCK_SPACING_Y };
+
+static const SizeProperty dock_sizes[N_SIZES] = {
+  { "dockpoint-height", 16 },
+  { "spacing-x", 5 },
+  { "spacing-y", 3 },
 };
 
-enum {
-  DOCK_RENDERER_PROP_0,
-  DOCK_RENDERER_PROP_DOCKPOINT_HEIGHT,
-  DOCK_RENDERER_PROP_SPACING_X,
-  DOCK_RENDERER_PROP_SPACING_Y
+struct _LowendaDockRendererPrivate {
+  gint sizes[N_SIZES];
 };
 
 G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (LowendaDockRenderer, lowenda_dock_renderer, G_TYPE_OBJECT)
@@ -328,41 +335,13 @@ dock_renderer_missing_get_dock (LowendaDockRenderer *self)
 static void
 lowenda_dock_renderer_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
-  LowendaDockRendererPrivate *priv = LOWENDA_DOCK_RENDERER (object)->priv;
-  switch (prop_id)
-    {
-    case DOCK_RENDERER_PROP_DOCKPOINT_HEIGHT:
-      g_value_set_int (value, priv->dockpoint_height);
-      break;
-    case DOCK_RENDERER_PROP_SPACING_X:
-      g_value_set_int (value, priv->spacing_x);
-      break;
-    case DOCK_RENDERER_PROP_SPACING_Y:
-      g_value_set_int (value, priv->spacing_y);
-      break;
-    default:
-      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
-    }
+  get_size_property (object, LOWENDA_DOCK_RENDERER (object)->priv->sizes, prop_id, value, pspec);
 }
 
 static void
 lowenda_dock_renderer_set_property (GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
 {
-  LowendaDockRenderer *self = LOWENDA_DOCK_RENDERER (object);
-  switch (prop_id)
-    {
-    case DOCK_RENDERER_PROP_DOCKPOINT_HEIGHT:
-      lowenda_dock_renderer_set_dockpoint_height (self, g_value_get_int (value));
-      break;
-    case DOCK_RENDERER_PROP_SPACING_X:
-      lowenda_dock_renderer_set_spacing_x (self, g_value_get_int (value));
-      break;
-    case DOCK_RENDERER_PROP_SPACING_Y:
-      lowenda_dock_renderer_set_spacing_y (self, g_value_get_int (value));
-      break;
-    default:
-      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
-    }
+  set_size_property (object, LOWENDA_DOCK_RENDERER (object)->priv->sizes, dock_sizes, prop_id, value, pspec);
 }
 
 static void
@@ -376,10 +355,7 @@ lowenda_dock_renderer_class_init (LowendaDockRendererClass *klass)
   klass->get_min_width = dock_renderer_missing_get_min_width;
   klass->update_name_layout = dock_renderer_missing_update_name_layout;
   klass->get_dock = dock_renderer_missing_get_dock;
-  g_object_class_install_property (
-      object_class, DOCK_RENDERER_PROP_DOCKPOINT_HEIGHT, int_property ("dockpoint-height", 16));
-  g_object_class_install_property (object_class, DOCK_RENDERER_PROP_SPACING_X, int_property ("spacing-x", 5));
-  g_object_class_install_property (object_class, DOCK_RENDERER_PROP_SPACING_Y, int_property ("spacing-y", 3));
+  install_size_properties (object_class, dock_sizes);
   g_signal_new ("size-changed", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL,
       g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
 }
@@ -388,9 +364,7 @@ static void
 lowenda_dock_renderer_init (LowendaDockRenderer *self)
 {
   self->priv = (LowendaDockRendererPrivate *) lowenda_dock_renderer_get_instance_private (self);
-  self->priv->dockpoint_height = 16;
-  self->priv->spacing_x = 5;
-  self->priv->spacing_y = 3;
+  init_sizes (self->priv->sizes, dock_sizes);
 }
 
 LowendaDockRenderer *
@@ -441,45 +415,42 @@ gint
 lowenda_dock_renderer_get_dockpoint_height (LowendaDockRenderer *self)
 {
   g_return_val_if_fail (self != NULL, 0);
-  return self->priv->dockpoint_height;
+  return self->priv->sizes[DOCK_DOCKPOINT_HEIGHT];
 }
 
 void
 lowenda_dock_renderer_set_dockpoint_height (LowendaDockRenderer *self, gint value)
 {
   g_return_if_fail (self != NULL);
-  self->priv->dockpoint_height = value;
-  g_object_notify (G_OBJECT (self), "dockpoint-height");
+  store_size (G_OBJECT (self), self->priv->sizes, dock_sizes, DOCK_DOCKPOINT_HEIGHT, value);
 }
 
 gint
 lowenda_dock_renderer_get_spacing_x (LowendaDockRenderer *self)
 {
   g_return_val_if_fail (self != NULL, 0);
-  return self->priv->spacing_x;
+  return self->priv->sizes[DOCK_SPACING_X];
 }
 
 void
 lowenda_dock_renderer_set_spacing_x (LowendaDockRenderer *self, gint value)
 {
   g_return_if_fail (self != NULL);
-  self->priv->spacing_x = value;
-  g_object_notify (G_OBJECT (self), "spacing-x");
+  store_size (G_OBJECT (self), self->priv->sizes, dock_sizes, DOCK_SPACING_X, value);
 }
 
 gint
 lowenda_dock_renderer_get_spacing_y (LowendaDockRenderer *self)
 {
   g_return_val_if_fail (self != NULL, 0);
-  return self->priv->spacing_y;
+  return self->priv->sizes[DOCK_SPACING_Y];
 }
 
 void
 lowenda_dock_renderer_set_spacing_y (LowendaDockRenderer *self, gint value)
 {
   g_return_if_fail (self != NULL);
-  self->priv->spacing_y = value;
-  g_object_notify (G_OBJECT (self), "spacing-y");
+  store_size (G_OBJECT (self), self->priv->sizes, dock_sizes, DOCK_SPACING_Y, value);
 }
 
 /* Layouts of the default renderers start empty, made for a throw-away
@@ -493,6 +464,22 @@ empty_label_layout (void)
   gtk_widget_destroy (label);
   g_object_unref (label);
   return layout;
+}
+
+/* Both default renderers draw their names in the text colour of a button. */
+static void
+draw_label (cairo_t *cr, GtkStyleContext *sc, PangoLayout *layout, gint x, gint y)
+{
+  gtk_style_context_save (sc);
+  cairo_save (cr);
+  gtk_style_context_add_class (sc, "button");
+  GdkRGBA color;
+  gtk_style_context_get_color (sc, GTK_STATE_FLAG_NORMAL, &color);
+  gdk_cairo_set_source_rgba (cr, &color);
+  cairo_move_to (cr, x, y);
+  pango_cairo_show_layout (cr, layout);
+  cairo_restore (cr);
+  gtk_style_context_restore (sc);
 }
 
 static gboolean
@@ -682,18 +669,7 @@ default_node_draw_node (LowendaNodeRenderer *base, cairo_t *cr, GtkStyleContext 
   gtk_style_context_restore (sc);
 
   if (layout_has_text (self->priv->name_layout))
-    {
-      gtk_style_context_save (sc);
-      cairo_save (cr);
-      gtk_style_context_add_class (sc, "button");
-      GdkRGBA color;
-      gtk_style_context_get_color (sc, GTK_STATE_FLAG_NORMAL, &color);
-      gdk_cairo_set_source_rgba (cr, &color);
-      cairo_move_to (cr, alloc->x + border, alloc->y + border);
-      pango_cairo_show_layout (cr, self->priv->name_layout);
-      cairo_restore (cr);
-      gtk_style_context_restore (sc);
-    }
+    draw_label (cr, sc, self->priv->name_layout, alloc->x + border, alloc->y + border);
 
   gint s = lowenda_node_renderer_get_delete_btn_size (base);
   if (editable)
@@ -876,21 +852,6 @@ dock_point_state (LowendaDefaultDockRenderer *self, GtkStyleContext *sc)
   gtk_style_context_add_class (sc, "radio");
 }
 
-static void
-draw_label (LowendaDefaultDockRenderer *self, cairo_t *cr, GtkStyleContext *sc, gint x, gint y)
-{
-  gtk_style_context_save (sc);
-  cairo_save (cr);
-  gtk_style_context_add_class (sc, "button");
-  GdkRGBA color;
-  gtk_style_context_get_color (sc, GTK_STATE_FLAG_NORMAL, &color);
-  gdk_cairo_set_source_rgba (cr, &color);
-  cairo_move_to (cr, x, y);
-  pango_cairo_show_layout (cr, self->priv->name_layout);
-  cairo_restore (cr);
-  gtk_style_context_restore (sc);
-}
-
 void
 lowenda_default_dock_renderer_draw_sink (
     LowendaDefaultDockRenderer *self, cairo_t *cr, GtkStyleContext *sc, gint x, gint y)
@@ -904,7 +865,7 @@ lowenda_default_dock_renderer_draw_sink (
   gtk_render_background (sc, cr, x - 0.5, y - 0.5, h, h);
   gtk_render_option (sc, cr, x, y, h, h);
   gtk_style_context_restore (sc);
-  draw_label (self, cr, sc, x + h + lowenda_dock_renderer_get_spacing_x (base), y);
+  draw_label (cr, sc, self->priv->name_layout, x + h + lowenda_dock_renderer_get_spacing_x (base), y);
 }
 
 void
@@ -921,7 +882,7 @@ lowenda_default_dock_renderer_draw_source (
   gtk_render_background (sc, cr, e - h - 0.5, y - 0.5, h, h);
   gtk_render_option (sc, cr, e - h, y, h, h);
   gtk_style_context_restore (sc);
-  draw_label (self, cr, sc, e - lowenda_dock_renderer_get_min_width (base), y);
+  draw_label (cr, sc, self->priv->name_layout, e - lowenda_dock_renderer_get_min_width (base), y);
 }
 
 static void

@@ -212,10 +212,7 @@ TEST_F (NodeWidget, PropertiesNotifyAndHoldReferences)
 
 TEST_F (NodeWidget, ArgumentChecks)
 {
-  struct {
-    std::function<void ()> call;
-    const char *condition;
-  } cases[] = {
+  const std::vector<model_test::RefusedCall> cases = {
     { [] { EXPECT_EQ (lowenda_node_new (nullptr), nullptr); }, "n != NULL" },
     { [&] { EXPECT_EQ (lowenda_node_new_with_child (gnode, nullptr), nullptr); }, "c != NULL" },
     { [&] { EXPECT_EQ (lowenda_node_get_dock_renderer (node, nullptr), nullptr); }, "d != NULL" },
@@ -224,14 +221,7 @@ TEST_F (NodeWidget, ArgumentChecks)
     { [&] { g_signal_emit_by_name (lowenda_node_get_node_renderer (node), "child-redraw", nullptr); },
         "w != NULL" },
   };
-  for (auto &c : cases)
-    {
-      logs.clear ();
-      c.call ();
-      ASSERT_EQ (logs.editor.lines.size (), 1u) << c.condition;
-      EXPECT_NE (logs.editor.lines[0].find (std::string ("'") + c.condition + "'"), std::string::npos)
-          << logs.editor.lines[0];
-    }
+  model_test::expect_refused (cases, logs.editor.lines, [&] { logs.clear (); });
   logs.clear ();
 }
 

@@ -421,10 +421,7 @@ TEST_F (View, ArgumentChecks)
 {
   GtkWidget *label = gtk_label_new ("x");
   g_object_ref_sink (label);
-  struct {
-    std::function<void ()> call;
-    const char *condition;
-  } cases[] = {
+  const std::vector<model_test::RefusedCall> cases = {
     { [&] { lowenda_node_view_add_node (view, nullptr); }, "gn != NULL" },
     { [&] { lowenda_node_view_add_with_child (view, a, nullptr); }, "child != NULL" },
     { [&] { lowenda_node_view_remove_node (view, nullptr); }, "n != NULL" },
@@ -432,14 +429,7 @@ TEST_F (View, ArgumentChecks)
     { [&] { lowenda_node_view_register_child (view, nullptr, label); }, "gn != NULL" },
     { [] { lowenda_node_view_set_show_types (nullptr, TRUE); }, "self != NULL" },
   };
-  for (auto &t : cases)
-    {
-      logs.clear ();
-      t.call ();
-      ASSERT_EQ (logs.editor.lines.size (), 1u) << t.condition;
-      EXPECT_NE (logs.editor.lines[0].find (std::string ("'") + t.condition + "'"), std::string::npos)
-          << logs.editor.lines[0];
-    }
+  model_test::expect_refused (cases, logs.editor.lines, [&] { logs.clear (); });
   logs.clear ();
   g_object_unref (label);
 }

@@ -265,10 +265,7 @@ TEST_F (Renderers, AbstractOperationsComplainAndReturnNothing)
 TEST_F (Renderers, ArgumentChecks)
 {
   GdkPoint p = { 0, 0 };
-  struct {
-    std::function<void ()> call;
-    const char *condition;
-  } cases[] = {
+  const std::vector<model_test::RefusedCall> cases = {
     { [&] { lowenda_node_renderer_draw_node (nullptr, nullptr, nullptr, &alloc, nullptr, nullptr, 0, TRUE); },
         "self != NULL" },
     { [&] { lowenda_node_renderer_draw_node (renderer, nullptr, nullptr, &alloc, docks, nullptr, 0, TRUE); },
@@ -281,14 +278,7 @@ TEST_F (Renderers, ArgumentChecks)
     { [&] { EXPECT_EQ (lowenda_default_dock_renderer_new (node, nullptr), nullptr); }, "d != NULL" },
     { [&] { lowenda_dock_renderer_get_min_width (nullptr); }, "self != NULL" },
   };
-  for (auto &c : cases)
-    {
-      logs.clear ();
-      c.call ();
-      ASSERT_EQ (logs.editor.lines.size (), 1u) << c.condition;
-      EXPECT_NE (logs.editor.lines[0].find (std::string ("'") + c.condition + "'"), std::string::npos)
-          << logs.editor.lines[0];
-    }
+  model_test::expect_refused (cases, logs.editor.lines, [&] { logs.clear (); });
   logs.clear ();
 }
 

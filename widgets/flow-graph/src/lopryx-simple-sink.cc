@@ -1,5 +1,5 @@
 /* The simple sink: a dock that takes its value from at most one source. */
-#include "lopryx-private.h"
+#include "lopryx-simple-dock.h"
 
 struct _LopryxSimpleSinkPrivate {
   gchar *name;
@@ -15,23 +15,7 @@ G_DEFINE_TYPE_WITH_CODE (LopryxSimpleSink, lopryx_simple_sink, G_TYPE_OBJECT,
     G_ADD_PRIVATE (LopryxSimpleSink) G_IMPLEMENT_INTERFACE (LOPRYX_TYPE_DOCK, lopryx_simple_sink_dock_init)
         G_IMPLEMENT_INTERFACE (LOPRYX_TYPE_SINK, lopryx_simple_sink_sink_init))
 
-static GValue *
-copy_value (const GValue *v)
-{
-  GValue *copy = g_new0 (GValue, 1);
-  g_value_init (copy, G_VALUE_TYPE (v));
-  g_value_copy (v, copy);
-  return copy;
-}
-
-static void
-free_value (GValue *v)
-{
-  if (v == NULL)
-    return;
-  g_value_unset (v);
-  g_free (v);
-}
+using Dock = LopryxSimpleDock<LopryxSimpleSink, lopryx_simple_sink_get_type>;
 
 /* A source that goes away while linked leaves no dangling pointer behind. */
 static void
@@ -68,7 +52,7 @@ lopryx_simple_sink_get_value (LopryxSimpleSink *self, GError **error)
           "This sink does not hold a valid value");
       return NULL;
     }
-  return copy_value (self->val);
+  return lopryx_value_copy (self->val);
 }
 
 /* The dock operations. */
@@ -159,83 +143,6 @@ sink_unlink_all (LopryxDock *dock, GError **error)
   return lopryx_dock_unlink (dock, LOPRYX_DOCK (self->source), error);
 }
 
-static const gchar *
-sink_get_name (LopryxDock *dock)
-{
-  return LOPRYX_SIMPLE_SINK (dock)->priv->name;
-}
-
-static void
-sink_set_name (LopryxDock *dock, const gchar *value)
-{
-  LopryxSimpleSink *self = LOPRYX_SIMPLE_SINK (dock);
-  gchar *copy = g_strdup (value);
-  g_free (self->priv->name);
-  self->priv->name = copy;
-  g_object_notify (G_OBJECT (self), "name");
-}
-
-static const gchar *
-sink_get_typename (LopryxDock *dock)
-{
-  return LOPRYX_SIMPLE_SINK (dock)->_typename;
-}
-
-static void
-sink_set_typename (LopryxDock *dock, const gchar *value)
-{
-  LopryxSimpleSink *self = LOPRYX_SIMPLE_SINK (dock);
-  gchar *copy = g_strdup (value);
-  g_free (self->_typename);
-  self->_typename = copy;
-  g_object_notify (G_OBJECT (self), "typename");
-}
-
-static gboolean
-sink_get_highlight (LopryxDock *dock)
-{
-  return LOPRYX_SIMPLE_SINK (dock)->priv->highlight;
-}
-
-static void
-sink_set_highlight (LopryxDock *dock, gboolean value)
-{
-  LOPRYX_SIMPLE_SINK (dock)->priv->highlight = value;
-  g_object_notify (G_OBJECT (dock), "highlight");
-}
-
-static gboolean
-sink_get_active (LopryxDock *dock)
-{
-  return LOPRYX_SIMPLE_SINK (dock)->priv->active;
-}
-
-static void
-sink_set_active (LopryxDock *dock, gboolean value)
-{
-  LOPRYX_SIMPLE_SINK (dock)->priv->active = value;
-  g_object_notify (G_OBJECT (dock), "active");
-}
-
-static LopryxNode *
-sink_get_node (LopryxDock *dock)
-{
-  return LOPRYX_SIMPLE_SINK (dock)->priv->node;
-}
-
-static void
-sink_set_node (LopryxDock *dock, LopryxNode *value)
-{
-  LOPRYX_SIMPLE_SINK (dock)->priv->node = value;
-  g_object_notify (G_OBJECT (dock), "node");
-}
-
-static GValue *
-sink_get_val (LopryxDock *dock)
-{
-  return LOPRYX_SIMPLE_SINK (dock)->val;
-}
-
 static void
 sink_set_val (LopryxDock *dock, GValue *value)
 {
@@ -246,41 +153,17 @@ sink_set_val (LopryxDock *dock, GValue *value)
   lopryx_dock_emit_changed (dock);
 }
 
-static GValue *
-sink_get_initial (LopryxDock *dock)
-{
-  return LOPRYX_SIMPLE_SINK (dock)->initial;
-}
-
-static gboolean
-sink_get_valid (LopryxDock *dock)
-{
-  return LOPRYX_SIMPLE_SINK (dock)->valid;
-}
-
 static void
 lopryx_simple_sink_dock_init (LopryxDockIface *iface)
 {
+  Dock::fill_iface (iface);
   iface->invalidate = sink_invalidate;
   iface->is_linked = sink_is_linked;
   iface->is_linked_to = sink_is_linked_to;
   iface->link = sink_link;
   iface->unlink = sink_unlink;
   iface->unlink_all = sink_unlink_all;
-  iface->get_name = sink_get_name;
-  iface->set_name = sink_set_name;
-  iface->get_typename = sink_get_typename;
-  iface->set_typename = sink_set_typename;
-  iface->get_highlight = sink_get_highlight;
-  iface->set_highlight = sink_set_highlight;
-  iface->get_active = sink_get_active;
-  iface->set_active = sink_set_active;
-  iface->get_node = sink_get_node;
-  iface->set_node = sink_set_node;
-  iface->get_val = sink_get_val;
   iface->set_val = sink_set_val;
-  iface->get_initial = sink_get_initial;
-  iface->get_valid = sink_get_valid;
 }
 
 static LopryxSource *
@@ -300,59 +183,10 @@ lopryx_simple_sink_sink_init (LopryxSinkIface *iface)
 static void
 lopryx_simple_sink_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
-  LopryxDock *dock = LOPRYX_DOCK (object);
-  switch (prop_id)
-    {
-    case LOPRYX_DOCK_PROP_NAME:
-      g_value_set_string (value, sink_get_name (dock));
-      break;
-    case LOPRYX_DOCK_PROP_TYPENAME:
-      g_value_set_string (value, sink_get_typename (dock));
-      break;
-    case LOPRYX_DOCK_PROP_HIGHLIGHT:
-      g_value_set_boolean (value, sink_get_highlight (dock));
-      break;
-    case LOPRYX_DOCK_PROP_ACTIVE:
-      g_value_set_boolean (value, sink_get_active (dock));
-      break;
-    case LOPRYX_DOCK_PROP_NODE:
-      g_value_set_object (value, sink_get_node (dock));
-      break;
-    case LOPRYX_DOCK_PROP_VALID:
-      g_value_set_boolean (value, sink_get_valid (dock));
-      break;
-    case LOPRYX_DOCK_PROP_LINKS:
-      g_value_set_object (value, sink_get_source (LOPRYX_SINK (object)));
-      break;
-    default:
-      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
-    }
-}
-
-static void
-lopryx_simple_sink_set_property (GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
-{
-  LopryxDock *dock = LOPRYX_DOCK (object);
-  switch (prop_id)
-    {
-    case LOPRYX_DOCK_PROP_NAME:
-      sink_set_name (dock, g_value_get_string (value));
-      break;
-    case LOPRYX_DOCK_PROP_TYPENAME:
-      sink_set_typename (dock, g_value_get_string (value));
-      break;
-    case LOPRYX_DOCK_PROP_HIGHLIGHT:
-      sink_set_highlight (dock, g_value_get_boolean (value));
-      break;
-    case LOPRYX_DOCK_PROP_ACTIVE:
-      sink_set_active (dock, g_value_get_boolean (value));
-      break;
-    case LOPRYX_DOCK_PROP_NODE:
-      sink_set_node (dock, LOPRYX_NODE (g_value_get_object (value)));
-      break;
-    default:
-      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
-    }
+  if (prop_id == LOPRYX_DOCK_PROP_LINKS)
+    g_value_set_object (value, sink_get_source (LOPRYX_SINK (object)));
+  else
+    Dock::get_property (object, prop_id, value, pspec);
 }
 
 static void
@@ -360,10 +194,7 @@ lopryx_simple_sink_finalize (GObject *object)
 {
   LopryxSimpleSink *self = LOPRYX_SIMPLE_SINK (object);
   sink_set_source_field (self, NULL);
-  free_value (self->val);
-  free_value (self->initial);
-  g_free (self->_typename);
-  g_free (self->priv->name);
+  Dock::free_fields (self);
   G_OBJECT_CLASS (lopryx_simple_sink_parent_class)->finalize (object);
 }
 
@@ -372,10 +203,8 @@ lopryx_simple_sink_class_init (LopryxSimpleSinkClass *klass)
 {
   GObjectClass *object_class = G_OBJECT_CLASS (klass);
   object_class->get_property = lopryx_simple_sink_get_property;
-  object_class->set_property = lopryx_simple_sink_set_property;
   object_class->finalize = lopryx_simple_sink_finalize;
-  lopryx_dock_override_properties (object_class);
-  g_object_class_override_property (object_class, LOPRYX_DOCK_PROP_LINKS, "source");
+  Dock::install_properties (object_class, "source");
 }
 
 static void
@@ -388,12 +217,7 @@ LopryxSimpleSink *
 lopryx_simple_sink_construct (GType object_type, GValue *initial)
 {
   LopryxSimpleSink *self = (LopryxSimpleSink *) g_object_new (object_type, NULL);
-  if (initial != NULL)
-    {
-      self->initial = copy_value (initial);
-      self->val = copy_value (initial);
-    }
-  self->valid = FALSE;
+  Dock::start_values (self, initial);
   return self;
 }
 

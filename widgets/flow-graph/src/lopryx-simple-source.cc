@@ -1,5 +1,5 @@
 /* The simple source: a dock that feeds its value to every linked sink. */
-#include "lopryx-private.h"
+#include "lopryx-simple-dock.h"
 
 struct _LopryxSimpleSourcePrivate {
   gchar *name;
@@ -17,23 +17,7 @@ G_DEFINE_TYPE_WITH_CODE (LopryxSimpleSource, lopryx_simple_source, G_TYPE_OBJECT
         G_IMPLEMENT_INTERFACE (LOPRYX_TYPE_DOCK, lopryx_simple_source_dock_init)
             G_IMPLEMENT_INTERFACE (LOPRYX_TYPE_SOURCE, lopryx_simple_source_source_init))
 
-static GValue *
-copy_value (const GValue *v)
-{
-  GValue *copy = g_new0 (GValue, 1);
-  g_value_init (copy, G_VALUE_TYPE (v));
-  g_value_copy (v, copy);
-  return copy;
-}
-
-static void
-free_value (GValue *v)
-{
-  if (v == NULL)
-    return;
-  g_value_unset (v);
-  g_free (v);
-}
+using Dock = LopryxSimpleDock<LopryxSimpleSource, lopryx_simple_source_get_type>;
 
 static const gchar *
 type_name_of (const GValue *v)
@@ -101,9 +85,9 @@ lopryx_simple_source_set_value (LopryxSimpleSource *self, GValue *v, GError **er
           "Cannot set a %s value to this %s Source", type_name_of (v), type_name_of (self->val));
       return FALSE;
     }
-  GValue *copy = copy_value (v);
+  GValue *copy = lopryx_value_copy (v);
   lopryx_dock_set_val (LOPRYX_DOCK (self), copy);
-  free_value (copy);
+  lopryx_value_free (copy);
   self->valid = TRUE;
   lopryx_dock_emit_changed (LOPRYX_DOCK (self));
   return TRUE;
@@ -182,83 +166,6 @@ source_dock_unlink_all (LopryxDock *dock, GError **error)
   return ok;
 }
 
-static const gchar *
-source_get_name (LopryxDock *dock)
-{
-  return LOPRYX_SIMPLE_SOURCE (dock)->priv->name;
-}
-
-static void
-source_set_name (LopryxDock *dock, const gchar *value)
-{
-  LopryxSimpleSource *self = LOPRYX_SIMPLE_SOURCE (dock);
-  gchar *copy = g_strdup (value);
-  g_free (self->priv->name);
-  self->priv->name = copy;
-  g_object_notify (G_OBJECT (self), "name");
-}
-
-static const gchar *
-source_get_typename (LopryxDock *dock)
-{
-  return LOPRYX_SIMPLE_SOURCE (dock)->_typename;
-}
-
-static void
-source_set_typename (LopryxDock *dock, const gchar *value)
-{
-  LopryxSimpleSource *self = LOPRYX_SIMPLE_SOURCE (dock);
-  gchar *copy = g_strdup (value);
-  g_free (self->_typename);
-  self->_typename = copy;
-  g_object_notify (G_OBJECT (self), "typename");
-}
-
-static gboolean
-source_get_highlight (LopryxDock *dock)
-{
-  return LOPRYX_SIMPLE_SOURCE (dock)->priv->highlight;
-}
-
-static void
-source_set_highlight (LopryxDock *dock, gboolean value)
-{
-  LOPRYX_SIMPLE_SOURCE (dock)->priv->highlight = value;
-  g_object_notify (G_OBJECT (dock), "highlight");
-}
-
-static gboolean
-source_get_active (LopryxDock *dock)
-{
-  return LOPRYX_SIMPLE_SOURCE (dock)->priv->active;
-}
-
-static void
-source_set_active (LopryxDock *dock, gboolean value)
-{
-  LOPRYX_SIMPLE_SOURCE (dock)->priv->active = value;
-  g_object_notify (G_OBJECT (dock), "active");
-}
-
-static LopryxNode *
-source_get_node (LopryxDock *dock)
-{
-  return LOPRYX_SIMPLE_SOURCE (dock)->priv->node;
-}
-
-static void
-source_set_node (LopryxDock *dock, LopryxNode *value)
-{
-  LOPRYX_SIMPLE_SOURCE (dock)->priv->node = value;
-  g_object_notify (G_OBJECT (dock), "node");
-}
-
-static GValue *
-source_get_val (LopryxDock *dock)
-{
-  return LOPRYX_SIMPLE_SOURCE (dock)->val;
-}
-
 static void
 source_set_val (LopryxDock *dock, GValue *value)
 {
@@ -267,41 +174,17 @@ source_set_val (LopryxDock *dock, GValue *value)
     lopryx_dock_emit_changed (dock);
 }
 
-static GValue *
-source_get_initial (LopryxDock *dock)
-{
-  return LOPRYX_SIMPLE_SOURCE (dock)->initial;
-}
-
-static gboolean
-source_get_valid (LopryxDock *dock)
-{
-  return LOPRYX_SIMPLE_SOURCE (dock)->valid;
-}
-
 static void
 lopryx_simple_source_dock_init (LopryxDockIface *iface)
 {
+  Dock::fill_iface (iface);
   iface->invalidate = source_invalidate;
   iface->is_linked = source_is_linked;
   iface->is_linked_to = source_is_linked_to;
   iface->link = source_link;
   iface->unlink = source_unlink;
   iface->unlink_all = source_dock_unlink_all;
-  iface->get_name = source_get_name;
-  iface->set_name = source_set_name;
-  iface->get_typename = source_get_typename;
-  iface->set_typename = source_set_typename;
-  iface->get_highlight = source_get_highlight;
-  iface->set_highlight = source_set_highlight;
-  iface->get_active = source_get_active;
-  iface->set_active = source_set_active;
-  iface->get_node = source_get_node;
-  iface->set_node = source_set_node;
-  iface->get_val = source_get_val;
   iface->set_val = source_set_val;
-  iface->get_initial = source_get_initial;
-  iface->get_valid = source_get_valid;
 }
 
 static GList *
@@ -322,69 +205,17 @@ lopryx_simple_source_source_init (LopryxSourceIface *iface)
 static void
 lopryx_simple_source_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
-  LopryxDock *dock = LOPRYX_DOCK (object);
-  switch (prop_id)
-    {
-    case LOPRYX_DOCK_PROP_NAME:
-      g_value_set_string (value, source_get_name (dock));
-      break;
-    case LOPRYX_DOCK_PROP_TYPENAME:
-      g_value_set_string (value, source_get_typename (dock));
-      break;
-    case LOPRYX_DOCK_PROP_HIGHLIGHT:
-      g_value_set_boolean (value, source_get_highlight (dock));
-      break;
-    case LOPRYX_DOCK_PROP_ACTIVE:
-      g_value_set_boolean (value, source_get_active (dock));
-      break;
-    case LOPRYX_DOCK_PROP_NODE:
-      g_value_set_object (value, source_get_node (dock));
-      break;
-    case LOPRYX_DOCK_PROP_VALID:
-      g_value_set_boolean (value, source_get_valid (dock));
-      break;
-    case LOPRYX_DOCK_PROP_LINKS:
-      g_value_set_pointer (value, source_get_sinks (LOPRYX_SOURCE (object)));
-      break;
-    default:
-      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
-    }
-}
-
-static void
-lopryx_simple_source_set_property (GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
-{
-  LopryxDock *dock = LOPRYX_DOCK (object);
-  switch (prop_id)
-    {
-    case LOPRYX_DOCK_PROP_NAME:
-      source_set_name (dock, g_value_get_string (value));
-      break;
-    case LOPRYX_DOCK_PROP_TYPENAME:
-      source_set_typename (dock, g_value_get_string (value));
-      break;
-    case LOPRYX_DOCK_PROP_HIGHLIGHT:
-      source_set_highlight (dock, g_value_get_boolean (value));
-      break;
-    case LOPRYX_DOCK_PROP_ACTIVE:
-      source_set_active (dock, g_value_get_boolean (value));
-      break;
-    case LOPRYX_DOCK_PROP_NODE:
-      source_set_node (dock, LOPRYX_NODE (g_value_get_object (value)));
-      break;
-    default:
-      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
-    }
+  if (prop_id == LOPRYX_DOCK_PROP_LINKS)
+    g_value_set_pointer (value, source_get_sinks (LOPRYX_SOURCE (object)));
+  else
+    Dock::get_property (object, prop_id, value, pspec);
 }
 
 static void
 lopryx_simple_source_finalize (GObject *object)
 {
   LopryxSimpleSource *self = LOPRYX_SIMPLE_SOURCE (object);
-  free_value (self->val);
-  free_value (self->initial);
-  g_free (self->_typename);
-  g_free (self->priv->name);
+  Dock::free_fields (self);
   g_list_free_full (self->priv->sinks, g_object_unref);
   G_OBJECT_CLASS (lopryx_simple_source_parent_class)->finalize (object);
 }
@@ -394,10 +225,8 @@ lopryx_simple_source_class_init (LopryxSimpleSourceClass *klass)
 {
   GObjectClass *object_class = G_OBJECT_CLASS (klass);
   object_class->get_property = lopryx_simple_source_get_property;
-  object_class->set_property = lopryx_simple_source_set_property;
   object_class->finalize = lopryx_simple_source_finalize;
-  lopryx_dock_override_properties (object_class);
-  g_object_class_override_property (object_class, LOPRYX_DOCK_PROP_LINKS, "sinks");
+  Dock::install_properties (object_class, "sinks");
 }
 
 static void
@@ -411,9 +240,7 @@ lopryx_simple_source_construct (GType object_type, GValue *initial)
 {
   g_return_val_if_fail (initial != NULL, NULL);
   LopryxSimpleSource *self = (LopryxSimpleSource *) g_object_new (object_type, NULL);
-  self->initial = copy_value (initial);
-  self->val = copy_value (initial);
-  self->valid = FALSE;
+  Dock::start_values (self, initial);
   return self;
 }
 

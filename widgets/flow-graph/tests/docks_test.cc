@@ -423,10 +423,7 @@ TEST (DockChecks, NullArgumentsAreRefusedWithACriticalWarning)
   LopryxSimpleSource *source = int_source (1);
   LopryxSimpleSink *sink = int_sink (0);
   LogCapture log ("liblopryx");
-  struct {
-    std::function<void ()> call;
-    const char *condition;
-  } cases[] = {
+  const std::vector<RefusedCall> cases = {
     { [] { EXPECT_FALSE (lopryx_dock_link (nullptr, nullptr, nullptr)); }, "self != NULL" },
     { [] { EXPECT_EQ (lopryx_dock_get_name (nullptr), nullptr); }, "self != NULL" },
     { [] { lopryx_dock_invalidate (nullptr); }, "self != NULL" },
@@ -439,14 +436,7 @@ TEST (DockChecks, NullArgumentsAreRefusedWithACriticalWarning)
     { [&] { EXPECT_FALSE (lopryx_simple_source_set_value (source, nullptr, nullptr)); }, "v != NULL" },
     { [&] { EXPECT_FALSE (lopryx_simple_source_add_sink (source, nullptr, nullptr)); }, "s != NULL" },
   };
-  for (auto &c : cases)
-    {
-      log.lines.clear ();
-      c.call ();
-      ASSERT_EQ (log.lines.size (), 1u) << c.condition;
-      EXPECT_NE (log.lines[0].find (std::string ("'") + c.condition + "'"), std::string::npos)
-          << log.lines[0];
-    }
+  expect_refused (cases, log.lines, [&] { log.lines.clear (); });
   g_object_unref (source);
   g_object_unref (sink);
 }

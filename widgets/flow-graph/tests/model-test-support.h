@@ -1,10 +1,14 @@
-// Small helpers of the model tests: docks of a given value, and a recorder
-// of the signals a dock emits.
+// Small helpers of the model tests: docks of a given value, a recorder of
+// the signals a dock emits, and the check that calls with a bad argument are
+// refused with a critical warning.  The editor's tests use them too.
 #ifndef XERROWAN_TESTS_MODEL_TEST_SUPPORT_H
 #define XERROWAN_TESTS_MODEL_TEST_SUPPORT_H
 
 #include <xerrowan/lopryx-node.h>
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,11 +77,17 @@ public:
     ids_.push_back (g_signal_connect (dock_, "linked", G_CALLBACK (on_linked), this));
     ids_.push_back (g_signal_connect (dock_, "unlinked", G_CALLBACK (on_unlinked), this));
     ids_.push_back (g_signal_connect (dock_, "changed", G_CALLBACK (on_changed), this));
+    // A test may let the dock go before the log: then nothing is left to
+    // disconnect.
+    g_object_add_weak_pointer (dock_, reinterpret_cast<gpointer *> (&dock_));
   }
   ~SignalLog ()
   {
+    if (dock_ == nullptr)
+      return;
     for (gulong id : ids_)
       g_signal_handler_disconnect (dock_, id);
+    g_object_remove_weak_pointer (dock_, reinterpret_cast<gpointer *> (&dock_));
   }
   SignalLog (const SignalLog &) = delete;
   SignalLog &operator= (const SignalLog &) = delete;
@@ -112,6 +122,28 @@ private:
   GObject *dock_;
   std::vector<gulong> ids_;
 };
+
+// A call that an argument check refuses, and the condition its critical
+// warning names.
+struct RefusedCall {
+  std::function<void ()> call;
+  const char *condition;
+};
+
+// Makes each call in turn, each after @clear: each must leave exactly one
+// line in @lines, the warning that names its condition in quotes.
+inline void
+expect_refused (const std::vector<RefusedCall> &calls, std::vector<std::string> &lines,
+    const std::function<void ()> &clear)
+{
+  for (const RefusedCall &c : calls)
+    {
+      clear ();
+      c.call ();
+      ASSERT_EQ (lines.size (), 1u) << c.condition;
+      EXPECT_NE (lines[0].find (std::string ("'") + c.condition + "'"), std::string::npos) << lines[0];
+    }
+}
 
 } // namespace model_test
 

@@ -236,10 +236,7 @@ TEST_F (Chain, RemovingADockLeavesItsLinks)
 TEST_F (Node, NullArgumentsAreRefused)
 {
   LogCapture log ("liblopryx");
-  struct {
-    std::function<void ()> call;
-    const char *condition;
-  } cases[] = {
+  const std::vector<RefusedCall> cases = {
     { [] { lopryx_node_unlink_all (nullptr); }, "self != NULL" },
     { [] { EXPECT_EQ (lopryx_node_get_name (nullptr), nullptr); }, "self != NULL" },
     { [&] { EXPECT_FALSE (lopryx_node_add_source (node, nullptr, nullptr)); }, "s != NULL" },
@@ -250,14 +247,7 @@ TEST_F (Node, NullArgumentsAreRefused)
     { [&] { EXPECT_FALSE (lopryx_node_is_recursive_forward (node, nullptr, FALSE)); }, "from != NULL" },
     { [&] { EXPECT_FALSE (lopryx_node_is_recursive_backward (node, nullptr, FALSE)); }, "from != NULL" },
   };
-  for (auto &c : cases)
-    {
-      log.lines.clear ();
-      c.call ();
-      ASSERT_EQ (log.lines.size (), 1u) << c.condition;
-      EXPECT_NE (log.lines[0].find (std::string ("'") + c.condition + "'"), std::string::npos)
-          << log.lines[0];
-    }
+  expect_refused (cases, log.lines, [&] { log.lines.clear (); });
 }
 
 } // namespace

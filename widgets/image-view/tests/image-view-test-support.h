@@ -183,6 +183,29 @@ solid_buffer (GeglRectangle extent, Rgba colour)
   return two_colour_buffer (extent, extent.x, colour, colour);
 }
 
+/* A buffer source node showing @buffer: a new node of the caller's, or a
+   child that @graph owns when one is given. */
+inline GeglNode *
+buffer_source (GeglBuffer *buffer, GeglNode *graph = nullptr)
+{
+  if (graph != nullptr)
+    return gegl_node_new_child (graph, "operation", "gegl:buffer-source", "buffer", buffer, nullptr);
+  GeglNode *node = gegl_node_new ();
+  gegl_node_set (node, "operation", "gegl:buffer-source", "buffer", buffer, nullptr);
+  return node;
+}
+
+/* A buffer source node over @extent, red left of @split and blue from
+   there; a child of @graph when one is given. */
+inline GeglNode *
+red_blue_source (GeglRectangle extent, int split, GeglNode *graph = nullptr)
+{
+  GeglBuffer *buffer = two_colour_buffer (extent, split, { 1, 0, 0, 1 }, { 0, 0, 1, 1 });
+  GeglNode *node = buffer_source (buffer, graph);
+  g_object_unref (buffer);
+  return node;
+}
+
 /* Cairo's premultiplied native-endian ARGB words of the colours used. */
 inline constexpr uint32_t red = 0xffff0000;
 inline constexpr uint32_t blue = 0xff0000ff;

@@ -4,8 +4,7 @@
  * graph changes. */
 #include <xequorin/lozell-view.h>
 
-#include "image-view-test-support.h"
-#include "xvfb-display.h"
+#include "xvfb-gegl-environment.h"
 
 #include <gtest/gtest.h>
 
@@ -17,38 +16,8 @@ using namespace image_view_testing;
 
 namespace {
 
-class XvfbEnvironment : public ::testing::Environment {
-  widgets_testing::XvfbDisplay display;
-
-public:
-  bool ready = false;
-
-  void
-  SetUp () override
-  {
-    std::string why;
-    g_setenv ("NO_AT_BRIDGE", "1", TRUE);
-    ready = display.start (why) && gtk_init_check (nullptr, nullptr);
-    init_gegl ({});
-  }
-
-  void
-  TearDown () override
-  {
-    display.stop ();
-  }
-};
-
 XvfbEnvironment *xvfb
     = static_cast<XvfbEnvironment *> (::testing::AddGlobalTestEnvironment (new XvfbEnvironment));
-
-GeglNode *
-source_for (GeglBuffer *buffer)
-{
-  GeglNode *node = gegl_node_new ();
-  gegl_node_set (node, "operation", "gegl:buffer-source", "buffer", buffer, nullptr);
-  return node;
-}
 
 class ImageViewWidgetTest : public ::testing::Test {
 protected:
@@ -72,9 +41,7 @@ protected:
   GeglNode *
   image (GeglRectangle extent, int split)
   {
-    GeglBuffer *buffer = two_colour_buffer (extent, split, { 1, 0, 0, 1 }, { 0, 0, 1, 1 });
-    GeglNode *node = source_for (buffer);
-    g_object_unref (buffer);
+    GeglNode *node = red_blue_source (extent, split);
     nodes.push_back (node);
     return node;
   }

@@ -52,10 +52,7 @@ protected:
   GeglNode *
   image (GeglRectangle extent, int split)
   {
-    GeglBuffer *buffer = two_colour_buffer (extent, split, { 1, 0, 0, 1 }, { 0, 0, 1, 1 });
-    GeglNode *node = gegl_node_new ();
-    gegl_node_set (node, "operation", "gegl:buffer-source", "buffer", buffer, nullptr);
-    g_object_unref (buffer);
+    GeglNode *node = red_blue_source (extent, split);
     nodes.push_back (node);
     return node;
   }

@@ -11,6 +11,7 @@
 #include <glib/gstdio.h>
 #include <gmodule.h>
 #include <gtest/gtest.h>
+#include <temp-tree.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -41,22 +42,6 @@ from gi.repository import Gtk
 class Button(Gtk.Button):
     __gtype_name__ = 'PyWidgetsButton'
 )";
-
-void
-remove_tree (const std::string &path)
-{
-  GDir *dir = g_dir_open (path.c_str (), 0, nullptr);
-  if (dir != nullptr)
-    {
-      const gchar *name;
-      while ((name = g_dir_read_name (dir)) != nullptr)
-        remove_tree (path + "/" + name);
-      g_dir_close (dir);
-      g_rmdir (path.c_str ());
-    }
-  else
-    g_unlink (path.c_str ());
-}
 
 // Runs Python statements under the interpreter lock; true when they ran
 // without an exception (an assert that fails is printed).
@@ -98,10 +83,8 @@ protected:
     ASSERT_TRUE (display.start (why)) << why;
     ASSERT_TRUE (gtk_init_check (nullptr, nullptr));
 
-    gchar *tmp = g_dir_make_tmp ("designer-python-XXXXXX", nullptr);
-    ASSERT_NE (tmp, nullptr);
-    root = tmp;
-    g_free (tmp);
+    root = make_temp_tree ("designer-python-XXXXXX");
+    ASSERT_FALSE (root.empty ());
     modules = root + "/modules";
     ASSERT_EQ (g_mkdir (modules.c_str (), 0700), 0);
     g_unsetenv ("GLADE_MODULE_SEARCH_PATH");

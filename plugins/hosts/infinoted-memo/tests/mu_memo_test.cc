@@ -15,6 +15,7 @@
 #include <dlfcn.h>
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
+#include <temp-tree.h>
 
 #include <string>
 
@@ -47,24 +48,6 @@ protected:
     remove_tree (root_);
     g_free (root_);
     inf_deinit ();
-  }
-
-  static void
-  remove_tree (const char *path)
-  {
-    GDir *dir = g_dir_open (path, 0, nullptr);
-    if (dir != nullptr)
-      {
-        const char *name;
-        while ((name = g_dir_read_name (dir)) != nullptr)
-          {
-            gchar *child = g_build_filename (path, name, nullptr);
-            remove_tree (child);
-            g_free (child);
-          }
-        g_dir_close (dir);
-      }
-    g_remove (path);
   }
 
   InfinotedPluginManager *

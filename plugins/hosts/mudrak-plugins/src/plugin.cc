@@ -1,5 +1,7 @@
 /* The plug-in, plug-in connection, sidecar and capability channel-manager
- * interfaces: each public function calls the implementation's member, with
+ * interfaces: the wrappers both connection managers share come from
+ * plugin-wrappers.h, and this source adds the server-based manager's own.
+ * Each public function calls the implementation's member, with
  * the checks and fall-backs that plug-ins and the connection manager rely on.  */
 #include <mudrak-plugins/caps-channel-manager.h>
 #include <mudrak-plugins/debug.h>
@@ -7,22 +9,13 @@
 #include <mudrak-plugins/plugin.h>
 #include <mudrak-plugins/sidecar.h>
 
+#include "interface-support.h"
+
 #include <muvex/muvex-porter.h>
 
 #define DEBUG_FLAG MUDRAK_DEBUG_PLUGINS
 
 namespace {
-
-GType
-register_interface (const char *name, GType prerequisite, gsize size, GClassInitFunc init)
-{
-  GTypeInfo info = {};
-  info.class_size = static_cast<guint16> (size);
-  info.class_init = init;
-  GType type = g_type_register_static (G_TYPE_INTERFACE, name, &info, static_cast<GTypeFlags> (0));
-  g_type_interface_add_prerequisite (type, prerequisite);
-  return type;
-}
 
 void
 plugin_connection_default_init (gpointer, gpointer)
@@ -39,40 +32,22 @@ plugin_connection_default_init (gpointer, gpointer)
 
 } // namespace
 
+/* What the creation call reports when the plug-in cannot make a sidecar.  */
+static const interface_support::SidecarFaultTexts pw_sidecar_faults = {
+  "Mudrak is buggy: '%s' doesn't implement sidecar %s",
+  "'%s' is buggy: it claims to implement %s, but does not implement create_sidecar_async",
+  "'%s' is buggy: does not imlement create_sidecar_finish",
+};
+
+#define PW_LOWER mudrak
+#define PW_CAMEL Mudrak
+#define PW_UPPER MUDRAK
+#define PW_CONNECTION_DEFAULT_INIT plugin_connection_default_init
+#include "plugin-wrappers.h"
+
 extern "C" {
 
 /* MudrakPlugin */
-
-GType
-mudrak_plugin_get_type (void)
-{
-  static gsize type = 0;
-  if (g_once_init_enter (&type))
-    g_once_init_leave (
-        &type, register_interface ("MudrakPlugin", G_TYPE_OBJECT, sizeof (MudrakPluginInterface), nullptr));
-  return type;
-}
-
-const gchar *
-mudrak_plugin_get_name (MudrakPlugin *plugin)
-{
-  g_return_val_if_fail (MUDRAK_IS_PLUGIN (plugin), nullptr);
-  return MUDRAK_PLUGIN_GET_INTERFACE (plugin)->name;
-}
-
-const gchar *
-mudrak_plugin_get_version (MudrakPlugin *plugin)
-{
-  g_return_val_if_fail (MUDRAK_IS_PLUGIN (plugin), nullptr);
-  return MUDRAK_PLUGIN_GET_INTERFACE (plugin)->version;
-}
-
-const gchar *const *
-mudrak_plugin_get_sidecar_interfaces (MudrakPlugin *plugin)
-{
-  g_return_val_if_fail (MUDRAK_IS_PLUGIN (plugin), nullptr);
-  return MUDRAK_PLUGIN_GET_INTERFACE (plugin)->sidecar_interfaces;
-}
 
 const TpPresenceStatusSpec *
 mudrak_plugin_get_custom_presence_statuses (MudrakPlugin *plugin)
@@ -81,59 +56,15 @@ mudrak_plugin_get_custom_presence_statuses (MudrakPlugin *plugin)
   return MUDRAK_PLUGIN_GET_INTERFACE (plugin)->presence_statuses;
 }
 
-gboolean
-mudrak_plugin_implements_sidecar (MudrakPlugin *plugin, const gchar *sidecar_interface)
-{
-  g_return_val_if_fail (MUDRAK_IS_PLUGIN (plugin), FALSE);
-  const gchar *const *interfaces = MUDRAK_PLUGIN_GET_INTERFACE (plugin)->sidecar_interfaces;
-  return interfaces != nullptr && sidecar_interface != nullptr
-         && g_strv_contains (interfaces, sidecar_interface);
-}
-
-void
-mudrak_plugin_create_sidecar_async (MudrakPlugin *plugin, const gchar *sidecar_interface,
-    MudrakPluginConnection *connection, MuvexSession *session, GAsyncReadyCallback callback,
-    gpointer user_data)
-{
-  g_return_if_fail (MUDRAK_IS_PLUGIN (plugin));
-  MudrakPluginInterface *iface = MUDRAK_PLUGIN_GET_INTERFACE (plugin);
-
-  if (!mudrak_plugin_implements_sidecar (plugin, sidecar_interface))
-    g_task_report_new_error (plugin, callback, user_data, (gpointer) mudrak_plugin_create_sidecar_async,
-        TP_ERROR, TP_ERROR_NOT_IMPLEMENTED, "Mudrak is buggy: '%s' doesn't implement sidecar %s", iface->name,
-        sidecar_interface);
-  else if (iface->create_sidecar_async == nullptr)
-    g_task_report_new_error (plugin, callback, user_data, (gpointer) mudrak_plugin_create_sidecar_async,
-        TP_ERROR, TP_ERROR_NOT_IMPLEMENTED,
-        "'%s' is buggy: it claims to implement %s, but does not implement create_sidecar_async", iface->name,
-        sidecar_interface);
-  else if (iface->create_sidecar_finish == nullptr)
-    g_task_report_new_error (plugin, callback, user_data, (gpointer) mudrak_plugin_create_sidecar_async,
-        TP_ERROR, TP_ERROR_NOT_IMPLEMENTED, "'%s' is buggy: does not imlement create_sidecar_finish",
-        iface->name);
-  else
-    iface->create_sidecar_async (plugin, sidecar_interface, connection, session, callback, user_data);
-}
-
 MudrakSidecar *
 mudrak_plugin_create_sidecar_finish (MudrakPlugin *plugin, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (MUDRAK_IS_PLUGIN (plugin), nullptr);
   g_return_val_if_fail (G_IS_ASYNC_RESULT (result), nullptr);
 
-  /* A failure that the async call itself reported.  */
-  if (g_async_result_is_tagged (result, (gpointer) mudrak_plugin_create_sidecar_async))
-    {
-      g_task_propagate_pointer (G_TASK (result), error);
-      return nullptr;
-    }
-  if (g_async_result_legacy_propagate_error (result, error))
+  /* A failure that the async call itself reported, or the plug-in's.  */
+  if (interface_support::sidecar_result_failed (result, (gpointer) mudrak_plugin_create_sidecar_async, error))
     return nullptr;
-  if (G_IS_TASK (result) && g_task_had_error (G_TASK (result)))
-    {
-      g_task_propagate_pointer (G_TASK (result), error);
-      return nullptr;
-    }
 
   MudrakPluginInterface *iface = MUDRAK_PLUGIN_GET_INTERFACE (plugin);
   if (iface->create_sidecar_finish == nullptr)
@@ -174,41 +105,7 @@ mudrak_plugin_presence_status_for_privacy_list (MudrakPlugin *plugin, const gcha
   return nullptr;
 }
 
-GPtrArray *
-mudrak_plugin_create_channel_managers (MudrakPlugin *plugin, TpBaseConnection *connection)
-{
-  g_return_val_if_fail (MUDRAK_IS_PLUGIN (plugin), nullptr);
-  MudrakPluginInterface *iface = MUDRAK_PLUGIN_GET_INTERFACE (plugin);
-  if (iface->create_channel_managers == nullptr)
-    return nullptr;
-  return iface->create_channel_managers (plugin, connection);
-}
-
 /* MudrakPluginConnection */
-
-GType
-mudrak_plugin_connection_get_type (void)
-{
-  static gsize type = 0;
-  if (g_once_init_enter (&type))
-    g_once_init_leave (&type, register_interface ("MudrakPluginConnection", G_TYPE_OBJECT,
-                                  sizeof (MudrakPluginConnectionInterface), plugin_connection_default_init));
-  return type;
-}
-
-/* The implementation's interface structure, when it has the member; a
- * critical warning naming the member otherwise.  */
-#define PLUGIN_CONNECTION_IFACE_OR_RETURN(conn, member, value)                                               \
-  MudrakPluginConnectionInterface *iface                                                                     \
-      = MUDRAK_IS_PLUGIN_CONNECTION (conn) ? MUDRAK_PLUGIN_CONNECTION_GET_IFACE (conn) : nullptr;            \
-  if (iface == nullptr || iface->member == nullptr)                                                          \
-    {                                                                                                        \
-      g_critical ("%s: the plug-in connection does not implement %s", __func__, #member);                    \
-      return value;                                                                                          \
-    }
-
-#define PLUGIN_CONNECTION_IFACE_OR_RETURN_VOID(conn, member)                                                 \
-  PLUGIN_CONNECTION_IFACE_OR_RETURN (conn, member, )
 
 void
 mudrak_plugin_connection_add_sidecar_own_caps (MudrakPluginConnection *plugin_connection,
@@ -224,13 +121,6 @@ mudrak_plugin_connection_add_sidecar_own_caps_full (MudrakPluginConnection *plug
 {
   PLUGIN_CONNECTION_IFACE_OR_RETURN_VOID (plugin_connection, add_sidecar_own_caps_full);
   iface->add_sidecar_own_caps_full (plugin_connection, cap_set, identities, data_forms);
-}
-
-MuvexSession *
-mudrak_plugin_connection_get_session (MudrakPluginConnection *plugin_connection)
-{
-  PLUGIN_CONNECTION_IFACE_OR_RETURN (plugin_connection, get_session, nullptr);
-  return iface->get_session (plugin_connection);
 }
 
 gchar *
@@ -268,68 +158,6 @@ mudrak_plugin_connection_get_caps (MudrakPluginConnection *plugin_connection, Tp
 {
   PLUGIN_CONNECTION_IFACE_OR_RETURN (plugin_connection, get_caps, nullptr);
   return iface->get_caps (plugin_connection, handle);
-}
-
-/* MudrakSidecar */
-
-GType
-mudrak_sidecar_get_type (void)
-{
-  static gsize type = 0;
-  if (g_once_init_enter (&type))
-    g_once_init_leave (
-        &type, register_interface ("MudrakSidecar", G_TYPE_OBJECT, sizeof (MudrakSidecarInterface), nullptr));
-  return type;
-}
-
-const gchar *
-mudrak_sidecar_get_interface (MudrakSidecar *sidecar)
-{
-  g_return_val_if_fail (MUDRAK_IS_SIDECAR (sidecar), nullptr);
-  return MUDRAK_SIDECAR_GET_INTERFACE (sidecar)->interface;
-}
-
-GHashTable *
-mudrak_sidecar_get_immutable_properties (MudrakSidecar *sidecar)
-{
-  g_return_val_if_fail (MUDRAK_IS_SIDECAR (sidecar), nullptr);
-  MudrakSidecarInterface *iface = MUDRAK_SIDECAR_GET_INTERFACE (sidecar);
-  if (iface->get_immutable_properties != nullptr)
-    return iface->get_immutable_properties (sidecar);
-  return g_hash_table_new (nullptr, nullptr);
-}
-
-/* MudrakCapsChannelManager */
-
-GType
-mudrak_caps_channel_manager_get_type (void)
-{
-  static gsize type = 0;
-  if (g_once_init_enter (&type))
-    g_once_init_leave (&type, register_interface ("MudrakCapsChannelManager", TP_TYPE_CHANNEL_MANAGER,
-                                  sizeof (MudrakCapsChannelManagerInterface), nullptr));
-  return type;
-}
-
-void
-mudrak_caps_channel_manager_get_contact_capabilities (
-    MudrakCapsChannelManager *manager, TpHandle handle, const MudrakCapabilitySet *caps, GPtrArray *arr)
-{
-  g_return_if_fail (MUDRAK_IS_CAPS_CHANNEL_MANAGER (manager));
-  MudrakCapsChannelManagerInterface *iface = MUDRAK_CAPS_CHANNEL_MANAGER_GET_INTERFACE (manager);
-  if (iface->get_contact_capabilities != nullptr)
-    iface->get_contact_capabilities (manager, handle, caps, arr);
-}
-
-void
-mudrak_caps_channel_manager_represent_client (MudrakCapsChannelManager *manager, const gchar *client_name,
-    const GPtrArray *filters, const gchar *const *cap_tokens, MudrakCapabilitySet *cap_set,
-    GPtrArray *data_forms)
-{
-  g_return_if_fail (MUDRAK_IS_CAPS_CHANNEL_MANAGER (manager));
-  MudrakCapsChannelManagerInterface *iface = MUDRAK_CAPS_CHANNEL_MANAGER_GET_INTERFACE (manager);
-  if (iface->represent_client != nullptr)
-    iface->represent_client (manager, client_name, filters, cap_tokens, cap_set, data_forms);
 }
 
 } // extern "C"

@@ -2,6 +2,8 @@
 // and the named bundles.
 #include <mudrak-plugins/capabilities-set.h>
 
+#include "capabilities-test-support.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -17,29 +19,7 @@ const char JINGLE_VIDEO[] = "http://jabber.org/protocol/jingle/description/video
 const char GOOGLE_VOICE[] = "http://www.google.com/xmpp/protocol/voice/v1";
 const char GOOGLE_VIDEO[] = "http://www.google.com/xmpp/protocol/video/v1";
 
-class CapsTest : public ::testing::Test {
-protected:
-  void
-  SetUp () override
-  {
-    mudrak_capabilities_init (nullptr);
-  }
-  void
-  TearDown () override
-  {
-    mudrak_capabilities_finalize (nullptr);
-  }
-};
-
-std::set<std::string>
-members (const MudrakCapabilitySet *set)
-{
-  std::set<std::string> out;
-  mudrak_capability_set_foreach (
-      set, [] (const gchar *f, gpointer data) { static_cast<std::set<std::string> *> (data)->insert (f); },
-      &out);
-  return out;
-}
+class CapsTest : public CapabilityTablesTest {};
 
 MudrakCapabilitySet *
 make (std::vector<const char *> features)

@@ -8,6 +8,7 @@
 #include <muvex/muvex-porter.h>
 
 #include <gtest/gtest.h>
+#include <implementation-type.h>
 #include <log-capture.h>
 
 #include <string>
@@ -22,37 +23,22 @@ const TpPresenceStatusSpec full_statuses[] = {
 const MudrakPluginPrivacyListMap full_privacy[] = { { "hidden", "invisible" }, { nullptr, nullptr } };
 
 /* A sidecar without get_immutable_properties.  */
-struct TestSidecar {
-  GObject parent;
-};
-struct TestSidecarClass {
-  GObjectClass parent;
-};
 GType test_sidecar_get_type ();
 void
 test_sidecar_iface_init (gpointer g_iface, gpointer)
 {
   static_cast<MudrakSidecarInterface *> (g_iface)->interface = "org.example.Sidecar";
 }
-G_DEFINE_TYPE_WITH_CODE (TestSidecar, test_sidecar, G_TYPE_OBJECT,
-    G_IMPLEMENT_INTERFACE (MUDRAK_TYPE_SIDECAR, test_sidecar_iface_init))
-void
-test_sidecar_init (TestSidecar *)
+GType
+test_sidecar_get_type ()
 {
-}
-void
-test_sidecar_class_init (TestSidecarClass *)
-{
+  static const GType type
+      = register_implementation_type ("TestSidecar", MUDRAK_TYPE_SIDECAR, test_sidecar_iface_init);
+  return type;
 }
 
 /* A plug-in with everything; its sidecar creation answers a TestSidecar
  * that the task keeps.  */
-struct FullPlugin {
-  GObject parent;
-};
-struct FullPluginClass {
-  GObjectClass parent;
-};
 GType full_plugin_get_type ();
 
 void
@@ -85,24 +71,15 @@ full_plugin_iface_init (gpointer g_iface, gpointer)
   iface->presence_statuses = full_statuses;
   iface->privacy_list_map = full_privacy;
 }
-G_DEFINE_TYPE_WITH_CODE (FullPlugin, full_plugin, G_TYPE_OBJECT,
-    G_IMPLEMENT_INTERFACE (MUDRAK_TYPE_PLUGIN, full_plugin_iface_init))
-void
-full_plugin_init (FullPlugin *)
+GType
+full_plugin_get_type ()
 {
-}
-void
-full_plugin_class_init (FullPluginClass *)
-{
+  static const GType type
+      = register_implementation_type ("FullPlugin", MUDRAK_TYPE_PLUGIN, full_plugin_iface_init);
+  return type;
 }
 
 /* A plug-in that lists a sidecar but cannot make it, and has no statuses.  */
-struct BarePlugin {
-  GObject parent;
-};
-struct BarePluginClass {
-  GObjectClass parent;
-};
 GType bare_plugin_get_type ();
 void
 bare_plugin_iface_init (gpointer g_iface, gpointer)
@@ -111,24 +88,15 @@ bare_plugin_iface_init (gpointer g_iface, gpointer)
   iface->name = "bare";
   iface->sidecar_interfaces = full_sidecars;
 }
-G_DEFINE_TYPE_WITH_CODE (BarePlugin, bare_plugin, G_TYPE_OBJECT,
-    G_IMPLEMENT_INTERFACE (MUDRAK_TYPE_PLUGIN, bare_plugin_iface_init))
-void
-bare_plugin_init (BarePlugin *)
+GType
+bare_plugin_get_type ()
 {
-}
-void
-bare_plugin_class_init (BarePluginClass *)
-{
+  static const GType type
+      = register_implementation_type ("BarePlugin", MUDRAK_TYPE_PLUGIN, bare_plugin_iface_init);
+  return type;
 }
 
 /* A plug-in with create_sidecar_async but no create_sidecar_finish.  */
-struct HalfPlugin {
-  GObject parent;
-};
-struct HalfPluginClass {
-  GObjectClass parent;
-};
 GType half_plugin_get_type ();
 void
 half_plugin_iface_init (gpointer g_iface, gpointer)
@@ -138,24 +106,15 @@ half_plugin_iface_init (gpointer g_iface, gpointer)
   iface->sidecar_interfaces = full_sidecars;
   iface->create_sidecar_async = full_create_sidecar_async;
 }
-G_DEFINE_TYPE_WITH_CODE (HalfPlugin, half_plugin, G_TYPE_OBJECT,
-    G_IMPLEMENT_INTERFACE (MUDRAK_TYPE_PLUGIN, half_plugin_iface_init))
-void
-half_plugin_init (HalfPlugin *)
+GType
+half_plugin_get_type ()
 {
-}
-void
-half_plugin_class_init (HalfPluginClass *)
-{
+  static const GType type
+      = register_implementation_type ("HalfPlugin", MUDRAK_TYPE_PLUGIN, half_plugin_iface_init);
+  return type;
 }
 
 /* A connection that offers only its full JID.  */
-struct TestConnection {
-  GObject parent;
-};
-struct TestConnectionClass {
-  GObjectClass parent;
-};
 GType test_connection_get_type ();
 gchar *
 test_get_full_jid (MudrakPluginConnection *)
@@ -167,15 +126,12 @@ test_connection_iface_init (gpointer g_iface, gpointer)
 {
   static_cast<MudrakPluginConnectionInterface *> (g_iface)->get_full_jid = test_get_full_jid;
 }
-G_DEFINE_TYPE_WITH_CODE (TestConnection, test_connection, G_TYPE_OBJECT,
-    G_IMPLEMENT_INTERFACE (MUDRAK_TYPE_PLUGIN_CONNECTION, test_connection_iface_init))
-void
-test_connection_init (TestConnection *)
+GType
+test_connection_get_type ()
 {
-}
-void
-test_connection_class_init (TestConnectionClass *)
-{
+  static const GType type = register_implementation_type (
+      "TestConnection", MUDRAK_TYPE_PLUGIN_CONNECTION, test_connection_iface_init);
+  return type;
 }
 
 struct Outcome {
@@ -340,7 +296,8 @@ TEST (PluginInterface, FinishPassesOnAnErrorStoredInTheResult)
   g_task_return_new_error (task, G_IO_ERROR, G_IO_ERROR_CLOSED, "gone");
   LogCapture log ("mudrak");
   GError *error = nullptr;
-  EXPECT_EQ (mudrak_plugin_create_sidecar_finish (MUDRAK_PLUGIN (half), G_ASYNC_RESULT (task), &error), nullptr);
+  EXPECT_EQ (
+      mudrak_plugin_create_sidecar_finish (MUDRAK_PLUGIN (half), G_ASYNC_RESULT (task), &error), nullptr);
   EXPECT_TRUE (g_error_matches (error, G_IO_ERROR, G_IO_ERROR_CLOSED));
   EXPECT_TRUE (log.lines.empty ());
   g_clear_error (&error);

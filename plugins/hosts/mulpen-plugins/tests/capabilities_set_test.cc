@@ -3,6 +3,8 @@
 // server-based library's and is tested there.)
 #include <mulpen-plugins/capabilities-set.h>
 
+#include "capabilities-test-support.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,29 +12,7 @@
 
 namespace {
 
-std::set<std::string>
-members (const MudrakCapabilitySet *set)
-{
-  std::set<std::string> out;
-  mudrak_capability_set_foreach (
-      set, [] (const gchar *f, gpointer data) { static_cast<std::set<std::string> *> (data)->insert (f); },
-      &out);
-  return out;
-}
-
-class MulpenCapsTest : public ::testing::Test {
-protected:
-  void
-  SetUp () override
-  {
-    mudrak_capabilities_init (nullptr);
-  }
-  void
-  TearDown () override
-  {
-    mudrak_capabilities_finalize (nullptr);
-  }
-};
+class MulpenCapsTest : public CapabilityTablesTest {};
 
 TEST_F (MulpenCapsTest, FeatureTableLacksServerOnlyEntries)
 {

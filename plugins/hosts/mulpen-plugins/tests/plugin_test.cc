@@ -4,6 +4,7 @@
 #include <mulpen-plugins/plugin.h>
 
 #include <gtest/gtest.h>
+#include <implementation-type.h>
 #include <log-capture.h>
 
 #include <string>
@@ -13,12 +14,6 @@ namespace {
 const gchar *const sidecars[] = { "org.example.Sidecar", nullptr };
 
 /* Lists a sidecar and can start making it, but has no finish.  */
-struct HalfPlugin {
-  GObject parent;
-};
-struct HalfPluginClass {
-  GObjectClass parent;
-};
 GType half_plugin_get_type ();
 void
 half_create_sidecar_async (MulpenPlugin *plugin, const gchar *, MulpenPluginConnection *, MuvexSession *,
@@ -37,24 +32,15 @@ half_plugin_iface_init (gpointer g_iface, gpointer)
   iface->sidecar_interfaces = sidecars;
   iface->create_sidecar_async = half_create_sidecar_async;
 }
-G_DEFINE_TYPE_WITH_CODE (HalfPlugin, half_plugin, G_TYPE_OBJECT,
-    G_IMPLEMENT_INTERFACE (MULPEN_TYPE_PLUGIN, half_plugin_iface_init))
-void
-half_plugin_init (HalfPlugin *)
+GType
+half_plugin_get_type ()
 {
-}
-void
-half_plugin_class_init (HalfPluginClass *)
-{
+  static const GType type
+      = register_implementation_type ("HalfPlugin", MULPEN_TYPE_PLUGIN, half_plugin_iface_init);
+  return type;
 }
 
 /* Lists a sidecar and implements nothing.  */
-struct BarePlugin {
-  GObject parent;
-};
-struct BarePluginClass {
-  GObjectClass parent;
-};
 GType bare_plugin_get_type ();
 void
 bare_plugin_iface_init (gpointer g_iface, gpointer)
@@ -63,24 +49,15 @@ bare_plugin_iface_init (gpointer g_iface, gpointer)
   iface->name = "bare";
   iface->sidecar_interfaces = sidecars;
 }
-G_DEFINE_TYPE_WITH_CODE (BarePlugin, bare_plugin, G_TYPE_OBJECT,
-    G_IMPLEMENT_INTERFACE (MULPEN_TYPE_PLUGIN, bare_plugin_iface_init))
-void
-bare_plugin_init (BarePlugin *)
+GType
+bare_plugin_get_type ()
 {
-}
-void
-bare_plugin_class_init (BarePluginClass *)
-{
+  static const GType type
+      = register_implementation_type ("BarePlugin", MULPEN_TYPE_PLUGIN, bare_plugin_iface_init);
+  return type;
 }
 
 /* A connection with only a name.  */
-struct TestConnection {
-  GObject parent;
-};
-struct TestConnectionClass {
-  GObjectClass parent;
-};
 GType test_connection_get_type ();
 const gchar *
 test_get_name (MulpenPluginConnection *)
@@ -92,39 +69,27 @@ test_connection_iface_init (gpointer g_iface, gpointer)
 {
   static_cast<MulpenPluginConnectionInterface *> (g_iface)->get_name = test_get_name;
 }
-G_DEFINE_TYPE_WITH_CODE (TestConnection, test_connection, G_TYPE_OBJECT,
-    G_IMPLEMENT_INTERFACE (MULPEN_TYPE_PLUGIN_CONNECTION, test_connection_iface_init))
-void
-test_connection_init (TestConnection *)
+GType
+test_connection_get_type ()
 {
-}
-void
-test_connection_class_init (TestConnectionClass *)
-{
+  static const GType type = register_implementation_type (
+      "TestConnection", MULPEN_TYPE_PLUGIN_CONNECTION, test_connection_iface_init);
+  return type;
 }
 
 /* A sidecar without get_immutable_properties.  */
-struct TestSidecar {
-  GObject parent;
-};
-struct TestSidecarClass {
-  GObjectClass parent;
-};
 GType test_sidecar_get_type ();
 void
 test_sidecar_iface_init (gpointer g_iface, gpointer)
 {
   static_cast<MulpenSidecarInterface *> (g_iface)->interface = "org.example.Sidecar";
 }
-G_DEFINE_TYPE_WITH_CODE (TestSidecar, test_sidecar, G_TYPE_OBJECT,
-    G_IMPLEMENT_INTERFACE (MULPEN_TYPE_SIDECAR, test_sidecar_iface_init))
-void
-test_sidecar_init (TestSidecar *)
+GType
+test_sidecar_get_type ()
 {
-}
-void
-test_sidecar_class_init (TestSidecarClass *)
-{
+  static const GType type
+      = register_implementation_type ("TestSidecar", MULPEN_TYPE_SIDECAR, test_sidecar_iface_init);
+  return type;
 }
 
 struct SidecarCase {

@@ -12,6 +12,7 @@
 #include <glib/gstdio.h>
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <temp-tree.h>
 #include <libpeas/peas.h>
 #include <unistd.h>
 
@@ -84,22 +85,6 @@ def fail():
 fail()
 )";
 
-void
-remove_tree (const std::string &path)
-{
-  GDir *dir = g_dir_open (path.c_str (), 0, nullptr);
-  if (dir != nullptr)
-    {
-      const gchar *name;
-      while ((name = g_dir_read_name (dir)) != nullptr)
-        remove_tree (path + "/" + name);
-      g_dir_close (dir);
-      g_rmdir (path.c_str ());
-    }
-  else
-    g_unlink (path.c_str ());
-}
-
 // Reads a Python expression of the builtins module as an integer, under
 // the interpreter lock.
 long
@@ -124,10 +109,8 @@ protected:
   void
   SetUp () override
   {
-    gchar *tmp = g_dir_make_tmp ("peas-python-loader-XXXXXX", nullptr);
-    ASSERT_NE (tmp, nullptr);
-    root = tmp;
-    g_free (tmp);
+    root = make_temp_tree ("peas-python-loader-XXXXXX");
+    ASSERT_FALSE (root.empty ());
     // The library looks in a folder named after the loader below the
     // loader folder.
     const std::string loaders = root + "/loaders";

@@ -27,6 +27,15 @@ GST_DEBUG_CATEGORY_STATIC (pyplugindebug);
 
 namespace {
 
+/* Prints the pending Python error, if any, and clears it. */
+static void
+print_python_error (void)
+{
+  if (PyErr_Occurred ())
+    PyErr_Print ();
+  PyErr_Clear ();
+}
+
 /* Imports the module @name and registers the element class that its
  * "__gstelementfactory__" names.  A failing file is logged and skipped. */
 void
@@ -38,8 +47,7 @@ load_python_file (GstPlugin *plugin, const gchar *name)
   if (main_module == NULL)
     {
       GST_WARNING ("Could not get __main__, ignoring plugin %s", name);
-      PyErr_Print ();
-      PyErr_Clear ();
+      print_python_error ();
       return;
     }
 
@@ -48,8 +56,7 @@ load_python_file (GstPlugin *plugin, const gchar *name)
   if (module == NULL)
     {
       GST_DEBUG ("Could not load module, ignoring plugin %s", name);
-      PyErr_Print ();
-      PyErr_Clear ();
+      print_python_error ();
       return;
     }
 
@@ -62,27 +69,27 @@ load_python_file (GstPlugin *plugin, const gchar *name)
       return;
     }
 
+  /* Gives the file up once its factory is read. */
+  auto give_up = [&] () {
+    print_python_error ();
+    Py_DECREF (factory);
+    Py_DECREF (module);
+  };
+
   const gchar *element_name = NULL;
   unsigned int rank = 0;
   PyObject *klass = NULL;
   if (!PyArg_ParseTuple (factory, "sIO", &element_name, &rank, &klass))
     {
       GST_WARNING ("__gstelementfactory__ isn't correctly formatted");
-      PyErr_Print ();
-      PyErr_Clear ();
-      Py_DECREF (factory);
-      Py_DECREF (module);
+      give_up ();
       return;
     }
 
   if (!PyType_Check (klass) || !PyObject_IsSubclass (klass, (PyObject *) &PyGObject_Type))
     {
       GST_WARNING ("the class provided isn't a subclass of GObject.Object");
-      if (PyErr_Occurred ())
-        PyErr_Print ();
-      PyErr_Clear ();
-      Py_DECREF (factory);
-      Py_DECREF (module);
+      give_up ();
       return;
     }
 
@@ -90,11 +97,7 @@ load_python_file (GstPlugin *plugin, const gchar *name)
   if (!g_type_is_a (gtype, GST_TYPE_ELEMENT))
     {
       GST_WARNING ("the class provided isn't a subclass of Gst.Element");
-      if (PyErr_Occurred ())
-        PyErr_Print ();
-      PyErr_Clear ();
-      Py_DECREF (factory);
-      Py_DECREF (module);
+      give_up ();
       return;
     }
 
@@ -231,6 +234,16 @@ publish_plugin (PyObject *gst, GstPlugin *plugin)
   return TRUE;
 }
 
+/* Prints and clears the pending Python error, and reports @what as critical:
+ * the set-up cannot go on.  */
+static gboolean
+init_failed (const char *what)
+{
+  print_python_error ();
+  g_critical ("%s", what);
+  return FALSE;
+}
+
 /* Imports PyGObject and the framework's bindings; the interpreter lock is
  * held. */
 gboolean
@@ -239,22 +252,12 @@ set_up_python (GstPlugin *plugin, gboolean we_initialized)
   GST_LOG ("initializing pygobject");
   PyObject *gobject = pygobject_init (3, 0, 0);
   if (gobject == NULL)
-    {
-      PyErr_Print ();
-      PyErr_Clear ();
-      g_critical ("pygobject initialization failed");
-      return FALSE;
-    }
+    return init_failed ("pygobject initialization failed");
   Py_DECREF (gobject);
 
   PyObject *gi = PyImport_ImportModule ("gi");
   if (gi == NULL)
-    {
-      PyErr_Print ();
-      PyErr_Clear ();
-      g_critical ("can't find gi");
-      return FALSE;
-    }
+    return init_failed ("can't find gi");
   PyObject *result = PyObject_CallMethod (gi, "require_version", "ss", "Gst", "1.0");
   Py_XDECREF (result);
   Py_DECREF (gi);
@@ -262,12 +265,7 @@ set_up_python (GstPlugin *plugin, gboolean we_initialized)
 
   PyObject *gst = PyImport_ImportModule ("gi.repository.Gst");
   if (gst == NULL)
-    {
-      PyErr_Print ();
-      PyErr_Clear ();
-      g_critical ("can't find gi.repository.Gst");
-      return FALSE;
-    }
+    return init_failed ("can't find gi.repository.Gst");
 
   gboolean ok = !we_initialized || publish_plugin (gst, plugin);
   Py_DECREF (gst);

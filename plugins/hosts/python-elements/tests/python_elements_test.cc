@@ -11,6 +11,7 @@
 #include <glib/gstdio.h>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
+#include <temp-tree.h>
 
 #include <cstdlib>
 #include <mutex>
@@ -97,22 +98,6 @@ write_file (const std::string &path, const char *text)
   ASSERT_TRUE (g_file_set_contents (path.c_str (), text, -1, nullptr)) << path;
 }
 
-void
-remove_tree (const std::string &path)
-{
-  GDir *dir = g_dir_open (path.c_str (), 0, nullptr);
-  if (dir != nullptr)
-    {
-      const gchar *name;
-      while ((name = g_dir_read_name (dir)) != nullptr)
-        remove_tree (path + "/" + name);
-      g_dir_close (dir);
-      g_rmdir (path.c_str ());
-    }
-  else
-    g_unlink (path.c_str ());
-}
-
 class PythonLoader : public ::testing::Test {
 protected:
   std::string root;
@@ -122,10 +107,8 @@ protected:
   void
   SetUp () override
   {
-    gchar *tmp = g_dir_make_tmp ("python-elements-XXXXXX", nullptr);
-    ASSERT_NE (tmp, nullptr);
-    root = tmp;
-    g_free (tmp);
+    root = make_temp_tree ("python-elements-XXXXXX");
+    ASSERT_FALSE (root.empty ());
     plugins = root + "/plugins";
     python = plugins + "/python";
     ASSERT_EQ (g_mkdir_with_parents (python.c_str (), 0700), 0);

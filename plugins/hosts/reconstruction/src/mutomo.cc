@@ -3,16 +3,17 @@
 // subclass iterates.
 #include <mutomo/mutomo.h>
 
+#include "mutomo-resources.h"
+
 #include <cmath>
 
 struct MutomoPrivate {
-  UfoResources *resources;
+  MutomoQueueSlot queue;
   UfoProjector *projector;
   UfoRegularizer *regularizer;
   UfoBuffer *sin_cos_values;
   gboolean posc;
   UfoScanGeometry geometry;
-  guint command_queue_index;
 };
 
 enum { PROP_0, PROP_POSC, N_PROPERTIES };
@@ -55,16 +56,13 @@ mutomo_error_get_type (void)
 static void
 default_set_resources (Mutomo *self, UfoResources *resources)
 {
-  MutomoPrivate *priv = get_priv (self);
-  g_object_ref (resources);
-  g_clear_object (&priv->resources);
-  priv->resources = resources;
+  mutomo_queue_slot_set_resources (&get_priv (self)->queue, resources);
 }
 
 static void
 default_map_command_queues (Mutomo *self, guint index)
 {
-  get_priv (self)->command_queue_index = index;
+  get_priv (self)->queue.command_queue_index = index;
 }
 
 static void
@@ -72,7 +70,7 @@ default_set_geometry (
     Mutomo *self, const UfoScanGeometry *geometry, const gfloat *angles)
 {
   MutomoPrivate *priv = get_priv (self);
-  if (priv->resources == NULL)
+  if (priv->queue.resources == NULL)
     {
       g_error ("Resources must be set before geometry.");
       return;
@@ -84,7 +82,7 @@ default_set_geometry (
   requisition.dims[0] = geometry->n_angles;
   requisition.dims[1] = 2;
 
-  gpointer context = ufo_resources_get_context (priv->resources);
+  gpointer context = ufo_resources_get_context (priv->queue.resources);
   gpointer queue = MUTOMO_GET_CLASS (self)->get_command_queue (self);
   if (priv->sin_cos_values != NULL)
     ufo_buffer_resize (priv->sin_cos_values, &requisition);
@@ -102,19 +100,13 @@ default_set_geometry (
 static void
 default_set_projector (Mutomo *self, UfoProjector *projector)
 {
-  MutomoPrivate *priv = get_priv (self);
-  g_object_ref (projector);
-  g_clear_object (&priv->projector);
-  priv->projector = projector;
+  g_set_object (&get_priv (self)->projector, projector);
 }
 
 static void
 default_set_regularizer (Mutomo *self, UfoRegularizer *regularizer)
 {
-  MutomoPrivate *priv = get_priv (self);
-  g_object_ref (regularizer);
-  g_clear_object (&priv->regularizer);
-  priv->regularizer = regularizer;
+  g_set_object (&get_priv (self)->regularizer, regularizer);
 }
 
 static void
@@ -148,20 +140,14 @@ gpointer
 prot_mutomo_get_command_queue (Mutomo *self)
 {
   g_return_val_if_fail (MUTOMO_IS_MUTOMO (self), NULL);
-  MutomoPrivate *priv = get_priv (self);
-  if (priv->resources == NULL)
-    return NULL;
-  GList *queues = ufo_resources_get_cmd_queues (priv->resources);
-  gpointer queue = g_list_nth_data (queues, priv->command_queue_index);
-  g_list_free (queues);
-  return queue;
+  return mutomo_queue_slot_get_command_queue (&get_priv (self)->queue);
 }
 
 UfoResources *
 prot_mutomo_get_resources (Mutomo *self)
 {
   g_return_val_if_fail (MUTOMO_IS_MUTOMO (self), NULL);
-  return get_priv (self)->resources;
+  return get_priv (self)->queue.resources;
 }
 
 UfoScanGeometry *
@@ -218,11 +204,8 @@ mutomo_type_error (Mutomo *self, GError **error)
 {
   if (MUTOMO_IS_MUTOMO (self))
     return FALSE;
-  if (error != NULL && *error != NULL)
-    g_return_if_fail_warning (G_LOG_DOMAIN, G_STRFUNC, "*error == NULL");
-  else
-    g_set_error (error, MUTOMO_ERROR, MUTOMO_ERROR_ITERATE,
-        "The passed object is not ART.");
+  mutomo_set_type_error (error, G_STRFUNC, MUTOMO_ERROR, MUTOMO_ERROR_ITERATE,
+      "The passed object is not ART.");
   return TRUE;
 }
 
@@ -235,7 +218,8 @@ mutomo_iterate (Mutomo *self, UfoBuffer *assumption, UfoBuffer *sinogram,
   g_return_if_fail (max_iterations != 0);
 
   MutomoPrivate *priv = get_priv (self);
-  if (priv->resources == NULL || !UFO_IS_RESOURCES (priv->resources))
+  if (priv->queue.resources == NULL
+      || !UFO_IS_RESOURCES (priv->queue.resources))
     {
       g_set_error (error, MUTOMO_ERROR, MUTOMO_ERROR_ITERATE,
           "Algorithm is not ready: resources did not set.");
@@ -255,10 +239,10 @@ mutomo_iterate (Mutomo *self, UfoBuffer *assumption, UfoBuffer *sinogram,
     }
 
   ufo_projector_map_command_queues (
-      priv->projector, priv->command_queue_index);
+      priv->projector, priv->queue.command_queue_index);
   if (priv->regularizer != NULL)
     ufo_regularizer_map_command_queues (
-        priv->regularizer, priv->command_queue_index);
+        priv->regularizer, priv->queue.command_queue_index);
 
   MUTOMO_GET_CLASS (self)->iterate (
       self, assumption, sinogram, max_iterations, error);
@@ -302,7 +286,7 @@ static void
 mutomo_dispose (GObject *object)
 {
   MutomoPrivate *priv = get_priv (MUTOMO (object));
-  g_clear_object (&priv->resources);
+  g_clear_object (&priv->queue.resources);
   g_clear_object (&priv->projector);
   g_clear_object (&priv->regularizer);
   g_clear_object (&priv->sin_cos_values);
@@ -348,5 +332,5 @@ mutomo_init (Mutomo *self)
 {
   MutomoPrivate *priv = get_priv (self);
   ufo_geometry_reset (&priv->geometry);
-  priv->command_queue_index = 0;
+  priv->queue.command_queue_index = 0;
 }

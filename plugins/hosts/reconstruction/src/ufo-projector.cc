@@ -3,9 +3,10 @@
 // module fills.
 #include <mutomo/ufo-projector.h>
 
+#include "mutomo-resources.h"
+
 struct UfoProjectorPrivate {
-  UfoResources *resources;
-  guint command_queue_index;
+  MutomoQueueSlot queue;
 };
 
 G_DEFINE_TYPE_WITH_PRIVATE (UfoProjector, ufo_projector, G_TYPE_OBJECT)
@@ -45,12 +46,9 @@ projector_type_error (UfoProjector *projector, GError **error)
 {
   if (UFO_IS_PROJECTOR (projector))
     return FALSE;
-  if (error != NULL && *error != NULL)
-    g_return_if_fail_warning (G_LOG_DOMAIN, G_STRFUNC, "*error == NULL");
-  else
-    g_set_error (error, UFO_PROJECTOR_ERROR,
-        UFO_PROJECTOR_ERROR_INITIALIZATION,
-        "The passed object is not Projector.");
+  mutomo_set_type_error (error, G_STRFUNC, UFO_PROJECTOR_ERROR,
+      UFO_PROJECTOR_ERROR_INITIALIZATION,
+      "The passed object is not Projector.");
   return TRUE;
 }
 
@@ -67,17 +65,14 @@ _ufo_projector_set_resources (UfoProjector *projector, UfoResources *resources)
 {
   g_return_if_fail (
       UFO_IS_PROJECTOR (projector) && UFO_IS_RESOURCES (resources));
-  UfoProjectorPrivate *priv = get_priv (projector);
-  g_object_ref (resources);
-  g_clear_object (&priv->resources);
-  priv->resources = resources;
+  mutomo_queue_slot_set_resources (&get_priv (projector)->queue, resources);
 }
 
 void
 _ufo_projector_map_command_queues (UfoProjector *projector, guint index)
 {
   g_return_if_fail (UFO_IS_PROJECTOR (projector));
-  get_priv (projector)->command_queue_index = index;
+  get_priv (projector)->queue.command_queue_index = index;
 }
 
 static gboolean
@@ -85,7 +80,7 @@ default_initialized (UfoProjector *projector, GError **error)
 {
   if (projector_type_error (projector, error))
     return FALSE;
-  if (get_priv (projector)->resources == NULL)
+  if (get_priv (projector)->queue.resources == NULL)
     {
       g_set_error (error, UFO_PROJECTOR_ERROR,
           UFO_PROJECTOR_ERROR_INITIALIZATION,
@@ -134,20 +129,14 @@ UfoResources *
 prot_ufo_projector_get_resources (UfoProjector *projector)
 {
   g_return_val_if_fail (UFO_IS_PROJECTOR (projector), NULL);
-  return get_priv (projector)->resources;
+  return get_priv (projector)->queue.resources;
 }
 
 gpointer
 prot_ufo_projector_get_command_queue (UfoProjector *projector)
 {
   g_return_val_if_fail (UFO_IS_PROJECTOR (projector), NULL);
-  UfoProjectorPrivate *priv = get_priv (projector);
-  if (priv->resources == NULL)
-    return NULL;
-  GList *queues = ufo_resources_get_cmd_queues (priv->resources);
-  gpointer queue = g_list_nth_data (queues, priv->command_queue_index);
-  g_list_free (queues);
-  return queue;
+  return mutomo_queue_slot_get_command_queue (&get_priv (projector)->queue);
 }
 
 // Public functions.
@@ -228,7 +217,7 @@ ufo_projector_BP (UfoProjector *projector, const UfoScanGeometry *geometry,
 static void
 ufo_projector_dispose (GObject *object)
 {
-  g_clear_object (&get_priv (UFO_PROJECTOR (object))->resources);
+  g_clear_object (&get_priv (UFO_PROJECTOR (object))->queue.resources);
   G_OBJECT_CLASS (ufo_projector_parent_class)->dispose (object);
 }
 

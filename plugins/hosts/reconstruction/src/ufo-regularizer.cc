@@ -2,9 +2,10 @@
 // "max-iterations" limit, and the dispatch to a module's process slot.
 #include <mutomo/ufo-regularizer.h>
 
+#include "mutomo-resources.h"
+
 struct UfoRegularizerPrivate {
-  UfoResources *resources;
-  guint command_queue_index;
+  MutomoQueueSlot queue;
   guint max_iterations;
 };
 
@@ -51,12 +52,9 @@ regularizer_type_error (UfoRegularizer *regularizer, GError **error)
 {
   if (UFO_IS_REGULARIZER (regularizer))
     return FALSE;
-  if (error != NULL && *error != NULL)
-    g_return_if_fail_warning (G_LOG_DOMAIN, G_STRFUNC, "*error == NULL");
-  else
-    g_set_error (error, UFO_REGULARIZER_ERROR,
-        UFO_REGULARIZER_ERROR_INITIALIZATION,
-        "The passed object is not Regularizer.");
+  mutomo_set_type_error (error, G_STRFUNC, UFO_REGULARIZER_ERROR,
+      UFO_REGULARIZER_ERROR_INITIALIZATION,
+      "The passed object is not Regularizer.");
   return TRUE;
 }
 
@@ -77,16 +75,13 @@ default_initialize (UfoRegularizer *regularizer, GError **error)
 static void
 default_set_resources (UfoRegularizer *regularizer, UfoResources *resources)
 {
-  UfoRegularizerPrivate *priv = get_priv (regularizer);
-  g_object_ref (resources);
-  g_clear_object (&priv->resources);
-  priv->resources = resources;
+  mutomo_queue_slot_set_resources (&get_priv (regularizer)->queue, resources);
 }
 
 static void
 default_map_command_queues (UfoRegularizer *regularizer, guint index)
 {
-  get_priv (regularizer)->command_queue_index = index;
+  get_priv (regularizer)->queue.command_queue_index = index;
 }
 
 static gboolean
@@ -100,27 +95,21 @@ gpointer
 prot_ufo_regularizer_get_command_queue (UfoRegularizer *regularizer)
 {
   g_return_val_if_fail (UFO_IS_REGULARIZER (regularizer), NULL);
-  UfoRegularizerPrivate *priv = get_priv (regularizer);
-  if (priv->resources == NULL)
-    return NULL;
-  GList *queues = ufo_resources_get_cmd_queues (priv->resources);
-  gpointer queue = g_list_nth_data (queues, priv->command_queue_index);
-  g_list_free (queues);
-  return queue;
+  return mutomo_queue_slot_get_command_queue (&get_priv (regularizer)->queue);
 }
 
 UfoResources *
 prot_ufo_regularizer_get_resources (UfoRegularizer *regularizer)
 {
   g_return_val_if_fail (UFO_IS_REGULARIZER (regularizer), NULL);
-  return get_priv (regularizer)->resources;
+  return get_priv (regularizer)->queue.resources;
 }
 
 gboolean
 prot_ufo_regularizer_initialized (UfoRegularizer *regularizer, GError **error)
 {
   g_return_val_if_fail (!regularizer_type_error (regularizer, error), FALSE);
-  if (get_priv (regularizer)->resources == NULL)
+  if (get_priv (regularizer)->queue.resources == NULL)
     {
       g_set_error (error, UFO_REGULARIZER_ERROR,
           UFO_REGULARIZER_ERROR_INITIALIZATION,
@@ -204,7 +193,7 @@ ufo_regularizer_get_property (
 static void
 ufo_regularizer_dispose (GObject *object)
 {
-  g_clear_object (&get_priv (UFO_REGULARIZER (object))->resources);
+  g_clear_object (&get_priv (UFO_REGULARIZER (object))->queue.resources);
   G_OBJECT_CLASS (ufo_regularizer_parent_class)->dispose (object);
 }
 

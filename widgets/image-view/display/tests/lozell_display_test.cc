@@ -3,8 +3,7 @@
  * the view in it showing the upstream image, and the window's end. */
 #include <xequorin/lozell-view.h>
 
-#include "image-view-test-support.h"
-#include "xvfb-display.h"
+#include "xvfb-gegl-environment.h"
 
 #include <gmodule.h>
 #include <gtest/gtest.h>
@@ -17,30 +16,8 @@ using namespace image_view_testing;
 
 namespace {
 
-class XvfbEnvironment : public ::testing::Environment {
-  widgets_testing::XvfbDisplay display;
-
-public:
-  bool ready = false;
-
-  void
-  SetUp () override
-  {
-    std::string why;
-    g_setenv ("NO_AT_BRIDGE", "1", TRUE);
-    ready = display.start (why) && gtk_init_check (nullptr, nullptr);
-    init_gegl ({ LOBREVAN_MODULE_DIR "/lobrevan.so" });
-  }
-
-  void
-  TearDown () override
-  {
-    display.stop ();
-  }
-};
-
-XvfbEnvironment *xvfb
-    = static_cast<XvfbEnvironment *> (::testing::AddGlobalTestEnvironment (new XvfbEnvironment));
+XvfbEnvironment *xvfb = static_cast<XvfbEnvironment *> (
+    ::testing::AddGlobalTestEnvironment (new XvfbEnvironment ({ LOBREVAN_MODULE_DIR "/lobrevan.so" })));
 
 std::vector<GtkWidget *>
 toplevels ()
@@ -73,11 +50,7 @@ protected:
   GeglNode *
   source (GeglRectangle extent, int split)
   {
-    GeglBuffer *buffer = two_colour_buffer (extent, split, { 1, 0, 0, 1 }, { 0, 0, 1, 1 });
-    GeglNode *node
-        = gegl_node_new_child (graph, "operation", "gegl:buffer-source", "buffer", buffer, nullptr);
-    g_object_unref (buffer);
-    return node;
+    return red_blue_source (extent, split, graph);
   }
 
   /* The windows opened since the test began. */

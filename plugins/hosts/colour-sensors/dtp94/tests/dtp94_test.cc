@@ -3,7 +3,7 @@
 // and serial numbers.
 #include <mucolo/dtp94-device.h>
 
-#include "fake-usb.h"
+#include "device-test.h"
 #include "log-capture.h"
 
 #include <gtest/gtest.h>
@@ -29,23 +29,7 @@ exchange (const std::string &command, const std::string &answer)
     fake_usb::interrupt_in (0x81, 128, bytes (answer)) };
 }
 
-class Dtp94 : public ::testing::Test {
-protected:
-  void
-  SetUp () override
-  {
-    fake_usb::reset ();
-    device = fake_usb::new_device ();
-  }
-  void
-  TearDown () override
-  {
-    EXPECT_EQ (fake_usb::pending (), 0u) << "steps left in the script";
-    g_object_unref (device);
-  }
-
-  GUsbDevice *device = nullptr;
-};
+class Dtp94 : public FakeDeviceTest {};
 
 TEST_F (Dtp94, ReturnCodeNames)
 {

@@ -4,7 +4,7 @@
 #include <muchroa/huey-ctx.h>
 #include <muchroa/huey-device.h>
 
-#include "fake-usb.h"
+#include "device-test.h"
 #include "log-capture.h"
 
 #include <gtest/gtest.h>
@@ -77,21 +77,8 @@ struct Registers {
   }
 };
 
-class Huey : public ::testing::Test {
+class Huey : public FakeDeviceTest {
 protected:
-  void
-  SetUp () override
-  {
-    fake_usb::reset ();
-    device = fake_usb::new_device ();
-  }
-  void
-  TearDown () override
-  {
-    EXPECT_EQ (fake_usb::pending (), 0u) << "steps left in the script";
-    g_object_unref (device);
-  }
-
   // Sends the 8-byte REQ through huey_device_send_data.
   bool
   send (const Bytes &req, GError **error)
@@ -100,8 +87,6 @@ protected:
     gsize got = 0;
     return huey_device_send_data (device, req.data (), req.size (), buf, sizeof buf, &got, error);
   }
-
-  GUsbDevice *device = nullptr;
 };
 
 TEST_F (Huey, NamesOfCodes)

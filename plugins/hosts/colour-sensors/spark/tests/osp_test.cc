@@ -6,7 +6,7 @@
 
 #include "osp-device-private.h"
 
-#include "fake-usb.h"
+#include "device-test.h"
 #include "log-capture.h"
 
 #include <gtest/gtest.h>
@@ -128,23 +128,7 @@ payload_reply (guint32 cmd, const Bytes &payload)
   return steps;
 }
 
-class Osp : public ::testing::Test {
-protected:
-  void
-  SetUp () override
-  {
-    fake_usb::reset ();
-    device = fake_usb::new_device ();
-  }
-  void
-  TearDown () override
-  {
-    EXPECT_EQ (fake_usb::pending (), 0u) << "steps left in the script";
-    g_object_unref (device);
-  }
-
-  GUsbDevice *device = nullptr;
-};
+class Osp : public FakeDeviceTest {};
 
 TEST_F (Osp, Names)
 {

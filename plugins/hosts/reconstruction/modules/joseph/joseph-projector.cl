@@ -49,6 +49,38 @@ sample_column (read_only image2d_t volume, UfoScanGeometry g, int i, float y)
   return (1.0f - w) * pixel (volume, g, i, j) + w * pixel (volume, g, i, j + 1);
 }
 
+/* The ray of detector element k at angle a, in the projected range
+ * [start, end): the angle's sine and cosine, the volume's centre and the
+ * element's distance from the axis.  False for a work item outside. */
+typedef struct {
+  float s;
+  float c;
+  float cx;
+  float cy;
+  float t;
+} Ray;
+
+static bool
+ray_of (UfoScanGeometry g, __global const float *sin_cos, uint start, uint end, int k, int a, Ray *r)
+{
+  if (k >= (int) g.n_detectors || a < (int) start || a >= (int) end)
+    return false;
+  r->s = sin_cos[a];
+  r->c = sin_cos[g.n_angles + a];
+  r->cx = 0.5f * ((float) g.volume_width - 1.0f);
+  r->cy = 0.5f * ((float) g.volume_height - 1.0f);
+  r->t = (float) k - 0.5f * ((float) g.n_detectors - 1.0f);
+  return true;
+}
+
+/* Writes the value @in holds at @at, plus @value, into @out. */
+static void
+add_to (read_only image2d_t in, write_only image2d_t out, int2 at, float value)
+{
+  float old = read_imagef (in, nearest, at).x;
+  write_imagef (out, at, (float4) (old + value));
+}
+
 __kernel void
 FP_vertical (UfoScanGeometry g,
              __global const float *sin_cos,
@@ -61,24 +93,19 @@ FP_vertical (UfoScanGeometry g,
 {
   const int k = get_global_id (0);
   const int a = get_global_id (1);
-  if (k >= (int) g.n_detectors || a < (int) start || a >= (int) end)
+  Ray r;
+  if (!ray_of (g, sin_cos, start, end, k, a, &r))
     return;
-  const float s = sin_cos[a];
-  const float c = sin_cos[g.n_angles + a];
-  const float cx = 0.5f * ((float) g.volume_width - 1.0f);
-  const float cy = 0.5f * ((float) g.volume_height - 1.0f);
-  const float t = (float) k - 0.5f * ((float) g.n_detectors - 1.0f);
 
   float sum = 0.0f;
   for (int j = 0; j < (int) g.volume_height; j++)
     {
-      const float y = (float) j - cy;
-      sum += sample_row (volume, g, (t - y * s) / c + cx, j);
+      const float y = (float) j - r.cy;
+      sum += sample_row (volume, g, (r.t - y * r.s) / r.c + r.cx, j);
     }
-  sum *= g.scale / fabs (c);
+  sum *= g.scale / fabs (r.c);
 
-  float old = read_imagef (projection_in, nearest, (int2) (k, a)).x;
-  write_imagef (projection_out, (int2) (k, a), (float4) (old + scale * sum));
+  add_to (projection_in, projection_out, (int2) (k, a), scale * sum);
 }
 
 __kernel void
@@ -93,24 +120,19 @@ FP_horizontal (UfoScanGeometry g,
 {
   const int k = get_global_id (0);
   const int a = get_global_id (1);
-  if (k >= (int) g.n_detectors || a < (int) start || a >= (int) end)
+  Ray r;
+  if (!ray_of (g, sin_cos, start, end, k, a, &r))
     return;
-  const float s = sin_cos[a];
-  const float c = sin_cos[g.n_angles + a];
-  const float cx = 0.5f * ((float) g.volume_width - 1.0f);
-  const float cy = 0.5f * ((float) g.volume_height - 1.0f);
-  const float t = (float) k - 0.5f * ((float) g.n_detectors - 1.0f);
 
   float sum = 0.0f;
   for (int i = 0; i < (int) g.volume_width; i++)
     {
-      const float x = (float) i - cx;
-      sum += sample_column (volume, g, i, (t - x * c) / s + cy);
+      const float x = (float) i - r.cx;
+      sum += sample_column (volume, g, i, (r.t - x * r.c) / r.s + r.cy);
     }
-  sum *= g.scale / fabs (s);
+  sum *= g.scale / fabs (r.s);
 
-  float old = read_imagef (projection_in, nearest, (int2) (k, a)).x;
-  write_imagef (projection_out, (int2) (k, a), (float4) (old + scale * sum));
+  add_to (projection_in, projection_out, (int2) (k, a), scale * sum);
 }
 
 __kernel void
@@ -153,6 +175,5 @@ BP (UfoScanGeometry g,
     }
   sum *= g.scale;
 
-  float old = read_imagef (volume_in, nearest, (int2) (i, j)).x;
-  write_imagef (volume_out, (int2) (i, j), (float4) (old + sum));
+  add_to (volume_in, volume_out, (int2) (i, j), sum);
 }
