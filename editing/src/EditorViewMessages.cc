@@ -81,7 +81,7 @@ long StyledStylesResult(long lParam, const StyledText &st) {
   return 0;
 }
 
-}  // namespace
+} // namespace
 
 void Editor::NotifyZoom() {
   ZoqNotification zn = {};
@@ -330,7 +330,7 @@ bool Editor::ViewMessage(unsigned int iMessage, unsigned long wParam, long lPara
     case GTK_JARNEL_MSG_STYLESETCHANGEABLE:
       style.changeable = lParam != 0;
       break;
-    default:  // GTK_JARNEL_MSG_STYLESETHOTSPOT
+    default: // GTK_JARNEL_MSG_STYLESETHOTSPOT
       style.hotspot = lParam != 0;
       break;
     }
@@ -403,7 +403,7 @@ bool Editor::ViewMessage(unsigned int iMessage, unsigned long wParam, long lPara
     case GTK_JARNEL_MSG_STYLEGETCHANGEABLE:
       *result = style.changeable;
       break;
-    default:  // GTK_JARNEL_MSG_STYLEGETHOTSPOT
+    default: // GTK_JARNEL_MSG_STYLEGETHOTSPOT
       *result = style.hotspot;
       break;
     }
@@ -516,7 +516,8 @@ bool Editor::ViewMessage(unsigned int iMessage, unsigned long wParam, long lPara
     return true;
   case GTK_JARNEL_MSG_SETCARETSTYLE:
     // Unsigned: a negative style is above the block style too.
-    vs.caretStyle = wParam <= static_cast<unsigned long>(GTK_JARNEL_CARET_STYLE_BLOCK) ? wInt : GTK_JARNEL_CARET_STYLE_LINE;
+    vs.caretStyle =
+        wParam <= static_cast<unsigned long>(GTK_JARNEL_CARET_STYLE_BLOCK) ? wInt : GTK_JARNEL_CARET_STYLE_LINE;
     InvalidateStyleRedraw();
     return true;
   case GTK_JARNEL_MSG_GETCARETSTYLE:
@@ -709,7 +710,7 @@ bool Editor::ViewMessage(unsigned int iMessage, unsigned long wParam, long lPara
       margin.sensitive = lParam != 0;
       InvalidateStyleRedraw();
       break;
-    default:  // msgSetMarginCursorN
+    default: // msgSetMarginCursorN
       margin.cursor = lInt;
       break;
     }
@@ -736,7 +737,7 @@ bool Editor::ViewMessage(unsigned int iMessage, unsigned long wParam, long lPara
     case GTK_JARNEL_MSG_GETMARGINSENSITIVEN:
       *result = margin.sensitive;
       break;
-    default:  // msgGetMarginCursorN
+    default: // msgGetMarginCursorN
       *result = margin.cursor;
       break;
     }
@@ -783,7 +784,7 @@ bool Editor::ViewMessage(unsigned int iMessage, unsigned long wParam, long lPara
         marker.SetXPM(ConstCharPtr(lParam));
         vs.CalcLargestMarkerHeight();
         break;
-      default:  // msgMarkerDefineRGBAImage
+      default: // msgMarkerDefineRGBAImage
         marker.SetRGBAImage(rgbaImageSize, reinterpret_cast<const unsigned char *>(lParam));
         vs.CalcLargestMarkerHeight();
         break;
@@ -882,7 +883,7 @@ bool Editor::ViewMessage(unsigned int iMessage, unsigned long wParam, long lPara
         return true;
       indicator.fillAlpha = lInt;
       break;
-    default:  // msgIndicSetOutlineAlpha
+    default: // msgIndicSetOutlineAlpha
       if (static_cast<unsigned long>(lParam) >= alphaLimit)
         return true;
       indicator.outlineAlpha = lInt;
@@ -912,7 +913,7 @@ bool Editor::ViewMessage(unsigned int iMessage, unsigned long wParam, long lPara
     case GTK_JARNEL_MSG_INDICGETALPHA:
       *result = indicator.fillAlpha;
       break;
-    default:  // msgIndicGetOutlineAlpha
+    default: // msgIndicGetOutlineAlpha
       *result = indicator.outlineAlpha;
       break;
     }
@@ -1143,8 +1144,8 @@ bool Editor::ViewMessage(unsigned int iMessage, unsigned long wParam, long lPara
     // The range is kept inside the text: the run lists cover the document
     // length and no more.
     const int position = std::clamp(wInt, 0, pdoc->Length());
-    const int end = std::clamp(static_cast<long>(wInt) + lParam, static_cast<long>(position),
-                               static_cast<long>(pdoc->Length()));
+    const int end =
+        std::clamp(static_cast<long>(wInt) + lParam, static_cast<long>(position), static_cast<long>(pdoc->Length()));
     const int value = iMessage == GTK_JARNEL_MSG_INDICATORFILLRANGE ? pdoc->decorations.GetCurrentValue() : 0;
     if (end > position)
       pdoc->DecorationFillRange(position, value, static_cast<int>(end - position));
