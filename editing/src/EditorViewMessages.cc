@@ -243,7 +243,8 @@ void Editor::LinesJoin() {
     const char ch = pdoc->CharAt(pos);
     if (ch == '\r' || ch == '\n') {
       const int lengthEnd = (ch == '\r' && pdoc->CharAt(pos + 1) == '\n') ? 2 : 1;
-      pdoc->DeleteChars(pos, lengthEnd);
+      if (!pdoc->DeleteChars(pos, lengthEnd))
+        break; // read-only text
       targetEnd -= lengthEnd;
       if (prevNonSpace) {
         pdoc->InsertString(pos, " ", 1);

@@ -775,6 +775,51 @@ TEST(ViewMessages, EnsureVisibleWithPolicyScrollsTheLineIntoView) {
   EXPECT_EQ(ed.TopLine(), 0);
 }
 
+TEST(ViewMessages, LinesOutsideTheDocumentChangeNothing) {
+  struct Case {
+    unsigned int message;
+    long wParam;
+    long lParam;
+  };
+  char buffer[8] = {};
+  const Case cases[] = {
+      {GTK_JARNEL_MSG_TOGGLEFOLD, 100, 0},
+      {GTK_JARNEL_MSG_ENSUREVISIBLE, -3, 0},
+      {GTK_JARNEL_MSG_ENSUREVISIBLEENFORCEPOLICY, 100, 0},
+      {GTK_JARNEL_MSG_SETFOLDEXPANDED, 100, 0},
+      {GTK_JARNEL_MSG_SETFOLDEXPANDED, -1, 0},
+      {GTK_JARNEL_MSG_SHOWLINES, 2, 1},
+      {GTK_JARNEL_MSG_HIDELINES, 1, 100},
+      {GTK_JARNEL_MSG_HIDELINES, -2, 1},
+      {GTK_JARNEL_MSG_SETFOLDLEVEL, -1, GTK_JARNEL_FOLD_LEVEL_BASE + 3},
+      {GTK_JARNEL_MSG_SETFOLDLEVEL, 100, GTK_JARNEL_FOLD_LEVEL_BASE + 3},
+      {GTK_JARNEL_MSG_MARKERADD, -1, 1},
+      {GTK_JARNEL_MSG_MARKERADDSET, 100, 1},
+      {GTK_JARNEL_MSG_MARGINSETTEXT, -1, reinterpret_cast<long>("x")},
+      {GTK_JARNEL_MSG_MARGINSETSTYLES, -1, reinterpret_cast<long>("x")},
+      {GTK_JARNEL_MSG_ANNOTATIONSETTEXT, 100, reinterpret_cast<long>("x\ny")},
+      {GTK_JARNEL_MSG_ANNOTATIONSETSTYLE, -1, 3},
+      {GTK_JARNEL_MSG_MARGINGETTEXT, 100, reinterpret_cast<long>(buffer)},
+      {GTK_JARNEL_MSG_ANNOTATIONGETSTYLES, -1, reinterpret_cast<long>(buffer)},
+      {GTK_JARNEL_MSG_INDICATORVALUEAT, 40, 3},
+      {GTK_JARNEL_MSG_INDICATORSTART, 3, 1000},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.message) + " " + std::to_string(c.wParam));
+    ViewEditor ed;
+    ed.SetText("a\nb\nc");
+    ed.Send(GTK_JARNEL_MSG_ANNOTATIONSETVISIBLE, GTK_JARNEL_ANNOTATION_VISIBLE_STANDARD);
+    ed.Send(c.message, W(c.wParam), c.lParam);
+    EXPECT_EQ(ed.Text(), "a\nb\nc");
+    for (int line = 0; line < 3; line++) {
+      EXPECT_EQ(ed.Send(GTK_JARNEL_MSG_GETLINEVISIBLE, W(line)), 1);
+      EXPECT_EQ(ed.Send(GTK_JARNEL_MSG_VISIBLEFROMDOCLINE, W(line)), line);
+      EXPECT_EQ(ed.Send(GTK_JARNEL_MSG_MARKERGET, W(line)), 0);
+      EXPECT_EQ(ed.Send(GTK_JARNEL_MSG_GETFOLDLEVEL, W(line)), GTK_JARNEL_FOLD_LEVEL_BASE);
+    }
+  }
+}
+
 // ---- Lines joined ----
 
 TEST(ViewMessages, LinesJoinJoinsTheTargetInOneUndoStep) {
@@ -803,6 +848,12 @@ TEST(ViewMessages, LinesJoinJoinsTheTargetInOneUndoStep) {
   ed.SetTarget(0, 8);
   ed.Send(GTK_JARNEL_MSG_LINESJOIN);
   EXPECT_EQ(ed.Target(true), 8);
+  // Read-only text is left alone.
+  ed.SetText("ab\ncd");
+  ed.Send(msgSetReadOnly, 1);
+  ed.SetTarget(0, 5);
+  ed.Send(GTK_JARNEL_MSG_LINESJOIN);
+  EXPECT_EQ(ed.Text(), "ab\ncd");
 }
 
 // ---- Indicator values on text ----
