@@ -41,6 +41,10 @@ public:
   int FoldFlags() const { return foldFlags; }
   int BraceStyle() const { return braceHighlightStyle; }
   int Brace(int i) const { return braceHighlightPositions[i]; }
+  void SetVisiblePolicy(int policy, int slop) {
+    visiblePolicy = policy;
+    visibleSlop = slop;
+  }
   int Key(int key, bool shift, bool ctrl, bool alt, bool *consumed) { return KeyDown(key, shift, ctrl, alt, consumed); }
   // Brings style data up to date and forgets what was invalidated so far.
   void Settle() {
@@ -818,6 +822,67 @@ TEST(ViewMessages, LinesOutsideTheDocumentChangeNothing) {
       EXPECT_EQ(ed.Send(GTK_JARNEL_MSG_GETFOLDLEVEL, W(line)), GTK_JARNEL_FOLD_LEVEL_BASE);
     }
   }
+}
+
+TEST(ViewMessages, EnsureVisibleFollowsTheVisiblePolicy) {
+  struct Case {
+    const char *name;
+    int policy;
+    int slop;
+    int topBefore;
+    int line;
+    int topAfter;
+  };
+  // 10 lines fit into the view.
+  const Case cases[] = {
+      {"slop: below the view", GTK_JARNEL_CARET_POLICY_SLOP, 2, 0, 30, 23},
+      {"slop: above the view", GTK_JARNEL_CARET_POLICY_SLOP, 2, 20, 15, 13},
+      {"slop: inside the slop is left alone", GTK_JARNEL_CARET_POLICY_SLOP, 2, 20, 21, 20},
+      {"strict slop: inside the top slop", GTK_JARNEL_CARET_POLICY_SLOP | GTK_JARNEL_CARET_POLICY_STRICT, 2, 20, 21,
+       19},
+      {"strict slop: inside the bottom slop", GTK_JARNEL_CARET_POLICY_SLOP | GTK_JARNEL_CARET_POLICY_STRICT, 2, 20, 28,
+       21},
+      {"strict slop: well inside", GTK_JARNEL_CARET_POLICY_SLOP | GTK_JARNEL_CARET_POLICY_STRICT, 2, 20, 25, 20},
+      {"strict without slop recentres", GTK_JARNEL_CARET_POLICY_STRICT, 0, 20, 25, 21},
+      {"clamped at the top", GTK_JARNEL_CARET_POLICY_SLOP, 5, 20, 3, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewEditor ed;
+    std::string text;
+    for (int i = 0; i < 50; i++)
+      text += "x\n";
+    ed.SetText(text.c_str());
+    ed.Scroll(c.topBefore);
+    ASSERT_EQ(ed.TopLine(), c.topBefore);
+    ed.SetVisiblePolicy(c.policy, c.slop);
+    ed.Send(GTK_JARNEL_MSG_ENSUREVISIBLEENFORCEPOLICY, W(c.line));
+    EXPECT_EQ(ed.TopLine(), c.topAfter);
+  }
+}
+
+TEST(ViewMessages, PixmapMarkersTakeTheImagesHeight) {
+  ViewEditor ed;
+  const char *xpm = "/* XPM */\n"
+                    "static const char *x[] = {\n"
+                    "\"2 20 1 1\",\n"
+                    "\". c #FF0000\",\n"
+                    "\"..\",\"..\",\"..\",\"..\",\"..\",\"..\",\"..\",\"..\",\"..\",\"..\",\n"
+                    "\"..\",\"..\",\"..\",\"..\",\"..\",\"..\",\"..\",\"..\",\"..\",\"..\"};\n";
+  ed.Send(GTK_JARNEL_MSG_MARKERDEFINEPIXMAP, 4, xpm);
+  EXPECT_EQ(ed.Send(GTK_JARNEL_MSG_MARKERSYMBOLDEFINED, 4), LineMarker::symbolPixmap);
+  EXPECT_EQ(ed.View().largestMarkerHeight, 20);
+  // Another symbol drops the image's height again.
+  ed.Send(GTK_JARNEL_MSG_MARKERDEFINE, 4, GTK_JARNEL_MARKER_SYMBOL_CIRCLE);
+  EXPECT_EQ(ed.View().largestMarkerHeight, 0);
+  // With a marker taller than a line, a line's margin repaint reaches into
+  // the lines around it: (20 - 15 + 1) / 2 = 3 pixels above and below.
+  ed.Send(GTK_JARNEL_MSG_MARKERDEFINEPIXMAP, 4, xpm);
+  ed.SetText("a\nb\nc");
+  ShowFoldMargin(ed);
+  ed.Settle();
+  ed.MarginRedraw(1, false);
+  EXPECT_EQ(ed.window.calls, (Calls{"InvalidateRectangle 0 12 33 33"}));
 }
 
 // ---- Lines joined ----
