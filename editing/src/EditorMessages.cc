@@ -725,6 +725,8 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
     return FormatRange(wParam != 0, reinterpret_cast<void *>(lParam));
 
   default:
+    if (long viewResult = 0; ViewMessage(iMessage, wParam, lParam, &viewResult))
+      return viewResult;
     return DefWndProc(iMessage, wParam, lParam);
   }
 }

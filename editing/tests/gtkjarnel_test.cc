@@ -505,6 +505,36 @@ GtkWidget *ShownTipArea() {
   return area;
 }
 
+TEST_F(GtkJarnelTest, TheSetUpReachesTheEditorsMarginsMarkersAndStyles) {
+  // The fold margin: symbols, fold markers only, 12 pixels, clickable.
+  EXPECT_EQ(gtk_jarnel_get_margin_type_n(javek, 2), GTK_JARNEL_MARGIN_TYPE_SYMBOL);
+  EXPECT_EQ(gtk_jarnel_get_margin_mask(javek, 2), static_cast<glong>(static_cast<gint>(0xFE000000u)));
+  EXPECT_EQ(gtk_jarnel_get_margin_width_n(javek, 2), 12);
+  EXPECT_EQ(gtk_jarnel_get_margin_sensitive(javek, 2), 1);
+  EXPECT_EQ(gtk_jarnel_marker_symbol_defined(javek, GTK_JARNEL_MARKER_OUTLINE_FOLDEROPEN),
+            GTK_JARNEL_MARKER_SYMBOL_BOXMINUS);
+  EXPECT_EQ(gtk_jarnel_marker_symbol_defined(javek, GTK_JARNEL_MARKER_OUTLINE_FOLDER),
+            GTK_JARNEL_MARKER_SYMBOL_BOXPLUS);
+  // The line-number margin has room for the numbers.
+  EXPECT_GT(gtk_jarnel_get_margin_width_n(javek, 0), 0);
+  // Every style uses the widget's font.
+  char face[32] = {};
+  EXPECT_EQ(gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_STYLEGETFONT, 200, reinterpret_cast<glong>(face)), 10);
+  EXPECT_STREQ(face, "!Monospace");
+  EXPECT_EQ(gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_STYLEGETSIZE, 200, 0), 10);
+  EXPECT_GT(gtk_jarnel_text_height(javek, 0), 0);
+
+  // Folding through the widget's functions.
+  gtk_jarnel_set_text(javek, "a\nb\nc");
+  gtk_jarnel_set_fold_level(javek, 0, GTK_JARNEL_FOLD_LEVEL_BASE | GTK_JARNEL_FOLD_LEVEL_HEADERFLAG);
+  gtk_jarnel_set_fold_level(javek, 1, GTK_JARNEL_FOLD_LEVEL_BASE + 1);
+  gtk_jarnel_set_fold_level(javek, 2, GTK_JARNEL_FOLD_LEVEL_BASE);
+  gtk_jarnel_toggle_fold(javek, 0);
+  EXPECT_EQ(gtk_jarnel_get_line_visible(javek, 1), 0);
+  EXPECT_EQ(gtk_jarnel_get_line_visible(javek, 2), 1);
+  Pump();
+}
+
 }  // namespace
 
 TEST_F(GtkJarnelTest, AutocompletionListChoosesAndReportsThroughSignals) {

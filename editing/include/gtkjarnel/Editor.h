@@ -261,7 +261,7 @@ public:
   enum { notifyStyleNeeded = 2000, notifyCharAdded = 2001, notifySavePointReached = 2002,
          notifySavePointLeft = 2003, notifyModifyAttemptRO = 2004, notifyUpdateUI = 2007,
          notifyModified = 2008, notifyMacroRecord = 2009, notifyNeedShown = 2011, notifyPainted = 2013, notifyDwellStart = 2016,
-         notifyDwellEnd = 2017 };
+         notifyDwellEnd = 2017, notifyZoom = 2018 };
 
 protected:
   Window mainWindow;
@@ -692,6 +692,29 @@ public:
   // editor does not know go to DefWndProc.  Text handed in lParam is copied;
   // text asked for is written to the caller's buffer.
   virtual long WndProc(unsigned int iMessage, unsigned long wParam, long lParam);
+
+protected:
+  // The view messages (styles, margins, markers, indicators, annotations,
+  // folding, wrapping settings, indicator values, the key map, caches and
+  // drawing switches): answers whether iMessage is one, with its result in
+  // *result.
+  bool ViewMessage(unsigned int iMessage, unsigned long wParam, long lParam, long *result);
+  void NotifyZoom();
+  // Highlights the braces at pos0 and pos1 (-1 for none) in matchStyle.
+  void SetBraceHighlight(int pos0, int pos1, int matchStyle);
+  void SetAnnotationVisible(int visible);
+  // Shows (doExpand) or walks past the lines of the fold headed by line;
+  // line ends after the fold's last line.
+  void Expand(int &line, bool doExpand);
+  // The first contracted fold header at or after lineStart; -1 for none.
+  int ContractedFoldNext(int lineStart);
+  // Shows a document line, opening the folds around it; enforcePolicy also
+  // scrolls it into view by the visible policy.
+  void EnsureLineVisible(int lineDoc, bool enforcePolicy);
+  // Opens or closes the fold of line, or of the fold that holds it.
+  void ToggleContraction(int line);
+  // Joins the lines of the target into one.
+  void LinesJoin();
 };
 
 #endif

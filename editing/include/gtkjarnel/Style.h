@@ -45,7 +45,8 @@ public:
   ColourDesired back;
   bool eolFilled;
   bool underline;
-  enum ecaseForced { caseMixed, caseUpper, caseLower };
+  // Any number may be stored; only the three named ones force a case.
+  enum ecaseForced : int { caseMixed, caseUpper, caseLower };
   ecaseForced caseForce;
   bool visible;
   bool changeable;
