@@ -57,6 +57,10 @@ const char *const views_body = R"(<view name="vw_book_list" class="vw_book">
   <property name="name" use="vw_author:name"/>
 </view>
 <view name="vw_empty" table="vw_author"/>
+<view name="vw_live_names" table="vw_author">
+  <property name="name" use="vw_author:name"/>
+  <property name="deleted" use="vw_author:metadata.deleted"/>
+</view>
 <view name="vw_two_joins" class="vw_book">
   <property name="title" use="vw_book:title"/>
   <property name="label" use="vw_shelf:label"/>
@@ -144,6 +148,25 @@ TEST (ViewFiles, ValidViewsAreRegisteredAsViewClasses)
   ASSERT_NE (names, nullptr);
   EXPECT_NE (g_object_class_find_property (G_OBJECT_CLASS (names), "name"), nullptr);
   EXPECT_EQ (g_object_class_find_property (G_OBJECT_CLASS (names), "other"), nullptr);
+}
+
+TEST (ViewFiles, SchemaDirectoryReadsTheViewsDirectoryLast)
+{
+  setup_log ();
+  std::string share = make_temp_dir ("share-views");
+  g_mkdir ((share + "/schema").c_str (), 0755);
+  g_mkdir ((share + "/views").c_str (), 0755);
+  write_file (share + "/schema/items.xml", schema_file (R"(<type name="vw_sd_item" table="vw_sd_item">
+  <property name="label"/></type>)"));
+  write_file (share + "/views/items.xml", schema_file (R"(<view name="vw_sd_labels" class="vw_sd_item">
+  <property name="label" use="vw_sd_item:label"/></view>)"));
+  LostraveSchema *schema = LOSTRAVE_SCHEMA (g_object_new (LOSTRAVE_TYPE_SCHEMA, NULL));
+  EXPECT_TRUE (lostrave_schema_read_dir (schema, share.c_str ()));
+  g_object_unref (schema);
+  GType view = g_type_from_name ("vw_sd_labels");
+  ASSERT_NE (view, 0u);
+  EXPECT_TRUE (g_type_is_a (view, LOSTRAVE_TYPE_VIEW));
+  EXPECT_STREQ (lostrave_core_class_get_type_attr (g_type_class_peek (view))->view_table, "vw_sd_item");
 }
 
 TEST (ViewFiles, FileLevelProblemsAreWarnings)
@@ -460,6 +483,20 @@ TEST_P (Views, CreateViewCommandText)
   EXPECT_EQ (std::string (plain), "CREATE VIEW " + q ("vw_names") + " AS SELECT  " + q ("vw_author") + "." + q ("name")
                                       + " AS " + q ("name") + " FROM " + q ("vw_author") + " ");
   g_free (plain);
+
+  // Without joins the view's own deleted flag is read from its source.
+  gchar *live = lostrave_core_view_build_create_view_command (lorq, view_class ("vw_live_names"));
+  ASSERT_NE (live, nullptr);
+  EXPECT_NE (std::string (live).find (" WHERE   " + q ("vw_author") + "." + q ("metadata_deleted") + " = " + f + " "),
+             std::string::npos)
+      << live;
+  g_free (live);
+
+  // The select list of a view reads the view's own columns.
+  gpointer names = view_class ("vw_names");
+  rec (names)->set_static_sql_select (lorq, names);
+  EXPECT_EQ (std::string (lostrave_core_class_get_type_attr (names)->sql_select_full),
+             " " + q ("vw_names") + "." + q ("name") + " AS " + q ("name"));
 }
 
 TEST_P (Views, StorageOperationsMakeTheViewInTheDatabase)
