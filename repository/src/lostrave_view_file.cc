@@ -310,6 +310,30 @@ read_constraint (LostraveCoreSchemaTypeAttr *view, xmlNodePtr node)
   return ok;
 }
 
+// Frees the record of a view that is not registered, with its joins and
+// constraints.
+void
+free_view (LostraveCoreSchemaTypeAttr *view)
+{
+  for (GSList *l = view->joins; l != NULL; l = l->next)
+    {
+      auto *join = (LostraveCoreViewJoin *) l->data;
+      g_free (join->type);
+      g_free (join->table);
+      g_free (join->left_table);
+      g_free (join->left_column);
+      g_free (join->right_table);
+      g_free (join->right_column);
+      g_free (join);
+    }
+  g_slist_free_full (view->constraints, g_object_unref);
+  view->joins = NULL;
+  view->constraints = NULL;
+  for (guint i = 0; view->params != NULL && i < view->num_properties; i++)
+    g_param_spec_unref (g_param_spec_ref_sink (view->params[i]));
+  lostrave_core_schema_type_attr_free (view);
+}
+
 LostraveCoreSchemaTypeAttr *
 read_view (xmlNodePtr node)
 {
@@ -359,7 +383,10 @@ read_view (xmlNodePtr node)
           ok = read_constraint (view, c);
       }
   if (!ok)
-    return NULL;
+    {
+      free_view (view);
+      return NULL;
+    }
   lostrave_core_schema_type_build_static_sql (view);
   return view;
 }
@@ -480,13 +507,9 @@ lostrave_core_views_read_file (const gchar *path)
   xmlFreeDoc (doc);
   if (!any)
     g_warning ("Can not find any view defined in %s xml view schema file.", path);
-  if (views_fatal)
-    return;
-  // Records of views left unregistered are kept: their joins and
-  // constraints refer to them.
   for (LostraveCoreSchemaTypeAttr *view : views)
-    if (!views_fatal)
-      register_view (view);
+    if (views_fatal || !register_view (view))
+      free_view (view);
 }
 
 void
