@@ -33,11 +33,13 @@ struct LostraveCoreExecutorPrivate
 };
 
 /* The executor state of EXECUTOR (a LostraveQueryExecutor). */
-LostraveCoreExecutorPrivate *lostrave_core_query_executor_get_private (gpointer executor);
+LostraveCoreExecutorPrivate *
+lostrave_core_query_executor_get_private (gpointer executor);
 /* A parameter operand under PARENT holding a copy of VALUE, bound by name
    when the statement runs; NULL for a value of a type that cannot be
    bound. */
-GdaSqlExpr *lostrave_core_query_executor_param_expr (gpointer executor, GdaSqlAnyPart *parent,
+GdaSqlExpr *lostrave_core_query_executor_param_expr (gpointer executor,
+                                                     GdaSqlAnyPart *parent,
                                                      const GValue *value);
 
 #endif

@@ -7,10 +7,14 @@
 G_BEGIN_DECLS
 
 #define LOSTRAVE_TYPE_VIEW (lostrave_view_get_type ())
-#define LOSTRAVE_VIEW(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_VIEW, LostraveView))
-#define LOSTRAVE_IS_VIEW(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_VIEW))
-#define LOSTRAVE_VIEW_CLASS(k) (G_TYPE_CHECK_CLASS_CAST ((k), LOSTRAVE_TYPE_VIEW, LostraveViewClass))
-#define LOSTRAVE_IS_VIEW_CLASS(k) (G_TYPE_CHECK_CLASS_TYPE ((k), LOSTRAVE_TYPE_VIEW))
+#define LOSTRAVE_VIEW(o)                                                      \
+  (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_VIEW, LostraveView))
+#define LOSTRAVE_IS_VIEW(o)                                                   \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_VIEW))
+#define LOSTRAVE_VIEW_CLASS(k)                                                \
+  (G_TYPE_CHECK_CLASS_CAST ((k), LOSTRAVE_TYPE_VIEW, LostraveViewClass))
+#define LOSTRAVE_IS_VIEW_CLASS(k)                                             \
+  (G_TYPE_CHECK_CLASS_TYPE ((k), LOSTRAVE_TYPE_VIEW))
 
 typedef struct _LostraveView LostraveView;
 typedef struct _LostraveViewClass LostraveViewClass;
