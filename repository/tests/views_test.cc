@@ -64,6 +64,9 @@ const char *const views_body = R"(<view name="vw_book_list" class="vw_book">
 <view name="vw_two_joins" class="vw_book">
   <property name="title" use="vw_book:title"/>
   <property name="label" use="vw_shelf:label"/>
+  <property name="id" use="vw_shelf:label"/>
+  <property name="book_id" use="vw_book:id"/>
+  <property name="shelf_id" use="vw_shelf:id"/>
   <join type="inner left" class="vw_author"><condition left="vw_book:author" right="vw_author:id"/></join>
   <join type="inner" class="vw_shelf"><condition left="vw_book:shelf" right="vw_shelf:id"/></join>
 </view>)";
@@ -100,6 +103,12 @@ view_class (const char *name)
   setup_log ();
   GType t = g_type_from_name (name);
   return t != 0 ? g_type_class_peek (t) : nullptr;
+}
+
+gpointer
+klass_of (const char *name)
+{
+  return g_type_class_peek (g_type_from_name (name));
 }
 
 bool
@@ -141,7 +150,19 @@ TEST (ViewFiles, ValidViewsAreRegisteredAsViewClasses)
   // A view without properties is dropped; the next one is still there.
   EXPECT_EQ (g_type_from_name ("vw_empty"), 0u);
   EXPECT_TRUE (logged (log, "No parameters found for vw_empty schema type. Not registering."));
-  EXPECT_NE (view_class ("vw_two_joins"), nullptr);
+  gpointer two = view_class ("vw_two_joins");
+  ASSERT_NE (two, nullptr);
+  // Properties of the same name taken from two classes stay apart.
+  LostraveCoreSchemaTypePropertyAttr *book_id = lostrave_core_class_get_property_attr (two, "book_id");
+  LostraveCoreSchemaTypePropertyAttr *shelf_id = lostrave_core_class_get_property_attr (two, "shelf_id");
+  ASSERT_NE (book_id, nullptr);
+  ASSERT_NE (shelf_id, nullptr);
+  EXPECT_EQ (book_id->property_source, lostrave_core_class_get_property_attr (klass_of ("vw_book"), "id"));
+  EXPECT_EQ (shelf_id->property_source, lostrave_core_class_get_property_attr (klass_of ("vw_shelf"), "id"));
+  // Copying a source named like an earlier view property leaves that one.
+  LostraveCoreSchemaTypePropertyAttr *id = lostrave_core_class_get_property_attr (two, "id");
+  ASSERT_NE (id, nullptr);
+  EXPECT_EQ (id->property_source, lostrave_core_class_get_property_attr (klass_of ("vw_shelf"), "label"));
 
   // The second definition of vw_names changed nothing.
   gpointer names = view_class ("vw_names");
