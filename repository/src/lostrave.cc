@@ -40,7 +40,7 @@ init_type (GType type)
 const GType *
 referenced_types (gsize *n)
 {
-  static GType types[12];
+  static GType types[13];
   types[0] = init_type (LOSTRAVE_TYPE_BLOB);
   types[1] = init_type (LOSTRAVE_TYPE_USER);
   types[2] = init_type (LOSTRAVE_TYPE_CONNECTION);
@@ -49,10 +49,11 @@ referenced_types (gsize *n)
   types[5] = init_type (LOSTRAVE_TYPE_QUERY_BUILDER);
   types[6] = init_type (LOSTRAVE_TYPE_DBOBJECT);
   types[7] = init_type (LOSTRAVE_TYPE_OBJECT);
-  types[8] = init_type (LOSTRAVE_TYPE_METADATA);
-  types[9] = init_type (LOSTRAVE_TYPE_WORKSPACE);
-  types[10] = init_type (LOSTRAVE_TYPE_LOKANTER);
-  types[11] = init_type (LOSTRAVE_TYPE_BASE_ABSTRACT);
+  types[8] = init_type (LOSTRAVE_TYPE_VIEW);
+  types[9] = init_type (LOSTRAVE_TYPE_METADATA);
+  types[10] = init_type (LOSTRAVE_TYPE_WORKSPACE);
+  types[11] = init_type (LOSTRAVE_TYPE_LOKANTER);
+  types[12] = init_type (LOSTRAVE_TYPE_BASE_ABSTRACT);
   *n = G_N_ELEMENTS (types);
   return types;
 }

@@ -71,6 +71,9 @@ typedef struct
 
 LostraveDBColumn *lostrave_core_dbcolumn_new (void);
 gboolean __table_exists (LostraveConnection *lorq, const gchar *tablename);
+/* Whether the SQL view VIEW exists; TRUE (with a warning) when the
+   catalog cannot be read. */
+gboolean lostrave_core_query_view_exists (LostraveConnection *lorq, const gchar *view);
 gboolean __index_exists (LostraveConnection *lorq, LostraveDBColumn *mdc, const gchar *index);
 gboolean lostrave_core_query_column_exists (LostraveConnection *lorq, const gchar *table,
                                             const gchar *column);

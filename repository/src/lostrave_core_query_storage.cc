@@ -410,6 +410,39 @@ __table_exists (LostraveConnection *lorq, const gchar *tablename)
 }
 
 gboolean
+lostrave_core_query_view_exists (LostraveConnection *lorq, const gchar *view)
+{
+  g_return_val_if_fail (lorq != NULL, FALSE);
+  g_return_val_if_fail (view != NULL, FALSE);
+  gint n;
+  switch (db_type (lorq))
+    {
+    case LOSTRAVE_DB_TYPE_SQLITE:
+      n = catalog_count (lorq, "SELECT name FROM sqlite_master WHERE type = 'view' AND name = ##v::string", view, "v",
+                         view, NULL);
+      break;
+    case LOSTRAVE_DB_TYPE_MYSQL:
+      n = catalog_count (lorq,
+                         "SELECT table_name FROM information_schema.views "
+                         "WHERE table_schema = DATABASE() AND table_name = ##v::string",
+                         view, "v", view, NULL);
+      break;
+    default:
+      n = catalog_count (lorq,
+                         "SELECT table_name FROM information_schema.views "
+                         "WHERE table_schema = current_schema() AND table_name = ##v::string",
+                         view, "v", view, NULL);
+      break;
+    }
+  if (n < 0)
+    {
+      g_warning ("Failed to update meta data for table '%s': %s", view, "No detail");
+      return TRUE;
+    }
+  return n > 0;
+}
+
+gboolean
 __index_exists (LostraveConnection *lorq, LostraveDBColumn *mdc, const gchar *index)
 {
   g_return_val_if_fail (lorq != NULL, FALSE);

@@ -9,6 +9,7 @@
 #include <xevostra/lostrave_query_select.h>
 
 #include "lostrave_core_query.h"
+#include "lostrave_core_query_executor.h"
 #include "lostrave_core_workspace.h"
 #include "lostrave_private.h"
 #include <xevostra/lostrave_reflection.h>
@@ -86,6 +87,8 @@ lostrave_executable_execution_end (LostraveExecutable *self)
 
 namespace
 {
+typedef LostraveCoreExecutorPrivate ExecutorPrivate;
+
 struct Order
 {
   LostraveQueryProperty *property;
@@ -100,29 +103,6 @@ struct Join
   GdaSqlSelectJoinType type;
 };
 
-struct ExecutorPrivate
-{
-  LostraveConnection *lorq;
-  LostraveQueryStorage *storage;
-  gint n_conditions;
-  LostraveQueryConstraintSimple *constraint;
-  GSList *orders;
-  GSList *joins;
-  gint limit;
-  gint offset;
-  GdaDataModel *model;
-  gint alias_counter;
-  gchar *main_alias;
-  gint join_counter;
-  GdaSqlStatement *statement;
-  guint results_count;
-  gboolean read_only;
-  gboolean include_deleted;
-  gboolean is_valid;
-  gboolean boolean_literal;
-  // Values of the statement under construction, bound by name ("p%d").
-  std::vector<GValue *> *params;
-};
 
 enum
 {
@@ -133,7 +113,7 @@ enum
 void executor_executable_init (LostraveExecutableInterface *iface);
 } // namespace
 
-typedef ExecutorPrivate LostraveQueryExecutorPrivate;
+typedef LostraveCoreExecutorPrivate LostraveQueryExecutorPrivate;
 
 G_DEFINE_ABSTRACT_TYPE_WITH_CODE (LostraveQueryExecutor, lostrave_query_executor, G_TYPE_OBJECT,
                                   G_ADD_PRIVATE (LostraveQueryExecutor)
@@ -674,6 +654,18 @@ param_expr (ExecutorPrivate *priv, GdaSqlAnyPart *parent, const GValue *value)
   return expr;
 }
 } // namespace
+
+LostraveCoreExecutorPrivate *
+lostrave_core_query_executor_get_private (gpointer executor)
+{
+  return epriv (executor);
+}
+
+GdaSqlExpr *
+lostrave_core_query_executor_param_expr (gpointer executor, GdaSqlAnyPart *parent, const GValue *value)
+{
+  return param_expr (epriv (executor), parent, value);
+}
 
 gboolean
 lostrave_core_query_constraint_add_conditions (gpointer executor, LostraveQueryConstraintSimple *simple,

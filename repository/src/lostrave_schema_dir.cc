@@ -1,6 +1,7 @@
 // The schema directory and the steps that complete a read schema:
 // inheritance, GParamSpecs, columns, registration and link checks.
 #include "lostrave_core_dbobject.h"
+#include "lostrave_core_view.h"
 
 #include <string.h>
 
@@ -317,5 +318,12 @@ lostrave_schema_read_dir (LostraveSchema *self, const gchar *sharedir)
   for (GList *l = types; l != NULL && !self->fatal; l = l->next)
     check_links (self, (LostraveCoreSchemaTypeAttr *) l->data);
   g_list_free (types);
+  if (!self->fatal)
+    {
+      gchar *views = lostrave_core_config_build_viewdir_path (sharedir);
+      if (views != NULL)
+        lostrave_core_views_read_dir (views);
+      g_free (views);
+    }
   return TRUE;
 }

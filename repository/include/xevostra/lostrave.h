@@ -33,5 +33,7 @@
 #include <xevostra/lostrave_content_manager.h>
 #include <xevostra/lostrave_replicator.h>
 #include <xevostra/lostrave_dbus.h>
+#include <xevostra/lostrave_view.h>
+#include <xevostra/lostrave_sql_query.h>
 
 #endif

@@ -1,0 +1,37 @@
+/* Read-only classes whose storage is an SQL view over class tables. */
+#ifndef XEVOSTRA_LOSTRAVE_VIEW_H
+#define XEVOSTRA_LOSTRAVE_VIEW_H
+
+#include <xevostra/lostrave_dbobject.h>
+
+G_BEGIN_DECLS
+
+#define LOSTRAVE_TYPE_VIEW (lostrave_view_get_type ())
+#define LOSTRAVE_VIEW(o)                                                      \
+  (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_VIEW, LostraveView))
+#define LOSTRAVE_IS_VIEW(o)                                                   \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_VIEW))
+#define LOSTRAVE_VIEW_CLASS(k)                                                \
+  (G_TYPE_CHECK_CLASS_CAST ((k), LOSTRAVE_TYPE_VIEW, LostraveViewClass))
+#define LOSTRAVE_IS_VIEW_CLASS(k)                                             \
+  (G_TYPE_CHECK_CLASS_TYPE ((k), LOSTRAVE_TYPE_VIEW))
+
+typedef struct _LostraveView LostraveView;
+typedef struct _LostraveViewClass LostraveViewClass;
+
+struct _LostraveView
+{
+  LostraveDBObject parent;
+};
+
+struct _LostraveViewClass
+{
+  LostraveDBObjectClass parent;
+};
+
+/* The abstract base of every view class. */
+GType lostrave_view_get_type (void);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,45 @@
+/* The state every query executor keeps, shared with the executors that
+   live in other source files. */
+#ifndef XEVOSTRA_LOSTRAVE_CORE_QUERY_EXECUTOR_H
+#define XEVOSTRA_LOSTRAVE_CORE_QUERY_EXECUTOR_H
+
+#include "lostrave_private.h"
+#include <xevostra/lostrave_query_select.h>
+
+#include <vector>
+
+struct LostraveCoreExecutorPrivate
+{
+  LostraveConnection *lorq;
+  LostraveQueryStorage *storage;
+  gint n_conditions;
+  LostraveQueryConstraintSimple *constraint;
+  GSList *orders;
+  GSList *joins;
+  gint limit;
+  gint offset;
+  GdaDataModel *model;
+  gint alias_counter;
+  gchar *main_alias;
+  gint join_counter;
+  GdaSqlStatement *statement;
+  guint results_count;
+  gboolean read_only;
+  gboolean include_deleted;
+  gboolean is_valid;
+  gboolean boolean_literal;
+  // Values of the statement under construction, bound by name ("p%d").
+  std::vector<GValue *> *params;
+};
+
+/* The executor state of EXECUTOR (a LostraveQueryExecutor). */
+LostraveCoreExecutorPrivate *
+lostrave_core_query_executor_get_private (gpointer executor);
+/* A parameter operand under PARENT holding a copy of VALUE, bound by name
+   when the statement runs; NULL for a value of a type that cannot be
+   bound. */
+GdaSqlExpr *lostrave_core_query_executor_param_expr (gpointer executor,
+                                                     GdaSqlAnyPart *parent,
+                                                     const GValue *value);
+
+#endif
