@@ -95,8 +95,11 @@ void Editor::CursorUpOrDown(int direction, Selection::selTypes selt) {
       Point(static_cast<XYPOSITION>(lastXChosen - xOffset), static_cast<XYPOSITION>(newY)), false, false,
       userVirtualSpace);
   if (direction < 0) {
-    // Wrapping may put the result on the caret's own display line.
-    while (posNew.Position() > 0 && LocationFromPosition(posNew.Position()).y == pt.y)
+    // Wrapping may put the result on the caret's own display line; on the
+    // first display line there is nothing above, and the caret stays at
+    // the remembered x.
+    while (posNew.Position() > 0 && DisplayFromPosition(caretToUse.Position()) > 0 &&
+           LocationFromPosition(posNew.Position()).y == pt.y)
       posNew = SelectionPosition(posNew.Position() - 1);
   } else if (posNew.Position() != pdoc->Length()) {
     // The result must not skip a display line.
