@@ -565,11 +565,13 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
     return caretSticky;
   case msgSetMultipleSelection:
     multipleSelection = wParam != 0;
+    InvalidateCaret();
     return 0;
   case msgGetMultipleSelection:
     return multipleSelection ? 1 : 0;
   case msgSetAdditionalSelectionTyping:
     additionalSelectionTyping = wParam != 0;
+    InvalidateCaret();
     return 0;
   case msgGetAdditionalSelectionTyping:
     return additionalSelectionTyping ? 1 : 0;

@@ -25,6 +25,12 @@ public:
   }
   int LastXChosen() const { return lastXChosen; }
   int ZoomLevel() const { return vs.zoomLevel; }
+  // Shows an annotation of text below line.
+  void Annotate(int line, const char *text) {
+    pdoc->AnnotationSetText(line, text);
+    vs.annotationVisible = 1;
+    SetAnnotationHeights(0, pdoc->LinesTotal());
+  }
 };
 
 class KeyCommandTest : public ::testing::Test {
@@ -374,6 +380,20 @@ TEST_F(KeyCommandTest, VerticalMovesSkipHiddenLines) {
   PlaceCaret(2);
   S(GTK_JARNEL_MSG_LINEDOWN);
   EXPECT_EQ(Caret(), 17);
+  S(GTK_JARNEL_MSG_LINEUP);
+  EXPECT_EQ(Caret(), 2);
+}
+
+TEST_F(KeyCommandTest, VerticalMovesStepOverAnnotations) {
+  SetLf("aaaa\nbbbb\ncccc");
+  ed.Annotate(0, "note one\nnote two");  // two display lines below line 0
+  ASSERT_EQ(ed.LineHeightOf(0), 3);
+  PlaceCaret(2);
+  S(GTK_JARNEL_MSG_LINEDOWN);
+  EXPECT_EQ(Caret(), 7);
+  S(GTK_JARNEL_MSG_LINEDOWN);
+  EXPECT_EQ(Caret(), 12);
+  S(GTK_JARNEL_MSG_LINEUP);
   S(GTK_JARNEL_MSG_LINEUP);
   EXPECT_EQ(Caret(), 2);
 }
