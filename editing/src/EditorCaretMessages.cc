@@ -151,8 +151,10 @@ bool Editor::CaretMessage(unsigned int iMessage, unsigned long wParam, long lPar
     break;
   case GTK_JARNEL_MSG_GETLINESELSTARTPOSITION:
   case GTK_JARNEL_MSG_GETLINESELENDPOSITION: {
-    const SelectionSegment segmentLine(SelectionPosition(pdoc->LineStart(wInt)), SelectionPosition(pdoc->LineEnd(wInt)));
     answer = -1;
+    if (wInt < 0 || wInt >= pdoc->LinesTotal())
+      break;  // no such line
+    const SelectionSegment segmentLine(SelectionPosition(pdoc->LineStart(wInt)), SelectionPosition(pdoc->LineEnd(wInt)));
     for (size_t r = 0; r < selection.Count(); r++) {
       const SelectionSegment portion = selection.Range(r).Intersect(segmentLine);
       if (portion.start.IsValid()) {

@@ -125,13 +125,13 @@ TEST_F(CaretMessageTest, RectangularSelectionThroughCaretAndAnchorMessages) {
 
 TEST_F(CaretMessageTest, LineSelectionPositionsOfAStreamSelection) {
   SetLf("abcdef\nabcdef\nabcdef");
-  S(GTK_JARNEL_MSG_SETSEL, 3, 10);
+  S(GTK_JARNEL_MSG_SETSEL, 0, 10);
   struct Case {
     long line;
     long start;
     long end;
   };
-  const Case cases[] = {{0, 3, 6}, {1, 7, 10}, {2, -1, -1}};
+  const Case cases[] = {{0, 0, 6}, {1, 7, 10}, {2, -1, -1}, {-1, -1, -1}, {3, -1, -1}, {1000, -1, -1}};
   for (const Case &c : cases) {
     EXPECT_EQ(S(GTK_JARNEL_MSG_GETLINESELSTARTPOSITION, c.line), c.start) << c.line;
     EXPECT_EQ(S(GTK_JARNEL_MSG_GETLINESELENDPOSITION, c.line), c.end) << c.line;

@@ -374,6 +374,36 @@ TEST_F(KeyCommandTest, VerticalMovesKeepTheRememberedColumn) {
   EXPECT_EQ(CaretVirtualSpace(), 0);
 }
 
+TEST_F(KeyCommandTest, CaretStickinessDecidesWhetherEditsChooseTheColumn) {
+  struct Case {
+    unsigned int command;
+    int sticky;
+    bool chooses;
+  };
+  const Case cases[] = {
+      {GTK_JARNEL_MSG_DELETEBACK, GTK_JARNEL_CARET_STICKY_OFF, true},
+      {GTK_JARNEL_MSG_DELETEBACK, GTK_JARNEL_CARET_STICKY_ON, false},
+      {GTK_JARNEL_MSG_DELETEBACK, GTK_JARNEL_CARET_STICKY_WHITESPACE, true},
+      {GTK_JARNEL_MSG_DELETEBACKNOTLINE, GTK_JARNEL_CARET_STICKY_ON, false},
+      {GTK_JARNEL_MSG_TAB, GTK_JARNEL_CARET_STICKY_OFF, true},
+      {GTK_JARNEL_MSG_TAB, GTK_JARNEL_CARET_STICKY_ON, false},
+      {GTK_JARNEL_MSG_TAB, GTK_JARNEL_CARET_STICKY_WHITESPACE, false},
+      {GTK_JARNEL_MSG_BACKTAB, GTK_JARNEL_CARET_STICKY_OFF, true},
+      {GTK_JARNEL_MSG_BACKTAB, GTK_JARNEL_CARET_STICKY_ON, false},
+      {GTK_JARNEL_MSG_BACKTAB, GTK_JARNEL_CARET_STICKY_WHITESPACE, true},
+  };
+  for (const Case &c : cases) {
+    SetLf("        abcdef");
+    PlaceCaret(12);  // column 12
+    const int before = ed.LastXChosen();
+    S(GTK_JARNEL_MSG_SETCARETSTICKY, c.sticky);
+    S(c.command);
+    const int expected = c.chooses ? static_cast<int>(S(GTK_JARNEL_MSG_POINTXFROMPOSITION, 0, Caret())) : before;
+    EXPECT_NE(Caret(), 12) << c.command;
+    EXPECT_EQ(ed.LastXChosen(), expected) << c.command << " sticky " << c.sticky;
+  }
+}
+
 TEST_F(KeyCommandTest, VerticalMovesSkipHiddenLines) {
   SetLf("aaaa\nbbbb\ncccc\ndddd");
   ed.HideLines(1, 2);
