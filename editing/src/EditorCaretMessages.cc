@@ -44,10 +44,10 @@ long Editor::FindText(unsigned long wParam, long lParam) {
   int lengthFound = static_cast<int>(std::strlen(ft->lpstrText));
   std::unique_ptr<CaseFolder> pcf(CaseFolderForEncoding());
   const int flags = static_cast<int>(wParam);
-  const long pos = pdoc->FindText(ft->cpMin, ft->cpMax, ft->lpstrText, Flag(wParam, GTK_JARNEL_FIND_OPTION_MATCHCASE),
-                                  Flag(wParam, GTK_JARNEL_FIND_OPTION_WHOLEWORD),
-                                  Flag(wParam, GTK_JARNEL_FIND_OPTION_WORDSTART),
-                                  Flag(wParam, GTK_JARNEL_FIND_OPTION_REGEXP), flags, &lengthFound, pcf.get());
+  const long pos =
+      pdoc->FindText(ft->cpMin, ft->cpMax, ft->lpstrText, Flag(wParam, GTK_JARNEL_FIND_OPTION_MATCHCASE),
+                     Flag(wParam, GTK_JARNEL_FIND_OPTION_WHOLEWORD), Flag(wParam, GTK_JARNEL_FIND_OPTION_WORDSTART),
+                     Flag(wParam, GTK_JARNEL_FIND_OPTION_REGEXP), flags, &lengthFound, pcf.get());
   if (pos != -1) {
     ft->cpMinText = static_cast<int>(pos);
     ft->cpMaxText = static_cast<int>(pos) + lengthFound;
@@ -63,10 +63,10 @@ long Editor::SearchText(unsigned int iMessage, unsigned long wParam, long lParam
   std::unique_ptr<CaseFolder> pcf(CaseFolderForEncoding());
   const int flags = static_cast<int>(wParam);
   const int limit = iMessage == GTK_JARNEL_MSG_SEARCHNEXT ? pdoc->Length() : 0;
-  const long pos = pdoc->FindText(searchAnchor, limit, text, Flag(wParam, GTK_JARNEL_FIND_OPTION_MATCHCASE),
-                                  Flag(wParam, GTK_JARNEL_FIND_OPTION_WHOLEWORD),
-                                  Flag(wParam, GTK_JARNEL_FIND_OPTION_WORDSTART),
-                                  Flag(wParam, GTK_JARNEL_FIND_OPTION_REGEXP), flags, &lengthFound, pcf.get());
+  const long pos =
+      pdoc->FindText(searchAnchor, limit, text, Flag(wParam, GTK_JARNEL_FIND_OPTION_MATCHCASE),
+                     Flag(wParam, GTK_JARNEL_FIND_OPTION_WHOLEWORD), Flag(wParam, GTK_JARNEL_FIND_OPTION_WORDSTART),
+                     Flag(wParam, GTK_JARNEL_FIND_OPTION_REGEXP), flags, &lengthFound, pcf.get());
   if (pos != -1)
     SetSelection(static_cast<int>(pos), static_cast<int>(pos) + lengthFound);
   return pos;
@@ -76,10 +76,10 @@ long Editor::SearchInTarget(const char *text, int length) {
   int lengthFound = length;
   std::unique_ptr<CaseFolder> pcf(CaseFolderForEncoding());
   const unsigned long flags = static_cast<unsigned long>(searchFlags);
-  const long pos = pdoc->FindText(targetStart, targetEnd, text, Flag(flags, GTK_JARNEL_FIND_OPTION_MATCHCASE),
-                                  Flag(flags, GTK_JARNEL_FIND_OPTION_WHOLEWORD),
-                                  Flag(flags, GTK_JARNEL_FIND_OPTION_WORDSTART),
-                                  Flag(flags, GTK_JARNEL_FIND_OPTION_REGEXP), searchFlags, &lengthFound, pcf.get());
+  const long pos =
+      pdoc->FindText(targetStart, targetEnd, text, Flag(flags, GTK_JARNEL_FIND_OPTION_MATCHCASE),
+                     Flag(flags, GTK_JARNEL_FIND_OPTION_WHOLEWORD), Flag(flags, GTK_JARNEL_FIND_OPTION_WORDSTART),
+                     Flag(flags, GTK_JARNEL_FIND_OPTION_REGEXP), searchFlags, &lengthFound, pcf.get());
   if (pos != -1) {
     targetStart = static_cast<int>(pos);
     targetEnd = static_cast<int>(pos) + lengthFound;
@@ -153,13 +153,13 @@ bool Editor::CaretMessage(unsigned int iMessage, unsigned long wParam, long lPar
   case GTK_JARNEL_MSG_GETLINESELENDPOSITION: {
     answer = -1;
     if (wInt < 0 || wInt >= pdoc->LinesTotal())
-      break;  // no such line
-    const SelectionSegment segmentLine(SelectionPosition(pdoc->LineStart(wInt)), SelectionPosition(pdoc->LineEnd(wInt)));
+      break; // no such line
+    const SelectionSegment segmentLine(SelectionPosition(pdoc->LineStart(wInt)),
+                                       SelectionPosition(pdoc->LineEnd(wInt)));
     for (size_t r = 0; r < selection.Count(); r++) {
       const SelectionSegment portion = selection.Range(r).Intersect(segmentLine);
       if (portion.start.IsValid()) {
-        answer = iMessage == GTK_JARNEL_MSG_GETLINESELSTARTPOSITION ? portion.start.Position()
-                                                                    : portion.end.Position();
+        answer = iMessage == GTK_JARNEL_MSG_GETLINESELSTARTPOSITION ? portion.start.Position() : portion.end.Position();
         break;
       }
     }

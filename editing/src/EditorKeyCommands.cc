@@ -30,8 +30,7 @@ constexpr unsigned int keyCommandNumbers[] = {
 } // namespace
 
 bool Editor::IsKeyCommandMessage(unsigned int iMessage) {
-  return std::find(std::begin(keyCommandNumbers), std::end(keyCommandNumbers), iMessage) !=
-         std::end(keyCommandNumbers);
+  return std::find(std::begin(keyCommandNumbers), std::end(keyCommandNumbers), iMessage) != std::end(keyCommandNumbers);
 }
 
 // ---- Keys ----
@@ -91,9 +90,9 @@ void Editor::CursorUpOrDown(int direction, Selection::selTypes selt) {
   }
   const int newY = static_cast<int>(pt.y) + (1 + extraLines) * direction * lineHeight;
   const bool userVirtualSpace = (virtualSpaceOptions & GTK_JARNEL_VIRTUAL_SPACE_USERACCESSIBLE) != 0;
-  SelectionPosition posNew = SPositionFromLocation(
-      Point(static_cast<XYPOSITION>(lastXChosen - xOffset), static_cast<XYPOSITION>(newY)), false, false,
-      userVirtualSpace);
+  SelectionPosition posNew =
+      SPositionFromLocation(Point(static_cast<XYPOSITION>(lastXChosen - xOffset), static_cast<XYPOSITION>(newY)), false,
+                            false, userVirtualSpace);
   if (direction < 0) {
     // Wrapping may put the result on the caret's own display line; on the
     // first display line there is nothing above, and the caret stays at
@@ -142,15 +141,14 @@ void Editor::PageMove(int direction, Selection::selTypes selt, bool stuttered) {
     newPos = SPositionFromLocation(Point(xChosen, static_cast<XYPOSITION>(lineHeight * caretYSlop)), false, false,
                                    userVirtualSpace);
   } else if (stuttered && direction > 0 && currentLine < bottomStutterLine) {
-    newPos = SPositionFromLocation(
-        Point(xChosen, static_cast<XYPOSITION>(lineHeight * (LinesToScroll() - caretYSlop))), false, false,
-        userVirtualSpace);
+    newPos = SPositionFromLocation(Point(xChosen, static_cast<XYPOSITION>(lineHeight * (LinesToScroll() - caretYSlop))),
+                                   false, false, userVirtualSpace);
   } else {
     const Point pt = LocationFromPosition(selection.MainCaret());
     newTopLine = std::clamp(topLine + direction * LinesToScroll(), 0, MaxScrollPos());
-    newPos = SPositionFromLocation(
-        Point(xChosen, pt.y + static_cast<XYPOSITION>(direction * lineHeight * LinesToScroll())), false, false,
-        userVirtualSpace);
+    newPos =
+        SPositionFromLocation(Point(xChosen, pt.y + static_cast<XYPOSITION>(direction * lineHeight * LinesToScroll())),
+                              false, false, userVirtualSpace);
   }
 
   if (newTopLine != topLine) {
@@ -602,8 +600,8 @@ long Editor::KeyCommand(unsigned int iMessage) {
     UndoGroup ug(pdoc);
     const int position = InsertSpace(caretPos, static_cast<unsigned int>(caret.VirtualSpace()));
     selection.RangeMain() = SelectionRange(position);
-    const int endWord = iMessage == GTK_JARNEL_MSG_DELWORDRIGHT ? pdoc->NextWordStart(position, 1)
-                                                                 : pdoc->NextWordEnd(position, 1);
+    const int endWord =
+        iMessage == GTK_JARNEL_MSG_DELWORDRIGHT ? pdoc->NextWordStart(position, 1) : pdoc->NextWordEnd(position, 1);
     pdoc->DeleteChars(position, endWord - position);
     break;
   }

@@ -66,11 +66,11 @@ TEST_F(CaretMessageTest, SetSelCoversNegativeArguments) {
 TEST_F(CaretMessageTest, SelectionStartAndEndCarryTheOtherEnd) {
   ed.SetText("0123456789");
   S(GTK_JARNEL_MSG_SETSEL, 2, 4);
-  S(GTK_JARNEL_MSG_SETSELECTIONSTART, 6);  // beyond the caret: both move
+  S(GTK_JARNEL_MSG_SETSELECTIONSTART, 6); // beyond the caret: both move
   EXPECT_EQ(Caret(), 6);
   EXPECT_EQ(Anchor(), 6);
   S(GTK_JARNEL_MSG_SETSEL, 5, 8);
-  S(GTK_JARNEL_MSG_SETSELECTIONEND, 3);  // before the anchor: both move
+  S(GTK_JARNEL_MSG_SETSELECTIONEND, 3); // before the anchor: both move
   EXPECT_EQ(Caret(), 3);
   EXPECT_EQ(Anchor(), 3);
   S(GTK_JARNEL_MSG_SETSEL, 2, 4);
@@ -88,7 +88,7 @@ TEST_F(CaretMessageTest, SelectionStartAndEndCarryTheOtherEnd) {
 TEST_F(CaretMessageTest, RectangularSelectionThroughCaretAndAnchorMessages) {
   SetLf("abcdef\nabcdef\nabcdef");
   S(GTK_JARNEL_MSG_SETRECTANGULARSELECTIONANCHOR, 1);
-  S(GTK_JARNEL_MSG_SETRECTANGULARSELECTIONCARET, 18);  // line 2, column 4
+  S(GTK_JARNEL_MSG_SETRECTANGULARSELECTIONCARET, 18); // line 2, column 4
   EXPECT_EQ(S(GTK_JARNEL_MSG_SELECTIONISRECTANGLE), 1);
   EXPECT_EQ(S(GTK_JARNEL_MSG_GETSELECTIONMODE), GTK_JARNEL_SELECTION_MODE_RECTANGLE);
   ASSERT_EQ(S(GTK_JARNEL_MSG_GETSELECTIONS), 3);
@@ -98,7 +98,7 @@ TEST_F(CaretMessageTest, RectangularSelectionThroughCaretAndAnchorMessages) {
   EXPECT_EQ(S(GTK_JARNEL_MSG_GETLINESELENDPOSITION, 1), 11);
 
   // The caret of the rectangle moves up a line; the rectangle follows.
-  S(GTK_JARNEL_MSG_SETCURRENTPOS, 10);  // line 1, column 3
+  S(GTK_JARNEL_MSG_SETCURRENTPOS, 10); // line 1, column 3
   EXPECT_EQ(S(GTK_JARNEL_MSG_SELECTIONISRECTANGLE), 1);
   EXPECT_EQ(Caret(), 10);
   EXPECT_EQ(S(GTK_JARNEL_MSG_GETSELECTIONS), 2);
@@ -182,8 +182,8 @@ TEST_F(CaretMessageTest, MultipleSelectionsByNumber) {
   S(GTK_JARNEL_MSG_SETSELECTIONNANCHOR, 0, 0);
   EXPECT_EQ(S(GTK_JARNEL_MSG_GETSELECTIONNCARET, 0), 4);
   EXPECT_EQ(S(GTK_JARNEL_MSG_GETSELECTIONNANCHOR, 0), 0);
-  S(GTK_JARNEL_MSG_SETSELECTIONNSTART, 1, 5);  // the anchor
-  S(GTK_JARNEL_MSG_SETSELECTIONNEND, 1, 9);    // the caret
+  S(GTK_JARNEL_MSG_SETSELECTIONNSTART, 1, 5); // the anchor
+  S(GTK_JARNEL_MSG_SETSELECTIONNEND, 1, 9);   // the caret
   EXPECT_EQ(S(GTK_JARNEL_MSG_GETSELECTIONNANCHOR, 1), 5);
   EXPECT_EQ(S(GTK_JARNEL_MSG_GETSELECTIONNCARET, 1), 9);
 
@@ -220,7 +220,7 @@ TEST_F(CaretMessageTest, VirtualSpaceOfNumberedSelections) {
   S(GTK_JARNEL_MSG_SETSELECTIONNANCHORVIRTUALSPACE, 0, 1);
   EXPECT_EQ(S(GTK_JARNEL_MSG_GETSELECTIONNCARETVIRTUALSPACE, 0), 3);
   EXPECT_EQ(S(GTK_JARNEL_MSG_GETSELECTIONNANCHORVIRTUALSPACE, 0), 1);
-  S(GTK_JARNEL_MSG_SETSELECTIONNCARETVIRTUALSPACE, 0, -4);  // ignored
+  S(GTK_JARNEL_MSG_SETSELECTIONNCARETVIRTUALSPACE, 0, -4); // ignored
   EXPECT_EQ(S(GTK_JARNEL_MSG_GETSELECTIONNCARETVIRTUALSPACE, 0), 3);
   // Setting the caret by number clears its virtual space.
   S(GTK_JARNEL_MSG_SETSELECTIONNCARET, 0, 2);
@@ -229,7 +229,7 @@ TEST_F(CaretMessageTest, VirtualSpaceOfNumberedSelections) {
 
 TEST_F(CaretMessageTest, CaretSettings) {
   S(GTK_JARNEL_MSG_SETCARETSTICKY, GTK_JARNEL_CARET_STICKY_WHITESPACE);
-  S(GTK_JARNEL_MSG_SETCARETSTICKY, 3);  // rejected
+  S(GTK_JARNEL_MSG_SETCARETSTICKY, 3); // rejected
   EXPECT_EQ(S(GTK_JARNEL_MSG_GETCARETSTICKY), GTK_JARNEL_CARET_STICKY_WHITESPACE);
   S(GTK_JARNEL_MSG_TOGGLECARETSTICKY);
   EXPECT_EQ(S(GTK_JARNEL_MSG_GETCARETSTICKY), GTK_JARNEL_CARET_STICKY_OFF);
@@ -271,7 +271,7 @@ TEST_F(CaretMessageTest, ScrollingMessages) {
   // 30 lines less the 10 shown.
   S(GTK_JARNEL_MSG_SETFIRSTVISIBLELINE, 100);
   EXPECT_EQ(S(GTK_JARNEL_MSG_GETFIRSTVISIBLELINE), 20);
-  S(GTK_JARNEL_MSG_SETENDATLASTLINE, 7);  // not a flag: nothing changes
+  S(GTK_JARNEL_MSG_SETENDATLASTLINE, 7); // not a flag: nothing changes
   EXPECT_EQ(S(GTK_JARNEL_MSG_GETENDATLASTLINE), 1);
   S(GTK_JARNEL_MSG_SETENDATLASTLINE, 0);
   EXPECT_EQ(S(GTK_JARNEL_MSG_GETENDATLASTLINE), 0);
@@ -296,13 +296,13 @@ TEST_F(CaretMessageTest, ScrollingMessages) {
 
   // The caret's line comes into view.
   S(msgSetEmptySelection, ed.Doc()->LineStart(25));
-  EXPECT_EQ(S(GTK_JARNEL_MSG_GETFIRSTVISIBLELINE), 0);  // no scrolling
+  EXPECT_EQ(S(GTK_JARNEL_MSG_GETFIRSTVISIBLELINE), 0); // no scrolling
   S(GTK_JARNEL_MSG_SCROLLCARET);
   const long top = S(GTK_JARNEL_MSG_GETFIRSTVISIBLELINE);
   EXPECT_LE(top, 25);
   EXPECT_GT(top + 10, 25);
 
-  S(GTK_JARNEL_MSG_SETSCROLLWIDTH, 0);  // rejected
+  S(GTK_JARNEL_MSG_SETSCROLLWIDTH, 0); // rejected
   EXPECT_EQ(S(GTK_JARNEL_MSG_GETSCROLLWIDTH), 2000);
   S(GTK_JARNEL_MSG_SETSCROLLWIDTH, 500);
   EXPECT_EQ(S(GTK_JARNEL_MSG_GETSCROLLWIDTH), 500);
@@ -311,10 +311,10 @@ TEST_F(CaretMessageTest, ScrollingMessages) {
 TEST_F(CaretMessageTest, CaretCentredAndPulledIntoTheView) {
   ThirtyLines();
   S(msgSetEmptySelection, ed.Doc()->LineStart(20));
-  S(2619);  // vertical centre: 20 - 10 / 2
+  S(2619); // vertical centre: 20 - 10 / 2
   EXPECT_EQ(S(GTK_JARNEL_MSG_GETFIRSTVISIBLELINE), 15);
   S(msgSetEmptySelection, ed.Doc()->LineStart(2));
-  S(2619);  // not above the first line
+  S(2619); // not above the first line
   EXPECT_EQ(S(GTK_JARNEL_MSG_GETFIRSTVISIBLELINE), 0);
 
   // Caret on line 1 at column 3 with a selection; the view scrolls to line
@@ -341,7 +341,7 @@ TEST_F(CaretMessageTest, PointsAndPositions) {
   EXPECT_EQ(S(GTK_JARNEL_MSG_POINTXFROMPOSITION, 0, 9), 17 + 2 * 8);
   EXPECT_EQ(S(GTK_JARNEL_MSG_POINTYFROMPOSITION, 0, 9), 15);
   EXPECT_EQ(S(GTK_JARNEL_MSG_POSITIONFROMPOINT, 17 + 2 * 8 + 1, 20), 9);
-  EXPECT_EQ(S(GTK_JARNEL_MSG_POSITIONFROMPOINT, 17 + 2 * 8 + 5, 20), 10);  // nearer the next edge
+  EXPECT_EQ(S(GTK_JARNEL_MSG_POSITIONFROMPOINT, 17 + 2 * 8 + 5, 20), 10); // nearer the next edge
   EXPECT_EQ(S(GTK_JARNEL_MSG_CHARPOSITIONFROMPOINT, 17 + 2 * 8 + 5, 20), 9);
   EXPECT_EQ(S(GTK_JARNEL_MSG_POSITIONFROMPOINTCLOSE, 17 + 200, 20), -1);
 }
@@ -376,17 +376,17 @@ TEST_F(CaretMessageTest, FindTextWithFlags) {
       {matchCase, 0, 25, "hello", 13, 18},
       {matchCase, 0, 25, "World", 19, 24},
       {0, 1, 25, "HELLO", 13, 18},
-      {0, 25, 0, "hello", 13, 18},  // backwards: the last one
+      {0, 25, 0, "hello", 13, 18}, // backwards: the last one
       {GTK_JARNEL_FIND_OPTION_WHOLEWORD, 0, 25, "wor", -1, 0},
       {GTK_JARNEL_FIND_OPTION_WORDSTART, 0, 25, "wor", 6, 9},
       {GTK_JARNEL_FIND_OPTION_WHOLEWORD, 0, 25, "world", 6, 11},
       {regex, 0, 25, "w.r", 6, 9},
-      {regex, 0, 25, "l+o", 2, 5},          // the match is longer than the pattern text
+      {regex, 0, 25, "l+o", 2, 5}, // the match is longer than the pattern text
       {regex | matchCase, 0, 25, "W[a-z]*", 19, 24},
       {regex, 0, 25, "[0-9]+", -1, 0},
-      {regex, 0, 25, "o[", -1, 0},          // not a valid expression
+      {regex, 0, 25, "o[", -1, 0}, // not a valid expression
       {0, 0, 10, "hello w", 0, 7},
-      {0, 14, 25, "hello", -1, 0},          // outside the range
+      {0, 14, 25, "hello", -1, 0}, // outside the range
   };
   for (const Case &c : cases) {
     FindRecord ft = {c.cpMin, c.cpMax, c.text, 99, 99};
@@ -395,7 +395,7 @@ TEST_F(CaretMessageTest, FindTextWithFlags) {
       EXPECT_EQ(ft.foundMin, c.found) << c.text;
       EXPECT_EQ(ft.foundMax, c.foundEnd) << c.text;
     } else {
-      EXPECT_EQ(ft.foundMin, 99) << c.text;  // untouched
+      EXPECT_EQ(ft.foundMin, 99) << c.text; // untouched
       EXPECT_EQ(ft.foundMax, 99) << c.text;
     }
   }
@@ -419,7 +419,7 @@ TEST_F(CaretMessageTest, SearchFromTheAnchorSelectsTheMatch) {
   EXPECT_EQ(Caret(), 13);
   EXPECT_EQ(Anchor(), 18);
   EXPECT_EQ(T(GTK_JARNEL_MSG_SEARCHNEXT, GTK_JARNEL_FIND_OPTION_MATCHCASE, "Hello"), -1);
-  EXPECT_EQ(Caret(), 13);  // unchanged by a failed search
+  EXPECT_EQ(Caret(), 13); // unchanged by a failed search
   // Backwards from the anchor at 1 there is no whole match.
   EXPECT_EQ(T(GTK_JARNEL_MSG_SEARCHPREV, 0, "hello"), -1);
   S(GTK_JARNEL_MSG_SETSEL, 24, 24);
@@ -437,7 +437,7 @@ TEST_F(CaretMessageTest, SearchFromTheAnchorSelectsTheMatch) {
 TEST_F(CaretMessageTest, TargetMessages) {
   ed.SetText("one two three");
   S(GTK_JARNEL_MSG_SETTARGETSTART, 4);
-  S(GTK_JARNEL_MSG_SETTARGETEND, 999);  // stored as given
+  S(GTK_JARNEL_MSG_SETTARGETEND, 999); // stored as given
   EXPECT_EQ(S(GTK_JARNEL_MSG_GETTARGETSTART), 4);
   EXPECT_EQ(S(GTK_JARNEL_MSG_GETTARGETEND), 999);
   S(GTK_JARNEL_MSG_SETSEL, 7, 3);

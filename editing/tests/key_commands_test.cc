@@ -76,7 +76,7 @@ struct KeyCase {
   long caret;
   long anchorAfter;
   long caretAfter;
-  const char *textAfter;  // null: unchanged
+  const char *textAfter; // null: unchanged
 };
 
 TEST_F(KeyCommandTest, MovementCommands) {
@@ -99,7 +99,7 @@ TEST_F(KeyCommandTest, MovementCommands) {
       // Words, word ends and word parts.
       {GTK_JARNEL_MSG_WORDRIGHT, 0, 0, 4, 4, nullptr},
       {GTK_JARNEL_MSG_WORDRIGHT, 4, 4, 15, 15, nullptr},
-      {GTK_JARNEL_MSG_WORDRIGHT, 15, 15, 19, 19, nullptr},  // a line end is no space
+      {GTK_JARNEL_MSG_WORDRIGHT, 15, 15, 19, 19, nullptr}, // a line end is no space
       {GTK_JARNEL_MSG_WORDLEFT, 15, 15, 4, 4, nullptr},
       {GTK_JARNEL_MSG_WORDLEFT, 24, 24, 19, 19, nullptr},
       {GTK_JARNEL_MSG_WORDRIGHT, 19, 19, 24, 24, nullptr},
@@ -156,7 +156,7 @@ TEST_F(KeyCommandTest, MovementCommands) {
       {GTK_JARNEL_MSG_PARAUP, 41, 41, 0, 0, nullptr},
       {GTK_JARNEL_MSG_PARAUP, 39, 39, 0, 0, nullptr},
       {GTK_JARNEL_MSG_PARAUPEXTEND, 27, 27, 27, 0, nullptr},
-      {GTK_JARNEL_MSG_PAGEDOWN, 2, 2, 43, 43, nullptr},  // a page below is past the end
+      {GTK_JARNEL_MSG_PAGEDOWN, 2, 2, 43, 43, nullptr}, // a page below is past the end
       {GTK_JARNEL_MSG_PAGEUP, 41, 41, 2, 2, nullptr},
       {GTK_JARNEL_MSG_PAGEDOWNEXTEND, 2, 2, 2, 43, nullptr},
       {GTK_JARNEL_MSG_PAGEUPEXTEND, 41, 41, 41, 2, nullptr},
@@ -197,7 +197,7 @@ TEST_F(KeyCommandTest, EditingCommands) {
       {GTK_JARNEL_MSG_TAB, 5, 5, 6, 6, "one t\two_three  four\n    indented line\n\nlast"},
       {GTK_JARNEL_MSG_TAB, 0, 27, 0, 40, "\tone two_three  four\n\t    indented line\n\nlast"},
       {GTK_JARNEL_MSG_BACKTAB, 24, 24, 20, 20, "one two_three  four\nindented line\n\nlast"},
-      {GTK_JARNEL_MSG_BACKTAB, 30, 30, 28, 28, nullptr},  // back to column 8
+      {GTK_JARNEL_MSG_BACKTAB, 30, 30, 28, 28, nullptr}, // back to column 8
   };
   for (const KeyCase &c : cases) {
     SetLf(docWords);
@@ -217,7 +217,7 @@ TEST_F(KeyCommandTest, LowerCaseAndTranspose) {
   Select(10, 10);
   S(GTK_JARNEL_MSG_LINETRANSPOSE);
   EXPECT_EQ(ed.Text(), "second\nabc def");
-  EXPECT_EQ(Caret(), 7);  // the start of the second of the two lines
+  EXPECT_EQ(Caret(), 7); // the start of the second of the two lines
   S(GTK_JARNEL_MSG_UNDO);
   EXPECT_EQ(ed.Text(), "abc def\nsecond");
 }
@@ -244,7 +244,7 @@ TEST_F(KeyCommandTest, LineCopyAndCut) {
 TEST_F(KeyCommandTest, VirtualSpaceMovesOnlyWhenAllowed) {
   SetLf("ab\nabcdef");
   Select(2, 2);
-  S(GTK_JARNEL_MSG_CHARRIGHT);  // without the option: the next line
+  S(GTK_JARNEL_MSG_CHARRIGHT); // without the option: the next line
   EXPECT_EQ(Caret(), 3);
 
   S(GTK_JARNEL_MSG_SETVIRTUALSPACEOPTIONS, GTK_JARNEL_VIRTUAL_SPACE_USERACCESSIBLE);
@@ -255,7 +255,7 @@ TEST_F(KeyCommandTest, VirtualSpaceMovesOnlyWhenAllowed) {
   EXPECT_EQ(CaretVirtualSpace(), 2);
   S(GTK_JARNEL_MSG_CHARRIGHTEXTEND);
   EXPECT_EQ(CaretVirtualSpace(), 3);
-  S(GTK_JARNEL_MSG_CHARLEFT);  // a selection in virtual space collapses to its start
+  S(GTK_JARNEL_MSG_CHARLEFT); // a selection in virtual space collapses to its start
   EXPECT_EQ(CaretVirtualSpace(), 2);
   S(GTK_JARNEL_MSG_CHARLEFT);
   S(GTK_JARNEL_MSG_CHARLEFT);
@@ -297,7 +297,7 @@ TEST_F(KeyCommandTest, DeleteWordRightFillsVirtualSpaceFirst) {
   EXPECT_EQ(ed.Text(), "ab  cd ef");
   EXPECT_EQ(Caret(), 4);
   EXPECT_EQ(CaretVirtualSpace(), 0);
-  S(GTK_JARNEL_MSG_UNDO);  // one step
+  S(GTK_JARNEL_MSG_UNDO); // one step
   EXPECT_EQ(ed.Text(), "ab\ncd ef");
   // Deleting to the left drops the virtual space.
   Select(2, 2);
@@ -342,9 +342,9 @@ TEST_F(KeyCommandTest, VerticalMovesKeepTheRememberedColumn) {
   PlaceCaret(20);
   const int x = ed.LastXChosen();
   S(GTK_JARNEL_MSG_LINEDOWN);
-  EXPECT_EQ(Caret(), 31);  // the end of the short line
+  EXPECT_EQ(Caret(), 31); // the end of the short line
   S(GTK_JARNEL_MSG_LINEDOWN);
-  EXPECT_EQ(Caret(), 52);  // column 20 again
+  EXPECT_EQ(Caret(), 52); // column 20 again
   EXPECT_EQ(ed.LastXChosen(), x);
   S(GTK_JARNEL_MSG_LINEUP);
   S(GTK_JARNEL_MSG_LINEUP);
@@ -394,7 +394,7 @@ TEST_F(KeyCommandTest, CaretStickinessDecidesWhetherEditsChooseTheColumn) {
   };
   for (const Case &c : cases) {
     SetLf("        abcdef");
-    PlaceCaret(12);  // column 12
+    PlaceCaret(12); // column 12
     const int before = ed.LastXChosen();
     S(GTK_JARNEL_MSG_SETCARETSTICKY, c.sticky);
     S(c.command);
@@ -416,7 +416,7 @@ TEST_F(KeyCommandTest, VerticalMovesSkipHiddenLines) {
 
 TEST_F(KeyCommandTest, VerticalMovesStepOverAnnotations) {
   SetLf("aaaa\nbbbb\ncccc");
-  ed.Annotate(0, "note one\nnote two");  // two display lines below line 0
+  ed.Annotate(0, "note one\nnote two"); // two display lines below line 0
   ASSERT_EQ(ed.LineHeightOf(0), 3);
   PlaceCaret(2);
   S(GTK_JARNEL_MSG_LINEDOWN);
@@ -433,7 +433,7 @@ TEST_F(KeyCommandTest, ParagraphDownStopsWhenTheRestIsHidden) {
   ed.HideLines(3, 4);
   Select(1, 1);
   S(GTK_JARNEL_MSG_PARADOWN);
-  EXPECT_EQ(Caret(), 3);  // the end of the line the move started on
+  EXPECT_EQ(Caret(), 3); // the end of the line the move started on
   // Up from the hidden text's start goes to the paragraph before.
   Select(9, 9);
   S(GTK_JARNEL_MSG_PARAUP);
@@ -446,7 +446,7 @@ TEST_F(KeyCommandTest, WrappedLinesMoveByDisplayLine) {
   ed.window.client = PRectangle(0, 0, 17 + 80 + 1, 150);
   SetLf("abcdefghijklmnopqrstuvwxy\nshort");
   S(GTK_JARNEL_MSG_SETWRAPMODE, GTK_JARNEL_WRAP_CHAR);
-  S(GTK_JARNEL_MSG_DOCUMENTSTART);  // a caret move wraps what is pending
+  S(GTK_JARNEL_MSG_DOCUMENTSTART); // a caret move wraps what is pending
   ASSERT_EQ(S(GTK_JARNEL_MSG_WRAPCOUNT, 0), 3);
   ASSERT_EQ(S(GTK_JARNEL_MSG_POINTYFROMPOSITION, 0, 7), 0);
   ASSERT_EQ(S(GTK_JARNEL_MSG_POINTYFROMPOSITION, 0, 8), 15);
@@ -455,7 +455,7 @@ TEST_F(KeyCommandTest, WrappedLinesMoveByDisplayLine) {
 
   PlaceCaret(3);
   S(GTK_JARNEL_MSG_LINEDOWN);
-  EXPECT_EQ(Caret(), 11);  // the second display line of the same line
+  EXPECT_EQ(Caret(), 11); // the second display line of the same line
   S(GTK_JARNEL_MSG_LINEDOWN);
   EXPECT_EQ(Caret(), 19);
   S(GTK_JARNEL_MSG_LINEDOWN);
@@ -500,7 +500,7 @@ TEST_F(KeyCommandTest, WrappedLinesMoveByDisplayLine) {
 }
 
 TEST_F(KeyCommandTest, PagesMoveTheViewAndTheCaret) {
-  ThirtyLines();  // 10 lines shown, a page is 9 lines
+  ThirtyLines(); // 10 lines shown, a page is 9 lines
   PlaceCaret(2 * 8 + 3);
   S(GTK_JARNEL_MSG_PAGEDOWN);
   EXPECT_EQ(TopLine(), 9);
@@ -527,13 +527,13 @@ TEST_F(KeyCommandTest, StutteredPagesGoToThePageEdgeFirst) {
   PlaceCaret(3 * 8 + 2);
   S(GTK_JARNEL_MSG_STUTTEREDPAGEDOWN);
   EXPECT_EQ(TopLine(), 0);
-  EXPECT_EQ(Caret(), 9 * 8 + 2);  // the last line of the page
+  EXPECT_EQ(Caret(), 9 * 8 + 2); // the last line of the page
   S(GTK_JARNEL_MSG_STUTTEREDPAGEDOWN);
   EXPECT_EQ(TopLine(), 9);
   EXPECT_EQ(Caret(), 18 * 8 + 2);
   S(GTK_JARNEL_MSG_STUTTEREDPAGEUP);
   EXPECT_EQ(TopLine(), 9);
-  EXPECT_EQ(Caret(), 9 * 8 + 2);  // the top of the page
+  EXPECT_EQ(Caret(), 9 * 8 + 2); // the top of the page
   S(GTK_JARNEL_MSG_STUTTEREDPAGEUPEXTEND);
   EXPECT_EQ(TopLine(), 0);
   EXPECT_EQ(Anchor(), 9 * 8 + 2);
@@ -547,14 +547,14 @@ TEST_F(KeyCommandTest, ScrollCommands) {
   PlaceCaret(3);
   S(GTK_JARNEL_MSG_LINESCROLLDOWN);
   EXPECT_EQ(TopLine(), 1);
-  EXPECT_EQ(Caret(), 1 * 8 + 3);  // pulled onto the first shown line
+  EXPECT_EQ(Caret(), 1 * 8 + 3); // pulled onto the first shown line
   S(GTK_JARNEL_MSG_LINESCROLLUP);
   EXPECT_EQ(TopLine(), 0);
   EXPECT_EQ(Caret(), 1 * 8 + 3);
-  S(2629);  // to the document end; the caret stays
+  S(2629); // to the document end; the caret stays
   EXPECT_EQ(TopLine(), 20);
   EXPECT_EQ(Caret(), 1 * 8 + 3);
-  S(2628);  // to the document start
+  S(2628); // to the document start
   EXPECT_EQ(TopLine(), 0);
 }
 
