@@ -1,6 +1,7 @@
 // The editor's selection, caret, scrolling, search and target messages,
 // and the search operations behind them.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 
@@ -269,11 +270,14 @@ bool Editor::CaretMessage(unsigned int iMessage, unsigned long wParam, long lPar
     ScrollTo(wInt);
     break;
   case GTK_JARNEL_MSG_LINESCROLL: {
-    ScrollTo(topLine + lInt);
+    // Huge counts scroll to the far end instead of overflowing.
+    const long lineWanted = std::clamp(static_cast<long>(topLine) + static_cast<long>(lInt),
+                                       static_cast<long>(INT_MIN), static_cast<long>(INT_MAX));
+    ScrollTo(static_cast<int>(lineWanted));
     RefreshStyleData();
     const double columnsWidth =
         static_cast<double>(wParam) * static_cast<double>(vs.styles[JARNEL_STYLE_DEFAULT].spaceWidth);
-    HorizontalScrollTo(static_cast<int>(columnsWidth + xOffset));
+    HorizontalScrollTo(static_cast<int>(std::min(columnsWidth + xOffset, static_cast<double>(INT_MAX))));
     answer = 1;
     break;
   }

@@ -285,6 +285,14 @@ TEST_F(CaretMessageTest, ScrollingMessages) {
   EXPECT_EQ(S(GTK_JARNEL_MSG_GETXOFFSET), 16);
   EXPECT_EQ(S(GTK_JARNEL_MSG_LINESCROLL, 1, 0), 1);
   EXPECT_EQ(S(GTK_JARNEL_MSG_GETXOFFSET), 24);
+  // Counts far beyond the document stop at its ends.
+  EXPECT_EQ(S(GTK_JARNEL_MSG_LINESCROLL, 0, 0x7fffffffL), 1);
+  EXPECT_EQ(S(GTK_JARNEL_MSG_GETFIRSTVISIBLELINE), 20);
+  S(GTK_JARNEL_MSG_LINESCROLL, 0, -0x7fffffffL);
+  EXPECT_EQ(S(GTK_JARNEL_MSG_GETFIRSTVISIBLELINE), 0);
+  S(GTK_JARNEL_MSG_LINESCROLL, -1, 0);  // an unsigned count: far right
+  EXPECT_EQ(S(GTK_JARNEL_MSG_GETXOFFSET), 0x7fffffff);
+  S(GTK_JARNEL_MSG_SETXOFFSET, 24);
 
   ed.ClearPendingUpdates();
   ed.calls.clear();
