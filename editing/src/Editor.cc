@@ -500,17 +500,8 @@ void Editor::Tick() {
 }
 
 int Editor::KeyDown(int key, bool shift, bool ctrl, bool alt, bool *consumed) {
-  DwellEnd(false);
   const int modifiers = (shift ? JARNEL_MOD_SHIFT : 0) | (ctrl ? JARNEL_MOD_CTRL : 0) | (alt ? JARNEL_MOD_ALT : 0);
-  const unsigned int msg = kmap->Find(key, modifiers);
-  if (msg) {
-    if (consumed)
-      *consumed = true;
-    return static_cast<int>(WndProc(msg, 0, 0));
-  }
-  if (consumed)
-    *consumed = false;
-  return KeyDefault(key, modifiers);
+  return KeyDownWithModifiers(key, modifiers, consumed);
 }
 
 void Editor::SetDragPosition(SelectionPosition newPos) {
@@ -1320,7 +1311,7 @@ int Editor::MovePositionTo(int newPos, Selection::selTypes selt, bool ensureVisi
 }
 
 void Editor::SetLastXChosen() {
-  lastXChosen = XFromPosition(selection.RangeMain().caret) + xOffset;
+  lastXChosen = static_cast<int>(PointMainCaret().x + static_cast<XYPOSITION>(xOffset));
 }
 
 void Editor::GoToLine(int lineNo) {

@@ -505,10 +505,6 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
     return 0;
 
   // ---- Selection and caret ----
-  case msgGetCurrentPos:
-    return selection.MainCaret();
-  case msgGetAnchor:
-    return selection.MainAnchor();
   case msgSelectAll:
     SelectAll();
     return 0;
@@ -518,9 +514,6 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
   case msgGotoPos:
     SetEmptySelection(wInt);
     EnsureCaretVisible();
-    return 0;
-  case msgSetAnchor:
-    SetSelection(SelectionPosition(selection.MainCaret()), SelectionPosition(wInt));
     return 0;
   case msgSetCurrentPos:
     if (selection.IsRectangular())
@@ -538,18 +531,6 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
     return 0;
   case msgGetSelectionEnd:
     return selection.LimitsForRectangularElseMain().end.Position();
-  case msgSetSel: {
-    int nStart = wInt;
-    int nEnd = lInt;
-    if (nEnd < 0)
-      nEnd = pdoc->Length();
-    if (nStart < 0)
-      nStart = nEnd;
-    InvalidateSelection(SelectionRange(nEnd, nStart));
-    SetSelection(nEnd, nStart);
-    EnsureCaretVisible();
-    return 0;
-  }
   case msgSetEmptySelection:
     SetEmptySelection(wInt);
     return 0;
@@ -564,9 +545,6 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
     return 0;
   case msgGetOvertype:
     return overtype ? 1 : 0;
-  case msgEditToggleOvertype:
-    overtype = !overtype;
-    return 0;
   case msgSetSelectionMode: {
     const Selection::selTypes type = SelTypeFromMode(wParam);
     selection.SetMoveExtends(!(selection.MoveExtends() && selection.selType == type));
@@ -574,7 +552,8 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
     if (type == Selection::selRectangle || type == Selection::selThin)
       selection.Rectangular() = selection.RangeMain();
     SetSelection(selection.RangeMain().caret, selection.RangeMain().anchor);
-    return 0;
+    InvalidateSelection(selection.RangeMain(), true);
+    return ModeFromSelType(selection.selType);
   }
   case msgGetSelectionMode:
     return ModeFromSelType(selection.selType);
@@ -586,11 +565,13 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
     return caretSticky;
   case msgSetMultipleSelection:
     multipleSelection = wParam != 0;
+    InvalidateCaret();
     return 0;
   case msgGetMultipleSelection:
     return multipleSelection ? 1 : 0;
   case msgSetAdditionalSelectionTyping:
     additionalSelectionTyping = wParam != 0;
+    InvalidateCaret();
     return 0;
   case msgGetAdditionalSelectionTyping:
     return additionalSelectionTyping ? 1 : 0;
@@ -606,21 +587,6 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
     return virtualSpaceOptions;
   case msgGetSelections:
     return static_cast<long>(selection.Count());
-  case msgClearSelections:
-    selection.Clear();
-    return 0;
-  case msgSetSelection:
-    selection.SetSelection(SelectionRange(ClampPositionIntoDocument(SelectionPosition(wInt)),
-                                          ClampPositionIntoDocument(SelectionPosition(lInt))));
-    return 0;
-  case msgAddSelection:
-    selection.AddSelection(SelectionRange(ClampPositionIntoDocument(SelectionPosition(wInt)),
-                                          ClampPositionIntoDocument(SelectionPosition(lInt))));
-    return 0;
-  case msgSetMainSelection:
-    if (wParam < selection.Count())
-      selection.SetMain(wParam);
-    return 0;
   case msgGetMainSelection:
     return static_cast<long>(selection.Main());
   case msgGetSelectionNCaret:
@@ -664,24 +630,6 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
     return selection.IsRectangular() ? selection.Rectangular().anchor.Position() : selection.MainAnchor();
 
   // ---- Editing commands ----
-  case msgNewLine:
-    NewLine();
-    return 0;
-  case msgDeleteBack:
-    DelCharBack(true);
-    return 0;
-  case msgDeleteBackNotLine:
-    DelCharBack(false);
-    return 0;
-  case msgLineDuplicate:
-    Duplicate(true);
-    return 0;
-  case msgSelectionDuplicate:
-    Duplicate(false);
-    return 0;
-  case msgLineTranspose:
-    LineTranspose();
-    return 0;
   case msgMoveSelectedLinesUp:
     MoveSelectedLines(-1);
     return 0;
@@ -724,9 +672,13 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
   case GTK_JARNEL_MSG_FORMATRANGE:
     return FormatRange(wParam != 0, reinterpret_cast<void *>(lParam));
 
-  default:
-    if (long viewResult = 0; ViewMessage(iMessage, wParam, lParam, &viewResult))
-      return viewResult;
+  default: {
+    long result = 0;
+    if (ViewMessage(iMessage, wParam, lParam, &result))
+      return result;
+    if (CaretMessage(iMessage, wParam, lParam, &result))
+      return result;
     return DefWndProc(iMessage, wParam, lParam);
+  }
   }
 }

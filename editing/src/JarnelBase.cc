@@ -215,7 +215,7 @@ long JarnelBase::KeyCommand(unsigned int iMessage) {
       ct.CallTipCancel();
     }
   }
-  return Editor::WndProc(iMessage, 0, 0);
+  return Editor::KeyCommand(iMessage);
 }
 
 // ---- Autocompletion and user lists ----

@@ -41,7 +41,7 @@ protected:
   void CancelModes() override;
   void ButtonDown(Point pt, unsigned int curTime, bool shift, bool ctrl, bool alt) override;
   // A key command; an open list or tip reacts first.
-  long KeyCommand(unsigned int iMessage);
+  long KeyCommand(unsigned int iMessage) override;
 
   // Autocompletion and user lists.
   void AutoCompleteStart(int lenEntered, const char *list);

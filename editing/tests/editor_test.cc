@@ -185,11 +185,18 @@ TEST_F(EditorTest, SelectionClampsAndLineMode) {
   Lf();
   ed.SetText("aaaa\nbbbb\ncccc\ndddd");
   ed.Send(msgSetSelectionMode, GTK_JARNEL_SELECTION_MODE_LINES);
-  ed.Send(msgSetSel, 2, 17);  // anchor mid line 0, caret mid line 3
+  ed.Send(msgSetAnchor, 2);        // mid line 0
+  ed.Send(msgSetCurrentPos, 17);   // mid line 3
   EXPECT_EQ(Anchor(), 0);
   EXPECT_EQ(Caret(), 19);
   EXPECT_EQ(ed.Send(msgGetSelectionMode), GTK_JARNEL_SELECTION_MODE_LINES);
   ed.Send(msgSetEmptySelection, 3);
+  EXPECT_EQ(ed.Send(msgGetSelectionMode), GTK_JARNEL_SELECTION_MODE_STREAM);
+  // SETSEL always makes a plain stream selection.
+  ed.Send(msgSetSelectionMode, GTK_JARNEL_SELECTION_MODE_LINES);
+  ed.Send(msgSetSel, 2, 17);
+  EXPECT_EQ(Anchor(), 2);
+  EXPECT_EQ(Caret(), 17);
   EXPECT_EQ(ed.Send(msgGetSelectionMode), GTK_JARNEL_SELECTION_MODE_STREAM);
 }
 

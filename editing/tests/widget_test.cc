@@ -517,6 +517,47 @@ TEST_F(WidgetTest, KeysReachTheEditor) {
   EXPECT_EQ(Send(msgGetSelectionEnd), 4);
 }
 
+TEST_F(WidgetTest, ArrowAndMovementKeysMoveTheCaret) {
+  ShowAndWait();
+  gtk_widget_grab_focus(widget);
+  Send(msgSetEOLMode, GTK_JARNEL_END_OF_LINE_LF);
+  // The lines share their first letters, so columns line up in any font.
+  SendText(msgSetText, 0, "abcdefg\nabcdefghi\nabcd");
+  Send(msgGotoPos, 0);
+  struct Case {
+    guint keyval;
+    GdkModifierType state;
+    long anchor;
+    long caret;
+  };
+  const GdkModifierType none = static_cast<GdkModifierType>(0);
+  const Case cases[] = {
+      {GDK_KEY_Right, none, 1, 1},
+      {GDK_KEY_Right, none, 2, 2},
+      {GDK_KEY_Down, none, 10, 10},
+      {GDK_KEY_Down, none, 20, 20},
+      {GDK_KEY_Up, none, 10, 10},
+      {GDK_KEY_Left, none, 9, 9},
+      {GDK_KEY_End, none, 17, 17},
+      {GDK_KEY_Down, none, 22, 22},  // the end of the shorter line
+      {GDK_KEY_Up, none, 17, 17},    // back at the remembered column
+      {GDK_KEY_Home, none, 8, 8},
+      {GDK_KEY_Right, GDK_SHIFT_MASK, 8, 9},
+      {GDK_KEY_Right, GDK_SHIFT_MASK, 8, 10},
+      {GDK_KEY_Left, none, 8, 8},  // the selection collapses to its start
+      {GDK_KEY_Right, GDK_CONTROL_MASK, 17, 17},
+      {GDK_KEY_End, GDK_CONTROL_MASK, 22, 22},
+      {GDK_KEY_Home, GDK_CONTROL_MASK, 0, 0},
+  };
+  for (const Case &c : cases) {
+    Key(c.keyval, c.state);
+    EXPECT_EQ(Send(msgGetAnchor), c.anchor) << c.keyval;
+    EXPECT_EQ(Send(msgGetCurrentPos), c.caret) << c.keyval;
+  }
+  Key(GDK_KEY_Delete, GDK_CONTROL_MASK);  // the word to the right
+  EXPECT_EQ(Text(), "\nabcdefghi\nabcd");
+}
+
 TEST_F(WidgetTest, KeysTheEditorDoesNotUseAreReported) {
   ShowAndWait();
   gtk_widget_grab_focus(widget);

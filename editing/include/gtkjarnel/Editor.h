@@ -715,6 +715,41 @@ protected:
   void ToggleContraction(int line);
   // Joins the lines of the target into one.
   void LinesJoin();
+  // The selection, caret, scrolling, search and target messages: answers
+  // true with *result set when iMessage is one of them or a key command.
+  bool CaretMessage(unsigned int iMessage, unsigned long wParam, long lParam, long *result);
+  // Runs one key command (a movement, deletion, line or case command);
+  // other numbers do nothing.  Always answers 0.
+  virtual long KeyCommand(unsigned int iMessage);
+  static bool IsKeyCommandMessage(unsigned int iMessage);
+  // Looks key and modifier bits up in the key map and sends the bound
+  // command, else hands the key to KeyDefault; *consumed tells which.
+  int KeyDownWithModifiers(int key, int modifiers, bool *consumed);
+
+  // Vertical caret movement aiming at lastXChosen.
+  void CursorUpOrDown(int direction, Selection::selTypes selt = Selection::noSel);
+  void ParaUpOrDown(int direction, Selection::selTypes selt = Selection::noSel);
+  void PageMove(int direction, Selection::selTypes selt = Selection::noSel, bool stuttered = false);
+  void MoveCaretInsideView(bool ensureVisible = true);
+  // pos clamped, moved out of characters in moveDir and off hidden lines.
+  SelectionPosition MovePositionSoVisible(SelectionPosition pos, int moveDir);
+  SelectionPosition MovePositionSoVisible(int pos, int moveDir) {
+    return MovePositionSoVisible(SelectionPosition(pos), moveDir);
+  }
+  void VerticalCentreCaret();
+  // The tab and back-tab edit of every selection.
+  void Indent(bool forwards);
+
+  // Searching: a find record, from the search anchor, and in the target.
+  int SelectionStart() { return selection.RangeMain().Start().Position(); }
+  int SelectionEnd() { return selection.RangeMain().End().Position(); }
+  void SearchAnchor() { searchAnchor = SelectionStart(); }
+  long FindText(unsigned long wParam, long lParam);
+  long SearchText(unsigned int iMessage, unsigned long wParam, long lParam);
+  long SearchInTarget(const char *text, int length);
+  // Replaces the target by text (length -1: NUL-terminated), expanding
+  // tagged parts of the last regular-expression match when asked.
+  int ReplaceTarget(bool replacePatterns, const char *text, int length);
 };
 
 #endif
