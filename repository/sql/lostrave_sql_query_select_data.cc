@@ -266,30 +266,8 @@ G_DEFINE_TYPE_WITH_CODE (
 
 namespace
 {
-GdaSqlExpr *
-text_expr (GdaSqlAnyPart *parent, const gchar *text)
-{
-  GdaSqlExpr *expr = gda_sql_expr_new (parent);
-  expr->value = gda_value_new (G_TYPE_STRING);
-  g_value_set_string (expr->value, text);
-  return expr;
-}
 
-GdaSqlExpr *
-operation_expr (GdaSqlAnyPart *parent, GdaSqlOperatorType type)
-{
-  GdaSqlExpr *expr = gda_sql_expr_new (parent);
-  expr->cond = gda_sql_operation_new (GDA_SQL_ANY_PART (expr));
-  expr->cond->operator_type = type;
-  return expr;
-}
 
-void
-append_operand (GdaSqlExpr *parent, GdaSqlExpr *operand)
-{
-  GDA_SQL_ANY_PART (operand)->parent = GDA_SQL_ANY_PART (parent->cond);
-  parent->cond->operands = g_slist_append (parent->cond->operands, operand);
-}
 
 LostraveQueryConstraintSimple **
 sqlconstraint_list (LostraveQueryConstraintSimple *, guint *n_objects)
@@ -326,10 +304,10 @@ sqlconstraint_add_conditions (gpointer executor,
             ? lostrave_core_query_storage_get_class (priv->storage)
             : NULL;
   gchar *left = qualified_column (self->column, fallback);
-  GdaSqlExpr *condition = operation_expr (GDA_SQL_ANY_PART (parent->cond),
+  GdaSqlExpr *condition = lostrave_core_operation_expr (GDA_SQL_ANY_PART (parent->cond),
                                           (GdaSqlOperatorType)self->op_type);
-  append_operand (condition,
-                  text_expr (GDA_SQL_ANY_PART (condition->cond), left));
+  lostrave_core_append_operand (condition,
+                  lostrave_core_text_expr (GDA_SQL_ANY_PART (condition->cond), left));
   g_free (left);
 
   GValue value = G_VALUE_INIT;
@@ -347,7 +325,7 @@ sqlconstraint_add_conditions (gpointer executor,
           if (operand == NULL)
             ok = FALSE;
           else
-            append_operand (condition, operand);
+            lostrave_core_append_operand (condition, operand);
         }
     }
   else
@@ -359,7 +337,7 @@ sqlconstraint_add_conditions (gpointer executor,
       if (operand == NULL)
         ok = FALSE;
       else
-        append_operand (condition, operand);
+        lostrave_core_append_operand (condition, operand);
     }
   if (!ok)
     {
@@ -374,7 +352,7 @@ sqlconstraint_add_conditions (gpointer executor,
     }
   if (G_IS_VALUE (&value))
     g_value_unset (&value);
-  append_operand (parent, condition);
+  lostrave_core_append_operand (parent, condition);
   priv->n_conditions++;
   return TRUE;
 }
@@ -697,18 +675,6 @@ data_add_join (LostraveQueryExecutor *executor, const gchar *join_type,
   return TRUE;
 }
 
-void
-list_tree (LostraveQueryConstraintSimple *constraint,
-           std::vector<GObject *> &out)
-{
-  out.push_back (G_OBJECT (constraint));
-  guint n = 0;
-  LostraveQueryConstraintSimple **children
-      = lostrave_query_constraint_simple_list_constraints (constraint, &n);
-  for (guint i = 0; children != NULL && i < n; i++)
-    list_tree (children[i], out);
-  g_free (children);
-}
 
 gboolean
 data_validate (LostraveValidable *validable, GError **error)
@@ -782,7 +748,7 @@ data_validate (LostraveValidable *validable, GError **error)
     }
   std::vector<GObject *> elements;
   if (priv->constraint != NULL)
-    list_tree (priv->constraint, elements);
+    lostrave_core_list_tree (priv->constraint, elements);
   GError *first = NULL;
   for (auto it = elements.rbegin (); it != elements.rend (); ++it)
     {
@@ -826,29 +792,8 @@ data_validable_init (LostraveValidableIFace *iface)
   iface->is_valid = data_is_valid;
 }
 
-gchar *
-quote_id (LostraveConnection *lorq, const gchar *id)
-{
-  return gda_sql_identifier_quote (id, lorq->priv->connection, NULL, FALSE,
-                                   FALSE);
-}
 
-GdaSqlStatementSelect *
-select_of (LostraveCoreExecutorPrivate *priv)
-{
-  return (GdaSqlStatementSelect *)priv->statement->contents;
-}
 
-void
-discard_statement (LostraveCoreExecutorPrivate *priv)
-{
-  if (priv->statement != NULL)
-    gda_sql_statement_free (priv->statement);
-  priv->statement = NULL;
-  for (GValue *v : *priv->params)
-    gda_value_free (v);
-  priv->params->clear ();
-}
 
 // The place of the FROM target named ALIAS, or -1.
 gint
@@ -868,15 +813,10 @@ add_target (GdaSqlSelectFrom *from, const gchar *table, const gchar *alias)
       = gda_sql_select_target_new (GDA_SQL_ANY_PART (from));
   target->table_name = g_strdup (table);
   target->as = g_strdup (alias);
-  target->expr = text_expr (GDA_SQL_ANY_PART (target), table);
+  target->expr = lostrave_core_text_expr (GDA_SQL_ANY_PART (target), table);
   gda_sql_select_from_take_new_target (from, target);
 }
 
-void
-append_text_condition (GdaSqlExpr *parent, const gchar *text)
-{
-  append_operand (parent, text_expr (GDA_SQL_ANY_PART (parent->cond), text));
-}
 
 // Adds the columns as fields, the first column of each table adding that
 // table as a FROM target under the column's qualifier.
@@ -884,7 +824,7 @@ gboolean
 add_columns (LostraveSqlQuerySelectData *self,
              LostraveCoreExecutorPrivate *priv, GError **error)
 {
-  GdaSqlStatementSelect *select = select_of (priv);
+  GdaSqlStatementSelect *select = lostrave_core_executor_select (priv);
   GHashTable *tables
       = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, NULL);
   gboolean ok = TRUE;
@@ -914,13 +854,13 @@ add_columns (LostraveSqlQuerySelectData *self,
         }
       else
         {
-          gchar *qq = quote_id (priv->lorq, column->qualifier);
-          gchar *qc = quote_id (priv->lorq, colname);
+          gchar *qq = lostrave_core_quote_id (priv->lorq, column->qualifier);
+          gchar *qc = lostrave_core_quote_id (priv->lorq, colname);
           gchar *text = g_strdup_printf ("%s.%s", qq, qc);
           GdaSqlSelectField *field
               = gda_sql_select_field_new (GDA_SQL_ANY_PART (select));
-          field->expr = text_expr (GDA_SQL_ANY_PART (field), text);
-          field->as = quote_id (priv->lorq,
+          field->expr = lostrave_core_text_expr (GDA_SQL_ANY_PART (field), text);
+          field->as = lostrave_core_quote_id (priv->lorq,
                                 column->name != NULL ? column->name : colname);
           select->expr_list = g_slist_append (select->expr_list, field);
           g_free (text);
@@ -943,7 +883,7 @@ add_columns (LostraveSqlQuerySelectData *self,
 gboolean
 add_joins (LostraveSqlQuerySelectData *self, LostraveCoreExecutorPrivate *priv)
 {
-  GdaSqlSelectFrom *from = select_of (priv)->from;
+  GdaSqlSelectFrom *from = lostrave_core_executor_select (priv)->from;
   for (GSList *l = self->joins; l != NULL; l = l->next)
     {
       auto *join = (DataJoin *)l->data;
@@ -978,7 +918,7 @@ add_joins (LostraveSqlQuerySelectData *self, LostraveCoreExecutorPrivate *priv)
       GdaSqlSelectJoin *sj = gda_sql_select_join_new (GDA_SQL_ANY_PART (from));
       sj->type = join->type;
       sj->position = position;
-      sj->expr = text_expr (GDA_SQL_ANY_PART (sj), condition);
+      sj->expr = lostrave_core_text_expr (GDA_SQL_ANY_PART (sj), condition);
       gda_sql_select_from_take_new_join (from, sj);
       g_free (condition);
     }
@@ -989,7 +929,7 @@ void
 add_orders (LostraveSqlQuerySelectData *self,
             LostraveCoreExecutorPrivate *priv)
 {
-  GdaSqlStatementSelect *select = select_of (priv);
+  GdaSqlStatementSelect *select = lostrave_core_executor_select (priv);
   for (GSList *l = self->orders; l != NULL; l = l->next)
     {
       auto *order = (DataOrder *)l->data;
@@ -998,7 +938,7 @@ add_orders (LostraveSqlQuerySelectData *self,
       GdaSqlSelectOrder *o
           = gda_sql_select_order_new (GDA_SQL_ANY_PART (select));
       o->asc = order->asc;
-      o->expr = text_expr (GDA_SQL_ANY_PART (o), G_VALUE_HOLDS_STRING (&v)
+      o->expr = lostrave_core_text_expr (GDA_SQL_ANY_PART (o), G_VALUE_HOLDS_STRING (&v)
                                                      ? g_value_get_string (&v)
                                                      : "");
       if (G_IS_VALUE (&v))
@@ -1011,14 +951,14 @@ gboolean
 data_run (LostraveSqlQuerySelectData *self, LostraveCoreExecutorPrivate *priv,
           GError **error)
 {
-  discard_statement (priv);
+  lostrave_core_executor_discard_statement (priv);
   priv->join_counter = 0;
   priv->n_conditions = 0;
   priv->statement = gda_sql_statement_new (GDA_SQL_STATEMENT_SELECT);
-  GdaSqlStatementSelect *select = select_of (priv);
+  GdaSqlStatementSelect *select = lostrave_core_executor_select (priv);
   select->from = gda_sql_select_from_new (GDA_SQL_ANY_PART (select));
   GdaSqlExpr *top
-      = operation_expr (GDA_SQL_ANY_PART (select), GDA_SQL_OPERATOR_TYPE_AND);
+      = lostrave_core_operation_expr (GDA_SQL_ANY_PART (select), GDA_SQL_OPERATOR_TYPE_AND);
   select->where_cond = top;
   if (!add_columns (self, priv, error))
     return FALSE;
@@ -1042,26 +982,26 @@ data_run (LostraveSqlQuerySelectData *self, LostraveCoreExecutorPrivate *priv,
           return FALSE;
         }
       if (priv->n_conditions == 1)
-        append_text_condition (top, "0<1");
+        lostrave_core_append_text_condition (top, "0<1");
       if (g_slist_length (top->cond->operands) == 1)
-        append_text_condition (top, "1=1");
+        lostrave_core_append_text_condition (top, "1=1");
     }
   else
     {
-      append_text_condition (top, "1=1");
-      append_text_condition (top, "0<1");
+      lostrave_core_append_text_condition (top, "1=1");
+      lostrave_core_append_text_condition (top, "0<1");
     }
   add_orders (self, priv);
   if (priv->limit > 0)
     {
       gchar *text = g_strdup_printf ("%d", priv->limit);
-      select->limit_count = text_expr (GDA_SQL_ANY_PART (select), text);
+      select->limit_count = lostrave_core_text_expr (GDA_SQL_ANY_PART (select), text);
       g_free (text);
     }
   if (priv->offset >= 0)
     {
       gchar *text = g_strdup_printf ("%d", priv->offset);
-      select->limit_offset = text_expr (GDA_SQL_ANY_PART (select), text);
+      select->limit_offset = lostrave_core_text_expr (GDA_SQL_ANY_PART (select), text);
       g_free (text);
     }
 

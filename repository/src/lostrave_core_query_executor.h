@@ -42,4 +42,18 @@ GdaSqlExpr *lostrave_core_query_executor_param_expr (gpointer executor,
                                                      GdaSqlAnyPart *parent,
                                                      const GValue *value);
 
+/* Statement-building helpers: a text value expression, an operation of
+   TYPE, an operand appended to an operation, a text condition appended to
+   PARENT's operation, a constraint with all its descendants, a quoted
+   identifier (g_free() it), the select contents of the statement under
+   construction, and the statement and its values dropped. */
+GdaSqlExpr *lostrave_core_text_expr (GdaSqlAnyPart *parent, const gchar *text);
+GdaSqlExpr *lostrave_core_operation_expr (GdaSqlAnyPart *parent, GdaSqlOperatorType type);
+void lostrave_core_append_operand (GdaSqlExpr *parent, GdaSqlExpr *operand);
+void lostrave_core_append_text_condition (GdaSqlExpr *parent, const gchar *text);
+void lostrave_core_list_tree (LostraveQueryConstraintSimple *constraint, std::vector<GObject *> &out);
+gchar *lostrave_core_quote_id (LostraveConnection *lorq, const gchar *id);
+GdaSqlStatementSelect *lostrave_core_executor_select (LostraveCoreExecutorPrivate *priv);
+void lostrave_core_executor_discard_statement (LostraveCoreExecutorPrivate *priv);
+
 #endif

@@ -371,42 +371,10 @@ select_of (ExecutorPrivate *priv)
   return (GdaSqlStatementSelect *) priv->statement->contents;
 }
 
-GdaSqlExpr *
-text_expr (GdaSqlAnyPart *parent, const gchar *text)
-{
-  GdaSqlExpr *expr = gda_sql_expr_new (parent);
-  expr->value = gda_value_new (G_TYPE_STRING);
-  g_value_set_string (expr->value, text);
-  return expr;
-}
 
-GdaSqlExpr *
-operation_expr (GdaSqlAnyPart *parent, GdaSqlOperatorType type)
-{
-  GdaSqlExpr *expr = gda_sql_expr_new (parent);
-  expr->cond = gda_sql_operation_new (GDA_SQL_ANY_PART (expr));
-  expr->cond->operator_type = type;
-  return expr;
-}
 
-void
-append_operand (GdaSqlExpr *parent, GdaSqlExpr *operand)
-{
-  GDA_SQL_ANY_PART (operand)->parent = GDA_SQL_ANY_PART (parent->cond);
-  parent->cond->operands = g_slist_append (parent->cond->operands, operand);
-}
 
-void
-append_text_condition (GdaSqlExpr *parent, const gchar *text)
-{
-  append_operand (parent, text_expr (GDA_SQL_ANY_PART (parent->cond), text));
-}
 
-gchar *
-quote_id (LostraveConnection *lorq, const gchar *id)
-{
-  return gda_sql_identifier_quote (id, lorq->priv->connection, NULL, FALSE, FALSE);
-}
 
 gchar *
 next_alias (ExecutorPrivate *priv)
@@ -421,7 +389,7 @@ add_target (ExecutorPrivate *priv, const gchar *table, const gchar *alias)
   GdaSqlSelectTarget *target = gda_sql_select_target_new (GDA_SQL_ANY_PART (from));
   target->table_name = g_strdup (table);
   target->as = g_strdup (alias);
-  target->expr = text_expr (GDA_SQL_ANY_PART (target), table);
+  target->expr = lostrave_core_text_expr (GDA_SQL_ANY_PART (target), table);
   gda_sql_select_from_take_new_target (from, target);
 }
 
@@ -436,7 +404,7 @@ add_join_to_statement (ExecutorPrivate *priv, GdaSqlSelectJoinType type, const g
   GdaSqlSelectJoin *join = gda_sql_select_join_new (GDA_SQL_ANY_PART (from));
   join->type = type;
   join->position = ++priv->join_counter;
-  join->expr = text_expr (GDA_SQL_ANY_PART (join), condition);
+  join->expr = lostrave_core_text_expr (GDA_SQL_ANY_PART (join), condition);
   gda_sql_select_from_take_new_join (from, join);
 }
 
@@ -565,8 +533,8 @@ lostrave_core_query_compute_constraint_property (gpointer executor, LostraveQuer
                      "Property '%s' doesn't seem to be registered for '%s' class", name, G_OBJECT_CLASS_NAME (klass));
       else
         {
-          gchar *a = quote_id (priv->lorq, alias != NULL ? alias : "");
-          gchar *c = quote_id (priv->lorq, column);
+          gchar *a = lostrave_core_quote_id (priv->lorq, alias != NULL ? alias : "");
+          gchar *c = lostrave_core_quote_id (priv->lorq, column);
           result = g_strdup_printf ("%s.%s", a, c);
           g_free (a);
           g_free (c);
@@ -586,8 +554,8 @@ lostrave_core_query_compute_constraint_property (gpointer executor, LostraveQuer
           break;
       if (r.alias != NULL && r.column != NULL)
         {
-          gchar *a = quote_id (priv->lorq, r.alias);
-          gchar *c = quote_id (priv->lorq, r.column);
+          gchar *a = lostrave_core_quote_id (priv->lorq, r.alias);
+          gchar *c = lostrave_core_quote_id (priv->lorq, r.column);
           result = g_strdup_printf ("%s.%s", a, c);
           g_free (a);
           g_free (c);
@@ -700,9 +668,9 @@ lostrave_core_query_constraint_add_conditions (gpointer executor, LostraveQueryC
       return FALSE;
     }
   GdaSqlOperatorType type = (GdaSqlOperatorType) lostrave_core_query_constraint_get_operator_type (self);
-  GdaSqlExpr *condition = operation_expr (GDA_SQL_ANY_PART (parent->cond), type);
+  GdaSqlExpr *condition = lostrave_core_operation_expr (GDA_SQL_ANY_PART (parent->cond), type);
   condition->cond->operands
-      = g_slist_append (condition->cond->operands, text_expr (GDA_SQL_ANY_PART (condition->cond), column));
+      = g_slist_append (condition->cond->operands, lostrave_core_text_expr (GDA_SQL_ANY_PART (condition->cond), column));
   g_free (column);
 
   GValue value = G_VALUE_INIT;
@@ -743,7 +711,7 @@ lostrave_core_query_constraint_add_conditions (gpointer executor, LostraveQueryC
     }
   if (G_IS_VALUE (&value))
     g_value_unset (&value);
-  append_operand (parent, condition);
+  lostrave_core_append_operand (parent, condition);
   priv->n_conditions++;
   return TRUE;
 }
@@ -771,15 +739,15 @@ lostrave_core_query_group_add_conditions (gpointer executor, LostraveQueryConstr
     {
       if (parent_expr != NULL)
         {
-          group = operation_expr (GDA_SQL_ANY_PART (((GdaSqlExpr *) parent_expr)->cond), type);
-          append_operand ((GdaSqlExpr *) parent_expr, group);
+          group = lostrave_core_operation_expr (GDA_SQL_ANY_PART (((GdaSqlExpr *) parent_expr)->cond), type);
+          lostrave_core_append_operand ((GdaSqlExpr *) parent_expr, group);
         }
       else
         group = select->where_cond;
     }
   else
     {
-      group = operation_expr (GDA_SQL_ANY_PART (select), type);
+      group = lostrave_core_operation_expr (GDA_SQL_ANY_PART (select), type);
       select->where_cond = group;
     }
   gboolean ok = TRUE;
@@ -828,16 +796,6 @@ main_class (ExecutorPrivate *priv)
   return priv->storage != NULL ? lostrave_core_query_storage_get_class (priv->storage) : NULL;
 }
 
-void
-list_tree (LostraveQueryConstraintSimple *constraint, std::vector<GObject *> &out)
-{
-  out.push_back (G_OBJECT (constraint));
-  guint n = 0;
-  LostraveQueryConstraintSimple **children = lostrave_query_constraint_simple_list_constraints (constraint, &n);
-  for (guint i = 0; children != NULL && i < n; i++)
-    list_tree (children[i], out);
-  g_free (children);
-}
 
 gboolean
 select_validate (LostraveValidable *validable, GError **error)
@@ -894,7 +852,7 @@ select_validate (LostraveValidable *validable, GError **error)
   std::vector<GObject *> elements;
   elements.push_back (G_OBJECT (priv->storage));
   if (priv->constraint != NULL)
-    list_tree (priv->constraint, elements);
+    lostrave_core_list_tree (priv->constraint, elements);
   for (auto it = elements.rbegin (); it != elements.rend (); ++it)
     {
       if (!LOSTRAVE_IS_VALIDABLE (*it) || lostrave_validable_is_valid (LOSTRAVE_VALIDABLE (*it)))
@@ -975,8 +933,8 @@ add_workspace_join (ExecutorPrivate *priv, gpointer klass, GdaSqlExpr *top)
   const gchar *deleted = lostrave_core_object_get_deleted_field (klass);
   gboolean postgres = cp->config != NULL && cp->config->priv->db_type_id == LOSTRAVE_DB_TYPE_POSTGRESQL;
   // Names from the schema go through the connection's identifier quoting.
-  gchar *qtable = quote_id (priv->lorq, lostrave_core_class_get_table (klass));
-  gchar *qdeleted = deleted != NULL ? quote_id (priv->lorq, deleted) : g_strdup ("");
+  gchar *qtable = lostrave_core_quote_id (priv->lorq, lostrave_core_class_get_table (klass));
+  gchar *qdeleted = deleted != NULL ? lostrave_core_quote_id (priv->lorq, deleted) : g_strdup ("");
   GString *table = g_string_new ("(SELECT DISTINCT MAX");
   g_string_append_printf (table, "(%s) AS %s, %s %s%s%s%s FROM %s WHERE %s IN (0,", ws_id, ws_id, ws_oid,
                           deleted != NULL ? "," : "", deleted != NULL && postgres ? " bool_or(" : "", qdeleted,
@@ -1002,7 +960,7 @@ add_workspace_join (ExecutorPrivate *priv, gpointer klass, GdaSqlExpr *top)
   g_free (condition);
   g_string_free (table, TRUE);
   condition = g_strdup_printf ("%s.%s = %s.%s", priv->main_alias, ws_oid, tmp, ws_oid);
-  append_text_condition (top, condition);
+  lostrave_core_append_text_condition (top, condition);
   g_free (condition);
 }
 
@@ -1031,7 +989,7 @@ add_orders (ExecutorPrivate *priv, gpointer executor, GError **error)
       g_value_unset (&name);
       GdaSqlSelectOrder *o = gda_sql_select_order_new (GDA_SQL_ANY_PART (select));
       o->asc = order->asc;
-      o->expr = text_expr (GDA_SQL_ANY_PART (o), column);
+      o->expr = lostrave_core_text_expr (GDA_SQL_ANY_PART (o), column);
       g_free (column);
       select->order_by = g_slist_append (select->order_by, o);
     }
@@ -1065,7 +1023,7 @@ select_run (LostraveQuerySelect *self, GError **error)
   priv->statement = gda_sql_statement_new (GDA_SQL_STATEMENT_SELECT);
   GdaSqlStatementSelect *select = select_of (priv);
   select->from = gda_sql_select_from_new (GDA_SQL_ANY_PART (select));
-  GdaSqlExpr *top = operation_expr (GDA_SQL_ANY_PART (select), GDA_SQL_OPERATOR_TYPE_AND);
+  GdaSqlExpr *top = lostrave_core_operation_expr (GDA_SQL_ANY_PART (select), GDA_SQL_OPERATOR_TYPE_AND);
   select->where_cond = top;
 
   g_free (priv->main_alias);
@@ -1090,14 +1048,14 @@ select_run (LostraveQuerySelect *self, GError **error)
           return FALSE;
         }
       if (priv->n_conditions == 1)
-        append_text_condition (top, "0<1");
+        lostrave_core_append_text_condition (top, "0<1");
       if (g_slist_length (top->cond->operands) == 1)
-        append_text_condition (top, "1=1");
+        lostrave_core_append_text_condition (top, "1=1");
     }
   else
     {
-      append_text_condition (top, "1=1");
-      append_text_condition (top, "0<1");
+      lostrave_core_append_text_condition (top, "1=1");
+      lostrave_core_append_text_condition (top, "0<1");
     }
   if (!add_orders (priv, self, error))
     {
@@ -1115,19 +1073,19 @@ select_run (LostraveQuerySelect *self, GError **error)
           if (deleted != NULL)
             {
               gchar *text = g_strdup_printf ("%s.%s = %s", priv->main_alias, deleted, false_literal);
-              append_text_condition (top, text);
+              lostrave_core_append_text_condition (top, text);
               g_free (text);
             }
         }
       else
         {
-          GdaSqlExpr *nested = operation_expr (GDA_SQL_ANY_PART (top->cond), GDA_SQL_OPERATOR_TYPE_AND);
-          append_operand (top, nested);
+          GdaSqlExpr *nested = lostrave_core_operation_expr (GDA_SQL_ANY_PART (top->cond), GDA_SQL_OPERATOR_TYPE_AND);
+          lostrave_core_append_operand (top, nested);
           for (GSList *l = targets; l != NULL; l = l->next)
             {
               gchar *text = g_strdup_printf ("%s.metadata_deleted = %s", ((GdaSqlSelectTarget *) l->data)->as,
                                              false_literal);
-              append_text_condition (nested, text);
+              lostrave_core_append_text_condition (nested, text);
               g_free (text);
             }
         }
@@ -1135,13 +1093,13 @@ select_run (LostraveQuerySelect *self, GError **error)
   if (priv->limit > 0)
     {
       gchar *text = g_strdup_printf ("%d", priv->limit);
-      select->limit_count = text_expr (GDA_SQL_ANY_PART (select), text);
+      select->limit_count = lostrave_core_text_expr (GDA_SQL_ANY_PART (select), text);
       g_free (text);
     }
   if (priv->offset >= 0)
     {
       gchar *text = g_strdup_printf ("%d", priv->offset);
-      select->limit_offset = text_expr (GDA_SQL_ANY_PART (select), text);
+      select->limit_offset = lostrave_core_text_expr (GDA_SQL_ANY_PART (select), text);
       g_free (text);
     }
 
@@ -1495,4 +1453,66 @@ lostrave_core_query_get_objects (LostraveConnection *lorq, const gchar *classnam
     objects = lostrave_query_select_list_objects (select, NULL);
   g_object_unref (select);
   return objects;
+}
+
+// Statement-building helpers shared with the column select.
+
+GdaSqlExpr *
+lostrave_core_text_expr (GdaSqlAnyPart *parent, const gchar *text)
+{
+  GdaSqlExpr *expr = gda_sql_expr_new (parent);
+  expr->value = gda_value_new (G_TYPE_STRING);
+  g_value_set_string (expr->value, text);
+  return expr;
+}
+
+GdaSqlExpr *
+lostrave_core_operation_expr (GdaSqlAnyPart *parent, GdaSqlOperatorType type)
+{
+  GdaSqlExpr *expr = gda_sql_expr_new (parent);
+  expr->cond = gda_sql_operation_new (GDA_SQL_ANY_PART (expr));
+  expr->cond->operator_type = type;
+  return expr;
+}
+
+void
+lostrave_core_append_operand (GdaSqlExpr *parent, GdaSqlExpr *operand)
+{
+  GDA_SQL_ANY_PART (operand)->parent = GDA_SQL_ANY_PART (parent->cond);
+  parent->cond->operands = g_slist_append (parent->cond->operands, operand);
+}
+
+void
+lostrave_core_append_text_condition (GdaSqlExpr *parent, const gchar *text)
+{
+  lostrave_core_append_operand (parent, lostrave_core_text_expr (GDA_SQL_ANY_PART (parent->cond), text));
+}
+
+void
+lostrave_core_list_tree (LostraveQueryConstraintSimple *constraint, std::vector<GObject *> &out)
+{
+  out.push_back (G_OBJECT (constraint));
+  guint n = 0;
+  LostraveQueryConstraintSimple **children = lostrave_query_constraint_simple_list_constraints (constraint, &n);
+  for (guint i = 0; children != NULL && i < n; i++)
+    lostrave_core_list_tree (children[i], out);
+  g_free (children);
+}
+
+gchar *
+lostrave_core_quote_id (LostraveConnection *lorq, const gchar *id)
+{
+  return gda_sql_identifier_quote (id, lorq->priv->connection, NULL, FALSE, FALSE);
+}
+
+GdaSqlStatementSelect *
+lostrave_core_executor_select (LostraveCoreExecutorPrivate *priv)
+{
+  return select_of (priv);
+}
+
+void
+lostrave_core_executor_discard_statement (LostraveCoreExecutorPrivate *priv)
+{
+  discard_statement (priv);
 }
