@@ -267,8 +267,6 @@ G_DEFINE_TYPE_WITH_CODE (
 namespace
 {
 
-
-
 LostraveQueryConstraintSimple **
 sqlconstraint_list (LostraveQueryConstraintSimple *, guint *n_objects)
 {
@@ -675,7 +673,6 @@ data_add_join (LostraveQueryExecutor *executor, const gchar *join_type,
   return TRUE;
 }
 
-
 gboolean
 data_validate (LostraveValidable *validable, GError **error)
 {
@@ -792,9 +789,6 @@ data_validable_init (LostraveValidableIFace *iface)
   iface->is_valid = data_is_valid;
 }
 
-
-
-
 // The place of the FROM target named ALIAS, or -1.
 gint
 target_index (GdaSqlSelectFrom *from, const gchar *alias)
@@ -816,7 +810,6 @@ add_target (GdaSqlSelectFrom *from, const gchar *table, const gchar *alias)
   target->expr = lostrave_core_text_expr (GDA_SQL_ANY_PART (target), table);
   gda_sql_select_from_take_new_target (from, target);
 }
-
 
 // Adds the columns as fields, the first column of each table adding that
 // table as a FROM target under the column's qualifier.

@@ -103,7 +103,6 @@ struct Join
   GdaSqlSelectJoinType type;
 };
 
-
 enum
 {
   EXECUTOR_PROP_RESULTSCOUNT = 1,
@@ -370,11 +369,6 @@ select_of (ExecutorPrivate *priv)
 {
   return (GdaSqlStatementSelect *) priv->statement->contents;
 }
-
-
-
-
-
 
 gchar *
 next_alias (ExecutorPrivate *priv)
@@ -795,7 +789,6 @@ main_class (ExecutorPrivate *priv)
 {
   return priv->storage != NULL ? lostrave_core_query_storage_get_class (priv->storage) : NULL;
 }
-
 
 gboolean
 select_validate (LostraveValidable *validable, GError **error)
