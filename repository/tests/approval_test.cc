@@ -37,33 +37,20 @@ revision_of (LostraveObject *o)
   return n;
 }
 
-class Marks : public testing::TestWithParam<const char *>
+class Marks : public ProviderTest
 {
 protected:
   void
   SetUp () override
   {
-    const Server &s = server (GetParam ());
-    if (!s.skip_reason.empty ())
-      GTEST_SKIP () << s.skip_reason;
-    ASSERT_TRUE (s.failure.empty ()) << s.failure;
     load_schema_types ("ap", R"(<type name="ap_doc" table="ap_doc">
   <property name="id" type="unsigned integer" primaryfield="id"/>
   <property name="name"/>
 </type>)");
-    config = config_for (s);
-    lorq = lostrave_connection_new ();
-    ASSERT_TRUE (lostrave_connection_open_config (lorq, config)) << lorq->error_text;
-    g_clear_object (&lorq->priv->workspace_model);
-    for (const char *table : { "ap_doc", "lostrave_user", "person", "lokanter", "lostrave_workspace", "quota" })
-      lostrave_core_query_execute (lorq, (std::string ("DROP TABLE IF EXISTS ") + table).c_str (), TRUE);
-    for (GType type : { LOSTRAVE_TYPE_USER, g_type_from_name ("lostrave_person"), g_type_from_name ("ap_doc") })
-      {
-        ASSERT_NE (type, (GType) 0);
-        gpointer klass = g_type_class_ref (type);
-        ASSERT_TRUE (((LostraveDBObjectClass *) klass)->dbpriv->create_storage (lorq, klass)) << g_type_name (type);
-        g_type_class_unref (klass);
-      }
+    open_repository ({ "ap_doc", "lostrave_user", "person", "lokanter", "lostrave_workspace", "quota" },
+                     { "LostraveUser", "lostrave_person", "ap_doc" });
+    if (IsSkipped () || HasFatalFailure ())
+      return;
     doc = lostrave_object_new (lorq, "ap_doc", nullptr);
     g_object_set (doc, "name", "d", NULL);
     ASSERT_TRUE (lostrave_object_create (doc)) << lorq->error_text;
@@ -74,8 +61,7 @@ protected:
     g_clear_object (&doc);
     g_clear_object (&person);
     g_clear_object (&user);
-    g_clear_object (&lorq);
-    g_clear_object (&config);
+    ProviderTest::TearDown ();
   }
   // Logs a new user in, with a person of its own when WITH_PERSON.
   void
@@ -95,18 +81,11 @@ protected:
       }
     ASSERT_TRUE (lostrave_user_log_in (user)) << lorq->error_text;
   }
-  Strings
-  query (const std::string &sql)
-  {
-    return lines (client (server (GetParam ()), sql));
-  }
   gint
   code () const
   {
     return lostrave_connection_get_error (lorq);
   }
-  LostraveConfig *config = nullptr;
-  LostraveConnection *lorq = nullptr;
   LostraveObject *doc = nullptr;
   LostraveUser *user = nullptr;
   GObject *person = nullptr;

@@ -47,35 +47,23 @@ parameter (LostraveObject *o, const char *domain, const char *name)
   return v != nullptr ? v : "<none>";
 }
 
-class Attached : public testing::TestWithParam<const char *>
+class Attached : public ProviderTest
 {
 protected:
   void
   SetUp () override
   {
-    const Server &s = server (GetParam ());
-    if (!s.skip_reason.empty ())
-      GTEST_SKIP () << s.skip_reason;
-    ASSERT_TRUE (s.failure.empty ()) << s.failure;
     load_schema_types ("pa", R"(<type name="pa_note" table="pa_note">
   <property name="id" type="unsigned integer" primaryfield="id"/>
   <property name="name"/>
 </type>)");
-    config = config_for (s);
+    open_repository ({ "pa_note", "record_extension", "blobs", "lokanter", "lostrave_workspace", "quota" },
+                     { "pa_note", "lostrave_parameter", "lostrave_attachment" });
+    if (IsSkipped () || HasFatalFailure ())
+      return;
     blobdir = make_temp_dir ("blobs");
-    lostrave_config_set_blobdir (config, blobdir.c_str ());
-    ASSERT_TRUE (lostrave_config_create_blobdir (config));
-    lorq = lostrave_connection_new ();
-    ASSERT_TRUE (lostrave_connection_open_config (lorq, config)) << lorq->error_text;
-    g_clear_object (&lorq->priv->workspace_model);
-    for (const char *table : { "pa_note", "record_extension", "blobs", "lokanter", "lostrave_workspace", "quota" })
-      lostrave_core_query_execute (lorq, (std::string ("DROP TABLE IF EXISTS ") + table).c_str (), TRUE);
-    for (const char *name : { "pa_note", "lostrave_parameter", "lostrave_attachment" })
-      {
-        gpointer klass = g_type_class_ref (g_type_from_name (name));
-        ASSERT_TRUE (((LostraveDBObjectClass *) klass)->dbpriv->create_storage (lorq, klass)) << name;
-        g_type_class_unref (klass);
-      }
+    lostrave_config_set_blobdir (lorq->priv->config, blobdir.c_str ());
+    ASSERT_TRUE (lostrave_config_create_blobdir (lorq->priv->config));
     note = lostrave_object_new (lorq, "pa_note", nullptr);
     g_object_set (note, "name", "n", NULL);
     ASSERT_TRUE (lostrave_object_create (note)) << lorq->error_text;
@@ -84,21 +72,13 @@ protected:
   TearDown () override
   {
     g_clear_object (&note);
-    g_clear_object (&lorq);
-    g_clear_object (&config);
-  }
-  Strings
-  query (const std::string &sql)
-  {
-    return lines (client (server (GetParam ()), sql));
+    ProviderTest::TearDown ();
   }
   std::string
   message () const
   {
     return lorq->error_text != nullptr ? lorq->error_text : "";
   }
-  LostraveConfig *config = nullptr;
-  LostraveConnection *lorq = nullptr;
   LostraveObject *note = nullptr;
   std::string blobdir;
 };

@@ -13,37 +13,15 @@ namespace
 {
 using Strings = std::vector<std::string>;
 
-class BaseStorage : public testing::TestWithParam<const char *>
+class BaseStorage : public ProviderTest
 {
 protected:
   void
   SetUp () override
   {
-    const Server &s = server (GetParam ());
-    if (!s.skip_reason.empty ())
-      GTEST_SKIP () << s.skip_reason;
-    ASSERT_TRUE (s.failure.empty ()) << s.failure;
     lostrave_init ();
-    config = config_for (s);
-    lorq = lostrave_connection_new ();
-    ASSERT_TRUE (lostrave_connection_open_config (lorq, config)) << lorq->error_text;
-    g_clear_object (&lorq->priv->workspace_model);
-    for (const char *table : { "lokanter", "lostrave_user", "quota", "person", "lostrave_workspace" })
-      lostrave_core_query_execute (lorq, (std::string ("DROP TABLE IF EXISTS ") + table).c_str (), TRUE);
+    open_repository ({ "lokanter", "lostrave_user", "quota", "person", "lostrave_workspace" });
   }
-  void
-  TearDown () override
-  {
-    g_clear_object (&lorq);
-    g_clear_object (&config);
-  }
-  Strings
-  query (const std::string &sql)
-  {
-    return lines (client (server (GetParam ()), sql));
-  }
-  LostraveConfig *config = nullptr;
-  LostraveConnection *lorq = nullptr;
 };
 
 TEST_P (BaseStorage, ClassesAreFoundByName)

@@ -58,23 +58,19 @@ text_of (const GValue *v)
   return out;
 }
 
-class SelectData : public testing::TestWithParam<const char *>
+class SelectData : public ProviderTest
 {
 public:
   void
   SetUp () override
   {
-    const Server &s = server (GetParam ());
-    if (!s.skip_reason.empty ())
-      GTEST_SKIP () << s.skip_reason;
-    ASSERT_TRUE (s.failure.empty ()) << s.failure;
     register_classes ();
     gpointer author = klass_of ("sqd_author"), book = klass_of ("sqd_book");
     ASSERT_NE (author, nullptr);
     ASSERT_NE (book, nullptr);
-    config = config_for (s);
-    lorq = lostrave_connection_new ();
-    ASSERT_TRUE (lostrave_connection_open_config (lorq, config)) << lorq->error_text;
+    open_repository ();
+    if (IsSkipped () || HasFatalFailure ())
+      return;
     lostrave_core_query_execute (lorq, "DROP TABLE IF EXISTS sqd_book", TRUE);
     lostrave_core_query_execute (lorq, "DROP TABLE IF EXISTS sqd_author", TRUE);
     ASSERT_TRUE (((LostraveDBObjectClass *) author)->dbpriv->create_storage (lorq, author));
@@ -128,10 +124,7 @@ public:
       g_object_unref (authors);
     if (books_storage != nullptr)
       g_object_unref (books_storage);
-    if (lorq != nullptr)
-      g_object_unref (lorq);
-    if (config != nullptr)
-      g_object_unref (config);
+    ProviderTest::TearDown ();
   }
   // A column (kept until the test ends) of PROPERTY of STORAGE.
   LostraveSqlQueryColumn *
@@ -206,8 +199,6 @@ public:
     EXPECT_FALSE (lostrave_executable_execute (LOSTRAVE_EXECUTABLE (query), &error));
     return error;
   }
-  LostraveConfig *config = nullptr;
-  LostraveConnection *lorq = nullptr;
   LostraveQueryStorage *authors = nullptr, *books_storage = nullptr;
   LostraveSqlQuerySelectData *query = nullptr;
   LostraveQueryExecutor *exec = nullptr;

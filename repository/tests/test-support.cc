@@ -1,6 +1,8 @@
 #include "test-support.h"
 
 #include "lostrave_core_dbobject.h"
+#include "lostrave_private.h"
+#include "lostrave_core_query.h"
 
 #include <gtest/gtest.h>
 
@@ -601,5 +603,48 @@ run_tool (const std::string &program, const std::vector<std::string> &arguments)
   g_free (out);
   g_free (err);
   return r;
+}
+const Server &
+ProviderTest::database () const
+{
+  return server (GetParam ());
+}
+
+void
+ProviderTest::open_repository (std::initializer_list<const char *> tables,
+                               std::initializer_list<const char *> classes)
+{
+  const Server &s = database ();
+  if (!s.skip_reason.empty ())
+    GTEST_SKIP () << s.skip_reason;
+  ASSERT_TRUE (s.failure.empty ()) << s.failure;
+  config = config_for (s);
+  lorq = lostrave_connection_new ();
+  ASSERT_TRUE (lostrave_connection_open_config (lorq, config)) << lorq->error_text;
+  g_clear_object (&lorq->priv->workspace_model);
+  for (const char *table : tables)
+    lostrave_core_query_execute (lorq, (std::string ("DROP TABLE IF EXISTS ") + table).c_str (), TRUE);
+  for (const char *name : classes)
+    {
+      GType type = g_type_from_name (name);
+      ASSERT_NE (type, (GType) 0) << name;
+      gpointer klass = g_type_class_ref (type);
+      gboolean made = ((LostraveDBObjectClass *) klass)->dbpriv->create_storage (lorq, klass);
+      g_type_class_unref (klass);
+      ASSERT_TRUE (made) << name;
+    }
+}
+
+void
+ProviderTest::TearDown ()
+{
+  g_clear_object (&lorq);
+  g_clear_object (&config);
+}
+
+std::vector<std::string>
+ProviderTest::query (const std::string &sql)
+{
+  return lines (client (database (), sql));
 }
 } // namespace xevostra_test

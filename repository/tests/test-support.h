@@ -7,6 +7,8 @@
 
 #include <xevostra/lostrave.h>
 
+#include <gtest/gtest.h>
+
 namespace xevostra_test
 {
 // The private folder that HOME and the XDG folders point into.
@@ -64,6 +66,23 @@ struct ToolRun
   std::string err;
 };
 ToolRun run_tool (const std::string &program, const std::vector<std::string> &arguments);
+
+// A test run against the database of its parameter ("SQLite",
+// "PostgreSQL" or "MySQL"): open_repository() connects (a missing server
+// program skips, a server that did not start fails), drops TABLES and
+// creates the storage of CLASSES; TearDown releases the connection.
+class ProviderTest : public testing::TestWithParam<const char *>
+{
+protected:
+  void open_repository (std::initializer_list<const char *> tables = {},
+                        std::initializer_list<const char *> classes = {});
+  void TearDown () override;
+  // The rows of SQL run through the database's own client.
+  std::vector<std::string> query (const std::string &sql);
+  const Server &database () const;
+  LostraveConfig *config = nullptr;
+  LostraveConnection *lorq = nullptr;
+};
 
 // Collects log lines of the library's domain while alive.
 struct LogCapture

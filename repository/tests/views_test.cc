@@ -374,27 +374,23 @@ broken_params ()
 INSTANTIATE_TEST_SUITE_P (Definitions, BrokenView, testing::ValuesIn (broken_params ()));
 
 // CREATE VIEW text and the views made in each database.
-class Views : public testing::TestWithParam<const char *>
+class Views : public ProviderTest
 {
 public:
   void
   SetUp () override
   {
-    const Server &s = server (GetParam ());
-    if (!s.skip_reason.empty ())
-      GTEST_SKIP () << s.skip_reason;
-    ASSERT_TRUE (s.failure.empty ()) << s.failure;
     list = view_class ("vw_book_list");
     ASSERT_NE (list, nullptr);
     // The command is kept for the process; each database here builds its
     // own.
     LostraveCoreSchemaTypeAttr *attr = lostrave_core_class_get_type_attr (list);
     g_clear_pointer (&attr->sql_create_view, g_free);
-    config = config_for (s);
-    lorq = lostrave_connection_new ();
-    ASSERT_TRUE (lostrave_connection_open_config (lorq, config)) << lorq->error_text;
+    open_repository ();
+    if (IsSkipped () || HasFatalFailure ())
+      return;
     for (const char *v : { "vw_book_list", "vw_names" })
-      client (s, std::string ("DROP VIEW IF EXISTS ") + v);
+      client (database (), std::string ("DROP VIEW IF EXISTS ") + v);
     for (const char *t : { "vw_book", "vw_author", "vw_shelf" })
       {
         lostrave_core_query_execute (lorq, (std::string ("DROP TABLE IF EXISTS ") + t).c_str (), TRUE);
@@ -411,10 +407,7 @@ public:
   void
   TearDown () override
   {
-    if (lorq != nullptr)
-      g_object_unref (lorq);
-    if (config != nullptr)
-      g_object_unref (config);
+    ProviderTest::TearDown ();
   }
   guint
   store (const char *cls, const char *guid, const char *prop, const char *value)
@@ -460,8 +453,6 @@ public:
     return out;
   }
   gpointer list = nullptr;
-  LostraveConfig *config = nullptr;
-  LostraveConnection *lorq = nullptr;
 };
 
 TEST_P (Views, CreateViewCommandText)
