@@ -80,20 +80,16 @@ list (std::initializer_list<int> items)
   return v;
 }
 
-class Builder : public testing::TestWithParam<const char *>
+class Builder : public ProviderTest
 {
 protected:
   void
   SetUp () override
   {
-    const Server &s = server (GetParam ());
-    if (!s.skip_reason.empty ())
-      GTEST_SKIP () << s.skip_reason;
-    ASSERT_TRUE (s.failure.empty ()) << s.failure;
     load_schema ();
-    config = config_for (s);
-    lorq = lostrave_connection_new ();
-    ASSERT_TRUE (lostrave_connection_open_config (lorq, config)) << lorq->error_text;
+    open_repository ();
+    if (IsSkipped () || HasFatalFailure ())
+      return;
     for (const char *table : { "bq_item", "record_extension" })
       lostrave_core_query_execute (lorq, (std::string ("DROP TABLE IF EXISTS ") + table).c_str (), TRUE);
     for (const char *name : { "bq_item", "lostrave_parameter" })
@@ -143,10 +139,7 @@ protected:
       g_object_unref (builder);
     for (LostraveObject *o : objects)
       g_object_unref (o);
-    if (lorq != nullptr)
-      g_object_unref (lorq);
-    if (config != nullptr)
-      g_object_unref (config);
+    ProviderTest::TearDown ();
   }
   // The names of the objects found, in result order.
   Strings
@@ -183,8 +176,6 @@ protected:
     builder = lostrave_query_builder_new (lorq, "bq_item");
   }
 
-  LostraveConfig *config = nullptr;
-  LostraveConnection *lorq = nullptr;
   LostraveQueryBuilder *builder = nullptr;
   std::vector<guint> ids;
   std::vector<std::string> guids;

@@ -95,21 +95,17 @@ state (gpointer job)
 const JobState succeeded{ false, true, false };
 const JobState failed{ false, true, true };
 
-class ContentManager : public testing::TestWithParam<const char *>
+class ContentManager : public ProviderTest
 {
 protected:
   void
   SetUp () override
   {
-    const Server &s = server (GetParam ());
-    if (!s.skip_reason.empty ())
-      GTEST_SKIP () << s.skip_reason;
-    ASSERT_TRUE (s.failure.empty ()) << s.failure;
     load_schema ();
     ASSERT_NE (g_type_from_name ("cm_note"), (GType) 0);
-    config = config_for (s);
-    lorq = lostrave_connection_new ();
-    ASSERT_TRUE (lostrave_connection_open_config (lorq, config)) << lorq->error_text;
+    open_repository ();
+    if (IsSkipped () || HasFatalFailure ())
+      return;
     g_clear_object (&lorq->priv->workspace_model);
     for (const char *table : { "cm_note", "lokanter", "lostrave_workspace", "quota" })
       lostrave_core_query_execute (lorq, (std::string ("DROP TABLE IF EXISTS ") + table).c_str (), TRUE);
@@ -125,10 +121,7 @@ protected:
     drain ();
     if (manager != nullptr)
       g_object_unref (manager);
-    if (lorq != nullptr)
-      g_object_unref (lorq);
-    if (config != nullptr)
-      g_object_unref (config);
+    ProviderTest::TearDown ();
   }
   LostraveObject *
   note (const char *name)
@@ -147,11 +140,6 @@ protected:
     g_clear_error (&error);
     return j;
   }
-  Strings
-  query (const std::string &sql)
-  {
-    return lines (client (server (GetParam ()), sql));
-  }
   static std::string
   text_of (gpointer o, const char *property)
   {
@@ -162,8 +150,6 @@ protected:
     return out;
   }
 
-  LostraveConfig *config = nullptr;
-  LostraveConnection *lorq = nullptr;
   LostraveContentManager *manager = nullptr;
 };
 

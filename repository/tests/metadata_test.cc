@@ -240,7 +240,7 @@ TEST (Metadata, ReadsXmlAndCopies)
   g_object_unref (obj);
 }
 
-class MetadataRecords : public testing::TestWithParam<const char *>
+class MetadataRecords : public ProviderTest
 {
 };
 

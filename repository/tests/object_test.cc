@@ -45,21 +45,17 @@ load_schema ()
 </type>)");
 }
 
-class Objects : public testing::TestWithParam<const char *>
+class Objects : public ProviderTest
 {
 protected:
   void
   SetUp () override
   {
-    const Server &s = server (GetParam ());
-    if (!s.skip_reason.empty ())
-      GTEST_SKIP () << s.skip_reason;
-    ASSERT_TRUE (s.failure.empty ()) << s.failure;
     load_schema ();
     ASSERT_NE (g_type_from_name ("lc_page"), (GType) 0);
-    config = config_for (s);
-    lorq = lostrave_connection_new ();
-    ASSERT_TRUE (lostrave_connection_open_config (lorq, config)) << lorq->error_text;
+    open_repository ();
+    if (IsSkipped () || HasFatalFailure ())
+      return;
     g_clear_object (&lorq->priv->workspace_model);
     for (const char *table : { "lc_folder", "lc_page", "lokanter", "lostrave_workspace", "quota" })
       lostrave_core_query_execute (lorq, (std::string ("DROP TABLE IF EXISTS ") + table).c_str (), TRUE);
@@ -67,10 +63,7 @@ protected:
   void
   TearDown () override
   {
-    if (lorq != nullptr)
-      g_object_unref (lorq);
-    if (config != nullptr)
-      g_object_unref (config);
+    ProviderTest::TearDown ();
   }
   void
   create_storage (GType type)
@@ -130,11 +123,6 @@ protected:
     g_free (t);
     return out;
   }
-  Strings
-  query (const std::string &sql)
-  {
-    return lines (client (server (GetParam ()), sql));
-  }
   gint
   code ()
   {
@@ -146,8 +134,6 @@ protected:
     return lorq->error_text != nullptr ? lorq->error_text : "";
   }
 
-  LostraveConfig *config = nullptr;
-  LostraveConnection *lorq = nullptr;
   std::map<std::string, int> fired;
 };
 

@@ -9,21 +9,17 @@ using namespace xevostra_test;
 
 namespace
 {
-class Records : public testing::TestWithParam<const char *>
+class Records : public ProviderTest
 {
 protected:
   void
   SetUp () override
   {
-    const Server &s = server (GetParam ());
-    if (!s.skip_reason.empty ())
-      GTEST_SKIP () << s.skip_reason;
-    ASSERT_TRUE (s.failure.empty ()) << s.failure;
-    config = config_for (s);
-    lorq = lostrave_connection_new ();
-    ASSERT_TRUE (lostrave_connection_open_config (lorq, config)) << lorq->error_text;
-    std::string id = s.provider == "SQLite"       ? "id INTEGER PRIMARY KEY"
-                     : s.provider == "PostgreSQL" ? "id SERIAL PRIMARY KEY"
+    open_repository ();
+    if (IsSkipped () || HasFatalFailure ())
+      return;
+    std::string id = database ().provider == "SQLite" ? "id INTEGER PRIMARY KEY"
+                     : database ().provider == "PostgreSQL" ? "id SERIAL PRIMARY KEY"
                                                   : "id INT AUTO_INCREMENT PRIMARY KEY";
     lostrave_core_query_execute (lorq, "DROP TABLE IF EXISTS qt_item", TRUE);
     // Statements that report no row count give -2; only -1 is a failure.
@@ -51,10 +47,7 @@ protected:
   void
   TearDown () override
   {
-    if (lorq != nullptr)
-      g_object_unref (lorq);
-    if (config != nullptr)
-      g_object_unref (config);
+    ProviderTest::TearDown ();
   }
   LostraveDBObject *
   new_item (const char *guid, const char *title, int count)
@@ -64,8 +57,6 @@ protected:
     g_object_set (obj, "title", title, "count", count, NULL);
     return obj;
   }
-  LostraveConfig *config = nullptr;
-  LostraveConnection *lorq = nullptr;
   gpointer klass = nullptr;
 };
 } // namespace

@@ -54,21 +54,17 @@ string_value (const char *v)
   return value;
 }
 
-class Select : public testing::TestWithParam<const char *>
+class Select : public ProviderTest
 {
 public:
   void
   SetUp () override
   {
-    const Server &s = server (GetParam ());
-    if (!s.skip_reason.empty ())
-      GTEST_SKIP () << s.skip_reason;
-    ASSERT_TRUE (s.failure.empty ()) << s.failure;
     klass = item_class ();
     ASSERT_NE (klass, nullptr);
-    config = config_for (s);
-    lorq = lostrave_connection_new ();
-    ASSERT_TRUE (lostrave_connection_open_config (lorq, config)) << lorq->error_text;
+    open_repository ();
+    if (IsSkipped () || HasFatalFailure ())
+      return;
     lostrave_core_query_execute (lorq, "DROP TABLE IF EXISTS sel_item", TRUE);
     ASSERT_TRUE (((LostraveDBObjectClass *) klass)->dbpriv->create_storage (lorq, klass));
     struct Item
@@ -120,10 +116,7 @@ public:
       g_object_unref (select);
     if (storage != nullptr)
       g_object_unref (storage);
-    if (lorq != nullptr)
-      g_object_unref (lorq);
-    if (config != nullptr)
-      g_object_unref (config);
+    ProviderTest::TearDown ();
   }
   LostraveQueryConstraint *
   constraint (const char *property, const char *op, const GValue &value)
@@ -184,8 +177,6 @@ public:
     std::sort (guids.begin (), guids.end ());
     return guids;
   }
-  LostraveConfig *config = nullptr;
-  LostraveConnection *lorq = nullptr;
   gpointer klass = nullptr;
   LostraveQueryStorage *storage = nullptr;
   LostraveQuerySelect *select = nullptr;

@@ -7,19 +7,15 @@ using namespace xevostra_test;
 
 namespace
 {
-class Transactions : public testing::TestWithParam<const char *>
+class Transactions : public ProviderTest
 {
 protected:
   void
   SetUp () override
   {
-    const Server &s = server (GetParam ());
-    if (!s.skip_reason.empty ())
-      GTEST_SKIP () << s.skip_reason;
-    ASSERT_TRUE (s.failure.empty ()) << s.failure;
-    config = config_for (s);
-    lorq = lostrave_connection_new ();
-    ASSERT_TRUE (lostrave_connection_open_config (lorq, config)) << lorq->error_text;
+    open_repository ();
+    if (IsSkipped () || HasFatalFailure ())
+      return;
     cnc = lorq->priv->connection;
     exec ("DROP TABLE IF EXISTS lorq_tx_test");
     exec ("CREATE TABLE lorq_tx_test (id INTEGER)");
@@ -27,10 +23,7 @@ protected:
   void
   TearDown () override
   {
-    if (lorq != nullptr)
-      g_object_unref (lorq);
-    if (config != nullptr)
-      g_object_unref (config);
+    ProviderTest::TearDown ();
   }
   void
   exec (const char *sql)
@@ -51,8 +44,6 @@ protected:
     g_clear_error (&error);
     return n;
   }
-  LostraveConfig *config = nullptr;
-  LostraveConnection *lorq = nullptr;
   GdaConnection *cnc = nullptr;
 };
 } // namespace

@@ -66,20 +66,16 @@ free_params (std::vector<LostraveUserParameter> &list)
     g_value_unset (&p.value);
 }
 
-class Users : public testing::TestWithParam<const char *>
+class Users : public ProviderTest
 {
 protected:
   void
   SetUp () override
   {
-    const Server &s = server (GetParam ());
-    if (!s.skip_reason.empty ())
-      GTEST_SKIP () << s.skip_reason;
-    ASSERT_TRUE (s.failure.empty ()) << s.failure;
     ASSERT_NE (note_class (), nullptr);
-    config = config_for (s);
-    lorq = lostrave_connection_new ();
-    ASSERT_TRUE (lostrave_connection_open_config (lorq, config)) << lorq->error_text;
+    open_repository ();
+    if (IsSkipped () || HasFatalFailure ())
+      return;
     for (const char *table : { "lostrave_user", "person", "user_note" })
       lostrave_core_query_execute (lorq, (std::string ("DROP TABLE IF EXISTS ") + table).c_str (), TRUE);
     for (GType type : { LOSTRAVE_TYPE_USER, g_type_from_name ("lostrave_person"), g_type_from_name ("user_note") })
@@ -97,10 +93,7 @@ protected:
   void
   TearDown () override
   {
-    if (lorq != nullptr)
-      g_object_unref (lorq);
-    if (config != nullptr)
-      g_object_unref (config);
+    ProviderTest::TearDown ();
   }
   // A stored user, or NULL with the connection's error left.
   LostraveUser *
@@ -136,14 +129,7 @@ protected:
     const gchar *guid = LOSTRAVE_DBOBJECT (object)->dbpriv->guid;
     return guid != nullptr ? guid : "";
   }
-  Strings
-  query (const std::string &sql)
-  {
-    return lines (client (server (GetParam ()), sql));
-  }
 
-  LostraveConfig *config = nullptr;
-  LostraveConnection *lorq = nullptr;
   int auth_changes = 0;
 };
 

@@ -10,19 +10,15 @@ using namespace xevostra_test;
 
 namespace
 {
-class WorkspaceCache : public testing::TestWithParam<const char *>
+class WorkspaceCache : public ProviderTest
 {
 protected:
   void
   SetUp () override
   {
-    const Server &s = server (GetParam ());
-    if (!s.skip_reason.empty ())
-      GTEST_SKIP () << s.skip_reason;
-    ASSERT_TRUE (s.failure.empty ()) << s.failure;
-    config = config_for (s);
-    lorq = lostrave_connection_new ();
-    ASSERT_TRUE (lostrave_connection_open_config (lorq, config)) << lorq->error_text;
+    open_repository ();
+    if (IsSkipped () || HasFatalFailure ())
+      return;
     lostrave_core_query_execute (lorq, "DROP TABLE IF EXISTS lostrave_workspace", TRUE);
     ASSERT_NE (lostrave_core_query_execute (lorq,
                                             "CREATE TABLE lostrave_workspace (id INTEGER PRIMARY KEY, up INTEGER, "
@@ -48,8 +44,6 @@ protected:
     if (config != nullptr)
       g_object_unref (config);
   }
-  LostraveConfig *config = nullptr;
-  LostraveConnection *lorq = nullptr;
 };
 
 TEST_P (WorkspaceCache, PathsNamesAndIds)

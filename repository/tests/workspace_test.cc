@@ -35,20 +35,16 @@ item_class ()
   return klass;
 }
 
-class Workspaces : public testing::TestWithParam<const char *>
+class Workspaces : public ProviderTest
 {
 protected:
   void
   SetUp () override
   {
-    const Server &s = server (GetParam ());
-    if (!s.skip_reason.empty ())
-      GTEST_SKIP () << s.skip_reason;
-    ASSERT_TRUE (s.failure.empty ()) << s.failure;
     ASSERT_NE (item_class (), nullptr);
-    config = config_for (s);
-    lorq = lostrave_connection_new ();
-    ASSERT_TRUE (lostrave_connection_open_config (lorq, config)) << lorq->error_text;
+    open_repository ();
+    if (IsSkipped () || HasFatalFailure ())
+      return;
     lostrave_connection_enable_workspace (lorq, TRUE);
     // The copy of the table read at open keeps SQLite's table busy.
     g_clear_object (&lorq->priv->workspace_model);
@@ -138,8 +134,6 @@ protected:
     return lines (client (server (GetParam ()), "SELECT name FROM lostrave_workspace ORDER BY id"));
   }
 
-  LostraveConfig *config = nullptr;
-  LostraveConnection *lorq = nullptr;
   LostraveWorkspaceManager *manager = nullptr;
 };
 
