@@ -1453,6 +1453,23 @@ traceframe_registers_text ()
 }
 
 bool
+traceframe_read_static_data (CORE_ADDR offset, unsigned char *buf, int len,
+			     int *count)
+{
+  *count = 0;
+  if (current_traceframe < 0 || len < 0)
+    return false;
+  std::vector<unsigned char> data;
+  if (!the_buffer ().read_frame_static_data (current_traceframe,
+					     (size_t) offset, (size_t) len,
+					     &data))
+    return false;
+  memcpy (buf, data.data (), data.size ());
+  *count = (int) data.size ();
+  return true;
+}
+
+bool
 traceframe_info_document (std::string *doc)
 {
   if (current_traceframe < 0

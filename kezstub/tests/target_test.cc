@@ -495,6 +495,19 @@ TEST_P (StubTarget, TraceRunCollectsFramesAtTrapTracepoints)
 	    "l<traceframe-info>\n<memory start=\"0x%lx\" length=\"0x4\"/>\n"
 	    "<tvar id=\"1\"/>\n</traceframe-info>\n", counter);
   EXPECT_EQ (client.command ("qXfer:traceframe-info:read::0,fff"), info);
+  /* The same document in pieces.  */
+  std::string joined;
+  std::string piece = client.command ("qXfer:traceframe-info:read::0,20");
+  EXPECT_EQ (piece[0], 'm');
+  joined += piece.substr (1);
+  piece = client.command ("qXfer:traceframe-info:read::20,fff");
+  EXPECT_EQ (piece[0], 'l');
+  joined += piece.substr (1);
+  EXPECT_EQ (joined, info + 1);
+  EXPECT_EQ (client.command ("qXfer:traceframe-info:read:x:0,fff"), "E01");
+  /* Trap tracepoints collect no static trace data.  */
+  EXPECT_EQ (client.command ("qXfer:statictrace:read::0,fff"), "l");
+  EXPECT_EQ (client.command ("qXfer:statictrace:read:x:0,fff"), "E01");
   /* The raw buffer starts with frame 0's header: tracepoint 1.  */
   EXPECT_EQ (client.command ("qTBuffer:0,2"), "0100");
   EXPECT_EQ (client.command ("QTFrame:-1"), "OK");
@@ -686,7 +699,19 @@ TEST_P (StubTarget, ServesTheTargetDescription)
   std::string first = client.command ("qXfer:features:read:target.xml:0,10");
   EXPECT_EQ (first, "m" + target.substr (1, 16));
   EXPECT_EQ (client.command ("qXfer:features:read:none.xml:0,10"), "E01");
-  EXPECT_EQ (client.command ("qXfer:auxv:read::0,10"), "");
+  /* Objects this target has no operation for.  */
+  for (const char *packet : { "qXfer:auxv:read::0,10",
+			      "qXfer:btrace:read:all:0,10",
+			      "qXfer:fdpic:read:exec:0,10",
+			      "qXfer:osdata:read::0,10",
+			      "qXfer:siginfo:read::0,10",
+			      "qXfer:spu:read:1/mem:0,10",
+			      "qXfer:nonesuch:read::0,10" })
+    EXPECT_EQ (client.command (packet), "") << packet;
+  EXPECT_EQ (client.command ("qXfer:libraries-svr4:read::0,10"), "E01");
+  /* No trace frame is selected.  */
+  EXPECT_EQ (client.command ("qXfer:statictrace:read::0,10"), "E01");
+  EXPECT_EQ (client.command ("qXfer:traceframe-info:read::0,10"), "E01");
 }
 
 TEST_P (StubTarget, KillEndsTheProgram)
