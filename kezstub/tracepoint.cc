@@ -1205,8 +1205,21 @@ void
 tracepoint_connection_closed ()
 {
   current_traceframe = -1;
-  if (tracing && !disconnected_tracing)
-    stop_tracing ();
+  if (!tracing)
+    return;
+  if (disconnected_tracing)
+    {
+      /* The run goes on without the debugger; in non-stop mode the
+	 threads keep running meanwhile, where the target offers it.  */
+      if (!non_stop && the_target->switch_non_stop != nullptr
+	  && the_target->switch_non_stop (1) == 0)
+	non_stop = true;
+    }
+  else
+    {
+      fprintf (stderr, "Disconnected tracing disabled; stopping trace run.\n");
+      stop_tracing ();
+    }
 }
 
 bool

@@ -547,6 +547,35 @@ TEST_P (StubTarget, PassCountStopsTheRun)
   EXPECT_EQ (client.command ("vCont;c"), "W00");
 }
 
+/* A trace run outlives the debugger's connection only while disconnected
+   tracing is allowed.  */
+TEST_P (StubTarget, TraceRunAfterTheDebuggerLeaves)
+{
+  start ({ "bump" });
+  unsigned long bump = symbol ("bump");
+  const char stopped[] = "Disconnected tracing disabled; stopping trace run.";
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command (qtdp (1, bump, 0, "")), "OK");
+  EXPECT_EQ (client.command ("QTDisconnected:1"), "OK");
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  client.close_socket ();
+  EXPECT_TRUE (stub.wait_for_stderr ("KEZstub will reopen the connection."));
+
+  rsp_client second;
+  ASSERT_TRUE (second.connect_to (stub.wait_for_port ()));
+  EXPECT_EQ (second.command ("qTStatus").substr (0, 2), "T1");
+  EXPECT_EQ (stub.err ().find (stopped), std::string::npos) << stub.err ();
+  EXPECT_EQ (second.command ("QTDisconnected:0"), "OK");
+  second.close_socket ();
+  EXPECT_TRUE (stub.wait_for_stderr (stopped)) << stub.err ();
+
+  rsp_client third;
+  ASSERT_TRUE (third.connect_to (stub.wait_for_port ()));
+  EXPECT_EQ (third.command ("qTStatus").substr (0, 2), "T0");
+  /* The run's tracepoint is gone: the program runs to its end.  */
+  EXPECT_EQ (third.command ("vCont;c"), "W00");
+}
+
 /* The program has not loaded the in-process agent: fast and static
    tracepoints are defined and listed, but a run refuses them, and the
    marker queries say why.  */
