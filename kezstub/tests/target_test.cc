@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -543,6 +545,84 @@ TEST_P (StubTarget, PassCountStopsTheRun)
   EXPECT_EQ (client.command ("qTBuffer:ffff,4"), "E01");
   EXPECT_EQ (client.command ("QTDP:zz"), "E.Malformed tracepoint definition");
   EXPECT_EQ (client.command ("z0," + hex_addr (bump) + ",1"), "OK");
+  back_up_over_breakpoint (bump);
+  EXPECT_EQ (client.command ("vCont;c"), "W00");
+}
+
+/* The time of day in microseconds, as the stub's clock variable reads
+   it.  */
+unsigned long
+usec_now ()
+{
+  struct timeval tv;
+  gettimeofday (&tv, nullptr);
+  return (unsigned long) tv.tv_sec * 1000000 + (unsigned long) tv.tv_usec;
+}
+
+/* Variable 1 is the stub's clock until the debugger defines a variable 1
+   of its own; a new trace experiment brings the clock back.  */
+TEST_P (StubTarget, TraceTimestampVariable)
+{
+  start ({ "bump" });
+  unsigned long bump = symbol ("bump");
+  unsigned long counter = symbol ("counter");
+  std::string a = hex_addr (bump);
+  const std::string clock = "1:0:1:" + rsp_hex ("trace_timestamp");
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command ("qTfV"), clock);
+  EXPECT_EQ (client.command ("qTsV"), "l");
+  /* Not read before a run.  */
+  EXPECT_EQ (client.command ("qTV:1"), "U");
+
+  /* Each hit records the clock: tracev 1, end.  */
+  EXPECT_EQ (client.command (qtdp (1, bump, 0, "-")), "OK");
+  EXPECT_EQ (client.command ("QTDP:-1:" + std::string (16 - a.size (), '0')
+			     + a + ":" + agent_item ("2e0001" "27")),
+	     "OK");
+  std::string stopcond = fetch_int_bytecode (counter) + "220e" "2b" "14" "27";
+  EXPECT_EQ (client.command ("Z0," + a + ",1;" + agent_item (stopcond)),
+	     "OK");
+  unsigned long before = usec_now ();
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  EXPECT_EQ (client.command ("vCont;c").substr (0, 3), "T05");
+  std::string live = client.command ("qTV:1");
+  unsigned long after = usec_now ();
+  ASSERT_EQ (live[0], 'V') << live;
+  unsigned long previous = before;
+  for (int n = 0; n < 6; n++)
+    {
+      char select[32], selected[32];
+      snprintf (select, sizeof select, "QTFrame:%x", n);
+      snprintf (selected, sizeof selected, "F%xT1", n);
+      ASSERT_EQ (client.command (select), selected);
+      std::string v = client.command ("qTV:1");
+      ASSERT_EQ (v[0], 'V') << v;
+      unsigned long t = strtoul (v.c_str () + 1, nullptr, 16);
+      EXPECT_GE (t, previous) << n;
+      EXPECT_LE (t, after) << n;
+      previous = t;
+    }
+  EXPECT_EQ (client.command ("QTFrame:ffffffff"), "OK");
+  unsigned long now = strtoul (live.c_str () + 1, nullptr, 16);
+  EXPECT_GE (now, previous);
+  EXPECT_LE (now, after);
+  EXPECT_EQ (client.command ("QTStop"), "OK");
+
+  /* The debugger's own variable 1 counts as it says.  */
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command ("QTDV:1:0000000000000007:0:" + rsp_hex ("n")),
+	     "OK");
+  EXPECT_EQ (client.command ("QTDV:2:0000000000000009:0:" + rsp_hex ("m")),
+	     "OK");
+  EXPECT_EQ (client.command ("qTfV"), "1:7:0:" + rsp_hex ("n"));
+  EXPECT_EQ (client.command ("qTsV"), "2:9:0:" + rsp_hex ("m"));
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  EXPECT_EQ (client.command ("qTV:1"), "V7");
+  EXPECT_EQ (client.command ("QTStop"), "OK");
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command ("qTfV"), clock);
+  EXPECT_EQ (client.command ("qTsV"), "l");
+  EXPECT_EQ (client.command ("z0," + a + ",1"), "OK");
   back_up_over_breakpoint (bump);
   EXPECT_EQ (client.command ("vCont;c"), "W00");
 }
