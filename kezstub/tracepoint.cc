@@ -802,6 +802,9 @@ set_notes (char *buf)
 	notes = text;
       else if (field == "tstop")
 	stop_notes = text;
+      else
+	/* An item of a later kind: the rest is not understood either.  */
+	break;
       p = *end == ';' ? end + 1 : end;
     }
   reply_ok (buf);

@@ -627,6 +627,41 @@ TEST_P (StubTarget, TraceTimestampVariable)
   EXPECT_EQ (client.command ("vCont;c"), "W00");
 }
 
+/* The user name, notes and stop note travel in the trace status.  */
+TEST_P (StubTarget, TraceNotes)
+{
+  start ({});
+  const std::string ann = rsp_hex ("ann"), bob = rsp_hex ("bob");
+  const std::string todo = rsp_hex ("todo"), done = rsp_hex ("done");
+  const struct
+  {
+    std::string packet, reply, username, notes;
+  } cases[] = {
+    { "QTNotes:user:" + ann + ";notes:" + todo + ";", "OK", ann, todo },
+    /* Items replace only their own text.  */
+    { "QTNotes:notes:" + done, "OK", ann, done },
+    /* An unknown item ends the list.  */
+    { "QTNotes:colour:" + rsp_hex ("red") + ";user:" + bob + ";", "OK", ann,
+      done },
+    { "QTNotes:user:" + bob + ";colour:00;notes:" + todo, "OK", bob, done },
+    { "QTNotes:user:4;", "E.Malformed notes", bob, done },
+    { "QTNotes:user:;notes:;", "OK", "", "" },
+  };
+  for (const auto &c : cases)
+    {
+      EXPECT_EQ (client.command (c.packet), c.reply) << c.packet;
+      std::string status = client.command ("qTStatus");
+      EXPECT_EQ (field (status, "username"), c.username) << c.packet;
+      EXPECT_EQ (field (status, "notes"), c.notes + ":") << c.packet;
+    }
+  /* The stop note comes with a stop that the debugger asked for.  */
+  EXPECT_EQ (client.command ("QTNotes:tstop:" + done), "OK");
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  EXPECT_EQ (client.command ("QTStop"), "OK");
+  EXPECT_EQ (field (client.command ("qTStatus"), "tstop"), done + ":0");
+}
+
 /* A trace run outlives the debugger's connection only while disconnected
    tracing is allowed.  */
 TEST_P (StubTarget, TraceRunAfterTheDebuggerLeaves)
