@@ -9,13 +9,20 @@
 #include "wait-status-text.h"
 
 #include <cstddef>
+#include <string>
 
 struct regcache;
 struct raw_breakpoint;
 struct emit_ops;
 struct btrace_target_info;
-struct text_buffer;
 struct jump_pad_request;
+
+/* The text that the branch-trace read fills: the trace document, or an
+   error text when the read fails.  */
+struct text_buffer
+{
+  std::string text;
+};
 
 /* One resume request.  */
 struct thread_resume

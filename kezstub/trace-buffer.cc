@@ -321,6 +321,33 @@ trace_buffer::read_frame_registers (int n, size_t size,
   return found;
 }
 
+bool
+trace_buffer::read_frame_static_data (int n, size_t offset, size_t len,
+				      std::vector<unsigned char> *out) const
+{
+  out->clear ();
+  long frame = find_frame (n);
+  if (frame < 0)
+    return false;
+  bool found = false;
+  walk_blocks (frame, [&] (char type, long body) {
+    if (type != 'S')
+      return true;
+    found = true;
+    size_t blen = read_le (body, 2);
+    if (offset >= blen)
+      return false;
+    size_t n_bytes = std::min (len, blen - offset);
+    long from = advance (body, 2 + (long) offset);
+    for (size_t i = 0; i < n_bytes; i++)
+      out->push_back (byte_at (advance (from, (long) i)));
+    return false;
+  });
+  if (!found)
+    trace_debug ("traceframe %d has no static trace data", n);
+  return true;
+}
+
 std::string
 trace_buffer::frame_info (int n) const
 {

@@ -57,6 +57,11 @@ public:
   /* The frame's "R" block (REGS_SIZE bytes), or false.  */
   bool read_frame_registers (int n, size_t regs_size,
 			     std::vector<unsigned char> *out) const;
+  /* Up to LEN bytes of frame N's static trace data ("S" block) from
+     OFFSET into *OUT (empty when the frame has none or OFFSET lies past
+     it); false when there is no frame N.  */
+  bool read_frame_static_data (int n, size_t offset, size_t len,
+			       std::vector<unsigned char> *out) const;
   /* The frame's contents as a traceframe-info document.  */
   std::string frame_info (int n) const;
 

@@ -57,11 +57,20 @@ struct stub_tsv
   LONGEST initial_value;
   bool builtin;
   std::string name;
+  /* The value is the time of day in microseconds whenever it is read.  */
+  bool timestamp = false;
 };
+
+/* The variable that the stub itself provides.  */
+stub_tsv
+timestamp_tsv ()
+{
+  return { 1, 0, true, "trace_timestamp", true };
+}
 
 /* Definitions in the order they came.  */
 std::vector<std::unique_ptr<stub_tracepoint>> tracepoints;
-std::vector<stub_tsv> tsvs;
+std::vector<stub_tsv> tsvs = { timestamp_tsv () };
 /* Current values, by variable number.  */
 std::vector<LONGEST> tsv_values;
 
@@ -117,6 +126,20 @@ now_usec ()
   struct timeval tv;
   gettimeofday (&tv, nullptr);
   return (uint64_t) tv.tv_sec * 1000000 + (uint64_t) tv.tv_usec;
+}
+
+/* Brings the current values of the variables that read the clock up to
+   date, before expressions or replies see them.  */
+void
+refresh_timestamp_values ()
+{
+  for (const stub_tsv &v : tsvs)
+    if (v.timestamp)
+      {
+	if ((size_t) v.number >= tsv_values.size ())
+	  tsv_values.resize (v.number + 1);
+	tsv_values[v.number] = (LONGEST) now_usec ();
+      }
 }
 
 void
@@ -195,6 +218,7 @@ public:
   void record_variable (int) override {}
   LONGEST get_variable (int num) override
   {
+    refresh_timestamp_values ();
     if (num < 0 || (size_t) num >= tsv_values.size ())
       return 0;
     return tsv_values[num];
@@ -681,12 +705,15 @@ define_tsv (char *buf)
       write_text (buf, "E.Malformed trace state variable definition");
       return;
     }
+  /* The debugger's definition replaces one of the stub's own, clock
+     included.  */
   for (stub_tsv &v : tsvs)
     if (v.number == (int) number)
       {
 	v.initial_value = (LONGEST) value;
 	v.builtin = builtin != 0;
 	v.name = name;
+	v.timestamp = false;
 	reply_ok (buf);
 	return;
       }
@@ -775,6 +802,9 @@ set_notes (char *buf)
 	notes = text;
       else if (field == "tstop")
 	stop_notes = text;
+      else
+	/* An item of a later kind: the rest is not understood either.  */
+	break;
       p = *end == ';' ? end + 1 : end;
     }
   reply_ok (buf);
@@ -992,7 +1022,17 @@ clear_tracepoints ()
   stepping_states.clear ();
   remove_installed_tracepoints ();
   tracepoints.clear ();
-  tsvs.clear ();
+  /* Only the stub's own variables stay, the clock put back when a
+     definition of the debugger had replaced it.  */
+  for (const stub_tsv &v : tsvs)
+    trace_debug ("Looking at var %d", v.number);
+  std::erase_if (tsvs, [] (const stub_tsv &v) {
+    if (!v.timestamp)
+      trace_debug ("Deleting var %d", v.number);
+    return !v.timestamp;
+  });
+  if (find_tsv (1) == nullptr)
+    tsvs.insert (tsvs.begin (), timestamp_tsv ());
   tsv_values.clear ();
   the_buffer ().clear ();
   remove_agent_breakpoints ();
@@ -1018,6 +1058,7 @@ handle_tracepoint_general_set (char *buf)
     }
   if (strcmp (buf, "QTinit") == 0)
     {
+      trace_debug ("Initializing the trace");
       clear_tracepoints ();
       reply_ok (buf);
     }
@@ -1152,6 +1193,7 @@ handle_tracepoint_query (char *buf)
 						   (int) number, &value);
       else
 	{
+	  refresh_timestamp_values ();
 	  known = (tracing || has_run) && find_tsv ((int) number) != nullptr;
 	  if (known && number < tsv_values.size ())
 	    value = tsv_values[number];
@@ -1205,8 +1247,21 @@ void
 tracepoint_connection_closed ()
 {
   current_traceframe = -1;
-  if (tracing && !disconnected_tracing)
-    stop_tracing ();
+  if (!tracing)
+    return;
+  if (disconnected_tracing)
+    {
+      /* The run goes on without the debugger; in non-stop mode the
+	 threads keep running meanwhile, where the target offers it.  */
+      if (!non_stop && the_target->switch_non_stop != nullptr
+	  && the_target->switch_non_stop (1) == 0)
+	non_stop = true;
+    }
+  else
+    {
+      fprintf (stderr, "Disconnected tracing disabled; stopping trace run.\n");
+      stop_tracing ();
+    }
 }
 
 bool
@@ -1226,6 +1281,7 @@ tracepoint_hit_at (thread_info *thread, CORE_ADDR addr)
 {
   if (!tracing)
     return;
+  refresh_timestamp_values ();
   if (agent_flush_bp != nullptr && addr == agent_flush_addr)
     {
       trace_debug ("lib stopped at flush_trace_buffer");
@@ -1336,6 +1392,7 @@ tracepoint_stepping_pending (thread_info *thread)
 void
 tracepoint_step_done (thread_info *thread)
 {
+  refresh_timestamp_values ();
   trace_buffer &tb = the_buffer ();
   CORE_ADDR pc = 0;
   fetch_register_value_by_name (thread_registers (thread, true), "rip", &pc);
@@ -1450,6 +1507,23 @@ traceframe_registers_text ()
 	}
     }
   return text;
+}
+
+bool
+traceframe_read_static_data (CORE_ADDR offset, unsigned char *buf, int len,
+			     int *count)
+{
+  *count = 0;
+  if (current_traceframe < 0 || len < 0)
+    return false;
+  std::vector<unsigned char> data;
+  if (!the_buffer ().read_frame_static_data (current_traceframe,
+					     (size_t) offset, (size_t) len,
+					     &data))
+    return false;
+  memcpy (buf, data.data (), data.size ());
+  *count = (int) data.size ();
+  return true;
 }
 
 bool

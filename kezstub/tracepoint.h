@@ -41,6 +41,10 @@ bool traceframe_read_memory (CORE_ADDR addr, unsigned char *buf, int len,
 			     int *count);
 /* The "g" reply of the selected frame.  */
 std::string traceframe_registers_text ();
+/* Up to LEN bytes of the selected frame's static trace data from OFFSET
+   (*COUNT 0 when it has none); false without a selected frame.  */
+bool traceframe_read_static_data (CORE_ADDR offset, unsigned char *buf,
+				  int len, int *count);
 /* The "traceframe-info" document of the selected frame, or false.  */
 bool traceframe_info_document (std::string *doc);
 

@@ -3,11 +3,13 @@
 
 #include "inferiors.h"
 #include "remote-utils.h"
+#include "server.h"
 #include "target.h"
 #include "tdesc-docs.h"
 #include "tdesc.h"
 #include "tracepoint.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -31,6 +33,90 @@ copy_piece (const std::string &doc, unsigned char *readbuf, CORE_ADDR offset,
     n = len;
   memcpy (readbuf, doc.data () + offset, n);
   return n;
+}
+
+/* The error TEXT as the reply, which the framework then sends as it
+   stands.  */
+long
+reply_text (const char *text)
+{
+  snprintf (own_buf, PBUFSIZ + 1, "%s", text);
+  return -3;
+}
+
+long
+xfer_auxv (const char *annex, unsigned char *readbuf,
+	   const unsigned char *writebuf, CORE_ADDR offset, long len)
+{
+  if (the_target->read_auxv == nullptr || writebuf != nullptr)
+    return -2;
+  if (annex[0] != '\0' || !process_running ())
+    return -1;
+  return the_target->read_auxv (offset, readbuf, (unsigned) len);
+}
+
+/* The branch trace read at offset 0, served to the later reads.  */
+text_buffer btrace_data;
+
+long
+xfer_btrace (const char *annex, unsigned char *readbuf,
+	     const unsigned char *writebuf, CORE_ADDR offset, long len)
+{
+  if (the_target->read_btrace == nullptr || writebuf != nullptr)
+    return -2;
+  if (!process_running ())
+    return -1;
+  if (thread_id_equal (general_thread, null_ptid)
+      || thread_id_equal (general_thread, minus_one_ptid))
+    return reply_text ("E.Must select a single thread.");
+  thread_info *thread = thread_find (general_thread);
+  if (thread == nullptr)
+    return reply_text ("E.No such thread.");
+  if (thread->btrace == nullptr)
+    return reply_text ("E.Btrace not enabled.");
+  int type;
+  if (strcmp (annex, "all") == 0)
+    type = 0;
+  else if (strcmp (annex, "new") == 0)
+    type = 1;
+  else if (strcmp (annex, "delta") == 0)
+    type = 2;
+  else
+    return reply_text ("E.Bad annex.");
+
+  if (offset == 0)
+    {
+      btrace_data.text.clear ();
+      if (the_target->read_btrace (thread->btrace, &btrace_data, type) != 0)
+	{
+	  long r = reply_text (btrace_data.text.c_str ());
+	  btrace_data.text.clear ();
+	  return r;
+	}
+    }
+  if (offset > btrace_data.text.size ())
+    {
+      /* Nothing was kept for this offset: a read that did not start at
+	 0, or one past the end.  */
+      btrace_data.text.clear ();
+      return -1;
+    }
+  long n = (long) (btrace_data.text.size () - offset);
+  if (len < n)
+    n = len;
+  memcpy (readbuf, btrace_data.text.data () + offset, n);
+  return n;
+}
+
+long
+xfer_fdpic (const char *annex, unsigned char *readbuf,
+	    const unsigned char *writebuf, CORE_ADDR offset, long len)
+{
+  if (the_target->transfer_loadmap == nullptr || writebuf != nullptr)
+    return -2;
+  if (!process_running ())
+    return -1;
+  return the_target->transfer_loadmap (annex, offset, readbuf, (unsigned) len);
 }
 
 long
@@ -103,6 +189,68 @@ xfer_libraries (const char *annex, unsigned char *readbuf,
   return copy_piece (doc, readbuf, offset, len);
 }
 
+long
+xfer_libraries_svr4 (const char *annex, unsigned char *readbuf,
+		     const unsigned char *writebuf, CORE_ADDR offset,
+		     long len)
+{
+  if (writebuf != nullptr)
+    return -2;
+  if (annex[0] != '\0' || !process_running ()
+      || the_target->transfer_libraries_svr4 == nullptr)
+    return -1;
+  return the_target->transfer_libraries_svr4 (annex, readbuf, writebuf,
+					      offset, (int) len);
+}
+
+long
+xfer_osdata (const char *annex, unsigned char *readbuf,
+	     const unsigned char *writebuf, CORE_ADDR offset, long len)
+{
+  if (the_target->transfer_osdata == nullptr || writebuf != nullptr)
+    return -2;
+  return the_target->transfer_osdata (annex, readbuf, nullptr, offset,
+				      (int) len);
+}
+
+long
+xfer_siginfo (const char *annex, unsigned char *readbuf,
+	      const unsigned char *writebuf, CORE_ADDR offset, long len)
+{
+  if (the_target->transfer_siginfo == nullptr)
+    return -2;
+  if (annex[0] != '\0' || !process_running ())
+    return -1;
+  return the_target->transfer_siginfo (annex, readbuf, writebuf, offset,
+				       (int) len);
+}
+
+long
+xfer_spu (const char *annex, unsigned char *readbuf,
+	  const unsigned char *writebuf, CORE_ADDR offset, long len)
+{
+  if (the_target->transfer_spu == nullptr)
+    return -2;
+  if (!process_running ())
+    return -1;
+  return the_target->transfer_spu (annex, readbuf, writebuf, offset,
+				   (int) len);
+}
+
+long
+xfer_statictrace (const char *annex, unsigned char *readbuf,
+		  const unsigned char *writebuf, CORE_ADDR offset, long len)
+{
+  if (writebuf != nullptr)
+    return -2;
+  if (annex[0] != '\0' || !process_running ())
+    return -1;
+  int count;
+  if (!traceframe_read_static_data (offset, readbuf, (int) len, &count))
+    return -1;
+  return count;
+}
+
 /* The thread list kept from the read at offset 0.  */
 std::string threads_document;
 bool threads_document_kept;
@@ -141,24 +289,46 @@ xfer_threads (const char *annex, unsigned char *readbuf,
   return copy_piece (threads_document, readbuf, offset, len);
 }
 
+/* The traceframe-info document kept from the read at offset 0.  */
+std::string traceframe_document;
+bool traceframe_document_kept;
+
 long
 xfer_traceframe_info (const char *annex, unsigned char *readbuf,
 		      const unsigned char *writebuf, CORE_ADDR offset,
 		      long len)
 {
-  if (writebuf != nullptr || *annex != '\0')
+  if (writebuf != nullptr)
     return -2;
-  if (!target_supports_tracepoints ())
-    return -2;
-  std::string doc;
-  if (!traceframe_info_document (&doc))
+  if (!process_running () || *annex != '\0')
     return -1;
-  return copy_piece (doc, readbuf, offset, len);
+  if (offset == 0)
+    {
+      traceframe_document_kept = false;
+      if (!traceframe_info_document (&traceframe_document))
+	return -1;
+      traceframe_document_kept = true;
+    }
+  if (!traceframe_document_kept || offset >= traceframe_document.size ())
+    {
+      traceframe_document.clear ();
+      traceframe_document_kept = false;
+      return 0;
+    }
+  return copy_piece (traceframe_document, readbuf, offset, len);
 }
 
 const xfer_object xfer_objects[] = {
+  { "auxv", xfer_auxv },
+  { "btrace", xfer_btrace },
+  { "fdpic", xfer_fdpic },
   { "features", xfer_features },
   { "libraries", xfer_libraries },
+  { "libraries-svr4", xfer_libraries_svr4 },
+  { "osdata", xfer_osdata },
+  { "siginfo", xfer_siginfo },
+  { "spu", xfer_spu },
+  { "statictrace", xfer_statictrace },
   { "threads", xfer_threads },
   { "traceframe-info", xfer_traceframe_info },
   { nullptr, nullptr }

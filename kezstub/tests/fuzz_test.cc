@@ -29,6 +29,17 @@ const char *const prefixes[] = {
   "vFile:unlink:",
 };
 
+/* Transfers that a target with every transfer operation passes on, and
+   the branch-trace switches they depend on.  */
+const char *const transfer_prefixes[] = {
+  "qXfer:auxv:read::", "qXfer:btrace:read:all:", "qXfer:btrace:read:new:",
+  "qXfer:btrace:read:", "qXfer:fdpic:read:exec:", "qXfer:fdpic:read:",
+  "qXfer:libraries-svr4:read::", "qXfer:osdata:read:", "qXfer:siginfo:read::",
+  "qXfer:siginfo:write::", "qXfer:spu:read:", "qXfer:spu:write:",
+  "qXfer:statictrace:read::", "qXfer:traceframe-info:read::", "qXfer:",
+  "Qbtrace:bts", "Qbtrace:off", "Hg",
+};
+
 /* The packets thrown at a real program behind the stub: nothing that
    resumes it.  */
 const char *const live_prefixes[] = {
@@ -37,7 +48,8 @@ const char *const live_prefixes[] = {
   "qXfer:", "qGetTIBAddr:", "qfThreadInfo", "qsThreadInfo", "qC",
   "Z0,", "Z1,", "Z2,", "Z3,", "Z4,", "z2,", "z4,", "vFile:open:",
   "vFile:pread:", "vFile:pwrite:", "vFile:close:", "vFile:unlink:",
-  "vFile:readlink:",
+  "vFile:readlink:", "qXfer:statictrace:read::",
+  "qXfer:traceframe-info:read::", "qXfer:auxv:read::",
 };
 
 /* Everything but the framing characters '$' and '#'.  */
@@ -102,6 +114,25 @@ TEST (StubFuzz, RandomPacketsAreAnsweredWithoutHarm)
   ASSERT_TRUE (client.connect_to (port));
   throw_packets (stub, client, prefixes);
   EXPECT_EQ (client.command ("vCont?"), "vCont;c;C;s;S;t");
+  EXPECT_EQ (stub.err ().find ("Sanitizer"), std::string::npos) << stub.err ();
+  EXPECT_EQ (stub.err ().find ("runtime error"), std::string::npos);
+}
+
+TEST (StubFuzz, RandomTransfersAreAnsweredWithoutHarm)
+{
+  stub_process stub;
+  ASSERT_TRUE (stub.start_forked ([] () -> int
+    {
+      const char *argv[] = { "kezstub", ":0", "prog", nullptr };
+      return server_main (3, const_cast<char **> (argv),
+			  test_target_transfers ());
+    }));
+  int port = stub.wait_for_port ();
+  ASSERT_GT (port, 0) << stub.err ();
+  rsp_client client;
+  ASSERT_TRUE (client.connect_to (port));
+  throw_packets (stub, client, transfer_prefixes);
+  EXPECT_EQ (client.command ("qXfer:auxv:read::0,2"), "m\xa0\xa1");
   EXPECT_EQ (stub.err ().find ("Sanitizer"), std::string::npos) << stub.err ();
   EXPECT_EQ (stub.err ().find ("runtime error"), std::string::npos);
 }

@@ -18,7 +18,7 @@ const char supported_reply[] =
   "qXfer:features:read+;QStartNoAckMode+;qXfer:threads:read+;"
   "ConditionalTracepoints+;TraceStateVariables+;TracepointSource+;"
   "DisconnectedTracing+;StaticTracepoints+;InstallInTrace+;"
-  "qXfer:traceframe-info:read+;EnableDisableTracepoints+;QTBuffer:size+;"
+  "qXfer:statictrace:read+;qXfer:traceframe-info:read+;EnableDisableTracepoints+;QTBuffer:size+;"
   "tracenz+;ConditionalBreakpoints+;BreakpointCommands+";
 
 class StubProtocol : public ::testing::Test

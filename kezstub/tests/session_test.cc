@@ -662,4 +662,151 @@ TEST_F (StubSessionNonStop, StopsTravelAsNotifications)
   EXPECT_EQ (client.command ("vStopped"), "OK");
 }
 
+class StubSessionTransfers : public StubSession
+{
+protected:
+  void SetUp () override
+  {
+    start ({ ":0", "prog" }, test_target_transfers ());
+  }
+};
+
+/* Bytes FROM to FROM + COUNT - 1 of the test target's auxiliary vector.  */
+std::string
+auxv_bytes (int from, int count)
+{
+  std::string s;
+  for (int i = from; i < from + count; i++)
+    s += (char) (0xa0 + i);
+  return s;
+}
+
+/* The objects are advertised only where the target has the operation.  */
+TEST_F (StubSessionTransfers, ObjectsAreAdvertisedWithTheirOperations)
+{
+  const char *features[] = {
+    "qXfer:libraries-svr4:read+", "augmented-libraries-svr4-read+",
+    "qXfer:auxv:read+", "qXfer:spu:read+", "qXfer:spu:write+",
+    "qXfer:siginfo:read+", "qXfer:siginfo:write+", "qXfer:fdpic:read+",
+    "qXfer:osdata:read+", "Qbtrace:bts+", "Qbtrace:off+",
+    "qXfer:btrace:read+",
+  };
+  std::string with = ";" + client.command ("qSupported") + ";";
+  /* The SVR4 list takes the place of the plain one.  */
+  EXPECT_EQ (with.find (";qXfer:libraries:read+;"), std::string::npos);
+
+  rsp_client plain;
+  stub_process other;
+  ASSERT_TRUE (other.start_forked ([] () -> int
+    {
+      const char *args[] = { "kezstub", ":0", "prog", nullptr };
+      return server_main (3, const_cast<char **> (args), test_target ());
+    }));
+  int other_port = other.wait_for_port ();
+  ASSERT_GT (other_port, 0) << other.err ();
+  ASSERT_TRUE (plain.connect_to (other_port));
+  std::string without = ";" + plain.command ("qSupported") + ";";
+  for (const char *f : features)
+    {
+      std::string item = std::string (";") + f + ";";
+      EXPECT_NE (with.find (item), std::string::npos) << f;
+      EXPECT_EQ (without.find (item), std::string::npos) << f;
+    }
+  /* Without the operations the objects are not supported.  */
+  for (const char *packet : { "qXfer:auxv:read::0,10",
+			      "qXfer:fdpic:read:exec:0,10",
+			      "qXfer:osdata:read::0,10",
+			      "qXfer:siginfo:read::0,10",
+			      "qXfer:spu:read:1/mem:0,10",
+			      "qXfer:btrace:read:all:0,10" })
+    EXPECT_EQ (plain.command (packet), "") << packet;
+  EXPECT_EQ (plain.command ("qXfer:libraries-svr4:read::0,10"), "E01");
+}
+
+TEST_F (StubSessionTransfers, ObjectsArePassedToTheTarget)
+{
+  const struct
+  {
+    std::string packet, reply;
+  } cases[] = {
+    /* Pieces of the vector; a longer request than what is left gets the
+       rest and the last-piece mark.  */
+    { "qXfer:auxv:read::0,10", "m" + auxv_bytes (0, 16) },
+    { "qXfer:auxv:read::20,100", "l" + auxv_bytes (32, 8) },
+    { "qXfer:auxv:read::28,10", "l" },
+    { "qXfer:auxv:read:x:0,10", "E01" },
+    { "qXfer:auxv:write::0:00", "" },
+    { "qXfer:fdpic:read:exec:0,100", "lexec-map" },
+    { "qXfer:fdpic:read:exec:5,2", "mma" },
+    { "qXfer:fdpic:read:interp:0,100", "E01" },
+    { "qXfer:fdpic:write:exec:0:00", "" },
+    { "qXfer:libraries-svr4:read::0,100",
+      "l<library-list-svr4 version=\"1.0\"/>\n" },
+    { "qXfer:libraries-svr4:read:start=0:0,100", "E01" },
+    { "qXfer:libraries-svr4:write::0:00", "" },
+    { "qXfer:osdata:read:processes:0,100",
+      "l<osdata type=\"processes\"/>\n" },
+    { "qXfer:osdata:write::0:00", "" },
+    { "qXfer:siginfo:read:x:0,10", "E01" },
+    { "qXfer:siginfo:write::4:AB", "2" },
+    { "qXfer:siginfo:read::0,100",
+      "l" + std::string (4, '\0') + "AB" + std::string (10, '\0') },
+    { "qXfer:spu:read:1/mem:0,100", "lspu:1/mem" },
+    { "qXfer:spu:write:1/mem:0:abc", "3" },
+    /* Static trace data and frame information need a selected frame.  */
+    { "qXfer:statictrace:read::0,10", "E01" },
+    { "qXfer:statictrace:write::0:00", "" },
+    { "qXfer:traceframe-info:read::0,10", "E01" },
+    { "qXfer:traceframe-info:write::0:00", "" },
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ (client.command (c.packet), c.reply) << c.packet;
+}
+
+TEST_F (StubSessionTransfers, BranchTraceOfTheGeneralThread)
+{
+  const struct
+  {
+    std::string packet, reply;
+  } before[] = {
+    /* "Hg-1" names every thread once a thread has been chosen.  */
+    { "Hg10", "OK" },
+    { "Hg-1", "OK" },
+    { "qXfer:btrace:read:all:0,10", "E.Must select a single thread." },
+    { "Hg10", "OK" },
+    { "qXfer:btrace:read:all:0,10", "E.Btrace not enabled." },
+    { "Qbtrace:bts", "OK" },
+    { "qXfer:btrace:read:every:0,10", "E.Bad annex." },
+    { "qXfer:btrace:read:delta:0,10", "E.Delta not available." },
+    { "qXfer:btrace:write:all:0:00", "" },
+    { "qXfer:btrace:read:new:0,100", "l<btrace version=\"1.0\"/>\n" },
+  };
+  for (const auto &c : before)
+    EXPECT_EQ (client.command (c.packet), c.reply) << c.packet;
+
+  /* The document read at offset 0 is served in pieces to the following
+     reads, whatever their annex says.  */
+  std::string doc;
+  std::string piece = client.command ("qXfer:btrace:read:all:0,40");
+  for (int offset = 0x40; piece[0] == 'm' && offset < 0x1000; offset += 0x40)
+    {
+      doc += piece.substr (1);
+      char packet[64];
+      snprintf (packet, sizeof packet, "qXfer:btrace:read:new:%x,40", offset);
+      piece = client.command (packet);
+    }
+  ASSERT_EQ (piece[0], 'l') << piece;
+  doc += piece.substr (1);
+  EXPECT_EQ (doc.size (), 300u);
+  EXPECT_EQ (doc.substr (0, 24), "<btrace version=\"1.0\">\n<");
+  EXPECT_EQ (doc.substr (290), "</btrace>\n");
+  EXPECT_EQ (client.command ("qXfer:btrace:read:all:12c,40"), "l");
+  EXPECT_EQ (client.command ("qXfer:btrace:read:all:200,40"), "E01");
+  /* The kept data went with the failed read.  */
+  EXPECT_EQ (client.command ("qXfer:btrace:read:all:10,40"), "E01");
+  EXPECT_EQ (client.command ("Qbtrace:off"), "OK");
+  EXPECT_EQ (client.command ("qXfer:btrace:read:all:0,10"),
+	     "E.Btrace not enabled.");
+}
+
 } // namespace

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -495,6 +497,19 @@ TEST_P (StubTarget, TraceRunCollectsFramesAtTrapTracepoints)
 	    "l<traceframe-info>\n<memory start=\"0x%lx\" length=\"0x4\"/>\n"
 	    "<tvar id=\"1\"/>\n</traceframe-info>\n", counter);
   EXPECT_EQ (client.command ("qXfer:traceframe-info:read::0,fff"), info);
+  /* The same document in pieces.  */
+  std::string joined;
+  std::string piece = client.command ("qXfer:traceframe-info:read::0,20");
+  EXPECT_EQ (piece[0], 'm');
+  joined += piece.substr (1);
+  piece = client.command ("qXfer:traceframe-info:read::20,fff");
+  EXPECT_EQ (piece[0], 'l');
+  joined += piece.substr (1);
+  EXPECT_EQ (joined, info + 1);
+  EXPECT_EQ (client.command ("qXfer:traceframe-info:read:x:0,fff"), "E01");
+  /* Trap tracepoints collect no static trace data.  */
+  EXPECT_EQ (client.command ("qXfer:statictrace:read::0,fff"), "l");
+  EXPECT_EQ (client.command ("qXfer:statictrace:read:x:0,fff"), "E01");
   /* The raw buffer starts with frame 0's header: tracepoint 1.  */
   EXPECT_EQ (client.command ("qTBuffer:0,2"), "0100");
   EXPECT_EQ (client.command ("QTFrame:-1"), "OK");
@@ -532,6 +547,148 @@ TEST_P (StubTarget, PassCountStopsTheRun)
   EXPECT_EQ (client.command ("z0," + hex_addr (bump) + ",1"), "OK");
   back_up_over_breakpoint (bump);
   EXPECT_EQ (client.command ("vCont;c"), "W00");
+}
+
+/* The time of day in microseconds, as the stub's clock variable reads
+   it.  */
+unsigned long
+usec_now ()
+{
+  struct timeval tv;
+  gettimeofday (&tv, nullptr);
+  return (unsigned long) tv.tv_sec * 1000000 + (unsigned long) tv.tv_usec;
+}
+
+/* Variable 1 is the stub's clock until the debugger defines a variable 1
+   of its own; a new trace experiment brings the clock back.  */
+TEST_P (StubTarget, TraceTimestampVariable)
+{
+  start ({ "bump" });
+  unsigned long bump = symbol ("bump");
+  unsigned long counter = symbol ("counter");
+  std::string a = hex_addr (bump);
+  const std::string clock = "1:0:1:" + rsp_hex ("trace_timestamp");
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command ("qTfV"), clock);
+  EXPECT_EQ (client.command ("qTsV"), "l");
+  /* Not read before a run.  */
+  EXPECT_EQ (client.command ("qTV:1"), "U");
+
+  /* Each hit records the clock: tracev 1, end.  */
+  EXPECT_EQ (client.command (qtdp (1, bump, 0, "-")), "OK");
+  EXPECT_EQ (client.command ("QTDP:-1:" + std::string (16 - a.size (), '0')
+			     + a + ":" + agent_item ("2e0001" "27")),
+	     "OK");
+  std::string stopcond = fetch_int_bytecode (counter) + "220e" "2b" "14" "27";
+  EXPECT_EQ (client.command ("Z0," + a + ",1;" + agent_item (stopcond)),
+	     "OK");
+  unsigned long before = usec_now ();
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  EXPECT_EQ (client.command ("vCont;c").substr (0, 3), "T05");
+  std::string live = client.command ("qTV:1");
+  unsigned long after = usec_now ();
+  ASSERT_EQ (live[0], 'V') << live;
+  unsigned long previous = before;
+  for (int n = 0; n < 6; n++)
+    {
+      char select[32], selected[32];
+      snprintf (select, sizeof select, "QTFrame:%x", n);
+      snprintf (selected, sizeof selected, "F%xT1", n);
+      ASSERT_EQ (client.command (select), selected);
+      std::string v = client.command ("qTV:1");
+      ASSERT_EQ (v[0], 'V') << v;
+      unsigned long t = strtoul (v.c_str () + 1, nullptr, 16);
+      EXPECT_GE (t, previous) << n;
+      EXPECT_LE (t, after) << n;
+      previous = t;
+    }
+  EXPECT_EQ (client.command ("QTFrame:ffffffff"), "OK");
+  unsigned long now = strtoul (live.c_str () + 1, nullptr, 16);
+  EXPECT_GE (now, previous);
+  EXPECT_LE (now, after);
+  EXPECT_EQ (client.command ("QTStop"), "OK");
+
+  /* The debugger's own variable 1 counts as it says.  */
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command ("QTDV:1:0000000000000007:0:" + rsp_hex ("n")),
+	     "OK");
+  EXPECT_EQ (client.command ("QTDV:2:0000000000000009:0:" + rsp_hex ("m")),
+	     "OK");
+  EXPECT_EQ (client.command ("qTfV"), "1:7:0:" + rsp_hex ("n"));
+  EXPECT_EQ (client.command ("qTsV"), "2:9:0:" + rsp_hex ("m"));
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  EXPECT_EQ (client.command ("qTV:1"), "V7");
+  EXPECT_EQ (client.command ("QTStop"), "OK");
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command ("qTfV"), clock);
+  EXPECT_EQ (client.command ("qTsV"), "l");
+  EXPECT_EQ (client.command ("z0," + a + ",1"), "OK");
+  back_up_over_breakpoint (bump);
+  EXPECT_EQ (client.command ("vCont;c"), "W00");
+}
+
+/* The user name, notes and stop note travel in the trace status.  */
+TEST_P (StubTarget, TraceNotes)
+{
+  start ({});
+  const std::string ann = rsp_hex ("ann"), bob = rsp_hex ("bob");
+  const std::string todo = rsp_hex ("todo"), done = rsp_hex ("done");
+  const struct
+  {
+    std::string packet, reply, username, notes;
+  } cases[] = {
+    { "QTNotes:user:" + ann + ";notes:" + todo + ";", "OK", ann, todo },
+    /* Items replace only their own text.  */
+    { "QTNotes:notes:" + done, "OK", ann, done },
+    /* An unknown item ends the list.  */
+    { "QTNotes:colour:" + rsp_hex ("red") + ";user:" + bob + ";", "OK", ann,
+      done },
+    { "QTNotes:user:" + bob + ";colour:00;notes:" + todo, "OK", bob, done },
+    { "QTNotes:user:4;", "E.Malformed notes", bob, done },
+    { "QTNotes:user:;notes:;", "OK", "", "" },
+  };
+  for (const auto &c : cases)
+    {
+      EXPECT_EQ (client.command (c.packet), c.reply) << c.packet;
+      std::string status = client.command ("qTStatus");
+      EXPECT_EQ (field (status, "username"), c.username) << c.packet;
+      EXPECT_EQ (field (status, "notes"), c.notes + ":") << c.packet;
+    }
+  /* The stop note comes with a stop that the debugger asked for.  */
+  EXPECT_EQ (client.command ("QTNotes:tstop:" + done), "OK");
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  EXPECT_EQ (client.command ("QTStop"), "OK");
+  EXPECT_EQ (field (client.command ("qTStatus"), "tstop"), done + ":0");
+}
+
+/* A trace run outlives the debugger's connection only while disconnected
+   tracing is allowed.  */
+TEST_P (StubTarget, TraceRunAfterTheDebuggerLeaves)
+{
+  start ({ "bump" });
+  unsigned long bump = symbol ("bump");
+  const char stopped[] = "Disconnected tracing disabled; stopping trace run.";
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command (qtdp (1, bump, 0, "")), "OK");
+  EXPECT_EQ (client.command ("QTDisconnected:1"), "OK");
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  client.close_socket ();
+  EXPECT_TRUE (stub.wait_for_stderr ("KEZstub will reopen the connection."));
+
+  rsp_client second;
+  ASSERT_TRUE (second.connect_to (stub.wait_for_port ()));
+  EXPECT_EQ (second.command ("qTStatus").substr (0, 2), "T1");
+  EXPECT_EQ (stub.err ().find (stopped), std::string::npos) << stub.err ();
+  EXPECT_EQ (second.command ("QTDisconnected:0"), "OK");
+  second.close_socket ();
+  EXPECT_TRUE (stub.wait_for_stderr (stopped)) << stub.err ();
+
+  rsp_client third;
+  ASSERT_TRUE (third.connect_to (stub.wait_for_port ()));
+  EXPECT_EQ (third.command ("qTStatus").substr (0, 2), "T0");
+  /* The run's tracepoint is gone: the program runs to its end.  */
+  EXPECT_EQ (third.command ("vCont;c"), "W00");
 }
 
 /* The program has not loaded the in-process agent: fast and static
@@ -686,7 +843,19 @@ TEST_P (StubTarget, ServesTheTargetDescription)
   std::string first = client.command ("qXfer:features:read:target.xml:0,10");
   EXPECT_EQ (first, "m" + target.substr (1, 16));
   EXPECT_EQ (client.command ("qXfer:features:read:none.xml:0,10"), "E01");
-  EXPECT_EQ (client.command ("qXfer:auxv:read::0,10"), "");
+  /* Objects this target has no operation for.  */
+  for (const char *packet : { "qXfer:auxv:read::0,10",
+			      "qXfer:btrace:read:all:0,10",
+			      "qXfer:fdpic:read:exec:0,10",
+			      "qXfer:osdata:read::0,10",
+			      "qXfer:siginfo:read::0,10",
+			      "qXfer:spu:read:1/mem:0,10",
+			      "qXfer:nonesuch:read::0,10" })
+    EXPECT_EQ (client.command (packet), "") << packet;
+  EXPECT_EQ (client.command ("qXfer:libraries-svr4:read::0,10"), "E01");
+  /* No trace frame is selected.  */
+  EXPECT_EQ (client.command ("qXfer:statictrace:read::0,10"), "E01");
+  EXPECT_EQ (client.command ("qXfer:traceframe-info:read::0,10"), "E01");
 }
 
 TEST_P (StubTarget, KillEndsTheProgram)

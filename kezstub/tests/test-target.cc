@@ -10,6 +10,7 @@
 #include "target.h"
 #include "tdesc.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -443,6 +444,126 @@ tt_switch_non_stop (int on)
   return 0;
 }
 
+/* A piece of DOC at OFFSET for the transfer operations.  */
+int
+doc_piece (const std::string &doc, CORE_ADDR offset, unsigned char *buf,
+	   unsigned len)
+{
+  if (offset > doc.size ())
+    return -1;
+  size_t n = std::min ((size_t) len, doc.size () - offset);
+  memcpy (buf, doc.data () + offset, n);
+  return (int) n;
+}
+
+int
+tt_read_auxv (CORE_ADDR offset, unsigned char *buf, unsigned len)
+{
+  std::string auxv;
+  for (int i = 0; i < 40; i++)
+    auxv += (char) (0xa0 + i);
+  return doc_piece (auxv, offset, buf, len);
+}
+
+int
+tt_transfer_loadmap (const char *annex, CORE_ADDR offset, unsigned char *buf,
+		     unsigned len)
+{
+  if (strcmp (annex, "exec") != 0)
+    return -1;
+  return doc_piece ("exec-map", offset, buf, len);
+}
+
+int
+tt_transfer_libraries_svr4 (const char *, unsigned char *readbuf,
+			    const unsigned char *, CORE_ADDR offset, int len)
+{
+  return doc_piece ("<library-list-svr4 version=\"1.0\"/>\n", offset,
+		    readbuf, len);
+}
+
+int
+tt_transfer_osdata (const char *annex, unsigned char *readbuf,
+		    const unsigned char *, CORE_ADDR offset, int len)
+{
+  return doc_piece (std::string ("<osdata type=\"") + annex + "\"/>\n",
+		    offset, readbuf, len);
+}
+
+unsigned char siginfo[16];
+
+int
+tt_transfer_siginfo (const char *, unsigned char *readbuf,
+		     const unsigned char *writebuf, CORE_ADDR offset, int len)
+{
+  if (offset > sizeof siginfo)
+    return -1;
+  int n = std::min (len, (int) (sizeof siginfo - offset));
+  if (writebuf != nullptr)
+    memcpy (siginfo + offset, writebuf, n);
+  else
+    memcpy (readbuf, siginfo + offset, n);
+  return n;
+}
+
+int
+tt_transfer_spu (const char *annex, unsigned char *readbuf,
+		 const unsigned char *writebuf, CORE_ADDR offset, int len)
+{
+  if (writebuf != nullptr)
+    return len;
+  return doc_piece (std::string ("spu:") + annex, offset, readbuf, len);
+}
+
+int
+tt_supports_btrace ()
+{
+  return 1;
+}
+
+} // namespace
+
+struct btrace_target_info
+{
+  ptid id;
+};
+
+namespace {
+
+btrace_target_info *
+tt_enable_btrace (ptid id)
+{
+  return new btrace_target_info { id };
+}
+
+int
+tt_disable_btrace (btrace_target_info *info)
+{
+  delete info;
+  return 0;
+}
+
+int
+tt_read_btrace (btrace_target_info *, text_buffer *buffer, int type)
+{
+  if (type == 2)
+    {
+      buffer->text = "E.Delta not available.";
+      return -1;
+    }
+  if (type == 1)
+    buffer->text = "<btrace version=\"1.0\"/>\n";
+  else
+    {
+      buffer->text = "<btrace version=\"1.0\">\n";
+      while (buffer->text.size () < 290)
+	buffer->text += "<block/>\n";
+      buffer->text.resize (290);
+      buffer->text += "</btrace>\n";
+    }
+  return 0;
+}
+
 } // namespace
 
 const target_ops *
@@ -461,6 +582,27 @@ test_target_non_stop ()
       t.supports_non_stop = tt_supports_non_stop;
       t.switch_non_stop = tt_switch_non_stop;
       t.is_thread_stopped = tt_is_thread_stopped;
+      return t;
+    } ();
+  return &table;
+}
+
+const target_ops *
+test_target_transfers ()
+{
+  static const target_ops table = []
+    {
+      target_ops t = make_table ();
+      t.read_auxv = tt_read_auxv;
+      t.transfer_loadmap = tt_transfer_loadmap;
+      t.transfer_libraries_svr4 = tt_transfer_libraries_svr4;
+      t.transfer_osdata = tt_transfer_osdata;
+      t.transfer_siginfo = tt_transfer_siginfo;
+      t.transfer_spu = tt_transfer_spu;
+      t.supports_btrace = tt_supports_btrace;
+      t.enable_btrace = tt_enable_btrace;
+      t.disable_btrace = tt_disable_btrace;
+      t.read_btrace = tt_read_btrace;
       return t;
     } ();
   return &table;

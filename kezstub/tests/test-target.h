@@ -37,5 +37,16 @@ const target_ops *test_target ();
    an exit code in memory, the process exits); a thread counts as stopped
    once it has reported a status.  */
 const target_ops *test_target_non_stop ();
+/* The same with the optional transfer objects:
+   - the auxiliary vector: 40 bytes, byte i holding 0xa0 + i;
+   - the load map "exec": "exec-map", any other is refused;
+   - the SVR4 library list and the OS data of type ANNEX: short documents;
+   - the signal information: 16 bytes, zero at first, readable and
+     writable;
+   - SPU objects: reading gives "spu:" and the annex, writing is taken whole;
+   - branch tracing for any thread: the "all" read gives a 300-byte
+     document, "new" a short one, and "delta" fails with
+     "E.Delta not available.".  */
+const target_ops *test_target_transfers ();
 
 #endif

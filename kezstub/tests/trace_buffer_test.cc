@@ -109,6 +109,84 @@ TEST (TraceBufferTest, FramesHoldTheirBlocks)
   EXPECT_TRUE (b.raw (b.used (), 4).empty ());
 }
 
+/* Adds an "S" block holding DATA to FRAME.  */
+void
+add_static_block (trace_buffer &b, long frame, const std::string &data)
+{
+  long pos = b.add_block (frame, 3 + data.size ());
+  ASSERT_GE (pos, 0);
+  std::vector<unsigned char> block = { 'S', (unsigned char) data.size (),
+				       (unsigned char) (data.size () >> 8) };
+  block.insert (block.end (), data.begin (), data.end ());
+  b.put (pos, block.data (), block.size ());
+}
+
+std::string
+static_data (const trace_buffer &b, int n, size_t offset, size_t len)
+{
+  std::vector<unsigned char> out;
+  if (!b.read_frame_static_data (n, offset, len, &out))
+    return "<no frame>";
+  return std::string (out.begin (), out.end ());
+}
+
+TEST (TraceBufferTest, StaticTraceDataIsReadFromItsBlock)
+{
+  fill_memory ();
+  trace_buffer b (4096);
+  long frame = b.begin_frame (1);
+  std::vector<LONGEST> vars;
+  frame_recorder rec (&b, frame, read_memory, &vars);
+  rec.record_memory (memory_base, 4);
+  add_static_block (b, frame, "marker data");
+  /* A frame without static data.  */
+  ASSERT_TRUE (collect (b, 2, memory_base, 4));
+
+  const struct
+  {
+    int frame;
+    size_t offset, len;
+    const char *expected;
+  } cases[] = {
+    { 0, 0, 100, "marker data" },
+    { 0, 0, 6, "marker" },
+    { 0, 7, 100, "data" },
+    { 0, 11, 100, "" },
+    { 0, 500, 100, "" },
+    { 1, 0, 100, "" },
+    { 2, 0, 100, "<no frame>" },
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ (static_data (b, c.frame, c.offset, c.len), c.expected)
+      << c.frame << " " << c.offset << " " << c.len;
+  /* Static data is not listed in the frame's information.  */
+  EXPECT_EQ (b.frame_info (0).find ("marker"), std::string::npos);
+}
+
+TEST (TraceBufferTest, StaticTraceDataAcrossTheWrapPoint)
+{
+  fill_memory ();
+  trace_buffer b (110);
+  b.set_circular (true);
+  /* Header and block are placed one after the other (8 and 21 bytes, each
+     with room for the end marker), so the fourth frame's header stays at
+     the top (87) while its block goes to the bottom.  */
+  std::string text = "0123456789abcdefghijklmnopqrstuv";
+  bool split = false;
+  for (int tp = 1; tp <= 12; tp++)
+    {
+      long frame = b.begin_frame (tp);
+      ASSERT_GE (frame, 0) << tp;
+      std::string data = text.substr (tp % 8, 18);
+      add_static_block (b, frame, data);
+      split = split || b.free_pos () < frame;
+      int n = b.frame_count ();
+      EXPECT_EQ (static_data (b, n - 1, 0, 100), data) << tp;
+      EXPECT_EQ (static_data (b, n - 1, 5, 3), data.substr (5, 3)) << tp;
+    }
+  EXPECT_TRUE (split);
+}
+
 TEST (TraceBufferTest, LargeMemoryIsSplitIntoBlocks)
 {
   trace_buffer b (300000);
