@@ -306,7 +306,10 @@ class TraceRuns(KezTestCase):
                     data = f.read()
                 self.assertEqual(data[:8], b"\x7fTRACE0\n")
                 self.assertIn(b"\nstatus 0;tstop:0;tframes:6;", data)
-                self.assertIn(b"\ntsv 1:3:0:%s\n" % "seen".encode ().hex ()
+                # The stub's timestamp variable comes first.
+                self.assertIn(b"\ntsv 1:0:0:%s\n" % "trace_timestamp".encode ()
+                              .hex ().encode (), data)
+                self.assertIn(b"\ntsv 2:3:0:%s\n" % "seen".encode ().hex ()
                               .encode (), data)
                 self.assertEqual(data[-4:], b"\0\0\0\0")
                 path = os.path.join(FIXTURES, program)
@@ -325,7 +328,7 @@ class TraceRuns(KezTestCase):
                 again = self.run_kez(*argv)
                 self.assertEqual(again.stderr, "", again.stdout)
                 self.assertIn("Created trace state variable $seen for "
-                              "target's variable 1.\n", again.stdout)
+                              "target's variable 2.\n", again.stdout)
                 self.assertRegex(again.stdout, r"Created tracepoint 1 for "
                                  r"target's tracepoint 1 at 0x[0-9a-f]+\.\n")
                 self.assertIn("Using a trace file.\nTrace stopped by a tstop "
@@ -350,7 +353,7 @@ class TraceRuns(KezTestCase):
                                      timeout=60)
                 self.assertEqual(out.returncode, 0, out.stderr)
                 self.assertIn('tsv_def: { tpnum = 0 }, { initial_value = 3, '
-                              'number = 1, builtin = 0, name = "seen" }',
+                              'number = 2, builtin = 0, name = "seen" }',
                               out.stdout)
                 self.assertIn('at_string = "bump"', out.stdout)
                 self.assertEqual(out.stdout.count("frame: { tpnum = 1 }"), 6)
@@ -819,10 +822,12 @@ class TraceRuns(KezTestCase):
                     argv += ["-ex", c]
                 r = self.run_kez(*argv, timeout=120)
                 out = r.stdout
-                # The new session learns the stub's variables and
-                # tracepoints.
+                # The new session learns the stub's variables (its own
+                # timestamp variable first) and tracepoints.
+                self.assertIn("Created trace state variable $trace_timestamp "
+                              "for target's variable 1.\n", out)
                 self.assertIn("Created trace state variable $v for "
-                              "target's variable 1.\n", out)
+                              "target's variable 2.\n", out)
                 self.assertRegex(out, r"Created tracepoint 1 for target's "
                                       r"tracepoint 1 at 0x[0-9a-f]+\.\n")
                 self.assertRegex(out, r"\n\$v +9 ")
