@@ -776,6 +776,10 @@ TEST (CouchdbQueries, OptionsStringAndViewPaths)
     { "key", "abc", "key=\"abc\"" },
     { "startkey", "[1,\"a b\"]", "startkey=%5B1,%22a%20b%22%5D" },
     { "endkey", "a-b", "endkey=\"a%2Db\"" },
+    { "stale", "update_after", "stale=update_after" },
+    // A value cannot add options of its own, nor end the query.
+    { "stale", "ok&limit=1000", "stale=ok%26limit%3D1000" },
+    { "startkey_docid", "a#b c", "startkey_docid=a%23b%20c" },
   };
   for (const auto &c : cases)
     {
