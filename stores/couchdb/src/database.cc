@@ -154,6 +154,20 @@ couchdb_database_get_name (CouchdbDatabase *database)
 namespace
 {
 
+/* The URL of PATH inside the database (the database's own URL when PATH is
+ * NULL).  The database name is one encoded path segment: CouchDB writes a
+ * "/" in a name as %2F, and "?", "#" or ".." in a name must not change
+ * which resource is asked for. */
+char *
+database_url (CouchdbDatabase *database, const char *path)
+{
+  char *name = couchdb_encode_id (database->priv->dbname ? database->priv->dbname : "");
+  char *url = g_strconcat (couchdb_session_get_uri (database->priv->session), "/", name, path ? "/" : NULL, path,
+                           NULL);
+  g_free (name);
+  return url;
+}
+
 /* GET of a URL; the parser owns the root of the reply. */
 JsonNode *
 get_reply (CouchdbDatabase *database, const char *url, JsonParser **parser, GError **error)
@@ -313,8 +327,7 @@ namespace
 GSList *
 get_documents (CouchdbDatabase *database, const char *path, CouchdbRowsKind kind, GError **error)
 {
-  char *url = g_strdup_printf ("%s/%s/%s", couchdb_session_get_uri (database->priv->session),
-                               database->priv->dbname, path);
+  char *url = database_url (database, path);
   JsonParser *parser;
   GSList *list = couchdb_database_documents_from_reply (database, get_reply (database, url, &parser, error), kind);
   g_object_unref (parser);
@@ -368,8 +381,7 @@ namespace
 CouchdbDocument *
 get_one_document (CouchdbDatabase *database, const char *path, gboolean design, GError **error)
 {
-  char *url = g_strdup_printf ("%s/%s/%s", couchdb_session_get_uri (database->priv->session),
-                               database->priv->dbname, path);
+  char *url = database_url (database, path);
   JsonParser *parser;
   CouchdbDocument *document
       = couchdb_database_document_from_reply (database, get_reply (database, url, &parser, error), design);
@@ -407,7 +419,6 @@ couchdb_database_put_document (CouchdbDatabase *database, CouchdbDocument *docum
 {
   g_return_val_if_fail (COUCHDB_IS_DATABASE (database), FALSE);
   g_return_val_if_fail (COUCHDB_IS_DOCUMENT (document), FALSE);
-  const char *uri = couchdb_session_get_uri (database->priv->session);
   const char *id = couchdb_document_get_id (document);
   const bool had_id = id != NULL;
   char *body = couchdb_document_to_string (document);
@@ -420,14 +431,18 @@ couchdb_database_put_document (CouchdbDatabase *database, CouchdbDocument *docum
         {
           char *prefix = g_strndup (id, slash - id);
           char *rest = couchdb_encode_id (slash + 1);
-          url = g_strdup_printf ("%s/%s/%s/%s", uri, database->priv->dbname, prefix, rest);
+          char *prefix_enc = couchdb_encode_id (prefix);
+          char *path = g_strconcat (prefix_enc, "/", rest, NULL);
+          url = database_url (database, path);
+          g_free (path);
+          g_free (prefix_enc);
           g_free (rest);
           g_free (prefix);
         }
       else
         {
           char *encoded = couchdb_encode_id (id);
-          url = g_strdup_printf ("%s/%s/%s", uri, database->priv->dbname, encoded);
+          url = database_url (database, encoded);
           g_free (encoded);
         }
       method = "PUT";
@@ -436,7 +451,7 @@ couchdb_database_put_document (CouchdbDatabase *database, CouchdbDocument *docum
     {
       // The database's own URL, without a trailing slash, which some
       // servers take for a request on an unnamed document.
-      url = g_strdup_printf ("%s/%s", uri, database->priv->dbname);
+      url = database_url (database, NULL);
       method = "POST";
     }
   JsonParser *parser = json_parser_new ();
@@ -466,8 +481,9 @@ couchdb_database_delete_document (CouchdbDatabase *database, CouchdbDocument *do
     return FALSE;
   char *id_enc = couchdb_encode_id (id);
   char *rev_enc = couchdb_encode_id (rev);
-  char *url = g_strdup_printf ("%s/%s/%s?rev=%s", couchdb_session_get_uri (database->priv->session),
-                               database->priv->dbname, id_enc, rev_enc);
+  char *path = g_strdup_printf ("%s?rev=%s", id_enc, rev_enc);
+  char *url = database_url (database, path);
+  g_free (path);
   // The document may lose its last reference in a handler; keep the id.
   char *docid = g_strdup (id);
   gboolean ok = couchdb_session_send_message (database->priv->session, "DELETE", url, NULL, NULL, error);
@@ -487,8 +503,9 @@ watch_tick (gpointer data)
 {
   auto *watch = static_cast<DBWatch *> (data);
   CouchdbDatabase *database = watch->database;
-  char *url = g_strdup_printf ("%s/%s/_changes?since=%d", couchdb_session_get_uri (database->priv->session),
-                               database->priv->dbname, watch->last_update_seq);
+  char *path = g_strdup_printf ("_changes?since=%d", watch->last_update_seq);
+  char *url = database_url (database, path);
+  g_free (path);
   JsonParser *parser;
   JsonNode *root = get_reply (database, url, &parser, NULL);
   g_free (url);

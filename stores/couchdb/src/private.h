@@ -4,9 +4,9 @@
 
 #include <xegalip/xegalip.h>
 
-/* A document identifier or revision encoded as one URL path segment or
- * query value: "/", "?", "#", "%" and the query separators never reach the
- * server unescaped. */
+/* A database name, document identifier or revision encoded as one URL path
+ * segment or query value: "/", "?", "#", "%" and the query separators never
+ * reach the server unescaped. */
 char *couchdb_encode_id (const char *text);
 
 /* Builds the document class that fits a JSON object from a response and

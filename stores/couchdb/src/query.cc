@@ -159,7 +159,15 @@ couchdb_query_get_query_options_string (CouchdbQuery *self)
           g_free (encoded);
         }
       else
-        g_string_append_printf (text, "%s=%s&", name, raw);
+        {
+          // Written as given, except that a "&", "=", "#" or the like in
+          // a value or name cannot end it and start another option.
+          char *name_enc = couchdb_encode_id (name);
+          char *value_enc = couchdb_encode_id (raw);
+          g_string_append_printf (text, "%s=%s&", name_enc, value_enc);
+          g_free (value_enc);
+          g_free (name_enc);
+        }
     }
   if (text->len == 0)
     {

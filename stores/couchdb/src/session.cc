@@ -396,6 +396,55 @@ couchdb_session_is_authentication_enabled (CouchdbSession *session)
   return session->priv->credentials != NULL;
 }
 
+/* What the debug output shows of secrets: the password of a URL's user
+ * information, the signature of an OAuth query and the value of an
+ * Authorization header are replaced, so that the log holds nothing that
+ * logs in or can be replayed. */
+constexpr const char *hidden = "(hidden)";
+
+static char *
+loggable_url (const char *url)
+{
+  const char *scheme_end = strstr (url, "://");
+  if (!scheme_end)
+    return g_strdup (url);
+  const char *authority = scheme_end + 3;
+  const char *authority_end = authority + strcspn (authority, "/?#");
+  const char *at = NULL;
+  for (const char *p = authority; p < authority_end; p++)
+    if (*p == '@')
+      at = p;
+  const char *colon = at ? static_cast<const char *> (memchr (authority, ':', at - authority)) : NULL;
+  if (!colon)
+    return g_strdup (url);
+  return g_strdup_printf ("%.*s%s%s", static_cast<int> (colon + 1 - url), url, hidden, at);
+}
+
+static char *
+loggable_oauth_query (const char *query)
+{
+  char **pieces = g_strsplit (query, "&", -1);
+  for (char **p = pieces; *p; p++)
+    if (g_str_has_prefix (*p, "oauth_signature="))
+      {
+        g_free (*p);
+        *p = g_strconcat ("oauth_signature=", hidden, NULL);
+      }
+  char *text = g_strjoinv ("&", pieces);
+  g_strfreev (pieces);
+  return text;
+}
+
+static char *
+loggable_header (const char *name, const char *value)
+{
+  if (g_ascii_strcasecmp (name, "Authorization") != 0)
+    return g_strdup (value);
+  // The scheme alone, e.g. "OAuth (hidden)".
+  const size_t scheme = strcspn (value, " ");
+  return g_strdup_printf ("%.*s%s%s", static_cast<int> (scheme), value, scheme ? " " : "", hidden);
+}
+
 /* Puts the OAuth protocol parameters of the signed form of the request's
  * URL into its Authorization header. */
 static void
@@ -411,7 +460,9 @@ sign_with_oauth (CouchdbCredentials *c, SoupMessage *msg, const char *method, co
   if (query)
     {
       query++;
-      g_debug ("Parsing %s", query);
+      char *shown = loggable_oauth_query (query);
+      g_debug ("Parsing %s", shown);
+      g_free (shown);
       char **pieces = g_strsplit (query, "&", -1);
       GString *header = g_string_new (NULL);
       bool any = false;
@@ -432,6 +483,41 @@ sign_with_oauth (CouchdbCredentials *c, SoupMessage *msg, const char *method, co
   free (signed_url);
 }
 
+/* Whether the path of URL has a "." or ".." segment, also written with
+ * %2E: the HTTP layer resolves those, so a database name or document id of
+ * dots alone would send the request to the enclosing resource instead. */
+static bool
+has_dot_segment (const char *url)
+{
+  const char *scheme_end = strstr (url, "://");
+  const char *path = scheme_end ? strchr (scheme_end + 3, '/') : url;
+  if (!path)
+    return false;
+  const char *end = path + strcspn (path, "?#");
+  for (const char *segment = path; segment < end;)
+    {
+      const char *segment_end = segment + strcspn (segment, "/?#");
+      if (segment_end > end)
+        segment_end = end;
+      int dots = 0;
+      bool only_dots = segment_end > segment;
+      for (const char *p = segment; p < segment_end && only_dots;)
+        {
+          if (*p == '.')
+            p++;
+          else if (g_ascii_strncasecmp (p, "%2e", 3) == 0)
+            p += 3;
+          else
+            only_dots = false;
+          dots++;
+        }
+      if (only_dots && dots <= 2)
+        return true;
+      segment = segment_end + 1;
+    }
+  return false;
+}
+
 static void
 message_finished (SoupSession *, SoupMessage *, gpointer data)
 {
@@ -446,7 +532,7 @@ couchdb_session_send_message (CouchdbSession *session, const char *method, const
   g_return_val_if_fail (method != NULL, FALSE);
   g_return_val_if_fail (url != NULL, FALSE);
 
-  SoupMessage *msg = soup_message_new (method, url);
+  SoupMessage *msg = has_dot_segment (url) ? NULL : soup_message_new (method, url);
   if (!msg)
     {
       g_set_error (error, COUCHDB_ERROR, SOUP_STATUS_MALFORMED, "%s", "Invalid URL");
@@ -475,8 +561,14 @@ couchdb_session_send_message (CouchdbSession *session, const char *method, const
   const char *name, *value;
   soup_message_headers_iter_init (&iter, msg->request_headers);
   while (soup_message_headers_iter_next (&iter, &name, &value))
-    g_string_append_printf (headers, "\t%s: %s\n", name, value);
-  g_debug ("Sending %s to %s... with headers: \n%s", method, url, headers->str);
+    {
+      char *shown = loggable_header (name, value);
+      g_string_append_printf (headers, "\t%s: %s\n", name, shown);
+      g_free (shown);
+    }
+  char *shown_url = loggable_url (url);
+  g_debug ("Sending %s to %s... with headers: \n%s", method, shown_url, headers->str);
+  g_free (shown_url);
   g_string_free (headers, TRUE);
 
   // Wait by iterating the calling thread's main context, so sources such
@@ -569,12 +661,23 @@ couchdb_database_info_from_reply (JsonNode *root)
       member_int (object, "instance_start_time"));
 }
 
+/* The URL of the database DBNAME followed by TAIL; the name is one path
+ * segment, so a "/" in it reaches the server as %2F. */
+static char *
+database_url (CouchdbSession *session, const char *dbname, const char *tail)
+{
+  char *encoded = couchdb_encode_id (dbname);
+  char *url = g_strconcat (session->priv->uri, "/", encoded, tail, NULL);
+  g_free (encoded);
+  return url;
+}
+
 CouchdbDatabaseInfo *
 couchdb_session_get_database_info (CouchdbSession *session, const char *dbname, GError **error)
 {
   g_return_val_if_fail (COUCHDB_IS_SESSION (session), NULL);
   g_return_val_if_fail (dbname != NULL, NULL);
-  char *url = g_strdup_printf ("%s/%s/", session->priv->uri, dbname);
+  char *url = database_url (session, dbname, "/");
   JsonParser *parser = json_parser_new ();
   CouchdbDatabaseInfo *info = NULL;
   if (couchdb_session_send_message (session, "GET", url, NULL, parser, error))
@@ -608,7 +711,7 @@ couchdb_session_create_database (CouchdbSession *session, const char *dbname, GE
 {
   g_return_val_if_fail (COUCHDB_IS_SESSION (session), FALSE);
   g_return_val_if_fail (dbname != NULL, FALSE);
-  char *url = g_strdup_printf ("%s/%s/", session->priv->uri, dbname);
+  char *url = database_url (session, dbname, "/");
   gboolean ok = ok_request (session, "PUT", url, NULL, error);
   g_free (url);
   if (ok)
@@ -621,7 +724,7 @@ couchdb_session_delete_database (CouchdbSession *session, const char *dbname, GE
 {
   g_return_val_if_fail (COUCHDB_IS_SESSION (session), FALSE);
   g_return_val_if_fail (dbname != NULL, FALSE);
-  char *url = g_strdup_printf ("%s/%s/", session->priv->uri, dbname);
+  char *url = database_url (session, dbname, "/");
   gboolean ok = ok_request (session, "DELETE", url, NULL, error);
   g_free (url);
   if (ok)
@@ -634,7 +737,7 @@ couchdb_session_compact_database (CouchdbSession *session, const char *dbname, G
 {
   g_return_val_if_fail (COUCHDB_IS_SESSION (session), FALSE);
   g_return_val_if_fail (dbname != NULL, FALSE);
-  char *url = g_strdup_printf ("%s/%s/_compact", session->priv->uri, dbname);
+  char *url = database_url (session, dbname, "/_compact");
   gboolean ok = ok_request (session, "POST", url, "", error);
   g_free (url);
   return ok;

@@ -151,7 +151,9 @@ TEST_F (Peer, StatusesBodiesAndErrors)
   g_clear_error (&error);
   g_object_unref (parser);
 
-  EXPECT_EQ (couchdb_session_get_database_info (session, "status/404", &error), nullptr);
+  CouchdbSession *statuses = couchdb_session_new (url ("/status").c_str ());
+  EXPECT_EQ (couchdb_session_get_database_info (statuses, "404", &error), nullptr);
+  g_object_unref (statuses);
   ASSERT_NE (error, nullptr);
   EXPECT_EQ (error->code, 404);
   EXPECT_STREQ (error->message, "Peer says 404");
@@ -286,6 +288,82 @@ TEST_F (Peer, DocumentIdsAndRevisionsAreEncoded)
   g_object_unref (db);
 }
 
+TEST_F (Peer, DatabaseNamesAreOnePathSegment)
+{
+  GError *error = nullptr;
+  const char *name = "a/b?c#d";
+  couchdb_database_info_unref (couchdb_session_get_database_info (session, name, &error));
+  EXPECT_TRUE (couchdb_session_create_database (session, name, &error));
+  EXPECT_TRUE (couchdb_session_delete_database (session, name, &error));
+  EXPECT_TRUE (couchdb_session_compact_database (session, name, &error));
+  CouchdbDatabase *db = couchdb_database_new (session, "a/b");
+  g_object_unref (couchdb_database_get_document (db, "x", &error));
+  EXPECT_EQ (couchdb_database_get_all_documents (db, &error), nullptr);
+  CouchdbDocument *fresh = couchdb_document_new ();
+  EXPECT_TRUE (couchdb_database_put_document (db, fresh, &error));
+  g_object_unref (fresh);
+  CouchdbDocument *local = couchdb_document_new ();
+  couchdb_document_set_id (local, "_loc?al/x?y");
+  EXPECT_TRUE (couchdb_database_put_document (db, local, &error));
+  g_object_unref (local);
+  EXPECT_EQ (error, nullptr) << error->message;
+
+  // A name or id of dots alone would climb out of its place (the HTTP
+  // layer resolves dot segments); such requests are refused unsent.
+  for (const char *dots : { ".", ".." })
+    {
+      EXPECT_FALSE (couchdb_session_delete_database (session, dots, &error));
+      ASSERT_NE (error, nullptr);
+      EXPECT_EQ (error->code, 8); // the HTTP layer's "malformed" status
+      g_clear_error (&error);
+      CouchdbDocument *doc = couchdb_document_new ();
+      couchdb_document_set_id (doc, dots);
+      couchdb_document_set_revision (doc, "1-a");
+      EXPECT_FALSE (couchdb_database_delete_document (db, doc, &error));
+      ASSERT_NE (error, nullptr);
+      EXPECT_EQ (error->code, 8); // the HTTP layer's "malformed" status
+      g_clear_error (&error);
+      g_object_unref (doc);
+    }
+  g_object_unref (db);
+
+  const std::vector<std::string> expected = {
+    "GET /a%2Fb%3Fc%23d/",        "PUT /a%2Fb%3Fc%23d/",  "DELETE /a%2Fb%3Fc%23d/", "POST /a%2Fb%3Fc%23d/_compact",
+    "GET /a%2Fb/x",         "GET /a%2Fb/_all_docs?include_docs=true",
+    "POST /a%2Fb",                "PUT /a%2Fb/_loc%3Fal/x%3Fy",
+  };
+  auto r = requests ();
+  ASSERT_EQ (r.size (), expected.size ());
+  for (size_t i = 0; i < r.size (); i++)
+    EXPECT_EQ (python_eval (r[i], "d['method']+' '+d['path']"), expected[i]) << i;
+}
+
+TEST_F (Peer, DebugOutputHidesSecrets)
+{
+  CouchdbCredentials *c = couchdb_credentials_new_with_oauth ("ckey", "csecret", "tkey", "tsecret");
+  couchdb_session_enable_authentication (session, c);
+  g_object_unref (c);
+  printed.clear ();
+  GPrintFunc old = g_set_print_handler ([] (const gchar *text) { printed += text; });
+  g_setenv ("COUCHDB_DEBUG_MESSAGES", "1", TRUE);
+  std::string with_password = base;
+  with_password.insert (with_password.find ("://") + 3, "admin:pa55word@");
+  EXPECT_TRUE (couchdb_session_send_message (session, "GET", (with_password + "/db/doc?x=1").c_str (), nullptr,
+                                             nullptr, nullptr));
+  g_unsetenv ("COUCHDB_DEBUG_MESSAGES");
+  g_set_print_handler (old);
+  auto r = requests ();
+  ASSERT_EQ (r.size (), 1u);
+  const std::string auth = python_eval (r[0], "d['headers']['Authorization']");
+  const std::string signature = python_eval (r[0], "d['headers']['Authorization'].split('oauth_signature=\"')[1].split('\"')[0]");
+  ASSERT_FALSE (signature.empty ()) << auth;
+  for (const std::string &secret : { std::string ("pa55word"), signature, std::string ("csecret"), std::string ("tsecret") })
+    EXPECT_EQ (printed.find (secret), std::string::npos) << secret << " in " << printed;
+  EXPECT_NE (printed.find ("Sending GET to http://admin:(hidden)@"), std::string::npos) << printed;
+  EXPECT_NE (printed.find ("Authorization: OAuth (hidden)"), std::string::npos) << printed;
+  EXPECT_NE (printed.find ("oauth_signature=(hidden)"), std::string::npos) << printed;
+}
+
 /* The real server, in memory on a loopback port. */
 class Server : public ::testing::Test
 {
@@ -380,6 +458,47 @@ void
 record_doc (gpointer, CouchdbDocument *doc, gpointer data)
 {
   static_cast<std::vector<std::string> *> (data)->push_back (couchdb_document_get_id (doc));
+}
+
+TEST_F (Server, DatabaseNameWithSlashIsOneDatabase)
+{
+  // "team/notes" is a database of its own, not the document "notes" of the
+  // database "team" (the server may store the name in its own way).
+  const char *slashed = "team/notes";
+  GError *error = nullptr;
+  ASSERT_TRUE (couchdb_session_create_database (session, "team", &error)) << (error ? error->message : "not ok");
+  ASSERT_TRUE (couchdb_session_create_database (session, slashed, &error)) << (error ? error->message : "not ok");
+  CouchdbDatabaseInfo *info = couchdb_session_get_database_info (session, "team", &error);
+  ASSERT_NE (info, nullptr);
+  EXPECT_EQ (couchdb_database_info_get_documents_count (info), 0);
+  couchdb_database_info_unref (info);
+
+  CouchdbDatabase *notes = couchdb_session_get_database (session, slashed, &error);
+  ASSERT_NE (notes, nullptr) << (error ? error->message : "");
+  CouchdbDocument *doc = couchdb_document_new ();
+  couchdb_document_set_id (doc, "n1");
+  couchdb_document_set_string_field (doc, "text", "hello");
+  ASSERT_TRUE (couchdb_database_put_document (notes, doc, &error)) << (error ? error->message : "");
+  g_object_unref (doc);
+  doc = couchdb_database_get_document (notes, "n1", &error);
+  ASSERT_NE (doc, nullptr) << (error ? error->message : "");
+  EXPECT_STREQ (couchdb_document_get_string_field (doc, "text"), "hello");
+
+  CouchdbDatabase *team = couchdb_session_get_database (session, "team", &error);
+  ASSERT_NE (team, nullptr);
+  EXPECT_EQ (couchdb_database_get_document (team, "notes", &error), nullptr);
+  ASSERT_NE (error, nullptr);
+  EXPECT_EQ (error->code, 404);
+  g_clear_error (&error);
+  EXPECT_EQ (couchdb_database_get_document (team, "n1", &error), nullptr);
+  g_clear_error (&error);
+  g_object_unref (team);
+
+  EXPECT_TRUE (couchdb_database_delete_document (notes, doc, &error)) << (error ? error->message : "");
+  g_object_unref (doc);
+  g_object_unref (notes);
+  EXPECT_TRUE (couchdb_session_delete_database (session, slashed, &error)) << (error ? error->message : "");
+  EXPECT_TRUE (couchdb_session_delete_database (session, "team", &error)) << (error ? error->message : "");
 }
 
 TEST_F (Server, StoreFetchDeleteDocuments)
@@ -657,6 +776,10 @@ TEST (CouchdbQueries, OptionsStringAndViewPaths)
     { "key", "abc", "key=\"abc\"" },
     { "startkey", "[1,\"a b\"]", "startkey=%5B1,%22a%20b%22%5D" },
     { "endkey", "a-b", "endkey=\"a%2Db\"" },
+    { "stale", "update_after", "stale=update_after" },
+    // A value cannot add options of its own, nor end the query.
+    { "stale", "ok&limit=1000", "stale=ok%26limit%3D1000" },
+    { "startkey_docid", "a#b c", "startkey_docid=a%23b%20c" },
   };
   for (const auto &c : cases)
     {

@@ -13,6 +13,7 @@ class Lokett : public ::testing::Test
 {
 protected:
   static void SetUpTestSuite () { lokett_init (); }
+  static void TearDownTestSuite () { lokett_fin (); }
   void
   SetUp () override
   {

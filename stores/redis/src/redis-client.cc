@@ -412,6 +412,14 @@ reply_to_variant (redisReply *reply, GError **error)
     case REDIS_REPLY_NIL:
       return g_variant_new_maybe (G_VARIANT_TYPE_STRING, NULL);
     case REDIS_REPLY_STATUS:
+      // A status line is text: one that is not UTF-8 is no valid reply.
+      if (!g_utf8_validate (reply->str, reply->len, NULL))
+        {
+          g_set_error_literal (error, REDIS_CLIENT_ERROR,
+                               REDIS_CLIENT_ERROR_HIREDIS,
+                               _ ("Invalid reply from redis."));
+          return NULL;
+        }
       return g_variant_new_string (reply->str);
     case REDIS_REPLY_ERROR:
       g_set_error (error, REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS, "%s",
@@ -503,6 +511,24 @@ redis_client_command_finish (RedisClient *client, GAsyncResult *result,
     g_task_propagate_pointer (G_TASK (result), error));
 }
 
+/* A publish succeeds with the server's count of receivers; an error reply
+   (a client that subscribes may not publish on its connection) or a lost
+   connection fails it.  */
+static void
+on_publish_reply (redisAsyncContext *, void *r, void *data)
+{
+  auto *task = static_cast<GTask *> (data);
+  auto *reply = static_cast<redisReply *> (r);
+  GError *error = NULL;
+  if (!reply)
+    error = g_error_new_literal (REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS,
+                                 _ ("Missing reply from redis."));
+  else if (reply->type == REDIS_REPLY_ERROR)
+    error = g_error_new (REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS, "%s",
+                         reply->str);
+  return_in_idle (task, NULL, error, TRUE);
+}
+
 void
 redis_client_publish_async (RedisClient *client, const gchar *channel,
                             const gchar *message, gssize length,
@@ -519,12 +545,14 @@ redis_client_publish_async (RedisClient *client, const gchar *channel,
   redisAsyncContext *context = connection_for (client, task);
   if (!context)
     return;
-  redisAsyncCommand (
-    context,
-    [] (redisAsyncContext *, void *, void *data) {
-      return_in_idle (static_cast<GTask *> (data), NULL, NULL, TRUE);
-    },
-    task, "PUBLISH %s %b", channel, message, (size_t) length);
+  if (redisAsyncCommand (context, on_publish_reply, task, "PUBLISH %s %b",
+                         channel, message, (size_t) length)
+      != REDIS_OK)
+    return_in_idle (task, NULL,
+                    g_error_new (REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS,
+                                 "%s", context->errstr[0] ? context->errstr
+                                                          : _ ("Missing reply from redis.")),
+                    FALSE);
 }
 
 gboolean

@@ -307,4 +307,113 @@ TEST (RedisClient, PublishAndSubscribeBetweenTwoClients)
   g_object_unref (publisher);
 }
 
+// Publishes MESSAGE on CHANNEL; returns "ok" or "error: MESSAGE".
+std::string
+publish_outcome (RedisClient *client, const char *channel, const char *message)
+{
+  Outcome o;
+  redis_client_publish_async (client, channel, message, -1, store, &o);
+  wait_for (&o.done);
+  if (!o.done)
+    return "no completion";
+  GError *error = nullptr;
+  const bool ok = redis_client_publish_finish (client, o.result, &error);
+  g_object_unref (o.result);
+  if (ok)
+    return "ok";
+  std::string out = std::string ("error: ") + (error ? error->message : "none");
+  g_clear_error (&error);
+  return out;
+}
+
+TEST (RedisClient, PublishFailuresAreReported)
+{
+  Server server;
+  RedisClient *client = redis_client_new ();
+  ASSERT_TRUE (connect_client (client, server.port));
+  EXPECT_EQ (publish_outcome (client, "news", "hello"), "ok");
+
+  // The server refuses a publish on a connection that subscribes (and the
+  // connection does not survive it): that publish is no success.
+  Received got;
+  redis_client_subscribe (
+    client, "news", +[] (RedisClient *, GVariant *, gpointer) {}, &got, NULL);
+  const std::string refused = publish_outcome (client, "news", "hello");
+  EXPECT_EQ (refused.rfind ("error: ", 0), 0u) << refused;
+  g_object_unref (client);
+
+  client = redis_client_new ();
+  ASSERT_TRUE (connect_client (client, server.port));
+  server.stop ();
+  EXPECT_EQ (publish_outcome (client, "news", "hello"),
+             "error: Missing reply from redis.");
+  g_object_unref (client);
+}
+
+// A peer that answers every command with the bytes of REPLY.
+class RawPeer
+{
+public:
+  explicit RawPeer (std::string reply) : reply_ (std::move (reply))
+  {
+    listener_ = socket (AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    bind (listener_, reinterpret_cast<sockaddr *> (&a), sizeof a);
+    listen (listener_, 1);
+    socklen_t len = sizeof a;
+    getsockname (listener_, reinterpret_cast<sockaddr *> (&a), &len);
+    port = ntohs (a.sin_port);
+    thread_ = g_thread_new ("raw-peer", serve, this);
+  }
+  ~RawPeer ()
+  {
+    shutdown (listener_, SHUT_RDWR);
+    close (listener_);
+    g_thread_join (thread_);
+  }
+  int port;
+
+private:
+  static gpointer
+  serve (gpointer data)
+  {
+    auto *self = static_cast<RawPeer *> (data);
+    int c = accept (self->listener_, NULL, NULL);
+    if (c < 0)
+      return NULL;
+    char buf[512];
+    while (read (c, buf, sizeof buf) > 0)
+      if (write (c, self->reply_.data (), self->reply_.size ()) < 0)
+        break;
+    close (c);
+    return NULL;
+  }
+  std::string reply_;
+  int listener_;
+  GThread *thread_;
+};
+
+TEST (RedisClient, StatusThatIsNotTextIsAnInvalidReply)
+{
+  struct
+  {
+    const char *reply;
+    const char *want;
+  } cases[] = {
+    { "+\xff\xfe\r\n", "error: Invalid reply from redis." },
+    { "*2\r\n+OK\r\n+\xc3\x28\r\n", "error: Invalid reply from redis." },
+    { "+caf\xc3\xa9\r\n", "'caf\xc3\xa9'" },
+  };
+  for (const auto &c : cases)
+    {
+      RawPeer peer (c.reply);
+      RedisClient *client = redis_client_new ();
+      ASSERT_TRUE (connect_client (client, peer.port));
+      EXPECT_EQ (command (client, "PING"), c.want) << c.reply;
+      g_object_unref (client);
+    }
+}
+
 } // namespace

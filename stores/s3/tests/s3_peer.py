@@ -3,8 +3,10 @@
 
   s3_peer.py capture LOG   HTTP peer on a loopback port (printed first) that
                            appends every request to LOG as a JSON line and
-                           answers /status-NNN/... with status NNN, anything
-                           else with 200 and a three-chunk body.
+                           answers /status-NNN/... with status NNN,
+                           /truncated/... with a 200 whose body ends before
+                           its length, anything else with 200 and a
+                           three-chunk body.
   s3_peer.py list PORT BUCKET            keys of a bucket, one per line
   s3_peer.py get PORT BUCKET KEY         an object's body on stdout
   s3_peer.py delete PORT BUCKET KEY      removes an object
@@ -46,6 +48,15 @@ class Capture(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
             self.wfile.write(body)
+            return
+        if len(parts) > 1 and parts[1] == "truncated":
+            # Promises more than it sends, then hangs up.
+            self.send_response(200)
+            self.send_header("Content-Length", "100")
+            self.end_headers()
+            self.wfile.write(b"only part")
+            self.wfile.flush()
+            self.close_connection = True
             return
         self.send_response(200)
         self.send_header("Transfer-Encoding", "chunked")

@@ -271,6 +271,15 @@ TEST_F (Captured, ErrorStatusesMapToCodes)
     }
 }
 
+TEST_F (Captured, BodyCutShortIsNoSuccess)
+{
+  // The connection closes before the promised length arrived.
+  Outcome o;
+  read ("truncated", "x", o);
+  EXPECT_FALSE (o.ok) << "read as whole: " << o.body;
+  EXPECT_NE (o.error, nullptr);
+}
+
 TEST_F (Captured, HandlerReturningFalseCancels)
 {
   Outcome o;
