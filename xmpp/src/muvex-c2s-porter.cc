@@ -671,12 +671,15 @@ static gboolean
 iq_cancelled_idle (gpointer data)
 {
   PendingIq *p = static_cast<PendingIq *> (data);
+  /* The caller's callback may drop the last reference to the porter. */
+  MuvexC2SPorter *self = MUVEX_C2S_PORTER (g_object_ref (p->self));
   p->failing = FALSE;
   if (p->result != NULL)
     pending_iq_fail (p, g_error_new_literal (G_IO_ERROR,
         G_IO_ERROR_CANCELLED, "IQ sending was cancelled"));
   if (p->sent)
-    pending_iq_remove (p->self, p);
+    pending_iq_remove (self, p);
+  g_object_unref (self);
   return G_SOURCE_REMOVE;
 }
 
@@ -826,14 +829,17 @@ fail_iq_idle (gpointer data)
   std::pair<PendingIq *, GError *> *job =
       static_cast<std::pair<PendingIq *, GError *> *> (data);
   PendingIq *p = job->first;
+  /* The caller's callback may drop the last reference to the porter. */
+  MuvexC2SPorter *self = MUVEX_C2S_PORTER (g_object_ref (p->self));
   p->failing = FALSE;
   if (p->result != NULL)
     pending_iq_fail (p, job->second);
   else
     g_error_free (job->second);
   if (p->sent)
-    pending_iq_remove (p->self, p);
+    pending_iq_remove (self, p);
   delete job;
+  g_object_unref (self);
   return G_SOURCE_REMOVE;
 }
 

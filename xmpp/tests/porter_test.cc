@@ -261,6 +261,61 @@ TEST_F (Porter, OutstandingRequestsFailOnceWhenThePeerGoes)
     }
 }
 
+/* A request's callback may let go of the porter: when the request fails
+ * because the peer went away or because the porter was forced shut, the
+ * porter stays alive until it has forgotten the request.  Under the
+ * sanitizers this caught the porter being read after it was freed. */
+TEST_F (Porter, RequestCallbackMayDropThePorter)
+{
+  enum { PEER_GOES, FORCED_SHUT };
+  for (int how : { PEER_GOES, FORCED_SHUT })
+    {
+      TearDown ();
+      SetUp ();
+      struct Outcome {
+        MuvexPorter **porter;
+        int calls = 0;
+        GError *error = nullptr;
+      } o = { &porter };
+      MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
+          MUVEX_STANZA_SUB_TYPE_GET, nullptr, "example.com", '(', "ping",
+          ':', "urn:xmpp:ping", ')', 0);
+      muvex_porter_send_iq_async (porter, iq, nullptr,
+          +[] (GObject *source, GAsyncResult *res, gpointer data) {
+            Outcome *o = static_cast<Outcome *> (data);
+            o->calls++;
+            EXPECT_EQ (nullptr, muvex_porter_send_iq_finish (
+                MUVEX_PORTER (source), res, &o->error));
+            /* The application is done with the porter. */
+            g_clear_object (o->porter);
+          }, &o);
+      g_object_unref (iq);
+      MuvexStanza *sent = recv (b);
+      ASSERT_NE (nullptr, sent);
+      g_object_unref (sent);
+      drain_main_context ();
+
+      Pending forced;
+      if (how == PEER_GOES)
+        peer_send ("</stream:stream>");
+      else
+        muvex_porter_force_close_async (porter, nullptr, on_done, &forced);
+      ASSERT_TRUE (run_until ([&] { return o.calls > 0; }));
+      if (how == FORCED_SHUT)
+        ASSERT_TRUE (forced.wait ());
+      drain_main_context ();
+      EXPECT_EQ (1, o.calls);
+      EXPECT_EQ (nullptr, porter);
+      if (how == PEER_GOES)
+        EXPECT_TRUE (g_error_matches (o.error, MUVEX_XMPP_CONNECTION_ERROR,
+            MUVEX_XMPP_CONNECTION_ERROR_STREAM_CLOSED));
+      else
+        EXPECT_TRUE (g_error_matches (o.error, MUVEX_PORTER_ERROR,
+            MUVEX_PORTER_ERROR_FORCIBLY_CLOSED));
+      g_clear_error (&o.error);
+    }
+}
+
 TEST_F (Porter, SendsInOrderAndPowerSaving)
 {
   std::vector<int> done;
