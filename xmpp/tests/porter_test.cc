@@ -302,7 +302,9 @@ TEST_F (Porter, RequestCallbackMayDropThePorter)
         muvex_porter_force_close_async (porter, nullptr, on_done, &forced);
       ASSERT_TRUE (run_until ([&] { return o.calls > 0; }));
       if (how == FORCED_SHUT)
-        ASSERT_TRUE (forced.wait ());
+        {
+          ASSERT_TRUE (forced.wait ());
+        }
       drain_main_context ();
       EXPECT_EQ (1, o.calls);
       EXPECT_EQ (nullptr, porter);
@@ -313,6 +315,175 @@ TEST_F (Porter, RequestCallbackMayDropThePorter)
         EXPECT_TRUE (g_error_matches (o.error, MUVEX_PORTER_ERROR,
             MUVEX_PORTER_ERROR_FORCIBLY_CLOSED));
       g_clear_error (&o.error);
+    }
+}
+
+/* A queued send whose cancellable fires is withdrawn from the main loop;
+ * before that runs the request may be failed by a forced close, or reach
+ * the head of the queue.  It completes once with the cancellation or the
+ * forced close, nothing touches it after, and the sends behind it are
+ * still written. */
+TEST_F (Porter, CancelledSendOvertakenByItsEnd)
+{
+  enum { FORCED_SHUT, REACHES_THE_HEAD };
+  for (int how : { FORCED_SHUT, REACHES_THE_HEAD })
+    {
+      TearDown ();
+      SetUp ();
+      struct Outcome {
+        int calls = 0;
+        gboolean ok = FALSE;
+        GError *error = nullptr;
+      } outcomes[3];
+      auto cb = +[] (GObject *source, GAsyncResult *res, gpointer data) {
+          Outcome *o = static_cast<Outcome *> (data);
+          o->calls++;
+          o->ok = muvex_porter_send_finish (MUVEX_PORTER (source), res,
+              &o->error);
+        };
+      MuvexStanza *m = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE,
+          MUVEX_STANZA_SUB_TYPE_CHAT, nullptr, "bob@example.com", '(',
+          "body", '$', "hi", ')', 0);
+      GCancellable *cancellable = g_cancellable_new ();
+      muvex_porter_send_async (porter, m, nullptr, cb, &outcomes[0]);
+      muvex_porter_send_async (porter, m, cancellable, cb, &outcomes[1]);
+      muvex_porter_send_async (porter, m, nullptr, cb, &outcomes[2]);
+      g_cancellable_cancel (cancellable);
+      Pending forced;
+      if (how == FORCED_SHUT)
+        muvex_porter_force_close_async (porter, nullptr, on_done, &forced);
+      else
+        {
+          /* The first write completes before the main loop gets to the
+           * withdrawal, which runs at idle priority. */
+          while (outcomes[0].calls == 0)
+            g_main_context_iteration (nullptr, TRUE);
+        }
+      ASSERT_TRUE (run_until ([&] { return outcomes[1].calls > 0
+          && outcomes[2].calls > 0; }));
+      if (how == FORCED_SHUT)
+        {
+          ASSERT_TRUE (forced.wait ());
+        }
+      drain_main_context ();
+      for (Outcome &o : outcomes)
+        EXPECT_EQ (1, o.calls);
+      if (how == FORCED_SHUT)
+        for (Outcome &o : outcomes)
+          EXPECT_TRUE (g_error_matches (o.error, MUVEX_PORTER_ERROR,
+              MUVEX_PORTER_ERROR_FORCIBLY_CLOSED));
+      else
+        {
+          EXPECT_TRUE (outcomes[0].ok);
+          EXPECT_TRUE (g_error_matches (outcomes[1].error, G_IO_ERROR,
+              G_IO_ERROR_CANCELLED));
+          EXPECT_TRUE (outcomes[2].ok)
+              << (outcomes[2].error ? outcomes[2].error->message : "");
+          /* The peer gets the first and the third. */
+          for (int i = 0; i < 2; i++)
+            {
+              MuvexStanza *got = recv (b);
+              ASSERT_NE (nullptr, got);
+              g_object_unref (got);
+            }
+        }
+      for (Outcome &o : outcomes)
+        g_clear_error (&o.error);
+      g_object_unref (cancellable);
+      g_object_unref (m);
+    }
+}
+
+/* The next stanzas are often sent from the completion of the one before:
+ * from a send's callback, and from a keep-alive's.  Each is written once,
+ * in order, and each completes with its own outcome. */
+TEST_F (Porter, SendFromACompletion)
+{
+  enum { AFTER_A_SEND, AFTER_A_KEEP_ALIVE };
+  for (int how : { AFTER_A_SEND, AFTER_A_KEEP_ALIVE })
+    {
+      TearDown ();
+      SetUp ();
+      struct Ctx {
+        MuvexPorter *porter = nullptr;
+        MuvexStanza *next[2] = { nullptr, nullptr };
+        int done = 0;
+        int failed = 0;
+        std::vector<std::string> sending;
+      } ctx;
+      ctx.porter = porter;
+      for (int i = 0; i < 2; i++)
+        ctx.next[i] = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE,
+            MUVEX_STANZA_SUB_TYPE_CHAT, nullptr, "bob@example.com", '(',
+            "body", '$', i == 0 ? "two" : "three", ')', 0);
+      g_signal_connect (porter, "sending", G_CALLBACK (
+          +[] (MuvexPorter *, MuvexStanza *stanza, Ctx *c) {
+            if (stanza != nullptr)
+              c->sending.push_back (muvex_node_get_content_from_child (
+                  muvex_stanza_get_top_node (stanza), "body"));
+          }), &ctx);
+      auto later_done = +[] (GObject *source, GAsyncResult *res,
+          gpointer data) {
+          Ctx *c = static_cast<Ctx *> (data);
+          GError *error = nullptr;
+          if (!muvex_porter_send_finish (MUVEX_PORTER (source), res, &error))
+            {
+              c->failed++;
+              ADD_FAILURE () << error->message;
+              g_error_free (error);
+            }
+          c->done++;
+        };
+      struct Chain {
+        Ctx *ctx;
+        GAsyncReadyCallback then;
+      } chain = { &ctx, later_done };
+      auto first_done = +[] (GObject *source, GAsyncResult *res,
+          gpointer data) {
+          Chain *ch = static_cast<Chain *> (data);
+          GError *error = nullptr;
+          gboolean ok = g_async_result_is_tagged (res,
+                  reinterpret_cast<gpointer> (
+                      &muvex_c2s_porter_send_whitespace_ping_async))
+              ? muvex_c2s_porter_send_whitespace_ping_finish (
+                  MUVEX_C2S_PORTER (source), res, &error)
+              : muvex_porter_send_finish (MUVEX_PORTER (source), res,
+                  &error);
+          EXPECT_TRUE (ok);
+          g_clear_error (&error);
+          for (MuvexStanza *next : ch->ctx->next)
+            muvex_porter_send_async (ch->ctx->porter, next, nullptr,
+                ch->then, ch->ctx);
+        };
+      MuvexStanza *m = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE,
+          MUVEX_STANZA_SUB_TYPE_CHAT, nullptr, "bob@example.com", '(',
+          "body", '$', "one", ')', 0);
+      if (how == AFTER_A_SEND)
+        muvex_porter_send_async (porter, m, nullptr, first_done, &chain);
+      else
+        muvex_c2s_porter_send_whitespace_ping_async (
+            MUVEX_C2S_PORTER (porter), nullptr, first_done, &chain);
+      ASSERT_TRUE (run_until ([&] { return ctx.done == 2; }));
+      drain_main_context ();
+      EXPECT_EQ (2, ctx.done);
+      EXPECT_EQ (0, ctx.failed);
+      std::vector<std::string> want = { "two", "three" };
+      if (how == AFTER_A_SEND)
+        want.insert (want.begin (), "one");
+      EXPECT_EQ (want, ctx.sending);
+      std::vector<std::string> bodies;
+      for (size_t i = 0; i < want.size (); i++)
+        {
+          MuvexStanza *got = recv (b);
+          ASSERT_NE (nullptr, got);
+          bodies.push_back (muvex_node_get_content_from_child (
+              muvex_stanza_get_top_node (got), "body"));
+          g_object_unref (got);
+        }
+      EXPECT_EQ (want, bodies);
+      g_object_unref (m);
+      for (MuvexStanza *next : ctx.next)
+        g_object_unref (next);
     }
 }
 
