@@ -1270,6 +1270,19 @@ start_connection_force_close (MuvexC2SPorter *self)
       g_object_ref (self));
 }
 
+/* Completes a task, and drops it, with an error whatever main loop
+ * iteration the task was made in. */
+static gboolean
+return_error_idle (gpointer data)
+{
+  std::pair<GTask *, GError *> *job =
+      static_cast<std::pair<GTask *, GError *> *> (data);
+  g_task_return_error (job->first, job->second);
+  g_object_unref (job->first);
+  delete job;
+  return G_SOURCE_REMOVE;
+}
+
 static void
 force_close_async (MuvexPorter *porter, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data)
@@ -1305,11 +1318,13 @@ force_close_async (MuvexPorter *porter, GCancellable *cancellable,
     const_cast<gchar *> ("Porter was closed forcibly") };
   if (priv->close_result != NULL)
     {
+      /* From the main loop: its callback must find this forced close
+       * under way, not start another one in the middle of it. */
       GTask *task = priv->close_result;
       priv->close_result = NULL;
       g_clear_object (&priv->close_cancellable);
-      g_task_return_error (task, g_error_copy (&forcibly));
-      g_object_unref (task);
+      g_idle_add (return_error_idle, new std::pair<GTask *, GError *> (task,
+          g_error_copy (&forcibly)));
     }
   else
     g_signal_emit_by_name (self, "closing");

@@ -571,6 +571,70 @@ TEST_F (Porter, CloseWaitsForThePeer)
   g_clear_object (&porter);
 }
 
+/* A forced close overtakes a close that waits for the peer: the close
+ * fails from the main loop, after the forced close has been recorded, so
+ * that a forced close asked for from the close's callback is refused
+ * instead of running a second time over the first. */
+TEST_F (Porter, ForcedCloseOvertakesAClose)
+{
+  int closing = 0;
+  g_signal_connect_swapped (porter, "closing",
+      G_CALLBACK (+[] (int *n) { (*n)++; }), &closing);
+  struct Ctx {
+    MuvexPorter *porter;
+    Pending closed, again;
+  } ctx;
+  ctx.porter = porter;
+  muvex_porter_close_async (porter, nullptr,
+      +[] (GObject *source, GAsyncResult *res, gpointer data) {
+        Ctx *c = static_cast<Ctx *> (data);
+        on_done (source, res, &c->closed);
+        muvex_porter_force_close_async (c->porter, nullptr, on_done,
+            &c->again);
+      }, &ctx);
+  GError *error = nullptr;
+  EXPECT_EQ (nullptr, recv (b, &error));
+  g_clear_error (&error);
+  EXPECT_FALSE (ctx.closed.done);
+  /* Asked for from the main loop, as an application does. */
+  struct Force {
+    MuvexPorter *porter;
+    Pending forced;
+    bool close_done_at_once = false;
+    bool *close_done;
+  } force;
+  force.porter = porter;
+  force.close_done = &ctx.closed.done;
+  g_idle_add (+[] (gpointer data) -> gboolean {
+      Force *f = static_cast<Force *> (data);
+      muvex_porter_force_close_async (f->porter, nullptr, on_done,
+          &f->forced);
+      f->close_done_at_once = *f->close_done;
+      return G_SOURCE_REMOVE;
+    }, &force);
+  Pending &forced = force.forced;
+  ASSERT_TRUE (forced.wait ());
+  EXPECT_FALSE (force.close_done_at_once);
+  ASSERT_TRUE (ctx.closed.wait ());
+  ASSERT_TRUE (ctx.again.wait ());
+  EXPECT_TRUE (muvex_porter_force_close_finish (porter, forced.res,
+      nullptr));
+  EXPECT_FALSE (muvex_porter_close_finish (porter, ctx.closed.res, &error));
+  EXPECT_TRUE (g_error_matches (error, MUVEX_PORTER_ERROR,
+      MUVEX_PORTER_ERROR_FORCIBLY_CLOSED));
+  g_clear_error (&error);
+  EXPECT_FALSE (muvex_porter_force_close_finish (porter, ctx.again.res,
+      &error));
+  /* Refused: still under way, or done by then. */
+  EXPECT_TRUE (g_error_matches (error, G_IO_ERROR, G_IO_ERROR_PENDING)
+      || g_error_matches (error, MUVEX_PORTER_ERROR,
+          MUVEX_PORTER_ERROR_CLOSED))
+      << (error != nullptr ? error->message : "no error");
+  g_clear_error (&error);
+  EXPECT_EQ (1, closing);
+  g_clear_object (&porter);
+}
+
 TEST (PorterOnServer, PingAndClose)
 {
   Prosody server;
