@@ -571,7 +571,8 @@ write_head (MuvexC2SPorter *self)
   SendRequest *r;
   while ((r = static_cast<SendRequest *> (g_queue_peek_head (
               priv->sending_queue))) != NULL
-      && r->cancel_idle != 0)
+      && r->cancellable != NULL
+      && g_cancellable_is_cancelled (r->cancellable))
     g_queue_push_tail (&withdrawn, g_queue_pop_head (priv->sending_queue));
   if (r != NULL)
     {
@@ -602,9 +603,11 @@ send_cancelled_idle (gpointer data)
   SendRequest *r = static_cast<SendRequest *> (data);
   MuvexC2SPorterPrivate *priv = r->self->priv;
   r->cancel_idle = 0;
-  /* Only a request that still waits in the queue can be withdrawn. */
+  /* Only a request that still waits in the queue can be withdrawn, not
+   * one whose write has started. */
   GList *link = g_queue_find (priv->sending_queue, r);
-  if (link != NULL && link != priv->sending_queue->head)
+  if (link != NULL
+      && (link != priv->sending_queue->head || !priv->head_written))
     {
       g_queue_delete_link (priv->sending_queue, link);
       r->cancelled_id = 0;

@@ -325,11 +325,15 @@ TEST_F (Porter, RequestCallbackMayDropThePorter)
  * still written. */
 TEST_F (Porter, CancelledSendOvertakenByItsEnd)
 {
-  enum { FORCED_SHUT, REACHES_THE_HEAD };
-  for (int how : { FORCED_SHUT, REACHES_THE_HEAD })
+  enum { FORCED_SHUT, REACHES_THE_HEAD, BEHIND_A_KEEP_ALIVE };
+  for (int how : { FORCED_SHUT, REACHES_THE_HEAD, BEHIND_A_KEEP_ALIVE })
     {
       TearDown ();
       SetUp ();
+      Pending ping;
+      if (how == BEHIND_A_KEEP_ALIVE)
+        muvex_c2s_porter_send_whitespace_ping_async (
+            MUVEX_C2S_PORTER (porter), nullptr, on_done, &ping);
       struct Outcome {
         int calls = 0;
         gboolean ok = FALSE;
@@ -345,12 +349,24 @@ TEST_F (Porter, CancelledSendOvertakenByItsEnd)
           MUVEX_STANZA_SUB_TYPE_CHAT, nullptr, "bob@example.com", '(',
           "body", '$', "hi", ')', 0);
       GCancellable *cancellable = g_cancellable_new ();
-      muvex_porter_send_async (porter, m, nullptr, cb, &outcomes[0]);
+      if (how != BEHIND_A_KEEP_ALIVE)
+        muvex_porter_send_async (porter, m, nullptr, cb, &outcomes[0]);
       muvex_porter_send_async (porter, m, cancellable, cb, &outcomes[1]);
       muvex_porter_send_async (porter, m, nullptr, cb, &outcomes[2]);
       g_cancellable_cancel (cancellable);
       Pending forced;
-      if (how == FORCED_SHUT)
+      if (how == BEHIND_A_KEEP_ALIVE)
+        {
+          /* Queued behind the keep-alive, and withdrawn when it is the
+           * one to write next. */
+          ASSERT_TRUE (run_until ([&] { return outcomes[1].calls > 0; }));
+          ASSERT_TRUE (ping.wait ());
+          EXPECT_TRUE (muvex_c2s_porter_send_whitespace_ping_finish (
+              MUVEX_C2S_PORTER (porter), ping.res, nullptr));
+          outcomes[0].calls = 1;
+          outcomes[0].ok = TRUE;
+        }
+      else if (how == FORCED_SHUT)
         muvex_porter_force_close_async (porter, nullptr, on_done, &forced);
       else
         {
@@ -380,7 +396,7 @@ TEST_F (Porter, CancelledSendOvertakenByItsEnd)
           EXPECT_TRUE (outcomes[2].ok)
               << (outcomes[2].error ? outcomes[2].error->message : "");
           /* The peer gets the first and the third. */
-          for (int i = 0; i < 2; i++)
+          for (int i = how == BEHIND_A_KEEP_ALIVE ? 1 : 0; i < 2; i++)
             {
               MuvexStanza *got = recv (b);
               ASSERT_NE (nullptr, got);
