@@ -31,6 +31,9 @@ typedef struct {
   GCancellable *cancellable;
   GTask *result;
   gulong cancelled_id;
+  /* The idle callback that withdraws the request after its cancellable
+   * fired, 0 when none is waiting. */
+  guint cancel_idle;
 } SendRequest;
 
 typedef struct {
@@ -57,6 +60,11 @@ struct _MuvexC2SPorterPrivate {
   GQueue *sending_queue;
   GCancellable *receive_cancellable;
   gboolean keep_alive;
+  /* A stanza write of ours is outstanding on the connection. */
+  gboolean writing;
+  /* ... and the request it belongs to is the head of sending_queue (not
+   * when a forced close has failed the queue meanwhile). */
+  gboolean head_written;
   GTask *close_result;
   gboolean waiting_to_close;
   gboolean remote_closed;
@@ -476,6 +484,10 @@ send_request_free (SendRequest *r)
 {
   if (r->cancelled_id != 0)
     g_cancellable_disconnect (r->cancellable, r->cancelled_id);
+  /* Failed or written before the withdrawal ran: it must not see this
+   * request any more. */
+  if (r->cancel_idle != 0)
+    g_source_remove (r->cancel_idle);
   g_clear_object (&r->cancellable);
   g_object_unref (r->stanza);
   g_clear_object (&r->result);
@@ -496,13 +508,19 @@ check_pending_close (MuvexC2SPorter *self)
 static void
 terminate_sending (MuvexC2SPorter *self, const GError *error)
 {
+  /* The callbacks may send again: those sends start a queue of their
+   * own instead of being failed with this one. */
+  GQueue *doomed = self->priv->sending_queue;
+  self->priv->sending_queue = g_queue_new ();
+  self->priv->head_written = FALSE;
   SendRequest *r;
-  while ((r = static_cast<SendRequest *> (
-              g_queue_pop_head (self->priv->sending_queue))) != NULL)
+  while ((r = static_cast<SendRequest *> (g_queue_pop_head (doomed)))
+      != NULL)
     {
       g_task_return_error (r->result, g_error_copy (error));
       send_request_free (r);
     }
+  g_queue_free (doomed);
 }
 
 static void write_head (MuvexC2SPorter *self);
@@ -513,6 +531,7 @@ stanza_written (GObject *source, GAsyncResult *res, gpointer user_data)
   MuvexC2SPorter *self = MUVEX_C2S_PORTER (user_data);
   MuvexC2SPorterPrivate *priv = self->priv;
   GError *error = NULL;
+  priv->writing = FALSE;
   if (!muvex_xmpp_connection_send_stanza_finish (
           MUVEX_XMPP_CONNECTION (source), res, &error))
     {
@@ -521,14 +540,17 @@ stanza_written (GObject *source, GAsyncResult *res, gpointer user_data)
     }
   else
     {
-      SendRequest *r = static_cast<SendRequest *> (
-          g_queue_pop_head (priv->sending_queue));
+      SendRequest *r = priv->head_written ? static_cast<SendRequest *> (
+          g_queue_pop_head (priv->sending_queue)) : NULL;
+      priv->head_written = FALSE;
       if (r != NULL)
         {
           g_task_return_boolean (r->result, TRUE);
           send_request_free (r);
         }
-      if (!g_queue_is_empty (priv->sending_queue))
+      /* The callback may have sent again, and that send may already be
+       * on its way. */
+      if (!priv->writing && !g_queue_is_empty (priv->sending_queue))
         write_head (self);
     }
   check_pending_close (self);
@@ -538,17 +560,41 @@ stanza_written (GObject *source, GAsyncResult *res, gpointer user_data)
 static void
 write_head (MuvexC2SPorter *self)
 {
-  SendRequest *r = static_cast<SendRequest *> (
-      g_queue_peek_head (self->priv->sending_queue));
-  if (r->cancelled_id != 0)
+  MuvexC2SPorterPrivate *priv = self->priv;
+  g_assert (!priv->writing);
+  /* A request cancelled while it waited is withdrawn, not written: handed
+   * to the connection with its cancellable already cancelled, its write
+   * would fail and take every send queued behind it down too.  The
+   * withdrawn ones complete after the next write has started, so that a
+   * send from their callbacks queues behind it. */
+  GQueue withdrawn = G_QUEUE_INIT;
+  SendRequest *r;
+  while ((r = static_cast<SendRequest *> (g_queue_peek_head (
+              priv->sending_queue))) != NULL
+      && r->cancellable != NULL
+      && g_cancellable_is_cancelled (r->cancellable))
+    g_queue_push_tail (&withdrawn, g_queue_pop_head (priv->sending_queue));
+  if (r != NULL)
     {
-      g_cancellable_disconnect (r->cancellable, r->cancelled_id);
-      r->cancelled_id = 0;
+      if (r->cancelled_id != 0)
+        {
+          g_cancellable_disconnect (r->cancellable, r->cancelled_id);
+          r->cancelled_id = 0;
+        }
+      priv->writing = TRUE;
+      priv->head_written = TRUE;
+      g_object_ref (self);
+      muvex_xmpp_connection_send_stanza_async (priv->connection, r->stanza,
+          r->cancellable, stanza_written, self);
+      g_signal_emit_by_name (self, "sending", r->stanza);
     }
-  g_object_ref (self);
-  muvex_xmpp_connection_send_stanza_async (self->priv->connection,
-      r->stanza, r->cancellable, stanza_written, self);
-  g_signal_emit_by_name (self, "sending", r->stanza);
+  while ((r = static_cast<SendRequest *> (g_queue_pop_head (&withdrawn)))
+      != NULL)
+    {
+      g_task_return_new_error (r->result, G_IO_ERROR, G_IO_ERROR_CANCELLED,
+          "Sending was cancelled");
+      send_request_free (r);
+    }
 }
 
 static gboolean
@@ -556,9 +602,12 @@ send_cancelled_idle (gpointer data)
 {
   SendRequest *r = static_cast<SendRequest *> (data);
   MuvexC2SPorterPrivate *priv = r->self->priv;
-  /* Only a request that still waits in the queue can be withdrawn. */
+  r->cancel_idle = 0;
+  /* Only a request that still waits in the queue can be withdrawn, not
+   * one whose write has started. */
   GList *link = g_queue_find (priv->sending_queue, r);
-  if (link != NULL && link != priv->sending_queue->head)
+  if (link != NULL
+      && (link != priv->sending_queue->head || !priv->head_written))
     {
       g_queue_delete_link (priv->sending_queue, link);
       r->cancelled_id = 0;
@@ -573,7 +622,9 @@ static void
 send_cancelled (GCancellable *cancellable, gpointer data)
 {
   (void) cancellable;
-  g_idle_add (send_cancelled_idle, data);
+  SendRequest *r = static_cast<SendRequest *> (data);
+  if (r->cancel_idle == 0)
+    r->cancel_idle = g_idle_add (send_cancelled_idle, r);
 }
 
 static gboolean
@@ -606,7 +657,8 @@ send_async (MuvexPorter *porter, MuvexStanza *stanza,
   g_task_set_source_tag (r->result,
       reinterpret_cast<gpointer> (&muvex_porter_send_async));
   g_queue_push_tail (priv->sending_queue, r);
-  if (g_queue_get_length (priv->sending_queue) == 1 && !priv->keep_alive)
+  if (g_queue_get_length (priv->sending_queue) == 1 && !priv->keep_alive
+      && !priv->writing)
     write_head (self);
   else if (cancellable != NULL)
     r->cancelled_id = g_cancellable_connect (cancellable,
@@ -671,12 +723,15 @@ static gboolean
 iq_cancelled_idle (gpointer data)
 {
   PendingIq *p = static_cast<PendingIq *> (data);
+  /* The caller's callback may drop the last reference to the porter. */
+  MuvexC2SPorter *self = MUVEX_C2S_PORTER (g_object_ref (p->self));
   p->failing = FALSE;
   if (p->result != NULL)
     pending_iq_fail (p, g_error_new_literal (G_IO_ERROR,
         G_IO_ERROR_CANCELLED, "IQ sending was cancelled"));
   if (p->sent)
-    pending_iq_remove (p->self, p);
+    pending_iq_remove (self, p);
+  g_object_unref (self);
   return G_SOURCE_REMOVE;
 }
 
@@ -826,14 +881,17 @@ fail_iq_idle (gpointer data)
   std::pair<PendingIq *, GError *> *job =
       static_cast<std::pair<PendingIq *, GError *> *> (data);
   PendingIq *p = job->first;
+  /* The caller's callback may drop the last reference to the porter. */
+  MuvexC2SPorter *self = MUVEX_C2S_PORTER (g_object_ref (p->self));
   p->failing = FALSE;
   if (p->result != NULL)
     pending_iq_fail (p, job->second);
   else
     g_error_free (job->second);
   if (p->sent)
-    pending_iq_remove (p->self, p);
+    pending_iq_remove (self, p);
   delete job;
+  g_object_unref (self);
   return G_SOURCE_REMOVE;
 }
 
@@ -1030,7 +1088,9 @@ ping_written (GObject *source, GAsyncResult *res, gpointer user_data)
           MUVEX_XMPP_CONNECTION (source), res, &error))
     {
       g_task_return_boolean (task, TRUE);
-      if (!g_queue_is_empty (self->priv->sending_queue))
+      /* The callback may have sent, and that send is then on its way. */
+      if (!self->priv->writing
+          && !g_queue_is_empty (self->priv->sending_queue))
         write_head (self);
     }
   else
@@ -1213,6 +1273,19 @@ start_connection_force_close (MuvexC2SPorter *self)
       g_object_ref (self));
 }
 
+/* Completes a task, and drops it, with an error whatever main loop
+ * iteration the task was made in. */
+static gboolean
+return_error_idle (gpointer data)
+{
+  std::pair<GTask *, GError *> *job =
+      static_cast<std::pair<GTask *, GError *> *> (data);
+  g_task_return_error (job->first, job->second);
+  g_object_unref (job->first);
+  delete job;
+  return G_SOURCE_REMOVE;
+}
+
 static void
 force_close_async (MuvexPorter *porter, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data)
@@ -1248,11 +1321,13 @@ force_close_async (MuvexPorter *porter, GCancellable *cancellable,
     const_cast<gchar *> ("Porter was closed forcibly") };
   if (priv->close_result != NULL)
     {
+      /* From the main loop: its callback must find this forced close
+       * under way, not start another one in the middle of it. */
       GTask *task = priv->close_result;
       priv->close_result = NULL;
       g_clear_object (&priv->close_cancellable);
-      g_task_return_error (task, g_error_copy (&forcibly));
-      g_object_unref (task);
+      g_idle_add (return_error_idle, new std::pair<GTask *, GError *> (task,
+          g_error_copy (&forcibly)));
     }
   else
     g_signal_emit_by_name (self, "closing");

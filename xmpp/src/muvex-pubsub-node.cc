@@ -503,12 +503,17 @@ muvex_pubsub_node_make_modify_affiliates_stanza (MuvexPubsubNode *self,
       MuvexPubsubAffiliation *a = static_cast<MuvexPubsubAffiliation *> (
           l->data);
       MuvexNode *af = muvex_node_add_child (affiliations, "affiliation");
+      /* The caller's record may hold any number there: read it as one,
+       * not as a value of the enumeration. */
+      guint value;
+      static_assert (sizeof value == sizeof a->state, "enum size");
+      memcpy (&value, &a->state, sizeof value);
       const gchar *state = muvex_enum_to_nick (
-          MUVEX_TYPE_PUBSUB_AFFILIATION_STATE, a->state);
+          MUVEX_TYPE_PUBSUB_AFFILIATION_STATE, gint (value));
       if (a->jid == NULL)
         g_warning ("Affiliate JID may not be NULL");
       else if (state == NULL)
-        g_warning ("Invalid MuvexPubsubAffiliationState %u", a->state);
+        g_warning ("Invalid MuvexPubsubAffiliationState %u", value);
       else if (a->node != NULL && a->node != self)
         g_warning ("Tried to update affiliates for %s, passing a "
             "MuvexPubsubAffiliation for %s", self->priv->name,

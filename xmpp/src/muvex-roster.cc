@@ -476,8 +476,17 @@ apply_changes (PendingOperation *p, MuvexBareContact *contact)
 static void
 finish_waiting (PendingOperation *p, const GError *error)
 {
-  complete_all (p->waiting, error);
-  drop_operation (p);
+  /* Out of the table first: an edit of this contact made from one of the
+   * callbacks starts an operation of its own instead of being merged into
+   * this finished one (and reported done without being sent). */
+  gpointer key = NULL;
+  g_hash_table_steal_extended (p->roster->priv->pending, p->jid, &key, NULL);
+  g_free (key);
+  GList *waiting = p->waiting;
+  p->waiting = NULL;
+  complete_all (waiting, error);
+  g_list_free_full (waiting, g_object_unref);
+  pending_operation_free (p);
 }
 
 static void

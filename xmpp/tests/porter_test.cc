@@ -261,6 +261,248 @@ TEST_F (Porter, OutstandingRequestsFailOnceWhenThePeerGoes)
     }
 }
 
+/* A request's callback may let go of the porter: when the request fails
+ * because the peer went away or because the porter was forced shut, the
+ * porter stays alive until it has forgotten the request.  Under the
+ * sanitizers this caught the porter being read after it was freed. */
+TEST_F (Porter, RequestCallbackMayDropThePorter)
+{
+  enum { PEER_GOES, FORCED_SHUT };
+  for (int how : { PEER_GOES, FORCED_SHUT })
+    {
+      TearDown ();
+      SetUp ();
+      struct Outcome {
+        MuvexPorter **porter;
+        int calls = 0;
+        GError *error = nullptr;
+      } o = { &porter };
+      MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
+          MUVEX_STANZA_SUB_TYPE_GET, nullptr, "example.com", '(', "ping",
+          ':', "urn:xmpp:ping", ')', 0);
+      muvex_porter_send_iq_async (porter, iq, nullptr,
+          +[] (GObject *source, GAsyncResult *res, gpointer data) {
+            Outcome *o = static_cast<Outcome *> (data);
+            o->calls++;
+            EXPECT_EQ (nullptr, muvex_porter_send_iq_finish (
+                MUVEX_PORTER (source), res, &o->error));
+            /* The application is done with the porter. */
+            g_clear_object (o->porter);
+          }, &o);
+      g_object_unref (iq);
+      MuvexStanza *sent = recv (b);
+      ASSERT_NE (nullptr, sent);
+      g_object_unref (sent);
+      drain_main_context ();
+
+      Pending forced;
+      if (how == PEER_GOES)
+        peer_send ("</stream:stream>");
+      else
+        muvex_porter_force_close_async (porter, nullptr, on_done, &forced);
+      ASSERT_TRUE (run_until ([&] { return o.calls > 0; }));
+      if (how == FORCED_SHUT)
+        {
+          ASSERT_TRUE (forced.wait ());
+        }
+      drain_main_context ();
+      EXPECT_EQ (1, o.calls);
+      EXPECT_EQ (nullptr, porter);
+      if (how == PEER_GOES)
+        EXPECT_TRUE (g_error_matches (o.error, MUVEX_XMPP_CONNECTION_ERROR,
+            MUVEX_XMPP_CONNECTION_ERROR_STREAM_CLOSED));
+      else
+        EXPECT_TRUE (g_error_matches (o.error, MUVEX_PORTER_ERROR,
+            MUVEX_PORTER_ERROR_FORCIBLY_CLOSED));
+      g_clear_error (&o.error);
+    }
+}
+
+/* A queued send whose cancellable fires is withdrawn from the main loop;
+ * before that runs the request may be failed by a forced close, or reach
+ * the head of the queue.  It completes once with the cancellation or the
+ * forced close, nothing touches it after, and the sends behind it are
+ * still written. */
+TEST_F (Porter, CancelledSendOvertakenByItsEnd)
+{
+  enum { FORCED_SHUT, REACHES_THE_HEAD, BEHIND_A_KEEP_ALIVE };
+  for (int how : { FORCED_SHUT, REACHES_THE_HEAD, BEHIND_A_KEEP_ALIVE })
+    {
+      TearDown ();
+      SetUp ();
+      Pending ping;
+      if (how == BEHIND_A_KEEP_ALIVE)
+        muvex_c2s_porter_send_whitespace_ping_async (
+            MUVEX_C2S_PORTER (porter), nullptr, on_done, &ping);
+      struct Outcome {
+        int calls = 0;
+        gboolean ok = FALSE;
+        GError *error = nullptr;
+      } outcomes[3];
+      auto cb = +[] (GObject *source, GAsyncResult *res, gpointer data) {
+          Outcome *o = static_cast<Outcome *> (data);
+          o->calls++;
+          o->ok = muvex_porter_send_finish (MUVEX_PORTER (source), res,
+              &o->error);
+        };
+      MuvexStanza *m = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE,
+          MUVEX_STANZA_SUB_TYPE_CHAT, nullptr, "bob@example.com", '(',
+          "body", '$', "hi", ')', 0);
+      GCancellable *cancellable = g_cancellable_new ();
+      if (how != BEHIND_A_KEEP_ALIVE)
+        muvex_porter_send_async (porter, m, nullptr, cb, &outcomes[0]);
+      muvex_porter_send_async (porter, m, cancellable, cb, &outcomes[1]);
+      muvex_porter_send_async (porter, m, nullptr, cb, &outcomes[2]);
+      g_cancellable_cancel (cancellable);
+      Pending forced;
+      if (how == BEHIND_A_KEEP_ALIVE)
+        {
+          /* Queued behind the keep-alive, and withdrawn when it is the
+           * one to write next. */
+          ASSERT_TRUE (run_until ([&] { return outcomes[1].calls > 0; }));
+          ASSERT_TRUE (ping.wait ());
+          EXPECT_TRUE (muvex_c2s_porter_send_whitespace_ping_finish (
+              MUVEX_C2S_PORTER (porter), ping.res, nullptr));
+          outcomes[0].calls = 1;
+          outcomes[0].ok = TRUE;
+        }
+      else if (how == FORCED_SHUT)
+        muvex_porter_force_close_async (porter, nullptr, on_done, &forced);
+      else
+        {
+          /* The first write completes before the main loop gets to the
+           * withdrawal, which runs at idle priority. */
+          while (outcomes[0].calls == 0)
+            g_main_context_iteration (nullptr, TRUE);
+        }
+      ASSERT_TRUE (run_until ([&] { return outcomes[1].calls > 0
+          && outcomes[2].calls > 0; }));
+      if (how == FORCED_SHUT)
+        {
+          ASSERT_TRUE (forced.wait ());
+        }
+      drain_main_context ();
+      for (Outcome &o : outcomes)
+        EXPECT_EQ (1, o.calls);
+      if (how == FORCED_SHUT)
+        for (Outcome &o : outcomes)
+          EXPECT_TRUE (g_error_matches (o.error, MUVEX_PORTER_ERROR,
+              MUVEX_PORTER_ERROR_FORCIBLY_CLOSED));
+      else
+        {
+          EXPECT_TRUE (outcomes[0].ok);
+          EXPECT_TRUE (g_error_matches (outcomes[1].error, G_IO_ERROR,
+              G_IO_ERROR_CANCELLED));
+          EXPECT_TRUE (outcomes[2].ok)
+              << (outcomes[2].error ? outcomes[2].error->message : "");
+          /* The peer gets the first and the third. */
+          for (int i = how == BEHIND_A_KEEP_ALIVE ? 1 : 0; i < 2; i++)
+            {
+              MuvexStanza *got = recv (b);
+              ASSERT_NE (nullptr, got);
+              g_object_unref (got);
+            }
+        }
+      for (Outcome &o : outcomes)
+        g_clear_error (&o.error);
+      g_object_unref (cancellable);
+      g_object_unref (m);
+    }
+}
+
+/* The next stanzas are often sent from the completion of the one before:
+ * from a send's callback, and from a keep-alive's.  Each is written once,
+ * in order, and each completes with its own outcome. */
+TEST_F (Porter, SendFromACompletion)
+{
+  enum { AFTER_A_SEND, AFTER_A_KEEP_ALIVE };
+  for (int how : { AFTER_A_SEND, AFTER_A_KEEP_ALIVE })
+    {
+      TearDown ();
+      SetUp ();
+      struct Ctx {
+        MuvexPorter *porter = nullptr;
+        MuvexStanza *next[2] = { nullptr, nullptr };
+        int done = 0;
+        int failed = 0;
+        std::vector<std::string> sending;
+      } ctx;
+      ctx.porter = porter;
+      for (int i = 0; i < 2; i++)
+        ctx.next[i] = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE,
+            MUVEX_STANZA_SUB_TYPE_CHAT, nullptr, "bob@example.com", '(',
+            "body", '$', i == 0 ? "two" : "three", ')', 0);
+      g_signal_connect (porter, "sending", G_CALLBACK (
+          +[] (MuvexPorter *, MuvexStanza *stanza, Ctx *c) {
+            if (stanza != nullptr)
+              c->sending.push_back (muvex_node_get_content_from_child (
+                  muvex_stanza_get_top_node (stanza), "body"));
+          }), &ctx);
+      auto later_done = +[] (GObject *source, GAsyncResult *res,
+          gpointer data) {
+          Ctx *c = static_cast<Ctx *> (data);
+          GError *error = nullptr;
+          if (!muvex_porter_send_finish (MUVEX_PORTER (source), res, &error))
+            {
+              c->failed++;
+              ADD_FAILURE () << error->message;
+              g_error_free (error);
+            }
+          c->done++;
+        };
+      struct Chain {
+        Ctx *ctx;
+        GAsyncReadyCallback then;
+      } chain = { &ctx, later_done };
+      auto first_done = +[] (GObject *source, GAsyncResult *res,
+          gpointer data) {
+          Chain *ch = static_cast<Chain *> (data);
+          GError *error = nullptr;
+          gboolean ok = g_async_result_is_tagged (res,
+                  reinterpret_cast<gpointer> (
+                      &muvex_c2s_porter_send_whitespace_ping_async))
+              ? muvex_c2s_porter_send_whitespace_ping_finish (
+                  MUVEX_C2S_PORTER (source), res, &error)
+              : muvex_porter_send_finish (MUVEX_PORTER (source), res,
+                  &error);
+          EXPECT_TRUE (ok);
+          g_clear_error (&error);
+          for (MuvexStanza *next : ch->ctx->next)
+            muvex_porter_send_async (ch->ctx->porter, next, nullptr,
+                ch->then, ch->ctx);
+        };
+      MuvexStanza *m = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE,
+          MUVEX_STANZA_SUB_TYPE_CHAT, nullptr, "bob@example.com", '(',
+          "body", '$', "one", ')', 0);
+      if (how == AFTER_A_SEND)
+        muvex_porter_send_async (porter, m, nullptr, first_done, &chain);
+      else
+        muvex_c2s_porter_send_whitespace_ping_async (
+            MUVEX_C2S_PORTER (porter), nullptr, first_done, &chain);
+      ASSERT_TRUE (run_until ([&] { return ctx.done == 2; }));
+      drain_main_context ();
+      EXPECT_EQ (2, ctx.done);
+      EXPECT_EQ (0, ctx.failed);
+      std::vector<std::string> want = { "two", "three" };
+      if (how == AFTER_A_SEND)
+        want.insert (want.begin (), "one");
+      EXPECT_EQ (want, ctx.sending);
+      std::vector<std::string> bodies;
+      for (size_t i = 0; i < want.size (); i++)
+        {
+          MuvexStanza *got = recv (b);
+          ASSERT_NE (nullptr, got);
+          bodies.push_back (muvex_node_get_content_from_child (
+              muvex_stanza_get_top_node (got), "body"));
+          g_object_unref (got);
+        }
+      EXPECT_EQ (want, bodies);
+      g_object_unref (m);
+      for (MuvexStanza *next : ctx.next)
+        g_object_unref (next);
+    }
+}
+
 TEST_F (Porter, SendsInOrderAndPowerSaving)
 {
   std::vector<int> done;
@@ -342,6 +584,70 @@ TEST_F (Porter, CloseWaitsForThePeer)
   EXPECT_TRUE (g_error_matches (error, MUVEX_PORTER_ERROR,
       MUVEX_PORTER_ERROR_CLOSED));
   g_clear_error (&error);
+  g_clear_object (&porter);
+}
+
+/* A forced close overtakes a close that waits for the peer: the close
+ * fails from the main loop, after the forced close has been recorded, so
+ * that a forced close asked for from the close's callback is refused
+ * instead of running a second time over the first. */
+TEST_F (Porter, ForcedCloseOvertakesAClose)
+{
+  int closing = 0;
+  g_signal_connect_swapped (porter, "closing",
+      G_CALLBACK (+[] (int *n) { (*n)++; }), &closing);
+  struct Ctx {
+    MuvexPorter *porter;
+    Pending closed, again;
+  } ctx;
+  ctx.porter = porter;
+  muvex_porter_close_async (porter, nullptr,
+      +[] (GObject *source, GAsyncResult *res, gpointer data) {
+        Ctx *c = static_cast<Ctx *> (data);
+        on_done (source, res, &c->closed);
+        muvex_porter_force_close_async (c->porter, nullptr, on_done,
+            &c->again);
+      }, &ctx);
+  GError *error = nullptr;
+  EXPECT_EQ (nullptr, recv (b, &error));
+  g_clear_error (&error);
+  EXPECT_FALSE (ctx.closed.done);
+  /* Asked for from the main loop, as an application does. */
+  struct Force {
+    MuvexPorter *porter;
+    Pending forced;
+    bool close_done_at_once = false;
+    bool *close_done;
+  } force;
+  force.porter = porter;
+  force.close_done = &ctx.closed.done;
+  g_idle_add (+[] (gpointer data) -> gboolean {
+      Force *f = static_cast<Force *> (data);
+      muvex_porter_force_close_async (f->porter, nullptr, on_done,
+          &f->forced);
+      f->close_done_at_once = *f->close_done;
+      return G_SOURCE_REMOVE;
+    }, &force);
+  Pending &forced = force.forced;
+  ASSERT_TRUE (forced.wait ());
+  EXPECT_FALSE (force.close_done_at_once);
+  ASSERT_TRUE (ctx.closed.wait ());
+  ASSERT_TRUE (ctx.again.wait ());
+  EXPECT_TRUE (muvex_porter_force_close_finish (porter, forced.res,
+      nullptr));
+  EXPECT_FALSE (muvex_porter_close_finish (porter, ctx.closed.res, &error));
+  EXPECT_TRUE (g_error_matches (error, MUVEX_PORTER_ERROR,
+      MUVEX_PORTER_ERROR_FORCIBLY_CLOSED));
+  g_clear_error (&error);
+  EXPECT_FALSE (muvex_porter_force_close_finish (porter, ctx.again.res,
+      &error));
+  /* Refused: still under way, or done by then. */
+  EXPECT_TRUE (g_error_matches (error, G_IO_ERROR, G_IO_ERROR_PENDING)
+      || g_error_matches (error, MUVEX_PORTER_ERROR,
+          MUVEX_PORTER_ERROR_CLOSED))
+      << (error != nullptr ? error->message : "no error");
+  g_clear_error (&error);
+  EXPECT_EQ (1, closing);
   g_clear_object (&porter);
 }
 

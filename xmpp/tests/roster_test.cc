@@ -96,6 +96,89 @@ TEST_F (RosterPush, PushesFromTheServerOnly)
   g_object_unref (session);
 }
 
+/* An edit made from the callback of an edit that was merged into one in
+ * flight and turned out to need no IQ of its own is an edit like any
+ * other: it is sent, and completes with the server's answer to it. */
+TEST_F (RosterPush, EditFromTheCallbackOfAMergedEdit)
+{
+  open_both ();
+  MuvexSession *session = muvex_session_new_with_connection (a,
+      "me@example.com/desk");
+  MuvexRoster *roster = muvex_roster_new (session);
+  muvex_session_start (session);
+
+  raw_write (stream_b, "<iq type='set' id='push'><query "
+      "xmlns='jabber:iq:roster'><item jid='bob@example.com' name='Bob' "
+      "subscription='both'/></query></iq>");
+  MuvexStanza *ack = recv (b);
+  ASSERT_NE (nullptr, ack);
+  g_object_unref (ack);
+  MuvexBareContact *bob = muvex_roster_get_contact (roster,
+      "bob@example.com");
+  ASSERT_NE (nullptr, bob);
+
+  struct Later {
+    MuvexRoster *roster;
+    MuvexBareContact *bob;
+    Pending second, third;
+  } later;
+  later.roster = roster;
+  later.bob = bob;
+  Pending first;
+  muvex_roster_change_contact_name_async (roster, bob, "B1", nullptr,
+      on_done, &first);
+  MuvexStanza *iq = recv (b);
+  ASSERT_NE (nullptr, iq);
+  /* Merged while the first is in flight; back to the current name, so
+   * once the first is answered (and no push came) nothing is left to
+   * send for it. */
+  muvex_roster_change_contact_name_async (roster, bob, "Bob", nullptr,
+      +[] (GObject *source, GAsyncResult *res, gpointer data) {
+        Later *l = static_cast<Later *> (data);
+        on_done (source, res, &l->second);
+        muvex_roster_change_contact_name_async (l->roster, l->bob, "B3",
+            nullptr, on_done, &l->third);
+      }, &later);
+  raw_write (stream_b, std::string ("<iq type='result' id='")
+      + muvex_node_get_attribute (muvex_stanza_get_top_node (iq), "id")
+      + "'/>");
+  g_object_unref (iq);
+  ASSERT_TRUE (first.wait ());
+  ASSERT_TRUE (later.second.wait ());
+  EXPECT_TRUE (muvex_roster_change_contact_name_finish (roster, first.res,
+      nullptr));
+  EXPECT_TRUE (muvex_roster_change_contact_name_finish (roster,
+      later.second.res, nullptr));
+  drain_main_context ();
+  ASSERT_FALSE (later.third.done) << "completed without being sent";
+
+  iq = recv (b);
+  ASSERT_NE (nullptr, iq);
+  MuvexNode *item = muvex_node_get_child (muvex_node_get_child_ns (
+      muvex_stanza_get_top_node (iq), "query", "jabber:iq:roster"), "item");
+  ASSERT_NE (nullptr, item);
+  EXPECT_STREQ ("B3", muvex_node_get_attribute (item, "name"));
+  raw_write (stream_b, std::string ("<iq type='error' id='")
+      + muvex_node_get_attribute (muvex_stanza_get_top_node (iq), "id")
+      + "'><error type='cancel'><not-allowed "
+      "xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/></error></iq>");
+  g_object_unref (iq);
+  ASSERT_TRUE (later.third.wait ());
+  GError *error = nullptr;
+  EXPECT_FALSE (muvex_roster_change_contact_name_finish (roster,
+      later.third.res, &error));
+  EXPECT_TRUE (g_error_matches (error, MUVEX_XMPP_ERROR,
+      MUVEX_XMPP_ERROR_NOT_ALLOWED));
+  g_clear_error (&error);
+
+  g_object_unref (roster);
+  Pending p;
+  muvex_porter_force_close_async (muvex_session_get_porter (session), nullptr,
+      on_done, &p);
+  p.wait ();
+  g_object_unref (session);
+}
+
 TEST (RosterOnServer, FetchAndMergedEdits)
 {
   Prosody server;
