@@ -8,7 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 
-G_DEFINE_QUARK (xeltor - error - quark, xeltor_error)
+// Spelled out: the macro stringifies its first argument, and the code
+// formatter puts spaces around the dashes of a bare token sequence.
+GQuark
+xeltor_error_quark (void)
+{
+  return g_quark_from_static_string ("xeltor-error-quark");
+}
 
 G_DEFINE_INTERFACE (XeltorConfigurator, xeltor_configurator, G_TYPE_OBJECT)
 static void

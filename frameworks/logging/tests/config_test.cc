@@ -87,6 +87,12 @@ protected:
   char *dir = nullptr;
 };
 
+TEST (ConfigError, DomainIsNamedByItsQuarkString)
+{
+  EXPECT_STREQ (g_quark_to_string (XELTOR_ERROR), "xeltor-error-quark");
+  EXPECT_EQ (XELTOR_ERROR, g_quark_from_string ("xeltor-error-quark"));
+}
+
 TEST_F (ConfigTest, DocumentLevelFailures)
 {
   EXPECT_EQ (configure ("<log/>"),

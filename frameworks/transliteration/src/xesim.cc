@@ -8,7 +8,13 @@
 #include <cstdio>
 #include <cstring>
 
-G_DEFINE_QUARK (xesim - error - quark, xesim_error)
+// Spelled out: the macro stringifies its first argument, and the code
+// formatter puts spaces around the dashes of a bare token sequence.
+GQuark
+xesim_error_quark (void)
+{
+  return g_quark_from_static_string ("xesim-error-quark");
+}
 
 // ---- Transliterator base --------------------------------------------------
 

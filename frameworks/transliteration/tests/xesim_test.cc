@@ -122,6 +122,12 @@ TEST_F (XesimTest, ErrorsCarryTheirCodes)
   g_clear_error (&error);
 }
 
+TEST (XesimError, DomainIsNamedByItsQuarkString)
+{
+  EXPECT_STREQ (g_quark_to_string (XESIM_ERROR), "xesim-error-quark");
+  EXPECT_EQ (XESIM_ERROR, g_quark_from_string ("xesim-error-quark"));
+}
+
 TEST (XesimSearch, MissingFirstDirectoryEndsTheSearch)
 {
   std::string path
