@@ -9,8 +9,13 @@
 #include <xevostra/lostrave_error.h>
 #include <xevostra/lostrave_object.h>
 
-G_DEFINE_QUARK (lostrave - content - manager - error - quark,
-                lostrave_content_manager_error)
+// Spelled out: the formatter puts spaces around the dashes of the bare
+// token sequence that G_DEFINE_QUARK takes, which changes the name.
+GQuark
+lostrave_content_manager_error_quark (void)
+{
+  return g_quark_from_static_string ("lostrave-content-manager-error-quark");
+}
 
 // The interfaces.
 

@@ -95,6 +95,14 @@ state (gpointer job)
 const JobState succeeded{ false, true, false };
 const JobState failed{ false, true, true };
 
+TEST (ContentManagerError, DomainIsNamedByItsQuarkString)
+{
+  EXPECT_STREQ (g_quark_to_string (LOSTRAVE_CONTENT_MANAGER_ERROR),
+                "lostrave-content-manager-error-quark");
+  EXPECT_EQ (LOSTRAVE_CONTENT_MANAGER_ERROR,
+             g_quark_from_string ("lostrave-content-manager-error-quark"));
+}
+
 class ContentManager : public ProviderTest
 {
 protected:
