@@ -35,6 +35,29 @@ copy_piece (const std::string &doc, unsigned char *readbuf, CORE_ADDR offset,
   return n;
 }
 
+/* A document built by the read at offset 0 and served to the reads that
+   follow, until one reaches its end and drops it.  */
+struct kept_document
+{
+  std::string text;
+  bool kept = false;
+};
+
+/* The bytes of DOC from OFFSET: 0, dropping the document, where nothing is
+   kept or OFFSET is at or past its end.  */
+long
+serve_kept (kept_document &doc, unsigned char *readbuf, CORE_ADDR offset,
+	    long len)
+{
+  if (!doc.kept || offset >= doc.text.size ())
+    {
+      doc.text.clear ();
+      doc.kept = false;
+      return 0;
+    }
+  return copy_piece (doc.text, readbuf, offset, len);
+}
+
 /* The error TEXT as the reply, which the framework then sends as it
    stands.  */
 long
@@ -94,17 +117,11 @@ xfer_btrace (const char *annex, unsigned char *readbuf,
 	  return r;
 	}
     }
-  if (offset > btrace_data.text.size ())
-    {
-      /* Nothing was kept for this offset: a read that did not start at
-	 0, or one past the end.  */
-      btrace_data.text.clear ();
-      return -1;
-    }
-  long n = (long) (btrace_data.text.size () - offset);
-  if (len < n)
-    n = len;
-  memcpy (readbuf, btrace_data.text.data () + offset, n);
+  long n = copy_piece (btrace_data.text, readbuf, offset, len);
+  /* Nothing was kept for this offset: a read that did not start at 0, or
+     one past the end.  */
+  if (n < 0)
+    btrace_data.text.clear ();
   return n;
 }
 
@@ -252,8 +269,7 @@ xfer_statictrace (const char *annex, unsigned char *readbuf,
 }
 
 /* The thread list kept from the read at offset 0.  */
-std::string threads_document;
-bool threads_document_kept;
+kept_document threads_document;
 
 long
 xfer_threads (const char *annex, unsigned char *readbuf,
@@ -265,33 +281,26 @@ xfer_threads (const char *annex, unsigned char *readbuf,
     return -1;
   if (offset == 0)
     {
-      threads_document = "<threads>\n";
+      threads_document.text = "<threads>\n";
       for (thread_info *t = all_threads.head; t != nullptr; t = t->next)
 	{
 	  std::string id = format_thread_id (t->id);
 	  int core = the_target->thread_core != nullptr
 		     ? the_target->thread_core (t->id) : -1;
 	  if (core >= 0)
-	    threads_document += "<thread id=\"" + id + "\" core=\""
+	    threads_document.text += "<thread id=\"" + id + "\" core=\""
 				+ std::to_string (core) + "\"/>\n";
 	  else
-	    threads_document += "<thread id=\"" + id + "\"/>\n";
+	    threads_document.text += "<thread id=\"" + id + "\"/>\n";
 	}
-      threads_document += "</threads>\n";
-      threads_document_kept = true;
+      threads_document.text += "</threads>\n";
+      threads_document.kept = true;
     }
-  if (!threads_document_kept || offset >= threads_document.size ())
-    {
-      threads_document.clear ();
-      threads_document_kept = false;
-      return 0;
-    }
-  return copy_piece (threads_document, readbuf, offset, len);
+  return serve_kept (threads_document, readbuf, offset, len);
 }
 
 /* The traceframe-info document kept from the read at offset 0.  */
-std::string traceframe_document;
-bool traceframe_document_kept;
+kept_document traceframe_document;
 
 long
 xfer_traceframe_info (const char *annex, unsigned char *readbuf,
@@ -304,18 +313,12 @@ xfer_traceframe_info (const char *annex, unsigned char *readbuf,
     return -1;
   if (offset == 0)
     {
-      traceframe_document_kept = false;
-      if (!traceframe_info_document (&traceframe_document))
+      traceframe_document.kept = false;
+      if (!traceframe_info_document (&traceframe_document.text))
 	return -1;
-      traceframe_document_kept = true;
+      traceframe_document.kept = true;
     }
-  if (!traceframe_document_kept || offset >= traceframe_document.size ())
-    {
-      traceframe_document.clear ();
-      traceframe_document_kept = false;
-      return 0;
-    }
-  return copy_piece (traceframe_document, readbuf, offset, len);
+  return serve_kept (traceframe_document, readbuf, offset, len);
 }
 
 const xfer_object xfer_objects[] = {

@@ -630,24 +630,6 @@ data_add_order (LostraveQueryExecutor *executor, LostraveQueryHolder *holder,
   return TRUE;
 }
 
-gint
-join_kind (const gchar *text)
-{
-  static const char *const names[]
-      = { "cross", "natural", "inner", "left", "right", "full" };
-  static const GdaSqlSelectJoinType types[]
-      = { GDA_SQL_SELECT_JOIN_CROSS, GDA_SQL_SELECT_JOIN_NATURAL,
-          GDA_SQL_SELECT_JOIN_INNER, GDA_SQL_SELECT_JOIN_LEFT,
-          GDA_SQL_SELECT_JOIN_RIGHT, GDA_SQL_SELECT_JOIN_FULL };
-  gchar *low = g_ascii_strdown (text, -1);
-  gint found = -1;
-  for (guint i = 0; i < G_N_ELEMENTS (names); i++)
-    if (g_str_equal (low, names[i]))
-      found = types[i];
-  g_free (low);
-  return found;
-}
-
 gboolean
 data_add_join (LostraveQueryExecutor *executor, const gchar *join_type,
                LostraveQueryHolder *left_holder,
@@ -658,7 +640,7 @@ data_add_join (LostraveQueryExecutor *executor, const gchar *join_type,
   g_return_val_if_fail (left_holder != NULL, FALSE);
   g_return_val_if_fail (right_holder != NULL, FALSE);
   g_return_val_if_fail (LOSTRAVE_IS_SQL_QUERY_COLUMN (right_holder), FALSE);
-  gint type = join_kind (join_type);
+  gint type = lostrave_core_join_type (join_type);
   if (type < 0)
     {
       g_warning ("Invalid join type %s", join_type);
@@ -729,12 +711,8 @@ data_validate (LostraveValidable *validable, GError **error)
   for (GSList *l = self->orders; l != NULL; l = l->next)
     {
       auto *order = (DataOrder *)l->data;
-      gchar *low
-          = g_ascii_strdown (order->type != NULL ? order->type : "", -1);
-      gboolean asc = g_str_equal (low, "asc"),
-               desc = g_str_equal (low, "desc");
-      g_free (low);
-      if (!asc && !desc)
+      gboolean asc = FALSE;
+      if (!lostrave_core_order_type_parse (order->type, &asc))
         {
           g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 5,
                        "Invalid order type '%s'. Expected ASC or DESC",

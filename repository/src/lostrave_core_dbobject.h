@@ -8,6 +8,10 @@
 G_BEGIN_DECLS
 
 typedef gboolean (*LostraveStorageFunc) (LostraveConnection *lorq, gpointer klass);
+/* Whether a storage function has its connection and class; where not, it
+ * complains under the function's name CALLER. */
+gboolean lostrave_core_storage_call_ok (LostraveConnection *lorq, gpointer klass,
+                                        const gchar *caller);
 
 struct _LostraveCoreDBObjectPrivate
 {

@@ -42,6 +42,13 @@ GdaSqlExpr *lostrave_core_query_executor_param_expr (gpointer executor,
                                                      GdaSqlAnyPart *parent,
                                                      const GValue *value);
 
+/* The join type named TEXT (cross, natural, inner, left, right or full, in
+   any case), or -1. */
+gint lostrave_core_join_type (const gchar *text);
+/* Whether TYPE names an order, ASC or DESC in any case; then ASCENDING
+   says which. */
+gboolean lostrave_core_order_type_parse (const gchar *type, gboolean *ascending);
+
 /* Statement-building helpers: a text value expression, an operation of
    TYPE, an operand appended to an operation, a text condition appended to
    PARENT's operation, a constraint with all its descendants, a quoted

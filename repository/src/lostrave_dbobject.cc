@@ -127,6 +127,15 @@ lostrave_dbobject_get_type (void)
   return type_id;
 }
 
+gboolean
+lostrave_core_storage_call_ok (LostraveConnection *lorq, gpointer klass, const gchar *caller)
+{
+  if (lorq != NULL && klass != NULL)
+    return TRUE;
+  g_critical ("%s: connection and class are required", caller);
+  return FALSE;
+}
+
 LostraveCoreDBObjectPrivate *
 lostrave_core_dbobject_private_new (void)
 {

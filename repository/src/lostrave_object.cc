@@ -348,11 +348,8 @@ finish_storage (LostraveConnection *lorq, gpointer klass)
 gboolean
 _object_create_storage (LostraveConnection *lorq, gpointer klass)
 {
-  if (lorq == NULL || klass == NULL)
-    {
-      g_critical ("_object_create_storage: connection and class are required");
-      return FALSE;
-    }
+  if (!lostrave_core_storage_call_ok (lorq, klass, "_object_create_storage"))
+    return FALSE;
   if (!lostrave_core_query_create_class_storage (lorq, klass))
     return FALSE;
   return finish_storage (lorq, klass);
@@ -361,11 +358,8 @@ _object_create_storage (LostraveConnection *lorq, gpointer klass)
 gboolean
 _object_update_storage (LostraveConnection *lorq, gpointer klass)
 {
-  if (lorq == NULL || klass == NULL)
-    {
-      g_critical ("_object_update_storage: connection and class are required");
-      return FALSE;
-    }
+  if (!lostrave_core_storage_call_ok (lorq, klass, "_object_update_storage"))
+    return FALSE;
   if (!lostrave_core_query_update_class_storage (lorq, klass))
     return FALSE;
   return finish_storage (lorq, klass);
@@ -374,11 +368,8 @@ _object_update_storage (LostraveConnection *lorq, gpointer klass)
 gboolean
 _object_storage_exists (LostraveConnection *lorq, gpointer klass)
 {
-  if (lorq == NULL || klass == NULL)
-    {
-      g_critical ("_object_storage_exists: connection and class are required");
-      return FALSE;
-    }
+  if (!lostrave_core_storage_call_ok (lorq, klass, "_object_storage_exists"))
+    return FALSE;
   const gchar *table = lostrave_core_class_get_table (klass);
   return table == NULL || __table_exists (lorq, table);
 }
@@ -386,11 +377,8 @@ _object_storage_exists (LostraveConnection *lorq, gpointer klass)
 gboolean
 _object_delete_storage (LostraveConnection *lorq, gpointer klass)
 {
-  if (lorq == NULL || klass == NULL)
-    {
-      g_critical ("_object_delete_storage: connection and class are required");
-      return FALSE;
-    }
+  if (!lostrave_core_storage_call_ok (lorq, klass, "_object_delete_storage"))
+    return FALSE;
   g_warning ("%s delete storage not implemented", G_OBJECT_CLASS_NAME (klass));
   return FALSE;
 }

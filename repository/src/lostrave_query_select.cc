@@ -175,29 +175,13 @@ executor_add_order (LostraveQueryExecutor *self, LostraveQueryHolder *holder, co
   return TRUE;
 }
 
-gint
-join_type_of (const gchar *text)
-{
-  static const char *const names[] = { "cross", "natural", "inner", "left", "right", "full" };
-  static const GdaSqlSelectJoinType types[]
-      = { GDA_SQL_SELECT_JOIN_CROSS, GDA_SQL_SELECT_JOIN_NATURAL, GDA_SQL_SELECT_JOIN_INNER,
-          GDA_SQL_SELECT_JOIN_LEFT,  GDA_SQL_SELECT_JOIN_RIGHT,   GDA_SQL_SELECT_JOIN_FULL };
-  gchar *low = g_ascii_strdown (text, -1);
-  gint found = -1;
-  for (guint i = 0; i < G_N_ELEMENTS (names); i++)
-    if (g_str_equal (low, names[i]))
-      found = types[i];
-  g_free (low);
-  return found;
-}
-
 gboolean
 executor_add_join (LostraveQueryExecutor *self, const gchar *join_type, LostraveQueryHolder *left_holder,
                    LostraveQueryHolder *right_holder)
 {
   g_return_val_if_fail (LOSTRAVE_IS_QUERY_PROPERTY (left_holder), FALSE);
   g_return_val_if_fail (LOSTRAVE_IS_QUERY_PROPERTY (right_holder), FALSE);
-  gint type = join_type_of (join_type);
+  gint type = lostrave_core_join_type (join_type);
   if (type < 0)
     {
       g_warning ("Invalid join type %s", join_type);
@@ -831,10 +815,8 @@ select_validate (LostraveValidable *validable, GError **error)
           g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 5, "Missing order type. Expected ASC or DESC");
           return FALSE;
         }
-      gchar *low = g_ascii_strdown (order->type, -1);
-      gboolean asc = g_str_equal (low, "asc"), desc = g_str_equal (low, "desc");
-      g_free (low);
-      if (!asc && !desc)
+      gboolean asc = FALSE;
+      if (!lostrave_core_order_type_parse (order->type, &asc))
         {
           g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 5, "Invalid order type '%s'. Expected ASC or DESC",
                        order->type);
@@ -1449,6 +1431,34 @@ lostrave_core_query_get_objects (LostraveConnection *lorq, const gchar *classnam
 }
 
 // Statement-building helpers shared with the column select.
+
+gint
+lostrave_core_join_type (const gchar *text)
+{
+  static const char *const names[] = { "cross", "natural", "inner", "left", "right", "full" };
+  static const GdaSqlSelectJoinType types[]
+      = { GDA_SQL_SELECT_JOIN_CROSS, GDA_SQL_SELECT_JOIN_NATURAL, GDA_SQL_SELECT_JOIN_INNER,
+          GDA_SQL_SELECT_JOIN_LEFT,  GDA_SQL_SELECT_JOIN_RIGHT,   GDA_SQL_SELECT_JOIN_FULL };
+  gchar *low = g_ascii_strdown (text, -1);
+  gint found = -1;
+  for (guint i = 0; i < G_N_ELEMENTS (names); i++)
+    if (g_str_equal (low, names[i]))
+      found = types[i];
+  g_free (low);
+  return found;
+}
+
+gboolean
+lostrave_core_order_type_parse (const gchar *type, gboolean *ascending)
+{
+  if (type == NULL)
+    return FALSE;
+  gchar *low = g_ascii_strdown (type, -1);
+  gboolean asc = g_str_equal (low, "asc"), desc = g_str_equal (low, "desc");
+  g_free (low);
+  *ascending = asc;
+  return asc || desc;
+}
 
 GdaSqlExpr *
 lostrave_core_text_expr (GdaSqlAnyPart *parent, const gchar *text)

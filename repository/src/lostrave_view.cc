@@ -213,24 +213,18 @@ deleted_condition (LostraveConnection *lorq, gpointer klass,
 gboolean
 view_storage_exists (LostraveConnection *lorq, gpointer klass)
 {
-  if (lorq == NULL || klass == NULL)
-    {
-      g_critical ("_lostrave_view_derived_storage_exists: connection and "
-                  "class are required");
-      return FALSE;
-    }
+  if (!lostrave_core_storage_call_ok (lorq, klass,
+                                      "_lostrave_view_derived_storage_exists"))
+    return FALSE;
   return lostrave_core_query_view_exists (lorq, attr_of (klass)->table);
 }
 
 gboolean
 view_create_storage (LostraveConnection *lorq, gpointer klass)
 {
-  if (lorq == NULL || klass == NULL)
-    {
-      g_critical ("_lostrave_view_derived_create_storage: connection and "
-                  "class are required");
-      return FALSE;
-    }
+  if (!lostrave_core_storage_call_ok (lorq, klass,
+                                      "_lostrave_view_derived_create_storage"))
+    return FALSE;
   LostraveCoreSchemaTypeAttr *attr = attr_of (klass);
   for (GSList *l = attr->constraints; l != NULL; l = l->next)
     lostrave_core_query_constraint_build_condition (
@@ -252,12 +246,9 @@ view_create_storage (LostraveConnection *lorq, gpointer klass)
 gboolean
 view_delete_storage (LostraveConnection *lorq, gpointer klass)
 {
-  if (lorq == NULL || klass == NULL)
-    {
-      g_critical ("_lostrave_view_derived_delete_storage: connection and "
-                  "class are required");
-      return FALSE;
-    }
+  if (!lostrave_core_storage_call_ok (lorq, klass,
+                                      "_lostrave_view_derived_delete_storage"))
+    return FALSE;
   gchar *qv = quote (lorq, attr_of (klass)->table);
   gchar *sql = g_strconcat ("DROP VIEW ", qv, NULL);
   g_free (qv);
@@ -269,12 +260,9 @@ view_delete_storage (LostraveConnection *lorq, gpointer klass)
 gboolean
 view_update_storage (LostraveConnection *lorq, gpointer klass)
 {
-  if (lorq == NULL || klass == NULL)
-    {
-      g_critical ("_lostrave_view_derived_update_storage: connection and "
-                  "class are required");
-      return FALSE;
-    }
+  if (!lostrave_core_storage_call_ok (lorq, klass,
+                                      "_lostrave_view_derived_update_storage"))
+    return FALSE;
   view_delete_storage (lorq, klass);
   return view_create_storage (lorq, klass);
 }

@@ -205,24 +205,6 @@ public:
   std::vector<GObject *> owned;
 };
 
-GValue
-int_value (int v)
-{
-  GValue value = G_VALUE_INIT;
-  g_value_init (&value, G_TYPE_INT);
-  g_value_set_int (&value, v);
-  return value;
-}
-
-GValue
-string_value (const char *v)
-{
-  GValue value = G_VALUE_INIT;
-  g_value_init (&value, G_TYPE_STRING);
-  g_value_set_string (&value, v);
-  return value;
-}
-
 TEST_P (SelectData, ColumnsOfTwoJoinedTablesWithConstraintOrderAndLimit)
 {
   LostraveSqlQueryColumn *title = add (books_storage, "title", "b", "book");

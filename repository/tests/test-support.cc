@@ -432,6 +432,24 @@ count_of (gpointer objects)
   return n;
 }
 
+GValue
+int_value (int v)
+{
+  GValue value = G_VALUE_INIT;
+  g_value_init (&value, G_TYPE_INT);
+  g_value_set_int (&value, v);
+  return value;
+}
+
+GValue
+string_value (const char *v)
+{
+  GValue value = G_VALUE_INIT;
+  g_value_init (&value, G_TYPE_STRING);
+  g_value_set_string (&value, v);
+  return value;
+}
+
 std::string
 read_file (const std::string &path)
 {

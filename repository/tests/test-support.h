@@ -32,6 +32,9 @@ std::string text_of (gpointer object, const char *property);
 // Releases a NULL-terminated array of objects and the array.
 void free_objects (gpointer objects);
 guint count_of (gpointer objects);
+// A new GValue holding V, for the caller to unset.
+GValue int_value (int v);
+GValue string_value (const char *v);
 
 struct Server
 {

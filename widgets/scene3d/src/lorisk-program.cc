@@ -271,6 +271,15 @@ lookup (GHashTable *table, GQuark name)
   return GPOINTER_TO_INT (value);
 }
 
+/* The location under the name NAME: -1 where it was never made a quark,
+ * so that looking up does not add one. */
+static gint32
+lookup_string (GHashTable *table, const char *name)
+{
+  GQuark q = g_quark_try_string (name);
+  return q != 0 ? lookup (table, q) : -1;
+}
+
 extern "C" {
 
 LoriskProgram *
@@ -371,8 +380,7 @@ lorisk_program_lookup_uniform_location_from_string (LoriskProgram *program, cons
 {
   g_return_val_if_fail (LORISK_IS_PROGRAM (program), -1);
   g_return_val_if_fail (name != NULL, -1);
-  GQuark q = g_quark_try_string (name);
-  return q != 0 ? lookup (PRIV (program)->uniform_locations, q) : -1;
+  return lookup_string (PRIV (program)->uniform_locations, name);
 }
 
 gint32
@@ -387,8 +395,7 @@ lorisk_program_lookup_attribute_location_from_string (LoriskProgram *program, co
 {
   g_return_val_if_fail (LORISK_IS_PROGRAM (program), -1);
   g_return_val_if_fail (name != NULL, -1);
-  GQuark q = g_quark_try_string (name);
-  return q != 0 ? lookup (PRIV (program)->attribute_locations, q) : -1;
+  return lookup_string (PRIV (program)->attribute_locations, name);
 }
 }
 
