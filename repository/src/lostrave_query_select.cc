@@ -782,11 +782,12 @@ select_validate (LostraveValidable *validable, GError **error)
   gpointer klass = main_class (priv);
   if (klass == NULL || !LOSTRAVE_IS_DBOBJECT_CLASS (klass))
     {
-      const gchar *name = NULL;
+      gchar *name = NULL;
       if (priv->storage != NULL)
         g_object_get (priv->storage, "dbclass", &name, NULL);
       g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 3, "Invalid '%s' classname associated with QueryStorage",
                    name != NULL ? name : "(null)");
+      g_free (name);
       return FALSE;
     }
   const gchar *type_name = G_OBJECT_CLASS_NAME (klass);
