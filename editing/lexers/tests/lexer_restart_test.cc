@@ -266,6 +266,7 @@ TEST_P(LexerRestart, TextsEndingInAnyFragmentAreLexedToTheEnd) {
 TEST_P(LexerRestart, TextsStyledInPiecesUpToLineStartsGetTheWholeTextsStyles) {
   // These give a line end, or what reaches the end of the range, the style
   // of what follows it in the range, so their pieces differ where they end.
+  // (css for its nested rules, which look ahead to the end of the range).
   static const std::set<std::string> rangeBound = {"cmake",    "conf",      "css", "gap",
                                                    "markdown", "nncrontab", "po",  "mssql"};
   if (rangeBound.count(GetParam()))
@@ -325,15 +326,20 @@ TEST(LexerPieces, SecondPieceGoesOnFromWhereTheFirstEnded) {
     const char *lexer;
     const char *text;
     const char *property;  // set to "1" when not null
+    const char *words;     // list 0, when not null
     int firstEnd;
   };
   const Case cases[] = {
       // The apostrophe after a name on the line before is an attribute mark.
-      {"ada", "e\n'a", nullptr, 2},
-      {"ada", "x := Foo\n'Last", nullptr, 9},
+      {"ada", "e\n'a", nullptr, nullptr, 2},
+      {"ada", "x := Foo\n'Last", nullptr, nullptr, 9},
       // Token marks go back over the range, but the styled text ends at its end.
-      {"ps", "abc def\nghi", "ps.tokenize", 8},
-      {"ps", "(text) 12 /name\n{ x }\n", "ps.tokenize", 16},
+      {"ps", "abc def\nghi", "ps.tokenize", nullptr, 8},
+      {"ps", "(text) 12 /name\n{ x }\n", "ps.tokenize", nullptr, 16},
+      // The lines after "asm" are assembler up to "end".
+      {"pascal", "asm\n mov ax\nend;\nx", nullptr, "asm end", 4},
+      // The state after an operator reaches over the line end.
+      {"css", "[\x8c];\n[.", nullptr, nullptr, 5},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.lexer) + ": " + c.text);
@@ -342,6 +348,8 @@ TEST(LexerPieces, SecondPieceGoesOnFromWhereTheFirstEnded) {
     LexerHolder lexer(module->Create());
     if (c.property)
       lexer->PropertySet(c.property, "1");
+    if (c.words)
+      lexer->WordListSet(0, c.words);
     TestDocument whole(c.text);
     lexer->Lex(0, whole.Length(), 0, &whole);
     TestDocument doc(c.text);
