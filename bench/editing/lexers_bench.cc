@@ -6,6 +6,9 @@
 // the restyling after a one-character edit near the end, from the start of
 // the edited line to the end of the text.
 //
+// Then one line of 200,000 blanks styled and folded by the Fortran lexers,
+// whose folder once looked ahead over the blanks again at each of them.
+//
 // Anchor: a plain pass over the same bytes, written here, that classifies
 // each byte by a table (word, digit, space, line end, quote, other), styles
 // each run of one class through the same document interface, and sets a
@@ -152,6 +155,27 @@ int main(int argc, char **argv) {
     bench_print_header(stdout, "MB/s; us");
     bench_print_row(stdout, "whole (MB/s)", &whole, &wholeAnchor, BENCH_HIGHER_IS_BETTER);
     bench_print_row(stdout, "incremental (us)", &incremental, &incrementalAnchor, BENCH_LOWER_IS_BETTER);
+  }
+
+  // One long line of blanks, styled and folded whole.
+  const std::string blanks(200000, ' ');
+  for (const char *name : {"fortran", "f77"}) {
+    TestDocument doc(blanks);
+    LexerHolder lexer(Catalogue::Find(name)->Create());
+    lexer->PropertySet("fold", "1");
+    BenchSamples ours = BENCH_SAMPLES_INIT, anchor = BENCH_SAMPLES_INIT;
+    for (int r = 0; r < rounds; r++) {
+      Clock::time_point start = Clock::now();
+      lexer->Lex(0, doc.Length(), 0, &doc);
+      lexer->Fold(0, doc.Length(), 0, &doc);
+      bench_samples_add(&ours, Seconds(start) * 1e3);
+      start = Clock::now();
+      ClassifyPass(doc, 0, doc.Length(), classes);
+      bench_samples_add(&anchor, Seconds(start) * 1e3);
+    }
+    std::printf("\n%s: one line of %d blanks, %d document faults\n", name, doc.Length(), doc.faults);
+    bench_print_header(stdout, "ms");
+    bench_print_row(stdout, "long line (ms)", &ours, &anchor, BENCH_LOWER_IS_BETTER);
   }
   return 0;
 }

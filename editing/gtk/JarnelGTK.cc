@@ -333,7 +333,8 @@ const char *JarnelGTK::CharacterSetID() const {
 }
 
 int JarnelGTK::TargetAsUTF8(char *text) {
-  const int targetLength = targetEnd - targetStart;
+  // A target whose end lies before its start holds no text.
+  const int targetLength = std::max(0, targetEnd - targetStart);
   if (IsUnicodeMode()) {
     if (text)
       pdoc->GetCharRange(text, targetStart, targetLength);

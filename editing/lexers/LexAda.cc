@@ -159,8 +159,8 @@ void ColouriseAdaDoc(unsigned int startPos, int length, int initStyle, WordList 
     if (sc.atLineEnd) {
       sc.Forward();
       lineCurrent = styler.LineFromPosition(static_cast<int>(sc.currentPos));
-      if (sc.More())
-        styler.SetLineState(lineCurrent, apostropheStartsAttribute);
+      // Stored also when the range ends here, for the pass that goes on.
+      styler.SetLineState(lineCurrent, apostropheStartsAttribute);
       sc.SetState(ADA_DEFAULT);
     } else if (sc.Match('-', '-')) {
       sc.SetState(ADA_COMMENTLINE);

@@ -435,6 +435,13 @@ void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList 
         nestingLevel--;
     }
   }
+  // A range that ends at a line start stores what that line starts with too,
+  // for the pass that goes on from it.
+  const int endLine = styler.LineFromPosition(static_cast<int>(endPos));
+  if (length > 0 && endLine > 0 && styler.LineStart(endLine) == static_cast<int>(endPos))
+    styler.SetLineState(endLine - 1, PackCssLineState(lastState, lastStateC, lastStateS, op, opPrev,
+                                                      lastStateVal == CSS_VARIABLE, lastStateVar == CSS_VALUE,
+                                                      insideParentheses, commentMode == eCommentLine));
 
   sc.Complete();
 }

@@ -289,12 +289,17 @@ void FoldRange(unsigned int startPos, unsigned int endPos, int initStyle, Access
   int style = initStyle;
   unsigned int lastStart = startPos;
   char prevWord[32] = "";
+  // The first position after i that is not blank (or the end), kept over a
+  // run of blanks so that a long one is passed once.
+  unsigned int nextNonBlank = startPos;
   for (unsigned int i = startPos; i < endPos; i++) {
     const char ch = chNext;
     chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
-    unsigned int nextNonBlank = i + 1;
-    while (nextNonBlank < endPos && IsABlank(styler.SafeGetCharAt(static_cast<int>(nextNonBlank))))
-      nextNonBlank++;
+    if (nextNonBlank <= i) {
+      nextNonBlank = i + 1;
+      while (nextNonBlank < endPos && IsABlank(styler.SafeGetCharAt(static_cast<int>(nextNonBlank))))
+        nextNonBlank++;
+    }
     const char chNextNonBlank = styler.SafeGetCharAt(static_cast<int>(nextNonBlank));
     const int stylePrev = style;
     style = styleNext;

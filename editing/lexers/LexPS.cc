@@ -75,13 +75,6 @@ void ColourisePSDoc(unsigned int startPos, int length, int initStyle, WordList *
   int pendingState = -1;
   std::vector<unsigned int> tokenStarts;
 
-  if (tokenizing && length > 0) {
-    styler.Flush();
-    IDocument *doc = styler.MultiByteAccess();
-    doc->StartStyling(static_cast<int>(startPos), static_cast<char>(tokenBit));
-    doc->SetStyleFor(length, 0);
-  }
-
   const auto lineStateAt = [&](int state) { return state == PS_TEXT ? depth : 0; };
   StyleContext sc(startPos, length, initStyle, styler);
   for (; sc.More(); sc.Forward()) {
@@ -270,12 +263,16 @@ void ColourisePSDoc(unsigned int startPos, int length, int initStyle, WordList *
     styler.SetLineState(styler.LineFromPosition(lastPos), lineStateAt(sc.state));
   sc.Complete();
 
-  if (!tokenStarts.empty()) {
+  // The token bits of the whole range go in one pass over it, which clears
+  // the bit elsewhere and leaves the end of the styled text at the range's
+  // end, where the editor goes on from.
+  if (tokenizing && length > 0) {
+    std::vector<char> marks(static_cast<size_t>(length), 0);
+    for (const unsigned int pos : tokenStarts)
+      marks[pos - startPos] = static_cast<char>(tokenBit);
     IDocument *doc = styler.MultiByteAccess();
-    for (const unsigned int pos : tokenStarts) {
-      doc->StartStyling(static_cast<int>(pos), static_cast<char>(tokenBit));
-      doc->SetStyleFor(1, static_cast<char>(tokenBit));
-    }
+    doc->StartStyling(static_cast<int>(startPos), static_cast<char>(tokenBit));
+    doc->SetStyles(length, marks.data());
   }
 }
 

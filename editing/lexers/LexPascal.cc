@@ -183,6 +183,12 @@ void ColourisePascalDoc(unsigned int startPos, int length, int initStyle, WordLi
 
   if (sc.state == PAS_IDENTIFIER && setWord.Contains(sc.chPrev))
     ClassifyPascalWord(keywords, sc, curLineState, bSmartHighlighting);
+  // A range that ends at a line start stores what that line starts with too,
+  // for the pass that goes on from it.
+  const int endPos = static_cast<int>(startPos) + length;
+  const int endLine = styler.LineFromPosition(endPos);
+  if (length > 0 && endLine > 0 && styler.LineStart(endLine) == endPos)
+    styler.SetLineState(endLine - 1, curLineState);
 
   sc.Complete();
 }

@@ -152,6 +152,31 @@ TEST_F(GtkJarnelTest, ArgumentChecksRefuseBadRequests) {
   EXPECT_EQ(Text(), "abc");
 }
 
+// A target that ends before it starts holds no text, in single-byte and in
+// Unicode documents: its text is refused like an empty target's, without a
+// failure status and without asking for a buffer of negative size.
+TEST_F(GtkJarnelTest, ATargetEndingBeforeItsStartHasNoText) {
+  for (const int codePage : {0, 65001}) {
+    SCOPED_TRACE(codePage);
+    gtk_jarnel_set_code_page(javek, static_cast<gulong>(codePage));
+    gtk_jarnel_set_text(javek, "abcdef");
+    gtk_jarnel_set_target_start(javek, 4);
+    gtk_jarnel_set_target_end(javek, 1);
+    EXPECT_EQ(gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_TARGETASUTF8, 0, 0), 0);
+    {
+      LogCapture log;
+      EXPECT_EQ(gtk_jarnel_target_as_utf8(javek), nullptr);
+      EXPECT_TRUE(log.Saw("len != 0"));
+    }
+    EXPECT_EQ(gtk_jarnel_get_status(javek), GTK_JARNEL_STATUS_OK);
+    gtk_jarnel_set_target_start(javek, 1);
+    gtk_jarnel_set_target_end(javek, 4);
+    gchar *text = gtk_jarnel_target_as_utf8(javek);
+    EXPECT_STREQ(text, "bcd");
+    g_free(text);
+  }
+}
+
 TEST_F(GtkJarnelTest, StyleBitsAreLimitedToEight) {
   gtk_jarnel_set_style_bits(javek, 5);
   EXPECT_EQ(gtk_jarnel_get_style_bits(javek), 5);

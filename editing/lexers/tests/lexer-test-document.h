@@ -107,6 +107,8 @@ public:
   }
 
   int Lines() const { return static_cast<int>(lineStarts.size()); }
+  // Where the last styling call ended, as the document's end of styled text.
+  int EndStyled() const { return stylingPos; }
 
   std::string text;
   std::vector<char> styles;

@@ -5,8 +5,11 @@
 // with every word list filled and the fold options drawn at random.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <random>
+#include <set>
+#include <string>
 
 #include "lexer-cases.h"
 
@@ -26,7 +29,7 @@ const char *const lexers[] = {
     "vhdl",       "cpp",          "cppnocase",  "d",         "markdown",   "nncrontab", "css",
     "eiffelkw",   "avs",          "gap",        "scriptol",  "specman",    "mssql",     "tex",
     "ecl",        "coffeescript", "fortran",    "f77",       "erlang",     "au3",       "tads3",
-    "perl",       "xml",          "hypertext",  "nimrod"};
+    "perl",       "xml",          "hypertext",  "nimrod", "lot", "eiffel", "gui4cli", "progress", "caml", "SML", "nsis", "mysql", "ruby", "phpscript", "metapost", "txt2tags", "tcmd"};
 
 const char *const fragments[] = {"if ",
                                  "end",
@@ -252,6 +255,109 @@ TEST_P(LexerRestart, TextsEndingInAnyFragmentAreLexedToTheEnd) {
       lexer->Fold(0, doc.Length(), 0, &doc);
       ASSERT_EQ(doc.faults, 0);
     }
+  }
+}
+
+// The editor styles only as far as it needs, mostly up to the start of the
+// line after the last one shown, and goes on later from the start of the
+// line that holds the end of the styled text.  Styled and folded in such
+// pieces, texts get the styles and levels one pass over the whole text gives
+// (levels but the last line's, which ends without a line end).
+TEST_P(LexerRestart, TextsStyledInPiecesUpToLineStartsGetTheWholeTextsStyles) {
+  // These give a line end, or what reaches the end of the range, the style
+  // of what follows it in the range, so their pieces differ where they end.
+  // (css for its nested rules, which look ahead to the end of the range).
+  static const std::set<std::string> rangeBound = {"cmake",    "conf",      "css", "gap",
+                                                   "markdown", "nncrontab", "po",  "mssql"};
+  if (rangeBound.count(GetParam()))
+    return;
+  std::mt19937 random(47);
+  const LexerModule *module = Catalogue::Find(GetParam());
+  ASSERT_NE(module, nullptr);
+  const int styleMask = (1 << module->GetStyleBitsNeeded()) - 1;
+  for (int round = 0; round < 100; round++) {
+    std::string text;
+    const int pieces = static_cast<int>(random() % 100);
+    for (int i = 0; i < pieces; i++) {
+      if (random() % 5)
+        text += fragments[random() % (sizeof(fragments) / sizeof(fragments[0]))];
+      else
+        text += static_cast<char>(random());
+    }
+    // The editor never styles an empty range.
+    if (text.empty())
+      continue;
+    SCOPED_TRACE(text);
+    LexerHolder lexer(module->Create());
+    for (const char *option : options)
+      lexer->PropertySet(option, random() % 2 ? "1" : "0");
+    FoldWithEveryWordList(lexer.get());
+    TestDocument whole(text);
+    lexer->Lex(0, whole.Length(), 0, &whole);
+    lexer->Fold(0, whole.Length(), 0, &whole);
+
+    TestDocument doc(text);
+    int endStyled = 0;
+    std::string ends;
+    while (endStyled < doc.Length()) {
+      const int line = doc.LineFromPosition(endStyled);
+      const int start = doc.LineStart(line);
+      const int end = doc.LineStart(line + 1 + static_cast<int>(random() % 3));
+      ends += " " + std::to_string(end);
+      const int initStyle = start > 0 ? static_cast<unsigned char>(doc.StyleAt(start - 1)) & styleMask : 0;
+      lexer->Lex(start, end - start, initStyle, &doc);
+      lexer->Fold(start, end - start, initStyle, &doc);
+      // The end of the styled text is where the editor goes on from.
+      ASSERT_EQ(doc.EndStyled(), end) << "styled up to" << ends;
+      endStyled = end;
+    }
+    ASSERT_EQ(doc.faults, 0);
+    ASSERT_EQ(StyleRuns(doc), StyleRuns(whole)) << "styled up to" << ends;
+    const auto butLastLine = [](std::string levels) { return levels.erase(levels.rfind("fold ")); };
+    ASSERT_EQ(butLastLine(FoldLevels(doc)), butLastLine(FoldLevels(whole))) << "styled up to" << ends;
+  }
+}
+
+// Texts styled in two pieces, the first ending at a line start: the first
+// piece ends the styled text where it was asked to, and the second, started
+// from there, styles as one pass does.
+TEST(LexerPieces, SecondPieceGoesOnFromWhereTheFirstEnded) {
+  struct Case {
+    const char *lexer;
+    const char *text;
+    const char *property;  // set to "1" when not null
+    const char *words;     // list 0, when not null
+    int firstEnd;
+  };
+  const Case cases[] = {
+      // The apostrophe after a name on the line before is an attribute mark.
+      {"ada", "e\n'a", nullptr, nullptr, 2},
+      {"ada", "x := Foo\n'Last", nullptr, nullptr, 9},
+      // Token marks go back over the range, but the styled text ends at its end.
+      {"ps", "abc def\nghi", "ps.tokenize", nullptr, 8},
+      {"ps", "(text) 12 /name\n{ x }\n", "ps.tokenize", nullptr, 16},
+      // The lines after "asm" are assembler up to "end".
+      {"pascal", "asm\n mov ax\nend;\nx", nullptr, "asm end", 4},
+      // The state after an operator reaches over the line end.
+      {"css", "[\x8c];\n[.", nullptr, nullptr, 5},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.lexer) + ": " + c.text);
+    const LexerModule *module = Catalogue::Find(c.lexer);
+    ASSERT_NE(module, nullptr);
+    LexerHolder lexer(module->Create());
+    if (c.property)
+      lexer->PropertySet(c.property, "1");
+    if (c.words)
+      lexer->WordListSet(0, c.words);
+    TestDocument whole(c.text);
+    lexer->Lex(0, whole.Length(), 0, &whole);
+    TestDocument doc(c.text);
+    lexer->Lex(0, c.firstEnd, 0, &doc);
+    EXPECT_EQ(doc.EndStyled(), c.firstEnd);
+    const int start = doc.LineStart(doc.LineFromPosition(c.firstEnd));
+    lexer->Lex(start, doc.Length() - start, static_cast<unsigned char>(doc.StyleAt(start - 1)), &doc);
+    EXPECT_EQ(StyleRuns(doc), StyleRuns(whole));
   }
 }
 

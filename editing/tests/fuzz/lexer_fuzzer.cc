@@ -1,10 +1,12 @@
-// Styles and folds a fuzzed text with one built-in lexer, then restyles
-// and refolds it from one line start, as the editor does after an edit.
+// Styles and folds a fuzzed text with one built-in lexer, styles it again in
+// two pieces split at one line start, as the editor styles what it shows
+// first, then restyles and refolds it from that line start, as the editor
+// does after an edit.
 // Input: a byte of settings, a byte choosing the restart line and the code
 // page, the lexer's name (or number) ended by a newline, then the text.  A
 // name that no lexer has picks one by the sum of its bytes.  A read or
-// write outside the text, as the document sees it, and a fold number out
-// of range abort.
+// write outside the text, as the document sees it, a fold number out of
+// range and pieces styled unlike the whole text abort.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -77,6 +79,44 @@ void CheckLevels(const LexerModule *module, const TestDocument &doc) {
   }
 }
 
+// Lexers whose rules give a line end, or what reaches the end of the range,
+// the style of what follows it in the range; and the markup lexers, whose
+// declarations styled up to the end of a range still differ at times.
+bool RangeBound(const LexerModule *module) {
+  static const char *const names[] = {"cmake",     "conf", "css",   "gap",        "markdown", "nncrontab",
+                                      "po",        "mssql", "hypertext", "xml",  "phpscript"};
+  for (const char *name : names)
+    if (std::strcmp(module->languageName, name) == 0)
+      return true;
+  return false;
+}
+
+// The editor styles up to a line start and later goes on from there: styled
+// in those two pieces, the text gets the styles of one pass (WHOLE), and the
+// first piece ends the styled text where it was asked to.
+void CheckPieces(const LexerModule *module, ILexer *lexer, const TestDocument &whole, int split, int styleMask) {
+  // A double-byte character may take the line end after its lead byte along,
+  // so that a piece cannot end there: those pages are left out.
+  if (RangeBound(module) || whole.CodePage() == 932)
+    return;
+  TestDocument doc(whole.text);
+  doc.codePage = whole.codePage;
+  doc.abortOnFault = true;
+  lexer->Lex(0, split, 0, &doc);
+  if (doc.EndStyled() != split) {
+    std::fprintf(stderr, "lexer %s: asked to style up to %d, styled up to %d\n", module->languageName, split,
+                 doc.EndStyled());
+    std::abort();
+  }
+  const int initStyle = static_cast<unsigned char>(doc.StyleAt(split - 1)) & styleMask;
+  lexer->Lex(split, doc.Length() - split, initStyle, &doc);
+  if (doc.styles != whole.styles) {
+    std::fprintf(stderr, "lexer %s: styled in two pieces split at %d, the styles differ\n", module->languageName,
+                 split);
+    std::abort();
+  }
+}
+
 const char keywords[] = "if end function begin then for do else procedure BEGIN IF END while loop "
                         "macro sub comment class def return";
 
@@ -120,6 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     return 0;
   // The host restarts with the style before the line, in the lexer's bits.
   const int styleMask = (1 << module->GetStyleBitsNeeded()) - 1;
+  if (start > 0)
+    CheckPieces(module, lexer.get(), doc, start, styleMask);
   const int initStyle = start > 0 ? static_cast<unsigned char>(doc.StyleAt(start - 1)) & styleMask : 0;
   lexer->Lex(start, doc.Length() - start, initStyle, &doc);
   lexer->Fold(start, doc.Length() - start, initStyle, &doc);
