@@ -758,7 +758,15 @@ send_command (LobuskManager *self, const gchar *packet, GError **error)
       const gchar *text = *l;
       while (g_ascii_isspace (*text))
         text++;
-      if (*text)
+      if (*text == '\0')
+        continue;
+      /* A login's secret (or the key derived from a challenge) never goes
+       * to the log: its header is logged with the value hidden. */
+      if (g_ascii_strncasecmp (text, "Secret:", 7) == 0)
+        g_debug ("   Secret: ********");
+      else if (g_ascii_strncasecmp (text, "Key:", 4) == 0)
+        g_debug ("   Key: ********");
+      else
         g_debug ("   %s", text);
     }
   g_strfreev (lines);

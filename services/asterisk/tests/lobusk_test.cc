@@ -498,6 +498,32 @@ TEST_F (ManagerTest, RefusedCallsSendNothing)
   EXPECT_TRUE (server->packets ().empty ());
 }
 
+// The debug log shows what goes out, but never a login's secret or key:
+// the server gets them, the log only the header names.
+TEST_F (ManagerTest, LoginSecretsStayOutOfTheLog)
+{
+  connect ();
+  server->respond (success);
+  LogCapture log ("Lobusk", G_LOG_LEVEL_DEBUG);
+  LobuskResponse *r = lobusk_manager_login (ami, "admin", "s3cr3t-word", nullptr, LOBUSK_EVENT_MASK_NONE, "1",
+                                            nullptr, nullptr, nullptr);
+  ASSERT_NE (r, nullptr);
+  EXPECT_TRUE (lobusk_response_success (r));
+  lobusk_response_unref (r);
+  r = lobusk_manager_login (ami, "admin", "d1gest-key", "MD5", LOBUSK_EVENT_MASK_NONE, "2", nullptr, nullptr,
+                            nullptr);
+  ASSERT_NE (r, nullptr);
+  lobusk_response_unref (r);
+  ASSERT_EQ (server->packets ().size (), 2u);
+  EXPECT_EQ (header_of (server->packets ()[0], "Secret"), "s3cr3t-word");
+  EXPECT_EQ (header_of (server->packets ()[1], "Key"), "d1gest-key");
+  EXPECT_TRUE (log.has ("   Username: admin"));
+  EXPECT_TRUE (log.has ("   Secret: "));
+  EXPECT_TRUE (log.has ("   Key: "));
+  EXPECT_FALSE (log.has ("s3cr3t-word"));
+  EXPECT_FALSE (log.has ("d1gest-key"));
+}
+
 void
 count (LobuskManager *, gpointer data)
 {
