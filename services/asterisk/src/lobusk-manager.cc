@@ -829,7 +829,12 @@ lobusk_manager_run (LobuskManager *ami, const gchar *packet, const gchar *action
   while ((r = (LobuskResponse *) g_hash_table_lookup (priv->sync_responses, action_id)) == NULL && priv->connected)
     g_main_context_iteration (NULL, TRUE);
   if (r != NULL)
-    g_hash_table_steal (priv->sync_responses, action_id);
+    {
+      /* The response goes to the caller; the table's copy of the id goes. */
+      gpointer key = NULL;
+      g_hash_table_steal_extended (priv->sync_responses, action_id, &key, NULL);
+      g_free (key);
+    }
   else
     {
       g_hash_table_remove (priv->sync_responses, action_id);
