@@ -752,6 +752,10 @@ send_command (LobuskManager *self, const gchar *packet, GError **error)
 {
   LobuskManagerPrivate *priv = self->priv;
   g_debug ("Sending LOBUSK command");
+  /* A login's secret (or the key derived from a challenge) never goes to
+   * the log: its header is logged with the value hidden.  The "Key" of the
+   * database actions is a plain name and is logged as it is. */
+  const gboolean login = g_str_has_prefix (packet, "Action: Login\r\n");
   gchar **lines = g_strsplit (packet, "\r", -1);
   for (gchar **l = lines; *l; l++)
     {
@@ -760,11 +764,9 @@ send_command (LobuskManager *self, const gchar *packet, GError **error)
         text++;
       if (*text == '\0')
         continue;
-      /* A login's secret (or the key derived from a challenge) never goes
-       * to the log: its header is logged with the value hidden. */
-      if (g_ascii_strncasecmp (text, "Secret:", 7) == 0)
+      if (login && g_str_has_prefix (text, "Secret: "))
         g_debug ("   Secret: ********");
-      else if (g_ascii_strncasecmp (text, "Key:", 4) == 0)
+      else if (login && g_str_has_prefix (text, "Key: "))
         g_debug ("   Key: ********");
       else
         g_debug ("   %s", text);

@@ -514,7 +514,11 @@ TEST_F (ManagerTest, LoginSecretsStayOutOfTheLog)
                             nullptr);
   ASSERT_NE (r, nullptr);
   lobusk_response_unref (r);
-  ASSERT_EQ (server->packets ().size (), 2u);
+  // A database key is no secret.
+  r = lobusk_manager_db_get (ami, "fam", "plain-db-key", "3", nullptr, nullptr, nullptr);
+  ASSERT_NE (r, nullptr);
+  lobusk_response_unref (r);
+  ASSERT_EQ (server->packets ().size (), 3u);
   EXPECT_EQ (header_of (server->packets ()[0], "Secret"), "s3cr3t-word");
   EXPECT_EQ (header_of (server->packets ()[1], "Key"), "d1gest-key");
   EXPECT_TRUE (log.has ("   Username: admin"));
@@ -522,6 +526,7 @@ TEST_F (ManagerTest, LoginSecretsStayOutOfTheLog)
   EXPECT_TRUE (log.has ("   Key: "));
   EXPECT_FALSE (log.has ("s3cr3t-word"));
   EXPECT_FALSE (log.has ("d1gest-key"));
+  EXPECT_TRUE (log.has ("   Key: plain-db-key"));
 }
 
 void
