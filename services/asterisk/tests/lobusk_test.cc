@@ -347,6 +347,56 @@ TEST_F (ManagerTest, AsynchronousActionReturnsAtOnce)
   EXPECT_EQ (answer.id, "5");
 }
 
+// While the server's last line is unfinished (a slow server, or a packet
+// cut by the network, also between the CR and the LF that close it), the
+// reader waits for the socket: the main context has nothing to dispatch
+// until the rest comes, and then the answer is complete.
+TEST_F (ManagerTest, UnfinishedLineLeavesTheContextIdle)
+{
+  connect ();
+  const struct {
+    const char *id;
+    std::string first, rest;
+  } cuts[] = {
+    { "7", "Response: Succ", "ess\r\nActionID: 7\r\n\r\n" },
+    { "8", "Response: Success\r\nActionID: 8\r\n\r", "\n" },
+  };
+  for (const auto &c : cuts)
+    {
+      SCOPED_TRACE (c.first);
+      Answer answer;
+      size_t sent = server->packets ().size ();
+      lobusk_response_unref (lobusk_manager_ping (ami, c.id, on_answer, &answer, nullptr));
+      ASSERT_TRUE (poll_until ([&] { return server->packets ().size () == sent + 1; }));
+      server->send (c.first);
+      services_testing::spin (50); // the reader takes what came
+      int dispatched = 0;
+      for (int i = 0; i < 200; i++)
+        if (g_main_context_iteration (nullptr, FALSE))
+          dispatched++;
+      EXPECT_LE (dispatched, 1);
+      EXPECT_FALSE (answer.done);
+      server->send (c.rest);
+      ASSERT_TRUE (poll_until ([&] { return answer.done; }));
+      EXPECT_TRUE (answer.success);
+      EXPECT_EQ (answer.id, c.id);
+    }
+}
+
+// Packets that come in one piece with the greeting are read too.
+TEST_F (ManagerTest, PacketsThatCameWithTheGreeting)
+{
+  connect ("Asterisk Call Manager/1.1\r\nEvent: FullyBooted\r\nStatus: Fully Booted\r\n\r\n");
+  std::string status;
+  g_signal_connect (ami, "event", G_CALLBACK (+[] (LobuskManager *, GHashTable *packet, gpointer data) {
+                      *(std::string *) data = (const char *) g_hash_table_lookup (packet, "Status");
+                    }),
+                    &status);
+  ASSERT_TRUE (poll_until ([&] { return !status.empty (); }));
+  EXPECT_EQ (status, "Fully Booted");
+  EXPECT_STREQ (ami->api_version, "1.1");
+}
+
 // What each action writes, on the protocol version given.
 struct PacketCase {
   const char *what;
