@@ -3,6 +3,7 @@
  * record and the four ways a packet becomes a response. */
 #include "lobusk-private.h"
 
+#include <glib-unix.h>
 #include <glib/gi18n-lib.h>
 
 #include <clocale>
@@ -261,6 +262,11 @@ close_channel (LobuskManagerPrivate *priv)
     {
       g_source_remove (priv->watch);
       priv->watch = 0;
+    }
+  if (priv->buffered)
+    {
+      g_source_remove (priv->buffered);
+      priv->buffered = 0;
     }
   if (priv->channel)
     {
@@ -616,6 +622,32 @@ on_input (GIOChannel *channel, GIOCondition condition, gpointer data)
   return keep ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
 }
 
+/* The read watch is on the socket, not on the channel: a channel's watch
+ * also fires whenever the channel's buffer holds bytes, and a line the
+ * server has not finished (a packet cut by the network, a slow server)
+ * would keep it firing, and the context spinning, until the rest came. */
+static gboolean
+on_socket (gint, GIOCondition condition, gpointer data)
+{
+  LobuskManager *self = LOBUSK_MANAGER (data);
+  return on_input (self->priv->channel, condition, data);
+}
+
+/* Lines that came with the greeting wait in the channel's buffer, where
+ * the socket's watch does not see them: they are read at the next idle
+ * moment. */
+static gboolean
+read_buffered (gpointer data)
+{
+  LobuskManager *self = LOBUSK_MANAGER (data);
+  LobuskManagerPrivate *priv = self->priv;
+  priv->buffered = 0;
+  guint watch = priv->watch;
+  if (priv->channel != NULL && !on_input (priv->channel, G_IO_IN, data) && watch != 0 && priv->watch == 0)
+    g_source_remove (watch); /* the reader found the end of the connection */
+  return G_SOURCE_REMOVE;
+}
+
 /* Reconnects, first at the next idle moment and then once a second while
  * the server does not accept. */
 static gboolean
@@ -693,8 +725,9 @@ lobusk_manager_connect (LobuskManager *ami, GError **error)
     }
   g_free (line);
   g_io_channel_set_flags (priv->channel, G_IO_FLAG_NONBLOCK, NULL);
-  priv->watch = g_io_add_watch (priv->channel, (GIOCondition) (G_IO_IN | G_IO_PRI | G_IO_ERR | G_IO_HUP), on_input,
-                                ami);
+  priv->watch = g_unix_fd_add (fd, (GIOCondition) (G_IO_IN | G_IO_PRI | G_IO_ERR | G_IO_HUP), on_socket, ami);
+  if (g_io_channel_get_buffer_condition (priv->channel) & G_IO_IN)
+    priv->buffered = g_idle_add (read_buffered, ami);
   return priv->connected;
 }
 
@@ -752,13 +785,23 @@ send_command (LobuskManager *self, const gchar *packet, GError **error)
 {
   LobuskManagerPrivate *priv = self->priv;
   g_debug ("Sending LOBUSK command");
+  /* A login's secret (or the key derived from a challenge) never goes to
+   * the log: its header is logged with the value hidden.  The "Key" of the
+   * database actions is a plain name and is logged as it is. */
+  const gboolean login = g_str_has_prefix (packet, "Action: Login\r\n");
   gchar **lines = g_strsplit (packet, "\r", -1);
   for (gchar **l = lines; *l; l++)
     {
       const gchar *text = *l;
       while (g_ascii_isspace (*text))
         text++;
-      if (*text)
+      if (*text == '\0')
+        continue;
+      if (login && g_str_has_prefix (text, "Secret: "))
+        g_debug ("   Secret: ********");
+      else if (login && g_str_has_prefix (text, "Key: "))
+        g_debug ("   Key: ********");
+      else
         g_debug ("   %s", text);
     }
   g_strfreev (lines);
@@ -821,7 +864,12 @@ lobusk_manager_run (LobuskManager *ami, const gchar *packet, const gchar *action
   while ((r = (LobuskResponse *) g_hash_table_lookup (priv->sync_responses, action_id)) == NULL && priv->connected)
     g_main_context_iteration (NULL, TRUE);
   if (r != NULL)
-    g_hash_table_steal (priv->sync_responses, action_id);
+    {
+      /* The response goes to the caller; the table's copy of the id goes. */
+      gpointer key = NULL;
+      g_hash_table_steal_extended (priv->sync_responses, action_id, &key, NULL);
+      g_free (key);
+    }
   else
     {
       g_hash_table_remove (priv->sync_responses, action_id);

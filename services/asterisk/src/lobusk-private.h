@@ -35,6 +35,7 @@ struct _LobuskManagerPrivate
    * came; a response nobody waits for is not kept. */
   GHashTable *sync_responses;
   guint watch;
+  guint buffered;
   guint reconnect;
   gboolean retrying;
   GHashTable *packet;

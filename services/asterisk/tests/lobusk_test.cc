@@ -347,6 +347,56 @@ TEST_F (ManagerTest, AsynchronousActionReturnsAtOnce)
   EXPECT_EQ (answer.id, "5");
 }
 
+// While the server's last line is unfinished (a slow server, or a packet
+// cut by the network, also between the CR and the LF that close it), the
+// reader waits for the socket: the main context has nothing to dispatch
+// until the rest comes, and then the answer is complete.
+TEST_F (ManagerTest, UnfinishedLineLeavesTheContextIdle)
+{
+  connect ();
+  const struct {
+    const char *id;
+    std::string first, rest;
+  } cuts[] = {
+    { "7", "Response: Succ", "ess\r\nActionID: 7\r\n\r\n" },
+    { "8", "Response: Success\r\nActionID: 8\r\n\r", "\n" },
+  };
+  for (const auto &c : cuts)
+    {
+      SCOPED_TRACE (c.first);
+      Answer answer;
+      size_t sent = server->packets ().size ();
+      lobusk_response_unref (lobusk_manager_ping (ami, c.id, on_answer, &answer, nullptr));
+      ASSERT_TRUE (poll_until ([&] { return server->packets ().size () == sent + 1; }));
+      server->send (c.first);
+      services_testing::spin (50); // the reader takes what came
+      int dispatched = 0;
+      for (int i = 0; i < 200; i++)
+        if (g_main_context_iteration (nullptr, FALSE))
+          dispatched++;
+      EXPECT_LE (dispatched, 1);
+      EXPECT_FALSE (answer.done);
+      server->send (c.rest);
+      ASSERT_TRUE (poll_until ([&] { return answer.done; }));
+      EXPECT_TRUE (answer.success);
+      EXPECT_EQ (answer.id, c.id);
+    }
+}
+
+// Packets that come in one piece with the greeting are read too.
+TEST_F (ManagerTest, PacketsThatCameWithTheGreeting)
+{
+  connect ("Asterisk Call Manager/1.1\r\nEvent: FullyBooted\r\nStatus: Fully Booted\r\n\r\n");
+  std::string status;
+  g_signal_connect (ami, "event", G_CALLBACK (+[] (LobuskManager *, GHashTable *packet, gpointer data) {
+                      *(std::string *) data = (const char *) g_hash_table_lookup (packet, "Status");
+                    }),
+                    &status);
+  ASSERT_TRUE (poll_until ([&] { return !status.empty (); }));
+  EXPECT_EQ (status, "Fully Booted");
+  EXPECT_STREQ (ami->api_version, "1.1");
+}
+
 // What each action writes, on the protocol version given.
 struct PacketCase {
   const char *what;
@@ -496,6 +546,37 @@ TEST_F (ManagerTest, RefusedCallsSendNothing)
   EXPECT_EQ (log.lines[2].rfind ("lobusk-manager:", 0), 0u);
   g_usleep (100000);
   EXPECT_TRUE (server->packets ().empty ());
+}
+
+// The debug log shows what goes out, but never a login's secret or key:
+// the server gets them, the log only the header names.
+TEST_F (ManagerTest, LoginSecretsStayOutOfTheLog)
+{
+  connect ();
+  server->respond (success);
+  LogCapture log ("Lobusk", G_LOG_LEVEL_DEBUG);
+  LobuskResponse *r = lobusk_manager_login (ami, "admin", "s3cr3t-word", nullptr, LOBUSK_EVENT_MASK_NONE, "1",
+                                            nullptr, nullptr, nullptr);
+  ASSERT_NE (r, nullptr);
+  EXPECT_TRUE (lobusk_response_success (r));
+  lobusk_response_unref (r);
+  r = lobusk_manager_login (ami, "admin", "d1gest-key", "MD5", LOBUSK_EVENT_MASK_NONE, "2", nullptr, nullptr,
+                            nullptr);
+  ASSERT_NE (r, nullptr);
+  lobusk_response_unref (r);
+  // A database key is no secret.
+  r = lobusk_manager_db_get (ami, "fam", "plain-db-key", "3", nullptr, nullptr, nullptr);
+  ASSERT_NE (r, nullptr);
+  lobusk_response_unref (r);
+  ASSERT_EQ (server->packets ().size (), 3u);
+  EXPECT_EQ (header_of (server->packets ()[0], "Secret"), "s3cr3t-word");
+  EXPECT_EQ (header_of (server->packets ()[1], "Key"), "d1gest-key");
+  EXPECT_TRUE (log.has ("   Username: admin"));
+  EXPECT_TRUE (log.has ("   Secret: "));
+  EXPECT_TRUE (log.has ("   Key: "));
+  EXPECT_FALSE (log.has ("s3cr3t-word"));
+  EXPECT_FALSE (log.has ("d1gest-key"));
+  EXPECT_TRUE (log.has ("   Key: plain-db-key"));
 }
 
 void

@@ -131,7 +131,11 @@ many_files ()
 {
   std::vector<std::pair<std::string, off_t>> files = { { "VIDEO_TS.IFO", 2048 } };
   for (int i = 1; i <= 24; i++)
-    files.push_back ({ g_strdup_printf ("VTS_%02d_0.IFO", i), 4096 + i });
+    {
+      gchar *name = g_strdup_printf ("VTS_%02d_0.IFO", i);
+      files.push_back ({ name, 4096 + i });
+      g_free (name);
+    }
   return files;
 }
 

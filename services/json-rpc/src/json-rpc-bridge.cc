@@ -307,7 +307,9 @@ response_single_callback (JsonRpcResponse *response, JsonRpcResponseData *data, 
   _json_rpc_response_data_free (data);
 }
 
-/* The replies of one batch, gathered in the order they complete. */
+/* The replies of one batch, gathered in the order they complete.  Each
+ * member's response holds a reference, and a procedure may drop the last
+ * one of its response on a thread of its own: the count is atomic. */
 typedef struct
 {
   gint ref_count;
@@ -320,7 +322,7 @@ static void
 batch_unref (gpointer data)
 {
   Batch *batch = (Batch *) data;
-  if (--batch->ref_count > 0)
+  if (!g_atomic_int_dec_and_test (&batch->ref_count))
     return;
   g_weak_ref_clear (&batch->bridge);
   g_string_free (batch->text, TRUE);
@@ -501,7 +503,7 @@ dispatch (JsonRpcBridge *self, const gchar *text, gsize length)
           batch->awaited--;
       for (guint i = 0; i < n; i++)
         {
-          batch->ref_count++;
+          g_atomic_int_inc (&batch->ref_count);
           JsonRpcResponse *response = _json_rpc_response_new (priv->context, response_multi_callback, batch,
                                                               batch_unref);
           JsonNode *element = json_array_get_element (array, i);

@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -424,6 +425,42 @@ TEST_F (BridgeTest, LateAnswerFromAnotherThread)
     EXPECT_TRUE (log.has ("g_atomic_int_get(&response->priv->set) == 0"));
   }
   EXPECT_EQ (receive_until ("11 }"), result_reply ("\"done\"", "11"));
+  pump_a_little ();
+  EXPECT_EQ (drain (), "");
+}
+
+// The members of a batch may be released on the threads that answered
+// them, all at once: the batch they share is freed once, by the last.
+TEST_F (BridgeTest, BatchMembersReleasedOnManyThreads)
+{
+  const int n = 64;
+  std::string batch = "[";
+  for (int i = 0; i < n; i++)
+    batch += std::string (i ? "," : "") + R"({"jsonrpc": "2.0", "method": "later", "id": )" + std::to_string (i)
+             + "}";
+  send (batch + "]");
+  ASSERT_TRUE (poll_until ([&] { return rec.held.size () == (size_t) n; }));
+  for (JsonRpcResponse *r : rec.held)
+    {
+      JsonNode *node = json_node_new (JSON_NODE_NULL);
+      json_rpc_response_respond (r, node);
+    }
+  std::string reply = receive_until ("]");
+  EXPECT_EQ (reply.rfind ("[\n\t", 0), 0u);
+  EXPECT_NE (reply.find (result_reply ("null", std::to_string (n - 1))), std::string::npos);
+  // Each response is now held by its procedure alone.
+  std::atomic<bool> go{ false };
+  std::vector<std::thread> releasers;
+  for (JsonRpcResponse *r : rec.held)
+    releasers.emplace_back ([r, &go] {
+      while (!go.load ())
+        ;
+      g_object_unref (r);
+    });
+  rec.held.clear ();
+  go = true;
+  for (std::thread &t : releasers)
+    t.join ();
   pump_a_little ();
   EXPECT_EQ (drain (), "");
 }
