@@ -420,6 +420,21 @@ TEST(WriterArchives, WrongCrcMarksOnlyThatEntry) {
   EXPECT_EQ(cb->results, (std::vector<Int32>{kResultCrcError, kResultOk}));
 }
 
+// Without digests in the substreams info, a folder of one file checks the
+// file against the folder's stored unpack CRC.
+TEST(WriterArchives, FolderCrcChecksItsOnlyEntry) {
+  ComPtr<CArchiveHandler> h = OpenFixture("folder_crc");
+  for (Int32 testMode : {0, 1}) {
+    SCOPED_TRACE(testMode);
+    ComPtr<RecordingCallback> cb(new RecordingCallback());
+    ASSERT_EQ(h->ExtractItems(nullptr, 0xFFFFFFFFu, testMode, cb.get()), S_OK);
+    EXPECT_EQ(cb->results, (std::vector<Int32>{kResultCrcError, kResultOk}));
+  }
+  CPropValue v;
+  ASSERT_EQ(h->GetItemProperty(1, kItemCrc, &v), S_OK);
+  EXPECT_EQ(v.vt, VT_UI4);
+}
+
 TEST(WriterArchives, EncryptedHeaderDoesNotOpen) {
   ComPtr<CArchiveHandler> h(new CArchiveHandler());
   ComPtr<CFileSource> src(new CFileSource());
