@@ -376,6 +376,10 @@ void CheckListed(CArchiveHandler* h, const std::string& name) {
       if (c == '\\') c = '/';
     EXPECT_EQ(path, expected[i].name);
     EXPECT_EQ(cb->results[i], kResultOk);
+    v.Clear();
+    h->GetItemProperty(i, kItemIsDir, &v);
+    EXPECT_EQ(v.vt == VT_BOOL && v.boolVal != 0, expected[i].kind == 'd');
+    if (expected[i].kind == 'e') EXPECT_TRUE(cb->Data(i).empty());
     if (expected[i].kind == 'f') {
       EXPECT_TRUE(cb->Data(i) == ReadWholeFile(ArchiveDir() + expected[i].content));
     }
@@ -390,7 +394,8 @@ TEST_P(WriterArchive, ExtractsTheListedContents) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, WriterArchive,
-                         testing::Values("bcj", "bcj_encoded_header", "bcj2", "folders", "multi"));
+                         testing::Values("bcj", "bcj_encoded_header", "bcj2", "folders", "multi",
+                                         "interleaved"));
 
 TEST(WriterArchives, MultiVolumeSetReadsAsOne) {
   std::string first = ArchiveDir() + "multi.001.exe";
