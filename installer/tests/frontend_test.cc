@@ -78,7 +78,9 @@ TEST_F(Frontend, FlagValues) {
   struct Case {
     const char* text;
     Int32 start, expect;
-  } cases[] = {{"8", 0, 8}, {"+32", 8, 40}, {"-4", 12, 8}, {"8+32-4", 0, 40}, {"x", 5, 5}};
+  } cases[] = {{"8", 0, 8}, {"+32", 8, 40}, {"-4", 12, 8}, {"8+32-4", 0, 40}, {"x", 5, 5},
+               // Numbers too long for 64 bits stay at the largest value.
+               {"18446744073709551617", 0, 0x7FFFFFFF}, {"-36893488147419103233", -1, -0x7FFFFFFF - 1}};
   for (const Case& c : cases) {
     Int32 f = c.start;
     ParseFlagValue(W(c.text).Ptr(), f);
