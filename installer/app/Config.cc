@@ -328,8 +328,11 @@ Int32 ParseFlagValue(const WChar* text, Int32& flags) {
     bool negative = false;
     if (text[j] == u'+' || text[j] == u'-') negative = text[j++] == u'-';
     Int64 n = 0;
-    while (text[j] >= u'0' && text[j] <= u'9') n = n * 10 + (text[j++] - u'0');
-    if (n > 0x7FFFFFFF) n = 0x7FFFFFFF;
+    // A longer number stays at the largest flag value.
+    while (text[j] >= u'0' && text[j] <= u'9') {
+      n = n * 10 + (text[j++] - u'0');
+      if (n > 0x7FFFFFFF) n = 0x7FFFFFFF;
+    }
     if (negative) n = -n;
     while (text[i] == u'+' || text[i] == u'-') i++;
     while (text[i] >= u'0' && text[i] <= u'9') i++;

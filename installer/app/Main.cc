@@ -405,6 +405,9 @@ int Run(int argc, char** argv) {
     ShowVersion();
     return 0;
   }
+  // Started by RunInJob: the program and its arguments come one per
+  // element and must reach the program unchanged.
+  if (argc >= 2 && IsWaitHelperArgument(argv[1])) return RunWaitHelperArguments(argc, argv);
   if (Int32 p = MatchSwitch(line, pos, "sfxwaitall"); p >= 0) return RunWaitHelper(line.Mid(p));
   if (Int32 p = MatchSwitch(line, pos, "sfxelevation"); p >= 0) {
     cl.elevated = true;

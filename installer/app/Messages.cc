@@ -174,11 +174,24 @@ WideString FormatText(const WChar* format, std::initializer_list<MessageArg> arg
     while (*q && ((*q >= u'0' && *q <= u'9') || *q == u'l' || *q == u'h')) directive += static_cast<char>(*q++);
     WChar conv = *q;
     if (!conv) break;
+    // Texts may come from the environment: only the conversions of the
+    // built-in messages take an argument, anything else (%n, %f, %p, ...)
+    // stays as it is written.
+    bool integer = conv == u'd' || conv == u'i' || conv == u'u' || conv == u'x' || conv == u'X' || conv == u'o';
+    if (conv != u's' && conv != u'c' && !integer) {
+      for (const WChar* c = p; c <= q; c++) out += *c;
+      p = q;
+      continue;
+    }
     p = q;
     if (arg == args.end()) continue;
     const MessageArg& a = *arg++;
     if (conv == u's') {
       if (a.kind == MessageArg::kText) out += a.text;
+      continue;
+    }
+    if (conv == u'c') {
+      if (a.kind != MessageArg::kText && a.number > 0 && a.number <= 0xFFFF) out += static_cast<WChar>(a.number);
       continue;
     }
     char buf[64];

@@ -1,6 +1,7 @@
 #include "Run.h"
 
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -161,16 +162,17 @@ bool CheckPlatform(Int32 platform) {
   return platform == 2;
 }
 
-bool RunShell(const WideString& command, Int32 flags, const WideString& folder) {
-  Int32 pos = 0;
-  WideString file = SplitFirstToken(command, pos);
-  if (file.IsEmpty()) return true;
+namespace {
+
+// Starts program with args (taken as they are) in folder; the start
+// rules of RunShell.
+bool StartProgram(std::string program, const std::vector<std::string>& args, Int32 flags,
+                  const WideString& folder) {
   if (flags & kRunElevated) {
     // Raising rights through another account is not offered here.
     SetLastSystemError(kErrorAccessDenied);
     return false;
   }
-  std::string program = SystemPath(file);
   std::string dir = folder.IsEmpty() ? std::string() : SystemPath(folder);
   // A bare name is looked for in the working folder first, then on PATH.
   if (program.find('/') == std::string::npos) {
@@ -179,11 +181,35 @@ bool RunShell(const WideString& command, Int32 flags, const WideString& folder) 
     if (stat(local.c_str(), &st) == 0 && S_ISREG(st.st_mode)) program = dir.empty() ? "./" + program : local;
   }
   std::vector<std::string> argv{program};
-  for (std::string& a : SplitArguments(command.Mid(pos))) argv.push_back(std::move(a));
+  argv.insert(argv.end(), args.begin(), args.end());
   pid_t pid = Spawn(argv, dir);
   if (pid < 0) return false;
   if (!(flags & kRunNoWait)) WaitChild(pid);
   return true;
+}
+
+// The wait process: start the program, then wait until every process of
+// its tree has ended.
+Int32 WaitForProgramTree(const WideString& file, const std::vector<std::string>& args, Int32 flags) {
+  // Everything the program starts becomes our child when its parent
+  // ends, so waiting for all children waits for the whole tree.
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  if (!file.IsEmpty() && !StartProgram(SystemPath(file), args, flags & ~kRunNoWait, WideString()))
+    return static_cast<Int32>(GetLastSystemError());
+  while (true) {
+    pid_t r = waitpid(-1, nullptr, 0);
+    if (r < 0 && errno == ECHILD) break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool RunShell(const WideString& command, Int32 flags, const WideString& folder) {
+  Int32 pos = 0;
+  WideString file = SplitFirstToken(command, pos);
+  if (file.IsEmpty()) return true;
+  return StartProgram(SystemPath(file), SplitArguments(command.Mid(pos)), flags, folder);
 }
 
 UInt32 RunInJob(const WideString& program, const WideString& params, Int32 flags) {
@@ -207,15 +233,30 @@ Int32 RunWaitHelper(const WideString& text) {
     // On to the next token.
     while (pos < text.Len() && text[pos] > 32) pos++;
   }
-  // Everything the program starts becomes our child when its parent
-  // ends, so waiting for all children waits for the whole tree.
-  prctl(PR_SET_CHILD_SUBREAPER, 1);
-  if (!RunShell(text.Mid(pos), flags & ~kRunNoWait, WideString())) return static_cast<Int32>(GetLastSystemError());
-  while (true) {
-    pid_t r = waitpid(-1, nullptr, 0);
-    if (r < 0 && errno == ECHILD) break;
-  }
-  return 0;
+  WideString rest = text.Mid(pos);
+  Int32 at = 0;
+  WideString file = SplitFirstToken(rest, at);
+  return WaitForProgramTree(file, SplitArguments(rest.Mid(at)), flags);
+}
+
+bool IsWaitHelperArgument(const char* arg) {
+  static const char kSwitch[] = "-sfxwaitall";
+  size_t n = sizeof kSwitch - 1;
+  if (strncasecmp(arg, kSwitch, n) != 0) return false;
+  return arg[n] == 0 || arg[n] == ':';
+}
+
+Int32 RunWaitHelperArguments(int argc, char** argv) {
+  // argv[1] is -sfxwaitall[:flags]; the program and its arguments follow
+  // one per element, exactly as RunInJob passed them.
+  Int32 flags = 0;
+  const char* mode = argv[1] + std::strlen("-sfxwaitall");
+  if (*mode == ':')
+    for (const char* c = mode + 1; *c >= '0' && *c <= '9'; c++) flags = flags * 10 + (*c - '0');
+  WideString file = argc > 2 ? Utf8ToWide(argv[2]) : WideString();
+  std::vector<std::string> args;
+  for (int i = 3; i < argc; i++) args.emplace_back(argv[i]);
+  return WaitForProgramTree(file, args, flags);
 }
 
 Int32 RunConfiguredPrograms(const WideString& programKeyIn) {

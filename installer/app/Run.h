@@ -31,6 +31,12 @@ bool RunShell(const WideString& command, Int32 flags, const WideString& folder);
 UInt32 RunInJob(const WideString& program, const WideString& params, Int32 flags);
 // The body of the wait process (text after -sfxwaitall).
 Int32 RunWaitHelper(const WideString& text);
+// Whether a program argument is the wait process's switch, -sfxwaitall
+// alone or followed by ':' and the flags.
+bool IsWaitHelperArgument(const char* arg);
+// The wait process started by RunInJob: argv[1] is the switch, then the
+// program and its arguments, each taken unchanged.
+Int32 RunWaitHelperArguments(int argc, char** argv);
 
 // The program path of this process, used to start copies of itself.
 void SetSelfPath(const std::string& path);

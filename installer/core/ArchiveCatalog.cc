@@ -543,9 +543,15 @@ void CHeaderReader::ParseSubStreams(const CObjectVector<CFolderRecord>& folders,
   for (;;) {
     if (t == kEnd) {
       if (!crcRead) {
-        for (UInt64 i = 0; i < digestsTotal; i++) {
-          subCrcDefined.Add(false);
-          subCrcs.Add(0);
+        // A folder of one stream keeps the CRC its unpack info stored;
+        // without one of these the entry's data would go unchecked.
+        for (Int32 f = 0; f < folders.Count(); f++) {
+          UInt32 c = unpackStreamCounts[f];
+          bool own = c == 1 && folders[f].unpackCrcDefined;
+          for (UInt32 k = 0; k < c; k++) {
+            subCrcDefined.Add(own);
+            subCrcs.Add(own ? folders[f].unpackCrc : 0);
+          }
         }
       }
       return;

@@ -376,6 +376,10 @@ void CheckListed(CArchiveHandler* h, const std::string& name) {
       if (c == '\\') c = '/';
     EXPECT_EQ(path, expected[i].name);
     EXPECT_EQ(cb->results[i], kResultOk);
+    v.Clear();
+    h->GetItemProperty(i, kItemIsDir, &v);
+    EXPECT_EQ(v.vt == VT_BOOL && v.boolVal != 0, expected[i].kind == 'd');
+    if (expected[i].kind == 'e') EXPECT_TRUE(cb->Data(i).empty());
     if (expected[i].kind == 'f') {
       EXPECT_TRUE(cb->Data(i) == ReadWholeFile(ArchiveDir() + expected[i].content));
     }
@@ -390,7 +394,8 @@ TEST_P(WriterArchive, ExtractsTheListedContents) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, WriterArchive,
-                         testing::Values("bcj", "bcj_encoded_header", "bcj2", "folders", "multi"));
+                         testing::Values("bcj", "bcj_encoded_header", "bcj2", "folders", "multi",
+                                         "interleaved"));
 
 TEST(WriterArchives, MultiVolumeSetReadsAsOne) {
   std::string first = ArchiveDir() + "multi.001.exe";
@@ -418,6 +423,21 @@ TEST(WriterArchives, WrongCrcMarksOnlyThatEntry) {
   ComPtr<RecordingCallback> cb(new RecordingCallback());
   ASSERT_EQ(h->ExtractItems(nullptr, 0xFFFFFFFFu, 0, cb.get()), S_OK);
   EXPECT_EQ(cb->results, (std::vector<Int32>{kResultCrcError, kResultOk}));
+}
+
+// Without digests in the substreams info, a folder of one file checks the
+// file against the folder's stored unpack CRC.
+TEST(WriterArchives, FolderCrcChecksItsOnlyEntry) {
+  ComPtr<CArchiveHandler> h = OpenFixture("folder_crc");
+  for (Int32 testMode : {0, 1}) {
+    SCOPED_TRACE(testMode);
+    ComPtr<RecordingCallback> cb(new RecordingCallback());
+    ASSERT_EQ(h->ExtractItems(nullptr, 0xFFFFFFFFu, testMode, cb.get()), S_OK);
+    EXPECT_EQ(cb->results, (std::vector<Int32>{kResultCrcError, kResultOk}));
+  }
+  CPropValue v;
+  ASSERT_EQ(h->GetItemProperty(1, kItemCrc, &v), S_OK);
+  EXPECT_EQ(v.vt, VT_UI4);
 }
 
 TEST(WriterArchives, EncryptedHeaderDoesNotOpen) {

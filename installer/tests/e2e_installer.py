@@ -228,6 +228,23 @@ class SilentRuns(InstallerCase):
         with open(out) as fh:
             self.assertEqual(fh.read().strip(), "late")
 
+    def test_waitall_passes_the_arguments_unchanged(self):
+        # The wait process must hand the program the same arguments as a
+        # direct start: quotes, tildes, tabs and newlines inside them too.
+        payload = self.bsdtar_payload({"t.sh": self.script(
+            'for a in "$@"; do printf "[%s]" "$a"; done > "$OUT"')})
+        expected = "[a b][x\"y][~x41][tab\there][two\nlines]"
+        for prefix in ("", "waitall:"):
+            with self.subTest(prefix=prefix):
+                out = os.path.join(self.dir, "args%s.txt" % len(prefix))
+                setup = self.installer([
+                    'RunProgram="%st.sh \\"a b\\" x\\\\\\"y ~x7ex41 \\"tab\\there\\" \\"two\\nlines\\""' % prefix,
+                    'GUIMode="2"'], payload, name="setup%d" % len(prefix))
+                r = self.run_setup(setup, "-y", env=dict(self.env, OUT=out))
+                self.assertEqual(r.returncode, 0, r.stderr)
+                with open(out) as fh:
+                    self.assertEqual(fh.read(), expected)
+
     def test_nowait_still_waits_with_a_temporary_folder(self):
         out = os.path.join(self.dir, "late.txt")
         payload = self.bsdtar_payload({"t.sh": self.script('sleep 1; echo done > "$OUT"')})

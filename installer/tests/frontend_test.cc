@@ -78,7 +78,9 @@ TEST_F(Frontend, FlagValues) {
   struct Case {
     const char* text;
     Int32 start, expect;
-  } cases[] = {{"8", 0, 8}, {"+32", 8, 40}, {"-4", 12, 8}, {"8+32-4", 0, 40}, {"x", 5, 5}};
+  } cases[] = {{"8", 0, 8}, {"+32", 8, 40}, {"-4", 12, 8}, {"8+32-4", 0, 40}, {"x", 5, 5},
+               // Numbers too long for 64 bits stay at the largest value.
+               {"18446744073709551617", 0, 0x7FFFFFFF}, {"-36893488147419103233", -1, -0x7FFFFFFF - 1}};
   for (const Case& c : cases) {
     Int32 f = c.start;
     ParseFlagValue(W(c.text).Ptr(), f);
@@ -216,6 +218,33 @@ TEST_F(Frontend, MessagesFromTheEnvironment) {
   EXPECT_EQ(U8(LoadMessage(39)), "");
   EXPECT_EQ(U8(FormatText(LoadMessage(11), {3, W("bad")})), "Error in line 3 of configuration data:\n\nbad");
   EXPECT_EQ(U8(FormatText(LoadMessage(33), {0x80004005u})), "Jarvoc: Internal error, code 0x80004005.");
+}
+
+// A message text from the environment is outside input: conversions that
+// would write memory or read arguments of another type stay plain text.
+TEST_F(Frontend, EnvironmentMessageConversionsAreHarmless) {
+  struct Case {
+    const char* text;
+    bool numbers;  // the arguments: six numbers, else a text and a number
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a%nb", false, "a%nb"},
+      {"%s %n %d", false, "x.exe %n 42"},
+      {"%.3f|%p|%*d|%ls", false, "%.3f|%p|%*d|x.exe"},
+      {"%s%s%s%d", false, "x.exe"},
+      {"100%% %", false, "100% %"},
+      {"%n%08X %u %5d %x %o %c", true, "%n0000002A 42    42 2a 52 *"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    setenv("7rEzeString16", c.text, 1);
+    const WChar* format = LoadMessage(16);
+    WideString got = c.numbers ? FormatText(format, {42u, 42u, 42, 42u, 42, 42})
+                               : FormatText(format, {W("x.exe"), 42});
+    EXPECT_EQ(U8(got), c.expected);
+  }
+  unsetenv("7rEzeString16");
 }
 
 TEST_F(Frontend, CommandTokensAndPrefixes) {
