@@ -530,13 +530,16 @@ lib_torrent_session_add_magnet_uri (LibTorrentSession *self, const gchar *uri,
         std::this_thread::sleep_for (std::chrono::milliseconds (50));
       }
     const std::string name = h.status (lt::torrent_handle::query_name).name;
+    /* All the torrent's info-hashes, now that its metadata is known: the
+       link may name only one of them.  */
+    const lt::info_hash_t hashes = h.info_hashes ();
     engine (self).remove_torrent (h);
     /* The removal is asynchronous: wait until the engine has let go of the
        torrent before adding it again.  */
     while (h.is_valid ())
       std::this_thread::sleep_for (std::chrono::milliseconds (10));
     lt::add_torrent_params again
-      = params_with_resume (target_path, name, p.info_hashes);
+      = params_with_resume (target_path, name, hashes);
     if (again.info_hashes == lt::info_hash_t ())
       again = p;
     set_start_flags (again, target_path, FALSE);
