@@ -519,23 +519,37 @@ nebrill_enum_to_string (const gchar *const *strings, gsize n_strings, gint value
 /* Property calls wait at most two minutes, like any D-Bus call. */
 #define PROPERTY_TIMEOUT 120000
 
+/* VALUE when it is of TYPE, else NULL (VALUE released). */
+static GVariant *
+property_of_type (GVariant *value, const gchar *type)
+{
+  if (value != NULL && !g_variant_is_of_type (value, G_VARIANT_TYPE (type)))
+    {
+      g_variant_unref (value);
+      return NULL;
+    }
+  return value;
+}
+
 GVariant *
 nebrill_proxy_get_property (GDBusProxy *proxy, const gchar *interface_name,
-                            const gchar *property)
+                            const gchar *property, const gchar *type)
 {
   GVariant *value = g_dbus_proxy_get_cached_property (proxy, property);
   GVariant *reply;
 
   if (value != NULL)
-    return value;
+    return property_of_type (value, type);
   reply = g_dbus_proxy_call_sync (proxy, "org.freedesktop.DBus.Properties.Get",
                                   g_variant_new ("(ss)", interface_name, property),
                                   G_DBUS_CALL_FLAGS_NONE, PROPERTY_TIMEOUT, NULL, NULL);
   if (reply == NULL)
     return NULL;
-  g_variant_get (reply, "(v)", &value);
+  /* The call has no reply type of its own: a peer may answer anything. */
+  if (g_variant_is_of_type (reply, G_VARIANT_TYPE ("(v)")))
+    g_variant_get (reply, "(v)", &value);
   g_variant_unref (reply);
-  return value;
+  return property_of_type (value, type);
 }
 
 void

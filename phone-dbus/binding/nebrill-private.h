@@ -25,10 +25,12 @@ G_GNUC_INTERNAL GVariant *nebrill_enum_array_to_variant (const gint *array, gint
                                                          gsize n_strings);
 
 /* Property access through a proxy: the cached value, else a blocking Get;
- * NULL when neither gives one.  Set failures are not reported. */
+ * NULL when neither gives one of TYPE (a peer may serve the property with
+ * another type).  Set failures are not reported. */
 G_GNUC_INTERNAL GVariant *nebrill_proxy_get_property (GDBusProxy *proxy,
                                                       const gchar *interface_name,
-                                                      const gchar *property);
+                                                      const gchar *property,
+                                                      const gchar *type);
 G_GNUC_INTERNAL void nebrill_proxy_set_property (GDBusProxy *proxy,
                                                  const gchar *interface_name,
                                                  const gchar *property, GVariant *value);

@@ -530,6 +530,68 @@ test_odd_replies (void)
   g_dbus_node_info_unref (node);
 }
 
+/* A peer that serves the boolean RoamingAllowed as a string: the proxy's
+ * getter answers FALSE, whether the value comes from the proxy's cache or
+ * from a Get call, and logs nothing (a critical would end the test). */
+static GVariant *
+odd_get_property (GDBusConnection *connection, const gchar *sender, const gchar *path,
+                  const gchar *interface_name, const gchar *property, GError **error,
+                  gpointer user_data)
+{
+  (void) connection;
+  (void) sender;
+  (void) path;
+  (void) interface_name;
+  (void) property;
+  (void) error;
+  (void) user_data;
+  return g_variant_new_string ("yes");
+}
+
+static const GDBusInterfaceVTable odd_property_vtable = { NULL, odd_get_property, NULL, { NULL } };
+
+static guint
+register_odd_property (gpointer object, GDBusConnection *connection, const gchar *path,
+                       GError **error)
+{
+  return g_dbus_connection_register_object (connection, path, object, &odd_property_vtable,
+                                            NULL, NULL, error);
+}
+
+static void
+test_odd_property (void)
+{
+  static const gchar xml[] =
+    "<node><interface name='org.nebrill.GSM.PDP'>"
+    "<property name='RoamingAllowed' type='s' access='read'/>"
+    "</interface></node>";
+  GDBusNodeInfo *node = g_dbus_node_info_new_for_xml (xml, NULL);
+  guint id = rt_serve (register_odd_property, node->interfaces[0], "/odd_pdp");
+  GError *error = NULL;
+  NebrillGSMPDP *fetching = rt_proxy (NEBRILL_TYPE_GSM_PDP_PROXY, "org.nebrill.GSM.PDP",
+                                      "/odd_pdp");
+  NebrillGSMPDPSync *caching = g_initable_new (NEBRILL_TYPE_GSM_PDP_SYNC_PROXY, NULL, &error,
+                                               "g-connection", rt_client (),
+                                               "g-name",
+                                               g_dbus_connection_get_unique_name (rt_server ()),
+                                               "g-object-path", "/odd_pdp",
+                                               "g-interface-name", "org.nebrill.GSM.PDP",
+                                               NULL);
+  GVariant *cached;
+
+  g_assert_no_error (error);
+  cached = g_dbus_proxy_get_cached_property (G_DBUS_PROXY (caching), "RoamingAllowed");
+  g_assert_nonnull (cached);
+  g_variant_unref (cached);
+  g_assert_false (nebrill_gsm_pdp_get_roaming_allowed (fetching));
+  g_assert_false (nebrill_gsm_pdp_sync_get_roaming_allowed (caching));
+
+  g_object_unref (caching);
+  g_object_unref (fetching);
+  rt_unserve (id);
+  g_dbus_node_info_unref (node);
+}
+
 int
 main (int argc, char **argv)
 {
@@ -543,6 +605,7 @@ main (int argc, char **argv)
   g_test_add_func ("/binding/type-data", test_type_data);
   g_test_add_func ("/binding/registration", test_registration);
   g_test_add_func ("/binding/odd-replies", test_odd_replies);
+  g_test_add_func ("/binding/odd-property", test_odd_property);
   g_test_add_func ("/binding/call-outlives-registration", test_call_outlives_registration);
   return g_test_run ();
 }

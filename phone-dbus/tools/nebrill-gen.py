@@ -945,8 +945,8 @@ def gen_proxy(c, I):
                 c("  %s%s_%s_unpack (%s);\n}\n" % (ret_kw, p, m.stem, ", ".join(un_args)))
             elif kind == "get":
                 arg = Arg("value", dict(I.properties)[m], MODEL)
-                c("  GVariant *value = nebrill_proxy_get_property (G_DBUS_PROXY (self), \"%s\", \"%s\");"
-                  % (I.dbus_name, m))
+                c("  GVariant *value = nebrill_proxy_get_property (G_DBUS_PROXY (self), \"%s\", \"%s\", \"%s\");"
+                  % (I.dbus_name, m, arg.sig))
                 c("  %sresult;\n" % out_ctype(arg))
                 c("  if (value == NULL)\n    return %s;" % zero_value(arg))
                 c("  result = %s;" % read_value(arg, "value", "NULL"))

@@ -398,18 +398,35 @@ load_file (const std::string &path)
   return buffer;
 }
 
+/* Whether resume data naming the info-hashes RESUME may belong to the
+   torrent of TORRENT: an info-hash it names must be the torrent's.  */
+static bool
+resume_fits (const lt::info_hash_t &resume, const lt::info_hash_t &torrent)
+{
+  if (resume.has_v1 () && resume.v1 != torrent.v1)
+    return false;
+  if (resume.has_v2 () && resume.v2 != torrent.v2)
+    return false;
+  return true;
+}
+
 /* Add parameters from the resume data of the fast-resume file beside the
    torrent named NAME in DIRECTORY, or plain parameters when there is none
-   that the engine can read.  */
+   that the engine can read.  Files are found by name only, so the file may
+   be another torrent's of the same name (an older edition of the same
+   folder, say): resume data of another torrent is not used, as the engine
+   would refuse the torrent with it, or add the other torrent in place of a
+   magnet link's.  */
 static lt::add_torrent_params
-params_with_resume (const std::string &directory, const std::string &name)
+params_with_resume (const std::string &directory, const std::string &name,
+                    const lt::info_hash_t &hashes)
 {
   std::vector<char> data = load_file (fast_resume_path (directory, name));
   if (!data.empty ())
     {
       lt::error_code ec;
       lt::add_torrent_params p = lt::read_resume_data (data, ec);
-      if (!ec)
+      if (!ec && resume_fits (p.info_hashes, hashes))
         return p;
     }
   return lt::add_torrent_params ();
@@ -431,7 +448,8 @@ static LibTorrentTorrent *
 add_with_info (LibTorrentSession *self, std::shared_ptr<lt::torrent_info> info,
                const gchar *target_path, gboolean seed)
 {
-  lt::add_torrent_params p = params_with_resume (target_path, info->name ());
+  lt::add_torrent_params p
+    = params_with_resume (target_path, info->name (), info->info_hashes ());
   p.ti = std::move (info);
   set_start_flags (p, target_path, seed);
   lt::error_code ec;
@@ -512,12 +530,16 @@ lib_torrent_session_add_magnet_uri (LibTorrentSession *self, const gchar *uri,
         std::this_thread::sleep_for (std::chrono::milliseconds (50));
       }
     const std::string name = h.status (lt::torrent_handle::query_name).name;
+    /* All the torrent's info-hashes, now that its metadata is known: the
+       link may name only one of them.  */
+    const lt::info_hash_t hashes = h.info_hashes ();
     engine (self).remove_torrent (h);
     /* The removal is asynchronous: wait until the engine has let go of the
        torrent before adding it again.  */
     while (h.is_valid ())
       std::this_thread::sleep_for (std::chrono::milliseconds (10));
-    lt::add_torrent_params again = params_with_resume (target_path, name);
+    lt::add_torrent_params again
+      = params_with_resume (target_path, name, hashes);
     if (again.info_hashes == lt::info_hash_t ())
       again = p;
     set_start_flags (again, target_path, FALSE);

@@ -464,6 +464,118 @@ TEST_F (Torrent, SeedingTorrentsAndFastResume)
     g_object_unref (o);
 }
 
+// Fast-resume files are found by the torrent's name, so a torrent can find
+// another torrent's file beside it: a new edition of a folder next to the
+// file of the old one.  Such resume data is not used, and the torrent is
+// added and checks its data as if it had none.
+TEST_F (Torrent, FastResumeFileOfAnotherTorrentIsNotUsed)
+{
+  make_album ();
+  ASSERT_EQ (g_rename (make_torrent ("http://127.0.0.1:9/announce").c_str (),
+                       "first.torrent"),
+             0);
+  LibTorrentSession *s = local_session ("first");
+  LibTorrentTorrent *t
+    = lib_torrent_session_add_file (s, "first.torrent", dir.c_str (), TRUE);
+  ASSERT_NE (t, nullptr);
+  GError *error = NULL;
+  lib_torrent_session_save_torrent (s, t, &error);
+  ASSERT_EQ (error, nullptr);
+  const std::string first_resume = read_file (dir + "/album.fastresume");
+  ASSERT_NE (first_resume, "(missing)");
+  g_object_unref (t);
+  g_object_unref (s);
+
+  write_file ("album/b.txt", std::string (1000, 'B'));
+  const std::string second = make_torrent ("http://127.0.0.1:9/announce");
+
+  const struct
+  {
+    const char *what;
+    std::string data;
+  } cases[] = {
+    { "the first edition's resume data", first_resume },
+    { "resume data naming another info-hash",
+      "d11:file-format22:libtorrent resume file"
+      "9:info-hash20:aaaaaaaaaaaaaaaaaaaae" },
+    { "a file that is not bencoded", "not resume data" },
+  };
+  for (const auto &c : cases)
+    {
+      write_file (dir + "/album.fastresume", c.data);
+      LibTorrentSession *again = local_session ("second");
+      LibTorrentTorrent *t2 = lib_torrent_session_add_file (
+        again, second.c_str (), dir.c_str (), FALSE);
+      ASSERT_NE (t2, nullptr) << c.what;
+      LibTorrentTorrentStatus *st = NULL;
+      // Bounded generously: a loaded machine checks the pieces slowly.
+      for (int i = 0; i < 1200; i++)
+        {
+          if (st)
+            g_object_unref (st);
+          st = lib_torrent_torrent_get_status (t2);
+          if (lib_torrent_torrent_status_get_state (st)
+              == LIB_TORRENT_STATE_SEEDING)
+            break;
+          g_usleep (50000);
+        }
+      EXPECT_EQ (lib_torrent_torrent_status_get_state (st),
+                 LIB_TORRENT_STATE_SEEDING)
+        << c.what;
+      g_object_unref (st);
+      g_object_unref (t2);
+      g_object_unref (again);
+    }
+  EXPECT_TRUE (criticals.empty ()) << criticals.front ();
+}
+
+// The same for a magnet link, whose fast-resume file is looked for once the
+// metadata has come from a peer: resume data of another torrent of the same
+// name must not turn the link into that other torrent.
+TEST_F (Torrent, MagnetLinkLeavesOutAnotherTorrentsFastResumeFile)
+{
+  make_album ();
+  const std::string file = make_torrent ("http://127.0.0.1:9/announce");
+  const std::string shown = run_capture ("transmission-show '" + file + "'");
+  const size_t at = shown.find ("Hash: ");
+  ASSERT_NE (at, std::string::npos) << shown;
+  const std::string hash = shown.substr (at + 6, 40);
+
+  const int seed_port = free_port ();
+  spawn ({ "aria2c", "--quiet=true", "--dir=" + dir, "--seed-ratio=0.0",
+           "--bt-seed-unverified=true", "--enable-dht=false",
+           "--enable-dht6=false", "--bt-enable-lpd=false",
+           "--enable-peer-exchange=false", "--disable-ipv6=true",
+           "--listen-port=" + std::to_string (seed_port),
+           "--follow-torrent=false",
+           "--log=" + dir + "/seeder.log", "--log-level=info", file });
+  g_usleep (1000000);
+
+  g_mkdir ("down", 0755);
+  write_file ("down/album.fastresume",
+              "d11:file-format22:libtorrent resume file"
+              "9:info-hash20:aaaaaaaaaaaaaaaaaaaae");
+  LibTorrentSession *s = local_session ("leecher");
+  const std::string uri = "magnet:?xt=urn:btih:" + hash
+                          + "&dn=album&x.pe=127.0.0.1:"
+                          + std::to_string (seed_port);
+  LibTorrentTorrent *t = lib_torrent_session_add_magnet_uri (
+    s, uri.c_str (), (dir + "/down").c_str ());
+  ASSERT_NE (t, nullptr);
+  EXPECT_EQ (take (lib_torrent_torrent_get_info_hash (t)), hash);
+  // The torrent added again after the metadata came fetches it once more.
+  for (int i = 0; i < 1200 && !lib_torrent_torrent_has_metadata (t); i++)
+    g_usleep (100000);
+  ASSERT_TRUE (lib_torrent_torrent_has_metadata (t))
+    << "no metadata from the seeder\n" << read_file (dir + "/seeder.log");
+  EXPECT_EQ (take (lib_torrent_torrent_get_name (t)), "album");
+  GList *all = lib_torrent_session_get_torrents (s);
+  EXPECT_EQ (g_list_length (all), 1u);
+  g_list_free_full (all, g_object_unref);
+  g_object_unref (t);
+  g_object_unref (s);
+}
+
 TEST_F (Torrent, DownloadsFromAnotherClientThroughALocalTracker)
 {
   make_album ();
