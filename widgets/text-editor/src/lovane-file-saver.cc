@@ -3,6 +3,8 @@
 // The existing file stays as it was whenever the save fails.
 #include "lovane-private.h"
 
+#include <cstdlib>
+
 #define WRITE_CHUNK_SIZE 8192
 
 struct _LovaneFileSaverPrivate {
@@ -270,8 +272,9 @@ replace_cb (GObject *source, GAsyncResult *result, gpointer user_data)
 
 // Runs the whole text through the target character set before anything is
 // written.  GIO writes some replacements in place (hard-linked files,
-// symbolic links, folders where no temporary file can be made), and there
-// a conversion failure half-way would leave the original truncated.
+// dangling symbolic links, folders where no temporary file can be made),
+// and there a conversion failure half-way would leave the original
+// truncated.
 gboolean
 check_conversion (LovaneFileSaver *saver, GCancellable *cancellable, GError **error)
 {
@@ -321,6 +324,29 @@ check_conversion (LovaneFileSaver *saver, GCancellable *cancellable, GError **er
   return ok;
 }
 
+// GIO writes the replacement of a symbolic link in place: it truncates the
+// file the link leads to before anything is written, so that a failed or
+// cancelled save would leave that file cut short.  The replacement goes to
+// the file the link leads to instead, which GIO replaces through a
+// temporary file; the link itself stays as it is.
+GFile *
+replacement_target (GFile *location)
+{
+  GFile *target = NULL;
+  gchar *path = g_file_get_path (location);
+  if (path && g_file_test (path, G_FILE_TEST_IS_SYMLINK))
+    {
+      // A dangling link is left to GIO.
+      if (char *real = realpath (path, NULL))
+        {
+          target = g_file_new_for_path (real);
+          free (real);
+        }
+    }
+  g_free (path);
+  return target ? target : G_FILE (g_object_ref (location));
+}
+
 void
 begin_write (GTask *task)
 {
@@ -331,9 +357,11 @@ begin_write (GTask *task)
       fail (task, error);
       return;
     }
-  g_file_replace_async (saver->priv->location, NULL,
+  GFile *target = replacement_target (saver->priv->location);
+  g_file_replace_async (target, NULL,
       (saver->priv->flags & LOVANE_FILE_SAVER_FLAGS_CREATE_BACKUP) != 0, G_FILE_CREATE_NONE,
       g_task_get_priority (task), g_task_get_cancellable (task), replace_cb, task);
+  g_object_unref (target);
 }
 
 void
