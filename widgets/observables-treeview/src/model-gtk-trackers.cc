@@ -680,9 +680,24 @@ dictionary_tracker_finalize (TrackerInstance *instance)
       model_gtk_list_tracker_detach (self->list_tracker);
       model_gtk_list_tracker_unref (self->list_tracker);
     }
-  // The rows after this one, one at a time.
-  while (self->next)
-    unlink_row (&self->next);
+  // The rows after this one, one at a time, so that a long chain does not
+  // end in a deep recursion: only while this row was the last to hold each.
+  // A row held elsewhere as well (a caller may have made this row in front
+  // of a row of a list) keeps its own next rows and its place.
+  ModelGtkDictionaryTracker *next = self->next;
+  self->next = NULL;
+  while (next)
+    {
+      if (g_atomic_int_get (&next->base.ref_count) > 1)
+        {
+          model_gtk_dictionary_tracker_unref (next);
+          break;
+        }
+      ModelGtkDictionaryTracker *after = next->next;
+      next->next = NULL;
+      model_gtk_dictionary_tracker_unref (next);
+      next = after;
+    }
 }
 
 void

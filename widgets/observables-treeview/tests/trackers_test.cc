@@ -228,6 +228,37 @@ TEST_F (TrackersTest, ListTrackerUsedDirectly)
   EXPECT_EQ (iter.stamp, 0);
 }
 
+// A row made in front of a row of a list holds that row; letting it go
+// releases that one reference and leaves the list's chain as it was.
+TEST_F (TrackersTest, ARowInFrontOfAListRowLeavesTheChainAlone)
+{
+  append_row (top, "c");
+  ModelGtkListTracker *list
+      = model_gtk_list_tracker_new (model, NULL, MODEL_LIST (top));
+  ASSERT_EQ (model_gtk_list_tracker_n_children (list), 3);
+  ModelGtkDictionaryTracker *b
+      = model_gtk_list_tracker_get_child_for_index (list, 1);
+  ModelGtkDictionaryTracker *front = model_gtk_dictionary_tracker_new (list, b);
+  model_gtk_dictionary_tracker_unref (b);
+  model_gtk_dictionary_tracker_unref (front);
+
+  std::vector<std::string> names;
+  for (gint i = 0; i < 3; i++)
+    {
+      ModelGtkDictionaryTracker *row
+          = model_gtk_list_tracker_get_child_for_index (list, i);
+      ASSERT_NE (row, nullptr) << i;
+      EXPECT_EQ (model_gtk_list_tracker_get_index_for_child (list, row), i);
+      ModelObject *name
+          = model_gtk_dictionary_tracker_get_value (row, COLUMN_NAME);
+      names.push_back (name ? model_string_peek (name) : "<none>");
+      g_clear_object (&name);
+      model_gtk_dictionary_tracker_unref (row);
+    }
+  EXPECT_EQ (names, (std::vector<std::string>{ "a", "b", "c" }));
+  model_gtk_list_tracker_unref (list);
+}
+
 /* A sorted list of rows keyed by name, to announce merges in runs. */
 
 typedef struct {
