@@ -328,4 +328,70 @@ TEST (TrackersMerge, AMergeInTwoRunsInsertsAtBothPaths)
   g_object_unref (sorted);
 }
 
+// Random merges of random modes, announced in runs: a mirror kept only
+// from the row signals (and the names of the inserted rows, read while
+// they are announced) always equals the list.
+TEST (TrackersMerge, RandomMergesKeepAMirrorOfTheSignalsInStep)
+{
+  auto sorted = static_cast<RowSortedList *> (
+      g_object_new (row_sorted_list_get_type (), NULL));
+  ModelGtkTreeModel *model = new_tree_model ((ModelSimpleList *) sorted);
+  GtkTreeModel *tree = GTK_TREE_MODEL (model);
+  ASSERT_EQ (gtk_tree_model_iter_n_children (tree, NULL), 0);
+  struct Mirror {
+    std::vector<std::string> names;
+    bool broken = false;
+  } mirror;
+  gulong inserted = g_signal_connect (tree, "row-inserted",
+      G_CALLBACK (+[] (GtkTreeModel *m, GtkTreePath *path, GtkTreeIter *iter,
+                      Mirror *mirror) {
+        gint index = gtk_tree_path_get_indices (path)[0];
+        gchar *name = nullptr;
+        gtk_tree_model_get (m, iter, COLUMN_NAME, &name, -1);
+        if (index < 0 || size_t (index) > mirror->names.size () || !name)
+          mirror->broken = true;
+        else
+          mirror->names.insert (mirror->names.begin () + index, name);
+        g_free (name);
+      }),
+      &mirror);
+  gulong deleted = g_signal_connect (tree, "row-deleted",
+      G_CALLBACK (+[] (GtkTreeModel *, GtkTreePath *path, Mirror *mirror) {
+        gint index = gtk_tree_path_get_indices (path)[0];
+        if (index < 0 || size_t (index) >= mirror->names.size ())
+          mirror->broken = true;
+        else
+          mirror->names.erase (mirror->names.begin () + index);
+      }),
+      &mirror);
+  GRand *rand = g_rand_new_with_seed (20261220);
+  std::vector<std::string> all;
+  for (int k = 0; k < 30; k++)
+    all.push_back ((k < 10 ? "k0" : "k") + std::to_string (k));
+  for (int round = 0; round < 300; round++)
+    {
+      std::vector<const char *> keys;
+      std::string modes;
+      for (const std::string &key : all)
+        if (g_rand_int_range (rand, 0, 3) == 0)
+          {
+            keys.push_back (key.c_str ());
+            modes += "ird"[g_rand_int_range (rand, 0, 3)];
+          }
+      // (One letter per key; a single letter is the mode of a single key.)
+      merge (sorted, modes.c_str (), keys);
+      ASSERT_FALSE (mirror.broken) << round;
+      std::string signalled;
+      for (size_t i = 0; i < mirror.names.size (); i++)
+        signalled += (i ? "," : "") + mirror.names[i];
+      ASSERT_EQ (signalled, dump_data (MODEL_LIST (sorted))) << round;
+      ASSERT_EQ (dump_model (tree, nullptr), signalled) << round;
+    }
+  g_rand_free (rand);
+  g_signal_handler_disconnect (tree, inserted);
+  g_signal_handler_disconnect (tree, deleted);
+  g_object_unref (model);
+  g_object_unref (sorted);
+}
+
 } // namespace
