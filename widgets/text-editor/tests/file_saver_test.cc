@@ -418,6 +418,22 @@ TEST_F (FileSaverTest, BackupKeepsThePreviousContents)
   ASSERT_TRUE (result.ok) << (result.error ? result.error->message : "");
   EXPECT_EQ (read_bytes (p), "version two\n");
   EXPECT_EQ (read_bytes (p + "~"), "version one\n");
+
+  // Through a symbolic link the file it leads to is saved, and backed up
+  // beside it; the link stays a link.
+  std::string real = path ("linked.txt"), link = path ("link.txt");
+  write_bytes (real, "linked one\n");
+  ASSERT_EQ (symlink ("linked.txt", link.c_str ()), 0);
+  set_location (link);
+  set_text ("linked two");
+  Save linked;
+  save (linked, "UTF-8", GTK_SOURCE_NEWLINE_TYPE_LF, GTK_SOURCE_COMPRESSION_TYPE_NONE,
+      LOVANE_FILE_SAVER_FLAGS_CREATE_BACKUP);
+  ASSERT_TRUE (linked.ok) << (linked.error ? linked.error->message : "");
+  EXPECT_TRUE (g_file_test (link.c_str (), G_FILE_TEST_IS_SYMLINK));
+  EXPECT_EQ (read_bytes (real), "linked two\n");
+  EXPECT_EQ (read_bytes (real + "~"), "linked one\n");
+  EXPECT_FALSE (g_file_test ((link + "~").c_str (), G_FILE_TEST_EXISTS));
 }
 
 TEST_F (FileSaverTest, InvalidCharactersRefuseTheSave)
