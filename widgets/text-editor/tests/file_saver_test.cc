@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <set>
+
 namespace {
 
 using namespace xebrant_testing;
@@ -316,12 +318,13 @@ TEST_F (FileSaverTest, FailedConversionKeepsTheOriginal)
 }
 
 // A save cancelled after its first chunk was written leaves the existing
-// file as it was; over a symbolic link (which GIO writes in place) the file
-// the link leads to is replaced instead, and the link stays a link.
+// file as it was, and no file where there was none; over a symbolic link
+// (which GIO writes in place) the file the link leads to is replaced
+// instead, and the link stays a link.
 TEST_F (FileSaverTest, CancelledSaveKeepsTheOriginal)
 {
   const std::string original = "original contents\n";
-  enum Kind { PLAIN, LINK, RELATIVE_CHAIN };
+  enum Kind { PLAIN, LINK, RELATIVE_CHAIN, NEW };
   struct Case {
     const char *what;
     Kind kind;
@@ -330,27 +333,36 @@ TEST_F (FileSaverTest, CancelledSaveKeepsTheOriginal)
     { "plain", PLAIN, true },
     { "symbolic link", LINK, true },
     { "chain of relative links", RELATIVE_CHAIN, true },
+    { "new file", NEW, true },
     { "symbolic link, saved", LINK, false },
     { "chain of relative links, saved", RELATIVE_CHAIN, false },
+    { "new file, saved", NEW, false },
   };
   std::string text;
   for (int line = 0; line < 2000; line++)
     text += (line ? "\nline " : "line ") + std::to_string (line) + " of a text of several chunks";
+  std::set<std::string> left;
   int i = 0;
   for (const Case &c : cases)
     {
       const std::string n = std::to_string (i++);
       const std::string p = path ("doc" + n), real = path ("real" + n);
-      write_bytes (real, original);
+      if (c.kind != NEW)
+        write_bytes (real, original);
       if (c.kind == PLAIN)
         ASSERT_EQ (rename (real.c_str (), p.c_str ()), 0);
       else if (c.kind == LINK)
         ASSERT_EQ (symlink (real.c_str (), p.c_str ()), 0);
-      else
+      else if (c.kind == RELATIVE_CHAIN)
         {
           ASSERT_EQ (symlink (("real" + n).c_str (), path ("middle" + n).c_str ()), 0);
           ASSERT_EQ (symlink (("middle" + n).c_str (), p.c_str ()), 0);
+          left.insert ("middle" + n);
         }
+      if (c.kind == LINK || c.kind == RELATIVE_CHAIN)
+        left.insert ("real" + n);
+      if (c.kind != NEW || !c.cancel)
+        left.insert ("doc" + n);
       set_location (p);
       set_text (text.c_str ());
       struct Cancelling {
@@ -382,28 +394,29 @@ TEST_F (FileSaverTest, CancelledSaveKeepsTheOriginal)
         }
       else
         EXPECT_TRUE (run.save.ok) << c.what << ": " << (run.save.error ? run.save.error->message : "");
+      if (c.kind == NEW && c.cancel)
+        {
+          EXPECT_FALSE (g_file_test (p.c_str (), G_FILE_TEST_EXISTS)) << c.what;
+          continue;
+        }
       // (Compared as a whole, named by their sizes: the text is long.)
       const std::string at_p = read_bytes (p);
       EXPECT_TRUE (at_p == expected) << c.what << ": " << at_p.size () << " bytes";
-      if (c.kind != PLAIN)
+      if (c.kind == LINK || c.kind == RELATIVE_CHAIN)
         {
           EXPECT_TRUE (read_bytes (real) == expected) << c.what;
         }
-      EXPECT_EQ (g_file_test (p.c_str (), G_FILE_TEST_IS_SYMLINK), c.kind != PLAIN) << c.what;
+      EXPECT_EQ (g_file_test (p.c_str (), G_FILE_TEST_IS_SYMLINK), c.kind == LINK || c.kind == RELATIVE_CHAIN)
+          << c.what;
     }
   // Nothing else was left behind: no temporary files, no backups.
   GDir *folder = g_dir_open (dir.c_str (), 0, NULL);
   ASSERT_NE (folder, nullptr);
-  int entries = 0;
+  std::set<std::string> found;
   while (const gchar *name = g_dir_read_name (folder))
-    {
-      std::string s = name;
-      EXPECT_TRUE (s.rfind ("doc", 0) == 0 || s.rfind ("real", 0) == 0 || s.rfind ("middle", 0) == 0) << s;
-      entries++;
-    }
+    found.insert (name);
   g_dir_close (folder);
-  // Five documents, the four files that were not renamed, two links between.
-  EXPECT_EQ (entries, 5 + 4 + 2);
+  EXPECT_EQ (found, left);
 }
 
 TEST_F (FileSaverTest, BackupKeepsThePreviousContents)
