@@ -238,7 +238,8 @@ TEST_F (TrackersTest, ARowInFrontOfAListRowLeavesTheChainAlone)
   ASSERT_EQ (model_gtk_list_tracker_n_children (list), 3);
   ModelGtkDictionaryTracker *b
       = model_gtk_list_tracker_get_child_for_index (list, 1);
-  ModelGtkDictionaryTracker *front = model_gtk_dictionary_tracker_new (list, b);
+  ModelGtkDictionaryTracker *front
+      = model_gtk_dictionary_tracker_new (list, b);
   model_gtk_dictionary_tracker_unref (b);
   model_gtk_dictionary_tracker_unref (front);
 
@@ -344,7 +345,7 @@ TEST (TrackersMerge, RandomMergesKeepAMirrorOfTheSignalsInStep)
   } mirror;
   gulong inserted = g_signal_connect (tree, "row-inserted",
       G_CALLBACK (+[] (GtkTreeModel *m, GtkTreePath *path, GtkTreeIter *iter,
-                      Mirror *mirror) {
+                       Mirror *mirror) {
         gint index = gtk_tree_path_get_indices (path)[0];
         gchar *name = nullptr;
         gtk_tree_model_get (m, iter, COLUMN_NAME, &name, -1);

@@ -454,7 +454,8 @@ TEST_F (TreeModelTest, AHeldRowOutOfTheModelFollowsItsListQuietly)
   GtkTreeIter iter = iter_at ("0");
   auto row = static_cast<ModelGtkDictionaryTracker *> (iter.user_data);
   model_gtk_dictionary_tracker_ref (row);
-  ModelGtkListTracker *list = model_gtk_dictionary_tracker_get_list_tracker (row);
+  ModelGtkListTracker *list
+      = model_gtk_dictionary_tracker_get_list_tracker (row);
   ASSERT_NE (list, nullptr);
   ASSERT_EQ (model_gtk_list_tracker_n_children (list), 1);
   g_object_ref (children);

@@ -376,7 +376,9 @@ TEST_F (SpellEntryTest, OtherSpellingsOfAnActiveTagAddNothing)
   for (const char *spelling : { "en_US", "en-US", "en_US.UTF-8", "EN_us" })
     {
       GError *error = NULL;
-      EXPECT_TRUE (lojiva_spell_entry_activate_language (entry, spelling, &error)) << spelling;
+      EXPECT_TRUE (
+          lojiva_spell_entry_activate_language (entry, spelling, &error))
+          << spelling;
       EXPECT_EQ (error, nullptr) << spelling;
       g_clear_error (&error);
       EXPECT_EQ (strings (lojiva_spell_entry_get_active_languages (entry)),

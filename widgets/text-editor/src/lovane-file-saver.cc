@@ -414,8 +414,8 @@ begin_write (GTask *task)
       g_clear_object (&existing);
     }
   if (missing)
-    g_file_create_async (
-        target, G_FILE_CREATE_NONE, g_task_get_priority (task), g_task_get_cancellable (task), create_cb, task);
+    g_file_create_async (target, G_FILE_CREATE_NONE, g_task_get_priority (task),
+        g_task_get_cancellable (task), create_cb, task);
   else
     replace_target (task, target);
   g_object_unref (target);

@@ -311,7 +311,8 @@ TEST_F (FileLoaderTest, MaximumSizeHoldsForWhatIsRead)
       if (c.ok)
         EXPECT_EQ (buffer_text (GTK_TEXT_BUFFER (buffer)).size (), c.written) << c.what;
       else
-        EXPECT_TRUE (g_error_matches (result.error, LOVANE_FILE_LOADER_ERROR, LOVANE_FILE_LOADER_ERROR_TOO_BIG))
+        EXPECT_TRUE (
+            g_error_matches (result.error, LOVANE_FILE_LOADER_ERROR, LOVANE_FILE_LOADER_ERROR_TOO_BIG))
             << c.what;
     }
   sigaction (SIGPIPE, &previous, NULL);
