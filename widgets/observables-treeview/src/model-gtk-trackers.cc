@@ -415,7 +415,11 @@ apply_change (ModelGtkListTracker *self, guint position, guint removed,
 {
   model_gtk_list_tracker_ref (self);
   const bool was_empty = self->length == 0;
-  GtkTreePath *path = model_gtk_list_tracker_get_tree_path (self);
+  // A list whose row left the model (while someone still holds the row)
+  // has no path: it follows its source without announcing anything.
+  GtkTreePath *path = model_gtk_list_tracker_peek_model (self)
+                          ? model_gtk_list_tracker_get_tree_path (self)
+                          : NULL;
   if (!self->length_exposed)
     self->length = self->length + inserted - removed;
   else
@@ -442,7 +446,7 @@ apply_change (ModelGtkListTracker *self, guint position, guint removed,
           unlink_row (self->link);
           self->length--;
           ModelGtkTreeModel *model = model_gtk_list_tracker_peek_model (self);
-          if (model)
+          if (model && path)
             {
               GtkTreePath *at = path_with_index (path, position);
               gtk_tree_model_row_deleted (GTK_TREE_MODEL (model), at);
@@ -457,7 +461,7 @@ apply_change (ModelGtkListTracker *self, guint position, guint removed,
           self->link = &row->next;
           self->link_position++;
           ModelGtkTreeModel *model = model_gtk_list_tracker_peek_model (self);
-          if (!model)
+          if (!model || !path)
             continue;
           GtkTreePath *at = path_with_index (path, q);
           GtkTreeIter iter;
@@ -482,7 +486,7 @@ apply_change (ModelGtkListTracker *self, guint position, guint removed,
         }
     }
   ModelGtkTreeModel *model = model_gtk_list_tracker_peek_model (self);
-  if (model && self->parent && was_empty != (self->length == 0))
+  if (model && path && self->parent && was_empty != (self->length == 0))
     emit_row_has_child_toggled (model, path, self->parent);
   gtk_tree_path_free (path);
   model_gtk_list_tracker_unref (self);
@@ -680,9 +684,24 @@ dictionary_tracker_finalize (TrackerInstance *instance)
       model_gtk_list_tracker_detach (self->list_tracker);
       model_gtk_list_tracker_unref (self->list_tracker);
     }
-  // The rows after this one, one at a time.
-  while (self->next)
-    unlink_row (&self->next);
+  // The rows after this one, one at a time, so that a long chain does not
+  // end in a deep recursion: only while this row was the last to hold each.
+  // A row held elsewhere as well (a caller may have made this row in front
+  // of a row of a list) keeps its own next rows and its place.
+  ModelGtkDictionaryTracker *next = self->next;
+  self->next = NULL;
+  while (next)
+    {
+      if (g_atomic_int_get (&next->base.ref_count) > 1)
+        {
+          model_gtk_dictionary_tracker_unref (next);
+          break;
+        }
+      ModelGtkDictionaryTracker *after = next->next;
+      next->next = NULL;
+      model_gtk_dictionary_tracker_unref (next);
+      next = after;
+    }
 }
 
 void

@@ -228,6 +228,38 @@ TEST_F (TrackersTest, ListTrackerUsedDirectly)
   EXPECT_EQ (iter.stamp, 0);
 }
 
+// A row made in front of a row of a list holds that row; letting it go
+// releases that one reference and leaves the list's chain as it was.
+TEST_F (TrackersTest, ARowInFrontOfAListRowLeavesTheChainAlone)
+{
+  append_row (top, "c");
+  ModelGtkListTracker *list
+      = model_gtk_list_tracker_new (model, NULL, MODEL_LIST (top));
+  ASSERT_EQ (model_gtk_list_tracker_n_children (list), 3);
+  ModelGtkDictionaryTracker *b
+      = model_gtk_list_tracker_get_child_for_index (list, 1);
+  ModelGtkDictionaryTracker *front
+      = model_gtk_dictionary_tracker_new (list, b);
+  model_gtk_dictionary_tracker_unref (b);
+  model_gtk_dictionary_tracker_unref (front);
+
+  std::vector<std::string> names;
+  for (gint i = 0; i < 3; i++)
+    {
+      ModelGtkDictionaryTracker *row
+          = model_gtk_list_tracker_get_child_for_index (list, i);
+      ASSERT_NE (row, nullptr) << i;
+      EXPECT_EQ (model_gtk_list_tracker_get_index_for_child (list, row), i);
+      ModelObject *name
+          = model_gtk_dictionary_tracker_get_value (row, COLUMN_NAME);
+      names.push_back (name ? model_string_peek (name) : "<none>");
+      g_clear_object (&name);
+      model_gtk_dictionary_tracker_unref (row);
+    }
+  EXPECT_EQ (names, (std::vector<std::string>{ "a", "b", "c" }));
+  model_gtk_list_tracker_unref (list);
+}
+
 /* A sorted list of rows keyed by name, to announce merges in runs. */
 
 typedef struct {
@@ -293,6 +325,72 @@ TEST (TrackersMerge, AMergeInTwoRunsInsertsAtBothPaths)
     EXPECT_EQ (log.take (), (Log{ "deleted 0", "deleted 1" }));
     EXPECT_EQ (dump_model (tree, nullptr), "d");
   }
+  g_object_unref (model);
+  g_object_unref (sorted);
+}
+
+// Random merges of random modes, announced in runs: a mirror kept only
+// from the row signals (and the names of the inserted rows, read while
+// they are announced) always equals the list.
+TEST (TrackersMerge, RandomMergesKeepAMirrorOfTheSignalsInStep)
+{
+  auto sorted = static_cast<RowSortedList *> (
+      g_object_new (row_sorted_list_get_type (), NULL));
+  ModelGtkTreeModel *model = new_tree_model ((ModelSimpleList *) sorted);
+  GtkTreeModel *tree = GTK_TREE_MODEL (model);
+  ASSERT_EQ (gtk_tree_model_iter_n_children (tree, NULL), 0);
+  struct Mirror {
+    std::vector<std::string> names;
+    bool broken = false;
+  } mirror;
+  gulong inserted = g_signal_connect (tree, "row-inserted",
+      G_CALLBACK (+[] (GtkTreeModel *m, GtkTreePath *path, GtkTreeIter *iter,
+                       Mirror *mirror) {
+        gint index = gtk_tree_path_get_indices (path)[0];
+        gchar *name = nullptr;
+        gtk_tree_model_get (m, iter, COLUMN_NAME, &name, -1);
+        if (index < 0 || size_t (index) > mirror->names.size () || !name)
+          mirror->broken = true;
+        else
+          mirror->names.insert (mirror->names.begin () + index, name);
+        g_free (name);
+      }),
+      &mirror);
+  gulong deleted = g_signal_connect (tree, "row-deleted",
+      G_CALLBACK (+[] (GtkTreeModel *, GtkTreePath *path, Mirror *mirror) {
+        gint index = gtk_tree_path_get_indices (path)[0];
+        if (index < 0 || size_t (index) >= mirror->names.size ())
+          mirror->broken = true;
+        else
+          mirror->names.erase (mirror->names.begin () + index);
+      }),
+      &mirror);
+  GRand *rand = g_rand_new_with_seed (20261220);
+  std::vector<std::string> all;
+  for (int k = 0; k < 30; k++)
+    all.push_back ((k < 10 ? "k0" : "k") + std::to_string (k));
+  for (int round = 0; round < 300; round++)
+    {
+      std::vector<const char *> keys;
+      std::string modes;
+      for (const std::string &key : all)
+        if (g_rand_int_range (rand, 0, 3) == 0)
+          {
+            keys.push_back (key.c_str ());
+            modes += "ird"[g_rand_int_range (rand, 0, 3)];
+          }
+      // (One letter per key; a single letter is the mode of a single key.)
+      merge (sorted, modes.c_str (), keys);
+      ASSERT_FALSE (mirror.broken) << round;
+      std::string signalled;
+      for (size_t i = 0; i < mirror.names.size (); i++)
+        signalled += (i ? "," : "") + mirror.names[i];
+      ASSERT_EQ (signalled, dump_data (MODEL_LIST (sorted))) << round;
+      ASSERT_EQ (dump_model (tree, nullptr), signalled) << round;
+    }
+  g_rand_free (rand);
+  g_signal_handler_disconnect (tree, inserted);
+  g_signal_handler_disconnect (tree, deleted);
   g_object_unref (model);
   g_object_unref (sorted);
 }

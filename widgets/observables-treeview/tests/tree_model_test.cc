@@ -440,6 +440,41 @@ TEST_F (TreeModelTest, RowsLeaveTheModelBeforeItSaysSo)
   EXPECT_EQ (counts, (std::vector<int>{ 1, 0 }));
 }
 
+// A row that left the model but is still held (here by the caller) keeps
+// its list tracker, which still follows its list: changes of that list
+// change the tracker's rows quietly, with no path to announce them at.
+TEST_F (TreeModelTest, AHeldRowOutOfTheModelFollowsItsListQuietly)
+{
+  ModelSimpleList *children = new_list ();
+  append_row (children, "x");
+  append_row (top, "a", children);
+  append_row (top, "b");
+  make_model ();
+  ASSERT_EQ (dump_model (tree, nullptr), "a(x),b");
+  GtkTreeIter iter = iter_at ("0");
+  auto row = static_cast<ModelGtkDictionaryTracker *> (iter.user_data);
+  model_gtk_dictionary_tracker_ref (row);
+  ModelGtkListTracker *list
+      = model_gtk_dictionary_tracker_get_list_tracker (row);
+  ASSERT_NE (list, nullptr);
+  ASSERT_EQ (model_gtk_list_tracker_n_children (list), 1);
+  g_object_ref (children);
+  {
+    SignalLog log (model);
+    model_simple_list_remove (top, 0);
+    EXPECT_EQ (log.take (), (std::vector<std::string>{ "deleted 0" }));
+    append_row (children, "y");
+    model_simple_list_remove (children, 0);
+    model_simple_list_splice (children, 0, 1, NULL, 0);
+    EXPECT_TRUE (log.take ().empty ());
+  }
+  EXPECT_EQ (model_gtk_list_tracker_n_children (list), 0);
+  EXPECT_EQ (dump_model (tree, nullptr), "b");
+  model_gtk_list_tracker_unref (list);
+  model_gtk_dictionary_tracker_unref (row);
+  g_object_unref (children);
+}
+
 TEST_F (TreeModelTest, ALongExposedListGoesWithoutDeepRecursion)
 {
   const int n = 300000;

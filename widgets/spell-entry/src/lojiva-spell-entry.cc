@@ -708,13 +708,23 @@ activate_one (LojivaSpellEntry *entry, const gchar *lang, GError **error)
           gettext ("enchant error for language: %s"), lang);
       return FALSE;
     }
-  priv->dictionary_list = g_slist_append (priv->dictionary_list, dict);
   gchar *tag = NULL;
   enchant_dict_describe (
       dict,
       [] (const char *lang_tag, const char *, const char *, const char *,
           void *data) { *static_cast<gchar **> (data) = g_strdup (lang_tag); },
       &tag);
+  // Another spelling of an active language ("en-US" for "en_US"): Enchant
+  // hands out the active dictionary again, which must not be listed twice.
+  if (!tag)
+    tag = g_strdup (lang);
+  if (g_hash_table_contains (priv->dictionary_table, tag))
+    {
+      free_dictionary (priv, dict);
+      g_free (tag);
+      return TRUE;
+    }
+  priv->dictionary_list = g_slist_append (priv->dictionary_list, dict);
   g_hash_table_insert (priv->dictionary_table, tag, dict);
   return TRUE;
 }

@@ -365,6 +365,39 @@ TEST_F (SpellEntryTest, LanguagesActivateAndDeactivate)
       strings (lojiva_spell_entry_get_active_languages (entry)).empty ());
 }
 
+// Enchant gives the same dictionary for other spellings of a tag: the
+// entry keeps it once, so that it shows once in the menu and one
+// deactivation ends it.
+TEST_F (SpellEntryTest, OtherSpellingsOfAnActiveTagAddNothing)
+{
+  make_entry ();
+  ASSERT_EQ (strings (lojiva_spell_entry_get_active_languages (entry)),
+      (std::vector<std::string>{ "en_US" }));
+  for (const char *spelling : { "en_US", "en-US", "en_US.UTF-8", "EN_us" })
+    {
+      GError *error = NULL;
+      EXPECT_TRUE (
+          lojiva_spell_entry_activate_language (entry, spelling, &error))
+          << spelling;
+      EXPECT_EQ (error, nullptr) << spelling;
+      g_clear_error (&error);
+      EXPECT_EQ (strings (lojiva_spell_entry_get_active_languages (entry)),
+          (std::vector<std::string>{ "en_US" }))
+          << spelling;
+    }
+  GSList *wanted = g_slist_append (NULL, (gpointer) "de_DE");
+  wanted = g_slist_append (wanted, (gpointer) "de-DE");
+  wanted = g_slist_append (wanted, (gpointer) "en-US");
+  EXPECT_TRUE (lojiva_spell_entry_set_active_languages (entry, wanted, NULL));
+  g_slist_free (wanted);
+  EXPECT_EQ (strings (lojiva_spell_entry_get_active_languages (entry)),
+      (std::vector<std::string>{ "de_DE", "en_US" }));
+  lojiva_spell_entry_deactivate_language (entry, "de_DE");
+  lojiva_spell_entry_deactivate_language (entry, "en_US");
+  EXPECT_TRUE (
+      strings (lojiva_spell_entry_get_active_languages (entry)).empty ());
+}
+
 TEST_F (SpellEntryTest, LanguageNamesComeFromTheTables)
 {
   make_entry ();

@@ -206,9 +206,20 @@ detect_encoding (GTask *task)
 }
 
 void
+return_too_big (GTask *task, gint64 max_size)
+{
+  gchar *formatted = g_format_size ((guint64) max_size);
+  g_task_return_new_error (task, LOVANE_FILE_LOADER_ERROR, LOVANE_FILE_LOADER_ERROR_TOO_BIG,
+      _ ("The file is too big. Maximum %s can be loaded."), formatted);
+  g_free (formatted);
+  g_object_unref (task);
+}
+
+void
 read_chunk_cb (GObject *source, GAsyncResult *result, gpointer user_data)
 {
   GTask *task = G_TASK (user_data);
+  LovaneFileLoader *loader = loader_of (task);
   TaskData *data = data_of (task);
   GError *error = NULL;
   GBytes *bytes = g_input_stream_read_bytes_finish (G_INPUT_STREAM (source), result, &error);
@@ -227,6 +238,14 @@ read_chunk_cb (GObject *source, GAsyncResult *result, gpointer user_data)
     }
   g_queue_push_tail (data->chunks, bytes);
   data->total_bytes_read += size;
+  // The size asked for up front is not the last word: devices and special
+  // files report 0, and a file may grow while it is read.
+  const gint64 max_size = loader->priv->max_size;
+  if (max_size >= 0 && data->total_bytes_read > max_size)
+    {
+      return_too_big (task, max_size);
+      return;
+    }
   read_chunk (task);
   if (data->progress_cb && data->total_size > 0)
     {
@@ -313,12 +332,8 @@ query_size_cb (GObject *source, GAsyncResult *result, gpointer user_data)
       gint64 max_size = loader->priv->max_size;
       if (max_size >= 0 && size > max_size)
         {
-          gchar *formatted = g_format_size ((guint64) max_size);
-          g_task_return_new_error (task, LOVANE_FILE_LOADER_ERROR, LOVANE_FILE_LOADER_ERROR_TOO_BIG,
-              _ ("The file is too big. Maximum %s can be loaded."), formatted);
-          g_free (formatted);
           g_object_unref (info);
-          g_object_unref (task);
+          return_too_big (task, max_size);
           return;
         }
     }

@@ -3,6 +3,8 @@
 // The existing file stays as it was whenever the save fails.
 #include "lovane-private.h"
 
+#include <cstdlib>
+
 #define WRITE_CHUNK_SIZE 8192
 
 struct _LovaneFileSaverPrivate {
@@ -52,6 +54,8 @@ struct TaskData {
   gssize chunk_num_bytes;
   gssize chunk_bytes_written;
   gchar chunk_buffer[WRITE_CHUNK_SIZE];
+  // The target when this save made it: a save that fails removes it again.
+  GFile *created;
   guint tried_mount : 1;
 };
 
@@ -62,6 +66,7 @@ task_data_free (gpointer data)
   g_clear_object (&d->input_stream);
   g_clear_object (&d->output_stream);
   g_clear_object (&d->info);
+  g_clear_object (&d->created);
   if (d->progress_cb_notify)
     d->progress_cb_notify (d->progress_cb_data);
   g_clear_error (&d->error);
@@ -96,6 +101,9 @@ abandon_close_cb (GObject *source, GAsyncResult *result, gpointer user_data)
   GTask *task = G_TASK (user_data);
   TaskData *data = data_of (task);
   g_output_stream_close_finish (G_OUTPUT_STREAM (source), result, NULL);
+  // There was no file before: what was written of it goes.
+  if (data->created)
+    g_file_delete (data->created, NULL, NULL);
   if (data->error)
     {
       GError *error = data->error;
@@ -146,6 +154,9 @@ close_output_cb (GObject *source, GAsyncResult *result, gpointer user_data)
   GError *error = NULL;
   if (!g_output_stream_close_finish (G_OUTPUT_STREAM (source), result, &error))
     {
+      TaskData *data = data_of (task);
+      if (data->created)
+        g_file_delete (data->created, NULL, NULL);
       fail (task, error);
       return;
     }
@@ -221,14 +232,13 @@ read_file_chunk (GTask *task)
 
 void mount_target (GTask *task, GError *cause);
 
+// The output file is open (or could not be opened): build the output chain
+// over it and start writing.
 void
-replace_cb (GObject *source, GAsyncResult *result, gpointer user_data)
+output_opened (GTask *task, GFileOutputStream *stream, GError *error)
 {
-  GTask *task = G_TASK (user_data);
   LovaneFileSaver *saver = saver_of (task);
   TaskData *data = data_of (task);
-  GError *error = NULL;
-  GFileOutputStream *stream = g_file_replace_finish (G_FILE (source), result, &error);
   if (error)
     {
       if (g_error_matches (error, G_IO_ERROR, G_IO_ERROR_NOT_MOUNTED) && !data->tried_mount)
@@ -268,10 +278,45 @@ replace_cb (GObject *source, GAsyncResult *result, gpointer user_data)
   read_file_chunk (task);
 }
 
+void
+replace_cb (GObject *source, GAsyncResult *result, gpointer user_data)
+{
+  GError *error = NULL;
+  GFileOutputStream *stream = g_file_replace_finish (G_FILE (source), result, &error);
+  output_opened (G_TASK (user_data), stream, error);
+}
+
+void
+replace_target (GTask *task, GFile *target)
+{
+  LovaneFileSaver *saver = saver_of (task);
+  g_file_replace_async (target, NULL, (saver->priv->flags & LOVANE_FILE_SAVER_FLAGS_CREATE_BACKUP) != 0,
+      G_FILE_CREATE_NONE, g_task_get_priority (task), g_task_get_cancellable (task), replace_cb, task);
+}
+
+void
+create_cb (GObject *source, GAsyncResult *result, gpointer user_data)
+{
+  GTask *task = G_TASK (user_data);
+  GError *error = NULL;
+  GFileOutputStream *stream = g_file_create_finish (G_FILE (source), result, &error);
+  if (g_error_matches (error, G_IO_ERROR, G_IO_ERROR_EXISTS))
+    {
+      // Someone made it in the meantime: replace it as any other file.
+      g_error_free (error);
+      replace_target (task, G_FILE (source));
+      return;
+    }
+  if (stream)
+    data_of (task)->created = G_FILE (g_object_ref (source));
+  output_opened (task, stream, error);
+}
+
 // Runs the whole text through the target character set before anything is
 // written.  GIO writes some replacements in place (hard-linked files,
-// symbolic links, folders where no temporary file can be made), and there
-// a conversion failure half-way would leave the original truncated.
+// dangling symbolic links, folders where no temporary file can be made),
+// and there a conversion failure half-way would leave the original
+// truncated.
 gboolean
 check_conversion (LovaneFileSaver *saver, GCancellable *cancellable, GError **error)
 {
@@ -321,6 +366,29 @@ check_conversion (LovaneFileSaver *saver, GCancellable *cancellable, GError **er
   return ok;
 }
 
+// GIO writes the replacement of a symbolic link in place: it truncates the
+// file the link leads to before anything is written, so that a failed or
+// cancelled save would leave that file cut short.  The replacement goes to
+// the file the link leads to instead, which GIO replaces through a
+// temporary file; the link itself stays as it is.
+GFile *
+replacement_target (GFile *location)
+{
+  GFile *target = NULL;
+  gchar *path = g_file_get_path (location);
+  if (path && g_file_test (path, G_FILE_TEST_IS_SYMLINK))
+    {
+      // A dangling link is left to GIO.
+      if (char *real = realpath (path, NULL))
+        {
+          target = g_file_new_for_path (real);
+          free (real);
+        }
+    }
+  g_free (path);
+  return target ? target : G_FILE (g_object_ref (location));
+}
+
 void
 begin_write (GTask *task)
 {
@@ -331,9 +399,26 @@ begin_write (GTask *task)
       fail (task, error);
       return;
     }
-  g_file_replace_async (saver->priv->location, NULL,
-      (saver->priv->flags & LOVANE_FILE_SAVER_FLAGS_CREATE_BACKUP) != 0, G_FILE_CREATE_NONE,
-      g_task_get_priority (task), g_task_get_cancellable (task), replace_cb, task);
+  GFile *target = replacement_target (saver->priv->location);
+  // A file that does not exist yet is made (and known to be this save's
+  // own, to be removed again if the save fails); GIO writes a new file
+  // under its final name, so that a failure would leave part of it behind.
+  // (Asked of local files only, where the answer comes at once.)
+  bool missing = false;
+  if (g_file_is_native (target))
+    {
+      GFileInfo *existing = g_file_query_info (
+          target, G_FILE_ATTRIBUTE_STANDARD_TYPE, G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, NULL, &error);
+      missing = g_error_matches (error, G_IO_ERROR, G_IO_ERROR_NOT_FOUND);
+      g_clear_error (&error);
+      g_clear_object (&existing);
+    }
+  if (missing)
+    g_file_create_async (target, G_FILE_CREATE_NONE, g_task_get_priority (task),
+        g_task_get_cancellable (task), create_cb, task);
+  else
+    replace_target (task, target);
+  g_object_unref (target);
 }
 
 void

@@ -1,6 +1,14 @@
 // Loading files into a buffer: detection, conversion, sizes and errors.
 #include "test-support.h"
 
+#include <fcntl.h>
+#include <glib/gstdio.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
+
 namespace {
 
 using namespace xebrant_testing;
@@ -250,6 +258,64 @@ TEST_F (FileLoaderTest, MaximumSize)
   g_object_unref (loader);
   lovane_file_loader_set_max_size (NULL, 4);
   EXPECT_TRUE (logged ("LOVANE_IS_FILE_LOADER (loader)"));
+}
+
+// A pipe reports a size of 0 whatever comes through it, as devices and
+// special files do: the maximum also holds for what is actually read.
+TEST_F (FileLoaderTest, MaximumSizeHoldsForWhatIsRead)
+{
+  struct Case {
+    const char *what;
+    gint64 max_size;
+    size_t written;
+    bool ok;
+  } cases[] = {
+    { "below the maximum", 100000, 99999, true },
+    { "exactly the maximum", 100000, 100000, true },
+    { "one byte more", 100000, 100001, false },
+    { "far more", 100000, 1000000, false },
+    { "no maximum", -1, 1000000, true },
+  };
+  // A loader that stops reading closes the pipe under the writer.
+  struct sigaction ignore = {}, previous = {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction (SIGPIPE, &ignore, &previous);
+  for (const Case &c : cases)
+    {
+      const std::string fifo = path ("pipe");
+      g_remove (fifo.c_str ());
+      ASSERT_EQ (mkfifo (fifo.c_str (), 0600), 0);
+      LovaneFileLoader *loader = loader_for (fifo);
+      lovane_file_loader_set_max_size (loader, c.max_size);
+      lovane_file_loader_set_chunk_size (loader, 4096);
+      // The writer stops when the loader has let go of the pipe.
+      std::thread writer ([&fifo, &c] {
+        int fd = open (fifo.c_str (), O_WRONLY);
+        if (fd < 0)
+          return;
+        std::string bytes (c.written, 'a');
+        for (size_t done = 0; done < bytes.size ();)
+          {
+            ssize_t n = write (fd, bytes.data () + done, bytes.size () - done);
+            if (n <= 0)
+              break;
+            done += size_t (n);
+          }
+        close (fd);
+      });
+      Load result;
+      load (loader, result);
+      g_object_unref (loader);
+      writer.join ();
+      EXPECT_EQ (result.ok, c.ok) << c.what << ": " << (result.error ? result.error->message : "");
+      if (c.ok)
+        EXPECT_EQ (buffer_text (GTK_TEXT_BUFFER (buffer)).size (), c.written) << c.what;
+      else
+        EXPECT_TRUE (
+            g_error_matches (result.error, LOVANE_FILE_LOADER_ERROR, LOVANE_FILE_LOADER_ERROR_TOO_BIG))
+            << c.what;
+    }
+  sigaction (SIGPIPE, &previous, NULL);
 }
 
 TEST_F (FileLoaderTest, ErrorsLeaveTheFileUntouched)

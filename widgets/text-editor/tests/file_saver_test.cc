@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <set>
+
 namespace {
 
 using namespace xebrant_testing;
@@ -315,6 +317,108 @@ TEST_F (FileSaverTest, FailedConversionKeepsTheOriginal)
     }
 }
 
+// A save cancelled after its first chunk was written leaves the existing
+// file as it was, and no file where there was none; over a symbolic link
+// (which GIO writes in place) the file the link leads to is replaced
+// instead, and the link stays a link.
+TEST_F (FileSaverTest, CancelledSaveKeepsTheOriginal)
+{
+  const std::string original = "original contents\n";
+  enum Kind { PLAIN, LINK, RELATIVE_CHAIN, NEW };
+  struct Case {
+    const char *what;
+    Kind kind;
+    bool cancel;
+  } cases[] = {
+    { "plain", PLAIN, true },
+    { "symbolic link", LINK, true },
+    { "chain of relative links", RELATIVE_CHAIN, true },
+    { "new file", NEW, true },
+    { "symbolic link, saved", LINK, false },
+    { "chain of relative links, saved", RELATIVE_CHAIN, false },
+    { "new file, saved", NEW, false },
+  };
+  std::string text;
+  for (int line = 0; line < 2000; line++)
+    text += (line ? "\nline " : "line ") + std::to_string (line) + " of a text of several chunks";
+  std::set<std::string> left;
+  int i = 0;
+  for (const Case &c : cases)
+    {
+      const std::string n = std::to_string (i++);
+      const std::string p = path ("doc" + n), real = path ("real" + n);
+      if (c.kind != NEW)
+        write_bytes (real, original);
+      if (c.kind == PLAIN)
+        ASSERT_EQ (rename (real.c_str (), p.c_str ()), 0);
+      else if (c.kind == LINK)
+        ASSERT_EQ (symlink (real.c_str (), p.c_str ()), 0);
+      else if (c.kind == RELATIVE_CHAIN)
+        {
+          ASSERT_EQ (symlink (("real" + n).c_str (), path ("middle" + n).c_str ()), 0);
+          ASSERT_EQ (symlink (("middle" + n).c_str (), p.c_str ()), 0);
+          left.insert ("middle" + n);
+        }
+      if (c.kind == LINK || c.kind == RELATIVE_CHAIN)
+        left.insert ("real" + n);
+      if (c.kind != NEW || !c.cancel)
+        left.insert ("doc" + n);
+      set_location (p);
+      set_text (text.c_str ());
+      struct Cancelling {
+        Save save;
+        GCancellable *cancellable;
+        bool cancel;
+      } run;
+      run.cancellable = g_cancellable_new ();
+      run.cancel = c.cancel;
+      LovaneFileSaver *saver = lovane_file_saver_new (buffer, file ());
+      lovane_file_saver_save_async (
+          saver, G_PRIORITY_DEFAULT, run.cancellable,
+          [] (goffset, goffset, gpointer data) {
+            auto r = static_cast<Cancelling *> (data);
+            if (r->cancel)
+              g_cancellable_cancel (r->cancellable);
+          },
+          &run, NULL, saved_cb, &run.save);
+      iterate_until (run.save.done);
+      g_object_unref (saver);
+      g_object_unref (run.cancellable);
+      // The buffer's implicit trailing newline is written.
+      const std::string expected = c.cancel ? original : text + "\n";
+      if (c.cancel)
+        {
+          EXPECT_FALSE (run.save.ok) << c.what;
+          EXPECT_TRUE (g_error_matches (run.save.error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) << c.what;
+          EXPECT_TRUE (gtk_text_buffer_get_modified (GTK_TEXT_BUFFER (buffer))) << c.what;
+        }
+      else
+        EXPECT_TRUE (run.save.ok) << c.what << ": " << (run.save.error ? run.save.error->message : "");
+      if (c.kind == NEW && c.cancel)
+        {
+          EXPECT_FALSE (g_file_test (p.c_str (), G_FILE_TEST_EXISTS)) << c.what;
+          continue;
+        }
+      // (Compared as a whole, named by their sizes: the text is long.)
+      const std::string at_p = read_bytes (p);
+      EXPECT_TRUE (at_p == expected) << c.what << ": " << at_p.size () << " bytes";
+      if (c.kind == LINK || c.kind == RELATIVE_CHAIN)
+        {
+          EXPECT_TRUE (read_bytes (real) == expected) << c.what;
+        }
+      EXPECT_EQ (g_file_test (p.c_str (), G_FILE_TEST_IS_SYMLINK), c.kind == LINK || c.kind == RELATIVE_CHAIN)
+          << c.what;
+    }
+  // Nothing else was left behind: no temporary files, no backups.
+  GDir *folder = g_dir_open (dir.c_str (), 0, NULL);
+  ASSERT_NE (folder, nullptr);
+  std::set<std::string> found;
+  while (const gchar *name = g_dir_read_name (folder))
+    found.insert (name);
+  g_dir_close (folder);
+  EXPECT_EQ (found, left);
+}
+
 TEST_F (FileSaverTest, BackupKeepsThePreviousContents)
 {
   std::string p = path ("backed.txt");
@@ -327,6 +431,22 @@ TEST_F (FileSaverTest, BackupKeepsThePreviousContents)
   ASSERT_TRUE (result.ok) << (result.error ? result.error->message : "");
   EXPECT_EQ (read_bytes (p), "version two\n");
   EXPECT_EQ (read_bytes (p + "~"), "version one\n");
+
+  // Through a symbolic link the file it leads to is saved, and backed up
+  // beside it; the link stays a link.
+  std::string real = path ("linked.txt"), link = path ("link.txt");
+  write_bytes (real, "linked one\n");
+  ASSERT_EQ (symlink ("linked.txt", link.c_str ()), 0);
+  set_location (link);
+  set_text ("linked two");
+  Save linked;
+  save (linked, "UTF-8", GTK_SOURCE_NEWLINE_TYPE_LF, GTK_SOURCE_COMPRESSION_TYPE_NONE,
+      LOVANE_FILE_SAVER_FLAGS_CREATE_BACKUP);
+  ASSERT_TRUE (linked.ok) << (linked.error ? linked.error->message : "");
+  EXPECT_TRUE (g_file_test (link.c_str (), G_FILE_TEST_IS_SYMLINK));
+  EXPECT_EQ (read_bytes (real), "linked two\n");
+  EXPECT_EQ (read_bytes (real + "~"), "linked one\n");
+  EXPECT_FALSE (g_file_test ((link + "~").c_str (), G_FILE_TEST_EXISTS));
 }
 
 TEST_F (FileSaverTest, InvalidCharactersRefuseTheSave)
