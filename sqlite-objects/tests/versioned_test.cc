@@ -124,7 +124,11 @@ TEST (Profiling, RecordsExecutedStatements)
   jaskel_database_set_enable_profiling (db, FALSE);
   EXPECT_EQ (jaskel_database_get_profiling_data (db), nullptr);
   g_object_unref (db);
+  /* Recording left nothing that keeps the profiling database alive. */
+  gpointer alive = p;
+  g_object_add_weak_pointer (G_OBJECT (p), &alive);
   g_object_unref (p);
+  EXPECT_EQ (alive, nullptr);
   EXPECT_EQ (sqlite3_shell (prof, "SELECT count(*) FROM queries WHERE sql = 'SELECT 42;';"), "1\n");
 }
 
