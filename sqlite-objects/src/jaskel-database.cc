@@ -841,6 +841,21 @@ jaskel_database_add_step_unlock_notify_row (JaskelDatabase *self, JaskelRow *row
 
 /* ---- Function registry ---- */
 
+/* Enters a newly installed function's record in the registry.  SQLite
+ * refuses to replace or remove a function while statements of the
+ * connection run; the function it keeps then still calls the record that
+ * the registry holds, which must stay, and the new record is dropped. */
+static void
+keep_function_record (DatabasePriv *p, const gchar *name, JaskelUserFunctionUserFuncData *rec, int rc)
+{
+  if (rc != SQLITE_OK) {
+    jaskel_critical ("Unable to register function `%s': %s", name, sqlite3_errmsg (p->db));
+    g_object_unref (rec);
+    return;
+  }
+  g_hash_table_insert (p->functions, g_strdup (name), rec);
+}
+
 void
 jaskel_database_register_scalar_function (JaskelDatabase *self, const gchar *name, gint argc,
                                           JaskelUserFunctionUserFunc func, gpointer func_target)
@@ -850,8 +865,9 @@ jaskel_database_register_scalar_function (JaskelDatabase *self, const gchar *nam
   DatabasePriv *p = DB_PRIV (self);
   jaskel_database_unregister_function (self, name);
   JaskelUserFunctionUserFuncData *rec = jaskel_user_function_user_func_data_new_scalar (self, name, argc, func, func_target);
-  g_hash_table_insert (p->functions, g_strdup (name), rec);
-  sqlite3_create_function (p->db, name, argc, SQLITE_UTF8, rec, jaskel_user_function_on_user_function_called, NULL, NULL);
+  int rc = sqlite3_create_function (p->db, name, argc, SQLITE_UTF8, rec, jaskel_user_function_on_user_function_called,
+                                    NULL, NULL);
+  keep_function_record (p, name, rec, rc);
 }
 
 void
@@ -865,9 +881,10 @@ jaskel_database_register_aggregate_function (JaskelDatabase *self, const gchar *
   jaskel_database_unregister_function (self, name);
   JaskelUserFunctionUserFuncData *rec = jaskel_user_function_user_func_data_new_aggregate (
       self, name, argc, func, func_target, final_func, final_func_target);
-  g_hash_table_insert (p->functions, g_strdup (name), rec);
-  sqlite3_create_function (p->db, name, argc, SQLITE_UTF8, rec, NULL, jaskel_user_function_on_user_function_called,
-                           jaskel_user_function_on_user_finalize_called);
+  int rc = sqlite3_create_function (p->db, name, argc, SQLITE_UTF8, rec, NULL,
+                                    jaskel_user_function_on_user_function_called,
+                                    jaskel_user_function_on_user_finalize_called);
+  keep_function_record (p, name, rec, rc);
 }
 
 void

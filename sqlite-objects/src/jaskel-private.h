@@ -150,6 +150,18 @@ void jaskel_query_result_record_fetch (JaskelRecord *rec, gint field, GValue *re
  * the queryable lock held. */
 void jaskel_queryable_flush_queue_now (GRecMutex *queue_lock, GQueue **queue_ptr, gint *queued);
 
+/* A transaction's resolving statement, queued on its parent.  Unlike other
+ * queued queries, one that fails is not kept at the head of the queue to be
+ * retried at every later unlock (a savepoint that SQLite already dropped
+ * would then hold back everything queued behind it for good): the flush
+ * drops it, goes on with the queries behind it, and leaves its error in the
+ * outcome attached to it, if any, for the transaction to report. */
+typedef struct {
+  GError *error;
+} JaskelResolveOutcome;
+void jaskel_query_mark_resolving (JaskelQuery *query, JaskelResolveOutcome *outcome);
+void jaskel_query_forget_resolve_outcome (JaskelQuery *query);
+
 /* Runs the queries queued on a queryable; nothing queued, the common case,
  * costs one read. */
 static inline void

@@ -644,6 +644,8 @@ jaskel_query_execute_async (JaskelQuery *self, GCancellable *cancellable, GAsync
   g_return_if_fail (self != NULL);
   GTask *task = g_task_new (self, cancellable, callback, user_data);
   g_task_set_source_tag (task, (gpointer) jaskel_query_execute_async);
+  /* The step reports cancellation itself, in the library's domain. */
+  g_task_set_check_cancellable (task, FALSE);
   JaskelQueryResult *r = jaskel_query_result_new_no_exec (self);
   jaskel_query_result_next_async (r, cancellable, execute_async_done, task);
   g_object_unref (r);
@@ -680,6 +682,7 @@ jaskel_query_execute_insert_async (JaskelQuery *self, GCancellable *cancellable,
   g_return_if_fail (self != NULL);
   GTask *task = g_task_new (self, cancellable, callback, user_data);
   g_task_set_source_tag (task, (gpointer) jaskel_query_execute_insert_async);
+  g_task_set_check_cancellable (task, FALSE);
   JaskelQueryResult *r = jaskel_query_result_new_no_exec (self);
   jaskel_query_result_next_internal_async (r, cancellable, 1, execute_insert_async_done, task);
   g_object_unref (r);

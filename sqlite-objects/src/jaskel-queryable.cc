@@ -144,6 +144,37 @@ jaskel_queryable_print_table (JaskelQueryable *self, const gchar *sql, GError **
   JASKEL_PROPAGATE (error, err);
 }
 
+static GQuark
+resolving_quark (void)
+{
+  static GQuark q = 0;
+  if (G_UNLIKELY (q == 0))
+    q = g_quark_from_static_string ("jaskel-resolving-statement");
+  return q;
+}
+
+static GQuark
+outcome_quark (void)
+{
+  static GQuark q = 0;
+  if (G_UNLIKELY (q == 0))
+    q = g_quark_from_static_string ("jaskel-resolve-outcome");
+  return q;
+}
+
+void
+jaskel_query_mark_resolving (JaskelQuery *query, JaskelResolveOutcome *outcome)
+{
+  g_object_set_qdata ((GObject *) query, resolving_quark (), GINT_TO_POINTER (1));
+  g_object_set_qdata ((GObject *) query, outcome_quark (), outcome);
+}
+
+void
+jaskel_query_forget_resolve_outcome (JaskelQuery *query)
+{
+  g_object_set_qdata ((GObject *) query, outcome_quark (), NULL);
+}
+
 JASKEL_HOT void
 jaskel_queryable_flush_queue_now (GRecMutex *queue_lock, GQueue **queue_ptr, gint *queued)
 {
@@ -164,8 +195,15 @@ jaskel_queryable_flush_queue_now (GRecMutex *queue_lock, GQueue **queue_ptr, gin
         jaskel_critical ("Unable to execute queued query: %s", err->message);
       else
         jaskel_log_uncaught (err);
-      g_error_free (err);
-      break;
+      if (g_object_get_qdata ((GObject *) q, resolving_quark ()) == NULL) {
+        g_error_free (err);
+        break;
+      }
+      JaskelResolveOutcome *outcome = (JaskelResolveOutcome *) g_object_get_qdata ((GObject *) q, outcome_quark ());
+      if (outcome != NULL && outcome->error == NULL)
+        outcome->error = err;
+      else
+        g_error_free (err);
     }
     g_object_unref (g_queue_pop_head (queue));
     g_atomic_int_add (queued, -1);

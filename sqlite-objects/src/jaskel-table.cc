@@ -48,11 +48,33 @@ enum { SIG_ROW_INSERTED, SIG_ROW_DELETED, SIG_ROW_MODIFIED, N_SIGNALS };
 static guint table_signals[N_SIGNALS];
 static guint row_changed_signal;
 
+/* A record inserted under the id of live rows (INSERT OR REPLACE, or a
+ * record deleted and inserted again) replaces what their caches hold:
+ * they are refreshed at the end of the step, as after an update, but are
+ * not told that their record changed. */
+static void
+refresh_rows_at (JaskelTable *self, gint64 id)
+{
+  TablePriv *p = T_PRIV (self);
+  g_rec_mutex_lock (&p->rows_lock);
+  auto it = p->rows.find (id);
+  if (it != p->rows.end () && !it->second.empty () && p->queryable != NULL) {
+    JaskelDatabase *db = jaskel_queryable_get_database (p->queryable);
+    for (JaskelRow *row : it->second)
+      jaskel_database_add_step_unlock_notify_row (db, row);
+    g_object_unref (db);
+  }
+  g_rec_mutex_unlock (&p->rows_lock);
+}
+
 void
 jaskel_table_emit_row_signal (JaskelTable *table, int op, gint64 rowid)
 {
   switch (op) {
-  case SQLITE_INSERT: g_signal_emit (table, table_signals[SIG_ROW_INSERTED], 0, rowid); break;
+  case SQLITE_INSERT:
+    g_signal_emit (table, table_signals[SIG_ROW_INSERTED], 0, rowid);
+    refresh_rows_at (table, rowid);
+    break;
   case SQLITE_UPDATE: g_signal_emit (table, table_signals[SIG_ROW_MODIFIED], 0, rowid); break;
   case SQLITE_DELETE: g_signal_emit (table, table_signals[SIG_ROW_DELETED], 0, rowid); break;
   default: break;

@@ -110,6 +110,21 @@ jaskel_transaction_constructed (GObject *obj)
   }
 }
 
+/* Runs one statement on the parent and forgets its outcome. */
+static void
+run_ignoring_errors (JaskelQueryable *parent, const gchar *sql)
+{
+  GError *err = NULL;
+  JaskelQuery *q = jaskel_query_new (parent, sql, &err);
+  if (q) {
+    JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+    if (r)
+      g_object_unref (r);
+    g_object_unref (q);
+  }
+  g_clear_error (&err);
+}
+
 static void
 resolve_sync (JaskelTransaction *self, gboolean commit, GError **error)
 {
@@ -136,16 +151,43 @@ resolve_sync (JaskelTransaction *self, gboolean commit, GError **error)
       return;
     }
   }
+  /* The parent is held once more across the flush that runs the resolving
+   * statements, so that a commit that SQLite refused (a deferred
+   * constraint, or a savepoint that an error already rolled back) is undone
+   * before anyone else can use the parent. */
+  JaskelResolveOutcome outcome = { NULL };
+  jaskel_query_mark_resolving (q, &outcome);
+  if (release)
+    jaskel_query_mark_resolving (release, &outcome);
+  jaskel_queryable_lock (self->parent);
   jaskel_queryable_queue (self->parent, q);
-  g_object_unref (q);
-  if (release) {
+  if (release)
     jaskel_queryable_queue (self->parent, release);
-    g_object_unref (release);
-  }
   JaskelTransactionStatus st = commit ? JASKEL_TRANSACTION_STATUS_COMMITTED : JASKEL_TRANSACTION_STATUS_ROLLED_BACK;
   set_status (self, st);
   jaskel_queryable_unlock (self->parent);
+  /* A statement still queued (behind a failed query of someone else) runs
+   * at a later unlock; its outcome has no one to go to by then. */
+  jaskel_query_forget_resolve_outcome (q);
+  g_object_unref (q);
+  if (release) {
+    jaskel_query_forget_resolve_outcome (release);
+    g_object_unref (release);
+  }
+  if (outcome.error != NULL && commit) {
+    gchar *undo = resolve_sql (self, "ROLLBACK TRANSACTION TO");
+    run_ignoring_errors (self->parent, undo);
+    g_free (undo);
+    gchar *rsql = resolve_sql (self, "RELEASE");
+    run_ignoring_errors (self->parent, rsql);
+    g_free (rsql);
+    st = JASKEL_TRANSACTION_STATUS_ROLLED_BACK;
+    set_status (self, st);
+  }
+  jaskel_queryable_unlock (self->parent);
   g_signal_emit (self, signals[SIG_RESOLVED], 0, st);
+  if (outcome.error != NULL)
+    g_propagate_error (error, outcome.error);
 }
 
 static void

@@ -287,6 +287,11 @@ jaskel_profiling_database_insert (JaskelProfilingDatabase *self, JaskelQueryResu
     JaskelQueryResult *r = jaskel_query_execute (p->insert, NULL, &err);
     if (r)
       g_object_unref (r);
+    /* A result kept for the query's next execution holds the database,
+     * which holds the query: it would keep the database alive for good. */
+    JaskelQueryResult *spare = jaskel_query_take_spare_result (p->insert);
+    if (spare)
+      g_object_unref (spare);
   }
   if (err) {
     if (err->domain == JASKEL_ERROR)

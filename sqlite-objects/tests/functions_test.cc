@@ -189,3 +189,56 @@ TEST_F (FunctionTest, ScalarUserDataFollowsConstantArgument)
              "10");
   EXPECT_EQ (hits, 9);
 }
+
+static GValue *
+returns_target (JaskelUserFunctionContext *, GValueArray *, gpointer target, GError **)
+{
+  GValue *v = g_new0 (GValue, 1);
+  g_value_init (v, G_TYPE_STRING);
+  g_value_set_string (v, (const gchar *) target);
+  return v;
+}
+
+static void
+final_nothing (JaskelUserFunctionContext *ctx, gpointer)
+{
+  jaskel_user_function_context_handle_result (ctx, NULL);
+}
+
+/* SQLite refuses to replace a function while a statement of the connection
+ * runs; the function it keeps goes on working, before and after that
+ * statement ends, and replacing it later takes effect. */
+TEST_F (FunctionTest, ReplacingWhileAStatementRuns)
+{
+  for (bool aggregate : { false, true }) {
+    SCOPED_TRACE (aggregate ? "aggregate replacement" : "scalar replacement");
+    jaskel_database_register_scalar_function (db, "which", 1, returns_target, (gpointer) "first");
+    GError *err = NULL;
+    JaskelQueryResult *running = jaskel_queryable_execute (
+        JASKEL_QUERYABLE (db), "WITH RECURSIVE c (x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 3) "
+                               "SELECT which (x) FROM c", &err, NULL);
+    ASSERT_NE (running, nullptr);
+    {
+      LogCapture log;
+      if (aggregate)
+        jaskel_database_register_aggregate_function (db, "which", 1, returns_target, (gpointer) "second",
+                                                     final_nothing, NULL);
+      else
+        jaskel_database_register_scalar_function (db, "which", 1, returns_target, (gpointer) "second");
+      EXPECT_TRUE (log.contains ("Unable to register function `which'"));
+    }
+    int rows = 0;
+    do {
+      gchar *s = jaskel_record_fetch_string (JASKEL_RECORD (running), 0, &err);
+      EXPECT_STREQ (s, "first");
+      g_free (s);
+      rows++;
+    } while (jaskel_record_set_next (JASKEL_RECORD_SET (running), &err));
+    EXPECT_EQ (err, nullptr);
+    EXPECT_EQ (rows, 3);
+    g_object_unref (running);
+    EXPECT_EQ (eval ("SELECT which (1)"), "first");
+    jaskel_database_register_scalar_function (db, "which", 1, returns_target, (gpointer) "third");
+    EXPECT_EQ (eval ("SELECT which (1)"), "third");
+  }
+}

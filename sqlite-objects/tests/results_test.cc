@@ -687,3 +687,89 @@ TEST_F (ResultTest, AsyncCompletesOnCallersContext)
   g_main_context_pop_thread_default (ctx);
   g_main_context_unref (ctx);
 }
+
+static void
+query_executed_async (GObject *src, GAsyncResult *res, gpointer data)
+{
+  AsyncState *s = (AsyncState *) data;
+  s->result = jaskel_query_execute_finish (JASKEL_QUERY (src), res, &s->error);
+  s->done = true;
+}
+
+static void
+query_inserted_async (GObject *src, GAsyncResult *res, gpointer data)
+{
+  AsyncState *s = (AsyncState *) data;
+  s->id = jaskel_query_execute_insert_finish (JASKEL_QUERY (src), res, &s->error);
+  s->done = true;
+}
+
+/* The query's asynchronous executions report cancellation as the step
+ * does: nothing stepped and no error when the cancellable was cancelled
+ * before they started, the library's interrupted error when it is cancelled
+ * while they wait for the database. */
+TEST_F (ResultTest, CancelledAsyncExecutionsOfAQuery)
+{
+  fill (3);
+  for (bool insert : { false, true }) {
+    for (bool while_waiting : { false, true }) {
+      SCOPED_TRACE (std::string (insert ? "execute_insert_async" : "execute_async") +
+                    (while_waiting ? ", cancelled while waiting" : ", cancelled before"));
+      GError *err = NULL;
+      JaskelQuery *q = jaskel_query_new (Q (), insert ? "INSERT INTO n (v, s) VALUES (9, 'x')" : "SELECT v FROM n", &err);
+      ASSERT_NE (q, nullptr);
+      GCancellable *c = g_cancellable_new ();
+      std::atomic<bool> holding (false), release (false);
+      std::thread holder;
+      if (while_waiting) {
+        holder = std::thread ([&] {
+          jaskel_queryable_lock (Q ());
+          holding = true;
+          while (!release)
+            g_usleep (1000);
+          jaskel_queryable_unlock (Q ());
+        });
+        while (!holding)
+          g_usleep (1000);
+      } else {
+        g_cancellable_cancel (c);
+      }
+      AsyncState s;
+      if (insert)
+        jaskel_query_execute_insert_async (q, c, query_inserted_async, &s);
+      else
+        jaskel_query_execute_async (q, c, query_executed_async, &s);
+      if (while_waiting)
+        g_cancellable_cancel (c);
+      ASSERT_TRUE (run_until (s.done));
+      if (while_waiting) {
+        ASSERT_NE (s.error, nullptr);
+        EXPECT_EQ (s.error->domain, JASKEL_ERROR);
+        EXPECT_EQ (s.error->code, JASKEL_ERROR_INTERRUPTED);
+        EXPECT_EQ (s.result, nullptr);
+        release = true;
+        holder.join ();
+      } else {
+        EXPECT_EQ (s.error, nullptr);
+        if (!insert) {
+          ASSERT_NE (s.result, nullptr);
+          EXPECT_FALSE (jaskel_query_result_get_finished (s.result));
+        }
+      }
+      g_clear_error (&s.error);
+      g_clear_object (&s.result);
+      /* Let a worker that stands down finish before the objects go. */
+      jaskel_queryable_lock (Q ());
+      jaskel_queryable_unlock (Q ());
+      while (g_main_context_iteration (NULL, FALSE))
+        ;
+      g_object_unref (c);
+      g_object_unref (q);
+    }
+  }
+  /* No cancelled insert ran. */
+  JaskelQueryResult *count = jaskel_queryable_execute (Q (), "SELECT count(*) FROM n", NULL, NULL);
+  ASSERT_NE (count, nullptr);
+  EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (count), 0, NULL), 3);
+  g_object_unref (count);
+}

@@ -208,6 +208,44 @@ TEST_F (RowTest, CacheFollowsUpdatesOfTheDatabase)
   g_object_unref (b);
 }
 
+/* A record put in place of a row's record under the same id, by a
+ * replacing insert or by a delete and a new insert, is what the row's cache
+ * holds afterwards; the fields that differ are announced. */
+TEST_F (RowTest, CacheFollowsRecordsReplacedUnderItsId)
+{
+  struct Case {
+    const char *what;
+    const char *sql;
+    const char *name;
+    int age;
+    std::vector<int> fields;
+  } cases[] = {
+    { "insert or replace", "INSERT OR REPLACE INTO person (rowid, name, age) VALUES (2, 'bea', 40);", "bea", 40, { 0 } },
+    { "replace", "REPLACE INTO person (rowid, name, age) VALUES (2, 'bea', 41);", "bea", 41, { 1 } },
+    { "delete and insert again", "DELETE FROM person WHERE rowid = 2; INSERT INTO person (rowid, name, age) VALUES (2, 'cal', 7);",
+      "cal", 7, { 0, 1 } },
+  };
+  JaskelRow *row = jaskel_table_get (person, 2);
+  jaskel_row_set_auto_save (row, FALSE);
+  for (const Case &c : cases) {
+    SCOPED_TRACE (c.what);
+    FieldChanges changes;
+    gulong id = g_signal_connect (row, "field-changed", G_CALLBACK (+[] (JaskelRow *, gint i, FieldChanges *fc) {
+                                    fc->fields.push_back (i);
+                                  }), &changes);
+    run (c.sql);
+    GError *err = NULL;
+    gchar *name = jaskel_record_fetch_string (JASKEL_RECORD (row), 0, &err);
+    EXPECT_STREQ (name, c.name);
+    g_free (name);
+    EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (row), 1, &err), c.age);
+    EXPECT_EQ (err, nullptr);
+    EXPECT_EQ (changes.fields, c.fields);
+    g_signal_handler_disconnect (row, id);
+  }
+  g_object_unref (row);
+}
+
 TEST_F (RowTest, CacheSwitchAndOtherConnections)
 {
   JaskelRow *row = jaskel_table_get (person, 1);

@@ -305,3 +305,105 @@ TEST_F (TransactionTest, ThreadsInsertingAtOnce)
     w.join ();
   EXPECT_EQ (count (Q ()), threads * rows);
 }
+
+/* A commit that SQLite refuses, or whose savepoint an error already rolled
+ * back with everything around it, is reported to the caller and leaves the
+ * transaction rolled back; the refused statement does not stay queued on
+ * the database, where it would hold back the resolving statements of every
+ * later transaction, so that their work would never reach the file. */
+TEST_F (TransactionTest, RefusedCommitIsReportedAndLaterWorkCommits)
+{
+  struct Case {
+    const char *what;
+    const char *schema;
+    const char *work[2];
+    bool nested;
+  } cases[] = {
+    { "error rolled back the whole transaction", "CREATE TABLE u (a INTEGER UNIQUE ON CONFLICT ROLLBACK);",
+      { "INSERT INTO u VALUES (1);", "INSERT INTO u VALUES (1);" }, false },
+    { "same, inside a nested transaction", "CREATE TABLE u (a INTEGER UNIQUE ON CONFLICT ROLLBACK);",
+      { "INSERT INTO u VALUES (1);", "INSERT INTO u VALUES (1);" }, true },
+    { "deferred foreign key checked at the release",
+      "PRAGMA foreign_keys = 1; CREATE TABLE p (id INTEGER PRIMARY KEY);"
+      "CREATE TABLE u (a INTEGER REFERENCES p (id) DEFERRABLE INITIALLY DEFERRED);",
+      { "INSERT INTO u VALUES (7);", NULL }, false },
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE (c.what);
+    GError *err = NULL;
+    jaskel_queryable_run (Q (), "DROP TABLE IF EXISTS u; DROP TABLE IF EXISTS p; DELETE FROM t;", &err, NULL);
+    ASSERT_EQ (err, nullptr);
+    JaskelQueryResult *r = jaskel_queryable_execute (Q (), c.schema, &err, NULL);
+    g_clear_object (&r);
+    ASSERT_EQ (err, nullptr);
+    LogCapture log;
+    JaskelTransaction *outer = jaskel_transaction_new (Q (), &err);
+    ASSERT_NE (outer, nullptr);
+    JaskelTransaction *inner = c.nested ? jaskel_transaction_new (JASKEL_QUERYABLE (outer), &err) : NULL;
+    JaskelTransaction *worker = inner ? inner : outer;
+    std::vector<int> resolved;
+    g_signal_connect (outer, "resolved", G_CALLBACK (on_resolved), &resolved);
+    for (const char *sql : c.work) {
+      if (sql == NULL)
+        continue;
+      r = jaskel_queryable_execute (JASKEL_QUERYABLE (worker), sql, &err, NULL);
+      g_clear_object (&r);
+      g_clear_error (&err);
+    }
+    if (inner) {
+      jaskel_transaction_commit (inner, &err);
+      EXPECT_NE (err, nullptr);
+      EXPECT_EQ (jaskel_transaction_get_status (inner), JASKEL_TRANSACTION_STATUS_ROLLED_BACK);
+      g_clear_error (&err);
+      g_object_unref (inner);
+    }
+    jaskel_transaction_commit (outer, &err);
+    EXPECT_NE (err, nullptr) << "a commit that did not happen was reported as done";
+    g_clear_error (&err);
+    EXPECT_EQ (jaskel_transaction_get_status (outer), JASKEL_TRANSACTION_STATUS_ROLLED_BACK);
+    EXPECT_EQ (resolved, std::vector<int> ({ JASKEL_TRANSACTION_STATUS_ROLLED_BACK }));
+    g_object_unref (outer);
+    EXPECT_NE (sqlite3_get_autocommit (jaskel_database_get_sqlite_db (db)), 0) << "connection left inside a transaction";
+
+    /* Work of the next transactions reaches the file. */
+    JaskelTransaction *later = jaskel_transaction_new (Q (), &err);
+    insert (JASKEL_QUERYABLE (later), 5);
+    jaskel_transaction_commit (later, &err);
+    EXPECT_EQ (err, nullptr);
+    g_object_unref (later);
+    jaskel_queryable_run (Q (), "INSERT INTO t (a) VALUES (6);", &err, NULL);
+    EXPECT_EQ (err, nullptr);
+    EXPECT_EQ (sqlite3_shell (file, "SELECT group_concat(a) FROM t; SELECT count(*) FROM u;"), "5,6\n0\n");
+  }
+}
+
+/* Rolling back a transaction whose savepoint SQLite already dropped leaves
+ * the database usable, whether the rollback is asked for or comes with the
+ * last reference. */
+TEST_F (TransactionTest, RollbackAfterSQLiteRolledBack)
+{
+  GError *err = NULL;
+  jaskel_queryable_run (Q (), "CREATE TABLE u (a INTEGER UNIQUE ON CONFLICT ROLLBACK);", &err, NULL);
+  ASSERT_EQ (err, nullptr);
+  for (bool explicit_rollback : { true, false }) {
+    SCOPED_TRACE (explicit_rollback ? "rollback" : "last reference dropped");
+    LogCapture log;
+    JaskelTransaction *t = jaskel_transaction_new (Q (), &err);
+    for (int i = 0; i < 2; i++) {
+      JaskelQueryResult *r = jaskel_queryable_execute (JASKEL_QUERYABLE (t), "INSERT INTO u VALUES (1);", &err, NULL);
+      g_clear_object (&r);
+    }
+    EXPECT_NE (err, nullptr);
+    g_clear_error (&err);
+    if (explicit_rollback) {
+      jaskel_transaction_rollback (t, &err);
+      g_clear_error (&err);
+      EXPECT_EQ (jaskel_transaction_get_status (t), JASKEL_TRANSACTION_STATUS_ROLLED_BACK);
+    }
+    g_object_unref (t);
+    jaskel_queryable_run (Q (), "INSERT INTO t (a) VALUES (3);", &err, NULL);
+    EXPECT_EQ (err, nullptr);
+    EXPECT_EQ (sqlite3_shell (file, "SELECT count(*) FROM t; SELECT count(*) FROM u;"), "1\n0\n");
+    jaskel_queryable_run (Q (), "DELETE FROM t;", &err, NULL);
+  }
+}

@@ -1,6 +1,8 @@
 // Versioned databases and profiling.
 #include "test-support.h"
+#include <atomic>
 #include <glib/gstdio.h>
+#include <thread>
 
 class VersionedTest : public ::testing::Test {
 protected:
@@ -68,6 +70,40 @@ TEST_F (VersionedTest, FailingUpdateRollsBackTheWholeUpgrade)
   EXPECT_EQ (log_of (), "2,3\n");
 }
 
+/* An update script whose error makes SQLite roll back the whole upgrade
+ * leaves the database at its committed version, and the database stays
+ * usable: what is written to it afterwards reaches the file. */
+TEST_F (VersionedTest, UpdateAbortedBySQLiteLeavesDatabaseUsable)
+{
+  script ("Create.sql", "CREATE TABLE log (step TEXT); CREATE TABLE u (a INTEGER UNIQUE ON CONFLICT ROLLBACK);\n");
+  script ("Update-to-2.sql", "INSERT INTO log VALUES ('2');\n");
+  script ("Update-to-3.sql", "INSERT INTO u VALUES (1);\nINSERT INTO u VALUES (1);\nINSERT INTO log VALUES ('3');\n");
+  LogCapture log;
+  JaskelVersionedDatabase *vdb = jaskel_versioned_database_new (file.c_str (), schema.c_str (), NULL);
+  JaskelDatabase *db = JASKEL_DATABASE (vdb);
+  EXPECT_TRUE (log.contains ("Unable to run update script `"));
+  EXPECT_EQ (jaskel_database_get_user_version (db), 1);
+  /* Another thread gets the database: the upgrade left no one holding it. */
+  std::atomic<bool> done (false);
+  GError *err = NULL;
+  std::thread writer ([&] {
+    jaskel_queryable_run (JASKEL_QUERYABLE (db), "INSERT INTO log VALUES ('later');", &err, NULL);
+    done = true;
+  });
+  for (int i = 0; i < 1000 && !done; i++)
+    g_usleep (10000);
+  if (!done) {
+    ADD_FAILURE () << "the database stayed locked after the failed upgrade";
+    writer.detach ();
+    return;
+  }
+  writer.join ();
+  EXPECT_EQ (err, nullptr);
+  EXPECT_EQ (sqlite3_shell (file, "PRAGMA user_version; SELECT group_concat(step) FROM log; SELECT count(*) FROM u;"),
+             "1\nlater\n0\n");
+  g_object_unref (vdb);
+}
+
 TEST (Profiling, RecordsExecutedStatements)
 {
   TempDir dir;
@@ -88,7 +124,11 @@ TEST (Profiling, RecordsExecutedStatements)
   jaskel_database_set_enable_profiling (db, FALSE);
   EXPECT_EQ (jaskel_database_get_profiling_data (db), nullptr);
   g_object_unref (db);
+  /* Recording left nothing that keeps the profiling database alive. */
+  gpointer alive = p;
+  g_object_add_weak_pointer (G_OBJECT (p), &alive);
   g_object_unref (p);
+  EXPECT_EQ (alive, nullptr);
   EXPECT_EQ (sqlite3_shell (prof, "SELECT count(*) FROM queries WHERE sql = 'SELECT 42;';"), "1\n");
 }
 
