@@ -263,6 +263,30 @@ cases ()
   for (auto s : shapes3)
     for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
       out.push_back ({ s, Nelvik_Plan3D, format, 2, s.x == 16 });
+  // Lengths past 2^20, chains of global passes along y and z only, and
+  // long y and z axes next to short x ones, both layouts, in place and not.
+  const struct
+  {
+    nelvik_size3 n;
+    nelvik_plan_dim dim;
+    int batch;
+  } more[] = {
+    { { 1u << 21, 1, 1 }, Nelvik_Plan1D, 1 },
+    { { 1u << 22, 1, 1 }, Nelvik_Plan1D, 1 },
+    { { 1u << 18, 1, 1 }, Nelvik_Plan1D, 5 },
+    { { 1, 1u << 14, 1 }, Nelvik_Plan2D, 2 },
+    { { 2, 1u << 16, 1 }, Nelvik_Plan2D, 1 },
+    { { 8192, 32, 1 }, Nelvik_Plan2D, 1 },
+    { { 1, 1, 4096 }, Nelvik_Plan3D, 3 },
+    { { 2, 1, 4096 }, Nelvik_Plan3D, 1 },
+    { { 1, 2048, 4 }, Nelvik_Plan3D, 1 },
+    { { 4096, 2, 8 }, Nelvik_Plan3D, 1 },
+    { { 32, 32, 32 }, Nelvik_Plan3D, 7 },
+  };
+  for (const auto &m : more)
+    for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
+      for (bool inPlace : { false, true })
+        out.push_back ({ m.n, m.dim, format, m.batch, inPlace });
   return out;
 }
 
@@ -289,6 +313,17 @@ TEST (PlanCreation, RefusesBadArguments)
     { device ().context, { 64, 64, 0 }, Nelvik_Plan3D },
     { device ().context, { 64, 1, 1 }, 2 },
     { device ().context, { 64, 1, 1 }, 7 },
+    // Radices 3, 5 and 7 and mixed lengths are not supported.
+    { device ().context, { 5, 1, 1 }, Nelvik_Plan1D },
+    { device ().context, { 7, 1, 1 }, Nelvik_Plan1D },
+    { device ().context, { 12, 1, 1 }, Nelvik_Plan1D },
+    { device ().context, { 105, 1, 1 }, Nelvik_Plan1D },
+    { device ().context, { 3u << 20, 1, 1 }, Nelvik_Plan1D },
+    { device ().context, { 0xFFFFFFFFu, 1, 1 }, Nelvik_Plan1D },
+    { device ().context, { 64, 5, 1 }, Nelvik_Plan2D },
+    { device ().context, { 7, 64, 1 }, Nelvik_Plan2D },
+    { device ().context, { 64, 64, 7 }, Nelvik_Plan3D },
+    { device ().context, { 16, 9, 4 }, Nelvik_Plan3D },
   };
   for (const auto &b : bad)
     {
@@ -298,6 +333,21 @@ TEST (PlanCreation, RefusesBadArguments)
                  nullptr);
       EXPECT_EQ (status, CL_INVALID_VALUE)
         << b.n.x << "x" << b.n.y << "x" << b.n.z << " dim " << b.dim;
+    }
+  // Lengths of 2^31 are powers of two but no device can hold them: an
+  // error, never a plan.
+  for (nelvik_size3 n : { nelvik_size3{ 1u << 31, 1, 1 },
+                          nelvik_size3{ 1, 1u << 31, 1 },
+                          nelvik_size3{ 1, 1, 1u << 31 } })
+    {
+      cl_int status = 0;
+      EXPECT_EQ (Nelvik_CreatePlan (device ().context, n,
+                                    n.z > 1   ? Nelvik_Plan3D
+                                    : n.y > 1 ? Nelvik_Plan2D
+                                              : Nelvik_Plan1D,
+                                    Nelvik_InterleavedLayout, &status),
+                 nullptr);
+      EXPECT_NE (status, CL_SUCCESS) << n.x << "x" << n.y << "x" << n.z;
     }
   // A null status pointer is never written.
   EXPECT_EQ (Nelvik_CreatePlan (nullptr, { 64, 1, 1 }, Nelvik_Plan1D,
