@@ -5,11 +5,14 @@
 #include <fftw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <complex>
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -390,6 +393,104 @@ TEST (PlanExecution, RefusesTheOtherLayoutAndRunsEmptyChains)
              CL_SUCCESS);
   EXPECT_EQ (event, reinterpret_cast<cl_event> (0x1));
   Nelvik_DestroyPlan (one);
+}
+
+// Batches of no set or a negative count and buffers too small for the
+// batch are refused before anything is created or enqueued: the kernels
+// would run a wrapped-around number of work items or read and write past
+// the buffers' ends.
+TEST (PlanExecution, RefusesBatchesAndBuffersThatDoNotFit)
+{
+  ASSERT_NE (device ().context, nullptr);
+  cl_command_queue q = device ().queue;
+  struct
+  {
+    cl_uint n;
+    cl_int batch;
+    size_t inElements, outElements; // per buffer, in complex elements
+  } bad[] = {
+    // One local kernel, no temporary buffer; then two passes with one.
+    { 1024, 0, 1024, 1024 },      { 1024, -1, 1024, 1024 },
+    { 1024, -3, 4096, 4096 },     { 1024, 2, 1024, 2048 },
+    { 1024, 2, 2048, 2047 },      { 1024, 1000, 1024, 1024 },
+    { 4096, 0, 4096, 4096 },      { 4096, -2, 8192, 8192 },
+    { 4096, 1, 8, 4096 },         { 4096, 1, 4096, 4095 },
+    { 64, INT_MAX, 64, 64 },
+  };
+  for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
+    for (const auto &b : bad)
+      {
+        SCOPED_TRACE (std::to_string (b.n) + " batch "
+                      + std::to_string (b.batch) + " buffers "
+                      + std::to_string (b.inElements) + ", "
+                      + std::to_string (b.outElements)
+                      + (format == Nelvik_SplitLayout ? " split"
+                                                      : " interleaved"));
+        nelvik_plan *plan = Nelvik_CreatePlan (
+          device ().context, { b.n, 1, 1 }, Nelvik_Plan1D, format, nullptr);
+        ASSERT_NE (plan, nullptr);
+        const size_t width = format == Nelvik_SplitLayout ? 4 : 8;
+        std::vector<float> zeros (
+          2 * std::max (b.inElements, b.outElements), 0.0f);
+        Buffers mem;
+        cl_mem in = mem.make (b.inElements * width, zeros.data ());
+        cl_mem out = mem.make (b.outElements * width, zeros.data ());
+        cl_event event = reinterpret_cast<cl_event> (0x1);
+        cl_int status
+          = format == Nelvik_SplitLayout
+              ? Nelvik_ExecutePlannar (q, plan, b.batch, Nelvik_SignForward,
+                                       in, in, out, out, 0, nullptr, &event)
+              : Nelvik_ExecuteInterleaved (q, plan, b.batch,
+                                           Nelvik_SignForward, in, out, 0,
+                                           nullptr, &event);
+        EXPECT_EQ (status, CL_INVALID_VALUE);
+        EXPECT_EQ (event, reinterpret_cast<cl_event> (0x1));
+        EXPECT_EQ (plan->temp_buffer, nullptr);
+        EXPECT_EQ (plan->temp_buffer_real, nullptr);
+        EXPECT_EQ (clFinish (q), CL_SUCCESS);
+        Nelvik_DestroyPlan (plan);
+      }
+
+  // A missing buffer is refused with the status of its size query.
+  nelvik_plan *plan = Nelvik_CreatePlan (device ().context, { 64, 1, 1 },
+                                         Nelvik_Plan1D,
+                                         Nelvik_InterleavedLayout, nullptr);
+  ASSERT_NE (plan, nullptr);
+  float data[128] = {};
+  Buffers mem;
+  cl_mem m = mem.make (sizeof data, data);
+  EXPECT_NE (Nelvik_ExecuteInterleaved (q, plan, 1, Nelvik_SignForward, m,
+                                        nullptr, 0, nullptr, nullptr),
+             CL_SUCCESS);
+  // Buffers that fit exactly are taken.
+  EXPECT_EQ (Nelvik_ExecuteInterleaved (q, plan, 1, Nelvik_SignForward, m, m,
+                                        0, nullptr, nullptr),
+             CL_SUCCESS);
+  // The twist walks ROWS_TO_PROCESS rows of NUM_COLS elements.
+  EXPECT_EQ (Nelvik_1DTwistInterleaved (plan, q, m, 8, 16, 0, 4,
+                                        Nelvik_SignForward),
+             CL_SUCCESS);
+  EXPECT_EQ (Nelvik_1DTwistInterleaved (plan, q, m, 8, 16, 0, 5,
+                                        Nelvik_SignForward),
+             CL_INVALID_VALUE);
+  EXPECT_EQ (Nelvik_1DTwistInterleaved (plan, q, m, 8, 65, 0, 1,
+                                        Nelvik_SignForward),
+             CL_INVALID_VALUE);
+  EXPECT_EQ (clFinish (q), CL_SUCCESS);
+  Nelvik_DestroyPlan (plan);
+
+  plan = Nelvik_CreatePlan (device ().context, { 64, 1, 1 }, Nelvik_Plan1D,
+                            Nelvik_SplitLayout, nullptr);
+  ASSERT_NE (plan, nullptr);
+  cl_mem half = mem.make (sizeof data / 2, data);
+  EXPECT_EQ (Nelvik_1DTwistPlannar (plan, q, half, half, 8, 16, 0, 4,
+                                    Nelvik_SignForward),
+             CL_SUCCESS);
+  EXPECT_EQ (Nelvik_1DTwistPlannar (plan, q, half, m, 8, 16, 0, 8,
+                                    Nelvik_SignForward),
+             CL_INVALID_VALUE);
+  EXPECT_EQ (clFinish (q), CL_SUCCESS);
+  Nelvik_DestroyPlan (plan);
 }
 
 size_t
