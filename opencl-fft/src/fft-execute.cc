@@ -4,6 +4,8 @@
 #include "fft-internal.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 void
 getKernelWorkDimensions (nelvik_plan *plan, kernel_info_t *kernel,
@@ -100,6 +102,79 @@ ensureTempBuffersSplit (nelvik_plan *plan, cl_int batch)
   return CL_SUCCESS;
 }
 
+/* The number of complex elements BATCH sets of the plan's size span, or 0
+   when that does not fit the platform's size type.  */
+size_t
+elementsSpanned (const nelvik_plan *plan, cl_int batch)
+{
+  size_t elements = 0;
+  if (__builtin_mul_overflow ((size_t) plan->n.x, (size_t) plan->n.y,
+                              &elements)
+      || __builtin_mul_overflow (elements, (size_t) plan->n.z, &elements)
+      || __builtin_mul_overflow (elements, (size_t) batch, &elements))
+    return 0;
+  return elements;
+}
+
+/* 0 when every buffer of BUFFERS holds at least BYTES; the status of a
+   failed size query (an invalid buffer) or -30 for a buffer too small,
+   which the kernels would read and write past its end.  */
+cl_int
+checkBufferSizes (const cl_mem *buffers, size_t count, size_t bytes)
+{
+  for (size_t b = 0; b < count; b++)
+    {
+      size_t size = 0;
+      if (cl_int err = clGetMemObjectInfo (buffers[b], CL_MEM_SIZE,
+                                           sizeof size, &size, nullptr))
+        return err;
+      if (size < bytes)
+        return CL_INVALID_VALUE;
+    }
+  return CL_SUCCESS;
+}
+
+/* Checks a batch size before anything is created or enqueued: at least one
+   set, the batch argument S and the global work size of every kernel of
+   the chain within the types that carry them, and caller buffers that
+   hold the whole batch (BYTES_PER_ELEMENT bytes per complex element in
+   each).  */
+cl_int
+checkBatch (nelvik_plan *plan, cl_int batch, const cl_mem *buffers,
+            size_t count, size_t bytesPerElement)
+{
+  if (batch < 1)
+    return CL_INVALID_VALUE;
+  if (!plan->kernel_list)
+    return CL_SUCCESS;
+  for (kernel_info_t *k = plan->kernel_list; k; k = k->next)
+    {
+      uint64_t sets = (uint64_t) batch;
+      uint64_t groups;
+      switch (k->dir)
+        {
+        case kernel_dir_x:
+          sets *= (uint64_t) plan->n.y * plan->n.z;
+          groups = (sets + k->transforms_per_group - 1)
+                   / k->transforms_per_group * k->group_count;
+          break;
+        case kernel_dir_y:
+          sets *= plan->n.z;
+          groups = sets * k->group_count;
+          break;
+        default:
+          groups = sets * k->group_count;
+          break;
+        }
+      if (sets > INT_MAX || groups * k->items_per_group > UINT_MAX)
+        return CL_INVALID_VALUE;
+    }
+  const size_t elements = elementsSpanned (plan, batch);
+  if (elements == 0 || elements > SIZE_MAX / bytesPerElement)
+    return CL_INVALID_VALUE;
+  return checkBufferSizes (buffers, count, elements * bytesPerElement);
+}
+
 /* Runs the chain; SLOTS holds, per slot (input, output, temporary), the
    buffers that one kernel argument group takes (one, or real and
    imaginary).  */
@@ -167,6 +242,19 @@ enqueueTwist (nelvik_plan *plan, cl_command_queue queue,
               cl_uint numCols, cl_uint startRow, cl_uint rowsToProcess,
               int dir)
 {
+  /* The kernel walks ROWS_TO_PROCESS rows of NUM_COLS elements from the
+     buffer's start.  */
+  size_t elements = 0;
+  if (__builtin_mul_overflow ((size_t) numCols, (size_t) rowsToProcess,
+                              &elements)
+      || elements > SIZE_MAX / (2 * sizeof (cl_float)))
+    return CL_INVALID_VALUE;
+  const size_t bytesPerElement
+    = numBuffers == 1 ? 2 * sizeof (cl_float) : sizeof (cl_float);
+  if (cl_int err
+      = checkBufferSizes (buffers, numBuffers, elements * bytesPerElement))
+    return err;
+
   cl_device_id device;
   cl_int err = clGetCommandQueueInfo (queue, CL_QUEUE_DEVICE, sizeof device,
                                       &device, nullptr);
@@ -208,6 +296,9 @@ Nelvik_ExecuteInterleaved (cl_command_queue queue, nelvik_plan *plan,
 {
   if (plan->format != Nelvik_InterleavedLayout)
     return CL_INVALID_VALUE;
+  const cl_mem buffers[2] = { data_in, data_out };
+  if (cl_int err = checkBatch (plan, batch, buffers, 2, 2 * sizeof (cl_float)))
+    return err;
   if (cl_int err = ensureTempBufferInterleaved (plan, batch))
     return err;
   const cl_mem slots[3][1] = { { data_in }, { data_out },
@@ -225,6 +316,10 @@ Nelvik_ExecutePlannar (cl_command_queue queue, nelvik_plan *plan,
 {
   if (plan->format != Nelvik_SplitLayout)
     return CL_INVALID_VALUE;
+  const cl_mem buffers[4]
+    = { data_in_real, data_in_imag, data_out_real, data_out_imag };
+  if (cl_int err = checkBatch (plan, batch, buffers, 4, sizeof (cl_float)))
+    return err;
   if (cl_int err = ensureTempBuffersSplit (plan, batch))
     return err;
   const cl_mem slots[3][2]

@@ -5,11 +5,14 @@
 #include <fftw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <complex>
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -263,6 +266,30 @@ cases ()
   for (auto s : shapes3)
     for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
       out.push_back ({ s, Nelvik_Plan3D, format, 2, s.x == 16 });
+  // Lengths past 2^20, chains of global passes along y and z only, and
+  // long y and z axes next to short x ones, both layouts, in place and not.
+  const struct
+  {
+    nelvik_size3 n;
+    nelvik_plan_dim dim;
+    int batch;
+  } more[] = {
+    { { 1u << 21, 1, 1 }, Nelvik_Plan1D, 1 },
+    { { 1u << 22, 1, 1 }, Nelvik_Plan1D, 1 },
+    { { 1u << 18, 1, 1 }, Nelvik_Plan1D, 5 },
+    { { 1, 1u << 14, 1 }, Nelvik_Plan2D, 2 },
+    { { 2, 1u << 16, 1 }, Nelvik_Plan2D, 1 },
+    { { 8192, 32, 1 }, Nelvik_Plan2D, 1 },
+    { { 1, 1, 4096 }, Nelvik_Plan3D, 3 },
+    { { 2, 1, 4096 }, Nelvik_Plan3D, 1 },
+    { { 1, 2048, 4 }, Nelvik_Plan3D, 1 },
+    { { 4096, 2, 8 }, Nelvik_Plan3D, 1 },
+    { { 32, 32, 32 }, Nelvik_Plan3D, 7 },
+  };
+  for (const auto &m : more)
+    for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
+      for (bool inPlace : { false, true })
+        out.push_back ({ m.n, m.dim, format, m.batch, inPlace });
   return out;
 }
 
@@ -289,6 +316,17 @@ TEST (PlanCreation, RefusesBadArguments)
     { device ().context, { 64, 64, 0 }, Nelvik_Plan3D },
     { device ().context, { 64, 1, 1 }, 2 },
     { device ().context, { 64, 1, 1 }, 7 },
+    // Radices 3, 5 and 7 and mixed lengths are not supported.
+    { device ().context, { 5, 1, 1 }, Nelvik_Plan1D },
+    { device ().context, { 7, 1, 1 }, Nelvik_Plan1D },
+    { device ().context, { 12, 1, 1 }, Nelvik_Plan1D },
+    { device ().context, { 105, 1, 1 }, Nelvik_Plan1D },
+    { device ().context, { 3u << 20, 1, 1 }, Nelvik_Plan1D },
+    { device ().context, { 0xFFFFFFFFu, 1, 1 }, Nelvik_Plan1D },
+    { device ().context, { 64, 5, 1 }, Nelvik_Plan2D },
+    { device ().context, { 7, 64, 1 }, Nelvik_Plan2D },
+    { device ().context, { 64, 64, 7 }, Nelvik_Plan3D },
+    { device ().context, { 16, 9, 4 }, Nelvik_Plan3D },
   };
   for (const auto &b : bad)
     {
@@ -298,6 +336,21 @@ TEST (PlanCreation, RefusesBadArguments)
                  nullptr);
       EXPECT_EQ (status, CL_INVALID_VALUE)
         << b.n.x << "x" << b.n.y << "x" << b.n.z << " dim " << b.dim;
+    }
+  // Lengths of 2^31 are powers of two but no device can hold them: an
+  // error, never a plan.
+  for (nelvik_size3 n : { nelvik_size3{ 1u << 31, 1, 1 },
+                          nelvik_size3{ 1, 1u << 31, 1 },
+                          nelvik_size3{ 1, 1, 1u << 31 } })
+    {
+      cl_int status = 0;
+      EXPECT_EQ (Nelvik_CreatePlan (device ().context, n,
+                                    n.z > 1   ? Nelvik_Plan3D
+                                    : n.y > 1 ? Nelvik_Plan2D
+                                              : Nelvik_Plan1D,
+                                    Nelvik_InterleavedLayout, &status),
+                 nullptr);
+      EXPECT_NE (status, CL_SUCCESS) << n.x << "x" << n.y << "x" << n.z;
     }
   // A null status pointer is never written.
   EXPECT_EQ (Nelvik_CreatePlan (nullptr, { 64, 1, 1 }, Nelvik_Plan1D,
@@ -340,6 +393,104 @@ TEST (PlanExecution, RefusesTheOtherLayoutAndRunsEmptyChains)
              CL_SUCCESS);
   EXPECT_EQ (event, reinterpret_cast<cl_event> (0x1));
   Nelvik_DestroyPlan (one);
+}
+
+// Batches of no set or a negative count and buffers too small for the
+// batch are refused before anything is created or enqueued: the kernels
+// would run a wrapped-around number of work items or read and write past
+// the buffers' ends.
+TEST (PlanExecution, RefusesBatchesAndBuffersThatDoNotFit)
+{
+  ASSERT_NE (device ().context, nullptr);
+  cl_command_queue q = device ().queue;
+  struct
+  {
+    cl_uint n;
+    cl_int batch;
+    size_t inElements, outElements; // per buffer, in complex elements
+  } bad[] = {
+    // One local kernel, no temporary buffer; then two passes with one.
+    { 1024, 0, 1024, 1024 },      { 1024, -1, 1024, 1024 },
+    { 1024, -3, 4096, 4096 },     { 1024, 2, 1024, 2048 },
+    { 1024, 2, 2048, 2047 },      { 1024, 1000, 1024, 1024 },
+    { 4096, 0, 4096, 4096 },      { 4096, -2, 8192, 8192 },
+    { 4096, 1, 8, 4096 },         { 4096, 1, 4096, 4095 },
+    { 64, INT_MAX, 64, 64 },
+  };
+  for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
+    for (const auto &b : bad)
+      {
+        SCOPED_TRACE (std::to_string (b.n) + " batch "
+                      + std::to_string (b.batch) + " buffers "
+                      + std::to_string (b.inElements) + ", "
+                      + std::to_string (b.outElements)
+                      + (format == Nelvik_SplitLayout ? " split"
+                                                      : " interleaved"));
+        nelvik_plan *plan = Nelvik_CreatePlan (
+          device ().context, { b.n, 1, 1 }, Nelvik_Plan1D, format, nullptr);
+        ASSERT_NE (plan, nullptr);
+        const size_t width = format == Nelvik_SplitLayout ? 4 : 8;
+        std::vector<float> zeros (
+          2 * std::max (b.inElements, b.outElements), 0.0f);
+        Buffers mem;
+        cl_mem in = mem.make (b.inElements * width, zeros.data ());
+        cl_mem out = mem.make (b.outElements * width, zeros.data ());
+        cl_event event = reinterpret_cast<cl_event> (0x1);
+        cl_int status
+          = format == Nelvik_SplitLayout
+              ? Nelvik_ExecutePlannar (q, plan, b.batch, Nelvik_SignForward,
+                                       in, in, out, out, 0, nullptr, &event)
+              : Nelvik_ExecuteInterleaved (q, plan, b.batch,
+                                           Nelvik_SignForward, in, out, 0,
+                                           nullptr, &event);
+        EXPECT_EQ (status, CL_INVALID_VALUE);
+        EXPECT_EQ (event, reinterpret_cast<cl_event> (0x1));
+        EXPECT_EQ (plan->temp_buffer, nullptr);
+        EXPECT_EQ (plan->temp_buffer_real, nullptr);
+        EXPECT_EQ (clFinish (q), CL_SUCCESS);
+        Nelvik_DestroyPlan (plan);
+      }
+
+  // A missing buffer is refused with the status of its size query.
+  nelvik_plan *plan = Nelvik_CreatePlan (device ().context, { 64, 1, 1 },
+                                         Nelvik_Plan1D,
+                                         Nelvik_InterleavedLayout, nullptr);
+  ASSERT_NE (plan, nullptr);
+  float data[128] = {};
+  Buffers mem;
+  cl_mem m = mem.make (sizeof data, data);
+  EXPECT_NE (Nelvik_ExecuteInterleaved (q, plan, 1, Nelvik_SignForward, m,
+                                        nullptr, 0, nullptr, nullptr),
+             CL_SUCCESS);
+  // Buffers that fit exactly are taken.
+  EXPECT_EQ (Nelvik_ExecuteInterleaved (q, plan, 1, Nelvik_SignForward, m, m,
+                                        0, nullptr, nullptr),
+             CL_SUCCESS);
+  // The twist walks ROWS_TO_PROCESS rows of NUM_COLS elements.
+  EXPECT_EQ (Nelvik_1DTwistInterleaved (plan, q, m, 8, 16, 0, 4,
+                                        Nelvik_SignForward),
+             CL_SUCCESS);
+  EXPECT_EQ (Nelvik_1DTwistInterleaved (plan, q, m, 8, 16, 0, 5,
+                                        Nelvik_SignForward),
+             CL_INVALID_VALUE);
+  EXPECT_EQ (Nelvik_1DTwistInterleaved (plan, q, m, 8, 65, 0, 1,
+                                        Nelvik_SignForward),
+             CL_INVALID_VALUE);
+  EXPECT_EQ (clFinish (q), CL_SUCCESS);
+  Nelvik_DestroyPlan (plan);
+
+  plan = Nelvik_CreatePlan (device ().context, { 64, 1, 1 }, Nelvik_Plan1D,
+                            Nelvik_SplitLayout, nullptr);
+  ASSERT_NE (plan, nullptr);
+  cl_mem half = mem.make (sizeof data / 2, data);
+  EXPECT_EQ (Nelvik_1DTwistPlannar (plan, q, half, half, 8, 16, 0, 4,
+                                    Nelvik_SignForward),
+             CL_SUCCESS);
+  EXPECT_EQ (Nelvik_1DTwistPlannar (plan, q, half, m, 8, 16, 0, 8,
+                                    Nelvik_SignForward),
+             CL_INVALID_VALUE);
+  EXPECT_EQ (clFinish (q), CL_SUCCESS);
+  Nelvik_DestroyPlan (plan);
 }
 
 size_t

@@ -82,7 +82,9 @@ void Nelvik_DumpPlan (nelvik_plan *plan, FILE *stream);
 
 /* Enqueues the transform of BATCH consecutive data sets of the plan's size.
    The input and output may be the same buffers (in place).  The event of
-   the last kernel goes to EVENT when it is not NULL.  */
+   the last kernel goes to EVENT when it is not NULL.  A BATCH below 1, or
+   a buffer smaller than BATCH sets, gives CL_INVALID_VALUE with nothing
+   enqueued.  */
 cl_int Nelvik_ExecuteInterleaved (cl_command_queue queue, nelvik_plan *plan,
                                   cl_int batch, nelvik_sign dir,
                                   cl_mem data_in, cl_mem data_out,
@@ -97,7 +99,9 @@ cl_int Nelvik_ExecutePlannar (cl_command_queue queue, nelvik_plan *plan,
 
 /* Multiplies, in place, element (row, col) of rows START_ROW ..
    START_ROW + ROWS_TO_PROCESS - 1 of a NUM_ROWS x NUM_COLS matrix by
-   exp(i * dir * 2 pi * col * row / (NUM_ROWS * NUM_COLS)).  */
+   exp(i * dir * 2 pi * col * row / (NUM_ROWS * NUM_COLS)).  The rows are
+   the first ROWS_TO_PROCESS * NUM_COLS elements of the buffers; smaller
+   buffers give CL_INVALID_VALUE.  */
 cl_int Nelvik_1DTwistInterleaved (nelvik_plan *plan, cl_command_queue queue,
                                   cl_mem array, cl_uint num_rows,
                                   cl_uint num_cols, cl_uint start_row,

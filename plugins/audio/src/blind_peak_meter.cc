@@ -83,7 +83,7 @@ void process(Meter *m, unsigned long n) {
     LADSPA_Data **b = P + P_BAND1 + 5 * k;
     vu[k] = mu::db_to_gain(*b[0]);
     f[k] = *b[1];
-    N[k] = static_cast<int>(*b[2]);
+    N[k] = mu::truncate_to<int>(*b[2]);
     H[k] = *b[3];
     A[k] = mu::db_to_gain(*b[4]);
   }
@@ -148,12 +148,12 @@ void process(Meter *m, unsigned long n) {
     if (k > m->active_band) {
       triggered = true;
       m->active_band = k;
-      m->hold = static_cast<int>(rate * H[k]);
+      m->hold = mu::truncate_to<int>(rate * H[k]);
       m->period = rate / f[k];
       if (m->period == 0.0f) m->period = 1.0f;
-      m->silence_length = static_cast<int>(Ts * rate);
+      m->silence_length = mu::truncate_to<int>(Ts * rate);
       float whole = std::floor(rate * Tt / m->period);
-      m->tone_length = static_cast<int>(whole * m->period);
+      m->tone_length = mu::truncate_to<int>(whole * m->period);
       m->silence_countdown = m->silence_length;
       m->phase = m->tone_length;
       m->silences_left = m->tones_left = N[k];

@@ -87,15 +87,16 @@ void reorder(Leveller *s, int x, float v) {
 }
 
 bool in_last(int j, int t, int m) {
-  int r = t - m;
+  // In 64 bits: a window of any size, even one far past the ring's.
+  const long long r = static_cast<long long>(t) - m;
   if (r >= 0) return r < j && j <= t;
   return j > r + CELLS || j <= t;
 }
 
 int reference_cell(const Leveller *s, int up_window, int down_window) {
-  int su = up_window * 10 / 100 + 1;
+  long long su = static_cast<long long>(up_window) * 10 / 100 + 1;
   if (su >= up_window) su = 0;
-  int sd = down_window * 10 / 100 + 1;
+  long long sd = static_cast<long long>(down_window) * 10 / 100 + 1;
   if (sd >= down_window) sd = 0;
   int up = 0, down = 0;
   bool up_open = true, down_open = true;
@@ -225,9 +226,9 @@ void process(Leveller *s, unsigned long n) {
   s->reference = mu::db_to_gain(*P[P_REFERENCE]);
   s->silence = mu::db_to_gain(*P[P_SILENCE]);
   const float cell_duration = *P[P_CELL_DURATION];
-  const int algorithm = static_cast<int>(*P[P_ALGORITHM]);
-  const int up_window = static_cast<int>(*P[P_UP_CELLS]);
-  const int down_window = static_cast<int>(*P[P_DOWN_CELLS]);
+  const int algorithm = mu::truncate_to<int>(*P[P_ALGORITHM]);
+  const int up_window = mu::truncate_to<int>(*P[P_UP_CELLS]);
+  const int down_window = mu::truncate_to<int>(*P[P_DOWN_CELLS]);
   const float g = s->adding_gain;
 
   const LADSPA_Data *in[CHANNELS];
@@ -285,7 +286,10 @@ void process(Leveller *s, unsigned long n) {
     s->cells[s->cell_index] = p;
     reorder(s, s->cell_index, p);
     evaluate(s, algorithm, p, up_window, down_window);
-    s->samples_left = static_cast<long>(rate * cell_duration);
+    // A duration of 0 or less ends the next cell at the end of the next run
+    // whatever its value, so it is kept at 0, where counting down cannot
+    // overflow.
+    s->samples_left = std::max(0L, mu::truncate_to<long>(rate * cell_duration));
     s->cell_index = (s->cell_index + 1) % CELLS;
     s->running_peak = 0.0f;
   }

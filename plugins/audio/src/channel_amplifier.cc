@@ -29,7 +29,7 @@ void process(Amplifier *s, unsigned long n) {
   LADSPA_Data **P = s->ports;
   const float gl = mu::db_to_gain(*P[P_LEFT]);
   const float gr = mu::db_to_gain(*P[P_RIGHT]);
-  const bool swap = static_cast<int>(*P[P_SWAP]) != 0;
+  const bool swap = mu::truncate_to<int>(*P[P_SWAP]) != 0;
   const LADSPA_Data *in1 = P[P_IN1], *in2 = P[P_IN2];
   LADSPA_Data *out1 = P[P_OUT1], *out2 = P[P_OUT2];
   const float g = s->adding_gain;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace mu {
 
@@ -58,6 +59,22 @@ inline float gain_to_db(float x) {
 inline float flush(float y) {
   float t = static_cast<float>(static_cast<double>(y) + 1e-18);
   return static_cast<float>(static_cast<double>(t) - 1e-18);
+}
+
+// A control value truncated towards zero, as a C conversion does, for values
+// an integer can hold; beyond them the nearest end of the range, and 0 for
+// NaN.  A plain conversion of such values (a host ignoring the port's
+// bounds) is undefined.
+template <typename Int>
+inline Int truncate_to(float x) {
+  if (std::isnan(x)) return 0;
+  // The limits as floats: the upper one rounds up to a power of two, so
+  // the comparison is "at or above".
+  constexpr float lo = static_cast<float>(std::numeric_limits<Int>::min());
+  constexpr float hi = static_cast<float>(std::numeric_limits<Int>::max());
+  if (x <= lo) return std::numeric_limits<Int>::min();
+  if (x >= hi) return std::numeric_limits<Int>::max();
+  return static_cast<Int>(x);
 }
 
 struct PortSpec {

@@ -160,9 +160,12 @@ void MugradaInstance::Activate() { leveler_->Flush(); }
 void MugradaInstance::Run(unsigned long n) {
   const float rate = static_cast<float>(rate_);
   const float wanted = rate * *ports_[P_LOOKAHEAD];
+  const uint64_t longest = 60ull * rate_;
   uint64_t length = 2;
-  if (wanted >= 2.0f) length = static_cast<uint64_t>(wanted);
-  length = std::min<uint64_t>(length, 60ull * rate_);
+  // Compared before the conversion, which is undefined for values past the
+  // integer's range (an infinite look-ahead).
+  if (wanted >= 2.0f) length = wanted < static_cast<float>(longest) ? static_cast<uint64_t>(wanted) : longest;
+  length = std::min<uint64_t>(length, longest);
   length = std::max<uint64_t>(length, 2);
   if (length != leveler_->GetSamples()) leveler_->SetSamplesAndChannels(length, channels_);
 

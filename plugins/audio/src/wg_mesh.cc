@@ -94,8 +94,8 @@ MU_EXPORT void wgmesh_run_cr(LADSPA_Handle h, unsigned long n) {
   LADSPA_Data **P = m->ports;
   float T = *P[P_TENSION];
   if (T == 0.0f) T = 0.0001f;
-  const int X = static_cast<int>(*P[P_EXCITE_X]);
-  const int Y = static_cast<int>(*P[P_EXCITE_Y]);
+  const int X = mu::truncate_to<int>(*P[P_EXCITE_X]);
+  const int Y = mu::truncate_to<int>(*P[P_EXCITE_Y]);
   const LADSPA_Data *trigger = P[P_TRIGGER], *power = P[P_POWER];
   LADSPA_Data *out = P[P_OUT];
   const float t = 72.0f / (T * T * 64.0f);

@@ -8,6 +8,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "test-host.h"
 
@@ -74,6 +75,52 @@ TEST_P(Lifecycle, FullProtocolAtSeveralRatesAndBlocks) {
               }
         }
         inst.run(0);
+      }
+    }
+  }
+}
+
+// Hosts may ignore the port bounds or pass broken samples: every control
+// input in turn, then every audio input, takes values no bound allows (NaN,
+// infinities, values past the range of an integer, denormals), at sample
+// rates down to 1 Hz and with runs of 0 and 1 samples.  The sanitised
+// builds stop at any undefined conversion, overflow or stray access.
+TEST_P(Lifecycle, ValuesOutsideEveryBoundStayDefined) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float controls[] = {nan, inf, -inf, 1e30f, -1e30f, 3e9f, -3e9f, -1.0f, 1e-40f, 1e7f};
+  const float samples[] = {nan, inf, -inf, 1e30f, 1e-40f};
+  host::Library lib(GetParam());
+  auto exercise = [](host::Instance &inst) {
+    inst.activate();
+    for (size_t n : {size_t{0}, size_t{1}, size_t{16}, size_t{1}}) {
+      inst.run(n);
+      if (inst.descriptor()->run_adding) inst.run_adding(n);
+    }
+  };
+  for (unsigned long t = 0; const LADSPA_Descriptor *d = lib.descriptor(t); ++t) {
+    const bool leveller = std::string(d->Label).rfind("mugrada", 0) == 0;
+    for (unsigned long rate : {1ul, 2ul, 44100ul}) {
+      for (unsigned long p = 0; p < d->PortCount; ++p) {
+        if (!LADSPA_IS_PORT_CONTROL(d->PortDescriptors[p]) || !LADSPA_IS_PORT_INPUT(d->PortDescriptors[p])) continue;
+        for (float v : controls) {
+          SCOPED_TRACE(std::string(d->Label) + " rate " + std::to_string(rate) + " " + d->PortNames[p] + " = " +
+                       std::to_string(v));
+          host::Instance inst(d, rate, 16);
+          // Keep the volume leveller's ring short where another port is under test.
+          if (leveller) inst.control("Look-ahead (seconds)") = 0.01f;
+          inst.buffer(p)[0] = v;
+          exercise(inst);
+        }
+      }
+      for (float v : samples) {
+        SCOPED_TRACE(std::string(d->Label) + " rate " + std::to_string(rate) + " samples " + std::to_string(v));
+        host::Instance inst(d, rate, 16);
+        if (leveller) inst.control("Look-ahead (seconds)") = 0.01f;
+        for (unsigned long p = 0; p < d->PortCount; ++p)
+          if (LADSPA_IS_PORT_AUDIO(d->PortDescriptors[p]) && LADSPA_IS_PORT_INPUT(d->PortDescriptors[p]))
+            std::fill(inst.buffer(p).begin(), inst.buffer(p).end(), v);
+        exercise(inst);
       }
     }
   }

@@ -1,6 +1,8 @@
 // Formant filter, waveguide mesh and granular masher.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "test-host.h"
 
 namespace {
@@ -153,6 +155,28 @@ TEST(WaveguideMesh, OutOfRangeExcitationStaysInsideTheMesh) {
   m.m["Excitation X"][0] = 100;
   m.m["Excitation Y"][0] = -5;
   for (float y : m.run(strike_at(100, 0))) ASSERT_TRUE(std::isfinite(y));
+}
+
+// Coordinates past the range of an integer, infinite or NaN strike the rim
+// they lie beyond, as coordinates just past it do; NaN counts as 0.
+TEST(WaveguideMesh, CoordinatesPastTheIntegerRangeStrikeTheNearestRim) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float x, y;      // the coordinates given
+    float rx, ry;    // coordinates just past the same rims
+  } table[] = {
+      {inf, 3, 100, 3},   {-inf, 3, -5, 3},   {3e9f, -3e9f, 100, -5},
+      {-1e30f, 1e30f, -5, 100}, {std::numeric_limits<float>::quiet_NaN(), 3, 0, 3},
+  };
+  for (const auto &c : table) {
+    SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+    Mesh got(300), want(300);
+    got.m["Excitation X"][0] = c.x;
+    got.m["Excitation Y"][0] = c.y;
+    want.m["Excitation X"][0] = c.rx;
+    want.m["Excitation Y"][0] = c.ry;
+    EXPECT_EQ(got.run(strike_at(300, 0)), want.run(strike_at(300, 0)));
+  }
 }
 
 struct Masher {
