@@ -722,6 +722,9 @@ struct StepJob {
   JaskelDatabase *db;
   GMutex lock;
   gboolean executing;
+  /* Set while the worker holds the locks and steps: only then is the
+   * connection's running statement this job's, for a cancel to interrupt. */
+  gboolean stepping;
   gboolean completed;
   gint steps;
   GError *error;
@@ -796,8 +799,11 @@ job_on_cancelled (GCancellable *cancellable, gpointer data)
   (void) cancellable;
   StepJob *job = (StepJob *) data;
   g_mutex_lock (&job->lock);
-  if (job->executing) {
+  if (job->stepping) {
     jaskel_database_interrupt (job->db);
+  } else if (job->executing) {
+    /* Done stepping and finishing: its outcome stands, and the connection
+     * may already run another thread's statement. */
   } else if (!job->completed) {
     if (job->error == NULL)
       job->error = g_error_new_literal (JASKEL_ERROR, JASKEL_ERROR_INTERRUPTED, jaskel_sqlite_errstr (SQLITE_INTERRUPT));
@@ -815,6 +821,7 @@ job_worker (gpointer data)
   g_mutex_lock (&job->lock);
   gboolean stand_down = job->completed;
   job->executing = !stand_down;
+  job->stepping = !stand_down;
   g_mutex_unlock (&job->lock);
   if (!stand_down) {
     GError *err = NULL;
@@ -839,6 +846,9 @@ job_worker (gpointer data)
     }
     job->insert_id = jaskel_database_get_last_insert_id (job->db);
   }
+  g_mutex_lock (&job->lock);
+  job->stepping = FALSE;
+  g_mutex_unlock (&job->lock);
   jaskel_database_step_unlock (job->db);
   jaskel_queryable_unlock (job->queryable);
   if (job->cancel_id)
