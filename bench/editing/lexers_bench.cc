@@ -7,7 +7,9 @@
 // the edited line to the end of the text.
 //
 // Then one line of 200,000 blanks styled and folded by the Fortran lexers,
-// whose folder once looked ahead over the blanks again at each of them.
+// whose folder once looked ahead over the blanks again at each of them, and
+// one line of 200,000 characters of "<~" by the Perl lexer, which once looked
+// for the end of an input symbol again from each "<".
 //
 // Anchor: a plain pass over the same bytes, written here, that classifies
 // each byte by a table (word, digit, space, line end, quote, other), styles
@@ -157,10 +159,22 @@ int main(int argc, char **argv) {
     bench_print_row(stdout, "incremental (us)", &incremental, &incrementalAnchor, BENCH_LOWER_IS_BETTER);
   }
 
-  // One long line of blanks, styled and folded whole.
+  // Long lines, styled and folded whole: blanks for the Fortran lexers, and
+  // "<~" repeated for Perl, whose every "<" may open an input symbol whose
+  // ">" it looks for on the rest of the line.
   const std::string blanks(200000, ' ');
-  for (const char *name : {"fortran", "f77"}) {
-    TestDocument doc(blanks);
+  std::string angles;
+  while (angles.size() < 200000)
+    angles += "<~";
+  struct LongLine {
+    const char *name;
+    const std::string &text;
+    const char *what;
+  };
+  const LongLine longLines[] = {{"fortran", blanks, "blanks"}, {"f77", blanks, "blanks"}, {"perl", angles, "\"<~\""}};
+  for (const LongLine &longLine : longLines) {
+    const char *name = longLine.name;
+    TestDocument doc(longLine.text);
     LexerHolder lexer(Catalogue::Find(name)->Create());
     lexer->PropertySet("fold", "1");
     BenchSamples ours = BENCH_SAMPLES_INIT, anchor = BENCH_SAMPLES_INIT;
@@ -173,7 +187,8 @@ int main(int argc, char **argv) {
       ClassifyPass(doc, 0, doc.Length(), classes);
       bench_samples_add(&anchor, Seconds(start) * 1e3);
     }
-    std::printf("\n%s: one line of %d blanks, %d document faults\n", name, doc.Length(), doc.faults);
+    std::printf("\n%s: one line of %d characters of %s, %d document faults\n", name, doc.Length(), longLine.what,
+                doc.faults);
     bench_print_header(stdout, "ms");
     bench_print_row(stdout, "long line (ms)", &ours, &anchor, BENCH_LOWER_IS_BETTER);
   }

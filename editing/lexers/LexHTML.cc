@@ -514,6 +514,10 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
   if (isMako && inScriptType == eHtml && state == HP_COMMENTLINE)
     state = H_DEFAULT;
   ScriptType scriptLanguage = ScriptOfState(state);
+  // A tag whose name starts with "!" leaves the text in SGML styles without
+  // a declaration to end at ">": the language at the line end tells which.
+  if (lineCurrent > 0 && (scriptLanguage == eScriptSGML || scriptLanguage == eScriptSGMLblock))
+    scriptLanguage = static_cast<ScriptType>((lineState >> 20) & 0x0F);
   if (inScriptType == eNonHtmlScript && state == H_COMMENT)
     scriptLanguage = eScriptComment;
   // A server comment or directive carries on in its block.
@@ -574,7 +578,7 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
   auto writeLineState = [&](int line) {
     styler.SetLineState(line, (inScriptType & 0x03) | ((tagOpened ? 1 : 0) << 2) | ((tagClosing ? 1 : 0) << 3) |
                                   ((aspScript & 0x0F) << 4) | ((clientScript & 0x0F) << 8) |
-                                  ((beforePreProc & 0xFF) << 12));
+                                  ((beforePreProc & 0xFF) << 12) | ((scriptLanguage & 0x0F) << 20));
   };
   auto endTag = [&](int i) {
     colourTo(i, H_TAG);

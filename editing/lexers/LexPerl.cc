@@ -424,6 +424,10 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
   }
 
   StyleContext sc(startPos, endPos - startPos, initStyle, styler, static_cast<char>(0xff));
+  // The last scan for the ">" of an input symbol: from where, and where it
+  // stopped (the ">", the line end or the range end); none yet.
+  unsigned int inputScanFrom = 1;
+  unsigned int inputScanEnd = 0;
 
   for (; sc.More(); sc.Forward()) {
     // A: the current state ends or goes on.
@@ -1087,9 +1091,17 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
         sc.SetState(PL_OPERATOR);
         if (prefer) {
           // An input symbol such as <STDIN> or <$fh>, all on one line.
+          // Every "<" between a scan's start and where it stopped stops at
+          // the same place, so a line of many "<" is read once.
           unsigned int i = sc.currentPos + 1;
-          while (i < endPos && !IsLineEndAt(styler, i) && CharAt(styler, i) != '>')
-            i++;
+          if (i >= inputScanFrom && i <= inputScanEnd) {
+            i = inputScanEnd;
+          } else {
+            inputScanFrom = i;
+            while (i < endPos && !IsLineEndAt(styler, i) && CharAt(styler, i) != '>')
+              i++;
+            inputScanEnd = i;
+          }
           if (i < endPos && CharAt(styler, i) == '>' &&
               !(i >= 2 && CharAt(styler, i - 1) == '=' && CharAt(styler, i - 2) == '<')) {
             sc.ChangeState(PL_IDENTIFIER);

@@ -340,6 +340,13 @@ TEST(LexerPieces, SecondPieceGoesOnFromWhereTheFirstEnded) {
       {"pascal", "asm\n mov ax\nend;\nx", nullptr, "asm end", 4},
       // The state after an operator reaches over the line end.
       {"css", "[\x8c];\n[.", nullptr, nullptr, 5},
+      // A tag named from "!" leaves SGML styles that no ">" ends, unlike a
+      // declaration.
+      {"xml", "</!\n>\n'", nullptr, nullptr, 6},
+      {"hypertext", "</!\n>\n'", nullptr, nullptr, 6},
+      {"hypertext", "<a></!x\n>\n<!-- c -->\n'", nullptr, nullptr, 10},
+      // A declaration does end at ">" on a later line.
+      {"xml", "<!DOCTYPE x [\n<!ENTITY a 'b'>\n]\n>\n'", nullptr, nullptr, 32},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.lexer) + ": " + c.text);

@@ -80,11 +80,9 @@ void CheckLevels(const LexerModule *module, const TestDocument &doc) {
 }
 
 // Lexers whose rules give a line end, or what reaches the end of the range,
-// the style of what follows it in the range; and the markup lexers, whose
-// declarations styled up to the end of a range still differ at times.
+// the style of what follows it in the range.
 bool RangeBound(const LexerModule *module) {
-  static const char *const names[] = {"cmake",     "conf", "css",   "gap",        "markdown", "nncrontab",
-                                      "po",        "mssql", "hypertext", "xml",  "phpscript"};
+  static const char *const names[] = {"cmake", "conf", "css", "gap", "markdown", "nncrontab", "po", "mssql"};
   for (const char *name : names)
     if (std::strcmp(module->languageName, name) == 0)
       return true;
