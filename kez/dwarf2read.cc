@@ -2803,8 +2803,12 @@ determine_prefix (struct die_info *die, struct dwarf2_cu *cu, int depth = 0)
     return "";
   if (depth > 64)
     return "";
-  /* A definition made out of line lives in the scope of its declaration.  */
+  /* A definition made out of line lives in the scope of its declaration,
+     and a concrete instance of an inlined entity in the scope of its
+     abstract origin.  */
   struct attribute *spec = dwarf2_attr_no_follow (die, DW_AT_specification);
+  if (spec == nullptr)
+    spec = dwarf2_attr_no_follow (die, DW_AT_abstract_origin);
   if (spec != nullptr && attr_form_is_ref (spec))
     {
       struct dwarf2_cu *spec_cu = cu;
@@ -2856,6 +2860,38 @@ determine_prefix (struct die_info *die, struct dwarf2_cu *cu, int depth = 0)
     }
 }
 
+/* Whether the name of the variable or constant DIE is qualified by its
+   scope: not for those local to a function or a block, nor for a
+   non-external one outside a namespace or module.  */
+static bool
+variable_needs_scope_prefix (struct die_info *die, struct dwarf2_cu *cu,
+			     int depth = 0)
+{
+  struct attribute *spec = dwarf2_attr_no_follow (die, DW_AT_specification);
+  if (spec != nullptr && attr_form_is_ref (spec) && depth < 64)
+    {
+      struct dwarf2_cu *spec_cu = cu;
+      struct die_info *spec_die = follow_die_ref (die, spec, &spec_cu);
+      if (spec_die->tag == DW_TAG_member)
+	return true;
+      if (spec_die->tag != DW_TAG_variable && spec_die->tag != DW_TAG_constant)
+	return false;
+      return variable_needs_scope_prefix (spec_die, spec_cu, depth + 1);
+    }
+  struct die_info *parent = die->parent;
+  if (dwarf2_attr (die, DW_AT_external, cu) == nullptr
+      && (parent == nullptr
+	  || (parent->tag != DW_TAG_namespace && parent->tag != DW_TAG_module)))
+    return false;
+  if (parent != nullptr
+      && (parent->tag == DW_TAG_lexical_block
+	  || parent->tag == DW_TAG_try_block
+	  || parent->tag == DW_TAG_catch_block
+	  || parent->tag == DW_TAG_subprogram))
+    return false;
+  return true;
+}
+
 /* The full name of DIE: its scope and its name; null without name.  The
    result lives on the object file's obstack.  */
 static const char *
@@ -2882,9 +2918,8 @@ dwarf2_full_name (const char *name, struct die_info *die, struct dwarf2_cu *cu)
       scoped = true;
       break;
     case DW_TAG_variable:
-      scoped = dwarf2_attr (die, DW_AT_external, cu) != nullptr
-	       || die->parent == nullptr
-	       || die->parent->tag != DW_TAG_subprogram;
+    case DW_TAG_constant:
+      scoped = variable_needs_scope_prefix (die, cu);
       break;
     default:
       break;
@@ -7319,8 +7354,14 @@ process_full_comp_unit (struct dwarf2_per_cu_data *per_cu)
   if (lh != nullptr)
     read_unit_macros (unit_die, lh.get (), comp_dir, cu);
 
+  /* The unit's own ranges may cover code that no function DIE describes
+     (thunks, for one): they belong to the file's static block, so that
+     the address map finds this symtab for them too.  */
+  struct block *static_block
+    = end_symtab_static_block (highpc, objfile, 0, 1);
+  dwarf2_record_block_ranges (unit_die, static_block, baseaddr, cu);
   struct symtab *symtab
-    = end_symtab (highpc, objfile, objfile->sect_index_text);
+    = end_symtab_finish (static_block, objfile, objfile->sect_index_text, 0);
   if (symtab != nullptr)
     {
       symtab->call_site_htab = cu->call_site_htab;
