@@ -253,6 +253,24 @@ class DwarfTest(kez_e2e.KezTestCase):
         self.assertIn("outer_local = 5\n", out)
         self.assertNotIn("No symbol", err)
 
+    def test_dereferencing_implicit_pointers(self):
+        # The pointers exist only in the debug information: dereferencing
+        # one reads the variable it names, from the offset it holds.
+        out, err = self.kez("file " + fixture("implicit-O2"),
+                            "break consume", "run", "up",
+                            "print to_value", "print *to_value",
+                            "print *to_second", "print to_both->first",
+                            "print *to_both", "print to_value[1]")
+        self.assertIn("$1 = (int *) <synthetic pointer>\n", out)
+        self.assertIn("$2 = 42\n", out)
+        self.assertIn("$3 = 3\n", out)
+        self.assertIn("$4 = 2\n", out)
+        self.assertIn("$5 = {first = 2, second = 3}\n", out)
+        self.assertNotIn("Cannot access memory", err)
+        # The variable lives in a register: no offset reaches past it.
+        self.assertIn("cannot use offset on synthetic pointer to register",
+                      err)
+
     def test_template_instances(self):
         out, err = self.kez("file " + fixture("types"), "ptype b3",
                             "print b3", "print sizeof (b3)")
