@@ -203,6 +203,37 @@ blockvector_has_pc (const struct blockvector *bv, CORE_ADDR pc)
   return find_block_in_blockvector (bv, pc) != nullptr;
 }
 
+/* Overlays share their run-time addresses: among the blocks of BL that
+   hold PC, the innermost one of a function that lives in the overlay
+   SECTION of OBJFILE, or null.  */
+static const struct block *
+overlay_block_for_pc (const struct blockvector *bl, CORE_ADDR pc,
+		      struct obj_section *section, struct objfile *objfile)
+{
+  const struct block *best = nullptr;
+  for (int i = BV_STATIC + 1; i < BLOCKVECTOR_NBLOCKS (bl); i++)
+    {
+      const struct block *b = BLOCKVECTOR_BLOCK (bl, i);
+      if (BLOCK_START (b) > pc || BLOCK_END (b) <= pc)
+	continue;
+      const struct block *f = b;
+      while (f != nullptr && BLOCK_FUNCTION (f) == nullptr)
+	f = BLOCK_SUPERBLOCK (f);
+      if (f == nullptr)
+	continue;
+      struct symbol *sym = fixup_symbol_section (BLOCK_FUNCTION (f), objfile);
+      int index = symbol_section_index (sym);
+      if (index < 0 || objfile->sections == nullptr
+	  || index >= objfile->sections_end - objfile->sections
+	  || !matching_obj_sections (&objfile->sections[index], section))
+	continue;
+      /* Blocks are sorted by start and nested ones follow their
+	 parents: the last match is the innermost.  */
+      best = b;
+    }
+  return best;
+}
+
 const struct blockvector *
 blockvector_at_pc_section (CORE_ADDR pc, struct obj_section *section,
 			   const struct block **pblock, struct symtab *symtab)
@@ -213,7 +244,12 @@ blockvector_at_pc_section (CORE_ADDR pc, struct obj_section *section,
     return nullptr;
 
   const struct blockvector *bl = symtab->blockvector;
-  const struct block *b = find_block_in_blockvector (bl, pc);
+  const struct block *b = nullptr;
+  if (section != nullptr && symtab->objfile != nullptr
+      && obj_section_is_overlay (section))
+    b = overlay_block_for_pc (bl, pc, section, symtab->objfile);
+  if (b == nullptr)
+    b = find_block_in_blockvector (bl, pc);
   if (b == nullptr)
     return nullptr;
   if (pblock != nullptr)

@@ -31,6 +31,14 @@
 #include <unordered_set>
 #include <vector>
 
+#include <libiberty.h>
+#include <obstack.h>
+
+#ifndef obstack_chunk_alloc
+#define obstack_chunk_alloc xmalloc
+#define obstack_chunk_free free
+#endif
+
 unsigned int entry_value_debug_level = 0;
 
 /* ------------------------------------------------------------------ */
@@ -769,12 +777,95 @@ pieced_value_is_synthetic_pointer (const struct value *v, int bit_offset,
 			});
 }
 
+static CORE_ADDR
+frame_pc_in_block_of (void *baton)
+{
+  return frame_pc_in_block ((struct stack_frame *) baton);
+}
+
+/* The object an implicit pointer points to: the value of the DIE it
+   names, from the byte the pointer's value and offset give.  */
+static struct value *
+pieced_value_indirect (struct value *value)
+{
+  struct pieces_closure *c
+    = (struct pieces_closure *) value_computed_closure (value);
+  struct type *type = check_typedef (value_type (value));
+  if (TYPE_CODE (type) != TYPE_CODE_PTR)
+    return nullptr;
+
+  LONGEST bit_length = 8 * (LONGEST) TYPE_LENGTH (type);
+  LONGEST bit_offset = 8 * (LONGEST) value_offset (value);
+  if (value_bitsize_of (value) != 0)
+    bit_offset += value_bitpos_of (value);
+
+  struct dwarf_location_piece *piece = nullptr;
+  for (int i = 0; i < c->n_pieces && bit_length > 0; i++)
+    {
+      struct dwarf_location_piece *p = &c->pieces[i];
+      ULONGEST this_size_bits = p->size;
+      if (bit_offset > 0)
+	{
+	  if ((ULONGEST) bit_offset >= this_size_bits)
+	    {
+	      bit_offset -= (LONGEST) this_size_bits;
+	      continue;
+	    }
+	  this_size_bits -= (ULONGEST) bit_offset;
+	  bit_offset = 0;
+	}
+      if (p->location != LOCATION_IMPLICIT_POINTER)
+	return nullptr;
+      if (this_size_bits < (ULONGEST) bit_length)
+	raise_error ("Invalid use of DW_OP_GNU_implicit_pointer");
+      piece = p;
+      break;
+    }
+  if (piece == nullptr)
+    return nullptr;
+
+  struct stack_frame *frame = get_selected_frame ("No frame selected.");
+
+  /* The pointer's value is the offset into the object it points to.  */
+  LONGEST byte_offset = (LONGEST) value_to_address (value);
+  if (TYPE_LENGTH (type) < 8)
+    byte_offset = kez_sign_extend (byte_offset, 8 * TYPE_LENGTH (type));
+  byte_offset += piece->v.ptr.offset;
+
+  struct dwarf2_die_location location = dwarf2_fetch_die_location_at_offset (
+    piece->v.ptr.die, c->per_cu, frame_pc_in_block_of, frame);
+  struct type *target = TYPE_TARGET_TYPE (type);
+  if (location.data != nullptr)
+    return evaluate_location_expression_at (target, frame, location.data,
+					    location.size, location.per_cu,
+					    byte_offset);
+
+  struct obstack temp;
+  obstack_init (&temp);
+  struct cleanup *chain = cleanup_push_obstack_release (&temp);
+  LONGEST len = 0;
+  const kez_byte *bytes = dwarf2_fetch_die_constant_bytes (
+    piece->v.ptr.die, c->per_cu, &temp, &len);
+  struct value *result;
+  if (bytes == nullptr)
+    result = value_new_optimized_out (target);
+  else
+    {
+      if (byte_offset < 0
+	  || byte_offset + (LONGEST) TYPE_LENGTH (check_typedef (target)) > len)
+	raise_invalid_synthetic_pointer ();
+      result = value_from_bytes (target, bytes + byte_offset);
+    }
+  cleanup_run_to (chain);
+  return result;
+}
+
 static const struct computed_location_ops piece_value_ops = {
   pieced_value_read,
   pieced_value_write,
   pieced_value_bits_valid,
   pieced_value_any_valid,
-  nullptr,
+  pieced_value_indirect,
   nullptr,
   pieced_value_is_synthetic_pointer,
   pieces_closure_copy,

@@ -11,6 +11,7 @@
 #include "debug-files.h"
 #include "doublest.h"
 #include "dwarf2.h"
+#include "dwarf2loc.h"
 #include "dwarf2macro.h"
 #include "exceptions.h"
 #include "extension.h"
@@ -2803,8 +2804,12 @@ determine_prefix (struct die_info *die, struct dwarf2_cu *cu, int depth = 0)
     return "";
   if (depth > 64)
     return "";
-  /* A definition made out of line lives in the scope of its declaration.  */
+  /* A definition made out of line lives in the scope of its declaration,
+     and a concrete instance of an inlined entity in the scope of its
+     abstract origin.  */
   struct attribute *spec = dwarf2_attr_no_follow (die, DW_AT_specification);
+  if (spec == nullptr)
+    spec = dwarf2_attr_no_follow (die, DW_AT_abstract_origin);
   if (spec != nullptr && attr_form_is_ref (spec))
     {
       struct dwarf2_cu *spec_cu = cu;
@@ -2856,6 +2861,38 @@ determine_prefix (struct die_info *die, struct dwarf2_cu *cu, int depth = 0)
     }
 }
 
+/* Whether the name of the variable or constant DIE is qualified by its
+   scope: not for those local to a function or a block, nor for a
+   non-external one outside a namespace or module.  */
+static bool
+variable_needs_scope_prefix (struct die_info *die, struct dwarf2_cu *cu,
+			     int depth = 0)
+{
+  struct attribute *spec = dwarf2_attr_no_follow (die, DW_AT_specification);
+  if (spec != nullptr && attr_form_is_ref (spec) && depth < 64)
+    {
+      struct dwarf2_cu *spec_cu = cu;
+      struct die_info *spec_die = follow_die_ref (die, spec, &spec_cu);
+      if (spec_die->tag == DW_TAG_member)
+	return true;
+      if (spec_die->tag != DW_TAG_variable && spec_die->tag != DW_TAG_constant)
+	return false;
+      return variable_needs_scope_prefix (spec_die, spec_cu, depth + 1);
+    }
+  struct die_info *parent = die->parent;
+  if (dwarf2_attr (die, DW_AT_external, cu) == nullptr
+      && (parent == nullptr
+	  || (parent->tag != DW_TAG_namespace && parent->tag != DW_TAG_module)))
+    return false;
+  if (parent != nullptr
+      && (parent->tag == DW_TAG_lexical_block
+	  || parent->tag == DW_TAG_try_block
+	  || parent->tag == DW_TAG_catch_block
+	  || parent->tag == DW_TAG_subprogram))
+    return false;
+  return true;
+}
+
 /* The full name of DIE: its scope and its name; null without name.  The
    result lives on the object file's obstack.  */
 static const char *
@@ -2882,9 +2919,8 @@ dwarf2_full_name (const char *name, struct die_info *die, struct dwarf2_cu *cu)
       scoped = true;
       break;
     case DW_TAG_variable:
-      scoped = dwarf2_attr (die, DW_AT_external, cu) != nullptr
-	       || die->parent == nullptr
-	       || die->parent->tag != DW_TAG_subprogram;
+    case DW_TAG_constant:
+      scoped = variable_needs_scope_prefix (die, cu);
       break;
     default:
       break;
@@ -7319,8 +7355,14 @@ process_full_comp_unit (struct dwarf2_per_cu_data *per_cu)
   if (lh != nullptr)
     read_unit_macros (unit_die, lh.get (), comp_dir, cu);
 
+  /* The unit's own ranges may cover code that no function DIE describes
+     (thunks, for one): they belong to the file's static block, so that
+     the address map finds this symtab for them too.  */
+  struct block *static_block
+    = end_symtab_static_block (highpc, objfile, 0, 1);
+  dwarf2_record_block_ranges (unit_die, static_block, baseaddr, cu);
   struct symtab *symtab
-    = end_symtab (highpc, objfile, objfile->sect_index_text);
+    = end_symtab_finish (static_block, objfile, objfile->sect_index_text, 0);
   if (symtab != nullptr)
     {
       symtab->call_site_htab = cu->call_site_htab;
@@ -7507,6 +7549,159 @@ dwarf2_get_die_type (ULONGEST die_offset, struct dwarf2_per_cu_data *per_cu)
   if (found == cu->die_hash.end ())
     return nullptr;
   return read_type_die (found->second, cu);
+}
+
+/* The DIE at section OFFSET, looked for in PER_CU's unit first; *CU
+   becomes the unit that holds it.  */
+static struct die_info *
+die_at_section_offset (ULONGEST offset, struct dwarf2_per_cu_data *per_cu,
+		       struct dwarf2_cu **cu)
+{
+  dw2_setup (per_cu->objfile);
+  struct dwarf2_cu *target = load_full_comp_unit (per_cu, language_minimal);
+  auto found = target->die_hash.find (offset);
+  if (found == target->die_hash.end () && target->dwo_file == nullptr
+      && !per_cu->is_debug_types)
+    {
+      struct dwarf2_per_cu_data *other
+	= dwarf2_find_containing_comp_unit (offset, per_cu->is_dwz);
+      if (other != nullptr && other != per_cu)
+	{
+	  target = load_full_comp_unit (other, target->language);
+	  found = target->die_hash.find (offset);
+	}
+    }
+  if (found == target->die_hash.end ())
+    raise_error ("Dwarf Error: Cannot find DIE at 0x%lx referenced in "
+		 "module %s",
+		 (unsigned long) offset, objfile_name (per_cu->objfile));
+  *cu = target;
+  return found->second;
+}
+
+struct dwarf2_die_location
+dwarf2_fetch_die_location_at_offset (ULONGEST offset,
+				     struct dwarf2_per_cu_data *per_cu,
+				     CORE_ADDR (*get_pc) (void *baton),
+				     void *baton)
+{
+  struct dwarf2_cu *cu;
+  struct die_info *die = die_at_section_offset (offset, per_cu, &cu);
+  struct dwarf2_die_location result = { nullptr, 0, cu->per_cu };
+  struct attribute *attr = dwarf2_attr (die, DW_AT_location, cu);
+  if (attr == nullptr)
+    ;
+  else if (attr_form_is_section_offset (attr))
+    {
+      struct dwarf2_section_info *section
+	= cu->dwo_file != nullptr ? &cu->dwo_file->loc
+				  : &dwarf2_per_objfile->loc;
+      dwarf2_read_section (cu->objfile, section);
+      if (section->buffer != nullptr && attr->u.unsnd < section->size)
+	{
+	  struct loclist_baton list;
+	  list.per_cu = cu->per_cu;
+	  list.size = section->size - attr->u.unsnd;
+	  list.data = section->buffer + attr->u.unsnd;
+	  list.base_address = cu->base_address;
+	  list.from_dwo = cu->dwo_file != nullptr;
+	  size_t size = 0;
+	  result.data
+	    = dwarf2_find_location_expression (&list, &size, get_pc (baton));
+	  result.size = result.data != nullptr ? size : 0;
+	}
+    }
+  else if (attr_form_is_block (attr))
+    {
+      result.data = attr->u.blk->data;
+      result.size = attr->u.blk->size;
+    }
+  else
+    raise_error ("Dwarf Error: DIE at 0x%lx referenced in module %s is "
+		 "neither DW_FORM_block* nor DW_FORM_exprloc",
+		 (unsigned long) offset, objfile_name (per_cu->objfile));
+  age_cached_comp_units (nullptr);
+  return result;
+}
+
+const kez_byte *
+dwarf2_fetch_die_constant_bytes (ULONGEST offset,
+				 struct dwarf2_per_cu_data *per_cu,
+				 struct obstack *obstack, LONGEST *len)
+{
+  struct dwarf2_cu *cu;
+  struct die_info *die = die_at_section_offset (offset, per_cu, &cu);
+  struct attribute *attr = dwarf2_attr (die, DW_AT_const_value, cu);
+  if (attr == nullptr)
+    return nullptr;
+  enum bfd_endian byte_order
+    = bfd_big_endian (cu->objfile->obfd) ? BFD_ENDIAN_BIG : BFD_ENDIAN_LITTLE;
+  const kez_byte *result = nullptr;
+  /* An integer of the DIE type's length in the target's byte order.  */
+  auto integer = [&] (ULONGEST value) {
+    struct type *type = die_type (die, cu);
+    size_t n = type != nullptr ? TYPE_LENGTH (type) : 0;
+    kez_byte *bytes = (kez_byte *) obstack_alloc (obstack, n > 0 ? n : 1);
+    for (size_t i = 0; i < n; i++)
+      {
+	size_t at = byte_order == BFD_ENDIAN_BIG ? n - 1 - i : i;
+	bytes[at] = i < sizeof value ? (kez_byte) (value >> (8 * i))
+				     : (LONGEST) value < 0 ? 0xff : 0;
+      }
+    *len = n;
+    result = bytes;
+  };
+  switch (attr->form)
+    {
+    case DW_FORM_addr:
+    case DW_FORM_GNU_addr_index:
+      {
+	int n = cu->header.addr_size;
+	kez_byte *bytes = (kez_byte *) obstack_alloc (obstack, n);
+	for (int i = 0; i < n; i++)
+	  bytes[byte_order == BFD_ENDIAN_BIG ? n - 1 - i : i]
+	    = i < (int) sizeof (CORE_ADDR) ? (kez_byte) (attr->u.addr >> (8 * i))
+					   : 0;
+	*len = n;
+	result = bytes;
+      }
+      break;
+    case DW_FORM_string:
+    case DW_FORM_strp:
+    case DW_FORM_GNU_str_index:
+    case DW_FORM_GNU_strp_alt:
+      result = (const kez_byte *) attr_string (attr);
+      *len = result != nullptr ? strlen ((const char *) result) : 0;
+      break;
+    case DW_FORM_block1:
+    case DW_FORM_block2:
+    case DW_FORM_block4:
+    case DW_FORM_block:
+    case DW_FORM_exprloc:
+      result = attr->u.blk->data;
+      *len = attr->u.blk->size;
+      break;
+    case DW_FORM_data1:
+      integer (attr->u.unsnd & 0xff);
+      break;
+    case DW_FORM_data2:
+      integer (attr->u.unsnd & 0xffff);
+      break;
+    case DW_FORM_data4:
+      integer (attr->u.unsnd & 0xffffffff);
+      break;
+    case DW_FORM_data8:
+    case DW_FORM_udata:
+    case DW_FORM_sdata:
+      integer (attr->u.unsnd);
+      break;
+    default:
+      raise_complaint (&symfile_complaints,
+		       "unsupported const value attribute form: '%s'",
+		       dwarf_form_name (attr->form));
+      break;
+    }
+  return result;
 }
 
 int

@@ -241,6 +241,30 @@ struct loclist_baton
 };
 
 
+/* The location expression of a DIE: its data and size (none and 0 when
+   the DIE has no location), and the unit where the DIE was found.  */
+struct dwarf2_die_location
+{
+  const kez_byte *data;
+  size_t size;
+  struct dwarf2_per_cu_data *per_cu;
+};
+
+/* The location of the DIE at section OFFSET (looked for from PER_CU's
+   unit); a location list is searched at the pc GET_PC gives.  */
+struct dwarf2_die_location
+dwarf2_fetch_die_location_at_offset (ULONGEST offset,
+				     struct dwarf2_per_cu_data *per_cu,
+				     CORE_ADDR (*get_pc) (void *baton),
+				     void *baton);
+
+/* The bytes of the DW_AT_const_value of the DIE at section OFFSET, on
+   OBSTACK when they had to be made, with their count in *LEN; none
+   without a constant.  */
+const kez_byte *dwarf2_fetch_die_constant_bytes (
+  ULONGEST offset, struct dwarf2_per_cu_data *per_cu,
+  struct obstack *obstack, LONGEST *len);
+
 struct symbol_location_ops;
 struct symbol_frame_base_ops;
 

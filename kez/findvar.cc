@@ -567,9 +567,10 @@ frame_function_symbol (struct stack_frame *frame)
 }
 
 struct symbol *
-function_symbol_at_pc_section (CORE_ADDR pc, struct obj_section *)
+function_symbol_at_pc_section (CORE_ADDR pc, struct obj_section *section)
 {
-  const struct block *b = block_at_pc (pc);
+  const struct block *b
+    = section != nullptr ? block_at_pc_section (pc, section) : block_at_pc (pc);
   if (b == nullptr)
     return nullptr;
   return block_enclosing_function (b);

@@ -54,6 +54,26 @@ add_custom_command(
   DEPENDS ${dw_src}/types.cc
   VERBATIM)
 
+# Scopes of block locals and of out-of-line copies of inline methods.
+add_custom_command(
+  OUTPUT ${dw_out}/scopes-O0 ${dw_out}/scopes-O2
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}
+  COMMAND ${KEZ_FIXTURE_CXX} -g -gdwarf-4 -O0 -no-pie
+	  -o ${dw_out}/scopes-O0 ${dw_src}/scopes.cc
+  COMMAND ${KEZ_FIXTURE_CXX} -g -gdwarf-4 -O2 -no-pie
+	  -o ${dw_out}/scopes-O2 ${dw_src}/scopes.cc
+  DEPENDS ${dw_src}/scopes.cc
+  VERBATIM)
+
+# Implicit pointers to locals kept in registers (-O2).
+add_custom_command(
+  OUTPUT ${dw_out}/implicit-O2
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O2 -no-pie
+	  -o ${dw_out}/implicit-O2 ${dw_src}/implicit.c
+  DEPENDS ${dw_src}/implicit.c
+  VERBATIM)
+
 # Split DWARF: the .dwo files keep the plain names the compiler gives them
 # in the fixture directory; the package goes into a directory of its own.
 add_custom_command(
@@ -211,7 +231,8 @@ add_custom_command(
 add_custom_target(kez_dwarf_fixtures ALL
   DEPENDS ${dw_out}/prog ${dw_out}/mixed ${dw_out}/types ${dw_out}/locs-O0
 	  ${dw_out}/prog-split ${dw_out}/dwz/prog-a ${dw_out}/abs/prog-abs
-	  ${dw_out}/macros ${dw_out}/macros-dwz/a ${dw_out}/typed-O2)
+	  ${dw_out}/macros ${dw_out}/macros-dwz/a ${dw_out}/typed-O2
+	  ${dw_out}/scopes-O0 ${dw_out}/scopes-O2 ${dw_out}/implicit-O2)
 
 # The unit tests read the fixtures too (the test program is defined after
 # this file is included).

@@ -215,6 +215,62 @@ class DwarfTest(kez_e2e.KezTestCase):
         self.assertIn("$3 = 9\n", out)
         self.assertIn("type = int (void)\n", out)
 
+    def test_scopes_of_block_locals_and_inline_method_copies(self):
+        # A method defined in its class and emitted out of line at -O2
+        # names its class through its abstract origin.
+        prog = fixture("scopes-O2")
+        addresses = {}
+        out = subprocess.run(["nm", "-C", "--defined-only", prog],
+                             capture_output=True, text=True,
+                             check=True).stdout
+        for line in out.splitlines():
+            words = line.split(None, 2)
+            if len(words) == 3:
+                addresses[words[2]] = int(words[0], 16)
+        get = addresses["space::derived::get() const"]
+        out, err = self.kez("file " + prog,
+                            "info address space::derived::get",
+                            "break space::derived::get",
+                            "info functions get$")
+        self.assertIn('Symbol "space::derived::get" is a function at '
+                      "address 0x%x.\n" % get, out)
+        self.assertIn("scopes.cc, line 31.", out)
+        self.assertIn("int space::derived::get(", out)
+        # The thunks lie in the unit's ranges outside every function: the
+        # unit's symtab still covers them.
+        self.assertNotIn("Internal error", err)
+        self.assertNotIn("No symbol", err)
+
+        # Locals of a block inside a function of a namespace keep their
+        # plain names.
+        out, err = self.kez("file " + fixture("scopes-O0"),
+                            "break scopes.cc:17", "run",
+                            "print block_local", "print block_static",
+                            "info locals")
+        self.assertIn("$1 = 10\n", out)
+        self.assertIn("$2 = 13\n", out)
+        self.assertIn("block_local = 10\nblock_static = 13\n", out)
+        self.assertIn("outer_local = 5\n", out)
+        self.assertNotIn("No symbol", err)
+
+    def test_dereferencing_implicit_pointers(self):
+        # The pointers exist only in the debug information: dereferencing
+        # one reads the variable it names, from the offset it holds.
+        out, err = self.kez("file " + fixture("implicit-O2"),
+                            "break consume", "run", "up",
+                            "print to_value", "print *to_value",
+                            "print *to_second", "print to_both->first",
+                            "print *to_both", "print to_value[1]")
+        self.assertIn("$1 = (int *) <synthetic pointer>\n", out)
+        self.assertIn("$2 = 42\n", out)
+        self.assertIn("$3 = 3\n", out)
+        self.assertIn("$4 = 2\n", out)
+        self.assertIn("$5 = {first = 2, second = 3}\n", out)
+        self.assertNotIn("Cannot access memory", err)
+        # The variable lives in a register: no offset reaches past it.
+        self.assertIn("cannot use offset on synthetic pointer to register",
+                      err)
+
     def test_template_instances(self):
         out, err = self.kez("file " + fixture("types"), "ptype b3",
                             "print b3", "print sizeof (b3)")

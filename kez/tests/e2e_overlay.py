@@ -67,6 +67,24 @@ class Overlays(KezTestCase):
         self.assertIn("Section .ov1 is not mapped", r.stderr)
         self.assertEqual(r.stdout.count("No sections are mapped."), 1, out)
 
+    def test_functions_sharing_an_address_are_told_apart_by_section(self):
+        # Both overlays run at one address: the name printed for an
+        # address is that of the function in the overlay asked about,
+        # mapped or not.
+        _, vma, lma1 = sections(self.program)[".ov1"]
+        _, _, lma2 = sections(self.program)[".ov2"]
+        for mapped in (".ov1", ".ov2"):
+            r = self.kez("overlay manual", "overlay map-overlay " + mapped,
+                         "print &first_overlay", "print &second_overlay")
+            if mapped == ".ov1":
+                want = ["%#x <first_overlay>" % vma,
+                        "%#x <*second_overlay*>" % lma2]
+            else:
+                want = ["%#x <*first_overlay*>" % lma1,
+                        "%#x <second_overlay>" % vma]
+            self.assertIn("$1 = (int (*)(int)) " + want[0] + "\n", r.stdout)
+            self.assertIn("$2 = (int (*)(int)) " + want[1] + "\n", r.stdout)
+
     def test_errors(self):
         cases = [
             (["overlay map-overlay .ov1"],
