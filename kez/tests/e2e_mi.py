@@ -645,6 +645,47 @@ class MachineInterface(KezTestCase):
         rec, _ = s.command("-environment-path /x")
         self.assertTrue(fields(rec)["path"].startswith("/x"))
 
+    def test_memory_commands_with_large_counts(self):
+        s = self.session()
+        self.run_to_main(s, os.path.join(FIXTURES, "mi"))
+        pid = next(int(fields(r)["pid"]) for r in s.records
+                   if r[0] == "=" and r[2] == "thread-group-started")
+        with open("/proc/%d/maps" % pid) as f:
+            begin, end = next(
+                [int(a, 16) for a in l.split()[0].split("-")]
+                for l in f if "[stack]" in l)
+        # A pattern repeated over more than 64 KiB near the top of the
+        # stack, away from main's frame, lands whole and in phase.
+        count = 70001
+        start = end - count - 16
+        self.assertLess(begin, start)
+        rec, _ = s.command("-data-write-memory-bytes %d a1b2c3 %d"
+                           % (start, count))
+        self.assertEqual(rec[2], "done")
+        rec, _ = s.command("-data-read-memory-bytes %d %d"
+                           % (start - 1, count + 2))
+        blocks = fields(rec)["memory"]
+        self.assertEqual(len(blocks), 1)
+        contents = bytes.fromhex(blocks[0]["contents"])
+        self.assertEqual(contents[1:-1],
+                         (b"\xa1\xb2\xc3" * (count // 3 + 1))[:count])
+        cases = [
+            # A count as large as the address space: the write fails
+            # where the memory ends.
+            ("-data-write-memory-bytes %d 00 -1" % (end - 8),
+             "Cannot access memory at address"),
+            ("-data-read-memory %d x 4 100000000 100000000" % start,
+             "-data-read-memory: invalid word size."),
+            ("-data-read-memory %d x 8 2147483647 2" % start,
+             "-data-read-memory: invalid word size."),
+        ]
+        for command, message in cases:
+            rec, _ = s.command(command)
+            self.assertEqual(rec[2], "error", command)
+            self.assertIn(message, fields(rec)["msg"], command)
+        rec, _ = s.command("-data-evaluate-expression 6*7")
+        self.assertEqual(fields(rec)["value"], "42")
+
     def test_global_options_and_all_threads(self):
         s = self.session()
         s.command("-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
@@ -1096,6 +1137,66 @@ class VariableObjects(KezTestCase):
         self.assertNotIn("type_changed", changes["w"])
         rec, _ = s.command("-var-evaluate-expression g")
         self.assertEqual(fields(rec)["value"], "3")
+
+    def test_objects_below_an_invalid_root(self):
+        # The children of a local whose symbol tables were read again keep
+        # their names but have no type or value any more; every command on
+        # them answers with a record.
+        program = os.path.join(FIXTURES, "mi-cc")
+        s = self.stopped_in_work(program)
+        for command in ("-var-create dv * d", "-stack-select-frame 1",
+                        "-var-create arr * arr",
+                        "-var-list-children 1 dv",
+                        "-var-list-children 1 dv.public",
+                        "-var-list-children 1 arr 0 2"):
+            rec, _ = s.command(command)
+            self.assertEqual(rec[2], "done", command)
+        rec, _ = s.command("-file-exec-and-symbols " + program)
+        self.assertEqual(rec[2], "done")
+        public = {"name": "dv.public.x", "exp": "x", "numchild": "0",
+                  "value": "", "thread-id": "1"}
+        cases = [
+            ("-var-info-type dv.public.x", {"type": ""}),
+            ("-var-info-type dv", {"type": ""}),
+            ("-var-info-num-children dv", {"numchild": "3"}),
+            ("-var-list-children 1 dv.public",
+             {"numchild": "1", "children": [("child", public)],
+              "has_more": "0"}),
+            ("-var-list-children 0 arr 1 3",
+             {"numchild": "2", "children": [
+                 ("child", {"name": "arr.1", "exp": "1", "numchild": "0",
+                            "thread-id": "1"}),
+                 ("child", {"name": "arr.2", "exp": "2", "numchild": "0",
+                            "thread-id": "1"})],
+              "has_more": "1"}),
+            ("-var-update 1 dv.public.x",
+             {"changelist": [{"name": "dv.public.x", "in_scope": "invalid",
+                              "has_more": "0"}]}),
+            ("-var-show-attributes dv.public.x", {"attr": "noneditable"}),
+            ("-var-evaluate-expression -f h dv.public.x", {"value": ""}),
+            ("-var-set-format dv.public.x h",
+             {"format": "hexadecimal", "value": ""}),
+            ("-var-info-path-expression dv.public.x",
+             {"path_expr": "((d).x)"}),
+        ]
+        for command, expected in cases:
+            rec, _ = s.command(command)
+            self.assertEqual((rec[2], fields(rec)), ("done", expected),
+                             command)
+        rec, _ = s.command("-var-assign dv.public.x 4")
+        self.assertEqual(fields(rec)["msg"],
+                         "-var-assign: Variable object is not editable")
+        rec, _ = s.command("-var-update 1 *")
+        changes = {c["name"]: c["in_scope"]
+                   for c in fields(rec)["changelist"]}
+        self.assertEqual(changes, {"dv": "invalid", "arr": "invalid"})
+        # dv, its base, its two access groups and the public member.
+        rec, _ = s.command("-var-delete dv")
+        self.assertEqual(fields(rec)["ndeleted"], "5")
+        rec, _ = s.command("-var-delete -c arr")
+        self.assertEqual(fields(rec)["ndeleted"], "10")
+        rec, _ = s.command("-data-evaluate-expression 6*7")
+        self.assertEqual(fields(rec)["value"], "42")
 
 
 if __name__ == "__main__":
