@@ -686,6 +686,59 @@ class MachineInterface(KezTestCase):
         rec, _ = s.command("-data-evaluate-expression 6*7")
         self.assertEqual(fields(rec)["value"], "42")
 
+    def test_watchpoint_stops(self):
+        # Each stop is reported in the "*stopped" record and mirrored as
+        # console text, both with the watchpoint's old value; a local's
+        # watchpoint ends with the scope reason.
+        s = self.session()
+        s.command("-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
+        s.command("-inferior-tty-set /dev/null")
+        s.command("-break-insert mi.c:%d" % line_of("main-step"))
+        rec, _ = s.command("-exec-run")
+        self.assertEqual(rec[2], "running")
+        s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        for command in ("-break-watch counter", "-break-watch -a p.x"):
+            rec, _ = s.command(command)
+            self.assertEqual(rec[2], "done", command)
+        cases = [
+            ("watchpoint-trigger", {"old": "5", "new": "6"},
+             "Old value = 5\nNew value = 6\n"),
+            ("access-watchpoint-trigger", {"old": "1", "new": "42"},
+             "Old value = 1\nNew value = 42\n"),
+            ("watchpoint-trigger", {"old": "6", "new": "13"},
+             "Old value = 6\nNew value = 13\n"),
+            # Read without a change: no old value, here or in the text.
+            ("access-watchpoint-trigger", {"new": "42"}, "\nValue = 42\n"),
+        ]
+        for reason, value, text in cases:
+            rec, _ = s.command("-exec-continue")
+            self.assertEqual(rec[2], "running")
+            stop, seen = s.wait_for("*", "stopped")
+            s.read_until_prompt()
+            self.assertEqual(fields(stop)["reason"], reason)
+            self.assertEqual(fields(stop)["value"], value)
+            console = "".join(r[3] for r in seen if r[0] == "~")
+            self.assertIn(text, console)
+            self.assertNotIn("<unreadable>", console)
+
+        s = self.session()
+        s.command("-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
+        s.command("-inferior-tty-set /dev/null")
+        s.command("-break-insert helper")
+        s.command("-exec-run")
+        s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        rec, _ = s.command("-break-watch inner")
+        number = fields(rec)["wpt"]["number"]
+        for reason in ("watchpoint-trigger", "watchpoint-scope"):
+            s.command("-exec-continue")
+            stop, _ = s.wait_for("*", "stopped")
+            s.read_until_prompt()
+            self.assertEqual(fields(stop)["reason"], reason)
+        self.assertEqual(fields(stop)["wpnum"], number)
+        self.assertEqual(fields(stop)["frame"]["func"], "main")
+
     def test_global_options_and_all_threads(self):
         s = self.session()
         s.command("-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
