@@ -181,9 +181,7 @@ current_inferior_tty_set (const char *terminal)
   inf->terminal = terminal != nullptr ? mem_strdup (terminal) : nullptr;
 }
 
-/* The environment of the current inferior, taken from the debugger's own
-   the first time it is asked for.  */
-static struct environment_vector *
+struct environment_vector *
 inferior_environment (void)
 {
   struct inferior *inf = inferior_current ();

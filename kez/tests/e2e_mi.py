@@ -645,6 +645,26 @@ class MachineInterface(KezTestCase):
         rec, _ = s.command("-environment-path /x")
         self.assertTrue(fields(rec)["path"].startswith("/x"))
 
+    def test_environment_path_before_any_run(self):
+        # The program's environment exists before it is first run: it
+        # starts as the debugger's own.
+        s = self.session()
+        own = self.env["PATH"]
+        cases = [
+            ("-environment-path", own),
+            ("-environment-path /x", "/x:" + own),
+            ('-environment-path /y "" /z', "/y:/z:/x:" + own),
+            ("-environment-path -r /w", "/w:" + own),
+        ]
+        for command, path in cases:
+            rec, _ = s.command(command)
+            self.assertEqual((rec[2], fields(rec)), ("done", {"path": path}),
+                             command)
+        rec, recs = s.command('-interpreter-exec console "show environment '
+                              'PATH"')
+        console = "".join(r[3] for r in recs if r[0] == "~")
+        self.assertIn("PATH = /w:" + own, console)
+
     def test_memory_commands_with_large_counts(self):
         s = self.session()
         self.run_to_main(s, os.path.join(FIXTURES, "mi"))
