@@ -665,6 +665,28 @@ class MachineInterface(KezTestCase):
         console = "".join(r[3] for r in recs if r[0] == "~")
         self.assertIn("PATH = /w:" + own, console)
 
+    def test_trace_state_variable_notifications(self):
+        s = self.session()
+        cases = [
+            ("tvariable $t = 5", [("tsv-created",
+                                   [("name", "t"), ("initial", "5")])]),
+            ("tvariable $t = -6", [("tsv-modified",
+                                    [("name", "t"), ("initial", "-6")])]),
+            # The same initial value again changes nothing.
+            ("tvariable $t = -6", []),
+            ("tvariable $u", [("tsv-created",
+                               [("name", "u"), ("initial", "0")])]),
+            ("delete tvariable $t", [("tsv-deleted", [("name", "t")])]),
+            ("delete tvariable", [("tsv-deleted", [])]),
+        ]
+        for command, expected in cases:
+            rec, recs = s.command('-interpreter-exec console "%s"'
+                                  % command)
+            self.assertEqual(rec[2], "done", command)
+            self.assertEqual([(r[2], r[3]) for r in recs
+                              if r[0] == "=" and r[2].startswith("tsv-")],
+                             expected, command)
+
     def test_memory_commands_with_large_counts(self):
         s = self.session()
         self.run_to_main(s, os.path.join(FIXTURES, "mi"))
