@@ -789,6 +789,19 @@ install_new_value (struct varobj *var, struct value *val, int initial)
       if (rec.reason < 0)
 	val = nullptr;
     }
+  /* A value compared by its text, or a union (whose members are read
+     from one copy), must be readable to count as a value at all.  */
+  if (val != nullptr && value_lazy (val)
+      && (changeable_p (var)
+	  || (var->type != nullptr
+	      && TYPE_CODE (strip_type (var->type)) == TYPE_CODE_UNION)))
+    {
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ERROR,
+			    [&] () { value_fetch_lazy (val); });
+      if (rec.reason < 0)
+	val = nullptr;
+    }
   install_visualizer (var, val);
   std::string text = value_text (var, val, var->format);
   int had_value = var->has_value;
@@ -1147,6 +1160,8 @@ varobj_value_text_in_format (struct varobj *var,
   /* A printer's text is always in the object's own format.  */
   if (format == var->format || !changeable_p (var) || var->printer != nullptr)
     return var->print_value;
+  if (!var->has_value)
+    return value_text (var, nullptr, format);
   int in_scope;
   struct value *val = value_of (var, &in_scope);
   return value_text (var, val, format);

@@ -1233,6 +1233,52 @@ class VariableObjects(KezTestCase):
         rec, _ = s.command("-var-evaluate-expression g")
         self.assertEqual(fields(rec)["value"], "3")
 
+    def test_roots_whose_value_cannot_be_read(self):
+        # A scalar root whose memory cannot be read has a type but no
+        # value: its text is empty in every format, it cannot be assigned,
+        # and it changes once it can be read.
+        s = self.stopped_in_work(os.path.join(FIXTURES, "mi-cc"))
+        rec, _ = s.command('-var-create bad * "*(int *) global_counter"')
+        self.assertEqual((fields(rec)["value"], fields(rec)["type"]),
+                         ("", "int"))
+        rec, _ = s.command('-var-create bs * "*(Base *) global_counter"')
+        self.assertEqual(fields(rec)["value"], "{...}")
+        cases = [
+            ("-var-evaluate-expression bad", {"value": ""}),
+            ("-var-evaluate-expression -f h bad", {"value": ""}),
+            ("-var-set-format bad o", {"format": "octal", "value": ""}),
+            ("-var-show-attributes bad", {"attr": "noneditable"}),
+            ("-var-update 1 bad", {"changelist": []}),
+            ("-var-list-children 1 bs",
+             {"numchild": "1", "children": [
+                 ("child", {"name": "bs.public", "exp": "public",
+                            "numchild": "1", "value": ""})],
+              "has_more": "0"}),
+            ("-var-list-children 1 bs.public",
+             {"numchild": "1", "children": [
+                 ("child", {"name": "bs.public.b", "exp": "b",
+                            "numchild": "0", "value": "", "type": "int"})],
+              "has_more": "0"}),
+        ]
+        for command, expected in cases:
+            rec, _ = s.command(command)
+            self.assertEqual((rec[2], fields(rec)), ("done", expected),
+                             command)
+        rec, _ = s.command("-var-assign bad 1")
+        self.assertEqual(fields(rec)["msg"],
+                         "-var-assign: Variable object is not editable")
+        # Pointed at readable memory, the root has a value again.
+        s.command("-var-set-format bad n")
+        rec, _ = s.command('-data-evaluate-expression '
+                           '"global_counter = (long) &global_counter"')
+        self.assertEqual(rec[2], "done")
+        rec, _ = s.command("-var-update 1 bad")
+        change = fields(rec)["changelist"][0]
+        self.assertEqual((change["name"], change["in_scope"]),
+                         ("bad", "true"))
+        rec, _ = s.command("-var-show-attributes bad")
+        self.assertEqual(fields(rec)["attr"], "editable")
+
     def test_objects_below_an_invalid_root(self):
         # The children of a local whose symbol tables were read again keep
         # their names but have no type or value any more; every command on
