@@ -377,6 +377,27 @@ class MachineInterface(KezTestCase):
         self.assertTrue(any(r[0] == "=" and r[2] == "breakpoint-created"
                             for r in recs))
 
+    def test_breakpoint_insertion_keeps_the_pending_setting(self):
+        # -break-insert chooses pending support for itself alone; the
+        # user's "breakpoint pending" setting is the same afterwards, when
+        # the insertion worked and when it failed.
+        s = self.session()
+        s.command("-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
+        for setting in ("on", "off", "auto"):
+            s.command('-interpreter-exec console "set breakpoint pending %s"'
+                      % setting)
+            for command, klass in (("-break-insert main", "done"),
+                                   ("-break-insert nosuchfn", "error"),
+                                   ("-break-insert -f nosuchfn", "done"),
+                                   ('-dprintf-insert helper "x"', "done")):
+                rec, recs = s.command(command)
+                self.assertEqual(rec[2], klass, (setting, command))
+                self.assertFalse(any(r[0] == "=" and r[2] ==
+                                     "cmd-param-changed" for r in recs))
+                rec, recs = s.command("-kez-show breakpoint pending")
+                self.assertEqual(fields(rec)["value"], setting,
+                                 (setting, command))
+
     def test_breakpoint_command_errors_after_a_resume(self):
         # An error in the commands of the breakpoint where -exec-run or
         # -exec-continue stopped comes after the stop as an error stream
