@@ -398,6 +398,36 @@ class MachineInterface(KezTestCase):
                 self.assertEqual(fields(rec)["value"], setting,
                                  (setting, command))
 
+    def test_breakpoint_scripts_list_whole_blocks(self):
+        # The "script" of a breakpoint listing holds every line of its
+        # command blocks, so that it can be given back as it was.
+        s = self.session()
+        s.command("-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
+        scripts = [
+            ["silent", "print a"],
+            ["if a > 1", "print 1", "else", "print 2", "end"],
+            ["while a", "loop_break", "loop_continue", "end", "print 3"],
+            ["if 1", "while 0", "print 4", "end", "end"],
+            ["python", "print(5)", "end"],
+        ]
+        for script in scripts:
+            numbers = []
+            for _ in range(2):
+                rec, _ = s.command("-break-insert helper")
+                numbers.append(fields(rec)["bkpt"]["number"])
+            rec, _ = s.command("-break-commands %s %s" % (
+                numbers[0], " ".join('"%s"' % l for l in script)))
+            self.assertEqual(rec[2], "done", script)
+            rec, _ = s.command("-break-info " + numbers[0])
+            listed = fields(rec)["BreakpointTable"]["body"][0][1]["script"]
+            self.assertEqual(listed, script)
+            s.command("-break-commands %s %s" % (
+                numbers[1], " ".join('"%s"' % l for l in listed)))
+            rec, _ = s.command("-break-info " + numbers[1])
+            self.assertEqual(
+                fields(rec)["BreakpointTable"]["body"][0][1]["script"],
+                script)
+
     def test_breakpoint_command_errors_after_a_resume(self):
         # An error in the commands of the breakpoint where -exec-run or
         # -exec-continue stopped comes after the stop as an error stream
