@@ -779,6 +779,38 @@ class MachineInterface(KezTestCase):
         rec, _ = s.command("-data-evaluate-expression 6*7")
         self.assertEqual(fields(rec)["value"], "42")
 
+    def test_finish_reports_the_value_returned(self):
+        # The stop that ends -exec-finish carries the value returned; a
+        # finish that a breakpoint interrupts is one ordinary stop.
+        s = self.session()
+        s.command("-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
+        s.command("-inferior-tty-set /dev/null")
+        s.command("-break-insert helper")
+        s.command("-exec-run")
+        s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        s.command("-break-insert mi.c:%d" % (line_of("helper-body") + 1))
+        cases = [
+            ("breakpoint-hit", None),
+            ("function-finished", ("$1", "13")),
+        ]
+        for reason, result in cases:
+            rec, _ = s.command("-exec-finish")
+            self.assertEqual(rec[2], "running")
+            stop, _ = s.wait_for("*", "stopped")
+            after = s.read_until_prompt()
+            self.assertFalse(any(r[0] == "*" for r in after), after)
+            f = fields(stop)
+            self.assertEqual(f["reason"], reason)
+            if result is None:
+                self.assertNotIn("return-value", f)
+            else:
+                self.assertEqual((f["kez-result-var"], f["return-value"]),
+                                 result)
+                self.assertEqual(f["frame"]["func"], "main")
+        rec, _ = s.command("-data-evaluate-expression $1")
+        self.assertEqual(fields(rec)["value"], "13")
+
     def test_watchpoint_stops(self):
         # Each stop is reported in the "*stopped" record and mirrored as
         # console text, both with the watchpoint's old value; a local's
