@@ -1450,9 +1450,11 @@ varobj_update_tree (struct varobj *var, int is_explicit)
     }
   r.changed = install_new_value (var, val, r.type_changed);
   refresh_dynamic (var, &r);
-  if (!in_scope || val == nullptr)
-    r.status = in_scope ? VAROBJ_IN_SCOPE : VAROBJ_NOT_IN_SCOPE;
-  if (!in_scope)
+  /* A root without a value counts as out of scope, whether its frame is
+     gone or its expression could not be evaluated or read.  */
+  if (!in_scope || !var->has_value)
+    r.status = VAROBJ_NOT_IN_SCOPE;
+  if (r.status == VAROBJ_NOT_IN_SCOPE)
     {
       if (r.changed || r.type_changed)
 	out.push_back (r);

@@ -1361,6 +1361,32 @@ class VariableObjects(KezTestCase):
                          ("bad", "true"))
         rec, _ = s.command("-var-show-attributes bad")
         self.assertEqual(fields(rec)["attr"], "editable")
+        # Unreadable again: the root is reported once, out of scope.
+        s.command('-data-evaluate-expression "global_counter = 3"')
+        for expected in ([{"name": "bad", "in_scope": "false",
+                           "type_changed": "false", "has_more": "0"}], []):
+            rec, _ = s.command("-var-update 1 bad")
+            self.assertEqual(fields(rec)["changelist"], expected)
+
+    def test_floating_root_without_a_value_in_the_selected_frame(self):
+        s = self.stopped_in_work(os.path.join(FIXTURES, "mi-cc"))
+        rec, _ = s.command("-var-create fl @ local")
+        self.assertEqual(rec[2], "done")
+        steps = [
+            # main has no "local": out of scope, told once.
+            ("-stack-select-frame 1",
+             [{"name": "fl", "in_scope": "false", "type_changed": "false",
+               "has_more": "0"}]),
+            ("-stack-select-frame 1", []),
+            ("-stack-select-frame 0",
+             [{"name": "fl", "value": fields(rec)["value"],
+               "in_scope": "true", "type_changed": "false",
+               "has_more": "0"}]),
+        ]
+        for command, expected in steps:
+            s.command(command)
+            rec2, _ = s.command("-var-update 1 @")
+            self.assertEqual(fields(rec2)["changelist"], expected, command)
 
     def test_objects_below_an_invalid_root(self):
         # The children of a local whose symbol tables were read again keep
