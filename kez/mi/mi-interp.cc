@@ -492,6 +492,12 @@ mi_sync_execution_done (void)
     mi_prompt_print ();
 }
 
+/* Where the results of the command in progress had got when a call made
+   by the debugger resumed the program: the report of the stop that ends
+   the call goes no further than the results.  */
+static struct mi_output_position mi_infcall_position;
+static bool mi_infcall_position_valid;
+
 static void
 mi_on_resume (struct ptid ptid)
 {
@@ -505,7 +511,11 @@ mi_on_resume (struct ptid ptid)
   else
     tp = thread_by_ptid (ptid);
   if (tp != nullptr && tp->control != nullptr && tp->control->infcall_running)
-    return;
+    {
+      mi_infcall_position = mi_output_position_get (mi->mi_uiout);
+      mi_infcall_position_valid = true;
+      return;
+    }
 
   mi_target_running.store (1);
   target_terminal_ours ();
@@ -560,7 +570,14 @@ mi_on_normal_stop (struct bpstat *, int print_frame)
     {
       struct thread_run_control *tc = inferior_thread ()->control;
       if (tc != nullptr && tc->infcall_running)
-	return;
+	{
+	  /* The stop was printed into the command's results: take it out
+	     again.  */
+	  if (mi_infcall_position_valid)
+	    mi_output_position_restore (mi_uiout, mi_infcall_position);
+	  mi_infcall_position_valid = false;
+	  return;
+	}
       if (tc != nullptr && tc->multi_step && tc->stopped_by_step
 	  && target_any_has_execution_for (inferior_ptid))
 	{

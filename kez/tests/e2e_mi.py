@@ -811,6 +811,34 @@ class MachineInterface(KezTestCase):
         rec, _ = s.command("-data-evaluate-expression $1")
         self.assertEqual(fields(rec)["value"], "13")
 
+    def test_calls_that_stop_inside_variable_object_commands(self):
+        # A call made by a command that stops at a breakpoint reports no
+        # stop fields in the command's result, and the notifications of the
+        # breakpoint's hits are records of their own; the parser checks
+        # the grammar of every record.
+        s = self.session()
+        s.command("-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
+        s.command("-inferior-tty-set /dev/null")
+        s.command("-break-insert helper")
+        s.command("-exec-run")
+        s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        rec, recs = s.command("-var-create hc * helper(4)")
+        self.assertEqual(fields(rec), {"name": "hc", "numchild": "0",
+                                       "value": "", "type": "int",
+                                       "has_more": "0"})
+        hits = [fields(r)["bkpt"]["times"] for r in recs
+                if r[0] == "=" and r[2] == "breakpoint-modified"]
+        self.assertEqual(hits, ["2"])
+        for command in ("-var-update 1 hc", "-var-update 1 *"):
+            rec, recs = s.command(command)
+            self.assertEqual(fields(rec), {"changelist": []}, command)
+            self.assertTrue(any(r[0] == "=" and r[2] == "breakpoint-modified"
+                                for r in recs), command)
+        rec, _ = s.command("-break-delete 1")
+        rec, _ = s.command("-var-create ok * helper(1)")
+        self.assertEqual(fields(rec)["value"], "3")
+
     def test_watchpoint_stops(self):
         # Each stop is reported in the "*stopped" record and mirrored as
         # console text, both with the watchpoint's old value; a local's
