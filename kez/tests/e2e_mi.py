@@ -288,6 +288,36 @@ class MachineInterface(KezTestCase):
         self.assertIn("= 1", console)
         self.assertNotIn("= 3", console)
 
+    def test_escapes_in_records(self):
+        # Quotes, backslashes, control bytes and bytes above 127 in stream
+        # records, results and error messages come out escaped, as octal
+        # for the bytes above 127: the records are plain ASCII.
+        lines = [
+            rb'-interpreter-exec console "echo a\\\"b\\t\\351\\001\\n"',
+            b'echo q"\\\\\xe9\\n',
+            rb'-data-evaluate-expression "\"\\t\\\"\\\\\\351\""',
+            rb'-data-evaluate-expression "\"a\" + nosuch"',
+            b"-kez-exit",
+        ]
+        proc = subprocess.run(
+            [kez_e2e.KEZ, "-i=mi", "-nx", "-q"],
+            input=b"\n".join(lines) + b"\n", capture_output=True,
+            env=self.env, cwd=self.cwd, timeout=60)
+        out = proc.stdout.split(b"\n")
+        self.assertTrue(all(b < 128 for b in proc.stdout), proc.stdout)
+        for record in [
+                rb'~"a\"b\t\351\001\n"',
+                rb'&"echo q\"\\\\\351\\n\n"',
+                rb'~"q\"\\\351\n"',
+                rb'^done,value="\"\\t\\\"\\\\\\351\""',
+                rb'^error,msg="No symbol table is loaded.  Use the \"file\" '
+                rb'command."',
+        ]:
+            self.assertIn(record, out)
+        for line in out:
+            if line:
+                parse_record(line.decode("ascii"))
+
     def test_adding_and_removing_inferiors(self):
         s = self.session()
         rec, recs = s.command("-add-inferior")
