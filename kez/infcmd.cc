@@ -181,9 +181,7 @@ current_inferior_tty_set (const char *terminal)
   inf->terminal = terminal != nullptr ? mem_strdup (terminal) : nullptr;
 }
 
-/* The environment of the current inferior, taken from the debugger's own
-   the first time it is asked for.  */
-static struct environment_vector *
+struct environment_vector *
 inferior_environment (void)
 {
   struct inferior *inf = inferior_current ();
@@ -1018,6 +1016,14 @@ finish_end (struct finish_state *state, int err)
 			 return 0;
 		       },
 		       state->function, "", EXC_MASK_ALL);
+  if (!err && target_any_has_execution_for (inferior_ptid)
+      && !thread_id_equal (inferior_ptid, null_ptid)
+      && !is_exited (inferior_ptid))
+    {
+      struct thread_run_control *tc = thread_control (inferior_thread ());
+      if (finish_reports_stop (tc))
+	observer_notify_normal_stop (tc->stop_chain, stop_frame_printing);
+    }
   delete_breakpoint (state->breakpoint);
   if (state->thread > 0)
     delete_longjmp_breakpoints_of_thread (state->thread);

@@ -12,4 +12,8 @@ extern struct cmd_list_element *unset_commands;
    inferior-created notification.  */
 void created_program_setup (struct target_vector *target, int from_tty);
 
+/* The environment of the current inferior, taken from the debugger's own
+   the first time it is asked for.  */
+struct environment_vector *inferior_environment (void);
+
 #endif

@@ -174,6 +174,13 @@ current_control (void)
   return thread_control (inferior_thread ());
 }
 
+int
+finish_reports_stop (const struct thread_run_control *tc)
+{
+  return tc != nullptr && tc->finish_pending && tc->stop_chain != nullptr
+	 && !tc->infcall_running;
+}
+
 static CORE_ADDR
 thread_pc (void)
 {
@@ -2608,8 +2615,11 @@ normal_stop (void)
     }
 
   annotate_stopped ();
-  observer_notify_normal_stop (tc != nullptr ? tc->stop_chain : nullptr,
-			       stop_frame_printing);
+  /* A "finish" that stopped at a breakpoint tells of the stop itself once
+     it has printed the value returned, so that the report includes it.  */
+  if (!(has_execution && !exited && finish_reports_stop (tc)))
+    observer_notify_normal_stop (tc != nullptr ? tc->stop_chain : nullptr,
+				 stop_frame_printing);
   if (has_execution && !exited)
     breakpoint_auto_delete (tc->stop_chain);
   inferiors_prune ();

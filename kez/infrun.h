@@ -71,6 +71,11 @@ enum { KEZ_SIGNAL_DEFAULT_SIGNAL = 144, KEZ_SIGNAL_COUNT = 151 };
 
 extern CORE_ADDR stop_pc;
 extern int stop_frame_printing;
+
+/* Whether the stop of the thread with run control TC ends a "finish"
+   that reports the stop itself, after the value returned (the general
+   report of the stop is left out for it).  */
+int finish_reports_stop (const struct thread_run_control *tc);
 extern int step_mode;
 extern struct regcache *finish_registers;
 extern unsigned int debug_infrun;

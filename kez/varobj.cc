@@ -116,6 +116,15 @@ is_root (const struct varobj *var)
   return var->parent == nullptr;
 }
 
+/* Whether VAR belongs to a tree whose root is still valid.  The objects
+   of an invalid tree keep their names and texts but no types: those
+   belonged to symbol tables that are gone.  */
+static bool
+tree_valid (const struct varobj *var)
+{
+  return var->root->is_valid != 0;
+}
+
 static bool
 is_access_child (const struct varobj *var)
 {
@@ -372,6 +381,8 @@ static struct value *value_of (struct varobj *var, int *in_scope);
 static int
 number_of_children (struct varobj *var)
 {
+  if (!tree_valid (var))
+    return (int) var->children.size ();
   if (is_dynamic (var))
     {
       /* Only whether there is a first child is read.  */
@@ -626,7 +637,7 @@ static struct value *
 value_of (struct varobj *var, int *in_scope)
 {
   *in_scope = 1;
-  if (is_access_child (var))
+  if (is_access_child (var) || !tree_valid (var))
     return nullptr;
   if (is_root (var))
     {
@@ -745,7 +756,7 @@ static std::string
 value_text (struct varobj *var, struct value *val,
 	    enum varobj_display_format format)
 {
-  if (is_access_child (var))
+  if (is_access_child (var) || !tree_valid (var))
     return "";
   if (var->printer != nullptr && val != nullptr)
     return visualizer_ops->string_form (var->printer, val, format);
@@ -775,6 +786,19 @@ install_new_value (struct varobj *var, struct value *val, int initial)
       struct exception_record rec;
       catch_exceptions_run (&rec, EXC_MASK_ERROR,
 			    [&] () { val = value_deref_reference (val); });
+      if (rec.reason < 0)
+	val = nullptr;
+    }
+  /* A value compared by its text, or a union (whose members are read
+     from one copy), must be readable to count as a value at all.  */
+  if (val != nullptr && value_lazy (val)
+      && (changeable_p (var)
+	  || (var->type != nullptr
+	      && TYPE_CODE (strip_type (var->type)) == TYPE_CODE_UNION)))
+    {
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ERROR,
+			    [&] () { value_fetch_lazy (val); });
       if (rec.reason < 0)
 	val = nullptr;
     }
@@ -1007,6 +1031,22 @@ std::vector<struct varobj *>
 varobj_list_children_range (struct varobj *var, int *from, int *to)
 {
   var->children_requested = 1;
+  if (!tree_valid (var))
+    {
+      /* No new children can be described without the types.  */
+      int n = (int) var->children.size ();
+      if (*from < 0 || *to < 0)
+	{
+	  *from = 0;
+	  *to = n;
+	}
+      else
+	{
+	  *to = std::min (*to, n);
+	  *from = std::min (*from, *to);
+	}
+      return var->children;
+    }
   if (is_dynamic (var))
     {
       var->list_to = *to;
@@ -1106,7 +1146,7 @@ varobj_obj_name (struct varobj *var)
 std::string
 varobj_value_text (struct varobj *var)
 {
-  if (is_root (var) && !var->root->is_valid)
+  if (!tree_valid (var))
     return "";
   return var->print_value;
 }
@@ -1115,11 +1155,13 @@ std::string
 varobj_value_text_in_format (struct varobj *var,
 			     enum varobj_display_format format)
 {
-  if (is_root (var) && !var->root->is_valid)
+  if (!tree_valid (var))
     return "";
   /* A printer's text is always in the object's own format.  */
   if (format == var->format || !changeable_p (var) || var->printer != nullptr)
     return var->print_value;
+  if (!var->has_value)
+    return value_text (var, nullptr, format);
   int in_scope;
   struct value *val = value_of (var, &in_scope);
   return value_text (var, val, format);
@@ -1128,7 +1170,7 @@ varobj_value_text_in_format (struct varobj *var,
 std::string
 varobj_type_text (struct varobj *var)
 {
-  if (is_root (var) && !var->root->is_valid)
+  if (!tree_valid (var))
     return "";
   return type_text_of (var->type);
 }
@@ -1178,7 +1220,7 @@ varobj_language_name (struct varobj *var)
 int
 varobj_editable_p (struct varobj *var)
 {
-  if (is_root (var) && !var->root->is_valid)
+  if (!tree_valid (var))
     return 0;
   if (!var->has_value || var->type == nullptr)
     return 0;
@@ -1242,7 +1284,7 @@ varobj_set_display_format (struct varobj *var,
   if ((int) format < 0 || (int) format > 4)
     format = FORMAT_NATURAL;
   var->format = format;
-  if (changeable_p (var) && var->has_value)
+  if (tree_valid (var) && changeable_p (var) && var->has_value)
     {
       int in_scope;
       struct value *val = value_of (var, &in_scope);
@@ -1369,7 +1411,7 @@ varobj_update_tree (struct varobj *var, int is_explicit)
   std::vector<struct varobj_update_result> out;
   if (var->frozen && !is_explicit)
     return out;
-  if (is_root (var) && !var->root->is_valid)
+  if (!tree_valid (var))
     {
       struct varobj_update_result r = result_for (var);
       r.status = VAROBJ_INVALID;
@@ -1408,9 +1450,11 @@ varobj_update_tree (struct varobj *var, int is_explicit)
     }
   r.changed = install_new_value (var, val, r.type_changed);
   refresh_dynamic (var, &r);
-  if (!in_scope || val == nullptr)
-    r.status = in_scope ? VAROBJ_IN_SCOPE : VAROBJ_NOT_IN_SCOPE;
-  if (!in_scope)
+  /* A root without a value counts as out of scope, whether its frame is
+     gone or its expression could not be evaluated or read.  */
+  if (!in_scope || !var->has_value)
+    r.status = VAROBJ_NOT_IN_SCOPE;
+  if (r.status == VAROBJ_NOT_IN_SCOPE)
     {
       if (r.changed || r.type_changed)
 	out.push_back (r);
@@ -1469,6 +1513,17 @@ varobj_enable_pretty_printing (void)
   varobj_pretty_printing = 1;
 }
 
+/* Forget the types of VAR's tree, which belong to symbol tables that
+   are being thrown away.  */
+static void
+forget_types (struct varobj *var)
+{
+  var->type = nullptr;
+  for (struct varobj *child : var->children)
+    if (child != nullptr)
+      forget_types (child);
+}
+
 void
 varobj_invalidate_all (void)
 {
@@ -1496,6 +1551,7 @@ varobj_invalidate_all (void)
 	    }
 	}
       var->root->is_valid = 0;
+      forget_types (var);
     }
 }
 

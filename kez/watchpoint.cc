@@ -390,6 +390,8 @@ watchpoint_check (struct bpstat *bs)
       if (frame == nullptr)
 	{
 	  struct ui_out *uiout = current_uiout;
+	  if (ui_out_is_mi_like_p (uiout))
+	    out_field_string (uiout, "reason", "watchpoint-scope");
 	  out_text (uiout, "\nWatchpoint ");
 	  out_field_int (uiout, "wpnum", b->number);
 	  out_text (uiout, " deleted because the program has left the block "
@@ -402,6 +404,8 @@ watchpoint_check (struct bpstat *bs)
   /* A masked watchpoint keeps no value: every trigger is a change.  */
   if (w.masked)
     return WP_VALUE_CHANGED;
+  /* The old value of an earlier change is not this stop's.  */
+  set_value (&w.old_val, nullptr);
   struct value *now = evaluate_watched (w, nullptr);
   struct value *before = w.val;
   bool changed;
@@ -598,8 +602,8 @@ watch_print_it (struct bpstat *bs)
     }
   out_text (uiout, "\n");
   out_tuple_end (uiout);
-  /* The old value belongs to this report only.  */
-  set_value (&w.old_val, nullptr);
+  /* The old value stays until the next check: the stop may be reported
+     more than once (the machine interface mirrors it as console text).  */
   return print_unknown;
 }
 

@@ -1054,10 +1054,12 @@ print_command_block (struct ui_out *uiout, struct command_line *cmd,
 	  out_text (uiout, "\n");
 	  continue;
 	case control_loop_break:
-	  out_text (uiout, "loop_break\n");
+	  out_field_string (uiout, nullptr, "loop_break");
+	  out_text (uiout, "\n");
 	  continue;
 	case control_loop_continue:
-	  out_text (uiout, "loop_continue\n");
+	  out_field_string (uiout, nullptr, "loop_continue");
+	  out_text (uiout, "\n");
 	  continue;
 	case control_invalid:
 	  continue;
@@ -1099,12 +1101,16 @@ print_command_block (struct ui_out *uiout, struct command_line *cmd,
 	{
 	  if (depth != 0)
 	    out_spaces (uiout, 2 * depth);
-	  out_text (uiout, "else\n");
+	  out_field_string (uiout, nullptr, "else");
+	  out_text (uiout, "\n");
 	  print_command_block (uiout, cmd->bodies[1], body_depth);
 	}
       if (depth != 0)
 	out_spaces (uiout, 2 * depth);
-      out_text (uiout, "end\n");
+      /* Every line is a field, so that a structured listing holds the
+	 whole block.  */
+      out_field_string (uiout, nullptr, "end");
+      out_text (uiout, "\n");
     }
 }
 

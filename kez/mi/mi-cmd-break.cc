@@ -9,6 +9,7 @@
 #include "kezarch.h"
 #include "observers.h"
 #include "top.h"
+#include "cli/cli-decode.h"
 #include "cli/cli-script.h"
 
 #include <cctype>
@@ -48,6 +49,25 @@ mi_set_pending (const char *value)
       throw;
     }
   mi_suppress_notification.cmd_param_changed = saved;
+}
+
+/* The value of "breakpoint pending" as the "set" command takes it.  */
+static const char *
+mi_pending_setting (void)
+{
+  struct cmd_list_element *alias, *prefix, *cmd;
+  if (!resolve_cmd_path ("show breakpoint pending", &alias, &prefix, &cmd)
+      || cmd == nullptr || cmd->var == nullptr)
+    return "auto";
+  switch (*(enum auto_boolean *) cmd->var)
+    {
+    case AUTO_BOOLEAN_TRUE:
+      return "on";
+    case AUTO_BOOLEAN_FALSE:
+      return "off";
+    default:
+      return "auto";
+    }
 }
 
 /* The text a dynamic printf runs "printf" with: the format ARGV[0]
@@ -147,6 +167,7 @@ mi_insert (const char *prefix, bool dprintf, char **argv, int argc)
     }
   int before_prev, before_count;
   breakpoint_counts (&before_prev, &before_count);
+  const char *saved_pending = mi_pending_setting ();
   mi_set_pending (pending ? "on" : "off");
   try
     {
@@ -160,10 +181,10 @@ mi_insert (const char *prefix, bool dprintf, char **argv, int argc)
     }
   catch (...)
     {
-      mi_set_pending ("auto");
+      mi_set_pending (saved_pending);
       throw;
     }
-  mi_set_pending ("auto");
+  mi_set_pending (saved_pending);
   int prev, count;
   breakpoint_counts (&prev, &count);
   if (ignore_count != 0 && count > before_count)

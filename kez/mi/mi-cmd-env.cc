@@ -7,6 +7,7 @@
 #include "utils.h"
 #include "ui-out.h"
 #include "inferior.h"
+#include "infcmd.h"
 #include "source.h"
 #include "symtab.h"
 #include "objfiles.h"
@@ -110,7 +111,7 @@ mi_cmd_env_path (const char *, char **argv, int argc)
 	mi_run_env_command ("path", argv[i]);
       return;
     }
-  struct environment_vector *env = inferior_current ()->environment;
+  struct environment_vector *env = inferior_environment ();
   std::string path;
   if (mi_reset_option ("-environment-path", &argv, &argc))
     path = mi_orig_path;

@@ -23,6 +23,7 @@
 #include "objfiles.h"
 #include "kezarch.h"
 #include "stack.h"
+#include "tracepoint.h"
 
 #include <cctype>
 #include <csignal>
@@ -380,6 +381,36 @@ mi_traceframe_changed (int tfnum, int tpnum)
 }
 
 static void
+mi_tsv_created (const struct trace_state_variable *tsv)
+{
+  mi_notify (string_printf ("tsv-created,name=\"%s\",initial=\"%s\"",
+			    tsv->name, plongest (tsv->initial_value)).c_str ());
+}
+
+/* TSV null: every variable was deleted.  */
+static void
+mi_tsv_deleted (const struct trace_state_variable *tsv)
+{
+  if (tsv != nullptr)
+    mi_notify (string_printf ("tsv-deleted,name=\"%s\"",
+			      tsv->name).c_str ());
+  else
+    mi_notify ("tsv-deleted");
+}
+
+static void
+mi_tsv_modified (const struct trace_state_variable *tsv)
+{
+  mi_notify_fields ("tsv-modified", [&] (struct ui_out *uiout)
+    {
+      out_field_string (uiout, "name", tsv->name);
+      out_field_string (uiout, "initial", plongest (tsv->initial_value));
+      if (tsv->value_known)
+	out_field_string (uiout, "current", plongest (tsv->value));
+    });
+}
+
+static void
 mi_breakpoint_notify (const char *klass, struct breakpoint *b)
 {
   if (mi_suppress_notification.breakpoint || b->number <= 0)
@@ -461,6 +492,12 @@ mi_sync_execution_done (void)
     mi_prompt_print ();
 }
 
+/* Where the results of the command in progress had got when a call made
+   by the debugger resumed the program: the report of the stop that ends
+   the call goes no further than the results.  */
+static struct mi_output_position mi_infcall_position;
+static bool mi_infcall_position_valid;
+
 static void
 mi_on_resume (struct ptid ptid)
 {
@@ -474,7 +511,11 @@ mi_on_resume (struct ptid ptid)
   else
     tp = thread_by_ptid (ptid);
   if (tp != nullptr && tp->control != nullptr && tp->control->infcall_running)
-    return;
+    {
+      mi_infcall_position = mi_output_position_get (mi->mi_uiout);
+      mi_infcall_position_valid = true;
+      return;
+    }
 
   mi_target_running.store (1);
   target_terminal_ours ();
@@ -529,7 +570,14 @@ mi_on_normal_stop (struct bpstat *, int print_frame)
     {
       struct thread_run_control *tc = inferior_thread ()->control;
       if (tc != nullptr && tc->infcall_running)
-	return;
+	{
+	  /* The stop was printed into the command's results: take it out
+	     again.  */
+	  if (mi_infcall_position_valid)
+	    mi_output_position_restore (mi_uiout, mi_infcall_position);
+	  mi_infcall_position_valid = false;
+	  return;
+	}
       if (tc != nullptr && tc->multi_step && tc->stopped_by_step
 	  && target_any_has_execution_for (inferior_ptid))
 	{
@@ -627,6 +675,9 @@ mi_interpreter_init (struct interp *interp, int top_level)
       observer_attach_solib_unloaded (mi_solib_unloaded);
       observer_attach_about_to_proceed (mi_about_to_proceed);
       observer_attach_traceframe_changed (mi_traceframe_changed);
+      observer_attach_tsv_created (mi_tsv_created);
+      observer_attach_tsv_deleted (mi_tsv_deleted);
+      observer_attach_tsv_modified (mi_tsv_modified);
       observer_attach_breakpoint_created (mi_breakpoint_created);
       observer_attach_breakpoint_deleted (mi_breakpoint_deleted);
       observer_attach_breakpoint_modified (mi_breakpoint_modified);

@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -1181,6 +1182,10 @@ mi_cmd_data_read_memory (const char *, char **argv, int argc)
   memory_read_results_free (blocks);
   if (nr_bytes == 0)
     raise_error ("Unable to read memory.");
+  /* The byte counts are reported as integers, and every word of the
+     total gets a field.  */
+  if (total > INT_MAX)
+    raise_error ("-data-read-memory: invalid word size.");
   struct ui_out *uiout = current_uiout;
   out_field_address (uiout, "addr", arch, addr);
   out_field_int (uiout, "nr-bytes", (int) nr_bytes);
@@ -1300,11 +1305,19 @@ mi_cmd_data_write_memory_bytes (const char *, char **argv, int argc)
   /* Nothing to repeat: an empty pattern writes nothing.  */
   if (len == 0)
     return;
-  std::vector<kez_byte> out (count);
-  for (size_t i = 0; i < count; i++)
-    out[i] = data[i % len];
-  if (count > 0)
-    memory_write_notify (addr, out.data (), (ssize_t) count);
+  /* The repeated pattern goes out a piece at a time, so that a COUNT
+     larger than the memory it names fails on the first write that does
+     not go through instead of on building the whole of it here.  */
+  const size_t piece_max = 64 * 1024;
+  std::vector<kez_byte> out (std::min (count, piece_max));
+  for (size_t done = 0; done < count;)
+    {
+      size_t n = std::min (count - done, piece_max);
+      for (size_t i = 0; i < n; i++)
+	out[i] = data[(done + i) % len];
+      memory_write_notify (addr + done, out.data (), (ssize_t) n);
+      done += n;
+    }
 }
 
 /* Registers.  */

@@ -15,6 +15,8 @@ struct mi_output_state
   int version;
   struct ui_file *buffer;
   struct ui_file *saved_buffer;
+  /* The separator state of the text put aside with SAVED_BUFFER.  */
+  int saved_skip_separator;
 };
 
 static struct mi_output_state *
@@ -197,15 +199,22 @@ static int
 mi_redirect (struct ui_out *uiout, struct ui_file *outstream)
 {
   struct mi_output_state *st = mi_state (uiout);
+  /* The redirected fields start afresh, each after a separator, and the
+     text put aside goes on as it was: a notification written in the
+     middle of a command's results neither loses its first separator nor
+     takes one from them.  */
   if (outstream != nullptr)
     {
       st->saved_buffer = st->buffer;
+      st->saved_skip_separator = st->skip_separator;
+      st->skip_separator = 0;
       st->buffer = outstream;
     }
   else if (st->saved_buffer != nullptr)
     {
       st->buffer = st->saved_buffer;
       st->saved_buffer = nullptr;
+      st->skip_separator = st->saved_skip_separator;
     }
   return 0;
 }
@@ -240,6 +249,7 @@ mi_output_new (int version)
   st->version = version;
   st->buffer = membuf_stream_new ();
   st->saved_buffer = nullptr;
+  st->saved_skip_separator = 0;
   return out_new (&mi_output_ops, st, 0);
 }
 
@@ -267,6 +277,32 @@ void
 mi_output_append_text (struct ui_out *uiout, const char *text)
 {
   stream_puts (text, mi_state (uiout)->buffer);
+}
+
+struct mi_output_position
+mi_output_position_get (struct ui_out *uiout)
+{
+  struct mi_output_state *st = mi_state (uiout);
+  long length = 0;
+  char *text = stream_collect_text (st->buffer, &length);
+  mem_free (text);
+  return { length, st->skip_separator };
+}
+
+void
+mi_output_position_restore (struct ui_out *uiout,
+			    const struct mi_output_position &position)
+{
+  struct mi_output_state *st = mi_state (uiout);
+  long length = 0;
+  char *text = stream_collect_text (st->buffer, &length);
+  if (length >= position.length)
+    {
+      stream_rewind (st->buffer);
+      stream_write (st->buffer, text, position.length);
+      st->skip_separator = position.skip_separator;
+    }
+  mem_free (text);
 }
 
 int

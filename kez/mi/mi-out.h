@@ -16,6 +16,18 @@ void mi_output_flush_to (struct ui_out *uiout, struct ui_file *stream);
 /* Empty the buffer without writing.  */
 void mi_output_clear (struct ui_out *uiout);
 void mi_output_append_text (struct ui_out *uiout, const char *text);
+
+/* How far the collected text of a record has got, to go back to.  */
+struct mi_output_position
+{
+  long length;
+  int skip_separator;
+};
+struct mi_output_position mi_output_position_get (struct ui_out *uiout);
+/* Drop what was collected since POSITION was taken (nothing when less
+   than that is collected now).  */
+void mi_output_position_restore (struct ui_out *uiout,
+				 const struct mi_output_position &position);
 int mi_output_version (struct ui_out *uiout);
 
 /* A console stream: text written to it comes out on RAW as records that

@@ -288,6 +288,36 @@ class MachineInterface(KezTestCase):
         self.assertIn("= 1", console)
         self.assertNotIn("= 3", console)
 
+    def test_escapes_in_records(self):
+        # Quotes, backslashes, control bytes and bytes above 127 in stream
+        # records, results and error messages come out escaped, as octal
+        # for the bytes above 127: the records are plain ASCII.
+        lines = [
+            rb'-interpreter-exec console "echo a\\\"b\\t\\351\\001\\n"',
+            b'echo q"\\\\\xe9\\n',
+            rb'-data-evaluate-expression "\"\\t\\\"\\\\\\351\""',
+            rb'-data-evaluate-expression "\"a\" + nosuch"',
+            b"-kez-exit",
+        ]
+        proc = subprocess.run(
+            [kez_e2e.KEZ, "-i=mi", "-nx", "-q"],
+            input=b"\n".join(lines) + b"\n", capture_output=True,
+            env=self.env, cwd=self.cwd, timeout=60)
+        out = proc.stdout.split(b"\n")
+        self.assertTrue(all(b < 128 for b in proc.stdout), proc.stdout)
+        for record in [
+                rb'~"a\"b\t\351\001\n"',
+                rb'&"echo q\"\\\\\351\\n\n"',
+                rb'~"q\"\\\351\n"',
+                rb'^done,value="\"\\t\\\"\\\\\\351\""',
+                rb'^error,msg="No symbol table is loaded.  Use the \"file\" '
+                rb'command."',
+        ]:
+            self.assertIn(record, out)
+        for line in out:
+            if line:
+                parse_record(line.decode("ascii"))
+
     def test_adding_and_removing_inferiors(self):
         s = self.session()
         rec, recs = s.command("-add-inferior")
@@ -376,6 +406,57 @@ class MachineInterface(KezTestCase):
         rec, recs = s.command('-interpreter-exec console "break main"')
         self.assertTrue(any(r[0] == "=" and r[2] == "breakpoint-created"
                             for r in recs))
+
+    def test_breakpoint_insertion_keeps_the_pending_setting(self):
+        # -break-insert chooses pending support for itself alone; the
+        # user's "breakpoint pending" setting is the same afterwards, when
+        # the insertion worked and when it failed.
+        s = self.session()
+        s.command("-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
+        for setting in ("on", "off", "auto"):
+            s.command('-interpreter-exec console "set breakpoint pending %s"'
+                      % setting)
+            for command, klass in (("-break-insert main", "done"),
+                                   ("-break-insert nosuchfn", "error"),
+                                   ("-break-insert -f nosuchfn", "done"),
+                                   ('-dprintf-insert helper "x"', "done")):
+                rec, recs = s.command(command)
+                self.assertEqual(rec[2], klass, (setting, command))
+                self.assertFalse(any(r[0] == "=" and r[2] ==
+                                     "cmd-param-changed" for r in recs))
+                rec, recs = s.command("-kez-show breakpoint pending")
+                self.assertEqual(fields(rec)["value"], setting,
+                                 (setting, command))
+
+    def test_breakpoint_scripts_list_whole_blocks(self):
+        # The "script" of a breakpoint listing holds every line of its
+        # command blocks, so that it can be given back as it was.
+        s = self.session()
+        s.command("-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
+        scripts = [
+            ["silent", "print a"],
+            ["if a > 1", "print 1", "else", "print 2", "end"],
+            ["while a", "loop_break", "loop_continue", "end", "print 3"],
+            ["if 1", "while 0", "print 4", "end", "end"],
+            ["python", "print(5)", "end"],
+        ]
+        for script in scripts:
+            numbers = []
+            for _ in range(2):
+                rec, _ = s.command("-break-insert helper")
+                numbers.append(fields(rec)["bkpt"]["number"])
+            rec, _ = s.command("-break-commands %s %s" % (
+                numbers[0], " ".join('"%s"' % l for l in script)))
+            self.assertEqual(rec[2], "done", script)
+            rec, _ = s.command("-break-info " + numbers[0])
+            listed = fields(rec)["BreakpointTable"]["body"][0][1]["script"]
+            self.assertEqual(listed, script)
+            s.command("-break-commands %s %s" % (
+                numbers[1], " ".join('"%s"' % l for l in listed)))
+            rec, _ = s.command("-break-info " + numbers[1])
+            self.assertEqual(
+                fields(rec)["BreakpointTable"]["body"][0][1]["script"],
+                script)
 
     def test_breakpoint_command_errors_after_a_resume(self):
         # An error in the commands of the breakpoint where -exec-run or
@@ -644,6 +725,202 @@ class MachineInterface(KezTestCase):
         self.assertEqual(fields(rec)["cwd"], self.cwd)
         rec, _ = s.command("-environment-path /x")
         self.assertTrue(fields(rec)["path"].startswith("/x"))
+
+    def test_environment_path_before_any_run(self):
+        # The program's environment exists before it is first run: it
+        # starts as the debugger's own.
+        s = self.session()
+        own = self.env["PATH"]
+        cases = [
+            ("-environment-path", own),
+            ("-environment-path /x", "/x:" + own),
+            ('-environment-path /y "" /z', "/y:/z:/x:" + own),
+            ("-environment-path -r /w", "/w:" + own),
+        ]
+        for command, path in cases:
+            rec, _ = s.command(command)
+            self.assertEqual((rec[2], fields(rec)), ("done", {"path": path}),
+                             command)
+        rec, recs = s.command('-interpreter-exec console "show environment '
+                              'PATH"')
+        console = "".join(r[3] for r in recs if r[0] == "~")
+        self.assertIn("PATH = /w:" + own, console)
+
+    def test_trace_state_variable_notifications(self):
+        s = self.session()
+        cases = [
+            ("tvariable $t = 5", [("tsv-created",
+                                   [("name", "t"), ("initial", "5")])]),
+            ("tvariable $t = -6", [("tsv-modified",
+                                    [("name", "t"), ("initial", "-6")])]),
+            # The same initial value again changes nothing.
+            ("tvariable $t = -6", []),
+            ("tvariable $u", [("tsv-created",
+                               [("name", "u"), ("initial", "0")])]),
+            ("delete tvariable $t", [("tsv-deleted", [("name", "t")])]),
+            ("delete tvariable", [("tsv-deleted", [])]),
+        ]
+        for command, expected in cases:
+            rec, recs = s.command('-interpreter-exec console "%s"'
+                                  % command)
+            self.assertEqual(rec[2], "done", command)
+            self.assertEqual([(r[2], r[3]) for r in recs
+                              if r[0] == "=" and r[2].startswith("tsv-")],
+                             expected, command)
+
+    def test_memory_commands_with_large_counts(self):
+        s = self.session()
+        self.run_to_main(s, os.path.join(FIXTURES, "mi"))
+        pid = next(int(fields(r)["pid"]) for r in s.records
+                   if r[0] == "=" and r[2] == "thread-group-started")
+        with open("/proc/%d/maps" % pid) as f:
+            begin, end = next(
+                [int(a, 16) for a in l.split()[0].split("-")]
+                for l in f if "[stack]" in l)
+        # A pattern repeated over more than 64 KiB near the top of the
+        # stack, away from main's frame, lands whole and in phase.
+        count = 70001
+        start = end - count - 16
+        self.assertLess(begin, start)
+        rec, _ = s.command("-data-write-memory-bytes %d a1b2c3 %d"
+                           % (start, count))
+        self.assertEqual(rec[2], "done")
+        rec, _ = s.command("-data-read-memory-bytes %d %d"
+                           % (start - 1, count + 2))
+        blocks = fields(rec)["memory"]
+        self.assertEqual(len(blocks), 1)
+        contents = bytes.fromhex(blocks[0]["contents"])
+        self.assertEqual(contents[1:-1],
+                         (b"\xa1\xb2\xc3" * (count // 3 + 1))[:count])
+        cases = [
+            # A count as large as the address space: the write fails
+            # where the memory ends.
+            ("-data-write-memory-bytes %d 00 -1" % (end - 8),
+             "Cannot access memory at address"),
+            ("-data-read-memory %d x 4 100000000 100000000" % start,
+             "-data-read-memory: invalid word size."),
+            ("-data-read-memory %d x 8 2147483647 2" % start,
+             "-data-read-memory: invalid word size."),
+        ]
+        for command, message in cases:
+            rec, _ = s.command(command)
+            self.assertEqual(rec[2], "error", command)
+            self.assertIn(message, fields(rec)["msg"], command)
+        rec, _ = s.command("-data-evaluate-expression 6*7")
+        self.assertEqual(fields(rec)["value"], "42")
+
+    def test_finish_reports_the_value_returned(self):
+        # The stop that ends -exec-finish carries the value returned; a
+        # finish that a breakpoint interrupts is one ordinary stop.
+        s = self.session()
+        s.command("-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
+        s.command("-inferior-tty-set /dev/null")
+        s.command("-break-insert helper")
+        s.command("-exec-run")
+        s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        s.command("-break-insert mi.c:%d" % (line_of("helper-body") + 1))
+        cases = [
+            ("breakpoint-hit", None),
+            ("function-finished", ("$1", "13")),
+        ]
+        for reason, result in cases:
+            rec, _ = s.command("-exec-finish")
+            self.assertEqual(rec[2], "running")
+            stop, _ = s.wait_for("*", "stopped")
+            after = s.read_until_prompt()
+            self.assertFalse(any(r[0] == "*" for r in after), after)
+            f = fields(stop)
+            self.assertEqual(f["reason"], reason)
+            if result is None:
+                self.assertNotIn("return-value", f)
+            else:
+                self.assertEqual((f["kez-result-var"], f["return-value"]),
+                                 result)
+                self.assertEqual(f["frame"]["func"], "main")
+        rec, _ = s.command("-data-evaluate-expression $1")
+        self.assertEqual(fields(rec)["value"], "13")
+
+    def test_calls_that_stop_inside_variable_object_commands(self):
+        # A call made by a command that stops at a breakpoint reports no
+        # stop fields in the command's result, and the notifications of the
+        # breakpoint's hits are records of their own; the parser checks
+        # the grammar of every record.
+        s = self.session()
+        s.command("-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
+        s.command("-inferior-tty-set /dev/null")
+        s.command("-break-insert helper")
+        s.command("-exec-run")
+        s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        rec, recs = s.command("-var-create hc * helper(4)")
+        self.assertEqual(fields(rec), {"name": "hc", "numchild": "0",
+                                       "value": "", "type": "int",
+                                       "has_more": "0"})
+        hits = [fields(r)["bkpt"]["times"] for r in recs
+                if r[0] == "=" and r[2] == "breakpoint-modified"]
+        self.assertEqual(hits, ["2"])
+        for command in ("-var-update 1 hc", "-var-update 1 *"):
+            rec, recs = s.command(command)
+            self.assertEqual(fields(rec), {"changelist": []}, command)
+            self.assertTrue(any(r[0] == "=" and r[2] == "breakpoint-modified"
+                                for r in recs), command)
+        rec, _ = s.command("-break-delete 1")
+        rec, _ = s.command("-var-create ok * helper(1)")
+        self.assertEqual(fields(rec)["value"], "3")
+
+    def test_watchpoint_stops(self):
+        # Each stop is reported in the "*stopped" record and mirrored as
+        # console text, both with the watchpoint's old value; a local's
+        # watchpoint ends with the scope reason.
+        s = self.session()
+        s.command("-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
+        s.command("-inferior-tty-set /dev/null")
+        s.command("-break-insert mi.c:%d" % line_of("main-step"))
+        rec, _ = s.command("-exec-run")
+        self.assertEqual(rec[2], "running")
+        s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        for command in ("-break-watch counter", "-break-watch -a p.x"):
+            rec, _ = s.command(command)
+            self.assertEqual(rec[2], "done", command)
+        cases = [
+            ("watchpoint-trigger", {"old": "5", "new": "6"},
+             "Old value = 5\nNew value = 6\n"),
+            ("access-watchpoint-trigger", {"old": "1", "new": "42"},
+             "Old value = 1\nNew value = 42\n"),
+            ("watchpoint-trigger", {"old": "6", "new": "13"},
+             "Old value = 6\nNew value = 13\n"),
+            # Read without a change: no old value, here or in the text.
+            ("access-watchpoint-trigger", {"new": "42"}, "\nValue = 42\n"),
+        ]
+        for reason, value, text in cases:
+            rec, _ = s.command("-exec-continue")
+            self.assertEqual(rec[2], "running")
+            stop, seen = s.wait_for("*", "stopped")
+            s.read_until_prompt()
+            self.assertEqual(fields(stop)["reason"], reason)
+            self.assertEqual(fields(stop)["value"], value)
+            console = "".join(r[3] for r in seen if r[0] == "~")
+            self.assertIn(text, console)
+            self.assertNotIn("<unreadable>", console)
+
+        s = self.session()
+        s.command("-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
+        s.command("-inferior-tty-set /dev/null")
+        s.command("-break-insert helper")
+        s.command("-exec-run")
+        s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        rec, _ = s.command("-break-watch inner")
+        number = fields(rec)["wpt"]["number"]
+        for reason in ("watchpoint-trigger", "watchpoint-scope"):
+            s.command("-exec-continue")
+            stop, _ = s.wait_for("*", "stopped")
+            s.read_until_prompt()
+            self.assertEqual(fields(stop)["reason"], reason)
+        self.assertEqual(fields(stop)["wpnum"], number)
+        self.assertEqual(fields(stop)["frame"]["func"], "main")
 
     def test_global_options_and_all_threads(self):
         s = self.session()
@@ -1096,6 +1373,138 @@ class VariableObjects(KezTestCase):
         self.assertNotIn("type_changed", changes["w"])
         rec, _ = s.command("-var-evaluate-expression g")
         self.assertEqual(fields(rec)["value"], "3")
+
+    def test_roots_whose_value_cannot_be_read(self):
+        # A scalar root whose memory cannot be read has a type but no
+        # value: its text is empty in every format, it cannot be assigned,
+        # and it changes once it can be read.
+        s = self.stopped_in_work(os.path.join(FIXTURES, "mi-cc"))
+        rec, _ = s.command('-var-create bad * "*(int *) global_counter"')
+        self.assertEqual((fields(rec)["value"], fields(rec)["type"]),
+                         ("", "int"))
+        rec, _ = s.command('-var-create bs * "*(Base *) global_counter"')
+        self.assertEqual(fields(rec)["value"], "{...}")
+        cases = [
+            ("-var-evaluate-expression bad", {"value": ""}),
+            ("-var-evaluate-expression -f h bad", {"value": ""}),
+            ("-var-set-format bad o", {"format": "octal", "value": ""}),
+            ("-var-show-attributes bad", {"attr": "noneditable"}),
+            ("-var-update 1 bad", {"changelist": []}),
+            ("-var-list-children 1 bs",
+             {"numchild": "1", "children": [
+                 ("child", {"name": "bs.public", "exp": "public",
+                            "numchild": "1", "value": ""})],
+              "has_more": "0"}),
+            ("-var-list-children 1 bs.public",
+             {"numchild": "1", "children": [
+                 ("child", {"name": "bs.public.b", "exp": "b",
+                            "numchild": "0", "value": "", "type": "int"})],
+              "has_more": "0"}),
+        ]
+        for command, expected in cases:
+            rec, _ = s.command(command)
+            self.assertEqual((rec[2], fields(rec)), ("done", expected),
+                             command)
+        rec, _ = s.command("-var-assign bad 1")
+        self.assertEqual(fields(rec)["msg"],
+                         "-var-assign: Variable object is not editable")
+        # Pointed at readable memory, the root has a value again.
+        s.command("-var-set-format bad n")
+        rec, _ = s.command('-data-evaluate-expression '
+                           '"global_counter = (long) &global_counter"')
+        self.assertEqual(rec[2], "done")
+        rec, _ = s.command("-var-update 1 bad")
+        change = fields(rec)["changelist"][0]
+        self.assertEqual((change["name"], change["in_scope"]),
+                         ("bad", "true"))
+        rec, _ = s.command("-var-show-attributes bad")
+        self.assertEqual(fields(rec)["attr"], "editable")
+        # Unreadable again: the root is reported once, out of scope.
+        s.command('-data-evaluate-expression "global_counter = 3"')
+        for expected in ([{"name": "bad", "in_scope": "false",
+                           "type_changed": "false", "has_more": "0"}], []):
+            rec, _ = s.command("-var-update 1 bad")
+            self.assertEqual(fields(rec)["changelist"], expected)
+
+    def test_floating_root_without_a_value_in_the_selected_frame(self):
+        s = self.stopped_in_work(os.path.join(FIXTURES, "mi-cc"))
+        rec, _ = s.command("-var-create fl @ local")
+        self.assertEqual(rec[2], "done")
+        steps = [
+            # main has no "local": out of scope, told once.
+            ("-stack-select-frame 1",
+             [{"name": "fl", "in_scope": "false", "type_changed": "false",
+               "has_more": "0"}]),
+            ("-stack-select-frame 1", []),
+            ("-stack-select-frame 0",
+             [{"name": "fl", "value": fields(rec)["value"],
+               "in_scope": "true", "type_changed": "false",
+               "has_more": "0"}]),
+        ]
+        for command, expected in steps:
+            s.command(command)
+            rec2, _ = s.command("-var-update 1 @")
+            self.assertEqual(fields(rec2)["changelist"], expected, command)
+
+    def test_objects_below_an_invalid_root(self):
+        # The children of a local whose symbol tables were read again keep
+        # their names but have no type or value any more; every command on
+        # them answers with a record.
+        program = os.path.join(FIXTURES, "mi-cc")
+        s = self.stopped_in_work(program)
+        for command in ("-var-create dv * d", "-stack-select-frame 1",
+                        "-var-create arr * arr",
+                        "-var-list-children 1 dv",
+                        "-var-list-children 1 dv.public",
+                        "-var-list-children 1 arr 0 2"):
+            rec, _ = s.command(command)
+            self.assertEqual(rec[2], "done", command)
+        rec, _ = s.command("-file-exec-and-symbols " + program)
+        self.assertEqual(rec[2], "done")
+        public = {"name": "dv.public.x", "exp": "x", "numchild": "0",
+                  "value": "", "thread-id": "1"}
+        cases = [
+            ("-var-info-type dv.public.x", {"type": ""}),
+            ("-var-info-type dv", {"type": ""}),
+            ("-var-info-num-children dv", {"numchild": "3"}),
+            ("-var-list-children 1 dv.public",
+             {"numchild": "1", "children": [("child", public)],
+              "has_more": "0"}),
+            ("-var-list-children 0 arr 1 3",
+             {"numchild": "2", "children": [
+                 ("child", {"name": "arr.1", "exp": "1", "numchild": "0",
+                            "thread-id": "1"}),
+                 ("child", {"name": "arr.2", "exp": "2", "numchild": "0",
+                            "thread-id": "1"})],
+              "has_more": "1"}),
+            ("-var-update 1 dv.public.x",
+             {"changelist": [{"name": "dv.public.x", "in_scope": "invalid",
+                              "has_more": "0"}]}),
+            ("-var-show-attributes dv.public.x", {"attr": "noneditable"}),
+            ("-var-evaluate-expression -f h dv.public.x", {"value": ""}),
+            ("-var-set-format dv.public.x h",
+             {"format": "hexadecimal", "value": ""}),
+            ("-var-info-path-expression dv.public.x",
+             {"path_expr": "((d).x)"}),
+        ]
+        for command, expected in cases:
+            rec, _ = s.command(command)
+            self.assertEqual((rec[2], fields(rec)), ("done", expected),
+                             command)
+        rec, _ = s.command("-var-assign dv.public.x 4")
+        self.assertEqual(fields(rec)["msg"],
+                         "-var-assign: Variable object is not editable")
+        rec, _ = s.command("-var-update 1 *")
+        changes = {c["name"]: c["in_scope"]
+                   for c in fields(rec)["changelist"]}
+        self.assertEqual(changes, {"dv": "invalid", "arr": "invalid"})
+        # dv, its base, its two access groups and the public member.
+        rec, _ = s.command("-var-delete dv")
+        self.assertEqual(fields(rec)["ndeleted"], "5")
+        rec, _ = s.command("-var-delete -c arr")
+        self.assertEqual(fields(rec)["ndeleted"], "10")
+        rec, _ = s.command("-data-evaluate-expression 6*7")
+        self.assertEqual(fields(rec)["value"], "42")
 
 
 if __name__ == "__main__":

@@ -394,6 +394,11 @@ TEST_F (MiDataReadTest, ReadMemoryHoldsWhatReadsAndRefusesOverflowingSizes)
     /* 2^62 bytes asked for, none readable.  */
     { { "0x9000", "x", "8", "536870912", "1073741824" },
       "Unable to read memory." },
+    /* Readable memory, but more words than a record can count.  */
+    { { "0x4000", "x", "8", "536870912", "1073741824" },
+      "-data-read-memory: invalid word size." },
+    { { "0x4000", "x", "1", "65536", "32768" },
+      "-data-read-memory: invalid word size." },
     { { "0", "x", "-4", "1", "1" }, "-data-read-memory: invalid word size." },
   };
   for (const auto &c : cases)
