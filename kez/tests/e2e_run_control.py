@@ -323,6 +323,61 @@ class RunControl(KezTestCase):
                          "The program being debugged is not being run.\n")
 
 
+PLT_SOURCES = os.path.join(os.path.dirname(SOURCE))
+
+
+def plt_line(source, marker):
+    with open(os.path.join(PLT_SOURCES, source)) as f:
+        for number, text in enumerate(f, 1):
+            if "/* %s */" % marker in text:
+                return number
+    raise AssertionError("no line " + marker)
+
+
+class SharedLibraryCalls(KezTestCase):
+    def kez(self, program, *commands):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent"]
+        for c in commands:
+            argv += ["-ex", c]
+        argv += ["--args", fixture(program)]
+        return self.run_kez(*argv, timeout=60)
+
+    def test_step_enters_a_library_function_through_its_stub(self):
+        # The first call goes through a stub that the dynamic linker
+        # still has to bind (except in plt-now), the second through a
+        # bound one; both times step stops in the library's function
+        # past its prologue, and finish comes back with its value.
+        body = plt_line("pltlib.c", "lib-body")
+        for program in ("plt", "plt-pie", "plt-now"):
+            with self.subTest(program=program):
+                p = self.kez(program, "break main", "run", "step", "bt",
+                             "finish", "next", "step", "finish", "next",
+                             "next", "continue")
+                out = p.stdout
+                entered = re.findall(
+                    r"\nlib_twice \(x=(\d+)\) at \S*pltlib\.c:%d\n%d\t"
+                    % (body, body), out)
+                self.assertEqual(entered, ["4", "8"])
+                self.assertRegex(out, r"#1  0x[0-9a-f]+ in main \(\) at "
+                                 r"\S*plt\.c:%d\n"
+                                 % plt_line("plt.c", "first-call"))
+                self.assertIn("Value returned is $1 = 8\n", out)
+                self.assertIn("Value returned is $2 = 16\n", out)
+                self.assertIn("twice 8 16\n", out)
+                self.assertIn("exited normally]", out)
+
+    def test_step_over_a_library_function_without_lines(self):
+        # printf has no line information: step goes over it.
+        for program in ("plt", "plt-pie"):
+            with self.subTest(program=program):
+                p = self.kez(program, "break %d" % plt_line("plt.c", "print"),
+                             "run", "step", "continue")
+                self.assertIn("twice 8 16\n", p.stdout)
+                self.assertRegex(p.stdout, r"\n%d\t  return 0;\n"
+                                 % (plt_line("plt.c", "print") + 1))
+
+
 class Interactive(KezTestCase):
     def test_ctrl_c_interrupts_a_running_program(self):
         import pexpect
