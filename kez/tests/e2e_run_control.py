@@ -316,6 +316,28 @@ class RunControl(KezTestCase):
                          fixture())
         self.assertEqual(p.returncode, 10, p.stderr)
 
+    def test_second_inferior_waits_for_the_first_process(self):
+        # The native target follows one process: running a second
+        # inferior while the first has its process is refused at once
+        # (it used to wait for ever), the first goes on undisturbed, and
+        # once it has exited the second runs.
+        p = self.kez("handle SIGUSR1 nostop noprint pass", "break add",
+                     "run", "add-inferior -exec " + fixture("runctl-pie"),
+                     "inferior 2", "run", "info inferiors", "inferior 1",
+                     "delete", "continue", "inferior 2", "break main",
+                     "run", "continue")
+        out, err = p.stdout, p.stderr
+        self.assertIn("The native target debugs one process at a time; "
+                      "kill or detach the other inferior's process first.\n",
+                      err)
+        self.assertRegex(out, r"\* 2 +<null> +\S*runctl-pie *\n +1 +process "
+                         r"\d+ +\S*runctl *\n")
+        self.assertRegex(out, r"\[Inferior 1 \(process \d+\) exited with "
+                         r"code 012\]\n")
+        self.assertRegex(out, r"\nBreakpoint 2, main \(.*\) at \S*runctl\.c:")
+        self.assertRegex(out, r"\[Inferior 2 \(process \d+\) exited with "
+                         r"code 012\]\n")
+
     def test_commands_without_a_program(self):
         p = self.kez("next", "finish", "continue", "info program")
         self.assertEqual(p.stderr, "The program is not being run.\n" * 3)
