@@ -1752,12 +1752,16 @@ process_event_stop_test (struct event_context *ecs)
       /* Without a way past the resolver, a stub whose target the
 	 minimal symbols tell runs straight to that target: stepping on
 	 into a lazily bound stub would otherwise end in the resolver
-	 and return to the caller, stepping over the function.  */
+	 and return to the caller, stepping over the function.  An
+	 indirect function's symbol names its selector, which the
+	 resolver itself calls, not the code the call ends in: those
+	 stubs are stepped through.  */
       if (after == 0)
 	{
 	  CORE_ADDR target = kezarch_skip_trampoline_code (arch, frame,
 							   stop_pc);
-	  if (target != 0 && !solib_in_dynamic_resolver (target))
+	  if (target != 0 && !solib_in_dynamic_resolver (target)
+	      && !minsym_pc_in_indirect_function (target))
 	    after = target;
 	}
       if (after != 0)

@@ -381,23 +381,28 @@ class SharedLibraryCalls(KezTestCase):
                     r"\nlib_twice \(x=(\d+)\) at \S*pltlib\.c:%d\n%d\t"
                     % (body, body), out)
                 self.assertEqual(entered, ["4", "8"])
-                self.assertRegex(out, r"#1  0x[0-9a-f]+ in main \(\) at "
+                self.assertRegex(out, r"#1  0x[0-9a-f]+ in main \(.*\) at "
                                  r"\S*plt\.c:%d\n"
                                  % plt_line("plt.c", "first-call"))
                 self.assertIn("Value returned is $1 = 8\n", out)
                 self.assertIn("Value returned is $2 = 16\n", out)
-                self.assertIn("twice 8 16\n", out)
+                self.assertIn("twice 8 16 1\n", out)
                 self.assertIn("exited normally]", out)
 
-    def test_step_over_a_library_function_without_lines(self):
-        # printf has no line information: step goes over it.
-        for program in ("plt", "plt-pie"):
+    def test_step_over_library_functions_without_lines(self):
+        # strlen (an indirect function, first called through a stub not
+        # bound yet) and printf have no line information: step goes over
+        # them to the next line of main.
+        ifunc = plt_line("plt.c", "ifunc-call")
+        for program in ("plt", "plt-pie", "plt-now"):
             with self.subTest(program=program):
-                p = self.kez(program, "break %d" % plt_line("plt.c", "print"),
-                             "run", "step", "continue")
-                self.assertIn("twice 8 16\n", p.stdout)
-                self.assertRegex(p.stdout, r"\n%d\t  return 0;\n"
-                                 % (plt_line("plt.c", "print") + 1))
+                p = self.kez(program, "break %d" % ifunc, "run", "step",
+                             "step", "bt", "continue")
+                out = p.stdout
+                self.assertRegex(out, r"\n%d\t  printf .*\n%d\t  return 0;\n"
+                                 r"#0  main \(" % (ifunc + 1, ifunc + 2))
+                self.assertNotIn("Single stepping until exit", out)
+                self.assertIn("twice 8 16 1\n", out)
 
 
 class Interactive(KezTestCase):
