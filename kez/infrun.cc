@@ -1748,6 +1748,64 @@ process_event_stop_test (struct event_context *ecs)
       return;
     }
 
+  /* Left the range into the dynamic linker's symbol resolution: run
+     through it to the resolved function.  */
+  if (tc->call_stepping == CALLS_STEP_OVER_UNDEBUGGABLE
+      && solib_in_dynamic_resolver (stop_pc))
+    {
+      infrun_debug ("stepped into dynsym resolve code\n");
+      struct kezarch *arch = frame_get_arch (frame);
+      CORE_ADDR after = kezarch_skip_solib_resolver (arch, stop_pc);
+      /* Without a way past the resolver, a stub whose target the
+	 minimal symbols tell runs straight to that target: stepping on
+	 into a lazily bound stub would otherwise end in the resolver
+	 and return to the caller, stepping over the function.  An
+	 indirect function's symbol names its selector, which the
+	 resolver itself calls, not the code the call ends in: those
+	 stubs are stepped through.  */
+      if (after == 0)
+	{
+	  CORE_ADDR target = kezarch_skip_trampoline_code (arch, frame,
+							   stop_pc);
+	  if (target != 0 && !solib_in_dynamic_resolver (target)
+	      && !minsym_pc_in_indirect_function (target))
+	    after = target;
+	}
+      if (after != 0)
+	insert_step_resume_breakpoint_at_pc (arch, after, null_frame_id,
+					     bp_step_resume);
+      event_keep_going (ecs);
+      return;
+    }
+
+  /* A signal arrived during the step: single-step through the signal
+     trampoline until it is left.  */
+  if (tp->step_range_end != 1
+      && (tc->call_stepping == CALLS_STEP_OVER
+	  || tc->call_stepping == CALLS_STEP_OVER_UNDEBUGGABLE)
+      && frame_kind_of (frame) == SIGTRAMP_FRAME)
+    {
+      infrun_debug ("stepped into signal trampoline\n");
+      event_keep_going (ecs);
+      return;
+    }
+
+  if (tc->call_stepping != CALLS_STEP_INTO
+      && kezarch_in_solib_return_trampoline (frame_get_arch (frame), stop_pc,
+					     ecs->stop_func_name))
+    {
+      infrun_debug ("stepped into solib return tramp\n");
+      CORE_ADDR real = kezarch_skip_trampoline_code (frame_get_arch (frame),
+						     frame, stop_pc);
+      if (real != 0)
+	{
+	  insert_step_resume_breakpoint_at_pc (frame_get_arch (frame), real,
+					       null_frame_id, bp_step_resume);
+	  event_keep_going (ecs);
+	  return;
+	}
+    }
+
   /* Stepped into a subroutine call.  */
   struct frame_id current_stack = frame_stack_ident (frame);
   if (!frame_id_eq (current_stack, tc->step_origin_stack_frame)
@@ -1770,6 +1828,22 @@ process_event_stop_test (struct event_context *ecs)
       if (tc->call_stepping == CALLS_STEP_OVER)
 	{
 	  insert_step_resume_breakpoint_at_caller (frame);
+	  event_keep_going (ecs);
+	  return;
+	}
+      /* A step: a call through a trampoline (a shared library's
+	 procedure linkage table, say) enters the function it leads
+	 to.  */
+      CORE_ADDR real = language_skip_trampoline (frame, stop_pc);
+      if (real == 0)
+	real = kezarch_skip_trampoline_code (frame_get_arch (frame), frame,
+					     stop_pc);
+      if (real != 0)
+	ecs->stop_func_start = real;
+      if (real != 0 && solib_in_dynamic_resolver (real))
+	{
+	  insert_step_resume_breakpoint_at_pc (frame_get_arch (frame), real,
+					       null_frame_id, bp_step_resume);
 	  event_keep_going (ecs);
 	  return;
 	}

@@ -731,9 +731,12 @@ scope_breakpoint_hit (const struct bp_location *bl, struct address_space *,
   if (b == nullptr || ws->kind != TARGET_WAITKIND_STOPPED
       || ws->value.sig != KEZ_SIGNAL_TRAP || bl->address != pc)
     return 0;
+  /* A hit in another frame (a recursive call returning to the same
+     address) is still this breakpoint's trap: the condition check does
+     not stop for it, and it does not end the watched scope.  */
   if (frame_id_p (b->frame_id)
       && !frame_id_eq (b->frame_id, frame_stack_ident (frame_current ())))
-    return 0;
+    return 1;
   struct breakpoint *w = b->related_breakpoint;
   if (w != nullptr && w != b && watch_states.count (w) != 0)
     state_of (w).triggered = 2;

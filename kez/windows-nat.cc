@@ -1484,12 +1484,23 @@ windows_startup_loop (int pid, int attaching)
   startup_done = 1;
 }
 
+/* This target follows one process: the events of a second one would
+   wait behind the unfinished stop of the first for ever.  */
+static void
+windows_require_no_process (void)
+{
+  if (inferiors_any_live ())
+    raise_error ("The native target debugs one process at a time; kill or "
+		 "detach the other inferior's process first.");
+}
+
 static void
 windows_start_inferior (struct target_vector *, const char *exec_file,
 			const char *allargs, char **in_env, int)
 {
   if (exec_file == nullptr || *exec_file == '\0')
     raise_error ("No executable specified, use `target exec'.");
+  windows_require_no_process ();
 
   STARTUPINFOA si;
   memset (&si, 0, sizeof si);
@@ -1568,6 +1579,7 @@ windows_attach_process (struct target_vector *, const char *args,
 			int from_tty)
 {
   int pid = attach_pid_parse (args);
+  windows_require_no_process ();
 
   HANDLE token;
   bool privileged = false;

@@ -316,11 +316,93 @@ class RunControl(KezTestCase):
                          fixture())
         self.assertEqual(p.returncode, 10, p.stderr)
 
+    def test_second_inferior_waits_for_the_first_process(self):
+        # The native target follows one process: running a second
+        # inferior while the first has its process is refused at once
+        # (it used to wait for ever), the first goes on undisturbed, and
+        # once it has exited the second runs.
+        p = self.kez("handle SIGUSR1 nostop noprint pass", "break add",
+                     "run", "add-inferior -exec " + fixture("runctl-pie"),
+                     "inferior 2", "run", "info inferiors", "inferior 1",
+                     "delete", "continue", "inferior 2", "break main",
+                     "run", "continue")
+        out, err = p.stdout, p.stderr
+        self.assertIn("The native target debugs one process at a time; "
+                      "kill or detach the other inferior's process first.\n",
+                      err)
+        self.assertRegex(out, r"\* 2 +<null> +\S*runctl-pie *\n +1 +process "
+                         r"\d+ +\S*runctl *\n")
+        self.assertRegex(out, r"\[Inferior 1 \(process \d+\) exited with "
+                         r"code 012\]\n")
+        self.assertRegex(out, r"\nBreakpoint 2, main \(.*\) at \S*runctl\.c:")
+        self.assertRegex(out, r"\[Inferior 2 \(process \d+\) exited with "
+                         r"code 012\]\n")
+
     def test_commands_without_a_program(self):
         p = self.kez("next", "finish", "continue", "info program")
         self.assertEqual(p.stderr, "The program is not being run.\n" * 3)
         self.assertEqual(p.stdout,
                          "The program being debugged is not being run.\n")
+
+
+PLT_SOURCES = os.path.join(os.path.dirname(SOURCE))
+
+
+def plt_line(source, marker):
+    with open(os.path.join(PLT_SOURCES, source)) as f:
+        for number, text in enumerate(f, 1):
+            if "/* %s */" % marker in text:
+                return number
+    raise AssertionError("no line " + marker)
+
+
+class SharedLibraryCalls(KezTestCase):
+    def kez(self, program, *commands):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent"]
+        for c in commands:
+            argv += ["-ex", c]
+        argv += ["--args", fixture(program)]
+        return self.run_kez(*argv, timeout=60)
+
+    def test_step_enters_a_library_function_through_its_stub(self):
+        # The first call goes through a stub that the dynamic linker
+        # still has to bind (except in plt-now), the second through a
+        # bound one; both times step stops in the library's function
+        # past its prologue, and finish comes back with its value.
+        body = plt_line("pltlib.c", "lib-body")
+        for program in ("plt", "plt-pie", "plt-now"):
+            with self.subTest(program=program):
+                p = self.kez(program, "break main", "run", "step", "bt",
+                             "finish", "next", "step", "finish", "next",
+                             "next", "continue")
+                out = p.stdout
+                entered = re.findall(
+                    r"\nlib_twice \(x=(\d+)\) at \S*pltlib\.c:%d\n%d\t"
+                    % (body, body), out)
+                self.assertEqual(entered, ["4", "8"])
+                self.assertRegex(out, r"#1  0x[0-9a-f]+ in main \(.*\) at "
+                                 r"\S*plt\.c:%d\n"
+                                 % plt_line("plt.c", "first-call"))
+                self.assertIn("Value returned is $1 = 8\n", out)
+                self.assertIn("Value returned is $2 = 16\n", out)
+                self.assertIn("twice 8 16 1\n", out)
+                self.assertIn("exited normally]", out)
+
+    def test_step_over_library_functions_without_lines(self):
+        # strlen (an indirect function, first called through a stub not
+        # bound yet) and printf have no line information: step goes over
+        # them to the next line of main.
+        ifunc = plt_line("plt.c", "ifunc-call")
+        for program in ("plt", "plt-pie", "plt-now"):
+            with self.subTest(program=program):
+                p = self.kez(program, "break %d" % ifunc, "run", "step",
+                             "step", "bt", "continue")
+                out = p.stdout
+                self.assertRegex(out, r"\n%d\t  printf .*\n%d\t  return 0;\n"
+                                 r"#0  main \(" % (ifunc + 1, ifunc + 2))
+                self.assertNotIn("Single stepping until exit", out)
+                self.assertIn("twice 8 16 1\n", out)
 
 
 class Interactive(KezTestCase):

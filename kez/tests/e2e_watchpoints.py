@@ -158,6 +158,46 @@ class Watchpoints(KezTestCase):
                 self.assertRegex(out, r"exited normally\]")
 
 
+    def test_local_of_a_recursive_frame(self):
+        # rec(1)'s inner call rec(0) returns to the address where rec(1)
+        # itself returns to rec(2): that is no stop and no end of the
+        # watched frame.  rec(1)'s mine goes 10, 11 (adding rec(0)'s 1),
+        # 12, then the frame ends back in rec(2).
+        source = os.path.join(os.path.dirname(SOURCE), "recwatch.c")
+        lines = {}
+        with open(source) as f:
+            for number, text in enumerate(f, 1):
+                for marker in ("rec-if", "rec-call", "rec-inc",
+                               "rec-return"):
+                    if "/* %s */" % marker in text:
+                        lines[marker] = number
+        for program in ("recwatch", "recwatch-pie"):
+            for hw in ("1", "0"):
+                with self.subTest(program=program, hardware=hw):
+                    p = self.kez("set can-use-hw-watchpoints " + hw,
+                                 "break rec if n == 1", "run", "delete",
+                                 "watch mine", "continue", "continue",
+                                 "continue", "continue", "continue",
+                                 "continue", program=program)
+                    out = p.stdout
+                    self.assertNotIn("Program received signal", out)
+                    changes = re.findall(
+                        r"Old value = (-?\d+)\nNew value = (\d+)\n"
+                        r"rec \(n=1\) at \S*recwatch\.c:(\d+)\n", out)
+                    self.assertEqual(
+                        [c[1:] for c in changes],
+                        [("10", str(lines["rec-if"])),
+                         ("11", str(lines["rec-inc"])),
+                         ("12", str(lines["rec-return"]))])
+                    self.assertRegex(
+                        out, r"Watchpoint 2 deleted because the program has "
+                        r"left the block in\nwhich its expression is "
+                        r"valid\.\n(0x[0-9a-f]+ in )?rec \(n=2\) at "
+                        r"\S*recwatch\.c:%d\n" % lines["rec-call"])
+                    self.assertIn("rec 33\n", out)
+                    self.assertRegex(out, r"exited normally\]")
+
+
 class ConditionsAndIgnoreCounts(KezTestCase):
     def kez(self, *commands):
         argv = ["-batch", "-nx", "-iex",

@@ -18,3 +18,18 @@ add_custom_command(
 add_custom_target(kez_infcall_fixtures ALL
   DEPENDS ${KEZ_INFCALL_FIXTURES}/infcall ${KEZ_INFCALL_FIXTURES}/infcall-pie
 	  ${KEZ_INFCALL_FIXTURES}/infcall-execstack)
+
+# A recursive function, for watchpoints on a local of one of its frames.
+set(recwatch_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/infcall/recwatch.c)
+add_custom_command(
+  OUTPUT ${KEZ_INFCALL_FIXTURES}/recwatch ${KEZ_INFCALL_FIXTURES}/recwatch-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_INFCALL_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_INFCALL_FIXTURES}/recwatch
+	  ${recwatch_src}
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${KEZ_INFCALL_FIXTURES}/recwatch-pie ${recwatch_src}
+  DEPENDS ${recwatch_src}
+  VERBATIM)
+add_custom_target(kez_recwatch_fixtures ALL
+  DEPENDS ${KEZ_INFCALL_FIXTURES}/recwatch
+	  ${KEZ_INFCALL_FIXTURES}/recwatch-pie)

@@ -50,3 +50,29 @@ add_custom_target(kez_nonlocal_fixtures ALL
 	  ${KEZ_RUNCTL_FIXTURES}/throw ${KEZ_RUNCTL_FIXTURES}/throw-pie
 	  ${KEZ_RUNCTL_FIXTURES}/trap ${KEZ_RUNCTL_FIXTURES}/trap-pie
 	  ${KEZ_RUNCTL_FIXTURES}/fork ${KEZ_RUNCTL_FIXTURES}/fork-pie)
+
+# A program calling into a shared library through its procedure linkage
+# table: lazily bound, position-dependent and independent, and bound at
+# start-up.
+set(plt_dir ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/runctl)
+add_custom_command(
+  OUTPUT ${KEZ_RUNCTL_FIXTURES}/libpltlib.so ${KEZ_RUNCTL_FIXTURES}/plt
+	 ${KEZ_RUNCTL_FIXTURES}/plt-pie ${KEZ_RUNCTL_FIXTURES}/plt-now
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_RUNCTL_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIC -shared
+	  -o ${KEZ_RUNCTL_FIXTURES}/libpltlib.so ${plt_dir}/pltlib.c
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_RUNCTL_FIXTURES}/plt
+	  ${plt_dir}/plt.c -L${KEZ_RUNCTL_FIXTURES} -lpltlib
+	  -Wl,-rpath,${KEZ_RUNCTL_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie -o ${KEZ_RUNCTL_FIXTURES}/plt-pie
+	  ${plt_dir}/plt.c -L${KEZ_RUNCTL_FIXTURES} -lpltlib
+	  -Wl,-rpath,${KEZ_RUNCTL_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie -Wl,-z,now
+	  -o ${KEZ_RUNCTL_FIXTURES}/plt-now
+	  ${plt_dir}/plt.c -L${KEZ_RUNCTL_FIXTURES} -lpltlib
+	  -Wl,-rpath,${KEZ_RUNCTL_FIXTURES}
+  DEPENDS ${plt_dir}/plt.c ${plt_dir}/pltlib.c
+  VERBATIM)
+add_custom_target(kez_plt_fixtures ALL
+  DEPENDS ${KEZ_RUNCTL_FIXTURES}/libpltlib.so ${KEZ_RUNCTL_FIXTURES}/plt
+	  ${KEZ_RUNCTL_FIXTURES}/plt-pie ${KEZ_RUNCTL_FIXTURES}/plt-now)
