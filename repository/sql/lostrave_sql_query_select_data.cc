@@ -93,6 +93,51 @@ qualified_column (LostraveSqlQueryColumn *self, gpointer fallback)
   return text;
 }
 
+// The qualified column as SQL text: qualifier and column quoted by the
+// connection, as the field list names them.
+gchar *
+quoted_column (LostraveConnection *lorq, LostraveSqlQueryColumn *self,
+               gpointer fallback)
+{
+  gchar *property = NULL;
+  LostraveQueryStorage *storage = column_parts (self, &property);
+  gpointer klass = storage_class (storage);
+  if (klass == NULL)
+    klass = fallback;
+  const gchar *column = column_of (klass, property);
+  gchar *qc = lostrave_core_quote_id (lorq, column != NULL ? column : "");
+  gchar *text = qc;
+  if (self->qualifier != NULL && *self->qualifier != '\0')
+    {
+      gchar *qq = lostrave_core_quote_id (lorq, self->qualifier);
+      text = g_strdup_printf ("%s.%s", qq, qc);
+      g_free (qq);
+      g_free (qc);
+    }
+  g_free (property);
+  g_clear_object (&storage);
+  return text;
+}
+
+// A holder as SQL text naming a column: a column's quoted qualified
+// column, or any other holder's text quoted as an identifier, so that no
+// holder's text reaches the statement as SQL of its own.
+gchar *
+holder_sql (LostraveConnection *lorq, LostraveQueryHolder *holder)
+{
+  if (LOSTRAVE_IS_SQL_QUERY_COLUMN (holder))
+    return quoted_column (lorq, LOSTRAVE_SQL_QUERY_COLUMN (holder), NULL);
+  GValue v = G_VALUE_INIT;
+  lostrave_query_holder_get_value (holder, &v);
+  gchar *text = lostrave_core_quote_id (
+      lorq, G_VALUE_HOLDS_STRING (&v) && g_value_get_string (&v) != NULL
+                ? g_value_get_string (&v)
+                : "");
+  if (G_IS_VALUE (&v))
+    g_value_unset (&v);
+  return text;
+}
+
 LostraveQueryProperty *
 column_get_query_property (LostraveQueryColumn *column, GError **)
 {
@@ -301,7 +346,7 @@ sqlconstraint_add_conditions (gpointer executor,
       = priv->storage != NULL
             ? lostrave_core_query_storage_get_class (priv->storage)
             : NULL;
-  gchar *left = qualified_column (self->column, fallback);
+  gchar *left = quoted_column (priv->lorq, self->column, fallback);
   GdaSqlExpr *condition = lostrave_core_operation_expr (GDA_SQL_ANY_PART (parent->cond),
                                           (GdaSqlOperatorType)self->op_type);
   lostrave_core_append_operand (condition,
@@ -769,22 +814,27 @@ data_validable_init (LostraveValidableIFace *iface)
 
 // The place of the FROM target named ALIAS, or -1.
 gint
-target_index (GdaSqlSelectFrom *from, const gchar *alias)
+target_index (LostraveConnection *lorq, GdaSqlSelectFrom *from,
+              const gchar *alias)
 {
-  gint i = 0;
-  for (GSList *l = from->targets; l != NULL; l = l->next, i++)
-    if (g_strcmp0 (((GdaSqlSelectTarget *)l->data)->as, alias) == 0)
-      return i;
-  return -1;
+  // Targets keep their alias quoted.
+  gchar *quoted = lostrave_core_quote_id (lorq, alias != NULL ? alias : "");
+  gint i = 0, found = -1;
+  for (GSList *l = from->targets; found < 0 && l != NULL; l = l->next, i++)
+    if (g_strcmp0 (((GdaSqlSelectTarget *)l->data)->as, quoted) == 0)
+      found = i;
+  g_free (quoted);
+  return found;
 }
 
 void
-add_target (GdaSqlSelectFrom *from, const gchar *table, const gchar *alias)
+add_target (LostraveConnection *lorq, GdaSqlSelectFrom *from,
+            const gchar *table, const gchar *alias)
 {
   GdaSqlSelectTarget *target
       = gda_sql_select_target_new (GDA_SQL_ANY_PART (from));
   target->table_name = g_strdup (table);
-  target->as = g_strdup (alias);
+  target->as = lostrave_core_quote_id (lorq, alias != NULL ? alias : "");
   target->expr = lostrave_core_text_expr (GDA_SQL_ANY_PART (target), table);
   gda_sql_select_from_take_new_target (from, target);
 }
@@ -840,7 +890,7 @@ add_columns (LostraveSqlQuerySelectData *self,
           if (!g_hash_table_contains (tables, table))
             {
               g_hash_table_add (tables, g_strdup (table));
-              add_target (select->from, table, column->qualifier);
+              add_target (priv->lorq, select->from, table, column->qualifier);
               g_free (priv->main_alias);
               priv->main_alias = g_strdup (column->qualifier);
             }
@@ -858,18 +908,11 @@ add_joins (LostraveSqlQuerySelectData *self, LostraveCoreExecutorPrivate *priv)
   for (GSList *l = self->joins; l != NULL; l = l->next)
     {
       auto *join = (DataJoin *)l->data;
-      GValue lv = G_VALUE_INIT, rv = G_VALUE_INIT;
-      lostrave_query_holder_get_value (join->left, &lv);
-      lostrave_query_holder_get_value (LOSTRAVE_QUERY_HOLDER (join->right),
-                                       &rv);
-      gchar *condition = g_strdup_printf (
-          "%s = %s",
-          G_VALUE_HOLDS_STRING (&lv) ? g_value_get_string (&lv) : "",
-          G_VALUE_HOLDS_STRING (&rv) ? g_value_get_string (&rv) : "");
-      if (G_IS_VALUE (&lv))
-        g_value_unset (&lv);
-      if (G_IS_VALUE (&rv))
-        g_value_unset (&rv);
+      gchar *left = holder_sql (priv->lorq, join->left);
+      gchar *right = holder_sql (priv->lorq, LOSTRAVE_QUERY_HOLDER (join->right));
+      gchar *condition = g_strdup_printf ("%s = %s", left, right);
+      g_free (left);
+      g_free (right);
       const gchar *alias = join->right->qualifier;
       gchar *property = NULL;
       LostraveQueryStorage *storage = column_parts (join->right, &property);
@@ -880,11 +923,11 @@ add_joins (LostraveSqlQuerySelectData *self, LostraveCoreExecutorPrivate *priv)
           = klass != NULL ? lostrave_core_class_get_table (klass) : NULL;
       if (table == NULL)
         table = alias;
-      gint position = target_index (from, alias);
+      gint position = target_index (priv->lorq, from, alias);
       if (position < 0)
         {
-          add_target (from, table, alias);
-          position = target_index (from, alias);
+          add_target (priv->lorq, from, table, alias);
+          position = target_index (priv->lorq, from, alias);
         }
       GdaSqlSelectJoin *sj = gda_sql_select_join_new (GDA_SQL_ANY_PART (from));
       sj->type = join->type;
@@ -904,16 +947,12 @@ add_orders (LostraveSqlQuerySelectData *self,
   for (GSList *l = self->orders; l != NULL; l = l->next)
     {
       auto *order = (DataOrder *)l->data;
-      GValue v = G_VALUE_INIT;
-      lostrave_query_holder_get_value (order->holder, &v);
+      gchar *text = holder_sql (priv->lorq, order->holder);
       GdaSqlSelectOrder *o
           = gda_sql_select_order_new (GDA_SQL_ANY_PART (select));
       o->asc = order->asc;
-      o->expr = lostrave_core_text_expr (GDA_SQL_ANY_PART (o), G_VALUE_HOLDS_STRING (&v)
-                                                     ? g_value_get_string (&v)
-                                                     : "");
-      if (G_IS_VALUE (&v))
-        g_value_unset (&v);
+      o->expr = lostrave_core_text_expr (GDA_SQL_ANY_PART (o), text);
+      g_free (text);
       select->order_by = g_slist_append (select->order_by, o);
     }
 }

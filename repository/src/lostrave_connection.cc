@@ -55,8 +55,13 @@ build_connection_string (LostraveConfig *config)
           const gchar *dirs[] = { "data", NULL };
           dir = lostrave_core_config_build_path (dirs, NULL, TRUE);
         }
-      gchar *s = g_strconcat ("DB_DIR=", dir != NULL ? dir : "", ";", "DB_NAME=",
-                              config->database, NULL);
+      // Both are encoded as every part is, so that a ';' or '%' in them
+      // stays part of the name.
+      gchar *d = gda_rfc1738_encode (dir != NULL ? dir : "");
+      gchar *n = gda_rfc1738_encode (config->database != NULL ? config->database : "");
+      gchar *s = g_strconcat ("DB_DIR=", d, ";", "DB_NAME=", n, NULL);
+      g_free (d);
+      g_free (n);
       g_free (dir);
       return s;
     }

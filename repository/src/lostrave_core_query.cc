@@ -112,8 +112,11 @@ bind_property (GdaSet *set, GObject *object, gpointer klass, GParamSpec *spec)
       if (spec->value_type == LOSTRAVE_TYPE_TIMESTAMP)
         {
           g_value_init (&bound, G_TYPE_STRING);
-          gchar *text = lostrave_timestamp_get_string ((LostraveTimestamp *) g_value_get_boxed (&v));
-          // MySQL datetime columns refuse a zone suffix; times are kept in UTC.
+          // Times are kept in UTC: a time with a zone offset is moved to UTC
+          // first, so that neither the cut below nor the minutes of the
+          // offset's text change the instant.
+          gchar *text = lostrave_core_timestamp_get_utc_string ((LostraveTimestamp *) g_value_get_boxed (&v));
+          // MySQL datetime columns refuse a zone suffix.
           LostraveConnection *lorq = LOSTRAVE_IS_DBOBJECT (object) ? LOSTRAVE_DBOBJECT (object)->dbpriv->lorq : NULL;
           if (text != NULL && lorq != NULL && lorq->priv->config != NULL
               && lorq->priv->config->priv->db_type_id == LOSTRAVE_DB_TYPE_MYSQL && strlen (text) > 19)

@@ -708,16 +708,24 @@ marked (LostraveObject *self, gboolean lock)
   const gchar *table = lostrave_core_class_get_table (G_OBJECT_GET_CLASS (self));
   if (guid == NULL || table == NULL)
     return FALSE;
-  gchar *where = lostrave_core_query_where_guid (table, guid);
-  GValue *value = lostrave_core_query_get_field_value (lorq, lock ? "metadata_islocked" : "metadata_isapproved",
-                                                       table, where);
-  g_free (where);
-  if (value == NULL)
+  gchar *qt = gda_sql_identifier_quote (table, lorq->priv->connection, NULL, FALSE, FALSE);
+  gchar *sql = g_strdup_printf ("SELECT %s FROM %s WHERE guid = ##guid::string",
+                                lock ? "metadata_islocked" : "metadata_isapproved", qt);
+  g_free (qt);
+  GValue bound = G_VALUE_INIT;
+  g_value_init (&bound, G_TYPE_STRING);
+  g_value_set_string (&bound, guid);
+  const gchar *names[] = { "guid", NULL };
+  const GValue *values[] = { &bound };
+  GdaDataModel *model = lostrave_core_query_select_bound (lorq, sql, names, values);
+  g_free (sql);
+  g_value_unset (&bound);
+  if (model == NULL)
     return FALSE;
-  if (!lostrave_core_metadata_convert_boolean (value, &state))
+  const GValue *value = gda_data_model_get_value_at (model, 0, 0, NULL);
+  if (value == NULL || !lostrave_core_metadata_convert_boolean (value, &state))
     state = FALSE;
-  g_value_unset (value);
-  g_free (value);
+  g_object_unref (model);
   lostrave_core_metadata_set_state (md, lock, state);
   return state;
 }

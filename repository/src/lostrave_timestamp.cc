@@ -332,7 +332,21 @@ lostrave_timestamp_dup_string (const GValue *value)
   return lostrave_timestamp_get_string ((LostraveTimestamp *) g_value_get_boxed (value));
 }
 
-extern "C" void
+extern "C" gchar *
+lostrave_core_timestamp_get_utc_string (const LostraveTimestamp *lt)
+{
+  if (lt == NULL)
+    return lostrave_timestamp_get_string (NULL);
+  LostraveTimestamp utc = *lt;
+  if (utc.offset != 0)
+    {
+      label_from_fields (&utc);
+      fields_from_label (&utc);
+    }
+  return lostrave_timestamp_get_string (&utc);
+}
+
+void
 lostrave_core_timestamp_set_current_time (LostraveTimestamp *lt)
 {
   if (lt == NULL)

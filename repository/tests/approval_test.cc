@@ -187,6 +187,27 @@ TEST_P (Marks, LocksAreKeptAdvisoryAndLiftedByUnlock)
   }
 }
 
+// The state is read from the record of the object's own GUID, whatever
+// that GUID holds.
+TEST_P (Marks, StateIsReadOnlyFromTheObjectsOwnRecord)
+{
+  log_in (true);
+  ASSERT_TRUE (lostrave_object_approve (doc)) << lorq->error_text;
+  for (const char *guid : { "x\\' OR 1=1 -- ", "x' OR '1'='1" })
+    {
+      SCOPED_TRACE (guid);
+      LostraveObject *other = lostrave_object_new (lorq, "ap_doc", nullptr);
+      LOSTRAVE_DBOBJECT (other)->dbpriv->guid = g_strdup (guid);
+      EXPECT_FALSE (lostrave_object_is_approved (other));
+      EXPECT_FALSE (lostrave_object_is_locked (other));
+      g_object_unref (other);
+    }
+  LostraveObject *again = lostrave_object_new (lorq, "ap_doc", nullptr);
+  ASSERT_TRUE (lostrave_object_get_by_guid (again, guid_of (doc).c_str ()));
+  EXPECT_TRUE (lostrave_object_is_approved (again));
+  g_object_unref (again);
+}
+
 // Where a boolean column takes any number.
 class LooseFlags : public Marks
 {

@@ -2,6 +2,8 @@
 // the storage set-up tool run as a user runs it.
 #include <gtest/gtest.h>
 
+#include <glib/gstdio.h>
+
 #include <xevostra/lostrave_storage.h>
 
 #include "lostrave_core_query.h"
@@ -104,8 +106,38 @@ TEST_F (StorageCheckTool, RefusesAnythingButOneArgument)
   for (const Strings &arguments : { Strings (), Strings ({ "a", "b" }) })
     {
       ToolRun r = run_tool (STORAGE_CHECK_PATH, arguments);
-      EXPECT_NE (r.status, 0);
+      // A failure status of its own, not a crash.
+      EXPECT_GT (r.status, 0);
       EXPECT_NE (r.err.find ("You must pass configuration filename as argument!"), std::string::npos) << r.err;
+    }
+}
+
+// Configuration files that cannot be read or name no usable database end
+// the run with status 1 and a line that says why.
+TEST_F (StorageCheckTool, BadConfigurationFilesEndWithStatusOneAndAReason)
+{
+  std::string dir = home_dir () + "/.lostrave2/conf.d";
+  g_mkdir_with_parents (dir.c_str (), 0700);
+  struct
+  {
+    const char *name, *text, *reason;
+  } cases[] = {
+    { "sc-garbage", "garbage\n[[[\n", "Can not read configuration from given name. " },
+    { "sc-empty", "", "No database password configured" },
+    { "sc-unknown-type", "[LostraveDatabase]\nType=NoSuchProvider\n", "No database password configured" },
+    { "sc-no-server", "[LostraveDatabase]\nType=PostgreSQL\nHost=127.0.0.1\nPort=1\nPassword=p\n",
+      "Can not open the connection. " },
+  };
+  for (auto &c : cases)
+    {
+      SCOPED_TRACE (c.name);
+      write_file (dir + "/" + c.name, c.text);
+      ToolRun r = run_tool (STORAGE_CHECK_PATH, { c.name });
+      EXPECT_EQ (r.status, 1);
+      EXPECT_NE (r.err.find (c.reason), std::string::npos) << r.err;
+      ToolRun l = run_tool (LODRENNIK_PATH, { "-c", c.name, "-t", "user", "-q", "SELECT 1" });
+      EXPECT_EQ (l.status, 1);
+      EXPECT_NE (l.err.find ("WARNING"), std::string::npos) << l.err;
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glib/gstdio.h>
+
 #include "lostrave_core_dbobject.h"
 #include "test-support.h"
 
@@ -113,6 +115,23 @@ TEST (Connection, SqliteDefaultDirectory)
   ASSERT_TRUE (lostrave_connection_open_config (lorq, config)) << lorq->error_text;
   EXPECT_TRUE (g_file_test ((home_dir () + "/.lostrave2/data/test.db").c_str (),
                             G_FILE_TEST_IS_REGULAR));
+  g_object_unref (lorq);
+  g_object_unref (config);
+}
+
+// A directory or database name with the connection string's separators
+// or escapes names that file and nothing else.
+TEST (Connection, SqliteNamesWithSeparatorsStayNames)
+{
+  std::string dir = make_temp_dir ("sqlite-names") + "/a;b%41c";
+  ASSERT_EQ (g_mkdir (dir.c_str (), 0700), 0);
+  LostraveConfig *config = lostrave_config_new ();
+  lostrave_config_set_database_type (config, "SQLite");
+  lostrave_config_set_database_name (config, "x;APPEND_DB_EXTENSION=FALSE");
+  g_object_set (config, "dbdir", dir.c_str (), "sharedir", share_dir ().c_str (), NULL);
+  LostraveConnection *lorq = lostrave_connection_new ();
+  ASSERT_TRUE (lostrave_connection_open_config (lorq, config)) << lorq->error_text;
+  EXPECT_TRUE (g_file_test ((dir + "/x;APPEND_DB_EXTENSION=FALSE.db").c_str (), G_FILE_TEST_IS_REGULAR));
   g_object_unref (lorq);
   g_object_unref (config);
 }

@@ -398,6 +398,43 @@ TEST_P (Objects, MadeAndLoaded)
     g_object_unref (o);
 }
 
+// A time given with a zone offset is stored as the same instant, in UTC.
+TEST_P (Objects, TimesWithAZoneOffsetKeepTheirInstant)
+{
+  create_storages ();
+  struct
+  {
+    const char *given, *stored;
+  } cases[] = {
+    { "2024-02-29 13:14:15+0000", "2024-02-29 13:14:15+0000" },
+    { "2024-02-29 13:14:15+0200", "2024-02-29 11:14:15+0000" },
+    { "2099-12-31 23:59:59-0530", "2100-01-01 05:29:59+0000" },
+  };
+  int n = 0;
+  for (auto &c : cases)
+    {
+      SCOPED_TRACE (c.given);
+      LostraveObject *o = folder (("t" + std::to_string (n++)).c_str ());
+      LostraveTimestamp *stamp = lostrave_timestamp_new_from_iso8601 (c.given);
+      g_object_set (o, "stamp", stamp, NULL);
+      lostrave_timestamp_free (stamp);
+      ASSERT_TRUE (lostrave_object_create (o)) << message ();
+      GValue v = string_value (guid_of (o).c_str ());
+      LostraveObject *back = lostrave_object_new (lorq, "lc_folder", &v);
+      g_value_unset (&v);
+      ASSERT_NE (back, nullptr);
+      LostraveTimestamp *when = nullptr;
+      g_object_get (back, "stamp", &when, NULL);
+      ASSERT_NE (when, nullptr);
+      gchar *text = lostrave_timestamp_get_string (when);
+      EXPECT_STREQ (text, c.stored);
+      g_free (text);
+      lostrave_timestamp_free (when);
+      g_object_unref (back);
+      g_object_unref (o);
+    }
+}
+
 TEST_P (Objects, ChosenGuidsAreNeverReused)
 {
   create_storages ();

@@ -268,6 +268,45 @@ TEST_P (SelectData, ConstraintsBindTheirValues)
     g_value_unset (v);
 }
 
+// Qualifiers and order holders are names: one that needs quoting works in
+// every part of the statement, and hostile text stays a name.
+TEST_P (SelectData, QualifiersAndOrderHoldersAreQuotedNames)
+{
+  const char *hostile = "b; DROP TABLE sqd_book; --";
+  for (const char *books_alias : { "Book Shelf", hostile })
+    {
+      SCOPED_TRACE (books_alias);
+      g_clear_object (&query);
+      query = lostrave_sql_query_select_data_new (lorq);
+      exec = LOSTRAVE_QUERY_EXECUTOR (query);
+      LostraveSqlQueryColumn *title = add (books_storage, "title", books_alias, "title");
+      add (authors, "name", "Writer", "writer");
+      LostraveSqlQueryColumn *pages = column (books_storage, "pages", books_alias, "pages");
+      LostraveSqlQueryColumn *link = column (books_storage, "author", books_alias, "author");
+      LostraveSqlQueryColumn *id = column (authors, "id", "Writer", "id");
+      ASSERT_TRUE (lostrave_query_executor_add_join (exec, "inner", LOSTRAVE_QUERY_HOLDER (link),
+                                                     LOSTRAVE_QUERY_HOLDER (id)));
+      GValue hundred = int_value (100);
+      lostrave_query_executor_set_constraint (exec, LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (where (pages, ">", hundred)));
+      g_value_unset (&hundred);
+      ASSERT_TRUE (lostrave_query_executor_add_order (exec, LOSTRAVE_QUERY_HOLDER (title), "asc"));
+      EXPECT_EQ (run (), Rows ({ { "Alpha", "Ann" }, { "Gamma", "Ann" }, { injected, "Bob" } }));
+    }
+  // An order holder that is a value names a column; its text is no SQL.
+  GValue order_text = string_value ("1; DROP TABLE sqd_book");
+  g_clear_object (&query);
+  query = lostrave_sql_query_select_data_new (lorq);
+  exec = LOSTRAVE_QUERY_EXECUTOR (query);
+  add (books_storage, "title", "b", "title");
+  ASSERT_TRUE (lostrave_query_executor_add_order (exec, value (order_text), "asc"));
+  g_value_unset (&order_text);
+  // (SQLite reads an unknown quoted name as a text and runs the select.)
+  GError *error = nullptr;
+  lostrave_executable_execute (LOSTRAVE_EXECUTABLE (query), &error);
+  g_clear_error (&error);
+  EXPECT_EQ (lines (client (server (GetParam ()), "SELECT COUNT(*) FROM sqd_book")), std::vector<std::string> ({ "4" }));
+}
+
 TEST_P (SelectData, ValidationAndExecutionErrors)
 {
   GValue one = int_value (1);

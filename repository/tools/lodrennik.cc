@@ -118,6 +118,7 @@ main (int argc, char **argv)
     }
   if (!lostrave_connection_open_config (lorq, config))
     {
+      g_warning ("%s", lostrave_connection_get_error_string (lorq));
       g_object_unref (config);
       g_object_unref (lorq);
       return 1;

@@ -13,11 +13,12 @@ const gchar DOMAIN[] = "Schema";
 #define progress(...) g_log (DOMAIN, G_LOG_LEVEL_MESSAGE, __VA_ARGS__)
 #define failure(...) g_log (DOMAIN, G_LOG_LEVEL_WARNING, __VA_ARGS__)
 
-// An error-level line that ends the run without aborting the process.
+// An error-level line that ends the run without aborting the process:
+// written by the repository's handler, since GLib's own aborts on errors.
 int
 fail_at_start (const gchar *message)
 {
-  g_log_default_handler (DOMAIN, G_LOG_LEVEL_ERROR, message, NULL);
+  lostrave_error_default_log (DOMAIN, G_LOG_LEVEL_ERROR, message, NULL);
   return 2;
 }
 
@@ -101,6 +102,7 @@ main (int argc, char **argv)
     }
   if (!lostrave_connection_open_config (lorq, config))
     {
+      failure ("Can not open the connection. %s", lostrave_connection_get_error_string (lorq));
       g_object_unref (config);
       g_object_unref (lorq);
       return 1;
