@@ -1163,7 +1163,7 @@ _initialize_source (void)
 		   "stored as the value of \"$_\".");
   install_top_alias ("rev", "reverse-search", COMMAND_FILES, 1);
 
-  install_setshow_zuinteger_unlimited_cmd
+  install_setshow_integer_cmd
     ("listsize", COMMAND_SUPPORT, &lines_to_list,
      "Set number of source lines kez will list by default.",
      "Show number of source lines kez will list by default.",

@@ -74,6 +74,40 @@ class SourceCommands(KezTestCase):
                       "is 3.\n<one>\n" + listing(1, 3), out)
         self.assertEqual(p.stderr, "")
 
+    def test_listsize_values(self):
+        total = len(source_lines())
+        # (value typed, value shown, lines "list 20" prints or None when
+        # the value is refused)
+        cases = [
+            ("unlimited", "unlimited", (1, total)),
+            ("0", "unlimited", (1, total)),
+            ("  unlimited", "unlimited", (1, total)),
+            ("2147483646", "2147483646", (1, total)),
+            ("4", "4", (18, 21)),
+            ("2*2", "4", (18, 21)),
+            ("2147483647", "10", None),
+        ]
+        for typed, shown, lines in cases:
+            with self.subTest(value=typed):
+                p = self.kez("set listsize " + typed, "show listsize",
+                             "echo <list>\\n", "list 20")
+                self.assertIn("Number of source lines kez will list by "
+                              "default is %s.\n<list>\n" % shown, p.stdout)
+                listed = p.stdout.split("<list>\n", 1)[1]
+                if lines is None:
+                    self.assertIn("integer 2147483647 out of range",
+                                  p.stderr)
+                    self.assertEqual(listed, listing(15, 24))
+                else:
+                    self.assertEqual(p.stderr, "")
+                    self.assertEqual(listed, listing(*lines))
+
+        # "list" with no argument continues after the whole file, and
+        # "list -" before an unlimited listing has nothing left to show.
+        p = self.kez("set listsize unlimited", "list 1,", "echo <again>\\n",
+                     "list -")
+        self.assertEqual(p.stdout, listing(1, total) + "<again>\n")
+
     def test_info_line_against_addr2line(self):
         for program in PROGRAMS:
             with self.subTest(program=program):
