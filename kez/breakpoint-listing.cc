@@ -18,6 +18,7 @@
 #include "kezarch.h"
 #include "maint.h"
 #include "symtab.h"
+#include "tracepoint-actions.h"
 #include "ui-out.h"
 #include "utils.h"
 #include "valprint.h"
@@ -381,6 +382,7 @@ static void
 info_breakpoints_command (char *args, int)
 {
   breakpoint_table_print (args, 0, nullptr);
+  print_default_collect_line ();
 }
 
 static void
@@ -396,9 +398,24 @@ info_watchpoints_command (char *args, int)
 }
 
 static void
+info_tracepoints_command (char *args, int)
+{
+  if (breakpoint_table_print (args, 0, is_tracepoint) == 0)
+    {
+      if (args == nullptr || *args == '\0')
+	out_text (current_uiout, "No tracepoints.\n");
+      else
+	out_text (current_uiout, string_printf ("No tracepoint matching "
+						"'%s'.\n", args).c_str ());
+    }
+  print_default_collect_line ();
+}
+
+static void
 maintenance_info_breakpoints (char *args, int)
 {
   breakpoint_table_print (args, 1, nullptr);
+  print_default_collect_line ();
 }
 
 void
@@ -407,6 +424,20 @@ _initialize_breakpoint_listing (void)
   install_info_cmd ("breakpoints", info_breakpoints_command,
 		    "Status of specified breakpoints (all user-settable "
 		    "breakpoints if no argument).");
+  install_info_alias ("b", "breakpoints", 1);
+  if (xdb_mode)
+    install_top_cmd ("lb", COMMAND_BREAKPOINTS, info_breakpoints_command,
+		     "Status of specified breakpoints (all user-settable "
+		     "breakpoints if no argument).");
+  if (dbx_mode)
+    install_top_cmd ("status", COMMAND_STATUS, info_breakpoints_command,
+		     "Status of specified breakpoints (all user-settable "
+		     "breakpoints if no argument).");
+  install_info_cmd ("tracepoints", info_tracepoints_command,
+		    "Status of specified tracepoints (all tracepoints if no "
+		    "argument).\nConvenience variable \"$tpnum\" contains "
+		    "the number of the\nlast tracepoint set.");
+  install_info_alias ("tp", "tracepoints", 0);
   install_info_cmd ("watchpoints", info_watchpoints_command,
 		    "Status of specified watchpoints (all watchpoints if no "
 		    "argument).");

@@ -222,12 +222,13 @@ related_delete (struct breakpoint *b, void *)
 
 /* "enable" and "disable" with ENABLE 1 or 0.  */
 static void
-enable_or_disable (char *args, int enable)
+enable_or_disable (char *args, int enable,
+		   int (*only) (const struct breakpoint *) = nullptr)
 {
   if (args == nullptr || *skip_blanks (args) == '\0')
     {
       for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
-	if (b->number > 0)
+	if (b->number > 0 && (only == nullptr || only (b)))
 	  {
 	    if (enable)
 	      breakpoint_enable (b);
@@ -264,8 +265,25 @@ disable_command (char *args, int)
   enable_or_disable (args, 0);
 }
 
+/* "enable tracepoints" and "disable tracepoints": without numbers they
+   touch the tracepoints only.  */
 static void
-delete_command (char *args, int from_tty)
+enable_tracepoints_command (char *args, int)
+{
+  enable_or_disable (args, 1, is_tracepoint);
+}
+
+static void
+disable_tracepoints_command (char *args, int)
+{
+  enable_or_disable (args, 0, is_tracepoint);
+}
+
+/* "delete" and "delete tracepoints": the numbers given, or, after the
+   QUESTION, every user breakpoint that ONLY (when given) accepts.  */
+static void
+delete_some (char *args, int from_tty,
+	     int (*only) (const struct breakpoint *), const char *question)
 {
   command_no_repeat ();
   if (args != nullptr && *skip_blanks (args) != '\0')
@@ -274,22 +292,38 @@ delete_command (char *args, int from_tty)
       return;
     }
 
-  int any_user_breakpoint = 0;
+  auto wanted = [only] (const struct breakpoint *b)
+    {
+      return b->number > 0 && (only == nullptr || only (b));
+    };
+  int any_wanted = 0;
   for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
-    if (b->number > 0)
-      any_user_breakpoint = 1;
-  if (!any_user_breakpoint)
+    if (wanted (b))
+      any_wanted = 1;
+  if (!any_wanted)
     return;
-  if (from_tty && !ask_user ("Delete all breakpoints? "))
+  if (from_tty && !ask_user (question))
     return;
   struct breakpoint *b = breakpoint_list;
   while (b != nullptr)
     {
       struct breakpoint *next = b->next;
-      if (b->number > 0)
+      if (wanted (b))
 	breakpoint_delete (b);
       b = next;
     }
+}
+
+static void
+delete_command (char *args, int from_tty)
+{
+  delete_some (args, from_tty, nullptr, "Delete all breakpoints? ");
+}
+
+static void
+delete_tracepoints_command (char *args, int from_tty)
+{
+  delete_some (args, from_tty, is_tracepoint, "Delete all tracepoints? ");
 }
 
 struct enable_with_request
@@ -3106,6 +3140,7 @@ install_break_commands (void)
 	       "clears all breakpoints in the line that the selected frame\n"
 	       "is executing in.",
 	       &top_commands);
+  install_top_alias ("cl", "clear", COMMAND_BREAKPOINTS, 1);
   install_cmd ("ignore", COMMAND_BREAKPOINTS, ignore_command,
 	       "Set ignore-count of breakpoint number N to COUNT.\nUsage is "
 	       "`ignore N COUNT'.",
@@ -3240,6 +3275,28 @@ _initialize_breakpoint (void)
 	       "To delete all breakpoints, give no argument.\nThis command "
 	       "may be abbreviated \"delete\".",
 	       &delete_subcommands);
+
+  install_cmd ("tracepoints", COMMAND_TRACEPOINTS, delete_tracepoints_command,
+	       "Delete specified tracepoints.\nArguments are tracepoint "
+	       "numbers, separated by spaces.\nNo argument means delete all "
+	       "tracepoints.",
+	       &delete_subcommands);
+  add_alias_cmd ("tr", "tracepoints", COMMAND_TRACEPOINTS, 1,
+		 &delete_subcommands);
+  deprecate_cmd (install_cmd ("tracepoints", COMMAND_TRACEPOINTS,
+			      disable_tracepoints_command,
+			      "Disable specified tracepoints.\nArguments are "
+			      "tracepoint numbers, separated by spaces.\nNo "
+			      "argument means disable all tracepoints.",
+			      &disable_subcommands),
+		 "disable");
+  deprecate_cmd (install_cmd ("tracepoints", COMMAND_TRACEPOINTS,
+			      enable_tracepoints_command,
+			      "Enable specified tracepoints.\nArguments are "
+			      "tracepoint numbers, separated by spaces.\nNo "
+			      "argument means enable all tracepoints.",
+			      &enable_subcommands),
+		 "enable");
 }
 
 const struct breakpoint_kind_ops *

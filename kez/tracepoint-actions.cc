@@ -17,6 +17,7 @@
 #include "regcache.h"
 #include "symtab.h"
 #include "utils.h"
+#include "ui-out.h"
 #include "value.h"
 #include "cli/cli-args.h"
 #include "cli/cli-decode.h"
@@ -692,6 +693,16 @@ encode_actions_1 (struct command_line *lines, struct bp_location *bl,
       else
 	raise_error ("Invalid tracepoint command '%s'", word);
     }
+}
+
+void
+print_default_collect_line (void)
+{
+  if (default_collect == nullptr || *default_collect == '\0')
+    return;
+  out_text (current_uiout, "default collect ");
+  out_field_string (current_uiout, "default-collect", default_collect);
+  out_text (current_uiout, " \n");
 }
 
 void

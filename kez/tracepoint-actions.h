@@ -75,4 +75,8 @@ void tracepoint_encode_items (struct bp_location *bl,
    with the string limit in *LIMIT (0 without the option).  */
 const char *agent_option_parse (const char *text, int *limit);
 
+/* After a breakpoint or tracepoint listing: "default collect ..." when
+   the "default-collect" setting is not empty.  */
+void print_default_collect_line (void);
+
 #endif

@@ -67,6 +67,58 @@ class Tracepoints(KezTestCase):
                 self.assertIn("Breakpoint 2, bump (step=1)", r.stdout)
                 self.assertNotIn("tracepoint", r.stdout.split("Num ")[-1])
 
+    def test_listing_and_deleting_tracepoints_alone(self):
+        # "info tracepoints" (and "info tp") list the tracepoints only;
+        # "disable tracepoints", "enable tracepoints" and "delete
+        # tracepoints" (and "delete tr") without numbers touch no
+        # breakpoint; listings end with the default-collect line.
+        r = self.kez("agent", "-ex", "info tracepoints", "-ex", "info tp 7",
+                     "-ex", "trace agent.c:24", "-ex", "break main",
+                     "-ex", "disable tracepoints", "-ex", "info b",
+                     "-ex", "enable tracepoints",
+                     "-ex", "set default-collect $regs",
+                     "-ex", "info tp", "-ex", "delete tr",
+                     "-ex", "info tracepoints", "-ex", "info breakpoints")
+        out = r.stdout
+        self.assertTrue(out.startswith("No tracepoints.\n"
+                                       "No tracepoint matching '7'.\n"), out)
+        self.assertRegex(out, r"\n1\s+tracepoint\s+keep n\s")
+        self.assertRegex(out, r"\n2\s+breakpoint\s+keep y\s")
+        listing = out.split("default collect $regs \n")
+        self.assertEqual(len(listing), 4, out)
+        tp_listing = listing[0].split("Use 'enable'.\n\n")[-1]
+        self.assertRegex(tp_listing, r"^Num .*\n1\s+tracepoint\s+keep y\s")
+        self.assertNotIn("breakpoint ", tp_listing)
+        self.assertEqual(listing[1], "No tracepoints.\n")
+        self.assertRegex(listing[2], r"^Num .*\n2\s+breakpoint\s+keep y\s")
+        self.assertNotIn("tracepoint", listing[2])
+        self.assertIn("Warning: command 'disable tracepoints' is deprecated."
+                      "\nUse 'disable'.", out)
+
+    def test_listing_and_clearing_aliases(self):
+        # "info b" lists breakpoints, "lb" does in XDB mode and "status" in
+        # DBX mode; "cl" clears.
+        cases = [
+            ([], "info b"),
+            (["--xdb"], "lb"),
+            (["--dbx"], "status"),
+        ]
+        for mode, command in cases:
+            with self.subTest(command=command):
+                r = self.run_kez(*mode, "-batch", "-nx", "-iex",
+                                 "set debug-file-directory /nonexistent",
+                                 "-ex", "break agent.c:32", "-ex", command,
+                                 os.path.join(FIXTURES, "agent"),
+                                 timeout=60)
+                self.assertEqual(r.stderr, "")
+                self.assertRegex(r.stdout, r"\nNum .*\n1\s+breakpoint\s+"
+                                           r"keep y\s")
+        r = self.kez("agent", "-ex", "break agent.c:32", "-ex",
+                     "cl agent.c:32", "-ex", "info breakpoints")
+        self.assertEqual(r.stderr, "")
+        self.assertTrue(r.stdout.endswith("No breakpoints or watchpoints.\n"),
+                        r.stdout)
+
     def test_passcount(self):
         setup = ["-ex", "trace bump", "-ex", "ftrace agent.c:25",
                  "-ex", "break main"]
