@@ -897,7 +897,8 @@ void Document::StartStyling(int position, char mask) {
 bool Document::SetStyleFor(int length, char style) {
   if (stylingDepth > 0)
     return false;
-  if (length < 0 || endStyled < 0 || endStyled + length > Length())
+  // Compared without adding, so that a huge length cannot wrap round.
+  if (length < 0 || endStyled < 0 || length > Length() - endStyled)
     return false;
   stylingDepth++;
   style &= styleMaskCurrent;
@@ -915,7 +916,8 @@ bool Document::SetStyleFor(int length, char style) {
 bool Document::SetStyles(int length, const char *styles) {
   if (stylingDepth > 0)
     return false;
-  if (length < 0 || endStyled < 0 || endStyled + length > Length())
+  // Compared without adding, so that a huge length cannot wrap round.
+  if (length < 0 || endStyled < 0 || length > Length() - endStyled)
     return false;
   stylingDepth++;
   bool didChange = false;
