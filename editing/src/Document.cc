@@ -359,8 +359,10 @@ int Document::NextPosition(int pos, int moveDir) const {
       const int posStartLine = LineStart(LineFromPosition(pos));
       if ((pos - 1) <= posStartLine) {
         return pos - 1;
-      } else if (IsDBCSLeadByte(buffer.CharAt(pos - 1))) {
-        // Must actually be trail byte
+      } else if (IsDBCSLeadByte(buffer.CharAt(pos - 1)) && pos < Length()) {
+        // Must actually be trail byte: a lead byte would have taken the
+        // byte at pos. At the end of the text a lead byte may stand alone,
+        // so there the run of lead bytes is counted below.
         return pos - 2;
       } else {
         // Otherwise, step back until a non-lead-byte is found.
