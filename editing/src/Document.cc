@@ -359,8 +359,10 @@ int Document::NextPosition(int pos, int moveDir) const {
       const int posStartLine = LineStart(LineFromPosition(pos));
       if ((pos - 1) <= posStartLine) {
         return pos - 1;
-      } else if (IsDBCSLeadByte(buffer.CharAt(pos - 1))) {
-        // Must actually be trail byte
+      } else if (IsDBCSLeadByte(buffer.CharAt(pos - 1)) && pos < Length()) {
+        // Must actually be trail byte: a lead byte would have taken the
+        // byte at pos. At the end of the text a lead byte may stand alone,
+        // so there the run of lead bytes is counted below.
         return pos - 2;
       } else {
         // Otherwise, step back until a non-lead-byte is found.
@@ -897,7 +899,8 @@ void Document::StartStyling(int position, char mask) {
 bool Document::SetStyleFor(int length, char style) {
   if (stylingDepth > 0)
     return false;
-  if (length < 0 || endStyled < 0 || endStyled + length > Length())
+  // Compared without adding, so that a huge length cannot wrap round.
+  if (length < 0 || endStyled < 0 || length > Length() - endStyled)
     return false;
   stylingDepth++;
   style &= styleMaskCurrent;
@@ -915,7 +918,8 @@ bool Document::SetStyleFor(int length, char style) {
 bool Document::SetStyles(int length, const char *styles) {
   if (stylingDepth > 0)
     return false;
-  if (length < 0 || endStyled < 0 || endStyled + length > Length())
+  // Compared without adding, so that a huge length cannot wrap round.
+  if (length < 0 || endStyled < 0 || length > Length() - endStyled)
     return false;
   stylingDepth++;
   bool didChange = false;

@@ -80,7 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"Korean", 949, "x\xb0\xa1y", {0, 1, 3, 4}},
         BoundaryCase{"Big5", 950, "\xa4\x40\xa4\xa4", {0, 2, 4}},
         BoundaryCase{"Johab", 1361, "\x88\x61\xd9\x31z", {0, 2, 4, 5}},
-        BoundaryCase{"DbcsLinesAnchorAtLineStart", 932, "\x82\xa0\n\x82\xa0", {0, 2, 3, 5}}),
+        BoundaryCase{"DbcsLinesAnchorAtLineStart", 932, "\x82\xa0\n\x82\xa0", {0, 2, 3, 5}},
+        // A lead byte that ends the text is a character of its own, also
+        // when the byte before it is the trail of a pair that looks like a lead.
+        BoundaryCase{"DbcsLoneLeadAtEnd", 932, "\n\x81\xe2\x82", {0, 1, 3, 4}},
+        BoundaryCase{"DbcsLoneLeadAtEndAfterSingle", 936, "a\x81", {0, 1, 2}},
+        BoundaryCase{"DbcsLoneLeadAtEndAfterPairs", 936, "\x81\x81\x81\x81\x81", {0, 2, 4, 5}}),
     [](const ::testing::TestParamInfo<BoundaryCase> &info) { return info.param.name; });
 
 TEST(Characters, LeadBytesByCodePage) {

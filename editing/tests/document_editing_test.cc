@@ -460,6 +460,8 @@ TEST(DocumentEditing, MultiByteDeletion) {
       // A lead byte that ends the text has no trail byte: it goes alone.
       {932, "a\x82", 1, false, "a"},
       {936, "\x81", 0, false, ""},
+      // Backspacing it leaves the pair before it whole.
+      {932, "\x81\xe2\x82", 3, true, "\x81\xe2"},
   };
   for (const auto &c : cases) {
     Document doc;

@@ -1,6 +1,8 @@
 // Document: reference counting, watchers, loader and lexer interfaces.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "test-support.h"
 
 using namespace flags;
@@ -185,6 +187,24 @@ TEST(Document, StylingThroughTheLexerInterface) {
   // Styling past the end is refused.
   idoc->StartStyling(6, 0x1f);
   EXPECT_FALSE(idoc->SetStyleFor(5, 1));
+}
+
+// A length so large that the end position would wrap round is past the end
+// too: nothing is styled and the styling position stays.
+TEST(Document, StylingWithHugeLengthIsRefused) {
+  Document doc;
+  doc.InsertCString(0, "abcdefgh");
+  const int huge = std::numeric_limits<int>::max();
+  const char styles[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+  for (int start : {1, 7, 8}) {
+    doc.StartStyling(start, 0x1f);
+    EXPECT_FALSE(doc.SetStyleFor(huge, 3)) << start;
+    EXPECT_FALSE(doc.SetStyleFor(huge - start + 1, 3)) << start;
+    EXPECT_FALSE(doc.SetStyles(huge, styles)) << start;
+    EXPECT_EQ(doc.GetEndStyled(), start);
+  }
+  for (int pos = 0; pos < doc.Length(); pos++)
+    EXPECT_EQ(doc.StyleAt(pos), 0) << pos;
 }
 
 TEST(Document, StylingFromInsideANotificationIsRefused) {
