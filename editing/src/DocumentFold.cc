@@ -60,6 +60,10 @@ int Document::GetFoldParent(int line) const {
 }
 
 int Document::GetLastChild(int lineParent, int level, int lastLine) {
+  // A line before the document has no fold: walking down from it would
+  // take about as many steps as there are negative lines.
+  if (lineParent < 0)
+    return lineParent;
   if (level == -1)
     level = GetLevel(lineParent) & levelNumberMask;
   const int maxLine = LinesTotal();

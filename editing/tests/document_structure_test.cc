@@ -52,6 +52,15 @@ TEST(FoldStructure, LastChildAndParentTable) {
   }
 }
 
+TEST(FoldStructure, LinesBeforeTheDocumentHaveNoFold) {
+  Document *doc = LinesWithLevels({BASE | HEADER, BASE + 1, BASE});
+  for (int line : {-1, -2, -2147483647}) {
+    EXPECT_EQ(doc->GetLastChild(line), line);
+    EXPECT_EQ(doc->GetLastChild(line, BASE, -1), line);
+  }
+  delete doc;
+}
+
 TEST(FoldStructure, LevelsFollowEdits) {
   Document doc;
   Load(doc, "a\nb\nc\nd\n");
