@@ -3523,6 +3523,21 @@ ada_assign_value (struct value *toval, struct value *fromval)
   return val;
 }
 
+/* VAL converted to TYPE the Ada way: to a fixed-point type by its number,
+   from a fixed-point type through its number, else the general cast.  */
+static struct value *
+ada_value_cast_fixed (struct type *type, struct value *val)
+{
+  if (check_typedef (type) == check_typedef (value_type (val)))
+    return val;
+  if (ada_type_is_fixed_point (type))
+    return ada_value_to_fixed (type, val);
+  if (ada_type_is_fixed_point (value_type (val)))
+    return value_from_float (type, ada_fixed_to_double (value_type (val),
+							value_to_long (val)));
+  return value_cast (type, val);
+}
+
 /* VALUE as a double when it has a fixed-point type, else VALUE.  */
 static struct value *
 ada_fixed_operand_as_double (struct expression *exp, struct value *value)
@@ -3827,7 +3842,17 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	if (TYPE_CODE (ctype) == TYPE_CODE_ARRAY
 	    || TYPE_CODE (ctype) == TYPE_CODE_STRUCT)
 	  return arg;
-	return value_cast (type, arg);
+	return ada_value_cast_fixed (type, arg);
+      }
+
+    case UNOP_CAST:
+      {
+	struct type *type = exp->elts[pc + 1].type;
+	*pos += 3;
+	struct value *arg = subexp_evaluate (type, exp, pos, noside);
+	if (noside == eval_skip)
+	  return arg;
+	return ada_value_cast_fixed (type, arg);
       }
 
     case UNOP_IN_RANGE:

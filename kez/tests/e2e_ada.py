@@ -185,6 +185,10 @@ class AdaBase:
             ("(-7) mod 2", "1"), ("7 mod -2", "-1"),
             ("level * 2", "-6"), ("-level", "3"),
             ("where.y - where.x * 2", "-2"),
+            # Conversions and qualifications go through the number a
+            # fixed-point value stands for.
+            ("float (cash)", "12.75"), ("pck.money (3)", "3"),
+            ("pck.money (ratio)", "1.5"), ("pck.money'(2.5)", "2.5"),
         ]
         p = self.at_stop(*["print " + c[0] for c in cases])
         self.assertEqual(p.stderr, "")
@@ -202,6 +206,8 @@ class AdaBase:
             ("print 1 / 0", "second operand of / must not be zero."),
             ("print where.x mod 0", "second operand of mod must not be zero."),
             ("print where.x rem 0", "second operand of rem must not be zero."),
+            ("print integer (cash)",
+             "Unexpected type encountered for floating constant."),
         ]
         for command, message in errors:
             p = self.at_stop(command)
