@@ -4087,6 +4087,27 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	return ada_integer_binop (arg1, arg2, (enum exp_opcode) op);
       }
 
+    case BINOP_BITWISE_AND:
+    case BINOP_BITWISE_IOR:
+    case BINOP_BITWISE_XOR:
+      {
+	/* The result has the first operand's type: a modular operand
+	   stays modular.  */
+	int first = pc + 1;
+	struct type *type
+	  = value_type (subexp_evaluate (nullptr, exp, &first,
+					 eval_no_side_effects));
+	struct value *result
+	  = evaluate_subexp_standard (expect_type, exp, pos, noside);
+	if (noside == eval_skip)
+	  return result;
+	return value_cast (type, result);
+      }
+
+    case UNOP_PLUS:
+      *pos += 1;
+      return subexp_evaluate (nullptr, exp, pos, noside);
+
     case UNOP_NEG:
       {
 	*pos += 1;

@@ -198,6 +198,15 @@ class AdaBase:
         p = self.at_stop("whatis cash + cash", "whatis -cash",
                          "whatis cash * 2")
         self.assertEqual(p.stdout.count("type = pck.money\n"), 3, p.stdout)
+        # Bitwise operations keep a modular first operand's type, and a
+        # unary plus leaves its operand as it is.
+        p = self.at_stop("print flags and 15", "whatis flags and 15",
+                         "print flags xor 1", "whatis flags or 1",
+                         "print +level", "whatis +level")
+        self.assertEqual(p.stderr, "")
+        self.assertEqual(self.printed(p.stdout), {1: "8", 2: "201", 3: "-3"})
+        self.assertEqual(re.findall(r"^type = (.*)$", p.stdout, re.M),
+                         ["pck.byte", "pck.byte", "pck.small"])
         errors = [
             ("print cash + 1",
              "Operands of fixed-point addition must have the same type"),
