@@ -3523,6 +3523,85 @@ ada_assign_value (struct value *toval, struct value *fromval)
   return val;
 }
 
+/* VAL converted to TYPE the Ada way: to a fixed-point type by its number,
+   from a fixed-point type through its number, else the general cast.  */
+static struct value *
+ada_value_cast_fixed (struct type *type, struct value *val)
+{
+  if (check_typedef (type) == check_typedef (value_type (val)))
+    return val;
+  if (ada_type_is_fixed_point (type))
+    return ada_value_to_fixed (type, val);
+  if (ada_type_is_fixed_point (value_type (val)))
+    return value_from_float (type, ada_fixed_to_double (value_type (val),
+							value_to_long (val)));
+  return value_cast (type, val);
+}
+
+/* VALUE as a double when it has a fixed-point type, else VALUE.  */
+static struct value *
+ada_fixed_operand_as_double (struct expression *exp, struct value *value)
+{
+  if (!ada_type_is_fixed_point (value_type (value)))
+    return value;
+  return value_from_float (builtin_type (exp->arch)->double_type,
+			   ada_fixed_to_double (value_type (value),
+						value_to_long (value)));
+}
+
+/* TYPE with its typedefs resolved and its range types followed to the
+   type they range over.  */
+static struct type *
+ada_integer_base_type (struct type *type)
+{
+  type = check_typedef (type);
+  for (int depth = 0; depth < 8 && TYPE_CODE (type) == TYPE_CODE_RANGE
+		      && TYPE_TARGET_TYPE (type) != nullptr; depth++)
+    type = check_typedef (TYPE_TARGET_TYPE (type));
+  return type;
+}
+
+/* The text the current language writes for the operator OP.  */
+static const char *
+ada_operator_text (enum exp_opcode op)
+{
+  for (const struct op_print *p = current_language->operator_print_table;
+       p != nullptr && p->text != nullptr; p++)
+    if (p->opcode == op)
+      return p->text;
+  return "?";
+}
+
+/* ARG1 OP ARG2 for "*", "/", "rem" and "mod" on promoted operands:
+   integer division and remainder by zero are refused, and a signed
+   dividend divides and takes its remainder truncating toward zero.  */
+static struct value *
+ada_integer_binop (struct value *arg1, struct value *arg2,
+		   enum exp_opcode op)
+{
+  arg1 = value_deref_reference (arg1);
+  arg2 = value_deref_reference (arg2);
+  struct type *t1 = ada_integer_base_type (value_type (arg1));
+  struct type *t2 = ada_integer_base_type (value_type (arg2));
+  if (op == BINOP_MUL || TYPE_CODE (t1) != TYPE_CODE_INT
+      || TYPE_CODE (t2) != TYPE_CODE_INT)
+    return value_scalar_binop (arg1, arg2, op);
+  LONGEST v2 = value_to_long (arg2);
+  if (v2 == 0)
+    raise_error ("second operand of %s must not be zero.",
+		 ada_operator_text (op));
+  if (TYPE_UNSIGNED (t1) || op == BINOP_MOD)
+    return value_scalar_binop (arg1, arg2, op);
+  LONGEST v1 = value_to_long (arg1);
+  LONGEST v;
+  /* Dividing by -1 is negation; the most negative dividend wraps.  */
+  if (v2 == -1)
+    v = op == BINOP_DIV ? (LONGEST) (0 - (ULONGEST) v1) : 0;
+  else
+    v = op == BINOP_DIV ? v1 / v2 : v1 % v2;
+  return value_from_integer (t1, v);
+}
+
 static struct value *
 ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 		     int *pos, enum noside noside)
@@ -3763,7 +3842,17 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	if (TYPE_CODE (ctype) == TYPE_CODE_ARRAY
 	    || TYPE_CODE (ctype) == TYPE_CODE_STRUCT)
 	  return arg;
-	return value_cast (type, arg);
+	return ada_value_cast_fixed (type, arg);
+      }
+
+    case UNOP_CAST:
+      {
+	struct type *type = exp->elts[pc + 1].type;
+	*pos += 3;
+	struct value *arg = subexp_evaluate (type, exp, pos, noside);
+	if (noside == eval_skip)
+	  return arg;
+	return ada_value_cast_fixed (type, arg);
       }
 
     case UNOP_IN_RANGE:
@@ -3948,6 +4037,87 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 							 lo + count - 1);
 	return value_from_bytes (result_type,
 				 (const kez_byte *) bytes.data ());
+      }
+
+    case BINOP_ADD:
+    case BINOP_SUB:
+      {
+	*pos += 1;
+	struct value *arg1 = subexp_evaluate_with_coercion (exp, pos, noside);
+	struct value *arg2 = subexp_evaluate_with_coercion (exp, pos, noside);
+	if (noside == eval_skip)
+	  return arg1;
+	struct type *type1 = value_type (arg1);
+	while (TYPE_CODE (type1) == TYPE_CODE_REF)
+	  type1 = TYPE_TARGET_TYPE (type1);
+	if (TYPE_CODE (check_typedef (type1)) == TYPE_CODE_PTR)
+	  {
+	    ULONGEST a = value_to_long (arg1);
+	    ULONGEST b = value_to_long (arg2);
+	    return value_from_pointer (type1, op == BINOP_ADD ? a + b : a - b);
+	  }
+	if ((ada_type_is_fixed_point (value_type (arg1))
+	     || ada_type_is_fixed_point (value_type (arg2)))
+	    && value_type (arg1) != value_type (arg2))
+	  raise_error (op == BINOP_ADD
+		       ? "Operands of fixed-point addition must have the same "
+			 "type"
+		       : "Operands of fixed-point subtraction must have the "
+			 "same type");
+	binary_operands_promote (exp->language, exp->arch, &arg1, &arg2);
+	return value_cast (type1, value_scalar_binop (arg1, arg2,
+						      (enum exp_opcode) op));
+      }
+
+    case BINOP_MUL:
+    case BINOP_DIV:
+    case BINOP_REM:
+    case BINOP_MOD:
+      {
+	*pos += 1;
+	struct value *arg1 = subexp_evaluate (nullptr, exp, pos, noside);
+	struct value *arg2 = subexp_evaluate (nullptr, exp, pos, noside);
+	if (noside == eval_skip)
+	  return arg1;
+	if (noside == eval_no_side_effects)
+	  return value_zero_of_type (value_type (arg1), not_lval);
+	arg1 = ada_fixed_operand_as_double (exp, arg1);
+	arg2 = ada_fixed_operand_as_double (exp, arg2);
+	binary_operands_promote (exp->language, exp->arch, &arg1, &arg2);
+	return ada_integer_binop (arg1, arg2, (enum exp_opcode) op);
+      }
+
+    case BINOP_BITWISE_AND:
+    case BINOP_BITWISE_IOR:
+    case BINOP_BITWISE_XOR:
+      {
+	/* The result has the first operand's type: a modular operand
+	   stays modular.  */
+	int first = pc + 1;
+	struct type *type
+	  = value_type (subexp_evaluate (nullptr, exp, &first,
+					 eval_no_side_effects));
+	struct value *result
+	  = evaluate_subexp_standard (expect_type, exp, pos, noside);
+	if (noside == eval_skip)
+	  return result;
+	return value_cast (type, result);
+      }
+
+    case UNOP_PLUS:
+      *pos += 1;
+      return subexp_evaluate (nullptr, exp, pos, noside);
+
+    case UNOP_NEG:
+      {
+	*pos += 1;
+	struct value *arg = subexp_evaluate (nullptr, exp, pos, noside);
+	if (noside == eval_skip)
+	  return arg;
+	if (ada_type_is_fixed_point (value_type (arg)))
+	  return value_cast (value_type (arg), value_negate (arg));
+	unary_operand_promote (exp->language, exp->arch, &arg);
+	return value_negate (arg);
       }
 
     case UNOP_ABS:

@@ -172,6 +172,56 @@ class AdaBase:
         for i, (expr, expected) in enumerate(cases, 1):
             self.assertEqual(got.get(i), expected, expr)
 
+    def test_fixed_point_and_integer_arithmetic(self):
+        # Cash is a fixed-point object of delta 0.25 holding 12.75: its
+        # products and quotients are computed on its value, not on the
+        # stored multiple of its small; sums keep its type.
+        cases = [
+            ("cash * 2", "25.5"), ("cash / 2", "6.375"), ("2 * cash", "25.5"),
+            ("cash * ratio", "19.125"), ("cash + cash", "25.5"),
+            ("cash - cash", "0"), ("-cash", "-12.75"),
+            ("7 / 2", "3"), ("-7 / 2", "-3"), ("(-7) / 2", "-3"),
+            ("7 rem -2", "1"), ("(-7) rem 2", "-1"),
+            ("(-7) mod 2", "1"), ("7 mod -2", "-1"),
+            ("level * 2", "-6"), ("-level", "3"),
+            ("where.y - where.x * 2", "-2"),
+            # Conversions and qualifications go through the number a
+            # fixed-point value stands for.
+            ("float (cash)", "12.75"), ("pck.money (3)", "3"),
+            ("pck.money (ratio)", "1.5"), ("pck.money'(2.5)", "2.5"),
+        ]
+        p = self.at_stop(*["print " + c[0] for c in cases])
+        self.assertEqual(p.stderr, "")
+        got = self.printed(p.stdout)
+        for i, (expr, expected) in enumerate(cases, 1):
+            self.assertEqual(got.get(i), expected, expr)
+        p = self.at_stop("whatis cash + cash", "whatis -cash",
+                         "whatis cash * 2")
+        self.assertEqual(p.stdout.count("type = pck.money\n"), 3, p.stdout)
+        # Bitwise operations keep a modular first operand's type, and a
+        # unary plus leaves its operand as it is.
+        p = self.at_stop("print flags and 15", "whatis flags and 15",
+                         "print flags xor 1", "whatis flags or 1",
+                         "print +level", "whatis +level")
+        self.assertEqual(p.stderr, "")
+        self.assertEqual(self.printed(p.stdout), {1: "8", 2: "201", 3: "-3"})
+        self.assertEqual(re.findall(r"^type = (.*)$", p.stdout, re.M),
+                         ["pck.byte", "pck.byte", "pck.small"])
+        errors = [
+            ("print cash + 1",
+             "Operands of fixed-point addition must have the same type"),
+            ("print cash - 1",
+             "Operands of fixed-point subtraction must have the same type"),
+            ("print 1 / 0", "second operand of / must not be zero."),
+            ("print where.x mod 0", "second operand of mod must not be zero."),
+            ("print where.x rem 0", "second operand of rem must not be zero."),
+            ("print integer (cash)",
+             "Unexpected type encountered for floating constant."),
+        ]
+        for command, message in errors:
+            p = self.at_stop(command)
+            self.assertIn(message, p.stderr, command)
+
     def test_address_attribute_reads_the_object(self):
         p = self.at_stop("x/5dw nums'address", "print nums'address",
                          "print where.x'address = where'address")
