@@ -6513,9 +6513,12 @@ read_func_scope (struct die_info *die, struct dwarf2_cu *cu)
       if ((cu->language == language_cplus || cu->language == language_fortran)
 	  && cu->processing_has_namespace_info)
 	{
+	  /* The block keeps the scope as long as the objfile lives.  */
 	  std::string prefix = determine_prefix (die, cu);
-	  block_namespace_scope_set (block, prefix.c_str (),
-				     &objfile->objfile_obstack);
+	  block_namespace_scope_set (
+	    block, obstack_copy_string (&objfile->objfile_obstack,
+					prefix.c_str ()),
+	    &objfile->objfile_obstack);
 	}
       dwarf2_record_block_ranges (die, block, baseaddr, cu);
     }

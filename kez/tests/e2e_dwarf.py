@@ -253,6 +253,15 @@ class DwarfTest(kez_e2e.KezTestCase):
         self.assertIn("outer_local = 5\n", out)
         self.assertNotIn("No symbol", err)
 
+        # Inside a function of a nested namespace, the names of that
+        # namespace and of the enclosing one need no qualification.
+        out, err = self.kez("file " + fixture("scopes-O0"),
+                            "break space::inner::look", "run",
+                            "print inner_var", "print space_var",
+                            "print inner::inner_var")
+        self.assertIn("$1 = 6\n$2 = 5\n$3 = 6\n", out)
+        self.assertEqual(err, "")
+
     def test_dereferencing_implicit_pointers(self):
         # The pointers exist only in the debug information: dereferencing
         # one reads the variable it names, from the offset it holds.
