@@ -257,6 +257,18 @@ def fields(rec):
     return dict(rec[3])
 
 
+def assert_errors(test, s, cases, whole=True):
+    """Each command of CASES gives an error record whose message is the
+    one given (with WHOLE false: contains it)."""
+    for command, message in cases:
+        rec, _ = s.command(command)
+        test.assertEqual(rec[2], "error", command)
+        if whole:
+            test.assertEqual(fields(rec)["msg"], message, command)
+        else:
+            test.assertIn(message, fields(rec)["msg"], command)
+
+
 class GrammarTests(KezTestCase):
     def test_validator_rejects_malformed_records(self):
         for bad in ('^done,x=1', '^done,x="a', '~"raw\x01"', '*foo',
@@ -379,10 +391,7 @@ class MachineInterface(KezTestCase):
             ("-dprintf-insert -h main \"x\"",
              "-dprintf-insert: does not support -h or -a"),
         ]
-        for command, message in cases:
-            rec, _ = s.command(command)
-            self.assertEqual(rec[2], "error", command)
-            self.assertEqual(fields(rec)["msg"], message, command)
+        assert_errors(self, s, cases)
         rec, _ = s.command("-break-insert -d -i 3 main")
         bkpt = fields(rec)["bkpt"]
         self.assertEqual((bkpt["enabled"], bkpt["ignore"]), ("n", "3"))
@@ -536,10 +545,7 @@ class MachineInterface(KezTestCase):
             ("-var-create w * nosuchsym",
              "-var-create: unable to create variable object"),
         ]
-        for command, message in errors:
-            rec, _ = s.command(command)
-            self.assertEqual(rec[2], "error", command)
-            self.assertIn(message, fields(rec)["msg"], command)
+        assert_errors(self, s, errors, whole=False)
         rec, _ = s.command("-var-delete v")
         self.assertEqual(fields(rec)["ndeleted"], "1")
 
@@ -581,10 +587,7 @@ class MachineInterface(KezTestCase):
              '-interpreter-exec: could not find interpreter "nosuch"'),
             ("-stack-list-locals 5", "Unknown value for PRINT_VALUES"),
         ]
-        for command, message in cases:
-            rec, _ = s.command(command)
-            self.assertEqual(rec[2], "error", command)
-            self.assertIn(message, fields(rec)["msg"], command)
+        assert_errors(self, s, cases, whole=False)
         rec, _ = s.command("-foo")
         self.assertEqual(fields(rec).get("code"), "undefined-command")
         rec, _ = s.command("-data-evaluate-expression 6*7")
@@ -802,10 +805,7 @@ class MachineInterface(KezTestCase):
             ("-data-read-memory %d x 8 2147483647 2" % start,
              "-data-read-memory: invalid word size."),
         ]
-        for command, message in cases:
-            rec, _ = s.command(command)
-            self.assertEqual(rec[2], "error", command)
-            self.assertIn(message, fields(rec)["msg"], command)
+        assert_errors(self, s, cases, whole=False)
         rec, _ = s.command("-data-evaluate-expression 6*7")
         self.assertEqual(fields(rec)["value"], "42")
 
@@ -1208,10 +1208,7 @@ class DynamicPrintfAndLibraryCatchpoints(KezTestCase):
             ('-dprintf-insert nosuchfn "x"',
              'Function "nosuchfn" not defined.'),
         ]
-        for command, message in cases:
-            rec, _ = s.command(command)
-            self.assertEqual(rec[2], "error", command)
-            self.assertEqual(fields(rec)["msg"], message, command)
+        assert_errors(self, s, cases)
         bkpt = self.created(s, '-dprintf-insert -f nosuchfn "x"')
         self.assertEqual((bkpt["type"], bkpt["addr"]),
                          ("dprintf", "<PENDING>"))
