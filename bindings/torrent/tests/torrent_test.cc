@@ -149,6 +149,19 @@ protected:
     children.push_back (pid);
     return pid;
   }
+  // Another client seeding the torrent FILE from the test's folder on
+  // PORT, with no other way of finding peers than the tracker or a dial.
+  void
+  spawn_seeder (int port, const std::string &file)
+  {
+    spawn ({ "aria2c", "--quiet=true", "--dir=" + dir, "--seed-ratio=0.0",
+             "--bt-seed-unverified=true", "--enable-dht=false",
+             "--enable-dht6=false", "--bt-enable-lpd=false",
+             "--enable-peer-exchange=false", "--disable-ipv6=true",
+             "--listen-port=" + std::to_string (port),
+             "--follow-torrent=false",
+             "--log=" + dir + "/seeder.log", "--log-level=info", file });
+  }
   // A folder "album" of three files of known contents.
   void
   make_album ()
@@ -542,13 +555,7 @@ TEST_F (Torrent, MagnetLinkLeavesOutAnotherTorrentsFastResumeFile)
   const std::string hash = shown.substr (at + 6, 40);
 
   const int seed_port = free_port ();
-  spawn ({ "aria2c", "--quiet=true", "--dir=" + dir, "--seed-ratio=0.0",
-           "--bt-seed-unverified=true", "--enable-dht=false",
-           "--enable-dht6=false", "--bt-enable-lpd=false",
-           "--enable-peer-exchange=false", "--disable-ipv6=true",
-           "--listen-port=" + std::to_string (seed_port),
-           "--follow-torrent=false",
-           "--log=" + dir + "/seeder.log", "--log-level=info", file });
+  spawn_seeder (seed_port, file);
   g_usleep (1000000);
 
   g_mkdir ("down", 0755);
@@ -600,13 +607,7 @@ TEST_F (Torrent, DownloadsFromAnotherClientThroughALocalTracker)
 
   // Another client seeds the album from where it was made.
   const int seed_port = free_port ();
-  spawn ({ "aria2c", "--quiet=true", "--dir=" + dir, "--seed-ratio=0.0",
-           "--bt-seed-unverified=true", "--enable-dht=false",
-           "--enable-dht6=false", "--bt-enable-lpd=false",
-           "--enable-peer-exchange=false", "--disable-ipv6=true",
-           "--listen-port=" + std::to_string (seed_port),
-           "--follow-torrent=false",
-           "--log=" + dir + "/seeder.log", "--log-level=info", file });
+  spawn_seeder (seed_port, file);
 
   // The seeder announces first, so that the tracker's first answer to the
   // leecher holds it and the seeder learns of the leecher only later: two
