@@ -266,11 +266,15 @@ set_uri (MongoConnection *connection, const gchar *uri)
       gchar **pieces = g_strsplit (record->host, ",", -1);
       for (gchar **p = pieces; *p; p++)
         {
-          if (strchr (*p, ':') || !record->port)
+          if (!record->port)
             mongo_manager_add_seed (connection->manager, *p);
           else
             {
-              gchar *seed = g_strdup_printf ("%s:%u", *p, record->port);
+              /* The parsed host has no port of its own; a colon in it is
+                 an IPv6 literal's, which goes back into brackets.  */
+              gchar *seed = strchr (*p, ':')
+                                ? g_strdup_printf ("[%s]:%u", *p, record->port)
+                                : g_strdup_printf ("%s:%u", *p, record->port);
               mongo_manager_add_seed (connection->manager, seed);
               g_free (seed);
             }

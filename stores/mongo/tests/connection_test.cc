@@ -77,6 +77,7 @@ TEST (Connection, ConnectionStrings)
   const Case cases[] = {
     { "mongodb://a,b:27018/", { "a:27018", "b:27018" }, nullptr, false },
     { "mongodb://a/", { "a" }, nullptr, false },
+    { "mongodb://[::1]:27018/", { "[::1]:27018" }, nullptr, false },
     { "mongodb://h/?replicaSet=RS0&slaveOk=true", { "h" }, "rs0", true },
     { "mongodb://h/?slaveok=no", { "h" }, nullptr, true },
     { "mongodb://h/?slaveok=false", { "h" }, nullptr, false },
