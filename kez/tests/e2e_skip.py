@@ -83,6 +83,24 @@ class StepSkip(KezTestCase):
                     self.assertRegex(p.stdout, r"\nBreakpoint 1, ")
                     self.assertRegex(p.stdout, report + r"\Z")
 
+    def test_file_entry_matches_full_path(self):
+        # The program names its files without directory: an entry with a
+        # directory matches through the symtab's full path when the base
+        # names agree.
+        cases = [
+            ("skip/skiplib.c", stepped_to("call-twice-again")),
+            (LIB_SOURCE, stepped_to("call-twice-again")),
+            ("skiplib.c", stepped_to("call-twice-again")),
+            ("skip/skipmain.c", entered("lib_add", "lib-body", LIB_SOURCE)),
+        ]
+        for entry, report in cases:
+            with self.subTest(entry=entry):
+                p = self.kez("skip-rel", self.at_line("call-lib"), "run",
+                             "skip file " + entry, "step")
+                self.assertIn("File %s will be skipped when stepping.\n"
+                              % entry, p.stdout)
+                self.assertRegex(p.stdout, report + r"\Z")
+
     def test_skip_without_argument_takes_current_function_and_file(self):
         for program in PROGRAMS:
             with self.subTest(program=program):

@@ -88,5 +88,16 @@ add_custom_command(
 	  ${skip_dir}/skipmain.c ${skip_dir}/skiplib.c
   DEPENDS ${skip_dir}/skipmain.c ${skip_dir}/skiplib.c
   VERBATIM)
+# The same compiled from the source directory with relative file names,
+# so that only the full paths carry the directory.
+add_custom_command(
+  OUTPUT ${KEZ_RUNCTL_FIXTURES}/skip-rel
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_RUNCTL_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_RUNCTL_FIXTURES}/skip-rel
+	  skipmain.c skiplib.c
+  WORKING_DIRECTORY ${skip_dir}
+  DEPENDS ${skip_dir}/skipmain.c ${skip_dir}/skiplib.c
+  VERBATIM)
 add_custom_target(kez_skip_fixtures ALL
-  DEPENDS ${KEZ_RUNCTL_FIXTURES}/skip ${KEZ_RUNCTL_FIXTURES}/skip-pie)
+  DEPENDS ${KEZ_RUNCTL_FIXTURES}/skip ${KEZ_RUNCTL_FIXTURES}/skip-pie
+	  ${KEZ_RUNCTL_FIXTURES}/skip-rel)
