@@ -28,6 +28,7 @@
 #include "regcache.h"
 #include "symbol.h"
 #include "symtab.h"
+#include "skip.h"
 #include "solib.h"
 #include "stack.h"
 #include "target.h"
@@ -1850,7 +1851,8 @@ process_event_stop_test (struct event_context *ecs)
       /* A step: enter a function that has line information.  */
       struct symtab_and_line start_sal = find_pc_line (ecs->stop_func_start,
 						       0);
-      if (ecs->stop_func_start != 0 && start_sal.line != 0)
+      if (ecs->stop_func_start != 0 && start_sal.line != 0
+	  && !step_skip_matches (ecs->stop_func_name, start_sal))
 	{
 	  CORE_ADDR after = skip_prologue_of (ecs->stop_func_start);
 	  struct symtab_and_line after_sal = find_pc_line (after, 0);

@@ -76,3 +76,28 @@ add_custom_command(
 add_custom_target(kez_plt_fixtures ALL
   DEPENDS ${KEZ_RUNCTL_FIXTURES}/libpltlib.so ${KEZ_RUNCTL_FIXTURES}/plt
 	  ${KEZ_RUNCTL_FIXTURES}/plt-pie ${KEZ_RUNCTL_FIXTURES}/plt-now)
+
+# A program of two source files for the step-skip tests.
+set(skip_dir ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/skip)
+add_custom_command(
+  OUTPUT ${KEZ_RUNCTL_FIXTURES}/skip ${KEZ_RUNCTL_FIXTURES}/skip-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_RUNCTL_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_RUNCTL_FIXTURES}/skip
+	  ${skip_dir}/skipmain.c ${skip_dir}/skiplib.c
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie -o ${KEZ_RUNCTL_FIXTURES}/skip-pie
+	  ${skip_dir}/skipmain.c ${skip_dir}/skiplib.c
+  DEPENDS ${skip_dir}/skipmain.c ${skip_dir}/skiplib.c
+  VERBATIM)
+# The same compiled from the source directory with relative file names,
+# so that only the full paths carry the directory.
+add_custom_command(
+  OUTPUT ${KEZ_RUNCTL_FIXTURES}/skip-rel
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_RUNCTL_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_RUNCTL_FIXTURES}/skip-rel
+	  skipmain.c skiplib.c
+  WORKING_DIRECTORY ${skip_dir}
+  DEPENDS ${skip_dir}/skipmain.c ${skip_dir}/skiplib.c
+  VERBATIM)
+add_custom_target(kez_skip_fixtures ALL
+  DEPENDS ${KEZ_RUNCTL_FIXTURES}/skip ${KEZ_RUNCTL_FIXTURES}/skip-pie
+	  ${KEZ_RUNCTL_FIXTURES}/skip-rel)
