@@ -56,17 +56,31 @@ is_glib_domain (const char *domain)
              || g_str_equal (domain, "GLib-GIO") || g_str_equal (domain, "GModule"));
 }
 
+// The key-file reader of GLib 2.74 sets its own error twice for a value
+// with a bad escape followed by an escape at the end of the line, and
+// warns about itself; the first error stands, and the caller sees it.
+bool
+is_key_file_double_error (const char *message)
+{
+  return message != nullptr && strstr (message, "GError set over the top of a previous GError") != nullptr
+         && strstr (message, "The overwriting error message was: Key file contains") != nullptr;
+}
+
 // GLib's own abort on a fatal message is a breakpoint trap, which the
 // fuzzer does not catch: abort here so that it reports the input.
 GLogWriterOutput
 writer (GLogLevelFlags level, const GLogField *fields, gsize n, gpointer)
 {
   const char *domain = nullptr;
+  const char *message = nullptr;
   for (gsize i = 0; i < n; i++)
     if (g_str_equal (fields[i].key, "GLIB_DOMAIN"))
       domain = static_cast<const char *> (fields[i].value);
+    else if (g_str_equal (fields[i].key, "MESSAGE"))
+      message = static_cast<const char *> (fields[i].value);
   bool fault = (level & (G_LOG_FLAG_FATAL | G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL))
-               || ((level & G_LOG_LEVEL_WARNING) && is_glib_domain (domain));
+               || ((level & G_LOG_LEVEL_WARNING) && is_glib_domain (domain)
+                   && !is_key_file_double_error (message));
   if (fault)
     {
       g_log_writer_default (level, fields, n, nullptr);
