@@ -326,6 +326,29 @@ dwarf_expr_get_addr_index (void *baton, unsigned int index)
   return dwarf2_read_addr_index (debaton->per_cu, index);
 }
 
+/* Evaluates, in CTX, the location of the DIE at DIE_OFFSET of PER_CU's
+   unit; a location list is searched at the pc GET_PC gives.  A DIE
+   without a location adds nothing.  */
+static void
+per_cu_dwarf_call (struct dwarf_expr_state *ctx, ULONGEST die_offset,
+		   struct dwarf2_per_cu_data *per_cu,
+		   CORE_ADDR (*get_pc) (void *baton), void *baton)
+{
+  struct dwarf2_die_location block
+    = dwarf2_fetch_die_location_in_unit (die_offset, per_cu, get_pc, baton);
+  kez_assert_as (block.per_cu == per_cu, "per_cu_dwarf_call",
+		 "block.per_cu == per_cu");
+  dwarf_expr_eval (ctx, block.data, block.size);
+}
+
+static void
+dwarf_expr_dwarf_call (struct dwarf_expr_state *ctx, ULONGEST die_offset)
+{
+  struct frame_expr_baton *debaton = (struct frame_expr_baton *) ctx->baton;
+  per_cu_dwarf_call (ctx, die_offset, debaton->per_cu, ctx->funcs->frame_pc,
+		     ctx->baton);
+}
+
 static struct type *
 dwarf_expr_base_type (struct dwarf_expr_state *ctx, ULONGEST die_offset)
 {
@@ -346,7 +369,7 @@ static const struct dwarf_expr_client_ops dwarf_expr_ctx_funcs = {
   dwarf_expr_frame_cfa,
   dwarf_expr_frame_pc,
   dwarf_expr_tls_address,
-  reject_dwarf_call,
+  dwarf_expr_dwarf_call,
   dwarf_expr_base_type,
   dwarf_expr_push_dwarf_reg_entry_value,
   dwarf_expr_get_addr_index,
@@ -1137,6 +1160,14 @@ needs_get_addr_index (void *, unsigned int)
   return 1;
 }
 
+static void
+needs_frame_dwarf_call (struct dwarf_expr_state *ctx, ULONGEST die_offset)
+{
+  struct frame_need_baton *baton = (struct frame_need_baton *) ctx->baton;
+  per_cu_dwarf_call (ctx, die_offset, baton->per_cu, ctx->funcs->frame_pc,
+		     ctx->baton);
+}
+
 static const struct dwarf_expr_client_ops frame_need_ctx_ops = {
   needs_frame_read_addr_from_reg,
   needs_frame_get_reg_value,
@@ -1145,7 +1176,7 @@ static const struct dwarf_expr_client_ops frame_need_ctx_ops = {
   needs_frame_frame_cfa,
   needs_frame_frame_cfa,
   needs_frame_tls_address,
-  reject_dwarf_call,
+  needs_frame_dwarf_call,
   nullptr,
   needs_frame_push_entry_value,
   needs_get_addr_index,

@@ -7627,6 +7627,16 @@ dwarf2_fetch_die_location_at_offset (ULONGEST offset,
   return result;
 }
 
+struct dwarf2_die_location
+dwarf2_fetch_die_location_in_unit (ULONGEST die_offset,
+				   struct dwarf2_per_cu_data *per_cu,
+				   CORE_ADDR (*get_pc) (void *baton),
+				   void *baton)
+{
+  return dwarf2_fetch_die_location_at_offset (per_cu->offset + die_offset,
+					      per_cu, get_pc, baton);
+}
+
 const kez_byte *
 dwarf2_fetch_die_constant_bytes (ULONGEST offset,
 				 struct dwarf2_per_cu_data *per_cu,

@@ -258,6 +258,13 @@ dwarf2_fetch_die_location_at_offset (ULONGEST offset,
 				     CORE_ADDR (*get_pc) (void *baton),
 				     void *baton);
 
+/* The same for the DIE at DIE_OFFSET from the start of PER_CU's unit.  */
+struct dwarf2_die_location
+dwarf2_fetch_die_location_in_unit (ULONGEST die_offset,
+				   struct dwarf2_per_cu_data *per_cu,
+				   CORE_ADDR (*get_pc) (void *baton),
+				   void *baton);
+
 /* The bytes of the DW_AT_const_value of the DIE at section OFFSET, on
    OBSTACK when they had to be made, with their count in *LEN; none
    without a constant.  */

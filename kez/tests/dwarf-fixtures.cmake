@@ -228,11 +228,21 @@ add_custom_command(
   DEPENDS ${dw_src}/typed.c
   VERBATIM)
 
+# Locations that call the locations of other DIEs, in hand-written debug
+# information.
+add_custom_command(
+  OUTPUT ${dw_out}/calls
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}
+  COMMAND ${KEZ_FIXTURE_CC} -no-pie -o ${dw_out}/calls ${dw_src}/calls.s
+  DEPENDS ${dw_src}/calls.s
+  VERBATIM)
+
 add_custom_target(kez_dwarf_fixtures ALL
   DEPENDS ${dw_out}/prog ${dw_out}/mixed ${dw_out}/types ${dw_out}/locs-O0
 	  ${dw_out}/prog-split ${dw_out}/dwz/prog-a ${dw_out}/abs/prog-abs
 	  ${dw_out}/macros ${dw_out}/macros-dwz/a ${dw_out}/typed-O2
-	  ${dw_out}/scopes-O0 ${dw_out}/scopes-O2 ${dw_out}/implicit-O2)
+	  ${dw_out}/scopes-O0 ${dw_out}/scopes-O2 ${dw_out}/implicit-O2
+	  ${dw_out}/calls)
 
 # The unit tests read the fixtures too (the test program is defined after
 # this file is included).

@@ -280,6 +280,25 @@ class DwarfTest(kez_e2e.KezTestCase):
         self.assertIn("cannot use offset on synthetic pointer to register",
                       err)
 
+    def test_locations_calling_other_dies(self):
+        # The called DIE's location runs on the caller's stack: its result
+        # is the caller's to go on with, a DIE without a location adds
+        # nothing, and a DIE that calls itself is stopped.
+        cases = [
+            ("print call4_var", "1234"),
+            ("print call2_var", "5678"),
+            ("print nested_var", "42"),
+            ("print empty_call_var", "91"),
+        ]
+        out, err = self.kez("file " + fixture("calls"),
+                            *[command for command, _ in cases],
+                            "print loop_var")
+        for number, (command, value) in enumerate(cases, 1):
+            with self.subTest(command=command):
+                self.assertIn("$%d = %s\n" % (number, value), out)
+        self.assertNotIn("invalid in this context", err)
+        self.assertIn("DWARF-2 expression error: Loop detected (257).", err)
+
     def test_template_instances(self):
         out, err = self.kez("file " + fixture("types"), "ptype b3",
                             "print b3", "print sizeof (b3)")
