@@ -3,6 +3,7 @@
 #ifndef JARNEL_EDITOR_HOST_H
 #define JARNEL_EDITOR_HOST_H
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,22 @@
 #include "Editor.h"
 #include "Window.h"
 #include "test-surface.h"
+
+// The calls a host recorded, and look-ups over them.
+using Calls = std::vector<std::string>;
+
+inline bool Has(const Calls &calls, const std::string &call) {
+  return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+// The calls that start with prefix.
+inline Calls Starting(const Calls &calls, const std::string &prefix) {
+  Calls matching;
+  for (const std::string &call : calls)
+    if (call.rfind(prefix, 0) == 0)
+      matching.push_back(call);
+  return matching;
+}
 
 // One headless window: what was done to it, its client area, and the editor
 // that receives the messages sent to it.

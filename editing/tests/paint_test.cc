@@ -13,21 +13,6 @@
 
 namespace {
 
-using Calls = std::vector<std::string>;
-
-bool Has(const Calls &calls, const std::string &call) {
-  return std::find(calls.begin(), calls.end(), call) != calls.end();
-}
-
-// The calls that start with prefix.
-Calls Starting(const Calls &calls, const std::string &prefix) {
-  Calls matching;
-  for (const std::string &call : calls)
-    if (call.rfind(prefix, 0) == 0)
-      matching.push_back(call);
-  return matching;
-}
-
 int Count(const std::vector<ZoqNotification> &notifications, int code) {
   return static_cast<int>(std::count_if(notifications.begin(), notifications.end(),
                                         [code](const ZoqNotification &zn) { return zn.code == code; }));

@@ -18,20 +18,6 @@
 
 namespace {
 
-using Calls = std::vector<std::string>;
-
-bool Has(const Calls &calls, const std::string &call) {
-  return std::find(calls.begin(), calls.end(), call) != calls.end();
-}
-
-Calls Starting(const Calls &calls, const std::string &prefix) {
-  Calls matching;
-  for (const std::string &call : calls)
-    if (call.rfind(prefix, 0) == 0)
-      matching.push_back(call);
-  return matching;
-}
-
 // What a message repainted: nothing, the margins only, or everything.
 enum class Repaint { none, margins, all };
 
