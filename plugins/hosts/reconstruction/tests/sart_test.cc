@@ -1,6 +1,7 @@
 // The SART solver: sweep count and printed progress, the fall of the
 // residual, reconstruction of a simple phantom, the positive constraint and
 // the regulariser.
+#include "event-count.h"
 #include "mutomo-test.h"
 
 #include <regex>
@@ -237,5 +238,32 @@ TEST_F (SartTest, PositiveConstraintAndRegularizerRunAfterEachSweep)
           prepare (geometry, geometry.n_angles);
         }
     }
+  g_object_unref (b);
+}
+
+TEST_F (SartTest, BufferOperationsLeaveNoEventBehind)
+{
+  // Every buffer operation of a sweep, of the weights, of the positive
+  // constraint and of the regulariser hands its event back; a run that kept
+  // them would leave some alive for every angle of every sweep.
+  prepare ({ 12, 12, 0, 17, 1.0f }, 8);
+  UfoBuffer *b = measure (square_phantom ());
+  g_object_set (solver, "posc", TRUE, NULL);
+  GError *error = nullptr;
+  UfoRegularizer *tv
+      = ufo_plugin_manager_get_regularizer (manager, "tv", &error);
+  ASSERT_NE (tv, nullptr) << error->message;
+  ufo_regularizer_set_resources (tv, resources);
+  mutomo_set_regularizer (solver, tv);
+  UfoBuffer *x = zeros ();
+
+  event_count::reset ();
+  std::string text = run (x, b, 3);
+  ASSERT_EQ (clFinish (static_cast<cl_command_queue> (queue)), CL_SUCCESS);
+  EXPECT_NE (text.find (" + POSC + Regularize"), std::string::npos) << text;
+  EXPECT_EQ (event_count::outstanding (), 0u);
+
+  g_object_unref (x);
+  g_object_unref (tv);
   g_object_unref (b);
 }

@@ -236,12 +236,13 @@ joseph_compute_rays_weights (UfoProjector *self,
     {
       priv->ones_volume = ufo_allocate_volume (
           geometry, ufo_resources_get_context (resources));
-      ufo_op_set (priv->ones_volume, 1.0f, resources, queue);
+      MUTOMO_RELEASE_EVENT (
+          ufo_op_set (priv->ones_volume, 1.0f, resources, queue));
     }
-  ufo_op_set (ray_weights, 0.0f, resources, queue);
+  MUTOMO_RELEASE_EVENT (ufo_op_set (ray_weights, 0.0f, resources, queue));
   ufo_projector_FP (self, geometry, angles, 0, geometry->n_angles,
       priv->ones_volume, ray_weights, 1.0f);
-  ufo_op_inv (ray_weights, resources, queue);
+  MUTOMO_RELEASE_EVENT (ufo_op_inv (ray_weights, resources, queue));
 }
 
 static void
@@ -256,12 +257,13 @@ joseph_compute_pixel_weights (UfoProjector *self,
     {
       priv->ones_sinogram = ufo_allocate_sinogram (
           geometry, ufo_resources_get_context (resources));
-      ufo_op_set (priv->ones_sinogram, 1.0f, resources, queue);
+      MUTOMO_RELEASE_EVENT (
+          ufo_op_set (priv->ones_sinogram, 1.0f, resources, queue));
     }
-  ufo_op_set (pixel_weights, 0.0f, resources, queue);
+  MUTOMO_RELEASE_EVENT (ufo_op_set (pixel_weights, 0.0f, resources, queue));
   ufo_projector_BP (
       self, geometry, angles, offset, n, priv->ones_sinogram, pixel_weights);
-  ufo_op_inv (pixel_weights, resources, queue);
+  MUTOMO_RELEASE_EVENT (ufo_op_inv (pixel_weights, resources, queue));
 }
 
 static void

@@ -68,22 +68,25 @@ sart_iterate (
       ufo_buffer_copy (b, residual);
       for (guint i = 0; i < geometry->n_angles; i++)
         {
-          ufo_op_set (correction, 0.0f, resources, queue);
+          MUTOMO_RELEASE_EVENT (
+              ufo_op_set (correction, 0.0f, resources, queue));
           ufo_projector_FP (
               projector, geometry, table, i, 1, x, residual, -1.0f);
-          ufo_op_mul_rows (
-              residual, ray_weights, residual, i, 1, resources, queue);
+          MUTOMO_RELEASE_EVENT (ufo_op_mul_rows (
+              residual, ray_weights, residual, i, 1, resources, queue));
           ufo_projector_BP (
               projector, geometry, table, i, 1, residual, correction);
           ufo_projector_compute_pixel_weights (
               projector, geometry, table, i, 1, pixel_weights);
-          ufo_op_mul (correction, pixel_weights, correction, resources, queue);
-          ufo_op_add2 (x, correction, relaxation, x, resources, queue);
+          MUTOMO_RELEASE_EVENT (ufo_op_mul (
+              correction, pixel_weights, correction, resources, queue));
+          MUTOMO_RELEASE_EVENT (ufo_op_add2 (
+              x, correction, relaxation, x, resources, queue));
         }
       if (posc)
         {
           g_print (" + POSC");
-          ufo_op_POSC (x, x, resources, queue);
+          MUTOMO_RELEASE_EVENT (ufo_op_POSC (x, x, resources, queue));
         }
       if (regularizer != NULL)
         {

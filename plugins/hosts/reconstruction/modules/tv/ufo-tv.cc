@@ -2,6 +2,8 @@
 // until the norm of its gradient magnitudes stops falling.
 #include <mutomo/ufo-regularizer.h>
 
+#include "mutomo-ocl.h"
+
 #include <cmath>
 
 G_BEGIN_DECLS
@@ -57,7 +59,8 @@ tv_process (UfoRegularizer *self, UfoBuffer *volume, UfoNormFunc norm)
   UfoBuffer *directions = ufo_buffer_new (&requisition, context);
   UfoBuffer *magnitudes = ufo_buffer_new (&requisition, context);
 
-  ufo_op_gradient_magnitudes (volume, magnitudes, resources, queue);
+  MUTOMO_RELEASE_EVENT (
+      ufo_op_gradient_magnitudes (volume, magnitudes, resources, queue));
   guint max_iterations = 0;
   g_object_get (self, "max-iterations", &max_iterations, NULL);
 
@@ -66,19 +69,20 @@ tv_process (UfoRegularizer *self, UfoBuffer *volume, UfoNormFunc norm)
   guint count = 0;
   for (;;)
     {
-      ufo_op_gradient_directions (
-          volume, magnitudes, directions, resources, queue);
+      MUTOMO_RELEASE_EVENT (ufo_op_gradient_directions (
+          volume, magnitudes, directions, resources, queue));
       gfloat max_dir = largest (directions, queue);
       gfloat max_vol = largest (volume, queue);
       // A flat volume has no direction to step in; dividing by its zero
       // largest direction would fill the volume with NaN.
       if (!(max_dir != 0.0f) || !std::isfinite (max_dir))
         break;
-      ufo_op_deduction2 (volume, directions, (max_vol * step) / max_dir,
-          volume, resources, queue);
+      MUTOMO_RELEASE_EVENT (ufo_op_deduction2 (volume, directions,
+          (max_vol * step) / max_dir, volume, resources, queue));
 
       count++;
-      ufo_op_gradient_magnitudes (volume, magnitudes, resources, queue);
+      MUTOMO_RELEASE_EVENT (
+          ufo_op_gradient_magnitudes (volume, magnitudes, resources, queue));
       gfloat current = norm (magnitudes, resources, queue);
       step *= 0.997f;
       if (!(previous - current > 0.001f) || count >= max_iterations)
