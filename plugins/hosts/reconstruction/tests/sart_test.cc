@@ -267,3 +267,67 @@ TEST_F (SartTest, BufferOperationsLeaveNoEventBehind)
   g_object_unref (tv);
   g_object_unref (b);
 }
+
+TEST_F (SartTest, SweepsMatchTheAlgorithmOnTheProjectorsMatrix)
+{
+  // The projector's matrix A, column by column from the forward projection
+  // of each single pixel; SART worked on the host in double precision from
+  // it: per angle i, x += lambda * (A_i^T (w_i (b_i - A_i x))) / (A_i^T 1),
+  // w the reciprocal ray sums over all angles, lambda falling by 0.995.
+  prepare ({ 6, 5, 0, 7, 1.0f }, 5);
+  const guint nv = 6 * 5, nd = 7, na = 5;
+  std::vector<std::vector<double>> a (nd * na, std::vector<double> (nv));
+  for (guint p = 0; p < nv; p++)
+    {
+      std::vector<float> pixel (nv, 0.0f);
+      pixel[p] = 1.0f;
+      UfoBuffer *column = measure (pixel);
+      std::vector<float> values = read (column);
+      for (guint e = 0; e < nd * na; e++)
+        a[e][p] = values[e];
+      g_object_unref (column);
+    }
+  std::vector<float> phantom (nv);
+  for (guint p = 0; p < nv; p++)
+    phantom[p] = float ((p * 7) % 5) * 0.25f;
+  UfoBuffer *b = measure (phantom);
+  std::vector<float> measured = read (b);
+
+  std::vector<double> x (nv, 0.0), rays (nd * na, 0.0);
+  for (guint e = 0; e < nd * na; e++)
+    for (guint p = 0; p < nv; p++)
+      rays[e] += a[e][p];
+  double lambda = 1.0;
+  const guint sweeps = 3;
+  for (guint sweep = 0; sweep < sweeps; sweep++)
+    {
+      for (guint i = 0; i < na; i++)
+        {
+          std::vector<double> correction (nv, 0.0), pixels (nv, 0.0);
+          for (guint k = 0; k < nd; k++)
+            {
+              const guint e = i * nd + k;
+              double r = measured[e];
+              for (guint p = 0; p < nv; p++)
+                r -= a[e][p] * x[p];
+              r /= rays[e];
+              for (guint p = 0; p < nv; p++)
+                {
+                  correction[p] += a[e][p] * r;
+                  pixels[p] += a[e][p];
+                }
+            }
+          for (guint p = 0; p < nv; p++)
+            x[p] += lambda * correction[p] / pixels[p];
+        }
+      lambda *= 0.995;
+    }
+
+  UfoBuffer *estimate = zeros ();
+  run (estimate, b, sweeps);
+  std::vector<float> result = read (estimate);
+  for (guint p = 0; p < nv; p++)
+    EXPECT_NEAR (result[p], x[p], 1e-4 * (1 + std::fabs (x[p]))) << p;
+  g_object_unref (estimate);
+  g_object_unref (b);
+}
