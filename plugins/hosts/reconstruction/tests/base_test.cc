@@ -444,6 +444,16 @@ TEST_F (BaseTest, RegularizerChecksAndReadiness)
   ASSERT_NE (error, nullptr);
   EXPECT_STREQ (error->message, "The passed object is not Regularizer.");
   g_clear_error (&error);
+  {
+    // The readiness slot reports the type error and the failed check.
+    LogCapture log ("Mutomo", G_LOG_LEVEL_CRITICAL);
+    EXPECT_FALSE (prot_ufo_regularizer_initialized (
+        reinterpret_cast<UfoRegularizer *> (other), &error));
+    EXPECT_TRUE (log.has ("'!regularizer_type_error (self, error)'"));
+    ASSERT_NE (error, nullptr);
+    EXPECT_STREQ (error->message, "The passed object is not Regularizer.");
+    g_clear_error (&error);
+  }
   g_object_unref (other);
   g_object_unref (r);
 }
