@@ -16,6 +16,9 @@ FIXTURES = os.environ.get("KEZ_INFCALL_FIXTURES", "")
 PROGRAM = os.path.join(FIXTURES, "sysv-abi")
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                       "fixtures", "infcall", "sysv-abi.c")
+CXX_PROGRAM = os.path.join(FIXTURES, "sysv-abi-cxx")
+CXX_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                          "fixtures", "infcall", "sysv-abi-cxx.cc")
 
 # Each call, made by the debugger, of a function the program also calls
 # with the same arguments before it prints "s_NAME=VALUE".
@@ -72,14 +75,43 @@ def number(text):
     return float(text.split()[0])
 
 
+# C++ classes: (call made by the debugger, what it shows) beside the
+# program's "NAME=VALUE" line for the same call.
+CXX_CALLS = [
+    ("s_copied", "s_copied (g_copied, 1)", "41"),
+    ("s_holder", "s_holder (g_holder, 1)", "731"),
+    ("s_derived", "s_derived (g_derived, 1)", "521"),
+    ("s_plain", "s_plain (g_plain, 1)", "616"),
+    ("s_with_empty", "s_with_empty (g_with_empty, 1)", "26"),
+    ("r_copied", "r_copied (2)", "{v = 6}"),
+    ("r_holder", "r_holder (9)", "{c = {v = 7}, x = 9}"),
+    ("r_plain", "r_plain (4)", "{<base> = {x = 4}, y = 4.5}"),
+]
+
+
 class SystemVCalls(KezTestCase):
-    def kez(self, *commands):
+    def kez(self, *commands, program=PROGRAM):
         argv = ["-batch", "-nx", "-iex",
                 "set debug-file-directory /nonexistent"]
         for c in commands:
             argv += ["-ex", c]
-        argv.append(PROGRAM)
+        argv.append(program)
         return self.run_kez(*argv, timeout=120)
+
+    def test_cxx_classes_that_cannot_be_copied_go_through_memory(self):
+        # A class with a user-declared copy constructor (taking a const
+        # reference), or with a member or base of such a class, travels
+        # by invisible reference both ways; plain classes in registers.
+        line = kez_e2e.source_line(CXX_SOURCE, "/* all-printed */")
+        p = self.kez("break %d" % line, "run",
+                     *["print %s" % call for _, call, _ in CXX_CALLS],
+                     program=CXX_PROGRAM)
+        self.assertEqual(p.stderr, "")
+        shown = re.findall(r"^\$\d+ = (.*)$", p.stdout, re.M)
+        self.assertEqual(shown, [value for _, _, value in CXX_CALLS])
+        for name, _, value in CXX_CALLS:
+            if name.startswith("s_"):
+                self.assertIn("\n%s=%s\n" % (name, value), p.stdout)
 
     def test_arguments_arrive_as_the_compiler_passes_them(self):
         line = kez_e2e.source_line(SOURCE, "/* all-printed */")
