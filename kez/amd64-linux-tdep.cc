@@ -35,6 +35,7 @@
 #include "windows-tdep.h"
 
 #include <string.h>
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <set>
@@ -227,10 +228,19 @@ amd64_sysv_classify_at (struct type *type, int offset,
   if (len == 0)
     return true;
 
+  /* A complex member is its two parts, each where it lies: the parts of
+     a complex float after a float fall in different eightbytes.  */
+  if (TYPE_CODE (type) == TYPE_CODE_COMPLEX)
+    {
+      struct type *part = check_typedef (TYPE_TARGET_TYPE (type));
+      int part_len = TYPE_LENGTH (part);
+      return (part_len > 0
+	      && amd64_sysv_classify_at (part, offset, theclass)
+	      && amd64_sysv_classify_at (part, offset + part_len, theclass));
+    }
+
   /* A scalar: it must sit on its natural boundary.  */
   int align = len >= 16 ? 16 : len;
-  if (TYPE_CODE (type) == TYPE_CODE_COMPLEX)
-    align = TYPE_LENGTH (check_typedef (TYPE_TARGET_TYPE (type)));
   if (align > 0 && (align & (align - 1)) == 0 && offset % align != 0)
     return false;
 
@@ -285,17 +295,70 @@ amd64_sysv_classify (struct type *type, enum amd64_reg_class theclass[2])
     theclass[0] = theclass[1] = AMD64_MEMORY;
   if (theclass[0] == AMD64_X87UP)
     theclass[0] = theclass[1] = AMD64_MEMORY;
-  /* An eightbyte of padding only still takes no register.  */
-  if (TYPE_LENGTH (type) > 8 && theclass[1] == AMD64_NO_CLASS
-      && theclass[0] != AMD64_MEMORY)
-    theclass[1] = AMD64_SSE;
+  /* An eightbyte of padding only keeps NO_CLASS: it takes no register,
+     and the arguments after it use the registers it would have had.  */
+}
+
+/* The alignment of TYPE in bytes as the compiler lays it out: the
+   strictest alignment of its scalar members (which sit on their natural
+   boundaries), at most 16.  */
+static int
+amd64_sysv_type_align (struct type *type)
+{
+  type = check_typedef (type);
+  switch (TYPE_CODE (type))
+    {
+    case TYPE_CODE_STRUCT:
+    case TYPE_CODE_UNION:
+      {
+	int align = 1;
+	for (int i = 0; i < TYPE_NFIELDS (type); i++)
+	  if (!field_is_static_member (&TYPE_FIELD (type, i)))
+	    align = std::max (align,
+			      amd64_sysv_type_align (TYPE_FIELD_TYPE (type, i)));
+	return align;
+      }
+    case TYPE_CODE_ARRAY:
+      if (!TYPE_VECTOR (type))
+	return amd64_sysv_type_align (TYPE_TARGET_TYPE (type));
+      break;
+    case TYPE_CODE_COMPLEX:
+      return amd64_sysv_type_align (TYPE_TARGET_TYPE (type));
+    default:
+      break;
+    }
+  int len = TYPE_LENGTH (type);
+  if (len >= 16)
+    return 16;
+  return len > 0 && (len & (len - 1)) == 0 ? len : 1;
+}
+
+/* After a value was stored in st0 (and st1 when COUNT is 2) as a
+   function's result: the x87 stack holds exactly those COUNT values, as
+   the function's final loads leave it, so that the caller's pops read
+   them and not an empty register.  */
+static void
+amd64_sysv_mark_x87_results (struct kezarch *arch, struct regcache *regcache,
+			     int count)
+{
+  if (count == 1)
+    {
+      i387_mark_single_result (arch, regcache);
+      return;
+    }
+  ULONGEST fstat = 0;
+  regcache_raw_read_unsigned (regcache, AMD64_FSTAT_REGNUM, &fstat);
+  /* TOP = 6: st0 is physical register 6, st1 physical register 7.  */
+  fstat = (fstat & ~(ULONGEST) 0x3800) | (6 << 11);
+  regcache_raw_write_unsigned (regcache, AMD64_FSTAT_REGNUM, fstat);
+  regcache_raw_write_unsigned (regcache, AMD64_FTAG_REGNUM, 0x0fff);
 }
 
 /* ------------------------------------------------------------------ */
 /* Return values.  */
 
 enum return_value_convention
-amd64_sysv_return_value (struct kezarch *, struct value *,
+amd64_sysv_return_value (struct kezarch *arch, struct value *,
 			 struct type *type, struct regcache *regcache,
 			 kez_byte *readbuf, const kez_byte *writebuf)
 {
@@ -333,6 +396,7 @@ amd64_sysv_return_value (struct kezarch *, struct value *,
 				   writebuf);
 	  regcache_raw_write_part (regcache, AMD64_ST1_REGNUM, 0, 10,
 				   writebuf + 16);
+	  amd64_sysv_mark_x87_results (arch, regcache, 2);
 	}
       return RETURN_VALUE_REGISTER_CONVENTION;
     }
@@ -383,6 +447,8 @@ amd64_sysv_return_value (struct kezarch *, struct value *,
 	regcache_raw_write_part (regcache, regnum, offset, part,
 				 writebuf + e * 8);
     }
+  if (writebuf != nullptr && theclass[0] == AMD64_X87)
+    amd64_sysv_mark_x87_results (arch, regcache, 1);
   return RETURN_VALUE_REGISTER_CONVENTION;
 }
 
@@ -459,7 +525,7 @@ amd64_sysv_push_dummy_call (struct kezarch *arch, struct value *,
 	  /* Eightbyte slots; 16-byte alignment for values that need it.  */
 	  int align = 8;
 	  if (theclass[0] == AMD64_X87 || theclass[1] == AMD64_SSEUP
-	      || (!amd64_sysv_aggregate_p (type) && len >= 16))
+	      || amd64_sysv_type_align (type) >= 16)
 	    align = 16;
 	  stack_size = (stack_size + align - 1) & -align;
 	  on_stack.push_back ({ arg, stack_size });

@@ -209,9 +209,14 @@ amd64_windows_return_location (struct kezarch *, struct value *,
   int len = TYPE_LENGTH (type);
   int regnum;
 
-  if ((TYPE_CODE (type) == TYPE_CODE_FLT
-       || TYPE_CODE (type) == TYPE_CODE_DECFLOAT)
-      && (len == 4 || len == 8 || len == 16))
+  /* Floats and doubles come back in xmm0, and so do 16-byte vectors
+     (__m128); a 16-byte floating-point value (long double, __float128)
+     is returned through memory like any other value of that size.  */
+  if (((TYPE_CODE (type) == TYPE_CODE_FLT
+	|| TYPE_CODE (type) == TYPE_CODE_DECFLOAT)
+       && (len == 4 || len == 8))
+      || (TYPE_CODE (type) == TYPE_CODE_ARRAY && TYPE_VECTOR (type)
+	  && len == 16))
     regnum = AMD64_XMM0_REGNUM;
   else if (len == 1 || len == 2 || len == 4 || len == 8)
     regnum = AMD64_RAX_REGNUM;

@@ -386,9 +386,13 @@ zorv_v3_pass_by_reference (struct type *type)
 	      struct type *fieldtype = fn->type;
 	      if (fieldtype == nullptr || TYPE_NFIELDS (fieldtype) != 2)
 		continue;
+	      /* The parameter is almost always a reference to the const
+		 variant of the class, a type of its own that shares the
+		 class's main type.  */
 	      struct type *arg_type = TYPE_FIELD_TYPE (fieldtype, 1);
 	      if (TYPE_CODE (arg_type) == TYPE_CODE_REF
-		  && check_typedef (TYPE_TARGET_TYPE (arg_type)) == type)
+		  && TYPE_MAIN_TYPE (check_typedef (TYPE_TARGET_TYPE (arg_type)))
+		       == TYPE_MAIN_TYPE (type))
 		return 1;
 	    }
 	}

@@ -205,6 +205,18 @@ TEST_F (Amd64LinuxTest, ClassificationOfHandMadeTypes)
     { "{int a:3; double}", bitfields, "INTEGER,SSE" },
     { "packed {char,int}", packed, "MEMORY,MEMORY" },
     { "{}", empty, "NO_CLASS,NO_CLASS" },
+    /* The parts of a complex float at offset 4 lie in both eightbytes.  */
+    { "{float, complex float}",
+      record ({ bt->float_type, bt->complex_type }), "SSE,SSE" },
+    { "{char, complex float}",
+      record ({ bt->char_type, bt->complex_type }), "INTEGER,SSE" },
+    { "{complex float, complex float}",
+      record ({ bt->complex_type, bt->complex_type }), "SSE,SSE" },
+    /* A second eightbyte of padding only has no class.  */
+    { "{int} aligned to 16", record ({ bt->int_type }, 16),
+      "INTEGER,NO_CLASS" },
+    { "{double} aligned to 16", record ({ bt->double_type }, 16),
+      "SSE,NO_CLASS" },
   };
   for (const auto &c : cases)
     EXPECT_EQ (classes (c.type), c.expected) << c.what;
@@ -393,6 +405,99 @@ TEST_F (Amd64LinuxCallTest, LongDoubleArgumentsGoToAlignedStackSlots)
   EXPECT_EQ ((rsp + 8) % 16, 0u);
   EXPECT_EQ (memory (rsp + 8), 0x0807060504030201u);
   EXPECT_EQ (raw (AMD64_RAX_REGNUM), 0u);
+}
+
+TEST_F (Amd64LinuxCallTest, PaddingEightbytesTakeNoRegister)
+{
+  struct value *args[] = { with_bytes (record ({ bt->int_type }, 16), 1),
+			   dbl (2.5), integer (7),
+			   with_bytes (record ({ bt->double_type }, 16), 0x20),
+			   dbl (4.5) };
+  amd64_sysv_push_dummy_call (arch, nullptr, cache, 0x401000, 5, args,
+			      0x10000, 0, 0);
+  EXPECT_EQ (raw (AMD64_RDI_REGNUM), 0x0807060504030201u);
+  EXPECT_EQ (raw (AMD64_RSI_REGNUM), 7u);
+  EXPECT_EQ (xmm (0), bits (2.5));
+  EXPECT_EQ (xmm (1), 0x2726252423222120u);
+  EXPECT_EQ (xmm (2), bits (4.5));
+  EXPECT_EQ (raw (AMD64_RAX_REGNUM), 3u);
+}
+
+TEST_F (Amd64LinuxCallTest, StackArgumentsSitOnTheirTypesAlignment)
+{
+  /* After six integers in registers and a seventh on the stack: a
+     structure holding a long double starts on a 16-byte boundary, a
+     complex double (8-byte aligned) right after the seventh.  */
+  struct type *ld_int = record ({ bt->long_double_type, bt->int_type });
+  struct type *cd = bt->double_complex_type;
+  struct
+  {
+    struct type *type;
+    int offset;
+  } cases[] = { { ld_int, 16 }, { cd, 8 } };
+  for (const auto &c : cases)
+    {
+      std::vector<struct value *> args;
+      for (int i = 1; i <= 7; i++)
+	args.push_back (integer (i, bt->long_type));
+      /* Eight doubles so that the complex one has no SSE registers.  */
+      for (int i = 0; i < 8; i++)
+	args.push_back (dbl (i));
+      args.push_back (with_bytes (c.type, 0x30));
+      amd64_sysv_push_dummy_call (arch, nullptr, cache, 0x401000,
+				  (int) args.size (), args.data (), 0x10000,
+				  0, 0);
+      CORE_ADDR rsp = raw (AMD64_RSP_REGNUM);
+      EXPECT_EQ ((rsp + 8) % 16, 0u);
+      EXPECT_EQ (memory (rsp + 8), 7u) << TYPE_LENGTH (c.type);
+      EXPECT_EQ (memory (rsp + 8 + c.offset), 0x3736353433323130u)
+	<< TYPE_LENGTH (c.type);
+    }
+}
+
+TEST_F (Amd64LinuxCallTest, ForcedX87ResultsAreOnTheX87Stack)
+{
+  /* The x87 stack is empty at a function's entry: a value forced into
+     st0 (st0 and st1 for a complex long double) must also be what the
+     status and tag words say the stack holds, or the caller's pops read
+     an empty register.  */
+  struct type *cld
+    = arch_complex_type_new (arch, "complex long double",
+			     bt->long_double_type);
+  struct
+  {
+    struct type *type;
+    uint64_t top, tag;
+  } cases[] = {
+    { bt->long_double_type, 7, 0x3fff },
+    { record ({ bt->long_double_type }), 7, 0x3fff },
+    { cld, 6, 0x0fff },
+  };
+  for (const auto &c : cases)
+    {
+      kez_byte word[4] = { 0 };
+      unsigned_to_bytes (word, 4, BFD_ENDIAN_LITTLE, 0x0041);
+      regcache_raw_supply (cache, AMD64_FSTAT_REGNUM, word);
+      unsigned_to_bytes (word, 4, BFD_ENDIAN_LITTLE, 0xffff);
+      regcache_raw_supply (cache, AMD64_FTAG_REGNUM, word);
+      kez_byte value[32];
+      for (int i = 0; i < 32; i++)
+	value[i] = (kez_byte) (0x50 + i);
+      EXPECT_EQ (amd64_sysv_return_value (arch, nullptr, c.type, cache,
+					  nullptr, value),
+		 RETURN_VALUE_REGISTER_CONVENTION);
+      kez_byte st[10];
+      regcache_raw_read (cache, AMD64_ST0_REGNUM, st);
+      EXPECT_EQ (memcmp (st, value, 10), 0);
+      uint64_t fstat = raw (AMD64_FSTAT_REGNUM);
+      EXPECT_EQ ((fstat >> 11) & 7, c.top) << TYPE_LENGTH (c.type);
+      /* The other bits of the status word stay.  */
+      EXPECT_EQ (fstat & 0xc7ff, 0x0041u);
+      EXPECT_EQ (raw (AMD64_FTAG_REGNUM), c.tag) << TYPE_LENGTH (c.type);
+    }
+  kez_byte st1[10];
+  regcache_raw_read (cache, AMD64_ST1_REGNUM, st1);
+  EXPECT_EQ (st1[0], 0x60);
 }
 
 TEST_F (Amd64LinuxCallTest, ReturnValuesByClass)

@@ -9,6 +9,7 @@
 #include "test-target.h"
 #include "amd64-tdep.h"
 #include "cleanups.h"
+#include "doublest.h"
 #include "i386-tdep.h"
 #include "frame-base.h"
 #include "inferior.h"
@@ -546,10 +547,27 @@ TEST_F (Amd64CallTest, ReturnValuesComeFromXmm0RaxOrMemory)
 	<< len;
       EXPECT_EQ (buf[len - 1], len - 1) << len;
     }
+  /* 16-byte floating-point values too, as the compiler returns them
+     (through the hidden pointer, address back in rax); a 16-byte vector
+     comes back whole in xmm0.  */
+  struct type *f128 = arch_float_type (arch, 128, "__float128",
+				       floatformats_ieee_quad);
+  for (struct type *t : { bt->long_double_type, f128 })
+    {
+      memset (buf, 0, sizeof buf);
+      EXPECT_EQ (amd64_windows_return_location (arch, nullptr, t, cache, buf,
+						nullptr),
+		 RETURN_VALUE_ABI_RETURNS_ADDRESS)
+	<< TYPE_NAME (t);
+      EXPECT_EQ (buf[15], 15) << TYPE_NAME (t);
+    }
+  memset (buf, 0, sizeof buf);
   EXPECT_EQ (amd64_windows_return_location (arch, nullptr,
-					    bt->long_double_type, cache,
-					    nullptr, nullptr),
+					    vector_type_new (bt->float_type,
+							     4),
+					    cache, buf, nullptr),
 	     RETURN_VALUE_REGISTER_CONVENTION);
+  EXPECT_EQ (memcmp (buf, xmm0, 16), 0);
 
   const kez_byte out[8] = { 1, 2, 3, 4, 5, 6, 7, 8 };
   amd64_windows_return_location (arch, nullptr, bt->int_type, cache, nullptr,

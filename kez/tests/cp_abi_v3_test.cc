@@ -153,6 +153,46 @@ TEST_F (CpAbiV3Test, PassByReference)
   dtor_variant.is_artificial = 0;
 }
 
+TEST_F (CpAbiV3Test, UserCopyConstructorsPassByReference)
+{
+  /* A class whose one user-declared constructor takes a reference to
+     the parameter type: a copy constructor when that is the class
+     itself, const or not (the const variant is a type of its own), a
+     converting constructor otherwise.  */
+  struct type *other = arch_composite_type (arch, "O", TYPE_CODE_STRUCT);
+  struct
+  {
+    const char *what;
+    int to_self, is_const;
+    int expected;
+  } cases[] = {
+    { "C (const C &)", 1, 1, 1 },
+    { "C (C &)", 1, 0, 1 },
+    { "C (const O &)", 0, 1, 0 },
+  };
+  for (const auto &c : cases)
+    {
+      struct type *cls = arch_composite_type (arch, "C", TYPE_CODE_STRUCT);
+      composite_type_append_field (cls, "i", builtin_type (arch)->int_type);
+      type_cplus_part_alloc (cls);
+      struct type *param = c.to_self ? cls : other;
+      if (c.is_const)
+	param = make_cv_type (1, 0, param, nullptr);
+      struct type *params[2] = { pointer_type_to (cls),
+				 reference_type_to (param) };
+      static struct type_method ctor;
+      ctor = {};
+      ctor.physname = "_ZN1CC1ERKS_";
+      ctor.type = lookup_function_type_with_arguments
+		    (builtin_type (arch)->void_type, 2, params);
+      static struct type_method_list list;
+      list = { "C", 1, &ctor };
+      TYPE_CPLUS_SPECIFIC (cls)->nfn_fields = 1;
+      TYPE_CPLUS_SPECIFIC (cls)->fn_fieldlists = &list;
+      EXPECT_EQ (cxx_pass_by_reference (cls), c.expected) << c.what;
+    }
+}
+
 TEST_F (CpAbiV3Test, PrintMethodPointers)
 {
   /* A class with a virtual method in slot 2 (stored as 4).  */

@@ -15,9 +15,27 @@ add_custom_command(
 	  -o ${KEZ_INFCALL_FIXTURES}/infcall-execstack ${infcall_src}
   DEPENDS ${infcall_src}
   VERBATIM)
+# Arguments and results of every class of the x86-64 calling convention.
+set(sysv_abi_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/infcall/sysv-abi.c)
+add_custom_command(
+  OUTPUT ${KEZ_INFCALL_FIXTURES}/sysv-abi
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_INFCALL_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_INFCALL_FIXTURES}/sysv-abi
+	  ${sysv_abi_src}
+  DEPENDS ${sysv_abi_src}
+  VERBATIM)
+set(sysv_abi_cxx_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/infcall/sysv-abi-cxx.cc)
+add_custom_command(
+  OUTPUT ${KEZ_INFCALL_FIXTURES}/sysv-abi-cxx
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_INFCALL_FIXTURES}
+  COMMAND g++ -g -gdwarf-4 -O0 -no-pie
+	  -o ${KEZ_INFCALL_FIXTURES}/sysv-abi-cxx ${sysv_abi_cxx_src}
+  DEPENDS ${sysv_abi_cxx_src}
+  VERBATIM)
 add_custom_target(kez_infcall_fixtures ALL
   DEPENDS ${KEZ_INFCALL_FIXTURES}/infcall ${KEZ_INFCALL_FIXTURES}/infcall-pie
-	  ${KEZ_INFCALL_FIXTURES}/infcall-execstack)
+	  ${KEZ_INFCALL_FIXTURES}/infcall-execstack
+	  ${KEZ_INFCALL_FIXTURES}/sysv-abi ${KEZ_INFCALL_FIXTURES}/sysv-abi-cxx)
 
 # A recursive function, for watchpoints on a local of one of its frames.
 set(recwatch_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/infcall/recwatch.c)
