@@ -65,6 +65,18 @@ add_custom_command(
   DEPENDS ${dw_src}/scopes.cc
   VERBATIM)
 
+# C++ functions that share a name: overloads, methods differing in
+# const, namespaces and template instances.
+add_custom_command(
+  OUTPUT ${dw_out}/physnames ${dw_out}/physnames-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}
+  COMMAND ${KEZ_FIXTURE_CXX} -g -gdwarf-4 -O0 -no-pie
+	  -o ${dw_out}/physnames ${dw_src}/physnames.cc
+  COMMAND ${KEZ_FIXTURE_CXX} -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${dw_out}/physnames-pie ${dw_src}/physnames.cc
+  DEPENDS ${dw_src}/physnames.cc
+  VERBATIM)
+
 # Implicit pointers to locals kept in registers (-O2).
 add_custom_command(
   OUTPUT ${dw_out}/implicit-O2
@@ -242,6 +254,7 @@ add_custom_target(kez_dwarf_fixtures ALL
 	  ${dw_out}/prog-split ${dw_out}/dwz/prog-a ${dw_out}/abs/prog-abs
 	  ${dw_out}/macros ${dw_out}/macros-dwz/a ${dw_out}/typed-O2
 	  ${dw_out}/scopes-O0 ${dw_out}/scopes-O2 ${dw_out}/implicit-O2
+	  ${dw_out}/physnames
 	  ${dw_out}/calls)
 
 # The unit tests read the fixtures too (the test program is defined after
