@@ -2969,6 +2969,49 @@ anonymous_struct_prefix (struct die_info *die, struct dwarf2_cu *cu,
   return true;
 }
 
+/* The scope of the class DIE at file scope of a C++ unit, as the
+   linkage name of its first method with one tells: a compiler may leave
+   the enclosing namespaces of a class out of a type unit.  Returns
+   false without a guess.  */
+static bool
+guess_scope_from_methods (struct die_info *die, struct dwarf2_cu *cu,
+			  std::string *scope)
+{
+  struct dwarf2_cu *spec_cu = cu;
+  struct die_info *spec = specification_die (die, &spec_cu);
+  if (spec != nullptr)
+    {
+      die = spec;
+      cu = spec_cu;
+    }
+  for (struct die_info *child = die->child; child != nullptr;
+       child = child->sibling)
+    {
+      if (child->tag != DW_TAG_subprogram)
+	continue;
+      struct attribute *link = die_linkage_name_attr (child, cu);
+      if (link == nullptr)
+	continue;
+      char *actual = cxx_class_name_from_physname (link->u.str);
+      bool found = false;
+      const char *name = dwarf2_name (die, cu);
+      if (actual != nullptr && name != nullptr && strcmp (actual, name) != 0)
+	{
+	  size_t name_len = strlen (name);
+	  size_t actual_len = strlen (actual);
+	  if (actual_len > name_len + 2
+	      && actual[actual_len - name_len - 1] == ':')
+	    {
+	      scope->assign (actual, actual_len - name_len - 2);
+	      found = true;
+	    }
+	}
+      mem_free (actual);
+      return found;
+    }
+  return false;
+}
+
 /* The qualified scope of DIE for the languages with scopes, "" when
    none.  */
 static std::string
@@ -3047,6 +3090,20 @@ determine_prefix (struct die_info *die, struct dwarf2_cu *cu, int depth = 0)
 				    : outer + language_separator (cu) + name;
 	  }
 	return outer;
+      }
+    case DW_TAG_compile_unit:
+    case DW_TAG_partial_unit:
+      {
+	std::string guess;
+	if (cu->language == language_cplus
+	    && !dwarf2_per_objfile->type_sections.empty ()
+	    && (die->tag == DW_TAG_class_type
+		|| die->tag == DW_TAG_structure_type
+		|| die->tag == DW_TAG_union_type)
+	    && die->child != nullptr
+	    && guess_scope_from_methods (die, cu, &guess))
+	  return guess;
+	return "";
       }
     default:
       return determine_prefix (parent, cu, depth + 1);

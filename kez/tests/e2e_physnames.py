@@ -146,6 +146,41 @@ class PhysnameTest(kez_e2e.KezTestCase):
                 self.assertIn("\n$5 = 3\n", out)
                 self.assertIn("Value returned is $6 = 25\n", out)
 
+    def test_names_computed_from_the_debug_information(self):
+        # In "renamed" the template instances are named without their
+        # arguments (box, row, tag, twice): the reader adds them from the
+        # template parameters, closing a list that ends in '>' with " >".
+        # The linkage name of over(int) was rewritten to _Z4overd.
+        out, err = self.kez("renamed", "whatis boxed", "whatis nested",
+                            "whatis three", "whatis tagged",
+                            "print nested.item.item", "info functions over")
+        self.assertIn("type = box<int>\ntype = box<box<int> >\n"
+                      "type = row<3>\ntype = tag<(char)'x'>\n$1 = 8\n", out)
+        # The demangled linkage name names the function.
+        self.assertIn("\nint over(double);\n", out)
+        self.assertEqual(err, "")
+
+        argv = ["-batch", "-nx", "-ex",
+                "set debug-file-directory " + self.debug_dir,
+                "-ex", "set complaints 100",
+                "-ex", "set debug check-physname on",
+                "-ex", "file " + fixture("renamed"),
+                "-ex", "maintenance expand-symtabs",
+                "-ex", "info functions over", "-ex", "info functions twice"]
+        proc = self.run_kez(*argv)
+        # The computed physname differs from the demangled one, which wins;
+        # the computed name of the template instance (arguments added) is
+        # the demangled one.
+        self.assertRegex(proc.stdout + proc.stderr,
+                         r"Computed physname <over\(int\)> does not match "
+                         r"demangled <over\(double\)> \(from linkage "
+                         r"<_Z4overd>\) - DIE at 0x[0-9a-f]+ \[in module "
+                         r"\S*renamed\]")
+        self.assertEqual((proc.stdout + proc.stderr).count("Computed physname"),
+                         1)
+        self.assertIn("\nint over(double);\n", proc.stdout)
+        self.assertIn("\nint twice<int>(int);\n", proc.stdout)
+
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
