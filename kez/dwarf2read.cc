@@ -1737,6 +1737,14 @@ static void prepare_unit_language (struct dwarf2_cu *cu,
 static void
 free_cached_unit (struct dwarf2_per_cu_data *per_cu)
 {
+  /* Methods delayed with DIEs of the unit cannot be named any more.  */
+  if (per_cu->cu != nullptr && !delayed_methods.empty ())
+    delayed_methods.erase (
+      std::remove_if (delayed_methods.begin (), delayed_methods.end (),
+		      [&] (const struct delayed_method_info &mi) {
+			return mi.cu == per_cu->cu;
+		      }),
+      delayed_methods.end ());
   delete per_cu->cu;
   per_cu->cu = nullptr;
 }
@@ -1895,8 +1903,6 @@ free_all_cached_comp_units (void)
     free_cached_unit (per_cu);
   for (struct signatured_type *sig : dwarf2_per_objfile->all_type_units)
     free_cached_unit (&sig->per_cu);
-  /* Their DIEs are gone.  */
-  delayed_methods.clear ();
 }
 
 static struct signatured_type *lookup_signatured_type (ULONGEST sig);
