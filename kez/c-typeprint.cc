@@ -291,18 +291,23 @@ cp_type_print_method_args (struct type *mtype, const char *prefix,
 			   DMGL_ANSI);
   stream_puts_paged ("(", stream);
 
-  /* Skip the class variable.  */
-  i = staticp ? 0 : 1;
-  if (nargs > i)
+  /* Skip the class variable, and the parameters the compiler adds (the
+     construction flag of the constructors and destructors of a class
+     with virtual bases): the user never writes them.  */
+  int printed = 0;
+  for (i = staticp ? 0 : 1; i < nargs; i++)
     {
-      while (i < nargs)
-	{
-	  c_print_declaration (args[i++].type, "", stream, 0, 0, flags);
-	  if (i == nargs && varargs)
-	    stream_puts_paged (", ...", stream);
-	  else if (i < nargs)
-	    stream_puts_paged (", ", stream);
-	}
+      if (args[i].artificial)
+	continue;
+      if (printed)
+	stream_puts_paged (", ", stream);
+      c_print_declaration (args[i].type, "", stream, 0, 0, flags);
+      printed = 1;
+    }
+  if (printed)
+    {
+      if (varargs)
+	stream_puts_paged (", ...", stream);
     }
   else if (varargs)
     stream_puts_paged ("...", stream);

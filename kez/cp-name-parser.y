@@ -755,6 +755,11 @@ pointer_part:
 		  $$.comp = make_empty (DEMANGLE_COMPONENT_REFERENCE);
 		  $$.last = &d_left ($$.comp);
 		}
+	| ANDAND
+		{
+		  $$.comp = make_empty (DEMANGLE_COMPONENT_RVALUE_REFERENCE);
+		  $$.last = &d_left ($$.comp);
+		}
 	| scope_prefix '*' qualifier_list_opt
 		{
 		  $$.comp = make_empty (DEMANGLE_COMPONENT_PTRMEM_TYPE);

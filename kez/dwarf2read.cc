@@ -6,6 +6,7 @@
 #include "addrmap.h"
 #include "block.h"
 #include "buildsym.h"
+#include "c-lang.h"
 #include "complaints.h"
 #include "cp-support.h"
 #include "debug-files.h"
@@ -26,6 +27,7 @@
 #include "symfile.h"
 #include "symtab.h"
 #include "top.h"
+#include "typeprint.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "maint.h"
@@ -563,6 +565,9 @@ struct attribute
 {
   unsigned int name : 16;
   unsigned int form : 16;
+  /* Set once a name string was replaced by its canonical (or demangled)
+     form, so that it is worked out only once.  */
+  unsigned int string_is_canonical : 1;
   union
   {
     const char *str;
@@ -580,6 +585,9 @@ struct die_info
   unsigned short tag;
   unsigned char has_children;
   unsigned char in_process;
+  /* Set while the qualified name of the DIE is being built: a template
+     parameter type defined inside its own template meets it.  */
+  unsigned char naming_in_progress;
   /* Abbreviations allow 16-bit attribute counts.  */
   unsigned short num_attrs;
   unsigned int abbrev;
@@ -644,6 +652,21 @@ struct dwarf2_cu
     obstack_free (&comp_unit_obstack, nullptr);
   }
 };
+
+/* Methods whose physnames wait for the end of their unit's expansion:
+   computing one may need the types of the class they belong to.  */
+struct delayed_method_info
+{
+  struct type *type;
+  int fnfield_index;
+  int index;
+  const char *name;
+  struct die_info *die;
+  struct dwarf2_cu *cu;
+};
+
+/* The methods delayed by the units being expanded.  */
+static std::vector<struct delayed_method_info> delayed_methods;
 
 /* The reader's private tables of one object file.  */
 /* The index section as read: the areas inside the section's contents.  */
@@ -1559,7 +1582,8 @@ dump_die_shallow (struct ui_file *f, int indent, struct die_info *die)
 	case DW_FORM_GNU_str_index:
 	case DW_FORM_GNU_strp_alt:
 	  stream_printf (f, "string: \"%s\" (%s canonicalized)",
-			 attr->u.str != nullptr ? attr->u.str : "", "not");
+			 attr->u.str != nullptr ? attr->u.str : "",
+			 attr->string_is_canonical ? "is" : "not");
 	  break;
 	case DW_FORM_flag:
 	case DW_FORM_flag_present:
@@ -1713,6 +1737,14 @@ static void prepare_unit_language (struct dwarf2_cu *cu,
 static void
 free_cached_unit (struct dwarf2_per_cu_data *per_cu)
 {
+  /* Methods delayed with DIEs of the unit cannot be named any more.  */
+  if (per_cu->cu != nullptr && !delayed_methods.empty ())
+    delayed_methods.erase (
+      std::remove_if (delayed_methods.begin (), delayed_methods.end (),
+		      [&] (const struct delayed_method_info &mi) {
+			return mi.cu == per_cu->cu;
+		      }),
+      delayed_methods.end ());
   delete per_cu->cu;
   per_cu->cu = nullptr;
 }
@@ -2747,42 +2779,152 @@ get_scope_pc_bounds (struct die_info *die, CORE_ADDR *lowpc, CORE_ADDR *highpc,
 /* ------------------------------------------------------------------ */
 /* Names and scopes.  */
 
+static int check_physname;
+
+
+/* The linkage-name attribute of DIE, or null.  */
+static struct attribute *
+die_linkage_name_attr (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct attribute *attr = dwarf2_attr (die, DW_AT_linkage_name, cu);
+  if (attr == nullptr)
+    attr = dwarf2_attr (die, DW_AT_MIPS_linkage_name, cu);
+  return attr_string (attr) != nullptr ? attr : nullptr;
+}
+
+/* NAME in canonical C++ form, on OBSTACK when it differs; NAME itself
+   when it is canonical already or cannot be parsed.  */
+static const char *
+canonical_cplus_name (const char *name, struct obstack *obstack)
+{
+  char *canon = cxx_canonical_name (name);
+  if (canon == nullptr)
+    return name;
+  const char *result = obstack_copy_string (obstack, canon);
+  mem_free (canon);
+  return result;
+}
+
+/* Store the canonical form of the string of ATTR back into it.  */
+static const char *
+canonicalize_attr_string (struct attribute *attr, struct dwarf2_cu *cu)
+{
+  if (!attr->string_is_canonical)
+    {
+      if (cu->language == language_cplus)
+	attr->u.str
+	  = canonical_cplus_name (attr->u.str, &cu->objfile->objfile_obstack);
+      attr->string_is_canonical = 1;
+    }
+  return attr->u.str;
+}
+
+/* The DIE that DIE's DW_AT_specification names, or null; *SPEC_CU
+   becomes the unit holding it.  */
+static struct die_info *
+specification_die (struct die_info *die, struct dwarf2_cu **spec_cu)
+{
+  struct attribute *spec = dwarf2_attr_no_follow (die, DW_AT_specification);
+  if (spec == nullptr || !attr_form_is_ref (spec))
+    return nullptr;
+  return follow_die_ref (die, spec, spec_cu);
+}
+
+/* The plain name of DIE, or null.  C++ names are canonical.  */
 static const char *
 dwarf2_name (struct die_info *die, struct dwarf2_cu *cu)
 {
   struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_name);
-  const char *name = attr_string (attr);
+  if (attr_string (attr) == nullptr)
+    attr = dwarf2_attr (die, DW_AT_name, cu);
+  if (attr_string (attr) == nullptr)
+    attr = nullptr;
+  const char *name = attr != nullptr ? attr->u.str : nullptr;
   switch (die->tag)
     {
     case DW_TAG_compile_unit:
     case DW_TAG_partial_unit:
+    case DW_TAG_enumeration_type:
+    case DW_TAG_enumerator:
       return name;
     case DW_TAG_namespace:
-      if (name == nullptr)
-	return "(anonymous namespace)";
-      return name;
+      {
+	/* An extension of an unnamed namespace takes the name of the
+	   first named namespace along its chain of extensions.  */
+	struct die_info *ext = die;
+	struct dwarf2_cu *ext_cu = cu;
+	for (int depth = 0; name == nullptr && depth < 64; depth++)
+	  {
+	    struct attribute *link
+	      = dwarf2_attr_no_follow (ext, DW_AT_extension);
+	    if (link == nullptr || !attr_form_is_ref (link))
+	      break;
+	    ext = follow_die_ref (ext, link, &ext_cu);
+	    attr = dwarf2_attr_no_follow (ext, DW_AT_name);
+	    name = attr_string (attr);
+	  }
+	if (name == nullptr)
+	  return CP_ANONYMOUS_NAMESPACE_STR;
+	return name;
+      }
+    case DW_TAG_subprogram:
+      /* A Java constructor is named after its class.  */
+      if (cu->language == language_java && name != nullptr
+	  && strcmp (name, "<init>") == 0)
+	{
+	  struct dwarf2_cu *spec_cu = cu;
+	  struct die_info *spec = specification_die (die, &spec_cu);
+	  if (spec != nullptr)
+	    return dwarf2_name (spec, spec_cu);
+	  for (struct die_info *p = die->parent; p != nullptr; p = p->parent)
+	    {
+	      if (p->tag == DW_TAG_compile_unit
+		  || p->tag == DW_TAG_partial_unit)
+		return nullptr;
+	      if (p->tag == DW_TAG_class_type)
+		return dwarf2_name (p, cu);
+	    }
+	  return nullptr;
+	}
+      break;
     case DW_TAG_class_type:
     case DW_TAG_interface_type:
     case DW_TAG_structure_type:
     case DW_TAG_union_type:
-      if (name == nullptr)
-	return nullptr;
       /* The compiler's names of anonymous aggregates.  */
-      if (strncmp (name, "._", 2) == 0 || strncmp (name, "<anon", 5) == 0)
+      if (name != nullptr
+	  && (strncmp (name, "._", 2) == 0
+	      || strncmp (name, "<anonymous", 10) == 0))
 	return nullptr;
-      return name;
-    case DW_TAG_subprogram:
-    case DW_TAG_variable:
-    case DW_TAG_typedef:
-    case DW_TAG_enumeration_type:
-    default:
       if (name == nullptr)
 	{
-	  attr = dwarf2_attr (die, DW_AT_name, cu);
-	  name = attr_string (attr);
+	  /* An unnamed aggregate with a linkage name (a typedef name
+	     for linkage purposes) is named by its last component.  */
+	  attr = die_linkage_name_attr (die, cu);
+	  if (attr == nullptr)
+	    return nullptr;
+	  if (!attr->string_is_canonical)
+	    {
+	      char *demangled = demangle_name (attr->u.str, DMGL_TYPES);
+	      if (demangled == nullptr)
+		return canonicalize_attr_string (attr, cu);
+	      attr->u.str = obstack_copy_string (&cu->objfile->objfile_obstack,
+						 demangled);
+	      attr->string_is_canonical = 1;
+	      mem_free (demangled);
+	    }
+	  const char *base = strrchr (attr->u.str, ':');
+	  if (base != nullptr && base > attr->u.str && base[-1] == ':')
+	    return base + 1;
+	  return attr->u.str;
 	}
-      return name;
+      break;
+    default:
+      break;
     }
+  if (attr == nullptr)
+    return nullptr;
+  return canonicalize_attr_string (attr, cu);
 }
 
 static const char *
@@ -2790,6 +2932,90 @@ language_separator (struct dwarf2_cu *cu)
 {
   return (cu->language == language_java || cu->language == language_d
 	  ? "." : "::");
+}
+
+/* PREFIX and SUFFIX joined by the separator of the unit's language: in
+   Fortran the physical name of a module member is "__" MODULE "_MOD_"
+   NAME.  */
+static std::string
+join_qualified_name (const std::string &prefix, const char *suffix,
+		     int physname, struct dwarf2_cu *cu)
+{
+  if (prefix.empty () || suffix == nullptr || *suffix == '\0')
+    return prefix + (suffix != nullptr ? suffix : "");
+  if (cu->language == language_fortran && physname)
+    return "__" + prefix + "_MOD_" + suffix;
+  return prefix + language_separator (cu) + suffix;
+}
+
+/* The scope of an unnamed aggregate with a linkage name: the text
+   before the last "::" of its demangled name.  Returns false when DIE
+   is not such an aggregate.  */
+static bool
+anonymous_struct_prefix (struct die_info *die, struct dwarf2_cu *cu,
+			 std::string *prefix)
+{
+  if (die->tag != DW_TAG_class_type && die->tag != DW_TAG_interface_type
+      && die->tag != DW_TAG_structure_type && die->tag != DW_TAG_union_type)
+    return false;
+  if (attr_string (dwarf2_attr (die, DW_AT_name, cu)) != nullptr)
+    return false;
+  struct attribute *attr = die_linkage_name_attr (die, cu);
+  if (attr == nullptr)
+    return false;
+  /* The plain name demangles the linkage name in place.  */
+  dwarf2_name (die, cu);
+  kez_assert (attr->string_is_canonical);
+  const char *text = attr->u.str;
+  const char *base = nullptr;
+  for (const char *p = text + 1; *p != '\0'; p++)
+    if (p[0] == ':' && p[-1] == ':')
+      base = p - 1;
+  prefix->assign (text, base != nullptr ? base - text : 0);
+  return true;
+}
+
+/* The scope of the class DIE at file scope of a C++ unit, as the
+   linkage name of its first method with one tells: a compiler may leave
+   the enclosing namespaces of a class out of a type unit.  Returns
+   false without a guess.  */
+static bool
+guess_scope_from_methods (struct die_info *die, struct dwarf2_cu *cu,
+			  std::string *scope)
+{
+  struct dwarf2_cu *spec_cu = cu;
+  struct die_info *spec = specification_die (die, &spec_cu);
+  if (spec != nullptr)
+    {
+      die = spec;
+      cu = spec_cu;
+    }
+  for (struct die_info *child = die->child; child != nullptr;
+       child = child->sibling)
+    {
+      if (child->tag != DW_TAG_subprogram)
+	continue;
+      struct attribute *link = die_linkage_name_attr (child, cu);
+      if (link == nullptr)
+	continue;
+      char *actual = cxx_class_name_from_physname (link->u.str);
+      bool found = false;
+      const char *name = dwarf2_name (die, cu);
+      if (actual != nullptr && name != nullptr && strcmp (actual, name) != 0)
+	{
+	  size_t name_len = strlen (name);
+	  size_t actual_len = strlen (actual);
+	  if (actual_len > name_len + 2
+	      && actual[actual_len - name_len - 1] == ':')
+	    {
+	      scope->assign (actual, actual_len - name_len - 2);
+	      found = true;
+	    }
+	}
+      mem_free (actual);
+      return found;
+    }
+  return false;
 }
 
 /* The qualified scope of DIE for the languages with scopes, "" when
@@ -2804,6 +3030,9 @@ determine_prefix (struct die_info *die, struct dwarf2_cu *cu, int depth = 0)
     return "";
   if (depth > 64)
     return "";
+  std::string anonymous_prefix;
+  if (anonymous_struct_prefix (die, cu, &anonymous_prefix))
+    return anonymous_prefix;
   /* A definition made out of line lives in the scope of its declaration,
      and a concrete instance of an inlined entity in the scope of its
      abstract origin.  */
@@ -2819,6 +3048,18 @@ determine_prefix (struct die_info *die, struct dwarf2_cu *cu, int depth = 0)
   struct die_info *parent = die->parent;
   if (parent == nullptr)
     return "";
+  if (parent->naming_in_progress)
+    {
+      /* A template parameter type defined inside its own template: the
+	 template's name is still being built.  */
+      const char *own = dwarf2_name (die, cu);
+      const char *outer = dwarf2_name (parent, cu);
+      raise_complaint (&symfile_complaints,
+		       "template param type '%s' defined within parent '%s'",
+		       own != nullptr ? own : "<unknown>",
+		       outer != nullptr ? outer : "<unknown>");
+      return "";
+    }
   switch (parent->tag)
     {
     case DW_TAG_namespace:
@@ -2855,6 +3096,20 @@ determine_prefix (struct die_info *die, struct dwarf2_cu *cu, int depth = 0)
 				    : outer + language_separator (cu) + name;
 	  }
 	return outer;
+      }
+    case DW_TAG_compile_unit:
+    case DW_TAG_partial_unit:
+      {
+	std::string guess;
+	if (cu->language == language_cplus
+	    && !dwarf2_per_objfile->type_sections.empty ()
+	    && (die->tag == DW_TAG_class_type
+		|| die->tag == DW_TAG_structure_type
+		|| die->tag == DW_TAG_union_type)
+	    && die->child != nullptr
+	    && guess_scope_from_methods (die, cu, &guess))
+	  return guess;
+	return "";
       }
     default:
       return determine_prefix (parent, cu, depth + 1);
@@ -2893,16 +3148,10 @@ variable_needs_scope_prefix (struct die_info *die, struct dwarf2_cu *cu,
   return true;
 }
 
-/* The full name of DIE: its scope and its name; null without name.  The
-   result lives on the object file's obstack.  */
-static const char *
-dwarf2_full_name (const char *name, struct die_info *die, struct dwarf2_cu *cu)
+/* Whether the name of DIE is qualified by its scope.  */
+static bool
+die_needs_scope_prefix (struct die_info *die, struct dwarf2_cu *cu)
 {
-  if (name == nullptr)
-    name = dwarf2_name (die, cu);
-  if (name == nullptr)
-    return nullptr;
-  bool scoped = false;
   switch (die->tag)
     {
     case DW_TAG_namespace:
@@ -2915,23 +3164,262 @@ dwarf2_full_name (const char *name, struct die_info *die, struct dwarf2_cu *cu)
     case DW_TAG_enumerator:
     case DW_TAG_subprogram:
     case DW_TAG_member:
+    case DW_TAG_imported_declaration:
     case DW_TAG_module:
-      scoped = true;
-      break;
+      return true;
     case DW_TAG_variable:
     case DW_TAG_constant:
-      scoped = variable_needs_scope_prefix (die, cu);
-      break;
+      return variable_needs_scope_prefix (die, cu);
     default:
-      break;
+      return false;
     }
-  if (!scoped)
+}
+
+static struct type *read_type_die (struct die_info *die,
+				   struct dwarf2_cu *cu);
+static struct type *die_type (struct die_info *die, struct dwarf2_cu *cu);
+
+/* Append to BUF the template arguments of DIE that its name leaves
+   out, as "<int, 3>".  */
+static void
+append_template_args (std::string &buf, struct die_info *die,
+		      struct dwarf2_cu *cu)
+{
+  bool first = true;
+  die->naming_in_progress = 1;
+  for (struct die_info *child = die->child; child != nullptr;
+       child = child->sibling)
+    {
+      if (child->tag != DW_TAG_template_type_param
+	  && child->tag != DW_TAG_template_value_param)
+	continue;
+      buf += first ? "<" : ", ";
+      first = false;
+      struct attribute *type_attr = dwarf2_attr (child, DW_AT_type, cu);
+      if (type_attr == nullptr)
+	{
+	  raise_complaint (&symfile_complaints,
+			   "template parameter missing DW_AT_type");
+	  buf += "UNKNOWN_TYPE";
+	  continue;
+	}
+      struct type *type = die_type (child, cu);
+      struct ui_file *stream = membuf_stream_new ();
+      if (child->tag == DW_TAG_template_type_param)
+	c_print_declaration (type, "", stream, -1, 0, &raw_type_print_flags);
+      else
+	{
+	  struct attribute *value
+	    = dwarf2_attr (child, DW_AT_const_value, cu);
+	  if (value == nullptr || !attr_form_is_constant (value))
+	    {
+	      if (value == nullptr)
+		raise_complaint (&symfile_complaints,
+				 "template parameter missing "
+				 "DW_AT_const_value");
+	      stream_puts ("UNKNOWN_VALUE", stream);
+	    }
+	  else
+	    {
+	      LONGEST v = value->form == DW_FORM_sdata
+			    ? value->u.snd
+			    : (LONGEST) value->u.unsnd;
+	      struct type *checked = check_typedef (type);
+	      if (TYPE_LENGTH (checked) > 0 && TYPE_LENGTH (checked) < 8
+		  && !TYPE_UNSIGNED (checked) && value->form != DW_FORM_sdata)
+		{
+		  /* Fixed-size data forms hold the bits of a signed value
+		     of the type's size.  */
+		  int bits = TYPE_LENGTH (checked) * 8;
+		  ULONGEST mask = ((ULONGEST) 1 << bits) - 1;
+		  ULONGEST u = (ULONGEST) v & mask;
+		  if (u & ((ULONGEST) 1 << (bits - 1)))
+		    u |= ~mask;
+		  v = (LONGEST) u;
+		}
+	      if (TYPE_NOSIGN (checked) || TYPE_CODE (checked) == TYPE_CODE_CHAR)
+		c_print_char_literal ((int) v, checked, stream);
+	      else if (TYPE_UNSIGNED (checked))
+		stream_puts (pulongest ((ULONGEST) v), stream);
+	      else
+		stream_puts (plongest (v), stream);
+	    }
+	}
+      long length = 0;
+      char *text = stream_collect_text (stream, &length);
+      buf.append (text, length);
+      mem_free (text);
+      stream_delete (stream);
+    }
+  die->naming_in_progress = 0;
+  if (!first)
+    buf += !buf.empty () && buf.back () == '>' ? " >" : ">";
+}
+
+/* The qualified name of DIE (NAME, or its own name when null); with
+   PHYSNAME, a function's name also gets its parameter list, so that
+   overloads differ.  Null without a name.  The result lives on the
+   object file's obstack.  */
+static const char *
+dwarf2_compute_name (const char *name, struct die_info *die,
+		     struct dwarf2_cu *cu, int physname)
+{
+  struct objfile *objfile = cu->objfile;
+  if (name == nullptr)
+    name = dwarf2_name (die, cu);
+  /* Fortran physical names are the linkage names.  (Ada symbols keep
+     the names the compiler gives them: the Ada look-up matches those,
+     encoded, and decodes the minimal symbols' linkage names itself.)  */
+  if (cu->language == language_fortran && physname)
+    {
+      struct attribute *link = die_linkage_name_attr (die, cu);
+      if (link != nullptr)
+	return link->u.str;
+    }
+  if (name == nullptr
+      || (cu->language != language_cplus && cu->language != language_java
+	  && cu->language != language_fortran && cu->language != language_d)
+      || !die_needs_scope_prefix (die, cu))
     return name;
-  std::string prefix = determine_prefix (die, cu);
-  if (prefix.empty ())
+
+  std::string buf
+    = join_qualified_name (determine_prefix (die, cu), name, physname, cu);
+  if (cu->language == language_cplus && strchr (name, '<') == nullptr)
+    append_template_args (buf, die, cu);
+
+  if (physname && die->tag == DW_TAG_subprogram
+      && (cu->language == language_cplus || cu->language == language_java))
+    {
+      struct type *type = read_type_die (die, cu);
+      if (type != nullptr)
+	{
+	  struct ui_file *stream = membuf_stream_new ();
+	  c_type_print_params (type, stream, 1, cu->language,
+			       &raw_type_print_flags);
+	  if (cu->language == language_java)
+	    {
+	      /* A Java signature ends in its return type.  */
+	      const struct language_descriptor *java
+		= language_definition (language_java);
+	      if (TYPE_TARGET_TYPE (type) != nullptr && java != nullptr)
+		java->print_type (TYPE_TARGET_TYPE (type), "", stream, -1, 0,
+				  &raw_type_print_flags);
+	    }
+	  else if (TYPE_NFIELDS (type) > 0 && TYPE_FIELD_ARTIFICIAL (type, 0))
+	    {
+	      /* A method called on a const object.  */
+	      struct type *self = check_typedef (TYPE_FIELD_TYPE (type, 0));
+	      if (TYPE_CODE (self) == TYPE_CODE_PTR
+		  && TYPE_CONST (TYPE_TARGET_TYPE (self)))
+		stream_puts (" const", stream);
+	    }
+	  long length = 0;
+	  char *text = stream_collect_text (stream, &length);
+	  buf.append (text, length);
+	  mem_free (text);
+	  stream_delete (stream);
+	}
+    }
+
+  if (cu->language == language_cplus)
+    {
+      char *canon = cxx_canonical_name (buf.c_str ());
+      if (canon != nullptr)
+	{
+	  const char *result
+	    = obstack_copy_string (&objfile->objfile_obstack, canon);
+	  mem_free (canon);
+	  return result;
+	}
+    }
+  if (buf == name)
     return name;
-  std::string full = prefix + language_separator (cu) + name;
-  return obstack_copy_string (&cu->objfile->objfile_obstack, full.c_str ());
+  return obstack_copy_string (&objfile->objfile_obstack, buf.c_str ());
+}
+
+/* The full name of DIE: its scope and its name; null without name.  The
+   result lives on the object file's obstack.  */
+static const char *
+dwarf2_full_name (const char *name, struct die_info *die, struct dwarf2_cu *cu)
+{
+  return dwarf2_compute_name (name, die, cu, 0);
+}
+
+/* The name by which the symbol of DIE is known: for a function, its
+   qualified name with the parameter list.  It comes from the demangled
+   linkage name when there is one, and is computed from the debug
+   information otherwise (or, with "set debug check-physname", both are
+   compared).  */
+static const char *
+dwarf2_physname (const char *name, struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct objfile *objfile = cu->objfile;
+  if (name == nullptr)
+    name = dwarf2_name (die, cu);
+  /* Ada and D symbols are known by the names of their DIEs (qualified,
+     in D); only minimal symbols carry their linkage names.  */
+  if (!die_needs_scope_prefix (die, cu) || cu->language == language_ada
+      || cu->language == language_d)
+    return dwarf2_compute_name (name, die, cu, 1);
+
+  struct attribute *link = die_linkage_name_attr (die, cu);
+  const char *mangled = link != nullptr ? link->u.str : nullptr;
+  const char *canon = nullptr;
+  char *demangled = nullptr;
+  if (mangled != nullptr)
+    {
+      if (cu->language == language_go)
+	canon = mangled;
+      else
+	{
+	  demangled
+	    = demangle_name (mangled,
+			     cu->language == language_java
+			       ? DMGL_PARAMS | DMGL_JAVA | DMGL_RET_POSTFIX
+			       : DMGL_PARAMS | DMGL_ANSI | DMGL_RET_DROP);
+	  canon = demangled != nullptr ? demangled : mangled;
+	}
+    }
+
+  const char *result;
+  if (canon == nullptr || check_physname)
+    {
+      const char *computed = dwarf2_compute_name (name, die, cu, 1);
+      if (canon != nullptr && computed != nullptr
+	  && strcmp (computed, canon) != 0)
+	{
+	  raise_complaint (&symfile_complaints,
+			   "Computed physname <%s> does not match demangled "
+			   "<%s> (from linkage <%s>) - DIE at 0x%x [in module "
+			   "%s]",
+			   computed, canon, mangled, (unsigned int) die->offset,
+			   objfile_name (objfile));
+	  result = canon;
+	}
+      else
+	result = computed;
+    }
+  else
+    result = canon;
+  if (result != nullptr && result == demangled)
+    result = obstack_copy_string (&objfile->objfile_obstack, demangled);
+  mem_free (demangled);
+  return result;
+}
+
+static void
+finish_delayed_physnames ()
+{
+  /* Computing a physname may read further types and delay further
+     methods: take the entries one by one.  */
+  for (size_t i = 0; i < delayed_methods.size (); i++)
+    {
+      struct delayed_method_info mi = delayed_methods[i];
+      const char *physname = dwarf2_physname (mi.name, mi.die, mi.cu);
+      TYPE_FN_FIELDLISTS (mi.type)[mi.fnfield_index].fn_fields[mi.index]
+	.physname = physname != nullptr ? physname : "";
+    }
+  delayed_methods.clear ();
 }
 
 /* ------------------------------------------------------------------ */
@@ -5212,6 +5700,8 @@ struct dwarf2_method_info
 {
   const char *name;
   std::vector<struct type_method> overloads;
+  /* The DIE of each overload.  */
+  std::vector<struct die_info *> dies;
 };
 
 static void
@@ -5576,13 +6066,18 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 	      break;
 	    struct type_method m;
 	    memset (&m, 0, sizeof m);
-	    struct attribute *link
-	      = dwarf2_attr (child, DW_AT_linkage_name, cu);
-	    if (link == nullptr)
-	      link = dwarf2_attr (child, DW_AT_MIPS_linkage_name, cu);
-	    m.physname = attr_string (link);
-	    if (m.physname == nullptr)
-	      m.physname = dwarf2_full_name (mname, child, cu);
+	    /* C++ and Java physnames are computed once the unit is read
+	       (finish_delayed_physnames); they are placeholders until
+	       then.  */
+	    if (cu->language == language_cplus
+		|| cu->language == language_java)
+	      m.physname = "";
+	    else
+	      {
+		m.physname = dwarf2_physname (mname, child, cu);
+		if (m.physname == nullptr)
+		  m.physname = "";
+	      }
 	    m.type = read_type_die (child, cu);
 	    if (m.type != nullptr && TYPE_CODE (m.type) == TYPE_CODE_FUNC)
 	      {
@@ -5634,10 +6129,11 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 				    });
 	    if (it == methods.end ())
 	      {
-		methods.push_back ({ mname, {} });
+		methods.push_back ({ mname, {}, {} });
 		it = methods.end () - 1;
 	      }
 	    it->overloads.push_back (m);
+	    it->dies.push_back (child);
 	  }
 	  break;
 	case DW_TAG_typedef:
@@ -5714,6 +6210,11 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 		objfile, list->length * sizeof (struct type_method));
 	      memcpy (list->fn_fields, methods[k].overloads.data (),
 		      list->length * sizeof (struct type_method));
+	      if (cu->language == language_cplus
+		  || cu->language == language_java)
+		for (int j = 0; j < list->length; j++)
+		  delayed_methods.push_back ({ type, (int) k, j, list->name,
+					       methods[k].dies[j], cu });
 	    }
 	}
       if (!template_args.empty ())
@@ -5955,9 +6456,16 @@ new_symbol (struct die_info *die, struct type *type, struct dwarf2_cu *cu,
   if (language_definition (sym_language) == nullptr)
     sym_language = language_minimal;
   symbol_set_language (sym, sym_language, &objfile->objfile_obstack);
-  /* The linkage name of C++ entities is their qualified name.  */
-  const char *linkagename = dwarf2_full_name (name, die, cu);
+  /* The linkage name of C++ entities is their qualified name, with the
+     parameter list for functions, so that overloads differ.  */
+  const char *linkagename = dwarf2_physname (name, die, cu);
   symbol_store_names (sym, linkagename, strlen (linkagename), 1, objfile);
+  /* Fortran compilers mangle names each in their own way: the symbol is
+     shown by its qualified name.  */
+  if (cu->language == language_fortran
+      && symbol_demangled_name_get (sym) == nullptr)
+    symbol_demangled_name_set (sym, dwarf2_full_name (name, die, cu),
+			       &objfile->objfile_obstack);
   sym->domain = VAR_DOMAIN;
   symbol_set_aclass (sym, LOC_OPTIMIZED_OUT);
   sym->type = type != nullptr ? type : die_type (die, cu);
@@ -7354,6 +7862,7 @@ process_full_comp_unit (struct dwarf2_per_cu_data *per_cu)
   } reset{ cu };
 
   process_children (unit_die, cu);
+  finish_delayed_physnames ();
 
   if (lh != nullptr)
     read_unit_macros (unit_die, lh.get (), comp_dir, cu);
@@ -7412,6 +7921,7 @@ process_full_type_unit (struct dwarf2_per_cu_data *per_cu)
   cu->processing_has_namespace_info = 0;
   cu->list_in_scope = &file_symbols;
   process_children (unit_die, cu);
+  finish_delayed_physnames ();
   struct symtab *symtab = end_symtab (0, objfile, objfile->sect_index_text);
   if (symtab != nullptr)
     symtab->language = cu->language;
@@ -7551,7 +8061,9 @@ dwarf2_get_die_type (ULONGEST die_offset, struct dwarf2_per_cu_data *per_cu)
   auto found = cu->die_hash.find (cu->header.offset + die_offset);
   if (found == cu->die_hash.end ())
     return nullptr;
-  return read_type_die (found->second, cu);
+  struct type *type = read_type_die (found->second, cu);
+  finish_delayed_physnames ();
+  return type;
 }
 
 /* The DIE at section OFFSET, looked for in PER_CU's unit first; *CU
@@ -7827,7 +8339,6 @@ static struct cmd_list_element *set_dwarf2_cmdlist;
 static struct cmd_list_element *show_dwarf2_cmdlist;
 /* "maintenance set dwarf2 always-disassemble".  */
 int dwarf2_always_disassemble;
-static int check_physname;
 static int use_deprecated_index_sections;
 
 static void

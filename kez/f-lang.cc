@@ -625,7 +625,10 @@ info_common_command_for_block (const struct block *block, const char *name,
       if (SYMBOL_DOMAIN (sym) != COMMON_BLOCK_DOMAIN)
 	continue;
       kez_assert (SYMBOL_CLASS (sym) == LOC_COMMON_BLOCK);
-      if (name != nullptr && strcmp (name, symbol_linkage_name (sym)) != 0)
+      /* A block is asked for by its Fortran name; its symbol is known
+	 by its linkage name ("blk_").  */
+      if (name != nullptr && strcmp (name, symbol_linkage_name (sym)) != 0
+	  && strcmp (name, symbol_print_name (sym)) != 0)
 	continue;
       if (*printed)
 	stream_puts ("\n", stdout_stream);

@@ -240,10 +240,10 @@ struct stack_frame *innermost_frame_of_block (const struct block *block);
    is no frame or it cannot be found.  */
 enum language selected_frame_language (void);
 struct symbol *frame_function_symbol (struct stack_frame *frame);
-/* The name to show for FRAME's function, or null; *FUNCP gets its symbol
-   when the name is that symbol's.  */
-const char *frame_function_name (struct stack_frame *frame,
-				 struct symbol **funcp);
+/* The name to show for FRAME's function (a C++ function without its
+   parameter list), newly allocated (free it with mem_free), or null;
+   *FUNCP gets its symbol when the name is that symbol's.  */
+char *frame_function_name (struct stack_frame *frame, struct symbol **funcp);
 CORE_ADDR function_start_at_pc (CORE_ADDR pc);
 struct symbol *function_symbol_at_pc (CORE_ADDR pc);
 struct symbol *function_symbol_at_pc_section (CORE_ADDR pc,

@@ -7,6 +7,7 @@
 #include "bcache.h"
 #include "block.h"
 #include "cleanups.h"
+#include "cp-support.h"
 #include "extension.h"
 #include "inferior.h"
 #include "kezarch.h"
@@ -321,7 +322,20 @@ psymtab_lookup_symbol (struct objfile *objfile, struct partial_symtab *pst,
     return nullptr;
   struct partial_symbol **start
     = global ? psymtab_globals (objfile, pst) : psymtab_statics (objfile, pst);
+  /* Partial symbols of C++ and Java functions are named without their
+     parameter lists.  */
   std::string search = name;
+  if ((current_language->code == language_cplus
+       || current_language->code == language_java)
+      && strchr (name, '(') != nullptr)
+    {
+      char *stripped = cxx_strip_parameters (name);
+      if (stripped != nullptr)
+	{
+	  search = stripped;
+	  mem_free (stripped);
+	}
+    }
   if (global)
     {
       struct partial_symbol **bottom = start;

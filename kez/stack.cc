@@ -8,6 +8,7 @@
 #include "init.h"
 #include "block.h"
 #include "cleanups.h"
+#include "cp-support.h"
 #include "expression.h"
 #include "extension.h"
 #include "findvar.h"
@@ -41,6 +42,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -472,7 +474,7 @@ print_frame_args (struct symbol *function, struct stack_frame *frame,
     }
 }
 
-const char *
+char *
 frame_function_name (struct stack_frame *frame, struct symbol **funcp)
 {
   *funcp = nullptr;
@@ -486,16 +488,25 @@ frame_function_name (struct stack_frame *frame, struct symbol **funcp)
 	  if (msym.minsym != nullptr
 	      && bound_minsym_address (msym)
 		 > BLOCK_START (SYMBOL_BLOCK_VALUE (func)))
-	    return minsym_print_name (msym.minsym);
+	    return mem_strdup (minsym_print_name (msym.minsym));
 	}
       *funcp = func;
-      return symbol_print_name (func);
+      const char *print_name = symbol_print_name (func);
+      /* The symbol of a C++ function carries its parameter list; the
+	 frame shows the arguments instead.  */
+      if (SYMBOL_LANGUAGE (func) == language_cplus)
+	{
+	  char *stripped = cxx_strip_parameters (print_name);
+	  if (stripped != nullptr)
+	    return stripped;
+	}
+      return mem_strdup (print_name);
     }
   if (frame_pc_in_block_if_available (frame, &pc))
     {
       struct bound_minimal_symbol msym = minsym_lookup_by_pc (pc);
       if (msym.minsym != nullptr)
-	return minsym_print_name (msym.minsym);
+	return mem_strdup (minsym_print_name (msym.minsym));
     }
   return nullptr;
 }
@@ -530,7 +541,9 @@ print_frame (struct stack_frame *frame, int print_level,
   CORE_ADDR pc = 0;
   int pc_p = get_frame_pc_if_available (frame, &pc);
   struct symbol *func;
-  const char *name = frame_function_name (frame, &func);
+  std::unique_ptr<char, void (*) (void *)> name_holder (
+    frame_function_name (frame, &func), mem_free);
+  const char *name = name_holder.get ();
   if (func == nullptr)
     func = frame_function_symbol (frame);
 
@@ -1141,7 +1154,9 @@ info_frame_command (char *args, int)
   int pc_p = get_frame_pc_if_available (fi, &pc);
   struct symtab_and_line sal = find_frame_sal (fi);
   struct symbol *func;
-  const char *funname = frame_function_name (fi, &func);
+  std::unique_ptr<char, void (*) (void *)> funname_holder (
+    frame_function_name (fi, &func), mem_free);
+  const char *funname = funname_holder.get ();
   if (func == nullptr)
     func = frame_function_symbol (fi);
 

@@ -104,9 +104,7 @@ frapy_name (PyObject *self, PyObject *)
   if (!with_frame (self, [&] (struct stack_frame *frame)
 	{
 	  struct symbol *func;
-	  const char *n = frame_function_name (frame, &func);
-	  if (n != nullptr)
-	    name = mem_strdup (n);
+	  name = frame_function_name (frame, &func);
 	}))
     return nullptr;
   if (name == nullptr)

@@ -65,6 +65,33 @@ add_custom_command(
   DEPENDS ${dw_src}/scopes.cc
   VERBATIM)
 
+# C++ functions that share a name: overloads, methods differing in
+# const, namespaces and template instances.
+add_custom_command(
+  OUTPUT ${dw_out}/physnames ${dw_out}/physnames-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}
+  COMMAND ${KEZ_FIXTURE_CXX} -g -gdwarf-4 -O0 -no-pie
+	  -o ${dw_out}/physnames ${dw_src}/physnames.cc
+  COMMAND ${KEZ_FIXTURE_CXX} -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${dw_out}/physnames-pie ${dw_src}/physnames.cc
+  DEPENDS ${dw_src}/physnames.cc
+  VERBATIM)
+
+# Template instances whose debug names lack their arguments, and a
+# function whose linkage name names another overload: the assembly the
+# compiler writes is rewritten before it is assembled.
+add_custom_command(
+  OUTPUT ${dw_out}/renamed
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}
+  COMMAND ${KEZ_FIXTURE_CXX} -g -gdwarf-4 -O0 -S -o ${dw_out}/renamed.s
+	  ${dw_src}/renamed.cc
+  COMMAND ${DEBIAN_PYTHON3} ${dw_src}/rename_debug_names.py
+	  ${dw_out}/renamed.s ${dw_out}/renamed-names.s
+  COMMAND ${KEZ_FIXTURE_CXX} -no-pie -o ${dw_out}/renamed
+	  ${dw_out}/renamed-names.s
+  DEPENDS ${dw_src}/renamed.cc ${dw_src}/rename_debug_names.py
+  VERBATIM)
+
 # Implicit pointers to locals kept in registers (-O2).
 add_custom_command(
   OUTPUT ${dw_out}/implicit-O2
@@ -242,6 +269,7 @@ add_custom_target(kez_dwarf_fixtures ALL
 	  ${dw_out}/prog-split ${dw_out}/dwz/prog-a ${dw_out}/abs/prog-abs
 	  ${dw_out}/macros ${dw_out}/macros-dwz/a ${dw_out}/typed-O2
 	  ${dw_out}/scopes-O0 ${dw_out}/scopes-O2 ${dw_out}/implicit-O2
+	  ${dw_out}/physnames ${dw_out}/renamed
 	  ${dw_out}/calls)
 
 # The unit tests read the fixtures too (the test program is defined after

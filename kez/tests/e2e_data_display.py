@@ -245,7 +245,7 @@ class DataDisplay(KezTestCase):
                 derived_body = ("  public:\n"
                                 "    int d;\n"
                                 "\n"
-                                "    int total() const;\n")
+                                "    int total(void) const;\n")
                 self.assertRegex(out, r"Breakpoint 1, consume \(item=\.\.\.\)"
                                  r" at \S*display\.cc:%d\n"
                                  % line_of("consume-body", "display.cc"))
@@ -265,7 +265,7 @@ class DataDisplay(KezTestCase):
                               "  public:\n"
                               "    int b;\n"
                               "\n"
-                              "    virtual ~base();\n"
+                              "    virtual ~base(void);\n"
                               "}\n<values>\n", out)
                 self.assertRegex(out, r"<values>\n\$1 = \(derived &&\) "
                                  r"@0x[0-9a-f]+: " + vptrs + r"\n"

@@ -194,7 +194,7 @@ class DwarfTest(kez_e2e.KezTestCase):
                               "shapes::base {\n", out)
                 self.assertIn("    static int count;\n", out)
                 self.assertIn("    int width;\n", out)
-                self.assertIn("    virtual int area() const;\n", out)
+                self.assertIn("    virtual int area(void) const;\n", out)
                 self.assertIn("$1 = 3\n", out)
                 self.assertIn("$2 = 24\n", out)
                 # Built at run time: zero in the file; the static member
@@ -231,11 +231,13 @@ class DwarfTest(kez_e2e.KezTestCase):
         out, err = self.kez("file " + prog,
                             "info address space::derived::get",
                             "break space::derived::get",
-                            "info functions get$")
-        self.assertIn('Symbol "space::derived::get" is a function at '
-                      "address 0x%x.\n" % get, out)
+                            "info functions derived::get")
+        # The function's symbol is known by its name with the parameter
+        # list, as the demangler gives it.
+        self.assertIn('Symbol "space::derived::get() const" is a function '
+                      "at address 0x%x.\n" % get, out)
         self.assertIn("scopes.cc, line 31.", out)
-        self.assertIn("int space::derived::get(", out)
+        self.assertIn("int space::derived::get() const;\n", out)
         # The thunks lie in the unit's ranges outside every function: the
         # unit's symtab still covers them.
         self.assertNotIn("Internal error", err)

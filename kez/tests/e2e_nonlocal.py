@@ -186,7 +186,7 @@ class NonLocalExits(KezTestCase):
                     "To change this behaviour use \"set "
                     "unwind-on-terminating-exception off\".\nEvaluation of "
                     "the expression containing the function "
-                    "(throw_uncaught)\nwill be abandoned.\n", p.stderr)
+                    "(throw_uncaught(int))\nwill be abandoned.\n", p.stderr)
                 self.assertRegex(out, r"\n#0  main \(\) "
                                  r"at \S*throw\.cc:%d\n\$1 = 0\n"
                                  % line_of(src, "call-inside"))
