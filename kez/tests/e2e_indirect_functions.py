@@ -162,6 +162,17 @@ class IndirectFunctions(KezTestCase):
                     self.assertIn("exited normally]", out)
                     self.assertEqual(p.stderr, "")
 
+    def test_saved_resolver_breakpoints_are_made_on_the_function(self):
+        # Waiting at the selector, the breakpoints are saved as the
+        # commands that made them.
+        saved = os.path.join(self.cwd, "saved.kez")
+        p = self.kez("ifunc", "break main", "run", "break lib_scale",
+                     "tbreak lib_scale", "save breakpoints " + saved)
+        self.assertEqual(p.stderr, "")
+        with open(saved) as f:
+            self.assertEqual(f.read(), "break main\nbreak lib_scale\n"
+                             "tbreak lib_scale\n")
+
     def test_breakpoint_before_the_library_is_loaded(self):
         # Made on the program's stub, the breakpoint finds the library's
         # indirect function once the library is loaded.
