@@ -35,6 +35,7 @@ recreatable (const struct breakpoint *b)
     {
     case bp_breakpoint:
     case bp_hardware_breakpoint:
+    case bp_zorv_ifunc_resolver:
     case bp_dprintf:
     case bp_watchpoint:
     case bp_hardware_watchpoint:
@@ -57,6 +58,9 @@ print_recreate (struct breakpoint *b, struct ui_file *fp)
     {
     case bp_breakpoint:
     case bp_hardware_breakpoint:
+    /* Waiting at an indirect function's selector, it is a breakpoint on
+       that function.  */
+    case bp_zorv_ifunc_resolver:
       {
 	const char *command = b->type == bp_hardware_breakpoint
 				? (b->disposition == disp_del ? "thbreak"

@@ -496,9 +496,103 @@ breakpoint_new (enum bptype type, const struct breakpoint_kind_ops *ops,
   return b;
 }
 
+/* The name of the indirect function that B's location text names when
+   that function's selector starts at START, or null.  A selector with
+   debugging information is found as the function it is, so that only the
+   name the user gave tells that the indirect function was meant.  */
+static const char *
+indirect_function_named_at (const struct breakpoint *b, CORE_ADDR start)
+{
+  if (b->location_text == nullptr)
+    return nullptr;
+  const char *text = skip_blanks_const (b->location_text);
+  if (*text == '*' || *text == '\0')
+    return nullptr;
+  /* The function part follows a file name ("FILE:FUNCTION").  */
+  const char *name = text;
+  for (const char *p = text; *p != '\0'; p++)
+    if (*p == ':')
+      {
+	if (p[1] == ':')
+	  p++;
+	else
+	  name = p + 1;
+      }
+  std::string function (skip_blanks_const (name));
+  while (!function.empty () && isspace ((unsigned char) function.back ()))
+    function.pop_back ();
+  if (function.empty ())
+    return nullptr;
+  struct minimal_symbol *msym
+    = minsym_lookup_by_pc_and_name (start, function.c_str (), nullptr);
+  if (msym == nullptr || minsym_kind (msym) != MINSYM_TEXT_INDIRECT)
+    return nullptr;
+  return minsym_linkage_name (msym);
+}
+
+/* Give location LOC of a code breakpoint the name of its function.  On
+   the selector of an indirect function (not given by address, EXPLICIT
+   false) the location moves to the function the selector chose, or,
+   while that is not known, a breakpoint of this one location waits at
+   the selector as a bp_zorv_ifunc_resolver.  */
+static void
+set_breakpoint_location_function (struct bp_location *loc, int explicit_loc)
+{
+  if (loc->owner == nullptr)
+    raise_internal_error (__FILE__, __LINE__, "%s", "loc->owner != NULL");
+  struct breakpoint *b = loc->owner;
+  const char *function_name = nullptr;
+  CORE_ADDR func_addr = 0;
+  int is_gnu_ifunc = 0;
+  int found = pc_function_bounds_ifunc (loc->address, &function_name,
+					&func_addr, nullptr, &is_gnu_ifunc);
+  if (found
+      && (b->type == bp_breakpoint || b->type == bp_hardware_breakpoint
+	  || b->type == bp_zorv_ifunc_resolver || is_tracepoint (b)))
+    {
+      const char *target_name = function_name;
+      if (!is_gnu_ifunc && !explicit_loc)
+	{
+	  const char *named = indirect_function_named_at (b, func_addr);
+	  if (named != nullptr)
+	    {
+	      is_gnu_ifunc = 1;
+	      target_name = named;
+	    }
+	}
+      if (is_gnu_ifunc && !explicit_loc && target_name != nullptr)
+	{
+	  if (loc->pspace != current_program_space)
+	    raise_internal_error (__FILE__, __LINE__, "%s",
+				  "loc->pspace == current_program_space");
+	  CORE_ADDR target;
+	  if (ifunc_fns_p->ifunc_resolve_name (target_name, &target))
+	    {
+	      loc->requested_address = target;
+	      loc->address = target;
+	      /* A breakpoint that waited at the selector is an ordinary
+		 one again once the target is known.  */
+	      if (b->type == bp_zorv_ifunc_resolver)
+		b->type = bp_breakpoint;
+	    }
+	  else if ((b->type == bp_breakpoint
+		    || b->type == bp_zorv_ifunc_resolver)
+		   && b->loc == loc && loc->next == nullptr
+		   && (b->related_breakpoint == b
+		       || b->type == bp_zorv_ifunc_resolver))
+	    {
+	      b->type = bp_zorv_ifunc_resolver;
+	      loc->related_address = func_addr;
+	    }
+	}
+    }
+  if (found && function_name != nullptr)
+    loc->function_name = mem_strdup (function_name);
+}
+
 static struct bp_location *
 add_location (struct breakpoint *b, CORE_ADDR pc, struct symtab *symtab,
-	      int line, struct program_space *pspace)
+	      int line, struct program_space *pspace, int explicit_loc = 1)
 {
   struct bp_location *bl = new bp_location ();
   bl->refc = 1;
@@ -512,15 +606,29 @@ add_location (struct breakpoint *b, CORE_ADDR pc, struct symtab *symtab,
   bl->address = pc;
   bl->symtab = symtab;
   bl->line_number = line;
-  const char *name = nullptr;
-  if (pc_function_bounds (pc, &name, nullptr, nullptr) && name != nullptr)
-    bl->function_name = mem_strdup (name);
   /* Keep the list in address order.  */
-  struct bp_location **link = &b->loc;
-  while (*link != nullptr && (*link)->address <= pc)
-    link = &(*link)->next;
-  bl->next = *link;
-  *link = bl;
+  auto link_in = [b, bl] () {
+    struct bp_location **link = &b->loc;
+    while (*link != nullptr && (*link)->address <= bl->address)
+      link = &(*link)->next;
+    bl->next = *link;
+    *link = bl;
+  };
+  link_in ();
+  set_breakpoint_location_function (bl, explicit_loc);
+  if (bl->address != pc)
+    {
+      /* Moved to an indirect function's target: its place in the list
+	 and its line are those of the target.  */
+      struct bp_location **link = &b->loc;
+      while (*link != bl)
+	link = &(*link)->next;
+      *link = bl->next;
+      struct symtab_and_line sal = find_pc_line (bl->address, 0);
+      bl->symtab = sal.symtab;
+      bl->line_number = sal.line;
+      link_in ();
+    }
   return bl;
 }
 
@@ -1481,10 +1589,13 @@ bkpt_print_mention (struct breakpoint *b)
 				    b->number).c_str ());
   else
     out_text (uiout,
-	      string_printf ("%s %d",
+	      string_printf ("%s %d%s",
 			     b->disposition == disp_del
 			       ? "Temporary breakpoint" : "Breakpoint",
-			     b->number).c_str ());
+			     b->number,
+			     b->type == bp_zorv_ifunc_resolver
+			       ? " at gnu-indirect-function resolver"
+			       : "").c_str ());
   print_breakpoint_place (b);
 }
 
@@ -2056,6 +2167,21 @@ bpstat_what (struct bpstat *chain)
       if (action > result.main_action)
 	result.main_action = action;
     }
+
+  /* The stops of indirect-function selectors change or delete their
+     breakpoints, so they come once the action is decided.  A selector's
+     return counts only in the thread and frame that called it: elsewhere
+     the return value register holds something else.  */
+  for (struct bpstat *bs = chain; bs != nullptr; bs = bs->next)
+    {
+      struct breakpoint *b = bs->breakpoint_at;
+      if (b == nullptr)
+	continue;
+      if (b->type == bp_zorv_ifunc_resolver)
+	ifunc_fns_p->ifunc_resolver_stop (b);
+      else if (b->type == bp_zorv_ifunc_resolver_return && bs->stop)
+	ifunc_fns_p->ifunc_resolver_return_stop (b);
+    }
   return result;
 }
 
@@ -2616,7 +2742,9 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
   for (const struct symtab_and_line &place : places)
     {
       struct bp_location *bl = add_location (b, place.pc, place.symtab,
-					     place.line, place.pspace);
+					     place.line, place.pspace,
+					     place.explicit_pc
+					     || place.explicit_line);
       bl->probe = place.probe;
       bl->probe_objfile = place.probe_objfile;
       /* A tracepoint is never a trap in the program: the target places
@@ -2665,7 +2793,9 @@ breakpoint_re_set_one (struct breakpoint *b)
   if (rec.reason != 0)
     return;
   const struct symtab_and_line &sal = places[0];
-  if (breakpoint_has_places (b, places))
+  /* A breakpoint waiting at an indirect function's selector looks again
+     whether the target is known now.  */
+  if (b->type != bp_zorv_ifunc_resolver && breakpoint_has_places (b, places))
     return;
 
   if (b->loc == nullptr)
@@ -2683,7 +2813,13 @@ breakpoint_re_set_one (struct breakpoint *b)
       b->condition_pending = 0;
     }
 
+  enum bptype was = b->type;
   breakpoint_locations_replace (b, places);
+  /* Resolved meanwhile: the pending catches of the selector's return
+     go.  */
+  if (was == bp_zorv_ifunc_resolver && b->type != bp_zorv_ifunc_resolver)
+    while (b->related_breakpoint != b)
+      delete_breakpoint (b->related_breakpoint);
 }
 
 void
@@ -2746,7 +2882,8 @@ breakpoint_locations_replace (struct breakpoint *b,
       if (sal.pspace == nullptr)
 	continue;
       struct bp_location *bl
-	= add_location (b, sal.pc, sal.symtab, sal.line, sal.pspace);
+	= add_location (b, sal.pc, sal.symtab, sal.line, sal.pspace,
+			sal.explicit_pc || sal.explicit_line);
       bl->probe = sal.probe;
       bl->probe_objfile = sal.probe_objfile;
       if (is_tracepoint (b))
@@ -2800,8 +2937,13 @@ reset_all_breakpoints (void)
       else if (b->number > 0 && b->location_text != nullptr
 	       && (b->type == bp_breakpoint
 		   || b->type == bp_hardware_breakpoint
-		   || b->type == bp_dprintf))
-	breakpoint_re_set_one (b);
+		   || b->type == bp_dprintf
+		   || b->type == bp_zorv_ifunc_resolver))
+	{
+	  breakpoint_re_set_one (b);
+	  /* It may have deleted the breakpoints related to B.  */
+	  next = b->next;
+	}
       b = next;
     }
   master_breakpoints_remake ();

@@ -142,6 +142,9 @@ struct bp_location
   struct symtab *symtab;
   int line_number;
   char *function_name;
+  /* On the selector of an indirect function (bp_zorv_ifunc_resolver):
+     the selector's start.  */
+  CORE_ADDR related_address;
   struct bp_target_info target_info;
   /* The static probe the location is on, with its object file, or
      null.  */

@@ -24,6 +24,10 @@
 #include "utils.h"
 #include "ui-file.h"
 #include "init.h"
+#include "breakpoint.h"
+#include "objfiles.h"
+#include "regcache.h"
+#include "thread.h"
 
 #include <elf.h>
 #ifdef __GLIBC__
@@ -34,6 +38,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -956,9 +962,86 @@ struct got_plt_slot
   CORE_ADDR address;
 };
 
+/* The relocation type that fills a slot with what an indirect function's
+   selector returns, on the architecture of ABFD; 0 when unknown.  */
+static unsigned
+irelative_reloc_type (struct bfd *abfd, bool is64)
+{
+  if (bfd_get_arch (abfd) == bfd_arch_i386)
+    return is64 ? 37 /* R_X86_64_IRELATIVE */ : 42 /* R_386_IRELATIVE */;
+  return 0;
+}
+
+/* NAME without the version a dynamic symbol carries ("@VER", "@@VER").  */
+static std::string
+unversioned_name (const char *name)
+{
+  std::string s (name);
+  size_t at = s.find ('@');
+  if (at != std::string::npos && at > 0)
+    s.resize (at);
+  return s;
+}
+
+/* Add to *SLOTS a "NAME@got.plt" entry for each slot of UNNAMED (slot
+   address, selector address): a slot filled by an indirect function's
+   selector at start-up carries no symbol, so it is named after every
+   indirect function whose selector that is, found among DYN_SYMBOLS and
+   else in the regular symbol table of OBJFILE.  */
+static void
+name_irelative_slots (struct objfile *objfile, asymbol **dyn_symbols,
+		      long dyn_count,
+		      const std::vector<std::pair<CORE_ADDR, CORE_ADDR>> &unnamed,
+		      std::vector<got_plt_slot> *slots)
+{
+  if (unnamed.empty ())
+    return;
+  std::multimap<CORE_ADDR, std::string> ifuncs;
+  auto is_ifunc = [] (const asymbol *sym) {
+    return (sym->flags & BSF_GNU_INDIRECT_FUNCTION) != 0
+	   && sym->section != nullptr
+	   && sym->section != bfd_und_section_ptr;
+  };
+  for (long i = 0; i < dyn_count; i++)
+    if (is_ifunc (dyn_symbols[i]))
+      ifuncs.emplace (dyn_symbols[i]->value + dyn_symbols[i]->section->vma,
+		      unversioned_name (bfd_asymbol_name (dyn_symbols[i])));
+
+  std::set<CORE_ADDR> missing;
+  for (const auto &slot : unnamed)
+    if (ifuncs.find (slot.second) == ifuncs.end ())
+      missing.insert (slot.second);
+  if (!missing.empty ())
+    elf_symtab_read_chunks (
+      objfile->obfd, false,
+      [&] (asymbol **symbols, long n) {
+	for (long i = 0; i < n; i++)
+	  if (is_ifunc (symbols[i]))
+	    ifuncs.emplace (symbols[i]->value + symbols[i]->section->vma,
+			    unversioned_name (bfd_asymbol_name (symbols[i])));
+      },
+      4096,
+      [&] (const asymbol *sym) {
+	return is_ifunc (sym)
+	       && missing.count (sym->value + sym->section->vma) != 0;
+      });
+
+  for (const auto &slot : unnamed)
+    {
+      std::set<std::string> names;
+      auto range = ifuncs.equal_range (slot.second);
+      for (auto it = range.first; it != range.second; ++it)
+	if (!it->second.empty ())
+	  names.insert (it->second);
+      for (const std::string &name : names)
+	slots->push_back ({ name + "@got.plt", slot.first });
+    }
+}
+
 /* Add to *SLOTS a "NAME@got.plt" entry for every .got.plt slot of an
    imported function, using DYN_SYMBOLS (the dynamic symbol table, in ELF
-   order without the null entry).  */
+   order without the null entry), and for every slot of an indirect
+   function of the file itself.  */
 static void
 elf_rel_plt_read_minimal_symbols (struct objfile *objfile,
 				  asymbol **dyn_symbols, long dyn_count,
@@ -1025,27 +1108,54 @@ elf_rel_plt_read_minimal_symbols (struct objfile *objfile,
 
   CORE_ADDR got_start = bfd_section_vma (got_plt);
   CORE_ADDR got_end = got_start + bfd_section_size (got_plt);
+  unsigned irelative = irelative_reloc_type (obfd, is64);
+  bool rela = relplt->type == SHT_RELA;
+  int word = is64 ? 8 : 4;
+  /* Slots filled by a selector: (slot address, selector address).  */
+  std::vector<std::pair<CORE_ADDR, CORE_ADDR>> unnamed;
 
   for (size_t reloc = 0; reloc < count; reloc++)
     {
       const kez_byte *p = raw.data () + reloc * relplt->entsize;
       uint64_t address, info;
       unsigned long symidx;
+      unsigned type;
       if (is64)
 	{
 	  address = get_field (obfd, p, 8);
 	  info = get_field (obfd, p + 8, 8);
 	  symidx = ELF64_R_SYM (info);
+	  type = ELF64_R_TYPE (info);
 	}
       else
 	{
 	  address = get_field (obfd, p, 4);
 	  info = get_field (obfd, p + 4, 4);
 	  symidx = ELF32_R_SYM (info);
+	  type = ELF32_R_TYPE (info);
 	}
 
       if (address < got_start || address >= got_end)
 	continue;
+      if (symidx == 0 && irelative != 0 && type == irelative)
+	{
+	  /* The selector is the addend: in the relocation, or in the slot
+	     itself for relocations without one.  */
+	  CORE_ADDR selector;
+	  if (rela && relplt->entsize >= (uint64_t) 3 * word)
+	    selector = get_field (obfd, p + 2 * word, word);
+	  else
+	    {
+	      kez_byte buf[8];
+	      if ((got_plt->flags & SEC_HAS_CONTENTS) == 0
+		  || !read_at (obfd, got_plt->filepos + (address - got_start),
+			       buf, word))
+		continue;
+	      selector = get_field (obfd, buf, word);
+	    }
+	  unnamed.push_back ({ address, selector });
+	  continue;
+	}
       if (symidx == 0 || (long) symidx > dyn_count)
 	continue;
 
@@ -1053,6 +1163,7 @@ elf_rel_plt_read_minimal_symbols (struct objfile *objfile,
 								     - 1]))
 			  + got_suffix, address });
     }
+  name_irelative_slots (objfile, dyn_symbols, dyn_count, unnamed, slots);
 }
 
 /* Record the minimal symbols of SLOTS, in the slot section of OBJFILE.  */
@@ -1597,25 +1708,61 @@ ifunc_cache_free (struct objfile *, void *value)
 
 }
 
+/* Whether SECT holds procedure linkage stubs.  */
+static bool
+plt_section_p (asection *sect)
+{
+  const char *name = bfd_section_name (sect);
+  return strncmp (name, ".plt", 4) == 0 || strcmp (name, ".iplt") == 0;
+}
+
+/* The object file of a final function at ADDR that no minimal symbol
+   starts at, or null.  A library without its full symbol table names
+   only the functions it exports, not the one its selector chose: such an
+   address is final when it lies in code outside the PLT and past the end
+   of the symbol before it (MSYM, or none), so that it starts a function
+   of its own.  */
+static struct objfile *
+unnamed_function_objfile (struct bound_minimal_symbol msym, CORE_ADDR addr)
+{
+  if (msym.minsym != nullptr
+      && (minsym_size (msym.minsym) == 0
+	  || addr < bound_minsym_address (msym) + minsym_size (msym.minsym)))
+    return nullptr;
+  struct obj_section *sect = find_pc_section (addr);
+  if (sect == nullptr || sect->the_bfd_section == nullptr
+      || (sect->the_bfd_section->flags & SEC_CODE) == 0
+      || plt_section_p (sect->the_bfd_section))
+    return nullptr;
+  return sect->objfile;
+}
+
 /* Remember ADDR as the resolution of NAME; false when ADDR is not the
    start of a final function.  */
 int
 elf_zorv_ifunc_record_cache (const char *name, CORE_ADDR addr)
 {
   struct bound_minimal_symbol msym = minsym_lookup_by_pc (addr);
-  if (msym.minsym == nullptr)
-    return 0;
-  if (bound_minsym_address (msym) != addr)
-    return 0;
-
-  struct objfile *objfile = msym.objfile;
-  int idx = minsym_section_index (msym.minsym);
-  if (idx >= 0 && idx < (int) (objfile->sections_end - objfile->sections))
+  struct objfile *objfile;
+  if (msym.minsym == nullptr || bound_minsym_address (msym) != addr)
     {
-      struct obj_section *sect = &objfile->sections[idx];
-      if (sect->the_bfd_section != nullptr
-	  && strcmp (bfd_section_name (sect->the_bfd_section), ".plt") == 0)
+      objfile = unnamed_function_objfile (msym, addr);
+      if (objfile == nullptr)
 	return 0;
+    }
+  else
+    {
+      objfile = msym.objfile;
+      int idx = minsym_section_index (msym.minsym);
+      if (idx >= 0
+	  && idx < (int) (objfile->sections_end - objfile->sections))
+	{
+	  struct obj_section *sect = &objfile->sections[idx];
+	  if (sect->the_bfd_section != nullptr
+	      && strcmp (bfd_section_name (sect->the_bfd_section), ".plt")
+		   == 0)
+	    return 0;
+	}
     }
 
   ifunc_cache *cache = objfile_ifunc_cache (objfile, true);
@@ -1730,18 +1877,125 @@ elf_zorv_ifunc_resolve_addr (struct kezarch *arch, CORE_ADDR pc)
   return address;
 }
 
-/* The two breakpoint stops need the breakpoint records of execution
-   control, which this build does not have.  */
+/* The stop at an indirect function's selector: catch its return in the
+   caller, once per thread and calling frame.  */
 void
-elf_zorv_ifunc_resolver_stop (struct breakpoint *)
+elf_zorv_ifunc_resolver_stop (struct breakpoint *b)
 {
-  raise_error ("Breakpoints are not available in this build.");
+  if (b->type != bp_zorv_ifunc_resolver)
+    raise_internal_error (__FILE__, __LINE__, "%s",
+			  "b->type == bp_zorv_ifunc_resolver");
+
+  struct stack_frame *prev_frame = get_prev_frame (frame_current ());
+  if (prev_frame == nullptr)
+    return;
+  struct frame_id prev_frame_id = frame_stack_ident (prev_frame);
+  CORE_ADDR prev_pc = get_frame_pc (prev_frame);
+  int thread_id = thread_number_for_ptid (inferior_ptid);
+
+  struct breakpoint *b_return;
+  for (b_return = b->related_breakpoint; b_return != b;
+       b_return = b_return->related_breakpoint)
+    {
+      if (b_return->type != bp_zorv_ifunc_resolver_return)
+	raise_internal_error (__FILE__, __LINE__, "%s",
+			      "b_return->type == "
+			      "bp_zorv_ifunc_resolver_return");
+      if (b_return->loc == nullptr || b_return->loc->next != nullptr)
+	raise_internal_error (__FILE__, __LINE__, "%s",
+			      "b_return->loc != NULL && "
+			      "b_return->loc->next == NULL");
+      if (!frame_id_p (b_return->frame_id))
+	raise_internal_error (__FILE__, __LINE__, "%s",
+			      "frame_id_p (b_return->frame_id)");
+      if (b_return->thread == thread_id
+	  && b_return->loc->requested_address == prev_pc
+	  && frame_id_eq (b_return->frame_id, prev_frame_id))
+	break;
+    }
+
+  if (b_return == b)
+    {
+      b_return = momentary_breakpoint_set (frame_get_arch (prev_frame),
+					   prev_pc, prev_frame_id,
+					   bp_zorv_ifunc_resolver_return);
+      b_return->thread = thread_id;
+      if (b_return->loc != nullptr)
+	b_return->loc->section = overlay_section_for_pc (prev_pc);
+
+      if (b_return->related_breakpoint != b_return)
+	raise_internal_error (__FILE__, __LINE__, "%s",
+			      "b_return->related_breakpoint == b_return");
+      b_return->related_breakpoint = b->related_breakpoint;
+      b->related_breakpoint = b_return;
+    }
 }
 
+/* The stop where a selector returned to its caller: the function it
+   chose is remembered, and the selector's breakpoint becomes an ordinary
+   breakpoint on that function.  */
 void
-elf_zorv_ifunc_resolver_return_stop (struct breakpoint *)
+elf_zorv_ifunc_resolver_return_stop (struct breakpoint *b)
 {
-  raise_error ("Breakpoints are not available in this build.");
+  if (b->type != bp_zorv_ifunc_resolver_return)
+    raise_internal_error (__FILE__, __LINE__, "%s",
+			  "b->type == bp_zorv_ifunc_resolver_return");
+
+  struct kezarch *arch = frame_get_arch (frame_current ());
+  while (b->related_breakpoint != b)
+    {
+      struct breakpoint *b_next = b->related_breakpoint;
+      switch (b->type)
+	{
+	case bp_zorv_ifunc_resolver:
+	  break;
+	case bp_zorv_ifunc_resolver_return:
+	  delete_breakpoint (b);
+	  break;
+	default:
+	  raise_internal_error (__FILE__, __LINE__,
+				"handle_inferior_event: Invalid "
+				"gnu-indirect-function breakpoint type %d",
+				(int) b->type);
+	}
+      b = b_next;
+    }
+  if (b->type != bp_zorv_ifunc_resolver)
+    raise_internal_error (__FILE__, __LINE__, "%s",
+			  "b->type == bp_zorv_ifunc_resolver");
+  if (b->loc == nullptr || b->loc->next != nullptr)
+    raise_internal_error (__FILE__, __LINE__, "%s", "b->loc->next == NULL");
+
+  struct type *func_func_type
+    = builtin_type (arch)->function_returning_function_pointer_type;
+  struct type *value_type = TYPE_TARGET_TYPE (func_func_type);
+  struct value *func_func = value_new (func_func_type);
+  set_value_address (func_func, b->loc->related_address);
+  struct value *value = value_new (value_type);
+  kezarch_return_value (arch, func_func, value_type, current_thread_regcache (),
+			value_contents_raw_ptr (value), nullptr);
+  CORE_ADDR resolved_address = value_to_address (value);
+  CORE_ADDR resolved_pc
+    = kezarch_convert_from_func_ptr_addr (arch, resolved_address,
+					  target_current_object);
+  resolved_pc = kezarch_addr_bits_remove (arch, resolved_pc);
+
+  if (!(current_program_space == b->pspace || b->pspace == nullptr))
+    raise_internal_error (__FILE__, __LINE__, "%s",
+			  "current_program_space == b->pspace "
+			  "|| b->pspace == NULL");
+  if (b->location_text != nullptr)
+    elf_zorv_ifunc_record_cache (b->location_text, resolved_pc);
+
+  struct symtab_and_line sal = find_pc_line (resolved_pc, 0);
+  /* Without line information the place is the function itself.  */
+  if (sal.pc == 0)
+    sal.pc = resolved_pc;
+  sal.pspace = current_program_space;
+  sal.explicit_pc = 1;
+
+  b->type = bp_breakpoint;
+  breakpoint_locations_replace (b, &sal);
 }
 
 static const struct kez_ifunc_fns elf_ifunc_fns = {

@@ -15,6 +15,27 @@ add_custom_command(
 add_custom_target(kez_runctl_fixtures ALL
   DEPENDS ${KEZ_RUNCTL_FIXTURES}/runctl ${KEZ_RUNCTL_FIXTURES}/runctl-pie)
 
+# A program with an indirect function of its own, calling one of a
+# library and one of the C library through lazily bound stubs.
+set(ifunc_dir ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/runctl)
+add_custom_command(
+  OUTPUT ${KEZ_RUNCTL_FIXTURES}/libifunclib.so ${KEZ_RUNCTL_FIXTURES}/ifunc
+	 ${KEZ_RUNCTL_FIXTURES}/ifunc-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_RUNCTL_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIC -shared
+	  -o ${KEZ_RUNCTL_FIXTURES}/libifunclib.so ${ifunc_dir}/ifunclib.c
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_RUNCTL_FIXTURES}/ifunc
+	  ${ifunc_dir}/ifunc.c -L${KEZ_RUNCTL_FIXTURES} -lifunclib
+	  -Wl,-rpath,${KEZ_RUNCTL_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie -o ${KEZ_RUNCTL_FIXTURES}/ifunc-pie
+	  ${ifunc_dir}/ifunc.c -L${KEZ_RUNCTL_FIXTURES} -lifunclib
+	  -Wl,-rpath,${KEZ_RUNCTL_FIXTURES}
+  DEPENDS ${ifunc_dir}/ifunc.c ${ifunc_dir}/ifunclib.c
+  VERBATIM)
+add_custom_target(kez_ifunc_fixtures ALL
+  DEPENDS ${KEZ_RUNCTL_FIXTURES}/libifunclib.so ${KEZ_RUNCTL_FIXTURES}/ifunc
+	  ${KEZ_RUNCTL_FIXTURES}/ifunc-pie)
+
 # Non-local jumps and C++ exceptions leaving called functions, and a
 # program with its own breakpoint instruction, and one that forks.  The C++
 # program carries the runtime and the unwinder in itself, so that the
