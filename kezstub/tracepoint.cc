@@ -1243,6 +1243,19 @@ handle_tracepoint_query (char *buf)
   return true;
 }
 
+bool
+trace_run_outlives_debugger ()
+{
+  return tracing && disconnected_tracing;
+}
+
+void
+stop_trace_run ()
+{
+  if (tracing)
+    stop_tracing ();
+}
+
 void
 tracepoint_connection_closed ()
 {

@@ -897,6 +897,39 @@ TEST_P (StubTarget, PersistentCommandsKeepTheProgramOnDetach)
   EXPECT_EQ (stub.wait_exit (300), -1);
 }
 
+/* A trace run ends with a detach, so that its tracepoints do not stay
+   in the program, unless the debugger let it go on without it.  */
+TEST_P (StubTarget, DetachEndsTheTraceRun)
+{
+  start ({ "bump" });
+  EXPECT_EQ (client.command ("!"), "OK");
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command (qtdp (1, symbol ("bump"), 0, "")), "OK");
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  EXPECT_EQ (client.command ("qTStatus").substr (0, 3), "T1;");
+  EXPECT_EQ (client.command ("D"), "OK");
+  EXPECT_NE (stub.err ().find ("Detaching from process"), std::string::npos);
+  std::string status = client.command ("qTStatus");
+  EXPECT_EQ (status.substr (0, 9), "T0;tstop:") << status;
+}
+
+TEST_P (StubTarget, DisconnectedTracingKeepsTheProgramOnDetach)
+{
+  start ({ "spin" });
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command (qtdp (1, symbol ("bump"), 0, "")), "OK");
+  EXPECT_EQ (client.command ("QTDisconnected:1"), "OK");
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  EXPECT_EQ (client.command ("D"), "OK");
+  ASSERT_TRUE (stub.wait_for_stderr ("Disconnected tracing in effect, "
+				     "leaving kezstub attached to the "
+				     "process"));
+  EXPECT_EQ (stub.err ().find ("Detaching from process"), std::string::npos);
+  EXPECT_EQ (client.command ("qTStatus").substr (0, 3), "T1;");
+  /* The stub stays with the running program.  */
+  EXPECT_EQ (stub.wait_exit (300), -1);
+}
+
 TEST_P (StubTarget, ReportsLibrariesLoadedAndUnloaded)
 {
   start ({ "dlopen", STUB_FXLIB });
