@@ -267,7 +267,7 @@ record_error (stub_tracepoint *tp, const char *what, int code)
 	       address_to_hex (tp->address), what, code);
   if (expr_error.empty ())
     {
-      expr_error = std::string ("Error evaluating ") + what;
+      expr_error = agent_error_text (code);
       expr_error_tracepoint = tp->number;
     }
 }

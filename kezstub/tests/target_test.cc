@@ -549,6 +549,26 @@ TEST_P (StubTarget, PassCountStopsTheRun)
   EXPECT_EQ (client.command ("vCont;c"), "W00");
 }
 
+/* An expression that fails stops the run, and the status names what
+   went wrong and the tracepoint.  */
+TEST_P (StubTarget, ExpressionErrorStopsTheRun)
+{
+  start ({ "bump" });
+  /* Extended, so that the stub stays when the program has ended.  */
+  EXPECT_EQ (client.command ("!"), "OK");
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  /* The condition pops a value that is not there.  */
+  EXPECT_EQ (client.command (qtdp (3, symbol ("bump"), 0,
+				   ":" + agent_item ("29" "27"))),
+	     "OK");
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  EXPECT_EQ (client.command ("vCont;c"), "W00");
+  std::string status = client.command ("qTStatus");
+  std::string reason = "T0;terror:" + rsp_hex ("stack underflow") + ":3;";
+  EXPECT_EQ (status.substr (0, reason.size ()), reason) << status;
+  EXPECT_EQ (field (status, "tframes"), "0") << status;
+}
+
 /* The time of day in microseconds, as the stub's clock variable reads
    it.  */
 unsigned long
