@@ -53,6 +53,11 @@ const char *const live_prefixes[] = {
   "vFile:pread:", "vFile:pwrite:", "vFile:close:", "vFile:unlink:",
   "vFile:readlink:", "qXfer:statictrace:read::",
   "qXfer:traceframe-info:read::", "qXfer:auxv:read::",
+  "QTinit", "QTDP:", "QTDP:-", "QTDPsrc:", "QTDV:", "QTro", "QTStart",
+  "QTStop", "QTFrame:", "QTFrame:pc:", "QTFrame:tdp:", "QTFrame:range:",
+  "QTBuffer:circular:", "QTNotes:", "QTEnable:", "QTDisable:",
+  "QTDisconnected:", "qTStatus", "qTP:", "qTfP", "qTsP", "qTfV", "qTsV",
+  "qTV:", "qTBuffer:", "qTMinFTPILen",
 };
 
 /* Everything but the framing characters '$' and '#'.  */
