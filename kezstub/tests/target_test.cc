@@ -569,6 +569,41 @@ TEST_P (StubTarget, ExpressionErrorStopsTheRun)
   EXPECT_EQ (field (status, "tframes"), "0") << status;
 }
 
+/* While the stub asks for symbols, the debugger's memory reads see the
+   selected trace frame: only the bytes the frame recorded come back.  */
+TEST_P (StubTarget, SymbolLookUpReadsTheSelectedFrame)
+{
+  start ({ "bump" });
+  unsigned long bump = symbol ("bump");
+  unsigned long counter = symbol ("counter");
+  char mem[64];
+  snprintf (mem, sizeof mem, "M-1,%016lx,4", counter);
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command (qtdp (1, bump, 0, "-")), "OK");
+  std::string a = hex_addr (bump);
+  EXPECT_EQ (client.command ("QTDP:-1:" + std::string (16 - a.size (), '0')
+			     + a + ":" + mem),
+	     "OK");
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  EXPECT_EQ (client.command ("Z0," + a + ",1"), "OK");
+  EXPECT_EQ (client.command ("vCont;c").substr (0, 3), "T05");
+  EXPECT_EQ (client.command ("QTStop"), "OK");
+  EXPECT_EQ (client.command ("QTFrame:0"), "F0T1");
+
+  ASSERT_TRUE (client.send_packet ("qSymbol::"));
+  std::string asked = client.read_packet ();
+  ASSERT_EQ (asked.compare (0, 8, "qSymbol:"), 0) << asked;
+  ASSERT_TRUE (client.send_packet ("m" + hex_addr (counter) + ",8"));
+  EXPECT_EQ (client.read_packet (), "05000000");
+  /* No symbol is known.  */
+  for (int n = 0; asked.compare (0, 8, "qSymbol:") == 0 && n < 64; n++)
+    {
+      ASSERT_TRUE (client.send_packet ("qSymbol::" + asked.substr (8)));
+      asked = client.read_packet ();
+    }
+  EXPECT_EQ (asked, "OK");
+}
+
 /* The time of day in microseconds, as the stub's clock variable reads
    it.  */
 unsigned long
