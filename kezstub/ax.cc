@@ -329,7 +329,10 @@ agent_eval (eval_agent_expr_context *ctx, const agent_expr &expr,
 	  break;
 	case op_less_unsigned: next = pop_next (); top = next < top; break;
 	case op_ext:
-	  if (arg < 64)
+	  /* No bits to extend from leave nothing.  */
+	  if (arg == 0)
+	    top = 0;
+	  else if (arg < 64)
 	    {
 	      ULONGEST mask = (ULONGEST) 1 << (arg - 1);
 	      top &= ((ULONGEST) 1 << arg) - 1;
@@ -462,7 +465,8 @@ agent_eval (eval_agent_expr_context *ctx, const agent_expr &expr,
 		args[i] = top;
 		top = pop_next ();
 	      }
-	    if (sp < -1)
+	    /* Arguments that were never pushed: nothing is printed.  */
+	    if (sp < 0)
 	      {
 		ax_debug ("Expression stack underflow");
 		return expr_eval_stack_underflow;

@@ -720,10 +720,12 @@ serve_memory_request (char *buf, int len, bool allow_writes)
 	  if (length > (PBUFSIZ - 1) / 2)
 	    length = (PBUFSIZ - 1) / 2;
 	  std::vector<unsigned char> mem (length);
-	  if (read_memory_for_debugger (addr, mem.data (), length) < 0)
+	  /* A selected trace frame may hold fewer bytes than asked for.  */
+	  int n = read_memory_for_debugger (addr, mem.data (), length);
+	  if (n < 0)
 	    reply_error (buf);
 	  else
-	    bytes_to_hex (mem.data (), buf, length);
+	    bytes_to_hex (mem.data (), buf, n);
 	}
     }
   else if (allow_writes && (buf[0] == 'M' || buf[0] == 'X'))

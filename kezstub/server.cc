@@ -688,16 +688,21 @@ handle_detach ()
       return;
     }
 
-  /* Persistent breakpoint commands go on without the debugger: the stub
-     keeps the process and lets it run.  */
+  /* A trace run the debugger let go on without it, and persistent
+     breakpoint commands, keep the process under the stub, running.  */
   thread_info *saved_thread = current_thread;
   current_thread = first_thread_of (pid);
-  bool keep = current_thread != nullptr && has_persistent_commands ();
+  bool keep_tracing = trace_run_outlives_debugger ();
+  bool keep_commands = current_thread != nullptr && has_persistent_commands ();
   current_thread = saved_thread;
-  if (keep)
+  if (keep_tracing || keep_commands)
     {
-      fprintf (stderr, "Persistent commands are present, leaving kezstub "
-	       "attached to the process\n");
+      if (keep_tracing)
+	fprintf (stderr, "Disconnected tracing in effect, leaving kezstub "
+		 "attached to the process\n");
+      if (keep_commands)
+	fprintf (stderr, "Persistent commands are present, leaving kezstub "
+		 "attached to the process\n");
       if (!non_stop)
 	{
 	  if (debug_threads)
@@ -713,6 +718,8 @@ handle_detach ()
     }
 
   fprintf (stderr, "Detaching from process %d\n", pid);
+  /* The tracepoints of the run must not stay in the program.  */
+  stop_trace_run ();
   if (the_target->detach (pid) != 0)
     {
       reply_error (own_buf);

@@ -112,6 +112,12 @@ trace_buffer::write_end_marker (long pos)
 long
 trace_buffer::allocate (size_t size)
 {
+  return allocate_1 (size, false);
+}
+
+long
+trace_buffer::allocate_1 (size_t size, bool frame_open)
+{
   long hi = (long) m_area.size ();
   long want = (long) size + header_size;
   trace_debug ("Want to allocate %ld+%ld bytes in trace buffer",
@@ -141,12 +147,18 @@ trace_buffer::allocate (size_t size)
       if (frame_count () <= 0 || read_le (m_start, 2) == 0)
 	{
 	  trace_debug ("No traceframes to discard");
-	  if (frame_count () > 0 || (m_start == 0 && m_wrap == hi))
+	  if (frame_count () > 0)
+	    return -1;
+	  if (m_start == 0 && m_free == 0 && m_end_free == hi && m_wrap == hi)
 	    return -1;
 	  /* Every frame is gone: the whole area is free again.  */
 	  int created = m_frames_created;
 	  clear ();
 	  m_frames_created = created;
+	  /* The frame being filled was pushed out with the others: its
+	     blocks have nowhere to go.  */
+	  if (frame_open)
+	    return -1;
 	  continue;
 	}
       m_frames_written--;
@@ -186,7 +198,11 @@ trace_buffer::begin_frame (int tpnum)
 long
 trace_buffer::add_block (long frame, size_t size)
 {
-  long block = allocate (size);
+  /* The frame is the newest one: when none is left it was discarded to
+     make room for itself.  */
+  if (frame_count () <= 0)
+    return -1;
+  long block = allocate_1 (size, true);
   if (block < 0)
     return -1;
   write_le (frame + 4, read_le (frame + 4, 4) + size, 4);

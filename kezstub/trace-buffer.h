@@ -83,6 +83,9 @@ public:
   size_t regs_size = 0;
 
 private:
+  /* FRAME_OPEN: the block belongs to the newest frame, which is being
+     filled and fails when that frame had to be discarded.  */
+  long allocate_1 (size_t size, bool frame_open);
   unsigned char byte_at (long pos) const;
   uint64_t read_le (long pos, int n) const;
   void write_le (long pos, uint64_t v, int n);

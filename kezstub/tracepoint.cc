@@ -267,7 +267,7 @@ record_error (stub_tracepoint *tp, const char *what, int code)
 	       address_to_hex (tp->address), what, code);
   if (expr_error.empty ())
     {
-      expr_error = std::string ("Error evaluating ") + what;
+      expr_error = agent_error_text (code);
       expr_error_tracepoint = tp->number;
     }
 }
@@ -1241,6 +1241,19 @@ handle_tracepoint_query (char *buf)
   else
     buf[0] = '\0';
   return true;
+}
+
+bool
+trace_run_outlives_debugger ()
+{
+  return tracing && disconnected_tracing;
+}
+
+void
+stop_trace_run ()
+{
+  if (tracing)
+    stop_tracing ();
 }
 
 void

@@ -48,6 +48,12 @@ bool traceframe_read_static_data (CORE_ADDR offset, unsigned char *buf,
 /* The "traceframe-info" document of the selected frame, or false.  */
 bool traceframe_info_document (std::string *doc);
 
+/* Whether a trace run is going on that the debugger allowed to go on
+   without it.  */
+bool trace_run_outlives_debugger ();
+/* Ends the trace run, if one is going on.  */
+void stop_trace_run ();
+
 /* The debugger went away: the run stops unless disconnected tracing is
    on.  */
 void tracepoint_connection_closed ();

@@ -244,6 +244,20 @@ TEST (StubAgentTest, PrintfBytecodeFormatsItsArguments)
 	     }),
 	     "n=-5 s=origin 100%\n");
 
+  /* Only the channel and the function: the argument is missing, and
+     nothing is printed.  */
+  std::string one = "n=%d\n";
+  std::vector<unsigned char> missing = { 0x22, 0, 0x22, 0, 0x34, 1, 0,
+					 (unsigned char) (one.size () + 1) };
+  missing.insert (missing.end (), one.begin (), one.end ());
+  missing.push_back (0);
+  missing.push_back (0x27);
+  EXPECT_EQ (stdout_of ([&] {
+	       EXPECT_EQ (agent_eval (&ctx, expr_of (missing), nullptr),
+			  expr_eval_stack_underflow);
+	     }),
+	     "");
+
   ULONGEST args[] = { 1 };
   bool raised = false;
   try

@@ -1,15 +1,18 @@
 /* Random packets against a server built with the sanitizers: every
    packet must be answered and nothing the peer sends may corrupt the
    server.  */
+#include "ax.h"
 #include "native-target.h"
 #include "test-rsp-client.h"
 #include "server.h"
 #include "test-stub-process.h"
 #include "test-target.h"
+#include "utils.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 #include <random>
 
@@ -50,6 +53,11 @@ const char *const live_prefixes[] = {
   "vFile:pread:", "vFile:pwrite:", "vFile:close:", "vFile:unlink:",
   "vFile:readlink:", "qXfer:statictrace:read::",
   "qXfer:traceframe-info:read::", "qXfer:auxv:read::",
+  "QTinit", "QTDP:", "QTDP:-", "QTDPsrc:", "QTDV:", "QTro", "QTStart",
+  "QTStop", "QTFrame:", "QTFrame:pc:", "QTFrame:tdp:", "QTFrame:range:",
+  "QTBuffer:circular:", "QTNotes:", "QTEnable:", "QTDisable:",
+  "QTDisconnected:", "qTStatus", "qTP:", "qTfP", "qTsP", "qTfV", "qTsV",
+  "qTV:", "qTBuffer:", "qTMinFTPILen",
 };
 
 /* Everything but the framing characters '$' and '#'.  */
@@ -135,6 +143,63 @@ TEST (StubFuzz, RandomTransfersAreAnsweredWithoutHarm)
   EXPECT_EQ (client.command ("qXfer:auxv:read::0,2"), "m\xa0\xa1");
   EXPECT_EQ (stub.err ().find ("Sanitizer"), std::string::npos) << stub.err ();
   EXPECT_EQ (stub.err ().find ("runtime error"), std::string::npos);
+}
+
+/* Memory that random expressions read: the lower half of the address
+   space.  */
+int
+read_fuzz_memory (CORE_ADDR addr, unsigned char *buf, int len)
+{
+  if (addr >= ((CORE_ADDR) 1 << 63))
+    return -1;
+  memset (buf, (int) addr, len);
+  return 0;
+}
+
+struct fuzz_recorder : agent_recorder
+{
+  void record_memory (CORE_ADDR, ULONGEST) override {}
+  void record_variable (int) override {}
+  LONGEST get_variable (int num) override { return num; }
+  void set_variable (int, LONGEST) override {}
+};
+
+/* Random instructions with random operands, every opcode but the jumps
+   (which could loop for ever): whatever the bytes, evaluation ends with
+   a result code or an error, and nothing is undefined.  */
+TEST (StubFuzz, RandomBytecodeIsEvaluatedWithoutHarm)
+{
+  std::mt19937 rng (20261220);
+  fuzz_recorder rec;
+  for (int i = 0; i < 20000; i++)
+    {
+      std::vector<unsigned char> code;
+      int count = 1 + rng () % 12;
+      for (int k = 0; k < count; k++)
+	{
+	  unsigned char op = (unsigned char) (rng () % 0x37);
+	  if (op == 0x20 || op == 0x21)
+	    op = 0x22;
+	  code.push_back (op);
+	  int operands = rng () % 4;
+	  for (int b = 0; b < operands; b++)
+	    code.push_back ((unsigned char) (rng () % 4 == 0 ? rng () % 0x40
+							     : rng ()));
+	}
+      if (rng () % 2)
+	code.push_back (0x27);
+      eval_agent_expr_context ctx;
+      ctx.read_memory = read_fuzz_memory;
+      ctx.recorder = &rec;
+      ULONGEST value;
+      try
+	{
+	  agent_eval (&ctx, agent_expr { code }, &value);
+	}
+      catch (const stub_error_exception &)
+	{
+	}
+    }
 }
 
 /* The same with a real program behind the stub, in a folder of its own

@@ -549,6 +549,61 @@ TEST_P (StubTarget, PassCountStopsTheRun)
   EXPECT_EQ (client.command ("vCont;c"), "W00");
 }
 
+/* An expression that fails stops the run, and the status names what
+   went wrong and the tracepoint.  */
+TEST_P (StubTarget, ExpressionErrorStopsTheRun)
+{
+  start ({ "bump" });
+  /* Extended, so that the stub stays when the program has ended.  */
+  EXPECT_EQ (client.command ("!"), "OK");
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  /* The condition pops a value that is not there.  */
+  EXPECT_EQ (client.command (qtdp (3, symbol ("bump"), 0,
+				   ":" + agent_item ("29" "27"))),
+	     "OK");
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  EXPECT_EQ (client.command ("vCont;c"), "W00");
+  std::string status = client.command ("qTStatus");
+  std::string reason = "T0;terror:" + rsp_hex ("stack underflow") + ":3;";
+  EXPECT_EQ (status.substr (0, reason.size ()), reason) << status;
+  EXPECT_EQ (field (status, "tframes"), "0") << status;
+}
+
+/* While the stub asks for symbols, the debugger's memory reads see the
+   selected trace frame: only the bytes the frame recorded come back.  */
+TEST_P (StubTarget, SymbolLookUpReadsTheSelectedFrame)
+{
+  start ({ "bump" });
+  unsigned long bump = symbol ("bump");
+  unsigned long counter = symbol ("counter");
+  char mem[64];
+  snprintf (mem, sizeof mem, "M-1,%016lx,4", counter);
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command (qtdp (1, bump, 0, "-")), "OK");
+  std::string a = hex_addr (bump);
+  EXPECT_EQ (client.command ("QTDP:-1:" + std::string (16 - a.size (), '0')
+			     + a + ":" + mem),
+	     "OK");
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  EXPECT_EQ (client.command ("Z0," + a + ",1"), "OK");
+  EXPECT_EQ (client.command ("vCont;c").substr (0, 3), "T05");
+  EXPECT_EQ (client.command ("QTStop"), "OK");
+  EXPECT_EQ (client.command ("QTFrame:0"), "F0T1");
+
+  ASSERT_TRUE (client.send_packet ("qSymbol::"));
+  std::string asked = client.read_packet ();
+  ASSERT_EQ (asked.compare (0, 8, "qSymbol:"), 0) << asked;
+  ASSERT_TRUE (client.send_packet ("m" + hex_addr (counter) + ",8"));
+  EXPECT_EQ (client.read_packet (), "05000000");
+  /* No symbol is known.  */
+  for (int n = 0; asked.compare (0, 8, "qSymbol:") == 0 && n < 64; n++)
+    {
+      ASSERT_TRUE (client.send_packet ("qSymbol::" + asked.substr (8)));
+      asked = client.read_packet ();
+    }
+  EXPECT_EQ (asked, "OK");
+}
+
 /* The time of day in microseconds, as the stub's clock variable reads
    it.  */
 unsigned long
@@ -893,6 +948,39 @@ TEST_P (StubTarget, PersistentCommandsKeepTheProgramOnDetach)
 				     "leaving kezstub attached to the "
 				     "process"));
   EXPECT_EQ (stub.err ().find ("Detaching from process"), std::string::npos);
+  /* The stub stays with the running program.  */
+  EXPECT_EQ (stub.wait_exit (300), -1);
+}
+
+/* A trace run ends with a detach, so that its tracepoints do not stay
+   in the program, unless the debugger let it go on without it.  */
+TEST_P (StubTarget, DetachEndsTheTraceRun)
+{
+  start ({ "bump" });
+  EXPECT_EQ (client.command ("!"), "OK");
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command (qtdp (1, symbol ("bump"), 0, "")), "OK");
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  EXPECT_EQ (client.command ("qTStatus").substr (0, 3), "T1;");
+  EXPECT_EQ (client.command ("D"), "OK");
+  EXPECT_NE (stub.err ().find ("Detaching from process"), std::string::npos);
+  std::string status = client.command ("qTStatus");
+  EXPECT_EQ (status.substr (0, 9), "T0;tstop:") << status;
+}
+
+TEST_P (StubTarget, DisconnectedTracingKeepsTheProgramOnDetach)
+{
+  start ({ "spin" });
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command (qtdp (1, symbol ("bump"), 0, "")), "OK");
+  EXPECT_EQ (client.command ("QTDisconnected:1"), "OK");
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  EXPECT_EQ (client.command ("D"), "OK");
+  ASSERT_TRUE (stub.wait_for_stderr ("Disconnected tracing in effect, "
+				     "leaving kezstub attached to the "
+				     "process"));
+  EXPECT_EQ (stub.err ().find ("Detaching from process"), std::string::npos);
+  EXPECT_EQ (client.command ("qTStatus").substr (0, 3), "T1;");
   /* The stub stays with the running program.  */
   EXPECT_EQ (stub.wait_exit (300), -1);
 }

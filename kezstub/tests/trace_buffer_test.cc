@@ -243,6 +243,41 @@ TEST (TraceBufferTest, CircularBufferKeepsTheNewestFrames)
   EXPECT_EQ (b.frame_count (), 0);
 }
 
+/* A frame that outgrows a circular buffer pushes out every older frame
+   and then itself: the collection fails, and the blocks it still asks
+   for must not turn up as frames of an emptied area.  */
+TEST (TraceBufferTest, CircularFrameThatOutgrowsTheBufferIsDropped)
+{
+  fill_memory ();
+  trace_buffer b (100);
+  b.set_circular (true);
+  for (int tp = 1; tp <= 4; tp++)
+    ASSERT_TRUE (collect (b, tp, memory_base + tp, 10));
+  long frame = b.begin_frame (7);
+  ASSERT_GE (frame, 0);
+  std::vector<LONGEST> vars;
+  frame_recorder rec (&b, frame, read_memory, &vars);
+  rec.record_memory (memory_base, 10);
+  ASSERT_FALSE (rec.full);
+  /* 8 + 21 + 81 bytes and the end marker exceed the area.  */
+  rec.record_memory (memory_base + 20, 70);
+  EXPECT_TRUE (rec.full);
+  EXPECT_EQ (b.frame_count (), 0);
+  rec.record_memory (memory_base + 30, 5);
+  EXPECT_EQ (b.frame_count (), 0);
+  EXPECT_EQ (b.used (), 0u);
+
+  /* The next frame starts a clean buffer.  */
+  EXPECT_TRUE (collect (b, 8, memory_base + 40, 10));
+  ASSERT_EQ (b.frame_count (), 1);
+  EXPECT_EQ (b.frame_tracepoint (b.find_frame (0)), 8);
+  std::vector<unsigned char> out;
+  ASSERT_TRUE (b.read_frame_memory (0, memory_base + 40, 10, &out));
+  ASSERT_EQ (out.size (), 10u);
+  EXPECT_EQ (out[0], 40);
+  EXPECT_EQ (b.used (), 29u);
+}
+
 /* The frames as the debugger reads them ("qTBuffer:"): 2-byte number,
    4-byte size, data, frame after frame from the oldest, also once the
    circular buffer has wrapped.  */
