@@ -451,6 +451,28 @@ class RemoteTarget(kez_e2e.StubsTestCase):
                       proc.stderr)
         self.assertNotIn(b"bc", [p for p in s.log if isinstance(p, bytes)])
 
+    def test_signals_travel_in_the_debuggers_numbering(self):
+        # Stop replies and resumes carry the debugger's signal numbers:
+        # 0x1e is SIGUSR1 whatever the host calls it, and continuing
+        # with it sends 0x1e back.
+        program = os.path.join(FIXTURES, "runctl")
+        s = self.stub(program, replies={
+            "vCont;c": "T1ethread:1;",
+            "vCont;C*": "X0a",
+            "c": "T1ethread:1;",
+            "C*": "X0a"})
+        proc = self.kez(program, "target remote 127.0.0.1:%d" % s.port,
+                        "continue", "continue")
+        self.assertIn("Program received signal SIGUSR1, User defined "
+                      "signal 1.", proc.stdout)
+        self.assertIn("Program terminated with signal SIGBUS, Bus error.",
+                      proc.stdout)
+        log = [p for p in s.log if isinstance(p, bytes)]
+        resumes = [p for p in log if p.startswith((b"vCont;C", b"C"))]
+        self.assertTrue(resumes, log)
+        self.assertTrue(all(re.match(rb"(vCont;)?C1e\b", p)
+                            for p in resumes), resumes)
+
     def test_breakpoint_commands_that_continue(self):
         # Each stop of a "continue" in a breakpoint's commands runs the
         # commands again, until the program exits.

@@ -364,7 +364,7 @@ class FakeStub:
             self.exited = False
             self.stop_at(self.program.symbols["main"][0])
             self.thread_regs = {1: self.regs, 2: None}
-            self.notify_after.append("T13thread:1;")
+            self.notify_after.append("T11thread:1;")
             return "OK"
         if text.startswith("vCont;t"):
             target = text[8:] if text.startswith("vCont;t:") else None

@@ -656,6 +656,12 @@ TEST_F (RemotePacketTest, StopReplyTable)
     { "T05library:;", 3, 0, 0, 0, -1, 0 },
     { "T05replaylog:end;", 12, 0, 0, 0, -1, 0 },
     { "S02", 1, 2, 0, 0, -1, 0 },
+    /* The debugger's signal numbers, not the host's: 0x1e is SIGUSR1 and
+       0x0a SIGBUS.  */
+    { "T1ethread:p1.2;", 1, 30, 1, 2, -1, 0 },
+    { "S0a", 1, 10, 0, 0, -1, 0 },
+    { "X14", 2, 20, 0, 0, -1, 0 },
+    { "Sff", 1, 143, 0, 0, -1, 0 },
     { "W00", 0, 0, 0, 0, -1, 0 },
     { "W00;process:2a", 0, 0, 42, 0, -1, 0 },
     { "W07;", 0, 7, 0, 0, -1, 0 },
