@@ -266,10 +266,11 @@ class RemoteTarget(kez_e2e.StubsTestCase):
         self.assertIn("command can only be used with remote target",
                       proc.stderr)
 
-    def fileio_run(self, allowed):
+    def fileio_run(self, allowed, *read_back):
         program = os.path.join(FIXTURES, "runctl")
         target = os.path.join(self.tmp, "fileio-%d.txt" % allowed)
-        s = self.stub(program, fileio=(target, "written by the program\n"))
+        s = self.stub(program, fileio=(target, "written by the program\n")
+                      + read_back)
         commands = ["target remote :%d" % s.port]
         if allowed:
             commands.append("set remote file-io on")
@@ -291,6 +292,18 @@ class RemoteTarget(kez_e2e.StubsTestCase):
             self.assertEqual(f.read(), "written by the program\n")
         self.assertEqual(s.fileio_replies[0], "F3")
         self.assertEqual(s.fileio_replies[2], "F0")
+
+    def test_fileio_read_of_a_huge_count_is_a_short_read(self):
+        # The count is the program's: one far beyond any buffer reads
+        # what the file has, like the host's own read.
+        s, target, proc = self.fileio_run(1, 0x7fffffffffffffff)
+        text = b"written by the program\n"
+        self.assertEqual(s.fileio_replies[3], "F3")
+        self.assertEqual(s.fileio_replies[4], "F%x" % len(text))
+        self.assertEqual(s.fileio_replies[5], "F0")
+        self.assertEqual(s.read_memory(fake_stub.STACK_LO + 0x2000,
+                                       len(text)), text)
+        self.assertIn("alive", proc.stdout)
 
     def test_memory_map_and_os_data_from_the_stub(self):
         program = os.path.join(FIXTURES, "runctl")
