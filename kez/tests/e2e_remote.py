@@ -486,6 +486,44 @@ class RemoteTarget(kez_e2e.StubsTestCase):
         self.assertTrue(all(re.match(rb"(vCont;)?C1e\b", p)
                             for p in resumes), resumes)
 
+    def test_fast_tracepoint_download(self):
+        # A stub with fast tracepoints gets the length of the instruction
+        # its jump replaces; one without them gets a plain tracepoint.
+        program = os.path.join(FIXTURES, "runctl")
+        call = fake_stub.Program(program).calls["add"]
+        for supported, tail in (("FastTracepoints+", b":F5"), ("", b"")):
+            with self.subTest(supported=supported):
+                s = self.stub(program, replies={
+                    "qSupported*": "PacketSize=4000;" + supported,
+                    "qTStatus": "T0;tnotrun:0",
+                    "QT*": "OK"})
+                proc = self.kez(program,
+                                "target remote 127.0.0.1:%d" % s.port,
+                                "ftrace *0x%x" % call, "tstart", "tstop",
+                                "detach", "echo alive\\n")
+                self.assertIn("alive", proc.stdout, proc.stderr)
+                log = [p for p in s.log if isinstance(p, bytes)]
+                defs = [p for p in log if p.startswith(b"QTDP:1:")]
+                self.assertEqual(defs, [b"QTDP:1:%016x:E:0:0%s" % (call, tail)],
+                                 log)
+                warned = ("Target does not support fast tracepoints, "
+                          "downloading 1 as regular tracepoint")
+                if tail:
+                    self.assertNotIn(warned, proc.stderr)
+                else:
+                    self.assertIn(warned, proc.stderr)
+        # An instruction too short for the jump is refused, not sent.
+        s = self.stub(program, replies={
+            "qSupported*": "PacketSize=4000;FastTracepoints+",
+            "qTStatus": "T0;tnotrun:0",
+            "QT*": "OK"})
+        proc = self.kez(program, "target remote 127.0.0.1:%d" % s.port,
+                        "ftrace *add", "tstart", "detach")
+        self.assertIn("Fast tracepoint not valid during download",
+                      proc.stderr)
+        self.assertFalse([p for p in s.log if isinstance(p, bytes)
+                          and p.startswith(b"QTDP:")])
+
     def test_breakpoint_commands_that_continue(self):
         # Each stop of a "continue" in a breakpoint's commands runs the
         # commands again, until the program exits.
