@@ -356,6 +356,11 @@ class TraceRuns(KezTestCase):
                               'number = 2, builtin = 0, name = "seen" }',
                               out.stdout)
                 self.assertIn('at_string = "bump"', out.stdout)
+                # The tracepoint's type is its breakpoint type (an ordinary
+                # tracepoint).
+                self.assertRegex(out.stdout, r"tp_def: .*number = 1, enabled "
+                                 r"= 1, step = 0, pass = 0, hit_count = \d+, "
+                                 r"type = 26,")
                 self.assertEqual(out.stdout.count("frame: { tpnum = 1 }"), 6)
                 counters = re.findall(r"memory: \{ tpnum = 1 \}, \{ address "
                                       r"= 0x[0-9A-F]+, length = 4, contents "
