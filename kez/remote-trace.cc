@@ -359,6 +359,12 @@ remote_trace_set_readonly_regions (struct target_vector *self)
     trace_request (packet);
 }
 
+static int
+remote_supports_string_tracing (struct target_vector *)
+{
+  return packet_support_of (PACKET_tracenz_feature) == PACKET_ENABLE;
+}
+
 static void
 remote_trace_start (struct target_vector *)
 {
@@ -907,6 +913,7 @@ remote_trace_fill (struct target_vector *t)
   t->to_disable_tracepoint = remote_disable_tracepoint;
   t->to_supports_enable_disable_tracepoint
     = remote_supports_enable_disable_tracepoint;
+  t->to_supports_string_tracing = remote_supports_string_tracing;
   t->to_trace_set_readonly_regions = remote_trace_set_readonly_regions;
   t->to_trace_start = remote_trace_start;
   t->to_get_trace_status = remote_get_trace_status;
