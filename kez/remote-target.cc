@@ -736,7 +736,10 @@ remote_parse_stop_reply (const char *buf, struct stop_reply *event)
     {
     case 'T':
       {
-	const char *p = buf + 3;
+	/* The fields start after the two digits of the signal; a reply
+	   cut short has none (and what follows its end in the buffer is
+	   no part of it).  */
+	const char *p = buf + strnlen (buf, 3);
 	while (*p != '\0')
 	  {
 	    const char *colon = strchr (p, ':');

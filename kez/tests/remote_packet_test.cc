@@ -687,6 +687,31 @@ TEST_F (RemotePacketTest, StopReplyTable)
     }
 }
 
+/* A stop reply cut short after its letter or first digit has no fields:
+   what an earlier, longer reply left in the buffer is not read.  */
+TEST_F (RemotePacketTest, ShortStopReplyReadsNothingBeyondItsEnd)
+{
+  remote_connection_set_noack (1);
+  for (const char *reply : { "T0", "T" })
+    {
+      SCOPED_TRACE (reply);
+      feed (frame ("T05thread:p1.2;core:3;"));
+      ASSERT_GT (packet_receive (0), 0);
+      feed (frame (reply));
+      ASSERT_EQ (packet_receive (0), (int) strlen (reply));
+      int kind, value, nregs, core;
+      struct ptid ptid;
+      CORE_ADDR watch;
+      remote_stop_reply_parse_for_test (remote_buffer (), &kind, &value,
+					&ptid, &nregs, &core, &watch);
+      EXPECT_EQ (kind, 1);
+      EXPECT_EQ (value, 0);
+      EXPECT_EQ (ptid.pid, 0);
+      EXPECT_EQ (ptid.lwp, 0);
+      EXPECT_EQ (core, -1);
+    }
+}
+
 TEST_F (RemotePacketTest, MalformedStopRepliesAreErrors)
 {
   const struct
