@@ -584,7 +584,11 @@ ax_traced_pop (struct agent_expr *ax, struct axs_value *value)
       ax_emit_op (ax, aop_trace);
       if (strings)
 	{
-	  ax_emit_op (ax, aop_ref32);
+	  /* The pointer is read whole: a 64-bit pointer read with ref32
+	     loses its high half and sends tracenz elsewhere.  */
+	  int length = (int) TYPE_LENGTH (check_typedef (value->type));
+	  ax_emit_op (ax, length == 8 ? aop_ref64
+			  : length == 2 ? aop_ref16 : aop_ref32);
 	  ax_const_int (ax, ax->trace_string);
 	  ax_emit_op (ax, aop_tracenz);
 	}

@@ -12,6 +12,7 @@
 #include "ui-file.h"
 #include "utils.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -259,6 +260,9 @@ fileio_files_gate (void)
 /* ------------------------------------------------------------------ */
 /* The requests.  */
 
+/* The most bytes one read or write request moves.  */
+static const LONGEST fileio_max_transfer = 16 * 1024 * 1024;
+
 static void
 fileio_func_open (const char *buf)
 {
@@ -357,6 +361,10 @@ fileio_func_read (const char *buf)
       fileio_badfd ();
       return;
     }
+  /* The count comes from the target: a read may return fewer bytes than
+     asked, so an enormous count is served in part rather than taken as
+     the size of a buffer.  */
+  count = std::min (count, (LONGEST) fileio_max_transfer);
   std::vector<kez_byte> data;
   long ret;
   if (fd == FIO_CONSOLE_IN)
@@ -409,7 +417,7 @@ fileio_func_write (const char *buf)
   if (fileio_extract_long (&buf, &num) != 0
       || fileio_extract_long (&buf, &addr) != 0
       || fileio_extract_long (&buf, &count) != 0 || count < 0
-      || count > 16 * 1024 * 1024)
+      || count > fileio_max_transfer)
     {
       fileio_ioerror ();
       return;

@@ -715,6 +715,17 @@ struct stop_reply
   int core = -1;
 };
 
+/* The signal of a "T" or "S" reply: its two hex digits.  The wire
+   carries the debugger's own signal numbers, not the host's.  */
+static int
+stop_reply_signal (const char *buf)
+{
+  int sig = 0;
+  if (isxdigit ((unsigned char) buf[1]) && isxdigit ((unsigned char) buf[2]))
+    sig = (hex_digit_value (buf[1]) << 4) | hex_digit_value (buf[2]);
+  return sig < KEZ_SIGNAL_COUNT ? sig : KEZ_SIGNAL_UNKNOWN;
+}
+
 static void
 remote_parse_stop_reply (const char *buf, struct stop_reply *event)
 {
@@ -725,7 +736,10 @@ remote_parse_stop_reply (const char *buf, struct stop_reply *event)
     {
     case 'T':
       {
-	const char *p = buf + 3;
+	/* The fields start after the two digits of the signal; a reply
+	   cut short has none (and what follows its end in the buffer is
+	   no part of it).  */
+	const char *p = buf + strnlen (buf, 3);
 	while (*p != '\0')
 	  {
 	    const char *colon = strchr (p, ':');
@@ -816,17 +830,13 @@ remote_parse_stop_reply (const char *buf, struct stop_reply *event)
 	if (event->ws.kind == TARGET_WAITKIND_IGNORE)
 	  {
 	    event->ws.kind = TARGET_WAITKIND_STOPPED;
-	    event->ws.value.sig
-	      = signal_from_host ((hex_digit_value (buf[1]) << 4)
-				  | hex_digit_value (buf[2]));
+	    event->ws.value.sig = stop_reply_signal (buf);
 	  }
 	break;
       }
     case 'S':
       event->ws.kind = TARGET_WAITKIND_STOPPED;
-      event->ws.value.sig
-	= signal_from_host ((hex_digit_value (buf[1]) << 4)
-			    | hex_digit_value (buf[2]));
+      event->ws.value.sig = stop_reply_signal (buf);
       break;
     case 'W':
     case 'X':
@@ -842,7 +852,7 @@ remote_parse_stop_reply (const char *buf, struct stop_reply *event)
 	  {
 	    event->ws.kind = TARGET_WAITKIND_SIGNALLED;
 	    event->ws.value.sig
-	      = value < KEZ_SIGNAL_COUNT ? signal_from_host ((int) value) : 143;
+	      = value < KEZ_SIGNAL_COUNT ? (int) value : KEZ_SIGNAL_UNKNOWN;
 	  }
 	int pid = inferior_ptid.pid;
 	if (*p == ';')
@@ -1349,14 +1359,13 @@ remote_vcont_resume (struct ptid ptid, int step, int siggnal)
   if (packet_support_of (PACKET_vCont) == PACKET_DISABLE)
     return 0;
   std::string packet = "vCont";
-  int host_sig = siggnal != 0 ? signal_to_host_checked (siggnal) : 0;
   std::string action;
   if (step && siggnal != 0)
-    action = string_printf (";S%02x", host_sig);
+    action = string_printf (";S%02x", siggnal);
   else if (step)
     action = ";s";
   else if (siggnal != 0)
-    action = string_printf (";C%02x", host_sig);
+    action = string_printf (";C%02x", siggnal);
   else
     action = ";c";
   if (thread_id_equal (ptid, magic_null_ptid)
@@ -1439,8 +1448,7 @@ remote_resume (struct target_vector *, struct ptid ptid, int step,
 	  packet = step ? "bs" : "bc";
 	}
       else if (siggnal != 0)
-	packet = string_printf ("%c%02x", step ? 'S' : 'C',
-				signal_to_host_checked (siggnal));
+	packet = string_printf ("%c%02x", step ? 'S' : 'C', siggnal);
       else
 	packet = step ? "s" : "c";
       putpkt (packet.c_str ());

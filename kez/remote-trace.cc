@@ -171,10 +171,20 @@ remote_download_tracepoint (struct target_vector *, struct bp_location *loc)
   if (b->type == bp_fast_tracepoint)
     {
       if (packet_support_of (PACKET_FastTracepoints) == PACKET_ENABLE)
-	raise_error ("Target does not support fast tracepoints at this "
-		     "address.");
-      emit_warning ("Target does not support fast tracepoints, downloading "
-		    "%d as regular tracepoint", b->number);
+	{
+	  /* The stub puts a jump over the instruction at the address: it
+	     needs the instruction's length.  */
+	  struct kezarch *arch
+	    = loc->arch != nullptr ? loc->arch : target_kezarch ();
+	  int isize = 0;
+	  if (!kezarch_fast_tracepoint_valid_at (arch, loc->address, &isize,
+						 nullptr))
+	    raise_error ("Fast tracepoint not valid during download");
+	  packet += string_printf (":F%x", isize);
+	}
+      else
+	emit_warning ("Target does not support fast tracepoints, "
+		      "downloading %d as regular tracepoint", b->number);
     }
   else if (b->type == bp_static_tracepoint)
     {
@@ -347,6 +357,12 @@ remote_trace_set_readonly_regions (struct target_vector *self)
     }
   if (any)
     trace_request (packet);
+}
+
+static int
+remote_supports_string_tracing (struct target_vector *)
+{
+  return packet_support_of (PACKET_tracenz_feature) == PACKET_ENABLE;
 }
 
 static void
@@ -897,6 +913,7 @@ remote_trace_fill (struct target_vector *t)
   t->to_disable_tracepoint = remote_disable_tracepoint;
   t->to_supports_enable_disable_tracepoint
     = remote_supports_enable_disable_tracepoint;
+  t->to_supports_string_tracing = remote_supports_string_tracing;
   t->to_trace_set_readonly_regions = remote_trace_set_readonly_regions;
   t->to_trace_start = remote_trace_start;
   t->to_get_trace_status = remote_get_trace_status;

@@ -3,6 +3,7 @@
    of packets, one for the definitions and one per trace frame.  */
 
 #include "defs.h"
+#include "breakpoint.h"
 #include "tracepoint.h"
 #include "tracefile.h"
 #include "utils.h"
@@ -184,7 +185,9 @@ public:
     align_write (&addr, 8, 8);
     int64_t usage = (int64_t) tp->traceframe_usage;
     align_write (&usage, 8, 8);
-    int32_t kind = tp->kind == 'F' ? 1 : tp->kind == 'S' ? 2 : 0;
+    /* The field holds the breakpoint type of the tracepoint.  */
+    int32_t kind = tp->kind == 'F' ? bp_fast_tracepoint
+		   : tp->kind == 'S' ? bp_static_tracepoint : bp_tracepoint;
     int32_t ints[6] = { tp->number, tp->enabled, tp->step, tp->pass,
 			tp->hit_count, kind };
     for (int32_t v : ints)

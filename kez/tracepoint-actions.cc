@@ -19,6 +19,8 @@
 #include "utils.h"
 #include "ui-out.h"
 #include "value.h"
+#include "valprint.h"
+#include "target.h"
 #include "cli/cli-args.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-script.h"
@@ -195,9 +197,23 @@ agent_option_parse (const char *text, int *limit)
   text++;
   if (*text != 's')
     raise_error ("Undefined collection format \"%c\".", *text);
-  /* No target here can record strings of unknown length.  */
-  raise_error ("Target does not support \"/s\" option for string "
-	       "tracing.");
+  if (!current_target.to_supports_string_tracing (&current_target))
+    raise_error ("Target does not support \"/s\" option for string "
+		 "tracing.");
+  text++;
+  /* The strings are as long as "print elements" allows, unless a
+     length follows.  */
+  unsigned long length = user_print_options.elements_limit;
+  if (isdigit ((unsigned char) *text))
+    {
+      char *end;
+      length = strtoul (text, &end, 10);
+      text = end;
+    }
+  *limit = length > (unsigned long) INT_MAX ? INT_MAX : (int) length;
+  while (*text == ' ' || *text == '\t')
+    text++;
+  return text;
 }
 
 /* ax_analyse, then refuse what the target could not run.  */

@@ -483,7 +483,8 @@ trace_status_parse (const char *line, struct trace_status *ts)
       p++;
       const char *colon = strchr (p, ':');
       if (colon == nullptr)
-	break;
+	raise_error ("Malformed trace status, at %s\nStatus line: '%s'\n",
+		     p, line);
       std::string name (p, colon - p);
       p = colon + 1;
       const char *end = strchr (p, ';');
@@ -1771,7 +1772,7 @@ tracepoint_def_parse (const char *line, struct uploaded_tp **list)
       u->traceframe_usage = def_hex (&p);
       break;
     default:
-      emit_warning ("Ignoring trace file definition \"%s\"", line);
+      emit_warning ("Unrecognized tracepoint piece '%c', ignoring", kind);
       break;
     }
 }

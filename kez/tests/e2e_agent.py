@@ -133,7 +133,7 @@ class AgentCommands(KezTestCase):
               "trace", "end"]),
             ("/s where->name",
              [where, "trace_quick 8", "ref64", "const8 8", "add", "dup",
-              "const8 8", "trace", "ref32", "const8 100", "tracenz", "end"]),
+              "const8 8", "trace", "ref64", "const8 100", "tracenz", "end"]),
             ("counter@3", [const_of(nm_address(path, "counter")), "const8 12",
                          "trace", "end"]),
         ]

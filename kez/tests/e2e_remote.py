@@ -266,10 +266,11 @@ class RemoteTarget(kez_e2e.StubsTestCase):
         self.assertIn("command can only be used with remote target",
                       proc.stderr)
 
-    def fileio_run(self, allowed):
+    def fileio_run(self, allowed, *read_back):
         program = os.path.join(FIXTURES, "runctl")
         target = os.path.join(self.tmp, "fileio-%d.txt" % allowed)
-        s = self.stub(program, fileio=(target, "written by the program\n"))
+        s = self.stub(program, fileio=(target, "written by the program\n")
+                      + read_back)
         commands = ["target remote :%d" % s.port]
         if allowed:
             commands.append("set remote file-io on")
@@ -291,6 +292,18 @@ class RemoteTarget(kez_e2e.StubsTestCase):
             self.assertEqual(f.read(), "written by the program\n")
         self.assertEqual(s.fileio_replies[0], "F3")
         self.assertEqual(s.fileio_replies[2], "F0")
+
+    def test_fileio_read_of_a_huge_count_is_a_short_read(self):
+        # The count is the program's: one far beyond any buffer reads
+        # what the file has, like the host's own read.
+        s, target, proc = self.fileio_run(1, 0x7fffffffffffffff)
+        text = b"written by the program\n"
+        self.assertEqual(s.fileio_replies[3], "F3")
+        self.assertEqual(s.fileio_replies[4], "F%x" % len(text))
+        self.assertEqual(s.fileio_replies[5], "F0")
+        self.assertEqual(s.read_memory(fake_stub.STACK_LO + 0x2000,
+                                       len(text)), text)
+        self.assertIn("alive", proc.stdout)
 
     def test_memory_map_and_os_data_from_the_stub(self):
         program = os.path.join(FIXTURES, "runctl")
@@ -450,6 +463,66 @@ class RemoteTarget(kez_e2e.StubsTestCase):
         self.assertIn("Target remote does not support this command.",
                       proc.stderr)
         self.assertNotIn(b"bc", [p for p in s.log if isinstance(p, bytes)])
+
+    def test_signals_travel_in_the_debuggers_numbering(self):
+        # Stop replies and resumes carry the debugger's signal numbers:
+        # 0x1e is SIGUSR1 whatever the host calls it, and continuing
+        # with it sends 0x1e back.
+        program = os.path.join(FIXTURES, "runctl")
+        s = self.stub(program, replies={
+            "vCont;c": "T1ethread:1;",
+            "vCont;C*": "X0a",
+            "c": "T1ethread:1;",
+            "C*": "X0a"})
+        proc = self.kez(program, "target remote 127.0.0.1:%d" % s.port,
+                        "continue", "continue")
+        self.assertIn("Program received signal SIGUSR1, User defined "
+                      "signal 1.", proc.stdout)
+        self.assertIn("Program terminated with signal SIGBUS, Bus error.",
+                      proc.stdout)
+        log = [p for p in s.log if isinstance(p, bytes)]
+        resumes = [p for p in log if p.startswith((b"vCont;C", b"C"))]
+        self.assertTrue(resumes, log)
+        self.assertTrue(all(re.match(rb"(vCont;)?C1e\b", p)
+                            for p in resumes), resumes)
+
+    def test_fast_tracepoint_download(self):
+        # A stub with fast tracepoints gets the length of the instruction
+        # its jump replaces; one without them gets a plain tracepoint.
+        program = os.path.join(FIXTURES, "runctl")
+        call = fake_stub.Program(program).calls["add"]
+        for supported, tail in (("FastTracepoints+", b":F5"), ("", b"")):
+            with self.subTest(supported=supported):
+                s = self.stub(program, replies={
+                    "qSupported*": "PacketSize=4000;" + supported,
+                    "qTStatus": "T0;tnotrun:0",
+                    "QT*": "OK"})
+                proc = self.kez(program,
+                                "target remote 127.0.0.1:%d" % s.port,
+                                "ftrace *0x%x" % call, "tstart", "tstop",
+                                "detach", "echo alive\\n")
+                self.assertIn("alive", proc.stdout, proc.stderr)
+                log = [p for p in s.log if isinstance(p, bytes)]
+                defs = [p for p in log if p.startswith(b"QTDP:1:")]
+                self.assertEqual(defs, [b"QTDP:1:%016x:E:0:0%s" % (call, tail)],
+                                 log)
+                warned = ("Target does not support fast tracepoints, "
+                          "downloading 1 as regular tracepoint")
+                if tail:
+                    self.assertNotIn(warned, proc.stderr)
+                else:
+                    self.assertIn(warned, proc.stderr)
+        # An instruction too short for the jump is refused, not sent.
+        s = self.stub(program, replies={
+            "qSupported*": "PacketSize=4000;FastTracepoints+",
+            "qTStatus": "T0;tnotrun:0",
+            "QT*": "OK"})
+        proc = self.kez(program, "target remote 127.0.0.1:%d" % s.port,
+                        "ftrace *add", "tstart", "detach")
+        self.assertIn("Fast tracepoint not valid during download",
+                      proc.stderr)
+        self.assertFalse([p for p in s.log if isinstance(p, bytes)
+                          and p.startswith(b"QTDP:")])
 
     def test_breakpoint_commands_that_continue(self):
         # Each stop of a "continue" in a breakpoint's commands runs the

@@ -356,6 +356,11 @@ class TraceRuns(KezTestCase):
                               'number = 2, builtin = 0, name = "seen" }',
                               out.stdout)
                 self.assertIn('at_string = "bump"', out.stdout)
+                # The tracepoint's type is its breakpoint type (an ordinary
+                # tracepoint).
+                self.assertRegex(out.stdout, r"tp_def: .*number = 1, enabled "
+                                 r"= 1, step = 0, pass = 0, hit_count = \d+, "
+                                 r"type = 26,")
                 self.assertEqual(out.stdout.count("frame: { tpnum = 1 }"), 6)
                 counters = re.findall(r"memory: \{ tpnum = 1 \}, \{ address "
                                       r"= 0x[0-9A-F]+, length = 4, contents "
@@ -395,6 +400,30 @@ class TraceRuns(KezTestCase):
                       if not e.startswith("Cannot access memory at address "
                                           "0x")}
         self.assertEqual(errors, set(), r.stderr)
+
+    def test_string_collection(self):
+        # "collect/s" records the characters a char pointer points at, up
+        # to the terminating zero or the given length; the pointer of a
+        # position-independent program lies above 4 GiB.
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                r = self.session(program, [
+                    "trace bump", "actions", "collect/s *&note", "end",
+                    "trace agent.c:%d" % line_of("hits++"), "actions",
+                    "collect/s3 *&note", "end",
+                    "break agent.c:%d" % line_of("printf (\"total"),
+                    "tstart", "continue", "tstop"],
+                    ["tfind 0", "print note", "tfind 1", "print note"])
+                self.assertEqual(r.stderr, "", r.stdout)
+                printed = re.findall(r"^\$\d+ = (.*)$", r.stdout, re.M)
+                self.assertEqual(len(printed), 2, r.stdout)
+                self.assertRegex(printed[0], r'^0x[0-9a-f]+ <label> '
+                                 r'"labelled"$')
+                self.assertRegex(printed[1], r'^0x[0-9a-f]+ <label> "lab"')
+        # Only "/s" is a collection format.
+        r = self.session("agent", ["trace bump", "actions",
+                                   "collect/x where->name", "end"])
+        self.assertIn('Undefined collection format "x".', r.stderr)
 
     def test_frames_whose_caller_was_not_collected(self):
         # The tracepoint keeps the registers but not the stack, so the

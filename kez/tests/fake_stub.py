@@ -364,7 +364,7 @@ class FakeStub:
             self.exited = False
             self.stop_at(self.program.symbols["main"][0])
             self.thread_regs = {1: self.regs, 2: None}
-            self.notify_after.append("T13thread:1;")
+            self.notify_after.append("T11thread:1;")
             return "OK"
         if text.startswith("vCont;t"):
             target = text[8:] if text.startswith("vCont;t:") else None
@@ -628,9 +628,12 @@ class FakeStub:
         return reply
 
     def fileio_session(self):
-        """Ask the debugger to create FILE and write TEXT into it."""
+        """Ask the debugger to create FILE and write TEXT into it; with a
+        third element COUNT, open the file again and read COUNT bytes of
+        it back into the stack at STACK_LO + 0x2000."""
         self.fileio_replies = []
-        path, text = self.fileio
+        path, text = self.fileio[:2]
+        read_back = self.fileio[2] if len(self.fileio) > 2 else None
         path_bytes = path.encode() + b"\0"
         text_bytes = text.encode()
         self.write_stack(STACK_LO, path_bytes)
@@ -643,6 +646,15 @@ class FakeStub:
             self.fileio_call("Fwrite,%x,%x,%x"
                              % (fd, STACK_LO + 0x1000, len(text_bytes)))
             self.fileio_call("Fclose,%x" % fd)
+        if read_back is not None:
+            reply = self.fileio_call("Fopen,%x/%x,0,0"
+                                     % (STACK_LO, len(path_bytes)))
+            m = re.match(r"^F([0-9a-f]+)", reply)
+            if m:
+                fd = int(m.group(1), 16)
+                self.fileio_call("Fread,%x,%x,%x"
+                                 % (fd, STACK_LO + 0x2000, read_back))
+                self.fileio_call("Fclose,%x" % fd)
         self.fileio_call("Fwrite,1,%x,%x" % (STACK_LO + 0x1000,
                                              len(text_bytes)))
         self.fileio = None

@@ -656,6 +656,12 @@ TEST_F (RemotePacketTest, StopReplyTable)
     { "T05library:;", 3, 0, 0, 0, -1, 0 },
     { "T05replaylog:end;", 12, 0, 0, 0, -1, 0 },
     { "S02", 1, 2, 0, 0, -1, 0 },
+    /* The debugger's signal numbers, not the host's: 0x1e is SIGUSR1 and
+       0x0a SIGBUS.  */
+    { "T1ethread:p1.2;", 1, 30, 1, 2, -1, 0 },
+    { "S0a", 1, 10, 0, 0, -1, 0 },
+    { "X14", 2, 20, 0, 0, -1, 0 },
+    { "Sff", 1, 143, 0, 0, -1, 0 },
     { "W00", 0, 0, 0, 0, -1, 0 },
     { "W00;process:2a", 0, 0, 42, 0, -1, 0 },
     { "W07;", 0, 7, 0, 0, -1, 0 },
@@ -678,6 +684,31 @@ TEST_F (RemotePacketTest, StopReplyTable)
       EXPECT_EQ (core, c.core);
       EXPECT_EQ (watch, c.watch);
       EXPECT_EQ (nregs, 0);
+    }
+}
+
+/* A stop reply cut short after its letter or first digit has no fields:
+   what an earlier, longer reply left in the buffer is not read.  */
+TEST_F (RemotePacketTest, ShortStopReplyReadsNothingBeyondItsEnd)
+{
+  remote_connection_set_noack (1);
+  for (const char *reply : { "T0", "T" })
+    {
+      SCOPED_TRACE (reply);
+      feed (frame ("T05thread:p1.2;core:3;"));
+      ASSERT_GT (packet_receive (0), 0);
+      feed (frame (reply));
+      ASSERT_EQ (packet_receive (0), (int) strlen (reply));
+      int kind, value, nregs, core;
+      struct ptid ptid;
+      CORE_ADDR watch;
+      remote_stop_reply_parse_for_test (remote_buffer (), &kind, &value,
+					&ptid, &nregs, &core, &watch);
+      EXPECT_EQ (kind, 1);
+      EXPECT_EQ (value, 0);
+      EXPECT_EQ (ptid.pid, 0);
+      EXPECT_EQ (ptid.lwp, 0);
+      EXPECT_EQ (core, -1);
     }
 }
 

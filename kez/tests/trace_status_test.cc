@@ -85,6 +85,32 @@ TEST (TraceStatusParse, StopsAtTheEndOfAnEmptyLine)
   EXPECT_EQ (ts.stop_reason, trace_stop_reason_unknown);
 }
 
+/* A field without its colon is refused with the line it came in.  */
+TEST (TraceStatusParse, FieldWithoutColonIsMalformed)
+{
+  struct trace_status ts = {};
+  EXPECT_EQ (test_error_of ([&] () {
+	       trace_status_parse ("0;tframes:5;circular", &ts);
+	     }),
+	     "Malformed trace status, at circular\n"
+	     "Status line: '0;tframes:5;circular'\n");
+}
+
+/* A line of an unknown kind is skipped with a warning naming its kind.  */
+TEST (TracepointDefParse, UnknownPieceIsIgnoredWithAWarning)
+{
+  test_streams_init ();
+  test_stderr_take ();
+  struct uploaded_tp *list = nullptr;
+  tracepoint_def_parse ("Q1:401000:whatever", &list);
+  EXPECT_NE (test_stderr_take ().find
+	       ("warning: Unrecognized tracepoint piece 'Q', ignoring\n"),
+	     std::string::npos);
+  ASSERT_NE (list, nullptr);
+  EXPECT_TRUE (list->actions.empty ());
+  uploaded_tps_free (&list);
+}
+
 TEST (TracepointDefParse, MalformedLinesAreRefusedWithinTheLine)
 {
   struct
