@@ -963,7 +963,7 @@ TEST_P (StubTarget, DetachEndsTheTraceRun)
   EXPECT_EQ (client.command ("QTStart"), "OK");
   EXPECT_EQ (client.command ("qTStatus").substr (0, 3), "T1;");
   EXPECT_EQ (client.command ("D"), "OK");
-  EXPECT_NE (stub.err ().find ("Detaching from process"), std::string::npos);
+  EXPECT_TRUE (stub.wait_for_stderr ("Detaching from process"));
   std::string status = client.command ("qTStatus");
   EXPECT_EQ (status.substr (0, 9), "T0;tstop:") << status;
 }
