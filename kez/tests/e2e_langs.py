@@ -564,6 +564,12 @@ class Modula2Language(LangsCase):
             ("whatis 101C", "type = CHAR"),
             ("print 1.5E3", "$1 = 1500"),
             ("whatis 1.5E3", "type = REAL"),
+            # A "." followed by a digit starts a floating constant.
+            ("print .5", "$1 = 0.5"),
+            ("whatis .5", "type = REAL"),
+            ("print .5E1", "$1 = 5"),
+            ("print 1 + .25", "$1 = 1.25"),
+            ("print .5.3", "A syntax error in expression, near `.3'."),
             ("print 1E3", "Invalid digit 'E' in number."),
             ("print 0FF.1H", "Floating point numbers must be base 10."),
             ("print 19B", "Invalid digit '9' in octal number."),
