@@ -299,6 +299,14 @@ class FortranLanguage(LangsCase):
         ("print .not. flag", ".FALSE."),
         ("print word", "'hello'"),
         ("ptype word", "type = character*5"),
+        # An array of strings has one subscript per array dimension: the
+        # strings are its elements, not one more dimension.
+        ("print words", "('ab  ', 'cd  ')"),
+        ("ptype words", "type = character*4 (2)"),
+        ("print words(2)", "'cd  '"),
+        ("ptype words(2)", "type = character*4"),
+        ("print words(1)(2:3)", "'b '"),
+        ("print words(2:2)", "('cd  ')"),
         ("print cval", "(1,2)"),
         ("print pt", "( 3, 4 )"),
         ("print pt%x + pt%y", "7"),
@@ -315,7 +323,7 @@ class FortranLanguage(LangsCase):
                                  text=True, timeout=30).stdout
             self.assertEqual(out, "total=100 iarr= 10 20 30 40 flag=T "
                                   "word=hello\n")
-            commands = ["break f_globals.f90:34", "run"]
+            commands = ["break f_globals.f90:35", "run"]
             for command, _ in self.GLOBALS:
                 commands.append(command)
             p = self.batch(fixture(name), *commands, timeout=120)
@@ -395,7 +403,7 @@ class FortranLanguage(LangsCase):
                          "No common block 'nosuch'.\n", p.stderr)
 
     def test_elements_limit(self):
-        p = self.batch(fixture("f_globals"), "break f_globals.f90:34", "run",
+        p = self.batch(fixture("f_globals"), "break f_globals.f90:35", "run",
                        "set print elements 2", "print iarr", "print imat",
                        timeout=120)
         self.assertIn("$1 = (10, 20, ...)\n$2 = (( 1, 2) ...)\n", p.stdout)
