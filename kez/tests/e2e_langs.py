@@ -347,6 +347,18 @@ class FortranLanguage(LangsCase):
         self.assertIn("$1 = 4\ntype = integer(kind=4)\n$2 = 20\n"
                       "type = integer(kind=4) (*)\n", p.stdout)
 
+    def test_arrays_without_upper_bound(self):
+        # An array whose last bound is not known shows one element of
+        # that dimension, read from the program.
+        p = self.batch(fixture("f_globals"), "break fsub", "run",
+                       "print arr", "print/x arr", "output arr",
+                       "print mat", "ptype mat", "print mat(2, 3)",
+                       "print sizeof (arr)", timeout=120)
+        body = p.stdout.split("subroutine fsub(n, arr, total, mat)\n", 1)[1]
+        self.assertEqual(body, "$1 = (10)\n$2 = (0xa)\n(10)$3 = (( 1, 2) )\n"
+                               "type = integer(kind=4) (2,*)\n$4 = 6\n"
+                               "$5 = 0\n", p.stderr)
+
     def test_expressions(self):
         table = [
             ("print 1.5d3", "$1 = 1500"),
