@@ -572,6 +572,28 @@ class Modula2Language(LangsCase):
             self.assertEqual(body, "".join(e + "\n" for _, e in table),
                              (name, p.stderr))
 
+    def test_pointer_to_characters(self):
+        # The characters follow the address after one blank; when the
+        # address is left out, so is the blank.
+        p = self.batch(fixture("m_globals"), "break Sum", "run",
+                       "set language c",
+                       "set $p = (unsigned char *) mstr",
+                       "set $q = (unsigned char *) 0",
+                       "set language modula-2",
+                       "print $p", "print/s $p", "print $q",
+                       "set print address off", "print $p", "print/s $p",
+                       timeout=120)
+        lines = [line for line in p.stdout.splitlines()
+                 if line.startswith("$")]
+        self.assertRegex(lines[0], r'^\$1 = \(POINTER TO unsigned char\) '
+                                   r'0x[0-9a-f]+ "hello\\000"$')
+        self.assertEqual(lines[1:], [
+            '$2 = (POINTER TO unsigned char) "hello\\000"',
+            '$3 = (POINTER TO unsigned char) 0x0',
+            '$4 = (POINTER TO unsigned char) "hello\\000"',
+            '$5 = (POINTER TO unsigned char) "hello\\000"',
+        ], p.stderr)
+
     def test_expressions(self):
         table = [
             ("print 10", "$1 = 10"),
