@@ -7,9 +7,11 @@
 #include "test-arch.h"
 #include "test-support.h"
 
+#include "byte-order.h"
 #include "expression.h"
 #include "f-lang.h"
 #include "jv-lang.h"
+#include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"
 #include "m2-lang.h"
@@ -24,6 +26,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -396,6 +399,48 @@ TEST_F (LangsPrintTest, FortranTypesAndArrays)
 	     }),
 	     "(error: Type node corrupt! F77 arrays cannot have 8 subscripts "
 	     "(7 Max)");
+}
+
+TEST_F (LangsPrintTest, GoStringsByShape)
+{
+  language_select (language_go);
+  struct type *text = pointer_type_to (char_type ());
+  static const struct
+  {
+    const char *tag;
+    bool text_first;
+    int fields;
+    LONGEST first;
+    LONGEST second;
+    const char *expected;
+  } cases[] = {
+    /* A string of the other compiler's shape with a bad length.  */
+    {"string", true, 2, 0, -1, "0x0 <invalid length: -1>"},
+    {"string", true, 2, 0, 0, "0x0 \"\""},
+    /* Structs named "string" that hold no address and count are
+       printed as structs.  */
+    {"string", false, 1, 5, 0, "{only = 5}"},
+    {"string", false, 2, 1, 2, "{only = 1, more = 2}"},
+    {"other", true, 2, 0, -1, "{only = 0x0, more = -1}"},
+  };
+  for (const auto &c : cases)
+    {
+      std::vector<std::pair<const char *, struct type *>> fields;
+      fields.emplace_back ("only", c.text_first ? text : int_type ());
+      if (c.fields > 1)
+	fields.emplace_back ("more", int_type ());
+      struct type *t = record (c.tag, fields);
+      struct value *v = value_new (t);
+      kez_byte *contents = value_contents_raw_ptr (v);
+      memset (contents, 0, TYPE_LENGTH (t));
+      signed_to_bytes (contents, TYPE_LENGTH (TYPE_FIELD_TYPE (t, 0)),
+			    kezarch_byte_order (arch), c.first);
+      if (c.fields > 1)
+	signed_to_bytes (contents + TYPE_FIELD_BITPOS (t, 1) / 8,
+			      TYPE_LENGTH (int_type ()),
+			      kezarch_byte_order (arch), c.second);
+      EXPECT_EQ (print_value (v), c.expected) << c.tag << " " << c.fields;
+    }
 }
 
 TEST_F (LangsPrintTest, JavaSignaturesTypesAndCharacters)
