@@ -481,6 +481,14 @@ class PascalLanguage(LangsCase):
                            "    Y : SMALLINT;\nend"),
             ("print pch", "$15 = 65 'A'"),
             ("whatis p", "type = TPOINT"),
+            # A pointer to a record cast to a record type is followed;
+            # both types are known here by their names.
+            ("print TPoint(pptr)", "$16 = {X = 3, Y = 4}"),
+            ("print tpoint(pptr).y", "$17 = 4"),
+            ("print SMALLINT(pptr^.x)", "$18 = 3"),
+            # The record a named pointer type points to is a record.
+            ("print TPoint(pptr^)", "$19 = {X = 3, Y = 4}"),
+            ("print TPoint(@gpoint).y", "$20 = 4"),
         ]
         commands = ["break PSUM", "run", "show language"]
         commands += [c for c, _ in table]
