@@ -108,6 +108,21 @@ class DLanguage(LangsCase):
                        "info line d_globals.dfunc")
         self.assertIn("D main", p.stdout + p.stderr)
         self.assertIn('of "', p.stdout)
+        # The linker symbols carry their D names: "_Dmain" is "D main",
+        # which is the program's main function that start stops in.
+        nm = subprocess.run(["nm", fixture("d_globals")],
+                            capture_output=True, text=True).stdout
+        dfunc = [line.split()[0] for line in nm.splitlines()
+                 if line.endswith(" _D9d_globals5dfuncFiSQt5PointZi")]
+        self.assertEqual(len(dfunc), 1, nm)
+        p = self.batch(fixture("d_globals"), "info symbol _Dmain",
+                       "info symbol 0x" + dfunc[0], "start",
+                       timeout=120)
+        self.assertIn("D main in section .text\n"
+                      "d_globals.dfunc(int, d_globals.Point) in section "
+                      ".text\n", p.stdout)
+        self.assertIn("Temporary breakpoint 1, d_globals.D main () at ",
+                      p.stdout)
 
 
 class GoLanguage(LangsCase):
