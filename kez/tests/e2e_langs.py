@@ -411,6 +411,28 @@ class FortranLanguage(LangsCase):
             self.assertEqual((p.stdout + p.stderr).strip(), expected,
                              command)
 
+    def test_sections_stand_alone(self):
+        # The evaluator takes a section and nothing after it, so a list
+        # that goes on after a section (or starts empty) is refused.
+        table = [
+            ("print fdata::iarr(2:3)", "$1 = (20, 30)"),
+            ("print fdata::iarr(:)", "$1 = (10, 20, 30, 40)"),
+            ("print fdata::zarr(0)", "$1 = 7"),
+            ("print fdata::iarr(2:3, 1)",
+             "A syntax error in expression, near `, 1)'."),
+            ("print fdata::imat(1:2, 3)",
+             "A syntax error in expression, near `, 3)'."),
+            ("print fdata::iarr(1, 2:3)",
+             "A syntax error in expression, near `:3)'."),
+            ("print fdata::iarr(, 1)",
+             "A syntax error in expression, near `, 1)'."),
+        ]
+        for command, expected in table:
+            p = self.batch(fixture("f_globals"), "set language fortran",
+                           command)
+            self.assertEqual((p.stdout + p.stderr).strip(), expected,
+                             command)
+
     def test_info_common(self):
         p = self.batch(fixture("f_common"), "info common", "break csub",
                        "run", "info common", "info common blk",
