@@ -89,6 +89,7 @@ static int fortran_scan_number (struct parser_state *, const char *, int,
 %type <voidval> exp type_exp start variable
 %type <tval> type typebase ptype
 %type <voidval> abs_decl direct_abs_decl func_mod complexnum subrange arglist
+%type <voidval> exps
 %type <voidval> nonempty_typelist
 
 %token <typed_val> INT
@@ -186,15 +187,20 @@ arglist	:
 			{ $$ = 0; }
 	;
 
-arglist	:	exp
-			{ parse_arglist_len = 1; }
+arglist	:	exps
 	;
 
+/* A section stands alone in the parentheses: the evaluator takes the
+   section and nothing after it.  */
 arglist :	subrange
 			{ parse_arglist_len = 1; }
 	;
 
-arglist	:	arglist ',' exp   %prec ABOVE_COMMA
+exps	:	exp
+			{ parse_arglist_len = 1; }
+	;
+
+exps	:	exps ',' exp   %prec ABOVE_COMMA
 			{ parse_arglist_len++; }
 	;
 

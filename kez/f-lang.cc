@@ -523,6 +523,29 @@ fortran_contents_print (struct type *type, const kez_byte *valaddr,
 	for (int d = ndims - 1; d >= 1; d--)
 	  dims.stride[d] = dims.stride[d + 1] * dims.size[d + 1];
 	int elts = 0;
+	/* An assumed-size array has no length of its own, so its contents
+	   hold none of the elements shown for it: they are read from the
+	   program's memory as an array of the extent shown.  */
+	if (dims.size[1] * dims.stride[1] > (LONGEST) TYPE_LENGTH (real))
+	  {
+	    struct type *index = TYPE_TARGET_TYPE (TYPE_INDEX_TYPE (real));
+	    if (index == nullptr)
+	      index = builtin_type (arch)->int_type;
+	    LONGEST low = fortran_array_lower_bound (real);
+	    struct type *shown
+	      = array_type_create (nullptr, TYPE_TARGET_TYPE (real),
+				   range_type_new (nullptr, index, low,
+						   low + dims.size[1] - 1));
+	    struct value *v = value_at_address (shown,
+						address + embedded_offset);
+	    fortran_array_dim_print (dims, 1, shown,
+				     value_contents_for_printing_const (v),
+				     value_embedded_offset_of (v),
+				     value_location_address (v), stream,
+				     recurse, v, options, &elts);
+	    stream_puts (")", stream);
+	    return;
+	  }
 	fortran_array_dim_print (dims, 1, real, valaddr, embedded_offset,
 				 address, stream, recurse, val, options,
 				 &elts);

@@ -277,9 +277,15 @@ go_is_string_type (struct type *type)
 {
   if (TYPE_CODE (type) != TYPE_CODE_STRUCT)
     return 0;
+  /* A struct named "string" is one only in the shape the string printer
+     reads: the address of the bytes, then their count.  */
   if (TYPE_TAG_NAME (type) != nullptr
       && strcmp (TYPE_TAG_NAME (type), "string") == 0)
-    return 1;
+    return TYPE_NFIELDS (type) >= 2
+	   && TYPE_CODE (check_typedef (TYPE_FIELD_TYPE (type, 0)))
+		== TYPE_CODE_PTR
+	   && TYPE_CODE (check_typedef (TYPE_FIELD_TYPE (type, 1)))
+		== TYPE_CODE_INT;
   if (TYPE_NFIELDS (type) != 2)
     return 0;
   if (TYPE_FIELD_NAME (type, 0) == nullptr

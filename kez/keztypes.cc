@@ -1775,8 +1775,9 @@ array_dimension_count (struct type *type)
 {
   int n = 0;
   type = check_typedef (type);
-  while (TYPE_CODE (type) == TYPE_CODE_ARRAY
-	 || TYPE_CODE (type) == TYPE_CODE_STRING)
+  /* A character string is one element, not one more dimension: an
+     array of strings has as many subscripts as the array itself.  */
+  while (TYPE_CODE (type) == TYPE_CODE_ARRAY)
     {
       n++;
       type = check_typedef (TYPE_TARGET_TYPE (type));

@@ -801,13 +801,12 @@ retry:
       }
     }
 
-  /* Is it a number?  */
-  /* Note:  We have already dealt with the case of the token '.'.
-     See case '.' above.  */
-  if ((c >= '0' && c <= '9'))
+  /* Is it a number?  A '.' reaches here only when a digit follows it
+     (see case '.' above): it starts a floating constant.  */
+  if ((c >= '0' && c <= '9') || c == '.')
     {
       /* It's a number.  */
-      int got_dot = 0, got_e = 0;
+      int got_dot = c == '.', got_e = 0;
       const char *p = tokstart;
       int toktype;
 

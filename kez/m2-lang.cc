@@ -617,12 +617,13 @@ modula2_pointer_print (struct type *type, CORE_ADDR address,
       print_func_ptr_address (options, arch, address, stream);
       return;
     }
-  if (options->address_print && options->format != 's')
+  int address_printed = options->address_print && options->format != 's';
+  if (address_printed)
     stream_puts (format_target_address (arch, address), stream);
   if (TYPE_LENGTH (elttype) == 1 && TYPE_CODE (elttype) == TYPE_CODE_INT
       && (options->format == 0 || options->format == 's') && address != 0)
     {
-      if (options->address_print)
+      if (address_printed)
 	stream_puts (" ", stream);
       print_string_from_memory (TYPE_TARGET_TYPE (type), nullptr, address,
 				-1, stream, options);

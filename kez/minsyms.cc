@@ -9,6 +9,8 @@
 #include "inferior.h"
 #include "kezarch.h"
 #include "cp-support.h"
+#include "d-lang.h"
+#include "go-lang.h"
 #include "objc-lang.h"
 #include "cleanups.h"
 #include "target.h"
@@ -833,8 +835,8 @@ cached_name (const char *name, int len, struct objfile_per_bfd *pb)
 }
 
 /* Store the names of MSYM in the storage's byte cache, each distinct name
-   once: the linkage name, and the demangled name of a mangled C++ name
-   or Objective-C method.
+   once: the linkage name, and the demangled name of a mangled C++ name,
+   Objective-C method, D or Go name.
    Nothing keeps pointing into the reader's symbol tables, which may go
    once the symbols are recorded.  */
 static void
@@ -863,6 +865,27 @@ minsym_store_names (struct minimal_symbol *msym, const char *name, int len,
       msym->demangled_name = cached_name (method, (int) strlen (method), pb);
       msym->language = language_objc;
       mem_free (method);
+    }
+  else
+    {
+      /* A D name ("_D..." or "_Dmain", which is "D main"), then a Go
+	 one.  */
+      enum language lang = language_d;
+      char *demangled = nullptr;
+      if (msym->linkage_name[0] == '_' && msym->linkage_name[1] == 'D')
+	demangled = d_demangle_name (msym->linkage_name, 0);
+      if (demangled == nullptr)
+	{
+	  lang = language_go;
+	  demangled = go_demangle_name (msym->linkage_name, 0);
+	}
+      if (demangled != nullptr)
+	{
+	  msym->demangled_name
+	    = cached_name (demangled, (int) strlen (demangled), pb);
+	  msym->language = lang;
+	  mem_free (demangled);
+	}
     }
 }
 

@@ -191,7 +191,8 @@ exp1	:	exp
 exp	:	exp '^'   %prec UNARY
 			{ expout_write_opcode (pstate, UNOP_IND);
 			  if (current_type)
-			    current_type = TYPE_TARGET_TYPE (current_type); }
+			    current_type
+			      = TYPE_TARGET_TYPE (check_typedef (current_type)); }
 	;
 
 exp	:	'@' exp    %prec UNARY
@@ -295,7 +296,8 @@ exp	:	exp '['
 			{ pop_current_type ();
 			  expout_write_opcode (pstate, BINOP_SUBSCRIPT);
 			  if (current_type)
-			    current_type = TYPE_TARGET_TYPE (current_type); }
+			    current_type
+			      = TYPE_TARGET_TYPE (check_typedef (current_type)); }
 	;
 
 exp	:	exp '('
@@ -309,7 +311,8 @@ exp	:	exp '('
 			  expout_write_opcode (pstate, OP_FUNCALL);
 			  pop_current_type ();
 			  if (current_type)
-			    current_type = TYPE_TARGET_TYPE (current_type); }
+			    current_type
+			      = TYPE_TARGET_TYPE (check_typedef (current_type)); }
 	;
 
 arglist	:
@@ -323,11 +326,15 @@ arglist	:
 exp	:	type '(' exp ')' %prec UNARY
 			{ if (current_type)
 			    {
-			      /* Allow automatic dereference of classes.  */
-			      if ((TYPE_CODE (current_type) == TYPE_CODE_PTR)
-				  && (TYPE_CODE (TYPE_TARGET_TYPE (current_type))
+			      /* Allow automatic dereference of classes; the
+				 types are compared under their names.  */
+			      struct type *from = check_typedef (current_type);
+			      if (TYPE_CODE (from) == TYPE_CODE_PTR
+				  && (TYPE_CODE (check_typedef
+						   (TYPE_TARGET_TYPE (from)))
 				      == TYPE_CODE_STRUCT)
-				  && (TYPE_CODE ($1) == TYPE_CODE_STRUCT))
+				  && (TYPE_CODE (check_typedef ($1))
+				      == TYPE_CODE_STRUCT))
 				expout_write_opcode (pstate, UNOP_IND);
 			    }
 			  expout_write_opcode (pstate, UNOP_CAST);

@@ -1513,23 +1513,27 @@ unpack_value_bits_as_long (struct type *field_type, const kez_byte *valaddr,
   field_type = check_typedef (field_type);
   int bytes_read = bitsize != 0 ? (bitpos % 8 + bitsize + 7) / 8
 				: (int) field_type->length;
-  if (!value_bits_available (val, 8 * embedded_offset + bitpos, bitsize))
+  if (!value_bits_available (val, 8 * embedded_offset + bitpos,
+			     bitsize != 0 ? bitsize : 8 * bytes_read))
     return 0;
   if (bytes_read > 8)
     raise_error ("That operation is not available on integers of more than "
 		 "%d bytes.", 8);
   ULONGEST v = bytes_to_unsigned (valaddr + embedded_offset + bitpos / 8,
 				  bytes_read, order);
+  /* A field that is no bit-field is as wide as its type; narrower than
+     the result, a signed one is sign-extended like a bit-field.  */
+  int width = bitsize != 0 ? bitsize : 8 * bytes_read;
   int lsbcount;
   if (kezarch_bits_big_endian (type_owner_arch (field_type)))
-    lsbcount = bytes_read * 8 - bitpos % 8 - bitsize;
+    lsbcount = bytes_read * 8 - bitpos % 8 - width;
   else
     lsbcount = bitpos % 8;
   if (lsbcount > 0 && lsbcount < 64)
     v >>= lsbcount;
-  if (bitsize > 0 && bitsize < 64)
+  if (width > 0 && width < 64)
     {
-      ULONGEST mask = ((ULONGEST) 1 << bitsize) - 1;
+      ULONGEST mask = ((ULONGEST) 1 << width) - 1;
       v &= mask;
       if (!TYPE_UNSIGNED (field_type) && (v & (mask ^ (mask >> 1))))
 	v |= ~mask;
@@ -1548,16 +1552,19 @@ unpack_bits_unchecked (struct type *field_type, const kez_byte *valaddr,
   int bytes_read = bitsize != 0 ? (bitpos % 8 + bitsize + 7) / 8
 				: (int) field_type->length;
   ULONGEST v = bytes_to_unsigned (valaddr + bitpos / 8, bytes_read, order);
+  /* A field that is no bit-field is as wide as its type; narrower than
+     the result, a signed one is sign-extended like a bit-field.  */
+  int width = bitsize != 0 ? bitsize : 8 * bytes_read;
   int lsbcount;
   if (kezarch_bits_big_endian (type_owner_arch (field_type)))
-    lsbcount = bytes_read * 8 - bitpos % 8 - bitsize;
+    lsbcount = bytes_read * 8 - bitpos % 8 - width;
   else
     lsbcount = bitpos % 8;
   if (lsbcount > 0 && lsbcount < 64)
     v >>= lsbcount;
-  if (bitsize > 0 && bitsize < 64)
+  if (width > 0 && width < 64)
     {
-      ULONGEST mask = ((ULONGEST) 1 << bitsize) - 1;
+      ULONGEST mask = ((ULONGEST) 1 << width) - 1;
       v &= mask;
       if (!TYPE_UNSIGNED (field_type) && (v & (mask ^ (mask >> 1))))
 	v |= ~mask;

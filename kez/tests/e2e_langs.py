@@ -108,6 +108,21 @@ class DLanguage(LangsCase):
                        "info line d_globals.dfunc")
         self.assertIn("D main", p.stdout + p.stderr)
         self.assertIn('of "', p.stdout)
+        # The linker symbols carry their D names: "_Dmain" is "D main",
+        # which is the program's main function that start stops in.
+        nm = subprocess.run(["nm", fixture("d_globals")],
+                            capture_output=True, text=True).stdout
+        dfunc = [line.split()[0] for line in nm.splitlines()
+                 if line.endswith(" _D9d_globals5dfuncFiSQt5PointZi")]
+        self.assertEqual(len(dfunc), 1, nm)
+        p = self.batch(fixture("d_globals"), "info symbol _Dmain",
+                       "info symbol 0x" + dfunc[0], "start",
+                       timeout=120)
+        self.assertIn("D main in section .text\n"
+                      "d_globals.dfunc(int, d_globals.Point) in section "
+                      ".text\n", p.stdout)
+        self.assertIn("Temporary breakpoint 1, d_globals.D main () at ",
+                      p.stdout)
 
 
 class GoLanguage(LangsCase):
@@ -299,6 +314,14 @@ class FortranLanguage(LangsCase):
         ("print .not. flag", ".FALSE."),
         ("print word", "'hello'"),
         ("ptype word", "type = character*5"),
+        # An array of strings has one subscript per array dimension: the
+        # strings are its elements, not one more dimension.
+        ("print words", "('ab  ', 'cd  ')"),
+        ("ptype words", "type = character*4 (2)"),
+        ("print words(2)", "'cd  '"),
+        ("ptype words(2)", "type = character*4"),
+        ("print words(1)(2:3)", "'b '"),
+        ("print words(2:2)", "('cd  ')"),
         ("print cval", "(1,2)"),
         ("print pt", "( 3, 4 )"),
         ("print pt%x + pt%y", "7"),
@@ -315,7 +338,7 @@ class FortranLanguage(LangsCase):
                                  text=True, timeout=30).stdout
             self.assertEqual(out, "total=100 iarr= 10 20 30 40 flag=T "
                                   "word=hello\n")
-            commands = ["break f_globals.f90:34", "run"]
+            commands = ["break f_globals.f90:35", "run"]
             for command, _ in self.GLOBALS:
                 commands.append(command)
             p = self.batch(fixture(name), *commands, timeout=120)
@@ -338,6 +361,18 @@ class FortranLanguage(LangsCase):
         self.assertIn("Breakpoint 1, fsub (n=4, arr=", p.stdout)
         self.assertIn("$1 = 4\ntype = integer(kind=4)\n$2 = 20\n"
                       "type = integer(kind=4) (*)\n", p.stdout)
+
+    def test_arrays_without_upper_bound(self):
+        # An array whose last bound is not known shows one element of
+        # that dimension, read from the program.
+        p = self.batch(fixture("f_globals"), "break fsub", "run",
+                       "print arr", "print/x arr", "output arr",
+                       "print mat", "ptype mat", "print mat(2, 3)",
+                       "print sizeof (arr)", timeout=120)
+        body = p.stdout.split("subroutine fsub(n, arr, total, mat)\n", 1)[1]
+        self.assertEqual(body, "$1 = (10)\n$2 = (0xa)\n(10)$3 = (( 1, 2) )\n"
+                               "type = integer(kind=4) (2,*)\n$4 = 6\n"
+                               "$5 = 0\n", p.stderr)
 
     def test_expressions(self):
         table = [
@@ -376,6 +411,28 @@ class FortranLanguage(LangsCase):
             self.assertEqual((p.stdout + p.stderr).strip(), expected,
                              command)
 
+    def test_sections_stand_alone(self):
+        # The evaluator takes a section and nothing after it, so a list
+        # that goes on after a section (or starts empty) is refused.
+        table = [
+            ("print fdata::iarr(2:3)", "$1 = (20, 30)"),
+            ("print fdata::iarr(:)", "$1 = (10, 20, 30, 40)"),
+            ("print fdata::zarr(0)", "$1 = 7"),
+            ("print fdata::iarr(2:3, 1)",
+             "A syntax error in expression, near `, 1)'."),
+            ("print fdata::imat(1:2, 3)",
+             "A syntax error in expression, near `, 3)'."),
+            ("print fdata::iarr(1, 2:3)",
+             "A syntax error in expression, near `:3)'."),
+            ("print fdata::iarr(, 1)",
+             "A syntax error in expression, near `, 1)'."),
+        ]
+        for command, expected in table:
+            p = self.batch(fixture("f_globals"), "set language fortran",
+                           command)
+            self.assertEqual((p.stdout + p.stderr).strip(), expected,
+                             command)
+
     def test_info_common(self):
         p = self.batch(fixture("f_common"), "info common", "break csub",
                        "run", "info common", "info common blk",
@@ -395,7 +452,7 @@ class FortranLanguage(LangsCase):
                          "No common block 'nosuch'.\n", p.stderr)
 
     def test_elements_limit(self):
-        p = self.batch(fixture("f_globals"), "break f_globals.f90:34", "run",
+        p = self.batch(fixture("f_globals"), "break f_globals.f90:35", "run",
                        "set print elements 2", "print iarr", "print imat",
                        timeout=120)
         self.assertIn("$1 = (10, 20, ...)\n$2 = (( 1, 2) ...)\n", p.stdout)
@@ -461,6 +518,14 @@ class PascalLanguage(LangsCase):
                            "    Y : SMALLINT;\nend"),
             ("print pch", "$15 = 65 'A'"),
             ("whatis p", "type = TPOINT"),
+            # A pointer to a record cast to a record type is followed;
+            # both types are known here by their names.
+            ("print TPoint(pptr)", "$16 = {X = 3, Y = 4}"),
+            ("print tpoint(pptr).y", "$17 = 4"),
+            ("print SMALLINT(pptr^.x)", "$18 = 3"),
+            # The record a named pointer type points to is a record.
+            ("print TPoint(pptr^)", "$19 = {X = 3, Y = 4}"),
+            ("print TPoint(@gpoint).y", "$20 = 4"),
         ]
         commands = ["break PSUM", "run", "show language"]
         commands += [c for c, _ in table]
@@ -552,6 +617,28 @@ class Modula2Language(LangsCase):
             self.assertEqual(body, "".join(e + "\n" for _, e in table),
                              (name, p.stderr))
 
+    def test_pointer_to_characters(self):
+        # The characters follow the address after one blank; when the
+        # address is left out, so is the blank.
+        p = self.batch(fixture("m_globals"), "break Sum", "run",
+                       "set language c",
+                       "set $p = (unsigned char *) mstr",
+                       "set $q = (unsigned char *) 0",
+                       "set language modula-2",
+                       "print $p", "print/s $p", "print $q",
+                       "set print address off", "print $p", "print/s $p",
+                       timeout=120)
+        lines = [line for line in p.stdout.splitlines()
+                 if line.startswith("$")]
+        self.assertRegex(lines[0], r'^\$1 = \(POINTER TO unsigned char\) '
+                                   r'0x[0-9a-f]+ "hello\\000"$')
+        self.assertEqual(lines[1:], [
+            '$2 = (POINTER TO unsigned char) "hello\\000"',
+            '$3 = (POINTER TO unsigned char) 0x0',
+            '$4 = (POINTER TO unsigned char) "hello\\000"',
+            '$5 = (POINTER TO unsigned char) "hello\\000"',
+        ], p.stderr)
+
     def test_expressions(self):
         table = [
             ("print 10", "$1 = 10"),
@@ -564,6 +651,12 @@ class Modula2Language(LangsCase):
             ("whatis 101C", "type = CHAR"),
             ("print 1.5E3", "$1 = 1500"),
             ("whatis 1.5E3", "type = REAL"),
+            # A "." followed by a digit starts a floating constant.
+            ("print .5", "$1 = 0.5"),
+            ("whatis .5", "type = REAL"),
+            ("print .5E1", "$1 = 5"),
+            ("print 1 + .25", "$1 = 1.25"),
+            ("print .5.3", "A syntax error in expression, near `.3'."),
             ("print 1E3", "Invalid digit 'E' in number."),
             ("print 0FF.1H", "Floating point numbers must be base 10."),
             ("print 19B", "Invalid digit '9' in octal number."),

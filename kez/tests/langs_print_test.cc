@@ -7,9 +7,11 @@
 #include "test-arch.h"
 #include "test-support.h"
 
+#include "byte-order.h"
 #include "expression.h"
 #include "f-lang.h"
 #include "jv-lang.h"
+#include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"
 #include "m2-lang.h"
@@ -24,6 +26,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -345,6 +348,72 @@ TEST_F (LangsPrintTest, Modula2TypesAndOpenArrays)
   EXPECT_EQ (print_value (v), "{1, 3..5}");
 }
 
+TEST_F (LangsPrintTest, Modula2LongSets)
+{
+  language_select (language_m2);
+  const struct modula2_type_table *m2 = modula2_types (arch);
+  /* Two parts of 32 members each that adjoin: 0..31 and 32..63.  */
+  struct type *low = set_type_create (nullptr,
+				      range_type_new (nullptr, m2->integer,
+						      0, 31));
+  struct type *high = set_type_create (nullptr,
+				       range_type_new (nullptr, m2->integer,
+						       32, 63));
+  struct type *lset = record ("LSet", {{"", low}, {"", high}});
+  struct type *gap = set_type_create (nullptr,
+				      range_type_new (nullptr, m2->integer,
+						      40, 63));
+  struct type *apart = record ("Apart", {{"", low}, {"", gap}});
+  struct type *named = record ("Named", {{"", low}, {"x", high}});
+  static const struct
+  {
+    int which;
+    int show;
+    const char *expected;
+  } cases[] = {
+    {0, 1, "LSet = SET OF [0..63]"},
+    {0, 0, "LSet"},
+    /* Parts that do not adjoin, or a named part, make a record.  */
+    {1, 0, "Apart"},
+    {2, 0, "Named"},
+  };
+  struct type *types[] = {lset, apart, named};
+  for (const auto &c : cases)
+    EXPECT_EQ (capture ([&] (struct ui_file *s) {
+		 modula2_declaration_print (types[c.which], "", s, c.show, 0,
+					    nullptr);
+	       }),
+	       c.expected)
+      << c.which << " " << c.show;
+
+  /* Runs of members go on from one part into the next.  */
+  static const struct
+  {
+    std::vector<int> members;
+    const char *expected;
+  } values[] = {
+    {{}, "{}"},
+    {{1, 2, 3, 31, 32, 33, 40}, "{1..3, 31..33, 40}"},
+    {{31}, "{31}"},
+    {{32}, "{32}"},
+    {{0, 63}, "{0, 63}"},
+  };
+  for (const auto &c : values)
+    {
+      struct value *v = value_new (lset);
+      kez_byte *contents = value_contents_raw_ptr (v);
+      memset (contents, 0, TYPE_LENGTH (lset));
+      for (int m : c.members)
+	{
+	  int part = m / 32;
+	  int bit = m % 32;
+	  contents[TYPE_FIELD_BITPOS (lset, part) / 8 + bit / 8]
+	    |= 1 << (bit % 8);
+	}
+      EXPECT_EQ (print_value (v), c.expected) << c.expected;
+    }
+}
+
 TEST_F (LangsPrintTest, FortranTypesAndArrays)
 {
   language_select (language_fortran);
@@ -396,6 +465,48 @@ TEST_F (LangsPrintTest, FortranTypesAndArrays)
 	     }),
 	     "(error: Type node corrupt! F77 arrays cannot have 8 subscripts "
 	     "(7 Max)");
+}
+
+TEST_F (LangsPrintTest, GoStringsByShape)
+{
+  language_select (language_go);
+  struct type *text = pointer_type_to (char_type ());
+  static const struct
+  {
+    const char *tag;
+    bool text_first;
+    int fields;
+    LONGEST first;
+    LONGEST second;
+    const char *expected;
+  } cases[] = {
+    /* A string of the other compiler's shape with a bad length.  */
+    {"string", true, 2, 0, -1, "0x0 <invalid length: -1>"},
+    {"string", true, 2, 0, 0, "0x0 \"\""},
+    /* Structs named "string" that hold no address and count are
+       printed as structs.  */
+    {"string", false, 1, 5, 0, "{only = 5}"},
+    {"string", false, 2, 1, 2, "{only = 1, more = 2}"},
+    {"other", true, 2, 0, -1, "{only = 0x0, more = -1}"},
+  };
+  for (const auto &c : cases)
+    {
+      std::vector<std::pair<const char *, struct type *>> fields;
+      fields.emplace_back ("only", c.text_first ? text : int_type ());
+      if (c.fields > 1)
+	fields.emplace_back ("more", int_type ());
+      struct type *t = record (c.tag, fields);
+      struct value *v = value_new (t);
+      kez_byte *contents = value_contents_raw_ptr (v);
+      memset (contents, 0, TYPE_LENGTH (t));
+      signed_to_bytes (contents, TYPE_LENGTH (TYPE_FIELD_TYPE (t, 0)),
+			    kezarch_byte_order (arch), c.first);
+      if (c.fields > 1)
+	signed_to_bytes (contents + TYPE_FIELD_BITPOS (t, 1) / 8,
+			      TYPE_LENGTH (int_type ()),
+			      kezarch_byte_order (arch), c.second);
+      EXPECT_EQ (print_value (v), c.expected) << c.tag << " " << c.fields;
+    }
 }
 
 TEST_F (LangsPrintTest, JavaSignaturesTypesAndCharacters)
