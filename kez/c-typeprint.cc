@@ -391,8 +391,11 @@ c_type_print_varspec_prefix (struct type *type, struct ui_file *stream,
     case TYPE_CODE_METHOD:
     case TYPE_CODE_FUNC:
     case TYPE_CODE_ARRAY:
+      /* A qualifier that ends the element's or return value's part is
+	 followed by the name or by "(": it needs a blank before either
+	 ("char * const names[2]", "char * const (*fn) (void)").  */
       c_type_print_varspec_prefix (TYPE_TARGET_TYPE (type), stream, show, 0,
-				   0, flags);
+				   need_post_space || passed_a_ptr, flags);
       if (passed_a_ptr)
 	stream_printf_paged (stream, "(");
       break;

@@ -146,6 +146,18 @@ class DataDisplay(KezTestCase):
                               "op = %s <add>}\n$11 = 5\n<end>\n"
                               % (as_int, as_int, m.group(1)), out)
 
+    def test_qualifier_before_a_declarator_name(self):
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                p = self.kez(program, "info variables ^qualified_names",
+                             "whatis qualified_names_at",
+                             "ptype qualified_names")
+                self.assertIn("char * const qualified_names[2];\n"
+                              "char * const (*qualified_names_at)[2];\n",
+                              p.stdout)
+                self.assertIn("type = char * const (*)[2]\n"
+                              "type = char * const[2]\n", p.stdout)
+
     def test_finish_reports_returned_values(self):
         for program in PROGRAMS:
             with self.subTest(program=program):
