@@ -1003,7 +1003,11 @@ info_line_command (char *arg, int)
 	      print_code_address (arch, end_pc, stdout_stream);
 	      stdout_printf_paged (".\n");
 	    }
-	  next_address = start_pc;
+	  /* The line's start is where a bare "x" continues, and "$_"
+	     holds it.  */
+	  next_examine_address_set (sal.symtab->objfile != nullptr
+				    ? objfile_arch (sal.symtab->objfile)
+				    : arch, start_pc);
 	  last_line_listed = sal.line + 1;
 	}
       else
