@@ -1920,6 +1920,13 @@ bpstat_build (struct address_space *aspace, CORE_ADDR pc, struct ptid ptid,
 	  bs->print_it = print_it_normal;
 	  *tail = bs;
 	  tail = &bs->next;
+	  /* A watchpoint checks its whole expression, not the location
+	     that fired: one entry is its answer, and a second would find
+	     the value already taken and report no change.  */
+	  if (b->type == bp_watchpoint || b->type == bp_hardware_watchpoint
+	      || b->type == bp_read_watchpoint
+	      || b->type == bp_access_watchpoint)
+	    break;
 	}
     }
 
