@@ -1492,6 +1492,7 @@ const struct breakpoint_kind_ops bkpt_breakpoint_ops = {
   insert_location, remove_location, bkpt_breakpoint_hit,
   check_status_nothing, bkpt_print_it, bkpt_print_mention,
   after_condition_nothing, nullptr, nullptr, nullptr, nullptr, nullptr,
+  nullptr,
 };
 
 /* A dynamic printf prints its line when its condition holds and lets
@@ -1525,6 +1526,7 @@ static const struct breakpoint_kind_ops dprintf_breakpoint_ops = {
   insert_location, remove_location, bkpt_breakpoint_hit,
   check_status_nothing, bkpt_print_it, dprintf_print_mention,
   dprintf_after_condition_true, nullptr, nullptr, nullptr, nullptr, nullptr,
+  nullptr,
 };
 
 static enum print_stop_action
@@ -1550,6 +1552,7 @@ static const struct breakpoint_kind_ops momentary_breakpoint_ops = {
   insert_location, remove_location, bkpt_breakpoint_hit,
   check_status_nothing, momentary_print_it, momentary_print_mention,
   after_condition_nothing, nullptr, nullptr, nullptr, nullptr, nullptr,
+  nullptr,
 };
 
 struct breakpoint *

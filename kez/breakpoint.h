@@ -243,6 +243,9 @@ struct breakpoint_kind_ops
   /* Find B's locations again after symbols changed (null: decode its
      location text).  */
   void (*re_set) (struct breakpoint *b);
+  /* Write to FP the command that makes B again, without the thread
+     suffix and the newline (null: the command of B's type).  */
+  void (*print_recreate) (struct breakpoint *b, struct ui_file *fp);
 };
 
 /* One breakpoint.  */

@@ -616,6 +616,7 @@ static const struct breakpoint_kind_ops watchpoint_ops = {
   watch_insert_location, watch_remove_location, watch_breakpoint_hit,
   watch_check_status, watch_print_it, watch_print_mention,
   watch_after_condition_true, nullptr, nullptr, nullptr, nullptr, nullptr,
+  nullptr,
 };
 
 /* The masked watchpoint kind: one hardware location that fires for
@@ -718,6 +719,7 @@ static const struct breakpoint_kind_ops masked_watchpoint_ops = {
   watch_check_status, masked_print_it, masked_print_mention,
   watch_after_condition_true, nullptr, nullptr, masked_print_one_detail,
   nullptr, nullptr,
+  nullptr,
 };
 
 /* The scope breakpoint of a local watchpoint: reaching it in the
@@ -769,6 +771,7 @@ static const struct breakpoint_kind_ops watchpoint_scope_ops = {
   scope_insert_location, scope_insert_location, scope_breakpoint_hit,
   scope_check_status, scope_print_it, scope_print_mention,
   watch_after_condition_true, nullptr, nullptr, nullptr, nullptr, nullptr,
+  nullptr,
 };
 
 /* Run control's side.  */
