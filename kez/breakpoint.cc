@@ -2888,6 +2888,14 @@ breakpoint_ignore_count_set (int number, int count, int from_tty)
   for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
     if (b->number == number)
       {
+	/* A tracepoint does not stop, so it has no hits to ignore.  */
+	if (is_tracepoint (b))
+	  {
+	    if (from_tty && count > 0)
+	      stdout_printf ("Ignore count ignored for tracepoint %d.",
+			     number);
+	    return;
+	  }
 	b->ignore_count = count;
 	if (!from_tty)
 	  ;
@@ -3047,6 +3055,14 @@ condition_command (char *args, int from_tty)
   observer_notify_breakpoint_modified (b);
 }
 
+/* "agent-printf": a line of a breakpoint's commands that the target's
+   agent runs; the debugger itself never runs it.  */
+static void
+agent_printf_command (char *, int)
+{
+  raise_error ("May only run agent-printf on the target");
+}
+
 static void
 break_command (char *arg, int from_tty)
 {
@@ -3070,7 +3086,7 @@ dprintf_command (char *arg, int from_tty)
     raise_error ("Format string required");
   const char *format = skip_blanks_const (comma + 1);
   if (*format != '"')
-    raise_error ("Bad format string");
+    raise_error ("Bad format string, missing '\"'.");
   std::string location (text, comma - text);
   create_breakpoint_1 (location.c_str (), 0, 0, from_tty, comma);
 }
@@ -3125,6 +3141,12 @@ install_break_commands (void)
 	       "Set a dynamic printf at specified location.\n"
 	       "dprintf location,\"format string\",arg1,arg2,...\n"
 	       "location may be a linespec, explicit, or address location.",
+	       &top_commands);
+  install_cmd ("agent-printf", COMMAND_DATA, agent_printf_command,
+	       "Print formatted output through the target's agent.\n"
+	       "Usage: agent-printf \"FORMAT\", ARG...\n"
+	       "Only the commands of a breakpoint that the target runs can "
+	       "use it.",
 	       &top_commands);
   install_top_alias ("b", "break", COMMAND_RUNNING, 1);
   install_top_alias ("br", "break", COMMAND_RUNNING, 1);

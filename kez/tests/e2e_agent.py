@@ -316,7 +316,9 @@ class DynamicPrintf(KezTestCase):
     def test_errors(self):
         for command, message in (
                 ("dprintf bump", "Format string required"),
-                ("dprintf bump, counter", "Bad format string")):
+                ("dprintf bump, counter",
+                 "Bad format string, missing '\"'."),
+                ("dprintf bump,", "Bad format string, missing '\"'.")):
             with self.subTest(command=command):
                 r = self.kez("agent", command)
                 self.assertEqual(r.stderr.strip(), message)

@@ -1,0 +1,57 @@
+"""End-to-end tests of the commands that act on existing breakpoints, at a
+terminal where they report what they did: ignore counts of breakpoints
+and tracepoints, and the command only a target's agent runs."""
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kez_e2e import KezTestCase  # noqa: E402
+import kez_e2e  # noqa: E402
+
+FIXTURES = os.environ.get("KEZ_RUNCTL_FIXTURES", "")
+PROMPT = r"\(kez\) "
+
+
+class BreakpointCommands(KezTestCase):
+    def session(self):
+        child = self.spawn_kez(os.path.join(FIXTURES, "runctl"))
+        child.expect(PROMPT)
+        return child
+
+    def command(self, child, text):
+        child.sendline(text)
+        child.expect(PROMPT)
+        # What the command printed, without its echo and the terminal's
+        # mode switches.
+        out = re.sub(r"\x1b\[\?2004[hl]", "", child.before)
+        return out.split("\n", 1)[1] if "\n" in out else ""
+
+    def test_ignore_counts(self):
+        child = self.session()
+        self.command(child, "break add")
+        self.command(child, "trace main")
+        for text, report in (
+                ("ignore 1 -5", "Will stop next time breakpoint 1 is "
+                 "reached."),
+                ("ignore 1 1", "Will ignore next crossing of breakpoint 1."),
+                ("ignore 1 4", "Will ignore next 4 crossings of breakpoint "
+                 "1."),
+                # A tracepoint never stops, so it keeps no count to ignore.
+                ("ignore 2 3", "Ignore count ignored for tracepoint 2."),
+                ("ignore 2 0", "")):
+            with self.subTest(command=text):
+                self.assertEqual(self.command(child, text).strip(), report)
+        listing = self.command(child, "info breakpoints")
+        self.assertIn("\tignore next 4 hits\r\n", listing)
+        self.assertEqual(listing.count("ignore next"), 1, listing)
+
+    def test_agent_printf_is_for_the_target(self):
+        child = self.session()
+        self.assertEqual(self.command(child, 'agent-printf "%d\\n", 1')
+                         .strip(),
+                         "May only run agent-printf on the target")
+
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)
