@@ -2279,7 +2279,7 @@ decode_location_all (const char **textp, int funfirstline,
 		     std::string *lasting, int choose)
 {
   if (*skip_blanks_const (*textp) == '\0')
-    raise_error ("No default breakpoint location now selected.");
+    raise_error ("No default breakpoint address now.");
   /* A static probe: every probe the text names.  */
   const char *probe_text = skip_blanks_const (*textp);
   if (probe_linespec_kind (&probe_text) != nullptr)
@@ -2524,11 +2524,15 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
   int pending = 0;
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
-    if (*skip_blanks_const (cursor) == '\0')
+    const char *start = skip_blanks_const (cursor);
+    if (*start == '\0'
+	|| (start[0] == 'i' && start[1] == 'f'
+	    && isspace ((unsigned char) start[2])))
       {
-	/* No location: the pc of the selected frame.  */
+	/* No location (perhaps only a condition): the pc of the selected
+	   frame.  */
 	if (!target_any_has_stack ())
-	  raise_error ("No default breakpoint location now selected.");
+	  raise_error ("No default breakpoint address now.");
 	struct stack_frame *frame = get_selected_frame (nullptr);
 	CORE_ADDR pc = get_frame_pc_if_available (frame, &pc) ? pc : 0;
 	sal = find_pc_line (pc, 0);

@@ -1,6 +1,7 @@
-"""End-to-end tests of the commands that act on existing breakpoints, at a
-terminal where they report what they did: ignore counts of breakpoints
-and tracepoints, and the command only a target's agent runs."""
+"""End-to-end tests of breakpoint commands: ignore counts of breakpoints
+and tracepoints at a terminal, where they report what they did, a
+breakpoint without a location, and the command only a target's agent
+runs."""
 import os
 import re
 import sys
@@ -45,6 +46,21 @@ class BreakpointCommands(KezTestCase):
         listing = self.command(child, "info breakpoints")
         self.assertIn("\tignore next 4 hits\r\n", listing)
         self.assertEqual(listing.count("ignore next"), 1, listing)
+
+    def test_break_without_location_uses_the_selected_frame(self):
+        program = os.path.join(FIXTURES, "runctl")
+        # Without a program there is no place to default to, also when
+        # the text is only a condition.
+        r = self.run_batch(program, "break", "break if 1", "tbreak")
+        self.assertEqual(r.stderr, "No default breakpoint address now.\n" * 3)
+        self.assertEqual(r.stdout, "")
+        r = self.run_batch(program, "break main", "run", "break if argc == 1",
+                           "info breakpoints 2")
+        self.assertEqual(r.stderr, "")
+        m = re.search(r"Breakpoint 1 at (0x[0-9a-f]+): ", r.stdout)
+        self.assertIsNotNone(m, r.stdout)
+        self.assertIn("Breakpoint 2 at %s: " % m.group(1), r.stdout)
+        self.assertIn("\tstop only if argc == 1\n", r.stdout)
 
     def test_agent_printf_is_for_the_target(self):
         child = self.session()
