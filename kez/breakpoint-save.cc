@@ -61,6 +61,8 @@ print_recreate (struct breakpoint *b, struct ui_file *fp)
       b->ops->print_recreate (b, fp);
       if (b->thread != -1)
 	stream_printf (fp, " thread %d", b->thread);
+      if (b->task != 0)
+	stream_printf (fp, " task %d", b->task);
       stream_printf (fp, "\n");
       return;
     }
@@ -109,6 +111,8 @@ print_recreate (struct breakpoint *b, struct ui_file *fp)
 		   (unsigned long long) watchpoint_mask (b));
   if (b->thread != -1)
     stream_printf (fp, " thread %d", b->thread);
+  if (b->task != 0)
+    stream_printf (fp, " task %d", b->task);
   stream_printf (fp, "\n");
   if (is_tracepoint (b))
     {

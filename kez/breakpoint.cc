@@ -5,6 +5,7 @@
    that create breakpoints or act on them by number.  */
 
 #include "defs.h"
+#include "ada-lang.h"
 #include "annotate.h"
 #include "init.h"
 #include "breakpoint.h"
@@ -1852,7 +1853,8 @@ bpstat_check_breakpoint_conditions (struct bpstat *bs, struct ptid ptid)
       bs->stop = 0;
       return;
     }
-  if (b->thread != -1 && b->thread != thread_number_for_ptid (ptid))
+  if ((b->thread != -1 && b->thread != thread_number_for_ptid (ptid))
+      || (b->task != 0 && b->task != ada_get_task_number (ptid)))
     {
       bs->stop = 0;
       return;
@@ -2348,9 +2350,10 @@ decode_location_one (const char **textp, int funfirstline,
    anything else is refused.  */
 static void
 parse_location_tail (const char *text, CORE_ADDR pc, std::string *cond,
-		     int *thread)
+		     int *thread, int *task)
 {
   *thread = -1;
+  *task = 0;
   for (;;)
     {
       text = skip_blanks_const (text);
@@ -2386,6 +2389,19 @@ parse_location_tail (const char *text, CORE_ADDR pc, std::string *cond,
 	  if (!thread_number_valid ((int) n))
 	    raise_error ("Unknown thread %d.", (int) n);
 	  *thread = (int) n;
+	  text = after;
+	}
+      else if (tok.size () >= 2
+	       && strncmp (tok.c_str (), "task", tok.size ()) == 0)
+	{
+	  const char *num = skip_blanks_const (tok_end);
+	  char *after;
+	  long n = strtol (num, &after, 0);
+	  if (after == num)
+	    raise_error ("Junk after task keyword.");
+	  if (!ada_task_number_valid ((int) n))
+	    raise_error ("Unknown task %d.", (int) n);
+	  *task = (int) n;
 	  text = after;
 	}
       else
@@ -2596,9 +2612,10 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
 
   std::string cond;
   int thread = -1;
+  int task = 0;
   struct exception_record tail_rec;
   catch_exceptions_run (&tail_rec, EXC_MASK_ALL, [&] () {
-    parse_location_tail (cursor, sal.pc, &cond, &thread);
+    parse_location_tail (cursor, sal.pc, &cond, &thread, &task);
   });
   if (tail_rec.reason == 0 && b->type == bp_static_tracepoint)
     catch_exceptions_run (&tail_rec, EXC_MASK_ALL, [&] () {
@@ -2625,6 +2642,7 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
   if (!cond.empty ())
     b->condition_text = mem_strdup (cond.c_str ());
   b->thread = thread;
+  b->task = task;
   if (places.empty ())
     places.push_back (sal);
   for (const struct symtab_and_line &place : places)
@@ -2686,14 +2704,16 @@ breakpoint_re_set_one (struct breakpoint *b)
     {
       std::string cond;
       int thread = -1;
+      int task = 0;
       catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-	parse_location_tail (cursor, sal.pc, &cond, &thread);
+	parse_location_tail (cursor, sal.pc, &cond, &thread, &task);
       });
       if (rec.reason != 0)
 	return;
       if (!cond.empty ())
 	b->condition_text = mem_strdup (cond.c_str ());
       b->thread = thread;
+      b->task = task;
       b->condition_pending = 0;
     }
 
