@@ -2695,10 +2695,40 @@ breakpoint_re_set_one (struct breakpoint *b)
     places = decode_location_all (&cursor, 1, nullptr, 0);
   });
   if (rec.reason != 0)
-    return;
+    {
+      /* Not finding the place is no news for a breakpoint still pending,
+	 one in a library that is not loaded now, or one disabled (perhaps
+	 by an earlier failure).  Otherwise its old address means nothing
+	 in the new symbols: it is disabled, once, with the reason.  */
+      struct program_space *pspace
+	= b->loc != nullptr ? b->loc->pspace : nullptr;
+      if (rec.error == ERR_NOT_FOUND
+	  && (b->condition_pending
+	      || (b->loc != nullptr && b->loc->shlib_disabled)
+	      || (pspace != nullptr && pspace->executing_startup)
+	      || b->enable_state == bp_disabled))
+	return;
+      b->enable_state = bp_disabled;
+      exception_fprintf (stderr_stream, rec,
+			 "Error in re-setting breakpoint %d: ", b->number);
+      return;
+    }
   const struct symtab_and_line &sal = places[0];
   if (breakpoint_has_places (b, places))
-    return;
+    {
+      /* The same addresses; a location whose symbols were read again
+	 takes the source file of the new ones.  */
+      for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+	if (bl->symtab == nullptr)
+	  for (const struct symtab_and_line &p : places)
+	    if (bl->address == p.pc && bl->pspace == p.pspace)
+	      {
+		bl->symtab = p.symtab;
+		bl->line_number = p.line;
+		break;
+	      }
+      return;
+    }
 
   if (b->loc == nullptr)
     {
@@ -3265,6 +3295,7 @@ install_break_commands (void)
      nullptr, show_automatic_hardware_breakpoints, &breakpoint_set_list,
      &breakpoint_show_list);
   observer_attach_new_objfile (breakpoint_re_set_on_new_objfile);
+  observer_attach_free_objfile (objfile_locations_forget);
   observer_attach_solib_unloaded (breakpoints_disable_in_unloaded_library);
   observer_attach_about_to_proceed (breakpoint_about_to_proceed);
 }

@@ -1,7 +1,7 @@
 """End-to-end tests of breakpoint commands: ignore counts of breakpoints
 and tracepoints at a terminal, where they report what they did, a
-breakpoint without a location, and the command only a target's agent
-runs."""
+breakpoint without a location, breakpoints when the program is read
+again or replaced, and the command only a target's agent runs."""
 import os
 import re
 import sys
@@ -61,6 +61,33 @@ class BreakpointCommands(KezTestCase):
         self.assertIsNotNone(m, r.stdout)
         self.assertIn("Breakpoint 2 at %s: " % m.group(1), r.stdout)
         self.assertIn("\tstop only if argc == 1\n", r.stdout)
+
+    def test_re_set_when_the_program_changes(self):
+        runctl = os.path.join(FIXTURES, "runctl")
+        other = os.path.join(FIXTURES, "split")
+        # The same program read again: the breakpoint keeps its place and
+        # its source line, and stops the program.
+        r = self.run_batch(runctl, "break add", "file " + runctl,
+                           "info breakpoints", "run")
+        self.assertEqual(r.stderr, "")
+        self.assertRegex(r.stdout, r"\n1 +breakpoint +keep y +0x[0-9a-f]+ "
+                         r"in add at \S*runctl\.c:\d+\n")
+        self.assertIn("\nBreakpoint 1, add (", r.stdout)
+        # A program without the function: the old address means nothing
+        # there, so the breakpoints are disabled, each with the reason,
+        # and the program runs through.
+        r = self.run_batch(runctl, "break add", "break add if a == 1",
+                           "file " + other, "info breakpoints", "run")
+        self.assertEqual(r.stderr,
+                         'Error in re-setting breakpoint 1: Function "add" '
+                         'not defined.\n'
+                         'Error in re-setting breakpoint 2: Function "add" '
+                         'not defined.\n')
+        self.assertRegex(r.stdout, r"\n1 +breakpoint +keep n ")
+        self.assertRegex(r.stdout, r"\n2 +breakpoint +keep n ")
+        self.assertNotIn("\nBreakpoint 1, ", r.stdout)
+        self.assertIn("16 5\n", r.stdout)
+        self.assertIn("exited normally", r.stdout)
 
     def test_agent_printf_is_for_the_target(self):
         child = self.session()
