@@ -800,6 +800,22 @@ target_condition_compile (struct bp_location *bl)
       || !current_target.to_supports_evaluation_of_breakpoint_conditions
 	    (&current_target))
     return;
+  /* The placement carries one condition: with another breakpoint at the
+     same address (perhaps without a condition, or the debugger's own),
+     the target must report every hit and the debugger decides.  */
+  bool shared = false;
+  struct address_space *aspace = location_aspace (bl);
+  for_each_location ([&] (struct bp_location *other) {
+    if (other != bl && other->address == bl->address
+	&& (other->loc_type == bp_loc_software_breakpoint
+	    || other->loc_type == bp_loc_hardware_breakpoint)
+	&& !catchpoint_location_p (other)
+	&& aspace_match (location_aspace (other), aspace)
+	&& location_should_be_inserted (other))
+      shared = true;
+  });
+  if (shared)
+    return;
   struct agent_expr *ax = nullptr;
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
@@ -1023,6 +1039,20 @@ update_global_location_list (int should_insert)
       {
 	bl->inserted = 1;
 	bl->duplicate = 1;
+	/* The target held the holder's condition for the address; now
+	   that another breakpoint shares it, every hit must be reported:
+	   place the holder again, without the condition.  */
+	if (holder->target_info.condition != nullptr)
+	  {
+	    struct exception_record again;
+	    catch_exceptions_run (&again, EXC_MASK_ERROR, [&] () {
+	      remove_location (holder);
+	      if (insert_location (holder) != 0)
+		holder->inserted = 0;
+	    });
+	    if (again.reason != 0)
+	      holder->inserted = 0;
+	  }
 	return;
       }
     int status = 0;

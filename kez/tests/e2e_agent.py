@@ -361,6 +361,34 @@ class StubConditions(KezTestCase):
                 self.assertEqual(values, ["8", "11", "15"])
                 self.assertIn("exited normally", r.stdout)
 
+    def test_breakpoint_sharing_the_address_stops_at_every_hit(self):
+        # A second breakpoint at the address of a conditional one, made
+        # before or after it: the stub must not filter the hits by the
+        # first one's condition, or the second one misses its stops.
+        for name in PROGRAMS:
+            for order in (("break bump if counter > 7", "break bump"),
+                          ("break bump", "break bump if counter > 7")):
+                with self.subTest(program=name, order=order):
+                    program = os.path.join(FIXTURES, name)
+                    port, stub = self.start_stub(program)
+                    commands = ["target remote 127.0.0.1:%d" % port]
+                    commands += list(order)
+                    commands += ["continue", "print counter", "continue",
+                                 "print counter", "delete 2" if
+                                 order[1] == "break bump" else "delete 1",
+                                 "continue", "print counter", "kill"]
+                    argv = ["-batch", "-nx", "-iex",
+                            "set debug-file-directory /nonexistent",
+                            program]
+                    for c in commands:
+                        argv += ["-ex", c]
+                    r = self.run_kez(*argv, timeout=120)
+                    values = re.findall(r"^\$\d+ = (\d+)$", r.stdout, re.M)
+                    # Two unconditional stops (the counter starts at 5 and
+                    # the first step adds 0), then the conditional one
+                    # alone stops at the first value above 7.
+                    self.assertEqual(values, ["5", "5", "8"], r.stdout)
+
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
