@@ -967,6 +967,7 @@ update_global_location_list (int should_insert)
 {
   int live = process_can_hold_breakpoints ();
   std::string errors;
+  int hw_error = 0, hw_explained = 0;
 
   /* Take out what must no longer be in the target.  */
   for_each_location ([&] (struct bp_location *bl) {
@@ -1061,7 +1062,27 @@ update_global_location_list (int should_insert)
 			  [&] () { status = insert_location (bl); });
     if (rec.reason != 0 || status != 0)
       {
-	if (bl->owner != nullptr)
+	if (bl->owner == nullptr)
+	  return;
+	const char *message
+	  = rec.reason != 0 && rec.message != nullptr && *rec.message != '\0'
+	      ? rec.message
+	      : nullptr;
+	if (bl->loc_type == bp_loc_hardware_breakpoint)
+	  {
+	    /* Most often the debug registers are all taken.  */
+	    hw_error = 1;
+	    if (message != nullptr)
+	      hw_explained = 1;
+	    errors += string_printf ("Cannot insert hardware breakpoint %d",
+				     bl->owner->number);
+	    errors += message != nullptr ? string_printf (":%s.\n", message)
+					 : std::string (".\n");
+	  }
+	else if (message != nullptr && rec.error != ERR_MEMORY)
+	  errors += string_printf ("Cannot insert breakpoint %d: %s\n",
+				   bl->owner->number, message);
+	else
 	  errors += string_printf ("Cannot insert breakpoint %d.\n"
 				   "Cannot access memory at address %s\n",
 				   bl->owner->number,
@@ -1073,8 +1094,12 @@ update_global_location_list (int should_insert)
   });
   if (!errors.empty ())
     {
+      if (hw_error && !hw_explained)
+	errors += "Could not insert hardware breakpoints:\n"
+		  "You may have requested too many hardware "
+		  "breakpoints/watchpoints.\n";
       remove_breakpoints ();
-      raise_error ("%s", errors.c_str ());
+      raise_error ("Warning:\n%s", errors.c_str ());
     }
   download_new_tracepoints ();
 }

@@ -1,7 +1,8 @@
 """End-to-end tests of breakpoint commands: ignore counts of breakpoints
 and tracepoints at a terminal, where they report what they did, a
 breakpoint without a location, breakpoints when the program is read
-again or replaced, and the command only a target's agent runs."""
+again or replaced, the report of breakpoints that cannot be placed, and
+the command only a target's agent runs."""
 import os
 import re
 import sys
@@ -88,6 +89,27 @@ class BreakpointCommands(KezTestCase):
         self.assertNotIn("\nBreakpoint 1, ", r.stdout)
         self.assertIn("16 5\n", r.stdout)
         self.assertIn("exited normally", r.stdout)
+
+    def test_insertion_failures(self):
+        program = os.path.join(FIXTURES, "runctl")
+        source = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                              "fixtures", "runctl", "runctl.c")
+        # An address with no memory behind it.
+        r = self.run_batch(program, "break main", "run", "break *0x10",
+                           "continue")
+        self.assertIn("Warning:\nCannot insert breakpoint 2.\nCannot access "
+                      "memory at address 0x10\n", r.stderr)
+        # One hardware breakpoint more than the four debug registers.
+        lines = [kez_e2e.source_line(source, "/* %s */" % m)
+                 for m in ("add-body", "loop-body", "after-loop", "raise-line",
+                           "return-line")]
+        r = self.run_batch(program, "break main", "run",
+                           *["hbreak %d" % n for n in lines], "continue")
+        self.assertIn("Warning:\nCannot insert hardware breakpoint 6.\n"
+                      "Could not insert hardware breakpoints:\nYou may have "
+                      "requested too many hardware breakpoints/watchpoints."
+                      "\n", r.stderr)
+        self.assertNotIn("Cannot access memory", r.stderr)
 
     def test_agent_printf_is_for_the_target(self):
         child = self.session()
