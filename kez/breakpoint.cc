@@ -2927,6 +2927,22 @@ reset_all_breakpoints (void)
   update_global_location_list (1);
 }
 
+/* A thread ends: the breakpoints limited to it can never stop again.
+   They leave the user's view now and are deleted at the next stop.  */
+static void
+breakpoint_thread_exited (struct thread_record *tp, int)
+{
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    if (b->number > 0 && b->thread != -1 && b->thread == tp->num)
+      {
+	b->disposition = disp_del_at_next_stop;
+	stdout_printf ("Thread-specific breakpoint %d deleted - thread %d no "
+		       "longer in the thread list.\n",
+		       b->number, b->thread);
+	b->number = 0;
+      }
+}
+
 static void
 breakpoint_re_set_on_new_objfile (struct objfile *)
 {
@@ -3351,6 +3367,7 @@ install_break_commands (void)
      &breakpoint_show_list);
   observer_attach_new_objfile (breakpoint_re_set_on_new_objfile);
   observer_attach_free_objfile (objfile_locations_forget);
+  observer_attach_thread_exit (breakpoint_thread_exited);
   observer_attach_solib_unloaded (breakpoints_disable_in_unloaded_library);
   observer_attach_about_to_proceed (breakpoint_about_to_proceed);
 }

@@ -1,8 +1,9 @@
 """End-to-end tests of breakpoint commands: ignore counts of breakpoints
 and tracepoints at a terminal, where they report what they did, a
 breakpoint without a location, breakpoints when the program is read
-again or replaced, the report of breakpoints that cannot be placed, and
-the command only a target's agent runs."""
+again or replaced, the report of breakpoints that cannot be placed, the
+breakpoints of a thread that exits, and the command only a target's agent
+runs."""
 import os
 import re
 import sys
@@ -110,6 +111,31 @@ class BreakpointCommands(KezTestCase):
                       "requested too many hardware breakpoints/watchpoints."
                       "\n", r.stderr)
         self.assertNotIn("Cannot access memory", r.stderr)
+
+    def test_breakpoint_of_a_thread_that_exits(self):
+        program = os.path.join(os.environ.get("KEZ_STACK_FIXTURES", ""),
+                               "threads")
+        source = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                              "fixtures", "threads", "threads.c")
+        wait = kez_e2e.source_line(source, "/* worker-wait */")
+        end = kez_e2e.source_line(source, "return 0;")
+        r = self.run_batch(program, "break all_started", "run",
+                           "break %d thread 2" % wait,
+                           "break %d thread 3" % wait, "break %d" % end,
+                           "continue", "continue", "info breakpoints")
+        self.assertEqual(r.stderr, "")
+        # Each worker's breakpoint goes with its thread (whose end the
+        # program's exit reports at the latest): out of the listing at
+        # once, deleted at the next stop.
+        for number in (2, 3):
+            self.assertIn("Thread-specific breakpoint %d deleted - thread %d "
+                          "no longer in the thread list.\n"
+                          % (number, number), r.stdout)
+        self.assertIn("\nBreakpoint 4, main () at ", r.stdout)
+        listing = r.stdout[r.stdout.rindex("Num "):]
+        self.assertRegex(listing, r"\n1 +breakpoint ")
+        self.assertRegex(listing, r"\n4 +breakpoint ")
+        self.assertNotRegex(listing, r"\n[23] +breakpoint |\n0 ")
 
     def test_agent_printf_is_for_the_target(self):
         child = self.session()
