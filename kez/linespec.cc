@@ -962,9 +962,12 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	      line_sals (one, line_offset, funfirstline, list_mode, out);
 	      continue;
 	    }
-	  /* An inlined copy has no prologue: its first instruction.  */
+	  /* An inlined copy has no prologue: its first instruction, where
+	     the inline-frame logic knows it begins.  */
+	  const struct block *body = SYMBOL_BLOCK_VALUE (sym);
 	  struct symtab_and_line sal
-	    = function_start_sal (BLOCK_ENTRY_PC (SYMBOL_BLOCK_VALUE (sym)),
+	    = function_start_sal (SYMBOL_INLINED (sym) ? BLOCK_START (body)
+						       : BLOCK_ENTRY_PC (body),
 				  funfirstline && !SYMBOL_INLINED (sym));
 	  if (list_mode && sal.symtab == nullptr)
 	    {
