@@ -73,6 +73,19 @@ class SplitFunction(KezTestCase):
                 self.assertIn("16 5\n", out)
                 self.assertIn("exited normally", out)
 
+    def test_without_its_symbol_the_first_range_is_the_entry(self):
+        # The symbol table names no work: the entry is the range the
+        # debugging information gives first, the hot part.
+        syms = symbol_bounds(os.path.join(FIXTURES, "split"))
+        self.assertNotIn("work", symbol_bounds(
+            os.path.join(FIXTURES, "split-nosym")))
+        out = self.kez("split-nosym", "break work", "run", "continue")
+        m = re.search(r"Breakpoint 1 at (0x[0-9a-f]+): file ", out)
+        self.assertIsNotNone(m, out)
+        start, end = syms["work"]
+        self.assertTrue(start <= int(m.group(1), 16) < end, out)
+        self.assertRegex(out, r"\nBreakpoint 1, work \(v=5\) at ")
+
     def test_value_and_address_of_the_function_are_its_entry(self):
         for program in PROGRAMS:
             with self.subTest(program=program):
