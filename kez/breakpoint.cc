@@ -152,6 +152,10 @@ void
 breakpoint_enable_with (struct breakpoint *b, enum bpdisp disposition,
 			int count)
 {
+  if ((b->type == bp_watchpoint || b->type == bp_hardware_watchpoint
+       || b->type == bp_read_watchpoint || b->type == bp_access_watchpoint)
+      && !watchpoint_enable_check (b))
+    return;
   if (b->enable_state != bp_permanent)
     b->enable_state = bp_enabled;
   b->disposition = disposition;

@@ -523,6 +523,10 @@ int watchpoints_mark_triggered (void);
 int software_watchpoints_need_step (void);
 /* The expression text of watchpoint B.  */
 const char *watchpoint_exp_text (const struct breakpoint *b);
+/* Before watchpoint B is enabled: parse its expression again and watch
+   it; on failure report "Cannot enable watchpoint N: " with the reason,
+   leave B as it was and answer 0.  */
+int watchpoint_enable_check (struct breakpoint *b);
 /* The address mask of a masked watchpoint B, or 0 for any other.  */
 CORE_ADDR watchpoint_mask (const struct breakpoint *b);
 

@@ -95,6 +95,27 @@ class Watchpoints(KezTestCase):
                                     + re.escape(kind))
                 self.assertEqual(out.count(report), runs, out)
 
+    def test_watchpoint_when_the_program_changes(self):
+        # Another program without g: the expression is read again, so the
+        # watchpoint is disabled with the reason instead of watching
+        # through symbols that are gone; it cannot be enabled there.  Back
+        # on the first program it is enabled and watches g again.
+        other = os.path.join(os.environ.get("KEZ_RUNCTL_FIXTURES", ""),
+                             "runctl")
+        program = os.path.join(FIXTURES, "infcall")
+        p = self.kez("break %d" % LOOP_HEAD, "run", "watch g", "delete 1",
+                     "kill", "file " + other, "run", "continue", "enable 2",
+                     "info watchpoints", "kill", "file " + program,
+                     "enable 2", "run", "continue", "continue")
+        self.assertEqual(p.stderr,
+                         'Error in re-setting breakpoint 2: No symbol "g" in '
+                         'current context.\n'
+                         'Cannot enable watchpoint 2: No symbol "g" in '
+                         'current context.\n')
+        self.assertRegex(p.stdout, r"\n2 +hw watchpoint +keep n +g\n")
+        self.assertIn("Hardware watchpoint 2: g\n\nOld value = 1\n"
+                      "New value = 2\n", p.stdout)
+
     def test_read_and_access_watchpoints(self):
         p = self.kez("break %d" % LOOP_HEAD, "run", "rwatch g", "continue",
                      "delete 2", "awatch g", "continue", "continue",
