@@ -792,6 +792,92 @@ watch_locations_match (const struct bp_location *a,
 	 && a->watchpoint_type == b->watchpoint_type;
 }
 
+/* Where breakpoint conditions are evaluated: "auto" (on the target when
+   it can), "host" or "target".  */
+static const char condition_evaluation_auto[] = "auto";
+static const char condition_evaluation_host[] = "host";
+static const char condition_evaluation_target[] = "target";
+static const char *const condition_evaluation_enums[]
+  = { condition_evaluation_auto, condition_evaluation_host,
+      condition_evaluation_target, nullptr };
+static const char *condition_evaluation_mode = condition_evaluation_auto;
+/* The value before the last "set", to go back to when it is refused.  */
+static const char *condition_evaluation_previous = condition_evaluation_auto;
+
+static int
+target_evaluates_conditions (void)
+{
+  return current_target.to_supports_evaluation_of_breakpoint_conditions
+	   (&current_target);
+}
+
+/* The mode in effect: "auto" resolved for the current target.  */
+static const char *
+effective_condition_evaluation (void)
+{
+  if (condition_evaluation_mode == condition_evaluation_auto)
+    return target_evaluates_conditions () ? condition_evaluation_target
+					  : condition_evaluation_host;
+  return condition_evaluation_mode;
+}
+
+static int insert_location (struct bp_location *bl);
+static int remove_location (struct bp_location *bl);
+static int catchpoint_location_p (const struct bp_location *bl);
+
+static void
+set_condition_evaluation_mode (char *, int, struct cmd_list_element *)
+{
+  if (condition_evaluation_mode == condition_evaluation_target
+      && !target_evaluates_conditions ())
+    {
+      emit_warning ("Target does not support breakpoint condition "
+		    "evaluation.\nUsing host evaluation mode instead.");
+      condition_evaluation_mode = condition_evaluation_previous;
+      return;
+    }
+  const char *was = condition_evaluation_previous;
+  condition_evaluation_previous = condition_evaluation_mode;
+  const char *now = effective_condition_evaluation ();
+  condition_evaluation_mode = was;
+  const char *before = effective_condition_evaluation ();
+  condition_evaluation_mode = condition_evaluation_previous;
+  if (now == before)
+    return;
+  /* The placed breakpoints take their conditions to the target, or back
+     from it, at once.  */
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+      if (bl->inserted && !bl->duplicate && bl->cond != nullptr
+	  && (bl->loc_type == bp_loc_software_breakpoint
+	      || bl->loc_type == bp_loc_hardware_breakpoint)
+	  && !catchpoint_location_p (bl))
+	{
+	  struct exception_record rec;
+	  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	    remove_location (bl);
+	    if (insert_location (bl) != 0)
+	      bl->inserted = 0;
+	  });
+	  if (rec.reason != 0)
+	    bl->inserted = 0;
+	}
+}
+
+static void
+show_condition_evaluation_mode (struct ui_file *file, int,
+				struct cmd_list_element *, const char *value)
+{
+  if (condition_evaluation_mode == condition_evaluation_auto)
+    stream_printf (file,
+		   "Breakpoint condition evaluation mode is %s (currently "
+		   "%s).\n",
+		   value, effective_condition_evaluation ());
+  else
+    stream_printf (file, "Breakpoint condition evaluation mode is %s.\n",
+		   value);
+}
+
 /* When the target evaluates breakpoint conditions itself, compile the
    condition of code location BL for it; a condition the agent cannot
    express stays with the debugger.  */
@@ -801,8 +887,8 @@ target_condition_compile (struct bp_location *bl)
   agent_expr_free (bl->cond_bytecode);
   bl->cond_bytecode = nullptr;
   if (bl->cond == nullptr || bl->owner == nullptr
-      || !current_target.to_supports_evaluation_of_breakpoint_conditions
-	    (&current_target))
+      || !target_evaluates_conditions ()
+      || effective_condition_evaluation () == condition_evaluation_host)
     return;
   /* The placement carries one condition: with another breakpoint at the
      same address (perhaps without a condition, or the debugger's own),
@@ -3344,6 +3430,18 @@ install_break_commands (void)
      "created.",
      nullptr, show_pending_break_support, &breakpoint_set_list,
      &breakpoint_show_list);
+  install_setshow_enum_cmd
+    ("condition-evaluation", COMMAND_BREAKPOINTS, condition_evaluation_enums,
+     &condition_evaluation_mode,
+     "Set mode of breakpoint condition evaluation.",
+     "Show mode of breakpoint condition evaluation.",
+     "When this is set to \"host\", breakpoint conditions are evaluated by "
+     "the\ndebugger.  When \"target\", a target that can evaluate them does "
+     "so\nitself and reports only the hits whose condition holds.  When "
+     "\"auto\"\n(the default), conditions are evaluated on the target when "
+     "it can,\nelse by the debugger.",
+     set_condition_evaluation_mode, show_condition_evaluation_mode,
+     &breakpoint_set_list, &breakpoint_show_list);
   install_setshow_auto_boolean_cmd
     ("always-inserted", COMMAND_BREAKPOINTS, &always_inserted_mode,
      "Set mode for inserting breakpoints.",
