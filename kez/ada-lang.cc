@@ -2558,7 +2558,7 @@ ada_candidate_print (int n, struct symbol *sym)
   if (symbol_class (sym) == LOC_BLOCK)
     {
       struct symtab_and_line sal
-	= find_pc_line (BLOCK_START (SYMBOL_BLOCK_VALUE (sym)), 0);
+	= find_pc_line (BLOCK_ENTRY_PC (SYMBOL_BLOCK_VALUE (sym)), 0);
       if (sal.symtab == nullptr)
 	stdout_printf ("[%d] %s at <no source file available>:%d\n", n, name,
 		       sal.line);

@@ -410,7 +410,7 @@ gen_var_ref (struct agent_expr *ax, struct axs_value *value,
       raise_error ("Cannot compute value of typedef `%s'.",
 		   symbol_print_name (var));
     case LOC_BLOCK:
-      ax_const_int (ax, (LONGEST) BLOCK_START (symbol_block_value (var)));
+      ax_const_int (ax, (LONGEST) BLOCK_ENTRY_PC (symbol_block_value (var)));
       value->kind = axs_rvalue;
       break;
     case LOC_CONST_BYTES:

@@ -12,11 +12,28 @@ struct using_directive;
 struct obj_section;
 struct call_site;
 
+/* One of the address ranges of a block, END exclusive.  */
+struct block_range
+{
+  CORE_ADDR start;
+  CORE_ADDR end;
+};
+
 struct block
 {
   CORE_ADDR startaddr;
   /* Exclusive.  */
   CORE_ADDR endaddr;
+  /* Where a function is entered, as a distance from STARTADDR: 0 unless
+     the function's code is split over ranges and its entry is not the
+     lowest of them (a hot part above its cold part).  Kept as a distance
+     so that relocating the block moves the entry too.  */
+  CORE_ADDR entry_offset;
+  /* The ranges of a block whose code is not contiguous, in the order the
+     debugging information gives them; none (NRANGES 0) for a block that
+     covers [STARTADDR, ENDADDR) whole.  */
+  int nranges;
+  struct block_range *ranges;
   /* The function this block is the body of, or null.  */
   struct symbol *function;
   const struct block *superblock;
@@ -55,6 +72,8 @@ struct block_namespace_info
 
 #define BLOCK_START(bl) ((bl)->startaddr)
 #define BLOCK_END(bl) ((bl)->endaddr)
+#define BLOCK_ENTRY_PC(bl) ((bl)->startaddr + (bl)->entry_offset)
+#define BLOCK_CONTIGUOUS_P(bl) ((bl)->nranges <= 1)
 #define BLOCK_FUNCTION(bl) ((bl)->function)
 #define BLOCK_SUPERBLOCK(bl) ((bl)->superblock)
 #define BLOCK_DICT(bl) ((bl)->dict)

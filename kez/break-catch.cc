@@ -266,17 +266,28 @@ fork_destroy (struct breakpoint *b)
   delete (struct fork_catchpoint *) b;
 }
 
+static void fork_print_recreate (struct breakpoint *b, struct ui_file *fp);
+
 static const struct breakpoint_kind_ops fork_catchpoint_ops = {
   fork_insert, fork_remove, fork_hit, nullptr, fork_print_it,
   fork_print_mention, nullptr, fork_destroy, fork_print_one, nullptr,
-  nullptr, nullptr,
+  nullptr, nullptr, fork_print_recreate,
 };
 
 static const struct breakpoint_kind_ops vfork_catchpoint_ops = {
   vfork_insert, vfork_remove, vfork_hit, nullptr, fork_print_it,
   fork_print_mention, nullptr, fork_destroy, fork_print_one, nullptr,
-  nullptr, nullptr,
+  nullptr, nullptr, fork_print_recreate,
 };
+
+/* A saved fork or vfork catchpoint, temporary ones too, is made again
+   with "catch".  */
+static void
+fork_print_recreate (struct breakpoint *b, struct ui_file *fp)
+{
+  stream_printf (fp, "catch %s",
+		 b->ops == &vfork_catchpoint_ops ? "vfork" : "fork");
+}
 
 static int
 is_vfork_catchpoint (const struct breakpoint *b)
@@ -395,10 +406,16 @@ exec_destroy (struct breakpoint *b)
   delete c;
 }
 
+static void
+exec_print_recreate (struct breakpoint *, struct ui_file *fp)
+{
+  stream_printf (fp, "catch exec");
+}
+
 static const struct breakpoint_kind_ops exec_catchpoint_ops = {
   exec_insert, exec_remove, exec_hit, nullptr, exec_print_it,
   exec_print_mention, nullptr, exec_destroy, exec_print_one, nullptr,
-  nullptr, nullptr,
+  nullptr, nullptr, exec_print_recreate,
 };
 
 static void
@@ -621,10 +638,29 @@ syscall_destroy (struct breakpoint *b)
   delete c;
 }
 
+/* "catch syscall" and the calls by name where the table knows them.  */
+static void
+syscall_print_recreate (struct breakpoint *b, struct ui_file *fp)
+{
+  struct syscall_catchpoint *c = (struct syscall_catchpoint *) b;
+  stream_printf (fp, "catch syscall");
+  if (c->syscalls_to_be_caught == nullptr)
+    return;
+  for (int number : *c->syscalls_to_be_caught)
+    {
+      struct syscall s;
+      syscall_by_number (number, &s);
+      if (s.name != nullptr)
+	stream_printf (fp, " %s", s.name);
+      else
+	stream_printf (fp, " %d", number);
+    }
+}
+
 static const struct breakpoint_kind_ops syscall_catchpoint_ops = {
   syscall_insert, syscall_remove, syscall_hit, nullptr, syscall_print_it,
   syscall_print_mention, nullptr, syscall_destroy, syscall_print_one,
-  nullptr, nullptr, nullptr,
+  nullptr, nullptr, nullptr, syscall_print_recreate,
 };
 
 int
@@ -867,10 +903,20 @@ solib_destroy (struct breakpoint *b)
   delete c;
 }
 
+static void
+solib_print_recreate (struct breakpoint *b, struct ui_file *fp)
+{
+  struct solib_catchpoint *c = (struct solib_catchpoint *) b;
+  stream_printf (fp, "%s %s", b->disposition == disp_del ? "tcatch" : "catch",
+		 c->is_load ? "load" : "unload");
+  if (c->regex != nullptr)
+    stream_printf (fp, " %s", c->regex);
+}
+
 static const struct breakpoint_kind_ops solib_catchpoint_ops = {
   solib_insert, solib_insert, solib_hit, solib_check_status, solib_print_it,
   solib_print_mention, nullptr, solib_destroy, solib_print_one, nullptr,
-  nullptr, nullptr,
+  nullptr, nullptr, solib_print_recreate,
 };
 
 void
@@ -1076,10 +1122,24 @@ signal_destroy (struct breakpoint *b)
   delete c;
 }
 
+/* "catch signal" with the signals asked for, "all" for every signal,
+   nothing more for the standard set.  */
+static void
+signal_print_recreate (struct breakpoint *b, struct ui_file *fp)
+{
+  struct signal_catchpoint *c = (struct signal_catchpoint *) b;
+  stream_printf (fp, "catch signal");
+  if (c->signals_to_be_caught != nullptr)
+    for (int sig : *c->signals_to_be_caught)
+      stream_printf (fp, " %s", signal_name_or_number (sig).c_str ());
+  else if (c->catch_all)
+    stream_printf (fp, " all");
+}
+
 static const struct breakpoint_kind_ops signal_catchpoint_ops = {
   signal_insert, signal_remove, signal_hit, nullptr, signal_print_it,
   signal_print_mention, nullptr, signal_destroy, signal_print_one, nullptr,
-  signal_explains, nullptr,
+  signal_explains, nullptr, signal_print_recreate,
 };
 
 static void
@@ -1376,6 +1436,15 @@ exception_print_mention (struct breakpoint *b)
 }
 
 static void
+exception_print_recreate (struct breakpoint *b, struct ui_file *fp)
+{
+  struct exception_catchpoint *c = (struct exception_catchpoint *) b;
+  static const char *const events[] = { "throw", "rethrow", "catch" };
+  stream_printf (fp, "%s %s", b->disposition == disp_del ? "tcatch" : "catch",
+		 events[c->kind]);
+}
+
+static void
 exception_destroy (struct breakpoint *b)
 {
   struct exception_catchpoint *c = (struct exception_catchpoint *) b;
@@ -1533,6 +1602,7 @@ _initialize_break_catch_throw (void)
   exception_catchpoint_ops.print_one = exception_print_one;
   exception_catchpoint_ops.print_one_detail = exception_print_one_detail;
   exception_catchpoint_ops.re_set = exception_re_set;
+  exception_catchpoint_ops.print_recreate = exception_print_recreate;
   catch_command_add ("catch", "Catch an exception, when caught.",
 		     catch_catch_command, nullptr, 0, 1);
   catch_command_add ("throw", "Catch an exception, when thrown.",

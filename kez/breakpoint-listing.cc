@@ -166,6 +166,11 @@ print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
       out_text (uiout, " thread ");
       out_field_int (uiout, "thread", b->thread);
     }
+  else if (loc == nullptr && b->task != 0)
+    {
+      out_text (uiout, " task ");
+      out_field_int (uiout, "task", b->task);
+    }
   out_text (uiout, "\n");
   if (loc != nullptr)
     return;

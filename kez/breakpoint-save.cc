@@ -31,6 +31,8 @@ is_watchpoint (const struct breakpoint *b)
 static int
 recreatable (const struct breakpoint *b)
 {
+  if (b->ops->print_recreate != nullptr)
+    return 1;
   switch (b->type)
     {
     case bp_breakpoint:
@@ -54,6 +56,17 @@ recreatable (const struct breakpoint *b)
 static void
 print_recreate (struct breakpoint *b, struct ui_file *fp)
 {
+  /* A kind with its own command (the catchpoints).  */
+  if (b->ops->print_recreate != nullptr)
+    {
+      b->ops->print_recreate (b, fp);
+      if (b->thread != -1)
+	stream_printf (fp, " thread %d", b->thread);
+      if (b->task != 0)
+	stream_printf (fp, " task %d", b->task);
+      stream_printf (fp, "\n");
+      return;
+    }
   switch (b->type)
     {
     case bp_breakpoint:
@@ -102,6 +115,8 @@ print_recreate (struct breakpoint *b, struct ui_file *fp)
 		   (unsigned long long) watchpoint_mask (b));
   if (b->thread != -1)
     stream_printf (fp, " thread %d", b->thread);
+  if (b->task != 0)
+    stream_printf (fp, " task %d", b->task);
   stream_printf (fp, "\n");
   if (is_tracepoint (b))
     {

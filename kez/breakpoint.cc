@@ -5,6 +5,7 @@
    that create breakpoints or act on them by number.  */
 
 #include "defs.h"
+#include "ada-lang.h"
 #include "annotate.h"
 #include "init.h"
 #include "breakpoint.h"
@@ -151,6 +152,10 @@ void
 breakpoint_enable_with (struct breakpoint *b, enum bpdisp disposition,
 			int count)
 {
+  if ((b->type == bp_watchpoint || b->type == bp_hardware_watchpoint
+       || b->type == bp_read_watchpoint || b->type == bp_access_watchpoint)
+      && !watchpoint_enable_check (b))
+    return;
   if (b->enable_state != bp_permanent)
     b->enable_state = bp_enabled;
   b->disposition = disposition;
@@ -895,6 +900,92 @@ watch_locations_match (const struct bp_location *a,
 	 && a->watchpoint_type == b->watchpoint_type;
 }
 
+/* Where breakpoint conditions are evaluated: "auto" (on the target when
+   it can), "host" or "target".  */
+static const char condition_evaluation_auto[] = "auto";
+static const char condition_evaluation_host[] = "host";
+static const char condition_evaluation_target[] = "target";
+static const char *const condition_evaluation_enums[]
+  = { condition_evaluation_auto, condition_evaluation_host,
+      condition_evaluation_target, nullptr };
+static const char *condition_evaluation_mode = condition_evaluation_auto;
+/* The value before the last "set", to go back to when it is refused.  */
+static const char *condition_evaluation_previous = condition_evaluation_auto;
+
+static int
+target_evaluates_conditions (void)
+{
+  return current_target.to_supports_evaluation_of_breakpoint_conditions
+	   (&current_target);
+}
+
+/* The mode in effect: "auto" resolved for the current target.  */
+static const char *
+effective_condition_evaluation (void)
+{
+  if (condition_evaluation_mode == condition_evaluation_auto)
+    return target_evaluates_conditions () ? condition_evaluation_target
+					  : condition_evaluation_host;
+  return condition_evaluation_mode;
+}
+
+static int insert_location (struct bp_location *bl);
+static int remove_location (struct bp_location *bl);
+static int catchpoint_location_p (const struct bp_location *bl);
+
+static void
+set_condition_evaluation_mode (char *, int, struct cmd_list_element *)
+{
+  if (condition_evaluation_mode == condition_evaluation_target
+      && !target_evaluates_conditions ())
+    {
+      emit_warning ("Target does not support breakpoint condition "
+		    "evaluation.\nUsing host evaluation mode instead.");
+      condition_evaluation_mode = condition_evaluation_previous;
+      return;
+    }
+  const char *was = condition_evaluation_previous;
+  condition_evaluation_previous = condition_evaluation_mode;
+  const char *now = effective_condition_evaluation ();
+  condition_evaluation_mode = was;
+  const char *before = effective_condition_evaluation ();
+  condition_evaluation_mode = condition_evaluation_previous;
+  if (now == before)
+    return;
+  /* The placed breakpoints take their conditions to the target, or back
+     from it, at once.  */
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+      if (bl->inserted && !bl->duplicate && bl->cond != nullptr
+	  && (bl->loc_type == bp_loc_software_breakpoint
+	      || bl->loc_type == bp_loc_hardware_breakpoint)
+	  && !catchpoint_location_p (bl))
+	{
+	  struct exception_record rec;
+	  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	    remove_location (bl);
+	    if (insert_location (bl) != 0)
+	      bl->inserted = 0;
+	  });
+	  if (rec.reason != 0)
+	    bl->inserted = 0;
+	}
+}
+
+static void
+show_condition_evaluation_mode (struct ui_file *file, int,
+				struct cmd_list_element *, const char *value)
+{
+  if (condition_evaluation_mode == condition_evaluation_auto)
+    stream_printf (file,
+		   "Breakpoint condition evaluation mode is %s (currently "
+		   "%s).\n",
+		   value, effective_condition_evaluation ());
+  else
+    stream_printf (file, "Breakpoint condition evaluation mode is %s.\n",
+		   value);
+}
+
 /* When the target evaluates breakpoint conditions itself, compile the
    condition of code location BL for it; a condition the agent cannot
    express stays with the debugger.  */
@@ -904,8 +995,24 @@ target_condition_compile (struct bp_location *bl)
   agent_expr_free (bl->cond_bytecode);
   bl->cond_bytecode = nullptr;
   if (bl->cond == nullptr || bl->owner == nullptr
-      || !current_target.to_supports_evaluation_of_breakpoint_conditions
-	    (&current_target))
+      || !target_evaluates_conditions ()
+      || effective_condition_evaluation () == condition_evaluation_host)
+    return;
+  /* The placement carries one condition: with another breakpoint at the
+     same address (perhaps without a condition, or the debugger's own),
+     the target must report every hit and the debugger decides.  */
+  bool shared = false;
+  struct address_space *aspace = location_aspace (bl);
+  for_each_location ([&] (struct bp_location *other) {
+    if (other != bl && other->address == bl->address
+	&& (other->loc_type == bp_loc_software_breakpoint
+	    || other->loc_type == bp_loc_hardware_breakpoint)
+	&& !catchpoint_location_p (other)
+	&& aspace_match (location_aspace (other), aspace)
+	&& location_should_be_inserted (other))
+      shared = true;
+  });
+  if (shared)
     return;
   struct agent_expr *ax = nullptr;
   struct exception_record rec;
@@ -1058,6 +1165,7 @@ update_global_location_list (int should_insert)
 {
   int live = process_can_hold_breakpoints ();
   std::string errors;
+  int hw_error = 0, hw_explained = 0;
 
   /* Take out what must no longer be in the target.  */
   for_each_location ([&] (struct bp_location *bl) {
@@ -1130,6 +1238,20 @@ update_global_location_list (int should_insert)
       {
 	bl->inserted = 1;
 	bl->duplicate = 1;
+	/* The target held the holder's condition for the address; now
+	   that another breakpoint shares it, every hit must be reported:
+	   place the holder again, without the condition.  */
+	if (holder->target_info.condition != nullptr)
+	  {
+	    struct exception_record again;
+	    catch_exceptions_run (&again, EXC_MASK_ERROR, [&] () {
+	      remove_location (holder);
+	      if (insert_location (holder) != 0)
+		holder->inserted = 0;
+	    });
+	    if (again.reason != 0)
+	      holder->inserted = 0;
+	  }
 	return;
       }
     int status = 0;
@@ -1138,7 +1260,27 @@ update_global_location_list (int should_insert)
 			  [&] () { status = insert_location (bl); });
     if (rec.reason != 0 || status != 0)
       {
-	if (bl->owner != nullptr)
+	if (bl->owner == nullptr)
+	  return;
+	const char *message
+	  = rec.reason != 0 && rec.message != nullptr && *rec.message != '\0'
+	      ? rec.message
+	      : nullptr;
+	if (bl->loc_type == bp_loc_hardware_breakpoint)
+	  {
+	    /* Most often the debug registers are all taken.  */
+	    hw_error = 1;
+	    if (message != nullptr)
+	      hw_explained = 1;
+	    errors += string_printf ("Cannot insert hardware breakpoint %d",
+				     bl->owner->number);
+	    errors += message != nullptr ? string_printf (":%s.\n", message)
+					 : std::string (".\n");
+	  }
+	else if (message != nullptr && rec.error != ERR_MEMORY)
+	  errors += string_printf ("Cannot insert breakpoint %d: %s\n",
+				   bl->owner->number, message);
+	else
 	  errors += string_printf ("Cannot insert breakpoint %d.\n"
 				   "Cannot access memory at address %s\n",
 				   bl->owner->number,
@@ -1150,8 +1292,12 @@ update_global_location_list (int should_insert)
   });
   if (!errors.empty ())
     {
+      if (hw_error && !hw_explained)
+	errors += "Could not insert hardware breakpoints:\n"
+		  "You may have requested too many hardware "
+		  "breakpoints/watchpoints.\n";
       remove_breakpoints ();
-      raise_error ("%s", errors.c_str ());
+      raise_error ("Warning:\n%s", errors.c_str ());
     }
   download_new_tracepoints ();
 }
@@ -1603,6 +1749,7 @@ const struct breakpoint_kind_ops bkpt_breakpoint_ops = {
   insert_location, remove_location, bkpt_breakpoint_hit,
   check_status_nothing, bkpt_print_it, bkpt_print_mention,
   after_condition_nothing, nullptr, nullptr, nullptr, nullptr, nullptr,
+  nullptr,
 };
 
 /* A dynamic printf prints its line when its condition holds and lets
@@ -1636,6 +1783,7 @@ static const struct breakpoint_kind_ops dprintf_breakpoint_ops = {
   insert_location, remove_location, bkpt_breakpoint_hit,
   check_status_nothing, bkpt_print_it, dprintf_print_mention,
   dprintf_after_condition_true, nullptr, nullptr, nullptr, nullptr, nullptr,
+  nullptr,
 };
 
 static enum print_stop_action
@@ -1661,6 +1809,7 @@ static const struct breakpoint_kind_ops momentary_breakpoint_ops = {
   insert_location, remove_location, bkpt_breakpoint_hit,
   check_status_nothing, momentary_print_it, momentary_print_mention,
   after_condition_nothing, nullptr, nullptr, nullptr, nullptr, nullptr,
+  nullptr,
 };
 
 struct breakpoint *
@@ -1960,7 +2109,8 @@ bpstat_check_breakpoint_conditions (struct bpstat *bs, struct ptid ptid)
       bs->stop = 0;
       return;
     }
-  if (b->thread != -1 && b->thread != thread_number_for_ptid (ptid))
+  if ((b->thread != -1 && b->thread != thread_number_for_ptid (ptid))
+      || (b->task != 0 && b->task != ada_get_task_number (ptid)))
     {
       bs->stop = 0;
       return;
@@ -2031,6 +2181,13 @@ bpstat_build (struct address_space *aspace, CORE_ADDR pc, struct ptid ptid,
 	  bs->print_it = print_it_normal;
 	  *tail = bs;
 	  tail = &bs->next;
+	  /* A watchpoint checks its whole expression, not the location
+	     that fired: one entry is its answer, and a second would find
+	     the value already taken and report no change.  */
+	  if (b->type == bp_watchpoint || b->type == bp_hardware_watchpoint
+	      || b->type == bp_read_watchpoint
+	      || b->type == bp_access_watchpoint)
+	    break;
 	}
     }
 
@@ -2395,7 +2552,7 @@ decode_location_all (const char **textp, int funfirstline,
 		     std::string *lasting, int choose)
 {
   if (*skip_blanks_const (*textp) == '\0')
-    raise_error ("No default breakpoint location now selected.");
+    raise_error ("No default breakpoint address now.");
   /* A static probe: every probe the text names.  */
   const char *probe_text = skip_blanks_const (*textp);
   if (probe_linespec_kind (&probe_text) != nullptr)
@@ -2464,9 +2621,10 @@ decode_location_one (const char **textp, int funfirstline,
    anything else is refused.  */
 static void
 parse_location_tail (const char *text, CORE_ADDR pc, std::string *cond,
-		     int *thread)
+		     int *thread, int *task)
 {
   *thread = -1;
+  *task = 0;
   for (;;)
     {
       text = skip_blanks_const (text);
@@ -2502,6 +2660,19 @@ parse_location_tail (const char *text, CORE_ADDR pc, std::string *cond,
 	  if (!thread_number_valid ((int) n))
 	    raise_error ("Unknown thread %d.", (int) n);
 	  *thread = (int) n;
+	  text = after;
+	}
+      else if (tok.size () >= 2
+	       && strncmp (tok.c_str (), "task", tok.size ()) == 0)
+	{
+	  const char *num = skip_blanks_const (tok_end);
+	  char *after;
+	  long n = strtol (num, &after, 0);
+	  if (after == num)
+	    raise_error ("Junk after task keyword.");
+	  if (!ada_task_number_valid ((int) n))
+	    raise_error ("Unknown task %d.", (int) n);
+	  *task = (int) n;
 	  text = after;
 	}
       else
@@ -2640,11 +2811,15 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
   int pending = 0;
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
-    if (*skip_blanks_const (cursor) == '\0')
+    const char *start = skip_blanks_const (cursor);
+    if (*start == '\0'
+	|| (start[0] == 'i' && start[1] == 'f'
+	    && isspace ((unsigned char) start[2])))
       {
-	/* No location: the pc of the selected frame.  */
+	/* No location (perhaps only a condition): the pc of the selected
+	   frame.  */
 	if (!target_any_has_stack ())
-	  raise_error ("No default breakpoint location now selected.");
+	  raise_error ("No default breakpoint address now.");
 	struct stack_frame *frame = get_selected_frame (nullptr);
 	CORE_ADDR pc = get_frame_pc_if_available (frame, &pc) ? pc : 0;
 	sal = find_pc_line (pc, 0);
@@ -2708,9 +2883,10 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
 
   std::string cond;
   int thread = -1;
+  int task = 0;
   struct exception_record tail_rec;
   catch_exceptions_run (&tail_rec, EXC_MASK_ALL, [&] () {
-    parse_location_tail (cursor, sal.pc, &cond, &thread);
+    parse_location_tail (cursor, sal.pc, &cond, &thread, &task);
   });
   if (tail_rec.reason == 0 && b->type == bp_static_tracepoint)
     catch_exceptions_run (&tail_rec, EXC_MASK_ALL, [&] () {
@@ -2737,6 +2913,7 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
   if (!cond.empty ())
     b->condition_text = mem_strdup (cond.c_str ());
   b->thread = thread;
+  b->task = task;
   if (places.empty ())
     places.push_back (sal);
   for (const struct symtab_and_line &place : places)
@@ -2791,25 +2968,57 @@ breakpoint_re_set_one (struct breakpoint *b)
     places = decode_location_all (&cursor, 1, nullptr, 0);
   });
   if (rec.reason != 0)
-    return;
+    {
+      /* Not finding the place is no news for a breakpoint still pending,
+	 one in a library that is not loaded now, or one disabled (perhaps
+	 by an earlier failure).  Otherwise its old address means nothing
+	 in the new symbols: it is disabled, once, with the reason.  */
+      struct program_space *pspace
+	= b->loc != nullptr ? b->loc->pspace : nullptr;
+      if (rec.error == ERR_NOT_FOUND
+	  && (b->condition_pending
+	      || (b->loc != nullptr && b->loc->shlib_disabled)
+	      || (pspace != nullptr && pspace->executing_startup)
+	      || b->enable_state == bp_disabled))
+	return;
+      b->enable_state = bp_disabled;
+      exception_fprintf (stderr_stream, rec,
+			 "Error in re-setting breakpoint %d: ", b->number);
+      return;
+    }
   const struct symtab_and_line &sal = places[0];
   /* A breakpoint waiting at an indirect function's selector looks again
      whether the target is known now.  */
   if (b->type != bp_zorv_ifunc_resolver && breakpoint_has_places (b, places))
-    return;
+    {
+      /* The same addresses; a location whose symbols were read again
+	 takes the source file of the new ones.  */
+      for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+	if (bl->symtab == nullptr)
+	  for (const struct symtab_and_line &p : places)
+	    if (bl->address == p.pc && bl->pspace == p.pspace)
+	      {
+		bl->symtab = p.symtab;
+		bl->line_number = p.line;
+		break;
+	      }
+      return;
+    }
 
   if (b->loc == nullptr)
     {
       std::string cond;
       int thread = -1;
+      int task = 0;
       catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-	parse_location_tail (cursor, sal.pc, &cond, &thread);
+	parse_location_tail (cursor, sal.pc, &cond, &thread, &task);
       });
       if (rec.reason != 0)
 	return;
       if (!cond.empty ())
 	b->condition_text = mem_strdup (cond.c_str ());
       b->thread = thread;
+      b->task = task;
       b->condition_pending = 0;
     }
 
@@ -2950,6 +3159,22 @@ reset_all_breakpoints (void)
   update_global_location_list (1);
 }
 
+/* A thread ends: the breakpoints limited to it can never stop again.
+   They leave the user's view now and are deleted at the next stop.  */
+static void
+breakpoint_thread_exited (struct thread_record *tp, int)
+{
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    if (b->number > 0 && b->thread != -1 && b->thread == tp->num)
+      {
+	b->disposition = disp_del_at_next_stop;
+	stdout_printf ("Thread-specific breakpoint %d deleted - thread %d no "
+		       "longer in the thread list.\n",
+		       b->number, b->thread);
+	b->number = 0;
+      }
+}
+
 static void
 breakpoint_re_set_on_new_objfile (struct objfile *)
 {
@@ -3020,6 +3245,14 @@ breakpoint_ignore_count_set (int number, int count, int from_tty)
   for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
     if (b->number == number)
       {
+	/* A tracepoint does not stop, so it has no hits to ignore.  */
+	if (is_tracepoint (b))
+	  {
+	    if (from_tty && count > 0)
+	      stdout_printf ("Ignore count ignored for tracepoint %d.",
+			     number);
+	    return;
+	  }
 	b->ignore_count = count;
 	if (!from_tty)
 	  ;
@@ -3179,6 +3412,14 @@ condition_command (char *args, int from_tty)
   observer_notify_breakpoint_modified (b);
 }
 
+/* "agent-printf": a line of a breakpoint's commands that the target's
+   agent runs; the debugger itself never runs it.  */
+static void
+agent_printf_command (char *, int)
+{
+  raise_error ("May only run agent-printf on the target");
+}
+
 static void
 break_command (char *arg, int from_tty)
 {
@@ -3202,7 +3443,7 @@ dprintf_command (char *arg, int from_tty)
     raise_error ("Format string required");
   const char *format = skip_blanks_const (comma + 1);
   if (*format != '"')
-    raise_error ("Bad format string");
+    raise_error ("Bad format string, missing '\"'.");
   std::string location (text, comma - text);
   create_breakpoint_1 (location.c_str (), 0, 0, from_tty, comma);
 }
@@ -3257,6 +3498,12 @@ install_break_commands (void)
 	       "Set a dynamic printf at specified location.\n"
 	       "dprintf location,\"format string\",arg1,arg2,...\n"
 	       "location may be a linespec, explicit, or address location.",
+	       &top_commands);
+  install_cmd ("agent-printf", COMMAND_DATA, agent_printf_command,
+	       "Print formatted output through the target's agent.\n"
+	       "Usage: agent-printf \"FORMAT\", ARG...\n"
+	       "Only the commands of a breakpoint that the target runs can "
+	       "use it.",
 	       &top_commands);
   install_top_alias ("b", "break", COMMAND_RUNNING, 1);
   install_top_alias ("br", "break", COMMAND_RUNNING, 1);
@@ -3325,6 +3572,18 @@ install_break_commands (void)
      "created.",
      nullptr, show_pending_break_support, &breakpoint_set_list,
      &breakpoint_show_list);
+  install_setshow_enum_cmd
+    ("condition-evaluation", COMMAND_BREAKPOINTS, condition_evaluation_enums,
+     &condition_evaluation_mode,
+     "Set mode of breakpoint condition evaluation.",
+     "Show mode of breakpoint condition evaluation.",
+     "When this is set to \"host\", breakpoint conditions are evaluated by "
+     "the\ndebugger.  When \"target\", a target that can evaluate them does "
+     "so\nitself and reports only the hits whose condition holds.  When "
+     "\"auto\"\n(the default), conditions are evaluated on the target when "
+     "it can,\nelse by the debugger.",
+     set_condition_evaluation_mode, show_condition_evaluation_mode,
+     &breakpoint_set_list, &breakpoint_show_list);
   install_setshow_auto_boolean_cmd
     ("always-inserted", COMMAND_BREAKPOINTS, &always_inserted_mode,
      "Set mode for inserting breakpoints.",
@@ -3351,6 +3610,8 @@ install_break_commands (void)
      nullptr, show_automatic_hardware_breakpoints, &breakpoint_set_list,
      &breakpoint_show_list);
   observer_attach_new_objfile (breakpoint_re_set_on_new_objfile);
+  observer_attach_free_objfile (objfile_locations_forget);
+  observer_attach_thread_exit (breakpoint_thread_exited);
   observer_attach_solib_unloaded (breakpoints_disable_in_unloaded_library);
   observer_attach_about_to_proceed (breakpoint_about_to_proceed);
 }

@@ -246,6 +246,9 @@ struct breakpoint_kind_ops
   /* Find B's locations again after symbols changed (null: decode its
      location text).  */
   void (*re_set) (struct breakpoint *b);
+  /* Write to FP the command that makes B again, without the thread
+     suffix and the newline (null: the command of B's type).  */
+  void (*print_recreate) (struct breakpoint *b, struct ui_file *fp);
 };
 
 /* One breakpoint.  */
@@ -523,6 +526,10 @@ int watchpoints_mark_triggered (void);
 int software_watchpoints_need_step (void);
 /* The expression text of watchpoint B.  */
 const char *watchpoint_exp_text (const struct breakpoint *b);
+/* Before watchpoint B is enabled: parse its expression again and watch
+   it; on failure report "Cannot enable watchpoint N: " with the reason,
+   leave B as it was and answer 0.  */
+int watchpoint_enable_check (struct breakpoint *b);
 /* The address mask of a masked watchpoint B, or 0 for any other.  */
 CORE_ADDR watchpoint_mask (const struct breakpoint *b);
 

@@ -310,7 +310,7 @@ ftrace_update_function (struct kezarch *arch, struct btrace_function *bfun,
 	  CORE_ADDR last = bfun->insn.back ();
 	  CORE_ADDR start = pc;
 	  if (fun != nullptr && symbol_block_value (fun) != nullptr)
-	    start = BLOCK_START (symbol_block_value (fun));
+	    start = BLOCK_ENTRY_PC (symbol_block_value (fun));
 	  else if (mfun != nullptr)
 	    start = bound_minsym_address (bmfun);
 	  if (start == pc && kezarch_insn_is_jump (arch, last))

@@ -205,7 +205,7 @@ dwarf2_find_location_expression (struct loclist_baton *baton,
 	    pc_func = block_enclosing_function (pc_block);
 
 	  if (pc_func != nullptr
-	      && pc == BLOCK_START (SYMBOL_BLOCK_VALUE (pc_func)))
+	      && pc == BLOCK_ENTRY_PC (SYMBOL_BLOCK_VALUE (pc_func)))
 	    {
 	      *locexpr_length = length;
 	      return loc_ptr;

@@ -6859,10 +6859,63 @@ dwarf2_record_block_ranges (struct die_info *die, struct block *block,
 			    BLOCK_END (block) - 1);
       return;
     }
+  std::vector<struct block_range> ranges;
   dwarf2_ranges_process (
     attr->u.unsnd, cu, [&] (CORE_ADDR start, CORE_ADDR end) {
       block_range_record (block, start + baseaddr, end + baseaddr - 1);
+      ranges.push_back ({ start + baseaddr, end + baseaddr });
     });
+  if (ranges.size () > 1)
+    {
+      block->nranges = (int) ranges.size ();
+      block->ranges = XOBNEWVEC (&cu->objfile->objfile_obstack,
+				 struct block_range, ranges.size ());
+      std::copy (ranges.begin (), ranges.end (), block->ranges);
+    }
+}
+
+/* Where the function of DIE is entered, relocated; BLOCK is its block,
+   its ranges already recorded.  DW_AT_entry_pc says so when present.  A
+   function with DW_AT_low_pc is entered there.  A function split over
+   ranges (a hot part and a cold part, the cold one often at a lower
+   address) is entered where its own linker symbol is, when that lies in
+   one of its ranges, else at the first range of the list, which
+   compilers give as the entry.  */
+static CORE_ADDR
+dwarf2_func_entry_pc (struct die_info *die, const struct block *block,
+		      CORE_ADDR baseaddr, struct dwarf2_cu *cu)
+{
+  CORE_ADDR lowpc = BLOCK_START (block);
+  struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_entry_pc);
+  if (attr != nullptr)
+    {
+      CORE_ADDR entry;
+      if (attr->form == DW_FORM_addr || attr->form == DW_FORM_GNU_addr_index)
+	entry = attr->u.addr + baseaddr;
+      else if (attr_form_is_constant (attr))
+	entry = lowpc + attr->u.unsnd;
+      else
+	entry = lowpc;
+      if (entry >= lowpc && entry < BLOCK_END (block))
+	return entry;
+    }
+  if (BLOCK_CONTIGUOUS_P (block))
+    return lowpc;
+  struct symbol *func = BLOCK_FUNCTION (block);
+  if (func != nullptr && symbol_linkage_name (func) != nullptr)
+    {
+      struct bound_minimal_symbol msym
+	= minsym_lookup_by_name (symbol_linkage_name (func), nullptr,
+				 cu->objfile);
+      if (msym.minsym != nullptr)
+	{
+	  CORE_ADDR at = bound_minsym_address (msym);
+	  for (int i = 0; i < block->nranges; i++)
+	    if (at >= block->ranges[i].start && at < block->ranges[i].end)
+	      return at;
+	}
+    }
+  return block->ranges[0].start;
 }
 
 static void read_lexical_block_scope (struct die_info *die,
@@ -7029,6 +7082,8 @@ read_func_scope (struct die_info *die, struct dwarf2_cu *cu)
 	    &objfile->objfile_obstack);
 	}
       dwarf2_record_block_ranges (die, block, baseaddr, cu);
+      block->entry_offset
+	= dwarf2_func_entry_pc (die, block, baseaddr, cu) - BLOCK_START (block);
     }
   local_symbols = newobj->locals;
   using_directives = newobj->local_using_directives;

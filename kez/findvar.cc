@@ -402,7 +402,7 @@ default_read_var_value (struct symbol *var, struct stack_frame *frame)
 
     case LOC_BLOCK:
       addr = overlay_mapped_symbol_address
-	       (var, symbol_block_value (var)->startaddr);
+	       (var, BLOCK_ENTRY_PC (symbol_block_value (var)));
       break;
 
     case LOC_REGISTER:
@@ -631,14 +631,28 @@ pc_function_bounds_ifunc (CORE_ADDR pc, const char **name,
       = minsym_lookup_by_pc_section (mapped_pc, section);
 
     struct symbol *f = function_symbol_at_pc_section (mapped_pc, section);
-    if (f != nullptr
-	&& (msymbol.minsym == nullptr
-	    || (symbol_block_value (f)->startaddr
-		>= bound_minsym_address (msymbol))))
+    /* Of a function split into parts, the part that holds PC: the
+       addresses between its parts belong to other functions.  */
+    CORE_ADDR f_low = 0, f_high = 0;
+    if (f != nullptr)
       {
 	const struct block *b = symbol_block_value (f);
-	cache_pc_function_low = b->startaddr;
-	cache_pc_function_high = b->endaddr;
+	f_low = b->startaddr;
+	f_high = b->endaddr;
+	for (int i = 0; i < b->nranges; i++)
+	  if (mapped_pc >= b->ranges[i].start && mapped_pc < b->ranges[i].end)
+	    {
+	      f_low = b->ranges[i].start;
+	      f_high = b->ranges[i].end;
+	      break;
+	    }
+      }
+    if (f != nullptr
+	&& (msymbol.minsym == nullptr
+	    || f_low >= bound_minsym_address (msymbol)))
+      {
+	cache_pc_function_low = f_low;
+	cache_pc_function_high = f_high;
 	cache_pc_function_name = symbol_linkage_name (f);
 	cache_pc_function_section = section;
 	cache_pc_function_is_gnu_ifunc = TYPE_GNU_IFUNC (symbol_type (f));

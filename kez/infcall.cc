@@ -375,7 +375,7 @@ infcall_function_address (struct value *function, struct type **retval_type)
 	  struct symbol *sym = function_symbol_at_pc (funaddr);
 	  value_type_out = nullptr;
 	  if (sym != nullptr
-	      && BLOCK_START (symbol_block_value (sym)) == funaddr)
+	      && BLOCK_ENTRY_PC (symbol_block_value (sym)) == funaddr)
 	    value_type_out = TYPE_TARGET_TYPE (check_typedef (symbol_type (sym)));
 	}
     }

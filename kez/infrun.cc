@@ -605,10 +605,15 @@ frame_print_selected_guarded (void)
   });
 }
 
-/* The start of the function containing PC, 0 when unknown.  */
+/* The start of the function containing PC, 0 when unknown: the entry of
+   a function with debugging information, so that all the parts of a
+   function split into parts give the same start.  */
 static CORE_ADDR
 stop_func_start_of (CORE_ADDR pc)
 {
+  struct symbol *func = function_symbol_at_pc (pc);
+  if (func != nullptr)
+    return BLOCK_ENTRY_PC (symbol_block_value (func));
   CORE_ADDR start = 0;
   if (!pc_function_bounds (pc, nullptr, &start, nullptr))
     return 0;

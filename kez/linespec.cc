@@ -282,7 +282,7 @@ find_functions_named (const std::string &name,
 static std::string
 function_full_name (struct symbol *func)
 {
-  CORE_ADDR start = BLOCK_START (SYMBOL_BLOCK_VALUE (func));
+  CORE_ADDR start = BLOCK_ENTRY_PC (SYMBOL_BLOCK_VALUE (func));
   struct bound_minimal_symbol msym = minsym_lookup_by_pc (start);
   if (msym.minsym != nullptr
       && minsym_demangled_name (msym.minsym) != nullptr
@@ -741,7 +741,7 @@ linespec_objc_decode (std::vector<struct symtab_and_line> *out,
       for (struct symbol *sym : funcs)
 	if (SYMBOL_CLASS (sym) == LOC_BLOCK)
 	  add_sal (&found,
-		   function_start_sal (BLOCK_START (SYMBOL_BLOCK_VALUE (sym)),
+		   function_start_sal (BLOCK_ENTRY_PC (SYMBOL_BLOCK_VALUE (sym)),
 				       funfirstline));
       if (funcs.empty ())
 	{
@@ -962,9 +962,12 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	      line_sals (one, line_offset, funfirstline, list_mode, out);
 	      continue;
 	    }
-	  /* An inlined copy has no prologue: its first instruction.  */
+	  /* An inlined copy has no prologue: its first instruction, where
+	     the inline-frame logic knows it begins.  */
+	  const struct block *body = SYMBOL_BLOCK_VALUE (sym);
 	  struct symtab_and_line sal
-	    = function_start_sal (BLOCK_START (SYMBOL_BLOCK_VALUE (sym)),
+	    = function_start_sal (SYMBOL_INLINED (sym) ? BLOCK_START (body)
+						       : BLOCK_ENTRY_PC (body),
 				  funfirstline && !SYMBOL_INLINED (sym));
 	  if (list_mode && sal.symtab == nullptr)
 	    {

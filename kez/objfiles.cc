@@ -1104,6 +1104,11 @@ objfile_relocate_one (struct objfile *objfile, const LONGEST *new_offsets)
 	  struct block *b = bv->block[i];
 	  b->startaddr += text_delta;
 	  b->endaddr += text_delta;
+	  for (int r = 0; r < b->nranges; r++)
+	    {
+	      b->ranges[r].start += text_delta;
+	      b->ranges[r].end += text_delta;
+	    }
 	  block_symbols_relocate (objfile, b, delta.data ());
 	}
       if (s->call_site_htab != nullptr && text_delta != 0)

@@ -429,10 +429,21 @@ address_symbolic_parts (struct kezarch *arch, CORE_ADDR addr,
     = minsym_lookup_by_pc_section (addr, section);
   struct symbol *symbol = function_symbol_at_pc_section (addr, section);
 
+  int prefer_minsym = 0;
   if (symbol != nullptr)
     {
       addr = kezarch_addr_bits_remove (arch, addr);
-      name_location = symbol_block_value (symbol)->startaddr;
+      /* A function split into parts is named from its entry; below the
+	 entry (a cold part) from the linker symbol of that part, when it
+	 has one.  */
+      const struct block *fblock = symbol_block_value (symbol);
+      name_location = BLOCK_ENTRY_PC (fblock);
+      if (addr < name_location)
+	{
+	  name_location = BLOCK_START (fblock);
+	  prefer_minsym = msymbol.minsym != nullptr
+			  && bound_minsym_address (msymbol) >= name_location;
+	}
       if ((do_demangle || asm_demangle) && demangle)
 	name_temp = symbol_display_name (symbol);
       else
@@ -449,7 +460,7 @@ address_symbolic_parts (struct kezarch *arch, CORE_ADDR addr,
   if (msymbol.minsym != nullptr)
     {
       CORE_ADDR maddr = bound_minsym_address (msymbol);
-      if (maddr > name_location || symbol == nullptr)
+      if (maddr > name_location || symbol == nullptr || prefer_minsym)
 	{
 	  enum minsym_type kind = minsym_kind (msymbol.minsym);
 	  if (is_text_kind (kind) || kind == MINSYM_SOLIB_TRAMPOLINE)
@@ -1923,7 +1934,7 @@ address_info (char *exp, int)
       break;
     case LOC_BLOCK:
       stdout_printf_paged ("a function at address ");
-      load_addr = symbol_block_value (sym)->startaddr;
+      load_addr = BLOCK_ENTRY_PC (symbol_block_value (sym));
       stdout_puts_paged (format_target_address (arch, load_addr));
       print_overlay_suffix (arch, load_addr, section);
       break;

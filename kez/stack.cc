@@ -487,7 +487,7 @@ frame_function_name (struct stack_frame *frame, struct symbol **funcp)
 	  struct bound_minimal_symbol msym = minsym_lookup_by_pc (pc);
 	  if (msym.minsym != nullptr
 	      && bound_minsym_address (msym)
-		 > BLOCK_START (SYMBOL_BLOCK_VALUE (func)))
+		 > BLOCK_ENTRY_PC (SYMBOL_BLOCK_VALUE (func)))
 	    return mem_strdup (minsym_print_name (msym.minsym));
 	}
       *funcp = func;

@@ -1650,7 +1650,7 @@ fixup_symbol_section (struct symbol *sym, struct objfile *objfile)
       addr = SYMBOL_VALUE_ADDRESS (sym);
       break;
     case LOC_BLOCK:
-      addr = BLOCK_START (SYMBOL_BLOCK_VALUE (sym));
+      addr = BLOCK_ENTRY_PC (SYMBOL_BLOCK_VALUE (sym));
       break;
     default:
       return sym;
@@ -2104,7 +2104,7 @@ sal_skip_prologue (struct symtab_and_line *sal)
   if (function != nullptr)
     {
       fixup_symbol_section (function, nullptr);
-      start = BLOCK_START (symbol_block_value (function));
+      start = BLOCK_ENTRY_PC (symbol_block_value (function));
       name = symbol_linkage_name (function);
       if (symbol_symtab (function) != nullptr)
 	objfile = symbol_symtab (function)->objfile;
@@ -2166,20 +2166,30 @@ sal_skip_prologue (struct symtab_and_line *sal)
 
   if (!force_skip && function != nullptr && start_sal.symtab == nullptr)
     {
+      /* The first line from the entry on; a part of the function below
+	 its entry (a cold part) only when nothing follows the entry.  */
       CORE_ADDR low = BLOCK_START (symbol_block_value (function));
+      CORE_ADDR entry = BLOCK_ENTRY_PC (symbol_block_value (function));
       CORE_ADDR high = BLOCK_END (symbol_block_value (function));
       const struct linetable *l
 	= symbol_symtab (function) != nullptr
 	    ? symbol_symtab (function)->linetable
 	    : nullptr;
-      for (int i = 0; l != nullptr && i < l->nitems; i++)
-	if (l->item[i].line != 0 && l->item[i].pc >= low
-	    && l->item[i].pc < high)
-	  {
-	    pc = l->item[i].pc;
-	    start_sal = find_pc_section_line (pc, section, 0);
+      for (CORE_ADDR from : { entry, low })
+	{
+	  int found = 0;
+	  for (int i = 0; l != nullptr && i < l->nitems; i++)
+	    if (l->item[i].line != 0 && l->item[i].pc >= from
+		&& l->item[i].pc < high)
+	      {
+		pc = l->item[i].pc;
+		start_sal = find_pc_section_line (pc, section, 0);
+		found = 1;
+		break;
+	      }
+	  if (found || from == low)
 	    break;
-	  }
+	}
     }
 
   if (sal->pc >= pc)
@@ -2197,7 +2207,7 @@ struct symtab_and_line
 function_start_sal (struct symbol *function, int funfirstline)
 {
   fixup_symbol_section (function, nullptr);
-  CORE_ADDR start = BLOCK_START (symbol_block_value (function));
+  CORE_ADDR start = BLOCK_ENTRY_PC (symbol_block_value (function));
   struct symtab_and_line sal = find_pc_section_line (start, nullptr, 0);
   if (funfirstline && sal.symtab != nullptr && sal.pc < start)
     {

@@ -288,7 +288,7 @@ scope_listing_command (char *args, int)
 	  stdout_printf_paged ("Symbol %s is ", name);
 	  const struct symbol_location_ops *ops = symbol_computed_ops (sym);
 	  if (ops != nullptr)
-	    ops->describe_location (sym, BLOCK_START (block), stdout_stream);
+	    ops->describe_location (sym, BLOCK_ENTRY_PC (block), stdout_stream);
 	  else
 	    {
 	      auto regname = [&] () {
@@ -360,7 +360,7 @@ scope_listing_command (char *args, int)
 		  stdout_printf_paged ("a function at address ");
 		  stdout_puts_paged (format_target_address
 				     (arch,
-				      symbol_block_value (sym)->startaddr));
+				      BLOCK_ENTRY_PC (symbol_block_value (sym))));
 		  break;
 		case LOC_UNRESOLVED:
 		  {

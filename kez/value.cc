@@ -1776,7 +1776,7 @@ value_of_method_field (struct value **arg1p, struct type_method_list *list,
 
   struct value *v = value_new (ftype);
   if (sym != nullptr)
-    set_value_address (v, symbol_block_value (sym)->startaddr);
+    set_value_address (v, BLOCK_ENTRY_PC (symbol_block_value (sym)));
   else
     {
       if (minsym_section_index (msym.minsym) == -1)

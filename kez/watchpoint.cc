@@ -43,6 +43,9 @@ static int can_use_hw_watchpoints = 1;
 struct watch_state
 {
   std::string exp_text;
+  /* The text parsed again when symbols change, when it is not
+     EXP_TEXT (the address form of a "-location" watchpoint).  */
+  std::string exp_reparse_text;
   struct expression *exp = nullptr;
   const struct block *exp_valid_block = nullptr;
   struct value *val = nullptr;
@@ -160,6 +163,9 @@ struct watched_region
 static struct value *
 evaluate_watched (watch_state &w, std::vector<watched_region> *regions)
 {
+  /* An expression that no longer parses watches nothing.  */
+  if (w.exp == nullptr)
+    return nullptr;
   struct value *mark = value_chain_mark ();
   struct value *result = nullptr;
   struct exception_record rec;
@@ -333,6 +339,74 @@ watchpoint_update (struct breakpoint *b, int reparse)
       if (frame != nullptr)
 	frame_select (frame);
     }
+}
+
+/* Whether a program runs, so that hardware or software watching can be
+   chosen: without one a watchpoint keeps its kind.  */
+static int
+live_for_watching (void)
+{
+  return target_any_has_execution_for (inferior_ptid);
+}
+
+/* Parse B's expression again, as for new symbols, and forget the value
+   it had: both may refer to symbols and types that are gone.  A local
+   expression keeps its parse, bound to its frame's block.  An error
+   leaves B without an expression and propagates.  */
+static void
+watchpoint_reparse (struct breakpoint *b)
+{
+  watch_state &w = state_of (b);
+  if (w.exp_valid_block != nullptr)
+    return;
+  mem_free (w.exp);
+  w.exp = nullptr;
+  set_value (&w.val, nullptr);
+  w.val_valid = 0;
+  set_value (&w.old_val, nullptr);
+  const std::string &text
+    = w.exp_reparse_text.empty () ? w.exp_text : w.exp_reparse_text;
+  const char *cursor = text.c_str ();
+  w.exp = expression_parse_prefix (&cursor, 0, nullptr, 0);
+}
+
+/* Symbols changed.  A watchpoint whose expression no longer parses is
+   disabled, once, with the reason.  */
+static void
+watch_re_set (struct breakpoint *b)
+{
+  if (b->enable_state == bp_disabled && state_of (b).exp == nullptr)
+    return;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    watchpoint_reparse (b);
+    if (b->enable_state == bp_enabled)
+      watchpoint_update (b, live_for_watching ());
+  });
+  if (rec.reason != 0)
+    {
+      b->enable_state = bp_disabled;
+      exception_fprintf (stderr_stream, rec,
+			 "Error in re-setting breakpoint %d: ", b->number);
+    }
+}
+
+int
+watchpoint_enable_check (struct breakpoint *b)
+{
+  enum enable_state before = b->enable_state;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR | EXC_MASK_QUIT, [&] () {
+    b->enable_state = bp_enabled;
+    watchpoint_reparse (b);
+    watchpoint_update (b, live_for_watching ());
+  });
+  if (rec.reason == 0)
+    return 1;
+  b->enable_state = before;
+  exception_fprintf (stderr_stream, rec, "Cannot enable watchpoint %d: ",
+		     b->number);
+  return 0;
 }
 
 /* Kind operations.  */
@@ -615,7 +689,8 @@ watch_after_condition_true (struct bpstat *)
 static const struct breakpoint_kind_ops watchpoint_ops = {
   watch_insert_location, watch_remove_location, watch_breakpoint_hit,
   watch_check_status, watch_print_it, watch_print_mention,
-  watch_after_condition_true, nullptr, nullptr, nullptr, nullptr, nullptr,
+  watch_after_condition_true, nullptr, nullptr, nullptr, nullptr,
+  watch_re_set, nullptr,
 };
 
 /* The masked watchpoint kind: one hardware location that fires for
@@ -717,7 +792,8 @@ static const struct breakpoint_kind_ops masked_watchpoint_ops = {
   masked_insert_location, masked_remove_location, watch_breakpoint_hit,
   watch_check_status, masked_print_it, masked_print_mention,
   watch_after_condition_true, nullptr, nullptr, masked_print_one_detail,
-  nullptr, nullptr,
+  nullptr, watch_re_set,
+  nullptr,
 };
 
 /* The scope breakpoint of a local watchpoint: reaching it in the
@@ -769,6 +845,7 @@ static const struct breakpoint_kind_ops watchpoint_scope_ops = {
   scope_insert_location, scope_insert_location, scope_breakpoint_hit,
   scope_check_status, scope_print_it, scope_print_mention,
   watch_after_condition_true, nullptr, nullptr, nullptr, nullptr, nullptr,
+  nullptr,
 };
 
 /* Run control's side.  */
@@ -1055,7 +1132,7 @@ watch_command_1 (const char *arg, enum bptype type)
       char *end;
       long n = strtol (value_start, &end, 0);
       if (end == value_start || (*end != '\0' && !is_blank (*end)))
-	raise_error ("Invalid thread ID %s.", value_start);
+	raise_error ("Invalid thread ID specification %s.", value_start);
       if (!thread_number_valid ((int) n))
 	raise_error ("Unknown thread %ld.", n);
       thread = (int) n;
@@ -1110,6 +1187,7 @@ watch_command_1 (const char *arg, enum bptype type)
 			   ? frame_get_arch (get_selected_frame (nullptr))
 			   : current_arch ();
   std::string exp_text = shown;
+  std::string reparse_text;
   if (just_location)
     {
       /* Watch the memory the expression designates, wherever its scope
@@ -1136,6 +1214,7 @@ watch_command_1 (const char *arg, enum bptype type)
 	  default:
 	    break;
 	  }
+      reparse_text = reparse;
       const char *r = reparse.c_str ();
       struct expression *located
 	= expression_parse_prefix (&r, 0, nullptr, 0);
@@ -1153,6 +1232,8 @@ watch_command_1 (const char *arg, enum bptype type)
   w.hw_wp_mask = use_mask ? mask : 0;
   w.masked = use_mask;
   w.exp_text = exp_text;
+  if (just_location)
+    w.exp_reparse_text = reparse_text;
   w.exp = exp;
   w.exp_valid_block = exp_block;
   b->thread = thread;

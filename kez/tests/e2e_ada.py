@@ -808,6 +808,32 @@ class AdaTasksBase:
                           "command to\nsee the IDs of currently known tasks"
                           % number, p.stderr)
 
+    def test_breakpoint_for_one_task(self):
+        # Both workers pass the end of their body after their second
+        # rendezvous, the first one first; a breakpoint limited to task 3
+        # stops only in the second.
+        with open(self.source) as f:
+            end = next(n for n, text in enumerate(f, 1)
+                       if "accept Finish;" in text) + 1
+        saved = os.path.join(self.cwd, "task.kez")
+        p = self.run_to_stop("break ada_tasks.adb:%d task" % end,
+                             "break ada_tasks.adb:%d task 9" % end,
+                             "break ada_tasks.adb:%d task 3" % end,
+                             "info breakpoints 2", "save breakpoints " + saved,
+                             "continue", "info tasks", "continue")
+        self.assertIn("Junk after task keyword.\n", p.stderr)
+        self.assertIn("Unknown task 9.\n", p.stderr)
+        self.assertRegex(p.stdout, r"\n2 +breakpoint +keep y +0x[0-9a-f]+ in "
+                         r"\S+ at \S*ada_tasks\.adb:%d task 3\n" % end)
+        self.assertEqual(p.stdout.count("\nBreakpoint 2, "), 1, p.stdout)
+        self.assertRegex(p.stdout, r"\nBreakpoint 2, ada_tasks\.worker \(.*"
+                         r"ada_tasks\.adb:%d\n" % end)
+        self.assertRegex(p.stdout, r"\n\*\s+3\s.* second\n")
+        self.assertIn("exited normally", p.stdout)
+        with open(saved) as f:
+            self.assertIn("\nbreak ada_tasks.adb:%d task 3\n" % end,
+                          f.read())
+
     def test_without_tasks_or_program(self):
         p = self.run_to_stop("info tasks", "task", name="ada_values")
         self.assertEqual(p.stdout.count(

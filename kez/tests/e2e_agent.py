@@ -316,7 +316,9 @@ class DynamicPrintf(KezTestCase):
     def test_errors(self):
         for command, message in (
                 ("dprintf bump", "Format string required"),
-                ("dprintf bump, counter", "Bad format string")):
+                ("dprintf bump, counter",
+                 "Bad format string, missing '\"'."),
+                ("dprintf bump,", "Bad format string, missing '\"'.")):
             with self.subTest(command=command):
                 r = self.kez("agent", command)
                 self.assertEqual(r.stderr.strip(), message)
@@ -358,6 +360,78 @@ class StubConditions(KezTestCase):
                 values = re.findall(r"^\$\d+ = (\d+)$", r.stdout, re.M)
                 self.assertEqual(values, ["8", "11", "15"])
                 self.assertIn("exited normally", r.stdout)
+
+    def test_condition_evaluation_setting(self):
+        # Native: the target cannot evaluate conditions, so "target" is
+        # refused.
+        r = self.run_batch(os.path.join(FIXTURES, "agent"),
+                           "show breakpoint condition-evaluation",
+                           "set breakpoint condition-evaluation target",
+                           "show breakpoint condition-evaluation",
+                           "set breakpoint condition-evaluation host",
+                           "show breakpoint condition-evaluation")
+        self.assertEqual(r.stderr, "warning: Target does not support "
+                         "breakpoint condition evaluation.\nUsing host "
+                         "evaluation mode instead.\n")
+        self.assertEqual(r.stdout,
+                         "Breakpoint condition evaluation mode is auto "
+                         "(currently host).\n" * 2
+                         + "Breakpoint condition evaluation mode is host.\n")
+        # The stub: with "host", set before the breakpoint is placed or
+        # after, the condition stays with the debugger and the stub
+        # reports every hit.
+        program = os.path.join(FIXTURES, "agent")
+        for before in (True, False):
+            with self.subTest(before=before):
+                port, stub = self.start_stub(program)
+                setting = "set breakpoint condition-evaluation host"
+                commands = ["target remote 127.0.0.1:%d" % port,
+                            "show breakpoint condition-evaluation"]
+                commands += [setting] if before else []
+                commands += ["break bump if counter > 7", "set debug remote 1"]
+                commands += [] if before else [setting]
+                commands += ["continue", "set debug remote 0", "print counter",
+                             "kill"]
+                argv = ["-batch", "-nx", "-iex",
+                        "set debug-file-directory /nonexistent", program]
+                for c in commands:
+                    argv += ["-ex", c]
+                r = self.run_kez(*argv, timeout=120)
+                out = r.stdout + r.stderr
+                self.assertIn("Breakpoint condition evaluation mode is auto "
+                              "(currently target).\n", r.stdout)
+                self.assertRegex(out, r"\$Z0,[0-9a-f]+,1#")
+                self.assertNotRegex(out, r"\$Z0,[0-9a-f]+,1;X")
+                self.assertGreater(out.count("$vCont;c"), 1, out)
+                self.assertRegex(r.stdout, r"\n\$1 = 8\n")
+
+    def test_breakpoint_sharing_the_address_stops_at_every_hit(self):
+        # A second breakpoint at the address of a conditional one, made
+        # before or after it: the stub must not filter the hits by the
+        # first one's condition, or the second one misses its stops.
+        for name in PROGRAMS:
+            for order in (("break bump if counter > 7", "break bump"),
+                          ("break bump", "break bump if counter > 7")):
+                with self.subTest(program=name, order=order):
+                    program = os.path.join(FIXTURES, name)
+                    port, stub = self.start_stub(program)
+                    commands = ["target remote 127.0.0.1:%d" % port]
+                    commands += list(order)
+                    commands += ["continue", "print counter", "continue",
+                                 "print counter", "delete 2" if
+                                 order[1] == "break bump" else "delete 1",
+                                 "continue", "print counter", "kill"]
+                    argv = ["-batch", "-nx", "-iex",
+                            "set debug-file-directory /nonexistent",
+                            program]
+                    for c in commands:
+                        argv += ["-ex", c]
+                    r = self.run_kez(*argv, timeout=120)
+                    values = re.findall(r"^\$\d+ = (\d+)$", r.stdout, re.M)
+                    # Two unconditional stops (the counter starts at 5 and
+                    # the first step adds 0), then the conditional one
+                    # alone stops at the first value above 7.
+                    self.assertEqual(values, ["5", "5", "8"], r.stdout)
 
 
 if __name__ == "__main__":

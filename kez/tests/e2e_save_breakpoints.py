@@ -69,6 +69,50 @@ class SaveBreakpoints(KezTestCase):
                 self.assertEqual(self.info_breakpoints(again),
                                  self.info_breakpoints(first))
 
+    def test_catchpoints_are_saved_as_catchpoints(self):
+        # Each catchpoint kind writes its own command; temporary fork, vfork,
+        # exec and system-call catchpoints come back permanent.  Read
+        # back, the script makes the same catchpoints.
+        setup = self.write(os.path.join(self.cwd, "catch.kez"), """\
+catch fork
+tcatch vfork
+catch exec
+catch load libm
+tcatch unload
+catch signal SIGUSR1 SIGINT
+catch signal all
+catch signal
+tcatch throw
+catch catch
+condition 1 counter > 1
+disable 2
+""")
+        saved = os.path.join(self.cwd, "saved.kez")
+        first = self.kez("agent", "-x", setup,
+                         "-ex", "save breakpoints " + saved,
+                         "-ex", "info breakpoints")
+        self.assertEqual(first.stderr, "")
+        with open(saved) as f:
+            self.assertEqual(f.read(), """\
+catch fork
+  condition $bpnum counter > 1
+catch vfork
+disable $bpnum
+catch exec
+catch load libm
+tcatch unload
+catch signal SIGUSR1 SIGINT
+catch signal all
+catch signal
+tcatch throw
+catch catch
+""")
+        again = self.kez("agent", "-x", saved, "-ex", "info breakpoints")
+        self.assertEqual(again.stderr, "")
+        expected = self.info_breakpoints(first).replace(
+            "2       catchpoint     del ", "2       catchpoint     keep")
+        self.assertEqual(self.info_breakpoints(again), expected)
+
     def test_tilde_and_message(self):
         setup = self.write(os.path.join(self.cwd, "setup.kez"), SETUP)
         # A terminal's "save" names the file it wrote; the tilde is the

@@ -67,6 +67,55 @@ class Watchpoints(KezTestCase):
                 self.assertNotIn("New value = 1\n", out)
                 self.assertEqual(p.stderr, "")
 
+    def test_expression_over_two_variables_reports_each_change_once(self):
+        # g + hits watches two variables, so the watchpoint has a location
+        # for each; a stop is one report, a change shows the value before
+        # it.  The access watchpoint also stops at the reads of g.
+        for command, setup, kind, runs in (
+                ("watch", "set can-use-hw-watchpoints 1",
+                 "Hardware watchpoint", 2),
+                ("watch", "set can-use-hw-watchpoints 0", "Watchpoint", 2),
+                ("awatch", "set can-use-hw-watchpoints 1",
+                 "Hardware access (read/write) watchpoint", 6)):
+            with self.subTest(command=command, kind=kind):
+                p = self.kez("break %d" % LOOP_HEAD, "run", setup,
+                             command + " g + hits", *["continue"] * runs)
+                out = p.stdout
+                self.assertNotIn("<unreadable>", out)
+                report = "%s 2: g + hits\n\n" % kind
+                change = report + "Old value = 1\nNew value = 2\n"
+                self.assertRegex(out, re.escape(change) + stop_at(LOOP_HEAD))
+                self.assertEqual(out.count(change), 1, out)
+                if command == "watch":
+                    self.assertIn(report + "Old value = 2\nNew value = 4\n",
+                                  out)
+                # Each stop reports once: a report is followed by the
+                # frame, never by a second report.
+                self.assertNotRegex(out, r"(Value|New value) = \d+\n"
+                                    + re.escape(kind))
+                self.assertEqual(out.count(report), runs, out)
+
+    def test_watchpoint_when_the_program_changes(self):
+        # Another program without g: the expression is read again, so the
+        # watchpoint is disabled with the reason instead of watching
+        # through symbols that are gone; it cannot be enabled there.  Back
+        # on the first program it is enabled and watches g again.
+        other = os.path.join(os.environ.get("KEZ_RUNCTL_FIXTURES", ""),
+                             "runctl")
+        program = os.path.join(FIXTURES, "infcall")
+        p = self.kez("break %d" % LOOP_HEAD, "run", "watch g", "delete 1",
+                     "kill", "file " + other, "run", "continue", "enable 2",
+                     "info watchpoints", "kill", "file " + program,
+                     "enable 2", "run", "continue", "continue")
+        self.assertEqual(p.stderr,
+                         'Error in re-setting breakpoint 2: No symbol "g" in '
+                         'current context.\n'
+                         'Cannot enable watchpoint 2: No symbol "g" in '
+                         'current context.\n')
+        self.assertRegex(p.stdout, r"\n2 +hw watchpoint +keep n +g\n")
+        self.assertIn("Hardware watchpoint 2: g\n\nOld value = 1\n"
+                      "New value = 2\n", p.stdout)
+
     def test_read_and_access_watchpoints(self):
         p = self.kez("break %d" % LOOP_HEAD, "run", "rwatch g", "continue",
                      "delete 2", "awatch g", "continue", "continue",
@@ -100,7 +149,7 @@ class Watchpoints(KezTestCase):
                      "print hits")
         for message in ("Cannot watch constant value `5'.\n",
                         "Cannot watch constant value `3 + 4'.\n",
-                        "Invalid thread ID 1a.\n",
+                        "Invalid thread ID specification 1a.\n",
                         "You can specify only one thread.\n"):
             self.assertIn(message, p.stderr)
         out = p.stdout

@@ -36,6 +36,26 @@ add_custom_target(kez_ifunc_fixtures ALL
   DEPENDS ${KEZ_RUNCTL_FIXTURES}/libifunclib.so ${KEZ_RUNCTL_FIXTURES}/ifunc
 	  ${KEZ_RUNCTL_FIXTURES}/ifunc-pie)
 
+# A function the optimiser splits into a hot and a cold part, the cold
+# part below the entry: position-dependent and independent, and a copy
+# whose symbol table lacks the function's own symbol.
+set(split_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/split/split.c)
+add_custom_command(
+  OUTPUT ${KEZ_RUNCTL_FIXTURES}/split ${KEZ_RUNCTL_FIXTURES}/split-pie
+	 ${KEZ_RUNCTL_FIXTURES}/split-nosym
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_RUNCTL_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O2 -no-pie -o ${KEZ_RUNCTL_FIXTURES}/split
+	  ${split_src}
+  COMMAND gcc -g -gdwarf-4 -O2 -fPIE -pie
+	  -o ${KEZ_RUNCTL_FIXTURES}/split-pie ${split_src}
+  COMMAND objcopy --strip-symbol=work ${KEZ_RUNCTL_FIXTURES}/split
+	  ${KEZ_RUNCTL_FIXTURES}/split-nosym
+  DEPENDS ${split_src}
+  VERBATIM)
+add_custom_target(kez_split_fixtures ALL
+  DEPENDS ${KEZ_RUNCTL_FIXTURES}/split ${KEZ_RUNCTL_FIXTURES}/split-pie
+	  ${KEZ_RUNCTL_FIXTURES}/split-nosym)
+
 # Non-local jumps and C++ exceptions leaving called functions, and a
 # program with its own breakpoint instruction, and one that forks.  The C++
 # program carries the runtime and the unwinder in itself, so that the
