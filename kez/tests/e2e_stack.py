@@ -20,8 +20,8 @@ CHAIN = (("level5", "level5-body"), ("level4", "level4-call"),
          ("level1", "level1-call"), ("main", "main-call"))
 
 
-def line_of(marker):
-    with open(SOURCE) as f:
+def line_of(marker, source="stack.c"):
+    with open(os.path.join(os.path.dirname(SOURCE), source)) as f:
         for number, text in enumerate(f, 1):
             if "/* %s */" % marker in text:
                 return number
@@ -208,6 +208,112 @@ class StackCommands(KezTestCase):
                 # The program's own stack is untouched by them.
                 self.assertRegex(out, r"<bt>\n" + frame_line_re(
                     0, "level5", "level5-body", False))
+
+    def deep(self, program, *commands, args=("100",)):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent",
+                "-ex", "break stop_here", "-ex", "run"]
+        for c in commands:
+            argv += ["-ex", c]
+        argv += ["--args", os.path.join(FIXTURES, program)] + list(args)
+        return self.run_kez(*argv, timeout=60)
+
+    def test_deep_recursion_from_either_end_and_past_main(self):
+        # stop_here inside 101 calls of recurse from main: the program
+        # then prints how many frames it had.
+        for program in ("deep", "deep-pie"):
+            with self.subTest(program=program):
+                p = self.deep(program, "echo <all>\n", "bt",
+                              "echo <-3>\n", "bt -3", "echo <2>\n",
+                              "bt 2", "echo <limit>\n",
+                              "set backtrace limit 4", "bt",
+                              "echo <unlimited>\n",
+                              "set backtrace limit 0", "bt -1",
+                              "echo <past-main>\n",
+                              "set backtrace past-main on", "bt -3",
+                              "echo <end>\n", "delete", "continue")
+                out = p.stdout
+                self.assertEqual(p.stderr, "")
+                levels = re.findall(r"^#(\d+) ", out.split("<-3>")[0]
+                                    .split("<all>")[1], re.M)
+                frames = int(re.search(r"^frames (\d+)$", out,
+                                       re.M).group(1))
+                self.assertEqual([int(n) for n in levels],
+                                 list(range(frames)))
+                recurse = (r"#%d +0x[0-9a-f]+ in recurse \(n=%d\) at "
+                           r"\S*deep\.c:%d\n")
+                main = (r"#%d +0x[0-9a-f]+ in main \(argc=2, argv=0x"
+                        r"[0-9a-f]+\) at \S*deep\.c:%d\n"
+                        % (frames - 1, line_of("main-call", "deep.c")))
+                call = line_of("recurse-call", "deep.c")
+                # The outermost three, counted from the outer end.
+                self.assertRegex(out, r"<-3>\n"
+                                 + recurse % (frames - 3, frames - 4, call)
+                                 + recurse % (frames - 2, frames - 3, call)
+                                 + main + "<2>\n")
+                self.assertRegex(out, r"<2>\n#0  stop_here \(depth=0\) "
+                                 r"at \S*deep\.c:%d\n"
+                                 % line_of("deep-stop", "deep.c")
+                                 + recurse % (1, 0, line_of("recurse-bottom",
+                                                            "deep.c"))
+                                 + "<limit>\n")
+                # The limit ends the chain without a note of its own.
+                limited = out.split("<limit>\n")[1].split("<unlimited>")[0]
+                self.assertEqual(re.findall(r"^#(\d+)", limited, re.M),
+                                 ["0", "1", "2", "3"])
+                self.assertNotIn("Backtrace stopped", limited)
+                self.assertRegex(out, r"<unlimited>\n" + main
+                                 + "<past-main>\n")
+                # Past main the chain goes on into the C library and ends
+                # at the entry point.
+                self.assertRegex(out, r"<past-main>\n#%d .*\n#%d .*\n"
+                                 r"#%d +0x[0-9a-f]+ in _start \(\)\n<end>\n"
+                                 % tuple(range(frames + 0, frames + 3)))
+
+    def test_more_frames_note_at_the_terminal(self):
+        # Typed at the terminal, a backtrace that leaves frames out says
+        # so; one that reaches the outer end, or the limit, does not.
+        child = self.spawn_kez(os.path.join(FIXTURES, "deep"))
+        child.expect_exact("(kez) ")
+        outputs = []
+        for command in ("break stop_here", "run", "bt 2", "bt 0", "bt -2",
+                        "set backtrace limit 3", "bt"):
+            child.sendline(command)
+            child.expect_exact("(kez) ")
+            outputs.append(child.before.replace("\r\n", "\n"))
+        note = "(More stack frames follow...)\n"
+        self.assertTrue(outputs[2].endswith("deep.c:%d\n" % line_of(
+            "recurse-bottom", "deep.c") + note), outputs[2])
+        self.assertEqual(outputs[3], "bt 0\n" + note)
+        self.assertRegex(outputs[4], r"\n#102 .* in main ")
+        self.assertNotIn(note, outputs[4])
+        self.assertRegex(outputs[6], r"\n#2 ")
+        self.assertNotIn(note, outputs[6])
+        child.sendline("kill")
+        child.expect_exact("(y or n) ")
+        child.sendline("y")
+        child.expect_exact("(kez) ")
+
+    def test_corrupt_stack_stops_the_backtrace(self):
+        # smashed makes its caller's frame seem to lie inside its own.
+        for program in ("deep", "deep-pie"):
+            with self.subTest(program=program):
+                p = self.deep(program, "echo <bt>\n", "bt",
+                              "echo <info>\n", "info frame 2",
+                              "echo <end>\n", "kill", args=("1", "smash"))
+                out = p.stdout
+                self.assertRegex(out, r"<bt>\n#0  stop_here \(depth=-1\) "
+                                 r".*\n#1  0x[0-9a-f]+ in smashed \(\) at "
+                                 r"\S*deep\.c:%d\n#2  0x[0-9a-f]+ in "
+                                 r"recurse \(.*\n"
+                                 r"Backtrace stopped: previous frame inner "
+                                 r"to this frame \(corrupt stack\?\)\n"
+                                 r"<info>\n"
+                                 % line_of("smashed-call", "deep.c"))
+                self.assertRegex(out, r"<info>\nStack frame at 0x[0-9a-f]+"
+                                 r":\n rip = .*\n Outermost frame: previous "
+                                 r"frame inner to this frame \(corrupt "
+                                 r"stack\?\)\n caller of frame at ")
 
     def test_return_pops_the_frame_with_a_value(self):
         for program in PROGRAMS:
