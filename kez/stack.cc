@@ -417,21 +417,36 @@ print_frame_arg (const struct frame_argument &arg, struct ui_out *uiout)
   annotate_arg_end ();
 }
 
-/* The arguments of FUNCTION in FRAME, as "name=value, ...".  */
+/* The arguments of FUNCTION in FRAME, as "name=value, ...".  NUM is
+   the number of 4-byte argument words the architecture knows the frame
+   to have (-1 when it cannot tell); words that no symbol covers are
+   printed as plain integers after the named arguments.  */
 static void
 print_frame_args (struct symbol *function, struct stack_frame *frame,
-		  struct ui_out *uiout)
+		  int num, struct ui_out *uiout)
 {
-  if (function == nullptr)
-    return;
-  const struct block *block = SYMBOL_BLOCK_VALUE (function);
-  struct block_iterator iter;
   int first = 1;
-  for (struct symbol *sym = block_iter_first (block, &iter); sym != nullptr;
-       sym = block_iter_next (&iter))
+  /* The offset just past the highest stack argument, and the words the
+     named ones cover.  */
+  long highest_offset = -1;
+  int args_printed = 0;
+  const struct block *block
+    = function != nullptr ? SYMBOL_BLOCK_VALUE (function) : nullptr;
+  struct block_iterator iter;
+  for (struct symbol *sym = block != nullptr
+			    ? block_iter_first (block, &iter) : nullptr;
+       sym != nullptr; sym = block_iter_next (&iter))
     {
       if (!SYMBOL_IS_ARGUMENT (sym))
 	continue;
+      if (SYMBOL_CLASS (sym) == LOC_ARG || SYMBOL_CLASS (sym) == LOC_REF_ARG)
+	{
+	  long size = TYPE_LENGTH (SYMBOL_TYPE (sym));
+	  long offset = (SYMBOL_VALUE (sym) + size + 3) & ~3L;
+	  if (offset > highest_offset)
+	    highest_offset = offset;
+	  args_printed += (size + 3) / 4;
+	}
       struct symbol *shown = sym;
       const char *name = symbol_print_name (sym);
       if (name != nullptr && *name != '\0')
@@ -470,6 +485,42 @@ print_frame_args (struct symbol *function, struct stack_frame *frame,
 	  print_frame_arg (entry, uiout);
 	}
     }
+
+  if (num != -1)
+    {
+      long start = highest_offset == -1
+		   ? (long) kezarch_frame_args_skip (frame_get_arch (frame))
+		   : highest_offset;
+      enum bfd_endian order = kezarch_byte_order (frame_get_arch (frame));
+      for (int i = 0; i < num - args_printed; i++)
+	{
+	  QUIT;
+	  CORE_ADDR args = frame_args_address (frame);
+	  if (args == 0)
+	    break;
+	  kez_byte word[4];
+	  frame_read_memory (frame, args + start, word, sizeof word);
+	  if (!first)
+	    out_text (uiout, ", ");
+	  out_text (uiout, string_printf ("%ld", (long) bytes_to_signed
+					  (word, sizeof word, order)).c_str ());
+	  first = 0;
+	  start += sizeof word;
+	}
+    }
+}
+
+/* The number of argument words the architecture sees in FRAME, -1 when
+   it has no way to tell.  */
+static int
+frame_arg_count (struct stack_frame *frame)
+{
+  struct kezarch *arch = frame_get_arch (frame);
+  if (!kezarch_frame_num_args_p (arch))
+    return -1;
+  int numargs = kezarch_frame_num_args (arch, frame);
+  kez_assert_in ("stack", numargs >= 0, __func__, "numargs >= 0");
+  return numargs;
 }
 
 const char *
@@ -542,8 +593,9 @@ print_frame (struct stack_frame *frame, int print_level,
       out_field_int_aligned (uiout, 2, OUT_ALIGN_LEFT, "level",
 			     frame_level_of (frame));
     }
-  if (sal.symtab == nullptr || frame_show_address (frame, sal)
-      || print_what == LOC_AND_ADDRESS)
+  if (user_print_options.address_print
+      && (sal.symtab == nullptr || frame_show_address (frame, sal)
+	  || print_what == LOC_AND_ADDRESS))
     {
       annotate_frame_address ();
       if (pc_p)
@@ -563,7 +615,7 @@ print_frame (struct stack_frame *frame, int print_level,
       out_begin (uiout, OUT_LIST, "args");
       struct exception_record rec;
       catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-	print_frame_args (func, frame, uiout);
+	print_frame_args (func, frame, frame_arg_count (frame), uiout);
       });
       out_end (uiout, OUT_LIST);
     }
@@ -690,7 +742,7 @@ frame_and_source_print (struct stack_frame *frame, int print_level,
 					       get_frame_pc (frame));
       if (!annotated)
 	{
-	  if (mid_statement)
+	  if (mid_statement && user_print_options.address_print)
 	    {
 	      out_field_string (uiout, "addr",
 				address_hex_fixed_width
@@ -896,7 +948,7 @@ frame_spec_parse (const char *text, const char *message, int *selected)
       while (end < rest.size () && !isspace ((unsigned char) rest[end]))
 	end++;
       if (args.size () >= 4)
-	raise_error ("Too many args in frame selection");
+	raise_error ("Too many args in frame specification");
       args.push_back (parse_and_eval (rest.substr (pos, end - pos).c_str ()));
       pos = end;
     }
@@ -933,7 +985,7 @@ frame_spec_parse (const char *text, const char *message, int *selected)
     }
   if (addrs.size () == 2)
     return create_new_frame (addrs[0], addrs[1]);
-  raise_error ("Too many args in frame selection");
+  raise_error ("Too many args in frame specification");
 }
 
 static void
@@ -1212,16 +1264,8 @@ info_frame_command (char *args, int)
   else
     {
       stdout_printf_paged (" Arglist at %s,", format_target_address (arch, arg_list));
-      int numargs = 0;
-      if (func != nullptr)
-	{
-	  struct block_iterator iter;
-	  for (struct symbol *sym
-		 = block_iter_first (SYMBOL_BLOCK_VALUE (func), &iter);
-	       sym != nullptr; sym = block_iter_next (&iter))
-	    numargs += SYMBOL_IS_ARGUMENT (sym) != 0;
-	}
-      if (func == nullptr)
+      int numargs = frame_arg_count (fi);
+      if (numargs == -1)
 	stdout_printf_paged (" args: ");
       else if (numargs == 0)
 	stdout_printf_paged (" no args.");
@@ -1230,7 +1274,7 @@ info_frame_command (char *args, int)
       else
 	stdout_printf_paged (" %d args: ", numargs);
       out_flush (current_uiout);
-      print_frame_args (func, fi, current_uiout);
+      print_frame_args (func, fi, numargs, current_uiout);
       out_flush (current_uiout);
       stdout_printf_paged ("\n");
     }

@@ -176,7 +176,7 @@ class StackCommands(KezTestCase):
     def test_frame_specification_errors(self):
         p = self.kez(PROGRAMS[0], "frame 1 2 3 4 5", "info frame 1 2 3")
         self.assertEqual(p.stderr.count(
-            "Too many args in frame selection\n"), 2)
+            "Too many args in frame specification\n"), 2)
 
     def test_frames_made_from_addresses(self):
         # A level past the outermost frame is taken as a stack address no
@@ -314,6 +314,26 @@ class StackCommands(KezTestCase):
                                  r":\n rip = .*\n Outermost frame: previous "
                                  r"frame inner to this frame \(corrupt "
                                  r"stack\?\)\n caller of frame at ")
+
+    def test_frame_lines_without_addresses(self):
+        # With address printing off no frame line names its pc; info frame
+        # lists the arguments without a count the architecture cannot
+        # give.
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                p = self.kez(program, "set print address off",
+                             "echo <bt>\n", "bt 2", "echo <up>\n", "up",
+                             "echo <info>\n", "info frame",
+                             "echo <end>\n")
+                self.assertRegex(p.stdout, r"<bt>\n"
+                                 + frame_line_re(0, "level5", "level5-body",
+                                                 False)
+                                 + frame_line_re(1, "level4", "level4-call",
+                                                 False) + "<up>\n"
+                                 + frame_line_re(1, "level4", "level4-call",
+                                                 False))
+                self.assertRegex(p.stdout, r"\n Arglist at 0x[0-9a-f]+, "
+                                 r"args: n=4\n")
 
     def test_return_pops_the_frame_with_a_value(self):
         for program in PROGRAMS:
