@@ -335,6 +335,31 @@ class StackCommands(KezTestCase):
                 self.assertRegex(p.stdout, r"\n Arglist at 0x[0-9a-f]+, "
                                  r"args: n=4\n")
 
+    def test_thread_apply_restores_the_selected_frame(self):
+        # A step into a call leaves the selected frame one level further
+        # out: it is found again by its identity.  A frame that is gone
+        # leaves the innermost one selected, with a warning.
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                argv = ["-batch", "-nx", "-iex",
+                        "set debug-file-directory /nonexistent",
+                        "-ex", "break level4", "-ex", "run"]
+                for c in ("thread apply 1 step", "echo <frame>\n", "frame",
+                          "echo <up>\n", "up", "thread apply all finish",
+                          "echo <after>\n", "frame", "echo <end>\n"):
+                    argv += ["-ex", c]
+                argv += [os.path.join(FIXTURES, program)]
+                p = self.run_kez(*argv, timeout=60)
+                out = p.stdout
+                self.assertRegex(out, r"<frame>\n" + frame_line_re(
+                    1, "level4", "level4-call"))
+                self.assertEqual(p.stderr.count("Couldn't restore"), 1)
+                self.assertIn("warning: Couldn't restore frame #2 in current"
+                              " thread.  Bottom (innermost) frame selected:"
+                              "\n", p.stderr)
+                self.assertRegex(out, r"<after>\n" + frame_line_re(
+                    0, "level2", "level2-call", False))
+
     def test_return_pops_the_frame_with_a_value(self):
         for program in PROGRAMS:
             with self.subTest(program=program):
