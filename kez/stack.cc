@@ -796,22 +796,22 @@ print_variable_line (struct symbol *sym, struct stack_frame *frame,
 		       value.c_str ());
 }
 
-/* Print the locals of the blocks of FRAME up to its function's; the
-   number printed.  */
-static int
+/* Print the locals of the blocks of FRAME up to its function's, or
+   why there are none to print.  */
+static void
 print_frame_locals (struct stack_frame *frame, int indent)
 {
   CORE_ADDR pc;
   if (!get_frame_pc_if_available (frame, &pc))
     {
       stdout_printf_paged ("PC unavailable, cannot determine locals.\n");
-      return -1;
+      return;
     }
   const struct block *block = get_frame_block (frame, nullptr);
   if (block == nullptr)
     {
       stdout_printf_paged ("No symbol table info available.\n");
-      return -1;
+      return;
     }
   struct frame_id id = get_frame_id (frame);
   int count = 0;
@@ -836,7 +836,7 @@ print_frame_locals (struct stack_frame *frame, int indent)
 		  {
 		    emit_warning ("Unable to restore previously selected "
 				  "frame.");
-		    return count;
+		    return;
 		  }
 		print_variable_line (sym, f, indent);
 		count++;
@@ -849,15 +849,15 @@ print_frame_locals (struct stack_frame *frame, int indent)
       if (BLOCK_FUNCTION (block) != nullptr)
 	break;
     }
-  return count;
+  if (count == 0)
+    stdout_printf_paged ("No locals.\n");
 }
 
 static void
 info_locals_command (char *, int)
 {
   struct stack_frame *frame = get_selected_frame ("No frame selected.");
-  if (print_frame_locals (frame, 0) == 0)
-    stdout_printf_paged ("No locals.\n");
+  print_frame_locals (frame, 0);
 }
 
 static void

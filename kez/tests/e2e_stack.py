@@ -62,8 +62,10 @@ class StackCommands(KezTestCase):
                                 for i, (f, m) in enumerate(CHAIN)
                                 if i >= 4)
                 self.assertRegex(out, r"<-2>\n" + last2 + "<full>\n")
+                # A frame without locals says so, as "info locals" does.
                 self.assertRegex(out, r"<full>\n" + frame_line_re(
-                    0, "level5", "level5-body", False) + "<0>\n")
+                    0, "level5", "level5-body", False)
+                    + "No locals.\n<0>\n")
                 # Batch input is not a terminal: no "more frames" note.
                 self.assertIn("<0>\n<end>\n", out)
 
@@ -229,6 +231,7 @@ class StackCommands(KezTestCase):
                               "set backtrace limit 4", "bt",
                               "echo <unlimited>\n",
                               "set backtrace limit 0", "bt -1",
+                              "echo <full>\n", "bt full -2",
                               "echo <past-main>\n",
                               "set backtrace past-main on", "bt -3",
                               "echo <end>\n", "delete", "continue")
@@ -263,7 +266,11 @@ class StackCommands(KezTestCase):
                                  ["0", "1", "2", "3"])
                 self.assertNotIn("Backtrace stopped", limited)
                 self.assertRegex(out, r"<unlimited>\n" + main
-                                 + "<past-main>\n")
+                                 + "<full>\n")
+                self.assertRegex(out, r"<full>\n"
+                                 + recurse % (frames - 2, frames - 3, call)
+                                 + "No locals.\n" + main
+                                 + "        depth = 100\n<past-main>\n")
                 # Past main the chain goes on into the C library and ends
                 # at the entry point.
                 self.assertRegex(out, r"<past-main>\n#%d .*\n#%d .*\n"
