@@ -44,6 +44,8 @@
 #include <string>
 #include <vector>
 
+#include <libiberty.h>
+
 /* ------------------------------------------------------------------ */
 /* The last displayed source position.  */
 
@@ -1072,22 +1074,13 @@ backtrace_command (char *arg, int from_tty)
   std::string count_exp;
   if (arg != nullptr)
     {
-      std::string text = arg;
-      size_t pos = 0;
-      while (pos < text.size ())
+      /* Words as the shell splits them, quotes and all.  */
+      char **argv = split_args_checked (arg);
+      for (int i = 0; argv != nullptr && argv[i] != nullptr; i++)
 	{
-	  while (pos < text.size () && isspace ((unsigned char) text[pos]))
-	    pos++;
-	  if (pos >= text.size ())
-	    break;
-	  size_t end = pos;
-	  while (end < text.size () && !isspace ((unsigned char) text[end]))
-	    end++;
-	  std::string word = text.substr (pos, end - pos);
-	  std::string lower = word;
+	  std::string lower = argv[i];
 	  for (char &c : lower)
 	    c = tolower ((unsigned char) c);
-	  pos = end;
 	  if (!no_filters && word_prefix_of (lower, "no-filters"))
 	    no_filters = 1;
 	  else if (!full && word_prefix_of (lower, "full"))
@@ -1095,6 +1088,7 @@ backtrace_command (char *arg, int from_tty)
 	  else
 	    count_exp += lower + " ";
 	}
+      freeargv (argv);
     }
 
   if (!frames_available ())

@@ -50,7 +50,8 @@ class StackCommands(KezTestCase):
                 p = self.kez(program, "echo <all>\\n", "bt", "echo <3>\\n",
                              "bt 3", "echo <-2>\\n", "backtrace -2",
                              "echo <full>\\n", "bt FULL 1", "echo <0>\\n",
-                             "where 0", "echo <end>\\n")
+                             "where 0", "echo <quoted>\\n",
+                             "bt 'n' \"Fu\" 1", "echo <end>\\n")
                 out = p.stdout
                 whole = "".join(frame_line_re(i, f, m, i > 0)
                                 for i, (f, m) in enumerate(CHAIN))
@@ -67,7 +68,11 @@ class StackCommands(KezTestCase):
                     0, "level5", "level5-body", False)
                     + "No locals.\n<0>\n")
                 # Batch input is not a terminal: no "more frames" note.
-                self.assertIn("<0>\n<end>\n", out)
+                self.assertIn("<0>\n<quoted>\n", out)
+                # Qualifiers are words as the shell splits them.
+                self.assertRegex(out, r"<quoted>\n" + frame_line_re(
+                    0, "level5", "level5-body", False)
+                    + "No locals.\n<end>\n")
 
     def test_frame_selection_and_info_frame_on_every_frame(self):
         program = PROGRAMS[0]
