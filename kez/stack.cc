@@ -16,6 +16,7 @@
 #include "byte-order.h"
 #include "inferior.h"
 #include "kezarch.h"
+#include "linespec.h"
 #include "keztypes.h"
 #include "language.h"
 #include "minsyms.h"
@@ -856,6 +857,13 @@ print_frame_locals (struct stack_frame *frame, int indent)
 }
 
 static void
+current_frame_command (char *, int)
+{
+  frame_and_source_print (get_selected_frame ("No stack."), 1, SRC_AND_LOC,
+			  1, 1);
+}
+
+static void
 info_locals_command (char *, int)
 {
   struct stack_frame *frame = get_selected_frame ("No frame selected.");
@@ -893,6 +901,13 @@ info_args_command (char *, int)
     }
   if (count == 0)
     stdout_printf_paged ("No arguments.\n");
+}
+
+static void
+args_plus_locals_command (char *args, int from_tty)
+{
+  info_args_command (args, from_tty);
+  info_locals_command (args, from_tty);
 }
 
 /* ------------------------------------------------------------------ */
@@ -1058,6 +1073,44 @@ down_command (char *args, int)
 			  1);
 }
 
+/* Select and print the innermost frame that lies in one of the
+   functions ARG names.  */
+static void
+func_command (char *arg, int)
+{
+  if (arg == nullptr)
+    return;
+  struct stack_frame *frame = frame_current ();
+  struct symtabs_and_lines sals
+    = decode_line_at_current_source (arg, DECODE_LINE_FUNFIRSTLINE);
+  std::vector<std::pair<CORE_ADDR, CORE_ADDR>> bounds;
+  for (int i = 0; i < sals.nelts; i++)
+    {
+      CORE_ADDR low = 0, high = 0;
+      if (sals.sals[i].pspace == current_program_space && sals.sals[i].pc != 0
+	  && !pc_function_bounds (sals.sals[i].pc, nullptr, &low, &high))
+	low = high = 0;
+      bounds.emplace_back (low, high);
+    }
+  mem_free (sals.sals);
+
+  for (; frame != nullptr; frame = get_prev_frame (frame))
+    {
+      CORE_ADDR pc = get_frame_pc (frame);
+      for (const auto &b : bounds)
+	if (pc >= b.first && pc < b.second)
+	  {
+	    if (frame != get_selected_frame (nullptr))
+	      {
+		frame_select (frame);
+		frame_and_source_print (frame, 1, SRC_AND_LOC, 1, 1);
+	      }
+	    return;
+	  }
+    }
+  stdout_printf_paged ("'%s' not within current stack frame.\n", arg);
+}
+
 /* ------------------------------------------------------------------ */
 /* backtrace.  */
 
@@ -1067,10 +1120,12 @@ word_prefix_of (const std::string &word, const char *full)
   return !word.empty () && strncmp (full, word.c_str (), word.size ()) == 0;
 }
 
+/* A backtrace with the words of ARG; FULL also prints each frame's
+   locals, as the "full" qualifier does.  */
 static void
-backtrace_command (char *arg, int from_tty)
+backtrace_run (char *arg, int full, int from_tty)
 {
-  int full = 0, no_filters = 0;
+  int no_filters = 0, full_word = 0;
   std::string count_exp;
   if (arg != nullptr)
     {
@@ -1083,8 +1138,8 @@ backtrace_command (char *arg, int from_tty)
 	    c = tolower ((unsigned char) c);
 	  if (!no_filters && word_prefix_of (lower, "no-filters"))
 	    no_filters = 1;
-	  else if (!full && word_prefix_of (lower, "full"))
-	    full = 1;
+	  else if (!full_word && word_prefix_of (lower, "full"))
+	    full = full_word = 1;
 	  else
 	    count_exp += lower + " ";
 	}
@@ -1168,6 +1223,18 @@ backtrace_command (char *arg, int from_tty)
     }
   if (fi != nullptr && from_tty)
     stdout_printf_paged ("(More stack frames follow...)\n");
+}
+
+static void
+backtrace_command (char *arg, int from_tty)
+{
+  backtrace_run (arg, 0, from_tty);
+}
+
+static void
+backtrace_full_command (char *arg, int from_tty)
+{
+  backtrace_run (arg, 1, from_tty);
 }
 
 /* ------------------------------------------------------------------ */
@@ -1470,6 +1537,12 @@ _initialize_stack (void)
 		   "With argument, nothing is printed if input is coming "
 		   "from\na command file or a user-defined command.");
   install_top_alias ("f", "frame", COMMAND_STACK, 1);
+  if (xdb_mode)
+    {
+      install_top_cmd ("L", COMMAND_STACK, current_frame_command,
+		       "Print the current stack frame.\n");
+      install_top_alias ("V", "frame", COMMAND_STACK, 1);
+    }
 
   install_top_cmd ("select-frame", COMMAND_STACK, select_frame_command,
 		   "Select a stack frame without printing anything.\n"
@@ -1488,6 +1561,15 @@ _initialize_stack (void)
 		   "filters from executing\non this backtrace.\n");
   install_top_alias ("bt", "backtrace", COMMAND_STACK, 0);
   install_top_alias ("where", "backtrace", COMMAND_STACK, 0);
+  if (xdb_mode)
+    {
+      install_top_alias ("t", "backtrace", COMMAND_STACK, 0);
+      install_top_cmd ("T", COMMAND_STACK, backtrace_full_command,
+		       "Print backtrace of all stack frames, or innermost COUNT "
+		       "frames\nand the values of the local variables.\n"
+		       "With a negative argument, print outermost -COUNT "
+		       "frames.\nUsage: T <count>\n");
+    }
   install_info_cmd ("stack", backtrace_command,
 		    "Backtrace of the stack, or innermost COUNT frames.");
   install_info_alias ("s", "stack", 1);
@@ -1499,6 +1581,13 @@ _initialize_stack (void)
 		    "Local variables of current stack frame.");
   install_info_cmd ("args", info_args_command,
 		    "Argument variables of current stack frame.");
+  if (dbx_mode)
+    install_top_cmd ("func", COMMAND_STACK, func_command,
+		     "Select the stack frame that contains <func>.\n"
+		     "Usage: func <name>\n");
+  if (xdb_mode)
+    install_top_cmd ("l", COMMAND_STATUS, args_plus_locals_command,
+		     "Argument and local variables of current stack frame.");
 
   install_setshow_enum_cmd ("frame-arguments", COMMAND_STACK,
 			     print_frame_arguments_choices,

@@ -372,6 +372,45 @@ class StackCommands(KezTestCase):
                 self.assertRegex(out, r"<after>\n" + frame_line_re(
                     0, "level2", "level2-call", False))
 
+    def compat(self, mode, program, *commands):
+        argv = [mode, "-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent",
+                "-ex", "break level5", "-ex", "run"]
+        for c in commands:
+            argv += ["-ex", c]
+        argv += [os.path.join(FIXTURES, program)]
+        return self.run_kez(*argv, timeout=60)
+
+    def test_compatibility_mode_commands(self):
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                # XDB: "L" prints the selected frame, "V" selects one, "t"
+                # and "T" are backtraces without and with locals, "l"
+                # shows arguments and locals.
+                p = self.compat("--xdb", program, "V 2", "echo <L>\\n", "L",
+                                "echo <t>\\n", "t 1", "echo <T>\\n", "T 1",
+                                "echo <l>\\n", "l", "echo <end>\\n")
+                out = p.stdout
+                self.assertEqual(p.stderr, "")
+                level3 = frame_line_re(2, "level3", "level3-call")
+                source = r"%d\t.*\n" % line_of("level3-call")
+                self.assertRegex(out, level3 + source + "<L>\n" + level3
+                                 + source + "<t>\n")
+                level5 = frame_line_re(0, "level5", "level5-body", False)
+                self.assertRegex(out, "<t>\n" + level5 + "<T>\n" + level5
+                                 + "No locals.\n<l>\nn = 3\nNo locals.\n"
+                                 "<end>\n")
+                # DBX: "func" selects the innermost frame in the function,
+                # quietly when it is selected already.
+                p = self.compat("--dbx", program, "echo <1>\\n",
+                                "func level3", "echo <2>\\n", "func level3",
+                                "echo <3>\\n", "func countdown",
+                                "echo <end>\\n")
+                self.assertEqual(p.stderr, "")
+                self.assertRegex(p.stdout, "<1>\n" + level3 + source
+                                 + "<2>\n<3>\n'countdown' not within "
+                                 "current stack frame.\n<end>\n")
+
     def test_return_pops_the_frame_with_a_value(self):
         for program in PROGRAMS:
             with self.subTest(program=program):
