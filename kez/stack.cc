@@ -534,7 +534,11 @@ frame_function_name (struct stack_frame *frame, struct symbol **funcp)
   struct symbol *func = frame_function_symbol (frame);
   if (func != nullptr)
     {
-      if (frame_pc_in_block_if_available (frame, &pc))
+      /* A minimal symbol past the function's start names the code the
+	 frame is in (a function without debug information that follows
+	 it); the block of an inlined function keeps its own name.  */
+      if (!block_is_inlined (SYMBOL_BLOCK_VALUE (func))
+	  && frame_pc_in_block_if_available (frame, &pc))
 	{
 	  struct bound_minimal_symbol msym = minsym_lookup_by_pc (pc);
 	  if (msym.minsym != nullptr

@@ -372,6 +372,25 @@ class StackCommands(KezTestCase):
                 self.assertRegex(out, r"<after>\n" + frame_line_re(
                     0, "level2", "level2-call", False))
 
+    def test_inlined_frame_keeps_its_name_over_a_symbol_inside(self):
+        for program in ("marked", "marked-pie"):
+            with self.subTest(program=program):
+                argv = ["-batch", "-nx", "-iex",
+                        "set debug-file-directory /nonexistent",
+                        "-ex", "break marked.c:%d" % line_of(
+                            "helper-after", "marked.c"),
+                        "-ex", "run", "-ex", "echo <bt>\\n", "-ex", "bt",
+                        os.path.join(FIXTURES, program)]
+                p = self.run_kez(*argv, timeout=60)
+                self.assertRegex(p.stdout, r"<bt>\n"
+                                 r"#0  helper \(x=3\) at \S*marked\.c:%d\n"
+                                 r"#1  inner_mark \(x=3\) at \S*marked\.c:%d\n"
+                                 r"#2  0x[0-9a-f]+ in main \(\) at "
+                                 r"\S*marked\.c:%d\n"
+                                 % (line_of("helper-after", "marked.c"),
+                                    line_of("outer-call", "marked.c"),
+                                    line_of("main-call", "marked.c")))
+
     def compat(self, mode, program, *commands):
         argv = [mode, "-batch", "-nx", "-iex",
                 "set debug-file-directory /nonexistent",
