@@ -23,6 +23,7 @@
 #include "regcache.h"
 #include "reggroups.h"
 #include "solib.h"
+#include "source.h"
 #include "symbol.h"
 #include "symtab.h"
 #include "target.h"
@@ -788,7 +789,17 @@ frame_print_guarded (struct stack_frame *frame, int print_level,
   catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
     frame_and_source_print (frame, print_level, print_what, 1,
 			    set_position);
+    if (set_position)
+      source_position_from_frame (frame);
   });
+}
+
+void
+source_position_from_frame (struct stack_frame *frame)
+{
+  struct symtab_and_line sal = find_frame_sal (frame);
+  if (sal.symtab != nullptr)
+    current_source_location_set (sal.symtab, sal.line);
 }
 
 /* ------------------------------------------------------------------ */
@@ -863,8 +874,7 @@ print_frame_locals (struct stack_frame *frame, int indent)
 static void
 current_frame_command (char *, int)
 {
-  frame_and_source_print (get_selected_frame ("No stack."), 1, SRC_AND_LOC,
-			  1, 1);
+  frame_print_guarded (get_selected_frame ("No stack."), 1, SRC_AND_LOC, 1);
 }
 
 static void
@@ -1019,8 +1029,7 @@ static void
 frame_command (char *args, int from_tty)
 {
   select_frame_command (args, from_tty);
-  frame_and_source_print (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1,
-			  1);
+  frame_print_guarded (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1);
 }
 
 static void
@@ -1065,16 +1074,14 @@ static void
 up_command (char *args, int)
 {
   up_silently_base (args);
-  frame_and_source_print (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1,
-			  1);
+  frame_print_guarded (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1);
 }
 
 static void
 down_command (char *args, int)
 {
   down_silently_base (args);
-  frame_and_source_print (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1,
-			  1);
+  frame_print_guarded (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1);
 }
 
 /* Select and print the innermost frame that lies in one of the
@@ -1107,7 +1114,7 @@ func_command (char *arg, int)
 	    if (frame != get_selected_frame (nullptr))
 	      {
 		frame_select (frame);
-		frame_and_source_print (frame, 1, SRC_AND_LOC, 1, 1);
+		frame_print_guarded (frame, 1, SRC_AND_LOC, 1);
 	      }
 	    return;
 	  }

@@ -391,6 +391,33 @@ class StackCommands(KezTestCase):
                                     line_of("outer-call", "marked.c"),
                                     line_of("main-call", "marked.c")))
 
+    def test_listing_centres_on_the_frame_last_printed(self):
+        # A stop, "frame", "up" and "down" each make the frame's line the
+        # place the next "list" centres on; a second "list" goes on.
+        def listing(around, further=0):
+            first = max(line_of(around) - 5, 1) + further
+            return "".join(r"%d\t.*\n" % n for n in range(first, first + 10))
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                p = self.kez(program, "echo <stop>\\n", "list",
+                             "echo <frame>\\n", "frame 5", "list", "list",
+                             "echo <down>\\n", "down 2", "list",
+                             "echo <up>\\n", "up", "list", "echo <end>\\n")
+                out = p.stdout
+                self.assertEqual(p.stderr, "")
+                self.assertRegex(out, "<stop>\n" + listing("level5-body")
+                                 + "<frame>\n")
+                self.assertRegex(out, "<frame>\n" + frame_line_re(
+                    5, "main", "main-call") + r"%d\t.*\n" % line_of(
+                    "main-call") + listing("main-call")
+                    + listing("main-call", 10) + "<down>\n")
+                self.assertRegex(out, "<down>\n" + frame_line_re(
+                    3, "level2", "level2-call") + r"%d\t.*\n" % line_of(
+                    "level2-call") + listing("level2-call") + "<up>\n")
+                self.assertRegex(out, "<up>\n" + frame_line_re(
+                    4, "level1", "level1-call") + r"%d\t.*\n" % line_of(
+                    "level1-call") + listing("level1-call") + "<end>\n")
+
     def compat(self, mode, program, *commands):
         argv = [mode, "-batch", "-nx", "-iex",
                 "set debug-file-directory /nonexistent",
