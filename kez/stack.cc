@@ -127,32 +127,6 @@ static int print_raw_frame_arguments;
 /* ------------------------------------------------------------------ */
 /* Printing frames.  */
 
-/* Print line LINE of SYMTAB's source file, or the reason it cannot be
-   read.  */
-static void
-source_line_print (struct symtab *symtab, int line)
-{
-  std::string path = symtab->filename;
-  if (!path.empty () && path[0] != '/' && symtab->dirname != nullptr)
-    path = std::string (symtab->dirname) + "/" + path;
-  std::ifstream in (path);
-  if (!in)
-    {
-      stdout_printf_paged ("%d\t%s: %s.\n", line, symtab->filename,
-			   strerror (errno != 0 ? errno : ENOENT));
-      return;
-    }
-  std::string text;
-  for (int i = 1; i <= line && std::getline (in, text); i++)
-    if (i == line)
-      {
-	stdout_printf_paged ("%d\t%s\n", line, text.c_str ());
-	return;
-      }
-  stdout_printf_paged ("Line number %d out of range; \"%s\" has fewer "
-		       "lines.\n", line, symtab->filename);
-}
-
 /* "set print entry-values".  */
 static const char print_entry_values_no[] = "no";
 static const char print_entry_values_only[] = "only";
@@ -761,7 +735,17 @@ frame_and_source_print (struct stack_frame *frame, int print_level,
 	  if (frame_list_hook != nullptr)
 	    frame_list_hook (sal.symtab, sal.line, sal.line + 1, 0);
 	  else
-	    source_line_print (sal.symtab, sal.line);
+	    {
+	      /* Found along the source path like any listing; a line the
+		 file does not have is reported and the frame stays
+		 printed.  */
+	      struct exception_record rec;
+	      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+		source_lines_print (sal.symtab, sal.line, sal.line + 1, 0);
+	      });
+	      if (rec.reason < 0)
+		exception_report (stderr_stream, rec);
+	    }
 	}
       if (disassemble_next_line == AUTO_BOOLEAN_TRUE)
 	frame_disassembly_print (frame_get_arch (frame), -1, sal.pc,

@@ -418,6 +418,29 @@ class StackCommands(KezTestCase):
                     4, "level1", "level1-call") + r"%d\t.*\n" % line_of(
                     "level1-call") + listing("level1-call") + "<end>\n")
 
+    def test_source_lines_come_from_the_source_path(self):
+        # The frame's source line is read where listing finds the file:
+        # here a copy named by a substitution rule, whose lines differ.
+        copy = os.path.join(self.tmp, "copy")
+        os.makedirs(copy)
+        with open(SOURCE) as f:
+            text = f.read().replace("/* level5-body */", "/* copied */")
+        self.write(os.path.join(copy, "stack.c"), text)
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                argv = ["-batch", "-nx", "-iex",
+                        "set debug-file-directory /nonexistent", "-ex",
+                        "set substitute-path %s %s"
+                        % (os.path.dirname(SOURCE), copy),
+                        "-ex", "break level5", "-ex", "run",
+                        "-ex", "echo <frame>\\n", "-ex", "frame",
+                        os.path.join(FIXTURES, program)]
+                p = self.run_kez(*argv, timeout=60)
+                line = r"%d\t  return n \* 2; /\* copied \*/\n" % line_of(
+                    "level5-body")
+                self.assertRegex(p.stdout, r"\nBreakpoint 1, level5 .*\n"
+                                 + line + "<frame>\n#0  .*\n" + line)
+
     def compat(self, mode, program, *commands):
         argv = [mode, "-batch", "-nx", "-iex",
                 "set debug-file-directory /nonexistent",
