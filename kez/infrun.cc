@@ -587,6 +587,7 @@ static void
 stop_frame_print (struct stack_frame *frame, enum print_what what)
 {
   frame_and_source_print (frame, 0, what, 1, 1);
+  source_position_from_frame (frame);
 }
 
 void
@@ -2648,6 +2649,10 @@ normal_stop (void)
 		   "writable.\nFurther execution is probably impossible.\n");
 
   target_terminal_ours ();
+  /* Listing starts from where the program stopped, unless a call the
+     debugger made has just returned.  */
+  if (frames_available () && call_dummy_stop == STACK_DUMMY_NONE)
+    source_position_from_frame (frame_current ());
   if (has_execution && !non_stop)
     finish_thread_state (all_threads_ptid);
   else if (has_execution && !exited && ws.kind != TARGET_WAITKIND_NO_RESUMED)

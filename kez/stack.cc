@@ -17,12 +17,14 @@
 #include "byte-order.h"
 #include "inferior.h"
 #include "kezarch.h"
+#include "linespec.h"
 #include "keztypes.h"
 #include "language.h"
 #include "minsyms.h"
 #include "regcache.h"
 #include "reggroups.h"
 #include "solib.h"
+#include "source.h"
 #include "symbol.h"
 #include "symtab.h"
 #include "target.h"
@@ -45,6 +47,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <libiberty.h>
 
 /* ------------------------------------------------------------------ */
 /* The last displayed source position.  */
@@ -124,32 +128,6 @@ static int print_raw_frame_arguments;
 
 /* ------------------------------------------------------------------ */
 /* Printing frames.  */
-
-/* Print line LINE of SYMTAB's source file, or the reason it cannot be
-   read.  */
-static void
-source_line_print (struct symtab *symtab, int line)
-{
-  std::string path = symtab->filename;
-  if (!path.empty () && path[0] != '/' && symtab->dirname != nullptr)
-    path = std::string (symtab->dirname) + "/" + path;
-  std::ifstream in (path);
-  if (!in)
-    {
-      stdout_printf_paged ("%d\t%s: %s.\n", line, symtab->filename,
-			   strerror (errno != 0 ? errno : ENOENT));
-      return;
-    }
-  std::string text;
-  for (int i = 1; i <= line && std::getline (in, text); i++)
-    if (i == line)
-      {
-	stdout_printf_paged ("%d\t%s\n", line, text.c_str ());
-	return;
-      }
-  stdout_printf_paged ("Line number %d out of range; \"%s\" has fewer "
-		       "lines.\n", line, symtab->filename);
-}
 
 /* "set print entry-values".  */
 static const char print_entry_values_no[] = "no";
@@ -419,21 +397,36 @@ print_frame_arg (const struct frame_argument &arg, struct ui_out *uiout)
   annotate_arg_end ();
 }
 
-/* The arguments of FUNCTION in FRAME, as "name=value, ...".  */
+/* The arguments of FUNCTION in FRAME, as "name=value, ...".  NUM is
+   the number of 4-byte argument words the architecture knows the frame
+   to have (-1 when it cannot tell); words that no symbol covers are
+   printed as plain integers after the named arguments.  */
 static void
 print_frame_args (struct symbol *function, struct stack_frame *frame,
-		  struct ui_out *uiout)
+		  int num, struct ui_out *uiout)
 {
-  if (function == nullptr)
-    return;
-  const struct block *block = SYMBOL_BLOCK_VALUE (function);
-  struct block_iterator iter;
   int first = 1;
-  for (struct symbol *sym = block_iter_first (block, &iter); sym != nullptr;
-       sym = block_iter_next (&iter))
+  /* The offset just past the highest stack argument, and the words the
+     named ones cover.  */
+  long highest_offset = -1;
+  int args_printed = 0;
+  const struct block *block
+    = function != nullptr ? SYMBOL_BLOCK_VALUE (function) : nullptr;
+  struct block_iterator iter;
+  for (struct symbol *sym = block != nullptr
+			    ? block_iter_first (block, &iter) : nullptr;
+       sym != nullptr; sym = block_iter_next (&iter))
     {
       if (!SYMBOL_IS_ARGUMENT (sym))
 	continue;
+      if (SYMBOL_CLASS (sym) == LOC_ARG || SYMBOL_CLASS (sym) == LOC_REF_ARG)
+	{
+	  long size = TYPE_LENGTH (SYMBOL_TYPE (sym));
+	  long offset = (SYMBOL_VALUE (sym) + size + 3) & ~3L;
+	  if (offset > highest_offset)
+	    highest_offset = offset;
+	  args_printed += (size + 3) / 4;
+	}
       struct symbol *shown = sym;
       const char *name = symbol_print_name (sym);
       if (name != nullptr && *name != '\0')
@@ -472,6 +465,42 @@ print_frame_args (struct symbol *function, struct stack_frame *frame,
 	  print_frame_arg (entry, uiout);
 	}
     }
+
+  if (num != -1)
+    {
+      long start = highest_offset == -1
+		   ? (long) kezarch_frame_args_skip (frame_get_arch (frame))
+		   : highest_offset;
+      enum bfd_endian order = kezarch_byte_order (frame_get_arch (frame));
+      for (int i = 0; i < num - args_printed; i++)
+	{
+	  QUIT;
+	  CORE_ADDR args = frame_args_address (frame);
+	  if (args == 0)
+	    break;
+	  kez_byte word[4];
+	  frame_read_memory (frame, args + start, word, sizeof word);
+	  if (!first)
+	    out_text (uiout, ", ");
+	  out_text (uiout, string_printf ("%ld", (long) bytes_to_signed
+					  (word, sizeof word, order)).c_str ());
+	  first = 0;
+	  start += sizeof word;
+	}
+    }
+}
+
+/* The number of argument words the architecture sees in FRAME, -1 when
+   it has no way to tell.  */
+static int
+frame_arg_count (struct stack_frame *frame)
+{
+  struct kezarch *arch = frame_get_arch (frame);
+  if (!kezarch_frame_num_args_p (arch))
+    return -1;
+  int numargs = kezarch_frame_num_args (arch, frame);
+  kez_assert_in ("stack", numargs >= 0, __func__, "numargs >= 0");
+  return numargs;
 }
 
 char *
@@ -482,7 +511,11 @@ frame_function_name (struct stack_frame *frame, struct symbol **funcp)
   struct symbol *func = frame_function_symbol (frame);
   if (func != nullptr)
     {
-      if (frame_pc_in_block_if_available (frame, &pc))
+      /* A minimal symbol past the function's start names the code the
+	 frame is in (a function without debug information that follows
+	 it); the block of an inlined function keeps its own name.  */
+      if (!block_is_inlined (SYMBOL_BLOCK_VALUE (func))
+	  && frame_pc_in_block_if_available (frame, &pc))
 	{
 	  struct bound_minimal_symbol msym = minsym_lookup_by_pc (pc);
 	  if (msym.minsym != nullptr
@@ -555,8 +588,9 @@ print_frame (struct stack_frame *frame, int print_level,
       out_field_int_aligned (uiout, 2, OUT_ALIGN_LEFT, "level",
 			     frame_level_of (frame));
     }
-  if (sal.symtab == nullptr || frame_show_address (frame, sal)
-      || print_what == LOC_AND_ADDRESS)
+  if (user_print_options.address_print
+      && (sal.symtab == nullptr || frame_show_address (frame, sal)
+	  || print_what == LOC_AND_ADDRESS))
     {
       annotate_frame_address ();
       if (pc_p)
@@ -576,7 +610,7 @@ print_frame (struct stack_frame *frame, int print_level,
       out_begin (uiout, OUT_LIST, "args");
       struct exception_record rec;
       catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-	print_frame_args (func, frame, uiout);
+	print_frame_args (func, frame, frame_arg_count (frame), uiout);
       });
       out_end (uiout, OUT_LIST);
     }
@@ -703,7 +737,7 @@ frame_and_source_print (struct stack_frame *frame, int print_level,
 					       get_frame_pc (frame));
       if (!annotated)
 	{
-	  if (mid_statement)
+	  if (mid_statement && user_print_options.address_print)
 	    {
 	      out_field_string (uiout, "addr",
 				address_hex_fixed_width
@@ -714,7 +748,17 @@ frame_and_source_print (struct stack_frame *frame, int print_level,
 	  if (frame_list_hook != nullptr)
 	    frame_list_hook (sal.symtab, sal.line, sal.line + 1, 0);
 	  else
-	    source_line_print (sal.symtab, sal.line);
+	    {
+	      /* Found along the source path like any listing; a line the
+		 file does not have is reported and the frame stays
+		 printed.  */
+	      struct exception_record rec;
+	      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+		source_lines_print (sal.symtab, sal.line, sal.line + 1, 0);
+	      });
+	      if (rec.reason < 0)
+		exception_report (stderr_stream, rec);
+	    }
 	}
       if (disassemble_next_line == AUTO_BOOLEAN_TRUE)
 	frame_disassembly_print (frame_get_arch (frame), -1, sal.pc,
@@ -742,7 +786,17 @@ frame_print_guarded (struct stack_frame *frame, int print_level,
   catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
     frame_and_source_print (frame, print_level, print_what, 1,
 			    set_position);
+    if (set_position)
+      source_position_from_frame (frame);
   });
+}
+
+void
+source_position_from_frame (struct stack_frame *frame)
+{
+  struct symtab_and_line sal = find_frame_sal (frame);
+  if (sal.symtab != nullptr)
+    current_source_location_set (sal.symtab, sal.line);
 }
 
 /* ------------------------------------------------------------------ */
@@ -757,22 +811,22 @@ print_variable_line (struct symbol *sym, struct stack_frame *frame,
 		       value.c_str ());
 }
 
-/* Print the locals of the blocks of FRAME up to its function's; the
-   number printed.  */
-static int
+/* Print the locals of the blocks of FRAME up to its function's, or
+   why there are none to print.  */
+static void
 print_frame_locals (struct stack_frame *frame, int indent)
 {
   CORE_ADDR pc;
   if (!get_frame_pc_if_available (frame, &pc))
     {
       stdout_printf_paged ("PC unavailable, cannot determine locals.\n");
-      return -1;
+      return;
     }
   const struct block *block = get_frame_block (frame, nullptr);
   if (block == nullptr)
     {
       stdout_printf_paged ("No symbol table info available.\n");
-      return -1;
+      return;
     }
   struct frame_id id = get_frame_id (frame);
   int count = 0;
@@ -797,7 +851,7 @@ print_frame_locals (struct stack_frame *frame, int indent)
 		  {
 		    emit_warning ("Unable to restore previously selected "
 				  "frame.");
-		    return count;
+		    return;
 		  }
 		print_variable_line (sym, f, indent);
 		count++;
@@ -810,15 +864,21 @@ print_frame_locals (struct stack_frame *frame, int indent)
       if (BLOCK_FUNCTION (block) != nullptr)
 	break;
     }
-  return count;
+  if (count == 0)
+    stdout_printf_paged ("No locals.\n");
+}
+
+static void
+current_frame_command (char *, int)
+{
+  frame_print_guarded (get_selected_frame ("No stack."), 1, SRC_AND_LOC, 1);
 }
 
 static void
 info_locals_command (char *, int)
 {
   struct stack_frame *frame = get_selected_frame ("No frame selected.");
-  if (print_frame_locals (frame, 0) == 0)
-    stdout_printf_paged ("No locals.\n");
+  print_frame_locals (frame, 0);
 }
 
 static void
@@ -852,6 +912,13 @@ info_args_command (char *, int)
     }
   if (count == 0)
     stdout_printf_paged ("No arguments.\n");
+}
+
+static void
+args_plus_locals_command (char *args, int from_tty)
+{
+  info_args_command (args, from_tty);
+  info_locals_command (args, from_tty);
 }
 
 /* ------------------------------------------------------------------ */
@@ -909,7 +976,7 @@ frame_spec_parse (const char *text, const char *message, int *selected)
       while (end < rest.size () && !isspace ((unsigned char) rest[end]))
 	end++;
       if (args.size () >= 4)
-	raise_error ("Too many args in frame selection");
+	raise_error ("Too many args in frame specification");
       args.push_back (parse_and_eval (rest.substr (pos, end - pos).c_str ()));
       pos = end;
     }
@@ -946,7 +1013,7 @@ frame_spec_parse (const char *text, const char *message, int *selected)
     }
   if (addrs.size () == 2)
     return create_new_frame (addrs[0], addrs[1]);
-  raise_error ("Too many args in frame selection");
+  raise_error ("Too many args in frame specification");
 }
 
 static void
@@ -959,8 +1026,7 @@ static void
 frame_command (char *args, int from_tty)
 {
   select_frame_command (args, from_tty);
-  frame_and_source_print (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1,
-			  1);
+  frame_print_guarded (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1);
 }
 
 static void
@@ -1005,16 +1071,52 @@ static void
 up_command (char *args, int)
 {
   up_silently_base (args);
-  frame_and_source_print (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1,
-			  1);
+  frame_print_guarded (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1);
 }
 
 static void
 down_command (char *args, int)
 {
   down_silently_base (args);
-  frame_and_source_print (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1,
-			  1);
+  frame_print_guarded (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1);
+}
+
+/* Select and print the innermost frame that lies in one of the
+   functions ARG names.  */
+static void
+func_command (char *arg, int)
+{
+  if (arg == nullptr)
+    return;
+  struct stack_frame *frame = frame_current ();
+  struct symtabs_and_lines sals
+    = decode_line_at_current_source (arg, DECODE_LINE_FUNFIRSTLINE);
+  std::vector<std::pair<CORE_ADDR, CORE_ADDR>> bounds;
+  for (int i = 0; i < sals.nelts; i++)
+    {
+      CORE_ADDR low = 0, high = 0;
+      if (sals.sals[i].pspace == current_program_space && sals.sals[i].pc != 0
+	  && !pc_function_bounds (sals.sals[i].pc, nullptr, &low, &high))
+	low = high = 0;
+      bounds.emplace_back (low, high);
+    }
+  mem_free (sals.sals);
+
+  for (; frame != nullptr; frame = get_prev_frame (frame))
+    {
+      CORE_ADDR pc = get_frame_pc (frame);
+      for (const auto &b : bounds)
+	if (pc >= b.first && pc < b.second)
+	  {
+	    if (frame != get_selected_frame (nullptr))
+	      {
+		frame_select (frame);
+		frame_print_guarded (frame, 1, SRC_AND_LOC, 1);
+	      }
+	    return;
+	  }
+    }
+  stdout_printf_paged ("'%s' not within current stack frame.\n", arg);
 }
 
 /* ------------------------------------------------------------------ */
@@ -1026,36 +1128,30 @@ word_prefix_of (const std::string &word, const char *full)
   return !word.empty () && strncmp (full, word.c_str (), word.size ()) == 0;
 }
 
+/* A backtrace with the words of ARG; FULL also prints each frame's
+   locals, as the "full" qualifier does.  */
 static void
-backtrace_command (char *arg, int from_tty)
+backtrace_run (char *arg, int full, int from_tty)
 {
-  int full = 0, no_filters = 0;
+  int no_filters = 0, full_word = 0;
   std::string count_exp;
   if (arg != nullptr)
     {
-      std::string text = arg;
-      size_t pos = 0;
-      while (pos < text.size ())
+      /* Words as the shell splits them, quotes and all.  */
+      char **argv = split_args_checked (arg);
+      for (int i = 0; argv != nullptr && argv[i] != nullptr; i++)
 	{
-	  while (pos < text.size () && isspace ((unsigned char) text[pos]))
-	    pos++;
-	  if (pos >= text.size ())
-	    break;
-	  size_t end = pos;
-	  while (end < text.size () && !isspace ((unsigned char) text[end]))
-	    end++;
-	  std::string word = text.substr (pos, end - pos);
-	  std::string lower = word;
+	  std::string lower = argv[i];
 	  for (char &c : lower)
 	    c = tolower ((unsigned char) c);
-	  pos = end;
 	  if (!no_filters && word_prefix_of (lower, "no-filters"))
 	    no_filters = 1;
-	  else if (!full && word_prefix_of (lower, "full"))
-	    full = 1;
+	  else if (!full_word && word_prefix_of (lower, "full"))
+	    full = full_word = 1;
 	  else
 	    count_exp += lower + " ";
 	}
+      freeargv (argv);
     }
 
   if (!frames_available ())
@@ -1135,6 +1231,18 @@ backtrace_command (char *arg, int from_tty)
     }
   if (fi != nullptr && from_tty)
     stdout_printf_paged ("(More stack frames follow...)\n");
+}
+
+static void
+backtrace_command (char *arg, int from_tty)
+{
+  backtrace_run (arg, 0, from_tty);
+}
+
+static void
+backtrace_full_command (char *arg, int from_tty)
+{
+  backtrace_run (arg, 1, from_tty);
 }
 
 /* ------------------------------------------------------------------ */
@@ -1227,16 +1335,8 @@ info_frame_command (char *args, int)
   else
     {
       stdout_printf_paged (" Arglist at %s,", format_target_address (arch, arg_list));
-      int numargs = 0;
-      if (func != nullptr)
-	{
-	  struct block_iterator iter;
-	  for (struct symbol *sym
-		 = block_iter_first (SYMBOL_BLOCK_VALUE (func), &iter);
-	       sym != nullptr; sym = block_iter_next (&iter))
-	    numargs += SYMBOL_IS_ARGUMENT (sym) != 0;
-	}
-      if (func == nullptr)
+      int numargs = frame_arg_count (fi);
+      if (numargs == -1)
 	stdout_printf_paged (" args: ");
       else if (numargs == 0)
 	stdout_printf_paged (" no args.");
@@ -1245,7 +1345,7 @@ info_frame_command (char *args, int)
       else
 	stdout_printf_paged (" %d args: ", numargs);
       out_flush (current_uiout);
-      print_frame_args (func, fi, current_uiout);
+      print_frame_args (func, fi, numargs, current_uiout);
       out_flush (current_uiout);
       stdout_printf_paged ("\n");
     }
@@ -1447,6 +1547,12 @@ _initialize_stack (void)
 		   "With argument, nothing is printed if input is coming "
 		   "from\na command file or a user-defined command.");
   install_top_alias ("f", "frame", COMMAND_STACK, 1);
+  if (xdb_mode)
+    {
+      install_top_cmd ("L", COMMAND_STACK, current_frame_command,
+		       "Print the current stack frame.\n");
+      install_top_alias ("V", "frame", COMMAND_STACK, 1);
+    }
 
   install_top_cmd ("select-frame", COMMAND_STACK, select_frame_command,
 		   "Select a stack frame without printing anything.\n"
@@ -1465,6 +1571,15 @@ _initialize_stack (void)
 		   "filters from executing\non this backtrace.\n");
   install_top_alias ("bt", "backtrace", COMMAND_STACK, 0);
   install_top_alias ("where", "backtrace", COMMAND_STACK, 0);
+  if (xdb_mode)
+    {
+      install_top_alias ("t", "backtrace", COMMAND_STACK, 0);
+      install_top_cmd ("T", COMMAND_STACK, backtrace_full_command,
+		       "Print backtrace of all stack frames, or innermost COUNT "
+		       "frames\nand the values of the local variables.\n"
+		       "With a negative argument, print outermost -COUNT "
+		       "frames.\nUsage: T <count>\n");
+    }
   install_info_cmd ("stack", backtrace_command,
 		    "Backtrace of the stack, or innermost COUNT frames.");
   install_info_alias ("s", "stack", 1);
@@ -1476,6 +1591,13 @@ _initialize_stack (void)
 		    "Local variables of current stack frame.");
   install_info_cmd ("args", info_args_command,
 		    "Argument variables of current stack frame.");
+  if (dbx_mode)
+    install_top_cmd ("func", COMMAND_STACK, func_command,
+		     "Select the stack frame that contains <func>.\n"
+		     "Usage: func <name>\n");
+  if (xdb_mode)
+    install_top_cmd ("l", COMMAND_STATUS, args_plus_locals_command,
+		     "Argument and local variables of current stack frame.");
 
   install_setshow_enum_cmd ("frame-arguments", COMMAND_STACK,
 			     print_frame_arguments_choices,

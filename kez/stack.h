@@ -43,9 +43,13 @@ enum ext_lang_frame_args
 void frame_and_source_print (struct stack_frame *frame, int print_level,
 			     enum print_what print_what, int print_args,
 			     int set_position);
-/* The same, swallowing errors.  */
+/* The same, swallowing errors; with SET_POSITION the frame's source
+   position also becomes the current source position.  */
 void frame_print_guarded (struct stack_frame *frame, int print_level,
 			  enum print_what print_what, int set_position);
+/* Make FRAME's source line the current source position (so that the
+   next listing centres on it), when it has one.  */
+void source_position_from_frame (struct stack_frame *frame);
 
 /* The last source position a frame print displayed.  */
 int last_displayed_sal_valid (void);

@@ -550,12 +550,32 @@ current_thread_restorer::~current_thread_restorer ()
       if (m_level >= 0 && thread_by_ptid (inferior_ptid) != nullptr
 	  && is_stopped (inferior_ptid) && frames_available ())
 	{
-	  struct stack_frame *frame = frame_find_by_ident (m_frame_id);
-	  if (frame != nullptr && frame_level_of (frame) == m_level)
+	  /* By level first, when the frame there is still the one that
+	     was selected; else wherever that frame is now.  */
+	  struct stack_frame *frame = frame_current ();
+	  int count = m_level;
+	  while (count > 0 && frame != nullptr)
+	    {
+	      frame = get_prev_frame (frame);
+	      count--;
+	    }
+	  if (frame == nullptr
+	      || !frame_id_eq (get_frame_id (frame), m_frame_id))
+	    frame = frame_find_by_ident (m_frame_id);
+	  if (frame != nullptr)
 	    frame_select (frame);
 	  else
-	    emit_warning ("Couldn't restore frame #%d in current thread.  "
-			  "Bottom (innermost) frame selected:", m_level);
+	    {
+	      frame_select (frame_current ());
+	      if (m_level > 0 && !ui_out_is_mi_like_p (current_uiout))
+		{
+		  emit_warning ("Couldn't restore frame #%d in current "
+				"thread.  Bottom (innermost) frame selected:",
+				m_level);
+		  frame_print_guarded (get_selected_frame (nullptr), 1,
+				       SRC_AND_LOC, 1);
+		}
+	    }
 	}
     });
   if (m_thread != nullptr)
@@ -660,7 +680,8 @@ thread_command (char *arg, int)
     {
       if (thread_id_equal (inferior_ptid, null_ptid))
 	raise_error ("No thread selected");
-      if (!frames_available () && !is_exited (inferior_ptid))
+      /* A running thread has a stack too, only no frames to show.  */
+      if (!target_any_has_stack ())
 	raise_error ("No stack.");
       struct thread_record *tp = inferior_thread ();
       if (is_exited (inferior_ptid))

@@ -150,6 +150,14 @@ class NonStopRemote(kez_e2e.StubsTestCase):
                       out)
         self.assertIn("[Switching to thread 2 (Thread 2)](running)", out)
 
+    def test_thread_names_a_running_current_thread(self):
+        # A running thread has no frames to show, but it is there.
+        s = self.stub(non_stop=True)
+        proc = self.kez(s, "continue &", "thread", "echo <end>\\n")
+        self.assertIn("[Current thread is 1 (Thread 1)]\n<end>\n",
+                      proc.stdout)
+        self.assertNotIn("No stack.", proc.stderr)
+
     def test_late_report_of_a_deleted_breakpoint_is_no_signal(self):
         # Thread 1 runs into the breakpoint, but the stub reports it only
         # after the debugger deleted the breakpoint and took it out.

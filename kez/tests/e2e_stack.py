@@ -20,8 +20,8 @@ CHAIN = (("level5", "level5-body"), ("level4", "level4-call"),
          ("level1", "level1-call"), ("main", "main-call"))
 
 
-def line_of(marker):
-    with open(SOURCE) as f:
+def line_of(marker, source="stack.c"):
+    with open(os.path.join(os.path.dirname(SOURCE), source)) as f:
         for number, text in enumerate(f, 1):
             if "/* %s */" % marker in text:
                 return number
@@ -50,7 +50,8 @@ class StackCommands(KezTestCase):
                 p = self.kez(program, "echo <all>\\n", "bt", "echo <3>\\n",
                              "bt 3", "echo <-2>\\n", "backtrace -2",
                              "echo <full>\\n", "bt FULL 1", "echo <0>\\n",
-                             "where 0", "echo <end>\\n")
+                             "where 0", "echo <quoted>\\n",
+                             "bt 'n' \"Fu\" 1", "echo <end>\\n")
                 out = p.stdout
                 whole = "".join(frame_line_re(i, f, m, i > 0)
                                 for i, (f, m) in enumerate(CHAIN))
@@ -62,10 +63,16 @@ class StackCommands(KezTestCase):
                                 for i, (f, m) in enumerate(CHAIN)
                                 if i >= 4)
                 self.assertRegex(out, r"<-2>\n" + last2 + "<full>\n")
+                # A frame without locals says so, as "info locals" does.
                 self.assertRegex(out, r"<full>\n" + frame_line_re(
-                    0, "level5", "level5-body", False) + "<0>\n")
+                    0, "level5", "level5-body", False)
+                    + "No locals.\n<0>\n")
                 # Batch input is not a terminal: no "more frames" note.
-                self.assertIn("<0>\n<end>\n", out)
+                self.assertIn("<0>\n<quoted>\n", out)
+                # Qualifiers are words as the shell splits them.
+                self.assertRegex(out, r"<quoted>\n" + frame_line_re(
+                    0, "level5", "level5-body", False)
+                    + "No locals.\n<end>\n")
 
     def test_frame_selection_and_info_frame_on_every_frame(self):
         program = PROGRAMS[0]
@@ -176,7 +183,7 @@ class StackCommands(KezTestCase):
     def test_frame_specification_errors(self):
         p = self.kez(PROGRAMS[0], "frame 1 2 3 4 5", "info frame 1 2 3")
         self.assertEqual(p.stderr.count(
-            "Too many args in frame selection\n"), 2)
+            "Too many args in frame specification\n"), 2)
 
     def test_frames_made_from_addresses(self):
         # A level past the outermost frame is taken as a stack address no
@@ -208,6 +215,270 @@ class StackCommands(KezTestCase):
                 # The program's own stack is untouched by them.
                 self.assertRegex(out, r"<bt>\n" + frame_line_re(
                     0, "level5", "level5-body", False))
+
+    def deep(self, program, *commands, args=("100",)):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent",
+                "-ex", "break stop_here", "-ex", "run"]
+        for c in commands:
+            argv += ["-ex", c]
+        argv += ["--args", os.path.join(FIXTURES, program)] + list(args)
+        return self.run_kez(*argv, timeout=60)
+
+    def test_deep_recursion_from_either_end_and_past_main(self):
+        # stop_here inside 101 calls of recurse from main: the program
+        # then prints how many frames it had.
+        for program in ("deep", "deep-pie"):
+            with self.subTest(program=program):
+                p = self.deep(program, "echo <all>\n", "bt",
+                              "echo <-3>\n", "bt -3", "echo <2>\n",
+                              "bt 2", "echo <limit>\n",
+                              "set backtrace limit 4", "bt",
+                              "echo <unlimited>\n",
+                              "set backtrace limit 0", "bt -1",
+                              "echo <full>\n", "bt full -2",
+                              "echo <past-main>\n",
+                              "set backtrace past-main on", "bt -3",
+                              "echo <end>\n", "delete", "continue")
+                out = p.stdout
+                self.assertEqual(p.stderr, "")
+                levels = re.findall(r"^#(\d+) ", out.split("<-3>")[0]
+                                    .split("<all>")[1], re.M)
+                frames = int(re.search(r"^frames (\d+)$", out,
+                                       re.M).group(1))
+                self.assertEqual([int(n) for n in levels],
+                                 list(range(frames)))
+                recurse = (r"#%d +0x[0-9a-f]+ in recurse \(n=%d\) at "
+                           r"\S*deep\.c:%d\n")
+                main = (r"#%d +0x[0-9a-f]+ in main \(argc=2, argv=0x"
+                        r"[0-9a-f]+\) at \S*deep\.c:%d\n"
+                        % (frames - 1, line_of("main-call", "deep.c")))
+                call = line_of("recurse-call", "deep.c")
+                # The outermost three, counted from the outer end.
+                self.assertRegex(out, r"<-3>\n"
+                                 + recurse % (frames - 3, frames - 4, call)
+                                 + recurse % (frames - 2, frames - 3, call)
+                                 + main + "<2>\n")
+                self.assertRegex(out, r"<2>\n#0  stop_here \(depth=0\) "
+                                 r"at \S*deep\.c:%d\n"
+                                 % line_of("deep-stop", "deep.c")
+                                 + recurse % (1, 0, line_of("recurse-bottom",
+                                                            "deep.c"))
+                                 + "<limit>\n")
+                # The limit ends the chain without a note of its own.
+                limited = out.split("<limit>\n")[1].split("<unlimited>")[0]
+                self.assertEqual(re.findall(r"^#(\d+)", limited, re.M),
+                                 ["0", "1", "2", "3"])
+                self.assertNotIn("Backtrace stopped", limited)
+                self.assertRegex(out, r"<unlimited>\n" + main
+                                 + "<full>\n")
+                self.assertRegex(out, r"<full>\n"
+                                 + recurse % (frames - 2, frames - 3, call)
+                                 + "No locals.\n" + main
+                                 + "        depth = 100\n<past-main>\n")
+                # Past main the chain goes on into the C library and ends
+                # at the entry point.
+                self.assertRegex(out, r"<past-main>\n#%d .*\n#%d .*\n"
+                                 r"#%d +0x[0-9a-f]+ in _start \(\)\n<end>\n"
+                                 % tuple(range(frames + 0, frames + 3)))
+
+    def test_more_frames_note_at_the_terminal(self):
+        # Typed at the terminal, a backtrace that leaves frames out says
+        # so; one that reaches the outer end, or the limit, does not.
+        child = self.spawn_kez(os.path.join(FIXTURES, "deep"))
+        child.expect_exact("(kez) ")
+        outputs = []
+        for command in ("break stop_here", "run", "bt 2", "bt 0", "bt -2",
+                        "set backtrace limit 3", "bt"):
+            child.sendline(command)
+            child.expect_exact("(kez) ")
+            outputs.append(child.before.replace("\r\n", "\n"))
+        note = "(More stack frames follow...)\n"
+        self.assertTrue(outputs[2].endswith("deep.c:%d\n" % line_of(
+            "recurse-bottom", "deep.c") + note), outputs[2])
+        self.assertEqual(outputs[3], "bt 0\n" + note)
+        self.assertRegex(outputs[4], r"\n#102 .* in main ")
+        self.assertNotIn(note, outputs[4])
+        self.assertRegex(outputs[6], r"\n#2 ")
+        self.assertNotIn(note, outputs[6])
+        child.sendline("kill")
+        child.expect_exact("(y or n) ")
+        child.sendline("y")
+        child.expect_exact("(kez) ")
+
+    def test_corrupt_stack_stops_the_backtrace(self):
+        # smashed makes its caller's frame seem to lie inside its own.
+        for program in ("deep", "deep-pie"):
+            with self.subTest(program=program):
+                p = self.deep(program, "echo <bt>\n", "bt",
+                              "echo <info>\n", "info frame 2",
+                              "echo <end>\n", "kill", args=("1", "smash"))
+                out = p.stdout
+                self.assertRegex(out, r"<bt>\n#0  stop_here \(depth=-1\) "
+                                 r".*\n#1  0x[0-9a-f]+ in smashed \(\) at "
+                                 r"\S*deep\.c:%d\n#2  0x[0-9a-f]+ in "
+                                 r"recurse \(.*\n"
+                                 r"Backtrace stopped: previous frame inner "
+                                 r"to this frame \(corrupt stack\?\)\n"
+                                 r"<info>\n"
+                                 % line_of("smashed-call", "deep.c"))
+                self.assertRegex(out, r"<info>\nStack frame at 0x[0-9a-f]+"
+                                 r":\n rip = .*\n Outermost frame: previous "
+                                 r"frame inner to this frame \(corrupt "
+                                 r"stack\?\)\n caller of frame at ")
+
+    def test_frame_lines_without_addresses(self):
+        # With address printing off no frame line names its pc; info frame
+        # lists the arguments without a count the architecture cannot
+        # give.
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                p = self.kez(program, "set print address off",
+                             "echo <bt>\n", "bt 2", "echo <up>\n", "up",
+                             "echo <info>\n", "info frame",
+                             "echo <end>\n")
+                self.assertRegex(p.stdout, r"<bt>\n"
+                                 + frame_line_re(0, "level5", "level5-body",
+                                                 False)
+                                 + frame_line_re(1, "level4", "level4-call",
+                                                 False) + "<up>\n"
+                                 + frame_line_re(1, "level4", "level4-call",
+                                                 False))
+                self.assertRegex(p.stdout, r"\n Arglist at 0x[0-9a-f]+, "
+                                 r"args: n=4\n")
+
+    def test_thread_apply_restores_the_selected_frame(self):
+        # A step into a call leaves the selected frame one level further
+        # out: it is found again by its identity.  A frame that is gone
+        # leaves the innermost one selected, with a warning.
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                argv = ["-batch", "-nx", "-iex",
+                        "set debug-file-directory /nonexistent",
+                        "-ex", "break level4", "-ex", "run"]
+                for c in ("thread apply 1 step", "echo <frame>\n", "frame",
+                          "echo <up>\n", "up", "thread apply all finish",
+                          "echo <after>\n", "frame", "echo <end>\n"):
+                    argv += ["-ex", c]
+                argv += [os.path.join(FIXTURES, program)]
+                p = self.run_kez(*argv, timeout=60)
+                out = p.stdout
+                self.assertRegex(out, r"<frame>\n" + frame_line_re(
+                    1, "level4", "level4-call"))
+                self.assertEqual(p.stderr.count("Couldn't restore"), 1)
+                self.assertIn("warning: Couldn't restore frame #2 in current"
+                              " thread.  Bottom (innermost) frame selected:"
+                              "\n", p.stderr)
+                self.assertRegex(out, r"<after>\n" + frame_line_re(
+                    0, "level2", "level2-call", False))
+
+    def test_inlined_frame_keeps_its_name_over_a_symbol_inside(self):
+        for program in ("marked", "marked-pie"):
+            with self.subTest(program=program):
+                argv = ["-batch", "-nx", "-iex",
+                        "set debug-file-directory /nonexistent",
+                        "-ex", "break marked.c:%d" % line_of(
+                            "helper-after", "marked.c"),
+                        "-ex", "run", "-ex", "echo <bt>\\n", "-ex", "bt",
+                        os.path.join(FIXTURES, program)]
+                p = self.run_kez(*argv, timeout=60)
+                self.assertRegex(p.stdout, r"<bt>\n"
+                                 r"#0  helper \(x=3\) at \S*marked\.c:%d\n"
+                                 r"#1  inner_mark \(x=3\) at \S*marked\.c:%d\n"
+                                 r"#2  0x[0-9a-f]+ in main \(\) at "
+                                 r"\S*marked\.c:%d\n"
+                                 % (line_of("helper-after", "marked.c"),
+                                    line_of("outer-call", "marked.c"),
+                                    line_of("main-call", "marked.c")))
+
+    def test_listing_centres_on_the_frame_last_printed(self):
+        # A stop, "frame", "up" and "down" each make the frame's line the
+        # place the next "list" centres on; a second "list" goes on.
+        def listing(around, further=0):
+            first = max(line_of(around) - 5, 1) + further
+            return "".join(r"%d\t.*\n" % n for n in range(first, first + 10))
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                p = self.kez(program, "echo <stop>\\n", "list",
+                             "echo <frame>\\n", "frame 5", "list", "list",
+                             "echo <down>\\n", "down 2", "list",
+                             "echo <up>\\n", "up", "list", "echo <end>\\n")
+                out = p.stdout
+                self.assertEqual(p.stderr, "")
+                self.assertRegex(out, "<stop>\n" + listing("level5-body")
+                                 + "<frame>\n")
+                self.assertRegex(out, "<frame>\n" + frame_line_re(
+                    5, "main", "main-call") + r"%d\t.*\n" % line_of(
+                    "main-call") + listing("main-call")
+                    + listing("main-call", 10) + "<down>\n")
+                self.assertRegex(out, "<down>\n" + frame_line_re(
+                    3, "level2", "level2-call") + r"%d\t.*\n" % line_of(
+                    "level2-call") + listing("level2-call") + "<up>\n")
+                self.assertRegex(out, "<up>\n" + frame_line_re(
+                    4, "level1", "level1-call") + r"%d\t.*\n" % line_of(
+                    "level1-call") + listing("level1-call") + "<end>\n")
+
+    def test_source_lines_come_from_the_source_path(self):
+        # The frame's source line is read where listing finds the file:
+        # here a copy named by a substitution rule, whose lines differ.
+        copy = os.path.join(self.tmp, "copy")
+        os.makedirs(copy)
+        with open(SOURCE) as f:
+            text = f.read().replace("/* level5-body */", "/* copied */")
+        self.write(os.path.join(copy, "stack.c"), text)
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                argv = ["-batch", "-nx", "-iex",
+                        "set debug-file-directory /nonexistent", "-ex",
+                        "set substitute-path %s %s"
+                        % (os.path.dirname(SOURCE), copy),
+                        "-ex", "break level5", "-ex", "run",
+                        "-ex", "echo <frame>\\n", "-ex", "frame",
+                        os.path.join(FIXTURES, program)]
+                p = self.run_kez(*argv, timeout=60)
+                line = r"%d\t  return n \* 2; /\* copied \*/\n" % line_of(
+                    "level5-body")
+                self.assertRegex(p.stdout, r"\nBreakpoint 1, level5 .*\n"
+                                 + line + "<frame>\n#0  .*\n" + line)
+
+    def compat(self, mode, program, *commands):
+        argv = [mode, "-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent",
+                "-ex", "break level5", "-ex", "run"]
+        for c in commands:
+            argv += ["-ex", c]
+        argv += [os.path.join(FIXTURES, program)]
+        return self.run_kez(*argv, timeout=60)
+
+    def test_compatibility_mode_commands(self):
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                # XDB: "L" prints the selected frame, "V" selects one, "t"
+                # and "T" are backtraces without and with locals, "l"
+                # shows arguments and locals.
+                p = self.compat("--xdb", program, "V 2", "echo <L>\\n", "L",
+                                "echo <t>\\n", "t 1", "echo <T>\\n", "T 1",
+                                "echo <l>\\n", "l", "echo <end>\\n")
+                out = p.stdout
+                self.assertEqual(p.stderr, "")
+                level3 = frame_line_re(2, "level3", "level3-call")
+                source = r"%d\t.*\n" % line_of("level3-call")
+                self.assertRegex(out, level3 + source + "<L>\n" + level3
+                                 + source + "<t>\n")
+                level5 = frame_line_re(0, "level5", "level5-body", False)
+                self.assertRegex(out, "<t>\n" + level5 + "<T>\n" + level5
+                                 + "No locals.\n<l>\nn = 3\nNo locals.\n"
+                                 "<end>\n")
+                # DBX: "func" selects the innermost frame in the function,
+                # quietly when it is selected already.
+                p = self.compat("--dbx", program, "echo <1>\\n",
+                                "func level3", "echo <2>\\n", "func level3",
+                                "echo <3>\\n", "func countdown",
+                                "echo <end>\\n")
+                self.assertEqual(p.stderr, "")
+                self.assertRegex(p.stdout, "<1>\n" + level3 + source
+                                 + "<2>\n<3>\n'countdown' not within "
+                                 "current stack frame.\n<end>\n")
 
     def test_return_pops_the_frame_with_a_value(self):
         for program in PROGRAMS:

@@ -14,6 +14,35 @@ add_custom_command(
 add_custom_target(kez_stack_fixtures ALL
   DEPENDS ${KEZ_STACK_FIXTURES}/stack ${KEZ_STACK_FIXTURES}/stack-pie)
 
+# A deep recursion, and a frame that overwrites its own saved frame
+# pointer and return address.
+set(deep_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/stack/deep.c)
+add_custom_command(
+  OUTPUT ${KEZ_STACK_FIXTURES}/deep ${KEZ_STACK_FIXTURES}/deep-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_STACK_FIXTURES}/deep
+	  ${deep_src}
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${KEZ_STACK_FIXTURES}/deep-pie ${deep_src}
+  DEPENDS ${deep_src}
+  VERBATIM)
+add_custom_target(kez_deep_fixtures ALL
+  DEPENDS ${KEZ_STACK_FIXTURES}/deep ${KEZ_STACK_FIXTURES}/deep-pie)
+
+# An inlined call whose code carries a function symbol of its own.
+set(marked_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/stack/marked.c)
+add_custom_command(
+  OUTPUT ${KEZ_STACK_FIXTURES}/marked ${KEZ_STACK_FIXTURES}/marked-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_STACK_FIXTURES}/marked
+	  ${marked_src}
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${KEZ_STACK_FIXTURES}/marked-pie ${marked_src}
+  DEPENDS ${marked_src}
+  VERBATIM)
+add_custom_target(kez_marked_fixtures ALL
+  DEPENDS ${KEZ_STACK_FIXTURES}/marked ${KEZ_STACK_FIXTURES}/marked-pie)
+
 # Two files that each define a static function of the same name.
 set(twofiles_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/twofiles/one.c
   ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/twofiles/two.c)
