@@ -230,6 +230,33 @@ class SourceCommands(KezTestCase):
                 self.assertRegex(p.stdout, r"^Breakpoint 1 at 0x[0-9a-f]+: "
                                  r"file \S+, line %d\.\n$" % n)
 
+    def test_directory_orders(self):
+        a, b, c = (os.path.join(self.tmp, d) for d in "abc")
+        for d in (a, b, c):
+            os.makedirs(d)
+        cases = [
+            # Names go in front in the order given.
+            (["directory %s %s" % (a, b)], "%s:%s:$cdir:$cwd" % (a, b)),
+            # One already there moves to the front.
+            (["directory %s %s" % (a, b), "directory %s" % b],
+             "%s:%s:$cdir:$cwd" % (b, a)),
+            # The special names move too, even to the very end.
+            (["directory %s $cdir $cwd" % a], "%s:$cdir:$cwd" % a),
+            (["directory %s $cwd $cdir" % a], "%s:$cwd:$cdir" % a),
+            (["directory %s %s" % (a, b), "directory %s %s $cwd" % (c, a)],
+             "%s:%s:$cwd:%s:$cdir" % (c, a, b)),
+            # A name twice in one command counts once.
+            (["directory %s %s %s" % (a, b, a)], "%s:%s:$cdir:$cwd" % (a, b)),
+            (["set directories %s:$cdir:$cwd:%s" % (a, b)],
+             "%s:$cdir:$cwd:%s" % (a, b)),
+        ]
+        for commands, path in cases:
+            with self.subTest(commands=commands):
+                p = self.kez(*commands, "show directories")
+                self.assertEqual(p.stderr, "")
+                self.assertTrue(p.stdout.endswith(
+                    "Source directories searched: %s\n" % path), p.stdout)
+
     def test_labels_inside_functions(self):
         for program in PROGRAMS:
             with self.subTest(program=program):
