@@ -71,7 +71,7 @@ lex_string (const char **pp)
      quote or the end.  "19 foo" is the number 19 followed by a stray
      word, never a name.  */
   const char *digits = p + (*p == '+' || *p == '-');
-  if (isdigit ((unsigned char) *digits))
+  if (isdigit ((unsigned char) *digits) || digits != p)
     {
       const char *q = digits;
       while (isdigit ((unsigned char) *q))
@@ -136,9 +136,10 @@ lex_string (const char **pp)
 static int
 is_number (const std::string &text)
 {
-  size_t i = (text[0] == '+' || text[0] == '-') ? 1 : 0;
-  if (i >= text.size ())
+  if (text.empty ())
     return 0;
+  /* A sign alone is a number too: five lines on, fifteen back.  */
+  size_t i = (text[0] == '+' || text[0] == '-') ? 1 : 0;
   for (; i < text.size (); i++)
     if (!isdigit ((unsigned char) text[i]))
       return 0;
@@ -772,6 +773,30 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
   int list_mode = (flags & DECODE_LINE_LIST_MODE) != 0;
   const char *p = skip_blanks_const (*argptr);
 
+  /* A location wrapped whole in quotes ("'a.c:14'") reads as the text
+     inside them.  An Ada operator keeps its double quotes.  */
+  if ((*p == '\'' || *p == '"')
+      && !(*p == '"' && current_language->code == language_ada))
+    {
+      const char *close = strchr (p + 1, *p);
+      if (close != nullptr && close > p + 1)
+	{
+	  const char *after = skip_blanks_const (close + 1);
+	  if (*after == '\0' || keyword_at (after))
+	    {
+	      std::string inner (p + 1, close - (p + 1));
+	      const char *ip = inner.c_str ();
+	      decode_line_2 (out, &ip, flags, default_symtab, default_line,
+			     canonical);
+	      ip = skip_blanks_const (ip);
+	      if (*ip != '\0')
+		unexpected_token ("string", ip);
+	      *argptr = close + 1;
+	      return;
+	    }
+	}
+    }
+
   if (*p == '*')
     {
       const char *end = p + 1;
@@ -878,10 +903,11 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
       else
 	line = line_in_range (offset);
       line_sals (symtabs, line, funfirstline, list_mode, out);
+      if (out->empty () && file_name.empty ())
+	error_throw (ERR_NOT_FOUND, "No line %d in the current file.", line);
       if (out->empty ())
-	raise_error ("No line %d in file \"%s\".", line,
-		     file_name.empty () ? symtabs[0]->filename
-					: file_name.c_str ());
+	error_throw (ERR_NOT_FOUND, "No line %d in file \"%s\".", line,
+		     file_name.c_str ());
     }
   else
     {
@@ -1023,7 +1049,7 @@ struct symtabs_and_lines
 decode_line_at_current_source (const char *text, int flags)
 {
   if (text == nullptr)
-    raise_error ("Empty linespec.");
+    raise_error ("Empty line specification.");
   struct source_location loc = current_source_location ();
   struct symtabs_and_lines result;
   const char *p = text;
@@ -1032,7 +1058,7 @@ decode_line_at_current_source (const char *text, int flags)
   if (*p != '\0')
     {
       mem_free (result.sals);
-      raise_error ("Junk at end of linespec: %s", p);
+      raise_error ("Junk at end of line specification: %s", p);
     }
   return result;
 }

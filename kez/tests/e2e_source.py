@@ -230,6 +230,56 @@ class SourceCommands(KezTestCase):
                 self.assertRegex(p.stdout, r"^Breakpoint 1 at 0x[0-9a-f]+: "
                                  r"file \S+, line %d\.\n$" % n)
 
+    def test_quoted_locations_and_missing_lines(self):
+        # A location wrapped whole in quotes reads as the text inside;
+        # a line that is not there is a not-found error, so the
+        # breakpoint may wait for a library.
+        n = line_of("main-print")
+        pending = ("Make breakpoint pending on future shared library "
+                   "load? (y or [n]) [answered N; input not from "
+                   "terminal]\n")
+        cases = [
+            ("break 'stack.c:%d'" % n, "break stack.c:%d" % n),
+            ("break 'level3'", "break level3"),
+            ("break \"stack.c\":level2", "break stack.c:level2"),
+            ("break 'level4' if n > 1", "break level4 if n > 1"),
+        ]
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                for quoted, plain in cases:
+                    got = self.kez(quoted, program=program)
+                    want = self.kez(plain, program=program)
+                    self.assertEqual(got.stderr, "", quoted)
+                    self.assertRegex(got.stdout, r"^Breakpoint 1 at 0x")
+                    self.assertEqual(got.stdout, want.stdout, quoted)
+                p = self.kez("break 99999", "break stack.c:99999",
+                             "info line 'stack.c:99999'", program=program)
+                self.assertEqual(p.stdout, pending * 2 + "Line number "
+                                 "99999 is out of range for \"%s\".\n"
+                                 % SOURCE)
+                self.assertEqual(p.stderr,
+                                 "No line 99999 in the current file.\n"
+                                 "No line 99999 in file \"stack.c\".\n")
+
+    def test_line_offsets_without_digits(self):
+        # "+" alone is five lines after the default line, "-" alone
+        # fifteen before it; the default line is the one after the last
+        # listed.
+        path = os.path.join(FIXTURES, "stack")
+        for listed, spec, wanted in ((10, "+", 16), (30, "-", 16),
+                                     (10, "+3", 14), (30, "-2", 29)):
+            with self.subTest(spec=spec):
+                p = self.kez("list %d,%d" % (listed - 1, listed),
+                             "info line " + spec)
+                self.assertEqual(p.stderr, "")
+                m = re.search(r'Line (\d+) of "%s" (starts|is) at address '
+                              r'(0x[0-9a-f]+) ' % re.escape(SOURCE), p.stdout)
+                self.assertIsNotNone(m, p.stdout)
+                self.assertEqual(int(m.group(1)), wanted)
+                if m.group(2) == "starts":
+                    self.assertEqual(int(m.group(3), 16), kez_e2e.line_address(
+                        path, "stack.c", wanted))
+
     def test_directory_orders(self):
         a, b, c = (os.path.join(self.tmp, d) for d in "abc")
         for d in (a, b, c):
