@@ -173,6 +173,22 @@ unexpected_token (const char *kind, const std::string &text)
 	       text.c_str ());
 }
 
+/* The unexpected-token error for the token that starts at P.  */
+[[noreturn]] static void
+unexpected_at (const char *p)
+{
+  p = skip_blanks_const (p);
+  if (*p == '\0')
+    raise_error ("malformed linespec error: unexpected end of input");
+  if (*p == ':' && p[1] != ':')
+    raise_error ("malformed linespec error: unexpected colon");
+  if (*p == ',')
+    raise_error ("malformed linespec error: unexpected comma");
+  const char *q = p;
+  std::string token = lex_string (&q);
+  unexpected_token (is_number (token) ? "number" : "string", token);
+}
+
 /* The address after the prologue of the function at FUNC_ADDR.  */
 static CORE_ADDR
 skip_prologue_at (struct kezarch *arch, CORE_ADDR func_addr)
@@ -824,7 +840,7 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
     return;
   std::string first = lex_string (&p);
   if (first.empty ())
-    raise_error ("malformed linespec error: unexpected end of input");
+    unexpected_at (p);
 
   std::vector<struct symtab *> files;
   std::string file_name;
@@ -930,7 +946,7 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	    }
 	  const char *rest = skip_blanks_const (p);
 	  if (*rest != '\0' && *rest != ',' && !keyword_at (rest))
-	    unexpected_token ("string", rest);
+	    unexpected_at (rest);
 	  *argptr = p;
 	  return;
 	}
@@ -961,7 +977,7 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 		}
 	      const char *rest = skip_blanks_const (p);
 	      if (*rest != '\0' && *rest != ',' && !keyword_at (rest))
-		unexpected_token ("string", rest);
+		unexpected_at (rest);
 	      *argptr = p;
 	      return;
 	    }
@@ -1024,7 +1040,7 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 
   const char *rest = skip_blanks_const (p);
   if (*rest != '\0' && *rest != ',' && !keyword_at (rest))
-    unexpected_token ("string", rest);
+    unexpected_at (rest);
   *argptr = p;
 }
 

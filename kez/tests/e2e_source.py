@@ -261,6 +261,20 @@ class SourceCommands(KezTestCase):
                                  "No line 99999 in the current file.\n"
                                  "No line 99999 in file \"stack.c\".\n")
 
+    def test_malformed_locations_name_the_token(self):
+        n = line_of("main-print")
+        cases = [
+            ("stack.c:", "unexpected end of input"),
+            (":%d" % n, "unexpected colon"),
+            ("stack.c:%d:4" % n, "unexpected colon"),
+            ("%d 4" % n, 'unexpected number, "4"'),
+            ("level2:%d x" % n, 'unexpected string, "x"'),
+        ]
+        p = self.kez(*["break " + spec for spec, _ in cases])
+        self.assertEqual(p.stdout, "")
+        self.assertEqual(p.stderr, "".join(
+            "malformed linespec error: %s\n" % text for _, text in cases))
+
     def test_line_offsets_without_digits(self):
         # "+" alone is five lines after the default line, "-" alone
         # fifteen before it; the default line is the one after the last
