@@ -718,6 +718,52 @@ class SourceCommands(KezTestCase):
                                         re.escape(name)))
                 self.assertIn("Invalid regexp (", p.stderr)
 
+    def test_operator_searches_take_the_spacing_of_their_names(self):
+        # nm names the operators with one space before a type and none
+        # before a symbol; however the expression spaces them, a search
+        # finds the functions of those names.
+        path = os.path.join(os.environ.get("KEZ_DWARF_FIXTURES", ""),
+                            "operators")
+        nm = subprocess.run(["nm", "-C", path], capture_output=True,
+                            text=True, check=True).stdout
+        names = set(re.findall(r"^[0-9a-f]+ [TW] (\S.*)$", nm, re.M))
+        cases = [
+            ("operator  long", "Money::operator long() const"),
+            ("operator\tlong", "Money::operator long() const"),
+            ("operator +", "Money::operator+(Money const&) const"),
+            ("operator  ==", "Money::operator==(Money const&) const"),
+            ("operator \\[\\]", "Money::operator[](int) const"),
+            ("operator -", "operator-(Money const&, Money const&)"),
+        ]
+        for expression, name in cases:
+            with self.subTest(expression=expression):
+                self.assertIn(name, names)
+                p = self.run_kez("-batch", "-nx", "-iex",
+                                 "set debug-file-directory /nonexistent",
+                                 "-ex", "info functions " + expression,
+                                 path)
+                self.assertEqual(p.stderr, "")
+                found = re.findall(r"^\S.* (\S*operator.*);$", p.stdout,
+                                   re.M)
+                self.assertEqual(found, [name], p.stdout)
+        errors = [
+            ("operator \\[]",
+             "mismatched quoting on brackets, try 'operator\\[\\]'"),
+            ("operator \\[x", "nothing is allowed between '[' and ']'"),
+            ("operator ( )", "`operator ()' must be specified without "
+             "whitespace in `()'"),
+            ("operator ?", "`operator ?:' must be specified without "
+             "whitespace in `?:'"),
+            ("operator [ ]", "`operator []' must be specified without "
+             "whitespace in `[]'"),
+            ("operator @", "`operator @' not supported"),
+        ]
+        argv = ["-batch", "-nx"]
+        for expression, _ in errors:
+            argv += ["-ex", "info functions " + expression]
+        p = self.run_kez(*argv, path)
+        self.assertEqual(p.stderr, "".join(m + "\n" for _, m in errors))
+
     def test_info_variables_types_sources_and_rbreak(self):
         p = self.kez("info variables", "info types .", "info sources",
                      "rbreak ^sam", "rbreak two.c : ^sam", "info breakpoints",
