@@ -800,6 +800,14 @@ class SourceCommands(KezTestCase):
         self.assertEqual([l for l in out if l.startswith("list stack.c:")],
                          ["list stack.c:" + f for f in functions])
         self.assertIn("list stack.c", out)
+        # The breakpoint commands complete locations as "list" does: a
+        # symbol of the file after "FILE:".
+        p = self.kez("complete break stack.c:level", "complete tbreak "
+                     "stack.c:level4", "complete break 'stack.c':lev")
+        self.assertEqual(p.stdout.splitlines(),
+                         ["break stack.c:" + f for f in functions]
+                         + ["tbreak stack.c:level4"]
+                         + ["break 'stack.c':" + f for f in functions])
 
     def test_completion_in_a_terminal(self):
         import pexpect
