@@ -173,6 +173,25 @@ unexpected_token (const char *kind, const std::string &text)
 	       text.c_str ());
 }
 
+/* Whether MSYM names data rather than code: such a name is no place
+   to stop at.  */
+static int
+minsym_is_data (const struct minimal_symbol *msym)
+{
+  switch (minsym_kind (msym))
+    {
+    case MINSYM_SLOT_GOT_PLT:
+    case MINSYM_DATA:
+    case MINSYM_BSS:
+    case MINSYM_ABS:
+    case MINSYM_FILE_DATA:
+    case MINSYM_FILE_BSS:
+      return 1;
+    default:
+      return 0;
+    }
+}
+
 /* The unexpected-token error for the token that starts at P.  */
 [[noreturn]] static void
 unexpected_at (const char *p)
@@ -1018,7 +1037,8 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
       if (funcs.empty () && files.empty () && out->empty ())
 	{
 	  struct bound_minimal_symbol msym = minsym_lookup_name (item.c_str ());
-	  if (msym.minsym != nullptr)
+	  if (msym.minsym != nullptr
+	      && (list_mode || !minsym_is_data (msym.minsym)))
 	    add_sal (out, function_start_sal (bound_minsym_address (msym),
 					      funfirstline));
 	}

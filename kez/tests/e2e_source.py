@@ -275,6 +275,25 @@ class SourceCommands(KezTestCase):
         self.assertEqual(p.stderr, "".join(
             "malformed linespec error: %s\n" % text for _, text in cases))
 
+    def test_data_symbols_are_no_places_to_break(self):
+        # Names nm lists as data or BSS without debug information are
+        # not functions; names of code are, with the address nm gives.
+        path = os.path.join(FIXTURES, "stack")
+        nm = kez_e2e.nm_symbols(path)
+        kinds = {}
+        for line in subprocess.run(["nm", path], capture_output=True,
+                                   text=True, check=True).stdout.splitlines():
+            fields = line.split()
+            if len(fields) == 3:
+                kinds[fields[2]] = fields[1]
+        data = [n for n in ("__dso_handle", "completed.0", "_edata")
+                if kinds.get(n, "") in "DdBb" and n in kinds]
+        self.assertTrue(data)
+        p = self.kez(*["break " + n for n in data], "break _start")
+        self.assertEqual(p.stderr, "".join('Function "%s" not defined.\n' % n
+                                           for n in data))
+        self.assertIn("Breakpoint 1 at 0x%x\n" % nm["_start"], p.stdout)
+
     def test_line_offsets_without_digits(self):
         # "+" alone is five lines after the default line, "-" alone
         # fifteen before it; the default line is the one after the last
