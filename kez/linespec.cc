@@ -883,8 +883,8 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
       else if (files.empty ())
 	{
 	  if (!any_symbols_loaded ())
-	    raise_error ("No symbol table is loaded.  Use the \"file\" "
-			 "command.");
+	    error_throw (ERR_NOT_FOUND, "No symbol table is loaded.  Use the "
+			 "\"file\" command.");
 	  error_throw (ERR_NOT_FOUND, "No source file named %s.",
 		       first.c_str ());
 	}
@@ -1045,8 +1045,8 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
       if (out->empty ())
 	{
 	  if (!any_symbols_loaded () && !any_objfile_has_minimal_symbols ())
-	    raise_error ("No symbol table is loaded.  Use the \"file\" "
-			 "command.");
+	    error_throw (ERR_NOT_FOUND, "No symbol table is loaded.  Use the "
+			 "\"file\" command.");
 	  const char *what = item[0] == '$'
 			     ? "Undefined convenience variable or function"
 			     : "Function";

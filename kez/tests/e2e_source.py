@@ -275,6 +275,19 @@ class SourceCommands(KezTestCase):
         self.assertEqual(p.stderr, "".join(
             "malformed linespec error: %s\n" % text for _, text in cases))
 
+    def test_locations_without_any_program(self):
+        # A function or a file that a program loaded later may bring is
+        # a not-found error, so a breakpoint on it may wait; a bare line
+        # has no file to be in.
+        pending = ("Make breakpoint pending on future shared library "
+                   "load? (y or [n]) [answered N; input not from "
+                   "terminal]\n")
+        none = 'No symbol table is loaded.  Use the "file" command.\n'
+        p = self.run_kez("-batch", "-nx", "-ex", "break foo", "-ex",
+                         "break foo.c:3", "-ex", "break 12")
+        self.assertEqual(p.stdout, pending * 2)
+        self.assertEqual(p.stderr, none * 3)
+
     def test_data_symbols_are_no_places_to_break(self):
         # Names nm lists as data or BSS without debug information are
         # not functions; names of code are, with the address nm gives.
