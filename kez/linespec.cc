@@ -540,8 +540,16 @@ line_sals (const std::vector<struct symtab *> &symtabs, int line,
       struct linetable *table = s->linetable;
       if (table == nullptr)
 	continue;
-      /* The lowest address of the line within each function.  */
-      std::vector<std::pair<CORE_ADDR, CORE_ADDR>> seen;
+      /* The lowest address of the line within each innermost block (a
+	 line split into several ranges of one block is one place, but
+	 each inlined copy of it is a place of its own), else within each
+	 function.  */
+      struct place
+      {
+	const struct block *block;
+	CORE_ADDR first, second;
+      };
+      std::vector<place> seen;
       for (int i = 0; i < table->nitems; i++)
 	{
 	  if (table->item[i].line != best_line)
@@ -549,18 +557,20 @@ line_sals (const std::vector<struct symtab *> &symtabs, int line,
 	  CORE_ADDR pc = table->item[i].pc;
 	  CORE_ADDR start = 0;
 	  pc_function_bounds (pc, nullptr, &start, nullptr);
+	  const struct block *block = block_at_pc (pc);
 	  int dup = 0;
-	  for (auto &p : seen)
-	    if (p.first == start)
+	  for (place &p : seen)
+	    if (block != nullptr ? p.block == block
+				 : p.block == nullptr && p.first == start)
 	      {
 		if (pc < p.second)
 		  p.second = pc;
 		dup = 1;
 	      }
 	  if (!dup)
-	    seen.push_back ({ start, pc });
+	    seen.push_back ({ block, start, pc });
 	}
-      for (auto &p : seen)
+      for (place &p : seen)
 	{
 	  struct symtab_and_line sal;
 	  symtab_and_line_init (&sal);

@@ -288,6 +288,31 @@ class SourceCommands(KezTestCase):
         self.assertEqual(p.stdout, pending * 2)
         self.assertEqual(p.stderr, none * 3)
 
+    def test_a_line_inlined_twice_into_one_function_is_two_places(self):
+        # inner_fn is inlined into compute twice (once through
+        # outer_fn): its first line is a place in each copy, at the
+        # statement the line table gives it there.
+        source = os.path.join(HERE, "fixtures", "inline", "inline.c")
+        line = kez_e2e.source_line(source, "inner-first")
+        for program in ("inline", "inline-pie"):
+            with self.subTest(program=program):
+                path = os.path.join(FIXTURES, program)
+                table = subprocess.run(
+                    ["objdump", "--dwarf=decodedline", path],
+                    capture_output=True, text=True, check=True).stdout
+                wanted = sorted({int(a, 16) for a in re.findall(
+                    r"^inline\.c\s+%d\s+(0x[0-9a-f]+)\s+(?:\d+\s+)?x$"
+                    % line, table, re.M)})
+                self.assertEqual(len(wanted), 2, table)
+                p = self.kez("break inline.c:%d" % line, "info breakpoints",
+                             program=program)
+                self.assertEqual(p.stderr, "")
+                self.assertIn("(2 locations)", p.stdout)
+                found = [int(a, 16) for a in re.findall(
+                    r"^1\.\d+\s+y\s+(0x[0-9a-f]+) in compute at ",
+                    p.stdout, re.M)]
+                self.assertEqual(found, wanted)
+
     def test_data_symbols_are_no_places_to_break(self):
         # Names nm lists as data or BSS without debug information are
         # not functions; names of code are, with the address nm gives.
