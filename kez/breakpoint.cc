@@ -3493,7 +3493,7 @@ install_break_commands (void)
 		   "LOCATION may be a line number, function name, or \"*\" "
 		   "and an address.",
 		   &top_commands);
-  (void) c;
+  cmd_set_completer (c, location_name_completer);
   install_cmd ("dprintf", COMMAND_BREAKPOINTS, dprintf_command,
 	       "Set a dynamic printf at specified location.\n"
 	       "dprintf location,\"format string\",arg1,arg2,...\n"
@@ -3542,10 +3542,12 @@ install_break_commands (void)
 	       "is an\nexpression to be evaluated whenever breakpoint N is "
 	       "reached.",
 	       &top_commands);
-  install_cmd ("tbreak", COMMAND_BREAKPOINTS, tbreak_command,
-	       "Set a temporary breakpoint.\nLike \"break\" except the "
-	       "breakpoint is only temporary,\nso it will be deleted when hit.",
-	       &top_commands);
+  c = install_cmd ("tbreak", COMMAND_BREAKPOINTS, tbreak_command,
+		   "Set a temporary breakpoint.\nLike \"break\" except the "
+		   "breakpoint is only temporary,\nso it will be deleted when "
+		   "hit.",
+		   &top_commands);
+  cmd_set_completer (c, location_name_completer);
 
   install_prefix_cmd ("breakpoint", COMMAND_MAINTENANCE,
 		      set_breakpoint_command,

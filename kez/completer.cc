@@ -141,9 +141,12 @@ location_name_completer (struct cmd_list_element *, const char *text,
 	  p = q;
 	  continue;
 	}
-      /* Where a language's names hold colons, "::" joins the parts of
-	 one name.  */
-      if (*p == ':' && p[1] == ':' && strchr (breaks, ':') == nullptr)
+      /* Where a language's names hold colons (a C++ scope, a Fortran
+	 module entity), "::" joins the parts of one name.  */
+      if (*p == ':' && p[1] == ':'
+	  && (strchr (breaks, ':') == nullptr
+	      || (current_language != nullptr
+		  && current_language->code == language_cplus)))
 	{
 	  p++;
 	  continue;

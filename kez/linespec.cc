@@ -71,7 +71,7 @@ lex_string (const char **pp)
      quote or the end.  "19 foo" is the number 19 followed by a stray
      word, never a name.  */
   const char *digits = p + (*p == '+' || *p == '-');
-  if (isdigit ((unsigned char) *digits))
+  if (isdigit ((unsigned char) *digits) || digits != p)
     {
       const char *q = digits;
       while (isdigit ((unsigned char) *q))
@@ -136,9 +136,10 @@ lex_string (const char **pp)
 static int
 is_number (const std::string &text)
 {
-  size_t i = (text[0] == '+' || text[0] == '-') ? 1 : 0;
-  if (i >= text.size ())
+  if (text.empty ())
     return 0;
+  /* A sign alone is a number too: five lines on, fifteen back.  */
+  size_t i = (text[0] == '+' || text[0] == '-') ? 1 : 0;
   for (; i < text.size (); i++)
     if (!isdigit ((unsigned char) text[i]))
       return 0;
@@ -170,6 +171,41 @@ unexpected_token (const char *kind, const std::string &text)
 {
   raise_error ("malformed linespec error: unexpected %s, \"%s\"", kind,
 	       text.c_str ());
+}
+
+/* Whether MSYM names data rather than code: such a name is no place
+   to stop at.  */
+static int
+minsym_is_data (const struct minimal_symbol *msym)
+{
+  switch (minsym_kind (msym))
+    {
+    case MINSYM_SLOT_GOT_PLT:
+    case MINSYM_DATA:
+    case MINSYM_BSS:
+    case MINSYM_ABS:
+    case MINSYM_FILE_DATA:
+    case MINSYM_FILE_BSS:
+      return 1;
+    default:
+      return 0;
+    }
+}
+
+/* The unexpected-token error for the token that starts at P.  */
+[[noreturn]] static void
+unexpected_at (const char *p)
+{
+  p = skip_blanks_const (p);
+  if (*p == '\0')
+    raise_error ("malformed linespec error: unexpected end of input");
+  if (*p == ':' && p[1] != ':')
+    raise_error ("malformed linespec error: unexpected colon");
+  if (*p == ',')
+    raise_error ("malformed linespec error: unexpected comma");
+  const char *q = p;
+  std::string token = lex_string (&q);
+  unexpected_token (is_number (token) ? "number" : "string", token);
 }
 
 /* The address after the prologue of the function at FUNC_ADDR.  */
@@ -504,8 +540,16 @@ line_sals (const std::vector<struct symtab *> &symtabs, int line,
       struct linetable *table = s->linetable;
       if (table == nullptr)
 	continue;
-      /* The lowest address of the line within each function.  */
-      std::vector<std::pair<CORE_ADDR, CORE_ADDR>> seen;
+      /* The lowest address of the line within each innermost block (a
+	 line split into several ranges of one block is one place, but
+	 each inlined copy of it is a place of its own), else within each
+	 function.  */
+      struct place
+      {
+	const struct block *block;
+	CORE_ADDR first, second;
+      };
+      std::vector<place> seen;
       for (int i = 0; i < table->nitems; i++)
 	{
 	  if (table->item[i].line != best_line)
@@ -513,18 +557,20 @@ line_sals (const std::vector<struct symtab *> &symtabs, int line,
 	  CORE_ADDR pc = table->item[i].pc;
 	  CORE_ADDR start = 0;
 	  pc_function_bounds (pc, nullptr, &start, nullptr);
+	  const struct block *block = block_at_pc (pc);
 	  int dup = 0;
-	  for (auto &p : seen)
-	    if (p.first == start)
+	  for (place &p : seen)
+	    if (block != nullptr ? p.block == block
+				 : p.block == nullptr && p.first == start)
 	      {
 		if (pc < p.second)
 		  p.second = pc;
 		dup = 1;
 	      }
 	  if (!dup)
-	    seen.push_back ({ start, pc });
+	    seen.push_back ({ block, start, pc });
 	}
-      for (auto &p : seen)
+      for (place &p : seen)
 	{
 	  struct symtab_and_line sal;
 	  symtab_and_line_init (&sal);
@@ -772,6 +818,30 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
   int list_mode = (flags & DECODE_LINE_LIST_MODE) != 0;
   const char *p = skip_blanks_const (*argptr);
 
+  /* A location wrapped whole in quotes ("'a.c:14'") reads as the text
+     inside them.  An Ada operator keeps its double quotes.  */
+  if ((*p == '\'' || *p == '"')
+      && !(*p == '"' && current_language->code == language_ada))
+    {
+      const char *close = strchr (p + 1, *p);
+      if (close != nullptr && close > p + 1)
+	{
+	  const char *after = skip_blanks_const (close + 1);
+	  if (*after == '\0' || keyword_at (after))
+	    {
+	      std::string inner (p + 1, close - (p + 1));
+	      const char *ip = inner.c_str ();
+	      decode_line_2 (out, &ip, flags, default_symtab, default_line,
+			     canonical);
+	      ip = skip_blanks_const (ip);
+	      if (*ip != '\0')
+		unexpected_token ("string", ip);
+	      *argptr = close + 1;
+	      return;
+	    }
+	}
+    }
+
   if (*p == '*')
     {
       const char *end = p + 1;
@@ -799,7 +869,7 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
     return;
   std::string first = lex_string (&p);
   if (first.empty ())
-    raise_error ("malformed linespec error: unexpected end of input");
+    unexpected_at (p);
 
   std::vector<struct symtab *> files;
   std::string file_name;
@@ -823,8 +893,8 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
       else if (files.empty ())
 	{
 	  if (!any_symbols_loaded ())
-	    raise_error ("No symbol table is loaded.  Use the \"file\" "
-			 "command.");
+	    error_throw (ERR_NOT_FOUND, "No symbol table is loaded.  Use the "
+			 "\"file\" command.");
 	  error_throw (ERR_NOT_FOUND, "No source file named %s.",
 		       first.c_str ());
 	}
@@ -878,10 +948,11 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
       else
 	line = line_in_range (offset);
       line_sals (symtabs, line, funfirstline, list_mode, out);
+      if (out->empty () && file_name.empty ())
+	error_throw (ERR_NOT_FOUND, "No line %d in the current file.", line);
       if (out->empty ())
-	raise_error ("No line %d in file \"%s\".", line,
-		     file_name.empty () ? symtabs[0]->filename
-					: file_name.c_str ());
+	error_throw (ERR_NOT_FOUND, "No line %d in file \"%s\".", line,
+		     file_name.c_str ());
     }
   else
     {
@@ -904,7 +975,7 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	    }
 	  const char *rest = skip_blanks_const (p);
 	  if (*rest != '\0' && *rest != ',' && !keyword_at (rest))
-	    unexpected_token ("string", rest);
+	    unexpected_at (rest);
 	  *argptr = p;
 	  return;
 	}
@@ -935,7 +1006,7 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 		}
 	      const char *rest = skip_blanks_const (p);
 	      if (*rest != '\0' && *rest != ',' && !keyword_at (rest))
-		unexpected_token ("string", rest);
+		unexpected_at (rest);
 	      *argptr = p;
 	      return;
 	    }
@@ -979,15 +1050,16 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
       if (funcs.empty () && files.empty () && out->empty ())
 	{
 	  struct bound_minimal_symbol msym = minsym_lookup_name (item.c_str ());
-	  if (msym.minsym != nullptr)
+	  if (msym.minsym != nullptr
+	      && (list_mode || !minsym_is_data (msym.minsym)))
 	    add_sal (out, function_start_sal (bound_minsym_address (msym),
 					      funfirstline));
 	}
       if (out->empty ())
 	{
 	  if (!any_symbols_loaded () && !any_objfile_has_minimal_symbols ())
-	    raise_error ("No symbol table is loaded.  Use the \"file\" "
-			 "command.");
+	    error_throw (ERR_NOT_FOUND, "No symbol table is loaded.  Use the "
+			 "\"file\" command.");
 	  const char *what = item[0] == '$'
 			     ? "Undefined convenience variable or function"
 			     : "Function";
@@ -1001,7 +1073,7 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 
   const char *rest = skip_blanks_const (p);
   if (*rest != '\0' && *rest != ',' && !keyword_at (rest))
-    unexpected_token ("string", rest);
+    unexpected_at (rest);
   *argptr = p;
 }
 
@@ -1026,7 +1098,7 @@ struct symtabs_and_lines
 decode_line_at_current_source (const char *text, int flags)
 {
   if (text == nullptr)
-    raise_error ("Empty linespec.");
+    raise_error ("Empty line specification.");
   struct source_location loc = current_source_location ();
   struct symtabs_and_lines result;
   const char *p = text;
@@ -1035,7 +1107,7 @@ decode_line_at_current_source (const char *text, int flags)
   if (*p != '\0')
     {
       mem_free (result.sals);
-      raise_error ("Junk at end of linespec: %s", p);
+      raise_error ("Junk at end of line specification: %s", p);
     }
   return result;
 }

@@ -25,6 +25,7 @@
 #include "cli/cli-args.h"
 #include "cli/cli-decode.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -409,8 +410,25 @@ source_path_add (const char *text, char **which_path, int parse)
   else
     names.push_back (text);
 
-  std::string path = *which_path != nullptr ? *which_path : "";
-  size_t added_end = 0;
+  /* The path as its elements; the first ADDED of them are those this
+     command has put in front so far.  */
+  std::vector<std::string> elements;
+  if (*which_path != nullptr && **which_path != '\0')
+    {
+      std::string old = *which_path;
+      size_t start = 0;
+      for (;;)
+	{
+	  size_t end = old.find (path_separator, start);
+	  elements.push_back (old.substr (start, end == std::string::npos
+						  ? std::string::npos
+						  : end - start));
+	  if (end == std::string::npos)
+	    break;
+	  start = end + 1;
+	}
+    }
+  size_t added = 0;
   for (std::string name : names)
     {
       while (name.size () > 1 && is_dir_sep (name.back ()))
@@ -448,39 +466,23 @@ source_path_add (const char *text, char **which_path, int parse)
 	    emit_warning ("%s is not a directory.", name.c_str ());
 	}
 
-      /* Remove every copy already in the path.  */
-      int skip = 0;
-      size_t pos = 0;
-      while (pos < path.size ())
-	{
-	  size_t end = path.find (path_separator, pos);
-	  if (end == std::string::npos)
-	    end = path.size ();
-	  if (path.compare (pos, end - pos, name) == 0)
-	    {
-	      if (pos < added_end)
-		{
-		  skip = 1;
-		  break;
-		}
-	      size_t erase_end = end < path.size () ? end + 1 : end;
-	      size_t erase_start = pos;
-	      if (erase_end == path.size () && pos > 0)
-		erase_start = pos - 1;
-	      path.erase (erase_start, erase_end - erase_start);
-	      continue;
-	    }
-	  pos = end + 1;
-	}
-      if (skip)
+      /* A name this command already added stays where it is; any other
+	 copy moves to the front.  */
+      auto same = [&name] (const std::string &e) { return e == name; };
+      if (std::any_of (elements.begin (), elements.begin () + added, same))
 	continue;
-      std::string insert = name;
-      if (added_end < path.size () || !path.empty ())
-	insert += path_separator;
-      if (path.empty ())
-	insert = name;
-      path.insert (added_end, insert);
-      added_end += name.size () + 1;
+      elements.erase (std::remove_if (elements.begin () + added,
+				      elements.end (), same),
+		      elements.end ());
+      elements.insert (elements.begin () + added, name);
+      added++;
+    }
+  std::string path;
+  for (size_t i = 0; i < elements.size (); i++)
+    {
+      if (i > 0)
+	path += path_separator;
+      path += elements[i];
     }
   mem_free (*which_path);
   *which_path = mem_strdup (path.c_str ());

@@ -24,6 +24,7 @@
 #include "common/print-utils.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <regex.h>
 #include <set>
@@ -46,6 +47,78 @@ struct search_result
   struct bound_minimal_symbol msymbol;
 };
 
+/* TEXT with the spacing that C++ operator names have when it starts
+   with "operator" and an operator: one space before a type name
+   ("operator int"), none before a symbol ("operator+").  */
+static std::string
+operator_spacing (const char *text)
+{
+  if (strncmp (text, "operator", 8) != 0)
+    return text;
+  const char *after = text + 8;
+  if (isalnum ((unsigned char) *after) || *after == '_' || *after == '$'
+      || *after == '\0')
+    return text;
+  const char *p = after;
+  while (*p == ' ' || *p == '\t')
+    p++;
+  if (isalpha ((unsigned char) *p) || *p == '_' || *p == '$')
+    {
+      if (p - after == 1 && *after == ' ')
+	return text;
+      return string_printf ("operator %s", p);
+    }
+  const char *opname = nullptr;
+  while (*p != '\0' && opname == nullptr)
+    switch (*p)
+      {
+      case '\\':
+	if (p[1] == '*')
+	  opname = p;
+	else if (p[1] == '[')
+	  {
+	    if (p[2] == ']')
+	      raise_error ("mismatched quoting on brackets, try "
+			   "'operator\\[\\]'");
+	    if (p[2] != '\\' || p[3] != ']')
+	      raise_error ("nothing is allowed between '[' and ']'");
+	    opname = p;
+	  }
+	else
+	  /* A needless quote: the character after it decides.  */
+	  p++;
+	break;
+      case '!': case '%': case '&': case '*': case '+': case ',':
+      case '-': case '/': case '<': case '=': case '>': case '^':
+      case '|': case '~':
+	opname = p;
+	break;
+      case '(':
+	if (p[1] != ')')
+	  raise_error ("`operator ()' must be specified without whitespace "
+		       "in `()'");
+	opname = p;
+	break;
+      case '?':
+	if (p[1] != ':')
+	  raise_error ("`operator ?:' must be specified without whitespace "
+		       "in `?:'");
+	opname = p;
+	break;
+      case '[':
+	if (p[1] != ']')
+	  raise_error ("`operator []' must be specified without whitespace "
+		       "in `[]'");
+	opname = p;
+	break;
+      default:
+	raise_error ("`operator %s' not supported", p);
+      }
+  if (opname != nullptr && (opname[-1] == ' ' || opname[-1] == '\t'))
+    return string_printf ("operator%s", opname);
+  return text;
+}
+
 /* A compiled expression; no expression matches everything.  */
 class search_regex
 {
@@ -57,7 +130,8 @@ public:
     int flags = REG_NOSUB;
     if (case_sensitivity == case_sensitive_off)
       flags |= REG_ICASE;
-    int code = regcomp (&m_re, text, flags);
+    std::string spaced = operator_spacing (text);
+    int code = regcomp (&m_re, spaced.c_str (), flags);
     if (code != 0)
       {
 	char msg[256];

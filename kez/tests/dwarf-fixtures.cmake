@@ -77,6 +77,15 @@ add_custom_command(
   DEPENDS ${dw_src}/physnames.cc
   VERBATIM)
 
+# C++ operators, members and free, searched for by their names.
+add_custom_command(
+  OUTPUT ${dw_out}/operators
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}
+  COMMAND ${KEZ_FIXTURE_CXX} -g -gdwarf-4 -O0 -no-pie
+	  -o ${dw_out}/operators ${dw_src}/operators.cc
+  DEPENDS ${dw_src}/operators.cc
+  VERBATIM)
+
 # Template instances whose debug names lack their arguments, and a
 # function whose linkage name names another overload: the assembly the
 # compiler writes is rewritten before it is assembled.
@@ -270,7 +279,7 @@ add_custom_target(kez_dwarf_fixtures ALL
 	  ${dw_out}/macros ${dw_out}/macros-dwz/a ${dw_out}/typed-O2
 	  ${dw_out}/scopes-O0 ${dw_out}/scopes-O2 ${dw_out}/implicit-O2
 	  ${dw_out}/physnames ${dw_out}/renamed
-	  ${dw_out}/calls)
+	  ${dw_out}/calls ${dw_out}/operators)
 
 # The unit tests read the fixtures too (the test program is defined after
 # this file is included).

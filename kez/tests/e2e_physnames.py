@@ -182,5 +182,31 @@ class PhysnameTest(kez_e2e.KezTestCase):
         self.assertIn("\nint twice<int>(int);\n", proc.stdout)
 
 
+    def test_locations_complete_scoped_names_and_names_in_a_file(self):
+        # The names offered are those nm gives the functions, whole
+        # across "::", and after "FILE:" those of that file.
+        names = demangled_functions(fixture("physnames"))
+        cases = [
+            ("break geo::inner::a", ["geo::inner::area(long)"]),
+            ("tbreak geo::ar", ["geo::area(int, int)"]),
+            ("list geo::inner::", ["geo::inner::area(long)"]),
+            ("break physnames.cc:geo::inner::a",
+             ["physnames.cc:geo::inner::area(long)"]),
+            ("tbreak 'over(",
+             ["'" + n for n in sorted(n for n in names
+                                      if n.startswith("over("))]),
+        ]
+        out, err = self.kez("physnames",
+                            *["complete " + text for text, _ in cases])
+        self.assertEqual(err, "")
+        expected = []
+        for text, completions in cases:
+            command = text.split()[0]
+            expected += ["%s %s" % (command, c) for c in completions]
+        self.assertEqual(out.splitlines(), expected)
+        for name in ("geo::inner::area(long)", "geo::area(int, int)"):
+            self.assertIn(name, names)
+
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)

@@ -230,6 +230,154 @@ class SourceCommands(KezTestCase):
                 self.assertRegex(p.stdout, r"^Breakpoint 1 at 0x[0-9a-f]+: "
                                  r"file \S+, line %d\.\n$" % n)
 
+    def test_quoted_locations_and_missing_lines(self):
+        # A location wrapped whole in quotes reads as the text inside;
+        # a line that is not there is a not-found error, so the
+        # breakpoint may wait for a library.
+        n = line_of("main-print")
+        pending = ("Make breakpoint pending on future shared library "
+                   "load? (y or [n]) [answered N; input not from "
+                   "terminal]\n")
+        cases = [
+            ("break 'stack.c:%d'" % n, "break stack.c:%d" % n),
+            ("break 'level3'", "break level3"),
+            ("break \"stack.c\":level2", "break stack.c:level2"),
+            ("break 'level4' if n > 1", "break level4 if n > 1"),
+        ]
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                for quoted, plain in cases:
+                    got = self.kez(quoted, program=program)
+                    want = self.kez(plain, program=program)
+                    self.assertEqual(got.stderr, "", quoted)
+                    self.assertRegex(got.stdout, r"^Breakpoint 1 at 0x")
+                    self.assertEqual(got.stdout, want.stdout, quoted)
+                p = self.kez("break 99999", "break stack.c:99999",
+                             "info line 'stack.c:99999'", program=program)
+                self.assertEqual(p.stdout, pending * 2 + "Line number "
+                                 "99999 is out of range for \"%s\".\n"
+                                 % SOURCE)
+                self.assertEqual(p.stderr,
+                                 "No line 99999 in the current file.\n"
+                                 "No line 99999 in file \"stack.c\".\n")
+
+    def test_malformed_locations_name_the_token(self):
+        n = line_of("main-print")
+        cases = [
+            ("stack.c:", "unexpected end of input"),
+            (":%d" % n, "unexpected colon"),
+            ("stack.c:%d:4" % n, "unexpected colon"),
+            ("%d 4" % n, 'unexpected number, "4"'),
+            ("level2:%d x" % n, 'unexpected string, "x"'),
+        ]
+        p = self.kez(*["break " + spec for spec, _ in cases])
+        self.assertEqual(p.stdout, "")
+        self.assertEqual(p.stderr, "".join(
+            "malformed linespec error: %s\n" % text for _, text in cases))
+
+    def test_locations_without_any_program(self):
+        # A function or a file that a program loaded later may bring is
+        # a not-found error, so a breakpoint on it may wait; a bare line
+        # has no file to be in.
+        pending = ("Make breakpoint pending on future shared library "
+                   "load? (y or [n]) [answered N; input not from "
+                   "terminal]\n")
+        none = 'No symbol table is loaded.  Use the "file" command.\n'
+        p = self.run_kez("-batch", "-nx", "-ex", "break foo", "-ex",
+                         "break foo.c:3", "-ex", "break 12")
+        self.assertEqual(p.stdout, pending * 2)
+        self.assertEqual(p.stderr, none * 3)
+
+    def test_a_line_inlined_twice_into_one_function_is_two_places(self):
+        # inner_fn is inlined into compute twice (once through
+        # outer_fn): its first line is a place in each copy, at the
+        # statement the line table gives it there.
+        source = os.path.join(HERE, "fixtures", "inline", "inline.c")
+        line = kez_e2e.source_line(source, "inner-first")
+        for program in ("inline", "inline-pie"):
+            with self.subTest(program=program):
+                path = os.path.join(FIXTURES, program)
+                table = subprocess.run(
+                    ["objdump", "--dwarf=decodedline", path],
+                    capture_output=True, text=True, check=True).stdout
+                wanted = sorted({int(a, 16) for a in re.findall(
+                    r"^inline\.c\s+%d\s+(0x[0-9a-f]+)\s+(?:\d+\s+)?x$"
+                    % line, table, re.M)})
+                self.assertEqual(len(wanted), 2, table)
+                p = self.kez("break inline.c:%d" % line, "info breakpoints",
+                             program=program)
+                self.assertEqual(p.stderr, "")
+                self.assertIn("(2 locations)", p.stdout)
+                found = [int(a, 16) for a in re.findall(
+                    r"^1\.\d+\s+y\s+(0x[0-9a-f]+) in compute at ",
+                    p.stdout, re.M)]
+                self.assertEqual(found, wanted)
+
+    def test_data_symbols_are_no_places_to_break(self):
+        # Names nm lists as data or BSS without debug information are
+        # not functions; names of code are, with the address nm gives.
+        path = os.path.join(FIXTURES, "stack")
+        nm = kez_e2e.nm_symbols(path)
+        kinds = {}
+        for line in subprocess.run(["nm", path], capture_output=True,
+                                   text=True, check=True).stdout.splitlines():
+            fields = line.split()
+            if len(fields) == 3:
+                kinds[fields[2]] = fields[1]
+        data = [n for n in ("__dso_handle", "completed.0", "_edata")
+                if kinds.get(n, "") in "DdBb" and n in kinds]
+        self.assertTrue(data)
+        p = self.kez(*["break " + n for n in data], "break _start")
+        self.assertEqual(p.stderr, "".join('Function "%s" not defined.\n' % n
+                                           for n in data))
+        self.assertIn("Breakpoint 1 at 0x%x\n" % nm["_start"], p.stdout)
+
+    def test_line_offsets_without_digits(self):
+        # "+" alone is five lines after the default line, "-" alone
+        # fifteen before it; the default line is the one after the last
+        # listed.
+        path = os.path.join(FIXTURES, "stack")
+        for listed, spec, wanted in ((10, "+", 16), (30, "-", 16),
+                                     (10, "+3", 14), (30, "-2", 29)):
+            with self.subTest(spec=spec):
+                p = self.kez("list %d,%d" % (listed - 1, listed),
+                             "info line " + spec)
+                self.assertEqual(p.stderr, "")
+                m = re.search(r'Line (\d+) of "%s" (starts|is) at address '
+                              r'(0x[0-9a-f]+) ' % re.escape(SOURCE), p.stdout)
+                self.assertIsNotNone(m, p.stdout)
+                self.assertEqual(int(m.group(1)), wanted)
+                if m.group(2) == "starts":
+                    self.assertEqual(int(m.group(3), 16), kez_e2e.line_address(
+                        path, "stack.c", wanted))
+
+    def test_directory_orders(self):
+        a, b, c = (os.path.join(self.tmp, d) for d in "abc")
+        for d in (a, b, c):
+            os.makedirs(d)
+        cases = [
+            # Names go in front in the order given.
+            (["directory %s %s" % (a, b)], "%s:%s:$cdir:$cwd" % (a, b)),
+            # One already there moves to the front.
+            (["directory %s %s" % (a, b), "directory %s" % b],
+             "%s:%s:$cdir:$cwd" % (b, a)),
+            # The special names move too, even to the very end.
+            (["directory %s $cdir $cwd" % a], "%s:$cdir:$cwd" % a),
+            (["directory %s $cwd $cdir" % a], "%s:$cwd:$cdir" % a),
+            (["directory %s %s" % (a, b), "directory %s %s $cwd" % (c, a)],
+             "%s:%s:$cwd:%s:$cdir" % (c, a, b)),
+            # A name twice in one command counts once.
+            (["directory %s %s %s" % (a, b, a)], "%s:%s:$cdir:$cwd" % (a, b)),
+            (["set directories %s:$cdir:$cwd:%s" % (a, b)],
+             "%s:$cdir:$cwd:%s" % (a, b)),
+        ]
+        for commands, path in cases:
+            with self.subTest(commands=commands):
+                p = self.kez(*commands, "show directories")
+                self.assertEqual(p.stderr, "")
+                self.assertTrue(p.stdout.endswith(
+                    "Source directories searched: %s\n" % path), p.stdout)
+
     def test_labels_inside_functions(self):
         for program in PROGRAMS:
             with self.subTest(program=program):
@@ -627,6 +775,52 @@ class SourceCommands(KezTestCase):
                                         re.escape(name)))
                 self.assertIn("Invalid regexp (", p.stderr)
 
+    def test_operator_searches_take_the_spacing_of_their_names(self):
+        # nm names the operators with one space before a type and none
+        # before a symbol; however the expression spaces them, a search
+        # finds the functions of those names.
+        path = os.path.join(os.environ.get("KEZ_DWARF_FIXTURES", ""),
+                            "operators")
+        nm = subprocess.run(["nm", "-C", path], capture_output=True,
+                            text=True, check=True).stdout
+        names = set(re.findall(r"^[0-9a-f]+ [TW] (\S.*)$", nm, re.M))
+        cases = [
+            ("operator  long", "Money::operator long() const"),
+            ("operator\tlong", "Money::operator long() const"),
+            ("operator +", "Money::operator+(Money const&) const"),
+            ("operator  ==", "Money::operator==(Money const&) const"),
+            ("operator \\[\\]", "Money::operator[](int) const"),
+            ("operator -", "operator-(Money const&, Money const&)"),
+        ]
+        for expression, name in cases:
+            with self.subTest(expression=expression):
+                self.assertIn(name, names)
+                p = self.run_kez("-batch", "-nx", "-iex",
+                                 "set debug-file-directory /nonexistent",
+                                 "-ex", "info functions " + expression,
+                                 path)
+                self.assertEqual(p.stderr, "")
+                found = re.findall(r"^\S.* (\S*operator.*);$", p.stdout,
+                                   re.M)
+                self.assertEqual(found, [name], p.stdout)
+        errors = [
+            ("operator \\[]",
+             "mismatched quoting on brackets, try 'operator\\[\\]'"),
+            ("operator \\[x", "nothing is allowed between '[' and ']'"),
+            ("operator ( )", "`operator ()' must be specified without "
+             "whitespace in `()'"),
+            ("operator ?", "`operator ?:' must be specified without "
+             "whitespace in `?:'"),
+            ("operator [ ]", "`operator []' must be specified without "
+             "whitespace in `[]'"),
+            ("operator @", "`operator @' not supported"),
+        ]
+        argv = ["-batch", "-nx"]
+        for expression, _ in errors:
+            argv += ["-ex", "info functions " + expression]
+        p = self.run_kez(*argv, path)
+        self.assertEqual(p.stderr, "".join(m + "\n" for _, m in errors))
+
     def test_info_variables_types_sources_and_rbreak(self):
         p = self.kez("info variables", "info types .", "info sources",
                      "rbreak ^sam", "rbreak two.c : ^sam", "info breakpoints",
@@ -663,6 +857,14 @@ class SourceCommands(KezTestCase):
         self.assertEqual([l for l in out if l.startswith("list stack.c:")],
                          ["list stack.c:" + f for f in functions])
         self.assertIn("list stack.c", out)
+        # The breakpoint commands complete locations as "list" does: a
+        # symbol of the file after "FILE:".
+        p = self.kez("complete break stack.c:level", "complete tbreak "
+                     "stack.c:level4", "complete break 'stack.c':lev")
+        self.assertEqual(p.stdout.splitlines(),
+                         ["break stack.c:" + f for f in functions]
+                         + ["tbreak stack.c:level4"]
+                         + ["break 'stack.c':" + f for f in functions])
 
     def test_completion_in_a_terminal(self):
         import pexpect

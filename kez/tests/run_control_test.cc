@@ -651,7 +651,11 @@ TEST_F (RunControlTest, BreakByAddressAndLineAndPending)
 	     "Breakpoint 1 at 0x150: file t.c, line 11.\n");
   EXPECT_EQ (run ("break t.c:20"),
 	     "Breakpoint 2 at 0x304: file t.c, line 20.\n");
-  EXPECT_EQ (run ("break 99"), "No line 99 in file \"t.c\".");
+  /* A line that is not there may come with a library loaded later.  */
+  EXPECT_EQ (run ("break 99"),
+	     "Make breakpoint pending on future shared library load? "
+	     "(y or [n]) [answered N; input not from terminal]\n"
+	     "No line 99 in the current file.\n");
   /* The query goes to standard output, the reason to standard error.  */
   EXPECT_EQ (run ("break nosuch"),
 	     "Make breakpoint pending on future shared library load? "

@@ -459,8 +459,8 @@ TEST_F (SymtabTest, LocationLineNumbersBeyondAnIntNameNoLine)
     { "+1", "main.c:11" },
     { "main:done:-1", "main.c:10" },
     /* Past the last line of an int: no line, not a wrapped one.  */
-    { "+2147483647", "No line 2147483647 in file \"main.c\"." },
-    { "+99999999999999999999", "No line 2147483647 in file \"main.c\"." },
+    { "+2147483647", "No line 2147483647 in the current file." },
+    { "+99999999999999999999", "No line 2147483647 in the current file." },
     { "main.c:4294967307", "No line 2147483647 in file \"main.c\"." },
     { "-99999999999", "main.c:10" },
     { "main:done:+2147483647", "No line 2147483647 in file \"main.c\"." },
