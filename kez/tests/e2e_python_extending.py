@@ -112,6 +112,32 @@ class Extending(KezTestCase):
         self.assertEqual(err, "")
 
 
+    def test_integer_parameters(self):
+        out, err = self.run_script("integer_parameters.py",
+                                   "show test-int", "show test-zint")
+        too_large = "OverflowError Python int too large to convert to C int"
+        results = {
+            # kind: 0, -5, 12, then numbers beyond the 32 bits of a setting
+            "uinteger": ("None", "RuntimeError Range exceeded.", "12"),
+            "integer": ("None", "-5", "12"),
+            "zinteger": ("0", "-5", "12"),
+        }
+        expected = []
+        for kind, small in results.items():
+            for number, result in zip((0, -5, 12), small):
+                kept = result if "Error" not in result else "9"
+                expected.append("%s %d: %s (%s)" % (kind, number, result,
+                                                    kept))
+            for number in (2 ** 31, 2 ** 32, 2 ** 40 + 3):
+                # A number too large is refused, not cut to its low bits.
+                expected.append("%s %d: %s (9)" % (kind, number, too_large))
+        self.assertEqual(out.splitlines(), expected + [
+            "This command is not documented. 9",
+            "This command is not documented. 9",
+        ])
+        self.assertEqual(err, "")
+
+
 class ModuleFunctions(KezTestCase):
     def test_decode_line_and_solib_name(self):
         program = os.path.join(os.environ.get("KEZ_PYTHON_FIXTURES", ""),
