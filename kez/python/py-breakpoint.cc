@@ -39,9 +39,9 @@ struct breakpoint_object
 struct finish_breakpoint_object
 {
   struct breakpoint_object base;
-  /* The type the finishing function returns; null when nothing is
-     captured.  */
-  struct type *return_type;
+  /* The kez.Type of what the finishing function returns (so that the
+     type outlives its object file); null when nothing is captured.  */
+  PyObject *return_type;
   /* The captured return value, None when it could not be read, or null
      before the stop.  */
   PyObject *return_value;
@@ -667,12 +667,14 @@ bpfinishpy_pre_stop_hook (PyObject *obj)
   struct finish_breakpoint_object *self
     = (struct finish_breakpoint_object *) obj;
   kez_assert (self->return_value == nullptr);
-  if (self->return_type == nullptr)
+  struct type *return_type = self->return_type != nullptr
+			     ? py_type_unwrap (self->return_type) : nullptr;
+  if (return_type == nullptr)
     return;
   PyObject *result = nullptr;
   if (!py_guarded ([&] ()
 	{
-	  struct value *value = finish_return_value (self->return_type);
+	  struct value *value = finish_return_value (return_type);
 	  if (value == nullptr)
 	    {
 	      result = Py_None;
@@ -766,7 +768,8 @@ bpfinishpy_init (PyObject *self, PyObject *args, PyObject *kw)
     }
 
   /* What the function returns, when it returns something.  */
-  obj->return_type = nullptr;
+  Py_CLEAR (obj->return_type);
+  struct type *return_type = nullptr;
   {
     struct exception_record rec;
     catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
@@ -778,11 +781,17 @@ bpfinishpy_init (PyObject *self, PyObject *args, PyObject *kw)
 	struct type *rtype = TYPE_TARGET_TYPE (ftype);
 	if (rtype != nullptr
 	    && TYPE_CODE (check_typedef (rtype)) != TYPE_CODE_VOID)
-	  obj->return_type = check_typedef (rtype);
+	  return_type = check_typedef (rtype);
       });
     if (rec.reason < 0)
-      obj->return_type = nullptr;
+      return_type = nullptr;
   }
+  if (return_type != nullptr)
+    {
+      obj->return_type = type_to_py_type (return_type);
+      if (obj->return_type == nullptr)
+	PyErr_Clear ();
+    }
 
   obj->base.number = -1;
   obj->base.bp = nullptr;
@@ -811,6 +820,7 @@ static void
 bpfinishpy_dealloc (PyObject *self)
 {
   Py_XDECREF (((struct finish_breakpoint_object *) self)->return_value);
+  Py_XDECREF (((struct finish_breakpoint_object *) self)->return_type);
   Py_TYPE (self)->tp_free (self);
 }
 
