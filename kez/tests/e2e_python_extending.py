@@ -77,7 +77,7 @@ class Extending(KezTestCase):
             "python print(v.value)", "set print test-colour green",
             "show print test-colour", "python print(c.value)",
             "show test-limit", "help set test-verbose")
-        self.assertEqual(out.splitlines()[:18], [
+        self.assertEqual(out.splitlines()[:19], [
             "uint0: None None",
             "uint7: 7",
             "auto: None",
@@ -92,12 +92,14 @@ class Extending(KezTestCase):
             "err: An enumeration is required for PARAM_ENUM.",
             "err: Only PARAM_ENUM accepts a fourth argument.",
             "err: Invalid command class argument.",
+            # Settings take no user command class.
+            "err: Invalid command class argument.",
             "err: Invalid parameter class argument.",
             "param: print elements 200",
             "err: Could not find parameter `no-such-thing'.",
             "err: `print' is not a parameter.",
         ])
-        self.assertEqual(out.splitlines()[18:], [
+        self.assertEqual(out.splitlines()[19:], [
             # Without get_set_string the set doc is printed.
             "Set the talk level.",
             "Show the talk level. on",
