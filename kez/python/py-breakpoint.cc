@@ -290,10 +290,10 @@ bppy_set_hit_count (PyObject *self, PyObject *value, void *)
   struct breakpoint *b = bp_require_valid (self);
   if (b == nullptr || bp_refuse_delete (value, "hit_count"))
     return -1;
-  long l = -1;
-  if (PyLong_Check (value) && !py_to_int32 (value, &l))
-    return -1;
-  if (l != 0)
+  /* Only zero is accepted; any other number, however large, is refused
+     with the same message.  */
+  int is_zero = PyLong_Check (value) && _PyLong_Sign (value) == 0;
+  if (!is_zero)
     {
       PyErr_SetString (PyExc_AttributeError,
 		       "The value of `hit_count' must be zero.");

@@ -39,6 +39,7 @@ class BreakpointsAndEvents(KezTestCase):
             "temp: True",
             "ignore: 0",
             "err: The value of `hit_count' must be zero.",
+            "err: The value of `hit_count' must be zero.",
             "cond: argc > 0",
             "err: Only one stop condition allowed.  There is currently a "
             "KEZ stop condition defined for this breakpoint.",
