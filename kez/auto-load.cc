@@ -100,23 +100,6 @@ auto_load_debug (const char *fmt, ...)
   va_end (ap);
 }
 
-/* Expand $datadir and $debugdir in the directory list TEXT and split it.  */
-static VEC (char_ptr) *
-auto_load_expand_dir_vars (const char *text)
-{
-  char *copy = mem_strdup (text);
-  path_substitute_component (&copy, "$datadir",
-			     data_directory != nullptr ? data_directory : "");
-  path_substitute_component (&copy, "$debugdir",
-			     separate_debug_directory != nullptr
-			     ? separate_debug_directory : "");
-  if (strcmp (copy, text) != 0)
-    auto_load_debug ("auto-load: Expanded $-variables to \"%s\".\n", copy);
-  VEC (char_ptr) *dirs = path_list_split (copy);
-  mem_free (copy);
-  return dirs;
-}
-
 static void
 free_dir_vec (VEC (char_ptr) **vec)
 {
@@ -124,6 +107,40 @@ free_dir_vec (VEC (char_ptr) **vec)
   for (unsigned ix = 0; VEC_iterate (char_ptr, *vec, ix, dir); ix++)
     mem_free (dir);
   VEC_free (char_ptr, *vec);
+}
+
+/* Expand $datadir and $debugdir in the directory list TEXT and split it.
+   An entry that only named a directory which is not set is dropped: left
+   empty it would match every file.  */
+static VEC (char_ptr) *
+auto_load_expand_dir_vars (const char *text)
+{
+  VEC (char_ptr) *entries = path_list_split (text);
+  VEC (char_ptr) *dirs = nullptr;
+  std::string expanded;
+  char *entry;
+  for (unsigned ix = 0; VEC_iterate (char_ptr, entries, ix, entry); ix++)
+    {
+      char *copy = mem_strdup (entry);
+      path_substitute_component (&copy, "$datadir",
+				 data_directory != nullptr
+				 ? data_directory : "");
+      path_substitute_component (&copy, "$debugdir",
+				 separate_debug_directory != nullptr
+				 ? separate_debug_directory : "");
+      if (ix > 0)
+	expanded += ';';
+      expanded += copy;
+      if (*copy == '\0' && *entry != '\0')
+	mem_free (copy);
+      else
+	VEC_safe_push (char_ptr, dirs, copy);
+    }
+  free_dir_vec (&entries);
+  if (expanded != text)
+    auto_load_debug ("auto-load: Expanded $-variables to \"%s\".\n",
+		     expanded.c_str ());
+  return dirs;
 }
 
 static void

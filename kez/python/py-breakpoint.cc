@@ -39,9 +39,9 @@ struct breakpoint_object
 struct finish_breakpoint_object
 {
   struct breakpoint_object base;
-  /* The type the finishing function returns; null when nothing is
-     captured.  */
-  struct type *return_type;
+  /* The kez.Type of what the finishing function returns (so that the
+     type outlives its object file); null when nothing is captured.  */
+  PyObject *return_type;
   /* The captured return value, None when it could not be read, or null
      before the stop.  */
   PyObject *return_value;
@@ -55,6 +55,8 @@ static std::map<struct breakpoint *, struct breakpoint_object *> bp_objects;
 int bp_objects_live;
 /* The object whose __init__ is creating a breakpoint right now.  */
 static struct breakpoint_object *bp_object_pending;
+/* How many "stop" methods are running, deciding about a stop.  */
+static int stop_methods_running;
 
 static void bpfinishpy_pre_stop_hook (PyObject *obj);
 static void bpfinishpy_post_stop_hook (PyObject *obj);
@@ -288,10 +290,10 @@ bppy_set_hit_count (PyObject *self, PyObject *value, void *)
   struct breakpoint *b = bp_require_valid (self);
   if (b == nullptr || bp_refuse_delete (value, "hit_count"))
     return -1;
-  long l = -1;
-  if (PyLong_Check (value) && !py_to_int32 (value, &l))
-    return -1;
-  if (l != 0)
+  /* Only zero is accepted; any other number, however large, is refused
+     with the same message.  */
+  int is_zero = PyLong_Check (value) && _PyLong_Sign (value) == 0;
+  if (!is_zero)
     {
       PyErr_SetString (PyExc_AttributeError,
 		       "The value of `hit_count' must be zero.");
@@ -430,6 +432,15 @@ bppy_delete (PyObject *self, PyObject *)
   struct breakpoint *b = bp_require_valid (self);
   if (b == nullptr)
     return nullptr;
+  /* The debugger is still going through the breakpoints of the stop and
+     would use the deleted one.  */
+  if (stop_methods_running > 0)
+    {
+      PyErr_SetString (PyExc_RuntimeError,
+		       "Cannot delete a breakpoint while a stop method "
+		       "runs.");
+      return nullptr;
+    }
   if (!py_guarded ([&] () { delete_breakpoint (b); }))
     return nullptr;
   Py_RETURN_NONE;
@@ -612,7 +623,9 @@ py_breakpoint_stop_check (const struct extension_language_defn *,
     bpfinishpy_pre_stop_hook (obj);
   if (PyObject_HasAttrString (obj, "stop"))
     {
+      stop_methods_running++;
       PyObject *result = PyObject_CallMethod (obj, "stop", nullptr);
+      stop_methods_running--;
       verdict = EXT_LANG_BP_STOP_YES;
       if (result != nullptr)
 	{
@@ -667,12 +680,14 @@ bpfinishpy_pre_stop_hook (PyObject *obj)
   struct finish_breakpoint_object *self
     = (struct finish_breakpoint_object *) obj;
   kez_assert (self->return_value == nullptr);
-  if (self->return_type == nullptr)
+  struct type *return_type = self->return_type != nullptr
+			     ? py_type_unwrap (self->return_type) : nullptr;
+  if (return_type == nullptr)
     return;
   PyObject *result = nullptr;
   if (!py_guarded ([&] ()
 	{
-	  struct value *value = finish_return_value (self->return_type);
+	  struct value *value = finish_return_value (return_type);
 	  if (value == nullptr)
 	    {
 	      result = Py_None;
@@ -766,7 +781,8 @@ bpfinishpy_init (PyObject *self, PyObject *args, PyObject *kw)
     }
 
   /* What the function returns, when it returns something.  */
-  obj->return_type = nullptr;
+  Py_CLEAR (obj->return_type);
+  struct type *return_type = nullptr;
   {
     struct exception_record rec;
     catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
@@ -778,11 +794,17 @@ bpfinishpy_init (PyObject *self, PyObject *args, PyObject *kw)
 	struct type *rtype = TYPE_TARGET_TYPE (ftype);
 	if (rtype != nullptr
 	    && TYPE_CODE (check_typedef (rtype)) != TYPE_CODE_VOID)
-	  obj->return_type = check_typedef (rtype);
+	  return_type = check_typedef (rtype);
       });
     if (rec.reason < 0)
-      obj->return_type = nullptr;
+      return_type = nullptr;
   }
+  if (return_type != nullptr)
+    {
+      obj->return_type = type_to_py_type (return_type);
+      if (obj->return_type == nullptr)
+	PyErr_Clear ();
+    }
 
   obj->base.number = -1;
   obj->base.bp = nullptr;
@@ -811,6 +833,7 @@ static void
 bpfinishpy_dealloc (PyObject *self)
 {
   Py_XDECREF (((struct finish_breakpoint_object *) self)->return_value);
+  Py_XDECREF (((struct finish_breakpoint_object *) self)->return_type);
   Py_TYPE (self)->tp_free (self);
 }
 

@@ -10,7 +10,9 @@ struct lazy_string_object
   CORE_ADDR address;
   char *encoding;
   long length;
-  struct type *type;
+  /* A kez.Type rather than the bare type, so that the type is copied
+     with the other types of Python when its object file goes.  */
+  PyObject *type;
 };
 
 PyTypeObject lazy_string_object_type;
@@ -36,11 +38,17 @@ py_lazy_string_new (CORE_ADDR address, long length, const char *encoding,
     = PyObject_New (struct lazy_string_object, &lazy_string_object_type);
   if (obj == nullptr)
     return nullptr;
+  obj->type = type_to_py_type (type);
+  if (obj->type == nullptr)
+    {
+      obj->encoding = nullptr;
+      Py_DECREF (obj);
+      return nullptr;
+    }
   obj->address = address;
   obj->length = length;
   obj->encoding = (encoding != nullptr && *encoding != '\0')
 		  ? mem_strdup (encoding) : nullptr;
-  obj->type = type;
   return (PyObject *) obj;
 }
 
@@ -57,7 +65,7 @@ py_lazy_string_extract (PyObject *obj, CORE_ADDR *address, struct type **type,
   kez_assert (py_lazy_string_check (obj));
   struct lazy_string_object *lazy = (struct lazy_string_object *) obj;
   *address = lazy->address;
-  *type = lazy->type;
+  *type = py_type_unwrap (lazy->type);
   *length = lazy->length;
   *encoding = lazy->encoding != nullptr ? mem_strdup (lazy->encoding)
 				       : nullptr;
@@ -66,7 +74,9 @@ py_lazy_string_extract (PyObject *obj, CORE_ADDR *address, struct type **type,
 static void
 stpy_dealloc (PyObject *self)
 {
-  mem_free (((struct lazy_string_object *) self)->encoding);
+  struct lazy_string_object *obj = (struct lazy_string_object *) self;
+  mem_free (obj->encoding);
+  Py_XDECREF (obj->type);
   Py_TYPE (self)->tp_free (self);
 }
 
@@ -94,7 +104,8 @@ stpy_get_encoding (PyObject *self, void *)
 static PyObject *
 stpy_get_type (PyObject *self, void *)
 {
-  return type_to_py_type (((struct lazy_string_object *) self)->type);
+  return type_to_py_type
+    (py_type_unwrap (((struct lazy_string_object *) self)->type));
 }
 
 static PyObject *
@@ -110,7 +121,8 @@ stpy_convert_to_value (PyObject *self, PyObject *)
   PyObject *result = nullptr;
   if (!py_guarded ([&] ()
 	{
-	  result = value_to_py_value (value_at_address_lazy (obj->type,
+	  struct type *type = py_type_unwrap (obj->type);
+	  result = value_to_py_value (value_at_address_lazy (type,
 							     obj->address));
 	}))
     return nullptr;

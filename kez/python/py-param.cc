@@ -392,7 +392,8 @@ parmpy_init (PyObject *self, PyObject *args, PyObject *)
   if (!PyArg_ParseTuple (args, "sii|O", &name, &command_class, &param_kind,
 			 &enum_values))
     return -1;
-  if (!cmdpy_valid_class (command_class))
+  /* Settings take the command classes of commands, less the user's.  */
+  if (!cmdpy_valid_class (command_class) || command_class == COMMAND_USER)
     {
       PyErr_SetString (PyExc_RuntimeError,
 		       "Invalid command class argument.");

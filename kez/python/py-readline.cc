@@ -41,7 +41,7 @@ py_readline_hook (FILE *, FILE *, const char *prompt)
       copy[length] = '\n';
       copy[length + 1] = '\0';
     }
-  mem_free (line);
+  /* LINE is the reader's own buffer.  */
   return copy;
 }
 

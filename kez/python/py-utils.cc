@@ -8,6 +8,8 @@
 #include "cleanups.h"
 #include "value.h"
 
+#include <climits>
+
 int
 py_text_check (PyObject *obj)
 {
@@ -153,7 +155,16 @@ int
 py_to_int32 (PyObject *obj, long *result)
 {
   *result = PyLong_AsLong (obj);
-  return !(*result == -1 && PyErr_Occurred ());
+  if (*result == -1 && PyErr_Occurred ())
+    return 0;
+  /* The callers store the number in an int.  */
+  if (*result < INT_MIN || *result > INT_MAX)
+    {
+      PyErr_SetString (PyExc_OverflowError,
+		       "Python int too large to convert to C int");
+      return 0;
+    }
+  return 1;
 }
 
 PyObject *

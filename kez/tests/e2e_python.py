@@ -281,6 +281,20 @@ class PythonScripts(KezTestCase):
             "value: 11 struct S",
         ])
 
+    def test_types_kept_past_their_object_file(self):
+        # valgrind sees a read of the freed types that a plain run may
+        # survive.
+        proc = subprocess.run(
+            ["valgrind", "-q", "--error-exitcode=97", kez_e2e.KEZ,
+             "-batch", "-nx", "-iex", "set debug-file-directory /nonexistent",
+             "-x", os.path.join(SCRIPTS, "unload_types.py"),
+             "--args", os.path.join(FIXTURES, "pyfix")],
+            capture_output=True, text=True, cwd=self.cwd, env=self.env,
+            timeout=300)
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+        self.assertIn("finish-stop: 43 int\n", proc.stdout)
+        self.assertIn("lazy: const char 1 const char\n", proc.stdout)
+
 
 class PythonCommands(KezTestCase):
     def batch(self, *commands, stdin=""):

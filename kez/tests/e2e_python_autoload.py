@@ -128,6 +128,23 @@ class AutoLoad(KezTestCase):
                       "auto-load files is $debugdir;$datadir/auto-load.\n",
                       out)
 
+    def test_unset_debug_directory_opens_nothing(self):
+        # With no debug-file directory the "$debugdir" entry of the default
+        # safe path names no directory: it must neither match every file
+        # nor stand for the current directory.
+        program, script = self.place("pyprint", "prog")
+        loaded = "loaded for %s\n" % program
+        args = ["-batch", "-nx", "-iex", "set debug-file-directory",
+                "-iex", "set debug auto-load on", program,
+                "-ex", "file", "-ex", "file " + program]
+        for cwd in (self.tmp, self.bindir):
+            with self.subTest(cwd=cwd):
+                proc = self.run_kez(*args, cwd=cwd, timeout=60)
+                self.assertNotIn(loaded, proc.stdout)
+                self.assertEqual(proc.stderr.count(
+                    DECLINED % (script, "$debugdir;$datadir/auto-load")), 2)
+                self.assertNotIn('Using directory "".', proc.stderr)
+
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)

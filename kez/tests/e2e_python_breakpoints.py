@@ -3,6 +3,7 @@ scripts connect to: fixtures/python/breakpoints.py makes breakpoints whose
 stop methods decide, checks their attributes and errors, and prints every
 stop, continue and exit event it receives while pyprint runs."""
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -37,6 +38,7 @@ class BreakpointsAndEvents(KezTestCase):
             "err: Cannot understand watchpoint access type.",
             "temp: True",
             "ignore: 0",
+            "err: The value of `hit_count' must be zero.",
             "err: The value of `hit_count' must be zero.",
             "cond: argc > 0",
             "err: Only one stop condition allowed.  There is currently a "
@@ -109,6 +111,38 @@ class BreakpointsAndEvents(KezTestCase):
         self.assertIn("Python Exception <class 'ValueError'> bad stop: ",
                       err)
         self.assertIn("stop-event: BreakpointEvent", out)
+
+    def test_stop_method_cannot_delete_breakpoints(self):
+        # The debugger is still going through the breakpoints of the stop
+        # while a stop method runs, so deleting one of them then is
+        # refused; valgrind would see the use of a deleted one.
+        script = (
+            "python\n"
+            "other = kez.Breakpoint('add')\n"
+            "class Deleting(kez.Breakpoint):\n"
+            "    def stop(self):\n"
+            "        for b in (self, other):\n"
+            "            try:\n"
+            "                b.delete()\n"
+            "            except RuntimeError as e:\n"
+            "                print('refused:', b.number, e)\n"
+            "        return False\n"
+            "d = Deleting('add')\n"
+            "end")
+        proc = subprocess.run(
+            ["valgrind", "-q", "--error-exitcode=97", kez_e2e.KEZ,
+             "-batch", "-nx", "-iex", "set debug-file-directory /nonexistent",
+             "-ex", script, "-ex", "run",
+             "-ex", "python print('valid:', d.is_valid(), other.is_valid())",
+             "-ex", "python d.delete(); print('deleted:', d.is_valid())",
+             os.path.join(FIXTURES, "pyfix")],
+            capture_output=True, text=True, cwd=self.cwd, env=self.env,
+            timeout=300)
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+        refusal = "Cannot delete a breakpoint while a stop method runs."
+        self.assertIn("refused: 2 %s\nrefused: 1 %s\n" % (refusal, refusal),
+                      proc.stdout)
+        self.assertIn("valid: True True\ndeleted: False\n", proc.stdout)
 
 
 if __name__ == "__main__":

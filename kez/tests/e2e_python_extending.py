@@ -77,7 +77,7 @@ class Extending(KezTestCase):
             "python print(v.value)", "set print test-colour green",
             "show print test-colour", "python print(c.value)",
             "show test-limit", "help set test-verbose")
-        self.assertEqual(out.splitlines()[:18], [
+        self.assertEqual(out.splitlines()[:19], [
             "uint0: None None",
             "uint7: 7",
             "auto: None",
@@ -92,12 +92,14 @@ class Extending(KezTestCase):
             "err: An enumeration is required for PARAM_ENUM.",
             "err: Only PARAM_ENUM accepts a fourth argument.",
             "err: Invalid command class argument.",
+            # Settings take no user command class.
+            "err: Invalid command class argument.",
             "err: Invalid parameter class argument.",
             "param: print elements 200",
             "err: Could not find parameter `no-such-thing'.",
             "err: `print' is not a parameter.",
         ])
-        self.assertEqual(out.splitlines()[18:], [
+        self.assertEqual(out.splitlines()[19:], [
             # Without get_set_string the set doc is printed.
             "Set the talk level.",
             "Show the talk level. on",
@@ -108,6 +110,32 @@ class Extending(KezTestCase):
             "This command is not documented. 7",
             "Set the talk level.",
             "Whether the tests talk a lot.",
+        ])
+        self.assertEqual(err, "")
+
+
+    def test_integer_parameters(self):
+        out, err = self.run_script("integer_parameters.py",
+                                   "show test-int", "show test-zint")
+        too_large = "OverflowError Python int too large to convert to C int"
+        results = {
+            # kind: 0, -5, 12, then numbers beyond the 32 bits of a setting
+            "uinteger": ("None", "RuntimeError Range exceeded.", "12"),
+            "integer": ("None", "-5", "12"),
+            "zinteger": ("0", "-5", "12"),
+        }
+        expected = []
+        for kind, small in results.items():
+            for number, result in zip((0, -5, 12), small):
+                kept = result if "Error" not in result else "9"
+                expected.append("%s %d: %s (%s)" % (kind, number, result,
+                                                    kept))
+            for number in (2 ** 31, 2 ** 32, 2 ** 40 + 3):
+                # A number too large is refused, not cut to its low bits.
+                expected.append("%s %d: %s (9)" % (kind, number, too_large))
+        self.assertEqual(out.splitlines(), expected + [
+            "This command is not documented. 9",
+            "This command is not documented. 9",
         ])
         self.assertEqual(err, "")
 

@@ -40,6 +40,34 @@ class PythonInteractive(KezTestCase):
         child.sendline("quit")
         child.expect(pexpect.EOF)
 
+    def test_python_lines_leave_the_debugger_buffer_alone(self):
+        # The lines read for Python come from the debugger's own line
+        # buffer, which stays in use for the debugger's next commands;
+        # valgrind sees any use of it after it was freed.
+        child = pexpect.spawn("valgrind", ["-q", "--error-exitcode=97",
+                                           kez_e2e.KEZ, "-nx", "-q"],
+                              cwd=self.cwd, env=self.env, encoding="utf-8",
+                              timeout=120)
+        self.addCleanup(child.close, force=True)
+        child.expect_exact("(kez) ")
+        child.sendline("python-interactive")
+        child.expect_exact(">>> ")
+        for n in range(3):
+            child.sendline("x = %d * 7" % n)
+            child.expect_exact(">>> ")
+        child.sendeof()
+        child.expect_exact("(kez) ")
+        child.sendline("python print(x + 1)")
+        child.expect_exact("15")
+        child.expect_exact("(kez) ")
+        child.sendline("echo after the prompt\\n")
+        child.expect_exact("after the prompt")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+        child.close()
+        self.assertEqual(child.exitstatus, 0, child.before)
+
     def test_prompt_hook(self):
         child = self.spawn("-nx", "-q")
         child.expect_exact("(kez) ")
