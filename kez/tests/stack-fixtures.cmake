@@ -1,67 +1,35 @@
-# The program the stack-command tests stop inside a five-deep chain of
-# calls, position-dependent and position-independent.
 set(KEZ_STACK_FIXTURES ${CMAKE_CURRENT_BINARY_DIR}/stack-fixtures)
-set(stack_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/stack/stack.c)
-add_custom_command(
-  OUTPUT ${KEZ_STACK_FIXTURES}/stack ${KEZ_STACK_FIXTURES}/stack-pie
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
-  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_STACK_FIXTURES}/stack
-	  ${stack_src}
-  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie
-	  -o ${KEZ_STACK_FIXTURES}/stack-pie ${stack_src}
-  DEPENDS ${stack_src}
-  VERBATIM)
-add_custom_target(kez_stack_fixtures ALL
-  DEPENDS ${KEZ_STACK_FIXTURES}/stack ${KEZ_STACK_FIXTURES}/stack-pie)
+
+# Builds the C program NAME from the sources after it, position-dependent
+# (NAME) and position-independent (NAME-pie), under target TARGET.
+function(kez_stack_fixture target name)
+  set(out ${KEZ_STACK_FIXTURES}/${name})
+  add_custom_command(
+    OUTPUT ${out} ${out}-pie
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
+    COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${out} ${ARGN}
+    COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie -o ${out}-pie ${ARGN}
+    DEPENDS ${ARGN}
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${out} ${out}-pie)
+endfunction()
+
+# The program the stack-command tests stop inside a five-deep chain of
+# calls.
+set(stack_dir ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/stack)
+kez_stack_fixture(kez_stack_fixtures stack ${stack_dir}/stack.c)
 
 # A deep recursion, and a frame that overwrites its own saved frame
 # pointer and return address.
-set(deep_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/stack/deep.c)
-add_custom_command(
-  OUTPUT ${KEZ_STACK_FIXTURES}/deep ${KEZ_STACK_FIXTURES}/deep-pie
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
-  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_STACK_FIXTURES}/deep
-	  ${deep_src}
-  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie
-	  -o ${KEZ_STACK_FIXTURES}/deep-pie ${deep_src}
-  DEPENDS ${deep_src}
-  VERBATIM)
-add_custom_target(kez_deep_fixtures ALL
-  DEPENDS ${KEZ_STACK_FIXTURES}/deep ${KEZ_STACK_FIXTURES}/deep-pie)
+kez_stack_fixture(kez_deep_fixtures deep ${stack_dir}/deep.c)
 
 # An inlined call whose code carries a function symbol of its own.
-set(marked_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/stack/marked.c)
-add_custom_command(
-  OUTPUT ${KEZ_STACK_FIXTURES}/marked ${KEZ_STACK_FIXTURES}/marked-pie
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
-  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_STACK_FIXTURES}/marked
-	  ${marked_src}
-  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie
-	  -o ${KEZ_STACK_FIXTURES}/marked-pie ${marked_src}
-  DEPENDS ${marked_src}
-  VERBATIM)
-add_custom_target(kez_marked_fixtures ALL
-  DEPENDS ${KEZ_STACK_FIXTURES}/marked ${KEZ_STACK_FIXTURES}/marked-pie)
+kez_stack_fixture(kez_marked_fixtures marked ${stack_dir}/marked.c)
 
 # Two files that each define a static function of the same name.
-set(twofiles_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/twofiles/one.c
+kez_stack_fixture(kez_twofiles_fixture twofiles
+  ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/twofiles/one.c
   ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/twofiles/two.c)
-add_custom_command(
-  OUTPUT ${KEZ_STACK_FIXTURES}/twofiles
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
-  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_STACK_FIXTURES}/twofiles
-	  ${twofiles_src}
-  DEPENDS ${twofiles_src}
-  VERBATIM)
-add_custom_command(
-  OUTPUT ${KEZ_STACK_FIXTURES}/twofiles-pie
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
-  COMMAND gcc -g -gdwarf-4 -O0 -pie -fPIE
-	  -o ${KEZ_STACK_FIXTURES}/twofiles-pie ${twofiles_src}
-  DEPENDS ${twofiles_src}
-  VERBATIM)
-add_custom_target(kez_twofiles_fixture ALL
-  DEPENDS ${KEZ_STACK_FIXTURES}/twofiles ${KEZ_STACK_FIXTURES}/twofiles-pie)
 
 # A program with two worker threads.
 set(threads_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/threads/threads.c)
