@@ -2408,6 +2408,9 @@ dwarf_decode_lines (struct line_header *lh, const char *comp_dir,
 		    switch (sub)
 		      {
 		      case DW_LNE_end_sequence:
+			/* The closing row of a sequence whose address was 0
+			   is recorded again.  */
+			ignore_rows = false;
 			end_sequence = true;
 			break;
 		      case DW_LNE_set_address:
@@ -2475,14 +2478,15 @@ dwarf_decode_lines (struct line_header *lh, const char *comp_dir,
 		  break;
 		case DW_LNS_set_file:
 		  {
-		    unsigned int new_file = cur.uleb ();
-		    if (!file_ok (new_file))
+		    /* A bad number still becomes the current file: the rows
+		       that follow belong to no file and are dropped.  */
+		    file = cur.uleb ();
+		    if (!file_ok (file))
 		      raise_complaint (&symfile_complaints,
 				       ".debug_line section has line data "
 				       "without a file");
 		    else
 		      {
-			file = new_file;
 			if (!decode_for_pst_p)
 			  {
 			    last_subfile = current_subfile;

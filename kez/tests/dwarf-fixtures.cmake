@@ -264,13 +264,22 @@ add_custom_command(
   DEPENDS ${dw_src}/calls.s
   VERBATIM)
 
+# A line-number program with the cases compilers do not emit, written by
+# hand.
+add_custom_command(
+  OUTPUT ${dw_out}/lines
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}
+  COMMAND ${KEZ_FIXTURE_CC} -no-pie -o ${dw_out}/lines ${dw_src}/lines.s
+  DEPENDS ${dw_src}/lines.s
+  VERBATIM)
+
 add_custom_target(kez_dwarf_fixtures ALL
   DEPENDS ${dw_out}/prog ${dw_out}/mixed ${dw_out}/types ${dw_out}/locs-O0
 	  ${dw_out}/prog-split ${dw_out}/dwz/prog-a ${dw_out}/abs/prog-abs
 	  ${dw_out}/macros ${dw_out}/macros-dwz/a ${dw_out}/typed-O2
 	  ${dw_out}/scopes-O0 ${dw_out}/scopes-O2 ${dw_out}/implicit-O2
 	  ${dw_out}/physnames ${dw_out}/renamed
-	  ${dw_out}/calls)
+	  ${dw_out}/calls ${dw_out}/lines)
 
 # The unit tests read the fixtures too (the test program is defined after
 # this file is included).
