@@ -9652,16 +9652,20 @@ write_psymtabs_to_index (struct objfile *objfile, const char *dir)
   std::unordered_set<const struct partial_symbol *> added;
   std::map<const struct partial_symtab *, ULONGEST> cu_numbers;
   std::string cu_list, types_list, addr_area;
+  /* Units without a partial symtab (unreadable ones) are left out of the
+     CU list; the numbers of the others follow their place in the list,
+     which is all the reader knows of them.  */
   const auto &units = dwarf2_per_objfile->all_comp_units;
+  ULONGEST n_written = 0;
   for (ULONGEST i = 0; i < units.size (); i++)
     {
       struct partial_symtab *pst = units[i]->psymtab;
       if (pst == nullptr)
 	continue;
       if (pst->user == nullptr)
-	write_psymtab_symbols (objfile, table, added, pst, i, 0);
+	write_psymtab_symbols (objfile, table, added, pst, n_written, 0);
       kez_assert (cu_numbers.count (pst) == 0);
-      cu_numbers[pst] = i;
+      cu_numbers[pst] = n_written++;
       index_put64 (cu_list, units[i]->offset);
       index_put64 (cu_list, units[i]->length);
     }
@@ -9673,7 +9677,7 @@ write_psymtabs_to_index (struct objfile *objfile, const char *dir)
   if (w.open)
     index_address_entry (&w, (CORE_ADDR) -1);
 
-  ULONGEST tu_number = units.size ();
+  ULONGEST tu_number = n_written;
   for (struct signatured_type *sig : dwarf2_per_objfile->all_type_units)
     {
       struct partial_symtab *pst = sig->per_cu.psymtab;

@@ -33,14 +33,17 @@ add_custom_command(
   DEPENDS ${dw_prog_src}
   VERBATIM)
 
-# One unit of version 5 among units of version 4.
+# One unit of version 5 among units of version 4, after them and before
+# them.
 add_custom_command(
-  OUTPUT ${dw_out}/mixed
+  OUTPUT ${dw_out}/mixed ${dw_out}/mixed-first
   COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}
   COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-5 -O0 -c -o ${dw_out}/v5.o
 	  ${dw_src}/v5.c
   COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O0 -no-pie -o ${dw_out}/mixed
 	  ${dw_src}/v5main.c ${dw_out}/v5.o
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O0 -no-pie -o ${dw_out}/mixed-first
+	  ${dw_out}/v5.o ${dw_src}/v5main.c
   DEPENDS ${dw_src}/v5.c ${dw_src}/v5main.c
   VERBATIM)
 
