@@ -750,13 +750,23 @@ read_struct_type (struct stabs_reader *r, const char **pp, bool is_union,
 	{
 	  stabs_field f;
 	  memset (&f.field, 0, sizeof f.field);
-	  if (**pp != '0' && **pp != '1')
+	  if (**pp == '\0')
 	    return nullptr;
+	  if (**pp != '0' && **pp != '1')
+	    raise_complaint (&stabs_book, "Unknown virtual character `%c' "
+			     "for baseclass", **pp);
 	  f.is_virtual = **pp == '1';
 	  (*pp)++;
 	  if (**pp == '\0')
 	    return nullptr;
 	  f.visibility = **pp;
+	  if (f.visibility != '0' && f.visibility != '1'
+	      && f.visibility != '2')
+	    {
+	      raise_complaint (&stabs_book, "Unknown visibility `%c' for "
+			       "baseclass", f.visibility);
+	      f.visibility = '2';
+	    }
 	  (*pp)++;
 	  long offset = strtol (*pp, &end, 10);
 	  if (*end != ',')
@@ -908,6 +918,10 @@ read_struct_type (struct stabs_reader *r, const char **pp, bool is_union,
   cp->n_baseclasses = (int16_t) n_baseclasses;
   for (int i = 0; i < nfields; i++)
     {
+      char v = fields[i].visibility;
+      if (v != '0' && v != '1' && v != '2' && v != '9')
+	raise_complaint (&stabs_book, "Unknown visibility `%c' for field",
+			 v);
       if (fields[i].visibility == '0' || fields[i].field.artificial)
 	stabs_set_field_bit (objfile, &cp->private_field_bits, nfields, i);
       else if (fields[i].visibility == '1')
@@ -1402,6 +1416,11 @@ read_type_1 (struct stabs_reader *r, const char **pp)
 	/* A cross reference "xsNAME:" to a structure, union or enum.  */
 	(*pp)++;
 	char which = **pp;
+	if (which == '\0')
+	  return nullptr;
+	if (which != 's' && which != 'u' && which != 'e')
+	  raise_complaint (&stabs_book, "Unrecognized cross-reference type "
+			   "`%c'", which);
 	(*pp)++;
 	const char *colon = strchr (*pp, ':');
 	if (colon == nullptr)

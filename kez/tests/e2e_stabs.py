@@ -324,7 +324,29 @@ class TypeStrings(KezTestCase):
         ("print sizeof (sunflt)", "= 8"),
         # A structure whose string goes on in the next stab.
         ("ptype struct cont", "type = struct cont {\n    int a;\n    int b;\n}"),
+        # A cross reference of an unknown kind refers to a structure.
+        ("ptype xref", "type = struct mystery {\n    <incomplete type>\n} *"),
+        # Unknown virtuality and visibility characters are read past.
+        ("print sizeof (vbt)", "= 12"),
+        ("ptype struct visf", "type = struct visf {\n    int a;\n}"),
+        # A cross reference that ends with its string takes nothing of the
+        # next string.
+        ("ptype xend", "type = <unknown type>"),
+        ("ptype zzz", "type = int"),
     ]
+
+    def test_complaints_of_unknown_characters(self):
+        r = self.run_kez("-batch", "-nx", "-iex",
+                         "set debug-file-directory /nonexistent",
+                         "-ex", "set complaints 100", "-ex",
+                         "file " + os.path.join(FIXTURES, "edges"),
+                         timeout=60)
+        out = r.stdout + r.stderr
+        for text in ("Unrecognized cross-reference type `q'",
+                     "Unknown virtual character `x' for baseclass",
+                     "Unknown visibility `7' for baseclass",
+                     "Unknown visibility `5' for field"):
+            self.assertIn(text, out)
 
     def test_type_strings(self):
         argv = ["-batch", "-nx", "-iex",
