@@ -1682,6 +1682,24 @@ define_symbol (struct stabs_reader *r, const char *string, CORE_ADDR value,
   symbol_set_language (sym, language, &objfile->objfile_obstack);
   if (nameless)
     name.clear ();
+  /* Names the C++ compilers of old made with their marker characters.  */
+  if (!name.empty () && (name[0] == '$' || name[0] == '.'))
+    switch (string[1])
+      {
+      case 't':
+	name = "this";
+	break;
+      case 'e':
+	name = "eh_throw";
+	break;
+      case 'v':
+      case '_':
+	break;
+      default:
+	raise_complaint (&stabs_book, "Unknown C++ symbol name `%s'",
+			 string);
+	break;
+      }
   symbol_store_names (sym, name.c_str (), name.size (), 1, objfile);
   sym->domain = VAR_DOMAIN;
 

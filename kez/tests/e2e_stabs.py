@@ -333,6 +333,9 @@ class TypeStrings(KezTestCase):
         # next string.
         ("ptype xend", "type = <unknown type>"),
         ("ptype zzz", "type = int"),
+        # Names of the C++ marker characters.
+        ("print this", "= 7"),
+        ("print eh_throw", "= 8"),
     ]
 
     def test_complaints_of_unknown_characters(self):
@@ -345,7 +348,8 @@ class TypeStrings(KezTestCase):
         for text in ("Unrecognized cross-reference type `q'",
                      "Unknown virtual character `x' for baseclass",
                      "Unknown visibility `7' for baseclass",
-                     "Unknown visibility `5' for field"):
+                     "Unknown visibility `5' for field",
+                     "Unknown C++ symbol name `$Qodd:c=i10'"):
             self.assertIn(text, out)
 
     def test_type_strings(self):
