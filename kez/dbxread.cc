@@ -2245,6 +2245,9 @@ process_one_symbol (struct stabs_reader *r, struct stabs_unit_state *u,
 	  break;
 	}
       u->line_seen = false;
+      if (u->function != nullptr && context_stack_depth > 1)
+	raise_complaint (&stabs_book, "unmatched N_LBRAC before symtab pos "
+			 "%d", r->symnum);
       stabs_finish_function (r, u, s.value + r->text_offset);
       u->function_start = s.value + r->text_offset;
       u->function = define_symbol (r, name, u->function_start, s.type,

@@ -351,6 +351,8 @@ class TypeStrings(KezTestCase):
                      "Unknown visibility `5' for field",
                      "Unknown C++ symbol name `$Qodd:c=i10'"):
             self.assertIn(text, out)
+        self.assertRegex(out, r"unmatched N_LBRAC before symtab pos \d+\n")
+        self.assertNotIn("internal-error", out)
 
     def test_type_strings(self):
         argv = ["-batch", "-nx", "-iex",
