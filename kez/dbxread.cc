@@ -886,6 +886,9 @@ read_struct_type (struct stabs_reader *r, const char **pp, bool is_union,
   if (**pp == '~')
     {
       (*pp)++;
+      /* Flags of old compilers for constructors and destructors.  */
+      if (**pp == '=' || **pp == '+' || **pp == '-')
+	(*pp)++;
       if (**pp == '%')
 	{
 	  (*pp)++;
@@ -951,12 +954,19 @@ read_struct_type (struct stabs_reader *r, const char **pp, bool is_union,
       TYPE_VPTR_BASETYPE (st) = vptr_basetype;
       if (vptr_basetype == st)
 	{
+	  int fieldno = -1;
 	  for (int i = nfields - 1; i >= 0; i--)
 	    if (fields[i].field.artificial)
 	      {
-		TYPE_VPTR_FIELDNO (st) = i;
+		fieldno = i;
 		break;
 	      }
+	  TYPE_VPTR_FIELDNO (st) = fieldno;
+	  if (fieldno < 0)
+	    raise_complaint (&stabs_book, "virtual function table pointer "
+			     "not found when defining class `%s'",
+			     TYPE_TAG_NAME (st) != nullptr
+			       ? TYPE_TAG_NAME (st) : "");
 	}
       else
 	TYPE_VPTR_FIELDNO (st) = TYPE_VPTR_FIELDNO (vptr_basetype);

@@ -352,6 +352,10 @@ class TypeStrings(KezTestCase):
                      "Unknown C++ symbol name `$Qodd:c=i10'"):
             self.assertIn(text, out)
         self.assertRegex(out, r"unmatched N_LBRAC before symtab pos \d+\n")
+        # Both classes get as far as their table's class, the one with the
+        # old constructor flag too.
+        self.assertEqual(out.count("virtual function table pointer not "
+                                   "found when defining class"), 2, out)
         self.assertNotIn("internal-error", out)
 
     def test_type_strings(self):
