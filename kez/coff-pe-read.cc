@@ -282,6 +282,14 @@ read_pe_exports (struct objfile *objfile)
 			    sname });
     }
 
+  /* A size beyond the end of the file comes from a broken header; the
+     export data could not be read whole anyway, so do not allocate it.  */
+  ufile_ptr file_size = bfd_get_file_size (dll);
+  if (file_size != 0
+      && ((ufile_ptr) expptr > file_size
+	  || export_size > file_size - (ufile_ptr) expptr))
+    return;
+
   struct export_data data;
   data.rva = export_rva;
   data.bytes.resize (export_size);

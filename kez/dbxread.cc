@@ -750,13 +750,23 @@ read_struct_type (struct stabs_reader *r, const char **pp, bool is_union,
 	{
 	  stabs_field f;
 	  memset (&f.field, 0, sizeof f.field);
-	  if (**pp != '0' && **pp != '1')
+	  if (**pp == '\0')
 	    return nullptr;
+	  if (**pp != '0' && **pp != '1')
+	    raise_complaint (&stabs_book, "Unknown virtual character `%c' "
+			     "for baseclass", **pp);
 	  f.is_virtual = **pp == '1';
 	  (*pp)++;
 	  if (**pp == '\0')
 	    return nullptr;
 	  f.visibility = **pp;
+	  if (f.visibility != '0' && f.visibility != '1'
+	      && f.visibility != '2')
+	    {
+	      raise_complaint (&stabs_book, "Unknown visibility `%c' for "
+			       "baseclass", f.visibility);
+	      f.visibility = '2';
+	    }
 	  (*pp)++;
 	  long offset = strtol (*pp, &end, 10);
 	  if (*end != ',')
@@ -876,6 +886,9 @@ read_struct_type (struct stabs_reader *r, const char **pp, bool is_union,
   if (**pp == '~')
     {
       (*pp)++;
+      /* Flags of old compilers for constructors and destructors.  */
+      if (**pp == '=' || **pp == '+' || **pp == '-')
+	(*pp)++;
       if (**pp == '%')
 	{
 	  (*pp)++;
@@ -908,6 +921,10 @@ read_struct_type (struct stabs_reader *r, const char **pp, bool is_union,
   cp->n_baseclasses = (int16_t) n_baseclasses;
   for (int i = 0; i < nfields; i++)
     {
+      char v = fields[i].visibility;
+      if (v != '0' && v != '1' && v != '2' && v != '9')
+	raise_complaint (&stabs_book, "Unknown visibility `%c' for field",
+			 v);
       if (fields[i].visibility == '0' || fields[i].field.artificial)
 	stabs_set_field_bit (objfile, &cp->private_field_bits, nfields, i);
       else if (fields[i].visibility == '1')
@@ -937,12 +954,19 @@ read_struct_type (struct stabs_reader *r, const char **pp, bool is_union,
       TYPE_VPTR_BASETYPE (st) = vptr_basetype;
       if (vptr_basetype == st)
 	{
+	  int fieldno = -1;
 	  for (int i = nfields - 1; i >= 0; i--)
 	    if (fields[i].field.artificial)
 	      {
-		TYPE_VPTR_FIELDNO (st) = i;
+		fieldno = i;
 		break;
 	      }
+	  TYPE_VPTR_FIELDNO (st) = fieldno;
+	  if (fieldno < 0)
+	    raise_complaint (&stabs_book, "virtual function table pointer "
+			     "not found when defining class `%s'",
+			     TYPE_TAG_NAME (st) != nullptr
+			       ? TYPE_TAG_NAME (st) : "");
 	}
       else
 	TYPE_VPTR_FIELDNO (st) = TYPE_VPTR_FIELDNO (vptr_basetype);
@@ -1402,6 +1426,11 @@ read_type_1 (struct stabs_reader *r, const char **pp)
 	/* A cross reference "xsNAME:" to a structure, union or enum.  */
 	(*pp)++;
 	char which = **pp;
+	if (which == '\0')
+	  return nullptr;
+	if (which != 's' && which != 'u' && which != 'e')
+	  raise_complaint (&stabs_book, "Unrecognized cross-reference type "
+			   "`%c'", which);
 	(*pp)++;
 	const char *colon = strchr (*pp, ':');
 	if (colon == nullptr)
@@ -1663,6 +1692,24 @@ define_symbol (struct stabs_reader *r, const char *string, CORE_ADDR value,
   symbol_set_language (sym, language, &objfile->objfile_obstack);
   if (nameless)
     name.clear ();
+  /* Names the C++ compilers of old made with their marker characters.  */
+  if (!name.empty () && (name[0] == '$' || name[0] == '.'))
+    switch (string[1])
+      {
+      case 't':
+	name = "this";
+	break;
+      case 'e':
+	name = "eh_throw";
+	break;
+      case 'v':
+      case '_':
+	break;
+      default:
+	raise_complaint (&stabs_book, "Unknown C++ symbol name `%s'",
+			 string);
+	break;
+      }
   symbol_store_names (sym, name.c_str (), name.size (), 1, objfile);
   sym->domain = VAR_DOMAIN;
 
@@ -2208,6 +2255,9 @@ process_one_symbol (struct stabs_reader *r, struct stabs_unit_state *u,
 	  break;
 	}
       u->line_seen = false;
+      if (u->function != nullptr && context_stack_depth > 1)
+	raise_complaint (&stabs_book, "unmatched N_LBRAC before symtab pos "
+			 "%d", r->symnum);
       stabs_finish_function (r, u, s.value + r->text_offset);
       u->function_start = s.value + r->text_offset;
       u->function = define_symbol (r, name, u->function_start, s.type,

@@ -2408,6 +2408,9 @@ dwarf_decode_lines (struct line_header *lh, const char *comp_dir,
 		    switch (sub)
 		      {
 		      case DW_LNE_end_sequence:
+			/* The closing row of a sequence whose address was 0
+			   is recorded again.  */
+			ignore_rows = false;
 			end_sequence = true;
 			break;
 		      case DW_LNE_set_address:
@@ -2475,14 +2478,15 @@ dwarf_decode_lines (struct line_header *lh, const char *comp_dir,
 		  break;
 		case DW_LNS_set_file:
 		  {
-		    unsigned int new_file = cur.uleb ();
-		    if (!file_ok (new_file))
+		    /* A bad number still becomes the current file: the rows
+		       that follow belong to no file and are dropped.  */
+		    file = cur.uleb ();
+		    if (!file_ok (file))
 		      raise_complaint (&symfile_complaints,
 				       ".debug_line section has line data "
 				       "without a file");
 		    else
 		      {
-			file = new_file;
 			if (!decode_for_pst_p)
 			  {
 			    last_subfile = current_subfile;
@@ -9648,16 +9652,20 @@ write_psymtabs_to_index (struct objfile *objfile, const char *dir)
   std::unordered_set<const struct partial_symbol *> added;
   std::map<const struct partial_symtab *, ULONGEST> cu_numbers;
   std::string cu_list, types_list, addr_area;
+  /* Units without a partial symtab (unreadable ones) are left out of the
+     CU list; the numbers of the others follow their place in the list,
+     which is all the reader knows of them.  */
   const auto &units = dwarf2_per_objfile->all_comp_units;
+  ULONGEST n_written = 0;
   for (ULONGEST i = 0; i < units.size (); i++)
     {
       struct partial_symtab *pst = units[i]->psymtab;
       if (pst == nullptr)
 	continue;
       if (pst->user == nullptr)
-	write_psymtab_symbols (objfile, table, added, pst, i, 0);
+	write_psymtab_symbols (objfile, table, added, pst, n_written, 0);
       kez_assert (cu_numbers.count (pst) == 0);
-      cu_numbers[pst] = i;
+      cu_numbers[pst] = n_written++;
       index_put64 (cu_list, units[i]->offset);
       index_put64 (cu_list, units[i]->length);
     }
@@ -9669,7 +9677,7 @@ write_psymtabs_to_index (struct objfile *objfile, const char *dir)
   if (w.open)
     index_address_entry (&w, (CORE_ADDR) -1);
 
-  ULONGEST tu_number = units.size ();
+  ULONGEST tu_number = n_written;
   for (struct signatured_type *sig : dwarf2_per_objfile->all_type_units)
     {
       struct partial_symtab *pst = sig->per_cu.psymtab;

@@ -33,14 +33,17 @@ add_custom_command(
   DEPENDS ${dw_prog_src}
   VERBATIM)
 
-# One unit of version 5 among units of version 4.
+# One unit of version 5 among units of version 4, after them and before
+# them.
 add_custom_command(
-  OUTPUT ${dw_out}/mixed
+  OUTPUT ${dw_out}/mixed ${dw_out}/mixed-first
   COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}
   COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-5 -O0 -c -o ${dw_out}/v5.o
 	  ${dw_src}/v5.c
   COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O0 -no-pie -o ${dw_out}/mixed
 	  ${dw_src}/v5main.c ${dw_out}/v5.o
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O0 -no-pie -o ${dw_out}/mixed-first
+	  ${dw_out}/v5.o ${dw_src}/v5main.c
   DEPENDS ${dw_src}/v5.c ${dw_src}/v5main.c
   VERBATIM)
 
@@ -273,13 +276,22 @@ add_custom_command(
   DEPENDS ${dw_src}/calls.s
   VERBATIM)
 
+# A line-number program with the cases compilers do not emit, written by
+# hand.
+add_custom_command(
+  OUTPUT ${dw_out}/lines
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}
+  COMMAND ${KEZ_FIXTURE_CC} -no-pie -o ${dw_out}/lines ${dw_src}/lines.s
+  DEPENDS ${dw_src}/lines.s
+  VERBATIM)
+
 add_custom_target(kez_dwarf_fixtures ALL
   DEPENDS ${dw_out}/prog ${dw_out}/mixed ${dw_out}/types ${dw_out}/locs-O0
 	  ${dw_out}/prog-split ${dw_out}/dwz/prog-a ${dw_out}/abs/prog-abs
 	  ${dw_out}/macros ${dw_out}/macros-dwz/a ${dw_out}/typed-O2
 	  ${dw_out}/scopes-O0 ${dw_out}/scopes-O2 ${dw_out}/implicit-O2
 	  ${dw_out}/physnames ${dw_out}/renamed
-	  ${dw_out}/calls ${dw_out}/operators)
+	  ${dw_out}/calls ${dw_out}/operators ${dw_out}/lines)
 
 # The unit tests read the fixtures too (the test program is defined after
 # this file is included).

@@ -156,6 +156,46 @@ class DwarfTest(kez_e2e.KezTestCase):
                 # The included file's code has rows of its own.
                 self.assertIn("inc.h", {r[0] for r in ours})
 
+    def test_hand_written_line_program(self):
+        path = fixture("lines")
+        main = int(re.search(r"^([0-9a-f]+) T main$",
+                             subprocess.run(["nm", path],
+                                            capture_output=True, text=True,
+                                            check=True).stdout,
+                             re.M).group(1), 16)
+        dump = os.path.join(self.tmp, "symbols.txt")
+        # The unit has no functions of its own: a line look-up expands it.
+        out, err = self.kez("set complaints 20", "file " + path,
+                            "info line main",
+                            "maintenance print symbols " + dump)
+        rows = set()
+        current = None
+        with open(dump) as f:
+            for line in f:
+                m = re.match(r"^Symtab for file (.*)$", line)
+                if m:
+                    current = os.path.basename(m.group(1))
+                m = re.match(r"^ line (\d+) at (0x[0-9a-f]+)$", line)
+                if m:
+                    rows.add((current, int(m.group(1)),
+                              int(m.group(2), 16)))
+        text = out + err
+        # The operands of the opcode of its own are skipped.
+        self.assertIn(("lines.c", 10, main), rows)
+        self.assertIn(("lines.c", 11, main + 2), rows)
+        # File 0 is no file: its row is dropped, not given to lines.c.
+        self.assertIn("line data without a file", text)
+        self.assertNotIn(12, {r[1] for r in rows})
+        self.assertIn(("other.h", 20, main + 6), rows)
+        self.assertIn(("other.h", 0, main + 8), rows)
+        # The rows of a sequence at address 0 are dropped; its closing
+        # row is kept.
+        self.assertIn(".debug_line address at offset 0x62 is 0 [in module "
+                      "%s]" % path, text)
+        self.assertNotIn(30, {r[1] for r in rows})
+        self.assertIn(("lines.c", 0, 4), rows)
+        self.assertNotIn("mangled", text)
+
     def check_globals(self, path):
         out, err = self.kez("file " + path,
                             *[c for c, _ in GLOBAL_VALUES])

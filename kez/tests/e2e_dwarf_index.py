@@ -108,6 +108,27 @@ class DwarfIndex(KezTestCase):
                 self.assertEqual(answers, plain.stdout)
                 self.assertEqual(fast.stderr, plain.stderr)
 
+    def test_unreadable_unit_before_the_others(self):
+        # The version 5 unit comes first and has no partial symbols: it is
+        # left out of the index, and the units after it keep the numbers
+        # of their places in the CU list.
+        indexed, data = self.indexed("mixed-first")
+        _, cu_off, tu_off, addr_off, sym_off, _ = header(data)
+        self.assertEqual((tu_off - cu_off) // 16, 1)
+        for i in range((sym_off - addr_off) // 20):
+            _, _, cu = struct.unpack_from("<QQI", data, addr_off + 20 * i)
+            self.assertEqual(cu, 0)
+        questions = ("print four_counter", "whatis four_counter",
+                     "info line main", "ptype main")
+        plain = self.kez(os.path.join(FIXTURES, "mixed-first"), *questions)
+        fast = self.kez(indexed, "set complaints 10",
+                        "maint print objfiles", *questions)
+        self.assertIn(".kez_index: version 8", fast.stdout)
+        self.assertIn("$1 = 4\ntype = int\n", plain.stdout)
+        self.assertTrue(fast.stdout.endswith(plain.stdout), fast.stdout)
+        self.assertNotIn("bad CU index", fast.stdout + fast.stderr)
+        self.assertNotIn("invalid CU number", fast.stdout + fast.stderr)
+
     def test_type_units_of_a_cxx_program(self):
         # With -fdebug-types-section the index lists the type units too.
         indexed, data = self.indexed("types")

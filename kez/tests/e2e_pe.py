@@ -4,6 +4,7 @@ DLL, exports forwarded to another DLL, and a program whose DWARF is read
 from its PE sections.  objdump and nm are the oracles."""
 import os
 import re
+import resource
 import struct
 import subprocess
 import sys
@@ -135,6 +136,34 @@ class PeReaders(KezTestCase):
         self.assertEqual(r.returncode, 0, out)
         self.assertNotIn("internal-error", out)
         self.assertRegex(r.stdout, r"\s+fn\n")
+
+    def test_export_size_beyond_the_file(self):
+        broken = os.path.join(self.tmp, "huge.dll")
+        with open(self.path("mydll.dll"), "rb") as f:
+            data = bytearray(f.read())
+        pe = struct.unpack_from("<I", data, 0x3c)[0]
+        # PE32+: the export directory's size is at +116 of the optional
+        # header, which follows the 4-byte signature and the file header.
+        struct.pack_into("<I", data, pe + 24 + 116, 0xfffffff0)
+        with open(broken, "wb") as f:
+            f.write(data)
+        # The size is refused before anything is allocated for it: with
+        # its address space limited to 1 GiB the debugger still reads
+        # the file.
+        def limit():
+            resource.setrlimit(resource.RLIMIT_AS, (1 << 30, 1 << 30))
+        r = subprocess.run(
+            [kez_e2e.KEZ, "-batch", "-nx", "-ex", "set debug coff-pe-read 1",
+             "-ex", "file " + broken, "-ex", "info functions ^fn$",
+             "-ex", "echo done\\n"],
+            capture_output=True, text=True, cwd=self.cwd, env=self.env,
+            timeout=60, preexec_fn=limit)
+        out = r.stdout + r.stderr
+        self.assertEqual(r.returncode, 0, out)
+        self.assertEqual(r.stderr, "")
+        self.assertTrue(r.stdout.endswith("done\n"), out)
+        self.assertNotIn("Finished reading", out)
+        self.assertNotRegex(r.stdout, r"\s+fn\n")
 
     def test_object_with_stabs(self):
         obj = self.path("stabs.o")

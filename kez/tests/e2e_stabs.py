@@ -324,7 +324,39 @@ class TypeStrings(KezTestCase):
         ("print sizeof (sunflt)", "= 8"),
         # A structure whose string goes on in the next stab.
         ("ptype struct cont", "type = struct cont {\n    int a;\n    int b;\n}"),
+        # A cross reference of an unknown kind refers to a structure.
+        ("ptype xref", "type = struct mystery {\n    <incomplete type>\n} *"),
+        # Unknown virtuality and visibility characters are read past.
+        ("print sizeof (vbt)", "= 12"),
+        ("ptype struct visf", "type = struct visf {\n    int a;\n}"),
+        # A cross reference that ends with its string takes nothing of the
+        # next string.
+        ("ptype xend", "type = <unknown type>"),
+        ("ptype zzz", "type = int"),
+        # Names of the C++ marker characters.
+        ("print this", "= 7"),
+        ("print eh_throw", "= 8"),
     ]
+
+    def test_complaints_of_unknown_characters(self):
+        r = self.run_kez("-batch", "-nx", "-iex",
+                         "set debug-file-directory /nonexistent",
+                         "-ex", "set complaints 100", "-ex",
+                         "file " + os.path.join(FIXTURES, "edges"),
+                         timeout=60)
+        out = r.stdout + r.stderr
+        for text in ("Unrecognized cross-reference type `q'",
+                     "Unknown virtual character `x' for baseclass",
+                     "Unknown visibility `7' for baseclass",
+                     "Unknown visibility `5' for field",
+                     "Unknown C++ symbol name `$Qodd:c=i10'"):
+            self.assertIn(text, out)
+        self.assertRegex(out, r"unmatched N_LBRAC before symtab pos \d+\n")
+        # Both classes get as far as their table's class, the one with the
+        # old constructor flag too.
+        self.assertEqual(out.count("virtual function table pointer not "
+                                   "found when defining class"), 2, out)
+        self.assertNotIn("internal-error", out)
 
     def test_type_strings(self):
         argv = ["-batch", "-nx", "-iex",
