@@ -569,12 +569,14 @@ find_cmd_by_prefix (const char *word, int length,
   return found;
 }
 
-struct cmd_list_element *
-find_cmd_in_list (const char **cursor, struct cmd_list_element *list,
-		  struct cmd_list_element **result_list,
-		  int ignore_help_classes)
+/* The look-up of find_cmd_in_list; LINE is the text the outermost call
+   started with, so that a deprecated alias met in a sub-command list is
+   warned about under its whole command path.  */
+static struct cmd_list_element *
+find_cmd_in_list_1 (const char **cursor, struct cmd_list_element *list,
+		    struct cmd_list_element **result_list,
+		    int ignore_help_classes, const char *line)
 {
-  const char *line = *cursor;
   const char *p = *cursor;
   while (*p == ' ' || *p == '\t')
     p++;
@@ -623,8 +625,8 @@ find_cmd_in_list (const char **cursor, struct cmd_list_element *list,
   if (found->prefixlist != nullptr)
     {
       struct cmd_list_element *c
-	= find_cmd_in_list (cursor, *found->prefixlist, result_list,
-			    ignore_help_classes);
+	= find_cmd_in_list_1 (cursor, *found->prefixlist, result_list,
+			      ignore_help_classes, line);
       if (c != nullptr)
 	{
 	  if (c == CMD_LIST_AMBIGUOUS && result_list != nullptr
@@ -637,6 +639,15 @@ find_cmd_in_list (const char **cursor, struct cmd_list_element *list,
   if (result_list != nullptr)
     *result_list = list;
   return found;
+}
+
+struct cmd_list_element *
+find_cmd_in_list (const char **cursor, struct cmd_list_element *list,
+		  struct cmd_list_element **result_list,
+		  int ignore_help_classes)
+{
+  return find_cmd_in_list_1 (cursor, list, result_list, ignore_help_classes,
+			     *cursor);
 }
 
 void
