@@ -731,9 +731,10 @@ find_cmd_or_error (const char **cursor, struct cmd_list_element *list,
   while (**cursor == ' ' || **cursor == '\t')
     (*cursor)++;
 
+  /* A prefix followed by words that name none of its sub-commands: the
+     message quotes all of them.  */
   if (c->prefixlist != nullptr && **cursor != '\0' && !c->allow_unknown)
-    undefined_cmd_error (c->prefix_name, *cursor,
-			 command_word_length (*cursor));
+    undefined_cmd_error (c->prefix_name, *cursor, (int) strlen (*cursor));
 
   return c;
 }
