@@ -380,6 +380,7 @@ run_command_line (char *line, int from_tty)
       const char *cursor = p;
       struct cmd_list_element *c
 	= find_cmd_or_error (&cursor, top_commands, "", 0, 1);
+      cmd_run_hold (c);
       char *arg = (char *) cursor;
       if (*arg == '\0')
 	arg = nullptr;
