@@ -147,6 +147,21 @@ class Scripts(KezTestCase):
         self.assertIn("\nagain\n", p.stdout)
         self.assertTrue(p.stdout.endswith("\nmine\n"), p.stdout)
 
+    def test_hook_reading_a_file_keeps_the_arguments(self):
+        inner = self.script("shell true\n# a comment line of the inner file\n",
+                            name="inner")
+        cases = [
+            ("echo", "echo hello-world\\n\n", "hello-world\n"),
+            ("print", "print 123456\n", "$1 = 123456\n"),
+            ("output", "output 7*6\necho \\n\n", "42\n"),
+        ]
+        for hooked, line, expected in cases:
+            with self.subTest(hooked=hooked):
+                p = self.batch("define hook-%s\n  source %s\nend\n%s"
+                               % (hooked, inner, line))
+                self.assertEqual(p.stdout, expected)
+                self.assertEqual(p.stderr, "")
+
     def test_commands_redefined_while_they_run(self):
         # The new definitions are read from standard input, as a nested
         # "define" does; the running command finishes its old body and the
