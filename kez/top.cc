@@ -27,6 +27,7 @@
 
 #include <sys/time.h>
 #include <climits>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <readline/readline.h>
@@ -380,6 +381,7 @@ run_command_line (char *line, int from_tty)
       const char *cursor = p;
       struct cmd_list_element *c
 	= find_cmd_or_error (&cursor, top_commands, "", 0, 1);
+      cmd_run_hold (c);
       char *arg = (char *) cursor;
       if (*arg == '\0')
 	arg = nullptr;
@@ -761,6 +763,16 @@ command_loop_sync (void)
       command_stats_push (1);
       if (*line != '#')
 	{
+	  /* A line of a file lives in the shared line buffer, which a hook
+	     of the command that reads a file of its own overwrites: run a
+	     copy.  Lines kept for repetition are run in place, as commands
+	     adjust what an empty line repeats there.  */
+	  std::string copy;
+	  if (line != repeat_line_buffer)
+	    {
+	      copy = line;
+	      line = copy.data ();
+	    }
 	  run_command_line (line, input_stream == stdin);
 	  run_breakpoint_commands ();
 	}

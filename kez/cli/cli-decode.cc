@@ -3,7 +3,9 @@
 #include "utils.h"
 #include "ui-file.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <regex.h>
 #include <string>
 #include <vector>
@@ -94,6 +96,42 @@ invoke_cmd (struct cmd_list_element *c, char *args, int from_tty)
   c->dispatch (c, args, from_tty);
 }
 
+/* Elements being run, and those of them that were replaced meanwhile.  */
+static std::vector<struct cmd_list_element *> running_cmds;
+static std::vector<struct cmd_list_element *> replaced_running_cmds;
+
+static bool
+cmd_is_running (struct cmd_list_element *c)
+{
+  return std::find (running_cmds.begin (), running_cmds.end (), c)
+	 != running_cmds.end ();
+}
+
+static void
+cmd_run_release (void *arg)
+{
+  struct cmd_list_element *c = (struct cmd_list_element *) arg;
+  auto it = std::find (running_cmds.rbegin (), running_cmds.rend (), c);
+  if (it != running_cmds.rend ())
+    running_cmds.erase (std::next (it).base ());
+  if (cmd_is_running (c))
+    return;
+  auto r = std::find (replaced_running_cmds.begin (),
+		      replaced_running_cmds.end (), c);
+  if (r != replaced_running_cmds.end ())
+    {
+      replaced_running_cmds.erase (r);
+      mem_free (c);
+    }
+}
+
+struct cleanup *
+cmd_run_hold (struct cmd_list_element *c)
+{
+  running_cmds.push_back (c);
+  return cleanup_push (cmd_run_release, c);
+}
+
 /* Registration.  */
 
 /* Remove the first element named NAME from LIST, handing back its aliases
@@ -131,6 +169,10 @@ unlink_cmd (const char *name, struct cmd_list_element **list,
 	mem_free ((char *) c->doc);
       if (c->replacement_owned)
 	mem_free ((char *) c->replacement);
+      c->doc = nullptr;
+      c->doc_owned = 0;
+      c->replacement = nullptr;
+      c->replacement_owned = 0;
 
       *p = c->next;
 
@@ -142,7 +184,17 @@ unlink_cmd (const char *name, struct cmd_list_element **list,
 	  if (*a == c)
 	    *a = c->alias_chain;
 	}
-      mem_free (c);
+      if (cmd_is_running (c))
+	{
+	  /* Its run still reads it; it goes when the run ends.  Its hooks
+	     and aliases belong to the new element now.  */
+	  c->prehook = c->posthook = nullptr;
+	  c->prehookee = c->posthookee = nullptr;
+	  c->aliases = nullptr;
+	  replaced_running_cmds.push_back (c);
+	}
+      else
+	mem_free (c);
       return;
     }
 }
@@ -569,12 +621,14 @@ find_cmd_by_prefix (const char *word, int length,
   return found;
 }
 
-struct cmd_list_element *
-find_cmd_in_list (const char **cursor, struct cmd_list_element *list,
-		  struct cmd_list_element **result_list,
-		  int ignore_help_classes)
+/* The look-up of find_cmd_in_list; LINE is the text the outermost call
+   started with, so that a deprecated alias met in a sub-command list is
+   warned about under its whole command path.  */
+static struct cmd_list_element *
+find_cmd_in_list_1 (const char **cursor, struct cmd_list_element *list,
+		    struct cmd_list_element **result_list,
+		    int ignore_help_classes, const char *line)
 {
-  const char *line = *cursor;
   const char *p = *cursor;
   while (*p == ' ' || *p == '\t')
     p++;
@@ -623,8 +677,8 @@ find_cmd_in_list (const char **cursor, struct cmd_list_element *list,
   if (found->prefixlist != nullptr)
     {
       struct cmd_list_element *c
-	= find_cmd_in_list (cursor, *found->prefixlist, result_list,
-			    ignore_help_classes);
+	= find_cmd_in_list_1 (cursor, *found->prefixlist, result_list,
+			      ignore_help_classes, line);
       if (c != nullptr)
 	{
 	  if (c == CMD_LIST_AMBIGUOUS && result_list != nullptr
@@ -637,6 +691,15 @@ find_cmd_in_list (const char **cursor, struct cmd_list_element *list,
   if (result_list != nullptr)
     *result_list = list;
   return found;
+}
+
+struct cmd_list_element *
+find_cmd_in_list (const char **cursor, struct cmd_list_element *list,
+		  struct cmd_list_element **result_list,
+		  int ignore_help_classes)
+{
+  return find_cmd_in_list_1 (cursor, list, result_list, ignore_help_classes,
+			     *cursor);
 }
 
 void
@@ -720,9 +783,10 @@ find_cmd_or_error (const char **cursor, struct cmd_list_element *list,
   while (**cursor == ' ' || **cursor == '\t')
     (*cursor)++;
 
+  /* A prefix followed by words that name none of its sub-commands: the
+     message quotes all of them.  */
   if (c->prefixlist != nullptr && **cursor != '\0' && !c->allow_unknown)
-    undefined_cmd_error (c->prefix_name, *cursor,
-			 command_word_length (*cursor));
+    undefined_cmd_error (c->prefix_name, *cursor, (int) strlen (*cursor));
 
   return c;
 }

@@ -218,6 +218,10 @@ enum cmd_types cmd_setshow_type (struct cmd_list_element *c);
 
 /* Invocation.  */
 void invoke_cmd (struct cmd_list_element *c, char *args, int from_tty);
+/* Marks C as running until the returned cleanup runs: a registration that
+   replaces C meanwhile (a user command redefining itself) unlinks it at
+   once but frees it only then.  */
+struct cleanup *cmd_run_hold (struct cmd_list_element *c);
 void setshow_noop (char *args, int from_tty, struct cmd_list_element *c);
 void noop_command_handler (char *args, int from_tty);
 

@@ -580,15 +580,20 @@ command_trace_depth_lower (void *)
 void
 user_command_execute (struct cmd_list_element *c, const char *args)
 {
-  struct command_line *cmds = c->user_commands;
-  if (cmds == nullptr)
+  if (c->user_commands == nullptr)
     return;
+
+  /* The body may redefine this very command, which frees the definition:
+     run a copy of it.  */
+  struct command_line *body = command_lines_copy (c->user_commands);
+  struct cleanup *mark = cleanup_push_free_command_lines (&body);
+  struct command_line *cmds = body;
 
   struct user_args_frame *frame = (struct user_args_frame *)
     mem_zalloc_checked (sizeof (struct user_args_frame));
   frame->next = user_args;
   user_args = frame;
-  struct cleanup *mark = cleanup_push (user_args_pop, nullptr);
+  cleanup_push (user_args_pop, nullptr);
 
   if (args != nullptr)
     user_args_split (frame, args);

@@ -99,6 +99,14 @@ TEST_F (CommandTreeTest, LookUp)
     { "xyz", "error: Undefined command: \"xyz\".  Try \"help\"." },
     { "info bogus",
       "error: Undefined info command: \"bogus\".  Try \"help info\"." },
+    /* After a prefix the message quotes every word left; a top-level
+       word is quoted alone.  */
+    { "info bogus more words",
+      "error: Undefined info command: \"bogus more words\".  "
+      "Try \"help info\"." },
+    { "info bogus/x",
+      "error: Undefined info command: \"bogus/x\".  Try \"help info\"." },
+    { "xyz more words", "error: Undefined command: \"xyz\".  Try \"help\"." },
     { "", "error: Undefined command: \"\".  Try \"help\"." },
   };
   for (const lookup_case &c : cases)

@@ -147,6 +147,50 @@ class Scripts(KezTestCase):
         self.assertIn("\nagain\n", p.stdout)
         self.assertTrue(p.stdout.endswith("\nmine\n"), p.stdout)
 
+    def test_hook_reading_a_file_keeps_the_arguments(self):
+        inner = self.script("shell true\n# a comment line of the inner file\n",
+                            name="inner")
+        cases = [
+            ("echo", "echo hello-world\\n\n", "hello-world\n"),
+            ("print", "print 123456\n", "$1 = 123456\n"),
+            ("output", "output 7*6\necho \\n\n", "42\n"),
+        ]
+        for hooked, line, expected in cases:
+            with self.subTest(hooked=hooked):
+                p = self.batch("define hook-%s\n  source %s\nend\n%s"
+                               % (hooked, inner, line))
+                self.assertEqual(p.stdout, expected)
+                self.assertEqual(p.stderr, "")
+
+    def test_commands_redefined_while_they_run(self):
+        # The new definitions are read from standard input, as a nested
+        # "define" does; the running command finishes its old body and the
+        # next call runs the new one.
+        cases = [
+            ("define foo\n  echo one\\n\n  define foo\n  echo two\\n\n"
+             "  echo three\\n\nend\nfoo\nfoo\n",
+             "echo new\\n\nend\n",
+             "one\ntwo\nthree\nnew\n"),
+            # A hook that redefines the command it hooks.
+            ("define bar\n  echo old-bar\\n\nend\n"
+             "define hookpost-bar\n  define bar\nend\nbar\nbar\n",
+             "echo new-bar\\n\nend\n",
+             "old-bar\nnew-bar\n"),
+            # Redefining the define command from a user command.
+            ("define redef\n  define define\n  echo still\\n\nend\nredef\n"
+             "define\n",
+             "echo mine\\n\nend\n",
+             "still\nmine\n"),
+        ]
+        for script, stdin, expected in cases:
+            with self.subTest(script=script):
+                p = self.run_kez("-batch", "-nx", "-x", self.script(script),
+                                 stdin=stdin)
+                self.assertEqual(p.returncode, 0, p.stderr)
+                out = "".join(line + "\n" for line in p.stdout.splitlines()
+                              if "(y or n)" not in line)
+                self.assertEqual(out, expected)
+
     def test_user_command_under_a_prefix(self):
         p = self.batch("define show extra\n  echo extra\\n\nend\nshow extra\n"
                        "show user\n")

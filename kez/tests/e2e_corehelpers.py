@@ -142,6 +142,38 @@ class CoreHelpers(KezTestCase):
                          out)
         self.assertIn("Can't find command 'nosuchcommand' to deprecate.\n", p.stdout)
 
+    def test_deprecated_aliases_warn_once_under_their_whole_path(self):
+        # (commands, expected standard output); each alias is used twice.
+        cases = [
+            (["alias spw = show width", 'maint deprecate spw "show width"',
+              "spw", "spw"],
+             "Warning: 'spw', an alias for the command 'width' is "
+             "deprecated.\nUse 'show width'.\n\n"
+             + "Number of characters kez thinks are in a line is "
+             "unlimited.\n" * 2),
+            # An alias inside a prefix's list is met while that list is
+            # searched; the warning still names the command as typed from
+            # the top.
+            (["alias -a set print elms = set print elements",
+              'maint deprecate set print elms "set print elements"',
+              "set print elms 3", "set print elms 4", "show print elements"],
+             "Warning: 'elms', an alias for the command 'set print "
+             "elements' is deprecated.\nUse 'set print elements'.\n\n"
+             "Limit on string chars or array elements to print is 4.\n"),
+            (["alias -a show print elms = show print elements",
+              "maint deprecate show print elms",
+              "show print elms", "show print elms"],
+             "Warning: 'elms', an alias for the command 'show print "
+             "elements' is deprecated.\nNo alternative known.\n\n"
+             + "Limit on string chars or array elements to print is "
+             "200.\n" * 2),
+        ]
+        for commands, expected in cases:
+            with self.subTest(commands=commands):
+                p = self.batch(*commands)
+                self.assertEqual(p.stdout, expected)
+                self.assertEqual(p.stderr, "")
+
     def test_watchdog_and_profile(self):
         p = self.batch("show watchdog", "set watchdog 5", "show watchdog",
                        "maint set profile on", "maint show profile")
