@@ -445,11 +445,28 @@ script_find_and_open (const char *name, int search_path, FILE **streamp,
   return 1;
 }
 
+/* How many command files are being sourced, one inside the other.  */
+static unsigned int source_depth;
+
+static void
+source_depth_lower (void *)
+{
+  source_depth--;
+}
+
 void
 source_script_from_stream (const char *file, int from_tty, int search_path)
 {
   if (file == nullptr || *file == '\0')
     raise_error ("source command requires file name of file to source.");
+
+  /* A file that sources itself, directly or through others, would
+     otherwise recurse until the stack runs out.  The bound is the one
+     on nested user commands.  */
+  if (source_depth >= max_user_call_depth)
+    raise_error ("Max user call depth exceeded -- command aborted.");
+  source_depth++;
+  struct cleanup *depth_mark = cleanup_push (source_depth_lower, nullptr);
 
   FILE *stream;
   char *full_path;
@@ -458,6 +475,7 @@ source_script_from_stream (const char *file, int from_tty, int search_path)
       if (from_tty)
 	raise_system_error (file);
       warn_system_error (file);
+      cleanup_run_to (depth_mark);
       return;
     }
 
@@ -476,7 +494,7 @@ source_script_from_stream (const char *file, int from_tty, int search_path)
 	      script_sourcer_func *sourcer = ext_lang_script_sourcer (extlang);
 	      kez_assert (sourcer != NULL);
 	      sourcer (extlang, stream, file);
-	      cleanup_run_to (mark);
+	      cleanup_run_to (depth_mark);
 	      return;
 	    }
 	  if (script_extension_mode == script_ext_strict)
@@ -485,7 +503,7 @@ source_script_from_stream (const char *file, int from_tty, int search_path)
     }
 
   command_file_run (stream, file);
-  cleanup_run_to (mark);
+  cleanup_run_to (depth_mark);
 }
 
 void

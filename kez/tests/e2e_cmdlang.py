@@ -101,6 +101,16 @@ class Scripts(KezTestCase):
         self.assertEqual(p.stdout,
                          "fine\nThe max call depth for user-defined commands is 20.\n")
 
+    def test_a_file_sourcing_itself_is_bounded(self):
+        loop = os.path.join(self.cwd, "loop")
+        self.script("echo in\\n\nsource %s\n" % loop, "loop")
+        p = self.run_kez("-batch", "-nx", "-iex", "set max-user-call-depth 3",
+                         "-ex", "source " + loop, "-ex", "echo after\\n")
+        self.assertEqual(p.stdout, "in\nin\nin\nafter\n")
+        self.assertEqual(p.stderr,
+                         "%s:2: Error in sourced command file:\n" % loop * 3
+                         + "Max user call depth exceeded -- command aborted.\n")
+
     def test_error_names_file_and_line(self):
         inner = self.script("echo inner\\n\n\nbogus\n", "inner")
         p = self.batch("echo one\\n\nsource %s\necho not-reached\\n\n" % inner)
