@@ -178,6 +178,24 @@ class SharedLibraries(Native):
                          p.stdout)
         self.assertEqual(p.stdout.count("exited with code 014]\n"), 2)
 
+    def test_stops_at_library_events_say_what_changed(self):
+        # The load and the unload of the second library each stop the
+        # program and name the library; the program's own breakpoint
+        # instructions stop it in between.
+        second = fixture("libsecond.so")
+        p = self.kez(fixture("libs"), "set stop-on-solib-events 1", "run",
+                     "info sharedlibrary", "continue", "continue",
+                     "continue", "continue", args=[second])
+        self.assertIn("Stopped due to shared library event:\n"
+                      "  Inferior loaded %s\n" % second, p.stdout)
+        self.assertIn("Stopped due to shared library event:\n"
+                      "  Inferior unloaded %s\n" % second, p.stdout)
+        # The library is listed at the stop of its load.
+        load = p.stdout.index("  Inferior loaded ")
+        self.assertIn(second, p.stdout[load:].split("SIGTRAP")[0]
+                      .split("Shared Object Library\n", 1)[1])
+        self.assertRegex(p.stdout, r"exited with code 014\]\n")
+
     def test_nothing_loaded(self):
         p = self.kez(fixture("libs"), "info sharedlibrary")
         self.assertEqual(p.stdout,
