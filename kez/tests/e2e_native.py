@@ -202,6 +202,30 @@ class SharedLibraries(Native):
                          "No shared libraries loaded at this time.\n")
 
 
+class Inferiors(Native):
+    def test_switching_between_a_live_and_an_empty_inferior(self):
+        program = fixture("libs")
+        p = self.kez(program, "run", "add-inferior", "inferior 2",
+                     "remove-inferiors 1", "info inferiors", "inferior 1",
+                     "kill inferiors 1", "info inferiors",
+                     args=[fixture("libsecond.so")])
+        pid = re.search(r"\[New Thread (\d+)\.", p.stdout).group(1)
+        self.assertIn("[Switching to inferior 2 [<null>] (<noexec>)]\n",
+                      p.stdout)
+        self.assertIn("warning: Can not remove active inferior 1.\n",
+                      p.stderr)
+        self.assertRegex(p.stdout, r"\* 2 +<null> +\n  1 +process %s +%s \n"
+                         % (pid, re.escape(program)))
+        # Back in the live one: its thread and frame, with the frame's
+        # level as the thread command shows it.
+        self.assertRegex(p.stdout, r"\[Switching to inferior 1 \[process "
+                         r"%s\] \(%s\)\]\n\[Switching to thread 1 \(Thread "
+                         r"%s\.0x[0-9a-f]+\)\] \n#0  main \(argc=2, "
+                         % (pid, re.escape(program), pid))
+        self.assertRegex(p.stdout, r"\* 1 +<null> +%s \n"
+                         % re.escape(program))
+
+
 class Attach(Native):
     def test_attach_and_detach_leave_the_program_running(self):
         prog = subprocess.Popen([fixture("loop")])
