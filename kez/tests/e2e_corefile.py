@@ -415,7 +415,7 @@ class CoreFileTargetPie(CoreFileTarget):
 class SystemCoreFile(KezTestCase):
     """A core that the kernel wrote for a program of this host."""
 
-    def system_core(self, program):
+    def system_core(self, program, *args, signal=11):
         with open("/proc/sys/kernel/core_pattern") as f:
             pattern = f.read().strip()
         if pattern.startswith("|") or "/" in pattern:
@@ -427,8 +427,9 @@ class SystemCoreFile(KezTestCase):
             resource.setrlimit(resource.RLIMIT_CORE,
                                (resource.RLIM_INFINITY,
                                 resource.RLIM_INFINITY))
-        p = subprocess.run([program], cwd=self.cwd, preexec_fn=unlimited)
-        self.assertEqual(p.returncode, -11)
+        p = subprocess.run([program] + list(args), cwd=self.cwd,
+                           preexec_fn=unlimited)
+        self.assertEqual(p.returncode, -signal)
         prefix = pattern.split("%")[0]
         cores = [n for n in os.listdir(self.cwd) if n.startswith(prefix)]
         self.assertEqual(len(cores), 1, os.listdir(self.cwd))
@@ -457,6 +458,25 @@ class SystemCoreFile(KezTestCase):
                              % (address, re.escape(text.strip())))
         # No instruction of the library reads as zero bytes.
         self.assertNotIn("add    %al,(%rax)", out)
+
+    def test_program_read_after_the_dump_is_moved_where_it_ran(self):
+        # A position-independent program named after its dump is opened
+        # still lands where the system placed it.
+        program = os.path.join(os.environ.get("KEZ_NATIVE_FIXTURES", ""),
+                               "regs-pie")
+        core = self.system_core(program, "out", signal=5)
+        p = self.run_kez("-batch", "-nx", "-iex",
+                         "set debug-file-directory /nonexistent",
+                         "-ex", "core-file " + core, "-ex", "file " + program,
+                         "-ex", "info sharedlibrary", "-ex", "bt",
+                         "-ex", "print/x global_value")
+        # The program is no library of its own; the backtrace after the
+        # listing finds its frames through the program's own symbols.
+        self.assertNotIn(" " + program + "\n", p.stdout)
+        after = p.stdout.split("Shared Object Library\n", 1)[1]
+        self.assertRegex(after, r"\n#0  (0x[0-9a-f]+ in )?main \(argc=2, "
+                         r"argv=0x[0-9a-f]+\) at \S*regs\.c:\d+\n\$1 = ")
+        self.assertIn("$1 = 0x1122334455667788\n", after)
 
 
 if __name__ == "__main__":
