@@ -1178,6 +1178,16 @@ amd64_linux_core_relocate_main_program (struct target_vector *, int)
   objfile_relocate (objfile, offsets.data ());
 }
 
+/* The same when the main program's symbols are read while a core dump
+   is open already ("core-file" before "file").  */
+static void
+amd64_linux_core_relocate_new_main_program (struct objfile *objfile)
+{
+  if (objfile != nullptr && core_bfd != nullptr
+      && objfile == symfile_objfile_of (current_program_space))
+    amd64_linux_core_relocate_main_program (nullptr, 0);
+}
+
 void _initialize_amd64_linux_tdep (void);
 void
 _initialize_amd64_linux_tdep (void)
@@ -1189,4 +1199,5 @@ _initialize_amd64_linux_tdep (void)
   kezarch_register_osabi (bfd_arch_i386, 0,
 			  KEZ_OSABI_LINUX, i386_linux_arch_setup);
   observer_attach_inferior_created (amd64_linux_core_relocate_main_program);
+  observer_attach_new_objfile (amd64_linux_core_relocate_new_main_program);
 }

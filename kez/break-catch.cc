@@ -855,19 +855,38 @@ solib_print_it (struct bpstat *bs)
 {
   struct breakpoint *b = bs->breakpoint_at;
   struct ui_out *uiout = current_uiout;
-  struct program_space *pspace = current_program_space;
   catchpoint_print_heading (b);
   out_field_int (uiout, "bkptno", b->number);
   out_text (uiout, "\n");
   if (ui_out_is_mi_like_p (uiout))
     out_field_string (uiout, "disp", bpdisp_text (b->disposition));
-  if (pspace->deleted_solibs_count > 0)
+  print_library_event (1);
+  return print_src_and_loc;
+}
+
+void
+print_library_event (int is_catchpoint)
+{
+  struct ui_out *uiout = current_uiout;
+  struct program_space *pspace = current_program_space;
+  int any_deleted = pspace->deleted_solibs_count > 0;
+  int any_added = pspace->added_solibs_count > 0;
+  if (!is_catchpoint)
+    {
+      if (any_added || any_deleted)
+	out_text (uiout, "Stopped due to shared library event:\n");
+      else
+	out_text (uiout, "Stopped due to shared library event (no libraries "
+			 "added or removed)\n");
+      if (ui_out_is_mi_like_p (uiout))
+	out_field_string (uiout, "reason", "solib-event");
+    }
+  if (any_deleted)
     library_list_print ("  Inferior unloaded ", "removed",
 			pspace->deleted_solibs_count, deleted_name_at);
-  if (pspace->added_solibs_count > 0)
+  if (any_added)
     library_list_print ("  Inferior loaded ", "added",
 			pspace->added_solibs_count, added_name_at);
-  return print_src_and_loc;
 }
 
 static void

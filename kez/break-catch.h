@@ -28,6 +28,12 @@ char *condition_clause_parse (const char **cursor);
 void library_catchpoint_create (const char *arg, int is_load, int temporary,
 				int enabled);
 
+/* The report of a library event: what the last event of the current
+   program space added and removed, after the "Stopped due to shared
+   library event" line unless IS_CATCHPOINT (a library catchpoint prints
+   its own heading).  */
+void print_library_event (int is_catchpoint);
+
 /* Whether the current inferior catches any system call, and whether an
    enabled system-call catchpoint catches NUMBER.  */
 int syscall_catch_enabled (void);

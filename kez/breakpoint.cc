@@ -9,6 +9,7 @@
 #include "annotate.h"
 #include "init.h"
 #include "breakpoint.h"
+#include "break-catch.h"
 #include "tracepoint.h"
 #include "valprint.h"
 #include "extension.h"
@@ -2361,7 +2362,7 @@ print_bp_stop_message (struct bpstat *bs)
 }
 
 enum print_stop_action
-bpstat_print_chain (struct bpstat *chain, int)
+bpstat_print_chain (struct bpstat *chain, int kind)
 {
   for (struct bpstat *bs = chain; bs != nullptr; bs = bs->next)
     {
@@ -2369,6 +2370,13 @@ bpstat_print_chain (struct bpstat *chain, int)
       if (val == print_src_only || val == print_src_and_loc
 	  || val == print_nothing)
 	return val;
+    }
+  /* A stop at a library event the target reported itself (no event
+     breakpoint explains it) says what the event changed.  */
+  if (kind == TARGET_WAITKIND_LOADED)
+    {
+      print_library_event (0);
+      return print_nothing;
     }
   return print_unknown;
 }
@@ -2992,16 +3000,27 @@ breakpoint_re_set_one (struct breakpoint *b)
   if (b->type != bp_zorv_ifunc_resolver && breakpoint_has_places (b, places))
     {
       /* The same addresses; a location whose symbols were read again
-	 takes the source file of the new ones.  */
+	 takes the source file of the new ones, and one that waited for
+	 its code to come back is placed again.  */
+      int changed = 0;
       for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
-	if (bl->symtab == nullptr)
-	  for (const struct symtab_and_line &p : places)
-	    if (bl->address == p.pc && bl->pspace == p.pspace)
-	      {
-		bl->symtab = p.symtab;
-		bl->line_number = p.line;
-		break;
-	      }
+	{
+	  if (bl->symtab == nullptr)
+	    for (const struct symtab_and_line &p : places)
+	      if (bl->address == p.pc && bl->pspace == p.pspace)
+		{
+		  bl->symtab = p.symtab;
+		  bl->line_number = p.line;
+		  break;
+		}
+	  if (bl->shlib_disabled)
+	    {
+	      bl->shlib_disabled = 0;
+	      changed = 1;
+	    }
+	}
+      if (changed)
+	observer_notify_breakpoint_modified (b);
       return;
     }
 
@@ -3204,6 +3223,26 @@ shlib_breakpoints_mark_disabled (void)
 	&& solib_name_at_address (bl->pspace, bl->address) != nullptr)
       bl->shlib_disabled = 1;
   });
+}
+
+void
+objfile_breakpoints_mark_disabled (struct objfile *objfile)
+{
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    {
+      int changed = 0;
+      for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+	{
+	  if (bl->shlib_disabled || bl->pspace != objfile->pspace
+	      || !location_lives_in_its_library (bl)
+	      || !obj_section_contains_address (bl->address, objfile))
+	    continue;
+	  bl->shlib_disabled = 1;
+	  changed = 1;
+	}
+      if (changed)
+	observer_notify_breakpoint_modified (b);
+    }
 }
 
 /* The library SO went away: its breakpoint locations are no longer

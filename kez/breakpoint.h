@@ -493,6 +493,11 @@ int breakpoint_has_places (const struct breakpoint *b,
 /* Make every location whose symbol table or probe belongs to OBJFILE
    forget it, before OBJFILE is freed.  */
 void objfile_locations_forget (struct objfile *objfile);
+/* The code of OBJFILE (registered at run time, not a library of the
+   library list) is going away: the code breakpoint locations inside it
+   wait, like those of an unloaded library, until a place is found for
+   them again.  */
+void objfile_breakpoints_mark_disabled (struct objfile *objfile);
 /* The base operations of code breakpoints, for kinds derived from
    them.  */
 extern const struct breakpoint_kind_ops bkpt_breakpoint_ops;

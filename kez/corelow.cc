@@ -247,6 +247,39 @@ core_xfer_partial (struct target_vector *ops, enum target_object object,
     case TARGET_OBJECT_MEMORY:
       if (core_data == nullptr)
 	return TARGET_XFER_E_IO;
+      {
+	/* A dump leaves out the contents of memory that a file on disk
+	   holds (the unmodified code of the program and its libraries):
+	   such a section only records the range.  Its bytes, and those
+	   of memory the dump does not cover, come from the files beneath
+	   rather than as zeros; never past the start of memory the dump
+	   holds, which may have changed since the files were made.  */
+	int held = 0;
+	ULONGEST end = offset + len;
+	for (struct target_section *p = core_data->sections;
+	     p < core_data->sections_end; p++)
+	  {
+	    int contents = (bfd_section_flags (p->the_bfd_section)
+			    & SEC_HAS_CONTENTS) != 0;
+	    if (offset >= p->addr && offset < p->endaddr)
+	      {
+		if (contents)
+		  held = 1;
+		else if (p->endaddr < end)
+		  end = p->endaddr;
+	      }
+	    else if (contents && p->addr > offset && p->addr < end)
+	      end = p->addr;
+	  }
+	if (!held)
+	  {
+	    if (ops->beneath == nullptr)
+	      return TARGET_XFER_EOF;
+	    return ops->beneath->to_xfer_partial (ops->beneath, object, annex,
+						  readbuf, writebuf, offset,
+						  end - offset, xfered_len);
+	  }
+      }
       return section_table_xfer_memory_partial (readbuf, writebuf, offset,
 						len, xfered_len,
 						core_data->sections,

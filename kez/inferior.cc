@@ -15,6 +15,8 @@
 #include "kezarch.h"
 #include "expression.h"
 #include "registry.h"
+#include "stack.h"
+#include "frame.h"
 #include "completer.h"
 #include "pager.h"
 #include "kez_bfd.h"
@@ -580,7 +582,8 @@ inferior_command (char *args, int)
       else
 	{
 	  stdout_printf_paged ("\n");
-	  frame_print_selected_guarded ();
+	  frame_print_guarded (get_selected_frame (nullptr), 1, SRC_AND_LOC,
+			       1);
 	}
     }
   else

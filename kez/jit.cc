@@ -690,6 +690,7 @@ jit_event_handler (struct kezarch *arch)
 			 hex_text (entry_addr));
 	else
 	  {
+	    objfile_breakpoints_mark_disabled (objf);
 	    objfile_locations_forget (objf);
 	    free_objfile (objf);
 	  }
@@ -836,6 +837,7 @@ jit_inferior_exit (struct inferior *)
 	objfile_registry_get (objf, jit_objfile_key);
       if (od != nullptr && od->addr != 0)
 	{
+	  objfile_breakpoints_mark_disabled (objf);
 	  objfile_locations_forget (objf);
 	  free_objfile (objf);
 	}

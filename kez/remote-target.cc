@@ -14,6 +14,7 @@
 #include "corefile.h"
 #include "exceptions.h"
 #include "extension.h"
+#include "infcmd.h"
 #include "inferior.h"
 #include "infrun.h"
 #include "init.h"
@@ -2736,16 +2737,17 @@ remote_rcmd (struct target_vector *, const char *command,
 }
 
 /* Take the program over as run control's: wait for the cached stop
-   reply quietly and report the stop.  */
+   reply quietly, do the work that follows a program's start (its
+   libraries among it) and report the stop.  */
 static void
 remote_start_program (int from_tty)
 {
-  (void) from_tty;
   struct inferior *inf = inferior_current ();
   wait_state_reset ();
   inf->stop_soon = STOP_SOON_QUIETLY_REMOTE;
   wait_for_inferior ();
   inf->stop_soon = STOP_SOON_NONE;
+  created_program_setup (&current_target, from_tty);
   normal_stop ();
 }
 

@@ -11,7 +11,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <elf.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -186,6 +188,70 @@ xml_escaped (const std::string &text)
   return out;
 }
 
+/* The address the library list gives for a library whose text lies at
+   TEXT.  A PE image is described by that address; an ELF object (what
+   the platform layer reports for the libraries of a program of this
+   host) by where its first segment lies, which the debugger relocates
+   the whole object from: TEXT moved by the distance between the file's
+   text section and its first loadable segment.  */
+static CORE_ADDR
+library_list_address (const std::string &name, CORE_ADDR text)
+{
+  FILE *f = fopen (name.c_str (), "rb");
+  if (f == nullptr)
+    return text;
+  auto read_at = [f] (unsigned long offset, void *buf, size_t len) {
+    return fseek (f, (long) offset, SEEK_SET) == 0
+	   && fread (buf, 1, len, f) == len;
+  };
+  CORE_ADDR result = text;
+  Elf64_Ehdr eh;
+  if (read_at (0, &eh, sizeof eh) && memcmp (eh.e_ident, ELFMAG, SELFMAG) == 0
+      && eh.e_ident[EI_CLASS] == ELFCLASS64
+      && eh.e_phentsize == sizeof (Elf64_Phdr)
+      && eh.e_shentsize == sizeof (Elf64_Shdr) && eh.e_phnum <= 256
+      && eh.e_shnum <= 4096 && eh.e_shstrndx < eh.e_shnum)
+    {
+      std::vector<Elf64_Phdr> ph (eh.e_phnum);
+      std::vector<Elf64_Shdr> sh (eh.e_shnum);
+      bool headers = read_at (eh.e_phoff, ph.data (),
+			      ph.size () * sizeof (Elf64_Phdr))
+		     && read_at (eh.e_shoff, sh.data (),
+				 sh.size () * sizeof (Elf64_Shdr));
+      const Elf64_Phdr *first = nullptr;
+      CORE_ADDR low = 0;
+      for (const Elf64_Phdr &h : ph)
+	if (headers && h.p_type == PT_LOAD)
+	  {
+	    if (first == nullptr)
+	      first = &h;
+	    if (h.p_vaddr < low || first == &h)
+	      low = h.p_vaddr;
+	  }
+      /* The platform layer counts a library without a text section as
+	 having its text one page above its lowest segment.  */
+      CORE_ADDR text_vma = (low & ~(CORE_ADDR) 0xfff) + 0x1000;
+      const Elf64_Shdr &names = headers ? sh[eh.e_shstrndx] : sh[0];
+      for (const Elf64_Shdr &h : sh)
+	{
+	  char sect_name[6] = { 0 };
+	  if (!headers || h.sh_name >= names.sh_size
+	      || !read_at (names.sh_offset + h.sh_name, sect_name,
+			   sizeof sect_name))
+	    continue;
+	  if (memcmp (sect_name, ".text", sizeof sect_name) == 0)
+	    {
+	      text_vma = h.sh_addr;
+	      break;
+	    }
+	}
+      if (first != nullptr)
+	result = text - text_vma + first->p_vaddr;
+    }
+  fclose (f);
+  return result;
+}
+
 long
 xfer_libraries (const char *annex, unsigned char *readbuf,
 		const unsigned char *writebuf, CORE_ADDR offset, long len)
@@ -198,7 +264,8 @@ xfer_libraries (const char *annex, unsigned char *readbuf,
   for (dll_info *d = all_dlls.head; d != nullptr; d = d->next)
     {
       char addr[32];
-      snprintf (addr, sizeof addr, "0x%lx", (unsigned long) d->base);
+      snprintf (addr, sizeof addr, "0x%lx",
+		(unsigned long) library_list_address (d->name, d->base));
       doc += "  <library name=\"" + xml_escaped (d->name)
 	     + "\"><segment address=\"" + addr + "\"/></library>\n";
     }

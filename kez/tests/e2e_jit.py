@@ -3,6 +3,7 @@ loads at run time and announces becomes an object file the debugger
 breaks in and unwinds through, until the program withdraws it; a JIT
 reader built from the interface header reads the program's own format."""
 import os
+import re
 import subprocess
 import sys
 
@@ -121,6 +122,26 @@ class Jit(KezTestCase):
         self.assertRegex(p.stdout, r"\nBreakpoint 1, jit_function "
                          r"\(x=14\) at \S*jitcode\.c:%d\n"
                          % line_of("jitcode.c", "jit-body"))
+
+    def test_breakpoint_in_withdrawn_code_waits_for_the_next_run(self):
+        # The code goes away with its withdrawal at the end of a run and
+        # with the process when the run is killed; each later run that
+        # registers it again stops in it again.
+        hit = re.compile(r"\nBreakpoint 1, jit_function \(x=14\) at ")
+        for ending in ("continue", "kill"):
+            with self.subTest(ending=ending):
+                p = self.kez("jithost", "set breakpoint pending on",
+                             "break jit_function", "run", ending,
+                             "info breakpoints", "run", "info breakpoints",
+                             "continue")
+                self.assertEqual(len(hit.findall(p.stdout)), 2,
+                                 p.stdout + p.stderr)
+                self.assertNotIn("Error in re-setting breakpoint",
+                                 p.stderr)
+                # Between the runs the breakpoint waits for the code.
+                self.assertRegex(p.stdout, r"\n1 +breakpoint +keep y +"
+                                 r"<PENDING> +jit_function\n")
+                self.assertIn("exited normally", p.stdout)
 
     def test_debug_setting(self):
         p = self.kez("jithost", "show debug jit", "set debug jit 1",

@@ -178,10 +178,52 @@ class SharedLibraries(Native):
                          p.stdout)
         self.assertEqual(p.stdout.count("exited with code 014]\n"), 2)
 
+    def test_stops_at_library_events_say_what_changed(self):
+        # The load and the unload of the second library each stop the
+        # program and name the library; the program's own breakpoint
+        # instructions stop it in between.
+        second = fixture("libsecond.so")
+        p = self.kez(fixture("libs"), "set stop-on-solib-events 1", "run",
+                     "info sharedlibrary", "continue", "continue",
+                     "continue", "continue", args=[second])
+        self.assertIn("Stopped due to shared library event:\n"
+                      "  Inferior loaded %s\n" % second, p.stdout)
+        self.assertIn("Stopped due to shared library event:\n"
+                      "  Inferior unloaded %s\n" % second, p.stdout)
+        # The library is listed at the stop of its load.
+        load = p.stdout.index("  Inferior loaded ")
+        self.assertIn(second, p.stdout[load:].split("SIGTRAP")[0]
+                      .split("Shared Object Library\n", 1)[1])
+        self.assertRegex(p.stdout, r"exited with code 014\]\n")
+
     def test_nothing_loaded(self):
         p = self.kez(fixture("libs"), "info sharedlibrary")
         self.assertEqual(p.stdout,
                          "No shared libraries loaded at this time.\n")
+
+
+class Inferiors(Native):
+    def test_switching_between_a_live_and_an_empty_inferior(self):
+        program = fixture("libs")
+        p = self.kez(program, "run", "add-inferior", "inferior 2",
+                     "remove-inferiors 1", "info inferiors", "inferior 1",
+                     "kill inferiors 1", "info inferiors",
+                     args=[fixture("libsecond.so")])
+        pid = re.search(r"\[New Thread (\d+)\.", p.stdout).group(1)
+        self.assertIn("[Switching to inferior 2 [<null>] (<noexec>)]\n",
+                      p.stdout)
+        self.assertIn("warning: Can not remove active inferior 1.\n",
+                      p.stderr)
+        self.assertRegex(p.stdout, r"\* 2 +<null> +\n  1 +process %s +%s \n"
+                         % (pid, re.escape(program)))
+        # Back in the live one: its thread and frame, with the frame's
+        # level as the thread command shows it.
+        self.assertRegex(p.stdout, r"\[Switching to inferior 1 \[process "
+                         r"%s\] \(%s\)\]\n\[Switching to thread 1 \(Thread "
+                         r"%s\.0x[0-9a-f]+\)\] \n#0  main \(argc=2, "
+                         % (pid, re.escape(program), pid))
+        self.assertRegex(p.stdout, r"\* 1 +<null> +%s \n"
+                         % re.escape(program))
 
 
 class Attach(Native):

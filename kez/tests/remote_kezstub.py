@@ -3,15 +3,18 @@ is started on a loopback port with the run-control fixture (or asked to
 run or attach to it over an extended connection), and the debugger
 drives the program through it."""
 import os
+import re
 import signal
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kez_e2e import KezTestCase  # noqa: E402
 import kez_e2e  # noqa: E402
 
 FIXTURES = os.environ.get("KEZ_RUNCTL_FIXTURES", "")
+NATIVE_FIXTURES = os.environ.get("KEZ_NATIVE_FIXTURES", "")
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                       "fixtures", "runctl", "runctl.c")
 
@@ -96,6 +99,40 @@ class KezStubSession(KezTestCase):
         proc = self.kez(None, "compare-sections")
         self.assertIn("command cannot be used without an exec file",
                       proc.stderr)
+
+    def test_libraries_at_their_load_addresses(self):
+        # At the connection the libraries of the program are listed with
+        # their symbols, each where the process mapped it.
+        program = os.path.join(NATIVE_FIXTURES, "libs")
+        library = os.path.join(NATIVE_FIXTURES, "libfirst.so")
+        port, p = self.start_stub(program,
+                                  os.path.join(NATIVE_FIXTURES,
+                                               "libsecond.so"))
+        pid = None
+        for _ in range(50):
+            os.set_blocking(p.stdout.fileno(), False)
+            text = (p.stdout.read() or b"").decode()
+            m = re.search(r"pid = (\d+)", text)
+            if m:
+                pid = int(m.group(1))
+                break
+            time.sleep(0.1)
+        self.assertIsNotNone(pid)
+        with open("/proc/%d/maps" % pid) as f:
+            base = min(int(line.split("-")[0], 16) for line in f
+                       if line.rstrip().endswith(library))
+        sections = subprocess.run(["readelf", "-SW", library],
+                                  capture_output=True, text=True,
+                                  check=True).stdout
+        text_addr = int(re.search(r"\s\.text\s+\S+\s+([0-9a-f]+)",
+                                  sections).group(1), 16)
+        proc = self.kez(program, "target remote 127.0.0.1:%d" % port,
+                        "info sharedlibrary", "print first_fn", "kill")
+        self.assertRegex(proc.stdout, r"\n0x0*%x  0x[0-9a-f]+  Yes +%s\n"
+                         % (base + text_addr, re.escape(library)))
+        self.assertRegex(proc.stdout, r"\{int \(int\)\} 0x0*%x "
+                         r"<first_fn>" % (base + int(
+                             kez_e2e.nm_symbols(library)["first_fn"])))
 
     def test_step_and_kill(self):
         program = os.path.join(FIXTURES, "runctl")

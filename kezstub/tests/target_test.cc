@@ -997,15 +997,20 @@ TEST_P (StubTarget, ReportsLibrariesLoadedAndUnloaded)
   size_t at = libs.find (std::string (STUB_FXLIB) + "\"><segment address=\"");
   ASSERT_NE (at, std::string::npos) << libs;
 
-  /* Listed at its text address: the load address from the process's map
-     plus the text section's address in the file.  */
+  /* Listed where its first segment lies, which the debugger relocates
+     the whole library from: the start of its first mapping in the
+     process's map (the segment is linked at address 0).  */
   unsigned long listed = strtoul (libs.c_str () + libs.find ("0x", at), nullptr,
 				  16);
   int pid = atoi (stub.err ().substr (stub.err ().find ("pid = ") + 6).c_str ());
   std::string map = run_tool ("awk '/kezstub_fxlib/ { print $1; exit }' "
 			      "/proc/" + std::to_string (pid) + "/maps");
-  unsigned long text = file_section (STUB_FXLIB, ".text");
-  EXPECT_EQ (listed, strtoul (map.c_str (), nullptr, 16) + text);
+  EXPECT_EQ (run_tool ("readelf -lW " STUB_FXLIB " | awk '$1 == \"LOAD\" "
+		       "{ print $3; exit }'"),
+	     "0x0000000000000000\n");
+  EXPECT_EQ (listed, strtoul (map.c_str (), nullptr, 16));
+  /* Not its text address, which lies further in.  */
+  EXPECT_NE (file_section (STUB_FXLIB, ".text"), 0ul);
 
   while (stop[0] == 'T' && libs.find ("kezstub_fxlib") != std::string::npos)
     {
