@@ -696,28 +696,30 @@ tui_status_line_text (void)
   int single_key = tui_key_mode == TUI_SINGLE_KEY_MODE;
   int room = w - target_width - proc_width - line_width - pc_width - 19
 	     - (single_key ? 12 : 0);
+  /* Give up the other parts one after the other, each only when the
+     ones before did not make room enough for the name.  */
   if (room < 12)
     {
       room += target_width + 1;
       target_width = 0;
+      if (room < 12)
+	{
+	  room += proc_width + 1;
+	  proc_width = 0;
+	  if (room <= 12)
+	    {
+	      room += pc_width + 5;
+	      pc_width = 0;
+	      if (room < 0)
+		{
+		  room += line_width + 7;
+		  line_width = 0;
+		  if (room < 0)
+		    room = 0;
+		}
+	    }
+	}
     }
-  if (room < 12)
-    {
-      room += proc_width + 1;
-      proc_width = 0;
-    }
-  if (room <= 12)
-    {
-      room += pc_width + 5;
-      pc_width = 0;
-    }
-  if (room < 0)
-    {
-      room += line_width + 7;
-      line_width = 0;
-    }
-  if (room < 0)
-    room = 0;
 
   std::string s;
   if (target_width > 0)
