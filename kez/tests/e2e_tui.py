@@ -399,6 +399,43 @@ class TextUserInterface(KezTestCase):
         pane.wait_for(lambda s: "(SingleKey)" not in s, "command mode")
         pane.quit()
 
+    def test_a_long_input_line_wraps_where_its_prompt_is(self):
+        pane = Pane(self, "tui")
+        pane.wait_text("(kez)")
+        line = "(kez) print " + "1+" * 45
+        # Once with room below the prompt, once on the window's last line,
+        # where the wrap scrolls the window.
+        for count, setup in enumerate(
+                (["echo first\\n"],
+                 ["echo line%d\\n" % i for i in range(8)]), 1):
+            with self.subTest(lines=len(setup)):
+                for command in setup:
+                    pane.command(command)
+                last = re.search(r"echo (\w+)", setup[-1]).group(1)
+                pane.wait_regex(r"^%s\n\(kez\) *$" % last)
+                pane.keys("-l", line[len("(kez) "):])
+                pane.wait_regex(r"^1\+1\+(1\+)*$")
+                # Every key redraws the input line: it stays in place.
+                typed = ""
+                for key in "10":
+                    pane.keys("-l", key)
+                    typed += key
+                    pane.wait_regex(r"\+%s *$" % typed)
+                rows = pane.lines()[16:24]
+                at = [i for i, row in enumerate(rows)
+                      if row.startswith("(kez) print 1+")]
+                self.assertEqual(len(at), 1, "\n".join(rows))
+                self.assertEqual(rows[at[0] - 1], last, "\n".join(rows))
+                self.assertEqual(rows[at[0]], line[:80])
+                self.assertEqual(rows[at[0] + 1].rstrip(),
+                                 (line + "10")[80:])
+                pane.keys("Enter")
+                pane.wait_regex(r"^\$%d = 55$" % count)
+        # Without a process nothing is asked.
+        pane.command("quit")
+        pane.wait_text("KEZ-EXIT 0")
+        pane.terminal_check()
+
     def test_completion_lists_and_questions_use_the_command_window(self):
         pane = Pane(self, "tui")
         pane.run_to_break()
