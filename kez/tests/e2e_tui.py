@@ -46,6 +46,24 @@ def objdump_function(program, name):
     return insns
 
 
+def objdump_addresses(program):
+    """The address of every instruction objdump shows, in order, and the
+    address of each symbol."""
+    out = subprocess.run(["objdump", "-d", "--no-show-raw-insn",
+                          os.path.join(FIXTURES, program)],
+                         capture_output=True, text=True, check=True,
+                         timeout=60).stdout
+    insns, symbols = [], {}
+    for line in out.splitlines():
+        m = re.match(r"^([0-9a-f]+) <(.+)>:$", line)
+        if m:
+            symbols[m.group(2)] = int(m.group(1), 16)
+        m = re.match(r"^\s+([0-9a-f]+):\s+\S", line)
+        if m:
+            insns.append(int(m.group(1), 16))
+    return insns, symbols
+
+
 class Pane:
     """One tmux server with one pane running the debugger."""
     count = 0
@@ -277,6 +295,26 @@ class TextUserInterface(KezTestCase):
                 self.assertEqual(marked[0][1], int(pc, 16))
                 pane.command("info win")
                 pane.wait_regex(r"^\s+ASM\s+\(15 lines\)  <has focus>$")
+                # The window starts near the function's start; scrolling
+                # back goes on into the code before it, instruction by
+                # instruction.
+                top = disassembly_rows(screen)[0]
+                self.assertEqual(top[2], "add_up", screen)
+                self.assertLess(top[3], 3, screen)
+                insns, symbols = objdump_addresses(program)
+                bias = top[1] - top[3] - symbols["add_up"]
+                here = insns.index(top[1] - bias)
+                # (A text starting with "-" would be a flag of tmux.)
+                for step, move in ((5, "+ 5"), (-8, "- 8"), (-9, "- 9"),
+                                   (12, "+ 12")):
+                    here += step
+                    want = insns[here] + bias
+                    pane.keys("-l", "--", move)
+                    pane.keys("Enter")
+                    pane.wait_for(lambda s: disassembly_rows(s)
+                                  and disassembly_rows(s)[0][1] == want,
+                                  "the disassembly from 0x%x" % want)
+                self.assertEqual(want, top[1])
                 pane.quit()
                 pane.close()
 
@@ -398,6 +436,43 @@ class TextUserInterface(KezTestCase):
         pane.keys("q")
         pane.wait_for(lambda s: "(SingleKey)" not in s, "command mode")
         pane.quit()
+
+    def test_a_long_input_line_wraps_where_its_prompt_is(self):
+        pane = Pane(self, "tui")
+        pane.wait_text("(kez)")
+        line = "(kez) print " + "1+" * 45
+        # Once with room below the prompt, once on the window's last line,
+        # where the wrap scrolls the window.
+        for count, setup in enumerate(
+                (["echo first\\n"],
+                 ["echo line%d\\n" % i for i in range(8)]), 1):
+            with self.subTest(lines=len(setup)):
+                for command in setup:
+                    pane.command(command)
+                last = re.search(r"echo (\w+)", setup[-1]).group(1)
+                pane.wait_regex(r"^%s\n\(kez\) *$" % last)
+                pane.keys("-l", line[len("(kez) "):])
+                pane.wait_regex(r"^1\+1\+(1\+)*$")
+                # Every key redraws the input line: it stays in place.
+                typed = ""
+                for key in "10":
+                    pane.keys("-l", key)
+                    typed += key
+                    pane.wait_regex(r"\+%s *$" % typed)
+                rows = pane.lines()[16:24]
+                at = [i for i, row in enumerate(rows)
+                      if row.startswith("(kez) print 1+")]
+                self.assertEqual(len(at), 1, "\n".join(rows))
+                self.assertEqual(rows[at[0] - 1], last, "\n".join(rows))
+                self.assertEqual(rows[at[0]], line[:80])
+                self.assertEqual(rows[at[0] + 1].rstrip(),
+                                 (line + "10")[80:])
+                pane.keys("Enter")
+                pane.wait_regex(r"^\$%d = 55$" % count)
+        # Without a process nothing is asked.
+        pane.command("quit")
+        pane.wait_text("KEZ-EXIT 0")
+        pane.terminal_check()
 
     def test_completion_lists_and_questions_use_the_command_window(self):
         pane = Pane(self, "tui")

@@ -4,11 +4,14 @@
 #include "tui/tui-data.h"
 #include "cli/cli-decode.h"
 #include "main.h"
+#include "target.h"
 #include "top.h"
 #include "ui-file.h"
 #include "utils.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -174,6 +177,26 @@ TEST_F (TuiTest, StatusLineFitsTheTerminalAndCutsLongNames)
   /* A narrow terminal drops parts instead of overflowing.  */
   tui_term_width = 20;
   EXPECT_EQ (tui_status_line_text ().size (), 20u);
+
+  /* The pc is given up only when dropping the target and the process
+     still leaves no room for the name: with exactly the least room (12)
+     every part stays, one column less drops the target name alone.  */
+  tui_locator.locator.proc_name = "short_name";
+  tui_locator.locator.line_no = 12;
+  std::string target = target_shortname_current ();
+  int fixed = (int) std::min<size_t> (target.size (), 10)
+	      + (int) strlen ("No process") + 4 + (int) strlen ("??") + 19;
+  tui_term_width = fixed + 12;
+  text = tui_status_line_text ();
+  EXPECT_EQ (text.size (), (size_t) tui_term_width);
+  EXPECT_NE (text.find ("Line: 12   PC: ??"), std::string::npos) << text;
+  std::string head = target.empty () ? "No process"
+				       : target.substr (0, 10) + " No process";
+  EXPECT_EQ (text.find (head), 0u) << text;
+  tui_term_width = fixed + 11;
+  text = tui_status_line_text ();
+  EXPECT_EQ (text.find ("No process In: short_name"), 0u) << text;
+  EXPECT_NE (text.find ("PC: ??"), std::string::npos) << text;
   tui_term_width = saved_width;
   tui_locator.locator = saved;
 }

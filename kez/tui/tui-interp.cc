@@ -326,7 +326,9 @@ tui_redisplay_readline (void)
   input_end_col = TUI_CMD_WINDOW->curch;
   if (c_line >= 0)
     wmove (w, c_line, c_pos);
-  TUI_CMD_WINDOW->start_line -= height - 1;
+  /* The prompt starts HEIGHT - 1 lines above where the input ended,
+     whether or not the window scrolled.  */
+  TUI_CMD_WINDOW->start_line = input_end_line - (height - 1);
   if (TUI_CMD_WINDOW->start_line < 0)
     TUI_CMD_WINDOW->start_line = 0;
   wrefresh (w);

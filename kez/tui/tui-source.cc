@@ -473,19 +473,39 @@ tui_disasm_find_start (struct kezarch *arch, CORE_ADDR pc, int lines)
   int n = -lines;
   if (n <= 1)
     return pc;
-  /* Walk forward from a symbol before PC, keeping the last N starts.  */
+  /* Step back symbol by symbol until N - 1 instructions lie between the
+     start and PC (or no symbol is left), then walk forward from there,
+     keeping the last N starts.  */
   CORE_ADDR low = pc;
   CORE_ADDR start = pc;
-  for (int tries = 0; tries < 8; tries++)
+  for (int tries = 0; tries < 64; tries++)
     {
       CORE_ADDR probe = low > (CORE_ADDR) n ? low - n : 0;
       struct bound_minimal_symbol msym = minsym_lookup_by_pc (probe);
       if (msym.minsym == nullptr)
 	break;
-      start = bound_minsym_address (msym);
-      if (start <= pc)
+      CORE_ADDR from = bound_minsym_address (msym);
+      if (from >= low)
 	break;
-      low = start;
+      start = low = from;
+      int before = 0;
+      for (CORE_ADDR a = start; a < pc && before < n - 1; before++)
+	{
+	  int len;
+	  try
+	    {
+	      len = insn_length (arch, a);
+	    }
+	  catch (...)
+	    {
+	      len = 0;
+	    }
+	  if (len <= 0)
+	    break;
+	  a += len;
+	}
+      if (before >= n - 1)
+	break;
     }
   if (start > pc)
     start = pc;
@@ -696,28 +716,30 @@ tui_status_line_text (void)
   int single_key = tui_key_mode == TUI_SINGLE_KEY_MODE;
   int room = w - target_width - proc_width - line_width - pc_width - 19
 	     - (single_key ? 12 : 0);
+  /* Give up the other parts one after the other, each only when the
+     ones before did not make room enough for the name.  */
   if (room < 12)
     {
       room += target_width + 1;
       target_width = 0;
+      if (room < 12)
+	{
+	  room += proc_width + 1;
+	  proc_width = 0;
+	  if (room <= 12)
+	    {
+	      room += pc_width + 5;
+	      pc_width = 0;
+	      if (room < 0)
+		{
+		  room += line_width + 7;
+		  line_width = 0;
+		  if (room < 0)
+		    room = 0;
+		}
+	    }
+	}
     }
-  if (room < 12)
-    {
-      room += proc_width + 1;
-      proc_width = 0;
-    }
-  if (room <= 12)
-    {
-      room += pc_width + 5;
-      pc_width = 0;
-    }
-  if (room < 0)
-    {
-      room += line_width + 7;
-      line_width = 0;
-    }
-  if (room < 0)
-    room = 0;
 
   std::string s;
   if (target_width > 0)
