@@ -4,6 +4,7 @@
 #include "utils.h"
 #include "cleanups.h"
 #include "frame.h"
+#include "target.h"
 #include "findvar.h"
 #include "symtab.h"
 #include "block.h"
@@ -26,6 +27,11 @@ struct stack_frame *
 py_frame_find (PyObject *obj)
 {
   struct frame_object *self = (struct frame_object *) obj;
+  /* Without a stack (the program was killed or exited) no frame can be
+     found again: the frame is gone, which is no error of its own.  */
+  if (!target_any_has_registers () || !target_any_has_stack ()
+      || !target_any_has_memory ())
+    return nullptr;
   struct stack_frame *frame = frame_find_by_ident (self->frame_id);
   if (frame == nullptr)
     return nullptr;

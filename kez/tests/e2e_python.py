@@ -192,6 +192,8 @@ class PythonScripts(KezTestCase):
             "gone-frame": "error Frame is invalid.",
             "killed": "False True 0 ()",
             "gone-thread": "RuntimeError Thread no longer exists.",
+            "killed-frame": "False",
+            "killed-frame-name": "error Frame is invalid.",
         }
         for program in PROGRAMS:
             with self.subTest(program=program):
