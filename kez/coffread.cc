@@ -670,12 +670,17 @@ decode_coff_type (const struct coff_symbol_entry &cs, unsigned int c_type,
 	  {
 	    struct type *target = decode_coff_type (cs, new_c_type, aux,
 						    objfile);
+	    /* A derivation the reader cannot describe leaves no type.  */
+	    if (target == nullptr)
+	      return nullptr;
 	    return pointer_type_to (target);
 	  }
 	case DT_FCN:
 	  {
 	    struct type *target = decode_coff_type (cs, new_c_type, aux,
 						    objfile);
+	    if (target == nullptr)
+	      return nullptr;
 	    return function_type_returning (target);
 	  }
 	case DT_ARY:
@@ -713,8 +718,11 @@ decode_coff_type (const struct coff_symbol_entry &cs, unsigned int c_type,
 
   if (aux != nullptr && cs.numaux > 0 && aux->tagndx != 0)
     {
+      /* The index names a symbol of this file: one beyond them is as bad
+	 as a negative one, and would size the type table by it.  */
       if (cs.sclass != C_STRTAG && cs.sclass != C_UNTAG
-	  && cs.sclass != C_ENTAG && aux->tagndx >= 0)
+	  && cs.sclass != C_ENTAG && aux->tagndx >= 0
+	  && aux->tagndx < coff_state->nsyms)
 	return coff_type_of_index ((int) aux->tagndx);
       raise_complaint (&symfile_complaints,
 		       "Symbol table entry for %s has bad tagndx value",

@@ -228,5 +228,32 @@ class CoffSymbolsI386(CoffSymbols):
                       "length 4.", r.stdout)
 
 
+class DamagedCoffTypes(KezTestCase):
+    """Object files whose type words the fuzzer damaged: a pointer to an
+    array the reader cannot describe, and a tag index far beyond the
+    symbol table, which once sized the reader's type table by it.  Both
+    read to the end, under an address-space limit."""
+
+    def test_damaged_type_words_read_to_the_end(self):
+        import resource
+        directory = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                 "fixtures", "coff-damaged")
+
+        def limited():
+            resource.setrlimit(resource.RLIMIT_AS, (1 << 30, 1 << 30))
+        for name in ("pointer-to-an-undescribed-array",
+                     "tag-index-beyond-the-symbols"):
+            with self.subTest(name=name):
+                p = subprocess.run(
+                    [kez_e2e.KEZ, "-batch", "-nx", "-ex",
+                     "maint expand-symtabs", "-ex", "echo done\\n",
+                     os.path.join(directory, name)],
+                    capture_output=True, text=True, cwd=self.cwd,
+                    env=self.env, timeout=60, preexec_fn=limited)
+                self.assertEqual(p.returncode, 0, p.stderr)
+                self.assertTrue(p.stdout.endswith("done\n"), p.stdout)
+                self.assertNotIn("internal-error", p.stdout + p.stderr)
+
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
