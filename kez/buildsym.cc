@@ -687,7 +687,8 @@ buildsym_reset_unit (void)
 void
 buildsym_init (void)
 {
-  free_pendings = nullptr;
+  /* The pool of released pending blocks stays: dropping it here lost the
+     blocks of every unit read before.  */
   file_symbols = nullptr;
   global_symbols = nullptr;
   local_symbols = nullptr;
@@ -723,6 +724,10 @@ buildsym_free_pending (void)
   global_symbols = nullptr;
   pending_chain_free (local_symbols);
   local_symbols = nullptr;
+  /* A reader stopped by an error inside nested scopes leaves the locals
+     of the enclosing ones on the context stack.  */
+  while (context_stack_depth > 0)
+    pending_chain_free (context_stack[--context_stack_depth].locals);
   pending_macros = nullptr;
   pending_addrmap_free ();
   subfiles_discard ();
@@ -782,7 +787,9 @@ end_symtab_static_block (CORE_ADDR end_addr, struct objfile *objfile,
 	{
 	  raise_complaint (&symfile_complaints,
 			   "Context stack not empty in end_symtab");
-	  context_stack_depth = 0;
+	  /* The scopes left open are dropped with their symbols.  */
+	  while (context_stack_depth > 0)
+	    pending_chain_free (context_stack[--context_stack_depth].locals);
 	}
     }
 
