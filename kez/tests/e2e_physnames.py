@@ -208,5 +208,37 @@ class PhysnameTest(kez_e2e.KezTestCase):
             self.assertIn(name, names)
 
 
+    def test_object_constness_selects_the_method(self):
+        # Stopped in over(int), main's p and its const reference cp are
+        # set.  norm() gives x + y = 7, norm() const x * x + y * y = 25;
+        # shift has no const overload.
+        cases = [
+            ("p.norm()", "7"),
+            ("cp.norm()", "25"),
+            ("(&p)->norm()", "7"),
+            ("((const geo::Point *) &p)->norm()", "25"),
+            ("(*(const geo::Point *) &p).norm()", "25"),
+            ("p.shift(1)", "4"),
+            ("cp.shift(1)", None),
+        ]
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                commands = ["break over(int)", "run", "up"]
+                for expr, _ in cases:
+                    commands += ["echo <%s>\\n" % expr, "print " + expr]
+                out, err = self.kez(program, *commands)
+                for expr, value in cases:
+                    with self.subTest(expr=expr):
+                        after = out.split("<%s>\n" % expr, 1)[1]
+                        if value is None:
+                            self.assertNotRegex(after, r"^\$\d+ = ")
+                        else:
+                            self.assertRegex(after, r"^\$\d+ = %s\n" % value)
+                # A const object cannot call a method that is not const.
+                self.assertIn("Cannot resolve method geo::Point::shift to any "
+                              "overloaded instance\n", err)
+                self.assertEqual(err.count("Cannot resolve"), 1)
+
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
