@@ -239,6 +239,29 @@ class PhysnameTest(kez_e2e.KezTestCase):
                               "overloaded instance\n", err)
                 self.assertEqual(err.count("Cannot resolve"), 1)
 
+    def test_line_offsets_without_a_frame(self):
+        # Nothing runs and nothing was listed: offsets count from the
+        # default source position, nine lines above main's body, as
+        # "list" would show it.
+        base = line_of("main-body") - 9
+        cases = [
+            # Five lines on is main's opening line: its body after the
+            # prologue.
+            ("break +", line_of("main-body")),
+            ("break +3", line_of("twice")),
+            ("tbreak -", line_of("geo-area")),
+            ("break %d" % line_of("geo-area"), line_of("geo-area")),
+        ]
+        self.assertEqual(base + 3, line_of("twice"))
+        for command, line in cases:
+            with self.subTest(command=command):
+                out, err = self.kez("physnames", command, "info breakpoints")
+                self.assertEqual(err, "")
+                # One location, or one per instance of a template.
+                self.assertRegex(out, r"\n1(\.\d+)? .* in \S.* at "
+                                 r"\S*physnames\.cc:%d\n" % line)
+                self.assertNotRegex(out, r"physnames\.cc:(?!%d\n)" % line)
+
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
