@@ -2622,7 +2622,7 @@ decode_location_all (const char **textp, int funfirstline,
     decode_line_select (&sals, &chosen);
   if (lasting != nullptr && !chosen.empty ())
     *lasting = chosen;
-  else if (lasting != nullptr && canonical.label)
+  else if (lasting != nullptr && (canonical.label || canonical.unquoted))
     *lasting = canonical.text;
   /* Each address once, in the order the places were found.  */
   std::vector<struct symtab_and_line> places;

@@ -262,6 +262,34 @@ class PhysnameTest(kez_e2e.KezTestCase):
                                  r"\S*physnames\.cc:%d\n" % line)
                 self.assertNotRegex(out, r"physnames\.cc:(?!%d\n)" % line)
 
+    def test_quoted_location_keeps_the_name_without_quotes(self):
+        # A location wrapped in quotes is kept, announced and saved as the
+        # text inside them.
+        cases = [
+            ("break 'geo::Point::norm'",
+             ": geo::Point::norm. (2 locations)\n", "break geo::Point::norm\n"),
+            ("break 'over(double)'", None, "break over(double)\n"),
+            ("tbreak  'physnames.cc:%d' " % line_of("geo-area"), None,
+             "tbreak physnames.cc:%d\n" % line_of("geo-area")),
+            ('break "twice<int>(int)" if v > 1', None,
+             "break twice<int>(int)\n  condition $bpnum v > 1\n"),
+        ]
+        for command, mention, saved in cases:
+            with self.subTest(command=command):
+                path = os.path.join(self.tmp, "saved.kez")
+                out, err = self.kez("physnames", command,
+                                    "save breakpoints " + path)
+                self.assertEqual(err, "")
+                if mention is not None:
+                    self.assertIn(mention, out)
+                with open(path) as f:
+                    self.assertEqual(f.read(), saved)
+                # Read back, the script makes the same breakpoint.
+                out, err = self.kez("physnames", "source " + path,
+                                    "info breakpoints")
+                self.assertEqual(err, "")
+                self.assertIn("\n1 ", out)
+
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
