@@ -25,6 +25,7 @@
 #include "infrun.h"
 #include "kezarch.h"
 #include "solib.h"
+#include "source.h"
 #include "memattr.h"
 #include "minsyms.h"
 #include "objfiles.h"
@@ -2577,9 +2578,12 @@ decode_location_all (const char **textp, int funfirstline,
 	}
       return sals;
     }
-  /* Lines without a file are relative to the selected frame's.  */
+  /* Lines without a file are relative to the selected frame's; without
+     a frame, to the current source position (around main when nothing
+     was listed yet).  */
   struct symtab *symtab = default_symtab ();
   int line = 0;
+  int from_frame = 0;
   if (target_any_has_stack ())
     {
       struct stack_frame *frame = frame_selected_if_any ();
@@ -2587,7 +2591,23 @@ decode_location_all (const char **textp, int funfirstline,
 	{
 	  struct symtab_and_line cur = find_frame_sal (frame);
 	  if (cur.symtab != nullptr && cur.symtab == symtab)
-	    line = cur.line;
+	    {
+	      line = cur.line;
+	      from_frame = 1;
+	    }
+	}
+    }
+  if (!from_frame)
+    {
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	default_source_location_select ();
+      });
+      struct source_location loc = current_source_location ();
+      if (rec.reason == 0 && loc.symtab != nullptr)
+	{
+	  symtab = loc.symtab;
+	  line = loc.line;
 	}
     }
   struct symtabs_and_lines sals;
@@ -2602,7 +2622,7 @@ decode_location_all (const char **textp, int funfirstline,
     decode_line_select (&sals, &chosen);
   if (lasting != nullptr && !chosen.empty ())
     *lasting = chosen;
-  else if (lasting != nullptr && canonical.label)
+  else if (lasting != nullptr && (canonical.label || canonical.unquoted))
     *lasting = canonical.text;
   /* Each address once, in the order the places were found.  */
   std::vector<struct symtab_and_line> places;

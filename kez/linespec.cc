@@ -836,6 +836,20 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	      ip = skip_blanks_const (ip);
 	      if (*ip != '\0')
 		unexpected_token ("string", ip);
+	      if (canonical != nullptr)
+		{
+		  if (canonical->text.empty ())
+		    {
+		      canonical->text = inner;
+		      while (!canonical->text.empty ()
+			     && isspace ((unsigned char) canonical->text.back ()))
+			canonical->text.pop_back ();
+		      canonical->text.erase
+			(0, skip_blanks_const (canonical->text.c_str ())
+			      - canonical->text.c_str ());
+		    }
+		  canonical->unquoted = 1;
+		}
 	      *argptr = close + 1;
 	      return;
 	    }

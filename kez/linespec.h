@@ -28,6 +28,9 @@ struct linespec_canonical
 {
   std::string text;
   int label = 0;
+  /* The location was wrapped whole in quotes; TEXT names it without
+     them.  */
+  int unquoted = 0;
 };
 
 /* Parse one location at *ARGPTR, advancing it; errors are raised.  The

@@ -1681,6 +1681,42 @@ find_method_list (struct value **argp, const char *method, int offset,
 		      xm_worker_vec, basetype, boffset);
 }
 
+/* Whether the object a method is called on is const: OBJ is the object
+   argument of the call, a pointer to the object (or the object or a
+   reference to it).  */
+static int
+object_argument_is_const (struct value *obj)
+{
+  struct type *type = value_type (obj);
+  struct type *resolved = check_typedef (type);
+  if (TYPE_CODE (resolved) == TYPE_CODE_PTR
+      || TYPE_CODE (resolved) == TYPE_CODE_REF)
+    type = TYPE_TARGET_TYPE (resolved);
+  return TYPE_CONST (type) || TYPE_CONST (check_typedef (type));
+}
+
+/* Calling a const method on a non-const object: as good as an exact
+   match except against a method that is not const.  */
+static const struct rank RANK_QUALIFICATION_ADJUSTMENT = { 0, 1 };
+
+/* Rank the object argument of a call of METHOD (not static) against the
+   constness of the method: a const object cannot call a method that is
+   not const, and a method that is not const fits a non-const object
+   better than a const one does.  The ranking of the implicit "this"
+   parameter by its pointer type alone cannot tell the two apart.  */
+static void
+rank_object_constness (struct badness_vector *bv,
+		       const struct type_method *method, struct value *obj)
+{
+  if (bv->length < 2)
+    return;
+  int const_object = object_argument_is_const (obj);
+  if (const_object && !method->is_const)
+    bv->rank[1] = RANK_INCOMPATIBLE;
+  else if (!const_object && method->is_const)
+    bv->rank[1] = rank_sum (bv->rank[1], RANK_QUALIFICATION_ADJUSTMENT);
+}
+
 /* The parameter types of a method's type, for ranking.  */
 static std::vector<struct type *>
 method_parameter_types (struct type *mtype)
@@ -1741,6 +1777,8 @@ find_oload_champ (struct value **args, int nargs, int num_fns,
 	= candidate_badness_vector (parms.data (), (int) parms.size (),
 				    args + static_offset,
 				    nargs - static_offset);
+      if (fns_ptr != nullptr && static_offset == 0 && nargs > 0)
+	rank_object_constness (bv, &fns_ptr[ix], args[0]);
       /* The vector that loses is freed after the trace below.  */
       struct badness_vector *loser = nullptr;
       if (oload_champ == -1)

@@ -208,5 +208,88 @@ class PhysnameTest(kez_e2e.KezTestCase):
             self.assertIn(name, names)
 
 
+    def test_object_constness_selects_the_method(self):
+        # Stopped in over(int), main's p and its const reference cp are
+        # set.  norm() gives x + y = 7, norm() const x * x + y * y = 25;
+        # shift has no const overload.
+        cases = [
+            ("p.norm()", "7"),
+            ("cp.norm()", "25"),
+            ("(&p)->norm()", "7"),
+            ("((const geo::Point *) &p)->norm()", "25"),
+            ("(*(const geo::Point *) &p).norm()", "25"),
+            ("p.shift(1)", "4"),
+            ("cp.shift(1)", None),
+        ]
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                commands = ["break over(int)", "run", "up"]
+                for expr, _ in cases:
+                    commands += ["echo <%s>\\n" % expr, "print " + expr]
+                out, err = self.kez(program, *commands)
+                for expr, value in cases:
+                    with self.subTest(expr=expr):
+                        after = out.split("<%s>\n" % expr, 1)[1]
+                        if value is None:
+                            self.assertNotRegex(after, r"^\$\d+ = ")
+                        else:
+                            self.assertRegex(after, r"^\$\d+ = %s\n" % value)
+                # A const object cannot call a method that is not const.
+                self.assertIn("Cannot resolve method geo::Point::shift to any "
+                              "overloaded instance\n", err)
+                self.assertEqual(err.count("Cannot resolve"), 1)
+
+    def test_line_offsets_without_a_frame(self):
+        # Nothing runs and nothing was listed: offsets count from the
+        # default source position, nine lines above main's body, as
+        # "list" would show it.
+        base = line_of("main-body") - 9
+        cases = [
+            # Five lines on is main's opening line: its body after the
+            # prologue.
+            ("break +", line_of("main-body")),
+            ("break +3", line_of("twice")),
+            ("tbreak -", line_of("geo-area")),
+            ("break %d" % line_of("geo-area"), line_of("geo-area")),
+        ]
+        self.assertEqual(base + 3, line_of("twice"))
+        for command, line in cases:
+            with self.subTest(command=command):
+                out, err = self.kez("physnames", command, "info breakpoints")
+                self.assertEqual(err, "")
+                # One location, or one per instance of a template.
+                self.assertRegex(out, r"\n1(\.\d+)? .* in \S.* at "
+                                 r"\S*physnames\.cc:%d\n" % line)
+                self.assertNotRegex(out, r"physnames\.cc:(?!%d\n)" % line)
+
+    def test_quoted_location_keeps_the_name_without_quotes(self):
+        # A location wrapped in quotes is kept, announced and saved as the
+        # text inside them.
+        cases = [
+            ("break 'geo::Point::norm'",
+             ": geo::Point::norm. (2 locations)\n", "break geo::Point::norm\n"),
+            ("break 'over(double)'", None, "break over(double)\n"),
+            ("tbreak  'physnames.cc:%d' " % line_of("geo-area"), None,
+             "tbreak physnames.cc:%d\n" % line_of("geo-area")),
+            ('break "twice<int>(int)" if v > 1', None,
+             "break twice<int>(int)\n  condition $bpnum v > 1\n"),
+        ]
+        for command, mention, saved in cases:
+            with self.subTest(command=command):
+                path = os.path.join(self.tmp, "saved.kez")
+                out, err = self.kez("physnames", command,
+                                    "save breakpoints " + path)
+                self.assertEqual(err, "")
+                if mention is not None:
+                    self.assertIn(mention, out)
+                with open(path) as f:
+                    self.assertEqual(f.read(), saved)
+                # Read back, the script makes the same breakpoint.
+                out, err = self.kez("physnames", "source " + path,
+                                    "info breakpoints")
+                self.assertEqual(err, "")
+                self.assertIn("\n1 ", out)
+
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
