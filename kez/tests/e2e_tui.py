@@ -437,6 +437,28 @@ class TextUserInterface(KezTestCase):
         pane.wait_for(lambda s: "(SingleKey)" not in s, "command mode")
         pane.quit()
 
+    def test_single_key_mode_survives_leaving_the_tui(self):
+        pane = Pane(self, "tui")
+        pane.run_to_break()
+        pane.keys("C-x", "s")
+        pane.wait_text("(SingleKey)")
+        # Ctrl-X a twice: out to the plain console, where keys are
+        # typed as text, and back into the TUI in single-key mode.
+        pane.keys("C-x", "a")
+        pane.wait_for(lambda s: "(SingleKey)" not in s
+                      and "PC: " not in s, "the plain console")
+        pane.keys("-l", "echo plain\\n")
+        pane.keys("Enter")
+        pane.wait_regex(r"^plain$")
+        pane.keys("C-x", "a")
+        pane.wait_text("(SingleKey)")
+        # "n" runs "next" instead of being typed.
+        pane.keys("n")
+        pane.wait_regex(r"In: add_up\s+Line: %d\s" % (BREAK_LINE - 1))
+        pane.keys("q")
+        pane.wait_for(lambda s: "(SingleKey)" not in s, "command mode")
+        pane.quit()
+
     def test_a_long_input_line_wraps_where_its_prompt_is(self):
         pane = Pane(self, "tui")
         pane.wait_text("(kez)")

@@ -249,6 +249,9 @@ int tui_data_column_width (const std::vector<std::string> &texts);
 /* Commands and keys (tui-win.cc).  */
 void tui_redraw_all (void);
 void tui_key_mode_set (enum tui_key_mode mode);
+/* Give readline back its standard keymap without changing the key
+   mode, so that entering the TUI again brings single-key mode back.  */
+void tui_standard_keymap_select (void);
 int tui_key_dispatch (int key);
 void tui_debugger_sizes_update (void);
 void tui_key_bindings_init (void);

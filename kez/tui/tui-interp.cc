@@ -891,6 +891,11 @@ tui_activate (void)
   else
     {
       def_shell_mode ();
+      /* Leaving the TUI handed the terminal back to the line editor,
+	 which gave it its own modes; take back the character-at-a-time,
+	 no-echo mode curses was started in before it is saved again
+	 below, or single keys would wait for a newline and be echoed.  */
+      reset_prog_mode ();
       clearok (stdscr, TRUE);
     }
   hooks_install ();
@@ -911,7 +916,7 @@ tui_deactivate (void)
 {
   if (!tui_active)
     return;
-  tui_key_mode_set (TUI_COMMAND_MODE);
+  tui_standard_keymap_select ();
   hooks_remove ();
   rl_startup_hook = nullptr;
   endwin ();

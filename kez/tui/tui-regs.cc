@@ -12,6 +12,7 @@
 #include "cli/cli-decode.h"
 
 #include <curses.h>
+#include <utility>
 
 static struct cmd_list_element *tui_reg_list;
 
@@ -286,7 +287,12 @@ tui_registers_show (struct reggroup *group)
 	    continue;
 	  struct tui_data_element e;
 	  if (!fresh && k < win->regs.size ())
-	    e = win->regs[k];
+	    {
+	      e = win->regs[k];
+	      /* The old cell keeps its window until it is deleted below;
+		 the new one gets a window of its own when laid out.  */
+	      e.handle = nullptr;
+	    }
 	  k++;
 	  e.regnum = regnum;
 	  e.name = name;
@@ -295,9 +301,8 @@ tui_registers_show (struct reggroup *group)
 	  e.content = register_text (arch, frame, regnum);
 	  cells.push_back (e);
 	}
-      if (cells.size () != win->regs.size ())
-	tui_data_cells_delete ();
-      win->regs = cells;
+      tui_data_cells_delete ();
+      win->regs = std::move (cells);
       for (struct tui_data_element &e : win->regs)
 	e.highlight = 0;
       win->current_group = group;

@@ -611,6 +611,13 @@ tui_key_mode_set (enum tui_key_mode mode)
   tui_status_line_show ();
 }
 
+void
+tui_standard_keymap_select (void)
+{
+  if (standard_keymap != nullptr)
+    rl_set_keymap (standard_keymap);
+}
+
 int
 tui_nested_prompt_waiting (void)
 {
