@@ -866,6 +866,7 @@ watch_main_source_file_lossage (void)
 	    subfiles = mainsub_alias->next;
 	  else
 	    prev_mainsub_alias->next = mainsub_alias->next;
+	  mem_free (mainsub_alias->name);
 	  mem_free (mainsub_alias->dirname);
 	  mem_free (mainsub_alias);
 	}
