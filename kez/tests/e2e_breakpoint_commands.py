@@ -117,11 +117,13 @@ class BreakpointCommands(KezTestCase):
                                "threads")
         source = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                               "fixtures", "threads", "threads.c")
-        wait = kez_e2e.source_line(source, "/* worker-wait */")
+        # Both workers are past this line once main is in all_started,
+        # so neither breakpoint is hit before its thread ends.
+        passed = kez_e2e.source_line(source, "/* worker-started */")
         end = kez_e2e.source_line(source, "return 0;")
         r = self.run_batch(program, "break all_started", "run",
-                           "break %d thread 2" % wait,
-                           "break %d thread 3" % wait, "break %d" % end,
+                           "break %d thread 2" % passed,
+                           "break %d thread 3" % passed, "break %d" % end,
                            "continue", "continue", "info breakpoints")
         self.assertEqual(r.stderr, "")
         # Each worker's breakpoint goes with its thread (whose end the
