@@ -1112,7 +1112,7 @@ struct symtabs_and_lines
 decode_line_at_current_source (const char *text, int flags)
 {
   if (text == nullptr)
-    raise_error ("Empty line specification.");
+    raise_error ("Empty linespec.");
   struct source_location loc = current_source_location ();
   struct symtabs_and_lines result;
   const char *p = text;
@@ -1121,7 +1121,7 @@ decode_line_at_current_source (const char *text, int flags)
   if (*p != '\0')
     {
       mem_free (result.sals);
-      raise_error ("Junk at end of line specification: %s", p);
+      raise_error ("Junk at end of linespec: %s", p);
     }
   return result;
 }

@@ -976,7 +976,7 @@ frame_spec_parse (const char *text, const char *message, int *selected)
       while (end < rest.size () && !isspace ((unsigned char) rest[end]))
 	end++;
       if (args.size () >= 4)
-	raise_error ("Too many args in frame specification");
+	raise_error ("Too many args in frame selection");
       args.push_back (parse_and_eval (rest.substr (pos, end - pos).c_str ()));
       pos = end;
     }
@@ -1013,7 +1013,7 @@ frame_spec_parse (const char *text, const char *message, int *selected)
     }
   if (addrs.size () == 2)
     return create_new_frame (addrs[0], addrs[1]);
-  raise_error ("Too many args in frame specification");
+  raise_error ("Too many args in frame selection");
 }
 
 static void

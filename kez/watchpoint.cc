@@ -1132,7 +1132,7 @@ watch_command_1 (const char *arg, enum bptype type)
       char *end;
       long n = strtol (value_start, &end, 0);
       if (end == value_start || (*end != '\0' && !is_blank (*end)))
-	raise_error ("Invalid thread ID specification %s.", value_start);
+	raise_error ("Invalid thread ID %s.", value_start);
       if (!thread_number_valid ((int) n))
 	raise_error ("Unknown thread %ld.", n);
       thread = (int) n;

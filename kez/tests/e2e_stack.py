@@ -183,7 +183,7 @@ class StackCommands(KezTestCase):
     def test_frame_specification_errors(self):
         p = self.kez(PROGRAMS[0], "frame 1 2 3 4 5", "info frame 1 2 3")
         self.assertEqual(p.stderr.count(
-            "Too many args in frame specification\n"), 2)
+            "Too many args in frame selection\n"), 2)
 
     def test_frames_made_from_addresses(self):
         # A level past the outermost frame is taken as a stack address no

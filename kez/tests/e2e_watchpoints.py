@@ -149,7 +149,7 @@ class Watchpoints(KezTestCase):
                      "print hits")
         for message in ("Cannot watch constant value `5'.\n",
                         "Cannot watch constant value `3 + 4'.\n",
-                        "Invalid thread ID specification 1a.\n",
+                        "Invalid thread ID 1a.\n",
                         "You can specify only one thread.\n"):
             self.assertIn(message, p.stderr)
         out = p.stdout
