@@ -12,6 +12,11 @@ p_frame_load:
 	{load} mov %rsp, %rbp
 	nop
 	ret
+p_frame_scheduled:
+	push	%rbp
+	xor	%eax, %eax
+	mov	%rsp, %rbp
+	ret
 p_push_only:
 	push	%rbp
 	push	%rbx

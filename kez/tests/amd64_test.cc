@@ -619,7 +619,7 @@ TEST_F (Amd64Test, PrologueAnalysisOfKnownPrologues)
   std::string bin = file_text (AMD64_PROLOGUES_BIN);
   ASSERT_FALSE (bin.empty ());
   auto functions = function_listing (file_text (AMD64_PROLOGUES_DUMP));
-  ASSERT_EQ (functions.size (), 10u);
+  ASSERT_EQ (functions.size (), 11u);
 
   test_target::push ();
   for (size_t i = 0; i < bin.size (); i++)
@@ -641,6 +641,9 @@ TEST_F (Amd64Test, PrologueAnalysisOfKnownPrologues)
     { "p_frame", 2, 2, 0, 0, 0, -1 },
     { "p_frame", 4, 2, 0, 0, 0, -1 },
     { "p_frame_load", 3, 2, 0, 0, 0, -1 },
+    /* Nothing may come between push %rbp and mov %rsp,%rbp: an
+       instruction there ends the analysis after the push.  */
+    { "p_frame_scheduled", 3, 1, 1, 0, 0, -1 },
     { "p_push_only", 2, 1, 1, 0, 0, -1 },
     { "p_none", 1, 0, 1, -8, -1, -1 },
     { "p_realign_lea", 1, 1, 1, -8, -1, -1 },
