@@ -567,8 +567,7 @@ amd64_on_ret_sniffer (const struct frame_unwinder *,
     return 0;
 
   CORE_ADDR pc = get_frame_pc (this_frame);
-  struct symtab *symtab = symtab_for_pc (pc);
-  if (symtab != nullptr && symtab->epilogue_unwind_valid)
+  if (i386_epilogue_left_to_cfi (pc))
     return 0;
 
   kez_byte insn;

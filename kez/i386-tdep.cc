@@ -2460,6 +2460,16 @@ i386_epilogue_prev_register (struct stack_frame *this_frame,
 				   regnum);
 }
 
+int
+i386_epilogue_left_to_cfi (CORE_ADDR pc)
+{
+  struct symtab *symtab = symtab_for_pc (pc);
+  if (symtab == nullptr || !symtab->epilogue_unwind_valid)
+    return 0;
+  CORE_ADDR fde_pc = pc;
+  return dwarf2_frame_find_fde (&fde_pc, nullptr) != nullptr;
+}
+
 static int
 i386_epilogue_sniffer (const struct frame_unwinder *,
 		       struct stack_frame *this_frame, void **)
@@ -2467,8 +2477,7 @@ i386_epilogue_sniffer (const struct frame_unwinder *,
   if (frame_level_of (this_frame) != 0)
     return 0;
   CORE_ADDR pc = get_frame_pc (this_frame);
-  struct symtab *symtab = symtab_for_pc (pc);
-  if (symtab != nullptr && symtab->epilogue_unwind_valid)
+  if (i386_epilogue_left_to_cfi (pc))
     return 0;
   kez_byte op;
   return target_memory_read (pc, &op, 1) == 0 && op == 0xc3;

@@ -365,6 +365,12 @@ struct value *i386_frame_prev_register (struct stack_frame *this_frame,
 					int regnum);
 
 const struct frame_unwinder *i386_epilogue_unwinder (void);
+/* Whether the frame stopped on a ret at PC is left to the call-frame
+   information: the unit of PC vouches for that information in
+   epilogues, and there is such information for PC.  A unit built
+   without any has nothing to vouch for, so its ret frames belong to the
+   epilogue unwinders.  */
+int i386_epilogue_left_to_cfi (CORE_ADDR pc);
 const struct frame_unwinder *i386_stack_thunk_unwinder (void);
 const struct frame_unwinder *i386_signal_unwinder (void);
 const struct frame_unwinder *i386_prologue_unwinder (void);

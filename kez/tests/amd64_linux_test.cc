@@ -9,6 +9,7 @@
 #include "charset.h"
 #include "i386-tdep.h"
 #include "doublest.h"
+#include "dwarf2-frame.h"
 #include "kez_bfd.h"
 #include "keztypes.h"
 #include "osabi.h"
@@ -22,6 +23,7 @@
 #include "minsyms.h"
 #include "objfiles.h"
 #include "symfile.h"
+#include "symtab.h"
 #include "x86-fixture.h"
 
 #include <gtest/gtest.h>
@@ -638,8 +640,8 @@ protected:
     test_target::push ();
     std::string message;
     test_run_caught ([&] () {
-      objfile = symbol_file_add_by_name (fixture_path ("insns-amd64-nocfi")
-					   .c_str (), 0, nullptr, 0);
+      objfile = symbol_file_add_by_name (fixture_path (fixture ()).c_str (),
+					 0, nullptr, 0);
     }, &message);
     ASSERT_EQ (message, "");
     ASSERT_NE (objfile, nullptr);
@@ -660,11 +662,24 @@ protected:
     test_target::get ().memory.clear ();
   }
 
+  /* The program the frames are in.  */
+  virtual const char *fixture () { return "insns-amd64-nocfi"; }
+
   CORE_ADDR sym (const char *name)
   {
     struct bound_minimal_symbol m = minsym_lookup_name (name);
     EXPECT_NE (m.minsym, nullptr) << name;
     return m.minsym != nullptr ? bound_minsym_address (m) : 0;
+  }
+  /* The first ret of the function NAME, by objdump's listing.  */
+  CORE_ADDR ret_of (const char *name)
+  {
+    CORE_ADDR start = sym (name);
+    for (const listed_insn &insn : listing (fixture ()))
+      if (insn.addr >= start && insn.mnemonic == "ret")
+	return insn.addr;
+    ADD_FAILURE () << "no ret in " << name;
+    return 0;
   }
   void put (CORE_ADDR addr, uint64_t v)
   {
@@ -672,6 +687,21 @@ protected:
     unsigned_to_bytes (buf, 8, BFD_ENDIAN_LITTLE, v);
     for (int i = 0; i < 8; i++)
       test_target::get ().memory[addr + i] = buf[i];
+  }
+  /* Stopped on the ret at PC with the return address R on the stack:
+     the frame gives R and the stack above it to its caller, whichever
+     unwinder took it.  */
+  void expect_return_to (struct stack_frame *frame, CORE_ADDR r)
+  {
+    EXPECT_EQ (get_frame_unwind_stop_reason (frame), UNWIND_NONE);
+    EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RIP_REGNUM), r);
+    EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RSP_REGNUM),
+	       stack + 8);
+    EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RBP_REGNUM),
+	       0x7ff300u);
+    struct stack_frame *caller = get_prev_frame_always (frame);
+    ASSERT_NE (caller, nullptr);
+    EXPECT_EQ (get_frame_pc (caller), r);
   }
   /* The innermost frame at PC with RSP and RBP; every other general
      register holds 0x5100 plus its number.  */
@@ -732,6 +762,61 @@ TEST_F (Amd64LinuxFrameTest, FramesWithoutCallFrameInformation)
   /* A zero frame pointer ends the chain.  */
   frame = frame_at (body + 4, stack - 0x20, 0);
   EXPECT_EQ (get_frame_unwind_stop_reason (frame), UNWIND_OUTERMOST);
+}
+
+/* The units of the fixture come from a compiler that keeps its
+   call-frame information valid in epilogues, but the program was built
+   without any: on a ret the epilogue unwinder takes the innermost frame,
+   since nothing else knows that the frame pointer already belongs to
+   the caller.  */
+TEST_F (Amd64LinuxFrameTest, RetWithoutCallFrameInformation)
+{
+  CORE_ADDR ret = ret_of ("add");
+  struct symtab *symtab = symtab_for_pc (ret);
+  ASSERT_NE (symtab, nullptr);
+  EXPECT_TRUE (symtab->epilogue_unwind_valid);
+  put (stack, sym ("main") + 0x20);
+  struct stack_frame *frame = frame_at (ret, stack, 0x7ff300);
+  EXPECT_TRUE (frame_unwinder_is (frame, amd64_on_ret_unwinder ()));
+  expect_return_to (frame, sym ("main") + 0x20);
+}
+
+/* The same function built with call-frame information.  */
+class Amd64LinuxCfiFrameTest : public Amd64LinuxFrameTest
+{
+protected:
+  const char *fixture () override { return "insns-amd64-O0"; }
+};
+
+TEST_F (Amd64LinuxCfiFrameTest, RetWithCallFrameInformation)
+{
+  CORE_ADDR ret = ret_of ("add");
+  struct symtab *symtab = symtab_for_pc (ret);
+  ASSERT_NE (symtab, nullptr);
+  EXPECT_TRUE (symtab->epilogue_unwind_valid);
+  put (stack, sym ("main") + 0x20);
+  /* The slot the caller's rbp was just popped from.  */
+  put (stack - 8, 0x7ff300);
+
+  /* The unit vouches for its information, so the frame is left to it.  */
+  struct stack_frame *frame = frame_at (ret, stack, 0x7ff300);
+  EXPECT_TRUE (frame_unwinder_is (frame, &cfi_frame_unwind));
+  expect_return_to (frame, sym ("main") + 0x20);
+
+  /* Without that promise the epilogue unwinder takes the frame.  */
+  symtab->epilogue_unwind_valid = 0;
+  frame = frame_at (ret, stack, 0x7ff300);
+  EXPECT_TRUE (frame_unwinder_is (frame, amd64_on_ret_unwinder ()));
+  expect_return_to (frame, sym ("main") + 0x20);
+  symtab->epilogue_unwind_valid = 1;
+
+  /* A caller standing on a ret byte is never an epilogue frame.  */
+  put (stack - 0x18, ret);
+  frame = frame_at (sym ("add"), stack - 0x18, stack - 8);
+  struct stack_frame *caller = get_prev_frame_always (frame);
+  ASSERT_NE (caller, nullptr);
+  EXPECT_EQ (get_frame_pc (caller), ret);
+  EXPECT_FALSE (frame_unwinder_is (caller, amd64_on_ret_unwinder ()));
 }
 
 TEST_F (Amd64LinuxFrameTest, SignalTrampolineFrameUsesTheSavedContext)

@@ -7,6 +7,7 @@
 #include "test-arch.h"
 #include "test-target.h"
 #include "i386-tdep.h"
+#include "dwarf2-frame.h"
 #include "findvar.h"
 #include "frame-base.h"
 #include "inferior.h"
@@ -279,8 +280,8 @@ protected:
     test_target::spaces_setup ();
     std::string message;
     test_run_caught ([&] () {
-      objfile = symbol_file_add_by_name (fixture_path ("insns-i386-nocfi")
-					   .c_str (), 0, nullptr, 0);
+      objfile = symbol_file_add_by_name (fixture_path (fixture ()).c_str (),
+					 0, nullptr, 0);
     }, &message);
     ASSERT_EQ (message, "");
     ASSERT_NE (objfile, nullptr);
@@ -299,6 +300,9 @@ protected:
     inferior_ptid = null_ptid;
     I386PrologueTest::TearDown ();
   }
+
+  /* The program the frames are in.  */
+  virtual const char *fixture () { return "insns-i386-nocfi"; }
 
   CORE_ADDR sym (const char *name)
   {
@@ -404,22 +408,73 @@ TEST_F (I386FrameTest, EntryAndReturnFrames)
     ret++;
   ASSERT_EQ (op, 0xc3);
   /* The compiler of the fixture keeps its call-frame information valid in
-     epilogues, and its symtab says so: the epilogue unwinder leaves such
-     frames to that information.  */
+     epilogues, and its symtab says so; but the program was built without
+     any, so there is nothing to leave the frame to: with or without the
+     promise the epilogue unwinder takes it.  */
   struct symtab *symtab = symtab_for_pc (ret);
   ASSERT_NE (symtab, nullptr);
   EXPECT_TRUE (symtab->epilogue_unwind_valid);
-  frame = frame_at (ret, stack, 0x7ff080);
-  EXPECT_FALSE (frame_unwinder_is (frame, i386_epilogue_unwinder ()));
-  /* Without that promise the epilogue unwinder takes the frame.  */
-  symtab->epilogue_unwind_valid = 0;
-  frame = frame_at (ret, stack, 0x7ff080);
-  EXPECT_TRUE (frame_unwinder_is (frame, i386_epilogue_unwinder ()));
-  EXPECT_EQ (unwound_register_unsigned (frame, I386_EIP_REGNUM),
-	     sym ("main") + 0x20);
-  EXPECT_EQ (unwound_register_unsigned (frame, I386_ESP_REGNUM), stack + 4);
-  EXPECT_EQ (get_frame_id (frame).stack_addr, stack + 4);
-  EXPECT_EQ (get_frame_id (frame).code_addr, func);
+  for (int promised : { 1, 0 })
+    {
+      symtab->epilogue_unwind_valid = promised;
+      frame = frame_at (ret, stack, 0x7ff080);
+      EXPECT_TRUE (frame_unwinder_is (frame, i386_epilogue_unwinder ()))
+	<< promised;
+      EXPECT_EQ (unwound_register_unsigned (frame, I386_EIP_REGNUM),
+		 sym ("main") + 0x20) << promised;
+      EXPECT_EQ (unwound_register_unsigned (frame, I386_ESP_REGNUM),
+		 stack + 4) << promised;
+      EXPECT_EQ (unwound_register_unsigned (frame, I386_EBP_REGNUM),
+		 0x7ff080u) << promised;
+      EXPECT_EQ (get_frame_id (frame).stack_addr, stack + 4) << promised;
+      EXPECT_EQ (get_frame_id (frame).code_addr, func) << promised;
+    }
+  symtab->epilogue_unwind_valid = 1;
+}
+
+/* The same function built with call-frame information.  */
+class I386CfiFrameTest : public I386FrameTest
+{
+protected:
+  const char *fixture () override { return "insns-i386-O0"; }
+};
+
+TEST_F (I386CfiFrameTest, RetWithCallFrameInformation)
+{
+  CORE_ADDR func = sym ("add");
+  CORE_ADDR ret = 0;
+  for (const listed_insn &insn : listing (fixture ()))
+    if (insn.addr >= func && insn.mnemonic == "ret")
+      {
+	ret = insn.addr;
+	break;
+      }
+  ASSERT_NE (ret, 0u);
+  put (stack, sym ("main") + 0x20);
+  /* The slot the caller's ebp was just popped from.  */
+  put (stack - 4, 0x7ff080);
+  struct symtab *symtab = symtab_for_pc (ret);
+  ASSERT_NE (symtab, nullptr);
+  EXPECT_TRUE (symtab->epilogue_unwind_valid);
+
+  /* The unit vouches for its information, so the frame is left to it;
+     without the promise the epilogue unwinder takes it.  Both give the
+     caller the same registers.  */
+  for (int promised : { 1, 0 })
+    {
+      symtab->epilogue_unwind_valid = promised;
+      struct stack_frame *frame = frame_at (ret, stack, 0x7ff080);
+      EXPECT_EQ (frame_unwinder_is (frame, &cfi_frame_unwind), promised);
+      EXPECT_EQ (frame_unwinder_is (frame, i386_epilogue_unwinder ()),
+		 !promised);
+      EXPECT_EQ (unwound_register_unsigned (frame, I386_EIP_REGNUM),
+		 sym ("main") + 0x20) << promised;
+      EXPECT_EQ (unwound_register_unsigned (frame, I386_ESP_REGNUM),
+		 stack + 4) << promised;
+      EXPECT_EQ (unwound_register_unsigned (frame, I386_EBP_REGNUM),
+		 0x7ff080u) << promised;
+    }
+  symtab->epilogue_unwind_valid = 1;
 }
 
 TEST_F (I386FrameTest, StackThunksOutsideFunctions)

@@ -31,6 +31,23 @@ kez_stack_fixture(kez_twofiles_fixture twofiles
   ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/twofiles/one.c
   ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/twofiles/two.c)
 
+# Calls through C code built without call-frame information (the
+# compiler still writes .debug_frame, which the build removes) and through
+# hand-written functions assembled without any debug information.
+set(nocfi_dir ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/nocfi)
+set(nocfi_out ${KEZ_STACK_FIXTURES}/nocfi)
+add_custom_command(
+  OUTPUT ${nocfi_out}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
+  COMMAND as --64 -o ${nocfi_out}-frames.o ${nocfi_dir}/frames.s
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -fno-asynchronous-unwind-tables
+	  -fno-unwind-tables -o ${nocfi_out} ${nocfi_dir}/nocfi.c
+	  ${nocfi_out}-frames.o
+  COMMAND objcopy --remove-section=.debug_frame ${nocfi_out}
+  DEPENDS ${nocfi_dir}/nocfi.c ${nocfi_dir}/frames.s
+  VERBATIM)
+add_custom_target(kez_nocfi_fixture ALL DEPENDS ${nocfi_out})
+
 # A program with two worker threads.
 set(threads_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/threads/threads.c)
 add_custom_command(
