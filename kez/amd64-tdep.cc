@@ -567,14 +567,11 @@ amd64_on_ret_sniffer (const struct frame_unwinder *,
     return 0;
 
   CORE_ADDR pc = get_frame_pc (this_frame);
-  if (i386_epilogue_left_to_cfi (pc))
-    return 0;
-
   kez_byte insn;
   if (target_memory_read (pc, &insn, 1) != 0)
     return 0;
-  /* ret.  */
-  return insn == 0xc3;
+  /* ret; the look-up of the call-frame information only for one.  */
+  return insn == 0xc3 && !i386_epilogue_left_to_cfi (pc);
 }
 
 static enum unwind_stop_reason

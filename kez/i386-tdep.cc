@@ -2477,10 +2477,10 @@ i386_epilogue_sniffer (const struct frame_unwinder *,
   if (frame_level_of (this_frame) != 0)
     return 0;
   CORE_ADDR pc = get_frame_pc (this_frame);
-  if (i386_epilogue_left_to_cfi (pc))
-    return 0;
   kez_byte op;
-  return target_memory_read (pc, &op, 1) == 0 && op == 0xc3;
+  /* The look-up of the call-frame information only for a ret.  */
+  return (target_memory_read (pc, &op, 1) == 0 && op == 0xc3
+	  && !i386_epilogue_left_to_cfi (pc));
 }
 
 static const struct frame_unwinder i386_epilogue_frame_unwind = {
