@@ -2078,7 +2078,8 @@ remote_query_xfer (const char *annex, kez_byte *readbuf, ULONGEST offset,
     return TARGET_XFER_E_IO;
   packet_receive (0);
   const char *reply = remote_buffer ();
-  size_t n = strlen (reply);
+  /* The caller's buffer holds LEN bytes, whatever the stub sent.  */
+  size_t n = std::min ((ULONGEST) strlen (reply), len);
   memcpy (readbuf, reply, n);
   *xfered_len = n;
   return TARGET_XFER_OK;

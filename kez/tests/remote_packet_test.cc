@@ -1464,6 +1464,15 @@ TEST_F (RemoteTargetTest, GenericQuery)
 	     TARGET_XFER_OK);
   EXPECT_EQ (std::string ((char *) buf.data (), got), "answer");
   EXPECT_EQ (packets_of (drain ()), std::vector<std::string> { "qRio regs" });
+  /* A reply longer than the caller's buffer fills it and no more.  */
+  feed (frame (std::string (size + 40, 'x')));
+  std::vector<kez_byte> guarded (size + 40, 0);
+  EXPECT_EQ (remote_xfer (TARGET_OBJECT_LEGACY_QUERY, "io", guarded.data (),
+			  0, size, &got),
+	     TARGET_XFER_OK);
+  EXPECT_EQ (got, (ULONGEST) size);
+  EXPECT_EQ (guarded[size], 0);
+  drain ();
 
   /* Without the connection.  */
   struct serial_device *saved = remote_state.remote_desc;
