@@ -6,7 +6,10 @@ kezstub hands marker queries to the in-process agent's helper thread,
 which it cannot wake: it answers them with an error, which is what the
 tests against it check.  The markers themselves come from a scripted
 stub that serves the agent fixture and lists markers placed at the
-fixture's own source lines (found with objdump and nm, not with kez)."""
+fixture's own source lines (found with objdump and nm, not with kez).
+The static trace data of frames ($_sdata) comes from kezstub itself: the
+stub's agent fixture collects its marker's data without the helper
+thread, and kezstub takes those frames from the agent."""
 import os
 import re
 import sys
