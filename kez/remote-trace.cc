@@ -585,10 +585,11 @@ remote_traceframe_info (struct target_vector *self)
 					nullptr);
   if (text == nullptr)
     return nullptr;
-  struct traceframe_info *info
-    = text[0] != '\0' ? traceframe_contents_parse (text) : nullptr;
+  std::string doc (text);
   mem_free (text);
-  return info;
+  if (doc.empty ())
+    return nullptr;
+  return traceframe_contents_parse (doc.c_str ());
 }
 
 int
