@@ -38,6 +38,8 @@
 
 #include "event-loop.h"
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <deque>
 #include <poll.h>
 #include <string>
@@ -2041,6 +2043,48 @@ remote_write_qxfer (const char *object_name, const char *annex,
   return TARGET_XFER_OK;
 }
 
+/* The generic query object: "qR" and ANNEX, the reply text into READBUF
+   (at least a packet's size).  With OFFSET and LEN both 0, the size a
+   caller's buffer needs.  */
+static enum target_xfer_status
+remote_query_xfer (const char *annex, kez_byte *readbuf, ULONGEST offset,
+		   ULONGEST len, ULONGEST *xfered_len)
+{
+  int size = get_remote_packet_size ();
+  if (offset == 0 && len == 0)
+    {
+      *xfered_len = size;
+      return TARGET_XFER_OK;
+    }
+  if (len < (ULONGEST) size)
+    return TARGET_XFER_E_IO;
+  if (remote_state.remote_desc == nullptr)
+    raise_error ("remote query is only available after target open");
+  kez_assert_as (annex != nullptr, __func__, "annex != NULL");
+  kez_assert_as (readbuf != nullptr, __func__, "readbuf != NULL");
+  std::string packet = "qR";
+  size_t i = 0;
+  while (annex[i] != '\0' && (long) i < size - 8)
+    {
+      unsigned char c = (unsigned char) annex[i];
+      kez_assert_as (isprint (c) && c != '$' && c != '#', __func__,
+		     "isprint (annex[i]) && annex[i] != '$' && "
+		     "annex[i] != '#'");
+      packet += (char) c;
+      i++;
+    }
+  kez_assert_as (annex[i] == '\0', __func__, "annex[i] == '\\0'");
+  if (putpkt (packet.c_str ()) < 0)
+    return TARGET_XFER_E_IO;
+  packet_receive (0);
+  const char *reply = remote_buffer ();
+  /* The caller's buffer holds LEN bytes, whatever the stub sent.  */
+  size_t n = std::min ((ULONGEST) strlen (reply), len);
+  memcpy (readbuf, reply, n);
+  *xfered_len = n;
+  return TARGET_XFER_OK;
+}
+
 static enum target_xfer_status
 remote_xfer_partial (struct target_vector *ops, enum target_object object,
 		     const char *annex, kez_byte *readbuf,
@@ -2049,14 +2093,21 @@ remote_xfer_partial (struct target_vector *ops, enum target_object object,
 {
   (void) ops;
   if (remote_state.remote_desc == nullptr)
-    return TARGET_XFER_E_IO;
+    {
+      if (object == TARGET_OBJECT_LEGACY_QUERY && writebuf == nullptr)
+	return remote_query_xfer (annex, readbuf, offset, len, xfered_len);
+      return TARGET_XFER_E_IO;
+    }
+  /* Every object is of the trace frame and the thread the debugger looks
+     at.  */
+  remote_traceframe_sync ();
+  set_general_thread_for (inferior_ptid);
   switch (object)
     {
     case TARGET_OBJECT_MEMORY:
     case TARGET_OBJECT_RAW_MEMORY:
     case TARGET_OBJECT_STACK_MEMORY:
     case TARGET_OBJECT_CODE_MEMORY:
-      set_general_thread_for (inferior_ptid);
       if (writebuf != nullptr)
 	return remote_write_bytes (offset, writebuf, len, xfered_len);
       {
@@ -2088,49 +2139,77 @@ remote_xfer_partial (struct target_vector *ops, enum target_object object,
 	return TARGET_XFER_E_IO;
       }
 
+  const char *name;
+  int packet;
   switch (object)
     {
     case TARGET_OBJECT_SPU:
-      return remote_read_qxfer ("spu", annex, readbuf, offset, len,
-				xfered_len,
-				&remote_protocol_packets[PACKET_qXfer_spu_read]);
-    case TARGET_OBJECT_AUXV:
-      return remote_read_qxfer ("auxv", annex, readbuf, offset, len,
-				xfered_len,
-				&remote_protocol_packets[PACKET_qXfer_auxv]);
-    case TARGET_OBJECT_FEATURES:
-      return remote_read_qxfer ("features", annex, readbuf, offset, len,
-				xfered_len,
-				&remote_protocol_packets
-				  [PACKET_qXfer_features]);
-    case TARGET_OBJECT_LIBRARIES:
-      return remote_read_qxfer ("libraries", annex, readbuf, offset, len,
-				xfered_len,
-				&remote_protocol_packets
-				  [PACKET_qXfer_libraries]);
-    case TARGET_OBJECT_MEMORY_MAP:
-      return remote_read_qxfer ("memory-map", annex, readbuf, offset, len,
-				xfered_len,
-				&remote_protocol_packets
-				  [PACKET_qXfer_memory_map]);
-    case TARGET_OBJECT_OSDATA:
-      return remote_read_qxfer ("osdata", annex, readbuf, offset, len,
-				xfered_len,
-				&remote_protocol_packets
-				  [PACKET_qXfer_osdata]);
-    case TARGET_OBJECT_THREADS:
-      return remote_read_qxfer ("threads", annex, readbuf, offset, len,
-				xfered_len,
-				&remote_protocol_packets
-				  [PACKET_qXfer_threads]);
+      name = "spu";
+      packet = PACKET_qXfer_spu_read;
+      break;
     case TARGET_OBJECT_SIGINFO:
-      return remote_read_qxfer ("siginfo", annex, readbuf, offset, len,
-				xfered_len,
-				&remote_protocol_packets
-				  [PACKET_qXfer_siginfo_read]);
+      name = "siginfo";
+      packet = PACKET_qXfer_siginfo_read;
+      break;
+    case TARGET_OBJECT_STATIC_TRACE:
+      name = "statictrace";
+      packet = PACKET_qXfer_statictrace_read;
+      break;
+    case TARGET_OBJECT_AUXV:
+      kez_assert_as (annex == nullptr, __func__, "annex == NULL");
+      name = "auxv";
+      packet = PACKET_qXfer_auxv;
+      break;
+    case TARGET_OBJECT_FEATURES:
+      name = "features";
+      packet = PACKET_qXfer_features;
+      break;
+    case TARGET_OBJECT_LIBRARIES:
+      name = "libraries";
+      packet = PACKET_qXfer_libraries;
+      break;
+    case TARGET_OBJECT_LIBRARIES_SVR4:
+      name = "libraries-svr4";
+      packet = PACKET_qXfer_libraries_svr4;
+      break;
+    case TARGET_OBJECT_MEMORY_MAP:
+      annex = nullptr;
+      name = "memory-map";
+      packet = PACKET_qXfer_memory_map;
+      break;
+    case TARGET_OBJECT_OSDATA:
+      name = "osdata";
+      packet = PACKET_qXfer_osdata;
+      break;
+    case TARGET_OBJECT_THREADS:
+      annex = nullptr;
+      name = "threads";
+      packet = PACKET_qXfer_threads;
+      break;
+    case TARGET_OBJECT_TRACEFRAME_INFO:
+      annex = nullptr;
+      name = "traceframe-info";
+      packet = PACKET_qXfer_traceframe_info;
+      break;
+    case TARGET_OBJECT_FDPIC:
+      name = "fdpic";
+      packet = PACKET_qXfer_fdpic;
+      break;
+    case TARGET_OBJECT_UIB:
+      name = "uib";
+      packet = PACKET_qXfer_uib;
+      break;
+    case TARGET_OBJECT_BTRACE:
+      name = "btrace";
+      packet = PACKET_qXfer_btrace;
+      break;
+    case TARGET_OBJECT_LEGACY_QUERY:
+      return remote_query_xfer (annex, readbuf, offset, len, xfered_len);
     default:
       return TARGET_XFER_E_IO;
     }
+  return remote_read_qxfer (name, annex, readbuf, offset, len, xfered_len,
+			    &remote_protocol_packets[packet]);
 }
 
 /* The stub's memory map, read whole; none when the stub has none.  */

@@ -579,28 +579,17 @@ remote_upload_trace_state_variables (struct target_vector *,
 }
 
 static struct traceframe_info *
-remote_traceframe_info (struct target_vector *)
+remote_traceframe_info (struct target_vector *self)
 {
-  remote_traceframe_sync ();
-  std::string text;
-  std::vector<kez_byte> buf (4096);
-  for (;;)
-    {
-      ULONGEST got = 0;
-      enum target_xfer_status st
-	= remote_read_qxfer ("traceframe-info", "", buf.data (), text.size (),
-			     buf.size (), &got,
-			     &remote_protocol_packets
-			       [PACKET_qXfer_traceframe_info]);
-      if (st == TARGET_XFER_EOF)
-	break;
-      if (st != TARGET_XFER_OK)
-	return nullptr;
-      text.append ((const char *) buf.data (), got);
-    }
-  if (text.empty ())
+  char *text = target_read_object_text (self, TARGET_OBJECT_TRACEFRAME_INFO,
+					nullptr);
+  if (text == nullptr)
     return nullptr;
-  return traceframe_contents_parse (text.c_str ());
+  std::string doc (text);
+  mem_free (text);
+  if (doc.empty ())
+    return nullptr;
+  return traceframe_contents_parse (doc.c_str ());
 }
 
 int
@@ -838,7 +827,8 @@ remote_teardown_btrace (struct target_vector *,
 }
 
 static int
-remote_read_btrace (struct target_vector *, struct btrace_block_vector **out,
+remote_read_btrace (struct target_vector *self,
+		    struct btrace_block_vector **out,
 		    struct btrace_target_info *, int type)
 {
   if (packet_support_of (PACKET_qXfer_btrace) != PACKET_ENABLE)
@@ -860,22 +850,12 @@ remote_read_btrace (struct target_vector *, struct btrace_block_vector **out,
 			    "Bad branch tracing read type: %u.",
 			    (unsigned) type);
     }
-  std::string text;
-  std::vector<kez_byte> buf (4096);
-  for (;;)
-    {
-      ULONGEST got = 0;
-      enum target_xfer_status st
-	= remote_read_qxfer ("btrace", annex, buf.data (), text.size (),
-			     buf.size (), &got,
-			     &remote_protocol_packets[PACKET_qXfer_btrace]);
-      if (st == TARGET_XFER_EOF)
-	break;
-      if (st != TARGET_XFER_OK)
-	return btrace_read_unknown_error;
-      text.append ((const char *) buf.data (), got);
-    }
-  *out = new btrace_block_vector (btrace_parse_xml (text.c_str ()));
+  char *text = target_read_object_text (self, TARGET_OBJECT_BTRACE, annex);
+  if (text == nullptr)
+    return btrace_read_unknown_error;
+  std::string doc (text);
+  mem_free (text);
+  *out = new btrace_block_vector (btrace_parse_xml (doc.c_str ()));
   return btrace_read_no_error;
 }
 

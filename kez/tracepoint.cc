@@ -940,6 +940,29 @@ trace_frame_context_set (struct stack_frame *frame)
     internalvar_clear (file);
 }
 
+/* "$_sdata": the static trace data of the selected trace frame, as
+   many characters as the target holds; void when it has none to give.  */
+static struct value *
+sdata_value_make (struct kezarch *arch, struct internalvar *, void *)
+{
+  kez_byte *buf = nullptr;
+  LONGEST size = target_read_alloc (&current_target,
+				    TARGET_OBJECT_STATIC_TRACE, nullptr, &buf);
+  if (size < 0)
+    return value_new (builtin_type (arch)->void_type);
+  struct type *type
+    = array_type_for_range (builtin_type (arch)->char_type, 0, size - 1);
+  struct value *v = value_new (type);
+  if (size > 0)
+    memcpy (value_contents_raw_ptr (v), buf, size);
+  mem_free (buf);
+  return v;
+}
+
+static const struct internalvar_compute_ops sdata_ops = {
+  sdata_value_make, nullptr, nullptr,
+};
+
 void
 reset_trace_frame_context (void)
 {
@@ -1510,6 +1533,7 @@ trace_run_commands_install (void)
   install_top_cmd ("tstatus", COMMAND_TRACEPOINTS, tstatus_command,
 		   "Display the status of the current trace data "
 		   "collection.");
+  internalvar_lazy_new ("_sdata", &sdata_ops, nullptr);
   install_prefix_cmd ("tfind", COMMAND_TRACEPOINTS, tfind_prefix_command,
 		      "Select a trace frame;\n"
 		      "No argument means forward by one frame; '-' means "

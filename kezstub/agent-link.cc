@@ -4,6 +4,7 @@
 #include "agent-upload.h"
 
 #include "inferiors.h"
+#include "mem-break.h"
 #include "remote-hex.h"
 #include "remote-utils.h"
 #include "server.h"
@@ -131,6 +132,29 @@ struct process_memory : agent_memory
     return inferior_memory_write (addr, (const unsigned char *) buf,
 				  (int) len) == 0;
   }
+  /* A breakpoint on the routine the agent calls before it takes buffer
+     space.  */
+  bool hold_buffer_space () override
+  {
+    int err = 0;
+    held = insert_internal_breakpoint
+      (symbol_addresses[agent_sym_about_to_request_buffer_space], &err);
+    return held != nullptr;
+  }
+  /* The breakpoint goes with the agent's threads paused, so that none is
+     just passing it.  */
+  void release_buffer_space () override
+  {
+    if (held == nullptr)
+      return;
+    if (the_target->stop_all_threads != nullptr)
+      the_target->stop_all_threads (1);
+    drop_breakpoint (held);
+    held = nullptr;
+    if (the_target->restart_all_threads != nullptr)
+      the_target->restart_all_threads (1);
+  }
+  breakpoint *held = nullptr;
 };
 
 } // namespace

@@ -19,6 +19,7 @@ enum agent_symbol_index
 {
   agent_sym_stop_tracing = 8,
   agent_sym_flush_trace_buffer = 9,
+  agent_sym_about_to_request_buffer_space = 10,
   agent_sym_trace_buffer_is_full = 11,
   agent_sym_stopping_tracepoint = 12,
   agent_sym_expr_eval_result = 13,

@@ -80,6 +80,15 @@ upload_agent_traceframes (agent_memory *mem, const agent_buffer_symbols &sym,
   if (rcount == wcount)
     return 0;
 
+  /* No agent thread may take space while its frames are taken.  */
+  if (!mem->hold_buffer_space ())
+    trace_debug ("Uploading without holding the agent's buffer space");
+  struct release_on_exit
+  {
+    agent_memory *mem;
+    ~release_on_exit () { mem->release_buffer_space (); }
+  } release = {mem};
+
   uint32_t word = 0;
   if (!read_u32 (mem, sym.trace_buffer_ctrl_curr, &word))
     return -1;

@@ -14,6 +14,10 @@ struct agent_memory
   virtual ~agent_memory () = default;
   virtual bool read (uint64_t addr, void *buf, size_t len) = 0;
   virtual bool write (uint64_t addr, const void *buf, size_t len) = 0;
+  /* Keep the agent's threads from taking buffer space until
+     release_buffer_space: false when that could not be arranged.  */
+  virtual bool hold_buffer_space () { return true; }
+  virtual void release_buffer_space () {}
 };
 
 /* Addresses of the agent's variables that the upload uses.  */
@@ -31,11 +35,12 @@ struct agent_buffer_symbols
 uint32_t agent_commit_flush_counter (uint32_t word);
 
 /* Copy the agent's frames into BUFFER, oldest first, and give their
-   space back to the agent.  The caller keeps the agent from taking
-   buffer space meanwhile (a breakpoint on its request routine, threads
-   paused).  The number of frames copied, or -1 when the agent's memory
-   could not be read or holds nonsense; *FULL is set when BUFFER filled
-   up.  */
+   space back to the agent.  While frames are taken MEM holds the agent's
+   buffer space (a breakpoint on its request routine), from before the
+   flush counter is committed until the control record and the read
+   count are written back.  The number of frames copied, or -1 when the
+   agent's memory could not be read or holds nonsense; *FULL is set when
+   BUFFER filled up.  */
 int upload_agent_traceframes (agent_memory *mem,
 			      const agent_buffer_symbols &sym,
 			      trace_buffer *buffer, bool *full);

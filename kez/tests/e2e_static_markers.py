@@ -6,7 +6,10 @@ kezstub hands marker queries to the in-process agent's helper thread,
 which it cannot wake: it answers them with an error, which is what the
 tests against it check.  The markers themselves come from a scripted
 stub that serves the agent fixture and lists markers placed at the
-fixture's own source lines (found with objdump and nm, not with kez)."""
+fixture's own source lines (found with objdump and nm, not with kez).
+The static trace data of frames ($_sdata) comes from kezstub itself: the
+stub's agent fixture collects its marker's data without the helper
+thread, and kezstub takes those frames from the agent."""
 import os
 import re
 import sys
@@ -400,6 +403,46 @@ class StaticMarkers(kez_e2e.StubsTestCase):
                     self.assertIn("No breakpoints or watchpoints.",
                                   r.stdout)
 
+    def test_static_trace_data_of_kezstub_frames(self):
+        # The agent in the program collects the marker's data (the tick's
+        # number) into its own buffer; kezstub takes those frames when
+        # asked for the status, after the frame of the trap tracepoint at
+        # the end, which has no such data.  Each frame's data reads as
+        # $_sdata; outside a frame there is none.
+        port, stub = self.start_stub(AGENT_FX, "sdata")
+        r = self.kez(AGENT_FX, port, [
+            "trace agent_fx_done",
+            "break agent_fx_done",
+            "tstart",
+            "continue",
+            "tstatus",
+            "tstop",
+            "print $_sdata",
+            "tfind 0",
+            "print sizeof ($_sdata)",
+            "tfind 1",
+            "print $_sdata",
+            "print sizeof ($_sdata)",
+            "tfind 2",
+            "print $_sdata",
+            "tfind 3",
+            "print $_sdata",
+            "tfind none",
+            "print $_sdata",
+            "kill",
+        ])
+        out = r.stdout
+        self.assertIn("Collected 4 trace frames.\n", out)
+        values = re.findall(r"^\$\d+ = (.*)$", out, re.M)
+        self.assertEqual(values, [
+            "void",
+            "0",
+            "\"\\001\\000\\000\"",
+            "4",
+            "\"\\002\\000\\000\"",
+            "\"\\003\\000\\000\"",
+            "void",
+        ], out + r.stderr)
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)

@@ -1114,10 +1114,11 @@ TEST_F (RemoteTargetTest, ThreadsOfTwoProcessesKeepTheirInferiors)
 
 TEST_F (RemoteTargetTest, ConnectionLostWhileListingThreadsEndsTheCommand)
 {
-  /* Thread 1 lives, no thread list, a one-byte register block and an
-     extra text; then the stub hangs up while the command asks whether
-     the current thread still lives.  */
-  feed (frame ("OK") + frame ("") + frame ("OK") + frame ("OK") + frame ("")
+  /* Thread 1 lives, it is selected for the thread list, there is no
+     thread list, a one-byte register block and an extra text; then the
+     stub hangs up while the command asks whether the current thread
+     still lives.  */
+  feed (frame ("OK") + frame ("OK") + frame ("") + frame ("OK") + frame ("")
 	+ frame ("F5") + frame ("F3;ab"));
   hang_up ();
   std::string out = test_command_output ("info threads");
@@ -1250,13 +1251,239 @@ TEST_F (RemoteTargetTest, AuxvStringWithoutItsEndIsPrintedAsRead)
     else
       escaped += c;
   program_runs ();
-  /* The vector, no memory map, the thread, then the string's memory.  */
-  feed (frame ("l" + escaped) + frame ("") + frame ("OK") + frame ("41424344")
+  /* The thread, the vector, no memory map, then the string's memory.  */
+  feed (frame ("OK") + frame ("l" + escaped) + frame ("") + frame ("41424344")
 	+ frame ("E01") + frame ("E01"));
   std::string out = test_command_output ("info auxv");
   EXPECT_NE (out.find ("AT_EXECFN"), std::string::npos) << out;
   EXPECT_NE (out.find ("\"ABCD\"\n"), std::string::npos) << out;
   drain ();
+}
+
+/* The remote target's own transfer of OBJECT (the one under the merged
+   view), into BUF.  */
+static enum target_xfer_status
+remote_xfer (enum target_object object, const char *annex, kez_byte *buf,
+	     ULONGEST offset, ULONGEST len, ULONGEST *got,
+	     const kez_byte *writebuf = nullptr)
+{
+  struct target_vector *remote = current_target.beneath;
+  return remote->to_xfer_partial (remote, object, annex,
+				  writebuf == nullptr ? buf : nullptr,
+				  writebuf, offset, len, got);
+}
+
+/* The packet text of everything the client sent, one string a packet.  */
+static std::vector<std::string>
+packets_of (const std::string &sent)
+{
+  std::vector<std::string> out;
+  size_t at = 0;
+  while ((at = sent.find ('$', at)) != std::string::npos)
+    {
+      size_t end = sent.find ('#', at);
+      if (end == std::string::npos)
+	break;
+      out.push_back (sent.substr (at + 1, end - at - 1));
+      at = end;
+    }
+  return out;
+}
+
+/* Each object read goes out under its own name and annex, and its reply
+   comes back as the object's bytes; a write of an object the stub only
+   reads is an I/O error that sends nothing.  */
+TEST_F (RemoteTargetTest, ObjectReadsNameTheirObject)
+{
+  program_runs ();
+  const struct
+  {
+    enum target_object object;
+    const char *annex;
+    int packet;
+    const char *sent;
+  } cases[] = {
+    { TARGET_OBJECT_SPU, "1/mem", PACKET_qXfer_spu_read,
+      "qXfer:spu:read:1/mem:0,10" },
+    { TARGET_OBJECT_SIGINFO, nullptr, PACKET_qXfer_siginfo_read,
+      "qXfer:siginfo:read::0,10" },
+    { TARGET_OBJECT_STATIC_TRACE, nullptr, PACKET_qXfer_statictrace_read,
+      "qXfer:statictrace:read::0,10" },
+    { TARGET_OBJECT_AUXV, nullptr, PACKET_qXfer_auxv,
+      "qXfer:auxv:read::0,10" },
+    { TARGET_OBJECT_FEATURES, "target.xml", PACKET_qXfer_features,
+      "qXfer:features:read:target.xml:0,10" },
+    { TARGET_OBJECT_LIBRARIES, nullptr, PACKET_qXfer_libraries,
+      "qXfer:libraries:read::0,10" },
+    { TARGET_OBJECT_LIBRARIES_SVR4, nullptr, PACKET_qXfer_libraries_svr4,
+      "qXfer:libraries-svr4:read::0,10" },
+    { TARGET_OBJECT_MEMORY_MAP, nullptr, PACKET_qXfer_memory_map,
+      "qXfer:memory-map:read::0,10" },
+    { TARGET_OBJECT_OSDATA, "processes", PACKET_qXfer_osdata,
+      "qXfer:osdata:read:processes:0,10" },
+    { TARGET_OBJECT_THREADS, nullptr, PACKET_qXfer_threads,
+      "qXfer:threads:read::0,10" },
+    { TARGET_OBJECT_TRACEFRAME_INFO, nullptr, PACKET_qXfer_traceframe_info,
+      "qXfer:traceframe-info:read::0,10" },
+    { TARGET_OBJECT_FDPIC, "exec", PACKET_qXfer_fdpic,
+      "qXfer:fdpic:read:exec:0,10" },
+    { TARGET_OBJECT_UIB, "1a2b", PACKET_qXfer_uib,
+      "qXfer:uib:read:1a2b:0,10" },
+    { TARGET_OBJECT_BTRACE, "all", PACKET_qXfer_btrace,
+      "qXfer:btrace:read:all:0,10" },
+  };
+  /* The thread is selected once, before the first object.  */
+  feed (frame ("OK"));
+  bool first = true;
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.sent);
+      remote_protocol_packets[c.packet].support = PACKET_ENABLE;
+      feed (frame ("lab}]c"));
+      kez_byte buf[16];
+      ULONGEST got = 0;
+      EXPECT_EQ (remote_xfer (c.object, c.annex, buf, 0, 16, &got),
+		 TARGET_XFER_OK);
+      EXPECT_EQ (std::string ((char *) buf, got), "ab}c");
+      std::vector<std::string> sent = packets_of (drain ());
+      std::vector<std::string> want;
+      if (first)
+	want.push_back ("Hg1");
+      want.push_back (c.sent);
+      EXPECT_EQ (sent, want);
+      first = false;
+
+      /* Only SPU memory and signal information are ever written.  */
+      if (c.object == TARGET_OBJECT_SPU || c.object == TARGET_OBJECT_SIGINFO)
+	continue;
+      const kez_byte data[] = { 1 };
+      EXPECT_EQ (remote_xfer (c.object, c.annex, buf, 0, 1, &got, data),
+		 TARGET_XFER_E_IO);
+      EXPECT_EQ (drain (), "");
+    }
+}
+
+/* Before an object is read the stub is made to look at the thread and
+   the trace frame the debugger looks at, when it is not already.  */
+TEST_F (RemoteTargetTest, ObjectReadsSelectTheThreadAndTheTraceFrame)
+{
+  program_runs ();
+  remote_protocol_packets[PACKET_qXfer_statictrace_read].support
+    = PACKET_ENABLE;
+  kez_byte buf[16];
+  ULONGEST got = 0;
+  struct ptid first = inferior_ptid;
+  struct ptid second = thread_id_make (1, 2, 0);
+  thread_add_silent (second);
+
+  /* A frame is selected on the stub and the debugger alike.  */
+  feed (frame ("F2T1"));
+  traceframe_select (2);
+  EXPECT_EQ (packets_of (drain ()), std::vector<std::string> { "QTFrame:2" });
+
+  const struct
+  {
+    const char *what;
+    struct ptid thread;
+    /* The stub's trace frame before the read.  */
+    int stub_frame;
+    std::vector<std::string> sent;
+  } cases[] = {
+    { "first read", first, 2, { "Hg1", "qXfer:statictrace:read::0,10" } },
+    { "nothing to select", first, 2, { "qXfer:statictrace:read::0,10" } },
+    { "another thread", second, 2, { "Hg2", "qXfer:statictrace:read::0,10" } },
+    { "the stub left the frame", second, -1,
+      { "QTFrame:2", "qXfer:statictrace:read::0,10" } },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.what);
+      inferior_ptid = c.thread;
+      remote_state.remote_traceframe_number = c.stub_frame;
+      for (const std::string &p : c.sent)
+	feed (frame (p[0] == 'Q' ? "F2T1" : p[0] == 'H' ? "OK" : "l1234"));
+      EXPECT_EQ (remote_xfer (TARGET_OBJECT_STATIC_TRACE, nullptr, buf, 0, 16,
+			      &got),
+		 TARGET_XFER_OK);
+      EXPECT_EQ (std::string ((char *) buf, got), "1234");
+      EXPECT_EQ (packets_of (drain ()), c.sent);
+    }
+  inferior_ptid = first;
+  reset_trace_frame_context ();
+  remote_state.remote_traceframe_number = -1;
+}
+
+/* "$_sdata" holds the static trace data of the selected frame as
+   characters; void when the stub has none to give.  */
+TEST_F (RemoteTargetTest, StaticTraceDataVariable)
+{
+  program_runs ();
+  remote_protocol_packets[PACKET_qXfer_statictrace_read].support
+    = PACKET_ENABLE;
+  /* The value printed, after its history number.  */
+  auto printed = [] (const std::string &expression) {
+    std::string out = test_command_output ("print " + expression);
+    size_t at = out.find (" = ");
+    return at == std::string::npos ? out : out.substr (at + 3);
+  };
+  feed (frame ("OK") + frame ("l\001\002ab"));
+  EXPECT_EQ (printed ("$_sdata"), "\"\\001\\002ab\"\n");
+  std::vector<std::string> sent = packets_of (drain ());
+  ASSERT_EQ (sent.size (), 2u);
+  EXPECT_EQ (sent[0], "Hg1");
+  EXPECT_EQ (sent[1].rfind ("qXfer:statictrace:read::0,", 0), 0u) << sent[1];
+  feed (frame ("l"));
+  EXPECT_EQ (printed ("sizeof ($_sdata)"), "0\n");
+  drain ();
+  feed (frame ("E01"));
+  EXPECT_EQ (printed ("$_sdata"), "void\n");
+  drain ();
+}
+
+/* The generic query: the buffer size it needs, refused into a smaller
+   buffer, and the reply of "qR" and the annex.  */
+TEST_F (RemoteTargetTest, GenericQuery)
+{
+  ULONGEST got = 0;
+  int size = get_remote_packet_size ();
+  /* The thread is selected first, as for every object.  */
+  feed (frame ("OK"));
+  EXPECT_EQ (remote_xfer (TARGET_OBJECT_LEGACY_QUERY, "io", nullptr, 0, 0,
+			  &got),
+	     TARGET_XFER_OK);
+  EXPECT_EQ (got, (ULONGEST) size);
+  EXPECT_EQ (packets_of (drain ()), std::vector<std::string> { "Hg1" });
+  std::vector<kez_byte> buf (size);
+  EXPECT_EQ (remote_xfer (TARGET_OBJECT_LEGACY_QUERY, "io", buf.data (), 0,
+			  size - 1, &got),
+	     TARGET_XFER_E_IO);
+  EXPECT_EQ (drain (), "");
+  feed (frame ("answer"));
+  EXPECT_EQ (remote_xfer (TARGET_OBJECT_LEGACY_QUERY, "io regs", buf.data (),
+			  0, size, &got),
+	     TARGET_XFER_OK);
+  EXPECT_EQ (std::string ((char *) buf.data (), got), "answer");
+  EXPECT_EQ (packets_of (drain ()), std::vector<std::string> { "qRio regs" });
+  /* A reply longer than the caller's buffer fills it and no more.  */
+  feed (frame (std::string (size + 40, 'x')));
+  std::vector<kez_byte> guarded (size + 40, 0);
+  EXPECT_EQ (remote_xfer (TARGET_OBJECT_LEGACY_QUERY, "io", guarded.data (),
+			  0, size, &got),
+	     TARGET_XFER_OK);
+  EXPECT_EQ (got, (ULONGEST) size);
+  EXPECT_EQ (guarded[size], 0);
+  drain ();
+
+  /* Without the connection.  */
+  struct serial_device *saved = remote_state.remote_desc;
+  remote_state.remote_desc = nullptr;
+  EXPECT_EQ (test_error_of ([&] {
+	       remote_xfer (TARGET_OBJECT_LEGACY_QUERY, "io", buf.data (), 0,
+			    size, &got);
+	     }),
+	     "remote query is only available after target open");
+  remote_state.remote_desc = saved;
+  EXPECT_EQ (drain (), "");
 }
 
 /* A pseudo-terminal carries the same frames, and a break as a real

@@ -417,6 +417,93 @@ TEST_F (AgentTest, StopsTheRun)
   EXPECT_EQ (kez_agent_traceframe_write_count, 0u);
 }
 
+/* Own memory that logs when the upload holds and releases the agent's
+   buffer space and where it writes, and can refuse the hold or the
+   reads of the agent's buffer.  */
+struct logging_memory : own_memory
+{
+  bool read (uint64_t addr, void *buf, size_t len) override
+  {
+    if (refuse_from != 0 && addr >= refuse_from && addr < refuse_to)
+      return false;
+    return own_memory::read (addr, buf, len);
+  }
+  bool write (uint64_t addr, const void *buf, size_t len) override
+  {
+    if (addr == (uint64_t) (uintptr_t) &kez_agent_trace_buffer_ctrl_curr)
+      log.push_back ("commit");
+    else if (addr == (uint64_t) (uintptr_t) &kez_agent_traceframe_read_count)
+      log.push_back ("read count");
+    return own_memory::write (addr, buf, len);
+  }
+  bool hold_buffer_space () override
+  {
+    log.push_back ("hold");
+    return hold_works;
+  }
+  void release_buffer_space () override { log.push_back ("release"); }
+
+  std::vector<std::string> log;
+  bool hold_works = true;
+  uint64_t refuse_from = 0, refuse_to = 0;
+};
+
+/* The agent's buffer space is held from before the flush counter is
+   committed until the read count is back, on every way out once there
+   are frames to take; without frames nothing is held.  A hold that
+   cannot be had does not keep the frames from being taken.  */
+TEST_F (AgentTest, HoldsTheBufferSpaceWhileUploading)
+{
+  uint64_t w = (uint64_t) (uintptr_t) watched;
+  download (static_tracepoint (6, marker_a, {memory_action (w, 4)}));
+  EXPECT_EQ (command ("probe_marker_at:401000"), "OK");
+  kez_agent_tracing = 1;
+  trace_buffer stub (4096);
+  bool full = false;
+  {
+    logging_memory mem;
+    EXPECT_EQ (upload_agent_traceframes (&mem, symbols (), &stub, &full), 0);
+    EXPECT_TRUE (mem.log.empty ());
+  }
+  const struct
+  {
+    const char *name;
+    bool hold_works;
+    bool refuse_buffer;
+    int result;
+    std::vector<std::string> log;
+  } cases[] = {
+    {"taken", true, false, 1, {"hold", "commit", "read count", "release"}},
+    {"not held", false, false, 1,
+     {"hold", "commit", "read count", "release"}},
+    /* The frame cannot be read: nothing is written back.  */
+    {"unreadable", true, true, -1, {"hold", "commit", "release"}},
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.name);
+      agent_marker_hit (marker_a, registers, sizeof registers, nullptr, 0);
+      logging_memory mem;
+      mem.hold_works = c.hold_works;
+      if (c.refuse_buffer)
+	{
+	  mem.refuse_from = (uint64_t) (uintptr_t) area;
+	  mem.refuse_to = mem.refuse_from + sizeof area;
+	}
+      EXPECT_EQ (upload_agent_traceframes (&mem, symbols (), &stub, &full),
+		 c.result);
+      EXPECT_EQ (mem.log, c.log);
+      if (c.refuse_buffer)
+	{
+	  /* Taken on the next try.  */
+	  logging_memory again;
+	  EXPECT_EQ (upload_agent_traceframes (&again, symbols (), &stub,
+					       &full), 1);
+	}
+    }
+  EXPECT_EQ (stub.frame_count (), 3);
+}
+
 /* Memory the process cannot read is left out of the frame.  */
 TEST_F (AgentTest, UnreadableMemoryIsLeftOut)
 {

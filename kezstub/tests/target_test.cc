@@ -1169,6 +1169,64 @@ TEST_P (StubAgentTarget, AgentStopEndsTheRun)
   EXPECT_EQ (client.command ("vCont;c"), "W00");
 }
 
+/* More frames than the agent's buffer holds: the agent stops at its
+   flush routine, where the stub takes the frames, holding the agent's
+   buffer space meanwhile, and lets the program go on to collect the
+   rest.  Nothing of the hold stays behind: the program collects again
+   at once, and runs to its end.  */
+TEST_P (StubAgentTarget, TakesTheFramesWhenTheAgentsBufferIsFull)
+{
+  start ({ "flood" });
+  answer_symbol_lookups ();
+  unsigned long done = symbol ("agent_fx_done");
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  EXPECT_EQ (client.command ("Z0," + hex_addr (done) + ",1"), "OK");
+  EXPECT_EQ (client.command ("vCont;c").substr (0, 3), "T05");
+  std::string status = client.command ("qTStatus");
+  EXPECT_EQ (status.substr (0, 3), "T1;") << status;
+  EXPECT_EQ (field (status, "tframes"), "190") << status;
+  EXPECT_EQ (client.command ("QTStop"), "OK");
+  EXPECT_EQ (client.command ("z0," + hex_addr (done) + ",1"), "OK");
+  back_up_over_breakpoint (done);
+  EXPECT_EQ (client.command ("vCont;c"), "W00");
+}
+
+/* Frames whose tracepoint collects the marker's data serve it as the
+   static trace data object of the selected frame.  */
+TEST_P (StubAgentTarget, ServesTheStaticDataOfTheSelectedFrame)
+{
+  start ({ "sdata" });
+  answer_symbol_lookups ();
+  unsigned long done = symbol ("agent_fx_done");
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  EXPECT_EQ (client.command ("Z0," + hex_addr (done) + ",1"), "OK");
+  EXPECT_EQ (client.command ("vCont;c").substr (0, 3), "T05");
+  EXPECT_EQ (field (client.command ("qTStatus"), "tframes"), "3");
+  /* No frame selected: nothing to read.  */
+  EXPECT_EQ (client.command ("qXfer:statictrace:read::0,fff"), "E01");
+  for (int i = 0; i < 3; i++)
+    {
+      SCOPED_TRACE (i);
+      EXPECT_EQ (client.command ("QTFrame:" + hex_addr (i)),
+		 "F" + hex_addr (i) + "T1");
+      /* The tick's number, 4 bytes little-endian.  */
+      std::string data ("\0\0\0\0", 4);
+      data[0] = (char) (i + 1);
+      EXPECT_EQ (client.command ("qXfer:statictrace:read::0,fff"),
+		 "l" + data);
+      EXPECT_EQ (client.command ("qXfer:statictrace:read::1,2"),
+		 "m" + data.substr (1, 2));
+      EXPECT_EQ (client.command ("qXfer:statictrace:read::4,fff"), "l");
+    }
+  EXPECT_EQ (client.command ("QTFrame:ffffffff"), "OK");
+  EXPECT_EQ (client.command ("QTStop"), "OK");
+  EXPECT_EQ (client.command ("z0," + hex_addr (done) + ",1"), "OK");
+  back_up_over_breakpoint (done);
+  EXPECT_EQ (client.command ("vCont;c"), "W00");
+}
+
 INSTANTIATE_TEST_SUITE_P (Fixtures, StubAgentTarget,
 			  ::testing::Values (AGENT_FX, AGENT_FX_PIE));
 
