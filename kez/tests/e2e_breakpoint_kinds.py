@@ -103,8 +103,9 @@ class BreakpointKinds(KezTestCase):
                 # "stop in step", "stop at LINE" and "stop at FILE:LINE"
                 # all name the first line of step's body.
                 for number in (1, 2, 3):
-                    self.assertRegex(r.stdout, r"\nBreakpoint %d at 0x[0-9a-f]+"
-                                     r": file \S*printing\.c, line %d\.\n"
+                    self.assertRegex(r.stdout,
+                                     r"\nBreakpoint %d at 0x[0-9a-f]+: file "
+                                     r"\S*printing\.c, line %d\.\n"
                                      % (number, body))
                 self.assertRegex(r.stdout, r"\nBreakpoint 4 at 0x[0-9a-f]+: "
                                  r"file \S*printing\.c, line \d+\.\n")
@@ -116,8 +117,6 @@ class BreakpointKinds(KezTestCase):
         r = self.kez("printing", "stop in step", "info breakpoints")
         self.assertEqual(r.stderr, "")
         self.assertIn("No breakpoints or watchpoints.", r.stdout)
-
-        # Without --dbx, "stop" is only the hook of every stop.
 
     # -- dynamic printf styles ----------------------------------------
 
@@ -211,8 +210,9 @@ class BreakpointKinds(KezTestCase):
                     out = r.stdout + r.stderr
                     # The printf goes to the stub as the command of the
                     # breakpoint, persistent or not.
-                    self.assertRegex(out, r"\$Z0,[0-9a-f]+,1;cmds:%d,X[0-9a-f]+,"
-                                     "[0-9a-f]+#" % (persist == "on"))
+                    self.assertRegex(out, r"\$Z0,[0-9a-f]+,1;cmds:%d,"
+                                     r"X[0-9a-f]+,[0-9a-f]+#"
+                                     % (persist == "on"))
                     self.assertIn('        agent-printf "n=%d counter=%d'
                                   '\\n", n, counter', r.stdout)
                     # The program never stopped: the stub printed.
@@ -333,8 +333,8 @@ class BreakpointKinds(KezTestCase):
                              "continue", "info breakpoints 2", "continue")
                 self.assertEqual(r.stderr, "")
                 self.assertNotIn("Cannot remove breakpoints", r.stdout)
-                self.assertRegex(r.stdout, r"\nBreakpoint 2, (0x[0-9a-f]+ in )?"
-                                 r"gone_fn \(\)")
+                self.assertRegex(r.stdout, r"\nBreakpoint 2, "
+                                 r"(0x[0-9a-f]+ in )?gone_fn \(\)")
                 self.assertEqual(r.stdout.count("\nBreakpoint 3, marker"), 2)
                 self.assertRegex(r.stdout, r"\n2\s+breakpoint\s+keep y\s+"
                                  r"<PENDING>\s+gone_fn\n")
