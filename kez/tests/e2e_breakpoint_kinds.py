@@ -221,6 +221,22 @@ class BreakpointKinds(KezTestCase):
                     self.assertEqual(self.printed(r.stdout), [])
                     self.assertEqual(self.printed(stub), STEP_LINES)
 
+    def test_agent_printf_the_stub_cannot_be_given(self):
+        # The format and arguments are compiled for the agent when the
+        # breakpoint is inserted: a malformed one fails that insertion.
+        cases = (('dprintf step,"abc',
+                  "Bad format string, non-terminated '\"'."),
+                 ('dprintf step,"a" x', "Invalid argument syntax"),
+                 ('dprintf step,"%d\\n", nosuch',
+                  'No symbol "nosuch" in current context.'))
+        commands = ["set dprintf-style agent"]
+        for command, _ in cases:
+            commands += [command, "delete"]
+        r, _ = self.remote("printing", *commands, "kill")
+        self.assertEqual(r.stderr, "".join(
+            "Warning:\nCannot insert breakpoint %d: %s\n\n" % (n, message)
+            for n, (_, message) in enumerate(cases, 1)))
+
     def test_agent_dprintf_sharing_its_place_with_a_breakpoint(self):
         # The ordinary breakpoint must see its hits: the stub gets no
         # command for that place and reports every stop there.
