@@ -73,8 +73,7 @@ location_count (const struct breakpoint *b)
   return n;
 }
 
-/* The place of BL in the "what" column.  */
-static void
+void
 print_location_what (const struct bp_location *bl)
 {
   struct ui_out *uiout = current_uiout;

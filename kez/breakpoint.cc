@@ -7,6 +7,7 @@
 #include "defs.h"
 #include "ada-lang.h"
 #include "annotate.h"
+#include "arch-utils.h"
 #include "init.h"
 #include "breakpoint.h"
 #include "break-catch.h"
@@ -42,6 +43,7 @@
 #include "common/thread-identity.h"
 #include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
+#include "common/format.h"
 #include "observers.h"
 #include "top.h"
 #include "ui-file.h"
@@ -150,10 +152,22 @@ location_by_number_text (const char *text, int enable)
   observer_notify_breakpoint_modified (b);
 }
 
+static int hw_breakpoint_used_count (void);
+
 void
 breakpoint_enable_with (struct breakpoint *b, enum bpdisp disposition,
 			int count)
 {
+  if (b->type == bp_hardware_breakpoint)
+    {
+      int answer = current_target.to_can_use_hw_breakpoint
+		     (&current_target, bp_hardware_breakpoint,
+		      hw_breakpoint_used_count () + 1, 0);
+      if (answer == 0)
+	raise_error ("No hardware breakpoint support in the target.");
+      if (answer < 0)
+	raise_error ("Hardware breakpoints used exceeds limit.");
+    }
   if ((b->type == bp_watchpoint || b->type == bp_hardware_watchpoint
        || b->type == bp_read_watchpoint || b->type == bp_access_watchpoint)
       && !watchpoint_enable_check (b))
@@ -465,6 +479,7 @@ location_unref (struct bp_location *bl)
     {
       mem_free (bl->cond);
       agent_expr_free (bl->cond_bytecode);
+      agent_expr_free (bl->cmd_bytecode);
       mem_free (bl->function_name);
       delete bl;
     }
@@ -1032,6 +1047,146 @@ target_condition_compile (struct bp_location *bl)
   bl->cond_bytecode = ax;
 }
 
+/* How a dynamic printf prints: "kez" (the debugger's printf), "call"
+   (a function of the program) or "agent" (the target's agent, without
+   stopping the program).  */
+static const char dprintf_style_kez[] = "kez";
+static const char dprintf_style_call[] = "call";
+static const char dprintf_style_agent[] = "agent";
+static const char *const dprintf_style_enums[]
+  = { dprintf_style_kez, dprintf_style_call, dprintf_style_agent, nullptr };
+static const char *dprintf_style = dprintf_style_kez;
+/* The function the "call" style calls, and the first argument it passes
+   when not empty.  */
+static char *dprintf_function = nullptr;
+static char *dprintf_channel = nullptr;
+/* Whether the agent goes on printing after the debugger disconnects.  */
+static int disconnected_dprintf = 1;
+
+static int
+target_runs_breakpoint_commands (void)
+{
+  return current_target.to_can_run_breakpoint_commands (&current_target);
+}
+
+/* Whether B is a breakpoint on code that the user made (the kinds whose
+   conditions and commands may go to the target).  */
+static int
+is_code_breakpoint (const struct breakpoint *b)
+{
+  return (b->type == bp_breakpoint || b->type == bp_hardware_breakpoint
+	  || b->type == bp_dprintf);
+}
+
+/* The format and arguments TEXT of a dynamic printf (after its
+   location's comma) compiled for the agent at SCOPE; null when the
+   agent cannot compute them.  A malformed text raises an error.  */
+static struct agent_expr *
+parse_cmd_to_aexpr (CORE_ADDR scope, const char *text)
+{
+  if (text == nullptr)
+    return nullptr;
+  const char *cmd = text;
+  if (*cmd == ',')
+    cmd++;
+  cmd = skip_blanks_const (cmd);
+  if (*cmd++ != '"')
+    raise_error ("No format string following the location");
+  const char *format_start = cmd;
+  struct format_piece *fpieces = printf_format_parse (&cmd);
+  struct cleanup *old = cleanup_push (format_pieces_free_cleanup, &fpieces);
+  const char *format_end = cmd;
+  if (*cmd++ != '"')
+    raise_error ("Bad format string, non-terminated '\"'.");
+  cmd = skip_blanks_const (cmd);
+  if (*cmd != ',' && *cmd != '\0')
+    raise_error ("Invalid argument syntax");
+  if (*cmd == ',')
+    cmd++;
+  cmd = skip_blanks_const (cmd);
+  std::vector<struct expression *> argvec;
+  while (*cmd != '\0')
+    {
+      struct expression *expr
+	= expression_parse_prefix (&cmd, scope, block_at_pc (scope), 1);
+      cleanup_push_xfree (expr);
+      argvec.push_back (expr);
+      if (*cmd == ',')
+	cmd++;
+      cmd = skip_blanks_const (cmd);
+    }
+  struct agent_expr *ax = nullptr;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    ax = ax_compile_printf (scope, current_arch (), 0, 0, format_start,
+			    (int) (format_end - format_start), fpieces,
+			    (int) argvec.size (), argvec.data ());
+    ax_analyse (ax);
+  });
+  if (rec.reason != 0 || (ax != nullptr && ax->flaw != agent_flaw_none))
+    {
+      agent_expr_free (ax);
+      ax = nullptr;
+    }
+  cleanup_run_to (old);
+  return ax;
+}
+
+/* Give the placement of BL the commands the target's agent runs at its
+   address: the printf of every agent-style dynamic printf there, unless
+   another kind of breakpoint shares the address (its hits must reach the
+   debugger) or one of them cannot be compiled.  */
+static void
+target_commands_build (struct bp_location *bl)
+{
+  struct bp_target_info *info = &bl->target_info;
+  info->commands.clear ();
+  info->persist = 0;
+  if (bl->owner == nullptr || !target_runs_breakpoint_commands ()
+      || dprintf_style != dprintf_style_agent)
+    return;
+  std::vector<struct bp_location *> here;
+  struct address_space *aspace = location_aspace (bl);
+  bool other = false;
+  for_each_location ([&] (struct bp_location *loc) {
+    if (loc->owner == nullptr || !is_code_breakpoint (loc->owner)
+	|| loc->address != bl->address
+	|| !aspace_match (location_aspace (loc), aspace))
+      return;
+    if (loc->owner->type != bp_dprintf)
+      other = true;
+    here.push_back (loc);
+  });
+  if (other)
+    return;
+  bool usable = true;
+  for (struct bp_location *loc : here)
+    {
+      agent_expr_free (loc->cmd_bytecode);
+      loc->cmd_bytecode = parse_cmd_to_aexpr (loc->address,
+					      loc->owner->extra_text);
+      if (loc->cmd_bytecode == nullptr)
+	{
+	  usable = false;
+	  break;
+	}
+    }
+  if (!usable)
+    {
+      for (struct bp_location *loc : here)
+	{
+	  agent_expr_free (loc->cmd_bytecode);
+	  loc->cmd_bytecode = nullptr;
+	}
+      return;
+    }
+  for (struct bp_location *loc : here)
+    if (loc->owner->extra_text != nullptr
+	&& loc->owner->enable_state == bp_enabled && loc->enabled)
+      info->commands.push_back (loc->cmd_bytecode);
+  info->persist = bl->owner->type == bp_dprintf && disconnected_dprintf;
+}
+
 static int
 insert_location (struct bp_location *bl)
 {
@@ -1039,13 +1194,15 @@ insert_location (struct bp_location *bl)
       || catchpoint_location_p (bl))
     return bl->owner->ops->insert_location (bl);
   struct bp_target_info *info = &bl->target_info;
-  memset (info, 0, sizeof *info);
+  *info = bp_target_info ();
   info->placed_address_space = location_aspace (bl);
   info->reqstd_address = bl->address;
   info->placed_address = bl->address;
+  info->length = bl->length;
   location_type_for_memory (bl);
   target_condition_compile (bl);
   info->condition = bl->cond_bytecode;
+  target_commands_build (bl);
   int status;
   const struct bp_target_info *step
     = single_step_placement_at (info->placed_address_space, bl->address);
@@ -1092,6 +1249,23 @@ remove_location (struct bp_location *bl)
   return target_remove_breakpoint (bl->arch, &bl->target_info);
 }
 
+/* Whether BL lies in a shared library of its program space: one of the
+   library list, or an object file read as a shared library.  */
+static int
+location_in_shared_library (const struct bp_location *bl)
+{
+  if (bl->pspace == nullptr)
+    return 0;
+  if (solib_name_at_address (bl->pspace, bl->address) != nullptr)
+    return 1;
+  for (struct objfile *objfile = bl->pspace->objfiles; objfile != nullptr;
+       objfile = objfile->next)
+    if ((objfile->flags & OBJF_SHARED_LIBRARY) != 0
+	&& obj_section_contains_address (bl->address, objfile))
+      return 1;
+  return 0;
+}
+
 static int
 process_can_hold_breakpoints (void)
 {
@@ -1105,8 +1279,10 @@ insert_breakpoints (void)
   update_global_location_list (1);
 }
 
-int
-remove_breakpoints (void)
+/* Remove every inserted location that KEEP (when given) does not keep
+   in the program.  */
+static int
+remove_breakpoints_except (int (*keep) (const struct bp_location *))
 {
   int result = 0;
   for_each_location ([&] (struct bp_location *bl) {
@@ -1114,9 +1290,25 @@ remove_breakpoints (void)
        belong to the trace run.  */
     if (permanent_location_p (bl) || tracepoint_location_p (bl))
       return;
+    if (keep != nullptr && keep (bl))
+      return;
     if (bl->inserted && !bl->duplicate)
       {
+	/* The instruction of a location whose library went away may be
+	   gone with the library's code: nothing is left to take out.  */
+	if (bl->loc_type == bp_loc_software_breakpoint && bl->shlib_disabled
+	    && bl->target_info.shadow_len != 0
+	    && !memory_breakpoint_present (bl->arch, &bl->target_info))
+	  {
+	    bl->inserted = 0;
+	    bl->duplicate = 0;
+	    return;
+	  }
 	int status = remove_location (bl);
+	/* A library whose code went away took the instruction with it.  */
+	if (status != 0 && bl->loc_type == bp_loc_software_breakpoint
+	    && (bl->shlib_disabled || location_in_shared_library (bl)))
+	  status = 0;
 	if (status != 0)
 	  result = status;
 	else
@@ -1130,9 +1322,25 @@ remove_breakpoints (void)
 }
 
 int
+remove_breakpoints (void)
+{
+  return remove_breakpoints_except (nullptr);
+}
+
+int
 remove_inserted_breakpoints (void)
 {
   return remove_breakpoints ();
+}
+
+/* Whether BL is a dynamic printf that the target's agent goes on
+   printing once the debugger has left.  */
+static int
+persistent_dprintf_location_p (const struct bp_location *bl)
+{
+  return (bl->owner != nullptr && bl->owner->type == bp_dprintf
+	  && bl->inserted && !bl->target_info.commands.empty ()
+	  && bl->target_info.persist);
 }
 
 int
@@ -1140,7 +1348,7 @@ remove_breakpoints_pid (int pid)
 {
   if (pid == 0 || find_inferior_pid (pid) == nullptr)
     return 0;
-  return remove_breakpoints ();
+  return remove_breakpoints_except (persistent_dprintf_location_p);
 }
 
 void
@@ -1168,6 +1376,7 @@ update_global_location_list (int should_insert)
   int live = process_can_hold_breakpoints ();
   std::string errors;
   int hw_error = 0, hw_explained = 0;
+  int failed = 0, disabled_breaks = 0;
 
   /* Take out what must no longer be in the target.  */
   for_each_location ([&] (struct bp_location *bl) {
@@ -1243,7 +1452,8 @@ update_global_location_list (int should_insert)
 	/* The target held the holder's condition for the address; now
 	   that another breakpoint shares it, every hit must be reported:
 	   place the holder again, without the condition.  */
-	if (holder->target_info.condition != nullptr)
+	if (holder->target_info.condition != nullptr
+	    || !holder->target_info.commands.empty ())
 	  {
 	    struct exception_record again;
 	    catch_exceptions_run (&again, EXC_MASK_ERROR, [&] () {
@@ -1268,6 +1478,27 @@ update_global_location_list (int should_insert)
 	  = rec.reason != 0 && rec.message != nullptr && *rec.message != '\0'
 	      ? rec.message
 	      : nullptr;
+	int generic_or_memory
+	  = rec.reason == 0
+	    || (rec.reason == EXC_REASON_ERROR
+		&& (rec.error == ERR_GENERIC || rec.error == ERR_MEMORY));
+	if (bl->loc_type == bp_loc_software_breakpoint && generic_or_memory
+	    && location_in_shared_library (bl))
+	  {
+	    /* The library's code is gone from under the breakpoint: it
+	       waits for the library to be read again.  */
+	    bl->shlib_disabled = 1;
+	    observer_notify_breakpoint_modified (bl->owner);
+	    if (!disabled_breaks)
+	      errors += string_printf ("Cannot insert breakpoint %d.\n"
+				       "Temporarily disabling shared "
+				       "library breakpoints:\n",
+				       bl->owner->number);
+	    disabled_breaks = 1;
+	    errors += string_printf ("breakpoint #%d\n", bl->owner->number);
+	    return;
+	  }
+	failed = 1;
 	if (bl->loc_type == bp_loc_hardware_breakpoint)
 	  {
 	    /* Most often the debug registers are all taken.  */
@@ -1292,7 +1523,7 @@ update_global_location_list (int should_insert)
     bl->inserted = 1;
     bl->duplicate = 0;
   });
-  if (!errors.empty ())
+  if (failed)
     {
       if (hw_error && !hw_explained)
 	errors += "Could not insert hardware breakpoints:\n"
@@ -1630,6 +1861,7 @@ delete_breakpoint (struct breakpoint *b)
   mem_free (b->location_text);
   mem_free (b->condition_text);
   mem_free (b->extra_text);
+  mem_free (b->range_end_text);
   b->type = bp_none;
   if (b->ops->destroy != nullptr)
     b->ops->destroy (b);
@@ -1754,21 +1986,144 @@ const struct breakpoint_kind_ops bkpt_breakpoint_ops = {
   nullptr,
 };
 
-/* A dynamic printf prints its line when its condition holds and lets
-   the program go on.  */
+static int breakpoint_commands_running;
+
+/* A dynamic printf runs its command line (the printf of its style) when
+   its condition holds and lets the program go on.  The stop entry gives
+   the commands up, so that they do not run again at this stop.  */
 static void
 dprintf_after_condition_true (struct bpstat *bs)
 {
-  struct breakpoint *b = bs->breakpoint_at;
   bs->stop = 0;
   bs->print = 0;
-  if (b->extra_text == nullptr)
+  struct counted_command_list *list = bs->commands;
+  bs->commands = nullptr;
+  if (list == nullptr)
     return;
-  const char *p = skip_blanks_const (b->extra_text);
-  if (*p == ',')
-    p++;
-  std::string line = "printf " + std::string (skip_blanks_const (p));
-  run_command_line (line.data (), 0);
+  struct exception_record rec = {};
+  if (!breakpoint_commands_running)
+    {
+      breakpoint_commands_running = 1;
+      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+	for (struct command_line *cmd = list->commands; cmd != nullptr;
+	     cmd = cmd->next)
+	  control_command_execute (cmd);
+      });
+      breakpoint_commands_running = 0;
+    }
+  command_list_unref (list);
+  if (rec.reason != 0)
+    exception_raise (rec);
+}
+
+/* The agent prints an agent-style dynamic printf without stopping the
+   program: a trap at its address belongs to some other breakpoint.  */
+static int
+dprintf_breakpoint_hit (const struct bp_location *bl,
+			struct address_space *aspace, CORE_ADDR pc,
+			const struct target_waitstatus *ws)
+{
+  if (dprintf_style == dprintf_style_agent
+      && target_runs_breakpoint_commands ())
+    return 0;
+  return bkpt_breakpoint_hit (bl, aspace, pc, ws);
+}
+
+/* The command line dynamic printf B runs in the current style, or an
+   empty text when B has no format.  *FELL_BACK tells whether the agent
+   style had to fall back to the debugger's printf.  */
+static std::string
+dprintf_command_line (struct breakpoint *b, bool *fell_back)
+{
+  *fell_back = false;
+  if (b->extra_text == nullptr)
+    return std::string ();
+  const char *text = skip_blanks_const (b->extra_text);
+  if (*text == ',')
+    text++;
+  text = skip_blanks_const (text);
+  if (*text != '"')
+    raise_error ("Bad format string, missing '\"'.");
+  if (dprintf_style == dprintf_style_kez)
+    return string_printf ("printf %s", text);
+  if (dprintf_style == dprintf_style_call)
+    {
+      if (dprintf_function == nullptr || *dprintf_function == '\0')
+	raise_error ("No function supplied for dprintf call");
+      if (dprintf_channel != nullptr && *dprintf_channel != '\0')
+	return string_printf ("call (void) %s (%s,%s)", dprintf_function,
+			      dprintf_channel, text);
+      return string_printf ("call (void) %s (%s)", dprintf_function, text);
+    }
+  if (dprintf_style == dprintf_style_agent)
+    {
+      if (target_runs_breakpoint_commands ())
+	return string_printf ("agent-printf %s", text);
+      *fell_back = true;
+      return string_printf ("printf %s", text);
+    }
+  raise_internal_error (__FILE__, __LINE__, "%s", "Invalid dprintf style.");
+}
+
+/* Make the command list of dynamic printf B the one line of its style;
+   with NOTIFY, B's observers learn of a changed list.  With QUIET, a
+   list that stays the same is not told about again (the re-set after
+   every change of symbols).  */
+static void
+update_dprintf_command_list (struct breakpoint *b, int notify,
+			     int quiet = 0)
+{
+  bool fell_back;
+  std::string line = dprintf_command_line (b, &fell_back);
+  if (line.empty ())
+    return;
+  bool same = (b->commands != nullptr && b->commands->commands != nullptr
+	       && b->commands->commands->next == nullptr
+	       && b->commands->commands->kind == control_simple
+	       && line == b->commands->commands->text);
+  if (fell_back && !(quiet && same))
+    emit_warning ("Target cannot run dprintf commands, falling back to "
+		  "KEZ printf");
+  if (same)
+    return;
+  struct command_line *cmd = (struct command_line *)
+    mem_zalloc_checked (sizeof (struct command_line));
+  cmd->kind = control_simple;
+  cmd->text = mem_strdup (line.c_str ());
+  struct counted_command_list *list = new counted_command_list;
+  list->refc = 1;
+  list->commands = cmd;
+  command_list_unref (b->commands);
+  b->commands = list;
+  if (notify)
+    observer_notify_breakpoint_modified (b);
+}
+
+static void breakpoint_re_set_one (struct breakpoint *b);
+
+static void
+dprintf_re_set (struct breakpoint *b)
+{
+  breakpoint_re_set_one (b);
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    if (b->loc != nullptr && b->extra_text == nullptr)
+      raise_error ("Format string required");
+    update_dprintf_command_list (b, 1, 1);
+  });
+  if (rec.reason != 0)
+    exception_fprintf (stderr_stream, rec,
+		       "Error in re-setting breakpoint %d: ", b->number);
+}
+
+/* A dynamic printf setting changed: every dynamic printf follows it at
+   once.  */
+static void
+dprintf_settings_changed (char *, int, struct cmd_list_element *)
+{
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    if (b->type == bp_dprintf)
+      update_dprintf_command_list (b, 1);
 }
 
 static void
@@ -1782,11 +2137,205 @@ dprintf_print_mention (struct breakpoint *b)
 }
 
 static const struct breakpoint_kind_ops dprintf_breakpoint_ops = {
-  insert_location, remove_location, bkpt_breakpoint_hit,
+  insert_location, remove_location, dprintf_breakpoint_hit,
   check_status_nothing, bkpt_print_it, dprintf_print_mention,
-  dprintf_after_condition_true, nullptr, nullptr, nullptr, nullptr, nullptr,
-  nullptr,
+  dprintf_after_condition_true, nullptr, nullptr, nullptr, nullptr,
+  dprintf_re_set, nullptr,
 };
+
+/* Ranged breakpoints: one hardware location that stops the program
+   anywhere in the LENGTH bytes from its address.  */
+static int
+ranged_breakpoint_hit (const struct bp_location *bl,
+		       struct address_space *aspace, CORE_ADDR pc,
+		       const struct target_waitstatus *ws)
+{
+  if (ws->kind != TARGET_WAITKIND_STOPPED || ws->value.sig != KEZ_SIGNAL_TRAP)
+    return 0;
+  return (aspace_match (location_aspace (bl), aspace) && pc >= bl->address
+	  && pc - bl->address < (CORE_ADDR) bl->length);
+}
+
+/* The one location of ranged breakpoint B.  */
+static struct bp_location *
+ranged_location (const struct breakpoint *b)
+{
+  if (b->type != bp_hardware_breakpoint)
+    raise_internal_error (__FILE__, __LINE__, "%s",
+			  "b->type == bp_hardware_breakpoint");
+  if (b->loc == nullptr || b->loc->next != nullptr)
+    raise_internal_error (__FILE__, __LINE__, "%s",
+			  "bl && bl->next == NULL");
+  return b->loc;
+}
+
+/* ADDR as fixed-width hexadecimal for the address size of ARCH.  */
+static std::string
+fixed_width_address (struct kezarch *arch, CORE_ADDR addr)
+{
+  int addr_bit = kezarch_addr_bit (arch);
+  if (addr_bit < 64)
+    addr &= ((CORE_ADDR) 1 << addr_bit) - 1;
+  return string_printf (addr_bit <= 32 ? "0x%08llx" : "0x%016llx",
+			(unsigned long long) addr);
+}
+
+static enum print_stop_action
+ranged_print_it (struct bpstat *bs)
+{
+  struct breakpoint *b = bs->breakpoint_at;
+  ranged_location (b);
+  struct ui_out *uiout = current_uiout;
+  annotate_breakpoint (b->number);
+  out_text (uiout, b->disposition == disp_del
+		     ? "\nTemporary ranged breakpoint " : "\nRanged breakpoint ");
+  if (ui_out_is_mi_like_p (uiout))
+    {
+      out_field_string (uiout, "reason", "breakpoint-hit");
+      out_field_string (uiout, "disp", bpdisp_text (b->disposition));
+    }
+  out_field_int (uiout, "bkptno", b->number);
+  out_text (uiout, ", ");
+  return print_src_and_loc;
+}
+
+static void
+ranged_print_mention (struct breakpoint *b)
+{
+  struct bp_location *bl = ranged_location (b);
+  if (ui_out_is_mi_like_p (current_uiout))
+    return;
+  std::string start = hex_text (bl->address);
+  out_text (current_uiout,
+	    string_printf ("Hardware assisted ranged breakpoint %d from %s "
+			   "to %s.", b->number, start.c_str (),
+			   hex_text (bl->address + bl->length - 1)).c_str ());
+}
+
+static void
+ranged_print_one (struct breakpoint *b, int with_addr)
+{
+  struct bp_location *bl = ranged_location (b);
+  if (with_addr)
+    {
+      annotate_field (4);
+      out_field_skip (current_uiout, "addr");
+    }
+  annotate_field (5);
+  print_location_what (bl);
+}
+
+static void
+ranged_print_one_detail (const struct breakpoint *b)
+{
+  const struct bp_location *bl = b->loc;
+  if (bl == nullptr)
+    raise_internal_error (__FILE__, __LINE__, "%s", "bl");
+  struct kezarch *arch = bl->arch != nullptr ? bl->arch : b->arch;
+  struct ui_out *uiout = current_uiout;
+  out_text (uiout, "\taddress range: ");
+  out_field_string (uiout, "addr",
+		    ("[" + fixed_width_address (arch, bl->address) + ", "
+		     + fixed_width_address (arch,
+					    bl->address + bl->length - 1)
+		     + "]").c_str ());
+  out_text (uiout, "\n");
+}
+
+static void
+ranged_print_recreate (struct breakpoint *b, struct ui_file *fp)
+{
+  stream_printf (fp, "break-range %s, %s", b->location_text,
+		 b->range_end_text);
+}
+
+/* The last address the decoded end location SAL of a range covers.  */
+static CORE_ADDR
+range_end_address (const struct symtab_and_line &sal)
+{
+  if (sal.explicit_pc)
+    return sal.pc;
+  CORE_ADDR start, end;
+  if (!symtab_line_pc_range (sal, &start, &end) || end == 0)
+    raise_error ("Could not find location of the end of the range.");
+  return end - 1;
+}
+
+/* The places of the end location at *TEXT of a range that starts at
+   START: a line offset ("+N") counts from START's line.  */
+static std::vector<struct symtab_and_line>
+decode_range_end (const char **text, const struct symtab_and_line &start)
+{
+  struct symtabs_and_lines sals;
+  decode_line_with_default (&sals, text, DECODE_LINE_FUNFIRSTLINE,
+			    start.symtab, start.line);
+  std::vector<struct symtab_and_line> places (sals.sals,
+					      sals.sals + sals.nelts);
+  mem_free (sals.sals);
+  return places;
+}
+
+static void
+ranged_breakpoint_re_set (struct breakpoint *b)
+{
+  std::vector<struct symtab_and_line> starts, ends;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    const char *cursor = b->location_text;
+    starts = decode_location_all (&cursor, 1, nullptr, 0);
+    if (starts.size () == 1)
+      {
+	cursor = b->range_end_text;
+	ends = decode_range_end (&cursor, starts[0]);
+      }
+  });
+  if (rec.reason != 0)
+    {
+      if (rec.error == ERR_NOT_FOUND
+	  && (b->enable_state == bp_disabled
+	      || (b->loc != nullptr && b->loc->shlib_disabled)))
+	return;
+      b->enable_state = bp_disabled;
+      exception_fprintf (stderr_stream, rec,
+			 "Error in re-setting breakpoint %d: ", b->number);
+      return;
+    }
+  if (starts.size () != 1 || ends.size () != 1)
+    {
+      b->enable_state = bp_disabled;
+      update_global_location_list (1);
+      stdout_printf ("Could not reset ranged breakpoint %d: multiple "
+		     "locations found\n", b->number);
+      return;
+    }
+  CORE_ADDR end = range_end_address (ends[0]);
+  int length = (int) (end - starts[0].pc + 1);
+  if (breakpoint_has_places (b, starts) && b->loc->length == length)
+    {
+      b->loc->shlib_disabled = 0;
+      return;
+    }
+  breakpoint_locations_replace (b, starts);
+  if (b->loc != nullptr)
+    b->loc->length = length;
+}
+
+static const struct breakpoint_kind_ops ranged_breakpoint_ops = {
+  insert_location, remove_location, ranged_breakpoint_hit,
+  check_status_nothing, ranged_print_it, ranged_print_mention,
+  after_condition_nothing, nullptr, ranged_print_one,
+  ranged_print_one_detail, nullptr, ranged_breakpoint_re_set,
+  ranged_print_recreate,
+};
+
+/* The hardware resources location BL takes.  */
+static int
+location_hw_resources (const struct bp_location *bl)
+{
+  if (bl->owner != nullptr && bl->owner->ops == &ranged_breakpoint_ops)
+    return current_target.to_ranged_breakpoint_registers (&current_target);
+  return 1;
+}
 
 static enum print_stop_action
 momentary_print_it (struct bpstat *bs)
@@ -2449,7 +2998,6 @@ breakpoint_auto_delete (struct bpstat *chain)
 
 /* Run the command lists of the breakpoints that stopped the current
    thread.  */
-static int breakpoint_commands_running = 0;
 static int breakpoint_proceeded = 0;
 
 static void
@@ -2769,15 +3317,16 @@ note_other_breakpoints (CORE_ADDR pc)
   stdout_printf ("%s", text.c_str ());
 }
 
-/* The number of hardware breakpoint locations in use.  */
+/* The hardware resources the locations of enabled hardware breakpoints
+   take.  */
 static int
 hw_breakpoint_used_count (void)
 {
   int count = 0;
   for_each_location ([&] (struct bp_location *bl) {
-    if (bl->loc_type == bp_loc_hardware_breakpoint && bl->owner != nullptr
-	&& breakpoint_enabled_or_permanent (bl->owner))
-      count++;
+    if (bl->owner != nullptr && bl->owner->type == bp_hardware_breakpoint
+	&& bl->owner->enable_state == bp_enabled)
+      count += location_hw_resources (bl);
   });
   return count;
 }
@@ -2899,7 +3448,22 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
 			  current_arch ());
   b->disposition = temporary ? disp_del : disp_keep;
   if (dprintf_text != nullptr)
-    b->extra_text = mem_strdup (dprintf_text);
+    {
+      b->extra_text = mem_strdup (dprintf_text);
+      struct exception_record list_rec;
+      catch_exceptions_run (&list_rec, EXC_MASK_ALL, [&] () {
+	update_dprintf_command_list (b, 0);
+      });
+      if (list_rec.reason != 0)
+	{
+	  command_list_unref (b->commands);
+	  b->commands = nullptr;
+	  mem_free (b->extra_text);
+	  b->extra_text = nullptr;
+	  discard (b);
+	  exception_raise (list_rec);
+	}
+    }
   if (pending)
     {
       b->location_text = mem_strdup (skip_blanks_const (text));
@@ -3265,6 +3829,17 @@ objfile_breakpoints_mark_disabled (struct objfile *objfile)
     }
 }
 
+/* The user removed OBJFILE, a shared library read by a command: its
+   breakpoint locations wait, like those of an unloaded library, until a
+   place is found for them again.  */
+static void
+user_library_objfile_freed (struct objfile *objfile)
+{
+  if ((objfile->flags & OBJF_SHARED_LIBRARY) != 0
+      && (objfile->flags & OBJF_USER_ADDED) != 0)
+    objfile_breakpoints_mark_disabled (objfile);
+}
+
 /* The library SO went away: its breakpoint locations are no longer
    inserted, and stay out until the library is back.  */
 static void
@@ -3507,6 +4082,136 @@ dprintf_command (char *arg, int from_tty)
   create_breakpoint_1 (location.c_str (), 0, 0, from_tty, comma);
 }
 
+/* The DBX-compatible "stop in FUNCTION" and "stop at LINE".  */
+static struct cmd_list_element *stop_subcommands = nullptr;
+
+static void
+stop_alone_command (char *, int)
+{
+  stdout_printf_paged ("Specify the type of breakpoint to set.\n"
+		       "Usage: stop in <function | address>\n"
+		       "       stop at <line>\n");
+}
+
+static void
+stop_in_command (char *arg, int from_tty)
+{
+  int accepted = 0;
+  if (arg != nullptr && *arg != '\0')
+    {
+      const char *colon = strchr (arg, ':');
+      if (*arg == '*')
+	accepted = 1;
+      else if (colon != nullptr)
+	/* Only a qualified name ("A::f"), not "FILE:FUNCTION".  */
+	accepted = colon[1] == ':';
+      else
+	accepted = !isdigit ((unsigned char) *arg);
+    }
+  if (!accepted)
+    {
+      stdout_printf_paged ("Usage: stop in <function | address>\n");
+      return;
+    }
+  create_breakpoint_from_text (arg, 0, from_tty);
+}
+
+static void
+stop_at_command (char *arg, int from_tty)
+{
+  int accepted = 0;
+  if (arg != nullptr && *arg != '\0' && *arg != '*')
+    {
+      const char *colon = strchr (arg, ':');
+      if (colon != nullptr)
+	accepted = colon[1] != ':';
+      else
+	accepted = isdigit ((unsigned char) *arg) != 0;
+    }
+  if (!accepted)
+    {
+      stdout_printf_paged ("Usage: stop at <line>\n");
+      return;
+    }
+  create_breakpoint_from_text (arg, 0, from_tty);
+}
+
+/* "break-range START, END": a hardware breakpoint over every address
+   from START to the last one END covers.  */
+static void
+break_range_command (char *arg, int from_tty)
+{
+  int needed
+    = current_target.to_ranged_breakpoint_registers (&current_target);
+  if (needed < 0)
+    raise_error ("This target does not support hardware ranged "
+		 "breakpoints.");
+  if (current_target.to_can_use_hw_breakpoint
+	(&current_target, bp_hardware_breakpoint,
+	 hw_breakpoint_used_count () + needed, 0) < 0)
+    raise_error ("Hardware breakpoints used exceeds limit.");
+  const char *cursor = skip_blanks_const (arg != nullptr ? arg : "");
+  if (*cursor == '\0')
+    raise_error ("No address range specified.");
+
+  auto trimmed = [] (const char *from, const char *to) {
+    std::string text (from, to - from);
+    while (!text.empty () && isspace ((unsigned char) text.back ()))
+      text.pop_back ();
+    return text;
+  };
+  const char *start_text = cursor;
+  std::vector<struct symtab_and_line> starts
+    = decode_location_all (&cursor, 1);
+  cursor = skip_blanks_const (cursor);
+  if (*cursor != ',')
+    raise_error ("Too few arguments.");
+  if (starts.empty ())
+    raise_error ("Could not find location of the beginning of the range.");
+  if (starts.size () > 1)
+    raise_error ("Cannot create a ranged breakpoint with multiple "
+		 "locations.");
+  std::string start = trimmed (start_text, cursor);
+  struct symtab_and_line start_sal = starts[0];
+
+  cursor = skip_blanks_const (cursor + 1);
+  const char *end_text = cursor;
+  std::vector<struct symtab_and_line> ends
+    = decode_range_end (&cursor, start_sal);
+  if (ends.empty ())
+    raise_error ("Could not find location of the end of the range.");
+  if (ends.size () > 1)
+    raise_error ("Cannot create a ranged breakpoint with multiple "
+		 "locations.");
+  std::string end = trimmed (end_text, cursor);
+
+  CORE_ADDR last = range_end_address (ends[0]);
+  if (start_sal.pc > last)
+    raise_error ("Invalid address range, end precedes start.");
+  int32_t length = (int32_t) (uint32_t) (last - start_sal.pc + 1);
+  if (length < 0)
+    raise_error ("Address range too large.");
+  if (length == 1)
+    {
+      /* A range of one instruction is an ordinary hardware
+	 breakpoint.  */
+      create_breakpoint_1 (start.c_str (), 0, 1, from_tty);
+      return;
+    }
+
+  struct breakpoint *b = breakpoint_new (bp_hardware_breakpoint,
+					 &ranged_breakpoint_ops,
+					 current_arch ());
+  struct bp_location *bl = add_location (b, start_sal.pc, start_sal.symtab,
+					 start_sal.line, start_sal.pspace);
+  bl->length = length;
+  b->disposition = disp_keep;
+  b->location_text = mem_strdup (start.c_str ());
+  b->range_end_text = mem_strdup (end.c_str ());
+  breakpoint_install (b, 0);
+  update_global_location_list (1);
+}
+
 static void
 hbreak_command (char *arg, int from_tty)
 {
@@ -3573,11 +4278,40 @@ install_break_commands (void)
 	       "the breakpoint requires hardware support,\nsome target "
 	       "hardware may not have this support.",
 	       &top_commands);
+  install_cmd ("break-range", COMMAND_BREAKPOINTS, break_range_command,
+	       "Set a breakpoint for an address range.\n"
+	       "break-range START-LOCATION, END-LOCATION\n"
+	       "where START-LOCATION and END-LOCATION can be one of the "
+	       "following:\n  LINENUM, for that line in the current file,\n"
+	       "  FILE:LINENUM, for that line in that file,\n"
+	       "  +OFFSET, for that number of lines after the current line\n"
+	       "           or the start of the range\n"
+	       "  FUNCTION, for the first line in that function,\n"
+	       "  FILE:FUNCTION, to distinguish among like-named static "
+	       "functions.\n  *ADDRESS, for the instruction at that address."
+	       "\n\nThe breakpoint will stop execution of the inferior "
+	       "whenever it executes\nan instruction at any address within "
+	       "the [START-LOCATION, END-LOCATION]\nrange (including "
+	       "START-LOCATION and END-LOCATION).",
+	       &top_commands);
   install_cmd ("thbreak", COMMAND_BREAKPOINTS, thbreak_command,
 	       "Set a temporary hardware assisted breakpoint.\nLike "
 	       "\"hbreak\" except the breakpoint is only temporary,\nso it "
 	       "will be deleted when hit.",
 	       &top_commands);
+  if (dbx_mode)
+    {
+      install_abbrev_prefix_cmd ("stop", COMMAND_BREAKPOINTS,
+				 stop_alone_command,
+				 "Break in function/address or break at a "
+				 "line in the current file.",
+				 &stop_subcommands, "stop ", 1, &top_commands);
+      install_cmd ("in", COMMAND_BREAKPOINTS, stop_in_command,
+		   "Break in function or address.", &stop_subcommands);
+      install_cmd ("at", COMMAND_BREAKPOINTS, stop_at_command,
+		   "Break at a line in the current file.",
+		   &stop_subcommands);
+    }
   install_cmd ("clear", COMMAND_BREAKPOINTS, clear_command,
 	       "Clear breakpoint at specified line or function.\nArgument "
 	       "may be line number, function name, or \"*\" and an address.\n"
@@ -3645,6 +4379,39 @@ install_break_commands (void)
      "it can,\nelse by the debugger.",
      set_condition_evaluation_mode, show_condition_evaluation_mode,
      &breakpoint_set_list, &breakpoint_show_list);
+  install_setshow_enum_cmd
+    ("dprintf-style", COMMAND_SUPPORT, dprintf_style_enums, &dprintf_style,
+     "Set the style of usage for dynamic printf.",
+     "Show the style of usage for dynamic printf.",
+     "This setting chooses how kez will do a dynamic printf.\n"
+     "If the value is \"kez\", then the printing is done by kez to its "
+     "own\nconsole, as with the \"printf\" command.\n"
+     "If the value is \"call\", the print is done by calling a function "
+     "in your\nprogram; by default printf(), but you can choose a "
+     "different function or\noutput stream by setting dprintf-function "
+     "and dprintf-channel.\nIf the value is \"agent\", the target's "
+     "agent prints without stopping\nthe program, when the target can run "
+     "breakpoint commands.",
+     dprintf_settings_changed, nullptr, &set_commands, &show_commands);
+  dprintf_function = mem_strdup ("printf");
+  install_setshow_string_cmd
+    ("dprintf-function", COMMAND_SUPPORT, &dprintf_function,
+     "Set the function to use for dynamic printf.",
+     "Show the function to use for dynamic printf.", nullptr,
+     dprintf_settings_changed, nullptr, &set_commands, &show_commands);
+  dprintf_channel = mem_strdup ("");
+  install_setshow_string_cmd
+    ("dprintf-channel", COMMAND_SUPPORT, &dprintf_channel,
+     "Set the channel to use for dynamic printf.",
+     "Show the channel to use for dynamic printf.", nullptr,
+     dprintf_settings_changed, nullptr, &set_commands, &show_commands);
+  install_setshow_boolean_cmd
+    ("disconnected-dprintf", COMMAND_RUNNING, &disconnected_dprintf,
+     "Set whether dprintf continues after kez disconnects.",
+     "Show whether dprintf continues after kez disconnects.",
+     "Use this to let dprintf commands continue to hit and produce "
+     "output\neven if kez disconnects or detaches from the target.",
+     nullptr, nullptr, &set_commands, &show_commands);
   install_setshow_auto_boolean_cmd
     ("always-inserted", COMMAND_BREAKPOINTS, &always_inserted_mode,
      "Set mode for inserting breakpoints.",
@@ -3672,6 +4439,7 @@ install_break_commands (void)
      &breakpoint_show_list);
   observer_attach_new_objfile (breakpoint_re_set_on_new_objfile);
   observer_attach_free_objfile (objfile_locations_forget);
+  observer_attach_free_objfile (user_library_objfile_freed);
   observer_attach_thread_exit (breakpoint_thread_exited);
   observer_attach_solib_unloaded (breakpoints_disable_in_unloaded_library);
   observer_attach_about_to_proceed (breakpoint_about_to_proceed);

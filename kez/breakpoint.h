@@ -49,6 +49,14 @@ struct bp_target_info
   /* The condition as bytecode for a target that evaluates it itself, or
      null (owned by the location).  */
   struct agent_expr *condition;
+  /* The bytes a ranged hardware breakpoint covers (0 for one
+     instruction).  */
+  int length;
+  /* The printf commands the target's agent runs at each hit, in place
+     of reporting it (owned by the locations), and whether they go on
+     after the debugger disconnects.  */
+  std::vector<struct agent_expr *> commands;
+  int persist;
 };
 
 /* The 33 breakpoint types.  */
@@ -127,6 +135,9 @@ struct bp_location
   struct expression *cond;
   /* COND compiled for a target that evaluates conditions, or null.  */
   struct agent_expr *cond_bytecode;
+  /* A dynamic printf's format and arguments compiled for a target that
+     runs breakpoint commands, or null.  */
+  struct agent_expr *cmd_bytecode;
   unsigned char shlib_disabled;
   unsigned char enabled;
   unsigned char inserted;
@@ -274,6 +285,8 @@ struct breakpoint
   struct kezarch *arch;
   char *condition_text;
   char *extra_text;
+  /* The text of a ranged breakpoint's last location, or null.  */
+  char *range_end_text;
   /* The ring of breakpoints that act as one (a watchpoint and its scope
      breakpoint); a breakpoint alone points to itself or is null.  */
   struct breakpoint *related_breakpoint;
@@ -602,6 +615,8 @@ struct tracepoint : breakpoint
 void breakpoint_init (struct breakpoint *b, enum bptype type,
 		      const struct breakpoint_kind_ops *ops,
 		      struct kezarch *arch);
+/* The place of BL in the "what" column of the listing.  */
+void print_location_what (const struct bp_location *bl);
 /* The " at ADDR: file F, line L." part of B's mention.  */
 void print_breakpoint_place (struct breakpoint *b);
 /* Whether B is a tracepoint of any of the three types.  */

@@ -2235,6 +2235,39 @@ remote_supports_cond_breakpoints (struct target_vector *)
 }
 
 static int
+remote_can_run_breakpoint_commands (struct target_vector *)
+{
+  return packet_support_of (PACKET_BreakpointCommands) == PACKET_ENABLE;
+}
+
+/* What follows the address and size of a Z0 or Z1 packet: the conditions
+   of a stub that evaluates them (it reports only the stops where one
+   holds) and the commands of a stub that runs them, each bytecode as
+   "X" LENGTH "," BYTES.  */
+static std::string
+breakpoint_target_side_text (const struct bp_target_info *bp)
+{
+  auto item = [] (const struct agent_expr *ax) {
+    std::string text = string_printf ("X%x,", ax->len);
+    for (int i = 0; i < ax->len; i++)
+      text += string_printf ("%02x", ax->buf[i]);
+    return text;
+  };
+  std::string text;
+  if (bp->condition != nullptr
+      && packet_support_of (PACKET_ConditionalBreakpoints) == PACKET_ENABLE)
+    text += ";" + item (bp->condition);
+  if (!bp->commands.empty ()
+      && packet_support_of (PACKET_BreakpointCommands) == PACKET_ENABLE)
+    {
+      text += string_printf (";cmds:%x,", bp->persist);
+      for (const struct agent_expr *ax : bp->commands)
+	text += item (ax);
+    }
+  return text;
+}
+
+static int
 remote_insert_breakpoint (struct target_vector *self, struct kezarch *arch,
 			  struct bp_target_info *bp)
 {
@@ -2246,15 +2279,7 @@ remote_insert_breakpoint (struct target_vector *self, struct kezarch *arch,
       std::string packet = string_printf ("Z0,%llx,%x",
 					  (unsigned long long)
 					  packet_address_mask (addr), kind);
-      /* A stub that evaluates conditions gets the condition's bytecode,
-	 and reports only the stops where it holds.  */
-      if (bp->condition != nullptr
-	  && packet_support_of (PACKET_ConditionalBreakpoints) == PACKET_ENABLE)
-	{
-	  packet += string_printf (";X%x,", bp->condition->len);
-	  for (int i = 0; i < bp->condition->len; i++)
-	    packet += string_printf ("%02x", bp->condition->buf[i]);
-	}
+      packet += breakpoint_target_side_text (bp);
       putpkt (packet.c_str ());
       packet_receive (0);
       switch (packet_ok (remote_buffer (), &remote_protocol_packets[PACKET_Z0]))
@@ -2269,6 +2294,9 @@ remote_insert_breakpoint (struct target_vector *self, struct kezarch *arch,
 	  break;
 	}
     }
+  if (!bp->commands.empty ())
+    error_throw (ERR_NOT_SUPPORTED, "Target doesn't support breakpoints "
+		 "that have target side commands.");
   return target_memory_insert_breakpoint (self, arch, bp);
 }
 
@@ -2413,6 +2441,7 @@ remote_insert_hw_breakpoint (struct target_vector *, struct kezarch *arch,
   std::string packet = string_printf ("Z1,%llx,%x",
 				      (unsigned long long)
 				      packet_address_mask (addr), kind);
+  packet += breakpoint_target_side_text (bp);
   putpkt (packet.c_str ());
   packet_receive (0);
   const char *buf = remote_buffer ();
@@ -3435,6 +3464,7 @@ remote_target_fill (struct target_vector *t)
   t->to_insert_breakpoint = remote_insert_breakpoint;
   t->to_supports_evaluation_of_breakpoint_conditions
     = remote_supports_cond_breakpoints;
+  t->to_can_run_breakpoint_commands = remote_can_run_breakpoint_commands;
   t->to_remove_breakpoint = remote_remove_breakpoint;
   t->to_stopped_by_watchpoint = remote_stopped_by_watchpoint;
   t->to_can_use_hw_breakpoint = remote_can_use_hw_breakpoint;

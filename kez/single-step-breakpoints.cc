@@ -52,11 +52,12 @@ inserted_software_location_at (struct address_space *aspace, CORE_ADDR addr)
 }
 
 /* Whether placement P carries a condition for the target to evaluate
-   (the target then stops only when it holds).  */
+   (the target then stops only when it holds) or commands for its agent
+   to run (the target then does not stop).  */
 int
 placement_has_target_side_work (const struct bp_target_info *p)
 {
-  return p->condition != nullptr;
+  return p->condition != nullptr || !p->commands.empty ();
 }
 
 void
