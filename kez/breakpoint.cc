@@ -2785,7 +2785,7 @@ hw_breakpoint_used_count (void)
 static int
 create_breakpoint_1 (const char *text, int temporary, int hardware,
 		     int from_tty, const char *dprintf_text = nullptr,
-		     struct breakpoint *record = nullptr);
+		     struct breakpoint *record = nullptr, int internal = 0);
 
 int
 create_breakpoint_with_record (struct breakpoint *b, const char *text,
@@ -2795,9 +2795,11 @@ create_breakpoint_with_record (struct breakpoint *b, const char *text,
 }
 
 int
-create_breakpoint_from_text (const char *text, int temporary, int from_tty)
+create_breakpoint_from_text (const char *text, int temporary, int from_tty,
+			     int internal)
 {
-  return create_breakpoint_1 (text, temporary, 0, from_tty);
+  return create_breakpoint_1 (text, temporary, 0, from_tty, nullptr, nullptr,
+			      internal);
 }
 
 int
@@ -2817,7 +2819,7 @@ create_dprintf_from_text (const char *text, const char *dprintf_text,
 static int
 create_breakpoint_1 (const char *text, int temporary, int hardware,
 		     int from_tty, const char *dprintf_text,
-		     struct breakpoint *record)
+		     struct breakpoint *record, int internal)
 {
   /* A record not yet made into a breakpoint is freed by its kind.  */
   auto discard = [] (struct breakpoint *unused) {
@@ -2905,7 +2907,7 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
       b->location_text = mem_strdup (skip_blanks_const (text));
       b->condition_pending = 1;
       b->pspace = current_program_space;
-      breakpoint_install (b, 0);
+      breakpoint_install (b, internal);
       return 1;
     }
 
@@ -2960,7 +2962,7 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
 	breakpoint_make_permanent (b);
     }
   breakpoint_conditions_parse (b);
-  breakpoint_install (b, 0);
+  breakpoint_install (b, internal);
   update_global_location_list (1);
   return 1;
 }
@@ -3171,8 +3173,10 @@ breakpoint_locations_replace (struct breakpoint *b,
   observer_notify_breakpoint_modified (b);
 }
 
-/* Resolve every user breakpoint's location text again, after symbols
-   were added, relocated or dropped.  */
+/* Resolve the location text of every user breakpoint, and of every
+   internal one made from a location text, again after symbols were
+   added, relocated or dropped.  A breakpoint numbered 0 is on its way
+   out.  */
 void
 reset_all_breakpoints (void)
 {
@@ -3180,9 +3184,9 @@ reset_all_breakpoints (void)
   while (b != nullptr)
     {
       struct breakpoint *next = b->next;
-      if (b->number > 0 && b->ops->re_set != nullptr)
+      if (b->number != 0 && b->ops->re_set != nullptr)
 	b->ops->re_set (b);
-      else if (b->number > 0 && b->location_text != nullptr
+      else if (b->number != 0 && b->location_text != nullptr
 	       && (b->type == bp_breakpoint
 		   || b->type == bp_hardware_breakpoint
 		   || b->type == bp_dprintf

@@ -323,8 +323,8 @@ bppy_get_expression (PyObject *self, void *)
     return nullptr;
   if (b->type == bp_breakpoint || !bp_kind_supported (b->type))
     Py_RETURN_NONE;
-  /* A watchpoint keeps its expression as its location text.  */
-  return py_host_string (b->location_text != nullptr ? b->location_text : "");
+  const char *text = watchpoint_exp_text (b);
+  return py_host_string (text != nullptr ? text : "");
 }
 
 static PyObject *
@@ -475,25 +475,20 @@ bppy_init (PyObject *self, PyObject *args, PyObject *kw)
   catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
     {
       if (type == bp_breakpoint)
-	{
-	  if (internal_bp)
-	    raise_error ("Internal breakpoints cannot be made from Python "
-			 "in this debugger.");
-	  create_breakpoint_from_text (copy.c_str (), temporary_bp, 0);
-	}
+	create_breakpoint_from_text (copy.c_str (), temporary_bp, 0,
+				     internal_bp);
       else if (type == bp_watchpoint)
 	{
-	  const char *command;
+	  enum bptype kind;
 	  if (access_type == WP_WRITE)
-	    command = "watch ";
+	    kind = bp_hardware_watchpoint;
 	  else if (access_type == WP_READ)
-	    command = "rwatch ";
+	    kind = bp_read_watchpoint;
 	  else if (access_type == WP_ACCESS)
-	    command = "awatch ";
+	    kind = bp_access_watchpoint;
 	  else
 	    raise_error ("Cannot understand watchpoint access type.");
-	  std::string line = command + copy;
-	  command_run_to_string (&line[0], 0);
+	  watchpoint_create (copy.c_str (), kind, internal_bp);
 	}
       else
 	raise_error ("Do not understand breakpoint type to set.");
@@ -813,11 +808,8 @@ bpfinishpy_init (PyObject *self, PyObject *args, PyObject *kw)
   CORE_ADDR pc = get_frame_pc (prev);
   bool ok = py_guarded ([&] ()
     {
-      if (internal_bp)
-	raise_error ("Internal breakpoints cannot be made from Python "
-		     "in this debugger.");
       std::string location = std::string ("*") + hex_text (pc);
-      create_breakpoint_from_text (location.c_str (), 1, 0);
+      create_breakpoint_from_text (location.c_str (), 1, 0, internal_bp);
       struct breakpoint *b = obj->base.bp;
       if (b == nullptr)
 	raise_error ("Breakpoint %d is invalid.", obj->base.number);
