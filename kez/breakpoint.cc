@@ -1508,9 +1508,18 @@ detach_breakpoints (struct ptid ptid)
 /* ------------------------------------------------------------------ */
 /* Deletion.  */
 
+/* The heads of the stop chains being built right now (innermost last):
+   deciding a stop may run commands, stop methods and inferior calls,
+   and a breakpoint deleted by them must not stay in those chains.  */
+static std::vector<struct bpstat **> chains_being_built;
+
 static void
 chain_forget_breakpoint (struct breakpoint *b)
 {
+  for (struct bpstat **head : chains_being_built)
+    for (struct bpstat *bs = *head; bs != nullptr; bs = bs->next)
+      if (bs->breakpoint_at == b)
+	bs->breakpoint_at = nullptr;
   for (struct thread_record *tp = thread_list; tp != nullptr; tp = tp->next)
     {
       struct thread_run_control *tc = thread_control (tp);
@@ -2117,8 +2126,14 @@ bpstat_check_breakpoint_conditions (struct bpstat *bs, struct ptid ptid)
       bs->stop = 0;
       return;
     }
-  /* A stop method of an extension language has its say first.  */
+  /* A stop method of an extension language has its say first.  It may
+     delete B; a deleted breakpoint does not stop.  */
   bs->stop = breakpoint_ext_lang_cond_says_stop (b);
+  if (bs->breakpoint_at == nullptr)
+    {
+      bs->stop = 0;
+      return;
+    }
   int value_is_zero = 0;
   if (b->condition_text != nullptr && b->disposition != disp_del_at_next_stop)
     {
@@ -2138,6 +2153,12 @@ bpstat_check_breakpoint_conditions (struct bpstat *bs, struct ptid ptid)
 	  value_is_zero = 0;
 	}
       value_free_to_mark (mark);
+      /* The condition may have called a function that deleted B.  */
+      if (bs->breakpoint_at == nullptr)
+	{
+	  bs->stop = 0;
+	  return;
+	}
     }
   if (value_is_zero)
     bs->stop = 0;
@@ -2193,14 +2214,28 @@ bpstat_build (struct address_space *aspace, CORE_ADDR pc, struct ptid ptid,
 	}
     }
 
+  /* Deciding may delete breakpoints of the chain, the one deciding
+     included: their entries lose their breakpoint and do not stop.  */
+  chains_being_built.push_back (&head);
+  struct chain_built
+  {
+    ~chain_built () { chains_being_built.pop_back (); }
+  } popped_at_end;
   int need_rebuild = 0;
   for (struct bpstat *bs = head; bs != nullptr; bs = bs->next)
     {
+      if (bs->breakpoint_at == nullptr)
+	bs->stop = 0;
       if (!bs->stop)
-	continue;
+	{
+	  bs->print_it = print_it_noop;
+	  continue;
+	}
       struct breakpoint *b = bs->breakpoint_at;
       if (b->ops->check_status != nullptr)
 	b->ops->check_status (bs);
+      if (bs->breakpoint_at == nullptr)
+	bs->stop = 0;
       if (bs->stop)
 	bpstat_check_breakpoint_conditions (bs, ptid);
       if (bs->stop)
@@ -2229,6 +2264,16 @@ bpstat_build (struct address_space *aspace, CORE_ADDR pc, struct ptid ptid,
       if (!bs->stop || !bs->print)
 	bs->print_it = print_it_noop;
     }
+  /* An entry whose breakpoint a later decision deleted has no say
+     either, and its commands are not run.  */
+  for (struct bpstat *bs = head; bs != nullptr; bs = bs->next)
+    if (bs->breakpoint_at == nullptr)
+      {
+	bs->stop = 0;
+	bs->print_it = print_it_noop;
+	command_list_unref (bs->commands);
+	bs->commands = nullptr;
+      }
   if (need_rebuild)
     update_global_location_list (0);
   return head;

@@ -55,8 +55,6 @@ static std::map<struct breakpoint *, struct breakpoint_object *> bp_objects;
 int bp_objects_live;
 /* The object whose __init__ is creating a breakpoint right now.  */
 static struct breakpoint_object *bp_object_pending;
-/* How many "stop" methods are running, deciding about a stop.  */
-static int stop_methods_running;
 
 static void bpfinishpy_pre_stop_hook (PyObject *obj);
 static void bpfinishpy_post_stop_hook (PyObject *obj);
@@ -432,15 +430,6 @@ bppy_delete (PyObject *self, PyObject *)
   struct breakpoint *b = bp_require_valid (self);
   if (b == nullptr)
     return nullptr;
-  /* The debugger is still going through the breakpoints of the stop and
-     would use the deleted one.  */
-  if (stop_methods_running > 0)
-    {
-      PyErr_SetString (PyExc_RuntimeError,
-		       "Cannot delete a breakpoint while a stop method "
-		       "runs.");
-      return nullptr;
-    }
   if (!py_guarded ([&] () { delete_breakpoint (b); }))
     return nullptr;
   Py_RETURN_NONE;
@@ -612,15 +601,16 @@ py_breakpoint_stop_check (const struct extension_language_defn *,
     return EXT_LANG_BP_STOP_UNSET;
   struct cleanup *mark = py_env_enter (b->arch != nullptr ? b->arch
 				       : current_arch (), current_language);
+  /* The stop method may delete the breakpoint, which then drops its
+     reference to OBJ.  */
+  Py_INCREF (obj);
   enum ext_lang_bp_stop verdict = EXT_LANG_BP_STOP_UNSET;
   bool finish = ((struct breakpoint_object *) obj)->is_finish_bp != 0;
   if (finish)
     bpfinishpy_pre_stop_hook (obj);
   if (PyObject_HasAttrString (obj, "stop"))
     {
-      stop_methods_running++;
       PyObject *result = PyObject_CallMethod (obj, "stop", nullptr);
-      stop_methods_running--;
       verdict = EXT_LANG_BP_STOP_YES;
       if (result != nullptr)
 	{
@@ -636,6 +626,7 @@ py_breakpoint_stop_check (const struct extension_language_defn *,
     }
   if (finish)
     bpfinishpy_post_stop_hook (obj);
+  Py_DECREF (obj);
   cleanup_run_to (mark);
   return verdict;
 }

@@ -113,38 +113,50 @@ class BreakpointsAndEvents(KezTestCase):
                       err)
         self.assertIn("stop-event: BreakpointEvent", out)
 
-    def test_stop_method_cannot_delete_breakpoints(self):
-        # The debugger is still going through the breakpoints of the stop
-        # while a stop method runs, so deleting one of them then is
-        # refused; valgrind would see the use of a deleted one.
-        script = (
-            "python\n"
-            "other = kez.Breakpoint('add')\n"
-            "class Deleting(kez.Breakpoint):\n"
-            "    def stop(self):\n"
-            "        for b in (self, other):\n"
-            "            try:\n"
-            "                b.delete()\n"
-            "            except RuntimeError as e:\n"
-            "                print('refused:', b.number, e)\n"
-            "        return False\n"
-            "d = Deleting('add')\n"
-            "end")
-        proc = subprocess.run(
-            ["valgrind", "-q", "--error-exitcode=97", kez_e2e.KEZ,
-             "-batch", "-nx", "-iex", "set debug-file-directory /nonexistent",
-             "-ex", script, "-ex", "run",
-             "-ex", "python print('valid:', d.is_valid(), other.is_valid())",
-             "-ex", "python d.delete(); print('deleted:', d.is_valid())",
-             os.path.join(FIXTURES, "pyfix")],
-            capture_output=True, text=True, cwd=self.cwd, env=self.env,
-            timeout=300)
-        self.assertEqual(proc.returncode, 0, proc.stderr)
-        refusal = "Cannot delete a breakpoint while a stop method runs."
-        self.assertIn("refused: 2 %s\nrefused: 1 %s\n" % (refusal, refusal),
-                      proc.stdout)
-        self.assertIn("valid: True True\ndeleted: False\n", proc.stdout)
-
+    def test_stop_methods_that_delete_breakpoints(self):
+        # Breakpoints 1, 2 and 3 sit at add; the stop method of 2 deletes
+        # some of them while the stop is being decided.  A deleted
+        # breakpoint has no say in the stop and the others decide as
+        # usual; valgrind sees no use of a deleted breakpoint or object.
+        cases = [
+            # victims, how, verdict, keep, extra setup, expected
+            ('["self"]', "command", False, False,
+             "; first.delete(); third.delete()",
+             ["stop() deleted 2: valid=False\nstop() of 2 says False\n",
+              "exited normally", "valid: first=False third=False\n",
+              "No breakpoints or watchpoints."]),
+            ('["self", "first"]', "command", True, True, "",
+             ["stop() deleted 2: valid=False\n"
+              "stop() deleted 1: valid=False\nstop() of 2 says True\n",
+              "\nBreakpoint 3, add (x=0, y=0)",
+              "valid: first=False deleting=False third=True\n"]),
+            ('["third"]', "method", True, True, "",
+             ["stop() deleted 3: valid=False\nstop() of 2 says True\n",
+              "\nBreakpoint 1, add (x=0, y=0)",
+              "valid: first=True deleting=True third=False\n"]),
+            ('["self"]', "method", True, False, "",
+             ["stop() deleted 2: valid=False\nstop() of 2 says True\n",
+              "\nBreakpoint 1, add (x=0, y=0)",
+              "valid: first=True third=True\n"]),
+        ]
+        for victims, how, verdict, keep, extra, expected in cases:
+            with self.subTest(victims=victims, how=how):
+                setup = "python setup(%s, %r, %s, %s)%s" % (
+                    victims, how, verdict, keep, extra)
+                proc = subprocess.run(
+                    ["valgrind", "-q", "--error-exitcode=97", kez_e2e.KEZ,
+                     "-batch", "-nx", "-iex",
+                     "set debug-file-directory /nonexistent",
+                     "-x", os.path.join(SCRIPTS, "deleting.py"),
+                     "-ex", setup, "-ex", "run",
+                     "-ex", "python report()", "-ex", "info breakpoints",
+                     os.path.join(FIXTURES, "pyfix")],
+                    capture_output=True, text=True, cwd=self.cwd,
+                    env=self.env, timeout=300)
+                self.assertEqual(proc.returncode, 0, proc.stderr)
+                self.assertNotIn("Python Exception", proc.stderr)
+                for text in expected:
+                    self.assertIn(text, proc.stdout)
 
     def test_internal_breakpoints(self):
         # Internal breakpoints take negative numbers, are not announced
