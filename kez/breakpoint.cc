@@ -1739,9 +1739,18 @@ detach_breakpoints (struct ptid ptid)
 /* ------------------------------------------------------------------ */
 /* Deletion.  */
 
+/* The heads of the stop chains being built right now (innermost last):
+   deciding a stop may run commands, stop methods and inferior calls,
+   and a breakpoint deleted by them must not stay in those chains.  */
+static std::vector<struct bpstat **> chains_being_built;
+
 static void
 chain_forget_breakpoint (struct breakpoint *b)
 {
+  for (struct bpstat **head : chains_being_built)
+    for (struct bpstat *bs = *head; bs != nullptr; bs = bs->next)
+      if (bs->breakpoint_at == b)
+	bs->breakpoint_at = nullptr;
   for (struct thread_record *tp = thread_list; tp != nullptr; tp = tp->next)
     {
       struct thread_run_control *tc = thread_control (tp);
@@ -2666,8 +2675,14 @@ bpstat_check_breakpoint_conditions (struct bpstat *bs, struct ptid ptid)
       bs->stop = 0;
       return;
     }
-  /* A stop method of an extension language has its say first.  */
+  /* A stop method of an extension language has its say first.  It may
+     delete B; a deleted breakpoint does not stop.  */
   bs->stop = breakpoint_ext_lang_cond_says_stop (b);
+  if (bs->breakpoint_at == nullptr)
+    {
+      bs->stop = 0;
+      return;
+    }
   int value_is_zero = 0;
   if (b->condition_text != nullptr && b->disposition != disp_del_at_next_stop)
     {
@@ -2687,6 +2702,12 @@ bpstat_check_breakpoint_conditions (struct bpstat *bs, struct ptid ptid)
 	  value_is_zero = 0;
 	}
       value_free_to_mark (mark);
+      /* The condition may have called a function that deleted B.  */
+      if (bs->breakpoint_at == nullptr)
+	{
+	  bs->stop = 0;
+	  return;
+	}
     }
   if (value_is_zero)
     bs->stop = 0;
@@ -2742,14 +2763,28 @@ bpstat_build (struct address_space *aspace, CORE_ADDR pc, struct ptid ptid,
 	}
     }
 
+  /* Deciding may delete breakpoints of the chain, the one deciding
+     included: their entries lose their breakpoint and do not stop.  */
+  chains_being_built.push_back (&head);
+  struct chain_built
+  {
+    ~chain_built () { chains_being_built.pop_back (); }
+  } popped_at_end;
   int need_rebuild = 0;
   for (struct bpstat *bs = head; bs != nullptr; bs = bs->next)
     {
+      if (bs->breakpoint_at == nullptr)
+	bs->stop = 0;
       if (!bs->stop)
-	continue;
+	{
+	  bs->print_it = print_it_noop;
+	  continue;
+	}
       struct breakpoint *b = bs->breakpoint_at;
       if (b->ops->check_status != nullptr)
 	b->ops->check_status (bs);
+      if (bs->breakpoint_at == nullptr)
+	bs->stop = 0;
       if (bs->stop)
 	bpstat_check_breakpoint_conditions (bs, ptid);
       if (bs->stop)
@@ -2778,6 +2813,16 @@ bpstat_build (struct address_space *aspace, CORE_ADDR pc, struct ptid ptid,
       if (!bs->stop || !bs->print)
 	bs->print_it = print_it_noop;
     }
+  /* An entry whose breakpoint a later decision deleted has no say
+     either, and its commands are not run.  */
+  for (struct bpstat *bs = head; bs != nullptr; bs = bs->next)
+    if (bs->breakpoint_at == nullptr)
+      {
+	bs->stop = 0;
+	bs->print_it = print_it_noop;
+	command_list_unref (bs->commands);
+	bs->commands = nullptr;
+      }
   if (need_rebuild)
     update_global_location_list (0);
   return head;
@@ -3334,7 +3379,7 @@ hw_breakpoint_used_count (void)
 static int
 create_breakpoint_1 (const char *text, int temporary, int hardware,
 		     int from_tty, const char *dprintf_text = nullptr,
-		     struct breakpoint *record = nullptr);
+		     struct breakpoint *record = nullptr, int internal = 0);
 
 int
 create_breakpoint_with_record (struct breakpoint *b, const char *text,
@@ -3344,9 +3389,11 @@ create_breakpoint_with_record (struct breakpoint *b, const char *text,
 }
 
 int
-create_breakpoint_from_text (const char *text, int temporary, int from_tty)
+create_breakpoint_from_text (const char *text, int temporary, int from_tty,
+			     int internal)
 {
-  return create_breakpoint_1 (text, temporary, 0, from_tty);
+  return create_breakpoint_1 (text, temporary, 0, from_tty, nullptr, nullptr,
+			      internal);
 }
 
 int
@@ -3366,7 +3413,7 @@ create_dprintf_from_text (const char *text, const char *dprintf_text,
 static int
 create_breakpoint_1 (const char *text, int temporary, int hardware,
 		     int from_tty, const char *dprintf_text,
-		     struct breakpoint *record)
+		     struct breakpoint *record, int internal)
 {
   /* A record not yet made into a breakpoint is freed by its kind.  */
   auto discard = [] (struct breakpoint *unused) {
@@ -3469,7 +3516,7 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
       b->location_text = mem_strdup (skip_blanks_const (text));
       b->condition_pending = 1;
       b->pspace = current_program_space;
-      breakpoint_install (b, 0);
+      breakpoint_install (b, internal);
       return 1;
     }
 
@@ -3524,7 +3571,7 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
 	breakpoint_make_permanent (b);
     }
   breakpoint_conditions_parse (b);
-  breakpoint_install (b, 0);
+  breakpoint_install (b, internal);
   update_global_location_list (1);
   return 1;
 }
@@ -3735,8 +3782,10 @@ breakpoint_locations_replace (struct breakpoint *b,
   observer_notify_breakpoint_modified (b);
 }
 
-/* Resolve every user breakpoint's location text again, after symbols
-   were added, relocated or dropped.  */
+/* Resolve the location text of every user breakpoint, and of every
+   internal one made from a location text, again after symbols were
+   added, relocated or dropped.  A breakpoint numbered 0 is on its way
+   out.  */
 void
 reset_all_breakpoints (void)
 {
@@ -3744,9 +3793,9 @@ reset_all_breakpoints (void)
   while (b != nullptr)
     {
       struct breakpoint *next = b->next;
-      if (b->number > 0 && b->ops->re_set != nullptr)
+      if (b->number != 0 && b->ops->re_set != nullptr)
 	b->ops->re_set (b);
-      else if (b->number > 0 && b->location_text != nullptr
+      else if (b->number != 0 && b->location_text != nullptr
 	       && (b->type == bp_breakpoint
 		   || b->type == bp_hardware_breakpoint
 		   || b->type == bp_dprintf

@@ -550,6 +550,11 @@ const char *watchpoint_exp_text (const struct breakpoint *b);
 int watchpoint_enable_check (struct breakpoint *b);
 /* The address mask of a masked watchpoint B, or 0 for any other.  */
 CORE_ADDR watchpoint_mask (const struct breakpoint *b);
+/* Create a watchpoint of TYPE (bp_hardware_watchpoint, bp_read_watchpoint
+   or bp_access_watchpoint) for the expression TEXT, as "watch", "rwatch"
+   and "awatch" do; an INTERNAL one takes the next internal number and is
+   not announced.  */
+void watchpoint_create (const char *text, enum bptype type, int internal);
 
 /* List the breakpoints ARGS selects (numbers and ranges; with ALL, one
    expression, and internal breakpoints too) that FILTER (when not null)
@@ -562,9 +567,10 @@ void breakpoint_set_hit_counts_clear (void);
 int breakpoint_describe_guarded (struct ui_out *uiout, int number,
 				 char **error_message);
 
-/* Creation from location text (break and tbreak).  */
+/* Creation from location text (break and tbreak).  An INTERNAL
+   breakpoint takes the next internal number and is not announced.  */
 int create_breakpoint_from_text (const char *text, int temporary,
-				 int from_tty);
+				 int from_tty, int internal = 0);
 /* The same for a hardware-assisted breakpoint.  */
 int create_hardware_breakpoint_from_text (const char *text, int temporary,
 					  int from_tty);

@@ -699,6 +699,14 @@ stabs_read_method_group (struct stabs_reader *r, const char **pp,
 	  m.type = mtype;
 	  if (m.voffset == 1 && TYPE_NFIELDS (mtype) > 0)
 	    TYPE_FIELD_ARTIFICIAL (mtype, 0) = 0;
+	  /* A stub gets its arguments from the physical name when they are
+	     asked for.  */
+	  if (TYPE_STUB (mtype))
+	    {
+	      if (TYPE_VPTR_BASETYPE (mtype) == nullptr)
+		TYPE_VPTR_BASETYPE (mtype) = st;
+	      m.is_stub = 1;
+	    }
 	}
       else
 	{
@@ -716,6 +724,99 @@ stabs_read_method_group (struct stabs_reader *r, const char **pp,
   if (**pp == ';')
     (*pp)++;
   return true;
+}
+
+/* A member written as a C++ abbreviation: "$vfTYPE:FIELDTYPE,BITPOS;" for
+   the pointer to the virtual-function table of the class TYPE, and
+   "$vbTYPE:FIELDTYPE,BITPOS;" for the pointer to the virtual base class
+   TYPE ('.' may stand for '$').  False when the member cannot be read.  */
+static bool
+stabs_read_cpp_abbrev (struct stabs_reader *r, const char **pp,
+		       stabs_field *f)
+{
+  const char *start = *pp;
+  if ((*pp)[1] != 'v')
+    {
+      raise_complaint (&stabs_book, "invalid C++ abbreviation `%s'", start);
+      return false;
+    }
+  *pp += 2;
+  char kind = **pp;
+  if (kind != '\0')
+    (*pp)++;
+  struct type *context = read_type (r, pp);
+  if (context == nullptr)
+    return false;
+  const char *context_name = TYPE_TAG_NAME (context) != nullptr
+			       ? TYPE_TAG_NAME (context)
+			       : TYPE_NAME (context);
+  std::string name;
+  switch (kind)
+    {
+    case 'f':
+      name = std::string ("_vptr$")
+	     + (context_name != nullptr ? context_name : "");
+      f->field.artificial = 1;
+      break;
+    case 'b':
+      if (context_name == nullptr)
+	{
+	  raise_complaint (&stabs_book, "C++ abbreviated type name unknown "
+			   "at symtab pos %d", r->symnum);
+	  name = "FOO";
+	}
+      else
+	name = std::string ("_vb$") + context_name;
+      break;
+    default:
+      raise_complaint (&stabs_book, "invalid C++ abbreviation `%s'", *pp);
+      name = "INVALID_CPLUSPLUS_ABBREV";
+      break;
+    }
+  if (**pp != ':')
+    {
+      raise_complaint (&stabs_book, "invalid C++ abbreviation `%s'", *pp);
+      return false;
+    }
+  (*pp)++;
+  f->field.type = read_type (r, pp);
+  if (f->field.type == nullptr || **pp != ',')
+    return false;
+  (*pp)++;
+  char *end;
+  long bitpos = strtol (*pp, &end, 10);
+  if (*end != ';')
+    return false;
+  *pp = end + 1;
+  f->field.name = obstack_copy_string (&r->objfile->objfile_obstack,
+				       name.c_str ());
+  f->field.loc_kind = FIELD_LOC_BITPOS;
+  f->field.loc.bitpos = (int32_t) bitpos;
+  f->field.bitsize = 0;
+  f->visibility = '0';
+  return true;
+}
+
+/* A group whose newest method has a mangled physical name takes the
+   method's own name from it.  */
+static void
+stabs_name_group_from_physname (stabs_method_group *group)
+{
+  if (group->overloads.empty ())
+    return;
+  const char *physname = group->overloads.back ().physname;
+  if (physname == nullptr || strncmp (physname, "_Z", 2) != 0)
+    return;
+  char *method = cxx_method_part_of_physname (physname);
+  if (method == nullptr)
+    {
+      raise_complaint (&stabs_book, "Method has bad physname %s\n",
+		       physname);
+      return;
+    }
+  if (group->name != method)
+    group->name = method;
+  mem_free (method);
 }
 
 /* A structure or union "sSIZE" with, for C++, its base classes, members,
@@ -790,6 +891,15 @@ read_struct_type (struct stabs_reader *r, const char **pp, bool is_union,
 
   while (**pp != ';' && **pp != '\0')
     {
+      if ((**pp == '$' || **pp == '.') && (*pp)[1] != '_')
+	{
+	  stabs_field f;
+	  memset (&f.field, 0, sizeof f.field);
+	  if (!stabs_read_cpp_abbrev (r, pp, &f))
+	    return nullptr;
+	  fields.push_back (f);
+	  continue;
+	}
       const char *colon = strchr (*pp, ':');
       if (colon == nullptr)
 	return nullptr;
@@ -819,6 +929,7 @@ read_struct_type (struct stabs_reader *r, const char **pp, bool is_union,
 	      group.name = name;
 	      if (!stabs_read_method_group (r, pp, st, &group))
 		return nullptr;
+	      stabs_name_group_from_physname (&group);
 	    }
 	  auto it = methods.begin ();
 	  while (it != methods.end () && it->name != group.name)
@@ -1350,6 +1461,10 @@ read_type_1 (struct stabs_reader *r, const char **pp)
 	result = alloc_type (r->objfile);
 	type_set_method (result, domain, ret, fields, (int) args.size (),
 			 varargs);
+	/* "##RETURN;" leaves the class and the arguments to the method's
+	   physical name.  */
+	if (domain == nullptr)
+	  TYPE_STUB (result) = 1;
 	break;
       }
     case '@':

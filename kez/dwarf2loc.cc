@@ -1300,19 +1300,6 @@ const struct symbol_frame_base_ops loclist_block_ops = {
 /* ------------------------------------------------------------------ */
 /* Bounds of types.  */
 
-/* The baton the DWARF reader makes for a bound given by a location: the
-   type of the object whose address the location gives (null when the
-   location gives the bound itself) and the location.  */
-struct dwarf2_property_baton
-{
-  struct type *referenced_type;
-  union
-  {
-    struct locexpr_baton locexpr;
-    struct loclist_baton loclist;
-  };
-};
-
 int
 evaluate_dynamic_property (const struct dynamic_prop *prop, CORE_ADDR *value)
 {

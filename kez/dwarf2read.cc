@@ -5180,28 +5180,96 @@ read_typedef (struct die_info *die, struct dwarf2_cu *cu)
   return this_type;
 }
 
+static int attr_to_dynamic_prop (const struct attribute *attr,
+				 struct die_info *die, struct dwarf2_cu *cu,
+				 struct dynamic_prop *prop);
+
+/* An integer type of the object file LENGTH bytes long, or null.  */
+static struct type *
+objfile_int_type_of_length (struct objfile *objfile, unsigned int length)
+{
+  const struct objfile_builtin_type_set *types = objtypes (objfile);
+  struct type *candidates[] = { types->int_type, types->long_type,
+				types->long_long_type, types->short_type,
+				types->signed_char_type };
+  for (struct type *t : candidates)
+    if (t != nullptr && TYPE_LENGTH (t) == length)
+      return t;
+  return nullptr;
+}
+
+/* A string type: its length is a constant, or is known only while the
+   program runs (a Fortran dummy argument of assumed length), where
+   DW_AT_string_length is a location expression that gives the place
+   holding it.  */
+static struct type *
+read_tag_string_type (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct objfile *objfile = cu->objfile;
+  struct type *index_type = objtypes (objfile)->int_type;
+  struct type *char_type = objtypes (objfile)->char_type;
+  struct attribute *attr = dwarf2_attr (die, DW_AT_string_length, cu);
+  struct type *range = nullptr;
+  if (attr != nullptr && !attr_form_is_constant (attr))
+    {
+      struct dynamic_prop low, high;
+      low.kind = BOUND_CONST;
+      low.data.const_val = 1;
+      if (attr_to_dynamic_prop (attr, die, cu, &high))
+	{
+	  if (high.kind == BOUND_LOCEXPR)
+	    {
+	      /* The expression gives where the length is stored, in as
+		 many bytes as the DIE says, else in an address's size.  */
+	      struct attribute *size
+		= dwarf2_attr (die, DW_AT_string_length_byte_size, cu);
+	      if (size == nullptr)
+		size = dwarf2_attr (die, DW_AT_byte_size, cu);
+	      unsigned int length
+		= size != nullptr && attr_form_is_constant (size)
+		    ? (unsigned int) constant_attribute_value (size, 0)
+		    : cu->header.addr_size;
+	      struct dwarf2_property_baton *pb
+		= (struct dwarf2_property_baton *) high.data.baton;
+	      pb->referenced_type = objfile_int_type_of_length (objfile,
+								length);
+	      if (pb->referenced_type == nullptr)
+		high.kind = BOUND_UNDEFINED;
+	    }
+	  range = range_type_create_with_bounds (nullptr, index_type, &low,
+						 &high);
+	}
+    }
+  if (range == nullptr)
+    {
+      if (attr == nullptr || !attr_form_is_constant (attr))
+	attr = dwarf2_attr (die, DW_AT_byte_size, cu);
+      unsigned int length = attr != nullptr && attr_form_is_constant (attr)
+			      ? (unsigned int) attr->u.unsnd
+			      : 1;
+      range = range_type_new (nullptr, index_type, 1, length);
+    }
+  struct type *type = string_type_create (nullptr, char_type, range);
+  return set_die_type (die, type, cu);
+}
+
+/* PROP from ATTR of DIE: a constant, or a location expression that
+   computes the value.  */
 static int
 attr_to_dynamic_prop (const struct attribute *attr, struct die_info *die,
 		      struct dwarf2_cu *cu, struct dynamic_prop *prop)
 {
   if (attr == nullptr || prop == nullptr)
     return 0;
+  struct obstack *obstack = &cu->objfile->objfile_obstack;
   if (attr_form_is_block (attr))
     {
-      struct locexpr_baton *baton
-	= XOBNEW (&cu->objfile->objfile_obstack, struct locexpr_baton);
-      baton->data = attr->u.blk->data;
-      baton->size = attr->u.blk->size;
-      baton->per_cu = cu->per_cu;
-      struct dwarf2_property_baton
-      {
-	struct type *referenced_type;
-	struct locexpr_baton locexpr;
-      };
       struct dwarf2_property_baton *pb
-	= XOBNEW (&cu->objfile->objfile_obstack, struct dwarf2_property_baton);
+	= XOBNEW (obstack, struct dwarf2_property_baton);
       pb->referenced_type = nullptr;
-      pb->locexpr = *baton;
+      pb->locexpr.data = attr->u.blk->data;
+      pb->locexpr.size = attr->u.blk->size;
+      pb->locexpr.per_cu = cu->per_cu;
       prop->data.baton = pb;
       prop->kind = BOUND_LOCEXPR;
       return 1;
@@ -6379,19 +6447,7 @@ read_type_die_1 (struct die_info *die, struct dwarf2_cu *cu)
     case DW_TAG_restrict_type:
       return read_tag_restrict_type (die, cu);
     case DW_TAG_string_type:
-      {
-	struct attribute *attr = dwarf2_attr (die, DW_AT_string_length, cu);
-	if (attr == nullptr || !attr_form_is_constant (attr))
-	  attr = dwarf2_attr (die, DW_AT_byte_size, cu);
-	unsigned int length = attr != nullptr && attr_form_is_constant (attr)
-				? (unsigned int) attr->u.unsnd
-				: 1;
-	struct type *index_type = objtypes (cu->objfile)->int_type;
-	struct type *range = range_type_new (nullptr, index_type, 1, length);
-	struct type *char_type = objtypes (cu->objfile)->char_type;
-	type = string_type_create (nullptr, char_type, range);
-	return set_die_type (die, type, cu);
-      }
+      return read_tag_string_type (die, cu);
     case DW_TAG_typedef:
       return read_typedef (die, cu);
     case DW_TAG_subrange_type:

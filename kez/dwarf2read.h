@@ -240,6 +240,19 @@ struct loclist_baton
   unsigned char from_dwo;
 };
 
+/* The baton of a type property (such as a bound) given by a location:
+   the type of the object whose address the location gives (null when
+   the location gives the property itself) and the location.  */
+struct dwarf2_property_baton
+{
+  struct type *referenced_type;
+  union
+  {
+    struct locexpr_baton locexpr;
+    struct loclist_baton loclist;
+  };
+};
+
 
 /* The location expression of a DIE: its data and size (none and 0 when
    the DIE has no location), and the unit where the DIE was found.  */

@@ -1159,6 +1159,10 @@ type_is_dynamic_internal (struct type *type, int top_level)
     case TYPE_CODE_RANGE:
       return range_is_dynamic (type);
     case TYPE_CODE_ARRAY:
+    case TYPE_CODE_STRING:
+      /* A string is an array of characters: one whose length is known
+	 only at run time (such as a Fortran argument of assumed length)
+	 is resolved the same way.  */
       types_assert (TYPE_NFIELDS (type) == 1);
       if (type_is_dynamic_internal (TYPE_INDEX_TYPE (type), 0))
 	return 1;
@@ -1209,6 +1213,16 @@ resolve_dynamic_range (struct type *dyn_range_type)
 				     &low, &high);
   TYPE_RANGE_DATA (range)->bound_evaluated = 1;
   return range;
+}
+
+/* A string of the length its index range gives now.  */
+static struct type *
+resolve_dynamic_string (struct type *type)
+{
+  struct type *range = check_typedef (TYPE_INDEX_TYPE (type));
+  range = resolve_dynamic_range (range);
+  return string_type_create (copy_type (type), TYPE_TARGET_TYPE (type),
+			     range);
 }
 
 static struct type *
@@ -1304,6 +1318,8 @@ resolve_dynamic_internal (struct type *type, CORE_ADDR addr, int top_level)
       }
     case TYPE_CODE_ARRAY:
       return resolve_dynamic_array (type, addr);
+    case TYPE_CODE_STRING:
+      return resolve_dynamic_string (type);
     case TYPE_CODE_RANGE:
       return resolve_dynamic_range (type);
     case TYPE_CODE_UNION:

@@ -1077,8 +1077,8 @@ watch_expression_parse (const std::string &copy, const char **text,
   return expression_parse_prefix (text, pc, block, 0);
 }
 
-static void
-watch_command_1 (const char *arg, enum bptype type)
+void
+watchpoint_create (const char *arg, enum bptype type, int internal)
 {
   if (arg == nullptr || *arg == '\0')
     raise_error ("Argument required (expression to compute).");
@@ -1287,26 +1287,26 @@ watch_command_1 (const char *arg, enum bptype type)
 	  w.scope = scope;
 	}
     }
-  breakpoint_install (b, 0);
+  breakpoint_install (b, internal);
   update_global_location_list (1);
 }
 
 static void
 watch_command (char *arg, int)
 {
-  watch_command_1 (arg, bp_hardware_watchpoint);
+  watchpoint_create (arg, bp_hardware_watchpoint, 0);
 }
 
 static void
 rwatch_command (char *arg, int)
 {
-  watch_command_1 (arg, bp_read_watchpoint);
+  watchpoint_create (arg, bp_read_watchpoint, 0);
 }
 
 static void
 awatch_command (char *arg, int)
 {
-  watch_command_1 (arg, bp_access_watchpoint);
+  watchpoint_create (arg, bp_access_watchpoint, 0);
 }
 
 static void

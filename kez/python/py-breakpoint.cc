@@ -55,8 +55,6 @@ static std::map<struct breakpoint *, struct breakpoint_object *> bp_objects;
 int bp_objects_live;
 /* The object whose __init__ is creating a breakpoint right now.  */
 static struct breakpoint_object *bp_object_pending;
-/* How many "stop" methods are running, deciding about a stop.  */
-static int stop_methods_running;
 
 static void bpfinishpy_pre_stop_hook (PyObject *obj);
 static void bpfinishpy_post_stop_hook (PyObject *obj);
@@ -323,8 +321,8 @@ bppy_get_expression (PyObject *self, void *)
     return nullptr;
   if (b->type == bp_breakpoint || !bp_kind_supported (b->type))
     Py_RETURN_NONE;
-  /* A watchpoint keeps its expression as its location text.  */
-  return py_host_string (b->location_text != nullptr ? b->location_text : "");
+  const char *text = watchpoint_exp_text (b);
+  return py_host_string (text != nullptr ? text : "");
 }
 
 static PyObject *
@@ -432,15 +430,6 @@ bppy_delete (PyObject *self, PyObject *)
   struct breakpoint *b = bp_require_valid (self);
   if (b == nullptr)
     return nullptr;
-  /* The debugger is still going through the breakpoints of the stop and
-     would use the deleted one.  */
-  if (stop_methods_running > 0)
-    {
-      PyErr_SetString (PyExc_RuntimeError,
-		       "Cannot delete a breakpoint while a stop method "
-		       "runs.");
-      return nullptr;
-    }
   if (!py_guarded ([&] () { delete_breakpoint (b); }))
     return nullptr;
   Py_RETURN_NONE;
@@ -475,25 +464,20 @@ bppy_init (PyObject *self, PyObject *args, PyObject *kw)
   catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
     {
       if (type == bp_breakpoint)
-	{
-	  if (internal_bp)
-	    raise_error ("Internal breakpoints cannot be made from Python "
-			 "in this debugger.");
-	  create_breakpoint_from_text (copy.c_str (), temporary_bp, 0);
-	}
+	create_breakpoint_from_text (copy.c_str (), temporary_bp, 0,
+				     internal_bp);
       else if (type == bp_watchpoint)
 	{
-	  const char *command;
+	  enum bptype kind;
 	  if (access_type == WP_WRITE)
-	    command = "watch ";
+	    kind = bp_hardware_watchpoint;
 	  else if (access_type == WP_READ)
-	    command = "rwatch ";
+	    kind = bp_read_watchpoint;
 	  else if (access_type == WP_ACCESS)
-	    command = "awatch ";
+	    kind = bp_access_watchpoint;
 	  else
 	    raise_error ("Cannot understand watchpoint access type.");
-	  std::string line = command + copy;
-	  command_run_to_string (&line[0], 0);
+	  watchpoint_create (copy.c_str (), kind, internal_bp);
 	}
       else
 	raise_error ("Do not understand breakpoint type to set.");
@@ -617,15 +601,16 @@ py_breakpoint_stop_check (const struct extension_language_defn *,
     return EXT_LANG_BP_STOP_UNSET;
   struct cleanup *mark = py_env_enter (b->arch != nullptr ? b->arch
 				       : current_arch (), current_language);
+  /* The stop method may delete the breakpoint, which then drops its
+     reference to OBJ.  */
+  Py_INCREF (obj);
   enum ext_lang_bp_stop verdict = EXT_LANG_BP_STOP_UNSET;
   bool finish = ((struct breakpoint_object *) obj)->is_finish_bp != 0;
   if (finish)
     bpfinishpy_pre_stop_hook (obj);
   if (PyObject_HasAttrString (obj, "stop"))
     {
-      stop_methods_running++;
       PyObject *result = PyObject_CallMethod (obj, "stop", nullptr);
-      stop_methods_running--;
       verdict = EXT_LANG_BP_STOP_YES;
       if (result != nullptr)
 	{
@@ -641,6 +626,7 @@ py_breakpoint_stop_check (const struct extension_language_defn *,
     }
   if (finish)
     bpfinishpy_post_stop_hook (obj);
+  Py_DECREF (obj);
   cleanup_run_to (mark);
   return verdict;
 }
@@ -813,11 +799,8 @@ bpfinishpy_init (PyObject *self, PyObject *args, PyObject *kw)
   CORE_ADDR pc = get_frame_pc (prev);
   bool ok = py_guarded ([&] ()
     {
-      if (internal_bp)
-	raise_error ("Internal breakpoints cannot be made from Python "
-		     "in this debugger.");
       std::string location = std::string ("*") + hex_text (pc);
-      create_breakpoint_from_text (location.c_str (), 1, 0);
+      create_breakpoint_from_text (location.c_str (), 1, 0, internal_bp);
       struct breakpoint *b = obj->base.bp;
       if (b == nullptr)
 	raise_error ("Breakpoint %d is invalid.", obj->base.number);

@@ -374,6 +374,34 @@ class FortranLanguage(LangsCase):
                                "type = integer(kind=4) (2,*)\n$4 = 6\n"
                                "$5 = 0\n", p.stderr)
 
+    def test_strings_of_assumed_length(self):
+        # Each call of greet passes a string of another length; the
+        # debugger reads the length from the hidden argument the way the
+        # program does and shows the same string.
+        for name in ("f_strings", "f_strings-pie"):
+            with self.subTest(program=name):
+                out = subprocess.run([fixture(name)], capture_output=True,
+                                     text=True, timeout=30).stdout
+                calls = [line.split(" s=", 1) for line in out.splitlines()]
+                self.assertEqual(len(calls), 3, out)
+                commands = ["break greet", "run"]
+                for _ in calls:
+                    commands += ["print s", "ptype s", "print s(2:3)",
+                                 "print sizeof (s)", "continue"]
+                p = self.batch(fixture(name), *commands, timeout=120)
+                answers = [line.split(" = ", 1)[1]
+                           for line in p.stdout.splitlines()
+                           if line.startswith(("$", "type = "))]
+                expected = []
+                for length, text in calls:
+                    n = int(length[len("len="):])
+                    s = text[1:-1]
+                    self.assertEqual(len(s), n)
+                    expected += ["'%s'" % s, "character*%d" % n,
+                                 "'%s'" % s[1:3], str(n)]
+                self.assertEqual(answers, expected, p.stderr)
+                self.assertIn("greet (s=..., _s=3)", p.stdout)
+
     def test_expressions(self):
         table = [
             ("print 1.5d3", "$1 = 1500"),

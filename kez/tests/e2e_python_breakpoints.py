@@ -3,6 +3,7 @@ scripts connect to: fixtures/python/breakpoints.py makes breakpoints whose
 stop methods decide, checks their attributes and errors, and prints every
 stop, continue and exit event it receives while pyprint runs."""
 import os
+import re
 import subprocess
 import sys
 
@@ -112,37 +113,141 @@ class BreakpointsAndEvents(KezTestCase):
                       err)
         self.assertIn("stop-event: BreakpointEvent", out)
 
-    def test_stop_method_cannot_delete_breakpoints(self):
-        # The debugger is still going through the breakpoints of the stop
-        # while a stop method runs, so deleting one of them then is
-        # refused; valgrind would see the use of a deleted one.
-        script = (
-            "python\n"
-            "other = kez.Breakpoint('add')\n"
-            "class Deleting(kez.Breakpoint):\n"
-            "    def stop(self):\n"
-            "        for b in (self, other):\n"
-            "            try:\n"
-            "                b.delete()\n"
-            "            except RuntimeError as e:\n"
-            "                print('refused:', b.number, e)\n"
-            "        return False\n"
-            "d = Deleting('add')\n"
-            "end")
-        proc = subprocess.run(
-            ["valgrind", "-q", "--error-exitcode=97", kez_e2e.KEZ,
-             "-batch", "-nx", "-iex", "set debug-file-directory /nonexistent",
-             "-ex", script, "-ex", "run",
-             "-ex", "python print('valid:', d.is_valid(), other.is_valid())",
-             "-ex", "python d.delete(); print('deleted:', d.is_valid())",
-             os.path.join(FIXTURES, "pyfix")],
-            capture_output=True, text=True, cwd=self.cwd, env=self.env,
-            timeout=300)
-        self.assertEqual(proc.returncode, 0, proc.stderr)
-        refusal = "Cannot delete a breakpoint while a stop method runs."
-        self.assertIn("refused: 2 %s\nrefused: 1 %s\n" % (refusal, refusal),
-                      proc.stdout)
-        self.assertIn("valid: True True\ndeleted: False\n", proc.stdout)
+    def test_stop_methods_that_delete_breakpoints(self):
+        # Breakpoints 1, 2 and 3 sit at add; the stop method of 2 deletes
+        # some of them while the stop is being decided.  A deleted
+        # breakpoint has no say in the stop and the others decide as
+        # usual; valgrind sees no use of a deleted breakpoint or object.
+        cases = [
+            # victims, how, verdict, keep, extra setup, expected
+            ('["self"]', "command", False, False,
+             "; first.delete(); third.delete()",
+             ["stop() deleted 2: valid=False\nstop() of 2 says False\n",
+              "exited normally", "valid: first=False third=False\n",
+              "No breakpoints or watchpoints."]),
+            ('["self", "first"]', "command", True, True, "",
+             ["stop() deleted 2: valid=False\n"
+              "stop() deleted 1: valid=False\nstop() of 2 says True\n",
+              "\nBreakpoint 3, add (x=0, y=0)",
+              "valid: first=False deleting=False third=True\n"]),
+            ('["third"]', "method", True, True, "",
+             ["stop() deleted 3: valid=False\nstop() of 2 says True\n",
+              "\nBreakpoint 1, add (x=0, y=0)",
+              "valid: first=True deleting=True third=False\n"]),
+            ('["self"]', "method", True, False, "",
+             ["stop() deleted 2: valid=False\nstop() of 2 says True\n",
+              "\nBreakpoint 1, add (x=0, y=0)",
+              "valid: first=True third=True\n"]),
+        ]
+        for victims, how, verdict, keep, extra, expected in cases:
+            with self.subTest(victims=victims, how=how):
+                setup = "python setup(%s, %r, %s, %s)%s" % (
+                    victims, how, verdict, keep, extra)
+                proc = subprocess.run(
+                    ["valgrind", "-q", "--error-exitcode=97", kez_e2e.KEZ,
+                     "-batch", "-nx", "-iex",
+                     "set debug-file-directory /nonexistent",
+                     "-x", os.path.join(SCRIPTS, "deleting.py"),
+                     "-ex", setup, "-ex", "run",
+                     "-ex", "python report()", "-ex", "info breakpoints",
+                     os.path.join(FIXTURES, "pyfix")],
+                    capture_output=True, text=True, cwd=self.cwd,
+                    env=self.env, timeout=300)
+                self.assertEqual(proc.returncode, 0, proc.stderr)
+                self.assertNotIn("Python Exception", proc.stderr)
+                for text in expected:
+                    self.assertIn(text, proc.stdout)
+
+    def test_internal_breakpoints(self):
+        # Internal breakpoints take negative numbers, are not announced
+        # and only the maintenance listing shows them; they are placed
+        # again once the program is loaded, where it was relocated too.
+        for program in ("pyfix", "pyfix-pie"):
+            with self.subTest(program=program):
+                proc = self.run_kez(
+                    "-batch", "-nx", "-iex",
+                    "set debug-file-directory /nonexistent",
+                    "-x", os.path.join(SCRIPTS, "internal.py"),
+                    "-ex", "info breakpoints",
+                    "-ex", "maint info breakpoints",
+                    "-ex", "run", "-ex", "continue",
+                    "-ex", "python f = kez.FinishBreakpoint(internal=True)",
+                    "-ex", 'python print("finish:", f.number < 0, '
+                           'f.visible, f.temporary)',
+                    "-ex", 'python print("hits", counting.hits, '
+                           'ib.hit_count)',
+                    "-ex", "continue",
+                    "-ex", 'python print("hits", counting.hits, '
+                           'ib.hit_count)',
+                    "-ex", "continue",
+                    "-ex", 'python print("returned:", f.is_valid(), '
+                           'f.return_value)',
+                    "-ex", "kill", os.path.join(FIXTURES, program),
+                    timeout=60)
+                out = proc.stdout
+                self.assertIn("internal: True False add 1 False\n"
+                              "counting: True True False\n", out)
+                self.assertIn("user: 1 True\n"
+                              "temporary internal: True False True\n"
+                              "listed: True\nerr: no truth\n"
+                              "after failure: 4\n", out)
+                # Only the user breakpoint is announced.
+                self.assertEqual(re.findall(r"^Breakpoint (\S+) at ", out,
+                                            re.M), ["1"])
+                listings = out.split("Num     Type")
+                self.assertEqual(len(listings), 3, out)
+                user = re.findall(r"^(-?\d+) ", listings[1], re.M)
+                self.assertEqual(user, ["1"])
+                every = re.findall(r"^(-?\d+) +breakpoint +(\w+) .* in "
+                                   r"(\w+) at", listings[2], re.M)
+                self.assertEqual(every, [("-1", "keep", "add"),
+                                         ("-2", "keep", "inner"),
+                                         ("1", "keep", "outer"),
+                                         ("-3", "del", "main")])
+                self.assertIn("\nTemporary breakpoint -3, main () at ", out)
+                self.assertIn("stop-event: [-3]\n", out)
+                self.assertIn("\nBreakpoint 1, outer (v=20) at ", out)
+                # The stop method of the internal breakpoint at inner
+                # lets the program go on to the one at add.
+                self.assertIn("hits 0 0\ncounting stop() at inner hit 1\n"
+                              "\nBreakpoint -1, add (x=0, y=0) at ", out)
+                self.assertIn("stop-event: [-1]\nhits 1 1\n", out)
+                # An internal finish breakpoint, where outer returns.
+                self.assertIn("finish: True False True\n", out)
+                self.assertRegex(out, r"\nTemporary breakpoint -\d+, "
+                                      r"(0x[0-9a-f]+ in )?main \(\)")
+                self.assertIn("returned: False 43\n", out)
+                self.assertEqual(proc.stderr, "")
+
+    def test_watchpoints_from_python(self):
+        # Watchpoints made from Python, a read one and an internal one,
+        # report their expression; the internal one stops with its own
+        # number and goes when its frame does.
+        proc = self.run_kez(
+            "-batch", "-nx", "-iex", "set debug-file-directory /nonexistent",
+            "-ex", "break inner", "-ex", "run",
+            "-ex", 'python r = kez.Breakpoint("numbers[3]", '
+                   'kez.BP_WATCHPOINT, kez.WP_READ)',
+            "-ex", 'python w = kez.Breakpoint("local", kez.BP_WATCHPOINT, '
+                   'internal=True)',
+            "-ex", "python print(r.number, r.type, r.expression, r.location,"
+                   " r.visible)",
+            "-ex", "python print(w.number < 0, w.type, w.expression, "
+                   "w.visible)",
+            "-ex", "info watchpoints", "-ex", "continue", "-ex", "continue",
+            "-ex", 'python print("after:", w.is_valid(), r.is_valid())',
+            "-ex", "kill", os.path.join(FIXTURES, "pyfix"), timeout=60)
+        out = proc.stdout
+        self.assertIn("Hardware read watchpoint 2: numbers[3]\n", out)
+        self.assertIn("2 7 numbers[3] None True\n"
+                      "True 6 local False\n", out)
+        listing = out.split("Num     Type", 1)[1]
+        self.assertEqual(re.findall(r"^(-?\d+) ", listing, re.M), ["2"])
+        self.assertRegex(out, r"\nHardware watchpoint -\d+: local\n\n"
+                              r"Old value = \d+\nNew value = 42\n")
+        self.assertRegex(out, r"\nWatchpoint -\d+ deleted because the "
+                              r"program has left the block in\n")
+        self.assertIn("after: False True\n", out)
 
 
 if __name__ == "__main__":

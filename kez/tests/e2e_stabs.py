@@ -349,14 +349,49 @@ class TypeStrings(KezTestCase):
                      "Unknown virtual character `x' for baseclass",
                      "Unknown visibility `7' for baseclass",
                      "Unknown visibility `5' for field",
-                     "Unknown C++ symbol name `$Qodd:c=i10'"):
+                     "Unknown C++ symbol name `$Qodd:c=i10'",
+                     "invalid C++ abbreviation `$qq:-1,0;;'",
+                     "invalid C++ abbreviation `:-1,0;c:-1,32,32;;'",
+                     "invalid C++ abbreviation `;;'",
+                     "Method has bad physname _Zbogus\n"):
             self.assertIn(text, out)
+        self.assertRegex(out, r"C\+\+ abbreviated type name unknown at "
+                              r"symtab pos \d+\n")
         self.assertRegex(out, r"unmatched N_LBRAC before symtab pos \d+\n")
         # Both classes get as far as their table's class, the one with the
         # old constructor flag too.
         self.assertEqual(out.count("virtual function table pointer not "
                                    "found when defining class"), 2, out)
         self.assertNotIn("internal-error", out)
+
+    def test_cplusplus_abbreviations_and_method_names(self):
+        # The abbreviated members get the names of the pointers they
+        # stand for; an abbreviation that is not one keeps its structure
+        # readable where it can, and method groups take the names their
+        # mangled physical names give.
+        script = ("python\n"
+                  "for n in ('vfab', 'vbnone', 'badabbr'):\n"
+                  "    t = kez.lookup_type('struct ' + n)\n"
+                  "    print(n, [(f.name, f.bitpos, f.artificial)"
+                  " for f in t.fields()])\n"
+                  "end")
+        r = self.run_kez("-batch", "-nx", "-iex",
+                         "set debug-file-directory /nonexistent",
+                         "-ex", script, "-ex", "ptype notv",
+                         "-ex", "ptype nocolon", "-ex", "ptype struct meth",
+                         os.path.join(FIXTURES, "edges"), timeout=60)
+        out = r.stdout
+        self.assertIn("vfab [('_vptr$node', 0, True), ('_vb$node', 64, "
+                      "False), ('b', 128, False)]\n"
+                      "vbnone [('FOO', 0, False), ('b', 64, False)]\n"
+                      "badabbr [('INVALID_CPLUSPLUS_ABBREV', 0, False), "
+                      "('c', 32, False)]\n", out)
+        self.assertIn("type = <unknown type>\ntype = <unknown type>\n", out)
+        # Methods of the stub kind "##" print from their physical names.
+        self.assertIn("type = struct meth {\n    int a;\n  public:\n"
+                      "    int get();\n"
+                      "    int <badly mangled name '_Zbogus'>;\n}\n", out)
+        self.assertNotIn("internal-error", r.stdout + r.stderr)
 
     def test_type_strings(self):
         argv = ["-batch", "-nx", "-iex",

@@ -45,6 +45,15 @@ add_custom_command(
   DEPENDS ${langs_src}/f_globals.f90
   VERBATIM)
 add_custom_command(
+  OUTPUT ${langs_out}/f_strings ${langs_out}/f_strings-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${langs_out}
+  COMMAND ${KEZ_TEST_GFORTRAN} -g -gdwarf-4 -O0 -no-pie
+	  -o ${langs_out}/f_strings ${langs_src}/f_strings.f90
+  COMMAND ${KEZ_TEST_GFORTRAN} -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${langs_out}/f_strings-pie ${langs_src}/f_strings.f90
+  DEPENDS ${langs_src}/f_strings.f90
+  VERBATIM)
+add_custom_command(
   OUTPUT ${langs_out}/f_common
   COMMAND ${CMAKE_COMMAND} -E make_directory ${langs_out}
   COMMAND ${KEZ_TEST_GFORTRAN} -g -gdwarf-4 -O0 -no-pie
@@ -82,6 +91,7 @@ add_custom_target(kez_langs_fixtures ALL
   DEPENDS ${langs_out}/d_globals ${langs_out}/d_globals-pie
 	  ${langs_out}/go_globals ${langs_out}/go_globals-pie
 	  ${langs_out}/f_globals ${langs_out}/f_globals-pie
+	  ${langs_out}/f_strings ${langs_out}/f_strings-pie
 	  ${langs_out}/f_common
 	  ${langs_out}/p_globals
 	  ${langs_out}/m_globals ${langs_out}/m_globals-pie)
