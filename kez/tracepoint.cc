@@ -1798,23 +1798,48 @@ tsv_def_parse (const char *line, struct uploaded_tsv **list)
 void
 merge_target_tsvs (struct uploaded_tsv **list)
 {
+  /* The target's numbers win: the user's own variables are numbered anew
+     after those taken from the target.  */
+  for (struct trace_state_variable *tsv : tvariables)
+    tsv->number = 0;
   for (struct uploaded_tsv *u = *list; u != nullptr; u = u->next)
     {
-      std::string name = u->name;
-      if (name.empty ())
-	name = string_printf ("__tsv%d", u->number);
-      struct trace_state_variable *tsv = trace_variable_find (name.c_str ());
-      if (tsv == nullptr)
+      struct trace_state_variable *tsv = nullptr;
+      if (!u->name.empty ())
+	tsv = trace_variable_find (u->name.c_str ());
+      if (tsv != nullptr)
 	{
+	  if (verbose_messages)
+	    stdout_printf ("Assuming trace state variable $%s is same as "
+			   "target's variable %d.\n", tsv->name, u->number);
+	}
+      else
+	{
+	  std::string base = u->name.empty () ? "__tsv" : u->name;
+	  int counter = 0;
+	  std::string name = u->name.empty ()
+			       ? string_printf ("%s_%d", base.c_str (),
+						counter++)
+			       : base;
+	  while (trace_variable_find (name.c_str ()) != nullptr)
+	    name = string_printf ("%s_%d", base.c_str (), counter++);
 	  tsv = trace_variable_create (name.c_str ());
 	  tsv->initial_value = u->initial_value;
-	  stdout_printf ("Created trace state variable $%s for target's "
-			 "variable %d.\n", tsv->name, u->number);
+	  tsv->builtin = u->builtin;
+	  observer_notify_tsv_created (tsv);
+	  if (verbose_messages)
+	    stdout_printf ("Created trace state variable $%s for target's "
+			   "variable %d.\n", tsv->name, u->number);
 	}
       tsv->number = u->number;
-      if (u->number >= next_tsv_number)
-	next_tsv_number = u->number + 1;
     }
+  int highest = 0;
+  for (struct trace_state_variable *tsv : tvariables)
+    highest = std::max (highest, (int) tsv->number);
+  for (struct trace_state_variable *tsv : tvariables)
+    if (tsv->number == 0)
+      tsv->number = ++highest;
+  next_tsv_number = std::max (next_tsv_number, highest + 1);
   uploaded_tsvs_free (list);
 }
 

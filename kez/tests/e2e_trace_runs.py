@@ -74,14 +74,16 @@ def load_bias(path, out):
 
 
 class TraceRuns(KezTestCase):
-    def session(self, program, script, commands=()):
+    def session(self, program, script, commands=(), before=()):
         """Run SCRIPT (lines, sourced) and then COMMANDS (each on its own,
         so that an error does not end the rest) in kez connected to a
-        fresh kezstub running PROGRAM; the kez result."""
+        fresh kezstub running PROGRAM, after the lines BEFORE run
+        unconnected; the kez result."""
         path = os.path.join(FIXTURES, program)
         port, stub = self.start_stub(path)
         script_path = os.path.join(self.cwd, "trace.kez")
         with open(script_path, "w") as f:
+            f.writelines(line + "\n" for line in before)
             f.write("target remote 127.0.0.1:%d\n" % port)
             f.write("\n".join(script) + "\n")
         argv = ["-batch", "-nx", "-iex",
@@ -306,8 +308,8 @@ class TraceRuns(KezTestCase):
                     data = f.read()
                 self.assertEqual(data[:8], b"\x7fTRACE0\n")
                 self.assertIn(b"\nstatus 0;tstop:0;tframes:6;", data)
-                # The stub's timestamp variable comes first.
-                self.assertIn(b"\ntsv 1:0:0:%s\n" % "trace_timestamp".encode ()
+                # The stub's timestamp variable comes first, built in.
+                self.assertIn(b"\ntsv 1:0:1:%s\n" % "trace_timestamp".encode ()
                               .hex ().encode (), data)
                 self.assertIn(b"\ntsv 2:3:0:%s\n" % "seen".encode ().hex ()
                               .encode (), data)
@@ -327,8 +329,7 @@ class TraceRuns(KezTestCase):
                     argv += ["-ex", c]
                 again = self.run_kez(*argv)
                 self.assertEqual(again.stderr, "", again.stdout)
-                self.assertIn("Created trace state variable $seen for "
-                              "target's variable 2.\n", again.stdout)
+                self.assertRegex(again.stdout, r"\n\$seen +3 +")
                 self.assertRegex(again.stdout, r"Created tracepoint 1 for "
                                  r"target's tracepoint 1 at 0x[0-9a-f]+\.\n")
                 self.assertIn("Using a trace file.\nTrace stopped by a tstop "
@@ -852,14 +853,12 @@ class TraceRuns(KezTestCase):
                 r = self.run_kez(*argv, timeout=120)
                 out = r.stdout
                 # The new session learns the stub's variables (its own
-                # timestamp variable first) and tracepoints.
-                self.assertIn("Created trace state variable $trace_timestamp "
-                              "for target's variable 1.\n", out)
-                self.assertIn("Created trace state variable $v for "
-                              "target's variable 2.\n", out)
+                # timestamp variable first, quietly) and tracepoints.
+                self.assertNotIn("Created trace state variable", out)
                 self.assertRegex(out, r"Created tracepoint 1 for target's "
                                       r"tracepoint 1 at 0x[0-9a-f]+\.\n")
-                self.assertRegex(out, r"\n\$v +9 ")
+                self.assertRegex(out, r"\n\$trace_timestamp +0 +\S+ +\n"
+                                      r"\$v +9 ")
                 if disconnected == "on":
                     self.assertEqual(r.stderr, "", out)
                     self.assertIn("Trace is already running on the "
