@@ -29,6 +29,7 @@
 #include "regcache.h"
 #include "source.h"
 #include "stack.h"
+#include "tracepoint-actions.h"
 
 #include <algorithm>
 #include <cctype>
@@ -1212,49 +1213,41 @@ tdump_actions (struct command_line *lines, int stepping, int stepping_frame)
     {
       if (c->text == nullptr)
 	continue;
-      const char *p = c->text;
-      while (*p == ' ' || *p == '\t')
-	p++;
-      if (*p == '\0' || *p == '#')
+      const char *line = c->text;
+      while (*line == ' ' || *line == '\t')
+	line++;
+      if (*line == '\0' || *line == '#')
 	continue;
-      const char *word_end = p;
-      while (*word_end != '\0' && !isspace ((unsigned char) *word_end))
-	word_end++;
-      std::string word (p, word_end - p);
-      if (word == "while-stepping" || word == "stepping" || word == "ws")
+      const char *p = line;
+      enum tracepoint_action_kind kind = tracepoint_action_lookup (&p);
+      if (kind == tracepoint_action_unknown)
+	raise_error ("Bad action list item: %s", line);
+      if (kind == tracepoint_action_while_stepping
+	  || c->kind == control_while_stepping)
 	{
 	  if (c->body_count > 0 && c->bodies != nullptr)
 	    tdump_actions (c->bodies[0], 1, stepping_frame);
 	  continue;
 	}
-      if (word == "teval" || word == "end")
+      if (kind != tracepoint_action_collect)
 	continue;
-      if (word != "collect")
-	raise_error ("Bad action list item: %s", p);
       if (stepping != stepping_frame)
 	continue;
-      p = word_end;
       while (*p == ' ' || *p == '\t')
 	p++;
+      /* The string option and its length, if any.  */
       if (p[0] == '/' && p[1] == 's')
 	{
 	  p += 2;
+	  while (isdigit ((unsigned char) *p))
+	    p++;
 	  while (*p == ' ' || *p == '\t')
 	    p++;
 	}
-      std::string items = p;
-      size_t pos = 0;
-      while (pos <= items.size ())
+      for (const std::string &item : tracepoint_action_items (p))
 	{
-	  size_t comma = items.find (',', pos);
-	  if (comma == std::string::npos)
-	    comma = items.size ();
-	  std::string item = items.substr (pos, comma - pos);
-	  pos = comma + 1;
-	  size_t a = item.find_first_not_of (" \t");
-	  if (a == std::string::npos)
+	  if (item.empty ())
 	    continue;
-	  item = item.substr (a, item.find_last_not_of (" \t") - a + 1);
 	  if (strncasecmp (item.c_str (), "$reg", 4) == 0)
 	    {
 	      char cmd[] = "info registers";
@@ -1308,6 +1301,16 @@ tdump_command (char *, int)
       stepping_frame = 0;
   stdout_printf ("Data collected at tracepoint %d, trace frame %d:\n",
 		 tracepoint_number, traceframe_number);
+  /* The default collection first, as the tracepoint collected it.  */
+  std::string defaults = default_collect_line ();
+  if (!defaults.empty ())
+    {
+      struct command_line *line
+	= build_command_line (control_simple, defaults.c_str ());
+      struct cleanup *old = cleanup_push_free_command_lines (&line);
+      tdump_actions (line, 0, stepping_frame);
+      cleanup_run_to (old);
+    }
   if (t->commands != nullptr)
     tdump_actions (t->commands->commands, 0, stepping_frame);
 }

@@ -175,6 +175,70 @@ class TraceRuns(KezTestCase):
                 self.assertRegex(live, r"^\$\d+ = -1\n\$\d+ = 20\n")
                 self.assertIn("exited normally", live)
 
+    def test_collected_expressions_variables_and_dump(self):
+        # One run collecting members, elements, strings, memory that is
+        # not there and trace state variables, with a default collection:
+        # tdump shows each line of the actions (options and abbreviated
+        # commands too), and what was not collected is unavailable.
+        end = line_of("printf (\"total")
+        r = self.session("agent", [
+            "set default-collect hits",
+            "trace bump",
+            "actions",
+            "col/s3 *&note",
+            "collect where->name, table[step % 4], origin.y, *(int *) 0",
+            "teval $mine = $mine + step",
+            "collect $mine, $trace_timestamp",
+            "end",
+            "break agent.c:%d" % end,
+            "tstart",
+            "continue",
+            "tstop",
+            "info tvariables",
+            "tfind 2",
+            "echo [dump]\\n",
+            "tdump",
+            "echo [print]\\n",
+            "print *(int *) 0",
+            "print table",
+            "print origin",
+            "print $trace_timestamp",
+            "tfind 3",
+            "print $trace_timestamp",
+        ], before=["tvariable $mine = 5"])
+        out = r.stdout
+        self.assertEqual(r.stderr, "", out)
+        # Creating the stub's own variable is said only in verbose mode;
+        # the user's variable made before connecting keeps its own number,
+        # so its value is not the stub's clock.
+        self.assertNotIn("Created trace state variable", out)
+        self.assertRegex(out, r"\n\$mine +5 +%d +\n"
+                         % (5 + sum(range(6))))
+        clock = re.search(r"\n\$trace_timestamp +0 +(\d+) +\n", out)
+        self.assertIsNotNone(clock, out)
+        self.assertGreater(int(clock.group(1)), 0)
+        dump = out.split("[dump]\n", 1)[1].split("[print]\n")[0]
+        self.assertRegex(dump, r"^Data collected at tracepoint 1, trace "
+                               r"frame 2:\nhits = 2\n\*&note = 0x[0-9a-f]+ "
+                               r"<label> \"lab\"")
+        self.assertRegex(dump, r"\nwhere->name = 0x[0-9a-f]+ \"origin\"\n"
+                               r"table\[step % 4\] = 30\norigin\.y = 2\n"
+                               r"\*\(int \*\) 0 = <unavailable>\n"
+                               r"\$mine = 8\n\$trace_timestamp = \d+\n$")
+        printed = re.findall(r"^\$\d+ = (.*)$",
+                             out.split("[print]\n", 1)[1], re.M)
+        self.assertEqual(printed[:2], [
+            "<unavailable>",
+            "{<unavailable>, <unavailable>, 30, <unavailable>}"], out)
+        # The name is where->name, collected through the pointer.
+        self.assertRegex(printed[2], r'^\{x = <unavailable>, y = 2, name = '
+                                     r'0x[0-9a-f]+ "origin"\}$')
+        # The clock at each hit, read back from the frames.
+        stamps = [int(v) for v in printed[3:]]
+        self.assertEqual(len(stamps), 2, out)
+        self.assertTrue(0 < stamps[0] <= stamps[1], stamps)
+        self.assertIn("Found trace frame 3, tracepoint 1\n", out)
+
     def test_stop_reasons_and_refusals(self):
         end = line_of("printf (\"total")
         defs = os.path.join(self.cwd, "defs.kez")
