@@ -433,6 +433,41 @@ class TraceRuns(KezTestCase):
                 self.assertEqual(counters[0::2],
                                  [str(c) for c in COUNTER_AT_ENTRY])
 
+    def test_trace_file_tracepoints_numbered_anew(self):
+        # A breakpoint made before the file is opened takes number 1: the
+        # file's tracepoints 1 and 2 become 2 and 3, and their frames are
+        # still found by the numbers this session gives them.
+        program = os.path.join(FIXTURES, "agent")
+        saved = os.path.join(self.cwd, "renumbered.tf")
+        r = self.session("agent", [
+            "trace bump", "actions", "collect counter", "end",
+            "trace agent.c:%d" % line_of("hits++"), "actions",
+            "collect hits", "end",
+            "break agent.c:%d" % line_of("printf (\"total"),
+            "tstart", "continue", "tstop", "tsave " + saved])
+        self.assertEqual(r.stderr, "", r.stdout)
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent", program,
+                "-ex", "break main", "-ex", "target tfile " + saved]
+        for c in ["tfind tracepoint 3", "tfind tracepoint", "tdump",
+                  "tfind tracepoint 2", "print counter", "tfind start",
+                  "tfind tracepoint 1"]:
+            argv += ["-ex", c]
+        again = self.run_kez(*argv)
+        self.assertEqual(again.stderr, "", again.stdout)
+        self.assertIn("Created tracepoint 3 for target's tracepoint 2 at ",
+                      again.stdout)
+        found = re.findall(r"^Found trace frame (\d+), tracepoint (\d+)$",
+                           again.stdout, re.M)
+        # The frames alternate between the two tracepoints: 3's are the
+        # odd ones.  A number that is no tracepoint of this session (1 is
+        # the breakpoint) is taken as the target's own.
+        self.assertEqual(found, [("1", "3"), ("3", "3"), ("4", "2"),
+                                 ("0", "2"), ("2", "2")], again.stdout)
+        self.assertIn("Data collected at tracepoint 3, trace frame 3:\n"
+                      "hits = 1\n", again.stdout)
+        self.assertRegex(again.stdout, r"\n\$1 = %d\n" % COUNTER_AT_ENTRY[2])
+
     def partly_collected_runs(self, collect, look):
         """Trace bump collecting COLLECT in each program, save the run and
         run the commands LOOK (each on its own) on it live and on the saved
