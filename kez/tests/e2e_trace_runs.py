@@ -572,6 +572,30 @@ class TraceRuns(KezTestCase):
                         r, ["Initial frame selected; you cannot go up."],
                         linked or where == "live")
 
+    def test_return_address_collection_finds_the_caller(self):
+        # "$_ret" records the return address, above the saved frame
+        # pointer: the backtrace of a frame reaches the caller, live and
+        # read back from the saved file.
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                path = os.path.join(FIXTURES, program)
+                saved = os.path.join(self.cwd, program + "-ret.tf")
+                look = ["tfind 2", "echo [bt]\\n", "bt"]
+                live = self.session(program, saved_run_script(
+                    ["collect $_ret"], saved), look)
+                bias = load_bias(path, live.stdout)
+                argv = tfile_argv(path, saved, bias)
+                for c in look:
+                    argv += ["-ex", c]
+                again = self.run_kez(*argv)
+                for r in (live, again):
+                    self.assertRegex(r.stdout, r"\[bt\]\n#0  bump \(step="
+                                     r"<unavailable>\) at \S*agent\.c:%d\n"
+                                     r"#1  0x[0-9a-f]+ in main \(\) at "
+                                     r"\S*agent\.c:%d\n"
+                                     % (line_of("counter += step"),
+                                        line_of("total += bump")))
+
     def test_frames_without_collected_registers(self):
         # Without the registers not even the innermost frame's caller can
         # be found: the backtrace stops at the frame of the tracepoint,
