@@ -1301,6 +1301,34 @@ tdump_command (char *, int)
       stepping_frame = 0;
   stdout_printf ("Data collected at tracepoint %d, trace frame %d:\n",
 		 tracepoint_number, traceframe_number);
+  /* What was collected belongs to the innermost frame, whichever frame
+     the user selected; that one is selected again afterwards.  */
+  struct selected_frame_restorer
+  {
+    explicit selected_frame_restorer (struct stack_frame *selected)
+      : known (selected != nullptr)
+    {
+      if (known)
+	id = get_frame_id (selected);
+    }
+    ~selected_frame_restorer ()
+    {
+      if (!known)
+	return;
+      try
+	{
+	  struct stack_frame *frame = frame_find_by_ident (id);
+	  if (frame != nullptr)
+	    frame_select (frame);
+	}
+      catch (...)
+	{
+	}
+    }
+    bool known;
+    struct frame_id id {};
+  } restore (frame_selected_if_any ());
+  frame_select (frame_current ());
   /* The default collection first, as the tracepoint collected it.  */
   std::string defaults = default_collect_line ();
   if (!defaults.empty ())

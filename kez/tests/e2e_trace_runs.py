@@ -575,14 +575,17 @@ class TraceRuns(KezTestCase):
     def test_return_address_collection_finds_the_caller(self):
         # "$_ret" records the return address, above the saved frame
         # pointer: the backtrace of a frame reaches the caller, live and
-        # read back from the saved file.
+        # read back from the saved file.  tdump shows what the innermost
+        # frame collected also with the caller selected, and leaves the
+        # caller selected.
         for program in PROGRAMS:
             with self.subTest(program=program):
                 path = os.path.join(FIXTURES, program)
                 saved = os.path.join(self.cwd, program + "-ret.tf")
-                look = ["tfind 2", "echo [bt]\\n", "bt"]
+                look = ["tfind 2", "echo [bt]\\n", "bt", "up",
+                        "echo [dump]\\n", "tdump", "frame"]
                 live = self.session(program, saved_run_script(
-                    ["collect $_ret"], saved), look)
+                    ["collect $_ret, $args, step * 2"], saved), look)
                 bias = load_bias(path, live.stdout)
                 argv = tfile_argv(path, saved, bias)
                 for c in look:
@@ -590,11 +593,15 @@ class TraceRuns(KezTestCase):
                 again = self.run_kez(*argv)
                 for r in (live, again):
                     self.assertRegex(r.stdout, r"\[bt\]\n#0  bump \(step="
-                                     r"<unavailable>\) at \S*agent\.c:%d\n"
+                                     r"2\) at \S*agent\.c:%d\n"
                                      r"#1  0x[0-9a-f]+ in main \(\) at "
                                      r"\S*agent\.c:%d\n"
                                      % (line_of("counter += step"),
                                         line_of("total += bump")))
+                    self.assertRegex(r.stdout, r"\[dump\]\nData collected "
+                                     r"at tracepoint 1, trace frame 2:\n"
+                                     r"step = 2\nstep \* 2 = 4\n#1  0x"
+                                     r"[0-9a-f]+ in main \(\) at ")
 
     def test_frames_without_collected_registers(self):
         # Without the registers not even the innermost frame's caller can
