@@ -1166,7 +1166,7 @@ tfind_line_command (char *args, int from_tty)
   else
     {
       struct symtabs_and_lines sals
-	= decode_line_at_current_source (args, DECODE_LINE_LIST_MODE);
+	= decode_line_at_current_source (args, DECODE_LINE_FUNFIRSTLINE);
       if (sals.nelts == 0)
 	raise_error ("No line number information available.");
       sal = sals.sals[0];

@@ -338,6 +338,11 @@ class TraceRuns(KezTestCase):
             "tfind line agent.c:%d" % line_of("counter += step"),
             "print $trace_frame",
             "tstatus",
+            # A function names the line its tracepoint went to, after the
+            # prologue.
+            "tfind start",
+            "tfind line bump",
+            "print $trace_frame",
         ])
         out = r.stdout
         self.assertEqual(r.stderr, "", out)
@@ -348,7 +353,7 @@ class TraceRuns(KezTestCase):
         values = re.findall(r"^\$\d+ = (-?\d+)$", out, re.M)
         # The next frame at main's pc: none after frame 0.
         self.assertEqual(values, ["-1", "1", "-1", "1",
-                                  str(line_of("counter += step")), "2"],
+                                  str(line_of("counter += step")), "2", "1"],
                          out)
         self.assertIn("Looking at trace frame 2, tracepoint 1.\n", out)
         self.assertRegex(out, r'\$\d+ = "bump"\n\$\d+ = "[^"]*agent\.c"\n')
