@@ -752,6 +752,8 @@ class TraceRuns(KezTestCase):
             "-trace-frame-collected --bogus",
             "-trace-find none",
             "-trace-frame-collected",
+            # A function names the line its tracepoint went to.
+            "-trace-find line bump",
             "-kez-exit",
         ]
         out, replies = self.mi_session(path, commands)
@@ -780,6 +782,8 @@ class TraceRuns(KezTestCase):
                         replies["104"])
         self.assertEqual(replies["106"],
                          'error,msg="No trace frame selected."')
+        self.assertTrue(replies["107"].startswith(
+            'done,found="1",tracepoint="1",traceframe="0"'), replies["107"])
 
     def test_while_stepping_collects_step_frames(self):
         path = os.path.join(FIXTURES, "agent")

@@ -138,7 +138,9 @@ TEST (TracepointDefParse, MalformedLinesAreRefusedWithinTheLine)
       EXPECT_EQ (rec.reason, EXC_REASON_ERROR);
       EXPECT_EQ (msg, c.message);
       if (list != nullptr)
-	EXPECT_EQ (list->cond, "");
+	{
+	  EXPECT_EQ (list->cond, "");
+	}
       uploaded_tps_free (&list);
     }
 }
