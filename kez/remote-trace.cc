@@ -526,6 +526,13 @@ remote_trace_find (struct target_vector *, int type, int num,
 }
 
 void
+remote_trace_close (void)
+{
+  reset_trace_frame_context ();
+  trace_run_status ()->running = 0;
+}
+
+void
 remote_traceframe_sync (void)
 {
   int wanted = current_traceframe_number ();

@@ -304,6 +304,20 @@ class TraceRuns(KezTestCase):
                                   r"\tpass count 2 \n"
                                   r"\tinstalled on target\n")
 
+    def test_run_is_over_when_the_connection_closes(self):
+        # The program exits during the run and the stub's connection goes
+        # with it: no run is left to stop or to keep trace frames from
+        # being looked at.
+        r = self.session("agent", ["trace bump", "actions",
+                                   "collect counter", "end", "tstart",
+                                   "continue"],
+                         ["tstop", "tfind start", "tstatus"])
+        self.assertIn("exited normally", r.stdout)
+        self.assertIn("Trace is not running.\n", r.stderr)
+        self.assertNotIn("May not look at trace frames", r.stderr)
+        self.assertIn("No trace frame found\n", r.stdout)
+        self.assertIn("Trace can not be run on this target.\n", r.stdout)
+
     def test_tfind_by_pc_range_and_outside(self):
         r = self.session("agent", [
             "trace bump",
