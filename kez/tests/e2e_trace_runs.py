@@ -304,6 +304,23 @@ class TraceRuns(KezTestCase):
                                   r"\tpass count 2 \n"
                                   r"\tinstalled on target\n")
 
+    def test_execution_is_refused_while_looking_at_a_frame(self):
+        # The registers a trace frame shows are not the program's: the
+        # program does not go on from them until frame inspection ends.
+        r = self.session("agent", [
+            "trace bump", "actions", "collect $regs", "end",
+            "break agent.c:%d" % line_of("printf (\"total"),
+            "tstart", "continue", "tstop", "tfind 2"],
+            ["continue", "step", "next", "finish", "jump 35",
+             "tfind none", "continue"])
+        self.assertEqual(r.stderr, "Cannot execute this command while "
+                                   "looking at trace frames.\n" * 5,
+                         r.stdout)
+        self.assertIn("Found trace frame 2, tracepoint 1\n", r.stdout)
+        # The program ends from where it stopped, not from the frame.
+        self.assertIn("No longer looking at any trace frame\n", r.stdout)
+        self.assertIn("exited normally", r.stdout)
+
     def test_run_is_over_when_the_connection_closes(self):
         # The program exits during the run and the stub's connection goes
         # with it: no run is left to stop or to keep trace frames from
