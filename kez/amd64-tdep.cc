@@ -8,6 +8,8 @@
 #include "amd64-tdep.h"
 #include "i386-tdep.h"
 #include "arch-utils.h"
+#include "ax.h"
+#include "ax-kez.h"
 #include "corefile.h"
 #include "disassembly.h"
 #include "exceptions.h"
@@ -281,6 +283,19 @@ amd64_dummy_frame_id (struct kezarch *, struct stack_frame *this_frame)
 {
   CORE_ADDR rbp = frame_register_unsigned (this_frame, AMD64_RBP_REGNUM);
   return frame_ident_make (rbp + 16, get_frame_pc (this_frame));
+}
+
+/* The return address of a frame with a frame pointer: in memory just
+   above the saved rbp.  */
+static void
+amd64_return_address_expr (struct kezarch *arch, struct agent_expr *ax,
+			   struct axs_value *value, CORE_ADDR)
+{
+  ax_reg (ax, AMD64_RBP_REGNUM);
+  ax_const_int (ax, 8);
+  ax_emit_op (ax, aop_add);
+  value->type = register_type (arch, AMD64_RIP_REGNUM);
+  value->kind = axs_lvalue_memory;
 }
 
 int
@@ -973,6 +988,7 @@ amd64_arch_setup (struct kezarch_info info, struct kezarch *arch)
 
   set_kezarch_get_longjmp_target (arch, amd64_longjmp_target);
   set_kezarch_relocate_instruction (arch, amd64_relocate_insn);
+  set_kezarch_gen_return_address (arch, amd64_return_address_expr);
 
   i386_probe_syntax_setup (arch);
 

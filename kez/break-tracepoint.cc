@@ -8,6 +8,7 @@
 #include "observers.h"
 #include "ui-out.h"
 #include "utils.h"
+#include "value.h"
 #include "exceptions.h"
 #include "frame.h"
 #include "inferior.h"
@@ -40,6 +41,13 @@ int
 tracepoint_count_get (void)
 {
   return tracepoint_count;
+}
+
+void
+tracepoint_count_set (int number)
+{
+  tracepoint_count = number;
+  internalvar_set_integer (internalvar_lookup_or_create ("tpnum"), number);
 }
 
 /* Tracepoints are placed by the target during a trace run: never a trap
@@ -204,7 +212,6 @@ marker_tracepoints_create (const char *text, int from_tty)
 	= string_printf ("*%s%s", hex_text (markers[i].address), rest);
       if (!create_breakpoint_with_record (tp, where.c_str (), from_tty))
 	return;
-      tracepoint_count = tp->number;
     }
 }
 
@@ -219,9 +226,7 @@ tracepoint_create (const char *arg, enum bptype type, int from_tty)
       return;
     }
   struct tracepoint *tp = tracepoint_record_new (type);
-  if (!create_breakpoint_with_record (tp, text, from_tty))
-    return;
-  tracepoint_count = tp->number;
+  create_breakpoint_with_record (tp, text, from_tty);
 }
 
 /* Run QUERY against the target; false when the target cannot answer

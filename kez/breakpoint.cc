@@ -3320,6 +3320,8 @@ breakpoint_install (struct breakpoint *b, int internal)
     {
       breakpoint_count_set (breakpoint_count + 1);
       b->number = breakpoint_count;
+      if (is_tracepoint (b))
+	tracepoint_count_set (b->number);
       mention (b);
     }
   observer_notify_breakpoint_created (b);

@@ -642,6 +642,8 @@ void static_tracepoint_marker_attach (struct tracepoint *tp, CORE_ADDR pc);
 std::vector<struct breakpoint *> static_tracepoints_at (CORE_ADDR address);
 /* The last tracepoint number made, 0 when none.  */
 int tracepoint_count_get (void);
+/* Make NUMBER the last tracepoint number, also in "$tpnum".  */
+void tracepoint_count_set (int number);
 /* The first tracepoint numbered NUMBER, or null.  */
 struct tracepoint *find_tracepoint_by_number (int number);
 /* The first tracepoint known to the target as NUMBER, or null.  */

@@ -9,6 +9,8 @@
 #include "init.h"
 #include "i386-tdep.h"
 #include "arch-utils.h"
+#include "ax.h"
+#include "ax-kez.h"
 #include "corefile.h"
 #include "disassembly.h"
 #include "doublest.h"
@@ -1080,6 +1082,19 @@ i386_stack_pointer_argument (struct stack_frame *frame, int argi,
   CORE_ADDR sp = frame_register_unsigned (frame, I386_ESP_REGNUM);
   return memory_read_unsigned (sp + 4 + 4 * argi, 4,
 			       kezarch_byte_order (arch));
+}
+
+/* The return address of a frame with a frame pointer: in memory just
+   above the saved ebp.  */
+static void
+i386_return_address_agent_expr (struct kezarch *arch, struct agent_expr *ax,
+				struct axs_value *value, CORE_ADDR)
+{
+  ax_reg (ax, I386_EBP_REGNUM);
+  ax_const_int (ax, 4);
+  ax_emit_op (ax, aop_add);
+  value->type = register_type (arch, I386_EIP_REGNUM);
+  value->kind = axs_lvalue_memory;
 }
 
 static int
@@ -2783,6 +2798,7 @@ i386_arch_init (struct kezarch_info info, struct kezarch_list *arches)
   struct tdesc_arch_registers *tdesc_data = tdesc_arch_registers_new ();
 
   set_kezarch_relocate_instruction (arch, i386_copy_into_pad);
+  set_kezarch_gen_return_address (arch, i386_return_address_agent_expr);
   set_kezarch_insn_is_call (arch, i386_classify_call);
   set_kezarch_insn_is_ret (arch, i386_classify_ret);
   set_kezarch_insn_is_jump (arch, i386_classify_jump);

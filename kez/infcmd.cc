@@ -356,6 +356,11 @@ static void
 execution_checks (void)
 {
   error_no_process_running ();
+  /* The registers and memory shown are the trace frame's, not the
+     program's.  */
+  if (current_traceframe_number () != -1)
+    raise_error ("Cannot execute this command while looking at trace "
+		 "frames.");
   if (is_exited (inferior_ptid))
     raise_error ("Cannot execute this command without a live selected "
 		 "thread.");

@@ -148,6 +148,10 @@ void remote_trace_fill (struct target_vector *t);
 /* Select on the stub the trace frame the debugger looks at, when they
    differ, before registers, memory or variables are read.  */
 void remote_traceframe_sync (void);
+/* When the connection closes: no trace frame of the stub is looked at
+   any more, and no run is known to go on (a new connection asks the stub
+   again).  */
+void remote_trace_close (void);
 int remote_get_trace_status (struct target_vector *self,
 			     struct trace_status *ts);
 /* At connection: the stub's trace state variables, and then its

@@ -2673,6 +2673,7 @@ remote_close (struct target_vector *)
   struct serial_device *dev = remote_state.remote_desc;
   remote_state.remote_desc = nullptr;
   serial_close_device (dev);
+  remote_trace_close ();
   inferior_ptid = null_ptid;
   inferiors_discard_all ();
   remote_pending_stop_text.clear ();

@@ -278,7 +278,8 @@ remote_download_trace_state_variable (struct target_vector *,
 {
   std::string packet
     = string_printf ("QTDV:%x:%s:%x:", tsv->number,
-		     hex_padded_text ((ULONGEST) tsv->initial_value, 8), 0)
+		     hex_padded_text ((ULONGEST) tsv->initial_value, 8),
+		     tsv->builtin)
       + text_to_hex (tsv->name);
   if ((long) packet.size () >= get_remote_packet_size ())
     raise_error ("Trace state variable name too long for tsv definition "
@@ -522,6 +523,13 @@ remote_trace_find (struct target_vector *, int type, int num,
     *tpp = target_tracept;
   remote_state.remote_traceframe_number = target_frameno;
   return target_frameno;
+}
+
+void
+remote_trace_close (void)
+{
+  reset_trace_frame_context ();
+  trace_run_status ()->running = 0;
 }
 
 void

@@ -617,10 +617,11 @@ tfile_frame_find (struct target_vector *, int type, int num, CORE_ADDR addr1,
 	      found = tfile_frame_address (offset) == addr1;
 	      break;
 	    case 2:
-	      {
-		struct tracepoint *tp = find_tracepoint_by_number (num);
-		found = tp != nullptr && tp->number_on_target == tpnum;
-	      }
+	      /* NUM is the number the target knows the tracepoint by:
+		 "tfind tracepoint" has already mapped the user's number,
+		 and the file's tracepoints may be numbered differently in
+		 this session.  */
+	      found = tpnum == num;
 	      break;
 	    case 3:
 	      addr = tfile_frame_address (offset);

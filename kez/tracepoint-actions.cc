@@ -711,6 +711,37 @@ encode_actions_1 (struct command_line *lines, struct bp_location *bl,
     }
 }
 
+enum tracepoint_action_kind
+tracepoint_action_lookup (const char **line)
+{
+  struct cmd_list_element *c = action_command (line);
+  if (c == nullptr)
+    return tracepoint_action_unknown;
+  if (cmd_handler_is (c, collect_pseudocommand))
+    return tracepoint_action_collect;
+  if (cmd_handler_is (c, teval_pseudocommand))
+    return tracepoint_action_teval;
+  if (cmd_handler_is (c, while_stepping_pseudocommand))
+    return tracepoint_action_while_stepping;
+  if (cmd_handler_is (c, end_actions_pseudocommand))
+    return tracepoint_action_end;
+  return tracepoint_action_other;
+}
+
+std::vector<std::string>
+tracepoint_action_items (const char *text)
+{
+  return split_items (text);
+}
+
+std::string
+default_collect_line (void)
+{
+  if (default_collect == nullptr || *default_collect == '\0')
+    return std::string ();
+  return std::string ("collect ") + default_collect;
+}
+
 void
 print_default_collect_line (void)
 {

@@ -75,6 +75,27 @@ void tracepoint_encode_items (struct bp_location *bl,
    with the string limit in *LIMIT (0 without the option).  */
 const char *agent_option_parse (const char *text, int *limit);
 
+/* The action commands, as an action line names them.  */
+enum tracepoint_action_kind
+{
+  tracepoint_action_unknown,
+  tracepoint_action_collect,
+  tracepoint_action_teval,
+  tracepoint_action_while_stepping,
+  tracepoint_action_end,
+  tracepoint_action_other
+};
+/* The action command that *LINE starts with, by its name, abbreviation or
+   alias; *LINE is moved past the word.  Unknown or ambiguous words give
+   tracepoint_action_unknown, other commands tracepoint_action_other.  */
+enum tracepoint_action_kind tracepoint_action_lookup (const char **line);
+/* The comma-separated items of the action line's argument TEXT, blanks
+   trimmed; commas inside parentheses, brackets or quotes do not split.  */
+std::vector<std::string> tracepoint_action_items (const char *text);
+/* "collect " followed by the "default-collect" setting, or empty when the
+   setting is empty.  */
+std::string default_collect_line (void);
+
 /* After a breakpoint or tracepoint listing: "default collect ..." when
    the "default-collect" setting is not empty.  */
 void print_default_collect_line (void);

@@ -29,6 +29,7 @@
 #include "regcache.h"
 #include "source.h"
 #include "stack.h"
+#include "tracepoint-actions.h"
 
 #include <algorithm>
 #include <cctype>
@@ -1188,7 +1189,7 @@ tfind_line_command (char *args, int from_tty)
   else
     {
       struct symtabs_and_lines sals
-	= decode_line_at_current_source (args, DECODE_LINE_LIST_MODE);
+	= decode_line_at_current_source (args, DECODE_LINE_FUNFIRSTLINE);
       if (sals.nelts == 0)
 	raise_error ("No line number information available.");
       sal = sals.sals[0];
@@ -1235,49 +1236,41 @@ tdump_actions (struct command_line *lines, int stepping, int stepping_frame)
     {
       if (c->text == nullptr)
 	continue;
-      const char *p = c->text;
-      while (*p == ' ' || *p == '\t')
-	p++;
-      if (*p == '\0' || *p == '#')
+      const char *line = c->text;
+      while (*line == ' ' || *line == '\t')
+	line++;
+      if (*line == '\0' || *line == '#')
 	continue;
-      const char *word_end = p;
-      while (*word_end != '\0' && !isspace ((unsigned char) *word_end))
-	word_end++;
-      std::string word (p, word_end - p);
-      if (word == "while-stepping" || word == "stepping" || word == "ws")
+      const char *p = line;
+      enum tracepoint_action_kind kind = tracepoint_action_lookup (&p);
+      if (kind == tracepoint_action_unknown)
+	raise_error ("Bad action list item: %s", line);
+      if (kind == tracepoint_action_while_stepping
+	  || c->kind == control_while_stepping)
 	{
 	  if (c->body_count > 0 && c->bodies != nullptr)
 	    tdump_actions (c->bodies[0], 1, stepping_frame);
 	  continue;
 	}
-      if (word == "teval" || word == "end")
+      if (kind != tracepoint_action_collect)
 	continue;
-      if (word != "collect")
-	raise_error ("Bad action list item: %s", p);
       if (stepping != stepping_frame)
 	continue;
-      p = word_end;
       while (*p == ' ' || *p == '\t')
 	p++;
+      /* The string option and its length, if any.  */
       if (p[0] == '/' && p[1] == 's')
 	{
 	  p += 2;
+	  while (isdigit ((unsigned char) *p))
+	    p++;
 	  while (*p == ' ' || *p == '\t')
 	    p++;
 	}
-      std::string items = p;
-      size_t pos = 0;
-      while (pos <= items.size ())
+      for (const std::string &item : tracepoint_action_items (p))
 	{
-	  size_t comma = items.find (',', pos);
-	  if (comma == std::string::npos)
-	    comma = items.size ();
-	  std::string item = items.substr (pos, comma - pos);
-	  pos = comma + 1;
-	  size_t a = item.find_first_not_of (" \t");
-	  if (a == std::string::npos)
+	  if (item.empty ())
 	    continue;
-	  item = item.substr (a, item.find_last_not_of (" \t") - a + 1);
 	  if (strncasecmp (item.c_str (), "$reg", 4) == 0)
 	    {
 	      char cmd[] = "info registers";
@@ -1331,6 +1324,44 @@ tdump_command (char *, int)
       stepping_frame = 0;
   stdout_printf ("Data collected at tracepoint %d, trace frame %d:\n",
 		 tracepoint_number, traceframe_number);
+  /* What was collected belongs to the innermost frame, whichever frame
+     the user selected; that one is selected again afterwards.  */
+  struct selected_frame_restorer
+  {
+    explicit selected_frame_restorer (struct stack_frame *selected)
+      : known (selected != nullptr)
+    {
+      if (known)
+	id = get_frame_id (selected);
+    }
+    ~selected_frame_restorer ()
+    {
+      if (!known)
+	return;
+      try
+	{
+	  struct stack_frame *frame = frame_find_by_ident (id);
+	  if (frame != nullptr)
+	    frame_select (frame);
+	}
+      catch (...)
+	{
+	}
+    }
+    bool known;
+    struct frame_id id {};
+  } restore (frame_selected_if_any ());
+  frame_select (frame_current ());
+  /* The default collection first, as the tracepoint collected it.  */
+  std::string defaults = default_collect_line ();
+  if (!defaults.empty ())
+    {
+      struct command_line *line
+	= build_command_line (control_simple, defaults.c_str ());
+      struct cleanup *old = cleanup_push_free_command_lines (&line);
+      tdump_actions (line, 0, stepping_frame);
+      cleanup_run_to (old);
+    }
   if (t->commands != nullptr)
     tdump_actions (t->commands->commands, 0, stepping_frame);
 }
@@ -1822,23 +1853,48 @@ tsv_def_parse (const char *line, struct uploaded_tsv **list)
 void
 merge_target_tsvs (struct uploaded_tsv **list)
 {
+  /* The target's numbers win: the user's own variables are numbered anew
+     after those taken from the target.  */
+  for (struct trace_state_variable *tsv : tvariables)
+    tsv->number = 0;
   for (struct uploaded_tsv *u = *list; u != nullptr; u = u->next)
     {
-      std::string name = u->name;
-      if (name.empty ())
-	name = string_printf ("__tsv%d", u->number);
-      struct trace_state_variable *tsv = trace_variable_find (name.c_str ());
-      if (tsv == nullptr)
+      struct trace_state_variable *tsv = nullptr;
+      if (!u->name.empty ())
+	tsv = trace_variable_find (u->name.c_str ());
+      if (tsv != nullptr)
 	{
+	  if (verbose_messages)
+	    stdout_printf ("Assuming trace state variable $%s is same as "
+			   "target's variable %d.\n", tsv->name, u->number);
+	}
+      else
+	{
+	  std::string base = u->name.empty () ? "__tsv" : u->name;
+	  int counter = 0;
+	  std::string name = u->name.empty ()
+			       ? string_printf ("%s_%d", base.c_str (),
+						counter++)
+			       : base;
+	  while (trace_variable_find (name.c_str ()) != nullptr)
+	    name = string_printf ("%s_%d", base.c_str (), counter++);
 	  tsv = trace_variable_create (name.c_str ());
 	  tsv->initial_value = u->initial_value;
-	  stdout_printf ("Created trace state variable $%s for target's "
-			 "variable %d.\n", tsv->name, u->number);
+	  tsv->builtin = u->builtin;
+	  observer_notify_tsv_created (tsv);
+	  if (verbose_messages)
+	    stdout_printf ("Created trace state variable $%s for target's "
+			   "variable %d.\n", tsv->name, u->number);
 	}
       tsv->number = u->number;
-      if (u->number >= next_tsv_number)
-	next_tsv_number = u->number + 1;
     }
+  int highest = 0;
+  for (struct trace_state_variable *tsv : tvariables)
+    highest = std::max (highest, (int) tsv->number);
+  for (struct trace_state_variable *tsv : tvariables)
+    if (tsv->number == 0)
+      tsv->number = ++highest;
+  next_tsv_number = std::max (next_tsv_number, highest + 1);
   uploaded_tsvs_free (list);
 }
 

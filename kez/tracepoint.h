@@ -16,6 +16,8 @@ struct trace_state_variable
   LONGEST initial_value;
   LONGEST value;
   int32_t value_known;
+  /* The target provides the variable itself (such as a clock).  */
+  int32_t builtin;
 };
 
 /* Why a trace run stopped.  */

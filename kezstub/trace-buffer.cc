@@ -417,29 +417,67 @@ trace_buffer::frames_image () const
   return out;
 }
 
+/* Store one "M" block of LENGTH bytes (at most 65535) read from ADDR into
+   BYTES; false when the buffer has no room for it.  */
+bool
+frame_recorder::store_memory_block (CORE_ADDR addr,
+				    const unsigned char *bytes, size_t length)
+{
+  long block = m_buffer->add_block (m_frame, 1 + 8 + 2 + length);
+  if (block < 0)
+    {
+      full = true;
+      return false;
+    }
+  unsigned char head[11];
+  head[0] = 'M';
+  for (int i = 0; i < 8; i++)
+    head[1 + i] = (unsigned char) (addr >> (8 * i));
+  head[9] = (unsigned char) length;
+  head[10] = (unsigned char) (length >> 8);
+  m_buffer->put (block, head, sizeof head);
+  m_buffer->put (block + 11, bytes, length);
+  return true;
+}
+
 void
 frame_recorder::record_memory (CORE_ADDR addr, ULONGEST length)
 {
+  /* Memory that cannot be read is left out of the frame, so that it reads
+     back as not collected; the readable parts of a range that is only
+     partly readable are found page by page.  */
+  const ULONGEST page = 4096;
   while (length > 0 && !full)
     {
       size_t chunk = (size_t) std::min<ULONGEST> (length, 65535);
-      long block = m_buffer->add_block (m_frame, 1 + 8 + 2 + chunk);
-      if (block < 0)
-	{
-	  full = true;
-	  return;
-	}
-      unsigned char head[11];
-      head[0] = 'M';
-      for (int i = 0; i < 8; i++)
-	head[1 + i] = (unsigned char) (addr >> (8 * i));
-      head[9] = (unsigned char) chunk;
-      head[10] = (unsigned char) (chunk >> 8);
-      m_buffer->put (block, head, sizeof head);
       std::vector<unsigned char> bytes (chunk);
-      if (m_read (addr, bytes.data (), (int) chunk) != 0)
-	std::fill (bytes.begin (), bytes.end (), 0);
-      m_buffer->put (block + 11, bytes.data (), chunk);
+      if (m_read (addr, bytes.data (), (int) chunk) == 0)
+	{
+	  if (!store_memory_block (addr, bytes.data (), chunk))
+	    return;
+	}
+      else
+	{
+	  size_t run = 0;
+	  for (size_t done = 0; done < chunk;)
+	    {
+	      size_t span = (size_t) std::min<ULONGEST> (
+		chunk - done, page - ((addr + done) % page));
+	      bool readable
+		= m_read (addr + done, bytes.data () + done, (int) span) == 0;
+	      if (readable)
+		run += span;
+	      done += span;
+	      if (run > 0 && (!readable || done == chunk))
+		{
+		  size_t from = done - run - (readable ? 0 : span);
+		  if (!store_memory_block (addr + from, bytes.data () + from,
+					   run))
+		    return;
+		  run = 0;
+		}
+	    }
+	}
       addr += chunk;
       length -= chunk;
     }

@@ -121,6 +121,9 @@ public:
   bool full = false;
 
 private:
+  bool store_memory_block (CORE_ADDR addr, const unsigned char *bytes,
+			   size_t length);
+
   trace_buffer *m_buffer;
   long m_frame;
   agent_memory_reader *m_read;

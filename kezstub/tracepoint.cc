@@ -705,15 +705,17 @@ define_tsv (char *buf)
       write_text (buf, "E.Malformed trace state variable definition");
       return;
     }
-  /* The debugger's definition replaces one of the stub's own, clock
-     included.  */
+  /* The debugger's definition replaces one of the stub's own; the clock
+     stays when the debugger defines the variable as built in (as the
+     stub described it), and goes when it defines a variable of its own
+     under that number.  */
   for (stub_tsv &v : tsvs)
     if (v.number == (int) number)
       {
 	v.initial_value = (LONGEST) value;
 	v.builtin = builtin != 0;
 	v.name = name;
-	v.timestamp = false;
+	v.timestamp = v.timestamp && builtin != 0;
 	reply_ok (buf);
 	return;
       }

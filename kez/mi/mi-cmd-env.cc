@@ -343,7 +343,7 @@ mi_cmd_trace_find (const char *, char **argv, int argc)
     {
       need (2, "Line is required");
       struct symtabs_and_lines sals
-	= decode_line_at_current_source (argv[1], DECODE_LINE_LIST_MODE);
+	= decode_line_at_current_source (argv[1], DECODE_LINE_FUNFIRSTLINE);
       struct symtab_and_line sal = {};
       if (sals.nelts > 0)
 	sal = sals.sals[0];

@@ -136,6 +136,9 @@ class AgentCommands(KezTestCase):
               "const8 8", "trace", "ref64", "const8 100", "tracenz", "end"]),
             ("counter@3", [const_of(nm_address(path, "counter")), "const8 12",
                          "trace", "end"]),
+            # The return address, above the saved frame pointer.
+            ("$_ret", ["reg 6", "const8 8", "add", "const8 8", "trace",
+                       "end"]),
         ]
         for expr, expected in cases:
             with self.subTest(expr=expr):

@@ -74,14 +74,16 @@ def load_bias(path, out):
 
 
 class TraceRuns(KezTestCase):
-    def session(self, program, script, commands=()):
+    def session(self, program, script, commands=(), before=()):
         """Run SCRIPT (lines, sourced) and then COMMANDS (each on its own,
         so that an error does not end the rest) in kez connected to a
-        fresh kezstub running PROGRAM; the kez result."""
+        fresh kezstub running PROGRAM, after the lines BEFORE run
+        unconnected; the kez result."""
         path = os.path.join(FIXTURES, program)
         port, stub = self.start_stub(path)
         script_path = os.path.join(self.cwd, "trace.kez")
         with open(script_path, "w") as f:
+            f.writelines(line + "\n" for line in before)
             f.write("target remote 127.0.0.1:%d\n" % port)
             f.write("\n".join(script) + "\n")
         argv = ["-batch", "-nx", "-iex",
@@ -173,6 +175,70 @@ class TraceRuns(KezTestCase):
                 self.assertRegex(live, r"^\$\d+ = -1\n\$\d+ = 20\n")
                 self.assertIn("exited normally", live)
 
+    def test_collected_expressions_variables_and_dump(self):
+        # One run collecting members, elements, strings, memory that is
+        # not there and trace state variables, with a default collection:
+        # tdump shows each line of the actions (options and abbreviated
+        # commands too), and what was not collected is unavailable.
+        end = line_of("printf (\"total")
+        r = self.session("agent", [
+            "set default-collect hits",
+            "trace bump",
+            "actions",
+            "col/s3 *&note",
+            "collect where->name, table[step % 4], origin.y, *(int *) 0",
+            "teval $mine = $mine + step",
+            "collect $mine, $trace_timestamp",
+            "end",
+            "break agent.c:%d" % end,
+            "tstart",
+            "continue",
+            "tstop",
+            "info tvariables",
+            "tfind 2",
+            "echo [dump]\\n",
+            "tdump",
+            "echo [print]\\n",
+            "print *(int *) 0",
+            "print table",
+            "print origin",
+            "print $trace_timestamp",
+            "tfind 3",
+            "print $trace_timestamp",
+        ], before=["tvariable $mine = 5"])
+        out = r.stdout
+        self.assertEqual(r.stderr, "", out)
+        # Creating the stub's own variable is said only in verbose mode;
+        # the user's variable made before connecting keeps its own number,
+        # so its value is not the stub's clock.
+        self.assertNotIn("Created trace state variable", out)
+        self.assertRegex(out, r"\n\$mine +5 +%d +\n"
+                         % (5 + sum(range(6))))
+        clock = re.search(r"\n\$trace_timestamp +0 +(\d+) +\n", out)
+        self.assertIsNotNone(clock, out)
+        self.assertGreater(int(clock.group(1)), 0)
+        dump = out.split("[dump]\n", 1)[1].split("[print]\n")[0]
+        self.assertRegex(dump, r"^Data collected at tracepoint 1, trace "
+                               r"frame 2:\nhits = 2\n\*&note = 0x[0-9a-f]+ "
+                               r"<label> \"lab\"")
+        self.assertRegex(dump, r"\nwhere->name = 0x[0-9a-f]+ \"origin\"\n"
+                               r"table\[step % 4\] = 30\norigin\.y = 2\n"
+                               r"\*\(int \*\) 0 = <unavailable>\n"
+                               r"\$mine = 8\n\$trace_timestamp = \d+\n$")
+        printed = re.findall(r"^\$\d+ = (.*)$",
+                             out.split("[print]\n", 1)[1], re.M)
+        self.assertEqual(printed[:2], [
+            "<unavailable>",
+            "{<unavailable>, <unavailable>, 30, <unavailable>}"], out)
+        # The name is where->name, collected through the pointer.
+        self.assertRegex(printed[2], r'^\{x = <unavailable>, y = 2, name = '
+                                     r'0x[0-9a-f]+ "origin"\}$')
+        # The clock at each hit, read back from the frames.
+        stamps = [int(v) for v in printed[3:]]
+        self.assertEqual(len(stamps), 2, out)
+        self.assertTrue(0 < stamps[0] <= stamps[1], stamps)
+        self.assertIn("Found trace frame 3, tracepoint 1\n", out)
+
     def test_stop_reasons_and_refusals(self):
         end = line_of("printf (\"total")
         defs = os.path.join(self.cwd, "defs.kez")
@@ -238,6 +304,37 @@ class TraceRuns(KezTestCase):
                                   r"\tpass count 2 \n"
                                   r"\tinstalled on target\n")
 
+    def test_execution_is_refused_while_looking_at_a_frame(self):
+        # The registers a trace frame shows are not the program's: the
+        # program does not go on from them until frame inspection ends.
+        r = self.session("agent", [
+            "trace bump", "actions", "collect $regs", "end",
+            "break agent.c:%d" % line_of("printf (\"total"),
+            "tstart", "continue", "tstop", "tfind 2"],
+            ["continue", "step", "next", "finish", "jump 35",
+             "tfind none", "continue"])
+        self.assertEqual(r.stderr, "Cannot execute this command while "
+                                   "looking at trace frames.\n" * 5,
+                         r.stdout)
+        self.assertIn("Found trace frame 2, tracepoint 1\n", r.stdout)
+        # The program ends from where it stopped, not from the frame.
+        self.assertIn("No longer looking at any trace frame\n", r.stdout)
+        self.assertIn("exited normally", r.stdout)
+
+    def test_run_is_over_when_the_connection_closes(self):
+        # The program exits during the run and the stub's connection goes
+        # with it: no run is left to stop or to keep trace frames from
+        # being looked at.
+        r = self.session("agent", ["trace bump", "actions",
+                                   "collect counter", "end", "tstart",
+                                   "continue"],
+                         ["tstop", "tfind start", "tstatus"])
+        self.assertIn("exited normally", r.stdout)
+        self.assertIn("Trace is not running.\n", r.stderr)
+        self.assertNotIn("May not look at trace frames", r.stderr)
+        self.assertIn("No trace frame found\n", r.stdout)
+        self.assertIn("Trace can not be run on this target.\n", r.stdout)
+
     def test_tfind_by_pc_range_and_outside(self):
         r = self.session("agent", [
             "trace bump",
@@ -272,6 +369,11 @@ class TraceRuns(KezTestCase):
             "tfind line agent.c:%d" % line_of("counter += step"),
             "print $trace_frame",
             "tstatus",
+            # A function names the line its tracepoint went to, after the
+            # prologue.
+            "tfind start",
+            "tfind line bump",
+            "print $trace_frame",
         ])
         out = r.stdout
         self.assertEqual(r.stderr, "", out)
@@ -282,7 +384,7 @@ class TraceRuns(KezTestCase):
         values = re.findall(r"^\$\d+ = (-?\d+)$", out, re.M)
         # The next frame at main's pc: none after frame 0.
         self.assertEqual(values, ["-1", "1", "-1", "1",
-                                  str(line_of("counter += step")), "2"],
+                                  str(line_of("counter += step")), "2", "1"],
                          out)
         self.assertIn("Looking at trace frame 2, tracepoint 1.\n", out)
         self.assertRegex(out, r'\$\d+ = "bump"\n\$\d+ = "[^"]*agent\.c"\n')
@@ -306,8 +408,8 @@ class TraceRuns(KezTestCase):
                     data = f.read()
                 self.assertEqual(data[:8], b"\x7fTRACE0\n")
                 self.assertIn(b"\nstatus 0;tstop:0;tframes:6;", data)
-                # The stub's timestamp variable comes first.
-                self.assertIn(b"\ntsv 1:0:0:%s\n" % "trace_timestamp".encode ()
+                # The stub's timestamp variable comes first, built in.
+                self.assertIn(b"\ntsv 1:0:1:%s\n" % "trace_timestamp".encode ()
                               .hex ().encode (), data)
                 self.assertIn(b"\ntsv 2:3:0:%s\n" % "seen".encode ().hex ()
                               .encode (), data)
@@ -327,8 +429,7 @@ class TraceRuns(KezTestCase):
                     argv += ["-ex", c]
                 again = self.run_kez(*argv)
                 self.assertEqual(again.stderr, "", again.stdout)
-                self.assertIn("Created trace state variable $seen for "
-                              "target's variable 2.\n", again.stdout)
+                self.assertRegex(again.stdout, r"\n\$seen +3 +")
                 self.assertRegex(again.stdout, r"Created tracepoint 1 for "
                                  r"target's tracepoint 1 at 0x[0-9a-f]+\.\n")
                 self.assertIn("Using a trace file.\nTrace stopped by a tstop "
@@ -367,6 +468,41 @@ class TraceRuns(KezTestCase):
                                       r"= \[ \[0\] = (\d+),", out.stdout)
                 self.assertEqual(counters[0::2],
                                  [str(c) for c in COUNTER_AT_ENTRY])
+
+    def test_trace_file_tracepoints_numbered_anew(self):
+        # A breakpoint made before the file is opened takes number 1: the
+        # file's tracepoints 1 and 2 become 2 and 3, and their frames are
+        # still found by the numbers this session gives them.
+        program = os.path.join(FIXTURES, "agent")
+        saved = os.path.join(self.cwd, "renumbered.tf")
+        r = self.session("agent", [
+            "trace bump", "actions", "collect counter", "end",
+            "trace agent.c:%d" % line_of("hits++"), "actions",
+            "collect hits", "end",
+            "break agent.c:%d" % line_of("printf (\"total"),
+            "tstart", "continue", "tstop", "tsave " + saved])
+        self.assertEqual(r.stderr, "", r.stdout)
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent", program,
+                "-ex", "break main", "-ex", "target tfile " + saved]
+        for c in ["tfind tracepoint 3", "tfind tracepoint", "tdump",
+                  "tfind tracepoint 2", "print counter", "tfind start",
+                  "tfind tracepoint 1"]:
+            argv += ["-ex", c]
+        again = self.run_kez(*argv)
+        self.assertEqual(again.stderr, "", again.stdout)
+        self.assertIn("Created tracepoint 3 for target's tracepoint 2 at ",
+                      again.stdout)
+        found = re.findall(r"^Found trace frame (\d+), tracepoint (\d+)$",
+                           again.stdout, re.M)
+        # The frames alternate between the two tracepoints: 3's are the
+        # odd ones.  A number that is no tracepoint of this session (1 is
+        # the breakpoint) is taken as the target's own.
+        self.assertEqual(found, [("1", "3"), ("3", "3"), ("4", "2"),
+                                 ("0", "2"), ("2", "2")], again.stdout)
+        self.assertIn("Data collected at tracepoint 3, trace frame 3:\n"
+                      "hits = 1\n", again.stdout)
+        self.assertRegex(again.stdout, r"\n\$1 = %d\n" % COUNTER_AT_ENTRY[2])
 
     def partly_collected_runs(self, collect, look):
         """Trace bump collecting COLLECT in each program, save the run and
@@ -471,6 +607,37 @@ class TraceRuns(KezTestCase):
                     self.assert_only_errors(
                         r, ["Initial frame selected; you cannot go up."],
                         linked or where == "live")
+
+    def test_return_address_collection_finds_the_caller(self):
+        # "$_ret" records the return address, above the saved frame
+        # pointer: the backtrace of a frame reaches the caller, live and
+        # read back from the saved file.  tdump shows what the innermost
+        # frame collected also with the caller selected, and leaves the
+        # caller selected.
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                path = os.path.join(FIXTURES, program)
+                saved = os.path.join(self.cwd, program + "-ret.tf")
+                look = ["tfind 2", "echo [bt]\\n", "bt", "up",
+                        "echo [dump]\\n", "tdump", "frame"]
+                live = self.session(program, saved_run_script(
+                    ["collect $_ret, $args, step * 2"], saved), look)
+                bias = load_bias(path, live.stdout)
+                argv = tfile_argv(path, saved, bias)
+                for c in look:
+                    argv += ["-ex", c]
+                again = self.run_kez(*argv)
+                for r in (live, again):
+                    self.assertRegex(r.stdout, r"\[bt\]\n#0  bump \(step="
+                                     r"2\) at \S*agent\.c:%d\n"
+                                     r"#1  0x[0-9a-f]+ in main \(\) at "
+                                     r"\S*agent\.c:%d\n"
+                                     % (line_of("counter += step"),
+                                        line_of("total += bump")))
+                    self.assertRegex(r.stdout, r"\[dump\]\nData collected "
+                                     r"at tracepoint 1, trace frame 2:\n"
+                                     r"step = 2\nstep \* 2 = 4\n#1  0x"
+                                     r"[0-9a-f]+ in main \(\) at ")
 
     def test_frames_without_collected_registers(self):
         # Without the registers not even the innermost frame's caller can
@@ -616,6 +783,8 @@ class TraceRuns(KezTestCase):
             "-trace-frame-collected --bogus",
             "-trace-find none",
             "-trace-frame-collected",
+            # A function names the line its tracepoint went to.
+            "-trace-find line bump",
             "-kez-exit",
         ]
         out, replies = self.mi_session(path, commands)
@@ -644,6 +813,8 @@ class TraceRuns(KezTestCase):
                         replies["104"])
         self.assertEqual(replies["106"],
                          'error,msg="No trace frame selected."')
+        self.assertTrue(replies["107"].startswith(
+            'done,found="1",tracepoint="1",traceframe="0"'), replies["107"])
 
     def test_while_stepping_collects_step_frames(self):
         path = os.path.join(FIXTURES, "agent")
@@ -852,14 +1023,12 @@ class TraceRuns(KezTestCase):
                 r = self.run_kez(*argv, timeout=120)
                 out = r.stdout
                 # The new session learns the stub's variables (its own
-                # timestamp variable first) and tracepoints.
-                self.assertIn("Created trace state variable $trace_timestamp "
-                              "for target's variable 1.\n", out)
-                self.assertIn("Created trace state variable $v for "
-                              "target's variable 2.\n", out)
+                # timestamp variable first, quietly) and tracepoints.
+                self.assertNotIn("Created trace state variable", out)
                 self.assertRegex(out, r"Created tracepoint 1 for target's "
                                       r"tracepoint 1 at 0x[0-9a-f]+\.\n")
-                self.assertRegex(out, r"\n\$v +9 ")
+                self.assertRegex(out, r"\n\$trace_timestamp +0 +\S+ +\n"
+                                      r"\$v +9 ")
                 if disconnected == "on":
                     self.assertEqual(r.stderr, "", out)
                     self.assertIn("Trace is already running on the "

@@ -49,6 +49,24 @@ class Tracepoints(KezTestCase):
         self.assertEqual(r.stderr, "warning: Couldn't determine the static "
                                    "tracepoint marker to probe\n")
 
+    def test_last_tracepoint_number(self):
+        # "$tpnum" holds the number of the last tracepoint of any kind; an
+        # ordinary breakpoint made later leaves it alone, and commands
+        # that take a tracepoint number default to it.
+        r = self.kez("agent", "-ex", "print $tpnum",
+                     "-ex", "trace bump", "-ex", "print $tpnum",
+                     "-ex", "break main", "-ex", "ftrace agent.c:25",
+                     "-ex", "print $tpnum", "-ex", "break bump",
+                     "-ex", "print $tpnum", "-ex", "passcount 4",
+                     "-ex", "info tracepoints $tpnum")
+        self.assertEqual(r.stderr, "", r.stdout)
+        values = [line.split(" = ", 1)[1] for line in r.stdout.splitlines()
+                  if line.startswith("$")]
+        self.assertEqual(values, ["void", "1", "3", "3"], r.stdout)
+        self.assertIn("Setting tracepoint 3's passcount to 4", r.stdout)
+        self.assertRegex(r.stdout, r"\n3\s+fast tracepoint\s+keep y")
+        self.assertIn("\tpass count 4 \n", r.stdout)
+
     def test_tracepoints_do_not_stop_the_program(self):
         # A tracepoint is not a trap: outside a trace run the program runs
         # through it, and an ordinary breakpoint at the same place still

@@ -138,7 +138,9 @@ TEST (TracepointDefParse, MalformedLinesAreRefusedWithinTheLine)
       EXPECT_EQ (rec.reason, EXC_REASON_ERROR);
       EXPECT_EQ (msg, c.message);
       if (list != nullptr)
-	EXPECT_EQ (list->cond, "");
+	{
+	  EXPECT_EQ (list->cond, "");
+	}
       uploaded_tps_free (&list);
     }
 }
@@ -209,6 +211,43 @@ TEST (TsvDefParse, NumberValueBuiltinAndName)
   EXPECT_EQ (list->next->builtin, 1);
   EXPECT_EQ (list->next->name, "");
   uploaded_tsvs_free (&list);
+}
+
+/* The target's variables keep the target's numbers; the user's own
+   variables are numbered anew above them, so that no two share a number,
+   and an unnamed target variable gets a name not yet in use.  */
+TEST (MergeTargetTsvs, TargetNumbersWinAndNamesStayUnique)
+{
+  struct trace_state_variable *mine = trace_variable_create ("merge_mine");
+  mine->initial_value = 5;
+  struct trace_state_variable *taken = trace_variable_create ("__tsv_0");
+  struct trace_state_variable *own = trace_variable_create ("merge_own");
+  struct uploaded_tsv *list = nullptr;
+  tsv_def_parse (("1:0:1:" + hex ("merge_clock")).c_str (), &list);
+  tsv_def_parse ("2:9:0", &list);
+  tsv_def_parse (("3:7:0:" + hex ("merge_mine")).c_str (), &list);
+  merge_target_tsvs (&list);
+  EXPECT_EQ (list, nullptr);
+
+  struct trace_state_variable *clock = trace_variable_find ("merge_clock");
+  ASSERT_NE (clock, nullptr);
+  EXPECT_EQ (clock->number, 1);
+  EXPECT_EQ (clock->builtin, 1);
+  struct trace_state_variable *unnamed = trace_variable_find ("__tsv_1");
+  ASSERT_NE (unnamed, nullptr);
+  EXPECT_EQ (unnamed->number, 2);
+  EXPECT_EQ (unnamed->initial_value, 9);
+  EXPECT_EQ (unnamed->builtin, 0);
+  /* A variable of the same name is the target's: it takes its number and
+     keeps its own initial value.  */
+  EXPECT_EQ (mine->number, 3);
+  EXPECT_EQ (mine->initial_value, 5);
+  EXPECT_GT (taken->number, 3);
+  EXPECT_GT (own->number, taken->number);
+  EXPECT_EQ (trace_variable_by_number (taken->number), taken);
+  EXPECT_EQ (trace_variable_by_number (own->number), own);
+  struct trace_state_variable *later = trace_variable_create ("merge_later");
+  EXPECT_GT (later->number, own->number);
 }
 
 TEST (SourceStringEncode, KindStartLengthAndHex)

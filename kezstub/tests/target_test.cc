@@ -615,7 +615,8 @@ usec_now ()
 }
 
 /* Variable 1 is the stub's clock until the debugger defines a variable 1
-   of its own; a new trace experiment brings the clock back.  */
+   of its own (not as built in); a new trace experiment brings the clock
+   back.  */
 TEST_P (StubTarget, TraceTimestampVariable)
 {
   start ({ "bump" });
@@ -661,6 +662,19 @@ TEST_P (StubTarget, TraceTimestampVariable)
   unsigned long now = strtoul (live.c_str () + 1, nullptr, 16);
   EXPECT_GE (now, previous);
   EXPECT_LE (now, after);
+  EXPECT_EQ (client.command ("QTStop"), "OK");
+
+  /* Defined back as the built-in variable the stub described, variable 1
+     still reads the clock.  */
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command ("QTDV:1:0000000000000000:1:"
+			     + rsp_hex ("trace_timestamp")),
+	     "OK");
+  EXPECT_EQ (client.command ("qTfV"), clock);
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  std::string ticking = client.command ("qTV:1");
+  ASSERT_EQ (ticking[0], 'V') << ticking;
+  EXPECT_GE (strtoul (ticking.c_str () + 1, nullptr, 16), after);
   EXPECT_EQ (client.command ("QTStop"), "OK");
 
   /* The debugger's own variable 1 counts as it says.  */

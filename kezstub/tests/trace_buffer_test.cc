@@ -187,18 +187,75 @@ TEST (TraceBufferTest, StaticTraceDataAcrossTheWrapPoint)
   EXPECT_TRUE (split);
 }
 
+/* A large readable area at 0x100000 whose byte at A holds A's low byte.  */
+const CORE_ADDR large_base = 0x100000;
+const size_t large_size = 70000;
+
+int
+read_large (CORE_ADDR addr, unsigned char *buf, int len)
+{
+  if (addr < large_base || addr + len > large_base + large_size)
+    return -1;
+  for (int i = 0; i < len; i++)
+    buf[i] = (unsigned char) (addr + i);
+  return 0;
+}
+
 TEST (TraceBufferTest, LargeMemoryIsSplitIntoBlocks)
 {
   trace_buffer b (300000);
   long frame = b.begin_frame (1);
   std::vector<LONGEST> vars;
-  /* Unreadable memory is recorded as zeros.  */
-  frame_recorder rec (&b, frame, read_memory, &vars);
-  rec.record_memory (0x100000, 70000);
+  frame_recorder rec (&b, frame, read_large, &vars);
+  rec.record_memory (large_base, large_size);
   EXPECT_EQ (b.frame_data_size (frame), 11u + 65535u + 11u + (70000 - 65535));
   std::vector<unsigned char> out;
-  ASSERT_TRUE (b.read_frame_memory (0, 0x100000 + 65535, 2, &out));
-  EXPECT_EQ (out.size (), 2u);
+  ASSERT_TRUE (b.read_frame_memory (0, large_base + 65535, 2, &out));
+  EXPECT_EQ (out, (std::vector<unsigned char>{ 0xff, 0x00 }));
+}
+
+/* Memory that cannot be read is not recorded, so that the debugger sees
+   it as not collected instead of as zeros; of a range that is partly
+   readable, the readable pages are kept.  */
+TEST (TraceBufferTest, UnreadableMemoryIsLeftOut)
+{
+  fill_memory ();
+  struct
+  {
+    CORE_ADDR addr;
+    ULONGEST length;
+    CORE_ADDR kept_addr;
+    size_t kept_length;
+  } cases[] = {
+    /* Nothing there at all (a null pointer's object).  */
+    { 0, 72, 0, 0 },
+    /* Ends on the page before the readable memory.  */
+    { memory_base - 8, 32, memory_base, 24 },
+    /* Several pages from an unaligned start, readable only at its end.  */
+    { memory_base - 3 * 4096 - 100, 3 * 4096 + 100 + 16, memory_base, 16 },
+  };
+  for (const auto &c : cases)
+    {
+      trace_buffer b (300000);
+      long frame = b.begin_frame (1);
+      std::vector<LONGEST> vars;
+      frame_recorder rec (&b, frame, read_memory, &vars);
+      rec.record_memory (c.addr, c.length);
+      EXPECT_FALSE (rec.full);
+      size_t expected = c.kept_length == 0 ? 0 : 11 + c.kept_length;
+      EXPECT_EQ (b.frame_data_size (frame), expected) << c.addr;
+      std::vector<unsigned char> out;
+      ASSERT_TRUE (b.read_frame_memory (0, c.addr, 8, &out));
+      EXPECT_TRUE (out.empty ()) << c.addr;
+      if (c.kept_length > 0)
+	{
+	  ASSERT_TRUE (b.read_frame_memory (0, c.kept_addr, 64, &out));
+	  ASSERT_EQ (out.size (), c.kept_length) << c.addr;
+	  EXPECT_EQ (0, memcmp (out.data (), memory + (c.kept_addr
+						      - memory_base),
+				c.kept_length));
+	}
+    }
 }
 
 TEST (TraceBufferTest, LinearBufferStopsWhenFull)
