@@ -1264,6 +1264,10 @@ update_global_location_list (int should_insert)
       {
 	if (bl->owner == nullptr)
 	  return;
+	/* A watchpoint location that did not fit stays out; the watchpoint
+	   as a whole is reported below.  */
+	if (bl->loc_type == bp_loc_hardware_watchpoint)
+	  return;
 	const char *message
 	  = rec.reason != 0 && rec.message != nullptr && *rec.message != '\0'
 	      ? rec.message
@@ -1292,6 +1296,38 @@ update_global_location_list (int should_insert)
     bl->inserted = 1;
     bl->duplicate = 0;
   });
+  /* A hardware watchpoint works with all its locations or not at all:
+     one whose locations did not all fit (the debug registers are taken)
+     takes the others out again.  */
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    {
+      if ((b->type != bp_hardware_watchpoint && b->type != bp_read_watchpoint
+	   && b->type != bp_access_watchpoint)
+	  || b->enable_state != bp_enabled
+	  || b->disposition == disp_del_at_next_stop)
+	continue;
+      int missing = 0;
+      for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+	if (!bl->inserted && location_should_be_inserted (bl))
+	  missing = 1;
+      if (!missing)
+	continue;
+      for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+	if (bl->inserted)
+	  {
+	    if (!bl->duplicate)
+	      {
+		struct exception_record rec;
+		catch_exceptions_run (&rec, EXC_MASK_ERROR,
+				      [&] () { remove_location (bl); });
+	      }
+	    bl->inserted = 0;
+	    bl->duplicate = 0;
+	  }
+      hw_error = 1;
+      errors += string_printf ("Could not insert hardware watchpoint %d.\n",
+			       b->number);
+    }
   if (!errors.empty ())
     {
       if (hw_error && !hw_explained)

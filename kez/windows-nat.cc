@@ -1117,6 +1117,43 @@ event_code_name (DWORD code)
     }
 }
 
+/* Whether the current event is the trap of a breakpoint instruction
+   that is no longer there: several threads hit it at once, and it was
+   taken out (deleted, or out for a step over it) before the event of
+   this one was handed out.  The thread then goes back to the address
+   and executes the program's own instruction there when it runs again;
+   returns 1 when that was done and the event is void.  */
+static int
+windows_trap_is_void (void)
+{
+  const EXCEPTION_RECORD *rec = &current_event.u.Exception.ExceptionRecord;
+  if (rec->ExceptionCode != EXCEPTION_BREAKPOINT)
+    return 0;
+  windows_thread_entry *th = windows_find_thread (current_event.dwThreadId,
+						  0);
+  if (th == nullptr)
+    return 0;
+  CORE_ADDR at = (CORE_ADDR) (uintptr_t) rec->ExceptionAddress;
+  kez_byte insn = 0;
+  SIZE_T done = 0;
+  if (!ReadProcessMemory (current_process_handle, (LPCVOID) at, &insn, 1,
+			  &done)
+      || done != 1 || insn == 0xcc)
+    return 0;
+  /* A thread that ran since its context was saved has a new one.  */
+  if (th->suspended == 0)
+    th->reload_context = 1;
+  windows_reload_context (th);
+  if (th->context.Rip != at + 1)
+    return 0;
+  th->context.Rip = at;
+  th->context.ContextFlags = context_fetch_flags;
+  CHECK (SetThreadContext (th->h, &th->context));
+  th->context.ContextFlags = 0;
+  invalidate_all_regcaches ();
+  return 1;
+}
+
 /* Turn the current exception event into a stop.  Returns 0 when the
    exception was passed back to the process without a report.  */
 static int
@@ -1180,6 +1217,15 @@ get_windows_debug_event (struct target_waitstatus *ourstatus, int *gone)
     }
   DWORD code = current_event.dwDebugEventCode;
   ourstatus->kind = TARGET_WAITKIND_SPURIOUS;
+  /* Continued alone, before anything else looks at it: a thread held for
+     a step stays held, and a step under way goes on.  */
+  if (code == EXCEPTION_DEBUG_EVENT && process_create_count == 1
+      && windows_trap_is_void ())
+    {
+      CHECK (ContinueDebugEvent (current_event.dwProcessId,
+				 current_event.dwThreadId, DBG_CONTINUE));
+      return 0;
+    }
   /* A thread whose single step another thread's event overtook keeps
      still: its step is taken again when it is resumed again.  */
   for (windows_thread_entry *th = thread_head.next; th != nullptr;

@@ -118,6 +118,122 @@ class Breakpoints(Native):
         self.assertRegex(p.stdout, r"exited with code 07\]\n")
 
 
+class Threads(Native):
+    def test_breakpoint_hit_by_several_threads_then_deleted(self):
+        # The threads reach meet together: the hits of the threads not
+        # reported yet are void once the breakpoint is gone, and none of
+        # them stops the program with a trap.
+        p = self.kez(fixture("meet"), "break meet", "run", "info threads",
+                     "continue", "delete", "continue")
+        out = p.stdout
+        self.assertRegex(out, r"\nBreakpoint 1, meet \(id=\d\) at ")
+        self.assertNotIn("SIGTRAP", out)
+        # Every thread of the program is listed, and each of the workers
+        # says it exited.
+        pid = re.search(r"\[New Thread (\d+)\.0x", out).group(1)
+        table = out.split("  Id   Target Id")[1].split("Continuing")[0]
+        self.assertEqual(len(re.findall(r"\n[* ] +\d+ +Thread %s\.0x" % pid,
+                                        table)), 9, table)
+        self.assertEqual(len(re.findall(r"\[Thread %s\.0x[0-9a-f]+ exited "
+                                        r"with code 0\]\n" % pid, out)), 8,
+                         out)
+        self.assertIn("total 36\n", out)
+        self.assertRegex(out, r"\[Inferior 1 \(process %s\) exited "
+                         r"normally\]\n" % pid)
+        self.assertEqual(p.stderr, "")
+
+    def test_watchpoint_on_a_global_sees_every_thread(self):
+        # The watchpoint is set before the threads exist: each one gets the
+        # debug registers, and each store is one report.
+        p = self.kez(fixture("meet"), "break main", "run", "watch total",
+                     *["continue"] * 10)
+        out = p.stdout
+        changes = re.findall(r"Hardware watchpoint 2: total\n\nOld value = "
+                             r"(\d+)\nNew value = (\d+)\n", out)
+        self.assertEqual(len(changes), 8, out)
+        self.assertEqual(changes[0][0], "0")
+        self.assertEqual(changes[-1][1], "36")
+        for (_, new), (old, _) in zip(changes, changes[1:]):
+            self.assertEqual(new, old)
+        self.assertIn("total 36\n", out)
+        self.assertRegex(out, r"exited normally\]\n")
+
+
+class HardwareWatchpoints(Native):
+    def test_each_size_and_unaligned_objects(self):
+        # A watchpoint on every size, aligned or not (the unaligned fields
+        # take several debug registers); the values reported are the ones
+        # the program prints itself.
+        cases = [
+            ("watch", "b1", "Hardware watchpoint", "17", "18"),
+            ("watch", "b2", "Hardware watchpoint", "513", "514"),
+            ("watch", "b4", "Hardware watchpoint", "262145", "262146"),
+            ("watch", "b8", "Hardware watchpoint", "34359738369",
+             "34359738370"),
+            ("watch", "odd.word", "Hardware watchpoint", "20481", "20482"),
+            ("watch", "odd.half", "Hardware watchpoint", "97", "98"),
+        ]
+        for command, expr, kind, first, second in cases:
+            with self.subTest(command=command, expr=expr):
+                p = self.kez(fixture("watch"), "break main", "run",
+                             "%s %s" % (command, expr), "continue",
+                             "continue", "delete", "continue")
+                out = p.stdout
+                printed = re.findall(r"^%s (\d+)$" % re.escape(expr), out,
+                                     re.M)
+                self.assertEqual(printed, [first, second], out)
+                self.assertRegex(out, r"%s 2: %s\n\nOld value = [^\n]*\n"
+                                 r"New value = %s( '[^\n]*')?\n"
+                                 % (re.escape(kind), re.escape(expr), first))
+                self.assertRegex(out, r"Old value = %s( '[^\n]*')?\n"
+                                 r"New value = %s( '[^\n]*')?\n"
+                                 % (first, second))
+                self.assertIn("done\n", out)
+                self.assertEqual(p.stderr, "")
+
+    def test_read_watchpoint_stops_at_the_read_only(self):
+        p = self.kez(fixture("watch"), "break main", "run", "rwatch b4",
+                     "continue", "delete", "continue")
+        out = p.stdout
+        self.assertIn("Hardware read watchpoint 2: b4\n\nValue = 262145\n",
+                      out)
+        self.assertNotIn("Old value", out)
+        self.assertIn("sink 262145\n", out)
+
+    def test_more_watchpoints_than_debug_registers(self):
+        # odd.word takes three registers, b8 and b2 one each: the last one
+        # does not fit, and continuing says so until it is deleted.
+        p = self.kez(fixture("watch"), "break main", "run", "watch odd.word",
+                     "rwatch b8", "awatch b2", "continue", "delete 4",
+                     "continue", "continue")
+        self.assertIn("Warning:\nCould not insert hardware watchpoint 4.\n"
+                      "Could not insert hardware breakpoints:\n"
+                      "You may have requested too many hardware "
+                      "breakpoints/watchpoints.\n", p.stderr)
+        self.assertNotIn("Cannot insert breakpoint", p.stderr)
+        self.assertNotIn("Cannot access memory", p.stderr)
+        # Without it the other two work.
+        self.assertIn("Hardware read watchpoint 3: b8\n\nValue = "
+                      "34359738369\n", p.stdout)
+        self.assertIn("Hardware watchpoint 2: odd.word\n\nOld value = 0\n"
+                      "New value = 20481\n", p.stdout)
+
+    def test_hardware_breakpoint_and_watchpoint_out_of_scope(self):
+        p = self.kez(fixture("watch"), "break main", "run", "hbreak scoped",
+                     "continue", "watch local", "continue", "continue",
+                     "continue", "continue", "continue")
+        out = p.stdout
+        self.assertRegex(out, r"Hardware assisted breakpoint 2 at 0x[0-9a-f]+"
+                         r": file \S*watch\.c, line \d+\.\n")
+        self.assertRegex(out, r"\nBreakpoint 2, scoped \(n=3\) at ")
+        self.assertIn("Old value = 3\nNew value = 4\n", out)
+        self.assertIn("Old value = 4\nNew value = 8\n", out)
+        self.assertIn("\nWatchpoint 3 deleted because the program has left "
+                      "the block in\nwhich its expression is valid.\n", out)
+        self.assertIn("local 8\ndone\n", out)
+        self.assertRegex(out, r"exited normally\]\n")
+
+
 class SharedLibraries(Native):
     def test_libraries_at_start_after_a_load_and_after_an_unload(self):
         second = fixture("libsecond.so")

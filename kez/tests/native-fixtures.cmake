@@ -28,6 +28,18 @@ foreach(prog crash fork)
     VERBATIM)
 endforeach()
 add_custom_command(
+  OUTPUT ${nat_out}/meet
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${nat_out}
+  COMMAND ${nat_cc} -no-pie -pthread -o ${nat_out}/meet ${nat_src}/meet.c
+  DEPENDS ${nat_src}/meet.c
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${nat_out}/watch
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${nat_out}
+  COMMAND ${nat_cc} -no-pie -o ${nat_out}/watch ${nat_src}/watch.c
+  DEPENDS ${nat_src}/watch.c
+  VERBATIM)
+add_custom_command(
   OUTPUT ${nat_out}/loop
   COMMAND ${CMAKE_COMMAND} -E make_directory ${nat_out}
   COMMAND ${nat_cc} -no-pie -o ${nat_out}/loop ${nat_src}/loop.c
@@ -51,5 +63,5 @@ add_custom_command(
 add_custom_target(kez_native_fixtures ALL
   DEPENDS ${nat_out}/regs ${nat_out}/regs-pie ${nat_out}/threads
 	  ${nat_out}/loop ${nat_out}/libs ${nat_out}/libs-pie
-	  ${nat_out}/crash ${nat_out}/fork
+	  ${nat_out}/crash ${nat_out}/fork ${nat_out}/meet ${nat_out}/watch
 	  ${nat_out}/libfirst.so ${nat_out}/libsecond.so)
