@@ -445,6 +445,50 @@ class Interrupt(Native):
         child.expect(pexpect.EOF)
 
 
+class Console(Native):
+    def test_program_reads_the_terminal_and_is_interrupted(self):
+        # The program is started in a group of its own (the default) on
+        # the debugger's terminal: it reads what is typed there, a Ctrl-C
+        # at the terminal or one that reaches the debugger alone stops it,
+        # and one typed at the prompt does not stop it later.
+        import pexpect
+        child = pexpect.spawn(kez_e2e.KEZ, ["-nx", "-q", fixture("console")],
+                              cwd=self.cwd, env=self.env, encoding="utf-8",
+                              timeout=20)
+        self.addCleanup(child.close, force=True)
+        child.expect_exact("(kez) ")
+        child.sendline("run")
+        child.expect_exact("name?\r\n")
+        child.sendline("typed at the terminal")
+        child.expect_exact("got [typed at the terminal]\r\n")
+        child.expect(r"tick \d+\r\n")
+        child.sendintr()
+        child.expect_exact("\r\nProgram received signal SIGINT, "
+                           "Interrupt.\r\n")
+        child.expect_exact("(kez) ")
+        child.sendintr()
+        child.expect_exact("(kez) ")
+        child.sendline("print ticks > 0")
+        child.expect_exact("$1 = 1\r\n")
+        child.expect_exact("(kez) ")
+        child.sendline("continue")
+        child.expect_exact("Continuing.\r\n")
+        # The program runs on: two more lines of its own, and no stop.
+        index = child.expect([r"tick (\d+)\r\ntick \d+\r\n",
+                              "Program received signal"])
+        self.assertEqual(index, 0, child.before)
+        os.kill(child.pid, signal.SIGINT)
+        child.expect_exact("\r\nProgram received signal SIGINT, "
+                           "Interrupt.\r\n")
+        child.expect_exact("(kez) ")
+        child.sendline("kill")
+        child.expect_exact("(y or n) ")
+        child.sendline("y")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
+
 class InteractiveAttach(Native):
     def test_attach_and_detach_name_the_program(self):
         import pexpect

@@ -40,6 +40,12 @@ add_custom_command(
   DEPENDS ${nat_src}/watch.c
   VERBATIM)
 add_custom_command(
+  OUTPUT ${nat_out}/console
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${nat_out}
+  COMMAND ${nat_cc} -no-pie -o ${nat_out}/console ${nat_src}/console.c
+  DEPENDS ${nat_src}/console.c
+  VERBATIM)
+add_custom_command(
   OUTPUT ${nat_out}/loop
   COMMAND ${CMAKE_COMMAND} -E make_directory ${nat_out}
   COMMAND ${nat_cc} -no-pie -o ${nat_out}/loop ${nat_src}/loop.c
@@ -64,4 +70,5 @@ add_custom_target(kez_native_fixtures ALL
   DEPENDS ${nat_out}/regs ${nat_out}/regs-pie ${nat_out}/threads
 	  ${nat_out}/loop ${nat_out}/libs ${nat_out}/libs-pie
 	  ${nat_out}/crash ${nat_out}/fork ${nat_out}/meet ${nat_out}/watch
+	  ${nat_out}/console
 	  ${nat_out}/libfirst.so ${nat_out}/libsecond.so)
