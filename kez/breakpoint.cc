@@ -933,6 +933,7 @@ effective_condition_evaluation (void)
 
 static int insert_location (struct bp_location *bl);
 static int remove_location (struct bp_location *bl);
+static void update_locations (int should_insert, int forced);
 static int catchpoint_location_p (const struct bp_location *bl);
 
 static void
@@ -1102,7 +1103,7 @@ process_can_hold_breakpoints (void)
 void
 insert_breakpoints (void)
 {
-  update_global_location_list (1);
+  update_locations (1, 1);
 }
 
 int
@@ -1165,6 +1166,14 @@ mark_breakpoints_out (void)
 void
 update_global_location_list (int should_insert)
 {
+  /* Between stops the locations are out of the target: they go in when
+     the program is resumed, unless they stay inserted.  */
+  update_locations (should_insert, breakpoints_always_inserted_mode ());
+}
+
+static void
+update_locations (int should_insert, int forced)
+{
   int live = process_can_hold_breakpoints ();
   std::string errors;
   int hw_error = 0, hw_explained = 0;
@@ -1202,6 +1211,11 @@ update_global_location_list (int should_insert)
 
   if (!should_insert || !live)
     return;
+  if (!forced)
+    {
+      download_new_tracepoints ();
+      return;
+    }
 
   for_each_location ([&] (struct bp_location *bl) {
     if (bl->inserted || !location_should_be_inserted (bl))

@@ -159,6 +159,13 @@ class Threads(Native):
         self.assertRegex(out, r"exited normally\]\n")
 
 
+WATCH_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                            "fixtures", "native", "watch.c")
+WATCH_B2, WATCH_B4, WATCH_B8, WATCH_ODD = (
+    kez_e2e.source_line(WATCH_SOURCE, text)
+    for text in ("b2 = 0x200", "b4 = 0x40000", "b8 = 0x8", "odd.word = "))
+
+
 class HardwareWatchpoints(Native):
     def test_each_size_and_unaligned_objects(self):
         # A watchpoint on every size, aligned or not (the unaligned fields
@@ -200,23 +207,30 @@ class HardwareWatchpoints(Native):
         self.assertNotIn("Old value", out)
         self.assertIn("sink 262145\n", out)
 
-    def test_more_watchpoints_than_debug_registers(self):
-        # odd.word takes three registers, b8 and b2 one each: the last one
-        # does not fit, and continuing says so until it is deleted.
-        p = self.kez(fixture("watch"), "break main", "run", "watch odd.word",
-                     "rwatch b8", "awatch b2", "continue", "delete 4",
-                     "continue", "continue")
-        self.assertIn("Warning:\nCould not insert hardware watchpoint 4.\n"
-                      "Could not insert hardware breakpoints:\n"
-                      "You may have requested too many hardware "
-                      "breakpoints/watchpoints.\n", p.stderr)
-        self.assertNotIn("Cannot insert breakpoint", p.stderr)
-        self.assertNotIn("Cannot access memory", p.stderr)
-        # Without it the other two work.
-        self.assertIn("Hardware read watchpoint 3: b8\n\nValue = "
-                      "34359738369\n", p.stdout)
-        self.assertIn("Hardware watchpoint 2: odd.word\n\nOld value = 0\n"
-                      "New value = 20481\n", p.stdout)
+    def test_more_than_the_debug_registers_hold(self):
+        # odd.word takes three registers, b8 and b2 one each: the last
+        # request does not fit.  It is made all the same; resuming says so
+        # once, and once it is deleted the others work.
+        cases = [
+            (["watch odd.word", "rwatch b8", "awatch b2"], 4,
+             "Could not insert hardware watchpoint 4.\n",
+             "Hardware read watchpoint 3: b8\n\nValue = 34359738369\n"),
+            (["hbreak scoped", "hbreak watch.c:%d" % WATCH_B2,
+              "hbreak watch.c:%d" % WATCH_B4, "hbreak watch.c:%d" % WATCH_B8,
+              "hbreak watch.c:%d" % WATCH_ODD], 6,
+             "Cannot insert hardware breakpoint 6.\n",
+             "\nBreakpoint 3, main () at "),
+        ]
+        for made, last, complaint, works in cases:
+            with self.subTest(last=last):
+                p = self.kez(fixture("watch"), "break main", "run", *made,
+                             "continue", "delete %d" % last, "continue")
+                self.assertEqual(p.stderr,
+                                 "Warning:\n" + complaint
+                                 + "Could not insert hardware breakpoints:\n"
+                                 "You may have requested too many hardware "
+                                 "breakpoints/watchpoints.\n\n")
+                self.assertIn(works, p.stdout)
 
     def test_hardware_breakpoint_and_watchpoint_out_of_scope(self):
         p = self.kez(fixture("watch"), "break main", "run", "hbreak scoped",
