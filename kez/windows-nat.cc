@@ -1117,22 +1117,70 @@ event_code_name (DWORD code)
     }
 }
 
-/* Whether the current event is the trap of a breakpoint instruction
-   that is no longer there: several threads hit it at once, and it was
-   taken out (deleted, or out for a step over it) before the event of
-   this one was handed out.  The thread then goes back to the address
-   and executes the program's own instruction there when it runs again;
-   returns 1 when that was done and the event is void.  */
+/* Whether a hardware watchpoint is still wanted.  */
+static int
+hardware_watchpoints_exist (void)
+{
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    if ((b->type == bp_hardware_watchpoint || b->type == bp_read_watchpoint
+	 || b->type == bp_access_watchpoint)
+	&& b->enable_state == bp_enabled)
+      return 1;
+  return 0;
+}
+
+/* Whether the current event is a debug-register hit that nothing wants
+   any more: the hardware breakpoint or watchpoint was deleted after
+   several threads hit it at once, before the event of this one was
+   handed out.  A hit of a register still in use, of a breakpoint that is
+   only out for a step over it, or while hardware watchpoints exist is
+   left to run control, and a single step is never void.  The thread's
+   status register is cleared, so that the hit is not taken for a later
+   one.  */
+static int
+windows_debug_register_hit_is_void (windows_thread_entry *th)
+{
+  if (th->step_pending)
+    return 0;
+  CONTEXT dr = {};
+  dr.ContextFlags = CONTEXT_CONTROL | CONTEXT_DEBUG_REGISTERS;
+  if (!GetThreadContext (th->h, &dr))
+    return 0;
+  unsigned hits = (unsigned) dr.Dr6 & 0xf;
+  if (hits == 0 || (dr.Dr6 & 0x4000) != 0)
+    return 0;
+  for (int i = 0; i < 4; i++)
+    if ((hits & (1u << i)) != 0 && (windows_dr_mirror[7] & (3u << (2 * i))))
+      return 0;
+  if (hardware_watchpoints_exist ()
+      || breakpoint_here_p (target_thread_address_space
+			      (windows_event_ptid (th->id)), dr.Rip))
+    return 0;
+  dr.ContextFlags = CONTEXT_DEBUG_REGISTERS;
+  copy_dr_mirror_to_context (&dr);
+  CHECK (SetThreadContext (th->h, &dr));
+  return 1;
+}
+
+/* Whether the current event is the trap of a breakpoint that is no
+   longer there: several threads hit it at once, and it was taken out
+   (deleted, or out for a step over it) before the event of this one was
+   handed out.  After a breakpoint instruction the thread goes back to
+   its address and executes the program's own instruction there when it
+   runs again; returns 1 when the event is void.  */
 static int
 windows_trap_is_void (void)
 {
   const EXCEPTION_RECORD *rec = &current_event.u.Exception.ExceptionRecord;
-  if (rec->ExceptionCode != EXCEPTION_BREAKPOINT)
+  if (rec->ExceptionCode != EXCEPTION_BREAKPOINT
+      && rec->ExceptionCode != EXCEPTION_SINGLE_STEP)
     return 0;
   windows_thread_entry *th = windows_find_thread (current_event.dwThreadId,
 						  0);
   if (th == nullptr)
     return 0;
+  if (rec->ExceptionCode == EXCEPTION_SINGLE_STEP)
+    return windows_debug_register_hit_is_void (th);
   CORE_ADDR at = (CORE_ADDR) (uintptr_t) rec->ExceptionAddress;
   kez_byte insn = 0;
   SIZE_T done = 0;

@@ -121,26 +121,39 @@ class Breakpoints(Native):
 class Threads(Native):
     def test_breakpoint_hit_by_several_threads_then_deleted(self):
         # The threads reach meet together: the hits of the threads not
-        # reported yet are void once the breakpoint is gone, and none of
-        # them stops the program with a trap.
-        p = self.kez(fixture("meet"), "break meet", "run", "info threads",
-                     "continue", "delete", "continue")
-        out = p.stdout
-        self.assertRegex(out, r"\nBreakpoint 1, meet \(id=\d\) at ")
-        self.assertNotIn("SIGTRAP", out)
-        # Every thread of the program is listed, and each of the workers
-        # says it exited.
-        pid = re.search(r"\[New Thread (\d+)\.0x", out).group(1)
-        table = out.split("  Id   Target Id")[1].split("Continuing")[0]
-        self.assertEqual(len(re.findall(r"\n[* ] +\d+ +Thread %s\.0x" % pid,
-                                        table)), 9, table)
-        self.assertEqual(len(re.findall(r"\[Thread %s\.0x[0-9a-f]+ exited "
-                                        r"with code 0\]\n" % pid, out)), 8,
-                         out)
-        self.assertIn("total 36\n", out)
-        self.assertRegex(out, r"\[Inferior 1 \(process %s\) exited "
-                         r"normally\]\n" % pid)
-        self.assertEqual(p.stderr, "")
+        # reported yet are void once the breakpoint or watchpoint is gone,
+        # and none of them stops the program with a trap.
+        for made in (["break meet", "run"],
+                     ["break main", "run", "hbreak meet", "continue"],
+                     ["break main", "run", "watch total", "continue"]):
+            with self.subTest(made=made[-2]):
+                p = self.kez(fixture("meet"), *made, "info threads",
+                             "continue", "delete", "continue")
+                out = p.stdout
+                self.assertRegex(out, r"\n(Breakpoint \d, meet \(id=\d\) at "
+                                 r"|Hardware watchpoint 2: total\n)")
+                self.assertNotIn("SIGTRAP", out)
+                # Every thread of the program is listed, and each of the
+                # workers says it exited.
+                pid = re.search(r"\[New Thread (\d+)\.0x", out).group(1)
+                table = out.split("  Id   Target Id")[1].split("\n\n")[0]
+                self.assertEqual(len(re.findall(r"\n[* ] +\d+ +Thread %s\.0x"
+                                                % pid, table)), 9, table)
+                self.assertEqual(len(re.findall(r"\[Thread %s\.0x[0-9a-f]+ "
+                                                r"exited with code 0\]\n"
+                                                % pid, out)), 8, out)
+                self.assertIn("total 36\n", out)
+                self.assertRegex(out, r"\[Inferior 1 \(process %s\) exited "
+                                 r"normally\]\n" % pid)
+                self.assertEqual(p.stderr, "")
+
+    def test_hardware_breakpoint_hit_by_every_thread(self):
+        p = self.kez(fixture("meet"), "break main", "run", "hbreak meet",
+                     *["continue"] * 9)
+        ids = re.findall(r"\nBreakpoint 2, meet \(id=(\d)\) at ", p.stdout)
+        self.assertEqual(sorted(ids), [str(i) for i in range(1, 9)],
+                         p.stdout)
+        self.assertIn("total 36\n", p.stdout)
 
     def test_watchpoint_on_a_global_sees_every_thread(self):
         # The watchpoint is set before the threads exist: each one gets the
