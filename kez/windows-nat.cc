@@ -1163,11 +1163,11 @@ windows_debug_register_hit_is_void (windows_thread_entry *th)
 }
 
 /* Whether the current event is the trap of a breakpoint that is no
-   longer there: several threads hit it at once, and it was taken out
-   (deleted, or out for a step over it) before the event of this one was
-   handed out.  After a breakpoint instruction the thread goes back to
-   its address and executes the program's own instruction there when it
-   runs again; returns 1 when the event is void.  */
+   longer there: several threads hit it at once, and it was deleted
+   before the event of this one was handed out.  After a breakpoint
+   instruction the thread goes back to its address and executes the
+   program's own instruction there when it runs again; returns 1 when the
+   event is void.  */
 static int
 windows_trap_is_void (void)
 {
@@ -1187,6 +1187,10 @@ windows_trap_is_void (void)
   if (!ReadProcessMemory (current_process_handle, (LPCVOID) at, &insn, 1,
 			  &done)
       || done != 1 || insn == 0xcc)
+    return 0;
+  /* Out only for a step over it: run control takes the hit as one.  */
+  if (breakpoint_here_p (target_thread_address_space
+			   (windows_event_ptid (th->id)), at))
     return 0;
   /* A thread that ran since its context was saved has a new one.  */
   if (th->suspended == 0)

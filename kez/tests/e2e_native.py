@@ -109,6 +109,18 @@ class Breakpoints(Native):
         with open(marker) as f:
             self.assertRegex(f.read(), r"^child \d+\n$")
 
+    def test_program_that_replaces_itself_runs_on(self):
+        # Without exec events the process simply goes on as the new image;
+        # its output and exit code are the new image's.
+        p = self.kez(fixture("exec"), "break main", "run", "continue")
+        self.assertRegex(p.stdout, r"\nBreakpoint 1, main \(argc=1, ")
+        first = re.search(r"^first image (\d+)$", p.stdout, re.M)
+        self.assertIsNotNone(first, p.stdout)
+        self.assertIn("second image %s\n" % first.group(1), p.stdout)
+        self.assertIn("[Inferior 1 (process %s) exited with code 05]\n"
+                      % first.group(1), p.stdout)
+        self.assertEqual(p.stderr, "")
+
     def test_threads_appear(self):
         p = self.kez(fixture("threads"), "run", "continue")
         threads = re.findall(r"\[New Thread (\d+)\.0x([0-9a-f]+)\]\n",
@@ -147,13 +159,19 @@ class Threads(Native):
                                  r"normally\]\n" % pid)
                 self.assertEqual(p.stderr, "")
 
-    def test_hardware_breakpoint_hit_by_every_thread(self):
-        p = self.kez(fixture("meet"), "break main", "run", "hbreak meet",
-                     *["continue"] * 9)
-        ids = re.findall(r"\nBreakpoint 2, meet \(id=(\d)\) at ", p.stdout)
-        self.assertEqual(sorted(ids), [str(i) for i in range(1, 9)],
-                         p.stdout)
-        self.assertIn("total 36\n", p.stdout)
+    def test_breakpoint_hit_by_every_thread(self):
+        # Each thread's hit is reported once, also those that came while
+        # another thread stepped over the breakpoint.
+        for made, number in ((["break meet", "run"], 1),
+                             (["break main", "run", "hbreak meet"], 2)):
+            with self.subTest(made=made[-1]):
+                p = self.kez(fixture("meet"), *made, *["continue"] * 9)
+                ids = re.findall(r"\nBreakpoint %d, meet \(id=(\d)\) at "
+                                 % number, p.stdout)
+                self.assertEqual(sorted(ids), [str(i) for i in range(1, 9)],
+                                 p.stdout)
+                self.assertNotIn("SIGTRAP", p.stdout)
+                self.assertIn("total 36\n", p.stdout)
 
     def test_watchpoint_on_a_global_sees_every_thread(self):
         # The watchpoint is set before the threads exist: each one gets the

@@ -19,7 +19,7 @@ add_custom_command(
 	  ${nat_src}/threads.c
   DEPENDS ${nat_src}/threads.c
   VERBATIM)
-foreach(prog crash fork)
+foreach(prog crash fork exec)
   add_custom_command(
     OUTPUT ${nat_out}/${prog}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${nat_out}
@@ -70,5 +70,5 @@ add_custom_target(kez_native_fixtures ALL
   DEPENDS ${nat_out}/regs ${nat_out}/regs-pie ${nat_out}/threads
 	  ${nat_out}/loop ${nat_out}/libs ${nat_out}/libs-pie
 	  ${nat_out}/crash ${nat_out}/fork ${nat_out}/meet ${nat_out}/watch
-	  ${nat_out}/console
+	  ${nat_out}/console ${nat_out}/exec
 	  ${nat_out}/libfirst.so ${nat_out}/libsecond.so)
