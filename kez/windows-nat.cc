@@ -88,6 +88,10 @@ static int last_exception_signal;
 /* The load address of the main program as the process reported it.  */
 static CORE_ADDR image_base;
 
+/* The thread the last resumption let run alone (the others held for a
+   step over a breakpoint), or 0 when all of them run.  */
+static DWORD resumed_alone;
+
 /* DR0-DR7 as the threads should get them at the next continue.  */
 static uint64_t windows_dr_mirror[8];
 static int dr_in_use;
@@ -736,6 +740,7 @@ windows_resume (struct target_vector *ops, struct ptid ptid, int step,
 	  th->context.ContextFlags = 0;
 	}
     }
+  resumed_alone = resume_all ? 0 : (DWORD) ptid.tid;
   windows_continue_event (continue_status, resume_all ? -1 : ptid.tid, 0);
 }
 
@@ -1278,24 +1283,6 @@ get_windows_debug_event (struct target_waitstatus *ourstatus, int *gone)
 				 current_event.dwThreadId, DBG_CONTINUE));
       return 0;
     }
-  /* A thread whose single step another thread's event overtook keeps
-     still: its step is taken again when it is resumed again.  */
-  for (windows_thread_entry *th = thread_head.next; th != nullptr;
-       th = th->next)
-    if (th->step_pending)
-      {
-	th->step_pending = 0;
-	if (th->id == current_event.dwThreadId)
-	  continue;
-	CONTEXT control = {};
-	control.ContextFlags = CONTEXT_CONTROL;
-	if (GetThreadContext (th->h, &control) && (control.EFlags & 0x100))
-	  {
-	    control.EFlags &= ~0x100;
-	    (void) SetThreadContext (th->h, &control);
-	  }
-	th->reload_context = 1;
-      }
   if (debug_events && event_code_name (code) != nullptr)
     stream_printf (stdout_stream,
 		   "kez: kernel event for pid=%u tid=0x%x code=%s)\n",
@@ -1430,9 +1417,33 @@ get_windows_debug_event (struct target_waitstatus *ourstatus, int *gone)
 
   if (thread_id == 0 || process_create_count != 1)
     {
-      CHECK (windows_continue_event (DBG_CONTINUE, -1, 0));
+      /* Threads held while one steps over a breakpoint stay held: let
+	 go, they would run past the breakpoint that is out.  */
+      CHECK (windows_continue_event (DBG_CONTINUE,
+				     resumed_alone != 0 ? (int) resumed_alone
+							: -1, 0));
       return 0;
     }
+  /* A thread whose single step another thread's reported event overtook
+     keeps still: its step is taken again when it is resumed again.  An
+     event that is not reported leaves the step under way alone.  */
+  for (windows_thread_entry *other = thread_head.next; other != nullptr;
+       other = other->next)
+    if (other->step_pending)
+      {
+	other->step_pending = 0;
+	if (other->id == current_event.dwThreadId)
+	  continue;
+	CONTEXT control = {};
+	control.ContextFlags = CONTEXT_CONTROL;
+	if (GetThreadContext (other->h, &control)
+	    && (control.EFlags & 0x100))
+	  {
+	    control.EFlags &= ~0x100;
+	    (void) SetThreadContext (other->h, &control);
+	  }
+	other->reload_context = 1;
+      }
   inferior_ptid = windows_event_ptid (thread_id);
   current_thread = th != nullptr ? th : windows_find_thread (thread_id, 1);
   return thread_id;
@@ -1550,6 +1561,7 @@ windows_startup_loop (int pid, int attaching)
   memset (&current_event, 0, sizeof current_event);
   main_thread_id = 0;
   image_base = 0;
+  resumed_alone = 0;
 
   if (!target_is_pushed (windows_ops))
     target_push (windows_ops);

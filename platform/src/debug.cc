@@ -870,6 +870,16 @@ void handle_status(Process *p, pid_t tid, int status) {
   } else if (WIFSTOPPED(status)) {
     t.stopped = true;
     t.event_stop = (status >> 16) == PTRACE_EVENT_STOP;
+    if (t.event_stop && t.stepping) {
+      // Interrupted before it took its single step: as on Windows, the
+      // trap flag stays in its context until the step is taken.
+      user_regs_struct r;
+      if (get_regs(tid, &r)) {
+        r.eflags |= 0x100;
+        set_regs(tid, &r);
+      }
+      t.stepping = false;
+    }
     translate_stop(p, t, status);
   } else {
     return;
