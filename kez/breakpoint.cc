@@ -948,6 +948,7 @@ effective_condition_evaluation (void)
 
 static int insert_location (struct bp_location *bl);
 static int remove_location (struct bp_location *bl);
+static void update_locations (int should_insert, int forced);
 static int catchpoint_location_p (const struct bp_location *bl);
 
 static void
@@ -1276,7 +1277,7 @@ process_can_hold_breakpoints (void)
 void
 insert_breakpoints (void)
 {
-  update_global_location_list (1);
+  update_locations (1, 1);
 }
 
 /* Remove every inserted location that KEEP (when given) does not keep
@@ -1373,6 +1374,14 @@ mark_breakpoints_out (void)
 void
 update_global_location_list (int should_insert)
 {
+  /* Between stops the locations are out of the target: they go in when
+     the program is resumed, unless they stay inserted.  */
+  update_locations (should_insert, breakpoints_always_inserted_mode ());
+}
+
+static void
+update_locations (int should_insert, int forced)
+{
   int live = process_can_hold_breakpoints ();
   std::string errors;
   int hw_error = 0, hw_explained = 0;
@@ -1411,6 +1420,11 @@ update_global_location_list (int should_insert)
 
   if (!should_insert || !live)
     return;
+  if (!forced)
+    {
+      download_new_tracepoints ();
+      return;
+    }
 
   for_each_location ([&] (struct bp_location *bl) {
     if (bl->inserted || !location_should_be_inserted (bl))
@@ -1474,6 +1488,10 @@ update_global_location_list (int should_insert)
       {
 	if (bl->owner == nullptr)
 	  return;
+	/* A watchpoint location that did not fit stays out; the watchpoint
+	   as a whole is reported below.  */
+	if (bl->loc_type == bp_loc_hardware_watchpoint)
+	  return;
 	const char *message
 	  = rec.reason != 0 && rec.message != nullptr && *rec.message != '\0'
 	      ? rec.message
@@ -1523,6 +1541,39 @@ update_global_location_list (int should_insert)
     bl->inserted = 1;
     bl->duplicate = 0;
   });
+  /* A hardware watchpoint works with all its locations or not at all:
+     one whose locations did not all fit (the debug registers are taken)
+     takes the others out again.  */
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    {
+      if ((b->type != bp_hardware_watchpoint && b->type != bp_read_watchpoint
+	   && b->type != bp_access_watchpoint)
+	  || b->enable_state != bp_enabled
+	  || b->disposition == disp_del_at_next_stop)
+	continue;
+      int missing = 0;
+      for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+	if (!bl->inserted && location_should_be_inserted (bl))
+	  missing = 1;
+      if (!missing)
+	continue;
+      for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+	if (bl->inserted)
+	  {
+	    if (!bl->duplicate)
+	      {
+		struct exception_record rec;
+		catch_exceptions_run (&rec, EXC_MASK_ERROR,
+				      [&] () { remove_location (bl); });
+	      }
+	    bl->inserted = 0;
+	    bl->duplicate = 0;
+	  }
+      hw_error = 1;
+      failed = 1;
+      errors += string_printf ("Could not insert hardware watchpoint %d.\n",
+			       b->number);
+    }
   if (failed)
     {
       if (hw_error && !hw_explained)

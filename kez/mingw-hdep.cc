@@ -104,14 +104,16 @@ kez_select (int n, fd_set *readfds, fd_set *writefds, fd_set *exceptfds,
 
   if (interrupt_pipe[0] >= 0 && (pfds[interrupt_index].revents & POLLIN))
     {
+      /* The interrupt runs its handler even when descriptors are ready
+	 too: taking the event here is its only chance.  */
       interrupt_event_take ();
       ret--;
+      struct async_signal_handler *h = sigint_handler_pending.exchange
+	(nullptr);
+      if (h != nullptr)
+	async_signal_handler_call (h);
       if (ret == 0)
 	{
-	  struct async_signal_handler *h = sigint_handler_pending.exchange
-	    (nullptr);
-	  if (h != nullptr)
-	    async_signal_handler_call (h);
 	  errno = EINTR;
 	  return -1;
 	}

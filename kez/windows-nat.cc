@@ -88,6 +88,10 @@ static int last_exception_signal;
 /* The load address of the main program as the process reported it.  */
 static CORE_ADDR image_base;
 
+/* The thread the last resumption let run alone (the others held for a
+   step over a breakpoint), or 0 when all of them run.  */
+static DWORD resumed_alone;
+
 /* DR0-DR7 as the threads should get them at the next continue.  */
 static uint64_t windows_dr_mirror[8];
 static int dr_in_use;
@@ -736,6 +740,7 @@ windows_resume (struct target_vector *ops, struct ptid ptid, int step,
 	  th->context.ContextFlags = 0;
 	}
     }
+  resumed_alone = resume_all ? 0 : (DWORD) ptid.tid;
   windows_continue_event (continue_status, resume_all ? -1 : ptid.tid, 0);
 }
 
@@ -1117,6 +1122,95 @@ event_code_name (DWORD code)
     }
 }
 
+/* Whether a hardware watchpoint is still wanted.  */
+static int
+hardware_watchpoints_exist (void)
+{
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    if ((b->type == bp_hardware_watchpoint || b->type == bp_read_watchpoint
+	 || b->type == bp_access_watchpoint)
+	&& b->enable_state == bp_enabled)
+      return 1;
+  return 0;
+}
+
+/* Whether the current event is a debug-register hit that nothing wants
+   any more: the hardware breakpoint or watchpoint was deleted after
+   several threads hit it at once, before the event of this one was
+   handed out.  A hit of a register still in use, of a breakpoint that is
+   only out for a step over it, or while hardware watchpoints exist is
+   left to run control, and a single step is never void.  The thread's
+   status register is cleared, so that the hit is not taken for a later
+   one.  */
+static int
+windows_debug_register_hit_is_void (windows_thread_entry *th)
+{
+  if (th->step_pending)
+    return 0;
+  CONTEXT dr = {};
+  dr.ContextFlags = CONTEXT_CONTROL | CONTEXT_DEBUG_REGISTERS;
+  if (!GetThreadContext (th->h, &dr))
+    return 0;
+  unsigned hits = (unsigned) dr.Dr6 & 0xf;
+  if (hits == 0 || (dr.Dr6 & 0x4000) != 0)
+    return 0;
+  for (int i = 0; i < 4; i++)
+    if ((hits & (1u << i)) != 0 && (windows_dr_mirror[7] & (3u << (2 * i))))
+      return 0;
+  if (hardware_watchpoints_exist ()
+      || breakpoint_here_p (target_thread_address_space
+			      (windows_event_ptid (th->id)), dr.Rip))
+    return 0;
+  dr.ContextFlags = CONTEXT_DEBUG_REGISTERS;
+  copy_dr_mirror_to_context (&dr);
+  CHECK (SetThreadContext (th->h, &dr));
+  return 1;
+}
+
+/* Whether the current event is the trap of a breakpoint that is no
+   longer there: several threads hit it at once, and it was deleted
+   before the event of this one was handed out.  After a breakpoint
+   instruction the thread goes back to its address and executes the
+   program's own instruction there when it runs again; returns 1 when the
+   event is void.  */
+static int
+windows_trap_is_void (void)
+{
+  const EXCEPTION_RECORD *rec = &current_event.u.Exception.ExceptionRecord;
+  if (rec->ExceptionCode != EXCEPTION_BREAKPOINT
+      && rec->ExceptionCode != EXCEPTION_SINGLE_STEP)
+    return 0;
+  windows_thread_entry *th = windows_find_thread (current_event.dwThreadId,
+						  0);
+  if (th == nullptr)
+    return 0;
+  if (rec->ExceptionCode == EXCEPTION_SINGLE_STEP)
+    return windows_debug_register_hit_is_void (th);
+  CORE_ADDR at = (CORE_ADDR) (uintptr_t) rec->ExceptionAddress;
+  kez_byte insn = 0;
+  SIZE_T done = 0;
+  if (!ReadProcessMemory (current_process_handle, (LPCVOID) at, &insn, 1,
+			  &done)
+      || done != 1 || insn == 0xcc)
+    return 0;
+  /* Out only for a step over it: run control takes the hit as one.  */
+  if (breakpoint_here_p (target_thread_address_space
+			   (windows_event_ptid (th->id)), at))
+    return 0;
+  /* A thread that ran since its context was saved has a new one.  */
+  if (th->suspended == 0)
+    th->reload_context = 1;
+  windows_reload_context (th);
+  if (th->context.Rip != at + 1)
+    return 0;
+  th->context.Rip = at;
+  th->context.ContextFlags = context_fetch_flags;
+  CHECK (SetThreadContext (th->h, &th->context));
+  th->context.ContextFlags = 0;
+  invalidate_all_regcaches ();
+  return 1;
+}
+
 /* Turn the current exception event into a stop.  Returns 0 when the
    exception was passed back to the process without a report.  */
 static int
@@ -1180,24 +1274,15 @@ get_windows_debug_event (struct target_waitstatus *ourstatus, int *gone)
     }
   DWORD code = current_event.dwDebugEventCode;
   ourstatus->kind = TARGET_WAITKIND_SPURIOUS;
-  /* A thread whose single step another thread's event overtook keeps
-     still: its step is taken again when it is resumed again.  */
-  for (windows_thread_entry *th = thread_head.next; th != nullptr;
-       th = th->next)
-    if (th->step_pending)
-      {
-	th->step_pending = 0;
-	if (th->id == current_event.dwThreadId)
-	  continue;
-	CONTEXT control = {};
-	control.ContextFlags = CONTEXT_CONTROL;
-	if (GetThreadContext (th->h, &control) && (control.EFlags & 0x100))
-	  {
-	    control.EFlags &= ~0x100;
-	    (void) SetThreadContext (th->h, &control);
-	  }
-	th->reload_context = 1;
-      }
+  /* Continued alone, before anything else looks at it: a thread held for
+     a step stays held, and a step under way goes on.  */
+  if (code == EXCEPTION_DEBUG_EVENT && process_create_count == 1
+      && windows_trap_is_void ())
+    {
+      CHECK (ContinueDebugEvent (current_event.dwProcessId,
+				 current_event.dwThreadId, DBG_CONTINUE));
+      return 0;
+    }
   if (debug_events && event_code_name (code) != nullptr)
     stream_printf (stdout_stream,
 		   "kez: kernel event for pid=%u tid=0x%x code=%s)\n",
@@ -1332,9 +1417,33 @@ get_windows_debug_event (struct target_waitstatus *ourstatus, int *gone)
 
   if (thread_id == 0 || process_create_count != 1)
     {
-      CHECK (windows_continue_event (DBG_CONTINUE, -1, 0));
+      /* Threads held while one steps over a breakpoint stay held: let
+	 go, they would run past the breakpoint that is out.  */
+      CHECK (windows_continue_event (DBG_CONTINUE,
+				     resumed_alone != 0 ? (int) resumed_alone
+							: -1, 0));
       return 0;
     }
+  /* A thread whose single step another thread's reported event overtook
+     keeps still: its step is taken again when it is resumed again.  An
+     event that is not reported leaves the step under way alone.  */
+  for (windows_thread_entry *other = thread_head.next; other != nullptr;
+       other = other->next)
+    if (other->step_pending)
+      {
+	other->step_pending = 0;
+	if (other->id == current_event.dwThreadId)
+	  continue;
+	CONTEXT control = {};
+	control.ContextFlags = CONTEXT_CONTROL;
+	if (GetThreadContext (other->h, &control)
+	    && (control.EFlags & 0x100))
+	  {
+	    control.EFlags &= ~0x100;
+	    (void) SetThreadContext (other->h, &control);
+	  }
+	other->reload_context = 1;
+      }
   inferior_ptid = windows_event_ptid (thread_id);
   current_thread = th != nullptr ? th : windows_find_thread (thread_id, 1);
   return thread_id;
@@ -1452,6 +1561,7 @@ windows_startup_loop (int pid, int attaching)
   memset (&current_event, 0, sizeof current_event);
   main_thread_id = 0;
   image_base = 0;
+  resumed_alone = 0;
 
   if (!target_is_pushed (windows_ops))
     target_push (windows_ops);

@@ -204,9 +204,8 @@ class BreakpointKinds(KezTestCase):
                     r, stub = self.remote(
                         program, "set dprintf-style agent",
                         "set disconnected-dprintf " + persist,
-                        "set debug remote 1", self.DPRINTF,
-                        "set debug remote 0", "info breakpoints",
-                        "continue")
+                        self.DPRINTF, "info breakpoints",
+                        "set debug remote 1", "continue")
                     out = r.stdout + r.stderr
                     # The printf goes to the stub as the command of the
                     # breakpoint, persistent or not.
@@ -223,7 +222,8 @@ class BreakpointKinds(KezTestCase):
 
     def test_agent_printf_the_stub_cannot_be_given(self):
         # The format and arguments are compiled for the agent when the
-        # breakpoint is inserted: a malformed one fails that insertion.
+        # breakpoint is inserted, as the program resumes: a malformed one
+        # fails that insertion and the program stays where it is.
         cases = (('dprintf step,"abc',
                   "Bad format string, non-terminated '\"'."),
                  ('dprintf step,"a" x', "Invalid argument syntax"),
@@ -231,7 +231,7 @@ class BreakpointKinds(KezTestCase):
                   'No symbol "nosuch" in current context.'))
         commands = ["set dprintf-style agent"]
         for command, _ in cases:
-            commands += [command, "delete"]
+            commands += [command, "continue", "delete"]
         r, _ = self.remote("printing", *commands, "kill")
         self.assertEqual(r.stderr, "".join(
             "Warning:\nCannot insert breakpoint %d: %s\n\n" % (n, message)
@@ -243,18 +243,21 @@ class BreakpointKinds(KezTestCase):
         for program in PRINTING:
             with self.subTest(program=program):
                 r, stub = self.remote(program, "set dprintf-style agent",
-                                      "set debug remote 1", self.DPRINTF,
-                                      "break step if n == 2",
-                                      "set debug remote 0", "continue",
-                                      "print n", "kill")
+                                      self.DPRINTF, "break main",
+                                      "set debug remote 1", "continue",
+                                      "break step if n == 2", "continue",
+                                      "set debug remote 0", "print n",
+                                      "kill")
                 out = r.stdout + r.stderr
                 # Alone, the printf went to the stub; with the breakpoint
                 # beside it, the place is inserted again without it.
-                packets = re.findall(r"\$Z0,[0-9a-f]+,1([^#]*)#", out)
-                self.assertGreaterEqual(len(packets), 2, out)
-                self.assertTrue(packets[0].startswith(";cmds:1,X"), out)
-                self.assertEqual(packets[-1], "")
-                self.assertRegex(r.stdout, r"\nBreakpoint 2, step \(n=2\)")
+                packets = re.findall(r"\$Z0,([0-9a-f]+),1([^#]*)#", out)
+                place = [a for a, cmds in packets if cmds][0]
+                here = [cmds for a, cmds in packets if a == place]
+                self.assertGreaterEqual(len(here), 2, out)
+                self.assertTrue(here[0].startswith(";cmds:1,X"), out)
+                self.assertEqual(here[-1], "")
+                self.assertRegex(r.stdout, r"\nBreakpoint 3, step \(n=2\)")
                 self.assertIn("$1 = 2\n", r.stdout)
 
     def test_persistent_agent_dprintf_outlives_the_debugger(self):
@@ -262,6 +265,7 @@ class BreakpointKinds(KezTestCase):
             with self.subTest(persist=persist):
                 r, stub = self.remote("printing", "set dprintf-style agent",
                                       "set disconnected-dprintf " + persist,
+                                      "set breakpoint always-inserted on",
                                       self.DPRINTF, "set debug remote 1",
                                       "detach", stub_stays=persist == "on")
                 out = r.stdout + r.stderr
@@ -323,12 +327,10 @@ class BreakpointKinds(KezTestCase):
         for program in GONE:
             with self.subTest(program=program):
                 r = self.kez(program, "break marker", "run", "break *0x1",
-                             "break *gone_fn", "info breakpoints",
-                             "delete 2", "continue", "info breakpoints",
+                             "break *gone_fn", "continue",
+                             "info breakpoints", "delete 2", "continue",
                              "continue")
                 self.assertEqual(r.stderr, (
-                    "Warning:\nCannot insert breakpoint 2.\n"
-                    "Cannot access memory at address 0x1\n\n"
                     "Warning:\nCannot insert breakpoint 2.\n"
                     "Cannot access memory at address 0x1\n"
                     "Cannot insert breakpoint 3.\n"

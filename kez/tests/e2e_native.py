@@ -109,6 +109,18 @@ class Breakpoints(Native):
         with open(marker) as f:
             self.assertRegex(f.read(), r"^child \d+\n$")
 
+    def test_program_that_replaces_itself_runs_on(self):
+        # Without exec events the process simply goes on as the new image;
+        # its output and exit code are the new image's.
+        p = self.kez(fixture("exec"), "break main", "run", "continue")
+        self.assertRegex(p.stdout, r"\nBreakpoint 1, main \(argc=1, ")
+        first = re.search(r"^first image (\d+)$", p.stdout, re.M)
+        self.assertIsNotNone(first, p.stdout)
+        self.assertIn("second image %s\n" % first.group(1), p.stdout)
+        self.assertIn("[Inferior 1 (process %s) exited with code 05]\n"
+                      % first.group(1), p.stdout)
+        self.assertEqual(p.stderr, "")
+
     def test_threads_appear(self):
         p = self.kez(fixture("threads"), "run", "continue")
         threads = re.findall(r"\[New Thread (\d+)\.0x([0-9a-f]+)\]\n",
@@ -116,6 +128,155 @@ class Breakpoints(Native):
         self.assertEqual(len(threads), 3, p.stdout)
         self.assertEqual(len({pid for pid, _ in threads}), 1)
         self.assertRegex(p.stdout, r"exited with code 07\]\n")
+
+
+class Threads(Native):
+    def test_breakpoint_hit_by_several_threads_then_deleted(self):
+        # The threads reach meet together: the hits of the threads not
+        # reported yet are void once the breakpoint or watchpoint is gone,
+        # and none of them stops the program with a trap.
+        for made in (["break meet", "run"],
+                     ["break main", "run", "hbreak meet", "continue"],
+                     ["break main", "run", "watch total", "continue"]):
+            with self.subTest(made=made[-2]):
+                p = self.kez(fixture("meet"), *made, "info threads",
+                             "continue", "delete", "continue")
+                out = p.stdout
+                self.assertRegex(out, r"\n(Breakpoint \d, meet \(id=\d\) at "
+                                 r"|Hardware watchpoint 2: total\n)")
+                self.assertNotIn("SIGTRAP", out)
+                # Every thread of the program is listed, and each of the
+                # workers says it exited.
+                pid = re.search(r"\[New Thread (\d+)\.0x", out).group(1)
+                table = out.split("  Id   Target Id")[1].split("\n\n")[0]
+                self.assertEqual(len(re.findall(r"\n[* ] +\d+ +Thread %s\.0x"
+                                                % pid, table)), 9, table)
+                self.assertEqual(len(re.findall(r"\[Thread %s\.0x[0-9a-f]+ "
+                                                r"exited with code 0\]\n"
+                                                % pid, out)), 8, out)
+                self.assertIn("total 36\n", out)
+                self.assertRegex(out, r"\[Inferior 1 \(process %s\) exited "
+                                 r"normally\]\n" % pid)
+                self.assertEqual(p.stderr, "")
+
+    def test_breakpoint_hit_by_every_thread(self):
+        # Each thread's hit is reported once, also those that came while
+        # another thread stepped over the breakpoint.
+        for made, number in ((["break meet", "run"], 1),
+                             (["break main", "run", "hbreak meet"], 2)):
+            with self.subTest(made=made[-1]):
+                p = self.kez(fixture("meet"), *made, *["continue"] * 9)
+                ids = re.findall(r"\nBreakpoint %d, meet \(id=(\d)\) at "
+                                 % number, p.stdout)
+                self.assertEqual(sorted(ids), [str(i) for i in range(1, 9)],
+                                 p.stdout)
+                self.assertNotIn("SIGTRAP", p.stdout)
+                self.assertIn("total 36\n", p.stdout)
+
+    def test_watchpoint_on_a_global_sees_every_thread(self):
+        # The watchpoint is set before the threads exist: each one gets the
+        # debug registers, and each store is one report.
+        p = self.kez(fixture("meet"), "break main", "run", "watch total",
+                     *["continue"] * 10)
+        out = p.stdout
+        changes = re.findall(r"Hardware watchpoint 2: total\n\nOld value = "
+                             r"(\d+)\nNew value = (\d+)\n", out)
+        self.assertEqual(len(changes), 8, out)
+        self.assertEqual(changes[0][0], "0")
+        self.assertEqual(changes[-1][1], "36")
+        for (_, new), (old, _) in zip(changes, changes[1:]):
+            self.assertEqual(new, old)
+        self.assertIn("total 36\n", out)
+        self.assertRegex(out, r"exited normally\]\n")
+
+
+WATCH_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                            "fixtures", "native", "watch.c")
+WATCH_B2, WATCH_B4, WATCH_B8, WATCH_ODD = (
+    kez_e2e.source_line(WATCH_SOURCE, text)
+    for text in ("b2 = 0x200", "b4 = 0x40000", "b8 = 0x8", "odd.word = "))
+
+
+class HardwareWatchpoints(Native):
+    def test_each_size_and_unaligned_objects(self):
+        # A watchpoint on every size, aligned or not (the unaligned fields
+        # take several debug registers); the values reported are the ones
+        # the program prints itself.
+        cases = [
+            ("watch", "b1", "Hardware watchpoint", "17", "18"),
+            ("watch", "b2", "Hardware watchpoint", "513", "514"),
+            ("watch", "b4", "Hardware watchpoint", "262145", "262146"),
+            ("watch", "b8", "Hardware watchpoint", "34359738369",
+             "34359738370"),
+            ("watch", "odd.word", "Hardware watchpoint", "20481", "20482"),
+            ("watch", "odd.half", "Hardware watchpoint", "97", "98"),
+        ]
+        for command, expr, kind, first, second in cases:
+            with self.subTest(command=command, expr=expr):
+                p = self.kez(fixture("watch"), "break main", "run",
+                             "%s %s" % (command, expr), "continue",
+                             "continue", "delete", "continue")
+                out = p.stdout
+                printed = re.findall(r"^%s (\d+)$" % re.escape(expr), out,
+                                     re.M)
+                self.assertEqual(printed, [first, second], out)
+                self.assertRegex(out, r"%s 2: %s\n\nOld value = [^\n]*\n"
+                                 r"New value = %s( '[^\n]*')?\n"
+                                 % (re.escape(kind), re.escape(expr), first))
+                self.assertRegex(out, r"Old value = %s( '[^\n]*')?\n"
+                                 r"New value = %s( '[^\n]*')?\n"
+                                 % (first, second))
+                self.assertIn("done\n", out)
+                self.assertEqual(p.stderr, "")
+
+    def test_read_watchpoint_stops_at_the_read_only(self):
+        p = self.kez(fixture("watch"), "break main", "run", "rwatch b4",
+                     "continue", "delete", "continue")
+        out = p.stdout
+        self.assertIn("Hardware read watchpoint 2: b4\n\nValue = 262145\n",
+                      out)
+        self.assertNotIn("Old value", out)
+        self.assertIn("sink 262145\n", out)
+
+    def test_more_than_the_debug_registers_hold(self):
+        # odd.word takes three registers, b8 and b2 one each: the last
+        # request does not fit.  It is made all the same; resuming says so
+        # once, and once it is deleted the others work.
+        cases = [
+            (["watch odd.word", "rwatch b8", "awatch b2"], 4,
+             "Could not insert hardware watchpoint 4.\n",
+             "Hardware read watchpoint 3: b8\n\nValue = 34359738369\n"),
+            (["hbreak scoped", "hbreak watch.c:%d" % WATCH_B2,
+              "hbreak watch.c:%d" % WATCH_B4, "hbreak watch.c:%d" % WATCH_B8,
+              "hbreak watch.c:%d" % WATCH_ODD], 6,
+             "Cannot insert hardware breakpoint 6.\n",
+             "\nBreakpoint 3, main () at "),
+        ]
+        for made, last, complaint, works in cases:
+            with self.subTest(last=last):
+                p = self.kez(fixture("watch"), "break main", "run", *made,
+                             "continue", "delete %d" % last, "continue")
+                self.assertEqual(p.stderr,
+                                 "Warning:\n" + complaint
+                                 + "Could not insert hardware breakpoints:\n"
+                                 "You may have requested too many hardware "
+                                 "breakpoints/watchpoints.\n\n")
+                self.assertIn(works, p.stdout)
+
+    def test_hardware_breakpoint_and_watchpoint_out_of_scope(self):
+        p = self.kez(fixture("watch"), "break main", "run", "hbreak scoped",
+                     "continue", "watch local", "continue", "continue",
+                     "continue", "continue", "continue")
+        out = p.stdout
+        self.assertRegex(out, r"Hardware assisted breakpoint 2 at 0x[0-9a-f]+"
+                         r": file \S*watch\.c, line \d+\.\n")
+        self.assertRegex(out, r"\nBreakpoint 2, scoped \(n=3\) at ")
+        self.assertIn("Old value = 3\nNew value = 4\n", out)
+        self.assertIn("Old value = 4\nNew value = 8\n", out)
+        self.assertIn("\nWatchpoint 3 deleted because the program has left "
+                      "the block in\nwhich its expression is valid.\n", out)
+        self.assertIn("local 8\ndone\n", out)
+        self.assertRegex(out, r"exited normally\]\n")
 
 
 class SharedLibraries(Native):
@@ -321,6 +482,50 @@ class Interrupt(Native):
         # Stopped, not gone.
         with open("/proc/%d/status" % pid) as f:
             self.assertRegex(f.read(), r"State:\s+t")
+        child.sendline("kill")
+        child.expect_exact("(y or n) ")
+        child.sendline("y")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
+
+class Console(Native):
+    def test_program_reads_the_terminal_and_is_interrupted(self):
+        # The program is started in a group of its own (the default) on
+        # the debugger's terminal: it reads what is typed there, a Ctrl-C
+        # at the terminal or one that reaches the debugger alone stops it,
+        # and one typed at the prompt does not stop it later.
+        import pexpect
+        child = pexpect.spawn(kez_e2e.KEZ, ["-nx", "-q", fixture("console")],
+                              cwd=self.cwd, env=self.env, encoding="utf-8",
+                              timeout=20)
+        self.addCleanup(child.close, force=True)
+        child.expect_exact("(kez) ")
+        child.sendline("run")
+        child.expect_exact("name?\r\n")
+        child.sendline("typed at the terminal")
+        child.expect_exact("got [typed at the terminal]\r\n")
+        child.expect(r"tick \d+\r\n")
+        child.sendintr()
+        child.expect_exact("\r\nProgram received signal SIGINT, "
+                           "Interrupt.\r\n")
+        child.expect_exact("(kez) ")
+        child.sendintr()
+        child.expect_exact("(kez) ")
+        child.sendline("print ticks > 0")
+        child.expect_exact("$1 = 1\r\n")
+        child.expect_exact("(kez) ")
+        child.sendline("continue")
+        child.expect_exact("Continuing.\r\n")
+        # The program runs on: two more lines of its own, and no stop.
+        index = child.expect([r"tick (\d+)\r\ntick \d+\r\n",
+                              "Program received signal"])
+        self.assertEqual(index, 0, child.before)
+        os.kill(child.pid, signal.SIGINT)
+        child.expect_exact("\r\nProgram received signal SIGINT, "
+                           "Interrupt.\r\n")
+        child.expect_exact("(kez) ")
         child.sendline("kill")
         child.expect_exact("(y or n) ")
         child.sendline("y")

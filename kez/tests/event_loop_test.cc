@@ -1,11 +1,13 @@
 /* The event loop: timers, descriptors, asynchronous handlers.  */
 #include "test-support.h"
 #include "event-loop.h"
+#include "mingw-hdep.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "observers.h"
 
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -79,6 +81,48 @@ TEST_F (EventLoopTest, SignalHandlerRunsBeforeQueuedWork)
   delete_async_signal_handler (&h);
   EXPECT_EQ (h, nullptr);
   delete_async_event_handler (e);
+}
+
+/* An interrupt handed over for the host wait runs when the wait ends,
+   also when a descriptor is ready at the same time; the wait then
+   reports the descriptor, and alone it is an interrupted wait.  */
+TEST_F (EventLoopTest, InterruptDuringTheHostWaitRunsItsHandler)
+{
+  int fds[2];
+  ASSERT_EQ (pipe (fds), 0);
+  ASSERT_EQ (write (fds[1], "x", 1), 1);
+  struct async_signal_handler *h
+    = async_signal_handler_new (note, (void *) "interrupt");
+  /* A first wait sets the interrupt event up, as start-up does.  */
+  struct timeval none = { 0, 0 };
+  EXPECT_EQ (kez_select (0, nullptr, nullptr, nullptr, &none), 0);
+  for (int ready : { 1, 0 })
+    {
+      SCOPED_TRACE (ready);
+      fired.clear ();
+      deliver_async_signal_handler (h, 1);
+      fd_set readfds;
+      FD_ZERO (&readfds);
+      if (ready)
+	FD_SET (fds[0], &readfds);
+      struct timeval timeout = { 5, 0 };
+      errno = 0;
+      int n = kez_select (fds[0] + 1, &readfds, nullptr, nullptr, &timeout);
+      EXPECT_EQ (fired, (std::vector<std::string> { "interrupt" }));
+      if (ready)
+	{
+	  EXPECT_EQ (n, 1);
+	  EXPECT_TRUE (FD_ISSET (fds[0], &readfds));
+	}
+      else
+	{
+	  EXPECT_EQ (n, -1);
+	  EXPECT_EQ (errno, EINTR);
+	}
+    }
+  delete_async_signal_handler (&h);
+  close (fds[0]);
+  close (fds[1]);
 }
 
 int reads;

@@ -19,7 +19,7 @@ add_custom_command(
 	  ${nat_src}/threads.c
   DEPENDS ${nat_src}/threads.c
   VERBATIM)
-foreach(prog crash fork)
+foreach(prog crash fork exec)
   add_custom_command(
     OUTPUT ${nat_out}/${prog}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${nat_out}
@@ -27,6 +27,24 @@ foreach(prog crash fork)
     DEPENDS ${nat_src}/${prog}.c
     VERBATIM)
 endforeach()
+add_custom_command(
+  OUTPUT ${nat_out}/meet
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${nat_out}
+  COMMAND ${nat_cc} -no-pie -pthread -o ${nat_out}/meet ${nat_src}/meet.c
+  DEPENDS ${nat_src}/meet.c
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${nat_out}/watch
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${nat_out}
+  COMMAND ${nat_cc} -no-pie -o ${nat_out}/watch ${nat_src}/watch.c
+  DEPENDS ${nat_src}/watch.c
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${nat_out}/console
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${nat_out}
+  COMMAND ${nat_cc} -no-pie -o ${nat_out}/console ${nat_src}/console.c
+  DEPENDS ${nat_src}/console.c
+  VERBATIM)
 add_custom_command(
   OUTPUT ${nat_out}/loop
   COMMAND ${CMAKE_COMMAND} -E make_directory ${nat_out}
@@ -51,5 +69,6 @@ add_custom_command(
 add_custom_target(kez_native_fixtures ALL
   DEPENDS ${nat_out}/regs ${nat_out}/regs-pie ${nat_out}/threads
 	  ${nat_out}/loop ${nat_out}/libs ${nat_out}/libs-pie
-	  ${nat_out}/crash ${nat_out}/fork
+	  ${nat_out}/crash ${nat_out}/fork ${nat_out}/meet ${nat_out}/watch
+	  ${nat_out}/console ${nat_out}/exec
 	  ${nat_out}/libfirst.so ${nat_out}/libsecond.so)

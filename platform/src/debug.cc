@@ -33,6 +33,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -192,6 +193,11 @@ struct Process {
   bool create_reported = false;
   bool reexec = false;           // an exec after start-up
   bool all_stopped = false;
+  // Started as a new process group on the debugger's own terminal: it stays
+  // in the debugger's group, so that it can read the terminal, and an
+  // interrupt that reached it while it was held is not reported.
+  bool shares_terminal = false;
+  bool drop_interrupt = false;
   bool exited = false;
   bool terminated = false;
   DWORD terminate_code = 0;
@@ -827,6 +833,11 @@ void translate_stop(Process *p, Thread &t, int status) {
       return;
     }
     case SIGINT:
+      if (p->drop_interrupt) {
+        // Arrived while the program was held: resumed without it.
+        p->drop_interrupt = false;
+        return;
+      }
       queue_exception(p, tid, DBG_CONTROL_C, r.rip, sig);
       return;
     default:
@@ -859,6 +870,16 @@ void handle_status(Process *p, pid_t tid, int status) {
   } else if (WIFSTOPPED(status)) {
     t.stopped = true;
     t.event_stop = (status >> 16) == PTRACE_EVENT_STOP;
+    if (t.event_stop && t.stepping) {
+      // Interrupted before it took its single step: as on Windows, the
+      // trap flag stays in its context until the step is taken.
+      user_regs_struct r;
+      if (get_regs(tid, &r)) {
+        r.eflags |= 0x100;
+        set_regs(tid, &r);
+      }
+      t.stepping = false;
+    }
     translate_stop(p, t, status);
   } else {
     return;
@@ -1032,8 +1053,24 @@ bool step_over_hidden(Process *p, Thread &t) {
 
 bool eligible(const Thread &t) { return t.stopped && !t.gone && !t.exiting && t.suspend == 0; }
 
+// Whether SIGINT waits to be delivered to the process as a whole.
+bool interrupt_pending(pid_t pid) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/status", pid);
+  std::ifstream status(path);
+  std::string line;
+  while (std::getline(status, line))
+    if (line.compare(0, 7, "ShdPnd:") == 0)
+      return (std::strtoull(line.c_str() + 7, nullptr, 16) >> (SIGINT - 1)) & 1;
+  return false;
+}
+
 // Lets the process run again after its events were all handed out.
 void resume_all(Process *p) {
+  // The terminal's interrupt reaches a program that shares the debugger's
+  // group also while it is held (at the debugger's prompt, or twice when
+  // the debugger passes it on): only one that comes while it runs counts.
+  if (p->shares_terminal && !p->drop_interrupt) p->drop_interrupt = interrupt_pending(p->pid);
   p->all_stopped = true;
   for (auto &[tid, t] : p->threads)
     if (eligible(t) && step_over_hidden(p, t)) return;
@@ -1426,6 +1463,13 @@ BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attrib
   }
   bool debug = flags & (DEBUG_PROCESS | DEBUG_ONLY_THIS_PROCESS);
   bool new_group = flags & CREATE_NEW_PROCESS_GROUP;
+  // A console is shared with its input: a program on the terminal that the
+  // debugger reads in the foreground stays in the debugger's process group,
+  // where it can read the terminal too (a group of its own would be stopped
+  // by the terminal when it reads).
+  int input = std_fds[0] >= 0 ? std_fds[0] : 0;
+  bool shares_terminal = new_group && !(flags & CREATE_NEW_CONSOLE) && isatty(input) &&
+                         tcgetpgrp(input) == getpgrp();
   std::string cwd = current_directory ? current_directory : "";
 
   if (debug) ensure_wake_pipe();
@@ -1450,7 +1494,7 @@ BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attrib
   if (pid == 0) {
     close(err_pipe[0]);
     close(go_pipe[1]);
-    if (new_group) setpgid(0, 0);
+    if (new_group && !shares_terminal) setpgid(0, 0);
     int fail_errno = 0;
     // Move the descriptors out of the way first, so that one standard
     // descriptor can be the source of another.
@@ -1519,6 +1563,7 @@ BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attrib
     if (p->entry) insert_hidden(p.get(), p->entry);
     Process *raw = p.get();
     processes[pid] = std::move(p);
+    raw->shares_terminal = debug && shares_terminal;
     if (new_group && !(flags & CREATE_NEW_CONSOLE)) share_console(pid);
     resume_plain(raw, raw->threads[pid]);
   }

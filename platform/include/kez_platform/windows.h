@@ -418,7 +418,10 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
    empty first word of the command line is replaced by the application name.
    Standard handles come from the start-up information when it says
    STARTF_USESTDHANDLES; CREATE_NEW_PROCESS_GROUP makes the process lead a new
-   process group; DEBUG_PROCESS or DEBUG_ONLY_THIS_PROCESS puts it under the
+   process group, except that a debugged process on the terminal the caller
+   reads in the foreground stays in the caller's group, where it can read
+   the terminal as a program reads its console (an interrupt that reaches
+   it while it is held is then not reported); DEBUG_PROCESS or DEBUG_ONLY_THIS_PROCESS puts it under the
    calling debugger.  The environment block is "NAME=value\0...\0\0"; none
    inherits the caller's. */
 BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attributes,
