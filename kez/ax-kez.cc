@@ -1379,17 +1379,10 @@ maint_agent_printf_command (char *arg, int)
   if (*cmd++ != '"')
     raise_error ("Must start with a format string.");
   const char *format_start = cmd;
-  struct format_piece *fpieces = printf_format_parse (&cmd);
+  const char *format_end;
+  struct format_piece *fpieces
+    = printf_format_parse_to_arguments (&cmd, &format_end);
   struct cleanup *old = cleanup_push (format_pieces_free_cleanup, &fpieces);
-  const char *format_end = cmd;
-  if (*cmd++ != '"')
-    raise_error ("Bad format string, non-terminated '\"'.");
-  cmd = skip_blanks (cmd);
-  if (*cmd != ',' && *cmd != '\0')
-    raise_error ("Invalid argument syntax");
-  if (*cmd == ',')
-    cmd++;
-  cmd = skip_blanks (cmd);
 
   CORE_ADDR pc = get_frame_pc (get_selected_frame (nullptr));
   std::vector<struct expression *> argvec;

@@ -154,20 +154,26 @@ location_by_number_text (const char *text, int enable)
 
 static int hw_breakpoint_used_count (void);
 
+/* Raises an error unless the target can take one more hardware
+   breakpoint besides those in use.  */
+static void
+check_hardware_breakpoint_room (void)
+{
+  int answer = current_target.to_can_use_hw_breakpoint
+		 (&current_target, bp_hardware_breakpoint,
+		  hw_breakpoint_used_count () + 1, 0);
+  if (answer == 0)
+    raise_error ("No hardware breakpoint support in the target.");
+  if (answer < 0)
+    raise_error ("Hardware breakpoints used exceeds limit.");
+}
+
 void
 breakpoint_enable_with (struct breakpoint *b, enum bpdisp disposition,
 			int count)
 {
   if (b->type == bp_hardware_breakpoint)
-    {
-      int answer = current_target.to_can_use_hw_breakpoint
-		     (&current_target, bp_hardware_breakpoint,
-		      hw_breakpoint_used_count () + 1, 0);
-      if (answer == 0)
-	raise_error ("No hardware breakpoint support in the target.");
-      if (answer < 0)
-	raise_error ("Hardware breakpoints used exceeds limit.");
-    }
+    check_hardware_breakpoint_room ();
   if ((b->type == bp_watchpoint || b->type == bp_hardware_watchpoint
        || b->type == bp_read_watchpoint || b->type == bp_access_watchpoint)
       && !watchpoint_enable_check (b))
@@ -1094,17 +1100,10 @@ parse_cmd_to_aexpr (CORE_ADDR scope, const char *text)
   if (*cmd++ != '"')
     raise_error ("No format string following the location");
   const char *format_start = cmd;
-  struct format_piece *fpieces = printf_format_parse (&cmd);
+  const char *format_end;
+  struct format_piece *fpieces
+    = printf_format_parse_to_arguments (&cmd, &format_end);
   struct cleanup *old = cleanup_push (format_pieces_free_cleanup, &fpieces);
-  const char *format_end = cmd;
-  if (*cmd++ != '"')
-    raise_error ("Bad format string, non-terminated '\"'.");
-  cmd = skip_blanks_const (cmd);
-  if (*cmd != ',' && *cmd != '\0')
-    raise_error ("Invalid argument syntax");
-  if (*cmd == ',')
-    cmd++;
-  cmd = skip_blanks_const (cmd);
   std::vector<struct expression *> argvec;
   while (*cmd != '\0')
     {
@@ -3528,15 +3527,7 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
 
   enum bptype type = hardware ? bp_hardware_breakpoint : bp_breakpoint;
   if (!pending && hardware)
-    {
-      int answer = current_target.to_can_use_hw_breakpoint
-		     (&current_target, bp_hardware_breakpoint,
-		      hw_breakpoint_used_count () + 1, 0);
-      if (answer == 0)
-	raise_error ("No hardware breakpoint support in the target.");
-      if (answer < 0)
-	raise_error ("Hardware breakpoints used exceeds limit.");
-    }
+    check_hardware_breakpoint_room ();
   if (dprintf_text != nullptr)
     type = bp_dprintf;
   struct breakpoint *b

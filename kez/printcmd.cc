@@ -1234,19 +1234,11 @@ printf_core (const char *arg, struct ui_file *stream)
   if (*s++ != '"')
     raise_error ("Bad format string, missing '\"'.");
 
-  struct format_piece *pieces = printf_format_parse (&s);
+  const char *format_end;
+  struct format_piece *pieces
+    = printf_format_parse_to_arguments (&s, &format_end);
   std::unique_ptr<struct format_piece, void (*) (struct format_piece *)>
     pieces_holder (pieces, owned_pointer_free);
-
-  if (*s++ != '"')
-    raise_error ("Bad format string, non-terminated '\"'.");
-
-  s = skip_blanks_const (s);
-  if (*s != ',' && *s != '\0')
-    raise_error ("Invalid argument syntax");
-  if (*s == ',')
-    s++;
-  s = skip_blanks_const (s);
 
   std::vector<struct value *> val_args;
   val_args.reserve (20);

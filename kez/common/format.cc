@@ -2,6 +2,7 @@
 #include "format.h"
 #include "common-utils.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -263,6 +264,41 @@ printf_format_parse (const char **cursor)
   pieces[count].argclass = literal_piece;
 
   free (processed);
+  return pieces;
+}
+
+static const char *
+skip_spaces (const char *s)
+{
+  while (isspace ((unsigned char) *s))
+    s++;
+  return s;
+}
+
+struct format_piece *
+printf_format_parse_to_arguments (const char **cursor,
+				  const char **format_end)
+{
+  struct format_piece *pieces = printf_format_parse (cursor);
+  const char *s = *cursor;
+  *format_end = s;
+  const char *problem = nullptr;
+  if (*s++ != '"')
+    problem = "Bad format string, non-terminated '\"'.";
+  else
+    {
+      s = skip_spaces (s);
+      if (*s != ',' && *s != '\0')
+	problem = "Invalid argument syntax";
+    }
+  if (problem != nullptr)
+    {
+      owned_pointer_free (pieces);
+      common_error ("%s", problem);
+    }
+  if (*s == ',')
+    s++;
+  *cursor = skip_spaces (s);
   return pieces;
 }
 
