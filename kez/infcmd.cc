@@ -917,13 +917,7 @@ signal_command (char *args, int from_tty)
   if (sig == KEZ_SIGNAL_UNKNOWN)
     {
       LONGEST num = eval_string_to_long (arg);
-      if (num == 0)
-	sig = 0;
-      else if (num >= 1 && num <= 15)
-	sig = signal_from_host ((int) num);
-      else
-	raise_error ("Only signals 1-15 are valid as numeric signals.\n"
-		     "Use \"info signals\" for a list of symbolic signals.");
+      sig = num == 0 ? 0 : signal_from_command (num);
     }
   if (from_tty)
     {

@@ -455,6 +455,15 @@ handle_command (char *args, int from_tty)
     }
 }
 
+int
+signal_from_command (LONGEST num)
+{
+  if (num < 1 || num > 15)
+    raise_error ("Only signals 1-15 are valid as numeric signals.\n"
+		 "Use \"info signals\" for a list of symbolic signals.");
+  return (int) num;
+}
+
 static void
 info_signals_command (char *args, int)
 {
@@ -464,12 +473,7 @@ info_signals_command (char *args, int)
       int sig = signal_by_name (skip_blanks (args));
       if (sig == KEZ_SIGNAL_UNKNOWN)
 	{
-	  LONGEST num = eval_string_to_long (args);
-	  if (num < 1 || num > 15)
-	    raise_error ("Only signals 1-15 are valid as numeric signals.\n"
-			 "Use \"info signals\" for a list of symbolic "
-			 "signals.");
-	  sig = signal_from_host ((int) num);
+	  sig = signal_from_command (eval_string_to_long (args));
 	}
       signal_table_row_print (sig);
       return;
