@@ -884,7 +884,8 @@ jump_command (char *args, int from_tty)
   if (sal.symtab == nullptr && sal.pc == 0)
     raise_error ("No source file has been specified.");
 
-  struct stack_frame *frame = get_selected_frame (nullptr);
+  /* The jump moves the innermost frame, whichever frame is selected.  */
+  struct stack_frame *frame = frame_current ();
   CORE_ADDR pc = 0;
   get_frame_pc_if_available (frame, &pc);
   CORE_ADDR here_start = 0, there_start = 0;

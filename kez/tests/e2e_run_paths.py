@@ -299,6 +299,14 @@ class FlowAtATerminal(KezTestCase):
         out = self.command(child, "return 5", "n")
         self.assertIn("Make fact return now? (y or n) ", out)
         self.assertIn("Not confirmed\n", out)
+        # The jump moves the innermost frame: the question names its
+        # function even when an outer frame is selected.
+        self.command(child, "up 3")
+        out = self.command(child, "jump %d" % line_of("call-square"), "n")
+        self.assertIn("Line %d is not in `fact'.  Jump anyway? (y or n) "
+                      % line_of("call-square"), out)
+        self.assertIn("Not confirmed.\n", out)
+        self.command(child, "frame 0")
         out = self.command(child, "jump %d" % line_of("fact-rec"))
         self.assertIn("Continuing at 0x", out)
         self.assertIn("fact 24", out)
