@@ -88,6 +88,26 @@ float_info_command (char *args, int)
 			 "processor.\n");
 }
 
+/* "info vector": every register of the vector group.  */
+static void
+vector_info_command (char *, int)
+{
+  if (!target_any_has_registers ())
+    raise_error ("The program has no registers now.");
+  struct stack_frame *frame = get_selected_frame (nullptr);
+  struct kezarch *arch = frame_get_arch (frame);
+  int printed = 0;
+  int total = kezarch_num_regs (arch) + kezarch_num_pseudo_regs (arch);
+  for (int regnum = 0; regnum < total; regnum++)
+    if (kezarch_register_reggroup_p (arch, regnum, vector_reggroup))
+      {
+	printed = 1;
+	kezarch_print_registers_info (arch, stdout_stream, frame, regnum, 1);
+      }
+  if (!printed)
+    stdout_printf_paged ("No vector information\n");
+}
+
 /* ------------------------------------------------------------------ */
 /* Arguments, environment and terminal of the next run.  */
 
@@ -1309,6 +1329,9 @@ program_info (char *, int from_tty)
 /* ------------------------------------------------------------------ */
 /* Registers.  */
 
+static void register_line_print (struct ui_file *file, const char *name,
+				 struct value *val);
+
 static void
 registers_info_1 (char *args, int all)
 {
@@ -1336,14 +1359,11 @@ registers_info_1 (char *args, int all)
       int regnum = register_number_by_name (arch, word, len);
       if (regnum >= kezarch_num_regs (arch) + kezarch_num_pseudo_regs (arch))
 	{
-	  /* A user register ($pc, $sp, ...): its value in hex.  */
-	  struct value *val = value_of_user_reg (regnum, frame);
-	  struct value_print_options opts;
-	  print_options_user (&opts);
-	  opts.format = 'x';
-	  stdout_printf_paged ("%.*s: ", len, word);
-	  print_formatted (val, 0, &opts, stdout_stream);
-	  stdout_printf_paged ("\n");
+	  /* A user register ($pc, $sp, ...): a line like the registers'
+	     own.  */
+	  std::string name (word, len);
+	  register_line_print (stdout_stream, name.c_str (),
+			       value_of_user_reg (regnum, frame));
 	}
       else if (regnum >= 0)
 	kezarch_print_registers_info (arch, stdout_stream, frame, regnum, 1);
@@ -1452,6 +1472,8 @@ _initialize_infcmd (void)
 		    "Print the status of the floating-point unit.\n"
 		    "The argument, when given, is handed to the "
 		    "architecture's printer.");
+  install_info_cmd ("vector", vector_info_command,
+		    "Print the status of the vector unit.");
   install_setshow_string_noescape_cmd
     ("args", COMMAND_RUNNING, &inferior_args_scratch,
      "Set argument list to give program being debugged when it is started.",

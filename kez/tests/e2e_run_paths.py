@@ -236,6 +236,29 @@ class Flow(KezTestCase):
                 self.assertIn("The program being debugged is not being "
                               "run.\n", out)
 
+    def test_register_listings(self):
+        p = self.kez("flow", "info vector", "break fact", "run",
+                     "info registers $pc", "info registers pc rip",
+                     "info registers $sp rsp", "info vector",
+                     "info registers nosuch")
+        out, err = p.stdout, p.stderr
+        self.assertIn("The program has no registers now.\n", err)
+        # A user register's line is laid out as a register's, with or
+        # without the "$".
+        pc_line = re.findall(r"^pc +0x[0-9a-f]+\t0x[0-9a-f]+ <fact\+\d+>$",
+                             out, re.M)
+        self.assertEqual(len(pc_line), 2, out)
+        self.assertRegex(out, r"\nrip +0x[0-9a-f]+\t0x[0-9a-f]+ <fact\+\d+>\n")
+        sp = re.search(r"\nsp +(0x[0-9a-f]+)\t(0x[0-9a-f]+)\n", out)
+        self.assertIsNotNone(sp, out)
+        self.assertEqual(sp.group(1), sp.group(2))
+        self.assertRegex(out, r"\nrsp +%s\t%s\n" % (sp.group(1), sp.group(1)))
+        # The vector unit: the SSE registers and their control word.
+        self.assertRegex(out, r"\nxmm0 +\{v4_float = ")
+        self.assertRegex(out, r"\nxmm15 +\{")
+        self.assertRegex(out, r"\nmxcsr +0x[0-9a-f]+\t\[ ")
+        self.assertIn("Invalid register `nosuch'", err)
+
     def test_signal_numbers_are_the_debugger_numbers(self):
         # 7, 10 and 12 name other signals on this host than the
         # debugger's SIGEMT, SIGBUS and SIGSYS.
