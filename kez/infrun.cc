@@ -31,6 +31,7 @@
 #include "skip.h"
 #include "solib.h"
 #include "stack.h"
+#include "pager.h"
 #include "target.h"
 #include "thread.h"
 #include "top.h"
@@ -3076,6 +3077,57 @@ set_non_stop (char *, int, struct cmd_list_element *)
   non_stop = non_stop_1;
 }
 
+/* Observer mode: the debugger looks at the program without changing
+   it.  */
+static int observer_mode = 0;
+static int observer_mode_1 = 0;
+
+static void
+set_observer_mode (char *, int from_tty, struct cmd_list_element *)
+{
+  if (target_any_has_execution_for (inferior_ptid)
+      && !thread_id_equal (inferior_ptid, null_ptid))
+    {
+      observer_mode_1 = observer_mode;
+      raise_error ("Cannot change this setting while the inferior is "
+		   "running.");
+    }
+  observer_mode = observer_mode_1;
+  may_write_registers = !observer_mode;
+  may_write_memory = !observer_mode;
+  may_insert_breakpoints = !observer_mode;
+  may_insert_tracepoints = !observer_mode;
+  may_stop = !observer_mode;
+  if (observer_mode)
+    {
+      /* Fast tracepoints disturb the program least: they stay allowed.
+	 Stopping one thread must not stop the others.  */
+      may_insert_fast_tracepoints = 1;
+      pagination_enabled = 0;
+      non_stop = non_stop_1 = 1;
+    }
+  target_permissions_update ();
+  if (from_tty)
+    stdout_printf ("Observer mode is now %s.\n", observer_mode ? "on" : "off");
+}
+
+static void
+show_observer_mode (struct ui_file *file, int, struct cmd_list_element *,
+		    const char *value)
+{
+  stream_printf (file, "Observer mode is %s.\n", value);
+}
+
+void
+observer_mode_update (void)
+{
+  int value = !may_insert_breakpoints && !may_insert_tracepoints
+	      && may_insert_fast_tracepoints && !may_stop && non_stop;
+  if (value != observer_mode)
+    stdout_printf ("Observer mode is now %s.\n", value ? "on" : "off");
+  observer_mode = observer_mode_1 = value;
+}
+
 void
 _initialize_infrun (void)
 {
@@ -3229,6 +3281,18 @@ _initialize_infrun (void)
 			    "backward.",
 			    set_exec_direction, show_exec_direction,
 			    &set_commands, &show_commands);
+  install_setshow_boolean_cmd ("observer", COMMAND_SUPPORT, &observer_mode_1,
+			       "Set whether kez controls the inferior in "
+			       "observer mode.",
+			       "Show whether kez controls the inferior in "
+			       "observer mode.",
+			       "In observer mode, kez can get data from the "
+			       "inferior, but not\naffect its execution.  "
+			       "Registers and memory may not be changed,\n"
+			       "breakpoints may not be set, and the program "
+			       "cannot be interrupted\nor signalled.",
+			       set_observer_mode, show_observer_mode,
+			       &set_commands, &show_commands);
   install_setshow_auto_boolean_cmd ("displaced-stepping", COMMAND_RUNNING,
 				    &can_use_displaced_stepping,
 				    "Set debugger's willingness to use "

@@ -259,6 +259,43 @@ class Flow(KezTestCase):
         self.assertRegex(out, r"\nmxcsr +0x[0-9a-f]+\t\[ ")
         self.assertIn("Invalid register `nosuch'", err)
 
+    def test_observer_mode_follows_the_permissions(self):
+        p = self.kez("flow", "show observer", "set observer on",
+                     "show observer", "show non-stop", "show may-write-memory",
+                     "show may-write-registers", "show may-insert-breakpoints",
+                     "show may-interrupt", "show may-insert-fast-tracepoints",
+                     "show pagination",
+                     # A permission given back leaves observer mode.
+                     "set may-interrupt on", "show observer",
+                     "set may-interrupt off", "show observer",
+                     "set observer off", "show may-write-memory",
+                     "show may-insert-breakpoints", "show non-stop",
+                     "set non-stop off", "break fact", "run",
+                     "set observer on", "show observer")
+        out, err = p.stdout, p.stderr
+        self.assertTrue(out.startswith(
+            "Observer mode is off.\n"
+            "Observer mode is on.\n"
+            "Controlling the inferior in non-stop mode is on.\n"
+            "Permission to write into target memory is off.\n"
+            "Permission to write into registers is off.\n"
+            "Permission to insert breakpoints in the target is off.\n"
+            "Permission to interrupt or signal the target is off.\n"
+            "Permission to insert fast tracepoints in the target is on.\n"
+            "State of pagination is off.\n"
+            "Observer mode is now off.\n"
+            "Observer mode is off.\n"
+            "Observer mode is now on.\n"
+            "Observer mode is on.\n"
+            "Permission to write into target memory is on.\n"
+            "Permission to insert breakpoints in the target is on.\n"
+            # Non-stop mode stays when observer mode ends.
+            "Controlling the inferior in non-stop mode is on.\n"), out)
+        self.assertIn("Breakpoint 1, fact (n=4) at ", out)
+        self.assertTrue(out.endswith("Observer mode is off.\n"), out)
+        self.assertIn("Cannot change this setting while the inferior is "
+                      "running.\n", err)
+
     def test_signal_numbers_are_the_debugger_numbers(self):
         # 7, 10 and 12 name other signals on this host than the
         # debugger's SIGEMT, SIGBUS and SIGSYS.
