@@ -108,6 +108,77 @@ vector_info_command (char *, int)
     stdout_printf_paged ("No vector information\n");
 }
 
+/* "info proc" and its subcommands: what the target, else the
+   architecture, knows of a process.  */
+enum info_proc_what
+{
+  IP_MINIMAL,
+  IP_MAPPINGS,
+  IP_STATUS,
+  IP_STAT,
+  IP_CMDLINE,
+  IP_EXE,
+  IP_CWD,
+  IP_ALL
+};
+
+static struct cmd_list_element *info_proc_commands;
+
+static void
+info_proc_cmd_1 (const char *args, int what)
+{
+  if (!target_info_proc (args, what))
+    raise_error ("Not supported on this target.");
+}
+
+static void
+info_proc_cmd (char *args, int)
+{
+  info_proc_cmd_1 (args, IP_MINIMAL);
+}
+
+static void
+info_proc_cmd_mappings (char *args, int)
+{
+  info_proc_cmd_1 (args, IP_MAPPINGS);
+}
+
+static void
+info_proc_cmd_stat (char *args, int)
+{
+  info_proc_cmd_1 (args, IP_STAT);
+}
+
+static void
+info_proc_cmd_status (char *args, int)
+{
+  info_proc_cmd_1 (args, IP_STATUS);
+}
+
+static void
+info_proc_cmd_cwd (char *args, int)
+{
+  info_proc_cmd_1 (args, IP_CWD);
+}
+
+static void
+info_proc_cmd_cmdline (char *args, int)
+{
+  info_proc_cmd_1 (args, IP_CMDLINE);
+}
+
+static void
+info_proc_cmd_exe (char *args, int)
+{
+  info_proc_cmd_1 (args, IP_EXE);
+}
+
+static void
+info_proc_cmd_all (char *args, int)
+{
+  info_proc_cmd_1 (args, IP_ALL);
+}
+
 /* ------------------------------------------------------------------ */
 /* Arguments, environment and terminal of the next run.  */
 
@@ -1472,6 +1543,29 @@ _initialize_infcmd (void)
 		    "Print the status of the floating-point unit.\n"
 		    "The argument, when given, is handed to the "
 		    "architecture's printer.");
+  install_prefix_cmd ("proc", COMMAND_NONE, info_proc_cmd,
+		      "Show /proc process information about any running "
+		      "process.\nSpecify any process id, or use the program "
+		      "being debugged by default.",
+		      &info_proc_commands, "info proc ", 1, &info_commands);
+  install_cmd ("mappings", COMMAND_NONE, info_proc_cmd_mappings,
+	       "List of mapped memory regions.", &info_proc_commands);
+  install_cmd ("stat", COMMAND_NONE, info_proc_cmd_stat,
+	       "List process info from /proc/PID/stat.", &info_proc_commands);
+  install_cmd ("status", COMMAND_NONE, info_proc_cmd_status,
+	       "List process info from /proc/PID/status.",
+	       &info_proc_commands);
+  install_cmd ("cwd", COMMAND_NONE, info_proc_cmd_cwd,
+	       "List current working directory of the process.",
+	       &info_proc_commands);
+  install_cmd ("cmdline", COMMAND_NONE, info_proc_cmd_cmdline,
+	       "List command line arguments of the process.",
+	       &info_proc_commands);
+  install_cmd ("exe", COMMAND_NONE, info_proc_cmd_exe,
+	       "List absolute filename for executable of the process.",
+	       &info_proc_commands);
+  install_cmd ("all", COMMAND_NONE, info_proc_cmd_all,
+	       "List all available /proc info.", &info_proc_commands);
   install_info_cmd ("vector", vector_info_command,
 		    "Print the status of the vector unit.");
   install_setshow_string_noescape_cmd

@@ -296,6 +296,15 @@ class Flow(KezTestCase):
         self.assertIn("Cannot change this setting while the inferior is "
                       "running.\n", err)
 
+    def test_process_information_commands(self):
+        words = ("", " mappings", " stat", " status", " cwd", " cmdline",
+                 " exe", " all", " 1")
+        p = self.kez("flow", "break fact", "run",
+                     *["info proc" + w for w in words])
+        # Neither the target nor the architecture can tell more here.
+        self.assertEqual(p.stderr, "Not supported on this target.\n"
+                         * len(words))
+
     def test_signal_numbers_are_the_debugger_numbers(self):
         # 7, 10 and 12 name other signals on this host than the
         # debugger's SIGEMT, SIGBUS and SIGSYS.
