@@ -382,16 +382,7 @@ set_environment_command (char *arg, int)
       environment_set (inferior_environment (), name.c_str (), "");
     }
   else
-    {
-      /* "VAR = VALUE": skip the "=" met after the blanks.  */
-      if (*val == '=' && strchr (arg, '=') > arg + name.size ())
-	{
-	  val++;
-	  while (*val == ' ' || *val == '\t')
-	    val++;
-	}
-      environment_set (inferior_environment (), name.c_str (), val);
-    }
+    environment_set (inferior_environment (), name.c_str (), val);
 }
 
 static void

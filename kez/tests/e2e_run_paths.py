@@ -305,6 +305,26 @@ class Flow(KezTestCase):
         self.assertEqual(p.stderr, "Not supported on this target.\n"
                          * len(words))
 
+    def test_environment_settings(self):
+        cases = (("FOO bar", "bar"),
+                 ("FOO = bar", "bar"),
+                 ("FOO=bar", "bar"),
+                 ("FOO bar=baz", "bar=baz"),
+                 ("FOO   bar = baz", "bar = baz"),
+                 # What follows the separator is the value, an "=" too.
+                 ("FOO = =bar", "=bar"),
+                 ("FOO ==bar", "=bar"),
+                 ("FOO=\tx", "x"),
+                 ("FOO", ""),
+                 ("FOO =", ""))
+        for text, value in cases:
+            with self.subTest(text=text):
+                p = self.kez("flow", "unset environment",
+                             "set environment " + text, "show environment",
+                             "show environment FOO")
+                self.assertTrue(p.stdout.endswith(
+                    "FOO=%s\nFOO = %s\n" % (value, value)), p.stdout)
+
     def test_signal_numbers_are_the_debugger_numbers(self):
         # 7, 10 and 12 name other signals on this host than the
         # debugger's SIGEMT, SIGBUS and SIGSYS.
