@@ -22,6 +22,7 @@
 #include "program-environment.h"
 #include "regcache.h"
 #include "reggroups.h"
+#include "source.h"
 #include "symbol.h"
 #include "symtab.h"
 #include "target.h"
@@ -415,10 +416,10 @@ path_command (char *dirname, int from_tty)
   if (dirname == nullptr)
     error_argument_required ("directory name");
   const char *old = environ_get_value (inferior_environment (), "PATH");
-  std::string path = dirname;
-  if (old != nullptr && *old != '\0')
-    path += std::string (":") + old;
-  environment_set (inferior_environment (), "PATH", path.c_str ());
+  char *path = mem_strdup (old != nullptr ? old : "");
+  search_path_prepend (dirname, &path);
+  environment_set (inferior_environment (), "PATH", path);
+  mem_free (path);
   if (from_tty)
     path_info (nullptr, from_tty);
 }

@@ -325,6 +325,16 @@ class Flow(KezTestCase):
                 self.assertTrue(p.stdout.endswith(
                     "FOO=%s\nFOO = %s\n" % (value, value)), p.stdout)
 
+    def test_path_puts_each_directory_in_front_once(self):
+        p = self.kez("flow", "unset environment", "path /usr", "path /tmp",
+                     "show paths", "path /usr:/tmp", "show paths", "path .",
+                     "show paths", "show environment PATH")
+        self.assertEqual(p.stdout,
+                         "Executable and object file path: /tmp:/usr\n"
+                         "Executable and object file path: /usr:/tmp\n"
+                         "Executable and object file path: %s:/usr:/tmp\n"
+                         "PATH = %s:/usr:/tmp\n" % (self.cwd, self.cwd))
+
     def test_signal_numbers_are_the_debugger_numbers(self):
         # 7, 10 and 12 name other signals on this host than the
         # debugger's SIGEMT, SIGBUS and SIGSYS.
