@@ -568,6 +568,13 @@ run_command (char *args, int from_tty)
   run_command_1 (args, from_tty, 0);
 }
 
+/* "R" (xdb): the next run starts the program without arguments.  */
+static void
+run_no_args_command (char *, int)
+{
+  inferior_args_set ("");
+}
+
 static void
 start_command (char *args, int from_tty)
 {
@@ -983,6 +990,20 @@ jump_command (char *args, int from_tty)
     stdout_printf ("Continuing at %s.\n", hex_text (sal.pc));
   proceed_status_clear ();
   proceed (sal.pc, 0, 0);
+}
+
+/* "go LOCATION" (xdb): a temporary breakpoint at the location, and a
+   jump there.  */
+static void
+go_command (char *args, int from_tty)
+{
+  if (args == nullptr || *args == '\0')
+    {
+      stdout_printf_paged ("Usage: go <location>\n");
+      return;
+    }
+  create_breakpoint_from_text (args, 1, from_tty);
+  jump_command (args, from_tty);
 }
 
 /* ------------------------------------------------------------------ */
@@ -1662,6 +1683,18 @@ _initialize_infcmd (void)
 		   "address.\nGive as argument either LINENUM or *ADDR, where "
 		   "ADDR is an expression\nfor an address to start at.");
   install_top_alias ("j", "jump", COMMAND_RUNNING, 1);
+  if (xdb_mode)
+    {
+      install_top_cmd ("go", COMMAND_RUNNING, go_command,
+		       "Usage: go <location>\nContinue program being "
+		       "debugged, stopping at specified line or \naddress.\n"
+		       "Give as argument either LINENUM or *ADDR, where ADDR "
+		       "is an \nexpression for an address to start at.\nThis "
+		       "command is a combination of tbreak and jump.");
+      install_top_alias ("g", "go", COMMAND_RUNNING, 1);
+      install_top_cmd ("R", COMMAND_RUNNING, run_no_args_command,
+		       "Start debugged program with no arguments.");
+    }
   install_top_cmd ("finish", COMMAND_RUNNING, finish_command,
 		   "Execute until selected stack frame returns.\nUsage: "
 		   "finish\nUpon return, the value returned is printed and "
@@ -1704,6 +1737,11 @@ _initialize_infcmd (void)
 		    "selected stack frame.\nRegister name as argument means "
 		    "describe only that register.");
   install_info_alias ("r", "registers", 1);
+  if (xdb_mode)
+    install_top_cmd ("lr", COMMAND_NONE, registers_info,
+		     "List of integer registers and their contents, for "
+		     "selected stack frame.\nRegister name as argument means "
+		     "describe only that register.");
   install_info_cmd ("all-registers", all_registers_info,
 		    "List of all registers and their contents, for selected "
 		    "stack frame.\nRegister name as argument means describe "

@@ -491,6 +491,38 @@ info_signals_command (char *args, int)
 		       "tables.\n");
 }
 
+/* "z SIGNAL FLAG" (xdb): one flag of one signal's handling, as
+   "handle" with the keyword the flag stands for.  */
+static void
+xdb_handle_command (char *args, int from_tty)
+{
+  if (args == nullptr)
+    error_argument_required ("xdb command");
+  char **argv = split_args_checked (args);
+  struct cleanup *argv_cleanup = cleanup_push_argv_free (argv);
+  if (argv[0] != nullptr && argv[1] != nullptr)
+    {
+      int sig = signal_by_name (argv[0]);
+      const char *keyword = nullptr;
+      if (strcmp (argv[1], "Q") == 0)
+	keyword = "noprint";
+      else if (strcmp (argv[1], "s") == 0)
+	keyword = signal_stop[sig] ? "nostop" : "stop";
+      else if (strcmp (argv[1], "i") == 0)
+	keyword = signal_program[sig] ? "nopass" : "pass";
+      else if (strcmp (argv[1], "r") == 0)
+	keyword = signal_print[sig] ? "noprint" : "print";
+      if (keyword != nullptr)
+	{
+	  std::string text = std::string (argv[0]) + " " + keyword;
+	  handle_command (&text[0], from_tty);
+	}
+      else
+	stdout_printf_paged ("Invalid signal handling flag.\n");
+    }
+  cleanup_run_to (argv_cleanup);
+}
+
 /* ------------------------------------------------------------------ */
 /* Stop reports.  */
 
@@ -3154,6 +3186,32 @@ _initialize_infrun (void)
 		    "Specify a signal as argument to print info on that "
 		    "signal only.");
   install_info_alias ("handle", "signals", 0);
+  if (xdb_mode)
+    {
+      install_top_cmd ("lz", COMMAND_NONE, info_signals_command,
+		       "What debugger does when program gets various "
+		       "signals.\nSpecify a signal as argument to print info "
+		       "on that signal only.");
+      install_top_cmd ("z", COMMAND_RUNNING, xdb_handle_command,
+		       "Specify how to handle a signal.\nArgs are signals "
+		       "and actions to apply to those signals.\nSymbolic "
+		       "signals (e.g. SIGSEGV) are recommended but numeric "
+		       "signals\nfrom 1-15 are allowed for compatibility with "
+		       "old versions of kez.\nNumeric ranges may be specified "
+		       "with the form LOW-HIGH (e.g. 1-5).\nThe special arg "
+		       "\"all\" is recognized to mean all signals except "
+		       "those\nused by the debugger, typically SIGTRAP and "
+		       "SIGINT.\nRecognized actions include \"s\" (toggles "
+		       "between stop and nostop),\n\"r\" (toggles between "
+		       "print and noprint), \"i\" (toggles between pass and "
+		       "nopass), \"Q\" (noprint)\nStop means reenter "
+		       "debugger if this signal happens (implies print).\n"
+		       "Print means print a message if this signal happens.\n"
+		       "Pass means let program see this signal; otherwise "
+		       "program doesn't know.\nIgnore is a synonym for nopass "
+		       "and noignore is a synonym for pass.\nPass and Stop may "
+		       "be combined.");
+    }
   if (!dbx_mode)
     stop_command_hook_target
       = install_cmd ("stop", COMMAND_OBSCURE, stop_command,

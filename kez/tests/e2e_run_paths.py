@@ -36,9 +36,9 @@ def at_line(function, marker, address=False):
 
 
 class Flow(KezTestCase):
-    def kez(self, program, *commands, args=()):
-        argv = ["-batch", "-nx", "-iex",
-                "set debug-file-directory /nonexistent"]
+    def kez(self, program, *commands, args=(), options=()):
+        argv = list(options) + ["-batch", "-nx", "-iex",
+                                "set debug-file-directory /nonexistent"]
         for c in commands:
             argv += ["-ex", c]
         argv += ["--args", os.path.join(FIXTURES, program)] + list(args)
@@ -334,6 +334,28 @@ class Flow(KezTestCase):
                          "Executable and object file path: /usr:/tmp\n"
                          "Executable and object file path: %s:/usr:/tmp\n"
                          "PATH = %s:/usr:/tmp\n" % (self.cwd, self.cwd))
+
+    def test_xdb_commands(self):
+        p = self.kez("flow", "z SIGUSR1 s", "lz SIGUSR1", "z SIGUSR1 s",
+                     "z SIGUSR1 i", "lz SIGUSR1", "z SIGUSR1 Q",
+                     "lz SIGUSR1", "z SIGUSR1 x", "z SIGUSR1", "z",
+                     "set args 1 2", "R", "show args", "go",
+                     "break fact", "run", "go %d" % line_of("fact-rec"),
+                     "lr rip", "info breakpoints", options=("-xdb",))
+        out, err = p.stdout, p.stderr
+        # Each flag toggles what the signal's row says.
+        rows = re.findall(r"^SIGUSR1 +(\S+)\t(\S+)\t(\S+)\t", out, re.M)
+        self.assertEqual(rows, [("No", "Yes", "Yes"), ("Yes", "Yes", "No"),
+                                ("No", "No", "No")])
+        self.assertIn("Invalid signal handling flag.\n", out)
+        self.assertIn("Argument required (xdb command).\n", err)
+        # "R" empties the arguments without starting the program.
+        self.assertNotIn("Argument list", out)
+        self.assertIn("Usage: go <location>\n", out)
+        self.assertRegex(out, r"\nTemporary breakpoint 2, fact \(n=4\) at "
+                         r"\S*flow\.c:%d\n" % line_of("fact-rec"))
+        self.assertRegex(out, r"\nrip +0x[0-9a-f]+\t0x[0-9a-f]+ <fact\+")
+        self.assertNotIn("\n2 ", out[out.index("Num "):])
 
     def test_signal_numbers_are_the_debugger_numbers(self):
         # 7, 10 and 12 name other signals on this host than the
