@@ -314,6 +314,16 @@ show_inferior_tty_command (struct ui_file *file, int,
 			"is \"%s\".\n", terminal != nullptr ? terminal : "");
 }
 
+/* "tty": "set inferior-tty" under a short name.  */
+static void
+tty_command (char *args, int from_tty)
+{
+  std::string line = "set inferior-tty";
+  if (args != nullptr)
+    line += std::string (" ") + args;
+  run_command_line (&line[0], from_tty);
+}
+
 static void
 environment_info (char *var, int)
 {
@@ -1597,6 +1607,9 @@ _initialize_infcmd (void)
      set_inferior_tty_command, show_inferior_tty_command, &set_commands,
      &show_commands);
   add_alias_cmd ("tty", "inferior-tty", COMMAND_RUNNING, 0, &set_commands);
+  install_top_cmd ("tty", COMMAND_ALIASES, tty_command,
+		   "Set terminal for future runs of program being debugged.\n"
+		   "Usage: set inferior-tty /dev/pts/1");
   install_setshow_boolean_cmd
     ("startup-with-shell", COMMAND_SUPPORT, &startup_with_shell,
      "Set use of shell to start subprocesses.  The default is on.",

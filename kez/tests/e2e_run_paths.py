@@ -357,6 +357,21 @@ class Flow(KezTestCase):
         self.assertRegex(out, r"\nrip +0x[0-9a-f]+\t0x[0-9a-f]+ <fact\+")
         self.assertNotIn("\n2 ", out[out.index("Num "):])
 
+    def test_tty_gives_the_program_its_terminal(self):
+        for command in ("tty", "set inferior-tty"):
+            with self.subTest(command=command):
+                terminal = self.write(os.path.join(self.tmp, "terminal"), "")
+                p = self.kez("flow", "handle SIGUSR1 nostop noprint",
+                             "%s %s" % (command, terminal),
+                             "show inferior-tty", "run")
+                self.assertIn("Terminal for future runs of program being "
+                              "debugged is \"%s\".\n" % terminal, p.stdout)
+                self.assertNotIn("fact 24", p.stdout)
+                with open(terminal) as f:
+                    printed = f.read()
+                self.assertTrue(printed.startswith("fact 24\n"), printed)
+                self.assertTrue(printed.endswith("done 3\n"), printed)
+
     def test_signal_numbers_are_the_debugger_numbers(self):
         # 7, 10 and 12 name other signals on this host than the
         # debugger's SIGEMT, SIGBUS and SIGSYS.
