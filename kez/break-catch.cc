@@ -1189,11 +1189,7 @@ catch_signal_command (struct cmd_list_element *c, char *arg, int)
 	    }
 	  if (word_is_number (word.get (), &number))
 	    {
-	      if (number < 1 || number > 15)
-		raise_error ("Only signals 1-15 are valid as numeric "
-			     "signals.\nUse \"info signals\" for a list of "
-			     "symbolic signals.");
-	      list->push_back (signal_from_host ((int) number));
+	      list->push_back (signal_from_command (number));
 	    }
 	  else
 	    {

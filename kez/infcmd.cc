@@ -22,6 +22,7 @@
 #include "program-environment.h"
 #include "regcache.h"
 #include "reggroups.h"
+#include "source.h"
 #include "symbol.h"
 #include "symtab.h"
 #include "target.h"
@@ -86,6 +87,97 @@ float_info_command (char *args, int)
   if (!printed)
     stdout_printf_paged ("No floating-point info available for this "
 			 "processor.\n");
+}
+
+/* "info vector": every register of the vector group.  */
+static void
+vector_info_command (char *, int)
+{
+  if (!target_any_has_registers ())
+    raise_error ("The program has no registers now.");
+  struct stack_frame *frame = get_selected_frame (nullptr);
+  struct kezarch *arch = frame_get_arch (frame);
+  int printed = 0;
+  int total = kezarch_num_regs (arch) + kezarch_num_pseudo_regs (arch);
+  for (int regnum = 0; regnum < total; regnum++)
+    if (kezarch_register_reggroup_p (arch, regnum, vector_reggroup))
+      {
+	printed = 1;
+	kezarch_print_registers_info (arch, stdout_stream, frame, regnum, 1);
+      }
+  if (!printed)
+    stdout_printf_paged ("No vector information\n");
+}
+
+/* "info proc" and its subcommands: what the target, else the
+   architecture, knows of a process.  */
+enum info_proc_what
+{
+  IP_MINIMAL,
+  IP_MAPPINGS,
+  IP_STATUS,
+  IP_STAT,
+  IP_CMDLINE,
+  IP_EXE,
+  IP_CWD,
+  IP_ALL
+};
+
+static struct cmd_list_element *info_proc_commands;
+
+static void
+info_proc_cmd_1 (const char *args, int what)
+{
+  if (!target_info_proc (args, what))
+    raise_error ("Not supported on this target.");
+}
+
+static void
+info_proc_cmd (char *args, int)
+{
+  info_proc_cmd_1 (args, IP_MINIMAL);
+}
+
+static void
+info_proc_cmd_mappings (char *args, int)
+{
+  info_proc_cmd_1 (args, IP_MAPPINGS);
+}
+
+static void
+info_proc_cmd_stat (char *args, int)
+{
+  info_proc_cmd_1 (args, IP_STAT);
+}
+
+static void
+info_proc_cmd_status (char *args, int)
+{
+  info_proc_cmd_1 (args, IP_STATUS);
+}
+
+static void
+info_proc_cmd_cwd (char *args, int)
+{
+  info_proc_cmd_1 (args, IP_CWD);
+}
+
+static void
+info_proc_cmd_cmdline (char *args, int)
+{
+  info_proc_cmd_1 (args, IP_CMDLINE);
+}
+
+static void
+info_proc_cmd_exe (char *args, int)
+{
+  info_proc_cmd_1 (args, IP_EXE);
+}
+
+static void
+info_proc_cmd_all (char *args, int)
+{
+  info_proc_cmd_1 (args, IP_ALL);
 }
 
 /* ------------------------------------------------------------------ */
@@ -222,6 +314,16 @@ show_inferior_tty_command (struct ui_file *file, int,
 			"is \"%s\".\n", terminal != nullptr ? terminal : "");
 }
 
+/* "tty": "set inferior-tty" under a short name.  */
+static void
+tty_command (char *args, int from_tty)
+{
+  std::string line = "set inferior-tty";
+  if (args != nullptr)
+    line += std::string (" ") + args;
+  run_command_line (&line[0], from_tty);
+}
+
 static void
 environment_info (char *var, int)
 {
@@ -291,16 +393,7 @@ set_environment_command (char *arg, int)
       environment_set (inferior_environment (), name.c_str (), "");
     }
   else
-    {
-      /* "VAR = VALUE": skip the "=" met after the blanks.  */
-      if (*val == '=' && strchr (arg, '=') > arg + name.size ())
-	{
-	  val++;
-	  while (*val == ' ' || *val == '\t')
-	    val++;
-	}
-      environment_set (inferior_environment (), name.c_str (), val);
-    }
+    environment_set (inferior_environment (), name.c_str (), val);
 }
 
 static void
@@ -333,10 +426,10 @@ path_command (char *dirname, int from_tty)
   if (dirname == nullptr)
     error_argument_required ("directory name");
   const char *old = environ_get_value (inferior_environment (), "PATH");
-  std::string path = dirname;
-  if (old != nullptr && *old != '\0')
-    path += std::string (":") + old;
-  environment_set (inferior_environment (), "PATH", path.c_str ());
+  char *path = mem_strdup (old != nullptr ? old : "");
+  search_path_prepend (dirname, &path);
+  environment_set (inferior_environment (), "PATH", path);
+  mem_free (path);
   if (from_tty)
     path_info (nullptr, from_tty);
 }
@@ -488,6 +581,13 @@ static void
 run_command (char *args, int from_tty)
 {
   run_command_1 (args, from_tty, 0);
+}
+
+/* "R" (xdb): the next run starts the program without arguments.  */
+static void
+run_no_args_command (char *, int)
+{
+  inferior_args_set ("");
 }
 
 static void
@@ -889,7 +989,8 @@ jump_command (char *args, int from_tty)
   if (sal.symtab == nullptr && sal.pc == 0)
     raise_error ("No source file has been specified.");
 
-  struct stack_frame *frame = get_selected_frame (nullptr);
+  /* The jump moves the innermost frame, whichever frame is selected.  */
+  struct stack_frame *frame = frame_current ();
   CORE_ADDR pc = 0;
   get_frame_pc_if_available (frame, &pc);
   CORE_ADDR here_start = 0, there_start = 0;
@@ -904,6 +1005,20 @@ jump_command (char *args, int from_tty)
     stdout_printf ("Continuing at %s.\n", hex_text (sal.pc));
   proceed_status_clear ();
   proceed (sal.pc, 0, 0);
+}
+
+/* "go LOCATION" (xdb): a temporary breakpoint at the location, and a
+   jump there.  */
+static void
+go_command (char *args, int from_tty)
+{
+  if (args == nullptr || *args == '\0')
+    {
+      stdout_printf_paged ("Usage: go <location>\n");
+      return;
+    }
+  create_breakpoint_from_text (args, 1, from_tty);
+  jump_command (args, from_tty);
 }
 
 /* ------------------------------------------------------------------ */
@@ -922,13 +1037,7 @@ signal_command (char *args, int from_tty)
   if (sig == KEZ_SIGNAL_UNKNOWN)
     {
       LONGEST num = eval_string_to_long (arg);
-      if (num == 0)
-	sig = 0;
-      else if (num >= 1 && num <= 15)
-	sig = signal_from_host ((int) num);
-      else
-	raise_error ("Only signals 1-15 are valid as numeric signals.\n"
-		     "Use \"info signals\" for a list of symbolic signals.");
+      sig = num == 0 ? 0 : signal_from_command (num);
     }
   if (from_tty)
     {
@@ -1319,6 +1428,9 @@ program_info (char *, int from_tty)
 /* ------------------------------------------------------------------ */
 /* Registers.  */
 
+static void register_line_print (struct ui_file *file, const char *name,
+				 struct value *val);
+
 static void
 registers_info_1 (char *args, int all)
 {
@@ -1346,14 +1458,11 @@ registers_info_1 (char *args, int all)
       int regnum = register_number_by_name (arch, word, len);
       if (regnum >= kezarch_num_regs (arch) + kezarch_num_pseudo_regs (arch))
 	{
-	  /* A user register ($pc, $sp, ...): its value in hex.  */
-	  struct value *val = value_of_user_reg (regnum, frame);
-	  struct value_print_options opts;
-	  print_options_user (&opts);
-	  opts.format = 'x';
-	  stdout_printf_paged ("%.*s: ", len, word);
-	  print_formatted (val, 0, &opts, stdout_stream);
-	  stdout_printf_paged ("\n");
+	  /* A user register ($pc, $sp, ...): a line like the registers'
+	     own.  */
+	  std::string name (word, len);
+	  register_line_print (stdout_stream, name.c_str (),
+			       value_of_user_reg (regnum, frame));
 	}
       else if (regnum >= 0)
 	kezarch_print_registers_info (arch, stdout_stream, frame, regnum, 1);
@@ -1462,6 +1571,31 @@ _initialize_infcmd (void)
 		    "Print the status of the floating-point unit.\n"
 		    "The argument, when given, is handed to the "
 		    "architecture's printer.");
+  install_prefix_cmd ("proc", COMMAND_NONE, info_proc_cmd,
+		      "Show /proc process information about any running "
+		      "process.\nSpecify any process id, or use the program "
+		      "being debugged by default.",
+		      &info_proc_commands, "info proc ", 1, &info_commands);
+  install_cmd ("mappings", COMMAND_NONE, info_proc_cmd_mappings,
+	       "List of mapped memory regions.", &info_proc_commands);
+  install_cmd ("stat", COMMAND_NONE, info_proc_cmd_stat,
+	       "List process info from /proc/PID/stat.", &info_proc_commands);
+  install_cmd ("status", COMMAND_NONE, info_proc_cmd_status,
+	       "List process info from /proc/PID/status.",
+	       &info_proc_commands);
+  install_cmd ("cwd", COMMAND_NONE, info_proc_cmd_cwd,
+	       "List current working directory of the process.",
+	       &info_proc_commands);
+  install_cmd ("cmdline", COMMAND_NONE, info_proc_cmd_cmdline,
+	       "List command line arguments of the process.",
+	       &info_proc_commands);
+  install_cmd ("exe", COMMAND_NONE, info_proc_cmd_exe,
+	       "List absolute filename for executable of the process.",
+	       &info_proc_commands);
+  install_cmd ("all", COMMAND_NONE, info_proc_cmd_all,
+	       "List all available /proc info.", &info_proc_commands);
+  install_info_cmd ("vector", vector_info_command,
+		    "Print the status of the vector unit.");
   install_setshow_string_noescape_cmd
     ("args", COMMAND_RUNNING, &inferior_args_scratch,
      "Set argument list to give program being debugged when it is started.",
@@ -1478,6 +1612,9 @@ _initialize_infcmd (void)
      set_inferior_tty_command, show_inferior_tty_command, &set_commands,
      &show_commands);
   add_alias_cmd ("tty", "inferior-tty", COMMAND_RUNNING, 0, &set_commands);
+  install_top_cmd ("tty", COMMAND_ALIASES, tty_command,
+		   "Set terminal for future runs of program being debugged.\n"
+		   "Usage: set inferior-tty /dev/pts/1");
   install_setshow_boolean_cmd
     ("startup-with-shell", COMMAND_SUPPORT, &startup_with_shell,
      "Set use of shell to start subprocesses.  The default is on.",
@@ -1564,6 +1701,18 @@ _initialize_infcmd (void)
 		   "address.\nGive as argument either LINENUM or *ADDR, where "
 		   "ADDR is an expression\nfor an address to start at.");
   install_top_alias ("j", "jump", COMMAND_RUNNING, 1);
+  if (xdb_mode)
+    {
+      install_top_cmd ("go", COMMAND_RUNNING, go_command,
+		       "Usage: go <location>\nContinue program being "
+		       "debugged, stopping at specified line or \naddress.\n"
+		       "Give as argument either LINENUM or *ADDR, where ADDR "
+		       "is an \nexpression for an address to start at.\nThis "
+		       "command is a combination of tbreak and jump.");
+      install_top_alias ("g", "go", COMMAND_RUNNING, 1);
+      install_top_cmd ("R", COMMAND_RUNNING, run_no_args_command,
+		       "Start debugged program with no arguments.");
+    }
   install_top_cmd ("finish", COMMAND_RUNNING, finish_command,
 		   "Execute until selected stack frame returns.\nUsage: "
 		   "finish\nUpon return, the value returned is printed and "
@@ -1606,6 +1755,11 @@ _initialize_infcmd (void)
 		    "selected stack frame.\nRegister name as argument means "
 		    "describe only that register.");
   install_info_alias ("r", "registers", 1);
+  if (xdb_mode)
+    install_top_cmd ("lr", COMMAND_NONE, registers_info,
+		     "List of integer registers and their contents, for "
+		     "selected stack frame.\nRegister name as argument means "
+		     "describe only that register.");
   install_info_cmd ("all-registers", all_registers_info,
 		    "List of all registers and their contents, for selected "
 		    "stack frame.\nRegister name as argument means describe "

@@ -31,6 +31,7 @@
 #include "skip.h"
 #include "solib.h"
 #include "stack.h"
+#include "pager.h"
 #include "target.h"
 #include "thread.h"
 #include "top.h"
@@ -455,6 +456,15 @@ handle_command (char *args, int from_tty)
     }
 }
 
+int
+signal_from_command (LONGEST num)
+{
+  if (num < 1 || num > 15)
+    raise_error ("Only signals 1-15 are valid as numeric signals.\n"
+		 "Use \"info signals\" for a list of symbolic signals.");
+  return (int) num;
+}
+
 static void
 info_signals_command (char *args, int)
 {
@@ -464,12 +474,7 @@ info_signals_command (char *args, int)
       int sig = signal_by_name (skip_blanks (args));
       if (sig == KEZ_SIGNAL_UNKNOWN)
 	{
-	  LONGEST num = eval_string_to_long (args);
-	  if (num < 1 || num > 15)
-	    raise_error ("Only signals 1-15 are valid as numeric signals.\n"
-			 "Use \"info signals\" for a list of symbolic "
-			 "signals.");
-	  sig = signal_from_host ((int) num);
+	  sig = signal_from_command (eval_string_to_long (args));
 	}
       signal_table_row_print (sig);
       return;
@@ -484,6 +489,38 @@ info_signals_command (char *args, int)
     }
   stdout_printf_paged ("\nUse the \"handle\" command to change these "
 		       "tables.\n");
+}
+
+/* "z SIGNAL FLAG" (xdb): one flag of one signal's handling, as
+   "handle" with the keyword the flag stands for.  */
+static void
+xdb_handle_command (char *args, int from_tty)
+{
+  if (args == nullptr)
+    error_argument_required ("xdb command");
+  char **argv = split_args_checked (args);
+  struct cleanup *argv_cleanup = cleanup_push_argv_free (argv);
+  if (argv[0] != nullptr && argv[1] != nullptr)
+    {
+      int sig = signal_by_name (argv[0]);
+      const char *keyword = nullptr;
+      if (strcmp (argv[1], "Q") == 0)
+	keyword = "noprint";
+      else if (strcmp (argv[1], "s") == 0)
+	keyword = signal_stop[sig] ? "nostop" : "stop";
+      else if (strcmp (argv[1], "i") == 0)
+	keyword = signal_program[sig] ? "nopass" : "pass";
+      else if (strcmp (argv[1], "r") == 0)
+	keyword = signal_print[sig] ? "noprint" : "print";
+      if (keyword != nullptr)
+	{
+	  std::string text = std::string (argv[0]) + " " + keyword;
+	  handle_command (&text[0], from_tty);
+	}
+      else
+	stdout_printf_paged ("Invalid signal handling flag.\n");
+    }
+  cleanup_run_to (argv_cleanup);
 }
 
 /* ------------------------------------------------------------------ */
@@ -3072,6 +3109,57 @@ set_non_stop (char *, int, struct cmd_list_element *)
   non_stop = non_stop_1;
 }
 
+/* Observer mode: the debugger looks at the program without changing
+   it.  */
+static int observer_mode = 0;
+static int observer_mode_1 = 0;
+
+static void
+set_observer_mode (char *, int from_tty, struct cmd_list_element *)
+{
+  if (target_any_has_execution_for (inferior_ptid)
+      && !thread_id_equal (inferior_ptid, null_ptid))
+    {
+      observer_mode_1 = observer_mode;
+      raise_error ("Cannot change this setting while the inferior is "
+		   "running.");
+    }
+  observer_mode = observer_mode_1;
+  may_write_registers = !observer_mode;
+  may_write_memory = !observer_mode;
+  may_insert_breakpoints = !observer_mode;
+  may_insert_tracepoints = !observer_mode;
+  may_stop = !observer_mode;
+  if (observer_mode)
+    {
+      /* Fast tracepoints disturb the program least: they stay allowed.
+	 Stopping one thread must not stop the others.  */
+      may_insert_fast_tracepoints = 1;
+      pagination_enabled = 0;
+      non_stop = non_stop_1 = 1;
+    }
+  target_permissions_update ();
+  if (from_tty)
+    stdout_printf ("Observer mode is now %s.\n", observer_mode ? "on" : "off");
+}
+
+static void
+show_observer_mode (struct ui_file *file, int, struct cmd_list_element *,
+		    const char *value)
+{
+  stream_printf (file, "Observer mode is %s.\n", value);
+}
+
+void
+observer_mode_update (void)
+{
+  int value = !may_insert_breakpoints && !may_insert_tracepoints
+	      && may_insert_fast_tracepoints && !may_stop && non_stop;
+  if (value != observer_mode)
+    stdout_printf ("Observer mode is now %s.\n", value ? "on" : "off");
+  observer_mode = observer_mode_1 = value;
+}
+
 void
 _initialize_infrun (void)
 {
@@ -3098,6 +3186,32 @@ _initialize_infrun (void)
 		    "Specify a signal as argument to print info on that "
 		    "signal only.");
   install_info_alias ("handle", "signals", 0);
+  if (xdb_mode)
+    {
+      install_top_cmd ("lz", COMMAND_NONE, info_signals_command,
+		       "What debugger does when program gets various "
+		       "signals.\nSpecify a signal as argument to print info "
+		       "on that signal only.");
+      install_top_cmd ("z", COMMAND_RUNNING, xdb_handle_command,
+		       "Specify how to handle a signal.\nArgs are signals "
+		       "and actions to apply to those signals.\nSymbolic "
+		       "signals (e.g. SIGSEGV) are recommended but numeric "
+		       "signals\nfrom 1-15 are allowed for compatibility with "
+		       "old versions of kez.\nNumeric ranges may be specified "
+		       "with the form LOW-HIGH (e.g. 1-5).\nThe special arg "
+		       "\"all\" is recognized to mean all signals except "
+		       "those\nused by the debugger, typically SIGTRAP and "
+		       "SIGINT.\nRecognized actions include \"s\" (toggles "
+		       "between stop and nostop),\n\"r\" (toggles between "
+		       "print and noprint), \"i\" (toggles between pass and "
+		       "nopass), \"Q\" (noprint)\nStop means reenter "
+		       "debugger if this signal happens (implies print).\n"
+		       "Print means print a message if this signal happens.\n"
+		       "Pass means let program see this signal; otherwise "
+		       "program doesn't know.\nIgnore is a synonym for nopass "
+		       "and noignore is a synonym for pass.\nPass and Stop may "
+		       "be combined.");
+    }
   if (!dbx_mode)
     stop_command_hook_target
       = install_cmd ("stop", COMMAND_OBSCURE, stop_command,
@@ -3225,6 +3339,18 @@ _initialize_infrun (void)
 			    "backward.",
 			    set_exec_direction, show_exec_direction,
 			    &set_commands, &show_commands);
+  install_setshow_boolean_cmd ("observer", COMMAND_SUPPORT, &observer_mode_1,
+			       "Set whether kez controls the inferior in "
+			       "observer mode.",
+			       "Show whether kez controls the inferior in "
+			       "observer mode.",
+			       "In observer mode, kez can get data from the "
+			       "inferior, but not\naffect its execution.  "
+			       "Registers and memory may not be changed,\n"
+			       "breakpoints may not be set, and the program "
+			       "cannot be interrupted\nor signalled.",
+			       set_observer_mode, show_observer_mode,
+			       &set_commands, &show_commands);
   install_setshow_auto_boolean_cmd ("displaced-stepping", COMMAND_RUNNING,
 				    &can_use_displaced_stepping,
 				    "Set debugger's willingness to use "

@@ -181,5 +181,9 @@ int signal_program_update (int sig, int state);
 /* Mark caught every signal whose count in COUNTS (KEZ_SIGNAL_COUNT
    entries) is above 0: such a signal always reaches the debugger.  */
 void signal_catch_update (const unsigned int *counts);
+/* The signal a command names by number: the numbers 1 to 15 are the
+   debugger's own signal numbers, whatever the host calls them; any
+   other number is an error.  */
+int signal_from_command (LONGEST num);
 
 #endif

@@ -65,12 +65,17 @@ height_unlimited (void)
 void
 screen_size_apply (void)
 {
+  /* Readline multiplies the two and walks lines of the given width, so
+     an unlimited size goes to it as the largest value whose square still
+     fits an int: the largest int itself makes it spin redrawing the
+     prompt.  */
+  const int readline_max = INT_MAX >> (sizeof (int) * 8 / 2);
   int rows = (int) page_height;
   int cols = (int) page_width;
-  if (page_height == 0 || page_height > (unsigned int) INT_MAX)
-    rows = INT_MAX;
-  if (page_width == 0 || page_width > (unsigned int) INT_MAX)
-    cols = INT_MAX;
+  if (page_height == 0 || page_height > (unsigned int) readline_max)
+    rows = readline_max;
+  if (page_width == 0 || page_width > (unsigned int) readline_max)
+    cols = readline_max;
   rl_set_screen_size (rows, cols);
 }
 

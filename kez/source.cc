@@ -489,6 +489,12 @@ source_path_add (const char *text, char **which_path, int parse)
 }
 
 void
+search_path_prepend (const char *text, char **path)
+{
+  source_path_add (text, path, 1);
+}
+
+void
 source_directory_add (const char *text, int)
 {
   source_path_add (text, &source_search_path, 1);

@@ -10,6 +10,10 @@ extern char *source_search_path;
 /* Add the directories named in TEXT to the source search path, as
    "directory" does.  */
 void source_directory_add (const char *text, int from_tty);
+/* Put the directories named in TEXT in front of the search path *PATH
+   (an owned string, or null) as "directory" puts them in front of the
+   source path: relative names made absolute, each one once.  */
+void search_path_prepend (const char *text, char **path);
 
 /* Forget the cached full file names and the last source file read.  */
 void source_cache_forget (void);

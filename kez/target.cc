@@ -1746,6 +1746,18 @@ show_auto_connect_native_target (struct ui_file *file, int,
 		 "native target is %s.\n", value);
 }
 
+void
+target_permissions_update (void)
+{
+  may_write_registers_1 = may_write_registers;
+  may_write_memory_1 = may_write_memory;
+  may_insert_breakpoints_1 = may_insert_breakpoints;
+  may_insert_tracepoints_1 = may_insert_tracepoints;
+  may_insert_fast_tracepoints_1 = may_insert_fast_tracepoints;
+  may_stop_1 = may_stop;
+  current_target.to_set_permissions (&current_target);
+}
+
 /* The permission rule of the "may-" settings.  */
 static void
 set_target_permissions (char *, int, struct cmd_list_element *)

@@ -231,6 +231,9 @@ extern int may_insert_breakpoints;
 extern int may_insert_tracepoints;
 extern int may_insert_fast_tracepoints;
 extern int may_stop;
+/* The "may-" settings take the values the permissions have now, and the
+   target is told of them.  */
+void target_permissions_update (void);
 extern int auto_connect_native_target;
 
 /* Registration.  */

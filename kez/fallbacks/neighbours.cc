@@ -82,11 +82,6 @@ breakpoints_forget_objfile (struct objfile *)
 /* What the target stack, the executable target and the inferiors ask of
    run control, breakpoints, target descriptions and the front ends.  */
 
-KEZ_FALLBACK void
-observer_mode_update (void)
-{
-}
-
 KEZ_FALLBACK_DATA detach_hook_ftype *detach_hook = nullptr;
 
 KEZ_FALLBACK_DATA int sync_execution = 0;

@@ -184,6 +184,9 @@ TEST_F (CoreLowTest, ThreadNumbersPastTheSignedRangeFindTheirRegisters)
     { 0x80000010, "Thread 0x80000010" },
     { 0xfffffffc, "Thread 0xfffffffc" },
   };
+  /* The language a session starts in without a program, in which the
+     register lines print their values.  */
+  run ("set language c");
   for (const auto &c : cases)
     {
       SCOPED_TRACE (c.shown);
@@ -197,6 +200,7 @@ TEST_F (CoreLowTest, ThreadNumbersPastTheSignedRangeFindTheirRegisters)
       EXPECT_NE (regs.find ("0x8049006"), std::string::npos) << regs;
       run ("core-file");
     }
+  run ("set language auto");
 }
 
 } // namespace

@@ -31,6 +31,25 @@ class Interactive(KezTestCase):
         child.close()
         self.assertEqual(child.exitstatus, 0)
 
+    def test_unlimited_width_and_height_keep_the_prompt(self):
+        # Each way of saying "no limit", then a line longer than the
+        # terminal, printed whole.
+        child = self.spawn("-nx", "-q")
+        child.expect_exact("(kez) ")
+        for command in ("set width 0", "set width unlimited",
+                        "set height 0", "set width 100000"):
+            child.sendline(command)
+            child.expect_exact("(kez) ")
+        child.sendline("show width")
+        child.expect_exact("Number of characters kez thinks are in a line is "
+                           "100000.")
+        child.expect_exact("(kez) ")
+        child.sendline("set width 0")
+        child.expect_exact("(kez) ")
+        child.sendline("echo " + "x" * 300 + "\\n")
+        child.expect_exact("x" * 300 + "\r\n")
+        child.expect_exact("(kez) ")
+
     def test_termination_request_at_the_prompt_ends_the_session(self):
         import signal
         child = self.spawn("-nx", "-q")

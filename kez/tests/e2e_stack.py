@@ -509,7 +509,9 @@ class StackCommands(KezTestCase):
                                  % 4096, 0)
                 self.assertRegex(out, r"\$2 = 0x7f[0-9a-f]+\n")
                 self.assertRegex(out, r"\$3 = \(void \*\) 0x7f[0-9a-f]+\n")
-                self.assertIn("pc: %s\n" % hex(pc), out)
+                # The user register's line is laid out as the registers'.
+                self.assertRegex(out, r"\npc +%s\t%s <level5\+\d+>\n"
+                                 % (hex(pc), hex(pc)))
                 # The register line gives the value without its type.
                 self.assertRegex(out, r"\nrip +%s\t%s <level5\+\d+>\n"
                                  % (hex(pc), hex(pc)))

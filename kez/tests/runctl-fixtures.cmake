@@ -142,3 +142,21 @@ add_custom_command(
 add_custom_target(kez_skip_fixtures ALL
   DEPENDS ${KEZ_RUNCTL_FIXTURES}/skip ${KEZ_RUNCTL_FIXTURES}/skip-pie
 	  ${KEZ_RUNCTL_FIXTURES}/skip-rel)
+
+# Recursion, an inlined function, a function compiled without line
+# information, non-local jumps and functions returning structures,
+# floating-point values and nothing, for stepping, finishing and calling.
+set(flow_dir ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/flow)
+add_custom_command(
+  OUTPUT ${KEZ_RUNCTL_FIXTURES}/flow ${KEZ_RUNCTL_FIXTURES}/flow-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_RUNCTL_FIXTURES}
+  COMMAND gcc -O0 -fPIE -c -o ${KEZ_RUNCTL_FIXTURES}/flow-noline.o
+	  ${flow_dir}/noline.c
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_RUNCTL_FIXTURES}/flow
+	  ${flow_dir}/flow.c ${KEZ_RUNCTL_FIXTURES}/flow-noline.o
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie -o ${KEZ_RUNCTL_FIXTURES}/flow-pie
+	  ${flow_dir}/flow.c ${KEZ_RUNCTL_FIXTURES}/flow-noline.o
+  DEPENDS ${flow_dir}/flow.c ${flow_dir}/noline.c
+  VERBATIM)
+add_custom_target(kez_flow_fixtures ALL
+  DEPENDS ${KEZ_RUNCTL_FIXTURES}/flow ${KEZ_RUNCTL_FIXTURES}/flow-pie)
