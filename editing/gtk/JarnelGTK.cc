@@ -133,6 +133,7 @@ JarnelGTK::JarnelGTK(JarnelObject *sci_) : owner(sci_) {
 JarnelGTK::~JarnelGTK() {
   while (g_idle_remove_by_data(this)) {
   }
+  DestroyPreeditWindow();
   primarySelectionText.Free();
   if (rgnUpdate)
     cairo_rectangle_list_destroy(rgnUpdate);
@@ -1071,6 +1072,8 @@ void JarnelGTK::RealizeThis(GtkWidget *widget) {
   gdk_window_show(window);
   g_object_unref(cursor);
 
+  // A widget realised again gets a fresh pop-up in place of the old one.
+  DestroyPreeditWindow();
   preeditWindow = gtk_window_new(GTK_WINDOW_POPUP);
   preeditArea = gtk_drawing_area_new();
   GtkWidget *predrw = WidgetOf(preeditArea);
@@ -1097,6 +1100,13 @@ void JarnelGTK::RealizeThis(GtkWidget *widget) {
   SetWindowCursor(gtk_widget_get_window(WidgetOf(horizontalScrollBar)), GDK_LEFT_PTR);
 
   gtk_selection_add_targets(widget, GDK_SELECTION_PRIMARY, copyTargets, G_N_ELEMENTS(copyTargets));
+}
+
+// The pre-edit pop-up is a top-level window of its own: it does not die
+// with the widget and has to be destroyed; its drawing area goes with it.
+void JarnelGTK::DestroyPreeditWindow() {
+  preeditArea = nullptr;
+  preeditWindow.Destroy();
 }
 
 void JarnelGTK::UnRealizeThis(GtkWidget *widget) {

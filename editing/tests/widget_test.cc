@@ -730,4 +730,28 @@ TEST_F(WidgetTest, UnrealizingFinalisesTheEditor) {
   EXPECT_EQ(Send(msgGetLength), 5);
 }
 
+unsigned TopLevelCount() {
+  GList *windows = gtk_window_list_toplevels();
+  const unsigned n = g_list_length(windows);
+  g_list_free(windows);
+  return n;
+}
+
+TEST_F(WidgetTest, InputMethodPopUpGoesWithTheWidget) {
+  const unsigned before = TopLevelCount();
+  ShowAndWait();
+  // Realising adds the pop-up for pre-edit text.
+  const unsigned realised = TopLevelCount();
+  EXPECT_EQ(realised, before + 1);
+  // Realised anew, the widget still has one pop-up.
+  gtk_widget_unrealize(widget);
+  gtk_widget_realize(widget);
+  EXPECT_EQ(TopLevelCount(), realised);
+  gtk_widget_destroy(window);
+  window = nullptr;
+  Pump();
+  // The test's window and the pop-up are both gone.
+  EXPECT_EQ(TopLevelCount(), before - 1);
+}
+
 }  // namespace
