@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <new>
 
@@ -135,6 +136,14 @@ JarnelGTK::~JarnelGTK() {
   }
   DestroyPreeditWindow();
   primarySelectionText.Free();
+  // The children hold the only references to themselves once the widget
+  // goes: releasing them from the widget lets them die with it.
+  for (Window *child : {&horizontalScrollBar, &verticalScrollBar, &textArea}) {
+    GtkWidget *childWidget = WidgetOf(*child);
+    if (childWidget && gtk_widget_get_parent(childWidget) == GTK_WIDGET(owner))
+      gtk_widget_unparent(childWidget);
+    *child = nullptr;
+  }
   if (rgnUpdate)
     cairo_rectangle_list_destroy(rgnUpdate);
   if (verticalAdjustment)

@@ -754,4 +754,25 @@ TEST_F(WidgetTest, InputMethodPopUpGoesWithTheWidget) {
   EXPECT_EQ(TopLevelCount(), before - 1);
 }
 
+TEST_F(WidgetTest, ChildWidgetsDieWithTheWidget) {
+  ShowAndWait();
+  struct Watch {
+    int alive = 0;
+  } watch;
+  gtk_container_forall(
+      GTK_CONTAINER(widget),
+      [](GtkWidget *child, gpointer data) {
+        auto *w = static_cast<Watch *>(data);
+        w->alive++;
+        g_object_weak_ref(G_OBJECT(child), [](gpointer d, GObject *) { static_cast<Watch *>(d)->alive--; }, w);
+      },
+      &watch);
+  // The text area and the two scroll bars.
+  EXPECT_EQ(watch.alive, 3);
+  gtk_widget_destroy(window);
+  window = nullptr;
+  Pump();
+  EXPECT_EQ(watch.alive, 0);
+}
+
 }  // namespace
