@@ -243,7 +243,9 @@ long JarnelGTK::WndProc(unsigned int iMessage, unsigned long wParam, long lParam
     case GTK_JARNEL_MSG_GETRECTANGULARSELECTIONMODIFIER:
       return rectangularSelectionModifier;
     case GTK_JARNEL_MSG_LOADLEXERLIBRARY:
-      LexerManager::GetInstance()->Load(reinterpret_cast<const char *>(lParam));
+      // Like the editor's other string messages, no string loads nothing.
+      if (lParam)
+        LexerManager::GetInstance()->Load(reinterpret_cast<const char *>(lParam));
       return 0;
     default:
       return JarnelBase::WndProc(iMessage, wParam, lParam);

@@ -334,6 +334,13 @@ TEST_F(WidgetTest, WidgetMessagesAndTheDirectEntry) {
   EXPECT_EQ(direct(pointer, msgGetLength, 0, 0), 6);
 }
 
+TEST_F(WidgetTest, LoadingALexerLibraryWithoutAPathLoadsNothing) {
+  // A library that cannot be opened still joins the list of libraries.
+  SendText(GTK_JARNEL_MSG_LOADLEXERLIBRARY, 0, "/nonexistent/liblexers.so");
+  EXPECT_EQ(Send(GTK_JARNEL_MSG_LOADLEXERLIBRARY, 0, 0), 0);
+  EXPECT_EQ(Send(GTK_JARNEL_MSG_GETSTATUS), GTK_JARNEL_STATUS_OK);
+}
+
 TEST_F(WidgetTest, PlatformMessagesReachTheWidget) {
   SendText(msgSetText, 0, "abc");
   EXPECT_EQ(Platform::SendJarnel(widget, msgGetLength), 3);
