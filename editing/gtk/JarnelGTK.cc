@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <new>
 
@@ -133,7 +134,16 @@ JarnelGTK::JarnelGTK(JarnelObject *sci_) : owner(sci_) {
 JarnelGTK::~JarnelGTK() {
   while (g_idle_remove_by_data(this)) {
   }
+  DestroyPreeditWindow();
   primarySelectionText.Free();
+  // The children hold the only references to themselves once the widget
+  // goes: releasing them from the widget lets them die with it.
+  for (Window *child : {&horizontalScrollBar, &verticalScrollBar, &textArea}) {
+    GtkWidget *childWidget = WidgetOf(*child);
+    if (childWidget && gtk_widget_get_parent(childWidget) == GTK_WIDGET(owner))
+      gtk_widget_unparent(childWidget);
+    *child = nullptr;
+  }
   if (rgnUpdate)
     cairo_rectangle_list_destroy(rgnUpdate);
   if (verticalAdjustment)
@@ -233,7 +243,9 @@ long JarnelGTK::WndProc(unsigned int iMessage, unsigned long wParam, long lParam
     case GTK_JARNEL_MSG_GETRECTANGULARSELECTIONMODIFIER:
       return rectangularSelectionModifier;
     case GTK_JARNEL_MSG_LOADLEXERLIBRARY:
-      LexerManager::GetInstance()->Load(reinterpret_cast<const char *>(lParam));
+      // Like the editor's other string messages, no string loads nothing.
+      if (lParam)
+        LexerManager::GetInstance()->Load(reinterpret_cast<const char *>(lParam));
       return 0;
     default:
       return JarnelBase::WndProc(iMessage, wParam, lParam);
@@ -1071,6 +1083,8 @@ void JarnelGTK::RealizeThis(GtkWidget *widget) {
   gdk_window_show(window);
   g_object_unref(cursor);
 
+  // A widget realised again gets a fresh pop-up in place of the old one.
+  DestroyPreeditWindow();
   preeditWindow = gtk_window_new(GTK_WINDOW_POPUP);
   preeditArea = gtk_drawing_area_new();
   GtkWidget *predrw = WidgetOf(preeditArea);
@@ -1097,6 +1111,13 @@ void JarnelGTK::RealizeThis(GtkWidget *widget) {
   SetWindowCursor(gtk_widget_get_window(WidgetOf(horizontalScrollBar)), GDK_LEFT_PTR);
 
   gtk_selection_add_targets(widget, GDK_SELECTION_PRIMARY, copyTargets, G_N_ELEMENTS(copyTargets));
+}
+
+// The pre-edit pop-up is a top-level window of its own: it does not die
+// with the widget and has to be destroyed; its drawing area goes with it.
+void JarnelGTK::DestroyPreeditWindow() {
+  preeditArea = nullptr;
+  preeditWindow.Destroy();
 }
 
 void JarnelGTK::UnRealizeThis(GtkWidget *widget) {

@@ -135,6 +135,7 @@ private:
   // The This halves of the GTK handlers.
   void RealizeThis(GtkWidget *widget);
   void UnRealizeThis(GtkWidget *widget);
+  void DestroyPreeditWindow();
   void MapThis();
   void UnMapThis();
   gboolean DrawTextThis(cairo_t *cr);

@@ -334,6 +334,13 @@ TEST_F(WidgetTest, WidgetMessagesAndTheDirectEntry) {
   EXPECT_EQ(direct(pointer, msgGetLength, 0, 0), 6);
 }
 
+TEST_F(WidgetTest, LoadingALexerLibraryWithoutAPathLoadsNothing) {
+  // A library that cannot be opened still joins the list of libraries.
+  SendText(GTK_JARNEL_MSG_LOADLEXERLIBRARY, 0, "/nonexistent/liblexers.so");
+  EXPECT_EQ(Send(GTK_JARNEL_MSG_LOADLEXERLIBRARY, 0, 0), 0);
+  EXPECT_EQ(Send(GTK_JARNEL_MSG_GETSTATUS), GTK_JARNEL_STATUS_OK);
+}
+
 TEST_F(WidgetTest, PlatformMessagesReachTheWidget) {
   SendText(msgSetText, 0, "abc");
   EXPECT_EQ(Platform::SendJarnel(widget, msgGetLength), 3);
@@ -728,6 +735,51 @@ TEST_F(WidgetTest, UnrealizingFinalisesTheEditor) {
   // The editor still answers messages after its windows are gone.
   SendText(msgSetText, 0, "after");
   EXPECT_EQ(Send(msgGetLength), 5);
+}
+
+unsigned TopLevelCount() {
+  GList *windows = gtk_window_list_toplevels();
+  const unsigned n = g_list_length(windows);
+  g_list_free(windows);
+  return n;
+}
+
+TEST_F(WidgetTest, InputMethodPopUpGoesWithTheWidget) {
+  const unsigned before = TopLevelCount();
+  ShowAndWait();
+  // Realising adds the pop-up for pre-edit text.
+  const unsigned realised = TopLevelCount();
+  EXPECT_EQ(realised, before + 1);
+  // Realised anew, the widget still has one pop-up.
+  gtk_widget_unrealize(widget);
+  gtk_widget_realize(widget);
+  EXPECT_EQ(TopLevelCount(), realised);
+  gtk_widget_destroy(window);
+  window = nullptr;
+  Pump();
+  // The test's window and the pop-up are both gone.
+  EXPECT_EQ(TopLevelCount(), before - 1);
+}
+
+TEST_F(WidgetTest, ChildWidgetsDieWithTheWidget) {
+  ShowAndWait();
+  struct Watch {
+    int alive = 0;
+  } watch;
+  gtk_container_forall(
+      GTK_CONTAINER(widget),
+      [](GtkWidget *child, gpointer data) {
+        auto *w = static_cast<Watch *>(data);
+        w->alive++;
+        g_object_weak_ref(G_OBJECT(child), [](gpointer d, GObject *) { static_cast<Watch *>(d)->alive--; }, w);
+      },
+      &watch);
+  // The text area and the two scroll bars.
+  EXPECT_EQ(watch.alive, 3);
+  gtk_widget_destroy(window);
+  window = nullptr;
+  Pump();
+  EXPECT_EQ(watch.alive, 0);
 }
 
 }  // namespace
