@@ -479,7 +479,7 @@ source_script_from_stream (const char *file, int from_tty, int search_path)
       return;
     }
 
-  struct cleanup *mark = cleanup_push_xfree (full_path);
+  cleanup_push_xfree (full_path);
   cleanup_push_file_close (stream);
   if (search_path)
     file = full_path;
