@@ -109,6 +109,13 @@ class CapsCache : public ::testing::Test {
         "http://jabber.org/protocol/disco#info", '(', "feature", '@', "var",
         var, ')', ')', 0));
   }
+  /* The cache copies what it stores: the tree stays the caller's. */
+  void insert (MuvexCapsCache *cache, const char *key, const char *var)
+  {
+    MuvexNodeTree *tree = reply (var);
+    muvex_caps_cache_insert (cache, key, tree);
+    g_object_unref (tree);
+  }
   int rows ()
   {
     sqlite3 *db;
@@ -131,7 +138,7 @@ TEST_F (CapsCache, RoundTripAndTrim)
   EXPECT_EQ (nullptr, muvex_caps_cache_lookup (cache, "k0"));
   MuvexNodeTree *r = reply ("urn:one");
   muvex_caps_cache_insert (cache, "k0", r);
-  muvex_caps_cache_insert (cache, "k0", reply ("urn:other"));
+  insert (cache, "k0", "urn:other");
   MuvexNodeTree *got = muvex_caps_cache_lookup (cache, "k0");
   ASSERT_NE (nullptr, got);
   EXPECT_TRUE (muvex_node_equal (muvex_node_tree_get_top_node (r),
@@ -139,13 +146,12 @@ TEST_F (CapsCache, RoundTripAndTrim)
   g_object_unref (got);
   g_object_unref (r);
   for (int i = 1; i < 12; i++)
-    muvex_caps_cache_insert (cache, ("k" + std::to_string (i)).c_str (),
-        reply ("urn:x"));
+    insert (cache, ("k" + std::to_string (i)).c_str (), "urn:x");
   g_object_unref (cache);
   EXPECT_EQ (12, rows ());
   /* A fresh object trims on its first insert: 13 rows down to 9. */
   cache = muvex_caps_cache_new (path.c_str ());
-  muvex_caps_cache_insert (cache, "new", reply ("urn:y"));
+  insert (cache, "new", "urn:y");
   EXPECT_EQ (9, rows ());
   g_object_unref (cache);
 }
@@ -153,7 +159,7 @@ TEST_F (CapsCache, RoundTripAndTrim)
 TEST_F (CapsCache, BrokenReplyIsRecoveredAndForeignFilesAreKept)
 {
   MuvexCapsCache *cache = muvex_caps_cache_new (path.c_str ());
-  muvex_caps_cache_insert (cache, "k", reply ("urn:one"));
+  insert (cache, "k", "urn:one");
   sqlite3 *db;
   sqlite3_open (path.c_str (), &db);
   sqlite3_exec (db, "UPDATE capabilities SET disco_reply='<broken'", nullptr,
@@ -164,7 +170,7 @@ TEST_F (CapsCache, BrokenReplyIsRecoveredAndForeignFilesAreKept)
     EXPECT_EQ (nullptr, muvex_caps_cache_lookup (cache, "k"));
   }
   EXPECT_EQ (0, rows ());
-  muvex_caps_cache_insert (cache, "k", reply ("urn:one"));
+  insert (cache, "k", "urn:one");
   EXPECT_EQ (1, rows ());
   g_object_unref (cache);
   unlink (path.c_str ());
@@ -176,7 +182,7 @@ TEST_F (CapsCache, BrokenReplyIsRecoveredAndForeignFilesAreKept)
     cache = muvex_caps_cache_new (path.c_str ());
     EXPECT_TRUE (capture.contains ("not a capability cache"));
   }
-  muvex_caps_cache_insert (cache, "k", reply ("urn:one"));
+  insert (cache, "k", "urn:one");
   EXPECT_EQ (nullptr, muvex_caps_cache_lookup (cache, "k"));
   g_object_unref (cache);
   gchar *text = nullptr;
