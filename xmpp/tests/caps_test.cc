@@ -1,6 +1,7 @@
 // Capabilities: the published verification strings, the cache round trip,
 // trimming, recovery, and files that are not ours.
 #include "test-common.h"
+#include "server-session.h"
 
 #include <glib/gstdio.h>
 #include <sqlite3.h>
@@ -204,6 +205,110 @@ TEST_F (CapsCache, SharedCacheDirectoryIsPrivate)
   g_unsetenv ("MUVEX_CACHE_DIR");
   unlink ((sub + "/caps-cache.db").c_str ());
   rmdir (sub.c_str ());
+}
+
+/* Opens a stream to the private server and reads its features. */
+MuvexStanza *
+open_and_read_features (MuvexXmppConnection *conn)
+{
+  Pending opened, header, read;
+  muvex_xmpp_connection_send_open_async (conn, "xmpp.test", nullptr, "1.0",
+      nullptr, nullptr, nullptr, on_done, &opened);
+  if (!opened.wait () || !muvex_xmpp_connection_send_open_finish (conn,
+          opened.res, nullptr))
+    return nullptr;
+  muvex_xmpp_connection_recv_open_async (conn, nullptr, on_done, &header);
+  if (!header.wait () || !muvex_xmpp_connection_recv_open_finish (conn,
+          header.res, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr))
+    return nullptr;
+  muvex_xmpp_connection_recv_stanza_async (conn, nullptr, on_done, &read);
+  if (!read.wait ())
+    return nullptr;
+  return muvex_xmpp_connection_recv_stanza_finish (conn, read.res, nullptr);
+}
+
+/* The private server advertises the verification string of its own disco
+ * reply in its stream features: computed from that reply it must agree. */
+TEST (CapsOnServer, ServerVerificationStringMatchesItsDiscoReply)
+{
+  Prosody server;
+  ASSERT_TRUE (server.up);
+  /* Carol's account, and the session that asks the server what it is. */
+  MuvexSession *session = server_session (server, "carol");
+  ASSERT_NE (nullptr, session);
+
+  /* Signed in on a stream of its own, carol sees the server's features. */
+  GSocketClient *client = g_socket_client_new ();
+  GSocketConnection *socket = g_socket_client_connect_to_host (client,
+      "127.0.0.1", server.c2s_port, nullptr, nullptr);
+  g_object_unref (client);
+  ASSERT_NE (nullptr, socket);
+  MuvexXmppConnection *raw = muvex_xmpp_connection_new (G_IO_STREAM (
+      socket));
+  MuvexStanza *features = open_and_read_features (raw);
+  ASSERT_NE (nullptr, features);
+  g_object_unref (features);
+  MuvexTLSHandler *handler = muvex_tls_handler_new (FALSE);
+  muvex_tls_handler_forget_cas (handler);
+  muvex_tls_handler_add_ca (handler, server.ca.ca ().c_str ());
+  MuvexTLSConnector *tls = muvex_tls_connector_new (handler);
+  g_object_unref (handler);
+  Pending secured;
+  muvex_tls_connector_secure_async (tls, raw, FALSE, "xmpp.test", nullptr,
+      nullptr, on_done, &secured);
+  ASSERT_TRUE (secured.wait (10000));
+  MuvexXmppConnection *encrypted = muvex_tls_connector_secure_finish (tls,
+      secured.res, nullptr);
+  g_object_unref (tls);
+  ASSERT_NE (nullptr, encrypted);
+  features = open_and_read_features (encrypted);
+  ASSERT_NE (nullptr, features);
+  MuvexSaslAuth *sasl = muvex_sasl_auth_new ("xmpp.test", "carol", "pw",
+      encrypted, nullptr);
+  Pending authenticated;
+  muvex_sasl_auth_authenticate_async (sasl, features, TRUE, TRUE, nullptr,
+      on_done, &authenticated);
+  ASSERT_TRUE (authenticated.wait (10000));
+  GError *error = nullptr;
+  EXPECT_TRUE (muvex_sasl_auth_authenticate_finish (sasl, authenticated.res,
+      &error)) << (error != nullptr ? error->message : "");
+  g_clear_error (&error);
+  g_object_unref (sasl);
+  g_object_unref (features);
+  muvex_xmpp_connection_reset (encrypted);
+  features = open_and_read_features (encrypted);
+  g_object_unref (encrypted);
+  ASSERT_NE (nullptr, features);
+  MuvexNode *c = muvex_node_get_child_ns (muvex_stanza_get_top_node (
+      features), "c", "http://jabber.org/protocol/caps");
+  ASSERT_NE (nullptr, c) << "the server advertises its capabilities";
+  EXPECT_STREQ ("sha-1", muvex_node_get_attribute (c, "hash"));
+  std::string advertised = muvex_node_get_attribute (c, "ver") != nullptr
+      ? muvex_node_get_attribute (c, "ver") : "";
+  EXPECT_EQ (28u, advertised.size ());
+  g_object_unref (features);
+  g_object_unref (raw);
+  g_object_unref (socket);
+
+  MuvexPorter *porter = muvex_session_get_porter (session);
+  MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
+      MUVEX_STANZA_SUB_TYPE_GET, nullptr, "xmpp.test", '(', "query", ':',
+      "http://jabber.org/protocol/disco#info", ')', 0);
+  Pending asked;
+  muvex_porter_send_iq_async (porter, iq, nullptr, on_done, &asked);
+  g_object_unref (iq);
+  ASSERT_TRUE (asked.wait (10000));
+  MuvexStanza *reply = muvex_porter_send_iq_finish (porter, asked.res,
+      nullptr);
+  ASSERT_NE (nullptr, reply);
+  MuvexNode *query = muvex_node_get_child_ns (muvex_stanza_get_top_node (
+      reply), "query", "http://jabber.org/protocol/disco#info");
+  ASSERT_NE (nullptr, query);
+  gchar *ver = muvex_caps_hash_compute_from_node (query);
+  EXPECT_STREQ (advertised.c_str (), ver);
+  g_free (ver);
+  g_object_unref (reply);
+  server_session_close (session);
 }
 
 }  // namespace
