@@ -648,4 +648,79 @@ TEST (MucOnServer, TakenNicknameThenHistory)
   server_session_close (bob.session);
 }
 
+/* A room that its owner protects with a password refuses a join without it
+ * with the server's not-authorized presence, and admits the same room object
+ * once it carries the password. */
+TEST (MucOnServer, PasswordProtectedRoom)
+{
+  Prosody server;
+  ASSERT_TRUE (server.up);
+  Occupant alice, bob;
+  alice.session = server_session (server, "alice");
+  bob.session = server_session (server, "bob");
+  ASSERT_NE (nullptr, alice.session);
+  ASSERT_NE (nullptr, bob.session);
+  const std::string room = "vault@conference.xmpp.test";
+  alice.muc = new_room (alice.porter (), (room + "/Alice").c_str (),
+      muvex_porter_get_full_jid (alice.porter ()));
+  bob.muc = new_room (bob.porter (), (room + "/Bob").c_str (),
+      muvex_porter_get_full_jid (bob.porter ()));
+  follow (alice.muc, &alice.log);
+  follow (bob.muc, &bob.log);
+  struct Refusal {
+    int count = 0;
+    MuvexXmppErrorType type = MUVEX_XMPP_ERROR_TYPE_CONTINUE;
+    gint code = -1;
+  } refusal;
+  g_signal_connect (bob.muc, "error", G_CALLBACK (+[] (MuvexMuc *,
+      MuvexStanza *, MuvexXmppErrorType type, GError *e, Refusal *r) {
+        r->count++;
+        r->type = type;
+        r->code = e != nullptr && e->domain == MUVEX_XMPP_ERROR ? e->code
+                                                               : -1;
+      }), &refusal);
+
+  muvex_muc_join (alice.muc);
+  ASSERT_TRUE (run_until ([&] { return alice.log.has ("joined"); }, 10000));
+  MuvexStanza *config = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
+      MUVEX_STANZA_SUB_TYPE_SET, nullptr, room.c_str (), '(', "query", ':',
+      "http://jabber.org/protocol/muc#owner", '(', "x", ':', "jabber:x:data",
+      '@', "type", "submit",
+      '(', "field", '@', "var", "FORM_TYPE", '(', "value", '$',
+      "http://jabber.org/protocol/muc#roomconfig", ')', ')',
+      '(', "field", '@', "var", "muc#roomconfig_passwordprotectedroom",
+      '(', "value", '$', "1", ')', ')',
+      '(', "field", '@', "var", "muc#roomconfig_roomsecret",
+      '(', "value", '$', "s3cret", ')', ')', ')', ')', 0);
+  Pending configured;
+  muvex_porter_send_iq_async (alice.porter (), config, nullptr, on_done,
+      &configured);
+  g_object_unref (config);
+  ASSERT_TRUE (configured.wait (10000));
+  MuvexStanza *reply = muvex_porter_send_iq_finish (alice.porter (),
+      configured.res, nullptr);
+  ASSERT_NE (nullptr, reply);
+  MuvexStanzaSubType sub;
+  muvex_stanza_get_type_info (reply, nullptr, &sub);
+  EXPECT_EQ (MUVEX_STANZA_SUB_TYPE_RESULT, sub);
+  g_object_unref (reply);
+
+  muvex_muc_join (bob.muc);
+  ASSERT_TRUE (run_until ([&] { return refusal.count > 0; }, 10000));
+  EXPECT_EQ (MUVEX_XMPP_ERROR_TYPE_AUTH, refusal.type);
+  EXPECT_EQ (MUVEX_XMPP_ERROR_NOT_AUTHORIZED, refusal.code);
+  EXPECT_FALSE (bob.log.has ("joined"));
+
+  g_object_set (bob.muc, "password", "s3cret", NULL);
+  muvex_muc_join (bob.muc);
+  ASSERT_TRUE (run_until ([&] { return bob.log.has ("joined"); }, 10000));
+  EXPECT_EQ (1, refusal.count);
+  EXPECT_EQ (MUVEX_MUC_JOINED, muvex_muc_get_state (bob.muc));
+
+  g_object_unref (alice.muc);
+  g_object_unref (bob.muc);
+  server_session_close (alice.session);
+  server_session_close (bob.session);
+}
+
 }  // namespace
