@@ -649,8 +649,8 @@ TEST (MucOnServer, TakenNicknameThenHistory)
 }
 
 /* A room that its owner protects with a password refuses a join without it
- * with the server's not-authorized presence, and admits the same room object
- * once it carries the password. */
+ * with the server's not-authorized presence, and admits the same room object,
+ * asked for its features first, once it carries the password. */
 TEST (MucOnServer, PasswordProtectedRoom)
 {
   Prosody server;
@@ -704,6 +704,17 @@ TEST (MucOnServer, PasswordProtectedRoom)
   muvex_stanza_get_type_info (reply, nullptr, &sub);
   EXPECT_EQ (MUVEX_STANZA_SUB_TYPE_RESULT, sub);
   g_object_unref (reply);
+
+  /* Bob can tell before joining that the room wants a password. */
+  Pending disco;
+  muvex_muc_disco_info_async (bob.muc, on_done, nullptr, &disco);
+  ASSERT_TRUE (disco.wait (10000));
+  EXPECT_TRUE (muvex_muc_disco_info_finish (bob.muc, disco.res, nullptr));
+  gulong flags = 0;
+  g_object_get (bob.muc, "muc-flags", &flags, NULL);
+  EXPECT_TRUE (flags & MUVEX_MUC_PASSWORDPROTECTED);
+  EXPECT_FALSE (flags & MUVEX_MUC_UNSECURED);
+  EXPECT_EQ (MUVEX_MUC_INITIATED, muvex_muc_get_state (bob.muc));
 
   muvex_muc_join (bob.muc);
   ASSERT_TRUE (run_until ([&] { return refusal.count > 0; }, 10000));
