@@ -176,6 +176,18 @@ TEST_F (Login, BadJids)
   g_object_unref (c);
 }
 
+/* A domain the server does not serve: it answers the stream header with a
+ * stream error, which ends the login unchanged. */
+TEST_F (Login, UnservedDomainEndsWithTheServersStreamError)
+{
+  MuvexConnector *c = connector ("dave@elsewhere.test", "pw", handler ());
+  std::string prefix = "urn:ietf:params:xml:ns:xmpp-streams "
+      + std::to_string (MUVEX_XMPP_STREAM_ERROR_HOST_UNKNOWN) + ": ";
+  std::string outcome = run (c);
+  EXPECT_EQ (prefix, outcome.substr (0, prefix.size ())) << outcome;
+  g_object_unref (c);
+}
+
 /* A server that offers the old jabber:iq:auth login and no SASL: the
  * connector falls back to it, and a wrong password gets its own code. */
 TEST (LegacyLogin, FallsBackWhenNoSaslIsOffered)
