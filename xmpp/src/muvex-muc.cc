@@ -12,6 +12,7 @@
 #define NS_DISCO_INFO "http://jabber.org/protocol/disco#info"
 #define NS_CHATSTATES "http://jabber.org/protocol/chatstates"
 #define NS_X_DELAY "jabber:x:delay"
+#define NS_DELAY "urn:xmpp:delay"
 
 struct _MuvexMucPrivate {
   MuvexPorter *porter;
@@ -788,11 +789,24 @@ parse_delay (MuvexNode *top)
   MuvexNode *x = muvex_node_get_child_ns (top, "x", NS_X_DELAY);
   const gchar *stamp = x != NULL ? muvex_node_get_attribute (x, "stamp")
                                  : NULL;
-  if (stamp == NULL)
-    return NULL;
-  gchar *utc = g_strdup_printf ("%sZ", stamp);
-  GDateTime *parsed = g_date_time_new_from_iso8601 (utc, NULL);
-  g_free (utc);
+  GDateTime *parsed = NULL;
+  if (stamp != NULL)
+    {
+      /* The legacy stamp is UTC without saying so. */
+      gchar *utc = g_strdup_printf ("%sZ", stamp);
+      parsed = g_date_time_new_from_iso8601 (utc, NULL);
+      g_free (utc);
+    }
+  else
+    {
+      /* Current servers date room history only with the delay element,
+       * whose stamp carries its own time zone. */
+      MuvexNode *delay = muvex_node_get_child_ns (top, "delay", NS_DELAY);
+      stamp = delay != NULL ? muvex_node_get_attribute (delay, "stamp")
+                            : NULL;
+      if (stamp != NULL)
+        parsed = g_date_time_new_from_iso8601 (stamp, NULL);
+    }
   if (parsed == NULL)
     return NULL;
   GDateTime *local = g_date_time_to_local (parsed);

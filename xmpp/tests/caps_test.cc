@@ -1,6 +1,7 @@
 // Capabilities: the published verification strings, the cache round trip,
 // trimming, recovery, and files that are not ours.
 #include "test-common.h"
+#include "server-session.h"
 
 #include <glib/gstdio.h>
 #include <sqlite3.h>
@@ -109,6 +110,13 @@ class CapsCache : public ::testing::Test {
         "http://jabber.org/protocol/disco#info", '(', "feature", '@', "var",
         var, ')', ')', 0));
   }
+  /* The cache copies what it stores: the tree stays the caller's. */
+  void insert (MuvexCapsCache *cache, const char *key, const char *var)
+  {
+    MuvexNodeTree *tree = reply (var);
+    muvex_caps_cache_insert (cache, key, tree);
+    g_object_unref (tree);
+  }
   int rows ()
   {
     sqlite3 *db;
@@ -131,7 +139,7 @@ TEST_F (CapsCache, RoundTripAndTrim)
   EXPECT_EQ (nullptr, muvex_caps_cache_lookup (cache, "k0"));
   MuvexNodeTree *r = reply ("urn:one");
   muvex_caps_cache_insert (cache, "k0", r);
-  muvex_caps_cache_insert (cache, "k0", reply ("urn:other"));
+  insert (cache, "k0", "urn:other");
   MuvexNodeTree *got = muvex_caps_cache_lookup (cache, "k0");
   ASSERT_NE (nullptr, got);
   EXPECT_TRUE (muvex_node_equal (muvex_node_tree_get_top_node (r),
@@ -139,13 +147,12 @@ TEST_F (CapsCache, RoundTripAndTrim)
   g_object_unref (got);
   g_object_unref (r);
   for (int i = 1; i < 12; i++)
-    muvex_caps_cache_insert (cache, ("k" + std::to_string (i)).c_str (),
-        reply ("urn:x"));
+    insert (cache, ("k" + std::to_string (i)).c_str (), "urn:x");
   g_object_unref (cache);
   EXPECT_EQ (12, rows ());
   /* A fresh object trims on its first insert: 13 rows down to 9. */
   cache = muvex_caps_cache_new (path.c_str ());
-  muvex_caps_cache_insert (cache, "new", reply ("urn:y"));
+  insert (cache, "new", "urn:y");
   EXPECT_EQ (9, rows ());
   g_object_unref (cache);
 }
@@ -153,7 +160,7 @@ TEST_F (CapsCache, RoundTripAndTrim)
 TEST_F (CapsCache, BrokenReplyIsRecoveredAndForeignFilesAreKept)
 {
   MuvexCapsCache *cache = muvex_caps_cache_new (path.c_str ());
-  muvex_caps_cache_insert (cache, "k", reply ("urn:one"));
+  insert (cache, "k", "urn:one");
   sqlite3 *db;
   sqlite3_open (path.c_str (), &db);
   sqlite3_exec (db, "UPDATE capabilities SET disco_reply='<broken'", nullptr,
@@ -164,7 +171,7 @@ TEST_F (CapsCache, BrokenReplyIsRecoveredAndForeignFilesAreKept)
     EXPECT_EQ (nullptr, muvex_caps_cache_lookup (cache, "k"));
   }
   EXPECT_EQ (0, rows ());
-  muvex_caps_cache_insert (cache, "k", reply ("urn:one"));
+  insert (cache, "k", "urn:one");
   EXPECT_EQ (1, rows ());
   g_object_unref (cache);
   unlink (path.c_str ());
@@ -176,7 +183,7 @@ TEST_F (CapsCache, BrokenReplyIsRecoveredAndForeignFilesAreKept)
     cache = muvex_caps_cache_new (path.c_str ());
     EXPECT_TRUE (capture.contains ("not a capability cache"));
   }
-  muvex_caps_cache_insert (cache, "k", reply ("urn:one"));
+  insert (cache, "k", "urn:one");
   EXPECT_EQ (nullptr, muvex_caps_cache_lookup (cache, "k"));
   g_object_unref (cache);
   gchar *text = nullptr;
@@ -198,6 +205,110 @@ TEST_F (CapsCache, SharedCacheDirectoryIsPrivate)
   g_unsetenv ("MUVEX_CACHE_DIR");
   unlink ((sub + "/caps-cache.db").c_str ());
   rmdir (sub.c_str ());
+}
+
+/* Opens a stream to the private server and reads its features. */
+MuvexStanza *
+open_and_read_features (MuvexXmppConnection *conn)
+{
+  Pending opened, header, read;
+  muvex_xmpp_connection_send_open_async (conn, "xmpp.test", nullptr, "1.0",
+      nullptr, nullptr, nullptr, on_done, &opened);
+  if (!opened.wait () || !muvex_xmpp_connection_send_open_finish (conn,
+          opened.res, nullptr))
+    return nullptr;
+  muvex_xmpp_connection_recv_open_async (conn, nullptr, on_done, &header);
+  if (!header.wait () || !muvex_xmpp_connection_recv_open_finish (conn,
+          header.res, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr))
+    return nullptr;
+  muvex_xmpp_connection_recv_stanza_async (conn, nullptr, on_done, &read);
+  if (!read.wait ())
+    return nullptr;
+  return muvex_xmpp_connection_recv_stanza_finish (conn, read.res, nullptr);
+}
+
+/* The private server advertises the verification string of its own disco
+ * reply in its stream features: computed from that reply it must agree. */
+TEST (CapsOnServer, ServerVerificationStringMatchesItsDiscoReply)
+{
+  Prosody server;
+  ASSERT_TRUE (server.up);
+  /* Carol's account, and the session that asks the server what it is. */
+  MuvexSession *session = server_session (server, "carol");
+  ASSERT_NE (nullptr, session);
+
+  /* Signed in on a stream of its own, carol sees the server's features. */
+  GSocketClient *client = g_socket_client_new ();
+  GSocketConnection *socket = g_socket_client_connect_to_host (client,
+      "127.0.0.1", server.c2s_port, nullptr, nullptr);
+  g_object_unref (client);
+  ASSERT_NE (nullptr, socket);
+  MuvexXmppConnection *raw = muvex_xmpp_connection_new (G_IO_STREAM (
+      socket));
+  MuvexStanza *features = open_and_read_features (raw);
+  ASSERT_NE (nullptr, features);
+  g_object_unref (features);
+  MuvexTLSHandler *handler = muvex_tls_handler_new (FALSE);
+  muvex_tls_handler_forget_cas (handler);
+  muvex_tls_handler_add_ca (handler, server.ca.ca ().c_str ());
+  MuvexTLSConnector *tls = muvex_tls_connector_new (handler);
+  g_object_unref (handler);
+  Pending secured;
+  muvex_tls_connector_secure_async (tls, raw, FALSE, "xmpp.test", nullptr,
+      nullptr, on_done, &secured);
+  ASSERT_TRUE (secured.wait (10000));
+  MuvexXmppConnection *encrypted = muvex_tls_connector_secure_finish (tls,
+      secured.res, nullptr);
+  g_object_unref (tls);
+  ASSERT_NE (nullptr, encrypted);
+  features = open_and_read_features (encrypted);
+  ASSERT_NE (nullptr, features);
+  MuvexSaslAuth *sasl = muvex_sasl_auth_new ("xmpp.test", "carol", "pw",
+      encrypted, nullptr);
+  Pending authenticated;
+  muvex_sasl_auth_authenticate_async (sasl, features, TRUE, TRUE, nullptr,
+      on_done, &authenticated);
+  ASSERT_TRUE (authenticated.wait (10000));
+  GError *error = nullptr;
+  EXPECT_TRUE (muvex_sasl_auth_authenticate_finish (sasl, authenticated.res,
+      &error)) << (error != nullptr ? error->message : "");
+  g_clear_error (&error);
+  g_object_unref (sasl);
+  g_object_unref (features);
+  muvex_xmpp_connection_reset (encrypted);
+  features = open_and_read_features (encrypted);
+  g_object_unref (encrypted);
+  ASSERT_NE (nullptr, features);
+  MuvexNode *c = muvex_node_get_child_ns (muvex_stanza_get_top_node (
+      features), "c", "http://jabber.org/protocol/caps");
+  ASSERT_NE (nullptr, c) << "the server advertises its capabilities";
+  EXPECT_STREQ ("sha-1", muvex_node_get_attribute (c, "hash"));
+  std::string advertised = muvex_node_get_attribute (c, "ver") != nullptr
+      ? muvex_node_get_attribute (c, "ver") : "";
+  EXPECT_EQ (28u, advertised.size ());
+  g_object_unref (features);
+  g_object_unref (raw);
+  g_object_unref (socket);
+
+  MuvexPorter *porter = muvex_session_get_porter (session);
+  MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
+      MUVEX_STANZA_SUB_TYPE_GET, nullptr, "xmpp.test", '(', "query", ':',
+      "http://jabber.org/protocol/disco#info", ')', 0);
+  Pending asked;
+  muvex_porter_send_iq_async (porter, iq, nullptr, on_done, &asked);
+  g_object_unref (iq);
+  ASSERT_TRUE (asked.wait (10000));
+  MuvexStanza *reply = muvex_porter_send_iq_finish (porter, asked.res,
+      nullptr);
+  ASSERT_NE (nullptr, reply);
+  MuvexNode *query = muvex_node_get_child_ns (muvex_stanza_get_top_node (
+      reply), "query", "http://jabber.org/protocol/disco#info");
+  ASSERT_NE (nullptr, query);
+  gchar *ver = muvex_caps_hash_compute_from_node (query);
+  EXPECT_STREQ (advertised.c_str (), ver);
+  g_free (ver);
+  g_object_unref (reply);
+  server_session_close (session);
 }
 
 }  // namespace

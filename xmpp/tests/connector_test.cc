@@ -1,5 +1,6 @@
 // Logging in to a real server: STARTTLS and direct TLS, SCRAM-SHA-1 and
-// PLAIN, in-band registration and removal, and the refusals.
+// PLAIN, the legacy login, in-band registration and removal, and the
+// refusals.
 #include "connection-pair.h"
 #include "prosody-fixture.h"
 
@@ -173,6 +174,68 @@ TEST_F (Login, BadJids)
       nullptr);
   EXPECT_EQ ("muvex-connector-error 2: Invalid JID dave@", run (c));
   g_object_unref (c);
+}
+
+/* A domain the server does not serve: it answers the stream header with a
+ * stream error, which ends the login unchanged. */
+TEST_F (Login, UnservedDomainEndsWithTheServersStreamError)
+{
+  MuvexConnector *c = connector ("dave@elsewhere.test", "pw", handler ());
+  std::string prefix = "urn:ietf:params:xml:ns:xmpp-streams "
+      + std::to_string (MUVEX_XMPP_STREAM_ERROR_HOST_UNKNOWN) + ": ";
+  std::string outcome = run (c);
+  EXPECT_EQ (prefix, outcome.substr (0, prefix.size ())) << outcome;
+  g_object_unref (c);
+}
+
+/* A server that offers the old jabber:iq:auth login and no SASL: the
+ * connector falls back to it, and a wrong password gets its own code. */
+TEST (LegacyLogin, FallsBackWhenNoSaslIsOffered)
+{
+  Prosody server ("legacyauth");
+  ASSERT_TRUE (server.up) << server.log ();
+  auto attempt = [&] (const char *password, bool create) {
+      MuvexTLSHandler *h = muvex_tls_handler_new (FALSE);
+      muvex_tls_handler_forget_cas (h);
+      muvex_tls_handler_add_ca (h, server.ca.ca ().c_str ());
+      MuvexConnector *c = muvex_connector_new ("lee@xmpp.test", password,
+          "desk", nullptr, h);
+      g_object_unref (h);
+      g_object_set (c, "xmpp-server", "127.0.0.1", "xmpp-port",
+          guint (server.c2s_port), NULL);
+      Pending p;
+      if (create)
+        muvex_connector_register_async (c, nullptr, on_done, &p);
+      else
+        muvex_connector_connect_async (c, nullptr, on_done, &p);
+      std::string out = "<pending>";
+      if (p.wait (20000))
+        {
+          GError *error = nullptr;
+          gchar *jid = nullptr;
+          MuvexXmppConnection *conn = create
+              ? muvex_connector_register_finish (c, p.res, &jid, nullptr,
+                  &error)
+              : muvex_connector_connect_finish (c, p.res, &jid, nullptr,
+                  &error);
+          if (conn != nullptr)
+            out = std::string ("ok ") + (jid != nullptr ? jid : "");
+          else
+            {
+              out = std::string (g_quark_to_string (error->domain)) + " "
+                  + std::to_string (error->code) + ": " + error->message;
+              g_error_free (error);
+            }
+          g_free (jid);
+        }
+      g_object_unref (c);
+      return out;
+    };
+  EXPECT_EQ ("ok lee@xmpp.test/desk", attempt ("pw", true));
+  EXPECT_EQ ("ok lee@xmpp.test/desk", attempt ("pw", false));
+  std::string refused = attempt ("wrong", false);
+  EXPECT_EQ (0u, refused.rfind ("muvex_auth_error 10: Authentication "
+      "failed: ", 0)) << refused;
 }
 
 }  // namespace

@@ -101,9 +101,10 @@ struct Opened {
   void finish ()
   {
     ASSERT_TRUE (p.wait ());
-    conn = muvex_ll_connector_finish (MUVEX_LL_CONNECTOR (
-        g_async_result_get_source_object (p.res)), p.res, &from, &error);
-    g_object_unref (g_async_result_get_source_object (p.res));
+    GObject *connector = g_async_result_get_source_object (p.res);
+    conn = muvex_ll_connector_finish (MUVEX_LL_CONNECTOR (connector), p.res,
+        &from, &error);
+    g_object_unref (connector);
   }
   ~Opened ()
   {

@@ -18,6 +18,7 @@ struct RoomLog {
   std::string last_body, last_sender_nick, last_sender_jid, last_from;
   int last_type = -1, last_state = -2;
   bool last_stamp = false;
+  gint64 last_unix = 0;
   std::string last_actor, last_reason, last_status;
 
   bool has (const std::string &e) const
@@ -96,6 +97,7 @@ follow (MuvexMuc *muc, RoomLog *log)
         l->last_state = state;
         l->last_body = str (body);
         l->last_stamp = stamp != nullptr;
+        l->last_unix = stamp != nullptr ? g_date_time_to_unix (stamp) : 0;
         l->last_sender_nick = who != nullptr ? str (who->nick) : "<room>";
         l->last_sender_jid = who != nullptr ? str (who->jid) : "";
         l->last_from = who != nullptr ? str (who->from) : "";
@@ -329,6 +331,45 @@ TEST_F (ScriptedRoom, MessageKinds)
     }
 }
 
+/* Room history is dated by the legacy stamp, which is UTC without saying
+ * so, or else by the delay element, whose stamp names its time zone. */
+TEST_F (ScriptedRoom, DelayStamps)
+{
+  const gint64 when = 1034553517;  // 2002-10-13 23:58:37 UTC
+  const struct {
+    const char *delay;
+    bool stamped;
+    gint64 unix_time;
+  } cases[] = {
+    { "<x xmlns='jabber:x:delay' stamp='20021013T23:58:37'/>", true, when },
+    { "<delay xmlns='urn:xmpp:delay' stamp='2002-10-13T23:58:37Z'/>", true,
+      when },
+    { "<delay xmlns='urn:xmpp:delay' stamp='2002-10-14T01:58:37+02:00'/>",
+      true, when },
+    { "<delay xmlns='urn:xmpp:delay' stamp='2002-10-13T23:58:37.250Z'/>",
+      true, when },
+    { "<x xmlns='jabber:x:delay' stamp='20021013T23:58:37'/>"
+      "<delay xmlns='urn:xmpp:delay' stamp='2010-01-01T00:00:00Z'/>", true,
+      when },
+    { "<delay xmlns='urn:xmpp:delay' stamp='yesterday'/>", false, 0 },
+    { "<delay xmlns='urn:xmpp:delay'/>", false, 0 },
+    { "<delay xmlns='urn:example:other' stamp='2002-10-13T23:58:37Z'/>",
+      false, 0 },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.delay);
+      log.events.clear ();
+      feed ((std::string ("<message type='groupchat' "
+          "from='room@chat.example.com/ann'><body>then</body>") + c.delay
+          + "</message>").c_str ());
+      ASSERT_FALSE (log.events.empty ());
+      EXPECT_EQ ("message then", log.events.back ());
+      EXPECT_EQ (c.stamped, log.last_stamp);
+      EXPECT_EQ (c.unix_time, log.last_unix);
+    }
+}
+
 class RoomDisco : public ConnectionPair {};
 
 TEST_F (RoomDisco, FeaturesThenJoin)
@@ -530,6 +571,162 @@ TEST (MucOnServer, TwoClientsInOneRoom)
   members = muvex_muc_members (alice.muc);
   EXPECT_EQ (0u, g_hash_table_size (members));
   g_hash_table_unref (members);
+
+  g_object_unref (alice.muc);
+  g_object_unref (bob.muc);
+  server_session_close (alice.session);
+  server_session_close (bob.session);
+}
+
+/* A nickname already taken in the room is refused with the server's error
+ * presence, which leaves the room unjoined; joining again under another
+ * nickname then succeeds and brings the room's history with its stamps. */
+TEST (MucOnServer, TakenNicknameThenHistory)
+{
+  Prosody server;
+  ASSERT_TRUE (server.up);
+  Occupant alice, bob;
+  alice.session = server_session (server, "alice");
+  bob.session = server_session (server, "bob");
+  ASSERT_NE (nullptr, alice.session);
+  ASSERT_NE (nullptr, bob.session);
+  const std::string room = "den@conference.xmpp.test";
+  alice.muc = new_room (alice.porter (), (room + "/Alice").c_str (),
+      muvex_porter_get_full_jid (alice.porter ()));
+  bob.muc = new_room (bob.porter (), (room + "/Alice").c_str (),
+      muvex_porter_get_full_jid (bob.porter ()));
+  follow (alice.muc, &alice.log);
+  follow (bob.muc, &bob.log);
+  struct Refusal {
+    int count = 0;
+    MuvexXmppErrorType type = MUVEX_XMPP_ERROR_TYPE_CONTINUE;
+    GQuark domain = 0;
+    gint code = -1;
+  } refusal;
+  g_signal_connect (bob.muc, "error", G_CALLBACK (+[] (MuvexMuc *,
+      MuvexStanza *, MuvexXmppErrorType type, GError *e, Refusal *r) {
+        r->count++;
+        r->type = type;
+        if (e != nullptr)
+          {
+            r->domain = e->domain;
+            r->code = e->code;
+          }
+      }), &refusal);
+
+  muvex_muc_join (alice.muc);
+  ASSERT_TRUE (run_until ([&] { return alice.log.has ("joined"); }, 10000));
+  alice.send (muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE,
+      MUVEX_STANZA_SUB_TYPE_GROUPCHAT, nullptr, room.c_str (), '(', "body",
+      '$', "before you came", ')', 0));
+  ASSERT_TRUE (run_until ([&] { return alice.log.has (
+      "message before you came"); }, 10000));
+  EXPECT_FALSE (alice.log.last_stamp);
+
+  muvex_muc_join (bob.muc);
+  ASSERT_TRUE (run_until ([&] { return refusal.count > 0; }, 10000));
+  EXPECT_EQ (1, refusal.count);
+  EXPECT_EQ (MUVEX_XMPP_ERROR_TYPE_CANCEL, refusal.type);
+  EXPECT_EQ (MUVEX_XMPP_ERROR, refusal.domain);
+  EXPECT_EQ (MUVEX_XMPP_ERROR_CONFLICT, refusal.code);
+  EXPECT_FALSE (bob.log.has ("joined"));
+  EXPECT_EQ (MUVEX_MUC_INITIATED, muvex_muc_get_state (bob.muc));
+  EXPECT_EQ (MUVEX_MUC_ROLE_NONE, muvex_muc_role (bob.muc));
+
+  g_object_set (bob.muc, "jid", (room + "/Bob").c_str (), NULL);
+  muvex_muc_join (bob.muc);
+  ASSERT_TRUE (run_until ([&] { return bob.log.has ("joined")
+      && bob.log.has ("message before you came"); }, 10000));
+  EXPECT_EQ ("Alice", bob.log.last_sender_nick);
+  EXPECT_TRUE (bob.log.last_stamp) << "history carries its delay stamp";
+  EXPECT_STREQ ((room + "/Bob").c_str (), muvex_muc_jid (bob.muc));
+  EXPECT_EQ (MUVEX_MUC_ROLE_PARTICIPANT, muvex_muc_role (bob.muc));
+
+  g_object_unref (alice.muc);
+  g_object_unref (bob.muc);
+  server_session_close (alice.session);
+  server_session_close (bob.session);
+}
+
+/* A room that its owner protects with a password refuses a join without it
+ * with the server's not-authorized presence, and admits the same room object,
+ * asked for its features first, once it carries the password. */
+TEST (MucOnServer, PasswordProtectedRoom)
+{
+  Prosody server;
+  ASSERT_TRUE (server.up);
+  Occupant alice, bob;
+  alice.session = server_session (server, "alice");
+  bob.session = server_session (server, "bob");
+  ASSERT_NE (nullptr, alice.session);
+  ASSERT_NE (nullptr, bob.session);
+  const std::string room = "vault@conference.xmpp.test";
+  alice.muc = new_room (alice.porter (), (room + "/Alice").c_str (),
+      muvex_porter_get_full_jid (alice.porter ()));
+  bob.muc = new_room (bob.porter (), (room + "/Bob").c_str (),
+      muvex_porter_get_full_jid (bob.porter ()));
+  follow (alice.muc, &alice.log);
+  follow (bob.muc, &bob.log);
+  struct Refusal {
+    int count = 0;
+    MuvexXmppErrorType type = MUVEX_XMPP_ERROR_TYPE_CONTINUE;
+    gint code = -1;
+  } refusal;
+  g_signal_connect (bob.muc, "error", G_CALLBACK (+[] (MuvexMuc *,
+      MuvexStanza *, MuvexXmppErrorType type, GError *e, Refusal *r) {
+        r->count++;
+        r->type = type;
+        r->code = e != nullptr && e->domain == MUVEX_XMPP_ERROR ? e->code
+                                                               : -1;
+      }), &refusal);
+
+  muvex_muc_join (alice.muc);
+  ASSERT_TRUE (run_until ([&] { return alice.log.has ("joined"); }, 10000));
+  MuvexStanza *config = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
+      MUVEX_STANZA_SUB_TYPE_SET, nullptr, room.c_str (), '(', "query", ':',
+      "http://jabber.org/protocol/muc#owner", '(', "x", ':', "jabber:x:data",
+      '@', "type", "submit",
+      '(', "field", '@', "var", "FORM_TYPE", '(', "value", '$',
+      "http://jabber.org/protocol/muc#roomconfig", ')', ')',
+      '(', "field", '@', "var", "muc#roomconfig_passwordprotectedroom",
+      '(', "value", '$', "1", ')', ')',
+      '(', "field", '@', "var", "muc#roomconfig_roomsecret",
+      '(', "value", '$', "s3cret", ')', ')', ')', ')', 0);
+  Pending configured;
+  muvex_porter_send_iq_async (alice.porter (), config, nullptr, on_done,
+      &configured);
+  g_object_unref (config);
+  ASSERT_TRUE (configured.wait (10000));
+  MuvexStanza *reply = muvex_porter_send_iq_finish (alice.porter (),
+      configured.res, nullptr);
+  ASSERT_NE (nullptr, reply);
+  MuvexStanzaSubType sub;
+  muvex_stanza_get_type_info (reply, nullptr, &sub);
+  EXPECT_EQ (MUVEX_STANZA_SUB_TYPE_RESULT, sub);
+  g_object_unref (reply);
+
+  /* Bob can tell before joining that the room wants a password. */
+  Pending disco;
+  muvex_muc_disco_info_async (bob.muc, on_done, nullptr, &disco);
+  ASSERT_TRUE (disco.wait (10000));
+  EXPECT_TRUE (muvex_muc_disco_info_finish (bob.muc, disco.res, nullptr));
+  gulong flags = 0;
+  g_object_get (bob.muc, "muc-flags", &flags, NULL);
+  EXPECT_TRUE (flags & MUVEX_MUC_PASSWORDPROTECTED);
+  EXPECT_FALSE (flags & MUVEX_MUC_UNSECURED);
+  EXPECT_EQ (MUVEX_MUC_INITIATED, muvex_muc_get_state (bob.muc));
+
+  muvex_muc_join (bob.muc);
+  ASSERT_TRUE (run_until ([&] { return refusal.count > 0; }, 10000));
+  EXPECT_EQ (MUVEX_XMPP_ERROR_TYPE_AUTH, refusal.type);
+  EXPECT_EQ (MUVEX_XMPP_ERROR_NOT_AUTHORIZED, refusal.code);
+  EXPECT_FALSE (bob.log.has ("joined"));
+
+  g_object_set (bob.muc, "password", "s3cret", NULL);
+  muvex_muc_join (bob.muc);
+  ASSERT_TRUE (run_until ([&] { return bob.log.has ("joined"); }, 10000));
+  EXPECT_EQ (1, refusal.count);
+  EXPECT_EQ (MUVEX_MUC_JOINED, muvex_muc_get_state (bob.muc));
 
   g_object_unref (alice.muc);
   g_object_unref (bob.muc);

@@ -703,4 +703,112 @@ TEST (PorterOnServer, PingAndClose)
   g_object_unref (porter);
 }
 
+/* Signs pat in to the private server with the resource "desk", creating
+ * the account on the first call. */
+MuvexPorter *
+sign_in (Prosody &server, bool create)
+{
+  MuvexTLSHandler *h = muvex_tls_handler_new (FALSE);
+  muvex_tls_handler_forget_cas (h);
+  muvex_tls_handler_add_ca (h, server.ca.ca ().c_str ());
+  MuvexConnector *c = muvex_connector_new ("pat@xmpp.test", "pw", "desk",
+      nullptr, h);
+  g_object_unref (h);
+  g_object_set (c, "xmpp-server", "127.0.0.1", "xmpp-port",
+      guint (server.c2s_port), NULL);
+  Pending login;
+  if (create)
+    muvex_connector_register_async (c, nullptr, on_done, &login);
+  else
+    muvex_connector_connect_async (c, nullptr, on_done, &login);
+  EXPECT_TRUE (login.wait (20000));
+  gchar *jid = nullptr;
+  GError *error = nullptr;
+  MuvexXmppConnection *conn = login.res == nullptr ? nullptr : create
+      ? muvex_connector_register_finish (c, login.res, &jid, nullptr, &error)
+      : muvex_connector_connect_finish (c, login.res, &jid, nullptr, &error);
+  EXPECT_NE (nullptr, conn) << (error != nullptr ? error->message : "");
+  g_clear_error (&error);
+  /* The connection is the connector's: the porter takes its own. */
+  MuvexPorter *porter = conn != nullptr ? muvex_c2s_porter_new (conn, jid)
+                                        : nullptr;
+  g_object_unref (c);
+  g_free (jid);
+  if (porter == nullptr)
+    return nullptr;
+  muvex_porter_start (porter);
+  return porter;
+}
+
+/* A second sign-in with the same resource makes the server end the first
+ * session with a conflict stream error, which its porter reports as such. */
+TEST (PorterOnServer, ReplacedSessionEndsWithItsStreamError)
+{
+  Prosody server;
+  ASSERT_TRUE (server.up);
+  MuvexPorter *first = sign_in (server, true);
+  ASSERT_NE (nullptr, first);
+
+  struct Seen {
+    int remote_errors = 0, remote_closed = 0;
+    GQuark domain = 0;
+    gint code = -1;
+    std::string message;
+  } seen;
+  g_signal_connect (first, "remote-error", G_CALLBACK (+[] (MuvexPorter *,
+      guint domain, gint code, const gchar *message, Seen *seen) {
+        seen->remote_errors++;
+        seen->domain = domain;
+        seen->code = code;
+        seen->message = message != nullptr ? message : "";
+      }), &seen);
+  g_signal_connect (first, "remote-closed", G_CALLBACK (+[] (MuvexPorter *,
+      Seen *seen) { seen->remote_closed++; }), &seen);
+
+  MuvexPorter *second = sign_in (server, false);
+  ASSERT_NE (nullptr, second);
+  ASSERT_TRUE (run_until ([&] { return seen.remote_errors > 0
+      || seen.remote_closed > 0; }, 10000));
+  EXPECT_EQ (1, seen.remote_errors);
+  EXPECT_EQ (0, seen.remote_closed);
+  EXPECT_EQ (MUVEX_XMPP_STREAM_ERROR, seen.domain);
+  EXPECT_EQ (MUVEX_XMPP_STREAM_ERROR_CONFLICT, seen.code);
+
+  /* A request made after the end fails at the latest with the forced close
+   * that follows it, instead of waiting for a reply that cannot come. */
+  MuvexStanza *ping = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
+      MUVEX_STANZA_SUB_TYPE_GET, nullptr, "xmpp.test", '(', "ping", ':',
+      "urn:xmpp:ping", ')', 0);
+  Pending late;
+  muvex_porter_send_iq_async (first, ping, nullptr, on_done, &late);
+  Pending forced;
+  muvex_porter_force_close_async (first, nullptr, on_done, &forced);
+  ASSERT_TRUE (forced.wait ());
+  muvex_porter_force_close_finish (first, forced.res, nullptr);
+  ASSERT_TRUE (late.wait ());
+  GError *error = nullptr;
+  EXPECT_EQ (nullptr, muvex_porter_send_iq_finish (first, late.res, &error));
+  EXPECT_NE (nullptr, error);
+  g_clear_error (&error);
+
+  /* The new session goes on. */
+  Pending q;
+  muvex_porter_send_iq_async (second, ping, nullptr, on_done, &q);
+  ASSERT_TRUE (q.wait ());
+  MuvexStanza *reply = muvex_porter_send_iq_finish (second, q.res, nullptr);
+  ASSERT_NE (nullptr, reply);
+  MuvexStanzaSubType sub;
+  muvex_stanza_get_type_info (reply, nullptr, &sub);
+  EXPECT_EQ (MUVEX_STANZA_SUB_TYPE_RESULT, sub);
+  g_object_unref (reply);
+  g_object_unref (ping);
+
+  Pending closed;
+  muvex_porter_close_async (second, nullptr, on_done, &closed);
+  ASSERT_TRUE (closed.wait (10000));
+  EXPECT_TRUE (muvex_porter_close_finish (second, closed.res, nullptr));
+  g_object_unref (first);
+  g_object_unref (second);
+}
+
 }  // namespace

@@ -14,7 +14,9 @@
 
 class Prosody {
  public:
-  Prosody ()
+  /* With @login "legacyauth" the server offers the old jabber:iq:auth login
+   * in place of SASL. */
+  explicit Prosody (const std::string &login = "saslauth")
   {
     ca.make_cert ("xmpp.test", false, "localhost");
     c2s_port = free_loopback_port ();
@@ -32,7 +34,8 @@ class Prosody {
         "s2s_ports = { }\nhttp_ports = { }\nhttps_ports = { }\n"
         "component_ports = { }\n"
         "plugin_paths = { }\n"
-        "modules_enabled = { \"roster\", \"saslauth\", \"tls\", \"disco\", "
+        "modules_enabled = { \"roster\", \"" + login + "\", "
+        "\"tls\", \"disco\", "
         "\"register\", \"ping\", \"posix\", \"pep\" }\n"
         "modules_disabled = { \"s2s\", \"offline\", \"c2s_limits\" }\n"
         "allow_registration = true\n"

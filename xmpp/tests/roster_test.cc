@@ -2,6 +2,7 @@
 // edits, merged while one is in flight).
 #include "connection-pair.h"
 #include "prosody-fixture.h"
+#include "server-session.h"
 
 #include <string>
 #include <vector>
@@ -281,6 +282,102 @@ TEST (RosterOnServer, FetchAndMergedEdits)
       on_done, &closed);
   closed.wait (10000);
   g_object_unref (session);
+}
+
+/* Subscriptions granted and withdrawn through presences reach both rosters
+ * as the server's pushes, and a removal takes the contact out again. */
+TEST (RosterOnServer, SubscriptionFlowThroughPushes)
+{
+  Prosody server;
+  ASSERT_TRUE (server.up);
+  struct Side {
+    MuvexSession *session = nullptr;
+    MuvexRoster *roster = nullptr;
+    Signals s;
+    MuvexPorter *porter () { return muvex_session_get_porter (session); }
+    void presence (MuvexStanzaSubType type, const char *to)
+    {
+      MuvexStanza *p = muvex_stanza_build (MUVEX_STANZA_TYPE_PRESENCE, type,
+          nullptr, to, 0);
+      muvex_porter_send (porter (), p);
+      g_object_unref (p);
+    }
+    MuvexRosterSubscriptionFlags subscription (const char *jid)
+    {
+      MuvexBareContact *c = muvex_roster_get_contact (roster, jid);
+      return c != nullptr ? muvex_bare_contact_get_subscription (c)
+                          : MuvexRosterSubscriptionFlags (-1);
+    }
+  } alice, bob;
+  for (Side *side : { &alice, &bob })
+    {
+      side->session = server_session (server, side == &alice ? "alice"
+          : "bob", [side] (MuvexSession *session) {
+            side->roster = muvex_roster_new (session);
+            connect_signals (side->roster, &side->s);
+          });
+      ASSERT_NE (nullptr, side->session);
+      Pending fetched;
+      muvex_roster_fetch_roster_async (side->roster, nullptr, on_done,
+          &fetched);
+      ASSERT_TRUE (fetched.wait (10000));
+      EXPECT_TRUE (muvex_roster_fetch_roster_finish (side->roster,
+          fetched.res, nullptr));
+      side->presence (MUVEX_STANZA_SUB_TYPE_NONE, nullptr);
+    }
+
+  /* Bob is told of Alice's request; Alice's roster holds him, not yet
+   * subscribed. */
+  bool asked = false;
+  muvex_porter_register_handler_from_anyone (bob.porter (),
+      MUVEX_STANZA_TYPE_PRESENCE, MUVEX_STANZA_SUB_TYPE_SUBSCRIBE,
+      MUVEX_PORTER_HANDLER_PRIORITY_NORMAL, +[] (MuvexPorter *,
+          MuvexStanza *, gpointer asked) {
+        *static_cast<bool *> (asked) = true;
+        return gboolean (TRUE);
+      }, &asked, 0);
+  alice.presence (MUVEX_STANZA_SUB_TYPE_SUBSCRIBE, "bob@xmpp.test");
+  ASSERT_TRUE (run_until ([&] { return asked && !alice.s.added.empty (); },
+      10000));
+  EXPECT_EQ (std::vector<std::string> { "bob@xmpp.test" }, alice.s.added);
+  EXPECT_EQ (MUVEX_ROSTER_SUBSCRIPTION_TYPE_NONE,
+      alice.subscription ("bob@xmpp.test"));
+
+  /* Bob grants it: Alice now sees him, he is seen by her. */
+  bob.presence (MUVEX_STANZA_SUB_TYPE_SUBSCRIBED, "alice@xmpp.test");
+  ASSERT_TRUE (run_until ([&] {
+      return alice.subscription ("bob@xmpp.test")
+          == MUVEX_ROSTER_SUBSCRIPTION_TYPE_TO
+        && bob.subscription ("alice@xmpp.test")
+          == MUVEX_ROSTER_SUBSCRIPTION_TYPE_FROM; }, 10000));
+  EXPECT_EQ (std::vector<std::string> { "alice@xmpp.test" }, bob.s.added);
+
+  /* Alice withdraws it. */
+  alice.presence (MUVEX_STANZA_SUB_TYPE_UNSUBSCRIBE, "bob@xmpp.test");
+  ASSERT_TRUE (run_until ([&] {
+      return alice.subscription ("bob@xmpp.test")
+          == MUVEX_ROSTER_SUBSCRIPTION_TYPE_NONE
+        && bob.subscription ("alice@xmpp.test")
+          == MUVEX_ROSTER_SUBSCRIPTION_TYPE_NONE; }, 10000));
+
+  /* Bob removes Alice: the push takes her out of his roster. */
+  Pending removed;
+  muvex_roster_remove_contact_async (bob.roster, muvex_roster_get_contact (
+      bob.roster, "alice@xmpp.test"), nullptr, on_done, &removed);
+  ASSERT_TRUE (removed.wait (10000));
+  EXPECT_TRUE (muvex_roster_remove_contact_finish (bob.roster, removed.res,
+      nullptr));
+  ASSERT_TRUE (run_until ([&] { return !bob.s.removed.empty (); }, 10000));
+  EXPECT_EQ (std::vector<std::string> { "alice@xmpp.test" }, bob.s.removed);
+  EXPECT_EQ (nullptr, muvex_roster_get_contact (bob.roster,
+      "alice@xmpp.test"));
+  EXPECT_EQ (1u, alice.s.added.size ());
+
+  for (Side *side : { &alice, &bob })
+    {
+      g_object_unref (side->roster);
+      server_session_close (side->session);
+    }
 }
 
 }  // namespace

@@ -28,11 +28,13 @@ server_session (const Prosody &server, const std::string &user,
   if (login.wait (20000))
     conn = muvex_connector_register_finish (c, login.res, &jid, nullptr,
         nullptr);
+  /* The connection is the connector's until the session takes its own. */
+  MuvexSession *session = conn != nullptr
+      ? muvex_session_new_with_connection (conn, jid) : nullptr;
   g_object_unref (c);
-  if (conn == nullptr)
-    return nullptr;
-  MuvexSession *session = muvex_session_new_with_connection (conn, jid);
   g_free (jid);
+  if (session == nullptr)
+    return nullptr;
   if (before_start)
     before_start (session);
   muvex_session_start (session);
