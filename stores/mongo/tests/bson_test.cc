@@ -324,6 +324,75 @@ TEST (Bson, JoinAppendsElementsAndKeepsDuplicates)
   mongo_bson_unref (b);
 }
 
+// Appends whose arguments point into the document being grown: a join with
+// itself, and keys, strings and patterns read from the document.  Each
+// document starts with its buffer full, so that growing it moves the bytes.
+TEST (Bson, AppendsTakeArgumentsFromTheDocumentItself)
+{
+  struct Case
+  {
+    const char *name;
+    std::function<void (MongoBson *)> append;
+    const char *text;
+  };
+  auto first = [] (MongoBson *b, MongoBsonIter *it) {
+    mongo_bson_iter_init (it, b);
+    ASSERT_TRUE (mongo_bson_iter_next (it));
+  };
+  const std::vector<Case> table = {
+    { "join with itself", [] (MongoBson *b) { mongo_bson_join (b, b); },
+      "{ \"key-of-some-length\": \"a-string-value-of-some-length\", "
+      "\"key-of-some-length\": \"a-string-value-of-some-length\" }" },
+    { "key read from the document",
+      [&] (MongoBson *b) {
+        MongoBsonIter it;
+        first (b, &it);
+        mongo_bson_append_int (b, mongo_bson_iter_get_key (&it), 7);
+      },
+      "{ \"key-of-some-length\": \"a-string-value-of-some-length\", "
+      "\"key-of-some-length\": NumberLong(7) }" },
+    { "string read from the document",
+      [&] (MongoBson *b) {
+        MongoBsonIter it;
+        first (b, &it);
+        mongo_bson_append_string (b, mongo_bson_iter_get_key (&it),
+                                  mongo_bson_iter_get_value_string (&it, NULL));
+      },
+      "{ \"key-of-some-length\": \"a-string-value-of-some-length\", "
+      "\"key-of-some-length\": \"a-string-value-of-some-length\" }" },
+    { "pattern and options read from the document",
+      [&] (MongoBson *b) {
+        MongoBsonIter it;
+        first (b, &it);
+        const gchar *text = mongo_bson_iter_get_value_string (&it, NULL);
+        mongo_bson_append_regex (b, mongo_bson_iter_get_key (&it), text, text + 2);
+        MongoBsonIter r;
+        ASSERT_TRUE (mongo_bson_iter_init_find (&r, b, "key-of-some-length")
+                     && mongo_bson_iter_next (&r));
+        const gchar *regex = NULL, *options = NULL;
+        mongo_bson_iter_get_value_regex (&r, &regex, &options);
+        EXPECT_STREQ (regex, "a-string-value-of-some-length");
+        EXPECT_STREQ (options, "string-value-of-some-length");
+      },
+      nullptr },
+  };
+  for (const auto &c : table)
+    {
+      MongoBson *built = mongo_bson_new_empty ();
+      mongo_bson_append_string (built, "key-of-some-length", "a-string-value-of-some-length");
+      // A copy made from the bytes holds no room beyond them.
+      MongoBson *b = mongo_bson_new_from_data (built->data, built->len);
+      mongo_bson_unref (built);
+      c.append (b);
+      EXPECT_EQ (static_cast<guint> (b->data[0] | b->data[1] << 8), b->len) << c.name;
+      if (c.text)
+        {
+          EXPECT_EQ (text_of (b), c.text) << c.name;
+        }
+      mongo_bson_unref (b);
+    }
+}
+
 TEST (Bson, GettersCoerceOrWarn)
 {
   MongoBson *b = mongo_bson_new_empty ();
