@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -679,6 +680,39 @@ TEST (ObjectId, NewIdsShareMachineAndProcessAndCountUp)
   g_free (md5);
   mongo_object_id_free (a);
   mongo_object_id_free (b);
+}
+
+TEST (ObjectId, ForkedChildMakesIdsOfItsOwn)
+{
+  // The parent has made ids before forking; the child carries on from the
+  // same counter, so only the process part keeps the two apart.
+  MongoObjectId *before = mongo_object_id_new ();
+  mongo_object_id_free (before);
+  int fds[2];
+  ASSERT_EQ (pipe (fds), 0);
+  pid_t child = fork ();
+  ASSERT_GE (child, 0);
+  if (child == 0)
+    {
+      MongoObjectId *id = mongo_object_id_new ();
+      ssize_t n = write (fds[1], mongo_object_id_get_data (id, nullptr), 12);
+      _exit (n == 12 ? 0 : 1);
+    }
+  close (fds[1]);
+  guint8 theirs[12];
+  ssize_t got = read (fds[0], theirs, sizeof theirs);
+  close (fds[0]);
+  int status = 0;
+  waitpid (child, &status, 0);
+  ASSERT_EQ (got, 12);
+  MongoObjectId *ours = mongo_object_id_new ();
+  const guint8 *mine = mongo_object_id_get_data (ours, nullptr);
+  EXPECT_EQ (static_cast<guint16> (theirs[7] | (theirs[8] << 8)), static_cast<guint16> (child));
+  EXPECT_EQ (static_cast<guint16> (mine[7] | (mine[8] << 8)), static_cast<guint16> (getpid ()));
+  MongoObjectId *their_id = mongo_object_id_new_from_data (theirs);
+  EXPECT_FALSE (mongo_object_id_equal (ours, their_id));
+  mongo_object_id_free (their_id);
+  mongo_object_id_free (ours);
 }
 
 TEST (ObjectId, BoxedTypes)
