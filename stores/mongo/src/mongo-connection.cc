@@ -842,12 +842,39 @@ mongo_connection_kill_cursors_finish (MongoConnection *connection, GAsyncResult 
   return finish (connection, result, TAG (mongo_connection_kill_cursors_async), error) != NULL;
 }
 
+GError *
+_mongo_reply_get_failure (MongoMessageReply *reply, const gchar *what)
+{
+  MongoReplyFlags flags = mongo_message_reply_get_flags (reply);
+  if (flags & MONGO_REPLY_CURSOR_NOT_FOUND)
+    return g_error_new_literal (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED,
+                                "The server no longer knows the cursor.");
+  if (!(flags & MONGO_REPLY_QUERY_FAILURE))
+    return NULL;
+  GList *documents = mongo_message_reply_get_documents (reply);
+  MongoBsonIter iter;
+  if (documents
+      && mongo_bson_iter_init_find (&iter, static_cast<MongoBson *> (documents->data), "$err")
+      && mongo_bson_iter_get_value_type (&iter) == MONGO_BSON_UTF8)
+    {
+      gsize length = 0;
+      const gchar *text = mongo_bson_iter_get_value_string (&iter, &length);
+      return g_error_new (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED,
+                          "%s failed: %.*s", what, static_cast<int> (length), text);
+    }
+  return g_error_new (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED, "%s failed.",
+                      what);
+}
+
 static void
 on_command_reply (GObject *source, GAsyncResult *result, gpointer user_data)
 {
   GTask *task = G_TASK (user_data);
   GError *error = NULL;
   MongoMessageReply *reply = mongo_connection_query_finish (MONGO_CONNECTION (source), result, &error);
+  /* A refused command carries no "ok": its reply flags say it failed.  */
+  if (reply && (error = _mongo_reply_get_failure (reply, "Command")))
+    g_clear_object (&reply);
   if (reply)
     {
       GList *documents = mongo_message_reply_get_documents (reply);

@@ -382,6 +382,9 @@ on_find_one_reply (GObject *source, GAsyncResult *result, gpointer user_data)
   GTask *task = G_TASK (user_data);
   GError *error = NULL;
   MongoMessageReply *reply = mongo_connection_query_finish (MONGO_CONNECTION (source), result, &error);
+  /* A refused query answers with the server's error document.  */
+  if (reply && (error = _mongo_reply_get_failure (reply, "Query")))
+    g_clear_object (&reply);
   MongoBson *document = NULL;
   if (reply)
     {
@@ -737,6 +740,10 @@ on_walk_reply (GObject *source, GAsyncResult *result, gpointer user_data)
       = g_async_result_is_tagged (result, TAG (mongo_connection_getmore_async))
             ? mongo_connection_getmore_finish (connection, result, &error)
             : mongo_connection_query_finish (connection, result, &error);
+  /* A refused query or a cursor the server has dropped ends the walk with
+     an error, not with its error document nor as a complete walk.  */
+  if (reply && (error = _mongo_reply_get_failure (reply, "Query")))
+    g_clear_object (&reply);
   if (!reply)
     {
       mongo_task_return_in_idle (task, NULL, NULL, error);

@@ -83,6 +83,16 @@ protected:
     auto *q = MONGO_MESSAGE_QUERY (m);
     const gchar *command = mongo_message_query_get_command_name (q);
     MongoBson *doc = mongo_bson_new_empty ();
+    if (self->refuse && g_strcmp0 (command, "ismaster") != 0)
+      {
+        // What a server answers to a query or command it refuses: no "ok",
+        // the failure flag and its error text.
+        mongo_bson_append_string (doc, "$err", "unknown operator: $bad");
+        mongo_bson_append_int (doc, "code", 2);
+        mongo_message_set_reply_bson (m, MONGO_REPLY_QUERY_FAILURE, doc);
+        mongo_bson_unref (doc);
+        return TRUE;
+      }
     if (g_strcmp0 (command, "ismaster") == 0)
       mongo_bson_append_boolean (doc, "ismaster", TRUE);
     else if (g_strcmp0 (command, "count") == 0)
@@ -119,6 +129,14 @@ protected:
   {
     auto *self = static_cast<DatabaseTest *> (d);
     self->getmores++;
+    if (self->lose_cursor)
+      {
+        // The server has dropped the cursor: the flag, no documents.
+        auto *reply = MONGO_MESSAGE_REPLY (g_object_new (MONGO_TYPE_MESSAGE_REPLY, nullptr));
+        mongo_message_reply_set_flags (reply, MONGO_REPLY_CURSOR_NOT_FOUND);
+        mongo_message_set_reply (m, MONGO_MESSAGE (reply));
+        return TRUE;
+      }
     // Each getmore asks for the next batch after what was sent.
     reply_batch (m, self->getmores * kBatch, mongo_message_getmore_get_cursor_id (MONGO_MESSAGE_GETMORE (m)));
     return TRUE;
@@ -130,6 +148,7 @@ protected:
     gboolean ok = FALSE;
     std::vector<int> seen;
     int stop_after = -1;
+    GError *error = nullptr;
   };
 
   void walk (MongoCursor *cursor, Walk *w)
@@ -146,7 +165,7 @@ protected:
         w, nullptr, nullptr,
         +[] (GObject *s, GAsyncResult *r, gpointer d) {
           auto *w = static_cast<Walk *> (d);
-          w->ok = mongo_cursor_foreach_finish (MONGO_CURSOR (s), r, nullptr);
+          w->ok = mongo_cursor_foreach_finish (MONGO_CURSOR (s), r, &w->error);
           w->done = true;
         },
         w);
@@ -162,6 +181,8 @@ protected:
   int kills_ = 0;
   bool count_as_int = false;
   bool empty_results = false;
+  bool refuse = false;      // queries and commands other than ismaster
+  bool lose_cursor = false; // getmores
 };
 
 TEST_F (DatabaseTest, CursorsWalkBatchesUpToTheLimit)
@@ -292,6 +313,80 @@ TEST_F (DatabaseTest, DropsNeedTheirOwners)
   g_error_free (orphan.error);
   EXPECT_EQ (commands.size (), 1u);
   g_object_unref (lonely);
+}
+
+// Replies whose flags say the server refused the request fail the
+// operation instead of passing the server's error document on as a result,
+// or a lost cursor off as the end of the walk.
+TEST_F (DatabaseTest, RefusalsOfTheServerAreErrors)
+{
+  auto message_of = [] (GError *error) {
+    std::string text = error ? error->message : "(no error)";
+    if (error)
+      {
+        EXPECT_TRUE (g_error_matches (error, MONGO_CONNECTION_ERROR,
+                                      MONGO_CONNECTION_ERROR_COMMAND_FAILED))
+            << text;
+      }
+    g_clear_error (&error);
+    return text;
+  };
+
+  // A walk whose getmore finds the cursor gone delivers the first batch and
+  // fails.
+  lose_cursor = true;
+  MongoCursor *cursor = mongo_collection_find (collection_, nullptr, nullptr, 0, 100, MONGO_QUERY_NONE);
+  mongo_cursor_set_batch_size (cursor, kBatch);
+  Walk lost;
+  walk (cursor, &lost);
+  EXPECT_FALSE (lost.ok);
+  EXPECT_EQ (lost.seen, (std::vector<int>{ 0, 1 }));
+  EXPECT_EQ (message_of (lost.error), "The server no longer knows the cursor.");
+
+  refuse = true;
+  Walk refused;
+  walk (cursor, &refused);
+  EXPECT_FALSE (refused.ok);
+  EXPECT_TRUE (refused.seen.empty ());
+  EXPECT_EQ (message_of (refused.error), "Query failed: unknown operator: $bad");
+  g_object_unref (cursor);
+
+  struct Got
+  {
+    bool done = false;
+    gboolean ok = FALSE;
+    MongoBson *doc = nullptr;
+    guint64 count = 0;
+    GError *error = nullptr;
+  } found, counted, dropped;
+  mongo_collection_find_one_async (collection_, nullptr, nullptr, MONGO_QUERY_NONE, nullptr,
+                                   +[] (GObject *s, GAsyncResult *r, gpointer d) {
+                                     auto *g = static_cast<Got *> (d);
+                                     g->doc = mongo_collection_find_one_finish (MONGO_COLLECTION (s), r, &g->error);
+                                     g->done = true;
+                                   },
+                                   &found);
+  mongo_collection_count_async (collection_, nullptr, nullptr,
+                                +[] (GObject *s, GAsyncResult *r, gpointer d) {
+                                  auto *g = static_cast<Got *> (d);
+                                  g->ok = mongo_collection_count_finish (MONGO_COLLECTION (s), r, &g->count, &g->error);
+                                  g->done = true;
+                                },
+                                &counted);
+  mongo_collection_drop_async (collection_, nullptr,
+                               +[] (GObject *s, GAsyncResult *r, gpointer d) {
+                                 auto *g = static_cast<Got *> (d);
+                                 g->ok = mongo_collection_drop_finish (MONGO_COLLECTION (s), r, &g->error);
+                                 g->done = true;
+                               },
+                               &dropped);
+  ASSERT_TRUE (spin_until ([&] { return found.done && counted.done && dropped.done; }));
+  EXPECT_EQ (found.doc, nullptr);
+  EXPECT_EQ (message_of (found.error), "Query failed: unknown operator: $bad");
+  EXPECT_FALSE (counted.ok);
+  EXPECT_EQ (message_of (counted.error), "Command failed: unknown operator: $bad");
+  EXPECT_FALSE (dropped.ok);
+  EXPECT_EQ (message_of (dropped.error), "Command failed: unknown operator: $bad");
 }
 
 } // namespace
