@@ -298,6 +298,44 @@ set_uri (MongoConnection *connection, const gchar *uri)
   g_free (query);
 }
 
+/* The error a getlasterror reply gives for the write before it: its "err"
+   text (a string only when the write failed), or a refused or failed
+   command.  */
+static GError *
+write_failure (MongoMessageReply *reply)
+{
+  GError *error = _mongo_reply_get_failure (reply, "Command");
+  if (error)
+    return error;
+  GList *documents = mongo_message_reply_get_documents (reply);
+  if (!documents)
+    return NULL;
+  MongoBson *doc = static_cast<MongoBson *> (documents->data);
+  MongoBsonIter iter;
+  if (mongo_bson_iter_init_find (&iter, doc, "err")
+      && mongo_bson_iter_get_value_type (&iter) == MONGO_BSON_UTF8)
+    {
+      gsize length = 0;
+      const gchar *text = mongo_bson_iter_get_value_string (&iter, &length);
+      return g_error_new (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED,
+                          "Command failed: %.*s", static_cast<int> (length), text);
+    }
+  if (mongo_bson_iter_init_find (&iter, doc, "ok") && !mongo_bson_iter_get_value_boolean (&iter))
+    {
+      if (mongo_bson_iter_init_find (&iter, doc, "errmsg")
+          && mongo_bson_iter_get_value_type (&iter) == MONGO_BSON_UTF8)
+        {
+          gsize length = 0;
+          const gchar *text = mongo_bson_iter_get_value_string (&iter, &length);
+          return g_error_new (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED,
+                              "Command failed: %.*s", static_cast<int> (length), text);
+        }
+      return g_error_new_literal (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED,
+                                  "Command failed.");
+    }
+  return NULL;
+}
+
 static void
 on_protocol_done (GObject *source, GAsyncResult *result, gpointer user_data)
 {
@@ -317,14 +355,18 @@ on_protocol_done (GObject *source, GAsyncResult *result, gpointer user_data)
       free_value = g_object_unref;
       break;
     case MONGO_OPERATION_INSERT:
-      value = mongo_protocol_insert_finish (protocol, result, &error) ? SUCCESS : NULL;
-      break;
     case MONGO_OPERATION_UPDATE:
-      value = mongo_protocol_update_finish (protocol, result, &error) ? SUCCESS : NULL;
-      break;
     case MONGO_OPERATION_DELETE:
-      value = mongo_protocol_delete_finish (protocol, result, &error) ? SUCCESS : NULL;
-      break;
+      {
+        MongoMessageReply *reply = _mongo_protocol_write_finish (protocol, result, &error);
+        if (reply)
+          {
+            error = write_failure (reply);
+            value = error ? NULL : SUCCESS;
+            g_object_unref (reply);
+          }
+        break;
+      }
     case MONGO_OPERATION_KILL_CURSORS:
       value = mongo_protocol_kill_cursors_finish (protocol, result, &error) ? SUCCESS : NULL;
       break;

@@ -95,6 +95,22 @@ protected:
       }
     if (g_strcmp0 (command, "ismaster") == 0)
       mongo_bson_append_boolean (doc, "ismaster", TRUE);
+    else if (g_strcmp0 (command, "getlasterror") == 0)
+      {
+        // The outcome of the write before it: "err" is null unless it failed.
+        self->acknowledged++;
+        if (self->write_error)
+          {
+            mongo_bson_append_string (doc, "err", self->write_error);
+            mongo_bson_append_int (doc, "code", 11000);
+          }
+        else
+          mongo_bson_append_null (doc, "err");
+        mongo_bson_append_int (doc, "n", 0);
+        mongo_bson_append_double (doc, "ok", self->write_ok ? 1.0 : 0.0);
+        if (!self->write_ok)
+          mongo_bson_append_string (doc, "errmsg", "not primary");
+      }
     else if (g_strcmp0 (command, "count") == 0)
       {
         if (self->count_as_int)
@@ -181,6 +197,9 @@ protected:
   int kills_ = 0;
   bool count_as_int = false;
   bool empty_results = false;
+  int acknowledged = 0;
+  const char *write_error = nullptr;
+  bool write_ok = true;
   bool refuse = false;      // queries and commands other than ismaster
   bool lose_cursor = false; // getmores
 };
@@ -387,6 +406,70 @@ TEST_F (DatabaseTest, RefusalsOfTheServerAreErrors)
   EXPECT_EQ (message_of (counted.error), "Command failed: unknown operator: $bad");
   EXPECT_FALSE (dropped.ok);
   EXPECT_EQ (message_of (dropped.error), "Command failed: unknown operator: $bad");
+}
+
+// Inserts, updates and deletes report what the server's acknowledgement of
+// each write says.
+TEST_F (DatabaseTest, WritesReportTheirAcknowledgement)
+{
+  struct Case
+  {
+    const char *name;
+    const char *write_error;
+    bool write_ok;
+    bool refuse;
+    const char *outcome; // "ok" or the error message
+  };
+  const Case table[] = {
+    { "acknowledged", nullptr, true, false, "ok" },
+    { "write error", "E11000 duplicate key error", true, false,
+      "Command failed: E11000 duplicate key error" },
+    { "failed acknowledgement", nullptr, false, false, "Command failed: not primary" },
+    { "refused acknowledgement", nullptr, true, true, "Command failed: unknown operator: $bad" },
+  };
+  enum { INSERT, UPDATE, DELETE };
+  for (const auto &c : table)
+    for (int op : { INSERT, UPDATE, DELETE })
+      {
+        write_error = c.write_error;
+        write_ok = c.write_ok;
+        refuse = c.refuse;
+        struct Got
+        {
+          bool done = false;
+          gboolean ok = FALSE;
+          GError *error = nullptr;
+          int op;
+        } got;
+        got.op = op;
+        auto finish = +[] (GObject *s, GAsyncResult *r, gpointer d) {
+          auto *g = static_cast<Got *> (d);
+          auto *collection = MONGO_COLLECTION (s);
+          g->ok = g->op == INSERT   ? mongo_collection_insert_finish (collection, r, &g->error)
+                  : g->op == UPDATE ? mongo_collection_update_finish (collection, r, &g->error)
+                                    : mongo_collection_delete_finish (collection, r, &g->error);
+          g->done = true;
+        };
+        MongoBson *doc = mongo_bson_new ();
+        if (op == INSERT)
+          mongo_collection_insert_async (collection_, &doc, 1, MONGO_INSERT_NONE, nullptr, finish, &got);
+        else if (op == UPDATE)
+          mongo_collection_update_async (collection_, doc, doc, MONGO_UPDATE_NONE, nullptr, finish, &got);
+        else
+          mongo_collection_delete_async (collection_, doc, MONGO_DELETE_NONE, nullptr, finish, &got);
+        mongo_bson_unref (doc);
+        ASSERT_TRUE (spin_until ([&] { return got.done; })) << c.name;
+        std::string outcome = got.ok ? "ok" : got.error ? got.error->message : "(no error)";
+        EXPECT_EQ (outcome, c.outcome) << c.name << " " << op;
+        EXPECT_EQ (got.ok, got.error == nullptr) << c.name << " " << op;
+        if (got.error)
+          {
+            EXPECT_TRUE (g_error_matches (got.error, MONGO_CONNECTION_ERROR,
+                                          MONGO_CONNECTION_ERROR_COMMAND_FAILED));
+            g_error_free (got.error);
+          }
+      }
+  EXPECT_EQ (acknowledged, 9);
 }
 
 } // namespace
