@@ -70,8 +70,13 @@ finish_count (gpointer object, GAsyncResult *result, gpointer tag, guint64 *coun
   gboolean ok = documents
                 && mongo_bson_iter_init_find (&iter, static_cast<MongoBson *> (documents->data), "n")
                 && mongo_bson_iter_get_value_type (&iter) == MONGO_BSON_DOUBLE;
+  /* A negative, infinite or NaN "n", or one past the largest count, is no
+     count (and converting it would be undefined).  */
+  gdouble n = ok ? mongo_bson_iter_get_value_double (&iter) : 0.0;
+  if (!(n >= 0.0 && n < 18446744073709551616.0))
+    ok = FALSE;
   if (ok && count)
-    *count = static_cast<guint64> (mongo_bson_iter_get_value_double (&iter));
+    *count = static_cast<guint64> (n);
   g_object_unref (reply);
   return ok;
 }

@@ -2,6 +2,7 @@
 // which serves eight documents in batches of two.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -116,7 +117,7 @@ protected:
         if (self->count_as_int)
           mongo_bson_append_int (doc, "n", kDocuments);
         else
-          mongo_bson_append_double (doc, "n", kDocuments);
+          mongo_bson_append_double (doc, "n", self->count_value);
       }
     else if (command)
       {
@@ -196,6 +197,7 @@ protected:
   int getmores = 0;
   int kills_ = 0;
   bool count_as_int = false;
+  double count_value = kDocuments;
   bool empty_results = false;
   int acknowledged = 0;
   const char *write_error = nullptr;
@@ -292,6 +294,25 @@ TEST_F (DatabaseTest, FindOneAndCount)
   count (&c2);
   EXPECT_FALSE (c2.counted);
   EXPECT_EQ (c2.error, nullptr);
+
+  // Doubles no count can be: no count, no error.
+  count_as_int = false;
+  for (double n : { -1.0, 1e30, std::numeric_limits<double>::infinity (),
+                    std::numeric_limits<double>::quiet_NaN () })
+    {
+      count_value = n;
+      Got c;
+      c.count = 5;
+      count (&c);
+      EXPECT_FALSE (c.counted) << n;
+      EXPECT_EQ (c.error, nullptr) << n;
+      EXPECT_EQ (c.count, 5u) << n;
+    }
+  count_value = 0.0;
+  Got zero;
+  count (&zero);
+  EXPECT_TRUE (zero.counted);
+  EXPECT_EQ (zero.count, 0u);
 }
 
 TEST_F (DatabaseTest, DropsNeedTheirOwners)
