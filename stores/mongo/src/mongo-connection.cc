@@ -228,6 +228,7 @@ struct _MongoConnection
   gchar *uri;
   MongoManager *manager;
   GHashTable *databases;
+  GError *failure; /* the last failure of a protocol */
 };
 
 G_DEFINE_TYPE (MongoConnection, mongo_connection, G_TYPE_OBJECT)
@@ -367,14 +368,17 @@ on_protocol_done (GObject *source, GAsyncResult *result, gpointer user_data)
           }
         break;
       }
-    case MONGO_OPERATION_KILL_CURSORS:
-      value = mongo_protocol_kill_cursors_finish (protocol, result, &error) ? SUCCESS : NULL;
-      break;
     default:
       break;
     }
   mongo_task_return_in_idle (request->task, error ? NULL : value, error ? NULL : free_value, error);
   request_free (request);
+}
+
+static void
+on_kill_cursors_sent (GObject *source, GAsyncResult *result, gpointer)
+{
+  mongo_protocol_kill_cursors_finish (MONGO_PROTOCOL (source), result, NULL);
 }
 
 static void
@@ -413,11 +417,28 @@ send_request (MongoConnection *connection, Request *request)
                                    request->cancellable, on_protocol_done, request);
       break;
     case MONGO_OPERATION_KILL_CURSORS:
-      mongo_protocol_kill_cursors_async (protocol,
-                                         reinterpret_cast<guint64 *> (request->cursors->data),
-                                         request->cursors->len, request->cancellable,
-                                         on_protocol_done, request);
-      break;
+      {
+        /* The server answers no kill-cursors message, so the request is done
+           once written.  Waiting for the protocol's completion would keep
+           the request, and with it the connection, alive for as long as the
+           connection lasts, which is forever, as the connection owns the
+           protocol.  */
+        g_clear_error (&connection->failure);
+        mongo_protocol_kill_cursors_async (protocol,
+                                           reinterpret_cast<guint64 *> (request->cursors->data),
+                                           request->cursors->len, NULL, on_kill_cursors_sent, NULL);
+        if (connection->state == STATE_CONNECTED)
+          mongo_task_return_in_idle (request->task, SUCCESS, NULL, NULL);
+        else
+          mongo_task_return_in_idle (request->task, NULL, NULL,
+                                     connection->failure ? g_error_copy (connection->failure)
+                                                         : g_error_new_literal (
+                                                             MONGO_PROTOCOL_ERROR,
+                                                             MONGO_PROTOCOL_ERROR_UNEXPECTED,
+                                                             "An unexpected failure occurred."));
+        request_free (request);
+        break;
+      }
     default:
       request_free (request);
       break;
@@ -454,9 +475,11 @@ drop_protocol (MongoConnection *connection)
 }
 
 static void
-on_protocol_failed (MongoProtocol *, GError *, gpointer user_data)
+on_protocol_failed (MongoProtocol *, GError *error, gpointer user_data)
 {
   MongoConnection *connection = MONGO_CONNECTION (user_data);
+  g_clear_error (&connection->failure);
+  connection->failure = g_error_copy (error);
   connection->state = STATE_DISCONNECTED;
   drop_protocol (connection);
   start_connecting (connection);
@@ -608,6 +631,7 @@ mongo_connection_finalize (GObject *object)
   g_free (connection->replica_set);
   g_clear_pointer (&connection->uri_record, xedalun_uri_free);
   g_free (connection->uri);
+  g_clear_error (&connection->failure);
   G_OBJECT_CLASS (mongo_connection_parent_class)->finalize (object);
 }
 

@@ -55,7 +55,7 @@ protected:
   void TearDown () override
   {
     spin_until ([] { return false; }, 50);
-    g_object_unref (connection_);
+    g_clear_object (&connection_);
     g_socket_service_stop (G_SOCKET_SERVICE (server_));
     g_socket_listener_close (G_SOCKET_LISTENER (server_));
     g_object_unref (server_);
@@ -491,6 +491,44 @@ TEST_F (DatabaseTest, WritesReportTheirAcknowledgement)
           }
       }
   EXPECT_EQ (acknowledged, 9);
+}
+
+// The server answers no kill-cursors message: killing a cursor finishes
+// once it is sent, and leaves the connection free to go when its owner
+// drops it.
+TEST_F (DatabaseTest, KilledCursorsLeaveTheConnectionFree)
+{
+  MongoCursor *cursor = mongo_collection_find (collection_, nullptr, nullptr, 0, 100, MONGO_QUERY_NONE);
+  Walk w;
+  w.stop_after = 1;
+  walk (cursor, &w);
+  EXPECT_TRUE (w.ok);
+  ASSERT_TRUE (spin_until ([&] { return kills_ == 1; }));
+  g_object_unref (cursor);
+
+  struct Killed
+  {
+    bool done = false;
+    gboolean ok = FALSE;
+  } killed;
+  const guint64 ids[] = { kCursorId };
+  mongo_connection_kill_cursors_async (connection_, ids, 1, nullptr,
+                                       +[] (GObject *s, GAsyncResult *r, gpointer d) {
+                                         auto *k = static_cast<Killed *> (d);
+                                         k->ok = mongo_connection_kill_cursors_finish (MONGO_CONNECTION (s), r, nullptr);
+                                         k->done = true;
+                                       },
+                                       &killed);
+  ASSERT_TRUE (spin_until ([&] { return killed.done; }));
+  EXPECT_TRUE (killed.ok);
+  EXPECT_TRUE (spin_until ([&] { return kills_ == 2; }));
+
+  gpointer gone = connection_;
+  g_object_add_weak_pointer (G_OBJECT (connection_), &gone);
+  g_clear_object (&connection_);
+  EXPECT_TRUE (spin_until ([&] { return gone == nullptr; }));
+  if (gone)
+    g_object_remove_weak_pointer (G_OBJECT (gone), &gone);
 }
 
 } // namespace
