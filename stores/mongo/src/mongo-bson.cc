@@ -58,13 +58,26 @@ write_length (MongoBson *bson)
   memcpy (bson->data, &v, 4);
 }
 
+/* Whether TEXT lies in the bytes of BSON, as a key or a string read from
+   the document itself does: growing the buffer would move it away.  */
+bool
+inside (const MongoBson *bson, const gchar *text)
+{
+  const guint8 *p = reinterpret_cast<const guint8 *> (text);
+  return p >= bson->data && p < bson->data + bson->len;
+}
+
 /* Starts an element: the final byte becomes the type, then the key.  */
 void
 begin_element (MongoBson *bson, MongoBsonType type, const gchar *key)
 {
+  gchar *copy = inside (bson, key) ? g_strdup (key) : NULL;
+  if (copy)
+    key = copy;
   bson->data[bson->len - 1] = static_cast<guint8> (type);
   g_byte_array_append (bson, reinterpret_cast<const guint8 *> (key),
                        static_cast<guint> (strlen (key) + 1));
+  g_free (copy);
 }
 
 void
@@ -371,8 +384,15 @@ mongo_bson_join (MongoBson *bson, const MongoBson *other)
   g_return_if_fail (valid_document (other));
   if (other->len > 5)
     {
+      /* A document joined to itself: its elements are taken before the
+         buffer changes.  */
+      guint size = other->len - 4;
+      guint8 *copy = other == bson ? static_cast<guint8 *> (g_memdup2 (other->data + 4, size))
+                                   : NULL;
+      const guint8 *elements = copy ? copy : other->data + 4;
       g_byte_array_set_size (bson, bson->len - 1);
-      g_byte_array_append (bson, other->data + 4, other->len - 4);
+      g_byte_array_append (bson, elements, size);
+      g_free (copy);
     }
   write_length (bson);
 }
@@ -415,11 +435,15 @@ mongo_bson_append_string (MongoBson *bson, const gchar *key, const gchar *value)
     value = "";
   gsize size = strlen (value) + 1;
   g_return_if_fail (size <= G_MAXINT32);
+  gchar *copy = inside (bson, value) ? g_strdup (value) : NULL;
+  if (copy)
+    value = copy;
   guint32 length = GUINT32_TO_LE (static_cast<guint32> (size));
   begin_element (bson, MONGO_BSON_UTF8, key);
   append_raw (bson, &length, 4);
   append_raw (bson, value, size);
   end_element (bson);
+  g_free (copy);
 }
 
 static void
@@ -517,10 +541,18 @@ mongo_bson_append_regex (MongoBson *bson, const gchar *key, const gchar *regex,
   g_return_if_fail (regex != NULL);
   if (!options)
     options = "";
+  gchar *regex_copy = inside (bson, regex) ? g_strdup (regex) : NULL;
+  gchar *options_copy = inside (bson, options) ? g_strdup (options) : NULL;
+  if (regex_copy)
+    regex = regex_copy;
+  if (options_copy)
+    options = options_copy;
   begin_element (bson, MONGO_BSON_REGEX, key);
   append_raw (bson, regex, strlen (regex) + 1);
   append_raw (bson, options, strlen (options) + 1);
   end_element (bson);
+  g_free (regex_copy);
+  g_free (options_copy);
 }
 
 void

@@ -228,6 +228,7 @@ struct _MongoConnection
   gchar *uri;
   MongoManager *manager;
   GHashTable *databases;
+  GError *failure; /* the last failure of a protocol */
 };
 
 G_DEFINE_TYPE (MongoConnection, mongo_connection, G_TYPE_OBJECT)
@@ -298,6 +299,44 @@ set_uri (MongoConnection *connection, const gchar *uri)
   g_free (query);
 }
 
+/* The error a getlasterror reply gives for the write before it: its "err"
+   text (a string only when the write failed), or a refused or failed
+   command.  */
+static GError *
+write_failure (MongoMessageReply *reply)
+{
+  GError *error = _mongo_reply_get_failure (reply, "Command");
+  if (error)
+    return error;
+  GList *documents = mongo_message_reply_get_documents (reply);
+  if (!documents)
+    return NULL;
+  MongoBson *doc = static_cast<MongoBson *> (documents->data);
+  MongoBsonIter iter;
+  if (mongo_bson_iter_init_find (&iter, doc, "err")
+      && mongo_bson_iter_get_value_type (&iter) == MONGO_BSON_UTF8)
+    {
+      gsize length = 0;
+      const gchar *text = mongo_bson_iter_get_value_string (&iter, &length);
+      return g_error_new (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED,
+                          "Command failed: %.*s", static_cast<int> (length), text);
+    }
+  if (mongo_bson_iter_init_find (&iter, doc, "ok") && !mongo_bson_iter_get_value_boolean (&iter))
+    {
+      if (mongo_bson_iter_init_find (&iter, doc, "errmsg")
+          && mongo_bson_iter_get_value_type (&iter) == MONGO_BSON_UTF8)
+        {
+          gsize length = 0;
+          const gchar *text = mongo_bson_iter_get_value_string (&iter, &length);
+          return g_error_new (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED,
+                              "Command failed: %.*s", static_cast<int> (length), text);
+        }
+      return g_error_new_literal (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED,
+                                  "Command failed.");
+    }
+  return NULL;
+}
+
 static void
 on_protocol_done (GObject *source, GAsyncResult *result, gpointer user_data)
 {
@@ -317,22 +356,29 @@ on_protocol_done (GObject *source, GAsyncResult *result, gpointer user_data)
       free_value = g_object_unref;
       break;
     case MONGO_OPERATION_INSERT:
-      value = mongo_protocol_insert_finish (protocol, result, &error) ? SUCCESS : NULL;
-      break;
     case MONGO_OPERATION_UPDATE:
-      value = mongo_protocol_update_finish (protocol, result, &error) ? SUCCESS : NULL;
-      break;
     case MONGO_OPERATION_DELETE:
-      value = mongo_protocol_delete_finish (protocol, result, &error) ? SUCCESS : NULL;
-      break;
-    case MONGO_OPERATION_KILL_CURSORS:
-      value = mongo_protocol_kill_cursors_finish (protocol, result, &error) ? SUCCESS : NULL;
-      break;
+      {
+        MongoMessageReply *reply = _mongo_protocol_write_finish (protocol, result, &error);
+        if (reply)
+          {
+            error = write_failure (reply);
+            value = error ? NULL : SUCCESS;
+            g_object_unref (reply);
+          }
+        break;
+      }
     default:
       break;
     }
   mongo_task_return_in_idle (request->task, error ? NULL : value, error ? NULL : free_value, error);
   request_free (request);
+}
+
+static void
+on_kill_cursors_sent (GObject *source, GAsyncResult *result, gpointer)
+{
+  mongo_protocol_kill_cursors_finish (MONGO_PROTOCOL (source), result, NULL);
 }
 
 static void
@@ -371,11 +417,28 @@ send_request (MongoConnection *connection, Request *request)
                                    request->cancellable, on_protocol_done, request);
       break;
     case MONGO_OPERATION_KILL_CURSORS:
-      mongo_protocol_kill_cursors_async (protocol,
-                                         reinterpret_cast<guint64 *> (request->cursors->data),
-                                         request->cursors->len, request->cancellable,
-                                         on_protocol_done, request);
-      break;
+      {
+        /* The server answers no kill-cursors message, so the request is done
+           once written.  Waiting for the protocol's completion would keep
+           the request, and with it the connection, alive for as long as the
+           connection lasts, which is forever, as the connection owns the
+           protocol.  */
+        g_clear_error (&connection->failure);
+        mongo_protocol_kill_cursors_async (protocol,
+                                           reinterpret_cast<guint64 *> (request->cursors->data),
+                                           request->cursors->len, NULL, on_kill_cursors_sent, NULL);
+        if (connection->state == STATE_CONNECTED)
+          mongo_task_return_in_idle (request->task, SUCCESS, NULL, NULL);
+        else
+          mongo_task_return_in_idle (request->task, NULL, NULL,
+                                     connection->failure ? g_error_copy (connection->failure)
+                                                         : g_error_new_literal (
+                                                             MONGO_PROTOCOL_ERROR,
+                                                             MONGO_PROTOCOL_ERROR_UNEXPECTED,
+                                                             "An unexpected failure occurred."));
+        request_free (request);
+        break;
+      }
     default:
       request_free (request);
       break;
@@ -412,9 +475,11 @@ drop_protocol (MongoConnection *connection)
 }
 
 static void
-on_protocol_failed (MongoProtocol *, GError *, gpointer user_data)
+on_protocol_failed (MongoProtocol *, GError *error, gpointer user_data)
 {
   MongoConnection *connection = MONGO_CONNECTION (user_data);
+  g_clear_error (&connection->failure);
+  connection->failure = g_error_copy (error);
   connection->state = STATE_DISCONNECTED;
   drop_protocol (connection);
   start_connecting (connection);
@@ -566,6 +631,7 @@ mongo_connection_finalize (GObject *object)
   g_free (connection->replica_set);
   g_clear_pointer (&connection->uri_record, xedalun_uri_free);
   g_free (connection->uri);
+  g_clear_error (&connection->failure);
   G_OBJECT_CLASS (mongo_connection_parent_class)->finalize (object);
 }
 
@@ -842,12 +908,39 @@ mongo_connection_kill_cursors_finish (MongoConnection *connection, GAsyncResult 
   return finish (connection, result, TAG (mongo_connection_kill_cursors_async), error) != NULL;
 }
 
+GError *
+_mongo_reply_get_failure (MongoMessageReply *reply, const gchar *what)
+{
+  MongoReplyFlags flags = mongo_message_reply_get_flags (reply);
+  if (flags & MONGO_REPLY_CURSOR_NOT_FOUND)
+    return g_error_new_literal (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED,
+                                "The server no longer knows the cursor.");
+  if (!(flags & MONGO_REPLY_QUERY_FAILURE))
+    return NULL;
+  GList *documents = mongo_message_reply_get_documents (reply);
+  MongoBsonIter iter;
+  if (documents
+      && mongo_bson_iter_init_find (&iter, static_cast<MongoBson *> (documents->data), "$err")
+      && mongo_bson_iter_get_value_type (&iter) == MONGO_BSON_UTF8)
+    {
+      gsize length = 0;
+      const gchar *text = mongo_bson_iter_get_value_string (&iter, &length);
+      return g_error_new (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED,
+                          "%s failed: %.*s", what, static_cast<int> (length), text);
+    }
+  return g_error_new (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED, "%s failed.",
+                      what);
+}
+
 static void
 on_command_reply (GObject *source, GAsyncResult *result, gpointer user_data)
 {
   GTask *task = G_TASK (user_data);
   GError *error = NULL;
   MongoMessageReply *reply = mongo_connection_query_finish (MONGO_CONNECTION (source), result, &error);
+  /* A refused command carries no "ok": its reply flags say it failed.  */
+  if (reply && (error = _mongo_reply_get_failure (reply, "Command")))
+    g_clear_object (&reply);
   if (reply)
     {
       GList *documents = mongo_message_reply_get_documents (reply);

@@ -70,8 +70,13 @@ finish_count (gpointer object, GAsyncResult *result, gpointer tag, guint64 *coun
   gboolean ok = documents
                 && mongo_bson_iter_init_find (&iter, static_cast<MongoBson *> (documents->data), "n")
                 && mongo_bson_iter_get_value_type (&iter) == MONGO_BSON_DOUBLE;
+  /* A negative, infinite or NaN "n", or one past the largest count, is no
+     count (and converting it would be undefined).  */
+  gdouble n = ok ? mongo_bson_iter_get_value_double (&iter) : 0.0;
+  if (!(n >= 0.0 && n < 18446744073709551616.0))
+    ok = FALSE;
   if (ok && count)
-    *count = static_cast<guint64> (mongo_bson_iter_get_value_double (&iter));
+    *count = static_cast<guint64> (n);
   g_object_unref (reply);
   return ok;
 }
@@ -382,6 +387,9 @@ on_find_one_reply (GObject *source, GAsyncResult *result, gpointer user_data)
   GTask *task = G_TASK (user_data);
   GError *error = NULL;
   MongoMessageReply *reply = mongo_connection_query_finish (MONGO_CONNECTION (source), result, &error);
+  /* A refused query answers with the server's error document.  */
+  if (reply && (error = _mongo_reply_get_failure (reply, "Query")))
+    g_clear_object (&reply);
   MongoBson *document = NULL;
   if (reply)
     {
@@ -737,6 +745,10 @@ on_walk_reply (GObject *source, GAsyncResult *result, gpointer user_data)
       = g_async_result_is_tagged (result, TAG (mongo_connection_getmore_async))
             ? mongo_connection_getmore_finish (connection, result, &error)
             : mongo_connection_query_finish (connection, result, &error);
+  /* A refused query or a cursor the server has dropped ends the walk with
+     an error, not with its error document nor as a complete walk.  */
+  if (reply && (error = _mongo_reply_get_failure (reply, "Query")))
+    g_clear_object (&reply);
   if (!reply)
     {
       mongo_task_return_in_idle (task, NULL, NULL, error);

@@ -16,7 +16,6 @@ namespace {
 struct ProcessState
 {
   guint8 machine[3];
-  guint16 pid;
 };
 
 ProcessState process_state;
@@ -38,7 +37,6 @@ init_process_state ()
                                             sizeof host);
   memcpy (process_state.machine, md5, 3);
   g_free (md5);
-  process_state.pid = static_cast<guint16> (getpid ());
   g_once_init_leave (&once, 1);
 }
 
@@ -68,14 +66,17 @@ mongo_object_id_new (void)
   init_process_state ();
   guint32 seconds = static_cast<guint32> (g_get_real_time () / G_USEC_PER_SEC);
   guint32 count = static_cast<guint32> (g_atomic_int_add (&counter, 1));
+  /* Read every time: a forked child goes on with its parent's counter, and
+     only its own process id keeps its ids apart from the parent's.  */
+  guint16 pid = static_cast<guint16> (getpid ());
   MongoObjectId *id = alloc_id ();
   id->data[0] = static_cast<guint8> (seconds >> 24);
   id->data[1] = static_cast<guint8> (seconds >> 16);
   id->data[2] = static_cast<guint8> (seconds >> 8);
   id->data[3] = static_cast<guint8> (seconds);
   memcpy (id->data + 4, process_state.machine, 3);
-  id->data[7] = static_cast<guint8> (process_state.pid);
-  id->data[8] = static_cast<guint8> (process_state.pid >> 8);
+  id->data[7] = static_cast<guint8> (pid);
+  id->data[8] = static_cast<guint8> (pid >> 8);
   id->data[9] = static_cast<guint8> (count >> 16);
   id->data[10] = static_cast<guint8> (count >> 8);
   id->data[11] = static_cast<guint8> (count);

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "mongo-private.h"
 #include "mongo-wire.h"
 
 using xedalun::Writer;
@@ -512,6 +513,19 @@ finish_acknowledged (MongoProtocol *protocol, GAsyncResult *result, gpointer tag
     return FALSE;
   g_object_unref (reply);
   return TRUE;
+}
+
+MongoMessageReply *
+_mongo_protocol_write_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error)
+{
+  g_return_val_if_fail (MONGO_IS_PROTOCOL (protocol), NULL);
+  g_return_val_if_fail (g_task_is_valid (result, protocol), NULL);
+  gpointer tag = g_task_get_source_tag (G_TASK (result));
+  g_return_val_if_fail (tag == reinterpret_cast<gpointer> (mongo_protocol_insert_async)
+                            || tag == reinterpret_cast<gpointer> (mongo_protocol_update_async)
+                            || tag == reinterpret_cast<gpointer> (mongo_protocol_delete_async),
+                        NULL);
+  return static_cast<MongoMessageReply *> (g_task_propagate_pointer (G_TASK (result), error));
 }
 
 MongoMessageReply *

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -324,6 +325,75 @@ TEST (Bson, JoinAppendsElementsAndKeepsDuplicates)
   mongo_bson_unref (b);
 }
 
+// Appends whose arguments point into the document being grown: a join with
+// itself, and keys, strings and patterns read from the document.  Each
+// document starts with its buffer full, so that growing it moves the bytes.
+TEST (Bson, AppendsTakeArgumentsFromTheDocumentItself)
+{
+  struct Case
+  {
+    const char *name;
+    std::function<void (MongoBson *)> append;
+    const char *text;
+  };
+  auto first = [] (MongoBson *b, MongoBsonIter *it) {
+    mongo_bson_iter_init (it, b);
+    ASSERT_TRUE (mongo_bson_iter_next (it));
+  };
+  const std::vector<Case> table = {
+    { "join with itself", [] (MongoBson *b) { mongo_bson_join (b, b); },
+      "{ \"key-of-some-length\": \"a-string-value-of-some-length\", "
+      "\"key-of-some-length\": \"a-string-value-of-some-length\" }" },
+    { "key read from the document",
+      [&] (MongoBson *b) {
+        MongoBsonIter it;
+        first (b, &it);
+        mongo_bson_append_int (b, mongo_bson_iter_get_key (&it), 7);
+      },
+      "{ \"key-of-some-length\": \"a-string-value-of-some-length\", "
+      "\"key-of-some-length\": NumberLong(7) }" },
+    { "string read from the document",
+      [&] (MongoBson *b) {
+        MongoBsonIter it;
+        first (b, &it);
+        mongo_bson_append_string (b, mongo_bson_iter_get_key (&it),
+                                  mongo_bson_iter_get_value_string (&it, NULL));
+      },
+      "{ \"key-of-some-length\": \"a-string-value-of-some-length\", "
+      "\"key-of-some-length\": \"a-string-value-of-some-length\" }" },
+    { "pattern and options read from the document",
+      [&] (MongoBson *b) {
+        MongoBsonIter it;
+        first (b, &it);
+        const gchar *text = mongo_bson_iter_get_value_string (&it, NULL);
+        mongo_bson_append_regex (b, mongo_bson_iter_get_key (&it), text, text + 2);
+        MongoBsonIter r;
+        ASSERT_TRUE (mongo_bson_iter_init_find (&r, b, "key-of-some-length")
+                     && mongo_bson_iter_next (&r));
+        const gchar *regex = NULL, *options = NULL;
+        mongo_bson_iter_get_value_regex (&r, &regex, &options);
+        EXPECT_STREQ (regex, "a-string-value-of-some-length");
+        EXPECT_STREQ (options, "string-value-of-some-length");
+      },
+      nullptr },
+  };
+  for (const auto &c : table)
+    {
+      MongoBson *built = mongo_bson_new_empty ();
+      mongo_bson_append_string (built, "key-of-some-length", "a-string-value-of-some-length");
+      // A copy made from the bytes holds no room beyond them.
+      MongoBson *b = mongo_bson_new_from_data (built->data, built->len);
+      mongo_bson_unref (built);
+      c.append (b);
+      EXPECT_EQ (static_cast<guint> (b->data[0] | b->data[1] << 8), b->len) << c.name;
+      if (c.text)
+        {
+          EXPECT_EQ (text_of (b), c.text) << c.name;
+        }
+      mongo_bson_unref (b);
+    }
+}
+
 TEST (Bson, GettersCoerceOrWarn)
 {
   MongoBson *b = mongo_bson_new_empty ();
@@ -610,6 +680,39 @@ TEST (ObjectId, NewIdsShareMachineAndProcessAndCountUp)
   g_free (md5);
   mongo_object_id_free (a);
   mongo_object_id_free (b);
+}
+
+TEST (ObjectId, ForkedChildMakesIdsOfItsOwn)
+{
+  // The parent has made ids before forking; the child carries on from the
+  // same counter, so only the process part keeps the two apart.
+  MongoObjectId *before = mongo_object_id_new ();
+  mongo_object_id_free (before);
+  int fds[2];
+  ASSERT_EQ (pipe (fds), 0);
+  pid_t child = fork ();
+  ASSERT_GE (child, 0);
+  if (child == 0)
+    {
+      MongoObjectId *id = mongo_object_id_new ();
+      ssize_t n = write (fds[1], mongo_object_id_get_data (id, nullptr), 12);
+      _exit (n == 12 ? 0 : 1);
+    }
+  close (fds[1]);
+  guint8 theirs[12];
+  ssize_t got = read (fds[0], theirs, sizeof theirs);
+  close (fds[0]);
+  int status = 0;
+  waitpid (child, &status, 0);
+  ASSERT_EQ (got, 12);
+  MongoObjectId *ours = mongo_object_id_new ();
+  const guint8 *mine = mongo_object_id_get_data (ours, nullptr);
+  EXPECT_EQ (static_cast<guint16> (theirs[7] | (theirs[8] << 8)), static_cast<guint16> (child));
+  EXPECT_EQ (static_cast<guint16> (mine[7] | (mine[8] << 8)), static_cast<guint16> (getpid ()));
+  MongoObjectId *their_id = mongo_object_id_new_from_data (theirs);
+  EXPECT_FALSE (mongo_object_id_equal (ours, their_id));
+  mongo_object_id_free (their_id);
+  mongo_object_id_free (ours);
 }
 
 TEST (ObjectId, BoxedTypes)

@@ -66,6 +66,7 @@ typedef struct
 G_DEFINE_TYPE_WITH_PRIVATE (RedisClient, redis_client, G_TYPE_OBJECT)
 
 static void forget_connection (RedisClient *client);
+static void on_subscription_reply (redisAsyncContext *context, void *r, void *);
 
 static RedisClientPrivate *
 client_priv (RedisClient *client)
@@ -342,6 +343,15 @@ redis_client_connect_async (RedisClient *client, const gchar *hostname,
   priv->source = redis_source_new (context);
   redisAsyncSetConnectCallback (context, on_connect);
   redisAsyncSetDisconnectCallback (context, on_disconnect);
+  /* Channels subscribed to before this connection (none made yet, or the
+     last one lost) are subscribed to on it, so that their subscriptions
+     receive again.  */
+  GHashTableIter iter;
+  gpointer channel;
+  g_hash_table_iter_init (&iter, priv->subscriptions_by_channel);
+  while (g_hash_table_iter_next (&iter, &channel, NULL))
+    redisAsyncCommand (context, on_subscription_reply, NULL, "SUBSCRIBE %s",
+                       static_cast<const gchar *> (channel));
   priv->source_id = g_source_attach (&priv->source->source, priv->main_context);
   g_source_unref (&priv->source->source);
 }

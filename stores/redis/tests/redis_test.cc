@@ -326,6 +326,96 @@ publish_outcome (RedisClient *client, const char *channel, const char *message)
   return out;
 }
 
+// Polls the server until CHANNEL has WANT subscribers; returns the last
+// PUBSUB NUMSUB answer.
+std::string
+wait_for_subscribers (RedisClient *peer, const char *channel, int want)
+{
+  const std::string suffix = "<int64 " + std::to_string (want) + ">]";
+  std::string numsub;
+  for (int i = 0; i < 200; i++)
+    {
+      numsub = command (peer, "PUBSUB NUMSUB %s", channel);
+      if (numsub.size () >= suffix.size ()
+          && numsub.compare (numsub.size () - suffix.size (), suffix.size (), suffix) == 0)
+        break;
+      g_main_context_iteration (NULL, FALSE);
+      g_usleep (10000);
+    }
+  return numsub;
+}
+
+// Runs the default main context until GOT holds N messages or five seconds
+// pass; a ticking timer keeps the loop from sleeping through the deadline.
+void
+wait_for_messages (const Received &got, size_t n)
+{
+  const guint tick = g_timeout_add (
+    50, [] (gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, NULL);
+  const gint64 end = g_get_monotonic_time () + 5 * G_USEC_PER_SEC;
+  while (got.log.size () < n && g_get_monotonic_time () < end)
+    g_main_context_iteration (NULL, TRUE);
+  g_source_remove (tick);
+}
+
+TEST (RedisClient, SubscriptionsReceiveOnEveryLaterConnection)
+{
+  Server server;
+  RedisClient *publisher = redis_client_new ();
+  ASSERT_TRUE (connect_client (publisher, server.port));
+
+  // Subscribed to before the client has any connection.
+  RedisClient *subscriber = redis_client_new ();
+  Received got;
+  redis_client_subscribe (
+    subscriber, "news",
+    +[] (RedisClient *, GVariant *message, gpointer data) {
+      gsize n = 0;
+      auto *bytes = static_cast<const char *> (
+        g_variant_get_fixed_array (message, &n, 1));
+      static_cast<Received *> (data)->log.push_back (std::string (bytes, n));
+    },
+    &got, NULL);
+  ASSERT_TRUE (connect_client (subscriber, server.port));
+  EXPECT_EQ (wait_for_subscribers (publisher, "news", 1),
+             "[<[byte 0x6e, 0x65, 0x77, 0x73]>, <int64 1>]");
+  EXPECT_EQ (publish_outcome (publisher, "news", "first"), "ok");
+  wait_for_messages (got, 1);
+  EXPECT_EQ (got.log, (std::vector<std::string>{ "first" }));
+
+  // The server restarts: once the subscriber has noticed and connected
+  // again, its subscription receives again.
+  server.stop ();
+  server.start ();
+  g_object_unref (publisher);
+  publisher = redis_client_new ();
+  ASSERT_TRUE (connect_client (publisher, server.port));
+  bool reconnected = false;
+  for (int i = 0; i < 200 && !reconnected; i++)
+    {
+      g_main_context_iteration (NULL, FALSE);
+      GError *error = nullptr;
+      reconnected = connect_client (subscriber, server.port, &error);
+      if (!reconnected)
+        {
+          ASSERT_TRUE (g_error_matches (error, REDIS_CLIENT_ERROR,
+                                        REDIS_CLIENT_ERROR_INVALID_STATE))
+            << error->message;
+          g_error_free (error);
+          g_usleep (10000);
+        }
+    }
+  ASSERT_TRUE (reconnected);
+  EXPECT_EQ (wait_for_subscribers (publisher, "news", 1),
+             "[<[byte 0x6e, 0x65, 0x77, 0x73]>, <int64 1>]");
+  EXPECT_EQ (publish_outcome (publisher, "news", "second"), "ok");
+  wait_for_messages (got, 2);
+  EXPECT_EQ (got.log, (std::vector<std::string>{ "first", "second" }));
+
+  g_object_unref (subscriber);
+  g_object_unref (publisher);
+}
+
 TEST (RedisClient, PublishFailuresAreReported)
 {
   Server server;

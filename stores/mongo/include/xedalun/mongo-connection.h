@@ -52,6 +52,9 @@ void mongo_connection_set_slave_okay (MongoConnection *connection, gboolean slav
 /* The connection's candidate servers.  */
 MongoManager *mongo_connection_get_manager (MongoConnection *connection);
 
+/* Runs COMMAND on the database DB and finishes with its reply.  A reply
+   whose first document holds a false "ok", or that the server flags as a
+   failed query, fails with MONGO_CONNECTION_ERROR_COMMAND_FAILED.  */
 void mongo_connection_command_async (MongoConnection *connection, const gchar *db,
                                      const MongoBson *command, GCancellable *cancellable,
                                      GAsyncReadyCallback callback, gpointer user_data);
@@ -69,6 +72,10 @@ void mongo_connection_getmore_async (MongoConnection *connection, const gchar *d
                                      GAsyncReadyCallback callback, gpointer user_data);
 MongoMessageReply *mongo_connection_getmore_finish (MongoConnection *connection,
                                                     GAsyncResult *result, GError **error);
+/* Insert, update and delete finish with TRUE when the server acknowledges
+   the write; an acknowledgement that reports a write error ("err"), a
+   false "ok" or a refusal fails with MONGO_CONNECTION_ERROR_COMMAND_FAILED
+   and the server's text.  */
 void mongo_connection_insert_async (MongoConnection *connection, const gchar *db_and_collection,
                                     MongoInsertFlags flags, MongoBson **documents,
                                     gsize n_documents, GCancellable *cancellable,

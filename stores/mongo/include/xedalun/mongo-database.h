@@ -30,7 +30,9 @@ G_DECLARE_FINAL_TYPE (MongoCollection, mongo_collection, MONGO, COLLECTION, GObj
 G_DECLARE_FINAL_TYPE (MongoCursor, mongo_cursor, MONGO, CURSOR, GObject)
 
 /* Called for each document of a walk; the document belongs to the reply.
-   Return TRUE for the next document, FALSE to stop.  */
+   Return TRUE for the next document, FALSE to stop.  A walk, a find-one or
+   a count whose reply the server flags as a failed query or an unknown
+   cursor fails with MONGO_CONNECTION_ERROR_COMMAND_FAILED.  */
 typedef gboolean (*MongoCursorCallback) (MongoCursor *cursor, MongoBson *document,
                                          gpointer user_data);
 
