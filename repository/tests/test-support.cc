@@ -205,11 +205,28 @@ spawn (std::vector<std::string> argv, const std::string &log)
   return proc;
 }
 
+// The text a server's log shows when its port was taken between
+// free_port() and its own bind (an outgoing connection of another program
+// may be given the same ephemeral port meanwhile).
 bool
-wait_port (unsigned port)
+port_was_taken (const std::string &log)
 {
+  return read_file (log).find ("Address already in use") != std::string::npos;
+}
+
+// Waits until a server listens on PORT; gives up at once when its LOG says
+// the port was taken.
+bool
+wait_port (unsigned port, const std::string &log, bool *taken)
+{
+  *taken = false;
   for (int i = 0; i < 300; i++)
     {
+      if (port_was_taken (log))
+        {
+          *taken = true;
+          return false;
+        }
       int fd = socket (AF_INET, SOCK_STREAM, 0);
       sockaddr_in addr = {};
       addr.sin_family = AF_INET;
@@ -250,7 +267,6 @@ start_postgres ()
   std::string dir = make_temp_dir ("pg");
   g_chmod (dir.c_str (), 0755);
   s.host = "127.0.0.1";
-  s.port = free_port ();
   s.database = "lostrave_test";
   s.user = "lostrave";
   s.password = "pg-secret-1";
@@ -263,17 +279,26 @@ start_postgres ()
       s.failure = "initdb failed";
       return s;
     }
-  Process p;
-  p.dir = dir;
-  p.proc = spawn (unprivileged ({ bin + "/postgres", "-D", dir + "/data", "-p",
-                                 std::to_string (s.port), "-k", dir, "-c",
-                                 "listen_addresses=127.0.0.1", "-c", "fsync=off" }),
-                 dir + "/log");
-  processes.push_back (p);
-  if (!wait_port (s.port))
+  for (int attempt = 1;; attempt++)
     {
-      s.failure = "PostgreSQL did not start: " + read_file (dir + "/log");
-      return s;
+      s.port = free_port ();
+      // The log of an attempt before must not be read as this one's.
+      g_unlink ((dir + "/log").c_str ());
+      Process p;
+      p.dir = dir;
+      p.proc = spawn (unprivileged ({ bin + "/postgres", "-D", dir + "/data", "-p",
+                                     std::to_string (s.port), "-k", dir, "-c",
+                                     "listen_addresses=127.0.0.1", "-c", "fsync=off" }),
+                     dir + "/log");
+      processes.push_back (p);
+      bool taken;
+      if (wait_port (s.port, dir + "/log", &taken))
+        break;
+      if (!taken || attempt == 5)
+        {
+          s.failure = "PostgreSQL did not start: " + read_file (dir + "/log");
+          return s;
+        }
     }
   // The server accepts connections shortly after the port opens.
   for (int i = 0; i < 50; i++)
@@ -302,7 +327,6 @@ start_mariadb ()
   std::string dir = make_temp_dir ("maria");
   g_chmod (dir.c_str (), 0755);
   s.host = "127.0.0.1";
-  s.port = free_port ();
   s.database = "lostrave_test";
   s.user = "lostrave";
   s.password = "my-secret-1";
@@ -318,20 +342,29 @@ start_mariadb ()
       s.failure = "mariadb-install-db failed";
       return s;
     }
-  Process p;
-  p.dir = dir;
   std::string sock = dir + "/sock";
-  p.proc = spawn (unprivileged ({ server_bin, "--no-defaults", "--datadir=" + dir + "/data",
-                                 "--tmpdir=" + dir + "/tmp",
-                                 "--port=" + std::to_string (s.port), "--bind-address=127.0.0.1",
-                                 "--socket=" + sock, "--pid-file=" + dir + "/pid",
-                                 "--skip-name-resolve", "--innodb-flush-log-at-trx-commit=0" }),
-                 dir + "/log");
-  processes.push_back (p);
-  if (!wait_port (s.port))
+  for (int attempt = 1;; attempt++)
     {
-      s.failure = "MariaDB did not start: " + read_file (dir + "/log");
-      return s;
+      s.port = free_port ();
+      // The log of an attempt before must not be read as this one's.
+      g_unlink ((dir + "/log").c_str ());
+      Process p;
+      p.dir = dir;
+      p.proc = spawn (unprivileged ({ server_bin, "--no-defaults", "--datadir=" + dir + "/data",
+                                     "--tmpdir=" + dir + "/tmp",
+                                     "--port=" + std::to_string (s.port), "--bind-address=127.0.0.1",
+                                     "--socket=" + sock, "--pid-file=" + dir + "/pid",
+                                     "--skip-name-resolve", "--innodb-flush-log-at-trx-commit=0" }),
+                     dir + "/log");
+      processes.push_back (p);
+      bool taken;
+      if (wait_port (s.port, dir + "/log", &taken))
+        break;
+      if (!taken || attempt == 5)
+        {
+          s.failure = "MariaDB did not start: " + read_file (dir + "/log");
+          return s;
+        }
     }
   std::string sql = "CREATE DATABASE " + s.database + "; CREATE USER '" + s.user
                     + "'@'127.0.0.1' IDENTIFIED BY '" + s.password + "'; GRANT ALL ON " + s.database
