@@ -50,9 +50,16 @@ public:
   int port;
   pid_t pid = -1;
 
-  explicit Server (int p = 0) : port (p ? p : free_port ()) { start (); }
+  // Without a port, the server takes a free one, and another one when
+  // that was taken before the server could bind it.
+  explicit Server (int p = 0) : port (p ? p : free_port ())
+  {
+    for (int attempt = 1; !start () && p == 0 && attempt < 5; attempt++)
+      port = free_port ();
+  }
   ~Server () { stop (); }
-  void
+  // Starts the server on its port; false when it ended before listening.
+  bool
   start ()
   {
     pid = fork ();
@@ -67,7 +74,15 @@ public:
         _exit (127);
       }
     for (int i = 0; i < 200 && !port_open (port); i++)
-      g_usleep (10000);
+      {
+        if (waitpid (pid, NULL, WNOHANG) == pid)
+          {
+            pid = -1;
+            return false;
+          }
+        g_usleep (10000);
+      }
+    return true;
   }
   void
   stop ()
