@@ -33,20 +33,36 @@ public:
     dir_ = g_dir_make_tmp ("couch-server-XXXXXX", nullptr);
     if (!dir_)
       return "no scratch directory";
-    port_ = free_port ();
-    const std::string p = std::to_string (port_);
     const std::string config = std::string (dir_) + "/config.json";
-    const char *argv[] = { program, "-m", "-o", "127.0.0.1", "-p", p.c_str (), "-c", config.c_str (), nullptr };
-    if (!g_spawn_async (dir_, const_cast<gchar **> (argv), nullptr,
-                        static_cast<GSpawnFlags> (G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL
-                                                  | G_SPAWN_STDERR_TO_DEV_NULL),
-                        nullptr, nullptr, &pid_, nullptr))
-      return std::string ("cannot start ") + program;
-    for (int i = 0; i < 600 && !port_open (port_); i++)
-      g_usleep (50000);
-    if (!port_open (port_))
-      return "the server does not listen on port " + p;
-    return "";
+    /* A server that ends before it listens lost its port to another
+       program between free_port() and its bind: it gets another one. */
+    for (int attempt = 1;; attempt++)
+      {
+        port_ = free_port ();
+        const std::string p = std::to_string (port_);
+        const char *argv[] = { program, "-m", "-o", "127.0.0.1", "-p", p.c_str (), "-c", config.c_str (), nullptr };
+        if (!g_spawn_async (dir_, const_cast<gchar **> (argv), nullptr,
+                            static_cast<GSpawnFlags> (G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL
+                                                      | G_SPAWN_STDERR_TO_DEV_NULL),
+                            nullptr, nullptr, &pid_, nullptr))
+          return std::string ("cannot start ") + program;
+        bool ended = false;
+        for (int i = 0; i < 600 && !port_open (port_) && !ended; i++)
+          {
+            ended = waitpid (pid_, nullptr, WNOHANG) == pid_;
+            if (!ended)
+              g_usleep (50000);
+          }
+        if (!ended && port_open (port_))
+          return "";
+        if (ended)
+          {
+            g_spawn_close_pid (pid_);
+            pid_ = 0;
+          }
+        if (!ended || attempt == 5)
+          return "the server does not listen on port " + p;
+      }
   }
 
   /* Stops the server and removes its directory. */

@@ -1,5 +1,7 @@
 // The Redis client against a real server on a loopback port, persistence
 // off, started and stopped by the tests.
+#include "loopback.h"
+
 #include <xevandor/redis-client.h>
 
 #include <gtest/gtest.h>
@@ -17,32 +19,8 @@
 namespace
 {
 
-int
-free_port ()
-{
-  int s = socket (AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-  bind (s, reinterpret_cast<sockaddr *> (&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname (s, reinterpret_cast<sockaddr *> (&a), &len);
-  close (s);
-  return ntohs (a.sin_port);
-}
-
-bool
-port_open (int port)
-{
-  int s = socket (AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons (port);
-  a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-  const bool ok = connect (s, reinterpret_cast<sockaddr *> (&a), sizeof a) == 0;
-  close (s);
-  return ok;
-}
+using stores_testing::free_port;
+using stores_testing::port_open;
 
 class Server
 {
