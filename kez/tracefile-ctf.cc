@@ -11,10 +11,13 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+
+#include <readline/tilde.h>
 
 
 namespace {
@@ -47,14 +50,17 @@ public:
 
   int save_on_target (const char *) override { return 0; }
 
-  void start (const char *dirname) override
+  void start (const char *name) override
   {
-    if (mkdir (dirname, 0755) != 0 && errno != EEXIST)
+    char *expanded = tilde_expand (name);
+    std::string dirname = expanded;
+    free (expanded);
+    if (mkdir (dirname.c_str (), 0755) != 0 && errno != EEXIST)
       raise_error ("Unable to open directory '%s' for saving trace data (%s)",
-		   dirname, strerror (errno));
+		   dirname.c_str (), strerror (errno));
     m_content_size = 0;
     m_packet_start = 0;
-    std::string meta = std::string (dirname) + "/metadata";
+    std::string meta = dirname + "/metadata";
     m_metadata = fopen (meta.c_str (), "w");
     if (m_metadata == nullptr)
       raise_error ("Unable to open file '%s' for saving trace data (%s)",
@@ -85,7 +91,7 @@ public:
 		     "\tevent.header := struct {\n\t\tuint32_t id;\n\t};\n"
 		     "};\n", CTF_SAVE_MAJOR, CTF_SAVE_MINOR, "le");
     metadata_printf ("\n");
-    std::string data = std::string (dirname) + "/datastream";
+    std::string data = dirname + "/datastream";
     m_datastream = fopen (data.c_str (), "wb");
     if (m_datastream == nullptr)
       raise_error ("Unable to open file '%s' for saving trace data (%s)",

@@ -504,6 +504,29 @@ class TraceRuns(KezTestCase):
                       "hits = 1\n", again.stdout)
         self.assertRegex(again.stdout, r"\n\$1 = %d\n" % COUNTER_AT_ENTRY[2])
 
+    def test_tsave_expands_home(self):
+        # Both forms of tsave take "~" as the home directory, as the other
+        # commands naming files do; the saved run reads back from there.
+        r = self.session("agent", saved_run_script(
+            ["collect counter"], "~/run.tf") + ["tsave -ctf ~/run-ctf"])
+        self.assertEqual(r.stderr, "", r.stdout)
+        self.assertFalse(os.path.exists(os.path.join(self.cwd, "~")))
+        with open(os.path.join(self.home, "run.tf"), "rb") as f:
+            self.assertEqual(f.read(8), b"\x7fTRACE0\n")
+        for name in ("metadata", "datastream"):
+            self.assertTrue(os.path.isfile(os.path.join(self.home, "run-ctf",
+                                                        name)), name)
+        out = subprocess.run(["babeltrace",
+                              os.path.join(self.home, "run-ctf")],
+                             capture_output=True, text=True, timeout=60)
+        self.assertEqual(out.returncode, 0, out.stderr)
+        self.assertEqual(out.stdout.count("frame: { tpnum = 1 }"), 6)
+        again = self.run_kez(*tfile_argv(os.path.join(FIXTURES, "agent"),
+                                         "~/run.tf", 0),
+                             "-ex", "tfind 2", "-ex", "print counter")
+        self.assertEqual(again.stderr, "", again.stdout)
+        self.assertIn("\n$1 = %d\n" % COUNTER_AT_ENTRY[2], again.stdout)
+
     def partly_collected_runs(self, collect, look):
         """Trace bump collecting COLLECT in each program, save the run and
         run the commands LOOK (each on its own) on it live and on the saved
