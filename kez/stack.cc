@@ -145,31 +145,28 @@ static const char *const print_entry_values_choices[] = {
 };
 static const char *print_entry_values = print_entry_values_default;
 
-/* One argument as the frame line shows it: the current value
-   (ENTRY_KIND no), the value at entry (only, "name@entry"), or both when
-   they are the same (compact, "name=name@entry").  */
-struct frame_argument
+frame_argument::frame_argument () : entry_kind (print_entry_values_no)
 {
-  struct symbol *sym = nullptr;
-  struct value *val = nullptr;
-  std::string error;
-  bool has_error = false;
-  const char *entry_kind = print_entry_values_no;
+}
 
-  bool empty () const { return val == nullptr && !has_error; }
-  void set_error (const char *message)
-  {
-    val = nullptr;
-    has_error = true;
-    error = message != nullptr ? message : "";
-  }
-  void clear ()
-  {
-    val = nullptr;
-    has_error = false;
-    error.clear ();
-  }
-};
+bool
+frame_argument::printed_as_entry () const
+{
+  return entry_kind == print_entry_values_only
+	 || entry_kind == print_entry_values_compact;
+}
+
+bool
+frame_argument::has_entry_kind_only () const
+{
+  return entry_kind == print_entry_values_only;
+}
+
+bool
+frame_argument::has_entry_kind_no () const
+{
+  return entry_kind == print_entry_values_no;
+}
 
 static bool
 missing_or_optimized_out (const struct frame_argument &arg)
@@ -193,7 +190,7 @@ values_same (struct value *a, struct value *b)
 
 /* Read the current and the entry value of SYM in FRAME as the
    entry-values setting asks.  */
-static void
+void
 read_frame_arg (struct symbol *sym, struct stack_frame *frame,
 		struct frame_argument *argp, struct frame_argument *entryargp)
 {

@@ -4,8 +4,50 @@
 
 #include "defs.h"
 
+#include <string>
+
 struct stack_frame;
 struct symbol;
+struct value;
+
+/* One argument as a frame listing shows it: the current value (entry
+   kind "no"), the value at entry (kind "only", "name@entry"), or both
+   when they are the same (kind "compact", "name=name@entry").  VAL and
+   an error text are never both set.  */
+struct frame_argument
+{
+  struct symbol *sym = nullptr;
+  struct value *val = nullptr;
+  std::string error;
+  bool has_error = false;
+  /* One of the choices of "set print entry-values".  */
+  const char *entry_kind = nullptr;
+
+  frame_argument ();
+  bool empty () const { return val == nullptr && !has_error; }
+  void set_error (const char *message)
+  {
+    val = nullptr;
+    has_error = true;
+    error = message != nullptr ? message : "";
+  }
+  void clear ()
+  {
+    val = nullptr;
+    has_error = false;
+    error.clear ();
+  }
+  /* Whether the name is shown with "@entry".  */
+  bool printed_as_entry () const;
+  bool has_entry_kind_only () const;
+  bool has_entry_kind_no () const;
+};
+
+/* Read argument SYM of FRAME: *ARGP gets its current value, *ENTRYARGP
+   its value at function entry, as "set print entry-values" asks.  */
+void read_frame_arg (struct symbol *sym, struct stack_frame *frame,
+		     struct frame_argument *argp,
+		     struct frame_argument *entryargp);
 
 /* What a frame printer shows.  */
 enum print_what

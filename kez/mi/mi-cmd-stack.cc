@@ -53,38 +53,33 @@ mi_type_text (struct type *type)
   return result;
 }
 
+/* One record of a variable listing: ARG's name ("@entry" added for a
+   value at entry) and, when read, its value or error.  */
 static void
-list_arg_or_local (struct symbol *sym, struct stack_frame *frame,
+list_arg_or_local (const struct frame_argument &arg,
 		   enum what_to_list what, enum print_values values,
 		   int skip_unavailable)
 {
   struct ui_out *uiout = current_uiout;
-  struct value *val = nullptr;
-  std::string error;
-  bool read = values == PRINT_ALL_VALUES
-	      || (values == PRINT_SIMPLE_VALUES
-		  && !mi_type_is_aggregate (SYMBOL_TYPE (sym)));
-  if (read)
-    {
-      struct exception_record rec;
-      catch_exceptions_run (&rec, EXC_MASK_ERROR,
-			    [&] () { val = read_var_value (sym, frame); });
-      if (rec.reason < 0)
-	error = rec.message != nullptr ? rec.message : "";
-    }
+  struct symbol *sym = arg.sym;
+  struct value *val = arg.val;
+  const std::string &error = arg.error;
   if (skip_unavailable && val != nullptr && value_wholly_unavailable (val))
     return;
 
   bool tuple = values != PRINT_NO_VALUES || what == ALL_VARIABLES;
   if (tuple)
     out_tuple_begin (uiout, nullptr);
-  out_field_string (uiout, "name", symbol_print_name (sym));
+  std::string name = symbol_print_name (sym);
+  if (arg.printed_as_entry ())
+    name += "@entry";
+  out_field_string (uiout, "name", name.c_str ());
   if (what == ALL_VARIABLES && SYMBOL_IS_ARGUMENT (sym))
     out_field_int (uiout, "arg", 1);
   if (values == PRINT_SIMPLE_VALUES)
     out_field_string (uiout, "type",
 		      mi_type_text (check_typedef (SYMBOL_TYPE (sym))).c_str ());
-  if (val != nullptr || !error.empty ())
+  if (val != nullptr || arg.has_error)
     {
       std::string text;
       if (val != nullptr)
@@ -161,7 +156,28 @@ list_args_or_locals (enum what_to_list what, enum print_values values,
 					      VAR_DOMAIN);
 	      kez_assert_as (shown != nullptr, __func__, "sym2 != NULL");
 	    }
-	  list_arg_or_local (shown, frame, what, values, skip_unavailable);
+	  bool read = values == PRINT_ALL_VALUES
+		      || (values == PRINT_SIMPLE_VALUES
+			  && !mi_type_is_aggregate (SYMBOL_TYPE (shown)));
+	  struct frame_argument arg, entry;
+	  arg.sym = entry.sym = shown;
+	  if (read && is_arg)
+	    read_frame_arg (shown, frame, &arg, &entry);
+	  else if (read)
+	    {
+	      struct exception_record rec;
+	      struct value *v = nullptr;
+	      catch_exceptions_run (&rec, EXC_MASK_ERROR,
+				    [&] () { v = read_var_value (shown, frame); });
+	      if (rec.reason < 0)
+		arg.set_error (rec.message);
+	      else
+		arg.val = v;
+	    }
+	  if (!arg.has_entry_kind_only ())
+	    list_arg_or_local (arg, what, values, skip_unavailable);
+	  if (!entry.has_entry_kind_no ())
+	    list_arg_or_local (entry, what, values, skip_unavailable);
 	}
       if (BLOCK_FUNCTION (block) != nullptr)
 	break;

@@ -777,6 +777,65 @@ class TraceRuns(KezTestCase):
         self.assertEqual(replies["114"], 'error,msg="Exactly one argument '
                                          'required (file name)"')
 
+    def test_machine_interface_argument_lists_show_entry_values(self):
+        # The argument listings read an argument as the frame lines do,
+        # value at entry included.  In a trace frame whose caller was not
+        # collected the entry value cannot be found (its caller's pc is
+        # missing); live, a program without call-site records has none,
+        # shown as optimized out when both are asked for.
+        path = os.path.join(FIXTURES, "agent")
+        port, stub = self.start_stub(path)
+        script = self.write(os.path.join(self.cwd, "run.kez"), "\n".join([
+            "trace bump", "actions", "collect $regs, $args", "end",
+            "break bump if step == 3", "tstart", "continue", ""]))
+        unknown = ('{name="step@entry",value="<error reading variable: '
+                   'PC not available>"}')
+        cases = [
+            # (command, its reply)
+            ("-stack-list-arguments 1 0 0",
+             'done,stack-args=[frame={level="0",args=[{name="step",'
+             'value="3"}]}]'),
+            ("-kez-set print entry-values both", "done"),
+            ("-stack-list-arguments 1 0 0",
+             'done,stack-args=[frame={level="0",args=[{name="step",'
+             'value="3"},{name="step@entry",value="<optimized out>"}]}]'),
+            ("-stack-list-variables --simple-values",
+             'done,variables=[{name="step",arg="1",type="int",value="3"},'
+             '{name="step@entry",arg="1",type="int",'
+             'value="<optimized out>"}]'),
+            # Without values nothing is read: the name alone.
+            ("-stack-list-arguments 0 0 0",
+             'done,stack-args=[frame={level="0",args=[name="step"]}]'),
+            ("-kez-set print entry-values default", "done"),
+            ('-interpreter-exec console "tstop"', "done"),
+            ("-trace-find frame-number 1", None),
+            ("-stack-list-arguments 1 0 0",
+             'done,stack-args=[frame={level="0",args=[{name="step",'
+             'value="1"},%s]}]' % unknown),
+            ("-stack-list-variables 1",
+             'done,variables=[{name="step",arg="1",value="1"},'
+             '{name="step@entry",arg="1",value="<error reading variable: '
+             'PC not available>"}]'),
+            ("-kez-set print entry-values no", "done"),
+            ("-stack-list-arguments 1 0 0",
+             'done,stack-args=[frame={level="0",args=[{name="step",'
+             'value="1"}]}]'),
+        ]
+        out, replies = self.mi_session(path, [
+            "-target-select remote 127.0.0.1:%d" % port,
+            '-interpreter-exec console "source %s"' % script]
+            + [c for c, _ in cases] + ["-kez-exit"])
+        self.assertIn("101", replies, out)
+        for i, (command, reply) in enumerate(cases, 102):
+            with self.subTest(command=command):
+                if reply is None:
+                    # The frame record of the search reads its arguments
+                    # the same way.
+                    self.assertIn('args=[{name="step",value="1"},%s]'
+                                  % unknown, replies[str(i)])
+                else:
+                    self.assertEqual(replies[str(i)], reply, out)
+
     def test_machine_interface_collected_frame_contents(self):
         # A run that collects a global, an expression, registers and a
         # trace variable; the first frame's contents read back.
