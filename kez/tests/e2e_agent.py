@@ -183,6 +183,10 @@ class AgentCommands(KezTestCase):
             ("maint agent-eval -at bump, origin.z",
              "Couldn't find member named `z' in struct/union/class "
              "`point'"),
+            # A character literal is a one-character string to the parser,
+            # and the compiler takes no strings.
+            ("maint agent-eval -at bump, small == 'b'",
+             "Unsupported operator OP_STRING (51) in expression."),
             ("maint agent-printf counter", "Must start with a format string."),
             ("maint agent-printf \"%d", "Bad format string, non-terminated "
              "'\"'."),
@@ -363,6 +367,31 @@ class StubConditions(KezTestCase):
                 values = re.findall(r"^\$\d+ = (\d+)$", r.stdout, re.M)
                 self.assertEqual(values, ["8", "11", "15"])
                 self.assertIn("exited normally", r.stdout)
+
+    def test_character_literal_conditions(self):
+        # A condition the compiler refuses (a character literal) stays
+        # with the debugger for a breakpoint; a tracepoint, whose condition
+        # only the stub can evaluate, is refused when the run starts.
+        program = os.path.join(FIXTURES, "agent")
+        port, stub = self.start_stub(program)
+        commands = ["target remote 127.0.0.1:%d" % port,
+                    "break bump if step == '\\003'", "set debug remote 1",
+                    "continue", "set debug remote 0", "print step",
+                    "delete 1", "trace bump if step == '\\003'", "tstart",
+                    "tstatus", "kill"]
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent", program]
+        for c in commands:
+            argv += ["-ex", c]
+        r = self.run_kez(*argv, timeout=120)
+        out = r.stdout + r.stderr
+        self.assertRegex(out, r"\$Z0,[0-9a-f]+,1#")
+        self.assertNotRegex(out, r"\$Z0,[0-9a-f]+,1;X")
+        self.assertRegex(r.stdout, r"\nBreakpoint 1, bump \(step=3\) ")
+        self.assertRegex(r.stdout, r"\n\$1 = 3\n")
+        self.assertIn("Unsupported operator OP_STRING (51) in expression.\n",
+                      r.stderr)
+        self.assertIn("No trace has been run on the target.\n", r.stdout)
 
     def test_condition_evaluation_setting(self):
         # Native: the target cannot evaluate conditions, so "target" is
