@@ -24,6 +24,7 @@
 #include "ui-out.h"
 #include "test-arch.h"
 #include "test-support.h"
+#include "test-breakpoints.h"
 #include "test-target.h"
 
 namespace
@@ -113,59 +114,19 @@ masking_target (void)
   return &t;
 }
 
-/* TEXT with the number after each "watchpoint " replaced by "N"
-   (numbers go on from the other tests of the program).  */
-std::string
-numberless (std::string text)
-{
-  size_t at = 0;
-  while ((at = text.find ("watchpoint ", at)) != std::string::npos)
-    {
-      size_t start = at + strlen ("watchpoint ");
-      size_t end = start;
-      while (end < text.size () && isdigit ((unsigned char) text[end]))
-	end++;
-      text.replace (start, end - start, "N");
-      at = start;
-    }
-  return text;
-}
-
-class MaskedWatchpointTest : public ::testing::Test
+class MaskedWatchpointTest : public BreakpointTargetTest
 {
 protected:
   void SetUp () override
   {
-    test_arch::use_for_expressions ();
     registers () = mask_registers ();
-    test_target::get () = test_target::state ();
-    test_target::get ().frames = false;
-    test_target::fill (0x1000, 0x100);
-    target_push (masking_target ());
-    saved_uiout = current_uiout;
-    current_uiout = cli_out_new (stdout_stream);
-    test_stdout_take ();
+    push (masking_target ());
   }
 
-  void TearDown () override
+  static std::string numberless (std::string text)
   {
-    while (breakpoint_list != nullptr)
-      breakpoint_delete (breakpoint_list);
-    target_unpush (masking_target ());
-    out_destroy (current_uiout);
-    current_uiout = saved_uiout;
+    return BreakpointTargetTest::numberless (text, "watchpoint ");
   }
-
-  /* The newest breakpoint.  */
-  struct breakpoint *last (void)
-  {
-    struct breakpoint *b = breakpoint_list;
-    while (b != nullptr && b->next != nullptr)
-      b = b->next;
-    return b;
-  }
-
-  struct ui_out *saved_uiout = nullptr;
 };
 
 TEST_F (MaskedWatchpointTest, KindsAndTheirMentions)

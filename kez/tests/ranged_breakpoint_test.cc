@@ -24,6 +24,7 @@
 #include "ui-out.h"
 #include "test-arch.h"
 #include "test-support.h"
+#include "test-breakpoints.h"
 #include "test-target.h"
 
 namespace
@@ -104,60 +105,19 @@ ranging_target (void)
   return &t;
 }
 
-/* TEXT with the number after each "breakpoint " replaced by "N"
-   (numbers go on from the other tests of the program).  */
-std::string
-numberless (std::string text)
-{
-  size_t at = 0;
-  while ((at = text.find ("breakpoint ", at)) != std::string::npos)
-    {
-      size_t start = at + strlen ("breakpoint ");
-      size_t end = start;
-      while (end < text.size () && isdigit ((unsigned char) text[end]))
-	end++;
-      if (end > start)
-	text.replace (start, end - start, "N");
-      at = start;
-    }
-  return text;
-}
-
-class RangedBreakpointTest : public ::testing::Test
+class RangedBreakpointTest : public BreakpointTargetTest
 {
 protected:
   void SetUp () override
   {
-    test_arch::use_for_expressions ();
     registers () = range_registers ();
-    test_target::get () = test_target::state ();
-    test_target::get ().frames = false;
-    test_target::fill (0x1000, 0x100);
-    target_push (ranging_target ());
-    saved_uiout = current_uiout;
-    current_uiout = cli_out_new (stdout_stream);
-    test_stdout_take ();
+    push (ranging_target ());
   }
 
-  void TearDown () override
+  static std::string numberless (std::string text)
   {
-    while (breakpoint_list != nullptr)
-      breakpoint_delete (breakpoint_list);
-    target_unpush (ranging_target ());
-    out_destroy (current_uiout);
-    current_uiout = saved_uiout;
+    return BreakpointTargetTest::numberless (text, "breakpoint ");
   }
-
-  /* The newest breakpoint.  */
-  struct breakpoint *last (void)
-  {
-    struct breakpoint *b = breakpoint_list;
-    while (b != nullptr && b->next != nullptr)
-      b = b->next;
-    return b;
-  }
-
-  struct ui_out *saved_uiout = nullptr;
 };
 
 TEST_F (RangedBreakpointTest, RefusalsLeaveNothing)

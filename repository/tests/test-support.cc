@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <memory>
@@ -241,6 +242,31 @@ wait_port (unsigned port, const std::string &log, bool *taken)
   return false;
 }
 
+// Starts the server whose command line COMMAND gives for a port on a free
+// port in DIR, logging to DIR/log, and again on another port when the one
+// chosen was taken before the server could bind it.  Returns false when it
+// did not start; s.port is its port.
+bool
+start_on_free_port (Server &s, const std::string &dir,
+                    const std::function<std::vector<std::string> (const std::string &)> &command)
+{
+  for (int attempt = 1;; attempt++)
+    {
+      s.port = free_port ();
+      // The log of an attempt before must not be read as this one's.
+      g_unlink ((dir + "/log").c_str ());
+      Process p;
+      p.dir = dir;
+      p.proc = spawn (unprivileged (command (std::to_string (s.port))), dir + "/log");
+      processes.push_back (p);
+      bool taken;
+      if (wait_port (s.port, dir + "/log", &taken))
+        return true;
+      if (!taken || attempt == 5)
+        return false;
+    }
+}
+
 std::string
 find_postgres_bin ()
 {
@@ -279,26 +305,13 @@ start_postgres ()
       s.failure = "initdb failed";
       return s;
     }
-  for (int attempt = 1;; attempt++)
+  if (!start_on_free_port (s, dir, [&] (const std::string &port) {
+        return std::vector<std::string>{ bin + "/postgres", "-D", dir + "/data", "-p", port, "-k", dir,
+                                         "-c", "listen_addresses=127.0.0.1", "-c", "fsync=off" };
+      }))
     {
-      s.port = free_port ();
-      // The log of an attempt before must not be read as this one's.
-      g_unlink ((dir + "/log").c_str ());
-      Process p;
-      p.dir = dir;
-      p.proc = spawn (unprivileged ({ bin + "/postgres", "-D", dir + "/data", "-p",
-                                     std::to_string (s.port), "-k", dir, "-c",
-                                     "listen_addresses=127.0.0.1", "-c", "fsync=off" }),
-                     dir + "/log");
-      processes.push_back (p);
-      bool taken;
-      if (wait_port (s.port, dir + "/log", &taken))
-        break;
-      if (!taken || attempt == 5)
-        {
-          s.failure = "PostgreSQL did not start: " + read_file (dir + "/log");
-          return s;
-        }
+      s.failure = "PostgreSQL did not start: " + read_file (dir + "/log");
+      return s;
     }
   // The server accepts connections shortly after the port opens.
   for (int i = 0; i < 50; i++)
@@ -343,28 +356,16 @@ start_mariadb ()
       return s;
     }
   std::string sock = dir + "/sock";
-  for (int attempt = 1;; attempt++)
+  if (!start_on_free_port (s, dir, [&] (const std::string &port) {
+        return std::vector<std::string>{ server_bin, "--no-defaults", "--datadir=" + dir + "/data",
+                                         "--tmpdir=" + dir + "/tmp", "--port=" + port,
+                                         "--bind-address=127.0.0.1", "--socket=" + sock,
+                                         "--pid-file=" + dir + "/pid", "--skip-name-resolve",
+                                         "--innodb-flush-log-at-trx-commit=0" };
+      }))
     {
-      s.port = free_port ();
-      // The log of an attempt before must not be read as this one's.
-      g_unlink ((dir + "/log").c_str ());
-      Process p;
-      p.dir = dir;
-      p.proc = spawn (unprivileged ({ server_bin, "--no-defaults", "--datadir=" + dir + "/data",
-                                     "--tmpdir=" + dir + "/tmp",
-                                     "--port=" + std::to_string (s.port), "--bind-address=127.0.0.1",
-                                     "--socket=" + sock, "--pid-file=" + dir + "/pid",
-                                     "--skip-name-resolve", "--innodb-flush-log-at-trx-commit=0" }),
-                     dir + "/log");
-      processes.push_back (p);
-      bool taken;
-      if (wait_port (s.port, dir + "/log", &taken))
-        break;
-      if (!taken || attempt == 5)
-        {
-          s.failure = "MariaDB did not start: " + read_file (dir + "/log");
-          return s;
-        }
+      s.failure = "MariaDB did not start: " + read_file (dir + "/log");
+      return s;
     }
   std::string sql = "CREATE DATABASE " + s.database + "; CREATE USER '" + s.user
                     + "'@'127.0.0.1' IDENTIFIED BY '" + s.password + "'; GRANT ALL ON " + s.database
