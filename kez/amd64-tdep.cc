@@ -291,11 +291,8 @@ static void
 amd64_return_address_expr (struct kezarch *arch, struct agent_expr *ax,
 			   struct axs_value *value, CORE_ADDR)
 {
-  ax_reg (ax, AMD64_RBP_REGNUM);
-  ax_const_int (ax, 8);
-  ax_emit_op (ax, aop_add);
-  value->type = register_type (arch, AMD64_RIP_REGNUM);
-  value->kind = axs_lvalue_memory;
+  x86_return_address_agent_expr (arch, ax, value, AMD64_RBP_REGNUM,
+				 AMD64_RIP_REGNUM, 8);
 }
 
 int

@@ -2228,17 +2228,6 @@ ranged_location (const struct breakpoint *b)
   return b->loc;
 }
 
-/* ADDR as fixed-width hexadecimal for the address size of ARCH.  */
-static std::string
-fixed_width_address (struct kezarch *arch, CORE_ADDR addr)
-{
-  int addr_bit = kezarch_addr_bit (arch);
-  if (addr_bit < 64)
-    addr &= ((CORE_ADDR) 1 << addr_bit) - 1;
-  return string_printf (addr_bit <= 32 ? "0x%08llx" : "0x%016llx",
-			(unsigned long long) addr);
-}
-
 static enum print_stop_action
 ranged_print_it (struct bpstat *bs)
 {
@@ -2294,8 +2283,8 @@ ranged_print_one_detail (const struct breakpoint *b)
   struct ui_out *uiout = current_uiout;
   out_text (uiout, "\taddress range: ");
   out_field_string (uiout, "addr",
-		    ("[" + fixed_width_address (arch, bl->address) + ", "
-		     + fixed_width_address (arch,
+		    ("[" + fixed_width_address_text (arch, bl->address) + ", "
+		     + fixed_width_address_text (arch,
 					    bl->address + bl->length - 1)
 		     + "]").c_str ());
   out_text (uiout, "\n");

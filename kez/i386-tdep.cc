@@ -1084,17 +1084,26 @@ i386_stack_pointer_argument (struct stack_frame *frame, int argi,
 			       kezarch_byte_order (arch));
 }
 
+void
+x86_return_address_agent_expr (struct kezarch *arch, struct agent_expr *ax,
+			       struct axs_value *value, int fp_regnum,
+			       int pc_regnum, int word_size)
+{
+  ax_reg (ax, fp_regnum);
+  ax_const_int (ax, word_size);
+  ax_emit_op (ax, aop_add);
+  value->type = register_type (arch, pc_regnum);
+  value->kind = axs_lvalue_memory;
+}
+
 /* The return address of a frame with a frame pointer: in memory just
    above the saved ebp.  */
 static void
 i386_return_address_agent_expr (struct kezarch *arch, struct agent_expr *ax,
 				struct axs_value *value, CORE_ADDR)
 {
-  ax_reg (ax, I386_EBP_REGNUM);
-  ax_const_int (ax, 4);
-  ax_emit_op (ax, aop_add);
-  value->type = register_type (arch, I386_EIP_REGNUM);
-  value->kind = axs_lvalue_memory;
+  x86_return_address_agent_expr (arch, ax, value, I386_EBP_REGNUM,
+				 I386_EIP_REGNUM, 4);
 }
 
 static int

@@ -371,6 +371,16 @@ const struct frame_unwinder *i386_epilogue_unwinder (void);
    without any has nothing to vouch for, so its ret frames belong to the
    epilogue unwinders.  */
 int i386_epilogue_left_to_cfi (CORE_ADDR pc);
+
+/* Compiles into AX the place of the return address of a frame with a
+   frame pointer, FP_REGNUM: the memory WORD_SIZE bytes above it, of the
+   type of PC_REGNUM.  */
+struct agent_expr;
+struct axs_value;
+void x86_return_address_agent_expr (struct kezarch *arch,
+				    struct agent_expr *ax,
+				    struct axs_value *value, int fp_regnum,
+				    int pc_regnum, int word_size);
 const struct frame_unwinder *i386_stack_thunk_unwinder (void);
 const struct frame_unwinder *i386_signal_unwinder (void);
 const struct frame_unwinder *i386_prologue_unwinder (void);

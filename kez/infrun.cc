@@ -3096,16 +3096,24 @@ show_schedule_multiple (struct ui_file *file, int, struct cmd_list_element *,
 			"is %s.\n", value);
 }
 
+/* A setting that cannot change while the program runs: refused then,
+   with *WANTED (what the user set) back at CURRENT.  */
 static void
-set_non_stop (char *, int, struct cmd_list_element *)
+refuse_while_running (int *wanted, int current)
 {
   if (target_any_has_execution_for (inferior_ptid)
       && !thread_id_equal (inferior_ptid, null_ptid))
     {
-      non_stop_1 = non_stop;
+      *wanted = current;
       raise_error ("Cannot change this setting while the inferior is "
 		   "running.");
     }
+}
+
+static void
+set_non_stop (char *, int, struct cmd_list_element *)
+{
+  refuse_while_running (&non_stop_1, non_stop);
   non_stop = non_stop_1;
 }
 
@@ -3117,13 +3125,7 @@ static int observer_mode_1 = 0;
 static void
 set_observer_mode (char *, int from_tty, struct cmd_list_element *)
 {
-  if (target_any_has_execution_for (inferior_ptid)
-      && !thread_id_equal (inferior_ptid, null_ptid))
-    {
-      observer_mode_1 = observer_mode;
-      raise_error ("Cannot change this setting while the inferior is "
-		   "running.");
-    }
+  refuse_while_running (&observer_mode_1, observer_mode);
   observer_mode = observer_mode_1;
   may_write_registers = !observer_mode;
   may_write_memory = !observer_mode;

@@ -11,6 +11,7 @@
 #include "exceptions.h"
 
 #include <cstdarg>
+#include <string>
 
 /* Flags of an output object.  */
 enum ui_out_flags
@@ -125,6 +126,9 @@ void out_field_string (struct ui_out *uiout, const char *fldname,
 		       const char *string);
 void out_field_printf (struct ui_out *uiout, const char *fldname,
 		       const char *format, ...) ATTRIBUTE_PRINTF (3, 4);
+/* ADDRESS as hexadecimal of the fixed width of ARCH's addresses.  */
+std::string fixed_width_address_text (struct kezarch *arch,
+				      CORE_ADDR address);
 void out_field_address (struct ui_out *uiout, const char *fldname,
 			struct kezarch *arch, CORE_ADDR address);
 void out_field_stream (struct ui_out *uiout, const char *fldname,
