@@ -299,6 +299,21 @@ set_uri (MongoConnection *connection, const gchar *uri)
   g_free (query);
 }
 
+/* The "WHAT failed: TEXT" error of the text field KEY of DOC, or NULL
+   when DOC has no text there.  */
+static GError *
+failure_named_in (MongoBson *doc, const gchar *key, const gchar *what)
+{
+  MongoBsonIter iter;
+  if (!mongo_bson_iter_init_find (&iter, doc, key)
+      || mongo_bson_iter_get_value_type (&iter) != MONGO_BSON_UTF8)
+    return NULL;
+  gsize length = 0;
+  const gchar *text = mongo_bson_iter_get_value_string (&iter, &length);
+  return g_error_new (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED,
+                      "%s failed: %.*s", what, static_cast<int> (length), text);
+}
+
 /* The error a getlasterror reply gives for the write before it: its "err"
    text (a string only when the write failed), or a refused or failed
    command.  */
@@ -312,25 +327,13 @@ write_failure (MongoMessageReply *reply)
   if (!documents)
     return NULL;
   MongoBson *doc = static_cast<MongoBson *> (documents->data);
+  if ((error = failure_named_in (doc, "err", "Command")))
+    return error;
   MongoBsonIter iter;
-  if (mongo_bson_iter_init_find (&iter, doc, "err")
-      && mongo_bson_iter_get_value_type (&iter) == MONGO_BSON_UTF8)
-    {
-      gsize length = 0;
-      const gchar *text = mongo_bson_iter_get_value_string (&iter, &length);
-      return g_error_new (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED,
-                          "Command failed: %.*s", static_cast<int> (length), text);
-    }
   if (mongo_bson_iter_init_find (&iter, doc, "ok") && !mongo_bson_iter_get_value_boolean (&iter))
     {
-      if (mongo_bson_iter_init_find (&iter, doc, "errmsg")
-          && mongo_bson_iter_get_value_type (&iter) == MONGO_BSON_UTF8)
-        {
-          gsize length = 0;
-          const gchar *text = mongo_bson_iter_get_value_string (&iter, &length);
-          return g_error_new (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED,
-                              "Command failed: %.*s", static_cast<int> (length), text);
-        }
+      if ((error = failure_named_in (doc, "errmsg", "Command")))
+        return error;
       return g_error_new_literal (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED,
                                   "Command failed.");
     }
@@ -918,16 +921,10 @@ _mongo_reply_get_failure (MongoMessageReply *reply, const gchar *what)
   if (!(flags & MONGO_REPLY_QUERY_FAILURE))
     return NULL;
   GList *documents = mongo_message_reply_get_documents (reply);
-  MongoBsonIter iter;
-  if (documents
-      && mongo_bson_iter_init_find (&iter, static_cast<MongoBson *> (documents->data), "$err")
-      && mongo_bson_iter_get_value_type (&iter) == MONGO_BSON_UTF8)
-    {
-      gsize length = 0;
-      const gchar *text = mongo_bson_iter_get_value_string (&iter, &length);
-      return g_error_new (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED,
-                          "%s failed: %.*s", what, static_cast<int> (length), text);
-    }
+  GError *error
+    = documents ? failure_named_in (static_cast<MongoBson *> (documents->data), "$err", what) : NULL;
+  if (error)
+    return error;
   return g_error_new (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED, "%s failed.",
                       what);
 }
