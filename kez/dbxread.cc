@@ -814,8 +814,7 @@ stabs_name_group_from_physname (stabs_method_group *group)
 		       physname);
       return;
     }
-  if (group->name != method)
-    group->name = method;
+  group->name = method;
   mem_free (method);
 }
 
