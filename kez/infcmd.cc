@@ -1195,6 +1195,14 @@ finish_command (char *args, int from_tty)
       return;
     }
 
+  /* The functions of tail-call frames jumped to their callees and get no
+     control back: the selected function returns to the first real
+     caller.  */
+  while (caller != nullptr && frame_kind_of (caller) == TAILCALL_FRAME)
+    caller = get_prev_frame (caller);
+  if (caller == nullptr)
+    raise_error ("\"finish\" not meaningful in the outermost frame.");
+
   struct symbol *function = frame_function_symbol (selected);
   if (from_tty)
     {

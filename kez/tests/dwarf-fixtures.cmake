@@ -256,6 +256,20 @@ add_custom_command(
   DEPENDS ${dw_src}/locs.c
   VERBATIM)
 
+# Pieces, tail calls, remembered call-frame states and a signal frame,
+# optimised and not, placed and position-independent.
+add_custom_command(
+  OUTPUT ${dw_out}/places-O0 ${dw_out}/places-O2 ${dw_out}/places-O2-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O0 -no-pie -o ${dw_out}/places-O0
+	  ${dw_src}/places.c
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O2 -no-pie -o ${dw_out}/places-O2
+	  ${dw_src}/places.c
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O2 -fPIE -pie
+	  -o ${dw_out}/places-O2-pie ${dw_src}/places.c
+  DEPENDS ${dw_src}/places.c
+  VERBATIM)
+
 # Typed DWARF operations in location lists at -O2.
 add_custom_command(
   OUTPUT ${dw_out}/typed-O2 ${dw_out}/typed-O2-pie
@@ -289,6 +303,7 @@ add_custom_target(kez_dwarf_fixtures ALL
   DEPENDS ${dw_out}/prog ${dw_out}/mixed ${dw_out}/types ${dw_out}/locs-O0
 	  ${dw_out}/prog-split ${dw_out}/dwz/prog-a ${dw_out}/abs/prog-abs
 	  ${dw_out}/macros ${dw_out}/macros-dwz/a ${dw_out}/typed-O2
+	  ${dw_out}/places-O0
 	  ${dw_out}/scopes-O0 ${dw_out}/scopes-O2 ${dw_out}/implicit-O2
 	  ${dw_out}/physnames ${dw_out}/renamed
 	  ${dw_out}/calls ${dw_out}/operators ${dw_out}/lines)
