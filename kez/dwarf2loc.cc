@@ -1734,11 +1734,13 @@ func_verify_no_selftailcall (struct kezarch *arch, CORE_ADDR verify_addr)
 }
 
 /* The parameter of the call that entered FRAME's function whose
-   location at the call is KIND and REG_OR_OFFSET.  */
+   location at the call is KIND and REG_OR_OFFSET, and the frame that made
+   that call, in which the parameter's expressions are evaluated.  */
 static struct call_site_parameter *
 dwarf_expr_reg_to_entry_parameter (struct stack_frame *frame, int kind,
 				   ULONGEST reg_or_offset,
-				   struct dwarf2_per_cu_data **per_cu_return)
+				   struct dwarf2_per_cu_data **per_cu_return,
+				   struct stack_frame **caller_frame_return)
 {
   while (frame != nullptr && frame_kind_of (frame) == INLINE_FRAME)
     frame = get_prev_frame (frame);
@@ -1807,6 +1809,7 @@ dwarf_expr_reg_to_entry_parameter (struct stack_frame *frame, int kind,
 		 function_name_at (caller_pc));
 
   *per_cu_return = call_site->per_cu;
+  *caller_frame_return = caller_frame;
   return &call_site->parameter[iparams];
 }
 
@@ -1840,11 +1843,13 @@ dwarf_expr_push_dwarf_reg_entry_value (struct dwarf_expr_state *ctx,
   struct frame_expr_baton *debaton = (struct frame_expr_baton *) ctx->baton;
   struct stack_frame *frame = baton_frame (debaton);
   struct dwarf2_per_cu_data *caller_per_cu;
+  struct stack_frame *caller_frame;
 
-  struct stack_frame *caller_frame = get_prev_frame (frame);
+  /* The caller of the function the frame belongs to: for an inlined
+     function's frame, the caller of the function it is inlined into.  */
   struct call_site_parameter *parameter
     = dwarf_expr_reg_to_entry_parameter (frame, kind, reg_or_offset,
-					 &caller_per_cu);
+					 &caller_per_cu, &caller_frame);
   const kez_byte *data_src;
   size_t size;
   entry_parameter_expression (parameter, deref_size, &data_src, &size);
@@ -1934,12 +1939,12 @@ value_of_dwarf_reg_entry (struct type *type, struct stack_frame *frame,
 {
   struct type *checked_type = check_typedef (type);
   struct type *target_type = TYPE_TARGET_TYPE (checked_type);
-  struct stack_frame *caller_frame = get_prev_frame (frame);
+  struct stack_frame *caller_frame;
   struct dwarf2_per_cu_data *caller_per_cu;
 
   struct call_site_parameter *parameter
     = dwarf_expr_reg_to_entry_parameter (frame, kind, reg_or_offset,
-					 &caller_per_cu);
+					 &caller_per_cu, &caller_frame);
   struct value *outer_val
     = entry_parameter_to_value (parameter, -1, type, caller_frame,
 				caller_per_cu);

@@ -1,8 +1,9 @@
 """Values and frames of a program the optimizer rearranged, checked against
 what the program prints of itself: a structure in pieces, one of them
 optimized out; a chain of tail calls shown as virtual frames and left by
-"finish"; a function whose call-frame program remembers and restores its
-state around an early epilogue; and a backtrace from a signal handler
+"finish"; a parameter of an inlined function known only from its caller's
+entry value; a function whose call-frame program remembers and restores
+its state around an early epilogue; and a backtrace from a signal handler
 through the signal frame into the interrupted function."""
 import os
 import re
@@ -123,6 +124,22 @@ class Places(KezTestCase):
                               p.stdout)
                 self.assertRegex(p.stdout, r"\n#0  (0x[0-9a-f]+ in )?main "
                                  r"\(\) at \S+:\d+\n")
+
+    def test_entry_value_inside_an_inlined_function(self):
+        # v of the inlined helper is computed from host's argument at
+        # entry: the expression main recorded for that argument must be
+        # evaluated in main's frame, not in host's.
+        for program in ALL:
+            with self.subTest(program=program):
+                k, v = own_output(program)["host"][0]
+                p = self.kez(program, "break mark", "run", "bt 3", "up",
+                             "print v", "info address v")
+                self.assertEqual(frames(p.stdout)[:3], [
+                    (0, "mark ()"), (1, "helper (v=%d)" % v),
+                    (2, "host (%s)" % args(program, a=k))], p.stdout)
+                self.assertIn("$1 = %d\n" % v, p.stdout)
+                if program in OPTIMISED:
+                    self.assertIn("DW_OP_GNU_entry_value", p.stdout)
 
     def test_state_restored_after_an_early_epilogue(self):
         # On the unlikely path the rules come from the state remembered
