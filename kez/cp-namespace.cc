@@ -218,7 +218,16 @@ cp_basic_lookup_symbol (const char *name, const struct block *block,
     default:
       return nullptr;
     }
-  return cp_lookup_nested_symbol (SYMBOL_TYPE (klass_sym), nested, block);
+  /* Members are looked up among variables; what that finds must still be
+     of the kind asked for, so that the class tag Base asked for inside a
+     method of a class derived from Base is not taken to be Base's
+     constructor.  */
+  sym = cp_lookup_nested_symbol (SYMBOL_TYPE (klass_sym), nested, block);
+  if (sym != nullptr
+      && !symbol_domain_matches (language_cplus, symbol_domain (sym),
+				 domain))
+    return nullptr;
+  return sym;
 }
 
 static struct symbol *

@@ -17,3 +17,19 @@ add_custom_command(
 add_custom_target(kez_values_fixtures ALL
   DEPENDS ${KEZ_VALUES_FIXTURES}/values ${KEZ_VALUES_FIXTURES}/values-pie
 	  ${KEZ_VALUES_FIXTURES}/values-g3)
+
+# C++ classes to print and call: virtual, multiple and virtual
+# inheritance, a structure with holes and bit-fields, pointers to members,
+# overloads and operators, namespaces.
+set(classes_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/cplus/classes.cc)
+add_custom_command(
+  OUTPUT ${KEZ_VALUES_FIXTURES}/classes ${KEZ_VALUES_FIXTURES}/classes-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_VALUES_FIXTURES}
+  COMMAND g++ -g -gdwarf-4 -O0 -no-pie -o ${KEZ_VALUES_FIXTURES}/classes
+	  ${classes_src}
+  COMMAND g++ -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${KEZ_VALUES_FIXTURES}/classes-pie ${classes_src}
+  DEPENDS ${classes_src}
+  VERBATIM)
+add_custom_target(kez_classes_fixtures ALL
+  DEPENDS ${KEZ_VALUES_FIXTURES}/classes ${KEZ_VALUES_FIXTURES}/classes-pie)
