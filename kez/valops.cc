@@ -2460,9 +2460,15 @@ value_struct_elt_for_reference (struct type *domain, int offset,
 	    {
 	      struct value *result
 		= value_new (method_pointer_type_to (f[j].type));
+	      /* The pointer holds the byte offset of the slot in the
+		 virtual table, not the slot's index.  */
+	      struct kezarch *arch = type_owner_arch (value_type (result));
+	      LONGEST slot_offset
+		= (LONGEST) (f[j].voffset - 2)
+		  * TYPE_LENGTH (builtin_type (arch)->data_pointer_type);
 	      cxx_make_method_pointer (value_type (result),
 				       value_contents_raw_ptr (result),
-				       f[j].voffset - 2, 1);
+				       slot_offset, 1);
 	      return result;
 	    }
 	  if (noside == eval_no_side_effects)

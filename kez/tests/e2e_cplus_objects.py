@@ -212,8 +212,21 @@ class CplusObjects(KezTestCase):
                  "re: \\(int \\(Point::\\*\\)\\(const Point \\* const\\)\\)"
                  " %s <Point::sum\\(\\) const>" % ADDR),
                 ("ptype pm_y", "type = int Point::*"),
+                # A pointer to a virtual method made by the debugger holds
+                # the slot's byte offset, as the compiler's own does.
+                ("print &Base::vf", "&virtual Base::vf()"),
+                ("print &Base::vg", "&virtual Base::vg(int)"),
+                ("print &Base::vf == pmf_vf", "true"),
+                ("print (derived_obj.*(&Base::vg))(5)", "7"),
+                ("print (derived_obj.*pmf_vf)()", "20"),
                 ("print *pmf_sum", "error: Attempt to dereference pointer "
                                    "to member without an object"),
+                # Calling through it calls the virtual function, as in
+                # C++, and leaves the object alone.
+                ("print (derived_obj.*(&Base::vf))()", "20"),
+                ("print derived_obj",
+                 "re: {<Base> = {_vptr.Base = %s <vtable for Derived\\+16>, "
+                 "b = 1, static count = 7}, d = 2}" % ADDR),
             ])
 
     def test_names_inside_a_method(self):
