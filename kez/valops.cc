@@ -932,10 +932,12 @@ value_dynamic_cast_to (struct type *type, struct value *arg)
     raise_error ("Couldn't determine value's most derived type for "
 		 "dynamic_cast");
 
+  /* TOP is how far the object lies from the start of the most derived
+     one, as value_full_object_of takes it.  */
   CORE_ADDR addr = value_location_address (arg);
   if (!full)
     {
-      addr += top;
+      addr -= top;
       if (!using_enc)
 	addr += value_embedded_offset_of (arg);
     }

@@ -269,8 +269,12 @@ zorv_v3_rtti_type (struct value *value, int *full_p, int *top_p,
   if (using_enc_p != nullptr)
     *using_enc_p = 0;
 
-  struct value *vtable = zorv_v3_get_vtable (arch, value_type (value),
-					   value_location_address (value));
+  /* The object may be a base-class part of the value's enclosing object:
+     its own virtual-table pointer is at its own address.  */
+  struct value *vtable
+    = zorv_v3_get_vtable (arch, value_type (value),
+			  value_location_address (value)
+			  + value_embedded_offset_of (value));
   if (vtable == nullptr)
     return nullptr;
 

@@ -174,13 +174,41 @@ class CplusObjects(KezTestCase):
                 ("print vbase_ptr->vb", "6"),
                 ("print diamond_obj.vb", "6"),
                 ("print derived_obj.plain()", "2"),
+                ("print dynamic_cast<Both*>(right_ptr)",
+                 "re: \\(Both \\*\\) %s <both_obj>" % ADDR),
                 ("print dynamic_cast<Both*>(base_ptr)", "(Both *) 0x0"),
+                ("print dynamic_cast<void*>(right_ptr) == &both_obj", "true"),
+                ("print dynamic_cast<Left*>(right_ptr) == &both_obj", "true"),
+                ("print dynamic_cast<Both*>((Right*)&both_obj) == &both_obj",
+                 "true"),
+                ("print dynamic_cast<Both&>(*right_ptr).both", "5"),
+                # An object read as a base part alone, without its
+                # enclosing object.
+                ("print &dynamic_cast<Both&>({Right} right_ptr) == &both_obj",
+                 "true"),
+                ("print &dynamic_cast<Diamond&>({VBase} vbase_ptr)"
+                 " == &diamond_obj", "true"),
+                ("print dynamic_cast<Diamond*>(vbase_ptr) == &diamond_obj",
+                 "true"),
+                ("print (char *)dynamic_cast<VRight*>(vbase_ptr)"
+                 " - (char *)&diamond_obj", "16"),
                 ("set print object on", ""),
                 ("print *base_ptr",
                  "re: \\(Derived\\) {<Base> = {_vptr.Base = %s <vtable for "
                  "Derived\\+16>, b = 1, static count = 7}, d = 2}" % ADDR),
                 ("print base_ptr", "re: \\(Derived \\*\\) %s <derived_obj>"
                  % ADDR),
+                ("whatis right_ptr",
+                 "type = /* real type = Both * */\nRight *"),
+                # The object a pointer to a second base points at is the
+                # whole object, read through that base's own table.
+                ("print *right_ptr",
+                 "re: \\(Both\\) {<Left> = {_vptr.Left = %s <vtable for "
+                 "Both\\+16>, l = 3}, <Right> = {_vptr.Right = %s <vtable "
+                 "for Both\\+48>, r = 4}, both = 5}" % (ADDR, ADDR)),
+                ("print right_ptr", "re: \\(Both \\*\\) %s <both_obj>"
+                 % ADDR),
+                ("print *vbase_ptr", "re: \\(Diamond\\) {<VLeft> = .*"),
                 ("set print object off", ""),
                 ("print base_obj.nosuch",
                  "error: There is no member or method named nosuch."),
