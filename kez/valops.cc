@@ -620,6 +620,12 @@ value_cast_pointers (struct type *type, struct value *arg2,
 static int
 value_is_zero_pointer (struct value *val)
 {
+  /* A reference is tested on the address it holds: taking it as an
+     address would follow it to the object.  */
+  struct type *type = check_typedef (value_type (val));
+  if (TYPE_CODE (type) == TYPE_CODE_REF)
+    return typed_bytes_to_address (type, value_contents_available (val))
+	   == 0;
   return value_to_address (val) == 0;
 }
 

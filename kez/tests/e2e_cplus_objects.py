@@ -308,6 +308,11 @@ class CplusObjects(KezTestCase):
                 ("print pref", "re: \\(Point &\\) @%s: {x = 1, y = 2}"
                  % ADDR),
                 ("print pref.x + 1", "2"),
+                # References passed to reference parameters.
+                ("print pa.operator+(pref)", "{x = 2, y = 4}"),
+                ("print pa.operator==(pref)", "true"),
+                ("print take_right(both_ref)", "4"),
+                ("print take_right(both_obj)", "4"),
                 ("print points", "{{x = 0, y = 0}, {x = 1, y = 10}, "
                                  "{x = 2, y = 20}}"),
                 ("print points[1]@2", "{{x = 1, y = 10}, {x = 2, y = 20}}"),
