@@ -10,6 +10,7 @@
 #include <floatformat.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 const struct floatformat *floatformats_ieee_half[2] = {
@@ -379,7 +380,24 @@ floatformat_from_doublest (const struct floatformat *fmt, const double *from,
     int exponent;
     double mant = frexp (dfrom, &exponent);
 
-    if (exponent + fmt->exp_bias <= 0)
+    /* Round the mantissa to the bits the format keeps, to nearest as the
+       program's own conversions do; dropping the bits beyond would turn
+       0.1 into the float below it.  Rounding up may carry into the next
+       power of two.  */
+    int kept_bits = fmt->man_len + (fmt->intbit == floatformat_intbit_no);
+    if (kept_bits < DBL_MANT_DIG && exponent + fmt->exp_bias > 1)
+      {
+	mant = ldexp (nearbyint (ldexp (mant, kept_bits)), -kept_bits);
+	if (mant >= 1.0)
+	  {
+	    mant /= 2;
+	    exponent++;
+	  }
+      }
+
+    /* The exponent field would be E + bias - 1; a field of 0 holds no
+       normal number.  */
+    if (exponent + fmt->exp_bias <= 1)
       {
 	/* Below the normal range.  A format whose mantissa is a plain
 	   fraction keeps what its subnormal numbers can hold (the value
@@ -392,7 +410,18 @@ floatformat_from_doublest (const struct floatformat *fmt, const double *from,
 		   0);
 	if (fmt->intbit == floatformat_intbit_no)
 	  {
+	    /* Rounded to the last bit a subnormal number keeps; what rounds
+	       up to 2^(1 - bias) is the smallest normal number.  */
 	    double frac = ldexp (dfrom, fmt->exp_bias - 1);
+	    if (fmt->man_len < DBL_MANT_DIG)
+	      frac = ldexp (nearbyint (ldexp (frac, fmt->man_len)),
+			    -(int) fmt->man_len);
+	    if (frac >= 1.0)
+	      {
+		put_field (uto, order, fmt->totalsize, fmt->exp_start,
+			   fmt->exp_len, 1);
+		goto finalize;
+	      }
 	    unsigned int mant_bits_left = fmt->man_len;
 	    unsigned int mant_off = fmt->man_start;
 	    while (mant_bits_left > 0)

@@ -91,6 +91,13 @@ class CplusObjects(KezTestCase):
              "error: Numeric constant too large."),
             ("print 1.5e+3", "1500"),
             ("print 10.0f/3", "3.33333325"),
+            # Narrowing to float rounds to nearest, as the compiler does.
+            ("print 0.1f", "0.100000001"),
+            ("print 1.1f", "1.10000002"),
+            ("print (double)0.1f", "0.10000000149011612"),
+            ("print (double)(float)0.3", "0.30000001192092896"),
+            ("print (float)16777217", "16777216"),
+            ("print (float)1e39", "inf"),
             ("print 'a'", "97 'a'"),
             ("print '\\101'", "65 'A'"),
             ("print '\\x41'", "65 'A'"),

@@ -82,7 +82,7 @@ class Values(KezTestCase):
             ("print 5u - 6", "4294967295"),
             ("print -1 < 0u", "0"),
             ("print 10/3.0", "3.3333333333333335"),
-            ("print (float)1/3", "0.333333313"),
+            ("print (float)1/3", "0.333333343"),
             ("print 0.1", "0.10000000000000001"),
             ("print 10 % 3.0",
              "error: Integer-only operation on floating point number."),

@@ -67,6 +67,37 @@ TEST (Floatformat, BitPatternsRoundTrip)
     }
 }
 
+/* A double goes into a narrower format rounded to nearest, ties to even,
+   as the host's own conversion to float does.  */
+TEST (Floatformat, NarrowingRoundsToNearest)
+{
+  const double values[] = {
+    0.1, 1.1, 1.0 / 3, 0.3, -0.7, 16777217.0, 16777219.0,
+    1.0 + std::ldexp (1.0, -24), 1.0 + 3 * std::ldexp (1.0, -24),
+    3.4028235e38, 3.40282356779733661637539395458142568448e38, 1e39,
+    1e-40, 1.4e-45, 7.1e-46, 7e-46, 1.1754942e-38, -1.1754943e-38,
+  };
+  for (double v : values)
+    {
+      float host = (float) v;
+      kez_byte expected[4];
+      std::memcpy (expected, &host, sizeof expected);
+      kez_byte out[4];
+      floatformat_from_doublest (&floatformat_ieee_single_little, &v, out);
+      EXPECT_EQ (std::vector<kez_byte> (out, out + 4),
+		 std::vector<kez_byte> (expected, expected + 4))
+	<< "value " << v;
+    }
+
+  /* 0.3 in the half format: 1.2 * 2^-2, whose ten mantissa bits are
+     204.8 rounded up to 205.  */
+  double three_tenths = 0.3;
+  kez_byte half[2];
+  floatformat_from_doublest (&floatformat_ieee_half_big, &three_tenths, half);
+  EXPECT_EQ (half[0], 0x34);
+  EXPECT_EQ (half[1], 0xcd);
+}
+
 TEST (Floatformat, OutOfRangeValuesKeepOnlyTheSign)
 {
   kez_byte out[4];
