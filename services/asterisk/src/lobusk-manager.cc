@@ -353,6 +353,14 @@ lobusk_manager_class_init (LobuskManagerClass *klass)
                                      G_TYPE_NONE, 1, G_TYPE_HASH_TABLE | G_SIGNAL_TYPE_STATIC_SCOPE);
 }
 
+/* An id waits without a response until its answer comes. */
+static void
+sync_response_free (gpointer response)
+{
+  if (response != NULL)
+    lobusk_response_unref ((LobuskResponse *) response);
+}
+
 static void
 lobusk_manager_init (LobuskManager *self)
 {
@@ -360,8 +368,7 @@ lobusk_manager_init (LobuskManager *self)
   self->priv = priv;
   priv->fd = -1;
   priv->handlers = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, handler_free);
-  priv->sync_responses = g_hash_table_new_full (g_str_hash, g_str_equal, g_free,
-                                                (GDestroyNotify) lobusk_response_unref);
+  priv->sync_responses = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, sync_response_free);
 }
 
 gboolean

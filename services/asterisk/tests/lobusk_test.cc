@@ -210,6 +210,7 @@ TEST (Manager, NoServerGivesNone)
 TEST_F (ManagerTest, SynchronousResponsesOfEachKind)
 {
   connect ();
+  LogCapture log ("Lobusk");
   server->respond ([] (const std::string &p) -> std::string {
     std::string id = header_of (p, "ActionID");
     std::string action = header_of (p, "Action");
@@ -255,6 +256,8 @@ TEST_F (ManagerTest, SynchronousResponsesOfEachKind)
   EXPECT_FALSE (lobusk_response_success (r));
   EXPECT_STREQ (lobusk_response_message (r), "No such channel");
   lobusk_response_unref (r);
+  // Waiting for an answer is no caller error.
+  EXPECT_TRUE (log.lines.empty ()) << log.lines.front ();
 }
 
 TEST_F (ManagerTest, ResponseWithoutIdGoesToTheLastAction)
@@ -606,6 +609,7 @@ TEST_F (ManagerTest, ReconnectsAfterHangUp)
 TEST_F (ManagerTest, SynchronousCallEndsWithTheConnection)
 {
   connect ();
+  LogCapture log ("Lobusk");
   Server *s = server.get ();
   server->respond ([s] (const std::string &) -> std::string {
     std::thread ([s] { s->hang_up (); }).detach ();
@@ -615,6 +619,7 @@ TEST_F (ManagerTest, SynchronousCallEndsWithTheConnection)
   ASSERT_NE (r, nullptr);
   EXPECT_FALSE (lobusk_response_success (r));
   lobusk_response_unref (r);
+  EXPECT_TRUE (log.lines.empty ()) << log.lines.front ();
 }
 
 struct NewResult {
