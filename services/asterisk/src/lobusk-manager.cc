@@ -599,7 +599,10 @@ on_input (GIOChannel *channel, GIOCondition condition, gpointer data)
     }
   if (!(condition & (G_IO_IN | G_IO_PRI)))
     return G_SOURCE_CONTINUE;
+  /* A handler run from here may iterate the context, where this reader
+   * runs again or the manager reconnects and drops this channel. */
   g_object_ref (self);
+  g_io_channel_ref (channel);
   GError *error = NULL;
   GIOStatus status;
   do
@@ -625,6 +628,7 @@ on_input (GIOChannel *channel, GIOCondition condition, gpointer data)
       connection_lost (self);
       keep = FALSE;
     }
+  g_io_channel_unref (channel);
   g_object_unref (self);
   return keep ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
 }
@@ -728,13 +732,23 @@ lobusk_manager_connect (LobuskManager *ami, GError **error)
       ami->api_major = (gint) g_ascii_strtoll (ami->api_version, NULL, 10);
       ami->api_minor = dot ? (gint) g_ascii_strtoll (dot + 1, NULL, 10) : 0;
       priv->connected = TRUE;
-      g_signal_emit (ami, signals[SIG_CONNECTED], 0);
     }
   g_free (line);
+  /* The reader is in place before "connected" goes out: a handler that logs
+   * in again with a synchronous action waits for the answer it reads.  Its
+   * source may recurse, so that a synchronous action called from an event
+   * handler or from an action's callback (both run inside the reader) gets
+   * its answer too. */
   g_io_channel_set_flags (priv->channel, G_IO_FLAG_NONBLOCK, NULL);
-  priv->watch = g_unix_fd_add (fd, (GIOCondition) (G_IO_IN | G_IO_PRI | G_IO_ERR | G_IO_HUP), on_socket, ami);
+  GSource *source = g_unix_fd_source_new (fd, (GIOCondition) (G_IO_IN | G_IO_PRI | G_IO_ERR | G_IO_HUP));
+  g_source_set_callback (source, (GSourceFunc) (void (*) (void)) on_socket, ami, NULL);
+  g_source_set_can_recurse (source, TRUE);
+  priv->watch = g_source_attach (source, NULL);
+  g_source_unref (source);
   if (g_io_channel_get_buffer_condition (priv->channel) & G_IO_IN)
     priv->buffered = g_idle_add (read_buffered, ami);
+  if (priv->connected)
+    g_signal_emit (ami, signals[SIG_CONNECTED], 0);
   return priv->connected;
 }
 

@@ -622,6 +622,81 @@ TEST_F (ManagerTest, SynchronousCallEndsWithTheConnection)
   EXPECT_TRUE (log.lines.empty ()) << log.lines.front ();
 }
 
+// A synchronous action called from a handler that the reader runs (an
+// event handler, an asynchronous action's callback) or from the
+// "connected" handler of a reconnection (where an application logs in
+// again) gets its answer: the reader keeps reading while the action waits.
+struct Nested {
+  LobuskManager *ami = nullptr;
+  bool done = false;
+  bool success = false;
+  std::string message;
+};
+
+void
+nested_ping (Nested *n)
+{
+  LobuskResponse *r = lobusk_manager_ping (n->ami, nullptr, nullptr, nullptr, nullptr);
+  n->success = r != nullptr && lobusk_response_success (r);
+  n->message = r != nullptr && lobusk_response_message (r) ? lobusk_response_message (r) : "";
+  if (r)
+    lobusk_response_unref (r);
+  n->done = true;
+}
+
+TEST_F (ManagerTest, SynchronousActionsInsideHandlers)
+{
+  // Without the fix the nested wait never ends: stop the program instead.
+  std::atomic<bool> over{ false };
+  std::thread watchdog ([&over] {
+    for (int i = 0; i < 600 && !over; i++)
+      g_usleep (50000);
+    if (!over)
+      {
+        fprintf (stderr, "a synchronous action inside a handler never got its answer\n");
+        _exit (1);
+      }
+  });
+  const struct {
+    const char *name;
+    std::function<void (Nested *)> start;
+  } cases[] = {
+    { "event handler",
+      [this] (Nested *n) {
+        g_signal_connect_swapped (ami, "event", G_CALLBACK (nested_ping), n);
+        server->send ("Event: Newchannel\r\nChannel: SIP/7\r\n\r\n");
+      } },
+    { "action callback",
+      [this] (Nested *n) {
+        lobusk_response_unref (lobusk_manager_reload (
+            ami, nullptr, "5", [] (LobuskResponse *, gpointer data) { nested_ping ((Nested *) data); }, n,
+            nullptr));
+      } },
+    { "connected after a reconnection",
+      [this] (Nested *n) {
+        g_signal_connect_swapped (ami, "connected", G_CALLBACK (nested_ping), n);
+        server->hang_up ();
+      } },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.name);
+      connect ();
+      server->respond (success);
+      Nested nested;
+      nested.ami = ami;
+      c.start (&nested);
+      EXPECT_TRUE (poll_until ([&] { return nested.done; }));
+      EXPECT_TRUE (nested.success);
+      EXPECT_EQ (nested.message, "ok");
+      g_object_unref (ami);
+      ami = nullptr;
+      server.reset ();
+    }
+  over = true;
+  watchdog.join ();
+}
+
 struct NewResult {
   std::atomic<bool> done{ false };
   LobuskManager *manager = nullptr;
