@@ -650,12 +650,13 @@ on_socket (gint, GIOCondition condition, gpointer data)
 static gboolean
 read_buffered (gpointer data)
 {
-  LobuskManager *self = LOBUSK_MANAGER (data);
+  LobuskManager *self = LOBUSK_MANAGER (g_object_ref (data));
   LobuskManagerPrivate *priv = self->priv;
   priv->buffered = 0;
   guint watch = priv->watch;
   if (priv->channel != NULL && !on_input (priv->channel, G_IO_IN, data) && watch != 0 && priv->watch == 0)
     g_source_remove (watch); /* the reader found the end of the connection */
+  g_object_unref (self);
   return G_SOURCE_REMOVE;
 }
 
@@ -664,21 +665,22 @@ read_buffered (gpointer data)
 static gboolean
 reconnect_cb (gpointer data)
 {
-  LobuskManager *self = LOBUSK_MANAGER (data);
+  /* The "connected" handler may drop the application's last reference. */
+  LobuskManager *self = LOBUSK_MANAGER (g_object_ref (data));
   LobuskManagerPrivate *priv = self->priv;
   close_channel (priv);
+  gboolean keep = G_SOURCE_REMOVE;
   if (lobusk_manager_connect (self, NULL))
-    {
-      priv->reconnect = 0;
-      return G_SOURCE_REMOVE;
-    }
-  if (!priv->retrying)
+    priv->reconnect = 0;
+  else if (!priv->retrying)
     {
       priv->retrying = TRUE;
       priv->reconnect = g_timeout_add_seconds (1, reconnect_cb, self);
-      return G_SOURCE_REMOVE;
     }
-  return G_SOURCE_CONTINUE;
+  else
+    keep = G_SOURCE_CONTINUE;
+  g_object_unref (self);
+  return keep;
 }
 
 gboolean

@@ -697,6 +697,31 @@ TEST_F (ManagerTest, SynchronousActionsInsideHandlers)
   watchdog.join ();
 }
 
+// An application may let the manager go from its handlers: when the
+// reconnection's "connected" or a hang-up's "disconnected" handler drops the
+// last reference, the manager ends there and the reader and the
+// reconnection leave it alone.
+TEST_F (ManagerTest, HandlersMayDropTheManager)
+{
+  for (const char *signal : { "connected", "disconnected" })
+    {
+      SCOPED_TRACE (signal);
+      connect ();
+      bool gone = false;
+      g_object_weak_ref (G_OBJECT (ami), [] (gpointer data, GObject *) { *(bool *) data = true; }, &gone);
+      g_signal_connect (ami, signal, G_CALLBACK (+[] (LobuskManager *m, gpointer) { g_object_unref (m); }),
+                        nullptr);
+      LobuskManager *dropped = ami;
+      ami = nullptr; // the handler holds the only reference now
+      server->hang_up ();
+      EXPECT_TRUE (poll_until ([&] { return gone; }));
+      services_testing::spin (50);
+      if (!gone)
+        g_object_unref (dropped);
+      server.reset ();
+    }
+}
+
 struct NewResult {
   std::atomic<bool> done{ false };
   LobuskManager *manager = nullptr;
