@@ -697,6 +697,58 @@ TEST_F (ManagerTest, SynchronousActionsInsideHandlers)
   watchdog.join ();
 }
 
+// Answers of awkward shapes: a value far longer than any buffer, bytes that
+// are not UTF-8, and a server that closes the connection in the middle of
+// its answer (the action then fails instead of waiting or succeeding).
+TEST_F (ManagerTest, AnswersOfAwkwardShapes)
+{
+  const std::string long_value (200000, 'v');
+  const struct {
+    const char *name;
+    std::string answer; // "ID" stands for the action's id
+    bool hang_up;
+    bool success;
+    std::string value;
+  } cases[] = {
+    { "long line", "Response: Success\r\nActionID: ID\r\nValue: " + long_value + "\r\n\r\n", false, true,
+      long_value },
+    { "not UTF-8", "Response: Success\r\nActionID: ID\r\nValue: \xff\xfe\xc3(\r\n\r\n", false, true,
+      "\xff\xfe\xc3(" },
+    { "closed mid-answer", "Response: Success\r\nActionID: ID\r\nVal", true, false, "" },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.name);
+      connect ();
+      Server *s = server.get ();
+      std::string answer = c.answer;
+      bool hang_up = c.hang_up;
+      server->respond ([s, answer, hang_up] (const std::string &p) -> std::string {
+        std::string text = answer;
+        text.replace (text.find ("ID"), 2, header_of (p, "ActionID"));
+        if (hang_up)
+          std::thread ([s, text] {
+            s->send (text);
+            g_usleep (20000);
+            s->hang_up ();
+          }).detach ();
+        return hang_up ? "" : text;
+      });
+      LobuskResponse *r = lobusk_manager_get_var (ami, nullptr, "X", nullptr, nullptr, nullptr, nullptr);
+      ASSERT_NE (r, nullptr);
+      EXPECT_EQ (lobusk_response_success (r), c.success);
+      if (c.success)
+        {
+          ASSERT_TRUE (G_VALUE_HOLDS_STRING (lobusk_response_value (r)));
+          EXPECT_EQ (std::string (g_value_get_string (lobusk_response_value (r))), c.value);
+        }
+      lobusk_response_unref (r);
+      g_object_unref (ami);
+      ami = nullptr;
+      server.reset ();
+    }
+}
+
 // An application may let the manager go from its handlers: when the
 // reconnection's "connected" or a hang-up's "disconnected" handler drops the
 // last reference, the manager ends there and the reader and the
