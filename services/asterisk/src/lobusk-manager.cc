@@ -6,10 +6,12 @@
 #include <glib-unix.h>
 #include <glib/gi18n-lib.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <initializer_list>
 #include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -833,21 +835,31 @@ send_command (LobuskManager *self, const gchar *packet, GError **error)
       g_set_error_literal (error, G_IO_CHANNEL_ERROR, G_IO_CHANNEL_ERROR_FAILED, "Not connected");
       return G_IO_STATUS_ERROR;
     }
+  /* The packet goes straight to the socket, without the channel's write
+   * buffer (which so has nothing to flush): a server that has closed its end
+   * before the reader saw it makes the write fail with an error instead of
+   * raising SIGPIPE, which would end the application. */
   gsize length = strlen (packet), done = 0;
-  GIOStatus status;
-  do
+  GIOStatus status = G_IO_STATUS_NORMAL;
+  while (done < length)
     {
-      gsize written = 0;
-      status = g_io_channel_write_chars (priv->channel, packet + done, (gssize) (length - done), &written, error);
-      done += written;
+      ssize_t n = send (priv->fd, packet + done, length - done, MSG_NOSIGNAL);
+      if (n >= 0)
+        done += (gsize) n;
+      else if (errno == EAGAIN || errno == EWOULDBLOCK)
+        {
+          struct pollfd writable = { priv->fd, POLLOUT, 0 };
+          poll (&writable, 1, -1);
+        }
+      else if (errno != EINTR)
+        {
+          int code = errno;
+          g_set_error_literal (error, G_IO_CHANNEL_ERROR, g_io_channel_error_from_errno (code), g_strerror (code));
+          status = G_IO_STATUS_ERROR;
+          break;
+        }
     }
-  while (status == G_IO_STATUS_AGAIN || (status == G_IO_STATUS_NORMAL && done < length));
   g_debug ("LOBUSK command sent");
-  if (status != G_IO_STATUS_NORMAL)
-    return status;
-  do
-    status = g_io_channel_flush (priv->channel, error);
-  while (status == G_IO_STATUS_AGAIN);
   return status;
 }
 

@@ -749,6 +749,34 @@ TEST_F (ManagerTest, AnswersOfAwkwardShapes)
     }
 }
 
+// A server that has closed the connection before the reader noticed: the
+// actions sent meanwhile fail with the socket's error, and the application
+// goes on (no SIGPIPE ends it).
+TEST_F (ManagerTest, SendingToAClosedConnectionFails)
+{
+  connect ();
+  server->hang_up ();
+  g_usleep (100000); // the server closes; the manager does not read meanwhile
+  bool failed = false;
+  for (int i = 0; i < 10 && !failed; i++)
+    {
+      GError *error = nullptr;
+      LobuskResponse *r = lobusk_manager_ping (ami, nullptr, ignore, nullptr, &error);
+      ASSERT_NE (r, nullptr);
+      if (!lobusk_response_success (r))
+        {
+          failed = true;
+          EXPECT_NE (error, nullptr);
+        }
+      else
+        EXPECT_EQ (error, nullptr);
+      g_clear_error (&error);
+      lobusk_response_unref (r);
+      g_usleep (20000);
+    }
+  EXPECT_TRUE (failed);
+}
+
 // An application may let the manager go from its handlers: when the
 // reconnection's "connected" or a hang-up's "disconnected" handler drops the
 // last reference, the manager ends there and the reader and the
