@@ -9,7 +9,7 @@
 #define DEFAULT_TIMEOUT 60
 /* The parser descends once per level of nesting on the stack of the thread
  * that runs the bridge: a text nested deeper than this is refused unparsed,
- * so that a peer cannot end the program with a few kilobytes of brackets. */
+ * so that a peer cannot end the program with a long run of brackets. */
 #define MAX_NESTING 1024
 #define PREFIX "{ \"jsonrpc\": \"2.0\", "
 
