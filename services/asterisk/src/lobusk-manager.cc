@@ -6,10 +6,12 @@
 #include <glib-unix.h>
 #include <glib/gi18n-lib.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <initializer_list>
 #include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -353,6 +355,14 @@ lobusk_manager_class_init (LobuskManagerClass *klass)
                                      G_TYPE_NONE, 1, G_TYPE_HASH_TABLE | G_SIGNAL_TYPE_STATIC_SCOPE);
 }
 
+/* An id waits without a response until its answer comes. */
+static void
+sync_response_free (gpointer response)
+{
+  if (response != NULL)
+    lobusk_response_unref ((LobuskResponse *) response);
+}
+
 static void
 lobusk_manager_init (LobuskManager *self)
 {
@@ -360,8 +370,7 @@ lobusk_manager_init (LobuskManager *self)
   self->priv = priv;
   priv->fd = -1;
   priv->handlers = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, handler_free);
-  priv->sync_responses = g_hash_table_new_full (g_str_hash, g_str_equal, g_free,
-                                                (GDestroyNotify) lobusk_response_unref);
+  priv->sync_responses = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, sync_response_free);
 }
 
 gboolean
@@ -592,7 +601,10 @@ on_input (GIOChannel *channel, GIOCondition condition, gpointer data)
     }
   if (!(condition & (G_IO_IN | G_IO_PRI)))
     return G_SOURCE_CONTINUE;
+  /* A handler run from here may iterate the context, where this reader
+   * runs again or the manager reconnects and drops this channel. */
   g_object_ref (self);
+  g_io_channel_ref (channel);
   GError *error = NULL;
   GIOStatus status;
   do
@@ -618,6 +630,7 @@ on_input (GIOChannel *channel, GIOCondition condition, gpointer data)
       connection_lost (self);
       keep = FALSE;
     }
+  g_io_channel_unref (channel);
   g_object_unref (self);
   return keep ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
 }
@@ -639,12 +652,13 @@ on_socket (gint, GIOCondition condition, gpointer data)
 static gboolean
 read_buffered (gpointer data)
 {
-  LobuskManager *self = LOBUSK_MANAGER (data);
+  LobuskManager *self = LOBUSK_MANAGER (g_object_ref (data));
   LobuskManagerPrivate *priv = self->priv;
   priv->buffered = 0;
   guint watch = priv->watch;
   if (priv->channel != NULL && !on_input (priv->channel, G_IO_IN, data) && watch != 0 && priv->watch == 0)
     g_source_remove (watch); /* the reader found the end of the connection */
+  g_object_unref (self);
   return G_SOURCE_REMOVE;
 }
 
@@ -653,21 +667,22 @@ read_buffered (gpointer data)
 static gboolean
 reconnect_cb (gpointer data)
 {
-  LobuskManager *self = LOBUSK_MANAGER (data);
+  /* The "connected" handler may drop the application's last reference. */
+  LobuskManager *self = LOBUSK_MANAGER (g_object_ref (data));
   LobuskManagerPrivate *priv = self->priv;
   close_channel (priv);
+  gboolean keep = G_SOURCE_REMOVE;
   if (lobusk_manager_connect (self, NULL))
-    {
-      priv->reconnect = 0;
-      return G_SOURCE_REMOVE;
-    }
-  if (!priv->retrying)
+    priv->reconnect = 0;
+  else if (!priv->retrying)
     {
       priv->retrying = TRUE;
       priv->reconnect = g_timeout_add_seconds (1, reconnect_cb, self);
-      return G_SOURCE_REMOVE;
     }
-  return G_SOURCE_CONTINUE;
+  else
+    keep = G_SOURCE_CONTINUE;
+  g_object_unref (self);
+  return keep;
 }
 
 gboolean
@@ -721,13 +736,23 @@ lobusk_manager_connect (LobuskManager *ami, GError **error)
       ami->api_major = (gint) g_ascii_strtoll (ami->api_version, NULL, 10);
       ami->api_minor = dot ? (gint) g_ascii_strtoll (dot + 1, NULL, 10) : 0;
       priv->connected = TRUE;
-      g_signal_emit (ami, signals[SIG_CONNECTED], 0);
     }
   g_free (line);
+  /* The reader is in place before "connected" goes out: a handler that logs
+   * in again with a synchronous action waits for the answer it reads.  Its
+   * source may recurse, so that a synchronous action called from an event
+   * handler or from an action's callback (both run inside the reader) gets
+   * its answer too. */
   g_io_channel_set_flags (priv->channel, G_IO_FLAG_NONBLOCK, NULL);
-  priv->watch = g_unix_fd_add (fd, (GIOCondition) (G_IO_IN | G_IO_PRI | G_IO_ERR | G_IO_HUP), on_socket, ami);
+  GSource *source = g_unix_fd_source_new (fd, (GIOCondition) (G_IO_IN | G_IO_PRI | G_IO_ERR | G_IO_HUP));
+  g_source_set_callback (source, (GSourceFunc) (void (*) (void)) on_socket, ami, NULL);
+  g_source_set_can_recurse (source, TRUE);
+  priv->watch = g_source_attach (source, NULL);
+  g_source_unref (source);
   if (g_io_channel_get_buffer_condition (priv->channel) & G_IO_IN)
     priv->buffered = g_idle_add (read_buffered, ami);
+  if (priv->connected)
+    g_signal_emit (ami, signals[SIG_CONNECTED], 0);
   return priv->connected;
 }
 
@@ -810,21 +835,31 @@ send_command (LobuskManager *self, const gchar *packet, GError **error)
       g_set_error_literal (error, G_IO_CHANNEL_ERROR, G_IO_CHANNEL_ERROR_FAILED, "Not connected");
       return G_IO_STATUS_ERROR;
     }
+  /* The packet goes straight to the socket, without the channel's write
+   * buffer (which so has nothing to flush): a server that has closed its end
+   * before the reader saw it makes the write fail with an error instead of
+   * raising SIGPIPE, which would end the application. */
   gsize length = strlen (packet), done = 0;
-  GIOStatus status;
-  do
+  GIOStatus status = G_IO_STATUS_NORMAL;
+  while (done < length)
     {
-      gsize written = 0;
-      status = g_io_channel_write_chars (priv->channel, packet + done, (gssize) (length - done), &written, error);
-      done += written;
+      ssize_t n = send (priv->fd, packet + done, length - done, MSG_NOSIGNAL);
+      if (n >= 0)
+        done += (gsize) n;
+      else if (errno == EAGAIN || errno == EWOULDBLOCK)
+        {
+          struct pollfd writable = { priv->fd, POLLOUT, 0 };
+          poll (&writable, 1, -1);
+        }
+      else if (errno != EINTR)
+        {
+          int code = errno;
+          g_set_error_literal (error, G_IO_CHANNEL_ERROR, g_io_channel_error_from_errno (code), g_strerror (code));
+          status = G_IO_STATUS_ERROR;
+          break;
+        }
     }
-  while (status == G_IO_STATUS_AGAIN || (status == G_IO_STATUS_NORMAL && done < length));
   g_debug ("LOBUSK command sent");
-  if (status != G_IO_STATUS_NORMAL)
-    return status;
-  do
-    status = g_io_channel_flush (priv->channel, error);
-  while (status == G_IO_STATUS_AGAIN);
   return status;
 }
 

@@ -210,6 +210,7 @@ TEST (Manager, NoServerGivesNone)
 TEST_F (ManagerTest, SynchronousResponsesOfEachKind)
 {
   connect ();
+  LogCapture log ("Lobusk");
   server->respond ([] (const std::string &p) -> std::string {
     std::string id = header_of (p, "ActionID");
     std::string action = header_of (p, "Action");
@@ -255,6 +256,8 @@ TEST_F (ManagerTest, SynchronousResponsesOfEachKind)
   EXPECT_FALSE (lobusk_response_success (r));
   EXPECT_STREQ (lobusk_response_message (r), "No such channel");
   lobusk_response_unref (r);
+  // Waiting for an answer is no caller error.
+  EXPECT_TRUE (log.lines.empty ()) << log.lines.front ();
 }
 
 TEST_F (ManagerTest, ResponseWithoutIdGoesToTheLastAction)
@@ -606,6 +609,7 @@ TEST_F (ManagerTest, ReconnectsAfterHangUp)
 TEST_F (ManagerTest, SynchronousCallEndsWithTheConnection)
 {
   connect ();
+  LogCapture log ("Lobusk");
   Server *s = server.get ();
   server->respond ([s] (const std::string &) -> std::string {
     std::thread ([s] { s->hang_up (); }).detach ();
@@ -615,6 +619,187 @@ TEST_F (ManagerTest, SynchronousCallEndsWithTheConnection)
   ASSERT_NE (r, nullptr);
   EXPECT_FALSE (lobusk_response_success (r));
   lobusk_response_unref (r);
+  EXPECT_TRUE (log.lines.empty ()) << log.lines.front ();
+}
+
+// A synchronous action called from a handler that the reader runs (an
+// event handler, an asynchronous action's callback) or from the
+// "connected" handler of a reconnection (where an application logs in
+// again) gets its answer: the reader keeps reading while the action waits.
+struct Nested {
+  LobuskManager *ami = nullptr;
+  bool done = false;
+  bool success = false;
+  std::string message;
+};
+
+void
+nested_ping (Nested *n)
+{
+  LobuskResponse *r = lobusk_manager_ping (n->ami, nullptr, nullptr, nullptr, nullptr);
+  n->success = r != nullptr && lobusk_response_success (r);
+  n->message = r != nullptr && lobusk_response_message (r) ? lobusk_response_message (r) : "";
+  if (r)
+    lobusk_response_unref (r);
+  n->done = true;
+}
+
+TEST_F (ManagerTest, SynchronousActionsInsideHandlers)
+{
+  // Without the fix the nested wait never ends: stop the program instead.
+  std::atomic<bool> over{ false };
+  std::thread watchdog ([&over] {
+    for (int i = 0; i < 600 && !over; i++)
+      g_usleep (50000);
+    if (!over)
+      {
+        fprintf (stderr, "a synchronous action inside a handler never got its answer\n");
+        _exit (1);
+      }
+  });
+  const struct {
+    const char *name;
+    std::function<void (Nested *)> start;
+  } cases[] = {
+    { "event handler",
+      [this] (Nested *n) {
+        g_signal_connect_swapped (ami, "event", G_CALLBACK (nested_ping), n);
+        server->send ("Event: Newchannel\r\nChannel: SIP/7\r\n\r\n");
+      } },
+    { "action callback",
+      [this] (Nested *n) {
+        lobusk_response_unref (lobusk_manager_reload (
+            ami, nullptr, "5", [] (LobuskResponse *, gpointer data) { nested_ping ((Nested *) data); }, n,
+            nullptr));
+      } },
+    { "connected after a reconnection",
+      [this] (Nested *n) {
+        g_signal_connect_swapped (ami, "connected", G_CALLBACK (nested_ping), n);
+        server->hang_up ();
+      } },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.name);
+      connect ();
+      server->respond (success);
+      Nested nested;
+      nested.ami = ami;
+      c.start (&nested);
+      EXPECT_TRUE (poll_until ([&] { return nested.done; }));
+      EXPECT_TRUE (nested.success);
+      EXPECT_EQ (nested.message, "ok");
+      g_object_unref (ami);
+      ami = nullptr;
+      server.reset ();
+    }
+  over = true;
+  watchdog.join ();
+}
+
+// Answers of awkward shapes: a value far longer than any buffer, bytes that
+// are not UTF-8, and a server that closes the connection in the middle of
+// its answer (the action then fails instead of waiting or succeeding).
+TEST_F (ManagerTest, AnswersOfAwkwardShapes)
+{
+  const std::string long_value (200000, 'v');
+  const struct {
+    const char *name;
+    std::string answer; // "ID" stands for the action's id
+    bool hang_up;
+    bool success;
+    std::string value;
+  } cases[] = {
+    { "long line", "Response: Success\r\nActionID: ID\r\nValue: " + long_value + "\r\n\r\n", false, true,
+      long_value },
+    { "not UTF-8", "Response: Success\r\nActionID: ID\r\nValue: \xff\xfe\xc3(\r\n\r\n", false, true,
+      "\xff\xfe\xc3(" },
+    { "closed mid-answer", "Response: Success\r\nActionID: ID\r\nVal", true, false, "" },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.name);
+      connect ();
+      Server *s = server.get ();
+      std::string answer = c.answer;
+      bool hang_up = c.hang_up;
+      server->respond ([s, answer, hang_up] (const std::string &p) -> std::string {
+        std::string text = answer;
+        text.replace (text.find ("ID"), 2, header_of (p, "ActionID"));
+        if (hang_up)
+          std::thread ([s, text] {
+            s->send (text);
+            g_usleep (20000);
+            s->hang_up ();
+          }).detach ();
+        return hang_up ? "" : text;
+      });
+      LobuskResponse *r = lobusk_manager_get_var (ami, nullptr, "X", nullptr, nullptr, nullptr, nullptr);
+      ASSERT_NE (r, nullptr);
+      EXPECT_EQ (lobusk_response_success (r), c.success);
+      if (c.success)
+        {
+          ASSERT_TRUE (G_VALUE_HOLDS_STRING (lobusk_response_value (r)));
+          EXPECT_EQ (std::string (g_value_get_string (lobusk_response_value (r))), c.value);
+        }
+      lobusk_response_unref (r);
+      g_object_unref (ami);
+      ami = nullptr;
+      server.reset ();
+    }
+}
+
+// A server that has closed the connection before the reader noticed: the
+// actions sent meanwhile fail with the socket's error, and the application
+// goes on (no SIGPIPE ends it).
+TEST_F (ManagerTest, SendingToAClosedConnectionFails)
+{
+  connect ();
+  server->hang_up ();
+  g_usleep (100000); // the server closes; the manager does not read meanwhile
+  bool failed = false;
+  for (int i = 0; i < 10 && !failed; i++)
+    {
+      GError *error = nullptr;
+      LobuskResponse *r = lobusk_manager_ping (ami, nullptr, ignore, nullptr, &error);
+      ASSERT_NE (r, nullptr);
+      if (!lobusk_response_success (r))
+        {
+          failed = true;
+          EXPECT_NE (error, nullptr);
+        }
+      else
+        EXPECT_EQ (error, nullptr);
+      g_clear_error (&error);
+      lobusk_response_unref (r);
+      g_usleep (20000);
+    }
+  EXPECT_TRUE (failed);
+}
+
+// An application may let the manager go from its handlers: when the
+// reconnection's "connected" or a hang-up's "disconnected" handler drops the
+// last reference, the manager ends there and the reader and the
+// reconnection leave it alone.
+TEST_F (ManagerTest, HandlersMayDropTheManager)
+{
+  for (const char *signal : { "connected", "disconnected" })
+    {
+      SCOPED_TRACE (signal);
+      connect ();
+      bool gone = false;
+      g_object_weak_ref (G_OBJECT (ami), [] (gpointer data, GObject *) { *(bool *) data = true; }, &gone);
+      g_signal_connect (ami, signal, G_CALLBACK (+[] (LobuskManager *m, gpointer) { g_object_unref (m); }),
+                        nullptr);
+      LobuskManager *dropped = ami;
+      ami = nullptr; // the handler holds the only reference now
+      server->hang_up ();
+      EXPECT_TRUE (poll_until ([&] { return gone; }));
+      services_testing::spin (50);
+      if (!gone)
+        g_object_unref (dropped);
+      server.reset ();
+    }
 }
 
 struct NewResult {

@@ -257,9 +257,14 @@ TEST_P (TitleAnswers, UnknownOrUnreadableAnswersGiveNoTitle)
   g_clear_error (&error);
 }
 
+// Nested far deeper than any answer: refused before the parser (which
+// would run out of stack on it) sees it.
+const std::string deep_answer = std::string (200000, '[') + std::string (200000, ']');
+
 INSTANTIATE_TEST_SUITE_P (Answers, TitleAnswers,
     ::testing::Values (TitleCase { "unknown_disc", 200, "404", false }, TitleCase { "no_title", 200, "{}", false },
-        TitleCase { "not_json", 200, "<html>", true }, TitleCase { "not_loaded", 500, "{\"title\":\"x\"}", false }),
+        TitleCase { "not_json", 200, "<html>", true }, TitleCase { "not_loaded", 500, "{\"title\":\"x\"}", false },
+        TitleCase { "nested_too_deep", 200, deep_answer.c_str (), true }),
     [] (const auto &info) { return std::string (info.param.name); });
 
 TEST_F (Titles, UnreachableServiceGivesNoTitleAndNoError)

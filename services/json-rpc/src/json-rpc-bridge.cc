@@ -7,6 +7,10 @@
 
 #define DEFAULT_BUFFER_SIZE 4096
 #define DEFAULT_TIMEOUT 60
+/* The parser descends once per level of nesting on the stack of the thread
+ * that runs the bridge: a text nested deeper than this is refused unparsed,
+ * so that a peer cannot end the program with a long run of brackets. */
+#define MAX_NESTING 1024
 #define PREFIX "{ \"jsonrpc\": \"2.0\", "
 
 /* The pending read: freed by the read's completion when the bridge went
@@ -67,6 +71,7 @@ struct _JsonRpcBridgePrivate
   gboolean escape;
   gint brackets;
   gint braces;
+  gint deepest; /* the deepest nesting of the message under way */
   guint carry;
   gboolean garbage;
   GString *garbage_text;
@@ -528,6 +533,7 @@ scanner_reset (JsonRpcBridgePrivate *priv, gboolean keep_garbage)
   priv->escape = FALSE;
   priv->brackets = 0;
   priv->braces = 0;
+  priv->deepest = 0;
   priv->carry = 0;
   g_byte_array_set_size (priv->pending, 0);
   if (!keep_garbage)
@@ -586,8 +592,11 @@ classify (JsonRpcBridgePrivate *priv, gunichar c)
     {
     case '\t': case '\n': case '\r': case ' ': case 0:
       return CHAR_PART;
-    case '{': priv->braces++; return CHAR_PART;
-    case '[': priv->brackets++; return CHAR_PART;
+    case '{':
+    case '[':
+      (c == '{' ? priv->braces : priv->brackets)++;
+      priv->deepest = MAX (priv->deepest, priv->braces + priv->brackets);
+      return CHAR_PART;
     case '}': case ']':
       {
         gint *depth = c == '}' ? &priv->braces : &priv->brackets;
@@ -701,7 +710,14 @@ recv_prelim (JsonRpcBridge *self, const guchar *chunk, gsize n)
       else if (kind == CHAR_COMPLETE)
         {
           gsize end = i + len;
-          if (priv->pending->len == 0)
+          gboolean too_deep = priv->deepest > MAX_NESTING;
+          priv->deepest = 0;
+          if (too_deep)
+            {
+              g_byte_array_set_size (priv->pending, 0);
+              send_error (self, JSON_RPC_ERROR_PARSE, _("Nesting too deep"));
+            }
+          else if (priv->pending->len == 0)
             dispatch (self, (const gchar *) chunk + seg, end - seg);
           else
             {

@@ -384,6 +384,37 @@ TEST_F (BridgeTest, UnparsableTextGetsTheParsersMessage)
   EXPECT_NE (got.find (sentinel_reply), std::string::npos);
 }
 
+// Nesting is limited before the parser sees the text: a peer's text nested
+// far deeper than any call is refused (the parser would run out of stack
+// on it), one nested as deep as the limit is parsed.
+TEST_F (BridgeTest, DeeplyNestedTextIsRefusedUnparsed)
+{
+  const struct {
+    int depth;
+    bool refused;
+  } cases[] = { { 200000, true }, { 1025, true }, { 1024, false } };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.depth);
+      std::string params = std::string ((size_t) c.depth - 1, '[') + std::string ((size_t) c.depth - 1, ']');
+      std::string text = R"({"jsonrpc": "2.0", "method": "echo", "params": )" + params + R"(, "id": 3})" + sentinel;
+      // More than the socket holds: written as the bridge reads.
+      for (size_t done = 0; done < text.size ();)
+        {
+          ssize_t n = write (peer, text.data () + done, text.size () - done);
+          if (n > 0)
+            done += (size_t) n;
+          else
+            g_main_context_iteration (nullptr, FALSE);
+        }
+      std::string got = receive_until (sentinel_reply);
+      if (c.refused)
+        EXPECT_EQ (got, error_reply (-32700, "Nesting too deep") + sentinel_reply);
+      else
+        EXPECT_EQ (got, result_reply (params, "3") + sentinel_reply);
+    }
+}
+
 TEST_F (BridgeTest, InvalidUtf8DropsTheRestOfTheRead)
 {
   send_in_pieces ({ "{\"jsonrpc\": \"2.0\", \"method\": \"echo\", \"params\": [\"\xff\"], \"id\": 1}", sentinel });

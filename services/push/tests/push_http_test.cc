@@ -437,13 +437,20 @@ INSTANTIATE_TEST_SUITE_P (Answers, GcmFailures,
       return "status" + std::to_string (info.param.status) + (*info.param.body ? "_body" : "_empty");
     });
 
+// A body that is not JSON, or is nested far deeper than any answer (the
+// parser would run out of stack on it), fails with a parser error.
 TEST_F (Gcm, BodyThatIsNotJsonFailsWithTheParserError)
 {
-  peer->answer (200, "Error=NotJSON");
-  deliver ();
-  EXPECT_FALSE (outcome.ok);
-  ASSERT_NE (outcome.error, nullptr);
-  EXPECT_EQ (outcome.error->domain, JSON_PARSER_ERROR);
+  for (const std::string &body :
+       { std::string ("Error=NotJSON"), std::string (200000, '[') + std::string (200000, ']') })
+    {
+      SCOPED_TRACE (body.substr (0, 16));
+      peer->answer (200, body);
+      deliver ();
+      EXPECT_FALSE (outcome.ok);
+      ASSERT_NE (outcome.error, nullptr);
+      EXPECT_EQ (outcome.error->domain, JSON_PARSER_ERROR);
+    }
 }
 
 TEST_F (Gcm, UntrustedServiceCertificateIsRefusedBeforeAnythingIsSent)

@@ -359,10 +359,12 @@ xeoskar_params_add_int64 (XeoskarParams *params, const gchar *name, gint64 value
   g_value_set_int64 (params_add (params, name, G_TYPE_INT64), value);
 }
 
+/* ":/?[]@" stay as they are; "#" does not: in a query it would end the
+ * address and send the rest of the parameters nowhere. */
 static void
 append_escaped (GString *out, const gchar *text)
 {
-  gchar *escaped = g_uri_escape_string (text != NULL ? text : "", ":/?#[]@", TRUE);
+  gchar *escaped = g_uri_escape_string (text != NULL ? text : "", ":/?[]@", TRUE);
   g_string_append (out, escaped);
   g_free (escaped);
 }

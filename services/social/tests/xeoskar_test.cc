@@ -272,6 +272,9 @@ TEST (SoupProvider, TalksToARealServer)
   EXPECT_EQ (seen.path, "/stream/0/posts/stream");
   EXPECT_EQ (seen.query, "since_id=7&count=2");
   EXPECT_EQ (seen.authorization, "Bearer secret");
+  // A "#" in a value stays in its parameter: the count still arrives.
+  xeoskar_post_free_list (xeoskar_client_get_stream_before (client, "12#3", 5));
+  EXPECT_EQ (seen.query, "before_id=12%233&count=5");
 
   XeoskarPost *post = xeoskar_client_add_post (client, "hello world");
   EXPECT_EQ (post, nullptr); // the server answers an array

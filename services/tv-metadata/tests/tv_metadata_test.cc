@@ -64,6 +64,21 @@ public:
     world.source = grl_registry_lookup_source (world.registry, "xexaber");
     require (world.source != nullptr, "finding the source");
     grl_log_configure ("thetvdb:*");
+    /* The cache's migration runs on the store's thread: a cache-only look-up
+       waits behind it, so that no test, and not the removal of the data
+       folder at the end, meets a cache still being made, and the store's
+       thread logs nothing while the capture goes away at exit. */
+    GrlMedia *probe = grl_media_video_new ();
+    grl_media_set_show (probe, "Nothing Cached");
+    grl_media_set_season (probe, 1);
+    grl_media_set_episode (probe, 1);
+    GList *keys = g_list_append (nullptr, GRLKEYID_TO_POINTER (GRL_METADATA_KEY_EPISODE_TITLE));
+    GrlOperationOptions *options = grl_operation_options_new (nullptr);
+    grl_operation_options_set_resolution_flags (options, GRL_RESOLVE_FAST_ONLY);
+    grl_source_resolve_sync (world.source, probe, keys, options, nullptr);
+    g_object_unref (options);
+    g_list_free (keys);
+    g_object_unref (probe);
   }
 
   void
