@@ -520,7 +520,7 @@ info_sources_command (char *, int)
 	   stdout_printf_paged ("%s%s", d->first ? "" : ", ", name);
 	   d->first = 0;
 	 },
-	 &data, 0);
+	 &data, 1);
   stdout_printf_paged ("\n");
 }
 

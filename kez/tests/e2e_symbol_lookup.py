@@ -61,10 +61,9 @@ class SymbolLookupTest(kez_e2e.KezTestCase):
                                "print &'two.c'::helper == &helper",
                                "info variables ^counter$")
                 self.assertIn('All functions matching regular expression '
-                              '"^helper$":\n\nFile {0}/one.c:\n'
-                              'static int helper(int);\n\nFile {0}/two.c:\n'
-                              'static int helper(int);\n'.format(SOURCES),
-                              out)
+                              '"^helper$":\n\nFile one.c:\n'
+                              'static int helper(int);\n\nFile two.c:\n'
+                              'static int helper(int);\n', out)
                 # nm tells the two helpers apart by their lines.
                 lines = subprocess.run(["nm", "-l", prog],
                                        capture_output=True, text=True,
@@ -93,10 +92,27 @@ class SymbolLookupTest(kez_e2e.KezTestCase):
                 self.assertIn("Breakpoint 2, helper (x=1) at ", out)
                 self.assertTrue(out.endswith(
                     'All variables matching regular expression '
-                    '"^counter$":\n\nFile {0}/lib.c:\n'
-                    'static int counter;\n\nFile {0}/one.c:\n'
-                    'static int counter;\n\nFile {0}/two.c:\n'
-                    'static int counter;\n'.format(SOURCES)), out)
+                    '"^counter$":\n\nFile lib.c:\nstatic int counter;\n\n'
+                    'File one.c:\nstatic int counter;\n\nFile two.c:\n'
+                    'static int counter;\n'), out)
+
+    def test_info_sources_names_every_file_in_full(self):
+        # The files were compiled under relative names; both lists give
+        # them in full, the pending ones as well as those read in.
+        out = self.kez(fixture("symtab"), "info sources", "break main",
+                       "run", "info sources")
+        read_in = ("Source files for which symbols have been read in:"
+                   "\n\n")
+        pending = ("Source files for which symbols will be read in on "
+                   "demand:\n\n")
+        first, second = out.split(read_in)[1:]
+        self.assertIn(os.path.join(SOURCES, "one.c"),
+                      first.split(pending)[0])
+        self.assertEqual(first.split(pending)[1].splitlines()[0],
+                         os.path.join(SOURCES, "two.c"))
+        self.assertEqual(second.split(pending)[1],
+                         "%s, %s\n" % (os.path.join(SOURCES, "two.c"),
+                                        os.path.join(SOURCES, "lib.c")))
 
     def test_info_symbol_names_a_separate_debug_files_parent_once(self):
         # The program's symbols are in its debug file; each address is

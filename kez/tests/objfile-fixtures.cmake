@@ -43,21 +43,20 @@ add_custom_target(kez_objfile_fixtures ALL
 
 # The symbol-table fixtures: two files and a shared library that each
 # define a static variable and a static function of one name (the program
-# position-dependent and position-independent), and a C++ program without
-# debug information.
+# position-dependent and position-independent), compiled under relative
+# file names, and a C++ program without debug information.
 find_program(KEZ_FIXTURE_CXX g++ REQUIRED)
 set(symt_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/symtab)
 add_custom_command(
   OUTPUT ${objf_out}/libsymtab.so ${objf_out}/symtab ${objf_out}/symtab-pie
   COMMAND ${CMAKE_COMMAND} -E make_directory ${objf_out}
   COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -shared -fPIC
-	  -o ${objf_out}/libsymtab.so ${symt_src}/lib.c
+	  -o ${objf_out}/libsymtab.so lib.c
   COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -no-pie -o ${objf_out}/symtab
-	  ${symt_src}/one.c ${symt_src}/two.c -L${objf_out} -lsymtab
-	  -Wl,-rpath,${objf_out}
+	  one.c two.c -L${objf_out} -lsymtab -Wl,-rpath,${objf_out}
   COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -fPIE -pie -o ${objf_out}/symtab-pie
-	  ${symt_src}/one.c ${symt_src}/two.c -L${objf_out} -lsymtab
-	  -Wl,-rpath,${objf_out}
+	  one.c two.c -L${objf_out} -lsymtab -Wl,-rpath,${objf_out}
+  WORKING_DIRECTORY ${symt_src}
   DEPENDS ${symt_src}/one.c ${symt_src}/two.c ${symt_src}/lib.c
   VERBATIM)
 add_custom_command(
