@@ -23,6 +23,8 @@
 #include "cli/cli-decode.h"
 #include "common/print-utils.h"
 
+#include <libiberty.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -195,17 +197,34 @@ symbol_in_domain (struct symbol *sym, enum search_domain domain)
     }
 }
 
+/* Whether FILE matches one of FILES as a search name, each reduced to
+   its base name when BASENAMES.  */
+static int
+name_matches_any (const char *file, const std::vector<std::string> &files,
+		  int basenames)
+{
+  for (const std::string &f : files)
+    if (filename_matches_search_tail (file, basenames ? lbasename (f.c_str ())
+						       : f.c_str ()))
+      return 1;
+  return 0;
+}
+
+/* Whether the symtab S is of one of FILES (every file when none is
+   given): by its recorded name, else by its full name, which is worked
+   out only when the base names agree (or may differ).  */
 static int
 file_matches (struct symtab *s, const std::vector<std::string> &files)
 {
   if (files.empty ())
     return 1;
-  for (const std::string &f : files)
-    if (filename_matches_search_tail (s->filename, f.c_str ())
-	|| (s->fullname != nullptr
-	    && filename_matches_search_tail (s->fullname, f.c_str ())))
-      return 1;
-  return 0;
+  if (name_matches_any (s->filename, files, 0))
+    return 1;
+  if (!basenames_may_differ
+      && !name_matches_any (lbasename (s->filename), files, 1))
+    return 0;
+  const char *full = symtab_full_path (s);
+  return full != nullptr && name_matches_any (full, files, 0);
 }
 
 static int

@@ -114,6 +114,34 @@ class SymbolLookupTest(kez_e2e.KezTestCase):
                          "%s, %s\n" % (os.path.join(SOURCES, "two.c"),
                                         os.path.join(SOURCES, "lib.c")))
 
+    def test_rbreak_takes_the_file_by_any_tail_of_its_full_name(self):
+        # The files were compiled under relative names: a file given with
+        # directories matches through the full name.
+        one = kez_e2e.source_line(os.path.join(SOURCES, "one.c"),
+                                  "one-helper")
+        two = kez_e2e.source_line(os.path.join(SOURCES, "two.c"),
+                                  "two-helper")
+        table = [
+            (os.path.join(SOURCES, "two.c"), "two.c", two),
+            ("symtab/one.c", "one.c", one),
+            ("two.c", "two.c", two),
+            ("/elsewhere/two.c", None, None),
+            ("symtab/wo.c", None, None),
+        ]
+        for given, file, line in table:
+            with self.subTest(file=given):
+                out = self.kez(fixture("symtab"),
+                               "rbreak %s : ^helper$" % given,
+                               "info breakpoints")
+                if file is None:
+                    self.assertEqual(out, "No breakpoints or watchpoints.\n")
+                    continue
+                self.assertRegex(out, r"^Breakpoint 1 at 0x[0-9a-f]+: file "
+                                 r"%s, line %d\.\nstatic int helper\(int\);"
+                                 r"\n" % (file, line))
+                self.assertEqual(len(re.findall(r"^\d+ +breakpoint", out,
+                                                re.M)), 1, out)
+
     def test_info_symbol_names_a_separate_debug_files_parent_once(self):
         # The program's symbols are in its debug file; each address is
         # named once, by the program, and as nm names it.
