@@ -114,6 +114,30 @@ class SymbolLookupTest(kez_e2e.KezTestCase):
                          "%s, %s\n" % (os.path.join(SOURCES, "two.c"),
                                         os.path.join(SOURCES, "lib.c")))
 
+    def test_symtab_dumps_name_files_as_filename_display_says(self):
+        # The files were compiled under relative names.
+        one = os.path.join(SOURCES, "one.c")
+        for setting, shown in (("relative", "one.c"), ("absolute", one),
+                               ("basename", "one.c")):
+            with self.subTest(setting=setting):
+                dump = os.path.join(self.cwd, "symbols-" + setting)
+                out = self.kez(fixture("symtab"),
+                               "set filename-display " + setting,
+                               "maintenance info symtabs one\\.c$",
+                               "maintenance print symbols %s %s"
+                               % (dump, shown),
+                               "maintenance print objfiles")
+                self.assertRegex(out, r"^\{ objfile \S+ \(\(struct objfile "
+                                 r"\*\) 0x[0-9a-f]+\)\n\t\{ symtab %s "
+                                 r"\(\(struct symtab \*\) 0x[0-9a-f]+\)\n"
+                                 % re.escape(shown))
+                self.assertRegex(out, r"\nSymtabs:\n%s at 0x[0-9a-f]+, "
+                                 % re.escape(shown))
+                with open(dump) as f:
+                    self.assertEqual(
+                        re.findall(r"^Symtab for file (.*)$", f.read(),
+                                   re.M), [shown])
+
     def test_rbreak_takes_the_file_by_any_tail_of_its_full_name(self):
         # The files were compiled under relative names: a file given with
         # directories matches through the full name.
