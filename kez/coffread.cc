@@ -980,8 +980,11 @@ coff_external_symbol (const struct coff_symbol_entry &cs,
   int section;
   if (cs.secnum == N_ABS)
     {
-      section = -1;
-      record_coff_minsym (cs.name, address, MINSYM_ABS, -1, cs.sclass, 0);
+      /* An absolute symbol has no section of its own: it takes the text
+	 section, as every user of a minimal symbol's address needs one.  */
+      section = coff_symbol_section (cs, objfile);
+      record_coff_minsym (cs.name, address, MINSYM_ABS, section, cs.sclass,
+			  0);
     }
   else
     {

@@ -1693,7 +1693,10 @@ sym_info (char *arg, int)
     for (struct obj_section *osect = objfile->sections;
 	 osect != nullptr && osect < objfile->sections_end; osect++)
       {
-	if (osect->the_bfd_section == nullptr)
+	/* A separate debug file's sections are its parent's: the parent
+	   answers for them, once.  */
+	if (osect->the_bfd_section == nullptr
+	    || objfile->separate_debug_objfile_backlink != nullptr)
 	  continue;
 	QUIT;
 	asection *bsect = osect->the_bfd_section;

@@ -247,12 +247,12 @@ bcache_statistics_print (void)
 /* ------------------------------------------------------------------ */
 /* Symtab dumps.  */
 
-/* The name a dump shows for SYMTAB: the file name as the reader recorded
-   it (the relative form of the display setting).  */
+/* The name a dump shows for SYMTAB: its name under "set
+   filename-display".  */
 static const char *
 symtab_dump_name (struct symtab *symtab)
 {
-  return symtab->filename;
+  return symtab_display_filename (symtab);
 }
 
 static int

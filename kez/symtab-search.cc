@@ -23,6 +23,8 @@
 #include "cli/cli-decode.h"
 #include "common/print-utils.h"
 
+#include <libiberty.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -195,23 +197,77 @@ symbol_in_domain (struct symbol *sym, enum search_domain domain)
     }
 }
 
+/* Whether FILE matches one of FILES as a search name, each reduced to
+   its base name when BASENAMES.  */
+static int
+name_matches_any (const char *file, const std::vector<std::string> &files,
+		  int basenames)
+{
+  for (const std::string &f : files)
+    if (filename_matches_search_tail (file, basenames ? lbasename (f.c_str ())
+						       : f.c_str ()))
+      return 1;
+  return 0;
+}
+
+/* Whether the symtab S is of one of FILES (every file when none is
+   given): by its recorded name, else by its full name, which is worked
+   out only when the base names agree (or may differ).  */
 static int
 file_matches (struct symtab *s, const std::vector<std::string> &files)
 {
   if (files.empty ())
     return 1;
-  for (const std::string &f : files)
-    if (filename_matches_search_tail (s->filename, f.c_str ())
-	|| (s->fullname != nullptr
-	    && filename_matches_search_tail (s->fullname, f.c_str ())))
-      return 1;
-  return 0;
+  if (name_matches_any (s->filename, files, 0))
+    return 1;
+  if (!basenames_may_differ
+      && !name_matches_any (lbasename (s->filename), files, 1))
+    return 0;
+  const char *full = symtab_full_path (s);
+  return full != nullptr && name_matches_any (full, files, 0);
 }
 
 static int
 name_matcher (const char *name, void *data)
 {
   return static_cast<const search_regex *> (data)->matches (name);
+}
+
+/* Calls FN (bound minimal symbol) on every minimal symbol of the current
+   program space that the debugger did not make itself, whose kind counts
+   for DOMAIN and whose display name (demangled whatever "set print
+   demangle" says) RE matches.  */
+template<typename Fn>
+static void
+matching_minsyms_iterate (enum search_domain domain, const search_regex &re,
+			  Fn fn)
+{
+  struct scan
+  {
+    struct objfile *objfile;
+    enum search_domain domain;
+    const search_regex *re;
+    Fn *fn;
+  };
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    {
+      struct scan data = { objfile, domain, &re, &fn };
+      minsym_iterate_objfile
+	(objfile,
+	 [] (struct minimal_symbol *msym, void *p) -> int
+	 {
+	   struct scan *d = static_cast<struct scan *> (p);
+	   QUIT;
+	   if (minsym_created_by_debugger (msym)
+	       || !minsym_kind_in_domain (minsym_kind (msym), d->domain)
+	       || !d->re->matches (minsym_search_name (msym)))
+	     return 0;
+	   (*d->fn) (bound_minimal_symbol { msym, d->objfile });
+	   return 0;
+	 },
+	 &data);
+    }
 }
 
 static std::vector<search_result>
@@ -233,6 +289,24 @@ search_symbols (const char *regexp, enum search_domain domain,
 						name_matcher, domain,
 						const_cast<search_regex *>
 						  (&re));
+
+  /* Whether some matching minimal symbol has no debug information.  The
+     look-up of a function's symtab by its address also reads in the unit
+     that holds it, so that the walk below finds its symbol.  */
+  bool found_misc = false;
+  if (files.empty ()
+      && (domain == VARIABLES_DOMAIN || domain == FUNCTIONS_DOMAIN))
+    matching_minsyms_iterate
+      (domain, re, [&] (struct bound_minimal_symbol bound)
+       {
+	 if (domain == FUNCTIONS_DOMAIN
+	     ? symtab_for_pc (bound_minsym_address (bound)) == nullptr
+	     : objfile_lookup_linkage_name (bound.objfile,
+					    minsym_linkage_name
+					      (bound.minsym))
+		 == nullptr)
+	   found_misc = true;
+       });
 
   file_level_symbols_iterate ([&] (int b, struct symbol *sym) {
     QUIT;
@@ -274,42 +348,23 @@ search_symbols (const char *regexp, enum search_domain domain,
 			    }),
 	       found.end ());
 
-  /* Minimal symbols without debug information.  */
-  if (files.empty () && domain != TYPES_DOMAIN)
-    for (struct objfile *objfile = current_program_space->objfiles;
-	 objfile != nullptr; objfile = objfile->next)
-      {
-	struct scan
-	{
-	  struct objfile *objfile;
-	  enum search_domain domain;
-	  const search_regex *re;
-	  std::vector<search_result> *found;
-	} data = { objfile, domain, &re, &found };
-	minsym_iterate_objfile
-	  (objfile,
-	   [] (struct minimal_symbol *msym, void *p) -> int
-	   {
-	     struct scan *d = static_cast<struct scan *> (p);
-	     if (minsym_created_by_debugger (msym)
-		 || !minsym_kind_in_domain (minsym_kind (msym), d->domain)
-		 || !d->re->matches (minsym_print_name (msym)))
-	       return 0;
-	     struct bound_minimal_symbol bound = { msym, d->objfile };
-	     if (d->domain == FUNCTIONS_DOMAIN
-		 && symtab_for_pc (bound_minsym_address (bound)) != nullptr)
-	       return 0;
-	     if (objfile_lookup_linkage_name (d->objfile,
-					      minsym_linkage_name (msym))
-		 != nullptr)
-	       return 0;
-	     search_result r = {};
-	     r.msymbol = bound;
-	     d->found->push_back (r);
-	     return 0;
-	   },
-	   &data);
-      }
+  /* Minimal symbols without debug information, after the symbols.  The
+     absolute ones stand for types: no minimal symbol is a type.  */
+  if (found_misc || (files.empty () && domain != FUNCTIONS_DOMAIN))
+    matching_minsyms_iterate
+      (domain, re, [&] (struct bound_minimal_symbol bound)
+       {
+	 if (domain == FUNCTIONS_DOMAIN
+	     && symtab_for_pc (bound_minsym_address (bound)) != nullptr)
+	   return;
+	 if (objfile_lookup_linkage_name (bound.objfile,
+					  minsym_linkage_name (bound.minsym))
+	     != nullptr)
+	   return;
+	 search_result r = {};
+	 r.msymbol = bound;
+	 found.push_back (r);
+       });
   return found;
 }
 
@@ -484,7 +539,7 @@ info_sources_command (char *, int)
 	   stdout_printf_paged ("%s%s", d->first ? "" : ", ", name);
 	   d->first = 0;
 	 },
-	 &data, 0);
+	 &data, 1);
   stdout_printf_paged ("\n");
 }
 
@@ -655,7 +710,7 @@ completion_list_with_name_chars (const char *text, const char *word,
 			      [] (struct minimal_symbol *msym, void *p) -> int
 			      {
 				static_cast<completion_collector *> (p)->add
-				  (minsym_print_name (msym));
+				  (minsym_search_name (msym));
 				return 0;
 			      },
 			      &c);

@@ -116,6 +116,37 @@ class PeReaders(KezTestCase):
         self.assertIn("add in section .text", r.stdout)
         self.assertNotIn("internal-error", out)
 
+    def test_absolute_symbols_of_the_linker(self):
+        # The linker's absolute symbols (section number -1) are minimal
+        # symbols at their values: the dump, the types search and the
+        # address of one work with them.
+        prog = self.path("prog.exe")
+        table = subprocess.run(["objdump", "-t", prog], capture_output=True,
+                               text=True, check=True).stdout
+        absolute = sorted(
+            (int(m.group(2), 16), m.group(3)) for m in re.finditer(
+                r"^\[\s*\d+\]\(sec -1\)\(fl 0x00\)\(ty\s+0\)\(scl\s+(2)\)"
+                r" \(nx 0\) 0x([0-9a-f]+) (__\w+__)$", table, re.M))
+        self.assertIn((0x200000, "__size_of_stack_reserve__"), absolute)
+        dump = os.path.join(self.tmp, "msyms.txt")
+        r = self.kez("file " + prog, "maintenance print msymbols " + dump,
+                     "info types ^__.*__$",
+                     "print &__size_of_stack_reserve__",
+                     "info address __size_of_stack_reserve__")
+        self.assertEqual(r.stderr, "")
+        with open(dump) as f:
+            text = f.read()
+        for value, name in absolute:
+            self.assertRegex(text, r"\] A 0x%x %s section " % (value, name))
+        listing = r.stdout.split("Non-debugging symbols:\n")[1]
+        self.assertEqual(sorted(re.findall(r"^0x([0-9a-f]{16})  (\S+)$",
+                                           listing, re.M)),
+                         sorted(("%016x" % v, n) for v, n in absolute))
+        self.assertIn("$1 = (<variable (not text or data), no debug info> "
+                      "*) 0x200000 ", r.stdout)
+        self.assertIn('Symbol "__size_of_stack_reserve__" is at 0x200000 in '
+                      "a file compiled without debugging.\n", r.stdout)
+
     def test_broken_export_count(self):
         broken = os.path.join(self.tmp, "broken.dll")
         with open(self.path("mydll.dll"), "rb") as f:

@@ -40,3 +40,32 @@ add_custom_target(kez_objfile_fixtures ALL
   DEPENDS ${objf_out}/prog ${objf_out}/prog-pie ${objf_out}/prog.srec
 	  ${objf_out}/libfix.so ${objf_out}/libfix-stripped.so
 	  ${objf_out}/reloc.o)
+
+# The symbol-table fixtures: two files and a shared library that each
+# define a static variable and a static function of one name (the program
+# position-dependent and position-independent), compiled under relative
+# file names, and a C++ program without debug information.
+find_program(KEZ_FIXTURE_CXX g++ REQUIRED)
+set(symt_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/symtab)
+add_custom_command(
+  OUTPUT ${objf_out}/libsymtab.so ${objf_out}/symtab ${objf_out}/symtab-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${objf_out}
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -shared -fPIC
+	  -o ${objf_out}/libsymtab.so lib.c
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -no-pie -o ${objf_out}/symtab
+	  one.c two.c -L${objf_out} -lsymtab -Wl,-rpath,${objf_out}
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -fPIE -pie -o ${objf_out}/symtab-pie
+	  one.c two.c -L${objf_out} -lsymtab -Wl,-rpath,${objf_out}
+  WORKING_DIRECTORY ${symt_src}
+  DEPENDS ${symt_src}/one.c ${symt_src}/two.c ${symt_src}/lib.c
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${objf_out}/symtab-names
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${objf_out}
+  COMMAND ${KEZ_FIXTURE_CXX} -no-pie -o ${objf_out}/symtab-names
+	  ${symt_src}/names.cc
+  DEPENDS ${symt_src}/names.cc
+  VERBATIM)
+add_custom_target(kez_symtab_fixtures ALL
+  DEPENDS ${objf_out}/libsymtab.so ${objf_out}/symtab ${objf_out}/symtab-pie
+	  ${objf_out}/symtab-names)
