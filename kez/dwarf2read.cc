@@ -6678,10 +6678,14 @@ new_symbol (struct die_info *die, struct type *type, struct dwarf2_cu *cu,
     case DW_TAG_enumeration_type:
       symbol_set_aclass (sym, LOC_TYPEDEF);
       sym->domain = STRUCT_DOMAIN;
-      if (die->tag != DW_TAG_template_type_param)
-	list_to_add = cu->list_in_scope == &file_symbols && cplus_java
-			? &global_symbols
-			: cu->list_in_scope;
+      /* A template type parameter only stands for its argument: the
+	 argument's type (often an unnamed pointer or reference type
+	 shared by the whole unit) keeps its own name.  */
+      if (die->tag == DW_TAG_template_type_param)
+	break;
+      list_to_add = cu->list_in_scope == &file_symbols && cplus_java
+		      ? &global_symbols
+		      : cu->list_in_scope;
       if (cplus_java || cu->language == language_ada)
 	if (TYPE_NAME (sym->type) == nullptr)
 	  TYPE_NAME (sym->type) = symbol_lookup_name (sym);
