@@ -130,8 +130,8 @@ C_TYPE_VALUES = [
 ]
 
 # The classes of classes.cc, read from the file; the answers are the same
-# whether the types come from the unit, from type units or from a .dwo
-# file.
+# whether the types come from the unit, from type units, from a .dwo file
+# or from a package.
 CLASS_TYPE_VALUES = [
     # A template parameter of std::move stands for int &: the reference
     # type keeps its own name.
@@ -406,13 +406,70 @@ class DwarfTest(kez_e2e.KezTestCase):
 
     def test_class_types(self):
         for name in ("classes/classes", "classes/classes-pie",
-                     "classes/classes-types", "classes/split/classes"):
+                     "classes/classes-types", "classes/split/classes",
+                     "classes/dwp/classes"):
             with self.subTest(fixture=name):
                 out, err = self.kez("file " + fixture(name),
                                     *[c for c, _ in CLASS_TYPE_VALUES])
                 self.assertEqual(err, "")
                 self.assertEqual(answers_in_order(out),
                                  [e for _, e in CLASS_TYPE_VALUES])
+
+    def test_damaged_package_indexes(self):
+        """The hash tables of a package that cannot be used give their
+        errors and complaints; the units they do not concern are still
+        read."""
+        src = fixture("classes/dwp/classes")
+        headers = subprocess.run(["readelf", "-S", "-W", src + ".dwp"],
+                                 capture_output=True, text=True,
+                                 check=True).stdout
+        starts = {}
+        for m in re.finditer(r"\]\s+(\.debug_[ct]u_index)\s+\S+\s+"
+                             r"[0-9a-f]+\s+([0-9a-f]+)", headers):
+            starts[m.group(1)] = int(m.group(2), 16)
+        tu, cu = ".debug_tu_index", ".debug_cu_index"
+        cases = [
+            # (patches: section, offset in it, new 32-bit value), message,
+            # whether the compilation unit is still read.
+            ([(tu, 12, 3)], "Dwarf Error: number of slots in DWP hash "
+             "table (3) is not power of 2 [in module %s]", True),
+            ([(tu, 8, 0)], "Empty DWP but nr_slots,nr_units,nr_columns "
+             "not all zero [in modules %s]", True),
+            ([(tu, 12, 0x10000000)], "Dwarf Error: DWP index section is "
+             "corrupt (too small) [in module %s]", True),
+            ([(tu, 0, 9), (cu, 0, 9)], "Dwarf Error: unsupported DWP file "
+             "version (9) [in module %s]", False),
+            ([(tu, 0, 1)], "Dwarf Error: DWP file CU version 2 doesn't "
+             "match TU version 1 [in DWP file %s]", False),
+        ]
+        with open(src, "rb") as f:
+            program = f.read()
+        with open(src + ".dwp", "rb") as f:
+            package = f.read()
+        for i, (patches, message, cu_read) in enumerate(cases):
+            with self.subTest(message=message):
+                work = os.path.join(self.tmp, "package%d" % i)
+                os.makedirs(work)
+                path = os.path.join(work, "classes")
+                with open(path, "wb") as f:
+                    f.write(program)
+                data = bytearray(package)
+                for section, offset, value in patches:
+                    at = starts[section] + offset
+                    data[at:at + 4] = value.to_bytes(4, "little")
+                with open(path + ".dwp", "wb") as f:
+                    f.write(data)
+                out, err = self.kez("set complaints 10", "file " + path,
+                                    "print g_wu.kind",
+                                    "print geo::detail::depth")
+                self.assertIn(message % (path + ".dwp"), out + err)
+                self.assertNotIn("internal-error", out + err)
+                if cu_read:
+                    # The types of the type units are missing, the
+                    # variables of the unit are not.
+                    self.assertIn("\n$1 = 3\n", "\n" + out)
+                    self.assertIn("Dwarf Error: Cannot find signatured DIE ",
+                                  err)
 
     def test_namespaces(self):
         out, err = self.kez("file " + fixture("types"),
