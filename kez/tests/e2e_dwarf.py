@@ -726,6 +726,47 @@ class DwarfTest(kez_e2e.KezTestCase):
                 self.assertRegex(out, r"\$1 = \{int \(int\)\} 0x[0-9a-f]+ "
                                       r"<other_function>")
 
+    def test_errors_of_damaged_dies(self):
+        """A DIE with an abbreviation number its table lacks, and a type
+        reference to no DIE, end the reading of the unit with their
+        errors; the debugger goes on with the minimal symbols."""
+        src = fixture("ctypes-d4")
+        info = subprocess.run(["readelf", "--debug-dump=info", src],
+                              capture_output=True, text=True,
+                              check=True).stdout
+        m = re.search(r"<1><([0-9a-f]+)>: Abbrev Number: (\d+) "
+                      r"\(DW_TAG_variable\)\n\s+<[0-9a-f]+>\s+DW_AT_name\s+"
+                      r": (?:\(.*\): )?g_bf\n((?:\s+<[0-9a-f]+>.*\n)*)", info)
+        self.assertIsNotNone(m)
+        die, abbrev = int(m.group(1), 16), int(m.group(2))
+        attr = int(re.search(r"<([0-9a-f]+)>\s+DW_AT_type\s+: <0x",
+                             m.group(3)).group(1), 16)
+        cases = [
+            (lambda d, s: d.__setitem__(s + die, 0x7f),
+             "Dwarf Error: could not find abbrev number 127 [in module %s]"),
+            (lambda d, s: d.__setitem__(slice(s + attr, s + attr + 4),
+                                        (0x7ffff0).to_bytes(4, "little")),
+             "Dwarf Error: Cannot find DIE at 0x7ffff0 referenced from DIE "
+             "at 0x%x [in module %%s]" % die),
+            # Into the middle of the DIE itself.
+            (lambda d, s: d.__setitem__(slice(s + attr, s + attr + 4),
+                                        (die + 1).to_bytes(4, "little")),
+             "Dwarf Error: Cannot find DIE at 0x%x referenced from DIE at "
+             "0x%x [in module %%s]" % (die + 1, die)),
+        ]
+        for patch, message in cases:
+            with self.subTest(message=message):
+                path = self.damaged_copy("ctypes-d4", patch)
+                out, err = self.kez("set complaints 10", "file " + path,
+                                    "print g_bf",
+                                    "maintenance expand-symtabs",
+                                    "info functions vla_")
+                self.assertIn(message % path, out + err)
+                self.assertNotIn("internal-error", out + err)
+                # Without the unit, its functions are minimal symbols.
+                self.assertIn("Non-debugging symbols:\n0x%016x  vla_fn\n"
+                              % nm_symbols(src)["vla_fn"], out)
+
     def test_cycles_of_type_references_end(self):
         """A pointer type that points to itself (damaged information) gives
         a complaint and a placeholder type, not an endless descent."""
