@@ -1913,6 +1913,21 @@ free_all_cached_comp_units (void)
 
 static struct signatured_type *lookup_signatured_type (ULONGEST sig);
 
+/* CU refers to the type unit SIG: its symtab is expanded after CU's, so
+   that the names it defines (nested types, enumerators) are found once
+   CU's are.  */
+static void
+note_type_unit_reference (struct dwarf2_cu *cu, struct signatured_type *sig)
+{
+  if (dwarf2_per_objfile->reading_partial_symbols || cu->per_cu == nullptr
+      || &sig->per_cu == cu->per_cu)
+    return;
+  if (std::find (cu->dependencies.begin (), cu->dependencies.end (),
+		 &sig->per_cu)
+      == cu->dependencies.end ())
+    cu->dependencies.push_back (&sig->per_cu);
+}
+
 /* The DIE that ATTR of SRC_DIE (in *REF_CU) refers to; *REF_CU becomes
    its unit.  */
 static struct die_info *
@@ -1928,6 +1943,7 @@ follow_die_ref (struct die_info *src_die, const struct attribute *attr,
 		     "from DIE at 0x%lx [in module %s]",
 		     hex_text (attr->u.signature),
 		     (unsigned long) src_die->offset, objfile_module_name ());
+      note_type_unit_reference (cu, sig);
       struct dwarf2_cu *sig_cu
 	= load_full_comp_unit (&sig->per_cu, language_minimal);
       auto found = sig_cu->die_hash.find (sig->type_offset_in_section);
@@ -3626,6 +3642,16 @@ add_partial_subprogram (struct die_info *die, CORE_ADDR *lowpc,
     add_partial_symbol (die, cu);
 }
 
+/* Whether DIE itself says it only declares its entity: a definition
+   outside its class does not inherit the declaration flag of the
+   declaration it completes.  */
+static bool
+partial_die_is_declaration (struct die_info *die)
+{
+  struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_declaration);
+  return attr != nullptr && attr->u.unsnd != 0;
+}
+
 static void
 scan_partial_dies (struct die_info *first, CORE_ADDR *lowpc, CORE_ADDR *highpc,
 		   int set_addrmap, struct dwarf2_cu *cu, int depth)
@@ -3647,14 +3673,13 @@ scan_partial_dies (struct die_info *first, CORE_ADDR *lowpc, CORE_ADDR *highpc,
 	case DW_TAG_variable:
 	case DW_TAG_typedef:
 	case DW_TAG_union_type:
-	  if (!dwarf2_flag_true_p (die, DW_AT_declaration, cu)
-	      || die->tag == DW_TAG_variable)
+	  if (!partial_die_is_declaration (die) || die->tag == DW_TAG_variable)
 	    add_partial_symbol (die, cu);
 	  break;
 	case DW_TAG_class_type:
 	case DW_TAG_interface_type:
 	case DW_TAG_structure_type:
-	  if (!dwarf2_flag_true_p (die, DW_AT_declaration, cu))
+	  if (!partial_die_is_declaration (die))
 	    add_partial_symbol (die, cu);
 	  /* Members of a class are found through the class.  */
 	  break;
@@ -3664,7 +3689,7 @@ scan_partial_dies (struct die_info *first, CORE_ADDR *lowpc, CORE_ADDR *highpc,
 	  add_partial_symbol (die, cu);
 	  break;
 	case DW_TAG_enumeration_type:
-	  if (!dwarf2_flag_true_p (die, DW_AT_declaration, cu))
+	  if (!partial_die_is_declaration (die))
 	    {
 	      if (dwarf2_name (die, cu) != nullptr)
 		add_partial_symbol (die, cu);
@@ -4972,6 +4997,7 @@ lookup_die_type (struct die_info *die, const struct attribute *attr,
 			   (unsigned int) die->offset, objfile_module_name ());
 	  return error_marker_type (cu, die);
 	}
+      note_type_unit_reference (cu, sig);
       if (sig->type != nullptr)
 	return sig->type;
       struct dwarf2_cu *type_cu = cu;
@@ -8204,6 +8230,13 @@ psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
 	  hex_text (((struct signatured_type *) per_cu)->signature),
 	  (unsigned int) per_cu->offset);
       pst->symtab = process_full_type_unit (per_cu);
+      /* The type units its types refer to expand after it.  */
+      std::vector<struct dwarf2_per_cu_data *> referred;
+      if (per_cu->cu != nullptr)
+	referred = per_cu->cu->dependencies;
+      for (struct dwarf2_per_cu_data *dep : referred)
+	if (dep->psymtab != nullptr && !dep->psymtab->readin)
+	  psymtab_to_symtab_1 (dep->psymtab, objfile, depth + 1);
       age_cached_comp_units (nullptr);
       return;
     }

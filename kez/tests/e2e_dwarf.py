@@ -179,6 +179,23 @@ CLASS_TYPE_VALUES = [
 ]
 
 
+# Types nested in a class of classes.cc, found by their qualified names:
+# with type units, each is defined in a unit of its own outside its
+# class's declaration.
+NESTED_TYPE_VALUES = [
+    ("ptype Ledger::Kind",
+     "type = enum Ledger::Kind : unsigned int {Ledger::Savings = 1, "
+     "Ledger::Current}"),
+    ("print Ledger::Current", "Ledger::Current"),
+    ("ptype g_entry",
+     "type = struct Ledger::Entry {\n    Ledger::Kind kind;\n"
+     "    int amount;\n}"),
+    ("print g_entry", "{kind = Ledger::Current, amount = 50}"),
+    ("print g_ledger", "{last = {kind = Ledger::Savings, amount = 7}}"),
+    ("whatis g_ledger.last.kind", "type = Ledger::Kind"),
+]
+
+
 def answers_in_order(out):
     """The answers of a batch of print, ptype and whatis commands: a
     value history entry loses its "$N = "."""
@@ -414,6 +431,24 @@ class DwarfTest(kez_e2e.KezTestCase):
                 self.assertEqual(err, "")
                 self.assertEqual(answers_in_order(out),
                                  [e for _, e in CLASS_TYPE_VALUES])
+        # Split type units get no partial symbols: their types are reached
+        # through the variables.
+        for name in ("classes/classes", "classes/classes-pie",
+                     "classes/classes-types"):
+            with self.subTest(fixture=name):
+                out, err = self.kez("file " + fixture(name),
+                                    *[c for c, _ in NESTED_TYPE_VALUES])
+                self.assertEqual(err, "")
+                self.assertEqual(answers_in_order(out),
+                                 [e for _, e in NESTED_TYPE_VALUES])
+        for name in ("classes/split/classes", "classes/dwp/classes"):
+            with self.subTest(fixture=name):
+                out, err = self.kez("file " + fixture(name), "print g_entry",
+                                    "print g_ledger")
+                self.assertEqual(err, "")
+                self.assertEqual(answers_in_order(out),
+                                 [NESTED_TYPE_VALUES[3][1],
+                                  NESTED_TYPE_VALUES[4][1]])
 
     def test_damaged_package_indexes(self):
         """The hash tables of a package that cannot be used give their
