@@ -718,6 +718,10 @@ struct dwarf2_reader_private
 	   struct type *>
     die_types;
   std::vector<std::unique_ptr<struct dwo_file>> dwo_storage;
+  /* The type units found in a split-DWARF package when a signature
+     asked for them; they stay out of all_type_units, whose order the
+     index section numbers.  */
+  std::vector<struct signatured_type *> package_type_units;
   int units_built;
   /* The index section in use, none for a faked index.  */
   std::unique_ptr<struct index_map> index_table;
@@ -1903,9 +1907,26 @@ free_all_cached_comp_units (void)
     free_cached_unit (per_cu);
   for (struct signatured_type *sig : dwarf2_per_objfile->all_type_units)
     free_cached_unit (&sig->per_cu);
+  for (struct signatured_type *sig : reader_private ()->package_type_units)
+    free_cached_unit (&sig->per_cu);
 }
 
 static struct signatured_type *lookup_signatured_type (ULONGEST sig);
+
+/* CU refers to the type unit SIG: its symtab is expanded after CU's, so
+   that the names it defines (nested types, enumerators) are found once
+   CU's are.  */
+static void
+note_type_unit_reference (struct dwarf2_cu *cu, struct signatured_type *sig)
+{
+  if (dwarf2_per_objfile->reading_partial_symbols || cu->per_cu == nullptr
+      || &sig->per_cu == cu->per_cu)
+    return;
+  if (std::find (cu->dependencies.begin (), cu->dependencies.end (),
+		 &sig->per_cu)
+      == cu->dependencies.end ())
+    cu->dependencies.push_back (&sig->per_cu);
+}
 
 /* The DIE that ATTR of SRC_DIE (in *REF_CU) refers to; *REF_CU becomes
    its unit.  */
@@ -1922,6 +1943,7 @@ follow_die_ref (struct die_info *src_die, const struct attribute *attr,
 		     "from DIE at 0x%lx [in module %s]",
 		     hex_text (attr->u.signature),
 		     (unsigned long) src_die->offset, objfile_module_name ());
+      note_type_unit_reference (cu, sig);
       struct dwarf2_cu *sig_cu
 	= load_full_comp_unit (&sig->per_cu, language_minimal);
       auto found = sig_cu->die_hash.find (sig->type_offset_in_section);
@@ -3620,6 +3642,16 @@ add_partial_subprogram (struct die_info *die, CORE_ADDR *lowpc,
     add_partial_symbol (die, cu);
 }
 
+/* Whether DIE itself says it only declares its entity: a definition
+   outside its class does not inherit the declaration flag of the
+   declaration it completes.  */
+static bool
+partial_die_is_declaration (struct die_info *die)
+{
+  struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_declaration);
+  return attr != nullptr && attr->u.unsnd != 0;
+}
+
 static void
 scan_partial_dies (struct die_info *first, CORE_ADDR *lowpc, CORE_ADDR *highpc,
 		   int set_addrmap, struct dwarf2_cu *cu, int depth)
@@ -3641,14 +3673,13 @@ scan_partial_dies (struct die_info *first, CORE_ADDR *lowpc, CORE_ADDR *highpc,
 	case DW_TAG_variable:
 	case DW_TAG_typedef:
 	case DW_TAG_union_type:
-	  if (!dwarf2_flag_true_p (die, DW_AT_declaration, cu)
-	      || die->tag == DW_TAG_variable)
+	  if (!partial_die_is_declaration (die) || die->tag == DW_TAG_variable)
 	    add_partial_symbol (die, cu);
 	  break;
 	case DW_TAG_class_type:
 	case DW_TAG_interface_type:
 	case DW_TAG_structure_type:
-	  if (!dwarf2_flag_true_p (die, DW_AT_declaration, cu))
+	  if (!partial_die_is_declaration (die))
 	    add_partial_symbol (die, cu);
 	  /* Members of a class are found through the class.  */
 	  break;
@@ -3658,7 +3689,7 @@ scan_partial_dies (struct die_info *first, CORE_ADDR *lowpc, CORE_ADDR *highpc,
 	  add_partial_symbol (die, cu);
 	  break;
 	case DW_TAG_enumeration_type:
-	  if (!dwarf2_flag_true_p (die, DW_AT_declaration, cu))
+	  if (!partial_die_is_declaration (die))
 	    {
 	      if (dwarf2_name (die, cu) != nullptr)
 		add_partial_symbol (die, cu);
@@ -3801,12 +3832,26 @@ process_psymtab_comp_unit (struct dwarf2_per_cu_data *per_cu,
 /* ------------------------------------------------------------------ */
 /* Type units.  */
 
+/* The type unit of SIG among those already known.  */
 static struct signatured_type *
-lookup_signatured_type (ULONGEST sig)
+find_known_signatured_type (ULONGEST sig)
 {
   auto found = dwarf2_per_objfile->signatured_types.find (sig);
   return found == dwarf2_per_objfile->signatured_types.end () ? nullptr
 							      : found->second;
+}
+
+static struct signatured_type *lookup_package_type_unit (ULONGEST sig);
+
+/* The type unit of SIG: one already known, else one of the split-DWARF
+   package when the object file has one.  */
+static struct signatured_type *
+lookup_signatured_type (ULONGEST sig)
+{
+  struct signatured_type *found = find_known_signatured_type (sig);
+  if (found == nullptr && dwarf2_per_objfile->dwp_file != nullptr)
+    found = lookup_package_type_unit (sig);
+  return found;
 }
 
 /* Collect the type units of every ".debug_types" section (SECTIONS of the
@@ -3859,7 +3904,7 @@ create_debug_types_hash_table (
 	      unit->length = length;
 	      unit->type_offset_in_tu = header.type_offset_in_tu;
 	      dwo->tus.emplace (header.signature, unit.get ());
-	      if (lookup_signatured_type (header.signature) == nullptr)
+	      if (find_known_signatured_type (header.signature) == nullptr)
 		{
 		  std::unique_ptr<struct signatured_type> sig (
 		    new signatured_type ());
@@ -3880,13 +3925,13 @@ create_debug_types_hash_table (
 		}
 	      dwo->units.push_back (std::move (unit));
 	    }
-	  else if (lookup_signatured_type (header.signature) != nullptr)
+	  else if (find_known_signatured_type (header.signature) != nullptr)
 	    raise_complaint (
 	      &symfile_complaints,
 	      "debug type entry at offset 0x%lx is duplicate "
 	      "to the entry at offset 0x%lx, signature %s",
 	      (unsigned long) offset,
-	      (unsigned long) lookup_signatured_type (header.signature)
+	      (unsigned long) find_known_signatured_type (header.signature)
 		->per_cu.offset,
 	      hex_text (header.signature));
 	  else
@@ -4336,6 +4381,7 @@ struct dwp_file
      library made none), as a version 1 index names them.  */
   std::vector<asection *> sections_by_number;
   std::unordered_map<ULONGEST, struct dwo_unit *> cus;
+  std::unordered_map<ULONGEST, struct dwo_unit *> tus;
 };
 
 enum dw_sect
@@ -4423,10 +4469,14 @@ read_dwp_v2_columns (struct dwarf_cursor &cur, unsigned int nr_columns,
     raise_error ("Dwarf Error: bad DWP hash table, missing DWO abbrev "
 		 "section [in module %s]",
 		 module);
+  ULONGEST table_size = (ULONGEST) nr_units * nr_columns * 4;
+  if (cur.p > cur.end || 2 * table_size > (ULONGEST) (cur.end - cur.p))
+    raise_error ("Dwarf Error: DWP index section is corrupt (too small) "
+		 "[in module %s]",
+		 module);
   columns.offsets = cur.p;
-  cur.skip ((ULONGEST) nr_units * nr_columns * 4);
-  columns.sizes = cur.p;
-  cur.skip ((ULONGEST) nr_units * nr_columns * 4);
+  columns.sizes = cur.p + table_size;
+  cur.p += 2 * table_size;
   return columns;
 }
 
@@ -4446,6 +4496,7 @@ read_dwp_v2_unit_sections (struct dwp_file *dwp, struct dwo_file *file,
     struct dwarf2_section_info dwp_file::*package;
   } places[] = {
     { DW_SECT_INFO, &dwo_file::info, &dwp_file::info },
+    { DW_SECT_TYPES, &dwo_file::info, &dwp_file::types },
     { DW_SECT_ABBREV, &dwo_file::abbrev, &dwp_file::abbrev },
     { DW_SECT_LINE, &dwo_file::line, &dwp_file::line },
     { DW_SECT_LOC, &dwo_file::loc, &dwp_file::loc },
@@ -4536,15 +4587,19 @@ read_dwp_v1_unit_sections (struct dwp_file *dwp, struct dwo_file *file,
 		 module);
 }
 
-/* The unit of SIGNATURE in the index of the package, or null.  */
+/* The compilation unit (or, with IS_DEBUG_TYPES, the type unit) of
+   SIGNATURE in the index of the package, or null.  */
 static struct dwo_unit *
-dwp_lookup_cu (struct dwp_file *dwp, ULONGEST signature)
+dwp_lookup_unit (struct dwp_file *dwp, ULONGEST signature,
+		 bool is_debug_types)
 {
-  auto found = dwp->cus.find (signature);
-  if (found != dwp->cus.end ())
+  auto &known = is_debug_types ? dwp->tus : dwp->cus;
+  auto found = known.find (signature);
+  if (found != known.end ())
     return found->second;
   struct objfile *objfile = dwarf2_per_objfile->objfile;
-  struct dwarf2_section_info *index = &dwp->cu_index;
+  struct dwarf2_section_info *index
+    = is_debug_types ? &dwp->tu_index : &dwp->cu_index;
   dwarf2_read_section (objfile, index);
   if (index->buffer == nullptr)
     return nullptr;
@@ -4566,9 +4621,30 @@ dwp_lookup_cu (struct dwp_file *dwp, ULONGEST signature)
 	raise_error ("Dwarf Error: unsupported DWP file version (%u) [in "
 		     "module %s]",
 		     version, module);
-      if (nr_slots == 0 || (nr_slots & (nr_slots - 1)) != 0
-	  || nr_units > nr_slots)
+      /* Only a version 2 index has columns.  */
+      if (version == 1)
+	nr_columns = 0;
+      if ((nr_slots & (nr_slots - 1)) != 0)
+	raise_error ("Dwarf Error: number of slots in DWP hash table (%u) is "
+		     "not power of 2 [in module %s]",
+		     nr_slots, module);
+      if (nr_slots == 0 || nr_units == 0
+	  || (version == 2 && nr_columns == 0))
+	{
+	  /* An empty table holds no unit.  */
+	  if (nr_slots != 0 || nr_units != 0 || nr_columns != 0)
+	    raise_complaint (&symfile_complaints,
+			     "Empty DWP but nr_slots,nr_units,nr_columns not "
+			     "all zero [in modules %s]",
+			     module);
+	  return;
+	}
+      if (nr_units > nr_slots)
 	raise_error ("Dwarf Error: bad DWP hash table [in module %s]",
+		     module);
+      if ((ULONGEST) nr_slots * 12 > (ULONGEST) (cur.end - cur.p))
+	raise_error ("Dwarf Error: DWP index section is corrupt (too small) "
+		     "[in module %s]",
 		     module);
       const kez_byte *hash_table = cur.p;
       cur.skip ((ULONGEST) nr_slots * 8);
@@ -4616,6 +4692,34 @@ dwp_lookup_cu (struct dwp_file *dwp, ULONGEST signature)
 	      if (file->info.buffer == nullptr)
 		raise_error ("Dwarf Error: bad DWP unit [in module %s]",
 			     module);
+	      if (is_debug_types)
+		{
+		  /* The type unit of the signature within the unit's
+		     types section (a version 1 package may keep several
+		     in one).  */
+		  ULONGEST at = 0;
+		  struct comp_unit_head header;
+		  for (;;)
+		    {
+		      if (at >= file->info.size)
+			raise_error ("Dwarf Error: bad DWP unit [in module "
+				     "%s]",
+				     module);
+		      read_comp_unit_head (&header, &file->info, at,
+					   &file->abbrev, 1);
+		      if (header.signature == signature)
+			break;
+		      at += header.initial_length_size + header.length;
+		    }
+		  ULONGEST length = header.initial_length_size + header.length;
+		  if (header.type_offset_in_tu < header.first_die_offset
+		      || header.type_offset_in_tu >= length)
+		    raise_error ("Dwarf Error: bad DWP unit [in module %s]",
+				 module);
+		  unit->offset = at;
+		  unit->length = length;
+		  unit->type_offset_in_tu = header.type_offset_in_tu;
+		}
 	      result = unit.get ();
 	      file->units.push_back (std::move (unit));
 	      reader_private ()->dwo_storage.push_back (std::move (file));
@@ -4630,7 +4734,39 @@ dwp_lookup_cu (struct dwp_file *dwp, ULONGEST signature)
     &error);
   if (!ok)
     raise_complaint (&symfile_complaints, "%s", error.c_str ());
-  dwp->cus[signature] = result;
+  known[signature] = result;
+  return result;
+}
+
+static struct dwarf2_per_cu_quick_data *new_quick_data (void);
+
+/* The type unit of SIG in the object file's split-DWARF package, made
+   the first time a signature asks for it; null when the package has
+   none.  */
+static struct signatured_type *
+lookup_package_type_unit (ULONGEST sig)
+{
+  struct dwp_file *dwp = dwarf2_per_objfile->dwp_file;
+  struct dwo_unit *unit = dwp_lookup_unit (dwp, sig, true);
+  if (unit == nullptr)
+    return nullptr;
+  struct dwarf2_reader_private *priv = reader_private ();
+  std::unique_ptr<struct signatured_type> type_unit (new signatured_type ());
+  struct signatured_type *result = type_unit.get ();
+  result->per_cu.offset = unit->offset;
+  result->per_cu.length = unit->length;
+  result->per_cu.section = unit->section;
+  result->per_cu.objfile = dwarf2_per_objfile->objfile;
+  result->per_cu.is_debug_types = 1;
+  if (dwarf2_per_objfile->using_index)
+    result->per_cu.quick = new_quick_data ();
+  result->signature = sig;
+  result->type_offset_in_tu = unit->type_offset_in_tu;
+  result->type_offset_in_section = unit->offset + unit->type_offset_in_tu;
+  result->dwo_unit = unit;
+  dwarf2_per_objfile->signatured_types[sig] = result;
+  priv->package_type_units.push_back (result);
+  priv->tu_storage.push_back (std::move (type_unit));
   return result;
 }
 
@@ -4725,6 +4861,24 @@ open_dwp_file (void)
 	  (dwp->*n.member).size = bfd_section_size (sectp);
 	}
   dwp->sections_by_number = sections_by_elf_number (dbfd);
+  /* The two indexes of a package are of one version.  */
+  struct dwarf2_section_info *indexes[2] = { &dwp->cu_index, &dwp->tu_index };
+  unsigned int versions[2] = { 0, 0 };
+  for (int i = 0; i < 2; i++)
+    {
+      dwarf2_read_section (state->objfile, indexes[i]);
+      if (indexes[i]->buffer != nullptr && indexes[i]->size >= 4)
+	versions[i] = bfd_get_32 (dbfd, indexes[i]->buffer);
+    }
+  if (versions[0] != 0 && versions[1] != 0 && versions[0] != versions[1])
+    {
+      std::string dwp_name = bfd_get_filename (dbfd);
+      delete dwp;
+      kez_bfd_unref (dbfd);
+      raise_error ("Dwarf Error: DWP file CU version %u doesn't match TU "
+		   "version %u [in DWP file %s]",
+		   versions[0], versions[1], dwp_name.c_str ());
+    }
   state->dwp_file = dwp;
   return dwp;
 }
@@ -4751,7 +4905,7 @@ lookup_dwo_unit (struct dwarf2_cu *cu, struct die_info *comp_unit_die)
   struct dwp_file *dwp = open_dwp_file ();
   if (dwp != nullptr)
     {
-      struct dwo_unit *unit = dwp_lookup_cu (dwp, id->u.unsnd);
+      struct dwo_unit *unit = dwp_lookup_unit (dwp, id->u.unsnd, false);
       if (unit != nullptr)
 	{
 	  per_cu->dwo_unit = unit;
@@ -4843,6 +4997,7 @@ lookup_die_type (struct die_info *die, const struct attribute *attr,
 			   (unsigned int) die->offset, objfile_module_name ());
 	  return error_marker_type (cu, die);
 	}
+      note_type_unit_reference (cu, sig);
       if (sig->type != nullptr)
 	return sig->type;
       struct dwarf2_cu *type_cu = cu;
@@ -6678,10 +6833,14 @@ new_symbol (struct die_info *die, struct type *type, struct dwarf2_cu *cu,
     case DW_TAG_enumeration_type:
       symbol_set_aclass (sym, LOC_TYPEDEF);
       sym->domain = STRUCT_DOMAIN;
-      if (die->tag != DW_TAG_template_type_param)
-	list_to_add = cu->list_in_scope == &file_symbols && cplus_java
-			? &global_symbols
-			: cu->list_in_scope;
+      /* A template type parameter only stands for its argument: the
+	 argument's type (often an unnamed pointer or reference type
+	 shared by the whole unit) keeps its own name.  */
+      if (die->tag == DW_TAG_template_type_param)
+	break;
+      list_to_add = cu->list_in_scope == &file_symbols && cplus_java
+		      ? &global_symbols
+		      : cu->list_in_scope;
       if (cplus_java || cu->language == language_ada)
 	if (TYPE_NAME (sym->type) == nullptr)
 	  TYPE_NAME (sym->type) = symbol_lookup_name (sym);
@@ -8071,6 +8230,13 @@ psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
 	  hex_text (((struct signatured_type *) per_cu)->signature),
 	  (unsigned int) per_cu->offset);
       pst->symtab = process_full_type_unit (per_cu);
+      /* The type units its types refer to expand after it.  */
+      std::vector<struct dwarf2_per_cu_data *> referred;
+      if (per_cu->cu != nullptr)
+	referred = per_cu->cu->dependencies;
+      for (struct dwarf2_per_cu_data *dep : referred)
+	if (dep->psymtab != nullptr && !dep->psymtab->readin)
+	  psymtab_to_symtab_1 (dep->psymtab, objfile, depth + 1);
       age_cached_comp_units (nullptr);
       return;
     }
@@ -8421,6 +8587,8 @@ free_per_objfile_state (struct objfile *, void *data)
   auto found = reader_privates.find (state);
   if (found != reader_privates.end ())
     {
+      for (struct signatured_type *sig : found->second->package_type_units)
+	free_cached_unit (&sig->per_cu);
       for (auto &dwo : found->second->dwo_storage)
 	if (dwo->owns_bfd)
 	  kez_bfd_unref (dwo->dbfd);

@@ -299,6 +299,58 @@ add_custom_command(
   DEPENDS ${dw_src}/lines.s
   VERBATIM)
 
+# C types of every shape, in each DWARF version, position-dependent and
+# position-independent.
+add_custom_command(
+  OUTPUT ${dw_out}/ctypes-d2 ${dw_out}/ctypes-d3 ${dw_out}/ctypes-d4
+	 ${dw_out}/ctypes-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-2 -O0 -no-pie -o ${dw_out}/ctypes-d2
+	  ${dw_src}/ctypes.c
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-3 -O0 -no-pie -o ${dw_out}/ctypes-d3
+	  ${dw_src}/ctypes.c
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O0 -no-pie -o ${dw_out}/ctypes-d4
+	  ${dw_src}/ctypes.c
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${dw_out}/ctypes-pie ${dw_src}/ctypes.c
+  DEPENDS ${dw_src}/ctypes.c
+  VERBATIM)
+
+# C++ classes: plain, position-independent, with type units, and with
+# type units in split DWARF, once as .dwo files and once as a package
+# alone (its .dwo file moved to dwo/, where the debugger does not look).
+set(dw_cls_out ${dw_out}/classes)
+add_custom_command(
+  OUTPUT ${dw_cls_out}/classes ${dw_cls_out}/classes-pie
+	 ${dw_cls_out}/classes-types ${dw_cls_out}/split/classes
+	 ${dw_cls_out}/split/classes.dwo ${dw_cls_out}/dwp/classes
+	 ${dw_cls_out}/dwp/classes.dwp
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_cls_out}/split
+	  ${dw_cls_out}/dwp/dwo
+  COMMAND ${KEZ_FIXTURE_CXX} -g -gdwarf-4 -O0 -no-pie -o classes
+	  ${dw_src}/classes.cc
+  COMMAND ${KEZ_FIXTURE_CXX} -g -gdwarf-4 -O0 -fPIE -pie -o classes-pie
+	  ${dw_src}/classes.cc
+  COMMAND ${KEZ_FIXTURE_CXX} -g -gdwarf-4 -fdebug-types-section -O0 -no-pie
+	  -o classes-types ${dw_src}/classes.cc
+  COMMAND ${CMAKE_COMMAND} -E chdir split ${KEZ_FIXTURE_CXX} -g -gdwarf-4
+	  -gsplit-dwarf -fdebug-types-section -O0 -c -o classes.o
+	  ${dw_src}/classes.cc
+  COMMAND ${CMAKE_COMMAND} -E chdir split ${KEZ_FIXTURE_CXX} -no-pie
+	  -o classes classes.o
+  COMMAND ${CMAKE_COMMAND} -E chdir dwp ${KEZ_FIXTURE_CXX} -g -gdwarf-4
+	  -gsplit-dwarf -fdebug-types-section -O0 -c -o classes.o
+	  ${dw_src}/classes.cc
+  COMMAND ${CMAKE_COMMAND} -E chdir dwp ${KEZ_FIXTURE_CXX} -no-pie
+	  -o classes classes.o
+  COMMAND ${CMAKE_COMMAND} -E chdir dwp ${KEZ_FIXTURE_DWP} -e classes
+	  -o classes.dwp
+  COMMAND ${CMAKE_COMMAND} -E chdir dwp ${CMAKE_COMMAND} -E rename
+	  classes.dwo dwo/classes.dwo
+  WORKING_DIRECTORY ${dw_cls_out}
+  DEPENDS ${dw_src}/classes.cc
+  VERBATIM)
+
 add_custom_target(kez_dwarf_fixtures ALL
   DEPENDS ${dw_out}/prog ${dw_out}/mixed ${dw_out}/types ${dw_out}/locs-O0
 	  ${dw_out}/prog-split ${dw_out}/dwz/prog-a ${dw_out}/abs/prog-abs
@@ -306,7 +358,8 @@ add_custom_target(kez_dwarf_fixtures ALL
 	  ${dw_out}/places-O0
 	  ${dw_out}/scopes-O0 ${dw_out}/scopes-O2 ${dw_out}/implicit-O2
 	  ${dw_out}/physnames ${dw_out}/renamed
-	  ${dw_out}/calls ${dw_out}/operators ${dw_out}/lines)
+	  ${dw_out}/calls ${dw_out}/operators ${dw_out}/lines
+	  ${dw_out}/ctypes-d4 ${dw_cls_out}/classes)
 
 # The unit tests read the fixtures too (the test program is defined after
 # this file is included).

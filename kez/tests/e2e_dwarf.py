@@ -70,6 +70,139 @@ GLOBAL_VALUES = [
 ]
 
 
+# Expressions over the globals of ctypes.c and the answers its source
+# gives them (the file is read, the program is not run).
+C_TYPE_VALUES = [
+    ("print g_outer",
+     '{tag = 7, in = {a = 5, b = "ab"}, anon_named = {x = 1, y = 2}, '
+     '{i = 9, f = 1.26116862e-44}, {p = 10, q = 11}, '
+     'arr = {{a = 1, b = "x\\000"}, {a = 2, b = "y\\000"}}}'),
+    ("ptype struct outer",
+     "type = struct outer {\n    int tag;\n    struct inner in;\n"
+     "    struct {\n        int x;\n        int y;\n    } anon_named;\n"
+     "    union {\n        int i;\n        float f;\n    };\n"
+     "    struct {\n        long p;\n        long q;\n    };\n"
+     "    struct inner arr[2];\n}"),
+    ("print g_outer.i", "9"),
+    ("print g_outer.q", "11"),
+    ("print g_bf",
+     "{s3 = -3, u5 = 17, cross = 2748, neg = -50, big = 78187493530, "
+     "flag = true}"),
+    ("ptype struct bf",
+     "type = struct bf {\n    int s3 : 3;\n    unsigned int u5 : 5;\n"
+     "    unsigned int cross : 12;\n    int neg : 7;\n"
+     "    unsigned long long big : 40;\n    _Bool flag : 1;\n}"),
+    ("print/x g_bf.big", "0x123456789a"),
+    ("print g_bf.neg", "-50"),
+    ("ptype struct flex", "type = struct flex {\n    int n;\n    int data[];\n}"),
+    ("ptype struct zlen",
+     "type = struct zlen {\n    int n;\n    int data[0];\n}"),
+    ("print sizeof (struct flex)", "4"),
+    ("whatis g_flex->data", "type = int []"),
+    ("print g_neg", "NEG_BIG"),
+    ("print/d g_neg", "-2147483648"),
+    ("ptype enum neg_enum",
+     "type = enum neg_enum {NEG_BIG = -2147483648, NEG_ONE = -1, ZERO, "
+     "POS = 100}"),
+    ("print/x g_bige", "0xffffffff"),
+    ("ptype enum big_enum",
+     "type = enum big_enum {BIG_A = 4294967295, BIG_B = 1}"),
+    ("print g_lle", "LL_A"),
+    ("ptype enum ll_enum",
+     "type = enum ll_enum {LL_A = 4294967296, LL_B = -5}"),
+    ("whatis g_int2", "type = int2_t"),
+    ("ptype g_int2", "type = int"),
+    ("whatis g_cint3", "type = cint3_t"),
+    ("ptype pcint_t", "type = const int *"),
+    ("whatis g_cv", "type = const volatile int"),
+    # DWARF 2 has no restrict qualifier.
+    ("whatis g_rp", "type = int * restrict"),
+    ("whatis g_cpv", "type = char * const * volatile"),
+    ("ptype fp_t", "type = int (*)(const char *, ...)"),
+    ("ptype fpp_t", "type = void (*(*)(int))(double)"),
+    ("whatis g_md[1]", "type = int [3][4]"),
+    ("print sizeof (g_md)", "96"),
+    ("print g_dd", "{{1.5, 2.5}, {3.5, 4.5}, {5.5, 6.5}}"),
+    ("whatis g_strs", "type = const char * const[2]"),
+    ("print g_vuc", "255 '\\377'"),
+    ("whatis g_vuc", "type = volatile unsigned char"),
+    ("ptype vla_fn", "type = int (int, int)"),
+]
+
+# The classes of classes.cc, read from the file; the answers are the same
+# whether the types come from the unit, from type units, from a .dwo file
+# or from a package.
+CLASS_TYPE_VALUES = [
+    # A template parameter of std::move stands for int &: the reference
+    # type keeps its own name.
+    ("whatis g_intref", "type = int &"),
+    ("print g_intref + 1", "4"),
+    ("ptype g_account",
+     "type = class Account {\n  public:\n    static int total;\n"
+     "    int &ref;\n    int &&rref;\n  private:\n    int balance;\n"
+     "  protected:\n    unsigned int flags : 3;\n"
+     "    unsigned int mode : 2;\n\n  public:\n    Account(int);\n"
+     "    int deposit(int);\n}"),
+    ("whatis g_account.ref", "type = int &"),
+    ("whatis g_account.rref", "type = int &&"),
+    ("ptype rr_fn", "type = int (int &&, const int &)"),
+    ("ptype g_diamond",
+     "type = struct geo::diamond : public geo::left, public geo::right {\n"
+     "    int d;\n    static int instances;\n    static const long limit;\n"
+     "  public:\n    int get(void) const;\n    virtual int vget(void);\n"
+     "    geo::diamond & self(void);\n}"),
+    ("ptype geo::left",
+     "type = struct geo::left : public virtual geo::vbase {\n  public:\n"
+     "    int l;\n}"),
+    ("print sizeof (g_diamond)", "48"),
+    ("print geo::diamond::instances", "5"),
+    ("print geo::diamond::limit", "99"),
+    ("print Account::total", "77"),
+    ("print g_stack", "{items = {1, 2, 3, 4}, top = 2}"),
+    ("print g_dstack", "{items = {1.5, 2.5}, top = 1}"),
+    ("whatis g_dstack.peek", "type = double (const Stack<double, 2> * const)"),
+    ("ptype g_stack",
+     "type = struct Stack<int, 4> [with T = int] {\n    T items[4];\n"
+     "    T top;\n  public:\n    T peek(void) const;\n}"),
+    ("print g_wu", "{kind = 1, {a = 42, b = 2.0750757125332355e-322}}"),
+    ("ptype g_wu",
+     "type = struct WithUnion {\n    int kind;\n    union {\n"
+     "        int a;\n        double b;\n    };\n}"),
+    ("print g_colour", "Colour::Blue"),
+    ("ptype g_colour",
+     "type = enum class Colour : short {Colour::Red = -2, "
+     "Colour::Green = 0, Colour::Blue = 300}"),
+    ("whatis g_pmf", "type = int (geo::diamond::*)(const geo::diamond * const)"),
+    ("whatis g_pmd", "type = int geo::diamond::*"),
+    ("print g_pmd", "&geo::diamond::d"),
+    ("print geo::detail::depth", "3"),
+]
+
+
+# Types nested in a class of classes.cc, found by their qualified names:
+# with type units, each is defined in a unit of its own outside its
+# class's declaration.
+NESTED_TYPE_VALUES = [
+    ("ptype Ledger::Kind",
+     "type = enum Ledger::Kind : unsigned int {Ledger::Savings = 1, "
+     "Ledger::Current}"),
+    ("print Ledger::Current", "Ledger::Current"),
+    ("ptype g_entry",
+     "type = struct Ledger::Entry {\n    Ledger::Kind kind;\n"
+     "    int amount;\n}"),
+    ("print g_entry", "{kind = Ledger::Current, amount = 50}"),
+    ("print g_ledger", "{last = {kind = Ledger::Savings, amount = 7}}"),
+    ("whatis g_ledger.last.kind", "type = Ledger::Kind"),
+]
+
+
+def answers_in_order(out):
+    """The answers of a batch of print, ptype and whatis commands: a
+    value history entry loses its "$N = "."""
+    return [re.sub(r"^\$\d+ = ", "", a, flags=re.S)
+            for a in re.split(r"\n(?=\$\d+ = |type = )", out.rstrip("\n"))]
+
+
 class DwarfTest(kez_e2e.KezTestCase):
     def setUp(self):
         super().setUp()
@@ -243,6 +376,135 @@ class DwarfTest(kez_e2e.KezTestCase):
                               "id = 0}, static count = 3, static sides = 4, width = 0, "
                               "height = 0}\n", out)
                 self.assertIn("$4 = 4\n", out)
+
+    def test_c_types(self):
+        for name in ("ctypes-d2", "ctypes-d3", "ctypes-d4", "ctypes-pie"):
+            with self.subTest(fixture=name):
+                out, err = self.kez("file " + fixture(name),
+                                    *[c for c, _ in C_TYPE_VALUES])
+                self.assertEqual(err, "")
+                expected = [e for _, e in C_TYPE_VALUES]
+                if name == "ctypes-d2":
+                    expected[expected.index("type = int * restrict")] = (
+                        "type = int *")
+                self.assertEqual(answers_in_order(out), expected)
+
+    def test_c_variable_length_arrays_and_blocks(self):
+        src = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                           "fixtures", "dwarf", "ctypes.c")
+        with open(src) as f:
+            lines = f.read().splitlines()
+        vla_line = next(i + 1 for i, l in enumerate(lines) if "vla-bp" in l)
+        deeper_line = next(i + 1 for i, l in enumerate(lines)
+                           if "int deeper =" in l)
+        for name in ("ctypes-d2", "ctypes-d4", "ctypes-pie"):
+            with self.subTest(fixture=name):
+                out, err = self.kez(
+                    "file " + fixture(name), "break %d" % deeper_line,
+                    "break %d" % vla_line, "run", "info locals",
+                    "continue", "info locals", "ptype vla", "whatis vla2",
+                    "print sizeof (vla2)", "print vla2[2][1]",
+                    "print *g_flex", "print g_flex->data[2]",
+                    "print g_zlen->data[1]")
+                # The innermost block's locals first, then the enclosing
+                # ones; the bounds of the arrays come from the running
+                # program (n = 3, m = 2).
+                self.assertIn("deeper = 0\nblockvar = 5\nvla = {0, 10, 20}\n"
+                              "vla2 = {{0, 1}, {100, 101}, {200, 201}}\n",
+                              out)
+                self.assertIn("\nvla = {10, 10, 20}\n"
+                              "vla2 = {{0, 1}, {100, 101}, {200, 201}}\n"
+                              "type = int [3]\ntype = int [3][2]\n"
+                              "$1 = 24\n$2 = 201\n", out)
+                # A flexible array member prints as the address of its
+                # first element.
+                self.assertRegex(out, r"\$3 = \{n = 3, data = 0x[0-9a-f]+\}\n"
+                                      r"\$4 = 6\n\$5 = 9\n")
+
+    def test_class_types(self):
+        for name in ("classes/classes", "classes/classes-pie",
+                     "classes/classes-types", "classes/split/classes",
+                     "classes/dwp/classes"):
+            with self.subTest(fixture=name):
+                out, err = self.kez("file " + fixture(name),
+                                    *[c for c, _ in CLASS_TYPE_VALUES])
+                self.assertEqual(err, "")
+                self.assertEqual(answers_in_order(out),
+                                 [e for _, e in CLASS_TYPE_VALUES])
+        # Split type units get no partial symbols: their types are reached
+        # through the variables.
+        for name in ("classes/classes", "classes/classes-pie",
+                     "classes/classes-types"):
+            with self.subTest(fixture=name):
+                out, err = self.kez("file " + fixture(name),
+                                    *[c for c, _ in NESTED_TYPE_VALUES])
+                self.assertEqual(err, "")
+                self.assertEqual(answers_in_order(out),
+                                 [e for _, e in NESTED_TYPE_VALUES])
+        for name in ("classes/split/classes", "classes/dwp/classes"):
+            with self.subTest(fixture=name):
+                out, err = self.kez("file " + fixture(name), "print g_entry",
+                                    "print g_ledger")
+                self.assertEqual(err, "")
+                self.assertEqual(answers_in_order(out),
+                                 [NESTED_TYPE_VALUES[3][1],
+                                  NESTED_TYPE_VALUES[4][1]])
+
+    def test_damaged_package_indexes(self):
+        """The hash tables of a package that cannot be used give their
+        errors and complaints; the units they do not concern are still
+        read."""
+        src = fixture("classes/dwp/classes")
+        headers = subprocess.run(["readelf", "-S", "-W", src + ".dwp"],
+                                 capture_output=True, text=True,
+                                 check=True).stdout
+        starts = {}
+        for m in re.finditer(r"\]\s+(\.debug_[ct]u_index)\s+\S+\s+"
+                             r"[0-9a-f]+\s+([0-9a-f]+)", headers):
+            starts[m.group(1)] = int(m.group(2), 16)
+        tu, cu = ".debug_tu_index", ".debug_cu_index"
+        cases = [
+            # (patches: section, offset in it, new 32-bit value), message,
+            # whether the compilation unit is still read.
+            ([(tu, 12, 3)], "Dwarf Error: number of slots in DWP hash "
+             "table (3) is not power of 2 [in module %s]", True),
+            ([(tu, 8, 0)], "Empty DWP but nr_slots,nr_units,nr_columns "
+             "not all zero [in modules %s]", True),
+            ([(tu, 12, 0x10000000)], "Dwarf Error: DWP index section is "
+             "corrupt (too small) [in module %s]", True),
+            ([(tu, 0, 9), (cu, 0, 9)], "Dwarf Error: unsupported DWP file "
+             "version (9) [in module %s]", False),
+            ([(tu, 0, 1)], "Dwarf Error: DWP file CU version 2 doesn't "
+             "match TU version 1 [in DWP file %s]", False),
+        ]
+        with open(src, "rb") as f:
+            program = f.read()
+        with open(src + ".dwp", "rb") as f:
+            package = f.read()
+        for i, (patches, message, cu_read) in enumerate(cases):
+            with self.subTest(message=message):
+                work = os.path.join(self.tmp, "package%d" % i)
+                os.makedirs(work)
+                path = os.path.join(work, "classes")
+                with open(path, "wb") as f:
+                    f.write(program)
+                data = bytearray(package)
+                for section, offset, value in patches:
+                    at = starts[section] + offset
+                    data[at:at + 4] = value.to_bytes(4, "little")
+                with open(path + ".dwp", "wb") as f:
+                    f.write(data)
+                out, err = self.kez("set complaints 10", "file " + path,
+                                    "print g_wu.kind",
+                                    "print geo::detail::depth")
+                self.assertIn(message % (path + ".dwp"), out + err)
+                self.assertNotIn("internal-error", out + err)
+                if cu_read:
+                    # The types of the type units are missing, the
+                    # variables of the unit are not.
+                    self.assertIn("\n$1 = 3\n", "\n" + out)
+                    self.assertIn("Dwarf Error: Cannot find signatured DIE ",
+                                  err)
 
     def test_namespaces(self):
         out, err = self.kez("file " + fixture("types"),
@@ -498,6 +760,47 @@ class DwarfTest(kez_e2e.KezTestCase):
                 # The other unit is still read.
                 self.assertRegex(out, r"\$1 = \{int \(int\)\} 0x[0-9a-f]+ "
                                       r"<other_function>")
+
+    def test_errors_of_damaged_dies(self):
+        """A DIE with an abbreviation number its table lacks, and a type
+        reference to no DIE, end the reading of the unit with their
+        errors; the debugger goes on with the minimal symbols."""
+        src = fixture("ctypes-d4")
+        info = subprocess.run(["readelf", "--debug-dump=info", src],
+                              capture_output=True, text=True,
+                              check=True).stdout
+        m = re.search(r"<1><([0-9a-f]+)>: Abbrev Number: (\d+) "
+                      r"\(DW_TAG_variable\)\n\s+<[0-9a-f]+>\s+DW_AT_name\s+"
+                      r": (?:\(.*\): )?g_bf\n((?:\s+<[0-9a-f]+>.*\n)*)", info)
+        self.assertIsNotNone(m)
+        die, abbrev = int(m.group(1), 16), int(m.group(2))
+        attr = int(re.search(r"<([0-9a-f]+)>\s+DW_AT_type\s+: <0x",
+                             m.group(3)).group(1), 16)
+        cases = [
+            (lambda d, s: d.__setitem__(s + die, 0x7f),
+             "Dwarf Error: could not find abbrev number 127 [in module %s]"),
+            (lambda d, s: d.__setitem__(slice(s + attr, s + attr + 4),
+                                        (0x7ffff0).to_bytes(4, "little")),
+             "Dwarf Error: Cannot find DIE at 0x7ffff0 referenced from DIE "
+             "at 0x%x [in module %%s]" % die),
+            # Into the middle of the DIE itself.
+            (lambda d, s: d.__setitem__(slice(s + attr, s + attr + 4),
+                                        (die + 1).to_bytes(4, "little")),
+             "Dwarf Error: Cannot find DIE at 0x%x referenced from DIE at "
+             "0x%x [in module %%s]" % (die + 1, die)),
+        ]
+        for patch, message in cases:
+            with self.subTest(message=message):
+                path = self.damaged_copy("ctypes-d4", patch)
+                out, err = self.kez("set complaints 10", "file " + path,
+                                    "print g_bf",
+                                    "maintenance expand-symtabs",
+                                    "info functions vla_")
+                self.assertIn(message % path, out + err)
+                self.assertNotIn("internal-error", out + err)
+                # Without the unit, its functions are minimal symbols.
+                self.assertIn("Non-debugging symbols:\n0x%016x  vla_fn\n"
+                              % nm_symbols(src)["vla_fn"], out)
 
     def test_cycles_of_type_references_end(self):
         """A pointer type that points to itself (damaged information) gives

@@ -123,9 +123,15 @@ def version_1_index(package, pool=None):
             + bytes(4 * slots) + struct.pack("<%dI" % len(pool), *pool))
 
 
+# The type-unit index of a version 1 package without type units: both
+# indexes of a package are of one version.
+EMPTY_VERSION_1_INDEX = (1).to_bytes(4, "little") + bytes(12)
+
+
 def rebuild_package(package, out, **sections):
     """Copy PACKAGE to OUT with new contents for the sections named
-    (macro: its .debug_macro.dwo, cu_index: its .debug_cu_index)."""
+    (macro: its .debug_macro.dwo, cu_index: its .debug_cu_index,
+    tu_index: its .debug_tu_index)."""
     argv = ["objcopy"]
     for key, contents in sections.items():
         name = ".debug_%s%s" % (key, "" if key.endswith("index") else ".dwo")
@@ -491,7 +497,8 @@ class MacroTest(kez_e2e.KezTestCase):
             copy = self.program_copy("v1-" + prog, prog)
             package = os.path.join(dwp_dir, prog + ".dwp")
             rebuild_package(package, copy + ".dwp",
-                            cu_index=version_1_index(package))
+                            cu_index=version_1_index(package),
+                            tu_index=EMPTY_VERSION_1_INDEX)
             progs.append(copy)
         self.assert_reads_as_plain("macros-macinfo", progs)
 
@@ -523,7 +530,8 @@ class MacroTest(kez_e2e.KezTestCase):
             rebuild_package(package, prog + ".dwp", macro=own)
             set_macro_slice(prog + ".dwp", 0, len(own))
             rebuild_package(prog + ".dwp", prog + ".dwp",
-                            cu_index=version_1_index(prog + ".dwp", pool))
+                            cu_index=version_1_index(prog + ".dwp", pool),
+                            tu_index=EMPTY_VERSION_1_INDEX)
             self.check_answer(prog, answer_text, complaint, name)
 
     def test_alternate_file_macros(self):
