@@ -3516,6 +3516,16 @@ static void scan_partial_dies (struct die_info *first, CORE_ADDR *lowpc,
 			       CORE_ADDR *highpc, int set_addrmap,
 			       struct dwarf2_cu *cu, int depth);
 
+/* Whether DIE itself says it only declares its entity: a definition
+   outside its class or namespace does not inherit the declaration flag of
+   the declaration it completes.  */
+static bool
+partial_die_is_declaration (struct die_info *die)
+{
+  struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_declaration);
+  return attr != nullptr && attr->u.unsnd != 0;
+}
+
 static void
 add_partial_symbol (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -3588,7 +3598,7 @@ add_partial_symbol (struct die_info *die, struct dwarf2_cu *cu)
     case DW_TAG_structure_type:
     case DW_TAG_union_type:
     case DW_TAG_enumeration_type:
-      if (dwarf2_flag_true_p (die, DW_AT_declaration, cu)
+      if (partial_die_is_declaration (die)
 	  && dwarf2_attr_no_follow (die, DW_AT_byte_size) == nullptr)
 	return;
       add_psymbol (name, STRUCT_DOMAIN, LOC_TYPEDEF, cplus_java, 0, cu);
@@ -3637,19 +3647,9 @@ add_partial_subprogram (struct die_info *die, CORE_ADDR *lowpc,
 		      || inl->u.unsnd == DW_INL_declared_inlined);
   if ((pc_valid
        || (inlinable && !dwarf2_flag_true_p (die, DW_AT_external, cu)))
-      && !dwarf2_flag_true_p (die, DW_AT_declaration, cu)
+      && !partial_die_is_declaration (die)
       && dwarf2_name (die, cu) != nullptr)
     add_partial_symbol (die, cu);
-}
-
-/* Whether DIE itself says it only declares its entity: a definition
-   outside its class does not inherit the declaration flag of the
-   declaration it completes.  */
-static bool
-partial_die_is_declaration (struct die_info *die)
-{
-  struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_declaration);
-  return attr != nullptr && attr->u.unsnd != 0;
 }
 
 static void

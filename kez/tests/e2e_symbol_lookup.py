@@ -1,7 +1,8 @@
 """Symbols end to end: statics of one name in two files and a shared
 library, "info symbol" on a program whose symbols sit in a separate debug
 file, and the searches of "info functions", "info variables" and "info
-types" over minimal symbols, checked against nm and readelf."""
+types" over minimal symbols, checked against nm and readelf, and C++
+definitions made outside their namespace or class."""
 import os
 import re
 import subprocess
@@ -259,6 +260,29 @@ class SymbolLookupTest(kez_e2e.KezTestCase):
                     'All functions matching regular expression "^_ZN":\n'
                     + completions)
 
+
+    def test_definitions_outside_their_scope_are_found_before_reading(self):
+        # Each function is defined in a file of its own, outside the
+        # namespace or class that declares it; nothing of that file has
+        # been read when the commands look its names up.
+        defs = os.path.join(SOURCES, "outside-defs.cc")
+        other_line = kez_e2e.source_line(defs, "return x + 1;")
+        for name in ("symtab-outside", "symtab-outside-pie"):
+            with self.subTest(program=name):
+                prog = fixture(name)
+                other = address_of(prog, "_ZN2ns5otherEi")
+                advance = address_of(prog, "_ZN7Counter7advanceEi")
+                out = self.kez(prog, "print ns::other",
+                               "print Counter::advance",
+                               "print Counter::total", "break ns::other")
+                self.assertEqual(out.splitlines(), [
+                    "$1 = {int (int)} 0x%x <ns::other(int)>" % other,
+                    "$2 = {int (Counter * const, int)} 0x%x "
+                    "<Counter::advance(int)>" % advance,
+                    "$3 = 5",
+                    "Breakpoint 1 at 0x%x: file outside-defs.cc, line %d."
+                    % (kez_e2e.line_address(prog, "outside-defs.cc",
+                                            other_line), other_line)])
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)

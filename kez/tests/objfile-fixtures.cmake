@@ -44,7 +44,9 @@ add_custom_target(kez_objfile_fixtures ALL
 # The symbol-table fixtures: two files and a shared library that each
 # define a static variable and a static function of one name (the program
 # position-dependent and position-independent), compiled under relative
-# file names, and a C++ program without debug information.
+# file names, a C++ program without debug information, and a C++ program
+# whose functions are defined outside their namespace and class, in a file
+# of their own.
 find_program(KEZ_FIXTURE_CXX g++ REQUIRED)
 set(symt_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/symtab)
 add_custom_command(
@@ -66,6 +68,17 @@ add_custom_command(
 	  ${symt_src}/names.cc
   DEPENDS ${symt_src}/names.cc
   VERBATIM)
+add_custom_command(
+  OUTPUT ${objf_out}/symtab-outside ${objf_out}/symtab-outside-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${objf_out}
+  COMMAND ${KEZ_FIXTURE_CXX} -g -gdwarf-4 -no-pie -o ${objf_out}/symtab-outside
+	  outside-main.cc outside-defs.cc
+  COMMAND ${KEZ_FIXTURE_CXX} -g -gdwarf-4 -fPIE -pie
+	  -o ${objf_out}/symtab-outside-pie outside-main.cc outside-defs.cc
+  WORKING_DIRECTORY ${symt_src}
+  DEPENDS ${symt_src}/outside-main.cc ${symt_src}/outside-defs.cc
+  VERBATIM)
 add_custom_target(kez_symtab_fixtures ALL
   DEPENDS ${objf_out}/libsymtab.so ${objf_out}/symtab ${objf_out}/symtab-pie
-	  ${objf_out}/symtab-names)
+	  ${objf_out}/symtab-names ${objf_out}/symtab-outside
+	  ${objf_out}/symtab-outside-pie)
