@@ -60,6 +60,34 @@ TEST (PatternLayout, ConversionTable)
     { "[%t] %x", "[main] ctx" },
     { "%F:%L %M %l", "file.c:42 func func(file.c:42)" },
     { "", "hello\n" },
+    // Width modifiers combine with every conversion; a text cut to its
+    // maximum keeps its end and is not padded again.
+    { "%-10.3m|", "llo|" },
+    { "%10.3m|", "llo|" },
+    { "%.2p|%-6.4c|", "FO|ient|" },
+    { "%8.3c{2}|", "ent|" },
+    { "%-12.6c{2}|", "client|" },
+    { "%-6t|%6x|", "main  |   ctx|" },
+    { "%4F|%.2L|%-6M|", "file.c|42|func  |" },
+    { "%.6l", ".c:42)" },
+    { "%3X{user}|%-7X{user}|%.2X{user}", "alice|alice  |ce" },
+    // An MDC conversion without a key goes on reading the same specifier;
+    // after a maximum width what was read stays literal text.
+    { "%Xm", "hello" },
+    { "%5Xm|", "hello|" },
+    { "%.2Xm", "%.2Xm" },
+    { "%X", "%X" },
+    // A category option that is no positive number keeps the whole name.
+    { "%c{x}|%c{-1}|%c{}|%c{1", "app.net.client|app.net.client|"
+                                "app.net.client|client" },
+    { "%c{1}%m", "clienthello" },
+    { "%-%m", "%-%m" },
+    { "%5%|", "%5%|" },
+    { "%%%m%%", "%hello%" },
+    { "%n%n", "\n\n" },
+    { "%", "%" },
+    { "%5", "%5" },
+    { "%.", "%." },
   };
   for (const auto &c : cases)
     {
