@@ -97,9 +97,8 @@ TEST_F (XesimTest, IdentifiersMatchIcusOwnTransliterators)
     long_han += "龍鳳";
   const char *ids[] = { "Any-Latin; Latin-ASCII", "Greek-Latin",
     "Latin-Cyrillic", "Any-Upper", "Any-Lower", "Any-Title",
-    "NFD; [:Nonspacing Mark:] Remove; NFC", "Any-Hex", "Hex-Any",
-    "Han-Latin", "[a-c] Any-Upper", "Any-Hex/Unicode", "Cyrillic-Latin",
-    "Any-Latin" };
+    "NFD; [:Nonspacing Mark:] Remove; NFC", "Any-Hex", "Hex-Any", "Han-Latin",
+    "[a-c] Any-Upper", "Any-Hex/Unicode", "Cyrillic-Latin", "Any-Latin" };
   const std::string texts[] = {
     "straße ﬁne ǆ Ǉ",
     "Ἀθῆναι καὶ Σπάρτη",
