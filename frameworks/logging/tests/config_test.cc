@@ -518,6 +518,65 @@ TEST_F (ConfigTest, RollingFileFromSeveralThreadsLosesNothing)
   EXPECT_EQ (total, threads * lines);
 }
 
+// With buffered output the text waiting in the buffer goes into the file
+// before it is renamed, and the last file is complete once closed; with no
+// backups to keep, the log starts again from empty and no backup appears.
+TEST_F (ConfigTest, RollingFileBufferedOrWithoutBackupsKeepsWholeLines)
+{
+  struct Case {
+    gboolean buffered;
+    guint backups;
+  };
+  for (const Case &c :
+      { Case{ TRUE, 100 }, Case{ FALSE, 0 }, Case{ TRUE, 0 } })
+    {
+      std::string log = path ("buffered.log");
+      GObject *layout = make_object ("XeltorSimpleLayout");
+      GObject *a = make_object ("XeltorRollingFileAppender", "file",
+          log.c_str (), "maximum-file-size", 100ul, "max-backup-index",
+          c.backups, "buffered-io", c.buffered, "buffer-size", 64u, nullptr);
+      xeltor_appender_set_layout (XELTOR_APPENDER (a), XELTOR_LAYOUT (layout));
+      xeltor_appender_activate_options (XELTOR_APPENDER (a));
+      std::string expected;
+      for (int i = 0; i < 52; i++)
+        {
+          XeltorLoggingEvent *e = make_event (
+              "l", xeltor_level_INFO (), "event number %02d", i); // 23 bytes
+          xeltor_appender_do_append (XELTOR_APPENDER (a), e);
+          g_object_unref (e);
+          char line[32];
+          g_snprintf (line, sizeof line, "INFO - event number %02d\n", i);
+          expected += line;
+        }
+      xeltor_appender_close (XELTOR_APPENDER (a));
+      g_object_unref (a);
+      g_object_unref (layout);
+      std::string all;
+      guint n = 1;
+      while (g_file_test (
+          (log + "." + std::to_string (n)).c_str (), G_FILE_TEST_EXISTS))
+        n++;
+      for (guint k = n - 1; k >= 1; k--)
+        all += read (log + "." + std::to_string (k));
+      all += read (log);
+      // A roll-over follows every fifth event: ten of them, and two events
+      // written since.
+      if (c.backups)
+        {
+          EXPECT_EQ (n - 1, 10u) << c.buffered;
+          EXPECT_EQ (all, expected) << c.buffered;
+        }
+      else
+        {
+          EXPECT_EQ (n, 1u) << c.buffered;
+          EXPECT_EQ (all, expected.substr (expected.size () - 2 * 23))
+              << c.buffered;
+        }
+      for (guint k = 0; k < n; k++)
+        g_remove (k ? (log + "." + std::to_string (k)).c_str () : log.c_str ());
+    }
+}
+
 TEST_F (ConfigTest, RollingFileContinuesTheSizeOfAnExistingFile)
 {
   std::string log = write ("cont.log", std::string (80, 'x'));
