@@ -141,6 +141,9 @@ lorvel_backend_send_message (LorvelBackend *backend, gint command_id,
 
 // ---- GIO D-Bus back-end ---------------------------------------------------
 
+#undef G_LOG_DOMAIN
+#define G_LOG_DOMAIN "Lorvel-GDBus"
+
 // The protocol carries the command, the message data and the startup id as
 // D-Bus strings, which must be UTF-8: anything else is not sent.
 static gboolean
@@ -363,6 +366,9 @@ static void
 lorvel_backend_gdbus_init (LorvelBackendGDBus *)
 {
 }
+
+#undef G_LOG_DOMAIN
+#define G_LOG_DOMAIN "Lorvel"
 
 LorvelBackend *
 lorvel_backend_create (void)

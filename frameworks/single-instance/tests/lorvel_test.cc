@@ -81,18 +81,20 @@ protected:
 
 public:
   // Runs the second instance while this process serves its main loop.
+  // Its standard output; its standard error goes to ERRORS when given.
   static std::string
   run_second (const char *name, const char *command,
-      const char *text = nullptr, const char *kind = nullptr)
+      const char *text = nullptr, const char *kind = nullptr,
+      std::string *errors = nullptr)
   {
     std::vector<char *> argv = { const_cast<char *> (LORVEL_TEST_SECOND),
       const_cast<char *> (name), const_cast<char *> (command),
       const_cast<char *> (text), const_cast<char *> (kind), nullptr };
     GPid pid;
-    int out = -1;
+    int out = -1, err = -1;
     EXPECT_TRUE (g_spawn_async_with_pipes (nullptr, argv.data (), nullptr,
         G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid, nullptr, &out,
-        nullptr, nullptr));
+        errors ? &err : nullptr, nullptr));
     GMainLoop *loop = g_main_loop_new (nullptr, FALSE);
     g_child_watch_add (
         pid,
@@ -117,6 +119,13 @@ public:
     while ((n = read (out, buf, sizeof buf)) > 0)
       output.append (buf, static_cast<size_t> (n));
     close (out);
+    if (errors)
+      {
+        errors->clear ();
+        while ((n = read (err, buf, sizeof buf)) > 0)
+          errors->append (buf, static_cast<size_t> (n));
+        close (err);
+      }
     return output;
   }
 
@@ -258,11 +267,20 @@ TEST_F (LorvelTest, SecondInstanceHandsOverFileNamesAndItsStartupId)
           << backend;
       EXPECT_EQ (handed.startup_id, "second-startup") << backend;
       EXPECT_EQ (handed.count, 1) << backend;
-      // A Latin-1 file name.
-      EXPECT_EQ (
-          run_second (name.c_str (), "open", "/tmp/caf\xe9.txt", "filename"),
+      // A Latin-1 file name: the sender warns in its back-end's log domain.
+      std::string errors;
+      EXPECT_EQ (run_second (name.c_str (), "open", "/tmp/caf\xe9.txt",
+                     "filename", &errors),
           "running=1\nresponse=invalid\n")
           << backend;
+      const std::string domain
+          = strcmp (backend, "gdbus") == 0 ? "Lorvel-GDBus" : "Lorvel-DBus";
+      EXPECT_NE (errors.find (domain + "-WARNING"), std::string::npos)
+          << errors;
+      EXPECT_NE (errors.find ("Error while sending message: the command, "
+                              "message or startup id is not valid UTF-8"),
+          std::string::npos)
+          << errors;
       EXPECT_EQ (handed.count, 1) << backend;
       EXPECT_EQ (run_second (name.c_str (), "new"), "running=1\nresponse=ok\n")
           << backend;
