@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -160,6 +161,104 @@ TEST_F (ConfigTest, FileAppenderWithPatternLayoutAndFilters)
       "");
   EXPECT_TRUE (
       xeltor_logger_get_additivity (xeltor_logger_get_logger ("net")));
+}
+
+// Every problem inside a document is a diagnostic; the rest of the document
+// still applies (the logger "after" that each case ends with gets its level).
+TEST_F (ConfigTest, BadElementsAndAttributesAreDiagnosedAndSkipped)
+{
+  std::string log = path ("bad.log");
+  const std::string file_appender
+      = "<appender name='f' type='XeltorFileAppender'><property name='file' "
+        "value='"
+        + log + "'/><layout type='XeltorSimpleLayout'/>";
+  struct Case {
+    std::string attributes;
+    std::string body;
+    const char *diagnostic;
+  };
+  const Case cases[] = {
+    { "", "<appendr/>", "xeltor:WARN appendr: invalid element\n" },
+    { "", "stray text", "xeltor:WARN invalid text element\n" },
+    { "debug='maybe'", "",
+        "xeltor:ERROR maybe: invalid value for attribute `debug'\n" },
+    { "debug='null'", "", "xeltor:WARN null: ignoring `debug' attribute\n" },
+    { "threshold='loud'", "", "xeltor:ERROR loud: invalid repository threshold\n" },
+    { "", "<logger><level value='info'/></logger>",
+        "xeltor:ERROR loggers require a `name'\n" },
+    { "", "<logger name='x' additivity='yes'/>",
+        "xeltor:ERROR yes: `additivity' must be a boolean value\n" },
+    { "", "<logger name='x'><level/></logger>",
+        "xeltor:ERROR levels require a `value'\n" },
+    { "", "<logger name='x'><level type='NoLevel' value='info'/></logger>",
+        "xeltor:ERROR NoLevel: invalid `type'\n" },
+    { "",
+        "<logger name='x'><level type='XeltorSimpleLayout' value='info'/>"
+        "</logger>",
+        "xeltor:ERROR XeltorSimpleLayout: invalid `type'\n" },
+    { "", "<logger name='x'><property name='a' value='b'/></logger>",
+        "xeltor:WARN property: invalid element\n" },
+    { "", "<logger name='x'>text</logger>",
+        "xeltor:WARN invalid text element\n" },
+    { "", "<appender/>",
+        "xeltor:ERROR appenders without a `type' must have a `name'\n" },
+    { "", "<appender name='s' type='XeltorSimpleLayout'/>",
+        "xeltor:ERROR XeltorSimpleLayout: not an instance of XeltorAppender\n" },
+    { "", "<appender name='a' type='XeltorAppender'/>",
+        "xeltor:ERROR XeltorAppender: is a non-instantiable type\n" },
+    { "", "<appender name='a' type='GObject'/>",
+        "xeltor:ERROR GObject: not an instance of XeltorAppender\n" },
+    { "", file_appender + "<layout/></appender>",
+        "xeltor:ERROR layouts must have a `type'\n" },
+    { "", file_appender + "<filter/></appender>",
+        "xeltor:ERROR filters must have a `type'\n" },
+    { "",
+        file_appender + "<filter type='XeltorSimpleLayout'/></appender>",
+        "xeltor:ERROR XeltorSimpleLayout: not an instance of XeltorFilter\n" },
+    { "", file_appender + "<colour/></appender>",
+        "xeltor:WARN colour: invalid element\n" },
+    { "", file_appender + "<property value='1'/></appender>",
+        "xeltor:ERROR properties must have a `name' attribute\n" },
+    { "", file_appender + "<property name='append'/></appender>",
+        "xeltor:ERROR properties must have a `value' attribute\n" },
+    { "", file_appender + "<property name='writer' value='x'/></appender>",
+        "xeltor:WARN writer: property cannot be set via DOM configuration\n" },
+    { "",
+        file_appender
+            + "<appender name='g' type='XeltorNullAppender'/></appender>",
+        "xeltor:ERROR XeltorFileAppender: does not implement "
+        "xeltor_appender_attachable\n" },
+    { "", "<object type='XeltorSimpleLayout'/>",
+        "xeltor:ERROR objects must have a `name'\n" },
+    { "", "<object name='o'/>", "xeltor:ERROR objects must have a `type'\n" },
+    { "", "<object name='o' type='NoType'/>",
+        "xeltor:ERROR NoType: invalid `type'\n" },
+  };
+  for (const Case &c : cases)
+    {
+      std::string diag;
+      EXPECT_EQ (configure ("<xeltor:configuration xmlns:xeltor='urn:x' "
+                                + c.attributes + ">" + c.body
+                                + "<logger name='after'><level value='error'/>"
+                                  "</logger></xeltor:configuration>",
+                     &diag),
+          "")
+          << c.body;
+      EXPECT_EQ (diag, c.diagnostic) << c.attributes << c.body;
+      XeltorLevel *level
+          = xeltor_logger_get_level (xeltor_logger_get_logger ("after"));
+      EXPECT_TRUE (level && xeltor_level_equals (level, xeltor_level_ERROR ()))
+          << c.body;
+      xeltor_log_manager_reset_configuration ();
+    }
+  // A level name the level class does not know sets DEBUG.
+  ASSERT_EQ (configure ("<xeltor:configuration xmlns:xeltor='urn:x'>"
+                        "<logger name='y'><level value='loudest'/></logger>"
+                        "</xeltor:configuration>"),
+      "");
+  XeltorLevel *level
+      = xeltor_logger_get_level (xeltor_logger_get_logger ("y"));
+  EXPECT_TRUE (level && xeltor_level_equals (level, xeltor_level_DEBUG ()));
 }
 
 TEST_F (ConfigTest, PropertyConversionsAndAppendersWithoutLayout)
@@ -363,6 +462,119 @@ TEST_F (ConfigTest, RollingFileWithTheLargestBackupIndexKeepsEveryBackup)
       EXPECT_EQ (read (log + "." + std::to_string (n)), expected) << n;
     }
   EXPECT_FALSE (g_file_test ((log + ".9").c_str (), G_FILE_TEST_EXISTS));
+}
+
+// Several threads log through their own loggers into one rolling file that
+// rolls over many times meanwhile: every line arrives whole, once, and each
+// thread's lines keep their order from the oldest backup to the log itself.
+TEST_F (ConfigTest, RollingFileFromSeveralThreadsLosesNothing)
+{
+  std::string log = path ("threads.log");
+  ASSERT_EQ (configure (rolling_document (log, "1000")), "");
+  constexpr int threads = 6, lines = 120;
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; t++)
+    workers.emplace_back ([t] {
+      char name[32];
+      g_snprintf (name, sizeof name, "app.worker%d", t);
+      XeltorLogger *l = xeltor_logger_get_logger (name);
+      for (int i = 0; i < lines; i++)
+        xeltor_logger_info (l, "thread %d line %03d", t, i);
+    });
+  for (std::thread &w : workers)
+    w.join ();
+  xeltor_log_manager_reset_configuration ();
+  int backups = 0;
+  while (g_file_test (
+      (log + "." + std::to_string (backups + 1)).c_str (), G_FILE_TEST_EXISTS))
+    backups++;
+  EXPECT_GT (backups, 10);
+  std::vector<int> next (threads, 0);
+  int total = 0;
+  for (int n = backups; n >= 0; n--)
+    {
+      std::string file = n ? log + "." + std::to_string (n) : log;
+      std::string text = read (file);
+      if (n)
+        EXPECT_GE (text.size (), 100u) << file;
+      size_t start = 0;
+      for (size_t end; (end = text.find ('\n', start)) != std::string::npos;
+           start = end + 1)
+        {
+          std::string line = text.substr (start, end - start);
+          int t = -1, i = -1;
+          char tail = 0;
+          ASSERT_EQ (sscanf (line.c_str (), "INFO - thread %d line %d%c", &t,
+                         &i, &tail),
+              2)
+              << file << ": " << line;
+          ASSERT_TRUE (t >= 0 && t < threads) << line;
+          EXPECT_EQ (i, next[t]) << file << ": " << line;
+          next[t] = i + 1;
+          total++;
+        }
+      EXPECT_EQ (start, text.size ()) << file << " ends inside a line";
+    }
+  EXPECT_EQ (total, threads * lines);
+}
+
+// With buffered output the text waiting in the buffer goes into the file
+// before it is renamed, and the last file is complete once closed; with no
+// backups to keep, the log starts again from empty and no backup appears.
+TEST_F (ConfigTest, RollingFileBufferedOrWithoutBackupsKeepsWholeLines)
+{
+  struct Case {
+    gboolean buffered;
+    guint backups;
+  };
+  for (const Case &c :
+      { Case{ TRUE, 100 }, Case{ FALSE, 0 }, Case{ TRUE, 0 } })
+    {
+      std::string log = path ("buffered.log");
+      GObject *layout = make_object ("XeltorSimpleLayout");
+      GObject *a = make_object ("XeltorRollingFileAppender", "file",
+          log.c_str (), "maximum-file-size", 100ul, "max-backup-index",
+          c.backups, "buffered-io", c.buffered, "buffer-size", 64u, nullptr);
+      xeltor_appender_set_layout (XELTOR_APPENDER (a), XELTOR_LAYOUT (layout));
+      xeltor_appender_activate_options (XELTOR_APPENDER (a));
+      std::string expected;
+      for (int i = 0; i < 52; i++)
+        {
+          XeltorLoggingEvent *e = make_event (
+              "l", xeltor_level_INFO (), "event number %02d", i); // 23 bytes
+          xeltor_appender_do_append (XELTOR_APPENDER (a), e);
+          g_object_unref (e);
+          char line[32];
+          g_snprintf (line, sizeof line, "INFO - event number %02d\n", i);
+          expected += line;
+        }
+      xeltor_appender_close (XELTOR_APPENDER (a));
+      g_object_unref (a);
+      g_object_unref (layout);
+      std::string all;
+      guint n = 1;
+      while (g_file_test (
+          (log + "." + std::to_string (n)).c_str (), G_FILE_TEST_EXISTS))
+        n++;
+      for (guint k = n - 1; k >= 1; k--)
+        all += read (log + "." + std::to_string (k));
+      all += read (log);
+      // A roll-over follows every fifth event: ten of them, and two events
+      // written since.
+      if (c.backups)
+        {
+          EXPECT_EQ (n - 1, 10u) << c.buffered;
+          EXPECT_EQ (all, expected) << c.buffered;
+        }
+      else
+        {
+          EXPECT_EQ (n, 1u) << c.buffered;
+          EXPECT_EQ (all, expected.substr (expected.size () - 2 * 23))
+              << c.buffered;
+        }
+      for (guint k = 0; k < n; k++)
+        g_remove (k ? (log + "." + std::to_string (k)).c_str () : log.c_str ());
+    }
 }
 
 TEST_F (ConfigTest, RollingFileContinuesTheSizeOfAnExistingFile)

@@ -404,8 +404,11 @@ TEST_F (CouchdbServer, StoresOneDocumentPerEvent)
       "xeltor: connected to CouchDB at " + server.uri ()
           + "\nxeltor: events: 0 documents\n");
   xeltor_set_internal_debugging (FALSE);
-  xeltor_mdc_put ("user", "bob");
-  const char *messages[] = { "first", "second", "third" };
+  // Quotes, back-slashes, control characters and braces in the values
+  // arrive as they were logged: each value is a JSON string of its own.
+  xeltor_mdc_put ("user", "bob \"o'neil\"");
+  const char *messages[] = { "first", "say \"hi\", it's \\ fine",
+    "line\nbreak\ttab\x01 } ] {\"x\":1}", "\xc3\xbcml\xc3\xa4ut \xe2\x9c\x93" };
   for (const char *m : messages)
     {
       XeltorLoggingEvent *event
@@ -420,7 +423,7 @@ TEST_F (CouchdbServer, StoresOneDocumentPerEvent)
   CouchdbDatabaseInfo *info
       = couchdb_session_get_database_info (session, "events", &error);
   ASSERT_NE (info, nullptr);
-  EXPECT_EQ (couchdb_database_info_get_documents_count (info), 3);
+  EXPECT_EQ (couchdb_database_info_get_documents_count (info), 4);
   couchdb_database_info_unref (info);
   std::vector<std::string> seen;
   for (const Parsed &p : documents ("events"))
@@ -430,12 +433,14 @@ TEST_F (CouchdbServer, StoresOneDocumentPerEvent)
       EXPECT_EQ (f["record_type"], XELTOR_COUCHDB_RECORD_TYPE);
       EXPECT_EQ (f["level"], "WARN");
       EXPECT_EQ (f["logger"], "app.db");
-      EXPECT_EQ (f["mdc"], "user=bob;");
+      EXPECT_EQ (f["mdc"], "user=bob \"o'neil\";");
       EXPECT_EQ (f["file"], "file.c");
       EXPECT_FALSE (f["_id"].empty ());
     }
   std::sort (seen.begin (), seen.end ());
-  EXPECT_EQ (seen, (std::vector<std::string>{ "first", "second", "third" }));
+  std::vector<std::string> logged (std::begin (messages), std::end (messages));
+  std::sort (logged.begin (), logged.end ());
+  EXPECT_EQ (seen, logged);
 
   // After close the base class refuses events.
   xeltor_appender_close (a);

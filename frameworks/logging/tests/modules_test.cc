@@ -12,6 +12,8 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <vector>
+#include <thread>
 
 namespace {
 
@@ -60,6 +62,34 @@ TEST (PatternLayout, ConversionTable)
     { "[%t] %x", "[main] ctx" },
     { "%F:%L %M %l", "file.c:42 func func(file.c:42)" },
     { "", "hello\n" },
+    // Width modifiers combine with every conversion; a text cut to its
+    // maximum keeps its end and is not padded again.
+    { "%-10.3m|", "llo|" },
+    { "%10.3m|", "llo|" },
+    { "%.2p|%-6.4c|", "FO|ient|" },
+    { "%8.3c{2}|", "ent|" },
+    { "%-12.6c{2}|", "client|" },
+    { "%-6t|%6x|", "main  |   ctx|" },
+    { "%4F|%.2L|%-6M|", "file.c|42|func  |" },
+    { "%.6l", ".c:42)" },
+    { "%3X{user}|%-7X{user}|%.2X{user}", "alice|alice  |ce" },
+    // An MDC conversion without a key goes on reading the same specifier;
+    // after a maximum width what was read stays literal text.
+    { "%Xm", "hello" },
+    { "%5Xm|", "hello|" },
+    { "%.2Xm", "%.2Xm" },
+    { "%X", "%X" },
+    // A category option that is no positive number keeps the whole name.
+    { "%c{x}|%c{-1}|%c{}|%c{1", "app.net.client|app.net.client|"
+                                "app.net.client|client" },
+    { "%c{1}%m", "clienthello" },
+    { "%-%m", "%-%m" },
+    { "%5%|", "%5%|" },
+    { "%%%m%%", "%hello%" },
+    { "%n%n", "\n\n" },
+    { "%", "%" },
+    { "%5", "%5" },
+    { "%.", "%." },
   };
   for (const auto &c : cases)
     {
@@ -297,6 +327,63 @@ TEST (AsyncAppender, BlockingDeliversABurstInOrder)
   g_object_unref (late);
   g_object_unref (async);
   g_object_unref (sink);
+}
+
+// Several threads append at once: the worker delivers every event once, each
+// thread's in the order it appended them, with the thread name, nested and
+// mapped contexts the caller had when it appended.
+TEST (AsyncAppender, SeveralThreadsKeepTheirOrderAndContexts)
+{
+  GObject *async
+      = make_object ("XeltorAsyncAppender", "buffer-size", 8, nullptr);
+  XeltorAppender *sink = capture_appender_new ("sink");
+  GObject *layout = make_object (
+      "XeltorPatternLayout", "conversion-pattern", "%t|%x|%X{k}|%m", nullptr);
+  xeltor_appender_set_layout (sink, XELTOR_LAYOUT (layout));
+  xeltor_appender_attachable_add_appender (
+      XELTOR_APPENDER_ATTACHABLE (async), sink);
+  constexpr int threads = 6, events = 200;
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; t++)
+    workers.emplace_back ([t, async] {
+      std::string name = "w" + std::to_string (t);
+      xeltor_thread_set_name (name.c_str ());
+      xeltor_ndc_push ("n%d", t);
+      xeltor_mdc_put ("k", "m%d", t);
+      for (int i = 0; i < events; i++)
+        {
+          XeltorLoggingEvent *e
+              = make_event ("l", xeltor_level_INFO (), "%d %d", t, i);
+          xeltor_appender_do_append (XELTOR_APPENDER (async), e);
+          g_object_unref (e);
+        }
+      xeltor_ndc_clear ();
+      xeltor_mdc_remove ("k");
+    });
+  for (std::thread &w : workers)
+    w.join ();
+  xeltor_appender_close (XELTOR_APPENDER (async));
+  const std::vector<std::string> &lines = capture_lines (sink);
+  EXPECT_EQ (lines.size (), static_cast<size_t> (threads * events));
+  std::vector<int> next (threads, 0);
+  for (const std::string &line : lines)
+    {
+      int t = -1, i = -1;
+      char name[16] = "", ndc[16] = "", mdc[16] = "";
+      ASSERT_EQ (sscanf (line.c_str (), "%15[^|]|%15[^|]|%15[^|]|%d %d", name,
+                     ndc, mdc, &t, &i),
+          5)
+          << line;
+      ASSERT_TRUE (t >= 0 && t < threads) << line;
+      EXPECT_EQ (name, "w" + std::to_string (t)) << line;
+      EXPECT_EQ (ndc, "n" + std::to_string (t)) << line;
+      EXPECT_EQ (mdc, "m" + std::to_string (t)) << line;
+      EXPECT_EQ (i, next[t]) << line;
+      next[t] = i + 1;
+    }
+  g_object_unref (async);
+  g_object_unref (sink);
+  g_object_unref (layout);
 }
 
 // An appender slow enough that a burst overflows the queue.

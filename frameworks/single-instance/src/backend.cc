@@ -141,6 +141,27 @@ lorvel_backend_send_message (LorvelBackend *backend, gint command_id,
 
 // ---- GIO D-Bus back-end ---------------------------------------------------
 
+#undef G_LOG_DOMAIN
+#define G_LOG_DOMAIN "Lorvel-GDBus"
+
+// The protocol carries the command, the message data and the startup id as
+// D-Bus strings, which must be UTF-8: anything else is not sent.
+static gboolean
+message_is_utf8 (const char *command, const char *data, const char *startup_id)
+{
+  const char *texts[] = { command, data, startup_id };
+  for (const char *text : texts)
+    {
+      if (text && !g_utf8_validate (text, -1, NULL))
+        {
+          g_warning ("Error while sending message: %s",
+              "the command, message or startup id is not valid UTF-8");
+          return FALSE;
+        }
+    }
+  return TRUE;
+}
+
 static const char introspection_xml[]
     = "<node name='/'><interface name='org.gtk.LorvelApp'><method "
       "name='SendMessage'>"
@@ -284,12 +305,16 @@ gdbus_send_message (LorvelBackend *backend, gint command_id,
   LorvelApp *app = lorvel_backend_get_parent (backend);
   const gchar *command
       = app ? lorvel_command_to_string (app, command_id) : NULL;
+  const char *data
+      = message->data ? reinterpret_cast<const char *> (message->data) : "";
+  const char *startup_id = message->startup_id ? message->startup_id : "";
+  if (!message_is_utf8 (command, data, startup_id))
+    return LORVEL_RESPONSE_INVALID;
   // A GTK 3 display has one screen, number 0.
   guint screen_number = 0;
-  GVariant *body = g_variant_new ("(s(suuus)u)", command ? command : "",
-      message->data ? reinterpret_cast<const char *> (message->data) : "",
+  GVariant *body = g_variant_new ("(s(suuus)u)", command ? command : "", data,
       static_cast<guint> (message->length), screen_number, message->workspace,
-      message->startup_id ? message->startup_id : "", time_);
+      startup_id, time_);
   GError *error = NULL;
   GVariant *reply = g_dbus_connection_call_sync (self->connection,
       lorvel_backend_get_name (backend), "/Factory", "org.gtk.LorvelApp",
@@ -341,6 +366,9 @@ static void
 lorvel_backend_gdbus_init (LorvelBackendGDBus *)
 {
 }
+
+#undef G_LOG_DOMAIN
+#define G_LOG_DOMAIN "Lorvel"
 
 LorvelBackend *
 lorvel_backend_create (void)

@@ -81,18 +81,20 @@ protected:
 
 public:
   // Runs the second instance while this process serves its main loop.
+  // Its standard output; its standard error goes to ERRORS when given.
   static std::string
-  run_second (
-      const char *name, const char *command, const char *text = nullptr)
+  run_second (const char *name, const char *command,
+      const char *text = nullptr, const char *kind = nullptr,
+      std::string *errors = nullptr)
   {
-    std::vector<char *> argv
-        = { const_cast<char *> (LORVEL_TEST_SECOND), const_cast<char *> (name),
-            const_cast<char *> (command), const_cast<char *> (text), nullptr };
+    std::vector<char *> argv = { const_cast<char *> (LORVEL_TEST_SECOND),
+      const_cast<char *> (name), const_cast<char *> (command),
+      const_cast<char *> (text), const_cast<char *> (kind), nullptr };
     GPid pid;
-    int out = -1;
+    int out = -1, err = -1;
     EXPECT_TRUE (g_spawn_async_with_pipes (nullptr, argv.data (), nullptr,
         G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid, nullptr, &out,
-        nullptr, nullptr));
+        errors ? &err : nullptr, nullptr));
     GMainLoop *loop = g_main_loop_new (nullptr, FALSE);
     g_child_watch_add (
         pid,
@@ -117,6 +119,13 @@ public:
     while ((n = read (out, buf, sizeof buf)) > 0)
       output.append (buf, static_cast<size_t> (n));
     close (out);
+    if (errors)
+      {
+        errors->clear ();
+        while ((n = read (err, buf, sizeof buf)) > 0)
+          errors->append (buf, static_cast<size_t> (n));
+        close (err);
+      }
     return output;
   }
 
@@ -211,6 +220,75 @@ TEST_F (LorvelTest, SecondInstanceHandsItsCommandToTheFirst)
 TEST_F (LorvelTest, DbusGlibBackEndSpeaksTheSameProtocol)
 {
   exchange ("dbus", "org.example.LorvelDBus");
+}
+
+struct Handed {
+  std::string bytes;
+  std::string startup_id;
+  int count = 0;
+};
+
+LorvelResponse
+on_handed (LorvelApp *, gint, LorvelMessageData *message, guint, gpointer data)
+{
+  auto *h = static_cast<Handed *> (data);
+  h->count++;
+  char *name = lorvel_message_data_get_filename (message);
+  h->bytes = name ? name : "<none>";
+  g_free (name);
+  const char *id = lorvel_message_data_get_startup_id (message);
+  h->startup_id = id ? id : "<none>";
+  return LORVEL_RESPONSE_OK;
+}
+
+// What the second instance was started with reaches the first over the bus
+// with either back-end: a file name, its startup identifier, which the
+// watched window takes; a file name the bus cannot carry as text is refused
+// by the sender with a warning, and the first instance goes on serving.
+TEST_F (LorvelTest, SecondInstanceHandsOverFileNamesAndItsStartupId)
+{
+  for (const char *backend : { "gdbus", "dbus" })
+    {
+      g_setenv ("LORVEL_BACKEND", backend, TRUE);
+      std::string name = std::string ("org.example.LorvelHand.") + backend;
+      LorvelApp *app = lorvel_app_new (name.c_str (), nullptr);
+      ASSERT_FALSE (lorvel_app_is_running (app)) << backend;
+      GtkWidget *window = gtk_window_new (GTK_WINDOW_TOPLEVEL);
+      lorvel_app_watch_window (app, GTK_WINDOW (window));
+      Handed handed;
+      g_signal_connect (
+          app, "message-received", G_CALLBACK (on_handed), &handed);
+      EXPECT_EQ (
+          run_second (name.c_str (), "open",
+              "/tmp/with space/\xc3\xa9t\xc3\xa9 \"q\".txt", "filename"),
+          "running=1\nresponse=ok\n")
+          << backend;
+      EXPECT_EQ (handed.bytes, "/tmp/with space/\xc3\xa9t\xc3\xa9 \"q\".txt")
+          << backend;
+      EXPECT_EQ (handed.startup_id, "second-startup") << backend;
+      EXPECT_EQ (handed.count, 1) << backend;
+      // A Latin-1 file name: the sender warns in its back-end's log domain.
+      std::string errors;
+      EXPECT_EQ (run_second (name.c_str (), "open", "/tmp/caf\xe9.txt",
+                     "filename", &errors),
+          "running=1\nresponse=invalid\n")
+          << backend;
+      const std::string domain
+          = strcmp (backend, "gdbus") == 0 ? "Lorvel-GDBus" : "Lorvel-DBus";
+      EXPECT_NE (errors.find (domain + "-WARNING"), std::string::npos)
+          << errors;
+      EXPECT_NE (errors.find ("Error while sending message: the command, "
+                              "message or startup id is not valid UTF-8"),
+          std::string::npos)
+          << errors;
+      EXPECT_EQ (handed.count, 1) << backend;
+      EXPECT_EQ (run_second (name.c_str (), "new"), "running=1\nresponse=ok\n")
+          << backend;
+      EXPECT_EQ (handed.count, 2) << backend;
+      gtk_widget_destroy (window);
+      g_object_unref (app);
+    }
+  g_unsetenv ("LORVEL_BACKEND");
 }
 
 TEST_F (LorvelTest, CommandsResponsesAndStartupIds)

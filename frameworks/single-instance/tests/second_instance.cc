@@ -1,10 +1,12 @@
 // A second instance: joins the application named by argv[1], prints whether
 // another instance runs, sends the command argv[2] with the text argv[3]
-// and prints the response.
+// (or, with a fourth argument "filename", that file name) and prints the
+// response.
 #include <xeferrin/lorvel.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int
 main (int argc, char **argv)
@@ -19,7 +21,11 @@ main (int argc, char **argv)
   if (command == 0)
     command = atoi (argv[2]);
   LorvelMessageData *message = lorvel_message_data_new ();
-  if (argc > 3)
+  // With a fourth argument "filename" the text goes as a file name, bytes
+  // as they are.
+  if (argc > 4 && strcmp (argv[4], "filename") == 0)
+    lorvel_message_data_set_filename (message, argv[3]);
+  else if (argc > 3)
     lorvel_message_data_set_text (message, argv[3], -1);
   LorvelResponse response = lorvel_app_send_message (app, command, message);
   printf ("response=%s\n", lorvel_response_to_string (response));

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <glib/gstdio.h>
 
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
+
 #include <string>
 
 namespace {
@@ -64,6 +67,68 @@ TEST_F (XesimTest, AnyLatinMatchesUconv)
       g_free (got);
     }
   EXPECT_EQ (xesim_transliterator_get ("icu", "Any-Latin", NULL), t);
+}
+
+// The same identifier through ICU's own C++ transliterator, on the same text.
+std::string
+icu_transliterate (const char *id, const std::string &text)
+{
+  UErrorCode status = U_ZERO_ERROR;
+  icu::Transliterator *t = icu::Transliterator::createInstance (
+      icu::UnicodeString::fromUTF8 (id), UTRANS_FORWARD, status);
+  EXPECT_TRUE (U_SUCCESS (status) && t) << id << ": " << u_errorName (status);
+  if (!t)
+    return "";
+  icu::UnicodeString s = icu::UnicodeString::fromUTF8 (text);
+  t->transliterate (s);
+  delete t;
+  std::string out;
+  s.toUTF8String (out);
+  return out;
+}
+
+// Compound identifiers, filters, case mappings that lengthen the text,
+// normalisation and characters outside the Basic Multilingual Plane give
+// what ICU itself gives.
+TEST_F (XesimTest, IdentifiersMatchIcusOwnTransliterators)
+{
+  std::string long_han;
+  for (int i = 0; i < 400; i++)
+    long_han += "龍鳳";
+  const char *ids[] = { "Any-Latin; Latin-ASCII", "Greek-Latin",
+    "Latin-Cyrillic", "Any-Upper", "Any-Lower", "Any-Title",
+    "NFD; [:Nonspacing Mark:] Remove; NFC", "Any-Hex", "Hex-Any", "Han-Latin",
+    "[a-c] Any-Upper", "Any-Hex/Unicode", "Cyrillic-Latin", "Any-Latin" };
+  const std::string texts[] = {
+    "straße ﬁne ǆ Ǉ",
+    "Ἀθῆναι καὶ Σπάρτη",
+    "abc xyz Москва",
+    "crème brûlée, Ærø, Łódź",
+    "\\u0041\\u00DF U+1F600",
+    "𝐀𝐁 😀 𠀀",
+    "中華民國",
+    long_han,
+  };
+  for (const char *id : ids)
+    {
+      GError *error = NULL;
+      XesimTransliterator *t = xesim_transliterator_get ("icu", id, &error);
+      ASSERT_NE (t, nullptr) << id << ": " << (error ? error->message : "");
+      for (const std::string &text : texts)
+        {
+          guint end = 0;
+          char *got = xesim_transliterator_transliterate (
+              t, text.c_str (), &end, &error);
+          ASSERT_NE (got, nullptr)
+              << id << " on " << text << ": " << (error ? error->message : "");
+          EXPECT_EQ (std::string (got), icu_transliterate (id, text))
+              << id << " on " << text;
+          EXPECT_EQ (end, static_cast<guint> (
+                              icu::UnicodeString::fromUTF8 (text).length ()))
+              << id << " on " << text;
+          g_free (got);
+        }
+    }
 }
 
 TEST_F (XesimTest, OutputLongerThanInputAndEndPosition)
