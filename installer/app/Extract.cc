@@ -175,14 +175,16 @@ class CExtractionCallback final : public IExtractionCallback, private RefCounted
     else
       return EndItem(kExtractBadTime);
 
+    // The item's own path names it in every message, also in the refusal
+    // of a path that leaves the target folder.
+    displayPath = outputFolder;
+    displayPath += itemPath;
+    displayPath.ReplaceChar(u'\\', u'/');
     std::vector<std::string> parts;
     if (!SplitConfinedPath(itemPath, parts)) {
       SetLastSystemError(kErrorAccessDenied);
       return ReportItemError(kExtractCreateFailed);
     }
-    displayPath = outputFolder;
-    displayPath += itemPath;
-    displayPath.ReplaceChar(u'\\', u'/');
     if (isFolder) {
       int fd = OpenFolderChain(parts, parts.size());
       if (fd < 0) return FolderFailed();

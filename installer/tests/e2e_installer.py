@@ -278,6 +278,8 @@ class Confinement(InstallerCase):
     def test_dot_dot_and_absolute_names_are_refused(self):
         r, target = self.run_fixture("evil_names")
         self.assertEqual(r.returncode, 8)
+        # The refusal names the item it refused.
+        self.assertIn(('Could not create file "%s/../escape.txt"' % target).encode(), r.stderr)
         self.assertFalse(os.path.exists(os.path.join(self.dir, "escape.txt")))
         self.assertFalse(os.path.exists("/tmp/abs.txt"))
 
