@@ -35,12 +35,22 @@ void SetErrnoError() { SetLastSystemErrorFromErrno(); }
 
 bool IsSeparator(WChar c) { return c == u'\\' || c == u'/'; }
 
+// File times count from 1601: those before 1970 become negative seconds
+// with the fraction counted forward from the second before.
 timespec TimespecOfFileTime(UInt64 ft) {
   timespec ts{};
-  if (ft < kFileTimeUnixEpoch) return ts;
-  UInt64 t = ft - kFileTimeUnixEpoch;
-  ts.tv_sec = static_cast<time_t>(t / 10000000);
-  ts.tv_nsec = static_cast<long>((t % 10000000) * 100);
+  if (ft >= kFileTimeUnixEpoch) {
+    UInt64 t = ft - kFileTimeUnixEpoch;
+    ts.tv_sec = static_cast<time_t>(t / 10000000);
+    ts.tv_nsec = static_cast<long>((t % 10000000) * 100);
+    return ts;
+  }
+  UInt64 before = kFileTimeUnixEpoch - ft;
+  ts.tv_sec = -static_cast<time_t>(before / 10000000);
+  if (UInt64 rest = before % 10000000) {
+    ts.tv_sec--;
+    ts.tv_nsec = static_cast<long>((10000000 - rest) * 100);
+  }
   return ts;
 }
 

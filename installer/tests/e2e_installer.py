@@ -129,6 +129,17 @@ class SilentRuns(InstallerCase):
         with open(os.path.join(target, "lib", "libx.so"), "rb") as fh:
             self.assertEqual(fh.read(), b"elf")
 
+    def test_modification_times_before_and_after_1970(self):
+        target = os.path.join(self.dir, "target")
+        with open(os.path.join(FIXTURES, "archives", "times.7z"), "rb") as fh:
+            setup = self.installer(['InstallPath="%s"' % target, 'GUIMode="2"'], fh.read())
+        r = self.run_setup(setup, "-y")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        # 1950-06-01 and 2001-09-09, each half a second after the full second.
+        for name, seconds in [("old.txt", -618105600), ("new.txt", 1000000000)]:
+            with self.subTest(name=name):
+                self.assertEqual(os.stat(os.path.join(target, name)).st_mtime_ns, seconds * 10**9 + 500000000)
+
     def test_overwrite_mode_keeps_existing_files(self):
         target = os.path.join(self.dir, "target")
         os.makedirs(target)
