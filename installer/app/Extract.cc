@@ -257,6 +257,14 @@ class CExtractionCallback final : public IExtractionCallback, private RefCounted
       int parent = OpenFolderChain(linkParts, linkParts.size() - 1);
       bool made = parent >= 0 && symlinkat(target.c_str(), parent, linkParts.back().c_str()) == 0;
       if (!made && parent >= 0) SetErrnoError();
+      if (made) {
+        // The link's own time, as for a file; what it points to is untouched.
+        timespec times[2];
+        times[0].tv_nsec = UTIME_OMIT;
+        times[0].tv_sec = 0;
+        times[1] = TimespecOfFileTime(modificationTime);
+        utimensat(parent, linkParts.back().c_str(), times, AT_SYMLINK_NOFOLLOW);
+      }
       if (parent >= 0 && parent != rootFd) close(parent);
       if (!made) return ReportItemError(kExtractCreateFailed);
     } else if (sink) {

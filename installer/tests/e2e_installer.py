@@ -118,7 +118,10 @@ class SilentRuns(InstallerCase):
     def test_symbolic_links_are_made(self):
         target = os.path.join(self.dir, "target")
         src = self.make_tree({"lib/libx.so.1": (b"elf", 0o755)})
-        os.symlink("libx.so.1", os.path.join(src, "lib", "libx.so"))
+        link = os.path.join(src, "lib", "libx.so")
+        os.symlink("libx.so.1", link)
+        os.utime(link, (1200000000, 1200000000), follow_symlinks=False)
+        os.utime(os.path.join(src, "lib", "libx.so.1"), (1300000000, 1300000000))
         arc = os.path.join(self.dir, "links.7z")
         subprocess.run(["bsdtar", "-a", "-cf", arc, "."], cwd=src, check=True)
         with open(arc, "rb") as fh:
@@ -128,6 +131,9 @@ class SilentRuns(InstallerCase):
         self.assertEqual(os.readlink(os.path.join(target, "lib", "libx.so")), "libx.so.1")
         with open(os.path.join(target, "lib", "libx.so"), "rb") as fh:
             self.assertEqual(fh.read(), b"elf")
+        # The link keeps its own time; the file it points to keeps its time.
+        self.assertEqual(os.lstat(os.path.join(target, "lib", "libx.so")).st_mtime, 1200000000)
+        self.assertEqual(os.stat(os.path.join(target, "lib", "libx.so.1")).st_mtime, 1300000000)
 
     def test_modification_times_before_and_after_1970(self):
         target = os.path.join(self.dir, "target")
