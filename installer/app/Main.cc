@@ -457,7 +457,13 @@ int Run(int argc, char** argv) {
       if (p < line.Len() && line[p] == u':') p++;
       SkipBlanks(line, p);
       if (p < line.Len()) {
-        if (!WriteConfigFile(line.Mid(p), configText)) {
+        // The rest of the line is the file name.  A name with blanks given
+        // as one argument came into the line in quotes of our own making,
+        // which are no part of it.
+        WideString file = line.Mid(p);
+        if (file.Len() >= 2 && file[0] == u'"' && file.Find(u'"', 1) == file.Len() - 1)
+          file = file.Mid(1, file.Len() - 2);
+        if (!WriteConfigFile(file, configText)) {
           ReportError(true, 10, {});
           return 4;
         }

@@ -375,13 +375,22 @@ class TestSwitches(InstallerCase):
         self.assertIn(b'No "HelpText" in the configuration file.', r.stdout)
 
     def test_sfxconfig_writes_the_block(self):
-        out = os.path.join(self.dir, "sub", "cfg.txt")
-        r = self.run_setup(self.setup, "-sfxconfig:" + out)
-        self.assertEqual(r.returncode, 0)
-        with open(out, "rb") as fh:
-            data = fh.read()
-        self.assertTrue(data.startswith(b"\xef\xbb\xbf;!@Install@!UTF-8!"))
-        self.assertIn(b'BeginPrompt="Go?"', data)
+        # The name right after the ':', the name as the next argument, the
+        # name with blanks as one argument, and a name split over arguments
+        # (the rest of the line).
+        spaced = os.path.join(self.dir, "with blank", "cfg 3.txt")
+        for args, out in [(["-sfxconfig:" + os.path.join(self.dir, "sub", "cfg.txt")], "sub/cfg.txt"),
+                          (["-sfxconfig", os.path.join(self.dir, "cfg2.txt")], "cfg2.txt"),
+                          (["-sfxconfig", spaced], "with blank/cfg 3.txt"),
+                          (["-sfxconfig", os.path.join(self.dir, "split"), "name.txt"], "split name.txt")]:
+            with self.subTest(args=args):
+                r = self.run_setup(self.setup, *args)
+                self.assertEqual(r.returncode, 0)
+                with open(os.path.join(self.dir, out), "rb") as fh:
+                    data = fh.read()
+                self.assertTrue(data.startswith(b"\xef\xbb\xbf;!@Install@!UTF-8!"))
+                self.assertIn(b'BeginPrompt="Go?"', data)
+        self.assertFalse(os.path.exists(os.path.join(self.dir, '"')))
 
 
 class XvfbDialogs(InstallerCase):
