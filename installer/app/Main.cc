@@ -37,12 +37,14 @@ bool IsAlnum(WChar c) {
   return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-// The arguments joined into one command line, quoted where needed.
+// The arguments joined into one command line, quoted where needed.  An
+// argument that carries double quotes of its own is taken as written, so
+// that a key argument such as -Title="My Title" keeps its form.
 WideString JoinArguments(int argc, char** argv) {
   WideString line;
   for (int i = 1; i < argc; i++) {
     std::string a = argv[i];
-    bool quote = a.empty() || a.find_first_of(" \t") != std::string::npos;
+    bool quote = a.empty() || (a.find_first_of(" \t") != std::string::npos && a.find('"') == std::string::npos);
     line += u" ";
     if (quote) line += u"\"";
     line += Utf8ToWide(a);

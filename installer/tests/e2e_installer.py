@@ -189,6 +189,14 @@ class SilentRuns(InstallerCase):
         self.assertIn(b"Error during execution", r.stderr)
         self.assertEqual(self.leftover_temp(), [])
 
+    def test_key_argument_with_blanks_sets_its_key(self):
+        # One argument -Title="My Title", as a shell hands it on.
+        payload = self.bsdtar_payload({"x": (b"x", 0o644)})
+        setup = self.installer(['RunProgram="does-not-exist.sh"', 'GUIMode="2"'], payload)
+        r = self.run_setup(setup, "-y", '-Title="My Title"')
+        self.assertEqual(r.returncode, 9)
+        self.assertIn(b"My Title: error: Error during execution", r.stderr)
+
     def test_default_setup_program_missing(self):
         payload = self.bsdtar_payload({"x": (b"x", 0o644)})
         r = self.run_setup(self.installer(['GUIMode="2"'], payload), "-y")
