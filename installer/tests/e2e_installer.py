@@ -197,6 +197,15 @@ class SilentRuns(InstallerCase):
         self.assertEqual(r.returncode, 9)
         self.assertIn(b"My Title: error: Error during execution", r.stderr)
 
+    def test_key_argument_cannot_add_a_program(self):
+        out = os.path.join(self.dir, "ran.txt")
+        payload = self.bsdtar_payload({"t.sh": self.script('echo "$*" >> "$OUT"')})
+        setup = self.installer(['RunProgram="t.sh configured"', 'GUIMode="2"'], payload)
+        r = self.run_setup(setup, "-y", '-Title="a"RunProgram="t.sh added"', env=dict(self.env, OUT=out))
+        self.assertEqual(r.returncode, 32)
+        self.assertIn(b"Error in command line", r.stderr)
+        self.assertFalse(os.path.exists(out))
+
     def test_default_setup_program_missing(self):
         payload = self.bsdtar_payload({"x": (b"x", 0o644)})
         r = self.run_setup(self.installer(['GUIMode="2"'], payload), "-y")
