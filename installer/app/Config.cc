@@ -204,9 +204,17 @@ bool ParseConfigText(const std::string& text, KeyValueList& list, bool fromComma
     skipBlanks();
     if (i >= n) return fail(keyStart);
     WideString wkey = Utf8ToWide(key);
+    // A command-line argument holds the one entry of its key: a further
+    // entry behind it (Title="x"RunProgram="y") would let the command line
+    // set keys that it may not set.
+    auto endOfArgument = [&]() {
+      skipBlanks();
+      return i >= n || !fromCommandLine;
+    };
     if (text[i] == '-') {
       list.RemoveKey(wkey.Ptr());
       i++;
+      if (!endOfArgument()) return fail(i);
       continue;
     }
     if (text[i] != '"') return fail(keyStart);
@@ -261,6 +269,7 @@ bool ParseConfigText(const std::string& text, KeyValueList& list, bool fromComma
       list.SetValue(at, wvalue.Ptr());
     else
       list.Add(wkey.Ptr(), wvalue.Ptr());
+    if (!endOfArgument()) return fail(i);
   }
 }
 

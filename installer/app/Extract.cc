@@ -35,12 +35,22 @@ void SetErrnoError() { SetLastSystemErrorFromErrno(); }
 
 bool IsSeparator(WChar c) { return c == u'\\' || c == u'/'; }
 
+// File times count from 1601: those before 1970 become negative seconds
+// with the fraction counted forward from the second before.
 timespec TimespecOfFileTime(UInt64 ft) {
   timespec ts{};
-  if (ft < kFileTimeUnixEpoch) return ts;
-  UInt64 t = ft - kFileTimeUnixEpoch;
-  ts.tv_sec = static_cast<time_t>(t / 10000000);
-  ts.tv_nsec = static_cast<long>((t % 10000000) * 100);
+  if (ft >= kFileTimeUnixEpoch) {
+    UInt64 t = ft - kFileTimeUnixEpoch;
+    ts.tv_sec = static_cast<time_t>(t / 10000000);
+    ts.tv_nsec = static_cast<long>((t % 10000000) * 100);
+    return ts;
+  }
+  UInt64 before = kFileTimeUnixEpoch - ft;
+  ts.tv_sec = -static_cast<time_t>(before / 10000000);
+  if (UInt64 rest = before % 10000000) {
+    ts.tv_sec--;
+    ts.tv_nsec = static_cast<long>((10000000 - rest) * 100);
+  }
   return ts;
 }
 
@@ -175,14 +185,16 @@ class CExtractionCallback final : public IExtractionCallback, private RefCounted
     else
       return EndItem(kExtractBadTime);
 
+    // The item's own path names it in every message, also in the refusal
+    // of a path that leaves the target folder.
+    displayPath = outputFolder;
+    displayPath += itemPath;
+    displayPath.ReplaceChar(u'\\', u'/');
     std::vector<std::string> parts;
     if (!SplitConfinedPath(itemPath, parts)) {
       SetLastSystemError(kErrorAccessDenied);
       return ReportItemError(kExtractCreateFailed);
     }
-    displayPath = outputFolder;
-    displayPath += itemPath;
-    displayPath.ReplaceChar(u'\\', u'/');
     if (isFolder) {
       int fd = OpenFolderChain(parts, parts.size());
       if (fd < 0) return FolderFailed();
@@ -245,6 +257,14 @@ class CExtractionCallback final : public IExtractionCallback, private RefCounted
       int parent = OpenFolderChain(linkParts, linkParts.size() - 1);
       bool made = parent >= 0 && symlinkat(target.c_str(), parent, linkParts.back().c_str()) == 0;
       if (!made && parent >= 0) SetErrnoError();
+      if (made) {
+        // The link's own time, as for a file; what it points to is untouched.
+        timespec times[2];
+        times[0].tv_nsec = UTIME_OMIT;
+        times[0].tv_sec = 0;
+        times[1] = TimespecOfFileTime(modificationTime);
+        utimensat(parent, linkParts.back().c_str(), times, AT_SYMLINK_NOFOLLOW);
+      }
       if (parent >= 0 && parent != rootFd) close(parent);
       if (!made) return ReportItemError(kExtractCreateFailed);
     } else if (sink) {

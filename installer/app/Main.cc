@@ -37,12 +37,14 @@ bool IsAlnum(WChar c) {
   return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-// The arguments joined into one command line, quoted where needed.
+// The arguments joined into one command line, quoted where needed.  An
+// argument that carries double quotes of its own is taken as written, so
+// that a key argument such as -Title="My Title" keeps its form.
 WideString JoinArguments(int argc, char** argv) {
   WideString line;
   for (int i = 1; i < argc; i++) {
     std::string a = argv[i];
-    bool quote = a.empty() || a.find_first_of(" \t") != std::string::npos;
+    bool quote = a.empty() || (a.find_first_of(" \t") != std::string::npos && a.find('"') == std::string::npos);
     line += u" ";
     if (quote) line += u"\"";
     line += Utf8ToWide(a);
@@ -457,7 +459,13 @@ int Run(int argc, char** argv) {
       if (p < line.Len() && line[p] == u':') p++;
       SkipBlanks(line, p);
       if (p < line.Len()) {
-        if (!WriteConfigFile(line.Mid(p), configText)) {
+        // The rest of the line is the file name.  A name with blanks given
+        // as one argument came into the line in quotes of our own making,
+        // which are no part of it.
+        WideString file = line.Mid(p);
+        if (file.Len() >= 2 && file[0] == u'"' && file.Find(u'"', 1) == file.Len() - 1)
+          file = file.Mid(1, file.Len() - 2);
+        if (!WriteConfigFile(file, configText)) {
           ReportError(true, 10, {});
           return 4;
         }

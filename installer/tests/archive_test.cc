@@ -215,6 +215,42 @@ TEST_F(ArchiveFixture, ManyFiles) {
   CheckAgainstPeer(MakeArchive("compression=lzma2"));
 }
 
+// Names beyond ASCII, those outside the basic plane (UTF-16 surrogate
+// pairs) among them, come back as the peer writes them.
+TEST_F(ArchiveFixture, NamesBeyondAscii) {
+  const char* names[] = {"\u0444\u0430\u0439\u043b.txt", "\u4e2d\u6587/\u6587\u4ef6 with space.txt",
+                         "emoji/\U0001F600\U0001F4E6.bin", "caf\u00e9/\u00c5ngstr\u00f6m"};
+  for (size_t i = 0; i < std::size(names); i++) WriteFile(names[i], Bytes(100 + i, static_cast<Byte>('a' + i)));
+  for (const char* m : {"compression=lzma2", "compression=ppmd"}) {
+    SCOPED_TRACE(m);
+    fs::remove_all(root / "peer");
+    fs::path a = MakeArchive(m);
+    CheckAgainstPeer(a);
+    ComPtr<CArchiveHandler> h = Open(a);
+    std::vector<Listed> items = List(h.get());
+    for (const char* n : names)
+      EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const Listed& l) { return l.path == "./" + std::string(n); }))
+          << n;
+  }
+}
+
+// bsdtar's bzip2 folders are no method of the codec table: each entry with
+// data reports an unsupported method, the rest stay fine.
+TEST_F(ArchiveFixture, Bzip2FolderIsAnUnsupportedMethod) {
+  WriteFile("a.txt", Bytes(5000, 'a'));
+  WriteFile("b.txt", Bytes(7000, 'b'));
+  fs::create_directories(root / "src" / "dir");
+  ComPtr<CArchiveHandler> h = Open(MakeArchive("compression=bzip2"));
+  std::vector<Listed> items = List(h.get());
+  ComPtr<RecordingCallback> cb(new RecordingCallback());
+  ASSERT_EQ(h->ExtractItems(nullptr, 0xFFFFFFFFu, 1, cb.get()), S_OK);
+  ASSERT_EQ(cb->results.size(), items.size());
+  for (size_t i = 0; i < items.size(); i++) {
+    SCOPED_TRACE(items[i].path);
+    EXPECT_EQ(cb->results[i], items[i].size > 0 ? kResultUnsupportedMethod : kResultOk);
+  }
+}
+
 TEST_F(ArchiveFixture, OnlyDirectoriesRunNoDecoder) {
   fs::create_directories(root / "src" / "a" / "b");
   fs::create_directories(root / "src" / "c");
@@ -379,7 +415,9 @@ void CheckListed(CArchiveHandler* h, const std::string& name) {
     v.Clear();
     h->GetItemProperty(i, kItemIsDir, &v);
     EXPECT_EQ(v.vt == VT_BOOL && v.boolVal != 0, expected[i].kind == 'd');
-    if (expected[i].kind == 'e') EXPECT_TRUE(cb->Data(i).empty());
+    if (expected[i].kind == 'e') {
+      EXPECT_TRUE(cb->Data(i).empty());
+    }
     if (expected[i].kind == 'f') {
       EXPECT_TRUE(cb->Data(i) == ReadWholeFile(ArchiveDir() + expected[i].content));
     }

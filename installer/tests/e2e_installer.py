@@ -118,7 +118,10 @@ class SilentRuns(InstallerCase):
     def test_symbolic_links_are_made(self):
         target = os.path.join(self.dir, "target")
         src = self.make_tree({"lib/libx.so.1": (b"elf", 0o755)})
-        os.symlink("libx.so.1", os.path.join(src, "lib", "libx.so"))
+        link = os.path.join(src, "lib", "libx.so")
+        os.symlink("libx.so.1", link)
+        os.utime(link, (1200000000, 1200000000), follow_symlinks=False)
+        os.utime(os.path.join(src, "lib", "libx.so.1"), (1300000000, 1300000000))
         arc = os.path.join(self.dir, "links.7z")
         subprocess.run(["bsdtar", "-a", "-cf", arc, "."], cwd=src, check=True)
         with open(arc, "rb") as fh:
@@ -128,6 +131,20 @@ class SilentRuns(InstallerCase):
         self.assertEqual(os.readlink(os.path.join(target, "lib", "libx.so")), "libx.so.1")
         with open(os.path.join(target, "lib", "libx.so"), "rb") as fh:
             self.assertEqual(fh.read(), b"elf")
+        # The link keeps its own time; the file it points to keeps its time.
+        self.assertEqual(os.lstat(os.path.join(target, "lib", "libx.so")).st_mtime, 1200000000)
+        self.assertEqual(os.stat(os.path.join(target, "lib", "libx.so.1")).st_mtime, 1300000000)
+
+    def test_modification_times_before_and_after_1970(self):
+        target = os.path.join(self.dir, "target")
+        with open(os.path.join(FIXTURES, "archives", "times.7z"), "rb") as fh:
+            setup = self.installer(['InstallPath="%s"' % target, 'GUIMode="2"'], fh.read())
+        r = self.run_setup(setup, "-y")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        # 1950-06-01 and 2001-09-09, each half a second after the full second.
+        for name, seconds in [("old.txt", -618105600), ("new.txt", 1000000000)]:
+            with self.subTest(name=name):
+                self.assertEqual(os.stat(os.path.join(target, name)).st_mtime_ns, seconds * 10**9 + 500000000)
 
     def test_overwrite_mode_keeps_existing_files(self):
         target = os.path.join(self.dir, "target")
@@ -171,6 +188,23 @@ class SilentRuns(InstallerCase):
         self.assertEqual(r.returncode, 9)
         self.assertIn(b"Error during execution", r.stderr)
         self.assertEqual(self.leftover_temp(), [])
+
+    def test_key_argument_with_blanks_sets_its_key(self):
+        # One argument -Title="My Title", as a shell hands it on.
+        payload = self.bsdtar_payload({"x": (b"x", 0o644)})
+        setup = self.installer(['RunProgram="does-not-exist.sh"', 'GUIMode="2"'], payload)
+        r = self.run_setup(setup, "-y", '-Title="My Title"')
+        self.assertEqual(r.returncode, 9)
+        self.assertIn(b"My Title: error: Error during execution", r.stderr)
+
+    def test_key_argument_cannot_add_a_program(self):
+        out = os.path.join(self.dir, "ran.txt")
+        payload = self.bsdtar_payload({"t.sh": self.script('echo "$*" >> "$OUT"')})
+        setup = self.installer(['RunProgram="t.sh configured"', 'GUIMode="2"'], payload)
+        r = self.run_setup(setup, "-y", '-Title="a"RunProgram="t.sh added"', env=dict(self.env, OUT=out))
+        self.assertEqual(r.returncode, 32)
+        self.assertIn(b"Error in command line", r.stderr)
+        self.assertFalse(os.path.exists(out))
 
     def test_default_setup_program_missing(self):
         payload = self.bsdtar_payload({"x": (b"x", 0o644)})
@@ -278,6 +312,8 @@ class Confinement(InstallerCase):
     def test_dot_dot_and_absolute_names_are_refused(self):
         r, target = self.run_fixture("evil_names")
         self.assertEqual(r.returncode, 8)
+        # The refusal names the item it refused.
+        self.assertIn(('Could not create file "%s/../escape.txt"' % target).encode(), r.stderr)
         self.assertFalse(os.path.exists(os.path.join(self.dir, "escape.txt")))
         self.assertFalse(os.path.exists("/tmp/abs.txt"))
 
@@ -356,13 +392,22 @@ class TestSwitches(InstallerCase):
         self.assertIn(b'No "HelpText" in the configuration file.', r.stdout)
 
     def test_sfxconfig_writes_the_block(self):
-        out = os.path.join(self.dir, "sub", "cfg.txt")
-        r = self.run_setup(self.setup, "-sfxconfig:" + out)
-        self.assertEqual(r.returncode, 0)
-        with open(out, "rb") as fh:
-            data = fh.read()
-        self.assertTrue(data.startswith(b"\xef\xbb\xbf;!@Install@!UTF-8!"))
-        self.assertIn(b'BeginPrompt="Go?"', data)
+        # The name right after the ':', the name as the next argument, the
+        # name with blanks as one argument, and a name split over arguments
+        # (the rest of the line).
+        spaced = os.path.join(self.dir, "with blank", "cfg 3.txt")
+        for args, out in [(["-sfxconfig:" + os.path.join(self.dir, "sub", "cfg.txt")], "sub/cfg.txt"),
+                          (["-sfxconfig", os.path.join(self.dir, "cfg2.txt")], "cfg2.txt"),
+                          (["-sfxconfig", spaced], "with blank/cfg 3.txt"),
+                          (["-sfxconfig", os.path.join(self.dir, "split"), "name.txt"], "split name.txt")]:
+            with self.subTest(args=args):
+                r = self.run_setup(self.setup, *args)
+                self.assertEqual(r.returncode, 0)
+                with open(os.path.join(self.dir, out), "rb") as fh:
+                    data = fh.read()
+                self.assertTrue(data.startswith(b"\xef\xbb\xbf;!@Install@!UTF-8!"))
+                self.assertIn(b'BeginPrompt="Go?"', data)
+        self.assertFalse(os.path.exists(os.path.join(self.dir, '"')))
 
 
 class XvfbDialogs(InstallerCase):

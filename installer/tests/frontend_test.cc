@@ -122,6 +122,20 @@ TEST_F(Frontend, CommandLineKeys) {
   EXPECT_EQ(ParseCommandLineKey(W("RunProgram=\"x\""), 0, l), -1);
   EXPECT_GE(ParseCommandLineKey(W("title=\"lower\""), 0, l), 0);
   EXPECT_EQ(Values(l, "title"), std::vector<std::string>{"lower"});
+  // One argument is one entry: what follows it is an error and sets nothing
+  // further, so keys that the command line may not set stay unset.
+  for (const char* chained : {"Title=\"a\"RunProgram=\"evil\"", "Title=-RunProgram=\"evil\"",
+                              "SetEnvironment=\"A=1\"AutoInstall=\"evil\""}) {
+    SCOPED_TRACE(chained);
+    KeyValueList c;
+    EXPECT_EQ(ParseCommandLineKey(W(chained), 0, c), kCommandLineKeyError);
+    EXPECT_TRUE(Values(c, "RunProgram").empty());
+    EXPECT_TRUE(Values(c, "AutoInstall").empty());
+  }
+  // A comment after the value ends the argument's text.
+  KeyValueList c;
+  EXPECT_GE(ParseCommandLineKey(W("Title=\"a\";note"), 0, c), 0);
+  EXPECT_EQ(Values(c, "Title"), std::vector<std::string>{"a"});
 }
 
 // Seekable source over a text, read in pieces of at most 1000 bytes.
