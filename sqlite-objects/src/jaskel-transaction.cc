@@ -178,8 +178,9 @@ resolve_sync (JaskelTransaction *self, gboolean commit, GError **error)
   JaskelTransactionStatus st = commit ? JASKEL_TRANSACTION_STATUS_COMMITTED : JASKEL_TRANSACTION_STATUS_ROLLED_BACK;
   set_status (self, st);
   jaskel_queryable_unlock (self->parent);
-  /* A statement still queued (behind a failed query of someone else) runs
-   * at a later unlock; its outcome has no one to go to by then. */
+  /* The flush runs the resolving statements even behind a failed query of
+   * someone else; should one still wait in the queue, its outcome has no
+   * one to go to by the time it runs. */
   jaskel_query_forget_resolve_outcome (q);
   g_object_unref (q);
   if (release) {
