@@ -451,3 +451,51 @@ TEST_F (TransactionTest, ResolveRunsBehindAFailedQueuedQuery)
     g_object_unref (good);
   }
 }
+
+/* An outer transaction resolved while a transaction nested in it is still
+ * open decides for both: the inner one's own commit or rollback afterwards
+ * is reported as failed (its savepoint is gone), never as done, and the
+ * connection is back outside any transaction. */
+TEST_F (TransactionTest, OuterResolvedBeforeInner)
+{
+  struct Case {
+    bool outer_commit, inner_commit;
+    const char *file;
+  } cases[] = {
+    { true, true, "1,2\n" },
+    { true, false, "1,2\n" },
+    { false, true, "\n" },
+    { false, false, "\n" },
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE (std::string (c.outer_commit ? "outer commit" : "outer rollback") + ", then " +
+                  (c.inner_commit ? "inner commit" : "inner rollback"));
+    GError *err = NULL;
+    jaskel_queryable_run (Q (), "DELETE FROM t;", &err, NULL);
+    LogCapture log;
+    JaskelTransaction *outer = jaskel_transaction_new (Q (), &err);
+    insert (JASKEL_QUERYABLE (outer), 1);
+    JaskelTransaction *inner = jaskel_transaction_new (JASKEL_QUERYABLE (outer), &err);
+    insert (JASKEL_QUERYABLE (inner), 2);
+    ASSERT_EQ (err, nullptr);
+    if (c.outer_commit)
+      jaskel_transaction_commit (outer, &err);
+    else
+      jaskel_transaction_rollback (outer, &err);
+    EXPECT_EQ (err, nullptr);
+    g_clear_error (&err);
+    if (c.inner_commit)
+      jaskel_transaction_commit (inner, &err);
+    else
+      jaskel_transaction_rollback (inner, &err);
+    EXPECT_NE (err, nullptr) << "resolving a savepoint that is gone was reported as done";
+    g_clear_error (&err);
+    g_object_unref (inner);
+    g_object_unref (outer);
+    EXPECT_NE (sqlite3_get_autocommit (jaskel_database_get_sqlite_db (db)), 0);
+    EXPECT_EQ (sqlite3_shell (file, "SELECT group_concat(a) FROM t;"), c.file);
+    jaskel_queryable_run (Q (), "INSERT INTO t (a) VALUES (3);", &err, NULL);
+    EXPECT_EQ (err, nullptr);
+    EXPECT_EQ (sqlite3_shell (file, "SELECT count(*) FROM t WHERE a = 3;"), "1\n");
+  }
+}
