@@ -828,6 +828,20 @@ jaskel_database_step_unlock (JaskelDatabase *self)
 }
 
 void
+jaskel_database_refresh_row_caches (JaskelDatabase *self)
+{
+  DatabasePriv *p = DB_PRIV (self);
+  if (g_atomic_pointer_get (&p->tables) == NULL)
+    return;
+  g_rec_mutex_lock (&p->tables_lock);
+  for (auto &entry : *p->tables)
+    for (JaskelTable *t : entry.second)
+      jaskel_table_queue_cache_refresh (t);
+  g_rec_mutex_unlock (&p->tables_lock);
+  jaskel_database_step_unlock (self);
+}
+
+void
 jaskel_database_add_step_unlock_notify_row (JaskelDatabase *self, JaskelRow *row)
 {
   g_return_if_fail (self != NULL);

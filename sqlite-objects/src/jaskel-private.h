@@ -172,6 +172,12 @@ jaskel_queryable_flush_queue (GRecMutex *queue_lock, GQueue **queue_ptr, gint *q
 }
 
 void jaskel_table_emit_row_signal (JaskelTable *table, int op, gint64 rowid);
+/* Puts every live row of the table on its database's list of rows whose
+ * caches are refreshed at the end of the next step. */
+void jaskel_table_queue_cache_refresh (JaskelTable *table);
+/* Refreshes the cache of every live row of every table object of the
+ * database: after a rollback, which SQLite's update hook does not report. */
+void jaskel_database_refresh_row_caches (JaskelDatabase *self);
 
 
 /* Whether a handler of a signal that the object's class or one of its

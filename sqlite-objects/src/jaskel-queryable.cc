@@ -175,6 +175,47 @@ jaskel_query_forget_resolve_outcome (JaskelQuery *query)
   g_object_set_qdata ((GObject *) query, outcome_quark (), NULL);
 }
 
+/* Steps a queued query once; its error, if any, is logged and returned. */
+static GError *
+run_queued (JaskelQuery *q)
+{
+  JaskelQueryResult *r = jaskel_query_result_new_no_exec (q);
+  GError *err = NULL;
+  JaskelDatabase *db = jaskel_queryable_get_database (jaskel_query_get_queryable (q));
+  jaskel_database_step_lock (db);
+  jaskel_query_result_next_internal (r, &err);
+  jaskel_database_step_unlock (db);
+  g_object_unref (db);
+  jaskel_query_result_drop_unseen (r);
+  if (err) {
+    if (err->domain == JASKEL_ERROR)
+      jaskel_critical ("Unable to execute queued query: %s", err->message);
+    else
+      jaskel_log_uncaught (err);
+  }
+  return err;
+}
+
+static gboolean
+is_resolving (JaskelQuery *q)
+{
+  return g_object_get_qdata ((GObject *) q, resolving_quark ()) != NULL;
+}
+
+/* Hands the error of a resolving statement to its transaction, if it still
+ * waits for it. */
+static void
+report_resolving (JaskelQuery *q, GError *err)
+{
+  if (err == NULL)
+    return;
+  JaskelResolveOutcome *outcome = (JaskelResolveOutcome *) g_object_get_qdata ((GObject *) q, outcome_quark ());
+  if (outcome != NULL && outcome->error == NULL)
+    outcome->error = err;
+  else
+    g_error_free (err);
+}
+
 JASKEL_HOT void
 jaskel_queryable_flush_queue_now (GRecMutex *queue_lock, GQueue **queue_ptr, gint *queued)
 {
@@ -182,29 +223,30 @@ jaskel_queryable_flush_queue_now (GRecMutex *queue_lock, GQueue **queue_ptr, gin
   GQueue *queue = *queue_ptr;
   while (queue != NULL && !g_queue_is_empty (queue)) {
     JaskelQuery *q = (JaskelQuery *) g_queue_peek_head (queue);
-    JaskelQueryResult *r = jaskel_query_result_new_no_exec (q);
-    GError *err = NULL;
-    JaskelDatabase *db = jaskel_queryable_get_database (jaskel_query_get_queryable (q));
-    jaskel_database_step_lock (db);
-    jaskel_query_result_next_internal (r, &err);
-    jaskel_database_step_unlock (db);
-    g_object_unref (db);
-    jaskel_query_result_drop_unseen (r);
-    if (err) {
-      if (err->domain == JASKEL_ERROR)
-        jaskel_critical ("Unable to execute queued query: %s", err->message);
-      else
-        jaskel_log_uncaught (err);
-      if (g_object_get_qdata ((GObject *) q, resolving_quark ()) == NULL) {
-        g_error_free (err);
-        break;
+    GError *err = run_queued (q);
+    if (err != NULL && !is_resolving (q)) {
+      g_error_free (err);
+      /* The failed query and the queries behind it stay queued for the
+       * next unlock, but the statements that resolve a transaction still
+       * run now, in their order: left behind, they would leave the
+       * connection inside a savepoint that its transaction reported
+       * resolved, and every later write uncommitted. */
+      GList *link = queue->head->next;
+      while (link != NULL) {
+        GList *next = link->next;
+        JaskelQuery *rq = (JaskelQuery *) link->data;
+        if (is_resolving (rq)) {
+          g_queue_unlink (queue, link);
+          report_resolving (rq, run_queued (rq));
+          g_object_unref (rq);
+          g_list_free_1 (link);
+          g_atomic_int_add (queued, -1);
+        }
+        link = next;
       }
-      JaskelResolveOutcome *outcome = (JaskelResolveOutcome *) g_object_get_qdata ((GObject *) q, outcome_quark ());
-      if (outcome != NULL && outcome->error == NULL)
-        outcome->error = err;
-      else
-        g_error_free (err);
+      break;
     }
+    report_resolving (q, err);
     g_object_unref (g_queue_pop_head (queue));
     g_atomic_int_add (queued, -1);
   }

@@ -68,6 +68,18 @@ refresh_rows_at (JaskelTable *self, gint64 id)
 }
 
 void
+jaskel_table_queue_cache_refresh (JaskelTable *self)
+{
+  TablePriv *p = T_PRIV (self);
+  g_rec_mutex_lock (&p->rows_lock);
+  if (!p->rows.empty () && p->db != NULL)
+    for (auto &entry : p->rows)
+      for (JaskelRow *row : entry.second)
+        jaskel_database_add_step_unlock_notify_row (p->db, row);
+  g_rec_mutex_unlock (&p->rows_lock);
+}
+
+void
 jaskel_table_emit_row_signal (JaskelTable *table, int op, gint64 rowid)
 {
   switch (op) {

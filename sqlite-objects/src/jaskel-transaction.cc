@@ -125,6 +125,18 @@ run_ignoring_errors (JaskelQueryable *parent, const gchar *sql)
   g_clear_error (&err);
 }
 
+/* SQLite tells no one what a rollback undid: the caches of the rows are
+ * read again, and announce the fields that went back. */
+static void
+refresh_row_caches (JaskelTransaction *self)
+{
+  JaskelDatabase *db = jaskel_queryable_get_database (self->parent);
+  if (db != NULL) {
+    jaskel_database_refresh_row_caches (db);
+    g_object_unref (db);
+  }
+}
+
 static void
 resolve_sync (JaskelTransaction *self, gboolean commit, GError **error)
 {
@@ -166,8 +178,9 @@ resolve_sync (JaskelTransaction *self, gboolean commit, GError **error)
   JaskelTransactionStatus st = commit ? JASKEL_TRANSACTION_STATUS_COMMITTED : JASKEL_TRANSACTION_STATUS_ROLLED_BACK;
   set_status (self, st);
   jaskel_queryable_unlock (self->parent);
-  /* A statement still queued (behind a failed query of someone else) runs
-   * at a later unlock; its outcome has no one to go to by then. */
+  /* The flush runs the resolving statements even behind a failed query of
+   * someone else; should one still wait in the queue, its outcome has no
+   * one to go to by the time it runs. */
   jaskel_query_forget_resolve_outcome (q);
   g_object_unref (q);
   if (release) {
@@ -184,6 +197,8 @@ resolve_sync (JaskelTransaction *self, gboolean commit, GError **error)
     st = JASKEL_TRANSACTION_STATUS_ROLLED_BACK;
     set_status (self, st);
   }
+  if (st == JASKEL_TRANSACTION_STATUS_ROLLED_BACK)
+    refresh_row_caches (self);
   jaskel_queryable_unlock (self->parent);
   g_signal_emit (self, signals[SIG_RESOLVED], 0, st);
   if (outcome.error != NULL)
@@ -326,6 +341,7 @@ resolve_async_done (GObject *source, GAsyncResult *res, gpointer data)
   } else {
     JaskelTransaction *self = d->self;
     if (!d->commit) {
+      refresh_row_caches (self);
       gchar *rsql = resolve_sql (self, "RELEASE");
       JaskelQueryResult *rr = jaskel_queryable_execute (JASKEL_QUERYABLE (self), rsql, &err, NULL);
       g_free (rsql);

@@ -169,3 +169,43 @@ TEST_F (BackupTest, DatabaseBackupOfLiveDatabase)
   std::string n = sqlite3_shell (copy2, "SELECT count(*) FROM t;");
   EXPECT_TRUE (n == "4\n" || n == "5\n") << n;
 }
+
+/* Writes to the source between the steps of a backup, through the source's
+ * own connection or another one, end up in the copy, which is a whole
+ * database; uncommitted work of an open transaction on the source never
+ * reaches a copy: the backup reports the source busy instead. */
+TEST_F (BackupTest, SourceWrittenWhileCopying)
+{
+  fill (40);
+  GError *err = NULL;
+  JaskelBackup *b = jaskel_backup_new (src, dst, &err);
+  ASSERT_NE (b, nullptr);
+  int steps = 0;
+  while (jaskel_backup_step (b, &err)) {
+    steps++;
+    if (steps == 3)
+      jaskel_queryable_run (JASKEL_QUERYABLE (src), "INSERT INTO t VALUES ('own');", &err, NULL);
+    if (steps == 6)
+      sqlite3_shell (dir.path ("src.db"), "INSERT INTO t VALUES ('other');");
+    ASSERT_LT (steps, 100000);
+  }
+  EXPECT_EQ (err, nullptr);
+  g_object_unref (b);
+  EXPECT_EQ (sqlite3_shell (dir.path ("dst.db"),
+                            "PRAGMA integrity_check; SELECT count(*), sum(x = 'own'), sum(x = 'other') FROM t;"),
+             "ok\n42|1|1\n");
+
+  JaskelTransaction *t = jaskel_transaction_new (JASKEL_QUERYABLE (src), &err);
+  jaskel_queryable_run (JASKEL_QUERYABLE (t), "INSERT INTO t VALUES ('uncommitted');", &err, NULL);
+  ASSERT_EQ (err, nullptr);
+  std::string copy = dir.path ("copy.db");
+  jaskel_database_backup (src, copy.c_str (), &err);
+  ASSERT_NE (err, nullptr);
+  EXPECT_EQ (err->code, JASKEL_ERROR_DATABASE_LOCKED);
+  g_clear_error (&err);
+  jaskel_transaction_rollback (t, &err);
+  g_object_unref (t);
+  jaskel_database_backup (src, copy.c_str (), &err);
+  EXPECT_EQ (err, nullptr);
+  EXPECT_EQ (sqlite3_shell (copy, "SELECT count(*), sum(x = 'uncommitted') FROM t;"), "42|0\n");
+}

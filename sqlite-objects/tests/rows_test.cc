@@ -517,3 +517,66 @@ TEST_F (RowTest, TableDroppedWhileAnotherThreadUpdates)
   for (const std::string &m : log.messages)
     ADD_FAILURE () << m;
 }
+
+/* Rolling back undoes what the rows' caches were told: after a rollback,
+ * whether of the outermost transaction or of one nested in another, and
+ * whether synchronous or not, a cached row answers what the file holds and
+ * announces the fields that went back. */
+TEST_F (RowTest, CacheFollowsRollbacks)
+{
+  struct Case {
+    const char *what;
+    bool nested;
+    bool async;
+  } cases[] = {
+    { "outermost", false, false },
+    { "nested", true, false },
+    { "asynchronous", false, true },
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE (c.what);
+    JaskelRow *row = jaskel_table_get (person, 2);
+    jaskel_row_set_auto_save (row, FALSE);
+    FieldChanges changes;
+    g_signal_connect (row, "field-changed", G_CALLBACK (+[] (JaskelRow *, gint i, FieldChanges *fc) {
+                        fc->fields.push_back (i);
+                      }), &changes);
+    GError *err = NULL;
+    JaskelTransaction *outer = c.nested ? jaskel_transaction_new (Q (), &err) : NULL;
+    JaskelTransaction *t = jaskel_transaction_new (outer ? JASKEL_QUERYABLE (outer) : Q (), &err);
+    ASSERT_EQ (err, nullptr);
+    jaskel_queryable_run (JASKEL_QUERYABLE (t), "UPDATE person SET name = 'zed', age = 77 WHERE rowid = 2;", &err, NULL);
+    ASSERT_EQ (err, nullptr);
+    EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (row), 1, &err), 77);
+    EXPECT_EQ (changes.fields, std::vector<int> ({ 0, 1 }));
+    changes.fields.clear ();
+    if (c.async) {
+      bool done = false;
+      jaskel_transaction_rollback_async (t, +[] (GObject *src, GAsyncResult *res, gpointer data) {
+        GError *e = NULL;
+        jaskel_transaction_rollback_finish (JASKEL_TRANSACTION (src), res, &e);
+        EXPECT_EQ (e, nullptr);
+        g_clear_error (&e);
+        *(bool *) data = true;
+      }, &done);
+      ASSERT_TRUE (run_until (done));
+    } else {
+      jaskel_transaction_rollback (t, &err);
+      ASSERT_EQ (err, nullptr);
+    }
+    EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (row), 1, &err), 40);
+    gchar *name = jaskel_record_fetch_string (JASKEL_RECORD (row), 0, &err);
+    EXPECT_STREQ (name, "bob");
+    g_free (name);
+    EXPECT_EQ (changes.fields, std::vector<int> ({ 0, 1 }));
+    EXPECT_EQ (err, nullptr);
+    g_object_unref (t);
+    if (outer) {
+      jaskel_transaction_commit (outer, &err);
+      EXPECT_EQ (err, nullptr);
+      g_object_unref (outer);
+    }
+    EXPECT_EQ (sqlite3_shell (file, "SELECT name, age FROM person WHERE rowid = 2;"), "bob|40\n");
+    g_object_unref (row);
+  }
+}

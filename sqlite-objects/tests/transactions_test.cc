@@ -407,3 +407,95 @@ TEST_F (TransactionTest, RollbackAfterSQLiteRolledBack)
     jaskel_queryable_run (Q (), "DELETE FROM t;", &err, NULL);
   }
 }
+
+/* A query that another thread queued on the database while a transaction
+ * held it, and that fails when the transaction resolves, stays queued; the
+ * commit or rollback still takes place, so that what the call reports is
+ * what the file holds and the connection leaves the savepoint. */
+TEST_F (TransactionTest, ResolveRunsBehindAFailedQueuedQuery)
+{
+  GError *err = NULL;
+  jaskel_queryable_run (Q (), "CREATE TABLE u (x UNIQUE); INSERT INTO u VALUES (1);", &err, NULL);
+  ASSERT_EQ (err, nullptr);
+  for (bool commit : { true, false }) {
+    SCOPED_TRACE (commit ? "commit" : "rollback");
+    jaskel_queryable_run (Q (), "DELETE FROM t;", &err, NULL);
+    LogCapture log;
+    JaskelTransaction *t = jaskel_transaction_new (Q (), &err);
+    ASSERT_NE (t, nullptr);
+    insert (JASKEL_QUERYABLE (t), 1);
+    JaskelQuery *bad = jaskel_query_new (Q (), "INSERT INTO u VALUES (1);", &err);
+    JaskelQuery *good = jaskel_query_new (Q (), "INSERT INTO t (a) VALUES (2);", &err);
+    ASSERT_EQ (err, nullptr);
+    std::thread other ([&] {
+      jaskel_queryable_queue (Q (), bad);
+      jaskel_queryable_queue (Q (), good);
+    });
+    other.join ();
+    if (commit)
+      jaskel_transaction_commit (t, &err);
+    else
+      jaskel_transaction_rollback (t, &err);
+    EXPECT_EQ (err, nullptr);
+    g_clear_error (&err);
+    EXPECT_GE (log.count ("Unable to execute queued query: Abort due to constraint violation"), 1);
+    EXPECT_NE (sqlite3_get_autocommit (jaskel_database_get_sqlite_db (db)), 0) << "connection left inside a savepoint";
+    EXPECT_EQ (sqlite3_shell (file, "SELECT group_concat(a) FROM t;"), commit ? "1\n" : "\n");
+    g_object_unref (t);
+    /* The failed query and the one behind it wait for the next unlock. */
+    jaskel_queryable_run (Q (), "DELETE FROM u;", &err, NULL);
+    EXPECT_EQ (err, nullptr);
+    EXPECT_EQ (sqlite3_shell (file, "SELECT group_concat(a) FROM t; SELECT count(*) FROM u;"),
+               commit ? "1,2\n1\n" : "2\n1\n");
+    g_object_unref (bad);
+    g_object_unref (good);
+  }
+}
+
+/* An outer transaction resolved while a transaction nested in it is still
+ * open decides for both: the inner one's own commit or rollback afterwards
+ * is reported as failed (its savepoint is gone), never as done, and the
+ * connection is back outside any transaction. */
+TEST_F (TransactionTest, OuterResolvedBeforeInner)
+{
+  struct Case {
+    bool outer_commit, inner_commit;
+    const char *file;
+  } cases[] = {
+    { true, true, "1,2\n" },
+    { true, false, "1,2\n" },
+    { false, true, "\n" },
+    { false, false, "\n" },
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE (std::string (c.outer_commit ? "outer commit" : "outer rollback") + ", then " +
+                  (c.inner_commit ? "inner commit" : "inner rollback"));
+    GError *err = NULL;
+    jaskel_queryable_run (Q (), "DELETE FROM t;", &err, NULL);
+    LogCapture log;
+    JaskelTransaction *outer = jaskel_transaction_new (Q (), &err);
+    insert (JASKEL_QUERYABLE (outer), 1);
+    JaskelTransaction *inner = jaskel_transaction_new (JASKEL_QUERYABLE (outer), &err);
+    insert (JASKEL_QUERYABLE (inner), 2);
+    ASSERT_EQ (err, nullptr);
+    if (c.outer_commit)
+      jaskel_transaction_commit (outer, &err);
+    else
+      jaskel_transaction_rollback (outer, &err);
+    EXPECT_EQ (err, nullptr);
+    g_clear_error (&err);
+    if (c.inner_commit)
+      jaskel_transaction_commit (inner, &err);
+    else
+      jaskel_transaction_rollback (inner, &err);
+    EXPECT_NE (err, nullptr) << "resolving a savepoint that is gone was reported as done";
+    g_clear_error (&err);
+    g_object_unref (inner);
+    g_object_unref (outer);
+    EXPECT_NE (sqlite3_get_autocommit (jaskel_database_get_sqlite_db (db)), 0);
+    EXPECT_EQ (sqlite3_shell (file, "SELECT group_concat(a) FROM t;"), c.file);
+    jaskel_queryable_run (Q (), "INSERT INTO t (a) VALUES (3);", &err, NULL);
+    EXPECT_EQ (err, nullptr);
+    EXPECT_EQ (sqlite3_shell (file, "SELECT count(*) FROM t WHERE a = 3;"), "1\n");
+  }
+}
