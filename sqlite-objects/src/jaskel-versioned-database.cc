@@ -41,11 +41,18 @@ jaskel_versioned_database_constructed (GObject *obj)
   if (jaskel_database_get_user_version (db) == 0) {
     gchar *path = g_build_filename (schema, "Create.sql", NULL);
     jaskel_queryable_run_script (JASKEL_QUERYABLE (db), path, &err);
+    /* A creation script that is there but fails was rolled back: the
+     * database stays at version 0, without updates, so that the next open
+     * runs it again instead of upgrading a database that has no schema. */
+    gboolean failed = FALSE;
     if (err) {
       jaskel_critical ("Unable to run creation script `%s' (%s: %d).", path, err->message, err->code);
       g_clear_error (&err);
+      failed = g_file_test (path, G_FILE_TEST_EXISTS);
     }
     g_free (path);
+    if (failed)
+      return;
     if (jaskel_database_get_user_version (db) == 0)
       jaskel_database_set_user_version (db, 1);
   }

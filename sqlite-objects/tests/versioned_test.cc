@@ -56,6 +56,25 @@ TEST_F (VersionedTest, MissingCreationScriptAndGaps)
   EXPECT_EQ (log_of (), "2\n");
 }
 
+/* A creation script that fails leaves nothing of itself and the version
+ * at 0, and no update runs on the empty database; once the script is
+ * mended, the next open creates and upgrades it. */
+TEST_F (VersionedTest, FailingCreationScriptRunsAgainAtTheNextOpen)
+{
+  script ("Create.sql", "CREATE TABLE log (step TEXT);\nINSERT INTO nowhere VALUES ('create');\n");
+  script ("Update-to-2.sql", "INSERT INTO log VALUES ('2');\n");
+  {
+    LogCapture log;
+    EXPECT_EQ (open_version (), 0);
+    EXPECT_TRUE (log.contains ("Unable to run creation script `"));
+    EXPECT_FALSE (log.contains ("Unable to run update script `"));
+  }
+  EXPECT_EQ (sqlite3_shell (file, "SELECT count(*) FROM sqlite_master;"), "0\n");
+  script ("Create.sql", "CREATE TABLE log (step TEXT);\nINSERT INTO log VALUES ('create');\n");
+  EXPECT_EQ (open_version (), 2);
+  EXPECT_EQ (log_of (), "create,2\n");
+}
+
 TEST_F (VersionedTest, FailingUpdateRollsBackTheWholeUpgrade)
 {
   script ("Create.sql", "CREATE TABLE log (step TEXT);\n");
