@@ -8,6 +8,7 @@
 #include <glib/gstdio.h>
 #include <map>
 #include <xevostra/lostrave_object.h>
+#include <xevostra/lostrave_query_builder.h>
 #include <xevostra/lostrave_schema_object_tree.h>
 
 #include "lostrave_core_query_builder.h"
@@ -673,6 +674,58 @@ TEST_P (Objects, QuotaCountsAndRefuses)
   EXPECT_EQ (query ("SELECT COUNT(*) FROM lc_folder"), Strings ({ "1" }));
   g_object_unref (a);
   g_object_unref (b);
+}
+
+// Texts that quoting gets wrong come back from the database as they went
+// in, through the record, a look-up by GUID and the query builder.
+TEST_P (Objects, OddTextsComeBackUnchanged)
+{
+  create_storages ();
+  // Below the 64 KiB of a MySQL text column.
+  const std::string long_body (60000, 'x');
+  struct Case
+  {
+    std::string name, body;
+  } cases[] = {
+    { "back\\slash", "ends with a backslash\\" },
+    { "quote\\' OR '1'='1", "\\'; DROP TABLE lc_folder; --" },
+    { "dollar $$ quote $1", "'' doubled" },
+    { "přílišžluťoučký kůň", "ünïcödé ✓ body" },
+    { "percent % and _", "" },
+    { "long", long_body },
+  };
+  for (const Case &c : cases)
+    {
+      SCOPED_TRACE (c.name);
+      LostraveObject *o = folder (c.name.c_str ());
+      g_object_set (o, "body", c.body.c_str (), NULL);
+      ASSERT_TRUE (lostrave_object_create (o)) << lorq->error_text;
+      std::string guid = guid_of (o);
+      g_object_unref (o);
+
+      GValue v = string_value (guid.c_str ());
+      LostraveObject *loaded = lostrave_object_new (lorq, "lc_folder", &v);
+      g_value_unset (&v);
+      ASSERT_NE (loaded, nullptr) << lorq->error_text;
+      EXPECT_EQ (text_of (loaded, "name"), c.name);
+      EXPECT_EQ (text_of (loaded, "body"), c.body);
+      g_object_unref (loaded);
+
+      LostraveQueryBuilder *qb = lostrave_query_builder_new (lorq, "lc_folder");
+      GValue name = string_value (c.name.c_str ());
+      ASSERT_TRUE (lostrave_query_builder_add_constraint (qb, "name", "=", &name));
+      g_value_unset (&name);
+      guint n = 0;
+      GObject **found = lostrave_query_builder_execute (qb, &n);
+      ASSERT_EQ (n, 1u);
+      EXPECT_EQ (guid_of (found[0]), guid);
+      EXPECT_EQ (text_of (found[0], "body"), c.body);
+      free_objects (found);
+      g_object_unref (qb);
+    }
+  LostraveQueryBuilder *qb = lostrave_query_builder_new (lorq, "lc_folder");
+  EXPECT_EQ (lostrave_query_builder_count (qb), G_N_ELEMENTS (cases));
+  g_object_unref (qb);
 }
 
 INSTANTIATE_TEST_SUITE_P (Providers, Objects, testing::Values ("SQLite", "PostgreSQL", "MySQL"));
