@@ -10,6 +10,7 @@
 #include <xevostra/lostrave_object.h>
 #include <xevostra/lostrave_query_builder.h>
 #include <xevostra/lostrave_schema_object_tree.h>
+#include <xevostra/lostrave_transaction.h>
 
 #include "lostrave_core_query_builder.h"
 #include "lostrave_core_workspace.h"
@@ -726,6 +727,47 @@ TEST_P (Objects, OddTextsComeBackUnchanged)
   LostraveQueryBuilder *qb = lostrave_query_builder_new (lorq, "lc_folder");
   EXPECT_EQ (lostrave_query_builder_count (qb), G_N_ELEMENTS (cases));
   g_object_unref (qb);
+}
+
+// A write that the database refuses in the middle of a transaction is
+// reported as a failure, the writes after it too where the database
+// refuses them, and a rollback leaves none of them.
+TEST_P (Objects, FailedWriteInsideATransaction)
+{
+  // Only the folders have a table.
+  create_storage (g_type_from_name ("lc_folder"));
+  LostraveTransaction *t = lostrave_transaction_new (lorq);
+  ASSERT_TRUE (lostrave_transaction_begin (t)) << lorq->error_text;
+  LostraveObject *a = folder ("a");
+  ASSERT_TRUE (lostrave_object_create (a)) << lorq->error_text;
+  LostraveObject *page = lostrave_object_new (lorq, "lc_page", nullptr);
+  g_object_set (page, "title", "p", "folder", id_of (a), NULL);
+  EXPECT_FALSE (lostrave_object_create (page));
+  EXPECT_NE (lostrave_connection_get_error (lorq), LORQ_ERR_OK);
+  EXPECT_EQ (guid_of (page), "");
+  g_object_set (a, "name", "a changed", NULL);
+  gboolean updated = lostrave_object_update (a);
+  // PostgreSQL refuses every statement of a transaction after a failed one.
+  if (std::string (GetParam ()) == "PostgreSQL")
+    {
+      EXPECT_FALSE (updated);
+      EXPECT_NE (lostrave_connection_get_error (lorq), LORQ_ERR_OK);
+      EXPECT_FALSE (lostrave_transaction_get_status (t));
+    }
+  else
+    EXPECT_TRUE (updated) << lorq->error_text;
+  EXPECT_TRUE (lostrave_transaction_rollback (t)) << lorq->error_text;
+  EXPECT_EQ (query ("SELECT name FROM lc_folder"), Strings ());
+
+  // Committed, the writes that succeeded are kept.
+  ASSERT_TRUE (lostrave_transaction_begin (t)) << lorq->error_text;
+  LostraveObject *b = folder ("b");
+  ASSERT_TRUE (lostrave_object_create (b)) << lorq->error_text;
+  ASSERT_TRUE (lostrave_transaction_commit (t)) << lorq->error_text;
+  EXPECT_EQ (query ("SELECT name FROM lc_folder"), Strings ({ "b" }));
+  for (LostraveObject *o : { a, page, b })
+    g_object_unref (o);
+  g_object_unref (t);
 }
 
 INSTANTIATE_TEST_SUITE_P (Providers, Objects, testing::Values ("SQLite", "PostgreSQL", "MySQL"));
