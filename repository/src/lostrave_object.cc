@@ -91,7 +91,7 @@ store_for (GObject *object, GType owner)
 }
 
 // Whether the current user of the object's connection may not touch its
-// private property SPEC; the check records and signals the refusal.  The
+// private property PSPEC; the check records and signals the refusal.  The
 // library's own reads and writes of the record are not checked.
 gboolean
 private_refused (GObject *object, GParamSpec *pspec)
