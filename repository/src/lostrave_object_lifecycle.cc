@@ -320,6 +320,8 @@ _lostrave_object_create (LostraveObject *self, const gchar *guid, gint mode)
     }
   if (!lostrave_core_query_create_dbobject_record (LOSTRAVE_DBOBJECT (self)))
     {
+      // The quota counted the record before it was refused.
+      lostrave_quota_remove (self, 0);
       g_clear_pointer (&db->guid, g_free);
       return report (lorq, LORQ_ERR_INTERNAL, NULL);
     }
