@@ -8,6 +8,7 @@
 #include <glib/gstdio.h>
 #include <xevostra/lostrave_object.h>
 #include <xevostra/lostrave_query_builder.h>
+#include <xevostra/lostrave_replicator.h>
 #include <xevostra/lostrave_user.h>
 
 #include "lostrave_core_metadata.h"
@@ -530,6 +531,35 @@ TEST_P (Users, PrivatePropertiesThroughTheObject)
 
   for (GObject *o : { owner_person, other_person, admin_person, G_OBJECT (owner), G_OBJECT (other),
                       G_OBJECT (admin) })
+    g_object_unref (o);
+}
+
+// A document exported by the creator carries the private value; its
+// import stores that value whoever runs it, as loading a record does.
+TEST_P (Users, PrivateValuesTravelInDocuments)
+{
+  GObject *owner_person = person ();
+  LostraveUser *owner = create ("owner", "o");
+  ASSERT_NE (owner, nullptr);
+  ASSERT_TRUE (lostrave_user_set_person (owner, owner_person));
+  ASSERT_TRUE (lostrave_user_log_in (owner));
+  GObject *note = G_OBJECT (lostrave_object_new (lorq, "user_note", nullptr));
+  g_object_set (note, "title", "t", NULL);
+  ASSERT_TRUE (lostrave_object_create (LOSTRAVE_OBJECT (note))) << lorq->error_text;
+  g_object_set (note, "secret", "exported value", NULL);
+  ASSERT_TRUE (lostrave_object_update (LOSTRAVE_OBJECT (note))) << lorq->error_text;
+  gchar *xml = lostrave_replicator_serialize (note);
+  ASSERT_NE (xml, nullptr);
+  EXPECT_NE (std::string (xml).find ("exported value"), std::string::npos) << xml;
+  g_object_set (note, "secret", "later value", NULL);
+  ASSERT_TRUE (lostrave_object_update (LOSTRAVE_OBJECT (note))) << lorq->error_text;
+  ASSERT_TRUE (lostrave_user_log_out (owner));
+
+  lostrave_replicator_import_from_xml (lorq, xml, TRUE);
+  EXPECT_EQ (lostrave_connection_get_error (lorq), LORQ_ERR_OK) << lorq->error_text;
+  EXPECT_EQ (query ("SELECT secret FROM user_note"), Strings ({ "exported value" }));
+  g_free (xml);
+  for (GObject *o : { note, owner_person, G_OBJECT (owner) })
     g_object_unref (o);
 }
 
