@@ -93,6 +93,15 @@ gboolean lostrave_core_object_property_refuse_private (LostraveConnection *lorq,
    reported. */
 gboolean lostrave_core_object_property_is_hidden (LostraveConnection *lorq, GObject *object,
                                                   const gchar *property);
+/* Reads and writes of an object's properties that move values between the
+   object and its record (binding, loading rows, validation, copies) are
+   the library's own: between begin and end, on the calling thread, the
+   property getters and setters skip the private-property check. */
+void lostrave_core_object_storage_access_begin (void);
+void lostrave_core_object_storage_access_end (void);
+/* Whether the property getters and setters check private properties on
+   this thread now. */
+gboolean lostrave_core_object_checks_private (void);
 void _add_fields_to_select_statement (gpointer klass, LostraveConnection *lorq,
                                       GdaSqlStatementSelect *select, const gchar *table_alias);
 void lostrave_core_schema_class_add_fields_to_select (gpointer klass, LostraveConnection *lorq,
@@ -137,5 +146,32 @@ const gchar *lostrave_core_class_get_property_tablefield (gpointer klass, const 
 LostraveCoreSchemaTypeAttr *lostrave_core_type_get_type_attr (GType type);
 
 G_END_DECLS
+
+#ifdef __cplusplus
+/* The library's own property access for the life of the scope. */
+struct LostraveCoreStorageAccess
+{
+  LostraveCoreStorageAccess () { lostrave_core_object_storage_access_begin (); }
+  ~LostraveCoreStorageAccess () { lostrave_core_object_storage_access_end (); }
+  LostraveCoreStorageAccess (const LostraveCoreStorageAccess &) = delete;
+  LostraveCoreStorageAccess &operator= (const LostraveCoreStorageAccess &) = delete;
+};
+
+/* g_object_get_property and g_object_set_property as the library's own
+   access. */
+inline void
+lostrave_core_object_read_property (GObject *object, const gchar *name, GValue *value)
+{
+  LostraveCoreStorageAccess access;
+  g_object_get_property (object, name, value);
+}
+
+inline void
+lostrave_core_object_write_property (GObject *object, const gchar *name, const GValue *value)
+{
+  LostraveCoreStorageAccess access;
+  g_object_set_property (object, name, value);
+}
+#endif
 
 #endif

@@ -93,6 +93,30 @@ lostrave_core_object_property_is_hidden (LostraveConnection *lorq, GObject *obje
   return private_access_denied (lorq, type_attr, object, property, &detail);
 }
 
+namespace
+{
+thread_local guint storage_access_depth = 0;
+} // namespace
+
+void
+lostrave_core_object_storage_access_begin (void)
+{
+  storage_access_depth++;
+}
+
+void
+lostrave_core_object_storage_access_end (void)
+{
+  g_return_if_fail (storage_access_depth > 0);
+  storage_access_depth--;
+}
+
+gboolean
+lostrave_core_object_checks_private (void)
+{
+  return storage_access_depth == 0;
+}
+
 const gchar *
 lostrave_core_object_get_deleted_field (gpointer klass)
 {
@@ -160,7 +184,7 @@ link_is_set (GObject *object, const gchar *name, GType type)
     return FALSE;
   GValue v = G_VALUE_INIT;
   g_value_init (&v, type);
-  g_object_get_property (object, name, &v);
+  lostrave_core_object_read_property (object, name, &v);
   gboolean set = FALSE;
   if (G_VALUE_HOLDS_UINT (&v))
     set = g_value_get_uint (&v) != 0;
@@ -207,7 +231,7 @@ uint_property (GObject *object, const gchar *name)
     return 0;
   GValue v = G_VALUE_INIT;
   g_value_init (&v, spec->value_type);
-  g_object_get_property (object, name, &v);
+  lostrave_core_object_read_property (object, name, &v);
   guint n = 0;
   if (G_VALUE_HOLDS_UINT (&v))
     n = g_value_get_uint (&v);
@@ -351,7 +375,7 @@ lostrave_core_object_is_valid (GObject *object)
         continue;
       GValue v = G_VALUE_INIT;
       g_value_init (&v, spec->value_type);
-      g_object_get_property (object, spec->name, &v);
+      lostrave_core_object_read_property (object, spec->name, &v);
       gchar *text = NULL;
       if (G_VALUE_HOLDS_STRING (&v))
         text = g_value_dup_string (&v);
@@ -435,7 +459,7 @@ _object_in_tree (GObject *object)
     return 0;
   GValue uvalue = G_VALUE_INIT, text = G_VALUE_INIT;
   g_value_init (&uvalue, uspec->value_type);
-  g_object_get_property (object, unique, &uvalue);
+  lostrave_core_object_read_property (object, unique, &uvalue);
   g_value_init (&text, G_TYPE_STRING);
   g_value_transform (&uvalue, &text);
   g_value_unset (&uvalue);
@@ -447,7 +471,7 @@ _object_in_tree (GObject *object)
   GParamSpec *lspec = g_object_class_find_property (G_OBJECT_CLASS (klass), link);
   GValue lvalue = G_VALUE_INIT;
   g_value_init (&lvalue, lspec->value_type);
-  g_object_get_property (object, link, &lvalue);
+  lostrave_core_object_read_property (object, link, &lvalue);
   LostraveDBObject **found = objects_where (lorq, classname, link, &lvalue, unique, &text);
   g_value_unset (&lvalue);
   g_value_unset (&text);

@@ -702,8 +702,10 @@ _nodes2object (GObject *object, xmlNodePtr node, gboolean force)
         }
       else if (link == LINK_PLAIN)
         read_plain (&v, text);
+      // A document carries records between repositories: its values
+      // reach the object whoever imports it, as a loaded row's do.
       if (set)
-        g_object_set_property (object, name, &v);
+        lostrave_core_object_write_property (object, name, &v);
       g_value_unset (&v);
       g_free (text);
     }

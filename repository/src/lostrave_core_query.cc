@@ -89,7 +89,7 @@ bind_property (GdaSet *set, GObject *object, gpointer klass, GParamSpec *spec)
     return;
   GValue v = G_VALUE_INIT;
   g_value_init (&v, spec->value_type);
-  g_object_get_property (object, spec->name, &v);
+  lostrave_core_object_read_property (object, spec->name, &v);
   GValue bound = G_VALUE_INIT;
   GType fundamental = G_TYPE_FUNDAMENTAL (spec->value_type);
   switch (fundamental)

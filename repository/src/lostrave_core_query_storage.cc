@@ -492,6 +492,10 @@ lostrave_core_query_create_table (LostraveConnection *lorq, const gchar *, const
   // Current PostgreSQL servers refuse tables with object identifiers.
   if (postgres)
     set_value (op, "FALSE", "/TABLE_DEF_P/TABLE_WITH_OIDS");
+  // The provider's template names MyISAM, a storage engine without
+  // transactions: a rolled back transaction kept its writes there.
+  if (db_type (lorq) == LOSTRAVE_DB_TYPE_MYSQL)
+    set_value (op, "InnoDB", "/TABLE_OPTIONS_P/TABLE_ENGINE");
   set_value (op, primary != NULL ? primary : "id", "/FIELDS_A/@COLUMN_NAME/0");
   set_value (op, postgres ? "SERIAL" : "INTEGER", "/FIELDS_A/@COLUMN_TYPE/0");
   set_value (op, "TRUE", "/FIELDS_A/@COLUMN_PKEY/0");

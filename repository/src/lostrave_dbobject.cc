@@ -172,6 +172,8 @@ _lostrave_dbobject_set_from_data_model (LostraveDBObject *self, GdaDataModel *mo
   g_return_if_fail (row > -1);
   guint n = 0;
   GParamSpec **specs = g_object_class_list_properties (G_OBJECT_GET_CLASS (self), &n);
+  // The record's values reach the object whoever may read them.
+  LostraveCoreStorageAccess access;
   for (guint i = 1; i < n; i++)
     {
       GParamSpec *spec = specs[i];
@@ -209,7 +211,7 @@ _lostrave_dbobject_set_from_data_model (LostraveDBObject *self, GdaDataModel *mo
           g_value_init (&dst, spec->value_type);
           if (g_value_type_transformable (G_VALUE_TYPE (v), spec->value_type)
               && g_value_transform (v, &dst))
-            g_object_set_property (G_OBJECT (self), spec->name, &dst);
+            lostrave_core_object_write_property (G_OBJECT (self), spec->name, &dst);
           g_value_unset (&dst);
         }
       column++;

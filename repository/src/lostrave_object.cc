@@ -90,9 +90,26 @@ store_for (GObject *object, GType owner)
   return store;
 }
 
+// Whether the current user of the object's connection may not touch its
+// private property PSPEC; the check records and signals the refusal.  The
+// library's own reads and writes of the record are not checked.
+gboolean
+private_refused (GObject *object, GParamSpec *pspec)
+{
+  if (!lostrave_core_object_checks_private ())
+    return FALSE;
+  LostraveConnection *lorq = LOSTRAVE_DBOBJECT (object)->dbpriv->lorq;
+  LostraveCoreSchemaTypeAttr *attr = lostrave_core_class_get_type_attr (G_OBJECT_GET_CLASS (object));
+  if (lorq == NULL || attr == NULL)
+    return FALSE;
+  return lostrave_core_object_property_refuse_private (lorq, attr, object, pspec->name);
+}
+
 void
 object_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
+  if (private_refused (object, pspec))
+    return;
   LostraveDBObject *db = LOSTRAVE_DBOBJECT (object);
   LostraveCoreDBObjectPrivate *rec = LOSTRAVE_DBOBJECT_GET_CLASS (object)->dbpriv;
   if (rec != NULL && rec->get_property != NULL && db->dbpriv->datamodel != NULL
@@ -133,6 +150,8 @@ object_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec
 void
 object_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
+  if (private_refused (object, pspec))
+    return;
   LostraveDBObject *db = LOSTRAVE_DBOBJECT (object);
   // Every later read answers from memory.
   g_clear_object (&db->dbpriv->datamodel);
@@ -302,7 +321,7 @@ schema_constructor (GType type, guint n, GObjectConstructParam *params)
           GValue v = G_VALUE_INIT;
           g_value_init (&v, spec->value_type);
           if (g_value_transform (prop->default_value, &v))
-            g_object_set_property (object, prop->name, &v);
+            lostrave_core_object_write_property (object, prop->name, &v);
           g_value_unset (&v);
         }
     }

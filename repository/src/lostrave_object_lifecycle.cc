@@ -207,6 +207,7 @@ save_or_update (LostraveObject *self, gboolean save)
     {
       g_clear_error (&error);
       record_ok (lorq);
+      lostrave_core_dbus_notify (G_OBJECT (self), "update");
       return TRUE;
     }
   if (save)
@@ -320,6 +321,8 @@ _lostrave_object_create (LostraveObject *self, const gchar *guid, gint mode)
     }
   if (!lostrave_core_query_create_dbobject_record (LOSTRAVE_DBOBJECT (self)))
     {
+      // The quota counted the record before it was refused.
+      lostrave_quota_remove (self, 0);
       g_clear_pointer (&db->guid, g_free);
       return report (lorq, LORQ_ERR_INTERNAL, NULL);
     }
@@ -359,7 +362,6 @@ _lostrave_object_create (LostraveObject *self, const gchar *guid, gint mode)
   else if (mode == 2)
     g_signal_emit_by_name (self, "action-imported");
   db->is_in_storage = TRUE;
-  lostrave_core_dbus_notify (G_OBJECT (self), "create");
   return TRUE;
 
 failed:
@@ -372,7 +374,13 @@ lostrave_object_create (LostraveObject *self)
 {
   g_return_val_if_fail (self != NULL, FALSE);
   g_signal_emit_by_name (self, "action-create");
-  return _lostrave_object_create (self, NULL, 0);
+  if (!_lostrave_object_create (self, NULL, 0))
+    return FALSE;
+  // Only the public call announces: the storage steps also run for
+  // imports and on the worker threads of background jobs, which must not
+  // wait for the main context.
+  lostrave_core_dbus_notify (G_OBJECT (self), "create");
+  return TRUE;
 }
 
 gboolean
@@ -446,7 +454,6 @@ _lostrave_object_update (LostraveObject *self, gint mode, GError **error)
   static const gchar *const done[] = { "action-updated", "action-exported", "action-imported" };
   if (mode >= 0 && mode <= 2)
     g_signal_emit_by_name (self, done[mode]);
-  lostrave_core_dbus_notify (G_OBJECT (self), "update");
   return TRUE;
 }
 

@@ -222,7 +222,7 @@ lostrave_object_get_parent (LostraveObject *self)
         return NULL;
       GValue v = G_VALUE_INIT;
       g_value_init (&v, uspec->value_type);
-      g_object_get_property (G_OBJECT (self), up, &v);
+      lostrave_core_object_read_property (G_OBJECT (self), up, &v);
       LostraveObject *parent = NULL;
       gboolean set = link_value_is_set (&v);
       if (set)
@@ -238,7 +238,7 @@ lostrave_object_get_parent (LostraveObject *self)
     return NULL;
   GValue v = G_VALUE_INIT;
   g_value_init (&v, pspec->value_type);
-  g_object_get_property (G_OBJECT (self), parent_prop, &v);
+  lostrave_core_object_read_property (G_OBJECT (self), parent_prop, &v);
   LostraveObject *parent = load_link (lorq, parent_type, &v);
   g_value_unset (&v);
   return parent;
@@ -350,7 +350,7 @@ _object_copy_properties (GObject *src, GObject *dest)
         continue;
       GValue v = G_VALUE_INIT;
       g_value_init (&v, spec->value_type);
-      g_object_get_property (src, spec->name, &v);
+      lostrave_core_object_read_property (src, spec->name, &v);
       if (G_VALUE_HOLDS_OBJECT (&v))
         {
           auto *value = (GObject *) g_value_get_object (&v);
@@ -361,7 +361,7 @@ _object_copy_properties (GObject *src, GObject *dest)
         }
       else if ((spec->flags & G_PARAM_WRITABLE) && !(spec->flags & G_PARAM_CONSTRUCT_ONLY)
                && g_object_class_find_property (G_OBJECT_GET_CLASS (dest), spec->name) != NULL)
-        g_object_set_property (dest, spec->name, &v);
+        lostrave_core_object_write_property (dest, spec->name, &v);
       g_value_unset (&v);
     }
   g_free (specs);

@@ -176,7 +176,7 @@ set_property_from_cell (GObject *object, GParamSpec *spec, const GValue *cell, c
           g_value_init (&v, spec->value_type);
           if (f == G_TYPE_STRING)
             g_value_set_string (&v, "");
-          g_object_set_property (object, spec->name, &v);
+          lostrave_core_object_write_property (object, spec->name, &v);
           g_value_unset (&v);
         }
       else
@@ -188,19 +188,19 @@ set_property_from_cell (GObject *object, GParamSpec *spec, const GValue *cell, c
       GValue v = G_VALUE_INIT;
       g_value_init (&v, spec->value_type);
       g_value_take_string (&v, lostrave_core_query_binary_stringify ((GValue *) cell));
-      g_object_set_property (object, spec->name, &v);
+      lostrave_core_object_write_property (object, spec->name, &v);
       g_value_unset (&v);
       return;
     }
   if (G_VALUE_TYPE (cell) == spec->value_type)
     {
-      g_object_set_property (object, spec->name, cell);
+      lostrave_core_object_write_property (object, spec->name, cell);
       return;
     }
   GValue v = G_VALUE_INIT;
   g_value_init (&v, spec->value_type);
   if (g_value_type_transformable (G_VALUE_TYPE (cell), spec->value_type) && g_value_transform (cell, &v))
-    g_object_set_property (object, spec->name, &v);
+    lostrave_core_object_write_property (object, spec->name, &v);
   else
     g_warning ("Failed to convert %s to %s for %s property", G_VALUE_TYPE_NAME (cell),
                g_type_name (spec->value_type), title);

@@ -8,6 +8,8 @@
 
 #include "lostrave_core_query.h"
 
+#include <string.h>
+
 namespace
 {
 struct Operator
@@ -70,7 +72,18 @@ lostrave_core_query_holder_value_to_sql (GdaConnection *cnc, const GValue *value
         GdaDataHandler *dh = cnc != NULL ? gda_server_provider_get_data_handler_g_type (
                                                gda_connection_get_provider (cnc), cnc, G_TYPE_STRING)
                                          : gda_data_handler_get_default (G_TYPE_STRING);
-        return dh != NULL ? gda_data_handler_get_sql_from_value (dh, value) : NULL;
+        gchar *sql = dh != NULL ? gda_data_handler_get_sql_from_value (dh, value) : NULL;
+        // PostgreSQL's handler doubles backslashes, which a server with
+        // standard strings keeps doubled: only an escape string reads
+        // them back as the text had them.
+        if (sql != NULL && sql[0] == '\'' && strchr (sql, '\\') != NULL && cnc != NULL
+            && g_strcmp0 (gda_connection_get_provider_name (cnc), "PostgreSQL") == 0)
+          {
+            gchar *escaped = g_strconcat ("E", sql, NULL);
+            g_free (sql);
+            sql = escaped;
+          }
+        return sql;
       }
     case G_TYPE_BOXED:
       if (G_VALUE_TYPE (value) == G_TYPE_VALUE_ARRAY)

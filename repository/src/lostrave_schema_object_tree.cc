@@ -374,7 +374,7 @@ lostrave_schema_object_tree_get_parent_object (LostraveObject *self)
         continue;
       GValue v = G_VALUE_INIT;
       g_value_init (&v, spec->value_type);
-      g_object_get_property (G_OBJECT (self), l.property, &v);
+      lostrave_core_object_read_property (G_OBJECT (self), l.property, &v);
       LostraveObject *parent = load_linked (lorq, l.target, &v);
       g_value_unset (&v);
       if (parent != NULL)
@@ -403,7 +403,7 @@ lostrave_schema_object_tree_list_objects (LostraveObject *self, guint *n_objects
     return NULL;
   GValue v = G_VALUE_INIT;
   g_value_init (&v, pspec->value_type);
-  g_object_get_property (G_OBJECT (self), attr->primary, &v);
+  lostrave_core_object_read_property (G_OBJECT (self), attr->primary, &v);
   if ((G_VALUE_HOLDS_UINT (&v) && g_value_get_uint (&v) == 0)
       || g_object_class_find_property (G_OBJECT_CLASS (klass), attr->property_up) == NULL)
     {
@@ -454,7 +454,7 @@ lostrave_schema_object_tree_list_children_objects (LostraveObject *self, const g
     return NULL;
   GValue v = G_VALUE_INIT;
   g_value_init (&v, pspec->value_type);
-  g_object_get_property (G_OBJECT (self), attr->primary, &v);
+  lostrave_core_object_read_property (G_OBJECT (self), attr->primary, &v);
   LostraveObject **found = objects_linking (lorq, classname, cattr->property_parent, &v, n_objects);
   g_value_unset (&v);
   return found;

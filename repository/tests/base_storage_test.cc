@@ -168,4 +168,22 @@ TEST_F (StorageCheckTool, CreatesStorageAndExercisesEveryClass)
   EXPECT_EQ (r.err.find ("Object 'lostrave_parameter'"), std::string::npos) << r.err;
   EXPECT_EQ (r.err.find ("test parameter"), std::string::npos) << r.err;
 }
+// Without tables every test object fails at its creation: one failure
+// line for each class, nothing further tried for it, and the run still
+// ends with status 0.
+TEST_F (StorageCheckTool, ObjectsWithoutTablesFailOnceEach)
+{
+  ToolRun r = run_tool (STORAGE_CHECK_PATH, { save_config ("no-tables", false, true) });
+  EXPECT_EQ (r.status, 0) << r.err;
+  auto count = [&] (const std::string &text) {
+    size_t n = 0;
+    for (size_t at = r.err.find (text); at != std::string::npos; at = r.err.find (text, at + 1))
+      n++;
+    return n;
+  };
+  EXPECT_EQ (count ("Failed to create object lostrave_person"), 1u) << r.err;
+  for (const char *line : { "create : OK", "test parameter", "update", "Failed to get", "delete" })
+    EXPECT_EQ (count (line), 0u) << line << "\n" << r.err;
+  EXPECT_EQ (count ("lostrave_attachment ignored"), 1u) << r.err;
+}
 } // namespace

@@ -2,7 +2,9 @@
 // jobs and the execution pool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -357,6 +359,66 @@ TEST_P (ContentManager, JobsInAnExecutionPool)
       EXPECT_EQ (s->ends, 2);
       EXPECT_EQ (s->ends_elsewhere, 0);
     }
+  for (auto *j : jobs)
+    g_object_unref (j);
+  for (auto *n : notes)
+    g_object_unref (n);
+}
+
+// Several worker threads write through one connection at once: every
+// job ends once in this thread, and every record is written whole.
+TEST_P (ContentManager, JobsOnSeveralThreads)
+{
+  LostraveExecutionPool *pool = lostrave_execution_pool_new (3);
+  std::vector<LostraveObject *> notes;
+  std::vector<LostraveContentManagerJob *> jobs;
+  std::vector<std::unique_ptr<Signals>> signals;
+  Strings names;
+  for (int i = 0; i < 24; i++)
+    {
+      names.push_back ("note " + std::to_string (i));
+      notes.push_back (note (names.back ().c_str ()));
+      jobs.push_back (job (LOSTRAVE_CONTENT_MANAGER_JOB_CREATE, notes.back ()));
+      signals.push_back (std::make_unique<Signals> (jobs.back ()));
+      GError *error = nullptr;
+      lostrave_pool_push (LOSTRAVE_POOL (pool), G_OBJECT (jobs.back ()), &error);
+      EXPECT_EQ (error, nullptr);
+    }
+  g_object_unref (pool);
+  for (auto *j : jobs)
+    EXPECT_EQ (state (j), succeeded);
+  std::sort (names.begin (), names.end ());
+  EXPECT_EQ (query ("SELECT name FROM cm_note ORDER BY name"), names);
+  std::set<std::string> guids;
+  for (auto *n : notes)
+    guids.insert (guid_of (n));
+  EXPECT_EQ (guids.size (), notes.size ());
+
+  // Then updates of the same records, again on three threads.
+  pool = lostrave_execution_pool_new (3);
+  std::vector<LostraveContentManagerJob *> updates;
+  for (auto *n : notes)
+    {
+      g_object_set (n, "body", (text_of (n, "name") + " changed").c_str (), NULL);
+      updates.push_back (job (LOSTRAVE_CONTENT_MANAGER_JOB_UPDATE, n));
+      lostrave_pool_push (LOSTRAVE_POOL (pool), G_OBJECT (updates.back ()), nullptr);
+    }
+  g_object_unref (pool);
+  for (auto *j : updates)
+    EXPECT_EQ (state (j), succeeded);
+  for (const std::string &row : query ("SELECT name, body FROM cm_note"))
+    {
+      std::string name = row.substr (0, row.find ('|'));
+      EXPECT_EQ (row, name + "|" + name + " changed");
+    }
+  drain ();
+  for (auto &s : signals)
+    {
+      EXPECT_EQ (s->ends, 2);
+      EXPECT_EQ (s->ends_elsewhere, 0);
+    }
+  for (auto *j : updates)
+    g_object_unref (j);
   for (auto *j : jobs)
     g_object_unref (j);
   for (auto *n : notes)

@@ -8,8 +8,10 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xevostra/lostrave_content_manager.h>
 #include <xevostra/lostrave_dbus.h>
 #include <xevostra/lostrave_object.h>
+#include <xevostra/lostrave_query_builder.h>
 #include <xevostra/lostrave_replicator.h>
 
 #include "lostrave_core_query.h"
@@ -240,6 +242,70 @@ TEST_F (Notices, EveryActionIsAnnouncedWithTheObjectsXml)
   EXPECT_EQ (deleted.messages.size (), 1u);
   g_object_unref (loaded);
   g_object_unref (o);
+}
+
+// Imports, exports and the background jobs write through the storage
+// steps, which send nothing: only the public calls announce.  A job's
+// worker thread never waits for the main context, so dropping the pool
+// while this thread holds it returns.
+TEST_F (Notices, OnlyThePublicCallsAnnounce)
+{
+  LostraveObject *o = lostrave_object_new (lorq, "nt_note", nullptr);
+  g_object_set (o, "name", "travelling", NULL);
+  ASSERT_TRUE (lostrave_object_create (o)) << lorq->error_text;
+  gchar *xml = lostrave_replicator_serialize (G_OBJECT (o));
+  ASSERT_NE (xml, nullptr);
+  ASSERT_TRUE (lostrave_object_purge (o, FALSE));
+  g_object_unref (o);
+
+  lostrave_connection_enable_dbus (lorq, TRUE);
+  Heard &created = listen ("create"), &updated = listen ("update");
+  // Imported anew (the purge is forced away), then exported.
+  lostrave_replicator_import_from_xml (lorq, xml, TRUE);
+  g_free (xml);
+  EXPECT_EQ (lostrave_connection_get_error (lorq), LORQ_ERR_OK) << lorq->error_text;
+  GValue v = G_VALUE_INIT;
+  g_value_init (&v, G_TYPE_STRING);
+  g_value_set_string (&v, "travelling");
+  LostraveObject *imported = nullptr;
+  {
+    GObject **found = nullptr;
+    LostraveQueryBuilder *qb = lostrave_query_builder_new (lorq, "nt_note");
+    lostrave_query_builder_add_constraint (qb, "name", "=", &v);
+    guint n = 0;
+    found = lostrave_query_builder_execute (qb, &n);
+    ASSERT_EQ (n, 1u);
+    imported = LOSTRAVE_OBJECT (found[0]);
+    g_free (found);
+    g_object_unref (qb);
+  }
+  g_value_unset (&v);
+  ASSERT_TRUE (lostrave_replicator_export (G_OBJECT (imported))) << lorq->error_text;
+
+  LostraveContentManager *manager = lostrave_connection_get_content_manager (lorq);
+  LostraveObject *background = lostrave_object_new (lorq, "nt_note", nullptr);
+  g_object_set (background, "name", "in the background", NULL);
+  GError *error = nullptr;
+  LostraveContentManagerJob *job = lostrave_content_manager_create_job (
+      manager, LOSTRAVE_CONTENT_MANAGER_JOB_CREATE, G_OBJECT (background), nullptr, nullptr, &error);
+  ASSERT_NE (job, nullptr) << error->message;
+  LostraveExecutionPool *pool = lostrave_execution_pool_new (1);
+  lostrave_pool_push (LOSTRAVE_POOL (pool), G_OBJECT (job), nullptr);
+  g_object_unref (pool);
+  EXPECT_TRUE (lostrave_job_is_executed (LOSTRAVE_JOB (job)));
+  EXPECT_FALSE (lostrave_job_is_failed (LOSTRAVE_JOB (job)));
+
+  // The public update announces, once, after all of the above.
+  g_object_set (imported, "name", "changed", NULL);
+  ASSERT_TRUE (lostrave_object_update (imported)) << lorq->error_text;
+  ASSERT_TRUE (pump_until ([&] { return !updated.messages.empty (); }));
+  EXPECT_EQ (updated.messages.size (), 1u);
+  EXPECT_NE (updated.messages[0].find ("<name>changed</name>"), std::string::npos) << updated.messages[0];
+  EXPECT_TRUE (created.messages.empty ());
+  g_object_unref (job);
+  g_object_unref (manager);
+  g_object_unref (background);
+  g_object_unref (imported);
 }
 
 TEST_F (Notices, NothingIsSentWhileSwitchedOff)

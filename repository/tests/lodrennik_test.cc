@@ -84,5 +84,19 @@ TEST_P (LodrennikOn, FailedStatementIsLoggedAndTheRestRuns)
   EXPECT_EQ (lines (client (*s, "SELECT n, t FROM lt_note")), std::vector<std::string> ({ "3|after" }));
 }
 
+// Each database's own way of writing a literal holding a quote and a
+// semicolon keeps its statement whole.
+TEST_P (LodrennikOn, LiteralsAsTheDatabaseWritesThem)
+{
+  client (*s, "CREATE TABLE lt_note (n integer, t varchar(40))");
+  std::string provider = GetParam ();
+  std::string literal = provider == "PostgreSQL" ? "$$a'; b$$" : provider == "MySQL" ? "'a\\'; b'" : "'a''; b'";
+  ToolRun r = lodrennik ({ "-c", name, "-t", "user", "-q",
+                           "INSERT INTO lt_note VALUES (1, " + literal + "); INSERT INTO lt_note VALUES (2, 'c')" });
+  EXPECT_EQ (r.status, 0) << r.err;
+  EXPECT_EQ (lines (client (*s, "SELECT n, t FROM lt_note ORDER BY n")),
+             std::vector<std::string> ({ "1|a'; b", "2|c" }));
+}
+
 INSTANTIATE_TEST_SUITE_P (Providers, LodrennikOn, testing::Values ("SQLite", "PostgreSQL", "MySQL"));
 } // namespace

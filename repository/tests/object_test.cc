@@ -8,7 +8,9 @@
 #include <glib/gstdio.h>
 #include <map>
 #include <xevostra/lostrave_object.h>
+#include <xevostra/lostrave_query_builder.h>
 #include <xevostra/lostrave_schema_object_tree.h>
+#include <xevostra/lostrave_transaction.h>
 
 #include "lostrave_core_query_builder.h"
 #include "lostrave_core_workspace.h"
@@ -673,6 +675,99 @@ TEST_P (Objects, QuotaCountsAndRefuses)
   EXPECT_EQ (query ("SELECT COUNT(*) FROM lc_folder"), Strings ({ "1" }));
   g_object_unref (a);
   g_object_unref (b);
+}
+
+// Texts that quoting gets wrong come back from the database as they went
+// in, through the record, a look-up by GUID and the query builder.
+TEST_P (Objects, OddTextsComeBackUnchanged)
+{
+  create_storages ();
+  // Below the 64 KiB of a MySQL text column.
+  const std::string long_body (60000, 'x');
+  struct Case
+  {
+    std::string name, body;
+  } cases[] = {
+    { "back\\slash", "ends with a backslash\\" },
+    { "quote\\' OR '1'='1", "\\'; DROP TABLE lc_folder; --" },
+    { "dollar $$ quote $1", "'' doubled" },
+    { "přílišžluťoučký kůň", "ünïcödé ✓ body" },
+    { "percent % and _", "" },
+    { "long", long_body },
+  };
+  for (const Case &c : cases)
+    {
+      SCOPED_TRACE (c.name);
+      LostraveObject *o = folder (c.name.c_str ());
+      g_object_set (o, "body", c.body.c_str (), NULL);
+      ASSERT_TRUE (lostrave_object_create (o)) << lorq->error_text;
+      std::string guid = guid_of (o);
+      g_object_unref (o);
+
+      GValue v = string_value (guid.c_str ());
+      LostraveObject *loaded = lostrave_object_new (lorq, "lc_folder", &v);
+      g_value_unset (&v);
+      ASSERT_NE (loaded, nullptr) << lorq->error_text;
+      EXPECT_EQ (text_of (loaded, "name"), c.name);
+      EXPECT_EQ (text_of (loaded, "body"), c.body);
+      g_object_unref (loaded);
+
+      LostraveQueryBuilder *qb = lostrave_query_builder_new (lorq, "lc_folder");
+      GValue name = string_value (c.name.c_str ());
+      ASSERT_TRUE (lostrave_query_builder_add_constraint (qb, "name", "=", &name));
+      g_value_unset (&name);
+      guint n = 0;
+      GObject **found = lostrave_query_builder_execute (qb, &n);
+      ASSERT_EQ (n, 1u);
+      EXPECT_EQ (guid_of (found[0]), guid);
+      EXPECT_EQ (text_of (found[0], "body"), c.body);
+      free_objects (found);
+      g_object_unref (qb);
+    }
+  LostraveQueryBuilder *qb = lostrave_query_builder_new (lorq, "lc_folder");
+  EXPECT_EQ (lostrave_query_builder_count (qb), G_N_ELEMENTS (cases));
+  g_object_unref (qb);
+}
+
+// A write that the database refuses in the middle of a transaction is
+// reported as a failure, the writes after it too where the database
+// refuses them, and a rollback leaves none of them.
+TEST_P (Objects, FailedWriteInsideATransaction)
+{
+  // Only the folders have a table.
+  create_storage (g_type_from_name ("lc_folder"));
+  LostraveTransaction *t = lostrave_transaction_new (lorq);
+  ASSERT_TRUE (lostrave_transaction_begin (t)) << lorq->error_text;
+  LostraveObject *a = folder ("a");
+  ASSERT_TRUE (lostrave_object_create (a)) << lorq->error_text;
+  LostraveObject *page = lostrave_object_new (lorq, "lc_page", nullptr);
+  g_object_set (page, "title", "p", "folder", id_of (a), NULL);
+  EXPECT_FALSE (lostrave_object_create (page));
+  EXPECT_NE (lostrave_connection_get_error (lorq), LORQ_ERR_OK);
+  EXPECT_EQ (guid_of (page), "");
+  g_object_set (a, "name", "a changed", NULL);
+  gboolean updated = lostrave_object_update (a);
+  // PostgreSQL refuses every statement of a transaction after a failed one.
+  if (std::string (GetParam ()) == "PostgreSQL")
+    {
+      EXPECT_FALSE (updated);
+      EXPECT_NE (lostrave_connection_get_error (lorq), LORQ_ERR_OK);
+      EXPECT_FALSE (lostrave_transaction_get_status (t));
+    }
+  else
+    EXPECT_TRUE (updated) << lorq->error_text;
+  EXPECT_TRUE (lostrave_transaction_rollback (t)) << lorq->error_text;
+  EXPECT_EQ (query ("SELECT name FROM lc_folder"), Strings ());
+
+  // Committed, the writes that succeeded are kept.
+  ASSERT_TRUE (lostrave_transaction_begin (t)) << lorq->error_text;
+  LostraveObject *b = folder ("b");
+  ASSERT_TRUE (lostrave_object_create (b)) << lorq->error_text;
+  ASSERT_TRUE (lostrave_transaction_commit (t)) << lorq->error_text;
+  EXPECT_EQ (query ("SELECT name FROM lc_folder"), Strings ({ "b" }));
+  for (LostraveObject *o : { a, page, b })
+    g_object_unref (o);
+  g_object_unref (t);
 }
 
 INSTANTIATE_TEST_SUITE_P (Providers, Objects, testing::Values ("SQLite", "PostgreSQL", "MySQL"));

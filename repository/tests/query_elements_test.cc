@@ -202,3 +202,42 @@ TEST (QueryElements, RightOperandText)
   g_object_unref (lorq);
   g_object_unref (config);
 }
+
+namespace
+{
+class RightOperandOn : public ProviderTest
+{
+};
+} // namespace
+
+// A text operand rendered for the database reads back as the same text
+// there, whatever quotes and backslashes it holds.
+TEST_P (RightOperandOn, TextReadsBackUnchanged)
+{
+  open_repository ();
+  if (IsSkipped () || HasFatalFailure ())
+    return;
+  for (const char *text : { "it's", "back\\slash", "a\\' OR '1'='1' -- ", "\\\\'' \\n", "ünï ✓" })
+    {
+      SCOPED_TRACE (text);
+      // The statement parser takes a backslash before a quote for an
+      // escape, which SQLite's literals do not have: such a statement is
+      // refused before it reaches the database.
+      if (std::string (GetParam ()) == "SQLite" && strstr (text, "\\'") != nullptr)
+        continue;
+      GValue v = G_VALUE_INIT;
+      g_value_init (&v, G_TYPE_STRING);
+      g_value_set_string (&v, text);
+      std::string literal = rendered (lorq->priv->connection, &v);
+      g_value_unset (&v);
+      GdaDataModel *model = lostrave_core_query_get_model (lorq, ("SELECT " + literal).c_str ());
+      ASSERT_NE (model, nullptr) << literal;
+      const GValue *cell = gda_data_model_get_value_at (model, 0, 0, nullptr);
+      ASSERT_NE (cell, nullptr);
+      ASSERT_TRUE (G_VALUE_HOLDS_STRING (cell)) << G_VALUE_TYPE_NAME (cell);
+      EXPECT_STREQ (g_value_get_string (cell), text) << literal;
+      g_object_unref (model);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Providers, RightOperandOn, testing::Values ("SQLite", "PostgreSQL", "MySQL"));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <glib/gstdio.h>
+#include <xevostra/lostrave_object.h>
 
 #include "lostrave_core_metadata.h"
 #include "lostrave_core_query.h"
@@ -152,6 +153,25 @@ TEST_P (Quota, SwitchedOffDoesNothing)
   lostrave_quota_remove (obj, 20);
   EXPECT_EQ (lostrave_quota_get_object_size (obj), 0u);
   EXPECT_EQ (class_row (), "0|0");
+  g_object_unref (obj);
+}
+
+// A creation that the database refuses leaves the record count as it was.
+TEST_P (Quota, RefusedCreationIsNotCounted)
+{
+  row ("qa_item", 0, 0, 0, 0, 3);
+  lostrave_core_query_execute (lorq, "DROP TABLE IF EXISTS qa_item", TRUE);
+  LostraveObject *obj = lostrave_object_new (lorq, "qa_item", nullptr);
+  g_object_set (obj, "title", "t", NULL);
+  EXPECT_FALSE (lostrave_object_create (obj));
+  EXPECT_EQ (lostrave_connection_get_error (lorq), LORQ_ERR_INTERNAL);
+  EXPECT_EQ (class_row (), "0|3");
+
+  // Once the table is there, the creation counts.
+  gpointer klass = quota_item_class ();
+  ASSERT_TRUE (((LostraveDBObjectClass *) klass)->dbpriv->create_storage (lorq, klass));
+  EXPECT_TRUE (lostrave_object_create (obj)) << lorq->error_text;
+  EXPECT_EQ (class_row (), "0|4");
   g_object_unref (obj);
 }
 

@@ -6,7 +6,9 @@
 #include <algorithm>
 
 #include <glib/gstdio.h>
+#include <xevostra/lostrave_object.h>
 #include <xevostra/lostrave_query_builder.h>
+#include <xevostra/lostrave_replicator.h>
 #include <xevostra/lostrave_user.h>
 
 #include "lostrave_core_metadata.h"
@@ -439,6 +441,125 @@ TEST_P (Users, PrivatePropertiesOnlyForTheirCreatorOrAnAdministrator)
 
   for (GObject *o : { note, owner_person, other_person, G_OBJECT (owner), G_OBJECT (other), G_OBJECT (admin),
                       G_OBJECT (stranger) })
+    g_object_unref (o);
+}
+
+// The object's own property getters and setters keep a private property
+// to its creator and administrators, while the record keeps its value
+// whoever loads and writes the object.
+TEST_P (Users, PrivatePropertiesThroughTheObject)
+{
+  GObject *owner_person = person (), *other_person = person (), *admin_person = person ();
+  LostraveUser *owner = create ("owner", "o"), *other = create ("other", "o"), *admin = create ("admin", "a", 2);
+  ASSERT_TRUE (owner != nullptr && other != nullptr && admin != nullptr);
+  ASSERT_TRUE (lostrave_user_set_person (owner, owner_person));
+  ASSERT_TRUE (lostrave_user_set_person (other, other_person));
+  ASSERT_TRUE (lostrave_user_set_person (admin, admin_person));
+
+  auto secret_of = [] (GObject *o) {
+    gchar *t = nullptr;
+    g_object_get (o, "secret", &t, NULL);
+    std::string out = t != nullptr ? t : "";
+    g_free (t);
+    return out;
+  };
+  auto load = [&] (const std::string &guid) {
+    GValue v = string_value (guid.c_str ());
+    LostraveObject *o = lostrave_object_new (lorq, "user_note", &v);
+    g_value_unset (&v);
+    return G_OBJECT (o);
+  };
+
+  // Nobody logged in: a private property can be neither written nor read.
+  GObject *anonymous = G_OBJECT (lostrave_object_new (lorq, "user_note", nullptr));
+  g_object_set (anonymous, "title", "t", "secret", "anyone's text", NULL);
+  EXPECT_EQ (lostrave_connection_get_error (lorq), LORQ_ERR_ACCESS_DENIED);
+  EXPECT_NE (std::string (lorq->error_text).find ("No user logged in"), std::string::npos) << lorq->error_text;
+  EXPECT_EQ (secret_of (anonymous), "");
+  g_object_unref (anonymous);
+
+  ASSERT_TRUE (lostrave_user_log_in (owner));
+  GObject *note = G_OBJECT (lostrave_object_new (lorq, "user_note", nullptr));
+  g_object_set (note, "title", "first", NULL);
+  ASSERT_TRUE (lostrave_object_create (LOSTRAVE_OBJECT (note))) << lorq->error_text;
+  // The creator writes and reads it.
+  g_object_set (note, "secret", "it's the owner's; text", NULL);
+  EXPECT_EQ (lostrave_connection_get_error (lorq), LORQ_ERR_OK);
+  EXPECT_EQ (secret_of (note), "it's the owner's; text");
+  ASSERT_TRUE (lostrave_object_update (LOSTRAVE_OBJECT (note))) << lorq->error_text;
+  std::string guid = guid_of (note);
+  ASSERT_TRUE (lostrave_user_log_out (owner));
+  g_object_unref (note);
+
+  struct Case
+  {
+    LostraveUser *user;
+    const char *seen;
+  } cases[] = {
+    { owner, "it's the owner's; text" },
+    { admin, "it's the owner's; text" },
+    { other, nullptr },
+    { nullptr, nullptr },
+  };
+  for (const Case &c : cases)
+    {
+      SCOPED_TRACE (c.user != nullptr ? text_of (c.user, "login") : "nobody");
+      if (c.user != nullptr)
+        {
+          ASSERT_TRUE (lostrave_user_log_in (c.user));
+        }
+      GObject *loaded = load (guid);
+      ASSERT_NE (loaded, nullptr) << lorq->error_text;
+      lostrave_connection_set_error (lorq, LORQ_ERR_OK);
+      EXPECT_EQ (secret_of (loaded), c.seen != nullptr ? c.seen : "");
+      EXPECT_EQ (lostrave_connection_get_error (lorq), c.seen != nullptr ? LORQ_ERR_OK : LORQ_ERR_ACCESS_DENIED);
+      if (c.user == other)
+        {
+          // A refused write leaves the value; an update of the other
+          // properties keeps the stored one.
+          g_object_set (loaded, "secret", "the other's text", "title", "changed", NULL);
+          EXPECT_EQ (lostrave_connection_get_error (lorq), LORQ_ERR_ACCESS_DENIED);
+          EXPECT_TRUE (lostrave_object_update (LOSTRAVE_OBJECT (loaded))) << lorq->error_text;
+          EXPECT_EQ (query ("SELECT title, secret FROM user_note"), Strings ({ "changed|it's the owner's; text" }));
+        }
+      if (c.user != nullptr)
+        {
+          ASSERT_TRUE (lostrave_user_log_out (c.user));
+        }
+      g_object_unref (loaded);
+    }
+
+  for (GObject *o : { owner_person, other_person, admin_person, G_OBJECT (owner), G_OBJECT (other),
+                      G_OBJECT (admin) })
+    g_object_unref (o);
+}
+
+// A document exported by the creator carries the private value; its
+// import stores that value whoever runs it, as loading a record does.
+TEST_P (Users, PrivateValuesTravelInDocuments)
+{
+  GObject *owner_person = person ();
+  LostraveUser *owner = create ("owner", "o");
+  ASSERT_NE (owner, nullptr);
+  ASSERT_TRUE (lostrave_user_set_person (owner, owner_person));
+  ASSERT_TRUE (lostrave_user_log_in (owner));
+  GObject *note = G_OBJECT (lostrave_object_new (lorq, "user_note", nullptr));
+  g_object_set (note, "title", "t", NULL);
+  ASSERT_TRUE (lostrave_object_create (LOSTRAVE_OBJECT (note))) << lorq->error_text;
+  g_object_set (note, "secret", "exported value", NULL);
+  ASSERT_TRUE (lostrave_object_update (LOSTRAVE_OBJECT (note))) << lorq->error_text;
+  gchar *xml = lostrave_replicator_serialize (note);
+  ASSERT_NE (xml, nullptr);
+  EXPECT_NE (std::string (xml).find ("exported value"), std::string::npos) << xml;
+  g_object_set (note, "secret", "later value", NULL);
+  ASSERT_TRUE (lostrave_object_update (LOSTRAVE_OBJECT (note))) << lorq->error_text;
+  ASSERT_TRUE (lostrave_user_log_out (owner));
+
+  lostrave_replicator_import_from_xml (lorq, xml, TRUE);
+  EXPECT_EQ (lostrave_connection_get_error (lorq), LORQ_ERR_OK) << lorq->error_text;
+  EXPECT_EQ (query ("SELECT secret FROM user_note"), Strings ({ "exported value" }));
+  g_free (xml);
+  for (GObject *o : { note, owner_person, G_OBJECT (owner) })
     g_object_unref (o);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <glib/gstdio.h>
+#include <xevostra/lostrave_object.h>
 #include <xevostra/lostrave_query_select.h>
 #include <xevostra/lostrave_workspace.h>
 
@@ -566,6 +567,70 @@ TEST_P (WorkspaceContent, MovedAndPurged)
       g_clear_error (&error);
     }
   EXPECT_EQ (rows_of (id_of (b)), Strings ({ "o2" }));
+}
+
+// An object written in one workspace and changed in another: the change
+// makes a copy of its own under the same GUID and object id, and neither
+// workspace's record changes the other's.
+TEST_P (WorkspaceContent, ObjectsWrittenInTwoWorkspaces)
+{
+  auto make = [&] (const char *title) {
+    LostraveObject *o = lostrave_object_new (lorq, "ws_item", nullptr);
+    g_object_set (o, "title", title, NULL);
+    return o;
+  };
+  auto title_of = [] (gpointer o) {
+    gchar *t = nullptr;
+    g_object_get (o, "title", &t, NULL);
+    std::string out = t != nullptr ? t : "";
+    g_free (t);
+    return out;
+  };
+  auto rows = [&] () {
+    return lines (client (server (GetParam ()), "SELECT lostrave_ws_id, title, metadata_deleted FROM ws_item WHERE "
+                                                "guid NOT IN ('o1', 'o2', 'o3', 'o4') ORDER BY lostrave_ws_id"));
+  };
+  auto flag = [&] (bool deleted) {
+    std::string p = GetParam ();
+    return p == "PostgreSQL" ? (deleted ? "t" : "f") : (deleted ? "1" : "0");
+  };
+  ASSERT_TRUE (lostrave_connection_set_workspace (lorq, a));
+  LostraveObject *n = make ("new in a");
+  ASSERT_TRUE (lostrave_object_create (n)) << lorq->error_text;
+  std::string guid = guid_of (n);
+  guint oid = n->priv->ws_oid_id;
+  EXPECT_NE (oid, 0u);
+
+  ASSERT_TRUE (lostrave_connection_set_workspace (lorq, x));
+  int created = 0, updated = 0;
+  g_signal_connect (n, "action-created", G_CALLBACK (+[] (GObject *, gpointer c) { ++*(int *) c; }), &created);
+  g_signal_connect (n, "action-updated", G_CALLBACK (+[] (GObject *, gpointer c) { ++*(int *) c; }), &updated);
+  g_object_set (n, "title", "changed in x", NULL);
+  ASSERT_TRUE (lostrave_object_update (n)) << lorq->error_text;
+  EXPECT_EQ (created, 1);
+  EXPECT_EQ (updated, 0);
+  EXPECT_EQ (guid_of (n), guid);
+  EXPECT_EQ (n->priv->ws_oid_id, oid);
+  std::string a_id = std::to_string (id_of (a)), x_id = std::to_string (id_of (x));
+  EXPECT_EQ (rows (), Strings ({ a_id + "|new in a|" + flag (false), x_id + "|changed in x|" + flag (false) }));
+
+  // Each workspace reads its own record by GUID.
+  for (auto [ws, title] : { std::pair (a, "new in a"), std::pair (x, "changed in x") })
+    {
+      ASSERT_TRUE (lostrave_connection_set_workspace (lorq, ws));
+      GValue v = string_value (guid.c_str ());
+      LostraveObject *loaded = lostrave_object_new (lorq, "ws_item", &v);
+      g_value_unset (&v);
+      ASSERT_NE (loaded, nullptr) << lorq->error_text;
+      EXPECT_EQ (title_of (loaded), title);
+      g_object_unref (loaded);
+    }
+
+  // Deleting in x leaves a's record alone.
+  ASSERT_TRUE (lostrave_connection_set_workspace (lorq, x));
+  ASSERT_TRUE (lostrave_object_delete (n, FALSE)) << lorq->error_text;
+  EXPECT_EQ (rows (), Strings ({ a_id + "|new in a|" + flag (false), x_id + "|changed in x|" + flag (true) }));
+  g_object_unref (n);
 }
 
 INSTANTIATE_TEST_SUITE_P (Providers, Workspaces, testing::Values ("SQLite", "PostgreSQL", "MySQL"));

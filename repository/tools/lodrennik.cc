@@ -1,7 +1,7 @@
 // lodrennik: runs SQL statements against the database of a repository
 // configuration.  Statements are separated by ';' outside literals,
-// identifiers and comments; no rows are printed, failures are logged and
-// make the exit status 1.
+// identifiers and comments, as the database writes them; no rows are
+// printed, failures are logged and make the exit status 1.
 #include <stdio.h>
 #include <string.h>
 
@@ -9,6 +9,7 @@
 #include <xevostra/lostrave.h>
 
 #include "lostrave_core_query.h"
+#include "lostrave_private.h"
 
 namespace
 {
@@ -30,8 +31,14 @@ run_statements (LostraveConnection *lorq, const gchar *text)
 {
   // A delimiting parser only finds where statements end, so that a
   // statement the provider's parser refuses does not hide the next ones.
-  GdaSqlParser *splitter = GDA_SQL_PARSER (g_object_new (GDA_TYPE_SQL_PARSER, "mode",
-                                                         GDA_SQL_PARSER_MODE_DELIMIT, NULL));
+  // It is the provider's own, which reads literals, identifiers and
+  // comments as that database does (backslashes in MySQL literals, none in
+  // SQLite's).
+  GdaSqlParser *splitter = lorq->priv->connection != NULL ? gda_connection_create_parser (lorq->priv->connection)
+                                                          : NULL;
+  if (splitter == NULL)
+    splitter = gda_sql_parser_new ();
+  g_object_set (splitter, "mode", GDA_SQL_PARSER_MODE_DELIMIT, NULL);
   GdaSqlParser *parser = lostrave_core_query_parser (lorq);
   gboolean all_done = TRUE;
   const gchar *rest = text;
