@@ -3956,13 +3956,17 @@ create_debug_types_hash_table (
     }
 }
 
+/* Give the type units from the FIRST-th one of all_type_units on their
+   partial symtabs.  */
 static void
-build_type_psymtabs (void)
+build_type_psymtabs (size_t first)
 {
   struct objfile *objfile = dwarf2_per_objfile->objfile;
-  for (struct signatured_type *sig : dwarf2_per_objfile->all_type_units)
+  /* By index: reading a unit may add type units to the list.  */
+  for (size_t i = first; i < dwarf2_per_objfile->all_type_units.size (); i++)
     {
-      struct dwarf2_per_cu_data *per_cu = &sig->per_cu;
+      struct dwarf2_per_cu_data *per_cu
+	= &dwarf2_per_objfile->all_type_units[i]->per_cu;
       if (per_cu->psymtab != nullptr)
 	continue;
       struct dwarf2_cu *cu = nullptr;
@@ -4046,7 +4050,8 @@ dwarf2_psymtabs_build (struct objfile *objfile)
       build_comp_unit_list ();
       objfile->psymtab_address_map = addrmap_new_mutable (&guard.temp_obstack);
 
-      build_type_psymtabs ();
+      build_type_psymtabs (0);
+      size_t n_own_type_units = dwarf2_per_objfile->all_type_units.size ();
       for (struct dwarf2_per_cu_data *per_cu :
 	   dwarf2_per_objfile->all_comp_units)
 	{
@@ -4064,6 +4069,13 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 	      raise_complaint (&symfile_complaints, "%s", unit_error.c_str ());
 	    }
 	}
+      /* The split files the units named were opened while they were
+	 read, and their type units joined the list: they get their
+	 partial symtabs too (the first unit of a signature is the one
+	 kept).  The type units of a package are only read when a
+	 signature asks for them.  */
+      if (dwarf2_per_objfile->dwp_file == nullptr)
+	build_type_psymtabs (n_own_type_units);
       /* Partial units of the alternate file are expanded by their
 	 importers.  */
       for (struct dwarf2_per_cu_data *per_cu :
