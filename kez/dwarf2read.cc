@@ -722,6 +722,10 @@ struct dwarf2_reader_private
      asked for them; they stay out of all_type_units, whose order the
      index section numbers.  */
   std::vector<struct signatured_type *> package_type_units;
+  /* Those of them that were expanded: they have no partial symtab to
+     say so.  */
+  std::unordered_set<const struct dwarf2_per_cu_data *>
+    expanded_package_units;
   int units_built;
   /* The index section in use, none for a faked index.  */
   std::unique_ptr<struct index_map> index_table;
@@ -8215,6 +8219,40 @@ process_full_type_unit (struct dwarf2_per_cu_data *per_cu)
   return symtab;
 }
 
+static void psymtab_to_symtab_1 (struct partial_symtab *pst,
+				 struct objfile *objfile, int depth);
+
+/* Expand DEP, a unit that a reference of the unit just expanded pulled
+   in, unless it was expanded before.  */
+static void
+expand_pulled_in_unit (struct dwarf2_per_cu_data *dep, struct objfile *objfile,
+		       int depth)
+{
+  if (dep->psymtab != nullptr)
+    {
+      if (!dep->psymtab->readin)
+	psymtab_to_symtab_1 (dep->psymtab, objfile, depth);
+      return;
+    }
+  /* A type unit of a package has no partial symtab: it is expanded the
+     first time a reference pulls it in, so that the names its types get
+     from their symbols are the same as from a .dwo file.  */
+  if (!dep->is_debug_types || dep->quick != nullptr || depth > 64
+      || !reader_private ()->expanded_package_units.insert (dep).second)
+    return;
+  if (dwarf2_read_debug >= 2)
+    stream_printf (stdlog_stream,
+		   "Expanding symtab of TU %s at offset 0x%x\n",
+		   hex_text (((struct signatured_type *) dep)->signature),
+		   (unsigned int) dep->offset);
+  process_full_type_unit (dep);
+  std::vector<struct dwarf2_per_cu_data *> referred;
+  if (dep->cu != nullptr)
+    referred = dep->cu->dependencies;
+  for (struct dwarf2_per_cu_data *next : referred)
+    expand_pulled_in_unit (next, objfile, depth + 1);
+}
+
 static void
 psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
 		     int depth)
@@ -8247,8 +8285,7 @@ psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
       if (per_cu->cu != nullptr)
 	referred = per_cu->cu->dependencies;
       for (struct dwarf2_per_cu_data *dep : referred)
-	if (dep->psymtab != nullptr && !dep->psymtab->readin)
-	  psymtab_to_symtab_1 (dep->psymtab, objfile, depth + 1);
+	expand_pulled_in_unit (dep, objfile, depth + 1);
       age_cached_comp_units (nullptr);
       return;
     }
@@ -8290,8 +8327,7 @@ psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
       pst->symtab->includes = includes;
     }
   for (struct dwarf2_per_cu_data *dep : pulled_in)
-    if (dep->psymtab != nullptr && !dep->psymtab->readin)
-      psymtab_to_symtab_1 (dep->psymtab, objfile, depth + 1);
+    expand_pulled_in_unit (dep, objfile, depth + 1);
   age_cached_comp_units (nullptr);
 }
 

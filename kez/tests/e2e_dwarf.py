@@ -455,15 +455,26 @@ class DwarfTest(kez_e2e.KezTestCase):
                                  [e for _, e in NAMED_TYPE_VALUES])
         # Those of a package get none: it is read only for the signatures
         # that are asked for, so its types are reached through the
-        # variables.
+        # variables; the type units they pull in are read with them and
+        # name their types the same way.
+        through_variables = NESTED_TYPE_VALUES[2:]
         for name in ("classes/dwp/classes", "classes/dwp/classes-pie"):
             with self.subTest(fixture=name):
-                out, err = self.kez("file " + fixture(name), "print g_entry",
-                                    "print g_ledger")
+                out, err = self.kez("file " + fixture(name),
+                                    *[c for c, _ in through_variables])
                 self.assertEqual(err, "")
                 self.assertEqual(answers_in_order(out),
-                                 [NESTED_TYPE_VALUES[3][1],
-                                  NESTED_TYPE_VALUES[4][1]])
+                                 [e for _, e in through_variables])
+        for name, expected in (("classes/split/classes", True),
+                               ("classes/split/classes-pie", True),
+                               ("classes/dwp/classes", False),
+                               ("classes/dwp/classes-pie", False)):
+            with self.subTest(fixture=name, psymbols=expected):
+                dump = self.psymbols(fixture(name))
+                for sym in ("WithUnion", "Ledger::Kind", "Ledger::Entry"):
+                    self.assertEqual(
+                        "`%s', struct domain, type" % sym in dump, expected,
+                        sym)
 
     def test_damaged_package_indexes(self):
         """The hash tables of a package that cannot be used give their
