@@ -722,6 +722,10 @@ struct dwarf2_reader_private
      asked for them; they stay out of all_type_units, whose order the
      index section numbers.  */
   std::vector<struct signatured_type *> package_type_units;
+  /* Those of them that were expanded: they have no partial symtab to
+     say so.  */
+  std::unordered_set<const struct dwarf2_per_cu_data *>
+    expanded_package_units;
   int units_built;
   /* The index section in use, none for a faked index.  */
   std::unique_ptr<struct index_map> index_table;
@@ -3956,13 +3960,17 @@ create_debug_types_hash_table (
     }
 }
 
+/* Give the type units from the FIRST-th one of all_type_units on their
+   partial symtabs.  */
 static void
-build_type_psymtabs (void)
+build_type_psymtabs (size_t first)
 {
   struct objfile *objfile = dwarf2_per_objfile->objfile;
-  for (struct signatured_type *sig : dwarf2_per_objfile->all_type_units)
+  /* By index: reading a unit may add type units to the list.  */
+  for (size_t i = first; i < dwarf2_per_objfile->all_type_units.size (); i++)
     {
-      struct dwarf2_per_cu_data *per_cu = &sig->per_cu;
+      struct dwarf2_per_cu_data *per_cu
+	= &dwarf2_per_objfile->all_type_units[i]->per_cu;
       if (per_cu->psymtab != nullptr)
 	continue;
       struct dwarf2_cu *cu = nullptr;
@@ -4046,7 +4054,8 @@ dwarf2_psymtabs_build (struct objfile *objfile)
       build_comp_unit_list ();
       objfile->psymtab_address_map = addrmap_new_mutable (&guard.temp_obstack);
 
-      build_type_psymtabs ();
+      build_type_psymtabs (0);
+      size_t n_own_type_units = dwarf2_per_objfile->all_type_units.size ();
       for (struct dwarf2_per_cu_data *per_cu :
 	   dwarf2_per_objfile->all_comp_units)
 	{
@@ -4064,6 +4073,13 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 	      raise_complaint (&symfile_complaints, "%s", unit_error.c_str ());
 	    }
 	}
+      /* The split files the units named were opened while they were
+	 read, and their type units joined the list: they get their
+	 partial symtabs too (the first unit of a signature is the one
+	 kept).  The type units of a package are only read when a
+	 signature asks for them.  */
+      if (dwarf2_per_objfile->dwp_file == nullptr)
+	build_type_psymtabs (n_own_type_units);
       /* Partial units of the alternate file are expanded by their
 	 importers.  */
       for (struct dwarf2_per_cu_data *per_cu :
@@ -8203,6 +8219,40 @@ process_full_type_unit (struct dwarf2_per_cu_data *per_cu)
   return symtab;
 }
 
+static void psymtab_to_symtab_1 (struct partial_symtab *pst,
+				 struct objfile *objfile, int depth);
+
+/* Expand DEP, a unit that a reference of the unit just expanded pulled
+   in, unless it was expanded before.  */
+static void
+expand_pulled_in_unit (struct dwarf2_per_cu_data *dep, struct objfile *objfile,
+		       int depth)
+{
+  if (dep->psymtab != nullptr)
+    {
+      if (!dep->psymtab->readin)
+	psymtab_to_symtab_1 (dep->psymtab, objfile, depth);
+      return;
+    }
+  /* A type unit of a package has no partial symtab: it is expanded the
+     first time a reference pulls it in, so that the names its types get
+     from their symbols are the same as from a .dwo file.  */
+  if (!dep->is_debug_types || dep->quick != nullptr || depth > 64
+      || !reader_private ()->expanded_package_units.insert (dep).second)
+    return;
+  if (dwarf2_read_debug >= 2)
+    stream_printf (stdlog_stream,
+		   "Expanding symtab of TU %s at offset 0x%x\n",
+		   hex_text (((struct signatured_type *) dep)->signature),
+		   (unsigned int) dep->offset);
+  process_full_type_unit (dep);
+  std::vector<struct dwarf2_per_cu_data *> referred;
+  if (dep->cu != nullptr)
+    referred = dep->cu->dependencies;
+  for (struct dwarf2_per_cu_data *next : referred)
+    expand_pulled_in_unit (next, objfile, depth + 1);
+}
+
 static void
 psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
 		     int depth)
@@ -8235,8 +8285,7 @@ psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
       if (per_cu->cu != nullptr)
 	referred = per_cu->cu->dependencies;
       for (struct dwarf2_per_cu_data *dep : referred)
-	if (dep->psymtab != nullptr && !dep->psymtab->readin)
-	  psymtab_to_symtab_1 (dep->psymtab, objfile, depth + 1);
+	expand_pulled_in_unit (dep, objfile, depth + 1);
       age_cached_comp_units (nullptr);
       return;
     }
@@ -8278,8 +8327,7 @@ psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
       pst->symtab->includes = includes;
     }
   for (struct dwarf2_per_cu_data *dep : pulled_in)
-    if (dep->psymtab != nullptr && !dep->psymtab->readin)
-      psymtab_to_symtab_1 (dep->psymtab, objfile, depth + 1);
+    expand_pulled_in_unit (dep, objfile, depth + 1);
   age_cached_comp_units (nullptr);
 }
 

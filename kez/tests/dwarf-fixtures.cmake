@@ -317,14 +317,17 @@ add_custom_command(
   VERBATIM)
 
 # C++ classes: plain, position-independent, with type units, and with
-# type units in split DWARF, once as .dwo files and once as a package
-# alone (its .dwo file moved to dwo/, where the debugger does not look).
+# type units in split DWARF (plain and position-independent), once as .dwo
+# files and once as a package alone (its .dwo file moved to dwo/, where
+# the debugger does not look).
 set(dw_cls_out ${dw_out}/classes)
 add_custom_command(
   OUTPUT ${dw_cls_out}/classes ${dw_cls_out}/classes-pie
 	 ${dw_cls_out}/classes-types ${dw_cls_out}/split/classes
-	 ${dw_cls_out}/split/classes.dwo ${dw_cls_out}/dwp/classes
-	 ${dw_cls_out}/dwp/classes.dwp
+	 ${dw_cls_out}/split/classes.dwo ${dw_cls_out}/split/classes-pie
+	 ${dw_cls_out}/split/classes-pie.dwo ${dw_cls_out}/dwp/classes
+	 ${dw_cls_out}/dwp/classes.dwp ${dw_cls_out}/dwp/classes-pie
+	 ${dw_cls_out}/dwp/classes-pie.dwp
   COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_cls_out}/split
 	  ${dw_cls_out}/dwp/dwo
   COMMAND ${KEZ_FIXTURE_CXX} -g -gdwarf-4 -O0 -no-pie -o classes
@@ -338,6 +341,11 @@ add_custom_command(
 	  ${dw_src}/classes.cc
   COMMAND ${CMAKE_COMMAND} -E chdir split ${KEZ_FIXTURE_CXX} -no-pie
 	  -o classes classes.o
+  COMMAND ${CMAKE_COMMAND} -E chdir split ${KEZ_FIXTURE_CXX} -g -gdwarf-4
+	  -gsplit-dwarf -fdebug-types-section -O0 -fPIE -c -o classes-pie.o
+	  ${dw_src}/classes.cc
+  COMMAND ${CMAKE_COMMAND} -E chdir split ${KEZ_FIXTURE_CXX} -pie
+	  -o classes-pie classes-pie.o
   COMMAND ${CMAKE_COMMAND} -E chdir dwp ${KEZ_FIXTURE_CXX} -g -gdwarf-4
 	  -gsplit-dwarf -fdebug-types-section -O0 -c -o classes.o
 	  ${dw_src}/classes.cc
@@ -347,6 +355,15 @@ add_custom_command(
 	  -o classes.dwp
   COMMAND ${CMAKE_COMMAND} -E chdir dwp ${CMAKE_COMMAND} -E rename
 	  classes.dwo dwo/classes.dwo
+  COMMAND ${CMAKE_COMMAND} -E chdir dwp ${KEZ_FIXTURE_CXX} -g -gdwarf-4
+	  -gsplit-dwarf -fdebug-types-section -O0 -fPIE -c -o classes-pie.o
+	  ${dw_src}/classes.cc
+  COMMAND ${CMAKE_COMMAND} -E chdir dwp ${KEZ_FIXTURE_CXX} -pie
+	  -o classes-pie classes-pie.o
+  COMMAND ${CMAKE_COMMAND} -E chdir dwp ${KEZ_FIXTURE_DWP} -e classes-pie
+	  -o classes-pie.dwp
+  COMMAND ${CMAKE_COMMAND} -E chdir dwp ${CMAKE_COMMAND} -E rename
+	  classes-pie.dwo dwo/classes-pie.dwo
   WORKING_DIRECTORY ${dw_cls_out}
   DEPENDS ${dw_src}/classes.cc
   VERBATIM)

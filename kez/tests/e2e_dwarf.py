@@ -195,6 +195,16 @@ NESTED_TYPE_VALUES = [
     ("whatis g_ledger.last.kind", "type = Ledger::Kind"),
 ]
 
+# Types of classes.cc asked for by their names before anything is read:
+# with type units each lives only in a unit of its own.
+NAMED_TYPE_VALUES = [
+    ("ptype WithUnion",
+     "type = struct WithUnion {\n    int kind;\n    union {\n"
+     "        int a;\n        double b;\n    };\n}"),
+    ("whatis Colour", "type = Colour"),
+    ("print sizeof (geo::diamond)", "48"),
+] + NESTED_TYPE_VALUES
+
 
 def answers_in_order(out):
     """The answers of a batch of print, ptype and whatis commands: a
@@ -424,31 +434,47 @@ class DwarfTest(kez_e2e.KezTestCase):
     def test_class_types(self):
         for name in ("classes/classes", "classes/classes-pie",
                      "classes/classes-types", "classes/split/classes",
-                     "classes/dwp/classes"):
+                     "classes/split/classes-pie", "classes/dwp/classes",
+                     "classes/dwp/classes-pie"):
             with self.subTest(fixture=name):
                 out, err = self.kez("file " + fixture(name),
                                     *[c for c, _ in CLASS_TYPE_VALUES])
                 self.assertEqual(err, "")
                 self.assertEqual(answers_in_order(out),
                                  [e for _, e in CLASS_TYPE_VALUES])
-        # Split type units get no partial symbols: their types are reached
-        # through the variables.
+        # The type units of .dwo files get partial symbols like those of
+        # the program's own .debug_types.
         for name in ("classes/classes", "classes/classes-pie",
-                     "classes/classes-types"):
+                     "classes/classes-types", "classes/split/classes",
+                     "classes/split/classes-pie"):
             with self.subTest(fixture=name):
                 out, err = self.kez("file " + fixture(name),
-                                    *[c for c, _ in NESTED_TYPE_VALUES])
+                                    *[c for c, _ in NAMED_TYPE_VALUES])
                 self.assertEqual(err, "")
                 self.assertEqual(answers_in_order(out),
-                                 [e for _, e in NESTED_TYPE_VALUES])
-        for name in ("classes/split/classes", "classes/dwp/classes"):
+                                 [e for _, e in NAMED_TYPE_VALUES])
+        # Those of a package get none: it is read only for the signatures
+        # that are asked for, so its types are reached through the
+        # variables; the type units they pull in are read with them and
+        # name their types the same way.
+        through_variables = NESTED_TYPE_VALUES[2:]
+        for name in ("classes/dwp/classes", "classes/dwp/classes-pie"):
             with self.subTest(fixture=name):
-                out, err = self.kez("file " + fixture(name), "print g_entry",
-                                    "print g_ledger")
+                out, err = self.kez("file " + fixture(name),
+                                    *[c for c, _ in through_variables])
                 self.assertEqual(err, "")
                 self.assertEqual(answers_in_order(out),
-                                 [NESTED_TYPE_VALUES[3][1],
-                                  NESTED_TYPE_VALUES[4][1]])
+                                 [e for _, e in through_variables])
+        for name, expected in (("classes/split/classes", True),
+                               ("classes/split/classes-pie", True),
+                               ("classes/dwp/classes", False),
+                               ("classes/dwp/classes-pie", False)):
+            with self.subTest(fixture=name, psymbols=expected):
+                dump = self.psymbols(fixture(name))
+                for sym in ("WithUnion", "Ledger::Kind", "Ledger::Entry"):
+                    self.assertEqual(
+                        "`%s', struct domain, type" % sym in dump, expected,
+                        sym)
 
     def test_damaged_package_indexes(self):
         """The hash tables of a package that cannot be used give their
