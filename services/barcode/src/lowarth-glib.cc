@@ -1,6 +1,7 @@
 // Disc fingerprints from a VIDEO_TS directory and the disc-identification
 // service's titles for them; the library's settings and shared helpers.
 #include "lowarth-private.h"
+#include "json-nesting.h"
 
 #include <json-glib/json-glib.h>
 
@@ -326,46 +327,13 @@ disc_message (const char *fingerprint)
   return soup_message_new (SOUP_METHOD_GET, uri.c_str ());
 }
 
-/* The JSON parser descends on the stack once per level of nesting: an
- * answer nested deeper than this is refused unparsed, so that a server (the
- * disc service answers over plain HTTP) cannot end the program with a long
- * run of brackets. */
-constexpr int max_nesting = 1024;
-
-bool
-nests_deeper_than (const char *text, gsize length, int limit)
-{
-  int depth = 0;
-  bool in_string = false, escaped = false;
-  for (gsize i = 0; i < length; i++)
-    {
-      char c = text[i];
-      if (in_string)
-        {
-          if (escaped)
-            escaped = false;
-          else if (c == '\\')
-            escaped = true;
-          else if (c == '"')
-            in_string = false;
-        }
-      else if (c == '"')
-        in_string = true;
-      else if ((c == '[' || c == '{') && ++depth > limit)
-        return true;
-      else if (c == ']' || c == '}')
-        depth--;
-    }
-  return false;
-}
-
 // The title in the service's answer; none for an unknown disc.
 char *
 parse_disc_answer (const char *body, gsize length, GError **error)
 {
   if (length == 3 && memcmp (body, "404", 3) == 0)
     return nullptr;
-  if (nests_deeper_than (body, length, max_nesting))
+  if (json_nesting::deeper_than (body, length, json_nesting::max_depth))
     {
       g_set_error_literal (error, JSON_PARSER_ERROR, JSON_PARSER_ERROR_PARSE, "Nesting too deep");
       return nullptr;

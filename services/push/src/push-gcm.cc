@@ -1,6 +1,7 @@
 // The GCM client: identities, messages and the HTTP session that posts
 // them as JSON.
 #include "push-private.h"
+#include "json-nesting.h"
 
 #include <glib/gi18n-lib.h>
 
@@ -29,39 +30,6 @@ void
 free_identities (gpointer data)
 {
   g_list_free_full (static_cast<GList *> (data), g_object_unref);
-}
-
-// The JSON parser descends on the stack once per level of nesting: an
-// answer nested deeper than this is refused unparsed, so that the service
-// (or whoever answers in its name) cannot end the program with a long run
-// of brackets.
-constexpr int max_nesting = 1024;
-
-bool
-nests_deeper_than (const char *text, gsize length, int limit)
-{
-  int depth = 0;
-  bool in_string = false, escaped = false;
-  for (gsize i = 0; i < length; i++)
-    {
-      char c = text[i];
-      if (in_string)
-        {
-          if (escaped)
-            escaped = false;
-          else if (c == '\\')
-            escaped = true;
-          else if (c == '"')
-            in_string = false;
-        }
-      else if (c == '"')
-        in_string = true;
-      else if ((c == '[' || c == '{') && ++depth > limit)
-        return true;
-      else if (c == ']' || c == '}')
-        depth--;
-    }
-  return false;
 }
 
 } // namespace
@@ -507,7 +475,7 @@ push_gcm_client_deliver_cb (SoupSession *session, SoupMessage *msg, gpointer use
     {
       if (!msg->response_body->length)
         error = g_error_new_literal (SOUP_HTTP_ERROR, SOUP_STATUS_IO_ERROR, _ ("No data was received from GCM."));
-      else if (nests_deeper_than (msg->response_body->data, msg->response_body->length, max_nesting))
+      else if (json_nesting::deeper_than (msg->response_body->data, msg->response_body->length, json_nesting::max_depth))
         error = g_error_new_literal (JSON_PARSER_ERROR, JSON_PARSER_ERROR_PARSE, _ ("Nesting too deep"));
       else
         {
