@@ -33,45 +33,12 @@ def own_output(program):
 class CplusObjects(KezTestCase):
     def rows(self, program, rows, stop="classes.cc:%d" % STOP_LINE):
         """Run each command of ROWS (command, expected output) stopped at
-        STOP in PROGRAM (no program when None); compare what each command
-        wrote, with a leading "$N = " taken off.  An expected text starting
-        with "error: " is the message the command reports; "re: " starts a
-        regular expression the whole output must match."""
-        argv = ["-batch", "-nx", "-iex",
-                "set debug-file-directory /nonexistent"]
-        commands = []
-        if program is not None:
-            commands = ["break %s" % stop, "run"]
-        for i, (command, _) in enumerate(rows):
-            commands += ["echo <%d>\\n" % i, command]
-        commands.append("echo <end>\\n")
-        for c in commands:
-            argv += ["-ex", c]
-        if program is not None:
-            argv.append(os.path.join(FIXTURES, program))
-        p = self.run_kez(*argv, timeout=120)
-        self.assertNotIn("internal-error", p.stdout + p.stderr)
-        # Errors go to standard error: a row expecting one prints nothing
-        # on standard output, and the errors are compared in order.
-        got = re.findall(r"<(\d+)>\n(.*?)(?=<(?:\d+|end)>\n)", p.stdout,
-                         re.S)
-        self.assertEqual(len(got), len(rows), p.stdout + p.stderr)
-        errors = [line for line in p.stderr.splitlines()
-                  if line and not line.startswith("warning: ")]
-        expected_errors = []
-        for (_, text), (command, expected) in zip(got, rows):
-            text = re.sub(r"^\$\d+ = ", "", text).rstrip("\n")
-            with self.subTest(program=program, command=command):
-                if expected.startswith("error: "):
-                    expected_errors.append(expected[len("error: "):])
-                    self.assertEqual(text, "")
-                elif expected.startswith("re: "):
-                    self.assertRegex(text, "^" + expected[4:] + "$")
-                else:
-                    self.assertEqual(text, expected)
-        self.assertEqual(errors[-len(expected_errors):]
-                         if expected_errors else [], expected_errors)
-        return p
+        STOP in PROGRAM (no program when None), and compare their output as
+        command_rows does."""
+        if program is None:
+            return self.command_rows(None, rows)
+        return self.command_rows(os.path.join(FIXTURES, program), rows,
+                                 ["break %s" % stop, "run"])
 
     def test_lexer_literals_without_a_program(self):
         self.rows(None, [

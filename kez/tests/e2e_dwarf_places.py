@@ -26,11 +26,7 @@ def fixture(name):
 
 
 def line_of(marker):
-    with open(SOURCE) as f:
-        for number, text in enumerate(f, 1):
-            if "/* %s */" % marker in text:
-                return number
-    raise AssertionError("no line " + marker)
+    return kez_e2e.source_line(SOURCE, "/* %s */" % marker)
 
 
 def own_output(program):

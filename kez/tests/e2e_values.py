@@ -32,40 +32,14 @@ def own_output(program):
 class Values(KezTestCase):
     def rows(self, program, rows, setup=(), stopped=True):
         """Run each command of ROWS (command, expected output) after SETUP,
-        stopped at the fixture's last line when STOPPED; compare what each
-        command wrote to standard output, with a leading "$N = " of the
-        value history taken off.  Errors are compared in order with the
-        rows whose expected text starts with "error: "."""
-        argv = ["-batch", "-nx", "-iex",
-                "set debug-file-directory /nonexistent"]
-        commands = list(setup)
+        stopped at the fixture's last line when STOPPED, and compare their
+        output as command_rows does."""
+        before = list(setup)
         if program is not None and stopped:
-            commands = ["break values.c:%d" % STOP_LINE, "run"] + commands
-        for i, (command, _) in enumerate(rows):
-            commands += ["echo <%d>" % i, command, "echo \\n"]
-        commands.append("echo <end>")
-        for c in commands:
-            argv += ["-ex", c]
-        if program is not None:
-            argv.append(os.path.join(FIXTURES, program))
-        p = self.run_kez(*argv, timeout=120)
-        self.assertNotIn("internal-error", p.stdout + p.stderr)
-        got = re.findall(r"<(\d+)>(.*?)\n(?=<(?:\d+|end)>)", p.stdout,
-                         re.S)
-        self.assertEqual(len(got), len(rows), p.stdout + p.stderr)
-        errors = [line for line in p.stderr.splitlines()
-                  if line and not line.startswith("warning: ")]
-        expected_errors = []
-        for (number, text), (command, expected) in zip(got, rows):
-            text = re.sub(r"^\$\d+ = ", "", text).rstrip("\n")
-            if expected.startswith("error: "):
-                expected_errors.append(expected[len("error: "):])
-                expected = ""
-            with self.subTest(program=program, command=command):
-                self.assertEqual(text, expected)
-        self.assertEqual(errors[-len(expected_errors):]
-                         if expected_errors else [], expected_errors)
-        return p
+            before = ["break values.c:%d" % STOP_LINE, "run"] + before
+        return self.command_rows(
+            os.path.join(FIXTURES, program) if program is not None else None,
+            rows, before)
 
     def test_literals_without_a_program(self):
         self.rows(None, [

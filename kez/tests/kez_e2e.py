@@ -88,6 +88,47 @@ class KezTestCase(unittest.TestCase):
         argv.append(program)
         return self.run_kez(*argv, timeout=timeout)
 
+    def command_rows(self, program, rows, before=()):
+        """Run the commands BEFORE, then each command of ROWS (command,
+        expected output), on PROGRAM (a path; None for no program), with
+        the system's debug files out of reach; compare what each command
+        wrote to standard output, with a leading "$N = " of the value
+        history taken off.  An expected text starting with "error: " is the
+        message the command reports on standard error, compared in order;
+        one starting with "re: " is a regular expression the whole output
+        must match.  Returns the finished process."""
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent"]
+        commands = list(before)
+        for i, (command, _) in enumerate(rows):
+            commands += ["echo <%d>\\n" % i, command]
+        commands.append("echo <end>\\n")
+        for c in commands:
+            argv += ["-ex", c]
+        if program is not None:
+            argv.append(program)
+        p = self.run_kez(*argv, timeout=120)
+        self.assertNotIn("internal-error", p.stdout + p.stderr)
+        got = re.findall(r"<(\d+)>\n(.*?)(?=<(?:\d+|end)>\n)", p.stdout,
+                         re.S)
+        self.assertEqual(len(got), len(rows), p.stdout + p.stderr)
+        errors = [line for line in p.stderr.splitlines()
+                  if line and not line.startswith("warning: ")]
+        expected_errors = []
+        for (_, text), (command, expected) in zip(got, rows):
+            text = re.sub(r"^\$\d+ = ", "", text).rstrip("\n")
+            with self.subTest(program=program, command=command):
+                if expected.startswith("error: "):
+                    expected_errors.append(expected[len("error: "):])
+                    self.assertEqual(text, "")
+                elif expected.startswith("re: "):
+                    self.assertRegex(text, "^" + expected[4:] + "$")
+                else:
+                    self.assertEqual(text, expected)
+        self.assertEqual(errors[-len(expected_errors):]
+                         if expected_errors else [], expected_errors)
+        return p
+
     def start_stub(self, *args, options=()):
         """kezstub with OPTIONS listening on a free loopback port for a
         program ARGS (none for --multi); the port and the process."""
