@@ -431,40 +431,33 @@ class DwarfTest(kez_e2e.KezTestCase):
                 self.assertRegex(out, r"\$3 = \{n = 3, data = 0x[0-9a-f]+\}\n"
                                       r"\$4 = 6\n\$5 = 9\n")
 
-    def test_class_types(self):
-        for name in ("classes/classes", "classes/classes-pie",
-                     "classes/classes-types", "classes/split/classes",
-                     "classes/split/classes-pie", "classes/dwp/classes",
-                     "classes/dwp/classes-pie"):
+    def answer_table(self, names, table):
+        """Each (command, expected answer) row of TABLE, asked of each
+        fixture of NAMES."""
+        for name in names:
             with self.subTest(fixture=name):
                 out, err = self.kez("file " + fixture(name),
-                                    *[c for c, _ in CLASS_TYPE_VALUES])
+                                    *[c for c, _ in table])
                 self.assertEqual(err, "")
                 self.assertEqual(answers_in_order(out),
-                                 [e for _, e in CLASS_TYPE_VALUES])
+                                 [e for _, e in table])
+
+    def test_class_types(self):
+        self.answer_table(("classes/classes", "classes/classes-pie",
+                           "classes/classes-types", "classes/split/classes",
+                           "classes/split/classes-pie", "classes/dwp/classes",
+                           "classes/dwp/classes-pie"), CLASS_TYPE_VALUES)
         # The type units of .dwo files get partial symbols like those of
         # the program's own .debug_types.
-        for name in ("classes/classes", "classes/classes-pie",
-                     "classes/classes-types", "classes/split/classes",
-                     "classes/split/classes-pie"):
-            with self.subTest(fixture=name):
-                out, err = self.kez("file " + fixture(name),
-                                    *[c for c, _ in NAMED_TYPE_VALUES])
-                self.assertEqual(err, "")
-                self.assertEqual(answers_in_order(out),
-                                 [e for _, e in NAMED_TYPE_VALUES])
+        self.answer_table(("classes/classes", "classes/classes-pie",
+                           "classes/classes-types", "classes/split/classes",
+                           "classes/split/classes-pie"), NAMED_TYPE_VALUES)
         # Those of a package get none: it is read only for the signatures
         # that are asked for, so its types are reached through the
         # variables; the type units they pull in are read with them and
         # name their types the same way.
-        through_variables = NESTED_TYPE_VALUES[2:]
-        for name in ("classes/dwp/classes", "classes/dwp/classes-pie"):
-            with self.subTest(fixture=name):
-                out, err = self.kez("file " + fixture(name),
-                                    *[c for c, _ in through_variables])
-                self.assertEqual(err, "")
-                self.assertEqual(answers_in_order(out),
-                                 [e for _, e in through_variables])
+        self.answer_table(("classes/dwp/classes", "classes/dwp/classes-pie"),
+                          NESTED_TYPE_VALUES[2:])
         for name, expected in (("classes/split/classes", True),
                                ("classes/split/classes-pie", True),
                                ("classes/dwp/classes", False),
