@@ -232,6 +232,10 @@ function_start_sal (CORE_ADDR func_addr, int funfirstline)
   struct symtab_and_line sal = find_pc_line (pc, 0);
   sal.pspace = current_program_space;
   sal.pc = pc;
+  /* Where the function's work starts the code may belong to an inlined
+     call; a stop there shows the caller, at the line of that call.  */
+  if (funfirstline)
+    sal_at_inlined_call_site (&sal);
   return sal;
 }
 
