@@ -1267,6 +1267,13 @@ place_suffix (const struct symtab_and_line &sal)
 			      sal.line);
       if (func != nullptr)
 	return function_full_name (func);
+      /* Code known by its minimal symbol alone: its demangled name when
+	 it has one, whatever names are printed.  */
+      struct bound_minimal_symbol msym = minsym_lookup_by_pc (sal.pc);
+      if (msym.minsym != nullptr)
+	return minsym_demangled_name (msym.minsym) != nullptr
+	       ? minsym_demangled_name (msym.minsym)
+	       : minsym_linkage_name (msym.minsym);
       const char *name = nullptr;
       if (pc_function_bounds (sal.pc, &name, nullptr, nullptr)
 	  && name != nullptr)

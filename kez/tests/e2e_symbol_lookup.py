@@ -293,6 +293,22 @@ class SymbolLookupTest(kez_e2e.KezTestCase):
         self.assertEqual(sorted((n, int(a, 16)) for a, n in stops),
                          sorted(named.items()))
         self.assertIn("7 1 2\n", out)
+        # The menu names them by their demangled names, even when
+        # mangled names are printed; the one picked is the location.
+        for setting in ("on", "off"):
+            with self.subTest(demangle=setting):
+                p = self.run_kez("-batch", "-nx", "-iex",
+                                 "set debug-file-directory /nonexistent",
+                                 "-ex", "set print demangle " + setting,
+                                 "-ex", "set multiple-symbols ask",
+                                 "-ex", "break ns::overloaded", prog,
+                                 stdin="3\n")
+                self.assertEqual(p.stderr, "")
+                self.assertIn("[0] cancel\n[1] all\n"
+                              "[2] ns::overloaded(double)\n"
+                              "[3] ns::overloaded(int)\n", p.stdout)
+                self.assertIn("Breakpoint 1 at 0x%x\n"
+                              % named["ns::overloaded(int)"], p.stdout)
 
     def test_definitions_outside_their_scope_are_found_before_reading(self):
         # Each function is defined in a file of its own, outside the
