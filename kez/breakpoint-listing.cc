@@ -19,6 +19,7 @@
 #include "maint.h"
 #include "symtab.h"
 #include "tracepoint-actions.h"
+#include "ui-file.h"
 #include "ui-out.h"
 #include "utils.h"
 #include "valprint.h"
@@ -92,7 +93,17 @@ print_location_what (const struct bp_location *bl)
       out_field_int (uiout, "line", bl->line_number);
     }
   else
-    out_field_string (uiout, "at", hex_text (bl->address));
+    {
+      /* No source line: the symbol and offset of the address.  */
+      struct ui_file *stream = membuf_stream_new ();
+      struct cleanup *mark = cleanup_push_stream_delete (stream);
+      struct kezarch *arch = bl->arch != nullptr ? bl->arch
+			     : bl->owner != nullptr ? bl->owner->arch
+						    : current_arch ();
+      print_address_symbolic_form (arch, bl->address, stream, demangle, "");
+      out_field_stream (uiout, "at", stream);
+      cleanup_run_to (mark);
+    }
 }
 
 static void

@@ -6,6 +6,7 @@
 #include "ada-lang.h"
 #include "linespec.h"
 #include "block.h"
+#include "cp-support.h"
 #include "expression.h"
 #include "frame.h"
 #include "inferior.h"
@@ -19,6 +20,7 @@
 #include "symbol.h"
 #include "symfile.h"
 #include "symtab.h"
+#include "target.h"
 #include "utils.h"
 #include "value.h"
 #include "cli/cli-args.h"
@@ -230,7 +232,110 @@ function_start_sal (CORE_ADDR func_addr, int funfirstline)
   struct symtab_and_line sal = find_pc_line (pc, 0);
   sal.pspace = current_program_space;
   sal.pc = pc;
+  /* Where the function's work starts the code may belong to an inlined
+     call; a stop there shows the caller, at the line of that call.  */
+  if (funfirstline)
+    sal_at_inlined_call_site (&sal);
   return sal;
+}
+
+/* How good a match minimal symbol MSYM is when several share a name:
+   0 for global code and data, 1 for file-local ones, 2 for trampolines
+   into shared libraries.  */
+static int
+minsym_match_class (const struct minimal_symbol *msym)
+{
+  switch (minsym_kind (msym))
+    {
+    case MINSYM_FILE_TEXT:
+    case MINSYM_FILE_DATA:
+    case MINSYM_FILE_BSS:
+      return 1;
+    case MINSYM_SOLIB_TRAMPOLINE:
+      return 2;
+    default:
+      return 0;
+    }
+}
+
+/* The code address of MSYM: where it names a function descriptor, the
+   code the descriptor points to.  */
+static CORE_ADDR
+minsym_code_address (struct bound_minimal_symbol msym)
+{
+  CORE_ADDR addr = bound_minsym_address (msym);
+  struct kezarch *arch = objfile_arch_if_any (msym.objfile);
+  if (arch != nullptr)
+    addr = kezarch_convert_from_func_ptr_addr (arch, addr, &current_target);
+  return addr;
+}
+
+/* Every minimal symbol named NAME in the object files of the current
+   program space (by linkage name, or by demangled name ignoring blanks
+   and parameters, so that "ns::f" names each overload "ns::f(int)",
+   "ns::f(double)"), of the best class among them.  Data is no place to
+   stop at and counts only in list mode.  */
+static std::vector<struct bound_minimal_symbol>
+find_minsyms_named (const std::string &name, int list_mode)
+{
+  struct collected
+  {
+    struct objfile *objfile;
+    int list_mode;
+    std::vector<struct bound_minimal_symbol> found;
+  } data;
+  data.list_mode = list_mode;
+  if (current_program_space == nullptr)
+    return data.found;
+  std::string wanted = name;
+  if (current_language->code == language_cplus)
+    {
+      char *canonical = cxx_canonical_name (name.c_str ());
+      if (canonical != nullptr)
+	wanted = canonical;
+      mem_free (canonical);
+    }
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    {
+      if (objfile->per_bfd == nullptr)
+	continue;
+      data.objfile = objfile;
+      minsym_iterate_by_name
+	(objfile, wanted.c_str (),
+	 [] (struct minimal_symbol *msym, void *d) {
+	   auto *c = static_cast<collected *> (d);
+	   struct bound_minimal_symbol bound = { msym, c->objfile };
+	   if (!c->list_mode && minsym_is_data (msym)
+	       && minsym_code_address (bound) == bound_minsym_address (bound))
+	     return;
+	   for (const struct bound_minimal_symbol &o : c->found)
+	     if (o.minsym == msym)
+	       return;
+	   c->found.push_back (bound);
+	 },
+	 &data);
+    }
+  std::stable_sort (data.found.begin (), data.found.end (),
+		    [] (const struct bound_minimal_symbol &a,
+			const struct bound_minimal_symbol &b) {
+		      int ca = minsym_match_class (a.minsym);
+		      int cb = minsym_match_class (b.minsym);
+		      if (ca != cb)
+			return ca < cb;
+		      return bound_minsym_address (a) < bound_minsym_address (b);
+		    });
+  if (!data.found.empty ())
+    {
+      int best = minsym_match_class (data.found.front ().minsym);
+      data.found.erase
+	(std::find_if (data.found.begin (), data.found.end (),
+		       [best] (const struct bound_minimal_symbol &m) {
+			 return minsym_match_class (m.minsym) != best;
+		       }),
+	 data.found.end ());
+    }
+  return data.found;
 }
 
 static int
@@ -790,12 +895,10 @@ linespec_objc_decode (std::vector<struct symtab_and_line> *out,
 		   function_start_sal (BLOCK_ENTRY_PC (SYMBOL_BLOCK_VALUE (sym)),
 				       funfirstline));
       if (funcs.empty ())
-	{
-	  struct bound_minimal_symbol msym = minsym_lookup_name (name);
-	  if (msym.minsym != nullptr)
-	    add_sal (&found, function_start_sal (bound_minsym_address (msym),
-						 funfirstline));
-	}
+	for (const struct bound_minimal_symbol &msym
+	       : find_minsyms_named (name, list_mode))
+	  add_sal (&found, function_start_sal (minsym_code_address (msym),
+					       funfirstline));
     }
   if (found.empty ())
     return false;
@@ -1062,13 +1165,10 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	  add_sal (out, sal);
 	}
       if (funcs.empty () && files.empty () && out->empty ())
-	{
-	  struct bound_minimal_symbol msym = minsym_lookup_name (item.c_str ());
-	  if (msym.minsym != nullptr
-	      && (list_mode || !minsym_is_data (msym.minsym)))
-	    add_sal (out, function_start_sal (bound_minsym_address (msym),
-					      funfirstline));
-	}
+	for (const struct bound_minimal_symbol &msym
+	       : find_minsyms_named (item, list_mode))
+	  add_sal (out, function_start_sal (minsym_code_address (msym),
+					    funfirstline));
       if (out->empty ())
 	{
 	  if (!any_symbols_loaded () && !any_objfile_has_minimal_symbols ())
@@ -1167,6 +1267,13 @@ place_suffix (const struct symtab_and_line &sal)
 			      sal.line);
       if (func != nullptr)
 	return function_full_name (func);
+      /* Code known by its minimal symbol alone: its demangled name when
+	 it has one, whatever names are printed.  */
+      struct bound_minimal_symbol msym = minsym_lookup_by_pc (sal.pc);
+      if (msym.minsym != nullptr)
+	return minsym_demangled_name (msym.minsym) != nullptr
+	       ? minsym_demangled_name (msym.minsym)
+	       : minsym_linkage_name (msym.minsym);
       const char *name = nullptr;
       if (pc_function_bounds (sal.pc, &name, nullptr, nullptr)
 	  && name != nullptr)

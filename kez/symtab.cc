@@ -2192,7 +2192,7 @@ sal_skip_prologue (struct symtab_and_line *sal)
 	}
     }
 
-  if (sal->pc >= pc)
+  if (sal->pc > pc)
     return;
   sal->pc = pc;
   sal->section = section;
@@ -2201,6 +2201,32 @@ sal_skip_prologue (struct symtab_and_line *sal)
   sal->symtab = start_sal.symtab;
   sal->line = start_sal.line;
   sal->end = start_sal.end;
+  sal_at_inlined_call_site (sal);
+}
+
+void
+sal_at_inlined_call_site (struct symtab_and_line *sal)
+{
+  const struct block *outermost = nullptr;
+  for (const struct block *b
+	 = sal->section != nullptr ? block_at_pc_section (sal->pc, sal->section)
+				   : block_at_pc (sal->pc);
+       b != nullptr; b = BLOCK_SUPERBLOCK (b))
+    {
+      if (BLOCK_FUNCTION (b) == nullptr)
+	continue;
+      if (!block_is_inlined (b))
+	break;
+      outermost = b;
+    }
+  if (outermost == nullptr)
+    return;
+  /* An inlined function's symbol carries the line of its call.  */
+  struct symbol *inlined = BLOCK_FUNCTION (outermost);
+  if (symbol_line (inlined) == 0)
+    return;
+  sal->symtab = symbol_symtab (inlined);
+  sal->line = symbol_line (inlined);
 }
 
 struct symtab_and_line

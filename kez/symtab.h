@@ -400,6 +400,10 @@ int symtab_line_pc_range (struct symtab_and_line sal, CORE_ADDR *startptr,
 
 /* Move SAL past the prologue of its function (never backwards).  */
 void sal_skip_prologue (struct symtab_and_line *sal);
+/* When SAL's pc lies in the code of an inlined function (within a
+   function that is not inlined), give SAL the line and file of the
+   outermost such call: a stop there shows the caller's frame.  */
+void sal_at_inlined_call_site (struct symtab_and_line *sal);
 /* The position of FUNCTION's first line, past its prologue with
    FUNFIRSTLINE.  */
 struct symtab_and_line function_start_sal (struct symbol *function,

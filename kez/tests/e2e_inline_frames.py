@@ -146,6 +146,44 @@ class InlineFrames(KezTestCase):
         self.assertIn("Can not force return from an inlined function.",
                       p.stderr)
 
+    def test_break_where_the_function_starts_with_an_inlined_call(self):
+        # outer's code starts with the inlined copy of twice (addr2line
+        # -i): "break outer" is announced, listed and hit at the line of
+        # the call, where the stop shows outer with twice still hidden.
+        source = os.path.join(os.path.dirname(SOURCE), "entry.c")
+        call = kez_e2e.source_line(source, "/* outer-call */")
+        body = kez_e2e.source_line(source, "/* twice-body */")
+        for program in ("inline-entry", "inline-entry-pie"):
+            with self.subTest(program=program):
+                path = os.path.join(FIXTURES, program)
+                p = self.run_kez("-batch", "-nx", "-iex",
+                                 "set debug-file-directory /nonexistent",
+                                 "-ex", "break outer", "-ex",
+                                 "info breakpoints", "-ex", "run",
+                                 "-ex", "bt 1", path)
+                self.assertEqual(p.stderr, "")
+                m = re.search(r"^Breakpoint 1 at 0x([0-9a-f]+): file "
+                              r"\S*entry\.c, line (\d+)\.$", p.stdout,
+                              re.M)
+                self.assertIsNotNone(m, p.stdout)
+                address = int(m.group(1), 16)
+                self.assertEqual(address, nm_symbols(path)["outer"])
+                inlined = subprocess.run(
+                    ["addr2line", "-i", "-f", "-e", path, hex(address)],
+                    capture_output=True, text=True, check=True).stdout
+                self.assertEqual(
+                    [os.path.basename(l) for l in inlined.splitlines()],
+                    ["twice", "entry.c:%d" % body, "outer",
+                     "entry.c:%d" % call])
+                self.assertEqual(int(m.group(2)), call)
+                self.assertRegex(p.stdout, r"\n1\s+breakpoint\s+keep y\s+"
+                                 r"0x[0-9a-f]+ in outer at \S*entry\.c:%d\n"
+                                 % call)
+                self.assertRegex(p.stdout, r"\nBreakpoint 1, outer \(.*\) "
+                                 r"at \S*entry\.c:%d\n%d\t" % (call, call))
+                self.assertRegex(p.stdout, r"\n#0  outer \(.*\) at "
+                                 r"\S*entry\.c:%d\n" % call)
+
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)

@@ -261,6 +261,55 @@ class SymbolLookupTest(kez_e2e.KezTestCase):
                     + completions)
 
 
+    def test_break_sets_a_location_at_every_overload_without_debug_info(self):
+        # Only minimal symbols name the two overloads; "ns::overloaded"
+        # names both (nm -C), each location is listed by its function
+        # and offset past the prologue, and each is hit.
+        prog = fixture("symtab-names")
+        text = sorted((a, n) for a, k, n in nm(prog, "-C") if k in "Tt")
+        overloads = {n: a for a, n in text
+                     if n.startswith("ns::overloaded(")}
+        self.assertEqual(sorted(overloads),
+                         ["ns::overloaded(double)", "ns::overloaded(int)"])
+        out = self.kez(prog, "break ns::overloaded", "info breakpoints",
+                       "run", "continue", "continue")
+        self.assertIn("Breakpoint 1 at ", out)
+        self.assertIn("(2 locations)", out.splitlines()[0])
+        rows = re.findall(r"^1\.(\d)\s+y\s+0x([0-9a-f]+) <(.+)\+(\d+)>$",
+                          out, re.M)
+        self.assertEqual([n for n, _, _, _ in rows], ["1", "2"], out)
+        named = {}
+        for _, address, name, offset in rows:
+            address = int(address, 16)
+            # The function nm places the address in, and the offset into
+            # it; the prologue is skipped.
+            start, holder = max((a, n) for a, n in text if a <= address)
+            self.assertEqual((name, int(offset)), (holder, address - start))
+            self.assertGreater(address, start)
+            named[name] = address
+        self.assertEqual(sorted(named), sorted(overloads))
+        stops = re.findall(r"^Breakpoint 1, 0x([0-9a-f]+) in (\S+) \(\)$",
+                           out, re.M)
+        self.assertEqual(sorted((n, int(a, 16)) for a, n in stops),
+                         sorted(named.items()))
+        self.assertIn("7 1 2\n", out)
+        # The menu names them by their demangled names, even when
+        # mangled names are printed; the one picked is the location.
+        for setting in ("on", "off"):
+            with self.subTest(demangle=setting):
+                p = self.run_kez("-batch", "-nx", "-iex",
+                                 "set debug-file-directory /nonexistent",
+                                 "-ex", "set print demangle " + setting,
+                                 "-ex", "set multiple-symbols ask",
+                                 "-ex", "break ns::overloaded", prog,
+                                 stdin="3\n")
+                self.assertEqual(p.stderr, "")
+                self.assertIn("[0] cancel\n[1] all\n"
+                              "[2] ns::overloaded(double)\n"
+                              "[3] ns::overloaded(int)\n", p.stdout)
+                self.assertIn("Breakpoint 1 at 0x%x\n"
+                              % named["ns::overloaded(int)"], p.stdout)
+
     def test_definitions_outside_their_scope_are_found_before_reading(self):
         # Each function is defined in a file of its own, outside the
         # namespace or class that declares it; nothing of that file has

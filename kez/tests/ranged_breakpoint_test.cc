@@ -247,9 +247,10 @@ TEST_F (RangedBreakpointTest, ListingAndSavedLine)
 {
   test_command ("break-range *0x1010, *0x101f");
   std::string listing = test_command ("info breakpoints");
-  // No address column of its own: the range follows, as addresses of
-  // the (32-bit) architecture.
-  EXPECT_NE (listing.find ("hw breakpoint  keep y              0x1010\n"
+  // No address column of its own, and no symbol names the address, so
+  // the What column is empty: the range follows, as addresses of the
+  // (32-bit) architecture.
+  EXPECT_NE (listing.find ("hw breakpoint  keep y              \n"
 			   "\taddress range: [0x00001010, 0x0000101f]\n"),
 	     std::string::npos) << listing;
 

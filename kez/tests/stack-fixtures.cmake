@@ -85,5 +85,21 @@ add_custom_command(
 	  -o ${KEZ_STACK_FIXTURES}/inline-pie ${inline_src}
   DEPENDS ${inline_src}
   VERBATIM)
+
+# A function whose first statement calls a static inline function: past
+# the prologue the code is the inlined copy's.
+set(inline_entry_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/inline/entry.c)
+add_custom_command(
+  OUTPUT ${KEZ_STACK_FIXTURES}/inline-entry
+	 ${KEZ_STACK_FIXTURES}/inline-entry-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O2 -no-pie -o ${KEZ_STACK_FIXTURES}/inline-entry
+	  ${inline_entry_src}
+  COMMAND gcc -g -gdwarf-4 -O2 -fPIE -pie
+	  -o ${KEZ_STACK_FIXTURES}/inline-entry-pie ${inline_entry_src}
+  DEPENDS ${inline_entry_src}
+  VERBATIM)
 add_custom_target(kez_inline_fixture ALL
-  DEPENDS ${KEZ_STACK_FIXTURES}/inline ${KEZ_STACK_FIXTURES}/inline-pie)
+  DEPENDS ${KEZ_STACK_FIXTURES}/inline ${KEZ_STACK_FIXTURES}/inline-pie
+	  ${KEZ_STACK_FIXTURES}/inline-entry
+	  ${KEZ_STACK_FIXTURES}/inline-entry-pie)
