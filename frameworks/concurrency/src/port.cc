@@ -416,7 +416,13 @@ receiver_dispose (GObject *object)
 static void
 receiver_finalize (GObject *object)
 {
-  g_rec_mutex_clear (&RECV_PRIV (LOMECA_RECEIVER (object))->mutex);
+  LomecaReceiverPrivate *priv = RECV_PRIV (LOMECA_RECEIVER (object));
+  // The last work item let go of the receiver through GObject's reference
+  // count, which changes inside GLib where the thread checker cannot see it;
+  // reading the count the item lowered before shows it that the item's use
+  // of the receiver came first.
+  (void) g_atomic_int_get (&priv->active);
+  g_rec_mutex_clear (&priv->mutex);
   G_OBJECT_CLASS (lomeca_receiver_parent_class)->finalize (object);
 }
 
@@ -506,7 +512,7 @@ lomeca_receiver_resume (LomecaReceiver *receiver)
 }
 
 LomecaReceiver *
-lomeca_arbiter_receive (LomecaScheduler *scheduler, LomecaPort *port,
+lomeca_receiver_new_unattached (LomecaScheduler *scheduler, LomecaPort *port,
     LomecaReceiverFunc callback, gpointer user_data, GDestroyNotify notify)
 {
   g_return_val_if_fail (
@@ -522,7 +528,17 @@ lomeca_arbiter_receive (LomecaScheduler *scheduler, LomecaPort *port,
   priv->scheduler = LOMECA_SCHEDULER (
       g_object_ref (scheduler ? scheduler : lomeca_scheduler_default ()));
   priv->port = LOMECA_PORT (g_object_ref (port));
-  lomeca_port_set_receiver (port, receiver);
+  return receiver;
+}
+
+LomecaReceiver *
+lomeca_arbiter_receive (LomecaScheduler *scheduler, LomecaPort *port,
+    LomecaReceiverFunc callback, gpointer user_data, GDestroyNotify notify)
+{
+  LomecaReceiver *receiver = lomeca_receiver_new_unattached (
+      scheduler, port, callback, user_data, notify);
+  if (receiver)
+    lomeca_port_set_receiver (port, receiver);
   return receiver;
 }
 
@@ -611,17 +627,24 @@ coordination_can_receive (LomecaArbiter *arbiter, LomecaReceiver *r)
       LOMECA_IS_COORDINATION_ARBITER (arbiter), LOMECA_RECEIVE_NEVER);
   g_return_val_if_fail (LOMECA_IS_RECEIVER (r), LOMECA_RECEIVE_NEVER);
   LomecaCoordinationArbiter *self = COORD (arbiter);
-  LomecaReceiver *E = self->exclusive, *C = self->concurrent,
-                 *T = self->teardown;
   LomecaReceiveDecision answer = LOMECA_RECEIVE_NEVER;
   LomecaReceiver *resume = NULL;
+  // The other members, resumed once teardown is granted.
+  LomecaReceiver *others[2] = { NULL, NULL };
   g_rec_mutex_lock (&self->mutex);
+  // Read under the lock: disposal lets go of the members under it.
+  LomecaReceiver *E = self->exclusive, *C = self->concurrent,
+                 *T = self->teardown;
   guint &f = self->flags;
   gint A = g_atomic_int_get (&self->active);
   auto grant = [&] () {
     g_atomic_int_inc (&self->active);
     if (r == T)
-      f |= TORN_DOWN;
+      {
+        f |= TORN_DOWN;
+        others[0] = E ? LOMECA_RECEIVER (g_object_ref (E)) : NULL;
+        others[1] = C ? LOMECA_RECEIVER (g_object_ref (C)) : NULL;
+      }
     answer = LOMECA_RECEIVE_NOW;
   };
   auto defer = [&] (guint flag) {
@@ -649,7 +672,17 @@ coordination_can_receive (LomecaArbiter *arbiter, LomecaReceiver *r)
         other = true;
     }
   else if ((r == C || r == E) && (f & NEED_TEARDOWN))
-    answer = LOMECA_RECEIVE_NEVER;
+    {
+      answer = LOMECA_RECEIVE_NEVER;
+      // The member resumed when the group went idle is refused, so nothing
+      // would complete to let the waiting teardown in: it goes now.
+      if (A == 0 && T)
+        {
+          f &= ~(MODE_CONCURRENT | MODE_EXCLUSIVE | NEED_TEARDOWN);
+          f |= MODE_TEARDOWN;
+          resume = T;
+        }
+    }
   else if (f & MODE_CONCURRENT)
     {
       if (r == C)
@@ -735,9 +768,25 @@ coordination_can_receive (LomecaArbiter *arbiter, LomecaReceiver *r)
       branch_report (self, r);
       answer = LOMECA_RECEIVE_NEVER;
     }
+  // Held while it is resumed: the group may be let go of meanwhile.
+  if (resume)
+    g_object_ref (resume);
   g_rec_mutex_unlock (&self->mutex);
   if (resume)
-    lomeca_receiver_resume (resume);
+    {
+      lomeca_receiver_resume (resume);
+      g_object_unref (resume);
+    }
+  // A member told to wait still holds the message it was offered, and its
+  // port holds what came after.  Resumed now, it offers that message again,
+  // is told NEVER, and its port keeps the message and lets the member go:
+  // nothing waits inside a finished group.
+  for (LomecaReceiver *other : others)
+    if (other)
+      {
+        lomeca_receiver_resume (other);
+        g_object_unref (other);
+      }
   return answer;
 }
 
@@ -800,9 +849,16 @@ coordination_receive_completed (LomecaArbiter *arbiter, LomecaReceiver *r)
       else
         UNEXPECTED_BRANCH ();
     }
+  // Held while it is resumed: the group may be let go of meanwhile (a
+  // service started again disposes it), and the receiver with it.
+  if (resume)
+    g_object_ref (resume);
   g_rec_mutex_unlock (&self->mutex);
   if (resume)
-    lomeca_receiver_resume (resume);
+    {
+      lomeca_receiver_resume (resume);
+      g_object_unref (resume);
+    }
 }
 
 static void

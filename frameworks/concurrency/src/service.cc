@@ -2,6 +2,8 @@
 // style message loop.
 #include <xepradel/lomeca.h>
 
+#include "receiver-private.h"
+
 #include <initializer_list>
 
 typedef struct {
@@ -61,6 +63,22 @@ on_teardown (LomecaMessage *, gpointer user_data)
 static void
 drop_group (LomecaServicePrivate *priv)
 {
+  // A group started again before its teardown ran may have members that
+  // hold the message they were told to wait with: each such message goes
+  // back to its port, to be held there for the new group.  The teardown
+  // member's message belongs to the old group and goes with it.
+  struct {
+    LomecaPort *port;
+    LomecaReceiver *receiver;
+  } members[] = { { priv->exclusive_port, priv->exclusive },
+    { priv->concurrent_port, priv->concurrent } };
+  for (const auto &m : members)
+    if (m.receiver)
+      {
+        // The port holds this member or, after a refusal, none.
+        lomeca_port_set_receiver (m.port, NULL);
+        lomeca_receiver_resume (m.receiver);
+      }
   if (priv->arbiter)
     {
       // The arbiter and its receivers refer to each other.
@@ -78,15 +96,21 @@ service_handle_start (LomecaService *service)
   LomecaServicePrivate *priv = SERVICE_PRIV (service);
   g_return_if_fail (!priv->started);
   drop_group (priv);
-  priv->teardown = lomeca_arbiter_receive (
+  // The receivers join their ports only once the arbiter coordinates them:
+  // what the ports held while the service was stopped would otherwise run
+  // at once, exclusive messages beside concurrent ones.
+  priv->teardown = lomeca_receiver_new_unattached (
       priv->scheduler, priv->teardown_port, on_teardown, service, NULL);
-  priv->concurrent = lomeca_arbiter_receive (
+  priv->concurrent = lomeca_receiver_new_unattached (
       priv->scheduler, priv->concurrent_port, on_concurrent, service, NULL);
-  priv->exclusive = lomeca_arbiter_receive (
+  priv->exclusive = lomeca_receiver_new_unattached (
       priv->scheduler, priv->exclusive_port, on_exclusive, service, NULL);
   priv->arbiter = lomeca_arbiter_coordinate (
       priv->exclusive, priv->concurrent, priv->teardown);
   g_atomic_int_set (&priv->started, 1);
+  lomeca_port_set_receiver (priv->teardown_port, priv->teardown);
+  lomeca_port_set_receiver (priv->concurrent_port, priv->concurrent);
+  lomeca_port_set_receiver (priv->exclusive_port, priv->exclusive);
 }
 
 static void
