@@ -11,4 +11,13 @@ G_GNUC_INTERNAL LomecaReceiver *lomeca_receiver_new_unattached (
     LomecaScheduler *scheduler, LomecaPort *port, LomecaReceiverFunc callback,
     gpointer user_data, GDestroyNotify notify);
 
+// Ends RECEIVER's part in its group: from now on it refuses every message
+// (its port holds them and lets it go), and the message it was told to
+// wait with goes back to its port.
+G_GNUC_INTERNAL void lomeca_receiver_close (LomecaReceiver *receiver);
+
+// Drops a reference to RECEIVER that the library held; see receiver_unref
+// in port.cc.
+G_GNUC_INTERNAL void lomeca_receiver_release (LomecaReceiver *receiver);
+
 #endif
