@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -231,7 +233,9 @@ run_load (bool wait)
            i++)
         g_usleep (1000);
       if (wait)
-        EXPECT_EQ (l.stops.load (), 2 * (round + 1));
+        {
+          EXPECT_EQ (l.stops.load (), 2 * (round + 1));
+        }
       lomeca_service_start (service);
     }
   for (std::thread &t : threads)
@@ -242,7 +246,9 @@ run_load (bool wait)
   // Started again at once, the new group may run beside the last handlers
   // of the old one.
   if (wait)
-    EXPECT_EQ (l.overlap.load (), 0);
+    {
+      EXPECT_EQ (l.overlap.load (), 0);
+    }
   int exclusive = 0;
   for (int t = 0; t < senders; t++)
     for (int i = 0; i < each; i++)
@@ -264,6 +270,67 @@ TEST (Service, LoadAcrossStopsAndStartsLosesNothing)
 TEST (Service, LoadAcrossImmediateRestartsLosesNothing)
 {
   run_load (false);
+}
+
+// A start right after a stop whose teardown is already granted, but not yet
+// run, replaces the group: that teardown, when it runs at last, ends
+// nothing, and the service stays started with the new group, which its own
+// stop still ends.
+TEST (Service, TeardownOfAReplacedGroupLeavesTheNewOneRunning)
+{
+  g_setenv ("LOMECA_SCHED_MAX", "1", TRUE);
+  LomecaScheduler *scheduler = lomeca_lfscheduler_new_full (1, 1);
+  lomeca_scheduler_set_default (scheduler);
+  Load l;
+  load = &l;
+  auto *service
+      = LOMECA_SERVICE (g_object_new (load_service_get_type (), NULL));
+  lomeca_service_start (service);
+  // The one worker waits at this gate, so the teardown waits in its queue.
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+  } gate;
+  lomeca_scheduler_queue (
+      scheduler,
+      [] (gpointer data) {
+        auto *g = static_cast<Gate *> (data);
+        std::unique_lock<std::mutex> lock (g->mutex);
+        g->opened.wait (lock, [g] { return g->open; });
+      },
+      &gate, NULL);
+  lomeca_service_stop (service);
+  EXPECT_EQ (l.stops.load (), 1);
+  lomeca_service_start (service);
+  for (bool exclusive : { true, false })
+    {
+      LomecaMessage *m = lomeca_message_new (exclusive ? 1 : 2);
+      if (exclusive)
+        lomeca_service_send_exclusive (service, m);
+      else
+        lomeca_service_send_concurrent (service, m);
+      lomeca_message_unref (m);
+    }
+  {
+    std::lock_guard<std::mutex> lock (gate.mutex);
+    gate.open = true;
+  }
+  gate.opened.notify_all ();
+  // The old teardown was queued before the two messages.
+  for (int i = 0; i < 500 && l.handled.load () < 2; i++)
+    g_usleep (10000);
+  EXPECT_EQ (l.handled.load (), 2);
+  EXPECT_EQ (l.stops.load (), 1);
+  EXPECT_TRUE (lomeca_service_is_started (service));
+
+  lomeca_service_stop (service);
+  for (int i = 0; i < 500 && l.stops.load () < 3; i++)
+    g_usleep (10000);
+  EXPECT_EQ (l.stops.load (), 3);
+  EXPECT_FALSE (lomeca_service_is_started (service));
+  g_object_unref (service);
+  g_object_unref (scheduler);
 }
 
 } // namespace
