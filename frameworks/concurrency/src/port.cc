@@ -1,6 +1,8 @@
 // Ports, receivers and the coordination arbiter.
 #include <xepradel/lomeca.h>
 
+#include "receiver-private.h"
+
 #include <memory>
 #include <mutex>
 #include <new>
@@ -66,6 +68,11 @@ G_DEFINE_TYPE_WITH_PRIVATE (LomecaPort, lomeca_port, G_TYPE_OBJECT)
 #define PORT_PRIV(p)                                                          \
   static_cast<LomecaPortPrivate *> (lomeca_port_get_instance_private (p))
 
+static void receiver_unref (LomecaReceiver *receiver);
+static gboolean receiver_holds_message (LomecaReceiver *receiver);
+static LomecaDeliveryStatus receiver_deliver (
+    LomecaReceiver *receiver, LomecaMessage *message);
+
 // Under the port's lock.
 static void
 hold (LomecaPortPrivate *priv, LomecaMessage *message)
@@ -87,8 +94,23 @@ detach_if (LomecaPortPrivate *priv, LomecaReceiver *receiver)
   if (priv->receiver == receiver)
     {
       priv->receiver = NULL;
-      g_object_unref (receiver);
+      receiver_unref (receiver);
     }
+}
+
+// A message a receiver had been told to wait with goes back to its port,
+// to be posted first at the next flush.  Two receivers of one port (a
+// group and the one replacing it) may give back at the same time: the
+// second message is held with the others rather than lost.
+static void
+port_give_back (LomecaPort *port, LomecaMessage *message)
+{
+  LomecaPortPrivate *priv = PORT_PRIV (port);
+  std::lock_guard<std::mutex> guard (priv->mutex);
+  if (!priv->repost)
+    priv->repost = lomeca_message_ref (message);
+  else
+    hold (priv, message);
 }
 
 static void
@@ -102,7 +124,7 @@ port_set_receiver (LomecaPort *port, LomecaReceiver *receiver)
       if (receiver)
         g_object_ref (receiver);
       if (priv->receiver)
-        g_object_unref (priv->receiver);
+        receiver_unref (priv->receiver);
       priv->receiver = receiver;
     }
   priv->mutex.unlock ();
@@ -114,7 +136,11 @@ static void
 port_dispose (GObject *object)
 {
   LomecaPortPrivate *priv = PORT_PRIV (LOMECA_PORT (object));
-  g_clear_object (&priv->receiver);
+  if (LomecaReceiver *receiver = priv->receiver)
+    {
+      priv->receiver = NULL;
+      receiver_unref (receiver);
+    }
   g_clear_pointer (&priv->current, lomeca_message_unref);
   g_clear_pointer (&priv->repost, lomeca_message_unref);
   if (priv->queue)
@@ -173,29 +199,48 @@ lomeca_port_post (LomecaPort *port, LomecaMessage *message)
 
   LomecaDeliveryStatus status = lomeca_receiver_deliver (receiver, message);
   priv->mutex.lock ();
+  // Another receiver may have been attached while this one was delivered
+  // to: what the port holds must reach the one that came, and a pause that
+  // the library's own receiver asked for, to wait for its resume, must not
+  // stop the port for it.
+  gboolean attached = priv->receiver == receiver;
+  gboolean ours = LOMECA_RECEIVER_GET_CLASS (receiver)->deliver
+                  == receiver_deliver;
+  gboolean held = FALSE, paused = FALSE;
   switch (status)
     {
     case LOMECA_DELIVERY_ACCEPTED:
       break;
     case LOMECA_DELIVERY_ACCEPTED_PAUSE:
-      g_atomic_int_or (&priv->flags, PAUSED);
+      paused = attached || !ours;
       break;
     case LOMECA_DELIVERY_ACCEPTED_REMOVE:
       detach_if (priv, receiver);
       break;
     case LOMECA_DELIVERY_PAUSE:
-      g_atomic_int_or (&priv->flags, PAUSED);
+      paused = attached || !ours;
       hold (priv, message);
+      held = TRUE;
       break;
     case LOMECA_DELIVERY_REMOVE:
       hold (priv, message);
+      held = TRUE;
       detach_if (priv, receiver);
       break;
     default:
       UNEXPECTED_BRANCH ();
     }
+  if (paused)
+    g_atomic_int_or (&priv->flags, PAUSED);
   priv->mutex.unlock ();
-  g_object_unref (receiver);
+  // The library's receiver pauses its port until its resume, which
+  // flushes it.  A resume that came between the answer and the pause found
+  // the port open and flushed nothing: with no message left waiting in the
+  // receiver, nothing would open the port again.
+  if ((held && !attached)
+      || (paused && ours && !receiver_holds_message (receiver)))
+    lomeca_port_flush (port);
+  receiver_unref (receiver);
 }
 
 void
@@ -297,6 +342,10 @@ typedef struct {
   GDestroyNotify notify;
   LomecaMessage *message;
   gint active;
+  // Set under mutex once the receiver's group has been replaced.
+  gboolean closed;
+  // Raised before each reference the library drops (see receiver_unref).
+  gint released;
 } LomecaReceiverPrivate;
 
 G_DEFINE_TYPE_WITH_PRIVATE (LomecaReceiver, lomeca_receiver, G_TYPE_OBJECT)
@@ -335,7 +384,7 @@ finish_item (gpointer data)
   g_atomic_int_dec_and_test (&RECV_PRIV (item->receiver)->active);
   lomeca_message_unref (item->message);
   // The item keeps the receiver alive while it is queued or running.
-  g_object_unref (item->receiver);
+  receiver_unref (item->receiver);
   g_free (item);
 }
 
@@ -366,7 +415,9 @@ receiver_deliver (LomecaReceiver *receiver, LomecaMessage *message)
   gboolean flush_after = FALSE;
   gboolean run = FALSE;
   g_rec_mutex_lock (&priv->mutex);
-  if (priv->message)
+  if (priv->closed)
+    status = LOMECA_DELIVERY_REMOVE;
+  else if (priv->message)
     status = LOMECA_DELIVERY_PAUSE;
   else
     switch (lomeca_arbiter_can_receive (arbiter, receiver))
@@ -396,10 +447,42 @@ receiver_deliver (LomecaReceiver *receiver, LomecaMessage *message)
   return status;
 }
 
+// GObject's reference count changes inside GLib, where the thread checker
+// cannot see it, so it cannot tell that every other thread's use of a
+// receiver came before its disposal.  Each reference the library drops is
+// announced on a count of the receiver's own first, and disposal reads
+// that count, which orders those uses before it for the checker as they
+// are in fact.
+static void
+receiver_unref (LomecaReceiver *receiver)
+{
+  g_atomic_int_inc (&RECV_PRIV (receiver)->released);
+  g_object_unref (receiver);
+}
+
+void
+lomeca_receiver_release (LomecaReceiver *receiver)
+{
+  g_return_if_fail (LOMECA_IS_RECEIVER (receiver));
+  receiver_unref (receiver);
+}
+
+static gboolean
+receiver_holds_message (LomecaReceiver *receiver)
+{
+  LomecaReceiverPrivate *priv = RECV_PRIV (receiver);
+  g_rec_mutex_lock (&priv->mutex);
+  gboolean holds = priv->message != NULL;
+  g_rec_mutex_unlock (&priv->mutex);
+  return holds;
+}
+
 static void
 receiver_dispose (GObject *object)
 {
   LomecaReceiverPrivate *priv = RECV_PRIV (LOMECA_RECEIVER (object));
+  (void) g_atomic_int_get (&priv->released);
+  (void) g_atomic_int_get (&priv->active);
   g_clear_object (&priv->port);
   g_clear_object (&priv->scheduler);
   g_clear_object (&priv->arbiter);
@@ -416,7 +499,11 @@ receiver_dispose (GObject *object)
 static void
 receiver_finalize (GObject *object)
 {
-  g_rec_mutex_clear (&RECV_PRIV (LOMECA_RECEIVER (object))->mutex);
+  LomecaReceiverPrivate *priv = RECV_PRIV (LOMECA_RECEIVER (object));
+  // As in disposal: what other threads did with the receiver came first.
+  (void) g_atomic_int_get (&priv->released);
+  (void) g_atomic_int_get (&priv->active);
+  g_rec_mutex_clear (&priv->mutex);
   G_OBJECT_CLASS (lomeca_receiver_parent_class)->finalize (object);
 }
 
@@ -499,14 +586,31 @@ lomeca_receiver_resume (LomecaReceiver *receiver)
   g_rec_mutex_unlock (&priv->mutex);
   if (message)
     {
-      lomeca_port_repost (priv->port, message);
+      port_give_back (priv->port, message);
       lomeca_message_unref (message);
     }
   lomeca_port_flush (priv->port);
 }
 
+void
+lomeca_receiver_close (LomecaReceiver *receiver)
+{
+  g_return_if_fail (LOMECA_IS_RECEIVER (receiver));
+  LomecaReceiverPrivate *priv = RECV_PRIV (receiver);
+  g_rec_mutex_lock (&priv->mutex);
+  priv->closed = TRUE;
+  LomecaMessage *message = priv->message;
+  priv->message = NULL;
+  g_rec_mutex_unlock (&priv->mutex);
+  if (message)
+    {
+      port_give_back (priv->port, message);
+      lomeca_message_unref (message);
+    }
+}
+
 LomecaReceiver *
-lomeca_arbiter_receive (LomecaScheduler *scheduler, LomecaPort *port,
+lomeca_receiver_new_unattached (LomecaScheduler *scheduler, LomecaPort *port,
     LomecaReceiverFunc callback, gpointer user_data, GDestroyNotify notify)
 {
   g_return_val_if_fail (
@@ -522,7 +626,17 @@ lomeca_arbiter_receive (LomecaScheduler *scheduler, LomecaPort *port,
   priv->scheduler = LOMECA_SCHEDULER (
       g_object_ref (scheduler ? scheduler : lomeca_scheduler_default ()));
   priv->port = LOMECA_PORT (g_object_ref (port));
-  lomeca_port_set_receiver (port, receiver);
+  return receiver;
+}
+
+LomecaReceiver *
+lomeca_arbiter_receive (LomecaScheduler *scheduler, LomecaPort *port,
+    LomecaReceiverFunc callback, gpointer user_data, GDestroyNotify notify)
+{
+  LomecaReceiver *receiver = lomeca_receiver_new_unattached (
+      scheduler, port, callback, user_data, notify);
+  if (receiver)
+    lomeca_port_set_receiver (port, receiver);
   return receiver;
 }
 
@@ -611,17 +725,24 @@ coordination_can_receive (LomecaArbiter *arbiter, LomecaReceiver *r)
       LOMECA_IS_COORDINATION_ARBITER (arbiter), LOMECA_RECEIVE_NEVER);
   g_return_val_if_fail (LOMECA_IS_RECEIVER (r), LOMECA_RECEIVE_NEVER);
   LomecaCoordinationArbiter *self = COORD (arbiter);
-  LomecaReceiver *E = self->exclusive, *C = self->concurrent,
-                 *T = self->teardown;
   LomecaReceiveDecision answer = LOMECA_RECEIVE_NEVER;
   LomecaReceiver *resume = NULL;
+  // The other members, resumed once teardown is granted.
+  LomecaReceiver *others[2] = { NULL, NULL };
   g_rec_mutex_lock (&self->mutex);
+  // Read under the lock: disposal lets go of the members under it.
+  LomecaReceiver *E = self->exclusive, *C = self->concurrent,
+                 *T = self->teardown;
   guint &f = self->flags;
   gint A = g_atomic_int_get (&self->active);
   auto grant = [&] () {
     g_atomic_int_inc (&self->active);
     if (r == T)
-      f |= TORN_DOWN;
+      {
+        f |= TORN_DOWN;
+        others[0] = E ? LOMECA_RECEIVER (g_object_ref (E)) : NULL;
+        others[1] = C ? LOMECA_RECEIVER (g_object_ref (C)) : NULL;
+      }
     answer = LOMECA_RECEIVE_NOW;
   };
   auto defer = [&] (guint flag) {
@@ -649,7 +770,17 @@ coordination_can_receive (LomecaArbiter *arbiter, LomecaReceiver *r)
         other = true;
     }
   else if ((r == C || r == E) && (f & NEED_TEARDOWN))
-    answer = LOMECA_RECEIVE_NEVER;
+    {
+      answer = LOMECA_RECEIVE_NEVER;
+      // The member resumed when the group went idle is refused, so nothing
+      // would complete to let the waiting teardown in: it goes now.
+      if (A == 0 && T)
+        {
+          f &= ~(MODE_CONCURRENT | MODE_EXCLUSIVE | NEED_TEARDOWN);
+          f |= MODE_TEARDOWN;
+          resume = T;
+        }
+    }
   else if (f & MODE_CONCURRENT)
     {
       if (r == C)
@@ -735,9 +866,25 @@ coordination_can_receive (LomecaArbiter *arbiter, LomecaReceiver *r)
       branch_report (self, r);
       answer = LOMECA_RECEIVE_NEVER;
     }
+  // Held while it is resumed: the group may be let go of meanwhile.
+  if (resume)
+    g_object_ref (resume);
   g_rec_mutex_unlock (&self->mutex);
   if (resume)
-    lomeca_receiver_resume (resume);
+    {
+      lomeca_receiver_resume (resume);
+      receiver_unref (resume);
+    }
+  // A member told to wait still holds the message it was offered, and its
+  // port holds what came after.  Resumed now, it offers that message again,
+  // is told NEVER, and its port keeps the message and lets the member go:
+  // nothing waits inside a finished group.
+  for (LomecaReceiver *other : others)
+    if (other)
+      {
+        lomeca_receiver_resume (other);
+        receiver_unref (other);
+      }
   return answer;
 }
 
@@ -800,9 +947,16 @@ coordination_receive_completed (LomecaArbiter *arbiter, LomecaReceiver *r)
       else
         UNEXPECTED_BRANCH ();
     }
+  // Held while it is resumed: the group may be let go of meanwhile (a
+  // service started again disposes it), and the receiver with it.
+  if (resume)
+    g_object_ref (resume);
   g_rec_mutex_unlock (&self->mutex);
   if (resume)
-    lomeca_receiver_resume (resume);
+    {
+      lomeca_receiver_resume (resume);
+      receiver_unref (resume);
+    }
 }
 
 static void
@@ -817,13 +971,18 @@ coordination_dispose (GObject *object)
   g_rec_mutex_unlock (&self->mutex);
   for (LomecaReceiver *receiver : receivers)
     if (receiver)
-      g_object_unref (receiver);
+      receiver_unref (receiver);
   G_OBJECT_CLASS (lomeca_coordination_arbiter_parent_class)->dispose (object);
 }
 
 static void
 coordination_finalize (GObject *object)
 {
+  // The last reference may go on another thread than the workers that
+  // completed receives under the lock; taking it once more orders their
+  // use of the arbiter before it goes.
+  g_rec_mutex_lock (&COORD (object)->mutex);
+  g_rec_mutex_unlock (&COORD (object)->mutex);
   g_rec_mutex_clear (&COORD (object)->mutex);
   G_OBJECT_CLASS (lomeca_coordination_arbiter_parent_class)->finalize (object);
 }

@@ -2,6 +2,8 @@
 // style message loop.
 #include <xepradel/lomeca.h>
 
+#include "receiver-private.h"
+
 #include <initializer_list>
 
 typedef struct {
@@ -14,6 +16,12 @@ typedef struct {
   LomecaArbiter *arbiter;
   LomecaScheduler *scheduler;
   gint started;
+  // Guards the group, its teardown port and stop_message against a start,
+  // a stop and the teardown handler on different threads.
+  GRecMutex lock;
+  // The teardown message of the last stop, until its handler runs or a
+  // start supersedes it.
+  LomecaMessage *stop_message;
 } LomecaServicePrivate;
 
 G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (
@@ -49,44 +57,93 @@ on_concurrent (LomecaMessage *message, gpointer user_data)
 }
 
 static void
-on_teardown (LomecaMessage *, gpointer user_data)
+on_teardown (LomecaMessage *message, gpointer user_data)
 {
   if (LomecaService *service = service_of (user_data))
     {
-      LOMECA_SERVICE_GET_CLASS (service)->handle_stop (service);
-      g_atomic_int_set (&SERVICE_PRIV (service)->started, 0);
+      LomecaServicePrivate *priv = SERVICE_PRIV (service);
+      // The teardown of a group that a start has replaced since stops
+      // nothing: the service runs with the new group.
+      g_rec_mutex_lock (&priv->lock);
+      if (message == priv->stop_message)
+        {
+          g_clear_pointer (&priv->stop_message, lomeca_message_unref);
+          LOMECA_SERVICE_GET_CLASS (service)->handle_stop (service);
+          g_atomic_int_set (&priv->started, 0);
+        }
+      g_rec_mutex_unlock (&priv->lock);
     }
 }
 
+// Under the lock.
 static void
 drop_group (LomecaServicePrivate *priv)
 {
+  // A group started again before its teardown ran may still be offered
+  // messages, and its members may hold the message they were told to wait
+  // with: closed, they refuse whatever comes and give that message back,
+  // so their ports keep everything for the new group.  The teardown
+  // member's port goes with the group, so that a teardown of the old group
+  // still in flight cannot end the new one.
+  struct {
+    LomecaPort *port;
+    LomecaReceiver *receiver;
+  } members[] = { { priv->exclusive_port, priv->exclusive },
+    { priv->concurrent_port, priv->concurrent } };
+  for (const auto &m : members)
+    if (m.receiver)
+      {
+        // The port holds this member or, after a refusal, none.
+        if (m.port)
+          lomeca_port_set_receiver (m.port, NULL);
+        lomeca_receiver_close (m.receiver);
+      }
+  if (priv->teardown)
+    lomeca_receiver_close (priv->teardown);
   if (priv->arbiter)
     {
       // The arbiter and its receivers refer to each other.
       g_object_run_dispose (G_OBJECT (priv->arbiter));
       g_clear_object (&priv->arbiter);
     }
-  g_clear_object (&priv->exclusive);
-  g_clear_object (&priv->concurrent);
-  g_clear_object (&priv->teardown);
+  for (LomecaReceiver **member :
+      { &priv->exclusive, &priv->concurrent, &priv->teardown })
+    if (LomecaReceiver *receiver = *member)
+      {
+        *member = NULL;
+        lomeca_receiver_release (receiver);
+      }
 }
 
 static void
 service_handle_start (LomecaService *service)
 {
   LomecaServicePrivate *priv = SERVICE_PRIV (service);
-  g_return_if_fail (!priv->started);
-  drop_group (priv);
-  priv->teardown = lomeca_arbiter_receive (
+  g_return_if_fail (!g_atomic_int_get (&priv->started));
+  g_rec_mutex_lock (&priv->lock);
+  if (priv->teardown)
+    {
+      drop_group (priv);
+      g_clear_object (&priv->teardown_port);
+      priv->teardown_port = lomeca_port_new ();
+    }
+  g_clear_pointer (&priv->stop_message, lomeca_message_unref);
+  // The receivers join their ports only once the arbiter coordinates them:
+  // what the ports held while the service was stopped would otherwise run
+  // at once, exclusive messages beside concurrent ones.
+  priv->teardown = lomeca_receiver_new_unattached (
       priv->scheduler, priv->teardown_port, on_teardown, service, NULL);
-  priv->concurrent = lomeca_arbiter_receive (
+  priv->concurrent = lomeca_receiver_new_unattached (
       priv->scheduler, priv->concurrent_port, on_concurrent, service, NULL);
-  priv->exclusive = lomeca_arbiter_receive (
+  priv->exclusive = lomeca_receiver_new_unattached (
       priv->scheduler, priv->exclusive_port, on_exclusive, service, NULL);
   priv->arbiter = lomeca_arbiter_coordinate (
       priv->exclusive, priv->concurrent, priv->teardown);
   g_atomic_int_set (&priv->started, 1);
+  lomeca_port_set_receiver (priv->teardown_port, priv->teardown);
+  lomeca_port_set_receiver (priv->concurrent_port, priv->concurrent);
+  lomeca_port_set_receiver (priv->exclusive_port, priv->exclusive);
+  g_rec_mutex_unlock (&priv->lock);
 }
 
 static void
@@ -117,7 +174,10 @@ service_dispose (GObject *object)
       { priv->exclusive_port, priv->concurrent_port, priv->teardown_port })
     if (port)
       lomeca_port_set_receiver (port, NULL);
+  g_rec_mutex_lock (&priv->lock);
   drop_group (priv);
+  g_clear_pointer (&priv->stop_message, lomeca_message_unref);
+  g_rec_mutex_unlock (&priv->lock);
   g_clear_object (&priv->exclusive_port);
   g_clear_object (&priv->concurrent_port);
   g_clear_object (&priv->teardown_port);
@@ -126,9 +186,17 @@ service_dispose (GObject *object)
 }
 
 static void
+service_finalize (GObject *object)
+{
+  g_rec_mutex_clear (&SERVICE_PRIV (LOMECA_SERVICE (object))->lock);
+  G_OBJECT_CLASS (lomeca_service_parent_class)->finalize (object);
+}
+
+static void
 lomeca_service_class_init (LomecaServiceClass *klass)
 {
   G_OBJECT_CLASS (klass)->dispose = service_dispose;
+  G_OBJECT_CLASS (klass)->finalize = service_finalize;
   klass->handle_start = service_handle_start;
   klass->handle_stop = service_handle_stop;
   klass->handle_stat = service_handle_stat;
@@ -140,6 +208,7 @@ static void
 lomeca_service_init (LomecaService *service)
 {
   LomecaServicePrivate *priv = SERVICE_PRIV (service);
+  g_rec_mutex_init (&priv->lock);
   priv->exclusive_port = lomeca_port_new ();
   priv->concurrent_port = lomeca_port_new ();
   priv->teardown_port = lomeca_port_new ();
@@ -167,8 +236,13 @@ lomeca_service_stop (LomecaService *service)
   if (!lomeca_service_is_started (service))
     return;
   LOMECA_SERVICE_GET_CLASS (service)->handle_stop (service);
+  LomecaServicePrivate *priv = SERVICE_PRIV (service);
   LomecaMessage *message = lomeca_message_new (0);
-  lomeca_port_post (SERVICE_PRIV (service)->teardown_port, message);
+  g_rec_mutex_lock (&priv->lock);
+  g_clear_pointer (&priv->stop_message, lomeca_message_unref);
+  priv->stop_message = lomeca_message_ref (message);
+  lomeca_port_post (priv->teardown_port, message);
+  g_rec_mutex_unlock (&priv->lock);
   lomeca_message_unref (message);
 }
 
