@@ -574,13 +574,15 @@ lomeca_receiver_get_active (LomecaReceiver *receiver)
   return g_atomic_int_get (&RECV_PRIV (receiver)->active);
 }
 
-void
-lomeca_receiver_resume (LomecaReceiver *receiver)
+/* Gives the message the receiver holds back to its port; with CLOSE, the
+ * receiver refuses everything from then on. */
+static void
+give_back_held_message (LomecaReceiver *receiver, gboolean close)
 {
-  TRACE (LOMECA_DEBUG_RECEIVER);
-  g_return_if_fail (LOMECA_IS_RECEIVER (receiver));
   LomecaReceiverPrivate *priv = RECV_PRIV (receiver);
   g_rec_mutex_lock (&priv->mutex);
+  if (close)
+    priv->closed = TRUE;
   LomecaMessage *message = priv->message;
   priv->message = NULL;
   g_rec_mutex_unlock (&priv->mutex);
@@ -589,24 +591,22 @@ lomeca_receiver_resume (LomecaReceiver *receiver)
       port_give_back (priv->port, message);
       lomeca_message_unref (message);
     }
-  lomeca_port_flush (priv->port);
+}
+
+void
+lomeca_receiver_resume (LomecaReceiver *receiver)
+{
+  TRACE (LOMECA_DEBUG_RECEIVER);
+  g_return_if_fail (LOMECA_IS_RECEIVER (receiver));
+  give_back_held_message (receiver, FALSE);
+  lomeca_port_flush (RECV_PRIV (receiver)->port);
 }
 
 void
 lomeca_receiver_close (LomecaReceiver *receiver)
 {
   g_return_if_fail (LOMECA_IS_RECEIVER (receiver));
-  LomecaReceiverPrivate *priv = RECV_PRIV (receiver);
-  g_rec_mutex_lock (&priv->mutex);
-  priv->closed = TRUE;
-  LomecaMessage *message = priv->message;
-  priv->message = NULL;
-  g_rec_mutex_unlock (&priv->mutex);
-  if (message)
-    {
-      port_give_back (priv->port, message);
-      lomeca_message_unref (message);
-    }
+  give_back_held_message (receiver, TRUE);
 }
 
 LomecaReceiver *
