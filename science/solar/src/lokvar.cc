@@ -216,7 +216,14 @@ lokvar_sky_sunpos_DIN5034 (double longitude, double latitude, int year,
             : -1.0;
   double A = acos_deg (cos_A);
   *sun_height = h;
-  *sun_azimuth = (T > 12.0 || T < 0.0) ? 180.0 + A : 180.0 - A;
+  // The sun is west of the meridian in the afternoon of the true local
+  // day.  T leaves 0 to 24 hours where the zone is far from the longitude
+  // (below -12 in the zones a day ahead of the sun, above 24 after the true
+  // midnight), so the side follows the time of day, not T itself.
+  double day_time = std::fmod (T, 24.0);
+  if (day_time < 0.0)
+    day_time += 24.0;
+  *sun_azimuth = day_time > 12.0 ? 180.0 + A : 180.0 - A;
 }
 
 void

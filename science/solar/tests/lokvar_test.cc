@@ -91,6 +91,12 @@ TEST (SunPosition, AgreesWithTheNoaaFormulas)
     { "Sydney morning", -33.87, 151.21, 2023, 1, 10, 10, 0, "Australia/Sydney",
         23.0 - 24.0 + 0.0 },
     { "UTC clock", 48.0, 2.0, 2024, 4, 20, 11, 15, "UTC", 11.25 },
+    // Zones far ahead of the sun: the clock's day is a day ahead of the
+    // mean local time, which is then below -12 hours.
+    { "Apia morning", -13.83, -171.76, 2023, 7, 15, 8, 30, "Pacific/Apia",
+        8.5 - 13.0 },
+    { "Kiritimati afternoon", 1.87, -157.4, 2023, 3, 10, 15, 0,
+        "Pacific/Kiritimati", 1.0 },
   };
   for (const SunCase &c : cases)
     {
@@ -151,6 +157,13 @@ TEST (SunPosition, MorningEastAfternoonWest)
   // Half an hour after midnight the sun has just passed north.
   EXPECT_GT (az, 0);
   EXPECT_LT (az, 15);
+  // At 23:55 in Kolkata the true local midnight has already passed (the
+  // zone lags the sun there), though the clock still reads the old day.
+  lokvar_sky_sunpos_DIN5034 (
+      88.36, 22.57, 2023, 3, 15, 23, 55, 0, "Asia/Kolkata", &h, &az);
+  EXPECT_LT (h, -60);
+  EXPECT_GT (az, 0);
+  EXPECT_LT (az, 30);
 }
 
 TEST (SunPosition, SunInTheZenithHasAFiniteAzimuth)
