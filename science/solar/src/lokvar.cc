@@ -249,7 +249,11 @@ lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (double I0,
   else if (kt < 0.78)
     Dh = MAX (0.1 * G, MIN (0.97 * G, (1.4 - 1.749 * kt + 0.177 * sin_h) * G));
   else
-    Dh = MAX (0.1 * G, (0.486 * kt - 0.182 * sin_h) * G);
+    // A low sun can give a clearness index far above 1 (global light that
+    // is mostly diffuse against a small extraterrestrial share); the
+    // diffuse part is then capped at the whole, as in the first band, so
+    // that the direct part never turns negative.
+    Dh = MIN (G, MAX (0.1 * G, (0.486 * kt - 0.182 * sin_h) * G));
   *E_diffuse_hor = Dh;
   *E_direct_hor = G - Dh;
 }

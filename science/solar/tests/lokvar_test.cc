@@ -350,6 +350,21 @@ TEST (Radiation, ReindlSplit)
       EXPECT_EQ (D, 15.0);
       EXPECT_EQ (B, 0.0);
     }
+  // Just above the horizon the clearness index exceeds 1 (here about 4.2):
+  // the diffuse part is at most the whole, the direct part never negative.
+  for (double h : { 1.0, 3.0 })
+    {
+      SCOPED_TRACE (h);
+      lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (
+          1367, h, 100, &B, &D);
+      EXPECT_GE (B, 0.0);
+      EXPECT_LE (D, 100.0);
+      EXPECT_NEAR (B + D, 100.0, 1e-9);
+    }
+  lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (
+      1367, 1, 100, &B, &D);
+  EXPECT_EQ (D, 100.0);
+  EXPECT_EQ (B, 0.0);
   LogCapture log ("Lokvar");
   lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (
       1367, 30, 100, NULL, &D);
