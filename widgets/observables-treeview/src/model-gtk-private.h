@@ -34,6 +34,11 @@ struct _ModelGtkListTracker {
   // During a change: the chain slot where it applies and its position.
   ModelGtkDictionaryTracker **link;
   guint link_position;
+  // Set while a change is being applied and announced; the changes that
+  // the handlers of its row signals make meanwhile wait in @pending (a
+  // queue of records of the trackers' own), in their order.
+  bool applying;
+  GQueue *pending;
 };
 
 struct _ModelGtkDictionaryTracker {
@@ -42,6 +47,8 @@ struct _ModelGtkDictionaryTracker {
   ModelGtkDictionaryTracker *next;
   guint index;
   bool references_made;
+  // Asked for its values or rows while its list had changes waiting.
+  bool asked_early;
   ModelReference **references;
   gulong *handlers;
   guint n_references;

@@ -5,6 +5,8 @@
 
 #include <gobject/gvaluecollector.h>
 
+#include <vector>
+
 /* Fundamental type support shared by both trackers. */
 
 namespace {
@@ -410,7 +412,7 @@ emit_row_has_child_toggled (ModelGtkTreeModel *model, GtkTreePath *path,
 // Applies a change of the source (at @position, @removed rows replaced by
 // @inserted new ones) and announces it.
 void
-apply_change (ModelGtkListTracker *self, guint position, guint removed,
+apply_now (ModelGtkListTracker *self, guint position, guint removed,
     guint inserted, bool more)
 {
   model_gtk_list_tracker_ref (self);
@@ -466,8 +468,9 @@ apply_change (ModelGtkListTracker *self, guint position, guint removed,
           GtkTreePath *at = path_with_index (path, q);
           GtkTreeIter iter;
           model_gtk_tree_model_write_iter (model, &iter, row);
+          model_gtk_dictionary_tracker_ref (row);
           gtk_tree_model_row_inserted (GTK_TREE_MODEL (model), at, &iter);
-          // A handler may have removed the row again.
+          // The row may have left the model meanwhile.
           if (row->siblings == self)
             {
               ModelGtkListTracker *children
@@ -477,6 +480,7 @@ apply_change (ModelGtkListTracker *self, guint position, guint removed,
               if (children)
                 model_gtk_list_tracker_unref (children);
             }
+          model_gtk_dictionary_tracker_unref (row);
           gtk_tree_path_free (at);
         }
       if (!more)
@@ -492,6 +496,95 @@ apply_change (ModelGtkListTracker *self, guint position, guint removed,
   model_gtk_list_tracker_unref (self);
 }
 
+// A change that waits for the one being announced; a removal of
+// EVERY_ROW takes the rows the tracker has when its turn comes.
+struct PendingChange {
+  guint position;
+  guint removed;
+  guint inserted;
+  bool more;
+};
+
+constexpr guint EVERY_ROW = G_MAXUINT;
+
+// The rows that GTK asked about while their list had changes waiting got
+// no values and no child rows: now that the list has caught up, GTK hears
+// that they changed and, where they have child rows, that they have.
+void
+announce_rows_asked_early (ModelGtkListTracker *self)
+{
+  std::vector<ModelGtkDictionaryTracker *> rows;
+  for (ModelGtkDictionaryTracker *row = self->first; row; row = row->next)
+    if (row->asked_early)
+      {
+        row->asked_early = false;
+        rows.push_back (model_gtk_dictionary_tracker_ref (row));
+      }
+  for (ModelGtkDictionaryTracker *row : rows)
+    {
+      ModelGtkTreeModel *model = model_gtk_list_tracker_peek_model (self);
+      if (model && row->siblings == self)
+        {
+          GtkTreePath *path = model_gtk_dictionary_tracker_get_tree_path (row);
+          GtkTreeIter iter;
+          model_gtk_tree_model_write_iter (model, &iter, row);
+          gtk_tree_model_row_changed (GTK_TREE_MODEL (model), path, &iter);
+          ModelGtkListTracker *children
+              = row->siblings == self
+                    ? model_gtk_dictionary_tracker_get_list_tracker (row)
+                    : NULL;
+          if (children && model_gtk_list_tracker_has_child (children)
+              && row->siblings == self)
+            {
+              model_gtk_tree_model_write_iter (model, &iter, row);
+              gtk_tree_model_row_has_child_toggled (
+                  GTK_TREE_MODEL (model), path, &iter);
+            }
+          if (children)
+            model_gtk_list_tracker_unref (children);
+          gtk_tree_path_free (path);
+        }
+      model_gtk_dictionary_tracker_unref (row);
+    }
+}
+
+// Applies a change, or, while another one is being announced (a handler of
+// its row signals changed the list again), applies it after that one:
+// the handlers' change is told in terms of the list as it is after the
+// change being announced, which the rows of the tracker reach only then.
+void
+apply_change (ModelGtkListTracker *self, guint position, guint removed,
+    guint inserted, bool more)
+{
+  if (self->applying)
+    {
+      if (!self->pending)
+        self->pending = g_queue_new ();
+      g_queue_push_tail (self->pending,
+          new PendingChange{ position, removed, inserted, more });
+      return;
+    }
+  model_gtk_list_tracker_ref (self);
+  self->applying = true;
+  apply_now (self, position, removed == EVERY_ROW ? self->length : removed,
+      inserted, more);
+  bool waited = false;
+  while (self->pending && !g_queue_is_empty (self->pending))
+    {
+      waited = true;
+      auto next
+          = static_cast<PendingChange *> (g_queue_pop_head (self->pending));
+      apply_now (self, next->position,
+          next->removed == EVERY_ROW ? self->length : next->removed,
+          next->inserted, next->more);
+      delete next;
+    }
+  self->applying = false;
+  if (waited)
+    announce_rows_asked_early (self);
+  model_gtk_list_tracker_unref (self);
+}
+
 void
 on_source_changed (ModelList *, guint position, guint removed, guint inserted,
     gboolean more, gpointer data)
@@ -504,8 +597,10 @@ on_source_changed (ModelList *, guint position, guint removed, guint inserted,
 void
 replace_source (ModelGtkListTracker *self, ModelList *source, bool announce)
 {
-  if (self->length != 0)
-    apply_change (self, 0, self->length, 0, false);
+  // While a change is being announced, the rows the tracker will have when
+  // it may remove them are not known yet.
+  if (self->applying || self->length != 0)
+    apply_change (self, 0, EVERY_ROW, 0, false);
   if (self->source)
     {
       g_signal_handler_disconnect (self->source, self->source_handler);
@@ -518,7 +613,7 @@ replace_source (ModelGtkListTracker *self, ModelList *source, bool announce)
   if (!source)
     return;
   guint n = model_list_n_children (source);
-  if (announce)
+  if (announce || self->applying)
     apply_change (self, 0, 0, n, false);
   else
     self->length = n;
@@ -532,6 +627,12 @@ list_tracker_finalize (TrackerInstance *instance)
   auto self = reinterpret_cast<ModelGtkListTracker *> (instance);
   if (self->source)
     g_signal_handler_disconnect (self->source, self->source_handler);
+  if (self->pending)
+    {
+      while (!g_queue_is_empty (self->pending))
+        delete static_cast<PendingChange *> (g_queue_pop_head (self->pending));
+      g_queue_free (self->pending);
+    }
   drop_child_array (self);
   // One row at a time: a long chain must not end in a deep recursion.
   while (self->first)
@@ -739,6 +840,13 @@ make_references (ModelGtkDictionaryTracker *self)
 {
   if (self->references_made || !self->siblings)
     return;
+  // While changes of the list wait, its rows are not yet where the list
+  // has their dictionaries: the row looks its dictionary up later.
+  if (self->siblings->pending && !g_queue_is_empty (self->siblings->pending))
+    {
+      self->asked_early = true;
+      return;
+    }
   ModelGtkTreeModel *model
       = model_gtk_list_tracker_peek_model (self->siblings);
   if (!model)
@@ -815,6 +923,13 @@ model_gtk_dictionary_tracker_get_list_tracker (ModelGtkDictionaryTracker *self)
                            : NULL;
       if (!model)
         return NULL;
+      // Made once the row can find its dictionary (see make_references).
+      if (self->siblings->pending
+          && !g_queue_is_empty (self->siblings->pending))
+        {
+          self->asked_early = true;
+          return NULL;
+        }
       ModelObject *value = model_gtk_dictionary_tracker_get_value (self, 0);
       self->list_tracker = model_gtk_list_tracker_new (model, self,
           value && MODEL_IS_LIST (value) ? MODEL_LIST (value) : NULL);

@@ -526,4 +526,59 @@ TEST_F (TreeModelTest, DroppingTheModelStopsFollowingTheData)
   g_object_unref (kids);
 }
 
+// A row-inserted handler may change the list again: GTK's consumers
+// follow the row signals of the nested change inside the outer one.
+TEST_F (TreeModelTest, AHandlerRemovesARowWhileTheSpliceIsAnnounced)
+{
+  append_row (top, "a");
+  append_row (top, "b");
+  model = new_tree_model (top);
+  GtkTreeModel *tree = GTK_TREE_MODEL (model);
+  // A view follows the row signals too; GTK's complaints are fatal here.
+  GtkWidget *view = gtk_tree_view_new_with_model (tree);
+  g_object_ref_sink (view);
+  gtk_tree_view_insert_column_with_attributes (GTK_TREE_VIEW (view), -1,
+      "Name", gtk_cell_renderer_text_new (), "text", COLUMN_NAME, NULL);
+  gtk_tree_view_expand_all (GTK_TREE_VIEW (view));
+  ASSERT_EQ (gtk_tree_model_iter_n_children (tree, NULL), 2);
+  struct Hook {
+    ModelSimpleList *top;
+    bool done = false;
+  } hook{ top };
+  gulong id = g_signal_connect (tree, "row-inserted",
+      G_CALLBACK (+[] (GtkTreeModel *m, GtkTreePath *path, GtkTreeIter *iter,
+                       Hook *hook) {
+        gchar *name = nullptr;
+        gtk_tree_model_get (m, iter, COLUMN_NAME, &name, -1);
+        if (!hook->done && g_strcmp0 (name, "x") == 0)
+          {
+            hook->done = true;
+            model_simple_list_remove (
+                hook->top, (guint) gtk_tree_path_get_indices (path)[0]);
+          }
+        g_free (name);
+      }),
+      &hook);
+  ModelSimpleList *children = new_list ();
+  append_row (children, "c");
+  ModelObject *rows[] = { MODEL_OBJECT (new_row ("x")),
+    MODEL_OBJECT (new_row ("y", children)), MODEL_OBJECT (new_row ("z")) };
+  g_object_unref (children);
+  model_simple_list_splice (top, 1, 0, rows, 3);
+  for (ModelObject *row : rows)
+    g_object_unref (row);
+  g_signal_handler_disconnect (tree, id);
+  EXPECT_TRUE (hook.done);
+  EXPECT_EQ (dump_data (MODEL_LIST (top)), "a,y(c),z,b");
+  EXPECT_EQ (dump_model (tree, nullptr), "a,y(c),z,b");
+  gtk_tree_view_expand_all (GTK_TREE_VIEW (view));
+  GtkTreeSelection *selection
+      = gtk_tree_view_get_selection (GTK_TREE_VIEW (view));
+  gtk_tree_selection_set_mode (selection, GTK_SELECTION_MULTIPLE);
+  gtk_tree_selection_select_all (selection);
+  EXPECT_EQ (gtk_tree_selection_count_selected_rows (selection), 5);
+  gtk_widget_destroy (view);
+  g_object_unref (view);
+}
+
 } // namespace

@@ -120,6 +120,10 @@ display_attach (GeglOperation *operation)
           gtk_window_set_title (
               GTK_WINDOW (priv->window), props->window_title != nullptr ? props->window_title : "");
           gtk_widget_show_all (priv->window);
+          /* The user may close the window (and so destroy it with its
+             view) long before the operation goes. */
+          g_object_add_weak_pointer (G_OBJECT (priv->window), reinterpret_cast<gpointer *> (&priv->window));
+          g_object_add_weak_pointer (G_OBJECT (priv->view), reinterpret_cast<gpointer *> (&priv->view));
         }
       else
         {
@@ -144,8 +148,15 @@ display_dispose (GObject *object)
   DisplayProperties *props = properties_of (object);
   if (props->priv != nullptr)
     {
-      if (props->priv->window != nullptr)
-        gtk_widget_destroy (props->priv->window);
+      DisplayState *priv = props->priv;
+      if (priv->view != nullptr)
+        g_object_remove_weak_pointer (G_OBJECT (priv->view), reinterpret_cast<gpointer *> (&priv->view));
+      if (priv->window != nullptr)
+        {
+          g_object_remove_weak_pointer (
+              G_OBJECT (priv->window), reinterpret_cast<gpointer *> (&priv->window));
+          gtk_widget_destroy (priv->window);
+        }
       g_free (props->priv);
       props->priv = nullptr;
     }

@@ -184,6 +184,52 @@ TEST_F (ImageViewDisplayTest, DisposingTheOperationClosesItsWindow)
   EXPECT_TRUE (opened ().empty ());
 }
 
+/* The user may close the window before the graph goes: the operation then
+   has no window left to close, and it leaves the window of another display
+   alone. */
+TEST_F (ImageViewDisplayTest, AWindowClosedByTheUserIsNotClosedAgain)
+{
+  GeglNode *input = source ({ 0, 0, 20, 20 }, 10);
+  GeglNode *display = gegl_node_new_child (graph, "operation", "lozell3:display", nullptr);
+  gegl_node_link (input, display);
+  std::vector<GtkWidget *> windows = opened ();
+  ASSERT_EQ (windows.size (), 1u);
+  GtkWidget *window = windows[0];
+  g_object_add_weak_pointer (G_OBJECT (window), reinterpret_cast<gpointer *> (&window));
+  ASSERT_TRUE (drain ());
+
+  /* What the window manager's close button does. */
+  GdkEvent *event = gdk_event_new (GDK_DELETE);
+  event->any.window = GDK_WINDOW (g_object_ref (gtk_widget_get_window (window)));
+  gtk_main_do_event (event);
+  gdk_event_free (event);
+  ASSERT_TRUE (drain ());
+  ASSERT_EQ (window, nullptr);
+
+  GeglNode *second = gegl_node_new_child (graph, "operation", "lozell3:display", nullptr);
+  gegl_node_link (input, second);
+  windows = opened ();
+  ASSERT_EQ (windows.size (), 1u);
+  GtkWidget *other = windows[0];
+  g_object_add_weak_pointer (G_OBJECT (other), reinterpret_cast<gpointer *> (&other));
+  ASSERT_TRUE (drain ());
+
+  int complaints = 0;
+  const guint handler = g_log_set_handler (
+      "Gtk", GLogLevelFlags (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+      [] (const gchar *, GLogLevelFlags, const gchar *, gpointer n) { ++*static_cast<int *> (n); },
+      &complaints);
+  g_object_ref (second);
+  gegl_node_remove_child (graph, display);
+  EXPECT_NE (other, nullptr) << "the first display closed the second one's window";
+  g_object_unref (second);
+  g_clear_object (&graph);
+  g_log_remove_handler ("Gtk", handler);
+  EXPECT_EQ (complaints, 0) << "a display destroyed a window that was gone";
+  EXPECT_EQ (other, nullptr);
+  EXPECT_TRUE (opened ().empty ());
+}
+
 /* The view pulls through the pass-through node from whatever feeds the
    display, and follows changes upstream. */
 TEST_F (ImageViewDisplayTest, TheViewFollowsItsInput)
