@@ -84,18 +84,39 @@ TEST_P (LodrennikOn, FailedStatementIsLoggedAndTheRestRuns)
   EXPECT_EQ (lines (client (*s, "SELECT n, t FROM lt_note")), std::vector<std::string> ({ "3|after" }));
 }
 
-// Each database's own way of writing a literal holding a quote and a
-// semicolon keeps its statement whole.
+// Each database's own way of writing a literal holding a quote, a
+// backslash or a semicolon keeps its statement whole, and the statement
+// after it runs too.
 TEST_P (LodrennikOn, LiteralsAsTheDatabaseWritesThem)
 {
   client (*s, "CREATE TABLE lt_note (n integer, t varchar(40))");
-  std::string provider = GetParam ();
-  std::string literal = provider == "PostgreSQL" ? "$$a'; b$$" : provider == "MySQL" ? "'a\\'; b'" : "'a''; b'";
-  ToolRun r = lodrennik ({ "-c", name, "-t", "user", "-q",
-                           "INSERT INTO lt_note VALUES (1, " + literal + "); INSERT INTO lt_note VALUES (2, 'c')" });
-  EXPECT_EQ (r.status, 0) << r.err;
-  EXPECT_EQ (lines (client (*s, "SELECT n, t FROM lt_note ORDER BY n")),
-             std::vector<std::string> ({ "1|a'; b", "2|c" }));
+  struct
+  {
+    const char *provider;
+    const char *literal;
+    const char *value;
+  } cases[] = {
+    { "PostgreSQL", "$$a'; b$$", "a'; b" },
+    { "MySQL", "'a\\'; b'", "a'; b" },
+    { "SQLite", "'a''; b'", "a'; b" },
+    // A backslash is plain data in SQLite; the quote after it ends the
+    // literal.
+    { "SQLite", "'a\\'", "a\\" },
+    { "SQLite", "'a\\'';\\'", "a\\';\\" },
+  };
+  for (auto &c : cases)
+    {
+      if (c.provider != std::string (GetParam ()))
+        continue;
+      SCOPED_TRACE (c.literal);
+      client (*s, "DELETE FROM lt_note");
+      ToolRun r = lodrennik ({ "-c", name, "-t", "user", "-q",
+                               std::string ("INSERT INTO lt_note VALUES (1, ") + c.literal
+                                   + "); INSERT INTO lt_note VALUES (2, 'c')" });
+      EXPECT_EQ (r.status, 0) << r.err;
+      EXPECT_EQ (lines (client (*s, "SELECT n, t FROM lt_note ORDER BY n")),
+                 std::vector<std::string> ({ std::string ("1|") + c.value, "2|c" }));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Providers, LodrennikOn, testing::Values ("SQLite", "PostgreSQL", "MySQL"));

@@ -6,6 +6,8 @@
 #include <string.h>
 
 #include <libgda/libgda.h>
+#include <libgda/sql-parser/gda-sql-statement.h>
+#include <sqlite3.h>
 #include <xevostra/lostrave.h>
 
 #include "lostrave_core_query.h"
@@ -25,20 +27,75 @@ GOptionEntry entries[] = {
   { NULL, 0, 0, G_OPTION_ARG_NONE, NULL, NULL, NULL }
 };
 
+// The end of the statement that starts TEXT as SQLite reads it: just past
+// the ';' that ends it, or NULL when the rest of TEXT is one statement.
+// libgda's parsers read a backslash before a quote as an escape, which SQLite
+// does not, so they cannot tell where SQLite ends a literal.
+const gchar *
+sqlite_statement_end (const gchar *text)
+{
+  GString *prefix = g_string_new (NULL);
+  const gchar *end = NULL;
+  const gchar *from = text;
+  for (const gchar *semicolon = strchr (text, ';'); semicolon != NULL; semicolon = strchr (semicolon + 1, ';'))
+    {
+      g_string_append_len (prefix, from, semicolon + 1 - from);
+      from = semicolon + 1;
+      if (sqlite3_complete (prefix->str))
+        {
+          end = semicolon + 1;
+          break;
+        }
+    }
+  g_string_free (prefix, TRUE);
+  return end;
+}
+
+// Runs SQL on SQLite as it is written.  It does not go through libgda's
+// parser, which would read it otherwise than SQLite and hand on a different
+// statement.
+gboolean
+sqlite_execute (LostraveConnection *lorq, const gchar *sql)
+{
+  if (lorq->priv->debug)
+    g_debug ("query = %s", sql);
+  GdaSqlStatement *structure = gda_sql_statement_new (GDA_SQL_STATEMENT_UNKNOWN);
+  GdaSqlExpr *text = gda_sql_expr_new (GDA_SQL_ANY_PART (structure->contents));
+  text->value = gda_value_new (G_TYPE_STRING);
+  g_value_set_string (text->value, sql);
+  gda_sql_statement_unknown_take_expressions (structure, g_slist_append (NULL, text));
+  structure->sql = g_strdup (sql);
+  GdaStatement *stmt = GDA_STATEMENT (g_object_new (GDA_TYPE_STATEMENT, "structure", structure, NULL));
+  gda_sql_statement_free (structure);
+  GError *error = NULL;
+  gint result = gda_connection_statement_execute_non_select (lorq->priv->connection, stmt, NULL, NULL, &error);
+  g_object_unref (stmt);
+  if (result == -1)
+    g_warning ("Error executing '%s': %s\n", sql,
+               error != NULL && error->message != NULL ? error->message : "No detail");
+  g_clear_error (&error);
+  return result != -1;
+}
+
 // Runs every statement of TEXT in order; FALSE when any of them failed.
 gboolean
 run_statements (LostraveConnection *lorq, const gchar *text)
 {
-  // A delimiting parser only finds where statements end, so that a
-  // statement the provider's parser refuses does not hide the next ones.
+  gboolean sqlite = lorq->priv->config != NULL && lorq->priv->config->priv->db_type_id == LOSTRAVE_DB_TYPE_SQLITE
+                    && lorq->priv->connection != NULL;
+  // Elsewhere a delimiting parser only finds where statements end, so that
+  // a statement the provider's parser refuses does not hide the next ones.
   // It is the provider's own, which reads literals, identifiers and
-  // comments as that database does (backslashes in MySQL literals, none in
-  // SQLite's).
-  GdaSqlParser *splitter = lorq->priv->connection != NULL ? gda_connection_create_parser (lorq->priv->connection)
-                                                          : NULL;
-  if (splitter == NULL)
-    splitter = gda_sql_parser_new ();
-  g_object_set (splitter, "mode", GDA_SQL_PARSER_MODE_DELIMIT, NULL);
+  // comments as that database does (backslashes in MySQL literals, dollar
+  // quotes in PostgreSQL).
+  GdaSqlParser *splitter = NULL;
+  if (!sqlite)
+    {
+      splitter = lorq->priv->connection != NULL ? gda_connection_create_parser (lorq->priv->connection) : NULL;
+      if (splitter == NULL)
+        splitter = gda_sql_parser_new ();
+      g_object_set (splitter, "mode", GDA_SQL_PARSER_MODE_DELIMIT, NULL);
+    }
   GdaSqlParser *parser = lostrave_core_query_parser (lorq);
   gboolean all_done = TRUE;
   const gchar *rest = text;
@@ -46,18 +103,28 @@ run_statements (LostraveConnection *lorq, const gchar *text)
     {
       const gchar *remain = NULL;
       GError *error = NULL;
-      GdaStatement *piece = gda_sql_parser_parse_string (splitter, rest, &remain, &error);
+      if (sqlite)
+        remain = sqlite_statement_end (rest);
+      else
+        {
+          GdaStatement *piece = gda_sql_parser_parse_string (splitter, rest, &remain, &error);
+          if (piece != NULL)
+            g_object_unref (piece);
+          g_clear_error (&error);
+        }
       gchar *sql = remain != NULL ? g_strndup (rest, (gsize) (remain - rest)) : g_strdup (rest);
-      if (piece != NULL)
-        g_object_unref (piece);
-      g_clear_error (&error);
       // The piece ends with its ';'.
       g_strstrip (sql);
       gsize len = strlen (sql);
       while (len > 0 && sql[len - 1] == ';')
         sql[--len] = '\0';
       g_strstrip (sql);
-      if (*sql != '\0')
+      if (*sql != '\0' && sqlite)
+        {
+          if (!sqlite_execute (lorq, sql))
+            all_done = FALSE;
+        }
+      else if (*sql != '\0')
         {
           GdaStatement *stmt = parser != NULL ? gda_sql_parser_parse_string (parser, sql, NULL, &error)
                                               : NULL;
@@ -80,7 +147,7 @@ run_statements (LostraveConnection *lorq, const gchar *text)
         break;
       rest = remain;
     }
-  g_object_unref (splitter);
+  g_clear_object (&splitter);
   return all_done;
 }
 } // namespace
