@@ -115,6 +115,11 @@ typedef struct {
   GError *error;
   GClosure *closure;
   GList *handlers;
+  // Handlers added by callers and not yet taken into `handlers`, in the
+  // order they were added: the port lets its held messages out newest
+  // first, so the order of their messages is not the order of the calls.
+  std::mutex added_lock;
+  GList *added;
   GList *dependencies;
   GList *observers;
   guint flags;
@@ -331,15 +336,20 @@ task_handle_message (LomecaTask *task, LomecaMessage *message)
       complete_async_result (task);
       break;
       case ADD_HANDLER: {
-        auto *h = static_cast<Handler *> (data_pointer (message));
-        if (!h)
+        // The first of the messages takes every handler added so far.
+        priv->added_lock.lock ();
+        GList *added = priv->added;
+        priv->added = NULL;
+        priv->added_lock.unlock ();
+        if (!added)
           return;
         if (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED))
           {
-            handler_free (h);
+            g_list_free_full (
+                added, reinterpret_cast<GDestroyNotify> (handler_free));
             return;
           }
-        priv->handlers = g_list_append (priv->handlers, h);
+        priv->handlers = g_list_concat (priv->handlers, added);
         if (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_FINISHED))
           {
             clear_flag (priv, LOMECA_TASK_FLAG_FINISHED);
@@ -507,11 +517,14 @@ task_finalize (GObject *object)
     g_closure_unref (priv->closure);
   g_list_free_full (
       priv->handlers, reinterpret_cast<GDestroyNotify> (handler_free));
+  g_list_free_full (
+      priv->added, reinterpret_cast<GDestroyNotify> (handler_free));
   g_list_free_full (priv->dependencies, g_object_unref);
   g_list_free_full (priv->observers, g_object_unref);
   g_clear_object (&priv->async_result);
   g_clear_object (&priv->port);
   std::destroy_at (&priv->mutex);
+  std::destroy_at (&priv->added_lock);
   G_OBJECT_CLASS (lomeca_task_parent_class)->finalize (object);
 }
 
@@ -531,6 +544,7 @@ lomeca_task_init (LomecaTask *task)
 {
   LomecaTaskPrivate *priv = TASK_PRIV (task);
   new (&priv->mutex) std::mutex;
+  new (&priv->added_lock) std::mutex;
   priv->port = lomeca_port_new ();
   priv->closure = func_closure_new (NULL, NULL, NULL);
   // The receiver keeps the task alive while messages may still reach it.
@@ -737,7 +751,11 @@ add_handler (LomecaTask *task, GClosure *callback, GClosure *errback)
   for (GClosure *c : { callback, errback })
     if (c)
       g_closure_sink (c);
-  post_to (task, ADD_HANDLER, nullptr, h, true);
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  priv->added_lock.lock ();
+  priv->added = g_list_append (priv->added, h);
+  priv->added_lock.unlock ();
+  post_to (task, ADD_HANDLER);
 }
 
 void
