@@ -1161,7 +1161,13 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	    }
 	  add_sal (out, sal);
 	}
-      if (funcs.empty () && files.empty () && out->empty ())
+      /* With no file named, the minimal symbols of the name count too,
+	 also beside functions with debug information: a function of the
+	 name in a library read without it is a place of its own, while
+	 the minimal symbol of a function found above gives the same
+	 address and adds nothing.  A line after the name belongs to the
+	 debugged functions only.  */
+      if (files.empty () && (line_offset == 0 || funcs.empty ()))
 	for (const struct bound_minimal_symbol &msym
 	       : find_minsyms_named (item, list_mode))
 	  add_sal (out, function_start_sal (minsym_code_address (msym),
