@@ -606,7 +606,9 @@ find_functions (const std::string &name,
 
 /* The positions of line LINE in SYMTABS: where a symtab has code for
    the line exactly, those; otherwise the best (lowest) later line with
-   code across them.  In list mode a line needs no code.  */
+   code across them.  Each position keeps LINE, the line asked for, even
+   where its code belongs to a later line or lies past a prologue.  In
+   list mode a line needs no code.  */
 static void
 line_sals (const std::vector<struct symtab *> &symtabs, int line,
 	   int funfirstline, int list_mode,
@@ -681,18 +683,13 @@ line_sals (const std::vector<struct symtab *> &symtabs, int line,
 	  symtab_and_line_init (&sal);
 	  sal.pspace = current_program_space;
 	  sal.symtab = s;
-	  sal.line = best_line;
+	  sal.line = line;
 	  sal.pc = p.second;
 	  sal.explicit_line = 1;
 	  /* A line at the very start of a function stops after its
 	     prologue.  */
 	  if (funfirstline && p.first == p.second && p.first != 0)
-	    {
-	      sal.pc = skip_prologue_at (current_arch (), sal.pc);
-	      struct symtab_and_line after = find_pc_line (sal.pc, 0);
-	      if (after.symtab != nullptr)
-		sal.line = after.line;
-	    }
+	    sal.pc = skip_prologue_at (current_arch (), sal.pc);
 	  add_sal (out, sal);
 	}
     }
@@ -1164,7 +1161,13 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	    }
 	  add_sal (out, sal);
 	}
-      if (funcs.empty () && files.empty () && out->empty ())
+      /* With no file named, the minimal symbols of the name count too,
+	 also beside functions with debug information: a function of the
+	 name in a library read without it is a place of its own, while
+	 the minimal symbol of a function found above gives the same
+	 address and adds nothing.  A line after the name belongs to the
+	 debugged functions only.  */
+      if (files.empty () && (line_offset == 0 || funcs.empty ()))
 	for (const struct bound_minimal_symbol &msym
 	       : find_minsyms_named (item, list_mode))
 	  add_sal (out, function_start_sal (minsym_code_address (msym),

@@ -224,10 +224,12 @@ class BreakpointKinds(KezTestCase):
         # The format and arguments are compiled for the agent when the
         # breakpoint is inserted, as the program resumes: a malformed one
         # fails that insertion and the program stays where it is.
-        cases = (('dprintf step,"abc',
+        # The file keeps the C library's own "step" out: it would be a
+        # second location, whose insertion fails too.
+        cases = (('dprintf printing.c:step,"abc',
                   "Bad format string, non-terminated '\"'."),
-                 ('dprintf step,"a" x', "Invalid argument syntax"),
-                 ('dprintf step,"%d\\n", nosuch',
+                 ('dprintf printing.c:step,"a" x', "Invalid argument syntax"),
+                 ('dprintf printing.c:step,"%d\\n", nosuch',
                   'No symbol "nosuch" in current context.'))
         commands = ["set dprintf-style agent"]
         for command, _ in cases:

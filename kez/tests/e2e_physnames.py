@@ -245,15 +245,20 @@ class PhysnameTest(kez_e2e.KezTestCase):
         # "list" would show it.
         base = line_of("main-body") - 9
         cases = [
-            # Five lines on is main's opening line: its body after the
-            # prologue.
-            ("break +", line_of("main-body")),
-            ("break +3", line_of("twice")),
-            ("tbreak -", line_of("geo-area")),
-            ("break %d" % line_of("geo-area"), line_of("geo-area")),
+            # (command, line asked for, line whose code is used)
+            # Five lines on has no code: main's body after the prologue,
+            # under the line asked for.
+            ("break +", base + 5, line_of("main-body")),
+            ("break +3", line_of("twice"), line_of("twice")),
+            # Fifteen lines back is the opening line of geo::area.
+            ("tbreak -", base - 15, line_of("geo-area")),
+            ("break %d" % line_of("geo-area"), line_of("geo-area"),
+             line_of("geo-area")),
         ]
         self.assertEqual(base + 3, line_of("twice"))
-        for command, line in cases:
+        self.assertEqual(base - 14, line_of("geo-area"))
+        address = r"\n1(?:\.\d+)? .* (0x[0-9a-f]+) in \S.* at "
+        for command, line, code_line in cases:
             with self.subTest(command=command):
                 out, err = self.kez("physnames", command, "info breakpoints")
                 self.assertEqual(err, "")
@@ -261,6 +266,11 @@ class PhysnameTest(kez_e2e.KezTestCase):
                 self.assertRegex(out, r"\n1(\.\d+)? .* in \S.* at "
                                  r"\S*physnames\.cc:%d\n" % line)
                 self.assertNotRegex(out, r"physnames\.cc:(?!%d\n)" % line)
+                code, _ = self.kez("physnames", "break %d" % code_line,
+                                   "info breakpoints")
+                self.assertEqual(re.findall(address, out),
+                                 re.findall(address, code))
+                self.assertTrue(re.findall(address, out), out)
 
     def test_quoted_location_keeps_the_name_without_quotes(self):
         # A location wrapped in quotes is kept, announced and saved as the

@@ -211,6 +211,50 @@ class SourceCommands(KezTestCase):
                 self.assertIn('Function "nosuch" not defined in "stack.c".\n',
                               p.stderr)
 
+    def test_a_line_keeps_its_number_where_the_code_starts_later(self):
+        # A line at a function's opening, or one with no code before a
+        # function, stops past that function's prologue: the first line
+        # entry after the entry point in objdump's decoding of the line
+        # table.  The announcement and the listing give the line asked
+        # for; the stop gives the line of the code.
+        level3 = line_of("level3-call")
+        level2 = line_of("level2-call")
+        cases = [
+            # (location, line asked for, line whose code is used)
+            ("%d" % (level3 - 1), level3 - 1, level3 - 1),
+            ("stack.c:%d" % (level3 - 1), level3 - 1, level3 - 1),
+            ("%d" % (level3 - 2), level3 - 2, level3 - 1),
+            ("stack.c:%d" % (level2 - 4), level2 - 4, level2 - 1),
+            ("%d" % level3, level3, level3),
+        ]
+        for program in PROGRAMS:
+            path = os.path.join(FIXTURES, program)
+            out = subprocess.run(["objdump", "--dwarf=decodedline", path],
+                                 capture_output=True, text=True,
+                                 check=True).stdout
+            rows = sorted((int(a, 16), int(n)) for n, a in re.findall(
+                r"^stack\.c\s+(\d+)\s+(0x[0-9a-f]+)", out, re.M))
+            starts = set(kez_e2e.nm_symbols(path).values())
+            for location, asked, code_line in cases:
+                with self.subTest(program=program, location=location):
+                    first = min(a for a, n in rows if n == code_line)
+                    wanted = first
+                    if first in starts:
+                        wanted = min(a for a, n in rows
+                                     if a > first and n != code_line)
+                    p = self.kez("break " + location, "info breakpoints",
+                                 program=program)
+                    self.assertEqual(p.stderr, "")
+                    self.assertIn("Breakpoint 1 at %#x: file %s, line %d.\n"
+                                  % (wanted, SOURCE, asked), p.stdout)
+                    self.assertRegex(p.stdout, r"\n1\s+breakpoint\s+keep\s+y"
+                                     r"\s+0x0*%x in \w+ at \S*stack\.c:%d\n"
+                                     % (wanted, asked))
+        # Where the program stops, the frame shows the line of the code.
+        p = self.kez("break %d" % (level3 - 1), "run", program="stack")
+        self.assertIn("Breakpoint 1, level3 (n=3) at %s:%d\n"
+                      % (SOURCE, level3), p.stdout)
+
     def test_stray_word_after_a_line_number(self):
         # A line number followed by a word that is no keyword is a
         # malformed location, never a function name.

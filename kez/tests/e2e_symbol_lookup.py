@@ -261,6 +261,63 @@ class SymbolLookupTest(kez_e2e.KezTestCase):
                     + completions)
 
 
+    def test_a_function_in_a_library_without_debug_info_is_a_place_too(self):
+        # The program's two helpers have debug information, the
+        # library's has none: once the library is loaded, "break helper"
+        # has a third location there, past its prologue, and stops in it.
+        # The minimal symbols of the program's own functions add nothing.
+        # A data symbol gives "list" no second place, while "info line"
+        # reports it as an address without a line.
+        lib = fixture(os.path.join("plain", "libsymtab.so"))
+        self.assertEqual(subprocess.run(
+            ["readelf", "-S", lib], capture_output=True, text=True,
+            check=True).stdout.count(".debug_"), 0)
+        lib_helper = address_of(lib, "helper")
+        with open(os.path.join(SOURCES, "one.c")) as f:
+            global_line = next(n for n, text in enumerate(f, 1)
+                               if text.startswith("int one_global"))
+        for name in ("symtab-plain", "symtab-plain-pie"):
+            with self.subTest(program=name):
+                prog = fixture(name)
+                out = self.kez(prog, "break helper", "break main", "run",
+                               "info breakpoints", "continue", "continue",
+                               "continue", "echo <list>\\n",
+                               "list one_global", "echo <info>\\n",
+                               "info line one_global")
+                self.assertIn("(2 locations)", out.splitlines()[0])
+                listed = out.split("\nNum ")[1].split("\nBreakpoint 1, ")[0]
+                self.assertRegex(listed, r"\n1\.1\s+y\s+0x[0-9a-f]+ in helper "
+                                 r"at one\.c:\d+\n1\.2\s+y\s+0x[0-9a-f]+ in "
+                                 r"helper at two\.c:\d+\n")
+                m = re.search(r"\n1\.3\s+y\s+0x([0-9a-f]+) <helper\+(\d+)>\n"
+                              r"2\s+breakpoint\s+keep\s+y\s+0x([0-9a-f]+) in "
+                              r"main at one\.c:\d+\n", listed)
+                self.assertIsNotNone(m, listed)
+                address, offset = int(m.group(1), 16), int(m.group(2))
+                # Where the program was loaded, from main's breakpoint
+                # before and after the start.
+                shift = int(m.group(3), 16) - int(re.search(
+                    r"^Breakpoint 2 at 0x([0-9a-f]+): ", out,
+                    re.M).group(1), 16)
+                # Past the prologue, in the library's helper where it was
+                # loaded.
+                self.assertGreater(offset, 0)
+                self.assertEqual((address - offset - lib_helper) % 4096, 0)
+                self.assertIn("Breakpoint 1, helper (x=1) at one.c:", out)
+                self.assertIn("Breakpoint 1, helper (x=1) at two.c:", out)
+                self.assertIn("Breakpoint 1, 0x%016x in helper () from %s\n"
+                              % (address, lib), out)
+                listing, info = out.split("<list>\n")[1].split("<info>\n")
+                self.assertEqual(
+                    [int(line.split("\t")[0])
+                     for line in listing.splitlines()],
+                    list(range(global_line - 5, global_line + 5)))
+                self.assertRegex(info, r'^Line %d of "one\.c" ' % global_line)
+                self.assertTrue(info.endswith(
+                    "No line number information available for address "
+                    "%#x <one_global>\n"
+                    % (address_of(prog, "one_global") + shift)), info)
+
     def test_break_sets_a_location_at_every_overload_without_debug_info(self):
         # Only minimal symbols name the two overloads; "ns::overloaded"
         # names both (nm -C), each location is listed by its function

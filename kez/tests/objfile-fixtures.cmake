@@ -61,6 +61,24 @@ add_custom_command(
   WORKING_DIRECTORY ${symt_src}
   DEPENDS ${symt_src}/one.c ${symt_src}/two.c ${symt_src}/lib.c
   VERBATIM)
+# The same program against the library built without debug information,
+# in a directory of its own: its static function shares the name of the
+# program's debugged ones.
+add_custom_command(
+  OUTPUT ${objf_out}/plain/libsymtab.so ${objf_out}/symtab-plain
+	 ${objf_out}/symtab-plain-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${objf_out}/plain
+  COMMAND ${KEZ_FIXTURE_CC} -shared -fPIC -o ${objf_out}/plain/libsymtab.so
+	  lib.c
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -no-pie -o ${objf_out}/symtab-plain
+	  one.c two.c -L${objf_out}/plain -lsymtab
+	  -Wl,-rpath,${objf_out}/plain
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -fPIE -pie
+	  -o ${objf_out}/symtab-plain-pie one.c two.c -L${objf_out}/plain
+	  -lsymtab -Wl,-rpath,${objf_out}/plain
+  WORKING_DIRECTORY ${symt_src}
+  DEPENDS ${symt_src}/one.c ${symt_src}/two.c ${symt_src}/lib.c
+  VERBATIM)
 add_custom_command(
   OUTPUT ${objf_out}/symtab-names
   COMMAND ${CMAKE_COMMAND} -E make_directory ${objf_out}
@@ -80,5 +98,6 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kez_symtab_fixtures ALL
   DEPENDS ${objf_out}/libsymtab.so ${objf_out}/symtab ${objf_out}/symtab-pie
+	  ${objf_out}/symtab-plain ${objf_out}/symtab-plain-pie
 	  ${objf_out}/symtab-names ${objf_out}/symtab-outside
 	  ${objf_out}/symtab-outside-pie)
