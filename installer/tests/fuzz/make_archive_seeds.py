@@ -29,7 +29,8 @@ def main():
             fh.write(b"x" * 100)
         os.symlink("d/a.txt", os.path.join(src, "link"))
         for method in METHODS:
-            subprocess.run(["bsdtar", "--format", "7zip", "--options", "compression=" + method,
+            # -a takes the archive format from the ".7z" suffix.
+            subprocess.run(["bsdtar", "-a", "--options", "compression=" + method,
                             "-cf", os.path.join(out, "bsdtar-%s.7z" % method), "."], cwd=src, check=True)
     finally:
         shutil.rmtree(src)
