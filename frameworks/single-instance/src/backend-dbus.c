@@ -2,6 +2,8 @@
  * a factory object that serves "SendMessage". */
 #include <xeferrin/lorvel.h>
 
+#include "backend-private.h"
+
 #include <dbus/dbus-glib-bindings.h>
 #include <dbus/dbus-glib.h>
 #include <string.h>
@@ -177,24 +179,6 @@ message_struct_free (GValueArray *array)
 }
 G_GNUC_END_IGNORE_DEPRECATIONS
 
-/* The protocol carries the command, the message data and the startup id as
- * D-Bus strings, which must be UTF-8: anything else is not sent. */
-static gboolean
-message_is_utf8 (const char *command, const char *data, const char *startup_id)
-{
-  const char *texts[] = { command, data, startup_id };
-  for (guint i = 0; i < G_N_ELEMENTS (texts); i++)
-    {
-      if (texts[i] && !g_utf8_validate (texts[i], -1, NULL))
-        {
-          g_warning ("Error while sending message: %s",
-              "the command, message or startup id is not valid UTF-8");
-          return FALSE;
-        }
-    }
-  return TRUE;
-}
-
 static LorvelResponse
 dbus_send_message (LorvelBackend *backend, gint command_id,
     LorvelMessageData *message, guint time_)
@@ -225,8 +209,8 @@ dbus_send_message (LorvelBackend *backend, gint command_id,
   LorvelApp *app = lorvel_backend_get_parent (backend);
   const char *command
       = app ? lorvel_command_to_string (app, command_id) : NULL;
-  if (!message_is_utf8 (
-          command, (const char *) message->data, message->startup_id))
+  if (!lorvel_backend_texts_are_utf8 (G_LOG_DOMAIN, command,
+          (const char *) message->data, message->startup_id))
     return LORVEL_RESPONSE_INVALID;
   GValueArray *body = message_struct (message);
   char *response = NULL;

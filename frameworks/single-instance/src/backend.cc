@@ -2,6 +2,8 @@
 // GIO D-Bus back-end.
 #include <xeferrin/lorvel.h>
 
+#include "backend-private.h"
+
 #include <cstring>
 
 // ---- Base back-end --------------------------------------------------------
@@ -139,28 +141,30 @@ lorvel_backend_send_message (LorvelBackend *backend, gint command_id,
              : LORVEL_RESPONSE_INVALID;
 }
 
-// ---- GIO D-Bus back-end ---------------------------------------------------
-
-#undef G_LOG_DOMAIN
-#define G_LOG_DOMAIN "Lorvel-GDBus"
-
 // The protocol carries the command, the message data and the startup id as
 // D-Bus strings, which must be UTF-8: anything else is not sent.
-static gboolean
-message_is_utf8 (const char *command, const char *data, const char *startup_id)
+gboolean
+lorvel_backend_texts_are_utf8 (const char *log_domain, const char *command,
+    const char *data, const char *startup_id)
 {
   const char *texts[] = { command, data, startup_id };
   for (const char *text : texts)
     {
       if (text && !g_utf8_validate (text, -1, NULL))
         {
-          g_warning ("Error while sending message: %s",
+          g_log (log_domain, G_LOG_LEVEL_WARNING,
+              "Error while sending message: %s",
               "the command, message or startup id is not valid UTF-8");
           return FALSE;
         }
     }
   return TRUE;
 }
+
+// ---- GIO D-Bus back-end ---------------------------------------------------
+
+#undef G_LOG_DOMAIN
+#define G_LOG_DOMAIN "Lorvel-GDBus"
 
 static const char introspection_xml[]
     = "<node name='/'><interface name='org.gtk.LorvelApp'><method "
@@ -308,7 +312,7 @@ gdbus_send_message (LorvelBackend *backend, gint command_id,
   const char *data
       = message->data ? reinterpret_cast<const char *> (message->data) : "";
   const char *startup_id = message->startup_id ? message->startup_id : "";
-  if (!message_is_utf8 (command, data, startup_id))
+  if (!lorvel_backend_texts_are_utf8 (G_LOG_DOMAIN, command, data, startup_id))
     return LORVEL_RESPONSE_INVALID;
   // A GTK 3 display has one screen, number 0.
   guint screen_number = 0;
