@@ -11,7 +11,6 @@
 // they are read; where a check fails, the answers come from GObject's own
 // calls.
 #include "jaskel-private.h"
-#include <utility>
 
 namespace {
 
@@ -84,12 +83,19 @@ data_list_checks_out (void)
   return empty && holds_one && holds_two && holds_second;
 }
 
+/* The entries of a data list under keys other than the two ignored. */
+struct OtherEntries {
+  GQuark ignored;
+  GQuark also_ignored;
+  gint others;
+};
+
 void
 count_other_entry (GQuark key, gpointer, gpointer user_data)
 {
-  auto *count = (std::pair<GQuark, gint> *) user_data;
-  if (key != count->first)
-    count->second++;
+  auto *count = (OtherEntries *) user_data;
+  if (key != count->ignored && key != count->also_ignored)
+    count->others++;
 }
 
 } // namespace
@@ -115,7 +121,7 @@ jaskel_object_may_have_handlers_slow (gpointer object)
 volatile gint jaskel_data_list_readable = 0;
 
 gboolean
-jaskel_object_carries_data_slow (GObject *object, GQuark ignored)
+jaskel_object_carries_data_slow (GObject *object, GQuark ignored, GQuark also_ignored)
 {
   static gsize checked = 0;
   if (g_once_init_enter (&checked)) {
@@ -123,8 +129,8 @@ jaskel_object_carries_data_slow (GObject *object, GQuark ignored)
     g_once_init_leave (&checked, 1);
   }
   if (g_atomic_int_get (&jaskel_data_list_readable) == 1)
-    return jaskel_object_carries_data (object, ignored);
-  std::pair<GQuark, gint> count (ignored, 0);
+    return jaskel_object_carries_data (object, ignored, also_ignored);
+  OtherEntries count = {ignored, also_ignored, 0};
   g_datalist_foreach (&object->qdata, count_other_entry, &count);
-  return count.second != 0;
+  return count.others != 0;
 }

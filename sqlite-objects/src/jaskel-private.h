@@ -117,6 +117,7 @@ gchar *jaskel_query_text_buffer (JaskelQuery *self, gint index, gsize size);
  * would: no one else ever held it, so nothing can be attached to it, and
  * it goes back to its query at once. */
 void jaskel_query_result_drop_unseen (JaskelQueryResult *self);
+void jaskel_query_result_discard (JaskelQueryResult *self);
 
 /* Value arrays that only the library holds (a query's bindings until they
  * are handed out) have no listeners, so setting a value skips asking for
@@ -205,7 +206,7 @@ jaskel_object_may_have_handlers (gpointer object)
 }
 
 /* Whether the object's data (user data, weak references, toggle references,
- * closures watching it) holds any entry besides the one under the key
+ * closures watching it) holds any entry besides those under the two keys
  * ignored.  Once the data list was found readable, it is read in place: an
  * array of entries with their count in front, behind a pointer whose low
  * bits GObject uses for flags. */
@@ -221,7 +222,7 @@ struct JaskelDataList {
 };
 #define JASKEL_DATA_POINTER_BITS ((guintptr) 0x7)
 extern volatile gint jaskel_data_list_readable;
-gboolean jaskel_object_carries_data_slow (GObject *object, GQuark ignored);
+gboolean jaskel_object_carries_data_slow (GObject *object, GQuark ignored, GQuark also_ignored);
 
 static inline const JaskelDataList *
 jaskel_object_data_list (GObject *object)
@@ -230,15 +231,20 @@ jaskel_object_data_list (GObject *object)
 }
 
 static inline gboolean
-jaskel_object_carries_data (GObject *object, GQuark ignored)
+jaskel_object_carries_data (GObject *object, GQuark ignored, GQuark also_ignored)
 {
   if (G_LIKELY (g_atomic_int_get (&jaskel_data_list_readable) == 1)) {
     const JaskelDataList *d = jaskel_object_data_list (object);
-    if (d == NULL || d->len == 0)
+    if (d == NULL)
       return FALSE;
-    return d->len > 1 || d->entries[0].key != ignored;
+    if (d->len > 2)
+      return TRUE;
+    for (guint32 i = 0; i < d->len; i++)
+      if (d->entries[i].key != ignored && d->entries[i].key != also_ignored)
+        return TRUE;
+    return FALSE;
   }
-  return jaskel_object_carries_data_slow (object, ignored);
+  return jaskel_object_carries_data_slow (object, ignored, also_ignored);
 }
 
 /* Emits a signal that the instance's class defines only when a handler

@@ -24,6 +24,12 @@ struct QueryResultPriv {
   /* The library holds the result's notifications back (see
    * hold_notifications()). */
   gboolean held;
+  /* The query holds the result through a toggle reference (see
+   * result_toggled()). */
+  gboolean toggled;
+  /* Inside result_toggled(), which a handler of "query-executed" that
+   * takes and drops the result enters again. */
+  gboolean releasing;
 };
 
 typedef QueryResultPriv JaskelQueryResultPrivate;
@@ -321,60 +327,113 @@ become_spare (QueryResultPriv *p, JaskelQuery *query, JaskelQueryResult *referen
   jaskel_query_return_stmt (query);
 }
 
-/* The entry GObject keeps in an object's data while it holds back
- * notifications (during the last unreference among others). */
+/* The entries GObject keeps in an object's data while it holds back
+ * notifications and for toggle references. */
 static GQuark notify_queue_quark;
+static GQuark toggle_refs_quark;
+
+static void result_toggled (gpointer data, GObject *obj, gboolean is_last_ref);
+
+/* Gives up the toggle reference, which makes the result an ordinary object,
+ * finalized once its last reference goes (possibly at once: the result
+ * must not be touched after this). */
+static void
+stop_toggling (JaskelQueryResult *self, QueryResultPriv *p)
+{
+  if (p->toggled) {
+    p->toggled = FALSE;
+    g_object_remove_toggle_ref ((GObject *) self, result_toggled, NULL);
+  } else {
+    g_object_unref (self);
+  }
+}
 
 /* Executing a prepared query over and over is the library's hot path, and
- * making and destroying an object costs more than the step it wraps.  So
- * when the last reference to a plain result goes, the result finishes its
- * execution as finalization would, drops its signal handlers and weak
- * references like any disposed object, and goes back to its query, which
- * hands it out again on its next execution.  An object that still carries
- * data of any kind (user data, toggle references, weak locations) is
- * finalized as usual. */
+ * making and destroying an object costs more than the step it wraps, as
+ * does GObject's own path for an object's last reference.  So the query
+ * holds each plain result it makes through a toggle reference: when the
+ * last reference of everyone else goes, the result finishes its execution
+ * as disposal would, drops its signal handlers like any disposed object,
+ * and goes back to its query, which hands it out again on its next
+ * execution, giving the caller the reference directly.  A result that
+ * carries data of any kind (user data, weak references or locations) is
+ * let go instead, and disposed and finalized as usual. */
 JASKEL_HOT static void
-jaskel_query_result_dispose (GObject *obj)
+result_toggled (gpointer data, GObject *obj, gboolean is_last_ref)
 {
+  (void) data;
   JaskelQueryResult *self = (JaskelQueryResult *) obj;
   QueryResultPriv *p = QR_PRIV (obj);
-  if (p->query == NULL || g_atomic_int_get (&obj->ref_count) != 1) {
-    ((GObjectClass *) jaskel_query_result_parent_class)->dispose (obj);
+  if (!is_last_ref || p->releasing || p->recycled)
+    return;
+  /* Released already (by g_object_run_dispose() among others), or
+   * reachable from elsewhere through a weak location: GObject's own path
+   * finishes it. */
+  if (p->query == NULL || jaskel_object_carries_data (obj, notify_queue_quark, toggle_refs_quark)) {
+    stop_toggling (self, p);
     return;
   }
+  /* Until the result is the query's spare or let go: what runs meanwhile
+   * (handlers of "query-executed", giving up the hold of notifications)
+   * may take and drop a reference to it. */
+  p->releasing = TRUE;
   gboolean lent;
   JaskelQuery *query = jaskel_query_result_release_query (self, &lent);
-  if (lent && JASKEL_IS_EXACT_QUERY_RESULT (obj) && g_atomic_int_get (&obj->ref_count) == 1 &&
-      g_atomic_int_get (&((GObject *) query)->ref_count) > 1 &&
-      !jaskel_object_carries_data (obj, notify_queue_quark)) {
-    /* Without closures or weak references in its data, all that the base
-     * class's dispose would drop are the signal handlers. */
+  if (lent && g_atomic_int_get (&obj->ref_count) == 1 && g_atomic_int_get (&((GObject *) query)->ref_count) > 1) {
     if (jaskel_object_may_have_handlers (obj)) {
       stop_holding_notifications_if_heard (self, p);
       g_signal_handlers_destroy (obj);
     }
-    become_spare (p, query, (JaskelQueryResult *) g_object_ref (self));
+    p->releasing = FALSE;
+    become_spare (p, query, self);
   } else {
     if (lent)
       jaskel_query_return_stmt (query);
-    ((GObjectClass *) jaskel_query_result_parent_class)->dispose (obj);
+    p->releasing = FALSE;
+    stop_toggling (self, p);
   }
   g_object_unref (query);
 }
 
+/* Drops a spare result of a query. */
+void
+jaskel_query_result_discard (JaskelQueryResult *self)
+{
+  stop_toggling (self, QR_PRIV (self));
+}
+
+JASKEL_HOT static void
+jaskel_query_result_dispose (GObject *obj)
+{
+  QueryResultPriv *p = QR_PRIV (obj);
+  if (p->query != NULL && g_atomic_int_get (&obj->ref_count) == 1) {
+    gboolean lent;
+    JaskelQuery *query = jaskel_query_result_release_query ((JaskelQueryResult *) obj, &lent);
+    if (lent)
+      jaskel_query_return_stmt (query);
+    g_object_unref (query);
+  }
+  ((GObjectClass *) jaskel_query_result_parent_class)->dispose (obj);
+}
+
+/* Drops the reference of a result that no one else has seen: with only
+ * the query's toggle reference besides, the reference is given back as
+ * directly as it was handed out. */
 JASKEL_HOT void
 jaskel_query_result_drop_unseen (JaskelQueryResult *self)
 {
   GObject *obj = (GObject *) self;
   QueryResultPriv *p = QR_PRIV (self);
-  if (p->query == NULL || !JASKEL_IS_EXACT_QUERY_RESULT (obj) ||
-      g_atomic_int_get (&obj->ref_count) != 1) {
+  if (p->query == NULL || !p->toggled || g_atomic_int_get (&obj->ref_count) != 2) {
     g_object_unref (self);
     return;
   }
   gboolean lent;
   JaskelQuery *query = jaskel_query_result_release_query (self, &lent);
-  if (lent && g_atomic_int_get (&obj->ref_count) == 1 && g_atomic_int_get (&((GObject *) query)->ref_count) > 1) {
+  if (lent && g_atomic_int_get (&obj->ref_count) == 2 && g_atomic_int_get (&((GObject *) query)->ref_count) > 1) {
+    /* Before the result is the query's spare again, which another thread
+     * may take at once. */
+    g_atomic_int_add ((gint *) &obj->ref_count, -1);
     become_spare (p, query, self);
   } else {
     if (lent)
@@ -491,6 +550,7 @@ jaskel_query_result_class_init (JaskelQueryResultClass *klass)
   signals[SIG_RECEIVED_ROW] = g_signal_new ("received_row", JASKEL_TYPE_QUERY_RESULT, G_SIGNAL_RUN_LAST, 0, NULL,
                                             NULL, NULL, G_TYPE_NONE, 0);
   notify_queue_quark = g_quark_try_string ("GObject-notify-queue");
+  toggle_refs_quark = g_quark_try_string ("GObject-toggle-references");
   g_type_default_interface_ref (JASKEL_TYPE_QUERYABLE);
   query_executed_signal = g_signal_lookup ("query-executed", JASKEL_TYPE_QUERYABLE);
 }
@@ -506,8 +566,17 @@ make_result (GType object_type, JaskelQuery *query)
   const gboolean plain = object_type == plain_type ();
   sqlite3_stmt *stmt = jaskel_query_try_to_steal_stmt (query);
   JaskelQueryResult *self = stmt != NULL && plain ? jaskel_query_take_spare_result (query) : NULL;
-  if (self == NULL)
+  if (self != NULL) {
+    /* The spare is held only by the query's toggle reference: the caller's
+     * reference is added without telling the query, which knows. */
+    g_atomic_int_inc ((gint *) &((GObject *) self)->ref_count);
+  } else {
     self = (JaskelQueryResult *) g_object_new (object_type, NULL);
+    if (plain) {
+      g_object_add_toggle_ref ((GObject *) self, result_toggled, NULL);
+      QR_PRIV (self)->toggled = TRUE;
+    }
+  }
   if (plain)
     hold_notifications (self, QR_PRIV (self));
   QR_PRIV (self)->query = (JaskelQuery *) g_object_ref (query);

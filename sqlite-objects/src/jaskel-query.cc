@@ -124,7 +124,7 @@ jaskel_query_finalize (GObject *obj)
   }
   JaskelQueryResult *spare = jaskel_query_take_spare_result (self);
   if (spare)
-    g_object_unref (spare);
+    jaskel_query_result_discard (spare);
   /* After the statement that was given them. */
   for (gint i = 0; i < p->n_texts; i++)
     g_free (p->texts[i]);
@@ -340,7 +340,7 @@ jaskel_query_keep_spare_result (JaskelQuery *self, JaskelQueryResult *result)
   if (p->spare_result == NULL)
     p->spare_result = result;
   else
-    g_object_unref (result);
+    jaskel_query_result_discard (result);
 }
 
 JASKEL_HOT gchar *

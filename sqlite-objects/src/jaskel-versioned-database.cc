@@ -298,7 +298,7 @@ jaskel_profiling_database_insert (JaskelProfilingDatabase *self, JaskelQueryResu
      * which holds the query: it would keep the database alive for good. */
     JaskelQueryResult *spare = jaskel_query_take_spare_result (p->insert);
     if (spare)
-      g_object_unref (spare);
+      jaskel_query_result_discard (spare);
   }
   if (err) {
     if (err->domain == JASKEL_ERROR)

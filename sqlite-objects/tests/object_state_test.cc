@@ -60,11 +60,12 @@ TEST (ObjectStateTest, ConnectedHandlerIsAlwaysSeen)
   }
 }
 
-/* Anything attached to an object counts as its data, except the entry the
- * caller names. */
+/* Anything attached to an object counts as its data, except the two
+ * entries the caller names. */
 TEST (ObjectStateTest, DataOfOthersIsSeen)
 {
   GQuark own = g_quark_from_static_string ("object-state-test-own");
+  GQuark also_own = g_quark_from_static_string ("object-state-test-also-own");
   struct Case {
     const char *what;
     void (*attach) (GObject *obj, GQuark own);
@@ -72,6 +73,15 @@ TEST (ObjectStateTest, DataOfOthersIsSeen)
   } cases[] = {
     { "nothing", [] (GObject *, GQuark) {}, FALSE },
     { "the ignored entry alone", [] (GObject *obj, GQuark own) { g_object_set_qdata (obj, own, obj); }, FALSE },
+    { "both ignored entries", [] (GObject *obj, GQuark own) {
+        g_object_set_qdata (obj, g_quark_from_static_string ("object-state-test-also-own"), obj);
+        g_object_set_qdata (obj, own, obj);
+      }, FALSE },
+    { "both ignored entries and user data", [] (GObject *obj, GQuark own) {
+        g_object_set_qdata (obj, own, obj);
+        g_object_set_data (obj, "mark", obj);
+        g_object_set_qdata (obj, g_quark_from_static_string ("object-state-test-also-own"), obj);
+      }, TRUE },
     { "user data", [] (GObject *obj, GQuark) { g_object_set_data (obj, "mark", obj); }, TRUE },
     { "user data beside the ignored entry", [] (GObject *obj, GQuark own) {
         g_object_set_qdata (obj, own, obj);
@@ -95,7 +105,7 @@ TEST (ObjectStateTest, DataOfOthersIsSeen)
     SCOPED_TRACE (c.what);
     GObject *obj = new_object ();
     c.attach (obj, own);
-    EXPECT_EQ (jaskel_object_carries_data (obj, own), c.carries);
+    EXPECT_EQ (jaskel_object_carries_data (obj, own, also_own), c.carries);
     g_object_run_dispose (obj);
     g_object_unref (obj);
   }

@@ -382,6 +382,83 @@ TEST_F (ResultTest, QueryDroppedWhileItsStatementIsOut)
   EXPECT_EQ (err, nullptr);
 }
 
+/* Whatever a result goes through before its last reference goes (a
+ * handler of the execution that takes and drops it, a disposal by hand, a
+ * toggle reference of the caller's own) ends in one announced execution,
+ * and the query's next execution starts from the first row. */
+struct Reentry {
+  JaskelQueryResult *result = nullptr;
+  int executed = 0;
+};
+
+static void
+take_and_drop_result (JaskelQueryable *, JaskelQuery *, gpointer data)
+{
+  Reentry *r = (Reentry *) data;
+  r->executed++;
+  if (r->result)
+    g_object_unref (g_object_ref (r->result));
+}
+
+static void
+never_toggled (gpointer, GObject *, gboolean)
+{
+  ADD_FAILURE () << "a toggle reference beside another was told of a change";
+}
+
+TEST_F (ResultTest, ReleaseAfterReentryDisposalOrToggleReference)
+{
+  fill (2);
+  GError *err = NULL;
+  JaskelQuery *q = jaskel_query_new (Q (), "SELECT v FROM n ORDER BY v", &err);
+  ASSERT_NE (q, nullptr);
+  struct Case {
+    const char *what;
+    /* Drops the caller's reference to the result, in its own way. */
+    void (*release) (JaskelQueryResult *r, Reentry *re, Counts *gone);
+    int finalized;
+  } cases[] = {
+    { "handler takes and drops the result", [] (JaskelQueryResult *r, Reentry *re, Counts *) {
+        re->result = r;
+        g_object_unref (r);
+        re->result = nullptr;
+      }, 0 },
+    { "disposed by hand", [] (JaskelQueryResult *r, Reentry *, Counts *gone) {
+        g_object_run_dispose (G_OBJECT (r));
+        g_object_weak_ref (G_OBJECT (r), count_weak_release, gone);
+        g_object_unref (r);
+      }, 1 },
+    { "toggle reference of the caller's own", [] (JaskelQueryResult *r, Reentry *re, Counts *) {
+        g_object_add_toggle_ref (G_OBJECT (r), never_toggled, NULL);
+        g_object_unref (r);
+        EXPECT_EQ (re->executed, 0);
+        g_object_remove_toggle_ref (G_OBJECT (r), never_toggled, NULL);
+      }, 0 },
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE (c.what);
+    /* A result used once before, as the query hands out again. */
+    g_object_unref (jaskel_query_execute (q, NULL, &err));
+    Reentry re;
+    Counts gone;
+    gulong id = g_signal_connect (db, "query-executed", G_CALLBACK (take_and_drop_result), &re);
+    JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+    ASSERT_NE (r, nullptr);
+    EXPECT_TRUE (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err));
+    c.release (r, &re, &gone);
+    EXPECT_EQ (re.executed, 1);
+    EXPECT_EQ (gone.released, c.finalized);
+    JaskelQueryResult *next = jaskel_query_execute (q, NULL, &err);
+    ASSERT_NE (next, nullptr);
+    EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (next), 0, &err), 1);
+    g_object_unref (next);
+    EXPECT_EQ (re.executed, 2);
+    g_signal_handler_disconnect (db, id);
+  }
+  EXPECT_EQ (err, nullptr);
+  g_object_unref (q);
+}
+
 /* The query's last reference and the release of the result that holds
  * its statement may come at once from two threads. */
 TEST_F (ResultTest, QueryAndResultReleasedAtOnce)
