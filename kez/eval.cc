@@ -2153,8 +2153,18 @@ evaluate_operator (struct type *expect_type, struct expression *exp,
     case UNOP_CAST_TYPE:
     case UNOP_DYNAMIC_CAST:
     case UNOP_REINTERPRET_CAST:
-      arg1 = subexp_evaluate (nullptr, exp, pos, eval_no_side_effects);
-      type = value_type (arg1);
+      /* A type named as written is taken as it stands: evaluating it
+	 would strip a typedef, as "whatis" of a type name does.  */
+      if (exp->elts[*pos].opcode == OP_TYPE)
+	{
+	  type = exp->elts[*pos + 1].type;
+	  (*pos) += 3;
+	}
+      else
+	{
+	  arg1 = subexp_evaluate (nullptr, exp, pos, eval_no_side_effects);
+	  type = value_type (arg1);
+	}
       arg1 = subexp_evaluate (type, exp, pos, noside);
       if (noside == eval_skip)
 	return skip_result (exp);

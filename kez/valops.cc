@@ -636,6 +636,21 @@ value_cast (struct type *type, struct value *arg2)
     return arg2;
 
   struct type *rtype = check_typedef (type);
+  if (rtype != type && TYPE_CODE (rtype) != TYPE_CODE_REF)
+    {
+      /* A cast to a typedef converts as to the type it names, and the
+	 value keeps the name as written, as "whatis" shows it.  */
+      struct value *v = value_cast (rtype, arg2);
+      if (value_type (v) == rtype)
+	{
+	  if (v == arg2)
+	    v = value_duplicate (v);
+	  value_set_type (v, type);
+	  if (value_enclosing_type_of (v) == rtype)
+	    value_set_enclosing_type (v, type);
+	}
+      return v;
+    }
   if (TYPE_CODE (rtype) == TYPE_CODE_REF)
     {
       struct type *t1 = check_typedef (TYPE_TARGET_TYPE (rtype));

@@ -112,6 +112,15 @@ C_TYPE_VALUES = [
      "type = enum ll_enum {LL_A = 4294967296, LL_B = -5}"),
     ("whatis g_int2", "type = int2_t"),
     ("ptype g_int2", "type = int"),
+    # A cast keeps the typedef as written; whatis of the type name itself
+    # unrolls one level.
+    ("whatis (int2_t) g_vuc", "type = int2_t"),
+    ("whatis (int_t) g_int2", "type = int_t"),
+    ("whatis (int2_t) g_int2", "type = int2_t"),
+    ("whatis (pcint_t) 0", "type = pcint_t"),
+    ("whatis (int2_t *) &g_int2", "type = int2_t *"),
+    ("print (int2_t) 2.75", "2"),
+    ("whatis int2_t", "type = int_t"),
     ("whatis g_cint3", "type = cint3_t"),
     ("ptype pcint_t", "type = const int *"),
     ("whatis g_cv", "type = const volatile int"),
