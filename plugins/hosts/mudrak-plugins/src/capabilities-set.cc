@@ -156,20 +156,36 @@ identity_omits_content_creators (const char *name)
   return micro >= 16 && micro <= 28;
 }
 
+gint
+compare_handles (gconstpointer a, gconstpointer b)
+{
+  const guint x = *static_cast<const guint *> (a);
+  const guint y = *static_cast<const guint *> (b);
+  return x < y ? -1 : x > y;
+}
+
+/* The lines of a dump, one per member in handle order.  The set's own
+ * iterator walks its words in hash order, so that a feature interned late
+ * could come out before one interned early.  */
 void
 append_lines (GString *text, const TpIntset *members, const char *indent)
 {
+  GArray *handles = g_array_sized_new (FALSE, FALSE, sizeof (guint), tp_intset_size (members));
   TpIntsetFastIter iter;
   guint element;
   tp_intset_fast_iter_init (&iter, members);
   while (tp_intset_fast_iter_next (&iter, &element))
+    g_array_append_val (handles, element);
+  g_array_sort (handles, compare_handles);
+  for (guint i = 0; i < handles->len; i++)
     {
-      const char *feature = tp_handle_inspect (feature_handles, element);
+      const char *feature = tp_handle_inspect (feature_handles, g_array_index (handles, guint, i));
       if (is_quirk (feature))
         g_string_append_printf (text, "%sQuirk:   %s\n", indent, feature + 1);
       else
         g_string_append_printf (text, "%sFeature: %s\n", indent, feature);
     }
+  g_array_free (handles, TRUE);
 }
 
 } // namespace

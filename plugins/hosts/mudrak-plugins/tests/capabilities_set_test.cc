@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -156,6 +157,51 @@ TEST_F (CapsTest, Dumps)
       "--added--\nFeature: urn:xmpp:jingle:1\n--end--");
   for (MudrakCapabilitySet *s : { one, quirk, empty })
     mudrak_capability_set_free (s);
+}
+
+// Features interned one after another get rising handles; a dump lists a
+// set's members in that order, also when the handles lie far apart and the
+// members were added in another order.
+TEST_F (CapsTest, DumpsListMembersInHandleOrder)
+{
+  std::vector<std::string> names;
+  MudrakCapabilitySet *all = mudrak_capability_set_new ();
+  for (int i = 0; i < 300; i++)
+    {
+      names.push_back ("urn:test:feature:" + std::to_string (i));
+      mudrak_capability_set_add (all, names.back ().c_str ());
+    }
+
+  struct Case {
+    std::vector<int> added;
+  };
+  const Case cases[] = {
+    { { 299, 150, 70, 5 } },
+    { { 200, 100 } },
+    { { 64, 63, 32, 31, 0 } },
+    { { 250, 40, 180, 120, 299 } },
+  };
+  for (const Case &c : cases)
+    {
+      MudrakCapabilitySet *set = mudrak_capability_set_new ();
+      for (int i : c.added)
+        mudrak_capability_set_add (set, names[i].c_str ());
+      std::vector<int> sorted = c.added;
+      std::sort (sorted.begin (), sorted.end ());
+      std::string lines;
+      for (int i : sorted)
+        lines += "Feature: " + names[i] + "\n";
+
+      EXPECT_EQ (take (mudrak_capability_set_dump (set, nullptr)), "--begin--\n" + lines + "--end--\n");
+      MudrakCapabilitySet *empty = mudrak_capability_set_new ();
+      EXPECT_EQ (
+          take (mudrak_capability_set_dump_diff (empty, set, nullptr)), "--added--\n" + lines + "--end--");
+      EXPECT_EQ (
+          take (mudrak_capability_set_dump_diff (set, empty, nullptr)), "--removed--\n" + lines + "--end--");
+      mudrak_capability_set_free (empty);
+      mudrak_capability_set_free (set);
+    }
+  mudrak_capability_set_free (all);
 }
 
 TEST_F (CapsTest, Bundles)

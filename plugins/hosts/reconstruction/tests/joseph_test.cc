@@ -225,6 +225,76 @@ TEST_F (JosephTest, MatchesTheHostComputationAtManyAngles)
         << "angle " << e / g.n_detectors << " detector " << e % g.n_detectors;
 }
 
+TEST_F (JosephTest, DiskProjectsToItsChordLengths)
+{
+  // A disk off the volume's centre, its pixels weighted by the part of
+  // them it covers.  The line integral of detector position t at angle a
+  // is the chord 2 sqrt (R^2 - d^2), d the distance of the ray from the
+  // disk's centre, times the scale; a row's sum is the disk's area times
+  // the scale.  Nothing here uses Joseph's interpolation.
+  const int w = 48, h = 40, n_det = 61;
+  const double radius = 12.0, dx = 4.0, dy = -3.0;
+  const double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0;
+  std::vector<float> volume (w * h, 0.0f);
+  const int sub = 16;
+  for (int j = 0; j < h; j++)
+    for (int i = 0; i < w; i++)
+      {
+        int inside = 0;
+        for (int q = 0; q < sub; q++)
+          for (int p = 0; p < sub; p++)
+            {
+              double x = i - cx - 0.5 + (p + 0.5) / sub - dx;
+              double y = j - cy - 0.5 + (q + 0.5) / sub - dy;
+              inside += x * x + y * y < radius * radius;
+            }
+        volume[j * w + i] = float (inside) / (sub * sub);
+      }
+
+  struct {
+    const char *name;
+    float angle;
+    float scale;
+  } cases[] = {
+    { "0", 0.0f, 1.0f },
+    { "23", deg (23), 1.0f },
+    { "45", deg (45), 1.0f },
+    { "67", deg (67), 1.0f },
+    { "90", deg (90), 1.0f },
+    { "131", deg (131), 1.0f },
+    { "180", deg (180), 1.0f },
+    { "250", deg (250), 1.0f },
+    { "23, scale 0.5", deg (23), 0.5f },
+  };
+  for (auto &c : cases)
+    {
+      UfoScanGeometry g = { w, h, 1, n_det, c.scale };
+      std::vector<float> row = project (g, { c.angle }, volume);
+      double s = std::sin (c.angle), co = std::cos (c.angle);
+      double sum = 0.0;
+      for (int k = 0; k < n_det; k++)
+        {
+          double t = k - (n_det - 1) / 2.0;
+          double d = t - (dx * co + dy * s);
+          double chord = std::fabs (d) < radius
+                             ? 2.0 * std::sqrt (radius * radius - d * d)
+                             : 0.0;
+          // Away from the rim the interpolation follows the chord to a
+          // few tenths of a pixel; a detector or centre off by half a
+          // pixel would miss it there by more than a pixel.
+          if (std::fabs (d) < radius - 2.0 || std::fabs (d) > radius + 2.0)
+            {
+              EXPECT_NEAR (row[k], c.scale * chord, 0.4 * c.scale)
+                  << c.name << " detector " << k;
+            }
+          sum += row[k];
+        }
+      EXPECT_NEAR (sum, c.scale * G_PI * radius * radius,
+          0.005 * c.scale * G_PI * radius * radius)
+          << c.name;
+    }
+}
+
 TEST_F (JosephTest, PartialProjectionAddsScaledRowsAndKeepsTheOthers)
 {
   UfoScanGeometry g = { 6, 6, 6, 7, 1.0f };
