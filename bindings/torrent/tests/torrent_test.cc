@@ -664,18 +664,40 @@ TEST_F (Torrent, PeerIds)
   EXPECT_EQ (take (lib_torrent_peer_id_get_name (zero)), "");
   g_object_unref (zero);
 
-  const guint8 ours[21] = "-Hu1000-abcdefghijkl";
-  LibTorrentPeerId *id = lib_torrent_peer_id_new (ours);
-  EXPECT_EQ (take (lib_torrent_peer_id_get_name (id)), "Hu");
-  EXPECT_EQ (take (lib_torrent_peer_id_get_client (id)), "Hurvinel");
-  EXPECT_EQ (take (lib_torrent_peer_id_to_string (id)), "-Hu1000-");
-  g_object_unref (id);
-
-  const guint8 other[21] = "-TRAB00-abcdefghijkl";
-  id = lib_torrent_peer_id_new (other);
-  EXPECT_EQ (take (lib_torrent_peer_id_get_name (id)), "TR");
-  EXPECT_EQ (take (lib_torrent_peer_id_to_string (id)), "-TRAB00-");
-  g_object_unref (id);
+  // Each id as the engine reads it: the client code, the engine's name of
+  // the client (this binding's own code has a name of its own) and the
+  // fingerprint text, with version numbers from 10 up written as letters.
+  const struct
+  {
+    const char *id, *name, *client, *text;
+  } ids[] = {
+    { "-Hu1000-abcdefghijkl", "Hu", "Hurvinel", "-Hu1000-" },
+    { "-TRAB00-abcdefghijkl", "TR", "Transmission 10.11.0", "-TRAB00-" },
+    { "-TR2920-abcdefghijkl", "TR", "Transmission 2.9.2", "-TR2920-" },
+    { "-lt0D80-abcdefghijkl", "lt", "rTorrent 0.13.8", "-lt0D80-" },
+    { "-UT355W-abcdefghijkl", "UT", "uTorrent 3.5.5.32", "-UT355W-" },
+    // A lower-case version character is a number from 42 up, and written
+    // back as the same character.
+    { "-qB4a30-abcdefghijkl", "qB", "qBittorrent 4.42.3", "-qB4a30-" },
+    // The other styles the engine knows carry a one-letter code.
+    { "M4-3-6--abcdefghijkl", "M", "Mainline 4.3.6", "-M-4360-" },
+    { "S58B-----abcdefghijk", "S", "Shadow 5.8.11", "-S-58B0-" },
+    // No fingerprint at all.
+    { "-TR!#00-abcdefghijkl", "", "Unknown [-TR!#00-abcdefghijkl]", "" },
+  };
+  for (const auto &c : ids)
+    {
+      LibTorrentPeerId *id
+        = lib_torrent_peer_id_new (reinterpret_cast<const guint8 *> (c.id));
+      EXPECT_EQ (take (lib_torrent_peer_id_get_name (id)), c.name) << c.id;
+      EXPECT_EQ (take (lib_torrent_peer_id_get_client (id)), c.client) << c.id;
+      EXPECT_EQ (take (lib_torrent_peer_id_to_string (id)), c.text) << c.id;
+      gchar *name = NULL, *client = NULL;
+      g_object_get (id, "name", &name, "client", &client, NULL);
+      EXPECT_EQ (take (name), c.name) << c.id;
+      EXPECT_EQ (take (client), c.client) << c.id;
+      g_object_unref (id);
+    }
 
   // Every state and flag converts to and from its nick.
   auto *states = static_cast<GEnumClass *> (g_type_class_ref (LIB_TORRENT_TYPE_STATE));
