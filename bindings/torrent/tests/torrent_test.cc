@@ -352,6 +352,70 @@ TEST_F (Torrent, CreatedMetainfoIsReadByAnotherClient)
   g_free (buffer);
 }
 
+// Metainfo that the engine cannot read, from a buffer, from a file and as
+// a file to add to a session: each is refused with a critical message and
+// no object, and the process goes on.
+TEST_F (Torrent, MalformedMetainfoIsRefused)
+{
+  const std::string info_tail
+    = "4:name1:a12:piece lengthi16384e6:pieces20:01234567890123456789ee";
+  const std::string cases[] = {
+    "",
+    "d",
+    "i1e",
+    "de",
+    "d4:infoi0ee",
+    "d4:infodee",
+    // Negative or missing sizes, and hashes that do not fit the pieces.
+    "d4:infod6:lengthi-10e" + info_tail,
+    "d4:infod6:lengthi10e4:name1:a12:piece lengthi-1e6:pieces0:ee",
+    "d4:infod6:lengthi10e4:name1:a12:piece lengthi16384e6:pieces19:"
+    "0123456789012345678ee",
+    // No usable name, no files.
+    "d4:infod6:lengthi10e4:name3:../12:piece lengthi16384e6:pieces20:"
+    "01234567890123456789ee",
+    "d4:infod5:filesle" + info_tail,
+    // A string longer than the buffer, and lists nested past any limit.
+    "d4:infod4:name99999999999:ae",
+    std::string (100000, 'l'),
+    // A whole metainfo file cut short.
+    "d8:announce17:http://a/announce4:infod6:lengthi10e4:name1:a12:piece "
+    "lengthi16384e6:pieces20:0123456789",
+  };
+  LibTorrentSession *s = local_session ("refusing");
+  for (const std::string &c : cases)
+    {
+      const std::string shown = c.substr (0, 40);
+      criticals.clear ();
+      EXPECT_EQ (lib_torrent_torrent_info_new_from_buffer (c.data (),
+                                                           gint (c.size ())),
+                 nullptr)
+        << shown;
+      EXPECT_EQ (criticals.size (), 1u) << shown;
+      write_file ("bad.torrent", c);
+      criticals.clear ();
+      EXPECT_EQ (lib_torrent_torrent_info_new ("bad.torrent"), nullptr)
+        << shown;
+      EXPECT_EQ (lib_torrent_session_add_file (s, "bad.torrent", ".", FALSE),
+                 nullptr)
+        << shown;
+      EXPECT_EQ (criticals.size (), 2u) << shown;
+    }
+  EXPECT_EQ (lib_torrent_session_get_torrents (s), nullptr);
+
+  // The same metainfo made whole is read.
+  const std::string whole = "d4:infod6:lengthi10e" + info_tail;
+  LibTorrentTorrentInfo *info
+    = lib_torrent_torrent_info_new_from_buffer (whole.data (), whole.size ());
+  ASSERT_NE (info, nullptr);
+  LibTorrentFileStorage *files = lib_torrent_torrent_info_get_file_storage (info);
+  EXPECT_EQ (lib_torrent_file_storage_get_size (files), 1);
+  EXPECT_EQ (lib_torrent_file_storage_get_total_size (files), 10u);
+  g_object_unref (files);
+  g_object_unref (info);
+  g_object_unref (s);
+}
+
 TEST_F (Torrent, SeedingTorrentsAndFastResume)
 {
   make_album ();
