@@ -500,8 +500,11 @@ TEST_F (Torrent, SeedingTorrentsAndFastResume)
   ASSERT_NE (resume, "(missing)");
   EXPECT_EQ (resume[0], 'd');
   EXPECT_NE (resume.find ("file-format"), std::string::npos);
-  EXPECT_NE (resume.find ("http://al%20ice:s3cret%3Apw@127.0.0.1:10/a"), std::string::npos)
-      << "the engine keeps the tracker login";
+  // The file keeps the trackers and the login's user name, but not its
+  // password.
+  EXPECT_NE (resume.find ("http://al%20ice@127.0.0.1:10/a"), std::string::npos)
+      << resume;
+  EXPECT_EQ (resume.find ("s3cret"), std::string::npos) << resume;
 
   // A new session reads it back: the torrent is known complete at once.
   LibTorrentSession *again = local_session ("again");

@@ -35,7 +35,8 @@ void lib_torrent_torrent_set_trackers (LibTorrentTorrent *self,
 /* Puts USERNAME and PASSWORD into the URL of each HTTP(S) tracker, which
    then carries them in every announce.  The trackers that get_trackers
    returns show the user name only, and give the login back to the engine
-   when passed to set_trackers.  */
+   when passed to set_trackers.  Fast-resume files keep the user name but
+   not the password: set the login again after adding the torrent anew.  */
 void lib_torrent_torrent_set_tracker_login (LibTorrentTorrent *self,
                                             const gchar *username,
                                             const gchar *password);
