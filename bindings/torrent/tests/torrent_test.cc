@@ -548,6 +548,72 @@ TEST_F (Torrent, SeedingTorrentsAndFastResume)
 // another torrent's file beside it: a new edition of a folder next to the
 // file of the old one.  Such resume data is not used, and the torrent is
 // added and checks its data as if it had none.
+// Fast-resume files that are missing, damaged or too large add the torrent
+// without resume data; one up to 8,000,000 bytes is read whole.  Whether
+// the engine got the resume data shows in the all-time upload counter that
+// the file carries.
+TEST_F (Torrent, FastResumeFilesThatCannotBeUsed)
+{
+  make_album ();
+  const std::string file = make_torrent ("http://127.0.0.1:9/announce");
+  const std::string resume_path = dir + "/album.fastresume";
+  {
+    LibTorrentSession *s = local_session ("saver");
+    LibTorrentTorrent *t
+      = lib_torrent_session_add_file (s, file.c_str (), dir.c_str (), TRUE);
+    ASSERT_NE (t, nullptr);
+    GError *error = NULL;
+    lib_torrent_session_save_torrent (s, t, &error);
+    EXPECT_EQ (error, nullptr);
+    g_object_unref (t);
+    g_object_unref (s);
+  }
+  std::string saved = read_file (resume_path);
+  const std::string counter = "14:total_uploadedi0e";
+  const size_t at = saved.find (counter);
+  ASSERT_NE (at, std::string::npos) << saved;
+  saved.replace (at, counter.size (), "14:total_uploadedi12345e");
+
+  const struct
+  {
+    const char *what;
+    bool present;
+    std::string content;
+    gulong uploaded;
+  } cases[] = {
+    { "the saved file", true, saved, 12345 },
+    { "no file", false, "", 0 },
+    { "an empty file", true, "", 0 },
+    { "not bencoded", true, "not resume data", 0 },
+    { "cut in half", true, saved.substr (0, saved.size () / 2), 0 },
+    { "a list", true, "li1ei2ee", 0 },
+    { "8,000,000 bytes", true, saved + std::string (8000000 - saved.size (), ' '),
+      12345 },
+    { "8,000,001 bytes", true,
+      saved + std::string (8000001 - saved.size (), ' '), 0 },
+  };
+  for (const auto &c : cases)
+    {
+      if (c.present)
+        write_file (resume_path, c.content);
+      else
+        g_unlink (resume_path.c_str ());
+      criticals.clear ();
+      LibTorrentSession *s = local_session ("reader");
+      LibTorrentTorrent *t
+        = lib_torrent_session_add_file (s, file.c_str (), dir.c_str (), FALSE);
+      ASSERT_NE (t, nullptr) << c.what;
+      EXPECT_TRUE (lib_torrent_torrent_is_valid (t)) << c.what;
+      LibTorrentTorrentStatus *st = lib_torrent_torrent_get_status (t);
+      EXPECT_EQ (lib_torrent_torrent_status_get_total_uploaded (st), c.uploaded)
+        << c.what;
+      EXPECT_TRUE (criticals.empty ()) << c.what << ": " << criticals.front ();
+      g_object_unref (st);
+      g_object_unref (t);
+      g_object_unref (s);
+    }
+}
+
 TEST_F (Torrent, FastResumeFileOfAnotherTorrentIsNotUsed)
 {
   make_album ();
