@@ -643,6 +643,47 @@ TEST_F (Search, QueriesAndTheParser)
   g_object_unref (parser);
 }
 
+// A parser with a stemmer stems as its "stemming-strategy" says, from the
+// first parse on, and any strategy can be set back.
+TEST_F (Search, ParserStemsAsItsStrategySays)
+{
+  GError *error = nullptr;
+  XapianStem *english = xapian_stem_new_for_language ("english", &error);
+  ASSERT_NE (english, nullptr);
+  const struct
+  {
+    std::vector<XapianStemStrategy> set;
+    const char *parsed;
+  } cases[] = {
+    { {}, "Query(running@1)" },
+    { { XAPIAN_STEM_STRATEGY_STEM_NONE }, "Query(running@1)" },
+    { { XAPIAN_STEM_STRATEGY_STEM_SOME }, "Query(Zrun@1)" },
+    { { XAPIAN_STEM_STRATEGY_STEM_ALL }, "Query(run@1)" },
+    { { XAPIAN_STEM_STRATEGY_STEM_ALL_Z }, "Query(Zrun@1)" },
+    { { XAPIAN_STEM_STRATEGY_STEM_SOME, XAPIAN_STEM_STRATEGY_STEM_NONE },
+      "Query(running@1)" },
+  };
+  for (const auto &c : cases)
+    {
+      XapianQueryParser *parser = xapian_query_parser_new ();
+      xapian_query_parser_set_stemmer (parser, english);
+      for (XapianStemStrategy s : c.set)
+        xapian_query_parser_set_stemming_strategy (parser, s);
+      int strategy = -1;
+      g_object_get (parser, "stemming-strategy", &strategy, NULL);
+      EXPECT_EQ (strategy, c.set.empty () ? XAPIAN_STEM_STRATEGY_STEM_NONE
+                                          : c.set.back ());
+      XapianQuery *q = xapian_query_parser_parse_query (parser, "running", &error);
+      ASSERT_NE (q, nullptr);
+      EXPECT_EQ (take (xapian_query_get_description (q)), c.parsed)
+        << c.set.size () << " strategies set, last "
+        << (c.set.empty () ? -1 : int (c.set.back ()));
+      g_object_unref (q);
+      g_object_unref (parser);
+    }
+  g_object_unref (english);
+}
+
 TEST_F (Search, StemmersAndStoppers)
 {
   GError *error = nullptr;
