@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <libtorrent/bencode.hpp>
+#include <libtorrent/create_torrent.hpp>
+#include <libtorrent/torrent_info.hpp>
+
 #include <glib/gstdio.h>
 
 #include <arpa/inet.h>
@@ -16,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -413,6 +418,62 @@ TEST_F (Torrent, MalformedMetainfoIsRefused)
   EXPECT_EQ (lib_torrent_file_storage_get_total_size (files), 10u);
   g_object_unref (files);
   g_object_unref (info);
+  g_object_unref (s);
+}
+
+// Metainfo of either version of the protocol, made by the engine itself:
+// each torrent has a 40-digit info-hash by which the session finds it, the
+// first version's hash when the torrent has one.
+TEST_F (Torrent, EveryVersionHasAnInfoHashTheSessionFinds)
+{
+  make_album ();
+  const struct
+  {
+    const char *what;
+    libtorrent::create_flags_t flags;
+  } cases[] = {
+    { "first version", libtorrent::create_torrent::v1_only },
+    { "second version", libtorrent::create_torrent::v2_only },
+    { "both versions", {} },
+  };
+  LibTorrentSession *s = local_session ("versions");
+  for (const auto &c : cases)
+    {
+      libtorrent::file_storage files;
+      libtorrent::add_files (files, "album");
+      libtorrent::create_torrent creator (files, 0, c.flags);
+      libtorrent::set_piece_hashes (creator, ".");
+      std::vector<char> bytes;
+      libtorrent::bencode (std::back_inserter (bytes), creator.generate ());
+      const libtorrent::torrent_info parsed (bytes, libtorrent::from_span);
+      const libtorrent::info_hash_t hashes = parsed.info_hashes ();
+
+      LibTorrentTorrentInfo *info
+        = lib_torrent_torrent_info_new_from_buffer (bytes.data (), bytes.size ());
+      ASSERT_NE (info, nullptr) << c.what;
+      const std::string target = std::string ("v") + std::to_string (&c - cases);
+      ASSERT_EQ (g_mkdir (target.c_str (), 0755), 0);
+      LibTorrentTorrent *t
+        = lib_torrent_session_add_torrent_info (s, info, target.c_str (), FALSE);
+      ASSERT_NE (t, nullptr) << c.what;
+      const std::string hash = take (lib_torrent_torrent_get_info_hash (t));
+      EXPECT_EQ (hash.size (), 40u) << c.what;
+      EXPECT_EQ (hash.find_first_not_of ("0123456789abcdef"), std::string::npos)
+        << c.what << ": " << hash;
+      EXPECT_NE (hash, std::string (40, '0')) << c.what;
+      if (hashes.has_v1 ())
+        {
+          std::ostringstream v1;
+          v1 << hashes.v1;
+          EXPECT_EQ (hash, v1.str ()) << c.what;
+        }
+      LibTorrentTorrent *found = lib_torrent_session_find_torrent (s, hash.c_str ());
+      EXPECT_TRUE (lib_torrent_torrent_is_valid (found)) << c.what;
+      EXPECT_TRUE (lib_torrent_torrent_equals (t, found)) << c.what;
+      g_object_unref (found);
+      g_object_unref (t);
+      g_object_unref (info);
+    }
   g_object_unref (s);
 }
 
