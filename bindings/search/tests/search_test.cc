@@ -684,6 +684,71 @@ TEST_F (Search, ParserStemsAsItsStrategySays)
   g_object_unref (english);
 }
 
+// Spelling data: the term generator records the words it indexes while its
+// spelling flag is on, the writable database adds and removes words, and a
+// parser with the spelling-correction feature offers the corrections.
+TEST_F (Search, SpellingDataAndCorrections)
+{
+  GError *error = nullptr;
+  XapianWritableDatabase *db = xapian_writable_database_new (
+    path ("db").c_str (), XAPIAN_DATABASE_ACTION_CREATE, &error);
+  ASSERT_NE (db, nullptr);
+  XapianTermGenerator *gen = xapian_term_generator_new ();
+  xapian_term_generator_set_database (gen, db);
+  const struct
+  {
+    XapianTermGeneratorFeature flags;
+    const char *text;
+  } indexed[] = {
+    { XAPIAN_TERM_GENERATOR_FEATURE_SPELLING, "elephant giraffe" },
+    { XAPIAN_TERM_GENERATOR_FEATURE_NONE, "crocodile" },
+  };
+  for (const auto &i : indexed)
+    {
+      XapianDocument *doc = xapian_document_new ();
+      xapian_term_generator_set_document (gen, doc);
+      xapian_term_generator_set_flags (gen, i.flags);
+      xapian_term_generator_index_text (gen, i.text);
+      ASSERT_TRUE (xapian_writable_database_add_document (db, doc, nullptr, &error));
+      g_object_unref (doc);
+    }
+  xapian_writable_database_add_spelling (db, "hippopotamus");
+  xapian_writable_database_add_spelling_full (db, "rhinoceros", 3);
+  xapian_writable_database_remove_spelling_full (db, "rhinoceros", 3);
+  ASSERT_TRUE (xapian_writable_database_commit (db, &error));
+
+  XapianQueryParser *parser = xapian_query_parser_new ();
+  xapian_query_parser_set_database (parser, XAPIAN_DATABASE (db));
+  const struct
+  {
+    const char *typed, *corrected;
+  } cases[] = {
+    { "elefant", "elephant" },
+    { "giraffe", "" },
+    { "girafe", "giraffe" },
+    { "crocodle", "" },
+    { "hipopotamus", "hippopotamus" },
+    { "rhinocerus", "" },
+  };
+  for (const auto &c : cases)
+    {
+      XapianQuery *q = xapian_query_parser_parse_query_full (
+        parser, c.typed,
+        XapianQueryParserFeature (XAPIAN_QUERY_PARSER_FEATURE_DEFAULT
+                                  | XAPIAN_QUERY_PARSER_FEATURE_SPELLING_CORRECTION),
+        "", &error);
+      ASSERT_NE (q, nullptr) << c.typed;
+      EXPECT_EQ (take (xapian_query_parser_get_corrected_query_string (parser)),
+                 c.corrected)
+        << c.typed;
+      g_object_unref (q);
+    }
+  EXPECT_TRUE (criticals.empty ()) << criticals.front ();
+  g_object_unref (parser);
+  g_object_unref (gen);
+  g_object_unref (db);
+}
+
 TEST_F (Search, StemmersAndStoppers)
 {
   GError *error = nullptr;
