@@ -321,7 +321,14 @@ xapian_query_parser_class_init (XapianQueryParserClass *klass)
 static void
 xapian_query_parser_init (XapianQueryParser *parser)
 {
-  parser_priv (parser)->parser = new Xapian::QueryParser ();
+  XapianQueryParserPrivate *priv = parser_priv (parser);
+  priv->parser = new Xapian::QueryParser ();
+  /* The engine parser starts by stemming some words; the stored strategy
+     starts as "none", and the engine is told so: otherwise a parser given
+     a stemmer would stem while its property says it does not, and setting
+     "none" (an unchanged value) could never switch the stemming off.  */
+  priv->strategy = XAPIAN_STEM_STRATEGY_STEM_NONE;
+  priv->parser->set_stemming_strategy (Xapian::QueryParser::STEM_NONE);
 }
 
 XapianQueryParser *

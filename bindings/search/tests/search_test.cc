@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -144,6 +150,154 @@ TEST_F (Search, OpeningErrorsCarryTheEngineCode)
   EXPECT_EQ (xapian_database_new (&held), nullptr);
   EXPECT_TRUE (logged ("error == NULL || *error == NULL"));
   g_error_free (held);
+}
+
+// Each kind of engine failure that a caller can meet, raised by the engine
+// itself, arrives with the code of its class; a failure that carries a
+// system error text has it after the message.
+TEST_F (Search, EngineFailuresBecomeTheirCodes)
+{
+  GError *error = nullptr;
+  XapianWritableDatabase *db = xapian_writable_database_new (
+    path ("db").c_str (), XAPIAN_DATABASE_ACTION_CREATE, &error);
+  ASSERT_NE (db, nullptr);
+  XapianDocument *doc = xapian_document_new ();
+  xapian_document_add_term (doc, "word");
+  ASSERT_TRUE (xapian_writable_database_add_document (db, doc, nullptr, &error));
+  ASSERT_TRUE (xapian_writable_database_commit (db, &error));
+  g_object_unref (doc);
+
+  // A copy of the index with its tables overwritten.
+  const std::string copy = "cp -r '" + path ("db") + "' '" + path ("broken")
+                           + "' && for f in '" + path ("broken")
+                           + "'/*.glass; do head -c 30000 /dev/zero | tr "
+                             "'\\0' x > \"$f\"; done";
+  ASSERT_EQ (std::system (copy.c_str ()), 0);
+  // Stub files: one naming a missing index, one a server that refuses the
+  // connection (a socket bound but not listening).
+  int sock = socket (AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+  ASSERT_EQ (bind (sock, reinterpret_cast<sockaddr *> (&addr), sizeof addr), 0);
+  socklen_t len = sizeof addr;
+  getsockname (sock, reinterpret_cast<sockaddr *> (&addr), &len);
+  const std::string remote
+    = "remote 127.0.0.1:" + std::to_string (ntohs (addr.sin_port)) + "\n";
+  ASSERT_TRUE (g_file_set_contents (path ("remote").c_str (), remote.c_str (),
+                                    -1, nullptr));
+  const std::string missing = "auto " + path ("nowhere") + "\n";
+  ASSERT_TRUE (g_file_set_contents (path ("stub").c_str (), missing.c_str (),
+                                    -1, nullptr));
+
+  XapianDatabase *closed
+    = xapian_database_new_with_path (path ("db").c_str (), &error);
+  ASSERT_NE (closed, nullptr);
+  xapian_database_close (closed);
+  XapianQueryParser *parser = xapian_query_parser_new ();
+
+  const struct
+  {
+    const char *what;
+    std::function<bool (GError **)> call;
+    int code;
+    // The message starts with this; NULL: exactly the engine message, with
+    // no system error text.
+    const char *start, *message;
+  } cases[] = {
+    { "open a missing index",
+      [&] (GError **e) {
+        return xapian_database_new_with_path (path ("missing").c_str (), e)
+               != nullptr;
+      },
+      XAPIAN_ERROR_DATABASE_OPENING, "Couldn't stat", nullptr },
+    { "open through a stub naming a missing index",
+      [&] (GError **e) {
+        return xapian_database_new_with_path (path ("stub").c_str (), e)
+               != nullptr;
+      },
+      XAPIAN_ERROR_DATABASE_OPENING, "Couldn't stat", nullptr },
+    { "create an index in a missing folder",
+      [&] (GError **e) {
+        return xapian_writable_database_new (
+                 path ("no/such/db").c_str (), XAPIAN_DATABASE_ACTION_CREATE, e)
+               != nullptr;
+      },
+      XAPIAN_ERROR_DATABASE_CREATE, nullptr, nullptr },
+    { "create an index where one exists",
+      [&] (GError **e) {
+        return xapian_writable_database_new (
+                 path ("db").c_str (), XAPIAN_DATABASE_ACTION_CREATE, e)
+               != nullptr;
+      },
+      XAPIAN_ERROR_DATABASE_CREATE, nullptr, nullptr },
+    { "open a corrupt index",
+      [&] (GError **e) {
+        return xapian_database_new_with_path (path ("broken").c_str (), e)
+               != nullptr;
+      },
+      XAPIAN_ERROR_DATABASE_CORRUPT, nullptr, nullptr },
+    { "reach a server that refuses",
+      [&] (GError **e) {
+        return xapian_database_new_with_path (path ("remote").c_str (), e)
+               != nullptr;
+      },
+      XAPIAN_ERROR_NETWORK, "Couldn't connect (error: ", nullptr },
+    { "fetch a missing document",
+      [&] (GError **e) {
+        return xapian_database_get_document (XAPIAN_DATABASE (db), 99, e)
+               != nullptr;
+      },
+      XAPIAN_ERROR_DOC_NOT_FOUND, nullptr, "Document 99 not found" },
+    { "delete a missing document",
+      [&] (GError **e) {
+        return xapian_writable_database_delete_document (db, 98, e);
+      },
+      XAPIAN_ERROR_DOC_NOT_FOUND, nullptr, "Document 98 not found" },
+    { "cancel without a transaction",
+      [&] (GError **e) {
+        return xapian_writable_database_cancel_transaction (db, e);
+      },
+      XAPIAN_ERROR_INVALID_OPERATION, nullptr, nullptr },
+    { "stem an unknown language",
+      [&] (GError **e) {
+        return xapian_stem_new_for_language ("klingon", e) != nullptr;
+      },
+      XAPIAN_ERROR_INVALID_ARGUMENT, nullptr, "Language code klingon unknown" },
+    { "read a closed index",
+      [&] (GError **e) {
+        char *value = xapian_database_get_metadata (closed, "key", e);
+        g_free (value);
+        return value != nullptr;
+      },
+      XAPIAN_ERROR_DATABASE, nullptr, "Database has been closed" },
+    { "parse a half expression",
+      [&] (GError **e) {
+        return xapian_query_parser_parse_query (parser, "word AND", e)
+               != nullptr;
+      },
+      XAPIAN_ERROR_QUERY_PARSER, nullptr,
+      "Syntax: <expression> AND <expression>" },
+  };
+  for (const auto &c : cases)
+    {
+      GError *e = nullptr;
+      EXPECT_FALSE (c.call (&e)) << c.what;
+      ASSERT_NE (e, nullptr) << c.what;
+      EXPECT_EQ (e->domain, XAPIAN_ERROR) << c.what;
+      EXPECT_EQ (e->code, c.code) << c.what << ": " << e->message;
+      if (c.start)
+        EXPECT_TRUE (g_str_has_prefix (e->message, c.start))
+          << c.what << ": " << e->message;
+      if (c.message)
+        EXPECT_STREQ (e->message, c.message) << c.what;
+      g_error_free (e);
+    }
+  EXPECT_TRUE (criticals.empty ()) << criticals.front ();
+  close (sock);
+  g_object_unref (parser);
+  g_object_unref (closed);
+  g_object_unref (db);
 }
 
 TEST_F (Search, Documents)
@@ -487,6 +641,112 @@ TEST_F (Search, QueriesAndTheParser)
     g_object_unref (q);
   g_object_unref (stem);
   g_object_unref (parser);
+}
+
+// A parser with a stemmer stems as its "stemming-strategy" says, from the
+// first parse on, and any strategy can be set back.
+TEST_F (Search, ParserStemsAsItsStrategySays)
+{
+  GError *error = nullptr;
+  XapianStem *english = xapian_stem_new_for_language ("english", &error);
+  ASSERT_NE (english, nullptr);
+  const struct
+  {
+    std::vector<XapianStemStrategy> set;
+    const char *parsed;
+  } cases[] = {
+    { {}, "Query(running@1)" },
+    { { XAPIAN_STEM_STRATEGY_STEM_NONE }, "Query(running@1)" },
+    { { XAPIAN_STEM_STRATEGY_STEM_SOME }, "Query(Zrun@1)" },
+    { { XAPIAN_STEM_STRATEGY_STEM_ALL }, "Query(run@1)" },
+    { { XAPIAN_STEM_STRATEGY_STEM_ALL_Z }, "Query(Zrun@1)" },
+    { { XAPIAN_STEM_STRATEGY_STEM_SOME, XAPIAN_STEM_STRATEGY_STEM_NONE },
+      "Query(running@1)" },
+  };
+  for (const auto &c : cases)
+    {
+      XapianQueryParser *parser = xapian_query_parser_new ();
+      xapian_query_parser_set_stemmer (parser, english);
+      for (XapianStemStrategy s : c.set)
+        xapian_query_parser_set_stemming_strategy (parser, s);
+      int strategy = -1;
+      g_object_get (parser, "stemming-strategy", &strategy, NULL);
+      EXPECT_EQ (strategy, c.set.empty () ? XAPIAN_STEM_STRATEGY_STEM_NONE
+                                          : c.set.back ());
+      XapianQuery *q = xapian_query_parser_parse_query (parser, "running", &error);
+      ASSERT_NE (q, nullptr);
+      EXPECT_EQ (take (xapian_query_get_description (q)), c.parsed)
+        << c.set.size () << " strategies set, last "
+        << (c.set.empty () ? -1 : int (c.set.back ()));
+      g_object_unref (q);
+      g_object_unref (parser);
+    }
+  g_object_unref (english);
+}
+
+// Spelling data: the term generator records the words it indexes while its
+// spelling flag is on, the writable database adds and removes words, and a
+// parser with the spelling-correction feature offers the corrections.
+TEST_F (Search, SpellingDataAndCorrections)
+{
+  GError *error = nullptr;
+  XapianWritableDatabase *db = xapian_writable_database_new (
+    path ("db").c_str (), XAPIAN_DATABASE_ACTION_CREATE, &error);
+  ASSERT_NE (db, nullptr);
+  XapianTermGenerator *gen = xapian_term_generator_new ();
+  xapian_term_generator_set_database (gen, db);
+  const struct
+  {
+    XapianTermGeneratorFeature flags;
+    const char *text;
+  } indexed[] = {
+    { XAPIAN_TERM_GENERATOR_FEATURE_SPELLING, "elephant giraffe" },
+    { XAPIAN_TERM_GENERATOR_FEATURE_NONE, "crocodile" },
+  };
+  for (const auto &i : indexed)
+    {
+      XapianDocument *doc = xapian_document_new ();
+      xapian_term_generator_set_document (gen, doc);
+      xapian_term_generator_set_flags (gen, i.flags);
+      xapian_term_generator_index_text (gen, i.text);
+      ASSERT_TRUE (xapian_writable_database_add_document (db, doc, nullptr, &error));
+      g_object_unref (doc);
+    }
+  xapian_writable_database_add_spelling (db, "hippopotamus");
+  xapian_writable_database_add_spelling_full (db, "rhinoceros", 3);
+  xapian_writable_database_remove_spelling_full (db, "rhinoceros", 3);
+  ASSERT_TRUE (xapian_writable_database_commit (db, &error));
+
+  XapianQueryParser *parser = xapian_query_parser_new ();
+  xapian_query_parser_set_database (parser, XAPIAN_DATABASE (db));
+  const struct
+  {
+    const char *typed, *corrected;
+  } cases[] = {
+    { "elefant", "elephant" },
+    { "giraffe", "" },
+    { "girafe", "giraffe" },
+    { "crocodle", "" },
+    { "hipopotamus", "hippopotamus" },
+    { "rhinocerus", "" },
+  };
+  for (const auto &c : cases)
+    {
+      XapianQuery *q = xapian_query_parser_parse_query_full (
+        parser, c.typed,
+        XapianQueryParserFeature (XAPIAN_QUERY_PARSER_FEATURE_DEFAULT
+                                  | XAPIAN_QUERY_PARSER_FEATURE_SPELLING_CORRECTION),
+        "", &error);
+      ASSERT_NE (q, nullptr) << c.typed;
+      EXPECT_EQ (take (xapian_query_parser_get_corrected_query_string (parser)),
+                 c.corrected)
+        << c.typed;
+      g_object_unref (q);
+    }
+  EXPECT_TRUE (criticals.empty ()) << criticals.front ();
+  g_object_unref (parser);
+  g_object_unref (gen);
+  g_object_unref (db);
 }
 
 TEST_F (Search, StemmersAndStoppers)

@@ -100,8 +100,5 @@ bool huvarn_url_authority (const std::string &url, size_t *authority,
    showing: the user name stays.  */
 std::string huvarn_url_without_password (const std::string &url);
 LibTorrentPeerInfo *lib_torrent_peer_info_new_from (const lt::peer_info &info);
-/* DESCRIPTION is the engine's name of the client, when it gave one.  */
-LibTorrentPeerId *lib_torrent_peer_id_new_described (
-  const lt::peer_id &id, const std::string &description);
 
 #endif /* HUVARN_PRIVATE_H */

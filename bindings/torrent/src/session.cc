@@ -554,7 +554,13 @@ write_fast_resume (const lt::save_resume_data_alert &alert)
 {
   const lt::torrent_status st = alert.handle.status (
     lt::torrent_handle::query_name | lt::torrent_handle::query_save_path);
-  const std::vector<char> data = lt::write_resume_data_buf (alert.params);
+  /* A tracker login lives in the tracker's URL (see
+     lib_torrent_torrent_set_tracker_login): the file keeps the user name but
+     not the password, which would lie in clear beside the download.  */
+  lt::add_torrent_params params = alert.params;
+  for (std::string &url : params.trackers)
+    url = huvarn_url_without_password (url);
+  const std::vector<char> data = lt::write_resume_data_buf (params);
   const std::string path = fast_resume_path (st.save_path, st.name);
   FILE *f = std::fopen (path.c_str (), "wb");
   if (!f)

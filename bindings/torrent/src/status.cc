@@ -1,6 +1,8 @@
 /* Status snapshots, trackers, connected peers and peer ids.  */
 #include "huvarn-private.h"
 
+#include <libtorrent/identify_client.hpp>
+
 #include <cstdio>
 
 lt::sha1_hash
@@ -560,8 +562,8 @@ LibTorrentPeerId *
 lib_torrent_peer_info_get_id (LibTorrentPeerInfo *self)
 {
   HUVARN_REQUIRE (self);
-  return lib_torrent_peer_id_new_described (peer_of (self).pid,
-                                            peer_of (self).client);
+  return lib_torrent_peer_id_new (
+    reinterpret_cast<const guint8 *> (peer_of (self).pid.data ()));
 }
 
 /* LibTorrentPeerId.  */
@@ -569,7 +571,6 @@ lib_torrent_peer_info_get_id (LibTorrentPeerInfo *self)
 typedef struct
 {
   guint8 id[20];
-  std::string *description;
 } LibTorrentPeerIdPrivate;
 
 G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentPeerId, lib_torrent_peer_id,
@@ -610,19 +611,11 @@ lib_torrent_peer_id_get_property (GObject *object, guint prop_id,
 READ_ONLY_SETTER (lib_torrent_peer_id, LibTorrentPeerId)
 
 static void
-lib_torrent_peer_id_finalize (GObject *object)
-{
-  delete peer_id_priv (LIB_TORRENT_PEER_ID (object))->description;
-  G_OBJECT_CLASS (lib_torrent_peer_id_parent_class)->finalize (object);
-}
-
-static void
 lib_torrent_peer_id_class_init (LibTorrentPeerIdClass *klass)
 {
   GObjectClass *oc = G_OBJECT_CLASS (klass);
   oc->get_property = lib_torrent_peer_id_get_property;
   oc->set_property = lib_torrent_peer_id_set_property;
-  oc->finalize = lib_torrent_peer_id_finalize;
   g_object_class_install_property (
     oc, PROP_ID_CLIENT,
     g_param_spec_string ("client", "client", "client", NULL, read_only));
@@ -651,16 +644,6 @@ lib_torrent_peer_id_new (const guint8 *id)
   return lib_torrent_peer_id_construct (LIB_TORRENT_TYPE_PEER_ID, id);
 }
 
-LibTorrentPeerId *
-lib_torrent_peer_id_new_described (const lt::peer_id &id,
-                                   const std::string &description)
-{
-  LibTorrentPeerId *self = lib_torrent_peer_id_new (
-    reinterpret_cast<const guint8 *> (id.data ()));
-  peer_id_priv (self)->description = new std::string (description);
-  return self;
-}
-
 namespace
 {
 
@@ -670,49 +653,46 @@ struct Fingerprint
   int version[4];
 };
 
-/* One version character of a fingerprint: digits, then letters from 10.  */
-int
-version_digit (char c)
+lt::peer_id
+engine_id (const guint8 *id)
 {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'Z')
-    return c - 'A' + 10;
-  if (c >= 'a' && c <= 'z')
-    return c - 'a' + 36;
-  return -1;
+  lt::peer_id pid;
+  memcpy (pid.data (), id, 20);
+  return pid;
 }
 
-/* The fingerprint an id carries: "-CCvvvv-" (the common style) or "Cvvv--"
-   style ids, where C is one code letter; FALSE for any other id.  */
+/* The engine keeps its readers of peer ids for callers like this one only
+   and marks them as old.  */
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+/* The fingerprint the engine finds in ID, in any of the peer-id styles it
+   knows; FALSE when it finds none.  */
 bool
 fingerprint_of (const guint8 *id, Fingerprint *fp)
 {
-  const char *p = reinterpret_cast<const char *> (id);
-  if (p[0] == '-' && p[7] == '-' && g_ascii_isprint (p[1])
-      && g_ascii_isprint (p[2]))
-    {
-      fp->code[0] = p[1];
-      fp->code[1] = p[2];
-      fp->code[2] = 0;
-      for (int i = 0; i < 4; i++)
-        if ((fp->version[i] = version_digit (p[3 + i])) < 0)
-          return false;
-      return true;
-    }
-  if (g_ascii_isalnum (p[0]) && p[4] == '-' && p[5] == '-')
-    {
-      fp->code[0] = p[0];
-      fp->code[1] = 0;
-      fp->code[2] = 0;
-      for (int i = 0; i < 3; i++)
-        if ((fp->version[i] = version_digit (p[1 + i])) < 0)
-          return false;
-      fp->version[3] = 0;
-      return true;
-    }
-  return false;
+  const boost::optional<lt::fingerprint> found
+    = lt::client_fingerprint (engine_id (id));
+  if (!found)
+    return false;
+  fp->code[0] = found->name[0];
+  fp->code[1] = found->name[1];
+  fp->code[2] = 0;
+  fp->version[0] = found->major_version;
+  fp->version[1] = found->minor_version;
+  fp->version[2] = found->revision_version;
+  fp->version[3] = found->tag_version;
+  return true;
 }
+
+/* The engine's name of the client program behind ID.  */
+std::string
+engine_description (const guint8 *id)
+{
+  return lt::identify_client (engine_id (id));
+}
+
+#pragma GCC diagnostic pop
 
 char
 version_char (int v)
@@ -745,16 +725,7 @@ lib_torrent_peer_id_get_client (LibTorrentPeerId *self)
   g_free (code);
   if (ours)
     return g_strdup ("Hurvinel");
-  /* The engine names the client of a connected peer; an id made by the
-     caller is described by its fingerprint.  */
-  LibTorrentPeerIdPrivate *priv = peer_id_priv (self);
-  if (priv->description && !priv->description->empty ())
-    return g_strdup (priv->description->c_str ());
-  Fingerprint fp;
-  if (!fingerprint_of (priv->id, &fp))
-    return g_strdup ("Unknown");
-  return g_strdup_printf ("%s %d.%d.%d.%d", fp.code, fp.version[0],
-                          fp.version[1], fp.version[2], fp.version[3]);
+  return g_strdup (engine_description (peer_id_priv (self)->id).c_str ());
 }
 
 gchar *

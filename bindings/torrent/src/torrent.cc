@@ -332,8 +332,14 @@ gchar *
 lib_torrent_torrent_get_info_hash (LibTorrentTorrent *self)
 {
   HUVARN_REQUIRE (self);
+  /* The first version's hash, which every peer knows the torrent by; a
+     torrent of the second version only has the first 20 bytes of its own,
+     which the session finds it by too.  */
   return huvarn_guarded (G_STRFUNC, (gchar *) NULL, [&] {
-    return g_strdup (huvarn_hash_to_hex (HANDLE (self).info_hashes ().v1).c_str ());
+    const lt::info_hash_t hashes = HANDLE (self).info_hashes ();
+    return g_strdup (
+      huvarn_hash_to_hex (hashes.has_v1 () ? hashes.v1 : hashes.get_best ())
+        .c_str ());
   });
 }
 

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <libtorrent/bencode.hpp>
+#include <libtorrent/create_torrent.hpp>
+#include <libtorrent/torrent_info.hpp>
+
 #include <glib/gstdio.h>
 
 #include <arpa/inet.h>
@@ -16,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -352,6 +357,126 @@ TEST_F (Torrent, CreatedMetainfoIsReadByAnotherClient)
   g_free (buffer);
 }
 
+// Metainfo that the engine cannot read, from a buffer, from a file and as
+// a file to add to a session: each is refused with a critical message and
+// no object, and the process goes on.
+TEST_F (Torrent, MalformedMetainfoIsRefused)
+{
+  const std::string info_tail
+    = "4:name1:a12:piece lengthi16384e6:pieces20:01234567890123456789ee";
+  const std::string cases[] = {
+    "",
+    "d",
+    "i1e",
+    "de",
+    "d4:infoi0ee",
+    "d4:infodee",
+    // Negative or missing sizes, and hashes that do not fit the pieces.
+    "d4:infod6:lengthi-10e" + info_tail,
+    "d4:infod6:lengthi10e4:name1:a12:piece lengthi-1e6:pieces0:ee",
+    "d4:infod6:lengthi10e4:name1:a12:piece lengthi16384e6:pieces19:"
+    "0123456789012345678ee",
+    // No usable name, no files.
+    "d4:infod6:lengthi10e4:name3:../12:piece lengthi16384e6:pieces20:"
+    "01234567890123456789ee",
+    "d4:infod5:filesle" + info_tail,
+    // A string longer than the buffer, and lists nested past any limit.
+    "d4:infod4:name99999999999:ae",
+    std::string (100000, 'l'),
+    // A whole metainfo file cut short.
+    "d8:announce17:http://a/announce4:infod6:lengthi10e4:name1:a12:piece "
+    "lengthi16384e6:pieces20:0123456789",
+  };
+  LibTorrentSession *s = local_session ("refusing");
+  for (const std::string &c : cases)
+    {
+      const std::string shown = c.substr (0, 40);
+      criticals.clear ();
+      EXPECT_EQ (lib_torrent_torrent_info_new_from_buffer (c.data (),
+                                                           gint (c.size ())),
+                 nullptr)
+        << shown;
+      EXPECT_EQ (criticals.size (), 1u) << shown;
+      write_file ("bad.torrent", c);
+      criticals.clear ();
+      EXPECT_EQ (lib_torrent_torrent_info_new ("bad.torrent"), nullptr)
+        << shown;
+      EXPECT_EQ (lib_torrent_session_add_file (s, "bad.torrent", ".", FALSE),
+                 nullptr)
+        << shown;
+      EXPECT_EQ (criticals.size (), 2u) << shown;
+    }
+  EXPECT_EQ (lib_torrent_session_get_torrents (s), nullptr);
+
+  // The same metainfo made whole is read.
+  const std::string whole = "d4:infod6:lengthi10e" + info_tail;
+  LibTorrentTorrentInfo *info
+    = lib_torrent_torrent_info_new_from_buffer (whole.data (), whole.size ());
+  ASSERT_NE (info, nullptr);
+  LibTorrentFileStorage *files = lib_torrent_torrent_info_get_file_storage (info);
+  EXPECT_EQ (lib_torrent_file_storage_get_size (files), 1);
+  EXPECT_EQ (lib_torrent_file_storage_get_total_size (files), 10u);
+  g_object_unref (files);
+  g_object_unref (info);
+  g_object_unref (s);
+}
+
+// Metainfo of either version of the protocol, made by the engine itself:
+// each torrent has a 40-digit info-hash by which the session finds it, the
+// first version's hash when the torrent has one.
+TEST_F (Torrent, EveryVersionHasAnInfoHashTheSessionFinds)
+{
+  make_album ();
+  const struct
+  {
+    const char *what;
+    libtorrent::create_flags_t flags;
+  } cases[] = {
+    { "first version", libtorrent::create_torrent::v1_only },
+    { "second version", libtorrent::create_torrent::v2_only },
+    { "both versions", {} },
+  };
+  LibTorrentSession *s = local_session ("versions");
+  for (const auto &c : cases)
+    {
+      libtorrent::file_storage files;
+      libtorrent::add_files (files, "album");
+      libtorrent::create_torrent creator (files, 0, c.flags);
+      libtorrent::set_piece_hashes (creator, ".");
+      std::vector<char> bytes;
+      libtorrent::bencode (std::back_inserter (bytes), creator.generate ());
+      const libtorrent::torrent_info parsed (bytes, libtorrent::from_span);
+      const libtorrent::info_hash_t hashes = parsed.info_hashes ();
+
+      LibTorrentTorrentInfo *info
+        = lib_torrent_torrent_info_new_from_buffer (bytes.data (), bytes.size ());
+      ASSERT_NE (info, nullptr) << c.what;
+      const std::string target = std::string ("v") + std::to_string (&c - cases);
+      ASSERT_EQ (g_mkdir (target.c_str (), 0755), 0);
+      LibTorrentTorrent *t
+        = lib_torrent_session_add_torrent_info (s, info, target.c_str (), FALSE);
+      ASSERT_NE (t, nullptr) << c.what;
+      const std::string hash = take (lib_torrent_torrent_get_info_hash (t));
+      EXPECT_EQ (hash.size (), 40u) << c.what;
+      EXPECT_EQ (hash.find_first_not_of ("0123456789abcdef"), std::string::npos)
+        << c.what << ": " << hash;
+      EXPECT_NE (hash, std::string (40, '0')) << c.what;
+      if (hashes.has_v1 ())
+        {
+          std::ostringstream v1;
+          v1 << hashes.v1;
+          EXPECT_EQ (hash, v1.str ()) << c.what;
+        }
+      LibTorrentTorrent *found = lib_torrent_session_find_torrent (s, hash.c_str ());
+      EXPECT_TRUE (lib_torrent_torrent_is_valid (found)) << c.what;
+      EXPECT_TRUE (lib_torrent_torrent_equals (t, found)) << c.what;
+      g_object_unref (found);
+      g_object_unref (t);
+      g_object_unref (info);
+    }
+  g_object_unref (s);
+}
+
 TEST_F (Torrent, SeedingTorrentsAndFastResume)
 {
   make_album ();
@@ -436,8 +561,11 @@ TEST_F (Torrent, SeedingTorrentsAndFastResume)
   ASSERT_NE (resume, "(missing)");
   EXPECT_EQ (resume[0], 'd');
   EXPECT_NE (resume.find ("file-format"), std::string::npos);
-  EXPECT_NE (resume.find ("http://al%20ice:s3cret%3Apw@127.0.0.1:10/a"), std::string::npos)
-      << "the engine keeps the tracker login";
+  // The file keeps the trackers and the login's user name, but not its
+  // password.
+  EXPECT_NE (resume.find ("http://al%20ice@127.0.0.1:10/a"), std::string::npos)
+      << resume;
+  EXPECT_EQ (resume.find ("s3cret"), std::string::npos) << resume;
 
   // A new session reads it back: the torrent is known complete at once.
   LibTorrentSession *again = local_session ("again");
@@ -481,6 +609,72 @@ TEST_F (Torrent, SeedingTorrentsAndFastResume)
 // another torrent's file beside it: a new edition of a folder next to the
 // file of the old one.  Such resume data is not used, and the torrent is
 // added and checks its data as if it had none.
+// Fast-resume files that are missing, damaged or too large add the torrent
+// without resume data; one up to 8,000,000 bytes is read whole.  Whether
+// the engine got the resume data shows in the all-time upload counter that
+// the file carries.
+TEST_F (Torrent, FastResumeFilesThatCannotBeUsed)
+{
+  make_album ();
+  const std::string file = make_torrent ("http://127.0.0.1:9/announce");
+  const std::string resume_path = dir + "/album.fastresume";
+  {
+    LibTorrentSession *s = local_session ("saver");
+    LibTorrentTorrent *t
+      = lib_torrent_session_add_file (s, file.c_str (), dir.c_str (), TRUE);
+    ASSERT_NE (t, nullptr);
+    GError *error = NULL;
+    lib_torrent_session_save_torrent (s, t, &error);
+    EXPECT_EQ (error, nullptr);
+    g_object_unref (t);
+    g_object_unref (s);
+  }
+  std::string saved = read_file (resume_path);
+  const std::string counter = "14:total_uploadedi0e";
+  const size_t at = saved.find (counter);
+  ASSERT_NE (at, std::string::npos) << saved;
+  saved.replace (at, counter.size (), "14:total_uploadedi12345e");
+
+  const struct
+  {
+    const char *what;
+    bool present;
+    std::string content;
+    gulong uploaded;
+  } cases[] = {
+    { "the saved file", true, saved, 12345 },
+    { "no file", false, "", 0 },
+    { "an empty file", true, "", 0 },
+    { "not bencoded", true, "not resume data", 0 },
+    { "cut in half", true, saved.substr (0, saved.size () / 2), 0 },
+    { "a list", true, "li1ei2ee", 0 },
+    { "8,000,000 bytes", true, saved + std::string (8000000 - saved.size (), ' '),
+      12345 },
+    { "8,000,001 bytes", true,
+      saved + std::string (8000001 - saved.size (), ' '), 0 },
+  };
+  for (const auto &c : cases)
+    {
+      if (c.present)
+        write_file (resume_path, c.content);
+      else
+        g_unlink (resume_path.c_str ());
+      criticals.clear ();
+      LibTorrentSession *s = local_session ("reader");
+      LibTorrentTorrent *t
+        = lib_torrent_session_add_file (s, file.c_str (), dir.c_str (), FALSE);
+      ASSERT_NE (t, nullptr) << c.what;
+      EXPECT_TRUE (lib_torrent_torrent_is_valid (t)) << c.what;
+      LibTorrentTorrentStatus *st = lib_torrent_torrent_get_status (t);
+      EXPECT_EQ (lib_torrent_torrent_status_get_total_uploaded (st), c.uploaded)
+        << c.what;
+      EXPECT_TRUE (criticals.empty ()) << c.what << ": " << criticals.front ();
+      g_object_unref (st);
+      g_object_unref (t);
+      g_object_unref (s);
+    }
+}
+
 TEST_F (Torrent, FastResumeFileOfAnotherTorrentIsNotUsed)
 {
   make_album ();
@@ -664,18 +858,40 @@ TEST_F (Torrent, PeerIds)
   EXPECT_EQ (take (lib_torrent_peer_id_get_name (zero)), "");
   g_object_unref (zero);
 
-  const guint8 ours[21] = "-Hu1000-abcdefghijkl";
-  LibTorrentPeerId *id = lib_torrent_peer_id_new (ours);
-  EXPECT_EQ (take (lib_torrent_peer_id_get_name (id)), "Hu");
-  EXPECT_EQ (take (lib_torrent_peer_id_get_client (id)), "Hurvinel");
-  EXPECT_EQ (take (lib_torrent_peer_id_to_string (id)), "-Hu1000-");
-  g_object_unref (id);
-
-  const guint8 other[21] = "-TRAB00-abcdefghijkl";
-  id = lib_torrent_peer_id_new (other);
-  EXPECT_EQ (take (lib_torrent_peer_id_get_name (id)), "TR");
-  EXPECT_EQ (take (lib_torrent_peer_id_to_string (id)), "-TRAB00-");
-  g_object_unref (id);
+  // Each id as the engine reads it: the client code, the engine's name of
+  // the client (this binding's own code has a name of its own) and the
+  // fingerprint text, with version numbers from 10 up written as letters.
+  const struct
+  {
+    const char *id, *name, *client, *text;
+  } ids[] = {
+    { "-Hu1000-abcdefghijkl", "Hu", "Hurvinel", "-Hu1000-" },
+    { "-TRAB00-abcdefghijkl", "TR", "Transmission 10.11.0", "-TRAB00-" },
+    { "-TR2920-abcdefghijkl", "TR", "Transmission 2.9.2", "-TR2920-" },
+    { "-lt0D80-abcdefghijkl", "lt", "rTorrent 0.13.8", "-lt0D80-" },
+    { "-UT355W-abcdefghijkl", "UT", "uTorrent 3.5.5.32", "-UT355W-" },
+    // A lower-case version character is a number from 42 up, and written
+    // back as the same character.
+    { "-qB4a30-abcdefghijkl", "qB", "qBittorrent 4.42.3", "-qB4a30-" },
+    // The other styles the engine knows carry a one-letter code.
+    { "M4-3-6--abcdefghijkl", "M", "Mainline 4.3.6", "-M-4360-" },
+    { "S58B-----abcdefghijk", "S", "Shadow 5.8.11", "-S-58B0-" },
+    // No fingerprint at all.
+    { "-TR!#00-abcdefghijkl", "", "Unknown [-TR!#00-abcdefghijkl]", "" },
+  };
+  for (const auto &c : ids)
+    {
+      LibTorrentPeerId *id
+        = lib_torrent_peer_id_new (reinterpret_cast<const guint8 *> (c.id));
+      EXPECT_EQ (take (lib_torrent_peer_id_get_name (id)), c.name) << c.id;
+      EXPECT_EQ (take (lib_torrent_peer_id_get_client (id)), c.client) << c.id;
+      EXPECT_EQ (take (lib_torrent_peer_id_to_string (id)), c.text) << c.id;
+      gchar *name = NULL, *client = NULL;
+      g_object_get (id, "name", &name, "client", &client, NULL);
+      EXPECT_EQ (take (name), c.name) << c.id;
+      EXPECT_EQ (take (client), c.client) << c.id;
+      g_object_unref (id);
+    }
 
   // Every state and flag converts to and from its nick.
   auto *states = static_cast<GEnumClass *> (g_type_class_ref (LIB_TORRENT_TYPE_STATE));

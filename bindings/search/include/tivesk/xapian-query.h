@@ -54,7 +54,9 @@ struct _XapianQueryParserClass
 
 /* Query parser: new returns one the caller owns.  Setters reference the
    stemmer, database and stopper given and notify their property;
-   add_prefix and add_boolean_prefix copy their texts.  */
+   add_prefix and add_boolean_prefix copy their texts.  A new parser's
+   stemming strategy is XAPIAN_STEM_STRATEGY_STEM_NONE: a stemmer stems
+   nothing until another strategy is set.  */
 XapianQueryParser *xapian_query_parser_new (void);
 void xapian_query_parser_set_stemmer (XapianQueryParser *parser,
                                       XapianStem *stemmer);

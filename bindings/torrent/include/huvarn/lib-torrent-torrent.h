@@ -35,7 +35,8 @@ void lib_torrent_torrent_set_trackers (LibTorrentTorrent *self,
 /* Puts USERNAME and PASSWORD into the URL of each HTTP(S) tracker, which
    then carries them in every announce.  The trackers that get_trackers
    returns show the user name only, and give the login back to the engine
-   when passed to set_trackers.  */
+   when passed to set_trackers.  Fast-resume files keep the user name but
+   not the password: set the login again after adding the torrent anew.  */
 void lib_torrent_torrent_set_tracker_login (LibTorrentTorrent *self,
                                             const gchar *username,
                                             const gchar *password);
@@ -55,7 +56,9 @@ gboolean lib_torrent_torrent_is_valid (LibTorrentTorrent *self);
 gboolean lib_torrent_torrent_get_resolve_countries (LibTorrentTorrent *self);
 void lib_torrent_torrent_set_resolve_countries (LibTorrentTorrent *self,
                                                 gboolean resolve);
-/* 40 lower-case hexadecimal digits.  */
+/* 40 lower-case hexadecimal digits: the SHA-1 info-hash, or for a torrent
+   of the second protocol version alone the first 20 bytes of its SHA-256
+   one.  lib_torrent_session_find_torrent finds the torrent by either.  */
 gchar *lib_torrent_torrent_get_info_hash (LibTorrentTorrent *self);
 /* TRUE when both name the same torrent, or neither names a live one.  */
 gboolean lib_torrent_torrent_equals (LibTorrentTorrent *self,
