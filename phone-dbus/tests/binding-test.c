@@ -3,6 +3,7 @@
  * growth, precondition checks, registration and signal relaying. */
 #include <libjamet-glib-2/nebrill-core.h>
 #include <libjamet-glib-2/nebrill-gsm.h>
+#include <libjamet-glib-2/nebrill-time.h>
 
 #include "roundtrip.h"
 
@@ -148,6 +149,138 @@ test_structures (void)
 
   nebrill_data_world_country_array_free (NULL, 7);
   nebrill_array_free (NULL, 3, g_free);
+}
+
+/* Copying a structure onto itself keeps every field: each string is copied
+ * before the one it replaces is freed. */
+static void
+self_copy_country (void)
+{
+  NebrillDataWorldCountry s = { 0 };
+
+  nebrill_data_world_country_init (&s, "de", "Germany");
+  nebrill_data_world_country_copy (&s, &s);
+  g_assert_cmpstr (s.code, ==, "de");
+  g_assert_cmpstr (s.name, ==, "Germany");
+  nebrill_data_world_country_destroy (&s);
+}
+
+static void
+self_copy_access_point (void)
+{
+  NebrillDataWorldConnectivityAccessPoint s = { 0 };
+
+  nebrill_data_world_connectivity_access_point_init (&s, "desc", "apn", "user", "secret",
+                                                     "dns-one", "dns-two");
+  nebrill_data_world_connectivity_access_point_copy (&s, &s);
+  g_assert_cmpstr (s.description, ==, "desc");
+  g_assert_cmpstr (s.apn, ==, "apn");
+  g_assert_cmpstr (s.username, ==, "user");
+  g_assert_cmpstr (s.password, ==, "secret");
+  g_assert_cmpstr (s.dns1, ==, "dns-one");
+  g_assert_cmpstr (s.dns2, ==, "dns-two");
+  nebrill_data_world_connectivity_access_point_destroy (&s);
+}
+
+static void
+self_copy_sim_entry (void)
+{
+  NebrillGSMSIMEntry s = { 0 };
+
+  nebrill_gsm_sim_entry_init (&s, 7, "Alice Example", "+4912345678");
+  nebrill_gsm_sim_entry_copy (&s, &s);
+  g_assert_cmpint (s.index, ==, 7);
+  g_assert_cmpstr (s.name, ==, "Alice Example");
+  g_assert_cmpstr (s.number, ==, "+4912345678");
+  nebrill_gsm_sim_entry_destroy (&s);
+}
+
+static void
+self_copy_home_zone (void)
+{
+  NebrillGSMSIMHomeZone s = { 0 };
+
+  nebrill_gsm_sim_home_zone_init (&s, "home zone one", 1, 2, 3);
+  nebrill_gsm_sim_home_zone_copy (&s, &s);
+  g_assert_cmpstr (s.name, ==, "home zone one");
+  g_assert_cmpint (s.param3, ==, 3);
+  nebrill_gsm_sim_home_zone_destroy (&s);
+}
+
+static void
+self_copy_sim_message (void)
+{
+  NebrillGSMSIMMessage s = { 0 };
+  GHashTable *table = rt_sv_table ();
+
+  nebrill_gsm_sim_message_init (&s, 3, "status read", "+4912345678", "timestamp now",
+                                "contents hello", table);
+  nebrill_gsm_sim_message_copy (&s, &s);
+  g_assert_cmpstr (s.status, ==, "status read");
+  g_assert_cmpstr (s.number, ==, "+4912345678");
+  g_assert_cmpstr (s.timestamp, ==, "timestamp now");
+  g_assert_cmpstr (s.contents, ==, "contents hello");
+  g_assert_true (s.properties == table);
+  rt_check_sv_table (s.properties);
+  nebrill_gsm_sim_message_destroy (&s);
+  rt_check_sv_table (table);
+  g_hash_table_unref (table);
+}
+
+static void
+self_copy_provider (void)
+{
+  NebrillGSMNetworkProvider s = { 0 };
+
+  nebrill_gsm_network_provider_init (&s, "status current", "short name", "long name",
+                                     "26201", "act GSM");
+  nebrill_gsm_network_provider_copy (&s, &s);
+  g_assert_cmpstr (s.status, ==, "status current");
+  g_assert_cmpstr (s.shortname, ==, "short name");
+  g_assert_cmpstr (s.longname, ==, "long name");
+  g_assert_cmpstr (s.mccmnc, ==, "26201");
+  g_assert_cmpstr (s.act, ==, "act GSM");
+  nebrill_gsm_network_provider_destroy (&s);
+}
+
+static void
+self_copy_call_detail (void)
+{
+  NebrillGSMCallDetail s = { 0 };
+  GHashTable *table = rt_sv_table ();
+
+  nebrill_gsm_call_detail_init (&s, 4, NEBRILL_GSM_CALL_STATUS_HELD, table);
+  nebrill_gsm_call_detail_copy (&s, &s);
+  g_assert_cmpint (s.id, ==, 4);
+  g_assert_cmpint (s.status, ==, NEBRILL_GSM_CALL_STATUS_HELD);
+  g_assert_true (s.properties == table);
+  nebrill_gsm_call_detail_destroy (&s);
+  rt_check_sv_table (table);
+  g_hash_table_unref (table);
+}
+
+static void
+self_copy_wakeup_alarm (void)
+{
+  NebrillTimeWakeupAlarm s = { 0 };
+
+  nebrill_time_wakeup_alarm_init (&s, "org.example.AlarmClient", 1234);
+  nebrill_time_wakeup_alarm_copy (&s, &s);
+  g_assert_cmpstr (s.busname, ==, "org.example.AlarmClient");
+  g_assert_cmpint (s.timestamp, ==, 1234);
+  nebrill_time_wakeup_alarm_destroy (&s);
+}
+
+static void
+test_structure_self_copy (void)
+{
+  static void (*const cases[]) (void) = {
+    self_copy_country, self_copy_access_point, self_copy_sim_entry, self_copy_home_zone,
+    self_copy_sim_message, self_copy_provider, self_copy_call_detail, self_copy_wakeup_alarm,
+  };
+
+  for (gsize i = 0; i < G_N_ELEMENTS (cases); i++)
+    cases[i] ();
 }
 
 /* String arrays start with room for four and double, always terminated. */
@@ -600,6 +733,7 @@ main (int argc, char **argv)
   g_test_add_func ("/binding/enum-strings", test_enum_strings);
   g_test_add_func ("/binding/error-names", test_error_names);
   g_test_add_func ("/binding/structures", test_structures);
+  g_test_add_func ("/binding/structure-self-copy", test_structure_self_copy);
   g_test_add_func ("/binding/string-array-growth", test_string_array_growth);
   g_test_add_func ("/binding/null-self", test_null_self);
   g_test_add_func ("/binding/type-data", test_type_data);

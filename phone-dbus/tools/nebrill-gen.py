@@ -565,7 +565,9 @@ def gen_struct_source(c, s):
     c("void\n%s_copy (const %s *self, %s *dest)\n{" % (p, T, T))
     for name, sig in s.fields:
         if sig == "s":
-            c("  g_free (dest->%s);\n  dest->%s = g_strdup (self->%s);" % (name, name, name))
+            # The copy comes first: SELF and DEST may be the same structure.
+            c("  {\n    gchar *copy = g_strdup (self->%s);\n\n" % name +
+              "    g_free (dest->%s);\n    dest->%s = copy;\n  }" % (name, name))
         elif field_kind(sig) == "i":
             c("  dest->%s = self->%s;" % (name, name))
         else:
