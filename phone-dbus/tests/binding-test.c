@@ -596,6 +596,8 @@ odd_method_call (GDBusConnection *connection, const gchar *sender, const gchar *
   (void) user_data;
   if (g_strcmp0 (method, "GetResourcePolicy") == 0)
     g_dbus_method_invocation_return_value (invocation, g_variant_new ("(s)", "bogus"));
+  else if (g_strcmp0 (method, "GetContextStatus") == 0)
+    g_dbus_method_invocation_return_value (invocation, g_variant_new_parsed ("('bogus', {'apn': <'x'>})"));
   else
     g_dbus_method_invocation_return_value (invocation, g_variant_new ("(i)", 5));
 }
@@ -657,6 +659,67 @@ test_odd_replies (void)
   rt_wait_count (&actions_seen, 2);
   g_assert_cmpint (last_action, ==, NEBRILL_USAGE_SYSTEM_ACTION_REBOOT);
 
+  g_object_unref (proxy);
+  g_object_unref (sync_proxy);
+  rt_unserve (id);
+  g_dbus_node_info_unref (node);
+}
+
+/* A reply of several values whose enumeration string names no member: the
+ * enumeration's out-parameter is written as 0 (UNKNOWN) and, when the
+ * caller asked for errors, the values after it are not read. */
+static void
+test_unknown_enum_out (void)
+{
+  static const gchar xml[] =
+    "<node><interface name='org.nebrill.GSM.PDP'>"
+    "<method name='GetContextStatus'><arg type='s' direction='out'/>"
+    "<arg type='a{sv}' direction='out'/></method>"
+    "</interface></node>";
+  GDBusNodeInfo *node = g_dbus_node_info_new_for_xml (xml, NULL);
+  guint id = rt_serve (register_odd, node->interfaces[0], "/odd_status");
+  NebrillGSMPDPSync *sync_proxy = rt_proxy (NEBRILL_TYPE_GSM_PDP_SYNC_PROXY, "org.nebrill.GSM.PDP",
+                                            "/odd_status");
+  NebrillGSMPDP *proxy = rt_proxy (NEBRILL_TYPE_GSM_PDP_PROXY, "org.nebrill.GSM.PDP", "/odd_status");
+  GHashTable *untouched = g_hash_table_new (g_str_hash, g_str_equal);
+
+  for (gint with_error = 0; with_error < 2; with_error++)
+    for (gint async = 0; async < 2; async++)
+      {
+        NebrillGSMContextStatus status = NEBRILL_GSM_CONTEXT_STATUS_ACTIVE;
+        GHashTable *properties = untouched;
+        GError *error = NULL;
+
+        if (async)
+          {
+            GAsyncResult *res;
+
+            nebrill_gsm_pdp_get_context_status (proxy, rt_ready, NULL);
+            res = rt_wait ();
+            nebrill_gsm_pdp_get_context_status_finish (proxy, res, &status, &properties,
+                                                       with_error ? &error : NULL);
+            g_object_unref (res);
+          }
+        else
+          nebrill_gsm_pdp_sync_get_context_status (sync_proxy, &status, &properties,
+                                                   with_error ? &error : NULL);
+        g_assert_cmpint (status, ==, NEBRILL_GSM_CONTEXT_STATUS_UNKNOWN);
+        if (with_error)
+          {
+            g_assert_error (error, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS);
+            g_assert_cmpstr (error->message, ==, "Invalid value for enum `NebrillGSMContextStatus'");
+            g_assert_true (properties == untouched);
+            g_clear_error (&error);
+          }
+        else
+          {
+            g_assert_true (properties != untouched);
+            g_assert_true (g_hash_table_contains (properties, "apn"));
+            g_hash_table_unref (properties);
+          }
+      }
+
+  g_hash_table_unref (untouched);
   g_object_unref (proxy);
   g_object_unref (sync_proxy);
   rt_unserve (id);
@@ -739,6 +802,7 @@ main (int argc, char **argv)
   g_test_add_func ("/binding/type-data", test_type_data);
   g_test_add_func ("/binding/registration", test_registration);
   g_test_add_func ("/binding/odd-replies", test_odd_replies);
+  g_test_add_func ("/binding/unknown-enum-out", test_unknown_enum_out);
   g_test_add_func ("/binding/odd-property", test_odd_property);
   g_test_add_func ("/binding/call-outlives-registration", test_call_outlives_registration);
   return g_test_run ();

@@ -832,16 +832,18 @@ def gen_unpack(c, I, m):
             target, length = a.name + "_value", "&%s_value_length" % a.name
         c("  %s = %s;" % (target, read_value(a, "child", length, "error")))
         c("  g_variant_unref (child);")
+        # An out-parameter is written as soon as it is read, an unknown
+        # enumeration string too (as 0): reading stops after it.
+        if r is None:
+            c("  *%s = %s_value;" % (a.name, a.name))
+            if a.is_array:
+                c("  if (%s_length != NULL)\n    *%s_length = %s_value_length;" % (a.name, a.name, a.name))
         if a.enum:
             c("  if (error != NULL && *error != NULL)")
             c("    {")
             c("      g_variant_unref (body);")
             c("      return%s;" % (" 0" if r is not None else ""))
             c("    }")
-        if r is None:
-            c("  *%s = %s_value;" % (a.name, a.name))
-            if a.is_array:
-                c("  if (%s_length != NULL)\n    *%s_length = %s_value_length;" % (a.name, a.name, a.name))
     c("  g_variant_unref (body);")
     if r is not None:
         c("  return result;")
