@@ -440,6 +440,7 @@ test_registration (void)
   GObject *display = g_object_new (test_display_get_type (), NULL);
   GError *error = NULL;
   GVariant *reply;
+  gint brightness = 0;
   guint first, second, refused;
   guint watch = g_dbus_connection_signal_subscribe (rt_client (), NULL, "org.nebrill.Device.Display",
                                                     "BacklightPower", NULL, NULL,
@@ -462,7 +463,9 @@ test_registration (void)
   g_variant_unref (reply);
   reply = call ("/display/two", "GetBrightness", NULL, &error);
   g_assert_no_error (error);
-  g_assert_cmpint (g_variant_get_int32 (g_variant_get_child_value (reply, 0)), ==, 70);
+  g_assert_true (g_variant_is_of_type (reply, G_VARIANT_TYPE ("(i)")));
+  g_variant_get (reply, "(i)", &brightness);
+  g_assert_cmpint (brightness, ==, 70);
   g_variant_unref (reply);
   g_assert_null (call ("/display/one", "GetBacklightPower", NULL, &error));
   g_assert_error (error, NEBRILL_ERROR, NEBRILL_ERROR_UNAVAILABLE);
@@ -475,7 +478,12 @@ test_registration (void)
                                        G_DBUS_CALL_FLAGS_NONE, 5000, NULL, &error);
   g_assert_no_error (error);
   g_assert_true (g_variant_is_of_type (reply, G_VARIANT_TYPE ("(a{sv})")));
-  g_assert_cmpuint (g_variant_n_children (g_variant_get_child_value (reply, 0)), ==, 0);
+  {
+    GVariant *values = g_variant_get_child_value (reply, 0);
+
+    g_assert_cmpuint (g_variant_n_children (values), ==, 0);
+    g_variant_unref (values);
+  }
   g_variant_unref (reply);
 
   /* One emission, one D-Bus signal per registration. */
@@ -558,6 +566,7 @@ test_call_outlives_registration (void)
   GObject *display = g_object_new (slow_display_get_type (), NULL);
   guint id = rt_serve (nebrill_device_display_register_object, display, "/display/slow");
   volatile gint replied = 0;
+  gint brightness = 0;
 
   g_dbus_connection_call (rt_client (), g_dbus_connection_get_unique_name (rt_server ()),
                           "/display/slow", "org.nebrill.Device.Display", "GetBrightness", NULL,
@@ -573,7 +582,8 @@ test_call_outlives_registration (void)
       replied++;
       g_assert_cmpint (replied, <, 1000);
     }
-  g_assert_cmpint (g_variant_get_int32 (g_variant_get_child_value (slow_reply, 0)), ==, 70);
+  g_variant_get (slow_reply, "(i)", &brightness);
+  g_assert_cmpint (brightness, ==, 70);
   g_variant_unref (slow_reply);
   g_object_unref (display);
 }
