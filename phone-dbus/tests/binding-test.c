@@ -283,6 +283,96 @@ test_structure_self_copy (void)
     cases[i] ();
 }
 
+/* Preferences whose values are made on the spot and handed over floating. */
+typedef GObject FloatingPrefs;
+typedef GObjectClass FloatingPrefsClass;
+
+static GVariant *
+floating_prefs_get_value (NebrillPreferencesServiceSync *self, const gchar *key, GError **error)
+{
+  (void) self;
+  (void) error;
+  return g_variant_new_parsed ("(%s, 42)", key);
+}
+
+static void
+floating_prefs_iface_init (NebrillPreferencesServiceSyncIface *iface)
+{
+  iface->get_value = floating_prefs_get_value;
+}
+
+GType floating_prefs_get_type (void);
+
+G_DEFINE_TYPE_WITH_CODE (FloatingPrefs, floating_prefs, G_TYPE_OBJECT,
+                         G_IMPLEMENT_INTERFACE (NEBRILL_TYPE_PREFERENCES_SERVICE_SYNC,
+                                                floating_prefs_iface_init))
+
+static void
+floating_prefs_class_init (FloatingPrefsClass *klass)
+{
+  (void) klass;
+}
+
+static void
+floating_prefs_init (FloatingPrefs *self)
+{
+  (void) self;
+}
+
+/* A floating variant is taken over, not released once more than it is
+ * held, and a missing one still leaves as a variant. */
+static void
+test_floating_values (void)
+{
+  static const gchar *const keys[] = { "first", "second" };
+  GHashTable *table = g_hash_table_new_full (g_str_hash, g_str_equal, NULL,
+                                             (GDestroyNotify) g_variant_unref);
+  GObject *prefs = g_object_new (floating_prefs_get_type (), NULL);
+  guint id = rt_serve (nebrill_preferences_service_sync_register_object, prefs, "/prefs");
+  GVariant *message;
+  gchar *text;
+
+  /* A table written into a message keeps its values. */
+  g_hash_table_insert (table, "answer", g_variant_new_int32 (42));
+  message = g_variant_ref_sink (nebrill_sv_table_to_variant (table));
+  g_variant_unref (message);
+  g_assert_cmpint (g_variant_get_int32 (g_hash_table_lookup (table, "answer")), ==, 42);
+  g_hash_table_unref (table);
+
+  for (gsize i = 0; i < G_N_ELEMENTS (keys); i++)
+    {
+      GError *error = NULL;
+      GVariant *reply, *value;
+      gchar *expected = g_strdup_printf ("('%s', 42)", keys[i]);
+
+      reply = g_dbus_connection_call_sync (rt_client (),
+                                           g_dbus_connection_get_unique_name (rt_server ()),
+                                           "/prefs", "org.nebrill.Preferences.Service", "GetValue",
+                                           g_variant_new ("(s)", keys[i]), NULL,
+                                           G_DBUS_CALL_FLAGS_NONE, 5000, NULL, &error);
+      g_assert_no_error (error);
+      g_assert_cmpstr (g_variant_get_type_string (reply), ==, "(v)");
+      g_variant_get (reply, "(v)", &value);
+      text = g_variant_print (value, FALSE);
+      g_assert_cmpstr (text, ==, expected);
+      g_free (text);
+      g_free (expected);
+      g_variant_unref (value);
+      g_variant_unref (reply);
+    }
+
+  g_test_expect_message (NULL, G_LOG_LEVEL_CRITICAL, "*NULL value*");
+  message = g_variant_ref_sink (nebrill_variant_new_boxed (NULL));
+  g_test_assert_expected_messages ();
+  text = g_variant_print (message, TRUE);
+  g_assert_cmpstr (text, ==, "<()>");
+  g_free (text);
+  g_variant_unref (message);
+
+  rt_unserve (id);
+  g_object_unref (prefs);
+}
+
 /* String arrays start with room for four and double, always terminated. */
 static void
 test_string_array_growth (void)
@@ -807,6 +897,7 @@ main (int argc, char **argv)
   g_test_add_func ("/binding/error-names", test_error_names);
   g_test_add_func ("/binding/structures", test_structures);
   g_test_add_func ("/binding/structure-self-copy", test_structure_self_copy);
+  g_test_add_func ("/binding/floating-values", test_floating_values);
   g_test_add_func ("/binding/string-array-growth", test_string_array_growth);
   g_test_add_func ("/binding/null-self", test_null_self);
   g_test_add_func ("/binding/type-data", test_type_data);

@@ -375,7 +375,7 @@ def write_value(arg, expr, length=None):
             "o": "nebrill_variant_new_object_path (%s)",
             "b": "g_variant_new_boolean (%s)", "i": "g_variant_new_int32 (%s)",
             "u": "g_variant_new_uint32 (%s)", "y": "g_variant_new_byte (%s)",
-            "v": "g_variant_new_variant (%s)",
+            "v": "nebrill_variant_new_boxed (%s)",
             "a{sv}": "nebrill_sv_table_to_variant (%s)",
             "a{ss}": "nebrill_ss_table_to_variant (%s)",
             "a{si}": "nebrill_si_table_to_variant (%s)",
@@ -997,6 +997,10 @@ def gen_server(c, I):
         c("  GVariantBuilder body;\n")
         c("  g_variant_builder_init (&body, G_VARIANT_TYPE_TUPLE);")
         for a in m.outs:
+            if a.sig == "v":
+                # A floating value from the implementation is taken over, not
+                # given to the reply and then released once more.
+                c("  if (%s != NULL)\n    g_variant_take_ref (%s);" % (a.name, a.name))
             c("  g_variant_builder_add_value (&body, %s);" % write_value(a, a.name, a.name + "_length"))
             rel = release(a, a.name, a.name + "_length")
             if rel:
