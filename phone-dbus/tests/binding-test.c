@@ -1,6 +1,7 @@
 /* Value rules and edge cases of the binding that the generated round trips
  * do not reach: enumeration strings, error-name mapping, structures, array
  * growth, precondition checks, registration and signal relaying. */
+#include <libjamet-glib-2/nebrill-audio.h>
 #include <libjamet-glib-2/nebrill-core.h>
 #include <libjamet-glib-2/nebrill-gsm.h>
 #include <libjamet-glib-2/nebrill-time.h>
@@ -77,17 +78,71 @@ typedef struct {
 static void
 test_error_names (void)
 {
+  /* Every code of every domain, both ways. */
   const ErrorCase cases[] = {
-    { nebrill_error_quark, NEBRILL_ERROR_UNAVAILABLE, "org.nebrill.Unavailable" },
-    { nebrill_usage_error_quark, NEBRILL_USAGE_ERROR_USER_UNKNOWN, "org.nebrill.Usage.UserUnknown" },
-    { nebrill_resource_error_quark, NEBRILL_RESOURCE_ERROR_NOT_ENABLED, "org.nebrill.Resource.NotEnabled" },
-    { nebrill_device_audio_error_quark, NEBRILL_DEVICE_AUDIO_ERROR_SCENARIO_STACK_UNDERFLOW,
-      "org.nebrill.Device.Audio.ScenarioStackUnderflow" },
-    { nebrill_gsm_error_quark, NEBRILL_GSM_ERROR_SIM_INVALID_INDEX, "org.nebrill.GSM.SimInvalidIndex" },
+    { nebrill_error_quark, 0, "org.nebrill.InvalidParameter" },
+    { nebrill_error_quark, 1, "org.nebrill.InternalError" },
+    { nebrill_error_quark, 2, "org.nebrill.SystemError" },
+    { nebrill_error_quark, 3, "org.nebrill.Unsupported" },
+    { nebrill_error_quark, 4, "org.nebrill.Unavailable" },
+    { nebrill_usage_error_quark, 0, "org.nebrill.Usage.PolicyUnknown" },
+    { nebrill_usage_error_quark, 1, "org.nebrill.Usage.PolicyDisabled" },
+    { nebrill_usage_error_quark, 2, "org.nebrill.Usage.ResourceUnknown" },
+    { nebrill_usage_error_quark, 3, "org.nebrill.Usage.ResourceExists" },
+    { nebrill_usage_error_quark, 4, "org.nebrill.Usage.ResourceInUse" },
+    { nebrill_usage_error_quark, 5, "org.nebrill.Usage.UserExists" },
+    { nebrill_usage_error_quark, 6, "org.nebrill.Usage.UserUnknown" },
+    { nebrill_resource_error_quark, 0, "org.nebrill.Resource.NotEnabled" },
+    { nebrill_resource_error_quark, 1, "org.nebrill.Resource.UnableToEnable" },
+    { nebrill_device_audio_error_quark, 0, "org.nebrill.Device.Audio.UnknownFormat" },
+    { nebrill_device_audio_error_quark, 1, "org.nebrill.Device.Audio.PlayerError" },
+    { nebrill_device_audio_error_quark, 2, "org.nebrill.Device.Audio.NotPlaying" },
+    { nebrill_device_audio_error_quark, 3, "org.nebrill.Device.Audio.AlreadyPlaying" },
+    { nebrill_device_audio_error_quark, 4, "org.nebrill.Device.Audio.ScenarioInvalid" },
+    { nebrill_device_audio_error_quark, 5, "org.nebrill.Device.Audio.ScenarioStackUnderflow" },
+    { nebrill_device_audio_error_quark, 6, "org.nebrill.Device.Audio.DeviceFailed" },
+    { nebrill_audio_error_quark, 0, "org.nebrill.Audio.NotSupportedDevice" },
+    { nebrill_audio_error_quark, 1, "org.nebrill.Audio.DeviceStackUnderflow" },
+    { nebrill_gsm_error_quark, 0, "org.nebrill.GSM.DeviceNotPresent" },
+    { nebrill_gsm_error_quark, 1, "org.nebrill.GSM.DeviceTimeout" },
+    { nebrill_gsm_error_quark, 2, "org.nebrill.GSM.DeviceFailed" },
+    { nebrill_gsm_error_quark, 3, "org.nebrill.GSM.AuthorizationRequired" },
+    { nebrill_gsm_error_quark, 4, "org.nebrill.GSM.SimNotPresent" },
+    { nebrill_gsm_error_quark, 5, "org.nebrill.GSM.SimAuthFailed" },
+    { nebrill_gsm_error_quark, 6, "org.nebrill.GSM.SimBlocked" },
+    { nebrill_gsm_error_quark, 7, "org.nebrill.GSM.SimNotFound" },
+    { nebrill_gsm_error_quark, 8, "org.nebrill.GSM.SimMemoryFull" },
+    { nebrill_gsm_error_quark, 9, "org.nebrill.GSM.SimInvalidIndex" },
+    { nebrill_gsm_error_quark, 10, "org.nebrill.GSM.CallNotFound" },
+    { nebrill_gsm_error_quark, 11, "org.nebrill.GSM.MuxChannelTaken" },
+    { nebrill_gsm_error_quark, 12, "org.nebrill.GSM.MuxNoChannel" },
+    { nebrill_gsm_error_quark, 13, "org.nebrill.GSM.MuxNoSession" },
+    { nebrill_gsm_error_quark, 14, "org.nebrill.GSM.MuxSessionAlreadyOpen" },
+    { nebrill_gsm_error_quark, 15, "org.nebrill.GSM.MuxSessionOpenError" },
+    { nebrill_gsm_error_quark, 16, "org.nebrill.GSM.NetworkNotPresent" },
+    { nebrill_gsm_error_quark, 17, "org.nebrill.GSM.NetworkUnauthorized" },
+    { nebrill_gsm_error_quark, 18, "org.nebrill.GSM.NetworkNotSupported" },
+    { nebrill_gsm_error_quark, 19, "org.nebrill.GSM.NetworkNotFound" },
+    { nebrill_gsm_error_quark, 20, "org.nebrill.GSM.ContextNotFound" },
   };
 
-  g_assert_cmpuint (nebrill_error_quark (), ==, nebrill_error_quark ());
-  g_assert_cmpstr (g_quark_to_string (nebrill_usage_error_quark ()), ==, "nebrill_usage_error-quark");
+  static const struct {
+    GQuark (*quark) (void);
+    const gchar *name;
+  } quarks[] = {
+    { nebrill_error_quark, "nebrill_error-quark" },
+    { nebrill_usage_error_quark, "nebrill_usage_error-quark" },
+    { nebrill_resource_error_quark, "nebrill_resource_error-quark" },
+    { nebrill_device_audio_error_quark, "nebrill_device_audio_error-quark" },
+    { nebrill_audio_error_quark, "nebrill_audio_error-quark" },
+    { nebrill_gsm_error_quark, "nebrill_gsm_error-quark" },
+  };
+
+  for (gsize i = 0; i < G_N_ELEMENTS (quarks); i++)
+    {
+      g_assert_cmpuint (quarks[i].quark (), ==, quarks[i].quark ());
+      g_assert_cmpstr (g_quark_to_string (quarks[i].quark ()), ==, quarks[i].name);
+    }
   for (gsize i = 0; i < G_N_ELEMENTS (cases); i++)
     {
       GError *local = g_error_new_literal (cases[i].quark (), cases[i].code, "text");
