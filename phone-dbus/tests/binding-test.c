@@ -733,6 +733,153 @@ test_call_outlives_registration (void)
   g_object_unref (display);
 }
 
+/* A proxy made for a well-known name talks to whoever owns the name: its
+ * calls and the signals it hands on follow the owner when the name passes
+ * from one connection to another. */
+#define OWNED_NAME "org.nebrill.test.Owned"
+
+static void
+owned_method_call (GDBusConnection *connection, const gchar *sender, const gchar *path,
+                   const gchar *interface_name, const gchar *method, GVariant *parameters,
+                   GDBusMethodInvocation *invocation, gpointer user_data)
+{
+  (void) connection;
+  (void) sender;
+  (void) path;
+  (void) interface_name;
+  (void) method;
+  (void) parameters;
+  (void) user_data;
+  g_dbus_method_invocation_return_value (invocation, g_variant_new ("(i)", 80));
+}
+
+static const GDBusInterfaceVTable owned_vtable = { owned_method_call, NULL, NULL, { NULL } };
+
+static void
+name_request (GDBusConnection *connection, const gchar *method, guint expected)
+{
+  GError *error = NULL;
+  GVariant *reply = g_dbus_connection_call_sync (connection, "org.freedesktop.DBus",
+                                                 "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                                 method,
+                                                 g_str_equal (method, "RequestName")
+                                                 ? g_variant_new ("(su)", OWNED_NAME, 0)
+                                                 : g_variant_new ("(s)", OWNED_NAME),
+                                                 G_VARIANT_TYPE ("(u)"), G_DBUS_CALL_FLAGS_NONE,
+                                                 5000, NULL, &error);
+  guint result;
+
+  g_assert_no_error (error);
+  g_variant_get (reply, "(u)", &result);
+  g_assert_cmpuint (result, ==, expected);
+  g_variant_unref (reply);
+}
+
+static void
+wait_for_owner (GDBusProxy *proxy, GDBusConnection *owner)
+{
+  for (gint i = 0; i < 1000; i++)
+    {
+      gchar *current = g_dbus_proxy_get_name_owner (proxy);
+      gboolean found = g_strcmp0 (current, g_dbus_connection_get_unique_name (owner)) == 0;
+
+      g_free (current);
+      if (found)
+        return;
+      g_main_context_iteration (NULL, TRUE);
+    }
+  g_assert_not_reached ();
+}
+
+static volatile gint owned_signals;
+static gint owned_power = -1;
+
+static void
+on_owned_backlight (NebrillDeviceDisplay *proxy, gboolean power, gpointer user_data)
+{
+  (void) proxy;
+  (void) user_data;
+  owned_power = power;
+  g_atomic_int_inc (&owned_signals);
+}
+
+static gint
+owned_brightness (NebrillDeviceDisplay *proxy)
+{
+  GError *error = NULL;
+  GAsyncResult *res;
+  gint brightness;
+
+  nebrill_device_display_get_brightness (proxy, rt_ready, NULL);
+  res = rt_wait ();
+  brightness = nebrill_device_display_get_brightness_finish (proxy, res, &error);
+  g_assert_no_error (error);
+  g_object_unref (res);
+  return brightness;
+}
+
+static void
+test_name_owner_change (void)
+{
+  static const gchar xml[] =
+    "<node><interface name='org.nebrill.Device.Display'>"
+    "<method name='GetBrightness'><arg type='i' direction='out'/></method>"
+    "</interface></node>";
+  GDBusNodeInfo *node = g_dbus_node_info_new_for_xml (xml, NULL);
+  GObject *display = g_object_new (test_display_get_type (), NULL);
+  guint first = rt_serve (nebrill_device_display_sync_register_object, display, "/owned");
+  GError *error = NULL;
+  GDBusConnection *second = g_dbus_connection_new_for_address_sync (
+    g_getenv ("DBUS_SESSION_BUS_ADDRESS"),
+    G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION,
+    NULL, NULL, &error);
+  guint other;
+  NebrillDeviceDisplay *proxy;
+
+  g_assert_no_error (error);
+  other = g_dbus_connection_register_object (second, "/owned", node->interfaces[0], &owned_vtable,
+                                             NULL, NULL, &error);
+  g_assert_no_error (error);
+  name_request (rt_server (), "RequestName", 1);
+  proxy = g_initable_new (NEBRILL_TYPE_DEVICE_DISPLAY_PROXY, NULL, &error,
+                          "g-connection", rt_client (), "g-name", OWNED_NAME,
+                          "g-object-path", "/owned",
+                          "g-interface-name", "org.nebrill.Device.Display",
+                          "g-flags", G_DBUS_PROXY_FLAGS_DO_NOT_LOAD_PROPERTIES, NULL);
+  g_assert_no_error (error);
+  g_signal_connect (proxy, "backlight-power", G_CALLBACK (on_owned_backlight), NULL);
+  wait_for_owner (G_DBUS_PROXY (proxy), rt_server ());
+
+  g_assert_cmpint (owned_brightness (proxy), ==, 70);
+  g_signal_emit_by_name (display, "backlight-power", TRUE);
+  rt_wait_count (&owned_signals, 1);
+  g_assert_cmpint (owned_power, ==, TRUE);
+
+  /* The name moves to the second connection. */
+  name_request (rt_server (), "ReleaseName", 1);
+  name_request (second, "RequestName", 1);
+  wait_for_owner (G_DBUS_PROXY (proxy), second);
+  g_assert_cmpint (owned_brightness (proxy), ==, 80);
+  g_signal_emit_by_name (display, "backlight-power", TRUE);
+  g_dbus_connection_emit_signal (second, NULL, "/owned", "org.nebrill.Device.Display",
+                                 "BacklightPower", g_variant_new ("(b)", FALSE), &error);
+  g_assert_no_error (error);
+  rt_wait_count (&owned_signals, 2);
+  g_assert_cmpint (owned_power, ==, FALSE);
+  /* A round trip orders the check after anything the old owner sent. */
+  g_assert_cmpint (owned_brightness (proxy), ==, 80);
+  g_assert_cmpint (g_atomic_int_get (&owned_signals), ==, 2);
+
+  name_request (second, "ReleaseName", 1);
+  g_object_unref (proxy);
+  g_dbus_connection_unregister_object (second, other);
+  g_dbus_connection_close_sync (second, NULL, NULL);
+  g_object_unref (second);
+  rt_unserve (first);
+  g_object_unref (display);
+  g_dbus_node_info_unref (node);
+}
+
 /* A peer that answers with the wrong shape, and signals the proxy does not
  * know or carries strings no enumeration member has. */
 static volatile gint actions_seen;
@@ -961,5 +1108,6 @@ main (int argc, char **argv)
   g_test_add_func ("/binding/unknown-enum-out", test_unknown_enum_out);
   g_test_add_func ("/binding/odd-property", test_odd_property);
   g_test_add_func ("/binding/call-outlives-registration", test_call_outlives_registration);
+  g_test_add_func ("/binding/name-owner-change", test_name_owner_change);
   return g_test_run ();
 }
