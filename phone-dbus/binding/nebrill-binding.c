@@ -157,10 +157,14 @@ table_to_variant (GHashTable *table, const gchar *type, GVariant *(*write) (gpoi
   return g_variant_builder_end (&builder);
 }
 
+/* A table keeps its values: a floating one becomes the table's own
+ * reference before the message takes one of its own. */
 static GVariant *
 write_boxed (gpointer value)
 {
-  return g_variant_new_variant (value);
+  if (value != NULL)
+    g_variant_take_ref (value);
+  return nebrill_variant_new_boxed (value);
 }
 
 static GVariant *
@@ -237,6 +241,17 @@ nebrill_variant_new_string (const gchar *string)
       string = "";
     }
   return g_variant_new_string (string);
+}
+
+GVariant *
+nebrill_variant_new_boxed (GVariant *value)
+{
+  if (value == NULL)
+    {
+      g_critical ("NULL value sent as an empty tuple");
+      value = g_variant_new_tuple (NULL, 0);
+    }
+  return g_variant_new_variant (value);
 }
 
 GVariant *

@@ -1,8 +1,10 @@
 /* Value rules and edge cases of the binding that the generated round trips
  * do not reach: enumeration strings, error-name mapping, structures, array
  * growth, precondition checks, registration and signal relaying. */
+#include <libjamet-glib-2/nebrill-audio.h>
 #include <libjamet-glib-2/nebrill-core.h>
 #include <libjamet-glib-2/nebrill-gsm.h>
+#include <libjamet-glib-2/nebrill-time.h>
 
 #include "roundtrip.h"
 
@@ -76,17 +78,71 @@ typedef struct {
 static void
 test_error_names (void)
 {
+  /* Every code of every domain, both ways. */
   const ErrorCase cases[] = {
-    { nebrill_error_quark, NEBRILL_ERROR_UNAVAILABLE, "org.nebrill.Unavailable" },
-    { nebrill_usage_error_quark, NEBRILL_USAGE_ERROR_USER_UNKNOWN, "org.nebrill.Usage.UserUnknown" },
-    { nebrill_resource_error_quark, NEBRILL_RESOURCE_ERROR_NOT_ENABLED, "org.nebrill.Resource.NotEnabled" },
-    { nebrill_device_audio_error_quark, NEBRILL_DEVICE_AUDIO_ERROR_SCENARIO_STACK_UNDERFLOW,
-      "org.nebrill.Device.Audio.ScenarioStackUnderflow" },
-    { nebrill_gsm_error_quark, NEBRILL_GSM_ERROR_SIM_INVALID_INDEX, "org.nebrill.GSM.SimInvalidIndex" },
+    { nebrill_error_quark, 0, "org.nebrill.InvalidParameter" },
+    { nebrill_error_quark, 1, "org.nebrill.InternalError" },
+    { nebrill_error_quark, 2, "org.nebrill.SystemError" },
+    { nebrill_error_quark, 3, "org.nebrill.Unsupported" },
+    { nebrill_error_quark, 4, "org.nebrill.Unavailable" },
+    { nebrill_usage_error_quark, 0, "org.nebrill.Usage.PolicyUnknown" },
+    { nebrill_usage_error_quark, 1, "org.nebrill.Usage.PolicyDisabled" },
+    { nebrill_usage_error_quark, 2, "org.nebrill.Usage.ResourceUnknown" },
+    { nebrill_usage_error_quark, 3, "org.nebrill.Usage.ResourceExists" },
+    { nebrill_usage_error_quark, 4, "org.nebrill.Usage.ResourceInUse" },
+    { nebrill_usage_error_quark, 5, "org.nebrill.Usage.UserExists" },
+    { nebrill_usage_error_quark, 6, "org.nebrill.Usage.UserUnknown" },
+    { nebrill_resource_error_quark, 0, "org.nebrill.Resource.NotEnabled" },
+    { nebrill_resource_error_quark, 1, "org.nebrill.Resource.UnableToEnable" },
+    { nebrill_device_audio_error_quark, 0, "org.nebrill.Device.Audio.UnknownFormat" },
+    { nebrill_device_audio_error_quark, 1, "org.nebrill.Device.Audio.PlayerError" },
+    { nebrill_device_audio_error_quark, 2, "org.nebrill.Device.Audio.NotPlaying" },
+    { nebrill_device_audio_error_quark, 3, "org.nebrill.Device.Audio.AlreadyPlaying" },
+    { nebrill_device_audio_error_quark, 4, "org.nebrill.Device.Audio.ScenarioInvalid" },
+    { nebrill_device_audio_error_quark, 5, "org.nebrill.Device.Audio.ScenarioStackUnderflow" },
+    { nebrill_device_audio_error_quark, 6, "org.nebrill.Device.Audio.DeviceFailed" },
+    { nebrill_audio_error_quark, 0, "org.nebrill.Audio.NotSupportedDevice" },
+    { nebrill_audio_error_quark, 1, "org.nebrill.Audio.DeviceStackUnderflow" },
+    { nebrill_gsm_error_quark, 0, "org.nebrill.GSM.DeviceNotPresent" },
+    { nebrill_gsm_error_quark, 1, "org.nebrill.GSM.DeviceTimeout" },
+    { nebrill_gsm_error_quark, 2, "org.nebrill.GSM.DeviceFailed" },
+    { nebrill_gsm_error_quark, 3, "org.nebrill.GSM.AuthorizationRequired" },
+    { nebrill_gsm_error_quark, 4, "org.nebrill.GSM.SimNotPresent" },
+    { nebrill_gsm_error_quark, 5, "org.nebrill.GSM.SimAuthFailed" },
+    { nebrill_gsm_error_quark, 6, "org.nebrill.GSM.SimBlocked" },
+    { nebrill_gsm_error_quark, 7, "org.nebrill.GSM.SimNotFound" },
+    { nebrill_gsm_error_quark, 8, "org.nebrill.GSM.SimMemoryFull" },
+    { nebrill_gsm_error_quark, 9, "org.nebrill.GSM.SimInvalidIndex" },
+    { nebrill_gsm_error_quark, 10, "org.nebrill.GSM.CallNotFound" },
+    { nebrill_gsm_error_quark, 11, "org.nebrill.GSM.MuxChannelTaken" },
+    { nebrill_gsm_error_quark, 12, "org.nebrill.GSM.MuxNoChannel" },
+    { nebrill_gsm_error_quark, 13, "org.nebrill.GSM.MuxNoSession" },
+    { nebrill_gsm_error_quark, 14, "org.nebrill.GSM.MuxSessionAlreadyOpen" },
+    { nebrill_gsm_error_quark, 15, "org.nebrill.GSM.MuxSessionOpenError" },
+    { nebrill_gsm_error_quark, 16, "org.nebrill.GSM.NetworkNotPresent" },
+    { nebrill_gsm_error_quark, 17, "org.nebrill.GSM.NetworkUnauthorized" },
+    { nebrill_gsm_error_quark, 18, "org.nebrill.GSM.NetworkNotSupported" },
+    { nebrill_gsm_error_quark, 19, "org.nebrill.GSM.NetworkNotFound" },
+    { nebrill_gsm_error_quark, 20, "org.nebrill.GSM.ContextNotFound" },
   };
 
-  g_assert_cmpuint (nebrill_error_quark (), ==, nebrill_error_quark ());
-  g_assert_cmpstr (g_quark_to_string (nebrill_usage_error_quark ()), ==, "nebrill_usage_error-quark");
+  static const struct {
+    GQuark (*quark) (void);
+    const gchar *name;
+  } quarks[] = {
+    { nebrill_error_quark, "nebrill_error-quark" },
+    { nebrill_usage_error_quark, "nebrill_usage_error-quark" },
+    { nebrill_resource_error_quark, "nebrill_resource_error-quark" },
+    { nebrill_device_audio_error_quark, "nebrill_device_audio_error-quark" },
+    { nebrill_audio_error_quark, "nebrill_audio_error-quark" },
+    { nebrill_gsm_error_quark, "nebrill_gsm_error-quark" },
+  };
+
+  for (gsize i = 0; i < G_N_ELEMENTS (quarks); i++)
+    {
+      g_assert_cmpuint (quarks[i].quark (), ==, quarks[i].quark ());
+      g_assert_cmpstr (g_quark_to_string (quarks[i].quark ()), ==, quarks[i].name);
+    }
   for (gsize i = 0; i < G_N_ELEMENTS (cases); i++)
     {
       GError *local = g_error_new_literal (cases[i].quark (), cases[i].code, "text");
@@ -148,6 +204,228 @@ test_structures (void)
 
   nebrill_data_world_country_array_free (NULL, 7);
   nebrill_array_free (NULL, 3, g_free);
+}
+
+/* Copying a structure onto itself keeps every field: each string is copied
+ * before the one it replaces is freed. */
+static void
+self_copy_country (void)
+{
+  NebrillDataWorldCountry s = { 0 };
+
+  nebrill_data_world_country_init (&s, "de", "Germany");
+  nebrill_data_world_country_copy (&s, &s);
+  g_assert_cmpstr (s.code, ==, "de");
+  g_assert_cmpstr (s.name, ==, "Germany");
+  nebrill_data_world_country_destroy (&s);
+}
+
+static void
+self_copy_access_point (void)
+{
+  NebrillDataWorldConnectivityAccessPoint s = { 0 };
+
+  nebrill_data_world_connectivity_access_point_init (&s, "desc", "apn", "user", "secret",
+                                                     "dns-one", "dns-two");
+  nebrill_data_world_connectivity_access_point_copy (&s, &s);
+  g_assert_cmpstr (s.description, ==, "desc");
+  g_assert_cmpstr (s.apn, ==, "apn");
+  g_assert_cmpstr (s.username, ==, "user");
+  g_assert_cmpstr (s.password, ==, "secret");
+  g_assert_cmpstr (s.dns1, ==, "dns-one");
+  g_assert_cmpstr (s.dns2, ==, "dns-two");
+  nebrill_data_world_connectivity_access_point_destroy (&s);
+}
+
+static void
+self_copy_sim_entry (void)
+{
+  NebrillGSMSIMEntry s = { 0 };
+
+  nebrill_gsm_sim_entry_init (&s, 7, "Alice Example", "+4912345678");
+  nebrill_gsm_sim_entry_copy (&s, &s);
+  g_assert_cmpint (s.index, ==, 7);
+  g_assert_cmpstr (s.name, ==, "Alice Example");
+  g_assert_cmpstr (s.number, ==, "+4912345678");
+  nebrill_gsm_sim_entry_destroy (&s);
+}
+
+static void
+self_copy_home_zone (void)
+{
+  NebrillGSMSIMHomeZone s = { 0 };
+
+  nebrill_gsm_sim_home_zone_init (&s, "home zone one", 1, 2, 3);
+  nebrill_gsm_sim_home_zone_copy (&s, &s);
+  g_assert_cmpstr (s.name, ==, "home zone one");
+  g_assert_cmpint (s.param3, ==, 3);
+  nebrill_gsm_sim_home_zone_destroy (&s);
+}
+
+static void
+self_copy_sim_message (void)
+{
+  NebrillGSMSIMMessage s = { 0 };
+  GHashTable *table = rt_sv_table ();
+
+  nebrill_gsm_sim_message_init (&s, 3, "status read", "+4912345678", "timestamp now",
+                                "contents hello", table);
+  nebrill_gsm_sim_message_copy (&s, &s);
+  g_assert_cmpstr (s.status, ==, "status read");
+  g_assert_cmpstr (s.number, ==, "+4912345678");
+  g_assert_cmpstr (s.timestamp, ==, "timestamp now");
+  g_assert_cmpstr (s.contents, ==, "contents hello");
+  g_assert_true (s.properties == table);
+  rt_check_sv_table (s.properties);
+  nebrill_gsm_sim_message_destroy (&s);
+  rt_check_sv_table (table);
+  g_hash_table_unref (table);
+}
+
+static void
+self_copy_provider (void)
+{
+  NebrillGSMNetworkProvider s = { 0 };
+
+  nebrill_gsm_network_provider_init (&s, "status current", "short name", "long name",
+                                     "26201", "act GSM");
+  nebrill_gsm_network_provider_copy (&s, &s);
+  g_assert_cmpstr (s.status, ==, "status current");
+  g_assert_cmpstr (s.shortname, ==, "short name");
+  g_assert_cmpstr (s.longname, ==, "long name");
+  g_assert_cmpstr (s.mccmnc, ==, "26201");
+  g_assert_cmpstr (s.act, ==, "act GSM");
+  nebrill_gsm_network_provider_destroy (&s);
+}
+
+static void
+self_copy_call_detail (void)
+{
+  NebrillGSMCallDetail s = { 0 };
+  GHashTable *table = rt_sv_table ();
+
+  nebrill_gsm_call_detail_init (&s, 4, NEBRILL_GSM_CALL_STATUS_HELD, table);
+  nebrill_gsm_call_detail_copy (&s, &s);
+  g_assert_cmpint (s.id, ==, 4);
+  g_assert_cmpint (s.status, ==, NEBRILL_GSM_CALL_STATUS_HELD);
+  g_assert_true (s.properties == table);
+  nebrill_gsm_call_detail_destroy (&s);
+  rt_check_sv_table (table);
+  g_hash_table_unref (table);
+}
+
+static void
+self_copy_wakeup_alarm (void)
+{
+  NebrillTimeWakeupAlarm s = { 0 };
+
+  nebrill_time_wakeup_alarm_init (&s, "org.example.AlarmClient", 1234);
+  nebrill_time_wakeup_alarm_copy (&s, &s);
+  g_assert_cmpstr (s.busname, ==, "org.example.AlarmClient");
+  g_assert_cmpint (s.timestamp, ==, 1234);
+  nebrill_time_wakeup_alarm_destroy (&s);
+}
+
+static void
+test_structure_self_copy (void)
+{
+  static void (*const cases[]) (void) = {
+    self_copy_country, self_copy_access_point, self_copy_sim_entry, self_copy_home_zone,
+    self_copy_sim_message, self_copy_provider, self_copy_call_detail, self_copy_wakeup_alarm,
+  };
+
+  for (gsize i = 0; i < G_N_ELEMENTS (cases); i++)
+    cases[i] ();
+}
+
+/* Preferences whose values are made on the spot and handed over floating. */
+typedef GObject FloatingPrefs;
+typedef GObjectClass FloatingPrefsClass;
+
+static GVariant *
+floating_prefs_get_value (NebrillPreferencesServiceSync *self, const gchar *key, GError **error)
+{
+  (void) self;
+  (void) error;
+  return g_variant_new_parsed ("(%s, 42)", key);
+}
+
+static void
+floating_prefs_iface_init (NebrillPreferencesServiceSyncIface *iface)
+{
+  iface->get_value = floating_prefs_get_value;
+}
+
+GType floating_prefs_get_type (void);
+
+G_DEFINE_TYPE_WITH_CODE (FloatingPrefs, floating_prefs, G_TYPE_OBJECT,
+                         G_IMPLEMENT_INTERFACE (NEBRILL_TYPE_PREFERENCES_SERVICE_SYNC,
+                                                floating_prefs_iface_init))
+
+static void
+floating_prefs_class_init (FloatingPrefsClass *klass)
+{
+  (void) klass;
+}
+
+static void
+floating_prefs_init (FloatingPrefs *self)
+{
+  (void) self;
+}
+
+/* A floating variant is taken over, not released once more than it is
+ * held, and a missing one still leaves as a variant. */
+static void
+test_floating_values (void)
+{
+  static const gchar *const keys[] = { "first", "second" };
+  GHashTable *table = g_hash_table_new_full (g_str_hash, g_str_equal, NULL,
+                                             (GDestroyNotify) g_variant_unref);
+  GObject *prefs = g_object_new (floating_prefs_get_type (), NULL);
+  guint id = rt_serve (nebrill_preferences_service_sync_register_object, prefs, "/prefs");
+  GVariant *message;
+  gchar *text;
+
+  /* A table written into a message keeps its values. */
+  g_hash_table_insert (table, "answer", g_variant_new_int32 (42));
+  message = g_variant_ref_sink (nebrill_sv_table_to_variant (table));
+  g_variant_unref (message);
+  g_assert_cmpint (g_variant_get_int32 (g_hash_table_lookup (table, "answer")), ==, 42);
+  g_hash_table_unref (table);
+
+  for (gsize i = 0; i < G_N_ELEMENTS (keys); i++)
+    {
+      GError *error = NULL;
+      GVariant *reply, *value;
+      gchar *expected = g_strdup_printf ("('%s', 42)", keys[i]);
+
+      reply = g_dbus_connection_call_sync (rt_client (),
+                                           g_dbus_connection_get_unique_name (rt_server ()),
+                                           "/prefs", "org.nebrill.Preferences.Service", "GetValue",
+                                           g_variant_new ("(s)", keys[i]), NULL,
+                                           G_DBUS_CALL_FLAGS_NONE, 5000, NULL, &error);
+      g_assert_no_error (error);
+      g_assert_cmpstr (g_variant_get_type_string (reply), ==, "(v)");
+      g_variant_get (reply, "(v)", &value);
+      text = g_variant_print (value, FALSE);
+      g_assert_cmpstr (text, ==, expected);
+      g_free (text);
+      g_free (expected);
+      g_variant_unref (value);
+      g_variant_unref (reply);
+    }
+
+  g_test_expect_message (NULL, G_LOG_LEVEL_CRITICAL, "*NULL value*");
+  message = g_variant_ref_sink (nebrill_variant_new_boxed (NULL));
+  g_test_assert_expected_messages ();
+  text = g_variant_print (message, TRUE);
+  g_assert_cmpstr (text, ==, "<()>");
+  g_free (text);
+  g_variant_unref (message);
+
+  rt_unserve (id);
+  g_object_unref (prefs);
 }
 
 /* String arrays start with room for four and double, always terminated. */
@@ -307,6 +585,7 @@ test_registration (void)
   GObject *display = g_object_new (test_display_get_type (), NULL);
   GError *error = NULL;
   GVariant *reply;
+  gint brightness = 0;
   guint first, second, refused;
   guint watch = g_dbus_connection_signal_subscribe (rt_client (), NULL, "org.nebrill.Device.Display",
                                                     "BacklightPower", NULL, NULL,
@@ -329,7 +608,9 @@ test_registration (void)
   g_variant_unref (reply);
   reply = call ("/display/two", "GetBrightness", NULL, &error);
   g_assert_no_error (error);
-  g_assert_cmpint (g_variant_get_int32 (g_variant_get_child_value (reply, 0)), ==, 70);
+  g_assert_true (g_variant_is_of_type (reply, G_VARIANT_TYPE ("(i)")));
+  g_variant_get (reply, "(i)", &brightness);
+  g_assert_cmpint (brightness, ==, 70);
   g_variant_unref (reply);
   g_assert_null (call ("/display/one", "GetBacklightPower", NULL, &error));
   g_assert_error (error, NEBRILL_ERROR, NEBRILL_ERROR_UNAVAILABLE);
@@ -342,7 +623,12 @@ test_registration (void)
                                        G_DBUS_CALL_FLAGS_NONE, 5000, NULL, &error);
   g_assert_no_error (error);
   g_assert_true (g_variant_is_of_type (reply, G_VARIANT_TYPE ("(a{sv})")));
-  g_assert_cmpuint (g_variant_n_children (g_variant_get_child_value (reply, 0)), ==, 0);
+  {
+    GVariant *values = g_variant_get_child_value (reply, 0);
+
+    g_assert_cmpuint (g_variant_n_children (values), ==, 0);
+    g_variant_unref (values);
+  }
   g_variant_unref (reply);
 
   /* One emission, one D-Bus signal per registration. */
@@ -425,6 +711,7 @@ test_call_outlives_registration (void)
   GObject *display = g_object_new (slow_display_get_type (), NULL);
   guint id = rt_serve (nebrill_device_display_register_object, display, "/display/slow");
   volatile gint replied = 0;
+  gint brightness = 0;
 
   g_dbus_connection_call (rt_client (), g_dbus_connection_get_unique_name (rt_server ()),
                           "/display/slow", "org.nebrill.Device.Display", "GetBrightness", NULL,
@@ -440,9 +727,157 @@ test_call_outlives_registration (void)
       replied++;
       g_assert_cmpint (replied, <, 1000);
     }
-  g_assert_cmpint (g_variant_get_int32 (g_variant_get_child_value (slow_reply, 0)), ==, 70);
+  g_variant_get (slow_reply, "(i)", &brightness);
+  g_assert_cmpint (brightness, ==, 70);
   g_variant_unref (slow_reply);
   g_object_unref (display);
+}
+
+/* A proxy made for a well-known name talks to whoever owns the name: its
+ * calls and the signals it hands on follow the owner when the name passes
+ * from one connection to another. */
+#define OWNED_NAME "org.nebrill.test.Owned"
+
+static void
+owned_method_call (GDBusConnection *connection, const gchar *sender, const gchar *path,
+                   const gchar *interface_name, const gchar *method, GVariant *parameters,
+                   GDBusMethodInvocation *invocation, gpointer user_data)
+{
+  (void) connection;
+  (void) sender;
+  (void) path;
+  (void) interface_name;
+  (void) method;
+  (void) parameters;
+  (void) user_data;
+  g_dbus_method_invocation_return_value (invocation, g_variant_new ("(i)", 80));
+}
+
+static const GDBusInterfaceVTable owned_vtable = { owned_method_call, NULL, NULL, { NULL } };
+
+static void
+name_request (GDBusConnection *connection, const gchar *method, guint expected)
+{
+  GError *error = NULL;
+  GVariant *reply = g_dbus_connection_call_sync (connection, "org.freedesktop.DBus",
+                                                 "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                                 method,
+                                                 g_str_equal (method, "RequestName")
+                                                 ? g_variant_new ("(su)", OWNED_NAME, 0)
+                                                 : g_variant_new ("(s)", OWNED_NAME),
+                                                 G_VARIANT_TYPE ("(u)"), G_DBUS_CALL_FLAGS_NONE,
+                                                 5000, NULL, &error);
+  guint result;
+
+  g_assert_no_error (error);
+  g_variant_get (reply, "(u)", &result);
+  g_assert_cmpuint (result, ==, expected);
+  g_variant_unref (reply);
+}
+
+static void
+wait_for_owner (GDBusProxy *proxy, GDBusConnection *owner)
+{
+  for (gint i = 0; i < 1000; i++)
+    {
+      gchar *current = g_dbus_proxy_get_name_owner (proxy);
+      gboolean found = g_strcmp0 (current, g_dbus_connection_get_unique_name (owner)) == 0;
+
+      g_free (current);
+      if (found)
+        return;
+      g_main_context_iteration (NULL, TRUE);
+    }
+  g_assert_not_reached ();
+}
+
+static volatile gint owned_signals;
+static gint owned_power = -1;
+
+static void
+on_owned_backlight (NebrillDeviceDisplay *proxy, gboolean power, gpointer user_data)
+{
+  (void) proxy;
+  (void) user_data;
+  owned_power = power;
+  g_atomic_int_inc (&owned_signals);
+}
+
+static gint
+owned_brightness (NebrillDeviceDisplay *proxy)
+{
+  GError *error = NULL;
+  GAsyncResult *res;
+  gint brightness;
+
+  nebrill_device_display_get_brightness (proxy, rt_ready, NULL);
+  res = rt_wait ();
+  brightness = nebrill_device_display_get_brightness_finish (proxy, res, &error);
+  g_assert_no_error (error);
+  g_object_unref (res);
+  return brightness;
+}
+
+static void
+test_name_owner_change (void)
+{
+  static const gchar xml[] =
+    "<node><interface name='org.nebrill.Device.Display'>"
+    "<method name='GetBrightness'><arg type='i' direction='out'/></method>"
+    "</interface></node>";
+  GDBusNodeInfo *node = g_dbus_node_info_new_for_xml (xml, NULL);
+  GObject *display = g_object_new (test_display_get_type (), NULL);
+  guint first = rt_serve (nebrill_device_display_sync_register_object, display, "/owned");
+  GError *error = NULL;
+  GDBusConnection *second = g_dbus_connection_new_for_address_sync (
+    g_getenv ("DBUS_SESSION_BUS_ADDRESS"),
+    G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION,
+    NULL, NULL, &error);
+  guint other;
+  NebrillDeviceDisplay *proxy;
+
+  g_assert_no_error (error);
+  other = g_dbus_connection_register_object (second, "/owned", node->interfaces[0], &owned_vtable,
+                                             NULL, NULL, &error);
+  g_assert_no_error (error);
+  name_request (rt_server (), "RequestName", 1);
+  proxy = g_initable_new (NEBRILL_TYPE_DEVICE_DISPLAY_PROXY, NULL, &error,
+                          "g-connection", rt_client (), "g-name", OWNED_NAME,
+                          "g-object-path", "/owned",
+                          "g-interface-name", "org.nebrill.Device.Display",
+                          "g-flags", G_DBUS_PROXY_FLAGS_DO_NOT_LOAD_PROPERTIES, NULL);
+  g_assert_no_error (error);
+  g_signal_connect (proxy, "backlight-power", G_CALLBACK (on_owned_backlight), NULL);
+  wait_for_owner (G_DBUS_PROXY (proxy), rt_server ());
+
+  g_assert_cmpint (owned_brightness (proxy), ==, 70);
+  g_signal_emit_by_name (display, "backlight-power", TRUE);
+  rt_wait_count (&owned_signals, 1);
+  g_assert_cmpint (owned_power, ==, TRUE);
+
+  /* The name moves to the second connection. */
+  name_request (rt_server (), "ReleaseName", 1);
+  name_request (second, "RequestName", 1);
+  wait_for_owner (G_DBUS_PROXY (proxy), second);
+  g_assert_cmpint (owned_brightness (proxy), ==, 80);
+  g_signal_emit_by_name (display, "backlight-power", TRUE);
+  g_dbus_connection_emit_signal (second, NULL, "/owned", "org.nebrill.Device.Display",
+                                 "BacklightPower", g_variant_new ("(b)", FALSE), &error);
+  g_assert_no_error (error);
+  rt_wait_count (&owned_signals, 2);
+  g_assert_cmpint (owned_power, ==, FALSE);
+  /* A round trip orders the check after anything the old owner sent. */
+  g_assert_cmpint (owned_brightness (proxy), ==, 80);
+  g_assert_cmpint (g_atomic_int_get (&owned_signals), ==, 2);
+
+  name_request (second, "ReleaseName", 1);
+  g_object_unref (proxy);
+  g_dbus_connection_unregister_object (second, other);
+  g_dbus_connection_close_sync (second, NULL, NULL);
+  g_object_unref (second);
+  rt_unserve (first);
+  g_object_unref (display);
+  g_dbus_node_info_unref (node);
 }
 
 /* A peer that answers with the wrong shape, and signals the proxy does not
@@ -463,6 +898,8 @@ odd_method_call (GDBusConnection *connection, const gchar *sender, const gchar *
   (void) user_data;
   if (g_strcmp0 (method, "GetResourcePolicy") == 0)
     g_dbus_method_invocation_return_value (invocation, g_variant_new ("(s)", "bogus"));
+  else if (g_strcmp0 (method, "GetContextStatus") == 0)
+    g_dbus_method_invocation_return_value (invocation, g_variant_new_parsed ("('bogus', {'apn': <'x'>})"));
   else
     g_dbus_method_invocation_return_value (invocation, g_variant_new ("(i)", 5));
 }
@@ -524,6 +961,67 @@ test_odd_replies (void)
   rt_wait_count (&actions_seen, 2);
   g_assert_cmpint (last_action, ==, NEBRILL_USAGE_SYSTEM_ACTION_REBOOT);
 
+  g_object_unref (proxy);
+  g_object_unref (sync_proxy);
+  rt_unserve (id);
+  g_dbus_node_info_unref (node);
+}
+
+/* A reply of several values whose enumeration string names no member: the
+ * enumeration's out-parameter is written as 0 (UNKNOWN) and, when the
+ * caller asked for errors, the values after it are not read. */
+static void
+test_unknown_enum_out (void)
+{
+  static const gchar xml[] =
+    "<node><interface name='org.nebrill.GSM.PDP'>"
+    "<method name='GetContextStatus'><arg type='s' direction='out'/>"
+    "<arg type='a{sv}' direction='out'/></method>"
+    "</interface></node>";
+  GDBusNodeInfo *node = g_dbus_node_info_new_for_xml (xml, NULL);
+  guint id = rt_serve (register_odd, node->interfaces[0], "/odd_status");
+  NebrillGSMPDPSync *sync_proxy = rt_proxy (NEBRILL_TYPE_GSM_PDP_SYNC_PROXY, "org.nebrill.GSM.PDP",
+                                            "/odd_status");
+  NebrillGSMPDP *proxy = rt_proxy (NEBRILL_TYPE_GSM_PDP_PROXY, "org.nebrill.GSM.PDP", "/odd_status");
+  GHashTable *untouched = g_hash_table_new (g_str_hash, g_str_equal);
+
+  for (gint with_error = 0; with_error < 2; with_error++)
+    for (gint async = 0; async < 2; async++)
+      {
+        NebrillGSMContextStatus status = NEBRILL_GSM_CONTEXT_STATUS_ACTIVE;
+        GHashTable *properties = untouched;
+        GError *error = NULL;
+
+        if (async)
+          {
+            GAsyncResult *res;
+
+            nebrill_gsm_pdp_get_context_status (proxy, rt_ready, NULL);
+            res = rt_wait ();
+            nebrill_gsm_pdp_get_context_status_finish (proxy, res, &status, &properties,
+                                                       with_error ? &error : NULL);
+            g_object_unref (res);
+          }
+        else
+          nebrill_gsm_pdp_sync_get_context_status (sync_proxy, &status, &properties,
+                                                   with_error ? &error : NULL);
+        g_assert_cmpint (status, ==, NEBRILL_GSM_CONTEXT_STATUS_UNKNOWN);
+        if (with_error)
+          {
+            g_assert_error (error, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS);
+            g_assert_cmpstr (error->message, ==, "Invalid value for enum `NebrillGSMContextStatus'");
+            g_assert_true (properties == untouched);
+            g_clear_error (&error);
+          }
+        else
+          {
+            g_assert_true (properties != untouched);
+            g_assert_true (g_hash_table_contains (properties, "apn"));
+            g_hash_table_unref (properties);
+          }
+      }
+
+  g_hash_table_unref (untouched);
   g_object_unref (proxy);
   g_object_unref (sync_proxy);
   rt_unserve (id);
@@ -600,12 +1098,16 @@ main (int argc, char **argv)
   g_test_add_func ("/binding/enum-strings", test_enum_strings);
   g_test_add_func ("/binding/error-names", test_error_names);
   g_test_add_func ("/binding/structures", test_structures);
+  g_test_add_func ("/binding/structure-self-copy", test_structure_self_copy);
+  g_test_add_func ("/binding/floating-values", test_floating_values);
   g_test_add_func ("/binding/string-array-growth", test_string_array_growth);
   g_test_add_func ("/binding/null-self", test_null_self);
   g_test_add_func ("/binding/type-data", test_type_data);
   g_test_add_func ("/binding/registration", test_registration);
   g_test_add_func ("/binding/odd-replies", test_odd_replies);
+  g_test_add_func ("/binding/unknown-enum-out", test_unknown_enum_out);
   g_test_add_func ("/binding/odd-property", test_odd_property);
   g_test_add_func ("/binding/call-outlives-registration", test_call_outlives_registration);
+  g_test_add_func ("/binding/name-owner-change", test_name_owner_change);
   return g_test_run ();
 }

@@ -149,6 +149,15 @@ class Peer:
             return dbus.lowlevel.HANDLER_RESULT_HANDLED
         got = msg.get_args_list()
         want = [value(a) for a in method.ins]
+        # Values of another type can compare equal (an "o" to its "s", a "u"
+        # to an "i"): the body's signature and the reply flag are checked too.
+        signature = "".join(a.sig for a in method.ins)
+        if (msg.get_signature() or "") != signature:
+            self.problems.append("%s.%s: signature %r, not %r"
+                                 % (iface.dbus_name, method.name, msg.get_signature(), signature))
+        if msg.get_no_reply() != (method.kind == "noreply"):
+            self.problems.append("%s.%s: no-reply flag %r" % (iface.dbus_name, method.name,
+                                                              msg.get_no_reply()))
         if len(got) != len(want) or any(g != w for g, w in zip(got, want)):
             self.problems.append("%s.%s: got %r" % (iface.dbus_name, method.name, got))
             self.bus.send_message(dbus.lowlevel.ErrorMessage(

@@ -375,7 +375,7 @@ def write_value(arg, expr, length=None):
             "o": "nebrill_variant_new_object_path (%s)",
             "b": "g_variant_new_boolean (%s)", "i": "g_variant_new_int32 (%s)",
             "u": "g_variant_new_uint32 (%s)", "y": "g_variant_new_byte (%s)",
-            "v": "g_variant_new_variant (%s)",
+            "v": "nebrill_variant_new_boxed (%s)",
             "a{sv}": "nebrill_sv_table_to_variant (%s)",
             "a{ss}": "nebrill_ss_table_to_variant (%s)",
             "a{si}": "nebrill_si_table_to_variant (%s)",
@@ -565,7 +565,9 @@ def gen_struct_source(c, s):
     c("void\n%s_copy (const %s *self, %s *dest)\n{" % (p, T, T))
     for name, sig in s.fields:
         if sig == "s":
-            c("  g_free (dest->%s);\n  dest->%s = g_strdup (self->%s);" % (name, name, name))
+            # The copy comes first: SELF and DEST may be the same structure.
+            c("  {\n    gchar *copy = g_strdup (self->%s);\n\n" % name +
+              "    g_free (dest->%s);\n    dest->%s = copy;\n  }" % (name, name))
         elif field_kind(sig) == "i":
             c("  dest->%s = self->%s;" % (name, name))
         else:
@@ -830,16 +832,18 @@ def gen_unpack(c, I, m):
             target, length = a.name + "_value", "&%s_value_length" % a.name
         c("  %s = %s;" % (target, read_value(a, "child", length, "error")))
         c("  g_variant_unref (child);")
+        # An out-parameter is written as soon as it is read, an unknown
+        # enumeration string too (as 0): reading stops after it.
+        if r is None:
+            c("  *%s = %s_value;" % (a.name, a.name))
+            if a.is_array:
+                c("  if (%s_length != NULL)\n    *%s_length = %s_value_length;" % (a.name, a.name, a.name))
         if a.enum:
             c("  if (error != NULL && *error != NULL)")
             c("    {")
             c("      g_variant_unref (body);")
             c("      return%s;" % (" 0" if r is not None else ""))
             c("    }")
-        if r is None:
-            c("  *%s = %s_value;" % (a.name, a.name))
-            if a.is_array:
-                c("  if (%s_length != NULL)\n    *%s_length = %s_value_length;" % (a.name, a.name, a.name))
     c("  g_variant_unref (body);")
     if r is not None:
         c("  return result;")
@@ -993,6 +997,10 @@ def gen_server(c, I):
         c("  GVariantBuilder body;\n")
         c("  g_variant_builder_init (&body, G_VARIANT_TYPE_TUPLE);")
         for a in m.outs:
+            if a.sig == "v":
+                # A floating value from the implementation is taken over, not
+                # given to the reply and then released once more.
+                c("  if (%s != NULL)\n    g_variant_take_ref (%s);" % (a.name, a.name))
             c("  g_variant_builder_add_value (&body, %s);" % write_value(a, a.name, a.name + "_length"))
             rel = release(a, a.name, a.name + "_length")
             if rel:

@@ -40,6 +40,9 @@ GVariant *nebrill_struct_array_to_variant (gconstpointer array, gint length,
  * critical, so that a faulty value never breaks the message. */
 GVariant *nebrill_variant_new_string (const gchar *string);
 GVariant *nebrill_variant_new_object_path (const gchar *path);
+/* VALUE boxed in a variant ("v"); a NULL value is sent as a boxed empty
+ * tuple with a critical, so that the message keeps its signature. */
+GVariant *nebrill_variant_new_boxed (GVariant *value);
 
 /* Proxy side.  BODY is consumed (floating references are sunk).  The
  * finish and sync calls return the reply body (a new reference) when the
