@@ -337,20 +337,43 @@ TEST (PlanCreation, RefusesBadArguments)
       EXPECT_EQ (status, CL_INVALID_VALUE)
         << b.n.x << "x" << b.n.y << "x" << b.n.z << " dim " << b.dim;
     }
-  // Lengths of 2^31 are powers of two but no device can hold them: an
-  // error, never a plan.
-  for (nelvik_size3 n : { nelvik_size3{ 1u << 31, 1, 1 },
-                          nelvik_size3{ 1, 1u << 31, 1 },
-                          nelvik_size3{ 1, 1, 1u << 31 } })
+  // Powers of two whose set of the batch has 2^31 elements or more: the
+  // kernels' signed 32-bit offsets would wrap (65536 x 65536 made a plan
+  // whose y pass computed every offset modulo 2^32).  Refused before any
+  // program is built; 2^30 elements still make a plan.
+  const struct
+  {
+    nelvik_size3 n;
+    nelvik_plan_dim dim;
+  } tooLarge[] = {
+    { { 1u << 31, 1, 1 }, Nelvik_Plan1D },
+    { { 1, 1u << 31, 1 }, Nelvik_Plan2D },
+    { { 1, 1, 1u << 31 }, Nelvik_Plan3D },
+    { { 1u << 16, 1u << 16, 1 }, Nelvik_Plan2D },
+    { { 1u << 30, 2, 1 }, Nelvik_Plan2D },
+    { { 2048, 2048, 1024 }, Nelvik_Plan3D },
+    { { 1, 1u << 16, 1u << 15 }, Nelvik_Plan3D },
+    { { 1u << 31, 1u << 31, 1u << 31 }, Nelvik_Plan3D },
+  };
+  for (const auto &t : tooLarge)
     {
       cl_int status = 0;
-      EXPECT_EQ (Nelvik_CreatePlan (device ().context, n,
-                                    n.z > 1   ? Nelvik_Plan3D
-                                    : n.y > 1 ? Nelvik_Plan2D
-                                              : Nelvik_Plan1D,
+      EXPECT_EQ (Nelvik_CreatePlan (device ().context, t.n, t.dim,
                                     Nelvik_InterleavedLayout, &status),
                  nullptr);
-      EXPECT_NE (status, CL_SUCCESS) << n.x << "x" << n.y << "x" << n.z;
+      EXPECT_EQ (status, CL_INVALID_VALUE)
+        << t.n.x << "x" << t.n.y << "x" << t.n.z;
+    }
+  for (nelvik_size3 n : { nelvik_size3{ 1u << 15, 1u << 15, 1 },
+                          nelvik_size3{ 2048, 1024, 512 } })
+    {
+      cl_int status = 1;
+      nelvik_plan *plan = Nelvik_CreatePlan (
+        device ().context, n, n.z > 1 ? Nelvik_Plan3D : Nelvik_Plan2D,
+        Nelvik_SplitLayout, &status);
+      EXPECT_NE (plan, nullptr) << n.x << "x" << n.y << "x" << n.z;
+      EXPECT_EQ (status, CL_SUCCESS);
+      Nelvik_DestroyPlan (plan);
     }
   // A null status pointer is never written.
   EXPECT_EQ (Nelvik_CreatePlan (nullptr, { 64, 1, 1 }, Nelvik_Plan1D,
