@@ -1,8 +1,8 @@
-// Transforms run on the CPU OpenCL device, checked against FFTW in double
-// precision; plan creation and execution errors; the plan dump.
+// Transforms run on the CPU OpenCL device, checked in double precision
+// against sums of the transform's definition and a radix-2 transform
+// written here; plan creation and execution errors; the plan dump.
 #include "fft-internal.h"
 
-#include <fftw3.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,29 +76,93 @@ randomData (size_t n, unsigned seed)
   return v;
 }
 
-// The reference: BATCH transforms of shape (x, y, z), x fastest.
+// exp(i * dir * 2 pi * k / n) for k = 0 .. n-1, each from its own angle.
+std::vector<cplx>
+roots (size_t n, int dir)
+{
+  std::vector<cplx> w (n);
+  for (size_t k = 0; k < n; k++)
+    w[k] = std::polar (1.0, dir * 2.0 * M_PI * (double) k / (double) n);
+  return w;
+}
+
+// In place, the N points LINE[0], LINE[STRIDE], ... become
+// X[k] = sum over j of x[j] * exp(i * dir * 2 pi * j * k / N): iterative
+// radix 2, inputs in bit-reversed order.
+void
+transformLine (cplx *line, size_t n, size_t stride, const std::vector<cplx> &w)
+{
+  std::vector<cplx> a (n);
+  for (size_t j = 0; j < n; j++)
+    a[j] = line[j * stride];
+  for (size_t i = 1, j = 0; i < n; i++)
+    {
+      size_t bit = n >> 1;
+      for (; j & bit; bit >>= 1)
+        j ^= bit;
+      j |= bit;
+      if (i < j)
+        std::swap (a[i], a[j]);
+    }
+  for (size_t len = 2; len <= n; len <<= 1)
+    for (size_t start = 0; start < n; start += len)
+      for (size_t k = 0; k < len / 2; k++)
+        {
+          const cplx t = a[start + k + len / 2] * w[k * (n / len)];
+          a[start + k + len / 2] = a[start + k] - t;
+          a[start + k] += t;
+        }
+  for (size_t j = 0; j < n; j++)
+    line[j * stride] = a[j];
+}
+
+// The reference: BATCH transforms of shape (x, y, z), x fastest, one axis
+// after the other.
 std::vector<cplx>
 reference (const std::vector<cplx> &in, nelvik_size3 n, int batch, int dir)
 {
-  std::vector<cplx> out (in.size ());
-  int dims[3];
-  int rank = 0;
-  // FFTW wants the slowest dimension first.
-  if (n.z > 1)
-    dims[rank++] = n.z;
-  if (n.y > 1 || n.z > 1)
-    dims[rank++] = n.y;
-  dims[rank++] = n.x;
-  const int dist = n.x * n.y * n.z;
-  auto *src = reinterpret_cast<fftw_complex *> (const_cast<cplx *> (in.data ()));
-  auto *dst = reinterpret_cast<fftw_complex *> (out.data ());
-  fftw_plan p = fftw_plan_many_dft (rank, dims, batch, src, nullptr, 1, dist,
-                                    dst, nullptr, 1, dist,
-                                    dir < 0 ? FFTW_FORWARD : FFTW_BACKWARD,
-                                    FFTW_ESTIMATE);
-  fftw_execute (p);
-  fftw_destroy_plan (p);
+  std::vector<cplx> out = in;
+  const size_t nx = n.x, ny = n.y, nz = n.z, set = nx * ny * nz;
+  const auto wx = roots (nx, dir), wy = roots (ny, dir), wz = roots (nz, dir);
+  for (size_t b = 0; b < (size_t) batch; b++)
+    {
+      cplx *base = out.data () + b * set;
+      if (nx > 1)
+        for (size_t l = 0; l < ny * nz; l++)
+          transformLine (base + l * nx, nx, 1, wx);
+      if (ny > 1)
+        for (size_t z = 0; z < nz; z++)
+          for (size_t x = 0; x < nx; x++)
+            transformLine (base + z * nx * ny + x, ny, nx, wy);
+      if (nz > 1)
+        for (size_t l = 0; l < nx * ny; l++)
+          transformLine (base + l, nz, nx * ny, wz);
+    }
   return out;
+}
+
+// Output (kx, ky, kz) of set B as the plain sum of the definition over
+// every input element of the set; WX, WY and WZ are the roots of the
+// direction along each axis.
+cplx
+definitionSum (const std::vector<cplx> &in, nelvik_size3 n, size_t b,
+               size_t kx, size_t ky, size_t kz, const std::vector<cplx> &wx,
+               const std::vector<cplx> &wy, const std::vector<cplx> &wz)
+{
+  const size_t nx = n.x, ny = n.y, nz = n.z;
+  const cplx *set = in.data () + b * nx * ny * nz;
+  cplx sum = 0;
+  for (size_t z = 0; z < nz; z++)
+    for (size_t y = 0; y < ny; y++)
+      {
+        const cplx wyz = wy[y * ky % ny] * wz[z * kz % nz];
+        const cplx *row = set + (z * ny + y) * nx;
+        cplx rowSum = 0;
+        for (size_t x = 0; x < nx; x++)
+          rowSum += row[x] * wx[x * kx % nx];
+        sum += rowSum * wyz;
+      }
+  return sum;
 }
 
 double
@@ -218,11 +282,33 @@ TEST_P (Transform, MatchesTheReferenceBothWays)
   const double tolerance = 2e-6 * (log2n + 1);
   auto input = randomData (total, c.n.x * 31 + c.n.y * 7 + c.n.z);
 
+  double energy = 0;
+  for (const cplx &v : input)
+    energy += std::norm (v);
+  const double setRms = std::sqrt (energy / c.batch);
+  std::mt19937 pick (c.n.x + c.n.y + c.n.z + c.batch);
   for (int dir : { -1, 1 })
     {
       auto got = run (plan, c.format, input, c.batch, dir, c.inPlace);
       auto want = reference (input, c.n, c.batch, dir);
       EXPECT_LT (relativeError (got, want), tolerance) << "dir " << dir;
+      // A few outputs, among them the first and the last of the batch,
+      // straight from the definition.
+      const auto wx = roots (c.n.x, dir), wy = roots (c.n.y, dir),
+                 wz = roots (c.n.z, dir);
+      for (int k = 0; k < 6; k++)
+        {
+          const size_t b = k == 0 ? 0 : k == 1 ? c.batch - 1 : pick () % c.batch;
+          const size_t kx = k == 0 ? 0 : k == 1 ? c.n.x - 1 : pick () % c.n.x;
+          const size_t ky = k == 0 ? 0 : k == 1 ? c.n.y - 1 : pick () % c.n.y;
+          const size_t kz = k == 0 ? 0 : k == 1 ? c.n.z - 1 : pick () % c.n.z;
+          const size_t at
+            = kx + c.n.x * (ky + (size_t) c.n.y * (kz + (size_t) c.n.z * b));
+          const cplx sum = definitionSum (input, c.n, b, kx, ky, kz, wx, wy, wz);
+          EXPECT_LT (std::abs (got[at] - sum), 4 * tolerance * setRms)
+            << "dir " << dir << " output " << kx << "," << ky << "," << kz
+            << " of set " << b;
+        }
     }
 
   // Forward then inverse gives back the input scaled by the size.
