@@ -10,6 +10,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -608,6 +609,118 @@ bufferSize (cl_mem m)
   size_t size = 0;
   clGetMemObjectInfo (m, CL_MEM_SIZE, sizeof size, &size, nullptr);
   return size;
+}
+
+// Plan creation generates the chain again with the smallest work-group
+// limit of the context's devices when a kernel asks for more.  The CPU
+// device allows large groups, so the plan is regenerated here the way
+// creation does it with a lower limit: the greedy radices of the
+// local-memory kernel and global passes of narrower groups then run on the
+// device.
+nelvik_plan *
+planWithLimit (nelvik_size3 n, nelvik_plan_dim dim, nelvik_layout format,
+               cl_uint limit)
+{
+  nelvik_plan *plan
+    = Nelvik_CreatePlan (device ().context, n, dim, format, nullptr);
+  if (!plan)
+    return nullptr;
+  for (kernel_info_t *k = plan->kernel_list; k;)
+    {
+      kernel_info_t *next = k->next;
+      clReleaseKernel (k->kernel);
+      std::free (k->name);
+      std::free (k);
+      k = next;
+    }
+  plan->kernel_list = nullptr;
+  clReleaseKernel (plan->twist);
+  clReleaseProgram (plan->program);
+  plan->twist = nullptr;
+  plan->program = nullptr;
+  plan->source.clear ();
+  plan->max_work_item_per_workgroup = limit;
+  plan->planner_failed = 0;
+  generatePlanSource (plan);
+  cl_int err = plan->planner_failed ? 1 : CL_SUCCESS;
+  const char *text = plan->source.c_str ();
+  if (!err)
+    plan->program = clCreateProgramWithSource (device ().context, 1, &text,
+                                               nullptr, &err);
+  if (!err)
+    err = clBuildProgram (plan->program, 1, &device ().device,
+                          "-cl-mad-enable", nullptr, nullptr);
+  plan->kernel_count = 0;
+  for (kernel_info_t *k = plan->kernel_list; k && !err; k = k->next)
+    {
+      k->kernel = clCreateKernel (plan->program, k->name, &err);
+      plan->kernel_count++;
+    }
+  if (!err)
+    plan->twist = clCreateKernel (plan->program,
+                                  format == Nelvik_SplitLayout
+                                    ? "Nelvik_1DTwistSplit"
+                                    : "Nelvik_1DTwistInterleaved",
+                                  &err);
+  if (err)
+    {
+      ADD_FAILURE () << "regeneration with limit " << limit << ": " << err;
+      Nelvik_DestroyPlan (plan);
+      return nullptr;
+    }
+  return plan;
+}
+
+TEST (Transform, LoweredWorkGroupLimits)
+{
+  ASSERT_NE (device ().context, nullptr);
+  const struct
+  {
+    nelvik_size3 n;
+    nelvik_plan_dim dim;
+    cl_uint limit;
+    int batch;
+  } cases[] = {
+    // 16, 16, 8 in one local kernel of 128 work items.
+    { { 2048, 1, 1 }, Nelvik_Plan1D, 128, 3 },
+    { { 2048, 4, 1 }, Nelvik_Plan2D, 128, 1 },
+    // Too wide for 64 work items: global passes along x.
+    { { 2048, 1, 1 }, Nelvik_Plan1D, 64, 2 },
+    { { 1024, 1, 1 }, Nelvik_Plan1D, 64, 3 },
+    { { 4096, 1, 1 }, Nelvik_Plan1D, 64, 2 },
+    { { 4096, 1, 1 }, Nelvik_Plan1D, 32, 1 },
+    { { 1u << 16, 1, 1 }, Nelvik_Plan1D, 16, 1 },
+    { { 8192, 1, 1 }, Nelvik_Plan1D, 8, 1 },
+    // Passes along y and z with narrow groups.
+    { { 1, 1024, 1 }, Nelvik_Plan2D, 16, 2 },
+    { { 16, 256, 1 }, Nelvik_Plan2D, 64, 2 },
+    { { 4096, 8, 1 }, Nelvik_Plan2D, 32, 1 },
+    { { 4, 8, 256 }, Nelvik_Plan3D, 64, 2 },
+    { { 1, 2, 4096 }, Nelvik_Plan3D, 8, 1 },
+  };
+  for (const auto &c : cases)
+    for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
+      {
+        SCOPED_TRACE (testing::Message ()
+                      << c.n.x << "x" << c.n.y << "x" << c.n.z << " limit "
+                      << c.limit << (format ? " interleaved" : " split"));
+        nelvik_plan *plan = planWithLimit (c.n, c.dim, format, c.limit);
+        ASSERT_NE (plan, nullptr);
+        for (const kernel_info_t *k = plan->kernel_list; k; k = k->next)
+          EXPECT_LE (k->items_per_group, c.limit) << k->name;
+        const size_t total = (size_t) c.n.x * c.n.y * c.n.z * c.batch;
+        const double tolerance
+          = 2e-6 * (std::log2 ((double) c.n.x * c.n.y * c.n.z) + 1);
+        auto input = randomData (total, c.limit + c.n.x);
+        for (bool inPlace : { false, true })
+          for (int dir : { -1, 1 })
+            EXPECT_LT (relativeError (
+                         run (plan, format, input, c.batch, dir, inPlace),
+                         reference (input, c.n, c.batch, dir)),
+                       tolerance)
+              << "dir " << dir << (inPlace ? " in place" : " out of place");
+        Nelvik_DestroyPlan (plan);
+      }
 }
 
 TEST (PlanExecution, TemporaryBufferFollowsTheBatchSize)
