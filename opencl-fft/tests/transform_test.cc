@@ -723,6 +723,71 @@ TEST (Transform, LoweredWorkGroupLimits)
       }
 }
 
+// Every butterfly of the base text, radix 32 among them, which no chain of
+// the planner uses: an impulse at a[n] becomes exp(i dir 2 pi n k / R) at
+// a[k], in natural order, for both directions.
+TEST (KernelTextOnDevice, ButterfliesComputeTheirTransforms)
+{
+  ASSERT_NE (device ().context, nullptr);
+  const int radices[] = { 2, 4, 8, 16, 32 };
+  std::string text = kernelPreambleText;
+  for (int R : radices)
+    {
+      const std::string r = std::to_string (R);
+      text += "__kernel void butterfly" + r
+              + "(__global float2 *out, int dir)\n{\n"
+                "    int n = get_global_id(0);\n"
+                "    float2 a["
+              + r + "];\n    for (int k = 0; k < " + r
+              + "; k++)\n"
+                "        a[k] = (float2)(k == n ? 1.0f : 0.0f, 0.0f);\n"
+                "    fftKernel"
+              + r + "(a, dir);\n    for (int k = 0; k < " + r
+              + "; k++)\n        out[n * " + r + " + k] = a[k];\n}\n";
+    }
+  cl_int err;
+  const char *source = text.c_str ();
+  cl_program program = clCreateProgramWithSource (device ().context, 1,
+                                                  &source, nullptr, &err);
+  ASSERT_EQ (err, CL_SUCCESS);
+  ASSERT_EQ (clBuildProgram (program, 1, &device ().device, "-cl-mad-enable",
+                             nullptr, nullptr),
+             CL_SUCCESS);
+  for (int R : radices)
+    for (int dir : { -1, 1 })
+      {
+        SCOPED_TRACE (testing::Message () << "radix " << R << " dir " << dir);
+        cl_kernel kernel = clCreateKernel (
+          program, ("butterfly" + std::to_string (R)).c_str (), &err);
+        ASSERT_EQ (err, CL_SUCCESS);
+        std::vector<float> host (2 * R * R, -7.0f);
+        Buffers b;
+        cl_mem out = b.make (host.size () * 4, host.data ());
+        EXPECT_EQ (clSetKernelArg (kernel, 0, sizeof out, &out), CL_SUCCESS);
+        EXPECT_EQ (clSetKernelArg (kernel, 1, sizeof dir, &dir), CL_SUCCESS);
+        const size_t global = R;
+        EXPECT_EQ (clEnqueueNDRangeKernel (device ().queue, kernel, 1,
+                                           nullptr, &global, nullptr, 0,
+                                           nullptr, nullptr),
+                   CL_SUCCESS);
+        EXPECT_EQ (clEnqueueReadBuffer (device ().queue, out, CL_TRUE, 0,
+                                        host.size () * 4, host.data (), 0,
+                                        nullptr, nullptr),
+                   CL_SUCCESS);
+        for (int n = 0; n < R; n++)
+          for (int k = 0; k < R; k++)
+            {
+              const cplx want
+                = std::polar (1.0, dir * 2.0 * M_PI * n * k / R);
+              const size_t at = 2 * (n * R + k);
+              EXPECT_NEAR (host[at], want.real (), 1e-6) << n << " " << k;
+              EXPECT_NEAR (host[at + 1], want.imag (), 1e-6) << n << " " << k;
+            }
+        clReleaseKernel (kernel);
+      }
+  clReleaseProgram (program);
+}
+
 TEST (PlanExecution, TemporaryBufferFollowsTheBatchSize)
 {
   ASSERT_NE (device ().context, nullptr);
