@@ -1,11 +1,16 @@
-// The envelope generators, the vowel filter, the waveguide mesh, the slide
-// and the slew limiter checked sample by sample against models written
-// here from their formulas, over gate and trigger edges that fall on block
-// boundaries, blocks of one sample, odd block sizes and several sample
-// rates.
+// The envelope generators, the vowel filter, the waveguide mesh, the slide,
+// the slew limiter, the granular masher, the noise sources and the
+// float-representation effect checked sample by sample against models
+// written here from their formulas, over gate and trigger edges that fall
+// on block boundaries, blocks of one sample, odd block sizes and several
+// sample rates.  The random plug-ins are compared on the same sequence of
+// the C library generator, seeded before each run.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -459,6 +464,181 @@ TEST(GlideReference, SlideAndSlewAtSeveralRatesAndBlockSizes) {
           at += n;
         }
       }
+}
+
+// ---------------------------------------------------------------------------
+// Granular masher
+
+struct MasherModel {
+  std::vector<std::vector<float>> slot = std::vector<std::vector<float>>(100, std::vector<float>(2048, 0.0f));
+  std::vector<unsigned long> length = std::vector<unsigned long>(100, 0);
+  unsigned long long counter = 0;
+
+  // Draws from the C library generator in the plug-in's order.
+  std::vector<float> run(const std::vector<float> &in, float pitch, float density) {
+    const size_t n = in.size();
+    std::vector<float> out(n, 0.0f);
+    float s = in[0];
+    size_t last = 0;
+    bool seen = false;
+    for (size_t i = 0; i < n; ++i) {
+      const float x = in[i];
+      if ((s < 0 && x > 0) || (s > 0 && x < 0)) {
+        if (seen) {
+          if (i - last <= 2048) {
+            std::copy(in.begin() + last, in.begin() + i, slot[counter % 100].begin());
+            length[counter % 100] = i - last;
+          }
+          ++counter;
+        }
+        seen = true;
+        last = i;
+        s = x;
+      }
+    }
+    size_t next = 0, played = 0;
+    for (size_t i = 0; i < n; ++i) {
+      if (i < next && !(static_cast<float>(std::rand() % 1000) < density)) continue;
+      const size_t k = played % 100;
+      float f = 0;
+      for (size_t at = i; f < static_cast<float>(length[k]) && at < n; ++at, f += pitch)
+        out[at] += slot[k][static_cast<size_t>(f)];
+      next = i + length[k];
+      ++played;
+      (void)std::rand();
+    }
+    return out;
+  }
+};
+
+TEST(MasherReference, GrainsOfEveryDensityAndPitchOverSeveralBlocks) {
+  const struct {
+    float pitch, density;
+    size_t block;
+  } cases[] = {{1, 0, 256}, {2, 0, 301}, {1, 400, 256}, {1.5f, 800, 97}, {3.3f, 999, 64},
+               {1, 1000, 128}, {10, 50, 1}, {1.01f, 200, 1024}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE("pitch " + std::to_string(c.pitch) + " density " + std::to_string(c.density) + " block " +
+                 std::to_string(c.block));
+    host::Library lib("yugrain");
+    host::Instance inst(lib.descriptor(0), 44100, c.block);
+    inst.control("Grain Pitch") = c.pitch;
+    inst.control("Density") = c.density;
+    inst.activate();
+    MasherModel model;
+    // Half-waves of varying length down to a few samples, a stretch without
+    // crossings, and a block that starts on an exact zero.
+    size_t t = 0;
+    for (int b = 0; b < 12; ++b) {
+      std::vector<float> in(c.block);
+      for (size_t i = 0; i < c.block; ++i, ++t) {
+        const double period = 6 + 40 * (1 + std::sin(0.003 * t));
+        in[i] = static_cast<float>(std::sin(2 * M_PI * t / period) * (0.2 + 0.8 * ((t / 500) % 2)));
+        if (t % 3000 > 2500) in[i] = 0.5f;
+      }
+      if (b == 5) in[0] = 0.0f;
+      std::copy(in.begin(), in.end(), inst.buffer("Input").begin());
+      std::srand(1234 + b);
+      inst.run(c.block);
+      std::srand(1234 + b);
+      const auto want = model.run(in, c.pitch, c.density);
+      for (size_t i = 0; i < c.block; ++i) ASSERT_FLOAT_EQ(inst.buffer("Output")[i], want[i]) << "block " << b << " sample " << i;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Noise sources and float representation
+
+TEST(NoiseReference, IntegerNoiseForWholeAndFractionalBits) {
+  const float bits[] = {-3, 0.5f, 1, 1.5f, 2, 3.25f, 7, 8, 12.7f, 15, 16, 23.9f, 24, 30};
+  for (float b : bits) {
+    SCOPED_TRACE(b);
+    host::Library lib("muhissa");
+    host::Instance inst(lib.descriptor(0), 44100, 777);
+    inst.control("Bits") = b;
+    std::srand(99);
+    inst.run(777);
+    std::srand(99);
+    const float c = b < 1 ? 1.0f : b > 24 ? 24.0f : b;
+    const float L = static_cast<float>(std::pow(2.0, static_cast<double>(c)));
+    const float Lc = static_cast<float>(std::pow(2.0, std::ceil(static_cast<double>(c))));
+    const long N = std::lround(L);
+    for (size_t i = 0; i < 777; ++i) {
+      const long r = std::rand() % N;
+      const float want = std::ceil(static_cast<float>(r) * (Lc / L)) / Lc - 1.0f;
+      ASSERT_EQ(inst.buffer("Output")[i], want) << i;
+    }
+  }
+}
+
+TEST(NoiseReference, FloatNoiseFields) {
+  host::Library lib("muhissb");
+  host::Instance inst(lib.descriptor(0), 44100, 5000);
+  std::srand(7);
+  inst.run(5000);
+  std::srand(7);
+  for (size_t i = 0; i < 5000; ++i) {
+    const unsigned a = static_cast<unsigned>(std::rand());
+    const unsigned e = static_cast<unsigned>(std::rand()) % 127u;
+    const unsigned m = static_cast<unsigned>(std::rand()) % (1u << 23);
+    const uint32_t want = ((a & 1u) << 31) | (e ? (e << 23) | m : 0u);
+    uint32_t got;
+    std::memcpy(&got, &inst.buffer("Output")[i], 4);
+    ASSERT_EQ(got, want) << i;
+  }
+}
+
+uint32_t eir_model(uint32_t bits, float mantissa, float exponent) {
+  auto rounded = [](float v, long lo, long hi) { return v < lo ? lo : v > hi ? hi : std::lround(v); };
+  const long M = rounded(mantissa, 0, 23), E = rounded(exponent, 1, 8);
+  const uint64_t q = 1ull << (23 - M);
+  const uint32_t s = bits & 0x80000000u;
+  uint64_t e = (bits >> 23) & 0xFF, m = bits & 0x7FFFFF;
+  uint64_t mq = (m / q + (2 * (m % q) > q ? 1 : 0)) * q;
+  if (mq > (1u << 23) - 1) {
+    e += 1;
+    mq = 0;
+  }
+  if (e > 126) {
+    e = 127;
+    mq = 0;
+  }
+  if (!(127 - static_cast<int64_t>(e) < (int64_t{1} << E))) {
+    e = 0;
+    mq = 0;
+  }
+  return s | static_cast<uint32_t>(e << 23) | static_cast<uint32_t>(mq);
+}
+
+TEST(NoiseReference, RepresentationOfEveryExponentField) {
+  // Every exponent field (zeros, subnormals, infinities and NaNs among
+  // them) with mantissas at and around the rounding points of each setting.
+  std::vector<uint32_t> inputs;
+  const uint32_t mantissas[] = {0,        1,        0x3FFFFF, 0x400000, 0x400001, 0x7FFFFF,
+                                0x123456, 0x7FFFFE, 0x0FFFFF, 0x100000, 0x555555, 0x2AAAAA};
+  for (uint32_t e = 0; e < 256; ++e)
+    for (uint32_t m : mantissas)
+      for (uint32_t s : {0u, 1u}) inputs.push_back((s << 31) | (e << 23) | m);
+  for (uint32_t m = 0; m < 64; ++m)
+    for (uint32_t e : {100u, 126u}) inputs.push_back((e << 23) | (m << 16) | 0x8000 | (m & 1));
+  const float mantissa_bits[] = {-2, 0, 0.4f, 1, 5, 11.5f, 22, 23, 40};
+  const float exponent_bits[] = {0, 1, 1.6f, 2, 5, 7, 8, 12};
+  for (float M : mantissa_bits)
+    for (float E : exponent_bits) {
+      SCOPED_TRACE("mantissa " + std::to_string(M) + " exponent " + std::to_string(E));
+      host::Library lib("muimpa");
+      host::Instance inst(lib.descriptor(0), 44100, inputs.size());
+      inst.control("Mantissa") = M;
+      inst.control("Exponent") = E;
+      std::memcpy(inst.buffer("Intput").data(), inputs.data(), inputs.size() * 4);
+      inst.run(inputs.size());
+      for (size_t i = 0; i < inputs.size(); ++i) {
+        uint32_t got;
+        std::memcpy(&got, &inst.buffer("Output")[i], 4);
+        ASSERT_EQ(got, eir_model(inputs[i], M, E)) << std::hex << inputs[i];
+      }
+    }
 }
 
 }  // namespace
