@@ -1,6 +1,7 @@
 /* Plan creation, destruction and dump.  */
 #include "fft-internal.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <sys/types.h>
 #include <new>
@@ -186,6 +187,13 @@ Nelvik_CreatePlan (cl_context context, nelvik_size3 n, nelvik_plan_dim dim,
          a plan would report success without touching the data.  */
       return fail (CL_INVALID_VALUE);
     }
+
+  /* The generated index arithmetic is signed 32-bit: the elements of one
+     set of the batch, which the pass along the slowest planned axis spans
+     with its stride, must stay below 2^31, or the offsets wrap.  */
+  if ((uint64_t) n.x * n.y > INT32_MAX
+      || (uint64_t) n.x * n.y * n.z > INT32_MAX)
+    return fail (CL_INVALID_VALUE);
 
   plan = new (std::nothrow) nelvik_plan ();
   if (!plan)

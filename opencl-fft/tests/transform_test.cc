@@ -1,8 +1,8 @@
-// Transforms run on the CPU OpenCL device, checked against FFTW in double
-// precision; plan creation and execution errors; the plan dump.
+// Transforms run on the CPU OpenCL device, checked in double precision
+// against sums of the transform's definition and a radix-2 transform
+// written here; plan creation and execution errors; the plan dump.
 #include "fft-internal.h"
 
-#include <fftw3.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -76,29 +77,93 @@ randomData (size_t n, unsigned seed)
   return v;
 }
 
-// The reference: BATCH transforms of shape (x, y, z), x fastest.
+// exp(i * dir * 2 pi * k / n) for k = 0 .. n-1, each from its own angle.
+std::vector<cplx>
+roots (size_t n, int dir)
+{
+  std::vector<cplx> w (n);
+  for (size_t k = 0; k < n; k++)
+    w[k] = std::polar (1.0, dir * 2.0 * M_PI * (double) k / (double) n);
+  return w;
+}
+
+// In place, the N points LINE[0], LINE[STRIDE], ... become
+// X[k] = sum over j of x[j] * exp(i * dir * 2 pi * j * k / N): iterative
+// radix 2, inputs in bit-reversed order.
+void
+transformLine (cplx *line, size_t n, size_t stride, const std::vector<cplx> &w)
+{
+  std::vector<cplx> a (n);
+  for (size_t j = 0; j < n; j++)
+    a[j] = line[j * stride];
+  for (size_t i = 1, j = 0; i < n; i++)
+    {
+      size_t bit = n >> 1;
+      for (; j & bit; bit >>= 1)
+        j ^= bit;
+      j |= bit;
+      if (i < j)
+        std::swap (a[i], a[j]);
+    }
+  for (size_t len = 2; len <= n; len <<= 1)
+    for (size_t start = 0; start < n; start += len)
+      for (size_t k = 0; k < len / 2; k++)
+        {
+          const cplx t = a[start + k + len / 2] * w[k * (n / len)];
+          a[start + k + len / 2] = a[start + k] - t;
+          a[start + k] += t;
+        }
+  for (size_t j = 0; j < n; j++)
+    line[j * stride] = a[j];
+}
+
+// The reference: BATCH transforms of shape (x, y, z), x fastest, one axis
+// after the other.
 std::vector<cplx>
 reference (const std::vector<cplx> &in, nelvik_size3 n, int batch, int dir)
 {
-  std::vector<cplx> out (in.size ());
-  int dims[3];
-  int rank = 0;
-  // FFTW wants the slowest dimension first.
-  if (n.z > 1)
-    dims[rank++] = n.z;
-  if (n.y > 1 || n.z > 1)
-    dims[rank++] = n.y;
-  dims[rank++] = n.x;
-  const int dist = n.x * n.y * n.z;
-  auto *src = reinterpret_cast<fftw_complex *> (const_cast<cplx *> (in.data ()));
-  auto *dst = reinterpret_cast<fftw_complex *> (out.data ());
-  fftw_plan p = fftw_plan_many_dft (rank, dims, batch, src, nullptr, 1, dist,
-                                    dst, nullptr, 1, dist,
-                                    dir < 0 ? FFTW_FORWARD : FFTW_BACKWARD,
-                                    FFTW_ESTIMATE);
-  fftw_execute (p);
-  fftw_destroy_plan (p);
+  std::vector<cplx> out = in;
+  const size_t nx = n.x, ny = n.y, nz = n.z, set = nx * ny * nz;
+  const auto wx = roots (nx, dir), wy = roots (ny, dir), wz = roots (nz, dir);
+  for (size_t b = 0; b < (size_t) batch; b++)
+    {
+      cplx *base = out.data () + b * set;
+      if (nx > 1)
+        for (size_t l = 0; l < ny * nz; l++)
+          transformLine (base + l * nx, nx, 1, wx);
+      if (ny > 1)
+        for (size_t z = 0; z < nz; z++)
+          for (size_t x = 0; x < nx; x++)
+            transformLine (base + z * nx * ny + x, ny, nx, wy);
+      if (nz > 1)
+        for (size_t l = 0; l < nx * ny; l++)
+          transformLine (base + l, nz, nx * ny, wz);
+    }
   return out;
+}
+
+// Output (kx, ky, kz) of set B as the plain sum of the definition over
+// every input element of the set; WX, WY and WZ are the roots of the
+// direction along each axis.
+cplx
+definitionSum (const std::vector<cplx> &in, nelvik_size3 n, size_t b,
+               size_t kx, size_t ky, size_t kz, const std::vector<cplx> &wx,
+               const std::vector<cplx> &wy, const std::vector<cplx> &wz)
+{
+  const size_t nx = n.x, ny = n.y, nz = n.z;
+  const cplx *set = in.data () + b * nx * ny * nz;
+  cplx sum = 0;
+  for (size_t z = 0; z < nz; z++)
+    for (size_t y = 0; y < ny; y++)
+      {
+        const cplx wyz = wy[y * ky % ny] * wz[z * kz % nz];
+        const cplx *row = set + (z * ny + y) * nx;
+        cplx rowSum = 0;
+        for (size_t x = 0; x < nx; x++)
+          rowSum += row[x] * wx[x * kx % nx];
+        sum += rowSum * wyz;
+      }
+  return sum;
 }
 
 double
@@ -218,11 +283,33 @@ TEST_P (Transform, MatchesTheReferenceBothWays)
   const double tolerance = 2e-6 * (log2n + 1);
   auto input = randomData (total, c.n.x * 31 + c.n.y * 7 + c.n.z);
 
+  double energy = 0;
+  for (const cplx &v : input)
+    energy += std::norm (v);
+  const double setRms = std::sqrt (energy / c.batch);
+  std::mt19937 pick (c.n.x + c.n.y + c.n.z + c.batch);
   for (int dir : { -1, 1 })
     {
       auto got = run (plan, c.format, input, c.batch, dir, c.inPlace);
       auto want = reference (input, c.n, c.batch, dir);
       EXPECT_LT (relativeError (got, want), tolerance) << "dir " << dir;
+      // A few outputs, among them the first and the last of the batch,
+      // straight from the definition.
+      const auto wx = roots (c.n.x, dir), wy = roots (c.n.y, dir),
+                 wz = roots (c.n.z, dir);
+      for (int k = 0; k < 6; k++)
+        {
+          const size_t b = k == 0 ? 0 : k == 1 ? c.batch - 1 : pick () % c.batch;
+          const size_t kx = k == 0 ? 0 : k == 1 ? c.n.x - 1 : pick () % c.n.x;
+          const size_t ky = k == 0 ? 0 : k == 1 ? c.n.y - 1 : pick () % c.n.y;
+          const size_t kz = k == 0 ? 0 : k == 1 ? c.n.z - 1 : pick () % c.n.z;
+          const size_t at
+            = kx + c.n.x * (ky + (size_t) c.n.y * (kz + (size_t) c.n.z * b));
+          const cplx sum = definitionSum (input, c.n, b, kx, ky, kz, wx, wy, wz);
+          EXPECT_LT (std::abs (got[at] - sum), 4 * tolerance * setRms)
+            << "dir " << dir << " output " << kx << "," << ky << "," << kz
+            << " of set " << b;
+        }
     }
 
   // Forward then inverse gives back the input scaled by the size.
@@ -337,20 +424,43 @@ TEST (PlanCreation, RefusesBadArguments)
       EXPECT_EQ (status, CL_INVALID_VALUE)
         << b.n.x << "x" << b.n.y << "x" << b.n.z << " dim " << b.dim;
     }
-  // Lengths of 2^31 are powers of two but no device can hold them: an
-  // error, never a plan.
-  for (nelvik_size3 n : { nelvik_size3{ 1u << 31, 1, 1 },
-                          nelvik_size3{ 1, 1u << 31, 1 },
-                          nelvik_size3{ 1, 1, 1u << 31 } })
+  // Powers of two whose set of the batch has 2^31 elements or more: the
+  // kernels' signed 32-bit offsets would wrap (65536 x 65536 made a plan
+  // whose y pass computed every offset modulo 2^32).  Refused before any
+  // program is built; 2^30 elements still make a plan.
+  const struct
+  {
+    nelvik_size3 n;
+    nelvik_plan_dim dim;
+  } tooLarge[] = {
+    { { 1u << 31, 1, 1 }, Nelvik_Plan1D },
+    { { 1, 1u << 31, 1 }, Nelvik_Plan2D },
+    { { 1, 1, 1u << 31 }, Nelvik_Plan3D },
+    { { 1u << 16, 1u << 16, 1 }, Nelvik_Plan2D },
+    { { 1u << 30, 2, 1 }, Nelvik_Plan2D },
+    { { 2048, 2048, 1024 }, Nelvik_Plan3D },
+    { { 1, 1u << 16, 1u << 15 }, Nelvik_Plan3D },
+    { { 1u << 31, 1u << 31, 1u << 31 }, Nelvik_Plan3D },
+  };
+  for (const auto &t : tooLarge)
     {
       cl_int status = 0;
-      EXPECT_EQ (Nelvik_CreatePlan (device ().context, n,
-                                    n.z > 1   ? Nelvik_Plan3D
-                                    : n.y > 1 ? Nelvik_Plan2D
-                                              : Nelvik_Plan1D,
+      EXPECT_EQ (Nelvik_CreatePlan (device ().context, t.n, t.dim,
                                     Nelvik_InterleavedLayout, &status),
                  nullptr);
-      EXPECT_NE (status, CL_SUCCESS) << n.x << "x" << n.y << "x" << n.z;
+      EXPECT_EQ (status, CL_INVALID_VALUE)
+        << t.n.x << "x" << t.n.y << "x" << t.n.z;
+    }
+  for (nelvik_size3 n : { nelvik_size3{ 1u << 15, 1u << 15, 1 },
+                          nelvik_size3{ 2048, 1024, 512 } })
+    {
+      cl_int status = 1;
+      nelvik_plan *plan = Nelvik_CreatePlan (
+        device ().context, n, n.z > 1 ? Nelvik_Plan3D : Nelvik_Plan2D,
+        Nelvik_SplitLayout, &status);
+      EXPECT_NE (plan, nullptr) << n.x << "x" << n.y << "x" << n.z;
+      EXPECT_EQ (status, CL_SUCCESS);
+      Nelvik_DestroyPlan (plan);
     }
   // A null status pointer is never written.
   EXPECT_EQ (Nelvik_CreatePlan (nullptr, { 64, 1, 1 }, Nelvik_Plan1D,
@@ -499,6 +609,183 @@ bufferSize (cl_mem m)
   size_t size = 0;
   clGetMemObjectInfo (m, CL_MEM_SIZE, sizeof size, &size, nullptr);
   return size;
+}
+
+// Plan creation generates the chain again with the smallest work-group
+// limit of the context's devices when a kernel asks for more.  The CPU
+// device allows large groups, so the plan is regenerated here the way
+// creation does it with a lower limit: the greedy radices of the
+// local-memory kernel and global passes of narrower groups then run on the
+// device.
+nelvik_plan *
+planWithLimit (nelvik_size3 n, nelvik_plan_dim dim, nelvik_layout format,
+               cl_uint limit)
+{
+  nelvik_plan *plan
+    = Nelvik_CreatePlan (device ().context, n, dim, format, nullptr);
+  if (!plan)
+    return nullptr;
+  for (kernel_info_t *k = plan->kernel_list; k;)
+    {
+      kernel_info_t *next = k->next;
+      clReleaseKernel (k->kernel);
+      std::free (k->name);
+      std::free (k);
+      k = next;
+    }
+  plan->kernel_list = nullptr;
+  clReleaseKernel (plan->twist);
+  clReleaseProgram (plan->program);
+  plan->twist = nullptr;
+  plan->program = nullptr;
+  plan->source.clear ();
+  plan->max_work_item_per_workgroup = limit;
+  plan->planner_failed = 0;
+  generatePlanSource (plan);
+  cl_int err = plan->planner_failed ? 1 : CL_SUCCESS;
+  const char *text = plan->source.c_str ();
+  if (!err)
+    plan->program = clCreateProgramWithSource (device ().context, 1, &text,
+                                               nullptr, &err);
+  if (!err)
+    err = clBuildProgram (plan->program, 1, &device ().device,
+                          "-cl-mad-enable", nullptr, nullptr);
+  plan->kernel_count = 0;
+  for (kernel_info_t *k = plan->kernel_list; k && !err; k = k->next)
+    {
+      k->kernel = clCreateKernel (plan->program, k->name, &err);
+      plan->kernel_count++;
+    }
+  if (!err)
+    plan->twist = clCreateKernel (plan->program,
+                                  format == Nelvik_SplitLayout
+                                    ? "Nelvik_1DTwistSplit"
+                                    : "Nelvik_1DTwistInterleaved",
+                                  &err);
+  if (err)
+    {
+      ADD_FAILURE () << "regeneration with limit " << limit << ": " << err;
+      Nelvik_DestroyPlan (plan);
+      return nullptr;
+    }
+  return plan;
+}
+
+TEST (Transform, LoweredWorkGroupLimits)
+{
+  ASSERT_NE (device ().context, nullptr);
+  const struct
+  {
+    nelvik_size3 n;
+    nelvik_plan_dim dim;
+    cl_uint limit;
+    int batch;
+  } cases[] = {
+    // 16, 16, 8 in one local kernel of 128 work items.
+    { { 2048, 1, 1 }, Nelvik_Plan1D, 128, 3 },
+    { { 2048, 4, 1 }, Nelvik_Plan2D, 128, 1 },
+    // Too wide for 64 work items: global passes along x.
+    { { 2048, 1, 1 }, Nelvik_Plan1D, 64, 2 },
+    { { 1024, 1, 1 }, Nelvik_Plan1D, 64, 3 },
+    { { 4096, 1, 1 }, Nelvik_Plan1D, 64, 2 },
+    { { 4096, 1, 1 }, Nelvik_Plan1D, 32, 1 },
+    { { 1u << 16, 1, 1 }, Nelvik_Plan1D, 16, 1 },
+    { { 8192, 1, 1 }, Nelvik_Plan1D, 8, 1 },
+    // Passes along y and z with narrow groups.
+    { { 1, 1024, 1 }, Nelvik_Plan2D, 16, 2 },
+    { { 16, 256, 1 }, Nelvik_Plan2D, 64, 2 },
+    { { 4096, 8, 1 }, Nelvik_Plan2D, 32, 1 },
+    { { 4, 8, 256 }, Nelvik_Plan3D, 64, 2 },
+    { { 1, 2, 4096 }, Nelvik_Plan3D, 8, 1 },
+  };
+  for (const auto &c : cases)
+    for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
+      {
+        SCOPED_TRACE (testing::Message ()
+                      << c.n.x << "x" << c.n.y << "x" << c.n.z << " limit "
+                      << c.limit << (format ? " interleaved" : " split"));
+        nelvik_plan *plan = planWithLimit (c.n, c.dim, format, c.limit);
+        ASSERT_NE (plan, nullptr);
+        for (const kernel_info_t *k = plan->kernel_list; k; k = k->next)
+          EXPECT_LE (k->items_per_group, c.limit) << k->name;
+        const size_t total = (size_t) c.n.x * c.n.y * c.n.z * c.batch;
+        const double tolerance
+          = 2e-6 * (std::log2 ((double) c.n.x * c.n.y * c.n.z) + 1);
+        auto input = randomData (total, c.limit + c.n.x);
+        for (bool inPlace : { false, true })
+          for (int dir : { -1, 1 })
+            EXPECT_LT (relativeError (
+                         run (plan, format, input, c.batch, dir, inPlace),
+                         reference (input, c.n, c.batch, dir)),
+                       tolerance)
+              << "dir " << dir << (inPlace ? " in place" : " out of place");
+        Nelvik_DestroyPlan (plan);
+      }
+}
+
+// Every butterfly of the base text, radix 32 among them, which no chain of
+// the planner uses: an impulse at a[n] becomes exp(i dir 2 pi n k / R) at
+// a[k], in natural order, for both directions.
+TEST (KernelTextOnDevice, ButterfliesComputeTheirTransforms)
+{
+  ASSERT_NE (device ().context, nullptr);
+  const int radices[] = { 2, 4, 8, 16, 32 };
+  std::string text = kernelPreambleText;
+  for (int R : radices)
+    {
+      const std::string r = std::to_string (R);
+      text += "__kernel void butterfly" + r
+              + "(__global float2 *out, int dir)\n{\n"
+                "    int n = get_global_id(0);\n"
+                "    float2 a["
+              + r + "];\n    for (int k = 0; k < " + r
+              + "; k++)\n"
+                "        a[k] = (float2)(k == n ? 1.0f : 0.0f, 0.0f);\n"
+                "    fftKernel"
+              + r + "(a, dir);\n    for (int k = 0; k < " + r
+              + "; k++)\n        out[n * " + r + " + k] = a[k];\n}\n";
+    }
+  cl_int err;
+  const char *source = text.c_str ();
+  cl_program program = clCreateProgramWithSource (device ().context, 1,
+                                                  &source, nullptr, &err);
+  ASSERT_EQ (err, CL_SUCCESS);
+  ASSERT_EQ (clBuildProgram (program, 1, &device ().device, "-cl-mad-enable",
+                             nullptr, nullptr),
+             CL_SUCCESS);
+  for (int R : radices)
+    for (int dir : { -1, 1 })
+      {
+        SCOPED_TRACE (testing::Message () << "radix " << R << " dir " << dir);
+        cl_kernel kernel = clCreateKernel (
+          program, ("butterfly" + std::to_string (R)).c_str (), &err);
+        ASSERT_EQ (err, CL_SUCCESS);
+        std::vector<float> host (2 * R * R, -7.0f);
+        Buffers b;
+        cl_mem out = b.make (host.size () * 4, host.data ());
+        EXPECT_EQ (clSetKernelArg (kernel, 0, sizeof out, &out), CL_SUCCESS);
+        EXPECT_EQ (clSetKernelArg (kernel, 1, sizeof dir, &dir), CL_SUCCESS);
+        const size_t global = R;
+        EXPECT_EQ (clEnqueueNDRangeKernel (device ().queue, kernel, 1,
+                                           nullptr, &global, nullptr, 0,
+                                           nullptr, nullptr),
+                   CL_SUCCESS);
+        EXPECT_EQ (clEnqueueReadBuffer (device ().queue, out, CL_TRUE, 0,
+                                        host.size () * 4, host.data (), 0,
+                                        nullptr, nullptr),
+                   CL_SUCCESS);
+        for (int n = 0; n < R; n++)
+          for (int k = 0; k < R; k++)
+            {
+              const cplx want
+                = std::polar (1.0, dir * 2.0 * M_PI * n * k / R);
+              const size_t at = 2 * (n * R + k);
+              EXPECT_NEAR (host[at], want.real (), 1e-6) << n << " " << k;
+              EXPECT_NEAR (host[at + 1], want.imag (), 1e-6) << n << " " << k;
+            }
+        clReleaseKernel (kernel);
+      }
+  clReleaseProgram (program);
 }
 
 TEST (PlanExecution, TemporaryBufferFollowsTheBatchSize)

@@ -68,7 +68,9 @@ typedef enum
 } kernel_dir_t;
 
 /* Creates a plan; returns NULL on failure.  STATUS, when not NULL, receives
-   0 or the failing status.  */
+   0 or the failing status.  Every length must be a power of two (1 counts)
+   and one set of N.x * N.y * N.z elements at most 2^30 elements; other
+   sizes give CL_INVALID_VALUE.  */
 nelvik_plan *Nelvik_CreatePlan (cl_context context, nelvik_size3 n,
                                 nelvik_plan_dim dim, nelvik_layout format,
                                 cl_int *status);
