@@ -1,20 +1,20 @@
 // GFLOP/s (5 N log2 N per transform) of batches of 1-D interleaved
 // transforms from 2^10 to 2^22 points (2^22 points a batch) on the CPU
-// OpenCL device, against FFTW single precision (the anchor) with as many
-// threads as the machine has cores.  For each size the two sides alternate
-// round by round (BENCH_ROUNDS, 7 by default), five batches a round; best
-// and median compared.  Our plan creation time is printed in the row label.
+// OpenCL device.  The anchor is the least an out-of-place transform must
+// do: one copy of the batch from the input buffer to the output buffer on
+// the same device and queue, given in the same unit (the rate a transform
+// would reach if it cost one copy), so that the ratio tells how many
+// copies of the data a transform costs.  For each size the two sides
+// alternate round by round (BENCH_ROUNDS, 7 by default), five batches a
+// round; best and median compared.  Our plan creation time is printed in
+// the row label.
 //
 //     jadrum_transform_bench
 #include <jadrum/jadrum.h>
 
-#include <fftw3.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <thread>
 #include <vector>
 
 #include "rounds.h"
@@ -54,14 +54,11 @@ main ()
     = clCreateContext (nullptr, 1, &device, nullptr, nullptr, &err);
   cl_command_queue queue = clCreateCommandQueue (context, device, 0, &err);
 
-  const unsigned threads = std::thread::hardware_concurrency ();
-  fftwf_init_threads ();
-  fftwf_plan_with_nthreads (threads);
-
   const int rounds = bench_rounds (BENCH_DEFAULT_ROUNDS);
   const int reps = 5;
-  std::printf ("%d rounds of %d batches; anchor: FFTW with %u threads\n",
-               rounds, reps, threads);
+  std::printf ("%d rounds of %d batches; anchor: one copy of the batch on "
+               "the device\n",
+               rounds, reps);
   bench_print_header (stdout, "GFLOP/s");
   const size_t total = size_t (1) << 22;
   std::vector<float> host (2 * total, 0.5f);
@@ -70,8 +67,6 @@ main ()
                               host.size () * 4, host.data (), &err);
   cl_mem out = clCreateBuffer (context, CL_MEM_READ_WRITE, host.size () * 4,
                                nullptr, &err);
-  fftwf_complex *a = fftwf_alloc_complex (total);
-  fftwf_complex *b = fftwf_alloc_complex (total);
   for (int log = 10; log <= 22; log++)
     {
       const cl_uint n = 1u << log;
@@ -90,15 +85,12 @@ main ()
                                  out, 0, nullptr, nullptr);
       clFinish (queue);
 
-      int dims[1] = { (int) n };
-      fftwf_plan fp = fftwf_plan_many_dft (1, dims, batch, a, nullptr, 1, n, b,
-                                           nullptr, 1, n, FFTW_FORWARD,
-                                           FFTW_MEASURE);
-      std::memset (a, 0, total * sizeof (fftwf_complex));
-      fftwf_execute (fp);
+      clEnqueueCopyBuffer (queue, in, out, 0, 0, host.size () * 4, 0, nullptr,
+                           nullptr);
+      clFinish (queue);
 
       const double flops = 5.0 * n * log * batch;
-      BenchSamples ours = BENCH_SAMPLES_INIT, fftw = BENCH_SAMPLES_INIT;
+      BenchSamples ours = BENCH_SAMPLES_INIT, copy = BENCH_SAMPLES_INIT;
       for (int r = 0; r < rounds; r++)
         {
           t0 = std::chrono::steady_clock::now ();
@@ -111,19 +103,18 @@ main ()
 
           t0 = std::chrono::steady_clock::now ();
           for (int i = 0; i < reps; i++)
-            fftwf_execute (fp);
-          bench_samples_add (&fftw, flops * reps / seconds (t0) / 1e9);
+            clEnqueueCopyBuffer (queue, in, out, 0, 0, host.size () * 4, 0,
+                                 nullptr, nullptr);
+          clFinish (queue);
+          bench_samples_add (&copy, flops * reps / seconds (t0) / 1e9);
         }
-      fftwf_destroy_plan (fp);
 
       char what[64];
       std::snprintf (what, sizeof what, "N %u, plan %.1f ms", n, planMs);
-      bench_print_row (stdout, what, &ours, &fftw, BENCH_HIGHER_IS_BETTER);
+      bench_print_row (stdout, what, &ours, &copy, BENCH_HIGHER_IS_BETTER);
       std::fflush (stdout);
       Nelvik_DestroyPlan (plan);
     }
-  fftwf_free (a);
-  fftwf_free (b);
   clReleaseMemObject (in);
   clReleaseMemObject (out);
   clReleaseCommandQueue (queue);
