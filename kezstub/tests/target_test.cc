@@ -580,6 +580,23 @@ TEST_P (StubTarget, PassCountStopsTheRun)
   EXPECT_EQ (client.command ("vCont;c"), "W00");
 }
 
+/* A start during a run begins a new run: its tracepoints are in the
+   program once, and none is left there when that run stops.  */
+TEST_P (StubTarget, StartDuringARunBeginsANewOne)
+{
+  start ({ "bump" });
+  unsigned long bump = symbol ("bump");
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command (qtdp (1, bump, 0, "")), "OK");
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  std::string status = client.command ("qTStatus");
+  EXPECT_EQ (status.substr (0, 3), "T1;") << status;
+  EXPECT_EQ (client.command ("QTStop"), "OK");
+  /* The program runs to its end through the tracepoint's address.  */
+  EXPECT_EQ (client.command ("vCont;c"), "W00");
+}
+
 /* An expression that fails stops the run, and the status names what
    went wrong and the tracepoint.  */
 TEST_P (StubTarget, ExpressionErrorStopsTheRun)
