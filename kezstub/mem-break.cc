@@ -406,10 +406,16 @@ parse_breakpoint_tail (breakpoint *bp, const char *tail)
   while (*p == ';')
     {
       p++;
+      /* The debugger writes several conditions, or several commands,
+	 one expression right after the other.  */
       if (*p == 'X')
 	{
-	  if (!add_condition (bp, &p))
-	    skip_item (&p);
+	  while (*p == 'X')
+	    if (!add_condition (bp, &p))
+	      {
+		skip_item (&p);
+		break;
+	      }
 	}
       else if (strncmp (p, "cmds:", 5) == 0)
 	{
@@ -417,11 +423,16 @@ parse_breakpoint_tail (breakpoint *bp, const char *tail)
 	  bool persistent = *p == '1';
 	  if (*p != '\0')
 	    p++;
-	  /* The separator before the expression.  */
+	  /* The separator before the expressions.  */
 	  if (*p != '\0')
 	    p++;
-	  if (!add_commands (bp, &p, persistent))
-	    skip_item (&p);
+	  do
+	    if (!add_commands (bp, &p, persistent))
+	      {
+		skip_item (&p);
+		break;
+	      }
+	  while (*p == 'X');
 	}
       else
 	{

@@ -3,6 +3,7 @@
 
 #include "agent-link.h"
 #include "inferiors.h"
+#include "mem-break.h"
 #include "remote-hex.h"
 #include "remote-utils.h"
 #include "target.h"
@@ -451,6 +452,11 @@ answer_query (char *buf, int packet_len, int *reply_len)
 
   if (strcmp (buf, "qSymbol::") == 0)
     {
+      /* The debugger asks after libraries came or went: breakpoints whose
+	 instruction is no longer in memory are forgotten here, so that
+	 their old bytes are never written over what took their place.  */
+      if (target_running ())
+	recheck_breakpoints ();
       if (target_running () && the_target->look_up_symbols != nullptr)
 	the_target->look_up_symbols ();
       if (target_running () && target_supports_tracepoints ())

@@ -500,6 +500,11 @@ stop_tracing ()
 void
 start_tracing (char *buf)
 {
+  /* A run that is still going ends first: installing its tracepoints
+     again would leave the first breakpoints in the program, owned by no
+     one, once the new run stops.  */
+  if (tracing)
+    stop_tracing ();
   trace_debug ("Starting the trace");
   trace_buffer &tb = the_buffer ();
   const target_desc *desc = description_in_use ();

@@ -395,6 +395,37 @@ TEST_P (StubTarget, BreakpointCommandsPrintAndGoOn)
     << stub.out ();
 }
 
+/* The debugger writes the expressions of one breakpoint back to back
+   after one ";" (conditions) or one "cmds:" (commands): every one of
+   them counts.  */
+TEST_P (StubTarget, EveryConditionAndCommandWrittenBackToBackCounts)
+{
+  start ({ "bump" });
+  unsigned long bump = symbol ("bump");
+  unsigned long counter = symbol ("counter");
+  auto equals = [&] (int value) {
+    char c[8];
+    snprintf (c, sizeof c, "22%02x13", value);
+    return agent_item (fetch_int_bytecode (counter) + c + "27");
+  };
+  auto print = [&] (const std::string &format) {
+    char length[5];
+    snprintf (length, sizeof length, "%04zx", format.size () + 1);
+    return agent_item (fetch_int_bytecode (counter) + "2200" "2200" "34" "01"
+		       + length + rsp_hex (format) + "00" + "27");
+  };
+  /* Prints twice, without stopping, where counter is 6 or 11.  */
+  EXPECT_EQ (client.command ("Z0," + hex_addr (bump) + ",1;" + equals (6)
+			     + equals (11) + ";cmds:0," + print ("a=%d\n")
+			     + print ("b=%d\n")),
+	     "OK");
+  EXPECT_EQ (client.command ("vCont;c"), "W00");
+  /* The newest command runs first.  */
+  EXPECT_TRUE (stub.wait_for_stdout ("b=6\na=6\nb=11\na=11\n"))
+    << stub.out ();
+  EXPECT_EQ (stub.out ().find ("=5"), std::string::npos) << stub.out ();
+}
+
 /* A tracepoint definition of NUMBER at ADDR: enabled, no step count, the
    pass count PASS, then TAIL.  */
 std::string
@@ -546,6 +577,23 @@ TEST_P (StubTarget, PassCountStopsTheRun)
   EXPECT_EQ (client.command ("QTDP:zz"), "E.Malformed tracepoint definition");
   EXPECT_EQ (client.command ("z0," + hex_addr (bump) + ",1"), "OK");
   back_up_over_breakpoint (bump);
+  EXPECT_EQ (client.command ("vCont;c"), "W00");
+}
+
+/* A start during a run begins a new run: its tracepoints are in the
+   program once, and none is left there when that run stops.  */
+TEST_P (StubTarget, StartDuringARunBeginsANewOne)
+{
+  start ({ "bump" });
+  unsigned long bump = symbol ("bump");
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command (qtdp (1, bump, 0, "")), "OK");
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  std::string status = client.command ("qTStatus");
+  EXPECT_EQ (status.substr (0, 3), "T1;") << status;
+  EXPECT_EQ (client.command ("QTStop"), "OK");
+  /* The program runs to its end through the tracepoint's address.  */
   EXPECT_EQ (client.command ("vCont;c"), "W00");
 }
 

@@ -5,6 +5,7 @@
 #include "inferiors.h"
 #include "mem-break.h"
 #include "regcache.h"
+#include "server.h"
 #include "target.h"
 #include "tdesc.h"
 #include "x86-dregs.h"
@@ -324,6 +325,54 @@ TEST_F (StubBreakpoints, VanishedBreakpointsAreForgotten)
   ASSERT_EQ (inferior_memory_read (0x1020, &b, 1), 0);
   EXPECT_EQ (b, 0x90);
   EXPECT_EQ (find_debugger_breakpoint (0, 0x1020, 1), nullptr);
+}
+
+/* Libraries came or went: the breakpoint whose instruction is no longer
+   in memory is forgotten, and its removal leaves the new bytes alone.  */
+TEST_F (StubBreakpoints, SymbolLookUpForgetsVanishedBreakpoints)
+{
+  int err = 0;
+  ASSERT_NE (insert_debugger_breakpoint ('0', 0x1024, 1, &err), nullptr);
+  ASSERT_NE (insert_debugger_breakpoint ('0', 0x1028, 1, &err), nullptr);
+  memory[0x24] = 0x90;
+  char buf[PBUFSIZ + 1];
+  strcpy (buf, "qSymbol::");
+  int reply_len = -1;
+  answer_query (buf, (int) strlen (buf), &reply_len);
+  EXPECT_STREQ (buf, "OK");
+  EXPECT_EQ (find_debugger_breakpoint (0, 0x1024, 1), nullptr);
+  EXPECT_EQ (remove_debugger_breakpoint ('0', 0x1024, 1), -1);
+  EXPECT_EQ (memory[0x24], 0x90);
+  /* The one still in memory stays.  */
+  EXPECT_NE (find_debugger_breakpoint (0, 0x1028, 1), nullptr);
+  EXPECT_EQ (memory[0x28], 0xcc);
+}
+
+/* The debugger writes several conditions, and several commands, one
+   expression right after the other.  */
+TEST_F (StubBreakpoints, BackToBackConditionsAndCommandsAreAllKept)
+{
+  int err = 0;
+  breakpoint *bp = insert_debugger_breakpoint ('0', 0x1044, 1, &err);
+  ASSERT_NE (bp, nullptr);
+  parse_breakpoint_tail (bp, ";X1,01X1,02;cmds:0,X1,03X1,04X1,05");
+  ASSERT_EQ (bp->conditions.size (), 2u);
+  /* Newest first.  */
+  EXPECT_EQ (bp->conditions[0].bytes[0], 0x02);
+  EXPECT_EQ (bp->conditions[1].bytes[0], 0x01);
+  ASSERT_EQ (bp->commands.size (), 3u);
+  EXPECT_EQ (bp->commands[0].expr.bytes[0], 0x05);
+  EXPECT_EQ (bp->commands[2].expr.bytes[0], 0x03);
+  EXPECT_FALSE (bp->commands[1].persistent);
+  /* A bad expression ends its item; the next item is still read.  */
+  parse_breakpoint_tail (bp, ";X1,06X1,zz;X1,07;cmds:1,X1,08Xz;X1,09");
+  ASSERT_EQ (bp->conditions.size (), 3u);
+  EXPECT_EQ (bp->conditions[0].bytes[0], 0x09);
+  EXPECT_EQ (bp->conditions[1].bytes[0], 0x07);
+  EXPECT_EQ (bp->conditions[2].bytes[0], 0x06);
+  ASSERT_EQ (bp->commands.size (), 1u);
+  EXPECT_TRUE (bp->commands[0].persistent);
+  EXPECT_EQ (remove_debugger_breakpoint ('0', 0x1044, 1), 0);
 }
 
 TEST_F (StubBreakpoints, ConditionsAndCommandsAreReplacedByARepeatedZ)
