@@ -631,10 +631,10 @@ private:
   bool m_in_scope = true;
 };
 
-/* VAR's value, or null; *IN_SCOPE tells whether its root was in
-   scope.  */
+/* VAR's value as its expression or child step gives it, or null;
+   *IN_SCOPE tells whether its root was in scope.  */
 static struct value *
-value_of (struct varobj *var, int *in_scope)
+value_of_declared (struct varobj *var, int *in_scope)
 {
   *in_scope = 1;
   if (is_access_child (var) || !tree_valid (var))
@@ -726,6 +726,28 @@ value_of (struct varobj *var, int *in_scope)
 	value_fetch_lazy (val);
     });
   return rec.reason < 0 ? nullptr : val;
+}
+
+/* VAR's value, or null; *IN_SCOPE tells whether its root was in scope.
+   With "print object" on, a pointer or reference to a class is cast to
+   the class of the object it really points to, so that the object's
+   type and children follow the object's own class.  */
+static struct value *
+value_of (struct varobj *var, int *in_scope)
+{
+  struct value *val = value_of_declared (var, in_scope);
+  if (val == nullptr)
+    return nullptr;
+  struct value *cast = val;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
+    {
+      int found = 0;
+      struct type *real = value_runtime_type (val, 0, &found);
+      if (found && real != nullptr && real != value_type (val))
+	cast = value_cast (real, val);
+    });
+  return rec.reason < 0 ? val : cast;
 }
 
 std::string
@@ -1237,7 +1259,7 @@ varobj_editable_p (struct varobj *var)
       break;
     }
   int in_scope;
-  struct value *val = value_of (var, &in_scope);
+  struct value *val = value_of_declared (var, &in_scope);
   return val != nullptr && value_lval_const (val) != not_lval;
 }
 
@@ -1245,7 +1267,7 @@ int
 varobj_set_value (struct varobj *var, const char *expression)
 {
   int in_scope;
-  struct value *target = value_of (var, &in_scope);
+  struct value *target = value_of_declared (var, &in_scope);
   if (target == nullptr)
     return 0;
   root_frame_scope scope (var->root);

@@ -1259,7 +1259,36 @@ class DynamicPrintfAndLibraryCatchpoints(KezTestCase):
                 s.read_until_prompt()
 
 
-class VariableObjects(KezTestCase):
+class StoppedSessions:
+    """Sessions of the tests below: started, or stopped at a place."""
+
+    def session(self):
+        s = MiSession(kez_e2e.KEZ, (), self.env, self.cwd)
+        self.addCleanup(s.close)
+        return s
+
+    def stopped_at(self, program, location):
+        """A session stopped at LOCATION of PROGRAM."""
+        s = self.session()
+        for command in ("-file-exec-and-symbols " + program,
+                        "-inferior-tty-set /dev/null",
+                        "-break-insert " + location):
+            rec, _ = s.command(command)
+            self.assertEqual(rec[2], "done", (command, rec))
+        rec, _ = s.command("-exec-run")
+        self.assertEqual(rec[2], "running")
+        stop, _ = s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        self.assertEqual(fields(stop)["reason"], "breakpoint-hit")
+        return s
+
+    def ok(self, s, command):
+        rec, _ = s.command(command)
+        self.assertEqual(rec[2], "done", (command, rec))
+        return fields(rec)
+
+
+class VariableObjects(StoppedSessions, KezTestCase):
     """Children of C++ objects, frozen objects, deletion and what becomes
     of objects when the symbol tables are read again."""
 
@@ -1502,6 +1531,60 @@ class VariableObjects(KezTestCase):
         self.assertEqual(fields(rec)["ndeleted"], "10")
         rec, _ = s.command("-data-evaluate-expression 6*7")
         self.assertEqual(fields(rec)["value"], "42")
+
+    def test_objects_follow_the_class_pointed_to(self):
+        # With "print object" on, a pointer to a base class takes the
+        # class of the object it points to: on creation, and on an update
+        # after it was made to point to a derived object (a type change
+        # with the new children); with it off the declared class stays.
+        for name in ("mi-dyn", "mi-dyn-pie"):
+            for setting, first, second, kids in [
+                    ("on", "Shape *", "Square *", ["Shape", "public"]),
+                    ("off", "Shape *", "Shape *", ["public"])]:
+                with self.subTest(program=name, setting=setting):
+                    self.dynamic_types(os.path.join(FIXTURES, name),
+                                       setting, first, second, kids)
+
+    def dynamic_types(self, program, setting, first, second, kids):
+        s = self.stopped_at(program, "look")
+        self.ok(s, "-kez-set print object " + setting)
+        created = self.ok(s, "-var-create cur * current")
+        self.assertEqual((created["type"], created["numchild"]),
+                         (first, "1"))
+        self.ok(s, "-var-list-children cur")
+        rec, _ = s.command("-exec-continue")
+        self.assertEqual(rec[2], "running")
+        s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        change = self.ok(s, "-var-update 1 cur")["changelist"][0]
+        if first != second:
+            self.assertEqual(
+                (change["type_changed"], change["new_type"],
+                 change["new_num_children"]),
+                ("true", second, str(len(kids))))
+        else:
+            self.assertEqual(change["type_changed"], "false")
+            self.assertNotIn("new_type", change)
+        listed = self.ok(s, "-var-list-children 1 cur")
+        self.assertEqual([c[1]["exp"] for c in listed["children"]], kids)
+        created = self.ok(s, "-var-create now * current")
+        self.assertEqual(created["type"], second)
+        if first != second:
+            self.ok(s, "-var-list-children now")
+            members = self.ok(s, "-var-list-children 1 now.public")
+            self.assertEqual([(c[1]["exp"], c[1]["value"])
+                              for c in members["children"]],
+                             [("width", "5"), ("height", "6")])
+            base = self.ok(s, "-var-info-path-expression now.Shape")
+            self.assertEqual(base["path_expr"],
+                             "(*(class Shape*) current)")
+        # Assignment goes to the pointer as declared.
+        self.ok(s, "-var-assign cur &plain")
+        change = self.ok(s, "-var-update 1 cur")["changelist"]
+        self.assertEqual(change[0]["type_changed"],
+                         "true" if first != second else "false")
+        rec, _ = s.command("-data-evaluate-expression current==&plain")
+        self.assertEqual(fields(rec)["value"], "true")
 
 
 if __name__ == "__main__":
