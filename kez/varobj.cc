@@ -89,6 +89,10 @@ struct varobj
   std::string print_value;
   int num_children = -1;
   int frozen = 0;
+  /* The value was left unread on creation because the object or one of
+     its ancestors was frozen: its text is empty until an update reads
+     it, and that update reports it.  */
+  int not_fetched = 0;
   int updated = 0;
   int from = -1, to = -1;
   /* The visualizer: the constructor -var-set-visualizer named (null for
@@ -798,6 +802,16 @@ value_text (struct varobj *var, struct value *val,
   return varobj_formatted_value_text (val, format);
 }
 
+/* Whether VAR or one of its ancestors is frozen.  */
+static bool
+frozen_here (const struct varobj *var)
+{
+  for (; var != nullptr; var = var->parent)
+    if (var->frozen)
+      return true;
+  return false;
+}
+
 /* Store VAL as VAR's value; returns whether that counts as a change.  */
 static int
 install_new_value (struct varobj *var, struct value *val, int initial)
@@ -825,6 +839,15 @@ install_new_value (struct varobj *var, struct value *val, int initial)
 	val = nullptr;
     }
   install_visualizer (var, val);
+  if (initial && val != nullptr && var->printer == nullptr
+      && changeable_p (var) && frozen_here (var))
+    {
+      var->has_value = 1;
+      var->not_fetched = 1;
+      var->updated = 0;
+      var->print_value.clear ();
+      return 0;
+    }
   std::string text = value_text (var, val, var->format);
   int had_value = var->has_value;
   int changed = 0;
@@ -833,6 +856,8 @@ install_new_value (struct varobj *var, struct value *val, int initial)
       if (changeable_p (var))
 	{
 	  if (var->updated)
+	    changed = 1;
+	  else if (var->not_fetched && var->printer == nullptr)
 	    changed = 1;
 	  else if (!had_value && val == nullptr)
 	    changed = 0;
@@ -845,6 +870,7 @@ install_new_value (struct varobj *var, struct value *val, int initial)
 	changed = (!had_value) != (val == nullptr);
     }
   var->has_value = val != nullptr;
+  var->not_fetched = 0;
   var->updated = 0;
   var->print_value = text;
   return changed;
@@ -1180,7 +1206,8 @@ varobj_value_text_in_format (struct varobj *var,
   if (!tree_valid (var))
     return "";
   /* A printer's text is always in the object's own format.  */
-  if (format == var->format || !changeable_p (var) || var->printer != nullptr)
+  if (format == var->format || !changeable_p (var) || var->printer != nullptr
+      || var->not_fetched)
     return var->print_value;
   if (!var->has_value)
     return value_text (var, nullptr, format);
@@ -1306,7 +1333,8 @@ varobj_set_display_format (struct varobj *var,
   if ((int) format < 0 || (int) format > 4)
     format = FORMAT_NATURAL;
   var->format = format;
-  if (tree_valid (var) && changeable_p (var) && var->has_value)
+  if (tree_valid (var) && changeable_p (var) && var->has_value
+      && !var->not_fetched)
     {
       int in_scope;
       struct value *val = value_of (var, &in_scope);

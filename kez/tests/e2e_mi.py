@@ -1586,6 +1586,40 @@ class VariableObjects(StoppedSessions, KezTestCase):
         rec, _ = s.command("-data-evaluate-expression current==&plain")
         self.assertEqual(fields(rec)["value"], "true")
 
+    def test_children_of_a_frozen_object_wait_for_an_update(self):
+        # Children made while their parent is frozen are not read: their
+        # value is empty until an explicit update reads them, which
+        # reports them; an implicit update skips the frozen parent until
+        # it is thawed.
+        s = self.stopped_at(os.path.join(FIXTURES, "mi"),
+                            "mi.c:%d" % line_of("main-step"))
+        self.ok(s, "-var-create pp * p")
+        self.ok(s, "-var-set-frozen pp 1")
+        listed = self.ok(s, "-var-list-children 1 pp")
+        self.assertEqual([(c[1]["exp"], c[1]["value"])
+                          for c in listed["children"]], [("x", ""), ("y", "")])
+        for command, expected in [
+                ("-var-evaluate-expression pp.x", {"value": ""}),
+                ("-var-evaluate-expression -f h pp.x", {"value": ""}),
+                ("-var-update 1 *", {"changelist": []}),
+                ("-var-update 1 pp.x",
+                 {"changelist": [{"name": "pp.x", "value": "1",
+                                  "in_scope": "true",
+                                  "type_changed": "false",
+                                  "has_more": "0"}]}),
+                ("-var-update 1 pp.x", {"changelist": []}),
+                ("-var-evaluate-expression -f h pp.x", {"value": "0x1"})]:
+            self.assertEqual(self.ok(s, command), expected, command)
+        for _ in range(2):
+            rec, _ = s.command("-exec-next")
+            s.wait_for("*", "stopped")
+            s.read_until_prompt()
+        self.assertEqual(self.ok(s, "-var-update 1 *")["changelist"], [])
+        self.ok(s, "-var-set-frozen pp 0")
+        changes = self.ok(s, "-var-update 1 *")["changelist"]
+        self.assertEqual([(c["name"], c["value"]) for c in changes],
+                         [("pp.x", "42"), ("pp.y", "2")])
+
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
