@@ -1369,6 +1369,13 @@ varobj_set_child_range (struct varobj *var, int from, int to)
   var->to = to;
 }
 
+void
+varobj_child_range (struct varobj *var, int *from, int *to)
+{
+  *from = var->from;
+  *to = var->to;
+}
+
 int
 varobj_floating_p (struct varobj *var)
 {

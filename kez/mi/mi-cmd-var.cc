@@ -388,8 +388,10 @@ mi_print_varobj_changes (struct varobj *var, enum print_values choice,
 	out_field_int (uiout, "new_num_children",
 		       varobj_child_count (r.varobj));
       mi_print_visualizer_fields (r.varobj);
+      int from, to;
+      varobj_child_range (r.varobj, &from, &to);
       out_field_int (uiout, "has_more",
-		     varobj_has_more_children (r.varobj, -1));
+		     varobj_has_more_children (r.varobj, to));
       if (!r.newobj.empty ())
 	{
 	  struct cleanup *list = out_list_begin_scoped (uiout, "new_children");

@@ -1620,6 +1620,24 @@ class VariableObjects(StoppedSessions, KezTestCase):
         self.assertEqual([(c["name"], c["value"]) for c in changes],
                          [("pp.x", "42"), ("pp.y", "2")])
 
+    def test_update_reports_more_children_of_the_requested_range(self):
+        # has_more of an update answers for the child range the front end
+        # set: children beyond its end are more.
+        s = self.stopped_at(os.path.join(FIXTURES, "mi"),
+                            "mi.c:%d" % line_of("main-step"))
+        for name, expression, limit, expected in [
+                ("whole", "text", None, "0"),
+                ("part", "text", "0 0", "1"),
+                ("upto", "text", "0 1", "0")]:
+            self.ok(s, "-var-create %s * %s" % (name, expression))
+            self.ok(s, "-var-list-children %s" % name)
+            if limit is not None:
+                self.ok(s, "-var-set-update-range %s %s" % (name, limit))
+            self.ok(s, '-data-evaluate-expression "%s = %s + 1"'
+                    % (expression, expression))
+            change = self.ok(s, "-var-update %s" % name)["changelist"][0]
+            self.assertEqual(change["has_more"], expected, name)
+
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
