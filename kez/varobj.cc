@@ -1619,6 +1619,12 @@ varobjs_invalidate (void)
   varobj_invalidate_all ();
 }
 
+int
+varobj_debug_enabled (void)
+{
+  return varobj_debug != 0;
+}
+
 static void
 show_varobj_debug (struct ui_file *file, int, struct cmd_list_element *,
 		   const char *value)

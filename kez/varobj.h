@@ -52,6 +52,8 @@ struct varobj *varobj_create_root (const char *obj_name,
 struct varobj *varobj_find (const char *name);
 int varobj_delete (struct varobj *var, int only_children);
 char *varobj_generate_name (void);
+/* Whether "set debug varobj" asks for the debugging output.  */
+int varobj_debug_enabled (void);
 
 std::vector<struct varobj *> varobj_list_children_range (struct varobj *var,
 							  int *from,

@@ -1620,6 +1620,32 @@ class VariableObjects(StoppedSessions, KezTestCase):
         self.assertEqual([(c["name"], c["value"]) for c in changes],
                          [("pp.x", "42"), ("pp.y", "2")])
 
+    def test_variable_objects_in_a_frame_named_by_address(self):
+        # The frame of -var-create is the frame whose base address is
+        # given in decimal or in hexadecimal after 0x; a leading zero is
+        # still decimal.  The variable debugging output names the object,
+        # the frame text and address and the expression.
+        s = self.stopped_at(os.path.join(FIXTURES, "mi"),
+                            "mi.c:%d" % line_of("helper-body"))
+        cfa = int(self.ok(s, "-data-evaluate-expression (long)$rbp+16")
+                  ["value"])
+        self.ok(s, "-stack-select-frame 1")
+        for frame in (hex(cfa), str(cfa), "0" + str(cfa)):
+            created = self.ok(s, "-var-create - %s a" % frame)
+            self.assertEqual(created["value"], "6", frame)
+        rec, _ = s.command("-var-create w %d a" % (cfa + 1000))
+        self.assertEqual(fields(rec)["msg"],
+                         "-var-create: unable to create variable object")
+        self.ok(s, "-kez-set debug varobj 1")
+        rec, recs = s.command("-var-create - %s a" % hex(cfa))
+        self.assertEqual(fields(rec)["name"], "var4")
+        rec, recs2 = s.command("-var-create named * counter")
+        logs = [r[3] for r in recs + recs2 if r[0] == "&"]
+        self.assertEqual(logs, [
+            'Name="var4", Frame="%s" (%s), Expression="a"\n'
+            % (hex(cfa), hex(cfa)),
+            'Name="named", Frame="*" (0x0), Expression="counter"\n'])
+
     def test_update_reports_more_children_of_the_requested_range(self):
         # has_more of an update answers for the child range the front end
         # set: children beyond its end are more.
