@@ -1715,8 +1715,15 @@ mi_cmd_data_write_register_values (const char *, char **argv, int argc)
   if ((argc - 1) % 2 != 0)
     raise_error ("-data-write-register-values: Regs and vals are not in "
 		 "pairs.");
-  struct kezarch *arch = current_arch ();
+  /* The registers of the current thread itself, whatever frame is
+     selected: writing through a frame further out would write where
+     that frame's caller saved the register.  */
+  struct regcache *regcache = current_thread_regcache ();
+  struct kezarch *arch = regcache_arch_of (regcache);
   int numregs = mi_num_registers (arch);
+  struct frame_id selected = null_frame_id;
+  if (frames_available ())
+    selected = get_frame_id (get_selected_frame (nullptr));
   for (int i = 1; i < argc; i += 2)
     {
       int regnum = atoi (argv[i]);
@@ -1724,10 +1731,14 @@ mi_cmd_data_write_register_values (const char *, char **argv, int argc)
 			 ? kezarch_register_name (arch, regnum) : nullptr;
       if (name == nullptr || *name == '\0')
 	raise_error ("bad register number");
-      mi_run_cli_command ("set var", 1,
-			  string_printf ("$%s = %s", name,
-					 argv[i + 1]).c_str ());
+      LONGEST value = (LONGEST) mi_eval_address (argv[i + 1]);
+      regcache_cooked_write_signed (regcache, regnum, value);
     }
+  /* The frames were unwound from the old contents.  */
+  observer_notify_target_changed (target_current_object);
+  if (frame_id_p (selected))
+    if (struct stack_frame *fr = frame_find_by_ident (selected))
+      frame_select (fr);
 }
 
 /* Disassembly.  */

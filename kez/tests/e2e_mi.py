@@ -1665,5 +1665,38 @@ class VariableObjects(StoppedSessions, KezTestCase):
             self.assertEqual(change["has_more"], expected, name)
 
 
+class DataAndBreakpointCommands(StoppedSessions, KezTestCase):
+    """Register writes and tracepoints made by -break-insert."""
+
+    def test_register_writes_go_to_the_thread(self):
+        # The registers written are the thread's own, whatever frame is
+        # selected: with the caller's frame selected, the frame pointer
+        # written is the one the program runs with, not the one the callee
+        # saved on the stack for its caller.
+        for name in PROGRAMS:
+            with self.subTest(program=name):
+                s = self.stopped_at(os.path.join(FIXTURES, name),
+                                    "mi.c:%d" % line_of("helper-body"))
+                regs = self.ok(s, "-data-list-register-values x 6")
+                rbp = int(regs["register-values"][0]["value"], 16)
+                saved = self.ok(s, "-data-read-memory-bytes $rbp 8")
+                self.ok(s, "-stack-select-frame 1")
+                self.ok(s, "-data-write-register-values x 6 %d 3 0x77"
+                        % (rbp + 16))
+                for frame, regnum, expected in [(0, 6, rbp + 16),
+                                                (0, 3, 0x77)]:
+                    self.ok(s, "-stack-select-frame %d" % frame)
+                    got = self.ok(s, "-data-list-register-values x %d"
+                                  % regnum)
+                    self.assertEqual(
+                        int(got["register-values"][0]["value"], 16),
+                        expected, regnum)
+                # The caller's frame pointer saved by the callee is as it
+                # was.
+                after = self.ok(s, "-data-read-memory-bytes %d 8" % rbp)
+                self.assertEqual(after["memory"][0]["contents"],
+                                 saved["memory"][0]["contents"])
+
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
