@@ -1697,6 +1697,22 @@ class DataAndBreakpointCommands(StoppedSessions, KezTestCase):
                 self.assertEqual(after["memory"][0]["contents"],
                                  saved["memory"][0]["contents"])
 
+    def test_tracepoints_from_break_insert(self):
+        # -a makes a tracepoint, with -h a fast one, reported in the
+        # result and not as a notification.
+        s = self.session()
+        self.ok(s, "-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
+        for command, kind in [("-break-insert -a main", "tracepoint"),
+                              ("-break-insert -a -h helper",
+                               "fast tracepoint")]:
+            rec, recs = s.command(command)
+            self.assertEqual(rec[2], "done", (command, rec))
+            self.assertEqual(fields(rec)["bkpt"]["type"], kind, command)
+            self.assertFalse(any(r[0] == "=" for r in recs), recs)
+        listing = self.ok(s, "-break-list")["BreakpointTable"]["body"]
+        self.assertEqual([b[1]["type"] for b in listing],
+                         ["tracepoint", "fast tracepoint"])
+
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
