@@ -1697,6 +1697,18 @@ class DataAndBreakpointCommands(StoppedSessions, KezTestCase):
                 self.assertEqual(after["memory"][0]["contents"],
                                  saved["memory"][0]["contents"])
 
+    def test_source_path_reset_is_no_setting_change(self):
+        # -environment-directory -r resets the source path itself: no
+        # notification of a changed setting comes with it.
+        s = self.session()
+        self.ok(s, "-environment-directory /tmp")
+        for command, path in [
+                ("-environment-directory -r", "$cdir:$cwd"),
+                ("-environment-directory -r /tmp /", "/tmp:/:$cdir:$cwd")]:
+            rec, recs = s.command(command)
+            self.assertEqual(fields(rec), {"source-path": path}, command)
+            self.assertFalse(any(r[0] == "=" for r in recs), recs)
+
     def test_tracepoints_from_break_insert(self):
         # -a makes a tracepoint, with -h a fast one, reported in the
         # result and not as a notification.
