@@ -986,15 +986,28 @@ class MachineInterface(KezTestCase):
         created = [r for r in s.records
                    if r[0] == "=" and r[2] == "thread-created"]
         self.assertEqual(len(created), tasks)
+        # Listing the threads keeps the frame selected in the current
+        # thread, which alone is marked current.
+        s.command("-stack-select-frame 1")
         rec, _ = s.command("-thread-info")
         threads = fields(rec)["threads"]
         self.assertEqual(len(threads), tasks)
         self.assertEqual(fields(rec)["current-thread-id"],
                          fields(stop)["thread-id"])
+        self.assertEqual([t["id"] for t in threads if "current" in t],
+                         [fields(stop)["thread-id"]])
+        self.assertEqual({t.get("current") for t in threads}, {"*", None})
+        rec, _ = s.command("-stack-info-frame")
+        self.assertEqual(fields(rec)["frame"]["level"], "1")
         rec, _ = s.command("-thread-list-ids")
         self.assertEqual(fields(rec)["number-of-threads"], str(tasks))
+        # Only a listing of all threads names the current one at its end.
         rec, _ = s.command("-thread-info 2")
         self.assertEqual([t["id"] for t in fields(rec)["threads"]], ["2"])
+        self.assertNotIn("current-thread-id", fields(rec))
+        rec, _ = s.command("-list-thread-groups --recurse 1")
+        self.assertNotIn("current-thread-id", fields(rec)["groups"][0])
+        self.assertEqual(len(fields(rec)["groups"][0]["threads"]), tasks)
         rec, recs = s.command('-interpreter-exec console "thread 2"')
         notes = [r for r in s.records if r[0] == "=" and
                  r[2] == "thread-selected"]
@@ -1009,6 +1022,7 @@ class MachineInterface(KezTestCase):
         self.assertEqual((group["id"], group["pid"]), ("i1", str(pid)))
         rec, _ = s.command("-list-thread-groups i1")
         self.assertEqual(len(fields(rec)["threads"]), tasks)
+        self.assertNotIn("current-thread-id", fields(rec))
         rec, _ = s.command("-list-thread-groups i9x")
         self.assertEqual(fields(rec)["msg"], "invalid syntax of group id 'i9x'")
         rec, _ = s.command("-target-detach i7")
