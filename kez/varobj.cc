@@ -89,6 +89,10 @@ struct varobj
   std::string print_value;
   int num_children = -1;
   int frozen = 0;
+  /* The value was left unread on creation because the object or one of
+     its ancestors was frozen: its text is empty until an update reads
+     it, and that update reports it.  */
+  int not_fetched = 0;
   int updated = 0;
   int from = -1, to = -1;
   /* The visualizer: the constructor -var-set-visualizer named (null for
@@ -631,10 +635,10 @@ private:
   bool m_in_scope = true;
 };
 
-/* VAR's value, or null; *IN_SCOPE tells whether its root was in
-   scope.  */
+/* VAR's value as its expression or child step gives it, or null;
+   *IN_SCOPE tells whether its root was in scope.  */
 static struct value *
-value_of (struct varobj *var, int *in_scope)
+value_of_declared (struct varobj *var, int *in_scope)
 {
   *in_scope = 1;
   if (is_access_child (var) || !tree_valid (var))
@@ -728,6 +732,28 @@ value_of (struct varobj *var, int *in_scope)
   return rec.reason < 0 ? nullptr : val;
 }
 
+/* VAR's value, or null; *IN_SCOPE tells whether its root was in scope.
+   With "print object" on, a pointer or reference to a class is cast to
+   the class of the object it really points to, so that the object's
+   type and children follow the object's own class.  */
+static struct value *
+value_of (struct varobj *var, int *in_scope)
+{
+  struct value *val = value_of_declared (var, in_scope);
+  if (val == nullptr)
+    return nullptr;
+  struct value *cast = val;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
+    {
+      int found = 0;
+      struct type *real = value_runtime_type (val, 0, &found);
+      if (found && real != nullptr && real != value_type (val))
+	cast = value_cast (real, val);
+    });
+  return rec.reason < 0 ? val : cast;
+}
+
 std::string
 varobj_formatted_value_text (struct value *val,
 			     enum varobj_display_format format)
@@ -776,6 +802,16 @@ value_text (struct varobj *var, struct value *val,
   return varobj_formatted_value_text (val, format);
 }
 
+/* Whether VAR or one of its ancestors is frozen.  */
+static bool
+frozen_here (const struct varobj *var)
+{
+  for (; var != nullptr; var = var->parent)
+    if (var->frozen)
+      return true;
+  return false;
+}
+
 /* Store VAL as VAR's value; returns whether that counts as a change.  */
 static int
 install_new_value (struct varobj *var, struct value *val, int initial)
@@ -803,6 +839,15 @@ install_new_value (struct varobj *var, struct value *val, int initial)
 	val = nullptr;
     }
   install_visualizer (var, val);
+  if (initial && val != nullptr && var->printer == nullptr
+      && changeable_p (var) && frozen_here (var))
+    {
+      var->has_value = 1;
+      var->not_fetched = 1;
+      var->updated = 0;
+      var->print_value.clear ();
+      return 0;
+    }
   std::string text = value_text (var, val, var->format);
   int had_value = var->has_value;
   int changed = 0;
@@ -811,6 +856,8 @@ install_new_value (struct varobj *var, struct value *val, int initial)
       if (changeable_p (var))
 	{
 	  if (var->updated)
+	    changed = 1;
+	  else if (var->not_fetched && var->printer == nullptr)
 	    changed = 1;
 	  else if (!had_value && val == nullptr)
 	    changed = 0;
@@ -823,6 +870,7 @@ install_new_value (struct varobj *var, struct value *val, int initial)
 	changed = (!had_value) != (val == nullptr);
     }
   var->has_value = val != nullptr;
+  var->not_fetched = 0;
   var->updated = 0;
   var->print_value = text;
   return changed;
@@ -1158,7 +1206,8 @@ varobj_value_text_in_format (struct varobj *var,
   if (!tree_valid (var))
     return "";
   /* A printer's text is always in the object's own format.  */
-  if (format == var->format || !changeable_p (var) || var->printer != nullptr)
+  if (format == var->format || !changeable_p (var) || var->printer != nullptr
+      || var->not_fetched)
     return var->print_value;
   if (!var->has_value)
     return value_text (var, nullptr, format);
@@ -1237,7 +1286,7 @@ varobj_editable_p (struct varobj *var)
       break;
     }
   int in_scope;
-  struct value *val = value_of (var, &in_scope);
+  struct value *val = value_of_declared (var, &in_scope);
   return val != nullptr && value_lval_const (val) != not_lval;
 }
 
@@ -1245,7 +1294,7 @@ int
 varobj_set_value (struct varobj *var, const char *expression)
 {
   int in_scope;
-  struct value *target = value_of (var, &in_scope);
+  struct value *target = value_of_declared (var, &in_scope);
   if (target == nullptr)
     return 0;
   root_frame_scope scope (var->root);
@@ -1284,7 +1333,8 @@ varobj_set_display_format (struct varobj *var,
   if ((int) format < 0 || (int) format > 4)
     format = FORMAT_NATURAL;
   var->format = format;
-  if (tree_valid (var) && changeable_p (var) && var->has_value)
+  if (tree_valid (var) && changeable_p (var) && var->has_value
+      && !var->not_fetched)
     {
       int in_scope;
       struct value *val = value_of (var, &in_scope);
@@ -1317,6 +1367,13 @@ varobj_set_child_range (struct varobj *var, int from, int to)
 {
   var->from = from;
   var->to = to;
+}
+
+void
+varobj_child_range (struct varobj *var, int *from, int *to)
+{
+  *from = var->from;
+  *to = var->to;
 }
 
 int
@@ -1560,6 +1617,12 @@ void
 varobjs_invalidate (void)
 {
   varobj_invalidate_all ();
+}
+
+int
+varobj_debug_enabled (void)
+{
+  return varobj_debug != 0;
 }
 
 static void

@@ -52,6 +52,8 @@ struct varobj *varobj_create_root (const char *obj_name,
 struct varobj *varobj_find (const char *name);
 int varobj_delete (struct varobj *var, int only_children);
 char *varobj_generate_name (void);
+/* Whether "set debug varobj" asks for the debugging output.  */
+int varobj_debug_enabled (void);
 
 std::vector<struct varobj *> varobj_list_children_range (struct varobj *var,
 							  int *from,
@@ -80,6 +82,8 @@ enum varobj_display_format varobj_display_format (struct varobj *var);
 void varobj_set_frozen (struct varobj *var, int frozen);
 int varobj_frozen (struct varobj *var);
 void varobj_set_child_range (struct varobj *var, int from, int to);
+/* The child range the front end asked for (-1 for all).  */
+void varobj_child_range (struct varobj *var, int *from, int *to);
 int varobj_floating_p (struct varobj *var);
 int varobj_thread_number (struct varobj *var);
 /* Update VAR's tree; EXPLICIT updates a frozen object too.  */

@@ -154,8 +154,6 @@ mi_insert (const char *prefix, bool dprintf, char **argv, int argc)
     }
   else if (index + 1 < argc)
     raise_error ("-break-insert: Garbage following <location>");
-  if (tracepoint)
-    raise_error ("Target does not support tracepoints.");
 
   std::string text = location;
   if (thread != -1)
@@ -174,6 +172,9 @@ mi_insert (const char *prefix, bool dprintf, char **argv, int argc)
       if (dprintf)
 	create_dprintf_from_text (text.c_str (), dprintf_text.c_str (), temp,
 				  0);
+      else if (tracepoint)
+	/* A tracepoint, a fast one with -h.  */
+	mi_run_cli_command (hardware ? "ftrace" : "trace", 1, text.c_str ());
       else if (hardware)
 	create_hardware_breakpoint_from_text (text.c_str (), temp, 0);
       else

@@ -92,8 +92,10 @@ mi_cmd_env_dir (const char *, char **argv, int argc)
 	mi_run_env_command ("dir", argv[i]);
       return;
     }
+  /* "directory" without an argument resets the path as the setting
+     does, without announcing a changed setting.  */
   if (mi_reset_option ("-environment-directory", &argv, &argc))
-    mi_run_cli_command ("set directories", 1, "");
+    mi_run_cli_command ("directory", 0, nullptr);
   for (int i = argc - 1; i >= 0; i--)
     if (*argv[i] != '\0')
       source_directory_add (argv[i], 0);

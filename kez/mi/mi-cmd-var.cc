@@ -5,6 +5,7 @@
 #include "varobj.h"
 #include "utils.h"
 #include "ui-out.h"
+#include "ui-file.h"
 #include "thread.h"
 #include "common/thread-identity.h"
 #include "inferior.h"
@@ -85,8 +86,14 @@ mi_cmd_var_create (const char *, char **argv, int argc)
   if (argc != 3)
     raise_error ("-var-create: Usage: NAME FRAME EXPRESSION.");
   const char *name = argv[0];
+  std::string generated;
   if (strcmp (name, "-") == 0)
-    name = nullptr;
+    {
+      char *text = varobj_generate_name ();
+      generated = text;
+      mem_free (text);
+      name = generated.c_str ();
+    }
   else if (!isalpha ((unsigned char) *name))
     raise_error ("-var-create: name of object must begin with a letter");
   enum varobj_type kind;
@@ -98,16 +105,24 @@ mi_cmd_var_create (const char *, char **argv, int argc)
   else
     {
       kind = USE_SPECIFIED_FRAME;
-      frame_addr = strtoull (argv[1], nullptr, 0);
+      /* Decimal, or hexadecimal after "0x": a leading zero is not
+	 octal.  */
+      const char *text = argv[1];
+      int base = text[0] == '0' && (text[1] == 'x' || text[1] == 'X')
+		 ? 16 : 10;
+      frame_addr = strtoull (text, nullptr, base);
     }
-  if (name != nullptr)
-    {
-      struct exception_record rec;
-      catch_exceptions_run (&rec, EXC_MASK_ERROR,
-			    [&] () { varobj_find (name); });
-      if (rec.reason == 0)
-	raise_error ("Duplicate variable object name");
-    }
+  if (varobj_debug_enabled ())
+    stream_printf (stdlog_stream,
+		   "Name=\"%s\", Frame=\"%s\" (%s), Expression=\"%s\"\n",
+		   name, argv[1], hex_string (frame_addr), argv[2]);
+  {
+    struct exception_record rec;
+    catch_exceptions_run (&rec, EXC_MASK_ERROR,
+			  [&] () { varobj_find (name); });
+    if (rec.reason == 0)
+      raise_error ("Duplicate variable object name");
+  }
   struct varobj *var = varobj_create_root (name, argv[2], frame_addr, kind);
   if (var == nullptr)
     raise_error ("-var-create: unable to create variable object");
@@ -388,8 +403,10 @@ mi_print_varobj_changes (struct varobj *var, enum print_values choice,
 	out_field_int (uiout, "new_num_children",
 		       varobj_child_count (r.varobj));
       mi_print_visualizer_fields (r.varobj);
+      int from, to;
+      varobj_child_range (r.varobj, &from, &to);
       out_field_int (uiout, "has_more",
-		     varobj_has_more_children (r.varobj, -1));
+		     varobj_has_more_children (r.varobj, to));
       if (!r.newobj.empty ())
 	{
 	  struct cleanup *list = out_list_begin_scoped (uiout, "new_children");

@@ -726,43 +726,62 @@ mi_cmd_thread_list_ids (const char *, char **, int argc)
 }
 
 /* The thread table: one tuple per thread selected by REQUESTED (-1 for
-   all) of process PID (-1 for all), then the current thread.  */
+   all) of process PID (-1 for all); a plain listing (all threads of all
+   processes) ends with the current thread's number.  The current thread
+   and its selected frame are put back afterwards.  */
 static void
 mi_thread_table_print (struct ui_out *uiout, int requested, int pid)
 {
   thread_list_update ();
   struct ptid current = inferior_ptid;
   int current_num = 0;
-  struct cleanup *list = out_list_begin_scoped (uiout, "threads");
-  for (struct thread_record *tp = thread_list; tp != nullptr; tp = tp->next)
-    {
-      if (tp->state == THREAD_EXITED)
-	continue;
-      if (requested != -1 && tp->num != requested)
-	continue;
-      if (pid != -1 && tp->ptid.pid != pid)
-	continue;
-      if (thread_id_equal (tp->ptid, current))
-	current_num = tp->num;
-      struct cleanup *tuple = out_tuple_begin_scoped (uiout, nullptr);
-      out_field_int (uiout, "id", tp->num);
-      out_field_string (uiout, "target-id", target_ptid_to_string (tp->ptid));
-      if (tp->name != nullptr)
-	out_field_string (uiout, "name", tp->name);
-      if (tp->state == THREAD_STATE_RUNNING)
-	out_field_string (uiout, "state", "running");
-      else
-	{
-	  switch_to_thread (tp->ptid);
-	  frame_print_guarded (get_selected_frame (nullptr), 1, LOCATION, 0);
-	  out_field_string (uiout, "state", "stopped");
-	}
-      cleanup_run_to (tuple);
-    }
-  cleanup_run_to (list);
-  if (!thread_id_equal (current, null_ptid))
-    switch_to_thread (current);
-  if (requested == -1 && current_num != 0)
+  {
+    current_thread_restorer restore;
+    struct cleanup *list = out_list_begin_scoped (uiout, "threads");
+    for (struct thread_record *tp = thread_list; tp != nullptr;
+	 tp = tp->next)
+      {
+	if (requested != -1 && tp->num != requested)
+	  continue;
+	if (pid != -1 && tp->ptid.pid != pid)
+	  continue;
+	bool is_current = thread_id_equal (tp->ptid, current);
+	if (is_current)
+	  current_num = tp->num;
+	if (tp->state == THREAD_EXITED)
+	  continue;
+	struct cleanup *tuple = out_tuple_begin_scoped (uiout, nullptr);
+	if (is_current)
+	  out_field_string (uiout, "current", "*");
+	out_field_int (uiout, "id", tp->num);
+	out_field_string (uiout, "target-id",
+			  target_ptid_to_string (tp->ptid));
+	const char *extra
+	  = current_target.to_extra_thread_info (&current_target, tp);
+	if (extra != nullptr)
+	  out_field_string (uiout, "details", extra);
+	const char *name
+	  = tp->name != nullptr
+	    ? tp->name : current_target.to_thread_name (&current_target, tp);
+	if (name != nullptr)
+	  out_field_string (uiout, "name", name);
+	if (tp->state == THREAD_STATE_RUNNING)
+	  out_field_string (uiout, "state", "running");
+	else
+	  {
+	    switch_to_thread (tp->ptid);
+	    frame_print_guarded (get_selected_frame (nullptr), 1, LOCATION,
+				 0);
+	    out_field_string (uiout, "state", "stopped");
+	  }
+	int core = target_core_of_thread (tp->ptid);
+	if (core != -1)
+	  out_field_int (uiout, "core", core);
+	cleanup_run_to (tuple);
+      }
+    cleanup_run_to (list);
+  }
+  if (requested == -1 && pid == -1 && current_num != 0)
     out_field_int (uiout, "current-thread-id", current_num);
 }
 
@@ -1715,8 +1734,15 @@ mi_cmd_data_write_register_values (const char *, char **argv, int argc)
   if ((argc - 1) % 2 != 0)
     raise_error ("-data-write-register-values: Regs and vals are not in "
 		 "pairs.");
-  struct kezarch *arch = current_arch ();
+  /* The registers of the current thread itself, whatever frame is
+     selected: writing through a frame further out would write where
+     that frame's caller saved the register.  */
+  struct regcache *regcache = current_thread_regcache ();
+  struct kezarch *arch = regcache_arch_of (regcache);
   int numregs = mi_num_registers (arch);
+  struct frame_id selected = null_frame_id;
+  if (frames_available ())
+    selected = get_frame_id (get_selected_frame (nullptr));
   for (int i = 1; i < argc; i += 2)
     {
       int regnum = atoi (argv[i]);
@@ -1724,10 +1750,14 @@ mi_cmd_data_write_register_values (const char *, char **argv, int argc)
 			 ? kezarch_register_name (arch, regnum) : nullptr;
       if (name == nullptr || *name == '\0')
 	raise_error ("bad register number");
-      mi_run_cli_command ("set var", 1,
-			  string_printf ("$%s = %s", name,
-					 argv[i + 1]).c_str ());
+      LONGEST value = (LONGEST) mi_eval_address (argv[i + 1]);
+      regcache_cooked_write_signed (regcache, regnum, value);
     }
+  /* The frames were unwound from the old contents.  */
+  observer_notify_target_changed (target_current_object);
+  if (frame_id_p (selected))
+    if (struct stack_frame *fr = frame_find_by_ident (selected))
+      frame_select (fr);
 }
 
 /* Disassembly.  */

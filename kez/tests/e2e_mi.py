@@ -986,15 +986,28 @@ class MachineInterface(KezTestCase):
         created = [r for r in s.records
                    if r[0] == "=" and r[2] == "thread-created"]
         self.assertEqual(len(created), tasks)
+        # Listing the threads keeps the frame selected in the current
+        # thread, which alone is marked current.
+        s.command("-stack-select-frame 1")
         rec, _ = s.command("-thread-info")
         threads = fields(rec)["threads"]
         self.assertEqual(len(threads), tasks)
         self.assertEqual(fields(rec)["current-thread-id"],
                          fields(stop)["thread-id"])
+        self.assertEqual([t["id"] for t in threads if "current" in t],
+                         [fields(stop)["thread-id"]])
+        self.assertEqual({t.get("current") for t in threads}, {"*", None})
+        rec, _ = s.command("-stack-info-frame")
+        self.assertEqual(fields(rec)["frame"]["level"], "1")
         rec, _ = s.command("-thread-list-ids")
         self.assertEqual(fields(rec)["number-of-threads"], str(tasks))
+        # Only a listing of all threads names the current one at its end.
         rec, _ = s.command("-thread-info 2")
         self.assertEqual([t["id"] for t in fields(rec)["threads"]], ["2"])
+        self.assertNotIn("current-thread-id", fields(rec))
+        rec, _ = s.command("-list-thread-groups --recurse 1")
+        self.assertNotIn("current-thread-id", fields(rec)["groups"][0])
+        self.assertEqual(len(fields(rec)["groups"][0]["threads"]), tasks)
         rec, recs = s.command('-interpreter-exec console "thread 2"')
         notes = [r for r in s.records if r[0] == "=" and
                  r[2] == "thread-selected"]
@@ -1009,6 +1022,7 @@ class MachineInterface(KezTestCase):
         self.assertEqual((group["id"], group["pid"]), ("i1", str(pid)))
         rec, _ = s.command("-list-thread-groups i1")
         self.assertEqual(len(fields(rec)["threads"]), tasks)
+        self.assertNotIn("current-thread-id", fields(rec))
         rec, _ = s.command("-list-thread-groups i9x")
         self.assertEqual(fields(rec)["msg"], "invalid syntax of group id 'i9x'")
         rec, _ = s.command("-target-detach i7")
@@ -1259,7 +1273,36 @@ class DynamicPrintfAndLibraryCatchpoints(KezTestCase):
                 s.read_until_prompt()
 
 
-class VariableObjects(KezTestCase):
+class StoppedSessions:
+    """Sessions of the tests below: started, or stopped at a place."""
+
+    def session(self):
+        s = MiSession(kez_e2e.KEZ, (), self.env, self.cwd)
+        self.addCleanup(s.close)
+        return s
+
+    def stopped_at(self, program, location):
+        """A session stopped at LOCATION of PROGRAM."""
+        s = self.session()
+        for command in ("-file-exec-and-symbols " + program,
+                        "-inferior-tty-set /dev/null",
+                        "-break-insert " + location):
+            rec, _ = s.command(command)
+            self.assertEqual(rec[2], "done", (command, rec))
+        rec, _ = s.command("-exec-run")
+        self.assertEqual(rec[2], "running")
+        stop, _ = s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        self.assertEqual(fields(stop)["reason"], "breakpoint-hit")
+        return s
+
+    def ok(self, s, command):
+        rec, _ = s.command(command)
+        self.assertEqual(rec[2], "done", (command, rec))
+        return fields(rec)
+
+
+class VariableObjects(StoppedSessions, KezTestCase):
     """Children of C++ objects, frozen objects, deletion and what becomes
     of objects when the symbol tables are read again."""
 
@@ -1502,6 +1545,199 @@ class VariableObjects(KezTestCase):
         self.assertEqual(fields(rec)["ndeleted"], "10")
         rec, _ = s.command("-data-evaluate-expression 6*7")
         self.assertEqual(fields(rec)["value"], "42")
+
+    def test_objects_follow_the_class_pointed_to(self):
+        # With "print object" on, a pointer to a base class takes the
+        # class of the object it points to: on creation, and on an update
+        # after it was made to point to a derived object (a type change
+        # with the new children); with it off the declared class stays.
+        for name in ("mi-dyn", "mi-dyn-pie"):
+            for setting, first, second, kids in [
+                    ("on", "Shape *", "Square *", ["Shape", "public"]),
+                    ("off", "Shape *", "Shape *", ["public"])]:
+                with self.subTest(program=name, setting=setting):
+                    self.dynamic_types(os.path.join(FIXTURES, name),
+                                       setting, first, second, kids)
+
+    def dynamic_types(self, program, setting, first, second, kids):
+        s = self.stopped_at(program, "look")
+        self.ok(s, "-kez-set print object " + setting)
+        created = self.ok(s, "-var-create cur * current")
+        self.assertEqual((created["type"], created["numchild"]),
+                         (first, "1"))
+        self.ok(s, "-var-list-children cur")
+        rec, _ = s.command("-exec-continue")
+        self.assertEqual(rec[2], "running")
+        s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        change = self.ok(s, "-var-update 1 cur")["changelist"][0]
+        if first != second:
+            self.assertEqual(
+                (change["type_changed"], change["new_type"],
+                 change["new_num_children"]),
+                ("true", second, str(len(kids))))
+        else:
+            self.assertEqual(change["type_changed"], "false")
+            self.assertNotIn("new_type", change)
+        listed = self.ok(s, "-var-list-children 1 cur")
+        self.assertEqual([c[1]["exp"] for c in listed["children"]], kids)
+        created = self.ok(s, "-var-create now * current")
+        self.assertEqual(created["type"], second)
+        if first != second:
+            self.ok(s, "-var-list-children now")
+            members = self.ok(s, "-var-list-children 1 now.public")
+            self.assertEqual([(c[1]["exp"], c[1]["value"])
+                              for c in members["children"]],
+                             [("width", "5"), ("height", "6")])
+            base = self.ok(s, "-var-info-path-expression now.Shape")
+            self.assertEqual(base["path_expr"],
+                             "(*(class Shape*) current)")
+        # Assignment goes to the pointer as declared.
+        self.ok(s, "-var-assign cur &plain")
+        change = self.ok(s, "-var-update 1 cur")["changelist"]
+        self.assertEqual(change[0]["type_changed"],
+                         "true" if first != second else "false")
+        rec, _ = s.command("-data-evaluate-expression current==&plain")
+        self.assertEqual(fields(rec)["value"], "true")
+
+    def test_children_of_a_frozen_object_wait_for_an_update(self):
+        # Children made while their parent is frozen are not read: their
+        # value is empty until an explicit update reads them, which
+        # reports them; an implicit update skips the frozen parent until
+        # it is thawed.
+        s = self.stopped_at(os.path.join(FIXTURES, "mi"),
+                            "mi.c:%d" % line_of("main-step"))
+        self.ok(s, "-var-create pp * p")
+        self.ok(s, "-var-set-frozen pp 1")
+        listed = self.ok(s, "-var-list-children 1 pp")
+        self.assertEqual([(c[1]["exp"], c[1]["value"])
+                          for c in listed["children"]], [("x", ""), ("y", "")])
+        for command, expected in [
+                ("-var-evaluate-expression pp.x", {"value": ""}),
+                ("-var-evaluate-expression -f h pp.x", {"value": ""}),
+                ("-var-update 1 *", {"changelist": []}),
+                ("-var-update 1 pp.x",
+                 {"changelist": [{"name": "pp.x", "value": "1",
+                                  "in_scope": "true",
+                                  "type_changed": "false",
+                                  "has_more": "0"}]}),
+                ("-var-update 1 pp.x", {"changelist": []}),
+                ("-var-evaluate-expression -f h pp.x", {"value": "0x1"})]:
+            self.assertEqual(self.ok(s, command), expected, command)
+        for _ in range(2):
+            rec, _ = s.command("-exec-next")
+            s.wait_for("*", "stopped")
+            s.read_until_prompt()
+        self.assertEqual(self.ok(s, "-var-update 1 *")["changelist"], [])
+        self.ok(s, "-var-set-frozen pp 0")
+        changes = self.ok(s, "-var-update 1 *")["changelist"]
+        self.assertEqual([(c["name"], c["value"]) for c in changes],
+                         [("pp.x", "42"), ("pp.y", "2")])
+
+    def test_variable_objects_in_a_frame_named_by_address(self):
+        # The frame of -var-create is the frame whose base address is
+        # given in decimal or in hexadecimal after 0x; a leading zero is
+        # still decimal.  The variable debugging output names the object,
+        # the frame text and address and the expression.
+        s = self.stopped_at(os.path.join(FIXTURES, "mi"),
+                            "mi.c:%d" % line_of("helper-body"))
+        cfa = int(self.ok(s, "-data-evaluate-expression (long)$rbp+16")
+                  ["value"])
+        self.ok(s, "-stack-select-frame 1")
+        for frame in (hex(cfa), str(cfa), "0" + str(cfa)):
+            created = self.ok(s, "-var-create - %s a" % frame)
+            self.assertEqual(created["value"], "6", frame)
+        rec, _ = s.command("-var-create w %d a" % (cfa + 1000))
+        self.assertEqual(fields(rec)["msg"],
+                         "-var-create: unable to create variable object")
+        self.ok(s, "-kez-set debug varobj 1")
+        rec, recs = s.command("-var-create - %s a" % hex(cfa))
+        self.assertEqual(fields(rec)["name"], "var4")
+        rec, recs2 = s.command("-var-create named * counter")
+        logs = [r[3] for r in recs + recs2 if r[0] == "&"]
+        self.assertEqual(logs, [
+            'Name="var4", Frame="%s" (%s), Expression="a"\n'
+            % (hex(cfa), hex(cfa)),
+            'Name="named", Frame="*" (0x0), Expression="counter"\n'])
+
+    def test_update_reports_more_children_of_the_requested_range(self):
+        # has_more of an update answers for the child range the front end
+        # set: children beyond its end are more.
+        s = self.stopped_at(os.path.join(FIXTURES, "mi"),
+                            "mi.c:%d" % line_of("main-step"))
+        for name, expression, limit, expected in [
+                ("whole", "text", None, "0"),
+                ("part", "text", "0 0", "1"),
+                ("upto", "text", "0 1", "0")]:
+            self.ok(s, "-var-create %s * %s" % (name, expression))
+            self.ok(s, "-var-list-children %s" % name)
+            if limit is not None:
+                self.ok(s, "-var-set-update-range %s %s" % (name, limit))
+            self.ok(s, '-data-evaluate-expression "%s = %s + 1"'
+                    % (expression, expression))
+            change = self.ok(s, "-var-update %s" % name)["changelist"][0]
+            self.assertEqual(change["has_more"], expected, name)
+
+
+class DataAndBreakpointCommands(StoppedSessions, KezTestCase):
+    """Register writes and tracepoints made by -break-insert."""
+
+    def test_register_writes_go_to_the_thread(self):
+        # The registers written are the thread's own, whatever frame is
+        # selected: with the caller's frame selected, the frame pointer
+        # written is the one the program runs with, not the one the callee
+        # saved on the stack for its caller.
+        for name in PROGRAMS:
+            with self.subTest(program=name):
+                s = self.stopped_at(os.path.join(FIXTURES, name),
+                                    "mi.c:%d" % line_of("helper-body"))
+                regs = self.ok(s, "-data-list-register-values x 6")
+                rbp = int(regs["register-values"][0]["value"], 16)
+                saved = self.ok(s, "-data-read-memory-bytes $rbp 8")
+                self.ok(s, "-stack-select-frame 1")
+                self.ok(s, "-data-write-register-values x 6 %d 3 0x77"
+                        % (rbp + 16))
+                for frame, regnum, expected in [(0, 6, rbp + 16),
+                                                (0, 3, 0x77)]:
+                    self.ok(s, "-stack-select-frame %d" % frame)
+                    got = self.ok(s, "-data-list-register-values x %d"
+                                  % regnum)
+                    self.assertEqual(
+                        int(got["register-values"][0]["value"], 16),
+                        expected, regnum)
+                # The caller's frame pointer saved by the callee is as it
+                # was.
+                after = self.ok(s, "-data-read-memory-bytes %d 8" % rbp)
+                self.assertEqual(after["memory"][0]["contents"],
+                                 saved["memory"][0]["contents"])
+
+    def test_source_path_reset_is_no_setting_change(self):
+        # -environment-directory -r resets the source path itself: no
+        # notification of a changed setting comes with it.
+        s = self.session()
+        self.ok(s, "-environment-directory /tmp")
+        for command, path in [
+                ("-environment-directory -r", "$cdir:$cwd"),
+                ("-environment-directory -r /tmp /", "/tmp:/:$cdir:$cwd")]:
+            rec, recs = s.command(command)
+            self.assertEqual(fields(rec), {"source-path": path}, command)
+            self.assertFalse(any(r[0] == "=" for r in recs), recs)
+
+    def test_tracepoints_from_break_insert(self):
+        # -a makes a tracepoint, with -h a fast one, reported in the
+        # result and not as a notification.
+        s = self.session()
+        self.ok(s, "-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
+        for command, kind in [("-break-insert -a main", "tracepoint"),
+                              ("-break-insert -a -h helper",
+                               "fast tracepoint")]:
+            rec, recs = s.command(command)
+            self.assertEqual(rec[2], "done", (command, rec))
+            self.assertEqual(fields(rec)["bkpt"]["type"], kind, command)
+            self.assertFalse(any(r[0] == "=" for r in recs), recs)
+        listing = self.ok(s, "-break-list")["BreakpointTable"]["body"]
+        self.assertEqual([b[1]["type"] for b in listing],
+                         ["tracepoint", "fast tracepoint"])
 
 
 if __name__ == "__main__":

@@ -25,3 +25,17 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kez_mi_cc_fixtures ALL
   DEPENDS ${KEZ_STACK_FIXTURES}/mi-cc ${KEZ_STACK_FIXTURES}/mi-cc-pie)
+
+# The C++ program whose base-class pointer changes the class it points to.
+set(mi_dyn_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/mi/mi-dyn.cc)
+add_custom_command(
+  OUTPUT ${KEZ_STACK_FIXTURES}/mi-dyn ${KEZ_STACK_FIXTURES}/mi-dyn-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
+  COMMAND g++ -g -gdwarf-4 -O0 -no-pie -o ${KEZ_STACK_FIXTURES}/mi-dyn
+	  ${mi_dyn_src}
+  COMMAND g++ -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${KEZ_STACK_FIXTURES}/mi-dyn-pie ${mi_dyn_src}
+  DEPENDS ${mi_dyn_src}
+  VERBATIM)
+add_custom_target(kez_mi_dyn_fixtures ALL
+  DEPENDS ${KEZ_STACK_FIXTURES}/mi-dyn ${KEZ_STACK_FIXTURES}/mi-dyn-pie)
