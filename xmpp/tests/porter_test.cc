@@ -811,4 +811,59 @@ TEST (PorterOnServer, ReplacedSessionEndsWithItsStreamError)
   g_object_unref (second);
 }
 
+/* A message whose text holds a control character that XML does not allow
+ * reaches the server as text it can read: written as it was, the server
+ * ended the stream on it while the send reported success. */
+TEST (PorterOnServer, MessageWithACharacterXmlDoesNotAllow)
+{
+  Prosody server;
+  ASSERT_TRUE (server.up);
+  MuvexPorter *porter = sign_in (server, true);
+  ASSERT_NE (nullptr, porter);
+
+  struct Seen {
+    std::string body;
+    int messages = 0, remote_errors = 0, remote_closed = 0;
+  } seen;
+  g_signal_connect (porter, "remote-error", G_CALLBACK (+[] (MuvexPorter *,
+      guint, gint, const gchar *, Seen *seen) { seen->remote_errors++; }),
+      &seen);
+  g_signal_connect (porter, "remote-closed", G_CALLBACK (+[] (MuvexPorter *,
+      Seen *seen) { seen->remote_closed++; }), &seen);
+  guint handler = muvex_porter_register_handler_from_anyone (porter,
+      MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE,
+      MUVEX_PORTER_HANDLER_PRIORITY_NORMAL,
+      +[] (MuvexPorter *, MuvexStanza *stanza, gpointer data) -> gboolean {
+        Seen *seen = static_cast<Seen *> (data);
+        const gchar *body = muvex_node_get_content_from_child (
+            muvex_stanza_get_top_node (stanza), "body");
+        seen->body = body != nullptr ? body : "";
+        seen->messages++;
+        return TRUE;
+      }, &seen, 0);
+
+  MuvexStanza *message = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE,
+      MUVEX_STANZA_SUB_TYPE_CHAT, nullptr, muvex_porter_get_full_jid (porter),
+      '(', "body", '$', "bell\x07here", ')', 0);
+  Pending sent;
+  muvex_porter_send_async (porter, message, nullptr, on_done, &sent);
+  ASSERT_TRUE (sent.wait ());
+  EXPECT_TRUE (muvex_porter_send_finish (porter, sent.res, nullptr));
+  g_object_unref (message);
+
+  ASSERT_TRUE (run_until ([&] { return seen.messages > 0
+      || seen.remote_errors > 0 || seen.remote_closed > 0; }, 10000));
+  EXPECT_EQ (0, seen.remote_errors);
+  EXPECT_EQ (0, seen.remote_closed);
+  EXPECT_EQ (1, seen.messages);
+  EXPECT_EQ ("bell\xef\xbf\xbdhere", seen.body);
+
+  muvex_porter_unregister_handler (porter, handler);
+  Pending closed;
+  muvex_porter_close_async (porter, nullptr, on_done, &closed);
+  ASSERT_TRUE (closed.wait (10000));
+  EXPECT_TRUE (muvex_porter_close_finish (porter, closed.res, nullptr));
+  g_object_unref (porter);
+}
+
 }  // namespace
