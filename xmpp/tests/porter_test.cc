@@ -318,6 +318,61 @@ TEST_F (Porter, RequestCallbackMayDropThePorter)
     }
 }
 
+/* A request whose write is failed by a forced close made in the same
+ * main loop iteration is failed twice over: by its write, and by the
+ * forced close from the main loop.  When the write's failure comes first
+ * and its callback lets go of the porter, the porter stays until the
+ * other one has run.  Under the leak checker this caught that one reading
+ * the freed porter. */
+TEST_F (Porter, RequestFailedByItsWriteBeforeTheForcedClose)
+{
+  enum { FORCED_SHUT, CANCELLED };
+  for (int how : { FORCED_SHUT, CANCELLED })
+    {
+      TearDown ();
+      SetUp ();
+      struct Outcome {
+        MuvexPorter **porter;
+        int calls = 0;
+        GError *error = nullptr;
+      } o = { &porter };
+      GCancellable *cancellable = g_cancellable_new ();
+      MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
+          MUVEX_STANZA_SUB_TYPE_GET, nullptr, "example.com", '(', "ping",
+          ':', "urn:xmpp:ping", ')', 0);
+      muvex_porter_send_iq_async (porter, iq, cancellable,
+          +[] (GObject *source, GAsyncResult *res, gpointer data) {
+            Outcome *o = static_cast<Outcome *> (data);
+            o->calls++;
+            EXPECT_EQ (nullptr, muvex_porter_send_iq_finish (
+                MUVEX_PORTER (source), res, &o->error));
+            /* The application is done with the porter. */
+            g_clear_object (o->porter);
+          }, &o);
+      g_object_unref (iq);
+      if (how == CANCELLED)
+        g_cancellable_cancel (cancellable);
+      gpointer watch = porter;
+      g_object_add_weak_pointer (G_OBJECT (porter), &watch);
+      int forced = 0;
+      muvex_porter_force_close_async (porter, nullptr,
+          +[] (GObject *source, GAsyncResult *res, gpointer data) {
+            muvex_porter_force_close_finish (MUVEX_PORTER (source), res,
+                nullptr);
+            ++*static_cast<int *> (data);
+          }, &forced);
+
+      ASSERT_TRUE (run_until ([&] { return o.calls > 0 && forced > 0; }));
+      ASSERT_TRUE (run_until ([&] { return watch == nullptr; }));
+      drain_main_context ();
+      EXPECT_EQ (1, o.calls);
+      EXPECT_EQ (nullptr, porter);
+      EXPECT_NE (nullptr, o.error);
+      g_clear_error (&o.error);
+      g_object_unref (cancellable);
+    }
+}
+
 /* A queued send whose cancellable fires is withdrawn from the main loop;
  * before that runs the request may be failed by a forced close, or reach
  * the head of the queue.  It completes once with the cancellation or the
