@@ -195,6 +195,80 @@ TEST_F (Porter, IqRepliesMatchIdAndSender)
   g_object_unref (msg);
 }
 
+/* Which senders may answer a request: the entity it went to, in any
+ * spelling that normalises alike; for a request to no one, or to the
+ * user's own account, the server and the user's own addresses.  A reply
+ * from anyone else leaves the request pending and goes on to the other
+ * handlers. */
+TEST_F (Porter, IqReplySendersByRecipient)
+{
+  const struct {
+    const char *to;
+    const char *from;
+    bool accepted;
+  } cases[] = {
+    { nullptr, nullptr, true },
+    { nullptr, "example.com", true },
+    { nullptr, "Me@Example.com", true },
+    { nullptr, ME, true },
+    { nullptr, "me@example.com/other", false },
+    { nullptr, "other.example", false },
+    { "example.com", nullptr, true },
+    { "me@example.com", nullptr, true },
+    { ME, nullptr, true },
+    { "bob@example.com", nullptr, false },
+    { "Bob@Example.COM/Res", "bob@example.com/Res", true },
+    { "bob@example.com/res", "bob@example.com/Res", false },
+    { "bob@example.com", "bob@example.com/res", false },
+    { "bob@example.com/res", "bob@example.com", false },
+    { "me@example.com", ME, true },
+    { ME, "me@example.com/desk", true },
+    { "me@example.com/other", ME, false },
+    { "not a jid", "not a jid", true },
+    { "bob@example.com", "not a jid", false },
+  };
+
+  Calls others;
+  muvex_porter_register_handler_from_anyone (porter, MUVEX_STANZA_TYPE_IQ,
+      MUVEX_STANZA_SUB_TYPE_RESULT, 1, record, &others, 0);
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (std::string (c.to != nullptr ? c.to : "(no to)") + " <- "
+          + (c.from != nullptr ? c.from : "(no from)"));
+      MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
+          MUVEX_STANZA_SUB_TYPE_GET, nullptr, c.to, '(', "ping", ':',
+          "urn:xmpp:ping", ')', 0);
+      Pending p;
+      muvex_porter_send_iq_async (porter, iq, nullptr, on_done, &p);
+      g_object_unref (iq);
+      MuvexStanza *sent = recv (b);
+      ASSERT_NE (nullptr, sent);
+      std::string id = muvex_node_get_attribute (
+          muvex_stanza_get_top_node (sent), "id");
+      g_object_unref (sent);
+
+      others.seen.clear ();
+      std::string from = c.from != nullptr
+          ? std::string (" from='") + c.from + "'" : "";
+      peer_send ("<iq type='result' id='" + id + "'" + from + "/>");
+      ASSERT_TRUE (run_until ([&] { return p.done || !others.seen.empty (); }));
+      EXPECT_EQ (c.accepted, p.done);
+      EXPECT_EQ (!c.accepted, !others.seen.empty ());
+      if (!c.accepted)
+        {
+          /* The real answer still completes it. */
+          std::string real = c.to != nullptr
+              ? std::string (" from='") + c.to + "'" : "";
+          peer_send ("<iq type='result' id='" + id + "'" + real + "/>");
+          ASSERT_TRUE (p.wait ());
+        }
+      MuvexStanza *reply = muvex_porter_send_iq_finish (porter, p.res,
+          nullptr);
+      EXPECT_NE (nullptr, reply);
+      g_clear_object (&reply);
+    }
+}
+
 /* When the peer goes away with requests outstanding, they fail once with
  * the peer's error, also when the application forces the porter shut as
  * soon as it hears of it and the stream ends once more afterwards. */
