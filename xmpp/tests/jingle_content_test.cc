@@ -2,6 +2,8 @@
 // a client whose peer the test plays.
 #include "jingle-fixture.h"
 
+#include <clocale>
+
 namespace {
 
 const char *const BOB = "bob@xmpp.test/desk";
@@ -14,6 +16,10 @@ class JinglePeer : public ::testing::Test {
     bob = &router.add (BOB);
     events.watch_factory (bob->factory);
   }
+
+  /* Bob's Google candidates for two components go out as one message
+   * per component, each candidate written whole. */
+  void candidates_sent_per_component ();
 
   void TearDown () override
   {
@@ -442,7 +448,59 @@ TEST_F (JinglePeer, GoogleCandidatesParsed)
   EXPECT_EQ (MUVEX_JINGLE_TRANSPORT_PROTOCOL_UDP, first->protocol);
 }
 
+/* Makes the numbers of the C library use a decimal comma, as they do in a
+ * program run in a German locale, while the object lives; the locale is
+ * compiled from the system's locale sources into a folder of its own. */
+class DecimalComma {
+ public:
+  DecimalComma ()
+  {
+    dir_ = g_dir_make_tmp ("muvex-locale-XXXXXX", nullptr);
+    gchar *target = g_build_filename (dir_, "de_DE.UTF-8", nullptr);
+    const gchar *argv[] = { "localedef", "-i", "de_DE", "-f", "UTF-8", target,
+      nullptr };
+    g_spawn_sync (nullptr, const_cast<gchar **> (argv), nullptr,
+        G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr);
+    g_free (target);
+    g_setenv ("LOCPATH", dir_, TRUE);
+    active = setlocale (LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  }
+  ~DecimalComma ()
+  {
+    setlocale (LC_NUMERIC, "C");
+    g_unsetenv ("LOCPATH");
+    const gchar *argv[] = { "rm", "-rf", dir_, nullptr };
+    g_spawn_sync (nullptr, const_cast<gchar **> (argv), nullptr,
+        G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr);
+    g_free (dir_);
+  }
+  bool active = false;
+
+ private:
+  gchar *dir_;
+};
+
 TEST_F (JinglePeer, GoogleCandidatesSentPerComponent)
+{
+  candidates_sent_per_component ();
+}
+
+/* A candidate's preference is written with a decimal point also where the
+ * locale writes numbers with a comma: the peer reads it with a point. */
+TEST_F (JinglePeer, GoogleCandidatesSentInALocaleWithADecimalComma)
+{
+  DecimalComma locale;
+  ASSERT_TRUE (locale.active) << "no locale with a decimal comma";
+  char text[16];
+  g_snprintf (text, sizeof text, "%.1f", 0.5);
+  ASSERT_STREQ ("0,5", text);
+  candidates_sent_per_component ();
+}
+
+void
+JinglePeer::candidates_sent_per_component ()
 {
   MuvexJingleContent *c = only_content (offered_google (GOOGLE_P2P_AUDIO));
   collect ();
