@@ -2,8 +2,6 @@
 // a client whose peer the test plays.
 #include "jingle-fixture.h"
 
-#include <clocale>
-
 namespace {
 
 const char *const BOB = "bob@xmpp.test/desk";
@@ -448,40 +446,6 @@ TEST_F (JinglePeer, GoogleCandidatesParsed)
   EXPECT_EQ (MUVEX_JINGLE_TRANSPORT_PROTOCOL_UDP, first->protocol);
 }
 
-/* Makes the numbers of the C library use a decimal comma, as they do in a
- * program run in a German locale, while the object lives; the locale is
- * compiled from the system's locale sources into a folder of its own. */
-class DecimalComma {
- public:
-  DecimalComma ()
-  {
-    dir_ = g_dir_make_tmp ("muvex-locale-XXXXXX", nullptr);
-    gchar *target = g_build_filename (dir_, "de_DE.UTF-8", nullptr);
-    const gchar *argv[] = { "localedef", "-i", "de_DE", "-f", "UTF-8", target,
-      nullptr };
-    g_spawn_sync (nullptr, const_cast<gchar **> (argv), nullptr,
-        G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, nullptr,
-        nullptr);
-    g_free (target);
-    g_setenv ("LOCPATH", dir_, TRUE);
-    active = setlocale (LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-  }
-  ~DecimalComma ()
-  {
-    setlocale (LC_NUMERIC, "C");
-    g_unsetenv ("LOCPATH");
-    const gchar *argv[] = { "rm", "-rf", dir_, nullptr };
-    g_spawn_sync (nullptr, const_cast<gchar **> (argv), nullptr,
-        G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, nullptr,
-        nullptr);
-    g_free (dir_);
-  }
-  bool active = false;
-
- private:
-  gchar *dir_;
-};
-
 TEST_F (JinglePeer, GoogleCandidatesSentPerComponent)
 {
   candidates_sent_per_component ();
@@ -491,7 +455,7 @@ TEST_F (JinglePeer, GoogleCandidatesSentPerComponent)
  * locale writes numbers with a comma: the peer reads it with a point. */
 TEST_F (JinglePeer, GoogleCandidatesSentInALocaleWithADecimalComma)
 {
-  DecimalComma locale;
+  CompiledLocale locale ("de_DE", LC_NUMERIC);
   ASSERT_TRUE (locale.active) << "no locale with a decimal comma";
   char text[16];
   g_snprintf (text, sizeof text, "%.1f", 0.5);
