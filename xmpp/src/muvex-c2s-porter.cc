@@ -723,8 +723,9 @@ static gboolean
 iq_cancelled_idle (gpointer data)
 {
   PendingIq *p = static_cast<PendingIq *> (data);
-  /* The caller's callback may drop the last reference to the porter. */
-  MuvexC2SPorter *self = MUVEX_C2S_PORTER (g_object_ref (p->self));
+  /* The reference taken when this was scheduled: the caller's callback
+   * may drop the last of its own. */
+  MuvexC2SPorter *self = p->self;
   p->failing = FALSE;
   if (p->result != NULL)
     pending_iq_fail (p, g_error_new_literal (G_IO_ERROR,
@@ -744,6 +745,9 @@ iq_cancelled (GCancellable *cancellable, gpointer data)
   if (p->failing)
     return;
   p->failing = TRUE;
+  /* The request may meanwhile be completed otherwise and the caller let
+   * go of the porter: the porter stays until this has run. */
+  g_object_ref (p->self);
   g_idle_add (iq_cancelled_idle, p);
 }
 
@@ -881,8 +885,9 @@ fail_iq_idle (gpointer data)
   std::pair<PendingIq *, GError *> *job =
       static_cast<std::pair<PendingIq *, GError *> *> (data);
   PendingIq *p = job->first;
-  /* The caller's callback may drop the last reference to the porter. */
-  MuvexC2SPorter *self = MUVEX_C2S_PORTER (g_object_ref (p->self));
+  /* The reference taken when this was scheduled: the caller's callback
+   * may drop the last of its own. */
+  MuvexC2SPorter *self = p->self;
   p->failing = FALSE;
   if (p->result != NULL)
     pending_iq_fail (p, job->second);
@@ -914,6 +919,10 @@ fail_pending_iqs (MuvexC2SPorter *self, const GError *error)
       if (p->result != NULL && !p->failing)
         {
           p->failing = TRUE;
+          /* The write of the request may fail and complete it before this
+           * runs, and the caller then let go of the porter: the porter
+           * stays until this has run. */
+          g_object_ref (self);
           g_idle_add (fail_iq_idle,
               new std::pair<PendingIq *, GError *> (p, g_error_copy (error)));
         }

@@ -269,7 +269,8 @@ transmit (MuvexJingleTransportGoogle *self, GList *candidates)
           gchar port[16], comp[16], pref[G_ASCII_DTOSTR_BUF_SIZE];
           g_snprintf (port, sizeof port, "%d", c->port);
           g_snprintf (comp, sizeof comp, "%d", c->component);
-          g_snprintf (pref, sizeof pref, "%lf", c->preference / 65536.0);
+          /* With a point whatever the locale: the peer reads it so. */
+          g_ascii_formatd (pref, sizeof pref, "%f", c->preference / 65536.0);
           const gchar *proto = "udp";
           if (c->protocol == MUVEX_JINGLE_TRANSPORT_PROTOCOL_TCP)
             proto = (c->type == MUVEX_JINGLE_CANDIDATE_TYPE_RELAY

@@ -318,7 +318,10 @@ fetch_reply (GObject *source, GAsyncResult *res, gpointer data)
       res, &error);
   if (reply != NULL)
     {
-      parse_query (self, reply, FALSE, &error);
+      /* An error reply may carry the request's query back: its error is
+       * the outcome, not the roster it seems to hold. */
+      if (!muvex_stanza_extract_errors (reply, NULL, &error, NULL, NULL))
+        parse_query (self, reply, FALSE, &error);
       g_object_unref (reply);
     }
   GTask *task = self->priv->fetch_result;

@@ -38,6 +38,18 @@ muvex_strdiff (const gchar *left, const gchar *right)
   return g_strcmp0 (left, right) != 0;
 }
 
+/* @text in lower case by the Unicode mappings alone: the locale's own
+ * rules (a dotless i for I in a Turkish locale) would make a JID that the
+ * server never wrote. */
+static gchar *
+jid_part_down (const gchar *text)
+{
+  GString *out = g_string_sized_new (strlen (text));
+  for (const gchar *p = text; *p != '\0'; p = g_utf8_next_char (p))
+    g_string_append_unichar (out, g_unichar_tolower (g_utf8_get_char (p)));
+  return g_string_free (out, FALSE);
+}
+
 static gboolean
 validate_jid_domain (const gchar *domain)
 {
@@ -108,9 +120,9 @@ muvex_decode_jid (const gchar *jid, gchar **node, gchar **domain,
   if (ok)
     {
       if (domain != NULL)
-        *domain = g_utf8_strdown (domain_part, -1);
+        *domain = jid_part_down (domain_part);
       if (node != NULL && node_part != NULL)
-        *node = g_utf8_strdown (node_part, -1);
+        *node = jid_part_down (node_part);
       if (resource != NULL && res != NULL)
         *resource = g_strdup (res);
     }

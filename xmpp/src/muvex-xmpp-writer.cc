@@ -32,6 +32,57 @@ X (const gchar *s)
   return reinterpret_cast<const xmlChar *> (s);
 }
 
+/* Whether the character that starts at @p may stand in an XML 1.0 text:
+ * the control characters but tab, line feed and carriage return may not,
+ * even as references, nor may U+FFFE and U+FFFF.  Sets *@len to the
+ * bytes the character that may not takes. */
+inline bool
+xml_char_allowed (const guint8 *p, gsize *len)
+{
+  if (*p < 0x20)
+    {
+      *len = 1;
+      return *p == '\t' || *p == '\n' || *p == '\r';
+    }
+  if (*p == 0xef && p[1] == 0xbf && (p[2] == 0xbe || p[2] == 0xbf))
+    {
+      *len = 3;
+      return false;
+    }
+  return true;
+}
+
+/* @text ready to be written: @text itself when it holds only characters
+ * that XML allows, else a copy in *@copy (for the caller to free) with
+ * U+FFFD in place of each one it does not allow.  Written as they are,
+ * they would make the rest of the stream unreadable for the peer. */
+const gchar *
+xml_text (const gchar *text, gchar **copy)
+{
+  *copy = NULL;
+  const guint8 *p = reinterpret_cast<const guint8 *> (text);
+  gsize len;
+  while (*p != '\0' && xml_char_allowed (p, &len))
+    p++;
+  if (*p == '\0')
+    return text;
+
+  GString *out = g_string_new_len (text,
+      reinterpret_cast<const gchar *> (p) - text);
+  while (*p != '\0')
+    {
+      if (xml_char_allowed (p, &len))
+        g_string_append_c (out, gchar (*p++));
+      else
+        {
+          g_string_append (out, "\xef\xbf\xbd");
+          p += len;
+        }
+    }
+  *copy = g_string_free (out, FALSE);
+  return *copy;
+}
+
 void
 create_output (MuvexXmppWriterPrivate *priv)
 {
@@ -55,22 +106,24 @@ void
 write_attribute (MuvexXmppWriter *self, MuvexNodeAttribute *a)
 {
   MuvexXmppWriterPrivate *priv = self->priv;
+  gchar *copy;
+  const gchar *value = xml_text (a->value, &copy);
 
   if (a->ns != 0 && !_muvex_node_ns_equal (a->ns, priv->current_ns)
       && a->prefix != NULL)
     {
       if (_muvex_node_ns_equal (a->ns, priv->stream_ns))
         xmlTextWriterWriteAttributeNS (priv->xmlwriter, X ("stream"),
-            X (a->key), NULL, X (a->value));
+            X (a->key), NULL, X (value));
       else
         xmlTextWriterWriteAttributeNS (priv->xmlwriter, X (a->prefix),
-            X (a->key), X (_muvex_node_ns_to_string (a->ns)), X (a->value));
+            X (a->key), X (_muvex_node_ns_to_string (a->ns)), X (value));
     }
   else
     {
-      xmlTextWriterWriteAttribute (priv->xmlwriter, X (a->key),
-          X (a->value));
+      xmlTextWriterWriteAttribute (priv->xmlwriter, X (a->key), X (value));
     }
+  g_free (copy);
 }
 
 void
@@ -102,14 +155,23 @@ write_node (MuvexXmppWriter *self, MuvexNode *node)
     write_attribute (self, static_cast<MuvexNodeAttribute *> (l->data));
 
   if (node->language != NULL)
-    xmlTextWriterWriteAttribute (priv->xmlwriter, X ("xml:lang"),
-        X (node->language));
+    {
+      gchar *copy;
+      xmlTextWriterWriteAttribute (priv->xmlwriter, X ("xml:lang"),
+          X (xml_text (node->language, &copy)));
+      g_free (copy);
+    }
 
   for (GSList *l = node->children; l != NULL; l = l->next)
     write_node (self, static_cast<MuvexNode *> (l->data));
 
   if (node->content != NULL)
-    xmlTextWriterWriteString (priv->xmlwriter, X (node->content));
+    {
+      gchar *copy;
+      xmlTextWriterWriteString (priv->xmlwriter,
+          X (xml_text (node->content, &copy)));
+      g_free (copy);
+    }
 
   xmlTextWriterEndElement (priv->xmlwriter);
   priv->current_ns = saved_ns;
@@ -267,7 +329,10 @@ muvex_xmpp_writer_stream_open (MuvexXmppWriter *writer, const gchar *to,
       xmlBufferCat (priv->buffer, X (attr.name));
       xmlBufferCat (priv->buffer, X ("=\""));
       xmlTextWriterFlush (priv->xmlwriter);
-      xmlAttrSerializeTxtContent (priv->buffer, NULL, NULL, X (attr.value));
+      gchar *copy;
+      xmlAttrSerializeTxtContent (priv->buffer, NULL, NULL,
+          X (xml_text (attr.value, &copy)));
+      g_free (copy);
       xmlBufferCat (priv->buffer, X ("\""));
     }
 

@@ -15,6 +15,10 @@ class JinglePeer : public ::testing::Test {
     events.watch_factory (bob->factory);
   }
 
+  /* Bob's Google candidates for two components go out as one message
+   * per component, each candidate written whole. */
+  void candidates_sent_per_component ();
+
   void TearDown () override
   {
     for (auto *s : events.sessions)
@@ -443,6 +447,24 @@ TEST_F (JinglePeer, GoogleCandidatesParsed)
 }
 
 TEST_F (JinglePeer, GoogleCandidatesSentPerComponent)
+{
+  candidates_sent_per_component ();
+}
+
+/* A candidate's preference is written with a decimal point also where the
+ * locale writes numbers with a comma: the peer reads it with a point. */
+TEST_F (JinglePeer, GoogleCandidatesSentInALocaleWithADecimalComma)
+{
+  CompiledLocale locale ("de_DE", LC_NUMERIC);
+  ASSERT_TRUE (locale.active) << "no locale with a decimal comma";
+  char text[16];
+  g_snprintf (text, sizeof text, "%.1f", 0.5);
+  ASSERT_STREQ ("0,5", text);
+  candidates_sent_per_component ();
+}
+
+void
+JinglePeer::candidates_sent_per_component ()
 {
   MuvexJingleContent *c = only_content (offered_google (GOOGLE_P2P_AUDIO));
   collect ();

@@ -195,6 +195,80 @@ TEST_F (Porter, IqRepliesMatchIdAndSender)
   g_object_unref (msg);
 }
 
+/* Which senders may answer a request: the entity it went to, in any
+ * spelling that normalises alike; for a request to no one, or to the
+ * user's own account, the server and the user's own addresses.  A reply
+ * from anyone else leaves the request pending and goes on to the other
+ * handlers. */
+TEST_F (Porter, IqReplySendersByRecipient)
+{
+  const struct {
+    const char *to;
+    const char *from;
+    bool accepted;
+  } cases[] = {
+    { nullptr, nullptr, true },
+    { nullptr, "example.com", true },
+    { nullptr, "Me@Example.com", true },
+    { nullptr, ME, true },
+    { nullptr, "me@example.com/other", false },
+    { nullptr, "other.example", false },
+    { "example.com", nullptr, true },
+    { "me@example.com", nullptr, true },
+    { ME, nullptr, true },
+    { "bob@example.com", nullptr, false },
+    { "Bob@Example.COM/Res", "bob@example.com/Res", true },
+    { "bob@example.com/res", "bob@example.com/Res", false },
+    { "bob@example.com", "bob@example.com/res", false },
+    { "bob@example.com/res", "bob@example.com", false },
+    { "me@example.com", ME, true },
+    { ME, "me@example.com/desk", true },
+    { "me@example.com/other", ME, false },
+    { "not a jid", "not a jid", true },
+    { "bob@example.com", "not a jid", false },
+  };
+
+  Calls others;
+  muvex_porter_register_handler_from_anyone (porter, MUVEX_STANZA_TYPE_IQ,
+      MUVEX_STANZA_SUB_TYPE_RESULT, 1, record, &others, 0);
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (std::string (c.to != nullptr ? c.to : "(no to)") + " <- "
+          + (c.from != nullptr ? c.from : "(no from)"));
+      MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
+          MUVEX_STANZA_SUB_TYPE_GET, nullptr, c.to, '(', "ping", ':',
+          "urn:xmpp:ping", ')', 0);
+      Pending p;
+      muvex_porter_send_iq_async (porter, iq, nullptr, on_done, &p);
+      g_object_unref (iq);
+      MuvexStanza *sent = recv (b);
+      ASSERT_NE (nullptr, sent);
+      std::string id = muvex_node_get_attribute (
+          muvex_stanza_get_top_node (sent), "id");
+      g_object_unref (sent);
+
+      others.seen.clear ();
+      std::string from = c.from != nullptr
+          ? std::string (" from='") + c.from + "'" : "";
+      peer_send ("<iq type='result' id='" + id + "'" + from + "/>");
+      ASSERT_TRUE (run_until ([&] { return p.done || !others.seen.empty (); }));
+      EXPECT_EQ (c.accepted, p.done);
+      EXPECT_EQ (!c.accepted, !others.seen.empty ());
+      if (!c.accepted)
+        {
+          /* The real answer still completes it. */
+          std::string real = c.to != nullptr
+              ? std::string (" from='") + c.to + "'" : "";
+          peer_send ("<iq type='result' id='" + id + "'" + real + "/>");
+          ASSERT_TRUE (p.wait ());
+        }
+      MuvexStanza *reply = muvex_porter_send_iq_finish (porter, p.res,
+          nullptr);
+      EXPECT_NE (nullptr, reply);
+      g_clear_object (&reply);
+    }
+}
+
 /* When the peer goes away with requests outstanding, they fail once with
  * the peer's error, also when the application forces the porter shut as
  * soon as it hears of it and the stream ends once more afterwards. */
@@ -315,6 +389,61 @@ TEST_F (Porter, RequestCallbackMayDropThePorter)
         EXPECT_TRUE (g_error_matches (o.error, MUVEX_PORTER_ERROR,
             MUVEX_PORTER_ERROR_FORCIBLY_CLOSED));
       g_clear_error (&o.error);
+    }
+}
+
+/* A request whose write is failed by a forced close made in the same
+ * main loop iteration is failed twice over: by its write, and by the
+ * forced close from the main loop.  When the write's failure comes first
+ * and its callback lets go of the porter, the porter stays until the
+ * other one has run.  Under the leak checker this caught that one reading
+ * the freed porter. */
+TEST_F (Porter, RequestFailedByItsWriteBeforeTheForcedClose)
+{
+  enum { FORCED_SHUT, CANCELLED };
+  for (int how : { FORCED_SHUT, CANCELLED })
+    {
+      TearDown ();
+      SetUp ();
+      struct Outcome {
+        MuvexPorter **porter;
+        int calls = 0;
+        GError *error = nullptr;
+      } o = { &porter };
+      GCancellable *cancellable = g_cancellable_new ();
+      MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
+          MUVEX_STANZA_SUB_TYPE_GET, nullptr, "example.com", '(', "ping",
+          ':', "urn:xmpp:ping", ')', 0);
+      muvex_porter_send_iq_async (porter, iq, cancellable,
+          +[] (GObject *source, GAsyncResult *res, gpointer data) {
+            Outcome *o = static_cast<Outcome *> (data);
+            o->calls++;
+            EXPECT_EQ (nullptr, muvex_porter_send_iq_finish (
+                MUVEX_PORTER (source), res, &o->error));
+            /* The application is done with the porter. */
+            g_clear_object (o->porter);
+          }, &o);
+      g_object_unref (iq);
+      if (how == CANCELLED)
+        g_cancellable_cancel (cancellable);
+      gpointer watch = porter;
+      g_object_add_weak_pointer (G_OBJECT (porter), &watch);
+      int forced = 0;
+      muvex_porter_force_close_async (porter, nullptr,
+          +[] (GObject *source, GAsyncResult *res, gpointer data) {
+            muvex_porter_force_close_finish (MUVEX_PORTER (source), res,
+                nullptr);
+            ++*static_cast<int *> (data);
+          }, &forced);
+
+      ASSERT_TRUE (run_until ([&] { return o.calls > 0 && forced > 0; }));
+      ASSERT_TRUE (run_until ([&] { return watch == nullptr; }));
+      drain_main_context ();
+      EXPECT_EQ (1, o.calls);
+      EXPECT_EQ (nullptr, porter);
+      EXPECT_NE (nullptr, o.error);
+      g_clear_error (&o.error);
+      g_object_unref (cancellable);
     }
 }
 
@@ -809,6 +938,61 @@ TEST (PorterOnServer, ReplacedSessionEndsWithItsStreamError)
   EXPECT_TRUE (muvex_porter_close_finish (second, closed.res, nullptr));
   g_object_unref (first);
   g_object_unref (second);
+}
+
+/* A message whose text holds a control character that XML does not allow
+ * reaches the server as text it can read: written as it was, the server
+ * ended the stream on it while the send reported success. */
+TEST (PorterOnServer, MessageWithACharacterXmlDoesNotAllow)
+{
+  Prosody server;
+  ASSERT_TRUE (server.up);
+  MuvexPorter *porter = sign_in (server, true);
+  ASSERT_NE (nullptr, porter);
+
+  struct Seen {
+    std::string body;
+    int messages = 0, remote_errors = 0, remote_closed = 0;
+  } seen;
+  g_signal_connect (porter, "remote-error", G_CALLBACK (+[] (MuvexPorter *,
+      guint, gint, const gchar *, Seen *seen) { seen->remote_errors++; }),
+      &seen);
+  g_signal_connect (porter, "remote-closed", G_CALLBACK (+[] (MuvexPorter *,
+      Seen *seen) { seen->remote_closed++; }), &seen);
+  guint handler = muvex_porter_register_handler_from_anyone (porter,
+      MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE,
+      MUVEX_PORTER_HANDLER_PRIORITY_NORMAL,
+      +[] (MuvexPorter *, MuvexStanza *stanza, gpointer data) -> gboolean {
+        Seen *seen = static_cast<Seen *> (data);
+        const gchar *body = muvex_node_get_content_from_child (
+            muvex_stanza_get_top_node (stanza), "body");
+        seen->body = body != nullptr ? body : "";
+        seen->messages++;
+        return TRUE;
+      }, &seen, 0);
+
+  MuvexStanza *message = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE,
+      MUVEX_STANZA_SUB_TYPE_CHAT, nullptr, muvex_porter_get_full_jid (porter),
+      '(', "body", '$', "bell\x07here", ')', 0);
+  Pending sent;
+  muvex_porter_send_async (porter, message, nullptr, on_done, &sent);
+  ASSERT_TRUE (sent.wait ());
+  EXPECT_TRUE (muvex_porter_send_finish (porter, sent.res, nullptr));
+  g_object_unref (message);
+
+  ASSERT_TRUE (run_until ([&] { return seen.messages > 0
+      || seen.remote_errors > 0 || seen.remote_closed > 0; }, 10000));
+  EXPECT_EQ (0, seen.remote_errors);
+  EXPECT_EQ (0, seen.remote_closed);
+  EXPECT_EQ (1, seen.messages);
+  EXPECT_EQ ("bell\xef\xbf\xbdhere", seen.body);
+
+  muvex_porter_unregister_handler (porter, handler);
+  Pending closed;
+  muvex_porter_close_async (porter, nullptr, on_done, &closed);
+  ASSERT_TRUE (closed.wait (10000));
+  EXPECT_TRUE (muvex_porter_close_finish (porter, closed.res, nullptr));
+  g_object_unref (porter);
 }
 
 }  // namespace

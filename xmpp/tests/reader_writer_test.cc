@@ -775,4 +775,60 @@ TEST (WriterReader, RoundTrip)
   g_object_unref (w);
 }
 
+/* Characters that XML does not allow, not even as references, are written
+ * as U+FFFD: written as they are, the peer (and this reader) refuses the
+ * rest of the stream.  Tab, line feed and carriage return stay. */
+TEST (WriterReader, CharactersXmlDoesNotAllow)
+{
+  const struct {
+    const char *given;
+    const char *read_back;
+  } cases[] = {
+    { "a\x01" "b", "a\xef\xbf\xbd" "b" },
+    { "\x08\x0b\x0c\x1f", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" },
+    { "x\xef\xbf\xbe" "y\xef\xbf\xbf", "x\xef\xbf\xbd" "y\xef\xbf\xbd" },
+    { "tab\tlf\ncr\r", "tab\tlf\ncr\r" },
+    { "\xef\xbf\xbd\xef\xbf\xbc\xe2\x98\xba", "\xef\xbf\xbd\xef\xbf\xbc\xe2\x98\xba" },
+  };
+
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.read_back);
+      MuvexXmppWriter *w = muvex_xmpp_writer_new ();
+      MuvexXmppReader *r = muvex_xmpp_reader_new ();
+      const guint8 *data;
+      gsize len;
+
+      muvex_xmpp_writer_stream_open (w, c.given, nullptr, "1.0", nullptr,
+          c.given, &data, &len);
+      muvex_xmpp_reader_push (r, data, len);
+      MuvexStanza *m = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE,
+          MUVEX_STANZA_SUB_TYPE_CHAT, nullptr, "c@d", '@', "k", c.given,
+          '(', "body", '$', c.given, '#', c.given, ')', 0);
+      muvex_xmpp_writer_write_stanza (w, m, &data, &len);
+      muvex_xmpp_reader_push (r, data, len);
+
+      MuvexStanza *back = muvex_xmpp_reader_pop_stanza (r);
+      ASSERT_NE (nullptr, back) << as_string (data, len);
+      EXPECT_EQ (MUVEX_XMPP_READER_STATE_OPENED,
+          muvex_xmpp_reader_get_state (r));
+      EXPECT_EQ (c.read_back, reader_prop (r, "to"));
+      EXPECT_EQ (c.read_back, reader_prop (r, "id"));
+      MuvexNode *top = muvex_stanza_get_top_node (back);
+      EXPECT_STREQ (c.read_back, muvex_node_get_attribute (top, "k"));
+      MuvexNode *body = muvex_node_get_child (top, "body");
+      ASSERT_NE (nullptr, body);
+      EXPECT_STREQ (c.read_back, body->content);
+      EXPECT_STREQ (c.read_back, muvex_node_get_language (body));
+      /* The node sent keeps what the caller gave. */
+      EXPECT_STREQ (c.given, muvex_node_get_attribute (
+          muvex_stanza_get_top_node (m), "k"));
+
+      g_object_unref (back);
+      g_object_unref (m);
+      g_object_unref (r);
+      g_object_unref (w);
+    }
+}
+
 } // namespace

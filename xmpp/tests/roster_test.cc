@@ -97,6 +97,74 @@ TEST_F (RosterPush, PushesFromTheServerOnly)
   g_object_unref (session);
 }
 
+/* A fetch answered with an error fails with the stanza error, also when
+ * the error reply carries the request's query back, even one holding
+ * items; a result fills the roster. */
+TEST_F (RosterPush, FetchAnsweredWithAnError)
+{
+  open_both ();
+  MuvexSession *session = muvex_session_new_with_connection (a,
+      "me@example.com/desk");
+  MuvexRoster *roster = muvex_roster_new (session);
+  muvex_session_start (session);
+
+  const struct {
+    const char *payload;
+    const char *type;
+    gint code;
+  } replies[] = {
+    { "<error type='cancel'><service-unavailable "
+      "xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/></error>", "error",
+      MUVEX_XMPP_ERROR_SERVICE_UNAVAILABLE },
+    { "<query xmlns='jabber:iq:roster'/><error type='wait'>"
+      "<internal-server-error xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/>"
+      "</error>", "error", MUVEX_XMPP_ERROR_INTERNAL_SERVER_ERROR },
+    { "<query xmlns='jabber:iq:roster'><item jid='eve@example.com' "
+      "subscription='both'/></query><error type='auth'><forbidden "
+      "xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/></error>", "error",
+      MUVEX_XMPP_ERROR_FORBIDDEN },
+    { "<query xmlns='jabber:iq:roster'><item jid='bob@example.com' "
+      "subscription='both'/></query>", "result", -1 },
+  };
+  for (const auto &r : replies)
+    {
+      SCOPED_TRACE (r.payload);
+      Pending fetched;
+      muvex_roster_fetch_roster_async (roster, nullptr, on_done, &fetched);
+      MuvexStanza *iq = recv (b);
+      ASSERT_NE (nullptr, iq);
+      raw_write (stream_b, std::string ("<iq type='") + r.type + "' id='"
+          + muvex_node_get_attribute (muvex_stanza_get_top_node (iq), "id")
+          + "'>" + r.payload + "</iq>");
+      g_object_unref (iq);
+      ASSERT_TRUE (fetched.wait ());
+      GError *error = nullptr;
+      gboolean ok = muvex_roster_fetch_roster_finish (roster, fetched.res,
+          &error);
+      if (r.code < 0)
+        {
+          EXPECT_TRUE (ok);
+          EXPECT_EQ (nullptr, error);
+        }
+      else
+        {
+          EXPECT_FALSE (ok);
+          EXPECT_TRUE (g_error_matches (error, MUVEX_XMPP_ERROR, r.code))
+              << (error != nullptr ? error->message : "no error");
+        }
+      g_clear_error (&error);
+    }
+  EXPECT_EQ (nullptr, muvex_roster_get_contact (roster, "eve@example.com"));
+  EXPECT_NE (nullptr, muvex_roster_get_contact (roster, "bob@example.com"));
+
+  g_object_unref (roster);
+  Pending p;
+  muvex_porter_force_close_async (muvex_session_get_porter (session), nullptr,
+      on_done, &p);
+  p.wait ();
+  g_object_unref (session);
+}
+
 /* An edit made from the callback of an edit that was merged into one in
  * flight and turned out to need no IQ of its own is an edit like any
  * other: it is sent, and completes with the server's answer to it. */

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <muvex/muvex.h>
 
+#include <clocale>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +48,46 @@ class LogCapture {
     static_cast<LogCapture *> (data)->messages.emplace_back (message);
   }
   guint id_;
+};
+
+// Puts the UTF-8 locale @name (such as "de_DE") in force for @category
+// while in scope, compiled from the system's locale sources into a folder
+// of its own; "active" tells whether that worked.
+class CompiledLocale {
+ public:
+  CompiledLocale (const char *name, int category) : category_ (category)
+  {
+    dir_ = g_dir_make_tmp ("muvex-locale-XXXXXX", nullptr);
+    std::string locale = std::string (name) + ".UTF-8";
+    gchar *target = g_build_filename (dir_, locale.c_str (), nullptr);
+    const gchar *argv[] = { "localedef", "-i", name, "-f", "UTF-8", target,
+      nullptr };
+    g_spawn_sync (nullptr, const_cast<gchar **> (argv), nullptr,
+        static_cast<GSpawnFlags> (G_SPAWN_SEARCH_PATH
+            | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    g_free (target);
+    g_setenv ("LOCPATH", dir_, TRUE);
+    active = setlocale (category_, locale.c_str ()) != nullptr;
+  }
+  ~CompiledLocale ()
+  {
+    setlocale (category_, "C");
+    g_unsetenv ("LOCPATH");
+    const gchar *argv[] = { "rm", "-rf", dir_, nullptr };
+    g_spawn_sync (nullptr, const_cast<gchar **> (argv), nullptr,
+        G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr);
+    g_free (dir_);
+  }
+  CompiledLocale (const CompiledLocale &) = delete;
+  CompiledLocale &operator= (const CompiledLocale &) = delete;
+
+  bool active = false;
+
+ private:
+  int category_;
+  gchar *dir_;
 };
 
 // Runs the default main context until cond() holds or the time is up.

@@ -65,6 +65,29 @@ TEST_P (JidTest, DecodesAndNormalises)
 
 INSTANTIATE_TEST_SUITE_P (Table, JidTest, ::testing::ValuesIn (jid_cases));
 
+/* Node and domain are lower-cased by the Unicode mappings alone, whatever
+ * the locale: in a Turkish one, I would otherwise become a dotless i and
+ * make a JID that the server never wrote. */
+TEST (Jid, LowerCaseWhateverTheLocale)
+{
+  CompiledLocale locale ("tr_TR", LC_CTYPE);
+  ASSERT_TRUE (locale.active) << "no Turkish locale";
+  gchar *lower = g_utf8_strdown ("I", -1);
+  ASSERT_STREQ ("\xc4\xb1", lower) << "the locale maps I as Turkish does";
+  g_free (lower);
+
+  gchar *node = nullptr, *domain = nullptr;
+  EXPECT_TRUE (muvex_decode_jid ("Ilse@INFO.Example/Isa", &node, &domain,
+      nullptr));
+  EXPECT_STREQ ("ilse", node);
+  EXPECT_STREQ ("info.example", domain);
+  g_free (node);
+  g_free (domain);
+  gchar *norm = muvex_normalise_jid ("Ilse@INFO.Example/Isa");
+  EXPECT_STREQ ("ilse@info.example/Isa", norm);
+  g_free (norm);
+}
+
 TEST (Jid, DecodeWithoutOutputs)
 {
   EXPECT_TRUE (muvex_decode_jid ("a@b/c", nullptr, nullptr, nullptr));
