@@ -539,7 +539,14 @@ on_ismaster (GObject *source, GAsyncResult *result, gpointer user_data)
       && mongo_bson_iter_get_value_type (&iter) == MONGO_BSON_UTF8)
     {
       gchar *name = dup_string_value (&iter);
-      if (g_strcmp0 (name, connection->replica_set) != 0)
+      /* The connection string is read lower-cased, so the name it gives
+         has lost its case: the names are compared without it.  */
+      gchar *folded = g_utf8_casefold (name, -1);
+      gchar *wanted = g_utf8_casefold (connection->replica_set, -1);
+      bool same = g_str_equal (folded, wanted);
+      g_free (folded);
+      g_free (wanted);
+      if (!same)
         {
           MONGO_LOG (G_LOG_LEVEL_MESSAGE, "Peer replicaSet does not match: %s", name);
           accepted = false;

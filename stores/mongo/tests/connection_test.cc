@@ -115,6 +115,7 @@ struct Server
   bool is_master = true;
   std::string primary;
   bool bad_bytes = false; // texts of the answers end in a byte that is not UTF-8
+  std::string set_name;   // the replica set it answers it belongs to, if any
   std::vector<guint32> query_flags;
 
   Server ()
@@ -149,6 +150,8 @@ struct Server
     if (g_strcmp0 (command, "ismaster") == 0)
       {
         mongo_bson_append_boolean (doc, "ismaster", self->is_master);
+        if (!self->set_name.empty ())
+          mongo_bson_append_string (doc, "setName", self->set_name.c_str ());
         if (!self->primary.empty () && self->bad_bytes)
           append_with_bad_byte (doc, "primary", self->primary);
         else if (!self->primary.empty ())
@@ -328,6 +331,34 @@ TEST (Connection, AnswersAreReadUpToTheirFirstBadByte)
   ASSERT_NE (bad.error, nullptr);
   EXPECT_STREQ (bad.error->message, "Command failed: no such command");
   mongo_bson_unref (broken);
+  mongo_bson_unref (q);
+  drop_connection (c);
+}
+
+// A connection string's options are read lower-cased, so the replica-set
+// name it gives is matched with the servers' names whatever their case: a
+// member of another set is passed over, one of the named set serves.
+TEST (Connection, ReplicaSetNamesMatchWhateverTheirCase)
+{
+  Server stranger, member;
+  stranger.set_name = "Other";
+  member.set_name = "RS0";
+  std::string uri = "mongodb://" + stranger.address () + "/?replicaSet=RS0";
+  MongoConnection *c = mongo_connection_new_from_uri (uri.c_str ());
+  mongo_manager_add_seed (mongo_connection_get_manager (c), member.address ().c_str ());
+  MongoBson *q = mongo_bson_new_empty ();
+  Outcome o;
+  mongo_connection_query_async (c, "db.c", MONGO_QUERY_NONE, 0, 1, q, nullptr, nullptr,
+                                +[] (GObject *s, GAsyncResult *r, gpointer d) {
+                                  auto *o = static_cast<Outcome *> (d);
+                                  o->reply = mongo_connection_query_finish (MONGO_CONNECTION (s), r, &o->error);
+                                  o->done = true;
+                                },
+                                &o);
+  ASSERT_TRUE (spin_until ([&] { return o.done; }));
+  ASSERT_NE (o.reply, nullptr) << (o.error ? o.error->message : "");
+  EXPECT_EQ (served_by (o.reply), std::to_string (member.port));
+  EXPECT_TRUE (stranger.query_flags.empty ());
   mongo_bson_unref (q);
   drop_connection (c);
 }
