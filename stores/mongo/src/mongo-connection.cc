@@ -640,6 +640,12 @@ start_connecting (MongoConnection *connection)
                           g_object_unref);
       return;
     }
+  /* Servers are reached over IPv4, except those written as IPv6 address
+     literals ("[::1]:27017", or "::1" without a port), which it cannot
+     reach.  */
+  bool ipv6_literal = candidate[0] == '[' || strchr (candidate, ':') != strrchr (candidate, ':');
+  g_socket_client_set_family (connection->socket_client,
+                              ipv6_literal ? G_SOCKET_FAMILY_IPV6 : G_SOCKET_FAMILY_IPV4);
   g_socket_client_connect_to_host_async (connection->socket_client, candidate, 27017, NULL,
                                          on_socket_connected, g_object_ref (connection));
 }

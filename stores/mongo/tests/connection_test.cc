@@ -118,16 +118,19 @@ struct Server
   std::string set_name;   // the replica set it answers it belongs to, if any
   std::vector<guint32> query_flags;
 
-  Server ()
+  bool listening = false;
+
+  explicit Server (GSocketFamily family = G_SOCKET_FAMILY_IPV4)
   {
     server = mongo_server_new ();
-    GInetAddress *loopback = g_inet_address_new_loopback (G_SOCKET_FAMILY_IPV4);
+    GInetAddress *loopback = g_inet_address_new_loopback (family);
     GSocketAddress *address = g_inet_socket_address_new (loopback, 0);
     GSocketAddress *effective = nullptr;
-    g_socket_listener_add_address (G_SOCKET_LISTENER (server), address, G_SOCKET_TYPE_STREAM,
-                                   G_SOCKET_PROTOCOL_TCP, nullptr, &effective, nullptr);
-    port = g_inet_socket_address_get_port (G_INET_SOCKET_ADDRESS (effective));
-    g_object_unref (effective);
+    listening = g_socket_listener_add_address (G_SOCKET_LISTENER (server), address, G_SOCKET_TYPE_STREAM,
+                                               G_SOCKET_PROTOCOL_TCP, nullptr, &effective, nullptr);
+    if (effective)
+      port = g_inet_socket_address_get_port (G_INET_SOCKET_ADDRESS (effective));
+    g_clear_object (&effective);
     g_object_unref (address);
     g_object_unref (loopback);
     g_signal_connect (server, "request-query", G_CALLBACK (on_query), this);
@@ -359,6 +362,30 @@ TEST (Connection, ReplicaSetNamesMatchWhateverTheirCase)
   ASSERT_NE (o.reply, nullptr) << (o.error ? o.error->message : "");
   EXPECT_EQ (served_by (o.reply), std::to_string (member.port));
   EXPECT_TRUE (stranger.query_flags.empty ());
+  mongo_bson_unref (q);
+  drop_connection (c);
+}
+
+// A server written as an IPv6 address literal is reached.
+TEST (Connection, Ipv6LiteralsAreReached)
+{
+  Server server (G_SOCKET_FAMILY_IPV6);
+  if (!server.listening)
+    GTEST_SKIP () << "this host has no IPv6 loopback address";
+  std::string uri = "mongodb://[::1]:" + std::to_string (server.port) + "/";
+  MongoConnection *c = mongo_connection_new_from_uri (uri.c_str ());
+  MongoBson *q = mongo_bson_new_empty ();
+  Outcome o;
+  mongo_connection_query_async (c, "db.c", MONGO_QUERY_NONE, 0, 1, q, nullptr, nullptr,
+                                +[] (GObject *s, GAsyncResult *r, gpointer d) {
+                                  auto *o = static_cast<Outcome *> (d);
+                                  o->reply = mongo_connection_query_finish (MONGO_CONNECTION (s), r, &o->error);
+                                  o->done = true;
+                                },
+                                &o);
+  ASSERT_TRUE (spin_until ([&] { return o.done; }));
+  ASSERT_NE (o.reply, nullptr) << (o.error ? o.error->message : "");
+  EXPECT_EQ (served_by (o.reply), std::to_string (server.port));
   mongo_bson_unref (q);
   drop_connection (c);
 }
