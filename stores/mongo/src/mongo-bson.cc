@@ -653,6 +653,9 @@ mongo_bson_iter_next (MongoBsonIter *iter)
         const uint8_t *bad = u8_check (text, static_cast<size_t> (length - 1));
         text_length = bad ? static_cast<gsize> (bad - text)
                           : static_cast<gsize> (length - 1);
+        /* A text holding a NUL reads as the part before it, as C text
+           would.  */
+        text_length = strnlen (reinterpret_cast<const char *> (text), text_length);
         second = text;
         next = v + 3 + static_cast<gsize> (length);
         break;

@@ -299,6 +299,17 @@ set_uri (MongoConnection *connection, const gchar *uri)
   g_free (query);
 }
 
+/* A copy of the current string value's readable part: the document keeps
+   a text with a byte that is not UTF-8 as it came, and only the length the
+   iterator gives marks where its valid part ends.  */
+static gchar *
+dup_string_value (MongoBsonIter *iter)
+{
+  gsize length = 0;
+  const gchar *text = mongo_bson_iter_get_value_string (iter, &length);
+  return text ? g_strndup (text, length) : NULL;
+}
+
 /* The "WHAT failed: TEXT" error of the text field KEY of DOC, or NULL
    when DOC has no text there.  */
 static GError *
@@ -527,26 +538,41 @@ on_ismaster (GObject *source, GAsyncResult *result, gpointer user_data)
   if (accepted && connection->replica_set && mongo_bson_iter_init_find (&iter, doc, "setName")
       && mongo_bson_iter_get_value_type (&iter) == MONGO_BSON_UTF8)
     {
-      const gchar *name = mongo_bson_iter_get_value_string (&iter, NULL);
-      if (g_strcmp0 (name, connection->replica_set) != 0)
+      gchar *name = dup_string_value (&iter);
+      /* The connection string is read lower-cased, so the name it gives
+         has lost its case: the names are compared without it.  */
+      gchar *folded = g_utf8_casefold (name, -1);
+      gchar *wanted = g_utf8_casefold (connection->replica_set, -1);
+      bool same = g_str_equal (folded, wanted);
+      g_free (folded);
+      g_free (wanted);
+      if (!same)
         {
           MONGO_LOG (G_LOG_LEVEL_MESSAGE, "Peer replicaSet does not match: %s", name);
           accepted = false;
         }
+      g_free (name);
     }
   if (accepted)
     {
       if (mongo_bson_iter_init_find (&iter, doc, "primary")
           && mongo_bson_iter_get_value_type (&iter) == MONGO_BSON_UTF8)
-        mongo_manager_add_host (connection->manager, mongo_bson_iter_get_value_string (&iter, NULL));
+        {
+          gchar *host = dup_string_value (&iter);
+          mongo_manager_add_host (connection->manager, host);
+          g_free (host);
+        }
       MongoBsonIter child;
       if (mongo_bson_iter_init_find (&iter, doc, "hosts")
           && mongo_bson_iter_get_value_type (&iter) == MONGO_BSON_ARRAY
           && mongo_bson_iter_recurse (&iter, &child))
         while (mongo_bson_iter_next (&child))
           if (mongo_bson_iter_get_value_type (&child) == MONGO_BSON_UTF8)
-            mongo_manager_add_host (connection->manager,
-                                    mongo_bson_iter_get_value_string (&child, NULL));
+            {
+              gchar *host = dup_string_value (&child);
+              mongo_manager_add_host (connection->manager, host);
+              g_free (host);
+            }
       if (mongo_bson_iter_init_find (&iter, doc, "ismaster")
           && mongo_bson_iter_get_value_type (&iter) == MONGO_BSON_BOOLEAN
           && !mongo_bson_iter_get_value_boolean (&iter))
@@ -614,6 +640,12 @@ start_connecting (MongoConnection *connection)
                           g_object_unref);
       return;
     }
+  /* Servers are reached over IPv4, except those written as IPv6 address
+     literals ("[::1]:27017", or "::1" without a port), which it cannot
+     reach.  */
+  bool ipv6_literal = candidate[0] == '[' || strchr (candidate, ':') != strrchr (candidate, ':');
+  g_socket_client_set_family (connection->socket_client,
+                              ipv6_literal ? G_SOCKET_FAMILY_IPV6 : G_SOCKET_FAMILY_IPV4);
   g_socket_client_connect_to_host_async (connection->socket_client, candidate, 27017, NULL,
                                          on_socket_connected, g_object_ref (connection));
 }
@@ -948,8 +980,12 @@ on_command_reply (GObject *source, GAsyncResult *result, gpointer user_data)
         {
           if (mongo_bson_iter_init_find (&iter, static_cast<MongoBson *> (documents->data), "errmsg")
               && mongo_bson_iter_get_value_type (&iter) == MONGO_BSON_UTF8)
-            error = g_error_new (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED,
-                                 "Command failed: %s", mongo_bson_iter_get_value_string (&iter, NULL));
+            {
+              gchar *message = dup_string_value (&iter);
+              error = g_error_new (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED,
+                                   "Command failed: %s", message);
+              g_free (message);
+            }
           else
             error = g_error_new_literal (MONGO_CONNECTION_ERROR,
                                          MONGO_CONNECTION_ERROR_COMMAND_FAILED, "Command failed.");

@@ -286,6 +286,18 @@ mongo_server_finalize (GObject *object)
 {
   MongoServerPrivate *priv
       = static_cast<MongoServerPrivate *> (mongo_server_get_instance_private (MONGO_SERVER (object)));
+  /* The clients go with their server: a client's pending read would
+     otherwise keep its connection open, and answered, for as long as the
+     peer keeps it.  */
+  GHashTableIter iter;
+  gpointer client;
+  g_hash_table_iter_init (&iter, priv->clients);
+  while (g_hash_table_iter_next (&iter, NULL, &client))
+    {
+      MongoClientContext *context = static_cast<MongoClientContext *> (client);
+      g_cancellable_cancel (context->cancellable);
+      close_client (context);
+    }
   g_hash_table_unref (priv->clients);
   G_OBJECT_CLASS (mongo_server_parent_class)->finalize (object);
 }

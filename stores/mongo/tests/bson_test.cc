@@ -479,6 +479,28 @@ TEST (Bson, FindDoesNotRevisitPassedElements)
   mongo_bson_unref (b);
 }
 
+// A string value holding a NUL reads, length included, as the text before
+// it, so that a reader using the length sees what a reader of the C text
+// sees.
+TEST (Bson, StringWithANulReadsUpToIt)
+{
+  MongoBson *b = mongo_bson_new_empty ();
+  mongo_bson_append_string (b, "s", "abXcd");
+  mongo_bson_append_int (b, "after", 9);
+  *static_cast<guint8 *> (memchr (b->data, 'X', b->len)) = 0;
+  MongoBsonIter it;
+  mongo_bson_iter_init (&it, b);
+  ASSERT_TRUE (mongo_bson_iter_next (&it));
+  gsize len = 99;
+  const gchar *s = mongo_bson_iter_get_value_string (&it, &len);
+  EXPECT_EQ (len, 2u);
+  EXPECT_EQ (std::string (s, len), "ab");
+  ASSERT_TRUE (mongo_bson_iter_next (&it));
+  EXPECT_EQ (mongo_bson_iter_get_value_int (&it), 9);
+  EXPECT_EQ (text_of (b), "{ \"s\": \"ab\", \"after\": NumberLong(9) }");
+  mongo_bson_unref (b);
+}
+
 TEST (Bson, InvalidUtf8ReadsAsPrefixWithoutChangingTheDocument)
 {
   MongoBson *b = mongo_bson_new_empty ();

@@ -1,6 +1,7 @@
 // Connections and the manager: connection strings, candidates and back-off,
 // and whole requests through the library's own server on loopback ports.
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -97,24 +98,39 @@ TEST (Connection, ConnectionStrings)
 }
 
 // One server on a loopback port with a script for its "ismaster" answer.
+// Appends TEXT under KEY followed by one byte that is not UTF-8, as a
+// server may pass on a text it never checked.
+void
+append_with_bad_byte (MongoBson *doc, const char *key, const std::string &text)
+{
+  mongo_bson_append_string (doc, key, (text + "X").c_str ());
+  guint8 *x = static_cast<guint8 *> (memrchr (doc->data, 'X', doc->len));
+  *x = 0xff;
+}
+
 struct Server
 {
   MongoServer *server = nullptr;
   guint16 port = 0;
   bool is_master = true;
   std::string primary;
+  bool bad_bytes = false; // texts of the answers end in a byte that is not UTF-8
+  std::string set_name;   // the replica set it answers it belongs to, if any
   std::vector<guint32> query_flags;
 
-  Server ()
+  bool listening = false;
+
+  explicit Server (GSocketFamily family = G_SOCKET_FAMILY_IPV4)
   {
     server = mongo_server_new ();
-    GInetAddress *loopback = g_inet_address_new_loopback (G_SOCKET_FAMILY_IPV4);
+    GInetAddress *loopback = g_inet_address_new_loopback (family);
     GSocketAddress *address = g_inet_socket_address_new (loopback, 0);
     GSocketAddress *effective = nullptr;
-    g_socket_listener_add_address (G_SOCKET_LISTENER (server), address, G_SOCKET_TYPE_STREAM,
-                                   G_SOCKET_PROTOCOL_TCP, nullptr, &effective, nullptr);
-    port = g_inet_socket_address_get_port (G_INET_SOCKET_ADDRESS (effective));
-    g_object_unref (effective);
+    listening = g_socket_listener_add_address (G_SOCKET_LISTENER (server), address, G_SOCKET_TYPE_STREAM,
+                                               G_SOCKET_PROTOCOL_TCP, nullptr, &effective, nullptr);
+    if (effective)
+      port = g_inet_socket_address_get_port (G_INET_SOCKET_ADDRESS (effective));
+    g_clear_object (&effective);
     g_object_unref (address);
     g_object_unref (loopback);
     g_signal_connect (server, "request-query", G_CALLBACK (on_query), this);
@@ -137,14 +153,21 @@ struct Server
     if (g_strcmp0 (command, "ismaster") == 0)
       {
         mongo_bson_append_boolean (doc, "ismaster", self->is_master);
-        if (!self->primary.empty ())
+        if (!self->set_name.empty ())
+          mongo_bson_append_string (doc, "setName", self->set_name.c_str ());
+        if (!self->primary.empty () && self->bad_bytes)
+          append_with_bad_byte (doc, "primary", self->primary);
+        else if (!self->primary.empty ())
           mongo_bson_append_string (doc, "primary", self->primary.c_str ());
         mongo_bson_append_double (doc, "ok", 1.0);
       }
     else if (g_strcmp0 (command, "broken") == 0)
       {
         mongo_bson_append_double (doc, "ok", 0.0);
-        mongo_bson_append_string (doc, "errmsg", "no such command");
+        if (self->bad_bytes)
+          append_with_bad_byte (doc, "errmsg", "no such command");
+        else
+          mongo_bson_append_string (doc, "errmsg", "no such command");
       }
     else
       {
@@ -267,6 +290,103 @@ TEST (Connection, CommandsReportFailures)
   mongo_bson_unref (doc);
   mongo_bson_unref (broken);
   mongo_bson_unref (ping);
+  drop_connection (c);
+}
+
+// A text of an answer with a byte that is not UTF-8 is read as its part
+// before that byte, as the library's documents read it: the primary a
+// secondary names is reached, and a command's failure names its message.
+TEST (Connection, AnswersAreReadUpToTheirFirstBadByte)
+{
+  Server secondary, primary;
+  secondary.is_master = false;
+  secondary.bad_bytes = true;
+  secondary.primary = primary.address ();
+  std::string uri = "mongodb://" + secondary.address () + "/";
+  MongoConnection *c = mongo_connection_new_from_uri (uri.c_str ());
+  MongoBson *q = mongo_bson_new_empty ();
+  Outcome o;
+  mongo_connection_query_async (c, "db.c", MONGO_QUERY_NONE, 0, 1, q, nullptr, nullptr,
+                                +[] (GObject *s, GAsyncResult *r, gpointer d) {
+                                  auto *o = static_cast<Outcome *> (d);
+                                  o->reply = mongo_connection_query_finish (MONGO_CONNECTION (s), r, &o->error);
+                                  o->done = true;
+                                },
+                                &o);
+  ASSERT_TRUE (spin_until ([&] { return o.done; }));
+  ASSERT_NE (o.reply, nullptr) << (o.error ? o.error->message : "");
+  EXPECT_EQ (served_by (o.reply), std::to_string (primary.port));
+  EXPECT_EQ (strings (mongo_manager_get_hosts (mongo_connection_get_manager (c))),
+             (Strings{ primary.address () }));
+
+  primary.bad_bytes = true;
+  MongoBson *broken = mongo_bson_new_empty ();
+  mongo_bson_append_int (broken, "broken", 1);
+  Outcome bad;
+  mongo_connection_command_async (c, "db", broken, nullptr,
+                                  +[] (GObject *s, GAsyncResult *r, gpointer d) {
+                                    auto *o = static_cast<Outcome *> (d);
+                                    o->reply = mongo_connection_command_finish (MONGO_CONNECTION (s), r, &o->error);
+                                    o->done = true;
+                                  },
+                                  &bad);
+  ASSERT_TRUE (spin_until ([&] { return bad.done; }));
+  ASSERT_NE (bad.error, nullptr);
+  EXPECT_STREQ (bad.error->message, "Command failed: no such command");
+  mongo_bson_unref (broken);
+  mongo_bson_unref (q);
+  drop_connection (c);
+}
+
+// A connection string's options are read lower-cased, so the replica-set
+// name it gives is matched with the servers' names whatever their case: a
+// member of another set is passed over, one of the named set serves.
+TEST (Connection, ReplicaSetNamesMatchWhateverTheirCase)
+{
+  Server stranger, member;
+  stranger.set_name = "Other";
+  member.set_name = "RS0";
+  std::string uri = "mongodb://" + stranger.address () + "/?replicaSet=RS0";
+  MongoConnection *c = mongo_connection_new_from_uri (uri.c_str ());
+  mongo_manager_add_seed (mongo_connection_get_manager (c), member.address ().c_str ());
+  MongoBson *q = mongo_bson_new_empty ();
+  Outcome o;
+  mongo_connection_query_async (c, "db.c", MONGO_QUERY_NONE, 0, 1, q, nullptr, nullptr,
+                                +[] (GObject *s, GAsyncResult *r, gpointer d) {
+                                  auto *o = static_cast<Outcome *> (d);
+                                  o->reply = mongo_connection_query_finish (MONGO_CONNECTION (s), r, &o->error);
+                                  o->done = true;
+                                },
+                                &o);
+  ASSERT_TRUE (spin_until ([&] { return o.done; }));
+  ASSERT_NE (o.reply, nullptr) << (o.error ? o.error->message : "");
+  EXPECT_EQ (served_by (o.reply), std::to_string (member.port));
+  EXPECT_TRUE (stranger.query_flags.empty ());
+  mongo_bson_unref (q);
+  drop_connection (c);
+}
+
+// A server written as an IPv6 address literal is reached.
+TEST (Connection, Ipv6LiteralsAreReached)
+{
+  Server server (G_SOCKET_FAMILY_IPV6);
+  if (!server.listening)
+    GTEST_SKIP () << "this host has no IPv6 loopback address";
+  std::string uri = "mongodb://[::1]:" + std::to_string (server.port) + "/";
+  MongoConnection *c = mongo_connection_new_from_uri (uri.c_str ());
+  MongoBson *q = mongo_bson_new_empty ();
+  Outcome o;
+  mongo_connection_query_async (c, "db.c", MONGO_QUERY_NONE, 0, 1, q, nullptr, nullptr,
+                                +[] (GObject *s, GAsyncResult *r, gpointer d) {
+                                  auto *o = static_cast<Outcome *> (d);
+                                  o->reply = mongo_connection_query_finish (MONGO_CONNECTION (s), r, &o->error);
+                                  o->done = true;
+                                },
+                                &o);
+  ASSERT_TRUE (spin_until ([&] { return o.done; }));
+  ASSERT_NE (o.reply, nullptr) << (o.error ? o.error->message : "");
+  EXPECT_EQ (served_by (o.reply), std::to_string (server.port));
+  mongo_bson_unref (q);
   drop_connection (c);
 }
 

@@ -70,10 +70,16 @@ protected:
         spin_until ([] { return false; }, 50);
         g_object_unref (protocol_);
       }
+    if (server_)
+      drop_server ();
+  }
+
+  void drop_server ()
+  {
     g_socket_service_stop (G_SOCKET_SERVICE (server_));
     g_socket_listener_close (G_SOCKET_LISTENER (server_));
     spin_until ([] { return false; }, 20);
-    g_object_unref (server_);
+    g_clear_object (&server_);
   }
 
   GSocketConnection *connect ()
@@ -262,6 +268,25 @@ TEST_F (ServerTest, BadRequestsCloseOnlyThatClient)
   query ("db.c", &o);
   ASSERT_TRUE (spin_until ([&] { return o.done; }));
   EXPECT_NE (o.reply, nullptr);
+}
+
+// A server that goes closes the connections of its clients: they are not
+// left open, and answered, behind it.
+TEST_F (ServerTest, ClientsCloseWithTheirServer)
+{
+  make_protocol ();
+  Outcome first;
+  query ("admin.$cmd", &first);
+  ASSERT_TRUE (spin_until ([&] { return first.done; }));
+  ASSERT_NE (first.reply, nullptr);
+  bool failed = false;
+  g_signal_connect (protocol_, "failed", G_CALLBACK (+[] (MongoProtocol *, GError *, gpointer d) {
+                      *static_cast<bool *> (d) = true;
+                    }),
+                    &failed);
+  drop_server ();
+  EXPECT_TRUE (spin_until ([&] { return failed; }));
+  g_signal_handlers_disconnect_by_data (protocol_, &failed);
 }
 
 } // namespace

@@ -592,6 +592,9 @@ on_subscription_reply (redisAsyncContext *context, void *r, void *)
   if (!value)
     return;
   g_variant_ref_sink (value);
+  /* A callback may drop the last reference to the client: the client and
+     its subscriptions stay until every callback of the channel has run.  */
+  g_object_ref (client);
   RedisClientPrivate *priv = client_priv (client);
   auto *list = static_cast<GList *> (
     g_hash_table_lookup (priv->subscriptions_by_channel, channel->str));
@@ -603,6 +606,7 @@ on_subscription_reply (redisAsyncContext *context, void *r, void *)
     }
   priv->in_callback = FALSE;
   g_variant_unref (value);
+  g_object_unref (client);
 }
 
 guint

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -497,6 +498,61 @@ TEST (RedisClient, StatusThatIsNotTextIsAnInvalidReply)
       EXPECT_EQ (command (client, "PING"), c.want) << c.reply;
       g_object_unref (client);
     }
+}
+
+// A subscription callback may drop the last reference to its client: the
+// other callbacks of the channel still run, and the subscriptions' data is
+// released only after them.
+TEST (RedisClient, CallbackMayDropTheLastReference)
+{
+  Server server;
+  RedisClient *publisher = redis_client_new ();
+  ASSERT_TRUE (connect_client (publisher, server.port));
+  RedisClient *subscriber = redis_client_new ();
+  ASSERT_TRUE (connect_client (subscriber, server.port));
+  struct Log
+  {
+    std::vector<std::string> events;
+    RedisClient *client;
+  } log{ {}, subscriber };
+  struct Tagged
+  {
+    Log *log;
+    const char *name;
+  } first{ &log, "first" }, second{ &log, "second" };
+  auto released = +[] (gpointer data) {
+    auto *t = static_cast<Tagged *> (data);
+    t->log->events.push_back (std::string ("released ") + t->name);
+  };
+  redis_client_subscribe (
+    subscriber, "news",
+    +[] (RedisClient *, GVariant *, gpointer data) {
+      auto *t = static_cast<Tagged *> (data);
+      t->log->events.push_back (t->name);
+      g_clear_object (&t->log->client);
+    },
+    &first, released);
+  redis_client_subscribe (
+    subscriber, "news",
+    +[] (RedisClient *, GVariant *, gpointer data) {
+      auto *t = static_cast<Tagged *> (data);
+      t->log->events.push_back (t->name);
+    },
+    &second, released);
+  EXPECT_EQ (wait_for_subscribers (publisher, "news", 1),
+             "[<[byte 0x6e, 0x65, 0x77, 0x73]>, <int64 1>]");
+  EXPECT_EQ (publish_outcome (publisher, "news", "bye"), "ok");
+  const gint64 end = g_get_monotonic_time () + 5 * G_USEC_PER_SEC;
+  while (log.events.size () < 4 && g_get_monotonic_time () < end)
+    g_main_context_iteration (NULL, FALSE), g_usleep (1000);
+  ASSERT_EQ (log.events.size (), 4u);
+  EXPECT_EQ (log.events[0], "first");
+  EXPECT_EQ (log.events[1], "second");
+  std::vector<std::string> rest (log.events.begin () + 2, log.events.end ());
+  std::sort (rest.begin (), rest.end ());
+  EXPECT_EQ (rest, (std::vector<std::string>{ "released first", "released second" }));
+  EXPECT_EQ (log.client, nullptr);
+  g_object_unref (publisher);
 }
 
 } // namespace

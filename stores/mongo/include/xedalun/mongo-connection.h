@@ -45,6 +45,9 @@ GQuark mongo_connection_error_quark (void);
 MongoConnection *mongo_connection_new (void);
 MongoConnection *mongo_connection_new_from_uri (const gchar *uri);
 const gchar *mongo_connection_get_uri (MongoConnection *connection);
+/* The replica set a server must belong to, or NULL for any.  A connection
+   string's options are read lower-cased, so a server's set name is matched
+   with it without regard to case.  */
 const gchar *mongo_connection_get_replica_set (MongoConnection *connection);
 void mongo_connection_set_replica_set (MongoConnection *connection, const gchar *replica_set);
 gboolean mongo_connection_get_slave_okay (MongoConnection *connection);

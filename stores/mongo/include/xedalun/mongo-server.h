@@ -49,7 +49,8 @@ struct _MongoServerClass
 };
 
 /* Returns a new server (unref it); add listening addresses as for any
-   GSocketService.  */
+   GSocketService.  Finalising the server closes the connections of its
+   clients; a context still held answers nothing more.  */
 MongoServer *mongo_server_new (void);
 
 G_END_DECLS
