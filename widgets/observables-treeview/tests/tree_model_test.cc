@@ -610,6 +610,35 @@ TEST_F (TreeModelTest, AHandlerDropsTheModelWhileASpliceIsAnnounced)
   EXPECT_EQ (dump_data (MODEL_LIST (top)), "a,x(c),y(c)");
 }
 
+// Likewise for a change of a nested list, whose row goes with the model.
+TEST_F (TreeModelTest, AHandlerDropsTheModelWhileANestedSpliceIsAnnounced)
+{
+  ModelSimpleList *kids = new_list ();
+  append_row (kids, "k");
+  append_row (top, "a", kids);
+  make_model ();
+  ASSERT_EQ (dump_model (tree, nullptr), "a(k)");
+  Watch alive (model);
+  g_signal_connect (tree, "row-inserted",
+      G_CALLBACK (+[] (GtkTreeModel *m, GtkTreePath *, GtkTreeIter *iter,
+                       ModelGtkTreeModel **held) {
+        gtk_tree_model_iter_has_child (m, iter);
+        g_clear_object (held);
+      }),
+      &model);
+  ModelSimpleList *grandchildren = new_list ();
+  append_row (grandchildren, "g");
+  ModelObject *rows[] = { MODEL_OBJECT (new_row ("x", grandchildren)),
+    MODEL_OBJECT (new_row ("y", grandchildren)) };
+  g_object_unref (grandchildren);
+  model_simple_list_splice (kids, 0, 1, rows, 2);
+  for (ModelObject *row : rows)
+    g_object_unref (row);
+  EXPECT_FALSE (alive.alive ());
+  EXPECT_EQ (dump_data (MODEL_LIST (top)), "a(x(g),y(g))");
+  g_object_unref (kids);
+}
+
 // The same from the row-changed that tells GTK about a row it asked for
 // while the list was catching up with a handler's change.
 TEST_F (TreeModelTest, AHandlerDropsTheModelWhileARowAskedEarlyIsAnnounced)
