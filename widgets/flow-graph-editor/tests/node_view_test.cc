@@ -450,4 +450,31 @@ TEST_F (View, ChildrenJoinAndLeaveTheirNode)
   g_object_unref (label);
 }
 
+// The application may take a node out of the editor while the pointer
+// moves or resizes it, or drags from one of its docks.
+TEST_F (View, ANodeRemovedDuringAGestureIsLeftAlone)
+{
+  GdkPoint p = body (b);
+  press (p.x, p.y);
+  lowenda_node_view_remove_node (view, b);
+  for (int i = 1; i <= 4; i++)
+    move (p.x + 10 * i, p.y + 10 * i);
+  release (p.x + 40, p.y + 40);
+  GtkAllocation al = allocation (c);
+  int right = al.x + al.width, bottom = al.y + al.height;
+  press (right - 2, bottom - 2);
+  lowenda_node_view_remove_node (view, c);
+  for (int i = 1; i <= 4; i++)
+    move (right + 10 * i, bottom + 10 * i);
+  release (right + 40, bottom + 40);
+  GdkPoint q = dock_point (a, a_in);
+  press (q.x, q.y);
+  lowenda_node_view_remove_node (view, a);
+  for (int i = 1; i <= 4; i++)
+    move (q.x + 10 * i, q.y + 10 * i);
+  release (q.x + 40, q.y + 40);
+  while (gtk_events_pending ())
+    gtk_main_iteration ();
+}
+
 } // namespace

@@ -85,11 +85,14 @@ lopryx_simple_source_set_value (LopryxSimpleSource *self, GValue *v, GError **er
           "Cannot set a %s value to this %s Source", type_name_of (v), type_name_of (self->val));
       return FALSE;
     }
+  /* A "changed" handler may drop the last reference to the source. */
+  g_object_ref (self);
   GValue *copy = lopryx_value_copy (v);
   lopryx_dock_set_val (LOPRYX_DOCK (self), copy);
   lopryx_value_free (copy);
   self->valid = TRUE;
   lopryx_dock_emit_changed (LOPRYX_DOCK (self));
+  g_object_unref (self);
   return TRUE;
 }
 

@@ -441,4 +441,30 @@ TEST (DockChecks, NullArgumentsAreRefusedWithACriticalWarning)
   g_object_unref (sink);
 }
 
+// A "changed" handler may let go of the last hold on a source whose value
+// is being set (here its node drops it): set_value finishes, announces the
+// value once more and only then the source goes.
+TEST (DockReferences, SetValueOutlivesAHandlerThatDropsTheSource)
+{
+  LopryxSimpleNode *node = lopryx_simple_node_new ();
+  LopryxSimpleSource *source = int_source (1, "out");
+  ASSERT_TRUE (lopryx_node_add_source (LOPRYX_NODE (node), LOPRYX_SOURCE (source), nullptr));
+  g_object_unref (source);
+  gpointer alive = source;
+  g_object_add_weak_pointer (G_OBJECT (source), &alive);
+  struct Hook {
+    LopryxSimpleNode *node;
+    int changed = 0;
+  } hook{ node };
+  g_signal_connect (source, "changed", G_CALLBACK (+[] (LopryxDock *dock, Hook *hook) {
+    if (hook->changed++ == 0)
+      EXPECT_TRUE (lopryx_node_remove_source (LOPRYX_NODE (hook->node), LOPRYX_SOURCE (dock), nullptr));
+  }),
+      &hook);
+  EXPECT_TRUE (set_int (source, 5));
+  EXPECT_EQ (hook.changed, 2);
+  EXPECT_EQ (alive, nullptr);
+  g_object_unref (node);
+}
+
 } // namespace

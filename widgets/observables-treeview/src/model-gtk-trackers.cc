@@ -470,8 +470,10 @@ apply_now (ModelGtkListTracker *self, guint position, guint removed,
           model_gtk_tree_model_write_iter (model, &iter, row);
           model_gtk_dictionary_tracker_ref (row);
           gtk_tree_model_row_inserted (GTK_TREE_MODEL (model), at, &iter);
-          // The row may have left the model meanwhile.
-          if (row->siblings == self)
+          // The row may have left the model meanwhile, and the handlers
+          // may have let the model itself go.
+          model = model_gtk_list_tracker_peek_model (self);
+          if (model && row->siblings == self)
             {
               ModelGtkListTracker *children
                   = model_gtk_dictionary_tracker_get_list_tracker (row);
@@ -529,11 +531,13 @@ announce_rows_asked_early (ModelGtkListTracker *self)
           GtkTreeIter iter;
           model_gtk_tree_model_write_iter (model, &iter, row);
           gtk_tree_model_row_changed (GTK_TREE_MODEL (model), path, &iter);
+          // (Its handlers may have let the model go.)
           ModelGtkListTracker *children
               = row->siblings == self
                     ? model_gtk_dictionary_tracker_get_list_tracker (row)
                     : NULL;
-          if (children && model_gtk_list_tracker_has_child (children)
+          model = model_gtk_list_tracker_peek_model (self);
+          if (model && children && model_gtk_list_tracker_has_child (children)
               && row->siblings == self)
             {
               model_gtk_tree_model_write_iter (model, &iter, row);

@@ -581,4 +581,110 @@ TEST_F (TreeModelTest, AHandlerRemovesARowWhileTheSpliceIsAnnounced)
   g_object_unref (view);
 }
 
+// The last holder of the model may let it go from a row signal's handler
+// (a view given another model, say): the change under way goes on without
+// announcing anything more.
+TEST_F (TreeModelTest, AHandlerDropsTheModelWhileASpliceIsAnnounced)
+{
+  append_row (top, "a");
+  make_model ();
+  ASSERT_EQ (gtk_tree_model_iter_n_children (tree, NULL), 1);
+  Watch alive (model);
+  g_signal_connect (tree, "row-inserted",
+      G_CALLBACK (+[] (GtkTreeModel *m, GtkTreePath *, GtkTreeIter *iter,
+                       ModelGtkTreeModel **held) {
+        // (As a view does, before it lets go.)
+        gtk_tree_model_iter_has_child (m, iter);
+        g_clear_object (held);
+      }),
+      &model);
+  ModelSimpleList *children = new_list ();
+  append_row (children, "c");
+  ModelObject *rows[] = { MODEL_OBJECT (new_row ("x", children)),
+    MODEL_OBJECT (new_row ("y", children)) };
+  g_object_unref (children);
+  model_simple_list_splice (top, 1, 0, rows, 2);
+  for (ModelObject *row : rows)
+    g_object_unref (row);
+  EXPECT_FALSE (alive.alive ());
+  EXPECT_EQ (dump_data (MODEL_LIST (top)), "a,x(c),y(c)");
+}
+
+// Likewise for a change of a nested list, whose row goes with the model.
+TEST_F (TreeModelTest, AHandlerDropsTheModelWhileANestedSpliceIsAnnounced)
+{
+  ModelSimpleList *kids = new_list ();
+  append_row (kids, "k");
+  append_row (top, "a", kids);
+  make_model ();
+  ASSERT_EQ (dump_model (tree, nullptr), "a(k)");
+  Watch alive (model);
+  g_signal_connect (tree, "row-inserted",
+      G_CALLBACK (+[] (GtkTreeModel *m, GtkTreePath *, GtkTreeIter *iter,
+                       ModelGtkTreeModel **held) {
+        gtk_tree_model_iter_has_child (m, iter);
+        g_clear_object (held);
+      }),
+      &model);
+  ModelSimpleList *grandchildren = new_list ();
+  append_row (grandchildren, "g");
+  ModelObject *rows[] = { MODEL_OBJECT (new_row ("x", grandchildren)),
+    MODEL_OBJECT (new_row ("y", grandchildren)) };
+  g_object_unref (grandchildren);
+  model_simple_list_splice (kids, 0, 1, rows, 2);
+  for (ModelObject *row : rows)
+    g_object_unref (row);
+  EXPECT_FALSE (alive.alive ());
+  EXPECT_EQ (dump_data (MODEL_LIST (top)), "a(x(g),y(g))");
+  g_object_unref (kids);
+}
+
+// The same from the row-changed that tells GTK about a row it asked for
+// while the list was catching up with a handler's change.
+TEST_F (TreeModelTest, AHandlerDropsTheModelWhileARowAskedEarlyIsAnnounced)
+{
+  append_row (top, "a");
+  make_model ();
+  ASSERT_EQ (gtk_tree_model_iter_n_children (tree, NULL), 1);
+  Watch alive (model);
+  struct Hook {
+    ModelSimpleList *top;
+    ModelGtkTreeModel **model;
+    bool removed = false;
+    int changed = 0;
+  } hook{ top, &model };
+  g_signal_connect (tree, "row-inserted",
+      G_CALLBACK (
+          +[] (GtkTreeModel *m, GtkTreePath *, GtkTreeIter *iter, Hook *hook) {
+            if (hook->removed)
+              return;
+            hook->removed = true;
+            model_simple_list_remove (hook->top, 0);
+            // Asked before the list has caught up: no value yet.
+            gchar *name = nullptr;
+            gtk_tree_model_get (m, iter, COLUMN_NAME, &name, -1);
+            EXPECT_EQ (name, nullptr);
+            g_free (name);
+          }),
+      &hook);
+  g_signal_connect (tree, "row-changed",
+      G_CALLBACK (
+          +[] (GtkTreeModel *m, GtkTreePath *, GtkTreeIter *iter, Hook *hook) {
+            hook->changed++;
+            EXPECT_TRUE (gtk_tree_model_iter_has_child (m, iter));
+            g_clear_object (hook->model);
+          }),
+      &hook);
+  ModelSimpleList *children = new_list ();
+  append_row (children, "c");
+  ModelSimpleDictionary *x = new_row ("x", children);
+  g_object_unref (children);
+  model_simple_list_append (top, MODEL_OBJECT (x));
+  g_object_unref (x);
+  EXPECT_TRUE (hook.removed);
+  EXPECT_EQ (hook.changed, 1);
+  EXPECT_FALSE (alive.alive ());
+  EXPECT_EQ (dump_data (MODEL_LIST (top)), "x(c)");
+}
+
 } // namespace

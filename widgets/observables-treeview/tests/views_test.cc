@@ -241,4 +241,113 @@ TEST_F (ViewsTest, ATreeViewShowsEveryChange)
   pump ();
 }
 
+/* Rows kept sorted by name, whose merges are announced in runs. */
+
+typedef struct {
+  ModelAbstractSortedList parent_instance;
+} ShownSortedList;
+
+typedef struct {
+  ModelAbstractSortedListClass parent_class;
+} ShownSortedListClass;
+
+G_DEFINE_TYPE (
+    ShownSortedList, shown_sorted_list, MODEL_TYPE_ABSTRACT_SORTED_LIST)
+
+void
+shown_sorted_list_init (ShownSortedList *)
+{
+}
+
+void
+shown_sorted_list_class_init (ShownSortedListClass *klass)
+{
+  auto sorted = MODEL_ABSTRACT_SORTED_LIST_CLASS (klass);
+  sorted->compare = [] (ModelAbstractSortedList *, gconstpointer a,
+                        gconstpointer b) -> gint {
+    return strcmp (
+        static_cast<const char *> (a), static_cast<const char *> (b));
+  };
+  // Every other row has a child of its own.
+  sorted->create_item
+      = [] (ModelAbstractSortedList *, guint index, gconstpointer key,
+            gpointer *stored, ModelObject **value) {
+          const char *name = static_cast<const char *> (key);
+          *stored = g_strdup (name);
+          ModelSimpleList *children = new_list ();
+          if (index % 2 == 0)
+            append_row (children, (std::string (name) + "-child").c_str ());
+          *value = MODEL_OBJECT (new_row (name, children));
+          g_object_unref (children);
+        };
+  sorted->free_key
+      = [] (ModelAbstractSortedList *, gpointer key) { g_free (key); };
+}
+
+// Merges announced in several runs, each run while the list is half
+// merged, reach GTK's filter, its sorted model and a tree view over each.
+TEST_F (ViewsTest, ViewsFollowMergesAnnouncedInRuns)
+{
+  auto sorted = static_cast<ModelList *> (
+      g_object_new (shown_sorted_list_get_type (), NULL));
+  model = model_gtk_tree_model_new (
+      sorted, N_COLUMNS, keys, all_types ().data (), FALSE);
+  GtkTreeModel *filter
+      = gtk_tree_model_filter_new (GTK_TREE_MODEL (model), NULL);
+  GtkTreeModel *sort
+      = gtk_tree_model_sort_new_with_model (GTK_TREE_MODEL (model));
+  gtk_tree_sortable_set_sort_column_id (
+      GTK_TREE_SORTABLE (sort), COLUMN_NAME, GTK_SORT_DESCENDING);
+  GtkWidget *window = gtk_window_new (GTK_WINDOW_TOPLEVEL);
+  GtkWidget *box = gtk_box_new (GTK_ORIENTATION_HORIZONTAL, 0);
+  GtkWidget *views[3];
+  GtkTreeModel *shown[3] = { filter, sort, GTK_TREE_MODEL (model) };
+  for (int i = 0; i < 3; i++)
+    {
+      views[i] = gtk_tree_view_new_with_model (shown[i]);
+      gtk_tree_view_insert_column_with_attributes (GTK_TREE_VIEW (views[i]),
+          -1, "Name", gtk_cell_renderer_text_new (), "text", COLUMN_NAME,
+          NULL);
+      gtk_container_add (GTK_CONTAINER (box), views[i]);
+    }
+  gtk_container_add (GTK_CONTAINER (window), box);
+  gtk_widget_show_all (window);
+  pump ();
+  std::vector<std::string> all;
+  for (int k = 0; k < 24; k++)
+    all.push_back ((k < 10 ? "k0" : "k") + std::to_string (k));
+  for (int step = 0; step < 300; step++)
+    {
+      std::vector<const char *> chosen;
+      std::string modes;
+      for (const std::string &key : all)
+        if (random () % 3 == 0)
+          {
+            chosen.push_back (key.c_str ());
+            modes += "ird"[random () % 3];
+          }
+      model_abstract_sorted_list_merge (MODEL_ABSTRACT_SORTED_LIST (sorted),
+          modes.c_str (),
+          reinterpret_cast<const gconstpointer *> (chosen.data ()),
+          guint (chosen.size ()));
+      pump ();
+      if (random () % 3 == 0)
+        continue;
+      for (GtkWidget *view : views)
+        gtk_tree_view_expand_all (GTK_TREE_VIEW (view));
+      pump ();
+      ASSERT_EQ (dump_model (filter, nullptr), dump_data (sorted))
+          << "step " << step;
+      ASSERT_EQ (dump_model (sort, nullptr, true), dump_data (sorted, true))
+          << "step " << step;
+      ASSERT_EQ (shown_rows (GTK_TREE_VIEW (views[2])), data_rows (sorted))
+          << "step " << step;
+    }
+  gtk_widget_destroy (window);
+  pump ();
+  g_object_unref (sort);
+  g_object_unref (filter);
+  g_object_unref (sorted);
+}
+
 } // namespace

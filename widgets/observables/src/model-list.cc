@@ -320,6 +320,15 @@ model_abstract_sorted_list_merge (ModelAbstractSortedList *sorted,
   ModelAbstractSortedListClass *klass
       = MODEL_ABSTRACT_SORTED_LIST_GET_CLASS (sorted);
   g_return_if_fail (klass->compare != NULL && klass->create_item != NULL);
+  // A handler of a run that more runs follow sees the list half merged:
+  // a merge from there would take that part for the whole list and
+  // replace the arrays that the merge under way is writing.
+  if (list_private (MODEL_LIST (sorted))->change.active)
+    {
+      g_critical ("can not call model_abstract_sorted_list_merge() from the "
+                  "'changed' signal handler of an unfinished merge");
+      return;
+    }
 
   g_object_ref (sorted);
   ModelAbstractSortedListPrivate *priv = sorted->priv;

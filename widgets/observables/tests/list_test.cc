@@ -631,4 +631,45 @@ TEST_F (SortedListTest, ArgumentChecks)
   EXPECT_EQ (model_list_n_children (MODEL_LIST (list)), 0u);
 }
 
+// A handler of a run that more runs follow sees the list half merged: a
+// merge started there would take that half for the whole list and pull
+// the arrays from under the merge under way.  It is refused; one started
+// from the last run is an ordinary merge.
+TEST_F (SortedListTest, AMergeFromAHandlerOfAnUnfinishedMergeIsRefused)
+{
+  merge ("i", { "a", "c", "e" });
+  Recorder r (list);
+  struct Hook {
+    ModelAbstractSortedList *sorted;
+    int nested = 0;
+    void
+    merge (const char *mode, const char *key)
+    {
+      const gconstpointer keys[] = { key };
+      model_abstract_sorted_list_merge (sorted, mode, keys, 1);
+    }
+  } hook{ sorted };
+  gulong id = g_signal_connect (list, "changed",
+      G_CALLBACK (
+          +[] (ModelList *, guint, guint, guint, gboolean more, Hook *hook) {
+            if (hook->nested++ > 1)
+              return;
+            if (more)
+              {
+                ExpectCritical c ("Model",
+                    "can not call model_abstract_sorted_list_merge() from the "
+                    "'changed' signal handler of an unfinished merge");
+                hook->merge ("i", "z");
+              }
+            else
+              hook->merge ("d", "a");
+          }),
+      &hook);
+  merge ("i", { "b", "d" });
+  g_signal_handler_disconnect (list, id);
+  EXPECT_EQ (r.contents (), (Strings{ "b#0", "c#0", "d#0", "e#0" }));
+  EXPECT_EQ (r.splices, (std::vector<Splice>{ { 1, 0, 1, true },
+                            { 3, 0, 1, false }, { 0, 1, 0, false } }));
+}
+
 } // namespace

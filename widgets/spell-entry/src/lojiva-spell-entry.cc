@@ -221,16 +221,45 @@ free_dictionary (LojivaSpellEntryPrivate *priv, EnchantDict *dict)
 
 /* The context menu. */
 
-struct Replacement {
+// What a menu item acts on.  The menu may outlive both: the entry is
+// followed through a weak pointer, and the dictionary is looked up by its
+// tag when the item is activated, so that an item of a language that was
+// deactivated in the meantime reaches no freed dictionary.
+struct MenuTarget {
   LojivaSpellEntry *entry;
-  EnchantDict *dict;
+  gchar *tag; // NULL: every active dictionary
 };
+
+// The tag under which an active dictionary is listed.
+const gchar *
+tag_of (LojivaSpellEntryPrivate *priv, EnchantDict *dict)
+{
+  GHashTableIter iter;
+  gpointer key, value;
+  g_hash_table_iter_init (&iter, priv->dictionary_table);
+  while (g_hash_table_iter_next (&iter, &key, &value))
+    if (value == dict)
+      return static_cast<const gchar *> (key);
+  return NULL;
+}
+
+// The dictionary of an item that is still active, or NULL.
+EnchantDict *
+target_dictionary (const MenuTarget *target)
+{
+  if (!target->entry || !target->tag)
+    return NULL;
+  return static_cast<EnchantDict *> (g_hash_table_lookup (
+      target->entry->priv->dictionary_table, target->tag));
+}
 
 void
 replace_word (GtkMenuItem *item, gpointer data)
 {
-  auto replacement = static_cast<Replacement *> (data);
-  LojivaSpellEntry *entry = replacement->entry;
+  auto target = static_cast<MenuTarget *> (data);
+  LojivaSpellEntry *entry = target->entry;
+  if (!entry)
+    return;
   const gchar *suggestion = gtk_menu_item_get_label (item);
   gint start, end;
   word_at_mark (entry, &start, &end);
@@ -249,8 +278,10 @@ replace_word (GtkMenuItem *item, gpointer data)
   gtk_editable_insert_text (
       GTK_EDITABLE (entry), copy, (gint) strlen (copy), &position);
   gtk_editable_set_position (GTK_EDITABLE (entry), at_end ? -1 : cursor);
-  enchant_dict_store_replacement (replacement->dict, old_word,
-      (ssize_t) strlen (old_word), copy, (ssize_t) strlen (copy));
+  // (The entry's handlers may have let it go.)
+  if (EnchantDict *dict = target_dictionary (target))
+    enchant_dict_store_replacement (dict, old_word,
+        (ssize_t) strlen (old_word), copy, (ssize_t) strlen (copy));
   g_free (copy);
   g_free (old_word);
 }
@@ -258,12 +289,15 @@ replace_word (GtkMenuItem *item, gpointer data)
 void
 add_to_dictionary (GtkMenuItem *, gpointer data)
 {
-  auto target = static_cast<Replacement *> (data);
+  auto target = static_cast<MenuTarget *> (data);
+  EnchantDict *dict = target_dictionary (target);
+  if (!dict)
+    return;
   gint start, end;
   word_at_mark (target->entry, &start, &end);
   const gchar *text = gtk_entry_get_text (GTK_ENTRY (target->entry));
   gchar *word = g_strndup (text + start, end - start);
-  enchant_dict_add (target->dict, word, -1);
+  enchant_dict_add (dict, word, -1);
   g_free (word);
   recheck (target->entry);
 }
@@ -271,7 +305,9 @@ add_to_dictionary (GtkMenuItem *, gpointer data)
 void
 ignore_all (GtkMenuItem *, gpointer data)
 {
-  auto entry = static_cast<LojivaSpellEntry *> (data);
+  LojivaSpellEntry *entry = static_cast<MenuTarget *> (data)->entry;
+  if (!entry)
+    return;
   gint start, end;
   word_at_mark (entry, &start, &end);
   const gchar *text = gtk_entry_get_text (GTK_ENTRY (entry));
@@ -283,18 +319,29 @@ ignore_all (GtkMenuItem *, gpointer data)
   recheck (entry);
 }
 
-// Connects an item to an action on one dictionary; the closure data lives
-// as long as the item.
+void
+free_menu_target (gpointer data, GClosure *)
+{
+  auto target = static_cast<MenuTarget *> (data);
+  if (target->entry)
+    g_object_remove_weak_pointer (G_OBJECT (target->entry),
+        reinterpret_cast<gpointer *> (&target->entry));
+  g_free (target->tag);
+  g_free (target);
+}
+
+// Connects an item to an action on one dictionary (on every active one
+// for NULL); the target lives as long as the item.
 void
 connect_dictionary_action (GtkWidget *item, LojivaSpellEntry *entry,
     EnchantDict *dict, GCallback action)
 {
-  auto data = g_new0 (Replacement, 1);
-  data->entry = entry;
-  data->dict = dict;
-  g_signal_connect_data (item, "activate", action, data,
-      reinterpret_cast<GClosureNotify> (
-          +[] (gpointer d, GClosure *) { g_free (d); }),
+  auto target = g_new0 (MenuTarget, 1);
+  target->entry = entry;
+  g_object_add_weak_pointer (
+      G_OBJECT (entry), reinterpret_cast<gpointer *> (&target->entry));
+  target->tag = dict ? g_strdup (tag_of (entry->priv, dict)) : NULL;
+  g_signal_connect_data (item, "activate", action, target, free_menu_target,
       static_cast<GConnectFlags> (0));
 }
 
@@ -380,7 +427,7 @@ populate_popup (GtkEntry *gtk_entry, GtkWidget *widget, gpointer)
   // a separator before the entry's own items.
   gtk_menu_shell_prepend (menu, gtk_separator_menu_item_new ());
   GtkWidget *ignore = gtk_menu_item_new_with_label (gettext ("Ignore All"));
-  g_signal_connect (ignore, "activate", G_CALLBACK (ignore_all), entry);
+  connect_dictionary_action (ignore, entry, NULL, G_CALLBACK (ignore_all));
   gtk_menu_shell_prepend (menu, ignore);
 
   gchar *add_label

@@ -709,4 +709,79 @@ TEST_F (SpellEntryTest, ArgumentChecks)
   g_test_assert_expected_messages ();
 }
 
+// The context menu outlives the dictionaries it was made for: an item
+// activated after its language was deactivated (a menu kept open while
+// the application changes the languages) touches no freed dictionary, and
+// one activated after the entry is gone does nothing.
+struct LateActivation {
+  const char *name;
+  const char *item;
+  bool entry_gone;
+};
+
+[[maybe_unused]] void
+PrintTo (const LateActivation &c, std::ostream *os)
+{
+  *os << c.name;
+}
+
+class LateMenuActions : public SpellEntryTest,
+                        public ::testing::WithParamInterface<LateActivation> {
+};
+
+TEST_P (LateMenuActions, TouchNothingThatIsGone)
+{
+  const LateActivation &c = GetParam ();
+  make_entry ();
+  show ();
+  gtk_entry_set_text (GTK_ENTRY (entry), "wrold");
+  gtk_editable_set_position (GTK_EDITABLE (entry), 0);
+  GtkWidget *menu = context_menu ();
+  GtkWidget *item = item_labelled (menu, c.item);
+  if (!item)
+    {
+      GtkWidget *suggestions = gtk_menu_item_get_submenu (
+          GTK_MENU_ITEM (item_labelled (menu, "Spelling Suggestions")));
+      item = item_labelled (suggestions, c.item);
+    }
+  ASSERT_NE (item, nullptr) << describe (menu);
+  if (c.entry_gone)
+    {
+      gtk_widget_destroy (window);
+      window = nullptr;
+      entry = nullptr;
+      pump ();
+    }
+  else
+    lojiva_spell_entry_deactivate_language (entry, "en_US");
+  gtk_menu_item_activate (GTK_MENU_ITEM (item));
+  g_object_unref (menu);
+  if (entry)
+    {
+      EXPECT_EQ (gtk_entry_get_text (GTK_ENTRY (entry)),
+          std::string (strcmp (c.item, "world") == 0 ? "world" : "wrold"));
+    }
+  // Nothing reached the personal word list.
+  gchar *contents = NULL;
+  std::string list = environment->config + "/en_US.dic";
+  if (g_file_get_contents (list.c_str (), &contents, NULL, NULL))
+    {
+      EXPECT_EQ (strstr (contents, "wrold"), nullptr);
+    }
+  g_free (contents);
+}
+
+INSTANTIATE_TEST_SUITE_P (Items, LateMenuActions,
+    ::testing::Values (LateActivation{ "AddAfterDeactivation",
+                           "Add \"wrold\" to Dictionary", false },
+        LateActivation{ "SuggestionAfterDeactivation", "world", false },
+        LateActivation{ "IgnoreAfterDeactivation", "Ignore All", false },
+        LateActivation{
+            "AddWithoutEntry", "Add \"wrold\" to Dictionary", true },
+        LateActivation{ "SuggestionWithoutEntry", "world", true },
+        LateActivation{ "IgnoreWithoutEntry", "Ignore All", true }),
+    [] (const ::testing::TestParamInfo<LateActivation> &info) {
+      return std::string (info.param.name);
+    });
+
 } // namespace
