@@ -227,10 +227,17 @@ call_service_mapper (char const *name)
   return name && strcmp (name, "EmergencyNumbers") == 0 ? "emergency-numbers" : nullptr;
 }
 
+// Cancelling takes the cancel function off the request before calling it:
+// it is put back, so that a dial cancelled again (by the application once
+// more, or by the service's disconnection) is only marked again.  Cancelled
+// at the binding, the request would be freed while the dial queue still
+// held it, its reply would never come, and the call it made would never be
+// hung up.
 void
 mark_dial_canceled (ModemRequest *request)
 {
   modem_request_add_qdata (request, call_canceled_quark (), GINT_TO_POINTER (1));
+  modem_request_add_cancel_notify (request, mark_dial_canceled);
 }
 
 void

@@ -1196,6 +1196,44 @@ TEST_F (CallTest, CancelledDialIsHungUpWithoutCallback)
   EXPECT_FALSE (r.done);
 }
 
+// A dial cancelled a second time, by the application or by the service's
+// disconnection, is still only marked: its reply still comes, the call it
+// made is hung up, and the calls held back behind it are announced.
+TEST_F (CallTest, DialCancelledTwiceIsStillHungUpWithoutCallback)
+{
+  for (bool by_disconnection : { false, true })
+    {
+      SCOPED_TRACE (by_disconnection ? "cancelled, then the service disconnects" : "cancelled twice");
+      control_void ("ClearLog");
+      call_events.clear ();
+      control_void ("Hold", g_variant_new ("(s)", "Dial"));
+      DialResult r;
+      ModemRequest *request = modem_call_request_dial (service, "+4431", 0, dial_done, &r);
+      ASSERT_TRUE (wait_for ([] { return standin_count ("Dial") == 1; }));
+      ModemCall *other = reported_call ("alerting", "+4432");
+      ASSERT_NE (other, nullptr);
+      std::string other_name = modem_call_get_name (other);
+      modem_request_cancel (request);
+      if (by_disconnection)
+        modem_oface_disconnect (MODEM_OFACE (service));
+      else
+        modem_request_cancel (request);
+      control_void ("Release", g_variant_new ("(s)", "Dial"));
+      EXPECT_TRUE (wait_for ([] { return standin_count ("Hangup") == 1; }));
+      settle ();
+      EXPECT_FALSE (r.done);
+      if (!by_disconnection)
+        {
+          // The hung-up call then leaves; only the other one was created.
+          ASSERT_FALSE (call_events.empty ());
+          EXPECT_EQ (call_events[0], "created " + other_name + " +4432");
+          EXPECT_EQ (std::count_if (call_events.begin (), call_events.end (),
+                                    [] (std::string const &e) { return e.rfind ("created ", 0) == 0; }),
+                     1);
+        }
+    }
+}
+
 TEST_F (CallTest, IncomingCallsAnswerAndRemoval)
 {
   ModemCall *incoming = reported_call ("incoming", "+100");

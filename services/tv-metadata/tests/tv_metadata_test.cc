@@ -702,6 +702,7 @@ TEST_F (TvMetadata, BrokenOrHostileAnswersLeaveTheMediaUntouched)
       else
         EXPECT_EQ (grl_media_get_episode_title (media.get ()), nullptr) << c.what;
       EXPECT_FALSE (log_contains ("root:")) << c.what;
+      EXPECT_FALSE (log_contains ("k3y")) << c.what;
     }
 }
 
