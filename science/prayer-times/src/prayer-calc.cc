@@ -313,14 +313,19 @@ day_prayer_hours (const GeoPosition *loc, const PrayerSettings *conf,
   raw_times (loc, conf, loc->degreeLat, &top, day.t);
   apply_extreme (day, loc, conf, last_day, jd, &top);
 
-  if (conf->extreme != HALF_ALWAYS && conf->extreme != HALF_INVALID
-      && conf->extreme != MIN_INVALID)
-    {
-      if (conf->fajrInv != 0)
-        day.t[FAJR] = before (day.t[SHUROOQ], conf->fajrInv / 60.0);
-      if (conf->ishaaInv != 0)
-        day.t[ISHAA] = after (day.t[MAGHRIB], conf->ishaaInv / 60.0);
-    }
+  // The half-night and minimum methods place Fajr and Ishaa with the
+  // intervals themselves.  The two that only stand in for a time that does
+  // not occur leave the other times to the intervals as usual: a fixed
+  // Ishaa interval with an angle of 0 would otherwise put Ishaa at the
+  // sun's setting on every ordinary day.
+  const bool own_intervals = conf->extreme == HALF_ALWAYS
+                             || conf->extreme == HALF_INVALID
+                             || conf->extreme == MIN_INVALID;
+  const bool always = conf->extreme == HALF_ALWAYS;
+  if (conf->fajrInv != 0 && !(own_intervals && (always || day.flag[FAJR])))
+    day.t[FAJR] = before (day.t[SHUROOQ], conf->fajrInv / 60.0);
+  if (conf->ishaaInv != 0 && !(own_intervals && (always || day.flag[ISHAA])))
+    day.t[ISHAA] = after (day.t[MAGHRIB], conf->ishaaInv / 60.0);
 
   if (index == IMSAAK || index == NEXT_FAJR)
     {

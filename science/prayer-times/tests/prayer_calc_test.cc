@@ -481,6 +481,63 @@ TEST (ExtremeLatitudes, PortionsOfTheNight)
     }
 }
 
+TEST (ExtremeLatitudes, StandInsLeaveTheIntervalsOfOrdinaryDays)
+{
+  // On a day whose times all occur, the methods that stand in only for a
+  // missing time change nothing, also where the calculation method places
+  // Ishaa or Fajr by a fixed interval (the angle 0 would otherwise put
+  // Ishaa at the sun's setting).  Where Ishaa does not occur, it is placed
+  // by the stand-in's own rule and the interval does not move it again.
+  struct Case {
+    const char *name;
+    GeoPosition p;
+    CivilDate d;
+    int method, fajr_inv;
+  } cases[] = {
+    { "Mecca, Umm al-Qura", place (kaaba_lon, kaaba_lat, 3), { 15, 3, 2025 },
+        UMM_ALQURRA, 0 },
+    { "Cairo, fixed Ishaa", place (31.2357, 30.0444, 2), { 3, 3, 2023 },
+        FIXED_ISHAA, 0 },
+    { "Cairo, fixed Fajr", place (31.2357, 30.0444, 2), { 3, 3, 2023 },
+        EGYPT_SURVEY, 75 },
+  };
+  for (const Case &c : cases)
+    for (int extreme : { HALF_INVALID, MIN_INVALID })
+      {
+        SCOPED_TRACE (testing::Message () << c.name << ", " << extreme);
+        PrayerSettings plain = method (c.method, NOROUND);
+        plain.fajrInv = c.fajr_inv;
+        PrayerSettings standing_in = plain;
+        standing_in.extreme = extreme;
+        Day want = times (c.p, plain, c.d);
+        Day got = times (c.p, standing_in, c.d);
+        for (int i = 0; i < 6; i++)
+          {
+            ASSERT_FALSE (missing (want.t[i])) << i;
+            EXPECT_EQ (seconds_between (want.t[i], got.t[i]), 0) << i;
+            EXPECT_EQ (got.t[i].isExtreme, 0) << i;
+          }
+        if (plain.ishaaInv != 0)
+          {
+            EXPECT_EQ (seconds_between (got.t[4], got.t[5]), 90 * 60);
+          }
+        if (plain.fajrInv != 0)
+          {
+            EXPECT_EQ (seconds_between (got.t[0], got.t[1]), 75 * 60);
+          }
+      }
+
+  // 65 N at midsummer: Fajr never occurs; Ishaa, with its fixed interval,
+  // still follows Maghrib by 90 minutes.
+  PrayerSettings s = method (UMM_ALQURRA, NOROUND, MIN_INVALID);
+  s.fajrInv = 0;
+  Day day = times (north65, s, midsummer);
+  EXPECT_EQ (day.t[0].isExtreme, 1);
+  EXPECT_EQ (seconds_between (day.t[1], day.t[0]), 0);
+  EXPECT_EQ (day.t[5].isExtreme, 0);
+  EXPECT_EQ (seconds_between (day.t[4], day.t[5]), 90 * 60);
+}
+
 TEST (ExtremeLatitudes, HalfOfTheNightIsItsMiddle)
 {
   // Where noon is far from 12:00 the middle of the night is far from
