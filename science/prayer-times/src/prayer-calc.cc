@@ -183,11 +183,16 @@ apply_extreme (Day &day, const GeoPosition *loc, const PrayerSettings *conf,
     invalid = invalid || v == NO_TIME;
   bool fajr_missing = day.t[FAJR] == NO_TIME;
   bool ishaa_missing = day.t[ISHAA] == NO_TIME;
+  // The nearest latitude is a distance from the equator on the place's
+  // own side: south of it, the one given for the north would swap summer
+  // and winter.
+  const double nearest
+      = std::copysign (std::fabs (conf->nearestLat), loc->degreeLat);
   double other[6];
   switch (conf->extreme)
     {
     case LAT_ALL:
-      raw_times (loc, conf, conf->nearestLat, top, other);
+      raw_times (loc, conf, nearest, top, other);
       for (int i = 0; i < 6; i++)
         if (i != DHUHR)
           day.t[i] = other[i];
@@ -195,14 +200,14 @@ apply_extreme (Day &day, const GeoPosition *loc, const PrayerSettings *conf,
         f = 1;
       break;
     case LAT_ALWAYS:
-      raw_times (loc, conf, conf->nearestLat, top, other);
+      raw_times (loc, conf, nearest, top, other);
       take (day, other, FAJR);
       take (day, other, ISHAA);
       break;
     case LAT_INVALID:
       if (!invalid)
         break;
-      raw_times (loc, conf, conf->nearestLat, top, other);
+      raw_times (loc, conf, nearest, top, other);
       if (fajr_missing)
         take (day, other, FAJR);
       if (ishaa_missing)

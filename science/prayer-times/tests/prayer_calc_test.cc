@@ -429,6 +429,37 @@ TEST (ExtremeLatitudes, NearestLatitude)
     }
 }
 
+TEST (ExtremeLatitudes, NearestLatitudeOnThePlacesSide)
+{
+  // 65 S at its midsummer: Fajr and Ishaa come from 48.5 S, whichever sign
+  // the nearest latitude is given with; 48.5 N would give its winter
+  // twilight, Fajr then falling after sunrise.
+  const GeoPosition south65 = place (25.0, -65.0, 2);
+  const CivilDate december = { 21, 12, 2023 };
+  PrayerSettings none = method (KARACHI_SHAF, NOROUND);
+  Day real = times (south65, none, december);
+  ASSERT_TRUE (missing (real.t[0]));
+  GeoPosition at48 = south65;
+  at48.degreeLat = -48.5;
+  Day there = times (at48, none, december);
+  ASSERT_FALSE (missing (there.t[0]));
+  for (double nearest : { 48.5, -48.5 })
+    for (int extreme : { LAT_ALWAYS, LAT_INVALID })
+      {
+        SCOPED_TRACE (testing::Message () << nearest << ", " << extreme);
+        PrayerSettings s = none;
+        s.extreme = extreme;
+        s.nearestLat = nearest;
+        Day day = times (south65, s, december);
+        EXPECT_NEAR (seconds_between (there.t[0], day.t[0]), 0, 1);
+        EXPECT_NEAR (seconds_between (there.t[5], day.t[5]), 0, 1);
+        EXPECT_EQ (day.t[0].isExtreme, 1);
+        // Fajr before Shurooq, Ishaa after Maghrib.
+        EXPECT_GT (seconds_between (day.t[0], day.t[1]), 0);
+        EXPECT_GT (seconds_between (day.t[4], day.t[5]), 0);
+      }
+}
+
 // The difference of two clock times in hours, -12 to 12.
 double
 clock_difference (double a, double b)
