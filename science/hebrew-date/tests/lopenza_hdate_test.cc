@@ -1,5 +1,6 @@
-// The Hebrew date object against ICU's Hebrew calendar, NOAA's sunrise
-// equation and the calendar's well-known days.
+// The Hebrew date object against ICU's Hebrew calendar, the new years
+// worked out from the molad, NOAA's sunrise equation and the calendar's
+// well-known days.
 #include <xecalvo/lopenza-hdate.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "log-capture.h"
 
@@ -173,6 +176,124 @@ TEST_F (Hdate, GregorianToHebrewAgreesWithIcu)
       EXPECT_EQ (lopenza_hdate_get_new_year_day_of_the_week (h),
           heb->get (UCAL_DAY_OF_WEEK, status));
       EXPECT_TRUE (U_SUCCESS (status));
+    }
+}
+
+// The calendar worked out from the molad: days since 1 January of year 1
+// (proleptic Gregorian, that day being 1) of 1 Tishrei of a Hebrew year.
+// The molads are counted in parts (1080 an hour, 25920 a day) from a noon:
+// the first lies 12084 parts in, and a month is 29 days 13753 parts.  As
+// the count's days run from noon to noon, a molad at noon or later falls
+// on the next day, which is the first postponement.  The new year is then
+// put off by a day when it would be a Sunday, Wednesday or Friday; by two
+// days for the years that would otherwise be 356 days long, and by one for
+// those after a year that would otherwise be 382 days long.
+struct Molad {
+  static bool
+  leap (long y)
+  {
+    return (7 * y + 1) % 19 < 7;
+  }
+  static long
+  elapsed (long y)
+  {
+    long months = (235 * y - 234) / 19;
+    long parts = 12084 + 13753 * months;
+    long day = 29 * months + parts / 25920;
+    if ((3 * (day + 1)) % 7 < 3)
+      day++;
+    return day;
+  }
+  static long
+  new_year (long y)
+  {
+    long correction = 0;
+    if (elapsed (y + 1) - elapsed (y) == 356)
+      correction = 2;
+    else if (elapsed (y) - elapsed (y - 1) == 382)
+      correction = 1;
+    return -1373427 + elapsed (y) + correction;
+  }
+  static int
+  length (long y)
+  {
+    return static_cast<int> (new_year (y + 1) - new_year (y));
+  }
+};
+
+guint32
+day_number (int d, int m, int y)
+{
+  GDate date;
+  g_date_clear (&date, 1);
+  g_date_set_dmy (&date, d, static_cast<GDateMonth> (m), y);
+  return g_date_get_julian (&date);
+}
+
+TEST_F (Hdate, NewYearsFollowTheMoladAndItsPostponements)
+{
+  // 5344 began in the autumn of 1583, the first full Gregorian year.
+  for (int y = 5344; y <= 6200; y++)
+    {
+      SCOPED_TRACE (y);
+      lopenza_hdate_set_hdate (h, 1, 1, y);
+      long expected = Molad::new_year (y);
+      ASSERT_EQ (
+          day_number (lopenza_hdate_get_gday (h), lopenza_hdate_get_gmonth (h),
+              lopenza_hdate_get_gyear (h)),
+          expected);
+      EXPECT_EQ (
+          lopenza_hdate_get_size_of_hebrew_year (h, y), Molad::length (y));
+      EXPECT_EQ (lopenza_hdate_get_size_of_year (h), Molad::length (y));
+      // Never on a Sunday, Wednesday or Friday (1 Sunday to 7 Saturday).
+      int weekday = lopenza_hdate_get_new_year_day_of_the_week (h);
+      EXPECT_EQ (weekday, static_cast<int> (expected % 7) + 1);
+      EXPECT_NE (weekday, 1);
+      EXPECT_NE (weekday, 4);
+      EXPECT_NE (weekday, 6);
+    }
+}
+
+TEST_F (Hdate, EveryDayOfACycleFromTheYearLengths)
+{
+  // Two full 19-year cycles, with all six year lengths and both Adars.
+  GDate date;
+  g_date_clear (&date, 1);
+  g_date_set_julian (&date, static_cast<guint32> (Molad::new_year (5772)));
+  for (int y = 5772; y < 5810; y++)
+    {
+      int length = Molad::length (y);
+      bool leap = Molad::leap (y);
+      ASSERT_EQ (length - (leap ? 30 : 0), length % 10 == 3   ? 353
+                                           : length % 10 == 4 ? 354
+                                                              : 355);
+      // Months as the object numbers them: Tishrei 1 to Shevat 5, then
+      // Adar 6 or Adar I 13 and Adar II 14, then Nisan 7 to Elul 12.
+      // Heshvan has 30 days in a complete year, Kislev 29 in a deficient
+      // one.
+      std::vector<std::pair<int, int>> months
+          = { { 1, 30 }, { 2, length % 10 == 5 ? 30 : 29 },
+              { 3, length % 10 == 3 ? 29 : 30 }, { 4, 29 }, { 5, 30 } };
+      if (leap)
+        months.insert (months.end (), { { 13, 30 }, { 14, 29 } });
+      else
+        months.push_back ({ 6, 29 });
+      months.insert (months.end (), { { 7, 30 }, { 8, 29 }, { 9, 30 },
+                                        { 10, 29 }, { 11, 30 }, { 12, 29 } });
+      int day_of_year = 0;
+      for (auto [month, days] : months)
+        for (int d = 1; d <= days; d++)
+          {
+            day_of_year++;
+            lopenza_hdate_set_gdate (h, g_date_get_day (&date),
+                g_date_get_month (&date), g_date_get_year (&date));
+            ASSERT_EQ (lopenza_hdate_get_hyear (h), y);
+            ASSERT_EQ (lopenza_hdate_get_hmonth (h), month) << y << "/" << d;
+            ASSERT_EQ (lopenza_hdate_get_hday (h), d) << y << "/" << month;
+            ASSERT_EQ (lopenza_hdate_get_days (h), day_of_year);
+            g_date_add_days (&date, 1);
+          }
+      ASSERT_EQ (day_of_year, length);
     }
 }
 

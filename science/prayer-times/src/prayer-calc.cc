@@ -183,11 +183,16 @@ apply_extreme (Day &day, const GeoPosition *loc, const PrayerSettings *conf,
     invalid = invalid || v == NO_TIME;
   bool fajr_missing = day.t[FAJR] == NO_TIME;
   bool ishaa_missing = day.t[ISHAA] == NO_TIME;
+  // The nearest latitude is a distance from the equator on the place's
+  // own side: south of it, the one given for the north would swap summer
+  // and winter.
+  const double nearest
+      = std::copysign (std::fabs (conf->nearestLat), loc->degreeLat);
   double other[6];
   switch (conf->extreme)
     {
     case LAT_ALL:
-      raw_times (loc, conf, conf->nearestLat, top, other);
+      raw_times (loc, conf, nearest, top, other);
       for (int i = 0; i < 6; i++)
         if (i != DHUHR)
           day.t[i] = other[i];
@@ -195,14 +200,14 @@ apply_extreme (Day &day, const GeoPosition *loc, const PrayerSettings *conf,
         f = 1;
       break;
     case LAT_ALWAYS:
-      raw_times (loc, conf, conf->nearestLat, top, other);
+      raw_times (loc, conf, nearest, top, other);
       take (day, other, FAJR);
       take (day, other, ISHAA);
       break;
     case LAT_INVALID:
       if (!invalid)
         break;
-      raw_times (loc, conf, conf->nearestLat, top, other);
+      raw_times (loc, conf, nearest, top, other);
       if (fajr_missing)
         take (day, other, FAJR);
       if (ishaa_missing)
@@ -313,14 +318,19 @@ day_prayer_hours (const GeoPosition *loc, const PrayerSettings *conf,
   raw_times (loc, conf, loc->degreeLat, &top, day.t);
   apply_extreme (day, loc, conf, last_day, jd, &top);
 
-  if (conf->extreme != HALF_ALWAYS && conf->extreme != HALF_INVALID
-      && conf->extreme != MIN_INVALID)
-    {
-      if (conf->fajrInv != 0)
-        day.t[FAJR] = before (day.t[SHUROOQ], conf->fajrInv / 60.0);
-      if (conf->ishaaInv != 0)
-        day.t[ISHAA] = after (day.t[MAGHRIB], conf->ishaaInv / 60.0);
-    }
+  // The half-night and minimum methods place Fajr and Ishaa with the
+  // intervals themselves.  The two that only stand in for a time that does
+  // not occur leave the other times to the intervals as usual: a fixed
+  // Ishaa interval with an angle of 0 would otherwise put Ishaa at the
+  // sun's setting on every ordinary day.
+  const bool own_intervals = conf->extreme == HALF_ALWAYS
+                             || conf->extreme == HALF_INVALID
+                             || conf->extreme == MIN_INVALID;
+  const bool always = conf->extreme == HALF_ALWAYS;
+  if (conf->fajrInv != 0 && !(own_intervals && (always || day.flag[FAJR])))
+    day.t[FAJR] = before (day.t[SHUROOQ], conf->fajrInv / 60.0);
+  if (conf->ishaaInv != 0 && !(own_intervals && (always || day.flag[ISHAA])))
+    day.t[ISHAA] = after (day.t[MAGHRIB], conf->ishaaInv / 60.0);
 
   if (index == IMSAAK || index == NEXT_FAJR)
     {

@@ -429,6 +429,37 @@ TEST (ExtremeLatitudes, NearestLatitude)
     }
 }
 
+TEST (ExtremeLatitudes, NearestLatitudeOnThePlacesSide)
+{
+  // 65 S at its midsummer: Fajr and Ishaa come from 48.5 S, whichever sign
+  // the nearest latitude is given with; 48.5 N would give its winter
+  // twilight, Fajr then falling after sunrise.
+  const GeoPosition south65 = place (25.0, -65.0, 2);
+  const CivilDate december = { 21, 12, 2023 };
+  PrayerSettings none = method (KARACHI_SHAF, NOROUND);
+  Day real = times (south65, none, december);
+  ASSERT_TRUE (missing (real.t[0]));
+  GeoPosition at48 = south65;
+  at48.degreeLat = -48.5;
+  Day there = times (at48, none, december);
+  ASSERT_FALSE (missing (there.t[0]));
+  for (double nearest : { 48.5, -48.5 })
+    for (int extreme : { LAT_ALWAYS, LAT_INVALID })
+      {
+        SCOPED_TRACE (testing::Message () << nearest << ", " << extreme);
+        PrayerSettings s = none;
+        s.extreme = extreme;
+        s.nearestLat = nearest;
+        Day day = times (south65, s, december);
+        EXPECT_NEAR (seconds_between (there.t[0], day.t[0]), 0, 1);
+        EXPECT_NEAR (seconds_between (there.t[5], day.t[5]), 0, 1);
+        EXPECT_EQ (day.t[0].isExtreme, 1);
+        // Fajr before Shurooq, Ishaa after Maghrib.
+        EXPECT_GT (seconds_between (day.t[0], day.t[1]), 0);
+        EXPECT_GT (seconds_between (day.t[4], day.t[5]), 0);
+      }
+}
+
 // The difference of two clock times in hours, -12 to 12.
 double
 clock_difference (double a, double b)
@@ -479,6 +510,63 @@ TEST (ExtremeLatitudes, PortionsOfTheNight)
       EXPECT_EQ (day.t[5].isExtreme, 1) << c.extreme;
       EXPECT_EQ (day.t[3].isExtreme, 0) << c.extreme;
     }
+}
+
+TEST (ExtremeLatitudes, StandInsLeaveTheIntervalsOfOrdinaryDays)
+{
+  // On a day whose times all occur, the methods that stand in only for a
+  // missing time change nothing, also where the calculation method places
+  // Ishaa or Fajr by a fixed interval (the angle 0 would otherwise put
+  // Ishaa at the sun's setting).  Where Ishaa does not occur, it is placed
+  // by the stand-in's own rule and the interval does not move it again.
+  struct Case {
+    const char *name;
+    GeoPosition p;
+    CivilDate d;
+    int method, fajr_inv;
+  } cases[] = {
+    { "Mecca, Umm al-Qura", place (kaaba_lon, kaaba_lat, 3), { 15, 3, 2025 },
+        UMM_ALQURRA, 0 },
+    { "Cairo, fixed Ishaa", place (31.2357, 30.0444, 2), { 3, 3, 2023 },
+        FIXED_ISHAA, 0 },
+    { "Cairo, fixed Fajr", place (31.2357, 30.0444, 2), { 3, 3, 2023 },
+        EGYPT_SURVEY, 75 },
+  };
+  for (const Case &c : cases)
+    for (int extreme : { HALF_INVALID, MIN_INVALID })
+      {
+        SCOPED_TRACE (testing::Message () << c.name << ", " << extreme);
+        PrayerSettings plain = method (c.method, NOROUND);
+        plain.fajrInv = c.fajr_inv;
+        PrayerSettings standing_in = plain;
+        standing_in.extreme = extreme;
+        Day want = times (c.p, plain, c.d);
+        Day got = times (c.p, standing_in, c.d);
+        for (int i = 0; i < 6; i++)
+          {
+            ASSERT_FALSE (missing (want.t[i])) << i;
+            EXPECT_EQ (seconds_between (want.t[i], got.t[i]), 0) << i;
+            EXPECT_EQ (got.t[i].isExtreme, 0) << i;
+          }
+        if (plain.ishaaInv != 0)
+          {
+            EXPECT_EQ (seconds_between (got.t[4], got.t[5]), 90 * 60);
+          }
+        if (plain.fajrInv != 0)
+          {
+            EXPECT_EQ (seconds_between (got.t[0], got.t[1]), 75 * 60);
+          }
+      }
+
+  // 65 N at midsummer: Fajr never occurs; Ishaa, with its fixed interval,
+  // still follows Maghrib by 90 minutes.
+  PrayerSettings s = method (UMM_ALQURRA, NOROUND, MIN_INVALID);
+  s.fajrInv = 0;
+  Day day = times (north65, s, midsummer);
+  EXPECT_EQ (day.t[0].isExtreme, 1);
+  EXPECT_EQ (seconds_between (day.t[1], day.t[0]), 0);
+  EXPECT_EQ (day.t[5].isExtreme, 0);
+  EXPECT_EQ (seconds_between (day.t[4], day.t[5]), 90 * 60);
 }
 
 TEST (ExtremeLatitudes, HalfOfTheNightIsItsMiddle)
