@@ -1,0 +1,65 @@
+// Styles at chosen positions of short texts, for rules that hang on what
+// came before (declaration modes, states carried over line ends): each
+// text gets the styles listed and restyles alike from any line start.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "lexer-cases.h"
+
+namespace {
+
+struct PositionCase {
+  const char *lexer;
+  std::string text;
+  // Keyword lists by number, and properties as NAME=VALUE.
+  std::vector<std::pair<int, const char *>> words;
+  std::vector<const char *> properties;
+  // (the text that starts at a position, style there): the first
+  // occurrence of the text at or after the previous one's position.
+  std::vector<std::pair<const char *, int>> styles;
+};
+
+void CheckCase(const PositionCase &c) {
+  SCOPED_TRACE(std::string(c.lexer) + ": " + c.text);
+  const LexerModule *module = Catalogue::Find(c.lexer);
+  ASSERT_NE(module, nullptr);
+  LexerHolder lexer(module->Create());
+  for (const auto &[list, words] : c.words)
+    lexer->WordListSet(list, words);
+  for (const std::string property : c.properties) {
+    const size_t eq = property.find('=');
+    lexer->PropertySet(property.substr(0, eq).c_str(), property.substr(eq + 1).c_str());
+  }
+  TestDocument doc(c.text);
+  lexer->Lex(0, doc.Length(), 0, &doc);
+  lexer->Fold(0, doc.Length(), 0, &doc);
+  ASSERT_EQ(doc.faults, 0);
+  size_t from = 0;
+  for (const auto &[piece, style] : c.styles) {
+    const size_t at = c.text.find(piece, from);
+    ASSERT_NE(at, std::string::npos) << piece;
+    for (size_t i = at; i < at + std::string(piece).size(); i++)
+      EXPECT_EQ(static_cast<unsigned char>(doc.styles[i]), style) << "\"" << piece << "\" at " << i;
+    from = at;
+  }
+  ExpectSameFromEveryLineStart(*lexer.get(), doc);
+}
+
+TEST(LexerPositions, HaskellDeclarationModesReachOverContinuedStrings) {
+  const PositionCase cases[] = {
+      // The import mode reaches over a string continued by a backslash.
+      {"haskell", "import \"x\\\n\" Data.Map as M\nfoo\n", {{0, "import"}}, {},
+       {{"import", 2}, {"\"x\\", 4}, {"\"", 4}, {"Data.Map", 7}, {"as", 2}, {"M", 7}, {"foo", 1}}},
+      {"haskell", "import 'x\\\n' Data.Map\n", {{0, "import"}}, {}, {{"'x\\", 5}, {"Data.Map", 7}}},
+      {"haskell", "import \"x\\\r\" Data.Map\r", {{0, "import"}}, {}, {{"\"x\\", 4}, {"Data.Map", 7}}},
+      // Ended by a CR LF, the string ends at the line end.
+      {"haskell", "import \"x\\\r\nData\n", {{0, "import"}}, {}, {{"\"x\\\r", 4}, {"Data", 7}}},
+  };
+  for (const PositionCase &c : cases)
+    CheckCase(c);
+}
+
+} // namespace
