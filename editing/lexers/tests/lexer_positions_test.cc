@@ -18,7 +18,7 @@ struct PositionCase {
   std::vector<std::pair<int, const char *>> words;
   std::vector<const char *> properties;
   // (the text that starts at a position, style there): the first
-  // occurrence of the text at or after the previous one's position.
+  // occurrence of the text after the start of the previous one.
   std::vector<std::pair<const char *, int>> styles;
 };
 
@@ -43,7 +43,7 @@ void CheckCase(const PositionCase &c) {
     ASSERT_NE(at, std::string::npos) << piece;
     for (size_t i = at; i < at + std::string(piece).size(); i++)
       EXPECT_EQ(static_cast<unsigned char>(doc.styles[i]), style) << "\"" << piece << "\" at " << i;
-    from = at;
+    from = at + 1;
   }
   ExpectSameFromEveryLineStart(*lexer.get(), doc);
 }
@@ -57,6 +57,18 @@ TEST(LexerPositions, HaskellDeclarationModesReachOverContinuedStrings) {
       {"haskell", "import \"x\\\r\" Data.Map\r", {{0, "import"}}, {}, {{"\"x\\", 4}, {"Data.Map", 7}}},
       // Ended by a CR LF, the string ends at the line end.
       {"haskell", "import \"x\\\r\nData\n", {{0, "import"}}, {}, {{"\"x\\\r", 4}, {"Data", 7}}},
+  };
+  for (const PositionCase &c : cases)
+    CheckCase(c);
+}
+
+TEST(LexerPositions, ScriptolClassNamesFollowTheWordClassOverLineEnds) {
+  const PositionCase cases[] = {
+      {"scriptol", "class \\\nAbc \r\n", {{0, "class"}}, {}, {{"class", 10}, {"Abc", 14}}},
+      {"scriptol", "class\n\n` note\n'str'\nPoint\nx\n", {}, {},
+       {{"class", 12}, {"` note", 2}, {"'str'", 7}, {"Point", 14}, {"x", 12}}},
+      {"scriptol", "a.class\nPoint\n", {}, {}, {{"a", 12}, {".", 11}, {"class", 12}, {"Point", 12}}},
+      {"scriptol", "class class\n\nPoint\n", {}, {}, {{"class", 12}, {"class", 14}, {"Point", 14}}},
   };
   for (const PositionCase &c : cases)
     CheckCase(c);
