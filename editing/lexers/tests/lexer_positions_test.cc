@@ -74,4 +74,17 @@ TEST(LexerPositions, ScriptolClassNamesFollowTheWordClassOverLineEnds) {
     CheckCase(c);
 }
 
+TEST(LexerPositions, ForthDefinitionsReachOverLineEndsToTheirNames) {
+  const PositionCase cases[] = {
+      // ":" takes the spaces after it, line ends too, and the name.
+      {"forth", ":\n  square dup * ;\nx\n", {{1, "dup"}}, {},
+       {{":\n  square", 6}, {"dup", 5}, {"*", 0}, {";", 6}, {"x", 3}}},
+      {"forth", ": \r\n\r\n\tcube\r\n( n -- n )\n", {}, {}, {{": \r\n\r\n\tcube", 6}, {"( n -- n )", 2}}},
+      // A ";" ending its line leaves the next one to start afresh.
+      {"forth", ": sq dup * ;\nabc 2dup\n", {}, {}, {{": sq", 6}, {";", 6}, {"abc", 9}, {"2dup", 3}}},
+  };
+  for (const PositionCase &c : cases)
+    CheckCase(c);
+}
+
 } // namespace
