@@ -87,4 +87,20 @@ TEST(LexerPositions, ForthDefinitionsReachOverLineEndsToTheirNames) {
     CheckCase(c);
 }
 
+TEST(LexerPositions, PythonNamesAfterClassAndDefOnLaterLines) {
+  const std::pair<int, const char *> keywords = {0, "class def import as if"};
+  const PositionCase cases[] = {
+      // Strings, numbers, comments and line ends leave the name to come
+      // a class or function name.
+      {"python", "class \n  \"\"\"\"\"\"\tX\n", {keywords}, {}, {{"class", 5}, {"\"\"\"\"\"\"", 7}, {"X", 8}}},
+      {"python", "def \rname \r\n", {keywords}, {}, {{"def", 5}, {"name", 9}}},
+      {"python", "def # note\n\n12 'a'\nf\ng\n", {keywords}, {}, {{"def", 5}, {"# note", 1}, {"12", 2}, {"f", 9}, {"g", 11}}},
+      // An operator or another word ends it.
+      {"python", "class (\nX\nimport\nas\n", {keywords}, {}, {{"class", 5}, {"(", 10}, {"X", 11}, {"import", 5}, {"as", 5}}},
+      {"python", "subclass\nX\n", {{0, "subclass"}}, {}, {{"subclass", 5}, {"X", 11}}},
+  };
+  for (const PositionCase &c : cases)
+    CheckCase(c);
+}
+
 } // namespace
