@@ -103,4 +103,18 @@ TEST(LexerPositions, PythonNamesAfterClassAndDefOnLaterLines) {
     CheckCase(c);
 }
 
+TEST(LexerPositions, GapNamesRunOnOverContinuedLineEnds) {
+  const std::pair<int, const char *> keywords = {0, "end let if"};
+  const PositionCase cases[] = {
+      // A name, or a number that letters make a name, goes on after a
+      // backslash at the line end and is looked up whole.
+      {"gap", "0x1F\\\nlet if\n", {keywords}, {}, {{"0x1F\\\nlet", 1}, {"if", 2}}},
+      {"gap", "ab\\\r\nend x\n", {keywords}, {}, {{"ab\\\r\nend", 1}, {"x", 1}}},
+      // A backslash starts a name and takes the line end after it.
+      {"gap", "@\"@\"\\\nend\nif\n", {keywords}, {}, {{"@", 0}, {"\"@\"", 6}, {"\\\nend", 1}, {"if", 2}}},
+  };
+  for (const PositionCase &c : cases)
+    CheckCase(c);
+}
+
 } // namespace
