@@ -117,4 +117,19 @@ TEST(LexerPositions, GapNamesRunOnOverContinuedLineEnds) {
     CheckCase(c);
 }
 
+TEST(LexerPositions, FortranStatementsContinuedWithAnAmpersand) {
+  const std::pair<int, const char *> keywords = {0, "end if"};
+  const PositionCase cases[] = {
+      // The "&" that starts the continued line is a continuation mark.
+      {"fortran", "x &\n  &end if\ny\n", {keywords}, {}, {{"x", 7}, {"&", 14}, {"&", 14}, {"end", 8}, {"if", 8}, {"y", 7}}},
+      {"fortran", "&\n&end\n", {keywords}, {}, {{"&", 14}, {"&", 14}, {"end", 8}}},
+      // A string goes on over the line end and blank lines.
+      {"fortran", "s = 'abc &\n\n   def' x\ny\n", {keywords}, {}, {{"'abc ", 3}, {"&", 14}, {"def'", 3}, {"x", 7}}},
+      // After a comment the next line starts afresh.
+      {"fortran", "x & ! note\n&end\n", {keywords}, {}, {{"&", 14}, {"! note", 1}, {"&", 6}, {"end", 8}}},
+  };
+  for (const PositionCase &c : cases)
+    CheckCase(c);
+}
+
 } // namespace
