@@ -132,4 +132,35 @@ TEST(LexerPositions, FortranStatementsContinuedWithAnAmpersand) {
     CheckCase(c);
 }
 
+// The editor styles and folds a line at a time as it is typed or shown:
+// lines whose levels look at the text after them get the levels one pass
+// over the whole text gives.
+TEST(LexerPositions, TadsObjectsFoldAlikeStyledLineByLine) {
+  const char *const texts[] = {
+      "x\n#include <a>\ny;\n",
+      "''''<<EOF\n#<<EOF\nend\n",
+      "myRoom: Room\n  name = 'x'\n;\nx\n",
+      "obj\n\n  : Thing\n;\n",
+  };
+  for (const char *text : texts) {
+    SCOPED_TRACE(text);
+    LexerHolder lexer(Catalogue::Find("tads3")->Create());
+    lexer->PropertySet("fold", "1");
+    TestDocument whole(text);
+    lexer->Lex(0, whole.Length(), 0, &whole);
+    lexer->Fold(0, whole.Length(), 0, &whole);
+    TestDocument doc(text);
+    for (int line = 0; line < doc.Lines() - 1; line++) {
+      const int start = doc.LineStart(line);
+      const int end = doc.LineStart(line + 1);
+      const int initStyle = start > 0 ? static_cast<unsigned char>(doc.StyleAt(start - 1)) : 0;
+      lexer->Lex(start, end - start, initStyle, &doc);
+      lexer->Fold(start, end - start, initStyle, &doc);
+    }
+    EXPECT_EQ(doc.faults, 0);
+    EXPECT_EQ(StyleRuns(doc), StyleRuns(whole));
+    EXPECT_EQ(FoldLevels(doc), FoldLevels(whole));
+  }
+}
+
 } // namespace
