@@ -18,7 +18,7 @@ struct PositionCase {
   std::vector<std::pair<int, const char *>> words;
   std::vector<const char *> properties;
   // (the text that starts at a position, style there): the first
-  // occurrence of the text after the start of the previous one.
+  // occurrence of the text after the previous one.
   std::vector<std::pair<const char *, int>> styles;
 };
 
@@ -43,7 +43,7 @@ void CheckCase(const PositionCase &c) {
     ASSERT_NE(at, std::string::npos) << piece;
     for (size_t i = at; i < at + std::string(piece).size(); i++)
       EXPECT_EQ(static_cast<unsigned char>(doc.styles[i]), style) << "\"" << piece << "\" at " << i;
-    from = at + 1;
+    from = at + std::string(piece).size();
   }
   ExpectSameFromEveryLineStart(*lexer.get(), doc);
 }
@@ -161,6 +161,21 @@ TEST(LexerPositions, TadsObjectsFoldAlikeStyledLineByLine) {
     EXPECT_EQ(StyleRuns(doc), StyleRuns(whole));
     EXPECT_EQ(FoldLevels(doc), FoldLevels(whole));
   }
+}
+
+TEST(LexerPositions, CamlCommentsNestedDeeperThanTheirStylesResumeAtTheirDepth) {
+  const PositionCase cases[] = {
+      // The fifth opening keeps the deepest style, and each closing takes
+      // one level off the real nesting.
+      {"caml", "(* (* (* (* (* x\n*) y\n*) z *) *) *) *) w\n", {}, {},
+       {{"(* ", 12}, {"(* ", 13}, {"(* ", 14}, {"(* (* x\n*) y\n*)", 15}, {" z *)", 14}, {" *)", 13}, {" *)", 12},
+        {"w", 1}}},
+      {"SML", "(* (* (* (* (* (* x\n\n*) y\n*) z *) *) *) *) *) w\n", {}, {},
+       {{"(* ", 12}, {"(* ", 13}, {"(* ", 14}, {"(* (* (* x\n\n*) y\n*) z *)", 15}, {" *)", 14}, {" *)", 13},
+        {" *)", 12}, {"w", 1}}},
+  };
+  for (const PositionCase &c : cases)
+    CheckCase(c);
 }
 
 } // namespace
