@@ -178,4 +178,14 @@ TEST(LexerPositions, CamlCommentsNestedDeeperThanTheirStylesResumeAtTheirDepth) 
     CheckCase(c);
 }
 
+TEST(LexerPositions, NsisCommentsContinuedByABackslashFromTheFirstCharacter) {
+  const PositionCase cases[] = {
+      {"nsis", "#\\\nx y\nz\n", {}, {}, {{"#", 1}, {"\\", 0}, {"\nx y", 1}, {"z", 0}}},
+      {"nsis", ";\\\nx\nz\n", {}, {}, {{";", 1}, {"\\", 0}, {"\nx", 1}, {"z", 0}}},
+      {"nsis", "a #\\\nx y\nz\n", {}, {}, {{"a", 0}, {"#", 1}, {"\\", 0}, {"\nx y", 1}, {"z", 0}}},
+  };
+  for (const PositionCase &c : cases)
+    CheckCase(c);
+}
+
 } // namespace
