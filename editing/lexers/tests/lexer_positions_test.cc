@@ -188,4 +188,14 @@ TEST(LexerPositions, NsisCommentsContinuedByABackslashFromTheFirstCharacter) {
     CheckCase(c);
 }
 
+TEST(LexerPositions, CoffeeScriptRestartsThatGoBackToTheTextStartLexItFromThere) {
+  const PositionCase cases[] = {
+      // The "*/" that overlaps the opener closes nothing.
+      {"coffeescript", "/*/<<~EOS\n\nend x\n", {{0, "end"}}, {}, {{"/*/<<~EOS\n\nend x\n", 1}}},
+      {"coffeescript", "### a\nb ###\nx = 1\n", {}, {}, {{"### a\nb ###", 1}, {"x", 11}, {"=", 10}, {"1", 4}}},
+  };
+  for (const PositionCase &c : cases)
+    CheckCase(c);
+}
+
 } // namespace
