@@ -38,12 +38,12 @@ void CheckCase(const PositionCase &c) {
   lexer->Fold(0, doc.Length(), 0, &doc);
   ASSERT_EQ(doc.faults, 0);
   size_t from = 0;
-  for (const auto &[piece, style] : c.styles) {
-    const size_t at = c.text.find(piece, from);
-    ASSERT_NE(at, std::string::npos) << piece;
-    for (size_t i = at; i < at + std::string(piece).size(); i++)
-      EXPECT_EQ(static_cast<unsigned char>(doc.styles[i]), style) << "\"" << piece << "\" at " << i;
-    from = at + std::string(piece).size();
+  for (const auto &[fragment, style] : c.styles) {
+    const size_t at = c.text.find(fragment, from);
+    ASSERT_NE(at, std::string::npos) << fragment;
+    for (size_t i = at; i < at + std::string(fragment).size(); i++)
+      EXPECT_EQ(static_cast<unsigned char>(doc.styles[i]), style) << "\"" << fragment << "\" at " << i;
+    from = at + std::string(fragment).size();
   }
   ExpectSameFromEveryLineStart(*lexer.get(), doc);
 }
