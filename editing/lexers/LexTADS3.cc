@@ -296,6 +296,10 @@ void ColouriseTADS3LibDirective(StyleContext &sc, int &lineState) {
     sc.Forward(2);
     break;
   case T3_LIB_DIRECTIVE:
+    // Resumed on a new line: what this line shows cannot re-label the line
+    // before, which a pass ending at its line end has already styled.
+    if (sc.atLineStart)
+      sc.SetState(T3_LIB_DIRECTIVE);
     if (lineState & T3_SINGLE_QUOTE) {
       initState = T3_S_STRING;
       chQuote = '\'';

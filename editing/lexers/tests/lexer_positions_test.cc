@@ -132,15 +132,27 @@ TEST(LexerPositions, FortranStatementsContinuedWithAnAmpersand) {
     CheckCase(c);
 }
 
+TEST(LexerPositions, TadsLibraryDirectivesOverLineEnds) {
+  const PositionCase cases[] = {
+      // What a later line shows does not re-label the directive's first
+      // line, which a pass ending there has already styled.
+      {"tads3", "x = \"<.\r\n#else\n", {}, {}, {{"\"", 10}, {"<.\r\n", 12}, {"#else\n", 10}}},
+      {"tads3", "x = \"<.p\nq> r\";\n", {}, {}, {{"\"", 10}, {"<.p\n", 12}, {"q>", 12}, {" r\"", 10}, {";", 5}}},
+  };
+  for (const PositionCase &c : cases)
+    CheckCase(c);
+}
+
 // The editor styles and folds a line at a time as it is typed or shown:
 // lines whose levels look at the text after them get the levels one pass
 // over the whole text gives.
-TEST(LexerPositions, TadsObjectsFoldAlikeStyledLineByLine) {
+TEST(LexerPositions, TadsTextsStyleAndFoldAlikeLineByLine) {
   const char *const texts[] = {
       "x\n#include <a>\ny;\n",
       "''''<<EOF\n#<<EOF\nend\n",
       "myRoom: Room\n  name = 'x'\n;\nx\n",
       "obj\n\n  : Thing\n;\n",
+      "x = \"<.\r\n#else\n",
   };
   for (const char *text : texts) {
     SCOPED_TRACE(text);
