@@ -524,6 +524,13 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
   if ((inScriptType == eNonHtmlPreProc || inScriptType == eNonHtmlScriptPreProc) &&
       (state == H_XCCOMMENT || state == H_ASPAT))
     scriptLanguage = eScriptVBS;
+  // So does the code of a server block, whatever its language: "<%" sets
+  // the language code to VBScript for the whole block.
+  if ((inScriptType == eNonHtmlPreProc || inScriptType == eNonHtmlScriptPreProc) && startPos > 0) {
+    const int printed = static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1));
+    if (printed != StateForPrintState(printed))
+      scriptLanguage = eScriptVBS;
+  }
   ScriptType beforeLanguage = ScriptOfState(beforePreProc);
 
   const bool foldHTML = styler.GetPropertyInt("fold.html", 0) != 0;

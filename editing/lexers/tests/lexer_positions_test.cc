@@ -143,6 +143,18 @@ TEST(LexerPositions, TadsLibraryDirectivesOverLineEnds) {
     CheckCase(c);
 }
 
+TEST(LexerPositions, HypertextServerBlocksRefoldAsVBScriptFromAnyLine) {
+  // "<%" gives its block the VBScript language code whatever the server
+  // language, so "#end" in it folds nothing, also when folding resumes
+  // inside the block.
+  const PositionCase cases[] = {
+      {"hypertext", "<%#endif\n#endif\n", {}, {"fold=1", "fold.html=1"}, {{"<%", 15}}},
+      {"hypertext", "<p>\n<%\nx = 1\n#end\n%>\n</p>\n", {}, {"fold=1", "fold.html=1"}, {{"<%", 15}, {"%>", 15}}},
+  };
+  for (const PositionCase &c : cases)
+    CheckCase(c);
+}
+
 // The editor styles and folds a line at a time as it is typed or shown:
 // lines whose levels look at the text after them get the levels one pass
 // over the whole text gives.
