@@ -849,9 +849,10 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
       continue;
     } else if (!isMako && !isDjango && !IsCommentASPState(state) && ch == '<' && chNext == '%' &&
                !IsPHPStringState(state)) {
-      // A server block.
+      // A server block; the language in force comes back at its end.
       colourTo(i - 1, StateToPrint);
       beforePreProc = state;
+      beforeLanguage = scriptLanguage;
       inScriptType = inScriptType == eNonHtmlScript ? eNonHtmlScriptPreProc : eNonHtmlPreProc;
       if (chNext2 == '@') {
         i += 2;

@@ -155,6 +155,23 @@ TEST(LexerPositions, HypertextServerBlocksRefoldAsVBScriptFromAnyLine) {
     CheckCase(c);
 }
 
+TEST(LexerPositions, HypertextScriptsFoldOnAfterAServerBlock) {
+  // After "%>" the script's language comes back, and its braces fold.
+  const char text[] = "<script>\nvar a = <%\n x %>;\nif (a) {\n  b();\n}\n</script>\n";
+  LexerHolder lexer(Catalogue::Find("hypertext")->Create());
+  lexer->PropertySet("fold", "1");
+  lexer->PropertySet("fold.html", "1");
+  TestDocument doc(text);
+  lexer->Lex(0, doc.Length(), 0, &doc);
+  lexer->Fold(0, doc.Length(), 0, &doc);
+  const int base = GTK_JARNEL_FOLD_LEVEL_BASE;
+  const int header = GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+  const int want[] = {base | header, (base + 1) | header, base + 2, (base + 1) | header, base + 2, base + 2, base + 1, base};
+  for (int line = 0; line < doc.Lines(); line++)
+    EXPECT_EQ(doc.levels[line] & 0xffff, want[line]) << "line " << line;
+  ExpectSameFromEveryLineStart(*lexer.get(), doc);
+}
+
 // The editor styles and folds a line at a time as it is typed or shown:
 // lines whose levels look at the text after them get the levels one pass
 // over the whole text gives.
