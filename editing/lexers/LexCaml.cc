@@ -95,11 +95,28 @@ int ClosedComment(int &nesting) {
   return ML_COMMENT + (nesting < 3 ? nesting : 3);
 }
 
+// The nesting a pass starting in a comment of style s resumes: the deepest
+// style stands for any deeper nesting, which the line before keeps in its
+// line state.
+int ResumedNesting(Accessor &styler, unsigned int startPos, int s) {
+  if (s < ML_COMMENT)
+    return 0;
+  const int line = styler.LineFromPosition(static_cast<int>(startPos));
+  const int kept = line > 0 ? styler.GetLineState(line - 1) : 0;
+  return s == ML_COMMENT3 && kept > s - ML_COMMENT ? kept : s - ML_COMMENT;
+}
+
+// Keeps the nesting at a line end for a pass that starts on the next line.
+void KeepNesting(StyleContext &sc, Accessor &styler, int nesting) {
+  if (sc.atLineEnd)
+    styler.SetLineState(styler.LineFromPosition(static_cast<int>(sc.currentPos)), nesting);
+}
+
 void ColouriseCamlDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const bool isSML = keywordlists[0]->InList("andalso");
   const bool useMagic = styler.GetPropertyInt("lexer.caml.magic", 0) != 0;
   const int s = initStyle & 0x0f;
-  int nesting = s >= ML_COMMENT ? s - ML_COMMENT : 0;
+  int nesting = ResumedNesting(styler, startPos, s);
   if (s <= ML_CHAR || (isSML && s == ML_STRING))
     initStyle = ML_DEFAULT;
   StyleContext sc(startPos, length, initStyle, styler);
@@ -261,6 +278,7 @@ void ColouriseCamlDoc(unsigned int startPos, int length, int initStyle, WordList
       styler.ColourTo(chColor, sc.state);
       sc.ChangeState(state2);
     }
+    KeepNesting(sc, styler, nesting);
     if (advance)
       sc.Forward();
   }
@@ -271,7 +289,7 @@ void ColouriseSMLDoc(unsigned int startPos, int length, int initStyle, WordList 
   const bool useMagic = styler.GetPropertyInt("lexer.caml.magic", 0) != 0;
   if (initStyle < ML_STRING)
     initStyle = ML_DEFAULT;
-  int nesting = (initStyle & 0x0f) >= ML_COMMENT ? (initStyle & 0x0f) - ML_COMMENT : 0;
+  int nesting = ResumedNesting(styler, startPos, initStyle & 0x0f);
   StyleContext sc(startPos, length, initStyle, styler);
   unsigned int chToken = 0;
   int chBase = 10;
@@ -405,6 +423,7 @@ void ColouriseSMLDoc(unsigned int startPos, int length, int initStyle, WordList 
       styler.ColourTo(chColor, sc.state);
       sc.ChangeState(state2);
     }
+    KeepNesting(sc, styler, nesting);
     if (advance)
       sc.Forward();
   }

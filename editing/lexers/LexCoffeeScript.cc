@@ -95,6 +95,12 @@ void ColouriseCoffeeScriptDoc(unsigned int startPos, int length, int initStyle, 
       length += static_cast<int>(startPos) - back;
       startPos = static_cast<unsigned int>(back);
     }
+    // Gone back to the start of the text, lexing starts there as it does
+    // for the whole text.
+    if (back == 0) {
+      initStyle = C_DEFAULT;
+      chPrevNonWhite = ' ';
+    }
   }
 
   StyleContext sc(startPos, length, initStyle, styler, 0x1f);

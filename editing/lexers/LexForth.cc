@@ -5,6 +5,7 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 
@@ -41,6 +42,10 @@ void ColouriseForthDoc(unsigned int startPos, int length, int initStyle, WordLis
   const WordList &preword2 = *keywordLists[4];
   const WordList &strings = *keywordLists[5];
 
+  // The spaces after ":" may reach over line ends to the name it defines:
+  // resume on a line that does not start among them.
+  BackUpToResumableLine(styler, startPos, length, initStyle,
+                        [](int style, int) { return style != FORTH_DEFWORD; });
   StyleContext sc(startPos, length, initStyle, styler);
 
   for (; sc.More(); sc.Forward()) {

@@ -64,6 +64,17 @@ void ColouriseFortranDoc(unsigned int startPos, int length, int initStyle, WordL
   while (startPos > 1 && styler.StyleAt(static_cast<int>(startPos)) != F_WORD)
     startPos--;
   startPos = styler.LineStart(styler.LineFromPosition(static_cast<int>(startPos)));
+  // A free-form line that an "&" at the end of the line before continues
+  // goes on in that line's state, with its own "&" a continuation mark:
+  // restart at the first line of the continued statement.
+  while (!isFixFormat && startPos > 0) {
+    int p = static_cast<int>(startPos) - 1;
+    while (p > 0 && IsASpace(styler.SafeGetCharAt(p)))
+      p--;
+    if (styler.SafeGetCharAt(p) != '&' || styler.StyleAt(p) != F_CONTINUATION)
+      break;
+    startPos = styler.LineStart(styler.LineFromPosition(p));
+  }
   initStyle = startPos > 0 ? static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)) : 0;
 
   unsigned int posLineStart = startPos;

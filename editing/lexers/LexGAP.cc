@@ -6,6 +6,7 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineRestart.h"
 #include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
@@ -35,7 +36,10 @@ void ColouriseGAPDoc(unsigned int startPos, int length, int initStyle, WordList 
 
   // A literal left open at a line end keeps its style over a following line
   // that only continues it, and ends at the next line start, so a restart
-  // resumes in the style the line before ends in.
+  // resumes in the style the line before ends in.  A name runs on over a
+  // continued line end and is looked up whole: resume at the logical
+  // line's first line.
+  BackUpOverContinuations(styler, startPos, length, initStyle);
   StyleContext sc(startPos, length, initStyle, styler);
   for (; sc.More(); sc.Forward()) {
     // An unclosed literal of the line before does not spread.

@@ -524,6 +524,13 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
   if ((inScriptType == eNonHtmlPreProc || inScriptType == eNonHtmlScriptPreProc) &&
       (state == H_XCCOMMENT || state == H_ASPAT))
     scriptLanguage = eScriptVBS;
+  // So does the code of a server block, whatever its language: "<%" sets
+  // the language code to VBScript for the whole block.
+  if ((inScriptType == eNonHtmlPreProc || inScriptType == eNonHtmlScriptPreProc) && startPos > 0) {
+    const int printed = static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1));
+    if (printed != StateForPrintState(printed))
+      scriptLanguage = eScriptVBS;
+  }
   ScriptType beforeLanguage = ScriptOfState(beforePreProc);
 
   const bool foldHTML = styler.GetPropertyInt("fold.html", 0) != 0;
@@ -842,9 +849,10 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
       continue;
     } else if (!isMako && !isDjango && !IsCommentASPState(state) && ch == '<' && chNext == '%' &&
                !IsPHPStringState(state)) {
-      // A server block.
+      // A server block; the language in force comes back at its end.
       colourTo(i - 1, StateToPrint);
       beforePreProc = state;
+      beforeLanguage = scriptLanguage;
       inScriptType = inScriptType == eNonHtmlScript ? eNonHtmlScriptPreProc : eNonHtmlPreProc;
       if (chNext2 == '@') {
         i += 2;

@@ -60,6 +60,10 @@ void ColorizeHaskellDoc(unsigned int startPos, int length, int initStyle, WordLi
       if (sc.ch == quote) {
         sc.ForwardSetState(HA_DEFAULT);
       } else if (sc.ch == '\\') {
+        // A line end stepped over here is still one where lexing may
+        // restart: keep the mode for the line after it.
+        if (sc.chNext == '\n' || (sc.chNext == '\r' && sc.GetRelative(2) != '\n'))
+          recordLineState();
         sc.Forward(2);
         continue;
       } else if (sc.atLineEnd) {

@@ -228,8 +228,10 @@ void ColouriseNsisDoc(unsigned int startPos, int length, int, WordList *keywordL
     case NSIS_COMMENT:
       if (n == '\n' || n == '\r') {
         if (c == '\\') {
-          // The comment goes on on the next line.
-          styler.ColourTo(i - 2, state);
+          // The comment goes on on the next line.  (A backslash right
+          // after a comment opening the text has nothing before it.)
+          if (i >= 2)
+            styler.ColourTo(i - 2, state);
           styler.ColourTo(i, NSIS_DEFAULT);
         } else {
           styler.ColourTo(i, state);

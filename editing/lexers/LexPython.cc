@@ -86,6 +86,42 @@ bool IsPyOperator(int ch) {
   return (ch < 0x80 && isoperator(ch)) || ch == '`';
 }
 
+// What the last word or operator before pos leaves the name after it to
+// be, as styling from the start of the text leaves it: the kinds of
+// "cdef" and "cpdef" end at the line end, so a pass that starts at a line
+// start finds only a class, def or import keyword, or anything else.
+kwType KindBefore(Accessor &styler, int pos) {
+  int p = pos - 1;
+  int style = P_DEFAULT;
+  for (; p >= 0; p--) {
+    style = styler.StyleAt(p) & 31;
+    if (style == P_WORD || style == P_CLASSNAME || style == P_DEFNAME || style == P_OPERATOR ||
+        style == P_IDENTIFIER || style == P_WORD2)
+      break;
+  }
+  if (p < 0 || style != P_WORD)
+    return kwOther;
+  const auto inWord = [&](int q) {
+    const int ch = static_cast<unsigned char>(styler.SafeGetCharAt(q));
+    return (styler.StyleAt(q) & 31) == P_WORD && IsPythonWordChar(ch) && ch != '.';
+  };
+  int start = p;
+  while (start > 0 && p - start < 8 && inWord(start - 1))
+    start--;
+  char s[10] = "";
+  for (int i = 0; start + i <= p && i < 9; i++) {
+    s[i] = styler.SafeGetCharAt(start + i);
+    s[i + 1] = '\0';
+  }
+  if (std::strcmp(s, "class") == 0)
+    return kwClass;
+  if (std::strcmp(s, "def") == 0)
+    return kwDef;
+  if (std::strcmp(s, "import") == 0 || std::strcmp(s, "cimport") == 0)
+    return kwImport;
+  return kwOther;
+}
+
 void ColourisePythonDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
                         Accessor &styler) {
   const int endPos = static_cast<int>(startPos) + length;
@@ -123,7 +159,8 @@ void ColourisePythonDoc(unsigned int startPos, int length, int initStyle, WordLi
   if (initStyle == P_STRINGEOL)
     initStyle = P_DEFAULT;
 
-  kwType kwLast = kwOther;
+  // A name on this line may follow "class" or "def" on a line before.
+  kwType kwLast = startPos > 0 ? KindBefore(styler, static_cast<int>(startPos)) : kwOther;
   int spaceFlags = 0;
   bool base_n_number = false;
   bool inContinuedString = false;

@@ -51,6 +51,32 @@ bool IsScriptolComment(Accessor &styler, int pos, int len) {
   return len > 1 && styler[pos] == '/' && (styler[pos + 1] == '/' || styler[pos + 1] == '*');
 }
 
+bool IsWordStyle(int style) {
+  return style == SCRIPTOL_NUMBER || style == SCRIPTOL_KEYWORD || style == SCRIPTOL_IDENTIFIER ||
+         style == SCRIPTOL_CLASSNAME || style == SCRIPTOL_OPERATOR;
+}
+
+// The word classified last before pos, as styling from the start of the
+// text leaves it for the next word: at most 30 characters.
+void WordBefore(Accessor &styler, int pos, char *word) {
+  word[0] = '\0';
+  const auto inWord = [&](int p) {
+    return iswordchar(static_cast<unsigned char>(styler.SafeGetCharAt(p))) && IsWordStyle(styler.StyleAt(p) & 31);
+  };
+  int end = pos - 1;
+  while (end >= 0 && !inWord(end))
+    end--;
+  if (end < 0)
+    return;
+  int start = end;
+  while (start > 0 && inWord(start - 1))
+    start--;
+  int i = 0;
+  for (; start + i <= end && i < 30; i++)
+    word[i] = styler.SafeGetCharAt(start + i);
+  word[i] = '\0';
+}
+
 // The string style a quote at pos starts, and the position after its opener.
 int ScriptolStringStyle(Accessor &styler, int pos, int &next) {
   const char ch = styler.SafeGetCharAt(pos);
@@ -86,7 +112,10 @@ void ColouriseScriptolDoc(unsigned int startPos, int length, int initStyle, Word
   if (length <= 0)
     return;
   int state = initStyle & 31;
+  // The word before the start, which decides whether the first word is a
+  // class name.
   char prevWord[200] = "";
+  WordBefore(styler, static_cast<int>(startPos), prevWord);
   char stringQuote = '"';
   int chPrev = ' ';
   int chPrev2 = ' ';

@@ -296,6 +296,10 @@ void ColouriseTADS3LibDirective(StyleContext &sc, int &lineState) {
     sc.Forward(2);
     break;
   case T3_LIB_DIRECTIVE:
+    // Resumed on a new line: what this line shows cannot re-label the line
+    // before, which a pass ending at its line end has already styled.
+    if (sc.atLineStart)
+      sc.SetState(T3_LIB_DIRECTIVE);
     if (lineState & T3_SINGLE_QUOTE) {
       initState = T3_S_STRING;
       chQuote = '\'';
@@ -591,6 +595,19 @@ char PeekAhead(unsigned int startPos, unsigned int endPos, Accessor &styler) {
 void FoldTADS3Doc(unsigned int startPos, int length, int initStyle, WordList *[], Accessor &styler) {
   const unsigned int endPos = startPos + length;
   int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
+  // The end of a line at the top level after the start of an object looks
+  // at the text after it, which a range ending there did not reach: fold
+  // such lines again with the text that follows them now.
+  while (lineCurrent > 0) {
+    const int before = styler.LevelAt(lineCurrent - 1) >> 16;
+    if (!(before & T3_SEENSTART) || (before & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK) != GTK_JARNEL_FOLD_LEVEL_BASE)
+      break;
+    lineCurrent--;
+  }
+  if (styler.LineStart(lineCurrent) < static_cast<int>(startPos)) {
+    startPos = static_cast<unsigned int>(styler.LineStart(lineCurrent));
+    initStyle = startPos > 0 ? styler.StyleAt(static_cast<int>(startPos) - 1) : 0;
+  }
   int levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
   if (lineCurrent > 0)
     levelCurrent = styler.LevelAt(lineCurrent - 1) >> 16;
