@@ -1999,6 +1999,9 @@ void Editor::DropAt(SelectionPosition position, const char *value, bool moving, 
 }
 
 void Editor::AddStyledText(const char *buffer, int appendLength) {
+  // A negative byte count holds no cells.
+  if (appendLength < 0)
+    return;
   const int textLength = appendLength / 2;
   std::string text(static_cast<size_t>(textLength), '\0');
   for (int i = 0; i < textLength; i++)

@@ -117,6 +117,10 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
     return selection.MainCaret() - lineStart;
   }
   case msgGetLine: {
+    // Lines outside the document are empty; the last line plus one would
+    // overflow for the largest line number.
+    if (wInt < 0 || wInt >= pdoc->LinesTotal())
+      return 0;
     const int lineStart = pdoc->LineStart(wInt);
     const int lineEnd = pdoc->LineStart(wInt + 1);
     if (lParam == 0)
@@ -179,7 +183,8 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
   case msgGetText: {
     if (lParam == 0)
       return pdoc->Length() + 1;
-    if (wParam == 0)
+    // A size that is no positive int names no buffer to write into.
+    if (wInt <= 0)
       return 0;
     char *ptr = CharPtr(lParam);
     const int count = wInt - 1;

@@ -1,0 +1,73 @@
+// Messages given arguments outside what they can describe: sizes that are
+// not positive, lines far beyond the document, counts no allocation can
+// hold.  Each answers a value and leaves the editor working.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "PositionCache.h"
+#include "editor-host.h"
+#include "gtkjarnelenums.h"
+
+namespace {
+
+constexpr unsigned long Unsigned(long value) {
+  return static_cast<unsigned long>(value);
+}
+
+class MessageLimits : public ::testing::Test {
+protected:
+  HeadlessEditor ed;
+  void SetUp() override { ed.SetText("abc\ndef\n"); }
+};
+
+} // namespace
+
+TEST_F(MessageLimits, GetTextWithASizeBelowOneWritesNothing) {
+  for (long size : {-1L, -2L, static_cast<long>(INT_MIN), 0L}) {
+    SCOPED_TRACE(size);
+    std::vector<char> buf(32, 'Q');
+    // The buffer handed over starts in the middle, so that a write before
+    // it shows.
+    EXPECT_EQ(ed.Send(msgGetText, Unsigned(size), buf.data() + 16), 0);
+    EXPECT_EQ(std::string(buf.begin(), buf.end()), std::string(32, 'Q'));
+  }
+  // A size of one still gets the terminating NUL.
+  char one[2] = {'Q', 'Q'};
+  EXPECT_EQ(ed.Send(msgGetText, 1, one), 0);
+  EXPECT_EQ(one[0], '\0');
+  EXPECT_EQ(one[1], 'Q');
+}
+
+TEST_F(MessageLimits, GetLineOutsideTheDocumentIsEmpty) {
+  const struct {
+    long line;
+    long length;
+  } cases[] = {
+      {0, 4}, {1, 4}, {2, 0}, {3, 0}, {-1, 0}, {INT_MAX, 0}, {INT_MAX - 1, 0}, {INT_MIN, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(ed.Send(msgGetLine, Unsigned(c.line), 0L), c.length);
+    char buf[8] = "QQQQQQQ";
+    EXPECT_EQ(ed.Send(msgGetLine, Unsigned(c.line), buf), c.length);
+    if (c.length == 0)
+      EXPECT_STREQ(buf, "QQQQQQQ");
+  }
+}
+
+TEST_F(MessageLimits, NegativeStyledTextCountInsertsNothing) {
+  for (long count : {-1L, -2L, -5L, static_cast<long>(INT_MIN)}) {
+    SCOPED_TRACE(count);
+    ed.Send(msgAddStyledText, Unsigned(count), "a\1b\2");
+    EXPECT_EQ(ed.Text(), "abc\ndef\n");
+  }
+  // Five bytes still make two cells.
+  ed.Send(msgGotoPos, 0);
+  ed.Send(msgAddStyledText, 5, "a\1b\2c");
+  EXPECT_EQ(ed.Text(), "ababc\ndef\n");
+  EXPECT_EQ(ed.Send(msgGetStyleAt, 1), 2);
+}
