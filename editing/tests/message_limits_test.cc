@@ -96,3 +96,25 @@ TEST_F(MessageLimits, WrapCountOfLinesOutsideTheDocument) {
   }
   EXPECT_EQ(ed.Send(GTK_JARNEL_MSG_WRAPCOUNT, 0), 1);
 }
+
+TEST_F(MessageLimits, FoldParentOfLinesFarOutsideTheDocument) {
+  // The parent is found without walking the lines between: such a walk
+  // from the largest line numbers takes seconds.
+  ed.Send(GTK_JARNEL_MSG_SETFOLDLEVEL, 0, GTK_JARNEL_FOLD_LEVEL_BASE | GTK_JARNEL_FOLD_LEVEL_HEADERFLAG);
+  ed.Send(GTK_JARNEL_MSG_SETFOLDLEVEL, 1, GTK_JARNEL_FOLD_LEVEL_BASE + 1);
+  const struct {
+    long line;
+    long parent;
+  } cases[] = {
+      {0, -1}, {1, 0}, {2, -1}, {-1, -1}, {INT_MIN, -1}, {INT_MIN + 1, -1}, {INT_MAX, -1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(ed.Send(GTK_JARNEL_MSG_GETFOLDPARENT, Unsigned(c.line)), c.parent);
+  }
+  // A header below base level is the parent of lines after the document
+  // too, as it is of any base-level line.
+  ed.Send(GTK_JARNEL_MSG_SETFOLDLEVEL, 0, (GTK_JARNEL_FOLD_LEVEL_BASE - 1) | GTK_JARNEL_FOLD_LEVEL_HEADERFLAG);
+  EXPECT_EQ(ed.Send(GTK_JARNEL_MSG_GETFOLDPARENT, 2), 0);
+  EXPECT_EQ(ed.Send(GTK_JARNEL_MSG_GETFOLDPARENT, INT_MAX), 0);
+}
