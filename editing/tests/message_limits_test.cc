@@ -118,3 +118,14 @@ TEST_F(MessageLimits, FoldParentOfLinesFarOutsideTheDocument) {
   EXPECT_EQ(ed.Send(GTK_JARNEL_MSG_GETFOLDPARENT, 2), 0);
   EXPECT_EQ(ed.Send(GTK_JARNEL_MSG_GETFOLDPARENT, INT_MAX), 0);
 }
+
+TEST(PositionCacheSize, ACacheThatCannotBeAllocatedKeepsTheOldOne) {
+  PositionCache cache;
+  cache.SetSize(16);
+  EXPECT_EQ(cache.GetSize(), 16u);
+  // More entries than any allocation can hold.
+  EXPECT_THROW(cache.SetSize(static_cast<size_t>(-1) / 2), std::bad_alloc);
+  EXPECT_EQ(cache.GetSize(), 16u);
+  cache.SetSize(32);
+  EXPECT_EQ(cache.GetSize(), 32u);
+}
