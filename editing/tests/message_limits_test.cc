@@ -54,8 +54,9 @@ TEST_F(MessageLimits, GetLineOutsideTheDocumentIsEmpty) {
     EXPECT_EQ(ed.Send(msgGetLine, Unsigned(c.line), 0L), c.length);
     char buf[8] = "QQQQQQQ";
     EXPECT_EQ(ed.Send(msgGetLine, Unsigned(c.line), buf), c.length);
-    if (c.length == 0)
+    if (c.length == 0) {
       EXPECT_STREQ(buf, "QQQQQQQ");
+    }
   }
 }
 
@@ -119,6 +120,9 @@ TEST_F(MessageLimits, FoldParentOfLinesFarOutsideTheDocument) {
   EXPECT_EQ(ed.Send(GTK_JARNEL_MSG_GETFOLDPARENT, INT_MAX), 0);
 }
 
+// The address sanitizer ends the process on an allocation that cannot be
+// had instead of throwing, so this runs in the plain builds only.
+#ifndef __SANITIZE_ADDRESS__
 TEST(PositionCacheSize, ACacheThatCannotBeAllocatedKeepsTheOldOne) {
   PositionCache cache;
   cache.SetSize(16);
@@ -129,3 +133,4 @@ TEST(PositionCacheSize, ACacheThatCannotBeAllocatedKeepsTheOldOne) {
   cache.SetSize(32);
   EXPECT_EQ(cache.GetSize(), 32u);
 }
+#endif
