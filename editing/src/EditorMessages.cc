@@ -107,7 +107,8 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
     const int lineEnd = pdoc->LineStart(lineCurrentPos + 1);
     if (lParam == 0)
       return 1 + lineEnd - lineStart;
-    if (wParam == 0)
+    // A buffer needs room for at least the NUL.
+    if (wInt <= 0)
       return 0;
     char *ptr = CharPtr(lParam);
     int iPlace = 0;
@@ -341,9 +342,15 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
     return pdoc->ExtendWordSelect(wInt, -1, lParam != 0);
   case msgWordEndPosition:
     return pdoc->ExtendWordSelect(wInt, 1, lParam != 0);
+  // The ends are answered first, so that stepping from the smallest or
+  // largest position cannot wrap round to the other end.
   case msgPositionBefore:
+    if (wInt <= 0)
+      return 0;
     return pdoc->MovePositionOutsideChar(wInt - 1, -1, true);
   case msgPositionAfter:
+    if (wInt >= pdoc->Length())
+      return pdoc->Length();
     return pdoc->MovePositionOutsideChar(wInt + 1, 1, true);
 
   // ---- Documents, line ends, switches ----

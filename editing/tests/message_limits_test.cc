@@ -42,6 +42,55 @@ TEST_F(MessageLimits, GetTextWithASizeBelowOneWritesNothing) {
   EXPECT_EQ(one[1], 'Q');
 }
 
+TEST_F(MessageLimits, GetCurLineWithASizeBelowOneWritesNothing) {
+  ed.Send(msgGotoPos, 6);
+  for (long size : {0L, -1L, static_cast<long>(INT_MIN)}) {
+    SCOPED_TRACE(size);
+    char buf[8] = "QQQQQQQ";
+    EXPECT_EQ(ed.Send(msgGetCurLine, Unsigned(size), buf), 0);
+    EXPECT_STREQ(buf, "QQQQQQQ");
+  }
+  char buf[8] = "QQQQQQQ";
+  EXPECT_EQ(ed.Send(msgGetCurLine, 3, buf), 2);
+  EXPECT_STREQ(buf, "de");
+}
+
+TEST_F(MessageLimits, StepsFromTheExtremePositionsStayAtTheirEnds) {
+  const struct {
+    unsigned int message;
+    long position;
+    long answer;
+  } cases[] = {
+      {msgPositionBefore, INT_MIN, 0}, {msgPositionBefore, -1, 0},     {msgPositionBefore, 0, 0},
+      {msgPositionBefore, 5, 4},       {msgPositionBefore, 100, 8},    {msgPositionBefore, INT_MAX, 8},
+      {msgPositionAfter, INT_MIN, 0},  {msgPositionAfter, -1, 0},      {msgPositionAfter, 5, 6},
+      {msgPositionAfter, 8, 8},        {msgPositionAfter, INT_MAX, 8}, {msgPositionAfter, INT_MAX - 1, 8},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.message) + " " + std::to_string(c.position));
+    EXPECT_EQ(ed.Send(c.message, Unsigned(c.position)), c.answer);
+  }
+}
+
+TEST_F(MessageLimits, NullStylesForMarginsAndAnnotationsChangeNothing) {
+  ed.Send(GTK_JARNEL_MSG_MARGINSETTEXT, 1, "xyz");
+  ed.Send(GTK_JARNEL_MSG_MARGINSETSTYLE, 1, 3L);
+  ed.Send(GTK_JARNEL_MSG_ANNOTATIONSETTEXT, 1, "note");
+  ed.Send(GTK_JARNEL_MSG_ANNOTATIONSETSTYLE, 1, 4L);
+  ed.Send(GTK_JARNEL_MSG_MARGINSETSTYLES, 1, 0L);
+  ed.Send(GTK_JARNEL_MSG_ANNOTATIONSETSTYLES, 1, 0L);
+  EXPECT_EQ(ed.Send(GTK_JARNEL_MSG_MARGINGETSTYLE, 1), 3);
+  EXPECT_EQ(ed.Send(GTK_JARNEL_MSG_ANNOTATIONGETSTYLE, 1), 4);
+  EXPECT_EQ(ed.Send(GTK_JARNEL_MSG_MARGINGETTEXT, 1, 0L), 3);
+  EXPECT_EQ(ed.Send(GTK_JARNEL_MSG_ANNOTATIONGETTEXT, 1, 0L), 4);
+  // Styles given are still taken.
+  const unsigned char styles[] = {5, 6, 7, 8};
+  ed.Send(GTK_JARNEL_MSG_MARGINSETSTYLES, 1, reinterpret_cast<long>(styles));
+  unsigned char got[4] = {};
+  EXPECT_EQ(ed.Send(GTK_JARNEL_MSG_MARGINGETSTYLES, 1, reinterpret_cast<long>(got)), 3);
+  EXPECT_EQ(got[2], 7);
+}
+
 TEST_F(MessageLimits, GetLineOutsideTheDocumentIsEmpty) {
   const struct {
     long line;
