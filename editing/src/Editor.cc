@@ -1627,6 +1627,8 @@ const char *Editor::StringFromEOLMode(int eolMode) const {
 }
 
 void Editor::NewLine() {
+  // Replacing a selection by the line end is one undo step.
+  UndoGroup ug(pdoc, !selection.Empty());
   ClearSelection();
   const char *eol = StringFromEOLMode(pdoc->eolMode);
   const int eolLength = static_cast<int>(std::strlen(eol));

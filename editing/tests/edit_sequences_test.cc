@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor-host.h"
@@ -96,6 +97,59 @@ TEST_F(EditSequences, EditsAtSeveralCaretsUndoInOneStep) {
   EXPECT_EQ(ed.Text(), "abX\ncdX\nef");
   Undo();
   EXPECT_EQ(ed.Text(), "ab\ncd\nef");
+}
+
+TEST_F(EditSequences, IndentingSeveralRangesUndoesInOneStep) {
+  const char *text = "a\nb\nc\n";
+  ed.Send(msgSetUseTabs, 0);
+  ed.Send(msgSetTabWidth, 4);
+  const struct {
+    const char *name;
+    unsigned int message;
+    std::vector<std::pair<int, int>> ranges; // anchor, caret
+    const char *after;
+  } cases[] = {
+      {"carets", GTK_JARNEL_MSG_TAB, {{0, 0}, {2, 2}, {5, 5}}, "    a\n    b\nc   \n"},
+      {"one-line selections", GTK_JARNEL_MSG_TAB, {{0, 1}, {2, 3}}, "    \n    \nc\n"},
+      {"several lines each", GTK_JARNEL_MSG_TAB, {{0, 3}, {4, 6}}, "    a\n    b\n    c\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ed.SetText(text);
+    ed.Send(GTK_JARNEL_MSG_SETMULTIPLESELECTION, 1);
+    ed.Send(GTK_JARNEL_MSG_SETADDITIONALSELECTIONTYPING, 1);
+    bool first = true;
+    for (const auto &[anchor, caret] : c.ranges) {
+      ed.Send(first ? GTK_JARNEL_MSG_SETSELECTION : GTK_JARNEL_MSG_ADDSELECTION, static_cast<unsigned long>(caret),
+              static_cast<long>(anchor));
+      first = false;
+    }
+    ed.Send(c.message);
+    EXPECT_EQ(ed.Text(), c.after);
+    Undo();
+    EXPECT_EQ(ed.Text(), text);
+    EXPECT_FALSE(ed.Send(msgCanUndo));
+  }
+  // Back-tab over indented lines at several carets.
+  ed.SetText("    a\n    b\n");
+  AddCarets({4, 10});
+  ed.Send(GTK_JARNEL_MSG_BACKTAB);
+  EXPECT_EQ(ed.Text(), "a\nb\n");
+  Undo();
+  EXPECT_EQ(ed.Text(), "    a\n    b\n");
+  EXPECT_FALSE(ed.Send(msgCanUndo));
+}
+
+TEST_F(EditSequences, NewLineOverASelectionUndoesInOneStep) {
+  ed.Send(msgSetEOLMode, GTK_JARNEL_END_OF_LINE_CRLF);
+  ed.SetText("abcdef");
+  ed.Send(msgSetSel, 2, 4L);
+  ed.Send(msgNewLine);
+  EXPECT_EQ(ed.Text(), "ab\r\nef");
+  EXPECT_EQ(ed.Send(msgGetCurrentPos), 4);
+  Undo();
+  EXPECT_EQ(ed.Text(), "abcdef");
+  EXPECT_FALSE(ed.Send(msgCanUndo));
 }
 
 TEST_F(EditSequences, RectangularEditsUndoInOneStep) {
