@@ -1,4 +1,6 @@
 // Styling on demand, style runs and the fold structure of a document.
+#include <algorithm>
+
 #include "Document.h"
 #include "LexInterface.h"
 
@@ -50,8 +52,13 @@ int Document::ExtendStyleRange(int pos, int delta, bool singleLine) {
 }
 
 int Document::GetFoldParent(int line) const {
+  // A line before the document has no parent; lines after it have no fold
+  // levels of their own, so the walk starts at the last line instead of
+  // stepping down through all of them.
+  if (line <= 0)
+    return -1;
   const int level = GetLevel(line) & levelNumberMask;
-  int lineLook = line - 1;
+  int lineLook = std::min(line, LinesTotal()) - 1;
   while ((lineLook > 0) && ((!(GetLevel(lineLook) & levelHeader)) || ((GetLevel(lineLook) & levelNumberMask) >= level)))
     lineLook--;
   if ((lineLook >= 0) && (GetLevel(lineLook) & levelHeader) && ((GetLevel(lineLook) & levelNumberMask) < level))

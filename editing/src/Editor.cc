@@ -1627,6 +1627,8 @@ const char *Editor::StringFromEOLMode(int eolMode) const {
 }
 
 void Editor::NewLine() {
+  // Replacing a selection by the line end is one undo step.
+  UndoGroup ug(pdoc, !selection.Empty());
   ClearSelection();
   const char *eol = StringFromEOLMode(pdoc->eolMode);
   const int eolLength = static_cast<int>(std::strlen(eol));
@@ -1999,6 +2001,9 @@ void Editor::DropAt(SelectionPosition position, const char *value, bool moving, 
 }
 
 void Editor::AddStyledText(const char *buffer, int appendLength) {
+  // A negative byte count holds no cells.
+  if (appendLength < 0)
+    return;
   const int textLength = appendLength / 2;
   std::string text(static_cast<size_t>(textLength), '\0');
   for (int i = 0; i < textLength; i++)

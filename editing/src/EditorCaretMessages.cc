@@ -235,6 +235,10 @@ bool Editor::CaretMessage(unsigned int iMessage, unsigned long wParam, long lPar
     break;
   case GTK_JARNEL_MSG_SETRECTANGULARSELECTIONCARETVIRTUALSPACE:
   case GTK_JARNEL_MSG_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE:
+    // A virtual space no position can hold is refused, as for the
+    // numbered selections.
+    if (wInt < 0 || wInt >= 800000)
+      break;
     if (!selection.IsRectangular())
       selection.Clear();
     selection.selType = Selection::selRectangle;

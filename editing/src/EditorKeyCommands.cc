@@ -191,6 +191,9 @@ void Editor::VerticalCentreCaret() {
 // ---- Tab and back-tab ----
 
 void Editor::Indent(bool forwards) {
+  // The edits of all the ranges are one undo step, as typing into several
+  // ranges is.
+  UndoGroup ugAll(pdoc, selection.Count() > 1);
   for (size_t r = 0; r < selection.Count(); r++) {
     const int lineOfAnchor = pdoc->LineFromPosition(selection.Range(r).anchor.Position());
     int caretPosition = selection.Range(r).caret.Position();

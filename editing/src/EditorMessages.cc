@@ -107,7 +107,8 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
     const int lineEnd = pdoc->LineStart(lineCurrentPos + 1);
     if (lParam == 0)
       return 1 + lineEnd - lineStart;
-    if (wParam == 0)
+    // A buffer needs room for at least the NUL.
+    if (wInt <= 0)
       return 0;
     char *ptr = CharPtr(lParam);
     int iPlace = 0;
@@ -117,6 +118,10 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
     return selection.MainCaret() - lineStart;
   }
   case msgGetLine: {
+    // Lines outside the document are empty; the last line plus one would
+    // overflow for the largest line number.
+    if (wInt < 0 || wInt >= pdoc->LinesTotal())
+      return 0;
     const int lineStart = pdoc->LineStart(wInt);
     const int lineEnd = pdoc->LineStart(wInt + 1);
     if (lParam == 0)
@@ -179,7 +184,8 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
   case msgGetText: {
     if (lParam == 0)
       return pdoc->Length() + 1;
-    if (wParam == 0)
+    // A size that is no positive int names no buffer to write into.
+    if (wInt <= 0)
       return 0;
     char *ptr = CharPtr(lParam);
     const int count = wInt - 1;
@@ -336,9 +342,15 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
     return pdoc->ExtendWordSelect(wInt, -1, lParam != 0);
   case msgWordEndPosition:
     return pdoc->ExtendWordSelect(wInt, 1, lParam != 0);
+  // The ends are answered first, so that stepping from the smallest or
+  // largest position cannot wrap round to the other end.
   case msgPositionBefore:
+    if (wInt <= 0)
+      return 0;
     return pdoc->MovePositionOutsideChar(wInt - 1, -1, true);
   case msgPositionAfter:
+    if (wInt >= pdoc->Length())
+      return pdoc->Length();
     return pdoc->MovePositionOutsideChar(wInt + 1, 1, true);
 
   // ---- Documents, line ends, switches ----

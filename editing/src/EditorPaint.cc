@@ -1468,6 +1468,10 @@ long Editor::FormatRange(bool draw, void *record) {
 // ---- Wrapping on request ----
 
 int Editor::WrapCount(int line) {
+  // Only lines of the document can be laid out; any other line is answered
+  // as the single display line it would be.
+  if (line < 0 || line >= pdoc->LinesTotal())
+    return 1;
   std::unique_ptr<Surface> surface(CreateMeasuringSurface());
   AutoLineLayout ll(llc, RetrieveLineLayout(line));
   if (surface && ll) {

@@ -957,7 +957,9 @@ bool Editor::ViewMessage(unsigned int iMessage, unsigned long wParam, long lPara
     *result = static_cast<long>(pdoc->MarginStyledText(wInt).style);
     return true;
   case GTK_JARNEL_MSG_MARGINSETSTYLES:
-    pdoc->MarginSetStyles(wInt, reinterpret_cast<const unsigned char *>(lParam));
+    // Like the other messages that need a buffer, none changes nothing.
+    if (lParam)
+      pdoc->MarginSetStyles(wInt, reinterpret_cast<const unsigned char *>(lParam));
     return true;
   case GTK_JARNEL_MSG_MARGINGETSTYLES:
     *result = StyledStylesResult(lParam, pdoc->MarginStyledText(wInt));
@@ -985,7 +987,8 @@ bool Editor::ViewMessage(unsigned int iMessage, unsigned long wParam, long lPara
     *result = static_cast<long>(pdoc->AnnotationStyledText(wInt).style);
     return true;
   case GTK_JARNEL_MSG_ANNOTATIONSETSTYLES:
-    pdoc->AnnotationSetStyles(wInt, reinterpret_cast<const unsigned char *>(lParam));
+    if (lParam)
+      pdoc->AnnotationSetStyles(wInt, reinterpret_cast<const unsigned char *>(lParam));
     return true;
   case GTK_JARNEL_MSG_ANNOTATIONGETSTYLES:
     *result = StyledStylesResult(lParam, pdoc->AnnotationStyledText(wInt));

@@ -360,10 +360,13 @@ void PositionCache::Clear() {
 }
 
 void PositionCache::SetSize(size_t size_) {
+  // Allocated first: when the new entries cannot be had, the cache keeps
+  // the ones it has instead of pointing at freed memory.
+  PositionCacheEntry *pcesNew = new PositionCacheEntry[size_];
   Clear();
   delete[] pces;
   size = size_;
-  pces = new PositionCacheEntry[size];
+  pces = pcesNew;
 }
 
 void PositionCache::MeasureWidths(Surface *surface, const ViewStyle &vstyle, unsigned int styleNumber, const char *s,
