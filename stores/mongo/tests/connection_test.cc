@@ -202,6 +202,19 @@ struct Outcome
   }
 };
 
+// Asks for one document of db.c; the answer lands in the outcome.
+void
+query_into (MongoConnection *c, MongoBson *q, Outcome *o)
+{
+  mongo_connection_query_async (c, "db.c", MONGO_QUERY_NONE, 0, 1, q, nullptr, nullptr,
+                                +[] (GObject *s, GAsyncResult *r, gpointer d) {
+                                  auto *o = static_cast<Outcome *> (d);
+                                  o->reply = mongo_connection_query_finish (MONGO_CONNECTION (s), r, &o->error);
+                                  o->done = true;
+                                },
+                                o);
+}
+
 std::string
 served_by (MongoMessageReply *reply)
 {
@@ -229,13 +242,7 @@ TEST (Connection, QueriesAreQueuedUntilAServerIsAccepted)
   MongoConnection *c = mongo_connection_new_from_uri (uri.c_str ());
   MongoBson *q = mongo_bson_new_empty ();
   Outcome o;
-  mongo_connection_query_async (c, "db.c", MONGO_QUERY_NONE, 0, 1, q, nullptr, nullptr,
-                                +[] (GObject *s, GAsyncResult *r, gpointer d) {
-                                  auto *o = static_cast<Outcome *> (d);
-                                  o->reply = mongo_connection_query_finish (MONGO_CONNECTION (s), r, &o->error);
-                                  o->done = true;
-                                },
-                                &o);
+  query_into (c, q, &o);
   mongo_connection_set_slave_okay (c, FALSE);
   ASSERT_TRUE (spin_until ([&] { return o.done; }));
   ASSERT_NE (o.reply, nullptr) << (o.error ? o.error->message : "");
@@ -306,13 +313,7 @@ TEST (Connection, AnswersAreReadUpToTheirFirstBadByte)
   MongoConnection *c = mongo_connection_new_from_uri (uri.c_str ());
   MongoBson *q = mongo_bson_new_empty ();
   Outcome o;
-  mongo_connection_query_async (c, "db.c", MONGO_QUERY_NONE, 0, 1, q, nullptr, nullptr,
-                                +[] (GObject *s, GAsyncResult *r, gpointer d) {
-                                  auto *o = static_cast<Outcome *> (d);
-                                  o->reply = mongo_connection_query_finish (MONGO_CONNECTION (s), r, &o->error);
-                                  o->done = true;
-                                },
-                                &o);
+  query_into (c, q, &o);
   ASSERT_TRUE (spin_until ([&] { return o.done; }));
   ASSERT_NE (o.reply, nullptr) << (o.error ? o.error->message : "");
   EXPECT_EQ (served_by (o.reply), std::to_string (primary.port));
@@ -351,13 +352,7 @@ TEST (Connection, ReplicaSetNamesMatchWhateverTheirCase)
   mongo_manager_add_seed (mongo_connection_get_manager (c), member.address ().c_str ());
   MongoBson *q = mongo_bson_new_empty ();
   Outcome o;
-  mongo_connection_query_async (c, "db.c", MONGO_QUERY_NONE, 0, 1, q, nullptr, nullptr,
-                                +[] (GObject *s, GAsyncResult *r, gpointer d) {
-                                  auto *o = static_cast<Outcome *> (d);
-                                  o->reply = mongo_connection_query_finish (MONGO_CONNECTION (s), r, &o->error);
-                                  o->done = true;
-                                },
-                                &o);
+  query_into (c, q, &o);
   ASSERT_TRUE (spin_until ([&] { return o.done; }));
   ASSERT_NE (o.reply, nullptr) << (o.error ? o.error->message : "");
   EXPECT_EQ (served_by (o.reply), std::to_string (member.port));
@@ -376,13 +371,7 @@ TEST (Connection, Ipv6LiteralsAreReached)
   MongoConnection *c = mongo_connection_new_from_uri (uri.c_str ());
   MongoBson *q = mongo_bson_new_empty ();
   Outcome o;
-  mongo_connection_query_async (c, "db.c", MONGO_QUERY_NONE, 0, 1, q, nullptr, nullptr,
-                                +[] (GObject *s, GAsyncResult *r, gpointer d) {
-                                  auto *o = static_cast<Outcome *> (d);
-                                  o->reply = mongo_connection_query_finish (MONGO_CONNECTION (s), r, &o->error);
-                                  o->done = true;
-                                },
-                                &o);
+  query_into (c, q, &o);
   ASSERT_TRUE (spin_until ([&] { return o.done; }));
   ASSERT_NE (o.reply, nullptr) << (o.error ? o.error->message : "");
   EXPECT_EQ (served_by (o.reply), std::to_string (server.port));
