@@ -253,6 +253,21 @@ def line_of(marker):
     raise AssertionError("no line " + marker)
 
 
+def run_to_breakpoint(test, s, program, location):
+    """Loads PROGRAM into the session S, breaks at LOCATION and runs to it,
+    checking each answer with the assertions of TEST."""
+    for command in ("-file-exec-and-symbols " + program,
+                    "-inferior-tty-set /dev/null",
+                    "-break-insert " + location):
+        rec, _ = s.command(command)
+        test.assertEqual(rec[2], "done", (command, rec))
+    rec, _ = s.command("-exec-run")
+    test.assertEqual(rec[2], "running")
+    stop, _ = s.wait_for("*", "stopped")
+    s.read_until_prompt()
+    test.assertEqual(fields(stop)["reason"], "breakpoint-hit")
+
+
 def fields(rec):
     return dict(rec[3])
 
@@ -1284,16 +1299,7 @@ class StoppedSessions:
     def stopped_at(self, program, location):
         """A session stopped at LOCATION of PROGRAM."""
         s = self.session()
-        for command in ("-file-exec-and-symbols " + program,
-                        "-inferior-tty-set /dev/null",
-                        "-break-insert " + location):
-            rec, _ = s.command(command)
-            self.assertEqual(rec[2], "done", (command, rec))
-        rec, _ = s.command("-exec-run")
-        self.assertEqual(rec[2], "running")
-        stop, _ = s.wait_for("*", "stopped")
-        s.read_until_prompt()
-        self.assertEqual(fields(stop)["reason"], "breakpoint-hit")
+        run_to_breakpoint(self, s, program, location)
         return s
 
     def ok(self, s, command):

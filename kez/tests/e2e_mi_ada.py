@@ -10,7 +10,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kez_e2e  # noqa: E402
 from kez_e2e import KezTestCase  # noqa: E402
-from e2e_mi import MiSession, fields  # noqa: E402
+from e2e_mi import MiSession, fields, run_to_breakpoint  # noqa: E402
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                       "fixtures", "ada", "ada_values.adb")
@@ -38,17 +38,9 @@ class AdaVarobjBase:
                                "ada-" + self.kind, program)
         s = MiSession(kez_e2e.KEZ, [], self.env, self.cwd)
         self.addCleanup(s.close)
-        for c in ("-file-exec-and-symbols " + program,
-                  "-inferior-tty-set /dev/null",
-                  "-break-insert %s:%d" % (os.path.basename(source),
-                                           stop_line(source))):
-            rec, _ = s.command(c)
-            self.assertEqual(rec[2], "done", c)
-        rec, _ = s.command("-exec-run")
-        self.assertEqual(rec[2], "running")
-        stop, _ = s.wait_for("*", "stopped")
-        s.read_until_prompt()
-        self.assertEqual(fields(stop)["reason"], "breakpoint-hit")
+        run_to_breakpoint(self, s, program,
+                          "%s:%d" % (os.path.basename(source),
+                                     stop_line(source)))
         return s
 
     def create(self, s, name, expression):

@@ -9,7 +9,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kez_e2e  # noqa: E402
 from kez_e2e import KezTestCase  # noqa: E402
-from e2e_mi import MiSession, fields  # noqa: E402
+from e2e_mi import MiSession, fields, run_to_breakpoint  # noqa: E402
 
 FIXTURES = os.environ.get("KEZ_PYTHON_FIXTURES", "")
 SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)),
@@ -33,17 +33,8 @@ class VisualizerBase:
                                                        "printers.py")],
                       self.env, self.cwd)
         self.addCleanup(s.close)
-        for c in ("-file-exec-and-symbols "
-                  + os.path.join(FIXTURES, self.program),
-                  "-inferior-tty-set /dev/null",
-                  "-break-insert pyprint.c:%d" % body_line()):
-            rec, _ = s.command(c)
-            self.assertEqual(rec[2], "done", (c, rec))
-        rec, _ = s.command("-exec-run")
-        self.assertEqual(rec[2], "running")
-        stop, _ = s.wait_for("*", "stopped")
-        s.read_until_prompt()
-        self.assertEqual(fields(stop)["reason"], "breakpoint-hit")
+        run_to_breakpoint(self, s, os.path.join(FIXTURES, self.program),
+                          "pyprint.c:%d" % body_line())
         return s
 
     def ok(self, s, command):
