@@ -293,6 +293,95 @@ TEST_F (ConfigTest, PropertyConversionsAndAppendersWithoutLayout)
       nullptr);
 }
 
+// An object with one object-typed property, for the "object" element.
+// The type of the layout the last holder was left with.
+std::string layout_holder_kept;
+struct LayoutHolder {
+  GObject parent_instance;
+  GObject *layout;
+};
+typedef GObjectClass LayoutHolderClass;
+G_DEFINE_TYPE (LayoutHolder, layout_holder, G_TYPE_OBJECT)
+static void
+layout_holder_set_property (
+    GObject *object, guint, const GValue *value, GParamSpec *)
+{
+  auto *self = reinterpret_cast<LayoutHolder *> (object);
+  g_clear_object (&self->layout);
+  self->layout = G_OBJECT (g_value_dup_object (value));
+  layout_holder_kept = self->layout ? G_OBJECT_TYPE_NAME (self->layout) : "";
+}
+static void
+layout_holder_finalize (GObject *object)
+{
+  g_clear_object (&reinterpret_cast<LayoutHolder *> (object)->layout);
+  G_OBJECT_CLASS (layout_holder_parent_class)->finalize (object);
+}
+static void
+layout_holder_class_init (LayoutHolderClass *klass)
+{
+  klass->set_property = layout_holder_set_property;
+  klass->finalize = layout_holder_finalize;
+  g_object_class_install_property (klass, 1,
+      g_param_spec_object ("layout", "Layout", "Layout", XELTOR_TYPE_LAYOUT,
+          G_PARAM_WRITABLE));
+}
+static void
+layout_holder_init (LayoutHolder *)
+{
+}
+
+// An object-typed property takes a stored object of its type only; one of
+// another type is refused with a diagnostic (GObject would refuse it with a
+// critical and clear the property) and the value set before stays.
+TEST_F (ConfigTest, ObjectPropertiesTakeStoredObjectsOfTheirTypeOnly)
+{
+  layout_holder_get_type ();
+  struct Case {
+    const char *value;
+    const char *diagnostic;
+    const char *kept; // the type of the layout the holder keeps
+  };
+  const Case cases[] = {
+    { "simple", "", "XeltorSimpleLayout" },
+    { "missing", "xeltor:ERROR missing: undefined object\n",
+        "XeltorPatternLayout" },
+    { "filter",
+        "xeltor:ERROR filter: not an instance of XeltorLayout\n",
+        "XeltorPatternLayout" },
+  };
+  static int complaints;
+  GLogFunc previous = g_log_set_default_handler (
+      [] (const char *, GLogLevelFlags level, const char *, gpointer) {
+        if (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))
+          complaints++;
+      },
+      nullptr);
+  for (const Case &c : cases)
+    {
+      complaints = 0;
+      layout_holder_kept = "?";
+      std::string diag;
+      EXPECT_EQ (
+          configure (
+              std::string ("<xeltor:configuration xmlns:xeltor='urn:x'>"
+                           "<object name='simple' type='XeltorSimpleLayout'/>"
+                           "<object name='pattern' type='XeltorPatternLayout'/>"
+                           "<object name='filter' type='XeltorLevelMatchFilter'/>"
+                           "<object name='holder' type='LayoutHolder'>"
+                           "<property name='layout' value='pattern'/>"
+                           "<property name='layout' value='")
+                  + c.value + "'/></object></xeltor:configuration>",
+              &diag),
+          "")
+          << c.value;
+      EXPECT_EQ (diag, c.diagnostic) << c.value;
+      EXPECT_EQ (layout_holder_kept, c.kept) << c.value;
+      EXPECT_EQ (complaints, 0) << c.value;
+    }
+  g_log_set_default_handler (previous, nullptr);
+}
+
 // A number the property's type cannot hold, or that lies outside the
 // property's range, is refused with the configurator's own error; GObject
 // never sees it (and warns about nothing).
