@@ -607,6 +607,60 @@ TEST_F (ConfigTest, RollingFileFromSeveralThreadsLosesNothing)
   EXPECT_EQ (total, threads * lines);
 }
 
+// An appender closed while other threads go on logging to it writes its
+// footer once, as the last thing in the file, and takes nothing after it;
+// the threads' events after the close are refused, never written to a
+// writer that is gone.
+TEST_F (ConfigTest, FileAppendersClosedWhileThreadsLogEndWithTheFooter)
+{
+  const char *footer = "</table>\n<br />\n</body></html>";
+  for (int round = 0; round < 50; round++)
+    for (const char *type :
+        { "XeltorFileAppender", "XeltorRollingFileAppender" })
+      {
+        std::string log = path ("closing.log");
+        g_remove (log.c_str ());
+        GObject *layout = make_object ("XeltorHTMLLayout");
+        GObject *a = make_object (type, "file", log.c_str (), nullptr);
+        xeltor_appender_set_layout (
+            XELTOR_APPENDER (a), XELTOR_LAYOUT (layout));
+        xeltor_appender_activate_options (XELTOR_APPENDER (a));
+        std::atomic<int> appended{ 0 };
+        std::atomic<bool> stop{ false };
+        testing::internal::CaptureStderr ();
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; t++)
+          threads.emplace_back ([&, t] {
+            for (int i = 0; !stop.load (); i++)
+              {
+                XeltorLoggingEvent *e = make_event (
+                    "app", xeltor_level_INFO (), "event %d %d", t, i);
+                xeltor_appender_do_append (XELTOR_APPENDER (a), e);
+                g_object_unref (e);
+                appended++;
+              }
+          });
+        while (appended.load () < 400)
+          std::this_thread::yield ();
+        xeltor_appender_close (XELTOR_APPENDER (a));
+        int closed_at = appended.load ();
+        while (appended.load () < closed_at + 400)
+          std::this_thread::yield ();
+        stop = true;
+        for (std::thread &t : threads)
+          t.join ();
+        testing::internal::GetCapturedStderr ();
+        std::string text = read (log);
+        ASSERT_GE (text.size (), strlen (footer)) << type;
+        EXPECT_EQ (text.substr (text.size () - strlen (footer)), footer)
+            << type;
+        EXPECT_EQ (text.find (footer), text.size () - strlen (footer)) << type;
+        EXPECT_NE (text.find ("event "), std::string::npos) << type;
+        g_object_unref (a);
+        g_object_unref (layout);
+      }
+}
+
 // With buffered output the text waiting in the buffer goes into the file
 // before it is renamed, and the last file is complete once closed; with no
 // backups to keep, the log starts again from empty and no backup appears.
@@ -747,21 +801,23 @@ TEST_F (ConfigTest, ConfiguringLeavesOtherThreadsXmlParsingAlone)
 TEST_F (ConfigTest, FileAppendersDroppedUnclosedWriteTheFooter)
 {
   GObject *html = make_object ("XeltorHTMLLayout", nullptr);
-  for (const char *type : { "XeltorFileAppender", "XeltorRollingFileAppender" })
-    {
-      std::string log = path ("dropped.html");
-      GObject *a = make_object (type, "file", log.c_str (), nullptr);
-      xeltor_appender_set_layout (XELTOR_APPENDER (a), XELTOR_LAYOUT (html));
-      xeltor_appender_activate_options (XELTOR_APPENDER (a));
-      XeltorLoggingEvent *e = make_event ("l", xeltor_level_WARN (), "last");
-      xeltor_appender_do_append (XELTOR_APPENDER (a), e);
-      g_object_unref (e);
-      g_object_unref (a);
-      std::string text = read (log);
-      EXPECT_NE (text.find ("last"), std::string::npos) << type;
-      EXPECT_NE (text.find ("</body></html>"), std::string::npos) << type;
-      g_remove (log.c_str ());
-    }
+  for (int round = 0; round < 50; round++)
+    for (const char *type :
+        { "XeltorFileAppender", "XeltorRollingFileAppender" })
+      {
+        std::string log = path ("dropped.html");
+        GObject *a = make_object (type, "file", log.c_str (), nullptr);
+        xeltor_appender_set_layout (XELTOR_APPENDER (a), XELTOR_LAYOUT (html));
+        xeltor_appender_activate_options (XELTOR_APPENDER (a));
+        XeltorLoggingEvent *e = make_event ("l", xeltor_level_WARN (), "last");
+        xeltor_appender_do_append (XELTOR_APPENDER (a), e);
+        g_object_unref (e);
+        g_object_unref (a);
+        std::string text = read (log);
+        EXPECT_NE (text.find ("last"), std::string::npos) << type;
+        EXPECT_NE (text.find ("</body></html>"), std::string::npos) << type;
+        g_remove (log.c_str ());
+      }
   g_object_unref (html);
 }
 

@@ -248,11 +248,17 @@ writer_sub_append (XeltorAppender *base, XeltorLoggingEvent *event)
   if (self->immediate_flush)
     xeltor_quiet_writer_flush (self->quiet_writer);
 }
+// Under the lock that close and a new stream take, so that an appender
+// closed by another thread meanwhile refuses the event instead of writing
+// it after the footer, to a writer that is gone.
 static void
 writer_append (XeltorAppender *base, XeltorLoggingEvent *event)
 {
+  XeltorWriterAppender *self = WRITER (base);
+  g_rec_mutex_lock (&self->lock);
   if (xeltor_writer_appender_check_entry_conditions (base))
     WRITER_CLASS (base)->sub_append (base, event);
+  g_rec_mutex_unlock (&self->lock);
 }
 static void
 writer_close_writer (XeltorAppender *base)
