@@ -323,8 +323,8 @@ layout_holder_class_init (LayoutHolderClass *klass)
   klass->set_property = layout_holder_set_property;
   klass->finalize = layout_holder_finalize;
   g_object_class_install_property (klass, 1,
-      g_param_spec_object ("layout", "Layout", "Layout", XELTOR_TYPE_LAYOUT,
-          G_PARAM_WRITABLE));
+      g_param_spec_object (
+          "layout", "Layout", "Layout", XELTOR_TYPE_LAYOUT, G_PARAM_WRITABLE));
 }
 static void
 layout_holder_init (LayoutHolder *)
@@ -346,8 +346,7 @@ TEST_F (ConfigTest, ObjectPropertiesTakeStoredObjectsOfTheirTypeOnly)
     { "simple", "", "XeltorSimpleLayout" },
     { "missing", "xeltor:ERROR missing: undefined object\n",
         "XeltorPatternLayout" },
-    { "filter",
-        "xeltor:ERROR filter: not an instance of XeltorLayout\n",
+    { "filter", "xeltor:ERROR filter: not an instance of XeltorLayout\n",
         "XeltorPatternLayout" },
   };
   static int complaints;
@@ -364,13 +363,14 @@ TEST_F (ConfigTest, ObjectPropertiesTakeStoredObjectsOfTheirTypeOnly)
       std::string diag;
       EXPECT_EQ (
           configure (
-              std::string ("<xeltor:configuration xmlns:xeltor='urn:x'>"
-                           "<object name='simple' type='XeltorSimpleLayout'/>"
-                           "<object name='pattern' type='XeltorPatternLayout'/>"
-                           "<object name='filter' type='XeltorLevelMatchFilter'/>"
-                           "<object name='holder' type='LayoutHolder'>"
-                           "<property name='layout' value='pattern'/>"
-                           "<property name='layout' value='")
+              std::string (
+                  "<xeltor:configuration xmlns:xeltor='urn:x'>"
+                  "<object name='simple' type='XeltorSimpleLayout'/>"
+                  "<object name='pattern' type='XeltorPatternLayout'/>"
+                  "<object name='filter' type='XeltorLevelMatchFilter'/>"
+                  "<object name='holder' type='LayoutHolder'>"
+                  "<property name='layout' value='pattern'/>"
+                  "<property name='layout' value='")
                   + c.value + "'/></object></xeltor:configuration>",
               &diag),
           "")
