@@ -1,6 +1,8 @@
 // The XML configurator and start-up, with the modules the core loads.
 #include "capture.h"
 
+#include <xeinova/xeltor-appenders.h>
+
 #include <gtest/gtest.h>
 #include <glib/gstdio.h>
 
@@ -659,6 +661,73 @@ TEST_F (ConfigTest, FileAppendersClosedWhileThreadsLogEndWithTheFooter)
         g_object_unref (a);
         g_object_unref (layout);
       }
+}
+
+// Switching the file of an appender while other threads log to it loses no
+// event and writes none to a stream that was closed: every event ends up in
+// one of the two files, once, as a whole line.
+TEST_F (ConfigTest, FileAppendersSwitchedWhileThreadsLogLoseNothing)
+{
+  for (const char *type :
+      { "XeltorFileAppender", "XeltorRollingFileAppender" })
+    {
+      const std::string logs[] = { path ("one.log"), path ("two.log") };
+      for (const std::string &l : logs)
+        g_remove (l.c_str ());
+      GObject *layout = make_object ("XeltorSimpleLayout");
+      GObject *a = make_object (type, "file", logs[0].c_str (), nullptr);
+      xeltor_appender_set_layout (XELTOR_APPENDER (a), XELTOR_LAYOUT (layout));
+      xeltor_appender_activate_options (XELTOR_APPENDER (a));
+      auto *klass = G_TYPE_INSTANCE_GET_CLASS (
+          a, G_OBJECT_TYPE (a), XeltorFileAppenderClass);
+      constexpr int threads = 4, events = 2000;
+      std::atomic<int> running{ threads };
+      std::vector<std::thread> workers;
+      for (int t = 0; t < threads; t++)
+        workers.emplace_back ([&, t] {
+          for (int i = 0; i < events; i++)
+            {
+              XeltorLoggingEvent *e = make_event (
+                  "app", xeltor_level_INFO (), "event %d %d", t, i);
+              xeltor_appender_do_append (XELTOR_APPENDER (a), e);
+              g_object_unref (e);
+            }
+          running--;
+        });
+      for (int n = 1; running.load () > 0; n++)
+        klass->set_file_full (
+            XELTOR_APPENDER (a), logs[n % 2].c_str (), TRUE, FALSE, 8192);
+      for (std::thread &w : workers)
+        w.join ();
+      xeltor_appender_close (XELTOR_APPENDER (a));
+      std::vector<std::vector<bool>> seen (
+          threads, std::vector<bool> (events, false));
+      int total = 0;
+      for (const std::string &l : logs)
+        {
+          std::string text = read (l);
+          size_t start = 0;
+          for (size_t end;
+               (end = text.find ('\n', start)) != std::string::npos;
+               start = end + 1)
+            {
+              std::string line = text.substr (start, end - start);
+              int t = -1, i = -1;
+              ASSERT_EQ (
+                  sscanf (line.c_str (), "INFO - event %d %d", &t, &i), 2)
+                  << type << ": " << line;
+              ASSERT_TRUE (t >= 0 && t < threads && i >= 0 && i < events)
+                  << line;
+              EXPECT_FALSE (seen[t][i]) << type << ": twice: " << line;
+              seen[t][i] = true;
+              total++;
+            }
+          EXPECT_EQ (start, text.size ()) << type << ": " << l;
+        }
+      EXPECT_EQ (total, threads * events) << type;
+      g_object_unref (a);
+      g_object_unref (layout);
+    }
 }
 
 // With buffered output the text waiting in the buffer goes into the file
