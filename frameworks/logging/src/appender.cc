@@ -354,7 +354,7 @@ appender_do_append (XeltorAppender *self, XeltorLoggingEvent *event)
 {
   XeltorAppenderPrivate *priv = APPENDER_PRIV (self);
   g_mutex_lock (&priv->lock);
-  if (priv->closed)
+  if (g_atomic_int_get (&priv->closed))
     {
       xeltor_log_error (
           "attempted to append to closed appender named [%s]", priv->name);
@@ -612,13 +612,13 @@ gboolean
 xeltor_appender_get_closed (XeltorAppender *self)
 {
   APPENDER_CHECK_VAL (TRUE);
-  return APPENDER_PRIV (self)->closed;
+  return g_atomic_int_get (&APPENDER_PRIV (self)->closed);
 }
 void
 xeltor_appender_set_closed (XeltorAppender *self, gboolean closed)
 {
   APPENDER_CHECK ();
-  APPENDER_PRIV (self)->closed = closed;
+  g_atomic_int_set (&APPENDER_PRIV (self)->closed, closed);
 }
 
 // ---- Objects that hold appenders ------------------------------------------

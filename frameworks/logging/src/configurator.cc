@@ -343,6 +343,14 @@ parse_property (XeltorDOMConfigurator *self, xmlNodePtr node, GObject *object)
             xeltor_log_error ("%s: undefined object", v);
             ok = false;
           }
+        else if (!g_type_is_a (G_OBJECT_TYPE (o), spec->value_type))
+          {
+            // GObject would refuse it with a critical and clear the
+            // property instead.
+            xeltor_log_error ("%s: not an instance of %s", v,
+                g_type_name (spec->value_type));
+            ok = false;
+          }
         else
           {
             g_value_set_object (&gv, o);

@@ -1,6 +1,8 @@
 // The XML configurator and start-up, with the modules the core loads.
 #include "capture.h"
 
+#include <xeinova/xeltor-appenders.h>
+
 #include <gtest/gtest.h>
 #include <glib/gstdio.h>
 
@@ -293,6 +295,95 @@ TEST_F (ConfigTest, PropertyConversionsAndAppendersWithoutLayout)
       nullptr);
 }
 
+// An object with one object-typed property, for the "object" element.
+// The type of the layout the last holder was left with.
+std::string layout_holder_kept;
+struct LayoutHolder {
+  GObject parent_instance;
+  GObject *layout;
+};
+typedef GObjectClass LayoutHolderClass;
+G_DEFINE_TYPE (LayoutHolder, layout_holder, G_TYPE_OBJECT)
+static void
+layout_holder_set_property (
+    GObject *object, guint, const GValue *value, GParamSpec *)
+{
+  auto *self = reinterpret_cast<LayoutHolder *> (object);
+  g_clear_object (&self->layout);
+  self->layout = G_OBJECT (g_value_dup_object (value));
+  layout_holder_kept = self->layout ? G_OBJECT_TYPE_NAME (self->layout) : "";
+}
+static void
+layout_holder_finalize (GObject *object)
+{
+  g_clear_object (&reinterpret_cast<LayoutHolder *> (object)->layout);
+  G_OBJECT_CLASS (layout_holder_parent_class)->finalize (object);
+}
+static void
+layout_holder_class_init (LayoutHolderClass *klass)
+{
+  klass->set_property = layout_holder_set_property;
+  klass->finalize = layout_holder_finalize;
+  g_object_class_install_property (klass, 1,
+      g_param_spec_object (
+          "layout", "Layout", "Layout", XELTOR_TYPE_LAYOUT, G_PARAM_WRITABLE));
+}
+static void
+layout_holder_init (LayoutHolder *)
+{
+}
+
+// An object-typed property takes a stored object of its type only; one of
+// another type is refused with a diagnostic (GObject would refuse it with a
+// critical and clear the property) and the value set before stays.
+TEST_F (ConfigTest, ObjectPropertiesTakeStoredObjectsOfTheirTypeOnly)
+{
+  layout_holder_get_type ();
+  struct Case {
+    const char *value;
+    const char *diagnostic;
+    const char *kept; // the type of the layout the holder keeps
+  };
+  const Case cases[] = {
+    { "simple", "", "XeltorSimpleLayout" },
+    { "missing", "xeltor:ERROR missing: undefined object\n",
+        "XeltorPatternLayout" },
+    { "filter", "xeltor:ERROR filter: not an instance of XeltorLayout\n",
+        "XeltorPatternLayout" },
+  };
+  static int complaints;
+  GLogFunc previous = g_log_set_default_handler (
+      [] (const char *, GLogLevelFlags level, const char *, gpointer) {
+        if (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))
+          complaints++;
+      },
+      nullptr);
+  for (const Case &c : cases)
+    {
+      complaints = 0;
+      layout_holder_kept = "?";
+      std::string diag;
+      EXPECT_EQ (
+          configure (
+              std::string (
+                  "<xeltor:configuration xmlns:xeltor='urn:x'>"
+                  "<object name='simple' type='XeltorSimpleLayout'/>"
+                  "<object name='pattern' type='XeltorPatternLayout'/>"
+                  "<object name='filter' type='XeltorLevelMatchFilter'/>"
+                  "<object name='holder' type='LayoutHolder'>"
+                  "<property name='layout' value='pattern'/>"
+                  "<property name='layout' value='")
+                  + c.value + "'/></object></xeltor:configuration>",
+              &diag),
+          "")
+          << c.value;
+      EXPECT_EQ (diag, c.diagnostic) << c.value;
+      EXPECT_EQ (layout_holder_kept, c.kept) << c.value;
+      EXPECT_EQ (complaints, 0) << c.value;
+    }
+  g_log_set_default_handler (previous, nullptr);
+}
+
 // A number the property's type cannot hold, or that lies outside the
 // property's range, is refused with the configurator's own error; GObject
 // never sees it (and warns about nothing).
@@ -518,6 +609,127 @@ TEST_F (ConfigTest, RollingFileFromSeveralThreadsLosesNothing)
   EXPECT_EQ (total, threads * lines);
 }
 
+// An appender closed while other threads go on logging to it writes its
+// footer once, as the last thing in the file, and takes nothing after it;
+// the threads' events after the close are refused, never written to a
+// writer that is gone.
+TEST_F (ConfigTest, FileAppendersClosedWhileThreadsLogEndWithTheFooter)
+{
+  const char *footer = "</table>\n<br />\n</body></html>";
+  for (int round = 0; round < 50; round++)
+    for (const char *type :
+        { "XeltorFileAppender", "XeltorRollingFileAppender" })
+      {
+        std::string log = path ("closing.log");
+        g_remove (log.c_str ());
+        GObject *layout = make_object ("XeltorHTMLLayout");
+        GObject *a = make_object (type, "file", log.c_str (), nullptr);
+        xeltor_appender_set_layout (
+            XELTOR_APPENDER (a), XELTOR_LAYOUT (layout));
+        xeltor_appender_activate_options (XELTOR_APPENDER (a));
+        std::atomic<int> appended{ 0 };
+        std::atomic<bool> stop{ false };
+        testing::internal::CaptureStderr ();
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; t++)
+          threads.emplace_back ([&, t] {
+            for (int i = 0; !stop.load (); i++)
+              {
+                XeltorLoggingEvent *e = make_event (
+                    "app", xeltor_level_INFO (), "event %d %d", t, i);
+                xeltor_appender_do_append (XELTOR_APPENDER (a), e);
+                g_object_unref (e);
+                appended++;
+              }
+          });
+        while (appended.load () < 400)
+          std::this_thread::yield ();
+        xeltor_appender_close (XELTOR_APPENDER (a));
+        int closed_at = appended.load ();
+        while (appended.load () < closed_at + 400)
+          std::this_thread::yield ();
+        stop = true;
+        for (std::thread &t : threads)
+          t.join ();
+        testing::internal::GetCapturedStderr ();
+        std::string text = read (log);
+        ASSERT_GE (text.size (), strlen (footer)) << type;
+        EXPECT_EQ (text.substr (text.size () - strlen (footer)), footer)
+            << type;
+        EXPECT_EQ (text.find (footer), text.size () - strlen (footer)) << type;
+        EXPECT_NE (text.find ("event "), std::string::npos) << type;
+        g_object_unref (a);
+        g_object_unref (layout);
+      }
+}
+
+// Switching the file of an appender while other threads log to it loses no
+// event and writes none to a stream that was closed: every event ends up in
+// one of the two files, once, as a whole line.
+TEST_F (ConfigTest, FileAppendersSwitchedWhileThreadsLogLoseNothing)
+{
+  for (const char *type :
+      { "XeltorFileAppender", "XeltorRollingFileAppender" })
+    {
+      const std::string logs[] = { path ("one.log"), path ("two.log") };
+      for (const std::string &l : logs)
+        g_remove (l.c_str ());
+      GObject *layout = make_object ("XeltorSimpleLayout");
+      GObject *a = make_object (type, "file", logs[0].c_str (), nullptr);
+      xeltor_appender_set_layout (XELTOR_APPENDER (a), XELTOR_LAYOUT (layout));
+      xeltor_appender_activate_options (XELTOR_APPENDER (a));
+      auto *klass = G_TYPE_INSTANCE_GET_CLASS (
+          a, G_OBJECT_TYPE (a), XeltorFileAppenderClass);
+      constexpr int threads = 4, events = 2000;
+      std::atomic<int> running{ threads };
+      std::vector<std::thread> workers;
+      for (int t = 0; t < threads; t++)
+        workers.emplace_back ([&, t] {
+          for (int i = 0; i < events; i++)
+            {
+              XeltorLoggingEvent *e = make_event (
+                  "app", xeltor_level_INFO (), "event %d %d", t, i);
+              xeltor_appender_do_append (XELTOR_APPENDER (a), e);
+              g_object_unref (e);
+            }
+          running--;
+        });
+      for (int n = 1; running.load () > 0; n++)
+        klass->set_file_full (
+            XELTOR_APPENDER (a), logs[n % 2].c_str (), TRUE, FALSE, 8192);
+      for (std::thread &w : workers)
+        w.join ();
+      xeltor_appender_close (XELTOR_APPENDER (a));
+      std::vector<std::vector<bool>> seen (
+          threads, std::vector<bool> (events, false));
+      int total = 0;
+      for (const std::string &l : logs)
+        {
+          std::string text = read (l);
+          size_t start = 0;
+          for (size_t end;
+               (end = text.find ('\n', start)) != std::string::npos;
+               start = end + 1)
+            {
+              std::string line = text.substr (start, end - start);
+              int t = -1, i = -1;
+              ASSERT_EQ (
+                  sscanf (line.c_str (), "INFO - event %d %d", &t, &i), 2)
+                  << type << ": " << line;
+              ASSERT_TRUE (t >= 0 && t < threads && i >= 0 && i < events)
+                  << line;
+              EXPECT_FALSE (seen[t][i]) << type << ": twice: " << line;
+              seen[t][i] = true;
+              total++;
+            }
+          EXPECT_EQ (start, text.size ()) << type << ": " << l;
+        }
+      EXPECT_EQ (total, threads * events) << type;
+      g_object_unref (a);
+      g_object_unref (layout);
+    }
+}
+
 // With buffered output the text waiting in the buffer goes into the file
 // before it is renamed, and the last file is complete once closed; with no
 // backups to keep, the log starts again from empty and no backup appears.
@@ -658,21 +870,23 @@ TEST_F (ConfigTest, ConfiguringLeavesOtherThreadsXmlParsingAlone)
 TEST_F (ConfigTest, FileAppendersDroppedUnclosedWriteTheFooter)
 {
   GObject *html = make_object ("XeltorHTMLLayout", nullptr);
-  for (const char *type : { "XeltorFileAppender", "XeltorRollingFileAppender" })
-    {
-      std::string log = path ("dropped.html");
-      GObject *a = make_object (type, "file", log.c_str (), nullptr);
-      xeltor_appender_set_layout (XELTOR_APPENDER (a), XELTOR_LAYOUT (html));
-      xeltor_appender_activate_options (XELTOR_APPENDER (a));
-      XeltorLoggingEvent *e = make_event ("l", xeltor_level_WARN (), "last");
-      xeltor_appender_do_append (XELTOR_APPENDER (a), e);
-      g_object_unref (e);
-      g_object_unref (a);
-      std::string text = read (log);
-      EXPECT_NE (text.find ("last"), std::string::npos) << type;
-      EXPECT_NE (text.find ("</body></html>"), std::string::npos) << type;
-      g_remove (log.c_str ());
-    }
+  for (int round = 0; round < 50; round++)
+    for (const char *type :
+        { "XeltorFileAppender", "XeltorRollingFileAppender" })
+      {
+        std::string log = path ("dropped.html");
+        GObject *a = make_object (type, "file", log.c_str (), nullptr);
+        xeltor_appender_set_layout (XELTOR_APPENDER (a), XELTOR_LAYOUT (html));
+        xeltor_appender_activate_options (XELTOR_APPENDER (a));
+        XeltorLoggingEvent *e = make_event ("l", xeltor_level_WARN (), "last");
+        xeltor_appender_do_append (XELTOR_APPENDER (a), e);
+        g_object_unref (e);
+        g_object_unref (a);
+        std::string text = read (log);
+        EXPECT_NE (text.find ("last"), std::string::npos) << type;
+        EXPECT_NE (text.find ("</body></html>"), std::string::npos) << type;
+        g_remove (log.c_str ());
+      }
   g_object_unref (html);
 }
 

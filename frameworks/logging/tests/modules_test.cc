@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -407,6 +408,90 @@ slow_appender_class_init (SlowAppenderClass *k)
 void
 slow_appender_init (SlowAppender *)
 {
+}
+
+// Closed while threads go on appending, blocking (also on a full queue in
+// front of a slow appender) or not: the close waits for what was queued,
+// every event delivered came once and in its thread's order, and the events
+// after the close are refused without touching the worker that is gone
+// (GLib would complain about a missing pool, or worse).
+TEST (AsyncAppender, ClosedWhileThreadsAppendDeliversWhatWasQueued)
+{
+  struct Case {
+    gboolean blocking;
+    bool slow;
+    int buffer_size, rounds;
+  };
+  const Case cases[] = { { TRUE, true, 1, 4 }, { TRUE, false, 4, 20 },
+    { FALSE, false, 4, 20 } };
+  constexpr int threads = 4;
+  static std::atomic<int> complaints;
+  GLogFunc previous = g_log_set_default_handler (
+      [] (const char *, GLogLevelFlags level, const char *, gpointer) {
+        if (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))
+          complaints++;
+      },
+      nullptr);
+  xeltor_set_quiet_mode (TRUE);
+  for (const Case &c : cases)
+    for (int round = 0; round < c.rounds; round++)
+      {
+        complaints = 0;
+        GObject *async = make_object ("XeltorAsyncAppender", "buffer-size",
+            c.buffer_size, "blocking", c.blocking, nullptr);
+        XeltorAppender *sink = c.slow ? XELTOR_APPENDER (g_object_new (
+                                   slow_appender_get_type (), nullptr))
+                                      : capture_appender_new ("sink");
+        xeltor_appender_attachable_add_appender (
+            XELTOR_APPENDER_ATTACHABLE (async), sink);
+        std::atomic<int> appended{ 0 };
+        std::atomic<bool> stop{ false };
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; t++)
+          workers.emplace_back ([&, t] {
+            for (int i = 0; !stop.load (); i++)
+              {
+                XeltorLoggingEvent *e
+                    = make_event ("l", xeltor_level_INFO (), "%d %d", t, i);
+                xeltor_appender_do_append (XELTOR_APPENDER (async), e);
+                g_object_unref (e);
+                appended++;
+              }
+          });
+        while (appended.load () < (c.slow ? 3 : 100))
+          std::this_thread::yield ();
+        xeltor_appender_close (XELTOR_APPENDER (async));
+        size_t delivered = capture_lines (sink).size ();
+        int closed_at = appended.load ();
+        while (appended.load () < closed_at + 200)
+          std::this_thread::yield ();
+        stop = true;
+        for (std::thread &w : workers)
+          w.join ();
+        const std::vector<std::string> &lines = capture_lines (sink);
+        EXPECT_EQ (lines.size (), delivered) << "delivered after the close";
+        EXPECT_GT (lines.size (), 0u);
+        EXPECT_EQ (complaints.load (), 0);
+        std::vector<int> next (threads, 0);
+        for (const std::string &line : lines)
+          {
+            int t = -1, i = -1;
+            if (line.rfind ("INFO Discarded ", 0) == 0)
+              continue;
+            ASSERT_EQ (sscanf (line.c_str (), "INFO %d %d", &t, &i), 2)
+                << line;
+            ASSERT_TRUE (t >= 0 && t < threads) << line;
+            if (c.blocking)
+              EXPECT_EQ (i, next[t]) << line;
+            else
+              EXPECT_GE (i, next[t]) << line;
+            next[t] = i + 1;
+          }
+        g_object_unref (async);
+        g_object_unref (sink);
+      }
+  xeltor_set_quiet_mode (FALSE);
+  g_log_set_default_handler (previous, nullptr);
 }
 
 TEST (AsyncAppender, NonBlockingDiscardsAndSummarises)

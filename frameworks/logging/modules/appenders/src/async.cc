@@ -16,6 +16,9 @@ typedef struct {
   int buffer_size;
   GMutex appenders_lock;
   GMutex summaries_lock;
+  // Held while an event is queued and while the pool is taken away, so that
+  // a close on another thread never frees the pool under a caller.
+  GMutex pool_lock;
 } XeltorAsyncAppender;
 typedef XeltorAppenderClass XeltorAsyncAppenderClass;
 
@@ -131,8 +134,12 @@ static void
 async_append (XeltorAppender *base, XeltorLoggingEvent *event)
 {
   XeltorAsyncAppender *self = ASYNC (base);
+  g_mutex_lock (&self->pool_lock);
   if (!self->pool)
-    return;
+    {
+      g_mutex_unlock (&self->pool_lock);
+      return;
+    }
   xeltor_logging_event_get_thread_copy (event);
   xeltor_logging_event_get_ndc_copy (event);
   xeltor_logging_event_get_mdc_copy (event);
@@ -147,6 +154,7 @@ async_append (XeltorAppender *base, XeltorLoggingEvent *event)
            > static_cast<guint> (self->buffer_size))
     {
       discard (self, event);
+      g_mutex_unlock (&self->pool_lock);
       return;
     }
   GError *error = nullptr;
@@ -159,6 +167,7 @@ async_append (XeltorAppender *base, XeltorLoggingEvent *event)
       g_object_unref (event);
       discard (self, event);
     }
+  g_mutex_unlock (&self->pool_lock);
 }
 
 static void
@@ -168,11 +177,14 @@ async_close (XeltorAppender *base)
   if (xeltor_appender_get_closed (base))
     return;
   xeltor_appender_set_closed (base, TRUE);
-  if (self->pool)
-    {
-      g_thread_pool_free (self->pool, FALSE, TRUE);
-      self->pool = nullptr;
-    }
+  g_mutex_lock (&self->pool_lock);
+  GThreadPool *pool = self->pool;
+  self->pool = nullptr;
+  g_mutex_unlock (&self->pool_lock);
+  // Waits for the queued events, without the lock: a caller waiting for
+  // room in the queue holds it until the worker makes that room.
+  if (pool)
+    g_thread_pool_free (pool, FALSE, TRUE);
 }
 static gboolean
 async_requires_layout (XeltorAppender *)
@@ -232,6 +244,7 @@ async_finalize (GObject *object)
   XeltorAsyncAppender *self = ASYNC (object);
   g_mutex_clear (&self->appenders_lock);
   g_mutex_clear (&self->summaries_lock);
+  g_mutex_clear (&self->pool_lock);
   G_OBJECT_CLASS (xeltor_async_appender_parent_class)->finalize (object);
 }
 
@@ -266,6 +279,7 @@ xeltor_async_appender_init (XeltorAsyncAppender *self)
   self->buffer_size = 128;
   g_mutex_init (&self->appenders_lock);
   g_mutex_init (&self->summaries_lock);
+  g_mutex_init (&self->pool_lock);
   GError *error = nullptr;
   self->pool = g_thread_pool_new (worker, self, 1, TRUE, &error);
   if (!self->pool)

@@ -248,11 +248,17 @@ writer_sub_append (XeltorAppender *base, XeltorLoggingEvent *event)
   if (self->immediate_flush)
     xeltor_quiet_writer_flush (self->quiet_writer);
 }
+// Under the lock that close and a new stream take, so that an appender
+// closed by another thread meanwhile refuses the event instead of writing
+// it after the footer, to a writer that is gone.
 static void
 writer_append (XeltorAppender *base, XeltorLoggingEvent *event)
 {
+  XeltorWriterAppender *self = WRITER (base);
+  g_rec_mutex_lock (&self->lock);
   if (xeltor_writer_appender_check_entry_conditions (base))
     WRITER_CLASS (base)->sub_append (base, event);
+  g_rec_mutex_unlock (&self->lock);
 }
 static void
 writer_close_writer (XeltorAppender *base)
@@ -632,10 +638,13 @@ file_set_property (
     }
 }
 
+// Under the writer appender's lock as well, which every event takes: the
+// writer it replaces may be in use on another thread.
 static void
 file_activate (XeltorAppender *base)
 {
   XeltorFileAppender *self = FILEAPP (base);
+  g_rec_mutex_lock (&WRITER (base)->lock);
   g_rec_mutex_lock (&self->lock);
   if (!self->file)
     {
@@ -644,6 +653,7 @@ file_activate (XeltorAppender *base)
       xeltor_log_warn (
           "are you using FileAppender instead of ConsoleAppender?");
       g_rec_mutex_unlock (&self->lock);
+      g_rec_mutex_unlock (&WRITER (base)->lock);
       return;
     }
   FILE *stream = g_fopen (self->file, self->append ? "a" : "w");
@@ -651,6 +661,7 @@ file_activate (XeltorAppender *base)
     {
       xeltor_log_error ("%s: %s", self->file, g_strerror (errno));
       g_rec_mutex_unlock (&self->lock);
+      g_rec_mutex_unlock (&WRITER (base)->lock);
       return;
     }
   int rc = self->buffered_io
@@ -661,6 +672,7 @@ file_activate (XeltorAppender *base)
   FILE_CLASS (base)->set_qw_for_files (base, stream);
   xeltor_writer_appender_write_header (base);
   g_rec_mutex_unlock (&self->lock);
+  g_rec_mutex_unlock (&WRITER (base)->lock);
 }
 
 static void
@@ -672,11 +684,15 @@ file_set_qw_for_files (XeltorAppender *base, FILE *stream)
   g_object_unref (qw);
 }
 
+// The switch is made under the writer appender's lock, so that events of
+// other threads wait for the new file instead of finding no writer, or one
+// being closed.
 static void
 file_set_file_full (XeltorAppender *base, const char *file, gboolean append,
     gboolean buffered_io, guint buffer_size)
 {
   XeltorFileAppender *self = FILEAPP (base);
+  g_rec_mutex_lock (&WRITER (base)->lock);
   if (self->buffered_io)
     g_object_set (base, "immediate-flush", FALSE, nullptr);
   WRITER_CLASS (base)->reset (base);
@@ -687,6 +703,7 @@ file_set_file_full (XeltorAppender *base, const char *file, gboolean append,
   self->buffer_size = buffer_size;
   g_rec_mutex_unlock (&self->lock);
   XELTOR_APPENDER_GET_CLASS (base)->activate_options (base);
+  g_rec_mutex_unlock (&WRITER (base)->lock);
 }
 
 static void
@@ -887,9 +904,11 @@ rolling_set_file_full (XeltorAppender *base, const char *file, gboolean append,
 static void
 rolling_activate (XeltorAppender *base)
 {
+  g_rec_mutex_lock (&WRITER (base)->lock);
   XELTOR_APPENDER_CLASS (xeltor_rolling_file_appender_parent_class)
       ->activate_options (base);
   rolling_count_existing (base);
+  g_rec_mutex_unlock (&WRITER (base)->lock);
 }
 
 static void
