@@ -484,4 +484,25 @@ TEST_F (CouchdbServer, MissingDatabaseIsNotCreated)
   g_object_unref (a);
 }
 
+// A password given in the server's address stays out of the diagnostics,
+// which still name the server and the user.
+TEST_F (CouchdbServer, DiagnosticsLeaveTheAddressPasswordOut)
+{
+  const std::string uri = server.uri ();
+  ASSERT_EQ (uri.rfind ("http://", 0), 0u) << uri;
+  const std::string with_login = "http://user:secret@" + uri.substr (7);
+  XeltorAppender *a = new_appender ("login", "uri", with_login.c_str (), nullptr);
+  xeltor_set_internal_debugging (TRUE);
+  testing::internal::CaptureStderr ();
+  testing::internal::CaptureStdout ();
+  xeltor_appender_activate_options (a);
+  const std::string debug = testing::internal::GetCapturedStdout ();
+  const std::string err = testing::internal::GetCapturedStderr ();
+  xeltor_set_internal_debugging (FALSE);
+  EXPECT_EQ (debug.rfind ("xeltor: connected to CouchDB at http://user@" + uri.substr (7), 0), 0u) << debug;
+  EXPECT_EQ (debug.find ("secret"), std::string::npos) << debug;
+  EXPECT_EQ (err.find ("secret"), std::string::npos) << err;
+  g_object_unref (a);
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 // The appender that stores one document per event in a database.
 #include <xekamber/xeltor-couchdb.h>
 
+#include <string>
+
 typedef struct {
   XeltorAppender parent_instance;
   char *uri;
@@ -49,6 +51,27 @@ couchdb_appender_set_property (
     }
 }
 
+/* The server's address as the diagnostics show it: a password given in
+ * the address is left out. */
+static std::string
+uri_for_diagnostics (const char *uri)
+{
+  if (!uri)
+    return "(null)";
+  GUri *parsed = g_uri_parse (uri, G_URI_FLAGS_HAS_PASSWORD, nullptr);
+  if (!parsed)
+    return uri;
+  std::string shown = uri;
+  if (g_uri_get_password (parsed))
+    {
+      char *hidden = g_uri_to_string_partial (parsed, G_URI_HIDE_PASSWORD);
+      shown = hidden;
+      g_free (hidden);
+    }
+  g_uri_unref (parsed);
+  return shown;
+}
+
 static void
 couchdb_appender_activate (XeltorAppender *base)
 {
@@ -60,7 +83,9 @@ couchdb_appender_activate (XeltorAppender *base)
       xeltor_log_error ("couchdb_session_new() returned NULL");
       return;
     }
-  const char *uri = couchdb_session_get_uri (self->session);
+  const std::string shown = uri_for_diagnostics (
+      couchdb_session_get_uri (self->session));
+  const char *uri = shown.c_str ();
   xeltor_log_debug ("connected to CouchDB at %s", uri);
   if (self->credentials)
     couchdb_session_enable_authentication (self->session, self->credentials);
