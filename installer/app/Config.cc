@@ -366,8 +366,12 @@ void ApplySettings(const KeyValueList& list) {
   };
   auto decimal = [](const WideString& v) {
     Int64 n = 0;
-    for (Int32 i = 0; i < v.Len() && v[i] >= u'0' && v[i] <= u'9'; i++) n = n * 10 + (v[i] - u'0');
-    return static_cast<Int32>(n > 0x7FFFFFFF ? 0x7FFFFFFF : n);
+    // A longer number stays at the largest width.
+    for (Int32 i = 0; i < v.Len() && v[i] >= u'0' && v[i] <= u'9'; i++) {
+      n = n * 10 + (v[i] - u'0');
+      if (n > 0x7FFFFFFF) n = 0x7FFFFFFF;
+    }
+    return static_cast<Int32>(n);
   };
   if (const WideString* v = value(u"Title")) {
     s.title = *v;

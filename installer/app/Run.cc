@@ -323,9 +323,13 @@ Int32 RunConfiguredPrograms(const WideString& programKeyIn) {
         flags |= kRunNoWait;
       } else if ((next = MatchPrefix(expanded, pos, "fm", 2)) >= 0) {
         if (s.finishMessageTimeout == -1) {
-          Int32 v = 0;
-          for (Int32 k = pos + 2; k < next - 1; k++) v = v * 10 + (expanded[k] - u'0');
-          s.finishMessageTimeout = v;
+          // A longer number stays at the largest time.
+          Int64 v = 0;
+          for (Int32 k = pos + 2; k < next - 1; k++) {
+            v = v * 10 + (expanded[k] - u'0');
+            if (v > 0x7FFFFFFF) v = 0x7FFFFFFF;
+          }
+          s.finishMessageTimeout = static_cast<Int32>(v);
         }
       } else if ((next = MatchPrefix(expanded, pos, "shc", 3)) >= 0) {
         cl.shortcutSelector = expanded[next - 2] - u'0';

@@ -113,6 +113,27 @@ TEST_F(Frontend, ApplySettingsFlagsAndOverwrite) {
   s.volumeNameStyle = 0;
 }
 
+// Widths of more digits than 64 bits hold, one of them 2^64 + 300, stay
+// at the largest width instead of wrapping to a small one.
+TEST_F(Frontend, LongWidthsStayAtTheLargest) {
+  InstallerSettings& s = Settings();
+  struct Case {
+    const char* text;
+    Int32 expect;
+  } cases[] = {{"640", 640}, {"18446744073709551916", 0x7FFFFFFF}, {"99999999999999999999999", 0x7FFFFFFF},
+               {"2147483648", 0x7FFFFFFF}};
+  for (const Case& c : cases) {
+    KeyValueList l;
+    std::string text = std::string("ExtractDialogWidth=\"") + c.text + "\"\nExtractPathWidth=\"" + c.text + "\"";
+    ASSERT_TRUE(ParseConfigText(text.c_str(), l, false));
+    ApplySettings(l);
+    EXPECT_EQ(s.extractDialogWidth, c.expect) << c.text;
+    EXPECT_EQ(s.extractPathWidth, c.expect) << c.text;
+  }
+  s.extractDialogWidth = 300;
+  s.extractPathWidth = 300;
+}
+
 TEST_F(Frontend, CommandLineKeys) {
   KeyValueList l;
   WideString line = W(" Title=\"My \\\"App\\\"\" rest");
@@ -273,6 +294,27 @@ TEST_F(Frontend, CommandTokensAndPrefixes) {
   EXPECT_EQ(MatchPrefix(cmd, 12, "shc", 3), 17);
   EXPECT_EQ(MatchPrefix(cmd, 17, "x64", 0), 21);
   EXPECT_EQ(MatchPrefix(cmd, 21, "x64", 0), -1);
+}
+
+// The finish message time of an fm prefix, in a test run that starts
+// nothing: 2^32 + 300 and longer numbers stay at the largest time.
+TEST_F(Frontend, FinishTimePrefixOfManyDigits) {
+  InstallerSettings& s = Settings();
+  struct Case {
+    const char* command;
+    Int32 expect;
+  } cases[] = {{"fm12:run", 12}, {"fm4294967596:run", 0x7FFFFFFF}, {"hidcon:fm99999999999999999999999:run", 0x7FFFFFFF}};
+  for (const Case& c : cases) {
+    std::string text = std::string("RunProgram=\"") + c.command + "\"";
+    ASSERT_TRUE(ParseConfigText(text.c_str(), s.config, false));
+    s.testMode = 1;
+    s.finishMessageTimeout = -1;
+    EXPECT_EQ(RunConfiguredPrograms(W("RunProgram")), 0) << c.command;
+    EXPECT_EQ(s.finishMessageTimeout, c.expect) << c.command;
+    ASSERT_TRUE(ParseConfigText("RunProgram=-", s.config, false));
+  }
+  s.testMode = 0;
+  s.finishMessageTimeout = -1;
 }
 
 TEST_F(Frontend, ElevatedRunsAreRefusedWithoutRunning) {
