@@ -1010,6 +1010,11 @@ data_run (LostraveSqlQuerySelectData *self, LostraveCoreExecutorPrivate *priv,
     }
   if (priv->offset >= 0)
     {
+      // An offset needs a limit before it (libgda refuses the statement,
+      // SQLite and MySQL the text): the largest count every back end takes
+      // stands for no limit.
+      if (select->limit_count == NULL)
+        select->limit_count = lostrave_core_text_expr (GDA_SQL_ANY_PART (select), "9223372036854775807");
       gchar *text = g_strdup_printf ("%d", priv->offset);
       select->limit_offset = lostrave_core_text_expr (GDA_SQL_ANY_PART (select), text);
       g_free (text);

@@ -634,6 +634,11 @@ lostrave_core_qb_get_sql (LostraveQueryBuilder *self, guint mode, gchar *select)
                             lostrave_core_query_order_get_sql ((LostraveCoreQueryOrder *) l->data));
   if (p->limit != NO_LIMIT)
     g_string_append_printf (sql, " LIMIT %u", p->limit);
+  else if (p->offset != 0)
+    // SQLite and MySQL take an OFFSET only after a LIMIT: without one the
+    // statement does not parse.  The largest count every back end takes
+    // stands for no limit.
+    g_string_append (sql, " LIMIT 9223372036854775807");
   if (p->offset != 0)
     g_string_append_printf (sql, " OFFSET %u", p->offset);
   return g_string_free (sql, FALSE);

@@ -66,7 +66,13 @@ lostrave_core_query_holder_value_to_sql (GdaConnection *cnc, const GValue *value
     case G_TYPE_BOOLEAN: return g_strdup_printf ("%d", g_value_get_boolean (value) ? 1 : 0);
     case G_TYPE_INT: return g_strdup_printf ("%d", g_value_get_int (value));
     case G_TYPE_UINT: return g_strdup_printf ("%u", g_value_get_uint (value));
-    case G_TYPE_FLOAT: return g_strdup_printf ("%.04f", (double) g_value_get_float (value));
+    case G_TYPE_FLOAT:
+      {
+        // Written with a point whatever the process's locale: a decimal
+        // comma would split the number into two values of a list.
+        gchar buf[G_ASCII_DTOSTR_BUF_SIZE];
+        return g_strdup (g_ascii_formatd (buf, sizeof buf, "%.04f", (double) g_value_get_float (value)));
+      }
     case G_TYPE_STRING:
       {
         GdaDataHandler *dh = cnc != NULL ? gda_server_provider_get_data_handler_g_type (

@@ -303,6 +303,11 @@ TEST_P (Builder, GroupsOrdersLimitsAndCounts)
   guint n = 7;
   EXPECT_EQ (run (&n), Strings ());
   EXPECT_EQ (n, 0u);
+  // An offset without a limit skips the first records and reads the rest.
+  renew ();
+  ASSERT_TRUE (lostrave_query_builder_add_order (builder, "count", "ASC"));
+  lostrave_query_builder_set_offset (builder, 3);
+  EXPECT_EQ (run (), Strings ({ "delta", odd }));
 
   // Counting signals the execution like executing does.
   renew ();

@@ -26,6 +26,10 @@ TEST (Lodrennik, MissingOptions)
     { {}, "Configuration name missed. Try --help \n" },
     { { "-q", "SELECT 1" }, "Configuration name missed. Try --help \n" },
     { { "-c", "somewhere" }, "Query is missed. Try --help \n" },
+    // A wrong argument ends the parsing; the options before it count.
+    { { "-c", "somewhere", "-q" }, "Query is missed. Try --help \n" },
+    { { "-c", "somewhere", "--no-such-option", "-q", "SELECT 1" }, "Query is missed. Try --help \n" },
+    { { "--no-such-option", "-c", "somewhere", "-q", "SELECT 1" }, "Configuration name missed. Try --help \n" },
   };
   for (auto &c : cases)
     {
@@ -36,6 +40,11 @@ TEST (Lodrennik, MissingOptions)
   // A configuration that cannot be read.
   ToolRun r = lodrennik ({ "-c", "no-such-configuration", "-t", "user", "-q", "SELECT 1" });
   EXPECT_EQ (r.status, 1);
+  EXPECT_NE (r.err.find ("WARNING"), std::string::npos) << r.err;
+  // Both options read before a wrong one: the run goes on to the configuration.
+  r = lodrennik ({ "-t", "user", "-c", "no-such-configuration", "-q", "SELECT 1", "--no-such-option" });
+  EXPECT_EQ (r.status, 1);
+  EXPECT_EQ (r.out, "");
   EXPECT_NE (r.err.find ("WARNING"), std::string::npos) << r.err;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <glib/gstdio.h>
+#include <locale.h>
 
 #include "lostrave_core_query.h"
 #include "test-support.h"
@@ -159,6 +160,72 @@ TEST (QueryElements, ConstraintsAndOperators)
   g_object_unref (prop);
   g_object_unref (other);
   g_object_unref (storage);
+}
+
+namespace
+{
+// The UTF-8 locale NAME in force for CATEGORY while in scope, compiled from
+// the system's locale sources into a folder of its own.
+class CompiledLocale
+{
+public:
+  CompiledLocale (const char *name, int category) : category_ (category), dir_ (make_temp_dir ("locale"))
+  {
+    std::string locale = std::string (name) + ".UTF-8";
+    std::string target = dir_ + "/" + locale;
+    const gchar *argv[] = { "localedef", "-i", name, "-f", "UTF-8", target.c_str (), nullptr };
+    g_spawn_sync (nullptr, const_cast<gchar **> (argv), nullptr,
+                  (GSpawnFlags) (G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+                  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    g_setenv ("LOCPATH", dir_.c_str (), TRUE);
+    active = setlocale (category_, locale.c_str ()) != nullptr;
+  }
+  ~CompiledLocale ()
+  {
+    setlocale (category_, "C");
+    g_unsetenv ("LOCPATH");
+  }
+  CompiledLocale (const CompiledLocale &) = delete;
+  CompiledLocale &operator= (const CompiledLocale &) = delete;
+
+  bool active = false;
+
+private:
+  int category_;
+  std::string dir_;
+};
+} // namespace
+
+// A float operand keeps its decimal point where the locale writes numbers
+// with a comma: "1,5000" would be two values of an IN list, or a syntax
+// error in a view's condition.
+TEST (QueryElements, FloatOperandIgnoresTheLocale)
+{
+  CompiledLocale locale ("de_DE", LC_NUMERIC);
+  ASSERT_TRUE (locale.active) << "no locale with a decimal comma";
+  char text[16];
+  g_snprintf (text, sizeof text, "%.1f", 0.5);
+  ASSERT_STREQ (text, "0,5");
+
+  GValue v = G_VALUE_INIT;
+  g_value_init (&v, G_TYPE_FLOAT);
+  g_value_set_float (&v, 1.5f);
+  EXPECT_EQ (rendered (nullptr, &v), "1.5000");
+  g_value_unset (&v);
+
+  GValueArray *array = g_value_array_new (2);
+  for (float f : { 0.25f, -2.5f })
+    {
+      GValue item = G_VALUE_INIT;
+      g_value_init (&item, G_TYPE_FLOAT);
+      g_value_set_float (&item, f);
+      g_value_array_append (array, &item);
+      g_value_unset (&item);
+    }
+  g_value_init (&v, G_TYPE_VALUE_ARRAY);
+  g_value_take_boxed (&v, array);
+  EXPECT_EQ (rendered (nullptr, &v), "0.2500, -2.5000");
+  g_value_unset (&v);
 }
 
 TEST (QueryElements, RightOperandText)

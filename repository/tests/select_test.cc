@@ -263,6 +263,17 @@ TEST_P (Select, OrdersLimitsAndOffsets)
   g_object_unref (count);
 }
 
+// An offset without a limit skips the first records and reads the rest.
+TEST_P (Select, OffsetWithoutALimit)
+{
+  LostraveQueryProperty *count = lostrave_query_property_new ("count", storage);
+  ASSERT_TRUE (lostrave_query_executor_add_order (exec, LOSTRAVE_QUERY_HOLDER (count), "DESC"));
+  lostrave_query_executor_set_offset (exec, 2);
+  std::string error;
+  EXPECT_EQ (run (&error), Guids ({ "g2", "g1" })) << error;
+  g_object_unref (count);
+}
+
 TEST_P (Select, ValidationAndResolutionErrors)
 {
   struct Case

@@ -229,6 +229,10 @@ TEST_P (SelectData, ColumnsOfTwoJoinedTablesWithConstraintOrderAndLimit)
   lostrave_query_executor_set_limit (exec, 2);
   lostrave_query_executor_set_offset (exec, 1);
   EXPECT_EQ (run (), Rows ({ { "Gamma", "Ann", "300" }, { "Alpha", "Ann", "120" } }));
+  // An offset without a limit skips the first rows and reads the rest.
+  lostrave_query_executor_set_limit (exec, -1);
+  lostrave_query_executor_set_offset (exec, 2);
+  EXPECT_EQ (run (), Rows ({ { "Alpha", "Ann", "120" } }));
   g_value_unset (&hundred);
 }
 

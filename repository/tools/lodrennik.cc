@@ -19,10 +19,39 @@ gchar *config_name = NULL;
 gchar *query = NULL;
 gchar *config_type = NULL;
 
+// Each option keeps its text as soon as it is read.  The option parser
+// undoes the texts it stored itself when a later argument is wrong, and the
+// tool would then say that an option given before it was missed.
+gboolean
+keep (gchar **where, const gchar *value)
+{
+  g_free (*where);
+  *where = g_strdup (value);
+  return TRUE;
+}
+
+gboolean
+take_config_name (const gchar *, const gchar *value, gpointer, GError **)
+{
+  return keep (&config_name, value);
+}
+
+gboolean
+take_query (const gchar *, const gchar *value, gpointer, GError **)
+{
+  return keep (&query, value);
+}
+
+gboolean
+take_config_type (const gchar *, const gchar *value, gpointer, GError **)
+{
+  return keep (&config_type, value);
+}
+
 GOptionEntry entries[] = {
-  { "config-file", 'c', 0, G_OPTION_ARG_STRING, &config_name, "Name of the configuration", NULL },
-  { "query", 'q', 0, G_OPTION_ARG_STRING, &query, "Query to be executed", "Q" },
-  { "config type", 't', 0, G_OPTION_ARG_STRING, &config_type,
+  { "config-file", 'c', 0, G_OPTION_ARG_CALLBACK, (gpointer) take_config_name, "Name of the configuration", NULL },
+  { "query", 'q', 0, G_OPTION_ARG_CALLBACK, (gpointer) take_query, "Query to be executed", "Q" },
+  { "config type", 't', 0, G_OPTION_ARG_CALLBACK, (gpointer) take_config_type,
     "Type of the configuration. (user or system)", NULL },
   { NULL, 0, 0, G_OPTION_ARG_NONE, NULL, NULL, NULL }
 };
