@@ -185,6 +185,9 @@ print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
   if (loc != nullptr)
     return;
 
+  /* The kind's own details come before the condition.  */
+  if (b->ops->print_one_detail != nullptr)
+    b->ops->print_one_detail (b);
   if (b->condition_text != nullptr)
     {
       out_text (uiout, is_tracepoint (b) ? "\ttrace only if "
@@ -192,8 +195,6 @@ print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
       out_field_string (uiout, "cond", b->condition_text);
       out_text (uiout, "\n");
     }
-  if (b->ops->print_one_detail != nullptr)
-    b->ops->print_one_detail (b);
   if (b->thread != -1)
     {
       out_text (uiout, "\tstop only in thread ");
