@@ -21,6 +21,7 @@
 #include "maint.h"
 #include "source.h"
 #include "symtab.h"
+#include "top.h"
 #include "tracepoint-actions.h"
 #include "ui-file.h"
 #include "ui-out.h"
@@ -113,6 +114,10 @@ print_location_what (const struct bp_location *bl)
       cleanup_run_to (mark);
     }
 }
+
+/* The first location of the last code breakpoint listed: the listing
+   leaves the examine command's default address there.  */
+static struct bp_location *last_listed_location;
 
 /* The inferiors whose program space holds BL, for the "thread-groups"
    list: always for the machine interface; on the console only when they
@@ -209,6 +214,8 @@ print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
 			       bl->address);
 	}
       annotate_field (5);
+      if (b->loc != nullptr)
+	last_listed_location = b->loc;
       if (!multiple)
 	{
 	  if (bl == nullptr || bl->shlib_disabled)
@@ -393,6 +400,7 @@ breakpoint_table_print (const char *args, int all,
 
   int with_addr = user_print_options.address_print;
   struct ui_out *uiout = current_uiout;
+  last_listed_location = nullptr;
   struct cleanup *mark
     = out_table_begin_scoped (uiout, with_addr ? 6 : 5, count,
 			      "BreakpointTable");
@@ -431,6 +439,12 @@ breakpoint_table_print (const char *args, int all,
 	print_one_breakpoint (b, with_addr, all);
     }
   cleanup_run_to (mark);
+  if (count > 0 && last_listed_location != nullptr && !server_command_active)
+    next_examine_address_set (last_listed_location->arch != nullptr
+				? last_listed_location->arch
+				: last_listed_location->owner->arch,
+			      last_listed_location->address);
+  last_listed_location = nullptr;
   if (count > 0)
     annotate_breakpoints_table_end ();
 

@@ -49,6 +49,28 @@ class BreakpointCommands(KezTestCase):
         self.assertIn("\tignore next 4 hits\r\n", listing)
         self.assertEqual(listing.count("ignore next"), 1, listing)
 
+    def test_listing_leaves_the_examine_address_at_the_last_breakpoint(self):
+        # "x" without an address goes on from the first location of the
+        # last code breakpoint listed; watchpoints have no place there.
+        listing = r"Num [\s\S]*"
+        rows = [
+            ("print $_", "void"),
+            ("info breakpoints", listing),
+            ("x/i", r"re: \s+0x[0-9a-f]+ <main\+\d+>:\t.*"),
+            ("info breakpoints 1", listing),
+            ("x/i", r"re: \s+0x[0-9a-f]+ <add\+\d+>:\t.*"),
+            ("info watchpoints", listing),
+            ("x/i", r"re: \s+0x[0-9a-f]+ <add\+\d+>:\t.*"),
+            ("info breakpoints 9", "No breakpoint or watchpoint matching "
+             "'9'."),
+            ("x/i", r"re: \s+0x[0-9a-f]+ <add\+\d+>:\t.*"),
+        ]
+        rows = [(c, "re: " + e if e is listing else e) for c, e in rows]
+        for program in ("runctl", "runctl-pie"):
+            self.command_rows(os.path.join(FIXTURES, program), rows,
+                              before=("break add", "break main",
+                                      "watch usr1_count"))
+
     def test_break_without_location_uses_the_selected_frame(self):
         program = os.path.join(FIXTURES, "runctl")
         # Without a program there is no place to default to, also when
