@@ -71,6 +71,49 @@ class BreakpointCommands(KezTestCase):
                               before=("break add", "break main",
                                       "watch usr1_count"))
 
+    def test_command_lists_a_breakpoint_cannot_run(self):
+        # Tracepoint actions belong to tracepoints, nested blocks
+        # included; a tracepoint steps at most once, and a fast one not
+        # at all.  A refused list leaves the breakpoint's old one.
+        cases = [
+            ("break add", "while-stepping 1\nend",
+             "The 'while-stepping' command can only be used for "
+             "tracepoints"),
+            ("break add", "if 1\n  while 0\n    collect a\n  end\nend",
+             "The 'collect' command can only be used for tracepoints"),
+            ("tbreak add", "teval a", "The 'teval' command can only be used "
+             "for tracepoints"),
+            ("trace add", "while-stepping 1\ncollect a\nend\n"
+             "while-stepping 2\ncollect b\nend",
+             "The 'while-stepping' command can be used only once"),
+            ("ftrace add", "while-stepping 1\nend",
+             "The 'while-stepping' command cannot be used for fast "
+             "tracepoint"),
+        ]
+        program = os.path.join(FIXTURES, "runctl")
+        for make, lines, message in cases:
+            with self.subTest(make=make, lines=lines):
+                kept = "collect b" if "trace" in make else "print 7"
+                script = self.write(
+                    os.path.join(self.cwd, "c.kez"),
+                    "%s\ncommands\n%s\nend\ncommands\n%s\nend\n"
+                    % (make, kept, lines))
+                r = self.run_batch(program, "source " + script,
+                                   "info breakpoints")
+                self.assertIn(message + "\n", r.stderr)
+                self.assertIn("\n        %s\n" % kept, r.stdout)
+                self.assertNotIn("stepping", r.stdout)
+        # Allowed lists: ordinary commands on a breakpoint, one stepping
+        # block on a tracepoint.
+        script = self.write(
+            os.path.join(self.cwd, "ok.kez"),
+            "break add\ntrace main\ncommands 1\nif 1\nprint a\nend\nend\n"
+            "commands 2\nwhile-stepping 2\ncollect argc\nend\nend\n")
+        r = self.run_batch(program, "source " + script, "info breakpoints")
+        self.assertEqual(r.stderr, "")
+        self.assertIn("\n        while-stepping 2\n          collect argc\n",
+                      r.stdout)
+
     def test_break_without_location_uses_the_selected_frame(self):
         program = os.path.join(FIXTURES, "runctl")
         # Without a program there is no place to default to, also when

@@ -407,6 +407,22 @@ class MachineInterface(KezTestCase):
              "-dprintf-insert: does not support -h or -a"),
         ]
         assert_errors(self, s, cases)
+        # Tracepoint actions are refused on a breakpoint, which keeps its
+        # old lines.
+        rec, _ = s.command("-break-insert main")
+        number = fields(rec)["bkpt"]["number"]
+        s.command('-break-commands %s "print 1"' % number)
+        assert_errors(self, s, [
+            ('-break-commands %s "collect argc"' % number,
+             "The 'collect' command can only be used for tracepoints"),
+            ('-break-commands %s "while-stepping 1" "end"' % number,
+             "The 'while-stepping' command can only be used for "
+             "tracepoints"),
+        ])
+        rec, _ = s.command("-break-info " + number)
+        script = fields(rec)["BreakpointTable"]["body"][0][1]["script"]
+        self.assertEqual(script, ["print 1"])
+        s.command("-break-delete " + number)
         rec, _ = s.command("-break-insert -d -i 3 main")
         bkpt = fields(rec)["bkpt"]
         self.assertEqual((bkpt["enabled"], bkpt["ignore"]), ("n", "3"))
