@@ -3,6 +3,7 @@
 
 #include "defs.h"
 
+#include <cstring>
 #include <string>
 
 #include "breakpoint.h"
@@ -27,6 +28,65 @@ last_made_breakpoints (void)
   if (count > 0)
     return string_printf ("%d", count);
   return "";
+}
+
+/* Refuse the tracepoint actions anywhere in LINES and their blocks.  */
+static void
+refuse_tracepoint_actions (struct command_line *lines)
+{
+  for (struct command_line *cl = lines; cl != nullptr; cl = cl->next)
+    {
+      if (cl->kind == control_while_stepping)
+	raise_error ("The 'while-stepping' command can only be used for "
+		     "tracepoints");
+      const char *text = cl->text != nullptr ? cl->text : "";
+      if (strncmp (text, "collect ", 8) == 0)
+	raise_error ("The 'collect' command can only be used for "
+		     "tracepoints");
+      if (strncmp (text, "teval ", 6) == 0)
+	raise_error ("The 'teval' command can only be used for tracepoints");
+      for (int i = 0; i < cl->body_count; i++)
+	refuse_tracepoint_actions (cl->bodies[i]);
+    }
+}
+
+void
+breakpoint_commands_validate (struct breakpoint *b,
+			      struct command_line *lines)
+{
+  if (!is_tracepoint (b))
+    {
+      refuse_tracepoint_actions (lines);
+      return;
+    }
+  struct tracepoint *t = (struct tracepoint *) b;
+  int old_step_count = t->step_count;
+  t->step_count = 0;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    int stepping = 0;
+    for (struct command_line *cl = lines; cl != nullptr; cl = cl->next)
+      {
+	if (cl->kind != control_while_stepping)
+	  continue;
+	if (b->type == bp_fast_tracepoint)
+	  raise_error ("The 'while-stepping' command cannot be used for fast "
+		       "tracepoint");
+	if (b->type == bp_static_tracepoint)
+	  raise_error ("The 'while-stepping' command cannot be used for "
+		       "static tracepoint");
+	if (stepping)
+	  raise_error ("The 'while-stepping' command can be used only once");
+	stepping = 1;
+      }
+    tracepoint_actions_validate_list (lines, b);
+  });
+  /* Refused lines leave the old ones, and their step count, in place.  */
+  if (rec.reason != 0)
+    {
+      t->step_count = old_step_count;
+      exception_raise (rec);
+    }
 }
 
 /* Give every breakpoint ARGS names the command lines from BODY (a
@@ -79,19 +139,15 @@ commands_command_1 (const char *args, struct command_line *body,
       found = 1;
       if (b->commands == shared)
 	continue;
-      if (is_tracepoint (b))
+      /* Refuse what B cannot run, leaving its old lines in place.  */
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+	breakpoint_commands_validate (b, shared->commands);
+      });
+      if (rec.reason != 0)
 	{
-	  /* A tracepoint's lines are its actions: refuse what it cannot
-	     run, leaving its old lines in place.  */
-	  struct exception_record rec;
-	  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
-	    tracepoint_actions_validate_list (shared->commands, b);
-	  });
-	  if (rec.reason != 0)
-	    {
-	      command_list_unref (shared);
-	      exception_raise (rec);
-	    }
+	  command_list_unref (shared);
+	  exception_raise (rec);
 	}
       shared->refc++;
       command_list_unref (b->commands);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "breakpoint.h"
 #include "cleanups.h"
@@ -14,10 +15,13 @@
 #include "cli/cli-script.h"
 #include "expression.h"
 #include "frame.h"
+#include "inferior.h"
 #include "init.h"
 #include "kezarch.h"
 #include "maint.h"
+#include "source.h"
 #include "symtab.h"
+#include "top.h"
 #include "tracepoint-actions.h"
 #include "ui-file.h"
 #include "ui-out.h"
@@ -90,6 +94,11 @@ print_location_what (const struct bp_location *bl)
 	}
       out_field_string (uiout, "file", bl->symtab->filename);
       out_text (uiout, ":");
+      if (ui_out_is_mi_like_p (uiout))
+	{
+	  const char *full = symtab_full_path (bl->symtab);
+	  out_field_string (uiout, "fullname", full != nullptr ? full : "");
+	}
       out_field_int (uiout, "line", bl->line_number);
     }
   else
@@ -106,9 +115,53 @@ print_location_what (const struct bp_location *bl)
     }
 }
 
+/* The first location of the last code breakpoint listed: the listing
+   leaves the examine command's default address there.  */
+static struct bp_location *last_listed_location;
+
+/* The inferiors whose program space holds BL, for the "thread-groups"
+   list: always for the machine interface; on the console only when they
+   tell something (ALL, or several program spaces or inferiors).  */
+static void
+print_location_inferiors (const struct breakpoint *b,
+			  const struct bp_location *bl, int all)
+{
+  struct ui_out *uiout = current_uiout;
+  int mi = ui_out_is_mi_like_p (uiout);
+  if (!mi && !all)
+    {
+      int spaces = 0, inferiors = 0;
+      for (struct program_space *ps = program_spaces; ps != nullptr;
+	   ps = ps->next)
+	spaces++;
+      for (struct inferior *inf = inferior_list; inf != nullptr;
+	   inf = inf->next)
+	inferiors++;
+      if ((spaces <= 1 && inferiors <= 1) || b->type == bp_catchpoint)
+	return;
+    }
+  std::vector<int> numbers;
+  for (struct inferior *inf = inferior_list; inf != nullptr; inf = inf->next)
+    if (inf->pspace == bl->pspace)
+      numbers.push_back (inf->num);
+  if (numbers.empty ())
+    return;
+  if (mi)
+    {
+      struct cleanup *list = out_list_begin_scoped (uiout, "thread-groups");
+      for (int n : numbers)
+	out_field_string (uiout, nullptr, string_printf ("i%d", n).c_str ());
+      cleanup_run_to (list);
+      return;
+    }
+  for (size_t i = 0; i < numbers.size (); i++)
+    out_text (uiout, string_printf ("%s%d", i == 0 ? " inf " : ", ",
+				    numbers[i]).c_str ());
+}
+
 static void
 print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
-	       int with_addr)
+	       int with_addr, int all)
 {
   struct ui_out *uiout = current_uiout;
   int multiple = loc == nullptr
@@ -161,6 +214,8 @@ print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
 			       bl->address);
 	}
       annotate_field (5);
+      if (b->loc != nullptr)
+	last_listed_location = b->loc;
       if (!multiple)
 	{
 	  if (bl == nullptr || bl->shlib_disabled)
@@ -171,6 +226,8 @@ print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
 	    print_location_what (bl);
 	}
     }
+  if (!multiple && bl != nullptr)
+    print_location_inferiors (b, bl, all);
   if (loc == nullptr && b->thread != -1)
     {
       out_text (uiout, " thread ");
@@ -185,6 +242,9 @@ print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
   if (loc != nullptr)
     return;
 
+  /* The kind's own details come before the condition.  */
+  if (b->ops->print_one_detail != nullptr)
+    b->ops->print_one_detail (b);
   if (b->condition_text != nullptr)
     {
       out_text (uiout, is_tracepoint (b) ? "\ttrace only if "
@@ -192,8 +252,6 @@ print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
       out_field_string (uiout, "cond", b->condition_text);
       out_text (uiout, "\n");
     }
-  if (b->ops->print_one_detail != nullptr)
-    b->ops->print_one_detail (b);
   if (b->thread != -1)
     {
       out_text (uiout, "\tstop only in thread ");
@@ -257,14 +315,21 @@ print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
 					      : "\tnot installed on target\n");
 	}
     }
+  if (ui_out_is_mi_like_p (uiout))
+    {
+      if (is_watchpoint_type (b->type))
+	out_field_string (uiout, "original-location", watchpoint_exp_text (b));
+      else if (b->location_text != nullptr)
+	out_field_string (uiout, "original-location", b->location_text);
+    }
 }
 
 static void
-print_one_breakpoint (struct breakpoint *b, int with_addr)
+print_one_breakpoint (struct breakpoint *b, int with_addr, int all)
 {
   struct ui_out *uiout = current_uiout;
   out_tuple_begin (uiout, "bkpt");
-  print_one_row (b, nullptr, 0, with_addr);
+  print_one_row (b, nullptr, 0, with_addr, all);
   out_tuple_end (uiout);
   if (b->loc != nullptr && !is_watchpoint_type (b->type)
       && (b->loc->next != nullptr || !b->loc->enabled))
@@ -273,7 +338,7 @@ print_one_breakpoint (struct breakpoint *b, int with_addr)
       for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
 	{
 	  out_tuple_begin (uiout, nullptr);
-	  print_one_row (b, bl, n++, with_addr);
+	  print_one_row (b, bl, n++, with_addr, all);
 	  out_tuple_end (uiout);
 	}
     }
@@ -295,7 +360,7 @@ breakpoint_describe_guarded (struct ui_out *uiout, int number,
   current_uiout = uiout;
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-    { print_one_breakpoint (b, user_print_options.address_print); });
+    { print_one_breakpoint (b, user_print_options.address_print, 0); });
   current_uiout = saved;
   if (rec.reason < 0)
     {
@@ -335,6 +400,7 @@ breakpoint_table_print (const char *args, int all,
 
   int with_addr = user_print_options.address_print;
   struct ui_out *uiout = current_uiout;
+  last_listed_location = nullptr;
   struct cleanup *mark
     = out_table_begin_scoped (uiout, with_addr ? 6 : 5, count,
 			      "BreakpointTable");
@@ -370,9 +436,15 @@ breakpoint_table_print (const char *args, int all,
     {
       QUIT;
       if (listed (b))
-	print_one_breakpoint (b, with_addr);
+	print_one_breakpoint (b, with_addr, all);
     }
   cleanup_run_to (mark);
+  if (count > 0 && last_listed_location != nullptr && !server_command_active)
+    next_examine_address_set (last_listed_location->arch != nullptr
+				? last_listed_location->arch
+				: last_listed_location->owner->arch,
+			      last_listed_location->address);
+  last_listed_location = nullptr;
   if (count > 0)
     annotate_breakpoints_table_end ();
 

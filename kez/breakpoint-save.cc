@@ -6,6 +6,7 @@
 #include "cleanups.h"
 #include "init.h"
 #include "tracepoint.h"
+#include "tracepoint-actions.h"
 #include "ui-file.h"
 #include "ui-out.h"
 #include "utils.h"
@@ -195,6 +196,15 @@ save_breakpoints_to_file (const char *filename, int from_tty,
 	    if (!loc->enabled)
 	      stream_printf (fp, "disable $bpnum.%d\n", n);
 	}
+    }
+
+  /* The collection every tracepoint adds to its own actions.  */
+  if (trace_extras)
+    {
+      std::string collect = default_collect_line ();
+      if (!collect.empty ())
+	stream_printf (fp, "set default-collect %s\n",
+		       collect.c_str () + strlen ("collect "));
     }
 
   if (from_tty)

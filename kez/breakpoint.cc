@@ -4101,6 +4101,13 @@ condition_command (char *args, int from_tty)
   struct breakpoint *b = breakpoint_find_by_number (number);
   if (b == nullptr)
     raise_error ("No breakpoint number %d.", number);
+  /* A stop method of a script already decides for this breakpoint.  */
+  const struct extension_language_defn *other
+    = ext_lang_with_bp_condition (b, EXT_LANG_KEZ);
+  if (other != nullptr)
+    raise_error ("Only one stop condition allowed.  There is currently a %s "
+		 "stop condition defined for this breakpoint.",
+		 ext_lang_capital_name (other));
   cursor = skip_blanks_const (cursor);
   mem_free (b->condition_text);
   b->condition_text = nullptr;

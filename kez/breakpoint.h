@@ -31,6 +31,12 @@ extern struct cmd_list_element *stop_command_hook_target;
 int breakpoint_commands_from_control (const char *args,
 				      struct command_line *cmd);
 
+/* Raise an error when B may not run LINES: tracepoints run only
+   tracepoint actions (one while-stepping block at most, none on fast and
+   static tracepoints), other breakpoints no tracepoint action.  */
+void breakpoint_commands_validate (struct breakpoint *b,
+				   struct command_line *lines);
+
 /* How a location was placed in the target: the address the instruction
    went to and the bytes it covered.  */
 struct bp_target_info

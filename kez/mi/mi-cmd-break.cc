@@ -11,6 +11,7 @@
 #include "top.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-script.h"
+#include "exceptions.h"
 
 #include <cctype>
 #include <string>
@@ -268,6 +269,14 @@ mi_cmd_break_commands (const char *command, char **argv, int argc)
     = command_lines_read_from (mi_break_commands_reader, 1, nullptr,
 			       nullptr);
   struct breakpoint *b = breakpoint_find_by_number ((int) num);
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL,
+			[&] () { breakpoint_commands_validate (b, lines); });
+  if (rec.reason != 0)
+    {
+      command_lines_free (&lines);
+      exception_raise (rec);
+    }
   struct counted_command_list *shared = nullptr;
   if (lines != nullptr)
     {

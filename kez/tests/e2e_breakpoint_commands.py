@@ -49,6 +49,71 @@ class BreakpointCommands(KezTestCase):
         self.assertIn("\tignore next 4 hits\r\n", listing)
         self.assertEqual(listing.count("ignore next"), 1, listing)
 
+    def test_listing_leaves_the_examine_address_at_the_last_breakpoint(self):
+        # "x" without an address goes on from the first location of the
+        # last code breakpoint listed; watchpoints have no place there.
+        listing = r"Num [\s\S]*"
+        rows = [
+            ("print $_", "void"),
+            ("info breakpoints", listing),
+            ("x/i", r"re: \s+0x[0-9a-f]+ <main\+\d+>:\t.*"),
+            ("info breakpoints 1", listing),
+            ("x/i", r"re: \s+0x[0-9a-f]+ <add\+\d+>:\t.*"),
+            ("info watchpoints", listing),
+            ("x/i", r"re: \s+0x[0-9a-f]+ <add\+\d+>:\t.*"),
+            ("info breakpoints 9", "No breakpoint or watchpoint matching "
+             "'9'."),
+            ("x/i", r"re: \s+0x[0-9a-f]+ <add\+\d+>:\t.*"),
+        ]
+        rows = [(c, "re: " + e if e is listing else e) for c, e in rows]
+        for program in ("runctl", "runctl-pie"):
+            self.command_rows(os.path.join(FIXTURES, program), rows,
+                              before=("break add", "break main",
+                                      "watch usr1_count"))
+
+    def test_command_lists_a_breakpoint_cannot_run(self):
+        # Tracepoint actions belong to tracepoints, nested blocks
+        # included; a tracepoint steps at most once, and a fast one not
+        # at all.  A refused list leaves the breakpoint's old one.
+        cases = [
+            ("break add", "while-stepping 1\nend",
+             "The 'while-stepping' command can only be used for "
+             "tracepoints"),
+            ("break add", "if 1\n  while 0\n    collect a\n  end\nend",
+             "The 'collect' command can only be used for tracepoints"),
+            ("tbreak add", "teval a", "The 'teval' command can only be used "
+             "for tracepoints"),
+            ("trace add", "while-stepping 1\ncollect a\nend\n"
+             "while-stepping 2\ncollect b\nend",
+             "The 'while-stepping' command can be used only once"),
+            ("ftrace add", "while-stepping 1\nend",
+             "The 'while-stepping' command cannot be used for fast "
+             "tracepoint"),
+        ]
+        program = os.path.join(FIXTURES, "runctl")
+        for make, lines, message in cases:
+            with self.subTest(make=make, lines=lines):
+                kept = "collect b" if "trace" in make else "print 7"
+                script = self.write(
+                    os.path.join(self.cwd, "c.kez"),
+                    "%s\ncommands\n%s\nend\ncommands\n%s\nend\n"
+                    % (make, kept, lines))
+                r = self.run_batch(program, "source " + script,
+                                   "info breakpoints")
+                self.assertIn(message + "\n", r.stderr)
+                self.assertIn("\n        %s\n" % kept, r.stdout)
+                self.assertNotIn("stepping", r.stdout)
+        # Allowed lists: ordinary commands on a breakpoint, one stepping
+        # block on a tracepoint.
+        script = self.write(
+            os.path.join(self.cwd, "ok.kez"),
+            "break add\ntrace main\ncommands 1\nif 1\nprint a\nend\nend\n"
+            "commands 2\nwhile-stepping 2\ncollect argc\nend\nend\n")
+        r = self.run_batch(program, "source " + script, "info breakpoints")
+        self.assertEqual(r.stderr, "")
+        self.assertIn("\n        while-stepping 2\n          collect argc\n",
+                      r.stdout)
+
     def test_break_without_location_uses_the_selected_frame(self):
         program = os.path.join(FIXTURES, "runctl")
         # Without a program there is no place to default to, also when

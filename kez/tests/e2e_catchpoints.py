@@ -181,7 +181,8 @@ class Catchpoints(KezTestCase):
         out, err = p.stdout, p.stderr
         self.assertRegex(err, r"invalid type-matching regexp: .+")
         self.assertIn("\tmatching: marker_error\n", out)
-        self.assertIn("\tstop only if 1 > 0\n\tmatching: std::out_of_range\n",
+        # The kind's pattern line comes before the condition.
+        self.assertIn("\tmatching: std::out_of_range\n\tstop only if 1 > 0\n",
                       out)
         self.assertIn("\tmatching: a b\n", out)
         # The range error stops catchpoint 2, the marker catchpoint 1.

@@ -407,6 +407,22 @@ class MachineInterface(KezTestCase):
              "-dprintf-insert: does not support -h or -a"),
         ]
         assert_errors(self, s, cases)
+        # Tracepoint actions are refused on a breakpoint, which keeps its
+        # old lines.
+        rec, _ = s.command("-break-insert main")
+        number = fields(rec)["bkpt"]["number"]
+        s.command('-break-commands %s "print 1"' % number)
+        assert_errors(self, s, [
+            ('-break-commands %s "collect argc"' % number,
+             "The 'collect' command can only be used for tracepoints"),
+            ('-break-commands %s "while-stepping 1" "end"' % number,
+             "The 'while-stepping' command can only be used for "
+             "tracepoints"),
+        ])
+        rec, _ = s.command("-break-info " + number)
+        script = fields(rec)["BreakpointTable"]["body"][0][1]["script"]
+        self.assertEqual(script, ["print 1"])
+        s.command("-break-delete " + number)
         rec, _ = s.command("-break-insert -d -i 3 main")
         bkpt = fields(rec)["bkpt"]
         self.assertEqual((bkpt["enabled"], bkpt["ignore"]), ("n", "3"))
@@ -430,6 +446,36 @@ class MachineInterface(KezTestCase):
         rec, recs = s.command('-interpreter-exec console "break main"')
         self.assertTrue(any(r[0] == "=" and r[2] == "breakpoint-created"
                             for r in recs))
+
+    def test_breakpoint_records_name_source_inferiors_and_location(self):
+        # A front end finds the source file by its full name, the
+        # inferiors a location is in, and the text the breakpoint was
+        # asked for; a watchpoint's asked-for text is its expression.
+        s = self.session()
+        s.command("-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
+        cases = [
+            ("-break-insert helper", "helper", True),
+            ("-break-insert mi.c:%d" % line_of("helper-body"),
+             "mi.c:%d" % line_of("helper-body"), True),
+            ("-break-insert -f nosuchfn", "nosuchfn", False),
+            ("-break-watch spin", "spin", False),
+        ]
+        for command, original, placed in cases:
+            with self.subTest(command=command):
+                rec, _ = s.command(command)
+                self.assertEqual(rec[2], "done", rec)
+                f = fields(rec)
+                bkpt = f["bkpt"] if "bkpt" in f else f["wpt"]
+                if "wpt" in f:
+                    rec, _ = s.command("-break-info " + bkpt["number"])
+                    bkpt = fields(rec)["BreakpointTable"]["body"][0][1]
+                self.assertEqual(bkpt["original-location"], original)
+                if placed:
+                    self.assertEqual(os.path.realpath(bkpt["fullname"]),
+                                     os.path.realpath(SOURCE))
+                    self.assertEqual(bkpt["thread-groups"], ["i1"])
+                else:
+                    self.assertNotIn("fullname", bkpt)
 
     def test_breakpoint_insertion_keeps_the_pending_setting(self):
         # -break-insert chooses pending support for itself alone; the

@@ -103,6 +103,21 @@ class BreakpointsAndEvents(KezTestCase):
                 self.assertEqual(out.count("out of scope:"), 1)
                 self.assertIn("out of scope: 3\nafter kill: False\n", out)
 
+    def test_condition_command_refuses_a_second_stop_condition(self):
+        # Breakpoint 1 has a stop method: the condition command may not
+        # give it a condition besides, nor take one away; the new
+        # breakpoint at the same place, without a method, takes one.
+        out, err = self.run_script("pyprint", "break use",
+                                   "condition 1 v.len == 3", "condition 1",
+                                   "condition $bpnum v.len == 3",
+                                   "info breakpoints")
+        self.assertEqual(err, "Only one stop condition allowed.  There is "
+                         "currently a Python stop condition defined for "
+                         "this breakpoint.\n" * 2)
+        self.assertEqual(out.count("\tstop only if "), 1, out)
+        self.assertRegex(out, r"\n\d+ +breakpoint +keep y +0x[0-9a-f]+ in use "
+                         r"at \S+\n\tstop only if v\.len == 3\n")
+
     def test_failing_stop_method_stops(self):
         out, err = self.run_script(
             "pyprint",

@@ -113,6 +113,36 @@ catch catch
             "2       catchpoint     del ", "2       catchpoint     keep")
         self.assertEqual(self.info_breakpoints(again), expected)
 
+    def test_default_collect_is_saved_with_tracepoints(self):
+        # The setting is part of what every tracepoint collects, so a
+        # script with tracepoints sets it again after them; without
+        # tracepoints it is not written.
+        cases = [
+            (("trace bump", "set default-collect counter, hits",
+              "break main"),
+             "trace bump\nbreak main\nset default-collect counter, hits\n"),
+            (("set default-collect counter", "break main"), "break main\n"),
+            (("trace bump",), "trace bump\n"),
+        ]
+        for commands, expected in cases:
+            with self.subTest(commands=commands):
+                saved = os.path.join(self.cwd, "t.kez")
+                args = []
+                for c in commands + ("save breakpoints " + saved,):
+                    args += ["-ex", c]
+                first = self.kez("agent", *args)
+                self.assertEqual(first.stderr, "")
+                with open(saved) as f:
+                    self.assertEqual(f.read(), expected)
+        again = self.kez("agent", "-ex", "source " + saved, "-ex",
+                         "set default-collect counter, hits", "-ex",
+                         "save tracepoints " + saved, "-ex",
+                         "info tracepoints")
+        with open(saved) as f:
+            self.assertEqual(f.read(), "trace bump\n"
+                             "set default-collect counter, hits\n")
+        self.assertIn("default collect counter, hits \n", again.stdout)
+
     def test_tilde_and_message(self):
         setup = self.write(os.path.join(self.cwd, "setup.kez"), SETUP)
         # A terminal's "save" names the file it wrote; the tilde is the

@@ -218,8 +218,8 @@ class StaticMarkers(kez_e2e.StubsTestCase):
                                  % (twice1, m.loop_line))
                 self.assertRegex(listed, r"\n4\s+static tracepoint\s+keep y"
                                  r"\s+0x0*%x in bump at \S*agent\.c:\d+\n"
-                                 r"\ttrace only if counter > 7\n"
-                                 r"\tmarker id is app:bump\n" % bump)
+                                 r"\tmarker id is app:bump\n"
+                                 r"\ttrace only if counter > 7\n" % bump)
                 with open(saved) as f:
                     self.assertEqual(f.read(),
                                      "strace -m app:twice\n"
