@@ -432,8 +432,8 @@ jaskel_query_result_drop_unseen (JaskelQueryResult *self)
   JaskelQuery *query = jaskel_query_result_release_query (self, &lent);
   if (lent && g_atomic_int_get (&obj->ref_count) == 2 && g_atomic_int_get (&((GObject *) query)->ref_count) > 1) {
     /* Before the result is the query's spare again, which another thread
-     * may take at once. */
-    g_atomic_int_add ((gint *) &obj->ref_count, -1);
+     * may take at once (giving the statement back publishes the store). */
+    __atomic_store_n ((gint *) &obj->ref_count, 1, __ATOMIC_RELAXED);
     become_spare (p, query, self);
   } else {
     if (lent)
@@ -567,9 +567,12 @@ make_result (GType object_type, JaskelQuery *query)
   sqlite3_stmt *stmt = jaskel_query_try_to_steal_stmt (query);
   JaskelQueryResult *self = stmt != NULL && plain ? jaskel_query_take_spare_result (query) : NULL;
   if (self != NULL) {
-    /* The spare is held only by the query's toggle reference: the caller's
-     * reference is added without telling the query, which knows. */
-    g_atomic_int_inc ((gint *) &((GObject *) self)->ref_count);
+    /* The spare is held only by the query's toggle reference, and no other
+     * thread can reach it (taking the statement gave it to this one): the
+     * caller's reference is added without telling the query, which knows,
+     * and without a locked instruction.  The caller hands the result to
+     * another thread, if at all, through a synchronisation of its own. */
+    __atomic_store_n ((gint *) &((GObject *) self)->ref_count, 2, __ATOMIC_RELAXED);
   } else {
     self = (JaskelQueryResult *) g_object_new (object_type, NULL);
     if (plain) {
