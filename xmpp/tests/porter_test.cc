@@ -335,6 +335,33 @@ TEST_F (Porter, OutstandingRequestsFailOnceWhenThePeerGoes)
     }
 }
 
+/* What a request whose callback lets go of the porter saw. */
+struct DroppingOutcome {
+  MuvexPorter **porter;
+  int calls = 0;
+  GError *error = nullptr;
+};
+
+/* Sends a ping whose callback records its outcome and then drops the
+ * application's porter, as an application done with it does. */
+static void
+send_ping_then_drop_porter (MuvexPorter **porter, GCancellable *cancellable,
+    DroppingOutcome *o)
+{
+  MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
+      MUVEX_STANZA_SUB_TYPE_GET, nullptr, "example.com", '(', "ping",
+      ':', "urn:xmpp:ping", ')', 0);
+  muvex_porter_send_iq_async (*porter, iq, cancellable,
+      +[] (GObject *source, GAsyncResult *res, gpointer data) {
+        DroppingOutcome *o = static_cast<DroppingOutcome *> (data);
+        o->calls++;
+        EXPECT_EQ (nullptr, muvex_porter_send_iq_finish (
+            MUVEX_PORTER (source), res, &o->error));
+        g_clear_object (o->porter);
+      }, o);
+  g_object_unref (iq);
+}
+
 /* A request's callback may let go of the porter: when the request fails
  * because the peer went away or because the porter was forced shut, the
  * porter stays alive until it has forgotten the request.  Under the
@@ -346,24 +373,8 @@ TEST_F (Porter, RequestCallbackMayDropThePorter)
     {
       TearDown ();
       SetUp ();
-      struct Outcome {
-        MuvexPorter **porter;
-        int calls = 0;
-        GError *error = nullptr;
-      } o = { &porter };
-      MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
-          MUVEX_STANZA_SUB_TYPE_GET, nullptr, "example.com", '(', "ping",
-          ':', "urn:xmpp:ping", ')', 0);
-      muvex_porter_send_iq_async (porter, iq, nullptr,
-          +[] (GObject *source, GAsyncResult *res, gpointer data) {
-            Outcome *o = static_cast<Outcome *> (data);
-            o->calls++;
-            EXPECT_EQ (nullptr, muvex_porter_send_iq_finish (
-                MUVEX_PORTER (source), res, &o->error));
-            /* The application is done with the porter. */
-            g_clear_object (o->porter);
-          }, &o);
-      g_object_unref (iq);
+      DroppingOutcome o = { &porter };
+      send_ping_then_drop_porter (&porter, nullptr, &o);
       MuvexStanza *sent = recv (b);
       ASSERT_NE (nullptr, sent);
       g_object_unref (sent);
@@ -405,25 +416,9 @@ TEST_F (Porter, RequestFailedByItsWriteBeforeTheForcedClose)
     {
       TearDown ();
       SetUp ();
-      struct Outcome {
-        MuvexPorter **porter;
-        int calls = 0;
-        GError *error = nullptr;
-      } o = { &porter };
+      DroppingOutcome o = { &porter };
       GCancellable *cancellable = g_cancellable_new ();
-      MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
-          MUVEX_STANZA_SUB_TYPE_GET, nullptr, "example.com", '(', "ping",
-          ':', "urn:xmpp:ping", ')', 0);
-      muvex_porter_send_iq_async (porter, iq, cancellable,
-          +[] (GObject *source, GAsyncResult *res, gpointer data) {
-            Outcome *o = static_cast<Outcome *> (data);
-            o->calls++;
-            EXPECT_EQ (nullptr, muvex_porter_send_iq_finish (
-                MUVEX_PORTER (source), res, &o->error));
-            /* The application is done with the porter. */
-            g_clear_object (o->porter);
-          }, &o);
-      g_object_unref (iq);
+      send_ping_then_drop_porter (&porter, cancellable, &o);
       if (how == CANCELLED)
         g_cancellable_cancel (cancellable);
       gpointer watch = porter;
