@@ -581,6 +581,16 @@ TEST_F (TreeModelTest, AHandlerRemovesARowWhileTheSpliceIsAnnounced)
   g_object_unref (view);
 }
 
+// A row-inserted handler that asks about the new row, as a view does, and
+// then lets go of the model it was given.
+static void
+ask_then_drop_model (GtkTreeModel *m, GtkTreePath *, GtkTreeIter *iter,
+    ModelGtkTreeModel **held)
+{
+  gtk_tree_model_iter_has_child (m, iter);
+  g_clear_object (held);
+}
+
 // The last holder of the model may let it go from a row signal's handler
 // (a view given another model, say): the change under way goes on without
 // announcing anything more.
@@ -590,14 +600,7 @@ TEST_F (TreeModelTest, AHandlerDropsTheModelWhileASpliceIsAnnounced)
   make_model ();
   ASSERT_EQ (gtk_tree_model_iter_n_children (tree, NULL), 1);
   Watch alive (model);
-  g_signal_connect (tree, "row-inserted",
-      G_CALLBACK (+[] (GtkTreeModel *m, GtkTreePath *, GtkTreeIter *iter,
-                       ModelGtkTreeModel **held) {
-        // (As a view does, before it lets go.)
-        gtk_tree_model_iter_has_child (m, iter);
-        g_clear_object (held);
-      }),
-      &model);
+  g_signal_connect (tree, "row-inserted", G_CALLBACK (ask_then_drop_model), &model);
   ModelSimpleList *children = new_list ();
   append_row (children, "c");
   ModelObject *rows[] = { MODEL_OBJECT (new_row ("x", children)),
@@ -619,13 +622,7 @@ TEST_F (TreeModelTest, AHandlerDropsTheModelWhileANestedSpliceIsAnnounced)
   make_model ();
   ASSERT_EQ (dump_model (tree, nullptr), "a(k)");
   Watch alive (model);
-  g_signal_connect (tree, "row-inserted",
-      G_CALLBACK (+[] (GtkTreeModel *m, GtkTreePath *, GtkTreeIter *iter,
-                       ModelGtkTreeModel **held) {
-        gtk_tree_model_iter_has_child (m, iter);
-        g_clear_object (held);
-      }),
-      &model);
+  g_signal_connect (tree, "row-inserted", G_CALLBACK (ask_then_drop_model), &model);
   ModelSimpleList *grandchildren = new_list ();
   append_row (grandchildren, "g");
   ModelObject *rows[] = { MODEL_OBJECT (new_row ("x", grandchildren)),
