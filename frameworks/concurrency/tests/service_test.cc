@@ -62,6 +62,17 @@ test_service_init (TestService *)
 {
 }
 
+// Makes the default scheduler one of four workers, so that services
+// here can run up to four messages side by side.
+void
+use_four_workers ()
+{
+  g_setenv ("LOMECA_SCHED_MAX", "4", TRUE);
+  LomecaScheduler *scheduler = lomeca_lfscheduler_new_full (4, 4);
+  lomeca_scheduler_set_default (scheduler);
+  g_object_unref (scheduler);
+}
+
 bool
 handled (int n)
 {
@@ -72,10 +83,7 @@ handled (int n)
 
 TEST (Service, ConcurrentSideBySideExclusiveAlone)
 {
-  g_setenv ("LOMECA_SCHED_MAX", "4", TRUE);
-  LomecaScheduler *scheduler = lomeca_lfscheduler_new_full (4, 4);
-  lomeca_scheduler_set_default (scheduler);
-  g_object_unref (scheduler);
+  use_four_workers ();
   Probe p;
   probe = &p;
   auto *service
@@ -195,10 +203,7 @@ load_service_init (LoadService *)
 void
 run_load (bool wait)
 {
-  g_setenv ("LOMECA_SCHED_MAX", "4", TRUE);
-  LomecaScheduler *scheduler = lomeca_lfscheduler_new_full (4, 4);
-  lomeca_scheduler_set_default (scheduler);
-  g_object_unref (scheduler);
+  use_four_workers ();
   Load l;
   load = &l;
   auto *service
