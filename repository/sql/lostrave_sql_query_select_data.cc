@@ -1002,23 +1002,7 @@ data_run (LostraveSqlQuerySelectData *self, LostraveCoreExecutorPrivate *priv,
       lostrave_core_append_text_condition (top, "0<1");
     }
   add_orders (self, priv);
-  if (priv->limit > 0)
-    {
-      gchar *text = g_strdup_printf ("%d", priv->limit);
-      select->limit_count = lostrave_core_text_expr (GDA_SQL_ANY_PART (select), text);
-      g_free (text);
-    }
-  if (priv->offset >= 0)
-    {
-      // An offset needs a limit before it (libgda refuses the statement,
-      // SQLite and MySQL the text): the largest count every back end takes
-      // stands for no limit.
-      if (select->limit_count == NULL)
-        select->limit_count = lostrave_core_text_expr (GDA_SQL_ANY_PART (select), "9223372036854775807");
-      gchar *text = g_strdup_printf ("%d", priv->offset);
-      select->limit_offset = lostrave_core_text_expr (GDA_SQL_ANY_PART (select), text);
-      g_free (text);
-    }
+  lostrave_core_select_set_window (select, priv->limit, priv->offset);
 
   GError *inner = NULL;
   if (!gda_sql_statement_check_structure (priv->statement, &inner))

@@ -5,6 +5,12 @@
 #include "lostrave_core_dbobject.h"
 #include <xevostra/lostrave_query.h>
 
+/* The limit written before an offset when no limit is set: SQLite and
+   MySQL take an OFFSET only after a LIMIT, and libgda refuses a select
+   with an offset alone; the largest count every back end takes stands for
+   no limit. */
+#define LOSTRAVE_CORE_NO_LIMIT_COUNT "9223372036854775807"
+
 G_BEGIN_DECLS
 
 typedef struct

@@ -55,6 +55,9 @@ gboolean lostrave_core_order_type_parse (const gchar *type, gboolean *ascending)
    identifier (g_free() it), the select contents of the statement under
    construction, and the statement and its values dropped. */
 GdaSqlExpr *lostrave_core_text_expr (GdaSqlAnyPart *parent, const gchar *text);
+/* The select's limit (when above 0) and offset (when 0 or above); an
+   offset without a limit gets LOSTRAVE_CORE_NO_LIMIT_COUNT before it. */
+void lostrave_core_select_set_window (GdaSqlStatementSelect *select, gint limit, gint offset);
 GdaSqlExpr *lostrave_core_operation_expr (GdaSqlAnyPart *parent, GdaSqlOperatorType type);
 void lostrave_core_append_operand (GdaSqlExpr *parent, GdaSqlExpr *operand);
 void lostrave_core_append_text_condition (GdaSqlExpr *parent, const gchar *text);

@@ -635,10 +635,7 @@ lostrave_core_qb_get_sql (LostraveQueryBuilder *self, guint mode, gchar *select)
   if (p->limit != NO_LIMIT)
     g_string_append_printf (sql, " LIMIT %u", p->limit);
   else if (p->offset != 0)
-    // SQLite and MySQL take an OFFSET only after a LIMIT: without one the
-    // statement does not parse.  The largest count every back end takes
-    // stands for no limit.
-    g_string_append (sql, " LIMIT 9223372036854775807");
+    g_string_append (sql, " LIMIT " LOSTRAVE_CORE_NO_LIMIT_COUNT);
   if (p->offset != 0)
     g_string_append_printf (sql, " OFFSET %u", p->offset);
   return g_string_free (sql, FALSE);

@@ -1066,23 +1066,7 @@ select_run (LostraveQuerySelect *self, GError **error)
             }
         }
     }
-  if (priv->limit > 0)
-    {
-      gchar *text = g_strdup_printf ("%d", priv->limit);
-      select->limit_count = lostrave_core_text_expr (GDA_SQL_ANY_PART (select), text);
-      g_free (text);
-    }
-  if (priv->offset >= 0)
-    {
-      // An offset needs a limit before it (libgda refuses the statement,
-      // SQLite and MySQL the text): the largest count every back end takes
-      // stands for no limit.
-      if (select->limit_count == NULL)
-        select->limit_count = lostrave_core_text_expr (GDA_SQL_ANY_PART (select), "9223372036854775807");
-      gchar *text = g_strdup_printf ("%d", priv->offset);
-      select->limit_offset = lostrave_core_text_expr (GDA_SQL_ANY_PART (select), text);
-      g_free (text);
-    }
+  lostrave_core_select_set_window (select, priv->limit, priv->offset);
 
   GError *inner = NULL;
   if (!gda_sql_statement_check_structure (priv->statement, &inner))
@@ -1473,6 +1457,25 @@ lostrave_core_text_expr (GdaSqlAnyPart *parent, const gchar *text)
   expr->value = gda_value_new (G_TYPE_STRING);
   g_value_set_string (expr->value, text);
   return expr;
+}
+
+void
+lostrave_core_select_set_window (GdaSqlStatementSelect *select, gint limit, gint offset)
+{
+  if (limit > 0)
+    {
+      gchar *text = g_strdup_printf ("%d", limit);
+      select->limit_count = lostrave_core_text_expr (GDA_SQL_ANY_PART (select), text);
+      g_free (text);
+    }
+  if (offset >= 0)
+    {
+      if (select->limit_count == NULL)
+        select->limit_count = lostrave_core_text_expr (GDA_SQL_ANY_PART (select), LOSTRAVE_CORE_NO_LIMIT_COUNT);
+      gchar *text = g_strdup_printf ("%d", offset);
+      select->limit_offset = lostrave_core_text_expr (GDA_SQL_ANY_PART (select), text);
+      g_free (text);
+    }
 }
 
 GdaSqlExpr *
