@@ -310,6 +310,16 @@ dup_string_value (MongoBsonIter *iter)
   return text ? g_strndup (text, length) : NULL;
 }
 
+/* Adds the host that the current string value names (its readable
+   part) to the manager's list.  */
+static void
+add_host_value (MongoManager *manager, MongoBsonIter *iter)
+{
+  gchar *host = dup_string_value (iter);
+  mongo_manager_add_host (manager, host);
+  g_free (host);
+}
+
 /* The "WHAT failed: TEXT" error of the text field KEY of DOC, or NULL
    when DOC has no text there.  */
 static GError *
@@ -557,22 +567,14 @@ on_ismaster (GObject *source, GAsyncResult *result, gpointer user_data)
     {
       if (mongo_bson_iter_init_find (&iter, doc, "primary")
           && mongo_bson_iter_get_value_type (&iter) == MONGO_BSON_UTF8)
-        {
-          gchar *host = dup_string_value (&iter);
-          mongo_manager_add_host (connection->manager, host);
-          g_free (host);
-        }
+        add_host_value (connection->manager, &iter);
       MongoBsonIter child;
       if (mongo_bson_iter_init_find (&iter, doc, "hosts")
           && mongo_bson_iter_get_value_type (&iter) == MONGO_BSON_ARRAY
           && mongo_bson_iter_recurse (&iter, &child))
         while (mongo_bson_iter_next (&child))
           if (mongo_bson_iter_get_value_type (&child) == MONGO_BSON_UTF8)
-            {
-              gchar *host = dup_string_value (&child);
-              mongo_manager_add_host (connection->manager, host);
-              g_free (host);
-            }
+            add_host_value (connection->manager, &child);
       if (mongo_bson_iter_init_find (&iter, doc, "ismaster")
           && mongo_bson_iter_get_value_type (&iter) == MONGO_BSON_BOOLEAN
           && !mongo_bson_iter_get_value_boolean (&iter))
