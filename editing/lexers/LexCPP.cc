@@ -626,6 +626,10 @@ void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *
         } while ((sc.ch == ' ' || sc.ch == '\t') && sc.More());
         if (sc.atLineEnd) {
           sc.SetState(C_DEFAULT | activitySet);
+          // The step at the end of the loop passes over this line end, which
+          // the loop's start would have counted.
+          if (sc.More())
+            recordLine();
         } else if (sc.Match("include")) {
           isIncludePreprocessor = true;
         } else if (options.trackPreprocessor) {

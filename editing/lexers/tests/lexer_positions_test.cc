@@ -48,6 +48,19 @@ void CheckCase(const PositionCase &c) {
   ExpectSameFromEveryLineStart(*lexer.get(), doc);
 }
 
+TEST(LexerPositions, CppLonePreprocessorMarkCountsItsLine) {
+  const PositionCase cases[] = {
+      // A "#" alone on its line ends that line like any other: the section
+      // opened below it is known from its own line on, restyled or not.
+      {"cpp", "#\n#if 0\nx\n#endif\ny\n", {}, {"lexer.cpp.track.preprocessor=1"},
+       {{"#", 9}, {"#if 0", 9}, {"x", 75}, {"#endif", 9}, {"y", 11}}},
+      {"cpp", "#  \n#if 0\nx\n#endif\n", {}, {"lexer.cpp.track.preprocessor=1"},
+       {{"#if 0", 9}, {"x", 75}, {"#endif", 9}}},
+  };
+  for (const PositionCase &c : cases)
+    CheckCase(c);
+}
+
 TEST(LexerPositions, HaskellDeclarationModesReachOverContinuedStrings) {
   const PositionCase cases[] = {
       // The import mode reaches over a string continued by a backslash.
