@@ -427,10 +427,13 @@ class DwarfTest(kez_e2e.KezTestCase):
                     "print g_zlen->data[1]")
                 # The innermost block's locals first, then the enclosing
                 # ones; the bounds of the arrays come from the running
-                # program (n = 3, m = 2).
-                self.assertIn("deeper = 0\nblockvar = 5\nvla = {0, 10, 20}\n"
-                              "vla2 = {{0, 1}, {100, 101}, {200, 201}}\n",
-                              out)
+                # program (n = 3, m = 2).  The stop is before "deeper" is
+                # set, so its value is whatever the stack held: only its
+                # place in the listing is checked.
+                self.assertRegex(out, r"\ndeeper = -?[0-9]+\nblockvar = 5\n"
+                                      r"vla = \{0, 10, 20\}\n"
+                                      r"vla2 = \{\{0, 1\}, \{100, 101\}, "
+                                      r"\{200, 201\}\}\n")
                 self.assertIn("\nvla = {10, 10, 20}\n"
                               "vla2 = {{0, 1}, {100, 101}, {200, 201}}\n"
                               "type = int [3]\ntype = int [3][2]\n"
