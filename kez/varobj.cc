@@ -628,6 +628,8 @@ public:
       frame_select (back);
   }
   bool in_scope () const { return m_in_scope; }
+  /* Leave the selection where it is now.  */
+  void keep_selection () { m_restore = false; }
 
 private:
   struct frame_id m_saved = null_frame_id;
@@ -667,10 +669,27 @@ value_of_declared (struct varobj *var, int *in_scope)
 	  *in_scope = 0;
 	  return nullptr;
 	}
+      struct ptid thread = inferior_ptid;
+      bool had_frames = frames_available ();
+      struct frame_id innermost = had_frames
+				  ? get_frame_id (frame_current ())
+				  : null_frame_id;
       struct value *val = nullptr;
       struct exception_record rec;
       catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
 	{ val = parse_and_eval (root->exp.c_str ()); });
+      if (rec.reason < 0 && had_frames
+	  && (!thread_id_equal (inferior_ptid, thread)
+	      || !frames_available ()
+	      || !frame_id_eq (get_frame_id (frame_current ()), innermost)))
+	{
+	  /* A function the expression called did not come back: the
+	     program stopped elsewhere (or ended), and the stop is where
+	     the user now is.  That is the command's failure, not a value
+	     that cannot be read.  */
+	  scope.keep_selection ();
+	  exception_raise (rec);
+	}
       return rec.reason < 0 ? nullptr : val;
     }
 
@@ -989,7 +1008,17 @@ make_root (const char *expression, CORE_ADDR frame_address,
   var->path_known = 1;
   var->root = root;
   int in_scope;
-  struct value *val = value_of (var, &in_scope);
+  struct value *val;
+  try
+    {
+      val = value_of (var, &in_scope);
+    }
+  catch (...)
+    {
+      delete root;
+      delete var;
+      throw;
+    }
   if (val != nullptr)
     var->type = value_type (val);
   else

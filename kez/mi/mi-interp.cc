@@ -555,6 +555,25 @@ mi_on_resume (struct ptid ptid)
   stream_flush (mi_raw_output);
 }
 
+/* The fields of a "*stopped" record that tell which thread stopped
+   (and which stopped with it).  */
+static void
+mi_stopped_thread_fields (struct ui_out *uiout)
+{
+  out_field_int (uiout, "thread-id", inferior_thread ()->num);
+  if (non_stop)
+    {
+      struct cleanup *list = out_list_begin_scoped (uiout, "stopped-threads");
+      out_field_int (uiout, nullptr, inferior_thread ()->num);
+      cleanup_run_to (list);
+    }
+  else
+    out_field_string (uiout, "stopped-threads", "all");
+  int core = target_core_of_thread (inferior_ptid);
+  if (core != -1)
+    out_field_int (uiout, "core", core);
+}
+
 static void
 mi_on_normal_stop (struct bpstat *, int print_frame)
 {
@@ -572,10 +591,28 @@ mi_on_normal_stop (struct bpstat *, int print_frame)
       if (tc != nullptr && tc->infcall_running)
 	{
 	  /* The stop was printed into the command's results: take it out
-	     again.  */
+	     again.  A call that stopped inside the called function (at a
+	     breakpoint there) leaves the program stopped: that stop is
+	     reported as any other.  */
+	  std::string stop;
 	  if (mi_infcall_position_valid)
-	    mi_output_position_restore (mi_uiout, mi_infcall_position);
+	    stop = mi_output_take_since (mi_uiout, mi_infcall_position);
 	  mi_infcall_position_valid = false;
+	  if (print_frame && infrun_call_dummy_stop () == STACK_DUMMY_NONE
+	      && !infrun_random_signal_stop ())
+	    {
+	      static struct ui_out *record;
+	      if (record == nullptr)
+		record = mi_output_new (mi_output_version (mi_uiout));
+	      if (!stop.empty () && stop[0] != ',')
+		stop = "," + stop;
+	      mi_output_append_text (record, stop.c_str ());
+	      mi_stopped_thread_fields (record);
+	      stream_puts ("*stopped", mi_raw_output);
+	      mi_output_flush_to (record, mi_raw_output);
+	      stream_puts ("\n", mi_raw_output);
+	      stream_flush (mi_raw_output);
+	    }
 	  return;
 	}
       if (tc != nullptr && tc->multi_step && tc->stopped_by_step
@@ -604,19 +641,7 @@ mi_on_normal_stop (struct bpstat *, int print_frame)
 			     nullptr, "", EXC_MASK_ALL);
 	}
       current_uiout = saved;
-      out_field_int (mi_uiout, "thread-id", inferior_thread ()->num);
-      if (non_stop)
-	{
-	  struct cleanup *list = out_list_begin_scoped (mi_uiout,
-							"stopped-threads");
-	  out_field_int (mi_uiout, nullptr, inferior_thread ()->num);
-	  cleanup_run_to (list);
-	}
-      else
-	out_field_string (mi_uiout, "stopped-threads", "all");
-      int core = target_core_of_thread (inferior_ptid);
-      if (core != -1)
-	out_field_int (mi_uiout, "core", core);
+      mi_stopped_thread_fields (mi_uiout);
     }
   stream_puts ("*stopped", mi_raw_output);
   mi_output_flush_to (mi_uiout, mi_raw_output);

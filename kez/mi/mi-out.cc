@@ -305,6 +305,20 @@ mi_output_position_restore (struct ui_out *uiout,
   mem_free (text);
 }
 
+std::string
+mi_output_take_since (struct ui_out *uiout,
+		      const struct mi_output_position &position)
+{
+  long length = 0;
+  char *text = stream_collect_text (mi_state (uiout)->buffer, &length);
+  std::string taken;
+  if (length > position.length)
+    taken.assign (text + position.length, length - position.length);
+  mem_free (text);
+  mi_output_position_restore (uiout, position);
+  return taken;
+}
+
 int
 mi_output_version (struct ui_out *uiout)
 {

@@ -6,6 +6,8 @@
 
 #include "defs.h"
 
+#include <string>
+
 /* The stream every record goes to: the process's standard output, or a
    tee to the log file while logging is on.  */
 extern struct ui_file *mi_raw_output;
@@ -28,6 +30,9 @@ struct mi_output_position mi_output_position_get (struct ui_out *uiout);
    than that is collected now).  */
 void mi_output_position_restore (struct ui_out *uiout,
 				 const struct mi_output_position &position);
+/* The text collected since POSITION was taken, dropped from UIOUT.  */
+std::string mi_output_take_since (struct ui_out *uiout,
+				  const struct mi_output_position &position);
 int mi_output_version (struct ui_out *uiout);
 
 /* A console stream: text written to it comes out on RAW as records that

@@ -15,6 +15,7 @@ FIXTURES = os.path.abspath(os.environ.get("KEZ_STACK_FIXTURES", ""))
 PROGRAMS = ("mi", "mi-pie")
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                       "fixtures", "mi", "mi.c")
+CALLS_SOURCE = os.path.join(os.path.dirname(SOURCE), "mi-calls.cc")
 
 
 class GrammarError(Exception):
@@ -903,32 +904,74 @@ class MachineInterface(KezTestCase):
         self.assertEqual(fields(rec)["value"], "13")
 
     def test_calls_that_stop_inside_variable_object_commands(self):
-        # A call made by a command that stops at a breakpoint reports no
-        # stop fields in the command's result, and the notifications of the
-        # breakpoint's hits are records of their own; the parser checks
-        # the grammar of every record.
+        # A call that stops at a breakpoint inside the called function
+        # fails a variable object's creation or update with the call's
+        # error, as an evaluation does, and the stop is reported in a
+        # "*stopped" record of its own before the result; the program is
+        # left in the called function.  Two-threaded C++ program, plain
+        # and position-independent.
+        for name in ("mi-calls", "mi-calls-pie"):
+            with self.subTest(program=name):
+                self.calls_that_stop(os.path.join(FIXTURES, name))
+
+    def calls_that_stop(self, program):
         s = self.session()
-        s.command("-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
-        s.command("-inferior-tty-set /dev/null")
-        s.command("-break-insert helper")
-        s.command("-exec-run")
-        s.wait_for("*", "stopped")
-        s.read_until_prompt()
-        rec, recs = s.command("-var-create hc * helper(4)")
-        self.assertEqual(fields(rec), {"name": "hc", "numchild": "0",
-                                       "value": "", "type": "int",
-                                       "has_more": "0"})
-        hits = [fields(r)["bkpt"]["times"] for r in recs
-                if r[0] == "=" and r[2] == "breakpoint-modified"]
-        self.assertEqual(hits, ["2"])
-        for command in ("-var-update 1 hc", "-var-update 1 *"):
+        run_to_breakpoint(self, s, program,
+                          "mi-calls.cc:%d" % kez_e2e.source_line(
+                              CALLS_SOURCE, "// main-box"))
+        rec, _ = s.command("-var-create side * box.side")
+        self.assertEqual(fields(rec)["value"], "4")
+        rec, _ = s.command("-thread-info")
+        self.assertEqual(len(fields(rec)["threads"]), 2)
+        rec, _ = s.command("-var-create later * box.scaled(2)")
+        self.assertEqual(fields(rec)["value"], "8")
+        rec, _ = s.command("-break-insert Box::scaled")
+        self.assertEqual(rec[2], "done")
+        self.assertEqual(fields(rec)["bkpt"]["number"], "2")
+        message = ("The program being debugged stopped while in a function "
+                   "called from KEZ.\nEvaluation of the expression "
+                   "containing the function\n(Box::scaled(int) const) "
+                   "will be abandoned.\nWhen the function is done "
+                   "executing, KEZ will silently stop.")
+
+        def stops_in_callee(command, by):
             rec, recs = s.command(command)
-            self.assertEqual(fields(rec), {"changelist": []}, command)
-            self.assertTrue(any(r[0] == "=" and r[2] == "breakpoint-modified"
-                                for r in recs), command)
-        rec, _ = s.command("-break-delete 1")
-        rec, _ = s.command("-var-create ok * helper(1)")
+            self.assertEqual(rec[2], "error", (command, rec))
+            self.assertEqual(fields(rec), {"msg": message}, command)
+            stops = [r for r in recs if r[0] == "*" and r[2] == "stopped"]
+            self.assertEqual(len(stops), 1, (command, recs))
+            self.assertLess(recs.index(stops[0]), recs.index(rec))
+            stop = fields(stops[0])
+            self.assertEqual(stop["reason"], "breakpoint-hit", command)
+            self.assertEqual(stop["bkptno"], "2", command)
+            self.assertEqual(stop["thread-id"], "1", command)
+            self.assertEqual(stop["frame"]["func"], "Box::scaled", command)
+            self.assertEqual(stop["frame"]["line"], str(kez_e2e.source_line(
+                CALLS_SOURCE, "// scaled-body")), command)
+            self.assertEqual([(a["name"], a["value"])
+                              for a in stop["frame"]["args"]][1:],
+                             [("by", str(by))], command)
+
+        stops_in_callee('-var-create - * "box.scaled(3)"', 3)
+        # The program is in the called function: objects are made there.
+        rec, _ = s.command("-var-create - * by")
         self.assertEqual(fields(rec)["value"], "3")
+        rec, _ = s.command("-stack-list-frames")
+        self.assertEqual([f["func"] for _, f in fields(rec)["stack"]],
+                         ["Box::scaled", "<function called from kez>",
+                          "main"])
+        # An update that calls again stops again (the object made in
+        # main stays in main's frame), and so does an evaluation.
+        stops_in_callee("-var-update 1 later", 2)
+        stops_in_callee('-data-evaluate-expression "this->scaled(5)"', 5)
+        rec, _ = s.command("-stack-list-frames")
+        self.assertEqual(len(fields(rec)["stack"]), 7)
+        rec, _ = s.command("-break-delete 2")
+        rec, _ = s.command("-var-create ok * this->scaled(6)")
+        self.assertEqual(fields(rec)["value"], "24")
+        # The object of the first frame still reads its frame.
+        rec, _ = s.command("-var-evaluate-expression side")
+        self.assertEqual(fields(rec)["value"], "4")
 
     def test_watchpoint_stops(self):
         # Each stop is reported in the "*stopped" record and mirrored as

@@ -39,3 +39,18 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kez_mi_dyn_fixtures ALL
   DEPENDS ${KEZ_STACK_FIXTURES}/mi-dyn ${KEZ_STACK_FIXTURES}/mi-dyn-pie)
+
+# The two-threaded C++ program of calls that stop in the callee, of the
+# stack listings and of trace frames.
+set(mi_calls_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/mi/mi-calls.cc)
+add_custom_command(
+  OUTPUT ${KEZ_STACK_FIXTURES}/mi-calls ${KEZ_STACK_FIXTURES}/mi-calls-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
+  COMMAND g++ -g -gdwarf-4 -O0 -no-pie -pthread
+	  -o ${KEZ_STACK_FIXTURES}/mi-calls ${mi_calls_src}
+  COMMAND g++ -g -gdwarf-4 -O0 -fPIE -pie -pthread
+	  -o ${KEZ_STACK_FIXTURES}/mi-calls-pie ${mi_calls_src}
+  DEPENDS ${mi_calls_src}
+  VERBATIM)
+add_custom_target(kez_mi_calls_fixtures ALL
+  DEPENDS ${KEZ_STACK_FIXTURES}/mi-calls ${KEZ_STACK_FIXTURES}/mi-calls-pie)
