@@ -168,6 +168,17 @@ frame_argument::has_entry_kind_no () const
   return entry_kind == print_entry_values_no;
 }
 
+std::string
+frame_argument::display_name () const
+{
+  std::string name = symbol_print_name (sym);
+  if (entry_kind == print_entry_values_compact)
+    name += "=" + std::string (symbol_print_name (sym));
+  if (printed_as_entry ())
+    name += "@entry";
+  return name;
+}
+
 static bool
 missing_or_optimized_out (const struct frame_argument &arg)
 {
@@ -377,13 +388,7 @@ print_frame_arg (const struct frame_argument &arg, struct ui_out *uiout)
 {
   annotate_arg_begin ();
   out_tuple_begin (uiout, nullptr);
-  std::string name = symbol_print_name (arg.sym);
-  if (arg.entry_kind == print_entry_values_compact)
-    name += "=" + std::string (symbol_print_name (arg.sym));
-  if (arg.entry_kind == print_entry_values_only
-      || arg.entry_kind == print_entry_values_compact)
-    name += "@entry";
-  out_field_string (uiout, "name", name.c_str ());
+  out_field_string (uiout, "name", arg.display_name ().c_str ());
   annotate_arg_name_end ();
   out_text (uiout, "=");
   annotate_arg_value (SYMBOL_TYPE (arg.sym));

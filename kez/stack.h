@@ -41,6 +41,9 @@ struct frame_argument
   bool printed_as_entry () const;
   bool has_entry_kind_only () const;
   bool has_entry_kind_no () const;
+  /* The name a frame line shows: "name", "name@entry" or
+     "name=name@entry".  */
+  std::string display_name () const;
 };
 
 /* Read argument SYM of FRAME: *ARGP gets its current value, *ENTRYARGP

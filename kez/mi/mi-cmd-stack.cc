@@ -16,6 +16,7 @@
 #include "keztypes.h"
 #include "typeprint.h"
 #include "top.h"
+#include "extension.h"
 
 #include <string>
 
@@ -198,6 +199,26 @@ mi_frame_at_level (const char *command, int frame_low)
   return fi;
 }
 
+/* Offer a listing to the frame filters, unless they are off or the
+   command bypasses them: FLAGS say what to print, VALUES how, of the
+   frames the filters make from FRAME on, those numbered FRAME_LOW (-1:
+   the first) to FRAME_HIGH (-1: no limit).  Whether the filters printed
+   it (else the caller lists the frames itself).  */
+static bool
+mi_apply_frame_filters (bool bypassed, struct stack_frame *frame,
+			int flags, enum print_values values, int frame_low,
+			int frame_high)
+{
+  if (!mi_frame_filters_enabled || bypassed)
+    return false;
+  /* The Python side takes the end of the range exclusive.  */
+  enum ext_lang_bt_status result
+    = ext_lang_apply_frame_filter (frame, flags, (int) values, current_uiout,
+				   frame_low < 0 ? 0 : frame_low,
+				   frame_high < 0 ? -1 : frame_high + 1);
+  return result != EXT_LANG_BT_NO_FILTERS;
+}
+
 void
 mi_cmd_stack_list_frames (const char *, char **argv, int argc)
 {
@@ -205,9 +226,10 @@ mi_cmd_stack_list_frames (const char *, char **argv, int argc)
 					   { nullptr, 0, 0 } };
   int index = 0;
   char *arg;
+  bool no_filters = false;
   while (mi_getopt_strict ("-stack-list-frames", argc, argv, opts, &index,
 			   &arg) >= 0)
-    ;
+    no_filters = true;
   argv += index;
   argc -= index;
   if (argc != 0 && argc != 2)
@@ -218,6 +240,13 @@ mi_cmd_stack_list_frames (const char *, char **argv, int argc)
   struct stack_frame *fi
     = mi_frame_at_level ("-stack-list-frames", frame_low < 0 ? 0 : frame_low);
   struct cleanup *list = out_list_begin_scoped (current_uiout, "stack");
+  if (mi_apply_frame_filters (no_filters, frame_current (),
+			      PRINT_LEVEL | PRINT_FRAME_INFO,
+			      PRINT_NO_VALUES, frame_low, frame_high))
+    {
+      cleanup_run_to (list);
+      return;
+    }
   for (int level = frame_low < 0 ? 0 : frame_low;
        fi != nullptr && (frame_high == -1 || level <= frame_high);
        level++, fi = get_prev_frame (fi))
@@ -253,6 +282,7 @@ mi_cmd_stack_list_args (const char *, char **argv, int argc)
 					   { "-skip-unavailable", 1, 0 },
 					   { nullptr, 0, 0 } };
   int index = 0, skip_unavailable = 0;
+  bool no_filters = false;
   char *arg;
   for (;;)
     {
@@ -260,6 +290,8 @@ mi_cmd_stack_list_args (const char *, char **argv, int argc)
 				   &index, &arg);
       if (opt < 0)
 	break;
+      if (opt == 0)
+	no_filters = true;
       if (opt == 1)
 	skip_unavailable = 1;
     }
@@ -275,6 +307,13 @@ mi_cmd_stack_list_args (const char *, char **argv, int argc)
     = mi_frame_at_level ("-stack-list-arguments",
 			 frame_low < 0 ? 0 : frame_low);
   struct cleanup *list = out_list_begin_scoped (current_uiout, "stack-args");
+  if (mi_apply_frame_filters (no_filters, frame_current (),
+			      PRINT_LEVEL | PRINT_ARGS, values, frame_low,
+			      frame_high))
+    {
+      cleanup_run_to (list);
+      return;
+    }
   for (int level = frame_low < 0 ? 0 : frame_low;
        fi != nullptr && (frame_high == -1 || level <= frame_high);
        level++, fi = get_prev_frame (fi))
@@ -296,6 +335,7 @@ mi_list_variables (const char *command, enum what_to_list what,
 					   { "-skip-unavailable", 1, 0 },
 					   { nullptr, 0, 0 } };
   int index = 0, skip_unavailable = 0;
+  bool no_filters = false;
   char *arg;
   if (argc > 1)
     for (;;)
@@ -304,6 +344,8 @@ mi_list_variables (const char *command, enum what_to_list what,
 				    &arg);
 	if (opt < 0)
 	  break;
+	if (opt == 0)
+	  no_filters = true;
 	if (opt == 1)
 	  skip_unavailable = 1;
       }
@@ -312,7 +354,11 @@ mi_list_variables (const char *command, enum what_to_list what,
 		 "PRINT_VALUES", command);
   enum print_values values = mi_parse_print_values_arg (argv[index]);
   struct stack_frame *frame = get_selected_frame ("No frame selected.");
-  list_args_or_locals (what, values, frame, skip_unavailable);
+  int flags = PRINT_LEVEL | PRINT_LOCALS;
+  if (what == ALL_VARIABLES)
+    flags |= PRINT_ARGS;
+  if (!mi_apply_frame_filters (no_filters, frame, flags, values, 0, 0))
+    list_args_or_locals (what, values, frame, skip_unavailable);
 }
 
 void

@@ -15,6 +15,8 @@
 #include "language.h"
 #include "keztypes.h"
 #include "kezarch.h"
+#include "typeprint.h"
+#include "annotate.h"
 
 #include <set>
 
@@ -112,10 +114,93 @@ extract_sym_value (PyObject *item,
   return true;
 }
 
-/* Print the arguments (IS_LOCALS false) or locals of ITER.  */
+/* Whether the machine interface lists SYMBOL among the arguments
+   (IS_LOCALS false) or the locals of a frame: symbols of the classes
+   that name storage, and of the kind asked for.  */
+static bool
+mi_lists_symbol (struct symbol *symbol, bool is_locals)
+{
+  switch (SYMBOL_CLASS (symbol))
+    {
+    case LOC_STATIC:
+    case LOC_REGISTER:
+    case LOC_ARG:
+    case LOC_REF_ARG:
+    case LOC_REGPARM_ADDR:
+    case LOC_LOCAL:
+    case LOC_COMPUTED:
+      break;
+    default:
+      return false;
+    }
+  return (SYMBOL_IS_ARGUMENT (symbol) != 0) != is_locals;
+}
+
+/* The field "type": VALUE's type, typedefs stripped.  */
+static void
+print_type_field (struct ui_out *out, struct value *value)
+{
+  char *text = type_to_text (check_typedef (value_type (value)));
+  out_field_string (out, "type", text != nullptr ? text : "");
+  mem_free (text);
+}
+
+/* One argument of a frame line: NAME, and VALUE or the text of ERROR
+   (ERROR null: none), as MODE asks; with MARKER the field "arg" says it
+   is an argument.  */
+static void
+print_one_arg (struct ui_out *out, const std::string &name,
+	       struct value *value, const std::string *error,
+	       const struct value_print_options *options, int mode,
+	       bool marker, const struct language_descriptor *language)
+{
+  bool mi = ui_out_is_mi_like_p (out);
+  struct cleanup *tuple = nullptr;
+  if (mi && (marker || mode != NO_VALUES))
+    tuple = out_tuple_begin_scoped (out, nullptr);
+  annotate_arg_begin ();
+  out_field_string (out, "name", name.c_str ());
+  annotate_arg_name_end ();
+  out_text (out, "=");
+  if (marker)
+    out_field_int (out, "arg", 1);
+  if (mode == MI_PRINT_SIMPLE_VALUES && value != nullptr)
+    print_type_field (out, value);
+  if (value != nullptr)
+    annotate_arg_value (value_type (value));
+  if (!mi || mode != NO_VALUES)
+    {
+      if (mode == NO_VALUES)
+	out_field_string (out, "value", "...");
+      else if (error != nullptr)
+	out_field_string (out, "value",
+			  string_printf ("<error reading variable: %s>",
+					 error->c_str ()).c_str ());
+      else
+	print_value_field (out, value, options, mode, 2, language);
+    }
+  if (tuple != nullptr)
+    cleanup_run_to (tuple);
+}
+
+/* One argument that FRAME_ARG read from the frame.  */
+static void
+print_frame_arg (struct ui_out *out, const struct frame_argument &arg,
+		 const struct value_print_options *options, int mode,
+		 bool marker, const struct language_descriptor *language)
+{
+  print_one_arg (out, arg.display_name (), arg.val,
+		 arg.has_error ? &arg.error : nullptr, options, mode, marker,
+		 language);
+}
+
+/* Print the arguments (IS_LOCALS false) or locals of ITER; with MARKER
+   (the machine interface's variable listing) each is a tuple, and
+   arguments say they are.  */
 static bool
 enumerate_vars (PyObject *iter, struct ui_out *out, int mode,
-		bool is_locals, int indent, struct stack_frame *frame,
+		bool is_locals, int indent, bool marker,
+		struct stack_frame *frame,
 		const struct value_print_options *base_options)
 {
   struct value_print_options options = *base_options;
@@ -134,41 +219,58 @@ enumerate_vars (PyObject *iter, struct ui_out *out, int mode,
       Py_DECREF (item);
       if (!ok)
 	return false;
+      if (mi && symbol != nullptr && !mi_lists_symbol (symbol, is_locals))
+	continue;
       const struct language_descriptor *language
 	= symbol != nullptr ? language_definition (SYMBOL_LANGUAGE (symbol))
 			    : py_current_language;
       if (!py_guarded ([&] ()
 	    {
-	      if (value == nullptr)
-		value = read_var_value (symbol, frame);
-	      struct cleanup *tuple = nullptr;
-	      if (mi && mode != NO_VALUES)
-		tuple = out_tuple_begin_scoped (out, nullptr);
-	      if (is_locals)
-		{
-		  if (!mi)
-		    out_spaces (out, 8 + 8 * indent);
-		  out_field_string (out, "name", name.c_str ());
-		  out_text (out, " = ");
-		  print_value_field (out, value, &options, mode,
-				     mi ? 0 : 4 + 4 * indent, language);
-		  out_text (out, "\n");
-		}
-	      else
+	      if (!is_locals)
 		{
 		  if (!first)
 		    out_text (out, ", ");
-		  out_field_string (out, "name", name.c_str ());
-		  out_text (out, "=");
-		  if (!mi || mode != NO_VALUES)
+		  if (value != nullptr)
+		    print_one_arg (out, name, value, nullptr, &options, mode,
+				   marker, language);
+		  else
 		    {
-		      if (mode == NO_VALUES)
-			out_field_string (out, "value", "...");
-		      else
-			print_value_field (out, value, &options, mode, 2,
+		      /* The current value and, as "print entry-values"
+			 asks, the value at entry.  */
+		      struct frame_argument arg, entry;
+		      arg.sym = entry.sym = symbol;
+		      read_frame_arg (symbol, frame, &arg, &entry);
+		      if (!arg.has_entry_kind_only ())
+			print_frame_arg (out, arg, &options, mode, marker,
+					 language);
+		      if (!entry.has_entry_kind_no ())
+			{
+			  if (!arg.has_entry_kind_only ())
+			    {
+			      out_text (out, ", ");
+			      out_wrap_hint (out, "    ");
+			    }
+			  print_frame_arg (out, entry, &options, mode, marker,
 					   language);
+			}
 		    }
+		  annotate_arg_end ();
+		  return;
 		}
+	      if (value == nullptr)
+		value = read_var_value (symbol, frame);
+	      struct cleanup *tuple = nullptr;
+	      if (mi && (marker || mode != NO_VALUES))
+		tuple = out_tuple_begin_scoped (out, nullptr);
+	      if (!mi)
+		out_spaces (out, 8 + 8 * indent);
+	      out_field_string (out, "name", name.c_str ());
+	      out_text (out, " = ");
+	      if (mode == MI_PRINT_SIMPLE_VALUES)
+		print_type_field (out, value);
+	      print_value_field (out, value, &options, mode,
+				 mi ? 0 : 4 + 4 * indent, language);
+	      out_text (out, "\n");
 	      if (tuple != nullptr)
 		cleanup_run_to (tuple);
 	    }))
@@ -215,6 +317,32 @@ py_print_frame (PyObject *decorator, int flags, int mode,
   struct kezarch *arch = nullptr;
   if (!py_guarded ([&] () { arch = frame_get_arch (frame); }))
     return EXT_LANG_BT_ERROR;
+
+  /* The machine interface's listing of all variables: the arguments,
+     then the locals, each saying whether it is an argument.  */
+  if ((flags & PRINT_ARGS) && (flags & PRINT_LOCALS)
+      && !(flags & PRINT_FRAME_INFO))
+    {
+      struct cleanup *list = out_list_begin_scoped (out, "variables");
+      bool listed = true;
+      for (int locals = 0; listed && locals < 2; locals++)
+	{
+	  PyObject *vars = get_iterator (decorator,
+					 locals ? "frame_locals"
+						: "frame_args");
+	  if (vars == nullptr)
+	    listed = false;
+	  else
+	    {
+	      if (vars != Py_None)
+		listed = enumerate_vars (vars, out, mode, locals, locals, true,
+					 frame, &options);
+	      Py_DECREF (vars);
+	    }
+	}
+      cleanup_run_to (list);
+      return listed ? EXT_LANG_BT_COMPLETED : EXT_LANG_BT_ERROR;
+    }
 
   bool ok = true;
   struct cleanup *outer = nullptr;
@@ -315,7 +443,8 @@ py_print_frame (PyObject *decorator, int flags, int mode,
 	  struct cleanup *list = out_list_begin_scoped (out, "args");
 	  out_text (out, " (");
 	  if (args != Py_None)
-	    ok = enumerate_vars (args, out, mode, false, 0, frame, &options);
+	    ok = enumerate_vars (args, out, mode, false, 0, false, frame,
+				 &options);
 	  out_text (out, ")");
 	  cleanup_run_to (list);
 	  Py_DECREF (args);
@@ -370,8 +499,8 @@ py_print_frame (PyObject *decorator, int flags, int mode,
 	{
 	  struct cleanup *list = out_list_begin_scoped (out, "locals");
 	  if (locals != Py_None)
-	    ok = enumerate_vars (locals, out, mode, true, indent, frame,
-				 &options);
+	    ok = enumerate_vars (locals, out, mode, true, indent, false,
+				 frame, &options);
 	  cleanup_run_to (list);
 	  Py_DECREF (locals);
 	}
