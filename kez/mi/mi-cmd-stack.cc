@@ -65,7 +65,15 @@ list_arg_or_local (const struct frame_argument &arg,
   struct symbol *sym = arg.sym;
   struct value *val = arg.val;
   const std::string &error = arg.error;
-  if (skip_unavailable && val != nullptr && value_wholly_unavailable (val))
+  /* What cannot be shown at all is left out: a value none of which is
+     available, or a scalar missing some of its bytes.  A structure with
+     only some members collected is shown with what there is.  */
+  if (skip_unavailable && val != nullptr
+      && (value_wholly_unavailable (val)
+	  || (type_is_scalar_for_printing (value_type (val))
+	      && !value_bytes_available
+		    (val, value_embedded_offset_of (val),
+		     TYPE_LENGTH (check_typedef (value_type (val)))))))
     return;
 
   bool tuple = values != PRINT_NO_VALUES || what == ALL_VARIABLES;

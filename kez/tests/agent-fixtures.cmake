@@ -32,7 +32,7 @@ add_custom_target(kez_agent_fixtures ALL
   DEPENDS ${KEZ_AGENT_FIXTURES}/agent ${KEZ_AGENT_FIXTURES}/agent-pie
 	  ${agent_locals_programs})
 set_property(TEST kez_e2e_agent kez_e2e_agent_locals kez_e2e_save_breakpoints kez_e2e_tracepoints
-  kez_e2e_trace_runs kez_e2e_static_markers
+  kez_e2e_trace_runs kez_e2e_static_markers kez_e2e_mi_stack
   APPEND PROPERTY
   ENVIRONMENT
   "KEZ_AGENT_FIXTURES=${KEZ_AGENT_FIXTURES};KEZSTUB=$<TARGET_FILE:kezstub>")

@@ -1,8 +1,10 @@
 """The machine interface's stack listings through Python frame filters
 (fixtures/python/mi_framefilter.py on pyfix.c: a folded frame, a renamed
 function, an argument the filter makes up) compared with the console's
-backtrace and with the listings made without filters.  Plain and
-position-independent programs."""
+backtrace and with the listings made without filters; and the listings of
+a trace frame (mi-calls.cc, run under kezstub and saved to a trace file)
+that leave out what was not collected.  Plain and position-independent
+programs."""
 import os
 import re
 import sys
@@ -11,10 +13,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kez_e2e  # noqa: E402
 from kez_e2e import KezTestCase  # noqa: E402
 from e2e_mi import MiSession, fields, run_to_breakpoint  # noqa: E402
+from e2e_trace_runs import add_symbol_file_at  # noqa: E402
 
 TESTS = os.path.dirname(os.path.abspath(__file__))
 PYTHON_FIXTURES = os.environ.get("KEZ_PYTHON_FIXTURES", "")
+STACK_FIXTURES = os.environ.get("KEZ_STACK_FIXTURES", "")
 FILTER = os.path.join(TESTS, "fixtures", "python", "mi_framefilter.py")
+CALLS_SOURCE = os.path.join(TESTS, "fixtures", "mi", "mi-calls.cc")
 BT_LINE = re.compile(r"^( *)#(\d+) +(0x[0-9a-f]+) in (\S+) \((.*)\) "
                      r"at (.+):(\d+)$")
 
@@ -146,6 +151,89 @@ class FilteredListings(Session, KezTestCase):
         rec, recs = s.command("-stack-list-arguments 1")
         self.assertEqual(fields(rec), plain_args)
         self.assertFalse(any(r[0] == "&" for r in recs), recs)
+
+
+class TraceFrameListings(Session, KezTestCase):
+    def saved_run(self, path):
+        """Trace probe () of PATH under kezstub, collecting the registers,
+        one member of the structure local and one byte of the long local;
+        the saved trace file and how far above its link addresses the
+        program ran."""
+        port, _ = self.start_stub(path)
+        saved = os.path.join(self.cwd, "run.tf")
+        script = self.write(os.path.join(self.cwd, "trace.kez"), "\n".join([
+            "target remote 127.0.0.1:%d" % port,
+            "trace mi-calls.cc:%d" % kez_e2e.source_line(CALLS_SOURCE,
+                                                         "// probe-body"),
+            "actions",
+            "collect $regs, local.a, *(char *) &copy",
+            "end",
+            "break mi-calls.cc:%d" % kez_e2e.source_line(CALLS_SOURCE,
+                                                         "// main-box"),
+            "tstart", "continue", "tstop",
+            "echo [base]\\n", "output/x &sink", "echo \\n",
+            "tsave " + saved]) + "\n")
+        r = self.run_kez("-batch", "-nx", "-iex",
+                         "set debug-file-directory /nonexistent", path,
+                         "-x", script, timeout=120)
+        self.assertEqual(r.stderr, "", r.stdout)
+        sink = int(re.search(r"\[base\]\n(0x[0-9a-f]+)\n", r.stdout).group(1),
+                   16)
+        return saved, sink - kez_e2e.nm_symbols(path)["sink"]
+
+    def test_skipping_unavailable_values(self):
+        for program in ("mi-calls", "mi-calls-pie"):
+            with self.subTest(program=program):
+                self.skipping_unavailable_values(
+                    os.path.join(STACK_FIXTURES, program))
+
+    def skipping_unavailable_values(self, path):
+        saved, bias = self.saved_run(path)
+        s = MiSession(kez_e2e.KEZ, ["-iex", "set architecture i386:x86-64"],
+                      self.env, self.cwd)
+        self.addCleanup(s.close)
+        if bias == 0:
+            self.ok(s, "-file-exec-and-symbols " + path)
+        rec, _ = s.command("-target-select tfile " + saved)
+        self.assertEqual(rec[2], "connected", rec)
+        if bias != 0:
+            # A trace file does not say where a position-independent
+            # program was: its symbols are read at the run's addresses.
+            self.ok(s, '-interpreter-exec console "%s"'
+                    % add_symbol_file_at(path, bias))
+        self.ok(s, '-interpreter-exec console "set print entry-values no"')
+        self.assertEqual(self.ok(s, "-trace-find frame-number 0")["found"],
+                         "1")
+        # What the frame holds: one byte of copy, one member of local.
+        for expression, value in (("*(char *) &copy", "99 'c'"),
+                                  ("local.a", "7"),
+                                  ("local", "{a = 7, b = <unavailable>}")):
+            got = self.ok(s, '-data-evaluate-expression "%s"' % expression)
+            self.assertEqual(got["value"], value, expression)
+        part = {"name": "local", "value": "{a = 7, b = <unavailable>}"}
+        rows = [
+            # Without the option everything is listed.
+            ("-stack-list-locals 1", "locals",
+             [part, {"name": "copy", "value": "<unavailable>"}]),
+            ("-stack-list-locals --no-frame-filters 1", "locals",
+             [part, {"name": "copy", "value": "<unavailable>"}]),
+            # The structure with a member collected stays; the scalar
+            # with one byte of eight does not.
+            ("-stack-list-locals --skip-unavailable 1", "locals", [part]),
+            ("-stack-list-locals --skip-unavailable 2", "locals",
+             [{"name": "local", "type": "pair"}]),
+            ("-stack-list-variables --skip-unavailable 1", "variables",
+             [part]),
+            # Arguments not collected at all are left out too.
+            ("-stack-list-arguments --skip-unavailable 1 0 0", "stack-args",
+             [("frame", {"level": "0", "args": []})]),
+            ("-stack-list-arguments 1 0 0", "stack-args",
+             [("frame", {"level": "0", "args": [
+                 {"name": "p", "value": "<unavailable>"},
+                 {"name": "wide", "value": "<unavailable>"}]})]),
+        ]
+        for command, name, listed in rows:
+            self.assertEqual(self.ok(s, command)[name], listed, command)
 
 
 if __name__ == "__main__":
