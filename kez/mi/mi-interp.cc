@@ -555,6 +555,17 @@ mi_on_resume (struct ptid ptid)
   stream_flush (mi_raw_output);
 }
 
+/* Print the last stop into UIOUT: its fields, or console text.  */
+static void
+print_stop_event_to (struct ui_out *uiout)
+{
+  struct ui_out *saved = current_uiout;
+  current_uiout = uiout;
+  catch_errors_call ([] (void *) -> int { stop_event_print (); return 0; },
+		     nullptr, "", EXC_MASK_ALL);
+  current_uiout = saved;
+}
+
 /* The fields of a "*stopped" record that tell which thread stopped
    (and which stopped with it).  */
 static void
@@ -604,9 +615,15 @@ mi_on_normal_stop (struct bpstat *, int print_frame)
 	      static struct ui_out *record;
 	      if (record == nullptr)
 		record = mi_output_new (mi_output_version (mi_uiout));
-	      if (!stop.empty () && stop[0] != ',')
-		stop = "," + stop;
-	      mi_output_append_text (record, stop.c_str ());
+	      if (current_uiout != mi_uiout)
+		print_stop_event_to (record);
+	      else
+		{
+		  if (!stop.empty () && stop[0] != ',')
+		    stop = "," + stop;
+		  mi_output_append_text (record, stop.c_str ());
+		  print_stop_event_to (mi->cli_uiout);
+		}
 	      mi_stopped_thread_fields (record);
 	      stream_puts ("*stopped", mi_raw_output);
 	      mi_output_flush_to (record, mi_raw_output);
@@ -625,22 +642,10 @@ mi_on_normal_stop (struct bpstat *, int print_frame)
   if (print_frame && frames_available ()
       && !thread_id_equal (inferior_ptid, null_ptid))
     {
-      struct ui_out *saved = current_uiout;
       if (current_uiout != mi_uiout)
-	{
-	  current_uiout = mi_uiout;
-	  catch_errors_call ([] (void *) -> int
-			     { stop_event_print (); return 0; },
-			     nullptr, "", EXC_MASK_ALL);
-	}
+	print_stop_event_to (mi_uiout);
       else if (!mi_stop_was_step_or_finish ())
-	{
-	  current_uiout = mi->cli_uiout;
-	  catch_errors_call ([] (void *) -> int
-			     { stop_event_print (); return 0; },
-			     nullptr, "", EXC_MASK_ALL);
-	}
-      current_uiout = saved;
+	print_stop_event_to (mi->cli_uiout);
       mi_stopped_thread_fields (mi_uiout);
     }
   stream_puts ("*stopped", mi_raw_output);

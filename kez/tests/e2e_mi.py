@@ -951,6 +951,10 @@ class MachineInterface(KezTestCase):
             self.assertEqual([(a["name"], a["value"])
                               for a in stop["frame"]["args"]][1:],
                              [("by", str(by))], command)
+            # The console is told of the stop as of any other.
+            console = "".join(r[3] for r in recs if r[0] == "~")
+            self.assertRegex(console, r"\nBreakpoint 2, Box::scaled "
+                             r"\(this=0x[0-9a-f]+, by=%d\) at " % by)
 
         stops_in_callee('-var-create - * "box.scaled(3)"', 3)
         # The program is in the called function: objects are made there.
@@ -964,8 +968,10 @@ class MachineInterface(KezTestCase):
         # main stays in main's frame), and so does an evaluation.
         stops_in_callee("-var-update 1 later", 2)
         stops_in_callee('-data-evaluate-expression "this->scaled(5)"', 5)
+        stops_in_callee('-interpreter-exec console "print this->scaled(7)"',
+                        7)
         rec, _ = s.command("-stack-list-frames")
-        self.assertEqual(len(fields(rec)["stack"]), 7)
+        self.assertEqual(len(fields(rec)["stack"]), 9)
         rec, _ = s.command("-break-delete 2")
         rec, _ = s.command("-var-create ok * this->scaled(6)")
         self.assertEqual(fields(rec)["value"], "24")
