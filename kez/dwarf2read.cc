@@ -35,6 +35,7 @@
 #include "cli/cli-setshow.h"
 #include "cli/cli-cmds.h"
 #include "cli/cli-args.h"
+#include "common/leb128.h"
 
 #include <hashtab.h>
 #include <libiberty.h>
@@ -384,48 +385,6 @@ ULONGEST
 read_8_bytes (struct bfd *abfd, const kez_byte *buf)
 {
   return bfd_get_64 (abfd, buf);
-}
-
-ULONGEST
-read_unsigned_leb128 (struct bfd *, const kez_byte *buf,
-		      unsigned int *bytes_read)
-{
-  ULONGEST result = 0;
-  unsigned int shift = 0;
-  unsigned int num_read = 0;
-  kez_byte byte;
-  do
-    {
-      byte = buf[num_read++];
-      if (shift < 64)
-	result |= ((ULONGEST) (byte & 127)) << shift;
-      shift += 7;
-    }
-  while ((byte & 128) != 0);
-  *bytes_read = num_read;
-  return result;
-}
-
-LONGEST
-read_signed_leb128 (struct bfd *, const kez_byte *buf,
-		    unsigned int *bytes_read)
-{
-  ULONGEST result = 0;
-  unsigned int shift = 0;
-  unsigned int num_read = 0;
-  kez_byte byte;
-  do
-    {
-      byte = buf[num_read++];
-      if (shift < 64)
-	result |= ((ULONGEST) (byte & 127)) << shift;
-      shift += 7;
-    }
-  while ((byte & 128) != 0);
-  if (shift < 64 && (byte & 0x40) != 0)
-    result |= -((ULONGEST) 1 << shift);
-  *bytes_read = num_read;
-  return (LONGEST) result;
 }
 
 /* ------------------------------------------------------------------ */
@@ -860,38 +819,24 @@ struct dwarf_cursor
   ULONGEST
   uleb ()
   {
-    ULONGEST result = 0;
-    unsigned int shift = 0;
-    kez_byte byte;
-    do
-      {
-	need (1);
-	byte = *p++;
-	if (shift < 64)
-	  result |= ((ULONGEST) (byte & 127)) << shift;
-	shift += 7;
-      }
-    while ((byte & 128) != 0);
+    ULONGEST result;
+    const kez_byte *after
+      = p <= end ? leb128_decode_unsigned (p, end, &result) : nullptr;
+    if (after == nullptr)
+      dwarf2_runs_off (section);
+    p = after;
     return result;
   }
   LONGEST
   sleb ()
   {
-    ULONGEST result = 0;
-    unsigned int shift = 0;
-    kez_byte byte;
-    do
-      {
-	need (1);
-	byte = *p++;
-	if (shift < 64)
-	  result |= ((ULONGEST) (byte & 127)) << shift;
-	shift += 7;
-      }
-    while ((byte & 128) != 0);
-    if (shift < 64 && (byte & 0x40) != 0)
-      result |= -((ULONGEST) 1 << shift);
-    return (LONGEST) result;
+    LONGEST result;
+    const kez_byte *after
+      = p <= end ? leb128_decode_signed (p, end, &result) : nullptr;
+    if (after == nullptr)
+      dwarf2_runs_off (section);
+    p = after;
+    return result;
   }
   ULONGEST
   offset (unsigned int size)
@@ -6062,26 +6007,28 @@ variant_choices_name (struct die_info *die, struct dwarf2_cu *cu,
   std::string name;
   const kez_byte *p = list->u.blk->data;
   const kez_byte *end = p + list->u.blk->size;
-  struct bfd *abfd = cu_bfd (cu);
   while (p < end)
     {
       int kind = *p++;
-      unsigned int n;
-      auto read_one = [&] () -> LONGEST {
-	LONGEST v;
+      /* A number that runs off the end of the list ends it.  */
+      auto read_one = [&] (LONGEST *v) -> bool {
 	if (is_unsigned)
-	  v = (LONGEST) read_unsigned_leb128 (abfd, p, &n);
+	  {
+	    ULONGEST u;
+	    p = leb128_decode_unsigned (p, end, &u);
+	    *v = (LONGEST) u;
+	  }
 	else
-	  v = read_signed_leb128 (abfd, p, &n);
-	p += n;
-	return v;
+	  p = leb128_decode_signed (p, end, v);
+	return p != nullptr;
       };
-      if (p >= end)
+      LONGEST low, high;
+      if (!read_one (&low))
 	break;
-      LONGEST low = read_one ();
       if (kind == DW_DSC_range && p < end)
 	{
-	  LONGEST high = read_one ();
+	  if (!read_one (&high))
+	    break;
 	  name += "R" + variant_choice_number (low) + "T"
 		  + variant_choice_number (high);
 	}
@@ -6354,16 +6301,16 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 	      {
 		struct attribute *vtable
 		  = dwarf2_attr (child, DW_AT_vtable_elem_location, cu);
-		LONGEST slot = 0;
+		ULONGEST slot = 0;
 		if (vtable != nullptr && attr_form_is_block (vtable)
 		    && vtable->u.blk->size >= 2
-		    && vtable->u.blk->data[0] == DW_OP_constu)
-		  {
-		    unsigned int n;
-		    slot = read_unsigned_leb128 (nullptr,
-						 vtable->u.blk->data + 1, &n);
-		  }
-		m.voffset = slot + 2;
+		    && vtable->u.blk->data[0] == DW_OP_constu
+		    && leb128_decode_unsigned (vtable->u.blk->data + 1,
+					       vtable->u.blk->data
+						 + vtable->u.blk->size,
+					       &slot) == nullptr)
+		  slot = 0;
+		m.voffset = (LONGEST) slot + 2;
 		m.fcontext = die_containing_type (child, cu);
 	      }
 	    auto it = std::find_if (methods.begin (), methods.end (),
@@ -7645,19 +7592,20 @@ read_call_site_scope (struct die_info *die, struct dwarf2_cu *cu)
 	{
 	  const kez_byte *data = loc->u.blk->data;
 	  size_t len = loc->u.blk->size;
-	  unsigned int n;
+	  const kez_byte *end = data + len;
+	  ULONGEST reg;
+	  LONGEST off;
 	  if (len == 1 && data[0] >= DW_OP_reg0 && data[0] <= DW_OP_reg31)
 	    {
 	      parameter->kind = CALL_SITE_PARAMETER_DWARF_REG;
 	      parameter->u.dwarf_reg = data[0] - DW_OP_reg0;
 	    }
-	  else if (len >= 2 && data[0] == DW_OP_regx
-		   && read_unsigned_leb128 (nullptr, data + 1, &n) < 0x10000
-		   && 1 + n == len && n <= 10)
+	  else if (len >= 2 && len <= 11 && data[0] == DW_OP_regx
+		   && leb128_decode_unsigned (data + 1, end, &reg) == end
+		   && reg < 0x10000)
 	    {
 	      parameter->kind = CALL_SITE_PARAMETER_DWARF_REG;
-	      parameter->u.dwarf_reg
-		= (int) read_unsigned_leb128 (nullptr, data + 1, &n);
+	      parameter->u.dwarf_reg = (int) reg;
 	    }
 	  else if (len >= 2 && data[0] >= DW_OP_breg0
 		   && data[0] <= DW_OP_breg31
@@ -7666,8 +7614,7 @@ read_call_site_scope (struct die_info *die, struct dwarf2_cu *cu)
 			== kezarch_sp_regnum (arch)
 		   && len <= 11)
 	    {
-	      LONGEST off = read_signed_leb128 (nullptr, data + 1, &n);
-	      if (1 + n != len)
+	      if (leb128_decode_signed (data + 1, end, &off) != end)
 		goto unsupported;
 	      parameter->kind = CALL_SITE_PARAMETER_FB_OFFSET;
 	      parameter->u.fb_offset = (CORE_ADDR) off;
