@@ -421,6 +421,9 @@ struct dwarf2_per_cu_data
   unsigned char is_dwz;
   /* Set once the header was read.  */
   unsigned char header_known;
+  /* Set when reading the unit's full symbols failed: it is not tried
+     again, and no table claims it was read.  */
+  unsigned char expand_failed;
   unsigned char addr_size;
   unsigned char offset_size;
   unsigned char version;
@@ -8200,13 +8203,38 @@ expand_pulled_in_unit (struct dwarf2_per_cu_data *dep, struct objfile *objfile,
     expand_pulled_in_unit (next, objfile, depth + 1);
 }
 
+/* The partial symtabs that the expansion under way marked as read, so
+   that a failure can take the mark back from those left without a
+   symtab.  */
+static std::vector<struct partial_symtab *> *expansion_marks;
+
+/* Read the full symbols of PER_CU with READ; a failure marks the unit so
+   that it is not tried again, and goes on up.  */
+template <typename F>
+static void
+expand_unit_or_mark_failed (struct dwarf2_per_cu_data *per_cu, F read)
+{
+  std::string error;
+  if (!dwarf2_try (read, &error))
+    {
+      per_cu->expand_failed = 1;
+      raise_error ("%s", error.c_str ());
+    }
+}
+
 static void
 psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
 		     int depth)
 {
   if (pst->readin || depth > 64)
     return;
+  struct dwarf2_per_cu_data *own
+    = (struct dwarf2_per_cu_data *) pst->read_symtab_private;
+  if (own != nullptr && own->expand_failed)
+    return;
   pst->readin = 1;
+  if (expansion_marks != nullptr)
+    expansion_marks->push_back (pst);
   for (int i = 0; i < pst->number_of_dependencies; i++)
     if (!pst->dependencies[i]->readin && pst->dependencies[i]->user == nullptr)
       {
@@ -8226,7 +8254,9 @@ psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
 	  "0x%x\n",
 	  hex_text (((struct signatured_type *) per_cu)->signature),
 	  (unsigned int) per_cu->offset);
-      pst->symtab = process_full_type_unit (per_cu);
+      expand_unit_or_mark_failed (per_cu, [&] () {
+	pst->symtab = process_full_type_unit (per_cu);
+      });
       /* The type units its types refer to expand after it.  */
       std::vector<struct dwarf2_per_cu_data *> referred;
       if (per_cu->cu != nullptr)
@@ -8236,11 +8266,14 @@ psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
       age_cached_comp_units (nullptr);
       return;
     }
-  load_full_comp_unit (per_cu, language_minimal);
-  if (dwarf2_read_debug >= 1)
-    stream_printf (stdlog_stream, "Expanding symtab of CU at offset 0x%x\n",
-		   (unsigned int) per_cu->offset);
-  pst->symtab = process_full_comp_unit (per_cu);
+  expand_unit_or_mark_failed (per_cu, [&] () {
+    load_full_comp_unit (per_cu, language_minimal);
+    if (dwarf2_read_debug >= 1)
+      stream_printf (stdlog_stream,
+		     "Expanding symtab of CU at offset 0x%x\n",
+		     (unsigned int) per_cu->offset);
+    pst->symtab = process_full_comp_unit (per_cu);
+  });
   if (dwarf2_read_debug >= 1)
     stream_printf (stdlog_stream, "Done expanding CU at offset 0x%x\n",
 		   (unsigned int) per_cu->offset);
@@ -8294,12 +8327,20 @@ dwarf2_read_symtab (struct partial_symtab *pst, struct objfile *objfile)
     }
   dwarf2_per_objfile->reading_partial_symbols = 0;
   std::string error;
+  std::vector<struct partial_symtab *> marks;
+  std::vector<struct partial_symtab *> *outer_marks = expansion_marks;
+  expansion_marks = &marks;
   bool ok
     = dwarf2_try ([&] () { psymtab_to_symtab_1 (pst, objfile, 0); }, &error);
+  expansion_marks = outer_marks;
   if (ok && verbose_messages)
     stdout_printf ("done.\n");
   if (!ok)
     {
+      /* The units that failed or were not reached were not read.  */
+      for (struct partial_symtab *marked : marks)
+	if (marked->symtab == nullptr)
+	  marked->readin = 0;
       free_all_cached_comp_units ();
       buildsym_free_pending ();
       raise_error ("%s", error.c_str ());
@@ -8960,7 +9001,7 @@ dw2_instantiate_symtab (struct dwarf2_per_cu_data *per_cu)
   kez_assert_as (dwarf2_per_objfile->using_index, __func__,
 		 "dwarf2_per_objfile->using_index");
   struct dwarf2_per_cu_quick_data *quick = per_cu->quick;
-  if (quick->readin)
+  if (quick->readin || per_cu->expand_failed)
     return quick->symtab;
   quick->readin = 1;
   dwarf2_per_objfile->reading_partial_symbols = 0;
@@ -8982,6 +9023,10 @@ dw2_instantiate_symtab (struct dwarf2_per_cu_data *per_cu)
     &error);
   if (!ok)
     {
+      /* Not read, and not tried again.  */
+      quick->readin = 0;
+      quick->symtab = nullptr;
+      per_cu->expand_failed = 1;
       free_all_cached_comp_units ();
       buildsym_free_pending ();
       raise_error ("%s", error.c_str ());

@@ -826,9 +826,16 @@ class DwarfTest(kez_e2e.KezTestCase):
                 out, err = self.kez("set complaints 10", "file " + path,
                                     "print g_bf",
                                     "maintenance expand-symtabs",
-                                    "info functions vla_")
+                                    "info functions vla_",
+                                    # The unit that failed is not taken
+                                    # for read.
+                                    "break main", "list main",
+                                    "maintenance info psymtabs")
                 self.assertIn(message % path, out + err)
                 self.assertNotIn("internal-error", out + err)
+                self.assertNotIn("readin yes\n", out)
+                if "Cannot find DIE" in message:
+                    self.assertIn("readin no\n", out)
                 # Without the unit, its functions are minimal symbols.
                 self.assertIn("Non-debugging symbols:\n0x%016x  vla_fn\n"
                               % nm_symbols(src)["vla_fn"], out)
