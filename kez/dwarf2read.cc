@@ -5278,6 +5278,21 @@ read_tag_restrict_type (struct die_info *die, struct dwarf2_cu *cu)
   return set_die_type (die, type_with_restrict (base), cu);
 }
 
+/* TYPE, the type DIE's DW_AT_type gives to SELF, or an error marker with
+   a complaint when its declaration leads back to SELF: only damaged
+   information makes such a cycle.  */
+static struct type *
+type_breaking_cycle (struct type *type, struct type *self,
+		     struct die_info *die, struct dwarf2_cu *cu)
+{
+  if (type == nullptr || !type_declaration_reaches (type, self))
+    return type;
+  raise_complaint (&symfile_complaints,
+		   "type of DIE at 0x%x refers back to itself [in module %s]",
+		   (unsigned int) die->offset, objfile_module_name ());
+  return error_marker_type (cu, die);
+}
+
 static struct type *
 read_typedef (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -5295,7 +5310,8 @@ read_typedef (struct die_info *die, struct dwarf2_cu *cu)
 		       (unsigned int) die->offset, objfile_module_name ());
       target = nullptr;
     }
-  TYPE_TARGET_TYPE (this_type) = target;
+  TYPE_TARGET_TYPE (this_type)
+    = type_breaking_cycle (target, this_type, die, cu);
   return this_type;
 }
 
@@ -5658,7 +5674,8 @@ read_subroutine_type (struct die_info *die, struct dwarf2_cu *cu)
 		arg_type = make_cv_type (1, TYPE_VOLATILE (arg_type), arg_type,
 					 nullptr);
 	    }
-	  TYPE_FIELD_TYPE (ftype, iparams) = arg_type;
+	  TYPE_FIELD_TYPE (ftype, iparams)
+	    = type_breaking_cycle (arg_type, ftype, child, cu);
 	  iparams++;
 	}
     }
