@@ -500,12 +500,12 @@ ada_value_contents_print (struct type *type, const kez_byte *valaddr,
     {
       /* An unconstrained array object (a parameter, say), passed by its
 	 descriptor: the elements within its bounds.  */
-      struct value *fat = address != 0
-			  ? value_at_with_contents (ctype, valaddr + offset,
-						    address)
-			  : value_from_bytes (ctype, valaddr + offset);
-      value_print_with_language (ada_fat_pointer_array (fat), stream,
-				 recurse, options, &ada_language_defn);
+      struct value *fat
+	= address != 0
+	    ? value_at_with_contents (ctype, valaddr + offset, address)
+	    : value_from_bytes (ctype, valaddr + offset);
+      value_print_with_language (ada_fat_pointer_array (fat), stream, recurse,
+				 options, &ada_language_defn);
       return;
     }
 

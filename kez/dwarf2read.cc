@@ -6325,10 +6325,10 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 		if (vtable != nullptr && attr_form_is_block (vtable)
 		    && vtable->u.blk->size >= 2
 		    && vtable->u.blk->data[0] == DW_OP_constu
-		    && leb128_decode_unsigned (vtable->u.blk->data + 1,
-					       vtable->u.blk->data
-						 + vtable->u.blk->size,
-					       &slot) == nullptr)
+		    && leb128_decode_unsigned (
+			 vtable->u.blk->data + 1,
+			 vtable->u.blk->data + vtable->u.blk->size, &slot)
+			 == nullptr)
 		  slot = 0;
 		m.voffset = (LONGEST) slot + 2;
 		m.fcontext = die_containing_type (child, cu);
@@ -8271,9 +8271,8 @@ psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
 	  "0x%x\n",
 	  hex_text (((struct signatured_type *) per_cu)->signature),
 	  (unsigned int) per_cu->offset);
-      expand_unit_or_mark_failed (per_cu, [&] () {
-	pst->symtab = process_full_type_unit (per_cu);
-      });
+      expand_unit_or_mark_failed (
+	per_cu, [&] () { pst->symtab = process_full_type_unit (per_cu); });
       /* The type units its types refer to expand after it.  */
       std::vector<struct dwarf2_per_cu_data *> referred;
       if (per_cu->cu != nullptr)
@@ -8286,8 +8285,7 @@ psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
   expand_unit_or_mark_failed (per_cu, [&] () {
     load_full_comp_unit (per_cu, language_minimal);
     if (dwarf2_read_debug >= 1)
-      stream_printf (stdlog_stream,
-		     "Expanding symtab of CU at offset 0x%x\n",
+      stream_printf (stdlog_stream, "Expanding symtab of CU at offset 0x%x\n",
 		     (unsigned int) per_cu->offset);
     pst->symtab = process_full_comp_unit (per_cu);
   });

@@ -1409,7 +1409,11 @@ type_declaration_has_cycle (struct type *type)
 {
   /* A depth-first walk: a part met again while its own walk is under way
      closes a cycle.  */
-  enum { walking = 1, done = 2 };
+  enum
+  {
+    walking = 1,
+    done = 2
+  };
   std::unordered_map<const void *, int> state;
   std::vector<std::pair<struct type *, bool>> stack;
   stack.emplace_back (type, false);

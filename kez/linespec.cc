@@ -535,8 +535,8 @@ find_class_methods (const std::string &name,
   size_t colons = name.rfind ("::", params);
   if (colons == std::string::npos || colons == 0)
     return found;
-  std::string class_name = name_without_abi_tags (name.substr (0, colons)
-					       .c_str ());
+  std::string class_name
+    = name_without_abi_tags (name.substr (0, colons).c_str ());
   std::string method = name.substr (colons + 2);
   std::string method_name
     = name_without_abi_tags (method.substr (0, method.find ('(')).c_str ());
@@ -585,11 +585,12 @@ find_class_methods (const std::string &name,
 		    matches = matches || without_blanks (full) == wanted;
 		  else
 		    /* Tags written must be the function's.  */
-		    matches = matches || !tags_written
-			      || names_equal_ignoring_space (
-				   full.c_str (),
-				   (std::string (owner) + "::" + method)
-				     .c_str ()) == 0;
+		    matches
+		      = matches || !tags_written
+			|| names_equal_ignoring_space (
+			     full.c_str (),
+			     (std::string (owner) + "::" + method).c_str ())
+			     == 0;
 		  if (matches)
 		    found.push_back (m);
 		}

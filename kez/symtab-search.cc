@@ -159,7 +159,8 @@ public:
       return true;
     return strstr (name, "[abi:") != nullptr
 	   && regexec (&m_re, name_without_abi_tags (name).c_str (), 0,
-		       nullptr, 0) == 0;
+		       nullptr, 0)
+		== 0;
   }
 
 private:
@@ -659,9 +660,10 @@ symbol_text_start (const char *text, const char *name_chars = "")
       if (isalnum ((unsigned char) p[-1]) || p[-1] == '_' || p[-1] == ':'
 	  || p[-1] == '$' || strchr (name_chars, p[-1]) != nullptr)
 	p--;
-      else if (p[-1] == '[' && strncmp (p - 1, "[abi:",
-					std::min<size_t> (strlen (p - 1), 5))
-				 == 0)
+      else if (p[-1] == '['
+	       && strncmp (p - 1,
+			   "[abi:", std::min<size_t> (strlen (p - 1), 5))
+		    == 0)
 	/* An ABI tag begun.  */
 	p--;
       else if (p[-1] == ']')

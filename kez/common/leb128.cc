@@ -28,8 +28,7 @@ leb128_decode (const kez_byte *buf, const kez_byte *end, bool is_signed,
 }
 
 const kez_byte *
-leb128_decode_unsigned (const kez_byte *buf, const kez_byte *end,
-			ULONGEST *r)
+leb128_decode_unsigned (const kez_byte *buf, const kez_byte *end, ULONGEST *r)
 {
   return leb128_decode (buf, end, false, r);
 }

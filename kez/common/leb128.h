@@ -11,7 +11,7 @@
    sign-extends from bit 6 of the last byte.  */
 const kez_byte *leb128_decode_unsigned (const kez_byte *buf,
 					const kez_byte *end, ULONGEST *r);
-const kez_byte *leb128_decode_signed (const kez_byte *buf,
-				      const kez_byte *end, LONGEST *r);
+const kez_byte *leb128_decode_signed (const kez_byte *buf, const kez_byte *end,
+				      LONGEST *r);
 
 #endif

@@ -504,7 +504,6 @@ TEST_F (CommonHelpersTest, ThreadIdentities)
   EXPECT_FALSE (thread_id_has_lwp (minus_one_ptid));
 }
 
-
 /* Each case decodes the number at OPERAND in the first SIZE bytes of
    BYTES; the bytes after them would complete a number cut off at SIZE,
    and must not be read.  */
@@ -531,11 +530,21 @@ TEST_F (CommonHelpersTest, Leb128NumbersStopAtTheirEnd)
     { "stops at its last byte", { 0x05, 0x81 }, 0, 2, 1, 5, 5 },
     { "bits past 64 dropped",
       { 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
-	0x01 }, 0, 12, 12, ~(ULONGEST) 0, -1 },
+	0x01 },
+      0,
+      12,
+      12,
+      ~(ULONGEST) 0,
+      -1 },
     { "empty", { 0x01 }, 0, 0, 0, none, (LONGEST) none },
     { "cut off", { 0x80, 0x01 }, 0, 1, 0, none, (LONGEST) none },
     /* A DW_OP_regx block of two bytes whose operand goes on past it.  */
-    { "DW_OP_regx operand cut off", { 0x90, 0x81, 0x01 }, 1, 2, 0, none,
+    { "DW_OP_regx operand cut off",
+      { 0x90, 0x81, 0x01 },
+      1,
+      2,
+      0,
+      none,
       (LONGEST) none },
   };
   for (auto &c : cases)
@@ -561,5 +570,4 @@ TEST_F (CommonHelpersTest, Leb128NumbersStopAtTheirEnd)
       EXPECT_EQ (s, c.signed_value);
     }
 }
-
 }

@@ -661,9 +661,8 @@ TEST_F (DwarfExprTest, SkippingACutOffLeb128IsAnError)
   EXPECT_EQ (skip_leb128_checked (cut.data (), cut.data () + 2),
 	     cut.data () + 2);
   std::string message;
-  test_run_caught ([&] () { skip_leb128_checked (cut.data (),
-						 cut.data () + 1); },
-		   &message);
+  test_run_caught (
+    [&] () { skip_leb128_checked (cut.data (), cut.data () + 1); }, &message);
   EXPECT_EQ (message, "DWARF expression error: ran off end of buffer "
 		      "reading leb128 value");
 }
