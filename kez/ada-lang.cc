@@ -1385,6 +1385,33 @@ ada_packed_array_type_decode (struct type *type)
   return ada_packed_array_type_build (shadow, &bits);
 }
 
+int
+ada_type_is_modular (struct type *type)
+{
+  type = check_typedef (type);
+  if (TYPE_CODE (type) == TYPE_CODE_INT)
+    return TYPE_UNSIGNED (type);
+  if (TYPE_CODE (type) != TYPE_CODE_RANGE || TYPE_TARGET_TYPE (type) == nullptr
+      || TYPE_RANGE_DATA (type) == nullptr
+      || TYPE_LOW_BOUND_KIND (type) != BOUND_CONST
+      || TYPE_HIGH_BOUND_KIND (type) != BOUND_CONST
+      || TYPE_LOW_BOUND (type) != 0)
+    return 0;
+  struct type *base = check_typedef (TYPE_TARGET_TYPE (type));
+  return TYPE_CODE (base) == TYPE_CODE_INT && TYPE_UNSIGNED (base);
+}
+
+ULONGEST
+ada_modulus_of (struct type *type)
+{
+  type = check_typedef (type);
+  if (TYPE_CODE (type) == TYPE_CODE_RANGE)
+    return (ULONGEST) TYPE_HIGH_BOUND (type) + 1;
+  if (TYPE_LENGTH (type) >= 8)
+    return 0;
+  return (ULONGEST) 1 << (TYPE_LENGTH (type) * 8);
+}
+
 /* Whether values of TYPE can be negative.  */
 static bool
 ada_type_has_negatives (struct type *type)
@@ -3765,13 +3792,13 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	struct type *type = ada_attribute_prefix (exp, pos, noside);
 	if (noside == eval_skip)
 	  return value_from_integer (int_type, 0);
-	struct type *ctype = check_typedef (type);
-	if (TYPE_CODE (ctype) != TYPE_CODE_INT || !TYPE_UNSIGNED (ctype))
+	if (!ada_type_is_modular (type))
 	  raise_error ("'modulus must be applied to modular type");
-	if (TYPE_LENGTH (ctype) >= 8)
+	ULONGEST modulus = ada_modulus_of (type);
+	if (modulus == 0 || modulus > (ULONGEST) INT64_MAX)
 	  raise_error ("'modulus of a 64-bit type does not fit");
 	return value_from_integer (builtin_type (exp->arch)->long_long_type,
-				   (LONGEST) 1 << (TYPE_LENGTH (ctype) * 8));
+				   (LONGEST) modulus);
       }
 
     case OP_ATR_POS:

@@ -239,6 +239,12 @@ char **ada_make_symbol_completion_list (const char *text, const char *word,
 /* The characters that end a word during completion of Ada text.  */
 const char *ada_word_break_characters (void);
 
+/* Modular types: whether TYPE is one (an unsigned integer, or a range of
+   one, as "type Digit is mod 10" reads), and its modulus (0 when it does
+   not fit in 64 bits).  */
+int ada_type_is_modular (struct type *type);
+ULONGEST ada_modulus_of (struct type *type);
+
 /* Fixed-point types: whether TYPE is one, its small and delta (the
    delta is -1 when unknown), and conversions of stored integers.  */
 int ada_type_is_fixed_point (struct type *type);

@@ -503,6 +503,9 @@ ada_type_print_1 (struct type *type, struct ui_file *stream, int show,
 				 ? ada_type_name (base) : "<enum>");
 	    ada_print_range (ctype, stream);
 	  }
+	else if (ada_type_is_modular (ctype) && ada_modulus_of (ctype) != 0)
+	  stream_printf_paged (stream, "mod %s",
+			       pulongest (ada_modulus_of (ctype)));
 	else
 	  {
 	    stream_printf_paged (stream, "range ");
@@ -512,10 +515,9 @@ ada_type_print_1 (struct type *type, struct ui_file *stream, int show,
       }
     case TYPE_CODE_INT:
       if (TYPE_UNSIGNED (ctype) && name != nullptr && show > 0
-	  && TYPE_LENGTH (ctype) < 8)
+	  && ada_modulus_of (ctype) != 0)
 	stream_printf_paged (stream, "mod %s",
-			     pulongest ((ULONGEST) 1
-					<< (TYPE_LENGTH (ctype) * 8)));
+			     pulongest (ada_modulus_of (ctype)));
       else if (name != nullptr)
 	stream_printf_paged (stream, "%s", name);
       else

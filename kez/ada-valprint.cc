@@ -496,9 +496,23 @@ ada_value_contents_print (struct type *type, const kez_byte *valaddr,
       return;
     }
 
+  if (ada_is_fat_pointer_type (ctype) && TYPE_CODE (type) != TYPE_CODE_TYPEDEF)
+    {
+      /* An unconstrained array object (a parameter, say), passed by its
+	 descriptor: the elements within its bounds.  */
+      struct value *fat
+	= address != 0
+	    ? value_at_with_contents (ctype, valaddr + offset, address)
+	    : value_from_bytes (ctype, valaddr + offset);
+      value_print_with_language (ada_fat_pointer_array (fat), stream, recurse,
+				 options, &ada_language_defn);
+      return;
+    }
+
   if (ada_is_fat_pointer_type (ctype))
     {
-      /* The address of the elements stands for the descriptor.  */
+      /* An access to an unconstrained array (a typedef of the
+	 descriptor): the address of the elements stands for it.  */
       CORE_ADDR data = (CORE_ADDR) bytes_to_unsigned (
 	valaddr + offset + TYPE_FIELD_BITPOS (ctype, 0) / 8,
 	(int) TYPE_LENGTH (check_typedef (TYPE_FIELD_TYPE (ctype, 0))),
@@ -620,7 +634,9 @@ ada_value_top_print (struct value *val, struct ui_file *stream,
   struct type *type = value_type (val);
   struct type *ctype = check_typedef (type);
 
-  if (TYPE_CODE (ctype) == TYPE_CODE_PTR || ada_is_fat_pointer_type (ctype))
+  if (TYPE_CODE (ctype) == TYPE_CODE_PTR
+      || (ada_is_fat_pointer_type (ctype)
+	  && TYPE_CODE (type) == TYPE_CODE_TYPEDEF))
     {
       bool char_target = TYPE_CODE (ctype) == TYPE_CODE_PTR
 			 && TYPE_LENGTH (check_typedef (TYPE_TARGET_TYPE (ctype)))

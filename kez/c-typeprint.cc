@@ -73,6 +73,16 @@ c_print_declaration (struct type *type, const char *varstring,
       return;
     }
 
+  /* Types that lead back to themselves (damaged information) are not
+     followed.  */
+  if (type_declaration_has_cycle (type))
+    {
+      stream_puts_paged ("<unknown type>", stream);
+      if (varstring != nullptr && *varstring != '\0')
+	stream_printf_paged (stream, " %s", varstring);
+      return;
+    }
+
   if (show > 0)
     type = check_typedef (type);
 

@@ -141,6 +141,20 @@ location_name_completer (struct cmd_list_element *, const char *text,
 	  p = q;
 	  continue;
 	}
+      /* An ABI tag, whole or begun, is part of the name, its colon
+	 too.  */
+      if (*p == '[')
+	{
+	  size_t rest = strlen (p);
+	  if (strncmp (p, "[abi:", rest < 5 ? rest : 5) == 0)
+	    {
+	      const char *close = strchr (p, ']');
+	      if (close == nullptr)
+		break;
+	      p = close;
+	      continue;
+	    }
+	}
       /* Where a language's names hold colons (a C++ scope, a Fortran
 	 module entity), "::" joins the parts of one name.  */
       if (*p == ':' && p[1] == ':'

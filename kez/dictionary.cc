@@ -97,7 +97,7 @@ hash_step (unsigned int h, int c)
 }
 
 /* The white-space-insensitive hash: every character before the first "("
-   that is not white space.  */
+   that is neither white space nor in an ABI tag.  */
 static unsigned int
 name_hash_ignoring_space (const char *string)
 {
@@ -106,6 +106,12 @@ name_hash_ignoring_space (const char *string)
     {
       if (isspace ((unsigned char) *string))
 	continue;
+      size_t tag = abi_tag_length (string);
+      if (tag != 0)
+	{
+	  string += tag - 1;
+	  continue;
+	}
       hash = hash_step (hash, *string);
     }
   return hash;
@@ -139,6 +145,16 @@ dict_name_hash (const char *string0)
 	case ' ':
 	case '(':
 	  return name_hash_ignoring_space (string0);
+	case '[':
+	  /* An ABI tag is not part of the hash.  */
+	  if (size_t tag = abi_tag_length (string))
+	    {
+	      string += tag;
+	      break;
+	    }
+	  hash = hash_step (hash, *string);
+	  string += 1;
+	  break;
 	case '_':
 	  if (string[1] == '_' && string != string0)
 	    {

@@ -19,6 +19,7 @@
 #include "utils.h"
 #include "value.h"
 #include "common/print-utils.h"
+#include "common/leb128.h"
 
 #include <algorithm>
 #include <string>

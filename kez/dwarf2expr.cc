@@ -10,6 +10,7 @@
 #include "utils.h"
 #include "value.h"
 #include "common/common-utils.h"
+#include "common/leb128.h"
 #include "common/print-utils.h"
 
 #include <algorithm>
@@ -309,51 +310,6 @@ expr_require_composition (const kez_byte *op_ptr, const kez_byte *end,
 /* LEB128 numbers.  */
 
 const kez_byte *
-leb128_decode_unsigned (const kez_byte *buf, const kez_byte *end,
-			ULONGEST *r)
-{
-  ULONGEST result = 0;
-  int shift = 0;
-  const kez_byte *p = buf;
-  while (p < end)
-    {
-      kez_byte byte = *p++;
-      if (shift < 64)
-	result |= ((ULONGEST) (byte & 0x7f)) << shift;
-      shift += 7;
-      if ((byte & 0x80) == 0)
-	{
-	  *r = result;
-	  return p;
-	}
-    }
-  return nullptr;
-}
-
-const kez_byte *
-leb128_decode_signed (const kez_byte *buf, const kez_byte *end, LONGEST *r)
-{
-  ULONGEST result = 0;
-  int shift = 0;
-  const kez_byte *p = buf;
-  while (p < end)
-    {
-      kez_byte byte = *p++;
-      if (shift < 64)
-	result |= ((ULONGEST) (byte & 0x7f)) << shift;
-      shift += 7;
-      if ((byte & 0x80) == 0)
-	{
-	  if (shift < 64 && (byte & 0x40) != 0)
-	    result |= ~(ULONGEST) 0 << shift;
-	  *r = (LONGEST) result;
-	  return p;
-	}
-    }
-  return nullptr;
-}
-
-const kez_byte *
 read_uleb128_checked (const kez_byte *buf, const kez_byte *end, ULONGEST *r)
 {
   buf = leb128_decode_unsigned (buf, end, r);
@@ -376,11 +332,12 @@ read_sleb128_checked (const kez_byte *buf, const kez_byte *end, LONGEST *r)
 const kez_byte *
 skip_leb128_checked (const kez_byte *buf, const kez_byte *end)
 {
-  while (buf < end)
-    if ((*buf++ & 0x80) == 0)
-      return buf;
-  raise_error ("DWARF expression error: ran off end of buffer reading "
-	       "leb128 value");
+  ULONGEST ignored;
+  buf = leb128_decode_unsigned (buf, end, &ignored);
+  if (buf == nullptr)
+    raise_error ("DWARF expression error: ran off end of buffer reading "
+		 "leb128 value");
+  return buf;
 }
 
 /* Check that LEN operand bytes follow at P before END.  */

@@ -156,12 +156,8 @@ struct type *expr_base_type (struct dwarf_expr_state *ctx,
 void expr_require_composition (const kez_byte *op_ptr, const kez_byte *end,
 			       const char *op_name);
 
-/* LEB128 numbers.  The decoders return the position after the number, or
-   null when END comes first.  */
-const kez_byte *leb128_decode_unsigned (const kez_byte *buf,
-					const kez_byte *end, ULONGEST *r);
-const kez_byte *leb128_decode_signed (const kez_byte *buf,
-				      const kez_byte *end, LONGEST *r);
+/* LEB128 numbers (decoded by common/leb128.h), with the errors of an
+   expression that runs off its end.  */
 const kez_byte *read_uleb128_checked (const kez_byte *buf,
 				      const kez_byte *end, ULONGEST *r);
 const kez_byte *read_sleb128_checked (const kez_byte *buf,

@@ -25,6 +25,7 @@
 #include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "common/common-utils.h"
+#include "common/leb128.h"
 #include "common/print-utils.h"
 
 #include <algorithm>

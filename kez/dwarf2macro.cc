@@ -7,6 +7,7 @@
 #include "complaints.h"
 #include "macrotab.h"
 #include "utils.h"
+#include "common/leb128.h"
 
 #include <array>
 #include <cstring>
@@ -80,23 +81,18 @@ struct macro_reader
   bool
   leb128 (const kez_byte *&p, ULONGEST *out, bool is_signed = false) const
   {
-    ULONGEST v = 0;
-    int shift = 0;
-    while (p < end)
+    const kez_byte *after;
+    if (is_signed)
       {
-	kez_byte b = *p++;
-	if (shift < 64)
-	  v |= (ULONGEST) (b & 0x7f) << shift;
-	shift += 7;
-	if ((b & 0x80) == 0)
-	  {
-	    if (is_signed && shift < 64 && (b & 0x40) != 0)
-	      v |= ~(ULONGEST) 0 << shift;
-	    *out = v;
-	    return true;
-	  }
+	LONGEST v;
+	after = leb128_decode_signed (p, end, &v);
+	*out = (ULONGEST) v;
       }
-    return false;
+    else
+      after = leb128_decode_unsigned (p, end, out);
+    /* A number cut off by the end uses up the rest.  */
+    p = after != nullptr ? after : end;
+    return after != nullptr;
   }
 
   /* The NUL-terminated string at P, or null when it runs off the end.  */

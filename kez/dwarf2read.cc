@@ -35,6 +35,7 @@
 #include "cli/cli-setshow.h"
 #include "cli/cli-cmds.h"
 #include "cli/cli-args.h"
+#include "common/leb128.h"
 
 #include <hashtab.h>
 #include <libiberty.h>
@@ -386,48 +387,6 @@ read_8_bytes (struct bfd *abfd, const kez_byte *buf)
   return bfd_get_64 (abfd, buf);
 }
 
-ULONGEST
-read_unsigned_leb128 (struct bfd *, const kez_byte *buf,
-		      unsigned int *bytes_read)
-{
-  ULONGEST result = 0;
-  unsigned int shift = 0;
-  unsigned int num_read = 0;
-  kez_byte byte;
-  do
-    {
-      byte = buf[num_read++];
-      if (shift < 64)
-	result |= ((ULONGEST) (byte & 127)) << shift;
-      shift += 7;
-    }
-  while ((byte & 128) != 0);
-  *bytes_read = num_read;
-  return result;
-}
-
-LONGEST
-read_signed_leb128 (struct bfd *, const kez_byte *buf,
-		    unsigned int *bytes_read)
-{
-  ULONGEST result = 0;
-  unsigned int shift = 0;
-  unsigned int num_read = 0;
-  kez_byte byte;
-  do
-    {
-      byte = buf[num_read++];
-      if (shift < 64)
-	result |= ((ULONGEST) (byte & 127)) << shift;
-      shift += 7;
-    }
-  while ((byte & 128) != 0);
-  if (shift < 64 && (byte & 0x40) != 0)
-    result |= -((ULONGEST) 1 << shift);
-  *bytes_read = num_read;
-  return (LONGEST) result;
-}
-
 /* ------------------------------------------------------------------ */
 /* Unit records.  */
 
@@ -462,6 +421,9 @@ struct dwarf2_per_cu_data
   unsigned char is_dwz;
   /* Set once the header was read.  */
   unsigned char header_known;
+  /* Set when reading the unit's full symbols failed: it is not tried
+     again, and no table claims it was read.  */
+  unsigned char expand_failed;
   unsigned char addr_size;
   unsigned char offset_size;
   unsigned char version;
@@ -860,38 +822,24 @@ struct dwarf_cursor
   ULONGEST
   uleb ()
   {
-    ULONGEST result = 0;
-    unsigned int shift = 0;
-    kez_byte byte;
-    do
-      {
-	need (1);
-	byte = *p++;
-	if (shift < 64)
-	  result |= ((ULONGEST) (byte & 127)) << shift;
-	shift += 7;
-      }
-    while ((byte & 128) != 0);
+    ULONGEST result;
+    const kez_byte *after
+      = p <= end ? leb128_decode_unsigned (p, end, &result) : nullptr;
+    if (after == nullptr)
+      dwarf2_runs_off (section);
+    p = after;
     return result;
   }
   LONGEST
   sleb ()
   {
-    ULONGEST result = 0;
-    unsigned int shift = 0;
-    kez_byte byte;
-    do
-      {
-	need (1);
-	byte = *p++;
-	if (shift < 64)
-	  result |= ((ULONGEST) (byte & 127)) << shift;
-	shift += 7;
-      }
-    while ((byte & 128) != 0);
-    if (shift < 64 && (byte & 0x40) != 0)
-      result |= -((ULONGEST) 1 << shift);
-    return (LONGEST) result;
+    LONGEST result;
+    const kez_byte *after
+      = p <= end ? leb128_decode_signed (p, end, &result) : nullptr;
+    if (after == nullptr)
+      dwarf2_runs_off (section);
+    p = after;
+    return result;
   }
   ULONGEST
   offset (unsigned int size)
@@ -5330,6 +5278,21 @@ read_tag_restrict_type (struct die_info *die, struct dwarf2_cu *cu)
   return set_die_type (die, type_with_restrict (base), cu);
 }
 
+/* TYPE, the type DIE's DW_AT_type gives to SELF, or an error marker with
+   a complaint when its declaration leads back to SELF: only damaged
+   information makes such a cycle.  */
+static struct type *
+type_breaking_cycle (struct type *type, struct type *self,
+		     struct die_info *die, struct dwarf2_cu *cu)
+{
+  if (type == nullptr || !type_declaration_reaches (type, self))
+    return type;
+  raise_complaint (&symfile_complaints,
+		   "type of DIE at 0x%x refers back to itself [in module %s]",
+		   (unsigned int) die->offset, objfile_module_name ());
+  return error_marker_type (cu, die);
+}
+
 static struct type *
 read_typedef (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -5347,7 +5310,8 @@ read_typedef (struct die_info *die, struct dwarf2_cu *cu)
 		       (unsigned int) die->offset, objfile_module_name ());
       target = nullptr;
     }
-  TYPE_TARGET_TYPE (this_type) = target;
+  TYPE_TARGET_TYPE (this_type)
+    = type_breaking_cycle (target, this_type, die, cu);
   return this_type;
 }
 
@@ -5710,7 +5674,8 @@ read_subroutine_type (struct die_info *die, struct dwarf2_cu *cu)
 		arg_type = make_cv_type (1, TYPE_VOLATILE (arg_type), arg_type,
 					 nullptr);
 	    }
-	  TYPE_FIELD_TYPE (ftype, iparams) = arg_type;
+	  TYPE_FIELD_TYPE (ftype, iparams)
+	    = type_breaking_cycle (arg_type, ftype, child, cu);
 	  iparams++;
 	}
     }
@@ -6062,26 +6027,28 @@ variant_choices_name (struct die_info *die, struct dwarf2_cu *cu,
   std::string name;
   const kez_byte *p = list->u.blk->data;
   const kez_byte *end = p + list->u.blk->size;
-  struct bfd *abfd = cu_bfd (cu);
   while (p < end)
     {
       int kind = *p++;
-      unsigned int n;
-      auto read_one = [&] () -> LONGEST {
-	LONGEST v;
+      /* A number that runs off the end of the list ends it.  */
+      auto read_one = [&] (LONGEST *v) -> bool {
 	if (is_unsigned)
-	  v = (LONGEST) read_unsigned_leb128 (abfd, p, &n);
+	  {
+	    ULONGEST u;
+	    p = leb128_decode_unsigned (p, end, &u);
+	    *v = (LONGEST) u;
+	  }
 	else
-	  v = read_signed_leb128 (abfd, p, &n);
-	p += n;
-	return v;
+	  p = leb128_decode_signed (p, end, v);
+	return p != nullptr;
       };
-      if (p >= end)
+      LONGEST low, high;
+      if (!read_one (&low))
 	break;
-      LONGEST low = read_one ();
       if (kind == DW_DSC_range && p < end)
 	{
-	  LONGEST high = read_one ();
+	  if (!read_one (&high))
+	    break;
 	  name += "R" + variant_choice_number (low) + "T"
 		  + variant_choice_number (high);
 	}
@@ -6354,16 +6321,16 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 	      {
 		struct attribute *vtable
 		  = dwarf2_attr (child, DW_AT_vtable_elem_location, cu);
-		LONGEST slot = 0;
+		ULONGEST slot = 0;
 		if (vtable != nullptr && attr_form_is_block (vtable)
 		    && vtable->u.blk->size >= 2
-		    && vtable->u.blk->data[0] == DW_OP_constu)
-		  {
-		    unsigned int n;
-		    slot = read_unsigned_leb128 (nullptr,
-						 vtable->u.blk->data + 1, &n);
-		  }
-		m.voffset = slot + 2;
+		    && vtable->u.blk->data[0] == DW_OP_constu
+		    && leb128_decode_unsigned (
+			 vtable->u.blk->data + 1,
+			 vtable->u.blk->data + vtable->u.blk->size, &slot)
+			 == nullptr)
+		  slot = 0;
+		m.voffset = (LONGEST) slot + 2;
 		m.fcontext = die_containing_type (child, cu);
 	      }
 	    auto it = std::find_if (methods.begin (), methods.end (),
@@ -7645,19 +7612,20 @@ read_call_site_scope (struct die_info *die, struct dwarf2_cu *cu)
 	{
 	  const kez_byte *data = loc->u.blk->data;
 	  size_t len = loc->u.blk->size;
-	  unsigned int n;
+	  const kez_byte *end = data + len;
+	  ULONGEST reg;
+	  LONGEST off;
 	  if (len == 1 && data[0] >= DW_OP_reg0 && data[0] <= DW_OP_reg31)
 	    {
 	      parameter->kind = CALL_SITE_PARAMETER_DWARF_REG;
 	      parameter->u.dwarf_reg = data[0] - DW_OP_reg0;
 	    }
-	  else if (len >= 2 && data[0] == DW_OP_regx
-		   && read_unsigned_leb128 (nullptr, data + 1, &n) < 0x10000
-		   && 1 + n == len && n <= 10)
+	  else if (len >= 2 && len <= 11 && data[0] == DW_OP_regx
+		   && leb128_decode_unsigned (data + 1, end, &reg) == end
+		   && reg < 0x10000)
 	    {
 	      parameter->kind = CALL_SITE_PARAMETER_DWARF_REG;
-	      parameter->u.dwarf_reg
-		= (int) read_unsigned_leb128 (nullptr, data + 1, &n);
+	      parameter->u.dwarf_reg = (int) reg;
 	    }
 	  else if (len >= 2 && data[0] >= DW_OP_breg0
 		   && data[0] <= DW_OP_breg31
@@ -7666,8 +7634,7 @@ read_call_site_scope (struct die_info *die, struct dwarf2_cu *cu)
 			== kezarch_sp_regnum (arch)
 		   && len <= 11)
 	    {
-	      LONGEST off = read_signed_leb128 (nullptr, data + 1, &n);
-	      if (1 + n != len)
+	      if (leb128_decode_signed (data + 1, end, &off) != end)
 		goto unsupported;
 	      parameter->kind = CALL_SITE_PARAMETER_FB_OFFSET;
 	      parameter->u.fb_offset = (CORE_ADDR) off;
@@ -8253,13 +8220,38 @@ expand_pulled_in_unit (struct dwarf2_per_cu_data *dep, struct objfile *objfile,
     expand_pulled_in_unit (next, objfile, depth + 1);
 }
 
+/* The partial symtabs that the expansion under way marked as read, so
+   that a failure can take the mark back from those left without a
+   symtab.  */
+static std::vector<struct partial_symtab *> *expansion_marks;
+
+/* Read the full symbols of PER_CU with READ; a failure marks the unit so
+   that it is not tried again, and goes on up.  */
+template <typename F>
+static void
+expand_unit_or_mark_failed (struct dwarf2_per_cu_data *per_cu, F read)
+{
+  std::string error;
+  if (!dwarf2_try (read, &error))
+    {
+      per_cu->expand_failed = 1;
+      raise_error ("%s", error.c_str ());
+    }
+}
+
 static void
 psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
 		     int depth)
 {
   if (pst->readin || depth > 64)
     return;
+  struct dwarf2_per_cu_data *own
+    = (struct dwarf2_per_cu_data *) pst->read_symtab_private;
+  if (own != nullptr && own->expand_failed)
+    return;
   pst->readin = 1;
+  if (expansion_marks != nullptr)
+    expansion_marks->push_back (pst);
   for (int i = 0; i < pst->number_of_dependencies; i++)
     if (!pst->dependencies[i]->readin && pst->dependencies[i]->user == nullptr)
       {
@@ -8279,7 +8271,8 @@ psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
 	  "0x%x\n",
 	  hex_text (((struct signatured_type *) per_cu)->signature),
 	  (unsigned int) per_cu->offset);
-      pst->symtab = process_full_type_unit (per_cu);
+      expand_unit_or_mark_failed (
+	per_cu, [&] () { pst->symtab = process_full_type_unit (per_cu); });
       /* The type units its types refer to expand after it.  */
       std::vector<struct dwarf2_per_cu_data *> referred;
       if (per_cu->cu != nullptr)
@@ -8289,11 +8282,13 @@ psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
       age_cached_comp_units (nullptr);
       return;
     }
-  load_full_comp_unit (per_cu, language_minimal);
-  if (dwarf2_read_debug >= 1)
-    stream_printf (stdlog_stream, "Expanding symtab of CU at offset 0x%x\n",
-		   (unsigned int) per_cu->offset);
-  pst->symtab = process_full_comp_unit (per_cu);
+  expand_unit_or_mark_failed (per_cu, [&] () {
+    load_full_comp_unit (per_cu, language_minimal);
+    if (dwarf2_read_debug >= 1)
+      stream_printf (stdlog_stream, "Expanding symtab of CU at offset 0x%x\n",
+		     (unsigned int) per_cu->offset);
+    pst->symtab = process_full_comp_unit (per_cu);
+  });
   if (dwarf2_read_debug >= 1)
     stream_printf (stdlog_stream, "Done expanding CU at offset 0x%x\n",
 		   (unsigned int) per_cu->offset);
@@ -8347,12 +8342,20 @@ dwarf2_read_symtab (struct partial_symtab *pst, struct objfile *objfile)
     }
   dwarf2_per_objfile->reading_partial_symbols = 0;
   std::string error;
+  std::vector<struct partial_symtab *> marks;
+  std::vector<struct partial_symtab *> *outer_marks = expansion_marks;
+  expansion_marks = &marks;
   bool ok
     = dwarf2_try ([&] () { psymtab_to_symtab_1 (pst, objfile, 0); }, &error);
+  expansion_marks = outer_marks;
   if (ok && verbose_messages)
     stdout_printf ("done.\n");
   if (!ok)
     {
+      /* The units that failed or were not reached were not read.  */
+      for (struct partial_symtab *marked : marks)
+	if (marked->symtab == nullptr)
+	  marked->readin = 0;
       free_all_cached_comp_units ();
       buildsym_free_pending ();
       raise_error ("%s", error.c_str ());
@@ -9013,7 +9016,7 @@ dw2_instantiate_symtab (struct dwarf2_per_cu_data *per_cu)
   kez_assert_as (dwarf2_per_objfile->using_index, __func__,
 		 "dwarf2_per_objfile->using_index");
   struct dwarf2_per_cu_quick_data *quick = per_cu->quick;
-  if (quick->readin)
+  if (quick->readin || per_cu->expand_failed)
     return quick->symtab;
   quick->readin = 1;
   dwarf2_per_objfile->reading_partial_symbols = 0;
@@ -9035,6 +9038,10 @@ dw2_instantiate_symtab (struct dwarf2_per_cu_data *per_cu)
     &error);
   if (!ok)
     {
+      /* Not read, and not tried again.  */
+      quick->readin = 0;
+      quick->symtab = nullptr;
+      per_cu->expand_failed = 1;
       free_all_cached_comp_units ();
       buildsym_free_pending ();
       raise_error ("%s", error.c_str ());

@@ -197,10 +197,6 @@ unsigned int read_1_byte (struct bfd *abfd, const kez_byte *buf);
 unsigned int read_2_bytes (struct bfd *abfd, const kez_byte *buf);
 unsigned int read_4_bytes (struct bfd *abfd, const kez_byte *buf);
 ULONGEST read_8_bytes (struct bfd *abfd, const kez_byte *buf);
-ULONGEST read_unsigned_leb128 (struct bfd *abfd, const kez_byte *buf,
-			       unsigned int *bytes_read);
-LONGEST read_signed_leb128 (struct bfd *abfd, const kez_byte *buf,
-			    unsigned int *bytes_read);
 
 /* The 64-bit signature a type unit is known by, and its unit.  */
 struct dwarf2_per_cu_data *dwarf2_per_cu_of_signature (struct objfile *objfile,

@@ -1361,6 +1361,88 @@ same_objfile (const struct type *a, const struct type *b)
   return TYPE_OBJFILE (a) == TYPE_OBJFILE (b);
 }
 
+/* The types the declaration of T is printed with.  */
+static void
+type_declaration_parts (struct type *t, std::vector<struct type *> *out)
+{
+  switch (TYPE_CODE (t))
+    {
+    case TYPE_CODE_FUNC:
+    case TYPE_CODE_METHOD:
+      for (int i = 0; i < TYPE_NFIELDS (t); i++)
+	out->push_back (TYPE_FIELD_TYPE (t, i));
+      out->push_back (TYPE_TARGET_TYPE (t));
+      break;
+    case TYPE_CODE_PTR:
+    case TYPE_CODE_REF:
+    case TYPE_CODE_ARRAY:
+    case TYPE_CODE_TYPEDEF:
+    case TYPE_CODE_MEMBERPTR:
+    case TYPE_CODE_METHODPTR:
+      out->push_back (TYPE_TARGET_TYPE (t));
+      break;
+    default:
+      break;
+    }
+}
+
+int
+type_declaration_reaches (struct type *from, struct type *to)
+{
+  std::vector<struct type *> pending (1, from);
+  std::unordered_set<const void *> seen;
+  while (!pending.empty ())
+    {
+      struct type *t = pending.back ();
+      pending.pop_back ();
+      if (t == nullptr || !seen.insert (t->main).second)
+	continue;
+      if (t->main == to->main)
+	return 1;
+      type_declaration_parts (t, &pending);
+    }
+  return 0;
+}
+
+int
+type_declaration_has_cycle (struct type *type)
+{
+  /* A depth-first walk: a part met again while its own walk is under way
+     closes a cycle.  */
+  enum
+  {
+    walking = 1,
+    done = 2
+  };
+  std::unordered_map<const void *, int> state;
+  std::vector<std::pair<struct type *, bool>> stack;
+  stack.emplace_back (type, false);
+  while (!stack.empty ())
+    {
+      auto [t, leaving] = stack.back ();
+      stack.pop_back ();
+      if (t == nullptr)
+	continue;
+      if (leaving)
+	{
+	  state[t->main] = done;
+	  continue;
+	}
+      int &s = state[t->main];
+      if (s == walking)
+	return 1;
+      if (s == done)
+	continue;
+      s = walking;
+      stack.emplace_back (t, true);
+      std::vector<struct type *> parts;
+      type_declaration_parts (t, &parts);
+      for (struct type *part : parts)
+	stack.emplace_back (part, false);
+    }
+  return 0;
+}
+
 struct type *
 check_typedef (struct type *type)
 {

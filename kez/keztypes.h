@@ -496,6 +496,14 @@ struct type *type_resolve_dynamic (struct type *type, CORE_ADDR addr);
 
 /* Resolution and look-up.  */
 struct type *check_typedef (struct type *type);
+/* Whether the types a declaration of FROM is printed with (the targets
+   of pointers, references, arrays, typedefs and functions, and function
+   parameters; a structure, union or enumeration is printed by its name
+   and ends the walk) include TO, FROM itself counted.  */
+int type_declaration_reaches (struct type *from, struct type *to);
+/* Whether those types of TYPE lead back to one of themselves, which only
+   damaged information makes.  */
+int type_declaration_has_cycle (struct type *type);
 struct type *type_target_resolved (struct type *type);
 const char *type_display_name (const struct type *type);
 const char *type_name_or_error (struct type *type);

@@ -769,6 +769,19 @@ names_equal_ignoring_space (const char *name, const char *candidate)
 	name++;
       while (isspace ((unsigned char) *candidate))
 	candidate++;
+      /* An ABI tag that only one of the names has is passed over; where
+	 both have one, the tags must be the same.  */
+      size_t tag;
+      if (*candidate != '[' && (tag = abi_tag_length (name)) != 0)
+	{
+	  name += tag;
+	  continue;
+	}
+      if (*name != '[' && (tag = abi_tag_length (candidate)) != 0)
+	{
+	  candidate += tag;
+	  continue;
+	}
       if (*name == '\0' || *candidate == '\0')
 	break;
       if (!name_char_equal (*name, *candidate))

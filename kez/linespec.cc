@@ -112,6 +112,12 @@ lex_string (const char **pp)
 	}
       if (*p == ',')
 	break;
+      /* The ":" of an ABI tag is no separator.  */
+      if (size_t tag = abi_tag_length (p))
+	{
+	  p += tag;
+	  continue;
+	}
       if (*p == '(' || *p == '<')
 	{
 	  char open = *p, close = *p == '(' ? ')' : '>';
@@ -529,9 +535,14 @@ find_class_methods (const std::string &name,
   size_t colons = name.rfind ("::", params);
   if (colons == std::string::npos || colons == 0)
     return found;
-  std::string class_name = name.substr (0, colons);
+  std::string class_name
+    = name_without_abi_tags (name.substr (0, colons).c_str ());
   std::string method = name.substr (colons + 2);
-  std::string method_name = method.substr (0, method.find ('('));
+  std::string method_name
+    = name_without_abi_tags (method.substr (0, method.find ('(')).c_str ());
+  /* Parameter types written without the ABI tags of the function's name
+     pick the overload without them.  */
+  bool tags_written = method.find ("[abi:") != std::string::npos;
   std::vector<struct type *> level = classes_named (class_name, files);
   std::vector<struct type *> visited;
   while (!level.empty () && found.empty ())
@@ -559,11 +570,30 @@ find_class_methods (const std::string &name,
 	      for (struct symbol *m
 		     : find_functions_named (std::string (owner) + "::"
 					     + method_name, files, list_mode))
-		if (std::find (found.begin (), found.end (), m) == found.end ()
-		    && (method == method_name
-			|| SYMBOL_CLASS (m) != LOC_BLOCK
-			|| without_blanks (function_full_name (m)) == wanted))
-		  found.push_back (m);
+		{
+		  if (std::find (found.begin (), found.end (), m)
+		      != found.end ())
+		    continue;
+		  bool matches = SYMBOL_CLASS (m) != LOC_BLOCK;
+		  std::string full = function_full_name (m);
+		  if (!tags_written)
+		    {
+		      full = name_without_abi_tags (full.c_str ());
+		      wanted = name_without_abi_tags (wanted.c_str ());
+		    }
+		  if (method.find ('(') != std::string::npos)
+		    matches = matches || without_blanks (full) == wanted;
+		  else
+		    /* Tags written must be the function's.  */
+		    matches
+		      = matches || !tags_written
+			|| names_equal_ignoring_space (
+			     full.c_str (),
+			     (std::string (owner) + "::" + method).c_str ())
+			     == 0;
+		  if (matches)
+		    found.push_back (m);
+		}
 	    }
 	  for (int i = 0; i < TYPE_N_BASECLASSES (t); i++)
 	    next.push_back (TYPE_BASECLASS (t, i));

@@ -239,6 +239,12 @@ minsym_hash_ignoring_space (const char *string)
     {
       if (isspace ((unsigned char) *string))
 	continue;
+      size_t tag = abi_tag_length (string);
+      if (tag != 0)
+	{
+	  string += tag - 1;
+	  continue;
+	}
       hash = hash * 67 + tolower ((unsigned char) *string) - 113;
     }
   return hash;

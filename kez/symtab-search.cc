@@ -148,10 +148,19 @@ public:
     if (m_active)
       regfree (&m_re);
   }
+  /* NAME matches with its ABI tags or without them.  */
   bool matches (const char *name) const
   {
-    return !m_active || (name != nullptr
-			 && regexec (&m_re, name, 0, nullptr, 0) == 0);
+    if (!m_active)
+      return true;
+    if (name == nullptr)
+      return false;
+    if (regexec (&m_re, name, 0, nullptr, 0) == 0)
+      return true;
+    return strstr (name, "[abi:") != nullptr
+	   && regexec (&m_re, name_without_abi_tags (name).c_str (), 0,
+		       nullptr, 0)
+		== 0;
   }
 
 private:
@@ -646,10 +655,30 @@ symbol_text_start (const char *text, const char *name_chars = "")
   if (quote == '"')
     return nullptr;
   const char *p = text + strlen (text);
-  while (p > text && (isalnum ((unsigned char) p[-1]) || p[-1] == '_'
-		      || p[-1] == ':' || p[-1] == '$'
-		      || strchr (name_chars, p[-1]) != nullptr))
-    p--;
+  while (p > text)
+    {
+      if (isalnum ((unsigned char) p[-1]) || p[-1] == '_' || p[-1] == ':'
+	  || p[-1] == '$' || strchr (name_chars, p[-1]) != nullptr)
+	p--;
+      else if (p[-1] == '['
+	       && strncmp (p - 1,
+			   "[abi:", std::min<size_t> (strlen (p - 1), 5))
+		    == 0)
+	/* An ABI tag begun.  */
+	p--;
+      else if (p[-1] == ']')
+	{
+	  /* A whole ABI tag.  */
+	  const char *open = p - 1;
+	  while (open > text && *open != '[')
+	    open--;
+	  if (abi_tag_length (open) != (size_t) (p - open))
+	    break;
+	  p = open;
+	}
+      else
+	break;
+    }
   return p;
 }
 

@@ -746,6 +746,45 @@ program_path_absolute (const char *argv0)
 
 /* Symbol names compared without white space.  */
 
+size_t
+abi_tag_length (const char *name)
+{
+  if (strncmp (name, "[abi:", 5) != 0)
+    return 0;
+  const char *close = strchr (name + 5, ']');
+  return close == nullptr ? 0 : close + 1 - name;
+}
+
+std::string
+name_without_abi_tags (const char *name)
+{
+  std::string out;
+  while (*name != '\0')
+    {
+      size_t tag = abi_tag_length (name);
+      if (tag != 0)
+	name += tag;
+      else
+	out += *name++;
+    }
+  return out;
+}
+
+/* Step over white space and ABI tags at *P.  */
+static void
+skip_space_and_abi_tags (const char **p)
+{
+  for (;;)
+    {
+      while (isspace ((unsigned char) **p))
+	(*p)++;
+      size_t tag = abi_tag_length (*p);
+      if (tag == 0)
+	return;
+      *p += tag;
+    }
+}
+
 int
 names_compare_ignoring_space (const char *string1, const char *string2)
 {
@@ -756,10 +795,8 @@ names_compare_ignoring_space (const char *string1, const char *string2)
       string2 = saved2;
       for (;;)
 	{
-	  while (isspace ((unsigned char) *string1))
-	    string1++;
-	  while (isspace ((unsigned char) *string2))
-	    string2++;
+	  skip_space_and_abi_tags (&string1);
+	  skip_space_and_abi_tags (&string2);
 	  if (*string1 == '\0' || *string2 == '\0')
 	    break;
 	  char c1 = exact ? *string1 : (char) tolower ((unsigned char) *string1);

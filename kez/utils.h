@@ -181,8 +181,16 @@ char *program_path_absolute (const char *argv0);
 /* The full-path form of PATH's directory joined to its file name.  */
 char *path_real_keep_file (const char *path);
 
-/* Symbol names compared without white space, in an order compatible
-   with names_equal_ignoring_space (language.h).  */
+/* The length of the C++ ABI tag ("[abi:cxx11]") at NAME, or 0 when none
+   starts there.  A name looked up without its tags finds the symbol that
+   has them.  */
+size_t abi_tag_length (const char *name);
+/* NAME without its ABI tags.  */
+std::string name_without_abi_tags (const char *name);
+
+/* Symbol names compared without white space and ABI tags, in an order
+   compatible with names_equal_ignoring_space (language.h): names that
+   this order holds equal are next to each other.  */
 int names_compare_ignoring_space (const char *string1, const char *string2);
 /* Raise the error "Argument required (WHY).".  */
 [[noreturn]] void error_argument_required (const char *why);

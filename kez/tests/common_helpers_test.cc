@@ -1,6 +1,6 @@
 /* The helpers shared with the remote stub: number texts, the remote
    protocol's encodings, XML escaping, byte buffers, vectors, string and
-   path helpers, wait-status texts and thread identities.  */
+   path helpers, LEB128 numbers, wait-status texts and thread identities.  */
 #include "test-support.h"
 #include "utils.h"
 #include "ui-file.h"
@@ -8,6 +8,7 @@
 #include "common/byte-buffer.h"
 #include "common/common-utils.h"
 #include "common/kez_vecs.h"
+#include "common/leb128.h"
 #include "common/print-utils.h"
 #include "common/remote-hex.h"
 #include "common/signals.h"
@@ -503,4 +504,70 @@ TEST_F (CommonHelpersTest, ThreadIdentities)
   EXPECT_FALSE (thread_id_has_lwp (minus_one_ptid));
 }
 
+/* Each case decodes the number at OPERAND in the first SIZE bytes of
+   BYTES; the bytes after them would complete a number cut off at SIZE,
+   and must not be read.  */
+TEST_F (CommonHelpersTest, Leb128NumbersStopAtTheirEnd)
+{
+  const ULONGEST none = 0x5a5a;
+  struct
+  {
+    const char *name;
+    std::vector<kez_byte> bytes;
+    size_t operand;
+    size_t size;
+    /* The length decoded, 0 for a number cut off.  */
+    size_t length;
+    ULONGEST unsigned_value;
+    LONGEST signed_value;
+  } cases[] = {
+    { "one byte", { 0x02 }, 0, 1, 1, 2, 2 },
+    { "sign bit", { 0x7f }, 0, 1, 1, 127, -1 },
+    { "two bytes", { 0x80, 0x01 }, 0, 2, 2, 128, 128 },
+    { "three bytes", { 0xe5, 0x8e, 0x26 }, 0, 3, 3, 624485, 624485 },
+    { "negative", { 0xc0, 0xbb, 0x78 }, 0, 3, 3, 1973696, -123456 },
+    { "negative two bytes", { 0x80, 0x7f }, 0, 2, 2, 16256, -128 },
+    { "stops at its last byte", { 0x05, 0x81 }, 0, 2, 1, 5, 5 },
+    { "bits past 64 dropped",
+      { 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+	0x01 },
+      0,
+      12,
+      12,
+      ~(ULONGEST) 0,
+      -1 },
+    { "empty", { 0x01 }, 0, 0, 0, none, (LONGEST) none },
+    { "cut off", { 0x80, 0x01 }, 0, 1, 0, none, (LONGEST) none },
+    /* A DW_OP_regx block of two bytes whose operand goes on past it.  */
+    { "DW_OP_regx operand cut off",
+      { 0x90, 0x81, 0x01 },
+      1,
+      2,
+      0,
+      none,
+      (LONGEST) none },
+  };
+  for (auto &c : cases)
+    {
+      SCOPED_TRACE (c.name);
+      const kez_byte *start = c.bytes.data () + c.operand;
+      const kez_byte *end = c.bytes.data () + c.size;
+      ULONGEST u = none;
+      LONGEST s = (LONGEST) none;
+      const kez_byte *after_u = leb128_decode_unsigned (start, end, &u);
+      const kez_byte *after_s = leb128_decode_signed (start, end, &s);
+      if (c.length == 0)
+	{
+	  EXPECT_EQ (after_u, nullptr);
+	  EXPECT_EQ (after_s, nullptr);
+	}
+      else
+	{
+	  EXPECT_EQ (after_u, start + c.length);
+	  EXPECT_EQ (after_s, start + c.length);
+	}
+      EXPECT_EQ (u, c.unsigned_value);
+      EXPECT_EQ (s, c.signed_value);
+    }
+}
 }

@@ -316,6 +316,18 @@ add_custom_command(
   DEPENDS ${dw_src}/ctypes.c
   VERBATIM)
 
+# Types the cycle tests make refer to each other, by patching the debug
+# information of copies.
+add_custom_command(
+  OUTPUT ${dw_out}/cycles ${dw_out}/cycles-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O0 -no-pie -o ${dw_out}/cycles
+	  ${dw_src}/cycles.c
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${dw_out}/cycles-pie ${dw_src}/cycles.c
+  DEPENDS ${dw_src}/cycles.c
+  VERBATIM)
+
 # C++ classes: plain, position-independent, with type units, and with
 # type units in split DWARF (plain and position-independent), once as .dwo
 # files and once as a package alone (its .dwo file moved to dwo/, where
@@ -376,7 +388,7 @@ add_custom_target(kez_dwarf_fixtures ALL
 	  ${dw_out}/scopes-O0 ${dw_out}/scopes-O2 ${dw_out}/implicit-O2
 	  ${dw_out}/physnames ${dw_out}/renamed
 	  ${dw_out}/calls ${dw_out}/operators ${dw_out}/lines
-	  ${dw_out}/ctypes-d4 ${dw_cls_out}/classes)
+	  ${dw_out}/ctypes-d4 ${dw_cls_out}/classes ${dw_out}/cycles)
 
 # The unit tests read the fixtures too (the test program is defined after
 # this file is included).

@@ -655,26 +655,14 @@ TEST_F (DwarfExprTest, WholeExpressionPatterns)
 				 &off), 0);
 }
 
-TEST_F (DwarfExprTest, Leb128Decoders)
+TEST_F (DwarfExprTest, SkippingACutOffLeb128IsAnError)
 {
-  const bytes big = { 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
-		      0xff, 0xff, 0x01 };
-  ULONGEST u = 0;
-  EXPECT_EQ (leb128_decode_unsigned (big.data (), big.data () + big.size (),
-				     &u), big.data () + big.size ());
-  EXPECT_EQ (u, ~(ULONGEST) 0);
-  LONGEST s = 0;
-  const bytes neg = { 0x80, 0x7f };
-  EXPECT_NE (leb128_decode_signed (neg.data (), neg.data () + 2, &s),
-	     nullptr);
-  EXPECT_EQ (s, -128);
-  EXPECT_EQ (leb128_decode_signed (neg.data (), neg.data () + 1, &s),
-	     nullptr);
-  EXPECT_EQ (leb128_decode_unsigned (neg.data (), neg.data (), &u), nullptr);
+  const bytes cut = { 0x80, 0x7f };
+  EXPECT_EQ (skip_leb128_checked (cut.data (), cut.data () + 2),
+	     cut.data () + 2);
   std::string message;
-  test_run_caught ([&] () { skip_leb128_checked (neg.data (),
-						 neg.data () + 1); },
-		   &message);
+  test_run_caught (
+    [&] () { skip_leb128_checked (cut.data (), cut.data () + 1); }, &message);
   EXPECT_EQ (message, "DWARF expression error: ran off end of buffer "
 		      "reading leb128 value");
 }

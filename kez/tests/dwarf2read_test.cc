@@ -438,29 +438,4 @@ TEST_F (DwarfReaderTest, ThisMachinesCompilersAreRecognised)
     }
 }
 
-TEST_F (DwarfReaderTest, Leb128Reading)
-{
-  struct
-  {
-    std::vector<kez_byte> bytes;
-    ULONGEST unsigned_value;
-    LONGEST signed_value;
-  } cases[] = {
-    { { 0x02 }, 2, 2 },
-    { { 0x7f }, 127, -1 },
-    { { 0x80, 0x01 }, 128, 128 },
-    { { 0xe5, 0x8e, 0x26 }, 624485, 624485 },
-    { { 0xc0, 0xbb, 0x78 }, 1973696, -123456 },
-  };
-  for (auto &c : cases)
-    {
-      unsigned int n;
-      EXPECT_EQ (read_unsigned_leb128 (nullptr, c.bytes.data (), &n),
-		 c.unsigned_value);
-      EXPECT_EQ (n, c.bytes.size ());
-      EXPECT_EQ (read_signed_leb128 (nullptr, c.bytes.data (), &n),
-		 c.signed_value);
-    }
-}
-
 } // namespace

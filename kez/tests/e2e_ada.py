@@ -141,6 +141,44 @@ class AdaBase:
         self.assertRegex(p.stdout,
                          r"\$2 = \(pck\.animal_access\) 0x[0-9a-f]+")
 
+    def test_unconstrained_parameter_and_modular_type(self):
+        """An unconstrained array parameter called with a slice prints its
+        elements under the slice's bounds, not the address of its
+        descriptor; a modular type whose modulus is no power of two
+        prints as one."""
+        source = os.path.join(os.path.dirname(SOURCE), "pck.adb")
+        program = os.path.join(os.environ["KEZ_FIXTURE_DIR"],
+                               "ada-" + self.kind, "ada_params")
+        out = subprocess.run([program], capture_output=True, text=True,
+                             timeout=60, check=True).stdout
+        own = self.own_values(out)
+        elements = re.findall(r"^Arr\(\s*(\d+)\)=\s*(-?\d+)$", out, re.M)
+        self.assertEqual([own["Arr'First"], own["D"]], ["2", "7"])
+        self.assertEqual(elements, [("2", "20"), ("3", "30"), ("4", "40")])
+        cases = [
+            ("print arr", "(2 => 20, 30, 40)"),
+            ("print arr(3)", "30"),
+            ("print arr'first", "2"),
+            ("print arr'last", "4"),
+            ("print r", "(a => 1, b => 2)"),
+            ("print d", "7"),
+            ("ptype d", "type = mod 10"),
+            ("ptype pck.digit", "type = mod 10"),
+            ("print pck.digit'modulus", "10"),
+            ("ptype pck.byte", "type = mod 256"),
+        ]
+        p = run_at_stop_marker(self, source, program,
+                               [c[0] for c in cases], marker="-- FIX STOP")
+        self.assertEqual(p.stderr, "")
+        got = self.printed(p.stdout)
+        types = re.findall(r"^type = (.*)$", p.stdout, re.M)
+        answers = iter(sorted(got.items()))
+        for command, expected in cases:
+            if expected.startswith("type = "):
+                self.assertEqual(types.pop(0), expected[7:], command)
+            else:
+                self.assertEqual(next(answers)[1], expected, command)
+
     def test_attributes_and_operators(self):
         cases = [
             ("nums'first", "1"), ("nums'last", "5"), ("nums'length", "5"),

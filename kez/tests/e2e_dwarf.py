@@ -4,6 +4,7 @@ readelf and what the fixture sources say; split DWARF, alternate files,
 compressed sections, separate debug files and damaged debug sections."""
 import os
 import random
+import resource
 import re
 import shutil
 import subprocess
@@ -826,9 +827,16 @@ class DwarfTest(kez_e2e.KezTestCase):
                 out, err = self.kez("set complaints 10", "file " + path,
                                     "print g_bf",
                                     "maintenance expand-symtabs",
-                                    "info functions vla_")
+                                    "info functions vla_",
+                                    # The unit that failed is not taken
+                                    # for read.
+                                    "break main", "list main",
+                                    "maintenance info psymtabs")
                 self.assertIn(message % path, out + err)
                 self.assertNotIn("internal-error", out + err)
+                self.assertNotIn("readin yes\n", out)
+                if "Cannot find DIE" in message:
+                    self.assertIn("readin no\n", out)
                 # Without the unit, its functions are minimal symbols.
                 self.assertIn("Non-debugging symbols:\n0x%016x  vla_fn\n"
                               % nm_symbols(src)["vla_fn"], out)
@@ -866,6 +874,107 @@ class DwarfTest(kez_e2e.KezTestCase):
             capture_output=True, cwd=self.cwd, env=self.env, timeout=120)
         self.assertGreaterEqual(proc.returncode, 0)
         self.assertIn(b"$1 = 42", proc.stdout)
+
+    def dies(self, path):
+        """The DIEs of PATH as readelf shows them, in order: dicts of the
+        offset, the unit's offset, the tag and the attributes (name ->
+        (offset of the attribute, its text))."""
+        info = subprocess.run(["readelf", "--debug-dump=info", path],
+                              capture_output=True, text=True,
+                              check=True).stdout
+        dies, unit = [], 0
+        for line in info.splitlines():
+            m = re.match(r"\s*Compilation Unit @ offset (0x[0-9a-f]+):", line)
+            if m:
+                unit = int(m.group(1), 16)
+            m = re.match(r"\s*<\d+><([0-9a-f]+)>: Abbrev Number: \d+ "
+                         r"\((\w+)\)", line)
+            if m:
+                dies.append({"offset": int(m.group(1), 16), "unit": unit,
+                             "tag": m.group(2), "attrs": {}})
+                continue
+            m = re.match(r"\s*<([0-9a-f]+)>\s+(DW_AT_\w+)\s*: (.*)", line)
+            if m and dies:
+                dies[-1]["attrs"][m.group(2)] = (int(m.group(1), 16),
+                                                 m.group(3))
+        return dies
+
+    def test_types_that_lead_back_to_themselves(self):
+        """Type references made to close a cycle through a pointer chain,
+        a function type's return and parameter types, and a typedef: the
+        reader gives a complaint and an error-marker type, and ptype,
+        whatis, print and info functions end with that text printed a
+        bounded number of times."""
+        for name in ("cycles", "cycles-pie"):
+            src = fixture(name)
+            dies = self.dies(src)
+            by_offset = {d["offset"]: d for d in dies}
+
+            def named(tag, text):
+                return next(d for d in dies if d["tag"] == tag
+                            and d["attrs"].get("DW_AT_name", (0, ""))[1]
+                            .endswith(text))
+
+            def target(die):
+                return by_offset[int(re.match(
+                    r"<0x([0-9a-f]+)>", die["attrs"]["DW_AT_type"][1])
+                    .group(1), 16)]
+
+            handler = named("DW_TAG_typedef", "handler")
+            pointer = target(handler)
+            function = target(pointer)
+            parameter = dies[dies.index(function) + 1]
+            self.assertEqual(parameter["tag"], "DW_TAG_formal_parameter")
+            first = target(named("DW_TAG_variable", "chain"))
+            second = target(first)
+            cases = {
+                "pointer chain": [(second, first)],
+                "function of itself": [(function, function),
+                                       (parameter, function)],
+                "function of a pointer to itself": [(function, pointer),
+                                                    (parameter, pointer)],
+                "typedef of a pointer to itself": [(pointer, handler)],
+            }
+            headers = subprocess.run(["readelf", "-S", "-W", src],
+                                     capture_output=True, text=True,
+                                     check=True).stdout
+            start = int(re.search(r"\]\s+\.debug_info\s+\S+\s+[0-9a-f]+\s+"
+                                  r"([0-9a-f]+)", headers).group(1), 16)
+            with open(src, "rb") as f:
+                original = f.read()
+            for case, patches in cases.items():
+                with self.subTest(program=name, case=case):
+                    data = bytearray(original)
+                    for die, to in patches:
+                        at = start + die["attrs"]["DW_AT_type"][0]
+                        data[at:at + 4] = (to["offset"] - to["unit"]) \
+                            .to_bytes(4, "little")
+                    damaged = os.path.join(self.tmp, "cycle-" + name)
+                    with open(damaged, "wb") as f:
+                        f.write(data)
+                    argv = [kez_e2e.KEZ, "-batch", "-nx", "-ex",
+                            "set debug-file-directory " + self.debug_dir,
+                            "-ex", "set complaints 5", "-ex",
+                            "file " + damaged]
+                    for c in ("ptype chain", "whatis chain", "print chain",
+                              "ptype on_event", "whatis on_event",
+                              "print on_event", "ptype pick", "print pick",
+                              "info functions pick"):
+                        argv += ["-ex", c]
+                    proc = subprocess.run(
+                        argv, capture_output=True, text=True, cwd=self.cwd,
+                        env=self.env, timeout=120,
+                        preexec_fn=lambda: resource.setrlimit(
+                            resource.RLIMIT_AS, (4 << 30, 4 << 30)))
+                    self.assertGreaterEqual(proc.returncode, 0, case)
+                    out = proc.stdout + proc.stderr
+                    self.assertNotIn("internal-error", out)
+                    self.assertIn("<unknown type in %s" % damaged,
+                                  proc.stdout)
+                    for line in proc.stdout.splitlines():
+                        self.assertLessEqual(line.count("<unknown type"), 2,
+                                             line)
+                    self.assertRegex(proc.stdout, r"File .*cycles\.c:\n")
 
     def test_damaged_sections_never_crash(self):
         """Random byte changes in the debug sections of the fixture give

@@ -33,3 +33,18 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kez_classes_fixtures ALL
   DEPENDS ${KEZ_VALUES_FIXTURES}/classes ${KEZ_VALUES_FIXTURES}/classes-pie)
+
+# C++ functions whose names carry ABI tags (every function returning
+# std::string, and the methods of a tagged class).
+set(abitags_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/cplus/abitags.cc)
+add_custom_command(
+  OUTPUT ${KEZ_VALUES_FIXTURES}/abitags ${KEZ_VALUES_FIXTURES}/abitags-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_VALUES_FIXTURES}
+  COMMAND g++ -g -gdwarf-4 -O0 -no-pie -o ${KEZ_VALUES_FIXTURES}/abitags
+	  ${abitags_src}
+  COMMAND g++ -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${KEZ_VALUES_FIXTURES}/abitags-pie ${abitags_src}
+  DEPENDS ${abitags_src}
+  VERBATIM)
+add_custom_target(kez_abitags_fixtures ALL
+  DEPENDS ${KEZ_VALUES_FIXTURES}/abitags ${KEZ_VALUES_FIXTURES}/abitags-pie)
