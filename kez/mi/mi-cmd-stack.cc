@@ -16,6 +16,7 @@
 #include "keztypes.h"
 #include "typeprint.h"
 #include "top.h"
+#include "extension.h"
 
 #include <string>
 
