@@ -39,6 +39,8 @@
 #include "valprint.h"
 #include "value.h"
 #include "utils.h"
+#include "common/common-utils.h"
+#include "extension.h"
 
 #include <algorithm>
 #include <cctype>
@@ -5597,7 +5599,6 @@ ada_by_reference_never (struct type *)
 
 /* The variable-object operations of Ada, when the machine interface is
    part of the program.  */
-extern const struct lang_varobj_ops ada_varobj_ops __attribute__ ((weak));
 
 const struct language_descriptor ada_language_defn = {
   "ada", "Ada", language_ada, range_check_off, case_sensitive_on,

@@ -62,6 +62,9 @@ struct type *ada_address_type_get (struct kezarch *arch);
 
 /* The expression operations of Ada and its operator print table.  */
 extern const struct expression_ops ada_expression_ops;
+
+/* How variable objects of Ada values list their children (ada-varobj.cc).  */
+extern const struct lang_varobj_ops ada_varobj_ops;
 extern const struct op_print ada_operator_table[];
 
 /* Matching symbol names (encoded) against Ada names.  FULL_MATCH: NAME

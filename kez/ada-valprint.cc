@@ -11,6 +11,7 @@
 #include "valprint.h"
 #include "value.h"
 #include "common/print-utils.h"
+#include "extension.h"
 
 #include <cctype>
 #include <cstring>

@@ -201,11 +201,9 @@ int
 ada_varobj_struct_children (struct type *type)
 {
   type = check_typedef (type);
-  if (!is_record (type))
-    raise_internal_error (__FILE__, __LINE__,
-			  "Assertion `%s' failed.",
-			  "TYPE_CODE (parent_type) == TYPE_CODE_STRUCT "
-			  "|| TYPE_CODE (parent_type) == TYPE_CODE_UNION");
+  kez_assert_as (is_record (type), nullptr,
+		 "TYPE_CODE (parent_type) == TYPE_CODE_STRUCT "
+		 "|| TYPE_CODE (parent_type) == TYPE_CODE_UNION");
   int n = 0;
   for (int i = 0; i < TYPE_NFIELDS (type); i++)
     {
@@ -292,9 +290,8 @@ ada_varobj_describe_struct_child (ada_pair p, const std::string &parent_name,
 				  ada_child *out)
 {
   struct type *type = check_typedef (p.type);
-  if (!is_record (type))
-    raise_internal_error (__FILE__, __LINE__, "Assertion `%s' failed.",
-			  "TYPE_CODE (parent_type) == TYPE_CODE_STRUCT");
+  kez_assert_as (is_record (type), nullptr,
+		 "TYPE_CODE (parent_type) == TYPE_CODE_STRUCT");
   int counted = 0;
   for (int i = 0; i < TYPE_NFIELDS (type); i++)
     {
@@ -542,7 +539,6 @@ ada_value_has_mutated (const std::string &name, int known_count,
 
 } // namespace
 
-extern const struct lang_varobj_ops ada_varobj_ops;
 
 const struct lang_varobj_ops ada_varobj_ops = {
   ada_number_of_children, ada_name_of_variable, ada_name_of_child,

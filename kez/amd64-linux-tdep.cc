@@ -7,6 +7,7 @@
    trampolines.  */
 
 #include "defs.h"
+#include "init.h"
 #include "amd64-tdep.h"
 #include "auxv.h"
 #include "byte-order.h"
@@ -1188,7 +1189,6 @@ amd64_linux_core_relocate_new_main_program (struct objfile *objfile)
     amd64_linux_core_relocate_main_program (nullptr, 0);
 }
 
-void _initialize_amd64_linux_tdep (void);
 void
 _initialize_amd64_linux_tdep (void)
 {

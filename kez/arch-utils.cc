@@ -273,10 +273,6 @@ displaced_step_at_entry_point (struct kezarch *kezarch)
 }
 
 /* ------------------------------------------------------------------ */
-/* Stand-ins for services of other subsystems that the defaults and the
-   selection call; their modules replace them.  */
-
-/* ------------------------------------------------------------------ */
 /* Selection.  */
 
 static const struct bfd_arch_info *target_architecture_user;

@@ -4,7 +4,6 @@
 #define KEZ_BREAK_CATCH_H
 
 #include "defs.h"
-#include "cli/cli-decode.h"
 
 /* Add the subcommand NAME under both "catch" and "tcatch", each with
    HANDLER, COMPLETER (or none) and its context value (CATCH_CONTEXT,

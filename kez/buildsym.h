@@ -5,7 +5,7 @@
 
 #include "defs.h"
 #include "dictionary.h"
-#include "language.h"
+#include "language-code.h"
 
 struct block;
 struct objfile;

@@ -33,7 +33,6 @@
 #include <cstring>
 #include <string>
 
-extern const struct lang_varobj_ops c_varobj_ops __attribute__ ((weak));
 
 /* ------------------------------------------------------------------ */
 /* Characters and strings.  */
@@ -1033,7 +1032,7 @@ cxx_nonlocal_symbol_search (const char *name, const struct block *block,
     CLASS_NAME, c_operator_table, 1, 0, default_word_break_chars,	\
     symbol_completion_list_default, ARCH_INFO,				\
     default_print_array_index, BY_REFERENCE, c_string_value_read,	\
-    nullptr, c_symbols_iterate, &c_varobj_ops, LANG_MAGIC		\
+    nullptr, c_symbols_iterate, nullptr, LANG_MAGIC		\
   }
 
 const struct language_descriptor c_language_defn

@@ -662,7 +662,6 @@ d_symbols_iterate (const struct block *block, const char *name, int domain,
 			   data);
 }
 
-extern const struct lang_varobj_ops c_varobj_ops __attribute__ ((weak));
 
 const struct language_descriptor d_language_defn =
 {
@@ -676,7 +675,7 @@ const struct language_descriptor d_language_defn =
   d_demangle_name, nullptr, d_operator_table, 1, 0,
   default_word_break_chars, symbol_completion_list_default,
   d_language_arch_setup, default_print_array_index, d_pass_by_reference,
-  c_string_value_read, nullptr, d_symbols_iterate, &c_varobj_ops,
+  c_string_value_read, nullptr, d_symbols_iterate, nullptr,
   LANG_MAGIC
 };
 

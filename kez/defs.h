@@ -17,12 +17,6 @@
    shares with them.  */
 #include <ansidecl.h>
 
-/* A definition that stands in for a facility not built yet.  A real
-   definition of the same symbol anywhere in the program replaces it at link
-   time, without touching any caller.  */
-#define KEZ_FALLBACK __attribute__ ((weak))
-#define KEZ_FALLBACK_DATA __attribute__ ((weak))
-
 /* Records shared between subsystems.  Each is defined by the module that
    owns it; most code needs only the name.  */
 struct bfd;
@@ -73,6 +67,15 @@ struct tdesc_feature;
 struct tdesc_type;
 struct serial_device;
 struct serial_device_ops;
+
+/* What a command of the command tree (cli/cli-decode.h) runs: its handler,
+   given the element and the argument text (null when none) and whether the
+   line was typed at the terminal, and its completer, which returns a
+   null-terminated vector of new texts, or null.  */
+typedef void cmd_dispatch_ftype (struct cmd_list_element *c, char *args,
+				 int from_tty);
+typedef char **completer_ftype (struct cmd_list_element *c, const char *text,
+				const char *word);
 
 /* Start-up flags, set from the command line before any module is
    initialised (main.cc).  */

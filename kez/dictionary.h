@@ -4,7 +4,7 @@
 #define KEZ_DICTIONARY_H
 
 #include "defs.h"
-#include "language.h"
+#include "language-code.h"
 
 struct dictionary;
 

@@ -4,6 +4,7 @@
    call on the way.  */
 
 #include "dwarf2-frame.h"
+#include "init.h"
 #include "dwarf2loc.h"
 #include "exceptions.h"
 #include "frame.h"
@@ -12,6 +13,7 @@
 #include "ui-file.h"
 #include "utils.h"
 #include "value.h"
+#include "common/common-utils.h"
 
 #include <hashtab.h>
 #include <libiberty.h>
@@ -362,7 +364,6 @@ const struct frame_unwinder tailcall_frame_unwind = {
   tailcall_frame_prev_arch,
 };
 
-void _initialize_dwarf2_frame_tailcall (void);
 void
 _initialize_dwarf2_frame_tailcall (void)
 {

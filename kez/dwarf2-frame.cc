@@ -2,6 +2,7 @@
    their programs, and unwinding frames with the result.  */
 
 #include "dwarf2-frame.h"
+#include "init.h"
 #include "complaints.h"
 #include "corefile.h"
 #include "dwarf2expr.h"
@@ -20,6 +21,8 @@
 #include "value.h"
 #include "common/print-utils.h"
 #include "common/leb128.h"
+#include "common/common-utils.h"
+#include "extension.h"
 
 #include <algorithm>
 #include <string>
@@ -1886,7 +1889,6 @@ cfi_frame_cfa (struct stack_frame *this_frame)
   return frame_base_of (this_frame);
 }
 
-void _initialize_dwarf2_frame (void);
 void
 _initialize_dwarf2_frame (void)
 {

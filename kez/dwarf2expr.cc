@@ -1,6 +1,7 @@
 /* The DWARF expression evaluator.  */
 
 #include "dwarf2expr.h"
+#include "init.h"
 #include "cleanups.h"
 #include "expression.h"
 #include "extension.h"
@@ -1332,7 +1333,6 @@ dwarf_expr_eval (struct dwarf_expr_state *ctx, const kez_byte *addr,
   kez_assert (ctx->recursion_depth == old_recursion_depth);
 }
 
-void _initialize_dwarf2expr (void);
 void
 _initialize_dwarf2expr (void)
 {

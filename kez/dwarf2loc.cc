@@ -2,6 +2,7 @@
    symbols, composite (pieced) values, frame bases and bounds.  */
 
 #include "dwarf2loc.h"
+#include "init.h"
 #include "block.h"
 #include "cleanups.h"
 #include "corefile.h"
@@ -27,6 +28,7 @@
 #include "common/common-utils.h"
 #include "common/leb128.h"
 #include "common/print-utils.h"
+#include "extension.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -2022,7 +2024,6 @@ loclist_read_variable_at_entry (struct symbol *symbol,
 				     size);
 }
 
-void _initialize_dwarf2loc (void);
 void
 _initialize_dwarf2loc (void)
 {

@@ -1,6 +1,7 @@
 /* The DWARF reader: sections and per-object-file state.  */
 
 #include "defs.h"
+#include "init.h"
 #include "dwarf2read.h"
 
 #include "addrmap.h"
@@ -8713,7 +8714,6 @@ show_check_physname (struct ui_file *file, int, struct cmd_list_element *,
   stream_printf (file, "Whether to check \"physname\" is %s.\n", value);
 }
 
-void _initialize_dwarf2_read (void);
 /* ------------------------------------------------------------------ */
 /* The index section: a prebuilt index of the units, an address map and
    a hash table of names, used instead of partial symbol tables.  */

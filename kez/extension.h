@@ -8,6 +8,7 @@
 #include "defs.h"
 #include "common/vec.h"
 #include "top.h"
+#include "value.h"
 
 struct htab;
 struct extension_language_defn;
@@ -47,8 +48,6 @@ enum ext_lang_bt_status
   EXT_LANG_BT_NO_FILTERS = 3,
 };
 
-typedef struct xmethod_worker *xmethod_worker_ptr;
-DEF_VEC_P (xmethod_worker_ptr);
 
 struct ext_lang_script_ops
 {
@@ -141,10 +140,9 @@ struct xmethod_worker
 /* What ext_lang_activate saved.  */
 struct active_ext_lang_state;
 
-/* The operation tables Python installs; null until Python is built in.  */
-extern const struct ext_lang_script_ops python_extension_script_ops
-  __attribute__ ((weak));
-extern const struct ext_lang_ops python_extension_ops __attribute__ ((weak));
+/* The operation tables of the Python layer (python/python.cc).  */
+extern const struct ext_lang_script_ops python_extension_script_ops;
+extern const struct ext_lang_ops python_extension_ops;
 
 extern const struct extension_language_defn extension_language_kez;
 

@@ -26,6 +26,7 @@
 #include "valprint.h"
 #include "cli/cli-decode.h"
 #include "value.h"
+#include "extension.h"
 
 #include <cstring>
 #include <string>
@@ -787,7 +788,6 @@ fortran_symbols_iterate (const struct block *block, const char *name,
 			   data);
 }
 
-extern const struct lang_varobj_ops c_varobj_ops __attribute__ ((weak));
 
 const struct language_descriptor fortran_language_defn =
 {
@@ -802,7 +802,7 @@ const struct language_descriptor fortran_language_defn =
   fortran_word_breaks, fortran_completion_candidates,
   fortran_arch_types_setup, default_print_array_index,
   fortran_pass_by_reference, c_string_value_read, nullptr,
-  fortran_symbols_iterate, &c_varobj_ops, LANG_MAGIC
+  fortran_symbols_iterate, nullptr, LANG_MAGIC
 };
 
 void

@@ -31,6 +31,7 @@
 #include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
+#include "language.h"
 
 #include <climits>
 

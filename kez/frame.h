@@ -4,7 +4,7 @@
 #define KEZ_FRAME_H
 
 #include "defs.h"
-#include "language.h"
+#include "language-code.h"
 #include "regcache.h"
 
 enum frame_id_stack_status

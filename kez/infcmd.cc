@@ -41,6 +41,7 @@
 #include "cli/cli-setshow.h"
 #include "common/signals.h"
 #include "common/thread-identity.h"
+#include "language.h"
 
 #include <cctype>
 #include <cstring>

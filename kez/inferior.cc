@@ -20,6 +20,7 @@
 #include "completer.h"
 #include "pager.h"
 #include "kez_bfd.h"
+#include "target-descriptions.h"
 #include <libiberty.h>
 #include "common/thread-identity.h"
 #include "cli/cli-args.h"
@@ -34,6 +35,8 @@ struct inferior *inferior_list;
 int print_inferior_events = 0;
 
 static struct inferior *current_inferior_;
+
+detach_hook_ftype *detach_hook = nullptr;
 static int highest_inferior_num;
 
 static struct registry_data_registry inferior_registry;
@@ -699,7 +702,7 @@ clone_inferior_command (char *args, int)
       inf->pspace = pspace;
       inf->aspace = pspace->aspace;
       inf->kezarch = orginf->kezarch;
-      tdesc_info_copy_user_file (inf, orginf);
+      inferior_tdesc_info_copy (inf, orginf);
       stdout_printf_paged ("Added inferior %d.\n", inf->num);
       set_current_inferior (inf);
       switch_to_thread (null_ptid);

@@ -332,14 +332,6 @@ void detach_command_run (const char *args, int from_tty);
 /* The front end's hook called when a process is mourned, or null.  */
 typedef void detach_hook_ftype (void);
 extern detach_hook_ftype *detach_hook;
-/* Forget the fetched target description.  */
-void tdesc_discard_current (void);
-/* The file named by "set tdesc filename" for the current inferior, or
-   null.  */
-const char *tdesc_filename_current (void);
-/* Give INF a copy of ORIG's target-description information when it
-   names a user-supplied description file.  */
-void tdesc_info_copy_user_file (struct inferior *inf, struct inferior *orig);
 /* Print the selected frame with source and location.  */
 void frame_print_selected_guarded (void);
 

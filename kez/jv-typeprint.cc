@@ -12,6 +12,7 @@
 #include "typeprint.h"
 #include "ui-file.h"
 #include "utils.h"
+#include "extension.h"
 
 #include <demangle.h>
 

@@ -743,10 +743,10 @@ target_kezarch_if_any (void)
 struct kezarch *
 target_kezarch (void)
 {
-  /* Until an architecture support is part of the build there is no
-     architecture to answer with.  */
+  /* Module start-up selects an architecture; only code that runs
+     before it finds none.  */
   if (current_inferior_arch == nullptr)
-    kez_fallback_unavailable ("The architecture vector");
+    raise_error ("No architecture is selected.");
   return current_inferior_arch;
 }
 

@@ -25,11 +25,6 @@
 #include <string>
 #include <vector>
 
-/* Tables of other modules that may not be part of this build.  */
-extern const struct expression_ops expression_ops_standard
-  __attribute__ ((weak));
-extern const struct lang_varobj_ops c_varobj_ops __attribute__ ((weak));
-
 struct cmd_list_element *set_check_commands;
 struct cmd_list_element *show_check_commands;
 
@@ -681,7 +676,7 @@ unk_lang_iterate_over_symbols (const struct block *block, const char *name,
     symbol_completion_list_default, unknown_language_arch_info,		\
     default_print_array_index, unk_lang_pass_by_reference,		\
     unk_lang_get_string, nullptr, unk_lang_iterate_over_symbols,	\
-    &c_varobj_ops, LANG_MAGIC						\
+    nullptr, LANG_MAGIC						\
   }
 
 const struct language_descriptor unknown_language_defn

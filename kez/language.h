@@ -5,27 +5,7 @@
 #define KEZ_LANGUAGE_H
 
 #include "defs.h"
-
-/* Language codes.  "auto" and "local" share code 1.  */
-enum language
-{
-  language_unknown = 0,
-  language_auto = 1,
-  language_c = 2,
-  language_cplus = 3,
-  language_d = 4,
-  language_go = 5,
-  language_objc = 6,
-  language_java = 7,
-  language_fortran = 8,
-  language_m2 = 9,
-  language_asm = 10,
-  language_pascal = 11,
-  language_ada = 12,
-  language_opencl = 13,
-  language_minimal = 14,
-  nr_languages = 15,
-};
+#include "language-code.h"
 
 /* Whether the current language follows the selected frame.  */
 enum language_mode
@@ -67,7 +47,6 @@ struct lang_varobj_ops;
 struct language_arch_info;
 /* Domains are the values of enum domain_enum (symtab.h).  */
 typedef int language_symbol_found_ftype (struct symbol *sym, void *data);
-typedef int symbol_compare_ftype (const char *string1, const char *string2);
 
 /* One source language: its properties and operations.  */
 struct language_descriptor
@@ -130,6 +109,8 @@ struct language_descriptor
 				int domain,
 				language_symbol_found_ftype *callback,
 				void *data);
+  /* How variable objects of this language list their children; null
+     for the C rules, which most languages share.  */
   const struct lang_varobj_ops *varobj_ops;
   uint64_t magic;
 };

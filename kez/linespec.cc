@@ -28,6 +28,7 @@
 #include "interps.h"
 #include "top.h"
 #include "ui-out.h"
+#include "common/common-utils.h"
 
 #include <algorithm>
 #include <cctype>

@@ -23,6 +23,7 @@
 #include "valprint.h"
 #include "value.h"
 #include "common/print-utils.h"
+#include "extension.h"
 
 #include <cstring>
 
@@ -968,7 +969,6 @@ modula2_symbols_iterate (const struct block *block, const char *name,
 			   data);
 }
 
-extern const struct lang_varobj_ops c_varobj_ops __attribute__ ((weak));
 
 const struct language_descriptor m2_language_defn =
 {
@@ -983,7 +983,7 @@ const struct language_descriptor m2_language_defn =
   default_word_break_chars, symbol_completion_list_default,
   modula2_arch_types_setup, default_print_array_index,
   modula2_pass_by_reference, c_string_value_read, nullptr,
-  modula2_symbols_iterate, &c_varobj_ops, LANG_MAGIC
+  modula2_symbols_iterate, nullptr, LANG_MAGIC
 };
 
 void

@@ -16,6 +16,7 @@
 #include "target.h"
 #include "utils.h"
 #include "ui-file.h"
+#include "language.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>

@@ -6,7 +6,7 @@
 #define KEZ_MINSYMS_H
 
 #include "defs.h"
-#include "language.h"
+#include "language-code.h"
 
 enum minsym_type
 {

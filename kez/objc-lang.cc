@@ -43,7 +43,6 @@
 #include <string>
 #include <vector>
 
-extern const struct lang_varobj_ops c_varobj_ops __attribute__ ((weak));
 
 /* ------------------------------------------------------------------ */
 /* Method names.  */
@@ -1274,7 +1273,7 @@ const struct language_descriptor objc_language_defn =
   default_word_break_chars, symbol_completion_list_default,
   c_primitive_types_setup, default_print_array_index,
   objc_pass_by_reference, objc_string_read, nullptr, objc_symbols_iterate,
-  &c_varobj_ops, LANG_MAGIC
+  nullptr, LANG_MAGIC
 };
 
 void

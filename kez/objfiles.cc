@@ -538,7 +538,6 @@ free_objfile (struct objfile *objfile)
       }
   if (objfile->sf != nullptr)
     objfile_forget_cached_source_info (objfile);
-  breakpoints_forget_objfile (objfile);
 
   if (objfile->sf != nullptr && objfile->sf->sym_finish != nullptr)
     objfile->sf->sym_finish (objfile);

@@ -5,7 +5,7 @@
 #include "defs.h"
 #include "kez_bfd.h"
 #include "registry.h"
-#include "language.h"
+#include "language-code.h"
 
 #include <obstack.h>
 
@@ -225,7 +225,6 @@ void add_target_sections_of_objfile (struct objfile *objfile);
 void remove_target_sections (void *owner);
 /* Services of the breakpoint and shared-library code.  */
 void reset_all_breakpoints (void);
-void breakpoints_forget_objfile (struct objfile *objfile);
 /* Whether any shared library of the current program space still has an
    object file.  */
 int solib_any_has_objfile (void);

@@ -21,6 +21,7 @@
 #include "utils.h"
 #include "valprint.h"
 #include "value.h"
+#include "extension.h"
 
 #include <cstring>
 
@@ -286,7 +287,6 @@ pascal_symbols_iterate (const struct block *block, const char *name,
 			   data);
 }
 
-extern const struct lang_varobj_ops c_varobj_ops __attribute__ ((weak));
 
 const struct language_descriptor pascal_language_defn =
 {
@@ -301,7 +301,7 @@ const struct language_descriptor pascal_language_defn =
   default_word_break_chars, symbol_completion_list_default,
   pascal_arch_types_setup, default_print_array_index,
   pascal_pass_by_reference, c_string_value_read, nullptr,
-  pascal_symbols_iterate, &c_varobj_ops, LANG_MAGIC
+  pascal_symbols_iterate, nullptr, LANG_MAGIC
 };
 
 void

@@ -15,6 +15,7 @@
 #include "valprint.h"
 #include "value.h"
 #include "common/print-utils.h"
+#include "extension.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -23,6 +23,7 @@
 #include "value.h"
 #include "cli/cli-decode.h"
 #include "common/print-utils.h"
+#include "extension.h"
 
 #include <cstring>
 #include <vector>

@@ -12,7 +12,6 @@
 #include "extension.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-cmds.h"
-#include "tui/tui.h"
 #include "symtab.h"
 #include "language.h"
 
@@ -106,7 +105,8 @@ page_size_compute (void)
   else
     {
       int cols = 0, rows = 0;
-      if (tui_command_window_size (&cols, &rows))
+      if (window_front_end != nullptr
+	  && window_front_end->command_window_size (&cols, &rows))
 	{
 	  page_width = cols;
 	  page_height = rows;

@@ -32,7 +32,6 @@
 #include "target.h"
 #include "completer.h"
 #include "top.h"
-#include "tui/tui.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "byte-order.h"
@@ -40,6 +39,7 @@
 #include "cli/cli-args.h"
 #include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
+#include "interps.h"
 
 #include <demangle.h>
 #include <libiberty.h>
@@ -1314,7 +1314,8 @@ display_drop_expression (struct auto_display *d)
 static void
 display_command (char *arg, int from_tty)
 {
-  if (arg != nullptr && *arg == '$' && tui_display_layout_try (arg))
+  if (arg != nullptr && *arg == '$' && window_front_end != nullptr
+      && window_front_end->display_layout_try (arg))
     return;
 
   if (arg == nullptr)
@@ -2159,8 +2160,3 @@ _initialize_printcmd (void)
 {
   printcmd_commands_init ();
 }
-
-/* ------------------------------------------------------------------ */
-/* Stand-ins for the convenience functions and the expression walk until
-   their modules are part of the build; the real definitions replace
-   them at link time.  */

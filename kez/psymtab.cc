@@ -1,6 +1,7 @@
 /* Partial symbol tables and their lazy symbol index.  */
 
 #include "defs.h"
+#include "init.h"
 #include "psymtab.h"
 
 #include "addrmap.h"
@@ -22,6 +23,7 @@
 #include "ui-file.h"
 #include "utils.h"
 #include "cli/cli-decode.h"
+#include "language.h"
 
 #include <readline/tilde.h>
 #include <regex.h>
@@ -249,7 +251,9 @@ partial_symbols_ensure (struct objfile *objfile, int verbose)
       stdout_printf ("Reading symbols from %s...", objfile_name (objfile));
       stream_flush (stdout_stream);
     }
+  struct cleanup *reading = increment_reading_symtab ();
   objfile->sf->sym_read_psymbols (objfile);
+  cleanup_run_to (reading);
   if (verbose)
     {
       if (!objfile_has_any_symbols (objfile))
@@ -1267,7 +1271,6 @@ maintenance_check_psymtabs (char *, int)
     }
 }
 
-void _initialize_psymtab (void);
 void
 _initialize_psymtab (void)
 {

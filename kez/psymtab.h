@@ -4,7 +4,7 @@
 #define KEZ_PSYMTAB_H
 
 #include "defs.h"
-#include "language.h"
+#include "language-code.h"
 #include "symtab.h"
 
 struct objfile;

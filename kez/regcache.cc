@@ -1102,11 +1102,6 @@ reg_flush_command (char *, int from_tty)
     stdout_printf ("Register cache flushed.\n");
 }
 
-/* ------------------------------------------------------------------ */
-/* Stand-ins for the target stack's register services; the targets of
-   execution control replace them.  Without a target nothing is
-   supplied or stored.  */
-
 void
 _initialize_regcache (void)
 {

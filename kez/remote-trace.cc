@@ -677,9 +677,7 @@ remote_set_trace_buffer_size (struct target_vector *, LONGEST val)
 {
   if (packet_support_of (PACKET_QTBuffer_size) == PACKET_DISABLE)
     return;
-  if (!(val >= 0 || val == -1))
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  __func__, "val >= 0 || val == -1");
+  kez_assert (val >= 0 || val == -1);
   std::string packet = "QTBuffer:size:";
   packet += val < 0 ? std::string ("-1") : std::string (phex_nz_text (val));
   putpkt (packet.c_str ());

@@ -24,6 +24,7 @@
 #include "value.h"
 #include "cli/cli-args.h"
 #include "cli/cli-decode.h"
+#include "common/common-utils.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,6 +2,7 @@
    demangling settings.  */
 
 #include "defs.h"
+#include "init.h"
 
 #include "block.h"
 #include "cli/cli-cmds.h"
@@ -486,9 +487,8 @@ set_demangling_style (char *, int, struct cmd_list_element *)
 	current_demangling_style_string = dem->demangling_style_name;
 	return;
       }
-  raise_internal_error ("symfile-debug", __LINE__,
-			"%s: Assertion `%s' failed.", "set_demangling_style",
-			"dem->demangling_style != unknown_demangling");
+  raise_assertion_failure ("symfile-debug", __LINE__, "set_demangling_style",
+			   "dem->demangling_style != unknown_demangling");
 }
 
 static void
@@ -524,7 +524,6 @@ is_cplus_marker_char (int c)
   return c == '$' || c == '.';
 }
 
-void _initialize_symfile_debug (void);
 void
 _initialize_symfile_debug (void)
 {

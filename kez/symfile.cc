@@ -43,7 +43,7 @@
 #define obstack_chunk_free free
 #endif
 
-int currently_reading_symtab = 0;
+int currently_reading_symbols = 0;
 
 static const char print_symbol_loading_off[] = "off";
 static const char print_symbol_loading_brief[] = "brief";
@@ -234,15 +234,15 @@ symbol_bfd_open (const char *cname)
 static void
 decrement_reading_symtab (void *)
 {
-  currently_reading_symtab--;
-  kez_assert (currently_reading_symtab >= 0);
+  currently_reading_symbols--;
+  kez_assert (currently_reading_symbols >= 0);
 }
 
 struct cleanup *
 increment_reading_symtab (void)
 {
-  ++currently_reading_symtab;
-  kez_assert (currently_reading_symtab > 0);
+  ++currently_reading_symbols;
+  kez_assert (currently_reading_symbols > 0);
   return cleanup_push (decrement_reading_symtab, nullptr);
 }
 
@@ -322,7 +322,9 @@ entry_info_init (struct objfile *objfile)
 void
 symfile_read_symbols (struct objfile *objfile, int add_flags)
 {
+  struct cleanup *reading = increment_reading_symtab ();
   objfile->sf->sym_read (objfile, add_flags);
+  cleanup_run_to (reading);
   objfile->per_bfd->minsyms_read = 1;
 
   if (!objfile_has_partial_table (objfile)

@@ -161,6 +161,8 @@ void symfile_read_symbols (struct objfile *objfile, int add_flags);
 void symtab_users_reset (int add_flags);
 void symbol_file_clear (int from_tty);
 void entry_info_init (struct objfile *objfile);
+/* Count a symbol reader as running (currently_reading_symbols) until the
+   returned cleanup runs.  */
 struct cleanup *increment_reading_symtab (void);
 kez_byte *symfile_relocate_debug_section (struct objfile *objfile,
 					  asection *sectp, kez_byte *buf);
@@ -174,8 +176,6 @@ void symbol_file_command (const char *args, int from_tty);
 extern const char *print_symbol_loading;
 /* The "debug-file-directory" setting (the start-up variable).  */
 extern char *separate_debug_directory;
-/* Non-zero while symbols are expanded.  */
-extern int currently_reading_symtab;
 
 /* Section address lists and section offsets.  */
 struct section_addr_info *section_addr_info_alloc (size_t num_sections);

@@ -6,7 +6,7 @@
 #define KEZ_SYMTAB_H
 
 #include "defs.h"
-#include "language.h"
+#include "language-code.h"
 #include "source.h"
 #include "symfile.h"
 

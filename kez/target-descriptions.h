@@ -238,6 +238,9 @@ void target_find_description (void);
 /* Forget a fetched description and re-select the architecture without
    it.  */
 void tdesc_discard_current (void);
+/* The file named by "set tdesc filename" for the current inferior, or
+   null.  */
+const char *tdesc_filename_current (void);
 /* The fetched description of the current inferior, or null.  */
 const struct target_desc *inferior_tdesc (void);
 /* Whether the user chose INF's description by naming its file.  */

@@ -32,6 +32,7 @@
 #include "findvar.h"
 #include "tracepoint.h"
 #include "kez_bfd.h"
+#include "target-descriptions.h"
 
 #include <algorithm>
 #include <vector>

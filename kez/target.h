@@ -1,10 +1,8 @@
 /* The target stack: what the core and the value layer ask of the current
    target (memory transfers, terminal ownership, asynchrony, command
-   logging, detaching and killing).
-
-   The target vectors themselves belong to execution control; until it is
-   part of the build the stand-ins in fallbacks/neighbours.cc answer as
-   the dummy target at the bottom of the stack would.  */
+   logging, detaching and killing).  The target vectors themselves are
+   in target-vector.def; the dummy target sits at the bottom of the
+   stack.  */
 #ifndef KEZ_TARGET_H
 #define KEZ_TARGET_H
 

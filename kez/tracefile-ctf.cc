@@ -132,14 +132,10 @@ public:
 		     "\t\tuint32_t cmd_num;\n"
 		     "\t\tchars cmd_strings[cmd_num];\n\t};\n};\n",
 		     CTF_EVENT_ID_TP_DEF);
-    if (m_content_size != 0)
-      raise_internal_error (__FILE__, __LINE__,
-			    "%s: Assertion `%s' failed.", "ctf_write_header",
-			    "writer->tcs.content_size == 0");
-    if (m_packet_start != 0)
-      raise_internal_error (__FILE__, __LINE__,
-			    "%s: Assertion `%s' failed.", "ctf_write_header",
-			    "writer->tcs.packet_start == 0");
+    kez_assert_as (m_content_size == 0, "ctf_write_header",
+		   "writer->tcs.content_size == 0");
+    kez_assert_as (m_packet_start == 0, "ctf_write_header",
+		   "writer->tcs.packet_start == 0");
     frame_start (0);
   }
 
@@ -267,10 +263,8 @@ public:
 
   void end () override
   {
-    if (m_content_size != 0)
-      raise_internal_error (__FILE__, __LINE__,
-			    "%s: Assertion `%s' failed.", "ctf_end",
-			    "writer->tcs.content_size == 0");
+    kez_assert_as (m_content_size == 0, "ctf_end",
+		   "writer->tcs.content_size == 0");
     if (m_packet_start <= 4095)
       {
 	uint32_t magic = (uint32_t) CTF_MAGIC;
@@ -326,15 +320,13 @@ private:
 
   void seek (long offset, int whence)
   {
-    if (whence == SEEK_END)
-      raise_internal_error (__FILE__, __LINE__,
-			    "%s: Assertion `%s' failed.", "ctf_save_fseek",
-			    "whence != SEEK_END");
-    if (whence == SEEK_SET && offset > m_content_size + m_packet_start)
-      raise_internal_error (__FILE__, __LINE__,
-			    "%s: Assertion `%s' failed.", "ctf_save_fseek",
-			    "whence != SEEK_SET || offset <= "
-			    "handler->content_size + handler->packet_start");
+    kez_assert_as (whence != SEEK_END, "ctf_save_fseek",
+		   "whence != SEEK_END");
+    kez_assert_as (whence != SEEK_SET
+		   || offset <= m_content_size + m_packet_start,
+		   "ctf_save_fseek",
+		   "whence != SEEK_SET || offset <= "
+		   "handler->content_size + handler->packet_start");
     if (fseek (m_datastream, offset, whence) != 0)
       raise_error ("Unable to seek file for saving trace data (%s)",
 		   strerror (errno));

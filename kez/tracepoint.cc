@@ -800,9 +800,7 @@ trace_status_mi (int on_stop)
     out_field_string (uiout, "supported", "1");
   if (ts->filename != nullptr)
     out_field_string (uiout, "trace-file", ts->filename);
-  if (!ts->running_known)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  __func__, "ts->running_known");
+  kez_assert (ts->running_known);
   if (ts->running)
     out_field_string (uiout, "running", "1");
   else

@@ -349,12 +349,6 @@ print_system_error (const char *text, int errnum)
   mem_free (message);
 }
 
-void
-kez_fallback_unavailable (const char *facility)
-{
-  raise_error ("%s is not available in this build.", facility);
-}
-
 /* Warnings.  */
 
 void
@@ -530,6 +524,8 @@ void
 raise_assertion_failure (const char *file, int line, const char *function,
 			 const char *text)
 {
+  if (function == nullptr)
+    raise_internal_error (file, line, "Assertion `%s' failed.", text);
   raise_internal_error (file, line, "%s: Assertion `%s' failed.", function,
 			text);
 }

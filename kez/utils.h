@@ -23,9 +23,6 @@ extern const char *warning_prefix;
 [[noreturn]] void raise_fatal (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
 [[noreturn]] void raise_fatal_va (const char *fmt, va_list ap)
   ATTRIBUTE_PRINTF (1, 0);
-/* Raise the error "FACILITY is not available in this build.", for a
-   facility that is not part of the program.  */
-[[noreturn]] void kez_fallback_unavailable (const char *facility);
 [[noreturn]] void raise_error_from_stream (struct ui_file *stream);
 [[noreturn]] void raise_system_error (const char *text);
 [[noreturn]] void raise_system_error_code (enum errors error,
@@ -81,7 +78,7 @@ struct ground_hook_install
 };
 
 /* Raise the internal error "FUNCTION: Assertion `TEXT' failed." of FILE
-   and LINE.  */
+   and LINE ("Assertion `TEXT' failed." when FUNCTION is null).  */
 [[noreturn]] void raise_assertion_failure (const char *file, int line,
 					   const char *function,
 					   const char *text);

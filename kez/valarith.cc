@@ -20,6 +20,7 @@
 #include "language.h"
 #include "utils.h"
 #include "byte-order.h"
+#include "frame.h"
 
 #include <cerrno>
 #include <climits>

@@ -33,12 +33,6 @@
 #include <string>
 #include <vector>
 
-/* Storing into part of a convenience variable belongs to the history
-   module, which may not be part of this build.  */
-extern void set_internalvar_component (struct internalvar *var, int offset,
-				       int bitpos, int bitsize,
-				       struct value *newval)
-  __attribute__ ((weak));
 
 
 /* ------------------------------------------------------------------ */
@@ -1115,9 +1109,6 @@ value_assign (struct value *toval, struct value *fromval)
 	    kez_assert (value_parent_of (parent) == NULL);
 	    offset += value_offset (parent);
 	  }
-	if (set_internalvar_component == nullptr)
-	  raise_error ("Convenience variables are not available in this "
-		       "build.");
 	set_internalvar_component (*value_internalvar_ref (toval), offset,
 				   value_bitpos_of (toval), bitsize, fromval);
       }

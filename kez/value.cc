@@ -1320,6 +1320,14 @@ long_to_typed_bytes (kez_byte *buf, struct type *type, LONGEST num)
 		 (int) code);
 }
 
+int
+long_to_int_checked (LONGEST num)
+{
+  if (num < INT_MIN || num > INT_MAX)
+    raise_error ("Value out of range.");
+  return (int) num;
+}
+
 static void
 unsigned_to_typed_bytes (kez_byte *buf, struct type *type, ULONGEST num)
 {

@@ -8,11 +8,15 @@
 #define KEZ_VALUE_H
 
 #include "defs.h"
-#include "frame.h"
 #include "kez_bfd.h"
-#include "extension.h"
+#include "common/vec.h"
 
 struct agent_expr;
+/* A worker of an extension language's method (an xmethod) that a value
+   operation may call instead of the program's function (extension.h).  */
+struct xmethod_worker;
+typedef struct xmethod_worker *xmethod_worker_ptr;
+DEF_VEC_P (xmethod_worker_ptr);
 struct axs_value;
 struct fn_field;
 struct xmethod_worker;

@@ -27,9 +27,9 @@
 #include "disassembly.h"
 #include "ui-out.h"
 #include "cli/cli-args.h"
-#include "tui/tui.h"
 #include "common/print-utils.h"
 #include "common/filestuff.h"
+#include "interps.h"
 
 #include <algorithm>
 #include <fcntl.h>
@@ -1012,11 +1012,9 @@ void
 print_disassembly_range (struct kezarch *arch, const char *name,
 			 CORE_ADDR low, CORE_ADDR high, int flags)
 {
-  if (tui_window_is_visible (TUI_DISASSEM_WIN))
-    {
-      tui_show_disassembly_at (arch, low);
-      return;
-    }
+  if (window_front_end != nullptr
+      && window_front_end->disassembly_show_at (arch, low))
+    return;
 
   stdout_printf_paged ("Dump of assembler code ");
   if (name != nullptr)
@@ -1105,8 +1103,8 @@ disassemble_command_run (char *arg, int)
 	}
     }
 
-  if (tui_active)
-    tui_disassembly_start_address (arch, &low, pc);
+  if (window_front_end != nullptr)
+    window_front_end->disassembly_start_address (arch, &low, pc);
   low += kezarch_deprecated_function_start_offset (arch);
   print_disassembly_range (arch, name, low, high, flags);
 }

@@ -65,15 +65,10 @@ typedef void cmd_plain_ftype (char *args, int from_tty);
 /* Handler of a set or show element.  */
 typedef void cmd_setshow_ftype (char *args, int from_tty,
 				struct cmd_list_element *c);
-typedef void cmd_dispatch_ftype (struct cmd_list_element *c, char *args,
-				 int from_tty);
 typedef void show_value_ftype (struct ui_file *file, int from_tty,
 			       struct cmd_list_element *c, const char *value);
 typedef void cmd_before_show_ftype (struct cmd_list_element *c);
 typedef void cmd_destroyer_ftype (struct cmd_list_element *c, void *context);
-/* Completion lists: a null-terminated vector of new texts, or null.  */
-typedef char **completer_ftype (struct cmd_list_element *c, const char *text,
-				const char *word);
 
 struct cmd_list_element
 {

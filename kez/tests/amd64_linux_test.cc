@@ -4,6 +4,7 @@
    trampoline's recognition, and the register notes of core dumps.  */
 
 #include "test-arch.h"
+#include "init.h"
 #include "test-target.h"
 #include "amd64-tdep.h"
 #include "charset.h"
@@ -34,10 +35,6 @@
 #include <sys/user.h>
 #include <vector>
 
-void _initialize_bfd_cache (void);
-void _initialize_objfiles (void);
-void _initialize_symfile (void);
-void _initialize_elfread (void);
 
 using namespace x86_fixture;
 

@@ -4,6 +4,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kez_e2e  # noqa: E402
@@ -50,6 +51,21 @@ class Inferiors(Batch):
         self.assertEqual(p.stderr,
                          "warning: Can not remove current symbol inferior 1.\n"
                          "warning: Inferior ID 9 not known.\n")
+
+    def test_clone_keeps_the_description_file(self):
+        # A clone reads its target description from the file its original
+        # names; an inferior added afresh reads it from the target.
+        with tempfile.TemporaryDirectory() as tmp:
+            name = os.path.join(tmp, "desc.xml")
+            p = self.kez("set tdesc filename " + name, "clone-inferior",
+                         "add-inferior", "inferior 2", "show tdesc filename",
+                         "inferior 3", "show tdesc filename")
+            self.assertIn('The target description will be read from "%s".\n'
+                          % name, p.stdout.split("Added inferior 3")[1]
+                          .split("[Switching to inferior 3")[0])
+            self.assertTrue(p.stdout.endswith(
+                "The target description will be read from the target.\n"),
+                p.stdout)
 
     def test_errors(self):
         cases = [

@@ -5,6 +5,7 @@
    target's memory.  */
 
 #include "test-arch.h"
+#include "init.h"
 #include "test-target.h"
 #include "i386-tdep.h"
 #include "dwarf2-frame.h"
@@ -32,10 +33,6 @@
 #include <string>
 #include <vector>
 
-void _initialize_bfd_cache (void);
-void _initialize_objfiles (void);
-void _initialize_symfile (void);
-void _initialize_elfread (void);
 
 using namespace x86_fixture;
 

@@ -1122,9 +1122,38 @@ tui_on_free_objfile (struct objfile *objfile)
       tui_win_list[i]->symtab = nullptr;
 }
 
+/* The core's questions to the text user interface.  */
+
+static int
+tui_disassembly_show_if_visible (struct kezarch *arch, CORE_ADDR addr)
+{
+  if (!tui_window_is_visible (TUI_DISASSEM_WIN))
+    return 0;
+  tui_show_disassembly_at (arch, addr);
+  return 1;
+}
+
+static int
+tui_disassembly_start_if_active (struct kezarch *arch, CORE_ADDR *start,
+				 CORE_ADDR addr)
+{
+  if (!tui_active)
+    return 0;
+  tui_disassembly_start_address (arch, start, addr);
+  return 1;
+}
+
+static const struct window_front_end_ops tui_window_front_end = {
+  tui_command_window_size,
+  tui_display_layout_try,
+  tui_disassembly_show_if_visible,
+  tui_disassembly_start_if_active,
+};
+
 void
 _initialize_tui_hooks (void)
 {
+  window_front_end = &tui_window_front_end;
   observer_attach_new_objfile (tui_on_new_objfile);
   observer_attach_free_objfile (tui_on_free_objfile);
 }

@@ -25,15 +25,16 @@ free_port ()
   return ntohs (a.sin_port);
 }
 
-/* Whether something accepts connections on the loopback port. */
+/* Whether something accepts connections on PORT of the loopback address
+   HOST (127.0.0.1 by default). */
 inline bool
-port_open (int port)
+port_open (int port, const char *host = "127.0.0.1")
 {
   int s = socket (AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_port = htons (port);
-  a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+  inet_pton (AF_INET, host, &a.sin_addr);
   const bool ok = connect (s, reinterpret_cast<sockaddr *> (&a), sizeof a) == 0;
   close (s);
   return ok;

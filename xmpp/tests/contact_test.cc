@@ -131,9 +131,12 @@ TEST (Factory, ContactsOutliveFactory)
   MuvexContactFactory *factory = muvex_contact_factory_new ();
   MuvexBareContact *c = muvex_contact_factory_ensure_bare_contact (factory,
       "x@y");
+  g_object_add_weak_pointer (G_OBJECT (factory), (gpointer *) &factory);
   g_object_unref (factory);
+  /* The factory is gone; its contact is not, and still answers. */
+  EXPECT_EQ (nullptr, factory);
+  EXPECT_STREQ ("x@y", muvex_bare_contact_get_jid (c));
   g_object_unref (c);
-  SUCCEED ();
 }
 
 TEST (BareContact, DefaultsAndNotifications)

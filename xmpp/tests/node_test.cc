@@ -146,6 +146,16 @@ TEST (NodeChildren, DeepTreeIsFreed)
   for (int i = 0; i < 1000000; i++)
     n = muvex_node_add_child_with_content (n, "a", "text");
   muvex_node_set_attribute (n, "k", "v");
+  /* Walked down without recursion, the chain is as deep as built. */
+  int depth = 0;
+  MuvexNode *last = top;
+  for (MuvexNode *m = top; m != nullptr; m = muvex_node_get_first_child (m))
+    {
+      last = m;
+      depth++;
+    }
+  EXPECT_EQ (1000001, depth);
+  EXPECT_STREQ ("v", muvex_node_get_attribute (last, "k"));
   muvex_node_free (top);
 }
 

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <random>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "lexer-cases.h"
@@ -263,14 +264,14 @@ TEST_P(LexerRestart, TextsEndingInAnyFragmentAreLexedToTheEnd) {
 // line that holds the end of the styled text.  Styled and folded in such
 // pieces, texts get the styles and levels one pass over the whole text gives
 // (levels but the last line's, which ends without a line end).
-TEST_P(LexerRestart, TextsStyledInPiecesUpToLineStartsGetTheWholeTextsStyles) {
-  // These give a line end, or what reaches the end of the range, the style
-  // of what follows it in the range, so their pieces differ where they end.
-  // (css for its nested rules, which look ahead to the end of the range).
-  static const std::set<std::string> rangeBound = {"cmake",    "conf",      "css", "gap",
-                                                   "markdown", "nncrontab", "po",  "mssql"};
-  if (rangeBound.count(GetParam()))
-    return;
+// Lexers that give a line end, or what reaches the end of the range, the
+// style of what follows it in the range are left out: their pieces differ
+// where they end (css for its nested rules, which look ahead to the end of
+// the range), and they restyle alike only up to the end of the text, which
+// the tests above check.
+class LexerRestartInPieces : public LexerRestart {};
+
+TEST_P(LexerRestartInPieces, TextsStyledInPiecesUpToLineStartsGetTheWholeTextsStyles) {
   std::mt19937 random(47);
   const LexerModule *module = Catalogue::Find(GetParam());
   ASSERT_NE(module, nullptr);
@@ -377,5 +378,18 @@ std::string ModuleTestName(const ::testing::TestParamInfo<const char *> &info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, LexerRestart, ::testing::ValuesIn(lexers), ModuleTestName);
+
+std::vector<const char *> LexersStyledInPieces() {
+  static const std::set<std::string> rangeBound = {"cmake",    "conf",      "css", "gap",
+                                                   "markdown", "nncrontab", "po",  "mssql"};
+  std::vector<const char *> out;
+  for (const char *name : lexers)
+    if (!rangeBound.count(name))
+      out.push_back(name);
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, LexerRestartInPieces, ::testing::ValuesIn(LexersStyledInPieces()),
+                         ModuleTestName);
 
 } // namespace

@@ -28,6 +28,8 @@ class Server
 public:
   int port;
   pid_t pid = -1;
+  // The loopback address the server listens on.
+  std::string host = "127.0.0.1";
 
   // Without a port, the server takes a free one, and another one when
   // that was taken before the server could bind it.
@@ -36,6 +38,8 @@ public:
     for (int attempt = 1; !start () && p == 0 && attempt < 5; attempt++)
       port = free_port ();
   }
+  // A server on PORT of the loopback address HOST.
+  Server (const char *h, int p) : port (p), host (h) { start (); }
   ~Server () { stop (); }
   // Starts the server on its port; false when it ended before listening.
   bool
@@ -48,11 +52,11 @@ public:
         if (!freopen ("/dev/null", "w", stdout))
           _exit (127);
         execl (REDIS_SERVER, REDIS_SERVER, "--port", p.c_str (), "--bind",
-               "127.0.0.1", "--save", "", "--appendonly", "no", "--dir", "/tmp",
-               (char *) NULL);
+               host.c_str (), "--save", "", "--appendonly", "no", "--dir",
+               "/tmp", (char *) NULL);
         _exit (127);
       }
-    for (int i = 0; i < 200 && !port_open (port); i++)
+    for (int i = 0; i < 200 && !port_open (port, host.c_str ()); i++)
       {
         if (waitpid (pid, NULL, WNOHANG) == pid)
           {
@@ -99,10 +103,11 @@ store (GObject *, GAsyncResult *result, gpointer data)
 }
 
 bool
-connect_client (RedisClient *client, int port, GError **error = nullptr)
+connect_client (RedisClient *client, int port, GError **error = nullptr,
+                const char *host = "127.0.0.1")
 {
   Outcome o;
-  redis_client_connect_async (client, "127.0.0.1", port, store, &o);
+  redis_client_connect_async (client, host, port, store, &o);
   wait_for (&o.done);
   const bool ok = redis_client_connect_finish (client, o.result, error);
   g_object_unref (o.result);
@@ -204,10 +209,13 @@ TEST (RedisClient, ConnectionErrors)
   EXPECT_EQ (command (client, "PING"), "error: Not connected to redis.");
   g_object_unref (client);
 
-  // Port 0 means the standard port.
-  Server standard (6379);
+  // Port 0 means the standard port: a server on it at a loopback address
+  // of the test's own, so that a server already on the machine's standard
+  // port is neither needed nor disturbed.
+  Server standard ("127.63.79.1", 6379);
+  ASSERT_GT (standard.pid, 0);
   client = redis_client_new ();
-  EXPECT_TRUE (connect_client (client, 0));
+  EXPECT_TRUE (connect_client (client, 0, nullptr, "127.63.79.1"));
   EXPECT_EQ (command (client, "PING"), "'PONG'");
   g_object_unref (client);
 }

@@ -1,6 +1,6 @@
-/* The stand-ins for facilities not built yet: the neutral answers the
-   core relies on at start-up, the target integer helpers and the errors
-   of everything else.  */
+/* A session without a program: the neutral answers the core relies on at
+   start-up, the target integer helpers and the errors of what needs a
+   program, a frame or an architecture.  */
 #include "test-support.h"
 #include "utils.h"
 #include "ui-file.h"
@@ -28,7 +28,7 @@
 
 namespace {
 
-class FallbacksTest : public ::testing::Test
+class NoProgramTest : public ::testing::Test
 {
 protected:
   /* Tests that ran earlier in this process may have started every module
@@ -74,10 +74,10 @@ error_of (function_view<void ()> body)
   return message;
 }
 
-TEST_F (FallbacksTest, UnavailableFacilitiesRaiseOrdinaryErrors)
+TEST_F (NoProgramTest, WhatNeedsAProgramRaisesOrdinaryErrors)
 {
   EXPECT_EQ (error_of ([] () { current_arch (); }),
-	     "The architecture vector is not available in this build.");
+	     "No architecture is selected.");
   EXPECT_EQ (error_of ([] () { default_source_location_select (); }),
 	     "No symbol table is loaded.  Use the \"file\" command.");
   EXPECT_EQ (error_of ([] () { raise_no_process (); }),
@@ -98,7 +98,7 @@ TEST_F (FallbacksTest, UnavailableFacilitiesRaiseOrdinaryErrors)
   EXPECT_EQ (message, "value has been optimized out");
 }
 
-TEST_F (FallbacksTest, StartUpServicesAnswerAsWithoutAProgram)
+TEST_F (NoProgramTest, StartUpServicesAnswerAsWithoutAProgram)
 {
   struct exception_record rec = test_run_caught ([] () {
     current_architecture_init ();
@@ -142,7 +142,7 @@ TEST_F (FallbacksTest, StartUpServicesAnswerAsWithoutAProgram)
   value_free_to_mark (nullptr);
 }
 
-TEST_F (FallbacksTest, LocalInitFileIsRecordedAsACopy)
+TEST_F (NoProgramTest, LocalInitFileIsRecordedAsACopy)
 {
   char path[] = "/home/user/.kezinit";
   auto_load_local_file_set (path);
@@ -152,7 +152,7 @@ TEST_F (FallbacksTest, LocalInitFileIsRecordedAsACopy)
   EXPECT_EQ (auto_load_local_kezinit_file, nullptr);
 }
 
-TEST_F (FallbacksTest, RegistrationKeysAreDistinct)
+TEST_F (NoProgramTest, RegistrationKeysAreDistinct)
 {
   const kezarch_data_key *a = kezarch_data_register_post (nullptr);
   const kezarch_data_key *b = kezarch_data_register_post (nullptr);
@@ -185,7 +185,7 @@ const bytes_case bytes_cases[] = {
     0x0807060504030201 },
 };
 
-TEST_F (FallbacksTest, TargetIntegersConvertInBothByteOrders)
+TEST_F (NoProgramTest, TargetIntegersConvertInBothByteOrders)
 {
   for (const bytes_case &c : bytes_cases)
     {
@@ -205,7 +205,7 @@ TEST_F (FallbacksTest, TargetIntegersConvertInBothByteOrders)
     }
 }
 
-TEST_F (FallbacksTest, TargetIntegersLongerThanEightBytes)
+TEST_F (NoProgramTest, TargetIntegersLongerThanEightBytes)
 {
   kez_byte bytes[16] = {};
   EXPECT_EQ (error_of ([&] () {
@@ -248,7 +248,7 @@ TEST_F (FallbacksTest, TargetIntegersLongerThanEightBytes)
   EXPECT_EQ (out[11], 5);
 }
 
-TEST_F (FallbacksTest, NarrowingAndTransferStatusNames)
+TEST_F (NoProgramTest, NarrowingAndTransferStatusNames)
 {
   EXPECT_EQ (long_to_int_checked (INT32_MAX), INT32_MAX);
   EXPECT_EQ (long_to_int_checked (INT32_MIN), INT32_MIN);
@@ -265,7 +265,7 @@ TEST_F (FallbacksTest, NarrowingAndTransferStatusNames)
   EXPECT_STREQ (target_xfer_status_name (TARGET_XFER_OK), "<unknown>");
 }
 
-TEST_F (FallbacksTest, MemoryOfTheDummyTargetIsUnreadable)
+TEST_F (NoProgramTest, MemoryOfTheDummyTargetIsUnreadable)
 {
   kez_byte buf[4];
   EXPECT_NE (target_memory_read (0x1000, buf, sizeof buf), 0);
@@ -283,7 +283,7 @@ TEST_F (FallbacksTest, MemoryOfTheDummyTargetIsUnreadable)
   mem_free (text);
 }
 
-TEST_F (FallbacksTest, RangeErrorsFollowTheCheckingMode)
+TEST_F (NoProgramTest, RangeErrorsFollowTheCheckingMode)
 {
   enum range_check saved = range_check_mode;
   range_check_mode = range_check_off;
@@ -295,7 +295,7 @@ TEST_F (FallbacksTest, RangeErrorsFollowTheCheckingMode)
   range_check_mode = saved;
 }
 
-TEST_F (FallbacksTest, PrintOptionsStartFromTheDefaults)
+TEST_F (NoProgramTest, PrintOptionsStartFromTheDefaults)
 {
   struct value_print_options opts;
   print_options_user (&opts);

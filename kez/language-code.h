@@ -1,0 +1,34 @@
+/* The codes of the source languages, and the name comparison every
+   language supplies: what symbol tables, frames and the readers record of
+   a language without needing its descriptor.  */
+#ifndef KEZ_LANGUAGE_CODE_H
+#define KEZ_LANGUAGE_CODE_H
+
+/* Language codes.  "auto" and "local" share code 1.  */
+enum language
+{
+  language_unknown = 0,
+  language_auto = 1,
+  language_c = 2,
+  language_cplus = 3,
+  language_d = 4,
+  language_go = 5,
+  language_objc = 6,
+  language_java = 7,
+  language_fortran = 8,
+  language_m2 = 9,
+  language_asm = 10,
+  language_pascal = 11,
+  language_ada = 12,
+  language_opencl = 13,
+  language_minimal = 14,
+  nr_languages = 15,
+};
+
+/* The descriptor of one language (language.h).  */
+struct language_descriptor;
+
+/* A comparison of two symbol names: zero when they match.  */
+typedef int symbol_compare_ftype (const char *string1, const char *string2);
+
+#endif
