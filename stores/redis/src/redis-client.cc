@@ -425,8 +425,14 @@ reply_to_variant (redisReply *reply, GError **error)
   switch (reply->type)
     {
     case REDIS_REPLY_STRING:
-      return g_variant_new_fixed_array (G_VARIANT_TYPE_BYTE, reply->str,
-                                        reply->len, 1);
+      /* An array of bytes, made straight from a copy of the reply's bytes
+         under the fixed type rather than through a type built for each
+         reply.  */
+      {
+        gpointer bytes = g_memdup2 (reply->str, reply->len);
+        return g_variant_new_from_data (G_VARIANT_TYPE_BYTESTRING, bytes,
+                                        reply->len, TRUE, g_free, bytes);
+      }
     case REDIS_REPLY_ARRAY:
       {
         std::vector<GVariant *> items;
