@@ -21,7 +21,10 @@
 //    filled exactly, so that the gap is used up) takes single keystrokes at
 //    its start, middle and end (16384 each, after one that brings the gap
 //    to the caret); the slowest keystroke is the one that grows the
-//    storage.  Anchor: the plain keystroke, the median of the same 16384.
+//    storage.  Anchor: the plain gap buffer holding the same text with
+//    room for just that first keystroke, so that a timed one grows it,
+//    typed into at the same place: its slowest of the same 16384 (the
+//    median of our own keystrokes is printed beside it).
 // 4. Deletions and edits at random places: deletes, replaces (delete then
 //    insert) and inserts of 1 to 16 bytes at random places of a 32 MB text.
 //    Anchor: the same edits as memmove of the bytes after the place in one
@@ -79,6 +82,18 @@ public:
   PlainGapBuffer &operator=(const PlainGapBuffer &) = delete;
   ~PlainGapBuffer() { std::free(body); }
   long Length() const { return size - gap; }
+  // Holds exactly the n bytes of s with room for room more, the gap at
+  // the end.
+  void Fill(const char *s, long n, long room) {
+    char *filled = static_cast<char *>(std::realloc(body, static_cast<size_t>(n + room)));
+    if (!filled)
+      std::abort();
+    body = filled;
+    std::memcpy(body, s, static_cast<size_t>(n));
+    size = n + room;
+    start = n;
+    gap = room;
+  }
   void Insert(long pos, const char *s, long n) {
     if (gap < n)
       Grow(n);
@@ -234,16 +249,22 @@ void TypingAtOnePlace() {
   }
 }
 
+// The text of the growth keystroke: megabytes MB of lines of 80.
+std::string GrowthText(int megabytes) {
+  std::string text(static_cast<size_t>(megabytes) << 20, 'x');
+  for (size_t i = 79; i < text.size(); i += 80)
+    text[i] = '\n';
+  return text;
+}
+
 // The slowest of 16384 keystrokes typed, after a first one, at where (0 start, 1 middle, 2 end) of
-// a fresh document of megabytes MB whose storage is exactly full; *plain gets their median.
-double SlowestKeystroke(int megabytes, int where, double *plain) {
+// a fresh document of megabytes MB whose storage is exactly full; *median gets their median.
+double SlowestKeystroke(int megabytes, int where, double *median) {
   Document *doc = new Document();
   doc->AddRef();
   doc->SetUndoCollection(false);
   {
-    std::string text(static_cast<size_t>(megabytes) << 20, 'x');
-    for (size_t i = 79; i < text.size(); i += 80)
-      text[i] = '\n';
+    const std::string text = GrowthText(megabytes);
     doc->InsertString(0, text.data(), static_cast<int>(text.size()));
   }
   int pos = where == 0 ? 0 : where == 1 ? doc->Length() / 2 : doc->Length();
@@ -261,29 +282,50 @@ double SlowestKeystroke(int megabytes, int where, double *plain) {
     pos++;
   }
   std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-  *plain = times[times.size() / 2];
+  *median = times[times.size() / 2];
   doc->Release();
+  return slowest;
+}
+
+// The same in the plain gap buffer, full after the first keystroke.
+double PlainSlowestKeystroke(int megabytes, int where) {
+  PlainGapBuffer buffer;
+  {
+    const std::string text = GrowthText(megabytes);
+    buffer.Fill(text.data(), static_cast<long>(text.size()), 1);
+  }
+  long pos = where == 0 ? 0 : where == 1 ? buffer.Length() / 2 : buffer.Length();
+  buffer.Insert(pos++, "k", 1);
+  double slowest = 0;
+  for (int i = 0; i < 16384; i++) {
+    const Clock::time_point t0 = Clock::now();
+    buffer.Insert(pos, "k", 1);
+    slowest = std::max(slowest, Seconds(t0, Clock::now()));
+    pos++;
+  }
   return slowest;
 }
 
 void GrowthKeystroke() {
   const int rounds = bench_rounds(BENCH_DEFAULT_ROUNDS);
   std::printf("Keystroke that grows the storage (slowest of 16384 keystrokes into a full document), %d rounds;\n"
-              "anchor: the plain keystroke (median of the same 16384)\n",
+              "anchor: a plain gap buffer of the same text, full, typed into at the same place (its slowest)\n",
               rounds);
   bench_print_header(stdout, "  ms per keystroke");
   static const char *const places[] = {"start", "middle", "end"};
   for (int mb : {64, 256}) {
     for (int where = 0; where < 3; where++) {
-      BenchSamples slow = BENCH_SAMPLES_INIT, plain = BENCH_SAMPLES_INIT;
+      BenchSamples slow = BENCH_SAMPLES_INIT, plain = BENCH_SAMPLES_INIT, steady = BENCH_SAMPLES_INIT;
       for (int r = 0; r < rounds; r++) {
-        double steady = 0;
-        bench_samples_add(&slow, SlowestKeystroke(mb, where, &steady) * 1e3);
-        bench_samples_add(&plain, steady * 1e3);
+        double median = 0;
+        bench_samples_add(&slow, SlowestKeystroke(mb, where, &median) * 1e3);
+        bench_samples_add(&steady, median * 1e3);
+        bench_samples_add(&plain, PlainSlowestKeystroke(mb, where) * 1e3);
       }
       char what[48];
       std::snprintf(what, sizeof what, "  %d MB, caret at %s", mb, places[where]);
       bench_print_row(stdout, what, &slow, &plain, BENCH_LOWER_IS_BETTER);
+      std::printf("    (our median keystroke: %.4f ms)\n", bench_samples_median(&steady));
     }
   }
 }

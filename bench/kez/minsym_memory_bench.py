@@ -91,6 +91,8 @@ def main():
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 640000
     work = sys.argv[3] if len(sys.argv) > 3 else tempfile.mkdtemp(
         prefix="minsym-bench-")
+    # A work folder named on the command line may not exist yet.
+    os.makedirs(work, exist_ok=True)
     lib, plt_lib = generate(work, count)
     nsyms = int(subprocess.run(
         "nm -D --defined-only %s | wc -l" % lib, shell=True,

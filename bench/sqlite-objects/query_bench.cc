@@ -5,7 +5,10 @@
 // best and median round of each side, with the ratios.  "insert" runs each
 // prepared insert as a query result that the caller releases; "insert+id"
 // inserts the same rows again asking for each new row's id
-// (jaskel_query_execute_insert against sqlite3_last_insert_rowid).
+// (jaskel_query_execute_insert against sqlite3_last_insert_rowid).  A row
+// holds one column of each kind of value (an integer, a text, a real and a
+// blob), and the select reads every column of every row on both sides, a
+// text or a blob as a copy of its own (the library's fetches return one).
 // Usage: [BENCH_ROUNDS=n] jaskel_query_bench [rows]
 #include <jaskel/jaskel.h>
 #include <chrono>
@@ -50,8 +53,8 @@ struct Timing {
 static double
 raw_insert (sqlite3 *db, const char *table, int rows, bool ask_id, long long *sum)
 {
-  std::string create = std::string ("CREATE TABLE ") + table + " (a INTEGER, b TEXT);";
-  std::string insert = std::string ("INSERT INTO ") + table + " (a, b) VALUES (:a, :b);";
+  std::string create = std::string ("CREATE TABLE ") + table + " (a INTEGER, b TEXT, c REAL, d BLOB);";
+  std::string insert = std::string ("INSERT INTO ") + table + " (a, b, c, d) VALUES (:a, :b, :c, :d);";
   check (sqlite3_exec (db, create.c_str (), NULL, NULL, NULL), db);
   double t0 = now ();
   check (sqlite3_exec (db, "BEGIN;", NULL, NULL, NULL), db);
@@ -62,6 +65,8 @@ raw_insert (sqlite3 *db, const char *table, int rows, bool ask_id, long long *su
     snprintf (text, sizeof text, "row %d", i);
     sqlite3_bind_int64 (ins, 1, i);
     sqlite3_bind_text (ins, 2, text, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_double (ins, 3, i * 0.5);
+    sqlite3_bind_blob (ins, 4, text, 8, SQLITE_TRANSIENT);
     check (sqlite3_step (ins), db);
     if (ask_id)
       *sum += sqlite3_last_insert_rowid (db);
@@ -79,7 +84,7 @@ raw_select (sqlite3 *db, long long *sum)
 {
   double t0 = now ();
   sqlite3_stmt *sel = NULL;
-  check (sqlite3_prepare_v2 (db, "SELECT a, b FROM t;", -1, &sel, NULL), db);
+  check (sqlite3_prepare_v2 (db, "SELECT a, b, c, d FROM t;", -1, &sel, NULL), db);
   size_t len = 0;
   int rc;
   while ((rc = sqlite3_step (sel)) == SQLITE_ROW) {
@@ -87,6 +92,13 @@ raw_select (sqlite3 *db, long long *sum)
     char *copy = strdup ((const char *) sqlite3_column_text (sel, 1));
     len += strlen (copy);
     free (copy);
+    *sum += (long long) sqlite3_column_double (sel, 2);
+    const void *blob = sqlite3_column_blob (sel, 3);
+    const int bytes = sqlite3_column_bytes (sel, 3);
+    void *blob_copy = malloc ((size_t) bytes);
+    memcpy (blob_copy, blob, (size_t) bytes);
+    len += (size_t) bytes;
+    free (blob_copy);
   }
   check (rc, db);
   sqlite3_finalize (sel);
@@ -121,8 +133,8 @@ static double
 library_insert (JaskelDatabase *db, const char *table, int rows, bool ask_id, long long *sum)
 {
   GError *err = NULL;
-  std::string create = std::string ("CREATE TABLE ") + table + " (a INTEGER, b TEXT);";
-  std::string insert = std::string ("INSERT INTO ") + table + " (a, b) VALUES (:a, :b);";
+  std::string create = std::string ("CREATE TABLE ") + table + " (a INTEGER, b TEXT, c REAL, d BLOB);";
+  std::string insert = std::string ("INSERT INTO ") + table + " (a, b, c, d) VALUES (:a, :b, :c, :d);";
   jaskel_queryable_run (JASKEL_QUERYABLE (db), create.c_str (), &err, NULL);
   fail (err);
   double t0 = now ();
@@ -134,6 +146,8 @@ library_insert (JaskelDatabase *db, const char *table, int rows, bool ask_id, lo
     snprintf (text, sizeof text, "row %d", i);
     jaskel_query_bind_int64 (ins, 0, i, &err);
     jaskel_query_bind_string (ins, 1, text, &err);
+    jaskel_query_bind_double (ins, 2, i * 0.5, &err);
+    jaskel_query_bind_blob (ins, 3, (const guint8 *) text, 8, &err);
     if (ask_id) {
       *sum += jaskel_query_execute_insert (ins, NULL, &err);
       fail (err);
@@ -155,7 +169,7 @@ library_select (JaskelDatabase *db, long long *sum)
 {
   GError *err = NULL;
   double t0 = now ();
-  JaskelQuery *sel = jaskel_queryable_prepare (JASKEL_QUERYABLE (db), "SELECT a, b FROM t;", &err);
+  JaskelQuery *sel = jaskel_queryable_prepare (JASKEL_QUERYABLE (db), "SELECT a, b, c, d FROM t;", &err);
   JaskelQueryResult *r = jaskel_query_execute (sel, NULL, &err);
   fail (err);
   /* Cast once, as the raw loop names its statement once: a checked cast to
@@ -168,6 +182,11 @@ library_select (JaskelDatabase *db, long long *sum)
     gchar *s = jaskel_record_fetch_string (rec, 1, &err);
     len += strlen (s);
     g_free (s);
+    *sum += (long long) jaskel_record_fetch_double (rec, 2, &err);
+    gint bytes = 0;
+    guint8 *blob = jaskel_record_fetch_blob (rec, 3, &bytes, &err);
+    len += (size_t) bytes;
+    g_free (blob);
     jaskel_record_set_next (set, &err);
     fail (err);
   }

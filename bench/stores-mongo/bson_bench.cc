@@ -1,6 +1,8 @@
 // BSON encode and decode throughput of xedalun against python3-bson's C
 // extension (the anchor) working on the same documents, run as a child
-// (bson_peer_bench.py) that does one round for each line it is sent.  The
+// (bson_peer_bench.py) that does one round for each line it is sent and
+// calls the extension's own encoder and decoder, not their Python
+// wrappers, over the same count of documents.  The
 // sides alternate round by round (BENCH_ROUNDS, 7 by default), each round
 // 50 passes over 1000 documents; best and median compared.
 //
@@ -216,7 +218,8 @@ main ()
   printf ("documents: %d, %u bytes, %d passes a round, %d rounds (checks %zu %lld)\n", kDocs,
           all->len, kPasses, rounds, check, static_cast<long long> (sum));
   if (peer_ok)
-    printf ("anchor: python3-bson's C extension\n");
+    printf ("anchor: python3-bson's C extension, its encoder called once a document, its decoder "
+            "once a pass over the whole file\n");
   else
     printf ("anchor: python3-bson gave no result; ours only\n");
   bench_print_header (stdout, "MB/s");

@@ -1,10 +1,16 @@
 // SET and GET round trips per second, one request in flight at a time,
 // through the client and through redis-benchmark -c 1 -P 1 (the anchor)
-// against one redis-server it starts on loopback; the sides alternate round
-// by round (BENCH_ROUNDS, 7 by default), best and median compared.
+// against one redis-server it starts on loopback; then the same count of
+// SETs and of GETs all in flight at once (pipelined), through the client
+// and through a plain hiredis loop (the anchor: every command appended to
+// the connection's buffer, then every reply read) on a connection of its
+// own.  The sides alternate round by round (BENCH_ROUNDS, 7 by default),
+// best and median compared.
 //
 //     xevandor_bench
 #include <xevandor/redis-client.h>
+
+#include <hiredis/hiredis.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -89,6 +95,60 @@ theirs (int port, const char *test)
   return rps;
 }
 
+struct Pipeline
+{
+  RedisClient *client;
+  int left;
+};
+
+// Requests per second with every request of the round in flight at once.
+double
+ours_pipelined (RedisClient *client, bool set)
+{
+  Pipeline p{ client, requests };
+  const gint64 t0 = g_get_monotonic_time ();
+  for (int i = 0; i < requests; i++)
+    {
+      GAsyncReadyCallback done = [] (GObject *, GAsyncResult *result, gpointer data) {
+        auto *p = static_cast<Pipeline *> (data);
+        GVariant *v = redis_client_command_finish (p->client, result, NULL);
+        if (v)
+          g_variant_unref (v);
+        p->left--;
+      };
+      if (set)
+        redis_client_command_async (client, done, &p, "SET %s %s", "key:bench", "xxx");
+      else
+        redis_client_command_async (client, done, &p, "GET %s", "key:bench");
+    }
+  while (p.left > 0)
+    g_main_context_iteration (NULL, TRUE);
+  return requests / ((g_get_monotonic_time () - t0) / 1e6);
+}
+
+// The same through hiredis's blocking interface: append every command,
+// then read every reply.
+double
+theirs_pipelined (redisContext *c, bool set)
+{
+  const gint64 t0 = g_get_monotonic_time ();
+  for (int i = 0; i < requests; i++)
+    {
+      if (set)
+        redisAppendCommand (c, "SET %s %s", "key:bench", "xxx");
+      else
+        redisAppendCommand (c, "GET %s", "key:bench");
+    }
+  for (int i = 0; i < requests; i++)
+    {
+      void *reply = NULL;
+      if (redisGetReply (c, &reply) != REDIS_OK)
+        return 0;
+      freeReplyObject (reply);
+    }
+  return requests / ((g_get_monotonic_time () - t0) / 1e6);
+}
+
 } // namespace
 
 int
@@ -133,6 +193,32 @@ main ()
   bench_print_header (stdout, "requests/s");
   bench_print_row (stdout, "SET", &os, &ts, BENCH_HIGHER_IS_BETTER);
   bench_print_row (stdout, "GET", &og, &tg, BENCH_HIGHER_IS_BETTER);
+
+  redisContext *peer = redisConnect ("127.0.0.1", port);
+  if (!peer || peer->err)
+    {
+      std::printf ("(no hiredis connection: no pipelined rows)\n");
+    }
+  else
+    {
+      BenchSamples ops = BENCH_SAMPLES_INIT, tps = BENCH_SAMPLES_INIT;
+      BenchSamples opg = BENCH_SAMPLES_INIT, tpg = BENCH_SAMPLES_INIT;
+      for (int r = 0; r < rounds; r++)
+        {
+          bench_samples_add (&ops, ours_pipelined (client, true));
+          bench_samples_add (&tps, theirs_pipelined (peer, true));
+          bench_samples_add (&opg, ours_pipelined (client, false));
+          bench_samples_add (&tpg, theirs_pipelined (peer, false));
+        }
+      std::printf ("\n%d requests in flight at once, %d rounds; anchor: a "
+                   "hiredis loop appending every command, then reading every "
+                   "reply\n", requests, rounds);
+      bench_print_header (stdout, "requests/s");
+      bench_print_row (stdout, "SET pipelined", &ops, &tps, BENCH_HIGHER_IS_BETTER);
+      bench_print_row (stdout, "GET pipelined", &opg, &tpg, BENCH_HIGHER_IS_BETTER);
+    }
+  if (peer)
+    redisFree (peer);
   g_object_unref (client);
   kill (server, SIGTERM);
   waitpid (server, NULL, 0);

@@ -1,4 +1,6 @@
 // Searching a document for plain text or a regular expression.
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -7,6 +9,109 @@
 #include "CaseFolder.h"
 #include "Document.h"
 #include "RESearch.h"
+#include "UniConversion.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// The first start in [from, end - length] of a match that find finds, the
+// match lying wholly in [from, end), or -1.  The text is read in place on
+// both sides of the gap; only the few starts whose match would cross the gap
+// are looked at in a small copy.  find(first, last) returns the first match
+// lying wholly within [first, last), or null.
+template <typename Finder>
+int FindInRuns(const Document &doc, int from, int end, int length, const Finder &find) {
+  while (from < end && end - from >= length) {
+    int runEnd = 0;
+    const char *run = doc.TextRunAt(from, runEnd);
+    if (runEnd >= end) {
+      const char *hit = find(run, run + (end - from));
+      return hit ? from + static_cast<int>(hit - run) : -1;
+    }
+    if (runEnd - from >= length) {
+      if (const char *hit = find(run, run + (runEnd - from)))
+        return from + static_cast<int>(hit - run);
+    }
+    // The starts just before the gap, whose match reaches past it.
+    const int straddleStart = std::max(from, runEnd - length + 1);
+    const int straddleEnd = std::min(end, runEnd + length - 1);
+    if (straddleEnd - straddleStart >= length) {
+      std::vector<char> straddle(static_cast<size_t>(straddleEnd - straddleStart));
+      doc.GetCharRange(straddle.data(), straddleStart, straddleEnd - straddleStart);
+      if (const char *hit = find(straddle.data(), straddle.data() + straddle.size()))
+        return straddleStart + static_cast<int>(hit - straddle.data());
+    }
+    from = runEnd;
+  }
+  return -1;
+}
+
+// The first start in [text, end) of a window of length bytes, lying wholly
+// within, whose first byte is one of firstBytes, whose last byte is one of
+// lastBytes and which confirm accepts, or null.  Sixteen starts are tried at
+// once where the processor has SSE2.
+template <typename Confirm>
+const char *FindByEnds(const char *text, const char *end, int length, const unsigned char (&firstBytes)[2],
+                       const unsigned char (&lastBytes)[2], const Confirm &confirm) {
+  const ptrdiff_t starts = (end - text) - length + 1;
+  ptrdiff_t i = 0;
+#ifdef __SSE2__
+  const __m128i f0 = _mm_set1_epi8(static_cast<char>(firstBytes[0]));
+  const __m128i f1 = _mm_set1_epi8(static_cast<char>(firstBytes[1]));
+  const __m128i l0 = _mm_set1_epi8(static_cast<char>(lastBytes[0]));
+  const __m128i l1 = _mm_set1_epi8(static_cast<char>(lastBytes[1]));
+  for (; i + 16 <= starts; i += 16) {
+    const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+    const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i + length - 1));
+    unsigned mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(head, f0), _mm_cmpeq_epi8(head, f1)),
+                                        _mm_or_si128(_mm_cmpeq_epi8(tail, l0), _mm_cmpeq_epi8(tail, l1)))));
+    while (mask) {
+      const char *candidate = text + i + __builtin_ctz(mask);
+      if (confirm(candidate))
+        return candidate;
+      mask &= mask - 1;
+    }
+  }
+#endif
+  for (; i < starts; i++) {
+    const unsigned char head = static_cast<unsigned char>(text[i]);
+    const unsigned char tail = static_cast<unsigned char>(text[i + length - 1]);
+    if ((head == firstBytes[0] || head == firstBytes[1]) && (tail == lastBytes[0] || tail == lastBytes[1]) &&
+        confirm(text + i))
+      return text + i;
+  }
+  return nullptr;
+}
+
+// The first position in [from, end) whose byte is in the 256-bit set, or -1.
+int FindByteInSet(const Document &doc, int from, int end, const unsigned char *set) {
+  int members = 0;
+  int only = 0;
+  for (int c = 0; c < 256; c++) {
+    if (set[c >> 3] & (1 << (c & 7))) {
+      members++;
+      only = c;
+    }
+  }
+  if (members == 0)
+    return -1;
+  return FindInRuns(doc, from, end, 1, [&](const char *first, const char *last) -> const char * {
+    if (members == 1)
+      return static_cast<const char *>(std::memchr(first, only, static_cast<size_t>(last - first)));
+    for (const char *p = first; p < last; p++) {
+      const unsigned char c = static_cast<unsigned char>(*p);
+      if (set[c >> 3] & (1 << (c & 7)))
+        return p;
+    }
+    return nullptr;
+  });
+}
+
+} // namespace
 
 // ---- Case folders ----------------------------------------------------------
 
@@ -61,6 +166,27 @@ long Document::FindText(int minPos, int maxPos, const char *search, bool caseSen
   if (!forward)
     pos = NextPosition(pos, increment);
   const int lengthFind = *length;
+
+  // Forward through single-byte text, or through UTF-8 for a text that
+  // starts a character (every position holding such a byte is one the step
+  // by characters below visits): read the text in place.
+  const bool inPlace = forward && (codePage == 0 || (codePage == 65001 && !UTF8IsTrailByte(
+                                                                             static_cast<unsigned char>(search[0]))));
+  if (caseSensitive && inPlace) {
+    const unsigned char head = static_cast<unsigned char>(search[0]);
+    const unsigned char tail = static_cast<unsigned char>(search[lengthFind - 1]);
+    const unsigned char firstBytes[2] = {head, head}, lastBytes[2] = {tail, tail};
+    const auto confirm = [&](const char *p) { return std::memcmp(p, search, static_cast<size_t>(lengthFind)) == 0; };
+    const auto find = [&](const char *first, const char *last) {
+      return FindByEnds(first, last, lengthFind, firstBytes, lastBytes, confirm);
+    };
+    for (int from = pos;;) {
+      const int found = FindInRuns(*this, from, limitPos, lengthFind, find);
+      if (found < 0 || MatchesWordOptions(word, wordStart, found, lengthFind))
+        return found;
+      from = found + 1;
+    }
+  }
 
   if (caseSensitive) {
     const int endSearch = (startPos <= endPos) ? endPos - lengthFind + 1 : endPos;
@@ -141,6 +267,73 @@ long Document::FindText(int minPos, int maxPos, const char *search, bool caseSen
   const int endSearch = (startPos <= endPos) ? endPos - lengthFind + 1 : endPos;
   std::vector<char> searchThing(lengthFind + 1);
   pcf->Fold(searchThing.data(), searchThing.size(), search, lengthFind);
+  if (forward) {
+    // Each byte's folded form, and how far the last byte of a window lets
+    // the window move on when the window does not match.
+    unsigned char folded[256];
+    int shift[256];
+    for (int c = 0; c < 256; c++) {
+      const char ch = static_cast<char>(c);
+      char out[2] = {};
+      pcf->Fold(out, sizeof(out), &ch, 1);
+      folded[c] = static_cast<unsigned char>(out[0]);
+    }
+    int shiftFolded[256];
+    for (int &s : shiftFolded)
+      s = lengthFind;
+    for (int i = 0; i < lengthFind - 1; i++)
+      shiftFolded[static_cast<unsigned char>(searchThing[i])] = lengthFind - 1 - i;
+    for (int c = 0; c < 256; c++)
+      shift[c] = shiftFolded[folded[c]];
+    const unsigned char *want = reinterpret_cast<const unsigned char *>(searchThing.data());
+    const unsigned char wantLast = want[lengthFind - 1];
+    // The bytes that fold to the first and to the last byte of the search:
+    // when each has one or two, windows are picked by their two ends.
+    unsigned char firstBytes[2] = {}, lastBytes[2] = {};
+    int firstCount = 0, lastCount = 0;
+    for (int c = 0; c < 256; c++) {
+      if (folded[c] == want[0] && firstCount++ < 2)
+        firstBytes[firstCount - 1] = static_cast<unsigned char>(c);
+      if (folded[c] == wantLast && lastCount++ < 2)
+        lastBytes[lastCount - 1] = static_cast<unsigned char>(c);
+    }
+    if (firstCount == 0 || lastCount == 0)
+      return -1; // no byte of the text folds to the search's ends
+    if (firstCount == 1)
+      firstBytes[1] = firstBytes[0];
+    if (lastCount == 1)
+      lastBytes[1] = lastBytes[0];
+    const auto confirm = [&](const char *p) {
+      for (int k = 0; k < lengthFind; k++)
+        if (folded[static_cast<unsigned char>(p[k])] != want[k])
+          return false;
+      return true;
+    };
+    const auto find = [&](const char *first, const char *last) -> const char * {
+      if (firstCount <= 2 && lastCount <= 2)
+        return FindByEnds(first, last, lengthFind, firstBytes, lastBytes, confirm);
+      const unsigned char *text = reinterpret_cast<const unsigned char *>(first);
+      const ptrdiff_t n = last - first;
+      for (ptrdiff_t i = 0; i + lengthFind <= n;) {
+        const unsigned char c = text[i + lengthFind - 1];
+        if (folded[c] == wantLast) {
+          int k = 0;
+          while (k < lengthFind - 1 && folded[text[i + k]] == want[k])
+            k++;
+          if (k == lengthFind - 1)
+            return first + i;
+        }
+        i += shift[c];
+      }
+      return nullptr;
+    };
+    for (int from = pos;;) {
+      const int found = FindInRuns(*this, from, limitPos, lengthFind, find);
+      if (found < 0 || MatchesWordOptions(word, wordStart, found, lengthFind))
+        return found;
+      from = found + 1;
+    }
+  }
   while (forward ? (pos < endSearch) : (pos >= endSearch)) {
     bool found = (pos + lengthFind) <= limitPos;
     for (int indexSearch = 0; (indexSearch < lengthFind) && found; indexSearch++) {
@@ -217,6 +410,10 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     lineRangeStart--;
     startPos = doc->LineEnd(lineRangeStart);
   }
+  // Forward, the lines holding no byte that can start a match are passed
+  // over in one scan of the text.
+  unsigned char startBytes[32];
+  const bool skipLines = increment == 1 && search.StartBytes(startBytes);
   int pos = -1;
   int lenRet = 0;
   const char searchEnd = (*length > 0) ? s[*length - 1] : '\0';
@@ -248,6 +445,16 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
         if ((startPos != endOfLine) && endsWithDollar)
           continue;
         endOfLine = startPos;
+      }
+    }
+
+    if (skipLines) {
+      const int next = FindByteInSet(*doc, startOfLine, endPos, startBytes);
+      if (next < 0)
+        break;
+      if (next >= endOfLine) {
+        line = std::max(doc->LineFromPosition(next), line + 1) - increment;
+        continue;
       }
     }
 

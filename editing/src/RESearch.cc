@@ -466,6 +466,53 @@ int RESearch::Execute(CharacterIndexer &ci, int lp, int endp) {
   return 1;
 }
 
+bool RESearch::StartBytes(unsigned char *set) const {
+  std::memset(set, 0, BITBLK);
+  if (!compiled)
+    return false;
+  int ap = 0;
+  for (;;) {
+    switch (program[ap]) {
+    case OpTagStart:
+    case OpTagEnd:
+      ap += 2;
+      break;
+    case OpWordStart:
+      ap++;
+      break;
+    case OpChar:
+      // A zero byte would also match past the end of the text.
+      if (program[ap + 1] == 0)
+        return false;
+      set[program[ap + 1] >> 3] |= blkBit[program[ap + 1] & 7];
+      return true;
+    case OpSet:
+      for (int n = 0; n < BITBLK; n++)
+        set[n] |= program[ap + 1 + n];
+      return true;
+    case OpStar:
+    case OpOptional:
+    case OpLazyStar:
+      // The repeated item may be absent: what follows it may begin too.
+      if (program[ap + 1] == OpChar) {
+        if (program[ap + 2] == 0)
+          return false;
+        set[program[ap + 2] >> 3] |= blkBit[program[ap + 2] & 7];
+        ap += 4;
+      } else if (program[ap + 1] == OpSet) {
+        for (int n = 0; n < BITBLK; n++)
+          set[n] |= program[ap + 2 + n];
+        ap += 3 + BITBLK;
+      } else {
+        return false;
+      }
+      break;
+    default:
+      return false;
+    }
+  }
+}
+
 int RESearch::PMatch(CharacterIndexer &ci, int lp, int endp, int ap) {
   if (++steps > maxSteps) {
     stepLimitReached = true;

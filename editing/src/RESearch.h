@@ -33,6 +33,10 @@ public:
   const char *Compile(const char *pattern, int length, bool caseSensitive, bool posix);
   int Execute(CharacterIndexer &ci, int lp, int endp);
   int Substitute(CharacterIndexer &ci, char *src, char *dst);
+  // Fills set (256 bits) with the bytes a match of the compiled pattern can
+  // begin with and returns true, or returns false when a match may begin
+  // anywhere (it may be empty, or start with any byte or an anchor).
+  bool StartBytes(unsigned char *set) const;
   // Whether the last Execute stopped at the step bound.
   bool StepLimitReached() const { return stepLimitReached; }
 

@@ -117,6 +117,56 @@ TEST(DocumentFind, Table) {
   }
 }
 
+// Searches read the text in place on both sides of the storage gap: the
+// same search finds the same place wherever the gap stands, also when the
+// match or the text before it crosses the gap, and where a first candidate
+// fails the word options or is cut off by the end of the range.
+TEST(DocumentFind, SameResultWhereverTheGapStands) {
+  const std::string text = "xab zyzzy Zyzzyva aab\nline two zyzzyva9\nzyz";
+  const struct {
+    const char *name;
+    const char *search;
+    int flags;
+    int maxPos; // -1: document length
+    int expected;
+  } cases[] = {
+      {"literal", "zyzzyva", MATCHCASE, -1, 31},
+      {"literal of one byte", "Z", MATCHCASE, -1, 10},
+      {"literal at the start", "xab", MATCHCASE, -1, 0},
+      {"literal at the end", "zyz", MATCHCASE | WHOLEWORD, -1, 40},
+      {"literal cut off by the range", "zyzzyva9", MATCHCASE, 38, -1},
+      {"literal missing", "zyzzyvb", MATCHCASE, -1, -1},
+      {"whole word after a failed candidate", "ab", MATCHCASE | WHOLEWORD, -1, -1},
+      {"word start after a failed candidate", "ab", MATCHCASE | WORDSTART, -1, -1},
+      {"word start", "zyz", MATCHCASE | WORDSTART, -1, 4},
+      {"folded", "ZYZZYVA", 0, -1, 10},
+      {"folded with a repeated letter", "ZZY", 0, -1, 6},
+      {"folded whole word", "zyzzyva9", WHOLEWORD, -1, 31},
+      {"folded cut off by the range", "zyzzyva9", 0, 38, -1},
+      {"regex on a later line", "zyz[a-z]+va[0-9]", REGEXP | MATCHCASE, -1, 31},
+      {"regex word start", "\\<Zyz\\w*", REGEXP | MATCHCASE, -1, 10},
+      {"regex set first", "[0-9]", REGEXP | MATCHCASE, -1, 38},
+      {"regex optional first", "q?zyzzyva9", REGEXP | MATCHCASE, -1, 31},
+      {"regex folded", "ZYZZYVA9", REGEXP, -1, 31},
+      {"regex on the last line", "^zyz$", REGEXP | MATCHCASE, -1, 40},
+      {"regex missing", "zyz[0-9]", REGEXP | MATCHCASE, -1, -1},
+  };
+  for (int gap = 0; gap <= static_cast<int>(text.size()); gap++) {
+    Document doc;
+    Load(doc, text);
+    doc.InsertString(gap, "#", 1);
+    doc.DeleteChars(gap, 1);
+    for (const auto &c : cases) {
+      int length = static_cast<int>(std::strlen(c.search));
+      CaseFolderASCII folder;
+      const long pos = doc.FindText(0, c.maxPos < 0 ? doc.Length() : c.maxPos, c.search, (c.flags & MATCHCASE) != 0,
+                                    (c.flags & WHOLEWORD) != 0, (c.flags & WORDSTART) != 0, (c.flags & REGEXP) != 0,
+                                    c.flags, &length, &folder);
+      EXPECT_EQ(pos, c.expected) << c.name << ", gap at " << gap;
+    }
+  }
+}
+
 TEST(DocumentFind, EmptySearchReturnsStart) {
   Document doc;
   Load(doc, "abc");

@@ -297,11 +297,24 @@ schema_set_from_data_model (LostraveDBObject *self, GdaDataModel *model, gint ro
     }
 }
 
-GObject *
-schema_constructor (GType type, guint n, GObjectConstructParam *params)
+// The class below the repository's objects, whose construction schema
+// classes take as it is.
+GObjectClass *
+schema_base_class ()
 {
-  GObjectClass *base = G_OBJECT_CLASS (g_type_class_peek_parent (g_type_class_peek (LOSTRAVE_TYPE_OBJECT)));
-  GObject *object = base->constructor (type, n, params);
+  return G_OBJECT_CLASS (g_type_class_peek_parent (g_type_class_peek (LOSTRAVE_TYPE_OBJECT)));
+}
+
+// Schema objects are made by the base construction, then given their
+// defaults here: a class that keeps the base constructor is made on
+// GObject's short path, without the copies of the construction
+// parameters that a constructor of its own costs for every object.
+void
+schema_constructed (GObject *object)
+{
+  GObjectClass *base = schema_base_class ();
+  if (base->constructed != NULL)
+    base->constructed (object);
   LostraveDBObject *db = LOSTRAVE_DBOBJECT (object);
   LostraveCoreSchemaTypeAttr *attr = lostrave_core_class_get_type_attr (G_OBJECT_GET_CLASS (object));
   db->dbpriv->storage_data = attr;
@@ -328,7 +341,6 @@ schema_constructor (GType type, guint n, GObjectConstructParam *params)
   LostraveCoreDBObjectPrivate *rec = ((LostraveDBObjectClass *) G_OBJECT_GET_CLASS (object))->dbpriv;
   if (rec != NULL && rec->has_metadata && db->dbpriv->metadata == NULL)
     db->dbpriv->metadata = G_OBJECT (lostrave_metadata_new (LOSTRAVE_OBJECT (object)));
-  return object;
 }
 
 // Storage operations of schema classes.
@@ -407,7 +419,8 @@ schema_class_init (gpointer klass, gpointer class_data)
 {
   auto *attr = (LostraveCoreSchemaTypeAttr *) class_data;
   GObjectClass *oc = G_OBJECT_CLASS (klass);
-  oc->constructor = schema_constructor;
+  oc->constructor = schema_base_class ()->constructor;
+  oc->constructed = schema_constructed;
   oc->get_property = object_get_property;
   oc->set_property = object_set_property;
   LostraveDBObjectClass *dc = (LostraveDBObjectClass *) klass;

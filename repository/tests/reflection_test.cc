@@ -111,3 +111,26 @@ TEST_F (Reflection, PropertyAnswers)
   g_object_unref (pr);
   EXPECT_EQ (lostrave_reflector_property_new ("never_registered_class"), nullptr);
 }
+
+// A new object of a schema class carries its class's default values, and a
+// class with metadata gives each new object its metadata object, whichever
+// class of a schema's hierarchy it is made from.
+TEST_F (Reflection, NewObjectsCarryDefaultsAndMetadata)
+{
+  GObject *page = G_OBJECT (g_object_new (g_type_from_name ("rf_page"), NULL));
+  ASSERT_NE (page, nullptr);
+  gint weight = 0;
+  g_object_get (page, "weight", &weight, NULL);
+  EXPECT_EQ (weight, 3);
+  GObject *metadata = nullptr;
+  g_object_get (page, "metadata", &metadata, NULL);
+  EXPECT_EQ (metadata, nullptr);
+  g_object_unref (page);
+
+  GObject *folder = G_OBJECT (g_object_new (g_type_from_name ("rf_folder"), NULL));
+  ASSERT_NE (folder, nullptr);
+  g_object_get (folder, "metadata", &metadata, NULL);
+  EXPECT_NE (metadata, nullptr);
+  g_clear_object (&metadata);
+  g_object_unref (folder);
+}

@@ -145,6 +145,7 @@ gchar *jaskel_query_result_record_fetch_string (JaskelRecord *rec, gint field, G
 gint jaskel_query_result_record_fetch_int (JaskelRecord *rec, gint field, GError **error);
 gint64 jaskel_query_result_record_fetch_int64 (JaskelRecord *rec, gint field, GError **error);
 gdouble jaskel_query_result_record_fetch_double (JaskelRecord *rec, gint field, GError **error);
+guint8 *jaskel_query_result_record_fetch_blob (JaskelRecord *rec, gint field, gint *length, GError **error);
 void jaskel_query_result_record_fetch (JaskelRecord *rec, gint field, GValue *result, GError **error);
 
 /* Runs the queue flush shared by databases and transactions.  Called with

@@ -41,6 +41,7 @@ static void jaskel_query_result_record_set_init (JaskelRecordSetInterface *iface
 #define qr_fetch_int64 jaskel_query_result_record_fetch_int64
 #define qr_fetch_int jaskel_query_result_record_fetch_int
 #define qr_fetch_string jaskel_query_result_record_fetch_string
+#define qr_fetch_blob jaskel_query_result_record_fetch_blob
 
 G_DEFINE_TYPE_WITH_CODE (JaskelQueryResult, jaskel_query_result, G_TYPE_OBJECT,
                          G_ADD_PRIVATE (JaskelQueryResult)
@@ -1103,7 +1104,7 @@ qr_fetch_double (JaskelRecord *rec, gint field, GError **error)
   return sqlite3_column_double (p->stmt, field);
 }
 
-static guint8 *
+JASKEL_HOT guint8 *
 qr_fetch_blob (JaskelRecord *rec, gint field, gint *length, GError **error)
 {
   if (length)

@@ -120,6 +120,8 @@ public:
   CellBuffer &operator=(const CellBuffer &) = delete;
 
   char CharAt(int position) const { return textBytes.ValueAt(position); }
+  // The text from position to the gap or the end, in place (see SplitVector::RunAt).
+  const char *TextRunAt(int position, int &runEnd) const { return textBytes.RunAt(position, runEnd); }
   void GetCharRange(char *buffer, int position, int lengthRetrieve) const;
   char StyleAt(int position) const { return styleBytes.ValueAt(position); }
   void GetStyleRange(unsigned char *buffer, int position, int lengthRetrieve) const;

@@ -254,6 +254,8 @@ public:
   int Length() const override { return buffer.Length(); }
   int LinesTotal() const { return buffer.Lines(); }
   char CharAt(int position) const { return buffer.CharAt(position); }
+  // The text from position (inside the document) to the gap or the end, in place.
+  const char *TextRunAt(int position, int &runEnd) const { return buffer.TextRunAt(position, runEnd); }
 
   // Per-line data.
   int GetMark(int line);

@@ -227,6 +227,19 @@ public:
 
   int Length() const { return lengthBody; }
 
+  // A pointer to the element at position (inside the vector) and, in runEnd,
+  // the position where the contiguous storage holding it ends: the gap, or
+  // the end of the vector.  Lets a scan read the text without copying it or
+  // moving the gap.
+  const T *RunAt(int position, int &runEnd) const {
+    if (position < lengthBeforeGap) {
+      runEnd = lengthBeforeGap;
+      return body + position;
+    }
+    runEnd = lengthBody;
+    return body + lengthGap + position;
+  }
+
   // Whether p points into this vector's storage (which an insertion may
   // move or free).
   bool Holds(const T *p) const {

@@ -276,6 +276,24 @@ complete_async_result (LomecaTask *task)
   g_object_unref (result);
 }
 
+// Whether handlers were added whose message has not been handled yet.
+static bool
+handlers_waiting (LomecaTaskPrivate *priv)
+{
+  std::lock_guard<std::mutex> hold (priv->added_lock);
+  return priv->added != NULL;
+}
+
+// The end of a task whose callbacks all ran: it is finished, and those
+// that wait for it hear of it.
+static void
+finish (LomecaTask *task)
+{
+  set_flag (TASK_PRIV (task), LOMECA_TASK_FLAG_FINISHED);
+  notify_observers (task);
+  complete_async_result (task);
+}
+
 static void
 progress_check (LomecaTask *task)
 {
@@ -385,7 +403,16 @@ task_handle_message (LomecaTask *task, LomecaMessage *message)
         return;
       clear_flag (priv, LOMECA_TASK_FLAG_EXECUTING);
       set_flag (priv, LOMECA_TASK_FLAG_CALLBACKS);
-      if (!priv->dependencies)
+      if (priv->dependencies)
+        break;
+      // With no callback to run, none added and waiting, and none to run
+      // in a main context, the task finishes here, as the round of
+      // callbacks and the finish it would post to itself would: a handler
+      // added later finds the task finished and runs, as it does after the
+      // finish.
+      if (!priv->handlers && !priv->context && !handlers_waiting (priv))
+        finish (task);
+      else
         progress_callbacks (task);
       break;
       case CONTEXT: {
@@ -432,9 +459,7 @@ task_handle_message (LomecaTask *task, LomecaMessage *message)
           progress_or_finish (task);
           return;
         }
-      set_flag (priv, LOMECA_TASK_FLAG_FINISHED);
-      notify_observers (task);
-      complete_async_result (task);
+      finish (task);
       break;
     case DEP_FINISHED:
       case DEP_CANCELED: {
@@ -546,7 +571,9 @@ lomeca_task_init (LomecaTask *task)
   new (&priv->mutex) std::mutex;
   new (&priv->added_lock) std::mutex;
   priv->port = lomeca_port_new ();
-  priv->closure = func_closure_new (NULL, NULL, NULL);
+  // No closure until one is given: executing a task without one runs
+  // nothing, as an empty closure would.
+  priv->closure = NULL;
   // The receiver keeps the task alive while messages may still reach it.
   priv->receiver = lomeca_arbiter_receive (
       NULL, priv->port, receive, g_object_ref (task), g_object_unref);
@@ -617,7 +644,6 @@ lomeca_task_new_with_closure (GClosure *closure)
   g_return_val_if_fail (closure != NULL, NULL);
   LomecaTask *task = lomeca_task_new ();
   LomecaTaskPrivate *priv = TASK_PRIV (task);
-  g_closure_unref (priv->closure);
   priv->closure = g_closure_ref (closure);
   g_closure_sink (closure);
   return task;
@@ -629,7 +655,6 @@ lomeca_task_new_with_func (
 {
   LomecaTask *task = lomeca_task_new ();
   LomecaTaskPrivate *priv = TASK_PRIV (task);
-  g_closure_unref (priv->closure);
   priv->closure = func_closure_new (func, user_data, notify);
   return task;
 }

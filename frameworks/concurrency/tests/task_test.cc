@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -78,6 +79,47 @@ TEST (Task, ClosureThenCallbacksInOrder)
   ASSERT_TRUE (eventually ([&] { return trail.get ().size () == 4; }));
   ASSERT_TRUE (finished (t));
   EXPECT_EQ (trail.get ().back (), "late");
+}
+
+// A task with no callback finishes as soon as its work is done, and those
+// that wait for it go on: many of them gate one group whose callback runs
+// once, after every piece of work; a task without work, or with a closure
+// of its own, finishes too.
+TEST (Task, TasksWithoutCallbacksFinishAndReleaseTheirWaiters)
+{
+  Trail trail;
+  const int n = 200;
+  std::vector<Step> steps (n, Step{ &trail, "work" });
+  GList *tasks = nullptr;
+  for (int i = 0; i < n; i++)
+    tasks = g_list_prepend (
+        tasks, lomeca_task_new_with_func (mark, &steps[i], nullptr));
+  tasks = g_list_prepend (tasks, lomeca_task_new ());
+  GClosure *closure = g_cclosure_new (
+      G_CALLBACK (+[] (LomecaTask *, gpointer data) {
+        static_cast<Trail *> (data)->add ("closure");
+      }),
+      &trail, nullptr);
+  g_closure_set_marshal (closure, g_cclosure_marshal_VOID__VOID);
+  tasks = g_list_prepend (tasks, lomeca_task_new_with_closure (closure));
+  LomecaTask *all = lomeca_task_all_of (tasks);
+  Step done{ &trail, "all" };
+  lomeca_task_add_callback (all, mark, &done, nullptr);
+  lomeca_task_run (all);
+  for (GList *l = tasks; l; l = l->next)
+    lomeca_task_run (LOMECA_TASK (l->data));
+  ASSERT_TRUE (finished (all));
+  const std::vector<std::string> got = trail.get ();
+  ASSERT_EQ (got.size (), size_t (n + 2));
+  EXPECT_EQ (got.back (), "all");
+  EXPECT_EQ (std::count (got.begin (), got.end (), "closure"), 1);
+  for (GList *l = tasks; l; l = l->next)
+    {
+      EXPECT_TRUE (lomeca_task_is_finished (LOMECA_TASK (l->data)));
+      EXPECT_FALSE (lomeca_task_is_canceled (LOMECA_TASK (l->data)));
+    }
+  g_list_free_full (tasks, g_object_unref);
+  g_object_unref (all);
 }
 
 struct Failing {

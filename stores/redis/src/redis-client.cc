@@ -6,6 +6,8 @@
 #include <hiredis/async.h>
 #include <hiredis/hiredis.h>
 
+#include <algorithm>
+#include <mutex>
 #include <vector>
 
 GQuark
@@ -75,38 +77,77 @@ client_priv (RedisClient *client)
     redis_client_get_instance_private (client));
 }
 
-/* Completion always runs from an idle callback of the caller's context.  */
+/* Completion always runs from an idle callback of the caller's context.
+   Completions that come while one idle of their context is still waiting
+   join it, in the order they came, so that a burst of replies costs one
+   idle source rather than one each.  */
+namespace
+{
+struct Completion
+{
+  GTask *task;
+  GVariant *value;
+  GError *error;
+  gboolean boolean_result;
+};
+
+struct CompletionBatch
+{
+  GMainContext *context;
+  std::vector<Completion> items;
+};
+
+std::mutex batches_lock;
+/* The batches whose idle has not started yet, one at most per context.  */
+std::vector<CompletionBatch *> open_batches;
+
+gboolean
+run_batch (gpointer data)
+{
+  auto *batch = static_cast<CompletionBatch *> (data);
+  {
+    std::lock_guard<std::mutex> hold (batches_lock);
+    std::erase (open_batches, batch);
+  }
+  for (Completion &c : batch->items)
+    {
+      if (c.error)
+        g_task_return_error (c.task, c.error);
+      else if (c.value)
+        g_task_return_pointer (c.task, c.value,
+                               (GDestroyNotify) g_variant_unref);
+      else
+        g_task_return_boolean (c.task, c.boolean_result);
+      g_object_unref (c.task);
+    }
+  delete batch;
+  return G_SOURCE_REMOVE;
+}
+} // namespace
+
 static void
 return_in_idle (GTask *task, GVariant *value, GError *error,
                 gboolean boolean_result)
 {
-  struct Pending
+  GMainContext *context = g_task_get_context (task);
+  const Completion completion = { task, value, error, boolean_result };
   {
-    GTask *task;
-    GVariant *value;
-    GError *error;
-    gboolean boolean_result;
-  };
-  auto *p = g_new0 (Pending, 1);
-  *p = { task, value, error, boolean_result };
+    std::lock_guard<std::mutex> hold (batches_lock);
+    for (CompletionBatch *open : open_batches)
+      if (open->context == context)
+        {
+          open->items.push_back (completion);
+          return;
+        }
+  }
+  auto *batch = new CompletionBatch{ context, { completion } };
+  {
+    std::lock_guard<std::mutex> hold (batches_lock);
+    open_batches.push_back (batch);
+  }
   GSource *idle = g_idle_source_new ();
-  g_source_set_callback (
-    idle,
-    [] (gpointer data) -> gboolean {
-      auto *p = static_cast<Pending *> (data);
-      if (p->error)
-        g_task_return_error (p->task, p->error);
-      else if (p->value)
-        g_task_return_pointer (p->task, p->value,
-                               (GDestroyNotify) g_variant_unref);
-      else
-        g_task_return_boolean (p->task, p->boolean_result);
-      g_object_unref (p->task);
-      g_free (p);
-      return G_SOURCE_REMOVE;
-    },
-    p, NULL);
-  g_source_attach (idle, g_task_get_context (task));
+  g_source_set_callback (idle, run_batch, batch, NULL);
+  g_source_attach (idle, context);
   g_source_unref (idle);
 }
 
@@ -217,7 +258,12 @@ static void
 wanted (void *data, gushort add, gushort remove)
 {
   auto *rs = static_cast<RedisSource *> (data);
-  rs->poll.events = (rs->poll.events | add) & ~remove;
+  const gushort events = (rs->poll.events | add) & ~remove;
+  /* Each command queued asks for writing again: only a change needs the
+     context to poll anew.  */
+  if (events == rs->poll.events)
+    return;
+  rs->poll.events = events;
   g_main_context_wakeup (g_source_get_context (&rs->source));
 }
 
@@ -379,8 +425,14 @@ reply_to_variant (redisReply *reply, GError **error)
   switch (reply->type)
     {
     case REDIS_REPLY_STRING:
-      return g_variant_new_fixed_array (G_VARIANT_TYPE_BYTE, reply->str,
-                                        reply->len, 1);
+      /* An array of bytes, made straight from a copy of the reply's bytes
+         under the fixed type rather than through a type built for each
+         reply.  */
+      {
+        gpointer bytes = g_memdup2 (reply->str, reply->len);
+        return g_variant_new_from_data (G_VARIANT_TYPE_BYTESTRING, bytes,
+                                        reply->len, TRUE, g_free, bytes);
+      }
     case REDIS_REPLY_ARRAY:
       {
         std::vector<GVariant *> items;

@@ -197,6 +197,63 @@ TEST (RedisClient, CommandsAndTheirReplies)
   g_object_unref (client);
 }
 
+// Many requests in flight at once, commands and publishes mixed, each
+// complete after the one issued before it, each from an idle callback of the
+// caller's context (not from within the call that issued it).
+TEST (RedisClient, RequestsInFlightCompleteInTheirOrder)
+{
+  Server server;
+  RedisClient *client = redis_client_new ();
+  ASSERT_TRUE (connect_client (client, server.port));
+  struct Order
+  {
+    RedisClient *client;
+    std::vector<std::string> seen;
+    bool issuing = true;
+    bool completed_while_issuing = false;
+  } order{ client, {}, true, false };
+  const int n = 3000;
+  for (int i = 0; i < n; i++)
+    {
+      if (i % 100 == 50)
+        redis_client_publish_async (
+          client, "nobody", "x", -1,
+          +[] (GObject *, GAsyncResult *result, gpointer data) {
+            auto *o = static_cast<Order *> (data);
+            o->completed_while_issuing |= o->issuing;
+            o->seen.push_back (
+              redis_client_publish_finish (o->client, result, NULL) ? "published"
+                                                                   : "failed");
+          },
+          &order);
+      else
+        redis_client_command_async (
+          client,
+          +[] (GObject *, GAsyncResult *result, gpointer data) {
+            auto *o = static_cast<Order *> (data);
+            o->completed_while_issuing |= o->issuing;
+            GVariant *v = redis_client_command_finish (o->client, result, NULL);
+            o->seen.push_back (v ? std::to_string (g_variant_get_int64 (v))
+                                 : "error");
+            if (v)
+              g_variant_unref (v);
+          },
+          &order, "INCR %s", "counter");
+    }
+  order.issuing = false;
+  const gint64 end = g_get_monotonic_time () + 10 * G_USEC_PER_SEC;
+  while (order.seen.size () < n && g_get_monotonic_time () < end)
+    g_main_context_iteration (NULL, TRUE);
+  ASSERT_EQ (order.seen.size (), size_t (n));
+  EXPECT_FALSE (order.completed_while_issuing);
+  long counter = 0;
+  for (int i = 0; i < n; i++)
+    EXPECT_EQ (order.seen[i], i % 100 == 50 ? std::string ("published")
+                                            : std::to_string (++counter))
+      << "request " << i;
+  g_object_unref (client);
+}
+
 TEST (RedisClient, ConnectionErrors)
 {
   RedisClient *client = redis_client_new ();
