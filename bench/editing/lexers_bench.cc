@@ -18,10 +18,21 @@
 // style and fold the text, so the ratio is the cost of knowing the language.
 // Ours and the anchor alternate round by round over the same document; the
 // best and median of each are printed with their ratios.
+//
+// Then the highlighters a user would pick instead, on a smaller text of each
+// language (BENCH_PEER_MB, 2 by default): GtkSourceView 4 highlighting the
+// whole buffer (gtk_source_buffer_ensure_highlight, after the text is set),
+// and Pygments tokenizing the same text (Debian's python3-pygments, timed
+// inside the interpreter, so its start-up does not count), against our lexer
+// styling that text whole.  GtkSourceView needs a display: without one (run
+// under xvfb-run) its rows are left out with a note.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
+
+#include <gtksourceview/gtksource.h>
 
 #include "lexer-test-document.h"
 #include "rounds.h"
@@ -32,6 +43,11 @@ struct Language {
   const char *lexer;
   const char *keywords;
   const char *snippet;
+};
+
+struct Peers {
+  const char *sourceView; // GtkSourceView's language id
+  const char *pygments;   // Pygments' lexer alias
 };
 
 const Language languages[] = {
@@ -46,6 +62,8 @@ const Language languages[] = {
      "  return x * 2 + 'c';\n}\n#else\nconst char *s = \"text\\n\";\n#endif\n"
      "/** @param y doc */ struct S { void g(); };\n"},
 };
+
+const Peers peers[] = {{"python3", "python"}, {"sql", "sql"}, {"cpp", "cpp"}};
 
 // Restylings of the edited tail timed together: one takes a few
 // microseconds.
@@ -97,6 +115,95 @@ void ClassifyPass(TestDocument &doc, int start, int end, const Classes &classes)
       doc.SetLevel(line++, GTK_JARNEL_FOLD_LEVEL_BASE);
   }
   doc.SetStyleFor(end - runStart, static_cast<char>(runClass));
+}
+
+// Seconds GtkSourceView takes to highlight TEXT whole as LANGUAGE.
+double SourceViewSeconds(const std::string &text, const char *language) {
+  GtkSourceLanguage *lang = gtk_source_language_manager_get_language(gtk_source_language_manager_get_default(),
+                                                                      language);
+  GtkSourceBuffer *buffer = gtk_source_buffer_new_with_language(lang);
+  gtk_text_buffer_set_text(GTK_TEXT_BUFFER(buffer), text.data(), static_cast<int>(text.size()));
+  GtkTextIter start, end;
+  gtk_text_buffer_get_bounds(GTK_TEXT_BUFFER(buffer), &start, &end);
+  const Clock::time_point began = Clock::now();
+  gtk_source_buffer_ensure_highlight(buffer, &start, &end);
+  const double seconds = Seconds(began);
+  g_object_unref(buffer);
+  return seconds;
+}
+
+// Seconds Pygments takes to tokenize the file PATH with the lexer ALIAS, or
+// a negative number when it could not run.
+double PygmentsSeconds(const std::string &path, const char *alias) {
+  const std::string command =
+      std::string("/usr/bin/python3 -c \"import sys, time, pygments.lexers\n"
+                  "text = open(sys.argv[1], encoding='latin-1').read()\n"
+                  "lexer = pygments.lexers.get_lexer_by_name(sys.argv[2])\n"
+                  "start = time.perf_counter()\n"
+                  "for _ in lexer.get_tokens_unprocessed(text): pass\n"
+                  "print(time.perf_counter() - start)\" ") +
+      path + " " + alias;
+  FILE *out = popen(command.c_str(), "r");
+  if (out == nullptr)
+    return -1;
+  double seconds = -1;
+  if (std::fscanf(out, "%lf", &seconds) != 1)
+    seconds = -1;
+  return pclose(out) == 0 ? seconds : -1;
+}
+
+// Our lexers against GtkSourceView and Pygments on a text of MEGABYTES of
+// each language.
+void PeerRows(double megabytes, int rounds) {
+  const bool display = gtk_init_check(nullptr, nullptr);
+  std::printf("\nHighlighting %.1f MB of each language, %d rounds, against the highlighters a user would pick "
+              "instead (MB/s)\n",
+              megabytes, rounds);
+  if (!display)
+    std::printf("(no display: the GtkSourceView rows need one; run under xvfb-run)\n");
+  const size_t size = static_cast<size_t>(megabytes * 1024 * 1024);
+  char path[] = "/tmp/jarnel-lexers-bench-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0)
+    return;
+  for (size_t i = 0; i < sizeof(languages) / sizeof(languages[0]); i++) {
+    const Language &language = languages[i];
+    std::string text;
+    while (text.size() < size)
+      text += language.snippet;
+    if (ftruncate(fd, 0) != 0 || pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
+      break;
+    TestDocument doc(text);
+    LexerHolder lexer(Catalogue::Find(language.lexer)->Create());
+    lexer->WordListSet(0, language.keywords);
+    lexer->PropertySet("fold", "1");
+    const double mb = doc.Length() / (1024.0 * 1024.0);
+    BenchSamples ours = BENCH_SAMPLES_INIT, sourceView = BENCH_SAMPLES_INIT;
+    BenchSamples oursPaired = BENCH_SAMPLES_INIT, pygments = BENCH_SAMPLES_INIT;
+    for (int r = 0; r < rounds; r++) {
+      Clock::time_point start = Clock::now();
+      lexer->Lex(0, doc.Length(), 0, &doc);
+      bench_samples_add(&ours, mb / Seconds(start));
+      if (display)
+        bench_samples_add(&sourceView, mb / SourceViewSeconds(text, peers[i].sourceView));
+      start = Clock::now();
+      lexer->Lex(0, doc.Length(), 0, &doc);
+      bench_samples_add(&oursPaired, mb / Seconds(start));
+      const double seconds = PygmentsSeconds(path, peers[i].pygments);
+      if (seconds > 0)
+        bench_samples_add(&pygments, mb / seconds);
+    }
+    std::printf("\n%s: %.1f MB\n", language.lexer, mb);
+    bench_print_header(stdout, "MB/s");
+    if (display)
+      bench_print_row(stdout, "vs GtkSourceView 4", &ours, &sourceView, BENCH_HIGHER_IS_BETTER);
+    if (pygments.n == rounds)
+      bench_print_row(stdout, "vs Pygments", &oursPaired, &pygments, BENCH_HIGHER_IS_BETTER);
+    else
+      std::printf("(Pygments did not run: python3-pygments missing?)\n");
+  }
+  close(fd);
+  unlink(path);
 }
 
 } // namespace
@@ -192,5 +299,8 @@ int main(int argc, char **argv) {
     bench_print_header(stdout, "ms");
     bench_print_row(stdout, "long line (ms)", &ours, &anchor, BENCH_LOWER_IS_BETTER);
   }
+
+  const char *peerMegabytes = std::getenv("BENCH_PEER_MB");
+  PeerRows(peerMegabytes != nullptr ? std::atof(peerMegabytes) : 2.0, rounds);
   return 0;
 }
