@@ -239,8 +239,8 @@ void Layout(int lineLength, int rounds) {
     styles[i] = static_cast<unsigned char>(style);
   }
 
-  std::printf("Layout of one line of %zu characters, %d rounds; anchor: a plain loop that measures style runs "
-              "and breaks at spaces\n",
+  std::printf("Layout of one line of %zu characters, %d rounds; anchor (a floor written here, no peer lays out "
+              "these lines): a plain loop that measures style runs and breaks at spaces\n",
               line.size(), rounds);
   const int widths[] = {LineLayout::wrapWidthInfinite, 2000, 800, 200};
   const int cases = static_cast<int>(sizeof widths / sizeof widths[0]);

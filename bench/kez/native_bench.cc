@@ -162,8 +162,9 @@ main (int argc, char **argv)
     }
   printf ("%d rounds; %d libraries listed at the end of a run under the "
 	  "target\n\n", rounds, libraries);
-  printf ("run to exit with 50 library loads; anchor: the program run "
-	  "without the debugger\n");
+  printf ("run to exit with 50 library loads; anchor (a floor, not a "
+	  "peer: no other debugger runs here): the program run without the "
+	  "debugger\n");
   bench_print_header (stdout, "s");
   bench_print_row (stdout, "run to exit", &run_ours, &run_anchor,
 		   BENCH_LOWER_IS_BETTER);
@@ -217,7 +218,7 @@ main (int argc, char **argv)
       direct_right = direct_right && direct == (ssize_t) size;
     }
   close (fd);
-  printf ("\n64 MB read%s; anchor: the same read straight from "
+  printf ("\n64 MB read%s; anchor (a floor): the same read straight from "
 	  "/proc/PID/mem%s\n", right ? "" : " (WRONG CONTENTS)",
 	  direct_right ? "" : " (failed)");
   bench_print_header (stdout, "MB/s");

@@ -172,8 +172,8 @@ def round_trips(kez, kezstub, program, fake, work, n):
         return READS / elapsed
 
     kez_rates, bare_rates = rounds.interleave(n, ours, bare)
-    print("x/1xb over loopback, %d reads a round; anchor: a bare client "
-          "sending the same packets%s"
+    print("x/1xb over loopback, %d reads a round; anchor (a floor): a bare "
+          "client sending the same packets%s"
           % (READS, " (the stub served %d memory reads)" % served[-1]
              if served else ""))
     rounds.print_header("round trips/s")
@@ -216,8 +216,8 @@ def dump_bench(kez, kezstub, bigmem, work, n):
     stub, native = rounds.interleave(
         n, lambda: dump_once(kez, kezstub, bigmem, work, "stub"),
         lambda: dump_once(kez, kezstub, bigmem, work, "native"))
-    print("dump binary memory of 64 MB, start-up included; anchor: the "
-          "native target")
+    print("dump binary memory of 64 MB, start-up included; anchor (our own "
+          "code, no other stub runs here): the native target")
     rounds.print_header("MB/s")
     rounds.print_row("through the stub", stub, native, higher_is_better=True)
 

@@ -194,8 +194,9 @@ main (int argc, char **argv)
       bench_samples_add (&bare_steps_rate, steps / seconds_since (start));
     }
 
-  printf ("%d rounds; anchor: a bare ptrace loop (%ld breakpoint hits, "
-	  "%ld steps)\n", rounds, bare_count, steps);
+  printf ("%d rounds; anchor (a floor, not a peer: no other debugger runs "
+	  "here): a bare ptrace loop (%ld breakpoint hits, %ld steps)\n",
+	  rounds, bare_count, steps);
   bench_print_header (stdout, "per second");
   bench_print_row (stdout, "conditional breakpoint hits", &kez_hits,
 		   &bare_hits, BENCH_HIGHER_IS_BETTER);
