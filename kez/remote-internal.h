@@ -22,17 +22,27 @@ class remote_notification_queue
 {
 public:
   /* Queues TEXT; false when the same text already waits.  */
-  bool push (const std::string &text)
+  bool
+  push (const std::string &text)
   {
     if (!m_waiting.insert (text).second)
       return false;
     m_order.push_back (text);
     return true;
   }
-  bool empty () const { return m_order.empty (); }
-  size_t size () const { return m_order.size (); }
+  bool
+  empty () const
+  {
+    return m_order.empty ();
+  }
+  size_t
+  size () const
+  {
+    return m_order.size ();
+  }
   /* The oldest text, removed; empty when none waits.  */
-  std::string take ()
+  std::string
+  take ()
   {
     if (m_order.empty ())
       return std::string ();
@@ -41,7 +51,8 @@ public:
     m_waiting.erase (text);
     return text;
   }
-  void clear ()
+  void
+  clear ()
   {
     m_order.clear ();
     m_waiting.clear ();

@@ -1968,7 +1968,10 @@ remote_write_bytes (CORE_ADDR memaddr, const kez_byte *myaddr, ULONGEST len,
 }
 
 /* The largest object a stub may send through qXfer.  */
-enum { REMOTE_OBJECT_SIZE_LIMIT = 64 << 20 };
+enum
+{
+  REMOTE_OBJECT_SIZE_LIMIT = 64 << 20
+};
 
 /* qXfer: read a slice of OBJECT/ANNEX.  */
 enum target_xfer_status
@@ -1985,8 +1988,8 @@ remote_read_qxfer (const char *object_name, const char *annex,
   remote_state.finished_object.clear ();
   /* An object that never ends would take all the memory there is.  */
   if (offset >= REMOTE_OBJECT_SIZE_LIMIT)
-    raise_error ("Remote object %s%s%s is larger than %d bytes.",
-		 object_name, annex != nullptr && *annex ? ":" : "",
+    raise_error ("Remote object %s%s%s is larger than %d bytes.", object_name,
+		 annex != nullptr && *annex ? ":" : "",
 		 annex != nullptr ? annex : "", REMOTE_OBJECT_SIZE_LIMIT);
   long n = std::min ((LONGEST) get_remote_packet_size () - 5, len);
   std::string packet = string_printf ("qXfer:%s:read:%s:%llx,%lx",

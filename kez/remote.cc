@@ -245,7 +245,10 @@ remote_quit_serve (void)
 
 /* Seconds a single wait of the device lasts at most, so that a quit
    asked for meanwhile is seen while a long wait goes on.  */
-enum { REMOTE_WAIT_STEP = 1 };
+enum
+{
+  REMOTE_WAIT_STEP = 1
+};
 
 int
 remote_char_read (int timeout)
@@ -265,8 +268,8 @@ remote_char_read (int timeout)
 	  remote_quit_serve ();
 	  if (remote_state.remote_desc == nullptr)
 	    error_throw (ERR_TARGET_CLOSED, "Remote connection closed");
-	  int step = left < 0 || left > REMOTE_WAIT_STEP ? REMOTE_WAIT_STEP
-							: left;
+	  int step
+	    = left < 0 || left > REMOTE_WAIT_STEP ? REMOTE_WAIT_STEP : left;
 	  ch = serial_read_char (remote_state.remote_desc, step);
 	  if (ch != SERIAL_TIMEOUT)
 	    break;
@@ -328,8 +331,7 @@ remote_notification_hand_over (const char *text)
   if (!remote_state.notifications.push (text))
     {
       if (notif_debug)
-	stream_printf (stdlog_stream,
-		       "notif: ignoring resent notification\n");
+	stream_printf (stdlog_stream, "notif: ignoring resent notification\n");
       return;
     }
   /* In non-stop mode the event loop fetches the events; in all-stop mode

@@ -2273,10 +2273,9 @@ target_read_alloc_1 (struct target_vector *ops, enum target_object object,
       enum target_xfer_status status;
       try
 	{
-	  status = target_xfer_partial (ops, object, annex, buf + buf_pos,
-					nullptr, buf_pos,
-					buf_alloc - buf_pos - padding,
-					&xfered_len);
+	  status = target_xfer_partial (
+	    ops, object, annex, buf + buf_pos, nullptr, buf_pos,
+	    buf_alloc - buf_pos - padding, &xfered_len);
 	}
       catch (...)
 	{

@@ -750,15 +750,15 @@ breakpoint_hit_deferred ()
   CORE_ADDR at = breakpoint_instruction_stop ();
   if (at == 0)
     return false;
-  bool held = only_running_tid != 0
-	      && current_event.dwThreadId != only_running_tid;
+  bool held
+    = only_running_tid != 0 && current_event.dwThreadId != only_running_tid;
   unsigned char byte = 0;
   bool removed = read_process (at, &byte, 1) && byte != 0xcc;
   if (!held && !removed)
     return false;
   uint64_t pc = at;
-  store_register_value_by_name (thread_registers (current_thread, true),
-				"rip", &pc);
+  store_register_value_by_name (thread_registers (current_thread, true), "rip",
+				&pc);
   flush_thread_registers (current_thread);
   if (debug_threads)
     debug_print ("kezstub: hit of 0x%s in thread %lx taken again later\n",
@@ -988,14 +988,13 @@ win_resume (thread_resume *requests, size_t n)
      until the next resume of all, whatever they reported meanwhile.  */
   only_running_tid = only_tid;
   if (only_tid != 0)
-    thread_for_each ([&] (thread_info *t)
-      {
-	win_thread *other = win_thread_of (t);
-	if (other->tid == only_tid || other->suspended)
-	  return;
-	if (SuspendThread (other->h) != (DWORD) -1)
-	  other->suspended = true;
-      });
+    thread_for_each ([&] (thread_info *t) {
+      win_thread *other = win_thread_of (t);
+      if (other->tid == only_tid || other->suspended)
+	return;
+      if (SuspendThread (other->h) != (DWORD) -1)
+	other->suspended = true;
+    });
   fflush (stdout);
   child_continue (status, only_tid);
 }

@@ -56,8 +56,8 @@ microseconds_per_notification (int count)
   int fds[2];
   if (socketpair (AF_UNIX, SOCK_STREAM, 0, fds) != 0)
     return 0;
-  struct serial_device *dev = serial_adopt_fd_with_kind (fds[0],
-							 &hardwire_ops);
+  struct serial_device *dev
+    = serial_adopt_fd_with_kind (fds[0], &hardwire_ops);
   remote_connection_reset ();
   remote_connection_attach_device (dev);
   remote_connection_set_noack (1);
@@ -103,8 +103,7 @@ int
 main ()
 {
   const int rounds = bench_rounds (BENCH_DEFAULT_ROUNDS);
-  std::printf ("%d rounds; anchor: the texts put into a hash set\n",
-	       rounds);
+  std::printf ("%d rounds; anchor: the texts put into a hash set\n", rounds);
   bench_print_header (stdout, "us per notification");
   for (int count : { 1000, 8000, 64000 })
     {

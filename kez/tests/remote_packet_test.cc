@@ -330,7 +330,8 @@ TEST_F (RemotePacketTest, DistinctNotificationsWaitInOrderAndResentOnesDoNot)
   for (int i = 0; i < 300; i++)
     stream += frame (string_printf ("Stop:T05thread:%x;", i), '%');
   /* Sent again while the first copies wait.  */
-  stream += frame ("Stop:T05thread:0;", '%') + frame ("Stop:T05thread:12b;", '%');
+  stream
+    += frame ("Stop:T05thread:0;", '%') + frame ("Stop:T05thread:12b;", '%');
   stream += frame ("OK");
   feed (stream);
   EXPECT_EQ (packet_receive (0), 2);
@@ -950,9 +951,9 @@ TEST_F (RemotePacketTest, ObjectBeyondTheLimitIsRefused)
   kez_byte buf[64];
   ULONGEST got = 0;
   feed (frame ("m<threads>"));
-  EXPECT_EQ (remote_read_qxfer ("threads", "", buf, (64 << 20) - 9, 9, &got,
-				threads),
-	     TARGET_XFER_OK);
+  EXPECT_EQ (
+    remote_read_qxfer ("threads", "", buf, (64 << 20) - 9, 9, &got, threads),
+    TARGET_XFER_OK);
   drain ();
   EXPECT_EQ (test_error_of ([&] {
 	       remote_read_qxfer ("threads", "", buf, 64 << 20, 9, &got,
