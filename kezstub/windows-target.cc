@@ -924,9 +924,18 @@ win_wait (ptid, target_waitstatus *ourstatus, int)
 void
 win_resume (thread_resume *requests, size_t n)
 {
+  /* The thread of the first request (the one that steps): the thread it
+     names, when it is one of ours, else the one that reported the last
+     event.  */
+  DWORD first_tid = current_event.dwThreadId;
+  int named = thread_id_lwp (requests[0].thread);
+  if (named > 0
+      && thread_find (make_ptid (current_event.dwProcessId, (DWORD) named))
+	   != nullptr)
+    first_tid = (DWORD) named;
   DWORD only_tid = 0;
   if (!(n > 1 || thread_id_equal (requests[0].thread, minus_one_ptid)))
-    only_tid = current_event.dwThreadId;
+    only_tid = first_tid;
 
   int sig = 0;
   bool step = false;
@@ -973,9 +982,10 @@ win_resume (thread_resume *requests, size_t n)
     }
   last_sig = 0;
 
-  win_thread *th = thread_with_context (make_ptid (current_event.dwProcessId,
-						   current_event.dwThreadId),
-					false);
+  /* A step needs the context of the thread that steps.  */
+  win_thread *th
+    = thread_with_context (make_ptid (current_event.dwProcessId, first_tid),
+			   step);
   flush_process_registers ((int) current_process_id);
   if (th != nullptr && th->context.ContextFlags != 0)
     {

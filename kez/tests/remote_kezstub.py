@@ -251,6 +251,29 @@ class KezStubThreadsAtOneBreakpoint(KezTestCase):
                         "break square if v == 1001"],
                     self.ROUNDS, [1001])
 
+    def test_step_of_a_thread_that_did_not_stop_last(self):
+        # The step goes to the thread chosen, not to the one whose stop
+        # was reported last, while the others go on.
+        program = os.path.join(FIXTURES, "hits")
+        port, p = self.start_stub(program, "2", "1000")
+        script = self.write(os.path.join(self.tmp, "other.kez"), "\n".join([
+            "set confirm off", "target remote 127.0.0.1:%d" % port,
+            "break square", "continue", "continue", "continue", "continue",
+            "delete", "info threads",
+            "if $_thread == 2", "thread 3", "else", "thread 2", "end",
+            "echo chosen:\\n", "thread", "stepi", "echo stepped:\\n",
+            "thread", "kill"]) + "\n")
+        proc = self.run_kez("-batch", "-nx", "-iex",
+                            "set debug-file-directory /nonexistent",
+                            program, "-x", script, timeout=120)
+        out = proc.stdout
+        chosen = re.search(r"chosen:\n\[Current thread is (\d+) ", out)
+        stepped = re.search(r"stepped:\n\[Current thread is (\d+) ", out)
+        self.assertIsNotNone(chosen, out + proc.stderr)
+        self.assertIsNotNone(stepped, out + proc.stderr)
+        self.assertEqual(chosen.group(1), stepped.group(1))
+        self.assertNotIn("SIGTRAP", out)
+
     def test_listing_names_the_target_as_evaluator(self):
         program = os.path.join(FIXTURES, "hits")
         for mode, shown in (("auto", "\tstop only if v == 1001 "
