@@ -983,9 +983,8 @@ win_resume (thread_resume *requests, size_t n)
   last_sig = 0;
 
   /* A step needs the context of the thread that steps.  */
-  win_thread *th
-    = thread_with_context (make_ptid (current_event.dwProcessId, first_tid),
-			   step);
+  win_thread *th = thread_with_context (
+    make_ptid (current_event.dwProcessId, first_tid), step);
   flush_process_registers ((int) current_process_id);
   if (th != nullptr && th->context.ContextFlags != 0)
     {
