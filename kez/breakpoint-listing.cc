@@ -229,6 +229,17 @@ print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
     }
   if (!multiple && bl != nullptr)
     print_location_inferiors (b, bl, all);
+  if (loc != nullptr && condition_evaluation_on_target ())
+    {
+      const char *evaluator = condition_evaluator_text (b);
+      if (evaluator != nullptr && strcmp (evaluator, "host or target") == 0)
+	{
+	  out_text (uiout, " (");
+	  out_field_string (uiout, "evaluated-by",
+			    loc->cond_bytecode != nullptr ? "target" : "host");
+	  out_text (uiout, ")");
+	}
+    }
   if (loc == nullptr && b->thread != -1)
     {
       out_text (uiout, " thread ");
@@ -251,6 +262,13 @@ print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
       out_text (uiout, is_tracepoint (b) ? "\ttrace only if "
 					   : "\tstop only if ");
       out_field_string (uiout, "cond", b->condition_text);
+      const char *evaluator = condition_evaluator_text (b);
+      if (evaluator != nullptr && condition_evaluation_on_target ())
+	{
+	  out_text (uiout, " (");
+	  out_field_string (uiout, "evaluated-by", evaluator);
+	  out_text (uiout, " evals)");
+	}
       out_text (uiout, "\n");
     }
   if (b->thread != -1)

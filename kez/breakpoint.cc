@@ -1085,6 +1085,33 @@ is_code_breakpoint (const struct breakpoint *b)
 	  || b->type == bp_dprintf);
 }
 
+int
+condition_evaluation_on_target (void)
+{
+  return effective_condition_evaluation () == condition_evaluation_target;
+}
+
+const char *
+condition_evaluator_text (const struct breakpoint *b)
+{
+  if (!is_code_breakpoint (b))
+    return nullptr;
+  if (effective_condition_evaluation () == condition_evaluation_host
+      || !target_evaluates_conditions ())
+    return condition_evaluation_host;
+  int compiled = 0, not_compiled = 0;
+  for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+    if (bl->cond_bytecode != nullptr)
+      compiled++;
+    else
+      not_compiled++;
+  if (compiled != 0 && not_compiled == 0)
+    return condition_evaluation_target;
+  if (compiled != 0)
+    return "host or target";
+  return condition_evaluation_host;
+}
+
 /* The format and arguments TEXT of a dynamic printf (after its
    location's comma) compiled for the agent at SCOPE; null when the
    agent cannot compute them.  A malformed text raises an error.  */

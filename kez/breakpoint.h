@@ -633,6 +633,13 @@ void print_location_what (const struct bp_location *bl);
 void print_breakpoint_place (struct breakpoint *b);
 /* Whether B is a tracepoint of any of the three types.  */
 int is_tracepoint (const struct breakpoint *b);
+/* Whether breakpoint conditions are evaluated on the target now ("set
+   breakpoint condition-evaluation", its "auto" resolved).  */
+int condition_evaluation_on_target (void);
+/* Who evaluates the condition of B: "host", "target", or "host or
+   target" when some of its locations are evaluated on each side; null
+   for a breakpoint that is not on code.  */
+const char *condition_evaluator_text (const struct breakpoint *b);
 /* Make a breakpoint of the record B (type and operations set, no number
    yet) from the location text TEXT, as "break" does; returns 1 when
    made, 0 when the user declined a pending one.  B is freed on error

@@ -10,9 +10,59 @@
 
 #include <deque>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 /* The one connection of the debugger.  */
+/* The notifications received and not yet taken, in order of arrival;
+   a text already waiting is not queued twice (a stub may resend a
+   notification), which the set of waiting texts tells at once however
+   many wait.  */
+class remote_notification_queue
+{
+public:
+  /* Queues TEXT; false when the same text already waits.  */
+  bool
+  push (const std::string &text)
+  {
+    if (!m_waiting.insert (text).second)
+      return false;
+    m_order.push_back (text);
+    return true;
+  }
+  bool
+  empty () const
+  {
+    return m_order.empty ();
+  }
+  size_t
+  size () const
+  {
+    return m_order.size ();
+  }
+  /* The oldest text, removed; empty when none waits.  */
+  std::string
+  take ()
+  {
+    if (m_order.empty ())
+      return std::string ();
+    std::string text = std::move (m_order.front ());
+    m_order.pop_front ();
+    m_waiting.erase (text);
+    return text;
+  }
+  void
+  clear ()
+  {
+    m_order.clear ();
+    m_waiting.clear ();
+  }
+
+private:
+  std::deque<std::string> m_order;
+  std::unordered_set<std::string> m_waiting;
+};
+
 struct remote_connection
 {
   char *buf = nullptr;
@@ -44,7 +94,7 @@ struct remote_connection
   CORE_ADDR remote_watch_data_address = 0;
   int remote_stopped_by_watchpoint_p = 0;
   /* Notifications received and not yet taken.  */
-  std::deque<std::string> notifications;
+  remote_notification_queue notifications;
   /* Counts the connections (each reset): what a stub said of its
      register block is not taken for the next stub's.  */
   long connection_number = 0;

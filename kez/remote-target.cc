@@ -1967,6 +1967,12 @@ remote_write_bytes (CORE_ADDR memaddr, const kez_byte *myaddr, ULONGEST len,
   return TARGET_XFER_OK;
 }
 
+/* The largest object a stub may send through qXfer.  */
+enum
+{
+  REMOTE_OBJECT_SIZE_LIMIT = 64 << 20
+};
+
 /* qXfer: read a slice of OBJECT/ANNEX.  */
 enum target_xfer_status
 remote_read_qxfer (const char *object_name, const char *annex,
@@ -1980,6 +1986,11 @@ remote_read_qxfer (const char *object_name, const char *annex,
       && remote_state.finished_offset == offset)
     return TARGET_XFER_EOF;
   remote_state.finished_object.clear ();
+  /* An object that never ends would take all the memory there is.  */
+  if (offset >= REMOTE_OBJECT_SIZE_LIMIT)
+    raise_error ("Remote object %s%s%s is larger than %d bytes.", object_name,
+		 annex != nullptr && *annex ? ":" : "",
+		 annex != nullptr ? annex : "", REMOTE_OBJECT_SIZE_LIMIT);
   long n = std::min ((LONGEST) get_remote_packet_size () - 5, len);
   std::string packet = string_printf ("qXfer:%s:read:%s:%llx,%lx",
 				      object_name, annex ? annex : "",
@@ -3091,7 +3102,14 @@ remote_start_up (int extended)
   remote_trace_start_up_variables ();
 
   putpkt ("?");
-  packet_receive (0);
+  if (packet_receive (0) < 0)
+    {
+      /* A stub that takes the question and never answers leaves
+	 nothing to take over.  */
+      remote_target_connection_lost ();
+      error_throw (ERR_TARGET_CLOSED,
+		   "Watchdog timeout has expired.  Target detached.");
+    }
   std::string reply = remote_buffer ();
   if (remote_state.non_stop)
     return remote_start_up_non_stop (extended, reply);

@@ -205,12 +205,82 @@ remote_device_lost (const char *message)
   error_throw (ERR_TARGET_CLOSED, "%s", text.c_str ());
 }
 
+/* A quit asked for while the client waits for the stub or reads what it
+   sends, however much it sends: a forced quit (a termination signal)
+   drops the connection and ends the session at once; an interrupt while
+   the program runs asks the stub to stop it; any other interrupt offers
+   to give up the connection.  */
+static void
+remote_quit_serve (void)
+{
+  if (!sync_quit_force_pending && !quit_requested ())
+    return;
+  if (sync_quit_force_pending)
+    {
+      /* Nothing more is said to the stub on the way out.  */
+      remote_state.waiting_for_stop = 0;
+      remote_target_connection_lost ();
+      raise_quit ();
+    }
+  if (remote_state.waiting_for_stop && !remote_state.ctrlc_pending
+      && !remote_state.non_stop)
+    {
+      remote_log_line ("async_remote_interrupt called\n");
+      remote_state.ctrlc_pending = 1;
+      interrupt_sequence_send ();
+      return;
+    }
+  int program_had_terminal = remote_state.waiting_for_stop;
+  target_terminal_ours ();
+  if (ask_user ("Interrupted while waiting for the program.\n"
+		"Give up (and stop debugging it)? "))
+    {
+      remote_state.waiting_for_stop = 0;
+      remote_target_connection_lost ();
+      raise_quit ();
+    }
+  if (program_had_terminal)
+    target_terminal_inferior ();
+}
+
+/* Seconds a single wait of the device lasts at most, so that a quit
+   asked for meanwhile is seen while a long wait goes on.  */
+enum
+{
+  REMOTE_WAIT_STEP = 1
+};
+
 int
 remote_char_read (int timeout)
 {
   if (remote_state.remote_desc == nullptr)
     error_throw (ERR_TARGET_CLOSED, "Remote connection closed");
-  int ch = serial_read_char (remote_state.remote_desc, timeout);
+  /* What is already buffered is read without a look at the quit flag:
+     the flag is seen before every refill of the buffer.  */
+  int ch;
+  if (remote_state.remote_desc->bufcnt > 0)
+    ch = serial_read_char (remote_state.remote_desc, timeout);
+  else
+    {
+      int left = timeout;
+      while (1)
+	{
+	  remote_quit_serve ();
+	  if (remote_state.remote_desc == nullptr)
+	    error_throw (ERR_TARGET_CLOSED, "Remote connection closed");
+	  int step
+	    = left < 0 || left > REMOTE_WAIT_STEP ? REMOTE_WAIT_STEP : left;
+	  ch = serial_read_char (remote_state.remote_desc, step);
+	  if (ch != SERIAL_TIMEOUT)
+	    break;
+	  if (left >= 0)
+	    {
+	      left -= step;
+	      if (left <= 0)
+		break;
+	    }
+	}
+    }
   if (ch >= 0)
     return ch & 0xff;
   switch (ch)
@@ -258,15 +328,12 @@ remote_notification_hand_over (const char *text)
 {
   /* A stub may send the same notification again while the first is
      still waiting.  */
-  for (const std::string &pending : remote_state.notifications)
-    if (pending == text)
-      {
-	if (notif_debug)
-	  stream_printf (stdlog_stream,
-			 "notif: ignoring resent notification\n");
-	return;
-      }
-  remote_state.notifications.push_back (text);
+  if (!remote_state.notifications.push (text))
+    {
+      if (notif_debug)
+	stream_printf (stdlog_stream, "notif: ignoring resent notification\n");
+      return;
+    }
   /* In non-stop mode the event loop fetches the events; in all-stop mode
      the wait in progress finishes first.  */
   if (remote_state.non_stop)
@@ -288,11 +355,7 @@ remote_pending_notification_count (void)
 std::string
 remote_pending_notification_take (void)
 {
-  if (remote_state.notifications.empty ())
-    return std::string ();
-  std::string text = remote_state.notifications.front ();
-  remote_state.notifications.pop_front ();
-  return text;
+  return remote_state.notifications.take ();
 }
 
 /* ------------------------------------------------------------------ */

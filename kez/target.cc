@@ -2271,10 +2271,18 @@ target_read_alloc_1 (struct target_vector *ops, enum target_object object,
   while (1)
     {
       ULONGEST xfered_len = 0;
-      enum target_xfer_status status
-	= target_xfer_partial (ops, object, annex, buf + buf_pos, nullptr,
-			       buf_pos, buf_alloc - buf_pos - padding,
-			       &xfered_len);
+      enum target_xfer_status status;
+      try
+	{
+	  status = target_xfer_partial (
+	    ops, object, annex, buf + buf_pos, nullptr, buf_pos,
+	    buf_alloc - buf_pos - padding, &xfered_len);
+	}
+      catch (...)
+	{
+	  mem_free (buf);
+	  throw;
+	}
       if (status == TARGET_XFER_EOF)
 	{
 	  if (buf_pos == 0)
@@ -2297,7 +2305,11 @@ target_read_alloc_1 (struct target_vector *ops, enum target_object object,
 	  buf_alloc *= 2;
 	  buf = (kez_byte *) mem_realloc_checked (buf, buf_alloc);
 	}
-      QUIT;
+      if (quit_requested ())
+	{
+	  mem_free (buf);
+	  raise_quit ();
+	}
     }
 }
 

@@ -98,10 +98,25 @@ handle_accept_event (int, void *)
   return 0;
 }
 
-/* Reads one byte for an acknowledgement or a checksum digit.  */
+/* How long the stub waits for the acknowledgement of a packet before it
+   sends the packet again.  */
+constexpr int ack_timeout_ms = 2000;
+
+/* Reads one byte for an acknowledgement: the byte, -1 when the connection
+   failed, -2 when nothing came within ack_timeout_ms.  */
 int
 read_ack_byte ()
 {
+  if (input_count == 0 && remote_fd >= 0)
+    {
+      struct pollfd pfd = { remote_fd, POLLIN, 0 };
+      int ready;
+      do
+	ready = poll (&pfd, 1, ack_timeout_ms);
+      while (ready < 0 && errno == EINTR);
+      if (ready == 0)
+	return -2;
+    }
   return readchar ();
 }
 
@@ -150,9 +165,10 @@ putpkt_1 (const char *data, int length, bool notification)
   std::string packet = frame_packet (data, length,
 				     notification ? '%' : '$');
   std::string shown (data, length);
+  bool send = true;
   for (;;)
     {
-      if (write_all (packet.data (), packet.size ()) < 0)
+      if (send && write_all (packet.data (), packet.size ()) < 0)
 	{
 	  perror ("putpkt(write)");
 	  return -1;
@@ -167,24 +183,28 @@ putpkt_1 (const char *data, int length, bool notification)
 	    }
 	  return 1;
 	}
-      if (remote_debug)
+      if (remote_debug && send)
 	{
 	  debug_print ("putpkt (\"%s\"); [looking for ack]\n", shown.c_str ());
 	  debug_output_flush ();
 	}
       int c = read_ack_byte ();
-      if (remote_debug)
+      if (remote_debug && c != -2)
 	{
 	  debug_print ("[received '%c' (0x%x)]\n", c, c);
 	  debug_output_flush ();
 	}
-      if (c < 0)
+      if (c == -1)
 	return -1;
       if (c == '\003' && current_thread != nullptr
 	  && the_target->request_interrupt != nullptr)
 	the_target->request_interrupt ();
       if (c == '+')
 	return 1;
+      /* A "-", an interrupt or silence asks for the packet again; any
+	 other byte is noise on the line, and answering each with a copy
+	 of the packet would multiply a stream of noise.  */
+      send = c == '-' || c == '\003' || c == -2;
     }
 }
 

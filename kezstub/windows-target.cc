@@ -701,10 +701,15 @@ void win_resume (thread_resume *requests, size_t n);
    breakpoint it passes silently) rather than for the debugger.  */
 bool internal_resume;
 
-/* The address of the debugger's software breakpoint the current event
-   stopped at, or 0.  */
+/* The thread resumed alone, the others held where they are (a step
+   over a breakpoint, the debugger's or the stub's own), or 0 while every
+   thread runs.  */
+DWORD only_running_tid;
+
+/* The address of the breakpoint instruction the current event's thread
+   has just executed (its pc is past it), or 0 for any other event.  */
 CORE_ADDR
-debugger_breakpoint_stop ()
+breakpoint_instruction_stop ()
 {
   if (faked_breakpoint || current_thread == nullptr
       || current_event.dwDebugEventCode != EXCEPTION_DEBUG_EVENT)
@@ -713,12 +718,61 @@ debugger_breakpoint_stop ()
   if (rec.ExceptionCode != EXCEPTION_BREAKPOINT)
     return 0;
   CORE_ADDR at = reinterpret_cast<CORE_ADDR> (rec.ExceptionAddress);
-  if (!debugger_code_breakpoint_at (at) && !tracepoint_installed_at (at))
-    return 0;
   uint64_t pc = 0;
   fetch_register_value_by_name (thread_registers (current_thread, true),
 				"rip", &pc);
   return pc == at + 1 ? at : 0;
+}
+
+/* The address of the debugger's software breakpoint the current event
+   stopped at, or 0.  */
+CORE_ADDR
+debugger_breakpoint_stop ()
+{
+  CORE_ADDR at = breakpoint_instruction_stop ();
+  if (at == 0
+      || (!debugger_code_breakpoint_at (at) && !tracepoint_installed_at (at)))
+    return 0;
+  return at;
+}
+
+/* Whether the current event is a hit the thread must take again later
+   rather than report now: a thread held while another steps (when
+   several threads reach breakpoints at once, all but the first report
+   their hits while the first steps past its breakpoint), or a
+   breakpoint that was taken out after the thread hit it.  Such a thread
+   is put back onto the breakpoint instruction, so that it executes it
+   again once it runs: a breakpoint still there is hit then, and the
+   instruction of one taken out runs as the program has it.  */
+bool
+breakpoint_hit_deferred ()
+{
+  CORE_ADDR at = breakpoint_instruction_stop ();
+  if (at == 0)
+    return false;
+  bool held
+    = only_running_tid != 0 && current_event.dwThreadId != only_running_tid;
+  unsigned char byte = 0;
+  bool removed = read_process (at, &byte, 1) && byte != 0xcc;
+  if (!held && !removed)
+    return false;
+  uint64_t pc = at;
+  store_register_value_by_name (thread_registers (current_thread, true), "rip",
+				&pc);
+  flush_thread_registers (current_thread);
+  if (debug_threads)
+    debug_print ("kezstub: hit of 0x%s in thread %lx taken again later\n",
+		 address_to_hex (at),
+		 (unsigned long) current_event.dwThreadId);
+  return true;
+}
+
+/* Lets the current event go, the threads running as they did before
+   it.  */
+void
+continue_as_before (DWORD status)
+{
+  child_continue (status, only_running_tid);
 }
 
 /* Move the current thread past the breakpoint instruction at AT: back to
@@ -745,10 +799,17 @@ step_over_breakpoint (CORE_ADDR at, target_waitstatus *ourstatus)
 	return false;
       if (ourstatus->kind == TARGET_WAITKIND_STOPPED
 	  && current_event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT
+	  && current_event.dwThreadId == only_running_tid
 	  && (current_event.u.Exception.ExceptionRecord.ExceptionCode
 	      == EXCEPTION_SINGLE_STEP))
 	break;
-      child_continue (continue_status, 0);
+      if (ourstatus->kind == TARGET_WAITKIND_STOPPED
+	  && breakpoint_hit_deferred ())
+	{
+	  continue_as_before (DBG_CONTINUE);
+	  continue;
+	}
+      continue_as_before (continue_status);
     }
   restore_breakpoints_at (at);
   return true;
@@ -804,6 +865,12 @@ win_wait (ptid, target_waitstatus *ourstatus, int)
 			 ourstatus->value.integer);
 	  if (current_thread != nullptr)
 	    thread_registers (current_thread, true);
+	  if (ourstatus->kind == TARGET_WAITKIND_STOPPED
+	      && breakpoint_hit_deferred ())
+	    {
+	      continue_as_before (DBG_CONTINUE);
+	      continue;
+	    }
 	  if (ourstatus->kind == TARGET_WAITKIND_STOPPED)
 	    {
 	      CORE_ADDR at = debugger_breakpoint_stop ();
@@ -843,12 +910,12 @@ win_wait (ptid, target_waitstatus *ourstatus, int)
 			    current_event.dwThreadId);
 	case TARGET_WAITKIND_SPURIOUS:
 	case TARGET_WAITKIND_EXECD:
-	  child_continue (continue_status, 0);
+	  continue_as_before (continue_status);
 	  break;
 	default:
 	  printf ("Ignoring unknown internal event, %d\n",
 		  (int) ourstatus->kind);
-	  child_continue (continue_status, 0);
+	  continue_as_before (continue_status);
 	  break;
 	}
     }
@@ -857,9 +924,18 @@ win_wait (ptid, target_waitstatus *ourstatus, int)
 void
 win_resume (thread_resume *requests, size_t n)
 {
+  /* The thread of the first request (the one that steps): the thread it
+     names, when it is one of ours, else the one that reported the last
+     event.  */
+  DWORD first_tid = current_event.dwThreadId;
+  int named = thread_id_lwp (requests[0].thread);
+  if (named > 0
+      && thread_find (make_ptid (current_event.dwProcessId, (DWORD) named))
+	   != nullptr)
+    first_tid = (DWORD) named;
   DWORD only_tid = 0;
   if (!(n > 1 || thread_id_equal (requests[0].thread, minus_one_ptid)))
-    only_tid = current_event.dwThreadId;
+    only_tid = first_tid;
 
   int sig = 0;
   bool step = false;
@@ -906,17 +982,28 @@ win_resume (thread_resume *requests, size_t n)
     }
   last_sig = 0;
 
-  win_thread *th = thread_with_context (make_ptid (current_event.dwProcessId,
-						   current_event.dwThreadId),
-					false);
+  /* A step needs the context of the thread that steps.  */
+  win_thread *th = thread_with_context (
+    make_ptid (current_event.dwProcessId, first_tid), step);
+  flush_process_registers ((int) current_process_id);
   if (th != nullptr && th->context.ContextFlags != 0)
     {
-      flush_process_registers ((int) current_process_id);
       if (step)
 	th->context.EFlags |= 0x100;
       spread_debug_registers ();
       write_back_context (th);
     }
+  /* A thread resumed alone runs alone: the others stay where they are
+     until the next resume of all, whatever they reported meanwhile.  */
+  only_running_tid = only_tid;
+  if (only_tid != 0)
+    thread_for_each ([&] (thread_info *t) {
+      win_thread *other = win_thread_of (t);
+      if (other->tid == only_tid || other->suspended)
+	return;
+      if (SuspendThread (other->h) != (DWORD) -1)
+	other->suspended = true;
+    });
   fflush (stdout);
   child_continue (status, only_tid);
 }

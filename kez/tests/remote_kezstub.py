@@ -188,6 +188,110 @@ class KezStubSession(KezTestCase):
         victim.send_signal(signal.SIGKILL)
 
 
+class KezStubThreadsAtOneBreakpoint(KezTestCase):
+    """Worker threads that reach one breakpoint together, many times:
+    every hit is reported, in the thread that made it, and nothing
+    else."""
+
+    ROUNDS = 100
+    kez = KezStubSession.kez
+
+    def kez_script(self, program, port, before, stops):
+        lines = ["set confirm off", "set pagination off",
+                 "target remote 127.0.0.1:%d" % port] + before
+        for _ in range(stops):
+            lines += ["continue", "print v", "thread",
+                      "print tids[v - 1000]"]
+        lines += ["continue", "echo session-end\\n"]
+        script = self.write(os.path.join(self.tmp, "hits.kez"),
+                            "\n".join(lines) + "\n")
+        return self.run_kez("-batch", "-nx", "-iex",
+                            "set debug-file-directory /nonexistent",
+                            program, "-x", script, timeout=600)
+
+    def check_hits(self, workers, before, stops, values):
+        program = os.path.join(FIXTURES, "hits")
+        port, p = self.start_stub(program, str(workers), str(self.ROUNDS))
+        proc = self.kez_script(program, port, before, stops)
+        out = proc.stdout
+        self.assertIn("session-end", out, proc.stderr[-2000:])
+        self.assertNotIn("SIGTRAP", out + proc.stderr)
+        # Each stop: the breakpoint, then v, the current thread and the
+        # thread id the worker of that v noted for itself.
+        stop = re.compile(r"Breakpoint \d+, square \(v=(\d+)\).*?\n"
+                          r"(?:.*\n)*?\$\d+ = (\d+)\n"
+                          r"\[Current thread is \d+ \(Thread (?:\d+\.)?"
+                          r"(\d+)\)\]\n\$\d+ = (\d+)\n")
+        hits = stop.findall(out)
+        self.assertEqual(len(hits), stops, out[-3000:])
+        counts = {}
+        for shown, printed, lwp, noted in hits:
+            self.assertEqual(shown, printed)
+            self.assertEqual(lwp, noted, "stop reported in another thread")
+            counts[int(printed)] = counts.get(int(printed), 0) + 1
+        self.assertEqual(counts, {v: self.ROUNDS for v in values})
+        self.assertIn("exited normally", out)
+        self.assertEqual(len(re.findall(r"Breakpoint \d+, square", out)),
+                         stops)
+        return proc
+
+    def test_every_hit_of_every_thread_is_reported(self):
+        for workers in (2, 4, 8):
+            with self.subTest(workers=workers):
+                self.check_hits(workers, ["break square"],
+                                workers * self.ROUNDS,
+                                range(1000, 1000 + workers))
+
+    def test_condition_that_only_the_second_thread_meets(self):
+        # The stub evaluates it, or the debugger does.
+        for mode in ("auto", "host"):
+            with self.subTest(evaluation=mode):
+                self.check_hits(
+                    4, ["set breakpoint condition-evaluation " + mode,
+                        "break square if v == 1001"],
+                    self.ROUNDS, [1001])
+
+    def test_step_of_a_thread_that_did_not_stop_last(self):
+        # The step goes to the thread chosen, not to the one whose stop
+        # was reported last, while the others go on.
+        program = os.path.join(FIXTURES, "hits")
+        port, p = self.start_stub(program, "2", "1000")
+        script = self.write(os.path.join(self.tmp, "other.kez"), "\n".join([
+            "set confirm off", "target remote 127.0.0.1:%d" % port,
+            "break square", "continue", "continue", "continue", "continue",
+            "delete", "info threads",
+            "if $_thread == 2", "thread 3", "else", "thread 2", "end",
+            "echo chosen:\\n", "thread", "stepi", "echo stepped:\\n",
+            "thread", "kill"]) + "\n")
+        proc = self.run_kez("-batch", "-nx", "-iex",
+                            "set debug-file-directory /nonexistent",
+                            program, "-x", script, timeout=120)
+        out = proc.stdout
+        chosen = re.search(r"chosen:\n\[Current thread is (\d+) ", out)
+        stepped = re.search(r"stepped:\n\[Current thread is (\d+) ", out)
+        self.assertIsNotNone(chosen, out + proc.stderr)
+        self.assertIsNotNone(stepped, out + proc.stderr)
+        self.assertEqual(chosen.group(1), stepped.group(1))
+        self.assertNotIn("SIGTRAP", out)
+
+    def test_listing_names_the_target_as_evaluator(self):
+        program = os.path.join(FIXTURES, "hits")
+        for mode, shown in (("auto", "\tstop only if v == 1001 "
+                                     "(target evals)\n"),
+                            ("host", "\tstop only if v == 1001\n")):
+            with self.subTest(evaluation=mode):
+                port, p = self.start_stub(program, "2", "1")
+                proc = self.kez(program,
+                                "target remote 127.0.0.1:%d" % port,
+                                "set breakpoint condition-evaluation "
+                                + mode,
+                                "break square if v == 1001",
+                                "continue", "info breakpoints", "kill")
+                self.assertRegex(proc.stdout,
+                                 r"Breakpoint 1, square \(v=1001\)")
+                self.assertIn(shown, proc.stdout)
+
+
 class KezStubBackground(KezTestCase):
     """Background execution in all-stop mode: the commands give the
     prompt back at once and the stop is reported when the stub sends

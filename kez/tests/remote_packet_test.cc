@@ -12,6 +12,7 @@
 #include "maint.h"
 #include "main.h"
 #include "utils.h"
+#include "extension.h"
 #include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "common/thread-identity.h"
@@ -320,6 +321,49 @@ TEST_F (RemotePacketTest, NotificationsAreHandedOverAndNotAcked)
   EXPECT_EQ (remote_pending_notification_count (), 1);
   remote_pending_notification_take ();
   drain ();
+}
+
+TEST_F (RemotePacketTest, DistinctNotificationsWaitInOrderAndResentOnesDoNot)
+{
+  remote_connection_set_noack (1);
+  std::string stream;
+  for (int i = 0; i < 300; i++)
+    stream += frame (string_printf ("Stop:T05thread:%x;", i), '%');
+  /* Sent again while the first copies wait.  */
+  stream
+    += frame ("Stop:T05thread:0;", '%') + frame ("Stop:T05thread:12b;", '%');
+  stream += frame ("OK");
+  feed (stream);
+  EXPECT_EQ (packet_receive (0), 2);
+  ASSERT_EQ (remote_pending_notification_count (), 300);
+  EXPECT_EQ (remote_pending_notification_take (), "Stop:T05thread:0;");
+  /* Once taken, the same text is news again.  */
+  feed (frame ("Stop:T05thread:0;", '%') + frame ("OK"));
+  EXPECT_EQ (packet_receive (0), 2);
+  EXPECT_EQ (remote_pending_notification_count (), 300);
+  for (int i = 1; i < 300; i++)
+    EXPECT_EQ (remote_pending_notification_take (),
+	       string_printf ("Stop:T05thread:%x;", i));
+  EXPECT_EQ (remote_pending_notification_take (), "Stop:T05thread:0;");
+  EXPECT_EQ (remote_pending_notification_count (), 0);
+  EXPECT_EQ (remote_pending_notification_take (), "");
+}
+
+/* An interrupt while the stub sends bytes that never make a reply: the
+   user is asked whether to give the connection up (yes, when no one is
+   there to answer), and the wait ends with a quit.  */
+TEST_F (RemotePacketTest, InterruptEndsTheReadOfANoisyStub)
+{
+  remote_timeout = 5;
+  feed (std::string (60000, 'x'));
+  quit_flag_set ();
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () { packet_receive (0); });
+  EXPECT_EQ (rec.reason, EXC_REASON_QUIT);
+  EXPECT_NE (test_stdout_take ().find ("Give up (and stop debugging it)? "),
+	     std::string::npos);
+  EXPECT_EQ (test_error_of ([] { packet_receive (0); }),
+	     "Remote connection closed");
 }
 
 TEST_F (RemotePacketTest, ClosedAndBrokenConnectionsRaiseTargetClosed)
@@ -893,6 +937,29 @@ TEST_F (RemotePacketTest, ObjectReads)
   auxv->support = PACKET_DISABLE;
   EXPECT_EQ (remote_read_qxfer ("auxv", "", buf, 0, 8, &got, auxv),
 	     TARGET_XFER_E_IO);
+  EXPECT_EQ (drain (), "");
+}
+
+/* An object is read up to a limit, past which a stub that never ends it
+   is refused.  */
+TEST_F (RemotePacketTest, ObjectBeyondTheLimitIsRefused)
+{
+  remote_connection_set_noack (1);
+  struct packet_config *threads
+    = &remote_protocol_packets[PACKET_qXfer_threads];
+  threads->support = PACKET_ENABLE;
+  kez_byte buf[64];
+  ULONGEST got = 0;
+  feed (frame ("m<threads>"));
+  EXPECT_EQ (
+    remote_read_qxfer ("threads", "", buf, (64 << 20) - 9, 9, &got, threads),
+    TARGET_XFER_OK);
+  drain ();
+  EXPECT_EQ (test_error_of ([&] {
+	       remote_read_qxfer ("threads", "", buf, 64 << 20, 9, &got,
+				  threads);
+	     }),
+	     "Remote object threads is larger than 67108864 bytes.");
   EXPECT_EQ (drain (), "");
 }
 

@@ -15,6 +15,17 @@ add_custom_command(
 add_custom_target(kez_runctl_fixtures ALL
   DEPENDS ${KEZ_RUNCTL_FIXTURES}/runctl ${KEZ_RUNCTL_FIXTURES}/runctl-pie)
 
+# Worker threads that all call one function many times at once.
+set(hits_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/runctl/hits.c)
+add_custom_command(
+  OUTPUT ${KEZ_RUNCTL_FIXTURES}/hits
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_RUNCTL_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -pthread -o ${KEZ_RUNCTL_FIXTURES}/hits
+	  ${hits_src}
+  DEPENDS ${hits_src}
+  VERBATIM)
+add_custom_target(kez_hits_fixture ALL DEPENDS ${KEZ_RUNCTL_FIXTURES}/hits)
+
 # A program with an indirect function of its own, calling one of a
 # library and one of the C library through lazily bound stubs.
 set(ifunc_dir ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/runctl)

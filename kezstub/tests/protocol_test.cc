@@ -118,6 +118,32 @@ TEST_F (StubProtocol, ReplyIsResentUntilAcknowledged)
   EXPECT_EQ (client.command ("!"), "OK");
 }
 
+/* Noise on the line while the stub waits for the acknowledgement draws no
+   copies of the reply; a "-" draws one, and so does silence, after a
+   while.  */
+TEST_F (StubProtocol, NoiseBeforeTheAcknowledgementDrawsNoCopies)
+{
+  ASSERT_TRUE (client.send_packet ("vCont?"));
+  std::string expected = rsp_frame ("vCont;c;C;s;S;t");
+  auto read_copy = [&] {
+    std::string copy;
+    for (size_t i = 0; i < expected.size (); i++)
+      copy += (char) client.read_byte ();
+    return copy;
+  };
+  EXPECT_EQ (read_copy (), expected);
+  client.send_raw (std::string (4000, 'x'));
+  EXPECT_TRUE (client.quiet_for (500));
+  client.send_raw ("-");
+  EXPECT_EQ (read_copy (), expected);
+  EXPECT_TRUE (client.quiet_for (500));
+  /* Silence: one more copy once the stub stops waiting.  */
+  EXPECT_EQ (read_copy (), expected);
+  client.send_raw ("+");
+  EXPECT_TRUE (client.quiet_for (200));
+  EXPECT_EQ (client.command ("!"), "OK");
+}
+
 TEST_F (StubProtocol, NoAckMode)
 {
   EXPECT_EQ (client.command ("QStartNoAckMode"), "OK");

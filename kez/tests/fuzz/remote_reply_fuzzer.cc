@@ -38,7 +38,7 @@
 
    With KEZ_FUZZ_ECHO set in the environment, each request, command and
    what it wrote are shown on standard error.  */
-#include "test-support.h"
+#include "fuzz-remote.h"
 
 #include "defs.h"
 #include "breakpoint.h"
@@ -419,63 +419,15 @@ remove_private_dir ()
   rmdir (private_dir.c_str ());
 }
 
-/* Forget everything one input did.  */
-void
-reset_state ()
-{
-  run_caught ("reset", [] { pop_targets_above (file_stratum); });
-  run_caught ("reset", [] {
-    test_command_output ("delete");
-    test_command_output ("delete tvariable");
-  });
-  reset_trace_frame_context ();
-  remote_connection_reset ();
-  remote_fileio_reset ();
-  remote_state.finished_object.clear ();
-  remote_state.finished_annex.clear ();
-  remote_state.finished_offset = 0;
-  remote_state.general_thread = minus_one_ptid;
-  remote_state.continue_thread = minus_one_ptid;
-  remote_state.remote_traceframe_number = -1;
-  run_caught ("reset", [] { tdesc_discard_current (); });
-  non_stop = 0;
-  remote_debug = 0;
-  test_stdout_take ();
-  test_stderr_take ();
-}
-
 } // namespace
 
 extern "C" int
 LLVMFuzzerInitialize (int *, char ***)
 {
-  test_streams_init ();
-  /* The debugger's start, as main does it, without the terminal.  */
-  user_call_depth_init ();
-  targets_init ();
-  page_info_init ();
-  modules_initialise ();
-  program_space_init ();
-  inferiors_init ();
-  current_architecture_init ();
-  cli_commands_init ();
-  event_queue_init ();
-  top_level_init ();
-  language_select (language_c);
-  current_uiout = cli_out_new (stdout_stream);
-  archs[0] = test_find_arch ("i386:x86-64", KEZ_OSABI_LINUX);
-  archs[1] = test_find_arch ("i386", KEZ_OSABI_LINUX);
-  if (archs[0] == nullptr || archs[1] == nullptr)
-    abort ();
+  fuzz_remote_setup ();
+  archs[0] = fuzz_remote_archs[0];
+  archs[1] = fuzz_remote_archs[1];
   echo = getenv ("KEZ_FUZZ_ECHO") != nullptr;
-  signal (SIGPIPE, SIG_IGN);
-
-  /* The program's console input: an empty pipe, never the terminal.  */
-  int fds[2];
-  if (pipe (fds) != 0 || dup2 (fds[0], 0) < 0)
-    abort ();
-  close (fds[0]);
-  close (fds[1]);
 
   const char *tmp = getenv ("TMPDIR");
   std::string templ = std::string (tmp != nullptr && *tmp != '\0' ? tmp
@@ -494,13 +446,6 @@ LLVMFuzzerInitialize (int *, char ***)
   fputs ("a file put on the stub's side: }#$*\n", f);
   fclose (f);
 
-  /* Libraries the stub names are looked for on its side only.  */
-  test_command_output ("set sysroot remote:");
-  test_command_output ("set confirm off");
-  test_command_output ("set remote file-io off");
-  test_command_output ("set remote system-call-allowed 0");
-  test_stdout_take ();
-  test_stderr_take ();
   return 0;
 }
 
@@ -585,22 +530,7 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
       remote_connection_detach_device ();
     }
 
-  reset_state ();
-  if (serial_is_still_open (dev))
-    {
-      if (remote_state.remote_desc == dev)
-	remote_connection_detach_device ();
-      serial_close_device (dev);
-    }
-  serial_release (dev);
-  /* With the remote target gone, so are its threads: one still current
-     would be taken for the next connection's.  */
-  if (!thread_id_equal (inferior_ptid, null_ptid))
-    {
-      fprintf (stderr, "a thread (%d.%ld) is still current after the remote "
-	       "target is gone\n", inferior_ptid.pid, (long) inferior_ptid.lwp);
-      abort ();
-    }
+  fuzz_remote_end_input (dev);
   close (peer);
   peer = -1;
   return 0;

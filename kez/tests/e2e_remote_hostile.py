@@ -1,0 +1,144 @@
+"""The remote target against stubs that flood it, fall silent or send an
+object without end (hostile_stub.py): the user's signals take effect
+while the stub goes on, a silent stub fails the connection after the
+time-out, and an endless object is refused before it takes all the
+memory there is."""
+import os
+import resource
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kez_e2e import KezTestCase  # noqa: E402
+import kez_e2e  # noqa: E402
+import hostile_stub  # noqa: E402
+
+FLOODS = ("junk", "acks", "endless", "notifications", "threads")
+
+
+class HostileStubs(KezTestCase):
+    def stub(self, mode):
+        s = hostile_stub.HostileStub(mode)
+        self.addCleanup(s.close)
+        return s
+
+    def batch(self, port, *commands, limit=None):
+        argv = [kez_e2e.KEZ, "-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent",
+                "-ex", "target remote 127.0.0.1:%d" % port]
+        for c in commands:
+            argv += ["-ex", c]
+
+        def bound():
+            if limit is not None:
+                resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+
+        proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True,
+                                cwd=self.cwd, env=self.env,
+                                preexec_fn=bound)
+        self.addCleanup(self.reap, proc)
+        return proc
+
+    @staticmethod
+    def reap(proc):
+        if proc.poll() is None:
+            proc.kill()
+        proc.communicate()
+
+    def spawn(self):
+        """kez at a terminal without a program."""
+        import pexpect
+        child = pexpect.spawn(kez_e2e.KEZ,
+                              ["-nx", "-q", "-iex",
+                               "set debug-file-directory /nonexistent"],
+                              cwd=self.cwd, env=self.env, encoding="utf-8",
+                              timeout=60, dimensions=(24, 80))
+        self.addCleanup(child.close, force=True)
+        child.expect_exact("(kez) ")
+        return child
+
+    def session(self, port):
+        child = self.spawn()
+        child.sendline("target remote 127.0.0.1:%d" % port)
+        return child
+
+    def test_sigterm_ends_a_flooded_session(self):
+        for mode in FLOODS:
+            with self.subTest(flood=mode):
+                s = self.stub(mode)
+                proc = self.batch(s.port, "echo after-connect\\n")
+                self.assertTrue(s.flooding.wait(30))
+                time.sleep(0.5)
+                self.assertIsNone(proc.poll())
+                proc.send_signal(signal.SIGTERM)
+                try:
+                    out, _ = proc.communicate(timeout=20)
+                except subprocess.TimeoutExpired:
+                    self.fail("kez went on reading the %s flood after "
+                              "SIGTERM" % mode)
+                self.assertNotIn("after-connect", out)
+
+    def test_interrupt_offers_to_give_up_a_flooded_connection(self):
+        for mode in FLOODS:
+            with self.subTest(flood=mode):
+                s = self.stub(mode)
+                child = self.session(s.port)
+                self.assertTrue(s.flooding.wait(30))
+                time.sleep(0.5)
+                child.sendintr()
+                child.expect_exact("Interrupted while waiting for the "
+                                   "program.\r\nGive up (and stop debugging "
+                                   "it)? (y or n) ")
+                child.sendline("y")
+                child.expect_exact("(kez) ")
+                child.sendline("info target")
+                child.expect(r"(?s)^((?!Remote serial target).)*\(kez\) ")
+                child.sendline("echo alive\\n")
+                child.expect_exact("alive")
+
+    def test_silent_stub_times_out(self):
+        s = self.stub("silent")
+        proc = self.batch(s.port, "set remotetimeout 2",
+                          "echo after-connect\\n")
+        try:
+            out, err = proc.communicate(timeout=60)
+        except subprocess.TimeoutExpired:
+            self.fail("a silent stub held the connection")
+        self.assertIn("Watchdog timeout has expired.  Target detached.", err)
+        self.assertIn("after-connect", out)
+
+    def test_interrupt_ends_the_wait_for_a_silent_stub(self):
+        s = self.stub("silent")
+        child = self.spawn()
+        # The wait for the reply would last many minutes.
+        child.sendline("set remotetimeout 1000")
+        child.expect_exact("(kez) ")
+        child.sendline("target remote 127.0.0.1:%d" % s.port)
+        self.assertTrue(s.flooding.wait(30))
+        time.sleep(0.5)
+        child.sendintr()
+        child.expect_exact("Give up (and stop debugging it)? (y or n) ")
+        child.sendline("y")
+        child.expect_exact("(kez) ")
+        self.assertNotIn("KeyboardInterrupt", child.before)
+        child.sendline("echo alive\\n")
+        child.expect_exact("alive")
+
+    def test_endless_object_is_refused(self):
+        s = self.stub("object")
+        # Far less memory than the object would take before it ends: the
+        # debugger refuses it once it reaches its limit.
+        proc = self.batch(s.port, "info threads", "echo after-threads\\n",
+                          limit=768 << 20)
+        out, err = proc.communicate(timeout=240)
+        self.assertIn("after-threads", out, err[-2000:])
+        self.assertIn("Remote object threads is larger than", err)
+        self.assertNotIn("virtual memory exhausted", err)
+
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)
