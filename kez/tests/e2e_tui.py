@@ -318,6 +318,38 @@ class TextUserInterface(KezTestCase):
                 pane.quit()
                 pane.close()
 
+    def test_register_window_keeps_the_disassembly_shown(self):
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                pane = Pane(self, program)
+                pane.run_to_break()
+                pane.command("layout asm")
+                screen = pane.wait_regex(r"^B\+>.0x[0-9a-f]+ <add_up")
+                rows = disassembly_rows(screen)
+                pc = [r[1] for r in rows if r[0] == "B+>"][0]
+                # Scrolled so that the execution point is the second line.
+                want = rows[[r[1] for r in rows].index(pc) - 1][1]
+                step = [r[1] for r in rows].index(want)
+                pane.keys("-l", "--", "+ %d" % step)
+                pane.keys("Enter")
+                pane.wait_for(lambda s: disassembly_rows(s)
+                              and disassembly_rows(s)[0][1] == want,
+                              "the disassembly from 0x%x" % want)
+                pane.command("tui reg general")
+                screen = pane.wait_regex(r"Register group: general(.|\n)*"
+                                         r"^B\+>.0x")
+                lines = screen.split("\n")
+                # The register window takes the top half (8 lines, its
+                # last the border it shares with the disassembly window);
+                # the disassembly goes on from the same first line, which
+                # still shows the execution point.
+                self.assertRegex(lines[0], r"Register group: general")
+                self.assertRegex(lines[7], r"^mq+j$")
+                self.assertIn("0x%x <add_up" % want, lines[8])
+                self.assertRegex(lines[9], r"^B\+>.0x%x <add_up" % pc)
+                pane.quit()
+                pane.close()
+
     def test_register_window_follows_stepi(self):
         for program in PROGRAMS:
             with self.subTest(program=program):
