@@ -169,5 +169,34 @@ class ValueWrapping(KezTestCase):
                               "8000012}", value[0])
 
 
+
+class HostCharset(KezTestCase):
+    """The host character set follows the locale: a UTF-8 string reads
+    as its characters under a UTF-8 locale, and as escapes of its bytes
+    under the C locale, whose set is ASCII."""
+
+    def test_strings_print_in_the_locales_character_set(self):
+        for program in PROGRAMS:
+            for locale, codeset, text in (
+                    ("C.UTF-8", "UTF-8", "caf\u00e9 \u20ac"),
+                    ("C", "ANSI_X3.4-1968",
+                     "caf\\303\\251 \\342\\202\\254")):
+                with self.subTest(program=program, locale=locale):
+                    self.env["LC_ALL"] = locale
+                    child = self.spawn_kez(os.path.join(FIXTURES, program))
+                    child.expect_exact("(kez) ")
+                    child.sendline("show charset")
+                    child.expect_exact("(kez) ")
+                    self.assertIn(
+                        'The host character set is "auto; currently %s".\r\n'
+                        'The target character set is "auto; currently %s".'
+                        % (codeset, codeset), child.before)
+                    child.sendline("print accented")
+                    child.expect_exact("(kez) ")
+                    self.assertRegex(child.before, r'\$1 = 0x[0-9a-f]+ "%s"'
+                                     % re.escape(text))
+                    child.close(force=True)
+
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
