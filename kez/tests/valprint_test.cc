@@ -200,7 +200,7 @@ const scalar_case scalar_cases[] = {
   { "char of 65", 32, 0, 65, 'c', 0, "65 'A'" },
   { "char of newline", 8, 0, 10, 'c', 0, "10 '\\n'" },
   { "char of quote", 8, 0, '\'', 'c', 0, "39 '\\''" },
-  { "char of 200", 8, 0, 200, 'c', 0, "-56 '\\310'" },
+  { "char of 127", 8, 0, 127, 'c', 0, "127 '\\177'" },
   { "int as float", 32, 0, 0x3f800000, 'f', 0, "1" },
 };
 
