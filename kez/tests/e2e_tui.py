@@ -350,6 +350,32 @@ class TextUserInterface(KezTestCase):
                 pane.quit()
                 pane.close()
 
+    def test_command_window_wraps_values_at_its_width(self):
+        wrap = os.path.join(os.environ.get("KEZ_DISPLAY_FIXTURES", ""), "wrap")
+        with open(os.path.join(os.path.dirname(SOURCE), "..", "display",
+                               "wrap.c")) as f:
+            stop = next(i + 1 for i, text in enumerate(f)
+                        if "shift-body */" in text)
+        pane = Pane(self, wrap)
+        pane.wait_text("(kez)")
+        pane.command("break %d" % stop)
+        pane.wait_text("Breakpoint 1 at")
+        pane.command("run")
+        pane.wait_regex(r"In: shift\s+Line: %d\s" % stop)
+        pane.command("print w")
+        # Broken before a member that no longer fits the 80 columns, the
+        # rest indented by two columns per open brace.
+        pane.wait_regex(
+            r"^\$1 = \{first_member = 1000001, second_member = 2000002, "
+            r"third_member = 3000003, ?\n"
+            r"  fourth_member = 4000004, inner = \{x = 5, y = 6, "
+            r"label = 0x[0-9a-f]+ \"inner\"\}, ?\n"
+            r"  fifth_member = 7000007, sixth_member = 8000008\}$")
+        pane.command("print p")
+        pane.wait_regex(r'^\$2 = \{x = 3, y = 4, label = 0x[0-9a-f]+ '
+                        r'"first"\}$')
+        pane.quit()
+
     def test_register_window_follows_stepi(self):
         for program in PROGRAMS:
             with self.subTest(program=program):
