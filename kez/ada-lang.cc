@@ -4321,13 +4321,13 @@ ada_subexp_print (struct expression *exp, int *pos, struct ui_file *stream,
 	*pos += 1;
 	if (exp->elts[*pos].opcode == OP_TYPE)
 	  {
-	    stream_printf (stream, "%s",
-			   type_display_name (exp->elts[*pos + 1].type));
+	    stream_printf_paged (stream, "%s",
+				 type_display_name (exp->elts[*pos + 1].type));
 	    *pos += 3;
 	  }
 	else
 	  subexp_print (exp, pos, stream, PREC_SUFFIX);
-	stream_printf (stream, "%s", ada_attribute_text (op));
+	stream_printf_paged (stream, "%s", ada_attribute_text (op));
 	if (op == OP_ATR_FIRST || op == OP_ATR_LAST || op == OP_ATR_LENGTH
 	    || op == OP_ATR_IMAGE)
 	  {
@@ -4335,9 +4335,9 @@ ada_subexp_print (struct expression *exp, int *pos, struct ui_file *stream,
 	    if (exp->elts[*pos].opcode == OP_LONG
 		&& exp->elts[*pos + 2].longconst != 1)
 	      {
-		stream_printf (stream, "(");
+		stream_printf_paged (stream, "(");
 		subexp_print (exp, pos, stream, PREC_ABOVE_COMMA);
-		stream_printf (stream, ")");
+		stream_printf_paged (stream, ")");
 	      }
 	    else
 	      *pos += ada_prefix_subexp_length (exp, *pos);
@@ -4350,59 +4350,62 @@ ada_subexp_print (struct expression *exp, int *pos, struct ui_file *stream,
     case OP_ATR_MAX:
       {
 	*pos += 1;
-	stream_printf (stream, "%s", type_display_name (exp->elts[*pos + 1].type));
+	stream_printf_paged (stream, "%s",
+			     type_display_name (exp->elts[*pos + 1].type));
 	*pos += 3;
-	stream_printf (stream, "%s (", ada_attribute_text (op));
+	stream_printf_paged (stream, "%s (", ada_attribute_text (op));
 	subexp_print (exp, pos, stream, PREC_ABOVE_COMMA);
 	if (op == OP_ATR_MIN || op == OP_ATR_MAX)
 	  {
-	    stream_printf (stream, ", ");
+	    stream_printf_paged (stream, ", ");
 	    subexp_print (exp, pos, stream, PREC_ABOVE_COMMA);
 	  }
-	stream_printf (stream, ")");
+	stream_printf_paged (stream, ")");
 	return;
       }
     case UNOP_QUAL:
       *pos += 3;
-      stream_printf (stream, "%s'(", type_display_name (exp->elts[pc + 1].type));
+      stream_printf_paged (stream, "%s'(",
+			   type_display_name (exp->elts[pc + 1].type));
       subexp_print (exp, pos, stream, PREC_PREFIX);
-      stream_printf (stream, ")");
+      stream_printf_paged (stream, ")");
       return;
     case UNOP_IN_RANGE:
       *pos += 3;
       subexp_print (exp, pos, stream, PREC_SUFFIX);
-      stream_printf (stream, " in %s",
-		     type_display_name (exp->elts[pc + 1].type));
+      stream_printf_paged (stream, " in %s",
+			   type_display_name (exp->elts[pc + 1].type));
       return;
     case TERNOP_IN_RANGE:
       *pos += 1;
       subexp_print (exp, pos, stream, PREC_SUFFIX);
-      stream_printf (stream, " in ");
+      stream_printf_paged (stream, " in ");
       subexp_print (exp, pos, stream, PREC_SUFFIX);
-      stream_printf (stream, " .. ");
+      stream_printf_paged (stream, " .. ");
       subexp_print (exp, pos, stream, PREC_SUFFIX);
       return;
     case BINOP_IN_BOUNDS:
       *pos += 3;
       subexp_print (exp, pos, stream, PREC_SUFFIX);
-      stream_printf (stream, " in ");
+      stream_printf_paged (stream, " in ");
       subexp_print (exp, pos, stream, PREC_SUFFIX);
-      stream_printf (stream, "'range");
+      stream_printf_paged (stream, "'range");
       if (exp->elts[pc + 1].longconst > 1)
-	stream_printf (stream, "(%ld)", (long) exp->elts[pc + 1].longconst);
+	stream_printf_paged (stream, "(%ld)",
+			     (long) exp->elts[pc + 1].longconst);
       return;
     case OP_AGGREGATE:
       {
 	int n = exp_count_checked (exp->elts[pc + 1].longconst);
 	*pos += 3;
-	stream_printf (stream, "(");
+	stream_printf_paged (stream, "(");
 	for (int i = 0; i < n; i++)
 	  {
 	    if (i > 0)
-	      stream_printf (stream, ", ");
+	      stream_printf_paged (stream, ", ");
 	    subexp_print (exp, pos, stream, PREC_ABOVE_COMMA);
 	  }
-	stream_printf (stream, ")");
+	stream_printf_paged (stream, ")");
 	return;
       }
     case OP_POSITIONAL:
@@ -4411,7 +4414,7 @@ ada_subexp_print (struct expression *exp, int *pos, struct ui_file *stream,
       return;
     case OP_OTHERS:
       *pos += 1;
-      stream_printf (stream, "others => ");
+      stream_printf_paged (stream, "others => ");
       subexp_print (exp, pos, stream, PREC_ABOVE_COMMA);
       return;
     case OP_CHOICES:
@@ -4421,17 +4424,17 @@ ada_subexp_print (struct expression *exp, int *pos, struct ui_file *stream,
 	for (int i = 0; i < n; i++)
 	  {
 	    if (i > 0)
-	      stream_printf (stream, "|");
+	      stream_printf_paged (stream, "|");
 	    subexp_print (exp, pos, stream, PREC_ABOVE_COMMA);
 	  }
-	stream_printf (stream, " => ");
+	stream_printf_paged (stream, " => ");
 	subexp_print (exp, pos, stream, PREC_ABOVE_COMMA);
 	return;
       }
     case OP_DISCRETE_RANGE:
       *pos += 1;
       subexp_print (exp, pos, stream, PREC_SUFFIX);
-      stream_printf (stream, "..");
+      stream_printf_paged (stream, "..");
       subexp_print (exp, pos, stream, PREC_SUFFIX);
       return;
     default:

@@ -5,6 +5,7 @@
 #include "defs.h"
 #include "init.h"
 #include "arch-utils.h"
+#include "charset.h"
 #include "frame.h"
 #include "inferior.h"
 #include "language.h"
@@ -165,7 +166,8 @@ default_fast_tracepoint_valid_at (struct kezarch *, CORE_ADDR, int *,
 const char *
 default_auto_charset (struct kezarch *)
 {
-  return "ISO-8859-1";
+  /* The program's strings are taken to be in the set the host shows.  */
+  return default_auto_charset ();
 }
 
 const char *

@@ -1474,6 +1474,12 @@ exception_destroy (struct breakpoint *b)
 
 static struct breakpoint_kind_ops exception_catchpoint_ops;
 
+int
+is_exception_catchpoint (const struct breakpoint *b)
+{
+  return b->ops == &exception_catchpoint_ops;
+}
+
 /* The type pattern of "catch throw" and its kin: the words before a word
    "if" followed by white space or the end, or the whole text.  */
 static std::string

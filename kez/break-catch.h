@@ -33,6 +33,10 @@ void library_catchpoint_create (const char *arg, int is_load, int temporary,
    its own heading).  */
 void print_library_event (int is_catchpoint);
 
+/* Whether B is a C++ exception catchpoint: a code breakpoint by its
+   type, listed as a catchpoint.  */
+int is_exception_catchpoint (const struct breakpoint *b);
+
 /* Whether the current inferior catches any system call, and whether an
    enabled system-call catchpoint catches NUMBER.  */
 int syscall_catch_enabled (void);

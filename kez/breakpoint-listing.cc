@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "breakpoint.h"
+#include "break-catch.h"
 #include "cleanups.h"
 #include "cli/cli-args.h"
 #include "cli/cli-decode.h"
@@ -120,6 +121,14 @@ print_location_what (const struct bp_location *bl)
    leaves the examine command's default address there.  */
 static struct bp_location *last_listed_location;
 
+/* The text of B's Type column: a C++ exception catchpoint, a code
+   breakpoint underneath, is listed as the catchpoint it is.  */
+static const char *
+breakpoint_type_text (const struct breakpoint *b)
+{
+  return bptype_string (is_exception_catchpoint (b) ? bp_catchpoint : b->type);
+}
+
 /* The inferiors whose program space holds BL, for the "thread-groups"
    list: always for the machine interface; on the console only when they
    tell something (ALL, or several program spaces or inferiors).  */
@@ -178,7 +187,8 @@ print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
   else
     out_field_int (uiout, "number", b->number);
   annotate_field (1);
-  out_field_string (uiout, "type", loc != nullptr ? "" : bptype_string (b->type));
+  out_field_string (uiout, "type",
+		    loc != nullptr ? "" : breakpoint_type_text (b));
   annotate_field (2);
   out_field_string (uiout, "disp", loc != nullptr ? "" : bpdisp_text (b->disposition));
   annotate_field (3);
@@ -411,7 +421,7 @@ breakpoint_table_print (const char *args, int all,
       if (!listed (b))
 	continue;
       count++;
-      type_width = std::max (type_width, strlen (bptype_string (b->type)));
+      type_width = std::max (type_width, strlen (breakpoint_type_text (b)));
       for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
 	if (bl->arch != nullptr && bl->length != -1)
 	  addr_bit = std::max (addr_bit, kezarch_addr_bit (bl->arch));

@@ -139,19 +139,19 @@ c_print_char_literal (int c, struct type *type, struct ui_file *stream)
     case C_CHAR:
       break;
     case C_WIDE_CHAR:
-      stream_putc ('L', stream);
+      stream_putc_paged ('L', stream);
       break;
     case C_CHAR_16:
-      stream_putc ('u', stream);
+      stream_putc_paged ('u', stream);
       break;
     case C_CHAR_32:
-      stream_putc ('U', stream);
+      stream_putc_paged ('U', stream);
       break;
     }
 
-  stream_putc ('\'', stream);
+  stream_putc_paged ('\'', stream);
   current_language->emit_char (c, type, stream, '\'');
-  stream_putc ('\'', stream);
+  stream_putc_paged ('\'', stream);
 }
 
 void
@@ -172,13 +172,13 @@ c_print_string_literal (struct ui_file *stream, struct type *type,
     case C_STRING:
       break;
     case C_WIDE_STRING:
-      stream_puts ("L", stream);
+      stream_puts_paged ("L", stream);
       break;
     case C_STRING_16:
-      stream_puts ("u", stream);
+      stream_puts_paged ("u", stream);
       break;
     case C_STRING_32:
-      stream_puts ("U", stream);
+      stream_puts_paged ("U", stream);
       break;
     }
 

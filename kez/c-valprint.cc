@@ -123,7 +123,7 @@ print_unpacked_pointer (struct type *type, struct type *elttype,
 					     demangle);
   else if (options->address_print)
     {
-      stream_puts (format_target_address (arch, address), stream);
+      stream_puts_paged (format_target_address (arch, address), stream);
       want_space = 1;
     }
 
@@ -133,7 +133,7 @@ print_unpacked_pointer (struct type *type, struct type *elttype,
       && address != 0)
     {
       if (want_space)
-	stream_puts (" ", stream);
+	stream_puts_paged (" ", stream);
       print_string_from_memory (unresolved_elttype, nullptr, address, -1,
 				stream, options);
     }
@@ -146,13 +146,13 @@ print_unpacked_pointer (struct type *type, struct type *elttype,
 	  && address == bound_minsym_address (msymbol))
 	{
 	  if (want_space)
-	    stream_puts (" ", stream);
-	  stream_puts (" <", stream);
+	    stream_puts_paged (" ", stream);
+	  stream_puts_paged (" <", stream);
 	  const char *name = minsym_demangled_name (msymbol.minsym);
 	  if (name == nullptr)
 	    name = minsym_linkage_name (msymbol.minsym);
-	  stream_puts (name, stream);
-	  stream_puts (">", stream);
+	  stream_puts_paged (name, stream);
+	  stream_puts_paged (">", stream);
 	  want_space = 1;
 	}
 
@@ -163,7 +163,7 @@ print_unpacked_pointer (struct type *type, struct type *elttype,
 	  struct value *vt_val;
 
 	  if (want_space)
-	    stream_puts (" ", stream);
+	    stream_puts_paged (" ", stream);
 
 	  if (minsym_section_index (msymbol.minsym) < 0)
 	    raise_internal_error (__FILE__, __LINE__,
@@ -180,7 +180,7 @@ print_unpacked_pointer (struct type *type, struct type *elttype,
 				     current_language);
 	  if (options->pretty_mode)
 	    {
-	      stream_puts ("\n", stream);
+	      stream_puts_paged ("\n", stream);
 	      stream_put_spaces (2 + 2 * recurse, stream);
 	    }
 	}
@@ -374,7 +374,7 @@ c_print_contents (struct type *type, const kez_byte *valaddr,
 	     equivalent as well.  */
 	  if (c_is_text_element_type (unresolved_type, options->format))
 	    {
-	      stream_puts (" ", stream);
+	      stream_puts_paged (" ", stream);
 	      current_language->print_char
 		((int) typed_bytes_to_long (type, valaddr + embedded_offset),
 		 unresolved_type, stream);

@@ -1,8 +1,7 @@
 /* Character sets.
 
    Conversions go through the C library's converter, for any name it
-   knows; the host's one-byte wide character "wchar_t" stands for
-   ISO-8859-1.  */
+   knows; "wchar_t" is the host's wide character.  */
 #include "charset.h"
 #include "init.h"
 #include "utils.h"
@@ -16,6 +15,7 @@
 #include <cctype>
 #include <cerrno>
 #include <iconv.h>
+#include <langinfo.h>
 #include <obstack.h>
 
 #include <string>
@@ -51,10 +51,18 @@ is_auto (const char *name)
   return strcmp (name, "auto") == 0;
 }
 
+/* The codeset of the locale, the set the terminal shows.  */
+static const char *
+locale_charset (void)
+{
+  const char *name = nl_langinfo (CODESET);
+  return name != nullptr && *name != '\0' ? name : charset_iso_8859_1;
+}
+
 const char *
 default_auto_charset (void)
 {
-  return charset_iso_8859_1;
+  return locale_charset ();
 }
 
 const char *
@@ -67,7 +75,7 @@ const char *
 current_host_charset (void)
 {
   if (is_auto (host_charset_name))
-    return charset_iso_8859_1;
+    return locale_charset ();
   return host_charset_name;
 }
 
@@ -142,7 +150,7 @@ static const char *
 library_name (const char *name)
 {
   if (strcmp (name, charset_wchar_t) == 0)
-    return charset_iso_8859_1;
+    return "WCHAR_T";
   return name;
 }
 

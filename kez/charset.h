@@ -3,15 +3,16 @@
    set (its wchar_t data), with conversions between them.
 
    The converter knows every name of the C library's converter and
-   "wchar_t" (the host's wide character, one byte wide, read as
-   ISO-8859-1); the settings offer "auto" and "ISO-8859-1".  */
+   "wchar_t" (the host's wide character); the settings offer "auto" and
+   "ISO-8859-1".  The automatic host set, and the default automatic target
+   set, is the codeset of the locale.  */
 #ifndef KEZ_CHARSET_H
 #define KEZ_CHARSET_H
 
 #include "defs.h"
 
-/* The host's wide character: one byte.  */
-typedef char kez_wchar_t;
+/* The host's wide character.  */
+typedef wchar_t kez_wchar_t;
 typedef int kez_wint_t;
 
 /* The name of the host's wide-character set.  */

@@ -162,17 +162,18 @@ cxx_print_object_members (struct type *type, struct type *real_type,
 	    continue;
 
 	  if (fields_seen)
-	    stream_puts (", ", stream);
+	    stream_puts_paged (", ", stream);
 	  else if (n_baseclasses > 0)
 	    {
 	      if (options->pretty_mode)
 		{
 		  stream_printf_paged (stream, "\n");
 		  stream_put_spaces (2 + 2 * recurse, stream);
-		  stream_puts ("members of ", stream);
-		  stream_puts (TYPE_NAME (type) != nullptr ? TYPE_NAME (type)
-							   : "", stream);
-		  stream_puts (": ", stream);
+		  stream_puts_paged ("members of ", stream);
+		  stream_puts_paged (
+		    TYPE_NAME (type) != nullptr ? TYPE_NAME (type) : "",
+		    stream);
+		  stream_puts_paged (": ", stream);
 		}
 	    }
 	  fields_seen = 1;
@@ -186,7 +187,7 @@ cxx_print_object_members (struct type *type, struct type *real_type,
 	    pager_wrap_point (spaces_text (2 + 2 * recurse));
 
 	  if (is_static)
-	    stream_puts ("static ", stream);
+	    stream_puts_paged ("static ", stream);
 	  stream_puts_symbol_name (stream, TYPE_FIELD_NAME (type, i),
 				   current_language->code,
 				   DMGL_PARAMS | DMGL_ANSI);
@@ -196,7 +197,7 @@ cxx_print_object_members (struct type *type, struct type *real_type,
 
 	  if (TYPE_FIELD_NAME (type, i) == nullptr
 	      || *TYPE_FIELD_NAME (type, i) != '\0')
-	    stream_puts (" = ", stream);
+	    stream_puts_paged (" = ", stream);
 
 	  int ignored = TYPE_HAS_OWN_CPLUS (type)
 			&& TYPE_CPLUS_SPECIFIC (type)->ignore_field_bits != 0
@@ -210,11 +211,11 @@ cxx_print_object_members (struct type *type, struct type *real_type,
 	      /* Bitfields require special handling, especially due to byte
 		 order problems.  */
 	      if (ignored)
-		stream_puts ("<optimized out or zero length>", stream);
+		stream_puts_paged ("<optimized out or zero length>", stream);
 	      else if (value_bits_are_synthetic_pointer
 			 (val, TYPE_FIELD_BITPOS (type, i),
 			  TYPE_FIELD_BITSIZE (type, i)))
-		stream_puts ("<synthetic pointer>", stream);
+		stream_puts_paged ("<synthetic pointer>", stream);
 	      else if (!value_bits_are_valid (val,
 					      TYPE_FIELD_BITPOS (type, i),
 					      TYPE_FIELD_BITSIZE (type, i)))
@@ -232,7 +233,7 @@ cxx_print_object_members (struct type *type, struct type *real_type,
 	  else
 	    {
 	      if (ignored)
-		stream_puts ("<optimized out or zero length>", stream);
+		stream_puts_paged ("<optimized out or zero length>", stream);
 	      else if (is_static)
 		{
 		  struct value *v = nullptr;
@@ -430,11 +431,11 @@ cxx_print_base_classes (struct type *type, struct type *real_type,
 	  stream_printf_paged (stream, "\n");
 	  stream_put_spaces (2 * recurse, stream);
 	}
-      stream_puts ("<", stream);
+      stream_puts_paged ("<", stream);
       /* Not sure what the best notation is in the case where there is no
 	 baseclass name.  */
-      stream_puts (basename != nullptr ? basename : "", stream);
-      stream_puts ("> = ", stream);
+      stream_puts_paged (basename != nullptr ? basename : "", stream);
+      stream_puts_paged ("> = ", stream);
 
       if (skip < 0)
 	print_unavailable_text (stream);
@@ -463,7 +464,7 @@ cxx_print_base_classes (struct type *type, struct type *real_type,
 					? dont_print_vb : &vb_marker, 0);
 	    }
 	}
-      stream_puts (", ", stream);
+      stream_puts_paged (", ", stream);
     }
 }
 
@@ -491,8 +492,8 @@ cxx_print_static_field (struct type *type, struct value *val,
       for (size_t i = statmem_seen.size (); i > 0; --i)
 	if (statmem_seen[i - 1] == addr)
 	  {
-	    stream_puts ("<same as static member of an already seen type>",
-			 stream);
+	    stream_puts_paged (
+	      "<same as static member of an already seen type>", stream);
 	    return;
 	  }
       statmem_seen.push_back (addr);
@@ -510,8 +511,8 @@ cxx_print_static_field (struct type *type, struct value *val,
       for (size_t i = stat_array_seen.size (); i > 0; --i)
 	if (stat_array_seen[i - 1] == target_type)
 	  {
-	    stream_puts ("<same as static member of an already seen type>",
-			 stream);
+	    stream_puts_paged (
+	      "<same as static member of an already seen type>", stream);
 	    return;
 	  }
       stat_array_seen.push_back (target_type);
@@ -611,23 +612,25 @@ static void
 show_static_field_print (struct ui_file *file, int, struct cmd_list_element *,
 			 const char *value)
 {
-  stream_printf (file, "Printing of C++ static members is %s.\n", value);
+  stream_printf_paged (file, "Printing of C++ static members is %s.\n", value);
 }
 
 static void
 show_vtblprint (struct ui_file *file, int, struct cmd_list_element *,
 		const char *value)
 {
-  stream_printf (file, "Printing of C++ virtual function tables is %s.\n",
-		 value);
+  stream_printf_paged (
+    file, "Printing of C++ virtual function tables is %s.\n", value);
 }
 
 static void
 show_objectprint (struct ui_file *file, int, struct cmd_list_element *,
 		  const char *value)
 {
-  stream_printf (file, "Printing of object's derived type based on vtable "
-		 "info is %s.\n", value);
+  stream_printf_paged (file,
+		       "Printing of object's derived type based on vtable "
+		       "info is %s.\n",
+		       value);
 }
 
 void

@@ -46,6 +46,7 @@
 #include <climits>
 #include <cstring>
 #include <map>
+#include <set>
 #include <unordered_set>
 
 #include <sys/stat.h>
@@ -910,6 +911,21 @@ read_indirect_string_at (struct objfile *objfile,
 
 /* ------------------------------------------------------------------ */
 /* Unit headers.  */
+
+/* The debug format a unit of VERSION is shown as.  */
+static const char *
+dwarf_format_name (int version)
+{
+  switch (version)
+    {
+    case 3:
+      return "DWARF 3";
+    case 4:
+      return "DWARF 4";
+    default:
+      return "DWARF 2";
+    }
+}
 
 static void
 read_comp_unit_head (struct comp_unit_head *header,
@@ -4005,6 +4021,9 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 
       build_type_psymtabs (0);
       size_t n_own_type_units = dwarf2_per_objfile->all_type_units.size ();
+      /* The errors of the units already told to the user: a file of
+	 many units of an unread version says so once.  */
+      std::set<std::string> unit_errors_shown;
       for (struct dwarf2_per_cu_data *per_cu :
 	   dwarf2_per_objfile->all_comp_units)
 	{
@@ -4019,7 +4038,8 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 		&unit_error))
 	    {
 	      free_cached_unit (per_cu);
-	      raise_complaint (&symfile_complaints, "%s", unit_error.c_str ());
+	      if (unit_errors_shown.insert (unit_error).second)
+		stream_printf (stderr_stream, "%s\n", unit_error.c_str ());
 	    }
 	}
       /* The split files the units named were opened while they were
@@ -8094,7 +8114,7 @@ process_full_comp_unit (struct dwarf2_per_cu_data *per_cu)
     name = "<unknown>";
   const char *comp_dir = unit_comp_dir (unit_die, cu);
   symtab_build_start (name, comp_dir, lowpc);
-  subfile_set_debug_format ("DWARF 2");
+  subfile_set_debug_format (dwarf_format_name (cu->header.version));
   subfile_set_producer (cu->producer);
   cu->processing_has_namespace_info = 0;
   cu->list_in_scope = &file_symbols;
@@ -8174,7 +8194,7 @@ process_full_type_unit (struct dwarf2_per_cu_data *per_cu)
 	      dwarf2_per_objfile->tu_stats.nr_stmt_less_type_units++);
   buildsym_init ();
   symtab_build_start (name, nullptr, 0);
-  subfile_set_debug_format ("DWARF 2");
+  subfile_set_debug_format (dwarf_format_name (cu->header.version));
   subfile_set_producer (cu->producer);
   cu->processing_has_namespace_info = 0;
   cu->list_in_scope = &file_symbols;

@@ -157,9 +157,9 @@ fortran_char_emit (int c, struct type *type, struct ui_file *stream,
 static void
 fortran_char_print (int c, struct type *type, struct ui_file *stream)
 {
-  stream_puts ("'", stream);
+  stream_puts_paged ("'", stream);
   current_language->emit_char (c, type, stream, '\'');
-  stream_puts ("'", stream);
+  stream_puts_paged ("'", stream);
 }
 
 static void
@@ -169,7 +169,7 @@ fortran_string_print (struct ui_file *stream, struct type *type,
 		      const struct value_print_options *options)
 {
   if (TYPE_LENGTH (type) == 4)
-    stream_puts ("4_", stream);
+    stream_puts_paged ("4_", stream);
   if (encoding == nullptr || *encoding == '\0')
     encoding = fortran_char_charset (type);
   print_string_generic (stream, type, string, length, encoding,
@@ -206,7 +206,7 @@ fortran_decl_prefix_print (struct type *type, struct ui_file *stream,
     case TYPE_CODE_FUNC:
       fortran_decl_prefix_print (TYPE_TARGET_TYPE (type), stream, 0, 0);
       if (through_pointer)
-	stream_puts ("(", stream);
+	stream_puts_paged ("(", stream);
       break;
     default:
       break;
@@ -224,7 +224,7 @@ fortran_decl_suffix_print (struct type *type, struct ui_file *stream,
     case TYPE_CODE_ARRAY:
       {
 	if (depth == 0)
-	  stream_puts ("(", stream);
+	  stream_puts_paged ("(", stream);
 	struct type *target = TYPE_TARGET_TYPE (type);
 	if (TYPE_CODE (target) == TYPE_CODE_ARRAY)
 	  fortran_decl_suffix_print (target, stream, 0, 0, depth + 1);
@@ -232,28 +232,29 @@ fortran_decl_suffix_print (struct type *type, struct ui_file *stream,
 	LONGEST lower = TYPE_LOW_BOUND_KIND (range) == BOUND_CONST
 			  ? TYPE_LOW_BOUND (range) : 1;
 	if (lower != 1)
-	  stream_printf (stream, "%s:", plongest (lower));
+	  stream_printf_paged (stream, "%s:", plongest (lower));
 	if (TYPE_HIGH_BOUND_KIND (range) == BOUND_CONST)
-	  stream_printf (stream, "%s", plongest (TYPE_HIGH_BOUND (range)));
+	  stream_printf_paged (stream, "%s",
+			       plongest (TYPE_HIGH_BOUND (range)));
 	else
-	  stream_puts ("*", stream);
+	  stream_puts_paged ("*", stream);
 	if (TYPE_CODE (target) != TYPE_CODE_ARRAY)
 	  fortran_decl_suffix_print (target, stream, 0, 0, depth + 1);
-	stream_puts (depth > 0 ? "," : ")", stream);
+	stream_puts_paged (depth > 0 ? "," : ")", stream);
       }
       break;
     case TYPE_CODE_FUNC:
       fortran_decl_suffix_print (TYPE_TARGET_TYPE (type), stream, 0,
 				 through_pointer, depth);
       if (through_pointer)
-	stream_puts (")", stream);
-      stream_puts ("()", stream);
+	stream_puts_paged (")", stream);
+      stream_puts_paged ("()", stream);
       break;
     case TYPE_CODE_PTR:
     case TYPE_CODE_REF:
       fortran_decl_suffix_print (TYPE_TARGET_TYPE (type), stream, 0, 1,
 				 depth);
-      stream_puts (")", stream);
+      stream_puts_paged (")", stream);
       break;
     default:
       break;
@@ -263,7 +264,7 @@ fortran_decl_suffix_print (struct type *type, struct ui_file *stream,
 static void
 print_indented (struct ui_file *stream, int level, const char *text)
 {
-  stream_printf (stream, "%*s%s", level, "", text);
+  stream_printf_paged (stream, "%*s%s", level, "", text);
 }
 
 static void
@@ -272,12 +273,12 @@ fortran_type_body_print (struct type *type, struct ui_file *stream,
 {
   if (type == nullptr)
     {
-      stream_puts ("<type unknown>", stream);
+      stream_puts_paged ("<type unknown>", stream);
       return;
     }
   if (show <= 0 && TYPE_NAME (type) != nullptr)
     {
-      stream_puts (TYPE_NAME (type), stream);
+      stream_puts_paged (TYPE_NAME (type), stream);
       return;
     }
   if (TYPE_CODE (type) != TYPE_CODE_TYPEDEF)
@@ -290,7 +291,7 @@ fortran_type_body_print (struct type *type, struct ui_file *stream,
     {
       print_indented (stream, level, TYPE_CODE (type) == TYPE_CODE_UNION
 				       ? "Type, C_Union :: " : "Type ");
-      stream_puts (TYPE_TAG_NAME (type), stream);
+      stream_puts_paged (TYPE_TAG_NAME (type), stream);
       return;
     }
 
@@ -304,11 +305,11 @@ fortran_type_body_print (struct type *type, struct ui_file *stream,
       fortran_type_body_print (TYPE_TARGET_TYPE (type), stream, show, level);
       break;
     case TYPE_CODE_PTR:
-      stream_puts ("PTR TO -> ( ", stream);
+      stream_puts_paged ("PTR TO -> ( ", stream);
       fortran_type_body_print (TYPE_TARGET_TYPE (type), stream, 0, level);
       break;
     case TYPE_CODE_REF:
-      stream_puts ("REF TO -> ( ", stream);
+      stream_puts_paged ("REF TO -> ( ", stream);
       fortran_type_body_print (TYPE_TARGET_TYPE (type), stream, 0, level);
       break;
     case TYPE_CODE_VOID:
@@ -328,8 +329,8 @@ fortran_type_body_print (struct type *type, struct ui_file *stream,
       {
 	struct type *range = TYPE_INDEX_TYPE (type);
 	if (TYPE_HIGH_BOUND_KIND (range) == BOUND_CONST)
-	  stream_printf (stream, "%*scharacter*%s", level, "",
-			 plongest (TYPE_HIGH_BOUND (range)));
+	  stream_printf_paged (stream, "%*scharacter*%s", level, "",
+			       plongest (TYPE_HIGH_BOUND (range)));
 	else
 	  print_indented (stream, level, "character*(*)");
       }
@@ -341,28 +342,30 @@ fortran_type_body_print (struct type *type, struct ui_file *stream,
 			TYPE_CODE (type) == TYPE_CODE_UNION
 			  ? "Type, C_Union :: " : "Type ");
 	if (TYPE_TAG_NAME (type) != nullptr)
-	  stream_puts (TYPE_TAG_NAME (type), stream);
-	stream_puts ("\n", stream);
+	  stream_puts_paged (TYPE_TAG_NAME (type), stream);
+	stream_puts_paged ("\n", stream);
 	for (int i = 0; i < TYPE_NFIELDS (type); i++)
 	  {
 	    fortran_type_body_print (TYPE_FIELD_TYPE (type, i), stream, show,
 				     level + 4);
-	    stream_puts (" :: ", stream);
-	    stream_puts (TYPE_FIELD_NAME (type, i) != nullptr
-			   ? TYPE_FIELD_NAME (type, i) : "", stream);
+	    stream_puts_paged (" :: ", stream);
+	    stream_puts_paged (TYPE_FIELD_NAME (type, i) != nullptr
+				 ? TYPE_FIELD_NAME (type, i)
+				 : "",
+			       stream);
 	    fortran_decl_suffix_print (TYPE_FIELD_TYPE (type, i), stream, 0,
 				       0, 0);
-	    stream_puts ("\n", stream);
+	    stream_puts_paged ("\n", stream);
 	  }
 	print_indented (stream, level, "End Type ");
 	if (TYPE_TAG_NAME (type) != nullptr)
-	  stream_puts (TYPE_TAG_NAME (type), stream);
+	  stream_puts_paged (TYPE_TAG_NAME (type), stream);
       }
       break;
     case TYPE_CODE_MODULE:
-      stream_printf (stream, "%*smodule %s", level, "",
-		     TYPE_TAG_NAME (type) != nullptr ? TYPE_TAG_NAME (type)
-						     : "");
+      stream_printf_paged (
+	stream, "%*smodule %s", level, "",
+	TYPE_TAG_NAME (type) != nullptr ? TYPE_TAG_NAME (type) : "");
       break;
     default:
       if ((TYPE_CODE (type) == TYPE_CODE_INT
@@ -395,12 +398,12 @@ fortran_declaration_print (struct type *type, const char *varstring,
 	      && (code == TYPE_CODE_PTR || code == TYPE_CODE_FUNC
 		  || code == TYPE_CODE_METHOD || code == TYPE_CODE_ARRAY
 		  || code == TYPE_CODE_REF)))
-	stream_puts (" ", stream);
+	stream_puts_paged (" ", stream);
     }
   fortran_decl_prefix_print (type, stream, show, 0);
   if (varstring != nullptr)
     {
-      stream_puts (varstring, stream);
+      stream_puts_paged (varstring, stream);
       fortran_decl_suffix_print (type, stream, show, 0, 0);
     }
 }
@@ -437,15 +440,15 @@ fortran_array_dim_print (const struct fortran_dims &dims, int nss,
       LONGEST i;
       for (i = 0; i < size && *elts < (int) options->elements_limit; i++)
 	{
-	  stream_puts ("( ", stream);
+	  stream_puts_paged ("( ", stream);
 	  fortran_array_dim_print (dims, nss + 1, elt, valaddr,
 				   embedded_offset + (int) (i * stride),
 				   address, stream, recurse, val, options,
 				   elts);
-	  stream_puts (") ", stream);
+	  stream_puts_paged (") ", stream);
 	}
       if (*elts >= (int) options->elements_limit && i < size)
-	stream_puts ("...", stream);
+	stream_puts_paged ("...", stream);
       return;
     }
   struct type *elt = TYPE_TARGET_TYPE (type);
@@ -457,9 +460,9 @@ fortran_array_dim_print (const struct fortran_dims &dims, int nss,
 			    address, stream, recurse, val, options,
 			    current_language);
       if (i != size - 1)
-	stream_puts (", ", stream);
+	stream_puts_paged (", ", stream);
       if (*elts == (int) options->elements_limit - 1 && i != size - 1)
-	stream_puts ("...", stream);
+	stream_puts_paged ("...", stream);
     }
 }
 
@@ -506,7 +509,7 @@ fortran_contents_print (struct type *type, const kez_byte *valaddr,
 					    nullptr, 0, options);
 	    return;
 	  }
-	stream_puts ("(", stream);
+	stream_puts_paged ("(", stream);
 	int ndims = array_dimension_count (real);
 	if (ndims > max_fortran_dims)
 	  raise_error ("Type node corrupt! F77 arrays cannot have %d "
@@ -544,13 +547,13 @@ fortran_contents_print (struct type *type, const kez_byte *valaddr,
 				     value_embedded_offset_of (v),
 				     value_location_address (v), stream,
 				     recurse, v, options, &elts);
-	    stream_puts (")", stream);
+	    stream_puts_paged (")", stream);
 	    return;
 	  }
 	fortran_array_dim_print (dims, 1, real, valaddr, embedded_offset,
 				 address, stream, recurse, val, options,
 				 &elts);
-	stream_puts (")", stream);
+	stream_puts_paged (")", stream);
 	return;
       }
 
@@ -576,14 +579,14 @@ fortran_contents_print (struct type *type, const kez_byte *valaddr,
 						   stream, demangle);
 	else if (options->address_print && options->format != 's')
 	  {
-	    stream_puts (format_target_address (arch, addr), stream);
+	    stream_puts_paged (format_target_address (arch, addr), stream);
 	    want_space = 1;
 	  }
 	if (TYPE_LENGTH (target) == 1 && TYPE_CODE (target) == TYPE_CODE_INT
 	    && (options->format == 0 || options->format == 's') && addr != 0)
 	  {
 	    if (want_space)
-	      stream_puts (" ", stream);
+	      stream_puts_paged (" ", stream);
 	    print_string_from_memory (target, nullptr, addr, -1, stream,
 				      options);
 	  }
@@ -603,7 +606,7 @@ fortran_contents_print (struct type *type, const kez_byte *valaddr,
       print_int_bytes (type, valaddr + embedded_offset, stream);
       if (TYPE_LENGTH (real) == 1)
 	{
-	  stream_puts (" ", stream);
+	  stream_puts_paged (" ", stream);
 	  current_language->print_char (valaddr[embedded_offset], type,
 					stream);
 	}
@@ -611,7 +614,7 @@ fortran_contents_print (struct type *type, const kez_byte *valaddr,
 
     case TYPE_CODE_STRUCT:
     case TYPE_CODE_UNION:
-      stream_puts ("( ", stream);
+      stream_puts_paged ("( ", stream);
       for (int i = 0; i < TYPE_NFIELDS (real); i++)
 	{
 	  int offset = TYPE_FIELD_BITPOS (real, i) / 8;
@@ -619,9 +622,9 @@ fortran_contents_print (struct type *type, const kez_byte *valaddr,
 				embedded_offset + offset, address, stream,
 				recurse + 1, val, options, current_language);
 	  if (i != TYPE_NFIELDS (real) - 1)
-	    stream_puts (", ", stream);
+	    stream_puts_paged (", ", stream);
 	}
-      stream_puts (" )", stream);
+      stream_puts_paged (" )", stream);
       return;
 
     default:
@@ -655,22 +658,23 @@ info_common_command_for_block (const struct block *block, const char *name,
 	  && strcmp (name, symbol_print_name (sym)) != 0)
 	continue;
       if (*printed)
-	stream_puts ("\n", stdout_stream);
+	stream_puts_paged ("\n", stdout_stream);
       else
 	*printed = 1;
       const char *printed_name = symbol_print_name (sym);
       /* The compiler here names the blank COMMON block "__BLNK__".  */
       if (printed_name == nullptr || *printed_name == '\0'
 	  || strcmp (printed_name, "__BLNK__") == 0)
-	stream_puts ("Contents of blank COMMON block:\n", stdout_stream);
+	stream_puts_paged ("Contents of blank COMMON block:\n", stdout_stream);
       else
-	stream_printf (stdout_stream, "Contents of F77 COMMON block '%s':\n",
-		       printed_name);
+	stream_printf_paged (
+	  stdout_stream, "Contents of F77 COMMON block '%s':\n", printed_name);
       const struct common_block *common = sym->value.common_block;
       for (size_t i = 0; common != nullptr && i < common->n; i++)
 	{
 	  struct symbol *member = common->contents[i];
-	  stream_printf (stdout_stream, "%s = ", symbol_print_name (member));
+	  stream_printf_paged (stdout_stream,
+			       "%s = ", symbol_print_name (member));
 	  std::string msg;
 	  struct exception_record rec;
 	  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
@@ -679,9 +683,9 @@ info_common_command_for_block (const struct block *block, const char *name,
 	      value_print_top (val, stdout_stream, &opts);
 	    });
 	  if (rec.reason < 0)
-	    stream_printf (stdout_stream, "<error reading variable: %s>",
-			   rec.message != nullptr ? rec.message : "");
-	  stream_puts ("\n", stdout_stream);
+	    stream_printf_paged (stdout_stream, "<error reading variable: %s>",
+				 rec.message != nullptr ? rec.message : "");
+	  stream_puts_paged ("\n", stdout_stream);
 	}
     }
 }
@@ -693,7 +697,7 @@ info_common_command (char *comname, int)
   const struct block *block = get_frame_block (frame, nullptr);
   if (block == nullptr)
     {
-      stream_puts ("No symbol table info available.\n", stdout_stream);
+      stream_puts_paged ("No symbol table info available.\n", stdout_stream);
       return;
     }
   int printed = 0;
@@ -706,9 +710,10 @@ info_common_command (char *comname, int)
   if (!printed)
     {
       if (comname != nullptr)
-	stream_printf (stdout_stream, "No common block '%s'.\n", comname);
+	stream_printf_paged (stdout_stream, "No common block '%s'.\n",
+			     comname);
       else
-	stream_puts ("No common blocks.\n", stdout_stream);
+	stream_puts_paged ("No common blocks.\n", stdout_stream);
     }
 }
 

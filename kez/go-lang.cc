@@ -323,12 +323,13 @@ print_go_string (struct type *type, const kez_byte *valaddr,
     raise_error ("Unable to read string length");
   if (options->address_print)
     {
-      stream_puts (format_target_address (arch, (CORE_ADDR) addr), stream);
-      stream_puts (" ", stream);
+      stream_puts_paged (format_target_address (arch, (CORE_ADDR) addr),
+			 stream);
+      stream_puts_paged (" ", stream);
     }
   if (length < 0)
     {
-      stream_printf (stream, "<invalid length: %s>", plongest (length));
+      stream_printf_paged (stream, "<invalid length: %s>", plongest (length));
       return;
     }
   print_string_from_memory (elt, nullptr, (CORE_ADDR) addr, (int) length,
@@ -361,7 +362,7 @@ go_type_print (struct type *type, const char *varstring,
   if (TYPE_CODE (type) == TYPE_CODE_ARRAY
       && TYPE_CODE (check_typedef (TYPE_TARGET_TYPE (type))) == TYPE_CODE_CHAR)
     {
-      stream_puts ("string", stream);
+      stream_puts_paged ("string", stream);
       return;
     }
   c_print_type (type, varstring, stream, show, level, flags);

@@ -1100,7 +1100,10 @@ finish_value_print (struct symbol *function)
   struct ui_file *mem = membuf_stream_new ();
   struct value_print_options opts;
   print_options_no_pretty (&opts);
-  value_print_top (value, mem, &opts);
+  {
+    scoped_wrap_points_off wrap_off;
+    value_print_top (value, mem, &opts);
+  }
   out_field_stream (uiout, "return-value", mem);
   stream_delete (mem);
   out_text (uiout, "\n");

@@ -34,12 +34,12 @@ java_type_print_base (struct type *type, struct ui_file *stream, int show,
 {
   if (type == nullptr)
     {
-      stream_puts ("<type unknown>", stream);
+      stream_puts_paged ("<type unknown>", stream);
       return;
     }
   if (show <= 0 && TYPE_NAME (type) != nullptr)
     {
-      stream_puts (TYPE_NAME (type), stream);
+      stream_puts_paged (TYPE_NAME (type), stream);
       return;
     }
   type = check_typedef (type);
@@ -58,22 +58,23 @@ java_type_print_base (struct type *type, struct ui_file *stream, int show,
   const char *tag = TYPE_TAG_NAME (type);
   if (tag != nullptr && tag[0] == '[')
     {
-      stream_puts (java_signature_to_display (type_owner_arch (type),
-					      tag).c_str (), stream);
+      stream_puts_paged (
+	java_signature_to_display (type_owner_arch (type), tag).c_str (),
+	stream);
       return;
     }
   if (show >= 0)
-    stream_puts ("class ", stream);
+    stream_puts_paged ("class ", stream);
   if (tag != nullptr)
     {
-      stream_puts (tag, stream);
+      stream_puts_paged (tag, stream);
       if (show > 0)
-	stream_puts (" ", stream);
+	stream_puts_paged (" ", stream);
     }
   if (show < 0)
     {
       if (tag == nullptr)
-	stream_puts ("{...}", stream);
+	stream_puts_paged ("{...}", stream);
       return;
     }
   if (show == 0 && tag != nullptr)
@@ -86,21 +87,21 @@ java_type_print_base (struct type *type, struct ui_file *stream, int show,
       int first_of_run = i == 0 || TYPE_FIELD_VIRTUAL (type, i - 1)
 				     != is_virtual;
       if (first_of_run)
-	stream_puts (is_virtual ? " implements " : " extends ", stream);
+	stream_puts_paged (is_virtual ? " implements " : " extends ", stream);
       else
-	stream_puts (", ", stream);
+	stream_puts_paged (", ", stream);
       const char *name = TYPE_NAME (TYPE_BASECLASS (type, i));
-      stream_puts (name != nullptr ? name : "(null)", stream);
+      stream_puts_paged (name != nullptr ? name : "(null)", stream);
     }
   if (nbases > 0)
-    stream_puts (" ", stream);
-  stream_puts ("{\n", stream);
+    stream_puts_paged (" ", stream);
+  stream_puts_paged ("{\n", stream);
 
   int nmethods = TYPE_NFN_FIELDS (type);
   if (TYPE_NFIELDS (type) == 0 && nmethods == 0)
-    stream_printf (stream, "%*s%s", level + 4, "",
-		   TYPE_STUB (type) ? "<incomplete type>\n"
-				    : "<no data fields>\n");
+    stream_printf_paged (stream, "%*s%s", level + 4, "",
+			 TYPE_STUB (type) ? "<incomplete type>\n"
+					  : "<no data fields>\n");
 
   for (int i = nbases; i < TYPE_NFIELDS (type); i++)
     {
@@ -113,19 +114,20 @@ java_type_print_base (struct type *type, struct ui_file *stream, int show,
 	continue;
       if (strncmp (name, "class", 5) == 0)
 	continue;
-      stream_printf (stream, "%*s", level + 4, "");
+      stream_printf_paged (stream, "%*s", level + 4, "");
       if (TYPE_HAS_OWN_CPLUS (type))
-	stream_puts (access_word (TYPE_FIELD_PROTECTED (type, i),
-				  TYPE_FIELD_PRIVATE (type, i)), stream);
+	stream_puts_paged (access_word (TYPE_FIELD_PROTECTED (type, i),
+					TYPE_FIELD_PRIVATE (type, i)),
+			   stream);
       if (field_is_static_member (&TYPE_FIELD (type, i)))
-	stream_puts ("static ", stream);
+	stream_puts_paged ("static ", stream);
       java_type_print (TYPE_FIELD_TYPE (type, i), name, stream, show - 1,
 		       level + 4, flags);
-      stream_puts (";\n", stream);
+      stream_puts_paged (";\n", stream);
     }
 
   if (nmethods > 0)
-    stream_puts ("\n", stream);
+    stream_puts_paged ("\n", stream);
   for (int i = 0; i < nmethods; i++)
     {
       struct type_method_list *list = &TYPE_FN_FIELDLISTS (type)[i];
@@ -146,18 +148,19 @@ java_type_print_base (struct type *type, struct ui_file *stream, int show,
 	      || m->is_constructor
 	      || is_constructor_name (cut.c_str ()) != 0
 	      || is_destructor_name (cut.c_str ()) != 0;
-	  stream_printf (stream, "%*s", level + 4, "");
-	  stream_puts (access_word (m->is_protected, m->is_private), stream);
+	  stream_printf_paged (stream, "%*s", level + 4, "");
+	  stream_puts_paged (access_word (m->is_protected, m->is_private),
+			     stream);
 	  if (m->type == nullptr || TYPE_TARGET_TYPE (m->type) == nullptr)
 	    {
-	      stream_printf (stream, "<undefined type> %s;\n", physname);
+	      stream_printf_paged (stream, "<undefined type> %s;\n", physname);
 	      break;
 	    }
 	  if (!is_constructor)
 	    {
 	      java_type_print (TYPE_TARGET_TYPE (m->type), "", stream, -1, 0,
 			       flags);
-	      stream_puts (" ", stream);
+	      stream_puts_paged (" ", stream);
 	    }
 	  char *demangled = demangle_name (cut.c_str (),
 					   DMGL_PARAMS | DMGL_ANSI
@@ -166,13 +169,13 @@ java_type_print_base (struct type *type, struct ui_file *stream, int show,
 	  mem_free (demangled);
 	  size_t paren = name.find ('(');
 	  size_t dot = name.rfind ('.', paren);
-	  stream_puts (dot == std::string::npos ? name.c_str ()
-						: name.c_str () + dot + 1,
-		       stream);
-	  stream_puts (";\n", stream);
+	  stream_puts_paged (
+	    dot == std::string::npos ? name.c_str () : name.c_str () + dot + 1,
+	    stream);
+	  stream_puts_paged (";\n", stream);
 	}
     }
-  stream_printf (stream, "%*s}", level, "");
+  stream_printf_paged (stream, "%*s}", level, "");
 }
 
 void
@@ -183,8 +186,8 @@ java_type_print (struct type *type, const char *varstring,
   java_type_print_base (type, stream, show, level, flags);
   if (varstring != nullptr && *varstring != '\0')
     {
-      stream_puts (" ", stream);
-      stream_puts (varstring, stream);
+      stream_puts_paged (" ", stream);
+      stream_puts_paged (varstring, stream);
     }
   int demangled_args = varstring != nullptr && strchr (varstring, '(');
   c_type_print_varspec_suffix (type, stream, show, 0, demangled_args,

@@ -45,9 +45,9 @@ java_char_emit (int c, struct type *type, struct ui_file *stream, int quoter)
 void
 java_print_char_literal (int c, struct type *type, struct ui_file *stream)
 {
-  stream_puts ("'", stream);
+  stream_puts_paged ("'", stream);
   current_language->emit_char (c, type, stream, '\'');
-  stream_puts ("'", stream);
+  stream_puts_paged ("'", stream);
 }
 
 void
@@ -85,7 +85,7 @@ java_print_array (struct type *type, CORE_ADDR address,
   kez_byte buf4[4];
   memory_read_checked (address + header, buf4, 4);
   long length = (long) bytes_to_signed (buf4, 4, order);
-  stream_printf (stream, "{length: %ld", length);
+  stream_printf_paged (stream, "{length: %ld", length);
   CORE_ADDR data = address + header + 4;
   int el_size = el_type != nullptr ? (int) TYPE_LENGTH (el_type)
 				   : kezarch_ptr_bit (arch) / 8;
@@ -95,7 +95,7 @@ java_print_array (struct type *type, CORE_ADDR address,
   while (i < length && things_printed < options->elements_limit)
     {
       QUIT;
-      stream_puts (", ", stream);
+      stream_puts_paged (", ", stream);
       memory_read_checked (data + i * el_size, cur.data (), el_size);
       long reps = 1;
       while (i + reps < length)
@@ -107,17 +107,17 @@ java_print_array (struct type *type, CORE_ADDR address,
 	  reps++;
 	}
       if (reps == 1)
-	stream_printf (stream, "%ld: ", i);
+	stream_printf_paged (stream, "%ld: ", i);
       else
-	stream_printf (stream, "%ld..%ld: ", i, i + reps - 1);
+	stream_printf_paged (stream, "%ld..%ld: ", i, i + reps - 1);
       if (el_type == nullptr)
 	{
 	  CORE_ADDR element = bytes_to_unsigned (cur.data (), el_size, order);
 	  if (element == 0)
-	    stream_puts ("null", stream);
+	    stream_puts_paged ("null", stream);
 	  else
-	    stream_printf (stream, "@%s",
-			   format_target_address (arch, element));
+	    stream_printf_paged (stream, "@%s",
+				 format_target_address (arch, element));
 	}
       else
 	{
@@ -130,8 +130,8 @@ java_print_array (struct type *type, CORE_ADDR address,
       i += reps;
     }
   if (i < length)
-    stream_puts ("...", stream);
-  stream_puts ("}", stream);
+    stream_puts_paged ("...", stream);
+  stream_puts_paged ("}", stream);
 }
 
 void
@@ -159,9 +159,9 @@ java_print_value_top (struct value *val, struct ui_file *stream,
   struct type *real = check_typedef (type);
   if (TYPE_CODE (real) == TYPE_CODE_PTR && value_to_address (val) != 0)
     {
-      stream_puts ("(", stream);
+      stream_puts_paged ("(", stream);
       print_type_in_language (TYPE_TARGET_TYPE (real), "", stream, -1);
-      stream_puts (") ", stream);
+      stream_puts_paged (") ", stream);
     }
 
   struct type *target = TYPE_CODE (real) == TYPE_CODE_PTR
@@ -202,7 +202,7 @@ java_print_value_top (struct value *val, struct ui_file *stream,
 							  "count", nullptr,
 							  "structure"));
       value_free_back_to_mark (mark);
-      stream_puts (" ", stream);
+      stream_puts_paged (" ", stream);
       print_string_from_memory (java_builtin_type (arch, java_type_char),
 				nullptr, data + boffset, (int) count, stream,
 				options);
@@ -216,7 +216,7 @@ java_print_object_fields (struct type *type, const kez_byte *valaddr,
 			  const struct value *val,
 			  const struct value_print_options *options)
 {
-  stream_puts ("{", stream);
+  stream_puts_paged ("{", stream);
   int nbases = TYPE_N_BASECLASSES (type);
   for (int i = 0; i < nbases; i++)
     {
@@ -227,12 +227,12 @@ java_print_object_fields (struct type *type, const kez_byte *valaddr,
 	  || (name != nullptr && strcmp (name, "java.lang.Object") == 0))
 	continue;
       if (options->pretty_structs)
-	stream_printf (stream, "\n%*s", 2 * (recurse + 1), "");
-      stream_printf (stream, "<%s> = ", name != nullptr ? name : "");
+	stream_printf_paged (stream, "\n%*s", 2 * (recurse + 1), "");
+      stream_printf_paged (stream, "<%s> = ", name != nullptr ? name : "");
       java_print_object_fields (base, valaddr,
 				offset + TYPE_FIELD_BITPOS (type, i) / 8,
 				address, stream, recurse + 1, val, options);
-      stream_puts (", ", stream);
+      stream_puts_paged (", ", stream);
     }
 
   struct value_print_options opts = *options;
@@ -251,17 +251,18 @@ java_print_object_fields (struct type *type, const kez_byte *valaddr,
 	    continue;
 	}
       if (fields_seen)
-	stream_puts (", ", stream);
+	stream_puts_paged (", ", stream);
       else if (nbases > 0 && options->pretty_structs)
-	stream_printf (stream, "\n%*smembers of %s: ", 2 * (recurse + 1), "",
-		       TYPE_NAME (type) != nullptr ? TYPE_NAME (type) : "");
+	stream_printf_paged (
+	  stream, "\n%*smembers of %s: ", 2 * (recurse + 1), "",
+	  TYPE_NAME (type) != nullptr ? TYPE_NAME (type) : "");
       fields_seen = 1;
       if (options->pretty_structs)
-	stream_printf (stream, "\n%*s", 2 * (recurse + 1), "");
+	stream_printf_paged (stream, "\n%*s", 2 * (recurse + 1), "");
       if (is_static)
-	stream_puts ("static ", stream);
-      stream_puts (fname != nullptr ? fname : "", stream);
-      stream_puts (": ", stream);
+	stream_puts_paged ("static ", stream);
+      stream_puts_paged (fname != nullptr ? fname : "", stream);
+      stream_puts_paged (": ", stream);
       if (is_static)
 	{
 	  struct value *v = value_static_field (type, i);
@@ -283,7 +284,7 @@ java_print_object_fields (struct type *type, const kez_byte *valaddr,
 	  if (val != nullptr
 	      && value_bits_are_synthetic_pointer (val, offset * 8 + bitpos,
 						   bitsize))
-	    stream_puts ("<synthetic pointer>", stream);
+	    stream_puts_paged ("<synthetic pointer>", stream);
 	  else if (val != nullptr
 		   && !value_bits_are_valid (val, offset * 8 + bitpos,
 					     bitsize))
@@ -295,15 +296,15 @@ java_print_object_fields (struct type *type, const kez_byte *valaddr,
 				       current_language);
 	}
       else if (TYPE_FIELD_TYPE (type, i) == nullptr)
-	stream_puts ("<unknown type>", stream);
+	stream_puts_paged ("<unknown type>", stream);
       else
 	java_print_contents (TYPE_FIELD_TYPE (type, i), valaddr,
 			     offset + TYPE_FIELD_BITPOS (type, i) / 8,
 			     address, stream, recurse + 1, val, &opts);
     }
   if (options->pretty_structs)
-    stream_printf (stream, "\n%*s", 2 * recurse, "");
-  stream_puts ("}", stream);
+    stream_printf_paged (stream, "\n%*s", 2 * recurse, "");
+  stream_puts_paged ("}", stream);
 }
 
 void
@@ -329,7 +330,7 @@ java_print_contents (struct type *type, const kez_byte *valaddr,
 						 valaddr + embedded_offset);
 	if (addr == 0)
 	  {
-	    stream_puts ("null", stream);
+	    stream_puts_paged ("null", stream);
 	    return;
 	  }
 	struct type *target = check_typedef (TYPE_TARGET_TYPE (real));
@@ -340,7 +341,7 @@ java_print_contents (struct type *type, const kez_byte *valaddr,
 	    return;
 	  }
 	if (options->address_print && options->format != 's')
-	  stream_printf (stream, "@%s", hex_string ((int64_t) addr));
+	  stream_printf_paged (stream, "@%s", hex_string ((int64_t) addr));
 	return;
       }
 

@@ -242,43 +242,43 @@ modula2_char_emit (int c, struct type *, struct ui_file *stream, int quoter)
       switch (c)
 	{
 	case 7:
-	  stream_puts ("\\a", stream);
+	  stream_puts_paged ("\\a", stream);
 	  break;
 	case 8:
-	  stream_puts ("\\b", stream);
+	  stream_puts_paged ("\\b", stream);
 	  break;
 	case 9:
-	  stream_puts ("\\t", stream);
+	  stream_puts_paged ("\\t", stream);
 	  break;
 	case 10:
-	  stream_puts ("\\n", stream);
+	  stream_puts_paged ("\\n", stream);
 	  break;
 	case 12:
-	  stream_puts ("\\f", stream);
+	  stream_puts_paged ("\\f", stream);
 	  break;
 	case 13:
-	  stream_puts ("\\r", stream);
+	  stream_puts_paged ("\\r", stream);
 	  break;
 	case 27:
-	  stream_puts ("\\e", stream);
+	  stream_puts_paged ("\\e", stream);
 	  break;
 	default:
-	  stream_printf (stream, "\\%.3o", (unsigned int) c);
+	  stream_printf_paged (stream, "\\%.3o", (unsigned int) c);
 	  break;
 	}
       return;
     }
   if (c == quoter || c == '\\')
-    stream_puts ("\\", stream);
-  stream_printf (stream, "%c", c);
+    stream_puts_paged ("\\", stream);
+  stream_printf_paged (stream, "%c", c);
 }
 
 void
 modula2_char_print (int c, struct type *type, struct ui_file *stream)
 {
-  stream_puts ("'", stream);
+  stream_puts_paged ("'", stream);
   current_language->emit_char (c, type, stream, '\'');
-  stream_puts ("'", stream);
+  stream_puts_paged ("'", stream);
 }
 
 void
@@ -289,7 +289,7 @@ modula2_string_print (struct ui_file *stream, struct type *type,
 {
   if (length == 0)
     {
-      stream_puts ("\"\"", stream);
+      stream_puts_paged ("\"\"", stream);
       return;
     }
   unsigned int things_printed = 0;
@@ -301,7 +301,7 @@ modula2_string_print (struct ui_file *stream, struct type *type,
       QUIT;
       if (need_comma)
 	{
-	  stream_puts (", ", stream);
+	  stream_puts_paged (", ", stream);
 	  need_comma = 0;
 	}
       unsigned int rep1 = i + 1;
@@ -315,11 +315,11 @@ modula2_string_print (struct ui_file *stream, struct type *type,
 	{
 	  if (in_quotes)
 	    {
-	      stream_puts ("\", ", stream);
+	      stream_puts_paged ("\", ", stream);
 	      in_quotes = 0;
 	    }
 	  modula2_char_print (string[i], type, stream);
-	  stream_printf (stream, " <repeats %u times>", reps);
+	  stream_printf_paged (stream, " <repeats %u times>", reps);
 	  i = rep1 - 1;
 	  things_printed += options->repeats_threshold;
 	  need_comma = 1;
@@ -328,7 +328,7 @@ modula2_string_print (struct ui_file *stream, struct type *type,
 	{
 	  if (!in_quotes)
 	    {
-	      stream_puts ("\"", stream);
+	      stream_puts_paged ("\"", stream);
 	      in_quotes = 1;
 	    }
 	  current_language->emit_char (string[i], type, stream, '"');
@@ -336,9 +336,9 @@ modula2_string_print (struct ui_file *stream, struct type *type,
 	}
     }
   if (in_quotes)
-    stream_puts ("\"", stream);
+    stream_puts_paged ("\"", stream);
   if (force_ellipses || i < length)
-    stream_puts ("...", stream);
+    stream_puts_paged ("...", stream);
 }
 
 /* ------------------------------------------------------------------ */
@@ -364,32 +364,33 @@ modula2_declaration_print (struct type *type, const char *,
   QUIT;
   if (type == nullptr)
     {
-      stream_puts ("<type unknown>", stream);
+      stream_puts_paged ("<type unknown>", stream);
       return;
     }
   type = check_typedef (type);
   switch (TYPE_CODE (type))
     {
     case TYPE_CODE_UNDEF:
-      stream_printf (stream, "%s %s", "undef", "is unknown");
+      stream_printf_paged (stream, "%s %s", "undef", "is unknown");
       break;
     case TYPE_CODE_PTR:
-      stream_puts (TYPE_CONST (type) ? "[...] : " : "POINTER TO ", stream);
+      stream_puts_paged (TYPE_CONST (type) ? "[...] : " : "POINTER TO ",
+			 stream);
       modula2_declaration_print (TYPE_TARGET_TYPE (type), "", stream, show,
 				 level, flags);
       break;
     case TYPE_CODE_ARRAY:
       {
-	stream_puts ("ARRAY [", stream);
+	stream_puts_paged ("ARRAY [", stream);
 	struct type *range = TYPE_INDEX_TYPE (type);
 	if (TYPE_LENGTH (check_typedef (TYPE_TARGET_TYPE (type))) > 0
 	    && TYPE_HIGH_BOUND_KIND (range) == BOUND_CONST)
 	  {
 	    modula2_bound_print (range, stream, 0);
-	    stream_puts ("..", stream);
+	    stream_puts_paged ("..", stream);
 	    modula2_bound_print (range, stream, 1);
 	  }
-	stream_puts ("] OF ", stream);
+	stream_puts_paged ("] OF ", stream);
 	modula2_declaration_print (TYPE_TARGET_TYPE (type), "", stream, show,
 				   level, flags);
       }
@@ -401,18 +402,18 @@ modula2_declaration_print (struct type *type, const char *,
 			       ? TYPE_TAG_NAME (type) : TYPE_NAME (type);
 	  if (name != nullptr)
 	    {
-	      stream_puts (name, stream);
+	      stream_puts_paged (name, stream);
 	      if (show == 0)
 		break;
-	      stream_puts (" = ", stream);
+	      stream_puts_paged (" = ", stream);
 	    }
 	  LONGEST low, high;
 	  if (!modula2_long_set_span (type, &low, &high))
 	    {
-	      stream_puts ("SET OF <unknown>", stream);
+	      stream_puts_paged ("SET OF <unknown>", stream);
 	      break;
 	    }
-	  stream_puts ("SET OF ", stream);
+	  stream_puts_paged ("SET OF ", stream);
 	  struct type *element;
 	  int first = TYPE_N_BASECLASSES (type);
 	  if (modula2_long_set_whole_type (type, &element))
@@ -420,16 +421,16 @@ modula2_declaration_print (struct type *type, const char *,
 				       flags);
 	  else
 	    {
-	      stream_puts ("[", stream);
+	      stream_puts_paged ("[", stream);
 	      modula2_bound_print (TYPE_INDEX_TYPE (TYPE_FIELD_TYPE (type,
 								     first)),
 				   stream, 0);
-	      stream_puts ("..", stream);
+	      stream_puts_paged ("..", stream);
 	      modula2_bound_print (TYPE_INDEX_TYPE
 				     (TYPE_FIELD_TYPE (type,
 						       TYPE_NFIELDS (type) - 1)),
 				   stream, 1);
-	      stream_puts ("]", stream);
+	      stream_puts_paged ("]", stream);
 	    }
 	  break;
 	}
@@ -437,7 +438,7 @@ modula2_declaration_print (struct type *type, const char *,
 	{
 	  if (show > 0)
 	    {
-	      stream_puts ("ARRAY OF ", stream);
+	      stream_puts_paged ("ARRAY OF ", stream);
 	      modula2_declaration_print (TYPE_TARGET_TYPE
 					   (TYPE_FIELD_TYPE (type, 0)),
 					 "", stream, 0, level, flags);
@@ -447,78 +448,80 @@ modula2_declaration_print (struct type *type, const char *,
       if (TYPE_TAG_NAME (type) != nullptr
 	  && strncmp (TYPE_TAG_NAME (type), "$$", 2) != 0)
 	{
-	  stream_puts (TYPE_TAG_NAME (type), stream);
+	  stream_puts_paged (TYPE_TAG_NAME (type), stream);
 	  if (show > 0)
-	    stream_puts (" = ", stream);
+	    stream_puts_paged (" = ", stream);
 	}
       if (show < 0)
-	stream_puts ("RECORD ... END ", stream);
+	stream_puts_paged ("RECORD ... END ", stream);
       else if (show > 0)
 	{
-	  stream_puts ("RECORD\n", stream);
+	  stream_puts_paged ("RECORD\n", stream);
 	  for (int i = TYPE_N_BASECLASSES (type); i < TYPE_NFIELDS (type);
 	       i++)
 	    {
 	      QUIT;
-	      stream_printf (stream, "%*s%s : ", level + 4, "",
-			     TYPE_FIELD_NAME (type, i) != nullptr
-			       ? TYPE_FIELD_NAME (type, i) : "");
+	      stream_printf_paged (stream, "%*s%s : ", level + 4, "",
+				   TYPE_FIELD_NAME (type, i) != nullptr
+				     ? TYPE_FIELD_NAME (type, i)
+				     : "");
 	      modula2_declaration_print (TYPE_FIELD_TYPE (type, i), "",
 					 stream, 0, level + 4, flags);
 	      if (TYPE_FIELD_PACKED (type, i))
-		stream_printf (stream, " : %d", TYPE_FIELD_BITSIZE (type, i));
-	      stream_puts (";\n", stream);
+		stream_printf_paged (stream, " : %d",
+				     TYPE_FIELD_BITSIZE (type, i));
+	      stream_puts_paged (";\n", stream);
 	    }
-	  stream_printf (stream, "%*sEND ", level, "");
+	  stream_printf_paged (stream, "%*sEND ", level, "");
 	}
       break;
     case TYPE_CODE_UNION:
-      stream_puts ("union", stream);
+      stream_puts_paged ("union", stream);
       break;
     case TYPE_CODE_ENUM:
       if (show < 0)
 	{
 	  if (TYPE_TAG_NAME (type) == nullptr)
-	    stream_puts ("(...)", stream);
+	    stream_puts_paged ("(...)", stream);
 	}
       else if (show > 0 || TYPE_TAG_NAME (type) == nullptr)
 	{
-	  stream_puts ("(", stream);
+	  stream_puts_paged ("(", stream);
 	  LONGEST lastval = 0;
 	  for (int i = 0; i < TYPE_NFIELDS (type); i++)
 	    {
 	      QUIT;
 	      if (i > 0)
-		stream_puts (", ", stream);
-	      stream_puts (TYPE_FIELD_NAME (type, i), stream);
+		stream_puts_paged (", ", stream);
+	      stream_puts_paged (TYPE_FIELD_NAME (type, i), stream);
 	      if (lastval != TYPE_FIELD_ENUMVAL (type, i))
 		{
-		  stream_printf (stream, " = %s",
-				 plongest (TYPE_FIELD_ENUMVAL (type, i)));
+		  stream_printf_paged (
+		    stream, " = %s", plongest (TYPE_FIELD_ENUMVAL (type, i)));
 		  lastval = TYPE_FIELD_ENUMVAL (type, i);
 		}
 	      lastval++;
 	    }
-	  stream_puts (")", stream);
+	  stream_puts_paged (")", stream);
 	}
       break;
     case TYPE_CODE_FUNC:
       {
-	stream_puts ("PROCEDURE ", stream);
+	stream_puts_paged ("PROCEDURE ", stream);
 	if (TYPE_NAME (type) != nullptr)
-	  stream_puts (TYPE_NAME (type), stream);
+	  stream_puts_paged (TYPE_NAME (type), stream);
 	struct type *result = TYPE_TARGET_TYPE (type);
 	if (result == nullptr || TYPE_CODE (result) == TYPE_CODE_VOID)
 	  break;
-	stream_puts (" (", stream);
+	stream_puts_paged (" (", stream);
 	for (int i = 0; i < TYPE_NFIELDS (type); i++)
 	  {
 	    if (i > 0)
-	      stream_puts (", ", stream);
+	      stream_puts_paged (", ", stream);
 	    modula2_declaration_print (TYPE_FIELD_TYPE (type, i), "", stream,
 				       -1, 0, flags);
 	  }
-	stream_puts (") : ", stream);
+	stream_puts_paged (") : ", stream);
 	modula2_declaration_print (result, "", stream, 0, 0, flags);
       }
       break;
@@ -527,11 +530,11 @@ modula2_declaration_print (struct type *type, const char *,
     case TYPE_CODE_SET:
       {
 	struct type *range = TYPE_INDEX_TYPE (type);
-	stream_puts ("SET [", stream);
+	stream_puts_paged ("SET [", stream);
 	modula2_bound_print (range, stream, 0);
-	stream_puts ("..", stream);
+	stream_puts_paged ("..", stream);
 	modula2_bound_print (range, stream, 1);
-	stream_puts ("]", stream);
+	stream_puts_paged ("]", stream);
       }
       break;
     case TYPE_CODE_RANGE:
@@ -543,36 +546,36 @@ modula2_declaration_print (struct type *type, const char *,
 	  struct type *target = TYPE_TARGET_TYPE (type);
 	  if (target == nullptr)
 	    target = type;
-	  stream_puts ("[", stream);
+	  stream_puts_paged ("[", stream);
 	  print_type_scalar (target, TYPE_LOW_BOUND (type), stream);
-	  stream_puts ("..", stream);
+	  stream_puts_paged ("..", stream);
 	  print_type_scalar (target, TYPE_HIGH_BOUND (type), stream);
-	  stream_puts ("]", stream);
+	  stream_puts_paged ("]", stream);
 	}
       break;
     case TYPE_CODE_ERROR:
-      stream_printf (stream, "%s %s", "error", "is unknown");
+      stream_printf_paged (stream, "%s %s", "error", "is unknown");
       break;
     case TYPE_CODE_METHOD:
-      stream_printf (stream, "%s %s", "method", "is unknown");
+      stream_printf_paged (stream, "%s %s", "method", "is unknown");
       break;
     case TYPE_CODE_REF:
-      stream_puts ("VAR ", stream);
+      stream_puts_paged ("VAR ", stream);
       modula2_declaration_print (TYPE_TARGET_TYPE (type), "", stream, show,
 				 level, flags);
       break;
     case TYPE_CODE_TYPEDEF:
       if (TYPE_NAME (type) != nullptr)
 	{
-	  stream_puts (TYPE_NAME (type), stream);
-	  stream_puts (" = ", stream);
+	  stream_puts_paged (TYPE_NAME (type), stream);
+	  stream_puts_paged (" = ", stream);
 	}
       modula2_declaration_print (TYPE_TARGET_TYPE (type), "", stream, show,
 				 level, flags);
       break;
     default:
       if (TYPE_NAME (type) != nullptr)
-	stream_puts (TYPE_NAME (type), stream);
+	stream_puts_paged (TYPE_NAME (type), stream);
       break;
     }
 }
@@ -582,15 +585,15 @@ modula2_typedef_print (struct type *type, struct symbol *new_symbol,
 		       struct ui_file *stream)
 {
   type = check_typedef (type);
-  stream_puts ("TYPE ", stream);
+  stream_puts_paged ("TYPE ", stream);
   struct type *sym_type = SYMBOL_TYPE (new_symbol);
   if (TYPE_NAME (sym_type) == nullptr
       || strcmp (TYPE_NAME (sym_type), symbol_linkage_name (new_symbol)) != 0)
-    stream_printf (stream, "%s = ", symbol_print_name (new_symbol));
+    stream_printf_paged (stream, "%s = ", symbol_print_name (new_symbol));
   else
-    stream_puts ("<builtin> = ", stream);
+    stream_puts_paged ("<builtin> = ", stream);
   print_type_in_language (type, "", stream, 0);
-  stream_puts (";\n", stream);
+  stream_puts_paged (";\n", stream);
 }
 
 /* ------------------------------------------------------------------ */
@@ -620,12 +623,12 @@ modula2_pointer_print (struct type *type, CORE_ADDR address,
     }
   int address_printed = options->address_print && options->format != 's';
   if (address_printed)
-    stream_puts (format_target_address (arch, address), stream);
+    stream_puts_paged (format_target_address (arch, address), stream);
   if (TYPE_LENGTH (elttype) == 1 && TYPE_CODE (elttype) == TYPE_CODE_INT
       && (options->format == 0 || options->format == 's') && address != 0)
     {
       if (address_printed)
-	stream_puts (" ", stream);
+	stream_puts_paged (" ", stream);
       print_string_from_memory (TYPE_TARGET_TYPE (type), nullptr, address,
 				-1, stream, options);
     }
@@ -650,13 +653,13 @@ modula2_set_print (struct type *type, const kez_byte *valaddr,
   struct type *range = check_typedef (TYPE_INDEX_TYPE (type));
   if (TYPE_STUB (range))
     {
-      stream_puts ("<incomplete type>", stream);
+      stream_puts_paged ("<incomplete type>", stream);
       return;
     }
-  stream_puts ("{", stream);
+  stream_puts_paged ("{", stream);
   LONGEST low, high;
   if (discrete_type_bounds (range, &low, &high) < 0)
-    stream_puts ("<error value>", stream);
+    stream_puts_paged ("<error value>", stream);
   else
     {
       int need_comma = 0;
@@ -665,13 +668,13 @@ modula2_set_print (struct type *type, const kez_byte *valaddr,
 	  int element = set_type_bit_at (type, valaddr, i);
 	  if (element < 0)
 	    {
-	      stream_puts ("<error value>", stream);
+	      stream_puts_paged ("<error value>", stream);
 	      break;
 	    }
 	  if (!element)
 	    continue;
 	  if (need_comma)
-	    stream_puts (", ", stream);
+	    stream_puts_paged (", ", stream);
 	  print_type_scalar (range, i, stream);
 	  need_comma = 1;
 	  if (i + 1 <= high && set_type_bit_at (type, valaddr, i + 1) > 0)
@@ -679,24 +682,24 @@ modula2_set_print (struct type *type, const kez_byte *valaddr,
 	      LONGEST j = i + 1;
 	      while (j + 1 <= high && set_type_bit_at (type, valaddr, j + 1) > 0)
 		j++;
-	      stream_puts ("..", stream);
+	      stream_puts_paged ("..", stream);
 	      print_type_scalar (range, j, stream);
 	      i = j + 1;
 	    }
 	}
     }
-  stream_puts ("}", stream);
+  stream_puts_paged ("}", stream);
 }
 
 static void
 modula2_long_set_print (struct type *type, const kez_byte *valaddr,
 			int embedded_offset, struct ui_file *stream)
 {
-  stream_puts ("{", stream);
+  stream_puts_paged ("{", stream);
   LONGEST low, high;
   if (!modula2_long_set_span (type, &low, &high))
     {
-      stream_printf (stream, " %s }", "<unknown bounds of set>");
+      stream_printf_paged (stream, " %s }", "<unknown bounds of set>");
       return;
     }
   int field = TYPE_N_BASECLASSES (type);
@@ -708,7 +711,7 @@ modula2_long_set_print (struct type *type, const kez_byte *valaddr,
   auto close_run = [&] () {
     if (run_open && run_last > run_first)
       {
-	stream_puts ("..", stream);
+	stream_puts_paged ("..", stream);
 	print_type_scalar (run_type, run_last, stream);
       }
     run_open = 0;
@@ -735,7 +738,7 @@ modula2_long_set_print (struct type *type, const kez_byte *valaddr,
 	      if (!run_open)
 		{
 		  if (need_comma)
-		    stream_puts (", ", stream);
+		    stream_puts_paged (", ", stream);
 		  print_type_scalar (elt, e, stream);
 		  need_comma = 1;
 		  run_open = 1;
@@ -750,7 +753,7 @@ modula2_long_set_print (struct type *type, const kez_byte *valaddr,
       field++;
     }
   close_run ();
-  stream_puts ("}", stream);
+  stream_puts_paged ("}", stream);
 }
 
 void
@@ -769,12 +772,12 @@ modula2_contents_print (struct type *type, const kez_byte *valaddr,
 						 valaddr + embedded_offset);
 	if (TYPE_CONST (real))
 	  {
-	    stream_printf (stream, "[%s] : ",
-			   format_target_address (type_owner_arch (real),
-						  addr));
+	    stream_printf_paged (
+	      stream,
+	      "[%s] : ", format_target_address (type_owner_arch (real), addr));
 	    struct type *target = check_typedef (TYPE_TARGET_TYPE (real));
 	    if (TYPE_CODE (target) == TYPE_CODE_UNDEF)
-	      stream_puts ("???", stream);
+	      stream_puts_paged ("???", stream);
 	    else
 	      value_print_with_language (value_at_address (TYPE_TARGET_TYPE
 							     (real), addr),
@@ -797,7 +800,7 @@ modula2_contents_print (struct type *type, const kez_byte *valaddr,
 	    unsigned int eltlen = TYPE_LENGTH (elttype);
 	    unsigned int len = TYPE_LENGTH (real) / eltlen;
 	    if (options->pretty_arrays)
-	      stream_printf (stream, "%*s", 2 + 2 * recurse, "");
+	      stream_printf_paged (stream, "%*s", 2 + 2 * recurse, "");
 	    if (is_text_element (elttype, options))
 	      {
 		if (options->null_stop)
@@ -815,11 +818,11 @@ modula2_contents_print (struct type *type, const kez_byte *valaddr,
 	      }
 	    else
 	      {
-		stream_puts ("{", stream);
+		stream_puts_paged ("{", stream);
 		print_array_elements (type, valaddr, embedded_offset, address,
 				      stream, recurse, original_value,
 				      options, 0);
-		stream_puts ("}", stream);
+		stream_puts_paged ("}", stream);
 	      }
 	    break;
 	  }
@@ -831,7 +834,7 @@ modula2_contents_print (struct type *type, const kez_byte *valaddr,
     case TYPE_CODE_UNION:
       if (recurse > 0 && !options->union_print)
 	{
-	  stream_puts ("{...}", stream);
+	  stream_puts_paged ("{...}", stream);
 	  break;
 	}
       /* Fall through.  */
@@ -848,11 +851,11 @@ modula2_contents_print (struct type *type, const kez_byte *valaddr,
 	  struct type *elttype = TYPE_TARGET_TYPE (ptr_type);
 	  LONGEST high = field_bits_to_long (real, valaddr + embedded_offset,
 					     1);
-	  stream_puts ("{", stream);
+	  stream_puts_paged ("{", stream);
 	  if (TYPE_LENGTH (check_typedef (elttype)) > 0)
 	    {
 	      if (options->pretty_arrays)
-		stream_printf (stream, "%*s", 2 + 2 * recurse, "");
+		stream_printf_paged (stream, "%*s", 2 + 2 * recurse, "");
 	      if (is_text_element (check_typedef (elttype), options))
 		print_string_from_memory (elttype, nullptr, addr,
 					  (int) (high + 1), stream, options);
@@ -860,15 +863,15 @@ modula2_contents_print (struct type *type, const kez_byte *valaddr,
 		{
 		  struct type *array = array_type_for_range (elttype, 0, high);
 		  struct value *v = value_at_address_lazy (array, addr);
-		  stream_puts ("{", stream);
+		  stream_puts_paged ("{", stream);
 		  print_array_elements (array,
 					value_contents_for_display (v),
 					value_embedded_offset_of (v), addr,
 					stream, recurse, v, options, 0);
-		  stream_puts ("}", stream);
+		  stream_puts_paged ("}", stream);
 		}
 	    }
-	  stream_printf (stream, ", HIGH = %d}", (int) high);
+	  stream_printf_paged (stream, ", HIGH = %d}", (int) high);
 	}
       else
 	cxx_print_object_members (real, real, valaddr, embedded_offset,

@@ -317,6 +317,8 @@ print_kez_help (struct ui_file *stream)
   if (local_file != nullptr)
     stream_printf (stream, "   * local init file (see also 'set auto-load "
 		   "local-kezinit'): ./%s\n", local_file);
+  if (system_file == nullptr && home_file == nullptr && local_file == nullptr)
+    stream_puts ("   None found.\n", stream);
   stream_puts ("\nFor more information, type \"help\" from within KEZ, or "
 	       "consult the\nKEZ manual (available as on-line info or a "
 	       "printed manual).\n", stream);

@@ -89,19 +89,19 @@ pascal_char_in_run (int c, struct ui_file *stream, int *in_quotes)
   if (printed_literally (c))
     {
       if (!*in_quotes)
-	stream_puts ("'", stream);
+	stream_puts_paged ("'", stream);
       *in_quotes = 1;
       if (c == '\'')
-	stream_puts ("''", stream);
+	stream_puts_paged ("''", stream);
       else
-	stream_printf (stream, "%c", c);
+	stream_printf_paged (stream, "%c", c);
     }
   else
     {
       if (*in_quotes)
-	stream_puts ("'", stream);
+	stream_puts_paged ("'", stream);
       *in_quotes = 0;
-      stream_printf (stream, "#%d", (unsigned int) c);
+      stream_printf_paged (stream, "#%d", (unsigned int) c);
     }
 }
 
@@ -111,7 +111,7 @@ pascal_char_emit (int c, struct type *, struct ui_file *stream, int)
   int in_quotes = 0;
   pascal_char_in_run (c, stream, &in_quotes);
   if (in_quotes)
-    stream_puts ("'", stream);
+    stream_puts_paged ("'", stream);
 }
 
 void
@@ -137,7 +137,7 @@ pascal_string_print (struct ui_file *stream, struct type *type,
     length--;
   if (length == 0)
     {
-      stream_puts ("''", stream);
+      stream_puts_paged ("''", stream);
       return;
     }
 
@@ -150,7 +150,7 @@ pascal_string_print (struct ui_file *stream, struct type *type,
       QUIT;
       if (need_comma)
 	{
-	  stream_puts (", ", stream);
+	  stream_puts_paged (", ", stream);
 	  need_comma = 0;
 	}
       unsigned int rep1 = i + 1;
@@ -165,11 +165,11 @@ pascal_string_print (struct ui_file *stream, struct type *type,
 	{
 	  if (in_quotes)
 	    {
-	      stream_puts ("', ", stream);
+	      stream_puts_paged ("', ", stream);
 	      in_quotes = 0;
 	    }
 	  pascal_char_print (c, type, stream);
-	  stream_printf (stream, " <repeats %u times>", reps);
+	  stream_printf_paged (stream, " <repeats %u times>", reps);
 	  i = rep1 - 1;
 	  things_printed += options->repeats_threshold;
 	  need_comma = 1;
@@ -178,7 +178,7 @@ pascal_string_print (struct ui_file *stream, struct type *type,
 	{
 	  if (!in_quotes && printed_literally (c))
 	    {
-	      stream_puts ("'", stream);
+	      stream_puts_paged ("'", stream);
 	      in_quotes = 1;
 	    }
 	  pascal_char_in_run (c, stream, &in_quotes);
@@ -187,9 +187,9 @@ pascal_string_print (struct ui_file *stream, struct type *type,
     }
 
   if (in_quotes)
-    stream_puts ("'", stream);
+    stream_puts_paged ("'", stream);
   if (force_ellipses || i < length)
-    stream_puts ("...", stream);
+    stream_puts_paged ("...", stream);
 }
 
 const char *

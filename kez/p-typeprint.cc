@@ -43,11 +43,11 @@ pascal_declaration_print (struct type *type, const char *varstring,
   if (code == TYPE_CODE_FUNC || code == TYPE_CODE_METHOD)
     pascal_type_print_varspec_prefix (type, stream, show, 0, flags);
   if (varstring != nullptr)
-    stream_puts (varstring, stream);
+    stream_puts_paged (varstring, stream);
   if (code != TYPE_CODE_FUNC && code != TYPE_CODE_METHOD)
     {
       if (varstring != nullptr && *varstring != '\0')
-	stream_puts (" : ", stream);
+	stream_puts_paged (" : ", stream);
       pascal_type_print_varspec_prefix (type, stream, show, 0, flags);
     }
   pascal_type_body_print (type, stream, show, level, flags);
@@ -61,10 +61,10 @@ pascal_typedef_print (struct type *type, struct symbol *new_symbol,
 		      struct ui_file *stream)
 {
   type = check_typedef (type);
-  stream_puts ("type ", stream);
-  stream_printf (stream, "%s = ", symbol_print_name (new_symbol));
+  stream_puts_paged ("type ", stream);
+  stream_printf_paged (stream, "%s = ", symbol_print_name (new_symbol));
   print_type_in_language (type, "", stream, 0);
-  stream_puts (";\n", stream);
+  stream_puts_paged (";\n", stream);
 }
 
 /* The argument list of an old-style method from its physical name.  */
@@ -75,10 +75,10 @@ pascal_method_args_print (const char *physname, const char *methodname,
   if (strncmp (physname, "__ct__", 6) == 0
       || strncmp (physname, "__dt__", 6) == 0)
     physname += 6;
-  stream_puts (methodname, stream);
+  stream_puts_paged (methodname, stream);
   if (*physname == '\0')
     return;
-  stream_puts (" (", stream);
+  stream_puts_paged (" (", stream);
   while (isdigit ((unsigned char) *physname))
     {
       char *end;
@@ -88,12 +88,12 @@ pascal_method_args_print (const char *physname, const char *methodname,
       if (len < 0 || (size_t) len > avail)
 	len = (long) avail;
       std::string arg (physname, len);
-      stream_puts (arg.c_str (), stream);
+      stream_puts_paged (arg.c_str (), stream);
       physname += len;
       if (*physname != '\0')
-	stream_puts (", ", stream);
+	stream_puts_paged (", ", stream);
     }
-  stream_puts (")", stream);
+  stream_puts_paged (")", stream);
 }
 
 static void
@@ -101,9 +101,9 @@ print_function_keyword (struct type *type, struct ui_file *stream)
 {
   struct type *target = TYPE_TARGET_TYPE (type);
   if (target == nullptr || TYPE_CODE (target) == TYPE_CODE_VOID)
-    stream_puts ("procedure ", stream);
+    stream_puts_paged ("procedure ", stream);
   else
-    stream_puts ("function  ", stream);
+    stream_puts_paged ("function  ", stream);
 }
 
 static int
@@ -123,44 +123,44 @@ pascal_type_print_varspec_prefix (struct type *type, struct ui_file *stream,
   switch (TYPE_CODE (type))
     {
     case TYPE_CODE_PTR:
-      stream_puts ("^", stream);
+      stream_puts_paged ("^", stream);
       pascal_type_print_varspec_prefix (TYPE_TARGET_TYPE (type), stream, 0,
 					1, flags);
       break;
     case TYPE_CODE_METHOD:
       if (through_pointer)
-	stream_puts ("(", stream);
+	stream_puts_paged ("(", stream);
       print_function_keyword (type, stream);
       if (through_pointer)
 	{
-	  stream_puts (" ", stream);
+	  stream_puts_paged (" ", stream);
 	  pascal_type_body_print (TYPE_DOMAIN_TYPE (type), stream, 0,
 				  through_pointer, flags);
-	  stream_puts ("::", stream);
+	  stream_puts_paged ("::", stream);
 	}
       break;
     case TYPE_CODE_REF:
       pascal_type_print_varspec_prefix (TYPE_TARGET_TYPE (type), stream, 0,
 					1, flags);
-      stream_puts ("&", stream);
+      stream_puts_paged ("&", stream);
       break;
     case TYPE_CODE_FUNC:
       if (through_pointer)
-	stream_puts ("(", stream);
+	stream_puts_paged ("(", stream);
       print_function_keyword (type, stream);
       break;
     case TYPE_CODE_ARRAY:
       {
 	if (through_pointer)
-	  stream_puts ("(", stream);
-	stream_puts ("array ", stream);
+	  stream_puts_paged ("(", stream);
+	stream_puts_paged ("array ", stream);
 	struct type *range = TYPE_INDEX_TYPE (type);
 	if (TYPE_LENGTH (check_typedef (TYPE_TARGET_TYPE (type))) > 0
 	    && TYPE_HIGH_BOUND_KIND (range) == BOUND_CONST)
-	  stream_printf (stream, "[%s..%s] ",
-			 plongest (TYPE_LOW_BOUND (range)),
-			 plongest (TYPE_HIGH_BOUND (range)));
-	stream_puts ("of ", stream);
+	  stream_printf_paged (stream, "[%s..%s] ",
+			       plongest (TYPE_LOW_BOUND (range)),
+			       plongest (TYPE_HIGH_BOUND (range)));
+	stream_puts_paged ("of ", stream);
       }
       break;
     case TYPE_CODE_FLAGS:
@@ -187,7 +187,7 @@ pascal_type_print_varspec_suffix (struct type *type, struct ui_file *stream,
 	{
 	case TYPE_CODE_ARRAY:
 	  if (through_pointer)
-	    stream_puts (")", stream);
+	    stream_puts_paged (")", stream);
 	  return;
 	case TYPE_CODE_PTR:
 	case TYPE_CODE_REF:
@@ -200,24 +200,24 @@ pascal_type_print_varspec_suffix (struct type *type, struct ui_file *stream,
 	case TYPE_CODE_FUNC:
 	  {
 	    if (through_pointer)
-	      stream_puts (")", stream);
+	      stream_puts_paged (")", stream);
 	    if (TYPE_CODE (type) == TYPE_CODE_FUNC && !args_demangled
 		&& TYPE_NFIELDS (type) > 0)
 	      {
-		stream_puts ("(", stream);
+		stream_puts_paged ("(", stream);
 		for (int i = 0; i < TYPE_NFIELDS (type); i++)
 		  {
 		    if (i > 0)
-		      stream_puts (", ", stream);
+		      stream_puts_paged (", ", stream);
 		    pascal_declaration_print (TYPE_FIELD_TYPE (type, i), "",
 					      stream, -1, 0, flags);
 		  }
-		stream_puts (")", stream);
+		stream_puts_paged (")", stream);
 	      }
 	    struct type *result = TYPE_TARGET_TYPE (type);
 	    if (result == nullptr || TYPE_CODE (result) == TYPE_CODE_VOID)
 	      return;
-	    stream_puts (" : ", stream);
+	    stream_puts_paged (" : ", stream);
 	    pascal_type_print_varspec_prefix (result, stream, 0, 0, flags);
 	    pascal_type_body_print (result, stream, show, 0, flags);
 	    type = result;
@@ -251,7 +251,7 @@ print_section (int is_protected, int is_private, int *section,
   *section = wanted;
   static const char *const names[] = {"public\n", "private\n",
 				      "protected\n"};
-  stream_printf (stream, "%*s%s", level + 2, "", names[wanted]);
+  stream_printf_paged (stream, "%*s%s", level + 2, "", names[wanted]);
 }
 
 static void
@@ -261,7 +261,7 @@ pascal_record_body_print (struct type *type, struct ui_file *stream,
   if (show < 0)
     {
       if (TYPE_TAG_NAME (type) == nullptr)
-	stream_puts ("{...}", stream);
+	stream_puts_paged ("{...}", stream);
       return;
     }
   if (show == 0 && TYPE_TAG_NAME (type) != nullptr)
@@ -270,25 +270,25 @@ pascal_record_body_print (struct type *type, struct ui_file *stream,
   int nbases = TYPE_N_BASECLASSES (type);
   for (int i = 0; i < nbases; i++)
     {
-      stream_puts (i == 0 ? ": " : ", ", stream);
+      stream_puts_paged (i == 0 ? ": " : ", ", stream);
       const char *access = (TYPE_FIELD_PRIVATE (type, i)
 			    || TYPE_FIELD_PROTECTED (type, i))
 			     ? "private" : "public";
-      stream_printf (stream, "%s%s ", access,
-		     TYPE_FIELD_VIRTUAL (type, i) ? " virtual" : "");
+      stream_printf_paged (stream, "%s%s ", access,
+			   TYPE_FIELD_VIRTUAL (type, i) ? " virtual" : "");
       const char *name = type_display_name (TYPE_BASECLASS (type, i));
-      stream_puts (name != nullptr ? name : "(null)", stream);
+      stream_puts_paged (name != nullptr ? name : "(null)", stream);
     }
   if (nbases > 0)
-    stream_puts (" ", stream);
-  stream_puts ("\n", stream);
+    stream_puts_paged (" ", stream);
+  stream_puts_paged ("\n", stream);
 
   int nmethods = TYPE_NFN_FIELDS (type);
   if (TYPE_NFIELDS (type) == 0 && nmethods == 0)
     {
-      stream_printf (stream, "%*s%s", level + 4, "",
-		     TYPE_STUB (type) ? "<incomplete type>\n"
-				      : "<no data fields>\n");
+      stream_printf_paged (stream, "%*s%s", level + 4, "",
+			   TYPE_STUB (type) ? "<incomplete type>\n"
+					    : "<no data fields>\n");
     }
 
   int has_cplus = TYPE_HAS_OWN_CPLUS (type);
@@ -310,20 +310,20 @@ pascal_record_body_print (struct type *type, struct ui_file *stream,
 	  if (section != before)
 	    printed_section = 1;
 	}
-      stream_printf (stream, "%*s", level + 4, "");
+      stream_printf_paged (stream, "%*s", level + 4, "");
       int is_static = field_is_static_member (&TYPE_FIELD (type, i));
       if (is_static)
-	stream_puts ("static ", stream);
+	stream_puts_paged ("static ", stream);
       pascal_declaration_print (TYPE_FIELD_TYPE (type, i),
 				fname != nullptr ? fname : "", stream,
 				show - 1, level + 4, flags);
       if (!is_static && TYPE_FIELD_PACKED (type, i))
-	stream_printf (stream, " : %d", TYPE_FIELD_BITSIZE (type, i));
-      stream_puts (";\n", stream);
+	stream_printf_paged (stream, " : %d", TYPE_FIELD_BITSIZE (type, i));
+      stream_puts_paged (";\n", stream);
     }
 
   if (printed_section && nmethods > 0)
-    stream_puts ("\n", stream);
+    stream_puts_paged ("\n", stream);
 
   for (int i = 0; i < nmethods; i++)
     {
@@ -334,37 +334,37 @@ pascal_record_body_print (struct type *type, struct ui_file *stream,
 	  struct type_method *m = &list->fn_fields[j];
 	  print_section (m->is_protected, m->is_private, &section, stream,
 			 level);
-	  stream_printf (stream, "%*s", level + 4, "");
+	  stream_printf_paged (stream, "%*s", level + 4, "");
 	  if (m->voffset == 1)
-	    stream_puts ("static ", stream);
+	    stream_puts_paged ("static ", stream);
 	  if (m->type == nullptr || TYPE_TARGET_TYPE (m->type) == nullptr)
 	    {
-	      stream_printf (stream, "<undefined type> %s;\n",
-			     m->physname != nullptr ? m->physname : "");
+	      stream_printf_paged (stream, "<undefined type> %s;\n",
+				   m->physname != nullptr ? m->physname : "");
 	      break;
 	    }
 	  const char *physname = m->physname != nullptr ? m->physname : "";
 	  struct type *result = TYPE_TARGET_TYPE (m->type);
 	  if (strncmp (physname, "__ct__", 6) == 0)
-	    stream_puts ("constructor ", stream);
+	    stream_puts_paged ("constructor ", stream);
 	  else if (strncmp (physname, "__dt__", 6) == 0)
-	    stream_puts ("destructor  ", stream);
+	    stream_puts_paged ("destructor  ", stream);
 	  else if (TYPE_CODE (result) == TYPE_CODE_VOID)
-	    stream_puts ("procedure ", stream);
+	    stream_puts_paged ("procedure ", stream);
 	  else
-	    stream_puts ("function  ", stream);
+	    stream_puts_paged ("function  ", stream);
 	  pascal_method_args_print (physname, list->name, stream);
 	  if (TYPE_CODE (result) != TYPE_CODE_VOID)
 	    {
-	      stream_puts (" : ", stream);
+	      stream_puts_paged (" : ", stream);
 	      print_type_in_language (result, "", stream, -1);
 	    }
 	  if (m->voffset > 1)
-	    stream_puts ("; virtual", stream);
-	  stream_puts (";\n", stream);
+	    stream_puts_paged ("; virtual", stream);
+	  stream_puts_paged (";\n", stream);
 	}
     }
-  stream_printf (stream, "%*send", level, "");
+  stream_printf_paged (stream, "%*send", level, "");
 }
 
 void
@@ -373,20 +373,20 @@ pascal_type_body_print (struct type *type, struct ui_file *stream, int show,
 {
   if (type == nullptr)
     {
-      stream_puts ("<type unknown>", stream);
+      stream_puts_paged ("<type unknown>", stream);
       return;
     }
   /* A pointer to void.  */
   if (TYPE_CODE (type) == TYPE_CODE_PTR && TYPE_TARGET_TYPE (type) != nullptr
       && TYPE_CODE (TYPE_TARGET_TYPE (type)) == TYPE_CODE_VOID)
     {
-      stream_puts (TYPE_NAME (type) != nullptr ? TYPE_NAME (type) : "pointer",
-		   stream);
+      stream_puts_paged (
+	TYPE_NAME (type) != nullptr ? TYPE_NAME (type) : "pointer", stream);
       return;
     }
   if (show <= 0 && TYPE_NAME (type) != nullptr)
     {
-      stream_puts (TYPE_NAME (type), stream);
+      stream_puts_paged (TYPE_NAME (type), stream);
       return;
     }
   type = check_typedef (type);
@@ -409,65 +409,67 @@ pascal_type_body_print (struct type *type, struct ui_file *stream, int show,
     case TYPE_CODE_STRUCT:
       if (TYPE_TAG_NAME (type) != nullptr)
 	{
-	  stream_puts (TYPE_TAG_NAME (type), stream);
-	  stream_puts (" = ", stream);
+	  stream_puts_paged (TYPE_TAG_NAME (type), stream);
+	  stream_puts_paged (" = ", stream);
 	}
-      stream_puts (TYPE_HAS_OWN_CPLUS (type) ? "class " : "record ", stream);
+      stream_puts_paged (TYPE_HAS_OWN_CPLUS (type) ? "class " : "record ",
+			 stream);
       pascal_record_body_print (type, stream, show, level, flags);
       break;
     case TYPE_CODE_UNION:
       if (TYPE_TAG_NAME (type) != nullptr)
 	{
-	  stream_puts (TYPE_TAG_NAME (type), stream);
-	  stream_puts (" = ", stream);
+	  stream_puts_paged (TYPE_TAG_NAME (type), stream);
+	  stream_puts_paged (" = ", stream);
 	}
-      stream_puts ("case <?> of ", stream);
+      stream_puts_paged ("case <?> of ", stream);
       pascal_record_body_print (type, stream, show, level, flags);
       break;
     case TYPE_CODE_ENUM:
       {
 	if (TYPE_TAG_NAME (type) != nullptr)
 	  {
-	    stream_puts (TYPE_TAG_NAME (type), stream);
+	    stream_puts_paged (TYPE_TAG_NAME (type), stream);
 	    if (show > 0)
-	      stream_puts (" ", stream);
+	      stream_puts_paged (" ", stream);
 	  }
-	stream_puts (" = ", stream);
+	stream_puts_paged (" = ", stream);
 	if (show < 0)
 	  {
 	    if (TYPE_TAG_NAME (type) == nullptr)
-	      stream_puts ("(...)", stream);
+	      stream_puts_paged ("(...)", stream);
 	  }
 	else if (show > 0 || TYPE_TAG_NAME (type) == nullptr)
 	  {
-	    stream_puts ("(", stream);
+	    stream_puts_paged ("(", stream);
 	    LONGEST lastval = 0;
 	    for (int i = 0; i < TYPE_NFIELDS (type); i++)
 	      {
 		QUIT;
 		if (i > 0)
-		  stream_puts (", ", stream);
-		stream_puts (TYPE_FIELD_NAME (type, i), stream);
+		  stream_puts_paged (", ", stream);
+		stream_puts_paged (TYPE_FIELD_NAME (type, i), stream);
 		if (lastval != TYPE_FIELD_ENUMVAL (type, i))
 		  {
-		    stream_printf (stream, " := %s",
-				   plongest (TYPE_FIELD_ENUMVAL (type, i)));
+		    stream_printf_paged (
+		      stream, " := %s",
+		      plongest (TYPE_FIELD_ENUMVAL (type, i)));
 		    lastval = TYPE_FIELD_ENUMVAL (type, i);
 		  }
 		lastval++;
 	      }
-	    stream_puts (")", stream);
+	    stream_puts_paged (")", stream);
 	  }
       }
       break;
     case TYPE_CODE_VOID:
-      stream_puts ("void", stream);
+      stream_puts_paged ("void", stream);
       break;
     case TYPE_CODE_UNDEF:
-      stream_puts ("record <unknown>", stream);
+      stream_puts_paged ("record <unknown>", stream);
       break;
     case TYPE_CODE_SET:
-      stream_puts ("set of ", stream);
+      stream_puts_paged ("set of ", stream);
       pascal_declaration_print (TYPE_INDEX_TYPE (type), "", stream, show - 1,
 				level, flags);
       break;
@@ -477,23 +479,24 @@ pascal_type_body_print (struct type *type, struct ui_file *stream, int show,
 	if (target == nullptr)
 	  target = type;
 	print_type_scalar (target, TYPE_LOW_BOUND (type), stream);
-	stream_puts ("..", stream);
+	stream_puts_paged ("..", stream);
 	print_type_scalar (target, TYPE_HIGH_BOUND (type), stream);
       }
       break;
     case TYPE_CODE_STRING:
-      stream_puts ("String", stream);
+      stream_puts_paged ("String", stream);
       break;
     case TYPE_CODE_ERROR:
-      stream_puts (TYPE_NAME (type) != nullptr ? TYPE_NAME (type)
-					       : "<error type>", stream);
+      stream_puts_paged (TYPE_NAME (type) != nullptr ? TYPE_NAME (type)
+						     : "<error type>",
+			 stream);
       break;
     default:
       if (TYPE_NAME (type) != nullptr)
-	stream_puts (TYPE_NAME (type), stream);
+	stream_puts_paged (TYPE_NAME (type), stream);
       else
-	stream_printf (stream, "<invalid unnamed pascal type code %d>",
-		       (int) TYPE_CODE (type));
+	stream_printf_paged (stream, "<invalid unnamed pascal type code %d>",
+			     (int) TYPE_CODE (type));
       break;
     }
 }

@@ -82,8 +82,8 @@ pascal_base_parts_print (struct type *type, const kez_byte *valaddr,
 	    invalid = 1;
 	}
       if (options->pretty_structs)
-	stream_printf (stream, "\n%*s", 2 * recurse, "");
-      stream_printf (stream, "<%s> = ", name != nullptr ? name : "");
+	stream_printf_paged (stream, "\n%*s", 2 * recurse, "");
+      stream_printf_paged (stream, "<%s> = ", name != nullptr ? name : "");
       if (unavailable)
 	print_unavailable_text (stream);
       else if (invalid)
@@ -91,7 +91,7 @@ pascal_base_parts_print (struct type *type, const kez_byte *valaddr,
       else
 	pascal_record_fields_print (base, valaddr, offset + boffset, address,
 				    stream, recurse, val, options, 0);
-      stream_puts (", ", stream);
+      stream_puts_paged (", ", stream);
     }
 }
 
@@ -103,7 +103,7 @@ pascal_record_fields_print (struct type *type, const kez_byte *valaddr,
 			    const struct value_print_options *options,
 			    int inside_static)
 {
-  stream_puts ("{", stream);
+  stream_puts_paged ("{", stream);
   int nbases = TYPE_N_BASECLASSES (type);
   if (nbases > 0)
     pascal_base_parts_print (type, valaddr, offset, address, stream,
@@ -119,21 +119,22 @@ pascal_record_fields_print (struct type *type, const kez_byte *valaddr,
       if (is_static && !options->pascal_static_members)
 	continue;
       if (fields_seen)
-	stream_puts (", ", stream);
+	stream_puts_paged (", ", stream);
       else if (nbases > 0 && options->pretty_structs)
 	{
 	  const char *name = type_display_name (type);
-	  stream_printf (stream, "\n%*smembers of %s: ", 2 + 2 * recurse, "",
-			 name != nullptr ? name : "");
+	  stream_printf_paged (stream, "\n%*smembers of %s: ", 2 + 2 * recurse,
+			       "", name != nullptr ? name : "");
 	}
       fields_seen = 1;
       if (options->pretty_structs)
-	stream_printf (stream, "\n%*s", 2 + 2 * recurse, "");
+	stream_printf_paged (stream, "\n%*s", 2 + 2 * recurse, "");
       if (is_static)
-	stream_puts ("static ", stream);
-      stream_puts (TYPE_FIELD_NAME (type, i) != nullptr
-		     ? TYPE_FIELD_NAME (type, i) : "", stream);
-      stream_puts (" = ", stream);
+	stream_puts_paged ("static ", stream);
+      stream_puts_paged (
+	TYPE_FIELD_NAME (type, i) != nullptr ? TYPE_FIELD_NAME (type, i) : "",
+	stream);
+      stream_puts_paged (" = ", stream);
 
       if (is_static)
 	{
@@ -149,8 +150,9 @@ pascal_record_fields_print (struct type *type, const kez_byte *valaddr,
 		if (a == addr)
 		  seen = true;
 	      if (seen)
-		stream_puts ("<same as static member of an already seen "
-			     "type>", stream);
+		stream_puts_paged ("<same as static member of an already seen "
+				   "type>",
+				   stream);
 	      else
 		{
 		  seen_static_members.push_back (addr);
@@ -174,7 +176,7 @@ pascal_record_fields_print (struct type *type, const kez_byte *valaddr,
 	      && value_bits_are_synthetic_pointer (val,
 						   offset * 8 + bitpos,
 						   bitsize))
-	    stream_puts ("<synthetic pointer>", stream);
+	    stream_puts_paged ("<synthetic pointer>", stream);
 	  else if (val != nullptr
 		   && !value_bits_are_valid (val, offset * 8 + bitpos,
 					     bitsize))
@@ -194,10 +196,10 @@ pascal_record_fields_print (struct type *type, const kez_byte *valaddr,
 			      current_language);
     }
   if (options->pretty_structs)
-    stream_printf (stream, "\n%*s", 2 * recurse, "");
+    stream_printf_paged (stream, "\n%*s", 2 * recurse, "");
   if (!inside_static)
     seen_static_members.resize (seen_height);
-  stream_puts ("}", stream);
+  stream_puts_paged ("}", stream);
 }
 
 /* A pointer's target printed as text: characters, or a string record.  */
@@ -218,7 +220,7 @@ print_pointer (struct type *type, const kez_byte *valaddr, int offset,
   int want_space = 0;
   if (options->address_print && options->format != 's')
     {
-      stream_puts (format_target_address (arch, addr), stream);
+      stream_puts_paged (format_target_address (arch, addr), stream);
       want_space = 1;
     }
   int len = TYPE_LENGTH (elttype);
@@ -228,7 +230,7 @@ print_pointer (struct type *type, const kez_byte *valaddr, int offset,
       && (options->format == 0 || options->format == 's') && addr != 0)
     {
       if (want_space)
-	stream_puts (" ", stream);
+	stream_puts_paged (" ", stream);
       print_string_from_memory (elttype, nullptr, addr, -1, stream, options);
       return;
     }
@@ -239,7 +241,7 @@ print_pointer (struct type *type, const kez_byte *valaddr, int offset,
       && addr != 0)
     {
       if (want_space)
-	stream_puts (" ", stream);
+	stream_puts_paged (" ", stream);
       kez_byte buf[8];
       if (length_size > 8)
 	length_size = 8;
@@ -273,7 +275,7 @@ pascal_contents_print (struct type *type, const kez_byte *valaddr,
 	    struct type *elttype = check_typedef (TYPE_TARGET_TYPE (real));
 	    int eltlen = TYPE_LENGTH (elttype);
 	    if (options->pretty_arrays)
-	      stream_printf (stream, "%*s", 2 + 2 * recurse, "");
+	      stream_printf_paged (stream, "%*s", 2 + 2 * recurse, "");
 	    if (options->format == 's'
 		|| (options->format == 0 && TYPE_CODE (elttype) == TYPE_CODE_CHAR
 		    && (eltlen == 1 || eltlen == 2 || eltlen == 4)))
@@ -294,17 +296,17 @@ pascal_contents_print (struct type *type, const kez_byte *valaddr,
 						len, nullptr, 0, options);
 		return;
 	      }
-	    stream_puts ("{", stream);
+	    stream_puts_paged ("{", stream);
 	    unsigned int first = 0;
 	    if (pascal_names_vtbl_ptr_type (elttype))
 	      {
-		stream_printf (stream, "%d vtable entries", (int) n);
+		stream_printf_paged (stream, "%d vtable entries", (int) n);
 		first = 1;
 	      }
 	    print_array_elements (type, valaddr, embedded_offset, address,
 				  stream, recurse, original_value, options,
 				  first);
-	    stream_puts ("}", stream);
+	    stream_puts_paged ("}", stream);
 	    return;
 	  }
 	/* Unknown bounds: a pointer to the first element.  */
@@ -337,7 +339,7 @@ pascal_contents_print (struct type *type, const kez_byte *valaddr,
     case TYPE_CODE_UNION:
       if (recurse > 0 && !options->union_print)
 	{
-	  stream_puts ("{...}", stream);
+	  stream_puts_paged ("{...}", stream);
 	  return;
 	}
       /* Fall through.  */
@@ -369,15 +371,15 @@ pascal_contents_print (struct type *type, const kez_byte *valaddr,
 	struct type *range = check_typedef (TYPE_INDEX_TYPE (real));
 	if (TYPE_STUB (range))
 	  {
-	    stream_puts ("<incomplete type>", stream);
+	    stream_puts_paged ("<incomplete type>", stream);
 	    return;
 	  }
-	stream_puts ("[", stream);
+	stream_puts_paged ("[", stream);
 	LONGEST low, high;
 	if (discrete_type_bounds (range, &low, &high) < 0)
 	  {
-	    stream_puts ("<error value>", stream);
-	    stream_puts ("]", stream);
+	    stream_puts_paged ("<error value>", stream);
+	    stream_puts_paged ("]", stream);
 	    return;
 	  }
 	if (low == 0 && high == -1 && TYPE_LENGTH (real) > 0)
@@ -392,13 +394,13 @@ pascal_contents_print (struct type *type, const kez_byte *valaddr,
 	    int element = set_type_bit_at (real, valaddr + embedded_offset, i);
 	    if (element < 0)
 	      {
-		stream_puts ("<error value>", stream);
+		stream_puts_paged ("<error value>", stream);
 		break;
 	      }
 	    if (!element)
 	      continue;
 	    if (need_comma)
-	      stream_puts (", ", stream);
+	      stream_puts_paged (", ", stream);
 	    print_type_scalar (range, i, stream);
 	    need_comma = 1;
 	    if (i + 1 <= high
@@ -409,12 +411,12 @@ pascal_contents_print (struct type *type, const kez_byte *valaddr,
 		       && set_type_bit_at (real, valaddr + embedded_offset,
 					   j + 1) > 0)
 		  j++;
-		stream_puts ("..", stream);
+		stream_puts_paged ("..", stream);
 		print_type_scalar (range, j, stream);
 		i = j;
 	      }
 	  }
-	stream_puts ("]", stream);
+	stream_puts_paged ("]", stream);
 	return;
       }
 
@@ -450,9 +452,9 @@ pascal_top_value_print (struct value *val, struct ui_file *stream,
 	       && TYPE_NAME (TYPE_TARGET_TYPE (type)) != nullptr
 	       && strcmp (TYPE_NAME (TYPE_TARGET_TYPE (type)), "char") == 0)))
     {
-      stream_puts ("(", stream);
+      stream_puts_paged ("(", stream);
       print_type_in_language (type, "", stream, -1);
-      stream_puts (") ", stream);
+      stream_puts_paged (") ", stream);
     }
   value_print_with_language (val, stream, 0, &opts, current_language);
 }
@@ -461,8 +463,8 @@ static void
 show_pascal_static_field_print (struct ui_file *file, int,
 				struct cmd_list_element *, const char *value)
 {
-  stream_printf (file, "Printing of pascal static members is %s.\n",
-		 value);
+  stream_printf_paged (file, "Printing of pascal static members is %s.\n",
+		       value);
 }
 
 void

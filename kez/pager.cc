@@ -360,9 +360,24 @@ stream_puts_paged (const char *text, struct ui_file *stream)
   run_flush ();
 }
 
+/* How many scoped_wrap_points_off live.  */
+static int wrap_points_off_depth;
+
+scoped_wrap_points_off::scoped_wrap_points_off ()
+{
+  wrap_points_off_depth++;
+}
+
+scoped_wrap_points_off::~scoped_wrap_points_off ()
+{
+  wrap_points_off_depth--;
+}
+
 void
 pager_wrap_point (const char *indent)
 {
+  if (wrap_points_off_depth > 0)
+    return;
   /* Output may come before the start-up sets the page size.  */
   if (wrap_buffer == nullptr)
     wrap_buffer_resize ();

@@ -1091,6 +1091,18 @@ drop_one_long_modifier (const char *format)
   return s;
 }
 
+/* Whether "long" is wider than 32 bits on the architecture of ARG's
+   type (the current one for a type without an owner), so that a "%ld"
+   directive takes all 64 bits.  */
+static bool
+long_is_wide (struct value *arg)
+{
+  struct kezarch *arch = type_owner_arch (check_typedef (value_type (arg)));
+  if (arch == nullptr)
+    arch = current_arch ();
+  return kezarch_long_bit (arch) > 32 && sizeof (long) * 8 >= 64;
+}
+
 /* FORMAT's last directive as a plain string directive, keeping its "-"
    flag and width.  */
 static std::string
@@ -1155,8 +1167,11 @@ printf_pieces_print (struct ui_file *stream,
 			       (int) (int32_t) value_to_long (args[i]));
 	  break;
 	case long_arg:
-	  printf_piece (stream, drop_one_long_modifier (piece).c_str (),
-			       (int) (int32_t) value_to_long (args[i]));
+	  if (long_is_wide (args[i]))
+	    printf_piece (stream, piece, (long) value_to_long (args[i]));
+	  else
+	    printf_piece (stream, drop_one_long_modifier (piece).c_str (),
+			  (int) (int32_t) value_to_long (args[i]));
 	  break;
 	case long_long_arg:
 	  printf_piece (stream, piece,

@@ -326,34 +326,48 @@ read_frame_arg (struct symbol *sym, struct stack_frame *frame,
   *entryargp = entry;
 }
 
-/* ARG's value as the printer shows it, with "<error reading variable:
-   ...>" for an error.  SUMMARY prints only scalars in full.  */
+/* Print ARG's value on STREAM as the printer shows it, with "<error
+   reading variable: ...>" for an error.  SUMMARY prints only scalars in
+   full.  */
+static void
+frame_arg_value_print (const struct frame_argument &arg, int summary,
+		       struct ui_file *stream)
+{
+  if (arg.empty ())
+    {
+      stream_puts_paged ("...", stream);
+      return;
+    }
+  if (arg.has_error)
+    {
+      stream_printf_paged (stream, "<error reading variable: %s>",
+			   arg.error.c_str ());
+      return;
+    }
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    struct value_print_options opts;
+    print_options_user (&opts);
+    opts.summary = summary;
+    opts.deref_refs = 1;
+    opts.raw = print_raw_frame_arguments;
+    const struct language_descriptor *lang
+      = language_mode == language_mode_auto
+	  ? language_definition (symbol_language (arg.sym))
+	  : current_language;
+    value_print_with_language (arg.val, stream, 0, &opts, lang);
+  });
+  if (rec.reason != 0)
+    stream_printf_paged (stream, "<error reading variable: %s>", rec.message);
+}
+
+/* ARG's value as frame_arg_value_print shows it, as a text.  */
 static std::string
 frame_arg_value_text (const struct frame_argument &arg, int summary)
 {
-  if (arg.empty ())
-    return "...";
   struct ui_file *mem = membuf_stream_new ();
-  if (arg.has_error)
-    stream_printf (mem, "<error reading variable: %s>", arg.error.c_str ());
-  else
-    {
-      struct exception_record rec;
-      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-	struct value_print_options opts;
-	print_options_user (&opts);
-	opts.summary = summary;
-	opts.deref_refs = 1;
-	opts.raw = print_raw_frame_arguments;
-	const struct language_descriptor *lang
-	  = language_mode == language_mode_auto
-	    ? language_definition (symbol_language (arg.sym))
-	    : current_language;
-	value_print_with_language (arg.val, mem, 0, &opts, lang);
-      });
-      if (rec.reason != 0)
-	stream_printf (mem, "<error reading variable: %s>", rec.message);
-    }
+  scoped_wrap_points_off wrap_off;
+  frame_arg_value_print (arg, summary, mem);
   char *contents = stream_collect_text (mem, nullptr);
   std::string text = contents;
   mem_free (contents);
@@ -361,11 +375,9 @@ frame_arg_value_text (const struct frame_argument &arg, int summary)
   return text;
 }
 
-/* SYM's value in FRAME as the printer shows it, with "<error reading
-   variable: ...>" when it cannot be read.  */
-static std::string
-variable_value_text (struct symbol *sym, struct stack_frame *frame,
-		     int summary)
+/* SYM's value in FRAME, or why it cannot be read.  */
+static struct frame_argument
+variable_value_read (struct symbol *sym, struct stack_frame *frame)
 {
   struct frame_argument arg;
   arg.sym = sym;
@@ -378,7 +390,7 @@ variable_value_text (struct symbol *sym, struct stack_frame *frame,
     arg.set_error (rec.message);
   else
     arg.val = v;
-  return frame_arg_value_text (arg, summary);
+  return arg;
 }
 
 /* One argument: "name=value", "name@entry=value" or
@@ -808,9 +820,11 @@ static void
 print_variable_line (struct symbol *sym, struct stack_frame *frame,
 		     int indent)
 {
-  std::string value = variable_value_text (sym, frame, 0);
-  stdout_printf_paged ("%*s%s = %s\n", indent, "", symbol_print_name (sym),
-		       value.c_str ());
+  /* Printed straight to the terminal, so that a long value breaks at
+     its wrap points.  */
+  stdout_printf_paged ("%*s%s = ", indent, "", symbol_print_name (sym));
+  frame_arg_value_print (variable_value_read (sym, frame), 0, stdout_stream);
+  stdout_puts_paged ("\n");
 }
 
 /* Print the locals of the blocks of FRAME up to its function's, or

@@ -297,7 +297,7 @@ print_type_scalar (struct type *type, LONGEST val, struct ui_file *stream)
 	  if (TYPE_FIELD_ENUMVAL (type, i) == val)
 	    break;
 	if (i < len)
-	  stream_puts (TYPE_FIELD_NAME (type, i), stream);
+	  stream_puts_paged (TYPE_FIELD_NAME (type, i), stream);
 	else
 	  print_longest_formatted (stream, 'd', 0, val);
       }
@@ -313,7 +313,7 @@ print_type_scalar (struct type *type, LONGEST val, struct ui_file *stream)
       break;
 
     case TYPE_CODE_BOOL:
-      stream_puts (val ? "TRUE" : "FALSE", stream);
+      stream_puts_paged (val ? "TRUE" : "FALSE", stream);
       break;
 
     case TYPE_CODE_RANGE:
@@ -504,8 +504,8 @@ static void
 show_print_type_methods (struct ui_file *file, int, struct cmd_list_element *,
 			 const char *value)
 {
-  stream_printf (file, "Printing of methods defined in a class in %s\n",
-		 value);
+  stream_printf_paged (file, "Printing of methods defined in a class in %s\n",
+		       value);
 }
 
 static void
@@ -518,8 +518,8 @@ static void
 show_print_type_typedefs (struct ui_file *file, int,
 			  struct cmd_list_element *, const char *value)
 {
-  stream_printf (file, "Printing of typedefs defined in a class in %s\n",
-		 value);
+  stream_printf_paged (file, "Printing of typedefs defined in a class in %s\n",
+		       value);
 }
 
 void

@@ -152,6 +152,17 @@ void stream_putc_paged (int c, struct ui_file *stream);
 /* Mark a point where a long line may be broken, indenting the rest by
    INDENT; an empty INDENT flushes what is held back.  */
 void pager_wrap_point (const char *indent);
+/* While one of these lives, pager_wrap_point does nothing: what is
+   printed meanwhile goes to a memory stream, to be shown later as one
+   piece, and must not break the terminal's current line.  */
+class scoped_wrap_points_off
+{
+public:
+  scoped_wrap_points_off ();
+  ~scoped_wrap_points_off ();
+  scoped_wrap_points_off (const scoped_wrap_points_off &) = delete;
+  scoped_wrap_points_off &operator= (const scoped_wrap_points_off &) = delete;
+};
 void start_fresh_line (void);
 void pager_reset (void);
 void page_info_init (void);

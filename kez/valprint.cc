@@ -34,6 +34,7 @@
 #include <obstack.h>
 
 #include <cctype>
+#include <cwctype>
 #include <climits>
 #include <string>
 #include <vector>
@@ -1023,8 +1024,35 @@ char_is_printable (int c)
     case '\r':
       return 1;
     default:
-      return c >= 0 && c <= 255 && isprint (c);
+      return c >= 0 && iswprint ((wint_t) c);
     }
+}
+
+/* Append the host character set's form of the wide character C to OUT;
+   false when that set has none.  */
+static bool
+host_char_append (int c, std::string *out)
+{
+  if (c >= 0 && c < 0x80)
+    {
+      *out += (char) c;
+      return true;
+    }
+  kez_wchar_t wc = (kez_wchar_t) c;
+  struct obstack output;
+  obstack_init (&output);
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    convert_charset_bytes (INTERMEDIATE_ENCODING, current_host_charset (),
+			   (const kez_byte *) &wc, sizeof wc, sizeof wc,
+			   &output, translit_none);
+  });
+  bool ok = rec.reason == 0;
+  if (ok)
+    out->append ((const char *) obstack_base (&output),
+		 obstack_object_size (&output));
+  obstack_free (&output, nullptr);
+  return ok;
 }
 
 void
@@ -1051,10 +1079,14 @@ print_wide_char (int c, const kez_byte *bytes, int length, int width,
   if (c != -1 && char_is_printable (c)
       && !(need_escape && c >= '0' && c <= '9'))
     {
-      if (c == '\\' || (quoter != 0 && c == quoter))
-	*out += '\\';
-      *out += (char) c;
-      return;
+      std::string text;
+      if (host_char_append (c, &text))
+	{
+	  if (c == '\\' || (quoter != 0 && c == quoter))
+	    *out += '\\';
+	  *out += text;
+	  return;
+	}
     }
 
   char buf[40];
@@ -1076,27 +1108,11 @@ print_wide_char (int c, const kez_byte *bytes, int length, int width,
   *need_escapep = 1;
 }
 
-/* Convert the intermediate text WIDE to the host set and print it.  */
+/* Print TEXT, built in the host character set.  */
 static void
-print_converted_text (const std::string &wide, struct ui_file *stream)
+print_converted_text (const std::string &text, struct ui_file *stream)
 {
-  struct obstack output;
-  obstack_init (&output);
-  convert_charset_bytes (INTERMEDIATE_ENCODING, current_host_charset (),
-			 (const kez_byte *) wide.data (), wide.size (),
-			 sizeof (kez_wchar_t), &output, translit_char);
-  obstack_1grow (&output, '\0');
-  const char *text = (const char *) obstack_finish (&output);
-  try
-    {
-      stream_puts_paged (text, stream);
-    }
-  catch (...)
-    {
-      obstack_free (&output, nullptr);
-      throw;
-    }
-  obstack_free (&output, nullptr);
+  stream_puts_paged (text.c_str (), stream);
 }
 
 static const char *
@@ -1137,13 +1153,13 @@ emit_char_generic (int c, struct type *type, struct ui_file *stream,
 	    {
 	      print_escape = 0;
 	      for (int i = 0; i < num; i++)
-		if (!char_is_printable ((unsigned char) chars[i]))
+		if (!char_is_printable ((int) chars[i]))
 		  print_escape = 1;
 	    }
 	  if (!print_escape)
 	    for (int i = 0; i < num; i++)
-	      print_wide_char ((unsigned char) chars[i], ptr, len, width,
-			       byte_order, &wide, quoter, &need_escape);
+	      print_wide_char ((int) chars[i], ptr, len, width, byte_order,
+			       &wide, quoter, &need_escape);
 	  else
 	    print_wide_char (-1, ptr, len, width, byte_order, &wide, quoter,
 			     &need_escape);
@@ -1250,7 +1266,7 @@ print_one_step (const converted_character &elem, int width,
 		int *need_escape)
 {
   if (elem.result_kind == WCHAR_ITERATE_OK && elem.num_chars > 0)
-    print_wide_char ((unsigned char) elem.converted[0], elem.source_bytes,
+    print_wide_char ((int) elem.converted[0], elem.source_bytes,
 		     elem.source_length, width, byte_order, out, quoter,
 		     need_escape);
   else

@@ -251,7 +251,8 @@ TEST_F (Amd64LinuxTest, WideCharactersAreReadInTheTargetsOrder)
       while ((n = next_wide_chars (iter, &result, &chars, &ptr, &len)) >= 0)
 	{
 	  EXPECT_EQ (result, WCHAR_ITERATE_OK);
-	  text.append (chars, n);
+	  for (int i = 0; i < n; i++)
+	    text += (char) chars[i];
 	}
       wchar_iterator_free (iter);
       EXPECT_EQ (text, "ab") << r.charset;

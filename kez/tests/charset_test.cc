@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <langinfo.h>
 #include <libiberty.h>
 #include <obstack.h>
 
@@ -75,10 +76,10 @@ utf32be (const std::vector<uint32_t> &units)
   return s;
 }
 
-TEST_F (CharsetTest, AutoSetsAreLatin1)
+TEST_F (CharsetTest, AutoSetsFollowTheLocale)
 {
-  EXPECT_STREQ (current_host_charset (), "ISO-8859-1");
-  EXPECT_STREQ (default_auto_charset (), "ISO-8859-1");
+  EXPECT_STREQ (current_host_charset (), nl_langinfo (CODESET));
+  EXPECT_STREQ (default_auto_charset (), nl_langinfo (CODESET));
   EXPECT_STREQ (default_auto_wide_charset (), "ISO-8859-1");
 }
 
@@ -89,19 +90,18 @@ TEST_F (CharsetTest, ConversionsAgreeWithTheLibrary)
     const char *from, *to;
     std::string bytes;
   };
-  const conv_case cases[] =
-  {
+  const conv_case cases[] = {
     { "UTF-32BE", "ISO-8859-1", utf32be ({ 'A', 'b', 0xe9, 0xff, 0 }) },
     { "UTF-32BE", "wchar_t", utf32be ({ 'x', 0x7f, 0x80 }) },
     { "ISO-8859-1", "wchar_t", std::string ("\xe9t\xe9\x01", 4) },
-    { "wchar_t", "ISO-8859-1", std::string ("caf\xe9", 4) },
+    { "wchar_t", "ISO-8859-1",
+      std::string ((const char *) L"caf\xe9", 4 * sizeof (wchar_t)) },
   };
   for (const auto &c : cases)
     {
-      const char *peer_from = strcmp (c.from, "wchar_t") == 0
-			      ? "ISO-8859-1" : c.from;
-      const char *peer_to = strcmp (c.to, "wchar_t") == 0
-			    ? "ISO-8859-1" : c.to;
+      const char *peer_from
+	= strcmp (c.from, "wchar_t") == 0 ? "WCHAR_T" : c.from;
+      const char *peer_to = strcmp (c.to, "wchar_t") == 0 ? "WCHAR_T" : c.to;
       EXPECT_EQ (convert (c.from, c.to, c.bytes, 4, translit_none),
 		 peer_convert (peer_from, peer_to, c.bytes))
 	<< c.from << " -> " << c.to;
@@ -164,8 +164,7 @@ TEST_F (CharsetTest, AnySetOfTheLibraryConverts)
   };
   for (const auto &r : rows)
     {
-      const char *peer_to = strcmp (r.to, "wchar_t") == 0 ? "ISO-8859-1"
-							   : r.to;
+      const char *peer_to = strcmp (r.to, "wchar_t") == 0 ? "WCHAR_T" : r.to;
       EXPECT_EQ (convert (r.from, r.to, r.bytes, r.width, translit_none),
 		 peer_convert (r.from, peer_to, r.bytes))
 	<< r.from << " -> " << r.to;
@@ -214,7 +213,8 @@ TEST_F (CharsetTest, WideIterator)
 
 TEST_F (CharsetTest, WideIteratorInvalidAndIncomplete)
 {
-  std::string bytes = utf32be ({ 'z', 0x1234 }) + std::string ("\0\0", 2);
+  /* Past the last code point: no character at all.  */
+  std::string bytes = utf32be ({ 'z', 0x110000 }) + std::string ("\0\0", 2);
   struct wchar_iterator *iter
     = new_wchar_iterator ((const kez_byte *) bytes.data (), bytes.size (),
 			  "UTF-32BE", 4);

@@ -34,17 +34,20 @@ add_custom_command(
   VERBATIM)
 
 # One unit of version 5 among units of version 4, after them and before
-# them.
+# them; and a program of two units of version 5 only (what the compiler
+# writes by default), whose units are all refused.
 add_custom_command(
-  OUTPUT ${dw_out}/mixed ${dw_out}/mixed-first
+  OUTPUT ${dw_out}/mixed ${dw_out}/mixed-first ${dw_out}/prog-dwarf5
   COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-5 -O0 -no-pie -o ${dw_out}/prog-dwarf5
+	  ${dw_src}/main.c ${dw_src}/other.c
   COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-5 -O0 -c -o ${dw_out}/v5.o
 	  ${dw_src}/v5.c
   COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O0 -no-pie -o ${dw_out}/mixed
 	  ${dw_src}/v5main.c ${dw_out}/v5.o
   COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O0 -no-pie -o ${dw_out}/mixed-first
 	  ${dw_out}/v5.o ${dw_src}/v5main.c
-  DEPENDS ${dw_src}/v5.c ${dw_src}/v5main.c
+  DEPENDS ${dw_src}/v5.c ${dw_src}/v5main.c ${dw_prog_src}
   VERBATIM)
 
 add_custom_command(

@@ -28,6 +28,13 @@ class Options(KezTestCase):
         self.write(os.path.join(self.home, ".kezinit"), "")
         p = self.run_kez("-help")
         self.assertIn("   * user-specific init file: %s/.kezinit\n" % self.home, p.stdout)
+        self.assertNotIn("None found", p.stdout)
+
+    def test_help_says_when_there_are_no_init_files(self):
+        p = self.run_kez("--help")
+        self.assertIn("At startup, KEZ reads the following init files and "
+                      "executes their commands:\n   None found.\n\n"
+                      "For more information", p.stdout)
 
     def test_configuration(self):
         p = self.run_kez("--configuration")

@@ -152,7 +152,7 @@ class Catchpoints(KezTestCase):
                 self.assertIn("Catchpoint 1 (throw)\n", out)
                 self.assertIn("Temporary catchpoint 2 (catch)\n", out)
                 self.assertIn("Catchpoint 3 (rethrow)\n", out)
-                self.assertRegex(out, r"1 +breakpoint +keep y +<PENDING> +"
+                self.assertRegex(out, r"1 +catchpoint +keep y +<PENDING> +"
                                  r"exception throw\n")
                 self.assertRegex(out, r"Catchpoint 1 \(exception thrown\), "
                                  r"0x[0-9a-f]+ in __cxa_throw \(\)")
@@ -167,7 +167,7 @@ class Catchpoints(KezTestCase):
                                  r"__cxa_rethrow \(\)")
                 self.assertEqual(out.count("(exception thrown)"), 2)
                 self.assertIn("caught 8\n", out)
-                self.assertRegex(out, r"1 +breakpoint +keep y +0x[0-9a-f]+ "
+                self.assertRegex(out, r"1 +catchpoint +keep y +0x[0-9a-f]+ "
                                  r"+exception throw\n\tbreakpoint already "
                                  r"hit 2 times\n")
 

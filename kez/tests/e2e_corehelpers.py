@@ -23,8 +23,11 @@ class CoreHelpers(KezTestCase):
         p = self.batch("show charset", "set host-charset ISO-8859-1",
                        "show host-charset", "set target-charset ISO-8859-1",
                        "show target-charset")
-        self.assertIn('The host character set is "auto; currently ISO-8859-1".\n'
-                      'The target character set is "auto; currently ISO-8859-1".\n'
+        # The C locale of the tests has the ASCII codeset.
+        self.assertIn('The host character set is "auto; currently '
+                      'ANSI_X3.4-1968".\n'
+                      'The target character set is "auto; currently '
+                      'ANSI_X3.4-1968".\n'
                       # The start-up architecture's Windows ABI answers
                       # UTF-16 for wide characters.
                       'The target wide character set is "auto; currently UTF-16".\n',
@@ -35,7 +38,7 @@ class CoreHelpers(KezTestCase):
     def test_charset_refuses_unknown_names(self):
         p = self.batch("set host-charset UTF-8", "show host-charset")
         self.assertIn('Undefined item: "UTF-8".', p.stderr)
-        self.assertIn('"auto; currently ISO-8859-1"', p.stdout)
+        self.assertIn('"auto; currently ANSI_X3.4-1968"', p.stdout)
 
     def test_complaints_and_observer_debugging(self):
         p = self.batch("show complaints", "set complaints 3", "show complaints",

@@ -91,6 +91,20 @@ class DataCommands(KezTestCase):
         self.assertEqual(out, "hello from the read-only data|1\nho\n")
         self.assertEqual(err, "")
 
+    def test_long_directives_take_the_64_bits_of_a_long(self):
+        """A long of this machine has 64 bits: the "l" directives print
+        all of them, the plain ones the low 32."""
+        big = 5021352032
+        out, err = self.kez('printf "%%ld %%lu %%lx\\n", %d, %d, %d'
+                            % (big, big, big),
+                            'printf "%%ld %%lu\\n", -%d, -1' % big,
+                            'printf "%%d %%x\\n", %d, %d' % (big, big))
+        self.assertEqual(err, "")
+        self.assertEqual(out.splitlines(), [
+            "%d %d %x" % (big, big, big),
+            "%d %d" % (-big, 2 ** 64 - 1),
+            "%d %x" % (big - 2 ** 32, big - 2 ** 32)])
+
     def test_displays_show_values_and_memory(self):
         out, err = self.kez("display/x {int} &counters", "display/2xw &counters",
                             "display/i main", "display")

@@ -374,6 +374,22 @@ class DwarfTest(kez_e2e.KezTestCase):
         self.assertIn("$1 = 4\n", out)
         self.assertIn("type = int (void)\n", out)
 
+    def test_refused_version_is_told_once_per_file(self):
+        """Without asking for complaints the user learns why a file reads
+        as having no symbols: once per file, however many of its units
+        have the unread version; the units of a known version are read."""
+        for name, units_read in (("prog-dwarf5", False), ("mixed", True)):
+            with self.subTest(fixture=name):
+                out, err = self.kez("file " + fixture(name),
+                                    "print four_counter" if units_read
+                                    else "print global_counter")
+                message = ("Dwarf Error: wrong version in compilation unit "
+                           "header (is 5, should be 2, 3, or 4) [in module "
+                           "%s]\n" % fixture(name))
+                self.assertEqual((out + err).count(message), 1, out + err)
+                if units_read:
+                    self.assertIn("$1 = 4\n", out)
+
     def test_type_units_and_classes(self):
         for name in ("types", "types-plain"):
             with self.subTest(fixture=name):
@@ -408,6 +424,21 @@ class DwarfTest(kez_e2e.KezTestCase):
                     expected[expected.index("type = int * restrict")] = (
                         "type = int *")
                 self.assertEqual(answers_in_order(out), expected)
+
+    def test_info_source_names_the_units_version(self):
+        for name in ("ctypes-d2", "ctypes-d3", "ctypes-d4", "ctypes-pie"):
+            with self.subTest(fixture=name):
+                info = subprocess.run(
+                    ["readelf", "--debug-dump=info", fixture(name)],
+                    capture_output=True, text=True, check=True).stdout
+                versions = set(re.findall(r"^\s+Version:\s+(\d+)$", info,
+                                          re.M))
+                self.assertEqual(len(versions), 1, versions)
+                out, err = self.kez("file " + fixture(name), "list main",
+                                    "info source")
+                self.assertIn("Current source file is ", out)
+                self.assertIn("Compiled with DWARF %s debugging format.\n"
+                              % versions.pop(), out)
 
     def test_c_variable_length_arrays_and_blocks(self):
         src = os.path.join(os.path.dirname(os.path.abspath(__file__)),
@@ -1051,7 +1082,7 @@ class DwarfTest(kez_e2e.KezTestCase):
         self.assertRegex(out, r"\{ objfile .*/prog \(\(struct objfile \*\) "
                               r"0x[0-9a-f]+\)\n\t\{ symtab .*other\.c "
                               r"\(\(struct symtab \*\) 0x[0-9a-f]+\)\n")
-        self.assertIn("\t  debugformat DWARF 2\n", out)
+        self.assertIn("\t  debugformat DWARF 4\n", out)
         self.assertNotIn("only found in", out)
         self.assertNotIn("covers bad range", out)
         self.assertNotIn("NULL blockvector", out)

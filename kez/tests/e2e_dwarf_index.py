@@ -50,7 +50,10 @@ class DwarfIndex(KezTestCase):
             outdir = os.path.join(self.tmp, "idx-" + name)
             os.makedirs(outdir, exist_ok=True)
             p = self.kez(src, "save kez-index " + outdir)
-            self.assertEqual(p.stderr, "")
+            # The version 5 unit of the mixed programs is refused once.
+            self.assertEqual(re.sub(r"^Dwarf Error: wrong version in "
+                                    r"compilation unit header \(is 5, .*\n",
+                                    "", p.stderr, flags=re.M), "")
             path = os.path.join(outdir, name + ".kez-index")
             with open(path, "rb") as f:
                 data = f.read()

@@ -4,6 +4,7 @@ values printed in each language's syntax, expressions of each language's
 parser with their results and error texts, and a breakpoint in a D
 function showing its arguments."""
 import os
+import re
 import subprocess
 import sys
 
@@ -183,7 +184,12 @@ class GoLanguage(LangsCase):
         for name in ("go_globals", "go_globals-pie"):
             for command, expected in self.TABLE:
                 p = self.batch(fixture(name), "set language go", command)
-                got = (p.stdout + p.stderr).strip()
+                # The runtime's own unit comes in DWARF 5, which the
+                # reader refuses once when the file is loaded.
+                stderr = re.sub(r"^Dwarf Error: wrong version in compilation "
+                                r"unit header \(is 5, .*\n", "", p.stderr,
+                                flags=re.M)
+                got = (p.stdout + stderr).strip()
                 if "%s" in expected:
                     prefix, suffix = expected.split("%s")
                     self.assertTrue(got.startswith(prefix)

@@ -318,6 +318,64 @@ class TextUserInterface(KezTestCase):
                 pane.quit()
                 pane.close()
 
+    def test_register_window_keeps_the_disassembly_shown(self):
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                pane = Pane(self, program)
+                pane.run_to_break()
+                pane.command("layout asm")
+                screen = pane.wait_regex(r"^B\+>.0x[0-9a-f]+ <add_up")
+                rows = disassembly_rows(screen)
+                pc = [r[1] for r in rows if r[0] == "B+>"][0]
+                # Scrolled so that the execution point is the second line.
+                want = rows[[r[1] for r in rows].index(pc) - 1][1]
+                step = [r[1] for r in rows].index(want)
+                pane.keys("-l", "--", "+ %d" % step)
+                pane.keys("Enter")
+                pane.wait_for(lambda s: disassembly_rows(s)
+                              and disassembly_rows(s)[0][1] == want,
+                              "the disassembly from 0x%x" % want)
+                pane.command("tui reg general")
+                screen = pane.wait_regex(r"Register group: general(.|\n)*"
+                                         r"^B\+>.0x")
+                lines = screen.split("\n")
+                # The register window takes the top half (8 lines, its
+                # last the border it shares with the disassembly window);
+                # the disassembly goes on from the same first line, which
+                # still shows the execution point.
+                self.assertRegex(lines[0], r"Register group: general")
+                self.assertRegex(lines[7], r"^mq+j$")
+                self.assertIn("0x%x <add_up" % want, lines[8])
+                self.assertRegex(lines[9], r"^B\+>.0x%x <add_up" % pc)
+                pane.quit()
+                pane.close()
+
+    def test_command_window_wraps_values_at_its_width(self):
+        wrap = os.path.join(os.environ.get("KEZ_DISPLAY_FIXTURES", ""), "wrap")
+        with open(os.path.join(os.path.dirname(SOURCE), "..", "display",
+                               "wrap.c")) as f:
+            stop = next(i + 1 for i, text in enumerate(f)
+                        if "shift-body */" in text)
+        pane = Pane(self, wrap)
+        pane.wait_text("(kez)")
+        pane.command("break %d" % stop)
+        pane.wait_text("Breakpoint 1 at")
+        pane.command("run")
+        pane.wait_regex(r"In: shift\s+Line: %d\s" % stop)
+        pane.command("print w")
+        # Broken before a member that no longer fits the 80 columns, the
+        # rest indented by two columns per open brace.
+        pane.wait_regex(
+            r"^\$1 = \{first_member = 1000001, second_member = 2000002, "
+            r"third_member = 3000003, ?\n"
+            r"  fourth_member = 4000004, inner = \{x = 5, y = 6, "
+            r"label = 0x[0-9a-f]+ \"inner\"\}, ?\n"
+            r"  fifth_member = 7000007, sixth_member = 8000008\}$")
+        pane.command("print p")
+        pane.wait_regex(r'^\$2 = \{x = 3, y = 4, label = 0x[0-9a-f]+ '
+                        r'"first"\}$')
+        pane.quit()
+
     def test_register_window_follows_stepi(self):
         for program in PROGRAMS:
             with self.subTest(program=program):

@@ -2,6 +2,7 @@
    validation, the generated accessors and the dump.  */
 
 #include "test-arch.h"
+#include "charset.h"
 #include "top.h"
 #include "ui-file.h"
 #include "utils.h"
@@ -266,7 +267,8 @@ TEST_F (KezarchTest, LateDefaultsFollowThePointerWidth)
   EXPECT_EQ (kezarch_double_format (arch), floatformats_ieee_double);
   EXPECT_EQ (kezarch_half_format (arch), floatformats_ieee_half);
   EXPECT_EQ (kezarch_long_double_format (arch), floatformats_i387_ext);
-  EXPECT_STREQ (kezarch_auto_charset (arch), "ISO-8859-1");
+  /* The program's strings are read in the host's set.  */
+  EXPECT_STREQ (kezarch_auto_charset (arch), default_auto_charset ());
   EXPECT_EQ (kezarch_addr_bits_remove (arch, 0x1234), (CORE_ADDR) 0x1234);
 
   char *msg = (char *) "unchanged";

@@ -200,7 +200,7 @@ const scalar_case scalar_cases[] = {
   { "char of 65", 32, 0, 65, 'c', 0, "65 'A'" },
   { "char of newline", 8, 0, 10, 'c', 0, "10 '\\n'" },
   { "char of quote", 8, 0, '\'', 'c', 0, "39 '\\''" },
-  { "char of 200", 8, 0, 200, 'c', 0, "-56 '\\310'" },
+  { "char of 127", 8, 0, 127, 'c', 0, "127 '\\177'" },
   { "int as float", 32, 0, 0x3f800000, 'f', 0, "1" },
 };
 
@@ -567,8 +567,11 @@ const string_case string_cases[] = {
     "\"ab\", 'a' <repeats 20 times>, \"cd\"" },
   { "only a run", std::string (20, 'x'), 20, 0, 200,
     "'x' <repeats 20 times>" },
-  { "escape before a digit", std::string ("\001" "2", 2), 2, 0, 200,
-    "\"\\001\\062\"" },
+  { "escape before a digit",
+    std::string ("\001"
+		 "2",
+		 2),
+    2, 0, 200, "\"\\001\\062\"" },
   { "quote and backslash", "a\"b\\c", 5, 0, 200, "\"a\\\"b\\\\c\"" },
   { "control characters", "\t\n\a", 3, 0, 200, "\"\\t\\n\\a\"" },
   { "empty", "", 0, 0, 200, "\"\"" },
@@ -576,9 +579,7 @@ const string_case string_cases[] = {
   { "forced ellipsis", "ab", 2, 1, 200, "\"ab\"..." },
   { "limit", "abcdef", 6, 0, 4, "\"abcd\"..." },
   { "exactly the limit", "abcd", 4, 0, 4, "\"abcd\"" },
-  { "up to the terminator", std::string ("xy\0zz", 5), -1, 0, 200,
-    "\"xy\"" },
-  { "high byte", "\xe9", 1, 0, 200, "\"\\351\"" },
+  { "up to the terminator", std::string ("xy\0zz", 5), -1, 0, 200, "\"xy\"" },
 };
 
 class StringPrintTest : public ValprintTest,
@@ -599,6 +600,19 @@ TEST_P (StringPrintTest, Prints)
 
 INSTANTIATE_TEST_SUITE_P (Strings, StringPrintTest,
 			  ::testing::ValuesIn (string_cases));
+
+/* A character beyond ASCII is shown as itself where the host's set (the
+   locale's) has it, and as the escape of its byte where it has not.  */
+TEST_F (ValprintTest, HighByteFollowsTheHostSet)
+{
+  struct value_print_options opts = user_print_options;
+  print_string_generic (out, bt->true_char_type, (const kez_byte *) "\xe9", 1,
+			"ISO-8859-1", 0, '"', 1, &opts);
+  if (strcmp (current_host_charset (), "UTF-8") == 0)
+    EXPECT_EQ (take (), "\"\xc3\xa9\"");
+  else
+    EXPECT_EQ (take (), "\"\\351\"");
+}
 
 TEST_F (ValprintTest, EscapesOfWideUnits)
 {

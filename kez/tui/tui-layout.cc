@@ -611,12 +611,15 @@ tui_layout_set (enum tui_layout_type layout, int regs_type)
 	= (layout == DISASSEM_COMMAND || layout == DISASSEM_DATA_COMMAND)
 	  ? TUI_DISASSEM_WIN : TUI_SRC_WIN;
       tui_layout_def.split = layout == SRC_DISASSEM_COMMAND;
+      /* The windows of the new layout go on from the place shown
+	 before; the selected frame's execution point is then marked there,
+	 or shown afresh when it lies outside.  */
+      if (addr != 0)
+	tui_source_windows_show_addr (arch != nullptr ? arch : current_arch (),
+				      addr);
       if (frame_selected_if_any () != nullptr || frames_available ())
 	tui_frame_show (frames_available () ? get_selected_frame (nullptr)
 					    : nullptr);
-      else if (addr != 0)
-	tui_source_windows_show_addr (arch != nullptr ? arch : current_arch (),
-				      addr);
     }
   else if (regs_type == TUI_UNDEFINED_REGS)
     return 0;
