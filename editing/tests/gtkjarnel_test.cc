@@ -3,6 +3,7 @@
 // and per-message functions.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -298,44 +299,183 @@ TEST_F(GtkJarnelTest, PropertiesReadAndWriteTheEditor) {
   g_free(text);
 }
 
-TEST_F(GtkJarnelTest, PropertyTable) {
-  GObjectClass *klass = G_OBJECT_GET_CLASS(javek);
-  guint n = 0;
-  GParamSpec **specs = g_object_class_list_properties(klass, &n);
-  guint own = 0;
-  for (guint i = 0; i < n; i++)
-    own += specs[i]->owner_type == GTK_TYPE_JARNEL;
-  g_free(specs);
-  EXPECT_EQ(own, 117u);
-  struct Case {
-    const char *name;
-    const char *nick;
-    const char *blurb;
-    GParamFlags access;
-  };
-  const Case cases[] = {
-      {"current-pos", "Current pos", "Get/set the current-pos property", G_PARAM_READWRITE},
-      {"h-scroll-bar", "H scroll bar", "Get/set the h-scroll-bar property", G_PARAM_READWRITE},
-      {"vscrollbar", "Vscrollbar", "Get/set the vscrollbar property", G_PARAM_READWRITE},
-      {"length", "Length", "Get the length property", G_PARAM_READABLE},
-      {"word-chars", "Word chars", "Set the word-chars property", G_PARAM_WRITABLE},
-      {"fold-flags", "Fold flags", "Set the fold-flags property", G_PARAM_WRITABLE},
-      {"text", "Text", "Set the text property", G_PARAM_READWRITE},
-      {"font", "Font description",
-       "Gets/sets the font, as a string compatible with pango_font_description_from_string().", G_PARAM_READWRITE},
-  };
-  for (const Case &c : cases) {
-    GParamSpec *spec = g_object_class_find_property(klass, c.name);
-    ASSERT_NE(spec, nullptr) << c.name;
-    EXPECT_STREQ(g_param_spec_get_nick(spec), c.nick);
-    EXPECT_STREQ(g_param_spec_get_blurb(spec), c.blurb);
-    EXPECT_EQ(spec->flags & G_PARAM_READWRITE, static_cast<guint>(c.access)) << c.name;
+// The property table as gtkjarnelproperties.def lists it: how each entry is
+// read and written.
+enum class Access { kNone, kMessage, kMessageLParam, kFunction };
+#define JARNEL_ACCESS_NONE Access::kNone, 0u
+#define JARNEL_ACCESS_MSG(M) Access::kMessage, static_cast<guint>(GTK_JARNEL_MSG_##M)
+#define JARNEL_ACCESS_MSG_L(M) Access::kMessageLParam, static_cast<guint>(GTK_JARNEL_MSG_##M)
+#define JARNEL_ACCESS_FN(F) Access::kFunction, 0u
+struct Property {
+  const char *name;
+  GParamFlags flags;
+  Access read;
+  guint readMessage;
+  Access write;
+  guint writeMessage;
+};
+const Property properties[] = {
+#define JARNEL_PROPERTY(ID, NAME, NICK, BLURB, SPEC, FLAGS, READ, WRITE)                                               \
+  {NAME, FLAGS, JARNEL_ACCESS_##READ, JARNEL_ACCESS_##WRITE},
+#include "gtkjarnelproperties.def"
+#undef JARNEL_PROPERTY
+};
+
+// Warnings GObject logs while a test runs.
+struct ObjectWarnings {
+  std::vector<std::string> messages;
+  guint handler = 0;
+  ObjectWarnings() {
+    handler = g_log_set_handler(
+        "GLib-GObject", static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK),
+        [](const gchar *, GLogLevelFlags, const gchar *message, gpointer data) {
+          static_cast<ObjectWarnings *>(data)->messages.emplace_back(message);
+        },
+        this);
   }
-  GParamSpec *cursor = g_object_class_find_property(klass, "cursor");
-  EXPECT_EQ(G_PARAM_SPEC_INT(cursor)->default_value, -1);
-  EXPECT_EQ(G_PARAM_SPEC_INT(cursor)->minimum, G_MININT);
-  GParamSpec *behaviour = g_object_class_find_property(klass, "case-sensitive-behaviour");
-  EXPECT_EQ(G_PARAM_SPEC_VALUE_TYPE(behaviour), gtk_jarnel_case_sensitive_behaviour_get_type());
+  ObjectWarnings(const ObjectWarnings &) = delete;
+  ObjectWarnings &operator=(const ObjectWarnings &) = delete;
+  ~ObjectWarnings() { g_log_remove_handler("GLib-GObject", handler); }
+};
+
+// A value a property can take that differs from what it holds; the editor
+// limits some of them to a few values and keeps others as they are (the
+// palette and Unicode keys are always off, one selection is the main one,
+// and the view cannot scroll a short text).
+bool OtherValue(const char *name, glong now, bool boolean, glong *other) {
+  static const struct {
+    const char *name;
+    glong a, b;
+  } limited[] = {
+      {"eol-mode", 0, 1},     {"code-page", 0, 65001},   {"cursor", -1, 4},       {"zoom", 3, 4},
+      {"caret-style", 0, 2},  {"selection-mode", 1, 2},  {"wrap-mode", 1, 2},     {"print-wrap-mode", 0, 1},
+      {"caret-sticky", 1, 2}, {"target-end", 2, 3},      {"selection-end", 2, 3}, {"current-pos", 1, 2},
+      {"anchor", 1, 2},       {"selection-start", 1, 2}, {"target-start", 1, 2},  {"tab-width", 4, 3},
+  };
+  static const char *const kept[] = {"use-palette", "keys-unicode",       "main-selection",
+                                     "x-offset",    "first-visible-line", "status"};
+  for (const char *k : kept)
+    if (strcmp(k, name) == 0)
+      return false;
+  *other = boolean ? !now : now == 3 ? 4 : 3;
+  for (const auto &l : limited)
+    if (strcmp(l.name, name) == 0)
+      *other = now == l.a ? l.b : l.a;
+  return true;
+}
+
+TEST_F(GtkJarnelTest, EveryPropertyWrittenByAMessageReachesTheEditor) {
+  gtk_jarnel_set_text(javek, "some words\non two lines\n");
+  for (const Property &p : properties) {
+    if (p.write != Access::kMessage && p.write != Access::kMessageLParam)
+      continue;
+    if (p.read != Access::kMessage)
+      continue;
+    SCOPED_TRACE(p.name);
+    const GType type = G_PARAM_SPEC_VALUE_TYPE(g_object_class_find_property(G_OBJECT_GET_CLASS(javek), p.name));
+    const glong before = gtk_jarnel_send_message(javek, p.readMessage, 0, 0);
+    if (type != G_TYPE_BOOLEAN && type != G_TYPE_INT)
+      continue; // the pointer entry has its own test
+    glong wanted = 0;
+    if (!OtherValue(p.name, before, type == G_TYPE_BOOLEAN, &wanted))
+      continue;
+    if (type == G_TYPE_BOOLEAN)
+      g_object_set(javek, p.name, static_cast<gboolean>(wanted), nullptr);
+    else
+      g_object_set(javek, p.name, static_cast<gint>(wanted), nullptr);
+    EXPECT_EQ(gtk_jarnel_send_message(javek, p.readMessage, 0, 0), wanted);
+    GValue value = G_VALUE_INIT;
+    g_value_init(&value, type);
+    g_object_get_property(G_OBJECT(javek), p.name, &value);
+    EXPECT_EQ(type == G_TYPE_BOOLEAN ? g_value_get_boolean(&value) : g_value_get_int(&value), wanted);
+    g_value_unset(&value);
+  }
+}
+
+TEST_F(GtkJarnelTest, EveryPropertyReadByAMessageAnswersWhatTheEditorSays) {
+  gtk_jarnel_set_text(javek, "some words\non two lines\n");
+  gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_SETSEL, 3, 7);
+  gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_SETSTATUS, 1, 0);
+  int checked = 0;
+  for (const Property &p : properties) {
+    if (p.read != Access::kMessage)
+      continue;
+    SCOPED_TRACE(p.name);
+    GParamSpec *spec = g_object_class_find_property(G_OBJECT_GET_CLASS(javek), p.name);
+    GValue value = G_VALUE_INIT;
+    g_value_init(&value, G_PARAM_SPEC_VALUE_TYPE(spec));
+    g_object_get_property(G_OBJECT(javek), p.name, &value);
+    const glong answer = gtk_jarnel_send_message(javek, p.readMessage, 0, 0);
+    if (G_VALUE_HOLDS_BOOLEAN(&value))
+      EXPECT_EQ(g_value_get_boolean(&value), static_cast<gboolean>(answer));
+    else if (G_VALUE_HOLDS_INT(&value))
+      EXPECT_EQ(g_value_get_int(&value), static_cast<gint>(answer));
+    else if (G_VALUE_HOLDS_POINTER(&value))
+      EXPECT_EQ(g_value_get_pointer(&value), reinterpret_cast<gpointer>(answer));
+    else
+      ADD_FAILURE() << "unexpected type " << G_VALUE_TYPE_NAME(&value);
+    g_value_unset(&value);
+    checked++;
+  }
+  // The selection and the text give a few of them answers other than zero.
+  gint start = 0, end = 0, length = 0, status = 0;
+  g_object_get(javek, "selection-start", &start, "selection-end", &end, "length", &length, "status", &status, nullptr);
+  EXPECT_EQ(start, 3);
+  EXPECT_EQ(end, 7);
+  EXPECT_EQ(length, 24);
+  EXPECT_EQ(status, 1);
+  EXPECT_GT(checked, 0);
+}
+
+TEST_F(GtkJarnelTest, ReadOnlyAndWriteOnlyPropertiesRefuseTheOtherAccess) {
+  gtk_jarnel_set_text(javek, "abc");
+  for (const Property &p : properties) {
+    SCOPED_TRACE(p.name);
+    GParamSpec *spec = g_object_class_find_property(G_OBJECT_GET_CLASS(javek), p.name);
+    ASSERT_NE(spec, nullptr);
+    EXPECT_EQ(spec->flags & G_PARAM_READWRITE, static_cast<guint>(p.flags));
+    // Each readable entry says how it is read, each writable one how it is written.
+    EXPECT_EQ((p.flags & G_PARAM_READABLE) != 0, p.read != Access::kNone);
+    EXPECT_EQ((p.flags & G_PARAM_WRITABLE) != 0, p.write != Access::kNone);
+    GValue value = G_VALUE_INIT;
+    g_value_init(&value, G_PARAM_SPEC_VALUE_TYPE(spec));
+    ObjectWarnings warnings;
+    if (!(p.flags & G_PARAM_WRITABLE)) {
+      const std::string text = Text();
+      g_param_value_set_default(spec, &value);
+      g_object_set_property(G_OBJECT(javek), p.name, &value);
+      EXPECT_EQ(warnings.messages.size(), 1u);
+      EXPECT_EQ(Text(), text);
+    }
+    if (!(p.flags & G_PARAM_READABLE)) {
+      g_object_get_property(G_OBJECT(javek), p.name, &value);
+      EXPECT_EQ(warnings.messages.size(), 1u);
+    }
+    g_value_unset(&value);
+  }
+  // The write-only word characters still reach the editor: a word ends
+  // where they do.
+  gtk_jarnel_set_text(javek, "abcxyz");
+  EXPECT_EQ(gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_WORDENDPOSITION, 0, 1), 6);
+  g_object_set(javek, "word-chars", "abc", nullptr);
+  EXPECT_EQ(gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_WORDENDPOSITION, 0, 1), 3);
+}
+
+TEST_F(GtkJarnelTest, TheDocumentPointerKeepsAllItsBits) {
+  gpointer document = nullptr;
+  g_object_get(javek, "doc-pointer", &document, nullptr);
+  const glong answer = gtk_jarnel_send_message(javek, GTK_JARNEL_MSG_GETDOCPOINTER, 0, 0);
+  EXPECT_EQ(document, reinterpret_cast<gpointer>(answer));
+  // A heap address on a 64-bit system lies above 4 GiB; the document lives there.
+  ASSERT_GT(reinterpret_cast<guintptr>(document), G_GUINT64_CONSTANT(0xFFFFFFFF));
+  GtkJarnel *other = GTK_JARNEL(gtk_jarnel_new());
+  g_object_ref_sink(other);
+  g_object_set(other, "doc-pointer", document, nullptr);
+  EXPECT_EQ(gtk_jarnel_send_message(other, GTK_JARNEL_MSG_GETDOCPOINTER, 0, 0), answer);
+  gtk_jarnel_set_text(other, "shared");
+  EXPECT_EQ(Text(), "shared");
+  gtk_widget_destroy(GTK_WIDGET(other));
+  g_object_unref(other);
 }
 
 TEST_F(GtkJarnelTest, StyleProperties) {

@@ -106,13 +106,6 @@ muvex_connector_init (MuvexConnector *self)
       muvex_connector_get_instance_private (self));
 }
 
-static void
-free_secret (gchar *secret)
-{
-  if (secret != NULL)
-    memset (secret, 0, strlen (secret));
-  g_free (secret);
-}
 
 static void
 set_property (GObject *object, guint id, const GValue *value,
@@ -126,7 +119,7 @@ set_property (GObject *object, guint id, const GValue *value,
       priv->jid = g_value_dup_string (value);
       break;
     case PROP_PASSWORD:
-      free_secret (priv->password);
+      muvex_free_secret (priv->password);
       priv->password = g_value_dup_string (value);
       break;
     case PROP_PLAINTEXT_AUTH_ALLOWED:
@@ -261,7 +254,7 @@ finalize (GObject *object)
   g_free (priv->resource);
   g_free (priv->identity);
   g_free (priv->xmpp_server);
-  free_secret (priv->password);
+  muvex_free_secret (priv->password);
   g_free (priv->session_id);
   g_free (priv->email);
   g_clear_error (&priv->srv_error);

@@ -1,5 +1,6 @@
 // MuvexHttpProxy: GIO proxy for "http" proxies, tunnelling with CONNECT.
 #include "muvex/muvex-http-proxy.h"
+#include "muvex-internal.h"
 
 #include <cstring>
 #include <string>
@@ -79,9 +80,8 @@ create_request (GProxyAddress *address, gboolean *with_credentials)
           reinterpret_cast<const guchar *> (secret), strlen (secret));
       g_string_append_printf (request, "Proxy-Authorization: Basic %s\r\n",
           encoded);
-      memset (secret, 0, strlen (secret));
-      g_free (secret);
-      g_free (encoded);
+      muvex_free_secret (secret);
+      muvex_free_secret (encoded);
     }
   g_string_append (request, "\r\n");
   return g_string_free (request, FALSE);
@@ -148,8 +148,7 @@ muvex_http_proxy_connect (GProxy *proxy, GIOStream *io_stream,
   gboolean ok = g_output_stream_write_all (
       g_io_stream_get_output_stream (io_stream), request, strlen (request),
       NULL, cancellable, error);
-  memset (request, 0, strlen (request));
-  g_free (request);
+  muvex_free_secret (request);
   if (!ok)
     return NULL;
 
@@ -189,8 +188,7 @@ connect_data_free (gpointer p)
 {
   ConnectData *data = static_cast<ConnectData *> (p);
   g_object_unref (data->io_stream);
-  memset (data->request, 0, data->length);
-  g_free (data->request);
+  muvex_free_secret (data->request);
   delete data->reply;
   g_clear_object (&data->cancellable);
   g_slice_free (ConnectData, data);

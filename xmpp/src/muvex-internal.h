@@ -20,6 +20,16 @@ G_BEGIN_DECLS
  * after it become one U+FFFD.  A negative length means up to the NUL. */
 gchar *muvex_make_valid_utf8 (const gchar *bytes, gssize length);
 
+/* Overwrites a secret text (a password, or a text that holds one) up to
+ * its NUL and then frees it; NULL is ignored.  Every secret the library
+ * keeps or builds is freed this way. */
+void muvex_free_secret (gchar *secret);
+
+/* Lets a test see each secret muvex_free_secret is given, just before it
+ * is overwritten (NULL stops that). */
+typedef void (*MuvexSecretObserver) (const gchar *secret, gpointer data);
+void _muvex_set_secret_observer (MuvexSecretObserver observer, gpointer data);
+
 /* Makes the SASL nonce generator hand out a fixed text (NULL restores the
  * random nonces), so that published exchanges can be replayed. */
 void _muvex_sasl_set_fixed_nonce (const gchar *nonce);

@@ -20,13 +20,6 @@ fail (GError **error, MuvexAuthError code, const gchar *message)
   return FALSE;
 }
 
-void
-free_secret (gchar *secret)
-{
-  if (secret != NULL)
-    memset (secret, 0, strlen (secret));
-  g_free (secret);
-}
 
 GParamFlags
 handler_flags (void)
@@ -74,7 +67,7 @@ digest_set_property (GObject *object, guint id, const GValue *value,
     }
   else if (id == DIGEST_PROP_PASSWORD)
     {
-      free_secret (self->password);
+      muvex_free_secret (self->password);
       self->password = g_value_dup_string (value);
     }
   else
@@ -101,7 +94,7 @@ digest_finalize (GObject *object)
   MuvexJabberAuthDigest *self = reinterpret_cast<MuvexJabberAuthDigest *> (
       object);
   g_free (self->session_id);
-  free_secret (self->password);
+  muvex_free_secret (self->password);
   G_OBJECT_CLASS (muvex_jabber_auth_digest_parent_class)->finalize (object);
 }
 
@@ -186,7 +179,7 @@ password_set_property (GObject *object, guint id, const GValue *value,
       reinterpret_cast<MuvexJabberAuthPassword *> (object);
   if (id == 1)
     {
-      free_secret (self->password);
+      muvex_free_secret (self->password);
       self->password = g_value_dup_string (value);
     }
   else
@@ -207,7 +200,8 @@ password_get_property (GObject *object, guint id, GValue *value,
 static void
 password_finalize (GObject *object)
 {
-  free_secret (reinterpret_cast<MuvexJabberAuthPassword *> (object)->password);
+  muvex_free_secret (
+      reinterpret_cast<MuvexJabberAuthPassword *> (object)->password);
   G_OBJECT_CLASS (muvex_jabber_auth_password_parent_class)->finalize (
       object);
 }
@@ -309,7 +303,7 @@ auth_set_property (GObject *object, guint id, const GValue *value,
       self->resource = g_value_dup_string (value);
       break;
     case PROP_PASSWORD:
-      free_secret (self->password);
+      muvex_free_secret (self->password);
       self->password = g_value_dup_string (value);
       break;
     case PROP_CONNECTION:
@@ -365,7 +359,7 @@ auth_finalize (GObject *object)
   g_free (self->session_id);
   g_free (self->username);
   g_free (self->resource);
-  free_secret (self->password);
+  muvex_free_secret (self->password);
   G_OBJECT_CLASS (muvex_jabber_auth_parent_class)->finalize (object);
 }
 

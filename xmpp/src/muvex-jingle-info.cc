@@ -1,6 +1,7 @@
 // MuvexJingleInfo: the STUN server for the media layer and the relay
 // settings the server pushes; the relay resolver that asks the relay host
 // for allocations over HTTP.
+#include "muvex-internal.h"
 #include "muvex-jingle-internal.h"
 #include "muvex/muvex-utils.h"
 #include "muvex-signals-marshal.h"
@@ -84,7 +85,7 @@ muvex_jingle_relay_free (MuvexJingleRelay *relay)
     return;
   g_free (relay->ip);
   g_free (relay->username);
-  g_free (relay->password);
+  muvex_free_secret (relay->password);
   g_slice_free (MuvexJingleRelay, relay);
 }
 
@@ -332,7 +333,7 @@ muvex_jingle_info_dispose (GObject *object)
   g_clear_pointer (&priv->jid_domain, g_free);
   g_clear_pointer (&priv->stun_server, stun_server_free);
   g_clear_pointer (&priv->fallback_stun_server, stun_server_free);
-  g_clear_pointer (&priv->relay_token, g_free);
+  g_clear_pointer (&priv->relay_token, muvex_free_secret);
   g_clear_pointer (&priv->relay_server, g_free);
   G_OBJECT_CLASS (muvex_jingle_info_parent_class)->dispose (object);
 }
@@ -475,7 +476,7 @@ got_jingle_info_stanza (MuvexJingleInfo *self, MuvexStanza *stanza)
   const gchar *token = muvex_node_get_content_from_child (relay, "token");
   if (token != NULL)
     {
-      g_free (priv->relay_token);
+      muvex_free_secret (priv->relay_token);
       priv->relay_token = g_strdup (token);
     }
   MuvexNode *server = muvex_node_get_child (relay, "server");

@@ -1,5 +1,6 @@
 // The Jingle transport interface, its calling functions and the candidate
 // record.
+#include "muvex-internal.h"
 #include "muvex-jingle-internal.h"
 
 #include <cstdlib>
@@ -235,7 +236,7 @@ muvex_jingle_candidate_free (MuvexJingleCandidate *c)
   g_free (c->id);
   g_free (c->address);
   g_free (c->username);
-  g_free (c->password);
+  muvex_free_secret (c->password);
   g_slice_free (MuvexJingleCandidate, c);
 }
 

@@ -2,6 +2,7 @@
 // the user's own presence and the room's messages.
 #include "muvex/muvex-muc.h"
 #include "muvex/muvex-utils.h"
+#include "muvex-internal.h"
 #include "muvex-signals-marshal.h"
 
 #include <cstdlib>
@@ -228,7 +229,7 @@ set_property (GObject *object, guint id, const GValue *value,
       priv->porter = MUVEX_PORTER (g_value_dup_object (value));
       break;
     case PROP_PASS:
-      g_free (priv->pass);
+      muvex_free_secret (priv->pass);
       priv->pass = g_value_dup_string (value);
       break;
     default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
@@ -273,7 +274,7 @@ finalize (GObject *object)
   g_free (priv->type);
   g_free (priv->name);
   g_free (priv->desc);
-  g_free (priv->pass);
+  muvex_free_secret (priv->pass);
   g_free (priv->status);
   G_OBJECT_CLASS (muvex_muc_parent_class)->finalize (object);
 }

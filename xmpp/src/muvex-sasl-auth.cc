@@ -54,7 +54,7 @@ set_property (GObject *object, guint property_id, const GValue *value,
       self->username = g_value_dup_string (value);
       break;
     case PROP_PASSWORD:
-      g_free (self->password);
+      muvex_free_secret (self->password);
       self->password = g_value_dup_string (value);
       break;
     case PROP_CONNECTION:
@@ -109,9 +109,7 @@ finalize (GObject *object)
   MuvexSaslAuth *self = MUVEX_SASL_AUTH (object);
   g_free (self->server);
   g_free (self->username);
-  if (self->password != NULL)
-    memset (self->password, 0, strlen (self->password));
-  g_free (self->password);
+  muvex_free_secret (self->password);
   G_OBJECT_CLASS (muvex_sasl_auth_parent_class)->finalize (object);
 }
 

@@ -41,8 +41,13 @@ struct Credentials {
 void
 credentials_set (Credentials *c, guint property_id, const GValue *value)
 {
-  gchar **slot = property_id == PROP_SERVER ? &c->server
-      : property_id == PROP_USERNAME ? &c->username : &c->password;
+  if (property_id == PROP_PASSWORD)
+    {
+      muvex_free_secret (c->password);
+      c->password = g_value_dup_string (value);
+      return;
+    }
+  gchar **slot = property_id == PROP_SERVER ? &c->server : &c->username;
   g_free (*slot);
   *slot = g_value_dup_string (value);
 }
@@ -59,9 +64,7 @@ credentials_clear (Credentials *c)
 {
   g_free (c->server);
   g_free (c->username);
-  if (c->password != NULL)
-    memset (c->password, 0, strlen (c->password));
-  g_free (c->password);
+  muvex_free_secret (c->password);
 }
 
 void
@@ -671,16 +674,16 @@ digest_md5_make_initial_response (MuvexSaslDigestMd5 *self,
     realm = server;
   gchar *cnonce = sasl_generate_base64_nonce ();
 
-  std::string secret = std::string (self->cred.username) + ":" + realm + ":"
-      + self->cred.password;
+  gchar *secret = g_strconcat (
+      self->cred.username, ":", realm, ":", self->cred.password, NULL);
   guint8 digest[16];
   gsize digest_len = sizeof digest;
   GChecksum *md5 = g_checksum_new (G_CHECKSUM_MD5);
-  g_checksum_update (md5, reinterpret_cast<const guchar *> (secret.data ()),
-      secret.size ());
+  g_checksum_update (
+      md5, reinterpret_cast<const guchar *> (secret), strlen (secret));
   g_checksum_get_digest (md5, digest, &digest_len);
   g_checksum_free (md5);
-  std::fill (secret.begin (), secret.end (), '\0');
+  muvex_free_secret (secret);
 
   std::string a1 (reinterpret_cast<const char *> (digest), digest_len);
   a1 += std::string (":") + nonce + ":" + cnonce;

@@ -173,6 +173,28 @@ muvex_g_string_dup (const GString *str)
   return g_string_new_len (str->str, str->len);
 }
 
+static MuvexSecretObserver secret_observer;
+static gpointer secret_observer_data;
+
+void
+_muvex_set_secret_observer (MuvexSecretObserver observer, gpointer data)
+{
+  secret_observer = observer;
+  secret_observer_data = data;
+}
+
+void
+muvex_free_secret (gchar *secret)
+{
+  if (secret == NULL)
+    return;
+  if (secret_observer != NULL)
+    secret_observer (secret, secret_observer_data);
+  /* Not a plain memset, which the compiler may drop before the free. */
+  explicit_bzero (secret, strlen (secret));
+  g_free (secret);
+}
+
 void
 muvex_g_string_free (GString *str)
 {

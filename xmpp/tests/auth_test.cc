@@ -2,9 +2,11 @@
 // exchanges, and the SASL and legacy exchanges against a scripted server.
 #include "connection-pair.h"
 #include "muvex-internal.h"
+#include "wiped-secrets.h"
 
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -437,6 +439,53 @@ TEST (SaslPlain, CredentialsAndTheLegacyForms)
   MuvexJabberAuthPassword *password = muvex_jabber_auth_password_new ("pw");
   EXPECT_EQ ("pw", initial_response (password));
   g_object_unref (password);
+}
+
+/* Every object that keeps a password overwrites it when it is replaced and
+ * when the object goes; DIGEST-MD5 overwrites the text it hashes. */
+TEST (Secrets, KeptPasswordsAreOverwrittenWhenReplacedOrDropped)
+{
+  const std::vector<std::function<GObject *()>> keepers = {
+    [] {
+      return G_OBJECT (muvex_sasl_auth_new (
+          "example.com", "user", "first", nullptr, nullptr));
+    },
+    [] { return G_OBJECT (muvex_sasl_plain_new ("user", "first")); },
+    [] {
+      return G_OBJECT (muvex_sasl_scram_new ("example.com", "user", "first"));
+    },
+    [] {
+      return G_OBJECT (
+          muvex_sasl_digest_md5_new ("example.com", "user", "first"));
+    },
+    [] { return G_OBJECT (muvex_jabber_auth_password_new ("first")); },
+    [] { return G_OBJECT (muvex_jabber_auth_digest_new ("sid", "first")); },
+    [] {
+      return G_OBJECT (muvex_connector_new (
+          "user@example.com", "first", "res", nullptr, nullptr));
+    },
+  };
+  for (const auto &make : keepers)
+    {
+      WipedSecrets wiped;
+      GObject *keeper = make ();
+      SCOPED_TRACE (G_OBJECT_TYPE_NAME (keeper));
+      EXPECT_FALSE (wiped.saw ("first"));
+      g_object_set (keeper, "password", "second", NULL);
+      EXPECT_TRUE (wiped.saw ("first"));
+      EXPECT_FALSE (wiped.saw ("second"));
+      g_object_unref (keeper);
+      EXPECT_TRUE (wiped.saw ("second"));
+    }
+
+  FixedNonce nonce ("OA6MHXh6VqTrRk");
+  WipedSecrets wiped;
+  MuvexSaslDigestMd5 *md5
+      = muvex_sasl_digest_md5_new ("elwood.innosoft.com", "chris", "secret");
+  challenge (md5, "realm=\"elwood.innosoft.com\",nonce=\"OA6MG9tEQGm2hh\","
+                  "qop=\"auth\",algorithm=md5-sess,charset=utf-8");
+  EXPECT_TRUE (wiped.saw ("chris:elwood.innosoft.com:secret"));
+  g_object_unref (md5);
 }
 
 TEST (SaslHelpers, NonceAndHmac)

@@ -1,5 +1,7 @@
 // The HTTP CONNECT proxy against scripted replies and a real proxy server.
 #include "connection-pair.h"
+#include "muvex-internal.h"
+#include "wiped-secrets.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -156,6 +158,22 @@ TEST (HttpProxy, ScriptedRepliesBlockingAndAsync)
             request.find ("Proxy-Authorization: Basic dTpw\r\n")
                 != std::string::npos);
       }
+}
+
+/* The credentials, their encoding and the request that carries them are
+ * overwritten once sent, blocking or not. */
+TEST (HttpProxy, CredentialsAreOverwrittenOnceSent)
+{
+  const Scripted ok
+      = { "HTTP/1.0 200 OK\r\n\r\nTUNNEL", "u", "p", -1, nullptr };
+  for (bool async : { false, true })
+    {
+      WipedSecrets wiped;
+      std::string request = run_scripted (ok, async);
+      EXPECT_TRUE (wiped.saw ("u:p")) << async;
+      EXPECT_TRUE (wiped.saw ("dTpw")) << async;
+      EXPECT_TRUE (wiped.saw (request)) << async;
+    }
 }
 
 TEST (HttpProxy, CredentialsNeedBothPartsAndHostsAreAscii)

@@ -1,6 +1,7 @@
 // STUN servers from the user, DNS and the server's jingleinfo, and relay
 // allocations from an in-test HTTP relay host.
 #include "jingle-fixture.h"
+#include "wiped-secrets.h"
 
 #include <libsoup/soup.h>
 
@@ -400,6 +401,20 @@ TEST (JingleRelay, AnswersBecomeRelaysPerComponent)
           "secret,secret"), host.tokens);
       muvex_google_relay_resolver_destroy (resolver);
     }
+}
+
+/* The credentials of a relay and of a candidate are overwritten when they
+ * are freed. */
+TEST (JingleRelay, CredentialsAreOverwrittenWhenFreed)
+{
+  WipedSecrets wiped;
+  muvex_jingle_relay_free (muvex_jingle_relay_new (
+      MUVEX_JINGLE_RELAY_TYPE_UDP, "127.0.0.1", 3478, "u", "relay-pw", 1));
+  EXPECT_TRUE (wiped.saw ("relay-pw"));
+  muvex_jingle_candidate_free (muvex_jingle_candidate_new (
+      MUVEX_JINGLE_TRANSPORT_PROTOCOL_UDP, MUVEX_JINGLE_CANDIDATE_TYPE_LOCAL,
+      "c1", 1, "127.0.0.1", 4000, 0, 100, "u", "candidate-pw", 0));
+  EXPECT_TRUE (wiped.saw ("candidate-pw"));
 }
 
 TEST (JingleRelay, NothingToAskGivesAnEmptyAnswerLater)

@@ -2,6 +2,7 @@
 // message kinds, declined stanzas) and on the real server (join, occupants,
 // roles, nick changes, messages seen by two clients).
 #include "server-session.h"
+#include "wiped-secrets.h"
 
 #include <map>
 #include <string>
@@ -254,6 +255,21 @@ TEST_F (ScriptedRoom, PresencesCodesAndFlags)
   feed (presence ("room@chat.example.com/me2", "", { 110 }, "unavailable"));
   EXPECT_EQ ("parted", log.events.back ());
   EXPECT_EQ (MUVEX_MUC_ENDED, muvex_muc_get_state (muc));
+}
+
+/* The room password is overwritten when it is replaced and when the room
+ * goes. */
+TEST_F (ScriptedRoom, PasswordIsOverwrittenWhenReplacedOrDropped)
+{
+  WipedSecrets wiped;
+  MuvexMuc *room
+      = new_room (porter, "locked@chat.example.com/me", "me@example.com/desk");
+  g_object_set (room, "password", "first", NULL);
+  g_object_set (room, "password", "second", NULL);
+  EXPECT_TRUE (wiped.saw ("first"));
+  EXPECT_FALSE (wiped.saw ("second"));
+  g_object_unref (room);
+  EXPECT_TRUE (wiped.saw ("second"));
 }
 
 TEST_F (ScriptedRoom, MessageKinds)
