@@ -58,6 +58,20 @@ TEST (Manager, CandidatesThenGrowingDelays)
   EXPECT_LT (delay, 1000u);
   mongo_manager_clear_hosts (m);
   EXPECT_TRUE (strings (mongo_manager_get_hosts (m)).empty ());
+  // A host removed or cleared may come again; a long list keeps each host
+  // once, in the order it first came.
+  mongo_manager_add_host (m, "h");
+  mongo_manager_remove_host (m, "h");
+  mongo_manager_add_host (m, "h");
+  EXPECT_EQ (strings (mongo_manager_get_hosts (m)), (Strings{ "h" }));
+  mongo_manager_clear_hosts (m);
+  Strings many;
+  for (int i = 0; i < 80000; i++)
+    many.push_back ("host" + std::to_string (i) + ":27017");
+  for (int pass = 0; pass < 2; pass++)
+    for (const std::string &h : many)
+      mongo_manager_add_host (m, h.c_str ());
+  EXPECT_EQ (strings (mongo_manager_get_hosts (m)), many);
   mongo_manager_unref (m);
 }
 
