@@ -258,6 +258,21 @@ static GParamSpec *props[N_PROPS];
 
 static void start_connecting (MongoConnection *connection);
 
+/* Whether the host part of a connection string names at least one host
+   and no empty one.  */
+static bool
+has_every_host (const gchar *hosts)
+{
+  if (!hosts || !*hosts)
+    return false;
+  gchar **pieces = g_strsplit (hosts, ",", -1);
+  bool every = true;
+  for (gchar **p = pieces; *p; p++)
+    every = every && **p;
+  g_strfreev (pieces);
+  return every;
+}
+
 static void
 set_uri (MongoConnection *connection, const gchar *uri)
 {
@@ -270,6 +285,14 @@ set_uri (MongoConnection *connection, const gchar *uri)
     }
   GError *error = NULL;
   XedalunUri *record = xedalun_uri_new (uri, XEDALUN_URI_NON_DNS, &error);
+  /* A string without a host, or with an empty one in its list, would leave
+     the connection retrying candidates that name nothing.  */
+  if (record && !has_every_host (record->host))
+    {
+      g_set_error (&error, XEDALUN_URI_ERROR, XEDALUN_URI_ERROR_BAD_HOST, "URI '%s' has no host component",
+                   uri);
+      g_clear_pointer (&record, xedalun_uri_free);
+    }
   if (!record)
     {
       MONGO_LOG (G_LOG_LEVEL_WARNING, "Invalid uri: %s", error->message);
@@ -304,7 +327,12 @@ set_uri (MongoConnection *connection, const gchar *uri)
     }
   g_clear_pointer (&connection->replica_set, g_free);
   connection->slave_okay = FALSE;
-  gchar *query = g_utf8_strdown (record->query ? record->query : "", -1);
+  /* The options are read from the query as written: decoded first, an
+     escaped "&" or "=" in a value would split it.  */
+  gchar *raw_query = NULL;
+  xedalun_uri_split (uri, FALSE, NULL, NULL, NULL, NULL, NULL, &raw_query, NULL);
+  gchar *query = g_utf8_strdown (raw_query ? raw_query : "", -1);
+  g_free (raw_query);
   GHashTable *params = xedalun_uri_parse_params (query, -1, '&', TRUE);
   if (params)
     {

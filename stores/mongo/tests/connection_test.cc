@@ -97,8 +97,13 @@ TEST (Connection, ConnectionStrings)
     { "mongodb://h/?slaveok=no", { "h" }, nullptr, true },
     { "mongodb://h/?slaveok=false", { "h" }, nullptr, false },
     { "mongodb://h/?slaveok=true&odd", { "h" }, nullptr, false },
+    // An escaped separator stays inside its value.
+    { "mongodb://h/?replicaSet=a%26b%3Dc&slaveOk=true", { "h" }, "a&b=c", true },
     // Refused strings leave the default seed.
     { "mongodb://a:1,b:2/", { "127.0.0.1:27017" }, nullptr, false },
+    { "mongodb:///", { "127.0.0.1:27017" }, nullptr, false },
+    { "mongodb://:27017/", { "127.0.0.1:27017" }, nullptr, false },
+    { "mongodb://h,/", { "127.0.0.1:27017" }, nullptr, false },
     { "http://a/", { "127.0.0.1:27017" }, nullptr, false },
   };
   for (const auto &k : cases)
