@@ -406,7 +406,7 @@ Int32 RunExtraction(CExtractionCallback* callback) {
     if (code == 0) return 0;
     if ((code >> 16) != 0x8007) {
       ReportError(false, 33, {code});
-    } else if (!((code & 0xFFFF) == 14 && s.miscFlags == -1)) {
+    } else if (!((code & 0xFFFF) == kErrorOutOfMemory && s.miscFlags == -1)) {
       SetLastSystemError(code & 0xFFFF);
       ReportError(true, 34, {});
     }

@@ -117,7 +117,7 @@ std::vector<std::string> SplitArguments(const WideString& params) {
       continue;
     }
     if (!quoted && c <= 32) {
-      if (inToken) out.push_back(WideToUtf8(WideString(cur.c_str())));
+      if (inToken) out.push_back(WideToUtf8(CommandText(WideString(cur.c_str()))));
       cur.clear();
       inToken = false;
       continue;
@@ -125,7 +125,7 @@ std::vector<std::string> SplitArguments(const WideString& params) {
     cur += c;
     inToken = true;
   }
-  if (inToken) out.push_back(WideToUtf8(WideString(cur.c_str())));
+  if (inToken) out.push_back(WideToUtf8(CommandText(WideString(cur.c_str()))));
   return out;
 }
 
@@ -209,13 +209,13 @@ bool RunShell(const WideString& command, Int32 flags, const WideString& folder) 
   Int32 pos = 0;
   WideString file = SplitFirstToken(command, pos);
   if (file.IsEmpty()) return true;
-  return StartProgram(SystemPath(file), SplitArguments(command.Mid(pos)), flags, folder);
+  return StartProgram(SystemPath(CommandText(file)), SplitArguments(command.Mid(pos)), flags, folder);
 }
 
 UInt32 RunInJob(const WideString& program, const WideString& params, Int32 flags) {
   std::string mode = "-sfxwaitall:";
   mode += static_cast<char>('0' + (flags & 0xFFFF));
-  std::vector<std::string> argv{gSelfPath, mode, WideToUtf8(program)};
+  std::vector<std::string> argv{gSelfPath, mode, WideToUtf8(CommandText(program))};
   for (std::string& a : SplitArguments(params)) argv.push_back(std::move(a));
   // The wait process starts in the extraction folder, like a direct start.
   pid_t pid = Spawn(argv, SystemPath(Settings().targetFolder));
@@ -268,7 +268,7 @@ Int32 RunConfiguredPrograms(const WideString& programKeyIn) {
   if (!cl.autoInstall) {
     Int32 at = 0;
     if (const WideString* d = s.config.FindValue(u"Directory", at)) {
-      prefixFolder = ExpandVariables(*d);
+      prefixFolder = ExpandCommandVariables(*d);
       if (!prefixFolder.IsEmpty() && prefixFolder[prefixFolder.Len() - 1] != u'\\' &&
           prefixFolder[prefixFolder.Len() - 1] != u'/')
         prefixFolder += u"/";
@@ -309,7 +309,7 @@ Int32 RunConfiguredPrograms(const WideString& programKeyIn) {
       }
       command = *v;
     }
-    WideString expanded = ExpandVariables(command);
+    WideString expanded = ExpandCommandVariables(command);
     Int32 pos = 0;
     for (;;) {
       Int32 next;
@@ -366,14 +366,14 @@ Int32 RunConfiguredPrograms(const WideString& programKeyIn) {
       text += rest;
     }
     Int32 tpos = 0;
-    WideString program = ExpandVariables(SplitFirstToken(text, tpos));
+    WideString program = ExpandCommandVariables(SplitFirstToken(text, tpos));
     WideString params = text.Mid(tpos);
     if (s.testMode == 0 && CheckPlatform(platform)) {
       if (!cl.extraArguments.IsEmpty()) {
         params += cl.extraArguments;
         cl.extraArguments.Empty();
       }
-      params = ExpandVariables(params);
+      params = ExpandCommandVariables(params);
       bool ok;
       if (waitAll) {
         UInt32 r = RunInJob(program, params, flags);
@@ -387,7 +387,7 @@ Int32 RunConfiguredPrograms(const WideString& programKeyIn) {
         ok = RunShell(line, flags, s.targetFolder);
       }
       if (!ok) {
-        ReportError(true, 16, {text});
+        ReportError(true, 16, {CommandText(text)});
         if (s.targetIsTemporary) DeletePath(s.targetFolder);
         return 9;
       }

@@ -33,12 +33,64 @@ const Int32 kNumberedAliases[] = {0,  2,  5,  6,  7,  8,  9,  11, 13, 14, 16, 19
 const FolderAlias kTailAliases[] = {
     {25, "16409"}, {46, "CommonDocuments"}, {16, "UserDesktop"}, {5, "MyDocuments"}, {5, "MyDocs"}};
 
-void ReplaceInstallerVariables(WideString& t, bool withTarget) {
+// Stand-ins that a value substituted into a command line carries for the
+// characters that would end or open a token there: the blanks and control
+// characters (1 to 32, each its own stand-in) and the double quote.  They
+// are code points that no text holds.
+constexpr WChar kBlankStandIns = 0xFDCF;  // + the character's code
+constexpr WChar kQuoteStandIn = 0xFFFF;
+
+WideString Value(const WideString& value, bool inCommand) {
+  if (!inCommand) return value;
+  WideString out;
+  for (Int32 i = 0; i < value.Len(); i++) {
+    WChar c = value[i];
+    if (c == u'"')
+      out += kQuoteStandIn;
+    else if (c >= 1 && c <= 32)
+      out += static_cast<WChar>(kBlankStandIns + c);
+    else
+      out += c;
+  }
+  return out;
+}
+
+void ReplaceInstallerVariables(WideString& t, bool withTarget, bool inCommand = false) {
   InstallerSettings& s = Settings();
-  if (withTarget) ReplaceAll(t, u"%%T", s.targetFolder.Ptr());
-  ReplaceAll(t, u"%%S", s.moduleFolder.Ptr());
-  ReplaceAll(t, u"%%M", s.moduleName.Ptr());
-  ReplaceAll(t, u"%%P", s.platformName.Ptr());
+  if (withTarget) ReplaceAll(t, u"%%T", Value(s.targetFolder, inCommand).Ptr());
+  ReplaceAll(t, u"%%S", Value(s.moduleFolder, inCommand).Ptr());
+  ReplaceAll(t, u"%%M", Value(s.moduleName, inCommand).Ptr());
+  ReplaceAll(t, u"%%P", Value(s.platformName, inCommand).Ptr());
+}
+
+WideString ExpandEnvironmentValues(const WideString& text, bool inCommand) {
+  WideString out;
+  Int32 n = text.Len();
+  for (Int32 i = 0; i < n; i++) {
+    if (text[i] == u'%') {
+      Int32 close = text.Find(u'%', i + 1);
+      if (close > i + 1) {
+        WideString name = text.Mid(i + 1, close - i - 1);
+        const char* v = std::getenv(WideToUtf8(name).c_str());
+        if (v) {
+          out += Value(Utf8ToWide(v), inCommand);
+          i = close;
+          continue;
+        }
+        // An unknown name stays; its closing '%' may open the next one.
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+WideString Expand(const WideString& text, bool inCommand) {
+  WideString t = ExpandEnvironmentValues(text, inCommand);
+  ReplaceAll(t, u"%%T", Value(Settings().targetFolder, inCommand).Ptr());
+  t = ExpandEnvironmentValues(t, inCommand);
+  ReplaceInstallerVariables(t, false, inCommand);
+  return ExpandEnvironmentValues(t, inCommand);
 }
 
 }  // namespace
@@ -111,27 +163,7 @@ void CollectFolderVariables() {
   }
 }
 
-WideString ExpandEnvironment(const WideString& text) {
-  WideString out;
-  Int32 n = text.Len();
-  for (Int32 i = 0; i < n; i++) {
-    if (text[i] == u'%') {
-      Int32 close = text.Find(u'%', i + 1);
-      if (close > i + 1) {
-        WideString name = text.Mid(i + 1, close - i - 1);
-        const char* v = std::getenv(WideToUtf8(name).c_str());
-        if (v) {
-          out += Utf8ToWide(v);
-          i = close;
-          continue;
-        }
-        // An unknown name stays; its closing '%' may open the next one.
-      }
-    }
-    out += text[i];
-  }
-  return out;
-}
+WideString ExpandEnvironment(const WideString& text) { return ExpandEnvironmentValues(text, false); }
 
 Int32 ReplaceAll(WideString& text, const WChar* find, const WChar* replacement) {
   if (!*find || CompareWide(find, replacement) == 0) return 0;
@@ -154,10 +186,22 @@ WideString ExpandVariablesNoTarget(const WideString& text) {
   return ExpandEnvironment(t);
 }
 
-WideString ExpandVariables(const WideString& text) {
-  WideString t = ExpandEnvironment(text);
-  ReplaceAll(t, u"%%T", Settings().targetFolder.Ptr());
-  return ExpandVariablesNoTarget(t);
+WideString ExpandVariables(const WideString& text) { return Expand(text, false); }
+
+WideString ExpandCommandVariables(const WideString& text) { return Expand(text, true); }
+
+WideString CommandText(const WideString& text) {
+  WideString out;
+  for (Int32 i = 0; i < text.Len(); i++) {
+    WChar c = text[i];
+    if (c == kQuoteStandIn)
+      out += u'"';
+    else if (c > kBlankStandIns && c <= kBlankStandIns + 32)
+      out += static_cast<WChar>(c - kBlankStandIns);
+    else
+      out += c;
+  }
+  return out;
 }
 
 void PublishVariables() {

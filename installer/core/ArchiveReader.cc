@@ -150,7 +150,20 @@ HRESULT CHeaderReader::ParseCatalog(CArchiveCatalog& catalog) {
   }
   ParseHeader(catalog);
   sources.clear();
+  if (!PackStreamsFit(catalog.dataStart, catalog.packSizes.Count() ? &catalog.packSizes[0] : nullptr,
+                      catalog.packSizes.Count()))
+    return S_FALSE;
   return S_OK;
+}
+
+bool CHeaderReader::PackStreamsFit(UInt64 start, const UInt64* sizes, Int32 count) const {
+  if (start > fileEnd) return false;
+  UInt64 room = fileEnd - start;
+  for (Int32 k = 0; k < count; k++) {
+    if (sizes[k] > room) return false;
+    room -= sizes[k];
+  }
+  return true;
 }
 
 HRESULT CHeaderReader::DecodeHeaderStreams(UInt64 base, UInt64& dataOffset, CObjectVector<CByteBlock>& blocks) {
@@ -170,18 +183,17 @@ HRESULT CHeaderReader::DecodeHeaderStreams(UInt64 base, UInt64& dataOffset, CObj
     UInt64 size = folder.GetUnpackedSize();
     if (size >= 0x100000000ull) throw CInArchiveException();
     if (packIndex + folder.packedInputs.Count() > packSizes.Count()) throw CInArchiveException();
+    if (!PackStreamsFit(position, &packSizes[packIndex], folder.packedInputs.Count())) return S_FALSE;
     CByteBlock& block = blocks.AddNew();
     CGrowingSink* sink = new CGrowingSink(block, size);
     ComPtr<IByteSink> sinkRef(sink);
     HRESULT hr = decoder.DecodeFolder(stream.get(), position, &packSizes[packIndex], folder, sink, nullptr);
     if (hr != S_OK) return hr;
-    if (folder.unpackCrcDefined) {
-      if (block.size() != size || Crc32Of(block.data(), block.size()) != folder.unpackCrc)
-        throw CInArchiveException();
-    } else {
-      // The parse reads the block as if it were complete.
-      block.resize(size);
-    }
+    // A block short of its size is damaged whether a CRC is stored or not:
+    // it is never filled up to the size the header claims.
+    if (block.size() != size) throw CInArchiveException();
+    if (folder.unpackCrcDefined && Crc32Of(block.data(), block.size()) != folder.unpackCrc)
+      throw CInArchiveException();
     for (Int32 k = 0; k < folder.packedInputs.Count(); k++) position += packSizes[packIndex++];
   }
   return S_OK;

@@ -98,6 +98,10 @@ class CHeaderReader {
   HRESULT ParseCatalog(CArchiveCatalog& catalog);
   HRESULT DecodeHeaderStreams(UInt64 base, UInt64& dataOffset, CObjectVector<CByteBlock>& blocks);
   void CloseSource() { stream.Release(); }
+  // Whether count pack streams of the given sizes, the first at start,
+  // lie within the archive: sizes beyond it are refused before anything
+  // is read or allocated for them.
+  bool PackStreamsFit(UInt64 start, const UInt64* sizes, Int32 count) const;
 
   // Property tree.
   void PushSource(const Byte* block, size_t size);

@@ -19,6 +19,7 @@ inline constexpr UInt32 kErrorTooManyOpenFiles = 4;
 inline constexpr UInt32 kErrorAccessDenied = 5;
 inline constexpr UInt32 kErrorInvalidHandle = 6;
 inline constexpr UInt32 kErrorNotEnoughMemory = 8;
+inline constexpr UInt32 kErrorOutOfMemory = 14;
 inline constexpr UInt32 kErrorWriteFault = 29;
 inline constexpr UInt32 kErrorReadFault = 30;
 inline constexpr UInt32 kErrorGenFailure = 31;

@@ -11,6 +11,7 @@
 
 #include "ArchiveReader.h"
 #include "Crc32.h"
+#include "address_limit.h"
 #include "test-support.h"
 #include "VolumeStream.h"
 
@@ -491,6 +492,18 @@ TEST(WriterArchives, EncryptedHeaderDoesNotOpen) {
 
 TEST(WriterArchives, HugeCountsInATinyHeaderAreRefused) {
   for (const char* name : {"bomb_entries", "bomb_folders", "bomb_substreams"}) {
+    SCOPED_TRACE(name);
+    OpenFixture(name, S_FALSE);
+  }
+}
+
+// A header or pack stream that claims more than the archive holds is
+// refused; a stored header is never filled up to its claimed size (the
+// 4 GiB claim opens, or not, within an address space far smaller).
+TEST(WriterArchives, SizesBeyondTheArchiveAreRefused) {
+  test_support::AddressSpaceLimit limit(256ul << 20);
+  ASSERT_TRUE(limit.ok());
+  for (const char* name : {"header_4gib", "header_short", "header_pack_beyond", "pack_beyond"}) {
     SCOPED_TRACE(name);
     OpenFixture(name, S_FALSE);
   }

@@ -317,6 +317,41 @@ TEST_F(Frontend, FinishTimePrefixOfManyDigits) {
   s.finishMessageTimeout = -1;
 }
 
+// A decoder's refused allocation (E_OUTOFMEMORY) is told as such.
+TEST_F(Frontend, OutOfMemoryHasItsOwnText) {
+  EXPECT_EQ(U8(SystemErrorText(kErrorOutOfMemory)), "Not enough memory resources are available to complete this operation.");
+  EXPECT_EQ(U8(SystemErrorText(kErrorGenFailure)), "A device attached to the system is not functioning.");
+}
+
+// A substituted value stays one piece of its argument whatever blanks or
+// double quotes it holds: an extraction folder named with a '"' does not
+// cut the program line, quoted or not.
+TEST_F(Frontend, SubstitutedValuesStayInTheirArgument) {
+  namespace fs = std::filesystem;
+  InstallerSettings& s = Settings();
+  fs::path folder = fs::temp_directory_path() / "jamorin \"quoted\" folder";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  std::ofstream(folder / "src.txt") << "payload";
+  WideString oldTarget = s.targetFolder;
+  s.targetFolder = W(folder.c_str());
+  s.testMode = 0;
+  for (const char* program : {"RunProgram=\"/bin/cp \\\"%%T/src.txt\\\" \\\"%%T/quoted.txt\\\"\"",
+                              "RunProgram=\"/bin/cp %%T/src.txt %%T/bare.txt\""}) {
+    SCOPED_TRACE(program);
+    ASSERT_TRUE(ParseConfigText(program, s.config, false));
+    EXPECT_EQ(RunConfiguredPrograms(W("RunProgram")), 0);
+  }
+  EXPECT_TRUE(fs::exists(folder / "quoted.txt"));
+  EXPECT_TRUE(fs::exists(folder / "bare.txt"));
+  // What a split token gives back is the value as it was.
+  EXPECT_EQ(U8(CommandText(ExpandCommandVariables(W("%%T")))), folder.string());
+  EXPECT_EQ(SplitArguments(ExpandCommandVariables(W("-d %%T"))), (std::vector<std::string>{"-d", folder.string()}));
+  ASSERT_TRUE(ParseConfigText("RunProgram=-", s.config, false));
+  s.targetFolder = oldTarget;
+  fs::remove_all(folder);
+}
+
 TEST_F(Frontend, ElevatedRunsAreRefusedWithoutRunning) {
   // Raising rights through another account is not offered: the request
   // fails with "access denied" and the program is never started.

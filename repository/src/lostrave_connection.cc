@@ -424,6 +424,19 @@ lostrave_connection_new (void)
   return LOSTRAVE_CONNECTION (g_object_new (LOSTRAVE_TYPE_CONNECTION, NULL));
 }
 
+/* Whether the connection already has a configuration, which a second open
+ * must not replace: then the failure is recorded and put in @error. */
+static gboolean
+refuse_second_config (LostraveConnection *self, GError **error)
+{
+  if (self->priv->config == NULL)
+    return FALSE;
+  const gchar *msg = "LostraveConfig already associated with LostraveConnection";
+  lostrave_core_connection_report (self, LORQ_ERR_USER_MESSAGE, msg, FALSE);
+  g_set_error_literal (error, lostrave_error_generic (), LORQ_ERR_INTERNAL, msg);
+  return TRUE;
+}
+
 gboolean
 lostrave_connection_open (LostraveConnection *self, const gchar *name, GError **error)
 {
@@ -434,13 +447,8 @@ lostrave_connection_open (LostraveConnection *self, const gchar *name, GError **
   lostrave_connection_set_error (self, LORQ_ERR_OK);
   if (!reopen_dropped (self))
     return FALSE;
-  if (self->priv->config != NULL)
-    {
-      const gchar *msg = "LostraveConfig already associated with LostraveConnection";
-      lostrave_core_connection_report (self, LORQ_ERR_USER_MESSAGE, msg, FALSE);
-      g_set_error_literal (error, lostrave_error_generic (), LORQ_ERR_INTERNAL, msg);
-      return FALSE;
-    }
+  if (refuse_second_config (self, error))
+    return FALSE;
   LostraveConfig *config = lostrave_config_new ();
   if (!lostrave_config_read_file (config, name, FALSE, error))
     {
@@ -467,13 +475,8 @@ lostrave_connection_open_from_file (LostraveConnection *self, const gchar *filep
     return FALSE;
   if (!reopen_dropped (self))
     return FALSE;
-  if (self->priv->config != NULL)
-    {
-      lostrave_core_connection_report (
-          self, LORQ_ERR_USER_MESSAGE,
-          "LostraveConfig already associated with LostraveConnection", FALSE);
-      return FALSE;
-    }
+  if (refuse_second_config (self, error))
+    return FALSE;
   LostraveConfig *config = lostrave_config_new ();
   if (!lostrave_config_read_file_at_path (config, filepath, error))
     {

@@ -640,6 +640,22 @@ _get_type_node (xmlNodePtr node)
   return NULL;
 }
 
+/* The names of the properties a document gave values, kept on the object
+   read from it. */
+#define CARRIED_KEY "lostrave-xml-carried"
+
+static void
+note_carried (GObject *object, const gchar *name)
+{
+  auto *carried = static_cast<GHashTable *> (g_object_get_data (object, CARRIED_KEY));
+  if (carried == NULL)
+    {
+      carried = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, NULL);
+      g_object_set_data_full (object, CARRIED_KEY, carried, (GDestroyNotify)g_hash_table_unref);
+    }
+  g_hash_table_add (carried, g_strdup (name));
+}
+
 gboolean
 _nodes2object (GObject *object, xmlNodePtr node, gboolean force)
 {
@@ -705,12 +721,22 @@ _nodes2object (GObject *object, xmlNodePtr node, gboolean force)
       // A document carries records between repositories: its values
       // reach the object whoever imports it, as a loaded row's do.
       if (set)
-        lostrave_core_object_write_property (object, name, &v);
+        {
+          lostrave_core_object_write_property (object, name, &v);
+          note_carried (object, name);
+        }
       g_value_unset (&v);
       g_free (text);
     }
   g_object_unref (reflection);
   return ok;
+}
+
+gboolean
+lostrave_core_object_xml_carried (GObject *object, const gchar *name)
+{
+  auto *carried = static_cast<GHashTable *> (g_object_get_data (object, CARRIED_KEY));
+  return carried != NULL && g_hash_table_contains (carried, name);
 }
 
 GObject *

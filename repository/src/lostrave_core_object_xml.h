@@ -35,6 +35,10 @@ xmlNodePtr _get_type_node (xmlNodePtr node);
    (with the connection's error set) for a missing link target without
    FORCE. */
 gboolean _nodes2object (GObject *object, xmlNodePtr node, gboolean force);
+
+/* Whether the document an object was read from (by _nodes2object) gave
+   the property NAME a value. */
+gboolean lostrave_core_object_xml_carried (GObject *object, const gchar *name);
 /* The new schema object for the object element NODE, or NULL with a
    warning when its name is no instantiable schema class. */
 GObject *lostrave_core_object_new_for_node (LostraveConnection *lorq,

@@ -505,6 +505,35 @@ lostrave_replicator_unserialize (LostraveConnection *lorq, const gchar *xml,
   return lostrave_core_object_from_xml (lorq, xml, force);
 }
 
+/* A document leaves out the private values its reader may not see: the
+   stored copy keeps its own value of each private property the document
+   did not carry, instead of losing it to the update. */
+static void
+keep_stored_private_values (GObject *incoming, GObject *stored)
+{
+  LostraveCoreSchemaTypeAttr *type = lostrave_core_class_get_type_attr (G_OBJECT_GET_CLASS (incoming));
+  if (type == NULL || type->prophash == NULL)
+    return;
+  GHashTableIter iter;
+  gpointer key, value;
+  g_hash_table_iter_init (&iter, type->prophash);
+  while (g_hash_table_iter_next (&iter, &key, &value))
+    {
+      auto *name = static_cast<const gchar *> (key);
+      auto *prop = static_cast<LostraveCoreSchemaTypePropertyAttr *> (value);
+      if (prop == NULL || !prop->is_private || lostrave_core_object_xml_carried (incoming, name))
+        continue;
+      GParamSpec *spec = g_object_class_find_property (G_OBJECT_GET_CLASS (incoming), name);
+      if (spec == NULL || !(spec->flags & G_PARAM_READABLE) || !(spec->flags & G_PARAM_WRITABLE))
+        continue;
+      GValue v = G_VALUE_INIT;
+      g_value_init (&v, spec->value_type);
+      lostrave_core_object_read_property (stored, name, &v);
+      lostrave_core_object_write_property (incoming, name, &v);
+      g_value_unset (&v);
+    }
+}
+
 gboolean
 lostrave_replicator_import_object (LostraveDBObject *object, gboolean force)
 {
@@ -575,6 +604,7 @@ lostrave_replicator_import_object (LostraveDBObject *object, gboolean force)
       if (ok)
         {
           copy_id (stored, G_OBJECT (object));
+          keep_stored_private_values (G_OBJECT (object), stored);
           ok = _lostrave_object_update (LOSTRAVE_OBJECT (object), 2, NULL);
         }
     }

@@ -411,6 +411,38 @@ TEST_P (Replication, ImportKeepsTheNewerRevision)
   g_object_unref (o);
 }
 
+// A document without a private value (its writer could not see it) leaves
+// the stored value as it is; a value the document carries still wins.
+TEST_P (Replication, ImportKeepsStoredPrivateValuesTheDocumentLacks)
+{
+  LostraveObject *o = folder (origin, "first");
+  ship (o);
+  ASSERT_EQ (target.code (), LORQ_ERR_OK) << target.message ();
+  lostrave_core_query_execute (target.lorq, "UPDATE rp_folder SET secret = 'kept here'", FALSE);
+  tick ();
+  g_object_set (o, "name", "second", NULL);
+  ASSERT_TRUE (lostrave_object_update (o)) << origin.message ();
+  std::string xml = take (lostrave_replicator_serialize (G_OBJECT (o)));
+  ASSERT_EQ (xml.find ("<secret>"), std::string::npos) << xml;
+  lostrave_replicator_import_from_xml (target.lorq, xml.c_str (), FALSE);
+  EXPECT_EQ (target.code (), LORQ_ERR_OK) << target.message ();
+  EXPECT_EQ (query ("SELECT name FROM rp_folder"), Strings ({ "second" }));
+  EXPECT_EQ (query ("SELECT secret FROM rp_folder"), Strings ({ "kept here" }));
+
+  // A document that carries the private value replaces it.
+  tick ();
+  g_object_set (o, "name", "third", NULL);
+  ASSERT_TRUE (lostrave_object_update (o)) << origin.message ();
+  xml = take (lostrave_replicator_serialize (G_OBJECT (o)));
+  size_t end = xml.find ("</name>");
+  ASSERT_NE (end, std::string::npos) << xml;
+  xml.insert (end + strlen ("</name>"), "<secret>from the document</secret>");
+  lostrave_replicator_import_from_xml (target.lorq, xml.c_str (), FALSE);
+  EXPECT_EQ (target.code (), LORQ_ERR_OK) << target.message ();
+  EXPECT_EQ (query ("SELECT secret FROM rp_folder"), Strings ({ "from the document" }));
+  g_object_unref (o);
+}
+
 TEST_P (Replication, PurgesTravelAndPurgedObjectsComeBackOnlyByForce)
 {
   LostraveObject *a = folder (origin, "a");

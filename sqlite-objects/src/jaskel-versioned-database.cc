@@ -7,6 +7,9 @@
 typedef struct {
   gchar *schema;
   GError *init_error;
+  /* The first failure of the construction (opening, creation or update),
+   * for jaskel_versioned_database_new to report. */
+  GError *construct_error;
 } VersionedPriv;
 typedef VersionedPriv JaskelVersionedDatabasePrivate;
 
@@ -25,6 +28,13 @@ log_domain_error (GError *err, const char *what)
 }
 
 static void
+keep_first_error (VersionedPriv *p, const GError *err)
+{
+  if (p->construct_error == NULL)
+    p->construct_error = g_error_copy (err);
+}
+
+static void
 jaskel_versioned_database_constructed (GObject *obj)
 {
   G_OBJECT_CLASS (jaskel_versioned_database_parent_class)->constructed (obj);
@@ -34,6 +44,7 @@ jaskel_versioned_database_constructed (GObject *obj)
   jaskel_database_init (db, NULL, &err);
   if (err) {
     jaskel_critical ("Unable to initialize versioned database: %s", err->message);
+    keep_first_error (p, err);
     p->init_error = err;
     err = NULL;
   }
@@ -47,8 +58,10 @@ jaskel_versioned_database_constructed (GObject *obj)
     gboolean failed = FALSE;
     if (err) {
       jaskel_critical ("Unable to run creation script `%s' (%s: %d).", path, err->message, err->code);
-      g_clear_error (&err);
       failed = g_file_test (path, G_FILE_TEST_EXISTS);
+      if (failed)
+        keep_first_error (p, err);
+      g_clear_error (&err);
     }
     g_free (path);
     if (failed)
@@ -83,6 +96,7 @@ jaskel_versioned_database_constructed (GObject *obj)
   if (err) {
     log_domain_error (err, "update");
     jaskel_critical ("Unable to run update script `%s' (%s: %d).", path, err->message, err->code);
+    keep_first_error (V_PRIV (obj), err);
     g_error_free (err);
   }
   g_free (path);
@@ -97,6 +111,8 @@ jaskel_versioned_database_finalize (GObject *obj)
   g_free (p->schema);
   if (p->init_error)
     g_error_free (p->init_error);
+  if (p->construct_error)
+    g_error_free (p->construct_error);
   G_OBJECT_CLASS (jaskel_versioned_database_parent_class)->finalize (obj);
 }
 
@@ -142,10 +158,14 @@ jaskel_versioned_database_class_init (JaskelVersionedDatabaseClass *klass)
 JaskelVersionedDatabase *
 jaskel_versioned_database_new (const gchar *filename, const gchar *schema, GError **error)
 {
-  (void) error;
   g_return_val_if_fail (schema != NULL, NULL);
-  return (JaskelVersionedDatabase *) g_object_new (JASKEL_TYPE_VERSIONED_DATABASE, "filename",
-                                                   filename ? filename : ":memory:", "schema", schema, NULL);
+  JaskelVersionedDatabase *self = (JaskelVersionedDatabase *) g_object_new (
+      JASKEL_TYPE_VERSIONED_DATABASE, "filename", filename ? filename : ":memory:", "schema", schema, NULL);
+  /* The database is returned all the same, at the version it reached. */
+  VersionedPriv *p = V_PRIV (self);
+  if (p->construct_error)
+    g_propagate_error (error, g_error_copy (p->construct_error));
+  return self;
 }
 
 const gchar *

@@ -75,6 +75,44 @@ TEST_F (VersionedTest, FailingCreationScriptRunsAgainAtTheNextOpen)
   EXPECT_EQ (log_of (), "create,2\n");
 }
 
+// The first failure of the construction also comes back in the error; the
+// database comes back all the same, at the version it reached.
+TEST_F (VersionedTest, FailuresComeBackInTheError)
+{
+  const struct {
+    const char *name;
+    const char *create, *update;
+    int version;
+    const char *message_start;
+  } cases[] = {
+    { "fine", "CREATE TABLE log (step TEXT);\n", "INSERT INTO log VALUES ('2');\n", 2, nullptr },
+    { "creation fails", "INSERT INTO nowhere VALUES (1);\n", "INSERT INTO log VALUES ('2');\n", 0, "SQL error" },
+    { "update fails", "CREATE TABLE log (step TEXT);\n", "INSERT INTO nowhere VALUES (1);\n", 1, "SQL error" },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.name);
+      g_remove (file.c_str ());
+      script ("Create.sql", c.create);
+      script ("Update-to-2.sql", c.update);
+      LogCapture log;
+      GError *err = NULL;
+      JaskelVersionedDatabase *db = jaskel_versioned_database_new (file.c_str (), schema.c_str (), &err);
+      ASSERT_NE (db, nullptr);
+      EXPECT_EQ (jaskel_database_get_user_version (JASKEL_DATABASE (db)), c.version);
+      if (c.message_start == nullptr)
+        EXPECT_EQ (err, nullptr);
+      else
+        {
+          ASSERT_NE (err, nullptr);
+          EXPECT_EQ (err->domain, JASKEL_ERROR);
+          EXPECT_NE (strstr (err->message, c.message_start), nullptr) << err->message;
+        }
+      g_clear_error (&err);
+      g_object_unref (db);
+    }
+}
+
 TEST_F (VersionedTest, FailingUpdateRollsBackTheWholeUpgrade)
 {
   script ("Create.sql", "CREATE TABLE log (step TEXT);\n");
@@ -176,11 +214,14 @@ TEST_F (VersionedTest, UnopenableFileIsLoggedNotFatal)
   g_file_set_contents (blocker.c_str (), "x", -1, NULL);
   std::string bad = blocker + "/sub/v.db";
   LogCapture log;
-  JaskelVersionedDatabase *db = jaskel_versioned_database_new (bad.c_str (), schema.c_str (), NULL);
+  GError *err = NULL;
+  JaskelVersionedDatabase *db = jaskel_versioned_database_new (bad.c_str (), schema.c_str (), &err);
   ASSERT_NE (db, nullptr);
   EXPECT_TRUE (log.contains ("Unable to initialize versioned database: Unable to create parent directory: "));
+  ASSERT_NE (err, nullptr);
+  EXPECT_EQ (err->code, JASKEL_ERROR_CANNOT_OPEN);
+  g_clear_error (&err);
   g_object_unref (db);
-  GError *err = NULL;
   JaskelProfilingDatabase *p = jaskel_profiling_database_new (bad.c_str (), &err);
   EXPECT_EQ (p, nullptr);
   ASSERT_NE (err, nullptr);

@@ -12,6 +12,13 @@
 // attributes and namespace declarations: the parser compares each of a
 // tag's attributes with all earlier ones, so the tags are counted before
 // it sees them.
+//
+// The parser keeps every distinct name and namespace of the stream for the
+// stream's life: past MAX_STREAM_NAMES of them the stream ends.  An entity
+// or character reference longer than MAX_REFERENCE_LENGTH bytes ends it
+// too (the parser would look at the whole unfinished reference again with
+// every piece that arrives), and so does text between stanzas that is not
+// white space.
 #include "muvex/muvex-xmpp-reader.h"
 #include "muvex/muvex-enumtypes.h"
 #include "muvex/muvex-utils.h"
@@ -40,6 +47,12 @@ constexpr guint MAX_STANZA_DEPTH = 1000;
 constexpr gsize MAX_STANZA_SIZE = 10 * 1024 * 1024;
 /* Attributes and namespace declarations of one tag. */
 constexpr guint MAX_TAG_ATTRIBUTES = 1000;
+/* Distinct element and attribute names, prefixes and namespaces of a
+ * stream. */
+constexpr gsize MAX_STREAM_NAMES = 10000;
+/* Bytes of an entity or character reference, from its "&" up to its ";":
+ * the longest one that is not padded with zeros is "&#x10FFFF;". */
+constexpr gsize MAX_REFERENCE_LENGTH = 64;
 
 /* Where the scan that counts a tag's attributes stands. */
 enum TagScan {
@@ -305,6 +318,9 @@ struct _MuvexXmppReaderPrivate {
   /* Where the elements are built. */
   MuvexNodeArena arena;
   gsize stanza_size;
+  /* Bytes of the unfinished reference at the end of what was pushed, 0
+   * outside one (see check_references). */
+  gsize reference_length;
   /* The attribute count of the tag being pushed (see count_attributes). */
   TagScan scan;
   guint8 scan_quote;
@@ -380,6 +396,55 @@ refuse_large_stanza (MuvexXmppReader *self)
       "Stanza larger than %" G_GSIZE_FORMAT " bytes", MAX_STANZA_SIZE));
   if (priv->parser != NULL)
     xmlStopParser (priv->parser);
+}
+
+/* Ends the stream with a parse error of @message. */
+void
+refuse (MuvexXmppReader *self, const gchar *message)
+{
+  record_error (self, g_error_new_literal (MUVEX_XMPP_READER_ERROR,
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, message));
+  if (self->priv->parser != NULL)
+    xmlStopParser (self->priv->parser);
+}
+
+/* Follows the references of the pushed bytes: returns how many of the
+ * bytes may go to the parser, all of them or those before the byte that
+ * takes a reference past MAX_REFERENCE_LENGTH.  A reference ends at its
+ * ";", or at a byte that cannot be part of it (the parser reports that
+ * one itself); a "&" in a CDATA section or comment is taken alike, which
+ * only a long run of name bytes after it could tell apart. */
+gsize
+check_references (MuvexXmppReaderPrivate *priv, const guint8 *data,
+    gsize length)
+{
+  const guint8 *p = data, *end = data + length;
+  gsize run = priv->reference_length;
+  while (p < end)
+    {
+      if (run == 0)
+        {
+          p = static_cast<const guint8 *> (memchr (p, '&', end - p));
+          if (p == NULL)
+            break;
+          run = 1;
+          p++;
+          continue;
+        }
+      guint8 c = *p;
+      if (c == ';' || c <= ' ' || c == '<' || c == '>' || c == '&'
+          || c == '"' || c == '\'')
+        run = 0;
+      else if (++run > MAX_REFERENCE_LENGTH)
+        {
+          priv->reference_length = run;
+          return p - data;
+        }
+      if (c != '&')
+        p++;
+    }
+  priv->reference_length = run;
+  return length;
 }
 
 /* Counts @bytes against the stanza's size; FALSE (with the stream ended)
@@ -876,6 +941,16 @@ start_element_ns (void *user_data, const xmlChar *localname,
   if (priv->error != NULL)
     return;
 
+  if (priv->parser != NULL && priv->parser->dict != NULL
+      && gsize (xmlDictSize (priv->parser->dict)) > MAX_STREAM_NAMES)
+    {
+      gchar *message = g_strdup_printf ("More than %" G_GSIZE_FORMAT
+          " distinct names in the stream", MAX_STREAM_NAMES);
+      refuse (self, message);
+      g_free (message);
+      return;
+    }
+
   guint stanza_level = priv->stream_mode ? 1 : 0;
   if (priv->depth - stanza_level >= MAX_STANZA_DEPTH)
     {
@@ -1056,9 +1131,21 @@ characters_cb (void *user_data, const xmlChar *ch, int len)
 
   MuvexXmppReaderPrivate *priv = self->priv;
 
-  if (priv->node != NULL && account_stanza_bytes (self, len))
-    text_append (&(*priv->texts)[priv->ancestors->size ()],
-        reinterpret_cast<const gchar *> (ch), len);
+  if (priv->node != NULL)
+    {
+      if (account_stanza_bytes (self, len))
+        text_append (&(*priv->texts)[priv->ancestors->size ()],
+            reinterpret_cast<const gchar *> (ch), len);
+      return;
+    }
+  /* Between stanzas only white space (the keep-alives) may come. */
+  for (int i = 0; i < len; i++)
+    if (ch[i] != ' ' && ch[i] != '\t' && ch[i] != '\r' && ch[i] != '\n')
+      {
+        if (priv->error == NULL)
+          refuse (self, "Text between stanzas");
+        return;
+      }
 }
 
 void
@@ -1132,6 +1219,7 @@ clear_parser_state (MuvexXmppReader *self)
   priv->stanza_size = 0;
   priv->scan = SCAN_TEXT;
   priv->scan_attributes = 0;
+  priv->reference_length = 0;
   priv->depth = 0;
   priv->node = NULL;
 
@@ -1359,7 +1447,11 @@ muvex_xmpp_reader_push (MuvexXmppReader *reader, const guint8 *data,
     {
       gsize allowed = count_attributes (priv, data, length);
       gboolean too_many = allowed < length;
-      length = allowed;
+      gsize referenced = check_references (priv, data, allowed);
+      gboolean too_long = referenced < allowed;
+      if (too_long)
+        too_many = FALSE;
+      length = referenced;
 
       /* The parser takes an int length: feed very large buffers in parts. */
       while (length > 0 && priv->error == NULL)
@@ -1372,12 +1464,19 @@ muvex_xmpp_reader_push (MuvexXmppReader *reader, const guint8 *data,
           length -= chunk;
         }
 
-      if (too_many)
+      if (too_many && priv->error == NULL)
         {
           record_error (reader, g_error_new (MUVEX_XMPP_READER_ERROR,
               MUVEX_XMPP_READER_ERROR_PARSE_ERROR,
               "Tag with more than %u attributes", MAX_TAG_ATTRIBUTES));
           xmlStopParser (priv->parser);
+        }
+      if (too_long && priv->error == NULL)
+        {
+          gchar *message = g_strdup_printf ("Reference longer than %"
+              G_GSIZE_FORMAT " bytes", MAX_REFERENCE_LENGTH);
+          refuse (reader, message);
+          g_free (message);
         }
     }
 

@@ -615,6 +615,66 @@ TEST_F (ReaderTest, StanzaBeforeErrorIsDeliveredFirst)
       muvex_xmpp_reader_get_state (reader));
 }
 
+// What a peer can make the parser keep or redo is bounded: new names
+// without end, a reference that never ends (fed in small pieces), text
+// between stanzas.  Each ends the stream with a parse error after the
+// stanzas before it; white space between stanzas stays allowed.
+TEST_F (ReaderTest, HostileStreamsEndWithAParseError)
+{
+  const struct {
+    const char *name;
+    std::vector<std::string> pieces;
+    const char *message;
+  } cases[] = {
+    { "new names without end", [] {
+        std::vector<std::string> v;
+        for (int i = 0; i < 20000; i++)
+          v.push_back ("<iq><e" + std::to_string (i) + "/></iq>");
+        return v;
+      } (), "More than 10000 distinct names in the stream" },
+    { "reference without end", [] {
+        std::vector<std::string> v { "<message><body>&" };
+        for (int i = 0; i < 2500; i++)
+          v.push_back ("aaaaaaaa");
+        return v;
+      } (), "Reference longer than 64 bytes" },
+    { "text between stanzas", { "<presence/> \r\n\t<presence/>", "hello", "<presence/>" },
+      "Text between stanzas" },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.name);
+      push (reader, header);
+      int stanzas = 0;
+      for (const std::string &piece : c.pieces)
+        {
+          push (reader, piece);
+          while (MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader))
+            {
+              stanzas++;
+              g_object_unref (s);
+            }
+        }
+      EXPECT_EQ (MUVEX_XMPP_READER_STATE_ERROR,
+          muvex_xmpp_reader_get_state (reader));
+      GError *error = muvex_xmpp_reader_get_error (reader);
+      ASSERT_NE (nullptr, error);
+      EXPECT_EQ (MUVEX_XMPP_READER_ERROR_PARSE_ERROR, error->code);
+      EXPECT_STREQ (c.message, error->message);
+      g_error_free (error);
+      if (strcmp (c.name, "text between stanzas") == 0)
+        {
+          EXPECT_EQ (2, stanzas);
+        }
+      muvex_xmpp_reader_reset (reader);
+    }
+  // References of every valid form still pass.
+  push (reader, header + "<message><body>&amp;&lt;&#x10FFFF;&#65;&quot;</body></message>");
+  MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+  ASSERT_NE (nullptr, s);
+  g_object_unref (s);
+}
+
 TEST (ReaderNoStream, DefaultNamespace)
 {
   MuvexXmppReader *reader = muvex_xmpp_reader_new_no_stream_ns (

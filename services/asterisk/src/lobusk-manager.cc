@@ -233,7 +233,10 @@ enum
 {
   PROP_0,
   PROP_HOST,
-  PROP_PORT
+  PROP_PORT,
+  PROP_MAX_LINE_SIZE,
+  PROP_MAX_PACKET_SIZE,
+  PROP_GREETING_TIMEOUT
 };
 
 enum
@@ -282,6 +285,9 @@ close_channel (LobuskManagerPrivate *priv)
       g_hash_table_unref (priv->packet);
       priv->packet = NULL;
     }
+  priv->packet_size = 0;
+  g_string_truncate (priv->input, 0);
+  priv->input_start = 0;
 }
 
 static void
@@ -297,6 +303,7 @@ manager_finalize (GObject *object)
   g_free (self->api_version);
   g_hash_table_destroy (priv->handlers);
   g_hash_table_destroy (priv->sync_responses);
+  g_string_free (priv->input, TRUE);
   g_slist_free_full (priv->items, (GDestroyNotify) g_hash_table_unref);
   g_free (priv->list_message);
   G_OBJECT_CLASS (lobusk_manager_parent_class)->finalize (object);
@@ -310,6 +317,9 @@ manager_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspe
     {
     case PROP_HOST: g_value_set_string (value, priv->host); break;
     case PROP_PORT: g_value_set_string (value, priv->port); break;
+    case PROP_MAX_LINE_SIZE: g_value_set_uint (value, priv->max_line_size); break;
+    case PROP_MAX_PACKET_SIZE: g_value_set_uint (value, priv->max_packet_size); break;
+    case PROP_GREETING_TIMEOUT: g_value_set_uint (value, priv->greeting_timeout); break;
     default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
@@ -328,6 +338,9 @@ manager_set_property (GObject *object, guint id, const GValue *value, GParamSpec
       g_free (priv->port);
       priv->port = g_value_dup_string (value);
       break;
+    case PROP_MAX_LINE_SIZE: priv->max_line_size = g_value_get_uint (value); break;
+    case PROP_MAX_PACKET_SIZE: priv->max_packet_size = g_value_get_uint (value); break;
+    case PROP_GREETING_TIMEOUT: priv->greeting_timeout = g_value_get_uint (value); break;
     default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
@@ -347,6 +360,18 @@ lobusk_manager_class_init (LobuskManagerClass *klass)
   g_object_class_install_property (object_class, PROP_PORT,
                                    g_param_spec_string ("port", "Asterisk manager port",
                                                         "Set Asterisk manager port to connect to", "5038", flags));
+  g_object_class_install_property (object_class, PROP_MAX_LINE_SIZE,
+                                   g_param_spec_uint ("max-line-size", "Maximum line size",
+                                                      "Longest line, in bytes, taken from the server", 2,
+                                                      G_MAXUINT, 64 * 1024, flags));
+  g_object_class_install_property (object_class, PROP_MAX_PACKET_SIZE,
+                                   g_param_spec_uint ("max-packet-size", "Maximum packet size",
+                                                      "Largest packet, in bytes, taken from the server", 2,
+                                                      G_MAXUINT, 1024 * 1024, flags));
+  g_object_class_install_property (object_class, PROP_GREETING_TIMEOUT,
+                                   g_param_spec_uint ("greeting-timeout", "Greeting timeout",
+                                                      "Seconds a connection waits for the server's greeting", 1,
+                                                      G_MAXUINT / 1000, 10, flags));
   signals[SIG_CONNECTED] = g_signal_new ("connected", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL,
                                          NULL, G_TYPE_NONE, 0);
   signals[SIG_DISCONNECTED] = g_signal_new ("disconnected", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL,
@@ -369,6 +394,7 @@ lobusk_manager_init (LobuskManager *self)
   LobuskManagerPrivate *priv = (LobuskManagerPrivate *) lobusk_manager_get_instance_private (self);
   self->priv = priv;
   priv->fd = -1;
+  priv->input = g_string_new (NULL);
   priv->handlers = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, handler_free);
   priv->sync_responses = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, sync_response_free);
 }
@@ -544,14 +570,24 @@ rstrip (gchar *text)
     text[--n] = '\0';
 }
 
-static void
-handle_line (LobuskManager *self, const gchar *line)
+/* Takes one line of a packet; FALSE with ERROR set when the packet has
+ * grown past its bound. */
+static gboolean
+handle_line (LobuskManager *self, const gchar *line, GError **error)
 {
   LobuskManagerPrivate *priv = self->priv;
   if (priv->packet == NULL)
     {
       priv->packet = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_free);
+      priv->packet_size = 0;
       g_debug ("Reveiving an LOBUSK packet");
+    }
+  priv->packet_size += strlen (line);
+  if (priv->packet_size > priv->max_packet_size)
+    {
+      g_set_error (error, G_IO_CHANNEL_ERROR, G_IO_CHANNEL_ERROR_FAILED,
+                   "A packet from the server is larger than %u bytes", priv->max_packet_size);
+      return FALSE;
     }
   if (g_str_has_prefix (line, "\r\n"))
     {
@@ -560,17 +596,73 @@ handle_line (LobuskManager *self, const gchar *line)
       priv->packet = NULL;
       process_packet (self, packet);
       g_hash_table_unref (packet);
-      return;
+      return TRUE;
     }
   const gchar *sep = strstr (line, ": ");
   if (sep == NULL)
-    return;
+    return TRUE;
   gchar *key = g_strndup (line, (gsize) (sep - line));
   gchar *value = g_strdup (sep + 2);
   rstrip (key);
   rstrip (value);
   g_debug ("   %s: %s", key, value);
   g_hash_table_insert (priv->packet, key, value);
+  return TRUE;
+}
+
+/* Reads what the socket holds into the input buffer. */
+static GIOStatus
+fill_input (LobuskManagerPrivate *priv, GError **error)
+{
+  const gsize chunk = 64 * 1024;
+  if (priv->input_start > 0)
+    {
+      g_string_erase (priv->input, 0, (gssize) priv->input_start);
+      priv->input_start = 0;
+    }
+  gsize old = priv->input->len;
+  g_string_set_size (priv->input, old + chunk);
+  ssize_t n;
+  do
+    n = recv (priv->fd, priv->input->str + old, chunk, 0);
+  while (n < 0 && errno == EINTR);
+  int code = errno;
+  g_string_set_size (priv->input, old + (n > 0 ? (gsize) n : 0));
+  if (n > 0)
+    return G_IO_STATUS_NORMAL;
+  if (n == 0)
+    return G_IO_STATUS_EOF;
+  if (code == EAGAIN || code == EWOULDBLOCK)
+    return G_IO_STATUS_AGAIN;
+  g_set_error_literal (error, G_IO_CHANNEL_ERROR, g_io_channel_error_from_errno (code), g_strerror (code));
+  return G_IO_STATUS_ERROR;
+}
+
+/* The next whole line of the input buffer, with its end; NULL when none is
+ * complete, with ERROR set when the line is already past its bound. */
+static gchar *
+take_line (LobuskManagerPrivate *priv, GError **error)
+{
+  const gchar *start = priv->input->str + priv->input_start;
+  gsize left = priv->input->len - priv->input_start;
+  const gchar *end = (const gchar *) memchr (start, '\n', left);
+  gsize length = end ? (gsize) (end - start) + 1 : left;
+  if (length > priv->max_line_size)
+    {
+      g_set_error (error, G_IO_CHANNEL_ERROR, G_IO_CHANNEL_ERROR_FAILED,
+                   "A line from the server is longer than %u bytes", priv->max_line_size);
+      return NULL;
+    }
+  if (end == NULL)
+    return NULL;
+  priv->input_start += length;
+  return g_strndup (start, length);
+}
+
+static gboolean
+input_pending (LobuskManagerPrivate *priv)
+{
+  return priv->input->len > priv->input_start;
 }
 
 static gboolean reconnect_cb (gpointer data);
@@ -594,6 +686,10 @@ static gboolean
 on_input (GIOChannel *channel, GIOCondition condition, gpointer data)
 {
   LobuskManager *self = LOBUSK_MANAGER (data);
+  /* A connection already given up (its reconnection waits for the next
+   * idle moment) is not read again: it would be lost twice. */
+  if (!self->priv->connected)
+    return G_SOURCE_REMOVE;
   if (condition & (G_IO_ERR | G_IO_HUP))
     {
       connection_lost (self);
@@ -605,31 +701,36 @@ on_input (GIOChannel *channel, GIOCondition condition, gpointer data)
    * runs again or the manager reconnects and drops this channel. */
   g_object_ref (self);
   g_io_channel_ref (channel);
+  LobuskManagerPrivate *priv = self->priv;
   GError *error = NULL;
-  GIOStatus status;
-  do
+  GIOStatus status = fill_input (priv, &error);
+  while (status != G_IO_STATUS_ERROR && priv->channel == channel)
     {
-      gchar *line = NULL;
-      status = g_io_channel_read_line (channel, &line, NULL, NULL, &error);
-      if (status == G_IO_STATUS_NORMAL && line != NULL)
-        handle_line (self, line);
+      gchar *line = take_line (priv, &error);
+      if (line == NULL)
+        break;
+      gboolean ok = handle_line (self, line, &error);
       g_free (line);
+      if (!ok)
+        break;
     }
-  while (status == G_IO_STATUS_NORMAL && self->priv->channel == channel
-         && (g_io_channel_get_buffer_condition (channel) & G_IO_IN));
   gboolean keep = TRUE;
-  if (status == G_IO_STATUS_ERROR)
+  if (error != NULL && priv->channel == channel)
     {
-      g_warning ("An error occurred during package reception%s%s\n", error ? ": " : "", error ? error->message : "");
-      g_clear_error (&error);
+      /* A line or packet past its bound, or a failed read: this
+       * connection is given up. */
+      g_warning ("Closing the connection to the server: %s", error->message);
+      connection_lost (self);
+      keep = FALSE;
     }
-  else if (status == G_IO_STATUS_EOF && self->priv->channel == channel)
+  else if (status == G_IO_STATUS_EOF && priv->channel == channel)
     {
       /* A server that closed its end: a socket reports that as readable,
        * and reading it again would only find the end again. */
       connection_lost (self);
       keep = FALSE;
     }
+  g_clear_error (&error);
   g_io_channel_unref (channel);
   g_object_unref (self);
   return keep ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
@@ -646,7 +747,7 @@ on_socket (gint, GIOCondition condition, gpointer data)
   return on_input (self->priv->channel, condition, data);
 }
 
-/* Lines that came with the greeting wait in the channel's buffer, where
+/* Lines that came with the greeting wait in the input buffer, where
  * the socket's watch does not see them: they are read at the next idle
  * moment. */
 static gboolean
@@ -725,31 +826,58 @@ lobusk_manager_connect (LobuskManager *ami, GError **error)
    * would otherwise stop the reader at the same place for ever. */
   g_io_channel_set_encoding (priv->channel, NULL, NULL);
 
+  g_io_channel_set_flags (priv->channel, G_IO_FLAG_NONBLOCK, NULL);
+
+  /* The greeting is one line, bounded like every other, that must come
+   * within the greeting timeout. */
   gchar *line = NULL;
-  if (g_io_channel_read_line (priv->channel, &line, NULL, NULL, error) == G_IO_STATUS_NORMAL && line != NULL)
+  GError *failure = NULL;
+  const gint64 deadline = g_get_monotonic_time () + (gint64) priv->greeting_timeout * G_USEC_PER_SEC;
+  while ((line = take_line (priv, &failure)) == NULL && failure == NULL)
     {
-      const gchar *slash = strrchr (line, '/');
-      g_free (ami->api_version);
-      ami->api_version = g_strdup (slash ? slash + 1 : "");
-      rstrip (ami->api_version);
-      const gchar *dot = strchr (ami->api_version, '.');
-      ami->api_major = (gint) g_ascii_strtoll (ami->api_version, NULL, 10);
-      ami->api_minor = dot ? (gint) g_ascii_strtoll (dot + 1, NULL, 10) : 0;
-      priv->connected = TRUE;
+      gint64 left = deadline - g_get_monotonic_time ();
+      struct pollfd readable = { fd, POLLIN, 0 };
+      if (left <= 0 || poll (&readable, 1, (int) ((left + 999) / 1000)) == 0)
+        {
+          if (g_get_monotonic_time () < deadline)
+            continue;
+          g_set_error (&failure, G_IO_CHANNEL_ERROR, G_IO_CHANNEL_ERROR_FAILED,
+                       "No greeting from the server within %u seconds", priv->greeting_timeout);
+          break;
+        }
+      GIOStatus status = fill_input (priv, &failure);
+      if (status == G_IO_STATUS_EOF)
+        g_set_error_literal (&failure, G_IO_CHANNEL_ERROR, G_IO_CHANNEL_ERROR_FAILED,
+                             "The server closed the connection before its greeting");
     }
+  if (failure != NULL)
+    {
+      g_propagate_error (error, failure);
+      close_channel (priv);
+      return FALSE;
+    }
+  {
+    const gchar *slash = strrchr (line, '/');
+    g_free (ami->api_version);
+    ami->api_version = g_strdup (slash ? slash + 1 : "");
+    rstrip (ami->api_version);
+    const gchar *dot = strchr (ami->api_version, '.');
+    ami->api_major = (gint) g_ascii_strtoll (ami->api_version, NULL, 10);
+    ami->api_minor = dot ? (gint) g_ascii_strtoll (dot + 1, NULL, 10) : 0;
+    priv->connected = TRUE;
+  }
   g_free (line);
   /* The reader is in place before "connected" goes out: a handler that logs
    * in again with a synchronous action waits for the answer it reads.  Its
    * source may recurse, so that a synchronous action called from an event
    * handler or from an action's callback (both run inside the reader) gets
    * its answer too. */
-  g_io_channel_set_flags (priv->channel, G_IO_FLAG_NONBLOCK, NULL);
   GSource *source = g_unix_fd_source_new (fd, (GIOCondition) (G_IO_IN | G_IO_PRI | G_IO_ERR | G_IO_HUP));
   g_source_set_callback (source, (GSourceFunc) (void (*) (void)) on_socket, ami, NULL);
   g_source_set_can_recurse (source, TRUE);
   priv->watch = g_source_attach (source, NULL);
   g_source_unref (source);
-  if (g_io_channel_get_buffer_condition (priv->channel) & G_IO_IN)
+  if (input_pending (priv))
     priv->buffered = g_idle_add (read_buffered, ami);
   if (priv->connected)
     g_signal_emit (ami, signals[SIG_CONNECTED], 0);

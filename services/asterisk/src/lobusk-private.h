@@ -39,6 +39,15 @@ struct _LobuskManagerPrivate
   guint reconnect;
   gboolean retrying;
   GHashTable *packet;
+  /* Bytes of the packet under way, bounded by max_packet_size. */
+  gsize packet_size;
+  /* What came from the socket and is not yet read as lines: the unread
+   * part starts at input_start. */
+  GString *input;
+  gsize input_start;
+  guint max_line_size;
+  guint max_packet_size;
+  guint greeting_timeout;
   GSList *items;
   gchar *list_message;
 };

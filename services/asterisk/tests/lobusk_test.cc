@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "address_limit.h"
 #include "log-capture.h"
 #include "main-loop.h"
 
@@ -36,7 +37,11 @@ header_of (const std::string &packet, const std::string &key)
 class Server {
 public:
   using Responder = std::function<std::string (const std::string &packet)>;
-  explicit Server (std::string greeting) : greeting_ (std::move (greeting))
+  // Piece I of what the server sends after the greeting of its first
+  // connection, until the client goes; an empty piece ends it.
+  using Flood = std::function<std::string (size_t i)>;
+  explicit Server (std::string greeting, Flood flood = nullptr)
+      : greeting_ (std::move (greeting)), flood_ (std::move (flood))
   {
     listener_ = socket (AF_INET, SOCK_STREAM, 0);
     int one = 1;
@@ -104,6 +109,13 @@ private:
         }
         connections++;
         (void) !write (c, greeting_.data (), greeting_.size ());
+        if (flood_ && connections == 1)
+          for (size_t i = 0;; i++)
+            {
+              std::string piece = flood_ (i);
+              if (piece.empty () || ::send (c, piece.data (), piece.size (), MSG_NOSIGNAL) < 0)
+                break;
+            }
         std::string buffer;
         char chunk[4096];
         ssize_t n;
@@ -132,6 +144,7 @@ private:
       }
   }
   std::string greeting_;
+  Flood flood_;
   int listener_ = -1;
   int client_ = -1;
   std::atomic<bool> stopping_{ false };
@@ -204,6 +217,70 @@ TEST (Manager, NoServerGivesNone)
   EXPECT_EQ (lobusk_manager_new ("127.0.0.1", port.c_str ()), nullptr);
   ASSERT_FALSE (log.lines.empty ());
   EXPECT_EQ (log.lines.back (), "Failed to connect to the server");
+}
+
+// A greeting without end fails the connection at the line bound, and one
+// that does not come at the greeting timeout; nothing grows meanwhile.
+TEST (Manager, GreetingIsBoundedAndTimed)
+{
+  test_support::AddressSpaceLimit limit (1ul << 30);
+  ASSERT_TRUE (limit.ok ());
+  {
+    LogCapture log ("Lobusk");
+    Server endless ("Asterisk Call Manager/1.1", [] (size_t) { return std::string (4096, 'x'); });
+    EXPECT_EQ (lobusk_manager_new ("127.0.0.1", endless.port.c_str ()), nullptr);
+    EXPECT_TRUE (log.has ("Failed to connect to the server: A line from the server is longer than 65536 bytes"));
+  }
+  Server silent ("");
+  LobuskManager *ami = LOBUSK_MANAGER (g_object_new (LOBUSK_TYPE_MANAGER, "host", "127.0.0.1", "port",
+                                                     silent.port.c_str (), "greeting-timeout", 1u, nullptr));
+  guint line = 0, packet = 0;
+  g_object_get (ami, "max-line-size", &line, "max-packet-size", &packet, nullptr);
+  EXPECT_EQ (line, 64u * 1024);
+  EXPECT_EQ (packet, 1024u * 1024);
+  GError *error = nullptr;
+  EXPECT_FALSE (lobusk_manager_connect (ami, &error));
+  ASSERT_NE (error, nullptr);
+  EXPECT_STREQ (error->message, "No greeting from the server within 1 seconds");
+  g_clear_error (&error);
+  g_object_unref (ami);
+}
+
+// After the greeting, a line without end or a packet of endless headers
+// fails that connection with a clear warning; the manager connects again.
+TEST (Manager, LinesAndPacketsAreBounded)
+{
+  const struct {
+    const char *name;
+    Server::Flood flood;
+    const char *warning;
+  } cases[] = {
+    { "line without end", [] (size_t) { return std::string (4096, 'x'); },
+      "Closing the connection to the server: A line from the server is longer than 65536 bytes" },
+    { "endless headers", [] (size_t i) { return "Header" + std::to_string (i) + ": value\r\n"; },
+      "Closing the connection to the server: A packet from the server is larger than 1048576 bytes" },
+  };
+  test_support::AddressSpaceLimit limit (1ul << 30);
+  ASSERT_TRUE (limit.ok ());
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.name);
+      LogCapture log ("Lobusk");
+      Server server ("Asterisk Call Manager/1.1\r\n", c.flood);
+      LobuskManager *ami = lobusk_manager_new ("127.0.0.1", server.port.c_str ());
+      ASSERT_NE (ami, nullptr);
+      int disconnected = 0;
+      g_signal_connect (ami, "disconnected", G_CALLBACK (+[] (LobuskManager *, gpointer d) { ++*(int *) d; }),
+                        &disconnected);
+      EXPECT_TRUE (poll_until ([&] { return disconnected == 1 && server.connections.load () == 2; }));
+      EXPECT_TRUE (log.has (c.warning));
+      server.respond (success);
+      LobuskResponse *r = lobusk_manager_ping (ami, nullptr, nullptr, nullptr, nullptr);
+      ASSERT_NE (r, nullptr);
+      EXPECT_TRUE (lobusk_response_success (r));
+      lobusk_response_unref (r);
+      g_object_unref (ami);
+    }
 }
 
 // Synchronous actions wait for their answer; each kind of response.
@@ -702,7 +779,8 @@ TEST_F (ManagerTest, SynchronousActionsInsideHandlers)
 // its answer (the action then fails instead of waiting or succeeding).
 TEST_F (ManagerTest, AnswersOfAwkwardShapes)
 {
-  const std::string long_value (200000, 'v');
+  // Longer than one read, within the line bound.
+  const std::string long_value (60000, 'v');
   const struct {
     const char *name;
     std::string answer; // "ID" stands for the action's id

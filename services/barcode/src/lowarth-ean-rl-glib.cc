@@ -92,26 +92,45 @@ lowarth_rl_search_message (LowarthEan *ean, const char *barcode)
 namespace
 {
 
+// The most an answer may inflate to: a search answer is a line of XML, and
+// a few compressed bytes could otherwise inflate to gigabytes.
+constexpr gsize MAX_INFLATED_SIZE = 8 * 1024 * 1024;
+
 // The answer: the body decompressed, or the body itself when it is not
-// gzip data; none when decompressing gives nothing.
+// gzip data; none when decompressing gives nothing or more than
+// MAX_INFLATED_SIZE bytes.
 GBytes *
 gunzip_or_raw (const char *data, gsize length)
 {
   GConverter *decompressor = G_CONVERTER (g_zlib_decompressor_new (G_ZLIB_COMPRESSOR_FORMAT_GZIP));
   GInputStream *raw = g_memory_input_stream_new_from_data (data, gssize (length), nullptr);
   GInputStream *in = g_converter_input_stream_new (raw, decompressor);
-  GOutputStream *out = g_memory_output_stream_new_resizable ();
+  GByteArray *produced = g_byte_array_new ();
   GError *error = nullptr;
-  g_output_stream_splice (out, in, G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET, nullptr, &error);
-  GBytes *produced = g_memory_output_stream_steal_as_bytes (G_MEMORY_OUTPUT_STREAM (out));
+  bool too_large = false;
+  guint8 chunk[64 * 1024];
+  for (;;)
+    {
+      gssize n = g_input_stream_read (in, chunk, sizeof chunk, nullptr, &error);
+      if (n <= 0)
+        break;
+      if (produced->len + gsize (n) > MAX_INFLATED_SIZE)
+        {
+          too_large = true;
+          break;
+        }
+      g_byte_array_append (produced, chunk, guint (n));
+    }
   GBytes *answer = nullptr;
-  if (g_bytes_get_size (produced) > 0)
-    answer = g_bytes_ref (produced);
+  if (too_large)
+    answer = nullptr;
+  else if (produced->len > 0)
+    answer = g_byte_array_free_to_bytes (g_steal_pointer (&produced));
   else if (error)
     answer = g_bytes_new (data, length);
-  g_bytes_unref (produced);
+  if (produced)
+    g_byte_array_unref (produced);
   g_clear_error (&error);
-  g_object_unref (out);
   g_object_unref (in);
   g_object_unref (raw);
   g_object_unref (decompressor);

@@ -391,6 +391,10 @@ TEST_F (BarcodeFailures, EachFailureHasItsCodeAndMessage)
         "Failed to parse response from EAN service", "Failed to parse response from EAN service" },
     { "empty_gzip", { { 200, "", {} }, { 200, gzip (""), {} } }, lowarth_domain, 0,
         "Failed to parse response from EAN service", "Failed to parse response from EAN service" },
+    // A good answer that inflates far past any answer is not inflated whole.
+    { "inflates_past_bound",
+        { { 200, "", {} }, { 200, gzip ("<response title=\"x\"/>" + std::string (16 << 20, ' ')), {} } },
+        lowarth_domain, 0, "Failed to parse response from EAN service", "Failed to parse response from EAN service" },
     { "search_status", { { 200, "", {} }, { 503, "<response title=\"x\"/>" } }, soup_domain, 503,
         "Could not query EAN service", "Could not query EAN service: Service Unavailable" },
     { "login_status", { { 500, "ssvr=x", {} } }, soup_domain, 500, "Could not login to EAN service",

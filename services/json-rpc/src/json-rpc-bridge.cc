@@ -11,6 +11,9 @@
  * that runs the bridge: a text nested deeper than this is refused unparsed,
  * so that a peer cannot end the program with a long run of brackets. */
 #define MAX_NESTING 1024
+/* The longest message a peer may send: past it the connection is given up,
+ * so that an unterminated text cannot take memory without end. */
+#define DEFAULT_MAX_MESSAGE_SIZE (16ul * 1024 * 1024)
 #define PREFIX "{ \"jsonrpc\": \"2.0\", "
 
 /* The pending read: freed by the read's completion when the bridge went
@@ -65,6 +68,7 @@ struct _JsonRpcBridgePrivate
   GCancellable *read_cancellable;
   gsize buffer_size;
   gsize requested_size;
+  gulong max_message_size;
 
   /* scanner */
   gboolean in_string;
@@ -93,6 +97,7 @@ enum
   PROP_TIMEOUT,
   PROP_TRANSPORT,
   PROP_VERSION,
+  PROP_MAX_MESSAGE_SIZE,
   N_PROPS
 };
 
@@ -768,7 +773,18 @@ read_done (GObject *source, GAsyncResult *res, gpointer data)
   else
     {
       recv_prelim (self, record->buffer, (gsize) n);
-      start_read (self);
+      if (priv->pending->len > priv->max_message_size)
+        {
+          /* The peer hears why, and nothing more is read from it. */
+          gchar *why = g_strdup_printf (_("Message longer than %lu bytes"), priv->max_message_size);
+          g_warning ("Closing the connection: %s", why);
+          scanner_reset (priv, FALSE);
+          send_error (self, JSON_RPC_ERROR_PARSE, why);
+          g_free (why);
+          priv->receiving = FALSE;
+        }
+      else
+        start_read (self);
     }
   g_object_unref (self);
 }
@@ -1159,6 +1175,7 @@ bridge_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *
     case PROP_TIMEOUT: g_value_set_uint (value, self->priv->timeout); break;
     case PROP_TRANSPORT: g_value_set_object (value, self->priv->transport); break;
     case PROP_VERSION: g_value_set_enum (value, self->priv->version); break;
+    case PROP_MAX_MESSAGE_SIZE: g_value_set_ulong (value, self->priv->max_message_size); break;
     default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
     }
 }
@@ -1178,6 +1195,7 @@ bridge_set_property (GObject *object, guint prop_id, const GValue *value, GParam
     case PROP_VERSION:
       json_rpc_bridge_set_version (self, (JsonRpcProtocolVersion) g_value_get_enum (value));
       break;
+    case PROP_MAX_MESSAGE_SIZE: self->priv->max_message_size = g_value_get_ulong (value); break;
     default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
     }
 }
@@ -1212,6 +1230,10 @@ json_rpc_bridge_class_init (JsonRpcBridgeClass *klass)
   props[PROP_VERSION] = g_param_spec_enum ("version", _("JSON-RPC version"), _("JSON-RPC protocol version"),
                                            JSON_RPC_TYPE_PROTOCOL_VERSION, JSON_RPC_PROTOCOL_VERSION_2_0,
                                            (GParamFlags) (rw | G_PARAM_CONSTRUCT_ONLY));
+  props[PROP_MAX_MESSAGE_SIZE]
+      = g_param_spec_ulong ("max-message-size", _("Maximum message size"),
+                            _("Longest message, in bytes, taken from the peer"), 2, G_MAXULONG,
+                            DEFAULT_MAX_MESSAGE_SIZE, (GParamFlags) (rw | G_PARAM_CONSTRUCT));
   g_object_class_install_properties (object_class, N_PROPS, props);
 
   /* The arguments stay the bridge's: handlers that keep one copy it. */
@@ -1242,6 +1264,7 @@ json_rpc_bridge_init (JsonRpcBridge *self)
   priv->version = JSON_RPC_PROTOCOL_VERSION_2_0;
   priv->timeout = DEFAULT_TIMEOUT;
   priv->buffer_size = DEFAULT_BUFFER_SIZE;
+  priv->max_message_size = DEFAULT_MAX_MESSAGE_SIZE;
   priv->context = g_main_context_ref_thread_default ();
   priv->read_cancellable = g_cancellable_new ();
   priv->pending = g_byte_array_new ();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "address_limit.h"
 #include "log-capture.h"
 #include "main-loop.h"
 
@@ -413,6 +414,33 @@ TEST_F (BridgeTest, DeeplyNestedTextIsRefusedUnparsed)
       else
         EXPECT_EQ (got, result_reply (params, "3") + sentinel_reply);
     }
+}
+
+// A text that never ends is given up at the message bound, with an
+// error to the peer; memory stays bounded (the address space allows far
+// less than what the peer offers).
+TEST_F (BridgeTest, UnterminatedTextFailsTheConnectionAtTheBound)
+{
+  gulong bound = 0;
+  g_object_get (bridge, "max-message-size", &bound, nullptr);
+  EXPECT_EQ (bound, 16ul * 1024 * 1024);
+  LogCapture log ("JSON-RPC");
+  test_support::AddressSpaceLimit limit (256ul << 20);
+  ASSERT_TRUE (limit.ok ());
+  std::string piece = "[";
+  while (piece.size () < 65536)
+    piece += "1,";
+  size_t offered = 0;
+  while (offered < (1ul << 30) && !log.has ("Closing the connection"))
+    {
+      ssize_t n = write (peer, piece.data (), piece.size ());
+      if (n > 0)
+        offered += (size_t) n;
+      g_main_context_iteration (nullptr, FALSE);
+    }
+  EXPECT_TRUE (log.has ("Closing the connection: Message longer than 16777216 bytes"));
+  const std::string reply = error_reply (-32700, "Message longer than 16777216 bytes");
+  EXPECT_EQ (receive_until (reply), reply);
 }
 
 TEST_F (BridgeTest, InvalidUtf8DropsTheRestOfTheRead)

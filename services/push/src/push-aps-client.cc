@@ -258,6 +258,24 @@ socket_op_free (SocketOp *op)
 
 /* ---- Requests ---- */
 
+/* Marks the pending delivery of FRAME (its request id follows the command
+ * byte) as sent to the gateway, or keeps why it could not be. */
+static void
+push_aps_client_mark_sent (PushApsClient *client, GByteArray *frame, const GError *error)
+{
+  PushApsClientPrivate *priv = client_priv (client);
+  guint32 id = guint32 (frame->data[1]) << 24 | guint32 (frame->data[2]) << 16 | guint32 (frame->data[3]) << 8
+               | frame->data[4];
+  auto *task = priv->pending ? static_cast<GTask *> (g_hash_table_lookup (priv->pending, &id)) : nullptr;
+  if (!task)
+    return;
+  if (error)
+    g_object_set_data_full (G_OBJECT (task), "send-error", g_error_copy (error),
+        reinterpret_cast<GDestroyNotify> (g_error_free));
+  else
+    g_object_set_data (G_OBJECT (task), "sent", GINT_TO_POINTER (TRUE));
+}
+
 static void
 push_aps_client_write (PushApsClient *client, GByteArray *frame)
 {
@@ -267,8 +285,11 @@ push_aps_client_write (PushApsClient *client, GByteArray *frame)
   if (!g_output_stream_write_all (output, frame->data, frame->len, nullptr, nullptr, &error))
     {
       g_warning (_ ("Failed to write to APS stream: %s"), error->message);
+      push_aps_client_mark_sent (client, frame, error);
       g_error_free (error);
+      return;
     }
+  push_aps_client_mark_sent (client, frame, nullptr);
 }
 
 static void
@@ -309,7 +330,8 @@ push_aps_client_encode (guint32 request_id, GDateTime *expires_at, const char *d
   return frame;
 }
 
-// The request's timer: no error response named it within a second.
+// The request's timer: no error response named it within a second.  It
+// was delivered only if its frame went out; one that never did fails.
 static gboolean
 push_aps_client_complete_result (gpointer data)
 {
@@ -321,7 +343,14 @@ push_aps_client_complete_result (gpointer data)
     {
       g_object_ref (task);
       g_hash_table_remove (priv->pending, &id);
-      push_task_return_in_idle (task, nullptr);
+      GError *error = nullptr;
+      if (!g_object_get_data (G_OBJECT (task), "sent"))
+        {
+          auto *why = static_cast<const GError *> (g_object_get_data (G_OBJECT (task), "send-error"));
+          error = g_error_new (G_IO_ERROR, G_IO_ERROR_NOT_CONNECTED, _ ("Notification not sent to the gateway: %s"),
+              why ? why->message : _ ("no connection"));
+        }
+      push_task_return_in_idle (task, error);
     }
   return G_SOURCE_REMOVE;
 }

@@ -553,7 +553,6 @@ push_gcm_client_deliver_async (PushGcmClient *client, GList *identities, PushGcm
   gchar *text = json_generator_to_data (generator, &length);
   g_object_unref (generator);
   json_node_unref (root);
-  g_print ("REQUEST: \"%s\"\n", text);
 
   GTask *task = g_task_new (client, nullptr, callback, user_data);
   g_task_set_source_tag (task, reinterpret_cast<gpointer> (push_gcm_client_deliver_async));

@@ -546,8 +546,11 @@ TEST_F (Aps, UntrustedGatewayIsNeverSentAFrame)
   make_client (&gateway, nullptr, false);
   Delivery *d = deliver ("0102");
   ASSERT_TRUE (run_until ([&] { return d->done && gateway.accepted > 0; }));
-  // Never written, and still counted as delivered once its second is over.
-  EXPECT_TRUE (d->ok);
+  // Never written: it fails once its second is over.
+  EXPECT_FALSE (d->ok);
+  ASSERT_NE (d->error, nullptr);
+  EXPECT_TRUE (g_error_matches (d->error, G_IO_ERROR, G_IO_ERROR_NOT_CONNECTED));
+  EXPECT_STREQ (d->error->message, "Notification not sent to the gateway: no connection");
   EXPECT_EQ (gateway.handshakes, 0);
   EXPECT_TRUE (gateway.frames ().empty ());
 }

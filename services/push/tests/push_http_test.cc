@@ -320,10 +320,17 @@ protected:
   std::vector<PushGcmIdentity *> removed;
 };
 
+std::string printed_by_gcm;
+
 TEST_F (Gcm, PlainMessageSendsRegistrationsAndTheTwoFlagsOnly)
 {
   peer->answer (200, "{\"results\":[{\"message_id\":\"1\"},{\"message_id\":\"2\"}]}");
+  // The request (registration ids) never goes to standard output.
+  printed_by_gcm.clear ();
+  GPrintFunc old_print = g_set_print_handler ([] (const gchar *text) { printed_by_gcm += text; });
   deliver ();
+  g_set_print_handler (old_print);
+  EXPECT_EQ (printed_by_gcm, "");
   EXPECT_TRUE (outcome.ok);
   const auto &r = peer->requests.at (0);
   EXPECT_EQ (r.method, "POST");

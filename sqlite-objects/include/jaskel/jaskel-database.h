@@ -161,7 +161,8 @@ struct _JaskelVersionedDatabaseClass {
 
 /* Opens @filename (":memory:" when NULL), runs Create.sql from directory
  * @schema on an empty database, then each Update-to-N.sql in turn.  Returns
- * a new reference; failures are logged as criticals, never put in @error. */
+ * a new reference, at the version it reached; failures are logged as
+ * criticals, and the first of them is put in @error. */
 JaskelVersionedDatabase *jaskel_versioned_database_new (const gchar *filename, const gchar *schema, GError **error);
 /* The schema directory, owned by @self. */
 const gchar *jaskel_versioned_database_get_schema (JaskelVersionedDatabase *self);

@@ -244,6 +244,7 @@ struct _CouchdbSessionPrivate
   char *uri;
   SoupSession *http_session;
   CouchdbCredentials *credentials;
+  guint64 max_body_size;
 };
 
 enum
@@ -259,8 +260,21 @@ static guint session_signals[N_SIGNALS];
 enum
 {
   PROP_0,
-  PROP_URI
+  PROP_URI,
+  PROP_MAX_BODY_SIZE
 };
+
+/* The default bound of a reply body: a reply past it fails the call instead
+ * of growing without end. */
+#define DEFAULT_MAX_BODY_SIZE (G_GUINT64_CONSTANT (64) * 1024 * 1024)
+
+/* Nesting deeper than this fails a reply before it is parsed, whose parser
+ * recurses once per level. */
+#define MAX_REPLY_DEPTH 512
+
+/* A reply may hold at most one JSON value for every this many bytes of the
+ * largest body: each value costs the parsed tree far more than its text. */
+#define BODY_BYTES_PER_VALUE 16
 
 G_DEFINE_TYPE_WITH_PRIVATE (CouchdbSession, couchdb_session, G_TYPE_OBJECT)
 
@@ -299,6 +313,8 @@ couchdb_session_set_property (GObject *object, guint id, const GValue *value, GP
       g_free (priv->uri);
       priv->uri = g_value_dup_string (value);
     }
+  else if (id == PROP_MAX_BODY_SIZE)
+    priv->max_body_size = g_value_get_uint64 (value);
   else
     G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
 }
@@ -308,6 +324,8 @@ couchdb_session_get_property (GObject *object, guint id, GValue *value, GParamSp
 {
   if (id == PROP_URI)
     g_value_set_string (value, COUCHDB_SESSION (object)->priv->uri);
+  else if (id == PROP_MAX_BODY_SIZE)
+    g_value_set_uint64 (value, COUCHDB_SESSION (object)->priv->max_body_size);
   else
     G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
 }
@@ -322,6 +340,12 @@ couchdb_session_class_init (CouchdbSessionClass *klass)
   g_object_class_install_property (
       object_class, PROP_URI,
       g_param_spec_string ("uri", "Uri", "Uri pointing to the host to connect to", NULL,
+                           static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
+  g_object_class_install_property (
+      object_class, PROP_MAX_BODY_SIZE,
+      g_param_spec_uint64 ("max-body-size", "Maximum body size",
+                           "Largest reply body, in bytes, that a request accepts", 1, G_MAXUINT64,
+                           DEFAULT_MAX_BODY_SIZE,
                            static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
   session_signals[SIGNAL_AUTHENTICATION_FAILED]
       = g_signal_new ("authentication-failed", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST,
@@ -518,11 +542,101 @@ has_dot_segment (const char *url)
   return false;
 }
 
-static void
+namespace
+{
+
+/* One request in flight: whether it finished, and whether its reply body
+ * went past the session's bound. */
+struct Exchange
+{
+  SoupSession *http_session;
+  guint64 max_body_size;
+  guint64 received = 0;
+  bool done = false;
+  bool too_large = false;
+};
+
+void
 message_finished (SoupSession *, SoupMessage *, gpointer data)
 {
-  *static_cast<bool *> (data) = true;
+  static_cast<Exchange *> (data)->done = true;
 }
+
+void
+refuse_body (SoupMessage *msg, Exchange *exchange)
+{
+  exchange->too_large = true;
+  soup_session_cancel_message (exchange->http_session, msg, SOUP_STATUS_CANCELLED);
+}
+
+void
+headers_arrived (SoupMessage *msg, gpointer data)
+{
+  auto *exchange = static_cast<Exchange *> (data);
+  if (soup_message_headers_get_encoding (msg->response_headers) == SOUP_ENCODING_CONTENT_LENGTH
+      && static_cast<guint64> (soup_message_headers_get_content_length (msg->response_headers))
+             > exchange->max_body_size)
+    refuse_body (msg, exchange);
+}
+
+void
+chunk_arrived (SoupMessage *msg, SoupBuffer *chunk, gpointer data)
+{
+  auto *exchange = static_cast<Exchange *> (data);
+  exchange->received += chunk->length;
+  if (exchange->received > exchange->max_body_size && !exchange->too_large)
+    refuse_body (msg, exchange);
+}
+
+/* Whether the JSON text nests at most MAX_REPLY_DEPTH levels and holds at
+ * most MAX_VALUES values.  Only brackets outside strings count; whether
+ * the text is JSON at all is left to the parser. */
+bool
+reply_within_bounds (const char *data, gsize length, guint64 max_values)
+{
+  guint depth = 0;
+  guint64 values = 1;
+  bool in_string = false;
+  for (gsize i = 0; i < length; i++)
+    {
+      char c = data[i];
+      if (in_string)
+        {
+          if (c == '\\')
+            i++;
+          else if (c == '"')
+            in_string = false;
+          continue;
+        }
+      switch (c)
+        {
+        case '"':
+          in_string = true;
+          break;
+        case '[':
+        case '{':
+          if (++depth > MAX_REPLY_DEPTH)
+            return false;
+          values++;
+          break;
+        case ']':
+        case '}':
+          if (depth > 0)
+            depth--;
+          break;
+        case ',':
+          values++;
+          break;
+        default:
+          break;
+        }
+      if (values > max_values)
+        return false;
+    }
+  return true;
+}
+
+} // namespace
 
 gboolean
 couchdb_session_send_message (CouchdbSession *session, const char *method, const char *url, const char *body,
@@ -573,14 +687,25 @@ couchdb_session_send_message (CouchdbSession *session, const char *method, const
 
   // Wait by iterating the calling thread's main context, so sources such
   // as change watchers keep running meanwhile.
-  bool done = false;
+  Exchange exchange;
+  exchange.http_session = session->priv->http_session;
+  exchange.max_body_size = session->priv->max_body_size;
+  g_signal_connect (msg, "got-headers", G_CALLBACK (headers_arrived), &exchange);
+  g_signal_connect (msg, "got-chunk", G_CALLBACK (chunk_arrived), &exchange);
   g_object_ref (msg);
-  soup_session_queue_message (session->priv->http_session, msg, message_finished, &done);
-  while (!done)
+  soup_session_queue_message (session->priv->http_session, msg, message_finished, &exchange);
+  while (!exchange.done)
     g_main_context_iteration (NULL, TRUE);
+  g_signal_handlers_disconnect_by_data (msg, &exchange);
 
   gboolean ok = TRUE;
-  if (!SOUP_STATUS_IS_SUCCESSFUL (msg->status_code))
+  if (exchange.too_large)
+    {
+      g_set_error (error, COUCHDB_ERROR, -1, "Response body larger than %" G_GUINT64_FORMAT " bytes",
+                   exchange.max_body_size);
+      ok = FALSE;
+    }
+  else if (!SOUP_STATUS_IS_SUCCESSFUL (msg->status_code))
     {
       g_set_error (error, COUCHDB_ERROR, msg->status_code, "%s", msg->reason_phrase ? msg->reason_phrase : "");
       ok = FALSE;
@@ -591,7 +716,13 @@ couchdb_session_send_message (CouchdbSession *session, const char *method, const
       if (buffer->length > 0)
         {
           g_debug ("Response body: %.*s", static_cast<int> (buffer->length), buffer->data);
-          if (!json_parser_load_from_data (parser, buffer->data, buffer->length, NULL))
+          if (!reply_within_bounds (buffer->data, buffer->length,
+                                    MAX (exchange.max_body_size / BODY_BYTES_PER_VALUE, 1)))
+            {
+              g_set_error (error, COUCHDB_ERROR, -1, "%s", "JSON response nested too deep or too large");
+              ok = FALSE;
+            }
+          else if (!json_parser_load_from_data (parser, buffer->data, buffer->length, NULL))
             {
               g_set_error (error, COUCHDB_ERROR, -1, "%s", "Invalid JSON response");
               ok = FALSE;
@@ -601,6 +732,13 @@ couchdb_session_send_message (CouchdbSession *session, const char *method, const
     }
   g_object_unref (msg);
   return ok;
+}
+
+/* A successful reply whose root is not what the call reads fails it. */
+static void
+unexpected_reply (GError **error)
+{
+  g_set_error (error, COUCHDB_ERROR, -1, "%s", "Unexpected JSON response");
 }
 
 GSList *
@@ -627,7 +765,13 @@ couchdb_session_list_databases (CouchdbSession *session, GError **error)
   JsonParser *parser = json_parser_new ();
   GSList *list = NULL;
   if (couchdb_session_send_message (session, "GET", url, NULL, parser, error))
-    list = couchdb_database_names_from_reply (json_parser_get_root (parser));
+    {
+      JsonNode *root = json_parser_get_root (parser);
+      if (root && JSON_NODE_HOLDS_ARRAY (root))
+        list = couchdb_database_names_from_reply (root);
+      else
+        unexpected_reply (error);
+    }
   g_object_unref (parser);
   g_free (url);
   return list;
@@ -681,7 +825,11 @@ couchdb_session_get_database_info (CouchdbSession *session, const char *dbname, 
   JsonParser *parser = json_parser_new ();
   CouchdbDatabaseInfo *info = NULL;
   if (couchdb_session_send_message (session, "GET", url, NULL, parser, error))
-    info = couchdb_database_info_from_reply (json_parser_get_root (parser));
+    {
+      info = couchdb_database_info_from_reply (json_parser_get_root (parser));
+      if (!info)
+        unexpected_reply (error);
+    }
   g_object_unref (parser);
   g_free (url);
   return info;

@@ -8,6 +8,11 @@ Prints its loopback port, then serves:
   /array           200 with a JSON array
   /_replicate      202 with {"ok": false}; the request body is recorded
   /basic/...       needs Basic credentials user:secret, else 401
+  /hostile/KIND/...  replies no client should take whole: "deep" (a 2 MB
+                   array nested a million levels), "numbers" (a 40 MB array
+                   of numbers), "object" (an object where an array is read),
+                   "endless" (a chunked body that never ends), "huge" (a
+                   1 GiB Content-Length, sent until the client goes)
   anything else    200 {"ok": true}
 Every request is appended to LOG as a JSON line with its method, path,
 headers, body, and for OAuth-signed requests whether the signature checks
@@ -61,12 +66,39 @@ class Peer(http.server.BaseHTTPRequestHandler):
             return self.reply(200, b'["a","b"]')
         if path == "/_replicate":
             return self.reply(202, b'{"ok":false}')
+        if path.startswith("/hostile/"):
+            return self.hostile(path.split("/")[2])
         if path.startswith("/basic/"):
             good = "Basic " + base64.b64encode(b"user:secret").decode()
             if auth != good:
                 return self.reply(401, b'{"error":"unauthorized"}', "Unauthorized",
                                   {"WWW-Authenticate": 'Basic realm="peer"'})
         return self.reply(200, b'{"ok":true}')
+
+    def hostile(self, kind):
+        if kind == "deep":
+            return self.reply(200, b"[" * 1000000 + b"]" * 1000000)
+        if kind == "numbers":
+            return self.reply(200, b"[" + b"1," * 20000000 + b"1]")
+        if kind == "object":
+            return self.reply(200, b'{"db_name":"x"}')
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        if kind == "endless":
+            self.send_header("Transfer-Encoding", "chunked")
+        else:
+            self.send_header("Content-Length", str(1 << 30))
+        self.end_headers()
+        piece = b"[" + b" " * 65534 + b"\n"
+        chunk = (b"%x\r\n" % len(piece)) + piece + b"\r\n" if kind == "endless" else piece
+        try:
+            for _ in range((1 << 30) // len(piece)):
+                self.wfile.write(chunk)
+            while kind == "endless":
+                self.wfile.write(chunk)
+        except OSError:
+            pass
+        self.close_connection = True
 
     def reply(self, code, body, reason=None, headers=None):
         self.send_response(code, reason)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "address_limit.h"
 #include "couch_server.h"
 #include "private.h"
 #include "loopback.h"
@@ -159,9 +160,12 @@ TEST_F (Peer, StatusesBodiesAndErrors)
   EXPECT_STREQ (error->message, "Peer says 404");
   g_clear_error (&error);
 
-  // A root that is not an object is no record and no error.
+  // A root that is not an object is no record, and says so.
   EXPECT_EQ (couchdb_session_get_database_info (session, "array", &error), nullptr);
-  EXPECT_EQ (error, nullptr);
+  ASSERT_NE (error, nullptr);
+  EXPECT_EQ (error->code, -1);
+  EXPECT_STREQ (error->message, "Unexpected JSON response");
+  g_clear_error (&error);
 
   // Nothing listening: a transport failure is an error, not success.
   CouchdbSession *nowhere
@@ -171,6 +175,54 @@ TEST_F (Peer, StatusesBodiesAndErrors)
   EXPECT_LT (error->code, 100);
   g_clear_error (&error);
   g_object_unref (nowhere);
+}
+
+// Replies that are too deep, too many values, the wrong shape or without
+// end fail their call with an error, within a bounded address space.
+TEST_F (Peer, HostileRepliesFailTheirCall)
+{
+  struct Case
+  {
+    const char *kind;
+    const char *message;
+  };
+  const Case cases[] = {
+    { "deep", "JSON response nested too deep or too large" },
+    { "numbers", "JSON response nested too deep or too large" },
+    { "object", "Unexpected JSON response" },
+    { "endless", "Response body larger than 67108864 bytes" },
+    { "huge", "Response body larger than 67108864 bytes" },
+  };
+  test_support::AddressSpaceLimit limit (1ul << 30);
+  ASSERT_TRUE (limit.ok ());
+  for (const Case &c : cases)
+    {
+      CouchdbSession *hostile = couchdb_session_new (url ((std::string ("/hostile/") + c.kind).c_str ()).c_str ());
+      GError *error = nullptr;
+      GSList *names = couchdb_session_list_databases (hostile, &error);
+      EXPECT_EQ (names, nullptr) << c.kind;
+      ASSERT_NE (error, nullptr) << c.kind;
+      EXPECT_EQ (error->domain, COUCHDB_ERROR);
+      EXPECT_EQ (error->code, -1) << c.kind;
+      EXPECT_STREQ (error->message, c.message) << c.kind;
+      g_clear_error (&error);
+      g_object_unref (hostile);
+    }
+  // The bound is the session's: a smaller one refuses a reply that the
+  // default takes.
+  CouchdbSession *small = couchdb_session_new (url ("/array").c_str ());
+  guint64 bound = 0;
+  g_object_get (small, "max-body-size", &bound, nullptr);
+  EXPECT_EQ (bound, 64u * 1024 * 1024);
+  g_object_set (small, "max-body-size", G_GUINT64_CONSTANT (4), nullptr);
+  GError *error = nullptr;
+  JsonParser *parser = json_parser_new ();
+  EXPECT_FALSE (couchdb_session_send_message (small, "GET", url ("/array").c_str (), nullptr, parser, &error));
+  ASSERT_NE (error, nullptr);
+  EXPECT_STREQ (error->message, "Response body larger than 4 bytes");
+  g_clear_error (&error);
+  g_object_unref (parser);
+  g_object_unref (small);
 }
 
 std::string printed;

@@ -17,6 +17,10 @@ struct _MongoManager
   gint ref_count;
   GPtrArray *seeds;
   GPtrArray *hosts;
+  /* The same strings as sets, so that a long host list merges in linear
+   * time. */
+  GHashTable *seed_set;
+  GHashTable *host_set;
   guint offset;
   guint delay;
 };
@@ -30,6 +34,8 @@ mongo_manager_new (void)
   manager->ref_count = 1;
   manager->seeds = g_ptr_array_new_with_free_func (g_free);
   manager->hosts = g_ptr_array_new_with_free_func (g_free);
+  manager->seed_set = g_hash_table_new (g_str_hash, g_str_equal);
+  manager->host_set = g_hash_table_new (g_str_hash, g_str_equal);
   return manager;
 }
 
@@ -49,27 +55,41 @@ mongo_manager_unref (MongoManager *manager)
     return;
   g_ptr_array_unref (manager->seeds);
   g_ptr_array_unref (manager->hosts);
+  g_hash_table_unref (manager->seed_set);
+  g_hash_table_unref (manager->host_set);
   g_free (manager);
 }
 
+/* ARRAY keeps the order, SET (whose keys are ARRAY's strings) the
+ * membership.  */
 static void
-add_unique (GPtrArray *array, const gchar *text)
+add_unique (GPtrArray *array, GHashTable *set, const gchar *text)
 {
-  for (guint i = 0; i < array->len; i++)
-    if (g_str_equal (g_ptr_array_index (array, i), text))
-      return;
-  g_ptr_array_add (array, g_strdup (text));
+  if (g_hash_table_contains (set, text))
+    return;
+  gchar *copy = g_strdup (text);
+  g_ptr_array_add (array, copy);
+  g_hash_table_add (set, copy);
 }
 
 static void
-remove_first (GPtrArray *array, const gchar *text)
+remove_first (GPtrArray *array, GHashTable *set, const gchar *text)
 {
+  if (!g_hash_table_remove (set, text))
+    return;
   for (guint i = 0; i < array->len; i++)
     if (g_str_equal (g_ptr_array_index (array, i), text))
       {
         g_ptr_array_remove_index (array, i);
         return;
       }
+}
+
+static void
+clear_all (GPtrArray *array, GHashTable *set)
+{
+  g_hash_table_remove_all (set);
+  g_ptr_array_set_size (array, 0);
 }
 
 static gchar **
@@ -85,42 +105,42 @@ void
 mongo_manager_add_seed (MongoManager *manager, const gchar *seed)
 {
   g_return_if_fail (manager != NULL && seed != NULL);
-  add_unique (manager->seeds, seed);
+  add_unique (manager->seeds, manager->seed_set, seed);
 }
 
 void
 mongo_manager_add_host (MongoManager *manager, const gchar *host)
 {
   g_return_if_fail (manager != NULL && host != NULL);
-  add_unique (manager->hosts, host);
+  add_unique (manager->hosts, manager->host_set, host);
 }
 
 void
 mongo_manager_remove_seed (MongoManager *manager, const gchar *seed)
 {
   g_return_if_fail (manager != NULL && seed != NULL);
-  remove_first (manager->seeds, seed);
+  remove_first (manager->seeds, manager->seed_set, seed);
 }
 
 void
 mongo_manager_remove_host (MongoManager *manager, const gchar *host)
 {
   g_return_if_fail (manager != NULL && host != NULL);
-  remove_first (manager->hosts, host);
+  remove_first (manager->hosts, manager->host_set, host);
 }
 
 void
 mongo_manager_clear_seeds (MongoManager *manager)
 {
   g_return_if_fail (manager != NULL);
-  g_ptr_array_set_size (manager->seeds, 0);
+  clear_all (manager->seeds, manager->seed_set);
 }
 
 void
 mongo_manager_clear_hosts (MongoManager *manager)
 {
   g_return_if_fail (manager != NULL);
-  g_ptr_array_set_size (manager->hosts, 0);
+  clear_all (manager->hosts, manager->host_set);
 }
 
 gchar **
@@ -238,6 +258,21 @@ static GParamSpec *props[N_PROPS];
 
 static void start_connecting (MongoConnection *connection);
 
+/* Whether the host part of a connection string names at least one host
+   and no empty one.  */
+static bool
+has_every_host (const gchar *hosts)
+{
+  if (!hosts || !*hosts)
+    return false;
+  gchar **pieces = g_strsplit (hosts, ",", -1);
+  bool every = true;
+  for (gchar **p = pieces; *p; p++)
+    every = every && **p;
+  g_strfreev (pieces);
+  return every;
+}
+
 static void
 set_uri (MongoConnection *connection, const gchar *uri)
 {
@@ -250,6 +285,14 @@ set_uri (MongoConnection *connection, const gchar *uri)
     }
   GError *error = NULL;
   XedalunUri *record = xedalun_uri_new (uri, XEDALUN_URI_NON_DNS, &error);
+  /* A string without a host, or with an empty one in its list, would leave
+     the connection retrying candidates that name nothing.  */
+  if (record && !has_every_host (record->host))
+    {
+      g_set_error (&error, XEDALUN_URI_ERROR, XEDALUN_URI_ERROR_BAD_HOST, "URI '%s' has no host component",
+                   uri);
+      g_clear_pointer (&record, xedalun_uri_free);
+    }
   if (!record)
     {
       MONGO_LOG (G_LOG_LEVEL_WARNING, "Invalid uri: %s", error->message);
@@ -284,7 +327,12 @@ set_uri (MongoConnection *connection, const gchar *uri)
     }
   g_clear_pointer (&connection->replica_set, g_free);
   connection->slave_okay = FALSE;
-  gchar *query = g_utf8_strdown (record->query ? record->query : "", -1);
+  /* The options are read from the query as written: decoded first, an
+     escaped "&" or "=" in a value would split it.  */
+  gchar *raw_query = NULL;
+  xedalun_uri_split (uri, FALSE, NULL, NULL, NULL, NULL, NULL, &raw_query, NULL);
+  gchar *query = g_utf8_strdown (raw_query ? raw_query : "", -1);
+  g_free (raw_query);
   GHashTable *params = xedalun_uri_parse_params (query, -1, '&', TRUE);
   if (params)
     {

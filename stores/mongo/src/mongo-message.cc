@@ -373,7 +373,9 @@ reply_load (MongoMessage *message, const guint8 *body, gsize length)
   r.u64 (&cursor_id);
   r.i32 (&offset);
   r.i32 (&count);
-  if (count < 0)
+  /* Each document costs far more held than its five bytes on the wire: a
+   * reply of more than this many is refused, not held. */
+  if (count < 0 || count > MONGO_MESSAGE_REPLY_MAX_DOCUMENTS)
     return FALSE;
   GList *documents = NULL;
   for (gint32 i = 0; i < count; i++)

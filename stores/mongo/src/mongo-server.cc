@@ -11,7 +11,9 @@ struct _MongoClientContext
   GIOStream *io_stream;
   GOutputStream *output;
   GWeakRef server;
-  guint8 *body;
+  GByteArray *body;  /* what arrived of the message after its header */
+  gsize body_have;   /* bytes of the body read so far */
+  GSource *stall_source; /* drops a client that stops in the middle of a message */
   gboolean failed;
   guint8 header[16];
 };
@@ -47,6 +49,15 @@ static void read_header (MongoClientContext *client);
 
 namespace {
 
+/* A body is read in pieces of at most this size and grows only by what
+   arrived: a header may claim up to the largest message, and a client that
+   sends headers alone must not make us hold that much for each of them.  */
+constexpr gsize BODY_CHUNK = 64 * 1024;
+
+/* Seconds a client may pause in the middle of a message before we drop
+   it, which frees what it sent so far.  */
+constexpr guint STALL_SECONDS = 30;
+
 guint32
 le32 (const guint8 *p)
 {
@@ -56,8 +67,19 @@ le32 (const guint8 *p)
 }
 
 void
+stop_stall_timer (MongoClientContext *client)
+{
+  if (client->stall_source)
+    {
+      g_source_destroy (client->stall_source);
+      g_clear_pointer (&client->stall_source, g_source_unref);
+    }
+}
+
+void
 close_client (MongoClientContext *client)
 {
+  stop_stall_timer (client);
   client->failed = TRUE;
   g_io_stream_close (client->io_stream, client->cancellable, NULL);
 }
@@ -93,7 +115,7 @@ handle_body (MongoClientContext *client)
       g_object_new (type, "request-id", static_cast<gint> (le32 (client->header + 4)),
                     "response-to", static_cast<gint> (le32 (client->header + 8)), NULL));
   g_object_ref_sink (message);
-  if (!mongo_message_load_from_data (message, client->body, length - 16))
+  if (!mongo_message_load_from_data (message, client->body->data, length - 16))
     {
       g_object_unref (message);
       close_client (client);
@@ -120,21 +142,66 @@ handle_body (MongoClientContext *client)
       mongo_client_context_write (client, message, mongo_message_get_reply (message));
     }
   g_object_unref (message);
-  g_clear_pointer (&client->body, g_free);
+  g_byte_array_set_size (client->body, 0);
+  client->body_have = 0;
   memset (client->header, 0, sizeof client->header);
   read_header (client);
+}
+
+gboolean
+on_stall (gpointer user_data)
+{
+  MongoClientContext *client = static_cast<MongoClientContext *> (user_data);
+  g_clear_pointer (&client->stall_source, g_source_unref);
+  close_client (client);
+  return G_SOURCE_REMOVE;
+}
+
+/* (Re)starts the stall timer: whenever bytes of a message arrive. */
+void
+restart_stall_timer (MongoClientContext *client)
+{
+  stop_stall_timer (client);
+  client->stall_source = g_timeout_source_new_seconds (STALL_SECONDS);
+  g_source_set_callback (client->stall_source, on_stall, client, NULL);
+  g_source_attach (client->stall_source, g_main_context_get_thread_default ());
+}
+
+void on_body_read (GObject *source, GAsyncResult *result, gpointer user_data);
+
+void
+read_body (MongoClientContext *client)
+{
+  gsize have = client->body_have;
+  gsize chunk = MIN (BODY_CHUNK, le32 (client->header) - 16 - have);
+  g_byte_array_set_size (client->body, have + chunk);
+  g_input_stream_read_async (g_io_stream_get_input_stream (client->io_stream),
+                             client->body->data + have, chunk, G_PRIORITY_DEFAULT,
+                             client->cancellable, on_body_read, mongo_client_context_ref (client));
 }
 
 void
 on_body_read (GObject *source, GAsyncResult *result, gpointer user_data)
 {
   MongoClientContext *client = static_cast<MongoClientContext *> (user_data);
-  gsize read = 0;
-  gboolean ok = g_input_stream_read_all_finish (G_INPUT_STREAM (source), result, &read, NULL);
-  if (!ok || read != le32 (client->header) - 16)
+  gssize got = g_input_stream_read_finish (G_INPUT_STREAM (source), result, NULL);
+  if (got <= 0)
     close_client (client);
   else
-    handle_body (client);
+    {
+      client->body_have += got;
+      g_byte_array_set_size (client->body, client->body_have);
+      if (client->body_have < le32 (client->header) - 16)
+        {
+          restart_stall_timer (client);
+          read_body (client);
+        }
+      else
+        {
+          stop_stall_timer (client);
+          handle_body (client);
+        }
+    }
   mongo_client_context_unref (client);
 }
 
@@ -150,10 +217,8 @@ on_header_read (GObject *source, GAsyncResult *result, gpointer user_data)
     close_client (client);
   else
     {
-      client->body = static_cast<guint8 *> (g_malloc (length - 16));
-      g_input_stream_read_all_async (G_INPUT_STREAM (source), client->body, length - 16,
-                                     G_PRIORITY_DEFAULT, client->cancellable, on_body_read,
-                                     mongo_client_context_ref (client));
+      restart_stall_timer (client);
+      read_body (client);
     }
   mongo_client_context_unref (client);
 }
@@ -190,7 +255,8 @@ mongo_client_context_unref (MongoClientContext *client)
   g_object_unref (client->io_stream);
   g_object_unref (client->output);
   g_weak_ref_clear (&client->server);
-  g_free (client->body);
+  stop_stall_timer (client);
+  g_byte_array_unref (client->body);
   g_free (client);
 }
 
@@ -249,6 +315,7 @@ mongo_server_incoming (GSocketService *service, GSocketConnection *connection, G
       = static_cast<MongoServerPrivate *> (mongo_server_get_instance_private (MONGO_SERVER (service)));
   MongoClientContext *client = g_new0 (MongoClientContext, 1);
   client->ref_count = 1;
+  client->body = g_byte_array_new ();
   client->cancellable = g_cancellable_new ();
   client->io_stream = G_IO_STREAM (g_object_ref (connection));
   client->output = g_buffered_output_stream_new (g_io_stream_get_output_stream (client->io_stream));

@@ -58,6 +58,20 @@ TEST (Manager, CandidatesThenGrowingDelays)
   EXPECT_LT (delay, 1000u);
   mongo_manager_clear_hosts (m);
   EXPECT_TRUE (strings (mongo_manager_get_hosts (m)).empty ());
+  // A host removed or cleared may come again; a long list keeps each host
+  // once, in the order it first came.
+  mongo_manager_add_host (m, "h");
+  mongo_manager_remove_host (m, "h");
+  mongo_manager_add_host (m, "h");
+  EXPECT_EQ (strings (mongo_manager_get_hosts (m)), (Strings{ "h" }));
+  mongo_manager_clear_hosts (m);
+  Strings many;
+  for (int i = 0; i < 80000; i++)
+    many.push_back ("host" + std::to_string (i) + ":27017");
+  for (int pass = 0; pass < 2; pass++)
+    for (const std::string &h : many)
+      mongo_manager_add_host (m, h.c_str ());
+  EXPECT_EQ (strings (mongo_manager_get_hosts (m)), many);
   mongo_manager_unref (m);
 }
 
@@ -83,8 +97,13 @@ TEST (Connection, ConnectionStrings)
     { "mongodb://h/?slaveok=no", { "h" }, nullptr, true },
     { "mongodb://h/?slaveok=false", { "h" }, nullptr, false },
     { "mongodb://h/?slaveok=true&odd", { "h" }, nullptr, false },
+    // An escaped separator stays inside its value.
+    { "mongodb://h/?replicaSet=a%26b%3Dc&slaveOk=true", { "h" }, "a&b=c", true },
     // Refused strings leave the default seed.
     { "mongodb://a:1,b:2/", { "127.0.0.1:27017" }, nullptr, false },
+    { "mongodb:///", { "127.0.0.1:27017" }, nullptr, false },
+    { "mongodb://:27017/", { "127.0.0.1:27017" }, nullptr, false },
+    { "mongodb://h,/", { "127.0.0.1:27017" }, nullptr, false },
     { "http://a/", { "127.0.0.1:27017" }, nullptr, false },
   };
   for (const auto &k : cases)

@@ -195,6 +195,12 @@ TEST (Message, ReplyCountsDocuments)
   cut.pop_back ();
   EXPECT_FALSE (load (MONGO_MESSAGE (r), cut));
   EXPECT_EQ (mongo_message_reply_get_count (r), 2u);
+  // More empty documents than a reply may hold are refused, not held.
+  Bytes crowded = Builder ().i32 (0).u64 (0).i32 (0).i32 (MONGO_MESSAGE_REPLY_MAX_DOCUMENTS + 1).b;
+  for (int i = 0; i <= MONGO_MESSAGE_REPLY_MAX_DOCUMENTS; i++)
+    crowded.insert (crowded.end (), { 5, 0, 0, 0, 0 });
+  EXPECT_FALSE (load (MONGO_MESSAGE (r), crowded));
+  EXPECT_EQ (mongo_message_reply_get_count (r), 2u);
   mongo_bson_unref (d);
   g_object_unref (r);
 }

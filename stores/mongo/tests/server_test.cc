@@ -1,10 +1,14 @@
 // The server context on a loopback port against the library's own protocol
 // engine, plus raw sockets for requests the client never sends.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <string>
 #include <vector>
 
+#include "address_limit.h"
 #include "xedalun/xedalun.h"
 
 namespace {
@@ -113,6 +117,36 @@ protected:
     mongo_bson_append_int (q, "ismaster", 1);
     mongo_protocol_query_async (protocol_, collection, MONGO_QUERY_NONE, 0, 1, q, nullptr, nullptr, on_query, o);
     mongo_bson_unref (q);
+  }
+
+  // Opens many connections that each send only a header claiming the
+  // largest message, then asks a query on another one; exits 0 when it is
+  // answered within an address space far below what the headers claim.
+  void serve_after_bare_headers ()
+  {
+    test_support::AddressSpaceLimit limit (1ul << 30);
+    if (!limit.ok ())
+      _exit (2);
+    const guint32 length = GUINT32_TO_LE (MONGO_PROTOCOL_MAX_MESSAGE_SIZE);
+    guint8 header[16] = { 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xd4, 0x07, 0, 0 };
+    memcpy (header, &length, 4);
+    std::vector<GSocketConnection *> idle;
+    for (int i = 0; i < 100; i++)
+      {
+        GSocketConnection *conn = connect ();
+        if (!conn
+            || !g_output_stream_write_all (g_io_stream_get_output_stream (G_IO_STREAM (conn)), header,
+                                           sizeof header, nullptr, nullptr, nullptr))
+          _exit (3);
+        idle.push_back (conn);
+        spin_until ([] { return false; }, 5);
+      }
+    make_protocol ();
+    Outcome o;
+    query ("db.c", &o);
+    if (!spin_until ([&] { return o.done; }) || !o.reply)
+      _exit (4);
+    _exit (0);
   }
 
   MongoServer *server_ = nullptr;
@@ -268,6 +302,15 @@ TEST_F (ServerTest, BadRequestsCloseOnlyThatClient)
   query ("db.c", &o);
   ASSERT_TRUE (spin_until ([&] { return o.done; }));
   EXPECT_NE (o.reply, nullptr);
+}
+
+// Headers that each claim the largest message, with no body behind them,
+// cost the server only what arrived: under an address-space limit far
+// below what they claim together it keeps serving.
+TEST_F (ServerTest, HeadersAloneDoNotReserveTheirBodies)
+{
+  GTEST_FLAG_SET (death_test_style, "threadsafe");
+  EXPECT_EXIT (serve_after_bare_headers (), ::testing::ExitedWithCode (0), "");
 }
 
 // A server that goes closes the connections of its clients: they are not

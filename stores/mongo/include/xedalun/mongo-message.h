@@ -184,6 +184,9 @@ void mongo_message_query_set_skip (MongoMessageQuery *query, guint skip);
 gboolean mongo_message_query_is_command (MongoMessageQuery *query);
 const gchar *mongo_message_query_get_command_name (MongoMessageQuery *query);
 
+/* The most documents a loaded reply may hold: one with more is refused.  */
+#define MONGO_MESSAGE_REPLY_MAX_DOCUMENTS (1 << 20)
+
 /* get_count is the number of documents in the reply.  */
 guint mongo_message_reply_get_count (MongoMessageReply *reply);
 guint64 mongo_message_reply_get_cursor_id (MongoMessageReply *reply);
