@@ -296,7 +296,7 @@ on_connect (const redisAsyncContext *context, int status)
 static void
 on_disconnect (const redisAsyncContext *context, int)
 {
-  g_printerr ("redis_client_disconnect_cb\n");
+  g_debug ("redis_client_disconnect_cb");
   auto *client = static_cast<RedisClient *> (context->data);
   if (client)
     forget_connection (client);
