@@ -28,7 +28,7 @@ redis_client_error_get_type (void)
       };
       g_once_init_leave (
         &id, g_enum_register_static (
-               g_intern_static_string ("redis-client-error-quark"), values));
+               g_intern_static_string ("RedisClientError"), values));
     }
   return id;
 }

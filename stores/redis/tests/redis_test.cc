@@ -192,6 +192,19 @@ TEST (RedisClient, CommandsAndTheirReplies)
   g_object_unref (client);
 }
 
+TEST (RedisClient, ErrorDomainAndEnumeration)
+{
+  EXPECT_STREQ (g_quark_to_string (REDIS_CLIENT_ERROR),
+                "redis-client-error-quark");
+  EXPECT_STREQ (g_type_name (redis_client_error_get_type ()),
+                "RedisClientError");
+  GEnumClass *klass
+    = G_ENUM_CLASS (g_type_class_ref (redis_client_error_get_type ()));
+  EXPECT_STREQ (g_enum_get_value (klass, REDIS_CLIENT_ERROR_HIREDIS)->value_nick,
+                "HIREDIS");
+  g_type_class_unref (klass);
+}
+
 TEST (RedisClient, ConnectionErrors)
 {
   RedisClient *client = redis_client_new ();
