@@ -21,6 +21,41 @@ function(origin_relative_rpath destination out)
   endif()
 endfunction()
 
+# Exports of an installed shared library: only what its public headers
+# (include/ beside its sources) declare, through a linker version script
+# written from them (cmake/public-symbols.py); every other symbol is local
+# to the library.  A library with a C++ interface (namespaces, classes) and
+# plug-in modules, which export what their host loads, keep their exports.
+find_program(PUBLIC_SYMBOLS_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+# Libraries whose tests, benchmarks or tools (the repository's query
+# console) still call functions of theirs that no public header declares:
+# they export everything until those move.
+set(LIBRARIES_EXPORTING_INTERNALS
+  libjamet-glib-2 jadrum muvex-mudrak muvex-mulpen xeoskar xegalip xepradel
+  xenupra muspeka-private xecorix xebrant jaskel0.2-0 xevostra)
+function(export_public_headers_only target)
+  get_target_property(type ${target} TYPE)
+  if(NOT type STREQUAL "SHARED_LIBRARY" OR target IN_LIST LIBRARIES_EXPORTING_INTERNALS)
+    return()
+  endif()
+  get_target_property(dir ${target} SOURCE_DIR)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${dir}/include/*.h")
+  if(NOT headers)
+    return()
+  endif()
+  set(map "${CMAKE_CURRENT_BINARY_DIR}/${target}-exports.map")
+  execute_process(
+    COMMAND ${PUBLIC_SYMBOLS_PYTHON} "${PROJECT_SOURCE_DIR}/cmake/public-symbols.py" "${map}" ${headers}
+    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+  if(NOT rc EQUAL 0)
+    # A C++ interface, or headers that declare no C function or variable:
+    # nothing to go by.
+    return()
+  endif()
+  target_link_options(${target} PRIVATE "-Wl,--version-script=${map}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${map}")
+endfunction()
+
 function(install)
   if(ARGV0 STREQUAL "TARGETS")
     set(keywords EXPORT RUNTIME_DEPENDENCIES RUNTIME_DEPENDENCY_SET ARCHIVE LIBRARY
@@ -60,7 +95,9 @@ function(install)
       if(NOT own)
         set_target_properties(${target} PROPERTIES INSTALL_RPATH "${rpath}")
       endif()
+      export_public_headers_only(${target})
     endforeach()
   endif()
   _install(${ARGV})
 endfunction()
+
