@@ -101,3 +101,16 @@ function(install)
   _install(${ARGV})
 endfunction()
 
+# A program's manual page (section 1), written at build time from the
+# options its --help prints (cmake/help-to-man.py) and installed with it.
+function(install_manual_page target summary)
+  set(page "${CMAKE_CURRENT_BINARY_DIR}/${target}.1")
+  add_custom_command(OUTPUT "${page}"
+    COMMAND /usr/bin/python3 "${PROJECT_SOURCE_DIR}/cmake/help-to-man.py"
+            "$<TARGET_FILE:${target}>" "${target}" "${summary}" "${page}"
+    DEPENDS ${target} "${PROJECT_SOURCE_DIR}/cmake/help-to-man.py"
+    COMMENT "Writing the manual page of ${target}"
+    VERBATIM)
+  add_custom_target(${target}-manual-page ALL DEPENDS "${page}")
+  install(FILES "${page}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+endfunction()
