@@ -58,7 +58,12 @@ struct _MuvexConnectorPrivate {
   gboolean encrypted;
   gboolean connected;
   int reg_op;
+  /* The pending operation, made without a callback: every completion
+   * calls the caller's callback itself, at once (GTask would defer one
+   * that comes in the start call's own main loop iteration). */
   GTask *result;
+  GAsyncReadyCallback callback;
+  gpointer user_data;
   GCancellable *cancellable;
   GError *srv_error;
   GSocketClient *client;
@@ -366,7 +371,11 @@ complete (MuvexConnector *self, GError *error)
 {
   MuvexConnectorPrivate *priv = self->priv;
   GTask *task = priv->result;
+  GAsyncReadyCallback callback = priv->callback;
+  gpointer user_data = priv->user_data;
   priv->result = NULL;
+  priv->callback = NULL;
+  priv->user_data = NULL;
   g_clear_object (&priv->cancellable);
   if (error != NULL)
     {
@@ -378,6 +387,9 @@ complete (MuvexConnector *self, GError *error)
     {
       g_task_return_boolean (task, TRUE);
     }
+  /* (The task holds the connector while the callback runs.) */
+  if (callback != NULL)
+    callback (G_OBJECT (self), G_ASYNC_RESULT (task), user_data);
   g_object_unref (task);
 }
 
@@ -1298,7 +1310,9 @@ start (MuvexConnector *self, int reg_op, GCancellable *cancellable,
           "file a bug.");
       g_clear_object (&priv->cancellable);
     }
-  priv->result = g_task_new (self, NULL, callback, user_data);
+  priv->result = g_task_new (self, NULL, NULL, NULL);
+  priv->callback = callback;
+  priv->user_data = user_data;
   g_task_set_source_tag (priv->result, tag);
   if (cancellable != NULL)
     priv->cancellable = G_CANCELLABLE (g_object_ref (cancellable));

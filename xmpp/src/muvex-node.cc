@@ -47,6 +47,10 @@ struct PeerNs {
   /* How many of the users are lookups kept by readers (under the lock). */
   guint holds;
   bool idle;
+  /* The prefix the peer last gave an attribute of this namespace; it
+   * becomes the namespace's prefix when a caller asks for the namespace
+   * by its URI. */
+  std::string prefix;
 };
 
 G_LOCK_DEFINE_STATIC (peer_ns);
@@ -183,12 +187,29 @@ peer_ns_lookup (const gchar *uri, gboolean create, gboolean ref)
       while (peer_ns_by_id->count (next_peer_ns) != 0);
       q = next_peer_ns;
       peer_ns_by_uri->emplace (uri, q);
-      peer_ns_by_id->emplace (q, PeerNs { uri, q, 0, 0, false });
+      peer_ns_by_id->emplace (q, PeerNs { uri, q, 0, 0, false, {} });
     }
   if (q != 0 && ref)
     peer_ns_ref_locked (q);
   G_UNLOCK (peer_ns);
   return q;
+}
+
+/* The prefix the peer last gave an attribute of peer namespace @q, or
+ * the empty string. */
+std::string
+peer_ns_prefix (GQuark q)
+{
+  std::string prefix;
+  G_LOCK (peer_ns);
+  if (peer_ns_by_id != NULL)
+    {
+      auto it = peer_ns_by_id->find (q);
+      if (it != peer_ns_by_id->end ())
+        prefix = it->second.prefix;
+    }
+  G_UNLOCK (peer_ns);
+  return prefix;
 }
 
 GQuark
@@ -327,7 +348,10 @@ ns_prefix_for_quark (GQuark ns)
   if (user_prefixes == NULL)
     user_prefixes = g_hash_table_new_full (NULL, NULL, NULL, ns_prefix_free);
 
-  gchar *generated = make_ns_prefix (ns);
+  /* A namespace only a peer has named keeps the prefix the peer gave it. */
+  std::string peer_prefix = is_peer_ns (ns) ? peer_ns_prefix (ns) : std::string ();
+  gchar *generated = peer_prefix.empty () ? make_ns_prefix (ns)
+                                          : g_strdup (peer_prefix.c_str ());
   add_prefix_to_table (user_prefixes, ns, generated);
   g_free (generated);
 
@@ -1193,7 +1217,19 @@ gboolean
 _muvex_node_ns_register_prefix (GQuark ns, const gchar *prefix)
 {
   if (is_peer_ns (ns))
-    return FALSE;
+    {
+      /* Its prefix is kept with the namespace's record, which lives as
+       * long as the peer's nodes use it. */
+      G_LOCK (peer_ns);
+      if (peer_ns_by_id != NULL)
+        {
+          auto it = peer_ns_by_id->find (ns);
+          if (it != peer_ns_by_id->end () && it->second.prefix != prefix)
+            it->second.prefix = prefix;
+        }
+      G_UNLOCK (peer_ns);
+      return FALSE;
+    }
   /* A stream repeats its prefixes: one already registered stays, and so
    * does the string callers were given for it. */
   MuvexNsPrefix *p = NULL;

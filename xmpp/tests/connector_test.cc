@@ -173,6 +173,18 @@ TEST_F (Login, BadJids)
   MuvexConnector *c = muvex_connector_new ("dave@", "pw", nullptr, nullptr,
       nullptr);
   EXPECT_EQ ("muvex-connector-error 2: Invalid JID dave@", run (c));
+  /* The failure is delivered from within the start call. */
+  Pending p;
+  muvex_connector_connect_async (c, nullptr, on_done, &p);
+  ASSERT_TRUE (p.done);
+  GError *error = nullptr;
+  EXPECT_EQ (nullptr, muvex_connector_connect_finish (c, p.res, nullptr,
+      nullptr, &error));
+  ASSERT_NE (nullptr, error);
+  EXPECT_TRUE (g_error_matches (error, MUVEX_CONNECTOR_ERROR,
+      MUVEX_CONNECTOR_ERROR_BAD_JID));
+  EXPECT_STREQ ("Invalid JID dave@", error->message);
+  g_error_free (error);
   g_object_unref (c);
 }
 

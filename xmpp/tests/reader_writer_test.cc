@@ -193,6 +193,20 @@ TEST_F (ReaderTest, PeerNamespacesAreForgottenWithTheirNodes)
   EXPECT_EQ (nullptr, muvex_node_attribute_ns_get_prefix_from_quark (0));
 }
 
+TEST_F (ReaderTest, PeerPrefixBecomesTheNamespacesPrefix)
+{
+  /* A namespace only the peer has named gets the prefix the peer used for
+   * its attribute, not a generated one. */
+  push (reader, header + "<x xmlns:foo='urn:bar:foo' foo:a='1'/>");
+  MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+  ASSERT_NE (nullptr, s);
+  MuvexNode *top = muvex_stanza_get_top_node (s);
+  EXPECT_STREQ ("1", muvex_node_get_attribute_ns (top, "a", "urn:bar:foo"));
+  EXPECT_STREQ ("foo", muvex_node_attribute_ns_get_prefix_from_urn ("urn:bar:foo"));
+  EXPECT_STREQ ("foo", muvex_node_attribute_ns_get_prefix_from_urn ("urn:bar:foo"));
+  g_object_unref (s);
+}
+
 TEST_F (ReaderTest, AttributeWithUndeclaredPrefixHasNoNamespace)
 {
   push (reader, header + "<iq><q u:x='1'/></iq>");

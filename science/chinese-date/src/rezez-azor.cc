@@ -742,13 +742,19 @@ pair (int stem, int branch)
   return std::string (name (stems, 10, stem)) + name (branches, 12, branch);
 }
 
-// The first COUNT characters of TEXT (bytes when it is not UTF-8).
+// The name a day cell shows: COUNT characters of a name in Chinese
+// characters (each as wide as two letters), which is how long a festival
+// name is; a name in letters (a solar term's romanised name, a translated
+// festival) is a word that is kept whole, whatever its bytes.  Text that is
+// not UTF-8 is cut to COUNT + 1 bytes.
 std::string
-leading_characters (const std::string &text, int count)
+shown_name (const std::string &text, int count)
 {
   if (!g_utf8_validate (text.c_str (), -1, NULL))
     return text.substr (0, count + 1);
   const char *start = text.c_str ();
+  if (!*start || !g_unichar_iswide (g_utf8_get_char (start)))
+    return text;
   const char *end = start;
   for (int i = 0; i < count && *end; i++)
     end = g_utf8_next_char (end);
@@ -826,7 +832,7 @@ rezez_azor_strftime (RezezAzor *date, const gchar *format)
     std::string first = all;
     g_free (all);
     first = first.substr (0, first.find (' '));
-    return leading_characters (first, 3);
+    return shown_name (first, 3);
   });
   return g_strdup (s.c_str ());
 }

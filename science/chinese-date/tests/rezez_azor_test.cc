@@ -524,9 +524,11 @@ TEST_F (Azor, FestivalsAndSolarTerms)
   solar (2019, 4, 5); // Qingming 2019 is 5 April
   // Only white space is trimmed, not another delimiter.
   EXPECT_EQ (take (rezez_azor_get_jieri (date, ";")), ";Qīngmíng");
-  // %(jieri): the first word, three characters at most.
+  // %(jieri): the first word; a romanised name whole, whatever its bytes.
   solar (2024, 2, 4);
-  EXPECT_EQ (fmt ("%(jieri)"), "Lìc");
+  EXPECT_EQ (fmt ("%(jieri)"), "Lìchūn");
+  solar (2019, 4, 5);
+  EXPECT_EQ (fmt ("%(jieri)"), "Qīngmíng");
   solar (2024, 3, 1);
   EXPECT_EQ (fmt ("<%(jieri)>"), "<>");
 }

@@ -515,6 +515,14 @@ mongo_bson_append_date_time_ms (MongoBson *bson, const gchar *key, gint64 msec)
 }
 
 void
+mongo_bson_append_timeval (MongoBson *bson, const gchar *key, GTimeVal *value)
+{
+  g_return_if_fail (value != NULL);
+  mongo_bson_append_date_time_ms (
+    bson, key, static_cast<gint64> (value->tv_sec) * 1000 + value->tv_usec / 1000);
+}
+
+void
 mongo_bson_append_date_time (MongoBson *bson, const gchar *key, GDateTime *value)
 {
   g_return_if_fail (value != NULL);
@@ -870,6 +878,17 @@ mongo_bson_iter_get_value_date_time_ms (MongoBsonIter *iter)
   g_return_val_if_fail (iter != NULL, 0);
   RETURN_UNLESS_TYPE (iter, MONGO_BSON_DATE_TIME, "Current value is not a DateTime", 0);
   return read_int64 (it_value (iter));
+}
+
+void
+mongo_bson_iter_get_value_timeval (MongoBsonIter *iter, GTimeVal *value)
+{
+  g_return_if_fail (iter != NULL);
+  g_return_if_fail (value != NULL);
+  RETURN_UNLESS_TYPE (iter, MONGO_BSON_DATE_TIME, "Current value is not a DateTime", );
+  gint64 msec = read_int64 (it_value (iter));
+  value->tv_sec = msec / 1000;
+  value->tv_usec = (msec % 1000) * 1000;
 }
 
 GDateTime *

@@ -463,6 +463,46 @@ TEST (Bson, DateTimesKeepMillisecondsBothSidesOfTheEpoch)
   mongo_bson_unref (b);
 }
 
+// The GTimeVal forms: milliseconds, truncated toward zero both ways.
+TEST (Bson, TimevalsAreMillisecondDates)
+{
+  struct Case
+  {
+    GTimeVal in;
+    gint64 msec;
+    GTimeVal out;
+  } cases[] = {
+    { { 1, 500999 }, 1500, { 1, 500000 } },
+    { { -2, 500000 }, -1500, { -1, -500000 } },
+    { { 0, 999 }, 0, { 0, 0 } },
+    { { 4102444800, 0 }, G_GINT64_CONSTANT (4102444800000), { 4102444800, 0 } },
+  };
+  for (auto &c : cases)
+    {
+      MongoBson *b = mongo_bson_new_empty ();
+      mongo_bson_append_timeval (b, "t", &c.in);
+      MongoBsonIter it;
+      ASSERT_TRUE (mongo_bson_iter_init_find (&it, b, "t"));
+      EXPECT_EQ (mongo_bson_iter_get_value_type (&it), MONGO_BSON_DATE_TIME);
+      EXPECT_EQ (mongo_bson_iter_get_value_date_time_ms (&it), c.msec);
+      GTimeVal out = { 7, 7 };
+      mongo_bson_iter_get_value_timeval (&it, &out);
+      EXPECT_EQ (out.tv_sec, c.out.tv_sec) << c.msec;
+      EXPECT_EQ (out.tv_usec, c.out.tv_usec) << c.msec;
+      mongo_bson_unref (b);
+    }
+  // Another type leaves the output untouched.
+  MongoBson *b = mongo_bson_new_empty ();
+  mongo_bson_append_int (b, "i", 3);
+  MongoBsonIter it;
+  ASSERT_TRUE (mongo_bson_iter_init_find (&it, b, "i"));
+  GTimeVal out = { 7, 7 };
+  mongo_bson_iter_get_value_timeval (&it, &out);
+  EXPECT_EQ (out.tv_sec, 7);
+  EXPECT_EQ (out.tv_usec, 7);
+  mongo_bson_unref (b);
+}
+
 TEST (Bson, FindDoesNotRevisitPassedElements)
 {
   MongoBson *b = mongo_bson_new_empty ();

@@ -30,7 +30,7 @@ redis_client_error_get_type (void)
       };
       g_once_init_leave (
         &id, g_enum_register_static (
-               g_intern_static_string ("redis-client-error-quark"), values));
+               g_intern_static_string ("RedisClientError"), values));
     }
   return id;
 }
@@ -342,7 +342,7 @@ on_connect (const redisAsyncContext *context, int status)
 static void
 on_disconnect (const redisAsyncContext *context, int)
 {
-  g_printerr ("redis_client_disconnect_cb\n");
+  g_debug ("redis_client_disconnect_cb");
   auto *client = static_cast<RedisClient *> (context->data);
   if (client)
     forget_connection (client);

@@ -254,6 +254,19 @@ TEST (RedisClient, RequestsInFlightCompleteInTheirOrder)
   g_object_unref (client);
 }
 
+TEST (RedisClient, ErrorDomainAndEnumeration)
+{
+  EXPECT_STREQ (g_quark_to_string (REDIS_CLIENT_ERROR),
+                "redis-client-error-quark");
+  EXPECT_STREQ (g_type_name (redis_client_error_get_type ()),
+                "RedisClientError");
+  GEnumClass *klass
+    = G_ENUM_CLASS (g_type_class_ref (redis_client_error_get_type ()));
+  EXPECT_STREQ (g_enum_get_value (klass, REDIS_CLIENT_ERROR_HIREDIS)->value_nick,
+                "HIREDIS");
+  g_type_class_unref (klass);
+}
+
 TEST (RedisClient, ConnectionErrors)
 {
   RedisClient *client = redis_client_new ();
@@ -283,8 +296,22 @@ TEST (RedisClient, ReconnectsAfterTheServerRestarts)
   RedisClient *client = redis_client_new ();
   ASSERT_TRUE (connect_client (client, server.port));
   EXPECT_EQ (command (client, "PING"), "'PONG'");
+  // The disconnection is a debug message, not a line on standard error.
+  std::vector<std::string> debug;
+  guint handler = g_log_set_handler ("Xevandor", G_LOG_LEVEL_DEBUG,
+                                     [] (const gchar *, GLogLevelFlags,
+                                         const gchar *message, gpointer lines) {
+                                       static_cast<std::vector<std::string> *> (
+                                         lines)
+                                         ->push_back (message);
+                                     },
+                                     &debug);
+  testing::internal::CaptureStderr ();
   server.stop ();
   EXPECT_EQ (command (client, "PING"), "error: Missing reply from redis.");
+  EXPECT_EQ (testing::internal::GetCapturedStderr (), "");
+  g_log_remove_handler ("Xevandor", handler);
+  EXPECT_EQ (debug, std::vector<std::string>{ "redis_client_disconnect_cb" });
   server.start ();
   ASSERT_TRUE (connect_client (client, server.port));
   EXPECT_EQ (command (client, "PING"), "'PONG'");

@@ -466,20 +466,40 @@ empty_label_layout (void)
   return layout;
 }
 
+/* A style context for an element drawn inside the widget of sc: the themes
+   style buttons and radio indicators by their element names ("button",
+   "radio"), so the element is named as well as given the style class of
+   that name.  It starts in the state of sc.  Release it with
+   g_object_unref. */
+static GtkStyleContext *
+element_context (GtkStyleContext *sc, const gchar *name, GType type)
+{
+  GtkWidgetPath *path = gtk_widget_path_copy (gtk_style_context_get_path (sc));
+  gtk_widget_path_append_type (path, type);
+  gtk_widget_path_iter_set_object_name (path, -1, name);
+  gtk_widget_path_iter_add_class (path, -1, name);
+  GtkStyleContext *element = gtk_style_context_new ();
+  gtk_style_context_set_screen (element, gtk_style_context_get_screen (sc));
+  gtk_style_context_set_path (element, path);
+  gtk_style_context_set_parent (element, sc);
+  gtk_style_context_set_state (element, gtk_style_context_get_state (sc));
+  gtk_widget_path_unref (path);
+  return element;
+}
+
 /* Both default renderers draw their names in the text colour of a button. */
 static void
 draw_label (cairo_t *cr, GtkStyleContext *sc, PangoLayout *layout, gint x, gint y)
 {
-  gtk_style_context_save (sc);
+  GtkStyleContext *button = element_context (sc, "button", GTK_TYPE_BUTTON);
   cairo_save (cr);
-  gtk_style_context_add_class (sc, "button");
   GdkRGBA color;
-  gtk_style_context_get_color (sc, GTK_STATE_FLAG_NORMAL, &color);
+  gtk_style_context_get_color (button, GTK_STATE_FLAG_NORMAL, &color);
   gdk_cairo_set_source_rgba (cr, &color);
   cairo_move_to (cr, x, y);
   pango_cairo_show_layout (cr, layout);
   cairo_restore (cr);
-  gtk_style_context_restore (sc);
+  g_object_unref (button);
 }
 
 static gboolean
@@ -662,11 +682,10 @@ default_node_draw_node (LowendaNodeRenderer *base, cairo_t *cr, GtkStyleContext 
   g_return_if_fail (alloc != NULL);
   LowendaDefaultNodeRenderer *self = LOWENDA_DEFAULT_NODE_RENDERER (base);
 
-  gtk_style_context_save (sc);
-  gtk_style_context_add_class (sc, "button");
-  gtk_render_background (sc, cr, alloc->x, alloc->y, alloc->width, alloc->height);
-  gtk_render_frame (sc, cr, alloc->x, alloc->y, alloc->width, alloc->height);
-  gtk_style_context_restore (sc);
+  GtkStyleContext *button = element_context (sc, "button", GTK_TYPE_BUTTON);
+  gtk_render_background (button, cr, alloc->x, alloc->y, alloc->width, alloc->height);
+  gtk_render_frame (button, cr, alloc->x, alloc->y, alloc->width, alloc->height);
+  g_object_unref (button);
 
   if (layout_has_text (self->priv->name_layout))
     draw_label (cr, sc, self->priv->name_layout, alloc->x + border, alloc->y + border);
@@ -835,21 +854,32 @@ default_dock_get_dock (LowendaDockRenderer *base)
   return dock ? LOPRYX_DOCK (g_object_ref (dock)) : NULL;
 }
 
-static void
-dock_point_state (LowendaDefaultDockRenderer *self, GtkStyleContext *sc)
+/* The style of a dock point: a radio indicator, checked when the dock is
+   linked, prelit while highlighted, active while dragged.  Release it with
+   g_object_unref. */
+static GtkStyleContext *
+dock_point_context (LowendaDefaultDockRenderer *self, GtkStyleContext *sc)
 {
   LopryxDock *dock = self->priv->dock;
-  gtk_style_context_save (sc);
-  gtk_style_context_set_state (sc, GTK_STATE_FLAG_NORMAL);
-  if (lopryx_dock_is_linked (dock))
-    gtk_style_context_set_state (sc, GTK_STATE_FLAG_CHECKED);
-  GtkStateFlags state = gtk_style_context_get_state (sc);
+  GtkStyleContext *radio = element_context (sc, "radio", GTK_TYPE_RADIO_BUTTON);
+  GtkStateFlags state = lopryx_dock_is_linked (dock) ? GTK_STATE_FLAG_CHECKED : GTK_STATE_FLAG_NORMAL;
   if (lopryx_dock_get_highlight (dock))
     state = (GtkStateFlags) (state | GTK_STATE_FLAG_PRELIGHT);
   if (lopryx_dock_get_active (dock))
     state = (GtkStateFlags) (state | GTK_STATE_FLAG_ACTIVE);
-  gtk_style_context_set_state (sc, state);
-  gtk_style_context_add_class (sc, "radio");
+  gtk_style_context_set_state (radio, state);
+  return radio;
+}
+
+/* A dock point of side h at (x, y). */
+static void
+draw_dock_point (LowendaDefaultDockRenderer *self, cairo_t *cr, GtkStyleContext *sc, gint x, gint y, gint h)
+{
+  GtkStyleContext *radio = dock_point_context (self, sc);
+  gtk_render_background (radio, cr, x - 0.5, y - 0.5, h, h);
+  gtk_render_frame (radio, cr, x - 0.5, y - 0.5, h, h);
+  gtk_render_option (radio, cr, x, y, h, h);
+  g_object_unref (radio);
 }
 
 void
@@ -861,10 +891,7 @@ lowenda_default_dock_renderer_draw_sink (
   g_return_if_fail (sc != NULL);
   LowendaDockRenderer *base = LOWENDA_DOCK_RENDERER (self);
   gint h = lowenda_dock_renderer_get_dockpoint_height (base);
-  dock_point_state (self, sc);
-  gtk_render_background (sc, cr, x - 0.5, y - 0.5, h, h);
-  gtk_render_option (sc, cr, x, y, h, h);
-  gtk_style_context_restore (sc);
+  draw_dock_point (self, cr, sc, x, y, h);
   draw_label (cr, sc, self->priv->name_layout, x + h + lowenda_dock_renderer_get_spacing_x (base), y);
 }
 
@@ -878,10 +905,7 @@ lowenda_default_dock_renderer_draw_source (
   LowendaDockRenderer *base = LOWENDA_DOCK_RENDERER (self);
   gint h = lowenda_dock_renderer_get_dockpoint_height (base);
   gint e = x + width;
-  dock_point_state (self, sc);
-  gtk_render_background (sc, cr, e - h - 0.5, y - 0.5, h, h);
-  gtk_render_option (sc, cr, e - h, y, h, h);
-  gtk_style_context_restore (sc);
+  draw_dock_point (self, cr, sc, e - h, y, h);
   draw_label (cr, sc, self->priv->name_layout, e - lowenda_dock_renderer_get_min_width (base), y);
 }
 

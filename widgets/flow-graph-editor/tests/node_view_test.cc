@@ -477,4 +477,113 @@ TEST_F (View, ANodeRemovedDuringAGestureIsLeftAlone)
     gtk_main_iteration ();
 }
 
+// The editor in its window read back from the X display, in the default
+// theme and in the high-contrast one: every node has a visible box, every
+// dock point a visible handle, linked or not, and a link is a visible line.
+class OnScreen : public View, public ::testing::WithParamInterface<const char *> {
+protected:
+  GtkCssProvider *theme = nullptr;
+
+  void
+  TearDown () override
+  {
+    if (theme)
+      {
+        gtk_style_context_remove_provider_for_screen (gdk_screen_get_default (), GTK_STYLE_PROVIDER (theme));
+        g_object_unref (theme);
+      }
+    View::TearDown ();
+  }
+
+  // The view's pixels as the X server shows them.
+  GdkPixbuf *
+  screenshot ()
+  {
+    bool painted = false;
+    GdkFrameClock *clock = gtk_widget_get_frame_clock (window);
+    gulong id = g_signal_connect (clock, "after-paint", G_CALLBACK (+[] (GdkFrameClock *, gpointer flag) {
+      *static_cast<bool *> (flag) = true;
+    }), &painted);
+    gtk_widget_queue_draw (window);
+    const gint64 deadline = g_get_monotonic_time () + 10 * G_USEC_PER_SEC;
+    while (!painted && g_get_monotonic_time () < deadline)
+      if (!g_main_context_iteration (NULL, FALSE))
+        g_usleep (1000);
+    g_signal_handler_disconnect (clock, id);
+    EXPECT_TRUE (painted);
+    gdk_display_sync (gdk_display_get_default ());
+    GtkWidget *w = GTK_WIDGET (view);
+    return gdk_pixbuf_get_from_window (
+        gtk_widget_get_window (w), 0, 0, gtk_widget_get_allocated_width (w), gtk_widget_get_allocated_height (w));
+  }
+};
+
+Rgb
+at (GdkPixbuf *shot, int x, int y)
+{
+  const guchar *p = gdk_pixbuf_read_pixels (shot) + y * gdk_pixbuf_get_rowstride (shot)
+      + x * gdk_pixbuf_get_n_channels (shot);
+  return Rgb{ p[0], p[1], p[2] };
+}
+
+int
+distance (Rgb a, Rgb b)
+{
+  return abs (a.r - b.r) + abs (a.g - b.g) + abs (a.b - b.b);
+}
+
+TEST_P (OnScreen, NodesDocksAndLinksAreVisible)
+{
+  if (std::string (GetParam ()) != "Adwaita")
+    {
+      // (The tests run with GTK_THEME set, which the theme setting cannot
+      // override: the other theme comes in above it.)
+      theme = gtk_css_provider_get_named (GetParam (), NULL);
+      ASSERT_NE (theme, nullptr);
+      g_object_ref (theme);
+      gtk_style_context_add_provider_for_screen (
+          gdk_screen_get_default (), GTK_STYLE_PROVIDER (theme), GTK_STYLE_PROVIDER_PRIORITY_SETTINGS);
+    }
+  ASSERT_TRUE (lopryx_dock_link (a_out, b_in, nullptr));
+  GdkPixbuf *shot = screenshot ();
+  ASSERT_NE (shot, nullptr);
+  const Rgb ground = at (shot, 5, 5);
+
+  // The box: the left edge of each node stands out from the ground.
+  for (LopryxNode *n : { a, b, c })
+    {
+      GtkAllocation al = allocation (n);
+      int edge = 0;
+      for (int y = al.y + 8; y < al.y + al.height - 8; y++)
+        edge += distance (at (shot, al.x, y), ground) > 30 || distance (at (shot, al.x + 1, y), ground) > 30;
+      EXPECT_GT (edge, (al.height - 16) * 9 / 10) << lopryx_node_get_name (n);
+    }
+
+  // The handles: linked (a_out, b_in) and unlinked (the others) docks.
+  for (auto [n, d] : std::vector<std::pair<LopryxNode *, LopryxDock *>>{
+           { a, a_out }, { a, a_in }, { b, b_in }, { b, b_out }, { b, b_in2 }, { c, c_str }, { c, c_in } })
+    {
+      GdkPoint p = dock_point (n, d);
+      const Rgb inside = at (shot, p.x, p.y);
+      int ring = 0;
+      for (int y = p.y - 8; y < p.y + 8; y++)
+        for (int x = p.x - 8; x < p.x + 8; x++)
+          ring += distance (at (shot, x, y), inside) > 40;
+      EXPECT_GT (ring, 12) << lopryx_dock_get_name (d);
+    }
+
+  // The link's curve passes the middle between its docks.
+  GdkPoint from = dock_point (a, a_out), to = dock_point (b, b_in);
+  int line = 0;
+  for (int dy = -2; dy <= 2; dy++)
+    for (int dx = -2; dx <= 2; dx++)
+      line += distance (at (shot, (from.x + to.x) / 2 + dx, (from.y + to.y) / 2 + dy), ground) > 200;
+  EXPECT_GT (line, 0);
+  g_object_unref (shot);
+  lopryx_dock_unlink_all (a_out, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P (Themes, OnScreen, ::testing::Values ("Adwaita", "HighContrast"),
+    [] (const ::testing::TestParamInfo<const char *> &info) { return std::string (info.param); });
+
 } // namespace

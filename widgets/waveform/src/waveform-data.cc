@@ -57,36 +57,36 @@ waveform_data_add (WaveformData *data, GList *readings)
 
   if (!readings)
     {
-      g_message ("Passed no data, no changes.");
+      g_debug ("Passed no data, no changes.");
       return TRUE;
     }
-  g_message ("Passed some data, adding.");
+  g_debug ("Passed some data, adding.");
 
   const WaveformLevelReading *first = static_cast<const WaveformLevelReading *> (readings->data);
   if (!priv->readings)
     {
       priv->readings = g_list_copy (readings);
-      g_message (
+      g_debug (
           "Data inserted %" G_GUINT64_FORMAT " %" G_GUINT64_FORMAT, first->start_time, first->end_time);
       return TRUE;
     }
 
   const guint64 base_period = period_of (static_cast<const WaveformLevelReading *> (priv->readings->data));
   const guint64 new_period = period_of (first);
-  g_message ("Periods: %" G_GUINT64_FORMAT " %" G_GUINT64_FORMAT, base_period, new_period);
+  g_debug ("Periods: %" G_GUINT64_FORMAT " %" G_GUINT64_FORMAT, base_period, new_period);
   // A reading of no length, or one longer than the rough ones, divides
   // nothing.
   if (new_period == 0 || base_period % new_period != 0 || base_period / new_period == 0)
     return FALSE;
 
-  g_message ("This is divide without modulo.\n");
+  g_debug ("This is divide without modulo.\n");
   if (base_period / new_period == 1)
     {
-      g_message ("If we are here, base_period and new_period are equal.\n");
+      g_debug ("If we are here, base_period and new_period are equal.\n");
       return TRUE;
     }
 
-  g_message ("This is subreadings.\n");
+  g_debug ("This is subreadings.\n");
   if (!priv->cursor)
     priv->cursor = priv->readings;
   for (GList *l = readings; l; l = l->next)
@@ -145,17 +145,17 @@ add_each_subreading (WaveformLevelReading *reading, WaveformData *data)
   WaveformDataPrivate *priv = data->priv;
   WaveformLevelReading *s = reading;
 
-  g_message ("add_each_reading");
+  g_debug ("add_each_reading");
   if (!priv->cursor)
     {
-      g_message ("End of rough reading list - discard subreading.");
+      g_debug ("End of rough reading list - discard subreading.");
       return;
     }
 
   for (;;)
     {
       WaveformLevelReading *r = static_cast<WaveformLevelReading *> (priv->cursor->data);
-      g_message ("Vajadzetu %" G_GUINT64_FORMAT " <= %" G_GUINT64_FORMAT " %" G_GUINT64_FORMAT
+      g_debug ("Vajadzetu %" G_GUINT64_FORMAT " <= %" G_GUINT64_FORMAT " %" G_GUINT64_FORMAT
                  " <= %" G_GUINT64_FORMAT,
           r->start_time, s->start_time, s->end_time, r->end_time);
       if (s->start_time >= r->start_time && s->end_time <= r->end_time)
@@ -166,17 +166,17 @@ add_each_subreading (WaveformLevelReading *reading, WaveformData *data)
             priv->pending_tail = link_after (priv->pending_tail, s);
           else
             start_group (priv, r, s);
-          g_message ("finished.\n");
+          g_debug ("finished.\n");
           return;
         }
 
-      g_message ("Hope to next rough");
+      g_debug ("Hope to next rough");
       priv->cursor = priv->cursor->next;
       priv->pending = NULL;
       priv->pending_tail = NULL;
       if (!priv->cursor)
         {
-          g_message ("End of rough reading list - discard subreading.");
+          g_debug ("End of rough reading list - discard subreading.");
           return;
         }
     }

@@ -1,6 +1,6 @@
 // The waveform widget: every draw renders the rough readings into an
-// off-screen image three times as wide as the widget, as short segments
-// over a white ground, and paints it into the widget.
+// off-screen image three times as wide as the widget, as a curve over a
+// white ground, and paints it into the widget.
 #include <xepilgar/waveform-drawing.h>
 
 #include <cfloat>
@@ -89,7 +89,7 @@ waveform_drawing_draw (GtkWidget *widget, cairo_t *cr)
 
   GdkRectangle clip;
   const gboolean clipped = gdk_cairo_get_clip_rectangle (cr, &clip);
-  g_message ("%s", clipped ? "TRUE" : "FALSE");
+  g_debug ("%s", clipped ? "TRUE" : "FALSE");
   if (!clipped)
     {
       clip.x = 0;
@@ -123,7 +123,7 @@ waveform_drawing_waveform (GtkWidget *widget, GdkRectangle *clip)
   g_return_val_if_fail (clip != NULL, FALSE);
   WaveformDrawingPrivate *priv = WAVEFORM_DRAWING (widget)->priv;
 
-  g_message ("drawing.");
+  g_debug ("drawing.");
   GtkAllocation allocation;
   gtk_widget_get_allocation (widget, &allocation);
   const int w = allocation.width;
@@ -131,7 +131,7 @@ waveform_drawing_waveform (GtkWidget *widget, GdkRectangle *clip)
 
   // The image covers a widget width on either side of the widget, in the
   // widget's own coordinates: the picture is the same whatever part of
-  // the widget is redrawn.
+  // the widget is redrawn.  The widget shows the middle third.
   priv->surface_x = -w;
   priv->surface_y = 0;
   priv->surface_width = 3 * w;
@@ -145,33 +145,46 @@ waveform_drawing_waveform (GtkWidget *widget, GdkRectangle *clip)
   cairo_set_source_rgba (cr, 1, 1, 1, 1);
   cairo_rectangle (cr, 0, 0, priv->surface_width, h);
   cairo_fill (cr);
-  cairo_move_to (cr, 1, 1);
+  cairo_new_path (cr);
 
+  // The curve: the first reading at the widget's left edge (x = 1), one
+  // reading every 5 pixels, each point joined to the one before; it
+  // starts from the top edge (silence) just before the first reading.
+  // The area between the curve and the top edge is the loudness.
+  const int first_x = w + 1;
+  int last_x = first_x - 1;
+  cairo_path_t *curve = NULL;
   if (!priv->data_model)
-    g_message ("There is no data.");
+    g_debug ("There is no data.");
   else
     {
-      g_message ("Data is available.");
-      int x = 1;
-      int previous_y = 0;
+      g_debug ("Data is available.");
+      cairo_move_to (cr, first_x - 1, 0);
+      int x = first_x;
       for (GList *l = waveform_data_get (priv->data_model); l && x <= priv->surface_width; l = l->next)
         {
-          cairo_move_to (cr, x - 1, previous_y);
           GArray *values = static_cast<WaveformLevelReading *> (l->data)->channel_readings;
           // A reading without channel values is drawn as silence.
           const gdouble v = values && values->len > 0 ? g_array_index (values, gdouble, 0) : -80.0;
-          const int y = level_y (v, h);
-          cairo_line_to (cr, x, y);
-          previous_y = y;
+          cairo_line_to (cr, x, level_y (v, h));
+          last_x = x;
           x += 5;
         }
+      curve = cairo_copy_path (cr);
+      cairo_line_to (cr, last_x, 0);
+      cairo_close_path (cr);
     }
 
   cairo_pattern_t *gradient = cairo_pattern_create_linear (0, 0, 0, h);
   cairo_pattern_add_color_stop_rgba (gradient, 0.2, 114 / 255.0, 159 / 255.0, 207 / 255.0, 1);
   cairo_pattern_add_color_stop_rgba (gradient, 1.0, 52 / 255.0, 101 / 255.0, 164 / 255.0, 1);
   cairo_set_source (cr, gradient);
-  cairo_fill_preserve (cr);
+  cairo_fill (cr);
+  if (curve)
+    {
+      cairo_append_path (cr, curve);
+      cairo_path_destroy (curve);
+    }
   cairo_set_source_rgba (cr, 0.2, 0.8, 0.0, 1);
   cairo_set_line_join (cr, CAIRO_LINE_JOIN_ROUND);
   cairo_set_line_width (cr, 2);

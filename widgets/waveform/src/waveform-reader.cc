@@ -136,7 +136,7 @@ waveform_reader_class_init (WaveformReaderClass *klass)
 
   if (!gst_is_initialized ())
     {
-      g_message ("Gstreamer is not initialised, initialising");
+      g_debug ("Gstreamer is not initialised, initialising");
       gst_init (NULL, NULL);
     }
 }
@@ -199,7 +199,7 @@ store_error (WaveformReaderPrivate *priv, GstMessage *message)
       && (g_strcmp0 (error->message, "Resource not found.") == 0
           || g_error_matches (error, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_FOUND)))
     {
-      g_message ("Stream provided by URI not found.");
+      g_debug ("Stream provided by URI not found.");
       g_set_error (&priv->error, WAVEFORM_READER_ERROR, WAVEFORM_READER_ERROR_NOT_FOUND,
           "File not found. Check it's path and/or access permissions.");
       g_error_free (error);
@@ -233,7 +233,7 @@ store_level (WaveformReaderPrivate *priv, const GstStructure *s)
   // A channel the stream does not have is traced as "nan".
   const gdouble first = values->len > 0 ? g_array_index (values, gdouble, 0) : NAN;
   const gdouble second = values->len > 1 ? g_array_index (values, gdouble, 1) : NAN;
-  g_message ("%i : %" G_GUINT64_FORMAT " : %" G_GUINT64_FORMAT " : %f : %f",
+  g_debug ("%i : %" G_GUINT64_FORMAT " : %" G_GUINT64_FORMAT " : %f : %f",
       WAVEFORM_LEVEL_READING_REFCOUNT_VALUE (reading), reading->start_time, reading->end_time, first, second);
   priv->readings = g_list_prepend (priv->readings, waveform_level_reading_ref (reading));
 }
@@ -245,7 +245,7 @@ on_message (GstBus *, GstMessage *message, gpointer user_data)
   switch (GST_MESSAGE_TYPE (message))
     {
     case GST_MESSAGE_EOS:
-      g_message ("End of the song.");
+      g_debug ("End of the song.");
       g_main_loop_quit (priv->loop);
       break;
     case GST_MESSAGE_ERROR:
@@ -375,7 +375,7 @@ waveform_reader_get_levels (WaveformReader *reader, const gchar *uri, guint64 in
         started = FALSE;
       else
         {
-          g_message ("Doing seeking %" G_GUINT64_FORMAT " %" G_GUINT64_FORMAT "\n", start_time, end_time);
+          g_debug ("Doing seeking %" G_GUINT64_FORMAT " %" G_GUINT64_FORMAT "\n", start_time, end_time);
           if (!gst_element_seek (pipeline, 1.0, GST_FORMAT_TIME,
                   GstSeekFlags (GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), GST_SEEK_TYPE_SET,
                   (gint64) start_time, GST_SEEK_TYPE_SET, (gint64) end_time))
@@ -409,7 +409,7 @@ waveform_reader_get_levels (WaveformReader *reader, const gchar *uri, guint64 in
   gst_object_unref (pipeline);
 
   priv->readings = g_list_reverse (priv->readings);
-  g_message ("Size: %i", (gint) g_list_length (priv->readings));
+  g_debug ("Size: %i", (gint) g_list_length (priv->readings));
   if (priv->error)
     {
       // Nobody sees the readings of a failed call.

@@ -59,6 +59,14 @@ public:
     return out;
   }
 
+  // The trace lines: debug messages, so that a user sees them only with
+  // G_MESSAGES_DEBUG set.
+  std::vector<std::string>
+  traces ()
+  {
+    return at (G_LOG_LEVEL_DEBUG);
+  }
+
   std::vector<std::string>
   messages ()
   {
@@ -72,9 +80,9 @@ public:
   }
 
   bool
-  has_message (const std::string &text)
+  has_trace (const std::string &text)
   {
-    const auto all = messages ();
+    const auto all = traces ();
     return std::find (all.begin (), all.end (), text) != all.end ();
   }
 

@@ -133,7 +133,7 @@ TEST_F (Data, EmptyListChangesNothing)
 {
   LogCapture log;
   EXPECT_TRUE (waveform_data_add (data, nullptr));
-  EXPECT_TRUE (log.has_message ("Passed no data, no changes."));
+  EXPECT_TRUE (log.has_trace ("Passed no data, no changes."));
   EXPECT_EQ (waveform_data_get (data), nullptr);
   GList *rough = readings (0, 1000, 2);
   EXPECT_TRUE (waveform_data_add (data, rough));
@@ -146,8 +146,8 @@ TEST_F (Data, FirstListBecomesTheRoughList)
   LogCapture log;
   GList *rough = readings (0, 1000, 3);
   EXPECT_TRUE (waveform_data_add (data, rough));
-  EXPECT_TRUE (log.has_message ("Passed some data, adding."));
-  EXPECT_TRUE (log.has_message ("Data inserted 0 1000000000"));
+  EXPECT_TRUE (log.has_trace ("Passed some data, adding."));
+  EXPECT_TRUE (log.has_trace ("Data inserted 0 1000000000"));
   // A copy of the list, sharing the readings without referencing them.
   GList *kept = waveform_data_get (data);
   EXPECT_NE (kept, rough);
@@ -164,12 +164,12 @@ TEST_F (Data, QuarterReadingsGoIntoOneGroupPerRoughReading)
   ASSERT_TRUE (waveform_data_add (data, rough));
   LogCapture log;
   EXPECT_TRUE (waveform_data_add (data, fine));
-  EXPECT_TRUE (log.has_message ("Periods: 1000000000 250000000"));
-  EXPECT_TRUE (log.has_message ("This is divide without modulo.\n"));
-  EXPECT_TRUE (log.has_message ("This is subreadings.\n"));
-  EXPECT_TRUE (log.has_message ("Hope to next rough"));
-  EXPECT_TRUE (log.has_message ("Vajadzetu 0 <= 0 250000000 <= 1000000000"));
-  EXPECT_TRUE (log.has_message ("finished.\n"));
+  EXPECT_TRUE (log.has_trace ("Periods: 1000000000 250000000"));
+  EXPECT_TRUE (log.has_trace ("This is divide without modulo.\n"));
+  EXPECT_TRUE (log.has_trace ("This is subreadings.\n"));
+  EXPECT_TRUE (log.has_trace ("Hope to next rough"));
+  EXPECT_TRUE (log.has_trace ("Vajadzetu 0 <= 0 250000000 <= 1000000000"));
+  EXPECT_TRUE (log.has_trace ("finished.\n"));
   const Groups expected[]
       = { { { 0, 250, 500, 750 } }, { { 1000, 1250, 1500, 1750 } }, { { 2000, 2250, 2500, 2750 } } };
   for (guint k = 0; k < 3; k++)
@@ -223,8 +223,8 @@ TEST_F (Data, SamePeriodIsTracedAndNotStored)
   ASSERT_TRUE (waveform_data_add (data, readings (0, 1000, 2)));
   LogCapture log;
   EXPECT_TRUE (waveform_data_add (data, readings (0, 1000, 2)));
-  EXPECT_TRUE (log.has_message ("If we are here, base_period and new_period are equal.\n"));
-  EXPECT_FALSE (log.has_message ("This is subreadings.\n"));
+  EXPECT_TRUE (log.has_trace ("If we are here, base_period and new_period are equal.\n"));
+  EXPECT_FALSE (log.has_trace ("This is subreadings.\n"));
 }
 
 TEST_F (Data, SubreadingsAfterTheLastRoughReadingAreDiscarded)
@@ -235,7 +235,7 @@ TEST_F (Data, SubreadingsAfterTheLastRoughReadingAreDiscarded)
   EXPECT_TRUE (waveform_data_add (data, readings (1500, 500, 4)));
   EXPECT_EQ (groups (nth (rough, 0)), Groups ());
   EXPECT_EQ (groups (nth (rough, 1)), (Groups{ { 1500 } }));
-  const auto messages = log.messages ();
+  const auto messages = log.traces ();
   EXPECT_EQ (
       std::count (messages.begin (), messages.end (), "End of rough reading list - discard subreading."), 3);
 }
@@ -278,8 +278,8 @@ TEST_F (Data, SubreadingWithoutRoughReadingsIsDiscarded)
   GList *one = readings (0, 250, 1);
   LogCapture log;
   add_each_subreading (nth (one, 0), data);
-  EXPECT_TRUE (log.has_message ("add_each_reading"));
-  EXPECT_TRUE (log.has_message ("End of rough reading list - discard subreading."));
+  EXPECT_TRUE (log.has_trace ("add_each_reading"));
+  EXPECT_TRUE (log.has_trace ("End of rough reading list - discard subreading."));
 }
 
 TEST_F (Data, FinalizeLeavesTheReadingsAlone)

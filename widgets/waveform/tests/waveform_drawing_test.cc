@@ -1,5 +1,5 @@
 // The waveform widget under a private Xvfb display, drawn onto image
-// surfaces: where each reading's segment lies, its colour over the white
+// surfaces: where the curve of the readings lies, its colour over the white
 // ground, and the model it shows.
 #include <xepilgar/waveform-drawing.h>
 
@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cfloat>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -230,15 +231,25 @@ TEST_F (Drawing, WithoutModelPaintsWhite)
   for (int y = 0; y < H; y++)
     for (int x = 0; x < W; x++)
       ASSERT_EQ (picture.at (x, y), WHITE) << x << "," << y;
-  EXPECT_EQ (log.messages (), (std::vector<std::string>{ "TRUE", "drawing.", "There is no data." }));
+  EXPECT_EQ (log.traces (), (std::vector<std::string>{ "TRUE", "drawing.", "There is no data." }));
 }
 
-// A level and the rows its segments cover (line width 2 around
-// y = (level + 80) / 80 * height, truncated).
+// Whether a pixel belongs to the blue gradient under the curve.
+bool
+is_blue (guint32 p)
+{
+  const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+  return (p >> 24) == 0xff && b > g && g > r;
+}
+
+// A level, the rows its curve covers (line width 2 around
+// y = (level + 80) / 80 * height, truncated) and the rows of gradient
+// between the curve and the top edge.
 struct LevelRow {
   const char *name;
   double level;
-  std::vector<int> rows;
+  std::vector<int> curve;
+  int filled;
 };
 
 [[maybe_unused]] void
@@ -249,55 +260,161 @@ PrintTo (const LevelRow &c, std::ostream *os)
 
 class LevelRows : public Drawing, public ::testing::WithParamInterface<LevelRow> {};
 
-TEST_P (LevelRows, EveryReadingAtItsHeightEveryFivePixels)
+TEST_P (LevelRows, ContinuousCurveAtItsHeightAcrossTheWidget)
 {
   const LevelRow &c = GetParam ();
   show (std::vector<double> (80, c.level));
   LogCapture log;
-  Picture image = whole_image ();
-  EXPECT_TRUE (log.has_message ("Data is available."));
-  // Reading k's segment ends at x = 5k + 1 and covers pixel column 5k; the
-  // first one climbs from the top edge.
-  for (int k = 1; k < 60; k++)
-    {
-      SCOPED_TRACE ("reading " + std::to_string (k));
-      EXPECT_EQ (image.marked_rows (5 * k), c.rows);
-      for (int y : c.rows)
-        EXPECT_EQ (image.at (5 * k, y), GREEN);
-      for (int gap = 1; gap < 5; gap++)
-        EXPECT_EQ (image.marked_rows (5 * k + gap), std::vector<int> ());
-    }
-  // The widget shows the middle third of the image.
   Picture shown = draw ();
-  for (int x = 0; x < W; x++)
-    EXPECT_EQ (shown.marked_rows (x), image.marked_rows (x + W)) << "column " << x;
+  EXPECT_TRUE (log.has_trace ("Data is available."));
+  // The first reading lies at x = 1 (the curve climbs to it from the top
+  // edge through column 0 and 1); the curve runs on without a gap.
+  for (int x = 2; x < W; x++)
+    {
+      SCOPED_TRACE ("column " + std::to_string (x));
+      for (int y = 0; y < H; y++)
+        {
+          const bool on_curve = std::find (c.curve.begin (), c.curve.end (), y) != c.curve.end ();
+          if (on_curve)
+            EXPECT_EQ (shown.at (x, y), GREEN) << "row " << y;
+          else if (y < c.filled)
+            EXPECT_TRUE (is_blue (shown.at (x, y))) << "row " << y;
+          else
+            EXPECT_EQ (shown.at (x, y), WHITE) << "row " << y;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Levels, LevelRows,
-    ::testing::Values (LevelRow{ "Minus80AtTheTop", -80, { 0 } },
-        LevelRow{ "BelowMinus80AtTheTop", -120, { 0 } }, LevelRow{ "SilenceFloorAtTheTop", -DBL_MAX, { 0 } },
-        LevelRow{ "ZeroAtTheBottom", 0, { H - 1 } },
-        LevelRow{ "Minus40InTheMiddle", -40, { H / 2 - 1, H / 2 } },
+    ::testing::Values (LevelRow{ "Minus80AtTheTop", -80, { 0 }, 0 },
+        LevelRow{ "BelowMinus80AtTheTop", -120, { 0 }, 0 },
+        LevelRow{ "SilenceFloorAtTheTop", -DBL_MAX, { 0 }, 0 },
+        LevelRow{ "ZeroAtTheBottom", 0, { H - 1 }, H - 1 },
+        LevelRow{ "Minus40InTheMiddle", -40, { H / 2 - 1, H / 2 }, H / 2 - 1 },
         // 1.125 of the height: below the bottom edge.
-        LevelRow{ "Plus10BelowTheBottom", 10, {} }),
+        LevelRow{ "Plus10BelowTheBottom", 10, {}, H }),
     [] (const ::testing::TestParamInfo<LevelRow> &info) { return std::string (info.param.name); });
 
-TEST_F (Drawing, ReadingsInOrderFromTheLeft)
+// The rows of column x that the curve's green covers.
+std::vector<int>
+green_rows (const Picture &p, int x)
+{
+  std::vector<int> out;
+  for (int y = 0; y < p.height (); y++)
+    if (p.at (x, y) == GREEN)
+      out.push_back (y);
+  return out;
+}
+
+TEST_F (Drawing, ReadingsInOrderFromTheWidgetsLeftEdge)
 {
   std::vector<double> levels (30, -80);
   levels.resize (70, 0);
   show (levels);
   Picture image = whole_image ();
-  for (int k = 1; k < 60; k++)
+  // Reading k lies at x = 5k + 1 of the widget, which the image shows at
+  // column W + 5k + 1; nothing lies left of the widget.
+  for (int x = 0; x < W; x++)
+    ASSERT_EQ (image.marked_rows (x), std::vector<int> ()) << "column " << x;
+  for (int k = 0; k < 39; k++)
     {
-      if (k == 30)
+      if (k == 29)
         continue; // the step itself
       SCOPED_TRACE ("reading " + std::to_string (k));
-      EXPECT_EQ (image.marked_rows (5 * k), std::vector<int>{ k < 30 ? 0 : H - 1 });
+      EXPECT_EQ (green_rows (image, W + 5 * k + 1), std::vector<int>{ k < 30 ? 0 : H - 1 });
     }
-  // The first segment climbs from the top-left corner to the first level.
-  EXPECT_EQ (image.at (0, 0) != WHITE, true);
+  // The image holds the readings up to its right edge: 40 of them, the
+  // last at column 296; later ones are not drawn.
+  EXPECT_EQ (green_rows (image, 295), std::vector<int>{ H - 1 });
+  for (int x = 296; x < 3 * W; x++)
+    EXPECT_EQ (image.marked_rows (x), std::vector<int> ()) << "column " << x;
 }
+
+TEST_F (Drawing, ShortFileFillsTheLeftOfTheWidgetOnly)
+{
+  // Ten readings (one second of a file read in 100 ms steps) end at x = 46.
+  std::vector<double> levels;
+  for (int i = 0; i < 10; i++)
+    levels.push_back (i % 2 ? 0 : -80);
+  show (levels);
+  Picture shown = draw ();
+  for (int x = 1; x < 46; x++)
+    EXPECT_FALSE (green_rows (shown, x).empty ()) << "column " << x;
+  for (int x = 47; x < W; x++)
+    EXPECT_EQ (shown.marked_rows (x), std::vector<int> ()) << "column " << x;
+}
+
+// The widget in a real top-level window of the X display, read back from
+// the screen, in the default theme and in the high-contrast one.
+class OnScreen : public Drawing, public ::testing::WithParamInterface<const char *> {
+protected:
+  void
+  TearDown () override
+  {
+    g_object_set (gtk_settings_get_default (), "gtk-theme-name", "Adwaita", NULL);
+    Drawing::TearDown ();
+  }
+};
+
+TEST_P (OnScreen, ShowsTheCurveWhereItBelongs)
+{
+  g_object_set (gtk_settings_get_default (), "gtk-theme-name", GetParam (), NULL);
+  std::vector<double> levels (10, -40);
+  levels.resize (16, 0);
+  show (levels);
+  GtkWidget *toplevel = gtk_window_new (GTK_WINDOW_TOPLEVEL);
+  g_object_ref (drawing);
+  gtk_container_remove (GTK_CONTAINER (window), drawing);
+  gtk_container_add (GTK_CONTAINER (toplevel), drawing);
+  g_object_unref (drawing);
+  gtk_widget_destroy (window);
+  window = toplevel;
+  bool drawn = false;
+  // (Before the widget's own handler, which ends the emission.)
+  g_signal_connect (drawing, "draw", G_CALLBACK (+[] (GtkWidget *, cairo_t *, gpointer flag) {
+    *static_cast<bool *> (flag) = true;
+    return FALSE;
+  }), &drawn);
+  gtk_widget_show_all (window);
+  const gint64 deadline = g_get_monotonic_time () + 10 * G_USEC_PER_SEC;
+  while (!drawn && g_get_monotonic_time () < deadline)
+    if (!g_main_context_iteration (NULL, FALSE))
+      g_usleep (1000);
+  ASSERT_TRUE (drawn);
+  pump ();
+  gdk_display_sync (gdk_display_get_default ());
+  GtkAllocation allocation;
+  gtk_widget_get_allocation (drawing, &allocation);
+  GdkPixbuf *shot = gdk_pixbuf_get_from_window (gtk_widget_get_window (drawing), allocation.x, allocation.y, W, H);
+  ASSERT_NE (shot, nullptr);
+  const int channels = gdk_pixbuf_get_n_channels (shot);
+  const int stride = gdk_pixbuf_get_rowstride (shot);
+  const guchar *pixels = gdk_pixbuf_read_pixels (shot);
+  auto rgb = [&] (int x, int y) {
+    const guchar *p = pixels + y * stride + x * channels;
+    return guint32 (p[0] << 16 | p[1] << 8 | p[2]);
+  };
+  // Readings 0-9 at -40 dB (x = 1 to 46), 10-15 at 0 dB (x = 51 to 76).
+  for (int x = 2; x < 76; x++)
+    {
+      if (x > 46 && x < 51)
+        continue; // the step
+      const int row = x < 47 ? H / 2 : H - 1;
+      EXPECT_EQ (rgb (x, row), GREEN & 0xffffff) << x;
+      EXPECT_TRUE (is_blue (0xff000000 | rgb (x, row / 2))) << x;
+      if (row < H - 1)
+        {
+          EXPECT_EQ (rgb (x, H - 1), WHITE & 0xffffff) << x;
+        }
+    }
+  for (int x = 77; x < W; x++)
+    for (int y = 0; y < H; y++)
+      ASSERT_EQ (rgb (x, y), WHITE & 0xffffff) << x << "," << y;
+  g_object_unref (shot);
+}
+
+INSTANTIATE_TEST_SUITE_P (Themes, OnScreen, ::testing::Values ("Adwaita", "HighContrast"),
+    [] (const ::testing::TestParamInfo<const char *> &info) { return std::string (info.param); });
 
 // The picture does not depend on where the widget sits in its window or on
 // which part of it is redrawn.
@@ -377,7 +494,7 @@ TEST_F (Drawing, FinalizedModelIsForgotten)
   g_clear_object (&data);
   LogCapture log;
   EXPECT_EQ (draw ().marked_rows (0), std::vector<int> ());
-  EXPECT_TRUE (log.has_message ("There is no data."));
+  EXPECT_TRUE (log.has_trace ("There is no data."));
 }
 
 TEST_F (Drawing, ReadingsWithoutValuesAreSilence)
@@ -392,8 +509,8 @@ TEST_F (Drawing, ReadingsWithoutValuesAreSilence)
   ASSERT_TRUE (waveform_data_add (data, list));
   ASSERT_TRUE (waveform_drawing_set_model (WAVEFORM_DRAWING (drawing), data));
   Picture image = whole_image ();
-  for (int k = 1; k < 60; k++)
-    EXPECT_EQ (image.marked_rows (5 * k), std::vector<int>{ 0 });
+  for (int k = 0; k < 39; k++)
+    EXPECT_EQ (image.marked_rows (W + 5 * k + 1), std::vector<int>{ 0 });
 }
 
 TEST_F (Drawing, IsADrawingAreaThatDrawsItself)

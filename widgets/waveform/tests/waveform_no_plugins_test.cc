@@ -12,7 +12,7 @@ TEST (ReaderWithoutPlugins, InitialisesGStreamerAndReportsTheMissingElements)
 {
   LogCapture log;
   WaveformReader *reader = waveform_reader_new ();
-  EXPECT_TRUE (log.has_message ("Gstreamer is not initialised, initialising"));
+  EXPECT_TRUE (log.has_trace ("Gstreamer is not initialised, initialising"));
 
   TempDir dir;
   ASSERT_TRUE (

@@ -159,7 +159,7 @@ TEST_F (Reader, ReadsOnlyTheRequestedPart)
   const auto readings
       = to_vector (waveform_reader_get_levels (reader, uri.c_str (), 250 * MS, SECOND, 2 * SECOND, &error));
   ASSERT_EQ (error, nullptr) << error->message;
-  EXPECT_TRUE (log.has_message ("Doing seeking 1000000000 2000000000\n"));
+  EXPECT_TRUE (log.has_trace ("Doing seeking 1000000000 2000000000\n"));
   ASSERT_EQ (readings.size (), 4u);
   for (size_t k = 0; k < readings.size (); k++)
     {
@@ -180,15 +180,17 @@ TEST_F (Reader, TracesEachReadingAndTheEnd)
   testing::internal::CaptureStdout ();
   ASSERT_NE (waveform_reader_get_levels (reader, uri.c_str (), 100 * MS, 0, 0, nullptr), nullptr);
   EXPECT_EQ (testing::internal::GetCapturedStdout (), "Dynamic pad created, linking decoder/converter\n");
-  EXPECT_TRUE (log.has_message ("1 : 0 : 100000000 : -6.020600 : -12.041200"));
-  EXPECT_TRUE (log.has_message ("1 : 100000000 : 200000000 : -6.020600 : -12.041200"));
-  EXPECT_TRUE (log.has_message ("End of the song."));
-  EXPECT_TRUE (log.has_message ("Size: 2"));
+  EXPECT_TRUE (log.has_trace ("1 : 0 : 100000000 : -6.020600 : -12.041200"));
+  EXPECT_TRUE (log.has_trace ("1 : 100000000 : 200000000 : -6.020600 : -12.041200"));
+  EXPECT_TRUE (log.has_trace ("End of the song."));
+  EXPECT_TRUE (log.has_trace ("Size: 2"));
+  // The trace lines are debug messages: a reading prints nothing by default.
+  EXPECT_EQ (log.messages (), std::vector<std::string> ());
   // One channel: nothing stands for the second.
   log.clear ();
   ASSERT_NE (waveform_reader_get_levels (reader, mono.c_str (), 100 * MS, 0, 0, nullptr), nullptr);
-  EXPECT_TRUE (log.has_message ("1 : 0 : 100000000 : -6.020600 : nan"));
-  EXPECT_TRUE (log.has_message ("Size: 1"));
+  EXPECT_TRUE (log.has_trace ("1 : 0 : 100000000 : -6.020600 : nan"));
+  EXPECT_TRUE (log.has_trace ("Size: 1"));
 }
 
 TEST_F (Reader, MissingFileIsNotFound)
@@ -208,7 +210,7 @@ TEST_F (Reader, MissingFileIsNotFound)
       EXPECT_STREQ (g_quark_to_string (error->domain), "waveform-reader-error-quark");
       g_error_free (error);
     }
-  EXPECT_TRUE (log.has_message ("Stream provided by URI not found."));
+  EXPECT_TRUE (log.has_trace ("Stream provided by URI not found."));
 }
 
 // Files that exist but cannot be decoded report GStreamer's own error.

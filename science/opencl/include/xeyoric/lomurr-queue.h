@@ -6,6 +6,14 @@
 
 G_BEGIN_DECLS
 
+/* A LomurrQueue is one command queue of a device (lomurr-device.h); it
+ * holds a reference to its device.  These getters return what the queue
+ * holds, without a new reference: the OpenCL command queue (released when
+ * the queue is finalized; retain it to keep it longer), the device,
+ * and the command-queue properties it was created with (CL_QUEUE_* bits).
+ * Something that is not a queue logs a critical warning
+ * ("LOMURR_IS_QUEUE (queue)") and gives NULL or 0.  A queue may be used
+ * from any thread as OpenCL allows; the object itself is not locked. */
 cl_command_queue lomurr_queue_get_queue (LomurrQueue *queue);
 LomurrDevice *lomurr_queue_get_device (LomurrQueue *queue);
 guint lomurr_queue_get_flags (LomurrQueue *queue);

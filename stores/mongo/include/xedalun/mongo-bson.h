@@ -92,6 +92,12 @@ void mongo_bson_append_object_id (MongoBson *bson, const gchar *key,
 void mongo_bson_append_boolean (MongoBson *bson, const gchar *key, gboolean value);
 /* Whole milliseconds since the epoch; the rest is dropped (rounded down).  */
 void mongo_bson_append_date_time (MongoBson *bson, const gchar *key, GDateTime *value);
+/* tv_sec * 1000 + tv_usec / 1000 milliseconds (64-bit, truncated toward
+   zero).  GTimeVal is the older form of a date, which GLib deprecates:
+   declaring these two functions warns no user of this header.  */
+G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+void mongo_bson_append_timeval (MongoBson *bson, const gchar *key, GTimeVal *value);
+G_GNUC_END_IGNORE_DEPRECATIONS
 void mongo_bson_append_date_time_ms (MongoBson *bson, const gchar *key, gint64 msec);
 void mongo_bson_append_null (MongoBson *bson, const gchar *key);
 void mongo_bson_append_regex (MongoBson *bson, const gchar *key,
@@ -137,6 +143,11 @@ void mongo_bson_iter_get_value_regex (MongoBsonIter *iter, const gchar **regex,
                                       const gchar **options);
 /* A new UTC date-time, or NULL for a value outside GDateTime's range.  */
 GDateTime *mongo_bson_iter_get_value_date_time (MongoBsonIter *iter);
+/* Fills VALUE with the current date: tv_sec = ms / 1000, tv_usec =
+   (ms % 1000) * 1000; another type warns and leaves VALUE untouched.  */
+G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+void mongo_bson_iter_get_value_timeval (MongoBsonIter *iter, GTimeVal *value);
+G_GNUC_END_IGNORE_DEPRECATIONS
 gint64 mongo_bson_iter_get_value_date_time_ms (MongoBsonIter *iter);
 MongoBson *mongo_bson_iter_get_value_bson (MongoBsonIter *iter);
 MongoBson *mongo_bson_iter_get_value_array (MongoBsonIter *iter);

@@ -1,4 +1,12 @@
-/* The widget that stands for one model node inside the node editor. */
+/* The widget that stands for one model node inside the node editor.
+ *
+ * A LowendaNode follows its model node: it makes a dock renderer for each
+ * of the node's sources and sinks (and for docks added later), drops the
+ * renderer of a removed dock and retitles itself when the node is renamed.
+ * It is drawn by its node renderer, through the editor that holds it.  All
+ * calls come from the GTK main thread.  A NULL node argument logs a critical
+ * warning naming the condition ("self != NULL") and the call does nothing
+ * or returns NULL. */
 #ifndef XEQUINT_LOWENDA_NODE_H
 #define XEQUINT_LOWENDA_NODE_H
 
@@ -22,12 +30,25 @@ struct _LowendaNodeClass {
   GtkContainerClass parent_class;
 };
 
+/* A node widget for model node @n (which it references), with the default
+ * node renderer, as a floating reference like every new widget.  The
+ * _with_child forms add @c as the node's one child, drawn below the docks,
+ * and show it.  @n and @c must not be NULL. */
 GType lowenda_node_get_type (void) G_GNUC_CONST;
 LowendaNode *lowenda_node_new (LopryxNode *n);
 LowendaNode *lowenda_node_construct (GType object_type, LopryxNode *n);
 LowendaNode *lowenda_node_new_with_child (LopryxNode *n, GtkWidget *c);
 LowendaNode *lowenda_node_construct_with_child (GType object_type, LopryxNode *n, GtkWidget *c);
 
+/* Accessors; getters return what the node holds, without a new reference,
+ * except lowenda_node_get_dock_renderer, which returns a new reference to
+ * the renderer of dock @d, or NULL when @d is not one of the node's.
+ * node-view: the editor that shows the node (referenced; set by the
+ * editor).  node-renderer: draws the node and answers its hit tests
+ * (referenced); the node redraws when it emits "size-changed".
+ * current-cairo-ctx: the context the editor draws the node on, set only
+ * while it draws (children are drawn on it).  The dock renderers and the
+ * child list belong to the node: do not change or free them. */
 LopryxNode *lowenda_node_get_gnode (LowendaNode *self);
 LowendaNodeView *lowenda_node_get_node_view (LowendaNode *self);
 void lowenda_node_set_node_view (LowendaNode *self, LowendaNodeView *value);
@@ -39,6 +60,15 @@ GList *lowenda_node_get_dock_renderers (LowendaNode *self);
 GList *lowenda_node_get_childlist (LowendaNode *self);
 LowendaDockRenderer *lowenda_node_get_dock_renderer (LowendaNode *self, LopryxDock *d);
 
+/* Geometry: lowenda_node_size_allocate places the node at @alloc, never
+ * smaller than the renderer's minimum size for its docks and child;
+ * lowenda_node_set_position moves it keeping its size and redraws the
+ * editor; lowenda_node_recalculate_size applies the minimum size to the
+ * current allocation; lowenda_node_render does that and redraws the editor;
+ * lowenda_node_render_all also relabels the title and every dock (with the
+ * value types when the editor shows types).  lowenda_node_set_border_width
+ * refuses, with the warning "Cannot set border width smaller than %d", a
+ * width below the renderer's resize handle size. */
 void lowenda_node_size_allocate (LowendaNode *self, GtkAllocation *alloc);
 void lowenda_node_set_position (LowendaNode *self, gint x, gint y);
 void lowenda_node_recalculate_size (LowendaNode *self);

@@ -1,5 +1,15 @@
 /* Renderers of the node editor: they draw nodes and docks and answer every
- * geometric question about them (dock positions, hit tests, minimum size). */
+ * geometric question about them (dock positions, hit tests, minimum size).
+ *
+ * Every call comes from the GTK main thread (the node widget and the editor
+ * call them while drawing and handling events).  Coordinates are integer
+ * pixels in the editor widget's coordinate space; an allocation is the
+ * node's rectangle there.  Lists of dock renderers and of child widgets are
+ * borrowed for the call.  A NULL object or required pointer argument logs a
+ * critical warning naming the condition ("self != NULL", "cr != NULL", ...)
+ * and the call returns 0, FALSE or NULL without acting; nothing here reports
+ * errors otherwise.  A subclass that leaves out an operation gets a critical
+ * warning naming it and the same neutral result. */
 #ifndef XEQUINT_LOWENDA_RENDERERS_H
 #define XEQUINT_LOWENDA_RENDERERS_H
 
@@ -106,6 +116,23 @@ struct _LowendaDefaultDockRendererClass {
   LowendaDockRendererClass parent_class;
 };
 
+/* The abstract node renderer.  lowenda_node_renderer_construct makes an
+ * instance of a subclass @object_type (a new reference) for a subclass's
+ * constructor.  The operations dispatch to the subclass:
+ *
+ * draw_node: draws the node's box over @alloc, its title, the close button
+ * when @editable, each dock through its renderer, the resize handle, and
+ * allocates the first child below the docks (emitting "child-redraw").
+ * get_dock_on_position: the dock whose dock point contains @p (strict
+ * bounds), as a new reference, or NULL.
+ * get_dock_position: writes the connection point of dock @d to @x and @y
+ * and returns TRUE; FALSE with both 0 when no renderer draws @d.
+ * is_on_closebutton, is_on_resize_handle: whether @p lies on the close
+ * button or the resize triangle.
+ * get_min_width, get_min_height: the smallest size of the node with these
+ * docks, children and border.
+ * update_name_layout: takes @name (copied; inserted into bold markup
+ * unescaped) as the title and emits "size-changed". */
 GType lowenda_node_renderer_get_type (void) G_GNUC_CONST;
 LowendaNodeRenderer *lowenda_node_renderer_construct (GType object_type);
 void lowenda_node_renderer_draw_node (LowendaNodeRenderer *self, cairo_t *cr, GtkStyleContext *sc,
@@ -123,6 +150,10 @@ gint lowenda_node_renderer_get_min_width (
 gint lowenda_node_renderer_get_min_height (
     LowendaNodeRenderer *self, GList *dock_renderers, GList *children, gint border_width);
 void lowenda_node_renderer_update_name_layout (LowendaNodeRenderer *self, const gchar *name);
+/* The properties "title-spacing" (15: extra height of the title line),
+ * "delete-btn-size" (16: side of the close button) and "resize-handle-size"
+ * (10: legs of the resize triangle, also the smallest border width a node
+ * takes).  Setters store the value and notify. */
 gint lowenda_node_renderer_get_title_spacing (LowendaNodeRenderer *self);
 void lowenda_node_renderer_set_title_spacing (LowendaNodeRenderer *self, gint value);
 gint lowenda_node_renderer_get_delete_btn_size (LowendaNodeRenderer *self);
@@ -130,6 +161,15 @@ void lowenda_node_renderer_set_delete_btn_size (LowendaNodeRenderer *self, gint 
 gint lowenda_node_renderer_get_resize_handle_size (LowendaNodeRenderer *self);
 void lowenda_node_renderer_set_resize_handle_size (LowendaNodeRenderer *self, gint value);
 
+/* The abstract dock renderer, one per dock of a node.
+ * lowenda_dock_renderer_construct makes an instance of subclass
+ * @object_type (a new reference).  draw_dock draws the dock point and label
+ * with its top left corner at (@x, @y) in a node @width wide;
+ * get_min_height and get_min_width give the row's size; update_name_layout
+ * relabels the dock (with its value type when @show_types) and emits
+ * "size-changed"; get_dock returns the dock drawn, as a new reference.
+ * The properties "dockpoint-height" (16), "spacing-x" (5) and "spacing-y"
+ * (3) are pixels; setters store and notify. */
 GType lowenda_dock_renderer_get_type (void) G_GNUC_CONST;
 LowendaDockRenderer *lowenda_dock_renderer_construct (GType object_type);
 void lowenda_dock_renderer_draw_dock (
@@ -145,11 +185,25 @@ void lowenda_dock_renderer_set_spacing_x (LowendaDockRenderer *self, gint value)
 gint lowenda_dock_renderer_get_spacing_y (LowendaDockRenderer *self);
 void lowenda_dock_renderer_set_spacing_y (LowendaDockRenderer *self, gint value);
 
+/* The default node renderer: a button-styled box with the title in the
+ * button's text colour, the "edit-delete" icon as the close button (a
+ * warning when the icon theme has none; the button still works) and a grey
+ * resize triangle.  _new and _construct return a new reference; @n, the
+ * node widget, must not be NULL and is not kept.  The title line height is
+ * the title spacing plus the larger of the title's height and the close
+ * button size. */
 GType lowenda_default_node_renderer_get_type (void) G_GNUC_CONST;
 LowendaDefaultNodeRenderer *lowenda_default_node_renderer_new (LowendaNode *n);
 LowendaDefaultNodeRenderer *lowenda_default_node_renderer_construct (GType object_type, LowendaNode *n);
 gint lowenda_default_node_renderer_get_title_line_height (LowendaDefaultNodeRenderer *self);
 
+/* The default dock renderer: a radio-styled dock point (checked while the
+ * dock is linked, prelit while highlighted, active while dragged) and the
+ * dock's name.  _new and _construct return a new reference and keep a
+ * reference to @d; @n and @d must not be NULL.  draw_sink draws a sink's
+ * point at (@x, @y) with its label to the right; draw_source draws a
+ * source's point at the right end of a node @width wide with its label to
+ * the left.  Other docks are not drawn. */
 GType lowenda_default_dock_renderer_get_type (void) G_GNUC_CONST;
 LowendaDefaultDockRenderer *lowenda_default_dock_renderer_new (LowendaNode *n, LopryxDock *d);
 LowendaDefaultDockRenderer *lowenda_default_dock_renderer_construct (

@@ -34,6 +34,35 @@ struct _LopryxNodeIface {
   void (*set_name) (LopryxNode *self, const gchar *value);
 };
 
+/* A node of the flow graph: a named holder of source docks (its outputs)
+ * and sink docks (its inputs), in the order they were added.  The calls
+ * dispatch to the implementation (LopryxSimpleNode below).  A node is not
+ * locked: use it from one thread at a time (the editor uses it from the
+ * GTK main thread).  A NULL argument logs a critical warning naming the
+ * condition ("self != NULL", "s != NULL", "d != NULL", "name != NULL",
+ * "from != NULL") and the call returns FALSE or NULL without acting.
+ *
+ * lopryx_node_unlink_all: unlinks every source and then every sink; a dock
+ * that fails is logged as a warning and the rest go on; the docks stay on
+ * the node.
+ * lopryx_node_is_recursive_forward, _backward: whether @from is reached by
+ * following the links downstream (from the sources) or upstream (from the
+ * sinks) of this node; with @initial TRUE this node itself does not count.
+ * The editor refuses a link for which either answers TRUE.
+ * lopryx_node_get_dock: the first sink, else the first source, named
+ * @name, as a new reference, or NULL.  lopryx_node_has_dock,
+ * _has_source, _has_sink: membership.
+ * lopryx_node_get_sources, _get_sinks: the node's own lists, borrowed: do
+ * not change or free them.
+ * lopryx_node_add_source, _add_sink: adds @s (the node takes a reference),
+ * sets its "node" and emits "source-added" or "sink-added"; FALSE with
+ * @error set (LOPRYX_NODE_ERROR) when @s already belongs to a node ("This
+ * Source is already bound") or to this one.
+ * lopryx_node_remove_source, _remove_sink: removes @s, clears its "node"
+ * and emits "source-removed" or "sink-removed", leaving its links as they
+ * are; FALSE with @error set when @s is not the node's.
+ * lopryx_node_get_name, _set_name: the "name" property (the string belongs
+ * to the node; the setter copies and notifies). */
 GType lopryx_node_get_type (void) G_GNUC_CONST;
 
 void lopryx_node_unlink_all (LopryxNode *self);
@@ -70,6 +99,8 @@ struct _LopryxSimpleNodeClass {
   GObjectClass parent_class;
 };
 
+/* The plain node: no docks and the name "SimpleNode" at first; _new and
+ * _construct (for subclasses) return a new reference. */
 GType lopryx_simple_node_get_type (void) G_GNUC_CONST;
 LopryxSimpleNode *lopryx_simple_node_new (void);
 LopryxSimpleNode *lopryx_simple_node_construct (GType object_type);

@@ -26,16 +26,42 @@ struct _LovaneFileLoaderClass {
   gpointer padding[10];
 };
 
+/* A loader reads a file into a LovaneBuffer: it checks the size against
+ * "max-size", reads the whole file in chunks of "chunk-size" bytes while
+ * reporting progress, detects the character encoding of the complete
+ * contents, converts them to UTF-8 and inserts them at the buffer's end.
+ * Use it from the thread whose thread-default main context runs the load;
+ * callbacks come in that context.  A refused argument logs a critical
+ * warning naming the condition and the call returns without acting. */
 GType lovane_file_loader_get_type (void);
+/* The error domain: LOVANE_FILE_LOADER_ERROR_TOO_BIG ("The file is too big.
+ * Maximum %s can be loaded.") and
+ * LOVANE_FILE_LOADER_ERROR_ENCODING_AUTO_DETECTION_FAILED (also for an empty
+ * file); GIO and conversion errors come back as they are. */
 GQuark lovane_file_loader_error_quark (void);
+/* A new loader (a new reference) into @buffer from @file's location.  The
+ * buffer and the file are held through weak pointers: the getters return
+ * them without a reference, or NULL once they are gone; the location is
+ * referenced and returned without a new reference. */
 LovaneFileLoader *lovane_file_loader_new (LovaneBuffer *buffer, LovaneFile *file);
 LovaneBuffer *lovane_file_loader_get_buffer (LovaneFileLoader *loader);
 LovaneFile *lovane_file_loader_get_file (LovaneFileLoader *loader);
 GFile *lovane_file_loader_get_location (LovaneFileLoader *loader);
+/* The largest size loaded, in bytes (50,000,000 by default; -1 for no
+ * limit); the setter refuses values below -1 and any change while a load
+ * runs.  The chunk size (32,768 by default) is at least 1 and may change
+ * during a load, from the next read on. */
 gint64 lovane_file_loader_get_max_size (LovaneFileLoader *loader);
 void lovane_file_loader_set_max_size (LovaneFileLoader *loader, gint64 max_size);
 gint64 lovane_file_loader_get_chunk_size (LovaneFileLoader *loader);
 void lovane_file_loader_set_chunk_size (LovaneFileLoader *loader, gint64 chunk_size);
+/* Starts loading at @io_priority.  @progress_callback (optional) gets the
+ * bytes read and the file's size after each chunk, when the size is known;
+ * @progress_callback_notify frees its data when the load ends.  @callback
+ * runs once, in the caller's thread-default main context; finish there with
+ * lovane_file_loader_load_finish, which returns TRUE on success and FALSE
+ * with @error set on failure (FALSE without error when the buffer or the
+ * file went away). */
 void lovane_file_loader_load_async (LovaneFileLoader *loader, gint io_priority, GCancellable *cancellable,
     GFileProgressCallback progress_callback, gpointer progress_callback_data,
     GDestroyNotify progress_callback_notify, GAsyncReadyCallback callback, gpointer user_data);

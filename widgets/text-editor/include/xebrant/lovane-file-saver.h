@@ -26,8 +26,25 @@ struct _LovaneFileSaverClass {
   gpointer padding[10];
 };
 
+/* A saver writes a LovaneBuffer to its file's location or to another
+ * target, in the saver's encoding, newline type and compression (copied
+ * from the file at construction).  Use it from the thread whose
+ * thread-default main context runs the save; callbacks come in that
+ * context.  A refused argument logs a critical warning naming the
+ * condition and the call returns without acting; setters refuse to act
+ * while a save runs. */
 GType lovane_file_saver_get_type (void);
+/* The error domain: LOVANE_FILE_SAVER_ERROR_INVALID_CHARS (the buffer holds
+ * characters that are not valid text; nothing is written) and
+ * LOVANE_FILE_SAVER_ERROR_EXTERNALLY_MODIFIED ("The file is externally
+ * modified."; nothing is written).  GIO, conversion and compression errors
+ * come back as they are, and leave an existing file unchanged. */
 GQuark lovane_file_saver_error_quark (void);
+/* A new saver (a new reference) of @buffer to @file's location, or to
+ * @target_location.  The buffer and the file are held through weak
+ * pointers (the getters return them without a reference, or NULL once they
+ * are gone); the location is referenced.  Getters return values the saver
+ * owns. */
 LovaneFileSaver *lovane_file_saver_new (LovaneBuffer *buffer, LovaneFile *file);
 LovaneFileSaver *lovane_file_saver_new_with_target (
     LovaneBuffer *buffer, LovaneFile *file, GFile *target_location);
@@ -42,7 +59,18 @@ void lovane_file_saver_set_encoding (LovaneFileSaver *saver, const GtkSourceEnco
 void lovane_file_saver_set_newline_type (LovaneFileSaver *saver, GtkSourceNewlineType newline_type);
 void lovane_file_saver_set_compression_type (
     LovaneFileSaver *saver, GtkSourceCompressionType compression_type);
+/* Flags: IGNORE_INVALID_CHARS writes a buffer with invalid characters
+ * anyway, IGNORE_MODIFICATION_TIME skips the externally-modified check,
+ * CREATE_BACKUP keeps a backup of the file it replaces. */
 void lovane_file_saver_set_flags (LovaneFileSaver *saver, LovaneFileSaverFlags flags);
+/* Starts saving at @io_priority.  @progress_callback (optional) gets the
+ * characters written and the total; @progress_callback_notify frees its
+ * data when the save ends.  @callback runs once, in the caller's
+ * thread-default main context; finish there with
+ * lovane_file_saver_save_finish: TRUE on success, FALSE with @error set on
+ * failure (FALSE without error when the buffer, the file or the location
+ * went away).  On success the file takes the target as its location and
+ * the buffer is marked unmodified; on failure neither changes. */
 void lovane_file_saver_save_async (LovaneFileSaver *saver, gint io_priority, GCancellable *cancellable,
     GFileProgressCallback progress_callback, gpointer progress_callback_data,
     GDestroyNotify progress_callback_notify, GAsyncReadyCallback callback, gpointer user_data);

@@ -1,0 +1,116 @@
+# Run paths of installed programs, libraries and modules.  Each binary that
+# is installed finds the tree's libraries in the prefix's library folder
+# through a run path relative to its own folder ($ORIGIN), so that an
+# installed tree runs without LD_LIBRARY_PATH and can be moved.  The run
+# path follows from the destination of install(TARGETS): this wrapper sets
+# it on every target installed there, before CMake's own command installs
+# it.  A target that sets INSTALL_RPATH itself keeps its own.
+include(GNUInstallDirs)
+
+function(origin_relative_rpath destination out)
+  if(IS_ABSOLUTE "${destination}")
+    set(full "${destination}")
+  else()
+    set(full "${CMAKE_INSTALL_PREFIX}/${destination}")
+  endif()
+  file(RELATIVE_PATH rel "${full}" "${CMAKE_INSTALL_FULL_LIBDIR}")
+  if(rel STREQUAL "")
+    set(${out} "$ORIGIN" PARENT_SCOPE)
+  else()
+    set(${out} "$ORIGIN/${rel}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Exports of an installed shared library: only what its public headers
+# (include/ beside its sources) declare, through a linker version script
+# written from them (cmake/public-symbols.py); every other symbol is local
+# to the library.  A library with a C++ interface (namespaces, classes) and
+# plug-in modules, which export what their host loads, keep their exports.
+find_program(PUBLIC_SYMBOLS_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+# Libraries whose tests, benchmarks or tools (the repository's query
+# console) still call functions of theirs that no public header declares:
+# they export everything until those move.
+set(LIBRARIES_EXPORTING_INTERNALS
+  libjamet-glib-2 jadrum muvex-mudrak muvex-mulpen xeoskar xegalip xepradel
+  xenupra muspeka-private xecorix xebrant jaskel0.2-0 xevostra)
+function(export_public_headers_only target)
+  get_target_property(type ${target} TYPE)
+  if(NOT type STREQUAL "SHARED_LIBRARY" OR target IN_LIST LIBRARIES_EXPORTING_INTERNALS)
+    return()
+  endif()
+  get_target_property(dir ${target} SOURCE_DIR)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${dir}/include/*.h")
+  if(NOT headers)
+    return()
+  endif()
+  set(map "${CMAKE_CURRENT_BINARY_DIR}/${target}-exports.map")
+  execute_process(
+    COMMAND ${PUBLIC_SYMBOLS_PYTHON} "${PROJECT_SOURCE_DIR}/cmake/public-symbols.py" "${map}" ${headers}
+    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+  if(NOT rc EQUAL 0)
+    # A C++ interface, or headers that declare no C function or variable:
+    # nothing to go by.
+    return()
+  endif()
+  target_link_options(${target} PRIVATE "-Wl,--version-script=${map}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${map}")
+endfunction()
+
+function(install)
+  if(ARGV0 STREQUAL "TARGETS")
+    set(keywords EXPORT RUNTIME_DEPENDENCIES RUNTIME_DEPENDENCY_SET ARCHIVE LIBRARY
+        RUNTIME OBJECTS FRAMEWORK BUNDLE PRIVATE_HEADER PUBLIC_HEADER RESOURCE
+        FILE_SET CXX_MODULES_BMI INCLUDES DESTINATION PERMISSIONS CONFIGURATIONS
+        COMPONENT NAMELINK_COMPONENT OPTIONAL EXCLUDE_FROM_ALL NAMELINK_ONLY
+        NAMELINK_SKIP)
+    set(targets "")
+    set(destination "")
+    set(in_targets TRUE)
+    set(expect_destination FALSE)
+    list(SUBLIST ARGV 1 -1 rest)
+    foreach(arg IN LISTS rest)
+      if(in_targets)
+        if(arg IN_LIST keywords)
+          set(in_targets FALSE)
+        else()
+          list(APPEND targets ${arg})
+          continue()
+        endif()
+      endif()
+      if(expect_destination)
+        if(destination STREQUAL "")
+          set(destination "${arg}")
+        endif()
+        set(expect_destination FALSE)
+      elseif(arg STREQUAL "DESTINATION")
+        set(expect_destination TRUE)
+      endif()
+    endforeach()
+    if(destination STREQUAL "")
+      set(destination "${CMAKE_INSTALL_LIBDIR}")
+    endif()
+    origin_relative_rpath("${destination}" rpath)
+    foreach(target IN LISTS targets)
+      get_target_property(own ${target} INSTALL_RPATH)
+      if(NOT own)
+        set_target_properties(${target} PROPERTIES INSTALL_RPATH "${rpath}")
+      endif()
+      export_public_headers_only(${target})
+    endforeach()
+  endif()
+  _install(${ARGV})
+endfunction()
+
+# A program's manual page (section 1), written at build time from the
+# options its --help prints (cmake/help-to-man.py) and installed with it.
+function(install_manual_page target summary)
+  set(page "${CMAKE_CURRENT_BINARY_DIR}/${target}.1")
+  add_custom_command(OUTPUT "${page}"
+    COMMAND /usr/bin/python3 "${PROJECT_SOURCE_DIR}/cmake/help-to-man.py"
+            "$<TARGET_FILE:${target}>" "${target}" "${summary}" "${page}"
+    DEPENDS ${target} "${PROJECT_SOURCE_DIR}/cmake/help-to-man.py"
+    COMMENT "Writing the manual page of ${target}"
+    VERBATIM)
+  add_custom_target(${target}-manual-page ALL DEPENDS "${page}")
+  install(FILES "${page}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+endfunction()
