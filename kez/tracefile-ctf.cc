@@ -320,10 +320,9 @@ private:
 
   void seek (long offset, int whence)
   {
-    kez_assert_as (whence != SEEK_END, "ctf_save_fseek",
-		   "whence != SEEK_END");
+    kez_assert_as (whence != SEEK_END, "ctf_save_fseek", "whence != SEEK_END");
     kez_assert_as (whence != SEEK_SET
-		   || offset <= m_content_size + m_packet_start,
+		     || offset <= m_content_size + m_packet_start,
 		   "ctf_save_fseek",
 		   "whence != SEEK_SET || offset <= "
 		   "handler->content_size + handler->packet_start");

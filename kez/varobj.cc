@@ -629,7 +629,11 @@ public:
   }
   bool in_scope () const { return m_in_scope; }
   /* Leave the selection where it is now.  */
-  void keep_selection () { m_restore = false; }
+  void
+  keep_selection ()
+  {
+    m_restore = false;
+  }
 
 private:
   struct frame_id m_saved = null_frame_id;
@@ -671,16 +675,14 @@ value_of_declared (struct varobj *var, int *in_scope)
 	}
       struct ptid thread = inferior_ptid;
       bool had_frames = frames_available ();
-      struct frame_id innermost = had_frames
-				  ? get_frame_id (frame_current ())
-				  : null_frame_id;
+      struct frame_id innermost
+	= had_frames ? get_frame_id (frame_current ()) : null_frame_id;
       struct value *val = nullptr;
       struct exception_record rec;
       catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
 	{ val = parse_and_eval (root->exp.c_str ()); });
       if (rec.reason < 0 && had_frames
-	  && (!thread_id_equal (inferior_ptid, thread)
-	      || !frames_available ()
+	  && (!thread_id_equal (inferior_ptid, thread) || !frames_available ()
 	      || !frame_id_eq (get_frame_id (frame_current ()), innermost)))
 	{
 	  /* A function the expression called did not come back: the

@@ -119,8 +119,8 @@ void ClassifyPass(TestDocument &doc, int start, int end, const Classes &classes)
 
 // Seconds GtkSourceView takes to highlight TEXT whole as LANGUAGE.
 double SourceViewSeconds(const std::string &text, const char *language) {
-  GtkSourceLanguage *lang = gtk_source_language_manager_get_language(gtk_source_language_manager_get_default(),
-                                                                      language);
+  GtkSourceLanguage *lang =
+      gtk_source_language_manager_get_language(gtk_source_language_manager_get_default(), language);
   GtkSourceBuffer *buffer = gtk_source_buffer_new_with_language(lang);
   gtk_text_buffer_set_text(GTK_TEXT_BUFFER(buffer), text.data(), static_cast<int>(text.size()));
   GtkTextIter start, end;
@@ -135,14 +135,13 @@ double SourceViewSeconds(const std::string &text, const char *language) {
 // Seconds Pygments takes to tokenize the file PATH with the lexer ALIAS, or
 // a negative number when it could not run.
 double PygmentsSeconds(const std::string &path, const char *alias) {
-  const std::string command =
-      std::string("/usr/bin/python3 -c \"import sys, time, pygments.lexers\n"
-                  "text = open(sys.argv[1], encoding='latin-1').read()\n"
-                  "lexer = pygments.lexers.get_lexer_by_name(sys.argv[2])\n"
-                  "start = time.perf_counter()\n"
-                  "for _ in lexer.get_tokens_unprocessed(text): pass\n"
-                  "print(time.perf_counter() - start)\" ") +
-      path + " " + alias;
+  const std::string command = std::string("/usr/bin/python3 -c \"import sys, time, pygments.lexers\n"
+                                          "text = open(sys.argv[1], encoding='latin-1').read()\n"
+                                          "lexer = pygments.lexers.get_lexer_by_name(sys.argv[2])\n"
+                                          "start = time.perf_counter()\n"
+                                          "for _ in lexer.get_tokens_unprocessed(text): pass\n"
+                                          "print(time.perf_counter() - start)\" ") +
+                              path + " " + alias;
   FILE *out = popen(command.c_str(), "r");
   if (out == nullptr)
     return -1;

@@ -72,7 +72,8 @@ main ()
   const int rounds = bench_rounds (BENCH_DEFAULT_ROUNDS);
   std::printf ("%d rounds; anchor (a floor: the C library converting the "
 	       "whole string in one call, where ours steps character by "
-	       "character): iconv\n", rounds);
+	       "character): iconv\n",
+	       rounds);
   bench_print_header (stdout, "ns per character");
   for (size_t length : { 1000u, 10000u, 100000u, 1000000u })
     {

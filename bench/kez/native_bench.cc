@@ -219,8 +219,8 @@ main (int argc, char **argv)
     }
   close (fd);
   printf ("\n64 MB read%s; anchor (a floor): the same read straight from "
-	  "/proc/PID/mem%s\n", right ? "" : " (WRONG CONTENTS)",
-	  direct_right ? "" : " (failed)");
+	  "/proc/PID/mem%s\n",
+	  right ? "" : " (WRONG CONTENTS)", direct_right ? "" : " (failed)");
   bench_print_header (stdout, "MB/s");
   bench_print_row (stdout, "read through the target", &read_ours,
 		   &read_anchor, BENCH_HIGHER_IS_BETTER);

@@ -233,9 +233,10 @@ int main(int argc, char **argv) {
     const double silence = sox_ns(std::string("trim 0 ") + len);
     bench_samples_add(&whitenoise, (sox_ns(std::string("synth ") + len + " whitenoise") - silence) * per_generator);
   }
-  std::printf("\nside by side in sox, %d rounds, sox's own work subtracted; anchor: sox's built-in effect (the same "
-              "kind of work, another algorithm)\n",
-              rounds);
+  std::printf(
+      "\nside by side in sox, %d rounds, sox's own work subtracted; anchor: sox's built-in effect (the same "
+      "kind of work, another algorithm)\n",
+      rounds);
   bench_print_header(stdout, "ns/sample");
   for (const Pair &p : pairs) bench_print_row(stdout, p.what, &p.ours, &p.anchor, BENCH_LOWER_IS_BETTER);
   std::printf("\nnoise: ours in-process, anchor sox's synth whitenoise less sox making silence\n");

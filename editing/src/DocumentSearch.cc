@@ -22,8 +22,7 @@ namespace {
 // both sides of the gap; only the few starts whose match would cross the gap
 // are looked at in a small copy.  find(first, last) returns the first match
 // lying wholly within [first, last), or null.
-template <typename Finder>
-int FindInRuns(const Document &doc, int from, int end, int length, const Finder &find) {
+template <typename Finder> int FindInRuns(const Document &doc, int from, int end, int length, const Finder &find) {
   while (from < end && end - from >= length) {
     int runEnd = 0;
     const char *run = doc.TextRunAt(from, runEnd);
@@ -170,8 +169,8 @@ long Document::FindText(int minPos, int maxPos, const char *search, bool caseSen
   // Forward through single-byte text, or through UTF-8 for a text that
   // starts a character (every position holding such a byte is one the step
   // by characters below visits): read the text in place.
-  const bool inPlace = forward && (codePage == 0 || (codePage == 65001 && !UTF8IsTrailByte(
-                                                                             static_cast<unsigned char>(search[0]))));
+  const bool inPlace =
+      forward && (codePage == 0 || (codePage == 65001 && !UTF8IsTrailByte(static_cast<unsigned char>(search[0]))));
   if (caseSensitive && inPlace) {
     const unsigned char head = static_cast<unsigned char>(search[0]);
     const unsigned char tail = static_cast<unsigned char>(search[lengthFind - 1]);

@@ -285,7 +285,9 @@ WideString SystemErrorText(UInt32 error) {
     case kErrorAccessDenied: t = "Access is denied."; break;
     case kErrorNotEnoughMemory: t = "Not enough memory resources are available to process this command."; break;
     // What a decoder reports when its window or buffers are refused.
-    case kErrorOutOfMemory: t = "Not enough memory resources are available to complete this operation."; break;
+    case kErrorOutOfMemory:
+      t = "Not enough memory resources are available to complete this operation.";
+      break;
     case kErrorFileExists: t = "The file exists."; break;
     case kErrorDiskFull: t = "There is not enough space on the disk."; break;
     case kErrorSharingViolation: t = "The file is in use by another process."; break;

@@ -209,7 +209,8 @@ bool RunShell(const WideString& command, Int32 flags, const WideString& folder) 
   Int32 pos = 0;
   WideString file = SplitFirstToken(command, pos);
   if (file.IsEmpty()) return true;
-  return StartProgram(SystemPath(CommandText(file)), SplitArguments(command.Mid(pos)), flags, folder);
+  return StartProgram(SystemPath(CommandText(file)), SplitArguments(command.Mid(pos)), flags,
+                      folder);
 }
 
 UInt32 RunInJob(const WideString& program, const WideString& params, Int32 flags) {

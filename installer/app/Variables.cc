@@ -163,7 +163,9 @@ void CollectFolderVariables() {
   }
 }
 
-WideString ExpandEnvironment(const WideString& text) { return ExpandEnvironmentValues(text, false); }
+WideString ExpandEnvironment(const WideString& text) {
+  return ExpandEnvironmentValues(text, false);
+}
 
 Int32 ReplaceAll(WideString& text, const WChar* find, const WChar* replacement) {
   if (!*find || CompareWide(find, replacement) == 0) return 0;

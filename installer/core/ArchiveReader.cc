@@ -150,7 +150,8 @@ HRESULT CHeaderReader::ParseCatalog(CArchiveCatalog& catalog) {
   }
   ParseHeader(catalog);
   sources.clear();
-  if (!PackStreamsFit(catalog.dataStart, catalog.packSizes.Count() ? &catalog.packSizes[0] : nullptr,
+  if (!PackStreamsFit(catalog.dataStart,
+                      catalog.packSizes.Count() ? &catalog.packSizes[0] : nullptr,
                       catalog.packSizes.Count()))
     return S_FALSE;
   return S_OK;
@@ -183,7 +184,8 @@ HRESULT CHeaderReader::DecodeHeaderStreams(UInt64 base, UInt64& dataOffset, CObj
     UInt64 size = folder.GetUnpackedSize();
     if (size >= 0x100000000ull) throw CInArchiveException();
     if (packIndex + folder.packedInputs.Count() > packSizes.Count()) throw CInArchiveException();
-    if (!PackStreamsFit(position, &packSizes[packIndex], folder.packedInputs.Count())) return S_FALSE;
+    if (!PackStreamsFit(position, &packSizes[packIndex], folder.packedInputs.Count()))
+      return S_FALSE;
     CByteBlock& block = blocks.AddNew();
     CGrowingSink* sink = new CGrowingSink(block, size);
     ComPtr<IByteSink> sinkRef(sink);

@@ -319,8 +319,10 @@ TEST_F(Frontend, FinishTimePrefixOfManyDigits) {
 
 // A decoder's refused allocation (E_OUTOFMEMORY) is told as such.
 TEST_F(Frontend, OutOfMemoryHasItsOwnText) {
-  EXPECT_EQ(U8(SystemErrorText(kErrorOutOfMemory)), "Not enough memory resources are available to complete this operation.");
-  EXPECT_EQ(U8(SystemErrorText(kErrorGenFailure)), "A device attached to the system is not functioning.");
+  EXPECT_EQ(U8(SystemErrorText(kErrorOutOfMemory)),
+            "Not enough memory resources are available to complete this operation.");
+  EXPECT_EQ(U8(SystemErrorText(kErrorGenFailure)),
+            "A device attached to the system is not functioning.");
 }
 
 // A substituted value stays one piece of its argument whatever blanks or
@@ -346,7 +348,8 @@ TEST_F(Frontend, SubstitutedValuesStayInTheirArgument) {
   EXPECT_TRUE(fs::exists(folder / "bare.txt"));
   // What a split token gives back is the value as it was.
   EXPECT_EQ(U8(CommandText(ExpandCommandVariables(W("%%T")))), folder.string());
-  EXPECT_EQ(SplitArguments(ExpandCommandVariables(W("-d %%T"))), (std::vector<std::string>{"-d", folder.string()}));
+  EXPECT_EQ(SplitArguments(ExpandCommandVariables(W("-d %%T"))),
+            (std::vector<std::string>{"-d", folder.string()}));
   ASSERT_TRUE(ParseConfigText("RunProgram=-", s.config, false));
   s.targetFolder = oldTarget;
   fs::remove_all(folder);

@@ -71,9 +71,9 @@ list_arg_or_local (const struct frame_argument &arg,
   if (skip_unavailable && val != nullptr
       && (value_wholly_unavailable (val)
 	  || (type_is_scalar_for_printing (value_type (val))
-	      && !value_bytes_available
-		    (val, value_embedded_offset_of (val),
-		     TYPE_LENGTH (check_typedef (value_type (val)))))))
+	      && !value_bytes_available (
+		val, value_embedded_offset_of (val),
+		TYPE_LENGTH (check_typedef (value_type (val)))))))
     return;
 
   bool tuple = values != PRINT_NO_VALUES || what == ALL_VARIABLES;
@@ -213,17 +213,16 @@ mi_frame_at_level (const char *command, int frame_low)
    the first) to FRAME_HIGH (-1: no limit).  Whether the filters printed
    it (else the caller lists the frames itself).  */
 static bool
-mi_apply_frame_filters (bool bypassed, struct stack_frame *frame,
-			int flags, enum print_values values, int frame_low,
+mi_apply_frame_filters (bool bypassed, struct stack_frame *frame, int flags,
+			enum print_values values, int frame_low,
 			int frame_high)
 {
   if (!mi_frame_filters_enabled || bypassed)
     return false;
   /* The Python side takes the end of the range exclusive.  */
-  enum ext_lang_bt_status result
-    = ext_lang_apply_frame_filter (frame, flags, (int) values, current_uiout,
-				   frame_low < 0 ? 0 : frame_low,
-				   frame_high < 0 ? -1 : frame_high + 1);
+  enum ext_lang_bt_status result = ext_lang_apply_frame_filter (
+    frame, flags, (int) values, current_uiout, frame_low < 0 ? 0 : frame_low,
+    frame_high < 0 ? -1 : frame_high + 1);
   return result != EXT_LANG_BT_NO_FILTERS;
 }
 
@@ -249,8 +248,8 @@ mi_cmd_stack_list_frames (const char *, char **argv, int argc)
     = mi_frame_at_level ("-stack-list-frames", frame_low < 0 ? 0 : frame_low);
   struct cleanup *list = out_list_begin_scoped (current_uiout, "stack");
   if (mi_apply_frame_filters (no_filters, frame_current (),
-			      PRINT_LEVEL | PRINT_FRAME_INFO,
-			      PRINT_NO_VALUES, frame_low, frame_high))
+			      PRINT_LEVEL | PRINT_FRAME_INFO, PRINT_NO_VALUES,
+			      frame_low, frame_high))
     {
       cleanup_run_to (list);
       return;

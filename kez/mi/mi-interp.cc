@@ -561,8 +561,12 @@ print_stop_event_to (struct ui_out *uiout)
 {
   struct ui_out *saved = current_uiout;
   current_uiout = uiout;
-  catch_errors_call ([] (void *) -> int { stop_event_print (); return 0; },
-		     nullptr, "", EXC_MASK_ALL);
+  catch_errors_call (
+    [] (void *) -> int {
+      stop_event_print ();
+      return 0;
+    },
+    nullptr, "", EXC_MASK_ALL);
   current_uiout = saved;
 }
 

@@ -173,9 +173,10 @@ print_one_arg (struct ui_out *out, const std::string &name,
       if (mode == NO_VALUES)
 	out_field_string (out, "value", "...");
       else if (error != nullptr)
-	out_field_string (out, "value",
-			  string_printf ("<error reading variable: %s>",
-					 error->c_str ()).c_str ());
+	out_field_string (
+	  out, "value",
+	  string_printf ("<error reading variable: %s>", error->c_str ())
+	    .c_str ());
       else
 	print_value_field (out, value, options, mode, 2, language);
     }
@@ -198,9 +199,8 @@ print_frame_arg (struct ui_out *out, const struct frame_argument &arg,
    (the machine interface's variable listing) each is a tuple, and
    arguments say they are.  */
 static bool
-enumerate_vars (PyObject *iter, struct ui_out *out, int mode,
-		bool is_locals, int indent, bool marker,
-		struct stack_frame *frame,
+enumerate_vars (PyObject *iter, struct ui_out *out, int mode, bool is_locals,
+		int indent, bool marker, struct stack_frame *frame,
 		const struct value_print_options *base_options)
 {
   struct value_print_options options = *base_options;
@@ -224,56 +224,55 @@ enumerate_vars (PyObject *iter, struct ui_out *out, int mode,
       const struct language_descriptor *language
 	= symbol != nullptr ? language_definition (SYMBOL_LANGUAGE (symbol))
 			    : py_current_language;
-      if (!py_guarded ([&] ()
-	    {
-	      if (!is_locals)
-		{
-		  if (!first)
-		    out_text (out, ", ");
-		  if (value != nullptr)
-		    print_one_arg (out, name, value, nullptr, &options, mode,
-				   marker, language);
-		  else
-		    {
-		      /* The current value and, as "print entry-values"
+      if (!py_guarded ([&] () {
+	    if (!is_locals)
+	      {
+		if (!first)
+		  out_text (out, ", ");
+		if (value != nullptr)
+		  print_one_arg (out, name, value, nullptr, &options, mode,
+				 marker, language);
+		else
+		  {
+		    /* The current value and, as "print entry-values"
 			 asks, the value at entry.  */
-		      struct frame_argument arg, entry;
-		      arg.sym = entry.sym = symbol;
-		      read_frame_arg (symbol, frame, &arg, &entry);
-		      if (!arg.has_entry_kind_only ())
-			print_frame_arg (out, arg, &options, mode, marker,
+		    struct frame_argument arg, entry;
+		    arg.sym = entry.sym = symbol;
+		    read_frame_arg (symbol, frame, &arg, &entry);
+		    if (!arg.has_entry_kind_only ())
+		      print_frame_arg (out, arg, &options, mode, marker,
+				       language);
+		    if (!entry.has_entry_kind_no ())
+		      {
+			if (!arg.has_entry_kind_only ())
+			  {
+			    out_text (out, ", ");
+			    out_wrap_hint (out, "    ");
+			  }
+			print_frame_arg (out, entry, &options, mode, marker,
 					 language);
-		      if (!entry.has_entry_kind_no ())
-			{
-			  if (!arg.has_entry_kind_only ())
-			    {
-			      out_text (out, ", ");
-			      out_wrap_hint (out, "    ");
-			    }
-			  print_frame_arg (out, entry, &options, mode, marker,
-					   language);
-			}
-		    }
-		  annotate_arg_end ();
-		  return;
-		}
-	      if (value == nullptr)
-		value = read_var_value (symbol, frame);
-	      struct cleanup *tuple = nullptr;
-	      if (mi && (marker || mode != NO_VALUES))
-		tuple = out_tuple_begin_scoped (out, nullptr);
-	      if (!mi)
-		out_spaces (out, 8 + 8 * indent);
-	      out_field_string (out, "name", name.c_str ());
-	      out_text (out, " = ");
-	      if (mode == MI_PRINT_SIMPLE_VALUES)
-		print_type_field (out, value);
-	      print_value_field (out, value, &options, mode,
-				 mi ? 0 : 4 + 4 * indent, language);
-	      out_text (out, "\n");
-	      if (tuple != nullptr)
-		cleanup_run_to (tuple);
-	    }))
+		      }
+		  }
+		annotate_arg_end ();
+		return;
+	      }
+	    if (value == nullptr)
+	      value = read_var_value (symbol, frame);
+	    struct cleanup *tuple = nullptr;
+	    if (mi && (marker || mode != NO_VALUES))
+	      tuple = out_tuple_begin_scoped (out, nullptr);
+	    if (!mi)
+	      out_spaces (out, 8 + 8 * indent);
+	    out_field_string (out, "name", name.c_str ());
+	    out_text (out, " = ");
+	    if (mode == MI_PRINT_SIMPLE_VALUES)
+	      print_type_field (out, value);
+	    print_value_field (out, value, &options, mode,
+			       mi ? 0 : 4 + 4 * indent, language);
+	    out_text (out, "\n");
+	    if (tuple != nullptr)
+	      cleanup_run_to (tuple);
+	  }))
 	return false;
       first = false;
     }
@@ -327,9 +326,8 @@ py_print_frame (PyObject *decorator, int flags, int mode,
       bool listed = true;
       for (int locals = 0; listed && locals < 2; locals++)
 	{
-	  PyObject *vars = get_iterator (decorator,
-					 locals ? "frame_locals"
-						: "frame_args");
+	  PyObject *vars
+	    = get_iterator (decorator, locals ? "frame_locals" : "frame_args");
 	  if (vars == nullptr)
 	    listed = false;
 	  else
@@ -499,8 +497,8 @@ py_print_frame (PyObject *decorator, int flags, int mode,
 	{
 	  struct cleanup *list = out_list_begin_scoped (out, "locals");
 	  if (locals != Py_None)
-	    ok = enumerate_vars (locals, out, mode, true, indent, false,
-				 frame, &options);
+	    ok = enumerate_vars (locals, out, mode, true, indent, false, frame,
+				 &options);
 	  cleanup_run_to (list);
 	  Py_DECREF (locals);
 	}

@@ -26,7 +26,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace {
+namespace
+{
 
 class NoProgramTest : public ::testing::Test
 {
@@ -38,7 +39,8 @@ protected:
      installation, so that the default safe-path holds just those two (an
      unset debug-file directory would leave an empty entry that allows
      every file).  */
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     value_free_to_mark (nullptr);
@@ -51,7 +53,8 @@ protected:
     observer_notify_kez_datadir_changed ();
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     mem_free (separate_debug_directory);
     mem_free (data_directory);
@@ -87,9 +90,9 @@ TEST_F (NoProgramTest, WhatNeedsAProgramRaisesOrdinaryErrors)
   /* The dummy target's answers.  */
   EXPECT_EQ (error_of ([] () { target_kill (); }),
 	     "You can't do that without a process to debug.");
-  EXPECT_EQ (error_of ([] () { target_async (inferior_event_callback,
-					     nullptr); }),
-	     "You can't do that when your target is `None'");
+  EXPECT_EQ (
+    error_of ([] () { target_async (inferior_event_callback, nullptr); }),
+    "You can't do that when your target is `None'");
 
   std::string message;
   struct exception_record rec
@@ -179,9 +182,15 @@ const bytes_case bytes_cases[] = {
   { 2, BFD_ENDIAN_BIG, { 0xff, 0xfe }, -2, 0xfffe },
   { 3, BFD_ENDIAN_LITTLE, { 0x01, 0x00, 0x80 }, -0x7fffff, 0x800001 },
   { 4, BFD_ENDIAN_LITTLE, { 0xff, 0xff, 0xff, 0xff }, -1, 0xffffffff },
-  { 8, BFD_ENDIAN_BIG, { 0x80, 0, 0, 0, 0, 0, 0, 0 }, INT64_MIN,
+  { 8,
+    BFD_ENDIAN_BIG,
+    { 0x80, 0, 0, 0, 0, 0, 0, 0 },
+    INT64_MIN,
     0x8000000000000000ull },
-  { 8, BFD_ENDIAN_LITTLE, { 1, 2, 3, 4, 5, 6, 7, 8 }, 0x0807060504030201,
+  { 8,
+    BFD_ENDIAN_LITTLE,
+    { 1, 2, 3, 4, 5, 6, 7, 8 },
+    0x0807060504030201,
     0x0807060504030201 },
 };
 
@@ -189,11 +198,10 @@ TEST_F (NoProgramTest, TargetIntegersConvertInBothByteOrders)
 {
   for (const bytes_case &c : bytes_cases)
     {
-      SCOPED_TRACE (testing::Message () << "length " << c.len << ", order "
-			       << (int) c.order);
+      SCOPED_TRACE (testing::Message ()
+		    << "length " << c.len << ", order " << (int) c.order);
       EXPECT_EQ (bytes_to_signed (c.bytes, c.len, c.order), c.as_signed);
-      EXPECT_EQ (bytes_to_unsigned (c.bytes, c.len, c.order),
-		 c.as_unsigned);
+      EXPECT_EQ (bytes_to_unsigned (c.bytes, c.len, c.order), c.as_unsigned);
 
       kez_byte out[9];
       memset (out, 0xaa, sizeof out);
@@ -208,32 +216,28 @@ TEST_F (NoProgramTest, TargetIntegersConvertInBothByteOrders)
 TEST_F (NoProgramTest, TargetIntegersLongerThanEightBytes)
 {
   kez_byte bytes[16] = {};
-  EXPECT_EQ (error_of ([&] () {
-	       bytes_to_signed (bytes, 9, BFD_ENDIAN_LITTLE);
-	     }),
-	     "That operation is not available on integers of more than 8 "
-	     "bytes.");
-  EXPECT_EQ (error_of ([&] () {
-	       bytes_to_unsigned (bytes, 16, BFD_ENDIAN_BIG);
-	     }),
-	     "That operation is not available on integers of more than 8 "
-	     "bytes.");
+  EXPECT_EQ (
+    error_of ([&] () { bytes_to_signed (bytes, 9, BFD_ENDIAN_LITTLE); }),
+    "That operation is not available on integers of more than 8 "
+    "bytes.");
+  EXPECT_EQ (
+    error_of ([&] () { bytes_to_unsigned (bytes, 16, BFD_ENDIAN_BIG); }),
+    "That operation is not available on integers of more than 8 "
+    "bytes.");
 
   /* Sixteen bytes fit when the high eight are zero.  */
   ULONGEST value = 0;
   bytes[0] = 0x2a;
-  EXPECT_EQ (bytes_to_unsigned_if_fits (bytes, 16, BFD_ENDIAN_LITTLE,
-					&value), 1);
+  EXPECT_EQ (bytes_to_unsigned_if_fits (bytes, 16, BFD_ENDIAN_LITTLE, &value),
+	     1);
   EXPECT_EQ (value, 0x2au);
   bytes[15] = 1;
-  EXPECT_EQ (bytes_to_unsigned_if_fits (bytes, 16, BFD_ENDIAN_LITTLE,
-					&value), 0);
-  EXPECT_EQ (bytes_to_unsigned_if_fits (bytes, 16, BFD_ENDIAN_BIG, &value),
+  EXPECT_EQ (bytes_to_unsigned_if_fits (bytes, 16, BFD_ENDIAN_LITTLE, &value),
 	     0);
+  EXPECT_EQ (bytes_to_unsigned_if_fits (bytes, 16, BFD_ENDIAN_BIG, &value), 0);
   memset (bytes, 0, sizeof bytes);
   bytes[15] = 0x2b;
-  EXPECT_EQ (bytes_to_unsigned_if_fits (bytes, 16, BFD_ENDIAN_BIG, &value),
-	     1);
+  EXPECT_EQ (bytes_to_unsigned_if_fits (bytes, 16, BFD_ENDIAN_BIG, &value), 1);
   EXPECT_EQ (value, 0x2bu);
 
   /* Storing a negative number sign-extends into the extra bytes.  */
@@ -253,7 +257,7 @@ TEST_F (NoProgramTest, NarrowingAndTransferStatusNames)
   EXPECT_EQ (long_to_int_checked (INT32_MAX), INT32_MAX);
   EXPECT_EQ (long_to_int_checked (INT32_MIN), INT32_MIN);
   for (LONGEST outside : { (LONGEST) INT32_MAX + 1, (LONGEST) INT32_MIN - 1,
-			     (LONGEST) INT64_MIN })
+			   (LONGEST) INT64_MIN })
     EXPECT_EQ (error_of ([=] () { long_to_int_checked (outside); }),
 	       "Value out of range.")
       << outside;

@@ -431,9 +431,11 @@ refuse_second_config (LostraveConnection *self, GError **error)
 {
   if (self->priv->config == NULL)
     return FALSE;
-  const gchar *msg = "LostraveConfig already associated with LostraveConnection";
+  const gchar *msg
+      = "LostraveConfig already associated with LostraveConnection";
   lostrave_core_connection_report (self, LORQ_ERR_USER_MESSAGE, msg, FALSE);
-  g_set_error_literal (error, lostrave_error_generic (), LORQ_ERR_INTERNAL, msg);
+  g_set_error_literal (error, lostrave_error_generic (), LORQ_ERR_INTERNAL,
+                       msg);
   return TRUE;
 }
 

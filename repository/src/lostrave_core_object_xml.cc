@@ -647,11 +647,13 @@ _get_type_node (xmlNodePtr node)
 static void
 note_carried (GObject *object, const gchar *name)
 {
-  auto *carried = static_cast<GHashTable *> (g_object_get_data (object, CARRIED_KEY));
+  auto *carried
+      = static_cast<GHashTable *> (g_object_get_data (object, CARRIED_KEY));
   if (carried == NULL)
     {
       carried = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, NULL);
-      g_object_set_data_full (object, CARRIED_KEY, carried, (GDestroyNotify)g_hash_table_unref);
+      g_object_set_data_full (object, CARRIED_KEY, carried,
+                              (GDestroyNotify)g_hash_table_unref);
     }
   g_hash_table_add (carried, g_strdup (name));
 }
@@ -735,7 +737,8 @@ _nodes2object (GObject *object, xmlNodePtr node, gboolean force)
 gboolean
 lostrave_core_object_xml_carried (GObject *object, const gchar *name)
 {
-  auto *carried = static_cast<GHashTable *> (g_object_get_data (object, CARRIED_KEY));
+  auto *carried
+      = static_cast<GHashTable *> (g_object_get_data (object, CARRIED_KEY));
   return carried != NULL && g_hash_table_contains (carried, name);
 }
 

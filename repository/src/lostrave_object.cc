@@ -302,7 +302,8 @@ schema_set_from_data_model (LostraveDBObject *self, GdaDataModel *model, gint ro
 GObjectClass *
 schema_base_class ()
 {
-  return G_OBJECT_CLASS (g_type_class_peek_parent (g_type_class_peek (LOSTRAVE_TYPE_OBJECT)));
+  return G_OBJECT_CLASS (
+      g_type_class_peek_parent (g_type_class_peek (LOSTRAVE_TYPE_OBJECT)));
 }
 
 // Schema objects are made by the base construction, then given their

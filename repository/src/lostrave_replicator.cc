@@ -511,7 +511,8 @@ lostrave_replicator_unserialize (LostraveConnection *lorq, const gchar *xml,
 static void
 keep_stored_private_values (GObject *incoming, GObject *stored)
 {
-  LostraveCoreSchemaTypeAttr *type = lostrave_core_class_get_type_attr (G_OBJECT_GET_CLASS (incoming));
+  LostraveCoreSchemaTypeAttr *type
+      = lostrave_core_class_get_type_attr (G_OBJECT_GET_CLASS (incoming));
   if (type == NULL || type->prophash == NULL)
     return;
   GHashTableIter iter;
@@ -521,10 +522,13 @@ keep_stored_private_values (GObject *incoming, GObject *stored)
     {
       auto *name = static_cast<const gchar *> (key);
       auto *prop = static_cast<LostraveCoreSchemaTypePropertyAttr *> (value);
-      if (prop == NULL || !prop->is_private || lostrave_core_object_xml_carried (incoming, name))
+      if (prop == NULL || !prop->is_private
+          || lostrave_core_object_xml_carried (incoming, name))
         continue;
-      GParamSpec *spec = g_object_class_find_property (G_OBJECT_GET_CLASS (incoming), name);
-      if (spec == NULL || !(spec->flags & G_PARAM_READABLE) || !(spec->flags & G_PARAM_WRITABLE))
+      GParamSpec *spec
+          = g_object_class_find_property (G_OBJECT_GET_CLASS (incoming), name);
+      if (spec == NULL || !(spec->flags & G_PARAM_READABLE)
+          || !(spec->flags & G_PARAM_WRITABLE))
         continue;
       GValue v = G_VALUE_INIT;
       g_value_init (&v, spec->value_type);

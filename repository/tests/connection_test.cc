@@ -192,10 +192,12 @@ TEST (Connection, OpenByNameTwice)
   EXPECT_STREQ (lorq->error_text, "LostraveConfig already associated with LostraveConnection");
   g_clear_error (&error);
   // Through a file, the same refusal fills the error too.
-  EXPECT_FALSE (lostrave_connection_open_from_file (lorq, (dir + "/one").c_str (), &error));
+  EXPECT_FALSE (lostrave_connection_open_from_file (
+      lorq, (dir + "/one").c_str (), &error));
   ASSERT_NE (error, nullptr);
   EXPECT_EQ (error->code, -14);
-  EXPECT_STREQ (error->message, "LostraveConfig already associated with LostraveConnection");
+  EXPECT_STREQ (error->message,
+                "LostraveConfig already associated with LostraveConnection");
   EXPECT_EQ (lorq->error_code, -20);
   g_clear_error (&error);
   g_object_unref (lorq);

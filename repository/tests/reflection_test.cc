@@ -127,7 +127,8 @@ TEST_F (Reflection, NewObjectsCarryDefaultsAndMetadata)
   EXPECT_EQ (metadata, nullptr);
   g_object_unref (page);
 
-  GObject *folder = G_OBJECT (g_object_new (g_type_from_name ("rf_folder"), NULL));
+  GObject *folder
+      = G_OBJECT (g_object_new (g_type_from_name ("rf_folder"), NULL));
   ASSERT_NE (folder, nullptr);
   g_object_get (folder, "metadata", &metadata, NULL);
   EXPECT_NE (metadata, nullptr);

@@ -418,7 +418,8 @@ TEST_P (Replication, ImportKeepsStoredPrivateValuesTheDocumentLacks)
   LostraveObject *o = folder (origin, "first");
   ship (o);
   ASSERT_EQ (target.code (), LORQ_ERR_OK) << target.message ();
-  lostrave_core_query_execute (target.lorq, "UPDATE rp_folder SET secret = 'kept here'", FALSE);
+  lostrave_core_query_execute (
+      target.lorq, "UPDATE rp_folder SET secret = 'kept here'", FALSE);
   tick ();
   g_object_set (o, "name", "second", NULL);
   ASSERT_TRUE (lostrave_object_update (o)) << origin.message ();
@@ -427,7 +428,8 @@ TEST_P (Replication, ImportKeepsStoredPrivateValuesTheDocumentLacks)
   lostrave_replicator_import_from_xml (target.lorq, xml.c_str (), FALSE);
   EXPECT_EQ (target.code (), LORQ_ERR_OK) << target.message ();
   EXPECT_EQ (query ("SELECT name FROM rp_folder"), Strings ({ "second" }));
-  EXPECT_EQ (query ("SELECT secret FROM rp_folder"), Strings ({ "kept here" }));
+  EXPECT_EQ (query ("SELECT secret FROM rp_folder"),
+             Strings ({ "kept here" }));
 
   // A document that carries the private value replaces it.
   tick ();
@@ -439,7 +441,8 @@ TEST_P (Replication, ImportKeepsStoredPrivateValuesTheDocumentLacks)
   xml.insert (end + strlen ("</name>"), "<secret>from the document</secret>");
   lostrave_replicator_import_from_xml (target.lorq, xml.c_str (), FALSE);
   EXPECT_EQ (target.code (), LORQ_ERR_OK) << target.message ();
-  EXPECT_EQ (query ("SELECT secret FROM rp_folder"), Strings ({ "from the document" }));
+  EXPECT_EQ (query ("SELECT secret FROM rp_folder"),
+             Strings ({ "from the document" }));
   g_object_unref (o);
 }
 

@@ -296,9 +296,12 @@ gdouble jaskel_record_fetch_double (JaskelRecord *self, gint field, GError **err
 gdouble jaskel_record_get_double (JaskelRecord *self, const gchar *field, GError **error)
 { g_return_val_if_fail (self != NULL, 0.0); return RI (self)->get_double (self, field, error); }
 guint8 *jaskel_record_fetch_blob (JaskelRecord *self, gint field, gint *length, GError **error)
-{ g_return_val_if_fail (self != NULL, NULL);
-  if (JASKEL_IS_EXACT_QUERY_RESULT (self)) return jaskel_query_result_record_fetch_blob (self, field, length, error);
-  return RI (self)->fetch_blob (self, field, length, error); }
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  if (JASKEL_IS_EXACT_QUERY_RESULT (self))
+    return jaskel_query_result_record_fetch_blob (self, field, length, error);
+  return RI (self)->fetch_blob (self, field, length, error);
+}
 guint8 *jaskel_record_get_blob (JaskelRecord *self, const gchar *field, gint *length, GError **error)
 { g_return_val_if_fail (self != NULL, NULL); return RI (self)->get_blob (self, field, length, error); }
 gint64 jaskel_record_fetch_time_t (JaskelRecord *self, gint field, GError **error)

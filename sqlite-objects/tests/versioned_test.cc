@@ -89,28 +89,26 @@ TEST_F (VersionedTest, FailuresComeBackInTheError)
     { "creation fails", "INSERT INTO nowhere VALUES (1);\n", "INSERT INTO log VALUES ('2');\n", 0, "SQL error" },
     { "update fails", "CREATE TABLE log (step TEXT);\n", "INSERT INTO nowhere VALUES (1);\n", 1, "SQL error" },
   };
-  for (const auto &c : cases)
-    {
-      SCOPED_TRACE (c.name);
-      g_remove (file.c_str ());
-      script ("Create.sql", c.create);
-      script ("Update-to-2.sql", c.update);
-      LogCapture log;
-      GError *err = NULL;
-      JaskelVersionedDatabase *db = jaskel_versioned_database_new (file.c_str (), schema.c_str (), &err);
-      ASSERT_NE (db, nullptr);
-      EXPECT_EQ (jaskel_database_get_user_version (JASKEL_DATABASE (db)), c.version);
-      if (c.message_start == nullptr)
-        EXPECT_EQ (err, nullptr);
-      else
-        {
-          ASSERT_NE (err, nullptr);
-          EXPECT_EQ (err->domain, JASKEL_ERROR);
-          EXPECT_NE (strstr (err->message, c.message_start), nullptr) << err->message;
-        }
-      g_clear_error (&err);
-      g_object_unref (db);
+  for (const auto &c : cases) {
+    SCOPED_TRACE (c.name);
+    g_remove (file.c_str ());
+    script ("Create.sql", c.create);
+    script ("Update-to-2.sql", c.update);
+    LogCapture log;
+    GError *err = NULL;
+    JaskelVersionedDatabase *db = jaskel_versioned_database_new (file.c_str (), schema.c_str (), &err);
+    ASSERT_NE (db, nullptr);
+    EXPECT_EQ (jaskel_database_get_user_version (JASKEL_DATABASE (db)), c.version);
+    if (c.message_start == nullptr)
+      EXPECT_EQ (err, nullptr);
+    else {
+      ASSERT_NE (err, nullptr);
+      EXPECT_EQ (err->domain, JASKEL_ERROR);
+      EXPECT_NE (strstr (err->message, c.message_start), nullptr) << err->message;
     }
+    g_clear_error (&err);
+    g_object_unref (db);
+  }
 }
 
 TEST_F (VersionedTest, FailingUpdateRollsBackTheWholeUpgrade)

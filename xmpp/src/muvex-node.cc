@@ -187,7 +187,7 @@ peer_ns_lookup (const gchar *uri, gboolean create, gboolean ref)
       while (peer_ns_by_id->count (next_peer_ns) != 0);
       q = next_peer_ns;
       peer_ns_by_uri->emplace (uri, q);
-      peer_ns_by_id->emplace (q, PeerNs { uri, q, 0, 0, false, {} });
+      peer_ns_by_id->emplace (q, PeerNs{ uri, q, 0, 0, false, {} });
     }
   if (q != 0 && ref)
     peer_ns_ref_locked (q);
@@ -349,7 +349,8 @@ ns_prefix_for_quark (GQuark ns)
     user_prefixes = g_hash_table_new_full (NULL, NULL, NULL, ns_prefix_free);
 
   /* A namespace only a peer has named keeps the prefix the peer gave it. */
-  std::string peer_prefix = is_peer_ns (ns) ? peer_ns_prefix (ns) : std::string ();
+  std::string peer_prefix
+      = is_peer_ns (ns) ? peer_ns_prefix (ns) : std::string ();
   gchar *generated = peer_prefix.empty () ? make_ns_prefix (ns)
                                           : g_strdup (peer_prefix.c_str ());
   add_prefix_to_table (user_prefixes, ns, generated);

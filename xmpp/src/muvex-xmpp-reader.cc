@@ -403,7 +403,7 @@ void
 refuse (MuvexXmppReader *self, const gchar *message)
 {
   record_error (self, g_error_new_literal (MUVEX_XMPP_READER_ERROR,
-      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, message));
+                          MUVEX_XMPP_READER_ERROR_PARSE_ERROR, message));
   if (self->priv->parser != NULL)
     xmlStopParser (self->priv->parser);
 }
@@ -415,8 +415,8 @@ refuse (MuvexXmppReader *self, const gchar *message)
  * one itself); a "&" in a CDATA section or comment is taken alike, which
  * only a long run of name bytes after it could tell apart. */
 gsize
-check_references (MuvexXmppReaderPrivate *priv, const guint8 *data,
-    gsize length)
+check_references (
+    MuvexXmppReaderPrivate *priv, const guint8 *data, gsize length)
 {
   const guint8 *p = data, *end = data + length;
   gsize run = priv->reference_length;
@@ -432,8 +432,8 @@ check_references (MuvexXmppReaderPrivate *priv, const guint8 *data,
           continue;
         }
       guint8 c = *p;
-      if (c == ';' || c <= ' ' || c == '<' || c == '>' || c == '&'
-          || c == '"' || c == '\'')
+      if (c == ';' || c <= ' ' || c == '<' || c == '>' || c == '&' || c == '"'
+          || c == '\'')
         run = 0;
       else if (++run > MAX_REFERENCE_LENGTH)
         {
@@ -945,7 +945,8 @@ start_element_ns (void *user_data, const xmlChar *localname,
       && gsize (xmlDictSize (priv->parser->dict)) > MAX_STREAM_NAMES)
     {
       gchar *message = g_strdup_printf ("More than %" G_GSIZE_FORMAT
-          " distinct names in the stream", MAX_STREAM_NAMES);
+                                        " distinct names in the stream",
+          MAX_STREAM_NAMES);
       refuse (self, message);
       g_free (message);
       return;
@@ -1473,8 +1474,9 @@ muvex_xmpp_reader_push (MuvexXmppReader *reader, const guint8 *data,
         }
       if (too_long && priv->error == NULL)
         {
-          gchar *message = g_strdup_printf ("Reference longer than %"
-              G_GSIZE_FORMAT " bytes", MAX_REFERENCE_LENGTH);
+          gchar *message = g_strdup_printf (
+              "Reference longer than %" G_GSIZE_FORMAT " bytes",
+              MAX_REFERENCE_LENGTH);
           refuse (reader, message);
           g_free (message);
         }

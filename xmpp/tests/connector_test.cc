@@ -178,11 +178,11 @@ TEST_F (Login, BadJids)
   muvex_connector_connect_async (c, nullptr, on_done, &p);
   ASSERT_TRUE (p.done);
   GError *error = nullptr;
-  EXPECT_EQ (nullptr, muvex_connector_connect_finish (c, p.res, nullptr,
-      nullptr, &error));
+  EXPECT_EQ (nullptr,
+      muvex_connector_connect_finish (c, p.res, nullptr, nullptr, &error));
   ASSERT_NE (nullptr, error);
-  EXPECT_TRUE (g_error_matches (error, MUVEX_CONNECTOR_ERROR,
-      MUVEX_CONNECTOR_ERROR_BAD_JID));
+  EXPECT_TRUE (g_error_matches (
+      error, MUVEX_CONNECTOR_ERROR, MUVEX_CONNECTOR_ERROR_BAD_JID));
   EXPECT_STREQ ("Invalid JID dave@", error->message);
   g_error_free (error);
   g_object_unref (c);

@@ -202,8 +202,10 @@ TEST_F (ReaderTest, PeerPrefixBecomesTheNamespacesPrefix)
   ASSERT_NE (nullptr, s);
   MuvexNode *top = muvex_stanza_get_top_node (s);
   EXPECT_STREQ ("1", muvex_node_get_attribute_ns (top, "a", "urn:bar:foo"));
-  EXPECT_STREQ ("foo", muvex_node_attribute_ns_get_prefix_from_urn ("urn:bar:foo"));
-  EXPECT_STREQ ("foo", muvex_node_attribute_ns_get_prefix_from_urn ("urn:bar:foo"));
+  EXPECT_STREQ (
+      "foo", muvex_node_attribute_ns_get_prefix_from_urn ("urn:bar:foo"));
+  EXPECT_STREQ (
+      "foo", muvex_node_attribute_ns_get_prefix_from_urn ("urn:bar:foo"));
   g_object_unref (s);
 }
 
@@ -640,20 +642,25 @@ TEST_F (ReaderTest, HostileStreamsEndWithAParseError)
     std::vector<std::string> pieces;
     const char *message;
   } cases[] = {
-    { "new names without end", [] {
-        std::vector<std::string> v;
-        for (int i = 0; i < 20000; i++)
-          v.push_back ("<iq><e" + std::to_string (i) + "/></iq>");
-        return v;
-      } (), "More than 10000 distinct names in the stream" },
-    { "reference without end", [] {
-        std::vector<std::string> v { "<message><body>&" };
-        for (int i = 0; i < 2500; i++)
-          v.push_back ("aaaaaaaa");
-        return v;
-      } (), "Reference longer than 64 bytes" },
-    { "text between stanzas", { "<presence/> \r\n\t<presence/>", "hello", "<presence/>" },
-      "Text between stanzas" },
+    { "new names without end",
+        [] {
+          std::vector<std::string> v;
+          for (int i = 0; i < 20000; i++)
+            v.push_back ("<iq><e" + std::to_string (i) + "/></iq>");
+          return v;
+        }(),
+        "More than 10000 distinct names in the stream" },
+    { "reference without end",
+        [] {
+          std::vector<std::string> v{ "<message><body>&" };
+          for (int i = 0; i < 2500; i++)
+            v.push_back ("aaaaaaaa");
+          return v;
+        }(),
+        "Reference longer than 64 bytes" },
+    { "text between stanzas",
+        { "<presence/> \r\n\t<presence/>", "hello", "<presence/>" },
+        "Text between stanzas" },
   };
   for (const auto &c : cases)
     {
@@ -669,8 +676,8 @@ TEST_F (ReaderTest, HostileStreamsEndWithAParseError)
               g_object_unref (s);
             }
         }
-      EXPECT_EQ (MUVEX_XMPP_READER_STATE_ERROR,
-          muvex_xmpp_reader_get_state (reader));
+      EXPECT_EQ (
+          MUVEX_XMPP_READER_STATE_ERROR, muvex_xmpp_reader_get_state (reader));
       GError *error = muvex_xmpp_reader_get_error (reader);
       ASSERT_NE (nullptr, error);
       EXPECT_EQ (MUVEX_XMPP_READER_ERROR_PARSE_ERROR, error->code);
@@ -683,7 +690,9 @@ TEST_F (ReaderTest, HostileStreamsEndWithAParseError)
       muvex_xmpp_reader_reset (reader);
     }
   // References of every valid form still pass.
-  push (reader, header + "<message><body>&amp;&lt;&#x10FFFF;&#65;&quot;</body></message>");
+  push (reader,
+      header
+          + "<message><body>&amp;&lt;&#x10FFFF;&#65;&quot;</body></message>");
   MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
   ASSERT_NE (nullptr, s);
   g_object_unref (s);

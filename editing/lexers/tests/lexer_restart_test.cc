@@ -389,7 +389,6 @@ std::vector<const char *> LexersStyledInPieces() {
   return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Modules, LexerRestartInPieces, ::testing::ValuesIn(LexersStyledInPieces()),
-                         ModuleTestName);
+INSTANTIATE_TEST_SUITE_P(Modules, LexerRestartInPieces, ::testing::ValuesIn(LexersStyledInPieces()), ModuleTestName);
 
 } // namespace

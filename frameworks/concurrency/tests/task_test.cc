@@ -95,11 +95,11 @@ TEST (Task, TasksWithoutCallbacksFinishAndReleaseTheirWaiters)
     tasks = g_list_prepend (
         tasks, lomeca_task_new_with_func (mark, &steps[i], nullptr));
   tasks = g_list_prepend (tasks, lomeca_task_new ());
-  GClosure *closure = g_cclosure_new (
-      G_CALLBACK (+[] (LomecaTask *, gpointer data) {
-        static_cast<Trail *> (data)->add ("closure");
-      }),
-      &trail, nullptr);
+  GClosure *closure
+      = g_cclosure_new (G_CALLBACK (+[] (LomecaTask *, gpointer data) {
+          static_cast<Trail *> (data)->add ("closure");
+        }),
+          &trail, nullptr);
   g_closure_set_marshal (closure, g_cclosure_marshal_VOID__VOID);
   tasks = g_list_prepend (tasks, lomeca_task_new_with_closure (closure));
   LomecaTask *all = lomeca_task_all_of (tasks);

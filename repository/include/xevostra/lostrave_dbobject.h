@@ -78,9 +78,12 @@ GType lostrave_attachment_get_type (void);
    property @name joined with a dot ("table.column"). */
 const gchar *lostrave_core_class_get_table (gpointer klass);
 const gchar *lostrave_core_class_get_tables (gpointer klass);
-const gchar *lostrave_core_class_get_property_table (gpointer klass, const gchar *name);
-const gchar *lostrave_core_class_get_property_colname (gpointer klass, const gchar *name);
-const gchar *lostrave_core_class_get_property_tablefield (gpointer klass, const gchar *name);
+const gchar *lostrave_core_class_get_property_table (gpointer klass,
+                                                     const gchar *name);
+const gchar *lostrave_core_class_get_property_colname (gpointer klass,
+                                                       const gchar *name);
+const gchar *lostrave_core_class_get_property_tablefield (gpointer klass,
+                                                          const gchar *name);
 
 G_END_DECLS
 

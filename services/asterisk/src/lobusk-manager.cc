@@ -229,15 +229,7 @@ boolean_response (gboolean value, const gchar *message, const gchar *action_id)
 
 /* ---- The manager ---- */
 
-enum
-{
-  PROP_0,
-  PROP_HOST,
-  PROP_PORT,
-  PROP_MAX_LINE_SIZE,
-  PROP_MAX_PACKET_SIZE,
-  PROP_GREETING_TIMEOUT
-};
+enum { PROP_0, PROP_HOST, PROP_PORT, PROP_MAX_LINE_SIZE, PROP_MAX_PACKET_SIZE, PROP_GREETING_TIMEOUT };
 
 enum
 {
@@ -317,9 +309,15 @@ manager_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspe
     {
     case PROP_HOST: g_value_set_string (value, priv->host); break;
     case PROP_PORT: g_value_set_string (value, priv->port); break;
-    case PROP_MAX_LINE_SIZE: g_value_set_uint (value, priv->max_line_size); break;
-    case PROP_MAX_PACKET_SIZE: g_value_set_uint (value, priv->max_packet_size); break;
-    case PROP_GREETING_TIMEOUT: g_value_set_uint (value, priv->greeting_timeout); break;
+    case PROP_MAX_LINE_SIZE:
+      g_value_set_uint (value, priv->max_line_size);
+      break;
+    case PROP_MAX_PACKET_SIZE:
+      g_value_set_uint (value, priv->max_packet_size);
+      break;
+    case PROP_GREETING_TIMEOUT:
+      g_value_set_uint (value, priv->greeting_timeout);
+      break;
     default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
@@ -338,9 +336,15 @@ manager_set_property (GObject *object, guint id, const GValue *value, GParamSpec
       g_free (priv->port);
       priv->port = g_value_dup_string (value);
       break;
-    case PROP_MAX_LINE_SIZE: priv->max_line_size = g_value_get_uint (value); break;
-    case PROP_MAX_PACKET_SIZE: priv->max_packet_size = g_value_get_uint (value); break;
-    case PROP_GREETING_TIMEOUT: priv->greeting_timeout = g_value_get_uint (value); break;
+    case PROP_MAX_LINE_SIZE:
+      priv->max_line_size = g_value_get_uint (value);
+      break;
+    case PROP_MAX_PACKET_SIZE:
+      priv->max_packet_size = g_value_get_uint (value);
+      break;
+    case PROP_GREETING_TIMEOUT:
+      priv->greeting_timeout = g_value_get_uint (value);
+      break;
     default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
@@ -361,17 +365,14 @@ lobusk_manager_class_init (LobuskManagerClass *klass)
                                    g_param_spec_string ("port", "Asterisk manager port",
                                                         "Set Asterisk manager port to connect to", "5038", flags));
   g_object_class_install_property (object_class, PROP_MAX_LINE_SIZE,
-                                   g_param_spec_uint ("max-line-size", "Maximum line size",
-                                                      "Longest line, in bytes, taken from the server", 2,
-                                                      G_MAXUINT, 64 * 1024, flags));
+      g_param_spec_uint ("max-line-size", "Maximum line size",
+          "Longest line, in bytes, taken from the server", 2, G_MAXUINT, 64 * 1024, flags));
   g_object_class_install_property (object_class, PROP_MAX_PACKET_SIZE,
-                                   g_param_spec_uint ("max-packet-size", "Maximum packet size",
-                                                      "Largest packet, in bytes, taken from the server", 2,
-                                                      G_MAXUINT, 1024 * 1024, flags));
+      g_param_spec_uint ("max-packet-size", "Maximum packet size",
+          "Largest packet, in bytes, taken from the server", 2, G_MAXUINT, 1024 * 1024, flags));
   g_object_class_install_property (object_class, PROP_GREETING_TIMEOUT,
-                                   g_param_spec_uint ("greeting-timeout", "Greeting timeout",
-                                                      "Seconds a connection waits for the server's greeting", 1,
-                                                      G_MAXUINT / 1000, 10, flags));
+      g_param_spec_uint ("greeting-timeout", "Greeting timeout",
+          "Seconds a connection waits for the server's greeting", 1, G_MAXUINT / 1000, 10, flags));
   signals[SIG_CONNECTED] = g_signal_new ("connected", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL,
                                          NULL, G_TYPE_NONE, 0);
   signals[SIG_DISCONNECTED] = g_signal_new ("disconnected", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL,
@@ -586,7 +587,7 @@ handle_line (LobuskManager *self, const gchar *line, GError **error)
   if (priv->packet_size > priv->max_packet_size)
     {
       g_set_error (error, G_IO_CHANNEL_ERROR, G_IO_CHANNEL_ERROR_FAILED,
-                   "A packet from the server is larger than %u bytes", priv->max_packet_size);
+          "A packet from the server is larger than %u bytes", priv->max_packet_size);
       return FALSE;
     }
   if (g_str_has_prefix (line, "\r\n"))
@@ -650,7 +651,7 @@ take_line (LobuskManagerPrivate *priv, GError **error)
   if (length > priv->max_line_size)
     {
       g_set_error (error, G_IO_CHANNEL_ERROR, G_IO_CHANNEL_ERROR_FAILED,
-                   "A line from the server is longer than %u bytes", priv->max_line_size);
+          "A line from the server is longer than %u bytes", priv->max_line_size);
       return NULL;
     }
   if (end == NULL)
@@ -842,13 +843,13 @@ lobusk_manager_connect (LobuskManager *ami, GError **error)
           if (g_get_monotonic_time () < deadline)
             continue;
           g_set_error (&failure, G_IO_CHANNEL_ERROR, G_IO_CHANNEL_ERROR_FAILED,
-                       "No greeting from the server within %u seconds", priv->greeting_timeout);
+              "No greeting from the server within %u seconds", priv->greeting_timeout);
           break;
         }
       GIOStatus status = fill_input (priv, &failure);
       if (status == G_IO_STATUS_EOF)
         g_set_error_literal (&failure, G_IO_CHANNEL_ERROR, G_IO_CHANNEL_ERROR_FAILED,
-                             "The server closed the connection before its greeting");
+            "The server closed the connection before its greeting");
     }
   if (failure != NULL)
     {

@@ -229,11 +229,12 @@ TEST (Manager, GreetingIsBoundedAndTimed)
     LogCapture log ("Lobusk");
     Server endless ("Asterisk Call Manager/1.1", [] (size_t) { return std::string (4096, 'x'); });
     EXPECT_EQ (lobusk_manager_new ("127.0.0.1", endless.port.c_str ()), nullptr);
-    EXPECT_TRUE (log.has ("Failed to connect to the server: A line from the server is longer than 65536 bytes"));
+    EXPECT_TRUE (
+        log.has ("Failed to connect to the server: A line from the server is longer than 65536 bytes"));
   }
   Server silent ("");
   LobuskManager *ami = LOBUSK_MANAGER (g_object_new (LOBUSK_TYPE_MANAGER, "host", "127.0.0.1", "port",
-                                                     silent.port.c_str (), "greeting-timeout", 1u, nullptr));
+      silent.port.c_str (), "greeting-timeout", 1u, nullptr));
   guint line = 0, packet = 0;
   g_object_get (ami, "max-line-size", &line, "max-packet-size", &packet, nullptr);
   EXPECT_EQ (line, 64u * 1024);
@@ -256,9 +257,9 @@ TEST (Manager, LinesAndPacketsAreBounded)
     const char *warning;
   } cases[] = {
     { "line without end", [] (size_t) { return std::string (4096, 'x'); },
-      "Closing the connection to the server: A line from the server is longer than 65536 bytes" },
+        "Closing the connection to the server: A line from the server is longer than 65536 bytes" },
     { "endless headers", [] (size_t i) { return "Header" + std::to_string (i) + ": value\r\n"; },
-      "Closing the connection to the server: A packet from the server is larger than 1048576 bytes" },
+        "Closing the connection to the server: A packet from the server is larger than 1048576 bytes" },
   };
   test_support::AddressSpaceLimit limit (1ul << 30);
   ASSERT_TRUE (limit.ok ());
@@ -271,7 +272,7 @@ TEST (Manager, LinesAndPacketsAreBounded)
       ASSERT_NE (ami, nullptr);
       int disconnected = 0;
       g_signal_connect (ami, "disconnected", G_CALLBACK (+[] (LobuskManager *, gpointer d) { ++*(int *) d; }),
-                        &disconnected);
+          &disconnected);
       EXPECT_TRUE (poll_until ([&] { return disconnected == 1 && server.connections.load () == 2; }));
       EXPECT_TRUE (log.has (c.warning));
       server.respond (success);

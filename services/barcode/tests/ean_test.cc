@@ -394,15 +394,18 @@ TEST_F (BarcodeFailures, EachFailureHasItsCodeAndMessage)
     // A good answer that inflates far past any answer is not inflated whole.
     { "inflates_past_bound",
         { { 200, "", {} }, { 200, gzip ("<response title=\"x\"/>" + std::string (16 << 20, ' ')), {} } },
-        lowarth_domain, 0, "Failed to parse response from EAN service", "Failed to parse response from EAN service" },
+        lowarth_domain, 0, "Failed to parse response from EAN service",
+        "Failed to parse response from EAN service" },
     { "search_status", { { 200, "", {} }, { 503, "<response title=\"x\"/>" } }, soup_domain, 503,
         "Could not query EAN service", "Could not query EAN service: Service Unavailable" },
     { "login_status", { { 500, "ssvr=x", {} } }, soup_domain, 500, "Could not login to EAN service",
         "Could not login to EAN service: Internal Server Error" },
     { "login_without_server", { { 200, "status=ok|", {} } }, lowarth_domain, 0,
-        "Failed to parse login response from EAN service", "Failed to parse login response from EAN service" },
+        "Failed to parse login response from EAN service",
+        "Failed to parse login response from EAN service" },
     { "login_server_with_path", { { 200, "ssvr=evil.example/x?", {} } }, lowarth_domain, 0,
-        "Failed to parse login response from EAN service", "Failed to parse login response from EAN service" },
+        "Failed to parse login response from EAN service",
+        "Failed to parse login response from EAN service" },
   };
   for (const auto &c : cases)
     for (LookupFn fn : { lookup_sync, lookup_async })

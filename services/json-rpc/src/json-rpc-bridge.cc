@@ -89,8 +89,7 @@ struct _JsonRpcBridgePrivate
   gint next_id;
 };
 
-enum
-{
+enum {
   PROP_0,
   PROP_BUFFER_SIZE,
   PROP_PROCEDURE_TABLE,
@@ -776,7 +775,7 @@ read_done (GObject *source, GAsyncResult *res, gpointer data)
       if (priv->pending->len > priv->max_message_size)
         {
           /* The peer hears why, and nothing more is read from it. */
-          gchar *why = g_strdup_printf (_("Message longer than %lu bytes"), priv->max_message_size);
+          gchar *why = g_strdup_printf (_ ("Message longer than %lu bytes"), priv->max_message_size);
           g_warning ("Closing the connection: %s", why);
           scanner_reset (priv, FALSE);
           send_error (self, JSON_RPC_ERROR_PARSE, why);
@@ -1175,7 +1174,9 @@ bridge_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *
     case PROP_TIMEOUT: g_value_set_uint (value, self->priv->timeout); break;
     case PROP_TRANSPORT: g_value_set_object (value, self->priv->transport); break;
     case PROP_VERSION: g_value_set_enum (value, self->priv->version); break;
-    case PROP_MAX_MESSAGE_SIZE: g_value_set_ulong (value, self->priv->max_message_size); break;
+    case PROP_MAX_MESSAGE_SIZE:
+      g_value_set_ulong (value, self->priv->max_message_size);
+      break;
     default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
     }
 }
@@ -1195,7 +1196,9 @@ bridge_set_property (GObject *object, guint prop_id, const GValue *value, GParam
     case PROP_VERSION:
       json_rpc_bridge_set_version (self, (JsonRpcProtocolVersion) g_value_get_enum (value));
       break;
-    case PROP_MAX_MESSAGE_SIZE: self->priv->max_message_size = g_value_get_ulong (value); break;
+    case PROP_MAX_MESSAGE_SIZE:
+      self->priv->max_message_size = g_value_get_ulong (value);
+      break;
     default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
     }
 }
@@ -1230,10 +1233,9 @@ json_rpc_bridge_class_init (JsonRpcBridgeClass *klass)
   props[PROP_VERSION] = g_param_spec_enum ("version", _("JSON-RPC version"), _("JSON-RPC protocol version"),
                                            JSON_RPC_TYPE_PROTOCOL_VERSION, JSON_RPC_PROTOCOL_VERSION_2_0,
                                            (GParamFlags) (rw | G_PARAM_CONSTRUCT_ONLY));
-  props[PROP_MAX_MESSAGE_SIZE]
-      = g_param_spec_ulong ("max-message-size", _("Maximum message size"),
-                            _("Longest message, in bytes, taken from the peer"), 2, G_MAXULONG,
-                            DEFAULT_MAX_MESSAGE_SIZE, (GParamFlags) (rw | G_PARAM_CONSTRUCT));
+  props[PROP_MAX_MESSAGE_SIZE] = g_param_spec_ulong ("max-message-size", _ ("Maximum message size"),
+      _ ("Longest message, in bytes, taken from the peer"), 2, G_MAXULONG, DEFAULT_MAX_MESSAGE_SIZE,
+      (GParamFlags) (rw | G_PARAM_CONSTRUCT));
   g_object_class_install_properties (object_class, N_PROPS, props);
 
   /* The arguments stay the bridge's: handlers that keep one copy it. */

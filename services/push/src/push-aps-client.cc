@@ -270,8 +270,8 @@ push_aps_client_mark_sent (PushApsClient *client, GByteArray *frame, const GErro
   if (!task)
     return;
   if (error)
-    g_object_set_data_full (G_OBJECT (task), "send-error", g_error_copy (error),
-        reinterpret_cast<GDestroyNotify> (g_error_free));
+    g_object_set_data_full (
+        G_OBJECT (task), "send-error", g_error_copy (error), reinterpret_cast<GDestroyNotify> (g_error_free));
   else
     g_object_set_data (G_OBJECT (task), "sent", GINT_TO_POINTER (TRUE));
 }
@@ -347,8 +347,8 @@ push_aps_client_complete_result (gpointer data)
       if (!g_object_get_data (G_OBJECT (task), "sent"))
         {
           auto *why = static_cast<const GError *> (g_object_get_data (G_OBJECT (task), "send-error"));
-          error = g_error_new (G_IO_ERROR, G_IO_ERROR_NOT_CONNECTED, _ ("Notification not sent to the gateway: %s"),
-              why ? why->message : _ ("no connection"));
+          error = g_error_new (G_IO_ERROR, G_IO_ERROR_NOT_CONNECTED,
+              _ ("Notification not sent to the gateway: %s"), why ? why->message : _ ("no connection"));
         }
       push_task_return_in_idle (task, error);
     }

@@ -166,7 +166,8 @@ TEST_F (Calendar, DaysShowLunarDayNamesAndMonthNamesOnFirstDays)
   // A festival in the festival colour (blue at first).
   texts = draw (2024, 2);
   EXPECT_TRUE (drew (texts, "<span foreground=\"#00000000ffff\">春节</span>"));
-  EXPECT_TRUE (drew (texts, "<span foreground=\"#00000000ffff\">Lìchūn</span>"))
+  EXPECT_TRUE (
+      drew (texts, "<span foreground=\"#00000000ffff\">Lìchūn</span>"))
       << "Lichun, the whole name";
 }
 

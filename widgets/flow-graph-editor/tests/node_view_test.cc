@@ -501,9 +501,8 @@ protected:
   {
     bool painted = false;
     GdkFrameClock *clock = gtk_widget_get_frame_clock (window);
-    gulong id = g_signal_connect (clock, "after-paint", G_CALLBACK (+[] (GdkFrameClock *, gpointer flag) {
-      *static_cast<bool *> (flag) = true;
-    }), &painted);
+    gulong id = g_signal_connect (clock, "after-paint",
+        G_CALLBACK (+[] (GdkFrameClock *, gpointer flag) { *static_cast<bool *> (flag) = true; }), &painted);
     gtk_widget_queue_draw (window);
     const gint64 deadline = g_get_monotonic_time () + 10 * G_USEC_PER_SEC;
     while (!painted && g_get_monotonic_time () < deadline)
@@ -513,8 +512,8 @@ protected:
     EXPECT_TRUE (painted);
     gdk_display_sync (gdk_display_get_default ());
     GtkWidget *w = GTK_WIDGET (view);
-    return gdk_pixbuf_get_from_window (
-        gtk_widget_get_window (w), 0, 0, gtk_widget_get_allocated_width (w), gtk_widget_get_allocated_height (w));
+    return gdk_pixbuf_get_from_window (gtk_widget_get_window (w), 0, 0, gtk_widget_get_allocated_width (w),
+        gtk_widget_get_allocated_height (w));
   }
 };
 
@@ -522,7 +521,7 @@ Rgb
 at (GdkPixbuf *shot, int x, int y)
 {
   const guchar *p = gdk_pixbuf_read_pixels (shot) + y * gdk_pixbuf_get_rowstride (shot)
-      + x * gdk_pixbuf_get_n_channels (shot);
+                    + x * gdk_pixbuf_get_n_channels (shot);
   return Rgb{ p[0], p[1], p[2] };
 }
 

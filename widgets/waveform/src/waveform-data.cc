@@ -66,8 +66,7 @@ waveform_data_add (WaveformData *data, GList *readings)
   if (!priv->readings)
     {
       priv->readings = g_list_copy (readings);
-      g_debug (
-          "Data inserted %" G_GUINT64_FORMAT " %" G_GUINT64_FORMAT, first->start_time, first->end_time);
+      g_debug ("Data inserted %" G_GUINT64_FORMAT " %" G_GUINT64_FORMAT, first->start_time, first->end_time);
       return TRUE;
     }
 
@@ -156,7 +155,7 @@ add_each_subreading (WaveformLevelReading *reading, WaveformData *data)
     {
       WaveformLevelReading *r = static_cast<WaveformLevelReading *> (priv->cursor->data);
       g_debug ("Vajadzetu %" G_GUINT64_FORMAT " <= %" G_GUINT64_FORMAT " %" G_GUINT64_FORMAT
-                 " <= %" G_GUINT64_FORMAT,
+               " <= %" G_GUINT64_FORMAT,
           r->start_time, s->start_time, s->end_time, r->end_time);
       if (s->start_time >= r->start_time && s->end_time <= r->end_time)
         {

@@ -374,7 +374,8 @@ TEST_P (OnScreen, ShowsTheCurveWhereItBelongs)
   g_signal_connect (drawing, "draw", G_CALLBACK (+[] (GtkWidget *, cairo_t *, gpointer flag) {
     *static_cast<bool *> (flag) = true;
     return FALSE;
-  }), &drawn);
+  }),
+      &drawn);
   gtk_widget_show_all (window);
   const gint64 deadline = g_get_monotonic_time () + 10 * G_USEC_PER_SEC;
   while (!drawn && g_get_monotonic_time () < deadline)
@@ -385,7 +386,8 @@ TEST_P (OnScreen, ShowsTheCurveWhereItBelongs)
   gdk_display_sync (gdk_display_get_default ());
   GtkAllocation allocation;
   gtk_widget_get_allocation (drawing, &allocation);
-  GdkPixbuf *shot = gdk_pixbuf_get_from_window (gtk_widget_get_window (drawing), allocation.x, allocation.y, W, H);
+  GdkPixbuf *shot
+      = gdk_pixbuf_get_from_window (gtk_widget_get_window (drawing), allocation.x, allocation.y, W, H);
   ASSERT_NE (shot, nullptr);
   const int channels = gdk_pixbuf_get_n_channels (shot);
   const int stride = gdk_pixbuf_get_rowstride (shot);

@@ -23,8 +23,7 @@
 namespace {
 
 /* Accepts one connection per input and sends it the input. */
-class Server
-{
+class Server {
 public:
   Server ()
   {
@@ -112,20 +111,21 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
 {
   static Server *server = [] {
     g_log_set_handler ("Lobusk", G_LOG_LEVEL_CRITICAL, on_critical, nullptr);
-    g_log_set_handler ("Lobusk", G_LOG_LEVEL_WARNING, [] (const gchar *, GLogLevelFlags, const gchar *, gpointer) {},
-                       nullptr);
+    g_log_set_handler (
+        "Lobusk", G_LOG_LEVEL_WARNING, [] (const gchar *, GLogLevelFlags, const gchar *, gpointer) {},
+        nullptr);
     return new Server ();
   }();
   if (size == 0)
     return 0;
   guint line = 16u + (data[0] & 0x0f) * 32u, packet = line * (1u + (data[0] >> 4));
   server->offer (std::string ((const char *) data + 1, size - 1));
-  LobuskManager *ami = LOBUSK_MANAGER (g_object_new (LOBUSK_TYPE_MANAGER, "host", "127.0.0.1", "port",
-                                                     server->port.c_str (), "max-line-size", line,
-                                                     "max-packet-size", packet, "greeting-timeout", 1u, nullptr));
+  LobuskManager *ami
+      = LOBUSK_MANAGER (g_object_new (LOBUSK_TYPE_MANAGER, "host", "127.0.0.1", "port", server->port.c_str (),
+          "max-line-size", line, "max-packet-size", packet, "greeting-timeout", 1u, nullptr));
   bool gone = false;
-  g_signal_connect (ami, "disconnected", G_CALLBACK (+[] (LobuskManager *, gpointer d) { *(bool *) d = true; }),
-                    &gone);
+  g_signal_connect (
+      ami, "disconnected", G_CALLBACK (+[] (LobuskManager *, gpointer d) { *(bool *) d = true; }), &gone);
   g_signal_connect (ami, "event", G_CALLBACK (read_event), nullptr);
   if (lobusk_manager_connect (ami, nullptr))
     {
