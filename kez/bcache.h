@@ -18,6 +18,14 @@ struct bcache *bcache_new (bcache_hash_ftype *hash,
    (when non-null) tells whether they were added.  */
 const void *bcache_full (const void *addr, int length, struct bcache *cache,
 			 int *added);
+/* Hints for a caller about to offer many blocks: start fetching the
+   bucket of the LENGTH bytes at ADDR, and (some offers later, once the
+   bucket has arrived) the head of its chain, so that the offer itself
+   finds them in the processor's cache.  They change nothing.  */
+void bcache_prefetch_bucket (const void *addr, int length,
+			     struct bcache *cache);
+void bcache_prefetch_chain (const void *addr, int length,
+			    struct bcache *cache);
 /* Free CACHE (null: nothing) and all its copies.  */
 void bcache_free (struct bcache *cache);
 

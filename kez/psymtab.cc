@@ -150,14 +150,12 @@ psymbol_list_extend (struct psymbol_allocation_list *list)
   list->size = new_size;
 }
 
-void
-psymbol_list_add (const char *name, int namelength, int copy_name,
-		  enum domain_enum domain, enum address_class aclass,
-		  struct psymbol_allocation_list *list, LONGEST val,
-		  CORE_ADDR coreaddr, enum language language,
-		  struct objfile *objfile)
+/* The partial symbol of psymbol_list_add's arguments, its name not yet
+   stored.  */
+static struct partial_symbol
+psymbol_make (enum domain_enum domain, enum address_class aclass, LONGEST val,
+	      CORE_ADDR coreaddr, enum language language)
 {
-  (void) copy_name;
   struct partial_symbol psymbol;
   memset (&psymbol, 0, sizeof psymbol);
   if (val != 0)
@@ -168,10 +166,15 @@ psymbol_list_add (const char *name, int namelength, int copy_name,
   psymbol.language = language;
   psymbol.domain = domain;
   psymbol.aclass = aclass;
-  std::string copy (name, namelength);
-  psymbol.name = (const char *) bcache (copy.c_str (), copy.size () + 1,
-					objfile->per_bfd->filename_cache);
+  return psymbol;
+}
 
+/* Stores PSYMBOL, its name stored, in the partial-symbol cache and
+   appends it to LIST (a global only when it is new).  */
+static void
+psymbol_store (const struct partial_symbol &psymbol,
+	       struct psymbol_allocation_list *list, struct objfile *objfile)
+{
   int added;
   const struct partial_symbol *stored
     = (const struct partial_symbol *) bcache_full (
@@ -182,6 +185,75 @@ psymbol_list_add (const char *name, int namelength, int copy_name,
     psymbol_list_extend (list);
   *list->next++ = (struct partial_symbol *) stored;
   objfile->stats.n_psyms++;
+}
+
+void
+psymbol_list_add (const char *name, int namelength, int copy_name,
+		  enum domain_enum domain, enum address_class aclass,
+		  struct psymbol_allocation_list *list, LONGEST val,
+		  CORE_ADDR coreaddr, enum language language,
+		  struct objfile *objfile)
+{
+  (void) copy_name;
+  struct partial_symbol psymbol
+    = psymbol_make (domain, aclass, val, coreaddr, language);
+  std::string copy (name, namelength);
+  psymbol.name = (const char *) bcache (copy.c_str (), copy.size () + 1,
+					objfile->per_bfd->filename_cache);
+  psymbol_store (psymbol, list, objfile);
+}
+
+void
+psymbol_list_add_all (const std::vector<struct psymbol_to_add> &symbols,
+		      struct objfile *objfile)
+{
+  /* How many offers ahead the buckets, and half as many the heads of
+     their chains, are fetched.  */
+  const size_t ahead = 16;
+  struct bcache *names = objfile->per_bfd->filename_cache;
+  struct bcache *cache = objfile->psymbol_cache;
+  size_t n = symbols.size ();
+
+  /* The names first, all of them in order (as one by one: the two caches
+     are apart), each name with its terminating zero.  */
+  std::vector<std::string> copies (n);
+  std::vector<const char *> keys (n);
+  for (size_t i = 0; i < n; i++)
+    {
+      const struct psymbol_to_add &s = symbols[i];
+      if (s.name[s.namelength] == '\0')
+	keys[i] = s.name;
+      else
+	{
+	  copies[i].assign (s.name, s.namelength);
+	  keys[i] = copies[i].c_str ();
+	}
+    }
+  std::vector<struct partial_symbol> psymbols (n);
+  for (size_t i = 0; i < n; i++)
+    {
+      if (i + ahead < n)
+	bcache_prefetch_bucket (keys[i + ahead],
+				symbols[i + ahead].namelength + 1, names);
+      if (i + ahead / 2 < n)
+	bcache_prefetch_chain (keys[i + ahead / 2],
+			       symbols[i + ahead / 2].namelength + 1, names);
+      const struct psymbol_to_add &s = symbols[i];
+      psymbols[i] = psymbol_make (s.domain, s.aclass, s.val, s.coreaddr,
+				  s.language);
+      psymbols[i].name = (const char *) bcache (keys[i], s.namelength + 1,
+						names);
+    }
+  for (size_t i = 0; i < n; i++)
+    {
+      if (i + ahead < n)
+	bcache_prefetch_bucket (&psymbols[i + ahead],
+				sizeof (struct partial_symbol), cache);
+      if (i + ahead / 2 < n)
+	bcache_prefetch_chain (&psymbols[i + ahead / 2],
+			       sizeof (struct partial_symbol), cache);
+      psymbol_store (psymbols[i], symbols[i].list, objfile);
+    }
 }
 
 void
