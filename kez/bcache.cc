@@ -159,6 +159,15 @@ const void *
 bcache_insert (const void *addr, int length, struct bcache *bcache,
 	       int *added)
 {
+  return bcache_insert_hashed (addr, length,
+			       bcache->hash_function (addr, length), bcache,
+			       added);
+}
+
+const void *
+bcache_insert_hashed (const void *addr, int length, unsigned long full_hash,
+		      struct bcache *bcache, int *added)
+{
   if (added != nullptr)
     *added = 0;
 
@@ -171,7 +180,6 @@ bcache_insert (const void *addr, int length, struct bcache *bcache,
   bcache->total_count++;
   bcache->total_size += length;
 
-  unsigned long full_hash = bcache->hash_function (addr, length);
   unsigned short half_hash = (unsigned short) ((full_hash >> 16) & 0xffff);
   unsigned long hash_index = full_hash % bcache->num_buckets;
 
@@ -220,22 +228,25 @@ bcache (const void *addr, int length, struct bcache *cache)
   return bcache_insert (addr, length, cache, nullptr);
 }
 
-void
-bcache_prefetch_bucket (const void *addr, int length, struct bcache *cache)
+unsigned long
+bcache_hash_of (struct bcache *cache, const void *addr, int length)
 {
-  if (cache->num_buckets == 0)
-    return;
-  unsigned long h = cache->hash_function (addr, length);
-  __builtin_prefetch (&cache->bucket[h % cache->num_buckets]);
+  return cache->hash_function (addr, length);
 }
 
 void
-bcache_prefetch_chain (const void *addr, int length, struct bcache *cache)
+bcache_prefetch_bucket (struct bcache *cache, unsigned long hash)
+{
+  if (cache->num_buckets != 0)
+    __builtin_prefetch (&cache->bucket[hash % cache->num_buckets]);
+}
+
+void
+bcache_prefetch_chain (struct bcache *cache, unsigned long hash)
 {
   if (cache->num_buckets == 0)
     return;
-  unsigned long h = cache->hash_function (addr, length);
-  struct bstring *head = cache->bucket[h % cache->num_buckets];
+  struct bstring *head = cache->bucket[hash % cache->num_buckets];
   if (head != nullptr)
     __builtin_prefetch (head);
 }

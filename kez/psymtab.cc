@@ -169,16 +169,18 @@ psymbol_make (enum domain_enum domain, enum address_class aclass, LONGEST val,
   return psymbol;
 }
 
-/* Stores PSYMBOL, its name stored, in the partial-symbol cache and
-   appends it to LIST (a global only when it is new).  */
+/* Stores PSYMBOL, its name stored, in the partial-symbol cache (HASH
+   being the cache's hash of it) and appends it to LIST (a global only
+   when it is new).  */
 static void
 psymbol_store (const struct partial_symbol &psymbol,
-	       struct psymbol_allocation_list *list, struct objfile *objfile)
+	       struct psymbol_allocation_list *list, struct objfile *objfile,
+	       unsigned long hash)
 {
   int added;
   const struct partial_symbol *stored
-    = (const struct partial_symbol *) bcache_full (
-      &psymbol, sizeof psymbol, objfile->psymbol_cache, &added);
+    = (const struct partial_symbol *) bcache_insert_hashed (
+      &psymbol, sizeof psymbol, hash, objfile->psymbol_cache, &added);
   if (!added && list == &objfile->global_psymbols)
     return;
   if (list->next >= list->list + list->size)
@@ -200,7 +202,9 @@ psymbol_list_add (const char *name, int namelength, int copy_name,
   std::string copy (name, namelength);
   psymbol.name = (const char *) bcache (copy.c_str (), copy.size () + 1,
 					objfile->per_bfd->filename_cache);
-  psymbol_store (psymbol, list, objfile);
+  psymbol_store (psymbol, list, objfile,
+		 bcache_hash_of (objfile->psymbol_cache, &psymbol,
+				 sizeof psymbol));
 }
 
 void
@@ -209,7 +213,7 @@ psymbol_list_add_all (const std::vector<struct psymbol_to_add> &symbols,
 {
   /* How many offers ahead the buckets, and half as many the heads of
      their chains, are fetched.  */
-  const size_t ahead = 16;
+  const size_t ahead = 32;
   struct bcache *names = objfile->per_bfd->filename_cache;
   struct bcache *cache = objfile->psymbol_cache;
   size_t n = symbols.size ();
@@ -229,30 +233,32 @@ psymbol_list_add_all (const std::vector<struct psymbol_to_add> &symbols,
 	  keys[i] = copies[i].c_str ();
 	}
     }
+  std::vector<unsigned long> hashes (n);
+  for (size_t i = 0; i < n; i++)
+    hashes[i] = bcache_hash_of (names, keys[i], symbols[i].namelength + 1);
   std::vector<struct partial_symbol> psymbols (n);
   for (size_t i = 0; i < n; i++)
     {
       if (i + ahead < n)
-	bcache_prefetch_bucket (keys[i + ahead],
-				symbols[i + ahead].namelength + 1, names);
+	bcache_prefetch_bucket (names, hashes[i + ahead]);
       if (i + ahead / 2 < n)
-	bcache_prefetch_chain (keys[i + ahead / 2],
-			       symbols[i + ahead / 2].namelength + 1, names);
+	bcache_prefetch_chain (names, hashes[i + ahead / 2]);
       const struct psymbol_to_add &s = symbols[i];
       psymbols[i] = psymbol_make (s.domain, s.aclass, s.val, s.coreaddr,
 				  s.language);
-      psymbols[i].name = (const char *) bcache (keys[i], s.namelength + 1,
-						names);
+      psymbols[i].name = (const char *) bcache_insert_hashed (
+	keys[i], s.namelength + 1, hashes[i], names, nullptr);
     }
+  for (size_t i = 0; i < n; i++)
+    hashes[i] = bcache_hash_of (cache, &psymbols[i],
+				sizeof (struct partial_symbol));
   for (size_t i = 0; i < n; i++)
     {
       if (i + ahead < n)
-	bcache_prefetch_bucket (&psymbols[i + ahead],
-				sizeof (struct partial_symbol), cache);
+	bcache_prefetch_bucket (cache, hashes[i + ahead]);
       if (i + ahead / 2 < n)
-	bcache_prefetch_chain (&psymbols[i + ahead / 2],
-			       sizeof (struct partial_symbol), cache);
-      psymbol_store (psymbols[i], symbols[i].list, objfile);
+	bcache_prefetch_chain (cache, hashes[i + ahead / 2]);
+      psymbol_store (psymbols[i], symbols[i].list, objfile, hashes[i]);
     }
 }
 
