@@ -105,20 +105,34 @@ def lines_of(prog):
     return total
 
 
+def found_in(path, text):
+    """Whether the file PATH holds TEXT, read a piece at a time."""
+    tail = b""
+    with open(path, "rb") as f:
+        while True:
+            piece = f.read(1 << 20)
+            if not piece:
+                return False
+            if text in tail + piece:
+                return True
+            tail = piece[-len(text):]
+
+
 def timed(argv, expect=None):
     """Wall time, CPU time (user + system), peak RSS (MB) of ARGV; exits
-    when it fails or EXPECT is not in its output."""
-    start = time.monotonic()
-    proc = subprocess.Popen(argv, stdout=subprocess.PIPE,
-                            stderr=subprocess.STDOUT)
-    out = proc.stdout.read()
-    _, status, usage = os.wait4(proc.pid, 0)
-    wall = time.monotonic() - start
-    if status != 0 and expect is not None:
-        sys.exit("%s failed with status %d" % (argv[0], status))
-    if expect is not None and expect not in out:
-        sys.exit("%s: %r not in the output:\n%s"
-                 % (" ".join(argv), expect, out.decode(errors="replace")[-2000:]))
+    when it fails or EXPECT is not in its output.  The output goes to a
+    file: a child's peak RSS starts from what this process holds when it
+    starts the child, which must stay small."""
+    with tempfile.NamedTemporaryFile(prefix="kez-scale-out-") as out:
+        start = time.monotonic()
+        proc = subprocess.Popen(argv, stdout=out, stderr=subprocess.STDOUT)
+        _, status, usage = os.wait4(proc.pid, 0)
+        wall = time.monotonic() - start
+        if expect is not None:
+            if status != 0:
+                sys.exit("%s failed with status %d" % (argv[0], status))
+            if not found_in(out.name, expect):
+                sys.exit("%s: %r not in the output" % (" ".join(argv), expect))
     return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
 
 
