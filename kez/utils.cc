@@ -3,7 +3,9 @@
 #include "utils.h"
 #include "ui-file.h"
 
+#include <cctype>
 #include <climits>
+#include <cstdint>
 #include <regex.h>
 #include <string>
 #include <sys/time.h>
@@ -749,6 +751,19 @@ program_path_absolute (const char *argv0)
 int
 names_compare_ignoring_space (const char *string1, const char *string2)
 {
+  /* Sorting a unit's symbols compares their names many times: read the
+     locale's character tables once rather than through a call for each
+     character (the same tables tolower and isspace read).  */
+#ifdef __GLIBC__
+  const int32_t *lower_table = *__ctype_tolower_loc ();
+  const unsigned short *class_table = *__ctype_b_loc ();
+  auto lower = [lower_table] (unsigned char c) { return lower_table[c]; };
+  auto space = [class_table] (unsigned char c)
+    { return (class_table[c] & (unsigned short) _ISspace) != 0; };
+#else
+  auto lower = [] (unsigned char c) { return tolower (c); };
+  auto space = [] (unsigned char c) { return isspace (c) != 0; };
+#endif
   const char *saved1 = string1, *saved2 = string2;
   for (int exact = 0; exact <= 1; exact++)
     {
@@ -756,14 +771,14 @@ names_compare_ignoring_space (const char *string1, const char *string2)
       string2 = saved2;
       for (;;)
 	{
-	  while (isspace ((unsigned char) *string1))
+	  while (space ((unsigned char) *string1))
 	    string1++;
-	  while (isspace ((unsigned char) *string2))
+	  while (space ((unsigned char) *string2))
 	    string2++;
 	  if (*string1 == '\0' || *string2 == '\0')
 	    break;
-	  char c1 = exact ? *string1 : (char) tolower ((unsigned char) *string1);
-	  char c2 = exact ? *string2 : (char) tolower ((unsigned char) *string2);
+	  char c1 = exact ? *string1 : (char) lower ((unsigned char) *string1);
+	  char c2 = exact ? *string2 : (char) lower ((unsigned char) *string2);
 	  if (c1 != c2)
 	    break;
 	  string1++;
@@ -778,8 +793,8 @@ names_compare_ignoring_space (const char *string1, const char *string2)
 	result = 1;
       else
 	{
-	  char c1 = exact ? *string1 : (char) tolower ((unsigned char) *string1);
-	  char c2 = exact ? *string2 : (char) tolower ((unsigned char) *string2);
+	  char c1 = exact ? *string1 : (char) lower ((unsigned char) *string1);
+	  char c2 = exact ? *string2 : (char) lower ((unsigned char) *string2);
 	  result = c1 < c2 ? -1 : c1 > c2 ? 1 : 0;
 	}
       if (result != 0)
