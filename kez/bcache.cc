@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 /* One stored entry: the header, then the data.  */
@@ -22,6 +23,12 @@ struct bstring
   struct bstring *next;
   unsigned short length;
   unsigned short half_hash;
+  /* One bit (of the low five bits of the half hash) for this entry and
+     each one after it in its chain, kept in what would be padding before
+     the data.  An offer whose bit is clear in the head of its chain
+     matches no half hash there, and is added without walking the chain:
+     in a large cache every entry walked is a cache miss.  */
+  uint32_t chain_halves;
   union
   {
     char data[1];
@@ -48,7 +55,15 @@ struct bcache
   bcache_compare_ftype *compare_function;
 };
 
+static uint32_t
+half_hash_bit (unsigned short half_hash)
+{
+  return (uint32_t) 1 << (half_hash & 31);
+}
+
 #define BSTRING_HEADER_SIZE (offsetof (struct bstring, d.data))
+static_assert (sizeof (void *) != 8 || BSTRING_HEADER_SIZE == 16,
+	       "the chain bits fit in the header's padding");
 
 unsigned long
 bcache_hash (const void *addr, int length)
@@ -109,8 +124,16 @@ expand_hash_table (struct bcache *bcache)
 
   struct bstring **new_buckets = (struct bstring **)
     mem_calloc_checked (new_num_buckets, sizeof (struct bstring *));
+  std::vector<uint32_t> new_halves (new_num_buckets);
   for (unsigned int i = 0; i < bcache->num_buckets; i++)
     {
+      /* The chains are independent: fetch the heads of later ones, and
+	 the second entries of nearer ones, while this one is walked.  */
+      if (i + 16 < bcache->num_buckets && bcache->bucket[i + 16] != nullptr)
+	__builtin_prefetch (bcache->bucket[i + 16]);
+      if (i + 8 < bcache->num_buckets && bcache->bucket[i + 8] != nullptr
+	  && bcache->bucket[i + 8]->next != nullptr)
+	__builtin_prefetch (bcache->bucket[i + 8]->next);
       struct bstring *s, *next;
       for (s = bcache->bucket[i]; s != nullptr; s = next)
 	{
@@ -119,6 +142,9 @@ expand_hash_table (struct bcache *bcache)
 	  struct bstring **new_bucket = &new_buckets[h % new_num_buckets];
 	  s->next = *new_bucket;
 	  *new_bucket = s;
+	  uint32_t &halves = new_halves[h % new_num_buckets];
+	  halves |= half_hash_bit (s->half_hash);
+	  s->chain_halves = halves;
 	}
     }
 
@@ -133,6 +159,15 @@ const void *
 bcache_insert (const void *addr, int length, struct bcache *bcache,
 	       int *added)
 {
+  return bcache_insert_hashed (addr, length,
+			       bcache->hash_function (addr, length), bcache,
+			       added);
+}
+
+const void *
+bcache_insert_hashed (const void *addr, int length, unsigned long full_hash,
+		      struct bcache *bcache, int *added)
+{
   if (added != nullptr)
     *added = 0;
 
@@ -145,11 +180,14 @@ bcache_insert (const void *addr, int length, struct bcache *bcache,
   bcache->total_count++;
   bcache->total_size += length;
 
-  unsigned long full_hash = bcache->hash_function (addr, length);
   unsigned short half_hash = (unsigned short) ((full_hash >> 16) & 0xffff);
   unsigned long hash_index = full_hash % bcache->num_buckets;
 
-  for (struct bstring *s = bcache->bucket[hash_index]; s != nullptr;
+  struct bstring *head = bcache->bucket[hash_index];
+  uint32_t bit = half_hash_bit (half_hash);
+  /* An entry's bits cover the rest of the chain: once its bit is clear,
+     no later entry has the half hash.  */
+  for (struct bstring *s = head; s != nullptr && (s->chain_halves & bit) != 0;
        s = s->next)
     if (s->half_hash == half_hash)
       {
@@ -166,6 +204,7 @@ bcache_insert (const void *addr, int length, struct bcache *bcache,
   newobj->length = (unsigned short) length;
   newobj->next = bcache->bucket[hash_index];
   newobj->half_hash = half_hash;
+  newobj->chain_halves = (head != nullptr ? head->chain_halves : 0) | bit;
   bcache->bucket[hash_index] = newobj;
 
   bcache->unique_count++;
@@ -187,6 +226,29 @@ const void *
 bcache (const void *addr, int length, struct bcache *cache)
 {
   return bcache_insert (addr, length, cache, nullptr);
+}
+
+unsigned long
+bcache_hash_of (struct bcache *cache, const void *addr, int length)
+{
+  return cache->hash_function (addr, length);
+}
+
+void
+bcache_prefetch_bucket (struct bcache *cache, unsigned long hash)
+{
+  if (cache->num_buckets != 0)
+    __builtin_prefetch (&cache->bucket[hash % cache->num_buckets]);
+}
+
+void
+bcache_prefetch_chain (struct bcache *cache, unsigned long hash)
+{
+  if (cache->num_buckets == 0)
+    return;
+  struct bstring *head = cache->bucket[hash % cache->num_buckets];
+  if (head != nullptr)
+    __builtin_prefetch (head);
 }
 
 void

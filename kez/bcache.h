@@ -18,6 +18,18 @@ struct bcache *bcache_new (bcache_hash_ftype *hash,
    (when non-null) tells whether they were added.  */
 const void *bcache_full (const void *addr, int length, struct bcache *cache,
 			 int *added);
+/* For a caller about to offer many blocks: the cache's hash of the
+   LENGTH bytes at ADDR; hints that start fetching the bucket of a hash,
+   and (some offers later, once the bucket has arrived) the head of its
+   chain, so that the offer finds them in the processor's cache (they
+   change nothing); and bcache_insert of bytes whose hash is known.  */
+unsigned long bcache_hash_of (struct bcache *cache, const void *addr,
+			      int length);
+void bcache_prefetch_bucket (struct bcache *cache, unsigned long hash);
+void bcache_prefetch_chain (struct bcache *cache, unsigned long hash);
+const void *bcache_insert_hashed (const void *addr, int length,
+				  unsigned long hash, struct bcache *cache,
+				  int *added);
 /* Free CACHE (null: nothing) and all its copies.  */
 void bcache_free (struct bcache *cache);
 

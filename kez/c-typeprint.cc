@@ -48,7 +48,9 @@ c_print_name_canonical (const char *name,
 
   if (!flags->raw_form)
     s = cp_canonicalize_string_full (name, find_typedef_for_canonicalize,
-				     (void *) flags);
+				     (void *) flags,
+				     flags->class_typedefs == nullptr
+				     && flags->global_typedefs == nullptr);
 
   stream_puts_paged (s != nullptr ? s : name, stream);
   mem_free (s);

@@ -24,6 +24,7 @@
 
 #include <cctype>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #define obstack_chunk_alloc mem_alloc_checked
@@ -468,6 +469,36 @@ quiet_lookup (const char *name)
   return rec.reason != 0 ? nullptr : sym;
 }
 
+/* The names looked up for finders that name no type while a
+   cp_lookup_once_scope lives, else null.  */
+static std::unordered_set<std::string> *looked_up_names;
+
+/* Whether the finder of the canonicalisation under way names no type.  */
+static bool finder_names_nothing_now;
+
+cp_lookup_once_scope::cp_lookup_once_scope ()
+  : m_outer (looked_up_names)
+{
+  looked_up_names = &m_names;
+}
+
+cp_lookup_once_scope::~cp_lookup_once_scope ()
+{
+  looked_up_names = m_outer;
+}
+
+/* quiet_lookup for the finder of the canonicalisation under way; null for
+   a name looked up before when the finder names no type, since it would
+   not use the answer.  */
+static struct symbol *
+finder_lookup (const char *name)
+{
+  if (finder_names_nothing_now && looked_up_names != nullptr
+      && !looked_up_names->insert (name).second)
+    return nullptr;
+  return quiet_lookup (name);
+}
+
 /* Turn NODE into a plain name holding TEXT (which must outlive it).  */
 static void
 make_plain_name (struct demangle_component *node, const char *text)
@@ -515,7 +546,8 @@ inspect_type (struct demangle_parse_result *info,
     if (outer == name)
       return 0;
 
-  struct symbol *sym = quiet_lookup (name);
+  struct symbol *sym
+    = finder != nullptr ? finder_lookup (name) : quiet_lookup (name);
   if (sym == nullptr)
     return 0;
 
@@ -705,7 +737,7 @@ replace_typedefs (struct demangle_parse_result *info,
 	  char *local_name = demangle_tree_to_string (ret_comp, 10);
 	  if (local_name != nullptr)
 	    {
-	      struct symbol *sym = quiet_lookup (local_name);
+	      struct symbol *sym = finder_lookup (local_name);
 	      free (local_name);
 	      if (sym != nullptr)
 		{
@@ -776,14 +808,22 @@ replace_typedefs (struct demangle_parse_result *info,
 
 char *
 cp_canonicalize_string_full (const char *name, canonicalization_ftype *finder,
-			     void *data)
+			     void *data, bool finder_names_nothing)
 {
   struct demangle_parse_result *info = parse_demangled_name (name, nullptr);
   if (info == nullptr)
     return nullptr;
 
   size_t estimated_len = strlen (name) * 2;
-  replace_typedefs (info, info->tree, finder, data);
+  {
+    struct restore_flag
+    {
+      bool outer = finder_names_nothing_now;
+      ~restore_flag () { finder_names_nothing_now = outer; }
+    } restore;
+    finder_names_nothing_now = finder != nullptr && finder_names_nothing;
+    replace_typedefs (info, info->tree, finder, data);
+  }
   char *result = demangle_tree_to_string (info->tree, estimated_len);
   free_demangled_name_parse (info);
   /* A name can parse into a tree that the printer refuses (an impossible

@@ -8,6 +8,9 @@
 #include <demangle.h>
 #include <obstack.h>
 
+#include <string>
+#include <unordered_set>
+
 /* ------------------------------------------------------------------ */
 /* Parsing demangled names into the demangler's component tree.  */
 
@@ -68,9 +71,30 @@ char *cxx_strip_parameters (const char *name);
    cannot be parsed.  */
 char *cxx_canonical_name (const char *name);
 typedef const char *canonicalization_ftype (struct type *type, void *data);
+/* With FINDER_NAMES_NOTHING, FINDER is known to name no type: its
+   look-ups only read in the symbols that hold the names, and while a
+   cp_lookup_once_scope lives each name is looked up once.  */
 char *cp_canonicalize_string_full (const char *name,
 				   canonicalization_ftype *finder,
-				   void *data);
+				   void *data,
+				   bool finder_names_nothing = false);
+
+/* While one lives, canonicalisations whose finder names no type look
+   each name up only once: a second look-up reads in nothing more and
+   its answer is lost on the finder.  For listings that print the types
+   of many symbols, which name the same few types again and again.  */
+class cp_lookup_once_scope
+{
+public:
+  cp_lookup_once_scope ();
+  ~cp_lookup_once_scope ();
+  cp_lookup_once_scope (const cp_lookup_once_scope &) = delete;
+  cp_lookup_once_scope &operator= (const cp_lookup_once_scope &) = delete;
+
+private:
+  std::unordered_set<std::string> m_names;
+  std::unordered_set<std::string> *m_outer;
+};
 char *cxx_canonical_name_no_typedefs (const char *name);
 
 /* ------------------------------------------------------------------ */

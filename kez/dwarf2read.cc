@@ -3437,16 +3437,24 @@ create_partial_symtab (struct dwarf2_per_cu_data *per_cu, const char *name)
   return pst;
 }
 
+/* The partial symbols of the unit being scanned, added together when
+   its scan ends (null outside a scan).  */
+static std::vector<struct psymbol_to_add> *unit_psymbols;
+
 static void
 add_psymbol (const char *name, enum domain_enum domain,
 	     enum address_class aclass, int global, CORE_ADDR addr,
 	     struct dwarf2_cu *cu)
 {
   struct objfile *objfile = cu->objfile;
-  psymbol_list_add (name, strlen (name), 1, domain, aclass,
-		    global ? &objfile->global_psymbols
-			   : &objfile->static_psymbols,
-		    0, addr, cu->language, objfile);
+  struct psymbol_allocation_list *list
+    = global ? &objfile->global_psymbols : &objfile->static_psymbols;
+  if (unit_psymbols != nullptr)
+    unit_psymbols->push_back ({ name, (int) strlen (name), domain, aclass,
+				list, 0, addr, cu->language });
+  else
+    psymbol_list_add (name, strlen (name), 1, domain, aclass, list, 0, addr,
+		      cu->language, objfile);
 }
 
 /* The address of a simple location expression, and whether it is one.  */
@@ -3702,6 +3710,32 @@ scan_partial_dies (struct die_info *first, CORE_ADDR *lowpc, CORE_ADDR *highpc,
     }
 }
 
+/* scan_partial_dies of a unit's top-level DIEs, their partial symbols
+   added to the lists together when the scan ends (however it ends), in
+   the order found.  */
+static void
+scan_unit_partial_dies (struct die_info *first, CORE_ADDR *lowpc,
+			CORE_ADDR *highpc, int set_addrmap,
+			struct dwarf2_cu *cu)
+{
+  struct batch
+  {
+    std::vector<struct psymbol_to_add> symbols;
+    std::vector<struct psymbol_to_add> *outer = unit_psymbols;
+    struct objfile *objfile;
+    explicit batch (struct objfile *o) : objfile (o)
+    {
+      unit_psymbols = &symbols;
+    }
+    ~batch ()
+    {
+      unit_psymbols = outer;
+      psymbol_list_add_all (symbols, objfile);
+    }
+  } pending (cu->objfile);
+  scan_partial_dies (first, lowpc, highpc, set_addrmap, cu, 0);
+}
+
 static void process_psymtab_comp_unit (struct dwarf2_per_cu_data *per_cu,
 				       int accept_partial_unit,
 				       enum language default_language);
@@ -3744,8 +3778,8 @@ process_psymtab_comp_unit (struct dwarf2_per_cu_data *per_cu,
   if (unit_die->has_children)
     {
       CORE_ADDR lowpc = (CORE_ADDR) -1, highpc = 0;
-      scan_partial_dies (unit_die->child, &lowpc, &highpc,
-			 kind <= PC_BOUNDS_NOT_PRESENT, cu, 0);
+      scan_unit_partial_dies (unit_die->child, &lowpc, &highpc,
+			      kind <= PC_BOUNDS_NOT_PRESENT, cu);
       if (lowpc == (CORE_ADDR) -1)
 	lowpc = highpc;
       if (kind <= PC_BOUNDS_NOT_PRESENT)
@@ -3957,7 +3991,7 @@ build_type_psymtabs (size_t first)
       struct partial_symtab *pst = create_partial_symtab (per_cu, "");
       pst->anonymous = 1;
       CORE_ADDR lowpc = (CORE_ADDR) -1, highpc = 0;
-      scan_partial_dies (unit_die->child, &lowpc, &highpc, 0, cu, 0);
+      scan_unit_partial_dies (unit_die->child, &lowpc, &highpc, 0, cu);
       pst->n_global_syms
 	= objfile->global_psymbols.next
 	  - (objfile->global_psymbols.list + pst->globals_offset);

@@ -152,14 +152,12 @@ psymbol_list_extend (struct psymbol_allocation_list *list)
   list->size = new_size;
 }
 
-void
-psymbol_list_add (const char *name, int namelength, int copy_name,
-		  enum domain_enum domain, enum address_class aclass,
-		  struct psymbol_allocation_list *list, LONGEST val,
-		  CORE_ADDR coreaddr, enum language language,
-		  struct objfile *objfile)
+/* The partial symbol of psymbol_list_add's arguments, its name not yet
+   stored.  */
+static struct partial_symbol
+psymbol_make (enum domain_enum domain, enum address_class aclass, LONGEST val,
+	      CORE_ADDR coreaddr, enum language language)
 {
-  (void) copy_name;
   struct partial_symbol psymbol;
   memset (&psymbol, 0, sizeof psymbol);
   if (val != 0)
@@ -170,20 +168,100 @@ psymbol_list_add (const char *name, int namelength, int copy_name,
   psymbol.language = language;
   psymbol.domain = domain;
   psymbol.aclass = aclass;
-  std::string copy (name, namelength);
-  psymbol.name = (const char *) bcache (copy.c_str (), copy.size () + 1,
-					objfile->per_bfd->filename_cache);
+  return psymbol;
+}
 
+/* Stores PSYMBOL, its name stored, in the partial-symbol cache (HASH
+   being the cache's hash of it) and appends it to LIST (a global only
+   when it is new).  */
+static void
+psymbol_store (const struct partial_symbol &psymbol,
+	       struct psymbol_allocation_list *list, struct objfile *objfile,
+	       unsigned long hash)
+{
   int added;
   const struct partial_symbol *stored
-    = (const struct partial_symbol *) bcache_full (
-      &psymbol, sizeof psymbol, objfile->psymbol_cache, &added);
+    = (const struct partial_symbol *) bcache_insert_hashed (
+      &psymbol, sizeof psymbol, hash, objfile->psymbol_cache, &added);
   if (!added && list == &objfile->global_psymbols)
     return;
   if (list->next >= list->list + list->size)
     psymbol_list_extend (list);
   *list->next++ = (struct partial_symbol *) stored;
   objfile->stats.n_psyms++;
+}
+
+void
+psymbol_list_add (const char *name, int namelength, int copy_name,
+		  enum domain_enum domain, enum address_class aclass,
+		  struct psymbol_allocation_list *list, LONGEST val,
+		  CORE_ADDR coreaddr, enum language language,
+		  struct objfile *objfile)
+{
+  (void) copy_name;
+  struct partial_symbol psymbol
+    = psymbol_make (domain, aclass, val, coreaddr, language);
+  std::string copy (name, namelength);
+  psymbol.name = (const char *) bcache (copy.c_str (), copy.size () + 1,
+					objfile->per_bfd->filename_cache);
+  psymbol_store (psymbol, list, objfile,
+		 bcache_hash_of (objfile->psymbol_cache, &psymbol,
+				 sizeof psymbol));
+}
+
+void
+psymbol_list_add_all (const std::vector<struct psymbol_to_add> &symbols,
+		      struct objfile *objfile)
+{
+  /* How many offers ahead the buckets, and half as many the heads of
+     their chains, are fetched.  */
+  const size_t ahead = 32;
+  struct bcache *names = objfile->per_bfd->filename_cache;
+  struct bcache *cache = objfile->psymbol_cache;
+  size_t n = symbols.size ();
+
+  /* The names first, all of them in order (as one by one: the two caches
+     are apart), each name with its terminating zero.  */
+  std::vector<std::string> copies (n);
+  std::vector<const char *> keys (n);
+  for (size_t i = 0; i < n; i++)
+    {
+      const struct psymbol_to_add &s = symbols[i];
+      if (s.name[s.namelength] == '\0')
+	keys[i] = s.name;
+      else
+	{
+	  copies[i].assign (s.name, s.namelength);
+	  keys[i] = copies[i].c_str ();
+	}
+    }
+  std::vector<unsigned long> hashes (n);
+  for (size_t i = 0; i < n; i++)
+    hashes[i] = bcache_hash_of (names, keys[i], symbols[i].namelength + 1);
+  std::vector<struct partial_symbol> psymbols (n);
+  for (size_t i = 0; i < n; i++)
+    {
+      if (i + ahead < n)
+	bcache_prefetch_bucket (names, hashes[i + ahead]);
+      if (i + ahead / 2 < n)
+	bcache_prefetch_chain (names, hashes[i + ahead / 2]);
+      const struct psymbol_to_add &s = symbols[i];
+      psymbols[i] = psymbol_make (s.domain, s.aclass, s.val, s.coreaddr,
+				  s.language);
+      psymbols[i].name = (const char *) bcache_insert_hashed (
+	keys[i], s.namelength + 1, hashes[i], names, nullptr);
+    }
+  for (size_t i = 0; i < n; i++)
+    hashes[i] = bcache_hash_of (cache, &psymbols[i],
+				sizeof (struct partial_symbol));
+  for (size_t i = 0; i < n; i++)
+    {
+      if (i + ahead < n)
+	bcache_prefetch_bucket (cache, hashes[i + ahead]);
+      if (i + ahead / 2 < n)
+	bcache_prefetch_chain (cache, hashes[i + ahead / 2]);
+      psymbol_store (psymbols[i], symbols[i].list, objfile, hashes[i]);
+    }
 }
 
 void

@@ -7,6 +7,8 @@
 #include "language-code.h"
 #include "symtab.h"
 
+#include <vector>
+
 struct objfile;
 struct obj_section;
 struct symtab;
@@ -76,6 +78,25 @@ void psymbol_list_add (const char *name, int namelength, int copy_name,
 		       struct psymbol_allocation_list *list, LONGEST val,
 		       CORE_ADDR coreaddr, enum language language,
 		       struct objfile *objfile);
+/* One partial symbol for psymbol_list_add_all: psymbol_list_add's
+   arguments.  */
+struct psymbol_to_add
+{
+  const char *name;
+  int namelength;
+  enum domain_enum domain;
+  enum address_class aclass;
+  struct psymbol_allocation_list *list;
+  LONGEST val;
+  CORE_ADDR coreaddr;
+  enum language language;
+};
+/* psymbol_list_add of each of SYMBOLS in turn, with the byte caches'
+   buckets fetched ahead: in a large object file each offer to them
+   would otherwise wait for memory.  The names must stay valid until it
+   returns.  */
+void psymbol_list_add_all (const std::vector<struct psymbol_to_add> &symbols,
+			   struct objfile *objfile);
 void psymtab_sort_globals (struct objfile *objfile,
 			   struct partial_symtab *pst);
 void psymtab_discard (struct objfile *objfile, struct partial_symtab *pst);

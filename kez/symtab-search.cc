@@ -4,6 +4,7 @@
 #include "defs.h"
 #include "init.h"
 #include "block.h"
+#include "cp-support.h"
 #include "extension.h"
 #include "frame.h"
 #include "inferior.h"
@@ -279,6 +280,111 @@ matching_minsyms_iterate (enum search_domain domain, const search_regex &re,
     }
 }
 
+/* The comparison of file names that orders the results.  */
+static int
+result_file_compare (const search_result &a, const search_result &b)
+{
+  if (a.symtab->filename == b.symtab->filename)
+    return 0;
+  return file_name_compare (a.symtab->filename, b.symtab->filename);
+}
+
+/* Sorts FOUND by file name (file_name_compare), block and print name,
+   and drops the repeats.  The results of a large program share a few
+   hundred file names that the sort would compare millions of times, so
+   each distinct name is ranked once first: without a backslash in any of
+   them, file_name_compare is a plain ordering of the names (case folded),
+   and comparing the ranks gives the same answers as comparing the names,
+   hence the same order.  The sort permutes indices, which the results
+   then follow in place.  */
+static void
+sort_search_results (std::vector<search_result> &found)
+{
+  std::vector<const char *> names;
+  for (const search_result &r : found)
+    if (names.empty () || names.back () != r.symtab->filename)
+      names.push_back (r.symtab->filename);
+  std::sort (names.begin (), names.end ());
+  names.erase (std::unique (names.begin (), names.end ()), names.end ());
+  bool plain = true;
+  for (const char *name : names)
+    if (strchr (name, '\\') != nullptr)
+      plain = false;
+
+  std::vector<unsigned int> rank;
+  if (plain)
+    {
+      std::vector<const char *> order (names);
+      std::sort (order.begin (), order.end (),
+		 [] (const char *a, const char *b)
+		 { return file_name_compare (a, b) < 0; });
+      /* Names the comparison finds equal share their rank.  */
+      std::vector<std::pair<const char *, unsigned int>> ranks;
+      unsigned int next = 0;
+      for (size_t i = 0; i < order.size (); i++)
+	{
+	  if (i > 0 && file_name_compare (order[i - 1], order[i]) != 0)
+	    next++;
+	  ranks.emplace_back (order[i], next);
+	}
+      std::sort (ranks.begin (), ranks.end ());
+      rank.reserve (found.size ());
+      for (const search_result &r : found)
+	rank.push_back (std::lower_bound (ranks.begin (), ranks.end (),
+					  std::make_pair (r.symtab->filename,
+							  0u))->second);
+    }
+
+  std::vector<unsigned int> index (found.size ());
+  for (size_t i = 0; i < index.size (); i++)
+    index[i] = (unsigned int) i;
+  std::sort (index.begin (), index.end (),
+	     [&] (unsigned int i, unsigned int j)
+	     {
+	       const search_result &a = found[i], &b = found[j];
+	       int c = (plain
+			? (rank[i] == rank[j] ? 0 : (rank[i] < rank[j] ? -1 : 1))
+			: result_file_compare (a, b));
+	       if (c != 0)
+		 return c < 0;
+	       if (a.block != b.block)
+		 return a.block < b.block;
+	       return strcmp (symbol_print_name (a.symbol),
+			      symbol_print_name (b.symbol)) < 0;
+	     });
+  rank = std::vector<unsigned int> ();
+
+  /* Position K takes the result at INDEX[K]: follow each cycle.  */
+  for (size_t k = 0; k < index.size (); k++)
+    {
+      if (index[k] == k)
+	continue;
+      search_result moved = found[k];
+      size_t at = k;
+      while (index[at] != k)
+	{
+	  size_t from = index[at];
+	  found[at] = found[from];
+	  index[at] = (unsigned int) at;
+	  at = from;
+	}
+      found[at] = moved;
+      index[at] = (unsigned int) at;
+    }
+
+  found.erase (std::unique (found.begin (), found.end (),
+			    [] (const search_result &a,
+				const search_result &b)
+			    {
+			      return result_file_compare (a, b) == 0
+				     && a.block == b.block
+				     && strcmp (symbol_print_name (a.symbol),
+						symbol_print_name (b.symbol))
+					  == 0;
+			    }),
+	       found.end ());
+}
+
 static std::vector<search_result>
 search_symbols (const char *regexp, enum search_domain domain,
 		const std::vector<std::string> &files)
@@ -303,19 +409,30 @@ search_symbols (const char *regexp, enum search_domain domain,
      look-up of a function's symtab by its address also reads in the unit
      that holds it, so that the walk below finds its symbol.  */
   bool found_misc = false;
+  /* Those minimal symbols, in the order of the walk: the only ones the
+     walk after the symbols can take, since what has debug information
+     now keeps it.  */
+  std::vector<struct bound_minimal_symbol> misc;
+  bool misc_known = false;
   if (files.empty ()
       && (domain == VARIABLES_DOMAIN || domain == FUNCTIONS_DOMAIN))
-    matching_minsyms_iterate
-      (domain, re, [&] (struct bound_minimal_symbol bound)
-       {
-	 if (domain == FUNCTIONS_DOMAIN
-	     ? symtab_for_pc (bound_minsym_address (bound)) == nullptr
-	     : objfile_lookup_linkage_name (bound.objfile,
-					    minsym_linkage_name
-					      (bound.minsym))
-		 == nullptr)
-	   found_misc = true;
-       });
+    {
+      matching_minsyms_iterate
+	(domain, re, [&] (struct bound_minimal_symbol bound)
+	 {
+	   if (domain == FUNCTIONS_DOMAIN
+	       ? symtab_for_pc (bound_minsym_address (bound)) == nullptr
+	       : objfile_lookup_linkage_name (bound.objfile,
+					      minsym_linkage_name
+						(bound.minsym))
+		   == nullptr)
+	     {
+	       found_misc = true;
+	       misc.push_back (bound);
+	     }
+	 });
+      misc_known = true;
+    }
 
   file_level_symbols_iterate ([&] (int b, struct symbol *sym) {
     QUIT;
@@ -331,49 +448,31 @@ search_symbols (const char *regexp, enum search_domain domain,
     found.push_back (r);
   });
 
-  std::sort (found.begin (), found.end (),
-	     [] (const search_result &a, const search_result &b)
-	     {
-	       int c = file_name_compare (a.symtab->filename,
-					  b.symtab->filename);
-	       if (c != 0)
-		 return c < 0;
-	       if (a.block != b.block)
-		 return a.block < b.block;
-	       return strcmp (symbol_print_name (a.symbol),
-			      symbol_print_name (b.symbol)) < 0;
-	     });
-  found.erase (std::unique (found.begin (), found.end (),
-			    [] (const search_result &a,
-				const search_result &b)
-			    {
-			      return file_name_compare (a.symtab->filename,
-							b.symtab->filename)
-				       == 0
-				     && a.block == b.block
-				     && strcmp (symbol_print_name (a.symbol),
-						symbol_print_name (b.symbol))
-					  == 0;
-			    }),
-	       found.end ());
+  sort_search_results (found);
 
   /* Minimal symbols without debug information, after the symbols.  The
      absolute ones stand for types: no minimal symbol is a type.  */
-  if (found_misc || (files.empty () && domain != FUNCTIONS_DOMAIN))
-    matching_minsyms_iterate
-      (domain, re, [&] (struct bound_minimal_symbol bound)
-       {
-	 if (domain == FUNCTIONS_DOMAIN
-	     && symtab_for_pc (bound_minsym_address (bound)) != nullptr)
-	   return;
-	 if (objfile_lookup_linkage_name (bound.objfile,
-					  minsym_linkage_name (bound.minsym))
-	     != nullptr)
-	   return;
-	 search_result r = {};
-	 r.msymbol = bound;
-	 found.push_back (r);
-       });
+  auto add_misc = [&] (struct bound_minimal_symbol bound)
+    {
+      if (domain == FUNCTIONS_DOMAIN
+	  && symtab_for_pc (bound_minsym_address (bound)) != nullptr)
+	return;
+      if (objfile_lookup_linkage_name (bound.objfile,
+				       minsym_linkage_name (bound.minsym))
+	  != nullptr)
+	return;
+      search_result r = {};
+      r.msymbol = bound;
+      found.push_back (r);
+    };
+  if (misc_known)
+    for (const struct bound_minimal_symbol &bound : misc)
+      {
+	QUIT;
+	add_misc (bound);
+      }
+  else if (found_misc || (files.empty () && domain != FUNCTIONS_DOMAIN))
+    matching_minsyms_iterate (domain, re, add_misc);
   return found;
 }
 
@@ -419,6 +518,7 @@ symtab_symbol_info (const char *regexp, enum search_domain domain)
   static const char *const names[] = { "variable", "function", "type" };
   std::vector<search_result> results
     = search_symbols (regexp, domain, std::vector<std::string> ());
+  cp_lookup_once_scope lookup_once;
   if (regexp != nullptr && *regexp != '\0')
     stdout_printf_paged ("All %ss matching regular expression \"%s\":\n",
 			 names[domain], regexp);

@@ -3,7 +3,9 @@
 #include "utils.h"
 #include "ui-file.h"
 
+#include <cctype>
 #include <climits>
+#include <cstdint>
 #include <regex.h>
 #include <string>
 #include <sys/time.h>
@@ -766,24 +768,35 @@ name_without_abi_tags (const char *name)
   return out;
 }
 
-/* Step over white space and ABI tags at *P.  */
-static void
-skip_space_and_abi_tags (const char **p)
-{
-  for (;;)
-    {
-      while (isspace ((unsigned char) **p))
-	(*p)++;
-      size_t tag = abi_tag_length (*p);
-      if (tag == 0)
-	return;
-      *p += tag;
-    }
-}
-
 int
 names_compare_ignoring_space (const char *string1, const char *string2)
 {
+  /* Sorting a unit's symbols compares their names many times: read the
+     locale's character tables once rather than through a call for each
+     character (the same tables tolower and isspace read).  */
+#ifdef __GLIBC__
+  const int32_t *lower_table = *__ctype_tolower_loc ();
+  const unsigned short *class_table = *__ctype_b_loc ();
+  auto lower = [lower_table] (unsigned char c) { return lower_table[c]; };
+  auto space = [class_table] (unsigned char c)
+    { return (class_table[c] & (unsigned short) _ISspace) != 0; };
+#else
+  auto lower = [] (unsigned char c) { return tolower (c); };
+  auto space = [] (unsigned char c) { return isspace (c) != 0; };
+#endif
+  /* Step over white space and ABI tags.  */
+  auto skip = [&space] (const char **p)
+    {
+      for (;;)
+	{
+	  while (space ((unsigned char) **p))
+	    (*p)++;
+	  size_t tag = abi_tag_length (*p);
+	  if (tag == 0)
+	    return;
+	  *p += tag;
+	}
+    };
   const char *saved1 = string1, *saved2 = string2;
   for (int exact = 0; exact <= 1; exact++)
     {
@@ -791,12 +804,12 @@ names_compare_ignoring_space (const char *string1, const char *string2)
       string2 = saved2;
       for (;;)
 	{
-	  skip_space_and_abi_tags (&string1);
-	  skip_space_and_abi_tags (&string2);
+	  skip (&string1);
+	  skip (&string2);
 	  if (*string1 == '\0' || *string2 == '\0')
 	    break;
-	  char c1 = exact ? *string1 : (char) tolower ((unsigned char) *string1);
-	  char c2 = exact ? *string2 : (char) tolower ((unsigned char) *string2);
+	  char c1 = exact ? *string1 : (char) lower ((unsigned char) *string1);
+	  char c2 = exact ? *string2 : (char) lower ((unsigned char) *string2);
 	  if (c1 != c2)
 	    break;
 	  string1++;
@@ -811,8 +824,8 @@ names_compare_ignoring_space (const char *string1, const char *string2)
 	result = 1;
       else
 	{
-	  char c1 = exact ? *string1 : (char) tolower ((unsigned char) *string1);
-	  char c2 = exact ? *string2 : (char) tolower ((unsigned char) *string2);
+	  char c1 = exact ? *string1 : (char) lower ((unsigned char) *string1);
+	  char c2 = exact ? *string2 : (char) lower ((unsigned char) *string2);
 	  result = c1 < c2 ? -1 : c1 > c2 ? 1 : 0;
 	}
       if (result != 0)

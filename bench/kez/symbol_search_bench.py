@@ -70,13 +70,18 @@ def timed(argv, keep=None):
     return elapsed, usage.ru_maxrss / 1024.0, len(lines)
 
 
-def measure(kez, prog, *commands):
+def kez_argv(kez, prog, *commands):
+    """The debugger in batch mode on PROG running COMMANDS."""
     argv = [kez, "-batch", "-nx", "-iex",
             "set debug-file-directory /nonexistent"]
     for c in commands:
         argv += ["-ex", c]
     argv.append(prog)
-    return timed(argv)
+    return argv
+
+
+def measure(kez, prog, *commands):
+    return timed(kez_argv(kez, prog, *commands))
 
 
 def prefixed(prefix):

@@ -97,6 +97,62 @@ class SymbolLookupTest(kez_e2e.KezTestCase):
                     'File one.c:\nstatic int counter;\n\nFile two.c:\n'
                     'static int counter;\n'), out)
 
+    def test_searches_list_the_files_in_case_folded_order(self):
+        # The files' names sort as file names compare, letters of either
+        # case alike, whether or not a name holds a backslash; in each
+        # file the globals come first, each part by name, and the types
+        # print by their typedef names.
+        for extra in ([], ["back\\slash.c"]):
+            with self.subTest(extra=extra):
+                work = os.path.join(self.cwd, "b" if extra else "a")
+                os.makedirs(os.path.join(work, "Sub"))
+                files = ["Beta.c", "alpha.c", "Gamma.c", "delta.c",
+                         "Sub/zeta.c"] + extra
+                ids = {}
+                for name in files:
+                    ident = re.sub(r"\W", "",
+                                   os.path.basename(name)[:-2].lower())
+                    ids[name] = ident
+                    self.write(os.path.join(work, name),
+                               "typedef int t_{0};\n"
+                               "t_{0} var_{0} = 1;\n"
+                               "static int var_{0}_local = 2;\n"
+                               "int fn_{0} (t_{0} x) "
+                               "{{ return x + var_{0}_local; }}\n"
+                               "static int fn_{0}_local (int x) "
+                               "{{ return x; }}\n"
+                               "int fn_{0}_use (void) "
+                               "{{ return fn_{0}_local (var_{0}); }}\n"
+                               .format(ident))
+                self.write(os.path.join(work, "main.c"),
+                           "int main (void) { return 0; }\n")
+                prog = os.path.join(work, "prog")
+                subprocess.run(["gcc", "-g", "-gdwarf-4", "-O0", "-o", prog,
+                                "main.c"] + files, cwd=work, check=True)
+                order = sorted(files, key=str.lower)
+                functions = variables = types = ""
+                for name in order:
+                    i = ids[name]
+                    functions += ("\nFile {0}:\nint fn_{1}(t_{1});\n"
+                                  "int fn_{1}_use(void);\n"
+                                  "static int fn_{1}_local(int);\n"
+                                  .format(name, i))
+                    variables += ("\nFile {0}:\nt_{1} var_{1};\n"
+                                  "static int var_{1}_local;\n"
+                                  .format(name, i))
+                    types += ("\nFile {0}:\ntypedef int t_{1};\n"
+                              .format(name, i))
+                out = self.kez(prog, "info functions ^fn_",
+                               "info variables ^var_", "info types ^t_")
+                self.assertEqual(
+                    out,
+                    'All functions matching regular expression '
+                    '"^fn_":\n' + functions
+                    + 'All variables matching regular expression '
+                    '"^var_":\n' + variables
+                    + 'All types matching regular expression "^t_":\n'
+                    + types)
+
     def test_info_sources_names_every_file_in_full(self):
         # The files were compiled under relative names; both lists give
         # them in full, the pending ones as well as those read in.

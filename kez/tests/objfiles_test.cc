@@ -1754,6 +1754,42 @@ TEST (BcacheTest, TableGrowsAfterFiveEntriesPerBucket)
   bcache_free (cache);
 }
 
+/* A hash that puts every entry in one chain under one half hash.  */
+static unsigned long
+same_hash (const void *, int)
+{
+  return 0x12345u;
+}
+
+/* Every entry is found again after the table has grown several times,
+   with the default hash (whose hashes the entries keep) and with one of
+   the caller's, under which every offer walks one long chain.  */
+TEST (BcacheTest, EntriesAreFoundAgainAfterGrowing)
+{
+  for (bcache_hash_ftype *hash : { (bcache_hash_ftype *) nullptr,
+				   &same_hash })
+    {
+      struct bcache *cache = bcache_create (hash, nullptr);
+      unsigned int count = hash == nullptr ? 40000 : 2000;
+      std::vector<const void *> stored;
+      for (unsigned int i = 0; i < count; i++)
+	stored.push_back (bcache (&i, sizeof i, cache));
+      if (hash == nullptr)
+	EXPECT_GT (bcache_num_buckets (cache), 4099u);
+      for (unsigned int i = 0; i < count; i++)
+	{
+	  int added = -1;
+	  unsigned int copy = i;
+	  ASSERT_EQ (bcache_insert (&copy, sizeof copy, cache, &added),
+		     stored[i]) << i;
+	  EXPECT_EQ (added, 0);
+	  EXPECT_EQ (memcmp (stored[i], &i, sizeof i), 0);
+	}
+      EXPECT_EQ (bcache_unique_count (cache), count);
+      bcache_free (cache);
+    }
+}
+
 TEST (MinsymHashTest, HashesFollowTheirDefinitions)
 {
   /* h = h * 67 + tolower (c) - 113.  */
