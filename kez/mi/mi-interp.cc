@@ -585,8 +585,25 @@ mi_on_normal_stop (struct bpstat *, int print_frame)
 	  return;
 	}
     }
-  if (print_frame && frames_available ()
-      && !thread_id_equal (inferior_ptid, null_ptid))
+  bool live
+    = frames_available () && !thread_id_equal (inferior_ptid, null_ptid);
+  /* A stop the console keeps quiet about (the end of an abandoned call,
+     say) still tells where the program is and which thread stopped.  */
+  if (!print_frame && live && !is_exited (inferior_ptid)
+      && !is_executing (inferior_ptid))
+    {
+      struct ui_out *saved = current_uiout;
+      current_uiout = mi_uiout;
+      catch_errors_call (
+	[] (void *) -> int {
+	  frame_print_for_stop (get_selected_frame (nullptr), 0, 0);
+	  return 0;
+	},
+	nullptr, "", EXC_MASK_ALL);
+      current_uiout = saved;
+      print_frame = 1;
+    }
+  else if (print_frame && live)
     {
       struct ui_out *saved = current_uiout;
       if (current_uiout != mi_uiout)
@@ -604,6 +621,9 @@ mi_on_normal_stop (struct bpstat *, int print_frame)
 			     nullptr, "", EXC_MASK_ALL);
 	}
       current_uiout = saved;
+    }
+  if (print_frame && live)
+    {
       out_field_int (mi_uiout, "thread-id", inferior_thread ()->num);
       if (non_stop)
 	{
