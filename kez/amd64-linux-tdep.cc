@@ -1027,6 +1027,86 @@ amd64_linux_core_library_list (struct kezarch *arch, kez_byte *readbuf,
 				readbuf, offset, len);
 }
 
+/* The signal information of an x86-64 GNU/Linux program (siginfo_t, 128
+   bytes): number, error, code, then the union of what each kind of
+   signal carries, at offset 16.  */
+static const struct kezarch_data_key *amd64_linux_siginfo_key;
+
+static void *
+amd64_linux_siginfo_type_build (struct kezarch *arch)
+{
+  struct type *int_type = arch_integer_type_new (arch, 32, 0, "int");
+  struct type *short_type = arch_integer_type_new (arch, 16, 0, "short");
+  struct type *long_type = arch_integer_type_new (arch, 64, 0, "long");
+  struct type *pid_type = arch_integer_type_new (arch, 32, 0, "__pid_t");
+  struct type *uid_type = arch_integer_type_new (arch, 32, 1, "__uid_t");
+  struct type *clock_type = arch_integer_type_new (arch, 64, 0, "__clock_t");
+  struct type *void_ptr = pointer_type_to (builtin_type (arch)->void_type);
+
+  struct type *sigval = arch_composite_type (arch, "sigval", TYPE_CODE_UNION);
+  composite_type_append_field (sigval, "sival_int", int_type);
+  composite_type_append_field (sigval, "sival_ptr", void_ptr);
+
+  struct type *kill = arch_composite_type (arch, nullptr, TYPE_CODE_STRUCT);
+  composite_type_append_field (kill, "si_pid", pid_type);
+  composite_type_append_field (kill, "si_uid", uid_type);
+
+  struct type *timer = arch_composite_type (arch, nullptr, TYPE_CODE_STRUCT);
+  composite_type_append_field (timer, "si_tid", int_type);
+  composite_type_append_field (timer, "si_overrun", int_type);
+  composite_type_append_field (timer, "si_sigval", sigval);
+
+  struct type *rt = arch_composite_type (arch, nullptr, TYPE_CODE_STRUCT);
+  composite_type_append_field (rt, "si_pid", pid_type);
+  composite_type_append_field (rt, "si_uid", uid_type);
+  composite_type_append_field (rt, "si_sigval", sigval);
+
+  struct type *sigchld = arch_composite_type (arch, nullptr, TYPE_CODE_STRUCT);
+  composite_type_append_field (sigchld, "si_pid", pid_type);
+  composite_type_append_field (sigchld, "si_uid", uid_type);
+  composite_type_append_field (sigchld, "si_status", int_type);
+  composite_type_append_field_aligned (sigchld, "si_utime", clock_type, 8);
+  composite_type_append_field (sigchld, "si_stime", clock_type);
+
+  struct type *bounds = arch_composite_type (arch, nullptr, TYPE_CODE_STRUCT);
+  composite_type_append_field (bounds, "_lower", void_ptr);
+  composite_type_append_field (bounds, "_upper", void_ptr);
+
+  struct type *sigfault
+    = arch_composite_type (arch, nullptr, TYPE_CODE_STRUCT);
+  composite_type_append_field (sigfault, "si_addr", void_ptr);
+  composite_type_append_field (sigfault, "_addr_lsb", short_type);
+  composite_type_append_field_aligned (sigfault, "_addr_bnd", bounds, 8);
+
+  struct type *sigpoll = arch_composite_type (arch, nullptr, TYPE_CODE_STRUCT);
+  composite_type_append_field (sigpoll, "si_band", long_type);
+  composite_type_append_field (sigpoll, "si_fd", int_type);
+
+  struct type *sifields = arch_composite_type (arch, nullptr, TYPE_CODE_UNION);
+  composite_type_append_field (sifields, "_pad",
+			       array_type_for_range (int_type, 0, 27));
+  composite_type_append_field (sifields, "_kill", kill);
+  composite_type_append_field (sifields, "_timer", timer);
+  composite_type_append_field (sifields, "_rt", rt);
+  composite_type_append_field (sifields, "_sigchld", sigchld);
+  composite_type_append_field (sifields, "_sigfault", sigfault);
+  composite_type_append_field (sifields, "_sigpoll", sigpoll);
+
+  struct type *siginfo
+    = arch_composite_type (arch, "siginfo", TYPE_CODE_STRUCT);
+  composite_type_append_field (siginfo, "si_signo", int_type);
+  composite_type_append_field (siginfo, "si_errno", int_type);
+  composite_type_append_field (siginfo, "si_code", int_type);
+  composite_type_append_field_aligned (siginfo, "_sifields", sifields, 8);
+  return siginfo;
+}
+
+static struct type *
+amd64_linux_siginfo_type (struct kezarch *arch)
+{
+  return (struct type *) kezarch_data (arch, amd64_linux_siginfo_key);
+}
+
 void
 amd64_linux_arch_setup (struct kezarch_info info, struct kezarch *arch)
 {
@@ -1053,6 +1133,7 @@ amd64_linux_arch_setup (struct kezarch_info info, struct kezarch *arch)
   set_kezarch_regset_from_core_section (arch, amd64_linux_core_regset);
   set_kezarch_core_xfer_shared_libraries (arch,
 					  amd64_linux_core_library_list);
+  set_kezarch_get_siginfo_type (arch, amd64_linux_siginfo_type);
 }
 
 /* The 32-bit signal trampolines: __restore (popl %eax; movl $0x77,%eax;
@@ -1198,6 +1279,8 @@ _initialize_amd64_linux_tdep (void)
 			  amd64_linux_arch_setup);
   kezarch_register_osabi (bfd_arch_i386, 0,
 			  KEZ_OSABI_LINUX, i386_linux_arch_setup);
+  amd64_linux_siginfo_key
+    = kezarch_data_register_post (amd64_linux_siginfo_type_build);
   observer_attach_inferior_created (amd64_linux_core_relocate_main_program);
   observer_attach_new_objfile (amd64_linux_core_relocate_new_main_program);
 }

@@ -148,7 +148,8 @@ enum kez_osabi
 win32_osabi_sniffer (struct bfd *abfd)
 {
   const char *target = bfd_get_target (abfd);
-  if (strcmp (target, "pei-i386") == 0)
+  /* A PE program, 32 or 64 bits, is a Windows one.  */
+  if (strcmp (target, "pei-i386") == 0 || strcmp (target, "pei-x86-64") == 0)
     return KEZ_OSABI_CYGWIN;
   if (strcmp (target, "elf32-i386") == 0)
     {

@@ -857,6 +857,7 @@ until_next_command (int background)
   tc->range_step_ok = 1;
   tc->call_stepping = CALLS_STEP_OVER;
   tc->multi_step = 0;
+  tc->step_over_backward_jumps = 1;
   arm_longjmp_breakpoints (tp->num, frame_stack_ident (frame));
   if (background)
     {
@@ -1345,6 +1346,11 @@ process_attach_cmd (const char *args, int from_tty)
       inferior_current ()->stop_soon = STOP_SOON_QUIETLY_NO_SIGSTOP;
       wait_for_inferior ();
     }
+  else
+    /* The target waited for the attached process itself: the attach is
+       complete, and its stop is shown as run control shows it after its
+       own wait.  */
+    attach_stop_record (inferior_ptid);
   inferior_current ()->stop_soon = STOP_SOON_NONE;
   current_target.to_post_attach (&current_target, inferior_ptid.pid);
   created_program_setup (attach_target, from_tty);

@@ -733,6 +733,7 @@ clear_proceed_status_thread (struct thread_record *tp)
   tp->stop_requested = 0;
   tc->stopped_by_step = 0;
   tc->finish_pending = 0;
+  tc->step_over_backward_jumps = 0;
   free_bpstat_chain (&tc->stop_chain);
 }
 
@@ -781,6 +782,16 @@ last_wait_status_get (struct ptid *ptid, struct target_waitstatus *ws)
 {
   *ptid = last_ptid;
   *ws = last_ws;
+}
+
+void
+attach_stop_record (struct ptid ptid)
+{
+  last_ptid = ptid;
+  memset (&last_ws, 0, sizeof last_ws);
+  last_ws.kind = TARGET_WAITKIND_STOPPED;
+  last_ws.value.sig = KEZ_SIGNAL_0;
+  stop_frame_printing = 1;
 }
 
 void
@@ -1992,8 +2003,14 @@ process_event_stop_test (struct event_context *ecs)
       return;
     }
 
-  /* The middle of a line, or the same line again: step its range.  */
-  tp->step_range_start = stop_pc_sal.pc;
+  /* The middle of a line, or the same line again: step its range (for
+     "until" in the frame it began in, from the function's start on as
+     the step began).  */
+  if (tc->step_over_backward_jumps
+      && !frame_id_eq (get_frame_id (frame), tc->step_origin_frame))
+    tc->step_over_backward_jumps = 0;
+  if (!tc->step_over_backward_jumps || stop_pc_sal.pc < tp->step_range_start)
+    tp->step_range_start = stop_pc_sal.pc;
   tp->step_range_end = stop_pc_sal.end;
   tc->range_step_ok = 1;
   step_info_set (tp, frame, stop_pc_sal);
@@ -3162,9 +3179,76 @@ observer_mode_update (void)
   observer_mode = observer_mode_1 = value;
 }
 
+/* "$_siginfo": the signal information of the selected thread, read
+   from and written to the target's signal-information object.  */
+
+static void
+siginfo_thread_check (void)
+{
+  if (thread_id_equal (inferior_ptid, null_ptid))
+    raise_error ("No thread selected.");
+  if (is_exited (inferior_ptid))
+    raise_error ("The current thread has terminated");
+  if (is_executing (inferior_ptid))
+    raise_error ("Selected thread is running.");
+}
+
+static void
+siginfo_value_read (struct value *v)
+{
+  siginfo_thread_check ();
+  struct type *type = value_type (v);
+  LONGEST got = target_read_whole (&current_target, TARGET_OBJECT_SIGINFO,
+				   nullptr, value_contents_raw_ptr (v),
+				   value_offset (v), TYPE_LENGTH (type));
+  if (got != (LONGEST) TYPE_LENGTH (type))
+    raise_error ("Unable to read siginfo");
+}
+
+static void
+siginfo_value_write (struct value *toval, struct value *fromval)
+{
+  siginfo_thread_check ();
+  struct type *type = value_type (fromval);
+  LONGEST put = target_write_whole (&current_target, TARGET_OBJECT_SIGINFO,
+				    nullptr, value_contents_fetched (fromval),
+				    value_offset (toval), TYPE_LENGTH (type));
+  if (put != (LONGEST) TYPE_LENGTH (type))
+    raise_error ("Unable to write siginfo");
+}
+
+static const struct computed_location_ops siginfo_value_funcs = {
+  siginfo_value_read,
+  siginfo_value_write,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+};
+
+static struct value *
+siginfo_make_value (struct kezarch *arch, struct internalvar *, void *)
+{
+  if (target_any_has_stack () && !thread_id_equal (inferior_ptid, null_ptid)
+      && kezarch_get_siginfo_type_p (arch))
+    return value_new_computed (kezarch_get_siginfo_type (arch),
+			       &siginfo_value_funcs, nullptr);
+  return value_new (builtin_type (arch)->void_type);
+}
+
+static const struct internalvar_compute_ops siginfo_funcs = {
+  siginfo_make_value,
+  nullptr,
+  nullptr,
+};
+
 void
 _initialize_infrun (void)
 {
+  internalvar_lazy_new ("_siginfo", &siginfo_funcs, nullptr);
   signal_table_defaults ();
   inferior_ptid = null_ptid;
   last_ptid = all_threads_ptid;

@@ -51,6 +51,9 @@ struct thread_run_control
   int needs_step_over;
   int step_over_after_step_resume;
   int multi_step;
+  /* "until": the step range keeps starting at the function's start, so
+     that the backward jump of a loop is stepped over.  */
+  int step_over_backward_jumps;
   /* The frame a step began in while the thread's non-local jump
      breakpoints are armed; the null id otherwise.  */
   struct frame_id longjmp_origin_frame;
@@ -113,6 +116,9 @@ void normal_stop (void);
    output.  */
 void stop_event_print (void);
 void last_wait_status_get (struct ptid *ptid, struct target_waitstatus *ws);
+/* A target that waited for an attached process itself: the process's
+   stop at PTID (no signal) is the last event, shown with its frame.  */
+void attach_stop_record (struct ptid ptid);
 int step_over_address_is (struct address_space *aspace, CORE_ADDR addr);
 /* Forget the thread of the last event (it no longer names a thread to
    switch back to).  */

@@ -37,10 +37,11 @@ const char *program_path_get (void);
 void debugger_init (const char *program_path);
 void modules_initialise (void);
 
-/* Configured directories (build settings).  */
+/* Configured directories (build settings).  The separate debug-file
+   directory, KEZ_CONFIGURED_DEBUG_DIRECTORY, comes from the build's
+   configuration (KEZ_DEBUG_DIRECTORY).  */
 #define KEZ_CONFIGURED_BINDIR "/usr/local/bin"
 #define KEZ_CONFIGURED_SYSROOT ""
-#define KEZ_CONFIGURED_DEBUG_DIRECTORY "/usr/local/lib/debug"
 #define KEZ_CONFIGURED_DATA_DIRECTORY "/usr/local/share/kez"
 #define KEZ_CONFIGURED_JIT_READER_DIRECTORY "/usr/local/lib/kez"
 #define KEZ_CONFIGURED_PYTHON_HOME "/usr"

@@ -38,8 +38,9 @@ enum kez_osabi
   KEZ_OSABI_INVALID = 25,
 };
 
-/* The OS/ABI of this configuration when nothing else names one.  */
-#define KEZ_OSABI_DEFAULT KEZ_OSABI_CYGWIN
+/* The OS/ABI of this configuration when nothing else names one: that of
+   the programs of this host.  */
+#define KEZ_OSABI_DEFAULT KEZ_OSABI_LINUX
 
 /* The name of an OS/ABI ("<invalid>" past the table).  */
 const char *osabi_name_of (enum kez_osabi osabi);

@@ -40,6 +40,7 @@
 
 #include <bfd.h>
 #include <algorithm>
+#include <csignal>
 #include <strings.h>
 #include <unistd.h>
 #include <cstddef>
@@ -85,6 +86,10 @@ static DWORD main_thread_id;
 static int process_create_count;
 static int startup_done;
 static int last_exception_signal;
+/* Set once the user's interrupt broke into the program: the breakpoint
+   exception that the break-in raises is that interrupt, and is reported
+   as one.  Written by the console control handler.  */
+static volatile sig_atomic_t break_in_pending;
 /* The load address of the main program as the process reported it.  */
 static CORE_ADDR image_base;
 
@@ -1071,6 +1076,37 @@ windows_xfer_libraries (kez_byte *readbuf, const kez_byte *writebuf,
   return n > 0 ? TARGET_XFER_OK : TARGET_XFER_EOF;
 }
 
+/* The signal information of the current thread's last signal, as the
+   host's debugging interface keeps it.  */
+static enum target_xfer_status
+windows_xfer_siginfo (kez_byte *readbuf, const kez_byte *writebuf,
+		      ULONGEST offset, ULONGEST len, ULONGEST *xfered_len)
+{
+  windows_thread_entry *th
+    = inferior_ptid.tid != 0
+	? windows_find_thread ((DWORD) inferior_ptid.tid, 0)
+	: nullptr;
+  if (th == nullptr)
+    return TARGET_XFER_E_IO;
+  kez_byte info[512];
+  DWORD size = 0;
+  if (!platform_get_thread_signal_info (th->h, info, sizeof info, &size))
+    return TARGET_XFER_E_IO;
+  if (offset >= size)
+    return TARGET_XFER_EOF;
+  ULONGEST n = std::min<ULONGEST> (len, size - offset);
+  if (writebuf != nullptr)
+    {
+      memcpy (info + offset, writebuf, n);
+      if (!platform_set_thread_signal_info (th->h, info, size))
+	return TARGET_XFER_E_IO;
+    }
+  else
+    memcpy (readbuf, info + offset, n);
+  *xfered_len = n;
+  return TARGET_XFER_OK;
+}
+
 static enum target_xfer_status
 windows_transfer_object (struct target_vector *ops, enum target_object object,
 			 const char *annex, kez_byte *readbuf,
@@ -1084,6 +1120,8 @@ windows_transfer_object (struct target_vector *ops, enum target_object object,
     case TARGET_OBJECT_LIBRARIES:
       return windows_xfer_libraries (readbuf, writebuf, offset, len,
 				     xfered_len);
+    case TARGET_OBJECT_SIGINFO:
+      return windows_xfer_siginfo (readbuf, writebuf, offset, len, xfered_len);
     default:
       if (ops->beneath == nullptr)
 	return TARGET_XFER_E_IO;
@@ -1211,6 +1249,18 @@ windows_trap_is_void (void)
   return 1;
 }
 
+/* Whether the breakpoint exception REC is a break-in: no breakpoint
+   instruction raised it.  */
+static int
+windows_break_in_p (const EXCEPTION_RECORD *rec)
+{
+  kez_byte insn = 0;
+  SIZE_T done = 0;
+  return !ReadProcessMemory (current_process_handle, rec->ExceptionAddress,
+			     &insn, 1, &done)
+	 || done != 1 || insn != 0xcc;
+}
+
 /* Turn the current exception event into a stop.  Returns 0 when the
    exception was passed back to the process without a report.  */
 static int
@@ -1227,6 +1277,12 @@ handle_exception (struct target_waitstatus *ourstatus)
 	stream_printf (stdout_stream, "kez: Target exception %s at %s\n",
 		       row->name, hex_pointer_text (rec->ExceptionAddress));
       sig = row->sig;
+      if (rec->ExceptionCode == EXCEPTION_BREAKPOINT && break_in_pending
+	  && windows_break_in_p (rec))
+	{
+	  break_in_pending = 0;
+	  sig = KEZ_SIGNAL_INT;
+	}
     }
   if (sig < 0 && rec->ExceptionCode == EXCEPTION_POSIX_SIGNAL)
     {
@@ -1349,9 +1405,20 @@ get_windows_debug_event (struct target_waitstatus *ourstatus, int *gone)
 	}
       if (process_create_count == 1)
 	{
-	  ourstatus->kind = TARGET_WAITKIND_EXITED;
-	  ourstatus->value.integer
-	    = (int) current_event.u.ExitProcess.dwExitCode;
+	  /* A program killed by a signal did not exit: it reports the
+	     signal, not the exit code made of it.  */
+	  DWORD killer = current_event.u.ExitProcess.dwTerminationSignal;
+	  if (killer != 0)
+	    {
+	      ourstatus->kind = TARGET_WAITKIND_SIGNALLED;
+	      ourstatus->value.sig = signal_from_host ((int) killer);
+	    }
+	  else
+	    {
+	      ourstatus->kind = TARGET_WAITKIND_EXITED;
+	      ourstatus->value.integer
+		= (int) current_event.u.ExitProcess.dwExitCode;
+	    }
 	  thread_id = main_thread_id;
 	}
       break;
@@ -1485,7 +1552,9 @@ windows_console_ctrl_handler (DWORD event_type)
       static const char warning[]
 	= "warning: Could not interrupt program.  "
 	  "Press Ctrl-c in the program console.\n";
-      if (!p_DebugBreakProcess (current_process_handle))
+      if (p_DebugBreakProcess (current_process_handle))
+	break_in_pending = 1;
+      else
 	(void) !write (2, warning, sizeof warning - 1);
     }
   return TRUE;
@@ -1554,6 +1623,7 @@ static void
 windows_startup_loop (int pid, int attaching)
 {
   last_exception_signal = 0;
+  break_in_pending = 0;
   open_process_used = 0;
   dr_in_use = 0;
   dr_dirty = 0;
@@ -1763,6 +1833,7 @@ windows_detach_process (struct target_vector *ops, const char *, int from_tty)
 static void
 windows_mourn_process (struct target_vector *ops)
 {
+  break_in_pending = 0;
   (void) windows_continue_event (DBG_CONTINUE, -1, 0);
   i386_dr_forget_current ();
   if (open_process_used)

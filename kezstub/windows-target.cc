@@ -659,8 +659,19 @@ get_child_debug_event (target_waitstatus *ourstatus)
       }
       break;
     case EXIT_PROCESS_DEBUG_EVENT:
-      ourstatus->kind = TARGET_WAITKIND_EXITED;
-      ourstatus->value.integer = (int) current_event.u.ExitProcess.dwExitCode;
+      /* A process killed by a signal reports that signal ("X").  */
+      if (current_event.u.ExitProcess.dwTerminationSignal != 0)
+	{
+	  ourstatus->kind = TARGET_WAITKIND_SIGNALLED;
+	  ourstatus->value.sig = signal_from_host (
+	    (int) current_event.u.ExitProcess.dwTerminationSignal);
+	}
+      else
+	{
+	  ourstatus->kind = TARGET_WAITKIND_EXITED;
+	  ourstatus->value.integer
+	    = (int) current_event.u.ExitProcess.dwExitCode;
+	}
       child_continue (DBG_CONTINUE, 0);
       CloseHandle (current_process_handle);
       current_process_handle = nullptr;
@@ -795,7 +806,8 @@ step_over_breakpoint (CORE_ADDR at, target_waitstatus *ourstatus)
     {
       if (!get_child_debug_event (ourstatus))
 	continue;
-      if (ourstatus->kind == TARGET_WAITKIND_EXITED)
+      if (ourstatus->kind == TARGET_WAITKIND_EXITED
+	  || ourstatus->kind == TARGET_WAITKIND_SIGNALLED)
 	return false;
       if (ourstatus->kind == TARGET_WAITKIND_STOPPED
 	  && current_event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT
@@ -849,6 +861,7 @@ win_wait (ptid, target_waitstatus *ourstatus, int)
       switch (ourstatus->kind)
 	{
 	case TARGET_WAITKIND_EXITED:
+	case TARGET_WAITKIND_SIGNALLED:
 	  if (debug_threads)
 	    debug_print ("Child exited with retcode = %x\n",
 			 (unsigned) ourstatus->value.integer);

@@ -643,15 +643,33 @@ mi_on_normal_stop (struct bpstat *, int print_frame)
 	  return;
 	}
     }
-  if (print_frame && frames_available ()
-      && !thread_id_equal (inferior_ptid, null_ptid))
+  bool live
+    = frames_available () && !thread_id_equal (inferior_ptid, null_ptid);
+  /* A stop the console keeps quiet about (the end of an abandoned call,
+     say) still tells where the program is and which thread stopped.  */
+  if (!print_frame && live && !is_exited (inferior_ptid)
+      && !is_executing (inferior_ptid))
+    {
+      struct ui_out *saved = current_uiout;
+      current_uiout = mi_uiout;
+      catch_errors_call (
+	[] (void *) -> int {
+	  frame_print_for_stop (get_selected_frame (nullptr), 0, 0);
+	  return 0;
+	},
+	nullptr, "", EXC_MASK_ALL);
+      current_uiout = saved;
+      print_frame = 1;
+    }
+  else if (print_frame && live)
     {
       if (current_uiout != mi_uiout)
 	print_stop_event_to (mi_uiout);
       else if (!mi_stop_was_step_or_finish ())
 	print_stop_event_to (mi->cli_uiout);
-      mi_stopped_thread_fields (mi_uiout);
     }
+  if (print_frame && live)
+    mi_stopped_thread_fields (mi_uiout);
   stream_puts ("*stopped", mi_raw_output);
   mi_output_flush_to (mi_uiout, mi_raw_output);
   mi_print_timing ();

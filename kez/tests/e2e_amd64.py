@@ -31,7 +31,9 @@ class Amd64Architecture(KezTestCase):
             ("print sizeof(long double)", "16"),
         ]
         for text, size in cases:
-            p = self.batch("set architecture i386:x86-64", "set language c",
+            # The Windows ABI by name: this host's default is another.
+            p = self.batch("set osabi Cygwin",
+                           "set architecture i386:x86-64", "set language c",
                            text)
             self.assertEqual(p.stderr, "", text)
             self.assertEqual(p.stdout,

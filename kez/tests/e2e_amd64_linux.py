@@ -63,18 +63,18 @@ class Amd64Linux(KezTestCase):
                 "The target architecture is set automatically (currently "
                 "i386:x86-64)\n"
                 'The current OS ABI is "auto" (currently "ZORV/Linux").\n'
-                'The default OS ABI is "Cygwin".\n'
+                'The default OS ABI is "ZORV/Linux".\n'
                 "$1 = 8\n$2 = 8\n$3 = 8\n$4 = 16\n"
                 'The target wide character set is "auto; currently '
                 'UTF-32".\n', prog)
 
-    def test_without_a_file_the_windows_abi_stays(self):
+    def test_without_a_file_the_abi_of_this_host_stands(self):
         p = self.batch("set architecture i386:x86-64", "show osabi",
                        "print sizeof(long)", "show target-wide-charset")
         self.assertEqual(p.stderr, "")
-        self.assertIn('(currently "Cygwin")', p.stdout)
-        self.assertIn("$1 = 4\n", p.stdout)
-        self.assertIn('"auto; currently UTF-16"', p.stdout)
+        self.assertIn('(currently "ZORV/Linux")', p.stdout)
+        self.assertIn("$1 = 8\n", p.stdout)
+        self.assertIn('"auto; currently UTF-32"', p.stdout)
 
     def test_charset_settings_accept_both_wide_sets(self):
         for setup in (["set architecture i386:x86-64"],

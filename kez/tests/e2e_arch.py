@@ -44,7 +44,7 @@ class ArchSettings(KezTestCase):
                        "set osabi auto", "show osabi")
         self.assertEqual(p.returncode, 0, p.stderr)
         self.assertIn('The current OS ABI is "none".\n'
-                      'The default OS ABI is "Cygwin".\n', p.stdout)
+                      'The default OS ABI is "ZORV/Linux".\n', p.stdout)
         self.assertEqual(p.stdout.count('The current OS ABI is "auto" '
                                         '(currently "'), 2, p.stdout)
 

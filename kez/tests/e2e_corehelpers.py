@@ -28,9 +28,9 @@ class CoreHelpers(KezTestCase):
                       'ANSI_X3.4-1968".\n'
                       'The target character set is "auto; currently '
                       'ANSI_X3.4-1968".\n'
-                      # The start-up architecture's Windows ABI answers
-                      # UTF-16 for wide characters.
-                      'The target wide character set is "auto; currently UTF-16".\n',
+                      # The start-up architecture's ABI, this host's,
+                      # answers UTF-32 for wide characters.
+                      'The target wide character set is "auto; currently UTF-32".\n',
                       p.stdout)
         self.assertIn('The host character set is "ISO-8859-1".\n', p.stdout)
         self.assertIn('The target character set is "ISO-8859-1".\n', p.stdout)

@@ -54,7 +54,7 @@ class SymbolFileTest(kez_e2e.KezTestCase):
             self.assertEqual(proc.stdout,
                              'The current OS ABI is "auto" (currently '
                              '"ZORV/Linux").\n'
-                             'The default OS ABI is "Cygwin".\n'
+                             'The default OS ABI is "ZORV/Linux".\n'
                              "$1 = 8\n$2 = 8\n$3 = 16\n", name)
 
     def test_symbols_by_address_match_nm(self):

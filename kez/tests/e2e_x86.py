@@ -22,7 +22,7 @@ class X86Architecture(KezTestCase):
         self.assertEqual(p.stderr, "")
         self.assertIn("The target architecture is set automatically "
                       "(currently i386)\n", p.stdout)
-        self.assertIn('(currently "Cygwin")', p.stdout)
+        self.assertIn('(currently "ZORV/Linux")', p.stdout)
 
     def test_builtin_types_have_their_sizes(self):
         cases = [

@@ -408,7 +408,8 @@ TEST_F (KezarchTest, RequestsAreCompletedFromTheDefaults)
   EXPECT_STREQ (info.bfd_arch_info->printable_name, "i386");
   EXPECT_EQ (info.byte_order, BFD_ENDIAN_LITTLE);
   EXPECT_EQ (info.byte_order_for_code, BFD_ENDIAN_LITTLE);
-  EXPECT_EQ (info.osabi, KEZ_OSABI_CYGWIN);
+  /* This host's programs' OS/ABI.  */
+  EXPECT_EQ (info.osabi, KEZ_OSABI_LINUX);
 
   /* A request that names its OS/ABI is not sniffed again; "none" still
      falls back to the default.  */
@@ -421,7 +422,7 @@ TEST_F (KezarchTest, RequestsAreCompletedFromTheDefaults)
   kezarch_info_init (&info);
   info.osabi = KEZ_OSABI_UNKNOWN;
   kezarch_info_fill (&info);
-  EXPECT_EQ (info.osabi, KEZ_OSABI_CYGWIN);
+  EXPECT_EQ (info.osabi, KEZ_OSABI_LINUX);
 }
 
 TEST_F (KezarchTest, UpdateSelectsAndKeepsTheArchitecture)

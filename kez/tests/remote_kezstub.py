@@ -153,6 +153,27 @@ class KezStubSession(KezTestCase):
         self.assertIn("alive", out)
         p.wait(timeout=30)
 
+    def test_death_by_signal_is_reported_as_such(self):
+        for name in ("signals", "signals-pie"):
+            with self.subTest(program=name):
+                program = os.path.join(FIXTURES, name)
+                port, p = self.start_stub(program, "segv")
+                proc = self.kez(program, "set debug remote 1",
+                                "target remote 127.0.0.1:%d" % port,
+                                "continue", "continue",
+                                "print $_exitcode", "print $_exitsignal")
+                out = proc.stdout
+                # The stub tells of the signal ("X"), not of an exit code.
+                self.assertRegex(proc.stdout + proc.stderr,
+                                 r"Packet received: X0b\b")
+                self.assertNotRegex(proc.stdout + proc.stderr,
+                                    r"Packet received: W")
+                self.assertIn("\nProgram terminated with signal SIGSEGV, "
+                              "Segmentation fault.\nThe program no longer "
+                              "exists.\n", out)
+                self.assertIn("$1 = void\n$2 = 11\n", out)
+                p.wait(timeout=30)
+
     def test_extended_run_attach_and_host_files(self):
         program = os.path.join(FIXTURES, "runctl")
         port, p = self.start_stub(options=["--multi", "--once"])

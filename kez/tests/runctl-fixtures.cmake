@@ -26,6 +26,21 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kez_hits_fixture ALL DEPENDS ${KEZ_RUNCTL_FIXTURES}/hits)
 
+# Two threads, one of which crashes or is killed by a signal on request;
+# without an argument the program waits to be attached to.
+set(signals_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/runctl/signals.c)
+add_custom_command(
+  OUTPUT ${KEZ_RUNCTL_FIXTURES}/signals ${KEZ_RUNCTL_FIXTURES}/signals-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_RUNCTL_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -pthread
+	  -o ${KEZ_RUNCTL_FIXTURES}/signals ${signals_src}
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie -pthread
+	  -o ${KEZ_RUNCTL_FIXTURES}/signals-pie ${signals_src}
+  DEPENDS ${signals_src}
+  VERBATIM)
+add_custom_target(kez_signals_fixtures ALL
+  DEPENDS ${KEZ_RUNCTL_FIXTURES}/signals ${KEZ_RUNCTL_FIXTURES}/signals-pie)
+
 # A program with an indirect function of its own, calling one of a
 # library and one of the C library through lazily bound stubs.
 set(ifunc_dir ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/runctl)

@@ -914,9 +914,9 @@ TEST_P (StubTarget, FaultsStopWithTheirSignal)
   bool ok;
   stop = client.read_packet (&ok);
   EXPECT_EQ (stop.substr (0, 3), "T0b") << stop;
-  /* The received one is.  */
+  /* The received one is, and the program dies of it.  */
   stop = client.command ("C0b");
-  EXPECT_EQ (stop, "W8b") << stop;
+  EXPECT_EQ (stop, "X0b") << stop;
   EXPECT_TRUE (stub.wait_for_stdout
 	       ("Can only continue with recieved signal 11."))
     << stub.out ();

@@ -29,6 +29,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
@@ -170,6 +171,8 @@ struct Thread {
   bool stepping = false;   // how it was last resumed
   bool event_stop = false; // the last stop executed nothing (interruption)
   bool options_current = false;
+  bool has_siginfo = false;  // the last stop was a signal's, with this
+  siginfo_t siginfo;
 };
 
 struct Library {
@@ -622,6 +625,8 @@ void mark_process_exit(Process *p, int status) {
   p->exit_code = code;
   DEBUG_EVENT e = blank_event(p, p->pid, EXIT_PROCESS_DEBUG_EVENT);
   e.u.ExitProcess.dwExitCode = code;
+  if (!p->terminated && WIFSIGNALED(status))
+    e.u.ExitProcess.dwTerminationSignal = static_cast<DWORD>(WTERMSIG(status));
   queue(p, e);
 }
 
@@ -763,7 +768,8 @@ void translate_stop(Process *p, Thread &t, int status) {
 
   siginfo_t si;
   std::memset(&si, 0, sizeof si);
-  ptrace(PTRACE_GETSIGINFO, tid, nullptr, &si);
+  t.has_siginfo = ptrace(PTRACE_GETSIGINFO, tid, nullptr, &si) == 0;
+  t.siginfo = si;
   user_regs_struct r;
   std::memset(&r, 0, sizeof r);
   get_regs(tid, &r);
@@ -869,6 +875,7 @@ void handle_status(Process *p, pid_t tid, int status) {
     }
   } else if (WIFSTOPPED(status)) {
     t.stopped = true;
+    t.has_siginfo = false;
     t.event_stop = (status >> 16) == PTRACE_EVENT_STOP;
     if (t.event_stop && t.stepping) {
       // Interrupted before it took its single step: as on Windows, the
@@ -1797,6 +1804,37 @@ BOOL ContinueDebugEvent(DWORD pid, DWORD tid, DWORD status) {
   }
   if (!p->queue.empty() || p->exited) return TRUE;
   resume_all(p);
+  return TRUE;
+}
+
+BOOL platform_get_thread_signal_info(HANDLE thread, LPVOID buffer, DWORD size, LPDWORD done) {
+  if (done) *done = 0;
+  uint32_t id;
+  if (!handle_is(thread, H_THREAD, &id) || (!buffer && size != 0))
+    return fail(ERROR_INVALID_HANDLE);
+  Thread *t = find_thread(static_cast<pid_t>(id), nullptr);
+  if (!t) return fail(ERROR_INVALID_HANDLE);
+  if (!t->stopped || t->exiting) return fail(ERROR_ACCESS_DENIED);
+  if (!t->has_siginfo) return fail(ERROR_NOT_FOUND);
+  DWORD n = std::min<DWORD>(size, sizeof t->siginfo);
+  std::memcpy(buffer, &t->siginfo, n);
+  if (done) *done = n;
+  return TRUE;
+}
+
+BOOL platform_set_thread_signal_info(HANDLE thread, LPCVOID buffer, DWORD size) {
+  uint32_t id;
+  if (!handle_is(thread, H_THREAD, &id) || (!buffer && size != 0))
+    return fail(ERROR_INVALID_HANDLE);
+  Thread *t = find_thread(static_cast<pid_t>(id), nullptr);
+  if (!t) return fail(ERROR_INVALID_HANDLE);
+  if (!t->stopped || t->exiting) return fail(ERROR_ACCESS_DENIED);
+  if (!t->has_siginfo) return fail(ERROR_NOT_FOUND);
+  if (size > sizeof t->siginfo) return fail(ERROR_INVALID_PARAMETER);
+  siginfo_t changed = t->siginfo;
+  std::memcpy(&changed, buffer, size);
+  if (ptrace(PTRACE_SETSIGINFO, t->tid, nullptr, &changed) != 0) return fail(ERROR_ACCESS_DENIED);
+  t->siginfo = changed;
   return TRUE;
 }
 

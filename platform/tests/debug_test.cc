@@ -112,6 +112,7 @@ TEST_P(DebugExitCode, IsReportedUnchanged) {
   ASSERT_TRUE(d.start(FX_LOOP, "exit " + std::to_string(GetParam())));
   ASSERT_TRUE(d.until(EXIT_PROCESS_DEBUG_EVENT));
   EXPECT_EQ(d.ev.u.ExitProcess.dwExitCode, static_cast<DWORD>(GetParam()));
+  EXPECT_EQ(d.ev.u.ExitProcess.dwTerminationSignal, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, DebugExitCode, ::testing::Values(0, 1, 255));
@@ -466,6 +467,7 @@ TEST_P(DebugFault, MapsToItsExceptionAndNotHandledDeliversTheSignal) {
   ASSERT_TRUE(d.next());
   ASSERT_EQ(d.ev.dwDebugEventCode, EXIT_PROCESS_DEBUG_EVENT);
   EXPECT_EQ(d.ev.u.ExitProcess.dwExitCode, 128u + static_cast<DWORD>(fc.signal));
+  EXPECT_EQ(d.ev.u.ExitProcess.dwTerminationSignal, static_cast<DWORD>(fc.signal));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -476,6 +478,49 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"ill", EXCEPTION_ILLEGAL_INSTRUCTION, SIGILL, -1},
                       FaultCase{"int3", EXCEPTION_BREAKPOINT, SIGTRAP, -1},
                       FaultCase{"abort", EXCEPTION_POSIX_SIGNAL, SIGABRT, SIGABRT}));
+
+TEST(DebugSignalInfo, FaultCarriesTheSignalsInformation) {
+  Debuggee d;
+  ASSERT_TRUE(d.start(FX_FAULT, "null"));
+  ASSERT_TRUE(d.to_initial_breakpoint());
+  ASSERT_TRUE(d.until(EXCEPTION_DEBUG_EVENT));
+  ASSERT_EQ(exception_code(d.ev), kAccessViolation);
+  siginfo_t si;
+  std::memset(&si, 0xff, sizeof si);
+  DWORD done = 0;
+  ASSERT_TRUE(platform_get_thread_signal_info(d.pi.hThread, &si, sizeof si, &done));
+  EXPECT_EQ(done, sizeof si);
+  EXPECT_EQ(si.si_signo, SIGSEGV);
+  EXPECT_EQ(si.si_addr, nullptr);
+  // A short buffer gets the start of it.
+  int first = 0;
+  ASSERT_TRUE(platform_get_thread_signal_info(d.pi.hThread, &first, sizeof first, &done));
+  EXPECT_EQ(done, sizeof first);
+  EXPECT_EQ(first, SIGSEGV);
+  // A change is what the thread reports from then on.
+  int changed_signo = 7;
+  ASSERT_TRUE(platform_set_thread_signal_info(d.pi.hThread, &changed_signo, sizeof changed_signo));
+  ASSERT_TRUE(platform_get_thread_signal_info(d.pi.hThread, &si, sizeof si, &done));
+  EXPECT_EQ(si.si_signo, 7);
+  // Unknown threads and running ones have none.
+  EXPECT_FALSE(platform_get_thread_signal_info(nullptr, &si, sizeof si, &done));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+TEST(DebugSignalInfo, BreakInHasNone) {
+  Debuggee d;
+  ASSERT_TRUE(d.start(FX_LOOP, ""));
+  ASSERT_TRUE(d.to_initial_breakpoint());
+  ASSERT_TRUE(d.cont());
+  ASSERT_TRUE(DebugBreakProcess(d.pi.hProcess));
+  ASSERT_TRUE(d.next(5000));
+  ASSERT_EQ(exception_code(d.ev), EXCEPTION_BREAKPOINT);
+  siginfo_t si;
+  DWORD done = 0;
+  EXPECT_FALSE(platform_get_thread_signal_info(d.pi.hThread, &si, sizeof si, &done));
+  EXPECT_EQ(GetLastError(), ERROR_NOT_FOUND);
+  EXPECT_EQ(done, 0u);
+}
 
 TEST(DebugFaultContinue, ContinueDropsTheSignal) {
   // A division by zero continued without the signal runs into it again.
@@ -573,6 +618,8 @@ TEST_P(DebugKill, TerminateEndsWithTheGivenCode) {
   }
   ASSERT_TRUE(d.exited);
   EXPECT_EQ(d.ev.u.ExitProcess.dwExitCode, GetParam().code);
+  // Ended by the debugger, not by a signal of its own.
+  EXPECT_EQ(d.ev.u.ExitProcess.dwTerminationSignal, 0u);
   ASSERT_TRUE(d.cont());
   EXPECT_EQ(WaitForSingleObject(d.pi.hProcess, 1000), WAIT_OBJECT_0);
 }

@@ -31,6 +31,8 @@
      DBG_EXCEPTION_NOT_HANDLED delivers the signal; DBG_CONTINUE drops it.
    - A process killed by a signal exits with code 128 + the signal number,
      except after TerminateProcess, which makes the given code its exit code.
+     Its EXIT_PROCESS_DEBUG_INFO tells the two apart: dwTerminationSignal
+     is the signal that ended it, 0 when it exited or was terminated.
    - Contexts: FltSave is the processor's FXSAVE image as the kernel keeps
      it (the 64-bit form), copied unchanged: the x87 opcode is ErrorOpcode
      at offset 6 of the area; ErrorOffset and ErrorSelector hold the low 32
@@ -100,6 +102,7 @@ typedef intptr_t (*FARPROC)(void);
 #define ERROR_BAD_EXE_FORMAT 193u
 #define ERROR_PIPE_NOT_CONNECTED 233u
 #define ERROR_PARTIAL_COPY 299u
+#define ERROR_NOT_FOUND 1168u
 #define ERROR_NO_SUCH_PRIVILEGE 1313u
 
 #define STILL_ACTIVE 259u
@@ -229,6 +232,8 @@ typedef struct _EXIT_THREAD_DEBUG_INFO {
 
 typedef struct _EXIT_PROCESS_DEBUG_INFO {
   DWORD dwExitCode;
+  /* Ours: the host signal that killed the process, 0 for an exit.  */
+  DWORD dwTerminationSignal;
 } EXIT_PROCESS_DEBUG_INFO;
 
 typedef struct _LOAD_DLL_DEBUG_INFO {
@@ -442,6 +447,14 @@ BOOL WaitForDebugEvent(LPDEBUG_EVENT event, DWORD milliseconds);
 BOOL ContinueDebugEvent(DWORD pid, DWORD tid, DWORD status);
 
 /* Threads. */
+/* Ours: the host's signal information (siginfo_t) of the signal that the
+   stopped THREAD last reported, SIZE bytes at most into BUFFER, the count
+   in *DONE.  Fails with ERROR_INVALID_HANDLE for an unknown thread,
+   ERROR_ACCESS_DENIED while it runs, and ERROR_NOT_FOUND when its stop was
+   no signal (an interruption, say).  Setting replaces the first SIZE bytes
+   of that information, which the thread sees when the signal reaches it. */
+BOOL platform_get_thread_signal_info(HANDLE thread, LPVOID buffer, DWORD size, LPDWORD done);
+BOOL platform_set_thread_signal_info(HANDLE thread, LPCVOID buffer, DWORD size);
 BOOL GetThreadContext(HANDLE thread, LPCONTEXT context);
 BOOL SetThreadContext(HANDLE thread, const CONTEXT *context);
 DWORD SuspendThread(HANDLE thread);
