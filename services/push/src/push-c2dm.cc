@@ -1,8 +1,6 @@
 // The C2DM client: identities, messages and the HTTP session that posts
 // them as forms.
-#include "push-private.h"
-
-#include <glib/gi18n-lib.h>
+#include "push-http-client.h"
 
 #include <cstring>
 #include <string>
@@ -35,72 +33,18 @@ const ErrorAnswer error_answers[] = {
 
 /* ---- Identities ---- */
 
-typedef struct
-{
-  gchar *registration_id;
-} PushC2dmIdentityPrivate;
+typedef push_http::IdentityPrivate PushC2dmIdentityPrivate;
 
 G_DEFINE_TYPE_WITH_PRIVATE (PushC2dmIdentity, push_c2dm_identity, G_TYPE_OBJECT)
 
-enum
-{
-  IDENTITY_PROP_0,
-  IDENTITY_PROP_REGISTRATION_ID,
-  IDENTITY_N_PROPS
-};
-
-static GParamSpec *identity_props[IDENTITY_N_PROPS];
-
-static PushC2dmIdentityPrivate *
-identity_priv (PushC2dmIdentity *identity)
-{
-  return static_cast<PushC2dmIdentityPrivate *> (push_c2dm_identity_get_instance_private (identity));
-}
-
-static void
-push_c2dm_identity_finalize (GObject *object)
-{
-  g_free (identity_priv (PUSH_C2DM_IDENTITY (object))->registration_id);
-  G_OBJECT_CLASS (push_c2dm_identity_parent_class)->finalize (object);
-}
-
-static void
-push_c2dm_identity_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
-{
-  switch (id)
-    {
-    case IDENTITY_PROP_REGISTRATION_ID:
-      g_value_set_string (value, identity_priv (PUSH_C2DM_IDENTITY (object))->registration_id);
-      break;
-    default:
-      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
-    }
-}
-
-static void
-push_c2dm_identity_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
-{
-  switch (id)
-    {
-    case IDENTITY_PROP_REGISTRATION_ID:
-      push_c2dm_identity_set_registration_id (PUSH_C2DM_IDENTITY (object), g_value_get_string (value));
-      break;
-    default:
-      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
-    }
-}
+using Identity = push_http::Identity<PushC2dmIdentity, push_c2dm_identity_get_instance_private,
+    &push_c2dm_identity_parent_class>;
 
 static void
 push_c2dm_identity_class_init (PushC2dmIdentityClass *klass)
 {
-  GObjectClass *object_class = G_OBJECT_CLASS (klass);
-  object_class->finalize = push_c2dm_identity_finalize;
-  object_class->get_property = push_c2dm_identity_get_property;
-  object_class->set_property = push_c2dm_identity_set_property;
-  identity_props[IDENTITY_PROP_REGISTRATION_ID] = g_param_spec_string ("registration-id", _ ("Registration ID"),
-      _ ("The registration id provided from a device."), nullptr,
-      GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
-  g_object_class_install_properties (object_class, IDENTITY_N_PROPS, identity_props);
+  Identity::class_init (
+      G_OBJECT_CLASS (klass), _ ("Registration ID"), _ ("The registration id provided from a device."));
 }
 
 static void
@@ -118,17 +62,14 @@ const gchar *
 push_c2dm_identity_get_registration_id (PushC2dmIdentity *identity)
 {
   g_return_val_if_fail (PUSH_IS_C2DM_IDENTITY(identity), nullptr);
-  return identity_priv (identity)->registration_id;
+  return Identity::get (identity);
 }
 
 void
 push_c2dm_identity_set_registration_id (PushC2dmIdentity *identity, const gchar *registration_id)
 {
   g_return_if_fail (PUSH_IS_C2DM_IDENTITY(identity));
-  PushC2dmIdentityPrivate *priv = identity_priv (identity);
-  g_free (priv->registration_id);
-  priv->registration_id = g_strdup (registration_id);
-  g_object_notify_by_pspec (G_OBJECT (identity), identity_props[IDENTITY_PROP_REGISTRATION_ID]);
+  Identity::set (identity, registration_id);
 }
 
 /* ---- Messages ---- */
@@ -238,10 +179,8 @@ void
 push_c2dm_message_set_collapse_key (PushC2dmMessage *message, const gchar *collapse_key)
 {
   g_return_if_fail (PUSH_IS_C2DM_MESSAGE(message));
-  PushC2dmMessagePrivate *priv = message_priv (message);
-  g_free (priv->collapse_key);
-  priv->collapse_key = g_strdup (collapse_key);
-  g_object_notify_by_pspec (G_OBJECT (message), message_props[MESSAGE_PROP_COLLAPSE_KEY]);
+  push_http::replace_string (G_OBJECT (message), &message_priv (message)->collapse_key, collapse_key,
+      message_props[MESSAGE_PROP_COLLAPSE_KEY]);
 }
 
 gboolean
@@ -293,128 +232,46 @@ push_c2dm_message_build_params (PushC2dmMessage *message)
 
 /* ---- The client ---- */
 
-typedef struct
-{
-  gchar *auth_token;
-  gchar *send_uri;
-} PushC2dmClientPrivate;
+typedef push_http::ClientPrivate PushC2dmClientPrivate;
 
 G_DEFINE_TYPE_WITH_PRIVATE (PushC2dmClient, push_c2dm_client, SOUP_TYPE_SESSION)
 
 G_DEFINE_QUARK (PushC2dmClientError, push_c2dm_client_error)
 
-enum
-{
-  CLIENT_PROP_0,
-  CLIENT_PROP_AUTH_TOKEN,
-  CLIENT_N_PROPS
-};
-
-static GParamSpec *client_props[CLIENT_N_PROPS];
-
-enum
-{
-  CLIENT_IDENTITY_REMOVED,
-  CLIENT_N_SIGNALS
-};
-
-static guint client_signals[CLIENT_N_SIGNALS];
-
-static PushC2dmClientPrivate *
-client_priv (PushC2dmClient *client)
-{
-  return static_cast<PushC2dmClientPrivate *> (push_c2dm_client_get_instance_private (client));
-}
-
-static void
-push_c2dm_client_constructed (GObject *object)
-{
-  G_OBJECT_CLASS (push_c2dm_client_parent_class)->constructed (object);
-  // The auth token travels with every request: the service's certificate
-  // is checked against the system's trusted authorities.
-  g_object_set (object, SOUP_SESSION_SSL_USE_SYSTEM_CA_FILE, TRUE, SOUP_SESSION_SSL_STRICT, TRUE, nullptr);
-}
-
-static void
-push_c2dm_client_finalize (GObject *object)
-{
-  PushC2dmClientPrivate *priv = client_priv (PUSH_C2DM_CLIENT (object));
-  g_free (priv->auth_token);
-  g_free (priv->send_uri);
-  G_OBJECT_CLASS (push_c2dm_client_parent_class)->finalize (object);
-}
-
-static void
-push_c2dm_client_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
-{
-  switch (id)
-    {
-    case CLIENT_PROP_AUTH_TOKEN:
-      g_value_set_string (value, client_priv (PUSH_C2DM_CLIENT (object))->auth_token);
-      break;
-    default:
-      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
-    }
-}
-
-static void
-push_c2dm_client_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
-{
-  switch (id)
-    {
-    case CLIENT_PROP_AUTH_TOKEN:
-      push_c2dm_client_set_auth_token (PUSH_C2DM_CLIENT (object), g_value_get_string (value));
-      break;
-    default:
-      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
-    }
-}
+using Client = push_http::Client<PushC2dmClient, push_c2dm_client_get_instance_private,
+    &push_c2dm_client_parent_class>;
 
 static void
 push_c2dm_client_class_init (PushC2dmClientClass *klass)
 {
-  GObjectClass *object_class = G_OBJECT_CLASS (klass);
-  object_class->constructed = push_c2dm_client_constructed;
-  object_class->finalize = push_c2dm_client_finalize;
-  object_class->get_property = push_c2dm_client_get_property;
-  object_class->set_property = push_c2dm_client_set_property;
-  client_props[CLIENT_PROP_AUTH_TOKEN] = g_param_spec_string ("auth-token", _ ("Auth Token"),
-      _ ("The authentication token to use with C2DM."), nullptr,
-      GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
-  g_object_class_install_properties (object_class, CLIENT_N_PROPS, client_props);
-  client_signals[CLIENT_IDENTITY_REMOVED] = g_signal_new ("identity-removed", G_TYPE_FROM_CLASS (klass),
-      G_SIGNAL_RUN_FIRST, 0, nullptr, nullptr, nullptr, G_TYPE_NONE, 1, PUSH_TYPE_C2DM_IDENTITY);
+  Client::class_init (
+      G_OBJECT_CLASS (klass), _ ("The authentication token to use with C2DM."), PUSH_TYPE_C2DM_IDENTITY);
 }
 
 static void
 push_c2dm_client_init (PushC2dmClient *client)
 {
-  client_priv (client)->send_uri = g_strdup (c2dm_send_uri);
+  Client::init (client, c2dm_send_uri);
 }
 
 const gchar *
 push_c2dm_client_get_auth_token (PushC2dmClient *client)
 {
   g_return_val_if_fail (PUSH_IS_C2DM_CLIENT(client), nullptr);
-  return client_priv (client)->auth_token;
+  return Client::get (client);
 }
 
 void
 push_c2dm_client_set_auth_token (PushC2dmClient *client, const gchar *auth_token)
 {
   g_return_if_fail (PUSH_IS_C2DM_CLIENT(client));
-  PushC2dmClientPrivate *priv = client_priv (client);
-  g_free (priv->auth_token);
-  priv->auth_token = g_strdup (auth_token);
-  g_object_notify_by_pspec (G_OBJECT (client), client_props[CLIENT_PROP_AUTH_TOKEN]);
+  Client::set (client, auth_token);
 }
 
 void
 push_c2dm_client_set_send_uri (PushC2dmClient *client, const gchar *uri)
 {
-  PushC2dmClientPrivate *priv = client_priv (client);
-  g_free (priv->send_uri);
-  priv->send_uri = g_strdup (uri);
+  Client::set_send_uri (client, uri);
 }
 
 static void
@@ -445,7 +302,7 @@ push_c2dm_client_message_cb (SoupSession *session, SoupMessage *msg, gpointer us
             {
               auto *id = static_cast<const char *> (g_object_get_data (G_OBJECT (task), "registration-id"));
               PushC2dmIdentity *identity = push_c2dm_identity_new (id);
-              g_signal_emit (session, client_signals[CLIENT_IDENTITY_REMOVED], 0, identity);
+              Client::emit_identity_removed (session, identity);
               g_object_unref (identity);
             }
           error = g_error_new_literal (PUSH_C2DM_CLIENT_ERROR, answer->code, _ (answer->message));
@@ -464,14 +321,13 @@ push_c2dm_client_deliver_async (PushC2dmClient *client, PushC2dmIdentity *identi
   g_return_if_fail (!cancellable || G_IS_CANCELLABLE(cancellable));
   g_return_if_fail (callback);
 
-  PushC2dmClientPrivate *priv = client_priv (client);
   const gchar *registration_id = push_c2dm_identity_get_registration_id (identity);
   GHashTable *params = push_c2dm_message_build_params (message);
   g_hash_table_replace (params, g_strdup ("registration_id"), g_strdup (registration_id ? registration_id : ""));
-  SoupMessage *msg = soup_form_request_new_from_hash (SOUP_METHOD_POST, priv->send_uri, params);
+  SoupMessage *msg = soup_form_request_new_from_hash (SOUP_METHOD_POST, Client::send_uri (client), params);
   g_hash_table_unref (params);
-  GTask *task = g_task_new (client, cancellable, callback, user_data);
-  g_task_set_source_tag (task, reinterpret_cast<gpointer> (push_c2dm_client_deliver_async));
+  GTask *task = push_http::new_delivery (
+      client, cancellable, callback, user_data, reinterpret_cast<gpointer> (push_c2dm_client_deliver_async));
   g_object_set_data_full (G_OBJECT (task), "registration-id", g_strdup (registration_id), g_free);
   if (!msg)
     {
@@ -479,9 +335,7 @@ push_c2dm_client_deliver_async (PushC2dmClient *client, PushC2dmIdentity *identi
           _ ("An unknown error occurred.")));
       return;
     }
-  gchar *authorization = g_strdup_printf ("GoogleLogin auth=%s", priv->auth_token ? priv->auth_token : "");
-  soup_message_headers_replace (msg->request_headers, "Authorization", authorization);
-  g_free (authorization);
+  Client::authorize (client, msg, "GoogleLogin auth=");
   soup_session_queue_message (SOUP_SESSION (client), msg, push_c2dm_client_message_cb, task);
 }
 

@@ -1,9 +1,7 @@
 // The GCM client: identities, messages and the HTTP session that posts
 // them as JSON.
-#include "push-private.h"
+#include "push-http-client.h"
 #include "json-nesting.h"
-
-#include <glib/gi18n-lib.h>
 
 #include <cstdio>
 
@@ -36,72 +34,18 @@ free_identities (gpointer data)
 
 /* ---- Identities ---- */
 
-typedef struct
-{
-  gchar *registration_id;
-} PushGcmIdentityPrivate;
+typedef push_http::IdentityPrivate PushGcmIdentityPrivate;
 
 G_DEFINE_TYPE_WITH_PRIVATE (PushGcmIdentity, push_gcm_identity, G_TYPE_OBJECT)
 
-enum
-{
-  IDENTITY_PROP_0,
-  IDENTITY_PROP_REGISTRATION_ID,
-  IDENTITY_N_PROPS
-};
-
-static GParamSpec *identity_props[IDENTITY_N_PROPS];
-
-static PushGcmIdentityPrivate *
-identity_priv (PushGcmIdentity *identity)
-{
-  return static_cast<PushGcmIdentityPrivate *> (push_gcm_identity_get_instance_private (identity));
-}
-
-static void
-push_gcm_identity_finalize (GObject *object)
-{
-  g_free (identity_priv (PUSH_GCM_IDENTITY (object))->registration_id);
-  G_OBJECT_CLASS (push_gcm_identity_parent_class)->finalize (object);
-}
-
-static void
-push_gcm_identity_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
-{
-  switch (id)
-    {
-    case IDENTITY_PROP_REGISTRATION_ID:
-      g_value_set_string (value, identity_priv (PUSH_GCM_IDENTITY (object))->registration_id);
-      break;
-    default:
-      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
-    }
-}
-
-static void
-push_gcm_identity_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
-{
-  switch (id)
-    {
-    case IDENTITY_PROP_REGISTRATION_ID:
-      push_gcm_identity_set_registration_id (PUSH_GCM_IDENTITY (object), g_value_get_string (value));
-      break;
-    default:
-      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
-    }
-}
+using Identity = push_http::Identity<PushGcmIdentity, push_gcm_identity_get_instance_private,
+    &push_gcm_identity_parent_class>;
 
 static void
 push_gcm_identity_class_init (PushGcmIdentityClass *klass)
 {
-  GObjectClass *object_class = G_OBJECT_CLASS (klass);
-  object_class->finalize = push_gcm_identity_finalize;
-  object_class->get_property = push_gcm_identity_get_property;
-  object_class->set_property = push_gcm_identity_set_property;
-  identity_props[IDENTITY_PROP_REGISTRATION_ID] = g_param_spec_string ("registration-id", _ ("Registration Id"),
-      _ ("The registration id for the GCM identity."), nullptr,
-      GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
-  g_object_class_install_properties (object_class, IDENTITY_N_PROPS, identity_props);
+  Identity::class_init (
+      G_OBJECT_CLASS (klass), _ ("Registration Id"), _ ("The registration id for the GCM identity."));
 }
 
 static void
@@ -119,17 +63,14 @@ const gchar *
 push_gcm_identity_get_registration_id (PushGcmIdentity *identity)
 {
   g_return_val_if_fail (PUSH_IS_GCM_IDENTITY(identity), nullptr);
-  return identity_priv (identity)->registration_id;
+  return Identity::get (identity);
 }
 
 void
 push_gcm_identity_set_registration_id (PushGcmIdentity *identity, const gchar *registration_id)
 {
   g_return_if_fail (PUSH_IS_GCM_IDENTITY(identity));
-  PushGcmIdentityPrivate *priv = identity_priv (identity);
-  g_free (priv->registration_id);
-  priv->registration_id = g_strdup (registration_id);
-  g_object_notify_by_pspec (G_OBJECT (identity), identity_props[IDENTITY_PROP_REGISTRATION_ID]);
+  Identity::set (identity, registration_id);
 }
 
 /* ---- Messages ---- */
@@ -264,10 +205,8 @@ void
 push_gcm_message_set_collapse_key (PushGcmMessage *message, const gchar *collapse_key)
 {
   g_return_if_fail (PUSH_IS_GCM_MESSAGE(message));
-  PushGcmMessagePrivate *priv = message_priv (message);
-  g_free (priv->collapse_key);
-  priv->collapse_key = g_strdup (collapse_key);
-  g_object_notify_by_pspec (G_OBJECT (message), message_props[MESSAGE_PROP_COLLAPSE_KEY]);
+  push_http::replace_string (G_OBJECT (message), &message_priv (message)->collapse_key, collapse_key,
+      message_props[MESSAGE_PROP_COLLAPSE_KEY]);
 }
 
 JsonObject *
@@ -336,101 +275,25 @@ push_gcm_message_set_time_to_live (PushGcmMessage *message, guint time_to_live)
 
 /* ---- The client ---- */
 
-typedef struct
-{
-  gchar *auth_token;
-  gchar *send_uri;
-} PushGcmClientPrivate;
+typedef push_http::ClientPrivate PushGcmClientPrivate;
 
 G_DEFINE_TYPE_WITH_PRIVATE (PushGcmClient, push_gcm_client, SOUP_TYPE_SESSION)
 
-enum
-{
-  CLIENT_PROP_0,
-  CLIENT_PROP_AUTH_TOKEN,
-  CLIENT_N_PROPS
-};
-
-static GParamSpec *client_props[CLIENT_N_PROPS];
-
-enum
-{
-  CLIENT_IDENTITY_REMOVED,
-  CLIENT_N_SIGNALS
-};
-
-static guint client_signals[CLIENT_N_SIGNALS];
-
-static PushGcmClientPrivate *
-client_priv (PushGcmClient *client)
-{
-  return static_cast<PushGcmClientPrivate *> (push_gcm_client_get_instance_private (client));
-}
-
-static void
-push_gcm_client_constructed (GObject *object)
-{
-  G_OBJECT_CLASS (push_gcm_client_parent_class)->constructed (object);
-  // The auth token travels with every request: the service's certificate
-  // is checked against the system's trusted authorities.
-  g_object_set (object, SOUP_SESSION_SSL_USE_SYSTEM_CA_FILE, TRUE, SOUP_SESSION_SSL_STRICT, TRUE, nullptr);
-}
-
-static void
-push_gcm_client_finalize (GObject *object)
-{
-  PushGcmClientPrivate *priv = client_priv (PUSH_GCM_CLIENT (object));
-  g_free (priv->auth_token);
-  g_free (priv->send_uri);
-  G_OBJECT_CLASS (push_gcm_client_parent_class)->finalize (object);
-}
-
-static void
-push_gcm_client_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
-{
-  switch (id)
-    {
-    case CLIENT_PROP_AUTH_TOKEN:
-      g_value_set_string (value, client_priv (PUSH_GCM_CLIENT (object))->auth_token);
-      break;
-    default:
-      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
-    }
-}
-
-static void
-push_gcm_client_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
-{
-  switch (id)
-    {
-    case CLIENT_PROP_AUTH_TOKEN:
-      push_gcm_client_set_auth_token (PUSH_GCM_CLIENT (object), g_value_get_string (value));
-      break;
-    default:
-      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
-    }
-}
+using Client
+    = push_http::Client<PushGcmClient, push_gcm_client_get_instance_private, &push_gcm_client_parent_class>;
 
 static void
 push_gcm_client_class_init (PushGcmClientClass *klass)
 {
-  GObjectClass *object_class = G_OBJECT_CLASS (klass);
-  object_class->constructed = push_gcm_client_constructed;
-  object_class->finalize = push_gcm_client_finalize;
-  object_class->get_property = push_gcm_client_get_property;
-  object_class->set_property = push_gcm_client_set_property;
-  client_props[CLIENT_PROP_AUTH_TOKEN] = g_param_spec_string ("auth-token", _ ("Auth Token"),
-      _ ("The authorization token to use to authenticate with Google's GCM service."), nullptr,
-      GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
-  g_object_class_install_properties (object_class, CLIENT_N_PROPS, client_props);
-  client_signals[CLIENT_IDENTITY_REMOVED] = g_signal_new ("identity-removed", G_TYPE_FROM_CLASS (klass),
-      G_SIGNAL_RUN_FIRST, 0, nullptr, nullptr, nullptr, G_TYPE_NONE, 1, PUSH_TYPE_GCM_IDENTITY);
+  Client::class_init (G_OBJECT_CLASS (klass),
+      _ ("The authorization token to use to authenticate with Google's GCM service."),
+      PUSH_TYPE_GCM_IDENTITY);
 }
 
 static void
 push_gcm_client_init (PushGcmClient *client)
 {
-  client_priv (client)->send_uri = g_strdup (gcm_send_uri);
+  Client::init (client, gcm_send_uri);
 }
 
 PushGcmClient *
@@ -443,25 +306,20 @@ const gchar *
 push_gcm_client_get_auth_token (PushGcmClient *client)
 {
   g_return_val_if_fail (PUSH_IS_GCM_CLIENT(client), nullptr);
-  return client_priv (client)->auth_token;
+  return Client::get (client);
 }
 
 void
 push_gcm_client_set_auth_token (PushGcmClient *client, const gchar *auth_token)
 {
   g_return_if_fail (PUSH_IS_GCM_CLIENT(client));
-  PushGcmClientPrivate *priv = client_priv (client);
-  g_free (priv->auth_token);
-  priv->auth_token = g_strdup (auth_token);
-  g_object_notify_by_pspec (G_OBJECT (client), client_props[CLIENT_PROP_AUTH_TOKEN]);
+  Client::set (client, auth_token);
 }
 
 void
 push_gcm_client_set_send_uri (PushGcmClient *client, const gchar *uri)
 {
-  PushGcmClientPrivate *priv = client_priv (client);
-  g_free (priv->send_uri);
-  priv->send_uri = g_strdup (uri);
+  Client::set_send_uri (client, uri);
 }
 
 static void
@@ -497,7 +355,7 @@ push_gcm_client_deliver_cb (SoupSession *session, SoupMessage *msg, gpointer use
                       JsonNode *e = json_object_get_member (json_node_get_object (result), "error");
                       if (e && JSON_NODE_HOLDS_VALUE (e) && json_node_get_value_type (e) == G_TYPE_STRING
                           && removes_identity (json_node_get_string (e)))
-                        g_signal_emit (session, client_signals[CLIENT_IDENTITY_REMOVED], 0, identity->data);
+                        Client::emit_identity_removed (session, identity->data);
                     }
                 }
             }
@@ -521,7 +379,6 @@ push_gcm_client_deliver_async (PushGcmClient *client, GList *identities, PushGcm
   for (GList *iter = identities; iter; iter = iter->next)
     g_return_if_fail (PUSH_IS_GCM_IDENTITY(iter->data));
 
-  PushGcmClientPrivate *priv = client_priv (client);
   PushGcmMessagePrivate *mpriv = message_priv (message);
 
   JsonArray *ids = json_array_new ();
@@ -554,12 +411,12 @@ push_gcm_client_deliver_async (PushGcmClient *client, GList *identities, PushGcm
   g_object_unref (generator);
   json_node_unref (root);
 
-  GTask *task = g_task_new (client, nullptr, callback, user_data);
-  g_task_set_source_tag (task, reinterpret_cast<gpointer> (push_gcm_client_deliver_async));
+  GTask *task = push_http::new_delivery (
+      client, nullptr, callback, user_data, reinterpret_cast<gpointer> (push_gcm_client_deliver_async));
   g_object_set_data_full (G_OBJECT (task), "identities", g_list_copy_deep (identities, ref_identity, nullptr),
       free_identities);
 
-  SoupMessage *msg = soup_message_new (SOUP_METHOD_POST, priv->send_uri);
+  SoupMessage *msg = soup_message_new (SOUP_METHOD_POST, Client::send_uri (client));
   if (!msg)
     {
       g_free (text);
@@ -567,9 +424,7 @@ push_gcm_client_deliver_async (PushGcmClient *client, GList *identities, PushGcm
           _ ("Unknown failure occurred.")));
       return;
     }
-  gchar *authorization = g_strdup_printf ("key=%s", priv->auth_token ? priv->auth_token : "");
-  soup_message_headers_replace (msg->request_headers, "Authorization", authorization);
-  g_free (authorization);
+  Client::authorize (client, msg, "key=");
   soup_message_headers_replace (msg->request_headers, "Accept", "application/json");
   soup_message_set_request (msg, "application/json", SOUP_MEMORY_TAKE, text, length);
   soup_session_queue_message (SOUP_SESSION (client), msg, push_gcm_client_deliver_cb, task);

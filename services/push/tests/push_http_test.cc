@@ -501,4 +501,50 @@ TEST_F (Gcm, Preconditions)
   EXPECT_TRUE (peer->requests.empty ());
 }
 
+/* ---- Both ---- */
+
+// Every string setter, given the very string its object holds (the
+// getter's own pointer), keeps the text.
+TEST (HeldStrings, SettingTheHeldStringAgainKeepsIt)
+{
+  struct Case {
+    const char *what;
+    gpointer (*make) ();
+    const gchar *(*get) (gpointer);
+    void (*set) (gpointer, const gchar *);
+  };
+  const Case cases[] = {
+    { "c2dm identity", [] () -> gpointer { return push_c2dm_identity_new ("held-text"); },
+        [] (gpointer o) { return push_c2dm_identity_get_registration_id (PUSH_C2DM_IDENTITY (o)); },
+        [] (gpointer o, const gchar *v) {
+          push_c2dm_identity_set_registration_id (PUSH_C2DM_IDENTITY (o), v);
+        } },
+    { "c2dm message", [] () -> gpointer { return push_c2dm_message_new (); },
+        [] (gpointer o) { return push_c2dm_message_get_collapse_key (PUSH_C2DM_MESSAGE (o)); },
+        [] (gpointer o, const gchar *v) { push_c2dm_message_set_collapse_key (PUSH_C2DM_MESSAGE (o), v); } },
+    { "c2dm client", [] () -> gpointer { return g_object_new (PUSH_TYPE_C2DM_CLIENT, nullptr); },
+        [] (gpointer o) { return push_c2dm_client_get_auth_token (PUSH_C2DM_CLIENT (o)); },
+        [] (gpointer o, const gchar *v) { push_c2dm_client_set_auth_token (PUSH_C2DM_CLIENT (o), v); } },
+    { "gcm identity", [] () -> gpointer { return push_gcm_identity_new ("held-text"); },
+        [] (gpointer o) { return push_gcm_identity_get_registration_id (PUSH_GCM_IDENTITY (o)); },
+        [] (gpointer o, const gchar *v) {
+          push_gcm_identity_set_registration_id (PUSH_GCM_IDENTITY (o), v);
+        } },
+    { "gcm message", [] () -> gpointer { return g_object_new (PUSH_TYPE_GCM_MESSAGE, nullptr); },
+        [] (gpointer o) { return push_gcm_message_get_collapse_key (PUSH_GCM_MESSAGE (o)); },
+        [] (gpointer o, const gchar *v) { push_gcm_message_set_collapse_key (PUSH_GCM_MESSAGE (o), v); } },
+    { "gcm client", [] () -> gpointer { return push_gcm_client_new (nullptr); },
+        [] (gpointer o) { return push_gcm_client_get_auth_token (PUSH_GCM_CLIENT (o)); },
+        [] (gpointer o, const gchar *v) { push_gcm_client_set_auth_token (PUSH_GCM_CLIENT (o), v); } },
+  };
+  for (const Case &c : cases)
+    {
+      gpointer object = c.make ();
+      c.set (object, "held-text, long enough to be more than the allocator's links");
+      c.set (object, c.get (object));
+      EXPECT_STREQ (c.get (object), "held-text, long enough to be more than the allocator's links") << c.what;
+      g_object_unref (object);
+    }
+}
+
 } // namespace
