@@ -1,4 +1,40 @@
-# libFuzzer harnesses of the parsers of outside input.
+# The sanitizers of the tree, spelt once: the sanitized variants that some
+# tests build of their code, a whole build under one sanitizer (SANITIZE),
+# and the libFuzzer harnesses of the parsers of outside input.
+
+# AddressSanitizer with the undefined-behaviour checks, stopping at the
+# first report.
+set(SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all
+  -fno-omit-frame-pointer)
+
+# add_sanitized_variant(TARGET [PUBLIC] [CHECKS check ...])
+# Compiles and links TARGET, a variant of some code built for its tests,
+# with SANITIZER_FLAGS and the further -fsanitize= CHECKS (for example
+# float-cast-overflow); PUBLIC passes the flags on to what links TARGET.
+function(add_sanitized_variant target)
+  cmake_parse_arguments(S "PUBLIC" "" "CHECKS" ${ARGN})
+  set(flags ${SANITIZER_FLAGS})
+  foreach(check IN LISTS S_CHECKS)
+    list(APPEND flags -fsanitize=${check} -fno-sanitize-recover=${check})
+  endforeach()
+  set(scope PRIVATE)
+  if(S_PUBLIC)
+    set(scope PUBLIC)
+  endif()
+  target_compile_options(${target} ${scope} ${flags})
+  target_link_options(${target} ${scope} ${flags})
+endfunction()
+
+# A whole build under one sanitizer: -DSANITIZE=thread instruments every
+# source and link of the build folder (scripts/run-tests builds the
+# concurrency runtime's tests so).
+set(SANITIZE "" CACHE STRING "Sanitizer to build everything with (e.g. thread)")
+if(SANITIZE)
+  add_compile_options(-fsanitize=${SANITIZE})
+  add_link_options(-fsanitize=${SANITIZE})
+endif()
+
+# The fuzz harnesses.
 #
 # They are built in a build directory of their own, configured with clang
 # and -DBUILD_FUZZERS=ON (scripts/run-tests does this after the main
@@ -17,10 +53,8 @@ if(BUILD_FUZZERS)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "BUILD_FUZZERS needs clang (CC=clang CXX=clang++)")
   endif()
-  set(FUZZ_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all
-    -fno-omit-frame-pointer)
-  add_compile_options(-fsanitize=fuzzer-no-link ${FUZZ_SANITIZERS})
-  add_link_options(${FUZZ_SANITIZERS})
+  add_compile_options(-fsanitize=fuzzer-no-link ${SANITIZER_FLAGS})
+  add_link_options(${SANITIZER_FLAGS})
   add_custom_target(fuzzers)
   set(FUZZ_CRASH_DIR ${CMAKE_BINARY_DIR}/fuzz-crashes)
   file(MAKE_DIRECTORY ${FUZZ_CRASH_DIR})
@@ -53,3 +87,12 @@ function(add_fuzzer)
     LABELS "${F_LABEL};fuzz" TIMEOUT ${timeout}
     ENVIRONMENT "${F_ENVIRONMENT}")
 endfunction()
+
+# add_fuzzers()
+# Adds the harnesses of the calling deliverable, its tests/fuzz/ folder, to
+# a fuzz build (BUILD_FUZZERS).
+macro(add_fuzzers)
+  if(BUILD_FUZZERS)
+    add_subdirectory(tests/fuzz)
+  endif()
+endmacro()
