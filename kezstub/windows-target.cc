@@ -23,6 +23,7 @@
 
 #include <elf.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstddef>
@@ -1400,6 +1401,35 @@ win_tib_address (ptid id, CORE_ADDR *address)
   return 1;
 }
 
+/* The signal information of the current thread's last signal, as the
+   debugging interface keeps it: read, or changed in place for the
+   signal's delivery when the thread resumes.  */
+int
+win_transfer_siginfo (const char *annex, unsigned char *readbuf,
+		      const unsigned char *writebuf, CORE_ADDR offset, int len)
+{
+  (void) annex;
+  win_thread *th = win_thread_of (current_thread);
+  if (th == nullptr || len < 0)
+    return -1;
+  unsigned char info[512];
+  DWORD size = 0;
+  if (!platform_get_thread_signal_info (th->h, info, sizeof info, &size))
+    return -1;
+  if (offset >= size)
+    return 0;
+  int n = (int) std::min<CORE_ADDR> ((CORE_ADDR) len, size - offset);
+  if (writebuf != nullptr)
+    {
+      memcpy (info + offset, writebuf, n);
+      if (!platform_set_thread_signal_info (th->h, info, size))
+	return -1;
+    }
+  else
+    memcpy (readbuf, info + offset, n);
+  return n;
+}
+
 target_ops
 make_table ()
 {
@@ -1427,6 +1457,7 @@ make_table ()
   t.last_error_reply = hostio_last_error_reply;
   t.tib_address = win_tib_address;
   t.read_offsets = win_read_offsets;
+  t.transfer_siginfo = win_transfer_siginfo;
   /* Trap tracepoints only: they collect at an internal breakpoint.  */
   t.supports_tracepoints = [] () -> int { return 1; };
   return t;

@@ -174,6 +174,30 @@ class KezStubSession(KezTestCase):
                 self.assertIn("$1 = void\n$2 = 11\n", out)
                 p.wait(timeout=30)
 
+    def test_signal_information_of_the_stopped_thread(self):
+        for name in ("signals", "signals-pie"):
+            with self.subTest(program=name):
+                program = os.path.join(FIXTURES, name)
+                port, p = self.start_stub(program, "segv")
+                proc = self.kez(program,
+                                "target remote 127.0.0.1:%d" % port,
+                                "continue",
+                                "print $_siginfo.si_signo",
+                                "print $_siginfo._sifields._sigfault.si_addr",
+                                "set var $_siginfo.si_errno = 7",
+                                "print $_siginfo.si_errno",
+                                "thread 1", "print $_siginfo.si_signo",
+                                "kill")
+                out = proc.stdout
+                # The crashing thread's fault, written back through the
+                # stub; the other thread received no signal.
+                self.assertIn("Program received signal SIGSEGV", out)
+                self.assertIn("$1 = 11\n$2 = (void *) 0x1234\n$3 = 7\n",
+                              out)
+                self.assertIn("Unable to read siginfo", proc.stderr)
+                self.assertNotIn("$4", out)
+                p.wait(timeout=30)
+
     def test_extended_run_attach_and_host_files(self):
         program = os.path.join(FIXTURES, "runctl")
         port, p = self.start_stub(options=["--multi", "--once"])

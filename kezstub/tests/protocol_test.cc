@@ -15,6 +15,7 @@ const std::string stub_path = KEZSTUB_PATH;
    commands of code breakpoints.  */
 const char supported_reply[] =
   "PacketSize=3fff;QPassSignals+;QProgramSignals+;qXfer:libraries:read+;"
+  "qXfer:siginfo:read+;qXfer:siginfo:write+;"
   "qXfer:features:read+;QStartNoAckMode+;qXfer:threads:read+;"
   "ConditionalTracepoints+;TraceStateVariables+;TracepointSource+;"
   "DisconnectedTracing+;StaticTracepoints+;InstallInTrace+;"

@@ -909,6 +909,18 @@ TEST_P (StubTarget, FaultsStopWithTheirSignal)
   start ({ "fault" });
   std::string stop = client.command ("c");
   EXPECT_EQ (stop.substr (0, 3), "T0b") << stop;
+  /* The thread's signal information: the signal, no error number, an
+     unmapped address as the cause, and the address of the store.  */
+  EXPECT_EQ (client.command ("qXfer:siginfo:read::0,18"),
+	     std::string ("m\x0b\0\0\0\0\0\0\0\x01\0\0\0\0\0\0\0"
+			  "\x10\0\0\0\0\0\0\0", 25));
+  EXPECT_EQ (client.command ("qXfer:siginfo:read:x:0,18"), "E01");
+  /* A write changes the information the thread keeps.  */
+  EXPECT_EQ (client.command ("qXfer:siginfo:write::4:"
+			     + std::string ("\x07\0\0\0", 4)), "4");
+  EXPECT_EQ (client.command ("qXfer:siginfo:read::4,4"),
+	     std::string ("m\x07\0\0\0", 5));
+  EXPECT_EQ (client.command ("qXfer:siginfo:read::1000,4"), "l");
   /* Another signal than the one received is not delivered.  */
   client.send_packet ("C02");
   bool ok;
@@ -965,7 +977,6 @@ TEST_P (StubTarget, ServesTheTargetDescription)
 			      "qXfer:btrace:read:all:0,10",
 			      "qXfer:fdpic:read:exec:0,10",
 			      "qXfer:osdata:read::0,10",
-			      "qXfer:siginfo:read::0,10",
 			      "qXfer:spu:read:1/mem:0,10",
 			      "qXfer:nonesuch:read::0,10" })
     EXPECT_EQ (client.command (packet), "") << packet;
