@@ -35,6 +35,7 @@ import argparse
 import os
 import re
 import sys
+import textwrap
 
 KEYWORD_STEMS = {"register", "dispose", "get_type"}
 CXX_KEYWORDS = {"delete", "new", "class", "template", "this", "operator", "private", "public",
@@ -452,6 +453,8 @@ def gen_enum_header(h, e):
     h()
     h("#define %s (%s_get_type ())" % ("NEBRILL_TYPE_" + e.upper[8:], e.lower))
     h("GType %s_get_type (void) G_GNUC_CONST;" % e.lower)
+    h("/* The value whose D-Bus string is STR, or the first value with ERROR set")
+    h(" * for NULL or an unknown string; and the D-Bus string of VALUE (static). */")
     h("%s %s_from_string (const gchar *str, GError **error);" % (e.type, e.lower))
     h("const gchar *%s_to_string (%s value);" % (e.lower, e.type))
     h()
@@ -491,6 +494,8 @@ def gen_domain_header(h, d):
     h("} %s;" % d.type)
     h()
     h("#define %s %s_quark ()" % (d.upper, d.lower))
+    h("/* The error domain; its codes travel as the D-Bus error names of the")
+    h(" * interface description and come back as these codes. */")
     h("GQuark %s_quark (void);" % d.lower)
     h()
 
@@ -539,6 +544,10 @@ def gen_struct_header(h, s):
     h()
     h("GType %s_get_type (void) G_GNUC_CONST;" % s.lower)
     args = ", ".join("%s%s" % (STRUCT_INTYPE[sig], n) for n, sig in s.fields)
+    h("/* init fills SELF with copies of the strings and references on the tables;")
+    h(" * copy replaces DEST's fields with copies of SELF's; dup returns a new copy")
+    h(" * (free with _free); destroy frees the fields, free the fields and SELF;")
+    h(" * from_variant fills RESULT from a value of the structure's signature. */")
     h("void %s_init (%s *self, %s);" % (s.lower, s.type, args))
     h("void %s_copy (const %s *self, %s *dest);" % (s.lower, s.type, s.type))
     h("%s *%s_dup (const %s *self);" % (s.type, s.lower, s.type))
@@ -681,6 +690,54 @@ def call_args(ps):
     return ", ".join(p.split()[-1].lstrip("*") for p in ps)
 
 
+def ownership_doc(arg):
+    """How the caller releases a returned value of ARG, or None."""
+    text = release(arg, "VALUE", "LENGTH")
+    return None if text is None else text.rstrip(";")
+
+
+def comment_lines(text):
+    """TEXT as the lines of a C comment of at most 80 columns."""
+    lines = textwrap.wrap(text, 75)
+    lines = ["/* " + lines[0]] + [" * " + line for line in lines[1:]]
+    lines[-1] += " */"
+    return lines
+
+
+def operation_doc(iface, p, slot, what):
+    """Comment lines describing one generated operation."""
+    kind, m = what
+    if kind in ("get", "set"):
+        arg = Arg("value", dict(iface.properties)[m], MODEL)
+        if kind == "set":
+            return comment_lines("Sets the D-Bus property %s." % m)
+        free = ownership_doc(arg)
+        return comment_lines("The D-Bus property %s: a proxy returns its cached value, else fetches "
+                             "it, and returns %s when neither works%s."
+                             % (m, zero_value(arg), "; the caller releases it with " + free if free else ""))
+    call = "%s.%s" % (iface.dbus_name, m.name)
+    if kind == "begin":
+        return comment_lines("Starts the call of %s; CALLBACK runs in the caller's thread-default "
+                             "main context, where %s_%s_finish gives the result." % (call, p, m.stem))
+    if kind == "noreply":
+        return comment_lines("Sends %s without waiting for a reply; ERROR only reports a "
+                             "failure to send." % call)
+    text = "The result of %s" % call if kind == "finish" else "Calls %s and blocks until the reply" % call
+    if m.returns is None:
+        text += "; ERROR is set on failure."
+    else:
+        text += ": the reply's value, or %s with ERROR set on failure." % (zero_value(m.returns) or "nothing")
+    frees = []
+    for a in ([m.returns] if m.returns is not None else []) + list(m.out_params):
+        free = ownership_doc(a)
+        if free:
+            frees.append("%s with %s" % ("the result" if a is m.returns else a.name, free))
+    if frees:
+        text += " The caller releases " + "; ".join(frees)
+        text += " (LENGTH: the length stored with the array)." if "LENGTH" in text else "."
+    return comment_lines(text)
+
+
 def gen_interface_header(h, iface):
     for sync in (False, True):
         T = iface.type + ("Sync" if sync else "")
@@ -704,11 +761,21 @@ def gen_interface_header(h, iface):
             else:
                 h("  %s(*%s) (%s);" % (ret, slot, params(ps)))
         h("};\n")
+        for line in comment_lines(
+                "The interface type, and the GDBusProxy class that implements it for %s on "
+                "the bus (make one with g_initable_new() and the GDBusProxy properties).  "
+                "register_object exports OBJECT, an instance of the interface, at PATH; it "
+                "returns the registration id, or 0 with ERROR set.  Method calls to an "
+                "exported object arrive in the thread-default main context of the thread "
+                "that registered it." % iface.dbus_name):
+            h(line)
         h("GType %s_get_type (void) G_GNUC_CONST;" % p)
         h("GType %s_proxy_get_type (void) G_GNUC_CONST;" % p)
         h("guint %s_register_object (gpointer object, GDBusConnection *connection, "
           "const gchar *path, GError **error);" % p)
-        for slot, ret, ps, _ in operations(iface, sync):
+        for slot, ret, ps, what in operations(iface, sync):
+            for line in operation_doc(iface, p, slot, what):
+                h(line)
             h("%s;" % fn_decl(ret, "%s_%s" % (p, slot), ps))
         h()
 

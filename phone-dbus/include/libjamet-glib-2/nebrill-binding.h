@@ -75,11 +75,21 @@ typedef struct _NebrillSignalRelay {
   GCallback relay;      /* handler receiving the registration last */
 } NebrillSignalRelay;
 
+/* Exports @object, an instance of @interface_type, on @connection at
+ * @path with the interface's @info and method @vtable, and relays each of
+ * @relays' GObject signals (the list ends with a NULL signal) as a D-Bus
+ * signal.  The registration keeps references on the object and the
+ * connection until it is unregistered (g_dbus_connection_unregister_object()
+ * with the returned id).  Returns the registration id, or 0 with @error set
+ * when the connection refuses it.  Method calls arrive in the thread-default
+ * main context current when this was called. */
 guint nebrill_register_object (gpointer object, GDBusConnection *connection,
                                const gchar *path, GType interface_type,
                                GDBusInterfaceInfo *info,
                                const GDBusInterfaceVTable *vtable,
                                const NebrillSignalRelay *relays, GError **error);
+/* Emits the D-Bus signal @signal of @interface_name from the registered
+ * object's path; @body is consumed as by g_dbus_connection_emit_signal(). */
 void nebrill_registration_emit (NebrillRegistration *registration,
                                 const gchar *interface_name, const gchar *signal,
                                 GVariant *body);

@@ -35,6 +35,8 @@ GType json_rpc_error_get_type (void) G_GNUC_CONST;
 #define JSON_RPC_TYPE_ERROR (json_rpc_error_get_type ())
 
 #define JSON_RPC_ERROR (json_rpc_error_quark ())
+/* The domain of the protocol's own errors; the codes are the JSON-RPC
+ * error codes. */
 GQuark json_rpc_error_quark (void);
 
 /* ---- Ids ---- */
@@ -44,13 +46,23 @@ typedef struct _JsonRpcId JsonRpcId;
 GType json_rpc_id_get_type (void) G_GNUC_CONST;
 #define JSON_RPC_TYPE_ID (json_rpc_id_get_type ())
 
+/* Call ids are reference-counted boxed values (atomic counts: they may be
+ * passed between threads).  new makes the null id, new_from_int an integer
+ * id, new_from_string a string id (@data copied); each returns the caller's
+ * reference, released with json_rpc_id_unref(). */
 JsonRpcId *json_rpc_id_new (void);
 JsonRpcId *json_rpc_id_new_from_int (gint64 value);
 JsonRpcId *json_rpc_id_new_from_string (const gchar *data);
+/* Take and drop a reference; ref returns @id. */
 JsonRpcId *json_rpc_id_ref (JsonRpcId *id);
 void json_rpc_id_unref (JsonRpcId *id);
+/* Whether two ids are of the same kind and value (any two null ids are
+ * equal). */
 gboolean json_rpc_id_equal (const JsonRpcId *first, const JsonRpcId *second);
+/* Whether @id is NULL or the null id. */
 gboolean json_rpc_id_is_null (const JsonRpcId *id);
+/* The id as JSON text: "null", the number, or the quoted and escaped
+ * string (transfer none, valid while @id lives). */
 const gchar *json_rpc_id_to_string (const JsonRpcId *id);
 
 /* ---- Parameters of an outgoing call ---- */
@@ -67,20 +79,33 @@ typedef struct _JsonRpcParameters JsonRpcParameters;
 GType json_rpc_parameters_get_type (void) G_GNUC_CONST;
 #define JSON_RPC_TYPE_PARAMETERS (json_rpc_parameters_get_type ())
 
+/* The parameters of an outgoing call: none, an array or an object.  A
+ * reference-counted boxed value; use one from one thread at a time.  The
+ * constructors return the caller's reference (json_rpc_parameters_unref());
+ * the _with_ forms take a reference on @array or @object. */
 JsonRpcParameters *json_rpc_parameters_new (void);
 JsonRpcParameters *json_rpc_parameters_new_with_array (JsonArray *array);
 JsonRpcParameters *json_rpc_parameters_new_with_object (JsonObject *object);
+/* Take and drop a reference; ref returns @params. */
 JsonRpcParameters *json_rpc_parameters_ref (JsonRpcParameters *params);
 void json_rpc_parameters_unref (JsonRpcParameters *params);
+/* Replace the parameters by @array or @object (NULL: no parameters): set
+ * takes a new reference, take adopts the caller's. */
 void json_rpc_parameters_set_array (JsonRpcParameters *params, JsonArray *array);
 void json_rpc_parameters_take_array (JsonRpcParameters *params, JsonArray *array);
 void json_rpc_parameters_set_object (JsonRpcParameters *params, JsonObject *object);
 void json_rpc_parameters_take_object (JsonRpcParameters *params, JsonObject *object);
+/* The array or object; get returns it transfer none, dup with a new
+ * reference.  Asking for the kind the parameters do not hold is refused
+ * with a critical warning and NULL. */
 JsonArray *json_rpc_parameters_get_array (JsonRpcParameters *params);
 JsonArray *json_rpc_parameters_dup_array (JsonRpcParameters *params);
 JsonObject *json_rpc_parameters_get_object (JsonRpcParameters *params);
 JsonObject *json_rpc_parameters_dup_object (JsonRpcParameters *params);
+/* Whether the parameters hold nothing, an array or an object. */
 JsonRpcParameterType json_rpc_parameters_get_params_type (JsonRpcParameters *params);
+/* The parameters as JSON text (transfer none, valid until the next call
+ * or the last unref), or NULL when there are none. */
 const gchar *json_rpc_parameters_to_string (JsonRpcParameters *params);
 
 /* ---- Responses: the pending answer to an incoming call ---- */
@@ -106,6 +131,14 @@ struct _JsonRpcResponseClass
 
 GType json_rpc_response_get_type (void) G_GNUC_CONST;
 
+/* A response is answered once, from any thread: the answer is handed to
+ * the bridge in an idle of the response's main context, which sends it.
+ * A second answer is refused with a critical warning.
+ *
+ * respond answers with @result, which the response takes over (it must
+ * not be used afterwards).  The error forms answer with an error: a copy
+ * of @error, @error itself (take_error takes it over), or a new error
+ * made from @domain, @code and the printf-style @format. */
 void json_rpc_response_respond (JsonRpcResponse *response, JsonNode *result);
 void json_rpc_response_set_from_error (JsonRpcResponse *response, const GError *error);
 void json_rpc_response_take_error (JsonRpcResponse *response, GError *error);
@@ -113,7 +146,10 @@ void json_rpc_response_set_error (JsonRpcResponse *response, GQuark domain, gint
                                   const gchar *format, ...) G_GNUC_PRINTF (4, 5);
 void json_rpc_response_set_error_valist (JsonRpcResponse *response, GQuark domain, gint code,
                                          const gchar *format, va_list args) G_GNUC_PRINTF (4, 0);
+/* The main context the answer is completed in (transfer none). */
 GMainContext *json_rpc_response_get_context (JsonRpcResponse *response);
+/* The id of the call being answered (transfer none), or NULL for a
+ * notification; set keeps a reference on @id. */
 JsonRpcId *json_rpc_response_get_id (JsonRpcResponse *response);
 void json_rpc_response_set_id (JsonRpcResponse *response, JsonRpcId *id);
 
@@ -141,6 +177,8 @@ struct _JsonRpcProcedureTableInterface
 };
 
 GType json_rpc_procedure_table_get_type (void) G_GNUC_CONST;
+/* The procedure registered for @method, storing its user data in
+ * *@user_data, or NULL when the table has none (or cannot look up). */
 JsonRpcProcedure json_rpc_procedure_table_find (JsonRpcProcedureTable *table, const gchar *method,
                                                 gpointer *user_data);
 
@@ -176,20 +214,43 @@ struct _JsonRpcBridgeClass
 
 GType json_rpc_bridge_get_type (void) G_GNUC_CONST;
 
+/* A bridge reads and writes JSON-RPC messages on @transport (referenced)
+ * and works in the thread-default main context of the thread that made it:
+ * incoming calls, signals, time-outs and the callbacks of its calls all run
+ * there, so use it from that thread.  Only version 2.0 is accepted.  It
+ * answers incoming requests from @procedures (referenced; may be NULL).
+ * Returns a new bridge (transfer full). */
 JsonRpcBridge *json_rpc_bridge_new (GIOStream *transport, JsonRpcProtocolVersion version);
 JsonRpcBridge *json_rpc_bridge_new_with_procedures (GIOStream *transport, JsonRpcProcedureTable *procedures,
                                                     JsonRpcProtocolVersion version);
 
+/* The size of the reads from the transport (4096 bytes at first; at least
+ * 2); a new size applies from the next read. */
 gulong json_rpc_bridge_get_buffer_size (JsonRpcBridge *bridge);
 void json_rpc_bridge_set_buffer_size (JsonRpcBridge *bridge, gulong size);
+/* The table incoming requests are looked up in (transfer none; the setter
+ * references it, NULL for none). */
 JsonRpcProcedureTable *json_rpc_bridge_get_procedure_table (JsonRpcBridge *bridge);
 void json_rpc_bridge_set_procedure_table (JsonRpcBridge *bridge, JsonRpcProcedureTable *procedures);
+/* The seconds a call waits for its reply (or a notification to be written)
+ * before failing with G_IO_ERROR_TIMED_OUT; 60 at first.  A new value
+ * applies to calls made afterwards. */
 guint json_rpc_bridge_get_timeout (JsonRpcBridge *bridge);
 void json_rpc_bridge_set_timeout (JsonRpcBridge *bridge, guint timeout);
+/* The transport (transfer none).  Setting another one (referenced) starts
+ * reading it afresh; NULL detaches the bridge. */
 GIOStream *json_rpc_bridge_get_transport (JsonRpcBridge *bridge);
 void json_rpc_bridge_set_transport (JsonRpcBridge *bridge, GIOStream *transport);
+/* The protocol version, always 2.0. */
 JsonRpcProtocolVersion json_rpc_bridge_get_version (JsonRpcBridge *bridge);
 
+/* Sends a notification of @method (escaped into the message) with
+ * @params: none or JsonRpcParameters, a JsonArray or JsonObject (read, not
+ * kept), or @params as verbatim JSON text that the caller vouches for.
+ * @callback runs in the bridge's main context once the message was
+ * written; _finish then returns NULL (no error), or NULL with @error set
+ * when writing failed or timed out.  Cancelling @cancellable before the
+ * message is written drops it and completes with NULL and no error. */
 void json_rpc_bridge_notify_async (JsonRpcBridge *bridge, const gchar *method, JsonRpcParameters *params,
                                    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 JsonNode *json_rpc_bridge_notify_finish (JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
@@ -206,6 +267,13 @@ void json_rpc_bridge_notify_verbatim_async (JsonRpcBridge *bridge, const gchar *
                                             gpointer user_data);
 JsonNode *json_rpc_bridge_notify_verbatim_finish (JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
 
+/* Sends a request of @method with @params as for the notifications and
+ * waits for the reply with the same id.  @callback runs in the bridge's
+ * main context; _finish returns the result (transfer full: a new JsonNode
+ * to json_node_unref()), or NULL with @error set: the peer's error, a
+ * write error or G_IO_ERROR_TIMED_OUT.  A cancelled request completes with
+ * NULL and no error; its reply, if any, is ignored.  Each _finish accepts
+ * only results of its own _async call (a critical warning otherwise). */
 void json_rpc_bridge_request_async (JsonRpcBridge *bridge, const gchar *method, JsonRpcParameters *params,
                                     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 JsonNode *json_rpc_bridge_request_finish (JsonRpcBridge *bridge, GAsyncResult *result, GError **error);

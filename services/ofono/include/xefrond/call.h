@@ -35,35 +35,77 @@ GType modem_call_get_type (void);
 #define MODEM_CALL(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MODEM_TYPE_CALL, ModemCall))
 #define MODEM_IS_CALL(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MODEM_TYPE_CALL))
 
+/* Reply of a call request; runs in the default main context.  @error
+ * (transfer none) is NULL on success, otherwise translated with
+ * modem_error_fix(). */
 typedef void (*ModemCallReply) (ModemCall *call, ModemRequest *request, GError const *error, gpointer user_data);
 
+/* The last part of the call's object path (transfer none): "<nil>" for
+ * NULL, "<invalid>" for a path without "/". */
 char const *modem_call_get_name (ModemCall const *call);
+/* The call's object path (transfer none), NULL for a non-call; and
+ * whether it equals @path. */
 char const *modem_call_get_path (ModemCall const *call);
 gboolean modem_call_has_path (ModemCall const *call, char const *path);
+/* The call's state, MODEM_CALL_STATE_INVALID for a non-call. */
 ModemCallState modem_call_get_state (ModemCall const *call);
+/* A static name of @state, "UNKNOWN" out of range. */
 char const *modem_call_get_state_name (int state);
+/* The state of a service state string ("dialing", "active", ...);
+ * MODEM_CALL_STATE_INVALID for NULL or an unknown one. */
 ModemCallState modem_call_state_from_ofono_state (char const *text);
+/* Whether the call is part of a conference, was dialled here, was
+ * received, is active, is held, and can join a conference (active or
+ * held).  All FALSE for a non-call. */
 gboolean modem_call_is_member (ModemCall const *call);
 gboolean modem_call_is_originating (ModemCall const *call);
 gboolean modem_call_is_terminating (ModemCall const *call);
 gboolean modem_call_is_active (ModemCall const *call);
 gboolean modem_call_is_held (ModemCall const *call);
 gboolean modem_call_can_join (ModemCall const *call);
+/* The call's handler, an opaque pointer its user owns.  try_set stores
+ * @handler (NULL clears it) and returns TRUE, or FALSE for a non-call or
+ * when a different handler is already set; set_handler is the same where
+ * failing is a programming error (assertion); get_handler returns it. */
 gboolean modem_call_try_set_handler (ModemCall *call, gpointer handler);
 void modem_call_set_handler (ModemCall *call, gpointer handler);
 gpointer modem_call_get_handler (ModemCall const *call);
+/* The GObject property that mirrors a service property of a call
+ * ("LineIdentification" is "remote", "Multiparty", "State" and "StartTime"
+ * likewise), static; NULL for others. */
 char const *modem_call_property_mapper (char const *name);
 
+/* Requests on a connected call (it is a precondition: NULL otherwise).
+ * Each returns the pending request (transfer none, see ModemRequest), or
+ * NULL when nothing was sent or, without @callback, when it was sent
+ * without waiting for a reply.
+ *
+ * answer: Answer, or HoldAndAnswer on the call manager for a waiting call.
+ * release: Hangup.  split: PrivateChat, taking the call out of its
+ * conference.  hold: SwapCalls when @hold asks for holding an active call
+ * or for resuming a held one; NULL (nothing sent) in any other state. */
 ModemRequest *modem_call_request_answer (ModemCall *call, ModemCallReply callback, gpointer user_data);
 ModemRequest *modem_call_request_release (ModemCall *call, ModemCallReply callback, gpointer user_data);
 ModemRequest *modem_call_request_split (ModemCall *call, ModemCallReply callback, gpointer user_data);
 ModemRequest *modem_call_request_hold (ModemCall *call, int hold, ModemCallReply callback, gpointer user_data);
+/* DTMF through SendTones of the call manager.  send_dtmf sends
+ * @dialstring made of 0-9 * # A-D (lowered) p and w; NULL, nothing sent,
+ * for any other character or more than 255 of them.  start_dtmf sends the
+ * single @tone, stop_dtmf calls StopTones. */
 ModemRequest *modem_call_send_dtmf (ModemCall *call, char const *dialstring, ModemCallReply callback,
                                     gpointer user_data);
 ModemRequest *modem_call_start_dtmf (ModemCall *call, char tone, ModemCallReply callback, gpointer user_data);
 ModemRequest *modem_call_stop_dtmf (ModemCall *call, ModemCallReply callback, gpointer user_data);
 
+/* A new error (transfer full: free with g_error_free()) for a call ended
+ * with @cause of @causetype (1: network, MODEM_CALL_NET_ERRORS; 2 or 3:
+ * the call, MODEM_CALL_ERRORS); cause 0 is MODEM_CALL_ERROR_NO_ERROR.  The
+ * message is the cause's text, after "@prefix: " when @prefix is given. */
 GError *modem_call_new_error (guint causetype, guint cause, char const *prefix);
+/* The event tone number to play for a call in @state ended with @cause of
+ * @causetype (see modem_call_new_error()), and for an error of a call
+ * request (-1 for NULL).  Negative values are no tone: handed to
+ * modem_tones_start() they stop the current tone and start none. */
 int modem_call_event_tone (guint state, guint causetype, guint cause);
 int modem_call_error_tone (GError const *error);
 

@@ -20,15 +20,25 @@ typedef enum
   MODEM_LOG_CDMA = 1 << 9,
 } ModemLogFlags;
 
+/* Debug output by subsystem.  set_flags adds @flags to those enabled
+ * (nothing clears them); flag_is_set tells whether any of @flag is on;
+ * set_flags_from_env adds the names listed in MODEM_DEBUG and CALL_DEBUG
+ * ("call,sms", "all"); debug_domain is the log domain of the first
+ * subsystem in @flags ("modem-call", ...; "modem" for none), static.  The
+ * flags are process-wide and not locked: set them at start-up. */
 void modem_debug_set_flags (guint flags);
 gboolean modem_debug_flag_is_set (guint flag);
 void modem_debug_set_flags_from_env (void);
 char const *modem_debug_domain (guint flags);
 
+/* Log a printf-style message in the domain of @flags: debug only when one
+ * of @flags is enabled, message and warning (modem_critical) always. */
 void modem_debug (guint flags, char const *format, ...) G_GNUC_PRINTF (2, 3);
 void modem_message (guint flags, char const *format, ...) G_GNUC_PRINTF (2, 3);
 void modem_critical (guint flags, char const *format, ...) G_GNUC_PRINTF (2, 3);
 
+/* With MODEM_LOG_MODEM on, logs a managed object's @name, path and each of
+ * its @properties (transfer none, may be NULL). */
 void modem_ofono_debug_managed (char const *name, char const *object_path, GHashTable *properties);
 
 /* a{sv}: GHashTable of string to GValue.  */

@@ -192,6 +192,11 @@ typedef enum
   MODEM_SMS_NET_ERROR_LOW_LAYER_PROTOCOL_ERROR = 239,
 } ModemSmsNetError;
 
+/* The error domains: errors of the telephony service ("org.ofono.Error"),
+ * of calls and of the network while calling, of messages and of the
+ * network while messaging.  Each domain's quark is its D-Bus error prefix;
+ * its codes are the enum above, the D-Bus error name being
+ * "<prefix>.<nick of the code>". */
 GQuark modem_ofono_errors_quark (void);
 GQuark modem_call_errors_quark (void);
 GQuark modem_call_net_errors_quark (void);
@@ -232,12 +237,31 @@ typedef struct _ModemErrorRegistry
   GSList *mappings;
 } ModemErrorRegistry;
 
+/* The process's registry; it starts with the five domains above.  Read it
+ * only under its lock. */
 extern ModemErrorRegistry modem_registered_errors;
 
+/* Adds a domain to the registry (thread-safe): remote errors named
+ * "@prefix.<nick>" become errors of @domain with the code of that nick in
+ * the enum @type.  A domain already registered is kept as it was.
+ * @prefix must stay valid for the whole process. */
 void modem_error_register_mapping (GQuark domain, char const *prefix, GType type);
+/* The D-Bus prefix of a registered @domain, "" for others (static).
+ * Calling it also fills the registry, and 0 is accepted for just that. */
 char const *modem_error_domain_prefix (GQuark domain);
+/* The short name of @error: the nick of its code in a registered domain
+ * (static), otherwise "Code<n>" written into @buffer of @len bytes, or
+ * "NullError" there for a NULL @error; then @buffer is returned. */
 char const *modem_error_name (GError const *error, char *buffer, guint len);
+/* The full D-Bus error name of @error, as a new string (g_free()): for a
+ * D-Bus error its standard name (or the remote name of a remote
+ * exception), for a registered domain "<prefix>.<nick>"; NULL when it has
+ * none. */
 char *modem_error_fqn (GError const *error);
+/* Replaces a remote-exception error in *@error whose name is
+ * "<prefix>.<nick>" of a registered domain by the error of that domain
+ * and code, with the same message (the old one is freed).  Any other
+ * error, and NULL, is left alone.  Thread-safe. */
 void modem_error_fix (GError **error);
 
 G_END_DECLS

@@ -34,6 +34,11 @@ GType modem_oface_get_type (void);
 #define MODEM_IS_OFACE_CLASS(cls) (G_TYPE_CHECK_CLASS_TYPE ((cls), MODEM_TYPE_OFACE))
 #define MODEM_OFACE_GET_CLASS(obj) (G_TYPE_INSTANCE_GET_CLASS ((obj), MODEM_TYPE_OFACE, ModemOfaceClass))
 
+/* Reply callbacks of the requests below.  They run in the default main
+ * context with the request still valid; @error (transfer none) is NULL on
+ * success.  @properties (name to GValue) and @managed (object path and
+ * properties of each managed object) belong to the caller of the callback
+ * and are freed after it returns: ref or copy what must be kept. */
 typedef void (*ModemOfaceVoidReply) (ModemOface *self, ModemRequest *request, GError const *error,
                                      gpointer user_data);
 typedef void (*ModemOfacePropertiesReply) (ModemOface *self, ModemRequest *request, GHashTable *properties,
@@ -41,29 +46,75 @@ typedef void (*ModemOfacePropertiesReply) (ModemOface *self, ModemRequest *reque
 typedef void (*ModemOfaceManagedReply) (ModemOface *self, ModemRequest *request, GPtrArray *managed,
                                         GError const *error, gpointer user_data);
 
+/* Registers @type, a subclass of ModemOface with its class's interface
+ * name set, so that modem_oface_new() makes it for that interface. */
 void modem_oface_register_type (GType type);
+/* The D-Bus interface name of the class @type (static, transfer none), or
+ * NULL when @type is no ModemOface class. */
 char const *modem_oface_get_interface_name_by_type (GType type);
+/* The registered class of interface @name, or 0 when none is. */
 GType modem_oface_get_type_by_interface_name (char const *name);
+/* A new object of the class registered for @interface on @object_path of
+ * the telephony service on the system bus (transfer full: unref it), or
+ * NULL when no class is registered for @interface.  Without a system bus
+ * the object has no proxy and its requests return NULL. */
 ModemOface *modem_oface_new (char const *interface, char const *object_path);
 
+/* Starts connecting @self: subscribes to its signals and queues the
+ * requests its class needs; "connected" is emitted with TRUE once they all
+ * succeeded (at once when there were none), with FALSE when one failed or
+ * there is no system bus.  Returns TRUE when connected or still connecting.
+ * Call it once, on an object neither connected nor disconnected. */
 gboolean modem_oface_connect (ModemOface *self);
+/* Drops the signals, cancels the pending connect requests and emits
+ * "connected" with FALSE when @self was connected.  After it the object
+ * cannot connect again; repeated calls do nothing.  Dispose calls it. */
 void modem_oface_disconnect (ModemOface *self);
+/* Whether the connection succeeded, and whether connect requests are still
+ * pending.  Both FALSE for anything that is not a ModemOface. */
 gboolean modem_oface_is_connected (ModemOface const *self);
 gboolean modem_oface_is_connecting (ModemOface const *self);
+/* For subclasses: adds @request to the requests connecting waits for.  Its
+ * reply must call modem_oface_check_connected(). */
 void modem_oface_add_connect_request (ModemOface *self, ModemRequest *request);
+/* For subclasses, from the reply of a connect request: removes @request
+ * from the queue, keeps @error (may be NULL) as the connecting error and,
+ * when it was the last one, settles the connection.  Returns TRUE only when
+ * that made the object connected. */
 gboolean modem_oface_check_connected (ModemOface *self, ModemRequest *request, GError const *error);
+/* Keeps a copy of @error as the reason connecting fails.  A D-Bus error
+ * gives way to a later error of the service; any other is kept. */
 void modem_oface_set_connecting_error (ModemOface *self, GError const *error);
 
+/* Mirrors the interface's PropertyChanged signal into the GObject
+ * properties the class's property_mapper names (values of a type that
+ * does not fit are dropped).  With @also_request it also fetches every
+ * property as a connect request. */
 void modem_oface_connect_properties (ModemOface *self, gboolean also_request);
+/* Stops mirroring PropertyChanged. */
 void modem_oface_disconnect_properties (ModemOface *self);
+/* Calls GetProperties; @callback (required) gets the table.  Returns the
+ * pending request (transfer none, see ModemRequest), or NULL when @self has
+ * no proxy, in which case the callback is never called. */
 ModemRequest *modem_oface_request_properties (ModemOface *self, ModemOfacePropertiesReply callback,
                                               gpointer user_data);
+/* Sets the object's properties from a GetProperties table (name to GValue,
+ * transfer none) as if each had changed; NULL does nothing. */
 void modem_oface_update_properties (ModemOface *self, GHashTable *properties);
+/* Calls SetProperty(@property, @value).  Without @callback the call is
+ * sent without waiting for a reply and NULL is returned; otherwise the
+ * pending request (transfer none), whose callback gets the service's
+ * error as received.  NULL when @self has no proxy. */
 ModemRequest *modem_oface_set_property_req (ModemOface *self, char const *property, GValue *value,
                                             ModemOfaceVoidReply callback, gpointer user_data);
+/* Calls @method, one that answers an array of (object path, properties),
+ * e.g. GetCalls; @callback (required) gets that array.  Returns the pending
+ * request (transfer none), or NULL when @self has no proxy. */
 ModemRequest *modem_oface_request_managed (ModemOface *self, char const *method, ModemOfaceManagedReply callback,
                                            gpointer user_data);
 
+/* The object's proxy, object path and D-Bus interface name (transfer none,
+ * valid while @self lives); proxy and interface are NULL without a bus. */
 DBusGProxy *modem_oface_dbus_proxy (ModemOface *self);
 char const *modem_oface_object_path (ModemOface *self);
 char const *modem_oface_interface (ModemOface *self);

@@ -23,12 +23,23 @@ GType modem_service_get_type (void);
 #define MODEM_SERVICE(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MODEM_TYPE_SERVICE, ModemService))
 #define MODEM_IS_SERVICE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MODEM_TYPE_SERVICE))
 
+/* The process's one service object for the telephony manager, made on
+ * first use (transfer none: never unref it).  Not thread-safe: call it,
+ * like everything here, from the thread that iterates the default main
+ * context, where its modems are added and removed. */
 ModemService *modem_service (void);
+/* Starts connecting the service: fetches its modems and follows their
+ * coming and going ("connected" tells when done). */
 void modem_service_refresh (ModemService *self);
+/* A known modem (transfer none, owned by the service) or NULL: by object
+ * path; the first online one, else the first powered one; by subscriber
+ * identity; by equipment identity. */
 Modem *modem_service_find_by_path (ModemService *self, char const *path);
 Modem *modem_service_find_best (ModemService *self);
 Modem *modem_service_find_by_imsi (ModemService *self, char const *imsi);
 Modem *modem_service_find_by_imei (ModemService *self, char const *imei);
+/* The known modems as a NULL-ended array (transfer container: g_free()
+ * the array, the modems belong to the service). */
 Modem **modem_service_get_modems (ModemService *self);
 
 G_END_DECLS

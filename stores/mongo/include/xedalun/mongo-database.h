@@ -36,33 +36,65 @@ G_DECLARE_FINAL_TYPE (MongoCursor, mongo_cursor, MONGO, CURSOR, GObject)
 typedef gboolean (*MongoCursorCallback) (MongoCursor *cursor, MongoBson *document,
                                          gpointer user_data);
 
+/* The error domains of databases and collections. */
 GQuark mongo_database_error_quark (void);
 GQuark mongo_collection_error_quark (void);
 
+/* The database @name of @connection and the collection @name of
+ * @database, made on first use and kept by their owner (transfer none:
+ * ref to keep).  Databases, collections and cursors hold their connection
+ * weakly; once it is gone their calls fail with a not-connected or
+ * connection-lost error.
+ *
+ * Every _async call below completes once: its callback runs in the
+ * thread-default main context of the caller (driven by the library's
+ * source in the global default main context, which must be iterated), and
+ * the matching _finish gives the result.  Use these objects from the
+ * thread that iterates that context. */
 MongoDatabase *mongo_connection_get_database (MongoConnection *connection, const gchar *name);
 
+/* The collection @name of @database (see mongo_connection_get_database()). */
 MongoCollection *mongo_database_get_collection (MongoDatabase *database, const gchar *name);
+/* The connection (transfer none; NULL once it is gone) and the name
+ * (transfer none). */
 MongoConnection *mongo_database_get_connection (MongoDatabase *database);
 const gchar *mongo_database_get_name (MongoDatabase *database);
+/* Drops the database.  _finish: TRUE on success, FALSE with @error set
+ * (MONGO_DATABASE_ERROR_CONNECTION_LOST without a connection, or the
+ * server's error). */
 void mongo_database_drop_async (MongoDatabase *database, GCancellable *cancellable,
                                 GAsyncReadyCallback callback, gpointer user_data);
 gboolean mongo_database_drop_finish (MongoDatabase *database, GAsyncResult *result,
                                      GError **error);
 
+/* A new cursor (transfer full) for the documents matching @query (may be
+ * NULL), with only the fields of @field_selector, after @skip of them and
+ * at most @limit (0: all).  Nothing is sent until it is walked. */
 MongoCursor *mongo_collection_find (MongoCollection *collection, const MongoBson *query,
                                    const MongoBson *field_selector, guint skip, guint limit,
                                    MongoQueryFlags flags);
+/* Fetches the first matching document.  _finish returns it (transfer full:
+ * mongo_bson_unref()), or NULL with @error set:
+ * MONGO_COLLECTION_ERROR_DOCUMENT_NOT_FOUND when nothing matches, the
+ * server's error, or MONGO_CONNECTION_ERROR_NOT_CONNECTED. */
 void mongo_collection_find_one_async (MongoCollection *collection, const MongoBson *query,
                                       const MongoBson *field_selector, MongoQueryFlags flags,
                                       GCancellable *cancellable, GAsyncReadyCallback callback,
                                       gpointer user_data);
 MongoBson *mongo_collection_find_one_finish (MongoCollection *collection, GAsyncResult *result,
                                              GError **error);
+/* Counts the matching documents.  _finish stores the count in *@count
+ * (may be NULL) and returns TRUE; FALSE with @error set when the command
+ * fails, FALSE without error when the answer holds no valid count. */
 void mongo_collection_count_async (MongoCollection *collection, const MongoBson *query,
                                    GCancellable *cancellable, GAsyncReadyCallback callback,
                                    gpointer user_data);
 gboolean mongo_collection_count_finish (MongoCollection *collection, GAsyncResult *result,
                                         guint64 *count, GError **error);
+/* Insert @n_documents @documents (read, not kept), update the documents
+ * matching @selector with @update, or delete those matching @selector.
+ * _finish: TRUE when the connection reports the write done, FALSE with
+ * @error set otherwise. */
 void mongo_collection_insert_async (MongoCollection *collection, MongoBson **documents,
                                     gsize n_documents, MongoInsertFlags flags,
                                     GCancellable *cancellable, GAsyncReadyCallback callback,
@@ -80,25 +112,39 @@ void mongo_collection_delete_async (MongoCollection *collection, const MongoBson
                                     GAsyncReadyCallback callback, gpointer user_data);
 gboolean mongo_collection_delete_finish (MongoCollection *collection, GAsyncResult *result,
                                          GError **error);
+/* Drops the collection.  _finish: TRUE on success, FALSE with @error set
+ * (MONGO_CONNECTION_ERROR_NOT_CONNECTED, or the server's error). */
 void mongo_collection_drop_async (MongoCollection *collection, GCancellable *cancellable,
                                   GAsyncReadyCallback callback, gpointer user_data);
 gboolean mongo_collection_drop_finish (MongoCollection *collection, GAsyncResult *result,
                                        GError **error);
+/* The connection and database (transfer none; NULL once gone) and the
+ * name (transfer none). */
 MongoConnection *mongo_collection_get_connection (MongoCollection *collection);
 MongoDatabase *mongo_collection_get_database (MongoCollection *collection);
 const gchar *mongo_collection_get_name (MongoCollection *collection);
 
+/* Walks the cursor's documents batch by batch, calling @foreach_func for
+ * each until it returns FALSE; @foreach_notify frees @foreach_data when
+ * the walk ends (also when it cannot start).  _finish: TRUE when the walk
+ * ended, FALSE with @error set when a query failed or the connection is
+ * missing. */
 void mongo_cursor_foreach_async (MongoCursor *cursor, MongoCursorCallback foreach_func,
                                  gpointer foreach_data, GDestroyNotify foreach_notify,
                                  GCancellable *cancellable, GAsyncReadyCallback callback,
                                  gpointer user_data);
 gboolean mongo_cursor_foreach_finish (MongoCursor *cursor, GAsyncResult *result, GError **error);
+/* Counts the cursor's documents as mongo_collection_count_async() does. */
 void mongo_cursor_count_async (MongoCursor *cursor, GCancellable *cancellable,
                                GAsyncReadyCallback callback, gpointer user_data);
 gboolean mongo_cursor_count_finish (MongoCursor *cursor, GAsyncResult *result, guint64 *count,
                                     GError **error);
+/* The number of documents asked for in each batch after the first (100
+ * at first). */
 guint mongo_cursor_get_batch_size (MongoCursor *cursor);
 void mongo_cursor_set_batch_size (MongoCursor *cursor, guint batch_size);
+/* What the cursor was made with (transfer none, owned by the cursor; the
+ * connection is NULL once it is gone). */
 MongoConnection *mongo_cursor_get_connection (MongoCursor *cursor);
 const gchar *mongo_cursor_get_collection (MongoCursor *cursor);
 const gchar *mongo_cursor_get_database (MongoCursor *cursor);

@@ -14,9 +14,18 @@ struct _LoriskAreaClass {
   GtkGLAreaClass parent_class;
 };
 
+/* A GL area (floating, like any widget) with a depth buffer that draws
+ * @scene as seen by @camera (both may be NULL; the area references them).
+ * It makes its renderer when realized, with the scene's GL context if the
+ * scene already has one, and frees it when unrealized; it draws only with
+ * a renderer, a scene and a camera.  Use it from the GTK main thread. */
 GtkWidget *lorisk_area_new (LoriskScene *scene, LoriskCamera *camera);
+/* Replace the scene or camera drawn (referenced; NULL for none). */
 void lorisk_area_set_scene (LoriskArea *area, LoriskScene *scene);
 void lorisk_area_set_camera (LoriskArea *area, LoriskCamera *camera);
+/* The scene, camera and renderer (transfer none, owned by the area); the
+ * renderer is NULL while the area is not realized or its GL context
+ * failed. */
 LoriskScene *lorisk_area_get_scene (LoriskArea *area);
 LoriskCamera *lorisk_area_get_camera (LoriskArea *area);
 LoriskRenderer *lorisk_area_get_renderer (LoriskArea *area);

@@ -24,20 +24,36 @@ typedef struct {
   gint32 material_index;
 } LoriskFace;
 
+/* A geometry holds vertices, faces and texture coordinates.  Use it from
+ * one thread at a time; only the GPU side below touches GL.
+ *
+ * A new empty geometry (transfer full). */
 LoriskGeometry *lorisk_geometry_new (void);
 
+/* Appends a vertex (copied); the count, and the vertex array itself
+ * (transfer none, owned by the geometry, moved by the next add). */
 void lorisk_geometry_add_vertex (LoriskGeometry *geometry, const graphene_vec3_t *vector);
 guint lorisk_geometry_get_n_vertices (LoriskGeometry *geometry);
 graphene_vec3_t *lorisk_geometry_get_vertices (LoriskGeometry *geometry);
+/* The number of per-vertex colours (the format has no call to add any). */
 guint lorisk_geometry_get_n_colors (LoriskGeometry *geometry);
 
+/* Appends the triangle of vertices @a, @b, @c (not checked) with zero
+ * normal, colour and material index; returns its index.  And the number
+ * of faces. */
 guint lorisk_geometry_add_face (LoriskGeometry *geometry, guint32 a, guint32 b, guint32 c);
 guint lorisk_geometry_get_n_faces (LoriskGeometry *geometry);
+/* The face's vertex indices. */
 guint32 lorisk_geometry_face_get_a (LoriskFace *face);
 guint32 lorisk_geometry_face_get_b (LoriskFace *face);
 guint32 lorisk_geometry_face_get_c (LoriskFace *face);
+/* The face's normal, colour and material index (copied in; the getters
+ * return pointers into the face, transfer none). */
 void lorisk_geometry_face_set_normal (LoriskFace *face, const graphene_vec3_t *normal);
 const graphene_vec3_t *lorisk_geometry_face_get_normal (LoriskFace *face);
+/* Per-corner normals and colours of a face (copied in).  The getters store
+ * pointers into the face (transfer none) in the non-NULL outputs and
+ * return TRUE, or store NULL and return FALSE when none were set. */
 void lorisk_geometry_face_set_vertex_normals (
     LoriskFace *face, const graphene_vec3_t *n1, const graphene_vec3_t *n2, const graphene_vec3_t *n3);
 gboolean lorisk_geometry_face_get_vertex_normals (
@@ -50,6 +66,10 @@ gboolean lorisk_geometry_face_get_vertex_colors (LoriskFace *face, GdkRGBA **c1,
 void lorisk_geometry_face_set_material_index (LoriskFace *face, gint32 index);
 gint32 lorisk_geometry_face_get_material_index (LoriskFace *face);
 
+/* Texture coordinates of the first and second layer, three per face in
+ * face order: append one (copied), get the arrays (transfer none, owned
+ * by the geometry) and their lengths, or set entry @index of @layer (0 or
+ * 1; another layer is refused with a warning), growing the layer. */
 void lorisk_geometry_add_uv (LoriskGeometry *geometry, const graphene_vec2_t *uv);
 void lorisk_geometry_add_uv2 (LoriskGeometry *geometry, const graphene_vec2_t *uv);
 graphene_vec2_t *lorisk_geometry_get_uvs (LoriskGeometry *geometry);
@@ -58,12 +78,27 @@ guint lorisk_geometry_get_n_uv (LoriskGeometry *geometry);
 guint lorisk_geometry_get_n_uv2 (LoriskGeometry *geometry);
 void lorisk_geometry_set_uv_n (LoriskGeometry *geometry, guint layer, guint index, const graphene_vec2_t *uv);
 
+/* The sphere that encloses the geometry: set, or computed from the
+ * vertices on first use and kept (adding vertices later does not
+ * recompute it).  Returned as transfer none. */
 void lorisk_geometry_set_bounding_sphere (LoriskGeometry *geometry, const graphene_sphere_t *sphere);
 const graphene_sphere_t *lorisk_geometry_get_bounding_sphere (LoriskGeometry *geometry);
 
+/* Sets every face's normal from its corners, and every face's corner
+ * normals to the normalised sum of the normals of the faces around each
+ * vertex: the faces' normals as they are (compute those first), or their
+ * area-weighted cross products when @area_weighted. */
 void lorisk_geometry_compute_face_normals (LoriskGeometry *geometry);
 void lorisk_geometry_compute_vertex_normals (LoriskGeometry *geometry, gboolean area_weighted);
 
+/* New geometries (transfer full) of common shapes centred on the origin,
+ * with texture coordinates and normals: a box of the given size and
+ * segments per side (one material index per side, 0 to 5); a sphere of
+ * @radius (at least 3 by 2 segments; the _full form takes the horizontal
+ * and vertical start and sweep angles in radians); a cylinder (8 sides
+ * by default; radii of both ends, segments, open ends and sweep in the
+ * _full form); a torus of ring @radius and @tube radius (8 by 6 segments
+ * and a full turn by default). */
 LoriskGeometry *lorisk_geometry_new_box (float width, float height, float depth, guint width_segments,
     guint height_segments, guint depth_segments);
 LoriskGeometry *lorisk_geometry_new_sphere (float radius, guint width_segments, guint height_segments);
@@ -77,6 +112,10 @@ LoriskGeometry *lorisk_geometry_new_torus_full (
     float radius, float tube, guint radial_segments, guint tubular_segments, float arc);
 
 /* GPU side (the groups and their buffers).  */
+/* For the renderer, with its GL context current: realize splits the faces
+ * into groups by material index (of at most about 65535 vertices) once and
+ * creates their GL buffers for @material; update uploads what changed;
+ * add_buffers_to_object gives @object a buffer per group. */
 void lorisk_geometry_realize (LoriskGeometry *geometry, LoriskMaterial *material);
 void lorisk_geometry_update (LoriskGeometry *geometry, LoriskMaterial *material);
 void lorisk_geometry_add_buffers_to_object (

@@ -17,10 +17,26 @@ struct _LoriskLoaderClass {
   GObjectClass parent_class;
 };
 
+/* Reads a model in the JSON model format (vertices, normals, colors, uvs,
+ * faces, scale) from @data into a new geometry.  Returns a new loader
+ * (transfer full), or NULL with @error set when the text is no JSON
+ * (a JSON parser error) or has no root object (LORISK_LOADER_ERROR_FAIL).
+ * @base, the folder for textures, is not used.  Faces that name vertices
+ * the model lacks are dropped; a face list cut short keeps the faces read
+ * before.  Can be used from any thread: it touches no GL state. */
 LoriskLoader *lorisk_loader_new_from_json (const char *data, const char *base, GError **error);
+/* The model of @root_node as the a{sv} that lorisk_loader_new_from_variant()
+ * reads (transfer full, not floating: g_variant_unref()); NULL with @error
+ * set (LORISK_LOADER_ERROR_FAIL) when @root_node is no object. */
 GVariant *lorisk_loader_convert_json_to_variant (JsonNode *root_node, GError **error);
+/* A new loader (transfer full) with the geometry built from @variant, a
+ * model as produced above; it does not fail and leaves @error alone. */
 LoriskLoader *lorisk_loader_new_from_variant (GVariant *variant, const char *base, GError **error);
+/* The geometry read (transfer none, owned by the loader: ref it to keep it
+ * past the loader). */
 LoriskGeometry *lorisk_loader_get_geometry (LoriskLoader *loader);
+/* The materials of the model (transfer none, owned by the loader); the
+ * format's materials are not read, so this is NULL. */
 GList *lorisk_loader_get_materials (LoriskLoader *loader);
 
 G_END_DECLS

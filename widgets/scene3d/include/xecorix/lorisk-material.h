@@ -45,12 +45,30 @@ struct _LoriskMaterialClass {
 GType lorisk_material_get_type (void) G_GNUC_CONST;
 G_DEFINE_AUTOPTR_CLEANUP_FUNC (LoriskMaterial, g_object_unref)
 
+/* Materials are plain GObjects used from the thread that renders; none of
+ * these calls touches GL.
+ *
+ * A new base material (transfer full): visible, opaque, depth test and
+ * write on, front faces, normal blending, drawn with a clone of the
+ * library's "basic" shader. */
 LoriskMaterial *lorisk_material_new (void);
+/* The material that draws faces of material index @index (transfer none):
+ * the material itself, or for a multi-material the one set for @index
+ * (NULL when none is). */
 LoriskMaterial *lorisk_material_resolve (LoriskMaterial *material, gint index);
+/* The material's own shader, made by its class on first use (transfer
+ * none, owned by the material; NULL for a multi-material). */
 LoriskShader *lorisk_material_get_shader (LoriskMaterial *material);
+/* For the renderer: adds what the material needs to the program
+ * parameters (alpha test, sides, maps, ...), writes its values into
+ * @uniforms before a draw, and loads a constant value for a vertex
+ * @attribute at @location that the geometry lacks. */
 void lorisk_material_set_params (LoriskMaterial *material, LoriskProgramParameters *params);
 void lorisk_material_set_uniforms (LoriskMaterial *material, LoriskUniforms *uniforms, LoriskCamera *camera);
 void lorisk_material_load_default_attribute (LoriskMaterial *material, gint location, GQuark attribute);
+/* What the material's shader reads: the view matrix, the camera position,
+ * the lights, texture coordinates, normals (0 none, 1 face normals, 2
+ * smooth vertex normals) and vertex colours.  All off for the base class. */
 gboolean lorisk_material_needs_view_matrix (LoriskMaterial *material);
 gboolean lorisk_material_needs_camera_pos (LoriskMaterial *material);
 gboolean lorisk_material_needs_lights (LoriskMaterial *material);
@@ -58,6 +76,10 @@ gboolean lorisk_material_needs_uv (LoriskMaterial *material);
 guint lorisk_material_needs_normals (LoriskMaterial *material);
 LoriskColorType lorisk_material_needs_colors (LoriskMaterial *material);
 
+/* Fixed-function state the renderer applies: visibility, wireframe and its
+ * line width, opacity (the "opacity" uniform), the alpha-test threshold,
+ * transparency (drawn after the opaque objects), depth test and write and
+ * the sides drawn.  Each setter marks the material as needing an update. */
 gboolean lorisk_material_get_is_visible (LoriskMaterial *material);
 void lorisk_material_set_is_visible (LoriskMaterial *material, gboolean flag);
 gboolean lorisk_material_get_is_wireframe (LoriskMaterial *material);
@@ -76,13 +98,19 @@ gboolean lorisk_material_get_depth_write (LoriskMaterial *material);
 void lorisk_material_set_depth_write (LoriskMaterial *material, gboolean flag);
 LoriskSide lorisk_material_get_side (LoriskMaterial *material);
 void lorisk_material_set_side (LoriskMaterial *material, LoriskSide side);
+/* The blend mode, with the GL equation and factors of a custom mode; the
+ * getter stores them in the non-NULL outputs. */
 void lorisk_material_set_blend_mode (
     LoriskMaterial *material, LoriskBlendMode mode, guint equation, guint src_factor, guint dst_factor);
 LoriskBlendMode lorisk_material_get_blend_mode (
     LoriskMaterial *material, guint *equation, guint *src_factor, guint *dst_factor);
+/* Whether a polygon offset is applied and its factor and units; the getter
+ * stores them in the non-NULL outputs and returns whether it is on. */
 void lorisk_material_set_polygon_offset (
     LoriskMaterial *material, gboolean enabled, float factor, float units);
 gboolean lorisk_material_get_polygon_offset (LoriskMaterial *material, float *factor, float *units);
+/* Whether the renderer must refresh the material's uniforms (TRUE at
+ * first and after a setter). */
 gboolean lorisk_material_get_needs_update (LoriskMaterial *material);
 void lorisk_material_set_needs_update (LoriskMaterial *material, gboolean flag);
 
@@ -92,6 +120,8 @@ G_DECLARE_DERIVABLE_TYPE (
 struct _LoriskShaderMaterialClass {
   LoriskMaterialClass parent_class;
 };
+/* A new material (transfer full) drawn with @shader, which it references
+ * (NULL: a clone of the library's "basic" shader). */
 LoriskMaterial *lorisk_shader_material_new (LoriskShader *shader);
 
 #define LORISK_TYPE_BASIC_MATERIAL (lorisk_basic_material_get_type ())
@@ -99,7 +129,13 @@ G_DECLARE_DERIVABLE_TYPE (LoriskBasicMaterial, lorisk_basic_material, LORISK, BA
 struct _LoriskBasicMaterialClass {
   LoriskMaterialClass parent_class;
 };
+/* A new unlit material (transfer full) of a plain colour, smooth shading,
+ * no vertex colours and a multiplied environment map. */
 LoriskMaterial *lorisk_basic_material_new (void);
+/* Properties of an unlit material: colour (copied in, returned transfer
+ * none), colour map and environment map (referenced, returned transfer
+ * none), shading type, vertex colours, how the environment map combines
+ * with the colour, and the refraction ratio of a refraction mapping. */
 const GdkRGBA *lorisk_basic_material_get_color (LoriskBasicMaterial *material);
 void lorisk_basic_material_set_color (LoriskBasicMaterial *material, const GdkRGBA *color);
 LoriskTexture *lorisk_basic_material_get_map (LoriskBasicMaterial *material);
@@ -121,6 +157,8 @@ G_DECLARE_DERIVABLE_TYPE (
 struct _LoriskLineBasicMaterialClass {
   LoriskMaterialClass parent_class;
 };
+/* A new material (transfer full) for LoriskLineSegments, of a plain
+ * colour; the colour is copied in and returned transfer none. */
 LoriskMaterial *lorisk_line_basic_material_new (void);
 const GdkRGBA *lorisk_line_basic_material_get_color (LoriskLineBasicMaterial *material);
 void lorisk_line_basic_material_set_color (LoriskLineBasicMaterial *material, const GdkRGBA *color);
@@ -130,7 +168,10 @@ G_DECLARE_DERIVABLE_TYPE (LoriskMultiMaterial, lorisk_multi_material, LORISK, MU
 struct _LoriskMultiMaterialClass {
   LoriskMaterialClass parent_class;
 };
+/* A new material (transfer full) that draws each face with the material
+ * set for its material index. */
 LoriskMaterial *lorisk_multi_material_new (void);
+/* Sets (referencing it, replacing any) the material of faces of @index. */
 void lorisk_multi_material_set_index (LoriskMultiMaterial *material, gint index, LoriskMaterial *submaterial);
 
 #define LORISK_TYPE_LAMBERT_MATERIAL (lorisk_lambert_material_get_type ())
@@ -139,6 +180,8 @@ G_DECLARE_DERIVABLE_TYPE (
 struct _LoriskLambertMaterialClass {
   LoriskBasicMaterialClass parent_class;
 };
+/* A new diffusely lit material (transfer full); its ambient and emissive
+ * colours are copied in and returned transfer none. */
 LoriskMaterial *lorisk_lambert_material_new (void);
 void lorisk_lambert_material_set_ambient_color (LoriskLambertMaterial *material, const GdkRGBA *color);
 const GdkRGBA *lorisk_lambert_material_get_ambient_color (LoriskLambertMaterial *material);
@@ -151,6 +194,9 @@ G_DECLARE_DERIVABLE_TYPE (
 struct _LoriskPhongMaterialClass {
   LoriskBasicMaterialClass parent_class;
 };
+/* A new material lit with specular highlights (transfer full); its
+ * ambient, emissive and specular colours are copied in and returned
+ * transfer none; the shininess is the highlight exponent. */
 LoriskMaterial *lorisk_phong_material_new (void);
 void lorisk_phong_material_set_ambient_color (LoriskPhongMaterial *material, const GdkRGBA *color);
 const GdkRGBA *lorisk_phong_material_get_ambient_color (LoriskPhongMaterial *material);
@@ -167,6 +213,8 @@ G_DECLARE_DERIVABLE_TYPE (
 struct _LoriskNormalMaterialClass {
   LoriskMaterialClass parent_class;
 };
+/* A new material (transfer full) that colours surfaces by their normal,
+ * flat or smooth per its shading type. */
 LoriskMaterial *lorisk_normal_material_new (void);
 void lorisk_normal_material_set_shading_type (LoriskNormalMaterial *material, LoriskShadingType type);
 LoriskShadingType lorisk_normal_material_get_shading_type (LoriskNormalMaterial *material);
@@ -176,6 +224,8 @@ G_DECLARE_DERIVABLE_TYPE (LoriskDepthMaterial, lorisk_depth_material, LORISK, DE
 struct _LoriskDepthMaterialClass {
   LoriskMaterialClass parent_class;
 };
+/* A new material (transfer full) that colours surfaces by their depth
+ * between the camera's near and far planes. */
 LoriskMaterial *lorisk_depth_material_new (void);
 
 G_END_DECLS

@@ -15,7 +15,11 @@ struct _LoriskMeshClass {
   LoriskObjectClass parent_class;
 };
 
+/* A new mesh (floating, like every LoriskObject) that draws @geometry's
+ * faces with @material; it keeps a reference on both (either may be
+ * NULL). */
 LoriskMesh *lorisk_mesh_new (LoriskGeometry *geometry, LoriskMaterial *material);
+/* The geometry and the material (transfer none, owned by the mesh). */
 LoriskGeometry *lorisk_mesh_get_geometry (LoriskMesh *mesh);
 LoriskMaterial *lorisk_mesh_get_material (LoriskMesh *mesh);
 
@@ -26,7 +30,10 @@ struct _LoriskLineSegmentsClass {
   LoriskObjectClass parent_class;
 };
 
+/* A new object (floating) that draws the line segments of @geometry
+ * as lines with @material; it keeps a reference on both. */
 LoriskLineSegments *lorisk_line_segments_new (LoriskGeometry *geometry, LoriskMaterial *material);
+/* The geometry and the material (transfer none, owned by the object). */
 LoriskGeometry *lorisk_line_segments_get_geometry (LoriskLineSegments *segments);
 LoriskMaterial *lorisk_line_segments_get_material (LoriskLineSegments *segments);
 

@@ -33,12 +33,24 @@ typedef struct {
   gconstpointer default_value;
 } LoriskUniformDefinition;
 
+/* Uniforms, uniform sets and shaders are used from the thread that
+ * renders; only the _load functions touch GL (the renderer's context
+ * current).
+ *
+ * A new uniform of @name and @type with a zero value, location 0 and
+ * needing an update.  It is freed by the LoriskUniforms it is added to. */
 LoriskUniform *lorisk_uniform_new (const char *name, LoriskUniformType type);
 LoriskUniform *lorisk_uniform_newq (GQuark name, LoriskUniformType type);
+/* The uniform's name as a string (static, interned) and as a quark. */
 const char *lorisk_uniform_get_name (LoriskUniform *uniform);
 GQuark lorisk_uniform_get_qname (LoriskUniform *uniform);
+/* The location in the current program (-1: not used, nothing is loaded),
+ * and whether the next load sends the value. */
 void lorisk_uniform_set_location (LoriskUniform *uniform, gint32 location);
 void lorisk_uniform_set_needs_update (LoriskUniform *uniform, gboolean flag);
+/* Set the value; each setter needs a uniform of the matching type (a
+ * critical warning otherwise).  Arrays and textures are referenced, a
+ * colour's alpha is dropped, vectors are copied. */
 void lorisk_uniform_set_float (LoriskUniform *uniform, float value);
 void lorisk_uniform_set_float_array (LoriskUniform *uniform, GArray *array);
 void lorisk_uniform_set_float3_array (LoriskUniform *uniform, GArray *array);
@@ -46,6 +58,8 @@ void lorisk_uniform_set_int (LoriskUniform *uniform, gint32 value);
 void lorisk_uniform_set_color (LoriskUniform *uniform, const GdkRGBA *color);
 void lorisk_uniform_set_vec4 (LoriskUniform *uniform, const graphene_vec4_t *vector);
 void lorisk_uniform_set_texture (LoriskUniform *uniform, LoriskTexture *texture);
+/* Sends the value to the uniform's location when it has one and needs an
+ * update; a texture takes the renderer's next texture unit. */
 void lorisk_uniform_load (LoriskUniform *uniform, LoriskRenderer *renderer);
 
 #define LORISK_TYPE_UNIFORMS (lorisk_uniforms_get_type ())
@@ -54,16 +68,29 @@ struct _LoriskUniformsClass {
   GObjectClass parent_class;
 };
 
+/* A new empty set of uniforms by name (transfer full). */
 LoriskUniforms *lorisk_uniforms_new (void);
+/* Adds @uniform, which the set now owns, replacing (and freeing) one of the
+ * same name. */
 void lorisk_uniforms_add (LoriskUniforms *uniforms, LoriskUniform *uniform);
+/* The uniform of @name (transfer none, owned by the set), or NULL. */
 LoriskUniform *lorisk_uniforms_lookup (LoriskUniforms *uniforms, GQuark name);
 LoriskUniform *lorisk_uniforms_lookup_from_string (LoriskUniforms *uniforms, const char *name);
+/* Every uniform of the set, in no order (transfer container: free the
+ * list with g_list_free(), the uniforms belong to the set). */
 GList *lorisk_uniforms_get_all (LoriskUniforms *uniforms);
+/* Adds copies of @source's uniforms to @target (same names replaced);
+ * clone makes a new set (transfer full) of copies. */
 void lorisk_uniforms_merge (LoriskUniforms *target, LoriskUniforms *source);
 LoriskUniforms *lorisk_uniforms_clone (LoriskUniforms *uniforms);
+/* A new set (transfer full) with a uniform per definition and its default
+ * value; a default of an unsupported type aborts (a programming error). */
 LoriskUniforms *lorisk_uniforms_new_from_definitions (
     const LoriskUniformDefinition *definitions, guint count);
+/* Loads every uniform of the set (see lorisk_uniform_load()). */
 void lorisk_uniforms_load (LoriskUniforms *uniforms, LoriskRenderer *renderer);
+/* Set the uniform @name of the set as the lorisk_uniform_set_ functions
+ * do; nothing when the set has no such uniform. */
 void lorisk_uniforms_set_float (LoriskUniforms *uniforms, const char *name, float value);
 void lorisk_uniforms_set_float_array (LoriskUniforms *uniforms, const char *name, GArray *array);
 void lorisk_uniforms_set_float3_array (LoriskUniforms *uniforms, const char *name, GArray *array);
@@ -71,6 +98,8 @@ void lorisk_uniforms_set_int (LoriskUniforms *uniforms, const char *name, gint32
 void lorisk_uniforms_set_color (LoriskUniforms *uniforms, const char *name, const GdkRGBA *color);
 void lorisk_uniforms_set_vec4 (LoriskUniforms *uniforms, const char *name, const graphene_vec4_t *vector);
 void lorisk_uniforms_set_texture (LoriskUniforms *uniforms, const char *name, LoriskTexture *texture);
+/* The predefined uniform set @name ("common", "lights", ...; transfer
+ * none, kept for the process), or NULL with a warning for an unknown name. */
 LoriskUniforms *lorisk_get_uniforms_from_library (const char *name);
 
 #define LORISK_TYPE_SHADER (lorisk_shader_get_type ())
@@ -80,20 +109,37 @@ struct _LoriskShaderClass {
 };
 
 /* @defines alternates names and values (strings).  */
+/* A new shader (transfer full) of GLSL texts (copied; NULL for the default
+ * texts), @defines (referenced, may be NULL) and @uniforms (referenced;
+ * NULL for an empty set). */
 LoriskShader *lorisk_shader_new (
     GPtrArray *defines, LoriskUniforms *uniforms, const char *vertex_text, const char *fragment_text);
+/* A new shader (transfer full) whose uniforms are copies of the library
+ * sets named in the NULL-ended @library_names plus @count own
+ * @definitions, and whose texts have their "#include" lines expanded. */
 LoriskShader *lorisk_shader_new_from_definitions (const char *const *library_names,
     const LoriskUniformDefinition *definitions, guint count, const char *vertex_text,
     const char *fragment_text);
+/* A new shader (transfer full) with the same texts and a copy of the
+ * uniforms, so that its values can differ; it references the original. */
 LoriskShader *lorisk_shader_clone (LoriskShader *shader);
+/* Whether two shaders have the same defines and texts, and a hash of
+ * the texts for the program cache. */
 gboolean lorisk_shader_equal (LoriskShader *a, LoriskShader *b);
 guint32 lorisk_shader_hash (LoriskShader *shader);
+/* The defines, the uniforms and the texts (transfer none, owned by the
+ * shader; defines may be NULL). */
 GPtrArray *lorisk_shader_get_defines (LoriskShader *shader);
 LoriskUniforms *lorisk_shader_get_uniforms (LoriskShader *shader);
 const char *lorisk_shader_get_vertex_shader_text (LoriskShader *shader);
 const char *lorisk_shader_get_fragment_shader_text (LoriskShader *shader);
+/* The library shader @name ("basic", "lambert", "phong", ...; transfer
+ * none, kept for the process), or NULL with a warning for an unknown name;
+ * clone returns a new clone of it (transfer full) to give a material its
+ * own uniform values. */
 LoriskShader *lorisk_get_shader_from_library (const char *name);
 LoriskShader *lorisk_clone_shader_from_library (const char *name);
+/* Stores in each of the shader's uniforms its location in @program. */
 void lorisk_shader_update_uniform_locations_for_program (LoriskShader *shader, LoriskProgram *program);
 
 /* The shader chunks' resource bundle, and the expansion of the "#include"

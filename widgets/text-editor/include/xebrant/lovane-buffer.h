@@ -27,10 +27,24 @@ struct _LovaneBufferClass {
 };
 
 GType lovane_buffer_get_type (void);
+/* Widgets and buffers of the framework are used from the GTK main thread.
+ * A refused argument logs a critical warning and the call returns without
+ * acting.
+ *
+ * A new empty buffer (transfer full) with a new LovaneFile of its own.
+ * "cursor-moved" is emitted from a high-priority idle in the default main
+ * context after the text or the cursor changed, once per user action. */
 LovaneBuffer *lovane_buffer_new (void);
+/* The buffer's file (transfer none, owned by the buffer). */
 LovaneFile *lovane_buffer_get_file (LovaneBuffer *buffer);
+/* Whether the buffer is empty, unmodified, has nothing to undo or redo and
+ * its file has no location. */
 gboolean lovane_buffer_is_untouched (LovaneBuffer *buffer);
+/* The title to show: the file's short name, its folder in parentheses
+ * (home written "~") when it has one, a leading "*" when modified.  A new
+ * string (g_free()). */
 gchar *lovane_buffer_get_title (LovaneBuffer *buffer);
+/* Whether there is a selection and whether it spans several lines. */
 LovaneSelectionType lovane_buffer_get_selection_type (LovaneBuffer *buffer);
 
 G_END_DECLS

@@ -26,22 +26,53 @@ struct _LovaneFileMetadataClass {
 };
 
 GType lovane_file_metadata_get_type (void);
+/* Metadata keeps string pairs for a LovaneFile's location: in the GIO
+ * "metadata::" attributes where the location supports them, otherwise in
+ * the process-wide store below (a warning says so once).  Use it from the
+ * GTK main thread; a refused argument logs a critical warning and the call
+ * returns without acting.
+ *
+ * A new metadata object for @file (transfer full), holding it through a
+ * weak pointer.  Every LovaneFile already has one:
+ * lovane_file_get_file_metadata(). */
 LovaneFileMetadata *lovane_file_metadata_new (LovaneFile *file);
+/* The file (transfer none), or NULL once it is gone. */
 LovaneFile *lovane_file_metadata_get_file (LovaneFileMetadata *metadata);
+/* The value of @key (not empty) as last loaded or set: a new string
+ * (g_free()), or NULL when unset. */
 gchar *lovane_file_metadata_get (LovaneFileMetadata *metadata, const gchar *key);
+/* Sets @key (not empty) to @value, or unsets it for a NULL @value, in
+ * memory; lovane_file_metadata_save() stores it. */
 void lovane_file_metadata_set (LovaneFileMetadata *metadata, const gchar *key, const gchar *value);
+/* Replaces the pairs in memory by those stored for the file's location
+ * (blocking I/O).  TRUE on success; FALSE with @error set when the query
+ * fails; FALSE without error when there is no file or location, or the
+ * store cannot be read. */
 gboolean lovane_file_metadata_load (LovaneFileMetadata *metadata, GCancellable *cancellable, GError **error);
+/* The same without blocking; @callback runs in the caller's
+ * thread-default main context, where _finish gives the result as above. */
 void lovane_file_metadata_load_async (LovaneFileMetadata *metadata, gint io_priority,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 gboolean lovane_file_metadata_load_finish (
     LovaneFileMetadata *metadata, GAsyncResult *result, GError **error);
+/* Stores the pairs for the file's location.  TRUE on success (in the
+ * store: kept in memory and written to disk shortly after); FALSE with
+ * @error set when writing the attributes fails; FALSE without error when
+ * there is no file or location. */
 gboolean lovane_file_metadata_save (LovaneFileMetadata *metadata, GCancellable *cancellable, GError **error);
+/* The same without blocking; @callback runs in the caller's
+ * thread-default main context, where _finish gives the result as above. */
 void lovane_file_metadata_save_async (LovaneFileMetadata *metadata, gint io_priority,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 gboolean lovane_file_metadata_save_finish (
     LovaneFileMetadata *metadata, GAsyncResult *result, GError **error);
 
 /* The process-wide store used where GIO has no metadata attributes.  */
+/* init sets up the store, kept in the XML file @metadata_path (read on
+ * first use; at most 50 documents, the least recently used forgotten
+ * first); a second init does nothing.  Using the store before init logs a
+ * critical warning and finds nothing.  shutdown writes pending changes and
+ * frees the store.  Call both from the main thread. */
 void lovane_metadata_manager_init (const gchar *metadata_path);
 void lovane_metadata_manager_shutdown (void);
 

@@ -25,23 +25,51 @@ struct _LovaneFileClass {
   gpointer padding[10];
 };
 
+/* Makes the mount operation (transfer full) used when loading or saving
+ * needs to mount the file's location. */
 typedef GMountOperation *(*LovaneMountOperationFactory) (LovaneFile *file, gpointer userdata);
 
 GType lovane_file_get_type (void);
+/* A LovaneFile describes where a document lives and how it was last
+ * loaded or saved; loaders and savers update it.  Like the rest of the
+ * framework it is used from the GTK main thread.  A refused argument logs
+ * a critical warning and the call returns without acting.
+ *
+ * A new file without location (transfer full), named "Untitled File N"
+ * with the lowest N no other untitled file holds. */
 LovaneFile *lovane_file_new (void);
+/* The file's metadata store (transfer none, owned by the file). */
 LovaneFileMetadata *lovane_file_get_file_metadata (LovaneFile *file);
+/* Sets (referencing it) or clears the location.  That forgets what was
+ * known of the file on disk and updates "short-name": for a location it is
+ * queried asynchronously (the display name, in the default main context),
+ * without one the file gets an untitled name again. */
 void lovane_file_set_location (LovaneFile *file, GFile *location);
+/* The location (transfer none), or NULL. */
 GFile *lovane_file_get_location (LovaneFile *file);
+/* The name to show for the file (transfer none, valid until
+ * "short-name" changes). */
 const gchar *lovane_file_get_short_name (LovaneFile *file);
+/* The encoding (transfer none; NULL before the first load or save),
+ * newline type and compression the file was last loaded or saved with. */
 const GtkSourceEncoding *lovane_file_get_encoding (LovaneFile *file);
 LovaneNewlineType lovane_file_get_newline_type (LovaneFile *file);
 LovaneCompressionType lovane_file_get_compression_type (LovaneFile *file);
+/* Sets the factory loaders and savers call for a mount operation (a plain
+ * GMountOperation without one).  @notify frees @user_data when the factory
+ * is replaced or the file is disposed. */
 void lovane_file_set_mount_operation_factory (
     LovaneFile *file, LovaneMountOperationFactory callback, gpointer user_data, GDestroyNotify notify);
+/* Whether the location is a local "file:" one. */
 gboolean lovane_file_is_local (LovaneFile *file);
+/* What the last lovane_file_check_file_on_disk(), load or save found: the
+ * file changed on disk since it was loaded or saved, it is gone, it is not
+ * writable. */
 gboolean lovane_file_is_externally_modified (LovaneFile *file);
 gboolean lovane_file_is_deleted (LovaneFile *file);
 gboolean lovane_file_is_readonly (LovaneFile *file);
+/* Queries the location synchronously (blocking I/O) and updates the three
+ * states above; nothing without a location. */
 void lovane_file_check_file_on_disk (LovaneFile *file);
 
 G_END_DECLS

@@ -27,7 +27,13 @@ struct _LovaneGutterRendererFoldsClass {
 };
 
 GType lovane_gutter_renderer_folds_get_type (void);
+/* A new renderer (floating, as every gutter renderer) for a view's
+ * gutter; it draws, per line, the markers of the state set last.  Use it
+ * from the GTK main thread. */
 GtkSourceGutterRenderer *lovane_gutter_renderer_folds_new (void);
+/* Sets the markers drawn for the lines rendered next: a folded or opened
+ * sign where a region starts, a line inside it, a corner where it ends.
+ * It does not queue a redraw. */
 void lovane_gutter_renderer_folds_set_state (
     LovaneGutterRendererFolds *self, LovaneGutterRendererFoldsState state);
 

@@ -23,7 +23,11 @@ struct _LovaneInfoBarClass {
 };
 
 GType lovane_info_bar_get_type (void);
+/* A new info bar (floating, like any widget) whose action buttons stack
+ * vertically.  Use from the GTK main thread. */
 LovaneInfoBar *lovane_info_bar_new (void);
+/* A new label (floating) for an info bar's message: start-aligned,
+ * wrapping at words or characters, selectable. */
 GtkLabel *lovane_info_bar_create_label (void);
 
 G_END_DECLS

@@ -23,12 +23,20 @@ struct _LovaneViewClass {
 };
 
 GType lovane_view_get_type (void);
+/* A new view (floating, like any widget) whose buffer is a new
+ * LovaneBuffer.  Use from the GTK main thread. */
 GtkWidget *lovane_view_new (void);
+/* Clipboard commands on the view's buffer and the CLIPBOARD selection,
+ * honouring the view's "editable"; cut, paste and delete then scroll the
+ * cursor on screen. */
 void lovane_view_cut_clipboard (LovaneView *view);
 void lovane_view_copy_clipboard (LovaneView *view);
 void lovane_view_paste_clipboard (LovaneView *view);
 void lovane_view_delete_selection (LovaneView *view);
+/* Selects the whole buffer. */
 void lovane_view_select_all (LovaneView *view);
+/* Scrolls until the cursor is on screen, a quarter of the view away from
+ * its edges. */
 void lovane_view_scroll_to_cursor (LovaneView *view);
 
 G_END_DECLS
