@@ -27,7 +27,7 @@
 namespace
 {
 
-using bench::free_port;
+using test_support::free_port;
 
 pid_t
 spawn (const std::vector<std::string> &argv)

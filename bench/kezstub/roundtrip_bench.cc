@@ -24,7 +24,7 @@ namespace
 
 const int trips = 20000;
 
-using bench::free_port;
+using test_support::free_port;
 
 int
 dial (int port)

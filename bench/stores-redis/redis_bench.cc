@@ -32,7 +32,7 @@ namespace
 
 const int requests = 20000;
 
-using bench::free_port;
+using test_support::free_port;
 
 struct Loop
 {

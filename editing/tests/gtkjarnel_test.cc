@@ -12,7 +12,8 @@
 
 namespace {
 
-XvfbEnvironment *xvfb = static_cast<XvfbEnvironment *>(::testing::AddGlobalTestEnvironment(new XvfbEnvironment));
+test_support::XvfbEnvironment *xvfb =
+    static_cast<test_support::XvfbEnvironment *>(::testing::AddGlobalTestEnvironment(new test_support::XvfbEnvironment));
 
 // Messages logged without a domain while a test runs.
 struct LogCapture {

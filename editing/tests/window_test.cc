@@ -8,7 +8,8 @@
 
 namespace {
 
-XvfbEnvironment *xvfb = static_cast<XvfbEnvironment *>(::testing::AddGlobalTestEnvironment(new XvfbEnvironment));
+test_support::XvfbEnvironment *xvfb =
+    static_cast<test_support::XvfbEnvironment *>(::testing::AddGlobalTestEnvironment(new test_support::XvfbEnvironment));
 
 class WindowTest : public ::testing::Test {
 protected:

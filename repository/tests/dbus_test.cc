@@ -15,6 +15,7 @@
 #include <xevostra/lostrave_replicator.h>
 
 #include "lostrave_core_query.h"
+#include "private-bus.h"
 #include "test-support.h"
 
 using namespace xevostra_test;
@@ -75,45 +76,17 @@ protected:
   static void
   SetUpTestSuite ()
   {
-    gchar *argv[] = { (gchar *)"dbus-daemon", (gchar *)"--session",
-                      (gchar *)"--nofork", (gchar *)"--print-address", NULL };
-    gint out = -1;
-    GError *error = NULL;
-    if (!g_spawn_async_with_pipes (
-            NULL, argv, NULL,
-            (GSpawnFlags)(G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL),
-            NULL, NULL, &daemon_pid, NULL, &out, NULL, &error))
-      {
-        failure = error != NULL ? error->message : "dbus-daemon did not start";
-        g_clear_error (&error);
-        return;
-      }
-    GIOChannel *channel = g_io_channel_unix_new (out);
-    gchar *line = NULL;
-    g_io_channel_read_line (channel, &line, NULL, NULL, NULL);
-    g_io_channel_shutdown (channel, FALSE, NULL);
-    g_io_channel_unref (channel);
-    if (line == NULL || *line == '\0')
-      failure = "dbus-daemon printed no address";
-    else
-      {
-        g_strstrip (line);
-        setenv ("DBUS_SYSTEM_BUS_ADDRESS", line, 1);
-      }
-    g_free (line);
+    const std::string address = bus.start (failure);
+    if (address.empty ())
+      return;
+    setenv ("DBUS_SYSTEM_BUS_ADDRESS", address.c_str (), 1);
     std::string dead = "unix:path=" + make_temp_dir ("nobus") + "/socket";
     setenv ("DBUS_SESSION_BUS_ADDRESS", dead.c_str (), 1);
   }
   static void
   TearDownTestSuite ()
   {
-    if (daemon_pid > 0)
-      {
-        kill (daemon_pid, SIGTERM);
-        waitpid (daemon_pid, NULL, 0);
-        g_spawn_close_pid (daemon_pid);
-        daemon_pid = 0;
-      }
+    bus.stop ();
   }
   void
   SetUp () override
@@ -171,14 +144,14 @@ protected:
     return g != nullptr ? g : "";
   }
 
-  static GPid daemon_pid;
+  static test_support::PrivateBus bus;
   static std::string failure;
   LostraveConfig *config = nullptr;
   LostraveConnection *lorq = nullptr;
   std::vector<LostraveDbus *> listeners;
   std::vector<std::unique_ptr<Heard> > heard;
 };
-GPid Notices::daemon_pid = 0;
+test_support::PrivateBus Notices::bus;
 std::string Notices::failure;
 
 TEST_F (Notices, EveryActionIsAnnouncedWithTheObjectsXml)

@@ -1,4 +1,5 @@
 #include "test-support.h"
+#include "loopback.h"
 
 #include "lostrave_core_dbobject.h"
 #include "lostrave_private.h"
@@ -6,12 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <gio/gio.h>
 #include <glib/gstdio.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,19 +117,7 @@ Setup::~Setup ()
 
 Setup setup;
 
-unsigned
-free_port ()
-{
-  int fd = socket (AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr = {};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-  bind (fd, (sockaddr *) &addr, sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname (fd, (sockaddr *) &addr, &len);
-  close (fd);
-  return ntohs (addr.sin_port);
-}
+using test_support::free_port;
 
 // Database servers refuse to run as root: under root they run as "nobody".
 std::vector<std::string>
@@ -228,14 +214,7 @@ wait_port (unsigned port, const std::string &log, bool *taken)
           *taken = true;
           return false;
         }
-      int fd = socket (AF_INET, SOCK_STREAM, 0);
-      sockaddr_in addr = {};
-      addr.sin_family = AF_INET;
-      addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-      addr.sin_port = htons ((uint16_t) port);
-      int rc = connect (fd, (sockaddr *) &addr, sizeof addr);
-      close (fd);
-      if (rc == 0)
+      if (test_support::port_open ((int) port))
         return true;
       g_usleep (100000);
     }

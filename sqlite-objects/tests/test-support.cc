@@ -1,4 +1,6 @@
 #include "test-support.h"
+
+#include "main-loop.h"
 #include <glib/gstdio.h>
 
 TempDir::TempDir ()
@@ -102,23 +104,10 @@ sqlite3_shell (const std::string &file, const std::string &sql)
   return r;
 }
 
-static gboolean
-timeout_cb (gpointer data)
-{
-  *(bool *) data = true;
-  return G_SOURCE_REMOVE;
-}
-
 bool
 run_until (bool &done, int timeout_ms)
 {
-  bool timed_out = false;
-  guint id = g_timeout_add (timeout_ms, timeout_cb, &timed_out);
-  while (!done && !timed_out)
-    g_main_context_iteration (NULL, TRUE);
-  if (!timed_out)
-    g_source_remove (id);
-  return done;
+  return test_support::run_until ([&done] { return done; }, (timeout_ms + 999) / 1000);
 }
 
 JaskelDatabase *

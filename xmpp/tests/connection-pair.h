@@ -15,7 +15,7 @@ struct Pending {
   ~Pending () { g_clear_object (&res); }
   bool wait (int timeout_ms = 5000)
   {
-    return run_until ([this] { return done; }, timeout_ms);
+    return poll_until ([this] { return done; }, timeout_ms);
   }
 };
 

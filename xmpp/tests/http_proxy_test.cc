@@ -1,6 +1,7 @@
 // The HTTP CONNECT proxy against scripted replies and a real proxy server.
 #include "connection-pair.h"
 #include "muvex-internal.h"
+#include "loopback.h"
 #include "wiped-secrets.h"
 
 #include <arpa/inet.h>
@@ -188,20 +189,6 @@ TEST (HttpProxy, CredentialsNeedBothPartsAndHostsAreAscii)
       "Host: xn--bcher-kva.example:5222\r\n")) << request;
 }
 
-guint16
-free_port ()
-{
-  int fd = socket (AF_INET, SOCK_STREAM, 0);
-  sockaddr_in sa = {};
-  sa.sin_family = AF_INET;
-  sa.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-  bind (fd, reinterpret_cast<sockaddr *> (&sa), sizeof sa);
-  socklen_t len = sizeof sa;
-  getsockname (fd, reinterpret_cast<sockaddr *> (&sa), &len);
-  close (fd);
-  return ntohs (sa.sin_port);
-}
-
 /* tinyproxy with Basic credentials in front of an echo server. */
 class RealProxy : public ::testing::Test {
  protected:
@@ -231,7 +218,7 @@ class RealProxy : public ::testing::Test {
       });
 
     dir = g_dir_make_tmp ("muvex-proxy-XXXXXX", nullptr);
-    proxy_port = free_port ();
+    proxy_port = test_support::free_port ();
     gchar *conf = g_build_filename (dir, "tinyproxy.conf", nullptr);
     gchar *text = g_strdup_printf ("Port %u\nListen 127.0.0.1\nTimeout 30\n"
         "BasicAuth tunnel s3cret\nAllow 127.0.0.1\nConnectPort %u\n"
@@ -245,12 +232,7 @@ class RealProxy : public ::testing::Test {
     /* Wait until the proxy accepts connections. */
     for (int i = 0; i < 200; i++)
       {
-        int fd = socket (AF_INET, SOCK_STREAM, 0);
-        sa.sin_port = htons (proxy_port);
-        bool up = connect (fd, reinterpret_cast<sockaddr *> (&sa),
-            sizeof sa) == 0;
-        close (fd);
-        if (up)
+        if (test_support::port_open (proxy_port))
           return;
         g_usleep (25000);
       }

@@ -100,7 +100,7 @@ class JingleRouter {
   // takes it (unref it); nullptr when none came.
   MuvexStanza *next_outside (int timeout_ms = 5000)
   {
-    if (!run_until ([this] { return !outside.empty (); }, timeout_ms))
+    if (!poll_until ([this] { return !outside.empty (); }, timeout_ms))
       return nullptr;
     MuvexStanza *s = outside.front ();
     outside.pop_front ();
@@ -108,7 +108,7 @@ class JingleRouter {
   }
 
   // Lets the main loop run until the clients have nothing more to say.
-  void settle (int ms = 200) { run_until ([] { return false; }, ms); }
+  void settle (int ms = 200) { poll_until ([] { return false; }, ms); }
 
   std::map<std::string, std::unique_ptr<Client>> clients;
   std::deque<MuvexStanza *> outside;

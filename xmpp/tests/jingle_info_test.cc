@@ -168,7 +168,7 @@ const std::string JINGLEINFO =
 TEST_F (JingleInfoTest, SrvRecordGivesTheStunServer)
 {
   muvex_jingle_info_send_request (info, FALSE);
-  ASSERT_TRUE (run_until ([&] { return !changes.empty (); }));
+  ASSERT_TRUE (poll_until ([&] { return !changes.empty (); }));
   EXPECT_EQ (std::vector<std::string>{ "127.0.0.5:3478" }, changes);
   EXPECT_EQ ("127.0.0.5:3478 ", stun_servers ());
   EXPECT_EQ ((std::vector<std::string>{ "_stun._udp.xmpp.test",
@@ -196,7 +196,7 @@ TEST_F (JingleInfoTest, JingleinfoQueryAndPushes)
       << xml;
   server_replies (q, JINGLEINFO);
   g_object_unref (q);
-  ASSERT_TRUE (run_until ([&] { return !changes.empty (); }));
+  ASSERT_TRUE (poll_until ([&] { return !changes.empty (); }));
   /* Only the first STUN server counts. */
   router.settle (100);
   EXPECT_EQ (std::vector<std::string>{ "127.0.0.6:19302" }, changes);
@@ -247,7 +247,7 @@ TEST_F (JingleInfoTest, UserServerWinsAndFallbackStaysQuiet)
 
   muvex_jingle_info_take_stun_server (info, g_strdup ("stun.xmpp.test"), 1,
       FALSE);
-  ASSERT_TRUE (run_until ([&] { return !changes.empty (); }));
+  ASSERT_TRUE (poll_until ([&] { return !changes.empty (); }));
   EXPECT_EQ ("127.0.0.5:1 ", stun_servers ());
 
   /* Later jingleinfo STUN entries are ignored; its relay is not. */
@@ -256,7 +256,7 @@ TEST_F (JingleInfoTest, UserServerWinsAndFallbackStaysQuiet)
   ASSERT_NE (nullptr, q);
   server_replies (q, JINGLEINFO);
   g_object_unref (q);
-  ASSERT_TRUE (run_until ([&] {
+  ASSERT_TRUE (poll_until ([&] {
       return muvex_jingle_info_get_google_relay_token (info) != nullptr; }));
   router.settle (100);
   EXPECT_EQ (std::vector<std::string>{ "127.0.0.5:1" }, changes);
@@ -393,8 +393,8 @@ TEST (JingleRelay, AnswersBecomeRelaysPerComponent)
       RelayResult result;
       muvex_google_relay_resolver_resolve (resolver, k.answers.size (),
           "127.0.0.1", host.port, "secret", RelayResult::cb, &result);
-      ASSERT_TRUE (run_until ([&] { return result.calls > 0; }, 10000));
-      run_until ([] { return false; }, 50);
+      ASSERT_TRUE (poll_until ([&] { return result.calls > 0; }, 10000));
+      poll_until ([] { return false; }, 50);
       EXPECT_EQ (1, result.calls);
       EXPECT_EQ (k.relays, result.relays);
       EXPECT_EQ (std::vector<std::string> (k.answers.size (),
@@ -427,8 +427,8 @@ TEST (JingleRelay, NothingToAskGivesAnEmptyAnswerLater)
           token != nullptr ? nullptr : "127.0.0.1", 80, token,
           RelayResult::cb, &result);
       EXPECT_EQ (0, result.calls);
-      ASSERT_TRUE (run_until ([&] { return result.calls > 0; }));
-      run_until ([] { return false; }, 50);
+      ASSERT_TRUE (poll_until ([&] { return result.calls > 0; }));
+      poll_until ([] { return false; }, 50);
       EXPECT_EQ (1, result.calls);
       EXPECT_TRUE (result.relays.empty ());
     }
@@ -450,12 +450,12 @@ TEST_F (JingleInfoTest, RelaySessionThroughTheAnnouncedHost)
   payload.replace (payload.find ("8080"), 4, std::to_string (host.port));
   server_replies (q, payload);
   g_object_unref (q);
-  ASSERT_TRUE (run_until ([&] {
+  ASSERT_TRUE (poll_until ([&] {
       return muvex_jingle_info_get_google_relay_token (info) != nullptr; }));
   RelayResult result;
   muvex_jingle_info_create_google_relay_session (info, 1, RelayResult::cb,
       &result);
-  ASSERT_TRUE (run_until ([&] { return result.calls > 0; }, 10000));
+  ASSERT_TRUE (poll_until ([&] { return result.calls > 0; }, 10000));
   EXPECT_EQ (std::vector<std::string>{ "0 10.1.1.1:3478 u/p c1" },
       result.relays);
   EXPECT_EQ (std::vector<std::string>{ "tok1,tok1" }, host.tokens);

@@ -14,7 +14,7 @@ struct Account {
     for (auto *s : events.sessions)
       muvex_jingle_session_terminate (s, MUVEX_JINGLE_REASON_UNKNOWN, nullptr,
           nullptr);
-    run_until ([] { return false; }, 100);
+    poll_until ([] { return false; }, 100);
     if (factory != nullptr)
       g_object_unref (factory);
     server_session_close (session);
@@ -78,25 +78,25 @@ TEST (JingleOnServer, CallWithContentChangesAndRefusals)
       "voice", MUVEX_NS_JINGLE_RTP, MUVEX_NS_JINGLE_TRANSPORT_ICEUDP);
   make_ready (voice, "alice");
   muvex_jingle_session_accept (call);
-  ASSERT_TRUE (run_until ([&] { return !bob.events.sessions.empty (); },
+  ASSERT_TRUE (poll_until ([&] { return !bob.events.sessions.empty (); },
       10000));
   MuvexJingleSession *answer = bob.events.sessions[0];
   EXPECT_STREQ (alice.jid (), muvex_jingle_session_get_peer_jid (answer));
-  ASSERT_TRUE (run_until ([&] {
+  ASSERT_TRUE (poll_until ([&] {
       return muvex_jingle_session_get_remote_ringing (call); }, 10000));
   MuvexJingleContent *their_voice = contents_first (answer, "voice");
   ASSERT_NE (nullptr, their_voice);
   make_ready (their_voice, "bob");
   muvex_jingle_session_accept (answer);
-  ASSERT_TRUE (run_until ([&] {
+  ASSERT_TRUE (poll_until ([&] {
       return session_state (call) == MUVEX_JINGLE_STATE_ACTIVE
           && session_state (answer) == MUVEX_JINGLE_STATE_ACTIVE; }, 10000));
   /* Bob's client says the call is active: no longer ringing. */
-  EXPECT_TRUE (run_until ([&] {
+  EXPECT_TRUE (poll_until ([&] {
       return !muvex_jingle_session_get_remote_ringing (call); }, 10000));
 
   /* Candidates found later travel as transport-info. */
-  ASSERT_TRUE (run_until ([&] { return g_list_length (
+  ASSERT_TRUE (poll_until ([&] { return g_list_length (
       muvex_jingle_content_get_remote_candidates (their_voice)) == 2; },
       10000));
   GList *more = nullptr;
@@ -104,7 +104,7 @@ TEST (JingleOnServer, CallWithContentChangesAndRefusals)
       MUVEX_JINGLE_TRANSPORT_PROTOCOL_UDP, MUVEX_JINGLE_CANDIDATE_TYPE_STUN,
       "s1", 1, "192.0.2.1", 7000, 0, 10, "alice", "pw", 0));
   muvex_jingle_content_add_candidates (voice, more);
-  ASSERT_TRUE (run_until ([&] { return g_list_length (
+  ASSERT_TRUE (poll_until ([&] { return g_list_length (
       muvex_jingle_content_get_remote_candidates (their_voice)) == 3; },
       10000));
   auto *last = static_cast<MuvexJingleCandidate *> (g_list_last (
@@ -117,15 +117,15 @@ TEST (JingleOnServer, CallWithContentChangesAndRefusals)
       MUVEX_JINGLE_MEDIA_TYPE_VIDEO, MUVEX_JINGLE_CONTENT_SENDERS_BOTH,
       nullptr, MUVEX_NS_JINGLE_RTP, MUVEX_NS_JINGLE_TRANSPORT_ICEUDP);
   make_ready (video, "bobv");
-  ASSERT_TRUE (run_until ([&] { return n_contents (call) == 2; }, 10000));
+  ASSERT_TRUE (poll_until ([&] { return n_contents (call) == 2; }, 10000));
   MuvexJingleContent *their_video = contents_first (call, "Video");
   ASSERT_NE (nullptr, their_video);
   EXPECT_FALSE (muvex_jingle_content_creator_is_initiator (their_video));
   make_ready (their_video, "alicev");
-  ASSERT_TRUE (run_until ([&] { return content_state (video)
+  ASSERT_TRUE (poll_until ([&] { return content_state (video)
       == MUVEX_JINGLE_CONTENT_STATE_ACCEPTED; }, 10000));
   muvex_jingle_session_remove_content (answer, video);
-  ASSERT_TRUE (run_until ([&] {
+  ASSERT_TRUE (poll_until ([&] {
       return n_contents (call) == 1 && n_contents (answer) == 1; }, 10000));
 
   /* The state machine's refusals reach the sender through the server. */
@@ -163,7 +163,7 @@ TEST (JingleOnServer, CallWithContentChangesAndRefusals)
   /* Bob hangs up; Alice hears why. */
   muvex_jingle_session_terminate (answer, MUVEX_JINGLE_REASON_BUSY, "later",
       nullptr);
-  ASSERT_TRUE (run_until ([&] { return alice.events.terminated == 1; },
+  ASSERT_TRUE (poll_until ([&] { return alice.events.terminated == 1; },
       10000));
   EXPECT_FALSE (alice.events.terminated_locally);
   EXPECT_EQ (guint (MUVEX_JINGLE_REASON_BUSY),

@@ -41,7 +41,7 @@ class JingleCall : public ::testing::Test {
   // Bob answers the call he was offered.
   MuvexJingleSession *answer (size_t known = 0)
   {
-    EXPECT_TRUE (run_until ([&] {
+    EXPECT_TRUE (poll_until ([&] {
         return b_events.sessions.size () > known; }));
     if (b_events.sessions.size () <= known)
       return nullptr;
@@ -145,7 +145,7 @@ TEST_F (JingleCall, OfferAcceptTerminateInEachXepDialect)
       EXPECT_STREQ (ALICE, muvex_jingle_session_get_peer_jid (callee));
       EXPECT_STREQ ("desk", muvex_jingle_session_get_peer_resource (callee));
       EXPECT_EQ (dialect, muvex_jingle_session_get_dialect (callee));
-      ASSERT_TRUE (run_until ([&] {
+      ASSERT_TRUE (poll_until ([&] {
           return session_state (caller) == MUVEX_JINGLE_STATE_ACTIVE
               && session_state (callee) == MUVEX_JINGLE_STATE_ACTIVE; }));
 
@@ -166,7 +166,7 @@ TEST_F (JingleCall, OfferAcceptTerminateInEachXepDialect)
       EXPECT_EQ (0u, pcmu->id);
       EXPECT_STREQ ("PCMU", pcmu->name);
       EXPECT_EQ (8000u, pcmu->clockrate);
-      ASSERT_TRUE (run_until ([&] { return g_list_length (
+      ASSERT_TRUE (poll_until ([&] { return g_list_length (
           muvex_jingle_content_get_remote_candidates (content)) == 2; }));
       gchar *ufrag = nullptr, *pwd = nullptr;
       ASSERT_TRUE (muvex_jingle_content_get_credentials (content, &ufrag,
@@ -174,7 +174,7 @@ TEST_F (JingleCall, OfferAcceptTerminateInEachXepDialect)
       EXPECT_STREQ ("ua", ufrag);
       EXPECT_STREQ ("pw", pwd);
       GList *ac = muvex_jingle_session_get_contents (caller);
-      ASSERT_TRUE (run_until ([&] { return g_list_length (
+      ASSERT_TRUE (poll_until ([&] { return g_list_length (
           muvex_jingle_content_get_remote_candidates (
               MUVEX_JINGLE_CONTENT (ac->data))) == 1; }));
       EXPECT_EQ (guint (MUVEX_JINGLE_CONTENT_STATE_ACCEPTED),
@@ -189,7 +189,7 @@ TEST_F (JingleCall, OfferAcceptTerminateInEachXepDialect)
       EXPECT_TRUE (a_events.terminated_locally);
       EXPECT_EQ (guint (MUVEX_JINGLE_REASON_SUCCESS),
           a_events.terminated_reason);
-      ASSERT_TRUE (run_until ([&] { return b_events.terminated > before; }));
+      ASSERT_TRUE (poll_until ([&] { return b_events.terminated > before; }));
       EXPECT_FALSE (b_events.terminated_locally);
       if (dialect == MUVEX_JINGLE_DIALECT_STANDARD)
         {
@@ -221,7 +221,7 @@ TEST_F (JingleCall, RawUdpCallCarriesCandidatesInOfferAndAnswer)
       MUVEX_NS_JINGLE_TRANSPORT_RAWUDP);
   MuvexJingleSession *callee = answer ();
   ASSERT_NE (nullptr, callee);
-  ASSERT_TRUE (run_until ([&] {
+  ASSERT_TRUE (poll_until ([&] {
       return session_state (caller) == MUVEX_JINGLE_STATE_ACTIVE; }));
   GList *bc = muvex_jingle_session_get_contents (callee);
   GList *remote = muvex_jingle_content_get_remote_candidates (
@@ -583,7 +583,7 @@ TEST_F (JingleCall, ContentsAddedRemovedAndRejectedDuringTheCall)
 {
   MuvexJingleSession *caller = offer (MUVEX_JINGLE_DIALECT_STANDARD);
   MuvexJingleSession *callee = answer ();
-  ASSERT_TRUE (run_until ([&] {
+  ASSERT_TRUE (poll_until ([&] {
       return session_state (callee) == MUVEX_JINGLE_STATE_ACTIVE
           && session_state (caller) == MUVEX_JINGLE_STATE_ACTIVE; }));
 
@@ -599,7 +599,7 @@ TEST_F (JingleCall, ContentsAddedRemovedAndRejectedDuringTheCall)
       MUVEX_JINGLE_MEDIA_RTP (video), md, TRUE, nullptr));
   muvex_jingle_content_add_candidates (video, host_candidates ("uv", 1));
   EXPECT_EQ (guint (MUVEX_JINGLE_CONTENT_STATE_SENT), content_state (video));
-  ASSERT_TRUE (run_until ([&] { return b_events.contents.size () > known; }));
+  ASSERT_TRUE (poll_until ([&] { return b_events.contents.size () > known; }));
   MuvexJingleContent *their_video = b_events.contents.back ();
   EXPECT_STREQ ("Video", muvex_jingle_content_get_name (their_video));
   guint media;
@@ -612,19 +612,19 @@ TEST_F (JingleCall, ContentsAddedRemovedAndRejectedDuringTheCall)
       MUVEX_JINGLE_MEDIA_RTP (their_video), md, TRUE, nullptr);
   muvex_jingle_content_set_transport_state (their_video,
       MUVEX_JINGLE_TRANSPORT_STATE_CONNECTED);
-  ASSERT_TRUE (run_until ([&] { return content_state (video)
+  ASSERT_TRUE (poll_until ([&] { return content_state (video)
       == MUVEX_JINGLE_CONTENT_STATE_ACCEPTED; }));
 
   /* Bob removes it again: it goes on both sides, the call stays. */
   g_object_ref (video);
   muvex_jingle_session_remove_content (callee, their_video);
-  ASSERT_TRUE (run_until ([&] {
+  ASSERT_TRUE (poll_until ([&] {
       GList *l = muvex_jingle_session_get_contents (caller);
       guint n = g_list_length (l);
       g_list_free (l);
       return n == 1; }));
   g_object_unref (video);
-  ASSERT_TRUE (run_until ([&] {
+  ASSERT_TRUE (poll_until ([&] {
       GList *l = muvex_jingle_session_get_contents (callee);
       guint n = g_list_length (l);
       g_list_free (l);
@@ -649,7 +649,7 @@ TEST_F (JingleCall, ContentsAddedRemovedAndRejectedDuringTheCall)
       muvex_session_get_porter (alice->session), sent.res, nullptr);
   EXPECT_EQ ("", reply_error (result));
   g_clear_object (&result);
-  ASSERT_TRUE (run_until ([&] {
+  ASSERT_TRUE (poll_until ([&] {
       for (auto &x : router.log)
         if (contains (x, "action=\"content-reject\""))
           return true;
@@ -669,7 +669,7 @@ TEST_F (JingleCall, ContentsAddedRemovedAndRejectedDuringTheCall)
       l->data));
   g_list_free (l);
   EXPECT_EQ (guint (MUVEX_JINGLE_STATE_ENDED), session_state (caller));
-  ASSERT_TRUE (run_until ([&] {
+  ASSERT_TRUE (poll_until ([&] {
       return session_state (callee) == MUVEX_JINGLE_STATE_ENDED; }));
 }
 
@@ -697,16 +697,16 @@ TEST_F (JingleCall, HoldIsAnnouncedInTheStandardDialect)
 {
   MuvexJingleSession *caller = offer (MUVEX_JINGLE_DIALECT_STANDARD);
   answer ();
-  ASSERT_TRUE (run_until ([&] {
+  ASSERT_TRUE (poll_until ([&] {
       return session_state (caller) == MUVEX_JINGLE_STATE_ACTIVE; }));
   MuvexJingleSession *callee = b_events.sessions.at (0);
   int before = b_events.remote_state_changed;
   muvex_jingle_session_set_local_hold (caller, TRUE);
-  ASSERT_TRUE (run_until ([&] {
+  ASSERT_TRUE (poll_until ([&] {
       return muvex_jingle_session_get_remote_hold (callee); }));
   EXPECT_GT (b_events.remote_state_changed, before);
   muvex_jingle_session_set_local_hold (caller, FALSE);
-  ASSERT_TRUE (run_until ([&] {
+  ASSERT_TRUE (poll_until ([&] {
       return !muvex_jingle_session_get_remote_hold (callee); }));
 }
 
@@ -787,7 +787,7 @@ TEST_F (JingleCall, GoogleWebmailInitiateIsEchoed)
   router.deliver (BOB, "<iq type='set' from='" + std::string (PEER)
       + "' to='" + BOB + "'>" + session.replace (session.find ("w1"), 2, "w0")
       + "</iq>");
-  ASSERT_TRUE (run_until ([&] { return b_events.sessions.size () == 2; }));
+  ASSERT_TRUE (poll_until ([&] { return b_events.sessions.size () == 2; }));
   EXPECT_TRUE (capture.messages.empty ()) << capture.messages[0];
 
   /* In this dialect the transport is accepted in a message of its own. */

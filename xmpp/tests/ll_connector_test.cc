@@ -87,7 +87,7 @@ TEST (LLConnectionFactory, AddressesInOrder)
   MuvexXmppConnection *c = dial (second, &error);
   EXPECT_EQ (nullptr, error);
   ASSERT_NE (nullptr, c);
-  EXPECT_TRUE (run_until ([&] { return l.accepted != nullptr; }));
+  EXPECT_TRUE (poll_until ([&] { return l.accepted != nullptr; }));
   g_object_unref (c);
   g_object_unref (second);
 }
@@ -126,7 +126,7 @@ struct StreamPair {
     out = dial (c, nullptr);
     g_object_unref (c);
     EXPECT_NE (nullptr, out);
-    EXPECT_TRUE (run_until ([&] { return l.accepted != nullptr; }));
+    EXPECT_TRUE (poll_until ([&] { return l.accepted != nullptr; }));
     if (l.accepted != nullptr)
       muvex_ll_connector_incoming_async (G_IO_STREAM (l.accepted), nullptr,
           on_done, &in.p);
@@ -184,7 +184,7 @@ TEST (LLConnector, AnswerFromSomeoneElseIsRefused)
   MuvexXmppConnection *conn = dial (c, nullptr);
   g_object_unref (c);
   ASSERT_NE (nullptr, conn);
-  ASSERT_TRUE (run_until ([&] { return l.accepted != nullptr; }));
+  ASSERT_TRUE (poll_until ([&] { return l.accepted != nullptr; }));
   /* The listening end answers as eve. */
   MuvexXmppConnection *peer = muvex_xmpp_connection_new (G_IO_STREAM (
       l.accepted));

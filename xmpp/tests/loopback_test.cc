@@ -99,7 +99,7 @@ TEST_F (LoopbackTest, AsyncReadWaitsForWriteAndCompletesInIdle)
 
   write ("hello!");
   EXPECT_FALSE (r.done);
-  ASSERT_TRUE (run_until ([&] { return r.done; }));
+  ASSERT_TRUE (poll_until ([&] { return r.done; }));
   EXPECT_EQ (3, r.n);
   EXPECT_EQ ("hel", std::string (r.buf, 3));
 }
@@ -117,7 +117,7 @@ TEST_F (LoopbackTest, AsyncWrite)
         *p->first = true;
       }, &result);
   EXPECT_FALSE (done);
-  ASSERT_TRUE (run_until ([&] { return done; }));
+  ASSERT_TRUE (poll_until ([&] { return done; }));
   EXPECT_EQ (8, n);
   EXPECT_EQ ("1234", read (100));
 }
@@ -129,7 +129,7 @@ TEST_F (LoopbackTest, CancelPendingRead)
   g_input_stream_read_async (in, r.buf, sizeof (r.buf), G_PRIORITY_DEFAULT,
       cancellable, read_done, &r);
   g_cancellable_cancel (cancellable);
-  ASSERT_TRUE (run_until ([&] { return r.done; }));
+  ASSERT_TRUE (poll_until ([&] { return r.done; }));
   EXPECT_EQ (-1, r.n);
   EXPECT_TRUE (g_error_matches (r.error, G_IO_ERROR, G_IO_ERROR_CANCELLED));
   EXPECT_STREQ ("Reading cancelled", r.error->message);
@@ -140,7 +140,7 @@ TEST_F (LoopbackTest, CancelPendingRead)
   g_input_stream_read_async (in, again.buf, sizeof (again.buf),
       G_PRIORITY_DEFAULT, nullptr, read_done, &again);
   write ("zz");
-  ASSERT_TRUE (run_until ([&] { return again.done; }));
+  ASSERT_TRUE (poll_until ([&] { return again.done; }));
   EXPECT_EQ (1, again.n);
 }
 

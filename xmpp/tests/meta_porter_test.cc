@@ -80,20 +80,20 @@ TEST (MetaPorter, TwoPeersOnLoopback)
 
   /* A message opens a connection on demand and arrives from the contact. */
   alice.send (to_bob, "hello");
-  ASSERT_TRUE (run_until ([&] { return !bob.got.empty (); }));
+  ASSERT_TRUE (poll_until ([&] { return !bob.got.empty (); }));
   EXPECT_EQ ("alice@host hello", bob.got[0]);
   EXPECT_NE (nullptr, muvex_meta_porter_borrow_connection (
       MUVEX_META_PORTER (alice.porter), to_bob));
 
   /* Bob answers over the connection alice made. */
   bob.send (to_alice, "hi");
-  ASSERT_TRUE (run_until ([&] { return !alice.got.empty (); }));
+  ASSERT_TRUE (poll_until ([&] { return !alice.got.empty (); }));
   EXPECT_EQ ("bob@host hi", alice.got[0]);
 
   /* A stanza that claims another sender on alice's connection is dropped. */
   alice.send (to_bob, "forged", "carol@host");
   alice.send (to_bob, "after");
-  ASSERT_TRUE (run_until ([&] { return bob.got.size () >= 2; }));
+  ASSERT_TRUE (poll_until ([&] { return bob.got.size () >= 2; }));
   drain_main_context ();
   EXPECT_EQ (std::vector<std::string> ({ "alice@host hello",
       "alice@host after" }), bob.got);
@@ -129,7 +129,7 @@ TEST (MetaPorter, TwoPeersOnLoopback)
   MuvexLLContact *me = muvex_contact_factory_ensure_ll_contact (alice.factory,
       "alice@host");
   alice.send (me, "note to self");
-  ASSERT_TRUE (run_until ([&] { return alice.got.size () >= 2; }));
+  ASSERT_TRUE (poll_until ([&] { return alice.got.size () >= 2; }));
   EXPECT_EQ ("alice@host note to self", alice.got[1]);
   g_object_unref (me);
 
@@ -146,7 +146,7 @@ TEST (MetaPorter, ClaimedSenderMustComeFromItsAddresses)
   MuvexLLContact *to_bob = mallory.know (bob);
   mallory.send (to_bob, "i am carol");
   /* The stream is refused: nothing arrives, and no porter for carol. */
-  run_until ([&] { return !bob.got.empty (); }, 1500);
+  poll_until ([&] { return !bob.got.empty (); }, 1500);
   EXPECT_TRUE (bob.got.empty ());
   EXPECT_EQ (nullptr, muvex_meta_porter_borrow_connection (
       MUVEX_META_PORTER (bob.porter), carol));
@@ -169,19 +169,19 @@ TEST (MetaPorter, HeldConnectionsStayAndIdleOnesClose)
   ASSERT_TRUE (muvex_meta_porter_open_finish (meta, opened.res, nullptr));
 
   /* Held past the idle delay: still connected. */
-  run_until ([] { return false; }, 6500);
+  poll_until ([] { return false; }, 6500);
   EXPECT_NE (nullptr, muvex_meta_porter_borrow_connection (meta, to_bob));
 
   /* Let go: closed after the idle delay. */
   muvex_meta_porter_unhold (meta, MUVEX_CONTACT (to_bob));
   muvex_meta_porter_unhold (MUVEX_META_PORTER (bob.porter),
       MUVEX_CONTACT (to_alice));
-  EXPECT_TRUE (run_until ([&] { return muvex_meta_porter_borrow_connection (
+  EXPECT_TRUE (poll_until ([&] { return muvex_meta_porter_borrow_connection (
       meta, to_bob) == nullptr; }, 9000));
 
   /* The next send connects again. */
   alice.send (to_bob, "again");
-  ASSERT_TRUE (run_until ([&] { return !bob.got.empty (); }));
+  ASSERT_TRUE (poll_until ([&] { return !bob.got.empty (); }));
   EXPECT_EQ ("alice@host again", bob.got.back ());
   g_object_unref (to_bob);
   g_object_unref (to_alice);

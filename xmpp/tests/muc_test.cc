@@ -168,7 +168,7 @@ class ScriptedRoom : public ConnectionPair {
     size_t before = log.events.size ();
     int declined_before = declined;
     raw_write (stream_b, xml.c_str ());
-    run_until ([&] { return log.events.size () != before
+    poll_until ([&] { return log.events.size () != before
         || declined != declined_before; }, 2000);
     drain_main_context ();
   }
@@ -451,7 +451,7 @@ TEST_F (RoomDisco, FeaturesThenJoin)
   g_object_unref (join);
   raw_write (stream_b, presence ("room@chat.example.com/me",
       "<item role='participant'/>", { 110 }).c_str ());
-  EXPECT_TRUE (run_until ([&] { return log.has ("joined"); }));
+  EXPECT_TRUE (poll_until ([&] { return log.has ("joined"); }));
 
   g_object_unref (muc);
   Pending p;
@@ -504,7 +504,7 @@ TEST (MucOnServer, TwoClientsInOneRoom)
 
   /* Alice creates the room by joining it. */
   muvex_muc_join (alice.muc);
-  ASSERT_TRUE (run_until ([&] { return alice.log.has ("joined"); }, 10000));
+  ASSERT_TRUE (poll_until ([&] { return alice.log.has ("joined"); }, 10000));
   EXPECT_TRUE (alice.log.last_codes & MUVEX_MUC_CODE_OWN_PRESENCE);
   EXPECT_TRUE (alice.log.last_codes & MUVEX_MUC_CODE_NEW_ROOM);
   EXPECT_EQ (MUVEX_MUC_ROLE_MODERATOR, muvex_muc_role (alice.muc));
@@ -526,7 +526,7 @@ TEST (MucOnServer, TwoClientsInOneRoom)
 
   /* Bob joins: he sees Alice's record, she sees his presence. */
   muvex_muc_join (bob.muc);
-  ASSERT_TRUE (run_until ([&] { return bob.log.has ("joined")
+  ASSERT_TRUE (poll_until ([&] { return bob.log.has ("joined")
       && alice.log.has ("presence Bob"); }, 10000));
   EXPECT_EQ (MUVEX_MUC_ROLE_PARTICIPANT, muvex_muc_role (bob.muc));
   GHashTable *members = muvex_muc_members (bob.muc);
@@ -541,7 +541,7 @@ TEST (MucOnServer, TwoClientsInOneRoom)
   alice.send (muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE,
       MUVEX_STANZA_SUB_TYPE_GROUPCHAT, nullptr, room, '(', "body", '$',
       "/me says hello", ')', 0));
-  ASSERT_TRUE (run_until ([&] { return bob.log.has ("message says hello")
+  ASSERT_TRUE (poll_until ([&] { return bob.log.has ("message says hello")
       && alice.log.has ("message says hello"); }, 10000));
   EXPECT_EQ (MUVEX_MUC_MSG_ACTION, bob.log.last_type);
   EXPECT_EQ ("Alice", bob.log.last_sender_nick);
@@ -563,7 +563,7 @@ TEST (MucOnServer, TwoClientsInOneRoom)
       granted.res, nullptr);
   ASSERT_NE (nullptr, reply);
   g_object_unref (reply);
-  ASSERT_TRUE (run_until ([&] { return bob.log.has (
+  ASSERT_TRUE (poll_until ([&] { return bob.log.has (
       "permissions moderator"); }, 10000));
   EXPECT_EQ (MUVEX_MUC_ROLE_MODERATOR, muvex_muc_role (bob.muc));
 
@@ -571,7 +571,7 @@ TEST (MucOnServer, TwoClientsInOneRoom)
   bob.send (muvex_stanza_build (MUVEX_STANZA_TYPE_PRESENCE,
       MUVEX_STANZA_SUB_TYPE_NONE, nullptr,
       (std::string (room) + "/Robert").c_str (), 0));
-  ASSERT_TRUE (run_until ([&] { return bob.log.has ("nick-change Robert")
+  ASSERT_TRUE (poll_until ([&] { return bob.log.has ("nick-change Robert")
       && alice.log.has ("presence Robert"); }, 10000));
   EXPECT_TRUE (alice.log.has ("left Bob"));
   EXPECT_STREQ ((std::string (room) + "/Robert").c_str (),
@@ -580,7 +580,7 @@ TEST (MucOnServer, TwoClientsInOneRoom)
   /* Bob leaves with a message. */
   bob.send (muvex_muc_create_presence (bob.muc,
       MUVEX_STANZA_SUB_TYPE_UNAVAILABLE, "bye"));
-  ASSERT_TRUE (run_until ([&] { return alice.log.has ("left Robert")
+  ASSERT_TRUE (poll_until ([&] { return alice.log.has ("left Robert")
       && bob.log.events.back () == "parted"; }, 10000));
   EXPECT_EQ ("bye", alice.log.last_status);
   EXPECT_EQ (MUVEX_MUC_ENDED, muvex_muc_get_state (bob.muc));
@@ -631,16 +631,16 @@ TEST (MucOnServer, TakenNicknameThenHistory)
       }), &refusal);
 
   muvex_muc_join (alice.muc);
-  ASSERT_TRUE (run_until ([&] { return alice.log.has ("joined"); }, 10000));
+  ASSERT_TRUE (poll_until ([&] { return alice.log.has ("joined"); }, 10000));
   alice.send (muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE,
       MUVEX_STANZA_SUB_TYPE_GROUPCHAT, nullptr, room.c_str (), '(', "body",
       '$', "before you came", ')', 0));
-  ASSERT_TRUE (run_until ([&] { return alice.log.has (
+  ASSERT_TRUE (poll_until ([&] { return alice.log.has (
       "message before you came"); }, 10000));
   EXPECT_FALSE (alice.log.last_stamp);
 
   muvex_muc_join (bob.muc);
-  ASSERT_TRUE (run_until ([&] { return refusal.count > 0; }, 10000));
+  ASSERT_TRUE (poll_until ([&] { return refusal.count > 0; }, 10000));
   EXPECT_EQ (1, refusal.count);
   EXPECT_EQ (MUVEX_XMPP_ERROR_TYPE_CANCEL, refusal.type);
   EXPECT_EQ (MUVEX_XMPP_ERROR, refusal.domain);
@@ -651,7 +651,7 @@ TEST (MucOnServer, TakenNicknameThenHistory)
 
   g_object_set (bob.muc, "jid", (room + "/Bob").c_str (), NULL);
   muvex_muc_join (bob.muc);
-  ASSERT_TRUE (run_until ([&] { return bob.log.has ("joined")
+  ASSERT_TRUE (poll_until ([&] { return bob.log.has ("joined")
       && bob.log.has ("message before you came"); }, 10000));
   EXPECT_EQ ("Alice", bob.log.last_sender_nick);
   EXPECT_TRUE (bob.log.last_stamp) << "history carries its delay stamp";
@@ -697,7 +697,7 @@ TEST (MucOnServer, PasswordProtectedRoom)
       }), &refusal);
 
   muvex_muc_join (alice.muc);
-  ASSERT_TRUE (run_until ([&] { return alice.log.has ("joined"); }, 10000));
+  ASSERT_TRUE (poll_until ([&] { return alice.log.has ("joined"); }, 10000));
   MuvexStanza *config = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
       MUVEX_STANZA_SUB_TYPE_SET, nullptr, room.c_str (), '(', "query", ':',
       "http://jabber.org/protocol/muc#owner", '(', "x", ':', "jabber:x:data",
@@ -733,14 +733,14 @@ TEST (MucOnServer, PasswordProtectedRoom)
   EXPECT_EQ (MUVEX_MUC_INITIATED, muvex_muc_get_state (bob.muc));
 
   muvex_muc_join (bob.muc);
-  ASSERT_TRUE (run_until ([&] { return refusal.count > 0; }, 10000));
+  ASSERT_TRUE (poll_until ([&] { return refusal.count > 0; }, 10000));
   EXPECT_EQ (MUVEX_XMPP_ERROR_TYPE_AUTH, refusal.type);
   EXPECT_EQ (MUVEX_XMPP_ERROR_NOT_AUTHORIZED, refusal.code);
   EXPECT_FALSE (bob.log.has ("joined"));
 
   g_object_set (bob.muc, "password", "s3cret", NULL);
   muvex_muc_join (bob.muc);
-  ASSERT_TRUE (run_until ([&] { return bob.log.has ("joined"); }, 10000));
+  ASSERT_TRUE (poll_until ([&] { return bob.log.has ("joined"); }, 10000));
   EXPECT_EQ (1, refusal.count);
   EXPECT_EQ (MUVEX_MUC_JOINED, muvex_muc_get_state (bob.muc));
 

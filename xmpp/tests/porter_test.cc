@@ -116,7 +116,7 @@ TEST_F (Porter, HandlerOrderAndSenderRules)
       log.clear ();
       peer_send (std::string ("<message from='") + c.from
           + "'><body>hi</body></message>");
-      ASSERT_TRUE (run_until ([&] { return log.size () >= 3; }));
+      ASSERT_TRUE (poll_until ([&] { return log.size () >= 3; }));
       drain_main_context ();
       std::string got;
       for (const auto &s : log)
@@ -128,7 +128,7 @@ TEST_F (Porter, HandlerOrderAndSenderRules)
   log.clear ();
   second.result = TRUE;
   peer_send ("<message from='x@y'/>");
-  ASSERT_TRUE (run_until ([&] { return !log.empty (); }));
+  ASSERT_TRUE (poll_until ([&] { return !log.empty (); }));
   drain_main_context ();
   EXPECT_EQ (std::vector<std::string> ({ "second" }), log);
 }
@@ -165,7 +165,7 @@ TEST_F (Porter, IqRepliesMatchIdAndSender)
   muvex_porter_register_handler_from_anyone (porter, MUVEX_STANZA_TYPE_IQ,
       MUVEX_STANZA_SUB_TYPE_NONE, 1, record, &others, 0);
   peer_send ("<iq type='result' id='" + id + "' from='eve@example.com/x'/>");
-  ASSERT_TRUE (run_until ([&] { return !others.seen.empty (); }));
+  ASSERT_TRUE (poll_until ([&] { return !others.seen.empty (); }));
   EXPECT_FALSE (p.done);
 
   peer_send ("<iq type='error' id='" + id + "' from='bob@example.com/r'>"
@@ -251,7 +251,7 @@ TEST_F (Porter, IqReplySendersByRecipient)
       std::string from = c.from != nullptr
           ? std::string (" from='") + c.from + "'" : "";
       peer_send ("<iq type='result' id='" + id + "'" + from + "/>");
-      ASSERT_TRUE (run_until ([&] { return p.done || !others.seen.empty (); }));
+      ASSERT_TRUE (poll_until ([&] { return p.done || !others.seen.empty (); }));
       EXPECT_EQ (c.accepted, p.done);
       EXPECT_EQ (!c.accepted, !others.seen.empty ());
       if (!c.accepted)
@@ -318,7 +318,7 @@ TEST_F (Porter, OutstandingRequestsFailOnceWhenThePeerGoes)
         }
       peer_send (ending);
       ASSERT_TRUE (forced.wait ());
-      ASSERT_TRUE (run_until ([&] { return outcomes[0].calls > 0
+      ASSERT_TRUE (poll_until ([&] { return outcomes[0].calls > 0
           && outcomes[1].calls > 0; }));
       drain_main_context ();
       for (Outcome &o : outcomes)
@@ -385,7 +385,7 @@ TEST_F (Porter, RequestCallbackMayDropThePorter)
         peer_send ("</stream:stream>");
       else
         muvex_porter_force_close_async (porter, nullptr, on_done, &forced);
-      ASSERT_TRUE (run_until ([&] { return o.calls > 0; }));
+      ASSERT_TRUE (poll_until ([&] { return o.calls > 0; }));
       if (how == FORCED_SHUT)
         {
           ASSERT_TRUE (forced.wait ());
@@ -431,8 +431,8 @@ TEST_F (Porter, RequestFailedByItsWriteBeforeTheForcedClose)
             ++*static_cast<int *> (data);
           }, &forced);
 
-      ASSERT_TRUE (run_until ([&] { return o.calls > 0 && forced > 0; }));
-      ASSERT_TRUE (run_until ([&] { return watch == nullptr; }));
+      ASSERT_TRUE (poll_until ([&] { return o.calls > 0 && forced > 0; }));
+      ASSERT_TRUE (poll_until ([&] { return watch == nullptr; }));
       drain_main_context ();
       EXPECT_EQ (1, o.calls);
       EXPECT_EQ (nullptr, porter);
@@ -483,7 +483,7 @@ TEST_F (Porter, CancelledSendOvertakenByItsEnd)
         {
           /* Queued behind the keep-alive, and withdrawn when it is the
            * one to write next. */
-          ASSERT_TRUE (run_until ([&] { return outcomes[1].calls > 0; }));
+          ASSERT_TRUE (poll_until ([&] { return outcomes[1].calls > 0; }));
           ASSERT_TRUE (ping.wait ());
           EXPECT_TRUE (muvex_c2s_porter_send_whitespace_ping_finish (
               MUVEX_C2S_PORTER (porter), ping.res, nullptr));
@@ -499,7 +499,7 @@ TEST_F (Porter, CancelledSendOvertakenByItsEnd)
           while (outcomes[0].calls == 0)
             g_main_context_iteration (nullptr, TRUE);
         }
-      ASSERT_TRUE (run_until ([&] { return outcomes[1].calls > 0
+      ASSERT_TRUE (poll_until ([&] { return outcomes[1].calls > 0
           && outcomes[2].calls > 0; }));
       if (how == FORCED_SHUT)
         {
@@ -603,7 +603,7 @@ TEST_F (Porter, SendFromACompletion)
       else
         muvex_c2s_porter_send_whitespace_ping_async (
             MUVEX_C2S_PORTER (porter), nullptr, first_done, &chain);
-      ASSERT_TRUE (run_until ([&] { return ctx.done == 2; }));
+      ASSERT_TRUE (poll_until ([&] { return ctx.done == 2; }));
       drain_main_context ();
       EXPECT_EQ (2, ctx.done);
       EXPECT_EQ (0, ctx.failed);
@@ -656,7 +656,7 @@ TEST_F (Porter, SendsInOrderAndPowerSaving)
           muvex_stanza_get_top_node (got), "body"));
       g_object_unref (got);
     }
-  ASSERT_TRUE (run_until ([&] { return done.size () == 2; }));
+  ASSERT_TRUE (poll_until ([&] { return done.size () == 2; }));
   EXPECT_EQ (std::vector<int> ({ 1, 2 }), done);
   g_object_unref (m1);
   g_object_unref (m2);
@@ -674,10 +674,10 @@ TEST_F (Porter, SendsInOrderAndPowerSaving)
       TRUE);
   peer_send ("<presence from='bob@example.com/r'/>");
   drain_main_context ();
-  run_until ([] { return false; }, 200);
+  poll_until ([] { return false; }, 200);
   EXPECT_TRUE (log.empty ());
   peer_send ("<message type='chat' from='bob@example.com/r'/>");
-  ASSERT_TRUE (run_until ([&] { return log.size () == 2; }));
+  ASSERT_TRUE (poll_until ([&] { return log.size () == 2; }));
   EXPECT_EQ (std::vector<std::string> ({ "presence", "message" }), log);
 }
 
@@ -891,7 +891,7 @@ TEST (PorterOnServer, ReplacedSessionEndsWithItsStreamError)
 
   MuvexPorter *second = sign_in (server, false);
   ASSERT_NE (nullptr, second);
-  ASSERT_TRUE (run_until ([&] { return seen.remote_errors > 0
+  ASSERT_TRUE (poll_until ([&] { return seen.remote_errors > 0
       || seen.remote_closed > 0; }, 10000));
   EXPECT_EQ (1, seen.remote_errors);
   EXPECT_EQ (0, seen.remote_closed);
@@ -975,7 +975,7 @@ TEST (PorterOnServer, MessageWithACharacterXmlDoesNotAllow)
   EXPECT_TRUE (muvex_porter_send_finish (porter, sent.res, nullptr));
   g_object_unref (message);
 
-  ASSERT_TRUE (run_until ([&] { return seen.messages > 0
+  ASSERT_TRUE (poll_until ([&] { return seen.messages > 0
       || seen.remote_errors > 0 || seen.remote_closed > 0; }, 10000));
   EXPECT_EQ (0, seen.remote_errors);
   EXPECT_EQ (0, seen.remote_closed);

@@ -250,7 +250,7 @@ TEST_F (ScriptedService, EventsReachNodesAndTheService)
   /* The same event from another sender is not the service's. */
   raw_write (stream_b, "<message from='evil.example.com'><event xmlns='"
       NS_EVENT "'><delete node='c'/></event></message>");
-  ASSERT_TRUE (run_until ([&] { return seen.size () >= 4; }));
+  ASSERT_TRUE (poll_until ([&] { return seen.size () >= 4; }));
   drain_main_context ();
   EXPECT_EQ (std::vector<std::string> ({ "items a 2", "items a 0",
       "subscription b pending", "deleted c" }), seen);
@@ -302,7 +302,7 @@ TEST_F (ScriptedService, PepNotifications)
   };
   for (const char *m : messages)
     raw_write (stream_b, m);
-  ASSERT_TRUE (run_until ([&] { return changed.size () >= 2; }));
+  ASSERT_TRUE (poll_until ([&] { return changed.size () >= 2; }));
   drain_main_context ();
   EXPECT_EQ (std::vector<std::string> ({ "bob@example.com happy",
       "ann@example.com -" }), changed);
@@ -482,7 +482,7 @@ TEST (PubsubOnServer, NodesSubscriptionsEventsAndPep)
   g_object_unref (pub);
   EXPECT_TRUE (muvex_pubsub_distill_void_iq_reply (G_OBJECT (
       muvex_session_get_porter (alice)), published.wait (), nullptr));
-  ASSERT_TRUE (run_until ([&] { return !events.empty (); }, 10000));
+  ASSERT_TRUE (poll_until ([&] { return !events.empty (); }, 10000));
   EXPECT_EQ ("news first", events[0]);
 
   MuvexStanza *retract = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
@@ -495,7 +495,7 @@ TEST (PubsubOnServer, NodesSubscriptionsEventsAndPep)
   g_object_unref (retract);
   EXPECT_TRUE (muvex_pubsub_distill_void_iq_reply (G_OBJECT (
       muvex_session_get_porter (alice)), retracted.wait (), nullptr));
-  ASSERT_TRUE (run_until ([&] { return events.size () >= 2; }, 10000));
+  ASSERT_TRUE (poll_until ([&] { return events.size () >= 2; }, 10000));
   EXPECT_EQ ("news retracted", events[1]);
 
   /* Bob's subscriptions, then unsubscribing and subscribing again. */
@@ -530,7 +530,7 @@ TEST (PubsubOnServer, NodesSubscriptionsEventsAndPep)
   EXPECT_TRUE (muvex_pubsub_node_delete_finish (news, del.wait (), &error))
       << (error ? error->message : "");
   g_clear_error (&error);
-  ASSERT_TRUE (run_until ([&] { return events.size () >= 3; }, 10000));
+  ASSERT_TRUE (poll_until ([&] { return events.size () >= 3; }, 10000));
   EXPECT_EQ ("deleted news", events[2]);
 
   /* Personal eventing: Alice publishes her mood and reads it back. */

@@ -300,7 +300,7 @@ TEST (RosterOnServer, FetchAndMergedEdits)
   muvex_roster_add_contact_async (roster, "tom@xmpp.test", "Tom", groups,
       nullptr, on_done, &add);
   EXPECT_EQ ("ok", wait_ok (add, muvex_roster_add_contact_finish));
-  ASSERT_TRUE (run_until ([&] { return !s.added.empty (); }));
+  ASSERT_TRUE (poll_until ([&] { return !s.added.empty (); }));
   MuvexBareContact *tom = muvex_roster_get_contact (roster, "tom@xmpp.test");
   ASSERT_NE (nullptr, tom);
   EXPECT_STREQ ("Tom", muvex_bare_contact_get_name (tom));
@@ -319,7 +319,7 @@ TEST (RosterOnServer, FetchAndMergedEdits)
   EXPECT_EQ ("ok", wait_ok (r2, muvex_roster_change_contact_name_finish));
   EXPECT_EQ ("ok", wait_ok (g1, muvex_roster_contact_add_group_finish));
   EXPECT_EQ ("ok", wait_ok (g2, muvex_roster_contact_remove_group_finish));
-  ASSERT_TRUE (run_until ([&] { return !muvex_strdiff ("Tommy",
+  ASSERT_TRUE (poll_until ([&] { return !muvex_strdiff ("Tommy",
       muvex_bare_contact_get_name (tom)); }));
   EXPECT_FALSE (muvex_bare_contact_in_group (tom, "Gym"));
   EXPECT_TRUE (muvex_bare_contact_in_group (tom, "Work"));
@@ -341,7 +341,7 @@ TEST (RosterOnServer, FetchAndMergedEdits)
   Pending rm;
   muvex_roster_remove_contact_async (roster, tom, nullptr, on_done, &rm);
   EXPECT_EQ ("ok", wait_ok (rm, muvex_roster_remove_contact_finish));
-  ASSERT_TRUE (run_until ([&] { return !s.removed.empty (); }));
+  ASSERT_TRUE (poll_until ([&] { return !s.removed.empty (); }));
   EXPECT_EQ (nullptr, muvex_roster_get_contact (roster, "tom@xmpp.test"));
 
   g_object_unref (roster);
@@ -405,7 +405,7 @@ TEST (RosterOnServer, SubscriptionFlowThroughPushes)
         return gboolean (TRUE);
       }, &asked, 0);
   alice.presence (MUVEX_STANZA_SUB_TYPE_SUBSCRIBE, "bob@xmpp.test");
-  ASSERT_TRUE (run_until ([&] { return asked && !alice.s.added.empty (); },
+  ASSERT_TRUE (poll_until ([&] { return asked && !alice.s.added.empty (); },
       10000));
   EXPECT_EQ (std::vector<std::string> { "bob@xmpp.test" }, alice.s.added);
   EXPECT_EQ (MUVEX_ROSTER_SUBSCRIPTION_TYPE_NONE,
@@ -413,7 +413,7 @@ TEST (RosterOnServer, SubscriptionFlowThroughPushes)
 
   /* Bob grants it: Alice now sees him, he is seen by her. */
   bob.presence (MUVEX_STANZA_SUB_TYPE_SUBSCRIBED, "alice@xmpp.test");
-  ASSERT_TRUE (run_until ([&] {
+  ASSERT_TRUE (poll_until ([&] {
       return alice.subscription ("bob@xmpp.test")
           == MUVEX_ROSTER_SUBSCRIPTION_TYPE_TO
         && bob.subscription ("alice@xmpp.test")
@@ -422,7 +422,7 @@ TEST (RosterOnServer, SubscriptionFlowThroughPushes)
 
   /* Alice withdraws it. */
   alice.presence (MUVEX_STANZA_SUB_TYPE_UNSUBSCRIBE, "bob@xmpp.test");
-  ASSERT_TRUE (run_until ([&] {
+  ASSERT_TRUE (poll_until ([&] {
       return alice.subscription ("bob@xmpp.test")
           == MUVEX_ROSTER_SUBSCRIPTION_TYPE_NONE
         && bob.subscription ("alice@xmpp.test")
@@ -435,7 +435,7 @@ TEST (RosterOnServer, SubscriptionFlowThroughPushes)
   ASSERT_TRUE (removed.wait (10000));
   EXPECT_TRUE (muvex_roster_remove_contact_finish (bob.roster, removed.res,
       nullptr));
-  ASSERT_TRUE (run_until ([&] { return !bob.s.removed.empty (); }, 10000));
+  ASSERT_TRUE (poll_until ([&] { return !bob.s.removed.empty (); }, 10000));
   EXPECT_EQ (std::vector<std::string> { "alice@xmpp.test" }, bob.s.removed);
   EXPECT_EQ (nullptr, muvex_roster_get_contact (bob.roster,
       "alice@xmpp.test"));

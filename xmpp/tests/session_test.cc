@@ -49,20 +49,20 @@ TEST (Heartbeat, IntervalChangesWhileRunning)
   g_source_attach (source, nullptr);
 
   /* Switched off: no beat. */
-  run_until ([] { return false; }, 300);
+  poll_until ([] { return false; }, 300);
   EXPECT_EQ (0, beats);
 
   /* Switched on: the first beat one interval later, and the source stays
    * whatever the callback returns. */
   gint64 start = g_get_monotonic_time ();
   muvex_heartbeat_source_update_interval (source, 1);
-  ASSERT_TRUE (run_until ([&] { return beats == 1; }, 3000));
+  ASSERT_TRUE (poll_until ([&] { return beats == 1; }, 3000));
   EXPECT_GE (g_get_monotonic_time () - start, 900000);
-  ASSERT_TRUE (run_until ([&] { return beats == 2; }, 3000));
+  ASSERT_TRUE (poll_until ([&] { return beats == 2; }, 3000));
 
   /* A longer interval moves the next beat later. */
   muvex_heartbeat_source_update_interval (source, 60);
-  run_until ([] { return false; }, 1300);
+  poll_until ([] { return false; }, 1300);
   EXPECT_EQ (2, beats);
   g_source_destroy (source);
   g_source_unref (source);
@@ -71,7 +71,7 @@ TEST (Heartbeat, IntervalChangesWhileRunning)
   GSource *bare = muvex_heartbeat_source_new (1);
   guint id = g_source_attach (bare, nullptr);
   g_source_unref (bare);
-  run_until ([&] { return g_main_context_find_source_by_id (nullptr, id)
+  poll_until ([&] { return g_main_context_find_source_by_id (nullptr, id)
       == nullptr; }, 3000);
   EXPECT_TRUE (capture.contains ("No callback set for MuvexHeartbeatSource"));
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <muvex/muvex.h>
 
+#include "main-loop.h"
+
 #include <clocale>
 #include <functional>
 #include <string>
@@ -89,19 +91,6 @@ class CompiledLocale {
   int category_;
   gchar *dir_;
 };
-
-// Runs the default main context until cond() holds or the time is up.
-inline bool
-run_until (const std::function<bool ()> &cond, int timeout_ms = 5000)
-{
-  gint64 end = g_get_monotonic_time () + gint64 (timeout_ms) * 1000;
-  guint wake = g_timeout_add (20, [] (gpointer) -> gboolean {
-      return G_SOURCE_CONTINUE; }, nullptr);
-  while (!cond () && g_get_monotonic_time () < end)
-    g_main_context_iteration (nullptr, TRUE);
-  g_source_remove (wake);
-  return cond ();
-}
 
 // Spins the main context until nothing is pending.
 inline void

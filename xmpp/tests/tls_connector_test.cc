@@ -52,7 +52,7 @@ class TlsConnector : public ConnectionPair {
     Pending p;
     muvex_tls_session_handshake_async (server_session, G_PRIORITY_DEFAULT,
         nullptr, on_done, &p);
-    ASSERT_TRUE (run_until ([&] { return p.done && result.done; }));
+    ASSERT_TRUE (poll_until ([&] { return p.done && result.done; }));
     server_tls = muvex_tls_session_handshake_finish (server_session, p.res,
         nullptr);
   }

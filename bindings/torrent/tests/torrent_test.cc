@@ -12,10 +12,9 @@
 
 #include <glib/gstdio.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include "loopback.h"
+
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +30,8 @@
 
 namespace
 {
+
+using test_support::free_port;
 
 std::vector<std::string> criticals;
 
@@ -87,20 +88,6 @@ run_capture (const std::string &cmd)
   if (p)
     pclose (p);
   return out;
-}
-
-int
-free_port ()
-{
-  int s = socket (AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-  bind (s, reinterpret_cast<sockaddr *> (&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname (s, reinterpret_cast<sockaddr *> (&a), &len);
-  close (s);
-  return ntohs (a.sin_port);
 }
 
 class Torrent : public testing::Test

@@ -276,7 +276,7 @@ TEST (CouchdbAppender, FailuresAreDiagnosticsAndDropTheEvent)
 
   // Without a database name activation warns and nothing is stored.
   const std::string nowhere
-      = "http://127.0.0.1:" + std::to_string (stores_testing::free_port ());
+      = "http://127.0.0.1:" + std::to_string (test_support::free_port ());
   a = new_appender (
       "nodb", "uri", nowhere.c_str (), "database-name", nullptr, nullptr);
   testing::internal::CaptureStderr ();
@@ -311,7 +311,7 @@ TEST (CouchdbAppender, FailuresAreDiagnosticsAndDropTheEvent)
 
 TEST (CouchdbAppender, CredentialsAnswerTheServer)
 {
-  stores_testing::CouchPeer peer;
+  test_support::CouchPeer peer;
   ASSERT_EQ (peer.start (PYTHON3, COUCH_PEER), "");
   // The peer asks for credentials below /basic.
   const std::string uri = peer.uri () + "/basic";
@@ -384,11 +384,11 @@ protected:
     return r;
   }
 
-  static stores_testing::CouchServer server;
+  static test_support::CouchServer server;
   static std::string start_failure;
   CouchdbSession *session = nullptr;
 };
-stores_testing::CouchServer CouchdbServer::server;
+test_support::CouchServer CouchdbServer::server;
 std::string CouchdbServer::start_failure;
 
 TEST_F (CouchdbServer, StoresOneDocumentPerEvent)

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "private-bus.h"
+#include "xvfb-display.h"
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,50 +15,19 @@
 
 namespace {
 
-// Starts PROGRAM and returns the first line it writes on standard output.
-std::string
-spawn_and_read_line (const std::vector<std::string> &args, GPid *pid)
-{
-  std::vector<char *> argv;
-  for (const auto &a : args)
-    argv.push_back (const_cast<char *> (a.c_str ()));
-  argv.push_back (nullptr);
-  int out = -1;
-  GError *error = nullptr;
-  if (!g_spawn_async_with_pipes (nullptr, argv.data (), nullptr,
-          GSpawnFlags (G_SPAWN_STDERR_TO_DEV_NULL | G_SPAWN_SEARCH_PATH
-                       | G_SPAWN_DO_NOT_REAP_CHILD),
-          nullptr, nullptr, pid, nullptr, &out, nullptr, &error))
-    {
-      ADD_FAILURE () << error->message;
-      g_error_free (error);
-      return "";
-    }
-  std::string line;
-  char c;
-  while (read (out, &c, 1) == 1 && c != '\n')
-    line += c;
-  close (out);
-  return line;
-}
-
 class LorvelTest : public ::testing::Test {
 protected:
   static void
   SetUpTestSuite ()
   {
     const char *dbus = g_getenv ("LORVEL_TEST_DBUS_DAEMON");
-    const char *xvfb = g_getenv ("LORVEL_TEST_XVFB");
-    std::string address = spawn_and_read_line (
-        { dbus ? dbus : "dbus-daemon", "--session", "--nofork",
-            "--print-address=1", "--address=unix:tmpdir=/tmp" },
-        &bus_pid);
+    std::string why;
+    std::string address = bus.start (why, dbus ? dbus : "dbus-daemon");
+    if (address.empty ())
+      ADD_FAILURE () << why;
     g_setenv ("DBUS_SESSION_BUS_ADDRESS", address.c_str (), TRUE);
-    std::string display = spawn_and_read_line (
-        { xvfb ? xvfb : "Xvfb", "-displayfd", "1", "-nolisten", "tcp",
-            "-screen", "0", "640x480x24" },
-        &x_pid);
-    g_setenv ("DISPLAY", (":" + display).c_str (), TRUE);
+    if (!display.start (why))
+      ADD_FAILURE () << why;
     g_unsetenv ("DESKTOP_STARTUP_ID");
     g_unsetenv ("LORVEL_BACKEND");
     gtk_ready = gtk_init_check (nullptr, nullptr);
@@ -70,13 +42,8 @@ protected:
   static void
   TearDownTestSuite ()
   {
-    for (GPid pid : { bus_pid, x_pid })
-      if (pid > 0)
-        {
-          kill (pid, SIGTERM);
-          waitpid (pid, nullptr, 0);
-          g_spawn_close_pid (pid);
-        }
+    bus.stop ();
+    display.stop ();
   }
 
 public:
@@ -130,15 +97,15 @@ public:
   }
 
 protected:
-  static GPid bus_pid;
-  static GPid x_pid;
+  static test_support::PrivateBus bus;
+  static test_support::XvfbDisplay display;
   static gboolean gtk_ready;
 };
 
 gboolean LorvelTest::gtk_ready = FALSE;
 
-GPid LorvelTest::bus_pid = 0;
-GPid LorvelTest::x_pid = 0;
+test_support::PrivateBus LorvelTest::bus;
+test_support::XvfbDisplay LorvelTest::display;
 
 struct Received {
   int count = 0;

@@ -450,7 +450,7 @@ TEST_F (ManagerTest, UnfinishedLineLeavesTheContextIdle)
       lobusk_response_unref (lobusk_manager_ping (ami, c.id, on_answer, &answer, nullptr));
       ASSERT_TRUE (poll_until ([&] { return server->packets ().size () == sent + 1; }));
       server->send (c.first);
-      services_testing::spin (50); // the reader takes what came
+      test_support::spin (50); // the reader takes what came
       int dispatched = 0;
       for (int i = 0; i < 200; i++)
         if (g_main_context_iteration (nullptr, FALSE))
@@ -874,7 +874,7 @@ TEST_F (ManagerTest, HandlersMayDropTheManager)
       ami = nullptr; // the handler holds the only reference now
       server->hang_up ();
       EXPECT_TRUE (poll_until ([&] { return gone; }));
-      services_testing::spin (50);
+      test_support::spin (50);
       if (!gone)
         g_object_unref (dropped);
       server.reset ();

@@ -18,9 +18,9 @@
 namespace
 {
 
-using services_testing::HttpPeer;
-using services_testing::LogCapture;
-using services_testing::run_until;
+using test_support::HttpPeer;
+using test_support::LogCapture;
+using test_support::run_until;
 
 // The fingerprint of TEXT, computed independently of the library.
 std::string

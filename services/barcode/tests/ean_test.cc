@@ -14,10 +14,10 @@
 namespace
 {
 
-using services_testing::Certificates;
-using services_testing::HttpPeer;
-using services_testing::LogCapture;
-using services_testing::run_until;
+using test_support::Certificates;
+using test_support::HttpPeer;
+using test_support::LogCapture;
+using test_support::run_until;
 
 const Certificates &
 certificates ()
@@ -359,7 +359,7 @@ TEST_P (BarcodeService, BarcodeIsEscapedIntoTheForm)
 struct FailureCase
 {
   const char *name;
-  std::vector<services_testing::Answer> answers; // the login answer first ("" stands for the good one)
+  std::vector<test_support::Answer> answers; // the login answer first ("" stands for the good one)
   GQuark (*domain) ();
   int code;
   const char *sync_message;

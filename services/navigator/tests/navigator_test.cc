@@ -3,25 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "log-capture.h"
+
 #include <string>
 
 namespace
 {
-
-struct LogCatcher
-{
-  std::string last;
-  guint id;
-  LogCatcher ()
-  {
-    id = g_log_set_handler ("Lohem", static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK),
-                            [] (const gchar *, GLogLevelFlags, const gchar *msg, gpointer self) {
-                              static_cast<LogCatcher *> (self)->last = msg;
-                            },
-                            this);
-  }
-  ~LogCatcher () { g_log_remove_handler ("Lohem", id); }
-};
 
 void
 count_notify (GObject *, GParamSpec *pspec, gpointer data)
@@ -66,12 +53,12 @@ TEST (Navigator, SetNotifiesOnceAndStoresCopyOrNull)
 TEST (Navigator, RefusesOtherObjects)
 {
   GObject *other = G_OBJECT (g_object_new (G_TYPE_OBJECT, nullptr));
-  LogCatcher log;
+  LogCapture log ("Lohem", static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK));
   lohem_navigator_set_user_agent (reinterpret_cast<LohemNavigator *> (other), "x");
-  EXPECT_NE (log.last.find ("LOHEM_IS_NAVIGATOR (navigator)"), std::string::npos) << log.last;
-  log.last.clear ();
+  EXPECT_TRUE (log.has ("LOHEM_IS_NAVIGATOR (navigator)"));
+  log.lines.clear ();
   EXPECT_EQ (lohem_navigator_get_user_agent (reinterpret_cast<LohemNavigator *> (other)), nullptr);
-  EXPECT_NE (log.last.find ("LOHEM_IS_NAVIGATOR (navigator)"), std::string::npos) << log.last;
+  EXPECT_TRUE (log.has ("LOHEM_IS_NAVIGATOR (navigator)"));
   g_object_unref (other);
 }
 

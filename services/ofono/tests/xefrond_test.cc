@@ -2,6 +2,8 @@
 // that takes the place of the system bus.
 #include <xefrond/xefrond.h>
 
+#include "main-loop.h"
+
 #include <dbus/dbus-glib-lowlevel.h>
 #include <gio/gio.h>
 #include <gtest/gtest.h>
@@ -186,26 +188,12 @@ standin_count (std::string const &prefix)
   return n;
 }
 
-gboolean
-wake_up (gpointer)
-{
-  return G_SOURCE_CONTINUE;
-}
-
-// Runs the main loop until COND holds; gives up after a few seconds of
-// wake-ups so that a fault fails the case instead of hanging it.
+// Runs the main loop until COND holds; gives up after a few seconds so
+// that a fault fails the case instead of hanging it.
 bool
 wait_for (std::function<bool ()> const &cond)
 {
-  guint tick = g_timeout_add (10, wake_up, nullptr);
-  bool ok = cond ();
-  for (int i = 0; !ok && i < 1000; i++)
-    {
-      g_main_context_iteration (nullptr, TRUE);
-      ok = cond ();
-    }
-  g_source_remove (tick);
-  return ok;
+  return test_support::poll_until (cond, 10000);
 }
 
 // Lets the library see everything the stand-in sent so far: a call on the

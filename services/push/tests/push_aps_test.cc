@@ -15,10 +15,10 @@
 namespace
 {
 
-using services_testing::Certificates;
-using services_testing::LogCapture;
-using services_testing::run_until;
-using services_testing::spin;
+using test_support::Certificates;
+using test_support::LogCapture;
+using test_support::run_until;
+using test_support::spin;
 
 const Certificates &
 certificates ()

@@ -14,10 +14,10 @@
 namespace
 {
 
-using services_testing::Certificates;
-using services_testing::HttpPeer;
-using services_testing::LogCapture;
-using services_testing::run_until;
+using test_support::Certificates;
+using test_support::HttpPeer;
+using test_support::LogCapture;
+using test_support::run_until;
 
 const Certificates &
 certificates ()
@@ -497,7 +497,7 @@ TEST_F (Gcm, Preconditions)
   EXPECT_TRUE (log.has ("identities"));
   push_gcm_message_set_dry_run (nullptr, TRUE);
   EXPECT_TRUE (log.has ("PUSH_IS_GCM_MESSAGE(message)"));
-  services_testing::spin (50);
+  test_support::spin (50);
   EXPECT_TRUE (peer->requests.empty ());
 }
 

@@ -4,6 +4,8 @@
 #ifndef XEXABER_TESTS_SERVICE_PEER_H
 #define XEXABER_TESTS_SERVICE_PEER_H
 
+#include "main-loop.h"
+
 #include <grilo.h>
 #include <libsoup/soup.h>
 
@@ -123,9 +125,7 @@ template <typename Predicate>
 bool
 iterate_until (Predicate predicate)
 {
-  for (int i = 0; i < 2000000 && !predicate (); i++)
-    g_main_context_iteration (NULL, TRUE);
-  return predicate ();
+  return test_support::run_until (predicate);
 }
 
 #endif

@@ -20,8 +20,8 @@
 namespace
 {
 
-using stores_testing::free_port;
-using stores_testing::port_open;
+using test_support::free_port;
+using test_support::port_open;
 
 std::string
 python_eval (const std::string &json_line, const std::string &expr)
@@ -89,7 +89,7 @@ protected:
     return base + path;
   }
 
-  stores_testing::CouchPeer peer;
+  test_support::CouchPeer peer;
   std::string base;
   CouchdbSession *session = nullptr;
 };
@@ -452,7 +452,7 @@ protected:
     g_clear_object (&session);
   }
 
-  static stores_testing::CouchServer server;
+  static test_support::CouchServer server;
   static std::string start_failure;
   static int counter;
   CouchdbSession *session = nullptr;
@@ -460,7 +460,7 @@ protected:
   std::string name;
 };
 
-stores_testing::CouchServer Server::server;
+test_support::CouchServer Server::server;
 std::string Server::start_failure;
 int Server::counter;
 

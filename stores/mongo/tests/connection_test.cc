@@ -8,6 +8,8 @@
 
 #include "xedalun/xedalun.h"
 
+#include "main-loop.h"
+
 namespace {
 
 std::vector<std::string>
@@ -199,15 +201,6 @@ struct Server
   }
 };
 
-template <typename F>
-bool
-spin_until (F cond, int ms = 5000)
-{
-  gint64 end = g_get_monotonic_time () + ms * 1000;
-  while (!cond () && g_get_monotonic_time () < end)
-    g_main_context_iteration (nullptr, FALSE), g_usleep (500);
-  return cond ();
-}
 
 struct Outcome
 {
@@ -248,7 +241,7 @@ void
 drop_connection (MongoConnection *c)
 {
   // Let pending completions and protocol reads run, then release.
-  spin_until ([] { return false; }, 50);
+  poll_until ([] { return false; }, 50);
   g_object_unref (c);
 }
 
@@ -263,7 +256,7 @@ TEST (Connection, QueriesAreQueuedUntilAServerIsAccepted)
   Outcome o;
   query_into (c, q, &o);
   mongo_connection_set_slave_okay (c, FALSE);
-  ASSERT_TRUE (spin_until ([&] { return o.done; }));
+  ASSERT_TRUE (poll_until ([&] { return o.done; }));
   ASSERT_NE (o.reply, nullptr) << (o.error ? o.error->message : "");
   // The secondary named its primary, which served the query.
   EXPECT_EQ (served_by (o.reply), std::to_string (primary.port));
@@ -290,7 +283,7 @@ TEST (Connection, CommandsReportFailures)
   mongo_bson_append_int (broken, "broken", 1);
   Outcome bad;
   mongo_connection_command_async (c, "db", broken, nullptr, done, &bad);
-  ASSERT_TRUE (spin_until ([&] { return bad.done; }));
+  ASSERT_TRUE (poll_until ([&] { return bad.done; }));
   EXPECT_EQ (bad.reply, nullptr);
   ASSERT_NE (bad.error, nullptr);
   EXPECT_TRUE (g_error_matches (bad.error, MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED));
@@ -300,7 +293,7 @@ TEST (Connection, CommandsReportFailures)
   mongo_bson_append_int (ping, "ping", 1);
   Outcome good;
   mongo_connection_command_async (c, "db", ping, nullptr, done, &good);
-  ASSERT_TRUE (spin_until ([&] { return good.done; }));
+  ASSERT_TRUE (poll_until ([&] { return good.done; }));
   EXPECT_NE (good.reply, nullptr);
 
   Outcome ins;
@@ -312,7 +305,7 @@ TEST (Connection, CommandsReportFailures)
                                    o->done = true;
                                  },
                                  &ins);
-  ASSERT_TRUE (spin_until ([&] { return ins.done; }));
+  ASSERT_TRUE (poll_until ([&] { return ins.done; }));
   mongo_bson_unref (doc);
   mongo_bson_unref (broken);
   mongo_bson_unref (ping);
@@ -333,7 +326,7 @@ TEST (Connection, AnswersAreReadUpToTheirFirstBadByte)
   MongoBson *q = mongo_bson_new_empty ();
   Outcome o;
   query_into (c, q, &o);
-  ASSERT_TRUE (spin_until ([&] { return o.done; }));
+  ASSERT_TRUE (poll_until ([&] { return o.done; }));
   ASSERT_NE (o.reply, nullptr) << (o.error ? o.error->message : "");
   EXPECT_EQ (served_by (o.reply), std::to_string (primary.port));
   EXPECT_EQ (strings (mongo_manager_get_hosts (mongo_connection_get_manager (c))),
@@ -350,7 +343,7 @@ TEST (Connection, AnswersAreReadUpToTheirFirstBadByte)
                                     o->done = true;
                                   },
                                   &bad);
-  ASSERT_TRUE (spin_until ([&] { return bad.done; }));
+  ASSERT_TRUE (poll_until ([&] { return bad.done; }));
   ASSERT_NE (bad.error, nullptr);
   EXPECT_STREQ (bad.error->message, "Command failed: no such command");
   mongo_bson_unref (broken);
@@ -372,7 +365,7 @@ TEST (Connection, ReplicaSetNamesMatchWhateverTheirCase)
   MongoBson *q = mongo_bson_new_empty ();
   Outcome o;
   query_into (c, q, &o);
-  ASSERT_TRUE (spin_until ([&] { return o.done; }));
+  ASSERT_TRUE (poll_until ([&] { return o.done; }));
   ASSERT_NE (o.reply, nullptr) << (o.error ? o.error->message : "");
   EXPECT_EQ (served_by (o.reply), std::to_string (member.port));
   EXPECT_TRUE (stranger.query_flags.empty ());
@@ -391,7 +384,7 @@ TEST (Connection, Ipv6LiteralsAreReached)
   MongoBson *q = mongo_bson_new_empty ();
   Outcome o;
   query_into (c, q, &o);
-  ASSERT_TRUE (spin_until ([&] { return o.done; }));
+  ASSERT_TRUE (poll_until ([&] { return o.done; }));
   ASSERT_NE (o.reply, nullptr) << (o.error ? o.error->message : "");
   EXPECT_EQ (served_by (o.reply), std::to_string (server.port));
   mongo_bson_unref (q);

@@ -8,21 +8,14 @@
 
 #include "xedalun/xedalun.h"
 
+#include "main-loop.h"
+
 namespace {
 
 constexpr int kDocuments = 8;
 constexpr int kBatch = 2;
 constexpr guint64 kCursorId = 77;
 
-template <typename F>
-bool
-spin_until (F cond, int ms = 5000)
-{
-  gint64 end = g_get_monotonic_time () + ms * 1000;
-  while (!cond () && g_get_monotonic_time () < end)
-    g_main_context_iteration (nullptr, FALSE), g_usleep (500);
-  return cond ();
-}
 
 class DatabaseTest : public ::testing::Test
 {
@@ -54,7 +47,7 @@ protected:
 
   void TearDown () override
   {
-    spin_until ([] { return false; }, 50);
+    poll_until ([] { return false; }, 50);
     g_clear_object (&connection_);
     g_socket_service_stop (G_SOCKET_SERVICE (server_));
     g_socket_listener_close (G_SOCKET_LISTENER (server_));
@@ -186,7 +179,7 @@ protected:
           w->done = true;
         },
         w);
-    ASSERT_TRUE (spin_until ([&] { return w->done; }));
+    ASSERT_TRUE (poll_until ([&] { return w->done; }));
   }
 
   MongoServer *server_ = nullptr;
@@ -219,7 +212,7 @@ TEST_F (DatabaseTest, CursorsWalkBatchesUpToTheLimit)
   EXPECT_EQ (getmores, 2);
   ASSERT_EQ (collections.size (), 1u);
   EXPECT_EQ (collections[0], "d.c");
-  ASSERT_TRUE (spin_until ([&] { return kills_ == 1; }));
+  ASSERT_TRUE (poll_until ([&] { return kills_ == 1; }));
   g_object_unref (cursor);
 }
 
@@ -239,7 +232,7 @@ TEST_F (DatabaseTest, WalksStopEarly)
   EXPECT_TRUE (b.ok);
   EXPECT_EQ (b.seen.size (), 1u);
   EXPECT_EQ (getmores, 0);
-  ASSERT_TRUE (spin_until ([&] { return kills_ == 2; }));
+  ASSERT_TRUE (poll_until ([&] { return kills_ == 2; }));
   g_object_unref (cursor);
 }
 
@@ -261,7 +254,7 @@ TEST_F (DatabaseTest, FindOneAndCount)
                                        g->done = true;
                                      },
                                      g);
-    ASSERT_TRUE (spin_until ([&] { return g->done; }));
+    ASSERT_TRUE (poll_until ([&] { return g->done; }));
   };
   Got first;
   find_one (&first);
@@ -283,7 +276,7 @@ TEST_F (DatabaseTest, FindOneAndCount)
                                     g->done = true;
                                   },
                                   g);
-    ASSERT_TRUE (spin_until ([&] { return g->done; }));
+    ASSERT_TRUE (poll_until ([&] { return g->done; }));
   };
   Got c1;
   count (&c1);
@@ -330,7 +323,7 @@ TEST_F (DatabaseTest, DropsNeedTheirOwners)
                                  g->done = true;
                                },
                                &dropped);
-  ASSERT_TRUE (spin_until ([&] { return dropped.done; }));
+  ASSERT_TRUE (poll_until ([&] { return dropped.done; }));
   EXPECT_TRUE (dropped.ok);
   ASSERT_EQ (commands.size (), 1u);
   EXPECT_EQ (commands[0], "drop");
@@ -346,7 +339,7 @@ TEST_F (DatabaseTest, DropsNeedTheirOwners)
                                  g->done = true;
                                },
                                &orphan);
-  ASSERT_TRUE (spin_until ([&] { return orphan.done; }));
+  ASSERT_TRUE (poll_until ([&] { return orphan.done; }));
   EXPECT_FALSE (orphan.ok);
   ASSERT_NE (orphan.error, nullptr);
   EXPECT_STREQ (orphan.error->message, "The connection has been lost.");
@@ -420,7 +413,7 @@ TEST_F (DatabaseTest, RefusalsOfTheServerAreErrors)
                                  g->done = true;
                                },
                                &dropped);
-  ASSERT_TRUE (spin_until ([&] { return found.done && counted.done && dropped.done; }));
+  ASSERT_TRUE (poll_until ([&] { return found.done && counted.done && dropped.done; }));
   EXPECT_EQ (found.doc, nullptr);
   EXPECT_EQ (message_of (found.error), "Query failed: unknown operator: $bad");
   EXPECT_FALSE (counted.ok);
@@ -479,7 +472,7 @@ TEST_F (DatabaseTest, WritesReportTheirAcknowledgement)
         else
           mongo_collection_delete_async (collection_, doc, MONGO_DELETE_NONE, nullptr, finish, &got);
         mongo_bson_unref (doc);
-        ASSERT_TRUE (spin_until ([&] { return got.done; })) << c.name;
+        ASSERT_TRUE (poll_until ([&] { return got.done; })) << c.name;
         std::string outcome = got.ok ? "ok" : got.error ? got.error->message : "(no error)";
         EXPECT_EQ (outcome, c.outcome) << c.name << " " << op;
         EXPECT_EQ (got.ok, got.error == nullptr) << c.name << " " << op;
@@ -503,7 +496,7 @@ TEST_F (DatabaseTest, KilledCursorsLeaveTheConnectionFree)
   w.stop_after = 1;
   walk (cursor, &w);
   EXPECT_TRUE (w.ok);
-  ASSERT_TRUE (spin_until ([&] { return kills_ == 1; }));
+  ASSERT_TRUE (poll_until ([&] { return kills_ == 1; }));
   g_object_unref (cursor);
 
   struct Killed
@@ -519,14 +512,14 @@ TEST_F (DatabaseTest, KilledCursorsLeaveTheConnectionFree)
                                          k->done = true;
                                        },
                                        &killed);
-  ASSERT_TRUE (spin_until ([&] { return killed.done; }));
+  ASSERT_TRUE (poll_until ([&] { return killed.done; }));
   EXPECT_TRUE (killed.ok);
-  EXPECT_TRUE (spin_until ([&] { return kills_ == 2; }));
+  EXPECT_TRUE (poll_until ([&] { return kills_ == 2; }));
 
   gpointer gone = connection_;
   g_object_add_weak_pointer (G_OBJECT (connection_), &gone);
   g_clear_object (&connection_);
-  EXPECT_TRUE (spin_until ([&] { return gone == nullptr; }));
+  EXPECT_TRUE (poll_until ([&] { return gone == nullptr; }));
   if (gone)
     g_object_remove_weak_pointer (G_OBJECT (gone), &gone);
 }

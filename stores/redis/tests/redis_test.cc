@@ -1,6 +1,7 @@
 // The Redis client against a real server on a loopback port, persistence
 // off, started and stopped by the tests.
 #include "loopback.h"
+#include "main-loop.h"
 
 #include <xevandor/redis-client.h>
 
@@ -20,8 +21,8 @@
 namespace
 {
 
-using stores_testing::free_port;
-using stores_testing::port_open;
+using test_support::free_port;
+using test_support::port_open;
 
 class Server
 {
@@ -83,9 +84,7 @@ public:
 void
 wait_for (const bool *done)
 {
-  const gint64 end = g_get_monotonic_time () + 5 * G_USEC_PER_SEC;
-  while (!*done && g_get_monotonic_time () < end)
-    g_main_context_iteration (NULL, TRUE);
+  test_support::run_until ([done] { return *done; }, 5);
 }
 
 struct Outcome

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "loopback.h"
+#include "main-loop.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -19,8 +20,8 @@
 namespace
 {
 
-using stores_testing::free_port;
-using stores_testing::port_open;
+using test_support::free_port;
+using test_support::port_open;
 
 std::string
 run (std::vector<std::string> args)
@@ -94,10 +95,7 @@ write_done (GObject *source, GAsyncResult *result, gpointer data)
 void
 wait_for (Outcome &o)
 {
-  const gint64 end = g_get_monotonic_time () + 20 * G_USEC_PER_SEC;
-  while (!o.done && g_get_monotonic_time () < end)
-    g_main_context_iteration (nullptr, TRUE);
-  ASSERT_TRUE (o.done);
+  ASSERT_TRUE (test_support::run_until ([&o] { return o.done; }, 20));
   // Let any stray second completion show itself.
   for (int i = 0; i < 5; i++)
     g_main_context_iteration (nullptr, FALSE);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "xvfb-display.h"
+#include "xvfb-environment.h"
 
 #include <dlfcn.h>
 
@@ -36,28 +36,8 @@ pango_layout_set_markup (PangoLayout *layout, const char *markup, int length)
 namespace {
 
 // A private X display for the whole test program.
-class XvfbEnvironment : public ::testing::Environment {
-  widgets_testing::XvfbDisplay display;
-
-public:
-  bool ready = false;
-
-  void
-  SetUp () override
-  {
-    std::string why;
-    ready = display.start (why) && gtk_init_check (nullptr, nullptr);
-  }
-
-  void
-  TearDown () override
-  {
-    display.stop ();
-  }
-};
-
-XvfbEnvironment *xvfb = static_cast<XvfbEnvironment *> (
-    ::testing::AddGlobalTestEnvironment (new XvfbEnvironment));
+test_support::XvfbEnvironment *xvfb = static_cast<test_support::XvfbEnvironment *> (
+    ::testing::AddGlobalTestEnvironment (new test_support::XvfbEnvironment));
 
 class Calendar : public ::testing::Test {
 protected:

@@ -19,7 +19,7 @@
 namespace editor_test {
 
 class Environment : public ::testing::Environment {
-  widgets_testing::XvfbDisplay display;
+  test_support::XvfbDisplay display;
 
 public:
   bool ready = false;

@@ -16,7 +16,7 @@
 namespace image_view_testing {
 
 class XvfbEnvironment : public ::testing::Environment {
-  widgets_testing::XvfbDisplay display;
+  test_support::XvfbDisplay display;
   std::vector<std::string> modules;
 
 public:

@@ -9,32 +9,19 @@
 #include <vector>
 
 #include "model-test-support.h"
-#include "xvfb-display.h"
+#include "xvfb-environment.h"
 
 namespace model_gtk_test {
 
-// A private X display for the whole test program.
-class XvfbEnvironment : public ::testing::Environment {
-  widgets_testing::XvfbDisplay display;
-
+// A private X display for the whole test program, with warnings fatal.
+class XvfbEnvironment : public test_support::XvfbEnvironment {
 public:
-  bool ready = false;
-  std::string why;
-
   void
   SetUp () override
   {
-    ready = display.start (why) && gtk_init_check (nullptr, nullptr);
-    if (!ready && why.empty ())
-      why = "GTK found no display";
+    test_support::XvfbEnvironment::SetUp ();
     g_log_set_always_fatal (static_cast<GLogLevelFlags> (
         G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING));
-  }
-
-  void
-  TearDown () override
-  {
-    display.stop ();
   }
 };
 

@@ -7,7 +7,7 @@
 
 #include "log-capture.h"
 #include "test-support.h"
-#include "xvfb-display.h"
+#include "xvfb-environment.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -16,30 +16,8 @@
 
 namespace {
 
-class DisplayEnvironment : public ::testing::Environment {
-public:
-  widgets_testing::XvfbDisplay display;
-  bool ready = false;
-  std::string why;
-
-  void
-  SetUp () override
-  {
-    if (!display.start (why))
-      return;
-    ready = gtk_init_check (nullptr, nullptr);
-    if (!ready)
-      why = "gtk_init_check failed";
-  }
-  void
-  TearDown () override
-  {
-    display.stop ();
-  }
-};
-
-DisplayEnvironment *environment
-    = static_cast<DisplayEnvironment *> (::testing::AddGlobalTestEnvironment (new DisplayEnvironment));
+test_support::XvfbEnvironment *environment = static_cast<test_support::XvfbEnvironment *> (
+    ::testing::AddGlobalTestEnvironment (new test_support::XvfbEnvironment));
 
 void
 iterate ()

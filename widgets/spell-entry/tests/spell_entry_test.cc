@@ -59,7 +59,7 @@ hide_other_providers (std::string &why)
 }
 
 class Environment : public ::testing::Environment {
-  widgets_testing::XvfbDisplay display;
+  test_support::XvfbDisplay display;
 
 public:
   bool ready = false;

@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "log-capture.h"
+#include "main-loop.h"
 #include "xvfb-display.h"
 
 namespace xebrant_testing {
 
 class Environment : public ::testing::Environment {
-  widgets_testing::XvfbDisplay display;
+  test_support::XvfbDisplay display;
 
 public:
   bool ready = false;
@@ -167,8 +168,7 @@ python (const std::string &script, const std::vector<std::string> &args)
 inline void
 iterate_until (const bool &done)
 {
-  while (!done)
-    g_main_context_iteration (NULL, TRUE);
+  test_support::run_until ([&done] { return done; });
 }
 
 inline void

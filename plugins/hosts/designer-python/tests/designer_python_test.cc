@@ -11,7 +11,7 @@
 #include <glib/gstdio.h>
 #include <gmodule.h>
 #include <gtest/gtest.h>
-#include <temp-tree.h>
+#include "temp-tree.h"
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -19,6 +19,9 @@
 
 #include "log-capture.h"
 #include "xvfb-display.h"
+
+using test_support::make_temp_tree;
+using test_support::remove_tree;
 
 namespace {
 
@@ -74,7 +77,7 @@ protected:
   std::string root;
   std::string modules; // Python modules and the support module's folder
   GModule *support = nullptr;
-  widgets_testing::XvfbDisplay display; // the designer library needs one
+  test_support::XvfbDisplay display; // the designer library needs one
 
   void
   SetUp () override

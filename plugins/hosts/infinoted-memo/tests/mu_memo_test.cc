@@ -15,9 +15,12 @@
 #include <dlfcn.h>
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
-#include <temp-tree.h>
+#include "temp-tree.h"
 
 #include <string>
+
+using test_support::make_temp_tree;
+using test_support::remove_tree;
 
 namespace {
 

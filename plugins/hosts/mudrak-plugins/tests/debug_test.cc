@@ -7,7 +7,7 @@
 #include <telepathy-glib/telepathy-glib.h>
 
 #include <gtest/gtest.h>
-#include <log-capture.h>
+#include "log-capture.h"
 
 #include <string>
 #include <tuple>

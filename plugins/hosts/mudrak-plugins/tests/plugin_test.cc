@@ -8,10 +8,12 @@
 #include <muvex/muvex-porter.h>
 
 #include <gtest/gtest.h>
-#include <implementation-type.h>
-#include <log-capture.h>
+#include "implementation-type.h"
+#include "log-capture.h"
 
 #include <string>
+
+using test_support::register_implementation_type;
 
 namespace {
 

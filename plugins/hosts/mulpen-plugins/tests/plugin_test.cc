@@ -4,10 +4,12 @@
 #include <mulpen-plugins/plugin.h>
 
 #include <gtest/gtest.h>
-#include <implementation-type.h>
-#include <log-capture.h>
+#include "implementation-type.h"
+#include "log-capture.h"
 
 #include <string>
+
+using test_support::register_implementation_type;
 
 namespace {
 

@@ -12,13 +12,16 @@
 #include <glib/gstdio.h>
 #include <gio/gio.h>
 #include <gtest/gtest.h>
-#include <temp-tree.h>
+#include "temp-tree.h"
 #include <libpeas/peas.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "log-capture.h"
+
+using test_support::make_temp_tree;
+using test_support::remove_tree;
 
 // The library's loader entry points, which it exports without a header.
 extern "C" GType peas_plugin_loader_get_type (void);

@@ -11,12 +11,15 @@
 #include <glib/gstdio.h>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
-#include <temp-tree.h>
+#include "temp-tree.h"
 
 #include <cstdlib>
 #include <mutex>
 #include <string>
 #include <vector>
+
+using test_support::make_temp_tree;
+using test_support::remove_tree;
 
 namespace {
 

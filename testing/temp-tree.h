@@ -1,12 +1,15 @@
-// Private folders for the host plug-in tests: made below the temporary
+// Private folders for the tests: made below the temporary
 // folder, and removed with everything they hold.
-#ifndef PLUGINS_HOSTS_TESTING_TEMP_TREE_H
-#define PLUGINS_HOSTS_TESTING_TEMP_TREE_H
+#ifndef TESTING_TEMP_TREE_H
+#define TESTING_TEMP_TREE_H
 
 #include <glib.h>
 #include <glib/gstdio.h>
 
 #include <string>
+
+namespace test_support
+{
 
 // Makes a new folder named after @pattern, which ends in "XXXXXX"; its
 // path, or an empty string when it cannot be made.
@@ -37,5 +40,7 @@ remove_tree (const std::string &path)
   else
     g_unlink (path.c_str ());
 }
+
+} // namespace test_support
 
 #endif

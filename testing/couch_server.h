@@ -1,7 +1,7 @@
 // A document-database server run in memory on a loopback port, for tests of
 // the clients that talk to one.
-#ifndef STORES_TESTING_COUCH_SERVER_H
-#define STORES_TESTING_COUCH_SERVER_H
+#ifndef TESTING_COUCH_SERVER_H
+#define TESTING_COUCH_SERVER_H
 
 #include "loopback.h"
 
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace stores_testing
+namespace test_support
 {
 
 class CouchServer
@@ -180,6 +180,6 @@ private:
   gint out_ = -1;
 };
 
-} // namespace stores_testing
+} // namespace test_support
 
 #endif

@@ -1,13 +1,13 @@
 // Loopback helpers for tests that start a server of their own.
-#ifndef STORES_TESTING_LOOPBACK_H
-#define STORES_TESTING_LOOPBACK_H
+#ifndef TESTING_LOOPBACK_H
+#define TESTING_LOOPBACK_H
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace stores_testing
+namespace test_support
 {
 
 /* A TCP port on the loopback address that nothing listens on right now. */
@@ -40,6 +40,6 @@ port_open (int port, const char *host = "127.0.0.1")
   return ok;
 }
 
-} // namespace stores_testing
+} // namespace test_support
 
 #endif

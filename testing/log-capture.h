@@ -1,14 +1,14 @@
 // Records what a library logs in one log domain while a test runs, so that
 // the test can check the critical warnings and warnings it expects.
-#ifndef SERVICES_TESTING_LOG_CAPTURE_H
-#define SERVICES_TESTING_LOG_CAPTURE_H
+#ifndef TESTING_LOG_CAPTURE_H
+#define TESTING_LOG_CAPTURE_H
 
 #include <glib.h>
 
 #include <string>
 #include <vector>
 
-namespace services_testing {
+namespace test_support {
 
 class LogCapture
 {
@@ -44,8 +44,8 @@ private:
   guint handler_;
 };
 
-} // namespace services_testing
+} // namespace test_support
 
-using services_testing::LogCapture;
+using test_support::LogCapture;
 
 #endif

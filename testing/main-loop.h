@@ -1,11 +1,11 @@
-// Ways for the service clients' tests to run the default main context
+// Ways for the libraries' tests to run the default main context
 // while they wait.
-#ifndef SERVICES_TESTING_MAIN_LOOP_H
-#define SERVICES_TESTING_MAIN_LOOP_H
+#ifndef TESTING_MAIN_LOOP_H
+#define TESTING_MAIN_LOOP_H
 
 #include <glib.h>
 
-namespace services_testing
+namespace test_support
 {
 
 // Runs the default main context until DONE holds; a stuck test ends after
@@ -41,20 +41,20 @@ spin (guint ms)
 
 // Runs the default main context without blocking until PRED holds, also
 // when what it waits for happens on another thread or in another process;
-// gives up after a few seconds so that a fault shows as a failure, not a
-// hang.
+// gives up after TIMEOUT_MS so that a fault shows as a failure, not a hang.
 template <typename Pred>
 bool
-poll_until (Pred pred)
+poll_until (Pred pred, guint timeout_ms = 5000)
 {
-  for (int i = 0; i < 8000 && !pred (); i++)
+  const gint64 end = g_get_monotonic_time () + gint64 (timeout_ms) * 1000;
+  while (!pred () && g_get_monotonic_time () < end)
     if (!g_main_context_iteration (nullptr, FALSE))
       g_usleep (500);
   return pred ();
 }
 
-} // namespace services_testing
+} // namespace test_support
 
-using services_testing::poll_until;
+using test_support::poll_until;
 
 #endif

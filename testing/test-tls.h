@@ -1,9 +1,9 @@
 // Certificates made for one test run (a test authority, a server
 // certificate for localhost signed by it, and a self-signed client
 // certificate), with the main-loop helpers and the log capture.  Shared by
-// the service clients' tests.
-#ifndef SERVICES_TESTING_TEST_TLS_H
-#define SERVICES_TESTING_TEST_TLS_H
+// the libraries' tests.
+#ifndef TESTING_TEST_TLS_H
+#define TESTING_TEST_TLS_H
 
 #include "log-capture.h"
 #include "main-loop.h"
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace services_testing
+namespace test_support
 {
 
 class Certificates
@@ -64,6 +64,6 @@ private:
   gchar *dir;
 };
 
-} // namespace services_testing
+} // namespace test_support
 
 #endif

@@ -1,9 +1,12 @@
 // Plain object types that implement one interface, for the tests that check
 // an interface's wrapper functions against small implementations.
-#ifndef PLUGINS_HOSTS_TESTING_IMPLEMENTATION_TYPE_H
-#define PLUGINS_HOSTS_TESTING_IMPLEMENTATION_TYPE_H
+#ifndef TESTING_IMPLEMENTATION_TYPE_H
+#define TESTING_IMPLEMENTATION_TYPE_H
 
 #include <glib-object.h>
+
+namespace test_support
+{
 
 // Registers the object type @name, whose instances carry no state of their
 // own and implement @iface as @iface_init fills it in.  Call it once a type,
@@ -17,5 +20,7 @@ register_implementation_type (const char *name, GType iface, GInterfaceInitFunc 
   g_type_add_interface_static (type, iface, &info);
   return type;
 }
+
+} // namespace test_support
 
 #endif

@@ -1,9 +1,9 @@
-// An HTTP(S) peer on loopback for the service clients' tests: it records
+// An HTTP(S) peer on loopback for the libraries' tests: it records
 // every request and answers with the status, headers and body the test
 // queued (the last answer repeats).  The test reads what the peer
 // recorded once the client has its answer.
-#ifndef SERVICES_TESTING_TEST_HTTP_H
-#define SERVICES_TESTING_TEST_HTTP_H
+#ifndef TESTING_TEST_HTTP_H
+#define TESTING_TEST_HTTP_H
 
 #include <libsoup/soup.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace services_testing
+namespace test_support
 {
 
 struct Request
@@ -149,6 +149,6 @@ private:
   GMainLoop *loop_ = nullptr;
 };
 
-} // namespace services_testing
+} // namespace test_support
 
 #endif

@@ -1,8 +1,8 @@
-// A private X display for the widget libraries' tests: Xvfb on a free
+// A private X display for the libraries' tests: Xvfb on a free
 // display number, which also ends when the test program dies with its
 // connection open.
-#ifndef WIDGETS_TESTING_XVFB_DISPLAY_H
-#define WIDGETS_TESTING_XVFB_DISPLAY_H
+#ifndef TESTING_XVFB_DISPLAY_H
+#define TESTING_XVFB_DISPLAY_H
 
 #include <glib.h>
 
@@ -16,7 +16,7 @@
 
 extern char **environ;
 
-namespace widgets_testing {
+namespace test_support {
 
 class XvfbDisplay {
   pid_t pid = -1;
@@ -73,6 +73,6 @@ public:
   }
 };
 
-} // namespace widgets_testing
+} // namespace test_support
 
 #endif
