@@ -61,6 +61,8 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
   const int maxArrayLen = plan->max_radix;
   const int format = plan->format;
   const bool strided = dir == kernel_dir_y || dir == kernel_dir_z;
+  const bool whole = plan->cpu_device != 0;
+  const unsigned int order = twiddleOrder (plan);
 
   int radix[10] = { 0 }, R1[10] = { 0 }, R2[10] = { 0 }, passCount = 0;
   getGlobalRadixInfo (n, radix, R1, R2, &passCount);
@@ -107,6 +109,8 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
         record->local_mem_floats = 0;
       else
         record->local_mem_floats = threadsPerBlock * R1[p];
+      if (whole)
+        record->local_mem_floats *= 2;
       record->group_count = groupsPerSet;
       record->transforms_per_group = 1;
       record->items_per_group = threadsPerBlock;
@@ -114,7 +118,7 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
       record->in_place = (p == passCount - 1 && passCount % 2 == 1) ? 1 : 0;
 
       std::string body;
-      emitKernelVariables (body, R1[p]);
+      emitKernelVariables (body, R1[p], whole);
 
       if (strided)
         {
@@ -172,24 +176,30 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
       if (R2[p] > 1)
         {
           for (int t = 1; t < R1[p]; t++)
-            {
-              body += "ang = dir*(2.0f*M_PI*" + D (t) + "/" + D (radix[p])
-                      + ")*j;\n";
-              body += "w = (float2)(native_cos(ang), native_sin(ang));\n";
-              body += "a[" + D (t) + "] = complexMul(a[" + D (t) + "], w);\n";
-            }
+            if (whole)
+              body += "a[" + D (t) + "] = complexMul(a[" + D (t)
+                      + "], twiddle(" + D (t * (order / radix[p]))
+                      + " * j, dir));\n";
+            else
+              {
+                body += "ang = dir*(2.0f*M_PI*" + D (t) + "/" + D (radix[p])
+                        + ")*j;\n";
+                body += "w = (float2)(native_cos(ang), native_sin(ang));\n";
+                body += "a[" + D (t) + "] = complexMul(a[" + D (t)
+                        + "], w);\n";
+              }
           body += "indexIn = mad24(j, " + D (threadsPerBlock * G) + ", i);\n";
           body += "lMemStore = sMem + tid;\n";
           body += "lMemLoad = sMem + indexIn;\n";
-          for (const char *xy : { "x", "y" })
+          for (const char *xy : exchangeParts (whole))
             {
               for (int t = 0; t < R1[p]; t++)
                 body += "lMemStore[" + D (t * threadsPerBlock) + "] = a["
-                        + D (t) + "]." + xy + ";\n";
+                        + D (t) + "]" + part (xy) + ";\n";
               body += "barrier(CLK_LOCAL_MEM_FENCE);\n";
               for (int u = 0; u < G; u++)
                 for (int v = 0; v < R2[p]; v++)
-                  body += "a[" + D (u * R2[p] + v) + "]." + xy + " = lMemLoad["
+                  body += "a[" + D (u * R2[p] + v) + "]" + part (xy) + " = lMemLoad["
                           + D (v * groupWidth + u * threadsPerBlock) + "];\n";
               body += "barrier(CLK_LOCAL_MEM_FENCE);\n";
             }
@@ -203,8 +213,19 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
           body += "l = ((bNum << " + D (log2Floor (groupWidth)) + ") + i) >> "
                   + D (log2Floor (outStride)) + ";\n";
           body += "k = j << " + D (log2Floor (G)) + ";\n";
-          body += "ang1 = dir*(2.0f*M_PI/" + D (N) + ")*l;\n";
-          for (int t = 0; t < R1[p]; t++)
+          if (whole)
+            {
+              /* exp(i dir 2 pi l (k + c) / N) is entry l (k + c) order / N
+                 of the tables.  */
+              body += "tw = l * " + D (order / N) + ";\n";
+              for (int t = 0; t < R1[p]; t++)
+                body += "a[" + D (t) + "] = complexMul(a[" + D (t)
+                        + "], twiddle(tw * (k + "
+                        + D ((t % R2[p]) * R1[p] + t / R2[p]) + "), dir));\n";
+            }
+          else
+            body += "ang1 = dir*(2.0f*M_PI/" + D (N) + ")*l;\n";
+          for (int t = 0; t < R1[p] && !whole; t++)
             {
               body += "ang = ang1*(k + "
                       + D ((t % R2[p]) * R1[p] + t / R2[p]) + ");\n";
@@ -220,17 +241,17 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
           body += "lMemLoad = sMem + mad24(tid >> " + D (log2Floor (radix[p]))
                   + ", " + D (lmemExchangePitch) + ", tid & "
                   + D (radix[p] - 1) + ");\n";
-          for (const char *xy : { "x", "y" })
+          for (const char *xy : exchangeParts (whole))
             {
               for (int u = 0; u < G; u++)
                 for (int v = 0; v < R2[p]; v++)
                   body += "lMemStore[ " + D (u + v * R1[p]) + "] = a["
-                          + D (u * R2[p] + v) + "]." + xy + ";\n";
+                          + D (u * R2[p] + v) + "]" + part (xy) + ";\n";
               body += "barrier(CLK_LOCAL_MEM_FENCE);\n";
               if (threadsPerBlock >= radix[p])
                 {
                   for (int t = 0; t < R1[p]; t++)
-                    body += "a[" + D (t) + "]." + xy + " = lMemLoad["
+                    body += "a[" + D (t) + "]" + part (xy) + " = lMemLoad["
                             + D (lmemExchangePitch * t
                                  * (threadsPerBlock / radix[p]))
                             + "];\n";
@@ -241,7 +262,7 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
                   const int reps = R1[p] / span;
                   for (int u = 0; u < reps; u++)
                     for (int v = 0; v < span; v++)
-                      body += "a[" + D (u * span + v) + "]." + xy
+                      body += "a[" + D (u * span + v) + "]" + part (xy)
                               + " = lMemLoad["
                               + D (v * threadsPerBlock
                                    + u * lmemExchangePitch)

@@ -788,6 +788,70 @@ TEST (KernelTextOnDevice, ButterfliesComputeTheirTransforms)
   clReleaseProgram (program);
 }
 
+// The twiddle tables of plans for CPU devices: twiddle(j, dir) is
+// exp(i dir 2 pi j / order) to a few units in the last place, for one,
+// two and three tables, past the orders the transforms above reach.
+TEST (KernelTextOnDevice, TwiddleTablesHoldTheRootsOfUnity)
+{
+  ASSERT_NE (device ().context, nullptr);
+  for (unsigned int order :
+       { 2u, 16u, 2048u, 4096u, 1u << 21, 1u << 22, 1u << 23, 1u << 30 })
+    {
+      SCOPED_TRACE (testing::Message () << "order " << order);
+      std::string text = kernelPreambleText;
+      emitTwiddleTables (text, order);
+      text += "__kernel void roots(__global const int *j, "
+              "__global float2 *out, int dir)\n{\n"
+              "    int n = get_global_id(0);\n"
+              "    out[n] = twiddle(j[n], dir);\n}\n";
+      std::vector<cl_int> js = { 0, 1, (cl_int) order - 1,
+                                 (cl_int) (order / 2), (cl_int) (order / 4),
+                                 (cl_int) (3 * (order / 4)) };
+      std::mt19937 gen (order);
+      for (int k = 0; k < 250; k++)
+        js.push_back ((cl_int) (gen () % order));
+      cl_int err;
+      const char *source = text.c_str ();
+      cl_program program = clCreateProgramWithSource (device ().context, 1,
+                                                      &source, nullptr, &err);
+      ASSERT_EQ (err, CL_SUCCESS);
+      ASSERT_EQ (clBuildProgram (program, 1, &device ().device,
+                                 "-cl-mad-enable", nullptr, nullptr),
+                 CL_SUCCESS);
+      cl_kernel kernel = clCreateKernel (program, "roots", &err);
+      ASSERT_EQ (err, CL_SUCCESS);
+      for (int dir : { -1, 1 })
+        {
+          Buffers b;
+          std::vector<float> host (2 * js.size (), -7.0f);
+          cl_mem in = b.make (js.size () * sizeof (cl_int), js.data ());
+          cl_mem out = b.make (host.size () * 4, host.data ());
+          clSetKernelArg (kernel, 0, sizeof in, &in);
+          clSetKernelArg (kernel, 1, sizeof out, &out);
+          clSetKernelArg (kernel, 2, sizeof dir, &dir);
+          const size_t global = js.size ();
+          ASSERT_EQ (clEnqueueNDRangeKernel (device ().queue, kernel, 1,
+                                             nullptr, &global, nullptr, 0,
+                                             nullptr, nullptr),
+                     CL_SUCCESS);
+          ASSERT_EQ (clEnqueueReadBuffer (device ().queue, out, CL_TRUE, 0,
+                                          host.size () * 4, host.data (), 0,
+                                          nullptr, nullptr),
+                     CL_SUCCESS);
+          for (size_t n = 0; n < js.size (); n++)
+            {
+              const cplx want = std::polar (
+                1.0, dir * 2.0 * M_PI * (double) js[n] / (double) order);
+              EXPECT_LT (std::abs (cplx (host[2 * n], host[2 * n + 1]) - want),
+                         3e-7)
+                << "j " << js[n] << " dir " << dir;
+            }
+        }
+      clReleaseKernel (kernel);
+      clReleaseProgram (program);
+    }
+}
+
 TEST (PlanExecution, TemporaryBufferFollowsTheBatchSize)
 {
   ASSERT_NE (device ().context, nullptr);
