@@ -4,10 +4,15 @@
 
 #include <algorithm>
 
-int
-getGlobalRadixInfo (int n, int *radix, int *R1, int *R2, int *count)
+namespace
 {
-  const int baseRadix = std::min (n, 128);
+
+/* The passes of getGlobalRadixInfo with radix BASE instead of 128.  */
+void
+splitIntoPassRadices (int n, int base, int *radix, int *R1, int *R2,
+                      int *count)
+{
+  const int baseRadix = std::min (n, base);
   int numR = 0;
   int N = n;
   while (N > baseRadix)
@@ -39,11 +44,23 @@ getGlobalRadixInfo (int n, int *radix, int *R1, int *R2, int *count)
       R1[i] = r1;
       R2[i] = r2;
     }
-  return 0;
 }
 
-namespace
+/* The passes of a CPU device: radix 256 (16 by 16) where that saves a
+   whole pass over the data (2^15, 2^16, 2^22 ... points), else those of
+   getGlobalRadixInfo.  A pass is a sweep through memory, and a CPU's
+   work items may keep 16 values each.  Radix 256 spreads over 16 work
+   items: a work-group limit below that keeps the radices of 128.  */
+void
+cpuPassRadices (int n, int maxItems, int *radix, int *R1, int *R2,
+                int *count)
 {
+  const int bits = log2Floor ((unsigned) n);
+  if (maxItems >= 16 && (bits + 7) / 8 < (bits + 6) / 7)
+    splitIntoPassRadices (n, 256, radix, R1, R2, count);
+  else
+    splitIntoPassRadices (n, 128, radix, R1, R2, count);
+}
 
 std::string
 D (int v)
@@ -52,6 +69,13 @@ D (int v)
 }
 
 } // namespace
+
+int
+getGlobalRadixInfo (int n, int *radix, int *R1, int *R2, int *count)
+{
+  splitIntoPassRadices (n, 128, radix, R1, R2, count);
+  return 0;
+}
 
 void
 generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
@@ -65,7 +89,10 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
   const unsigned int order = twiddleOrder (plan);
 
   int radix[10] = { 0 }, R1[10] = { 0 }, R2[10] = { 0 }, passCount = 0;
-  getGlobalRadixInfo (n, radix, R1, R2, &passCount);
+  if (whole)
+    cpuPassRadices (n, maxThreadsPerBlock, radix, R1, R2, &passCount);
+  else
+    getGlobalRadixInfo (n, radix, R1, R2, &passCount);
 
   int N = n;
   int groupWidth = strided ? std::min (innerStride, (int) plan->coalesce_width)
