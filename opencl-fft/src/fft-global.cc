@@ -95,7 +95,12 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
     getGlobalRadixInfo (n, radix, R1, R2, &passCount);
 
   int N = n;
-  int groupWidth = strided ? std::min (innerStride, (int) plan->coalesce_width)
+  /* A CPU reads the columns of a strided pass in rows of up to 64
+     neighbouring elements (a whole cache line for eight work items) and in
+     fewer, larger groups.  */
+  const int columnWidth = whole ? 4 * (int) plan->coalesce_width
+                                : (int) plan->coalesce_width;
+  int groupWidth = strided ? std::min (innerStride, columnWidth)
                            : (int) plan->coalesce_width;
   const int stride = strided ? innerStride : 1;
 
