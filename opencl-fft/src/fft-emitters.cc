@@ -212,8 +212,9 @@ emitGlobalStores (std::string &text, int N, int R, int Rl, int W, int X,
           text += globalBarrier;
           for (int st = 0; st < No; st++)
             for (int q = 0; q < Ni; q++)
-              text += "    a[" + D (st * Ni + q) + "]" + part (xy) + " = lMemStore["
-                      + D (q * C + st * Ts * (N + W)) + "];\n";
+              text += "    a[" + D (st * Ni + q) + "]" + part (xy)
+                      + " = lMemStore[" + D (q * C + st * Ts * (N + W))
+                      + "];\n";
           text += globalBarrier;
         }
       text += lastGroupTest;

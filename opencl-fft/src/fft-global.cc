@@ -231,7 +231,8 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
               body += "barrier(CLK_LOCAL_MEM_FENCE);\n";
               for (int u = 0; u < G; u++)
                 for (int v = 0; v < R2[p]; v++)
-                  body += "a[" + D (u * R2[p] + v) + "]" + part (xy) + " = lMemLoad["
+                  body += "a[" + D (u * R2[p] + v) + "]" + part (xy)
+                          + " = lMemLoad["
                           + D (v * groupWidth + u * threadsPerBlock) + "];\n";
               body += "barrier(CLK_LOCAL_MEM_FENCE);\n";
             }

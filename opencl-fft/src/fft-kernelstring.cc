@@ -332,10 +332,10 @@ emitTwiddleTables (std::string &text, unsigned int order)
               + "] = {\n";
       for (unsigned int d = 0; d < size; d++)
         {
-          const long double angle = 2.0L * 3.14159265358979323846264338327950288L
-                                    * (long double) ((unsigned long long) d
-                                                     << shift)
-                                    / (long double) order;
+          const long double turn = 6.28318530717958647692528676655900577L;
+          const long double angle
+            = turn * (long double) ((unsigned long long) d << shift)
+              / (long double) order;
           text += "    (float2)(" + floatLiteral ((float) std::cos (angle))
                   + ", " + floatLiteral ((float) std::sin (angle)) + "),\n";
         }
