@@ -723,6 +723,20 @@ TEST (Transform, LoweredWorkGroupLimits)
       }
 }
 
+// Runs KERNEL over GLOBAL work items and reads OUT into HOST.
+void
+runAndRead (cl_kernel kernel, size_t global, cl_mem out,
+            std::vector<float> &host)
+{
+  EXPECT_EQ (clEnqueueNDRangeKernel (device ().queue, kernel, 1, nullptr,
+                                     &global, nullptr, 0, nullptr, nullptr),
+             CL_SUCCESS);
+  EXPECT_EQ (clEnqueueReadBuffer (device ().queue, out, CL_TRUE, 0,
+                                  host.size () * 4, host.data (), 0, nullptr,
+                                  nullptr),
+             CL_SUCCESS);
+}
+
 // Every butterfly of the base text, radix 32 among them, which no chain of
 // the planner uses: an impulse at a[n] becomes exp(i dir 2 pi n k / R) at
 // a[k], in natural order, for both directions.
@@ -765,15 +779,7 @@ TEST (KernelTextOnDevice, ButterfliesComputeTheirTransforms)
         cl_mem out = b.make (host.size () * 4, host.data ());
         EXPECT_EQ (clSetKernelArg (kernel, 0, sizeof out, &out), CL_SUCCESS);
         EXPECT_EQ (clSetKernelArg (kernel, 1, sizeof dir, &dir), CL_SUCCESS);
-        const size_t global = R;
-        EXPECT_EQ (clEnqueueNDRangeKernel (device ().queue, kernel, 1,
-                                           nullptr, &global, nullptr, 0,
-                                           nullptr, nullptr),
-                   CL_SUCCESS);
-        EXPECT_EQ (clEnqueueReadBuffer (device ().queue, out, CL_TRUE, 0,
-                                        host.size () * 4, host.data (), 0,
-                                        nullptr, nullptr),
-                   CL_SUCCESS);
+        runAndRead (kernel, R, out, host);
         for (int n = 0; n < R; n++)
           for (int k = 0; k < R; k++)
             {
@@ -829,15 +835,7 @@ TEST (KernelTextOnDevice, TwiddleTablesHoldTheRootsOfUnity)
           clSetKernelArg (kernel, 0, sizeof in, &in);
           clSetKernelArg (kernel, 1, sizeof out, &out);
           clSetKernelArg (kernel, 2, sizeof dir, &dir);
-          const size_t global = js.size ();
-          ASSERT_EQ (clEnqueueNDRangeKernel (device ().queue, kernel, 1,
-                                             nullptr, &global, nullptr, 0,
-                                             nullptr, nullptr),
-                     CL_SUCCESS);
-          ASSERT_EQ (clEnqueueReadBuffer (device ().queue, out, CL_TRUE, 0,
-                                          host.size () * 4, host.data (), 0,
-                                          nullptr, nullptr),
-                     CL_SUCCESS);
+          runAndRead (kernel, js.size (), out, host);
           for (size_t n = 0; n < js.size (); n++)
             {
               const cplx want = std::polar (
