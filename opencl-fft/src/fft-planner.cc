@@ -132,8 +132,11 @@ generateLocalMemKernel (nelvik_plan *plan)
   };
 
   emitKernelVariables (body, R0, whole);
-  need (emitGlobalLoads (body, N, W, X, R0, plan->coalesce_width, format,
-                         whole));
+  /* A CPU gains nothing from coalesced global accesses: its work items
+     load and store their own elements directly, without the transposes
+     through local memory that gather short transforms for a GPU.  */
+  const int coalesce = whole ? 1 : (int) plan->coalesce_width;
+  need (emitGlobalLoads (body, N, W, X, R0, coalesce, format, whole));
 
   int Nb = 1, Lsub = N;
   for (unsigned int r = 0; r < numRadix; r++)
@@ -165,7 +168,7 @@ generateLocalMemKernel (nelvik_plan *plan)
       Lsub /= R;
     }
   need (emitGlobalStores (body, N, R0, radixArray[numRadix - 1], W, X,
-                          plan->coalesce_width, format, whole));
+                          coalesce, format, whole));
   record->local_mem_floats = localFloats;
   appendKernelText (plan, record, body);
 }

@@ -366,9 +366,10 @@ TEST (Planner, Chains)
     }
 }
 
-// A plan for CPU devices: the same chains where a pass of 256 saves no
-// sweep, one pass fewer where it does, strided passes of wider groups,
-// local arrays of float2 values, and twiddle factors from the tables only.
+// A plan for CPU devices: no coalescing transposes in the local-memory
+// kernel, the same chains where a pass of 256 saves no sweep, one pass
+// fewer where it does, strided passes of wider groups, local arrays of
+// float2 values, and twiddle factors from the tables only.
 TEST (Planner, ChainsForCpuDevices)
 {
   struct
@@ -377,6 +378,9 @@ TEST (Planner, ChainsForCpuDevices)
     int dim;
     std::vector<ChainEntry> chain;
   } cases[] = {
+    // Short transforms load and store their elements directly: the local
+    // array holds only the exchange between the radices 8 and 2.
+    { 16, 1, 0, { { "fft0", kernel_dir_x, 64, 1536, 1, 32, 1 } } },
     { 4096, 1, 0,
       { { "fft0", kernel_dir_x, 128, 4128, 2, 1, 0 },
         { "fft1", kernel_dir_x, 64, 1024, 8, 1, 0 } } },
@@ -411,6 +415,7 @@ TEST (Planner, ChainsForCpuDevices)
       EXPECT_TRUE (contains (text, "__constant float2 twiddleTable0["));
       EXPECT_TRUE (contains (text, "__local float2 sMem["));
       EXPECT_FALSE (contains (text, "__local float sMem["));
+      EXPECT_FALSE (contains (text, "get_num_groups(0)-1) && s)"));
     }
 }
 
