@@ -1,20 +1,35 @@
-// GFLOP/s (5 N log2 N per transform) of batches of 1-D interleaved
-// transforms from 2^10 to 2^22 points (2^22 points a batch) on the CPU
-// OpenCL device.  The anchor is the least an out-of-place transform must
-// do: one copy of the batch from the input buffer to the output buffer on
-// the same device and queue, given in the same unit (the rate a transform
-// would reach if it cost one copy), so that the ratio tells how many
-// copies of the data a transform costs.  For each size the two sides
-// alternate round by round (BENCH_ROUNDS, 7 by default), five batches a
-// round; best and median compared.  Our plan creation time is printed in
-// the row label.
+// GFLOP/s (5 N log2 N per transform of N points) of batches of complex
+// single-precision transforms on the CPU OpenCL device: 1-D transforms of
+// 2^10 to 2^20 points and 2-D transforms of as many points (the x length
+// the longer of the two), each in both layouts, 2^22 points a batch.
 //
-//     jadrum_transform_bench
+// Two anchors for each size and layout:
+//  - FFTW 3 in single precision, the library a user would pick instead on
+//    this machine: the same batch, forward, out of place, in host memory,
+//    with as many threads as the device has compute units and plans made
+//    with FFTW_MEASURE before any timing (interleaved: the advanced
+//    interface, split: the guru split interface);
+//  - one copy of the batch from the input buffer to the output buffer on
+//    the same device and queue, the least an out-of-place transform must
+//    do, given in the same unit (the rate a transform would reach if it
+//    cost one copy): the device's floor.
+// For each size the three sides alternate round by round (BENCH_ROUNDS, 7
+// by default), five batches a round; best, median and paired ratios as in
+// every benchmark here.  Plan creation times go into the heading of each
+// size.
+//
+//     jadrum_transform_bench [1d] [2d] [interleaved] [split]
+//
+// Arguments restrict the run to those dimensions or layouts (all of both
+// by default).
 #include <jadrum/jadrum.h>
+
+#include <fftw3.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "rounds.h"
@@ -30,11 +45,108 @@ seconds (std::chrono::steady_clock::time_point start)
     .count ();
 }
 
+constexpr size_t totalPoints = size_t (1) << 22;
+constexpr int repsPerRound = 5;
+
+struct Shape
+{
+  int log;
+  nelvik_size3 n;
+  nelvik_plan_dim dim;
+};
+
+// The device side: the batch in one interleaved buffer pair or in two
+// split pairs.
+struct DeviceData
+{
+  cl_mem in[2] = { nullptr, nullptr };
+  cl_mem out[2] = { nullptr, nullptr };
+};
+
+// The host side of the peer: the same batch in FFTW's arrays.
+struct HostData
+{
+  fftwf_complex *in = nullptr, *out = nullptr;
+  float *inRe = nullptr, *inIm = nullptr, *outRe = nullptr, *outIm = nullptr;
+};
+
+fftwf_plan
+peerPlan (const Shape &s, nelvik_layout layout, HostData &h)
+{
+  const int batch = totalPoints >> s.log;
+  const int points = 1 << s.log;
+  if (layout == Nelvik_InterleavedLayout)
+    {
+      // Row-major lengths, slowest first.
+      int lengths[2] = { (int) s.n.y, (int) s.n.x };
+      const int rank = s.dim == Nelvik_Plan1D ? 1 : 2;
+      int *n = rank == 1 ? lengths + 1 : lengths;
+      return fftwf_plan_many_dft (rank, n, batch, h.in, nullptr, 1, points,
+                                  h.out, nullptr, 1, points, FFTW_FORWARD,
+                                  FFTW_MEASURE);
+    }
+  fftwf_iodim dims[2] = { { (int) s.n.y, (int) s.n.x, (int) s.n.x },
+                          { (int) s.n.x, 1, 1 } };
+  const int rank = s.dim == Nelvik_Plan1D ? 1 : 2;
+  fftwf_iodim *d = rank == 1 ? dims + 1 : dims;
+  fftwf_iodim many = { batch, points, points };
+  // The split interface transforms forward; the backward transform
+  // would swap the real and imaginary arrays.
+  return fftwf_plan_guru_split_dft (rank, d, 1, &many, h.inRe, h.inIm,
+                                    h.outRe, h.outIm, FFTW_MEASURE);
+}
+
+void
+copyBatch (cl_command_queue queue, nelvik_layout layout, const DeviceData &d)
+{
+  const int buffers = layout == Nelvik_InterleavedLayout ? 1 : 2;
+  const size_t bytes = totalPoints * 8 / buffers;
+  for (int b = 0; b < buffers; b++)
+    clEnqueueCopyBuffer (queue, d.in[b], d.out[b], 0, 0, bytes, 0, nullptr,
+                         nullptr);
+}
+
+cl_int
+transformBatch (cl_command_queue queue, nelvik_plan *plan,
+                nelvik_layout layout, int batch, const DeviceData &d)
+{
+  if (layout == Nelvik_InterleavedLayout)
+    return Nelvik_ExecuteInterleaved (queue, plan, batch, Nelvik_SignForward,
+                                      d.in[0], d.out[0], 0, nullptr, nullptr);
+  return Nelvik_ExecutePlannar (queue, plan, batch, Nelvik_SignForward,
+                                d.in[0], d.in[1], d.out[0], d.out[1], 0,
+                                nullptr, nullptr);
+}
+
 } // namespace
 
 int
-main ()
+main (int argc, char **argv)
 {
+  bool dims[2], layouts[2];
+  {
+    auto named = [&] (const char *w) {
+      for (int i = 1; i < argc; i++)
+        if (!std::strcmp (argv[i], w))
+          return true;
+      return false;
+    };
+    for (int i = 1; i < argc; i++)
+      if (!named ("1d") && !named ("2d") && !named ("interleaved")
+          && !named ("split"))
+        {
+          std::fprintf (stderr, "usage: %s [1d] [2d] [interleaved] [split]\n",
+                        argv[0]);
+          return 2;
+        }
+    const bool anyDim = named ("1d") || named ("2d");
+    const bool anyLayout = named ("interleaved") || named ("split");
+    dims[0] = !anyDim || named ("1d");
+    dims[1] = !anyDim || named ("2d");
+    layouts[0] = !anyLayout || named ("interleaved");
+    layouts[1] = !anyLayout || named ("split");
+  }
+
   cl_uint count = 0;
   clGetPlatformIDs (0, nullptr, &count);
   std::vector<cl_platform_id> platforms (count);
@@ -49,74 +161,166 @@ main ()
       std::fprintf (stderr, "no CPU OpenCL device\n");
       return 1;
     }
+  cl_uint units = 1;
+  clGetDeviceInfo (device, CL_DEVICE_MAX_COMPUTE_UNITS, sizeof units, &units,
+                   nullptr);
   cl_int err;
   cl_context context
     = clCreateContext (nullptr, 1, &device, nullptr, nullptr, &err);
   cl_command_queue queue = clCreateCommandQueue (context, device, 0, &err);
 
+  fftwf_init_threads ();
+  fftwf_plan_with_nthreads ((int) units);
+
   const int rounds = bench_rounds (BENCH_DEFAULT_ROUNDS);
-  const int reps = 5;
-  std::printf ("%d rounds of %d batches; anchor: one copy of the batch on "
-               "the device\n",
-               rounds, reps);
+  std::printf (
+    "%d rounds of %d batches of 2^22 points, forward, out of place.\n"
+    "Anchors: \"vs FFTW\": FFTW 3 (fftwf) on the host with %u threads (the "
+    "device's compute units) and FFTW_MEASURE plans, the library a user "
+    "would pick instead;\n\"vs one copy\": one copy of the batch on the "
+    "device, the floor of an out-of-place transform there, as the rate a "
+    "transform costing one copy would reach.\n",
+    rounds, repsPerRound, units);
   bench_print_header (stdout, "GFLOP/s");
-  const size_t total = size_t (1) << 22;
-  std::vector<float> host (2 * total, 0.5f);
-  cl_mem in = clCreateBuffer (context,
-                              CL_MEM_READ_WRITE | CL_MEM_COPY_HOST_PTR,
-                              host.size () * 4, host.data (), &err);
-  cl_mem out = clCreateBuffer (context, CL_MEM_READ_WRITE, host.size () * 4,
-                               nullptr, &err);
-  for (int log = 10; log <= 22; log++)
+
+  // Host and device data of the largest layout, reused by every size.
+  std::vector<float> init (2 * totalPoints);
+  for (size_t i = 0; i < init.size (); i++)
+    init[i] = (float) ((i * 2654435761u) % 1000) / 1000.0f - 0.5f;
+  DeviceData device2[2];
+  for (int layout = 0; layout < 2; layout++)
     {
-      const cl_uint n = 1u << log;
-      const int batch = total / n;
-      auto t0 = std::chrono::steady_clock::now ();
-      nelvik_plan *plan = Nelvik_CreatePlan (context, { n, 1, 1 },
-                                             Nelvik_Plan1D,
-                                             Nelvik_InterleavedLayout, &err);
-      const double planMs = seconds (t0) * 1000;
-      if (!plan)
+      const int buffers = layout == Nelvik_InterleavedLayout ? 1 : 2;
+      for (int b = 0; b < buffers; b++)
         {
-          std::fprintf (stderr, "plan %u failed: %d\n", n, err);
-          return 1;
+          const size_t bytes = totalPoints * 8 / buffers;
+          device2[layout].in[b]
+            = clCreateBuffer (context,
+                              CL_MEM_READ_WRITE | CL_MEM_COPY_HOST_PTR, bytes,
+                              init.data () + b * totalPoints, &err);
+          device2[layout].out[b] = clCreateBuffer (context, CL_MEM_READ_WRITE,
+                                                   bytes, nullptr, &err);
         }
-      Nelvik_ExecuteInterleaved (queue, plan, batch, Nelvik_SignForward, in,
-                                 out, 0, nullptr, nullptr);
-      clFinish (queue);
-
-      clEnqueueCopyBuffer (queue, in, out, 0, 0, host.size () * 4, 0, nullptr,
-                           nullptr);
-      clFinish (queue);
-
-      const double flops = 5.0 * n * log * batch;
-      BenchSamples ours = BENCH_SAMPLES_INIT, copy = BENCH_SAMPLES_INIT;
-      for (int r = 0; r < rounds; r++)
-        {
-          t0 = std::chrono::steady_clock::now ();
-          for (int i = 0; i < reps; i++)
-            Nelvik_ExecuteInterleaved (queue, plan, batch,
-                                       Nelvik_SignForward, in, out, 0,
-                                       nullptr, nullptr);
-          clFinish (queue);
-          bench_samples_add (&ours, flops * reps / seconds (t0) / 1e9);
-
-          t0 = std::chrono::steady_clock::now ();
-          for (int i = 0; i < reps; i++)
-            clEnqueueCopyBuffer (queue, in, out, 0, 0, host.size () * 4, 0,
-                                 nullptr, nullptr);
-          clFinish (queue);
-          bench_samples_add (&copy, flops * reps / seconds (t0) / 1e9);
-        }
-
-      char what[64];
-      std::snprintf (what, sizeof what, "N %u, plan %.1f ms", n, planMs);
-      bench_print_row (stdout, what, &ours, &copy, BENCH_HIGHER_IS_BETTER);
-      std::fflush (stdout);
-      Nelvik_DestroyPlan (plan);
     }
-  clReleaseMemObject (in);
-  clReleaseMemObject (out);
+  HostData host;
+  host.in = fftwf_alloc_complex (totalPoints);
+  host.out = fftwf_alloc_complex (totalPoints);
+  host.inRe = fftwf_alloc_real (totalPoints);
+  host.inIm = fftwf_alloc_real (totalPoints);
+  host.outRe = fftwf_alloc_real (totalPoints);
+  host.outIm = fftwf_alloc_real (totalPoints);
+
+  std::vector<Shape> shapes;
+  for (int d = 0; d < 2; d++)
+    if (dims[d])
+      for (int log = 10; log <= 20; log++)
+        {
+          if (d == 0)
+            shapes.push_back ({ log, { 1u << log, 1, 1 }, Nelvik_Plan1D });
+          else
+            shapes.push_back ({ log,
+                                { 1u << (log - log / 2), 1u << (log / 2), 1 },
+                                Nelvik_Plan2D });
+        }
+
+  for (const Shape &s : shapes)
+    for (nelvik_layout layout :
+         { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
+      {
+        if (!layouts[layout == Nelvik_InterleavedLayout ? 0 : 1])
+          continue;
+        const int batch = totalPoints >> s.log;
+        const DeviceData &d = device2[layout];
+
+        auto t0 = std::chrono::steady_clock::now ();
+        nelvik_plan *plan = Nelvik_CreatePlan (context, s.n, s.dim, layout,
+                                               &err);
+        const double planMs = seconds (t0) * 1000;
+        if (!plan)
+          {
+            std::fprintf (stderr, "plan %ux%u failed: %d\n", s.n.x, s.n.y,
+                          err);
+            return 1;
+          }
+        t0 = std::chrono::steady_clock::now ();
+        fftwf_plan peer = peerPlan (s, layout, host);
+        const double peerMs = seconds (t0) * 1000;
+        if (!peer)
+          {
+            std::fprintf (stderr, "FFTW plan %ux%u failed\n", s.n.x, s.n.y);
+            return 1;
+          }
+        // Planning with FFTW_MEASURE overwrote the arrays.
+        if (layout == Nelvik_InterleavedLayout)
+          std::memcpy (host.in, init.data (), totalPoints * 8);
+        else
+          {
+            std::memcpy (host.inRe, init.data (), totalPoints * 4);
+            std::memcpy (host.inIm, init.data () + totalPoints,
+                         totalPoints * 4);
+          }
+
+        // One of each before timing.
+        if ((err = transformBatch (queue, plan, layout, batch, d)))
+          {
+            std::fprintf (stderr, "execute %ux%u failed: %d\n", s.n.x, s.n.y,
+                          err);
+            return 1;
+          }
+        copyBatch (queue, layout, d);
+        clFinish (queue);
+        fftwf_execute (peer);
+
+        const double flops = 5.0 * (1 << s.log) * s.log * batch * repsPerRound;
+        BenchSamples ours = BENCH_SAMPLES_INIT, fftw = BENCH_SAMPLES_INIT,
+                     copy = BENCH_SAMPLES_INIT;
+        for (int r = 0; r < rounds; r++)
+          {
+            t0 = std::chrono::steady_clock::now ();
+            for (int i = 0; i < repsPerRound; i++)
+              transformBatch (queue, plan, layout, batch, d);
+            clFinish (queue);
+            bench_samples_add (&ours, flops / seconds (t0) / 1e9);
+
+            t0 = std::chrono::steady_clock::now ();
+            for (int i = 0; i < repsPerRound; i++)
+              fftwf_execute (peer);
+            bench_samples_add (&fftw, flops / seconds (t0) / 1e9);
+
+            t0 = std::chrono::steady_clock::now ();
+            for (int i = 0; i < repsPerRound; i++)
+              copyBatch (queue, layout, d);
+            clFinish (queue);
+            bench_samples_add (&copy, flops / seconds (t0) / 1e9);
+          }
+
+        if (s.dim == Nelvik_Plan1D)
+          std::printf ("\n1D %u", s.n.x);
+        else
+          std::printf ("\n2D %u x %u", s.n.x, s.n.y);
+        std::printf (", %s, batch of %d; plan: ours %.1f ms, FFTW %.1f ms\n",
+                     layout == Nelvik_InterleavedLayout ? "interleaved"
+                                                        : "split",
+                     batch, planMs, peerMs);
+        char what[64];
+        std::snprintf (what, sizeof what, "vs FFTW, %u threads", units);
+        bench_print_row (stdout, what, &ours, &fftw, BENCH_HIGHER_IS_BETTER);
+        bench_print_row (stdout, "vs one copy", &ours, &copy,
+                         BENCH_HIGHER_IS_BETTER);
+        std::fflush (stdout);
+        fftwf_destroy_plan (peer);
+        Nelvik_DestroyPlan (plan);
+      }
+
+  for (DeviceData &d : device2)
+    for (cl_mem m : { d.in[0], d.in[1], d.out[0], d.out[1] })
+      if (m)
+        clReleaseMemObject (m);
+  for (void *p : { (void *) host.in, (void *) host.out, (void *) host.inRe,
+                   (void *) host.inIm, (void *) host.outRe,
+                   (void *) host.outIm })
+    fftwf_free (p);
+  fftwf_cleanup_threads ();
   clReleaseCommandQueue (queue);
   clReleaseContext (context);
   return 0;

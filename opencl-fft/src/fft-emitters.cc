@@ -33,9 +33,23 @@ const char *const lastGroupTest
 
 } // namespace
 
+std::vector<const char *>
+exchangeParts (bool whole)
+{
+  if (whole)
+    return { "" };
+  return { "x", "y" };
+}
+
+std::string
+part (const char *xy)
+{
+  return *xy ? std::string (".") + xy : std::string ();
+}
+
 int
 emitGlobalLoads (std::string &text, int N, int W, int X, int R, int C,
-                 int format)
+                 int format, bool whole)
 {
   const int T = W * X;
   if (X > 1)
@@ -95,15 +109,15 @@ emitGlobalLoads (std::string &text, int N, int W, int X, int R, int C,
       text += "    ii = lId & " + D (W - 1) + ";\n";
       text += "    jj = lId >> " + D (log2Floor (W)) + ";\n";
       text += "    lMemLoad  = sMem + mad24( jj, " + D (N + W) + ", ii);\n";
-      for (const char *xy : { "x", "y" })
+      for (const char *xy : exchangeParts (whole))
         {
           for (int p = 0; p < No; p++)
             for (int q = 0; q < Ni; q++)
               text += "    lMemStore[" + D (q * C + p * Ts * (N + W))
-                      + "] = a[" + D (p * Ni + q) + "]." + xy + ";\n";
+                      + "] = a[" + D (p * Ni + q) + "]" + part (xy) + ";\n";
           text += globalBarrier;
           for (int k = 0; k < R; k++)
-            text += "    a[" + D (k) + "]." + xy + " = lMemLoad["
+            text += "    a[" + D (k) + "]" + part (xy) + " = lMemLoad["
                     + D (k * W) + "];\n";
           text += globalBarrier;
         }
@@ -150,14 +164,14 @@ emitGlobalLoads (std::string &text, int N, int W, int X, int R, int C,
       text += "    jj = lId;\n";
       text += "    lMemLoad = sMem + mul24( jj, " + D (N + W) + ");\n";
     }
-  for (const char *xy : { "x", "y" })
+  for (const char *xy : exchangeParts (whole))
     {
       for (int k = 0; k < R; k++)
         text += "    lMemStore[" + D (k * Tn * (N + W)) + "] = a[" + D (k)
-                + "]." + xy + ";\n";
+                + "]" + part (xy) + ";\n";
       text += globalBarrier;
       for (int k = 0; k < R; k++)
-        text += "    a[" + D (k) + "]." + xy + " = lMemLoad[" + D (k * W)
+        text += "    a[" + D (k) + "]" + part (xy) + " = lMemLoad[" + D (k * W)
                 + "];\n";
       text += globalBarrier;
     }
@@ -166,7 +180,7 @@ emitGlobalLoads (std::string &text, int N, int W, int X, int R, int C,
 
 int
 emitGlobalStores (std::string &text, int N, int R, int Rl, int W, int X,
-                  int C, int format)
+                  int C, int format, bool whole)
 {
   const int T = W * X;
   const int G = R / Rl;
@@ -190,16 +204,17 @@ emitGlobalStores (std::string &text, int N, int R, int Rl, int W, int X,
       text += "    ii = lId & " + D (C - 1) + ";\n";
       text += "    jj = lId >> " + D (log2Floor (C)) + ";\n";
       text += "    lMemStore = sMem + mad24( jj," + D (N + W) + ", ii );\n";
-      for (const char *xy : { "x", "y" })
+      for (const char *xy : exchangeParts (whole))
         {
           for (int k = 0; k < R; k++)
-            text += "    lMemLoad[" + D (k * W) + "] = a[" + D (p (k)) + "]."
-                    + xy + ";\n";
+            text += "    lMemLoad[" + D (k * W) + "] = a[" + D (p (k)) + "]"
+                    + part (xy) + ";\n";
           text += globalBarrier;
           for (int st = 0; st < No; st++)
             for (int q = 0; q < Ni; q++)
-              text += "    a[" + D (st * Ni + q) + "]." + xy + " = lMemStore["
-                      + D (q * C + st * Ts * (N + W)) + "];\n";
+              text += "    a[" + D (st * Ni + q) + "]" + part (xy)
+                      + " = lMemStore[" + D (q * C + st * Ts * (N + W))
+                      + "];\n";
           text += globalBarrier;
         }
       text += lastGroupTest;
@@ -226,14 +241,14 @@ emitGlobalStores (std::string &text, int N, int R, int Rl, int W, int X,
   text += "    ii = lId & " + D (N - 1) + ";\n";
   text += "    jj = lId >> " + D (log2Floor (N)) + ";\n";
   text += "    lMemStore = sMem + mad24( jj," + D (N + W) + ", ii );\n";
-  for (const char *xy : { "x", "y" })
+  for (const char *xy : exchangeParts (whole))
     {
       for (int k = 0; k < R; k++)
-        text += "    lMemLoad[" + D (k * W) + "] = a[" + D (p (k)) + "]."
-                + xy + ";\n";
+        text += "    lMemLoad[" + D (k * W) + "] = a[" + D (p (k)) + "]"
+                + part (xy) + ";\n";
       text += globalBarrier;
       for (int k = 0; k < R; k++)
-        text += "    a[" + D (k) + "]." + xy + " = lMemStore["
+        text += "    a[" + D (k) + "]" + part (xy) + " = lMemStore["
                 + D (k * Tn * (N + W)) + "];\n";
       text += globalBarrier;
     }
@@ -325,6 +340,31 @@ emitTwiddleMultiplies (std::string &text, int R, int G, int Nb, int Lsub,
     }
 }
 
+void
+emitTableTwiddleMultiplies (std::string &text, int R, int G, int Nb,
+                            int Lsub, int W, unsigned int order)
+{
+  /* The angle dir 2 pi k m / Lsub of emitTwiddleMultiplies, m the index
+     of the butterfly's column, is entry k m (order / Lsub) of the tables.  */
+  const int L = log2Floor (Nb);
+  const std::string scale = D (order / Lsub);
+  for (int z = 0; z < G; z++)
+    {
+      const std::string column
+        = z == 0 ? std::string ("ii") : "(" + D (z * W) + " + ii)";
+      text += Nb > 1 ? "    tw = (" + column + " >> " + D (L) + ") * " + scale
+                         + ";\n"
+                     : "    tw = " + column + " * " + scale + ";\n";
+      for (int k = 1; k < R; k++)
+        {
+          const std::string m = D (z * R + k);
+          text += "    a[" + m + "] = complexMul(a[" + m + "], twiddle("
+                  + (k == 1 ? std::string ("tw") : D (k) + " * tw")
+                  + ", dir));\n";
+        }
+    }
+}
+
 int
 computeLocalPadding (int W, int Nb, int F, int X, int R, int B, int *rowPad,
                      int *blockPad)
@@ -404,7 +444,7 @@ emitLocalStores (std::string &text, int G, int R, int W, int F, int rowPad,
   for (int z = 0; z < G; z++)
     for (int k = 0; k < R; k++)
       text += "    lMemStore[" + D (z * W + k * (F + rowPad)) + "] = a["
-              + D (z * R + k) + "]." + xy + ";\n";
+              + D (z * R + k) + "]" + part (xy) + ";\n";
   text += "    barrier(CLK_LOCAL_MEM_FENCE);\n";
 }
 
@@ -429,7 +469,7 @@ emitLocalLoads (std::string &text, int N, int R, int Rn, int Nb, int /*Na*/,
       const int h = u % colBlocks;
       const int v = u / colBlocks;
       for (int z = 0; z < Rn; z++)
-        text += "    a[" + D (t * Rn + z) + "]." + xy + " = lMemLoad["
+        text += "    a[" + D (t * Rn + z) + "]" + part (xy) + " = lMemLoad["
                 + D (v * rowStride + h * colStride + q * spanStride
                      + z * elemStride)
                 + "];\n";

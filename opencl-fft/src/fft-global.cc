@@ -4,10 +4,15 @@
 
 #include <algorithm>
 
-int
-getGlobalRadixInfo (int n, int *radix, int *R1, int *R2, int *count)
+namespace
 {
-  const int baseRadix = std::min (n, 128);
+
+/* The passes of getGlobalRadixInfo with radix BASE instead of 128.  */
+void
+splitIntoPassRadices (int n, int base, int *radix, int *R1, int *R2,
+                      int *count)
+{
+  const int baseRadix = std::min (n, base);
   int numR = 0;
   int N = n;
   while (N > baseRadix)
@@ -39,11 +44,23 @@ getGlobalRadixInfo (int n, int *radix, int *R1, int *R2, int *count)
       R1[i] = r1;
       R2[i] = r2;
     }
-  return 0;
 }
 
-namespace
+/* The passes of a CPU device: radix 256 (16 by 16) where that saves a
+   whole pass over the data (2^15, 2^16, 2^22 ... points), else those of
+   getGlobalRadixInfo.  A pass is a sweep through memory, and a CPU's
+   work items may keep 16 values each.  Radix 256 spreads over 16 work
+   items: a work-group limit below that keeps the radices of 128.  */
+void
+cpuPassRadices (int n, int maxItems, int *radix, int *R1, int *R2,
+                int *count)
 {
+  const int bits = log2Floor ((unsigned) n);
+  if (maxItems >= 16 && (bits + 7) / 8 < (bits + 6) / 7)
+    splitIntoPassRadices (n, 256, radix, R1, R2, count);
+  else
+    splitIntoPassRadices (n, 128, radix, R1, R2, count);
+}
 
 std::string
 D (int v)
@@ -53,6 +70,13 @@ D (int v)
 
 } // namespace
 
+int
+getGlobalRadixInfo (int n, int *radix, int *R1, int *R2, int *count)
+{
+  splitIntoPassRadices (n, 128, radix, R1, R2, count);
+  return 0;
+}
+
 void
 generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
                            kernel_dir_t dir)
@@ -61,12 +85,22 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
   const int maxArrayLen = plan->max_radix;
   const int format = plan->format;
   const bool strided = dir == kernel_dir_y || dir == kernel_dir_z;
+  const bool whole = plan->cpu_device != 0;
+  const unsigned int order = twiddleOrder (plan);
 
   int radix[10] = { 0 }, R1[10] = { 0 }, R2[10] = { 0 }, passCount = 0;
-  getGlobalRadixInfo (n, radix, R1, R2, &passCount);
+  if (whole)
+    cpuPassRadices (n, maxThreadsPerBlock, radix, R1, R2, &passCount);
+  else
+    getGlobalRadixInfo (n, radix, R1, R2, &passCount);
 
   int N = n;
-  int groupWidth = strided ? std::min (innerStride, (int) plan->coalesce_width)
+  /* A CPU reads the columns of a strided pass in rows of up to 64
+     neighbouring elements (a whole cache line for eight work items) and in
+     fewer, larger groups.  */
+  const int columnWidth = whole ? 4 * (int) plan->coalesce_width
+                                : (int) plan->coalesce_width;
+  int groupWidth = strided ? std::min (innerStride, columnWidth)
                            : (int) plan->coalesce_width;
   const int stride = strided ? innerStride : 1;
 
@@ -107,6 +141,8 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
         record->local_mem_floats = 0;
       else
         record->local_mem_floats = threadsPerBlock * R1[p];
+      if (whole)
+        record->local_mem_floats *= 2;
       record->group_count = groupsPerSet;
       record->transforms_per_group = 1;
       record->items_per_group = threadsPerBlock;
@@ -114,7 +150,7 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
       record->in_place = (p == passCount - 1 && passCount % 2 == 1) ? 1 : 0;
 
       std::string body;
-      emitKernelVariables (body, R1[p]);
+      emitKernelVariables (body, R1[p], whole);
 
       if (strided)
         {
@@ -172,24 +208,31 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
       if (R2[p] > 1)
         {
           for (int t = 1; t < R1[p]; t++)
-            {
-              body += "ang = dir*(2.0f*M_PI*" + D (t) + "/" + D (radix[p])
-                      + ")*j;\n";
-              body += "w = (float2)(native_cos(ang), native_sin(ang));\n";
-              body += "a[" + D (t) + "] = complexMul(a[" + D (t) + "], w);\n";
-            }
+            if (whole)
+              body += "a[" + D (t) + "] = complexMul(a[" + D (t)
+                      + "], twiddle(" + D (t * (order / radix[p]))
+                      + " * j, dir));\n";
+            else
+              {
+                body += "ang = dir*(2.0f*M_PI*" + D (t) + "/" + D (radix[p])
+                        + ")*j;\n";
+                body += "w = (float2)(native_cos(ang), native_sin(ang));\n";
+                body += "a[" + D (t) + "] = complexMul(a[" + D (t)
+                        + "], w);\n";
+              }
           body += "indexIn = mad24(j, " + D (threadsPerBlock * G) + ", i);\n";
           body += "lMemStore = sMem + tid;\n";
           body += "lMemLoad = sMem + indexIn;\n";
-          for (const char *xy : { "x", "y" })
+          for (const char *xy : exchangeParts (whole))
             {
               for (int t = 0; t < R1[p]; t++)
                 body += "lMemStore[" + D (t * threadsPerBlock) + "] = a["
-                        + D (t) + "]." + xy + ";\n";
+                        + D (t) + "]" + part (xy) + ";\n";
               body += "barrier(CLK_LOCAL_MEM_FENCE);\n";
               for (int u = 0; u < G; u++)
                 for (int v = 0; v < R2[p]; v++)
-                  body += "a[" + D (u * R2[p] + v) + "]." + xy + " = lMemLoad["
+                  body += "a[" + D (u * R2[p] + v) + "]" + part (xy)
+                          + " = lMemLoad["
                           + D (v * groupWidth + u * threadsPerBlock) + "];\n";
               body += "barrier(CLK_LOCAL_MEM_FENCE);\n";
             }
@@ -203,8 +246,19 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
           body += "l = ((bNum << " + D (log2Floor (groupWidth)) + ") + i) >> "
                   + D (log2Floor (outStride)) + ";\n";
           body += "k = j << " + D (log2Floor (G)) + ";\n";
-          body += "ang1 = dir*(2.0f*M_PI/" + D (N) + ")*l;\n";
-          for (int t = 0; t < R1[p]; t++)
+          if (whole)
+            {
+              /* exp(i dir 2 pi l (k + c) / N) is entry l (k + c) order / N
+                 of the tables.  */
+              body += "tw = l * " + D (order / N) + ";\n";
+              for (int t = 0; t < R1[p]; t++)
+                body += "a[" + D (t) + "] = complexMul(a[" + D (t)
+                        + "], twiddle(tw * (k + "
+                        + D ((t % R2[p]) * R1[p] + t / R2[p]) + "), dir));\n";
+            }
+          else
+            body += "ang1 = dir*(2.0f*M_PI/" + D (N) + ")*l;\n";
+          for (int t = 0; t < R1[p] && !whole; t++)
             {
               body += "ang = ang1*(k + "
                       + D ((t % R2[p]) * R1[p] + t / R2[p]) + ");\n";
@@ -220,17 +274,17 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
           body += "lMemLoad = sMem + mad24(tid >> " + D (log2Floor (radix[p]))
                   + ", " + D (lmemExchangePitch) + ", tid & "
                   + D (radix[p] - 1) + ");\n";
-          for (const char *xy : { "x", "y" })
+          for (const char *xy : exchangeParts (whole))
             {
               for (int u = 0; u < G; u++)
                 for (int v = 0; v < R2[p]; v++)
                   body += "lMemStore[ " + D (u + v * R1[p]) + "] = a["
-                          + D (u * R2[p] + v) + "]." + xy + ";\n";
+                          + D (u * R2[p] + v) + "]" + part (xy) + ";\n";
               body += "barrier(CLK_LOCAL_MEM_FENCE);\n";
               if (threadsPerBlock >= radix[p])
                 {
                   for (int t = 0; t < R1[p]; t++)
-                    body += "a[" + D (t) + "]." + xy + " = lMemLoad["
+                    body += "a[" + D (t) + "]" + part (xy) + " = lMemLoad["
                             + D (lmemExchangePitch * t
                                  * (threadsPerBlock / radix[p]))
                             + "];\n";
@@ -241,7 +295,7 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
                   const int reps = R1[p] / span;
                   for (int u = 0; u < reps; u++)
                     for (int v = 0; v < span; v++)
-                      body += "a[" + D (u * span + v) + "]." + xy
+                      body += "a[" + D (u * span + v) + "]" + part (xy)
                               + " = lMemLoad["
                               + D (v * threadsPerBlock
                                    + u * lmemExchangePitch)

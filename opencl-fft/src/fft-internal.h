@@ -6,6 +6,7 @@
 #include <jadrum/jadrum.h>
 
 #include <string>
+#include <vector>
 
 struct kernel_info_t
 {
@@ -44,6 +45,14 @@ struct nelvik_plan
   /* Nonzero when the last generation met a size or limit its fixed choices
      cannot serve (a work-group limit lowered too far).  */
   int planner_failed;
+  /* Nonzero when every device of the context is a CPU.  The kernels then
+     take their twiddle factors from tables in the program instead of
+     evaluating cosines and sines, and move whole complex values through
+     local memory, one barrier pair per exchange: a CPU runs the work items
+     of a group one after the other between barriers, so each barrier costs
+     a pass over the group's saved registers, and the bank conflicts that
+     split exchanges avoid do not exist there.  */
+  int cpu_device;
 };
 
 /* Fixed texts of every program.  */
@@ -55,20 +64,23 @@ std::string toDecimalString (int value);
 /* The truncated base-2 logarithm of V (V > 0).  */
 int log2Floor (unsigned int v);
 
-/* Kernel head, declarations and element access.  */
+/* Kernel head, declarations and element access.  WHOLE declares the
+   local-memory pointers of complex exchanges (float2) and the integer
+   twiddle index of table twiddles.  */
 void emitKernelHead (std::string &text, const std::string &name, int format);
-void emitKernelVariables (std::string &text, int R);
+void emitKernelVariables (std::string &text, int R, bool whole = false);
 void emitElementLoad (std::string &text, int regIndex, int memIndex,
                       int format);
 void emitElementStore (std::string &text, int regIndex, int memIndex,
                        int format);
 
 /* Global loads and stores of the local-memory kernel; each returns the
-   local floats its text needs.  */
+   local elements its text needs (floats, or float2 values when WHOLE moves
+   complex values through local memory in one exchange).  */
 int emitGlobalLoads (std::string &text, int N, int W, int X, int R, int C,
-                     int format);
+                     int format, bool whole = false);
 int emitGlobalStores (std::string &text, int N, int R, int Rl, int W, int X,
-                      int C, int format);
+                      int C, int format, bool whole = false);
 
 /* Radix decomposition, butterflies and twiddles.  RADICES has room for 32
    entries.  */
@@ -78,7 +90,25 @@ void emitButterflyCalls (std::string &text, int R, int G);
 void emitTwiddleMultiplies (std::string &text, int R, int G, int Nb,
                             int Lsub, int W);
 
-/* Local-memory exchange between radix passes.  */
+/* Twiddle tables: the ORDER-th roots of unity (ORDER a power of two of at
+   least 2) as a product of at most a few small tables of correctly
+   rounded values, and the function twiddle(j, dir), exp(i dir 2 pi j /
+   ORDER), that the table forms of the twiddle multiplications call.  */
+void emitTwiddleTables (std::string &text, unsigned int order);
+/* The twiddle multiplications of emitTwiddleMultiplies from the tables of
+   ORDER, a multiple of LSUB.  */
+void emitTableTwiddleMultiplies (std::string &text, int R, int G, int Nb,
+                                 int Lsub, int W, unsigned int order);
+/* The order of the twiddle tables of a plan: its longest planned axis.  */
+unsigned int twiddleOrder (const nelvik_plan *plan);
+
+/* Local-memory exchange between radix passes.  XY is the component ("x"
+   or "y") that one exchange moves, or "" for whole complex values.  */
+/* The parts of the complex values that the exchanges of a kernel move in
+   turn: the x and then the y components, or whole values ("").  */
+std::vector<const char *> exchangeParts (bool whole);
+/* The accessor of part XY of a complex value: ".x", ".y", or "".  */
+std::string part (const char *xy);
 int computeLocalPadding (int W, int Nb, int F, int X, int R, int B,
                          int *rowPad, int *blockPad);
 void emitLocalStoreIndex (std::string &text, int F, int X, int R, int rowPad,

@@ -2,6 +2,7 @@
    declarations and the element accesses.  */
 #include "fft-internal.h"
 
+#include <cmath>
 #include <cstdio>
 
 /* Constants, complex arithmetic and the butterflies of radix 2 to 32.  Each
@@ -254,14 +255,16 @@ emitKernelHead (std::string &text, const std::string &name, int format)
 }
 
 void
-emitKernelVariables (std::string &text, int R)
+emitKernelVariables (std::string &text, int R, bool whole)
 {
   text += "    int i, j, r, indexIn, indexOut, index, tid, bNum, xNum, k, l;\n"
           "    int s, ii, jj, offset;\n"
           "    float2 w;\n"
-          "    float ang, angf, ang1;\n"
-          "    __local float *lMemStore, *lMemLoad;\n"
-          "    float2 a[";
+          "    float ang, angf, ang1;\n";
+  text += whole ? "    int tw;\n"
+                  "    __local float2 *lMemStore, *lMemLoad;\n"
+                : "    __local float *lMemStore, *lMemLoad;\n";
+  text += "    float2 a[";
   text += toDecimalString (R);
   text += "];\n"
           "    int lId = get_local_id( 0 );\n"
@@ -294,4 +297,57 @@ emitElementStore (std::string &text, int regIndex, int memIndex, int format)
       text += "        out_real[" + mem + "] = a[" + reg + "].x;\n";
       text += "        out_imag[" + mem + "] = a[" + reg + "].y;\n";
     }
+}
+
+namespace
+{
+
+/* V as a hexadecimal float literal of OpenCL C: exact.  */
+std::string
+floatLiteral (float v)
+{
+  char buf[32];
+  std::snprintf (buf, sizeof buf, "%af", (double) v);
+  return buf;
+}
+
+} // namespace
+
+void
+emitTwiddleTables (std::string &text, unsigned int order)
+{
+  /* Digits of at most 11 bits, the low digit first: table t holds
+     exp(i 2 pi d 2^shift(t) / order) for its digit d, so a twiddle is the
+     product of one entry of each table.  */
+  const int bits = log2Floor (order);
+  const int tables = (bits + 10) / 11;
+  int shift = 0;
+  std::string lookup;
+  for (int t = 0; t < tables; t++)
+    {
+      const int width = bits / tables + (t < bits % tables ? 1 : 0);
+      const std::string name = "twiddleTable" + toDecimalString (t);
+      const unsigned int size = 1u << width;
+      text += "__constant float2 " + name + "[" + toDecimalString (size)
+              + "] = {\n";
+      for (unsigned int d = 0; d < size; d++)
+        {
+          const long double turn = 6.28318530717958647692528676655900577L;
+          const long double angle
+            = turn * (long double) ((unsigned long long) d << shift)
+              / (long double) order;
+          text += "    (float2)(" + floatLiteral ((float) std::cos (angle))
+                  + ", " + floatLiteral ((float) std::sin (angle)) + "),\n";
+        }
+      text += "};\n";
+      const std::string entry
+        = name + "[(j >> " + toDecimalString (shift) + ") & "
+          + toDecimalString (size - 1) + "]";
+      lookup += t == 0 ? "    float2 w = " + entry + ";\n"
+                       : "    w = complexMul(w, " + entry + ");\n";
+      shift += width;
+    }
+  text += "float2 twiddle(int j, int dir)\n{\n";
+  text += lookup;
+  text += "    return (float2)(w.x, (float)dir * w.y);\n}\n";
 }

@@ -47,7 +47,12 @@ appendKernelText (nelvik_plan *plan, const kernel_info_t *record,
 {
   emitKernelHead (plan->source, record->name, plan->format);
   plan->source += "{\n";
-  if (record->local_mem_floats != 0)
+  /* Kernels that exchange whole complex values declare their local array
+     as float2 values.  */
+  if (record->local_mem_floats != 0 && plan->cpu_device)
+    plan->source += "    __local float2 sMem["
+                    + toDecimalString (record->local_mem_floats / 2) + "];\n";
+  else if (record->local_mem_floats != 0)
     plan->source += "    __local float sMem["
                     + toDecimalString (record->local_mem_floats) + "];\n";
   plan->source += body;
@@ -109,6 +114,7 @@ generateLocalMemKernel (nelvik_plan *plan)
     }
   const int X = numWorkItemsPerWG / W;
   const int format = plan->format;
+  const bool whole = plan->cpu_device != 0;
 
   std::string body;
   kernel_info_t *record = appendKernelRecord (plan, nextKernelName (plan));
@@ -118,13 +124,19 @@ generateLocalMemKernel (nelvik_plan *plan)
   record->transforms_per_group = X;
   record->items_per_group = numWorkItemsPerWG;
 
+  /* The emitters count local elements: floats, or float2 values of two
+     floats each for whole exchanges.  */
   cl_uint localFloats = 0;
-  auto need = [&localFloats] (int floats) {
-    localFloats = std::max (localFloats, (cl_uint) floats);
+  auto need = [&localFloats, whole] (int elements) {
+    localFloats = std::max (localFloats, (cl_uint) elements * (whole ? 2 : 1));
   };
 
-  emitKernelVariables (body, R0);
-  need (emitGlobalLoads (body, N, W, X, R0, plan->coalesce_width, format));
+  emitKernelVariables (body, R0, whole);
+  /* A CPU gains nothing from coalesced global accesses: its work items
+     load and store their own elements directly, without the transposes
+     through local memory that gather short transforms for a GPU.  */
+  const int coalesce = whole ? 1 : (int) plan->coalesce_width;
+  need (emitGlobalLoads (body, N, W, X, R0, coalesce, format, whole));
 
   int Nb = 1, Lsub = N;
   for (unsigned int r = 0; r < numRadix; r++)
@@ -136,14 +148,18 @@ generateLocalMemKernel (nelvik_plan *plan)
       emitButterflyCalls (body, R, G);
       if (r + 1 == numRadix)
         break;
-      emitTwiddleMultiplies (body, R, G, Nb, Lsub, W);
+      if (whole)
+        emitTableTwiddleMultiplies (body, R, G, Nb, Lsub, W,
+                                    twiddleOrder (plan));
+      else
+        emitTwiddleMultiplies (body, R, G, Nb, Lsub, W);
       int rowPad, blockPad;
       need (computeLocalPadding (W, Nb, F, X, R, plan->local_mem_banks,
                                  &rowPad, &blockPad));
       emitLocalStoreIndex (body, F, X, R, rowPad, blockPad);
       emitLocalLoadIndex (body, Nb, R, F, W, X, rowPad, blockPad);
       const int Rn = radixArray[r + 1];
-      for (const char *xy : { "x", "y" })
+      for (const char *xy : exchangeParts (whole))
         {
           emitLocalStores (body, G, R, W, F, rowPad, xy);
           emitLocalLoads (body, N, R, Rn, Nb, Na, W, F, rowPad, xy);
@@ -152,7 +168,7 @@ generateLocalMemKernel (nelvik_plan *plan)
       Lsub /= R;
     }
   need (emitGlobalStores (body, N, R0, radixArray[numRadix - 1], W, X,
-                          plan->coalesce_width, format));
+                          coalesce, format, whole));
   record->local_mem_floats = localFloats;
   appendKernelText (plan, record, body);
 }
@@ -190,6 +206,17 @@ FFT1D (nelvik_plan *plan, kernel_dir_t dir)
     }
 }
 
+unsigned int
+twiddleOrder (const nelvik_plan *plan)
+{
+  unsigned int order = plan->n.x;
+  if (plan->dim == Nelvik_Plan2D || plan->dim == Nelvik_Plan3D)
+    order = std::max (order, plan->n.y);
+  if (plan->dim == Nelvik_Plan3D)
+    order = std::max (order, plan->n.z);
+  return order;
+}
+
 void
 generatePlanSource (nelvik_plan *plan)
 {
@@ -197,6 +224,8 @@ generatePlanSource (nelvik_plan *plan)
   plan->source += kernelPreambleText;
   plan->source += plan->format == Nelvik_SplitLayout ? splitTwistText
                                                      : interleavedTwistText;
+  if (plan->cpu_device && twiddleOrder (plan) >= 2)
+    emitTwiddleTables (plan->source, twiddleOrder (plan));
   switch (plan->dim)
     {
     case Nelvik_Plan1D:

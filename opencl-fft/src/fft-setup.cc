@@ -134,6 +134,31 @@ kernelWorkGroupLimits (nelvik_plan *plan, cl_uint *limit, cl_uint numDevices,
   return result;
 }
 
+/* 1 when every device of CONTEXT is a CPU, 0 otherwise, also when a query
+   fails: the generation loop then meets the failing device query itself
+   and reports its status.  */
+int
+contextIsCpuOnly (cl_context context)
+{
+  cl_device_id devices[16];
+  size_t bytes = 0;
+  if (clGetContextInfo (context, CL_CONTEXT_DEVICES, sizeof devices, devices,
+                        &bytes)
+        != CL_SUCCESS
+      || bytes < sizeof (cl_device_id))
+    return 0;
+  for (size_t d = 0; d < bytes / sizeof (cl_device_id); d++)
+    {
+      cl_device_type type = 0;
+      if (clGetDeviceInfo (devices[d], CL_DEVICE_TYPE, sizeof type, &type,
+                           nullptr)
+            != CL_SUCCESS
+          || !(type & CL_DEVICE_TYPE_CPU))
+        return 0;
+    }
+  return 1;
+}
+
 } // namespace
 
 int
@@ -208,6 +233,7 @@ Nelvik_CreatePlan (cl_context context, nelvik_size3 n, nelvik_plan_dim dim,
   plan->max_radix = 16;
   plan->coalesce_width = 16;
   plan->local_mem_banks = 16;
+  plan->cpu_device = contextIsCpuOnly (context);
 
   for (;;)
     {

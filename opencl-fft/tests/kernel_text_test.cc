@@ -269,8 +269,9 @@ struct PlanFixture
 {
   nelvik_plan plan{};
   PlanFixture (cl_uint x, cl_uint y, cl_uint z, int dim, int format,
-               cl_uint maxItems = 256)
+               cl_uint maxItems = 256, int cpu = 0)
   {
+    plan.cpu_device = cpu;
     plan.n = { x, y, z };
     plan.dim = dim;
     plan.format = format;
@@ -362,6 +363,59 @@ TEST (Planner, Chains)
           EXPECT_EQ (chain[i].transforms_per_group, e.perGroup) << e.name;
           EXPECT_EQ (chain[i].in_place, e.inPlace) << e.name;
         }
+    }
+}
+
+// A plan for CPU devices: no coalescing transposes in the local-memory
+// kernel, the same chains where a pass of 256 saves no sweep, one pass
+// fewer where it does, strided passes of wider groups, local arrays of
+// float2 values, and twiddle factors from the tables only.
+TEST (Planner, ChainsForCpuDevices)
+{
+  struct
+  {
+    cl_uint x, y;
+    int dim;
+    std::vector<ChainEntry> chain;
+  } cases[] = {
+    // Short transforms load and store their elements directly: the local
+    // array holds only the exchange between the radices 8 and 2.
+    { 16, 1, 0, { { "fft0", kernel_dir_x, 64, 1536, 1, 32, 1 } } },
+    { 4096, 1, 0,
+      { { "fft0", kernel_dir_x, 128, 4128, 2, 1, 0 },
+        { "fft1", kernel_dir_x, 64, 1024, 8, 1, 0 } } },
+    { 65536, 1, 0,
+      { { "fft0", kernel_dir_x, 256, 8224, 16, 1, 0 },
+        { "fft1", kernel_dir_x, 256, 8192, 16, 1, 0 } } },
+    { 1024, 1024, 1,
+      { { "fft0", kernel_dir_x, 64, 2080, 1, 1, 1 },
+        { "fft1", kernel_dir_y, 256, 8192, 256, 1, 0 },
+        { "fft2", kernel_dir_y, 256, 0, 512, 1, 0 } } },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (testing::Message () << c.x << "x" << c.y);
+      PlanFixture f (c.x, c.y, 1, c.dim, Nelvik_InterleavedLayout, 256, 1);
+      EXPECT_EQ (f.plan.planner_failed, 0);
+      auto chain = f.chain ();
+      ASSERT_EQ (chain.size (), c.chain.size ());
+      for (size_t i = 0; i < chain.size (); i++)
+        {
+          const auto &e = c.chain[i];
+          EXPECT_EQ (chain[i].dir, e.dir) << e.name;
+          EXPECT_EQ (chain[i].items_per_group, e.items) << e.name;
+          EXPECT_EQ (chain[i].local_mem_floats, e.localFloats) << e.name;
+          EXPECT_EQ (chain[i].group_count, e.groups) << e.name;
+          EXPECT_EQ (chain[i].in_place, e.inPlace) << e.name;
+        }
+      const std::string &text = f.plan.source;
+      const size_t kernels = text.find ("__kernel void fft0(");
+      ASSERT_NE (kernels, std::string::npos);
+      EXPECT_EQ (text.find ("native_cos", kernels), std::string::npos);
+      EXPECT_TRUE (contains (text, "__constant float2 twiddleTable0["));
+      EXPECT_TRUE (contains (text, "__local float2 sMem["));
+      EXPECT_FALSE (contains (text, "__local float sMem["));
+      EXPECT_FALSE (contains (text, "get_num_groups(0)-1) && s)"));
     }
 }
 

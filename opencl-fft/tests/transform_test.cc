@@ -723,6 +723,20 @@ TEST (Transform, LoweredWorkGroupLimits)
       }
 }
 
+// Runs KERNEL over GLOBAL work items and reads OUT into HOST.
+void
+runAndRead (cl_kernel kernel, size_t global, cl_mem out,
+            std::vector<float> &host)
+{
+  EXPECT_EQ (clEnqueueNDRangeKernel (device ().queue, kernel, 1, nullptr,
+                                     &global, nullptr, 0, nullptr, nullptr),
+             CL_SUCCESS);
+  EXPECT_EQ (clEnqueueReadBuffer (device ().queue, out, CL_TRUE, 0,
+                                  host.size () * 4, host.data (), 0, nullptr,
+                                  nullptr),
+             CL_SUCCESS);
+}
+
 // Every butterfly of the base text, radix 32 among them, which no chain of
 // the planner uses: an impulse at a[n] becomes exp(i dir 2 pi n k / R) at
 // a[k], in natural order, for both directions.
@@ -765,15 +779,7 @@ TEST (KernelTextOnDevice, ButterfliesComputeTheirTransforms)
         cl_mem out = b.make (host.size () * 4, host.data ());
         EXPECT_EQ (clSetKernelArg (kernel, 0, sizeof out, &out), CL_SUCCESS);
         EXPECT_EQ (clSetKernelArg (kernel, 1, sizeof dir, &dir), CL_SUCCESS);
-        const size_t global = R;
-        EXPECT_EQ (clEnqueueNDRangeKernel (device ().queue, kernel, 1,
-                                           nullptr, &global, nullptr, 0,
-                                           nullptr, nullptr),
-                   CL_SUCCESS);
-        EXPECT_EQ (clEnqueueReadBuffer (device ().queue, out, CL_TRUE, 0,
-                                        host.size () * 4, host.data (), 0,
-                                        nullptr, nullptr),
-                   CL_SUCCESS);
+        runAndRead (kernel, R, out, host);
         for (int n = 0; n < R; n++)
           for (int k = 0; k < R; k++)
             {
@@ -786,6 +792,62 @@ TEST (KernelTextOnDevice, ButterfliesComputeTheirTransforms)
         clReleaseKernel (kernel);
       }
   clReleaseProgram (program);
+}
+
+// The twiddle tables of plans for CPU devices: twiddle(j, dir) is
+// exp(i dir 2 pi j / order) to a few units in the last place, for one,
+// two and three tables, past the orders the transforms above reach.
+TEST (KernelTextOnDevice, TwiddleTablesHoldTheRootsOfUnity)
+{
+  ASSERT_NE (device ().context, nullptr);
+  for (unsigned int order :
+       { 2u, 16u, 2048u, 4096u, 1u << 21, 1u << 22, 1u << 23, 1u << 30 })
+    {
+      SCOPED_TRACE (testing::Message () << "order " << order);
+      std::string text = kernelPreambleText;
+      emitTwiddleTables (text, order);
+      text += "__kernel void roots(__global const int *j, "
+              "__global float2 *out, int dir)\n{\n"
+              "    int n = get_global_id(0);\n"
+              "    out[n] = twiddle(j[n], dir);\n}\n";
+      std::vector<cl_int> js = { 0, 1, (cl_int) order - 1,
+                                 (cl_int) (order / 2), (cl_int) (order / 4),
+                                 (cl_int) (3 * (order / 4)) };
+      std::mt19937 gen (order);
+      for (int k = 0; k < 250; k++)
+        js.push_back ((cl_int) (gen () % order));
+      cl_int err;
+      const char *source = text.c_str ();
+      cl_program program = clCreateProgramWithSource (device ().context, 1,
+                                                      &source, nullptr, &err);
+      ASSERT_EQ (err, CL_SUCCESS);
+      ASSERT_EQ (clBuildProgram (program, 1, &device ().device,
+                                 "-cl-mad-enable", nullptr, nullptr),
+                 CL_SUCCESS);
+      cl_kernel kernel = clCreateKernel (program, "roots", &err);
+      ASSERT_EQ (err, CL_SUCCESS);
+      for (int dir : { -1, 1 })
+        {
+          Buffers b;
+          std::vector<float> host (2 * js.size (), -7.0f);
+          cl_mem in = b.make (js.size () * sizeof (cl_int), js.data ());
+          cl_mem out = b.make (host.size () * 4, host.data ());
+          clSetKernelArg (kernel, 0, sizeof in, &in);
+          clSetKernelArg (kernel, 1, sizeof out, &out);
+          clSetKernelArg (kernel, 2, sizeof dir, &dir);
+          runAndRead (kernel, js.size (), out, host);
+          for (size_t n = 0; n < js.size (); n++)
+            {
+              const cplx want = std::polar (
+                1.0, dir * 2.0 * M_PI * (double) js[n] / (double) order);
+              EXPECT_LT (std::abs (cplx (host[2 * n], host[2 * n + 1]) - want),
+                         3e-7)
+                << "j " << js[n] << " dir " << dir;
+            }
+        }
+      clReleaseKernel (kernel);
+      clReleaseProgram (program);
+    }
 }
 
 TEST (PlanExecution, TemporaryBufferFollowsTheBatchSize)
