@@ -902,8 +902,8 @@ lobusk_manager_new (const gchar *host, const gchar *port)
 
 typedef struct
 {
-  const gchar *host;
-  const gchar *port;
+  gchar *host;
+  gchar *port;
   LobuskManagerNewFunc callback;
   gpointer user_data;
 } NewAsync;
@@ -917,6 +917,8 @@ new_async_thread (gpointer data)
     job->callback (ami, job->user_data);
   else if (ami)
     g_object_unref (ami);
+  g_free (job->host);
+  g_free (job->port);
   g_free (job);
   return NULL;
 }
@@ -925,8 +927,9 @@ void
 lobusk_manager_new_async (const gchar *host, const gchar *port, LobuskManagerNewFunc callback, gpointer user_data)
 {
   NewAsync *job = g_new0 (NewAsync, 1);
-  job->host = host;
-  job->port = port;
+  /* The caller may free its strings as soon as this returns. */
+  job->host = g_strdup (host);
+  job->port = g_strdup (port);
   job->callback = callback;
   job->user_data = user_data;
   g_thread_unref (g_thread_new ("lobusk-connect", new_async_thread, job));

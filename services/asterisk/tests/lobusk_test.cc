@@ -11,6 +11,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -903,6 +904,38 @@ TEST (Manager, NewAsyncConnectsOnAThreadOfItsOwn)
   ASSERT_NE (result.manager, nullptr);
   EXPECT_EQ (result.manager->api_major, 2);
   EXPECT_EQ (result.manager->api_minor, 0);
+  g_object_unref (result.manager);
+}
+
+// The host and port are the manager's own: the caller may free its strings
+// as soon as the call returns.
+TEST (Manager, NewAsyncCopiesHostAndPort)
+{
+  Server server ("Asterisk Call Manager/2.1\r\n");
+  NewResult result;
+  gchar *host = g_strdup ("127.0.0.1");
+  gchar *port = g_strdup (server.port.c_str ());
+  // On one processor the new thread (which inherits the mask) starts only
+  // once this one has spoilt and freed the strings.
+  cpu_set_t all, one;
+  ASSERT_EQ (sched_getaffinity (0, sizeof all, &all), 0);
+  CPU_ZERO (&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; cpu++)
+    if (CPU_ISSET (cpu, &all))
+      {
+        CPU_SET (cpu, &one);
+        break;
+      }
+  ASSERT_EQ (sched_setaffinity (0, sizeof one, &one), 0);
+  lobusk_manager_new_async (host, port, on_new, &result);
+  memset (host, 'x', strlen (host));
+  memset (port, 'x', strlen (port));
+  g_free (host);
+  g_free (port);
+  sched_setaffinity (0, sizeof all, &all);
+  ASSERT_TRUE (poll_until ([&] { return result.done.load (); }));
+  ASSERT_NE (result.manager, nullptr);
+  EXPECT_EQ (result.manager->api_minor, 1);
   g_object_unref (result.manager);
 }
 

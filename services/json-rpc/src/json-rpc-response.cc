@@ -218,7 +218,9 @@ void
 json_rpc_response_respond (JsonRpcResponse *response, JsonNode *result)
 {
   g_return_if_fail (JSON_RPC_IS_RESPONSE (response));
-  answer (response, JSON_RPC_RESPONSE_RESULT, result, NULL);
+  /* A refused answer is dropped: the caller has handed it over all the same. */
+  if (!answer (response, JSON_RPC_RESPONSE_RESULT, result, NULL) && result)
+    json_node_unref (result);
 }
 
 void
@@ -226,7 +228,8 @@ json_rpc_response_take_error (JsonRpcResponse *response, GError *error)
 {
   g_return_if_fail (JSON_RPC_IS_RESPONSE (response));
   g_return_if_fail (error != NULL);
-  answer (response, JSON_RPC_RESPONSE_ERROR, NULL, error);
+  if (!answer (response, JSON_RPC_RESPONSE_ERROR, NULL, error))
+    g_error_free (error);
 }
 
 void

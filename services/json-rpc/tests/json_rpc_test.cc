@@ -10,6 +10,7 @@
 #include "main-loop.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -477,11 +478,21 @@ TEST_F (BridgeTest, LateAnswerFromAnotherThread)
   });
   answerer.join ();
   {
+    // A refused answer is still taken over, and freed: each holds a string
+    // big enough to be mapped on its own, so its release shows.
     LogCapture log ("JSON-RPC", (GLogLevelFlags) (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL));
-    JsonNode *second = json_node_new (JSON_NODE_NULL);
+    const std::string big (8u << 20, 'x');
+    auto mapped = [] { return mallinfo2 ().hblkhd; };
+    const size_t before = mapped ();
+    JsonNode *second = json_node_new (JSON_NODE_VALUE);
+    json_node_set_string (second, big.c_str ());
+    ASSERT_GE (mapped (), before + big.size ());
     json_rpc_response_respond (r, second);
-    json_node_unref (second);
-    EXPECT_TRUE (log.has ("g_atomic_int_get(&response->priv->set) == 0"));
+    EXPECT_LT (mapped (), before + big.size ());
+    json_rpc_response_take_error (r, g_error_new_literal (G_IO_ERROR, G_IO_ERROR_FAILED, big.c_str ()));
+    EXPECT_LT (mapped (), before + big.size ());
+    ASSERT_EQ (log.lines.size (), 2u);
+    EXPECT_NE (log.lines[1].find ("g_atomic_int_get(&response->priv->set) == 0"), std::string::npos);
   }
   EXPECT_EQ (receive_until ("11 }"), result_reply ("\"done\"", "11"));
   pump_a_little ();

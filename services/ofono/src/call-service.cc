@@ -661,6 +661,8 @@ modem_call_split_address (char const *address, char **return_address, char **ret
       return;
     }
   char const *s = address;
+  *return_dialstring = nullptr;
+  *return_clir = 0;
   if (g_str_has_prefix (s, "*31#"))
     {
       *return_clir = 2;

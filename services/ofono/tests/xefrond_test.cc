@@ -935,19 +935,24 @@ TEST (ModemCallAddress, SplittingAndEmergencyServices)
     { "*31#123p45", "123", "p45", 2 },
     { "#31#123", "123", nullptr, 1 },
     { "+358ABCw1", "+358ABC", "w1", 0 },
+    { "12345", "12345", nullptr, 0 },
+    { "*31#", "", nullptr, 2 },
     { "urn:service:sos.fire", "urn:service:sos.fire", nullptr, 0 },
     { "urn:service:sos.-x", "urn:service:sos", nullptr, 0 },
   };
+  // The outputs start stale: a part that is absent still gives its "none".
+  static char stale[] = "stale";
   for (auto const &c : cases)
     {
-      char *number = nullptr, *dial = nullptr;
-      int clir = 0;
+      char *number = nullptr, *dial = stale;
+      int clir = 7;
       modem_call_split_address (c.address, &number, &dial, &clir);
       EXPECT_STREQ (number, c.number) << c.address;
       EXPECT_STREQ (dial, c.dial) << c.address;
       EXPECT_EQ (clir, c.clir) << c.address;
       g_free (number);
-      g_free (dial);
+      if (dial != stale)
+        g_free (dial);
     }
 
   struct Urn

@@ -110,7 +110,7 @@ GType lobusk_manager_get_type (void) G_GNUC_CONST;
  * greeting) and returns a new manager (transfer full), or NULL with a
  * warning when it cannot.  new_async does the same in a new thread and
  * calls @callback there with the manager (the callback owns it; NULL on
- * failure); @host and @port must stay valid until then. */
+ * failure); @host and @port are copied. */
 LobuskManager *lobusk_manager_new (const gchar *host, const gchar *port);
 void lobusk_manager_new_async (
     const gchar *host, const gchar *port, LobuskManagerNewFunc callback, gpointer user_data);

@@ -133,7 +133,8 @@ GType json_rpc_response_get_type (void) G_GNUC_CONST;
 
 /* A response is answered once, from any thread: the answer is handed to
  * the bridge in an idle of the response's main context, which sends it.
- * A second answer is refused with a critical warning.
+ * A second answer is refused with a critical warning (what it hands over
+ * is freed all the same).
  *
  * respond answers with @result, which the response takes over (it must
  * not be used afterwards).  The error forms answer with an error: a copy

@@ -81,11 +81,11 @@ char const *modem_call_get_emergency_service (ModemCallService *service, char co
 gboolean modem_call_is_valid_address (char const *address);
 gboolean modem_call_validate_address (char const *address, GError **error);
 /* Splits @address into the number to dial (*@return_address, new string:
- * g_free()), the DTMF string after it (*@return_dialstring, new string, set
- * only when there is one) and the identity choice of a *31# (2) or #31#
- * (1) prefix in *@return_clir, set only when there is a prefix.  For an
- * emergency URN the URN is the address, the dial string NULL and clir 0.
- * Initialise the outputs before calling. */
+ * g_free()), the DTMF string after it (*@return_dialstring, new string, or
+ * NULL when there is none) and the identity choice of a *31# (2) or #31#
+ * (1) prefix in *@return_clir (0 without a prefix).  For an emergency URN
+ * the URN is the address, the dial string NULL and clir 0.  Every output
+ * is written. */
 void modem_call_split_address (char const *address, char **return_address, char **return_dialstring,
                                int *return_clir);
 
