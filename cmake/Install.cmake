@@ -32,7 +32,7 @@ find_program(PUBLIC_SYMBOLS_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
 # they export everything until those move.
 set(LIBRARIES_EXPORTING_INTERNALS
   muvex-mudrak muvex-mulpen
-  muspeka-private xevostra)
+  xevostra)
 function(export_public_headers_only target)
   get_target_property(type ${target} TYPE)
   if(NOT type STREQUAL "SHARED_LIBRARY" OR target IN_LIST LIBRARIES_EXPORTING_INTERNALS)
