@@ -31,7 +31,6 @@ find_program(PUBLIC_SYMBOLS_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
 # console) still call functions of theirs that no public header declares:
 # they export everything until those move.
 set(LIBRARIES_EXPORTING_INTERNALS
-  muvex-mulpen
   xevostra)
 function(export_public_headers_only target)
   get_target_property(type ${target} TYPE)
