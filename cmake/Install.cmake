@@ -27,14 +27,11 @@ endfunction()
 # to the library.  A library with a C++ interface (namespaces, classes) and
 # plug-in modules, which export what their host loads, keep their exports.
 find_program(PUBLIC_SYMBOLS_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
-# Libraries whose tests, benchmarks or tools (the repository's query
-# console) still call functions of theirs that no public header declares:
-# they export everything until those move.
-set(LIBRARIES_EXPORTING_INTERNALS
-  xevostra)
+# Tests, benchmarks and in-tree tools that call a library's internal
+# functions link the library's objects (<library>_objects) instead.
 function(export_public_headers_only target)
   get_target_property(type ${target} TYPE)
-  if(NOT type STREQUAL "SHARED_LIBRARY" OR target IN_LIST LIBRARIES_EXPORTING_INTERNALS)
+  if(NOT type STREQUAL "SHARED_LIBRARY")
     return()
   endif()
   get_target_property(dir ${target} SOURCE_DIR)
