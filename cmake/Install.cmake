@@ -27,23 +27,35 @@ endfunction()
 # to the library.  A library with a C++ interface (namespaces, classes) and
 # plug-in modules, which export what their host loads, keep their exports.
 find_program(PUBLIC_SYMBOLS_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
-# Libraries whose tests, benchmarks or tools (the repository's query
-# console) still call functions of theirs that no public header declares:
-# they export everything until those move.
-set(LIBRARIES_EXPORTING_INTERNALS
-  libjamet-glib-2 jadrum muvex-mudrak muvex-mulpen xeoskar xegalip xepradel
-  xenupra muspeka-private xecorix xebrant jaskel0.2-0 xevostra)
+# Tests, benchmarks and in-tree tools that call a library's internal
+# functions link the library's objects (<library>_objects) instead.
 function(export_public_headers_only target)
   get_target_property(type ${target} TYPE)
-  if(NOT type STREQUAL "SHARED_LIBRARY" OR target IN_LIST LIBRARIES_EXPORTING_INTERNALS)
+  if(NOT type STREQUAL "SHARED_LIBRARY")
     return()
   endif()
   get_target_property(dir ${target} SOURCE_DIR)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${dir}/include/*.h")
+  set(map "${CMAKE_CURRENT_BINARY_DIR}/${target}-exports.map")
+  # Public headers the build generates (the target's GENERATED_PUBLIC_HEADERS)
+  # exist only once it has run: the script is then written at build time,
+  # before the library links.
+  get_target_property(generated ${target} GENERATED_PUBLIC_HEADERS)
+  if(generated)
+    add_custom_command(OUTPUT "${map}"
+      COMMAND ${PUBLIC_SYMBOLS_PYTHON} "${PROJECT_SOURCE_DIR}/cmake/public-symbols.py" "${map}"
+              ${headers} ${generated}
+      DEPENDS "${PROJECT_SOURCE_DIR}/cmake/public-symbols.py" ${headers} ${generated}
+      COMMENT "Writing the exports of ${target}"
+      VERBATIM)
+    target_sources(${target} PRIVATE "${map}")
+    target_link_options(${target} PRIVATE "-Wl,--version-script=${map}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${map}")
+    return()
+  endif()
   if(NOT headers)
     return()
   endif()
-  set(map "${CMAKE_CURRENT_BINARY_DIR}/${target}-exports.map")
   execute_process(
     COMMAND ${PUBLIC_SYMBOLS_PYTHON} "${PROJECT_SOURCE_DIR}/cmake/public-symbols.py" "${map}" ${headers}
     RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)

@@ -7,6 +7,10 @@ Usage: public-symbols.py OUTPUT HEADER...
 Fails (and writes nothing) for headers of a C++ interface, or when the
 headers declare nothing.
 
+Declarations inside the extern "C" blocks of a header are C names; in a
+header that has such blocks, the declarations outside them are functions
+with C++ linkage, listed by their demangled names.
+
 A declaration is a top-level statement of a header (preprocessor lines and
 comments removed) that ends in ";" and is not a type, macro or inline
 definition; its name is the identifier before the parameter list of a
@@ -51,11 +55,43 @@ def statements(text):
     return out
 
 
+def linkage_blocks(text):
+    """The text inside the header's extern "C" { ... } blocks, and the text
+    outside them."""
+    inside, outside, pos = [], [], 0
+    for m in re.finditer(r'extern\s*"C"\s*\{', text):
+        if m.start() < pos:
+            continue
+        outside.append(text[pos:m.start()])
+        depth, i = 1, m.end()
+        while i < len(text) and depth:
+            depth += text[i] == "{"
+            depth -= text[i] == "}"
+            i += 1
+        inside.append(text[m.end():i - 1])
+        pos = i
+    outside.append(text[pos:])
+    return "".join(inside), "".join(outside)
+
+
 def names(text):
-    found = set()
+    """The C names and the C++ names (declared outside the extern "C"
+    blocks of a header that has some) of a header."""
+    found, cxx = set(), set()
     for m in re.finditer(r"G_DECLARE_(?:FINAL_TYPE|DERIVABLE_TYPE|INTERFACE)\s*\(\s*\w+\s*,\s*(\w+)", text):
         found.add(m.group(1) + "_get_type")
-    for st in statements(strip(text)):
+    inside, outside = linkage_blocks(strip(text))
+    found |= declared(inside)
+    if inside.strip():
+        cxx |= declared(outside)
+    else:
+        found |= declared(outside)
+    return found, cxx
+
+
+def declared(text):
+    found = set()
+    for st in statements(text):
         st = " ".join(st.split())
         st = re.sub(r'^extern "C(\+\+)?"', "", st).strip()
         st = re.sub(r"^(G_BEGIN_DECLS|G_END_DECLS|G_GNUC_BEGIN_IGNORE_DEPRECATIONS|G_GNUC_END_IGNORE_DEPRECATIONS)\s*", "", st)
@@ -102,17 +138,25 @@ def names(text):
 
 def main():
     out, headers = sys.argv[1], sys.argv[2:]
-    symbols = set()
+    symbols, cxx = set(), set()
     for h in headers:
         with open(h, encoding="utf-8", errors="replace") as f:
             text = f.read()
         if re.search(r"^\s*(namespace|class|template)\b", strip(text), re.M):
             sys.exit("%s: a C++ interface, whose names are not listed" % h)
-        symbols |= names(text)
-    if not symbols:
+        c_names, cxx_names = names(text)
+        symbols |= c_names
+        cxx |= cxx_names
+    if not symbols and not cxx:
         sys.exit("no declarations found in " + " ".join(headers))
     lines = ["{", "  global:"]
     lines += ["    %s;" % s for s in sorted(symbols)]
+    if cxx:
+        # A version script cannot spell the parameter list of a demangled
+        # name: the name followed by anything stands for the function.
+        lines += ['    extern "C++" {']
+        lines += ["      %s*;" % s for s in sorted(cxx)]
+        lines += ["    };"]
     lines += ["  local:", "    *;", "};", ""]
     text = "\n".join(lines)
     try:
