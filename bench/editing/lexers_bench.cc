@@ -117,6 +117,23 @@ void ClassifyPass(TestDocument &doc, int start, int end, const Classes &classes)
   doc.SetStyleFor(end - runStart, static_cast<char>(runClass));
 }
 
+// SIZE bytes or a little more of LANGUAGE's snippet repeated.
+std::string LanguageText(const Language &language, size_t size) {
+  std::string text;
+  text.reserve(size + 512);
+  while (text.size() < size)
+    text += language.snippet;
+  return text;
+}
+
+// LANGUAGE's lexer with its keywords, folding.
+ILexer *LanguageLexer(const Language &language) {
+  ILexer *lexer = Catalogue::Find(language.lexer)->Create();
+  lexer->WordListSet(0, language.keywords);
+  lexer->PropertySet("fold", "1");
+  return lexer;
+}
+
 // Seconds GtkSourceView takes to highlight TEXT whole as LANGUAGE.
 double SourceViewSeconds(const std::string &text, const char *language) {
   GtkSourceLanguage *lang =
@@ -167,15 +184,11 @@ void PeerRows(double megabytes, int rounds) {
     return;
   for (size_t i = 0; i < sizeof(languages) / sizeof(languages[0]); i++) {
     const Language &language = languages[i];
-    std::string text;
-    while (text.size() < size)
-      text += language.snippet;
+    const std::string text = LanguageText(language, size);
     if (ftruncate(fd, 0) != 0 || pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
       break;
     TestDocument doc(text);
-    LexerHolder lexer(Catalogue::Find(language.lexer)->Create());
-    lexer->WordListSet(0, language.keywords);
-    lexer->PropertySet("fold", "1");
+    LexerHolder lexer(LanguageLexer(language));
     const double mb = doc.Length() / (1024.0 * 1024.0);
     BenchSamples ours = BENCH_SAMPLES_INIT, sourceView = BENCH_SAMPLES_INIT;
     BenchSamples oursPaired = BENCH_SAMPLES_INIT, pygments = BENCH_SAMPLES_INIT;
@@ -219,14 +232,8 @@ int main(int argc, char **argv) {
   std::printf("Styling %.1f MB of each language, %d rounds; anchor: a pass that styles runs of character classes\n",
               megabytes, rounds);
   for (const Language &language : languages) {
-    std::string text;
-    text.reserve(size + 512);
-    while (text.size() < size)
-      text += language.snippet;
-    TestDocument doc(text);
-    LexerHolder lexer(Catalogue::Find(language.lexer)->Create());
-    lexer->WordListSet(0, language.keywords);
-    lexer->PropertySet("fold", "1");
+    TestDocument doc(LanguageText(language, size));
+    LexerHolder lexer(LanguageLexer(language));
     const double mb = doc.Length() / (1024.0 * 1024.0);
 
     // One character changed on a line near the end, restyled from its line.
