@@ -2,7 +2,7 @@
 # coff_fixture.py for the x86-64 and the i386 machine types (no compiler
 # here writes such symbols), for the unit tests of the COFF reader.
 set(KEZ_COFF_FIXTURES ${KEZ_FIXTURE_DIR}/coff)
-set(coff_gen ${CMAKE_CURRENT_SOURCE_DIR}/coff_fixture.py)
+set(coff_gen ${CMAKE_CURRENT_SOURCE_DIR}/e2e/coff_fixture.py)
 add_custom_command(
   OUTPUT ${KEZ_COFF_FIXTURES}/coffprog-x86-64.o
          ${KEZ_COFF_FIXTURES}/coffprog-i386.o

@@ -6,7 +6,7 @@
 # encapsulated.
 set(KEZ_MDEBUG_FIXTURES ${KEZ_FIXTURE_DIR}/mdebug)
 set(mdebug_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/mdebug/mdebug.c)
-set(mdebug_gen ${CMAKE_CURRENT_SOURCE_DIR}/mdebug_fixture.py)
+set(mdebug_gen ${CMAKE_CURRENT_SOURCE_DIR}/e2e/mdebug_fixture.py)
 set(mdebug_cflags -g0 -O0 -falign-functions=16 -fcf-protection=none)
 add_custom_command(
   OUTPUT ${KEZ_MDEBUG_FIXTURES}/mdebug ${KEZ_MDEBUG_FIXTURES}/mdebug-pie

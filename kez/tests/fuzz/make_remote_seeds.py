@@ -9,7 +9,7 @@ import sys
 # Packets are framed and escaped as the scripted stub of the remote-target
 # tests does it.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                ".."))
+                                "..", "e2e"))
 from fake_stub import escape, frame  # noqa: E402
 
 # The harness's order of the requests.

@@ -1,0 +1,116 @@
+"""End-to-end tests of annotations: the markers a program that drives the
+console finds around a stop, a frame, a value and the breakpoint table,
+at levels 1 and 2."""
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kez_e2e import KezTestCase  # noqa: E402
+import kez_e2e  # noqa: E402
+
+FIXTURES = os.path.abspath(os.environ.get("KEZ_STACK_FIXTURES", ""))
+SOURCE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                      "fixtures", "mi", "mi.c")
+PROGRAMS = ("mi", "mi-pie")
+MARK = "\n\032\032"
+
+
+def line_of(marker):
+    with open(SOURCE) as f:
+        for number, text in enumerate(f, 1):
+            if "/* %s */" % marker in text:
+                return number
+    raise AssertionError("no line " + marker)
+
+
+def offset_of(line):
+    with open(SOURCE, "rb") as f:
+        return sum(len(l) for l in f.readlines()[:line - 1])
+
+
+def addr2line(program, address, base):
+    out = subprocess.run(["addr2line", "-e", program, hex(address - base)],
+                         capture_output=True, text=True, check=True).stdout
+    path, line = out.strip().rsplit(":", 1)
+    return os.path.basename(path), int(line.split()[0])
+
+
+class Annotations(KezTestCase):
+    def kez(self, program, level, *commands):
+        argv = ["-batch", "-nx", "--annotate=%d" % level, "-iex",
+                "set debug-file-directory /nonexistent",
+                "-ex", "break helper", "-ex", "run"]
+        for c in commands:
+            argv += ["-ex", c]
+        argv.append(os.path.join(FIXTURES, program))
+        return self.run_kez(*argv, timeout=60)
+
+    def test_level_two_around_a_stop(self):
+        line = line_of("helper-body")
+        for name in PROGRAMS:
+            with self.subTest(program=name):
+                program = os.path.join(FIXTURES, name)
+                out = self.kez(name, 2, "print a", "info breakpoints",
+                               "print nosuch")
+                text = out.stdout
+                order = ["starting", "breakpoint 1", "frame-begin 0 ",
+                         "frame-function-name", "frame-args", "arg-begin",
+                         "arg-name-end", "arg-value -", "arg-end",
+                         "frame-source-begin", "frame-source-file",
+                         "frame-source-line", "frame-end", "source ",
+                         "stopped", "value-history-begin 1 -",
+                         "value-history-value", "value-history-end",
+                         "breakpoints-headers", "field 0",
+                         "breakpoints-table", "record",
+                         "breakpoints-table-end"]
+                pos = 0
+                for mark in order:
+                    found = text.find(MARK + mark, pos)
+                    self.assertGreaterEqual(found, 0, mark)
+                    pos = found
+                m = re.search(MARK + r"source (\S+):(\d+):(\d+):(beg|middle):"
+                              r"(0x[0-9a-f]+)\n", text)
+                self.assertIsNotNone(m)
+                self.assertEqual(int(m.group(2)), line)
+                self.assertEqual(int(m.group(3)), offset_of(line))
+                self.assertEqual(m.group(4), "beg")
+                address = int(m.group(5), 16)
+                begin = re.search(MARK + r"frame-begin 0 (0x[0-9a-f]+)\n",
+                                  text)
+                self.assertEqual(int(begin.group(1), 16), address)
+                # The PIE program runs at a load bias: the breakpoint's
+                # address before the run gives it.
+                static = re.search(r"Breakpoint 1 at (0x[0-9a-f]+)",
+                                   text).group(1)
+                static = int(static, 16)
+                base = 0
+                if name != "mi":
+                    self.assertEqual(static & 0xfff, address & 0xfff)
+                    base = address - static
+                self.assertEqual(addr2line(program, address, base),
+                                 ("mi.c", line))
+                # The source text itself is replaced by the marker.
+                self.assertNotIn("int inner = a * 2;", text)
+                self.assertIn(MARK + "error-begin\n", out.stderr)
+
+    def test_level_one_writes_only_the_source_position(self):
+        line = line_of("helper-body")
+        out = self.kez("mi", 1, "print a")
+        self.assertNotIn(MARK + "starting", out.stdout)
+        self.assertNotIn(MARK + "frame-begin", out.stdout)
+        m = re.search("\032\032(\\S+):(\\d+):(\\d+):beg:0x[0-9a-f]+\n",
+                      out.stdout)
+        self.assertIsNotNone(m)
+        self.assertEqual(int(m.group(2)), line)
+        self.assertNotIn("\n\032\032source", out.stdout)
+
+    def test_level_zero_writes_none(self):
+        out = self.kez("mi", 0, "print a")
+        self.assertNotIn("\032", out.stdout + out.stderr)
+        self.assertIn("int inner = a * 2;", out.stdout)
+
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)

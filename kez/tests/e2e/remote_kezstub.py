@@ -1,0 +1,439 @@
+"""End-to-end tests of the remote targets against the real stub: kezstub
+is started on a loopback port with the run-control fixture (or asked to
+run or attach to it over an extended connection), and the debugger
+drives the program through it."""
+import os
+import re
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kez_e2e import KezTestCase  # noqa: E402
+import kez_e2e  # noqa: E402
+
+FIXTURES = os.environ.get("KEZ_RUNCTL_FIXTURES", "")
+NATIVE_FIXTURES = os.environ.get("KEZ_NATIVE_FIXTURES", "")
+SOURCE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                      "fixtures", "runctl", "runctl.c")
+
+
+def line_of(marker):
+    with open(SOURCE) as f:
+        for number, text in enumerate(f, 1):
+            if "/* %s */" % marker in text:
+                return number
+    raise AssertionError("no line " + marker)
+
+
+
+class KezStubSession(KezTestCase):
+    def kez(self, program, *commands):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent"]
+        if program is not None:
+            argv.append(program)
+        for c in commands:
+            argv += ["-ex", c]
+        return self.run_kez(*argv, timeout=120)
+
+    def check_program(self, name):
+        program = os.path.join(FIXTURES, name)
+        port, p = self.start_stub(program)
+        proc = self.kez(program,
+                        "target remote 127.0.0.1:%d" % port,
+                        "break add",
+                        "continue",
+                        "bt",
+                        "info registers rip",
+                        "x/4xb $pc",
+                        "info threads",
+                        "next",
+                        "continue",
+                        "print $pc",
+                        "monitor help",
+                        "detach",
+                        "echo alive\\n")
+        out = proc.stdout
+        # The stub's description (with its document type) is read.
+        self.assertNotIn("target description", proc.stdout + proc.stderr)
+        self.assertRegex(out, r"Breakpoint 1, add \(a=0, b=0\) at \S*runctl"
+                         r"\.c:%d" % line_of("add-body"))
+        self.assertRegex(out, r"#1  0x[0-9a-f]+ in main \(")
+        self.assertRegex(out, r"rip +0x[0-9a-f]+\s+0x[0-9a-f]+ <add\+\d+>")
+        self.assertRegex(out, r"\* 1 +Thread ")
+        self.assertRegex(out, r"Breakpoint 1, add \(a=0, b=1\)")
+        self.assertIn("alive", out)
+
+    def test_program_position_dependent(self):
+        self.check_program("runctl")
+
+    def test_program_position_independent(self):
+        self.check_program("runctl-pie")
+
+    def test_compare_sections(self):
+        for name in ("runctl", "runctl-pie"):
+            with self.subTest(program=name):
+                program = os.path.join(FIXTURES, name)
+                port, p = self.start_stub(program)
+                proc = self.kez(program,
+                                "target remote 127.0.0.1:%d" % port,
+                                "compare-sections -r",
+                                "set {char} add = 0x90",
+                                "compare-sections .text",
+                                "compare-sections .nosuch",
+                                "kill")
+                out = proc.stdout
+                # Read-only sections only, each at its relocated address.
+                self.assertRegex(out, r"Section \.text, range 0x[0-9a-f]+ -- "
+                                 r"0x[0-9a-f]+: matched\.\n")
+                self.assertRegex(out, r"Section \.rodata, range .*: matched")
+                self.assertNotIn("Section .data,", out)
+                self.assertRegex(out, r"Section \.text, range .*: "
+                                 r"MIS-MATCHED!\n")
+                self.assertIn("One or more sections of the target image "
+                              "does not match", proc.stderr)
+                self.assertIn("No loaded section named '.nosuch'.", out)
+                p.wait(timeout=30)
+        proc = self.kez(None, "compare-sections")
+        self.assertIn("command cannot be used without an exec file",
+                      proc.stderr)
+
+    def test_libraries_at_their_load_addresses(self):
+        # At the connection the libraries of the program are listed with
+        # their symbols, each where the process mapped it.
+        program = os.path.join(NATIVE_FIXTURES, "libs")
+        library = os.path.join(NATIVE_FIXTURES, "libfirst.so")
+        port, p = self.start_stub(program,
+                                  os.path.join(NATIVE_FIXTURES,
+                                               "libsecond.so"))
+        pid = None
+        for _ in range(50):
+            os.set_blocking(p.stdout.fileno(), False)
+            text = (p.stdout.read() or b"").decode()
+            m = re.search(r"pid = (\d+)", text)
+            if m:
+                pid = int(m.group(1))
+                break
+            time.sleep(0.1)
+        self.assertIsNotNone(pid)
+        with open("/proc/%d/maps" % pid) as f:
+            base = min(int(line.split("-")[0], 16) for line in f
+                       if line.rstrip().endswith(library))
+        sections = subprocess.run(["readelf", "-SW", library],
+                                  capture_output=True, text=True,
+                                  check=True).stdout
+        text_addr = int(re.search(r"\s\.text\s+\S+\s+([0-9a-f]+)",
+                                  sections).group(1), 16)
+        proc = self.kez(program, "target remote 127.0.0.1:%d" % port,
+                        "info sharedlibrary", "print first_fn", "kill")
+        self.assertRegex(proc.stdout, r"\n0x0*%x  0x[0-9a-f]+  Yes +%s\n"
+                         % (base + text_addr, re.escape(library)))
+        self.assertRegex(proc.stdout, r"\{int \(int\)\} 0x0*%x "
+                         r"<first_fn>" % (base + int(
+                             kez_e2e.nm_symbols(library)["first_fn"])))
+
+    def test_step_and_kill(self):
+        program = os.path.join(FIXTURES, "runctl")
+        port, p = self.start_stub(program)
+        proc = self.kez(program,
+                        "target remote 127.0.0.1:%d" % port,
+                        "break main",
+                        "continue",
+                        "step",
+                        "step",
+                        "info registers",
+                        "kill",
+                        "echo alive\\n")
+        out = proc.stdout
+        self.assertRegex(out, r"Breakpoint 1, main \(")
+        self.assertRegex(out, r"\nrax +0x[0-9a-f]+")
+        self.assertRegex(out, r"\neflags +0x[0-9a-f]+")
+        self.assertIn("alive", out)
+        p.wait(timeout=30)
+
+    def test_death_by_signal_is_reported_as_such(self):
+        for name in ("signals", "signals-pie"):
+            with self.subTest(program=name):
+                program = os.path.join(FIXTURES, name)
+                port, p = self.start_stub(program, "segv")
+                proc = self.kez(program, "set debug remote 1",
+                                "target remote 127.0.0.1:%d" % port,
+                                "continue", "continue",
+                                "print $_exitcode", "print $_exitsignal")
+                out = proc.stdout
+                # The stub tells of the signal ("X"), not of an exit code.
+                self.assertRegex(proc.stdout + proc.stderr,
+                                 r"Packet received: X0b\b")
+                self.assertNotRegex(proc.stdout + proc.stderr,
+                                    r"Packet received: W")
+                self.assertIn("\nProgram terminated with signal SIGSEGV, "
+                              "Segmentation fault.\nThe program no longer "
+                              "exists.\n", out)
+                self.assertIn("$1 = void\n$2 = 11\n", out)
+                p.wait(timeout=30)
+
+    def test_signal_information_of_the_stopped_thread(self):
+        for name in ("signals", "signals-pie"):
+            with self.subTest(program=name):
+                program = os.path.join(FIXTURES, name)
+                port, p = self.start_stub(program, "segv")
+                proc = self.kez(program,
+                                "target remote 127.0.0.1:%d" % port,
+                                "continue",
+                                "print $_siginfo.si_signo",
+                                "print $_siginfo._sifields._sigfault.si_addr",
+                                "set var $_siginfo.si_errno = 7",
+                                "print $_siginfo.si_errno",
+                                "thread 1", "print $_siginfo.si_signo",
+                                "kill")
+                out = proc.stdout
+                # The crashing thread's fault, written back through the
+                # stub; the other thread received no signal.
+                self.assertIn("Program received signal SIGSEGV", out)
+                self.assertIn("$1 = 11\n$2 = (void *) 0x1234\n$3 = 7\n",
+                              out)
+                self.assertIn("Unable to read siginfo", proc.stderr)
+                self.assertNotIn("$4", out)
+                p.wait(timeout=30)
+
+    def test_extended_run_attach_and_host_files(self):
+        program = os.path.join(FIXTURES, "runctl")
+        port, p = self.start_stub(options=["--multi", "--once"])
+        victim = subprocess.Popen([program, "wait"], stdout=subprocess.PIPE)
+        self.procs.append(victim)
+        local = os.path.join(self.cwd, "local.txt")
+        with open(local, "w") as f:
+            f.write("hello stub\n")
+        remote_name = os.path.join(self.tmp, "on-stub.txt")
+        back = os.path.join(self.cwd, "back.txt")
+        proc = self.kez(program,
+                        "target extended-remote 127.0.0.1:%d" % port,
+                        "set remote exec-file " + program,
+                        "break add",
+                        "run",
+                        "bt",
+                        "kill",
+                        "attach %d" % victim.pid,
+                        "info threads",
+                        "detach",
+                        "remote put %s %s" % (local, remote_name),
+                        "remote get %s %s" % (remote_name, back),
+                        "remote delete " + remote_name,
+                        "info os processes",
+                        "disconnect",
+                        "echo alive\\n")
+        out = proc.stdout
+        self.assertRegex(out, r"Breakpoint 1, add \(a=0, b=0\)")
+        with open(back) as f:
+            self.assertEqual(f.read(), "hello stub\n")
+        self.assertFalse(os.path.exists(remote_name))
+        self.assertIn("alive", out)
+        victim.send_signal(signal.SIGKILL)
+
+
+class KezStubThreadsAtOneBreakpoint(KezTestCase):
+    """Worker threads that reach one breakpoint together, many times:
+    every hit is reported, in the thread that made it, and nothing
+    else."""
+
+    ROUNDS = 100
+    kez = KezStubSession.kez
+
+    def kez_script(self, program, port, before, stops):
+        lines = ["set confirm off", "set pagination off",
+                 "target remote 127.0.0.1:%d" % port] + before
+        for _ in range(stops):
+            lines += ["continue", "print v", "thread",
+                      "print tids[v - 1000]"]
+        lines += ["continue", "echo session-end\\n"]
+        script = self.write(os.path.join(self.tmp, "hits.kez"),
+                            "\n".join(lines) + "\n")
+        return self.run_kez("-batch", "-nx", "-iex",
+                            "set debug-file-directory /nonexistent",
+                            program, "-x", script, timeout=600)
+
+    def check_hits(self, workers, before, stops, values):
+        program = os.path.join(FIXTURES, "hits")
+        port, p = self.start_stub(program, str(workers), str(self.ROUNDS))
+        proc = self.kez_script(program, port, before, stops)
+        out = proc.stdout
+        self.assertIn("session-end", out, proc.stderr[-2000:])
+        self.assertNotIn("SIGTRAP", out + proc.stderr)
+        # Each stop: the breakpoint, then v, the current thread and the
+        # thread id the worker of that v noted for itself.
+        stop = re.compile(r"Breakpoint \d+, square \(v=(\d+)\).*?\n"
+                          r"(?:.*\n)*?\$\d+ = (\d+)\n"
+                          r"\[Current thread is \d+ \(Thread (?:\d+\.)?"
+                          r"(\d+)\)\]\n\$\d+ = (\d+)\n")
+        hits = stop.findall(out)
+        self.assertEqual(len(hits), stops, out[-3000:])
+        counts = {}
+        for shown, printed, lwp, noted in hits:
+            self.assertEqual(shown, printed)
+            self.assertEqual(lwp, noted, "stop reported in another thread")
+            counts[int(printed)] = counts.get(int(printed), 0) + 1
+        self.assertEqual(counts, {v: self.ROUNDS for v in values})
+        self.assertIn("exited normally", out)
+        self.assertEqual(len(re.findall(r"Breakpoint \d+, square", out)),
+                         stops)
+        return proc
+
+    def test_every_hit_of_every_thread_is_reported(self):
+        for workers in (2, 4, 8):
+            with self.subTest(workers=workers):
+                self.check_hits(workers, ["break square"],
+                                workers * self.ROUNDS,
+                                range(1000, 1000 + workers))
+
+    def test_condition_that_only_the_second_thread_meets(self):
+        # The stub evaluates it, or the debugger does.
+        for mode in ("auto", "host"):
+            with self.subTest(evaluation=mode):
+                self.check_hits(
+                    4, ["set breakpoint condition-evaluation " + mode,
+                        "break square if v == 1001"],
+                    self.ROUNDS, [1001])
+
+    def test_step_of_a_thread_that_did_not_stop_last(self):
+        # The step goes to the thread chosen, not to the one whose stop
+        # was reported last, while the others go on.
+        program = os.path.join(FIXTURES, "hits")
+        port, p = self.start_stub(program, "2", "1000")
+        script = self.write(os.path.join(self.tmp, "other.kez"), "\n".join([
+            "set confirm off", "target remote 127.0.0.1:%d" % port,
+            "break square", "continue", "continue", "continue", "continue",
+            "delete", "info threads",
+            "if $_thread == 2", "thread 3", "else", "thread 2", "end",
+            "echo chosen:\\n", "thread", "stepi", "echo stepped:\\n",
+            "thread", "kill"]) + "\n")
+        proc = self.run_kez("-batch", "-nx", "-iex",
+                            "set debug-file-directory /nonexistent",
+                            program, "-x", script, timeout=120)
+        out = proc.stdout
+        chosen = re.search(r"chosen:\n\[Current thread is (\d+) ", out)
+        stepped = re.search(r"stepped:\n\[Current thread is (\d+) ", out)
+        self.assertIsNotNone(chosen, out + proc.stderr)
+        self.assertIsNotNone(stepped, out + proc.stderr)
+        self.assertEqual(chosen.group(1), stepped.group(1))
+        self.assertNotIn("SIGTRAP", out)
+
+    def test_listing_names_the_target_as_evaluator(self):
+        program = os.path.join(FIXTURES, "hits")
+        for mode, shown in (("auto", "\tstop only if v == 1001 "
+                                     "(target evals)\n"),
+                            ("host", "\tstop only if v == 1001\n")):
+            with self.subTest(evaluation=mode):
+                port, p = self.start_stub(program, "2", "1")
+                proc = self.kez(program,
+                                "target remote 127.0.0.1:%d" % port,
+                                "set breakpoint condition-evaluation "
+                                + mode,
+                                "break square if v == 1001",
+                                "continue", "info breakpoints", "kill")
+                self.assertRegex(proc.stdout,
+                                 r"Breakpoint 1, square \(v=1001\)")
+                self.assertIn(shown, proc.stdout)
+
+
+class KezStubBackground(KezTestCase):
+    """Background execution in all-stop mode: the commands give the
+    prompt back at once and the stop is reported when the stub sends
+    it; "interrupt" stops a program that runs on."""
+
+    def session(self, name, *args):
+        program = os.path.join(FIXTURES, name)
+        port, p = self.start_stub(program, *args)
+        child = self.spawn_kez(program, timeout=60)
+        child.expect_exact("(kez) ")
+        child.sendline("set confirm off")
+        child.expect_exact("(kez) ")
+        child.sendline("target remote 127.0.0.1:%d" % port)
+        child.expect_exact("(kez) ")
+        return child, p
+
+    @staticmethod
+    def command(child, text, *expected):
+        """Send TEXT and wait for each of EXPECTED (patterns) in order,
+        then for the prompt."""
+        child.sendline(text)
+        for pattern in expected:
+            child.expect(pattern)
+        child.expect_exact("(kez) ")
+
+    @staticmethod
+    def background(child, text, *expected):
+        """Send TEXT, a background command: the prompt comes back first,
+        then each of EXPECTED (patterns) is reported in order."""
+        child.sendline(text)
+        child.expect_exact("(kez) ")
+        for pattern in expected:
+            child.expect(pattern)
+
+    @staticmethod
+    def finish_session(child, p):
+        import pexpect
+        child.sendline("kill")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+        p.wait(timeout=30)
+
+    def check_background_commands(self, name):
+        child, p = self.session(name)
+        self.command(child, "break add", r"Breakpoint 1 at 0x[0-9a-f]+")
+        self.background(child, "continue &",
+                        r"Breakpoint 1, add \(a=0, b=0\)\s+at \S*runctl\.c:"
+                        r"%d" % line_of("add-body"))
+        self.command(child, "info threads",
+                     r"\* 1 +Thread \d+ +add \(a=0, b=0\)")
+        self.background(child, "finish &",
+                        r"main \(.*\)\s+at \S*runctl\.c:%d"
+                        % line_of("loop-body"),
+                        r"Value returned is \$1 = 0")
+        self.background(child, "step &",
+                        r"%d\t.*/\* loop-head \*/" % line_of("loop-head"))
+        self.background(child, "next &",
+                        r"%d\t.*/\* loop-body \*/" % line_of("loop-body"))
+        # A foreground command still waits for its stop.
+        self.command(child, "continue", r"Breakpoint 1, add \(a=0, b=1\)")
+        self.command(child, "info program", r"It stopped at breakpoint 1\.")
+        self.finish_session(child, p)
+
+    def check_interrupt(self, name):
+        child, p = self.session(name, "wait")
+        self.background(child, "continue &")
+        # While the program runs, the stub cannot be asked anything.
+        self.command(child, "info threads",
+                     r"Cannot execute this command while the target is "
+                     r"running\.\r\nUse the \"interrupt\" command to stop "
+                     r"the target\r\nand then try again\.")
+        self.command(child, "info program", r"Selected thread is running\.")
+        self.command(child, "x/i $pc", r"Target is executing\.")
+        self.background(child, "interrupt",
+                        r"Program received signal SIGINT, Interrupt\.")
+        self.command(child, "info threads", r"\* 1 +Thread \d+ +0x[0-9a-f]+ ")
+        self.command(child, "info program",
+                     r"It stopped with signal SIGINT, Interrupt\.")
+        # The program runs on, in the background again, until the next
+        # interrupt.
+        self.background(child, "continue &")
+        self.background(child, "interrupt",
+                        r"Program received signal SIGINT, Interrupt\.")
+        self.finish_session(child, p)
+
+    def test_background_commands_position_dependent(self):
+        self.check_background_commands("runctl")
+
+    def test_background_commands_position_independent(self):
+        self.check_background_commands("runctl-pie")
+
+    def test_interrupt_position_dependent(self):
+        self.check_interrupt("runctl")
+
+    def test_interrupt_position_independent(self):
+        self.check_interrupt("runctl-pie")
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)
