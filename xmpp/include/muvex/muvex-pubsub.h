@@ -118,9 +118,19 @@ GType muvex_pubsub_node_get_type (void);
 #define MUVEX_IS_PUBSUB_NODE(obj) \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_PUBSUB_NODE))
 
+/* The node's name and the porter its requests go through, both owned by
+ * the node (transfer none). */
 const gchar *muvex_pubsub_node_get_name (MuvexPubsubNode *self);
 MuvexPorter *muvex_pubsub_node_get_porter (MuvexPubsubNode *self);
 
+/* Builders of the IQ requests on this node, addressed to the node's
+ * service: each returns a new stanza (g_object_unref) and fills the
+ * optional out nodes with its pubsub and action elements, which belong to
+ * the stanza.  The subscribe and unsubscribe requests name @jid, which
+ * must not be NULL (and @subid when given); the modify request lists each
+ * affiliation of @affiliates (a list of MuvexPubsubAffiliation, left to
+ * the caller), warning about and writing no attributes for an entry with
+ * no jid, an unknown state or another node. */
 MuvexStanza *muvex_pubsub_node_make_publish_stanza (MuvexPubsubNode *self,
     MuvexNode **pubsub_out, MuvexNode **publish_out, MuvexNode **item_out);
 MuvexStanza *muvex_pubsub_node_make_subscribe_stanza (MuvexPubsubNode *self,
@@ -143,6 +153,15 @@ MuvexStanza *muvex_pubsub_node_make_get_configuration_stanza (
     MuvexPubsubNode *self, MuvexNode **pubsub_node,
     MuvexNode **configure_node);
 
+/* Requests on this node, sent through its porter; the callback runs in
+ * the thread-default main context of the caller of _async.  Each _finish
+ * returns FALSE or NULL with @error set when the IQ failed, was
+ * cancelled, or its reply is an error or malformed.  subscribe_finish
+ * returns a new MuvexPubsubSubscription (muvex_pubsub_subscription_free)
+ * and get_configuration_finish a new data form (g_object_unref).  The
+ * list _finish calls hand out, when @subscribers or @affiliates is not
+ * NULL, a new list (muvex_pubsub_subscription_list_free or
+ * muvex_pubsub_affiliation_list_free), which is NULL on failure. */
 void muvex_pubsub_node_subscribe_async (MuvexPubsubNode *self,
     const gchar *jid, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
@@ -197,6 +216,9 @@ const MuvexPubsubNodeEventMapping *_muvex_pubsub_node_get_event_mappings (
 
 GType muvex_pubsub_affiliation_get_type (void);
 #define MUVEX_TYPE_PUBSUB_AFFILIATION (muvex_pubsub_affiliation_get_type ())
+/* Affiliation records (a boxed type): _new refs @node and copies @jid;
+ * _copy makes a new record the same way and _free drops both.  The list
+ * calls deep-copy and free lists of records. */
 MuvexPubsubAffiliation *muvex_pubsub_affiliation_new (MuvexPubsubNode *node,
     const gchar *jid, MuvexPubsubAffiliationState state);
 MuvexPubsubAffiliation *muvex_pubsub_affiliation_copy (
@@ -218,6 +240,9 @@ GType muvex_pubsub_service_get_type (void);
   (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_PUBSUB_SERVICE, \
       MuvexPubsubServiceClass))
 
+/* A new service object (g_object_unref) for the pubsub service at @jid
+ * on @session; get_porter returns the session's porter it uses (transfer
+ * none). */
 MuvexPubsubService *muvex_pubsub_service_new (MuvexSession *session,
     const gchar *jid);
 MuvexPorter *muvex_pubsub_service_get_porter (MuvexPubsubService *self);
@@ -228,12 +253,22 @@ MuvexPubsubNode *muvex_pubsub_service_ensure_node (MuvexPubsubService *self,
 MuvexPubsubNode *muvex_pubsub_service_lookup_node (MuvexPubsubService *self,
     const gchar *name);
 
+/* Requests on the service, following the node requests' rules: the
+ * callback runs in the caller's thread-default main context and each
+ * _finish returns FALSE or NULL with @error set on failure.
+ * get_default_node_configuration_finish returns a new data form
+ * (g_object_unref).  retrieve_subscriptions_finish hands out a new list
+ * (muvex_pubsub_subscription_list_free) when @subscriptions is not NULL.
+ * The create_*_stanza builders return a new stanza and fill the optional
+ * out nodes owned by it. */
 void muvex_pubsub_service_get_default_node_configuration_async (
     MuvexPubsubService *self, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
 MuvexDataForm *muvex_pubsub_service_get_default_node_configuration_finish (
     MuvexPubsubService *self, GAsyncResult *result, GError **error);
 
+/* The user's subscriptions on the service, to @node only when it is not
+ * NULL; the rules are those of the requests above. */
 MuvexStanza *muvex_pubsub_service_create_retrieve_subscriptions_stanza (
     MuvexPubsubService *self, MuvexPubsubNode *node,
     MuvexNode **pubsub_node, MuvexNode **subscriptions_node);
@@ -245,6 +280,13 @@ gboolean muvex_pubsub_service_retrieve_subscriptions_finish (
     MuvexPubsubService *self, GAsyncResult *result, GList **subscriptions,
     GError **error);
 
+/* Node creation: @name NULL asks for an instant node, @config (optional)
+ * configures it.  create_node_finish returns a new reference to the node
+ * object, or NULL with @error set.  handle_create_node_reply takes the
+ * reply's "create" element (NULL when the reply had none), finds the node
+ * name there or uses @requested_name, and returns a new reference to the
+ * node object, or NULL with a MUVEX_PUBSUB_SERVICE_ERROR when there is no
+ * name to use. */
 MuvexStanza *muvex_pubsub_service_create_create_node_stanza (
     MuvexPubsubService *self, const gchar *name, MuvexDataForm *config,
     MuvexNode **pubsub_node, MuvexNode **create_node);
@@ -257,6 +299,15 @@ MuvexPubsubNode *muvex_pubsub_service_handle_create_node_reply (
     MuvexPubsubService *self, MuvexNodeTree *create_tree,
     const gchar *requested_name, GError **error);
 
+/* Subscription parsing.  parse_subscription reads one "subscription"
+ * element (the node name from @parent_node_attr when given, else from its
+ * own node attribute) into a new record (muvex_pubsub_subscription_free),
+ * or returns NULL with a MUVEX_PUBSUB_SERVICE_ERROR when it is malformed.
+ * parse_subscriptions returns a new list of the records of a
+ * "subscriptions" element (muvex_pubsub_subscription_list_free),
+ * skipping malformed ones; @subscription_nodes, when not NULL, receives a
+ * parallel list of the elements they came from (free the list only; the
+ * elements belong to the caller's stanza). */
 MuvexPubsubSubscription *muvex_pubsub_service_parse_subscription (
     MuvexPubsubService *self, MuvexNode *subscription_node,
     const gchar *parent_node_attr, GError **error);
@@ -265,6 +316,9 @@ GList *muvex_pubsub_service_parse_subscriptions (MuvexPubsubService *self,
 
 GType muvex_pubsub_subscription_get_type (void);
 #define MUVEX_TYPE_PUBSUB_SUBSCRIPTION (muvex_pubsub_subscription_get_type ())
+/* Subscription records (a boxed type): _new refs @node when not NULL and
+ * copies the strings; _copy makes a new record the same way and _free
+ * drops them.  The list calls deep-copy and free lists of records. */
 MuvexPubsubSubscription *muvex_pubsub_subscription_new (
     MuvexPubsubNode *node, const gchar *jid,
     MuvexPubsubSubscriptionState state, const gchar *subid);
@@ -284,6 +338,9 @@ GType muvex_pep_service_get_type (void);
 #define MUVEX_IS_PEP_SERVICE(obj) \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_PEP_SERVICE))
 
+/* A new personal eventing service (g_object_unref) for the node
+ * namespace @node, not yet started; @subscribe is kept as the construct-only
+ * "subscribe" property. */
 MuvexPepService *muvex_pep_service_new (const gchar *node,
     gboolean subscribe);
 /* Binds the service to @session and starts following its notifications. */
@@ -295,6 +352,9 @@ void muvex_pep_service_get_async (MuvexPepService *self,
     GAsyncReadyCallback callback, gpointer user_data);
 MuvexStanza *muvex_pep_service_get_finish (MuvexPepService *self,
     GAsyncResult *result, MuvexNode **item, GError **error);
+/* A new publish IQ (g_object_unref) for the service's node on the user's
+ * own account; @item, when not NULL, receives its item element (owned by
+ * the stanza). */
 MuvexStanza *muvex_pep_service_make_publish_stanza (MuvexPepService *self,
     MuvexNode **item);
 

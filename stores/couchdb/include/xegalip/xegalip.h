@@ -123,7 +123,11 @@ struct _CouchdbResponseClass { GObjectClass parent_class; };
 /* Session.  A session talks to one server at URI.  Calls that take a
    GError ** return FALSE or NULL with *ERROR set (domain COUCHDB_ERROR, the
    HTTP status as code) when the server cannot be reached or answers with
-   an error; the caller owns what they return unless said otherwise.  */
+   an error; the caller owns what they return unless said otherwise.
+   Requests block the caller while it iterates the global default main
+   context (so change watches keep running), and change watches are timers
+   on that context: use the library from the thread that runs it.  The
+   objects take no locks.  */
 GType couchdb_session_get_type (void);
 CouchdbSession *couchdb_session_new (const char *uri);
 const char *couchdb_session_get_uri (CouchdbSession *session);
@@ -286,6 +290,19 @@ void couchdb_document_task_set_summary (CouchdbDocumentTask *document, const cha
 const char *couchdb_document_task_get_description (CouchdbDocumentTask *document);
 void couchdb_document_task_set_description (CouchdbDocumentTask *document, const char *description);
 
+/* Contact records.  couchdb_document_contact_new returns a new document
+   (g_object_unref) whose record type is already the contact type.  The
+   string getters return the document's own string for the member of the
+   same name, or NULL when it is absent; the setters copy a non-NULL value
+   in (NULL is refused with a critical).  Getters and setters both refuse,
+   with a critical, a document whose record type is not the contact type.
+   The collection getters return a new GSList of new struct fields, one per
+   entry, each carrying its entry key as uuid: free with
+   g_slist_free_full (list, g_object_unref); an absent collection reads as
+   NULL.  The collection setters replace the whole collection with the
+   list's items (the list stays the caller's), leaving out items without a
+   uuid or without their required value (address, number, or street for
+   postal addresses); only the known keys of each item are written.  */
 GType couchdb_document_contact_get_type (void);
 CouchdbDocumentContact *couchdb_document_contact_new (void);
 const char *couchdb_document_contact_get_title (CouchdbDocumentContact *document);
@@ -333,6 +350,17 @@ void couchdb_document_contact_set_im_addresses (CouchdbDocumentContact *document
 GSList *couchdb_document_contact_get_urls (CouchdbDocumentContact *document);
 void couchdb_document_contact_set_urls (CouchdbDocumentContact *document, GSList *list);
 
+/* Contact collection items: struct fields for one e-mail, phone, postal,
+   instant-messaging or web address.  The *_new functions return a new
+   struct field (g_object_unref) with UUID as its uuid, or a freshly
+   generated one when UUID is NULL; NULL values are left unset.  Getters
+   return the item's own string, or NULL when unset (a postal address's
+   street is also read from an older "street" key, the phone priority reads
+   as 0).  The e-mail, phone-number, instant-messaging and web address
+   setters and the instant-messaging description and protocol setters copy
+   a non-NULL value and refuse NULL with a critical; the other setters copy
+   the value or remove the key on NULL.  Every accessor refuses a NULL
+   field with a critical.  */
 CouchdbStructField *couchdb_document_contact_email_new (const char *uuid, const char *address,
                                                         const char *description);
 const char *couchdb_document_contact_email_get_address (CouchdbStructField *sf);
@@ -385,9 +413,10 @@ void couchdb_document_contact_url_set_description (CouchdbStructField *sf, const
 
 /* Structured and array fields: wrappers over a JSON object or array with
    the same typed access and ownership rules as documents (the field-name
-   list holds the object's own strings).  An index past the end of an array
-   reads as NULL, FALSE or 0 with a critical.  to_string returns new JSON
-   text.  */
+   list holds the object's own strings).  to_string returns new JSON text;
+   get_json_object returns the field's own JSON object, and
+   new_from_json_object shares (takes a reference on) the one it is given.
+   Array fields are described below.  */
 GType couchdb_struct_field_get_type (void);
 CouchdbStructField *couchdb_struct_field_new (void);
 CouchdbStructField *couchdb_struct_field_new_from_json_object (JsonObject *json_object);
@@ -413,6 +442,20 @@ void couchdb_struct_field_set_uuid (CouchdbStructField *sf, const char *uuid);
 char *couchdb_struct_field_to_string (CouchdbStructField *sf);
 JsonObject *couchdb_struct_field_get_json_object (CouchdbStructField *sf);
 
+/* Array fields.  couchdb_array_field_new returns a new empty array field
+   and couchdb_array_field_new_from_json_array one that shares (takes a
+   reference on) JSON_ARRAY; free both with g_object_unref.  The add_*
+   functions append a copy of a scalar or string, or, for array and struct
+   elements, a reference to VALUE's JSON array or object (so later changes
+   to VALUE show in this array too).  remove_element drops the element at
+   INDEX.  get_array_element returns a new array field holding copies of
+   the nested array's elements and get_struct_element a new struct field
+   sharing the nested object (both g_object_unref; NULL when the element is
+   of another kind); get_string_element returns the array's own string.
+   An INDEX past the end is refused with a critical and reads as NULL,
+   FALSE, or -1 for int and double elements, which also read as -1 when the
+   element is an object, an array or null.  get_json_array returns the array's own JSON
+   array (transfer none).  */
 GType couchdb_array_field_get_type (void);
 CouchdbArrayField *couchdb_array_field_new (void);
 CouchdbArrayField *couchdb_array_field_new_from_json_array (JsonArray *json_array);
@@ -459,6 +502,13 @@ void couchdb_query_set_path (CouchdbQuery *self, const char *path);
 const char *couchdb_query_get_method (CouchdbQuery *self);
 void couchdb_query_set_method (CouchdbQuery *self, const char *method);
 
+/* Responses: the parts of one server answer, as read-only properties.
+   The JSON object, ETag and content type belong to the response (NULL when
+   absent); get_status_code reads 500 and get_content_length 0 for
+   something that is not a response.  get_rows returns a new GList, in
+   order, of the object elements of the answer's "rows" array (the objects
+   belong to the response: free the list only with g_list_free), or NULL
+   when there are none.  */
 GType couchdb_response_get_type (void);
 JsonObject *couchdb_response_get_json_object (CouchdbResponse *self);
 const char *couchdb_response_get_etag (CouchdbResponse *self);

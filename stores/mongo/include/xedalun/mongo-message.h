@@ -3,7 +3,8 @@
    converts itself to and from bytes.  Messages are initially unowned:
    g_object_new returns a floating reference, which whoever keeps the
    message sinks.  Misuse (a wrong-typed message) gives a GLib critical and
-   a neutral return; malformed bytes make loading return FALSE.  */
+   a neutral return; malformed bytes make loading return FALSE.  Messages
+   take no locks: use each from one thread at a time.  */
 #ifndef XEDALUN_MONGO_MESSAGE_H
 #define XEDALUN_MONGO_MESSAGE_H
 
@@ -147,6 +148,8 @@ void mongo_message_delete_set_flags (MongoMessageDelete *delete_, MongoDeleteFla
 const MongoBson *mongo_message_delete_get_query (MongoMessageDelete *delete_);
 void mongo_message_delete_set_query (MongoMessageDelete *delete_, MongoBson *query);
 
+/* Getmore: the collection, the server-side cursor to read on and the most
+   documents to return; same ownership rules as above.  */
 const gchar *mongo_message_getmore_get_collection (MongoMessageGetmore *getmore);
 void mongo_message_getmore_set_collection (MongoMessageGetmore *getmore, const gchar *collection);
 guint64 mongo_message_getmore_get_cursor_id (MongoMessageGetmore *getmore);
@@ -154,6 +157,11 @@ void mongo_message_getmore_set_cursor_id (MongoMessageGetmore *getmore, guint64 
 guint mongo_message_getmore_get_limit (MongoMessageGetmore *getmore);
 void mongo_message_getmore_set_limit (MongoMessageGetmore *getmore, guint limit);
 
+/* Insert: the collection, the documents to insert (get_documents returns
+   the message's own list: neither free nor change it; set_documents keeps
+   new references to the given documents and leaves the list the caller's)
+   and the insertion flags.  A message with no documents cannot be saved
+   (save_to_data returns NULL).  */
 const gchar *mongo_message_insert_get_collection (MongoMessageInsert *insert);
 void mongo_message_insert_set_collection (MongoMessageInsert *insert, const gchar *collection);
 GList *mongo_message_insert_get_documents (MongoMessageInsert *insert);
@@ -161,9 +169,15 @@ void mongo_message_insert_set_documents (MongoMessageInsert *insert, GList *docu
 MongoInsertFlags mongo_message_insert_get_flags (MongoMessageInsert *insert);
 void mongo_message_insert_set_flags (MongoMessageInsert *insert, MongoInsertFlags flags);
 
+/* Msg: the message text, owned by the message; the setter copies it.  */
 const gchar *mongo_message_msg_get_message (MongoMessageMsg *msg);
 void mongo_message_msg_set_message (MongoMessageMsg *msg, const gchar *message);
 
+/* Query: the collection, the optional document of fields to return, the
+   query flags, the most documents to return, the query document and the
+   number of matching documents to skip; same ownership rules as above
+   (take_fields and take_query take over the caller's reference; NULL
+   clears).  */
 const gchar *mongo_message_query_get_collection (MongoMessageQuery *query);
 void mongo_message_query_set_collection (MongoMessageQuery *query, const gchar *collection);
 const MongoBson *mongo_message_query_get_fields (MongoMessageQuery *query);
@@ -189,6 +203,10 @@ const gchar *mongo_message_query_get_command_name (MongoMessageQuery *query);
 
 /* get_count is the number of documents in the reply.  */
 guint mongo_message_reply_get_count (MongoMessageReply *reply);
+/* Reply: the cursor to ask more of, the documents (get_documents returns
+   the reply's own list; set_documents keeps new references to the given
+   documents), the reply flags and the offset of the first document in the
+   cursor; same ownership rules as above.  */
 guint64 mongo_message_reply_get_cursor_id (MongoMessageReply *reply);
 void mongo_message_reply_set_cursor_id (MongoMessageReply *reply, guint64 cursor_id);
 GList *mongo_message_reply_get_documents (MongoMessageReply *reply);
@@ -198,6 +216,9 @@ void mongo_message_reply_set_flags (MongoMessageReply *reply, MongoReplyFlags fl
 guint mongo_message_reply_get_offset (MongoMessageReply *reply);
 void mongo_message_reply_set_offset (MongoMessageReply *reply, guint offset);
 
+/* Update: the collection, the update flags, the query document selecting
+   what to change and the update specification; same ownership rules as
+   above.  */
 const gchar *mongo_message_update_get_collection (MongoMessageUpdate *update);
 void mongo_message_update_set_collection (MongoMessageUpdate *update, const gchar *collection);
 MongoUpdateFlags mongo_message_update_get_flags (MongoMessageUpdate *update);
