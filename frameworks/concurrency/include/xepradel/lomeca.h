@@ -63,14 +63,37 @@ struct _LomecaMessage {
 
 #define LOMECA_TYPE_MESSAGE (lomeca_message_get_type ())
 GType lomeca_message_get_type (void);
+/* Returns a new message of code WHAT with no data and no named values, with
+ * one reference (lomeca_message_unref). */
 LomecaMessage *lomeca_message_new (guint32 what);
+/* Returns a new message of code WHAT whose data is one value of TYPE taken
+ * from the arguments as with g_object_set (copied); TYPE 0 leaves the data
+ * unset, and a value that cannot be collected is dropped with a warning.
+ * One reference, for lomeca_message_unref. */
 LomecaMessage *lomeca_message_new_data (guint32 what, GType type, ...);
+/* Returns a new message of code WHAT with the named values of the
+ * NULL-terminated NAME, GType, value list (each copied); at a value that
+ * cannot be collected it warns and ignores the rest.  One reference, for
+ * lomeca_message_unref. */
 LomecaMessage *lomeca_message_new_full (
     guint32 what, const char *first_name, ...) G_GNUC_NULL_TERMINATED;
+/* Adds a reference (atomically, so any thread may) and returns MESSAGE; NULL
+ * with a critical for NULL or a message already freed. */
 LomecaMessage *lomeca_message_ref (LomecaMessage *message);
+/* Drops a reference (atomically); the last one frees the named values, the
+ * data and the message.  A critical for NULL or a message already freed. */
 void lomeca_message_unref (LomecaMessage *message);
+/* Returns a new message (one reference) with MESSAGE's code and copies of
+ * its named values; the data value is not copied.  NULL with a critical for
+ * NULL. */
 LomecaMessage *lomeca_message_copy (const LomecaMessage *message);
+/* Returns the message's own data GValue (not a copy; valid while the message
+ * lives), to read or change in place; it is unset (G_VALUE_INIT) when no
+ * data was given.  The message does not lock it: threads sharing a message
+ * must not change it meanwhile.  NULL with a critical for NULL. */
 GValue *lomeca_message_get_data (LomecaMessage *message);
+/* Replaces the data with a copy of VALUE (the caller keeps VALUE).  A
+ * critical and no change for a NULL argument. */
 void lomeca_message_set_data (LomecaMessage *message, const GValue *value);
 /* Named values.  set_value stores a copy of VALUE under a copy of NAME,
    replacing what was there.  get_value initialises VALUE (which must be
@@ -196,10 +219,17 @@ gpointer lomeca_wsqueue_try_steal (LomecaWSQueue *queue, guint timeout);
 typedef struct _LomecaStack LomecaStack;
 #define LOMECA_TYPE_STACK (lomeca_stack_get_type ())
 GType lomeca_stack_get_type (void);
+/* Returns a new empty stack with one reference (lomeca_stack_unref). */
 LomecaStack *lomeca_stack_new (void);
+/* Reference counting (atomic): ref returns STACK; the last unref frees the
+ * stack's nodes but not the items.  NULL or a freed stack gives a critical. */
 LomecaStack *lomeca_stack_ref (LomecaStack *stack);
 void lomeca_stack_unref (LomecaStack *stack);
+/* Pushes ITEM (not owned; may be NULL, which pop cannot tell from empty).
+ * Lock-free: any thread may push and pop at once. */
 void lomeca_stack_push (LomecaStack *stack, gpointer item);
+/* Pops and returns the last item pushed (transfer: whatever the pusher
+ * handed over), NULL when the stack is empty or, with a critical, NULL. */
 gpointer lomeca_stack_pop (LomecaStack *stack);
 
 /* ---- Round-robin table ------------------------------------------------- */
@@ -216,13 +246,29 @@ GType lomeca_rrobin_get_type (void);
 typedef void (*LomecaRRobinFunc) (gpointer item, gpointer user_data);
 typedef gboolean (*LomecaRRobinForeachFunc) (
     LomecaRRobin *rrobin, gpointer item, gpointer user_data);
+/* Returns a new table of SIZE free slots with one reference
+ * (lomeca_rrobin_unref); NULL with a critical for SIZE <= 0. */
 LomecaRRobin *lomeca_rrobin_new (gint size);
+/* Reference counting (atomic): ref returns RROBIN; the last unref frees the
+ * table, not the items.  NULL or a freed table gives a critical. */
 LomecaRRobin *lomeca_rrobin_ref (LomecaRRobin *rrobin);
 void lomeca_rrobin_unref (LomecaRRobin *rrobin);
+/* Puts ITEM in a free slot; the slot and the count are taken atomically, so
+ * threads may append at once.  FALSE when SIZE items have been appended
+ * already or (with a critical) for a NULL argument. */
 gboolean lomeca_rrobin_append (LomecaRRobin *rrobin, gpointer item);
+/* Empties the slot holding ITEM, if any (atomically); the table still counts
+ * the slot as used, so it does not make room for another append. */
 void lomeca_rrobin_remove (LomecaRRobin *rrobin, gpointer item);
+/* Calls CALLBACK (ITEM, USER_DATA) on the next item in turn, on the calling
+ * thread, and returns TRUE; FALSE when nothing was ever appended or (with a
+ * critical) for a NULL argument.  It steps on until it finds an item, so it
+ * does not return while every appended item has been removed. */
 gboolean lomeca_rrobin_apply (
     LomecaRRobin *rrobin, LomecaRRobinFunc callback, gpointer user_data);
+/* Calls CALLBACK (RROBIN, ITEM, USER_DATA) on each item in slot order, on the
+ * calling thread, until it returns FALSE.  Items appended or removed
+ * meanwhile by other threads may or may not be seen. */
 void lomeca_rrobin_foreach (LomecaRRobin *rrobin,
     LomecaRRobinForeachFunc callback, gpointer user_data);
 
@@ -270,9 +316,15 @@ LomecaQueue *lomeca_thread_get_work_queue (LomecaThread *thread);
 void lomeca_thread_set_work_queue (LomecaThread *thread, LomecaQueue *queue);
 gboolean lomeca_thread_is_exclusive (LomecaThread *thread);
 
+/* Returns a new work item for one call of CALLBACK (DATA), with no notify;
+ * free it with lomeca_thread_work_free.  DATA stays the caller's. */
 LomecaThreadWork *lomeca_thread_work_new (
     void (*callback) (gpointer data), gpointer data);
+/* Calls the item's callback with its data on the calling thread, then its
+ * notify on the data when set.  A critical for NULL or an item without
+ * callback. */
 void lomeca_thread_work_run (LomecaThreadWork *work);
+/* Frees WORK itself, not its data (NULL is accepted). */
 void lomeca_thread_work_free (LomecaThreadWork *work);
 
 /* ---- Schedulers -------------------------------------------------------- */

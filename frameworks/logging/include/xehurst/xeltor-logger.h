@@ -350,6 +350,10 @@ gboolean xeltor_configurator_do_configure (XeltorConfigurator *self,
 G_DECLARE_FINAL_TYPE (XeltorDOMConfigurator, xeltor_dom_configurator, XELTOR,
     DOM_CONFIGURATOR, GObject)
 XeltorConfigurator *xeltor_dom_configurator_new (void);
+/* Applies FILE with a new DOM configurator to the log manager's repository
+   and returns what do_configure returns; FALSE with *ERROR set (domain
+   XELTOR_ERROR, code 0) as well when the configurator or the repository
+   cannot be had.  */
 gboolean xeltor_dom_configurator_configure (const char *file, GError **error);
 
 /* basic_configurator_configure adds a console appender with the TTCC

@@ -7,24 +7,46 @@
 G_BEGIN_DECLS
 
 #define XELTOR_TYPE_SIMPLE_LAYOUT (xeltor_simple_layout_get_type ())
+/* Each layout type comes with get_type (its GType, valid once the module has
+ * registered it through xeltor_module_load()) and register (registers it in
+ * @module).  A layout formats into a buffer of its own: the text
+ * xeltor_layout_format() returns belongs to the layout and lasts until its
+ * next format, so one layout serves one formatting thread at a time (the
+ * appenders format under their own lock).
+ * Simple layout: "LEVEL - message" and a newline. */
 GType xeltor_simple_layout_get_type (void);
 void xeltor_simple_layout_register (GTypeModule *module);
 
 #define XELTOR_TYPE_DATE_LAYOUT (xeltor_date_layout_get_type ())
+/* Date layout: abstract base of the layouts that start with a time stamp,
+ * set by "date-format" (a strftime format) and "time-zone" (the local zone
+ * when unset). */
 GType xeltor_date_layout_get_type (void);
 void xeltor_date_layout_register (GTypeModule *module);
+/* Appends the event's time to @buffer: its time stamp through "date-format"
+ * in "time-zone" when a format is set, otherwise the event's relative
+ * time as a decimal number.  Another type gives a critical. */
 void xeltor_date_layout_date_format (
     XeltorLayout *base, GString *buffer, XeltorLoggingEvent *event);
 
 #define XELTOR_TYPE_TTCC_LAYOUT (xeltor_ttcc_layout_get_type ())
+/* TTCC layout: the date, then (each switched by its property) the thread
+ * name in brackets, the level, the logger name and the nested context,
+ * then the message. */
 GType xeltor_ttcc_layout_get_type (void);
 void xeltor_ttcc_layout_register (GTypeModule *module);
 
 #define XELTOR_TYPE_HTML_LAYOUT (xeltor_html_layout_get_type ())
+/* HTML layout: one table row per event, with the document's head and table
+ * as header ("title") and its end as footer; "location-info" adds the
+ * caller's location.  Event text is escaped. */
 GType xeltor_html_layout_get_type (void);
 void xeltor_html_layout_register (GTypeModule *module);
 
 #define XELTOR_TYPE_XML_LAYOUT (xeltor_xml_layout_get_type ())
+/* XML layout: one element per event; "properties" and "location-info" add
+ * the mapped context and the caller's location; the message and the
+ * nested context go in CDATA sections. */
 GType xeltor_xml_layout_get_type (void);
 void xeltor_xml_layout_register (GTypeModule *module);
 
@@ -36,6 +58,9 @@ typedef struct {
 } XeltorFormattingInfo;
 
 #define XELTOR_TYPE_PATTERN_CONVERTER (xeltor_pattern_converter_get_type ())
+/* Abstract base of the pattern converters, one per element of a conversion
+ * pattern, chained through next.  register registers the base and every
+ * concrete converter type below. */
 GType xeltor_pattern_converter_get_type (void);
 void xeltor_pattern_converter_register (GTypeModule *module);
 typedef struct _XeltorPatternConverter XeltorPatternConverter;
@@ -52,14 +77,25 @@ typedef struct {
       XeltorLoggingEvent *event);
 } XeltorPatternConverterClass;
 
+/* Returns the converter's text for @event (transfer none: the event's or the
+ * converter's own, valid until the next conversion or the event's end), or
+ * NULL when there is none; NULL with a critical for another type. */
 const char *xeltor_pattern_converter_convert (
     XeltorPatternConverter *self, XeltorLoggingEvent *event);
+/* Appends the converted text to @buffer with the converter's formatting
+ * info: cut to the maximum width (keeping the end), padded with spaces to
+ * the minimum width on the right or left; a missing text gives the minimum
+ * width of spaces. */
 void xeltor_pattern_converter_format (
     XeltorPatternConverter *self, GString *buffer, XeltorLoggingEvent *event);
+/* Next converter of the chain.  The getter returns it (transfer none; NULL
+ * at the end); the setter takes a reference on @next (may be NULL) and drops
+ * the previous one.  The chain is freed by unreferencing its head. */
 XeltorPatternConverter *xeltor_pattern_converter_get_next (
     XeltorPatternConverter *self);
 void xeltor_pattern_converter_set_next (
     XeltorPatternConverter *self, XeltorPatternConverter *next);
+/* Appends @count spaces to @buffer (nothing for a count of 0 or less). */
 void xeltor_pattern_converter_space_pad (
     XeltorPatternConverter *self, GString *buffer, int count);
 
@@ -75,6 +111,8 @@ enum {
   XELTOR_CONVERTER_FILE_LOCATION = 9
 };
 
+/* GTypes of the concrete converters, registered by
+ * xeltor_pattern_converter_register(). */
 GType xeltor_basic_pattern_converter_get_type (void);
 GType xeltor_literal_pattern_converter_get_type (void);
 GType xeltor_date_pattern_converter_get_type (void);
@@ -82,6 +120,15 @@ GType xeltor_mdc_pattern_converter_get_type (void);
 GType xeltor_location_pattern_converter_get_type (void);
 GType xeltor_category_pattern_converter_get_type (void);
 
+/* Concrete converters.  Each new returns (transfer full, g_object_unref) a
+ * converter with a copy of @info: basic gives the XELTOR_CONVERTER_ text of
+ * @kind from the relative time to the message; literal gives a copy of
+ * @literal; date formats the time stamp with the strftime @format (taken
+ * over and freed with the converter; a zero-length result is logged with
+ * xeltor_log_error and gives no text); mdc gives the mapped context's value
+ * for @key (taken over); location gives the location part of @kind; category
+ * gives the logger name cut to its last @precision dotted parts (all of it
+ * for 0 or less). */
 XeltorPatternConverter *xeltor_basic_pattern_converter_new (
     const XeltorFormattingInfo *info, int kind);
 XeltorPatternConverter *xeltor_literal_pattern_converter_new (
@@ -97,12 +144,30 @@ XeltorPatternConverter *xeltor_category_pattern_converter_new (
 
 /* Pattern parser */
 #define XELTOR_TYPE_PATTERN_PARSER (xeltor_pattern_parser_get_type ())
+/* Pattern parser: turns a conversion pattern into a chain of converters.
+ * get_type and register as for the layouts. */
 GType xeltor_pattern_parser_get_type (void);
 void xeltor_pattern_parser_register (GTypeModule *module);
 typedef struct _XeltorPatternParser XeltorPatternParser;
+/* Returns: (transfer full) a parser for a copy of @pattern, to release with
+ * g_object_unref(); NULL with a critical for a NULL @pattern. */
 XeltorPatternParser *xeltor_pattern_parser_new (const char *pattern);
+/* Parses the pattern: "%%" and "%n" become literal text, each "%" element
+ * with its optional "-", minimum and ".maximum" widths becomes a converter.
+ * Errors (an unknown conversion character, a width above the limit, a bad
+ * precision) are logged with xeltor_log_error and the text is kept as a
+ * literal.  Returns: (transfer full) (nullable) the head of the chain (NULL
+ * for an empty pattern); unreferencing it frees the chain. */
 XeltorPatternConverter *xeltor_pattern_parser_parse (
     XeltorPatternParser *self);
+/* Parser steps, used while parsing: add_to_list appends @pc to the chain,
+ * taking a reference (the caller keeps its own); add_converter does so and
+ * starts a new literal; extract_option reads a "{...}" option at the current
+ * position and returns it (transfer full, g_free; NULL when there is none;
+ * an unclosed brace takes the rest of the pattern); extract_precision_option
+ * reads it as a positive decimal number (0 when absent, 0 and an
+ * xeltor_log_error when invalid); finalize_converter makes the converter of
+ * conversion character @c with the widths read so far and adds it. */
 void xeltor_pattern_parser_add_to_list (
     XeltorPatternParser *self, XeltorPatternConverter *pc);
 void xeltor_pattern_parser_add_converter (
@@ -114,6 +179,9 @@ void xeltor_pattern_parser_finalize_converter (
 
 /* Pattern layout */
 #define XELTOR_TYPE_PATTERN_LAYOUT (xeltor_pattern_layout_get_type ())
+/* Pattern layout: formats each event by the chain of converters parsed from
+ * "conversion-pattern" ("%m%n" when empty or unset).  get_type and register
+ * as for the other layouts. */
 GType xeltor_pattern_layout_get_type (void);
 void xeltor_pattern_layout_register (GTypeModule *module);
 typedef struct {
@@ -121,9 +189,15 @@ typedef struct {
   XeltorPatternParser *(*create_pattern_parser) (
       XeltorLayout *self, const char *pattern);
 } XeltorPatternLayoutClass;
+/* Class hook: returns (transfer full) the parser the layout uses for
+ * @pattern, a plain pattern parser by default; subclasses may add
+ * conversion characters through their own parser.  NULL with a critical for
+ * another type. */
 XeltorPatternParser *xeltor_pattern_layout_create_pattern_parser (
     XeltorLayout *base, const char *pattern);
 
+/* Entry point of the layouts module: names @module "core-layouts" and
+ * registers every type above in it. */
 void xeltor_module_load (GTypeModule *module);
 
 G_END_DECLS
