@@ -680,11 +680,15 @@ lomeca_rrobin_apply (
   gint count = g_atomic_int_get (&rrobin->count);
   if (count == 0)
     return FALSE;
-  for (;;)
+  /* From the next slot in turn, once round the slots ever used: removed
+     items leave their slots empty, and a table whose items are all removed
+     has none to give. */
+  guint start = static_cast<guint> (
+      lomeca_atomics_fetch_and_add (&rrobin->counter, 1));
+  for (gint i = 0; i < count; i++)
     {
-      guint index = static_cast<guint> (
-                        lomeca_atomics_fetch_and_add (&rrobin->counter, 1))
-                    % static_cast<guint> (count);
+      guint index
+          = (start + static_cast<guint> (i)) % static_cast<guint> (count);
       gpointer item = g_atomic_pointer_get (&rrobin->data[index]);
       if (item)
         {
@@ -692,6 +696,7 @@ lomeca_rrobin_apply (
           return TRUE;
         }
     }
+  return FALSE;
 }
 
 void

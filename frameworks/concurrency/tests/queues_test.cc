@@ -176,6 +176,13 @@ TEST (RRobin, CapacityRemovalAndApply)
       },
       &visited);
   EXPECT_EQ (visited, 1);
+  // With every item removed there is nothing to apply the callback to.
+  lomeca_rrobin_remove (r, item (2));
+  bool ran = false;
+  EXPECT_FALSE (lomeca_rrobin_apply (
+      r, [] (gpointer, gpointer data) { *static_cast<bool *> (data) = true; },
+      &ran));
+  EXPECT_FALSE (ran);
   lomeca_rrobin_unref (r);
   g_test_expect_message ("Lomeca", G_LOG_LEVEL_CRITICAL, "*size > 0*");
   EXPECT_EQ (lomeca_rrobin_new (0), nullptr);

@@ -261,9 +261,9 @@ gboolean lomeca_rrobin_append (LomecaRRobin *rrobin, gpointer item);
  * the slot as used, so it does not make room for another append. */
 void lomeca_rrobin_remove (LomecaRRobin *rrobin, gpointer item);
 /* Calls CALLBACK (ITEM, USER_DATA) on the next item in turn, on the calling
- * thread, and returns TRUE; FALSE when nothing was ever appended or (with a
- * critical) for a NULL argument.  It steps on until it finds an item, so it
- * does not return while every appended item has been removed. */
+ * thread, and returns TRUE; FALSE when no slot holds an item (nothing was
+ * ever appended, or every appended item has been removed) or (with a
+ * critical) for a NULL argument. */
 gboolean lomeca_rrobin_apply (
     LomecaRRobin *rrobin, LomecaRRobinFunc callback, gpointer user_data);
 /* Calls CALLBACK (RROBIN, ITEM, USER_DATA) on each item in slot order, on the
