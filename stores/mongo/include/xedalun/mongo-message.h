@@ -217,7 +217,7 @@ guint mongo_message_reply_get_offset (MongoMessageReply *reply);
 void mongo_message_reply_set_offset (MongoMessageReply *reply, guint offset);
 
 /* Update: the collection, the update flags, the query document selecting
-   what to change and the update specification; same ownership rules as
+   what to change and the update document; same ownership rules as
    above.  */
 const gchar *mongo_message_update_get_collection (MongoMessageUpdate *update);
 void mongo_message_update_set_collection (MongoMessageUpdate *update, const gchar *collection);
