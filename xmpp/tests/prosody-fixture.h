@@ -19,8 +19,8 @@ class Prosody {
   explicit Prosody (const std::string &login = "saslauth")
   {
     ca.make_cert ("xmpp.test", false, "localhost");
-    c2s_port = free_loopback_port ();
-    tls_port = free_loopback_port ();
+    c2s_port = test_support::free_port ();
+    tls_port = test_support::free_port ();
     std::string d = ca.dir;
     g_mkdir (std::string (d + "/data").c_str (), 0700);
     std::string conf =

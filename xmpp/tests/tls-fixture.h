@@ -1,44 +1,22 @@
-// A per-run test CA and server certificates made with certtool, and free
-// loopback ports, for tests that talk TLS to real peers.
+// A per-run test CA and server certificates made with certtool, and
+// a wait for a peer's port, for tests that talk TLS to real peers.
 #pragma once
 
 #include "test-common.h"
+#include "loopback.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
 
-inline guint16
-free_loopback_port ()
-{
-  int fd = socket (AF_INET, SOCK_STREAM, 0);
-  sockaddr_in sa = {};
-  sa.sin_family = AF_INET;
-  sa.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-  bind (fd, reinterpret_cast<sockaddr *> (&sa), sizeof sa);
-  socklen_t len = sizeof sa;
-  getsockname (fd, reinterpret_cast<sockaddr *> (&sa), &len);
-  close (fd);
-  return ntohs (sa.sin_port);
-}
-
+/* Waits up to TIMEOUT_MS for something to accept connections on the
+   loopback PORT. */
 inline bool
 wait_for_port (guint16 port, int timeout_ms = 10000)
 {
-  sockaddr_in sa = {};
-  sa.sin_family = AF_INET;
-  sa.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-  sa.sin_port = htons (port);
   for (int waited = 0; waited < timeout_ms; waited += 25)
     {
-      int fd = socket (AF_INET, SOCK_STREAM, 0);
-      bool up = connect (fd, reinterpret_cast<sockaddr *> (&sa),
-          sizeof sa) == 0;
-      close (fd);
-      if (up)
+      if (test_support::port_open (port))
         return true;
       g_usleep (25000);
     }

@@ -38,7 +38,7 @@ class TlsPeer : public ::testing::Test {
   /* Starts an echoing TLS server with the certificate of name. */
   void serve (const std::string &name)
   {
-    port = free_loopback_port ();
+    port = test_support::free_port ();
     std::string p = std::to_string (port);
     std::string cert = "--x509certfile=" + ca->cert (name);
     std::string key = "--x509keyfile=" + ca->key (name);
