@@ -33,6 +33,20 @@ list_has_name (GSList *list, const gchar *name)
 
 void extend_type (LostraveSchema *schema, LostraveCoreSchemaTypeAttr *type, GHashTable *done);
 
+// The definition NAME stands for: a type of this schema, or the one a type
+// an earlier schema registered was made from (NULL when there is none).
+LostraveCoreSchemaTypeAttr *
+definition_of (LostraveSchema *schema, const gchar *name)
+{
+  LostraveCoreSchemaTypeAttr *def = lostrave_schema_lookup_type (schema, name);
+  if (def != NULL)
+    return def;
+  GType t = g_type_from_name (name);
+  if (t != 0 && g_type_is_a (t, LOSTRAVE_TYPE_DBOBJECT))
+    return lostrave_core_class_get_type_attr (g_type_class_peek (t));
+  return t != 0 ? lostrave_core_type_get_type_attr (t) : NULL;
+}
+
 void
 extend_from (LostraveSchema *schema, LostraveCoreSchemaTypeAttr *type,
              LostraveCoreSchemaTypeAttr *src, GHashTable *done)
@@ -68,17 +82,7 @@ extend_type (LostraveSchema *schema, LostraveCoreSchemaTypeAttr *type, GHashTabl
   gchar **list = lostrave_core_schema_type_list_extends (type, &n);
   for (guint i = 0; i < n && !schema->fatal; i++)
     {
-      LostraveCoreSchemaTypeAttr *src = lostrave_schema_lookup_type (schema, list[i]);
-      if (src == NULL)
-        {
-          GType t = g_type_from_name (list[i]);
-          if (t != 0 && g_type_is_a (t, LOSTRAVE_TYPE_DBOBJECT))
-            src = lostrave_core_class_get_type_attr (g_type_class_peek (t));
-          // An interface or an abstract class an earlier schema registered:
-          // the definition it was made from.
-          else if (t != 0)
-            src = lostrave_core_type_get_type_attr (t);
-        }
+      LostraveCoreSchemaTypeAttr *src = definition_of (schema, list[i]);
       if (src == NULL)
         {
           // A registered abstract type without a definition gives nothing to
@@ -92,6 +96,47 @@ extend_type (LostraveSchema *schema, LostraveCoreSchemaTypeAttr *type, GHashTabl
         }
       if (src != type)
         extend_from (schema, type, src, done);
+    }
+  g_strfreev (list);
+}
+
+// A class implements every interface it extends, directly or through the
+// types it extends, and the type system wants each property an interface
+// declares to be of the same type in the class.  The class's own property
+// of that name (or one it took over from another type it extends) being of
+// another type is fatal.
+void
+check_interface_properties (LostraveSchema *schema,
+                            LostraveCoreSchemaTypeAttr *type,
+                            LostraveCoreSchemaTypeAttr *from, GHashTable *seen)
+{
+  if (from->extends == NULL || g_hash_table_contains (seen, from))
+    return;
+  g_hash_table_add (seen, from);
+  guint n = 0;
+  gchar **list = lostrave_core_schema_type_list_extends (from, &n);
+  for (guint i = 0; i < n && !schema->fatal; i++)
+    {
+      LostraveCoreSchemaTypeAttr *src = definition_of (schema, list[i]);
+      if (src == NULL || src == type)
+        continue;
+      if (src->is_iface || src->is_mixin)
+        for (GSList *l = src->_properties_list; l != NULL && !schema->fatal;
+             l = l->next)
+          {
+            const gchar *name = (const gchar *)l->data;
+            auto *declared
+                = lostrave_core_schema_type_property_lookup (src, name);
+            auto *own = lostrave_core_schema_type_property_lookup (type, name);
+            if (declared != NULL && own != NULL
+                && declared->gtype != own->gtype)
+              fatal (schema,
+                     "Type '%s', property '%s' is of type '%s', but interface "
+                     "'%s' declares it as '%s'",
+                     type->name, name, g_type_name (own->gtype), src->name,
+                     g_type_name (declared->gtype));
+          }
+      check_interface_properties (schema, type, src, seen);
     }
   g_strfreev (list);
 }
@@ -301,6 +346,15 @@ lostrave_schema_read_dir (LostraveSchema *self, const gchar *sharedir)
       auto *type = (LostraveCoreSchemaTypeAttr *) l->data;
       if (g_type_from_name (type->name) == 0)
         lostrave_core_schema_type_initialize_paramspec (type);
+    }
+  for (GList *l = types; l != NULL && !self->fatal; l = l->next)
+    {
+      auto *type = (LostraveCoreSchemaTypeAttr *)l->data;
+      if (g_type_from_name (type->name) != 0)
+        continue;
+      GHashTable *seen = g_hash_table_new (g_direct_hash, g_direct_equal);
+      check_interface_properties (self, type, type, seen);
+      g_hash_table_destroy (seen);
     }
   for (GList *l = types; l != NULL && !self->fatal; l = l->next)
     lostrave_core_schema_type_build_static_sql ((LostraveCoreSchemaTypeAttr *) l->data);
