@@ -76,12 +76,25 @@ stop_stall_timer (MongoClientContext *client)
     }
 }
 
+/* Ends a client: its connection is closed and its server forgets it, so
+   that what it held goes as soon as its last pending callback is done (a
+   server keeps only the clients it still serves).  A read still pending,
+   as a stalled client's is, ends with the cancellation, after which the
+   stream can close.  */
 void
 close_client (MongoClientContext *client)
 {
   stop_stall_timer (client);
   client->failed = TRUE;
-  g_io_stream_close (client->io_stream, client->cancellable, NULL);
+  g_cancellable_cancel (client->cancellable);
+  g_io_stream_close (client->io_stream, NULL, NULL);
+  MongoServer *server = MONGO_SERVER (g_weak_ref_get (&client->server));
+  if (server)
+    {
+      auto *priv = static_cast<MongoServerPrivate *> (mongo_server_get_instance_private (server));
+      g_hash_table_remove (priv->clients, client->io_stream);
+      g_object_unref (server);
+    }
 }
 
 GType

@@ -332,4 +332,50 @@ TEST_F (ServerTest, ClientsCloseWithTheirServer)
   g_signal_handlers_disconnect_by_data (protocol_, &failed);
 }
 
+// A client that has gone is forgotten by the server: the server's side of
+// each ended connection is freed while the server keeps serving, not kept
+// until the server itself goes.  Peers that close after their request and
+// one that closes in the middle of a request are both forgotten.
+TEST_F (ServerTest, EndedClientsAreForgotten)
+{
+  std::vector<GObject *> accepted;
+  g_signal_connect (server_, "incoming", G_CALLBACK (+[] (GSocketService *, GSocketConnection *conn, GObject *, gpointer d) -> gboolean {
+                      auto *list = static_cast<std::vector<GObject *> *> (d);
+                      list->push_back (G_OBJECT (conn));
+                      g_object_add_weak_pointer (G_OBJECT (conn), reinterpret_cast<gpointer *> (&list->back ()));
+                      return FALSE;
+                    }),
+                    &accepted);
+  accepted.reserve (16);
+  for (int i = 0; i < 8; i++)
+    {
+      make_protocol ();
+      Outcome o;
+      query ("db.c", &o);
+      ASSERT_TRUE (spin_until ([&] { return o.done; }));
+      ASSERT_NE (o.reply, nullptr);
+      g_io_stream_close (mongo_protocol_get_io_stream (protocol_), nullptr, nullptr);
+      g_clear_object (&protocol_);
+    }
+  // A request cut in the middle.
+  GSocketConnection *cut = connect ();
+  ASSERT_NE (cut, nullptr);
+  const guint8 half[] = { 40, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xd4, 0x07, 0, 0, 0, 0 };
+  ASSERT_TRUE (g_output_stream_write_all (g_io_stream_get_output_stream (G_IO_STREAM (cut)), half,
+                                          sizeof half, nullptr, nullptr, nullptr));
+  ASSERT_TRUE (spin_until ([&] { return accepted.size () == 9; }));
+  g_io_stream_close (G_IO_STREAM (cut), nullptr, nullptr);
+  g_object_unref (cut);
+  EXPECT_TRUE (spin_until ([&] {
+    for (GObject *conn : accepted)
+      if (conn != nullptr)
+        return false;
+    return true;
+  }));
+  g_signal_handlers_disconnect_by_data (server_, &accepted);
+  for (GObject *&conn : accepted)
+    if (conn != nullptr)
+      g_object_remove_weak_pointer (conn, reinterpret_cast<gpointer *> (&conn));
+}
+
 } // namespace
