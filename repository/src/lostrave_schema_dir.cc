@@ -106,9 +106,8 @@ extend_type (LostraveSchema *schema, LostraveCoreSchemaTypeAttr *type, GHashTabl
 // of that name (or one it took over from another type it extends) being of
 // another type is fatal.
 void
-check_interface_properties (LostraveSchema *schema,
-                            LostraveCoreSchemaTypeAttr *type,
-                            LostraveCoreSchemaTypeAttr *from, GHashTable *seen)
+check_interface_properties (LostraveSchema *schema, LostraveCoreSchemaTypeAttr *type,
+    LostraveCoreSchemaTypeAttr *from, GHashTable *seen)
 {
   if (from->extends == NULL || g_hash_table_contains (seen, from))
     return;
@@ -121,20 +120,16 @@ check_interface_properties (LostraveSchema *schema,
       if (src == NULL || src == type)
         continue;
       if (src->is_iface || src->is_mixin)
-        for (GSList *l = src->_properties_list; l != NULL && !schema->fatal;
-             l = l->next)
+        for (GSList *l = src->_properties_list; l != NULL && !schema->fatal; l = l->next)
           {
-            const gchar *name = (const gchar *)l->data;
-            auto *declared
-                = lostrave_core_schema_type_property_lookup (src, name);
+            const gchar *name = (const gchar *) l->data;
+            auto *declared = lostrave_core_schema_type_property_lookup (src, name);
             auto *own = lostrave_core_schema_type_property_lookup (type, name);
-            if (declared != NULL && own != NULL
-                && declared->gtype != own->gtype)
+            if (declared != NULL && own != NULL && declared->gtype != own->gtype)
               fatal (schema,
-                     "Type '%s', property '%s' is of type '%s', but interface "
-                     "'%s' declares it as '%s'",
-                     type->name, name, g_type_name (own->gtype), src->name,
-                     g_type_name (declared->gtype));
+                  "Type '%s', property '%s' is of type '%s', but interface "
+                  "'%s' declares it as '%s'",
+                  type->name, name, g_type_name (own->gtype), src->name, g_type_name (declared->gtype));
           }
       check_interface_properties (schema, type, src, seen);
     }
@@ -349,7 +344,7 @@ lostrave_schema_read_dir (LostraveSchema *self, const gchar *sharedir)
     }
   for (GList *l = types; l != NULL && !self->fatal; l = l->next)
     {
-      auto *type = (LostraveCoreSchemaTypeAttr *)l->data;
+      auto *type = (LostraveCoreSchemaTypeAttr *) l->data;
       if (g_type_from_name (type->name) != 0)
         continue;
       GHashTable *seen = g_hash_table_new (g_direct_hash, g_direct_equal);

@@ -336,47 +336,46 @@ TEST (Registration, ExtendsTypesOfAnEarlierSchema)
 // the type system complains of.
 TEST (Registration, PropertyOfAnotherTypeThanTheInterfaces)
 {
-  const struct
-  {
+  const struct {
     const char *name;
     const char *body;
     const char *message;
   } cases[] = {
     { "own property against a mixin",
-      "<type name=\"ip_mix\" abstract=\"mixin\"><property name=\"stamp\" "
-      "type=\"datetime\"/></type>"
-      "<type name=\"ip_one\" table=\"ip_one\" extends=\"ip_mix\"><property "
-      "name=\"stamp\"/></type>",
-      "Type 'ip_one', property 'stamp' is of type 'gchararray', but interface "
-      "'ip_mix' declares it as 'LostraveTimestamp'" },
+        "<type name=\"ip_mix\" abstract=\"mixin\"><property name=\"stamp\" "
+        "type=\"datetime\"/></type>"
+        "<type name=\"ip_one\" table=\"ip_one\" extends=\"ip_mix\"><property "
+        "name=\"stamp\"/></type>",
+        "Type 'ip_one', property 'stamp' is of type 'gchararray', but interface "
+        "'ip_mix' declares it as 'LostraveTimestamp'" },
     { "own property against an interface",
-      "<type name=\"ip_face\" abstract=\"interface\"><property name=\"size\" "
-      "type=\"integer\"/></type>"
-      "<type name=\"ip_two\" table=\"ip_two\" extends=\"ip_face\"><property "
-      "name=\"size\"/></type>",
-      "property 'size' is of type 'gchararray', but interface 'ip_face'" },
+        "<type name=\"ip_face\" abstract=\"interface\"><property name=\"size\" "
+        "type=\"integer\"/></type>"
+        "<type name=\"ip_two\" table=\"ip_two\" extends=\"ip_face\"><property "
+        "name=\"size\"/></type>",
+        "property 'size' is of type 'gchararray', but interface 'ip_face'" },
     { "parent class's property against an interface",
-      "<type name=\"ip_base\" table=\"ip_base\"><property name=\"size\" "
-      "type=\"integer\"/></type>"
-      "<type name=\"ip_face3\" abstract=\"interface\"><property name=\"size\" "
-      "type=\"longtext\"/></type>"
-      "<type name=\"ip_three\" table=\"ip_three\" extends=\"ip_base, "
-      "ip_face3\"/>",
-      "property 'size' is of type 'gint', but interface 'ip_face3'" },
+        "<type name=\"ip_base\" table=\"ip_base\"><property name=\"size\" "
+        "type=\"integer\"/></type>"
+        "<type name=\"ip_face3\" abstract=\"interface\"><property name=\"size\" "
+        "type=\"longtext\"/></type>"
+        "<type name=\"ip_three\" table=\"ip_three\" extends=\"ip_base, "
+        "ip_face3\"/>",
+        "property 'size' is of type 'gint', but interface 'ip_face3'" },
     { "two interfaces declaring one name differently",
-      "<type name=\"ip_fa\" abstract=\"interface\"><property name=\"size\" "
-      "type=\"integer\"/></type>"
-      "<type name=\"ip_fb\" abstract=\"interface\"><property name=\"size\" "
-      "type=\"float\"/></type>"
-      "<type name=\"ip_four\" table=\"ip_four\" extends=\"ip_fa, ip_fb\"/>",
-      "but interface 'ip_fb'" },
+        "<type name=\"ip_fa\" abstract=\"interface\"><property name=\"size\" "
+        "type=\"integer\"/></type>"
+        "<type name=\"ip_fb\" abstract=\"interface\"><property name=\"size\" "
+        "type=\"float\"/></type>"
+        "<type name=\"ip_four\" table=\"ip_four\" extends=\"ip_fa, ip_fb\"/>",
+        "but interface 'ip_fb'" },
     { "an interface against the interface it extends",
-      "<type name=\"ip_top\" abstract=\"interface\"><property name=\"size\" "
-      "type=\"integer\"/></type>"
-      "<type name=\"ip_sub\" abstract=\"interface\" "
-      "extends=\"ip_top\"><property name=\"size\"/></type>"
-      "<type name=\"ip_five\" table=\"ip_five\" extends=\"ip_sub\"/>",
-      "but interface 'ip_top'" },
+        "<type name=\"ip_top\" abstract=\"interface\"><property name=\"size\" "
+        "type=\"integer\"/></type>"
+        "<type name=\"ip_sub\" abstract=\"interface\" "
+        "extends=\"ip_top\"><property name=\"size\"/></type>"
+        "<type name=\"ip_five\" table=\"ip_five\" extends=\"ip_sub\"/>",
+        "but interface 'ip_top'" },
   };
   for (const auto &c : cases)
     {
@@ -385,11 +384,9 @@ TEST (Registration, PropertyOfAnotherTypeThanTheInterfaces)
       LostraveSchema *schema = load (c.body);
       EXPECT_TRUE (lostrave_schema_failed (schema)) << c.name;
       g_object_unref (schema);
-      EXPECT_TRUE (glib.seen.empty ())
-          << c.name << ": " << (glib.seen.empty () ? "" : glib.seen[0]);
+      EXPECT_TRUE (glib.seen.empty ()) << c.name << ": " << (glib.seen.empty () ? "" : glib.seen[0]);
       EXPECT_TRUE (log.contains (c.message)) << c.name;
     }
-  for (const char *name :
-       { "ip_one", "ip_two", "ip_three", "ip_four", "ip_five" })
+  for (const char *name : { "ip_one", "ip_two", "ip_three", "ip_four", "ip_five" })
     EXPECT_EQ (g_type_from_name (name), G_TYPE_INVALID) << name;
 }

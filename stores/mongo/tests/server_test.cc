@@ -339,13 +339,14 @@ TEST_F (ServerTest, ClientsCloseWithTheirServer)
 TEST_F (ServerTest, EndedClientsAreForgotten)
 {
   std::vector<GObject *> accepted;
-  g_signal_connect (server_, "incoming", G_CALLBACK (+[] (GSocketService *, GSocketConnection *conn, GObject *, gpointer d) -> gboolean {
-                      auto *list = static_cast<std::vector<GObject *> *> (d);
-                      list->push_back (G_OBJECT (conn));
-                      g_object_add_weak_pointer (G_OBJECT (conn), reinterpret_cast<gpointer *> (&list->back ()));
-                      return FALSE;
-                    }),
-                    &accepted);
+  g_signal_connect (server_, "incoming",
+      G_CALLBACK (+[] (GSocketService *, GSocketConnection *conn, GObject *, gpointer d) -> gboolean {
+        auto *list = static_cast<std::vector<GObject *> *> (d);
+        list->push_back (G_OBJECT (conn));
+        g_object_add_weak_pointer (G_OBJECT (conn), reinterpret_cast<gpointer *> (&list->back ()));
+        return FALSE;
+      }),
+      &accepted);
   accepted.reserve (16);
   for (int i = 0; i < 8; i++)
     {
@@ -361,8 +362,8 @@ TEST_F (ServerTest, EndedClientsAreForgotten)
   GSocketConnection *cut = connect ();
   ASSERT_NE (cut, nullptr);
   const guint8 half[] = { 40, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xd4, 0x07, 0, 0, 0, 0 };
-  ASSERT_TRUE (g_output_stream_write_all (g_io_stream_get_output_stream (G_IO_STREAM (cut)), half,
-                                          sizeof half, nullptr, nullptr, nullptr));
+  ASSERT_TRUE (g_output_stream_write_all (
+      g_io_stream_get_output_stream (G_IO_STREAM (cut)), half, sizeof half, nullptr, nullptr, nullptr));
   ASSERT_TRUE (spin_until ([&] { return accepted.size () == 9; }));
   g_io_stream_close (G_IO_STREAM (cut), nullptr, nullptr);
   g_object_unref (cut);
