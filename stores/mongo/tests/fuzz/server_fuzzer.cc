@@ -66,13 +66,24 @@ extern "C" int
 LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
 {
   static Fixture *f = start ();
+  /* Each input comes from another loopback address: the connections the
+     server ended wait out their closing state on its side, and from one
+     address they would use up the local ports within a minute of
+     fuzzing.  */
+  static guint32 next_source = 0;
   int s = socket (AF_INET, SOCK_STREAM, 0);
+  sockaddr_in from = {};
+  from.sin_family = AF_INET;
+  from.sin_addr.s_addr = htonl ((127u << 24) | (2 + next_source++ % 0xfff0u));
   sockaddr_in a = {};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
   a.sin_port = htons (f->port);
-  if (connect (s, (sockaddr *) &a, sizeof a) != 0)
-    abort ();
+  if (bind (s, (sockaddr *) &from, sizeof from) != 0 || connect (s, (sockaddr *) &a, sizeof a) != 0)
+    {
+      perror ("connecting to the server");
+      abort ();
+    }
   for (size_t done = 0; done < size;)
     {
       ssize_t n = send (s, data + done, size - done, MSG_NOSIGNAL | MSG_DONTWAIT);
