@@ -22,7 +22,7 @@ namespace {
 
 // A variable inside an interpolating construct has the construct's style
 // plus this.
-constexpr int varOffset = 37;
+constexpr int varOffset = JARNEL_PERL_STRING_VAR - JARNEL_PERL_STRING;
 
 // Kinds of number.
 enum {

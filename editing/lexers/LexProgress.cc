@@ -16,9 +16,6 @@
 
 namespace {
 
-// Set in a style when the text is not at a statement start.
-constexpr int notStatementStart = 0x10;
-
 bool IsPrgWordChar(int ch) {
   return ch < 0x80 && (std::isalnum(ch) || ch == '_');
 }
@@ -78,7 +75,7 @@ void ColourisePrgDoc(unsigned int startPos, int length, int initStyle, WordList 
       }
     }
 
-    const int flag = sc.state & notStatementStart;
+    const int flag = sc.state & JARNEL_PROGRESS_NOT_STATEMENT_START;
     switch (sc.state & 0xf) {
     case JARNEL_PROGRESS_OPERATOR:
       sc.SetState(JARNEL_PROGRESS_DEFAULT | flag);
@@ -92,21 +89,21 @@ void ColourisePrgDoc(unsigned int startPos, int length, int initStyle, WordList 
         char s[1000];
         sc.GetCurrentLowered(s, sizeof(s));
         if ((!flag && keywords2.InList(s)) || keywords3.InList(s)) {
-          sc.ChangeState(JARNEL_PROGRESS_BLOCK | notStatementStart);
+          sc.ChangeState(JARNEL_PROGRESS_BLOCK | JARNEL_PROGRESS_NOT_STATEMENT_START);
         } else if (keywords1.InList(s)) {
           if ((std::strncmp(s, "end", 3) == 0 && !std::isalnum(static_cast<unsigned char>(s[3])) && s[3] != '-') ||
               (std::strncmp(s, "forward", 7) == 0 && !std::isalnum(static_cast<unsigned char>(s[7])))) {
-            sc.ChangeState(JARNEL_PROGRESS_END | notStatementStart);
+            sc.ChangeState(JARNEL_PROGRESS_END | JARNEL_PROGRESS_NOT_STATEMENT_START);
           } else if (std::strncmp(s, "else", 4) == 0 || std::strncmp(s, "then", 4) == 0) {
             // A statement starts after these.
             sc.ChangeState(JARNEL_PROGRESS_WORD);
             sc.SetState(JARNEL_PROGRESS_DEFAULT);
             break;
           } else {
-            sc.ChangeState(JARNEL_PROGRESS_WORD | notStatementStart);
+            sc.ChangeState(JARNEL_PROGRESS_WORD | JARNEL_PROGRESS_NOT_STATEMENT_START);
           }
         }
-        sc.SetState(JARNEL_PROGRESS_DEFAULT | (sc.state & notStatementStart));
+        sc.SetState(JARNEL_PROGRESS_DEFAULT | (sc.state & JARNEL_PROGRESS_NOT_STATEMENT_START));
       }
       break;
     case JARNEL_PROGRESS_PREPROCESSOR:
@@ -140,20 +137,20 @@ void ColourisePrgDoc(unsigned int startPos, int length, int initStyle, WordList 
     }
 
     if ((sc.state & 0xf) == JARNEL_PROGRESS_DEFAULT && sc.More()) {
-      const int mask = sc.state & notStatementStart;
+      const int mask = sc.state & JARNEL_PROGRESS_NOT_STATEMENT_START;
       if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
-        sc.SetState(JARNEL_PROGRESS_NUMBER | notStatementStart);
+        sc.SetState(JARNEL_PROGRESS_NUMBER | JARNEL_PROGRESS_NOT_STATEMENT_START);
       } else if ((sc.ch < 0x80 && (std::isalpha(sc.ch) || sc.ch == '_')) || sc.ch == '@') {
         sc.SetState(JARNEL_PROGRESS_IDENTIFIER | mask);
       } else if (sc.Match('/', '*')) {
         sc.SetState(JARNEL_PROGRESS_COMMENT1 | mask);
         sc.Forward();
       } else if (sc.ch == '"') {
-        sc.SetState(JARNEL_PROGRESS_STRING | notStatementStart);
+        sc.SetState(JARNEL_PROGRESS_STRING | JARNEL_PROGRESS_NOT_STATEMENT_START);
       } else if (sc.ch == '\'') {
-        sc.SetState(JARNEL_PROGRESS_CHARACTER | notStatementStart);
+        sc.SetState(JARNEL_PROGRESS_CHARACTER | JARNEL_PROGRESS_NOT_STATEMENT_START);
       } else if (sc.ch == '&' && visibleChars == 0 && mask == 0) {
-        sc.SetState(JARNEL_PROGRESS_PREPROCESSOR | notStatementStart);
+        sc.SetState(JARNEL_PROGRESS_PREPROCESSOR | JARNEL_PROGRESS_NOT_STATEMENT_START);
         sc.Forward();
         while ((sc.ch == ' ' || sc.ch == '\t') && sc.More())
           sc.Forward();
@@ -161,7 +158,7 @@ void ColourisePrgDoc(unsigned int startPos, int length, int initStyle, WordList 
                  (sc.chNext == ' ' || sc.chNext == '\t' || sc.chNext == '\n' || sc.chNext == '\r')) {
         sc.SetState(JARNEL_PROGRESS_DEFAULT);
       } else if (isoperator(sc.ch)) {
-        sc.SetState(JARNEL_PROGRESS_OPERATOR | notStatementStart);
+        sc.SetState(JARNEL_PROGRESS_OPERATOR | JARNEL_PROGRESS_NOT_STATEMENT_START);
       }
     }
 
