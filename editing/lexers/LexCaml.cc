@@ -17,9 +17,6 @@
 
 namespace {
 
-// Set in a comment's style when its text starts with "@rc".
-constexpr int magicMark = 0x10;
-
 bool InSet(const char *set, int ch) {
   return ch > 0 && ch < 0x80 && std::strchr(set, ch) != nullptr;
 }
@@ -71,7 +68,7 @@ void EndEscapedWhite(StyleContext &sc, Accessor &styler) {
 int NestedComment(StyleContext &sc, int &nesting) {
   nesting++;
   const int depthStyle = JARNEL_CAML_COMMENT + (nesting < 3 ? nesting : 3);
-  return depthStyle | (sc.state & magicMark);
+  return depthStyle | (sc.state & JARNEL_CAML_MAGIC);
 }
 
 int ClosedComment(int &nesting) {
@@ -252,7 +249,7 @@ void ColouriseCamlDoc(unsigned int startPos, int length, int initStyle, WordList
         chColor++;
       } else if (useMagic && sc.currentPos - chToken == 4 && sc.Match('c') && sc.chPrev == 'r' &&
                  sc.GetRelative(-2) == '@') {
-        sc.state |= magicMark;
+        sc.state |= JARNEL_CAML_MAGIC;
       }
       break;
     default:
@@ -397,7 +394,7 @@ void ColouriseSMLDoc(unsigned int startPos, int length, int initStyle, WordList 
         chColor++;
       } else if (useMagic && sc.currentPos - chToken == 4 && sc.Match('c') && sc.chPrev == 'r' &&
                  sc.GetRelative(-2) == '@') {
-        sc.state |= magicMark;
+        sc.state |= JARNEL_CAML_MAGIC;
       }
       break;
     default:

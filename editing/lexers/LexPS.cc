@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int tokenBit = 0x80;
-
 bool IsSpaceChar(int ch) {
   return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\f' || ch == 0;
 }
@@ -252,9 +250,9 @@ void ColourisePSDoc(unsigned int startPos, int length, int initStyle, WordList *
   if (tokenizing && length > 0) {
     std::vector<char> marks(static_cast<size_t>(length), 0);
     for (const unsigned int pos : tokenStarts)
-      marks[pos - startPos] = static_cast<char>(tokenBit);
+      marks[pos - startPos] = static_cast<char>(JARNEL_PS_TOKEN_START);
     IDocument *doc = styler.MultiByteAccess();
-    doc->StartStyling(static_cast<int>(startPos), static_cast<char>(tokenBit));
+    doc->StartStyling(static_cast<int>(startPos), static_cast<char>(JARNEL_PS_TOKEN_START));
     doc->SetStyles(length, marks.data());
   }
 }
