@@ -200,7 +200,8 @@ glong gtk_jarnel_scroll_caret(GtkJarnel *self);
 /* Does nothing (the command that a cleared key is bound to); 0. */
 glong gtk_jarnel_null(GtkJarnel *self);
 
-/* Answers 1 when the clipboard's text can be pasted (the document is not read-only), else 0. */
+/* Answers 1 when pasted text can replace the selection (the document is not read-only and the
+ * selection holds no protected text), else 0; the clipboard is not looked at. */
 glong gtk_jarnel_can_paste(GtkJarnel *self);
 
 /* 1 when a step can be undone (there is one and the document is not read-only), else 0. */
@@ -386,10 +387,14 @@ glong gtk_jarnel_cancel(GtkJarnel *self);
 /* Deletes the selection, or the character before the caret (joining lines at a line start); 0. */
 glong gtk_jarnel_delete_back(GtkJarnel *self);
 
-/* Indents the selected lines, or inserts a tab (or spaces) at the caret; 0. */
+/* Indents the lines of a selection that spans lines; otherwise deletes the selected text and
+ * inserts a tab (or spaces up to the next tab stop) at the caret, or indents the line when the
+ * caret is in its indentation and tab indents is on.  0. */
 glong gtk_jarnel_tab(GtkJarnel *self);
 
-/* Removes one indentation level from the selected lines or the caret's line; 0. */
+/* Removes one indentation level from the lines of a selection that spans lines; otherwise
+ * unindents the caret's line when the caret is in its indentation and tab indents is on, else
+ * moves the caret back to the previous tab stop.  0. */
 glong gtk_jarnel_back_tab(GtkJarnel *self);
 
 /* Inserts a line end of the document's end-of-line mode at the caret; 0. */
@@ -1584,7 +1589,9 @@ glong gtk_jarnel_get_lexer_property_expanded(GtkJarnel *self, gulong param1, glo
 /* The number of characters, not bytes, from position param1 to param2. */
 glong gtk_jarnel_count_characters(GtkJarnel *self, gulong param1, glong param2);
 
-/* Makes the bytes of the string param the word characters (null: the default ones); 0. */
+/* Makes exactly the bytes of the string param word characters and every other printable byte
+ * punctuation (null: no word characters at all); gtk_jarnel_set_chars_default() restores the
+ * defaults.  0. */
 glong gtk_jarnel_set_word_chars(GtkJarnel *self, glong param);
 
 /* Makes each character of the string param close the autocompletion list when typed; 0. */
@@ -1627,8 +1634,9 @@ glong gtk_jarnel_release_document(GtkJarnel *self, glong param);
 /* Makes the bytes of the string param blank characters (null: nothing changes); 0. */
 glong gtk_jarnel_set_whitespace_chars(GtkJarnel *self, glong param);
 
-/* Copies the chosen item of the autocompletion list with a NUL into the buffer param and answers
- * its length; with a null buffer only the length. */
+/* Copies the chosen item of the autocompletion list and a NUL into the buffer param and answers
+ * its length (an empty string and 0 when no list is shown or nothing is chosen); with a null
+ * buffer only the length. */
 glong gtk_jarnel_auto_completion_get_current_text(GtkJarnel *self, glong param);
 
 /* Chooses the lexer named by the string param (for example "cpp"); an unknown name chooses the
