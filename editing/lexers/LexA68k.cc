@@ -8,30 +8,9 @@
 #include "LexerModule.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 
 namespace {
-
-enum {
-  A68K_DEFAULT = 0,
-  A68K_COMMENT = 1,
-  A68K_NUMBER_DEC = 2,
-  A68K_NUMBER_BIN = 3,
-  A68K_NUMBER_HEX = 4,
-  A68K_STRING1 = 5,
-  A68K_OPERATOR = 6,
-  A68K_CPUINSTRUCTION = 7,
-  A68K_EXTINSTRUCTION = 8,
-  A68K_REGISTER = 9,
-  A68K_DIRECTIVE = 10,
-  A68K_MACRO_ARG = 11,
-  A68K_LABEL = 12,
-  A68K_STRING2 = 13,
-  A68K_IDENTIFIER = 14,
-  A68K_MACRO_DECLARATION = 15,
-  A68K_COMMENT_WORD = 16,
-  A68K_COMMENT_SPECIAL = 17,
-  A68K_COMMENT_DOXYGEN = 18
-};
 
 bool IsLetter(int ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
@@ -66,110 +45,110 @@ void ColouriseA68kDoc(unsigned int startPos, int length, int initStyle, WordList
   StyleContext sc(startPos, length, initStyle, styler);
   for (; sc.More(); sc.Forward()) {
     if (sc.atLineStart)
-      sc.SetState(A68K_DEFAULT);
+      sc.SetState(JARNEL_A68K_DEFAULT);
 
     // Comments last to the line end whatever they hold.
-    if (sc.state == A68K_COMMENT) {
+    if (sc.state == JARNEL_A68K_COMMENT) {
       if (sc.ch == '\\')
-        sc.SetState(A68K_COMMENT_DOXYGEN);
+        sc.SetState(JARNEL_A68K_COMMENT_DOXYGEN);
       else if (IsLetter(sc.ch))
-        sc.SetState(A68K_COMMENT_WORD);
+        sc.SetState(JARNEL_A68K_COMMENT_WORD);
       continue;
     }
-    if (sc.state == A68K_COMMENT_WORD) {
+    if (sc.state == JARNEL_A68K_COMMENT_WORD) {
       if (!IsLetter(sc.ch)) {
         char s[100];
         sc.GetCurrent(s, sizeof(s));
-        sc.ChangeState(commentSpecials.InList(s) ? A68K_COMMENT_SPECIAL : A68K_COMMENT);
-        sc.SetState(A68K_COMMENT);
+        sc.ChangeState(commentSpecials.InList(s) ? JARNEL_A68K_COMMENT_SPECIAL : JARNEL_A68K_COMMENT);
+        sc.SetState(JARNEL_A68K_COMMENT);
       }
       continue;
     }
-    if (sc.state == A68K_COMMENT_DOXYGEN) {
+    if (sc.state == JARNEL_A68K_COMMENT_DOXYGEN) {
       if (!IsDoxygenChar(sc.ch)) {
         char s[100];
         sc.GetCurrentLowered(s, sizeof(s));
         if (!doxygenKeywords.InList(s))
-          sc.ChangeState(A68K_COMMENT);
-        sc.SetState(A68K_COMMENT);
+          sc.ChangeState(JARNEL_A68K_COMMENT);
+        sc.SetState(JARNEL_A68K_COMMENT);
       }
       continue;
     }
 
     switch (sc.state) {
-    case A68K_OPERATOR:
-      sc.SetState(A68K_DEFAULT);
+    case JARNEL_A68K_OPERATOR:
+      sc.SetState(JARNEL_A68K_DEFAULT);
       break;
-    case A68K_NUMBER_DEC:
-    case A68K_MACRO_ARG:
+    case JARNEL_A68K_NUMBER_DEC:
+    case JARNEL_A68K_MACRO_ARG:
       if (!IsDigit(sc.ch))
-        sc.SetState(A68K_DEFAULT);
+        sc.SetState(JARNEL_A68K_DEFAULT);
       break;
-    case A68K_NUMBER_BIN:
+    case JARNEL_A68K_NUMBER_BIN:
       if (sc.ch != '0' && sc.ch != '1')
-        sc.SetState(A68K_DEFAULT);
+        sc.SetState(JARNEL_A68K_DEFAULT);
       break;
-    case A68K_NUMBER_HEX:
+    case JARNEL_A68K_NUMBER_HEX:
       if (!IsHexDigit(sc.ch))
-        sc.SetState(A68K_DEFAULT);
+        sc.SetState(JARNEL_A68K_DEFAULT);
       break;
-    case A68K_STRING1:
-    case A68K_STRING2:
-      if (sc.ch == (sc.state == A68K_STRING1 ? '\'' : '"'))
-        sc.ForwardSetState(A68K_DEFAULT);
+    case JARNEL_A68K_STRING1:
+    case JARNEL_A68K_STRING2:
+      if (sc.ch == (sc.state == JARNEL_A68K_STRING1 ? '\'' : '"'))
+        sc.ForwardSetState(JARNEL_A68K_DEFAULT);
       break;
-    case A68K_IDENTIFIER:
+    case JARNEL_A68K_IDENTIFIER:
       if (!IsIdentifierChar(sc.ch)) {
         char s[100];
         sc.GetCurrentLowered(s, sizeof(s));
         if (cpuInstructions.InList(s))
-          sc.ChangeState(A68K_CPUINSTRUCTION);
+          sc.ChangeState(JARNEL_A68K_CPUINSTRUCTION);
         else if (extInstructions.InList(s))
-          sc.ChangeState(A68K_EXTINSTRUCTION);
+          sc.ChangeState(JARNEL_A68K_EXTINSTRUCTION);
         else if (registers.InList(s))
-          sc.ChangeState(A68K_REGISTER);
+          sc.ChangeState(JARNEL_A68K_REGISTER);
         else if (directives.InList(s))
-          sc.ChangeState(A68K_DIRECTIVE);
-        sc.SetState(A68K_DEFAULT);
+          sc.ChangeState(JARNEL_A68K_DIRECTIVE);
+        sc.SetState(JARNEL_A68K_DEFAULT);
       }
       break;
-    case A68K_LABEL:
+    case JARNEL_A68K_LABEL:
       if (sc.ch == ':') {
-        sc.ForwardSetState(A68K_DEFAULT);
+        sc.ForwardSetState(JARNEL_A68K_DEFAULT);
       } else if (sc.ch == ' ' || sc.ch == '\t') {
-        sc.ChangeState(A68K_MACRO_DECLARATION);
-        sc.SetState(A68K_DEFAULT);
+        sc.ChangeState(JARNEL_A68K_MACRO_DECLARATION);
+        sc.SetState(JARNEL_A68K_DEFAULT);
       }
       break;
     default:
       break;
     }
 
-    if (sc.state == A68K_DEFAULT) {
+    if (sc.state == JARNEL_A68K_DEFAULT) {
       if (sc.atLineStart && IsIdentifierStart(sc.ch)) {
-        sc.SetState(A68K_LABEL);
+        sc.SetState(JARNEL_A68K_LABEL);
       } else if (sc.ch == ';') {
-        sc.SetState(A68K_COMMENT);
+        sc.SetState(JARNEL_A68K_COMMENT);
       } else if (IsDigit(sc.ch)) {
-        sc.SetState(A68K_NUMBER_DEC);
+        sc.SetState(JARNEL_A68K_NUMBER_DEC);
       } else if (sc.ch == '%') {
-        sc.SetState(A68K_NUMBER_BIN);
+        sc.SetState(JARNEL_A68K_NUMBER_BIN);
       } else if (sc.ch == '$') {
-        sc.SetState(A68K_NUMBER_HEX);
+        sc.SetState(JARNEL_A68K_NUMBER_HEX);
       } else if (sc.ch == '\'') {
-        sc.SetState(A68K_STRING1);
+        sc.SetState(JARNEL_A68K_STRING1);
       } else if (sc.ch == '"') {
-        sc.SetState(A68K_STRING2);
+        sc.SetState(JARNEL_A68K_STRING2);
       } else if (sc.ch == '\\' && IsDigit(sc.chNext)) {
-        sc.SetState(A68K_MACRO_ARG);
+        sc.SetState(JARNEL_A68K_MACRO_ARG);
       } else if (sc.ch >= 0x80) {
         // stays default
       } else if (IsIdentifierStart(sc.ch)) {
-        sc.SetState(A68K_IDENTIFIER);
+        sc.SetState(JARNEL_A68K_IDENTIFIER);
       } else if (IsOperator(sc.ch)) {
-        sc.SetState(A68K_OPERATOR);
+        sc.SetState(JARNEL_A68K_OPERATOR);
       } else if ((sc.ch == '<' && sc.chNext == '<') || (sc.ch == '>' && sc.chNext == '>')) {
-        sc.SetState(A68K_OPERATOR);
+        sc.SetState(JARNEL_A68K_OPERATOR);
         sc.Forward();
       }
     }

@@ -7,25 +7,10 @@
 #include "LexerModule.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  APDL_DEFAULT = 0,
-  APDL_COMMENT = 1,
-  APDL_COMMENTBLOCK = 2,
-  APDL_NUMBER = 3,
-  APDL_STRING = 4,
-  APDL_OPERATOR = 5,
-  APDL_WORD = 6,
-  APDL_PROCESSOR = 7,
-  APDL_COMMAND = 8,
-  APDL_SLASHCOMMAND = 9,
-  APDL_STARCOMMAND = 10,
-  APDL_ARGUMENT = 11,
-  APDL_FUNCTION = 12
-};
 
 bool IsDigit(int ch) {
   return ch >= '0' && ch <= '9';
@@ -48,33 +33,33 @@ void ColouriseAPDLDoc(unsigned int startPos, int length, int, WordList *keywordl
   const struct {
     int list;
     int style;
-  } lookups[] = {{0, APDL_PROCESSOR}, {2, APDL_SLASHCOMMAND}, {3, APDL_STARCOMMAND},
-                 {1, APDL_COMMAND},   {4, APDL_ARGUMENT},     {5, APDL_FUNCTION}};
+  } lookups[] = {{0, JARNEL_APDL_PROCESSOR}, {2, JARNEL_APDL_SLASHCOMMAND}, {3, JARNEL_APDL_STARCOMMAND},
+                 {1, JARNEL_APDL_COMMAND},   {4, JARNEL_APDL_ARGUMENT},     {5, JARNEL_APDL_FUNCTION}};
   int quote = 0;
 
-  StyleContext sc(startPos, length, APDL_DEFAULT, styler);
+  StyleContext sc(startPos, length, JARNEL_APDL_DEFAULT, styler);
   for (; sc.More(); sc.Forward()) {
     switch (sc.state) {
-    case APDL_NUMBER:
+    case JARNEL_APDL_NUMBER:
       if (!(IsDigit(sc.ch) || sc.ch == '.' || sc.ch == 'e' || sc.ch == 'E' ||
             ((sc.ch == '+' || sc.ch == '-') && (sc.chPrev == 'e' || sc.chPrev == 'E'))))
-        sc.SetState(APDL_DEFAULT);
+        sc.SetState(JARNEL_APDL_DEFAULT);
       break;
-    case APDL_COMMENT:
+    case JARNEL_APDL_COMMENT:
       if (sc.atLineEnd)
-        sc.SetState(APDL_DEFAULT);
+        sc.SetState(JARNEL_APDL_DEFAULT);
       break;
-    case APDL_COMMENTBLOCK:
+    case JARNEL_APDL_COMMENTBLOCK:
       if (sc.atLineEnd)
-        sc.ForwardSetState(APDL_DEFAULT);
+        sc.ForwardSetState(JARNEL_APDL_DEFAULT);
       break;
-    case APDL_STRING:
+    case JARNEL_APDL_STRING:
       if (sc.atLineEnd)
-        sc.SetState(APDL_DEFAULT);
+        sc.SetState(JARNEL_APDL_DEFAULT);
       else if (sc.ch == quote)
-        sc.ForwardSetState(APDL_DEFAULT);
+        sc.ForwardSetState(JARNEL_APDL_DEFAULT);
       break;
-    case APDL_WORD:
+    case JARNEL_APDL_WORD:
       if (!IsWordChar(sc.ch)) {
         char s[100];
         sc.GetCurrentLowered(s, sizeof(s));
@@ -84,31 +69,31 @@ void ColouriseAPDLDoc(unsigned int startPos, int length, int, WordList *keywordl
             break;
           }
         }
-        sc.SetState(APDL_DEFAULT);
+        sc.SetState(JARNEL_APDL_DEFAULT);
       }
       break;
-    case APDL_OPERATOR:
+    case JARNEL_APDL_OPERATOR:
       if (!IsApdlOperator(sc.ch))
-        sc.SetState(APDL_DEFAULT);
+        sc.SetState(JARNEL_APDL_DEFAULT);
       break;
     default:
       break;
     }
 
-    if (sc.state == APDL_DEFAULT) {
+    if (sc.state == JARNEL_APDL_DEFAULT) {
       if (sc.Match('!', '!')) {
-        sc.SetState(APDL_COMMENTBLOCK);
+        sc.SetState(JARNEL_APDL_COMMENTBLOCK);
       } else if (sc.ch == '!') {
-        sc.SetState(APDL_COMMENT);
+        sc.SetState(JARNEL_APDL_COMMENT);
       } else if (IsDigit(sc.ch) || (sc.ch == '.' && IsDigit(sc.chNext))) {
-        sc.SetState(APDL_NUMBER);
+        sc.SetState(JARNEL_APDL_NUMBER);
       } else if (sc.ch == '\'' || sc.ch == '"') {
         quote = sc.ch;
-        sc.SetState(APDL_STRING);
+        sc.SetState(JARNEL_APDL_STRING);
       } else if (IsWordChar(sc.ch) || ((sc.ch == '*' || sc.ch == '/') && !IsPrintableNonBlank(sc.chPrev))) {
-        sc.SetState(APDL_WORD);
+        sc.SetState(JARNEL_APDL_WORD);
       } else if (IsApdlOperator(sc.ch)) {
-        sc.SetState(APDL_OPERATOR);
+        sc.SetState(JARNEL_APDL_OPERATOR);
       }
     }
   }

@@ -13,31 +13,13 @@
 #include "LexerModule.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
 
-enum {
-  AU3_DEFAULT = 0,
-  AU3_COMMENT = 1,
-  AU3_COMMENTBLOCK = 2,
-  AU3_NUMBER = 3,
-  AU3_FUNCTION = 4,
-  AU3_KEYWORD = 5,
-  AU3_MACRO = 6,
-  AU3_STRING = 7,
-  AU3_OPERATOR = 8,
-  AU3_VARIABLE = 9,
-  AU3_SENT = 10,
-  AU3_PREPROCESSOR = 11,
-  AU3_SPECIAL = 12,
-  AU3_EXPAND = 13,
-  AU3_COMOBJ = 14,
-  AU3_UDF = 15
-};
-
 bool IsAu3Comment(int style) {
-  return style == AU3_COMMENT || style == AU3_COMMENTBLOCK;
+  return style == JARNEL_AU3_COMMENT || style == JARNEL_AU3_COMMENTBLOCK;
 }
 
 bool IsAWordChar(int ch) {
@@ -63,7 +45,7 @@ bool IsSendKeyStart(int ch) {
 bool IsContinuationLine(int line, Accessor &styler) {
   const int nsPos = styler.LineStart(line);
   int nePos = styler.LineStart(line + 1) - 2;
-  if (styler.StyleAt(nsPos) == AU3_COMMENT)
+  if (styler.StyleAt(nsPos) == JARNEL_AU3_COMMENT)
     return false;
   while (nePos >= nsPos) {
     const char ch = styler.SafeGetCharAt(nePos);
@@ -133,14 +115,14 @@ void ColouriseAU3Doc(unsigned int startPos, int length, int initStyle, WordList 
 
   // A statement continued over several lines is styled from its first line.
   const unsigned int endPos = startPos + length;
-  if (initStyle != AU3_COMMENTBLOCK) {
+  if (initStyle != JARNEL_AU3_COMMENTBLOCK) {
     int line = styler.LineFromPosition(static_cast<int>(startPos));
     // Never back into a comment block, where a "_" ending a line is text.
     while (((line > 0 && IsContinuationLine(line, styler)) || (line > 0 && IsContinuationLine(line - 1, styler))) &&
-           styler.StyleAt(styler.LineStart(line - 1) - 1) != AU3_COMMENTBLOCK) {
+           styler.StyleAt(styler.LineStart(line - 1) - 1) != JARNEL_AU3_COMMENTBLOCK) {
       line--;
       startPos = styler.LineStart(line);
-      initStyle = AU3_DEFAULT;
+      initStyle = JARNEL_AU3_DEFAULT;
     }
   }
   initStyle &= 31;
@@ -154,11 +136,11 @@ void ColouriseAU3Doc(unsigned int startPos, int length, int initStyle, WordList 
   for (; sc.More(); sc.Forward()) {
     sc.GetCurrentLowered(s, sizeof(s));
     switch (sc.state) {
-    case AU3_COMMENTBLOCK:
+    case JARNEL_AU3_COMMENTBLOCK:
       if (sc.atLineEnd) {
         blockLineKind = 0;
         if (std::strcmp(s, "#ce") == 0 || std::strcmp(s, "#comments-end") == 0)
-          sc.SetState(AU3_DEFAULT);
+          sc.SetState(JARNEL_AU3_DEFAULT);
         break;
       }
       if (blockLineKind == 2)
@@ -167,66 +149,66 @@ void ColouriseAU3Doc(unsigned int startPos, int length, int initStyle, WordList 
         blockLineKind = 2;
       } else if (blockLineKind == 0 && (IsAu3WordStart(sc.ch) || IsAOperator(sc.ch))) {
         blockLineKind = 1;
-        sc.SetState(AU3_COMMENTBLOCK);
+        sc.SetState(JARNEL_AU3_COMMENTBLOCK);
       } else if (blockLineKind == 1 && !IsAWordChar(sc.ch) && !(sc.ch == '-' && std::strcmp(s, "#comments") == 0)) {
         if (std::strcmp(s, "#ce") == 0 || std::strcmp(s, "#comments-end") == 0)
-          sc.SetState(AU3_COMMENT);
+          sc.SetState(JARNEL_AU3_COMMENT);
         else
           blockLineKind = 2;
       }
       break;
-    case AU3_COMMENT:
+    case JARNEL_AU3_COMMENT:
       if (sc.atLineEnd)
-        sc.SetState(AU3_DEFAULT);
+        sc.SetState(JARNEL_AU3_DEFAULT);
       break;
-    case AU3_OPERATOR:
+    case JARNEL_AU3_OPERATOR:
       if (sc.chPrev == '.' && IsAWordChar(sc.ch))
-        sc.SetState(AU3_COMOBJ);
+        sc.SetState(JARNEL_AU3_COMOBJ);
       else
-        sc.SetState(AU3_DEFAULT);
+        sc.SetState(JARNEL_AU3_DEFAULT);
       break;
-    case AU3_SPECIAL:
+    case JARNEL_AU3_SPECIAL:
       if (sc.ch == ';')
-        sc.SetState(AU3_COMMENT);
+        sc.SetState(JARNEL_AU3_COMMENT);
       else if (sc.atLineEnd)
-        sc.SetState(AU3_DEFAULT);
+        sc.SetState(JARNEL_AU3_DEFAULT);
       break;
-    case AU3_KEYWORD:
+    case JARNEL_AU3_KEYWORD:
       if (!IsAWordChar(sc.ch) &&
           !(sc.ch == '-' && (std::strcmp(s, "#comments") == 0 || std::strcmp(s, "#include") == 0)) && sc.ch != '$') {
         if (std::strcmp(s, "#cs") == 0 || std::strcmp(s, "#comments-start") == 0) {
-          sc.ChangeState(AU3_COMMENTBLOCK);
-          sc.SetState(AU3_COMMENTBLOCK);
+          sc.ChangeState(JARNEL_AU3_COMMENTBLOCK);
+          sc.SetState(JARNEL_AU3_COMMENTBLOCK);
           break;
         }
         if (keywords.InList(s)) {
-          sc.ChangeState(AU3_KEYWORD);
+          sc.ChangeState(JARNEL_AU3_KEYWORD);
         } else if (keywords2.InList(s)) {
-          sc.ChangeState(AU3_FUNCTION);
+          sc.ChangeState(JARNEL_AU3_FUNCTION);
         } else if (keywords3.InList(s)) {
-          sc.ChangeState(AU3_MACRO);
+          sc.ChangeState(JARNEL_AU3_MACRO);
         } else if (keywords5.InList(s)) {
-          sc.ChangeState(AU3_PREPROCESSOR);
+          sc.ChangeState(JARNEL_AU3_PREPROCESSOR);
           if (std::strcmp(s, "#include") == 0)
             stringKind = 3;
         } else if (keywords6.InList(s)) {
-          sc.ChangeState(AU3_SPECIAL);
+          sc.ChangeState(JARNEL_AU3_SPECIAL);
         } else if (keywords7.InList(s) && !IsAOperator(sc.ch)) {
-          sc.ChangeState(AU3_EXPAND);
+          sc.ChangeState(JARNEL_AU3_EXPAND);
         } else if (keywords8.InList(s)) {
-          sc.ChangeState(AU3_UDF);
+          sc.ChangeState(JARNEL_AU3_UDF);
         } else if (std::strcmp(s, "_") == 0) {
-          sc.ChangeState(AU3_OPERATOR);
+          sc.ChangeState(JARNEL_AU3_OPERATOR);
         } else {
-          sc.ChangeState(AU3_DEFAULT);
+          sc.ChangeState(JARNEL_AU3_DEFAULT);
         }
-        if (sc.state != AU3_SPECIAL)
-          sc.SetState(AU3_DEFAULT);
+        if (sc.state != JARNEL_AU3_SPECIAL)
+          sc.SetState(JARNEL_AU3_DEFAULT);
       }
       if (sc.atLineEnd)
-        sc.SetState(AU3_DEFAULT);
+        sc.SetState(JARNEL_AU3_DEFAULT);
       break;
-    case AU3_NUMBER:
+    case JARNEL_AU3_NUMBER:
       if (std::strcmp(s, "0") == 0 && (sc.ch == 'x' || sc.ch == 'X') && numberKind == 0) {
         numberKind = 2;
       } else if (IsADigit(sc.chPrev) && (sc.ch == 'e' || sc.ch == 'E') && numberKind <= 1) {
@@ -236,24 +218,24 @@ void ColouriseAU3Doc(unsigned int startPos, int length, int initStyle, WordList 
         numberKind = numberKind == 0 ? 1 : 9;
       } else if (!IsADigit(sc.ch)) {
         if (numberKind == 9)
-          sc.ChangeState(AU3_DEFAULT);
-        sc.SetState(AU3_DEFAULT);
+          sc.ChangeState(JARNEL_AU3_DEFAULT);
+        sc.SetState(JARNEL_AU3_DEFAULT);
       }
       break;
-    case AU3_VARIABLE:
+    case JARNEL_AU3_VARIABLE:
       if (sc.ch == '.' && !IsADigit(sc.chNext))
-        sc.SetState(AU3_OPERATOR);
+        sc.SetState(JARNEL_AU3_OPERATOR);
       else if (!IsAWordChar(sc.ch))
-        sc.SetState(AU3_DEFAULT);
+        sc.SetState(JARNEL_AU3_DEFAULT);
       break;
-    case AU3_COMOBJ:
+    case JARNEL_AU3_COMOBJ:
       if (!IsAWordChar(sc.ch))
-        sc.SetState(AU3_DEFAULT);
+        sc.SetState(JARNEL_AU3_DEFAULT);
       break;
-    case AU3_STRING:
+    case JARNEL_AU3_STRING:
       if ((stringKind == 1 && sc.ch == '"') || (stringKind == 2 && sc.ch == '\'') ||
           (stringKind == 3 && sc.ch == '>')) {
-        sc.ForwardSetState(AU3_DEFAULT);
+        sc.ForwardSetState(JARNEL_AU3_DEFAULT);
         stringKind = 0;
         break;
       }
@@ -261,19 +243,19 @@ void ColouriseAU3Doc(unsigned int startPos, int length, int initStyle, WordList 
         stringKind = 0;
         sc.Complete();
         if (!IsContinuationLine(styler.LineFromPosition(static_cast<int>(sc.currentPos)), styler)) {
-          sc.SetState(AU3_DEFAULT);
+          sc.SetState(JARNEL_AU3_DEFAULT);
           break;
         }
       }
       // Send keys are looked for in quoted strings, not in include paths.
       if (stringKind != 3 && IsSendKeyStart(sc.ch))
-        sc.SetState(AU3_SENT);
+        sc.SetState(JARNEL_AU3_SENT);
       break;
-    case AU3_SENT:
+    case JARNEL_AU3_SENT:
       if (sc.chPrev == '}' && sc.ch != '}') {
         if (!IsValidSendKey(s, keywords4))
-          sc.ChangeState(AU3_STRING);
-        sc.SetState(AU3_STRING);
+          sc.ChangeState(JARNEL_AU3_STRING);
+        sc.SetState(JARNEL_AU3_STRING);
       } else {
         // Only modifiers may stand before the "{".
         int start = 1; // 1 modifiers so far, 2 "{" reached, 0 invalid
@@ -284,20 +266,20 @@ void ColouriseAU3Doc(unsigned int startPos, int length, int initStyle, WordList 
             start = 0;
         }
         if ((start == 1 && !IsSendKeyStart(sc.ch)) || start == 0) {
-          sc.ChangeState(AU3_STRING);
-          sc.SetState(AU3_STRING);
+          sc.ChangeState(JARNEL_AU3_STRING);
+          sc.SetState(JARNEL_AU3_STRING);
         }
       }
       if (sc.atLineEnd) {
-        sc.ChangeState(AU3_STRING);
-        sc.SetState(AU3_DEFAULT);
+        sc.ChangeState(JARNEL_AU3_STRING);
+        sc.SetState(JARNEL_AU3_DEFAULT);
         stringKind = 0;
       }
-      if (sc.state == AU3_STRING && IsSendKeyStart(sc.ch))
-        sc.SetState(AU3_SENT);
+      if (sc.state == JARNEL_AU3_STRING && IsSendKeyStart(sc.ch))
+        sc.SetState(JARNEL_AU3_SENT);
       if ((stringKind == 1 && sc.ch == '"') || (stringKind == 2 && sc.ch == '\'')) {
-        sc.ChangeState(AU3_STRING);
-        sc.ForwardSetState(AU3_DEFAULT);
+        sc.ChangeState(JARNEL_AU3_STRING);
+        sc.ForwardSetState(JARNEL_AU3_DEFAULT);
         stringKind = 0;
       }
       break;
@@ -305,30 +287,30 @@ void ColouriseAU3Doc(unsigned int startPos, int length, int initStyle, WordList 
       break;
     }
 
-    if (sc.state == AU3_DEFAULT && sc.More()) {
+    if (sc.state == JARNEL_AU3_DEFAULT && sc.More()) {
       if (sc.ch == ';') {
-        sc.SetState(AU3_COMMENT);
+        sc.SetState(JARNEL_AU3_COMMENT);
       } else if (sc.ch == '#' || sc.ch == '@') {
-        sc.SetState(AU3_KEYWORD);
+        sc.SetState(JARNEL_AU3_KEYWORD);
       } else if (sc.ch == '$') {
-        sc.SetState(AU3_VARIABLE);
+        sc.SetState(JARNEL_AU3_VARIABLE);
       } else if (sc.ch == '.' && !IsADigit(sc.chNext)) {
-        sc.SetState(AU3_OPERATOR);
+        sc.SetState(JARNEL_AU3_OPERATOR);
       } else if (sc.ch == '<' && stringKind == 3) {
-        sc.SetState(AU3_STRING);
+        sc.SetState(JARNEL_AU3_STRING);
       } else if (sc.ch == '"') {
-        sc.SetState(AU3_STRING);
+        sc.SetState(JARNEL_AU3_STRING);
         stringKind = 1;
       } else if (sc.ch == '\'') {
-        sc.SetState(AU3_STRING);
+        sc.SetState(JARNEL_AU3_STRING);
         stringKind = 2;
       } else if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
-        sc.SetState(AU3_NUMBER);
+        sc.SetState(JARNEL_AU3_NUMBER);
         numberKind = 0;
       } else if (IsAu3WordStart(sc.ch)) {
-        sc.SetState(AU3_KEYWORD);
+        sc.SetState(JARNEL_AU3_KEYWORD);
       } else if (IsAOperator(sc.ch)) {
-        sc.SetState(AU3_OPERATOR);
+        sc.SetState(JARNEL_AU3_OPERATOR);
       } else if (sc.atLineEnd && stringKind == 3) {
         // An "#include" line without its "<...>" does not carry over.
         stringKind = 0;
@@ -338,29 +320,29 @@ void ColouriseAU3Doc(unsigned int startPos, int length, int initStyle, WordList 
 
   // What is still being read at the end of the range.
   sc.GetCurrentLowered(s, sizeof(s));
-  if (sc.state == AU3_KEYWORD) {
+  if (sc.state == JARNEL_AU3_KEYWORD) {
     if (std::strcmp(s, "#cs") == 0 || std::strcmp(s, "#comments-start") == 0)
-      sc.ChangeState(AU3_COMMENTBLOCK);
+      sc.ChangeState(JARNEL_AU3_COMMENTBLOCK);
     else if (keywords.InList(s))
-      sc.ChangeState(AU3_KEYWORD);
+      sc.ChangeState(JARNEL_AU3_KEYWORD);
     else if (keywords2.InList(s))
-      sc.ChangeState(AU3_FUNCTION);
+      sc.ChangeState(JARNEL_AU3_FUNCTION);
     else if (keywords3.InList(s))
-      sc.ChangeState(AU3_MACRO);
+      sc.ChangeState(JARNEL_AU3_MACRO);
     else if (keywords5.InList(s))
-      sc.ChangeState(AU3_PREPROCESSOR);
+      sc.ChangeState(JARNEL_AU3_PREPROCESSOR);
     else if (keywords6.InList(s))
-      sc.ChangeState(AU3_SPECIAL);
+      sc.ChangeState(JARNEL_AU3_SPECIAL);
     else if (keywords7.InList(s) && sc.atLineEnd)
-      sc.ChangeState(AU3_EXPAND);
+      sc.ChangeState(JARNEL_AU3_EXPAND);
     else if (keywords8.InList(s))
-      sc.ChangeState(AU3_UDF);
+      sc.ChangeState(JARNEL_AU3_UDF);
     else
-      sc.ChangeState(AU3_DEFAULT);
+      sc.ChangeState(JARNEL_AU3_DEFAULT);
   }
-  if (sc.state == AU3_SENT) {
+  if (sc.state == JARNEL_AU3_SENT) {
     if (!IsValidSendKey(s, keywords4) || sc.atLineEnd)
-      sc.ChangeState(AU3_STRING);
+      sc.ChangeState(JARNEL_AU3_STRING);
   }
   sc.Complete();
 }
@@ -410,7 +392,7 @@ void FoldAU3Doc(unsigned int startPos, int length, int, WordList *[], Accessor &
       firstWordStart = true;
       keyword += static_cast<char>(std::tolower(uch));
     }
-    if (stylech != AU3_COMMENT) {
+    if (stylech != JARNEL_AU3_COMMENT) {
       if (thenFoundLast && IsAWordChar(uch))
         thenFoundLast = false;
       if (firstWordEnd && keyword == "if") {
@@ -449,18 +431,18 @@ void FoldAU3Doc(unsigned int startPos, int length, int, WordList *[], Accessor &
         }
       }
       const int styleNext = GetStyleFirstWord(lineCurrent + 1, styler);
-      if (foldPreprocessor && style == AU3_PREPROCESSOR) {
-        if (stylePrev != AU3_PREPROCESSOR && styleNext == AU3_PREPROCESSOR)
+      if (foldPreprocessor && style == JARNEL_AU3_PREPROCESSOR) {
+        if (stylePrev != JARNEL_AU3_PREPROCESSOR && styleNext == JARNEL_AU3_PREPROCESSOR)
           levelNext++;
-        else if (stylePrev == AU3_PREPROCESSOR && styleNext != AU3_PREPROCESSOR)
+        else if (stylePrev == JARNEL_AU3_PREPROCESSOR && styleNext != JARNEL_AU3_PREPROCESSOR)
           levelNext--;
       }
       if (foldComment && IsAu3Comment(style)) {
         if (stylePrev != style && styleNext == style)
           levelNext++;
-        else if (style == AU3_COMMENT && stylePrev == AU3_COMMENT && styleNext != AU3_COMMENT)
+        else if (style == JARNEL_AU3_COMMENT && stylePrev == JARNEL_AU3_COMMENT && styleNext != JARNEL_AU3_COMMENT)
           levelNext--;
-        else if (style == AU3_COMMENTBLOCK && IsAu3Comment(stylePrev) && styleNext != AU3_COMMENTBLOCK) {
+        else if (style == JARNEL_AU3_COMMENTBLOCK && IsAu3Comment(stylePrev) && styleNext != JARNEL_AU3_COMMENTBLOCK) {
           levelNext--;
           levelCurrent--;
         }

@@ -8,21 +8,9 @@
 #include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 
 namespace {
-
-enum {
-  AVE_DEFAULT = 0,
-  AVE_COMMENT = 1,
-  AVE_NUMBER = 2,
-  AVE_WORD = 3,
-  AVE_STRING = 6,
-  AVE_ENUM = 7,
-  AVE_STRINGEOL = 8,
-  AVE_IDENTIFIER = 9,
-  AVE_OPERATOR = 10,
-  AVE_WORD1 = 12
-};
 
 bool IsAsciiAlnum(int ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
@@ -36,66 +24,66 @@ bool isAveOperator(char ch) {
 }
 
 void ColouriseAveDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
-  if (initStyle == AVE_STRINGEOL)
-    initStyle = AVE_DEFAULT;
+  if (initStyle == JARNEL_AVE_STRINGEOL)
+    initStyle = JARNEL_AVE_DEFAULT;
 
   StyleContext sc(startPos, length, initStyle, styler);
   for (; sc.More(); sc.Forward()) {
     if (sc.atLineEnd)
       styler.SetLineState(styler.LineFromPosition(static_cast<int>(sc.currentPos)), 0);
-    if (sc.atLineStart && sc.state == AVE_STRING)
-      sc.SetState(AVE_STRING);
+    if (sc.atLineStart && sc.state == JARNEL_AVE_STRING)
+      sc.SetState(JARNEL_AVE_STRING);
 
-    if (sc.state == AVE_OPERATOR) {
-      sc.SetState(AVE_DEFAULT);
-    } else if (sc.state == AVE_NUMBER) {
+    if (sc.state == JARNEL_AVE_OPERATOR) {
+      sc.SetState(JARNEL_AVE_DEFAULT);
+    } else if (sc.state == JARNEL_AVE_NUMBER) {
       if (!IsAsciiAlnum(sc.ch) && sc.ch != '.')
-        sc.SetState(AVE_DEFAULT);
-    } else if (sc.state == AVE_ENUM) {
+        sc.SetState(JARNEL_AVE_DEFAULT);
+    } else if (sc.state == JARNEL_AVE_ENUM) {
       if (!IsAsciiAlnum(sc.ch) && sc.ch != '_')
-        sc.SetState(AVE_DEFAULT);
-    } else if (sc.state == AVE_IDENTIFIER) {
+        sc.SetState(JARNEL_AVE_DEFAULT);
+    } else if (sc.state == JARNEL_AVE_IDENTIFIER) {
       if (!IsAsciiAlnum(sc.ch) && sc.ch != '_') {
         char s[100];
         sc.GetCurrentLowered(s, sizeof(s));
         if (keywordlists[0]->InList(s)) {
-          sc.ChangeState(AVE_WORD);
+          sc.ChangeState(JARNEL_AVE_WORD);
         } else {
           for (int list = 1; list <= 5; list++) {
             if (keywordlists[list]->InList(s)) {
-              sc.ChangeState(AVE_WORD1 + list - 1);
+              sc.ChangeState(JARNEL_AVE_WORD1 + list - 1);
               break;
             }
           }
         }
-        sc.SetState(AVE_DEFAULT);
+        sc.SetState(JARNEL_AVE_DEFAULT);
       }
-    } else if (sc.state == AVE_COMMENT) {
+    } else if (sc.state == JARNEL_AVE_COMMENT) {
       if (sc.atLineEnd)
-        sc.SetState(AVE_DEFAULT);
-    } else if (sc.state == AVE_STRING) {
+        sc.SetState(JARNEL_AVE_DEFAULT);
+    } else if (sc.state == JARNEL_AVE_STRING) {
       if (sc.ch == '"') {
-        sc.ForwardSetState(AVE_DEFAULT);
+        sc.ForwardSetState(JARNEL_AVE_DEFAULT);
       } else if (sc.atLineEnd) {
-        sc.ChangeState(AVE_STRINGEOL);
-        sc.ForwardSetState(AVE_DEFAULT);
+        sc.ChangeState(JARNEL_AVE_STRINGEOL);
+        sc.ForwardSetState(JARNEL_AVE_DEFAULT);
       }
     }
 
-    if (sc.state == AVE_DEFAULT) {
+    if (sc.state == JARNEL_AVE_DEFAULT) {
       if (IsDigit(sc.ch) || (sc.ch == '.' && IsDigit(sc.chNext))) {
-        sc.SetState(AVE_NUMBER);
+        sc.SetState(JARNEL_AVE_NUMBER);
       } else if (IsAsciiAlnum(sc.ch) || sc.ch == '_') {
-        sc.SetState(AVE_IDENTIFIER);
+        sc.SetState(JARNEL_AVE_IDENTIFIER);
       } else if (sc.ch == '"') {
-        sc.SetState(AVE_STRING);
+        sc.SetState(JARNEL_AVE_STRING);
       } else if (sc.ch == '\'') {
-        sc.SetState(AVE_COMMENT);
+        sc.SetState(JARNEL_AVE_COMMENT);
         sc.Forward();
       } else if (isAveOperator(static_cast<char>(sc.ch))) {
-        sc.SetState(AVE_OPERATOR);
+        sc.SetState(JARNEL_AVE_OPERATOR);
       } else if (sc.ch == '#') {
-        sc.SetState(AVE_ENUM);
+        sc.SetState(JARNEL_AVE_ENUM);
         sc.Forward();
       }
     }
@@ -112,7 +100,7 @@ void FoldAveDoc(unsigned int startPos, int length, int, WordList *[], Accessor &
     const char ch = chNext;
     chNext = static_cast<char>(std::tolower(static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(i) + 1))));
     const int style = styler.StyleAt(static_cast<int>(i));
-    if (style == AVE_WORD && (ch == 't' || ch == 'f' || ch == 'w' || ch == 'e')) {
+    if (style == JARNEL_AVE_WORD && (ch == 't' || ch == 'f' || ch == 'w' || ch == 'e')) {
       char s[7];
       int n = 0;
       while (n < 6) {
@@ -126,7 +114,7 @@ void FoldAveDoc(unsigned int startPos, int length, int, WordList *[], Accessor &
         folder.Raise();
       else if (!std::strcmp(s, "end") || !std::strcmp(s, "elseif"))
         folder.Lower();
-    } else if (style == AVE_OPERATOR) {
+    } else if (style == JARNEL_AVE_OPERATOR) {
       if (ch == '(' || ch == '{')
         folder.Raise();
       else if (ch == ')' || ch == '}')

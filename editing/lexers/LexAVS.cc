@@ -7,14 +7,10 @@
 #include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  AVS_DEFAULT = 0, AVS_COMMENTBLOCK = 1, AVS_COMMENTBLOCKN = 2, AVS_COMMENTLINE = 3, AVS_NUMBER = 4,
-  AVS_OPERATOR = 5, AVS_IDENTIFIER = 6, AVS_STRING = 7, AVS_TRIPLESTRING = 8, AVS_KEYWORD = 9
-};
 
 bool IsAWordChar(int ch) {
   return ch < 0x80 && (IsAlphaNumeric(ch) || ch == '_');
@@ -29,17 +25,17 @@ void ColouriseAvsDoc(unsigned int startPos, int length, int initStyle, WordList 
   int currentLine = styler.LineFromPosition(static_cast<int>(startPos));
   // The nesting depth of a block comment carried over from the line before.
   int blockCommentLevel = 0;
-  if ((initStyle == AVS_COMMENTBLOCK || initStyle == AVS_COMMENTBLOCKN) && currentLine > 0)
+  if ((initStyle == JARNEL_AVS_COMMENTBLOCK || initStyle == JARNEL_AVS_COMMENTBLOCKN) && currentLine > 0)
     blockCommentLevel = styler.GetLineState(currentLine - 1);
-  if (initStyle == AVS_COMMENTLINE)
-    initStyle = AVS_DEFAULT;
+  if (initStyle == JARNEL_AVS_COMMENTLINE)
+    initStyle = JARNEL_AVS_DEFAULT;
 
   auto classify = [&](StyleContext &sc) {
     char s[100];
     sc.GetCurrentLowered(s, sizeof(s));
     for (int n = 0; n < 6; n++) {
       if (keywordlists[n]->InList(s)) {
-        sc.ChangeState(AVS_KEYWORD + n);
+        sc.ChangeState(JARNEL_AVS_KEYWORD + n);
         break;
       }
     }
@@ -49,15 +45,15 @@ void ColouriseAvsDoc(unsigned int startPos, int length, int initStyle, WordList 
   for (; sc.More(); sc.Forward()) {
     if (sc.atLineEnd) {
       currentLine = styler.LineFromPosition(static_cast<int>(sc.currentPos));
-      const bool inComment = sc.state == AVS_COMMENTBLOCK || sc.state == AVS_COMMENTBLOCKN;
+      const bool inComment = sc.state == JARNEL_AVS_COMMENTBLOCK || sc.state == JARNEL_AVS_COMMENTBLOCKN;
       styler.SetLineState(currentLine, inComment ? blockCommentLevel : 0);
     }
 
     switch (sc.state) {
-    case AVS_COMMENTBLOCK:
-    case AVS_COMMENTBLOCKN: {
-      const char open = sc.state == AVS_COMMENTBLOCK ? '/' : '[';
-      const char close = sc.state == AVS_COMMENTBLOCK ? '/' : ']';
+    case JARNEL_AVS_COMMENTBLOCK:
+    case JARNEL_AVS_COMMENTBLOCKN: {
+      const char open = sc.state == JARNEL_AVS_COMMENTBLOCK ? '/' : '[';
+      const char close = sc.state == JARNEL_AVS_COMMENTBLOCK ? '/' : ']';
       if (sc.Match(open, '*')) {
         sc.Forward();
         blockCommentLevel++;
@@ -65,70 +61,70 @@ void ColouriseAvsDoc(unsigned int startPos, int length, int initStyle, WordList 
         blockCommentLevel--;
         sc.Forward();
         if (blockCommentLevel == 0)
-          sc.ForwardSetState(AVS_DEFAULT);
+          sc.ForwardSetState(JARNEL_AVS_DEFAULT);
       }
       break;
     }
-    case AVS_COMMENTLINE:
+    case JARNEL_AVS_COMMENTLINE:
       if (sc.atLineEnd)
-        sc.ForwardSetState(AVS_DEFAULT);
+        sc.ForwardSetState(JARNEL_AVS_DEFAULT);
       break;
-    case AVS_OPERATOR:
-      sc.SetState(AVS_DEFAULT);
+    case JARNEL_AVS_OPERATOR:
+      sc.SetState(JARNEL_AVS_DEFAULT);
       break;
-    case AVS_NUMBER:
+    case JARNEL_AVS_NUMBER:
       if (!IsANumberChar(sc.ch))
-        sc.SetState(AVS_DEFAULT);
+        sc.SetState(JARNEL_AVS_DEFAULT);
       break;
-    case AVS_IDENTIFIER:
+    case JARNEL_AVS_IDENTIFIER:
       if (!IsAWordChar(sc.ch)) {
         classify(sc);
-        sc.SetState(AVS_DEFAULT);
+        sc.SetState(JARNEL_AVS_DEFAULT);
       }
       break;
-    case AVS_STRING:
+    case JARNEL_AVS_STRING:
       if (sc.ch == '"')
-        sc.ForwardSetState(AVS_DEFAULT);
+        sc.ForwardSetState(JARNEL_AVS_DEFAULT);
       break;
-    case AVS_TRIPLESTRING:
+    case JARNEL_AVS_TRIPLESTRING:
       if (sc.Match("\"\"\"")) {
         sc.Forward();
         sc.Forward();
-        sc.ForwardSetState(AVS_DEFAULT);
+        sc.ForwardSetState(JARNEL_AVS_DEFAULT);
       }
       break;
     default:
       break;
     }
 
-    if (sc.state == AVS_DEFAULT) {
+    if (sc.state == JARNEL_AVS_DEFAULT) {
       if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
-        sc.SetState(AVS_NUMBER);
+        sc.SetState(JARNEL_AVS_NUMBER);
       } else if (sc.ch == ',' && IsADigit(sc.chNext)) {
         sc.Forward();
-        sc.SetState(AVS_NUMBER);
+        sc.SetState(JARNEL_AVS_NUMBER);
       } else if (sc.Match('/', '*')) {
         blockCommentLevel = 1;
-        sc.SetState(AVS_COMMENTBLOCK);
+        sc.SetState(JARNEL_AVS_COMMENTBLOCK);
         sc.Forward();
       } else if (sc.Match('[', '*')) {
         blockCommentLevel = 1;
-        sc.SetState(AVS_COMMENTBLOCKN);
+        sc.SetState(JARNEL_AVS_COMMENTBLOCKN);
         sc.Forward();
       } else if (sc.ch == '#') {
-        sc.SetState(AVS_COMMENTLINE);
+        sc.SetState(JARNEL_AVS_COMMENTLINE);
       } else if (sc.ch == '"') {
-        sc.SetState(sc.Match("\"\"\"") ? AVS_TRIPLESTRING : AVS_STRING);
+        sc.SetState(sc.Match("\"\"\"") ? JARNEL_AVS_TRIPLESTRING : JARNEL_AVS_STRING);
       } else if (isoperator(sc.ch)) {
-        sc.SetState(AVS_OPERATOR);
+        sc.SetState(JARNEL_AVS_OPERATOR);
       } else if (!isspacechar(sc.ch) && sc.ch != '(' && sc.ch != ',' && sc.ch != '.') {
-        sc.SetState(AVS_IDENTIFIER);
+        sc.SetState(JARNEL_AVS_IDENTIFIER);
       }
     }
   }
 
   // A word running to the end of the range.
-  if (sc.state == AVS_IDENTIFIER && !IsAWordChar(sc.ch))
+  if (sc.state == JARNEL_AVS_IDENTIFIER && !IsAWordChar(sc.ch))
     classify(sc);
   sc.Complete();
 }
@@ -148,14 +144,14 @@ void FoldAvsDoc(unsigned int startPos, int length, int initStyle, WordList *[], 
     style = styleNext;
     styleNext = styler.StyleAt(static_cast<int>(i) + 1);
     const bool atEOL = AtFoldLineEnd(ch, chNext);
-    if (foldComment && (style == AVS_COMMENTBLOCK || style == AVS_COMMENTBLOCKN)) {
+    if (foldComment && (style == JARNEL_AVS_COMMENTBLOCK || style == JARNEL_AVS_COMMENTBLOCKN)) {
       if (stylePrev == style) {
         if (styleNext != style && !atEOL)
           folder.Lower();
       } else {
         folder.Raise();
       }
-    } else if (style == AVS_OPERATOR) {
+    } else if (style == JARNEL_AVS_OPERATOR) {
       if (ch == '{')
         folder.Raise();
       else if (ch == '}')

@@ -10,20 +10,10 @@
 #include "LexerModule.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  ABAQUS_DEFAULT = 0,
-  ABAQUS_COMMENT = 1,
-  ABAQUS_NUMBER = 3,
-  ABAQUS_STRING = 4,
-  ABAQUS_OPERATOR = 5,
-  ABAQUS_PROCESSOR = 7,
-  ABAQUS_STARCOMMAND = 10,
-  ABAQUS_ARGUMENT = 11
-};
 
 // Where a line stands.  The state at each line end is kept in the line
 // state, so that styling can restart on any line, also one that continues
@@ -69,7 +59,7 @@ void ColouriseAbaqusDoc(unsigned int startPos, int length, int initStyle, WordLi
   int state = currentLine > 0 ? styler.GetLineState(currentLine - 1) : LINESTART;
   if (state < LINESTART || state > ERROR)
     state = LINESTART;
-  StyleContext sc(startPos, length, state == LINESTART ? ABAQUS_DEFAULT : initStyle, styler);
+  StyleContext sc(startPos, length, state == LINESTART ? JARNEL_ABAQUS_DEFAULT : initStyle, styler);
   bool closeString = false;
 
   for (; sc.More(); sc.Forward()) {
@@ -77,7 +67,7 @@ void ColouriseAbaqusDoc(unsigned int startPos, int length, int initStyle, WordLi
     if (sc.ch == '\r' && sc.chNext == '\n')
       continue;
     if (closeString) {
-      sc.SetState(ABAQUS_DEFAULT);
+      sc.SetState(JARNEL_ABAQUS_DEFAULT);
       closeString = false;
     }
     const bool atEnd = sc.atLineEnd;
@@ -86,50 +76,50 @@ void ColouriseAbaqusDoc(unsigned int startPos, int length, int initStyle, WordLi
       if (atEnd || sc.ch == ' ')
         break;
       if (sc.Match('*', '*')) {
-        sc.SetState(ABAQUS_COMMENT);
+        sc.SetState(JARNEL_ABAQUS_COMMENT);
         state = COMMENT;
         break;
       }
       if (sc.ch == '*') {
-        sc.SetState(ABAQUS_STARCOMMAND);
+        sc.SetState(JARNEL_ABAQUS_STARCOMMAND);
         state = KEYWORD;
         break;
       }
       [[fallthrough]];
     case DATACOMMA:
       if (atEnd) {
-        sc.SetState(ABAQUS_DEFAULT);
+        sc.SetState(JARNEL_ABAQUS_DEFAULT);
         state = LINESTART;
       } else if (sc.ch == ' ') {
-        sc.SetState(ABAQUS_DEFAULT);
+        sc.SetState(JARNEL_ABAQUS_DEFAULT);
       } else if (sc.ch == ',') {
-        sc.SetState(ABAQUS_OPERATOR);
+        sc.SetState(JARNEL_ABAQUS_OPERATOR);
         state = DATACOMMA;
       } else if (StartsNumber(sc.ch, sc.chNext)) {
-        sc.SetState(ABAQUS_NUMBER);
+        sc.SetState(JARNEL_ABAQUS_NUMBER);
         state = DATAVALUE;
       } else if (IsKeywordChar(sc.ch)) {
-        sc.SetState(ABAQUS_DEFAULT);
+        sc.SetState(JARNEL_ABAQUS_DEFAULT);
         state = DATAVALUE;
       } else if (IsQuote(sc.ch)) {
-        sc.SetState(ABAQUS_STRING);
+        sc.SetState(JARNEL_ABAQUS_STRING);
         state = DATAVALUE;
       } else {
-        sc.SetState(ABAQUS_PROCESSOR);
+        sc.SetState(JARNEL_ABAQUS_PROCESSOR);
         state = ERROR;
       }
       break;
     case KEYWORD:
       if (atEnd) {
-        sc.SetState(ABAQUS_DEFAULT);
+        sc.SetState(JARNEL_ABAQUS_DEFAULT);
         state = LINESTART;
       } else if (IsKeywordChar(sc.ch)) {
         // stays
       } else if (sc.ch == ',') {
-        sc.SetState(ABAQUS_OPERATOR);
+        sc.SetState(JARNEL_ABAQUS_OPERATOR);
         state = KEYWORDCOMMA;
       } else {
-        sc.SetState(ABAQUS_PROCESSOR);
+        sc.SetState(JARNEL_ABAQUS_PROCESSOR);
         state = ERROR;
       }
       break;
@@ -138,75 +128,75 @@ void ColouriseAbaqusDoc(unsigned int startPos, int length, int initStyle, WordLi
       if (atEnd || sc.ch == ',') {
         // stays
       } else if (sc.ch == ' ') {
-        sc.SetState(ABAQUS_DEFAULT);
+        sc.SetState(JARNEL_ABAQUS_DEFAULT);
       } else if (IsKeywordChar(sc.ch)) {
-        sc.SetState(ABAQUS_ARGUMENT);
+        sc.SetState(JARNEL_ABAQUS_ARGUMENT);
         state = PARAMETER;
       } else {
-        sc.SetState(ABAQUS_PROCESSOR);
+        sc.SetState(JARNEL_ABAQUS_PROCESSOR);
         state = ERROR;
       }
       break;
     case PARAMETER:
       if (atEnd) {
-        sc.SetState(ABAQUS_DEFAULT);
+        sc.SetState(JARNEL_ABAQUS_DEFAULT);
         state = LINESTART;
       } else if (IsKeywordChar(sc.ch) || sc.ch == '-') {
         // stays
       } else if (sc.ch == ',') {
-        sc.SetState(ABAQUS_OPERATOR);
+        sc.SetState(JARNEL_ABAQUS_OPERATOR);
         state = KEYWORDCOMMA;
       } else if (sc.ch == '=') {
-        sc.SetState(ABAQUS_OPERATOR);
+        sc.SetState(JARNEL_ABAQUS_OPERATOR);
         state = EQUALS;
       } else {
-        sc.SetState(ABAQUS_PROCESSOR);
+        sc.SetState(JARNEL_ABAQUS_PROCESSOR);
         state = ERROR;
       }
       break;
     case EQUALS:
       if (atEnd) {
-        sc.SetState(ABAQUS_PROCESSOR);
+        sc.SetState(JARNEL_ABAQUS_PROCESSOR);
         state = ERROR;
       } else if (sc.ch == ' ') {
-        sc.SetState(ABAQUS_DEFAULT);
+        sc.SetState(JARNEL_ABAQUS_DEFAULT);
       } else if (StartsNumber(sc.ch, sc.chNext)) {
-        sc.SetState(ABAQUS_NUMBER);
+        sc.SetState(JARNEL_ABAQUS_NUMBER);
         state = KEYWORDVALUE;
       } else if (IsKeywordChar(sc.ch)) {
-        sc.SetState(ABAQUS_DEFAULT);
+        sc.SetState(JARNEL_ABAQUS_DEFAULT);
         state = KEYWORDVALUE;
       } else if (IsQuote(sc.ch)) {
-        sc.SetState(ABAQUS_STRING);
+        sc.SetState(JARNEL_ABAQUS_STRING);
         state = KEYWORDVALUE;
       } else {
-        sc.SetState(ABAQUS_PROCESSOR);
+        sc.SetState(JARNEL_ABAQUS_PROCESSOR);
         state = ERROR;
       }
       break;
     case KEYWORDVALUE:
     case DATAVALUE:
       if (atEnd) {
-        sc.SetState(ABAQUS_DEFAULT);
+        sc.SetState(JARNEL_ABAQUS_DEFAULT);
         state = LINESTART;
-      } else if (sc.state == ABAQUS_DEFAULT && IsSetChar(sc.ch)) {
+      } else if (sc.state == JARNEL_ABAQUS_DEFAULT && IsSetChar(sc.ch)) {
         // stays
-      } else if (sc.state == ABAQUS_NUMBER && IsNumberChar(sc.ch, sc.chPrev)) {
+      } else if (sc.state == JARNEL_ABAQUS_NUMBER && IsNumberChar(sc.ch, sc.chPrev)) {
         // stays
-      } else if (sc.state == ABAQUS_STRING) {
+      } else if (sc.state == JARNEL_ABAQUS_STRING) {
         // The closing quote is the string's own.
         closeString = IsQuote(sc.ch);
       } else if (sc.ch == ',') {
-        sc.SetState(ABAQUS_OPERATOR);
+        sc.SetState(JARNEL_ABAQUS_OPERATOR);
         state = state == KEYWORDVALUE ? KEYWORDCOMMA : DATACOMMA;
       } else {
-        sc.SetState(ABAQUS_PROCESSOR);
+        sc.SetState(JARNEL_ABAQUS_PROCESSOR);
         state = ERROR;
       }
       break;
     default: // COMMENT, ERROR
       if (atEnd) {
-        sc.SetState(ABAQUS_DEFAULT);
+        sc.SetState(JARNEL_ABAQUS_DEFAULT);
         state = LINESTART;
       }
       break;

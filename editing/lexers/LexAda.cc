@@ -8,14 +8,10 @@
 #include "LexerModule.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  ADA_DEFAULT = 0, ADA_WORD = 1, ADA_IDENTIFIER = 2, ADA_NUMBER = 3, ADA_DELIMITER = 4, ADA_CHARACTER = 5,
-  ADA_CHARACTEREOL = 6, ADA_STRING = 7, ADA_STRINGEOL = 8, ADA_LABEL = 9, ADA_COMMENTLINE = 10, ADA_ILLEGAL = 11
-};
 
 bool IsDelimiterCharacter(int ch) {
   switch (ch) {
@@ -139,7 +135,7 @@ void ColouriseContext(StyleContext &sc, int chEnd, int stateEOL) {
   while (!sc.atLineEnd && sc.ch != chEnd)
     sc.Forward();
   if (!sc.atLineEnd)
-    sc.ForwardSetState(ADA_DEFAULT);
+    sc.ForwardSetState(JARNEL_ADA_DEFAULT);
   else
     sc.ChangeState(stateEOL);
 }
@@ -149,7 +145,7 @@ void ColouriseAdaDoc(unsigned int startPos, int length, int initStyle, WordList 
   int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
   // Every token ends at the line end: a line starts in the default style.
   if (static_cast<int>(startPos) == styler.LineStart(lineCurrent))
-    initStyle = ADA_DEFAULT;
+    initStyle = JARNEL_ADA_DEFAULT;
   StyleContext sc(startPos, length, initStyle, styler);
   // An apostrophe after a name or ")" is an attribute mark, else it opens a
   // character literal.
@@ -161,26 +157,26 @@ void ColouriseAdaDoc(unsigned int startPos, int length, int initStyle, WordList 
       lineCurrent = styler.LineFromPosition(static_cast<int>(sc.currentPos));
       // Stored also when the range ends here, for the pass that goes on.
       styler.SetLineState(lineCurrent, apostropheStartsAttribute);
-      sc.SetState(ADA_DEFAULT);
+      sc.SetState(JARNEL_ADA_DEFAULT);
     } else if (sc.Match('-', '-')) {
-      sc.SetState(ADA_COMMENTLINE);
+      sc.SetState(JARNEL_ADA_COMMENTLINE);
       while (!sc.atLineEnd)
         sc.Forward();
     } else if (sc.ch == '"') {
-      sc.SetState(ADA_STRING);
+      sc.SetState(JARNEL_ADA_STRING);
       sc.Forward();
-      ColouriseContext(sc, '"', ADA_STRINGEOL);
+      ColouriseContext(sc, '"', JARNEL_ADA_STRINGEOL);
       apostropheStartsAttribute = true;
     } else if (sc.ch == '\'' && !apostropheStartsAttribute) {
-      sc.SetState(ADA_CHARACTER);
+      sc.SetState(JARNEL_ADA_CHARACTER);
       sc.Forward();
       // The literal's character may itself be an apostrophe.
       if (!sc.atLineEnd)
         sc.Forward();
-      ColouriseContext(sc, '\'', ADA_CHARACTEREOL);
+      ColouriseContext(sc, '\'', JARNEL_ADA_CHARACTEREOL);
       apostropheStartsAttribute = true;
     } else if (sc.Match('<', '<')) {
-      sc.SetState(ADA_LABEL);
+      sc.SetState(JARNEL_ADA_LABEL);
       sc.Forward(2);
       std::string identifier;
       while (!sc.atLineEnd && !IsSeparatorOrDelimiterCharacter(sc.ch)) {
@@ -190,20 +186,20 @@ void ColouriseAdaDoc(unsigned int startPos, int length, int initStyle, WordList 
       if (sc.Match('>', '>'))
         sc.Forward(2);
       else
-        sc.ChangeState(ADA_ILLEGAL);
+        sc.ChangeState(JARNEL_ADA_ILLEGAL);
       if (!IsValidIdentifier(identifier) || keywords.InList(identifier.c_str()))
-        sc.ChangeState(ADA_ILLEGAL);
-      sc.SetState(ADA_DEFAULT);
+        sc.ChangeState(JARNEL_ADA_ILLEGAL);
+      sc.SetState(JARNEL_ADA_DEFAULT);
       apostropheStartsAttribute = false;
     } else if (IsASpace(sc.ch)) {
-      sc.SetState(ADA_DEFAULT);
-      sc.ForwardSetState(ADA_DEFAULT);
+      sc.SetState(JARNEL_ADA_DEFAULT);
+      sc.ForwardSetState(JARNEL_ADA_DEFAULT);
     } else if (IsDelimiterCharacter(sc.ch)) {
       apostropheStartsAttribute = sc.ch == ')';
-      sc.SetState(ADA_DELIMITER);
-      sc.ForwardSetState(ADA_DEFAULT);
+      sc.SetState(JARNEL_ADA_DELIMITER);
+      sc.ForwardSetState(JARNEL_ADA_DEFAULT);
     } else if (IsADigit(sc.ch) || sc.ch == '#') {
-      sc.SetState(ADA_NUMBER);
+      sc.SetState(JARNEL_ADA_NUMBER);
       std::string number;
       while (sc.More() && (!IsSeparatorOrDelimiterCharacter(sc.ch) || (sc.ch == '.' && sc.chNext != '.'))) {
         number += static_cast<char>(sc.ch);
@@ -218,11 +214,11 @@ void ColouriseAdaDoc(unsigned int startPos, int length, int initStyle, WordList 
         }
       }
       if (!IsValidNumber(number))
-        sc.ChangeState(ADA_ILLEGAL);
-      sc.SetState(ADA_DEFAULT);
+        sc.ChangeState(JARNEL_ADA_ILLEGAL);
+      sc.SetState(JARNEL_ADA_DEFAULT);
       apostropheStartsAttribute = true;
     } else {
-      sc.SetState(ADA_IDENTIFIER);
+      sc.SetState(JARNEL_ADA_IDENTIFIER);
       std::string word;
       while (!sc.atLineEnd && !IsSeparatorOrDelimiterCharacter(sc.ch)) {
         word += LowerAscii(sc.ch);
@@ -231,15 +227,15 @@ void ColouriseAdaDoc(unsigned int startPos, int length, int initStyle, WordList 
       if (word.empty()) {
         sc.Forward();
       } else if (!IsValidIdentifier(word)) {
-        sc.ChangeState(ADA_ILLEGAL);
+        sc.ChangeState(JARNEL_ADA_ILLEGAL);
         apostropheStartsAttribute = true;
       } else if (keywords.InList(word.c_str())) {
-        sc.ChangeState(ADA_WORD);
+        sc.ChangeState(JARNEL_ADA_WORD);
         apostropheStartsAttribute = word == "all";
       } else {
         apostropheStartsAttribute = true;
       }
-      sc.SetState(ADA_DEFAULT);
+      sc.SetState(JARNEL_ADA_DEFAULT);
     }
   }
   sc.Complete();

@@ -13,16 +13,10 @@
 #include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  ASM_DEFAULT = 0, ASM_COMMENT = 1, ASM_NUMBER = 2, ASM_STRING = 3, ASM_OPERATOR = 4, ASM_IDENTIFIER = 5,
-  ASM_CPUINSTRUCTION = 6, ASM_MATHINSTRUCTION = 7, ASM_REGISTER = 8, ASM_DIRECTIVE = 9, ASM_DIRECTIVEOPERAND = 10,
-  ASM_COMMENTBLOCK = 11, ASM_CHARACTER = 12, ASM_STRINGEOL = 13, ASM_EXTINSTRUCTION = 14,
-  ASM_COMMENTDIRECTIVE = 15
-};
 
 bool IsAsciiAlnum(int ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
@@ -43,7 +37,7 @@ bool IsAsmOperator(int ch) {
 }
 
 bool IsStreamCommentStyle(int style) {
-  return style == ASM_COMMENTDIRECTIVE || style == ASM_COMMENTBLOCK;
+  return style == JARNEL_ASM_COMMENTDIRECTIVE || style == JARNEL_ASM_COMMENTBLOCK;
 }
 
 class LexerAsm : public ILexer {
@@ -91,14 +85,14 @@ void LexerAsm::Lex(unsigned int startPos, int length, int initStyle, IDocument *
   // A token may run on over a continued line: resume at the logical line's
   // first line.
   BackUpOverContinuations(styler, startPos, length, initStyle);
-  if (initStyle == ASM_STRINGEOL)
-    initStyle = ASM_DEFAULT;
+  if (initStyle == JARNEL_ASM_STRINGEOL)
+    initStyle = JARNEL_ASM_DEFAULT;
   StyleContext sc(startPos, length, initStyle & 31, styler);
 
   for (; sc.More(); sc.Forward()) {
     // A string or character literal continued from the previous line is a
     // run of its own.
-    if (sc.atLineStart && (sc.state == ASM_STRING || sc.state == ASM_CHARACTER))
+    if (sc.atLineStart && (sc.state == JARNEL_ASM_STRING || sc.state == JARNEL_ASM_CHARACTER))
       sc.SetState(sc.state);
 
     // A backslash at the line end joins the next line to this one.
@@ -110,82 +104,82 @@ void LexerAsm::Lex(unsigned int startPos, int length, int initStyle, IDocument *
     }
 
     switch (sc.state) {
-    case ASM_OPERATOR:
+    case JARNEL_ASM_OPERATOR:
       if (!IsAsmOperator(sc.ch))
-        sc.SetState(ASM_DEFAULT);
+        sc.SetState(JARNEL_ASM_DEFAULT);
       break;
-    case ASM_NUMBER:
+    case JARNEL_ASM_NUMBER:
       if (!IsAWordChar(sc.ch))
-        sc.SetState(ASM_DEFAULT);
+        sc.SetState(JARNEL_ASM_DEFAULT);
       break;
-    case ASM_IDENTIFIER:
+    case JARNEL_ASM_IDENTIFIER:
       if (!IsAWordChar(sc.ch)) {
         char s[100];
         sc.GetCurrentLowered(s, sizeof(s));
         bool isDirective = false;
         if (cpuInstruction.InList(s)) {
-          sc.ChangeState(ASM_CPUINSTRUCTION);
+          sc.ChangeState(JARNEL_ASM_CPUINSTRUCTION);
         } else if (mathInstruction.InList(s)) {
-          sc.ChangeState(ASM_MATHINSTRUCTION);
+          sc.ChangeState(JARNEL_ASM_MATHINSTRUCTION);
         } else if (registers.InList(s)) {
-          sc.ChangeState(ASM_REGISTER);
+          sc.ChangeState(JARNEL_ASM_REGISTER);
         } else if (directive.InList(s)) {
-          sc.ChangeState(ASM_DIRECTIVE);
+          sc.ChangeState(JARNEL_ASM_DIRECTIVE);
           isDirective = true;
         } else if (directiveOperand.InList(s)) {
-          sc.ChangeState(ASM_DIRECTIVEOPERAND);
+          sc.ChangeState(JARNEL_ASM_DIRECTIVEOPERAND);
         } else if (extInstruction.InList(s)) {
-          sc.ChangeState(ASM_EXTINSTRUCTION);
+          sc.ChangeState(JARNEL_ASM_EXTINSTRUCTION);
         }
-        sc.SetState(ASM_DEFAULT);
+        sc.SetState(JARNEL_ASM_DEFAULT);
         if (isDirective && std::strcmp(s, "comment") == 0) {
           while (IsASpaceOrTab(sc.ch) && !sc.atLineEnd && sc.More())
-            sc.ForwardSetState(ASM_DEFAULT);
+            sc.ForwardSetState(JARNEL_ASM_DEFAULT);
           if (sc.ch == delimiter && sc.More())
-            sc.SetState(ASM_COMMENTDIRECTIVE);
+            sc.SetState(JARNEL_ASM_COMMENTDIRECTIVE);
         }
       }
       break;
-    case ASM_COMMENTDIRECTIVE:
+    case JARNEL_ASM_COMMENTDIRECTIVE:
       if (sc.ch == delimiter) {
         while (!sc.atLineEnd && sc.More())
           sc.Forward();
-        sc.SetState(ASM_DEFAULT);
+        sc.SetState(JARNEL_ASM_DEFAULT);
       }
       break;
-    case ASM_COMMENT:
+    case JARNEL_ASM_COMMENT:
       if (sc.atLineEnd)
-        sc.SetState(ASM_DEFAULT);
+        sc.SetState(JARNEL_ASM_DEFAULT);
       break;
-    case ASM_STRING:
-    case ASM_CHARACTER: {
-      const int quote = sc.state == ASM_STRING ? '"' : '\'';
+    case JARNEL_ASM_STRING:
+    case JARNEL_ASM_CHARACTER: {
+      const int quote = sc.state == JARNEL_ASM_STRING ? '"' : '\'';
       if (sc.ch == '\\') {
         if (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')
           sc.Forward();
       } else if (sc.ch == quote) {
-        sc.ForwardSetState(ASM_DEFAULT);
+        sc.ForwardSetState(JARNEL_ASM_DEFAULT);
       } else if (sc.atLineEnd) {
-        sc.ChangeState(ASM_STRINGEOL);
-        sc.ForwardSetState(ASM_DEFAULT);
+        sc.ChangeState(JARNEL_ASM_STRINGEOL);
+        sc.ForwardSetState(JARNEL_ASM_DEFAULT);
       }
       break;
     }
     }
 
-    if (sc.state == ASM_DEFAULT && sc.More()) {
+    if (sc.state == JARNEL_ASM_DEFAULT && sc.More()) {
       if (sc.ch == ';') {
-        sc.SetState(ASM_COMMENT);
+        sc.SetState(JARNEL_ASM_COMMENT);
       } else if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
-        sc.SetState(ASM_NUMBER);
+        sc.SetState(JARNEL_ASM_NUMBER);
       } else if (IsAWordStart(sc.ch)) {
-        sc.SetState(ASM_IDENTIFIER);
+        sc.SetState(JARNEL_ASM_IDENTIFIER);
       } else if (sc.ch == '"') {
-        sc.SetState(ASM_STRING);
+        sc.SetState(JARNEL_ASM_STRING);
       } else if (sc.ch == '\'') {
-        sc.SetState(ASM_CHARACTER);
+        sc.SetState(JARNEL_ASM_CHARACTER);
       } else if (IsAsmOperator(sc.ch)) {
-        sc.SetState(ASM_OPERATOR);
+        sc.SetState(JARNEL_ASM_OPERATOR);
       }
     }
   }
@@ -219,7 +213,7 @@ void LexerAsm::Fold(unsigned int startPos, int length, int initStyle, IDocument 
       else if (!IsStreamCommentStyle(styleNext) && !atEOL)
         folder.Lower();
     }
-    if (options.foldCommentExplicit && (style == ASM_COMMENT || options.foldExplicitAnywhere)) {
+    if (options.foldCommentExplicit && (style == JARNEL_ASM_COMMENT || options.foldExplicitAnywhere)) {
       if (userDefinedFoldMarkers) {
         if (styler.Match(i, options.foldExplicitStart.c_str()))
           folder.Raise();
@@ -234,14 +228,14 @@ void LexerAsm::Fold(unsigned int startPos, int length, int initStyle, IDocument 
         }
       }
     }
-    if (options.foldSyntaxBased && style == ASM_DIRECTIVE) {
+    if (options.foldSyntaxBased && style == JARNEL_ASM_DIRECTIVE) {
       word[wordlen++] = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
       if (wordlen == 100) {
         // Too long for a directive: matches nothing.
         word[0] = '\0';
         wordlen = 1;
       }
-      if (styleNext != ASM_DIRECTIVE) {
+      if (styleNext != JARNEL_ASM_DIRECTIVE) {
         word[wordlen] = '\0';
         wordlen = 0;
         if (lists[6].InList(word))

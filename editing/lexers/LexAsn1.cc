@@ -4,22 +4,9 @@
 #include "LexerModule.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 
 namespace {
-
-enum {
-  ASN1_DEFAULT = 0,
-  ASN1_COMMENT = 1,
-  ASN1_IDENTIFIER = 2,
-  ASN1_STRING = 3,
-  ASN1_OID = 4,
-  ASN1_SCALAR = 5,
-  ASN1_KEYWORD = 6,
-  ASN1_ATTRIBUTE = 7,
-  ASN1_DESCRIPTOR = 8,
-  ASN1_TYPE = 9,
-  ASN1_OPERATOR = 10
-};
 
 bool IsAsciiDigit(int ch) {
   return ch >= '0' && ch <= '9';
@@ -34,15 +21,15 @@ bool IsIdentifierChar(int ch) {
 // Starts the state the character begins, if any.
 void Dispatch(StyleContext &sc) {
   if (sc.Match('-', '-'))
-    sc.SetState(ASN1_COMMENT);
+    sc.SetState(JARNEL_ASN1_COMMENT);
   else if (sc.ch == '"')
-    sc.SetState(ASN1_STRING);
+    sc.SetState(JARNEL_ASN1_STRING);
   else if (IsAsciiDigit(sc.ch))
-    sc.SetState(ASN1_SCALAR);
+    sc.SetState(JARNEL_ASN1_SCALAR);
   else if (IsIdentifierChar(sc.ch))
-    sc.SetState(ASN1_IDENTIFIER);
+    sc.SetState(JARNEL_ASN1_IDENTIFIER);
   else if (sc.ch == ':')
-    sc.SetState(ASN1_OPERATOR);
+    sc.SetState(JARNEL_ASN1_OPERATOR);
 }
 
 void ColouriseAsn1Doc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
@@ -62,72 +49,72 @@ void ColouriseAsn1Doc(unsigned int startPos, int length, int initStyle, WordList
     if (inValue) {
       // Up to and including the first "}": numbers, names never looked up,
       // and everything else default.
-      int style = ASN1_DEFAULT;
+      int style = JARNEL_ASN1_DEFAULT;
       if (sc.ch == '}')
         inValue = false;
       else if (IsAsciiDigit(sc.ch) && (!IsIdentifierChar(sc.chPrev) || IsAsciiDigit(sc.chPrev)))
-        style = ASN1_OID;
+        style = JARNEL_ASN1_OID;
       else if (IsIdentifierChar(sc.ch))
-        style = ASN1_IDENTIFIER;
+        style = JARNEL_ASN1_IDENTIFIER;
       if (style != sc.state)
         sc.SetState(style);
       continue;
     }
     switch (sc.state) {
-    case ASN1_DEFAULT:
+    case JARNEL_ASN1_DEFAULT:
       Dispatch(sc);
       break;
-    case ASN1_COMMENT:
+    case JARNEL_ASN1_COMMENT:
       if (sc.ch == '\r' || sc.ch == '\n')
-        sc.SetState(ASN1_DEFAULT);
+        sc.SetState(JARNEL_ASN1_DEFAULT);
       break;
-    case ASN1_IDENTIFIER:
+    case JARNEL_ASN1_IDENTIFIER:
       if (!IsIdentifierChar(sc.ch)) {
         char s[100];
         sc.GetCurrent(s, sizeof(s));
         if (keywords.InList(s))
-          sc.ChangeState(ASN1_KEYWORD);
+          sc.ChangeState(JARNEL_ASN1_KEYWORD);
         else if (attributes.InList(s))
-          sc.ChangeState(ASN1_ATTRIBUTE);
+          sc.ChangeState(JARNEL_ASN1_ATTRIBUTE);
         else if (descriptors.InList(s))
-          sc.ChangeState(ASN1_DESCRIPTOR);
+          sc.ChangeState(JARNEL_ASN1_DESCRIPTOR);
         else if (types.InList(s))
-          sc.ChangeState(ASN1_TYPE);
-        sc.SetState(ASN1_DEFAULT);
+          sc.ChangeState(JARNEL_ASN1_TYPE);
+        sc.SetState(JARNEL_ASN1_DEFAULT);
       }
       break;
-    case ASN1_STRING:
+    case JARNEL_ASN1_STRING:
       if (sc.ch == '"') {
-        sc.ForwardSetState(ASN1_DEFAULT);
+        sc.ForwardSetState(JARNEL_ASN1_DEFAULT);
         if (sc.atLineStart && sc.currentPos > 0)
           styler.SetLineState(styler.LineFromPosition(static_cast<int>(sc.currentPos)) - 1, 0);
         Dispatch(sc);
       }
       break;
-    case ASN1_SCALAR:
+    case JARNEL_ASN1_SCALAR:
       if (!IsAsciiDigit(sc.ch))
-        sc.SetState(ASN1_DEFAULT);
+        sc.SetState(JARNEL_ASN1_DEFAULT);
       break;
-    case ASN1_OID:
+    case JARNEL_ASN1_OID:
       // The number right after "::=": the character after it is passed over.
       if (!IsAsciiDigit(sc.ch))
-        sc.SetState(ASN1_DEFAULT);
+        sc.SetState(JARNEL_ASN1_DEFAULT);
       break;
-    case ASN1_OPERATOR:
+    case JARNEL_ASN1_OPERATOR:
       if (sc.ch == ':' || sc.ch == '=' || sc.ch == ' ') {
         // "::=" and the blank after it
       } else if (IsAsciiDigit(sc.ch)) {
-        sc.SetState(ASN1_OID);
+        sc.SetState(JARNEL_ASN1_OID);
       } else if (sc.ch == '{') {
-        sc.SetState(ASN1_DEFAULT);
+        sc.SetState(JARNEL_ASN1_DEFAULT);
         inValue = true;
       } else {
-        sc.SetState(ASN1_DEFAULT);
+        sc.SetState(JARNEL_ASN1_DEFAULT);
         Dispatch(sc);
       }
       break;
     default:
-      sc.SetState(ASN1_DEFAULT);
+      sc.SetState(JARNEL_ASN1_DEFAULT);
       Dispatch(sc);
       break;
     }

@@ -11,23 +11,9 @@
 #include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 
 namespace {
-
-enum {
-  ASY_DEFAULT = 0,
-  ASY_COMMENT = 1,
-  ASY_COMMENTLINE = 2,
-  ASY_NUMBER = 3,
-  ASY_WORD = 4,
-  ASY_STRING = 5,
-  ASY_CHARACTER = 6,
-  ASY_OPERATOR = 7,
-  ASY_IDENTIFIER = 8,
-  ASY_STRINGEOL = 9,
-  ASY_COMMENTLINEDOC = 10,
-  ASY_WORD2 = 11
-};
 
 void ColouriseAsyDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &keywords = *keywordlists[0];
@@ -40,10 +26,10 @@ void ColouriseAsyDoc(unsigned int startPos, int length, int initStyle, WordList 
   StyleContext sc(startPos, length, initStyle, styler);
   for (; sc.More(); sc.Forward()) {
     if (sc.atLineStart) {
-      if (sc.state == ASY_STRING)
-        sc.SetState(ASY_STRING);
-      else if (sc.state == ASY_STRINGEOL)
-        sc.SetState(ASY_DEFAULT); // an unclosed string ends with its line
+      if (sc.state == JARNEL_ASYMPTOTE_STRING)
+        sc.SetState(JARNEL_ASYMPTOTE_STRING);
+      else if (sc.state == JARNEL_ASYMPTOTE_STRINGEOL)
+        sc.SetState(JARNEL_ASYMPTOTE_DEFAULT); // an unclosed string ends with its line
     }
 
     if (sc.ch == '\\' && (sc.chNext == '\n' || sc.chNext == '\r')) {
@@ -54,44 +40,44 @@ void ColouriseAsyDoc(unsigned int startPos, int length, int initStyle, WordList 
     }
 
     switch (sc.state) {
-    case ASY_OPERATOR:
-      sc.SetState(ASY_DEFAULT);
+    case JARNEL_ASYMPTOTE_OPERATOR:
+      sc.SetState(JARNEL_ASYMPTOTE_DEFAULT);
       break;
-    case ASY_NUMBER:
+    case JARNEL_ASYMPTOTE_NUMBER:
       if (!setWord.Contains(sc.ch))
-        sc.SetState(ASY_DEFAULT);
+        sc.SetState(JARNEL_ASYMPTOTE_DEFAULT);
       break;
-    case ASY_IDENTIFIER:
+    case JARNEL_ASYMPTOTE_IDENTIFIER:
       if (!setWord.Contains(sc.ch) || sc.ch == '.') {
         char s[1000];
         sc.GetCurrentLowered(s, sizeof(s));
         if (keywords.InList(s))
-          sc.ChangeState(ASY_WORD);
+          sc.ChangeState(JARNEL_ASYMPTOTE_WORD);
         else if (keywords2.InList(s))
-          sc.ChangeState(ASY_WORD2);
-        sc.SetState(ASY_DEFAULT);
+          sc.ChangeState(JARNEL_ASYMPTOTE_WORD2);
+        sc.SetState(JARNEL_ASYMPTOTE_DEFAULT);
       }
       break;
-    case ASY_COMMENT:
+    case JARNEL_ASYMPTOTE_COMMENT:
       if (sc.Match('*', '/')) {
         sc.Forward();
-        sc.ForwardSetState(ASY_DEFAULT);
+        sc.ForwardSetState(JARNEL_ASYMPTOTE_DEFAULT);
       }
       break;
-    case ASY_COMMENTLINE:
+    case JARNEL_ASYMPTOTE_COMMENTLINE:
       if (sc.atLineStart)
-        sc.SetState(ASY_DEFAULT);
+        sc.SetState(JARNEL_ASYMPTOTE_DEFAULT);
       break;
-    case ASY_STRING:
-    case ASY_CHARACTER: {
-      const int quote = sc.state == ASY_STRING ? '"' : '\'';
+    case JARNEL_ASYMPTOTE_STRING:
+    case JARNEL_ASYMPTOTE_CHARACTER: {
+      const int quote = sc.state == JARNEL_ASYMPTOTE_STRING ? '"' : '\'';
       if (sc.atLineEnd) {
-        sc.ChangeState(ASY_STRINGEOL);
+        sc.ChangeState(JARNEL_ASYMPTOTE_STRINGEOL);
       } else if (sc.ch == '\\') {
         if (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')
           sc.Forward();
       } else if (sc.ch == quote) {
-        sc.ForwardSetState(ASY_DEFAULT);
+        sc.ForwardSetState(JARNEL_ASYMPTOTE_DEFAULT);
       }
       break;
     }
@@ -99,27 +85,27 @@ void ColouriseAsyDoc(unsigned int startPos, int length, int initStyle, WordList 
       break;
     }
 
-    if (sc.state == ASY_DEFAULT) {
+    if (sc.state == JARNEL_ASYMPTOTE_DEFAULT) {
       if (setWordStart.Contains(sc.ch) || sc.ch == '@') {
-        sc.SetState(ASY_IDENTIFIER);
+        sc.SetState(JARNEL_ASYMPTOTE_IDENTIFIER);
       } else if (sc.Match('/', '*')) {
-        sc.SetState(ASY_COMMENT);
+        sc.SetState(JARNEL_ASYMPTOTE_COMMENT);
         sc.Forward();
       } else if (sc.Match('/', '/')) {
-        sc.SetState(ASY_COMMENTLINE);
+        sc.SetState(JARNEL_ASYMPTOTE_COMMENTLINE);
       } else if (sc.ch == '"') {
-        sc.SetState(ASY_STRING);
+        sc.SetState(JARNEL_ASYMPTOTE_STRING);
       } else if (sc.ch == '\'') {
-        sc.SetState(ASY_CHARACTER);
+        sc.SetState(JARNEL_ASYMPTOTE_CHARACTER);
       } else if (sc.ch == '#') {
         while ((sc.chNext == ' ' || sc.chNext == '\t') && sc.More())
           sc.Forward();
         if (sc.atLineEnd || sc.chNext == '\r' || sc.chNext == '\n')
-          sc.SetState(ASY_DEFAULT);
+          sc.SetState(JARNEL_ASYMPTOTE_DEFAULT);
         else
           sc.Forward(); // the character reached starts nothing
       } else if (isoperator(sc.ch)) {
-        sc.SetState(ASY_OPERATOR);
+        sc.SetState(JARNEL_ASYMPTOTE_OPERATOR);
       }
     }
   }
@@ -158,7 +144,7 @@ void FoldAsyDoc(unsigned int startPos, int length, int initStyle, WordList *[], 
   char chNext = styler[static_cast<int>(startPos)];
   int styleNext = styler.StyleAt(static_cast<int>(startPos));
   int style = initStyle;
-  const auto isComment = [](int s) { return s == ASY_COMMENT || s == ASY_COMMENTLINEDOC; };
+  const auto isComment = [](int s) { return s == JARNEL_ASYMPTOTE_COMMENT || s == JARNEL_ASYMPTOTE_COMMENTLINEDOC; };
   for (unsigned int i = startPos; i < endPos; i++) {
     const char ch = chNext;
     chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
@@ -166,12 +152,12 @@ void FoldAsyDoc(unsigned int startPos, int length, int initStyle, WordList *[], 
     style = styleNext;
     styleNext = styler.StyleAt(static_cast<int>(i) + 1);
     const bool atEOL = AtFoldLineEnd(ch, chNext);
-    if (foldComment && style == ASY_COMMENT) {
+    if (foldComment && style == JARNEL_ASYMPTOTE_COMMENT) {
       if (!isComment(stylePrev))
         folder.Raise();
       else if (!isComment(styleNext) && !atEOL)
         folder.Lower();
-    } else if (style == ASY_OPERATOR) {
+    } else if (style == JARNEL_ASYMPTOTE_OPERATOR) {
       if (ch == '{')
         folder.OpenBrace();
       else if (ch == '}')

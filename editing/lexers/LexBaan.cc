@@ -8,22 +8,9 @@
 #include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 
 namespace {
-
-enum {
-  BAAN_DEFAULT = 0,
-  BAAN_COMMENT = 1,
-  BAAN_COMMENTDOC = 2,
-  BAAN_NUMBER = 3,
-  BAAN_WORD = 4,
-  BAAN_STRING = 5,
-  BAAN_PREPROCESSOR = 6,
-  BAAN_OPERATOR = 7,
-  BAAN_IDENTIFIER = 8,
-  BAAN_STRINGEOL = 9,
-  BAAN_WORD2 = 10
-};
 
 bool IsAsciiAlnum(int ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
@@ -45,75 +32,75 @@ void ColouriseBaanDoc(unsigned int startPos, int length, int initStyle, WordList
   // A string goes on to a line that starts with "^", and one left open is
   // restyled as a whole: resume at a line that no string goes on to.
   BackUpToResumableLine(styler, startPos, length, initStyle, [&styler](int style, int lineStart) {
-    return (style != BAAN_STRING && style != BAAN_STRINGEOL) || styler.SafeGetCharAt(lineStart) != '^';
+    return (style != JARNEL_BAAN_STRING && style != JARNEL_BAAN_STRINGEOL) || styler.SafeGetCharAt(lineStart) != '^';
   });
-  if (initStyle == BAAN_STRINGEOL)
-    initStyle = BAAN_DEFAULT;
+  if (initStyle == JARNEL_BAAN_STRINGEOL)
+    initStyle = JARNEL_BAAN_DEFAULT;
   int visibleChars = 0;
 
   StyleContext sc(startPos, length, initStyle, styler);
   for (; sc.More(); sc.Forward()) {
-    if (sc.state == BAAN_OPERATOR) {
-      sc.SetState(BAAN_DEFAULT);
-    } else if (sc.state == BAAN_NUMBER) {
+    if (sc.state == JARNEL_BAAN_OPERATOR) {
+      sc.SetState(JARNEL_BAAN_DEFAULT);
+    } else if (sc.state == JARNEL_BAAN_NUMBER) {
       if (!IsBaanWordChar(sc.ch))
-        sc.SetState(BAAN_DEFAULT);
-    } else if (sc.state == BAAN_IDENTIFIER) {
+        sc.SetState(JARNEL_BAAN_DEFAULT);
+    } else if (sc.state == JARNEL_BAAN_IDENTIFIER) {
       if (!IsBaanWordChar(sc.ch)) {
         char s[100];
         sc.GetCurrentLowered(s, sizeof(s));
         if (keywords.InList(s))
-          sc.ChangeState(BAAN_WORD);
+          sc.ChangeState(JARNEL_BAAN_WORD);
         else if (keywords2.InList(s))
-          sc.ChangeState(BAAN_WORD2);
-        sc.SetState(BAAN_DEFAULT);
+          sc.ChangeState(JARNEL_BAAN_WORD2);
+        sc.SetState(JARNEL_BAAN_DEFAULT);
       }
-    } else if (sc.state == BAAN_PREPROCESSOR) {
+    } else if (sc.state == JARNEL_BAAN_PREPROCESSOR) {
       if (stylingWithinPreprocessor) {
         if (IsASpace(sc.ch))
-          sc.SetState(BAAN_DEFAULT);
+          sc.SetState(JARNEL_BAAN_DEFAULT);
       } else if (sc.atLineEnd && sc.chNext != '^') {
-        sc.SetState(BAAN_DEFAULT);
+        sc.SetState(JARNEL_BAAN_DEFAULT);
       }
-    } else if (sc.state == BAAN_COMMENT) {
+    } else if (sc.state == JARNEL_BAAN_COMMENT) {
       if (sc.atLineEnd)
-        sc.SetState(BAAN_DEFAULT);
-    } else if (sc.state == BAAN_COMMENTDOC) {
+        sc.SetState(JARNEL_BAAN_DEFAULT);
+    } else if (sc.state == JARNEL_BAAN_COMMENTDOC) {
       if (sc.MatchIgnoreCase("enddllusage")) {
         sc.Forward(11);
-        sc.SetState(BAAN_DEFAULT);
+        sc.SetState(JARNEL_BAAN_DEFAULT);
       }
-    } else if (sc.state == BAAN_STRING) {
+    } else if (sc.state == JARNEL_BAAN_STRING) {
       if (sc.ch == '"') {
-        sc.ForwardSetState(BAAN_DEFAULT);
+        sc.ForwardSetState(JARNEL_BAAN_DEFAULT);
       } else if (sc.atLineEnd && sc.chNext != '^') {
-        sc.ChangeState(BAAN_STRINGEOL);
-        sc.ForwardSetState(BAAN_DEFAULT);
+        sc.ChangeState(JARNEL_BAAN_STRINGEOL);
+        sc.ForwardSetState(JARNEL_BAAN_DEFAULT);
         visibleChars = 0;
       }
     }
 
-    if (sc.state == BAAN_DEFAULT) {
+    if (sc.state == JARNEL_BAAN_DEFAULT) {
       if (IsDigit(sc.ch) || (sc.ch == '.' && IsDigit(sc.chNext))) {
-        sc.SetState(BAAN_NUMBER);
+        sc.SetState(JARNEL_BAAN_NUMBER);
       } else if (sc.MatchIgnoreCase("dllusage")) {
         // The rest of the line belongs to the block, so its end is looked
         // for from the next line on.
-        sc.SetState(BAAN_COMMENTDOC);
+        sc.SetState(JARNEL_BAAN_COMMENTDOC);
         while (!sc.atLineEnd && sc.More())
           sc.Forward();
       } else if (IsBaanWordStart(sc.ch)) {
-        sc.SetState(BAAN_IDENTIFIER);
+        sc.SetState(JARNEL_BAAN_IDENTIFIER);
       } else if (sc.ch == '|') {
-        sc.SetState(BAAN_COMMENT);
+        sc.SetState(JARNEL_BAAN_COMMENT);
       } else if (sc.ch == '"') {
-        sc.SetState(BAAN_STRING);
+        sc.SetState(JARNEL_BAAN_STRING);
       } else if (sc.ch == '#' && visibleChars == 0) {
-        sc.SetState(BAAN_PREPROCESSOR);
+        sc.SetState(JARNEL_BAAN_PREPROCESSOR);
         while ((sc.chNext == ' ' || sc.chNext == '\t') && sc.More())
           sc.Forward();
       } else if (isoperator(sc.ch)) {
-        sc.SetState(BAAN_OPERATOR);
+        sc.SetState(JARNEL_BAAN_OPERATOR);
       }
     }
 
@@ -139,13 +126,13 @@ void FoldBaanDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
     const int style = styleNext;
     styleNext = styler.StyleAt(static_cast<int>(i) + 1);
     const bool atEOL = AtFoldLineEnd(ch, chNext);
-    if (foldComment && (style == BAAN_COMMENT || style == BAAN_COMMENTDOC)) {
+    if (foldComment && (style == JARNEL_BAAN_COMMENT || style == JARNEL_BAAN_COMMENTDOC)) {
       if (style != stylePrev)
         folder.Raise();
       if (style != styleNext && !atEOL)
         folder.Lower();
     }
-    if (style == BAAN_OPERATOR) {
+    if (style == JARNEL_BAAN_OPERATOR) {
       if (ch == '{')
         folder.Raise();
       else if (ch == '}')

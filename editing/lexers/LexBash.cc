@@ -11,15 +11,10 @@
 #include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  SH_DEFAULT = 0, SH_ERROR = 1, SH_COMMENTLINE = 2, SH_NUMBER = 3, SH_WORD = 4, SH_STRING = 5,
-  SH_CHARACTER = 6, SH_OPERATOR = 7, SH_IDENTIFIER = 8, SH_SCALAR = 9, SH_PARAM = 10, SH_BACKTICKS = 11,
-  SH_HERE_DELIM = 12, SH_HERE_Q = 13
-};
 
 // Where the colouriser is in a command.
 enum {
@@ -116,16 +111,16 @@ void ColouriseBashDoc(unsigned int startPos, int length, int, WordList *keywordl
     ln--;
   startPos = styler.LineStart(ln);
 
-  StyleContext sc(startPos, endPos - startPos, SH_DEFAULT, styler);
+  StyleContext sc(startPos, endPos - startPos, JARNEL_BASH_DEFAULT, styler);
   // A file-test operator follows a blank, the line end before included.
   ReadCharBefore(sc, styler, startPos);
 
   for (; sc.More(); sc.Forward()) {
     if (sc.atLineStart) {
       const int line = styler.LineFromPosition(static_cast<int>(sc.currentPos));
-      if (sc.state == SH_STRING || sc.state == SH_BACKTICKS || sc.state == SH_CHARACTER ||
-          sc.state == SH_HERE_Q || sc.state == SH_COMMENTLINE || sc.state == SH_PARAM ||
-          sc.state == SH_HERE_DELIM || HereDoc.State != 0) {
+      if (sc.state == JARNEL_BASH_STRING || sc.state == JARNEL_BASH_BACKTICKS || sc.state == JARNEL_BASH_CHARACTER ||
+          sc.state == JARNEL_BASH_HERE_Q || sc.state == JARNEL_BASH_COMMENTLINE || sc.state == JARNEL_BASH_PARAM ||
+          sc.state == JARNEL_BASH_HERE_DELIM || HereDoc.State != 0) {
         // Inside a construct, a here-document's delimiter still being read
         // among them: no command can start on this line.
         styler.SetLineState(line, 0);
@@ -142,14 +137,14 @@ void ColouriseBashDoc(unsigned int startPos, int length, int, WordList *keywordl
     const int stylePrev = sc.state;
 
     switch (sc.state) {
-    case SH_OPERATOR:
-      sc.SetState(SH_DEFAULT);
+    case JARNEL_BASH_OPERATOR:
+      sc.SetState(JARNEL_BASH_DEFAULT);
       if (cmdState == CMD_DELIM)
         cmdStateNew = CMD_START;
       else if (sc.chPrev == '\\') // a line continuation
         cmdStateNew = cmdState;
       break;
-    case SH_WORD:
+    case JARNEL_BASH_WORD:
       if (!setWord.Contains(sc.ch)) {
         char s[500];
         const char s2[2] = {static_cast<char>(sc.ch), '\0'};
@@ -162,8 +157,8 @@ void ColouriseBashDoc(unsigned int startPos, int length, int, WordList *keywordl
           else if (std::strcmp(s, "do") == 0 && keywordEnds)
             cmdStateNew = CMD_START;
           else
-            sc.ChangeState(SH_IDENTIFIER);
-          sc.SetState(SH_DEFAULT);
+            sc.ChangeState(JARNEL_BASH_IDENTIFIER);
+          sc.SetState(JARNEL_BASH_DEFAULT);
           break;
         }
         if (std::strcmp(s, "test") == 0) {
@@ -171,37 +166,37 @@ void ColouriseBashDoc(unsigned int startPos, int length, int, WordList *keywordl
             cmdStateNew = CMD_TEST;
             testExprType = 0;
           } else {
-            sc.ChangeState(SH_IDENTIFIER);
+            sc.ChangeState(JARNEL_BASH_IDENTIFIER);
           }
         } else if (bashStruct.InList(s)) {
           if (cmdState == CMD_START && keywordEnds)
             cmdStateNew = CMD_START;
           else
-            sc.ChangeState(SH_IDENTIFIER);
+            sc.ChangeState(JARNEL_BASH_IDENTIFIER);
         } else if (bashStruct_in.InList(s)) {
           if (cmdState == CMD_START && keywordEnds)
             cmdStateNew = CMD_WORD;
           else
-            sc.ChangeState(SH_IDENTIFIER);
+            sc.ChangeState(JARNEL_BASH_IDENTIFIER);
         } else if (s[0] == '-') {
           // A file-test operator only inside a test.
           if (cmdState != CMD_TEST)
-            sc.ChangeState(SH_IDENTIFIER);
+            sc.ChangeState(JARNEL_BASH_IDENTIFIER);
         } else if (cmdState != CMD_START || !(keywords.InList(s) && keywordEnds)) {
-          sc.ChangeState(SH_IDENTIFIER);
+          sc.ChangeState(JARNEL_BASH_IDENTIFIER);
         }
-        sc.SetState(SH_DEFAULT);
+        sc.SetState(JARNEL_BASH_DEFAULT);
       }
       break;
-    case SH_IDENTIFIER:
+    case JARNEL_BASH_IDENTIFIER:
       if (sc.chPrev == '\\') {
         // An escaped character.
-        sc.ForwardSetState(SH_DEFAULT);
+        sc.ForwardSetState(JARNEL_BASH_DEFAULT);
       } else if (!setWord.Contains(sc.ch)) {
-        sc.SetState(SH_DEFAULT);
+        sc.SetState(JARNEL_BASH_DEFAULT);
       }
       break;
-    case SH_NUMBER: {
+    case JARNEL_BASH_NUMBER: {
       const int digit = TranslateBashDigit(sc.ch);
       bool ends = false;
       if (numBase == BASE_DECIMAL) {
@@ -211,8 +206,8 @@ void ColouriseBashDoc(unsigned int startPos, int length, int, WordList *keywordl
           numBase = std::atoi(s);
           if (std::strlen(s) > 2 || numBase > 64 || numBase < 2) {
             // No such base.
-            sc.ChangeState(SH_ERROR);
-            sc.SetState(SH_DEFAULT);
+            sc.ChangeState(JARNEL_BASH_ERROR);
+            sc.SetState(JARNEL_BASH_DEFAULT);
           }
         } else if (!IsADigit(sc.ch)) {
           ends = true;
@@ -237,16 +232,16 @@ void ColouriseBashDoc(unsigned int startPos, int length, int, WordList *keywordl
       }
       if (ends) {
         if (numBase == BASE_ERROR)
-          sc.ChangeState(SH_ERROR);
-        sc.SetState(SH_DEFAULT);
+          sc.ChangeState(JARNEL_BASH_ERROR);
+        sc.SetState(JARNEL_BASH_DEFAULT);
       }
       break;
     }
-    case SH_COMMENTLINE:
+    case JARNEL_BASH_COMMENTLINE:
       if (sc.atLineEnd && sc.chPrev != '\\')
-        sc.SetState(SH_DEFAULT);
+        sc.SetState(JARNEL_BASH_DEFAULT);
       break;
-    case SH_HERE_DELIM:
+    case JARNEL_BASH_HERE_DELIM:
       if (HereDoc.State == 0) {
         HereDoc.Quote = sc.ch;
         HereDoc.Quoted = false;
@@ -262,47 +257,47 @@ void ColouriseBashDoc(unsigned int startPos, int length, int, WordList *keywordl
           HereDoc.State = 1;
         } else if (sc.ch == '<') {
           // "<<<": a here-string.
-          sc.ForwardSetState(SH_DEFAULT);
+          sc.ForwardSetState(JARNEL_BASH_DEFAULT);
         } else if (IsASpace(sc.ch)) {
           // passed over
         } else if (setLeftShift.Contains(sc.ch)) {
           // "<<=" and "<<" with a number are shifts.
-          sc.ChangeState(SH_OPERATOR);
-          sc.ForwardSetState(SH_DEFAULT);
+          sc.ChangeState(JARNEL_BASH_OPERATOR);
+          sc.ForwardSetState(JARNEL_BASH_DEFAULT);
         } else {
           // An empty delimiter.
           HereDoc.State = 1;
         }
       }
-      if (HereDoc.State == 1 && sc.state == SH_HERE_DELIM) {
+      if (HereDoc.State == 1 && sc.state == JARNEL_BASH_HERE_DELIM) {
         if (setHereDoc2.Contains(sc.ch) || sc.chPrev == '\\') {
           HereDoc.Append(sc.ch);
         } else if (HereDoc.Quoted && sc.ch == HereDoc.Quote) {
-          sc.ForwardSetState(SH_DEFAULT);
+          sc.ForwardSetState(JARNEL_BASH_DEFAULT);
         } else if (sc.ch == '\\') {
           // passed over: the next character is taken as it is
         } else if (sc.atLineEnd) {
           // The body starts below.
         } else {
-          sc.SetState(SH_DEFAULT);
+          sc.SetState(JARNEL_BASH_DEFAULT);
         }
         if (HereDoc.DelimiterLength >= HERE_DELIM_MAX - 1) {
-          sc.ChangeState(SH_ERROR);
-          sc.SetState(SH_DEFAULT);
+          sc.ChangeState(JARNEL_BASH_ERROR);
+          sc.SetState(JARNEL_BASH_DEFAULT);
           HereDoc.State = 0;
         }
       }
       break;
-    case SH_HERE_Q:
+    case JARNEL_BASH_HERE_Q:
       if (sc.atLineStart) {
-        sc.SetState(SH_HERE_Q);
+        sc.SetState(JARNEL_BASH_HERE_Q);
         int prefixws = 0;
         while (!sc.atLineEnd && IsASpaceOrTab(sc.ch)) {
           sc.Forward();
           prefixws++;
         }
         if (prefixws > 0)
-          sc.SetState(SH_HERE_Q);
+          sc.SetState(JARNEL_BASH_HERE_Q);
         while (!sc.atLineEnd)
           sc.Forward();
         char s[HERE_DELIM_MAX];
@@ -311,39 +306,39 @@ void ColouriseBashDoc(unsigned int startPos, int length, int, WordList *keywordl
         if (len > 0 && s[len - 1] == '\r')
           s[len - 1] = '\0';
         if (std::strcmp(HereDoc.Delimiter, s) == 0 && (prefixws == 0 || HereDoc.Indent)) {
-          sc.SetState(SH_DEFAULT);
+          sc.SetState(JARNEL_BASH_DEFAULT);
           HereDoc.State = 0;
         }
       }
       break;
-    case SH_SCALAR:
+    case JARNEL_BASH_SCALAR:
       if (!setParam.Contains(sc.ch)) {
         if (sc.LengthCurrent() == 1) {
           // A special variable: "$" and one punctuation character.
-          sc.ForwardSetState(SH_DEFAULT);
+          sc.ForwardSetState(JARNEL_BASH_DEFAULT);
         } else {
-          sc.SetState(SH_DEFAULT);
+          sc.SetState(JARNEL_BASH_DEFAULT);
         }
       }
       break;
-    case SH_STRING:
-    case SH_PARAM:
-    case SH_BACKTICKS:
+    case JARNEL_BASH_STRING:
+    case JARNEL_BASH_PARAM:
+    case JARNEL_BASH_BACKTICKS:
       if (sc.ch == '\\' && Quote.Up != '\\') {
         sc.Forward();
       } else if (sc.ch == Quote.Down) {
         Quote.Count--;
         if (Quote.Count == 0)
-          sc.ForwardSetState(SH_DEFAULT);
+          sc.ForwardSetState(JARNEL_BASH_DEFAULT);
       } else if (sc.ch == Quote.Up) {
         Quote.Count++;
       }
       break;
-    case SH_CHARACTER:
+    case JARNEL_BASH_CHARACTER:
       if (sc.ch == Quote.Down) {
         Quote.Count--;
         if (Quote.Count == 0)
-          sc.ForwardSetState(SH_DEFAULT);
+          sc.ForwardSetState(JARNEL_BASH_DEFAULT);
       }
       break;
     }
@@ -351,23 +346,23 @@ void ColouriseBashDoc(unsigned int startPos, int length, int, WordList *keywordl
     // The line holding "<<" ends: the body follows.
     if (HereDoc.State == 1 && sc.atLineEnd) {
       HereDoc.State = 2;
-      if (HereDoc.Quoted && sc.state == SH_HERE_DELIM) {
+      if (HereDoc.Quoted && sc.state == JARNEL_BASH_HERE_DELIM) {
         // The delimiter's closing quote is missing.
-        sc.ChangeState(SH_ERROR);
+        sc.ChangeState(JARNEL_BASH_ERROR);
       }
-      sc.SetState(SH_HERE_Q);
+      sc.SetState(JARNEL_BASH_HERE_Q);
     }
 
-    if (stylePrev != SH_DEFAULT && sc.state == SH_DEFAULT)
+    if (stylePrev != JARNEL_BASH_DEFAULT && sc.state == JARNEL_BASH_DEFAULT)
       cmdState = cmdStateNew;
 
-    if (sc.state == SH_DEFAULT) {
+    if (sc.state == JARNEL_BASH_DEFAULT) {
       if (sc.ch == '\\') {
-        sc.SetState(SH_IDENTIFIER);
+        sc.SetState(JARNEL_BASH_IDENTIFIER);
         if (sc.chNext == '\r' || sc.chNext == '\n')
-          sc.ChangeState(SH_OPERATOR); // a line continuation
+          sc.ChangeState(JARNEL_BASH_OPERATOR); // a line continuation
       } else if (IsADigit(sc.ch)) {
-        sc.SetState(SH_NUMBER);
+        sc.SetState(JARNEL_BASH_NUMBER);
         numBase = BASE_DECIMAL;
         if (sc.ch == '0') {
           if (sc.chNext == 'x' || sc.chNext == 'X') {
@@ -378,49 +373,49 @@ void ColouriseBashDoc(unsigned int startPos, int length, int, WordList *keywordl
           }
         }
       } else if (setWordStart.Contains(sc.ch)) {
-        sc.SetState(SH_WORD);
+        sc.SetState(JARNEL_BASH_WORD);
       } else if (sc.ch == '#') {
-        sc.SetState(SH_COMMENTLINE);
+        sc.SetState(JARNEL_BASH_COMMENTLINE);
       } else if (sc.ch == '"') {
-        sc.SetState(SH_STRING);
+        sc.SetState(JARNEL_BASH_STRING);
         Quote.Start(sc.ch);
       } else if (sc.ch == '\'') {
-        sc.SetState(SH_CHARACTER);
+        sc.SetState(JARNEL_BASH_CHARACTER);
         Quote.Start(sc.ch);
       } else if (sc.ch == '`') {
-        sc.SetState(SH_BACKTICKS);
+        sc.SetState(JARNEL_BASH_BACKTICKS);
         Quote.Start(sc.ch);
       } else if (sc.ch == '$') {
         if (sc.Match("$((")) {
-          sc.SetState(SH_OPERATOR); // the parentheses follow as arithmetic
+          sc.SetState(JARNEL_BASH_OPERATOR); // the parentheses follow as arithmetic
         } else {
-          sc.SetState(SH_SCALAR);
+          sc.SetState(JARNEL_BASH_SCALAR);
           if (sc.chNext == '{') {
             sc.Forward();
-            sc.ChangeState(SH_PARAM);
+            sc.ChangeState(JARNEL_BASH_PARAM);
             Quote.Start(sc.ch);
           } else if (sc.chNext == '\'' || sc.chNext == '"') {
             sc.Forward();
-            sc.ChangeState(SH_STRING);
+            sc.ChangeState(JARNEL_BASH_STRING);
             Quote.Start(sc.ch);
           } else if (sc.chNext == '(' || sc.chNext == '`') {
             sc.Forward();
-            sc.ChangeState(SH_BACKTICKS);
+            sc.ChangeState(JARNEL_BASH_BACKTICKS);
             Quote.Start(sc.ch);
           }
         }
       } else if (sc.Match('<', '<')) {
-        sc.SetState(SH_HERE_DELIM);
+        sc.SetState(JARNEL_BASH_HERE_DELIM);
         HereDoc.State = 0;
         HereDoc.Indent = false;
         sc.Forward();
       } else if (sc.ch == '-' && setSingleCharOp.Contains(sc.chNext) && !setWord.Contains(sc.GetRelative(2)) &&
                  IsASpace(sc.chPrev)) {
         // A file-test operator such as "-f".
-        sc.SetState(SH_WORD);
+        sc.SetState(JARNEL_BASH_WORD);
         sc.Forward();
       } else if (setBashOperator.Contains(sc.ch)) {
-        sc.SetState(SH_OPERATOR);
+        sc.SetState(JARNEL_BASH_OPERATOR);
         bool done = false;
         if (cmdState == CMD_BODY || cmdState == CMD_START) {
           if (sc.Match('(', '(')) {
@@ -506,18 +501,18 @@ void FoldBashDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
     const bool atEOL = AtFoldLineEnd(ch, chNext);
     if (foldComment && atEOL)
       FoldCommentRun(folder, [&](int line) { return IsCommentLine(line, styler); });
-    if (style == SH_OPERATOR) {
+    if (style == JARNEL_BASH_OPERATOR) {
       if (ch == '{')
         folder.Raise();
       else if (ch == '}')
         folder.Lower();
     }
-    if (style == SH_HERE_DELIM) {
+    if (style == JARNEL_BASH_HERE_DELIM) {
       // Only the "<<" of a here-document: a here-string "<<<" has no body.
       if (ch == '<' && chNext == '<' && styler.SafeGetCharAt(i + 2) != '<' &&
           (i == 0 || styler.SafeGetCharAt(i - 1) != '<'))
         folder.Raise();
-    } else if (style == SH_HERE_Q && styleNext == SH_DEFAULT &&
+    } else if (style == JARNEL_BASH_HERE_Q && styleNext == JARNEL_BASH_DEFAULT &&
                static_cast<int>(i + 1) < styler.Length()) {
       // A body that runs to the end of the document has not ended.
       folder.Lower();

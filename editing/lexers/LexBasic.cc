@@ -11,15 +11,10 @@
 #include "LexerModule.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  B_DEFAULT = 0, B_COMMENT = 1, B_NUMBER = 2, B_KEYWORD = 3, B_STRING = 4, B_PREPROCESSOR = 5, B_OPERATOR = 6,
-  B_IDENTIFIER = 7, B_KEYWORD2 = 10, B_KEYWORD3 = 11, B_KEYWORD4 = 12, B_CONSTANT = 13, B_LABEL = 15,
-  B_ERROR = 16, B_HEXNUMBER = 17, B_BINNUMBER = 18
-};
 
 // Character classes of the first 128 characters; nothing above belongs to
 // any of them.
@@ -148,13 +143,14 @@ void LexerBasic::Lex(unsigned int startPos, int length, int initStyle, IDocument
   // The character at the end of the range is examined too, so that a token
   // ending there is finished; nothing past the range gets a style.
   for (;; sc.Forward()) {
-    if (sc.state == B_IDENTIFIER) {
+    if (sc.state == JARNEL_BASIC_IDENTIFIER) {
       if (!IsIdentifier(sc.ch)) {
         if (wasfirst && sc.Match(':')) {
-          sc.ChangeState(B_LABEL);
-          sc.ForwardSetState(B_DEFAULT);
+          sc.ChangeState(JARNEL_BASIC_LABEL);
+          sc.ForwardSetState(JARNEL_BASIC_DEFAULT);
         } else {
-          static const int keywordStyles[] = {B_KEYWORD, B_KEYWORD2, B_KEYWORD3, B_KEYWORD4};
+          static const int keywordStyles[] = {JARNEL_BASIC_KEYWORD, JARNEL_BASIC_KEYWORD2, JARNEL_BASIC_KEYWORD3,
+                                              JARNEL_BASIC_KEYWORD4};
           char s[100];
           sc.GetCurrentLowered(s, sizeof(s));
           for (int i = 0; i < 4; i++) {
@@ -163,37 +159,37 @@ void LexerBasic::Lex(unsigned int startPos, int length, int initStyle, IDocument
           }
           // A type suffix after the name is an operator.
           if (sc.ch == '.' || sc.ch == '$' || sc.ch == '%' || sc.ch == '#')
-            sc.SetState(B_OPERATOR);
+            sc.SetState(JARNEL_BASIC_OPERATOR);
           else
-            sc.SetState(B_DEFAULT);
+            sc.SetState(JARNEL_BASIC_DEFAULT);
         }
       }
-    } else if (sc.state == B_OPERATOR) {
+    } else if (sc.state == JARNEL_BASIC_OPERATOR) {
       if (!IsOperator(sc.ch) || sc.Match('#'))
-        sc.SetState(B_DEFAULT);
-    } else if (sc.state == B_LABEL || sc.state == B_CONSTANT) {
+        sc.SetState(JARNEL_BASIC_DEFAULT);
+    } else if (sc.state == JARNEL_BASIC_LABEL || sc.state == JARNEL_BASIC_CONSTANT) {
       if (!IsIdentifier(sc.ch))
-        sc.SetState(B_DEFAULT);
-    } else if (sc.state == B_NUMBER) {
+        sc.SetState(JARNEL_BASIC_DEFAULT);
+    } else if (sc.state == JARNEL_BASIC_NUMBER) {
       if (!IsDigit(sc.ch))
-        sc.SetState(B_DEFAULT);
-    } else if (sc.state == B_HEXNUMBER) {
+        sc.SetState(JARNEL_BASIC_DEFAULT);
+    } else if (sc.state == JARNEL_BASIC_HEXNUMBER) {
       if (!IsHexDigit(sc.ch))
-        sc.SetState(B_DEFAULT);
-    } else if (sc.state == B_BINNUMBER) {
+        sc.SetState(JARNEL_BASIC_DEFAULT);
+    } else if (sc.state == JARNEL_BASIC_BINNUMBER) {
       if (!IsBinDigit(sc.ch))
-        sc.SetState(B_DEFAULT);
-    } else if (sc.state == B_STRING) {
+        sc.SetState(JARNEL_BASIC_DEFAULT);
+    } else if (sc.state == JARNEL_BASIC_STRING) {
       if (sc.ch == '"')
-        sc.ForwardSetState(B_DEFAULT);
-      if (sc.atLineEnd && sc.state == B_STRING) {
+        sc.ForwardSetState(JARNEL_BASIC_DEFAULT);
+      if (sc.atLineEnd && sc.state == JARNEL_BASIC_STRING) {
         // Left open at the line end.
-        sc.ChangeState(B_ERROR);
-        sc.SetState(B_DEFAULT);
+        sc.ChangeState(JARNEL_BASIC_ERROR);
+        sc.SetState(JARNEL_BASIC_DEFAULT);
       }
-    } else if (sc.state == B_COMMENT || sc.state == B_PREPROCESSOR) {
+    } else if (sc.state == JARNEL_BASIC_COMMENT || sc.state == JARNEL_BASIC_PREPROCESSOR) {
       if (sc.atLineEnd)
-        sc.SetState(B_DEFAULT);
+        sc.SetState(JARNEL_BASIC_DEFAULT);
     }
 
     if (!sc.More())
@@ -202,35 +198,35 @@ void LexerBasic::Lex(unsigned int startPos, int length, int initStyle, IDocument
     if (sc.atLineStart)
       isfirst = true;
 
-    if (sc.state == B_DEFAULT || sc.state == B_ERROR) {
+    if (sc.state == JARNEL_BASIC_DEFAULT || sc.state == JARNEL_BASIC_ERROR) {
       if (isfirst && sc.Match('.')) {
-        sc.SetState(B_LABEL);
+        sc.SetState(JARNEL_BASIC_LABEL);
       } else if (isfirst && sc.Match('#')) {
         wasfirst = isfirst;
-        sc.SetState(B_IDENTIFIER);
+        sc.SetState(JARNEL_BASIC_IDENTIFIER);
       } else if (sc.Match(comment_char)) {
         // A "'" directly followed by "$" is a FreeBasic directive.
         if (comment_char == '\'' && sc.Match(comment_char, '$'))
-          sc.SetState(B_PREPROCESSOR);
+          sc.SetState(JARNEL_BASIC_PREPROCESSOR);
         else
-          sc.SetState(B_COMMENT);
+          sc.SetState(JARNEL_BASIC_COMMENT);
       } else if (sc.Match('"')) {
-        sc.SetState(B_STRING);
+        sc.SetState(JARNEL_BASIC_STRING);
       } else if (IsDigit(sc.ch)) {
-        sc.SetState(B_NUMBER);
+        sc.SetState(JARNEL_BASIC_NUMBER);
       } else if (sc.Match('$')) {
-        sc.SetState(B_HEXNUMBER);
+        sc.SetState(JARNEL_BASIC_HEXNUMBER);
       } else if (sc.Match('%')) {
-        sc.SetState(B_BINNUMBER);
+        sc.SetState(JARNEL_BASIC_BINNUMBER);
       } else if (sc.Match('#')) {
-        sc.SetState(B_CONSTANT);
+        sc.SetState(JARNEL_BASIC_CONSTANT);
       } else if (IsOperator(sc.ch)) {
-        sc.SetState(B_OPERATOR);
+        sc.SetState(JARNEL_BASIC_OPERATOR);
       } else if (IsIdentifier(sc.ch)) {
         wasfirst = isfirst;
-        sc.SetState(B_IDENTIFIER);
+        sc.SetState(JARNEL_BASIC_IDENTIFIER);
       } else if (!IsSpace(sc.ch)) {
-        sc.SetState(B_ERROR);
+        sc.SetState(JARNEL_BASIC_ERROR);
       }
     }
 
@@ -291,7 +287,7 @@ void LexerBasic::Fold(unsigned int startPos, int length, int /* initStyle */, ID
       }
     }
 
-    if (options.foldCommentExplicit && (styler.StyleAt(i) == B_COMMENT || options.foldExplicitAnywhere)) {
+    if (options.foldCommentExplicit && (styler.StyleAt(i) == JARNEL_BASIC_COMMENT || options.foldExplicitAnywhere)) {
       if (userDefinedFoldMarkers) {
         if (styler.Match(i, options.foldExplicitStart.c_str())) {
           level |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;

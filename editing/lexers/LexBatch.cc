@@ -7,11 +7,9 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 
 namespace {
-
-enum { BAT_DEFAULT = 0, BAT_COMMENT = 1, BAT_WORD = 2, BAT_LABEL = 3, BAT_HIDE = 4, BAT_COMMAND = 5,
-       BAT_IDENTIFIER = 6, BAT_OPERATOR = 7 };
 
 bool Is0To9(char ch) {
   return ch >= '0' && ch <= '9';
@@ -48,24 +46,24 @@ void ColouriseBatchLine(char *lineBuffer, unsigned int lengthLine, unsigned int 
 
   while ((offset < lengthLine) && IsSpace(lineBuffer[offset]))
     offset++;
-  styler.ColourTo(startLine + offset - 1, BAT_DEFAULT);
+  styler.ColourTo(startLine + offset - 1, JARNEL_BATCH_DEFAULT);
   cmdLoc = offset;
 
   if (lineBuffer[offset] == ':') {
     if (lineBuffer[offset + 1] == ':')
-      styler.ColourTo(endPos, BAT_COMMENT);
+      styler.ColourTo(endPos, JARNEL_BATCH_COMMENT);
     else
-      styler.ColourTo(endPos, BAT_LABEL);
+      styler.ColourTo(endPos, JARNEL_BATCH_LABEL);
     return;
   }
   if (IsAlphabetic(static_cast<unsigned char>(lineBuffer[offset])) && (lineBuffer[offset + 1] == ':') &&
       ((IsSpace(lineBuffer[offset + 2])) || ((lineBuffer[offset + 2] == '\\') && (IsSpace(lineBuffer[offset + 3]))))) {
     // A drive change.
-    styler.ColourTo(endPos, BAT_WORD);
+    styler.ColourTo(endPos, JARNEL_BATCH_WORD);
     return;
   }
   if (lineBuffer[offset] == '@') {
-    styler.ColourTo(startLine + offset, BAT_HIDE);
+    styler.ColourTo(startLine + offset, JARNEL_BATCH_HIDE);
     offset++;
   }
   while ((offset < lengthLine) && IsSpace(lineBuffer[offset]))
@@ -74,7 +72,7 @@ void ColouriseBatchLine(char *lineBuffer, unsigned int lengthLine, unsigned int 
   char wordBuffer[81];
   while (offset < lengthLine) {
     if (offset > startLine)
-      styler.ColourTo(startLine + offset - 1, BAT_DEFAULT);
+      styler.ColourTo(startLine + offset - 1, JARNEL_BATCH_DEFAULT);
     unsigned int wbl = 0;
     for (; offset + wbl < lengthLine && wbl < 80 && !IsSpace(lineBuffer[offset + wbl]); wbl++)
       wordBuffer[wbl] = static_cast<char>(std::tolower(static_cast<unsigned char>(lineBuffer[offset + wbl])));
@@ -82,20 +80,20 @@ void ColouriseBatchLine(char *lineBuffer, unsigned int lengthLine, unsigned int 
     unsigned int wbo = 0;
 
     if (CompareCaseInsensitive(wordBuffer, "rem") == 0) {
-      styler.ColourTo(endPos, BAT_COMMENT);
+      styler.ColourTo(endPos, JARNEL_BATCH_COMMENT);
       return;
     }
     if (IsBSeparator(wordBuffer[0])) {
       if ((cmdLoc == offset) && ((wordBuffer[0] == ':') || (wordBuffer[0] == '\\') || (wordBuffer[0] == '.'))) {
-        styler.ColourTo(startLine + offset - 1, BAT_DEFAULT);
+        styler.ColourTo(startLine + offset - 1, JARNEL_BATCH_DEFAULT);
         const char prog[2] = {wordBuffer[0], 0};
         if ((keywords2.Length() == 0) || keywords2.InList(prog))
-          styler.ColourTo(startLine + offset, BAT_COMMAND);
+          styler.ColourTo(startLine + offset, JARNEL_BATCH_COMMAND);
         else
-          styler.ColourTo(startLine + offset, BAT_DEFAULT);
+          styler.ColourTo(startLine + offset, JARNEL_BATCH_DEFAULT);
         cmdLoc = offset + 1;
       } else {
-        styler.ColourTo(startLine + offset, BAT_DEFAULT);
+        styler.ColourTo(startLine + offset, JARNEL_BATCH_DEFAULT);
       }
       offset++;
       continue;
@@ -122,8 +120,8 @@ void ColouriseBatchLine(char *lineBuffer, unsigned int lengthLine, unsigned int 
         while ((cmdLoc < lengthLine) && IsSpace(lineBuffer[cmdLoc]))
           cmdLoc++;
       }
-      styler.ColourTo(startLine + offset - 1, BAT_DEFAULT);
-      styler.ColourTo(startLine + offset + wbl - 1, BAT_WORD);
+      styler.ColourTo(startLine + offset - 1, JARNEL_BATCH_DEFAULT);
+      styler.ColourTo(startLine + offset + wbl - 1, JARNEL_BATCH_WORD);
       offset += wbl;
     } else if ((wordBuffer[0] != '%') && (wordBuffer[0] != '!') && (!IsBOperator(wordBuffer[0])) &&
                (continueProcessing)) {
@@ -140,8 +138,8 @@ void ColouriseBatchLine(char *lineBuffer, unsigned int lengthLine, unsigned int 
           sKeywordFound = true;
           if (CompareCaseInsensitive(sKeyword, "echo") == 0)
             continueProcessing = false;
-          styler.ColourTo(startLine + offset - 1, BAT_DEFAULT);
-          styler.ColourTo(startLine + offset + keywordLength - 1, BAT_WORD);
+          styler.ColourTo(startLine + offset - 1, JARNEL_BATCH_DEFAULT);
+          styler.ColourTo(startLine + offset + keywordLength - 1, JARNEL_BATCH_WORD);
           offset += keywordLength;
         }
       }
@@ -163,42 +161,42 @@ void ColouriseBatchLine(char *lineBuffer, unsigned int lengthLine, unsigned int 
                 cmdLoc++;
             }
           }
-          styler.ColourTo(startLine + offset - 1, BAT_DEFAULT);
+          styler.ColourTo(startLine + offset - 1, JARNEL_BATCH_DEFAULT);
           if ((keywords2.Length() == 0) || keywords2.InList(wordBuffer))
-            styler.ColourTo(startLine + offset + wbo - 1, BAT_COMMAND);
+            styler.ColourTo(startLine + offset + wbo - 1, JARNEL_BATCH_COMMAND);
           else
-            styler.ColourTo(startLine + offset + wbo - 1, BAT_DEFAULT);
+            styler.ColourTo(startLine + offset + wbo - 1, JARNEL_BATCH_DEFAULT);
         } else {
-          styler.ColourTo(startLine + offset + wbo - 1, BAT_DEFAULT);
+          styler.ColourTo(startLine + offset + wbo - 1, JARNEL_BATCH_DEFAULT);
         }
         offset += wbo;
       }
     } else if (wordBuffer[0] == '%') {
-      styler.ColourTo(startLine + offset - 1, BAT_DEFAULT);
+      styler.ColourTo(startLine + offset - 1, JARNEL_BATCH_DEFAULT);
       wbo++;
       if ((Is0To9(wordBuffer[1]) || (wordBuffer[1] == '*')) && (wordBuffer[wbl - 1] != '%')) {
         // An argument: %1 .. %9, %*
-        styler.ColourTo(startLine + offset + 1, BAT_IDENTIFIER);
+        styler.ColourTo(startLine + offset + 1, JARNEL_BATCH_IDENTIFIER);
         wbo = 2;
       } else if ((wordBuffer[1] == '~') || ((wordBuffer[1] == '%') && (wordBuffer[2] == '~'))) {
         // An expanded argument: %~ and %%~
         while ((wbo < wbl) && (wordBuffer[wbo] != '%') && (!IsBOperator(wordBuffer[wbo])) &&
                (!IsBSeparator(wordBuffer[wbo])))
           wbo++;
-        styler.ColourTo(startLine + offset + wbo - 1, BAT_IDENTIFIER);
+        styler.ColourTo(startLine + offset + wbo - 1, JARNEL_BATCH_IDENTIFIER);
       } else if ((wordBuffer[1] != '%') && std::strchr(wordBuffer + 1, '%')) {
         // An environment variable: %name%
         while ((wordBuffer[wbo] != '%') && (wbo < wbl))
           wbo++;
         wbo++;
-        styler.ColourTo(startLine + offset + wbo - 1, BAT_IDENTIFIER);
+        styler.ColourTo(startLine + offset + wbo - 1, JARNEL_BATCH_IDENTIFIER);
       } else if ((wordBuffer[1] == '%') && (wordBuffer[2] != '%') && (!IsBOperator(wordBuffer[2])) &&
                  (!IsBSeparator(wordBuffer[2])) && wordBuffer[2] != '\0') {
         // A local variable: %%x
-        styler.ColourTo(startLine + offset + 2, BAT_IDENTIFIER);
+        styler.ColourTo(startLine + offset + 2, JARNEL_BATCH_IDENTIFIER);
         wbo = 3;
       } else {
-        styler.ColourTo(startLine + offset, BAT_DEFAULT);
+        styler.ColourTo(startLine + offset, JARNEL_BATCH_DEFAULT);
         wbo = 1;
       }
       if (cmdLoc == offset)
@@ -212,28 +210,28 @@ void ColouriseBatchLine(char *lineBuffer, unsigned int lengthLine, unsigned int 
         wbo++;
       if (wbo < wbl && wordBuffer[wbo] == '!') {
         wbo++;
-        styler.ColourTo(startLine + offset - 1, BAT_DEFAULT);
-        styler.ColourTo(startLine + offset + wbo - 1, BAT_IDENTIFIER);
+        styler.ColourTo(startLine + offset - 1, JARNEL_BATCH_DEFAULT);
+        styler.ColourTo(startLine + offset + wbo - 1, JARNEL_BATCH_IDENTIFIER);
       } else {
-        styler.ColourTo(startLine + offset + wbo - 1, BAT_DEFAULT);
+        styler.ColourTo(startLine + offset + wbo - 1, JARNEL_BATCH_DEFAULT);
       }
       offset += wbo;
     } else if (IsBOperator(wordBuffer[0])) {
-      styler.ColourTo(startLine + offset - 1, BAT_DEFAULT);
+      styler.ColourTo(startLine + offset - 1, JARNEL_BATCH_DEFAULT);
       if ((wordBuffer[0] == '=') && (wordBuffer[1] == '=')) {
-        styler.ColourTo(startLine + offset + 1, BAT_OPERATOR);
+        styler.ColourTo(startLine + offset + 1, JARNEL_BATCH_OPERATOR);
         cmdLoc = offset + wbl;
         while ((cmdLoc < lengthLine) && IsSpace(lineBuffer[cmdLoc]))
           cmdLoc++;
         offset += 2;
       } else if (wordBuffer[0] == '|') {
-        styler.ColourTo(startLine + offset, BAT_OPERATOR);
+        styler.ColourTo(startLine + offset, JARNEL_BATCH_OPERATOR);
         cmdLoc = offset + 1;
         while ((cmdLoc < lengthLine) && IsSpace(lineBuffer[cmdLoc]))
           cmdLoc++;
         offset++;
       } else {
-        styler.ColourTo(startLine + offset, BAT_OPERATOR);
+        styler.ColourTo(startLine + offset, JARNEL_BATCH_OPERATOR);
         if (wordBuffer[0] == '>')
           continueProcessing = true;
         offset++;
@@ -244,13 +242,13 @@ void ColouriseBatchLine(char *lineBuffer, unsigned int lengthLine, unsigned int 
         wbo++;
       if (wbo == 0)
         wbo = 1;
-      styler.ColourTo(startLine + offset + wbo - 1, BAT_DEFAULT);
+      styler.ColourTo(startLine + offset + wbo - 1, JARNEL_BATCH_DEFAULT);
       offset += wbo;
     }
     while ((offset < lengthLine) && IsSpace(lineBuffer[offset]))
       offset++;
   }
-  styler.ColourTo(endPos, BAT_DEFAULT);
+  styler.ColourTo(endPos, JARNEL_BATCH_DEFAULT);
 }
 
 void ColouriseBatchDoc(unsigned int startPos, int length, int, WordList *keywordlists[], Accessor &styler) {

@@ -9,15 +9,10 @@
 #include "LexerModule.h"
 #include "LineRestart.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  BULLANT_DEFAULT = 0, BULLANT_COMMENT = 1, BULLANT_COMMENTLINE = 2, BULLANT_NUMBER = 4,
-  BULLANT_WORD = 5, BULLANT_STRING = 6, BULLANT_CHARACTER = 7, BULLANT_OPERATOR = 10,
-  BULLANT_IDENTIFIER = 11, BULLANT_STRINGEOL = 12
-};
 
 bool IsAsciiAlnum(int ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
@@ -33,11 +28,11 @@ int ClassifyWord(unsigned int start, unsigned int end, const WordList &keywords,
     s[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(styler[static_cast<int>(start + i)])));
   s[i] = '\0';
   int levelChange = 0;
-  int style = BULLANT_IDENTIFIER;
+  int style = JARNEL_BULLANT_IDENTIFIER;
   if ((s[0] >= '0' && s[0] <= '9') || s[0] == '.') {
-    style = BULLANT_NUMBER;
+    style = JARNEL_BULLANT_NUMBER;
   } else if (keywords.InList(s)) {
-    style = BULLANT_WORD;
+    style = JARNEL_BULLANT_WORD;
     if (std::strcmp(s, "end") == 0) {
       levelChange = -1;
     } else {
@@ -70,7 +65,7 @@ void ColouriseBullantDoc(unsigned int startPos, int length, int initStyle, WordL
     levelPrev = GTK_JARNEL_FOLD_LEVEL_BASE;
   int levelCurrent = levelPrev;
 
-  int state = initStyle == BULLANT_STRINGEOL ? BULLANT_DEFAULT : initStyle;
+  int state = initStyle == JARNEL_BULLANT_STRINGEOL ? JARNEL_BULLANT_DEFAULT : initStyle;
   char chPrev = ' ';
   char chNext = styler[static_cast<int>(startPos)];
   const unsigned int lengthDoc = startPos + static_cast<unsigned int>(length);
@@ -93,40 +88,40 @@ void ColouriseBullantDoc(unsigned int startPos, int length, int initStyle, WordL
     }
 
     const int uch = static_cast<unsigned char>(ch);
-    if (state == BULLANT_DEFAULT) {
+    if (state == JARNEL_BULLANT_DEFAULT) {
       if (IsAWordStart(uch)) {
         styler.ColourTo(i - 1, state);
-        state = BULLANT_IDENTIFIER;
+        state = JARNEL_BULLANT_IDENTIFIER;
       } else if (ch == '@' && chNext == 'o' && styler.SafeGetCharAt(static_cast<int>(i) + 2) == 'f' &&
                  styler.SafeGetCharAt(static_cast<int>(i) + 3) == 'f') {
         styler.ColourTo(i - 1, state);
-        state = BULLANT_COMMENT;
+        state = JARNEL_BULLANT_COMMENT;
       } else if (ch == '#') {
         styler.ColourTo(i - 1, state);
-        state = BULLANT_COMMENTLINE;
+        state = JARNEL_BULLANT_COMMENTLINE;
       } else if (ch == '"') {
         styler.ColourTo(i - 1, state);
-        state = BULLANT_STRING;
+        state = JARNEL_BULLANT_STRING;
       } else if (ch == '\'') {
         styler.ColourTo(i - 1, state);
-        state = BULLANT_CHARACTER;
+        state = JARNEL_BULLANT_CHARACTER;
       } else if (isoperator(uch)) {
         styler.ColourTo(i - 1, state);
-        styler.ColourTo(i, BULLANT_OPERATOR);
+        styler.ColourTo(i, JARNEL_BULLANT_OPERATOR);
       }
-    } else if (state == BULLANT_IDENTIFIER) {
+    } else if (state == JARNEL_BULLANT_IDENTIFIER) {
       if (!IsAWordChar(uch)) {
         const int levelChange = ClassifyWord(styler.GetStartSegment(), i - 1, keywords, styler);
-        state = BULLANT_DEFAULT;
+        state = JARNEL_BULLANT_DEFAULT;
         chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
         if (ch == '#') {
-          state = BULLANT_COMMENTLINE;
+          state = JARNEL_BULLANT_COMMENTLINE;
         } else if (ch == '"') {
-          state = BULLANT_STRING;
+          state = JARNEL_BULLANT_STRING;
         } else if (ch == '\'') {
-          state = BULLANT_CHARACTER;
+          state = JARNEL_BULLANT_CHARACTER;
         } else if (isoperator(uch)) {
-          styler.ColourTo(i, BULLANT_OPERATOR);
+          styler.ColourTo(i, JARNEL_BULLANT_OPERATOR);
         }
         // Only keywords before an "end" on the same line count.
         if (!endFound) {
@@ -137,22 +132,22 @@ void ColouriseBullantDoc(unsigned int startPos, int length, int initStyle, WordL
             endFound = true;
         }
       }
-    } else if (state == BULLANT_COMMENT) {
+    } else if (state == JARNEL_BULLANT_COMMENT) {
       if (ch == '@' && chNext == 'o' && styler.SafeGetCharAt(static_cast<int>(i) + 2) == 'n') {
         styler.ColourTo(i + 2, state);
-        state = BULLANT_DEFAULT;
+        state = JARNEL_BULLANT_DEFAULT;
         i += 2;
         chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
         chPrev = 'n';
         continue;
       }
-    } else if (state == BULLANT_COMMENTLINE) {
+    } else if (state == JARNEL_BULLANT_COMMENTLINE) {
       if (ch == '\r' || ch == '\n') {
         endFound = false;
         styler.ColourTo(i - 1, state);
-        state = BULLANT_DEFAULT;
+        state = JARNEL_BULLANT_DEFAULT;
       }
-    } else if (state == BULLANT_STRING) {
+    } else if (state == JARNEL_BULLANT_STRING) {
       if (ch == '\\') {
         if (chNext == '"' || chNext == '\'' || chNext == '\\') {
           i++;
@@ -160,19 +155,19 @@ void ColouriseBullantDoc(unsigned int startPos, int length, int initStyle, WordL
         }
       } else if (ch == '"') {
         styler.ColourTo(i, state);
-        state = BULLANT_DEFAULT;
+        state = JARNEL_BULLANT_DEFAULT;
       } else if (chNext == '\r' || chNext == '\n' || ch == '\r' || ch == '\n') {
         // Open at the line end, also when the quote was the line's last
         // character: the string ends with its line.
         endFound = false;
-        styler.ColourTo(i - 1, BULLANT_STRINGEOL);
-        state = BULLANT_STRINGEOL;
+        styler.ColourTo(i - 1, JARNEL_BULLANT_STRINGEOL);
+        state = JARNEL_BULLANT_STRINGEOL;
       }
-    } else if (state == BULLANT_CHARACTER) {
+    } else if (state == JARNEL_BULLANT_CHARACTER) {
       if ((ch == '\r' || ch == '\n') && chPrev != '\\') {
         endFound = false;
-        styler.ColourTo(i - 1, BULLANT_STRINGEOL);
-        state = BULLANT_STRINGEOL;
+        styler.ColourTo(i - 1, JARNEL_BULLANT_STRINGEOL);
+        state = JARNEL_BULLANT_STRINGEOL;
       } else if (ch == '\\') {
         if (chNext == '"' || chNext == '\'' || chNext == '\\') {
           i++;
@@ -180,14 +175,14 @@ void ColouriseBullantDoc(unsigned int startPos, int length, int initStyle, WordL
         }
       } else if (ch == '\'') {
         styler.ColourTo(i, state);
-        state = BULLANT_DEFAULT;
+        state = JARNEL_BULLANT_DEFAULT;
       }
     }
     // After the state, so that a word ended by the line end counts on its line.
     if ((ch == '\r' && styler.SafeGetCharAt(static_cast<int>(i) + 1) != '\n') || ch == '\n') {
-      if (state == BULLANT_STRINGEOL) {
+      if (state == JARNEL_BULLANT_STRINGEOL) {
         styler.ColourTo(i, state);
-        state = BULLANT_DEFAULT;
+        state = JARNEL_BULLANT_DEFAULT;
       }
       if (fold) {
         int lev = levelPrev;

@@ -9,25 +9,10 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  COBOL_DEFAULT = 0,
-  COBOL_COMMENT = 1,
-  COBOL_COMMENTLINE = 2,
-  COBOL_COMMENTDOC = 3,
-  COBOL_NUMBER = 4,
-  COBOL_WORD = 5,
-  COBOL_STRING = 6,
-  COBOL_CHARACTER = 7,
-  COBOL_WORD3 = 8,
-  COBOL_PREPROCESSOR = 9,
-  COBOL_OPERATOR = 10,
-  COBOL_IDENTIFIER = 11,
-  COBOL_WORD2 = 16
-};
 
 // Containment flags kept in each line's state.
 enum { IN_DIVISION = 0x01, IN_DECLARATIVES = 0x02, IN_SECTION = 0x04, IN_PARAGRAPH = 0x08, NOT_HEADER = 0x10 };
@@ -65,22 +50,22 @@ int ClassifyCOBOLWord(unsigned int start, unsigned int end, WordList *keywordlis
     s[n++] = static_cast<char>(std::tolower(static_cast<unsigned char>(styler[static_cast<int>(i)])));
   s[n] = '\0';
 
-  int style = COBOL_IDENTIFIER;
+  int style = JARNEL_COBOL_IDENTIFIER;
   if (IsDigit(static_cast<unsigned char>(s[0])) || s[0] == '.' || s[0] == 'v') {
-    style = COBOL_NUMBER;
+    style = JARNEL_COBOL_NUMBER;
     for (unsigned int i = 1; i < n; i++) {
       if (!IsDigit(static_cast<unsigned char>(s[i])) && s[i] != 'v' &&
           isCOBOLwordchar(static_cast<unsigned char>(s[i]))) {
-        style = COBOL_IDENTIFIER;
+        style = JARNEL_COBOL_IDENTIFIER;
         break;
       }
     }
   } else if (keywordlists[0]->InList(s)) {
-    style = COBOL_WORD;
+    style = JARNEL_COBOL_WORD;
   } else if (keywordlists[1]->InList(s)) {
-    style = COBOL_WORD2;
+    style = JARNEL_COBOL_WORD2;
   } else if (keywordlists[2]->InList(s)) {
-    style = COBOL_WORD3;
+    style = JARNEL_COBOL_WORD3;
   }
 
   if (isAreaA) {
@@ -112,12 +97,12 @@ int ClassifyCOBOLWord(unsigned int start, unsigned int end, WordList *keywordlis
 
 void ColouriseCOBOLDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   styler.StartAt(startPos);
-  int state = initStyle == COBOL_CHARACTER ? COBOL_DEFAULT : initStyle;
+  int state = initStyle == JARNEL_COBOL_CHARACTER ? JARNEL_COBOL_DEFAULT : initStyle;
   int currentLine = styler.LineFromPosition(static_cast<int>(startPos));
   const bool atLineStart = styler.LineStart(currentLine) == static_cast<int>(startPos);
   // Comment lines end with their line: a pass from a line start begins outside.
-  if (atLineStart && state == COBOL_COMMENTDOC)
-    state = COBOL_DEFAULT;
+  if (atLineStart && state == JARNEL_COBOL_COMMENTDOC)
+    state = JARNEL_COBOL_DEFAULT;
   int containment = 0;
   if (currentLine == 0) {
     styler.SetLineState(0, 0);
@@ -143,9 +128,9 @@ void ColouriseCOBOLDoc(unsigned int startPos, int length, int initStyle, WordLis
       isAreaA = true;
     const bool atEOL = (ch == '\r' && chNext != '\n') || ch == '\n';
     if (atEOL) {
-      if (state == COBOL_CHARACTER) {
+      if (state == JARNEL_COBOL_CHARACTER) {
         styler.ColourTo(i, state);
-        state = COBOL_DEFAULT;
+        state = JARNEL_COBOL_DEFAULT;
       }
       styler.SetLineState(currentLine, containment);
       currentLine++;
@@ -163,43 +148,43 @@ void ColouriseCOBOLDoc(unsigned int startPos, int length, int initStyle, WordLis
     // default first.
     const auto startStringOrOperator = [&]() {
       if (ch == '"') {
-        styler.ColourTo(i - 1, COBOL_DEFAULT);
-        state = COBOL_STRING;
+        styler.ColourTo(i - 1, JARNEL_COBOL_DEFAULT);
+        state = JARNEL_COBOL_STRING;
       } else if (ch == '\'') {
-        styler.ColourTo(i - 1, COBOL_DEFAULT);
-        state = COBOL_CHARACTER;
+        styler.ColourTo(i - 1, JARNEL_COBOL_DEFAULT);
+        state = JARNEL_COBOL_CHARACTER;
       } else if (isoperator(uch)) {
-        styler.ColourTo(i - 1, COBOL_DEFAULT);
-        styler.ColourTo(i, COBOL_OPERATOR);
+        styler.ColourTo(i - 1, JARNEL_COBOL_DEFAULT);
+        styler.ColourTo(i, JARNEL_COBOL_OPERATOR);
       }
     };
 
-    if (state == COBOL_DEFAULT) {
+    if (state == JARNEL_COBOL_DEFAULT) {
       if (isCOBOLwordstart(uch, static_cast<unsigned char>(chNext))) {
         styler.ColourTo(i - 1, state);
-        state = COBOL_IDENTIFIER;
+        state = JARNEL_COBOL_IDENTIFIER;
       } else if (column == 6 && ch == '*') {
         styler.ColourTo(i - 1, state);
-        state = COBOL_COMMENTLINE;
+        state = JARNEL_COBOL_COMMENTLINE;
       } else if (ch == '*' && chNext == '>') {
         styler.ColourTo(i - 1, state);
-        state = COBOL_COMMENTLINE;
+        state = JARNEL_COBOL_COMMENTLINE;
       } else if (column == 0 && ch == '*' && chNext != '*') {
         styler.ColourTo(i - 1, state);
-        state = COBOL_COMMENTLINE;
+        state = JARNEL_COBOL_COMMENTLINE;
       } else if (column == 0 && ch == '/' && chNext != '*') {
         styler.ColourTo(i - 1, state);
-        state = COBOL_COMMENTLINE;
+        state = JARNEL_COBOL_COMMENTLINE;
       } else if (column == 0 && ((ch == '*' && chNext == '*') || (ch == '/' && chNext == '*'))) {
         styler.ColourTo(i - 1, state);
-        state = COBOL_COMMENTDOC;
+        state = JARNEL_COBOL_COMMENTDOC;
       } else if (column == 0 && ch == '?') {
         styler.ColourTo(i - 1, state);
-        state = COBOL_PREPROCESSOR;
+        state = JARNEL_COBOL_PREPROCESSOR;
       } else {
         startStringOrOperator();
       }
-    } else if (state == COBOL_IDENTIFIER) {
+    } else if (state == JARNEL_COBOL_IDENTIFIER) {
       if (!isCOBOLwordchar(uch)) {
         const int wordLine = styler.LineFromPosition(static_cast<int>(styler.GetStartSegment()));
         const int before = containment;
@@ -209,40 +194,40 @@ void ColouriseCOBOLDoc(unsigned int startPos, int length, int initStyle, WordLis
         // does when styling starts there.
         if (wordLine < currentLine && containment != before)
           containment = ContainmentAfterLine(containment);
-        state = COBOL_DEFAULT;
+        state = JARNEL_COBOL_DEFAULT;
         startStringOrOperator();
       }
-    } else if (state == COBOL_COMMENT) {
+    } else if (state == JARNEL_COBOL_COMMENT) {
       if (ch == '\r' || ch == '\n') {
         styler.ColourTo(i, state);
-        state = COBOL_DEFAULT;
+        state = JARNEL_COBOL_DEFAULT;
       }
-    } else if (state == COBOL_COMMENTLINE) {
+    } else if (state == JARNEL_COBOL_COMMENTLINE) {
       if (ch == '\r' || ch == '\n') {
         styler.ColourTo(i - 1, state);
-        state = COBOL_DEFAULT;
+        state = JARNEL_COBOL_DEFAULT;
       }
-    } else if (state == COBOL_COMMENTDOC) {
+    } else if (state == JARNEL_COBOL_COMMENTDOC) {
       // A comment line ends with its line, however short.
       if (ch == '\r' || ch == '\n') {
         styler.ColourTo(i, state);
-        state = COBOL_DEFAULT;
+        state = JARNEL_COBOL_DEFAULT;
       }
-    } else if (state == COBOL_PREPROCESSOR) {
+    } else if (state == JARNEL_COBOL_PREPROCESSOR) {
       if ((ch == '\r' || ch == '\n') && styler.SafeGetCharAt(static_cast<int>(i) - 1) != '\\' &&
           styler.SafeGetCharAt(static_cast<int>(i) - 1) != '\r') {
         styler.ColourTo(i - 1, state);
-        state = COBOL_DEFAULT;
+        state = JARNEL_COBOL_DEFAULT;
       }
-    } else if (state == COBOL_STRING) {
+    } else if (state == JARNEL_COBOL_STRING) {
       if (ch == '"') {
         styler.ColourTo(i, state);
-        state = COBOL_DEFAULT;
+        state = JARNEL_COBOL_DEFAULT;
       }
-    } else if (state == COBOL_CHARACTER) {
+    } else if (state == JARNEL_COBOL_CHARACTER) {
       if (ch == '\'') {
         styler.ColourTo(i, state);
-        state = COBOL_DEFAULT;
+        state = JARNEL_COBOL_DEFAULT;
       }
     }
 

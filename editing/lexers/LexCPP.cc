@@ -20,32 +20,24 @@
 #include "SparseState.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
 
-enum {
-  C_DEFAULT = 0, C_COMMENT = 1, C_COMMENTLINE = 2, C_COMMENTDOC = 3, C_NUMBER = 4, C_WORD = 5, C_STRING = 6,
-  C_CHARACTER = 7, C_UUID = 8, C_PREPROCESSOR = 9, C_OPERATOR = 10, C_IDENTIFIER = 11, C_STRINGEOL = 12,
-  C_VERBATIM = 13, C_REGEX = 14, C_COMMENTLINEDOC = 15, C_WORD2 = 16, C_COMMENTDOCKEYWORD = 17,
-  C_COMMENTDOCKEYWORDERROR = 18, C_GLOBALCLASS = 19, C_STRINGRAW = 20, C_TRIPLEVERBATIM = 21, C_HASHQUOTEDSTRING = 22
-};
-
-constexpr int inactiveFlag = 0x40;
-
 int StripInactive(int style) {
-  return style & ~inactiveFlag;
+  return style & ~JARNEL_CPP_INACTIVE;
 }
 
 bool IsBlankStyle(int style) {
   switch (style) {
-  case C_DEFAULT:
-  case C_COMMENT:
-  case C_COMMENTLINE:
-  case C_COMMENTDOC:
-  case C_COMMENTLINEDOC:
-  case C_COMMENTDOCKEYWORD:
-  case C_COMMENTDOCKEYWORDERROR:
+  case JARNEL_CPP_DEFAULT:
+  case JARNEL_CPP_COMMENT:
+  case JARNEL_CPP_COMMENTLINE:
+  case JARNEL_CPP_COMMENTDOC:
+  case JARNEL_CPP_COMMENTLINEDOC:
+  case JARNEL_CPP_COMMENTDOCKEYWORD:
+  case JARNEL_CPP_COMMENTDOCKEYWORDERROR:
     return true;
   default:
     return false;
@@ -53,8 +45,8 @@ bool IsBlankStyle(int style) {
 }
 
 bool IsBlockCommentStyle(int style) {
-  return style == C_COMMENT || style == C_COMMENTDOC || style == C_COMMENTDOCKEYWORD ||
-         style == C_COMMENTDOCKEYWORDERROR;
+  return style == JARNEL_CPP_COMMENT || style == JARNEL_CPP_COMMENTDOC || style == JARNEL_CPP_COMMENTDOCKEYWORD ||
+         style == JARNEL_CPP_COMMENTDOCKEYWORDERROR;
 }
 
 bool IsSpaceEquiv(int state) {
@@ -275,13 +267,13 @@ void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *
   int chPrevNonWhite = ' ';
   int visibleChars = 0;
   bool lastWordWasUUID = false;
-  int styleBeforeDCKeyword = C_DEFAULT;
+  int styleBeforeDCKeyword = JARNEL_CPP_DEFAULT;
   bool continuationLine = false;
   bool isIncludePreprocessor = false;
 
   int lineCurrent = styler.LineFromPosition(startPos);
-  if ((StripInactive(initStyle) == C_PREPROCESSOR) || (StripInactive(initStyle) == C_COMMENTLINE) ||
-      (StripInactive(initStyle) == C_COMMENTLINEDOC)) {
+  if ((StripInactive(initStyle) == JARNEL_CPP_PREPROCESSOR) || (StripInactive(initStyle) == JARNEL_CPP_COMMENTLINE) ||
+      (StripInactive(initStyle) == JARNEL_CPP_COMMENTLINEDOC)) {
     if (lineCurrent > 0) {
       if (PreviousLineContinues(styler, static_cast<int>(startPos)))
         continuationLine = true;
@@ -293,7 +285,7 @@ void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *
     int back = static_cast<int>(startPos);
     while (--back && IsSpaceEquiv(StripInactive(styler.StyleAt(back)))) {
     }
-    if (StripInactive(styler.StyleAt(back)) == C_OPERATOR)
+    if (StripInactive(styler.StyleAt(back)) == JARNEL_CPP_OPERATOR)
       chPrevNonWhite = static_cast<unsigned char>(styler.SafeGetCharAt(back));
   }
 
@@ -326,7 +318,7 @@ void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *
   std::string rawStringTerminator = rawStringTerminators.ValueAt(lineCurrent - 1);
   SparseState<std::string> rawSTNew(lineCurrent);
 
-  int activitySet = preproc.IsInactive() ? inactiveFlag : 0;
+  int activitySet = preproc.IsInactive() ? JARNEL_CPP_INACTIVE : 0;
 
   auto recordLine = [&]() {
     lineCurrent++;
@@ -336,10 +328,10 @@ void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *
   for (; sc.More();) {
     if (sc.atLineStart) {
       // Keep a later change to an unterminated style from reaching back.
-      if ((sc.state == C_STRING) || (sc.state == C_CHARACTER))
+      if ((sc.state == JARNEL_CPP_STRING) || (sc.state == JARNEL_CPP_CHARACTER))
         sc.SetState(sc.state);
       if (preproc.IsInactive()) {
-        activitySet = inactiveFlag;
+        activitySet = JARNEL_CPP_INACTIVE;
         sc.SetState(sc.state | activitySet);
       }
       visibleChars = 0;
@@ -370,14 +362,14 @@ void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *
 
     // Determine if the current state should terminate.
     switch (StripInactive(sc.state)) {
-    case C_OPERATOR:
-      sc.SetState(C_DEFAULT | activitySet);
+    case JARNEL_CPP_OPERATOR:
+      sc.SetState(JARNEL_CPP_DEFAULT | activitySet);
       break;
-    case C_NUMBER:
+    case JARNEL_CPP_NUMBER:
       if (!setWord.Contains(sc.ch) && !((sc.ch == '+' || sc.ch == '-') && (sc.chPrev == 'e' || sc.chPrev == 'E')))
-        sc.SetState(C_DEFAULT | activitySet);
+        sc.SetState(JARNEL_CPP_DEFAULT | activitySet);
       break;
-    case C_IDENTIFIER:
+    case JARNEL_CPP_IDENTIFIER:
       if (!setWord.Contains(sc.ch) || (sc.ch == '.')) {
         char s[1000];
         if (caseSensitive)
@@ -386,11 +378,11 @@ void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *
           sc.GetCurrentLowered(s, sizeof(s));
         if (keywords.InList(s)) {
           lastWordWasUUID = std::strcmp(s, "uuid") == 0;
-          sc.ChangeState(C_WORD | activitySet);
+          sc.ChangeState(JARNEL_CPP_WORD | activitySet);
         } else if (keywords2.InList(s)) {
-          sc.ChangeState(C_WORD2 | activitySet);
+          sc.ChangeState(JARNEL_CPP_WORD2 | activitySet);
         } else if (keywords4.InList(s)) {
-          sc.ChangeState(C_GLOBALCLASS | activitySet);
+          sc.ChangeState(JARNEL_CPP_GLOBALCLASS | activitySet);
         }
         const bool literalString = sc.ch == '"';
         if (literalString || sc.ch == '\'') {
@@ -402,62 +394,62 @@ void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *
                              ((lenS == 2) && literalString && (s[0] == 'u') && (s[1] == '8'));
           if (valid) {
             if (literalString)
-              sc.ChangeState((raw ? C_STRINGRAW : C_STRING) | activitySet);
+              sc.ChangeState((raw ? JARNEL_CPP_STRINGRAW : JARNEL_CPP_STRING) | activitySet);
             else
-              sc.ChangeState(C_CHARACTER | activitySet);
+              sc.ChangeState(JARNEL_CPP_CHARACTER | activitySet);
           }
         }
-        sc.SetState(C_DEFAULT | activitySet);
+        sc.SetState(JARNEL_CPP_DEFAULT | activitySet);
       }
       break;
-    case C_PREPROCESSOR:
+    case JARNEL_CPP_PREPROCESSOR:
       if (sc.atLineStart && !continuationLine) {
-        sc.SetState(C_DEFAULT | activitySet);
+        sc.SetState(JARNEL_CPP_DEFAULT | activitySet);
       } else if (options.stylingWithinPreprocessor) {
         if (IsASpace(sc.ch))
-          sc.SetState(C_DEFAULT | activitySet);
+          sc.SetState(JARNEL_CPP_DEFAULT | activitySet);
       } else {
         if (sc.Match('/', '*') || sc.Match('/', '/'))
-          sc.SetState(C_DEFAULT | activitySet);
+          sc.SetState(JARNEL_CPP_DEFAULT | activitySet);
       }
       break;
-    case C_COMMENT:
+    case JARNEL_CPP_COMMENT:
       if (sc.Match('*', '/')) {
         sc.Forward();
-        sc.ForwardSetState(C_DEFAULT | activitySet);
+        sc.ForwardSetState(JARNEL_CPP_DEFAULT | activitySet);
       }
       break;
-    case C_COMMENTDOC:
+    case JARNEL_CPP_COMMENTDOC:
       if (sc.Match('*', '/')) {
         sc.Forward();
-        sc.ForwardSetState(C_DEFAULT | activitySet);
+        sc.ForwardSetState(JARNEL_CPP_DEFAULT | activitySet);
       } else if (sc.ch == '@' || sc.ch == '\\') {
         // A documentation keyword after a blank or "*".
         if ((IsASpace(sc.chPrev) || sc.chPrev == '*') && (!IsASpace(sc.chNext))) {
-          styleBeforeDCKeyword = C_COMMENTDOC;
-          sc.SetState(C_COMMENTDOCKEYWORD | activitySet);
+          styleBeforeDCKeyword = JARNEL_CPP_COMMENTDOC;
+          sc.SetState(JARNEL_CPP_COMMENTDOCKEYWORD | activitySet);
         }
       }
       break;
-    case C_COMMENTLINE:
+    case JARNEL_CPP_COMMENTLINE:
       if (sc.atLineStart && !continuationLine)
-        sc.SetState(C_DEFAULT | activitySet);
+        sc.SetState(JARNEL_CPP_DEFAULT | activitySet);
       break;
-    case C_COMMENTLINEDOC:
+    case JARNEL_CPP_COMMENTLINEDOC:
       if (sc.atLineStart && !continuationLine) {
-        sc.SetState(C_DEFAULT | activitySet);
+        sc.SetState(JARNEL_CPP_DEFAULT | activitySet);
       } else if (sc.ch == '@' || sc.ch == '\\') {
         if ((IsASpace(sc.chPrev) || sc.chPrev == '/' || sc.chPrev == '!') && (!IsASpace(sc.chNext))) {
-          styleBeforeDCKeyword = C_COMMENTLINEDOC;
-          sc.SetState(C_COMMENTDOCKEYWORD | activitySet);
+          styleBeforeDCKeyword = JARNEL_CPP_COMMENTLINEDOC;
+          sc.SetState(JARNEL_CPP_COMMENTDOCKEYWORD | activitySet);
         }
       }
       break;
-    case C_COMMENTDOCKEYWORD:
-      if ((styleBeforeDCKeyword == C_COMMENTDOC) && sc.Match('*', '/')) {
-        sc.ChangeState(C_COMMENTDOCKEYWORDERROR | activitySet);
+    case JARNEL_CPP_COMMENTDOCKEYWORD:
+      if ((styleBeforeDCKeyword == JARNEL_CPP_COMMENTDOC) && sc.Match('*', '/')) {
+        sc.ChangeState(JARNEL_CPP_COMMENTDOCKEYWORDERROR | activitySet);
         sc.Forward();
-        sc.ForwardSetState(C_DEFAULT | activitySet);
+        sc.ForwardSetState(JARNEL_CPP_DEFAULT | activitySet);
       } else if (!setDoxygen.Contains(sc.ch)) {
         char s[100];
         if (caseSensitive)
@@ -465,88 +457,88 @@ void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *
         else
           sc.GetCurrentLowered(s, sizeof(s));
         if (!IsASpace(sc.ch) || !keywords3.InList(s + 1))
-          sc.ChangeState(C_COMMENTDOCKEYWORDERROR | activitySet);
+          sc.ChangeState(JARNEL_CPP_COMMENTDOCKEYWORDERROR | activitySet);
         sc.SetState(styleBeforeDCKeyword | activitySet);
       }
       break;
-    case C_STRING:
+    case JARNEL_CPP_STRING:
       if (sc.atLineEnd) {
-        sc.ChangeState(C_STRINGEOL | activitySet);
+        sc.ChangeState(JARNEL_CPP_STRINGEOL | activitySet);
       } else if (isIncludePreprocessor) {
         if (sc.ch == '>') {
-          sc.ForwardSetState(C_DEFAULT | activitySet);
+          sc.ForwardSetState(JARNEL_CPP_DEFAULT | activitySet);
           isIncludePreprocessor = false;
         }
       } else if (sc.ch == '\\') {
         if (sc.chNext == '\"' || sc.chNext == '\'' || sc.chNext == '\\')
           sc.Forward();
       } else if (sc.ch == '\"') {
-        sc.ForwardSetState(C_DEFAULT | activitySet);
+        sc.ForwardSetState(JARNEL_CPP_DEFAULT | activitySet);
       }
       break;
-    case C_HASHQUOTEDSTRING:
+    case JARNEL_CPP_HASHQUOTEDSTRING:
       if (sc.ch == '\\') {
         if (sc.chNext == '\"' || sc.chNext == '\'' || sc.chNext == '\\')
           sc.Forward();
       } else if (sc.ch == '\"') {
-        sc.ForwardSetState(C_DEFAULT | activitySet);
+        sc.ForwardSetState(JARNEL_CPP_DEFAULT | activitySet);
       }
       break;
-    case C_STRINGRAW:
+    case JARNEL_CPP_STRINGRAW:
       if (sc.Match(rawStringTerminator.c_str()) && (!rawStringTerminator.empty() || sc.ch == 0)) {
         for (size_t termPos = rawStringTerminator.size(); termPos; termPos--)
           sc.Forward();
-        sc.SetState(C_DEFAULT | activitySet);
+        sc.SetState(JARNEL_CPP_DEFAULT | activitySet);
         rawStringTerminator = "";
         // What follows comes after the closing quote, not after the text.
         chPrevNonWhite = ' ';
       }
       break;
-    case C_CHARACTER:
+    case JARNEL_CPP_CHARACTER:
       if (sc.atLineEnd) {
-        sc.ChangeState(C_STRINGEOL | activitySet);
+        sc.ChangeState(JARNEL_CPP_STRINGEOL | activitySet);
       } else if (sc.ch == '\\') {
         if (sc.chNext == '\"' || sc.chNext == '\'' || sc.chNext == '\\')
           sc.Forward();
       } else if (sc.ch == '\'') {
-        sc.ForwardSetState(C_DEFAULT | activitySet);
+        sc.ForwardSetState(JARNEL_CPP_DEFAULT | activitySet);
       }
       break;
-    case C_REGEX:
+    case JARNEL_CPP_REGEX:
       if (sc.atLineStart) {
-        sc.SetState(C_DEFAULT | activitySet);
+        sc.SetState(JARNEL_CPP_DEFAULT | activitySet);
       } else if (sc.ch == '/') {
         sc.Forward();
         while ((sc.ch < 0x80) && IsLowerCase(sc.ch))
           sc.Forward(); // gobble regex flags
-        sc.SetState(C_DEFAULT | activitySet);
+        sc.SetState(JARNEL_CPP_DEFAULT | activitySet);
       } else if (sc.ch == '\\') {
         if (sc.chNext == '/' || sc.chNext == '\\')
           sc.Forward();
       }
       break;
-    case C_STRINGEOL:
+    case JARNEL_CPP_STRINGEOL:
       if (sc.atLineStart)
-        sc.SetState(C_DEFAULT | activitySet);
+        sc.SetState(JARNEL_CPP_DEFAULT | activitySet);
       break;
-    case C_VERBATIM:
+    case JARNEL_CPP_VERBATIM:
       if (sc.ch == '\"') {
         if (sc.chNext == '\"')
           sc.Forward();
         else
-          sc.ForwardSetState(C_DEFAULT | activitySet);
+          sc.ForwardSetState(JARNEL_CPP_DEFAULT | activitySet);
       }
       break;
-    case C_TRIPLEVERBATIM:
+    case JARNEL_CPP_TRIPLEVERBATIM:
       if (sc.Match("\"\"\"")) {
         while (sc.Match('"'))
           sc.Forward();
-        sc.SetState(C_DEFAULT | activitySet);
+        sc.SetState(JARNEL_CPP_DEFAULT | activitySet);
       }
       break;
-    case C_UUID:
+    case JARNEL_CPP_UUID:
       if (sc.ch == '\r' || sc.ch == '\n' || sc.ch == ')')
-        sc.SetState(C_DEFAULT | activitySet);
+        sc.SetState(JARNEL_CPP_DEFAULT | activitySet);
       break;
     }
 
@@ -556,49 +548,49 @@ void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *
     }
 
     // Determine if a new state should be entered.
-    if (StripInactive(sc.state) == C_DEFAULT) {
+    if (StripInactive(sc.state) == JARNEL_CPP_DEFAULT) {
       if (sc.Match('@', '\"')) {
-        sc.SetState(C_VERBATIM | activitySet);
+        sc.SetState(JARNEL_CPP_VERBATIM | activitySet);
         sc.Forward();
       } else if (options.triplequotedStrings && sc.Match("\"\"\"")) {
-        sc.SetState(C_TRIPLEVERBATIM | activitySet);
+        sc.SetState(JARNEL_CPP_TRIPLEVERBATIM | activitySet);
         sc.Forward(2);
       } else if (options.hashquotedStrings && sc.Match('#', '\"')) {
-        sc.SetState(C_HASHQUOTEDSTRING | activitySet);
+        sc.SetState(JARNEL_CPP_HASHQUOTEDSTRING | activitySet);
         sc.Forward();
       } else if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
         if (lastWordWasUUID) {
-          sc.SetState(C_UUID | activitySet);
+          sc.SetState(JARNEL_CPP_UUID | activitySet);
           lastWordWasUUID = false;
         } else {
-          sc.SetState(C_NUMBER | activitySet);
+          sc.SetState(JARNEL_CPP_NUMBER | activitySet);
         }
       } else if (setWordStart.Contains(sc.ch) || (sc.ch == '@')) {
         if (lastWordWasUUID) {
-          sc.SetState(C_UUID | activitySet);
+          sc.SetState(JARNEL_CPP_UUID | activitySet);
           lastWordWasUUID = false;
         } else {
-          sc.SetState(C_IDENTIFIER | activitySet);
+          sc.SetState(JARNEL_CPP_IDENTIFIER | activitySet);
         }
       } else if (sc.Match('/', '*')) {
         if (sc.Match("/**") || sc.Match("/*!"))
-          sc.SetState(C_COMMENTDOC | activitySet);
+          sc.SetState(JARNEL_CPP_COMMENTDOC | activitySet);
         else
-          sc.SetState(C_COMMENT | activitySet);
+          sc.SetState(JARNEL_CPP_COMMENT | activitySet);
         sc.Forward(); // Eat the * so it isn't used for the end of the comment
       } else if (sc.Match('/', '/')) {
         if ((sc.Match("///") && !sc.Match("////")) || sc.Match("//!"))
-          sc.SetState(C_COMMENTLINEDOC | activitySet);
+          sc.SetState(JARNEL_CPP_COMMENTLINEDOC | activitySet);
         else
-          sc.SetState(C_COMMENTLINE | activitySet);
+          sc.SetState(JARNEL_CPP_COMMENTLINE | activitySet);
       } else if (sc.ch == '/' && (setOKBeforeRE.Contains(chPrevNonWhite) || FollowsReturnKeyword(sc, styler)) &&
                  (!setCouldBePostOp.Contains(chPrevNonWhite) || !FollowsPostfixOperator(sc, styler))) {
-        sc.SetState(C_REGEX | activitySet);
+        sc.SetState(JARNEL_CPP_REGEX | activitySet);
       } else if (sc.ch == '\"') {
         if (sc.chPrev == 'R') {
           styler.Flush();
-          if (StripInactive(styler.StyleAt(sc.currentPos - 1)) == C_STRINGRAW) {
-            sc.SetState(C_STRINGRAW | activitySet);
+          if (StripInactive(styler.StyleAt(sc.currentPos - 1)) == JARNEL_CPP_STRINGRAW) {
+            sc.SetState(JARNEL_CPP_STRINGRAW | activitySet);
             rawStringTerminator = ")";
             for (int termPos = sc.currentPos + 1;; termPos++) {
               const char chTerminator = styler.SafeGetCharAt(termPos, '(');
@@ -608,24 +600,24 @@ void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *
             }
             rawStringTerminator += '\"';
           } else {
-            sc.SetState(C_STRING | activitySet);
+            sc.SetState(JARNEL_CPP_STRING | activitySet);
           }
         } else {
-          sc.SetState(C_STRING | activitySet);
+          sc.SetState(JARNEL_CPP_STRING | activitySet);
         }
         isIncludePreprocessor = false;
       } else if (isIncludePreprocessor && sc.ch == '<') {
-        sc.SetState(C_STRING | activitySet);
+        sc.SetState(JARNEL_CPP_STRING | activitySet);
       } else if (sc.ch == '\'') {
-        sc.SetState(C_CHARACTER | activitySet);
+        sc.SetState(JARNEL_CPP_CHARACTER | activitySet);
       } else if (sc.ch == '#' && visibleChars == 0) {
         // Preprocessor commands are alone on their line.
-        sc.SetState(C_PREPROCESSOR | activitySet);
+        sc.SetState(JARNEL_CPP_PREPROCESSOR | activitySet);
         do {
           sc.Forward();
         } while ((sc.ch == ' ' || sc.ch == '\t') && sc.More());
         if (sc.atLineEnd) {
-          sc.SetState(C_DEFAULT | activitySet);
+          sc.SetState(JARNEL_CPP_DEFAULT | activitySet);
           // The step at the end of the loop passes over this line end, which
           // the loop's start would have counted.
           if (sc.More())
@@ -646,14 +638,14 @@ void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *
           } else if (sc.Match("else")) {
             if (!preproc.BranchTaken()) {
               preproc.InvertCurrentLevel();
-              activitySet = preproc.IsInactive() ? inactiveFlag : 0;
+              activitySet = preproc.IsInactive() ? JARNEL_CPP_INACTIVE : 0;
               if (!activitySet)
-                sc.ChangeState(C_PREPROCESSOR | activitySet);
+                sc.ChangeState(JARNEL_CPP_PREPROCESSOR | activitySet);
             } else if (!preproc.IsInactive()) {
               preproc.InvertCurrentLevel();
-              activitySet = preproc.IsInactive() ? inactiveFlag : 0;
+              activitySet = preproc.IsInactive() ? JARNEL_CPP_INACTIVE : 0;
               if (!activitySet)
-                sc.ChangeState(C_PREPROCESSOR | activitySet);
+                sc.ChangeState(JARNEL_CPP_PREPROCESSOR | activitySet);
             }
           } else if (sc.Match("elif")) {
             // Ensure only one chosen out of #if .. #elif .. #elif .. #else .. #endif
@@ -663,20 +655,20 @@ void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *
               const bool ifGood = EvaluateExpression(restOfLine, preprocessorDefinitions);
               if (ifGood) {
                 preproc.InvertCurrentLevel();
-                activitySet = preproc.IsInactive() ? inactiveFlag : 0;
+                activitySet = preproc.IsInactive() ? JARNEL_CPP_INACTIVE : 0;
                 if (!activitySet)
-                  sc.ChangeState(C_PREPROCESSOR | activitySet);
+                  sc.ChangeState(JARNEL_CPP_PREPROCESSOR | activitySet);
               }
             } else if (!preproc.IsInactive()) {
               preproc.InvertCurrentLevel();
-              activitySet = preproc.IsInactive() ? inactiveFlag : 0;
+              activitySet = preproc.IsInactive() ? JARNEL_CPP_INACTIVE : 0;
               if (!activitySet)
-                sc.ChangeState(C_PREPROCESSOR | activitySet);
+                sc.ChangeState(JARNEL_CPP_PREPROCESSOR | activitySet);
             }
           } else if (sc.Match("endif")) {
             preproc.CloseSection();
-            activitySet = preproc.IsInactive() ? inactiveFlag : 0;
-            sc.ChangeState(C_PREPROCESSOR | activitySet);
+            activitySet = preproc.IsInactive() ? JARNEL_CPP_INACTIVE : 0;
+            sc.ChangeState(JARNEL_CPP_PREPROCESSOR | activitySet);
           } else if (sc.Match("define")) {
             if (options.updatePreprocessor && !preproc.IsInactive()) {
               std::string restOfLine = RestOfLine(styler, sc.currentPos + 6, true);
@@ -703,7 +695,7 @@ void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *
           }
         }
       } else if (isoperator(sc.ch)) {
-        sc.SetState(C_OPERATOR | activitySet);
+        sc.SetState(JARNEL_CPP_OPERATOR | activitySet);
       }
     }
 
@@ -711,7 +703,7 @@ void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *
       // Only an operator can go before a regular expression: a character
       // inside a string or a number counts as none, as it does when
       // styling starts after it.
-      chPrevNonWhite = StripInactive(sc.state) == C_OPERATOR ? sc.ch : ' ';
+      chPrevNonWhite = StripInactive(sc.state) == JARNEL_CPP_OPERATOR ? sc.ch : ' ';
       visibleChars++;
     }
     continuationLine = false;
@@ -741,15 +733,15 @@ void LexerCPP::Fold(unsigned int startPos, int length, int initStyle, IDocument 
     styleNext = StripInactive(styler.StyleAt(i + 1));
     const bool atEOL = AtFoldLineEnd(ch, chNext);
     if (options.foldComment && options.foldCommentMultiline && IsBlockCommentStyle(style)) {
-      if (!IsBlockCommentStyle(stylePrev) && (stylePrev != C_COMMENTLINEDOC)) {
+      if (!IsBlockCommentStyle(stylePrev) && (stylePrev != JARNEL_CPP_COMMENTLINEDOC)) {
         folder.Raise();
-      } else if (!IsBlockCommentStyle(styleNext) && (styleNext != C_COMMENTLINEDOC) && !atEOL) {
+      } else if (!IsBlockCommentStyle(styleNext) && (styleNext != JARNEL_CPP_COMMENTLINEDOC) && !atEOL) {
         // Comments don't end at end of line and the next character may be unstyled.
         folder.Lower();
       }
     }
     if (options.foldComment && options.foldCommentExplicit &&
-        ((style == C_COMMENTLINE) || options.foldExplicitAnywhere)) {
+        ((style == JARNEL_CPP_COMMENTLINE) || options.foldExplicitAnywhere)) {
       if (userDefinedFoldMarkers) {
         if (styler.Match(i, options.foldExplicitStart.c_str()))
           folder.Raise();
@@ -763,7 +755,7 @@ void LexerCPP::Fold(unsigned int startPos, int length, int initStyle, IDocument 
           folder.Lower();
       }
     }
-    if (options.foldPreprocessor && (style == C_PREPROCESSOR)) {
+    if (options.foldPreprocessor && (style == JARNEL_CPP_PREPROCESSOR)) {
       if (ch == '#') {
         unsigned int j = i + 1;
         while ((j < endPos) && IsASpaceOrTab(styler.SafeGetCharAt(j)))
@@ -774,7 +766,7 @@ void LexerCPP::Fold(unsigned int startPos, int length, int initStyle, IDocument 
           folder.Lower();
       }
     }
-    if (options.foldSyntaxBased && (style == C_OPERATOR)) {
+    if (options.foldSyntaxBased && (style == JARNEL_CPP_OPERATOR)) {
       if (ch == '{')
         folder.OpenBrace();
       else if (ch == '}')

@@ -11,17 +11,10 @@
 #include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  CSS_DEFAULT = 0, CSS_TAG = 1, CSS_CLASS = 2, CSS_PSEUDOCLASS = 3, CSS_UNKNOWN_PSEUDOCLASS = 4, CSS_OPERATOR = 5,
-  CSS_IDENTIFIER = 6, CSS_UNKNOWN_IDENTIFIER = 7, CSS_VALUE = 8, CSS_COMMENT = 9, CSS_ID = 10, CSS_IMPORTANT = 11,
-  CSS_DIRECTIVE = 12, CSS_DOUBLESTRING = 13, CSS_SINGLESTRING = 14, CSS_IDENTIFIER2 = 15, CSS_ATTRIBUTE = 16,
-  CSS_IDENTIFIER3 = 17, CSS_PSEUDOELEMENT = 18, CSS_EXTENDED_IDENTIFIER = 19, CSS_EXTENDED_PSEUDOCLASS = 20,
-  CSS_EXTENDED_PSEUDOELEMENT = 21, CSS_MEDIA = 22, CSS_VARIABLE = 23
-};
 
 bool IsAWordChar(unsigned int ch) {
   return ch >= 0x80 || (ch < 0x80 && (IsAlphaNumeric(static_cast<int>(ch)) || ch == '-' || ch == '_'));
@@ -60,18 +53,18 @@ bool OneOf(int state, std::initializer_list<int> states) {
 
 // States after which a selector part may follow.
 bool IsSelectorState(int state) {
-  return OneOf(state, {CSS_DEFAULT, CSS_TAG, CSS_CLASS, CSS_PSEUDOCLASS, CSS_UNKNOWN_PSEUDOCLASS, CSS_ID,
-                       CSS_EXTENDED_PSEUDOCLASS});
+  return OneOf(state, {JARNEL_CSS_DEFAULT, JARNEL_CSS_TAG, JARNEL_CSS_CLASS, JARNEL_CSS_PSEUDOCLASS,
+                       JARNEL_CSS_UNKNOWN_PSEUDOCLASS, JARNEL_CSS_ID, JARNEL_CSS_EXTENDED_PSEUDOCLASS});
 }
 
 bool IsPseudoState(int state) {
-  return OneOf(state, {CSS_PSEUDOCLASS, CSS_UNKNOWN_PSEUDOCLASS, CSS_PSEUDOELEMENT, CSS_EXTENDED_PSEUDOCLASS,
-                       CSS_EXTENDED_PSEUDOELEMENT});
+  return OneOf(state, {JARNEL_CSS_PSEUDOCLASS, JARNEL_CSS_UNKNOWN_PSEUDOCLASS, JARNEL_CSS_PSEUDOELEMENT,
+                       JARNEL_CSS_EXTENDED_PSEUDOCLASS, JARNEL_CSS_EXTENDED_PSEUDOELEMENT});
 }
 
 bool IsPropertyState(int state) {
-  return OneOf(state, {CSS_IDENTIFIER, CSS_UNKNOWN_IDENTIFIER, CSS_IDENTIFIER2, CSS_IDENTIFIER3,
-                       CSS_EXTENDED_IDENTIFIER});
+  return OneOf(state, {JARNEL_CSS_IDENTIFIER, JARNEL_CSS_UNKNOWN_IDENTIFIER, JARNEL_CSS_IDENTIFIER2,
+                       JARNEL_CSS_IDENTIFIER3, JARNEL_CSS_EXTENDED_IDENTIFIER});
 }
 
 void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
@@ -87,8 +80,8 @@ void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList 
 
   // A name is classified as a whole, line ends and all: resume before it.
   BackUpToResumableLine(styler, startPos, length, initStyle, [](int style, int) {
-    return !(IsPseudoState(style) || IsPropertyState(style) || style == CSS_IMPORTANT || style == CSS_DIRECTIVE ||
-             style == CSS_MEDIA);
+    return !(IsPseudoState(style) || IsPropertyState(style) || style == JARNEL_CSS_IMPORTANT ||
+             style == JARNEL_CSS_DIRECTIVE || style == JARNEL_CSS_MEDIA);
   });
   StyleContext sc(startPos, length, initStyle, styler);
   const unsigned int endPos = startPos + length;
@@ -109,7 +102,7 @@ void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList 
     // The braces before the start that the styling counted: operators only,
     // never below 0.
     for (unsigned int i = 0; i < startPos; i++) {
-      if (styler.StyleAt(static_cast<int>(i)) != CSS_OPERATOR)
+      if (styler.StyleAt(static_cast<int>(i)) != JARNEL_CSS_OPERATOR)
         continue;
       const char ch = styler[i];
       if (ch == '{')
@@ -131,8 +124,8 @@ void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList 
       // An operator left unknown stands for any character that is none.
       op = opIndex < static_cast<int>(sizeof(cssOperators)) - 1 ? cssOperators[opIndex] : '\n';
       opPrev = (packed >> 20 & 1) ? ':' : ' ';
-      lastStateVal = (packed >> 21 & 1) ? CSS_VARIABLE : -1;
-      lastStateVar = (packed >> 22 & 1) ? CSS_VALUE : -1;
+      lastStateVal = (packed >> 21 & 1) ? JARNEL_CSS_VARIABLE : -1;
+      lastStateVar = (packed >> 22 & 1) ? JARNEL_CSS_VALUE : -1;
       insideParentheses = (packed >> 23 & 1) != 0;
       commentMode = (packed >> 24 & 1) ? eCommentLine : eCommentBlock;
     }
@@ -141,24 +134,24 @@ void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList 
   for (; sc.More(); sc.Forward()) {
     if (sc.atLineStart && sc.currentPos > 0)
       styler.SetLineState(styler.LineFromPosition(static_cast<int>(sc.currentPos)) - 1,
-                          PackCssLineState(lastState, lastStateC, lastStateS, op, opPrev, lastStateVal == CSS_VARIABLE,
-                                           lastStateVar == CSS_VALUE, insideParentheses,
-                                           commentMode == eCommentLine));
-    if (sc.state == CSS_COMMENT && ((commentMode == eCommentBlock && sc.Match('*', '/')) ||
-                                    (commentMode == eCommentLine && sc.atLineEnd))) {
+                          PackCssLineState(lastState, lastStateC, lastStateS, op, opPrev,
+                                           lastStateVal == JARNEL_CSS_VARIABLE, lastStateVar == JARNEL_CSS_VALUE,
+                                           insideParentheses, commentMode == eCommentLine));
+    if (sc.state == JARNEL_CSS_COMMENT &&
+        ((commentMode == eCommentBlock && sc.Match('*', '/')) || (commentMode == eCommentLine && sc.atLineEnd))) {
       if (lastStateC == -1) {
         // The run started inside the comment: what came before it?
         unsigned int i = startPos;
         for (; i > 0; i--) {
           lastStateC = styler.StyleAt(i - 1);
-          if (lastStateC != CSS_COMMENT) {
-            if (lastStateC == CSS_OPERATOR) {
+          if (lastStateC != JARNEL_CSS_COMMENT) {
+            if (lastStateC == JARNEL_CSS_OPERATOR) {
               op = static_cast<unsigned char>(styler.SafeGetCharAt(i - 1));
               opPrev = static_cast<unsigned char>(styler.SafeGetCharAt(i - 2));
-              lastState = CSS_DEFAULT;
+              lastState = JARNEL_CSS_DEFAULT;
               while (--i) {
                 const int style = styler.StyleAt(i - 1);
-                if (style != CSS_OPERATOR && style != CSS_COMMENT) {
+                if (style != JARNEL_CSS_OPERATOR && style != JARNEL_CSS_COMMENT) {
                   lastState = style;
                   break;
                 }
@@ -168,9 +161,9 @@ void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList 
           }
         }
         if (i == 0) {
-          lastStateC = CSS_DEFAULT;
+          lastStateC = JARNEL_CSS_DEFAULT;
           if (lastState == -1)
-            lastState = CSS_DEFAULT;
+            lastState = JARNEL_CSS_DEFAULT;
         }
       }
       if (commentMode == eCommentBlock) {
@@ -185,11 +178,11 @@ void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList 
         break;
     }
 
-    if (sc.state == CSS_COMMENT)
+    if (sc.state == JARNEL_CSS_COMMENT)
       continue;
 
-    if (sc.state == CSS_DOUBLESTRING || sc.state == CSS_SINGLESTRING) {
-      if (sc.ch != (sc.state == CSS_DOUBLESTRING ? '"' : '\''))
+    if (sc.state == JARNEL_CSS_DOUBLESTRING || sc.state == JARNEL_CSS_SINGLESTRING) {
+      if (sc.ch != (sc.state == JARNEL_CSS_DOUBLESTRING ? '"' : '\''))
         continue;
       unsigned int i = sc.currentPos;
       while (i && styler[i - 1] == '\\')
@@ -199,10 +192,10 @@ void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList 
       if (lastStateS == -1) {
         // The run started inside the string: take the style before it, a
         // comment before it giving back the style before the comment.
-        lastStateS = CSS_DEFAULT;
+        lastStateS = JARNEL_CSS_DEFAULT;
         for (unsigned int j = startPos; j > 0; j--) {
           const int style = styler.StyleAt(j - 1);
-          if (style != CSS_DOUBLESTRING && style != CSS_SINGLESTRING && style != CSS_COMMENT) {
+          if (style != JARNEL_CSS_DOUBLESTRING && style != JARNEL_CSS_SINGLESTRING && style != JARNEL_CSS_COMMENT) {
             lastStateS = style;
             break;
           }
@@ -213,16 +206,16 @@ void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList 
         break;
     }
 
-    if (sc.state == CSS_OPERATOR) {
+    if (sc.state == JARNEL_CSS_OPERATOR) {
       if (op == ' ') {
         // The run started just after an operator.
         unsigned int i = startPos;
         op = static_cast<unsigned char>(styler.SafeGetCharAt(i - 1));
         opPrev = static_cast<unsigned char>(styler.SafeGetCharAt(i - 2));
-        lastState = CSS_DEFAULT;
+        lastState = JARNEL_CSS_DEFAULT;
         while (--i) {
           const int style = styler.StyleAt(i - 1);
-          if (style != CSS_OPERATOR && style != CSS_COMMENT) {
+          if (style != JARNEL_CSS_OPERATOR && style != JARNEL_CSS_COMMENT) {
             lastState = style;
             break;
           }
@@ -230,93 +223,93 @@ void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList 
       }
       switch (op) {
       case '@':
-        if (lastState == CSS_DEFAULT || isScssDocument)
-          sc.SetState(CSS_DIRECTIVE);
+        if (lastState == JARNEL_CSS_DEFAULT || isScssDocument)
+          sc.SetState(JARNEL_CSS_DIRECTIVE);
         break;
       case '>':
       case '+':
-        if (OneOf(lastState, {CSS_TAG, CSS_CLASS, CSS_ID, CSS_PSEUDOCLASS, CSS_EXTENDED_PSEUDOCLASS,
-                              CSS_UNKNOWN_PSEUDOCLASS}))
-          sc.SetState(CSS_DEFAULT);
+        if (OneOf(lastState, {JARNEL_CSS_TAG, JARNEL_CSS_CLASS, JARNEL_CSS_ID, JARNEL_CSS_PSEUDOCLASS,
+                              JARNEL_CSS_EXTENDED_PSEUDOCLASS, JARNEL_CSS_UNKNOWN_PSEUDOCLASS}))
+          sc.SetState(JARNEL_CSS_DEFAULT);
         break;
       case '[':
         if (IsSelectorState(lastState))
-          sc.SetState(CSS_ATTRIBUTE);
+          sc.SetState(JARNEL_CSS_ATTRIBUTE);
         break;
       case ']':
-        if (lastState == CSS_ATTRIBUTE)
-          sc.SetState(CSS_TAG);
+        if (lastState == JARNEL_CSS_ATTRIBUTE)
+          sc.SetState(JARNEL_CSS_TAG);
         break;
       case '{':
-        if (lastState == CSS_TAG || lastState == CSS_DIRECTIVE)
-          sc.SetState(CSS_IDENTIFIER);
-        else if (lastState == CSS_MEDIA)
-          sc.SetState(CSS_DEFAULT);
+        if (lastState == JARNEL_CSS_TAG || lastState == JARNEL_CSS_DIRECTIVE)
+          sc.SetState(JARNEL_CSS_IDENTIFIER);
+        else if (lastState == JARNEL_CSS_MEDIA)
+          sc.SetState(JARNEL_CSS_DEFAULT);
         break;
       case '}':
-        if (OneOf(lastState, {CSS_DEFAULT, CSS_VALUE, CSS_IMPORTANT, CSS_IDENTIFIER, CSS_IDENTIFIER2,
-                              CSS_IDENTIFIER3}))
-          sc.SetState(isScssDocument && nestingLevel > 0 ? CSS_IDENTIFIER : CSS_DEFAULT);
+        if (OneOf(lastState, {JARNEL_CSS_DEFAULT, JARNEL_CSS_VALUE, JARNEL_CSS_IMPORTANT, JARNEL_CSS_IDENTIFIER,
+                              JARNEL_CSS_IDENTIFIER2, JARNEL_CSS_IDENTIFIER3}))
+          sc.SetState(isScssDocument && nestingLevel > 0 ? JARNEL_CSS_IDENTIFIER : JARNEL_CSS_DEFAULT);
         break;
       case '(':
-        if (lastState == CSS_PSEUDOCLASS)
-          sc.SetState(CSS_TAG);
-        else if (lastState == CSS_EXTENDED_PSEUDOCLASS)
-          sc.SetState(CSS_EXTENDED_PSEUDOCLASS);
+        if (lastState == JARNEL_CSS_PSEUDOCLASS)
+          sc.SetState(JARNEL_CSS_TAG);
+        else if (lastState == JARNEL_CSS_EXTENDED_PSEUDOCLASS)
+          sc.SetState(JARNEL_CSS_EXTENDED_PSEUDOCLASS);
         break;
       case ')':
-        if (IsSelectorState(lastState) || lastState == CSS_PSEUDOELEMENT ||
-            lastState == CSS_EXTENDED_PSEUDOELEMENT)
-          sc.SetState(CSS_TAG);
+        if (IsSelectorState(lastState) || lastState == JARNEL_CSS_PSEUDOELEMENT ||
+            lastState == JARNEL_CSS_EXTENDED_PSEUDOELEMENT)
+          sc.SetState(JARNEL_CSS_TAG);
         break;
       case ':':
-        if (IsSelectorState(lastState) || lastState == CSS_PSEUDOELEMENT ||
-            lastState == CSS_EXTENDED_PSEUDOELEMENT) {
-          sc.SetState(CSS_PSEUDOCLASS);
-        } else if (IsPropertyState(lastState) || lastState == CSS_VARIABLE) {
-          sc.SetState(CSS_VALUE);
+        if (IsSelectorState(lastState) || lastState == JARNEL_CSS_PSEUDOELEMENT ||
+            lastState == JARNEL_CSS_EXTENDED_PSEUDOELEMENT) {
+          sc.SetState(JARNEL_CSS_PSEUDOCLASS);
+        } else if (IsPropertyState(lastState) || lastState == JARNEL_CSS_VARIABLE) {
+          sc.SetState(JARNEL_CSS_VALUE);
           lastStateVal = lastState;
         }
         break;
       case '.':
         if (IsSelectorState(lastState))
-          sc.SetState(CSS_CLASS);
+          sc.SetState(JARNEL_CSS_CLASS);
         break;
       case '#':
         if (IsSelectorState(lastState))
-          sc.SetState(CSS_ID);
+          sc.SetState(JARNEL_CSS_ID);
         break;
       case ',':
       case '|':
       case '~':
-        if (lastState == CSS_TAG)
-          sc.SetState(CSS_DEFAULT);
+        if (lastState == JARNEL_CSS_TAG)
+          sc.SetState(JARNEL_CSS_DEFAULT);
         break;
       case ';':
-        if (lastState == CSS_DIRECTIVE) {
-          sc.SetState(isScssDocument && nestingLevel > 0 ? CSS_IDENTIFIER : CSS_DEFAULT);
-        } else if (lastState == CSS_VALUE || lastState == CSS_IMPORTANT) {
+        if (lastState == JARNEL_CSS_DIRECTIVE) {
+          sc.SetState(isScssDocument && nestingLevel > 0 ? JARNEL_CSS_IDENTIFIER : JARNEL_CSS_DEFAULT);
+        } else if (lastState == JARNEL_CSS_VALUE || lastState == JARNEL_CSS_IMPORTANT) {
           // A ";" inside a value's parentheses does not end it.
           if (insideParentheses)
             sc.SetState(lastState);
           else
-            sc.SetState(lastStateVal == CSS_VARIABLE ? CSS_DEFAULT : CSS_IDENTIFIER);
-        } else if (lastState == CSS_VARIABLE) {
-          if (lastStateVar == CSS_VALUE)
-            sc.SetState(insideParentheses ? CSS_VALUE : CSS_IDENTIFIER);
+            sc.SetState(lastStateVal == JARNEL_CSS_VARIABLE ? JARNEL_CSS_DEFAULT : JARNEL_CSS_IDENTIFIER);
+        } else if (lastState == JARNEL_CSS_VARIABLE) {
+          if (lastStateVar == JARNEL_CSS_VALUE)
+            sc.SetState(insideParentheses ? JARNEL_CSS_VALUE : JARNEL_CSS_IDENTIFIER);
           else
-            sc.SetState(CSS_DEFAULT);
+            sc.SetState(JARNEL_CSS_DEFAULT);
         }
         break;
       case '!':
-        if (lastState == CSS_VALUE)
-          sc.SetState(CSS_IMPORTANT);
+        if (lastState == JARNEL_CSS_VALUE)
+          sc.SetState(JARNEL_CSS_IMPORTANT);
         break;
       }
     }
 
-    if (sc.ch == '*' && sc.state == CSS_DEFAULT) {
-      sc.SetState(CSS_TAG);
+    if (sc.ch == '*' && sc.state == JARNEL_CSS_DEFAULT) {
+      sc.SetState(JARNEL_CSS_TAG);
       continue;
     }
 
@@ -326,45 +319,45 @@ void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList 
       insideParentheses = false;
 
     if (isScssDocument) {
-      if (sc.ch == '$' && (sc.state == CSS_DEFAULT || sc.state == CSS_VALUE)) {
+      if (sc.ch == '$' && (sc.state == JARNEL_CSS_DEFAULT || sc.state == JARNEL_CSS_VALUE)) {
         lastStateVar = sc.state;
-        sc.SetState(CSS_VARIABLE);
+        sc.SetState(JARNEL_CSS_VARIABLE);
         continue;
       }
-      if (sc.state == CSS_VARIABLE) {
+      if (sc.state == JARNEL_CSS_VARIABLE) {
         if (IsAWordChar(static_cast<unsigned int>(sc.ch)))
           continue;
         // A variable in a value returns to the value; elsewhere the
         // operator that follows decides.
-        if (lastStateVar == CSS_VALUE)
-          sc.SetState(CSS_VALUE);
+        if (lastStateVar == JARNEL_CSS_VALUE)
+          sc.SetState(JARNEL_CSS_VALUE);
       }
-      if (sc.ch == '&' && (sc.state == CSS_DEFAULT || sc.state == CSS_IDENTIFIER)) {
-        sc.SetState(CSS_TAG);
+      if (sc.ch == '&' && (sc.state == JARNEL_CSS_DEFAULT || sc.state == JARNEL_CSS_IDENTIFIER)) {
+        sc.SetState(JARNEL_CSS_TAG);
         continue;
       }
       // A selector nested in a rule: a "{" before the next ";" or "}".
-      if (sc.state == CSS_IDENTIFIER && (IsAWordChar(static_cast<unsigned int>(sc.ch)) || sc.ch == ':' ||
-                                         sc.ch == '.' || sc.ch == '#')) {
+      if (sc.state == JARNEL_CSS_IDENTIFIER &&
+          (IsAWordChar(static_cast<unsigned int>(sc.ch)) || sc.ch == ':' || sc.ch == '.' || sc.ch == '#')) {
         for (unsigned int i = sc.currentPos; i < endPos; i++) {
           const char ch = styler.SafeGetCharAt(static_cast<int>(i));
           if (ch == ';' || ch == '}')
             break;
-          if (ch == '{' && sc.state != CSS_DEFAULT)
-            sc.SetState(CSS_DEFAULT);
+          if (ch == '{' && sc.state != JARNEL_CSS_DEFAULT)
+            sc.SetState(JARNEL_CSS_DEFAULT);
         }
       }
     }
 
     if (IsAWordChar(static_cast<unsigned int>(sc.ch))) {
-      if (sc.state == CSS_DEFAULT)
-        sc.SetState(CSS_TAG);
+      if (sc.state == JARNEL_CSS_DEFAULT)
+        sc.SetState(JARNEL_CSS_TAG);
       continue;
     }
 
     if (IsAWordChar(static_cast<unsigned int>(sc.chPrev)) &&
-        (IsPseudoState(sc.state) || IsPropertyState(sc.state) || sc.state == CSS_IMPORTANT ||
-         sc.state == CSS_DIRECTIVE)) {
+        (IsPseudoState(sc.state) || IsPropertyState(sc.state) || sc.state == JARNEL_CSS_IMPORTANT ||
+         sc.state == JARNEL_CSS_DIRECTIVE)) {
       char s[100];
       sc.GetCurrentLowered(s, sizeof(s));
       char *s2 = s;
@@ -372,60 +365,60 @@ void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList 
         s2++;
       if (IsPropertyState(sc.state)) {
         if (css1Props.InList(s2))
-          sc.ChangeState(CSS_IDENTIFIER);
+          sc.ChangeState(JARNEL_CSS_IDENTIFIER);
         else if (css2Props.InList(s2))
-          sc.ChangeState(CSS_IDENTIFIER2);
+          sc.ChangeState(JARNEL_CSS_IDENTIFIER2);
         else if (css3Props.InList(s2))
-          sc.ChangeState(CSS_IDENTIFIER3);
+          sc.ChangeState(JARNEL_CSS_IDENTIFIER3);
         else if (exProps.InList(s2))
-          sc.ChangeState(CSS_EXTENDED_IDENTIFIER);
+          sc.ChangeState(JARNEL_CSS_EXTENDED_IDENTIFIER);
         else
-          sc.ChangeState(CSS_UNKNOWN_IDENTIFIER);
+          sc.ChangeState(JARNEL_CSS_UNKNOWN_IDENTIFIER);
       } else if (IsPseudoState(sc.state)) {
         if (op == ':' && opPrev != ':' && pseudoClasses.InList(s2))
-          sc.ChangeState(CSS_PSEUDOCLASS);
+          sc.ChangeState(JARNEL_CSS_PSEUDOCLASS);
         else if (opPrev == ':' && pseudoElements.InList(s2))
-          sc.ChangeState(CSS_PSEUDOELEMENT);
-        else if ((op == ':' || (op == '(' && lastState == CSS_EXTENDED_PSEUDOCLASS)) && opPrev != ':' &&
+          sc.ChangeState(JARNEL_CSS_PSEUDOELEMENT);
+        else if ((op == ':' || (op == '(' && lastState == JARNEL_CSS_EXTENDED_PSEUDOCLASS)) && opPrev != ':' &&
                  exPseudoClasses.InList(s2))
-          sc.ChangeState(CSS_EXTENDED_PSEUDOCLASS);
+          sc.ChangeState(JARNEL_CSS_EXTENDED_PSEUDOCLASS);
         else if (opPrev == ':' && exPseudoElements.InList(s2))
-          sc.ChangeState(CSS_EXTENDED_PSEUDOELEMENT);
+          sc.ChangeState(JARNEL_CSS_EXTENDED_PSEUDOELEMENT);
         else
-          sc.ChangeState(CSS_UNKNOWN_PSEUDOCLASS);
-      } else if (sc.state == CSS_IMPORTANT) {
+          sc.ChangeState(JARNEL_CSS_UNKNOWN_PSEUDOCLASS);
+      } else if (sc.state == JARNEL_CSS_IMPORTANT) {
         if (std::strcmp(s2, "important") != 0)
-          sc.ChangeState(CSS_VALUE);
-      } else if (sc.state == CSS_DIRECTIVE) {
+          sc.ChangeState(JARNEL_CSS_VALUE);
+      } else if (sc.state == JARNEL_CSS_DIRECTIVE) {
         if (op == '@' && std::strcmp(s2, "media") == 0)
-          sc.ChangeState(CSS_MEDIA);
+          sc.ChangeState(JARNEL_CSS_MEDIA);
       }
     }
 
     if (sc.ch != '.' && sc.ch != ':' && sc.ch != '#' &&
-        (sc.state == CSS_CLASS || sc.state == CSS_ID ||
+        (sc.state == JARNEL_CSS_CLASS || sc.state == JARNEL_CSS_ID ||
          (IsPseudoState(sc.state) && sc.ch != '(' && sc.ch != ')')))
-      sc.SetState(CSS_TAG);
+      sc.SetState(JARNEL_CSS_TAG);
 
     if (sc.Match('/', '*')) {
       lastStateC = sc.state;
       commentMode = eCommentBlock;
-      sc.SetState(CSS_COMMENT);
+      sc.SetState(JARNEL_CSS_COMMENT);
       sc.Forward();
     } else if (isScssDocument && !insideParentheses && sc.Match('/', '/')) {
       lastStateC = sc.state;
       commentMode = eCommentLine;
-      sc.SetState(CSS_COMMENT);
+      sc.SetState(JARNEL_CSS_COMMENT);
       sc.Forward();
-    } else if ((sc.state == CSS_VALUE || sc.state == CSS_ATTRIBUTE) && (sc.ch == '"' || sc.ch == '\'')) {
+    } else if ((sc.state == JARNEL_CSS_VALUE || sc.state == JARNEL_CSS_ATTRIBUTE) && (sc.ch == '"' || sc.ch == '\'')) {
       lastStateS = sc.state;
-      sc.SetState(sc.ch == '"' ? CSS_DOUBLESTRING : CSS_SINGLESTRING);
-    } else if (IsCssOperator(sc.ch) && (sc.state != CSS_ATTRIBUTE || sc.ch == ']') &&
-               (sc.state != CSS_VALUE || sc.ch == ';' || sc.ch == '}' || sc.ch == '!') &&
-               ((sc.state != CSS_DIRECTIVE && sc.state != CSS_MEDIA) || sc.ch == ';' || sc.ch == '{')) {
-      if (sc.state != CSS_OPERATOR)
+      sc.SetState(sc.ch == '"' ? JARNEL_CSS_DOUBLESTRING : JARNEL_CSS_SINGLESTRING);
+    } else if (IsCssOperator(sc.ch) && (sc.state != JARNEL_CSS_ATTRIBUTE || sc.ch == ']') &&
+               (sc.state != JARNEL_CSS_VALUE || sc.ch == ';' || sc.ch == '}' || sc.ch == '!') &&
+               ((sc.state != JARNEL_CSS_DIRECTIVE && sc.state != JARNEL_CSS_MEDIA) || sc.ch == ';' || sc.ch == '{')) {
+      if (sc.state != JARNEL_CSS_OPERATOR)
         lastState = sc.state;
-      sc.SetState(CSS_OPERATOR);
+      sc.SetState(JARNEL_CSS_OPERATOR);
       op = sc.ch;
       opPrev = sc.chPrev;
       // The nesting moves once for each brace.
@@ -439,9 +432,10 @@ void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList 
   // for the pass that goes on from it.
   const int endLine = styler.LineFromPosition(static_cast<int>(endPos));
   if (length > 0 && endLine > 0 && styler.LineStart(endLine) == static_cast<int>(endPos))
-    styler.SetLineState(endLine - 1, PackCssLineState(lastState, lastStateC, lastStateS, op, opPrev,
-                                                      lastStateVal == CSS_VARIABLE, lastStateVar == CSS_VALUE,
-                                                      insideParentheses, commentMode == eCommentLine));
+    styler.SetLineState(endLine - 1,
+                        PackCssLineState(lastState, lastStateC, lastStateS, op, opPrev,
+                                         lastStateVal == JARNEL_CSS_VARIABLE, lastStateVar == JARNEL_CSS_VALUE,
+                                         insideParentheses, commentMode == eCommentLine));
 
   sc.Complete();
 }
@@ -453,20 +447,20 @@ void FoldCSSDoc(unsigned int startPos, int length, int, WordList *[], Accessor &
   const unsigned int endPos = startPos + length;
   LineFolder folder(styler, startPos);
   char chNext = styler[startPos];
-  bool inComment = startPos > 0 && styler.StyleAt(startPos - 1) == CSS_COMMENT;
+  bool inComment = startPos > 0 && styler.StyleAt(startPos - 1) == JARNEL_CSS_COMMENT;
   for (unsigned int i = startPos; i < endPos; i++) {
     const char ch = chNext;
     chNext = styler.SafeGetCharAt(i + 1);
     const int style = styler.StyleAt(i);
     const bool atEOL = AtFoldLineEnd(ch, chNext);
     if (foldComment) {
-      if (!inComment && style == CSS_COMMENT)
+      if (!inComment && style == JARNEL_CSS_COMMENT)
         folder.Raise();
-      else if (inComment && style != CSS_COMMENT)
+      else if (inComment && style != JARNEL_CSS_COMMENT)
         folder.Lower();
-      inComment = style == CSS_COMMENT;
+      inComment = style == JARNEL_CSS_COMMENT;
     }
-    if (style == CSS_OPERATOR) {
+    if (style == JARNEL_CSS_OPERATOR) {
       if (ch == '{')
         folder.Raise();
       else if (ch == '}')

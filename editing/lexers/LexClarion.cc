@@ -8,28 +8,10 @@
 #include "LexerModule.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  CLW_DEFAULT = 0,
-  CLW_LABEL = 1,
-  CLW_COMMENT = 2,
-  CLW_STRING = 3,
-  CLW_INTEGER_CONSTANT = 5,
-  CLW_REAL_CONSTANT = 6,
-  CLW_PICTURE_STRING = 7,
-  CLW_KEYWORD = 8,
-  CLW_COMPILER_DIRECTIVE = 9,
-  CLW_BUILTIN_PROCEDURES_FUNCTION = 10,
-  CLW_RUNTIME_EXPRESSIONS = 11,
-  CLW_STRUCTURE_DATA_TYPE = 12,
-  CLW_ATTRIBUTE = 13,
-  CLW_STANDARD_EQUATE = 14,
-  CLW_ERROR = 15,
-  CLW_DEPRECATED = 16
-};
 
 bool IsAsciiAlpha(int ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
@@ -80,11 +62,11 @@ void ColouriseClarion(unsigned int startPos, int length, int initStyle, WordList
   StyleContext sc(startPos, length, initStyle, styler);
   for (; sc.More(); sc.Forward()) {
     switch (sc.state) {
-    case CLW_LABEL:
+    case JARNEL_CLARION_LABEL:
       if (sc.ch == '.') {
-        sc.SetState(CLW_DEFAULT);
+        sc.SetState(JARNEL_CLARION_DEFAULT);
         sc.Forward();
-        sc.SetState(CLW_LABEL);
+        sc.SetState(JARNEL_CLARION_LABEL);
         columnOneLabel = false;
       } else if (!IsALabelCharacter(sc.ch)) {
         char label[512];
@@ -92,9 +74,9 @@ void ColouriseClarion(unsigned int startPos, int length, int initStyle, WordList
         if (!caseSensitive)
           Upper(label);
         if (compilerWords.Has(label) && columnOneLabel) {
-          sc.ChangeState(CLW_COMPILER_DIRECTIVE);
+          sc.ChangeState(JARNEL_CLARION_COMPILER_DIRECTIVE);
         } else if (reservedLabels.InList(label) && columnOneLabel) {
-          sc.ChangeState(CLW_ERROR);
+          sc.ChangeState(JARNEL_CLARION_ERROR);
         } else if (reservedProcedureLabels.InList(label) && columnOneLabel) {
           // A reserved procedure label is an error where the line declares
           // a procedure.
@@ -112,14 +94,14 @@ void ColouriseClarion(unsigned int startPos, int length, int initStyle, WordList
           }
           rest[n] = '\0';
           if (procedureWords.Has(rest))
-            sc.ChangeState(CLW_ERROR);
+            sc.ChangeState(JARNEL_CLARION_ERROR);
         } else if (directives.InList(label)) {
-          sc.ChangeState(CLW_COMPILER_DIRECTIVE);
+          sc.ChangeState(JARNEL_CLARION_COMPILER_DIRECTIVE);
         }
-        sc.SetState(CLW_DEFAULT);
+        sc.SetState(JARNEL_CLARION_DEFAULT);
       }
       break;
-    case CLW_KEYWORD:
+    case JARNEL_CLARION_KEYWORD:
       if (sc.ch == ':') {
         sc.Forward();
         char word[512];
@@ -127,57 +109,57 @@ void ColouriseClarion(unsigned int startPos, int length, int initStyle, WordList
         if (!caseSensitive)
           Upper(word);
         if (keywordlists[6]->InList(word))
-          sc.ChangeState(CLW_STANDARD_EQUATE);
+          sc.ChangeState(JARNEL_CLARION_STANDARD_EQUATE);
       } else if (!IsALabelCharacter(sc.ch)) {
         char word[512];
         sc.GetCurrent(word, sizeof(word));
         if (!caseSensitive)
           Upper(word);
-        int style = CLW_DEFAULT;
+        int style = JARNEL_CLARION_DEFAULT;
         for (int list = 0; list <= 6; list++) {
           if (keywordlists[list]->InList(word)) {
-            style = CLW_KEYWORD + list;
+            style = JARNEL_CLARION_KEYWORD + list;
             break;
           }
         }
-        if (style == CLW_DEFAULT && legacyWords.Has(word))
-          style = CLW_DEPRECATED;
+        if (style == JARNEL_CLARION_DEFAULT && legacyWords.Has(word))
+          style = JARNEL_CLARION_DEPRECATED;
         sc.ChangeState(style);
-        sc.SetState(CLW_DEFAULT);
+        sc.SetState(JARNEL_CLARION_DEFAULT);
       }
       break;
-    case CLW_STRING:
+    case JARNEL_CLARION_STRING:
       if (sc.ch == '\'') {
         if (sc.chNext == '\'') {
           // A doubled quote stands for a quote inside the string.
           sc.Forward();
         } else {
-          sc.SetState(CLW_DEFAULT);
+          sc.SetState(JARNEL_CLARION_DEFAULT);
           sc.Forward();
         }
       }
       break;
-    case CLW_PICTURE_STRING:
+    case JARNEL_CLARION_PICTURE_STRING:
       if (sc.ch == '(') {
         pictureDepth++;
       } else if (sc.ch == ')') {
         if (pictureDepth == 0)
-          sc.SetState(CLW_DEFAULT);
+          sc.SetState(JARNEL_CLARION_DEFAULT);
         else
           pictureDepth--;
       }
       break;
-    case CLW_STANDARD_EQUATE:
+    case JARNEL_CLARION_STANDARD_EQUATE:
       if (!IsAsciiAlpha(sc.ch) && !IsAsciiDigit(sc.ch))
-        sc.SetState(CLW_DEFAULT);
+        sc.SetState(JARNEL_CLARION_DEFAULT);
       break;
-    case CLW_INTEGER_CONSTANT:
+    case JARNEL_CLARION_INTEGER_CONSTANT:
       if (!(IsAsciiDigit(sc.ch) || IsInSet(sc.ch, hexDigits) || sc.ch == '.' || IsInSet(sc.ch, baseLetters))) {
         char number[512];
         sc.GetCurrent(number, sizeof(number));
         if (std::strchr(number, '.'))
-          sc.ChangeState(CLW_REAL_CONSTANT);
-        sc.SetState(CLW_DEFAULT);
+          sc.ChangeState(JARNEL_CLARION_REAL_CONSTANT);
+        sc.SetState(JARNEL_CLARION_DEFAULT);
       }
       break;
     default:
@@ -188,40 +170,40 @@ void ColouriseClarion(unsigned int startPos, int length, int initStyle, WordList
       columnOneLabel = false;
       pictureDepth = 0;
       if (IsALabelStart(sc.ch)) {
-        sc.SetState(CLW_LABEL);
+        sc.SetState(JARNEL_CLARION_LABEL);
         columnOneLabel = true;
       } else if (IsASpace(sc.ch)) {
-        sc.SetState(CLW_DEFAULT);
+        sc.SetState(JARNEL_CLARION_DEFAULT);
       } else if (sc.ch == '!' || sc.ch == '*') {
-        sc.SetState(CLW_COMMENT);
+        sc.SetState(JARNEL_CLARION_COMMENT);
       } else if (sc.ch == '?') {
-        sc.SetState(CLW_COMPILER_DIRECTIVE);
-        sc.ForwardSetState(CLW_DEFAULT);
+        sc.SetState(JARNEL_CLARION_COMPILER_DIRECTIVE);
+        sc.ForwardSetState(JARNEL_CLARION_DEFAULT);
         if (sc.atLineEnd)
-          sc.SetState(CLW_DEFAULT);
+          sc.SetState(JARNEL_CLARION_DEFAULT);
       } else {
-        sc.SetState(CLW_ERROR);
+        sc.SetState(JARNEL_CLARION_ERROR);
       }
     } else if (sc.atLineEnd) {
-      sc.SetState(CLW_DEFAULT);
-    } else if (sc.state == CLW_DEFAULT) {
+      sc.SetState(JARNEL_CLARION_DEFAULT);
+    } else if (sc.state == JARNEL_CLARION_DEFAULT) {
       if (IsAsciiAlpha(sc.ch)) {
-        sc.SetState(CLW_KEYWORD);
+        sc.SetState(JARNEL_CLARION_KEYWORD);
       } else if (IsAsciiDigit(sc.ch)) {
-        sc.SetState(CLW_INTEGER_CONSTANT);
+        sc.SetState(JARNEL_CLARION_INTEGER_CONSTANT);
       } else if (sc.ch == '!' || sc.ch == '|') {
-        sc.SetState(CLW_COMMENT);
+        sc.SetState(JARNEL_CLARION_COMMENT);
       } else if (sc.ch == '\'') {
         if (sc.chNext == '\'') {
           sc.Forward();
         } else {
           sc.Forward();
-          sc.SetState(CLW_STRING);
+          sc.SetState(JARNEL_CLARION_STRING);
           if (sc.atLineEnd)
-            sc.SetState(CLW_DEFAULT);
+            sc.SetState(JARNEL_CLARION_DEFAULT);
         }
       } else if (sc.ch == '@' && IsInSet(sc.chNext, pictureTokens)) {
-        sc.SetState(CLW_PICTURE_STRING);
+        sc.SetState(JARNEL_CLARION_PICTURE_STRING);
         pictureDepth = 0;
       }
     }
@@ -258,7 +240,7 @@ int ClassifyFoldWord(const char *word) {
 }
 
 bool IsFoldWordStyle(int style) {
-  return style == CLW_KEYWORD || style == CLW_STRUCTURE_DATA_TYPE;
+  return style == JARNEL_CLARION_KEYWORD || style == JARNEL_CLARION_STRUCTURE_DATA_TYPE;
 }
 
 void FoldClarionDoc(unsigned int startPos, int length, int initStyle, WordList *[], Accessor &styler) {

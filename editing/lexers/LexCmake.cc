@@ -9,15 +9,10 @@
 #include "LineFolder.h"
 #include "LineRestart.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  CMAKE_DEFAULT = 0, CMAKE_COMMENT = 1, CMAKE_STRINGDQ = 2, CMAKE_STRINGLQ = 3, CMAKE_STRINGRQ = 4,
-  CMAKE_COMMANDS = 5, CMAKE_PARAMETERS = 6, CMAKE_VARIABLE = 7, CMAKE_USERDEFINED = 8, CMAKE_WHILEDEF = 9,
-  CMAKE_FOREACHDEF = 10, CMAKE_IFDEFINEDEF = 11, CMAKE_MACRODEF = 12, CMAKE_STRINGVAR = 13, CMAKE_NUMBER = 14
-};
 
 bool IsCmakeLetter(int ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
@@ -28,16 +23,16 @@ bool IsCmakeChar(int ch) {
 }
 
 bool IsStringState(int state) {
-  return state == CMAKE_STRINGDQ || state == CMAKE_STRINGLQ || state == CMAKE_STRINGRQ;
+  return state == JARNEL_CMAKE_STRINGDQ || state == JARNEL_CMAKE_STRINGLQ || state == JARNEL_CMAKE_STRINGRQ;
 }
 
 int StringStateFor(int ch) {
-  return ch == '"' ? CMAKE_STRINGDQ : ch == '`' ? CMAKE_STRINGLQ : CMAKE_STRINGRQ;
+  return ch == '"' ? JARNEL_CMAKE_STRINGDQ : ch == '`' ? JARNEL_CMAKE_STRINGLQ : JARNEL_CMAKE_STRINGRQ;
 }
 
 int ClassifyWordCmake(unsigned int start, unsigned int end, WordList *keywordLists[], Accessor &styler) {
   if (end < start)
-    return CMAKE_DEFAULT;
+    return JARNEL_CMAKE_DEFAULT;
   char word[100] = {0};
   char lowercaseWord[100] = {0};
   const unsigned int len = (end - start + 1) < 99 ? end - start + 1 : 99;
@@ -46,23 +41,23 @@ int ClassifyWordCmake(unsigned int start, unsigned int end, WordList *keywordLis
     lowercaseWord[i] = (word[i] >= 'A' && word[i] <= 'Z') ? static_cast<char>(word[i] - 'A' + 'a') : word[i];
   }
   if (CompareCaseInsensitive(word, "MACRO") == 0 || CompareCaseInsensitive(word, "ENDMACRO") == 0)
-    return CMAKE_MACRODEF;
+    return JARNEL_CMAKE_MACRODEF;
   if (CompareCaseInsensitive(word, "IF") == 0 || CompareCaseInsensitive(word, "ENDIF") == 0 ||
       CompareCaseInsensitive(word, "ELSEIF") == 0 || CompareCaseInsensitive(word, "ELSE") == 0)
-    return CMAKE_IFDEFINEDEF;
+    return JARNEL_CMAKE_IFDEFINEDEF;
   if (CompareCaseInsensitive(word, "WHILE") == 0 || CompareCaseInsensitive(word, "ENDWHILE") == 0)
-    return CMAKE_WHILEDEF;
+    return JARNEL_CMAKE_WHILEDEF;
   if (CompareCaseInsensitive(word, "FOREACH") == 0 || CompareCaseInsensitive(word, "ENDFOREACH") == 0)
-    return CMAKE_FOREACHDEF;
+    return JARNEL_CMAKE_FOREACHDEF;
   if (keywordLists[0]->InList(lowercaseWord))
-    return CMAKE_COMMANDS;
+    return JARNEL_CMAKE_COMMANDS;
   if (keywordLists[1]->InList(word))
-    return CMAKE_PARAMETERS;
+    return JARNEL_CMAKE_PARAMETERS;
   if (keywordLists[2]->InList(word))
-    return CMAKE_USERDEFINED;
+    return JARNEL_CMAKE_USERDEFINED;
   const size_t wordLen = std::strlen(word);
   if (wordLen > 3 && word[1] == '{' && word[wordLen - 1] == '}')
-    return CMAKE_VARIABLE;
+    return JARNEL_CMAKE_VARIABLE;
   bool allDigits = wordLen > 0;
   for (size_t i = 0; i < wordLen; i++) {
     if (word[i] < '0' || word[i] > '9') {
@@ -70,16 +65,16 @@ int ClassifyWordCmake(unsigned int start, unsigned int end, WordList *keywordLis
       break;
     }
   }
-  return allDigits ? CMAKE_NUMBER : CMAKE_DEFAULT;
+  return allDigits ? JARNEL_CMAKE_NUMBER : JARNEL_CMAKE_DEFAULT;
 }
 
 // The state after a "#" at i: a comment, or, for a "#" alone at the line
 // end, the whole comment coloured and the default state.
 int CommentAt(unsigned int i, char cNextChar, Accessor &styler) {
   if (cNextChar != '\n' && cNextChar != '\r')
-    return CMAKE_COMMENT;
-  styler.ColourTo(i, CMAKE_COMMENT);
-  return CMAKE_DEFAULT;
+    return JARNEL_CMAKE_COMMENT;
+  styler.ColourTo(i, JARNEL_CMAKE_COMMENT);
+  return JARNEL_CMAKE_DEFAULT;
 }
 
 void ColouriseCmakeDoc(unsigned int startPos, int length, int initStyle, WordList *keywordLists[],
@@ -95,9 +90,9 @@ void ColouriseCmakeDoc(unsigned int startPos, int length, int initStyle, WordLis
   }
   const unsigned int nLengthDoc = startPos + length;
   styler.StartAt(startPos);
-  int state = startPos > 0 ? static_cast<int>(styler.StyleAt(startPos - 1)) : static_cast<int>(CMAKE_DEFAULT);
-  if (state == CMAKE_COMMENT)
-    state = CMAKE_DEFAULT;
+  int state = startPos > 0 ? static_cast<int>(styler.StyleAt(startPos - 1)) : static_cast<int>(JARNEL_CMAKE_DEFAULT);
+  if (state == JARNEL_CMAKE_COMMENT)
+    state = JARNEL_CMAKE_DEFAULT;
   styler.StartSegment(startPos);
 
   bool bVarInString = false;        // a "$name" reference is open
@@ -108,7 +103,7 @@ void ColouriseCmakeDoc(unsigned int startPos, int length, int initStyle, WordLis
     const char cNextChar = styler.SafeGetCharAt(static_cast<int>(i) + 1);
 
     switch (state) {
-    case CMAKE_DEFAULT:
+    case JARNEL_CMAKE_DEFAULT:
       if (cCurrChar == '#') {
         styler.ColourTo(i - 1, state);
         state = CommentAt(i, cNextChar, styler);
@@ -119,29 +114,29 @@ void ColouriseCmakeDoc(unsigned int startPos, int length, int initStyle, WordLis
         bClassicVarInString = false;
       } else if (cCurrChar == '$' || IsCmakeChar(static_cast<unsigned char>(cCurrChar))) {
         styler.ColourTo(i - 1, state);
-        state = CMAKE_VARIABLE;
+        state = JARNEL_CMAKE_VARIABLE;
         // A digit standing alone is a number.
         if (IsADigit(static_cast<unsigned char>(cCurrChar)) &&
             (cNextChar == '\t' || cNextChar == '\n' || cNextChar == '\r' || cNextChar == ' '))
-          styler.ColourTo(i, CMAKE_NUMBER);
+          styler.ColourTo(i, JARNEL_CMAKE_NUMBER);
       }
       break;
-    case CMAKE_COMMENT:
+    case JARNEL_CMAKE_COMMENT:
       if (cNextChar == '\n' || cNextChar == '\r') {
         if (cCurrChar == '\\') {
           // A backslash at the line end: the comment goes on.
           styler.ColourTo(i - 2, state);
-          styler.ColourTo(i, CMAKE_DEFAULT);
+          styler.ColourTo(i, JARNEL_CMAKE_DEFAULT);
         } else {
           styler.ColourTo(i, state);
-          state = CMAKE_DEFAULT;
+          state = JARNEL_CMAKE_DEFAULT;
         }
       }
       break;
-    case CMAKE_STRINGDQ:
-    case CMAKE_STRINGLQ:
-    case CMAKE_STRINGRQ: {
-      const char quote = state == CMAKE_STRINGDQ ? '"' : state == CMAKE_STRINGLQ ? '`' : '\'';
+    case JARNEL_CMAKE_STRINGDQ:
+    case JARNEL_CMAKE_STRINGLQ:
+    case JARNEL_CMAKE_STRINGRQ: {
+      const char quote = state == JARNEL_CMAKE_STRINGDQ ? '"' : state == JARNEL_CMAKE_STRINGLQ ? '`' : '\'';
       // "$\" before a character takes it literally.
       const bool literal = i >= 2 && styler.SafeGetCharAt(static_cast<int>(i) - 1) == '\\' &&
                            styler.SafeGetCharAt(static_cast<int>(i) - 2) == '$';
@@ -149,7 +144,7 @@ void ColouriseCmakeDoc(unsigned int startPos, int length, int initStyle, WordLis
         break;
       if (cCurrChar == quote) {
         styler.ColourTo(i, state);
-        state = CMAKE_DEFAULT;
+        state = JARNEL_CMAKE_DEFAULT;
       } else if (cNextChar == '\r' || cNextChar == '\n') {
         // A backslash before the line end, blanks allowed, continues it.
         const int lineStart = styler.LineStart(styler.LineFromPosition(static_cast<int>(i)));
@@ -163,37 +158,37 @@ void ColouriseCmakeDoc(unsigned int startPos, int length, int initStyle, WordLis
           styler.ColourTo(i + 1, state);
         } else {
           styler.ColourTo(i, state);
-          state = CMAKE_DEFAULT;
+          state = JARNEL_CMAKE_DEFAULT;
         }
       }
       break;
     }
-    case CMAKE_VARIABLE:
+    case JARNEL_CMAKE_VARIABLE:
       if (cCurrChar == '$') {
-        state = CMAKE_DEFAULT;
+        state = JARNEL_CMAKE_DEFAULT;
       } else if (cCurrChar == '\\' && (cNextChar == 'n' || cNextChar == 'r' || cNextChar == 't')) {
-        state = CMAKE_DEFAULT;
+        state = JARNEL_CMAKE_DEFAULT;
       } else if ((IsCmakeChar(static_cast<unsigned char>(cCurrChar)) &&
                   !IsCmakeChar(static_cast<unsigned char>(cNextChar)) && cNextChar != '}') ||
                  cCurrChar == '}') {
         styler.ColourTo(i, ClassifyWordCmake(styler.GetStartSegment(), i, keywordLists, styler));
-        state = CMAKE_DEFAULT;
+        state = JARNEL_CMAKE_DEFAULT;
       } else if ((IsCmakeChar(static_cast<unsigned char>(cCurrChar)) &&
                   (IsCmakeChar(static_cast<unsigned char>(cNextChar)) || cNextChar == '}')) ||
                  cCurrChar == '{') {
         // the word goes on
       } else {
         if (i > styler.GetStartSegment() &&
-            ClassifyWordCmake(styler.GetStartSegment(), i - 1, keywordLists, styler) == CMAKE_NUMBER)
-          styler.ColourTo(i - 1, CMAKE_NUMBER);
-        state = CMAKE_DEFAULT;
+            ClassifyWordCmake(styler.GetStartSegment(), i - 1, keywordLists, styler) == JARNEL_CMAKE_NUMBER)
+          styler.ColourTo(i - 1, JARNEL_CMAKE_NUMBER);
+        state = JARNEL_CMAKE_DEFAULT;
         if (cCurrChar == '"' || cCurrChar == '`' || cCurrChar == '\'') {
-          styler.ColourTo(i - 1, CMAKE_DEFAULT);
+          styler.ColourTo(i - 1, JARNEL_CMAKE_DEFAULT);
           state = StringStateFor(cCurrChar);
           bVarInString = false;
           bClassicVarInString = false;
         } else if (cCurrChar == '#') {
-          styler.ColourTo(i - 1, CMAKE_DEFAULT);
+          styler.ColourTo(i - 1, JARNEL_CMAKE_DEFAULT);
           state = CommentAt(i, cNextChar, styler);
         }
       }
@@ -208,14 +203,14 @@ void ColouriseCmakeDoc(unsigned int startPos, int length, int initStyle, WordLis
       } else if (bVarInString && cCurrChar == '\\' &&
                  (cNextChar == 'n' || cNextChar == 'r' || cNextChar == 't' || cNextChar == '"' ||
                   cNextChar == '`' || cNextChar == '\'')) {
-        styler.ColourTo(i + 1, CMAKE_STRINGVAR);
+        styler.ColourTo(i + 1, JARNEL_CMAKE_STRINGVAR);
         bVarInString = false;
       } else if (bVarInString && !IsCmakeChar(static_cast<unsigned char>(cNextChar))) {
-        if (ClassifyWordCmake(styler.GetStartSegment(), i, keywordLists, styler) == CMAKE_VARIABLE)
-          styler.ColourTo(i, CMAKE_STRINGVAR);
+        if (ClassifyWordCmake(styler.GetStartSegment(), i, keywordLists, styler) == JARNEL_CMAKE_VARIABLE)
+          styler.ColourTo(i, JARNEL_CMAKE_STRINGVAR);
         bVarInString = false;
       } else if (bClassicVarInString && cNextChar == '}') {
-        styler.ColourTo(i + 1, CMAKE_STRINGVAR);
+        styler.ColourTo(i + 1, JARNEL_CMAKE_STRINGVAR);
         bClassicVarInString = false;
       }
 

@@ -9,32 +9,25 @@
 #include "LexerModule.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
 
-enum {
-  C_DEFAULT = 0, C_COMMENT = 1, C_COMMENTLINE = 2, C_COMMENTDOC = 3, C_NUMBER = 4, C_WORD = 5, C_STRING = 6,
-  C_CHARACTER = 7, C_UUID = 8, C_PREPROCESSOR = 9, C_OPERATOR = 10, C_IDENTIFIER = 11, C_STRINGEOL = 12,
-  C_VERBATIM = 13, C_REGEX = 14, C_COMMENTLINEDOC = 15, C_WORD2 = 16, C_COMMENTDOCKEYWORD = 17,
-  C_COMMENTDOCKEYWORDERROR = 18, C_GLOBALCLASS = 19, C_COMMENTBLOCK = 22, C_VERBOSE_REGEX = 23,
-  C_VERBOSE_REGEX_COMMENT = 24
-};
-
 bool IsCoffeeBlankStyle(int style) {
   switch (style) {
-  case C_DEFAULT:
-  case C_COMMENT:
-  case C_COMMENTLINE:
-  case C_COMMENTDOC:
-  case C_WORD:
-  case C_REGEX:
-  case C_COMMENTLINEDOC:
-  case C_COMMENTDOCKEYWORD:
-  case C_COMMENTDOCKEYWORDERROR:
-  case C_COMMENTBLOCK:
-  case C_VERBOSE_REGEX:
-  case C_VERBOSE_REGEX_COMMENT:
+  case JARNEL_COFFEESCRIPT_DEFAULT:
+  case JARNEL_COFFEESCRIPT_COMMENT:
+  case JARNEL_COFFEESCRIPT_COMMENTLINE:
+  case JARNEL_COFFEESCRIPT_COMMENTDOC:
+  case JARNEL_COFFEESCRIPT_WORD:
+  case JARNEL_COFFEESCRIPT_REGEX:
+  case JARNEL_COFFEESCRIPT_COMMENTLINEDOC:
+  case JARNEL_COFFEESCRIPT_COMMENTDOCKEYWORD:
+  case JARNEL_COFFEESCRIPT_COMMENTDOCKEYWORDERROR:
+  case JARNEL_COFFEESCRIPT_COMMENTBLOCK:
+  case JARNEL_COFFEESCRIPT_VERBOSE_REGEX:
+  case JARNEL_COFFEESCRIPT_VERBOSE_REGEX_COMMENT:
     return true;
   default:
     return false;
@@ -61,9 +54,9 @@ void ColouriseCoffeeScriptDoc(unsigned int startPos, int length, int initStyle, 
 
   int chPrevNonWhite = ' ';
   bool lastWordWasUUID = false;
-  int styleBeforeDCKeyword = C_DEFAULT;
+  int styleBeforeDCKeyword = JARNEL_COFFEESCRIPT_DEFAULT;
   bool continuationLine = false;
-  if ((initStyle & 31) == C_PREPROCESSOR && styler.LineFromPosition(static_cast<int>(startPos)) > 0)
+  if ((initStyle & 31) == JARNEL_COFFEESCRIPT_PREPROCESSOR && styler.LineFromPosition(static_cast<int>(startPos)) > 0)
     continuationLine = PreviousLineContinues(styler, static_cast<int>(startPos));
 
   // Comments and regular expressions are re-read from the last significant
@@ -76,7 +69,7 @@ void ColouriseCoffeeScriptDoc(unsigned int startPos, int length, int initStyle, 
     int style = styler.StyleAt(back) & 31;
     // A backslash and line end after an operator continue the line in its
     // style: the operator itself is re-read.
-    if (style == C_OPERATOR) {
+    if (style == JARNEL_COFFEESCRIPT_OPERATOR) {
       while (back > 0 && (styler.SafeGetCharAt(back) == '\n' || styler.SafeGetCharAt(back) == '\r' ||
                           (styler.SafeGetCharAt(back) == '\\' &&
                            (styler.SafeGetCharAt(back + 1) == '\n' || styler.SafeGetCharAt(back + 1) == '\r'))))
@@ -84,12 +77,13 @@ void ColouriseCoffeeScriptDoc(unsigned int startPos, int length, int initStyle, 
       chPrevNonWhite = static_cast<unsigned char>(styler.SafeGetCharAt(back));
     }
     if (back != static_cast<int>(startPos)) {
-      if (style == C_IDENTIFIER || style == C_WORD || style == C_WORD2 || style == C_GLOBALCLASS ||
-          style == C_NUMBER || style == C_UUID) {
+      if (style == JARNEL_COFFEESCRIPT_IDENTIFIER || style == JARNEL_COFFEESCRIPT_WORD ||
+          style == JARNEL_COFFEESCRIPT_WORD2 || style == JARNEL_COFFEESCRIPT_GLOBALCLASS ||
+          style == JARNEL_COFFEESCRIPT_NUMBER || style == JARNEL_COFFEESCRIPT_UUID) {
         while (back > 0 && (styler.StyleAt(back - 1) & 31) == style)
           back--;
-        if (style != C_NUMBER && style != C_UUID)
-          style = C_IDENTIFIER;
+        if (style != JARNEL_COFFEESCRIPT_NUMBER && style != JARNEL_COFFEESCRIPT_UUID)
+          style = JARNEL_COFFEESCRIPT_IDENTIFIER;
       }
       initStyle = style;
       length += static_cast<int>(startPos) - back;
@@ -98,7 +92,7 @@ void ColouriseCoffeeScriptDoc(unsigned int startPos, int length, int initStyle, 
     // Gone back to the start of the text, lexing starts there as it does
     // for the whole text.
     if (back == 0) {
-      initStyle = C_DEFAULT;
+      initStyle = JARNEL_COFFEESCRIPT_DEFAULT;
       chPrevNonWhite = ' ';
     }
   }
@@ -119,136 +113,136 @@ void ColouriseCoffeeScriptDoc(unsigned int startPos, int length, int initStyle, 
 
     // A comment inside an extended regular expression ends with its line;
     // the expression goes on, and may close, on the next.
-    if (sc.state == C_VERBOSE_REGEX_COMMENT && sc.atLineStart) {
-      sc.ChangeState(C_COMMENT);
-      sc.SetState(C_VERBOSE_REGEX);
+    if (sc.state == JARNEL_COFFEESCRIPT_VERBOSE_REGEX_COMMENT && sc.atLineStart) {
+      sc.ChangeState(JARNEL_COFFEESCRIPT_COMMENT);
+      sc.SetState(JARNEL_COFFEESCRIPT_VERBOSE_REGEX);
     }
 
     switch (sc.state) {
-    case C_OPERATOR:
-      sc.SetState(C_DEFAULT);
+    case JARNEL_COFFEESCRIPT_OPERATOR:
+      sc.SetState(JARNEL_COFFEESCRIPT_DEFAULT);
       break;
-    case C_NUMBER:
+    case JARNEL_COFFEESCRIPT_NUMBER:
       if (!setWord.Contains(sc.ch))
-        sc.SetState(C_DEFAULT);
+        sc.SetState(JARNEL_COFFEESCRIPT_DEFAULT);
       break;
-    case C_IDENTIFIER:
+    case JARNEL_COFFEESCRIPT_IDENTIFIER:
       if (!setWord.Contains(sc.ch) || sc.ch == '.' || sc.ch == '$') {
         char s[1000];
         sc.GetCurrent(s, sizeof(s));
         if (keywords.InList(s)) {
           lastWordWasUUID = std::strcmp(s, "uuid") == 0;
-          sc.ChangeState(C_WORD);
+          sc.ChangeState(JARNEL_COFFEESCRIPT_WORD);
         } else if (keywords2.InList(s)) {
-          sc.ChangeState(C_WORD2);
+          sc.ChangeState(JARNEL_COFFEESCRIPT_WORD2);
         } else if (keywords4.InList(s)) {
-          sc.ChangeState(C_GLOBALCLASS);
+          sc.ChangeState(JARNEL_COFFEESCRIPT_GLOBALCLASS);
         }
-        sc.SetState(C_DEFAULT);
+        sc.SetState(JARNEL_COFFEESCRIPT_DEFAULT);
       }
       break;
-    case C_PREPROCESSOR:
+    case JARNEL_COFFEESCRIPT_PREPROCESSOR:
       if (sc.atLineStart && !continuationLine) {
-        sc.SetState(C_DEFAULT);
+        sc.SetState(JARNEL_COFFEESCRIPT_DEFAULT);
       } else if (stylingWithinPreprocessor) {
         if (IsASpace(sc.ch))
-          sc.SetState(C_DEFAULT);
+          sc.SetState(JARNEL_COFFEESCRIPT_DEFAULT);
       } else if (sc.Match('/', '*') || sc.Match('/', '/')) {
-        sc.SetState(C_DEFAULT);
+        sc.SetState(JARNEL_COFFEESCRIPT_DEFAULT);
       }
       break;
-    case C_COMMENT:
+    case JARNEL_COFFEESCRIPT_COMMENT:
       if (sc.Match('*', '/')) {
         sc.Forward();
-        sc.ForwardSetState(C_DEFAULT);
+        sc.ForwardSetState(JARNEL_COFFEESCRIPT_DEFAULT);
       }
       break;
-    case C_COMMENTDOC:
+    case JARNEL_COFFEESCRIPT_COMMENTDOC:
       if (sc.Match('*', '/')) {
         sc.Forward();
-        sc.ForwardSetState(C_DEFAULT);
+        sc.ForwardSetState(JARNEL_COFFEESCRIPT_DEFAULT);
       } else if (StartsBlockDocKeyword(sc)) {
-        styleBeforeDCKeyword = C_COMMENTDOC;
-        sc.SetState(C_COMMENTDOCKEYWORD);
+        styleBeforeDCKeyword = JARNEL_COFFEESCRIPT_COMMENTDOC;
+        sc.SetState(JARNEL_COFFEESCRIPT_COMMENTDOCKEYWORD);
       }
       break;
-    case C_COMMENTLINE:
-    case C_STRINGEOL:
+    case JARNEL_COFFEESCRIPT_COMMENTLINE:
+    case JARNEL_COFFEESCRIPT_STRINGEOL:
       if (sc.atLineStart)
-        sc.SetState(C_DEFAULT);
+        sc.SetState(JARNEL_COFFEESCRIPT_DEFAULT);
       break;
-    case C_COMMENTLINEDOC:
+    case JARNEL_COFFEESCRIPT_COMMENTLINEDOC:
       if (sc.atLineStart) {
-        sc.SetState(C_DEFAULT);
+        sc.SetState(JARNEL_COFFEESCRIPT_DEFAULT);
       } else if (StartsLineDocKeyword(sc)) {
-        styleBeforeDCKeyword = C_COMMENTLINEDOC;
-        sc.SetState(C_COMMENTDOCKEYWORD);
+        styleBeforeDCKeyword = JARNEL_COFFEESCRIPT_COMMENTLINEDOC;
+        sc.SetState(JARNEL_COFFEESCRIPT_COMMENTDOCKEYWORD);
       }
       break;
-    case C_COMMENTDOCKEYWORD:
-      if (styleBeforeDCKeyword == C_COMMENTDOC && sc.Match('*', '/')) {
-        sc.ChangeState(C_COMMENTDOCKEYWORDERROR);
+    case JARNEL_COFFEESCRIPT_COMMENTDOCKEYWORD:
+      if (styleBeforeDCKeyword == JARNEL_COFFEESCRIPT_COMMENTDOC && sc.Match('*', '/')) {
+        sc.ChangeState(JARNEL_COFFEESCRIPT_COMMENTDOCKEYWORDERROR);
         sc.Forward();
-        sc.ForwardSetState(C_DEFAULT);
+        sc.ForwardSetState(JARNEL_COFFEESCRIPT_DEFAULT);
       } else if (!setDoxygen.Contains(sc.ch)) {
         char s[100];
         sc.GetCurrent(s, sizeof(s));
         if (!IsASpace(sc.ch) || !keywords3.InList(s + 1))
-          sc.ChangeState(C_COMMENTDOCKEYWORDERROR);
+          sc.ChangeState(JARNEL_COFFEESCRIPT_COMMENTDOCKEYWORDERROR);
         sc.SetState(styleBeforeDCKeyword);
       }
       break;
-    case C_STRING:
-    case C_CHARACTER:
+    case JARNEL_COFFEESCRIPT_STRING:
+    case JARNEL_COFFEESCRIPT_CHARACTER:
       if (sc.ch == '\\') {
         if (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')
           sc.Forward();
-      } else if (sc.ch == (sc.state == C_STRING ? '"' : '\'')) {
-        sc.ForwardSetState(C_DEFAULT);
+      } else if (sc.ch == (sc.state == JARNEL_COFFEESCRIPT_STRING ? '"' : '\'')) {
+        sc.ForwardSetState(JARNEL_COFFEESCRIPT_DEFAULT);
       }
       break;
-    case C_UUID:
+    case JARNEL_COFFEESCRIPT_UUID:
       if (sc.ch == '\r' || sc.ch == '\n' || sc.ch == ')')
-        sc.SetState(C_DEFAULT);
+        sc.SetState(JARNEL_COFFEESCRIPT_DEFAULT);
       break;
-    case C_VERBATIM:
+    case JARNEL_COFFEESCRIPT_VERBATIM:
       if (sc.ch == '"') {
         if (sc.chNext == '"')
           sc.Forward();
         else
-          sc.ForwardSetState(C_DEFAULT);
+          sc.ForwardSetState(JARNEL_COFFEESCRIPT_DEFAULT);
       }
       break;
-    case C_REGEX:
+    case JARNEL_COFFEESCRIPT_REGEX:
       if (sc.atLineStart) {
-        sc.SetState(C_DEFAULT);
+        sc.SetState(JARNEL_COFFEESCRIPT_DEFAULT);
       } else if (sc.ch == '/') {
         sc.Forward();
         while (sc.ch < 0x80 && std::islower(sc.ch))
           sc.Forward();
-        sc.SetState(C_DEFAULT);
+        sc.SetState(JARNEL_COFFEESCRIPT_DEFAULT);
       } else if (sc.ch == '\\') {
         if (sc.chNext == '\\' || sc.chNext == '/')
           sc.Forward();
       }
       break;
-    case C_COMMENTBLOCK:
+    case JARNEL_COFFEESCRIPT_COMMENTBLOCK:
       if (sc.Match("###")) {
-        sc.ChangeState(C_COMMENT);
+        sc.ChangeState(JARNEL_COFFEESCRIPT_COMMENT);
         sc.Forward(2);
-        sc.ForwardSetState(C_DEFAULT);
+        sc.ForwardSetState(JARNEL_COFFEESCRIPT_DEFAULT);
       } else if (sc.ch == '\\') {
         sc.Forward();
       }
       break;
-    case C_VERBOSE_REGEX:
+    case JARNEL_COFFEESCRIPT_VERBOSE_REGEX:
       if (sc.Match("///")) {
         sc.Forward(2);
-        sc.ChangeState(C_REGEX);
-        sc.ForwardSetState(C_DEFAULT);
+        sc.ChangeState(JARNEL_COFFEESCRIPT_REGEX);
+        sc.ForwardSetState(JARNEL_COFFEESCRIPT_DEFAULT);
       } else if (sc.ch == '#') {
-        sc.ChangeState(C_REGEX);
-        sc.SetState(C_VERBOSE_REGEX_COMMENT);
+        sc.ChangeState(JARNEL_COFFEESCRIPT_REGEX);
+        sc.SetState(JARNEL_COFFEESCRIPT_VERBOSE_REGEX_COMMENT);
       } else if (sc.ch == '\\') {
         sc.Forward();
       }
@@ -257,32 +251,33 @@ void ColouriseCoffeeScriptDoc(unsigned int startPos, int length, int initStyle, 
       break;
     }
 
-    if (sc.state == C_DEFAULT) {
+    if (sc.state == JARNEL_COFFEESCRIPT_DEFAULT) {
       if (sc.Match('@', '"')) {
-        sc.SetState(C_VERBATIM);
+        sc.SetState(JARNEL_COFFEESCRIPT_VERBATIM);
         sc.Forward();
       } else if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
-        sc.SetState(lastWordWasUUID ? C_UUID : C_NUMBER);
+        sc.SetState(lastWordWasUUID ? JARNEL_COFFEESCRIPT_UUID : JARNEL_COFFEESCRIPT_NUMBER);
         lastWordWasUUID = false;
       } else if (setWordStart.Contains(sc.ch) || sc.ch == '@' || sc.ch == '$') {
-        sc.SetState(lastWordWasUUID ? C_UUID : C_IDENTIFIER);
+        sc.SetState(lastWordWasUUID ? JARNEL_COFFEESCRIPT_UUID : JARNEL_COFFEESCRIPT_IDENTIFIER);
         lastWordWasUUID = false;
       } else if (sc.Match('/', '*')) {
-        sc.SetState((sc.Match("/**") || sc.Match("/*!")) ? C_COMMENTDOC : C_COMMENT);
+        sc.SetState((sc.Match("/**") || sc.Match("/*!")) ? JARNEL_COFFEESCRIPT_COMMENTDOC
+                                                         : JARNEL_COFFEESCRIPT_COMMENT);
         sc.Forward();
       } else if (sc.Match("///")) {
-        sc.SetState(C_VERBOSE_REGEX);
+        sc.SetState(JARNEL_COFFEESCRIPT_VERBOSE_REGEX);
       } else if (sc.ch == '/' && (setOKBeforeRE.Contains(chPrevNonWhite) || FollowsReturnKeyword(sc, styler)) &&
                  (!setCouldBePostOp.Contains(chPrevNonWhite) || !FollowsPostfixOperator(sc, styler))) {
-        sc.SetState(C_REGEX);
+        sc.SetState(JARNEL_COFFEESCRIPT_REGEX);
       } else if (sc.ch == '"') {
-        sc.SetState(C_STRING);
+        sc.SetState(JARNEL_COFFEESCRIPT_STRING);
       } else if (sc.ch == '\'') {
-        sc.SetState(C_CHARACTER);
+        sc.SetState(JARNEL_COFFEESCRIPT_CHARACTER);
       } else if (sc.ch == '#') {
-        sc.SetState(sc.Match("###") ? C_COMMENTBLOCK : C_COMMENTLINE);
+        sc.SetState(sc.Match("###") ? JARNEL_COFFEESCRIPT_COMMENTBLOCK : JARNEL_COFFEESCRIPT_COMMENTLINE);
       } else if (isoperator(sc.ch)) {
-        sc.SetState(C_OPERATOR);
+        sc.SetState(JARNEL_COFFEESCRIPT_OPERATOR);
       }
     }
 
@@ -291,12 +286,12 @@ void ColouriseCoffeeScriptDoc(unsigned int startPos, int length, int initStyle, 
     continuationLine = false;
   }
   // The working states are never left in the document.
-  if (sc.state == C_VERBOSE_REGEX)
-    sc.ChangeState(C_REGEX);
-  else if (sc.state == C_VERBOSE_REGEX_COMMENT)
-    sc.ChangeState(C_COMMENTLINE);
-  else if (sc.state == C_COMMENTBLOCK)
-    sc.ChangeState(C_COMMENT);
+  if (sc.state == JARNEL_COFFEESCRIPT_VERBOSE_REGEX)
+    sc.ChangeState(JARNEL_COFFEESCRIPT_REGEX);
+  else if (sc.state == JARNEL_COFFEESCRIPT_VERBOSE_REGEX_COMMENT)
+    sc.ChangeState(JARNEL_COFFEESCRIPT_COMMENTLINE);
+  else if (sc.state == JARNEL_COFFEESCRIPT_COMMENTBLOCK)
+    sc.ChangeState(JARNEL_COFFEESCRIPT_COMMENT);
   sc.Complete();
 }
 

@@ -7,13 +7,9 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 
 namespace {
-
-enum {
-  CONF_DEFAULT = 0, CONF_COMMENT = 1, CONF_NUMBER = 2, CONF_IDENTIFIER = 3, CONF_EXTENSION = 4,
-  CONF_PARAMETER = 5, CONF_STRING = 6, CONF_OPERATOR = 7, CONF_IP = 8, CONF_DIRECTIVE = 9
-};
 
 bool IsAsciiLetter(int ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
 bool IsAsciiDigit(int ch) { return ch >= '0' && ch <= '9'; }
@@ -25,18 +21,18 @@ int ToLower(int ch) { return (ch >= 'A' && ch <= 'Z') ? ch - 'A' + 'a' : ch; }
 
 int WordStyle(const std::string &word, const WordList &directives, const WordList &parameters) {
   if (directives.InList(word.c_str()))
-    return CONF_DIRECTIVE;
+    return JARNEL_CONF_DIRECTIVE;
   if (parameters.InList(word.c_str()))
-    return CONF_PARAMETER;
+    return JARNEL_CONF_PARAMETER;
   if (word.find_first_of("/.") != std::string::npos)
-    return CONF_EXTENSION;
-  return CONF_DEFAULT;
+    return JARNEL_CONF_EXTENSION;
+  return JARNEL_CONF_DEFAULT;
 }
 
 void ColouriseConfDoc(unsigned int startPos, int length, int, WordList *keywordLists[], Accessor &styler) {
   const WordList &directives = *keywordLists[0];
   const WordList &parameters = *keywordLists[1];
-  int state = CONF_DEFAULT;
+  int state = JARNEL_CONF_DEFAULT;
   std::string buffer;
   const unsigned int endPos = startPos + static_cast<unsigned int>(length);
 
@@ -52,68 +48,68 @@ void ColouriseConfDoc(unsigned int startPos, int length, int, WordList *keywordL
       continue;
     }
     switch (state) {
-    case CONF_DEFAULT:
+    case JARNEL_CONF_DEFAULT:
       if (ch == '\t' || ch == '\n' || ch == '\r' || ch == ' ') {
-        styler.ColourTo(i, CONF_DEFAULT);
+        styler.ColourTo(i, JARNEL_CONF_DEFAULT);
       } else if (ch == '#') {
-        styler.ColourTo(i, CONF_COMMENT);
-        state = CONF_COMMENT;
+        styler.ColourTo(i, JARNEL_CONF_COMMENT);
+        state = JARNEL_CONF_COMMENT;
       } else if (ch == '.') {
-        styler.ColourTo(i, CONF_EXTENSION);
-        state = CONF_EXTENSION;
+        styler.ColourTo(i, JARNEL_CONF_EXTENSION);
+        state = JARNEL_CONF_EXTENSION;
       } else if (ch == '"') {
-        styler.ColourTo(i, CONF_STRING);
-        state = CONF_STRING;
+        styler.ColourTo(i, JARNEL_CONF_STRING);
+        state = JARNEL_CONF_STRING;
       } else if (IsAsciiPunct(ch)) {
-        styler.ColourTo(i, CONF_OPERATOR);
+        styler.ColourTo(i, JARNEL_CONF_OPERATOR);
       } else if (IsAsciiLetter(ch)) {
         buffer.assign(1, static_cast<char>(ToLower(ch)));
-        state = CONF_IDENTIFIER;
+        state = JARNEL_CONF_IDENTIFIER;
       } else if (IsAsciiDigit(ch)) {
         buffer.assign(1, static_cast<char>(ch));
-        state = CONF_NUMBER;
+        state = JARNEL_CONF_NUMBER;
       } else {
-        styler.ColourTo(i, CONF_DEFAULT);
+        styler.ColourTo(i, JARNEL_CONF_DEFAULT);
       }
       break;
-    case CONF_COMMENT:
+    case JARNEL_CONF_COMMENT:
       // The line end is left to the next run styled.
       if (ch == '\r' || ch == '\n')
-        state = CONF_DEFAULT;
+        state = JARNEL_CONF_DEFAULT;
       else
-        styler.ColourTo(i, CONF_COMMENT);
+        styler.ColourTo(i, JARNEL_CONF_COMMENT);
       break;
-    case CONF_NUMBER:
+    case JARNEL_CONF_NUMBER:
       if (IsAsciiDigit(ch) || ch == '.') {
         buffer += static_cast<char>(ch);
       } else {
-        styler.ColourTo(i - 1, buffer.find('.') != std::string::npos ? CONF_IP : CONF_NUMBER);
-        state = CONF_DEFAULT;
+        styler.ColourTo(i - 1, buffer.find('.') != std::string::npos ? JARNEL_CONF_IP : JARNEL_CONF_NUMBER);
+        state = JARNEL_CONF_DEFAULT;
         i--; // examined again in the default state
       }
       break;
-    case CONF_IDENTIFIER:
+    case JARNEL_CONF_IDENTIFIER:
       if (IsAsciiLetter(ch) || IsAsciiDigit(ch) || IsIn(ch, "_-/$.*")) {
         buffer += static_cast<char>(ToLower(ch));
       } else {
         styler.ColourTo(i - 1, WordStyle(buffer, directives, parameters));
-        state = CONF_DEFAULT;
+        state = JARNEL_CONF_DEFAULT;
         i--;
       }
       break;
-    case CONF_EXTENSION:
+    case JARNEL_CONF_EXTENSION:
       if (IsAsciiLetter(ch) || IsAsciiDigit(ch) || IsIn(ch, "_-$/.*")) {
-        styler.ColourTo(i, CONF_EXTENSION);
+        styler.ColourTo(i, JARNEL_CONF_EXTENSION);
       } else {
-        state = CONF_DEFAULT;
+        state = JARNEL_CONF_DEFAULT;
         i--;
       }
       break;
-    case CONF_STRING:
+    case JARNEL_CONF_STRING:
       // The closing quote and an ending line end belong to the string.
       if ((ch == '"' && styler.SafeGetCharAt(static_cast<int>(i) - 1) != '\\') || ch == '\r' || ch == '\n')
-        state = CONF_DEFAULT;
-      styler.ColourTo(i, CONF_STRING);
+        state = JARNEL_CONF_DEFAULT;
+      styler.ColourTo(i, JARNEL_CONF_STRING);
       break;
     default:
       break;
@@ -121,12 +117,12 @@ void ColouriseConfDoc(unsigned int startPos, int length, int, WordList *keywordL
   }
   // What the range leaves open is styled too, so no text stays unstyled.
   if (endPos > 0) {
-    if (state == CONF_IDENTIFIER)
+    if (state == JARNEL_CONF_IDENTIFIER)
       styler.ColourTo(endPos - 1, WordStyle(buffer, directives, parameters));
-    else if (state == CONF_NUMBER)
-      styler.ColourTo(endPos - 1, buffer.find('.') != std::string::npos ? CONF_IP : CONF_NUMBER);
+    else if (state == JARNEL_CONF_NUMBER)
+      styler.ColourTo(endPos - 1, buffer.find('.') != std::string::npos ? JARNEL_CONF_IP : JARNEL_CONF_NUMBER);
     else
-      styler.ColourTo(endPos - 1, CONF_DEFAULT);
+      styler.ColourTo(endPos - 1, JARNEL_CONF_DEFAULT);
   }
   styler.Flush();
 }

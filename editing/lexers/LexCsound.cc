@@ -9,25 +9,9 @@
 #include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 
 namespace {
-
-enum {
-  CSOUND_DEFAULT = 0,
-  CSOUND_COMMENT = 1,
-  CSOUND_NUMBER = 2,
-  CSOUND_OPERATOR = 3,
-  CSOUND_IDENTIFIER = 5,
-  CSOUND_OPCODE = 6,
-  CSOUND_HEADERSTMT = 7,
-  CSOUND_USERKEYWORD = 8,
-  CSOUND_PARAM = 10,
-  CSOUND_ARATE_VAR = 11,
-  CSOUND_KRATE_VAR = 12,
-  CSOUND_IRATE_VAR = 13,
-  CSOUND_GLOBAL_VAR = 14,
-  CSOUND_STRINGEOL = 15
-};
 
 bool IsLetter(int ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
@@ -51,8 +35,8 @@ void ColouriseCsoundDoc(unsigned int startPos, int length, int initStyle, WordLi
   const WordList &userKeywords = *keywordlists[2];
   // A word continued from the line before is styled as a whole.
   BackUpOverContinuations(styler, startPos, length, initStyle);
-  if (initStyle == CSOUND_STRINGEOL)
-    initStyle = CSOUND_DEFAULT;
+  if (initStyle == JARNEL_CSOUND_STRINGEOL)
+    initStyle = JARNEL_CSOUND_DEFAULT;
 
   StyleContext sc(startPos, length, initStyle, styler);
   for (; sc.More(); sc.Forward()) {
@@ -65,68 +49,68 @@ void ColouriseCsoundDoc(unsigned int startPos, int length, int initStyle, WordLi
     }
 
     switch (sc.state) {
-    case CSOUND_OPERATOR:
+    case JARNEL_CSOUND_OPERATOR:
       if (!IsCsoundOperator(sc.ch))
-        sc.SetState(CSOUND_DEFAULT);
+        sc.SetState(JARNEL_CSOUND_DEFAULT);
       break;
-    case CSOUND_NUMBER:
-    case CSOUND_ARATE_VAR:
-    case CSOUND_KRATE_VAR:
-    case CSOUND_IRATE_VAR:
+    case JARNEL_CSOUND_NUMBER:
+    case JARNEL_CSOUND_ARATE_VAR:
+    case JARNEL_CSOUND_KRATE_VAR:
+    case JARNEL_CSOUND_IRATE_VAR:
       if (!IsWordChar(sc.ch))
-        sc.SetState(CSOUND_DEFAULT);
+        sc.SetState(JARNEL_CSOUND_DEFAULT);
       break;
-    case CSOUND_IDENTIFIER:
+    case JARNEL_CSOUND_IDENTIFIER:
       if (!IsWordChar(sc.ch)) {
         char s[100];
         sc.GetCurrent(s, sizeof(s));
         if (opcodes.InList(s)) {
-          sc.ChangeState(CSOUND_OPCODE);
+          sc.ChangeState(JARNEL_CSOUND_OPCODE);
         } else if (headerStatements.InList(s)) {
-          sc.ChangeState(CSOUND_HEADERSTMT);
+          sc.ChangeState(JARNEL_CSOUND_HEADERSTMT);
         } else if (userKeywords.InList(s)) {
-          sc.ChangeState(CSOUND_USERKEYWORD);
+          sc.ChangeState(JARNEL_CSOUND_USERKEYWORD);
         } else {
           switch (s[0]) {
           case 'p':
-            sc.ChangeState(CSOUND_PARAM);
+            sc.ChangeState(JARNEL_CSOUND_PARAM);
             break;
           case 'a':
-            sc.ChangeState(CSOUND_ARATE_VAR);
+            sc.ChangeState(JARNEL_CSOUND_ARATE_VAR);
             break;
           case 'k':
-            sc.ChangeState(CSOUND_KRATE_VAR);
+            sc.ChangeState(JARNEL_CSOUND_KRATE_VAR);
             break;
           case 'i':
-            sc.ChangeState(CSOUND_IRATE_VAR);
+            sc.ChangeState(JARNEL_CSOUND_IRATE_VAR);
             break;
           case 'g':
-            sc.ChangeState(CSOUND_GLOBAL_VAR);
+            sc.ChangeState(JARNEL_CSOUND_GLOBAL_VAR);
             break;
           default:
             break;
           }
         }
-        sc.SetState(CSOUND_DEFAULT);
+        sc.SetState(JARNEL_CSOUND_DEFAULT);
       }
       break;
-    case CSOUND_COMMENT:
+    case JARNEL_CSOUND_COMMENT:
       if (sc.atLineEnd)
-        sc.SetState(CSOUND_DEFAULT);
+        sc.SetState(JARNEL_CSOUND_DEFAULT);
       break;
     default:
       break;
     }
 
-    if (sc.state == CSOUND_DEFAULT) {
+    if (sc.state == JARNEL_CSOUND_DEFAULT) {
       if (sc.ch == ';')
-        sc.SetState(CSOUND_COMMENT);
+        sc.SetState(JARNEL_CSOUND_COMMENT);
       else if (IsDigit(sc.ch) || (sc.ch == '.' && IsDigit(sc.chNext)))
-        sc.SetState(CSOUND_NUMBER);
+        sc.SetState(JARNEL_CSOUND_NUMBER);
       else if (IsWordStart(sc.ch))
-        sc.SetState(CSOUND_IDENTIFIER);
+        sc.SetState(JARNEL_CSOUND_IDENTIFIER);
       else if (IsCsoundOperator(sc.ch))
-        sc.SetState(CSOUND_OPERATOR);
+        sc.SetState(JARNEL_CSOUND_OPERATOR);
     }
   }
   sc.Complete();
@@ -143,7 +127,7 @@ void FoldCsoundDoc(unsigned int startPos, int length, int, WordList *[], Accesso
     chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
     const int style = styleNext;
     styleNext = styler.StyleAt(static_cast<int>(i) + 1);
-    if (style == CSOUND_OPCODE && stylePrev != CSOUND_OPCODE) {
+    if (style == JARNEL_CSOUND_OPCODE && stylePrev != JARNEL_CSOUND_OPCODE) {
       char s[20];
       unsigned int n = 0;
       while (n < sizeof(s) - 1) {

@@ -14,16 +14,10 @@
 #include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  D_DEFAULT = 0, D_COMMENT = 1, D_COMMENTLINE = 2, D_COMMENTDOC = 3, D_COMMENTNESTED = 4, D_NUMBER = 5,
-  D_WORD = 6, D_WORD2 = 7, D_TYPEDEF = 9, D_STRING = 10, D_STRINGEOL = 11, D_CHARACTER = 12,
-  D_OPERATOR = 13, D_IDENTIFIER = 14, D_COMMENTLINEDOC = 15, D_COMMENTDOCKEYWORD = 16,
-  D_COMMENTDOCKEYWORDERROR = 17, D_STRINGB = 18, D_STRINGR = 19, D_WORD5 = 20, D_WORD6 = 21, D_WORD7 = 22
-};
 
 bool IsWordStart(int ch) {
   return ch >= 0x80 || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '_';
@@ -47,8 +41,8 @@ bool IsStringSuffix(int ch) {
 }
 
 bool IsStreamCommentStyle(int style) {
-  return style == D_COMMENT || style == D_COMMENTDOC || style == D_COMMENTDOCKEYWORD ||
-         style == D_COMMENTDOCKEYWORDERROR;
+  return style == JARNEL_D_COMMENT || style == JARNEL_D_COMMENTDOC || style == JARNEL_D_COMMENTDOCKEYWORD ||
+         style == JARNEL_D_COMMENTDOCKEYWORDERROR;
 }
 
 class LexerD : public ILexer {
@@ -86,7 +80,7 @@ private:
 
 void LexerD::Lex(unsigned int startPos, int length, int initStyle, IDocument *pAccess) {
   LexAccessor styler(pAccess);
-  int styleBeforeDCKeyword = D_DEFAULT;
+  int styleBeforeDCKeyword = JARNEL_D_DEFAULT;
   StyleContext sc(startPos, length, initStyle, styler);
   ReadCharBefore(sc, styler, startPos);
 
@@ -102,10 +96,10 @@ void LexerD::Lex(unsigned int startPos, int length, int initStyle, IDocument *pA
     }
 
     switch (sc.state) {
-    case D_OPERATOR:
-      sc.SetState(D_DEFAULT);
+    case JARNEL_D_OPERATOR:
+      sc.SetState(JARNEL_D_DEFAULT);
       break;
-    case D_NUMBER:
+    case JARNEL_D_NUMBER:
       if (IsAsciiWord(sc.ch) || sc.ch == '_') {
         // continues
       } else if (sc.ch == '.' && sc.chNext != '.' && !numFloat) {
@@ -114,10 +108,10 @@ void LexerD::Lex(unsigned int startPos, int length, int initStyle, IDocument *pA
                  ((!numHex && (sc.chPrev == 'e' || sc.chPrev == 'E')) || sc.chPrev == 'p' || sc.chPrev == 'P')) {
         // the sign of an exponent
       } else {
-        sc.SetState(D_DEFAULT);
+        sc.SetState(JARNEL_D_DEFAULT);
       }
       break;
-    case D_IDENTIFIER:
+    case JARNEL_D_IDENTIFIER:
       if (!IsWord(sc.ch)) {
         char s[1000];
         if (caseSensitive)
@@ -125,53 +119,53 @@ void LexerD::Lex(unsigned int startPos, int length, int initStyle, IDocument *pA
         else
           sc.GetCurrentLowered(s, sizeof(s));
         if (keywords[0].InList(s))
-          sc.ChangeState(D_WORD);
+          sc.ChangeState(JARNEL_D_WORD);
         else if (keywords[1].InList(s))
-          sc.ChangeState(D_WORD2);
+          sc.ChangeState(JARNEL_D_WORD2);
         else if (keywords[3].InList(s))
-          sc.ChangeState(D_TYPEDEF);
+          sc.ChangeState(JARNEL_D_TYPEDEF);
         else if (keywords[4].InList(s))
-          sc.ChangeState(D_WORD5);
+          sc.ChangeState(JARNEL_D_WORD5);
         else if (keywords[5].InList(s))
-          sc.ChangeState(D_WORD6);
+          sc.ChangeState(JARNEL_D_WORD6);
         else if (keywords[6].InList(s))
-          sc.ChangeState(D_WORD7);
-        sc.SetState(D_DEFAULT);
+          sc.ChangeState(JARNEL_D_WORD7);
+        sc.SetState(JARNEL_D_DEFAULT);
       }
       break;
-    case D_COMMENT:
+    case JARNEL_D_COMMENT:
       if (sc.Match('*', '/')) {
         sc.Forward();
-        sc.ForwardSetState(D_DEFAULT);
+        sc.ForwardSetState(JARNEL_D_DEFAULT);
       }
       break;
-    case D_COMMENTDOC:
+    case JARNEL_D_COMMENTDOC:
       if (sc.Match('*', '/')) {
         sc.Forward();
-        sc.ForwardSetState(D_DEFAULT);
+        sc.ForwardSetState(JARNEL_D_DEFAULT);
       } else if (StartsBlockDocKeyword(sc)) {
-        styleBeforeDCKeyword = D_COMMENTDOC;
-        sc.SetState(D_COMMENTDOCKEYWORD);
+        styleBeforeDCKeyword = JARNEL_D_COMMENTDOC;
+        sc.SetState(JARNEL_D_COMMENTDOCKEYWORD);
       }
       break;
-    case D_COMMENTLINE:
-    case D_STRINGEOL:
+    case JARNEL_D_COMMENTLINE:
+    case JARNEL_D_STRINGEOL:
       if (sc.atLineStart)
-        sc.SetState(D_DEFAULT);
+        sc.SetState(JARNEL_D_DEFAULT);
       break;
-    case D_COMMENTLINEDOC:
+    case JARNEL_D_COMMENTLINEDOC:
       if (sc.atLineStart) {
-        sc.SetState(D_DEFAULT);
+        sc.SetState(JARNEL_D_DEFAULT);
       } else if (StartsLineDocKeyword(sc)) {
-        styleBeforeDCKeyword = D_COMMENTLINEDOC;
-        sc.SetState(D_COMMENTDOCKEYWORD);
+        styleBeforeDCKeyword = JARNEL_D_COMMENTLINEDOC;
+        sc.SetState(JARNEL_D_COMMENTDOCKEYWORD);
       }
       break;
-    case D_COMMENTDOCKEYWORD:
-      if (styleBeforeDCKeyword == D_COMMENTDOC && sc.Match('*', '/')) {
-        sc.ChangeState(D_COMMENTDOCKEYWORDERROR);
+    case JARNEL_D_COMMENTDOCKEYWORD:
+      if (styleBeforeDCKeyword == JARNEL_D_COMMENTDOC && sc.Match('*', '/')) {
+        sc.ChangeState(JARNEL_D_COMMENTDOCKEYWORDERROR);
         sc.Forward();
-        sc.ForwardSetState(D_DEFAULT);
+        sc.ForwardSetState(JARNEL_D_DEFAULT);
       } else if (!IsDoxygen(sc.ch)) {
         char s[100];
         if (caseSensitive)
@@ -179,11 +173,11 @@ void LexerD::Lex(unsigned int startPos, int length, int initStyle, IDocument *pA
         else
           sc.GetCurrentLowered(s, sizeof(s));
         if (!IsASpace(sc.ch) || !keywords[2].InList(s + 1))
-          sc.ChangeState(D_COMMENTDOCKEYWORDERROR);
+          sc.ChangeState(JARNEL_D_COMMENTDOCKEYWORDERROR);
         sc.SetState(styleBeforeDCKeyword);
       }
       break;
-    case D_COMMENTNESTED:
+    case JARNEL_D_COMMENTNESTED:
       if (sc.Match('+', '/')) {
         if (curNcLevel > 0)
           curNcLevel -= 1;
@@ -191,7 +185,7 @@ void LexerD::Lex(unsigned int startPos, int length, int initStyle, IDocument *pA
         styler.SetLineState(curLine, curNcLevel);
         sc.Forward();
         if (curNcLevel == 0)
-          sc.ForwardSetState(D_DEFAULT);
+          sc.ForwardSetState(JARNEL_D_DEFAULT);
       } else if (sc.Match('/', '+')) {
         curNcLevel += 1;
         curLine = styler.LineFromPosition(static_cast<int>(sc.currentPos));
@@ -199,74 +193,74 @@ void LexerD::Lex(unsigned int startPos, int length, int initStyle, IDocument *pA
         sc.Forward();
       }
       break;
-    case D_STRING:
+    case JARNEL_D_STRING:
       if (sc.ch == '\\') {
         if (sc.chNext == '"' || sc.chNext == '\\')
           sc.Forward();
       } else if (sc.ch == '"') {
         if (IsStringSuffix(sc.chNext))
           sc.Forward();
-        sc.ForwardSetState(D_DEFAULT);
+        sc.ForwardSetState(JARNEL_D_DEFAULT);
       }
       break;
-    case D_CHARACTER:
+    case JARNEL_D_CHARACTER:
       if (sc.atLineEnd) {
-        sc.ChangeState(D_STRINGEOL);
+        sc.ChangeState(JARNEL_D_STRINGEOL);
       } else if (sc.ch == '\\') {
         if (sc.chNext == '\'' || sc.chNext == '\\')
           sc.Forward();
       } else if (sc.ch == '\'') {
-        sc.ForwardSetState(D_DEFAULT);
+        sc.ForwardSetState(JARNEL_D_DEFAULT);
       }
       break;
-    case D_STRINGB:
-    case D_STRINGR: {
-      const int closer = sc.state == D_STRINGB ? '`' : '"';
+    case JARNEL_D_STRINGB:
+    case JARNEL_D_STRINGR: {
+      const int closer = sc.state == JARNEL_D_STRINGB ? '`' : '"';
       if (sc.ch == closer) {
         if (IsStringSuffix(sc.chNext))
           sc.Forward();
-        sc.ForwardSetState(D_DEFAULT);
+        sc.ForwardSetState(JARNEL_D_DEFAULT);
       }
       break;
     }
     }
 
-    if (sc.state == D_DEFAULT) {
+    if (sc.state == JARNEL_D_DEFAULT) {
       if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
-        sc.SetState(D_NUMBER);
+        sc.SetState(JARNEL_D_NUMBER);
         numFloat = sc.ch == '.';
         numHex = sc.ch == '0' && (sc.chNext == 'x' || sc.chNext == 'X');
       } else if ((sc.ch == 'r' || sc.ch == 'x' || sc.ch == 'q') && sc.chNext == '"') {
         // A raw, hexadecimal or delimited string: the prefix is part of it.
-        sc.SetState(D_STRINGR);
+        sc.SetState(JARNEL_D_STRINGR);
         sc.Forward();
       } else if (IsWordStart(sc.ch) || sc.ch == '$') {
-        sc.SetState(D_IDENTIFIER);
+        sc.SetState(JARNEL_D_IDENTIFIER);
       } else if (sc.Match('/', '+')) {
         curNcLevel += 1;
         curLine = styler.LineFromPosition(static_cast<int>(sc.currentPos));
         styler.SetLineState(curLine, curNcLevel);
-        sc.SetState(D_COMMENTNESTED);
+        sc.SetState(JARNEL_D_COMMENTNESTED);
         sc.Forward();
       } else if (sc.Match('/', '*')) {
         if (sc.Match("/**") || sc.Match("/*!"))
-          sc.SetState(D_COMMENTDOC);
+          sc.SetState(JARNEL_D_COMMENTDOC);
         else
-          sc.SetState(D_COMMENT);
+          sc.SetState(JARNEL_D_COMMENT);
         sc.Forward(); // the "*" must not close the comment
       } else if (sc.Match('/', '/')) {
         if ((sc.Match("///") && !sc.Match("////")) || sc.Match("//!"))
-          sc.SetState(D_COMMENTLINEDOC);
+          sc.SetState(JARNEL_D_COMMENTLINEDOC);
         else
-          sc.SetState(D_COMMENTLINE);
+          sc.SetState(JARNEL_D_COMMENTLINE);
       } else if (sc.ch == '"') {
-        sc.SetState(D_STRING);
+        sc.SetState(JARNEL_D_STRING);
       } else if (sc.ch == '\'') {
-        sc.SetState(D_CHARACTER);
+        sc.SetState(JARNEL_D_CHARACTER);
       } else if (sc.ch == '`') {
-        sc.SetState(D_STRINGB);
+        sc.SetState(JARNEL_D_STRINGB);
       } else if (isoperator(sc.ch)) {
-        sc.SetState(D_OPERATOR);
+        sc.SetState(JARNEL_D_OPERATOR);
         if (sc.Match('.', '.'))
           sc.Forward(); // ".." is one operator
       }
@@ -303,7 +297,7 @@ void LexerD::Fold(unsigned int startPos, int length, int initStyle, IDocument *p
         folder.Lower();
     }
     if (options.foldComment && options.foldCommentExplicit &&
-        (style == D_COMMENTLINE || options.foldExplicitAnywhere)) {
+        (style == JARNEL_D_COMMENTLINE || options.foldExplicitAnywhere)) {
       if (userDefinedFoldMarkers) {
         if (styler.Match(i, options.foldExplicitStart.c_str()))
           folder.Raise();
@@ -317,7 +311,7 @@ void LexerD::Fold(unsigned int startPos, int length, int initStyle, IDocument *p
           folder.Lower();
       }
     }
-    if (options.foldSyntaxBased && style == D_OPERATOR) {
+    if (options.foldSyntaxBased && style == JARNEL_D_OPERATOR) {
       if (ch == '{')
         folder.OpenBrace();
       else if (ch == '}')

@@ -6,6 +6,7 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
@@ -17,51 +18,48 @@ bool AtEOL(Accessor &styler, unsigned int i) {
 }
 
 // Diff styles
-enum { DIFF_DEFAULT, DIFF_COMMENT, DIFF_COMMAND, DIFF_HEADER, DIFF_POSITION, DIFF_DELETED, DIFF_ADDED,
-       DIFF_CHANGED };
-
 constexpr int DIFF_BUFFER_START_SIZE = 16;
 
 void ColouriseDiffLine(const char *lineBuffer, int endLine, Accessor &styler) {
   if (0 == std::strncmp(lineBuffer, "diff ", 5)) {
-    styler.ColourTo(endLine, DIFF_COMMAND);
+    styler.ColourTo(endLine, JARNEL_DIFF_COMMAND);
   } else if (0 == std::strncmp(lineBuffer, "Index: ", 7)) {
-    styler.ColourTo(endLine, DIFF_COMMAND);
+    styler.ColourTo(endLine, JARNEL_DIFF_COMMAND);
   } else if (0 == std::strncmp(lineBuffer, "---", 3) && lineBuffer[3] != '-') {
     if (lineBuffer[3] == ' ' && std::atoi(lineBuffer + 4) && !std::strchr(lineBuffer, '/'))
-      styler.ColourTo(endLine, DIFF_POSITION);
+      styler.ColourTo(endLine, JARNEL_DIFF_POSITION);
     else if (lineBuffer[3] == '\r' || lineBuffer[3] == '\n')
-      styler.ColourTo(endLine, DIFF_POSITION);
+      styler.ColourTo(endLine, JARNEL_DIFF_POSITION);
     else
-      styler.ColourTo(endLine, DIFF_HEADER);
+      styler.ColourTo(endLine, JARNEL_DIFF_HEADER);
   } else if (0 == std::strncmp(lineBuffer, "+++ ", 4)) {
     if (std::atoi(lineBuffer + 4) && !std::strchr(lineBuffer, '/'))
-      styler.ColourTo(endLine, DIFF_POSITION);
+      styler.ColourTo(endLine, JARNEL_DIFF_POSITION);
     else
-      styler.ColourTo(endLine, DIFF_HEADER);
+      styler.ColourTo(endLine, JARNEL_DIFF_HEADER);
   } else if (0 == std::strncmp(lineBuffer, "====", 4)) {
-    styler.ColourTo(endLine, DIFF_HEADER);
+    styler.ColourTo(endLine, JARNEL_DIFF_HEADER);
   } else if (0 == std::strncmp(lineBuffer, "***", 3)) {
     if (lineBuffer[3] == ' ' && std::atoi(lineBuffer + 4) && !std::strchr(lineBuffer, '/'))
-      styler.ColourTo(endLine, DIFF_POSITION);
+      styler.ColourTo(endLine, JARNEL_DIFF_POSITION);
     else if (lineBuffer[3] == '*')
-      styler.ColourTo(endLine, DIFF_POSITION);
+      styler.ColourTo(endLine, JARNEL_DIFF_POSITION);
     else
-      styler.ColourTo(endLine, DIFF_HEADER);
+      styler.ColourTo(endLine, JARNEL_DIFF_HEADER);
   } else if (0 == std::strncmp(lineBuffer, "? ", 2)) {
-    styler.ColourTo(endLine, DIFF_HEADER);
+    styler.ColourTo(endLine, JARNEL_DIFF_HEADER);
   } else if (lineBuffer[0] == '@' || IsADigit(lineBuffer[0])) {
-    styler.ColourTo(endLine, DIFF_POSITION);
+    styler.ColourTo(endLine, JARNEL_DIFF_POSITION);
   } else if (lineBuffer[0] == '-' || lineBuffer[0] == '<') {
-    styler.ColourTo(endLine, DIFF_DELETED);
+    styler.ColourTo(endLine, JARNEL_DIFF_DELETED);
   } else if (lineBuffer[0] == '+' || lineBuffer[0] == '>') {
-    styler.ColourTo(endLine, DIFF_ADDED);
+    styler.ColourTo(endLine, JARNEL_DIFF_ADDED);
   } else if (lineBuffer[0] == '!') {
-    styler.ColourTo(endLine, DIFF_CHANGED);
+    styler.ColourTo(endLine, JARNEL_DIFF_CHANGED);
   } else if (lineBuffer[0] != ' ') {
-    styler.ColourTo(endLine, DIFF_COMMENT);
+    styler.ColourTo(endLine, JARNEL_DIFF_COMMENT);
   } else {
-    styler.ColourTo(endLine, DIFF_DEFAULT);
+    styler.ColourTo(endLine, JARNEL_DIFF_DEFAULT);
   }
 }
 
@@ -96,11 +94,11 @@ void FoldDiffDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
   int nextLevel;
   do {
     const int lineType = styler.StyleAt(curLineStart);
-    if (lineType == DIFF_COMMAND)
+    if (lineType == JARNEL_DIFF_COMMAND)
       nextLevel = GTK_JARNEL_FOLD_LEVEL_BASE | GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-    else if (lineType == DIFF_HEADER)
+    else if (lineType == JARNEL_DIFF_HEADER)
       nextLevel = (GTK_JARNEL_FOLD_LEVEL_BASE + 1) | GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-    else if (lineType == DIFF_POSITION && styler[curLineStart] != '-')
+    else if (lineType == JARNEL_DIFF_POSITION && styler[curLineStart] != '-')
       nextLevel = (GTK_JARNEL_FOLD_LEVEL_BASE + 2) | GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
     else if (prevLevel & GTK_JARNEL_FOLD_LEVEL_HEADERFLAG)
       nextLevel = (prevLevel & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK) + 1;
@@ -115,8 +113,6 @@ void FoldDiffDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
 }
 
 // Properties styles
-enum { PROPS_DEFAULT, PROPS_COMMENT, PROPS_SECTION, PROPS_ASSIGNMENT, PROPS_DEFVAL, PROPS_KEY };
-
 void ColourisePropsLine(const char *lineBuffer, unsigned int lengthLine, unsigned int startLine,
                         unsigned int endPos, Accessor &styler, bool allowInitialSpaces) {
   unsigned int i = 0;
@@ -128,27 +124,27 @@ void ColourisePropsLine(const char *lineBuffer, unsigned int lengthLine, unsigne
   }
   if (i < lengthLine) {
     if (lineBuffer[i] == '#' || lineBuffer[i] == '!' || lineBuffer[i] == ';') {
-      styler.ColourTo(endPos, PROPS_COMMENT);
+      styler.ColourTo(endPos, JARNEL_PROPS_COMMENT);
     } else if (lineBuffer[i] == '[') {
-      styler.ColourTo(endPos, PROPS_SECTION);
+      styler.ColourTo(endPos, JARNEL_PROPS_SECTION);
     } else if (lineBuffer[i] == '@') {
-      styler.ColourTo(startLine + i, PROPS_DEFVAL);
+      styler.ColourTo(startLine + i, JARNEL_PROPS_DEFVAL);
       if (lineBuffer[++i] == '=' || lineBuffer[i] == ':')
-        styler.ColourTo(startLine + i, PROPS_ASSIGNMENT);
-      styler.ColourTo(endPos, PROPS_DEFAULT);
+        styler.ColourTo(startLine + i, JARNEL_PROPS_ASSIGNMENT);
+      styler.ColourTo(endPos, JARNEL_PROPS_DEFAULT);
     } else {
       while ((i < lengthLine) && (lineBuffer[i] != '=') && (lineBuffer[i] != ':'))
         i++;
       if ((i < lengthLine) && (lineBuffer[i] == '=' || lineBuffer[i] == ':')) {
-        styler.ColourTo(startLine + i - 1, PROPS_KEY);
-        styler.ColourTo(startLine + i, PROPS_ASSIGNMENT);
-        styler.ColourTo(endPos, PROPS_DEFAULT);
+        styler.ColourTo(startLine + i - 1, JARNEL_PROPS_KEY);
+        styler.ColourTo(startLine + i, JARNEL_PROPS_ASSIGNMENT);
+        styler.ColourTo(endPos, JARNEL_PROPS_DEFAULT);
       } else {
-        styler.ColourTo(endPos, PROPS_DEFAULT);
+        styler.ColourTo(endPos, JARNEL_PROPS_DEFAULT);
       }
     }
   } else {
-    styler.ColourTo(endPos, PROPS_DEFAULT);
+    styler.ColourTo(endPos, JARNEL_PROPS_DEFAULT);
   }
 }
 
@@ -189,7 +185,7 @@ void FoldPropsDoc(unsigned int startPos, int length, int, WordList *[], Accessor
     const int style = styleNext;
     styleNext = styler.StyleAt(i + 1);
     const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
-    if (style == PROPS_SECTION)
+    if (style == JARNEL_PROPS_SECTION)
       headerPoint = true;
     if (atEOL) {
       lev = GTK_JARNEL_FOLD_LEVEL_BASE;

@@ -15,21 +15,14 @@
 #include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
 
-enum {
-  ECL_DEFAULT = 0, ECL_COMMENT = 1, ECL_COMMENTLINE = 2, ECL_NUMBER = 3, ECL_STRING = 4, ECL_WORD0 = 5,
-  ECL_OPERATOR = 6, ECL_CHARACTER = 7, ECL_UUID = 8, ECL_PREPROCESSOR = 9, ECL_IDENTIFIER = 11,
-  ECL_STRINGEOL = 12, ECL_VERBATIM = 13, ECL_REGEX = 14, ECL_COMMENTLINEDOC = 15, ECL_WORD1 = 16,
-  ECL_COMMENTDOCKEYWORD = 17, ECL_COMMENTDOCKEYWORDERROR = 18, ECL_WORD2 = 19, ECL_WORD3 = 20, ECL_WORD4 = 21,
-  ECL_WORD5 = 22, ECL_COMMENTDOC = 23, ECL_ADDED = 24, ECL_CHANGED = 27
-};
-
 bool IsEclBlockCommentStyle(int style) {
-  return style == ECL_COMMENT || style == ECL_COMMENTDOCKEYWORD || style == ECL_COMMENTDOCKEYWORDERROR ||
-         style == ECL_COMMENTDOC;
+  return style == JARNEL_ECL_COMMENT || style == JARNEL_ECL_COMMENTDOCKEYWORD ||
+         style == JARNEL_ECL_COMMENTDOCKEYWORDERROR || style == JARNEL_ECL_COMMENTDOC;
 }
 
 void ColouriseEclDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
@@ -55,21 +48,21 @@ void ColouriseEclDoc(unsigned int startPos, int length, int initStyle, WordList 
   int chPrevNonWhite = ' ';
   int visibleChars = 0;
   bool lastWordWasUUID = false;
-  int styleBeforeDCKeyword = ECL_DEFAULT;
+  int styleBeforeDCKeyword = JARNEL_ECL_DEFAULT;
   bool continuationLine = false;
-  if (initStyle == ECL_PREPROCESSOR && styler.LineFromPosition(static_cast<int>(startPos)) > 0)
+  if (initStyle == JARNEL_ECL_PREPROCESSOR && styler.LineFromPosition(static_cast<int>(startPos)) > 0)
     continuationLine = PreviousLineContinues(styler, static_cast<int>(startPos));
 
   // The last character other than white space styled by the host before
   // the start, on the lines the host gives a style of its own.
   for (int line = styler.LineFromPosition(static_cast<int>(startPos)); line >= 0 && chPrevNonWhite == ' ';
        line--) {
-    if ((styler.GetLineState(line) & 31) <= ECL_COMMENTDOC)
+    if ((styler.GetLineState(line) & 31) <= JARNEL_ECL_COMMENTDOC)
       continue;
     for (int back = std::min(styler.LineStart(line + 1), static_cast<int>(startPos)) - 1;
          back >= styler.LineStart(line); back--) {
       const int ch = static_cast<unsigned char>(styler.SafeGetCharAt(back));
-      if ((styler.StyleAt(back) & 31) > ECL_COMMENTDOC && !IsASpace(ch)) {
+      if ((styler.StyleAt(back) & 31) > JARNEL_ECL_COMMENTDOC && !IsASpace(ch)) {
         chPrevNonWhite = ch;
         break;
       }
@@ -79,8 +72,8 @@ void ColouriseEclDoc(unsigned int startPos, int length, int initStyle, WordList 
   StyleContext sc(startPos, length, initStyle, styler, 0x1f);
   for (; sc.More(); sc.Forward()) {
     if (sc.atLineStart) {
-      if (sc.state == ECL_STRING)
-        sc.SetState(ECL_STRING);
+      if (sc.state == JARNEL_ECL_STRING)
+        sc.SetState(JARNEL_ECL_STRING);
       visibleChars = 0;
       lastWordWasUUID = false;
     }
@@ -95,37 +88,37 @@ void ColouriseEclDoc(unsigned int startPos, int length, int initStyle, WordList 
     }
 
     switch (sc.state) {
-    case ECL_ADDED:
-    case ECL_ADDED + 1:
-    case ECL_ADDED + 2:
-    case ECL_CHANGED:
-    case ECL_COMMENTLINE:
-    case ECL_STRINGEOL:
+    case JARNEL_ECL_ADDED:
+    case JARNEL_ECL_ADDED + 1:
+    case JARNEL_ECL_ADDED + 2:
+    case JARNEL_ECL_CHANGED:
+    case JARNEL_ECL_COMMENTLINE:
+    case JARNEL_ECL_STRINGEOL:
       if (sc.atLineStart)
-        sc.SetState(ECL_DEFAULT);
+        sc.SetState(JARNEL_ECL_DEFAULT);
       break;
-    case ECL_OPERATOR:
-      sc.SetState(ECL_DEFAULT);
+    case JARNEL_ECL_OPERATOR:
+      sc.SetState(JARNEL_ECL_DEFAULT);
       break;
-    case ECL_NUMBER:
+    case JARNEL_ECL_NUMBER:
       if (!setWord.Contains(sc.ch))
-        sc.SetState(ECL_DEFAULT);
+        sc.SetState(JARNEL_ECL_DEFAULT);
       break;
-    case ECL_IDENTIFIER:
+    case JARNEL_ECL_IDENTIFIER:
       if (!setWord.Contains(sc.ch) || sc.ch == '.') {
         char s[1000];
         sc.GetCurrentLowered(s, sizeof(s));
         if (keywords0.InList(s)) {
           lastWordWasUUID = std::strcmp(s, "uuid") == 0;
-          sc.ChangeState(ECL_WORD0);
+          sc.ChangeState(JARNEL_ECL_WORD0);
         } else if (keywords1.InList(s)) {
-          sc.ChangeState(ECL_WORD1);
+          sc.ChangeState(JARNEL_ECL_WORD1);
         } else if (keywords2.InList(s)) {
-          sc.ChangeState(ECL_WORD2);
+          sc.ChangeState(JARNEL_ECL_WORD2);
         } else if (keywords4.InList(s)) {
-          sc.ChangeState(ECL_WORD4);
+          sc.ChangeState(JARNEL_ECL_WORD4);
         } else if (keywords5.InList(s)) {
-          sc.ChangeState(ECL_WORD5);
+          sc.ChangeState(JARNEL_ECL_WORD5);
         } else {
           // A value type with its size: the word without trailing digits.
           size_t end = std::strlen(s);
@@ -133,135 +126,135 @@ void ColouriseEclDoc(unsigned int startPos, int length, int initStyle, WordList 
             end--;
           s[end] = '\0';
           if (keywords3.InList(s))
-            sc.ChangeState(ECL_WORD3);
+            sc.ChangeState(JARNEL_ECL_WORD3);
         }
-        sc.SetState(ECL_DEFAULT);
+        sc.SetState(JARNEL_ECL_DEFAULT);
       }
       break;
-    case ECL_PREPROCESSOR:
+    case JARNEL_ECL_PREPROCESSOR:
       if (sc.atLineStart && !continuationLine)
-        sc.SetState(ECL_DEFAULT);
+        sc.SetState(JARNEL_ECL_DEFAULT);
       else if (sc.Match('/', '*') || sc.Match('/', '/'))
-        sc.SetState(ECL_DEFAULT);
+        sc.SetState(JARNEL_ECL_DEFAULT);
       break;
-    case ECL_COMMENT:
+    case JARNEL_ECL_COMMENT:
       if (sc.Match('*', '/')) {
         sc.Forward();
-        sc.ForwardSetState(ECL_DEFAULT);
+        sc.ForwardSetState(JARNEL_ECL_DEFAULT);
       }
       break;
-    case ECL_COMMENTDOC:
+    case JARNEL_ECL_COMMENTDOC:
       if (sc.Match('*', '/')) {
         sc.Forward();
-        sc.ForwardSetState(ECL_DEFAULT);
+        sc.ForwardSetState(JARNEL_ECL_DEFAULT);
       } else if (StartsBlockDocKeyword(sc)) {
-        styleBeforeDCKeyword = ECL_COMMENTDOC;
-        sc.SetState(ECL_COMMENTDOCKEYWORD);
+        styleBeforeDCKeyword = JARNEL_ECL_COMMENTDOC;
+        sc.SetState(JARNEL_ECL_COMMENTDOCKEYWORD);
       }
       break;
-    case ECL_COMMENTLINEDOC:
+    case JARNEL_ECL_COMMENTLINEDOC:
       if (sc.atLineStart) {
-        sc.SetState(ECL_DEFAULT);
+        sc.SetState(JARNEL_ECL_DEFAULT);
       } else if (StartsLineDocKeyword(sc)) {
-        styleBeforeDCKeyword = ECL_COMMENTLINEDOC;
-        sc.SetState(ECL_COMMENTDOCKEYWORD);
+        styleBeforeDCKeyword = JARNEL_ECL_COMMENTLINEDOC;
+        sc.SetState(JARNEL_ECL_COMMENTDOCKEYWORD);
       }
       break;
-    case ECL_COMMENTDOCKEYWORD:
-      if (styleBeforeDCKeyword == ECL_COMMENTDOC && sc.Match('*', '/')) {
-        sc.ChangeState(ECL_COMMENTDOCKEYWORDERROR);
+    case JARNEL_ECL_COMMENTDOCKEYWORD:
+      if (styleBeforeDCKeyword == JARNEL_ECL_COMMENTDOC && sc.Match('*', '/')) {
+        sc.ChangeState(JARNEL_ECL_COMMENTDOCKEYWORDERROR);
         sc.Forward();
-        sc.ForwardSetState(ECL_DEFAULT);
+        sc.ForwardSetState(JARNEL_ECL_DEFAULT);
       } else if (!setDoxygen.Contains(sc.ch)) {
         char s[100];
         sc.GetCurrentLowered(s, sizeof(s));
         if (!IsASpace(sc.ch) || !docKeywords.InList(s + 1))
-          sc.ChangeState(ECL_COMMENTDOCKEYWORDERROR);
+          sc.ChangeState(JARNEL_ECL_COMMENTDOCKEYWORDERROR);
         sc.SetState(styleBeforeDCKeyword);
       }
       break;
-    case ECL_STRING:
-    case ECL_CHARACTER:
+    case JARNEL_ECL_STRING:
+    case JARNEL_ECL_CHARACTER:
       if (sc.atLineEnd) {
-        sc.ChangeState(ECL_STRINGEOL);
+        sc.ChangeState(JARNEL_ECL_STRINGEOL);
       } else if (sc.ch == '\\') {
         if (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')
           sc.Forward();
-      } else if (sc.ch == (sc.state == ECL_STRING ? '"' : '\'')) {
-        sc.ForwardSetState(ECL_DEFAULT);
+      } else if (sc.ch == (sc.state == JARNEL_ECL_STRING ? '"' : '\'')) {
+        sc.ForwardSetState(JARNEL_ECL_DEFAULT);
       }
       break;
-    case ECL_REGEX:
+    case JARNEL_ECL_REGEX:
       if (sc.atLineStart) {
-        sc.SetState(ECL_DEFAULT);
+        sc.SetState(JARNEL_ECL_DEFAULT);
       } else if (sc.ch == '/') {
         sc.Forward();
         while (sc.ch < 0x80 && std::islower(sc.ch))
           sc.Forward();
-        sc.SetState(ECL_DEFAULT);
+        sc.SetState(JARNEL_ECL_DEFAULT);
       } else if (sc.ch == '\\') {
         if (sc.chNext == '\\' || sc.chNext == '/')
           sc.Forward();
       }
       break;
-    case ECL_VERBATIM:
+    case JARNEL_ECL_VERBATIM:
       if (sc.ch == '"') {
         if (sc.chNext == '"')
           sc.Forward();
         else
-          sc.ForwardSetState(ECL_DEFAULT);
+          sc.ForwardSetState(JARNEL_ECL_DEFAULT);
       }
       break;
-    case ECL_UUID:
+    case JARNEL_ECL_UUID:
       if (sc.ch == '\r' || sc.ch == '\n' || sc.ch == ')')
-        sc.SetState(ECL_DEFAULT);
+        sc.SetState(JARNEL_ECL_DEFAULT);
       break;
     default:
       break;
     }
 
-    if (sc.state == ECL_DEFAULT) {
+    if (sc.state == JARNEL_ECL_DEFAULT) {
       // The host may give a whole line a style of its own.
       const int lineState = styler.GetLineState(styler.LineFromPosition(static_cast<int>(sc.currentPos)));
       if (lineState) {
         sc.SetState(lineState & 31);
       } else if (sc.Match('@', '"')) {
-        sc.SetState(ECL_VERBATIM);
+        sc.SetState(JARNEL_ECL_VERBATIM);
         sc.Forward();
       } else if (setQualified.Contains(sc.ch) && sc.chNext == '\'') {
-        sc.SetState(ECL_CHARACTER);
+        sc.SetState(JARNEL_ECL_CHARACTER);
         sc.Forward();
       } else if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
-        sc.SetState(lastWordWasUUID ? ECL_UUID : ECL_NUMBER);
+        sc.SetState(lastWordWasUUID ? JARNEL_ECL_UUID : JARNEL_ECL_NUMBER);
         lastWordWasUUID = false;
       } else if (setWordStart.Contains(sc.ch) || sc.ch == '@') {
-        sc.SetState(lastWordWasUUID ? ECL_UUID : ECL_IDENTIFIER);
+        sc.SetState(lastWordWasUUID ? JARNEL_ECL_UUID : JARNEL_ECL_IDENTIFIER);
         lastWordWasUUID = false;
       } else if (sc.Match('/', '*')) {
-        sc.SetState((sc.Match("/**") || sc.Match("/*!")) ? ECL_COMMENTDOC : ECL_COMMENT);
+        sc.SetState((sc.Match("/**") || sc.Match("/*!")) ? JARNEL_ECL_COMMENTDOC : JARNEL_ECL_COMMENT);
         sc.Forward();
       } else if (sc.Match('/', '/')) {
         if ((sc.Match("///") && !sc.Match("////")) || sc.Match("//!"))
-          sc.SetState(ECL_COMMENTLINEDOC);
+          sc.SetState(JARNEL_ECL_COMMENTLINEDOC);
         else
-          sc.SetState(ECL_COMMENTLINE);
+          sc.SetState(JARNEL_ECL_COMMENTLINE);
       } else if (sc.ch == '/' && setOKBeforeRE.Contains(chPrevNonWhite)) {
-        sc.SetState(ECL_REGEX);
+        sc.SetState(JARNEL_ECL_REGEX);
       } else if (sc.ch == '\'') {
-        sc.SetState(ECL_CHARACTER);
+        sc.SetState(JARNEL_ECL_CHARACTER);
       } else if (sc.ch == '#' && visibleChars == 0) {
-        sc.SetState(ECL_PREPROCESSOR);
+        sc.SetState(JARNEL_ECL_PREPROCESSOR);
         do {
           sc.Forward();
         } while ((sc.ch == ' ' || sc.ch == '\t') && sc.More());
         if (sc.atLineEnd)
-          sc.SetState(ECL_DEFAULT);
+          sc.SetState(JARNEL_ECL_DEFAULT);
       } else if (isoperator(sc.ch)) {
-        sc.SetState(ECL_OPERATOR);
+        sc.SetState(JARNEL_ECL_OPERATOR);
       }
     }
 
-    if (!IsASpace(sc.ch) && sc.state > ECL_COMMENTDOC) {
+    if (!IsASpace(sc.ch) && sc.state > JARNEL_ECL_COMMENTDOC) {
       chPrevNonWhite = sc.ch;
       visibleChars++;
     }
@@ -301,19 +294,19 @@ void FoldEclDoc(unsigned int startPos, int length, int initStyle, WordList *[], 
     const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
 
     if (IsEclBlockCommentStyle(style)) {
-      if (!IsEclBlockCommentStyle(stylePrev) && stylePrev != ECL_COMMENTLINEDOC)
+      if (!IsEclBlockCommentStyle(stylePrev) && stylePrev != JARNEL_ECL_COMMENTLINEDOC)
         folder.Raise();
-      else if (!IsEclBlockCommentStyle(styleNext) && styleNext != ECL_COMMENTLINEDOC && !atEOL)
+      else if (!IsEclBlockCommentStyle(styleNext) && styleNext != JARNEL_ECL_COMMENTLINEDOC && !atEOL)
         folder.Lower();
     }
-    if (style == ECL_COMMENTLINE && ch == '/' && chNext == '/') {
+    if (style == JARNEL_ECL_COMMENTLINE && ch == '/' && chNext == '/') {
       const char chNext2 = styler.SafeGetCharAt(static_cast<int>(i) + 2);
       if (chNext2 == '{')
         folder.Raise();
       else if (chNext2 == '}')
         folder.Lower();
     }
-    if (style == ECL_PREPROCESSOR && ch == '#') {
+    if (style == JARNEL_ECL_PREPROCESSOR && ch == '#') {
       unsigned int j = i + 1;
       while (j < endPos && IsASpaceOrTab(static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(j)))))
         j++;
@@ -323,14 +316,14 @@ void FoldEclDoc(unsigned int startPos, int length, int initStyle, WordList *[], 
         folder.Lower();
       }
     }
-    if (style == ECL_OPERATOR) {
+    if (style == JARNEL_ECL_OPERATOR) {
       if (ch == '{') {
         folder.OpenBrace();
       } else if (ch == '}') {
         folder.Lower();
       }
     }
-    if (style == ECL_WORD2) {
+    if (style == JARNEL_ECL_WORD2) {
       static const char *const openers[] = {"record", "transform", "type", "function", "module", "service",
                                             "interface", "ifblock", "macro", "beginc++", nullptr};
       static const char *const closers[] = {"endmacro", "endc++", "end", nullptr};

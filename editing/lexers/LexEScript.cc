@@ -11,23 +11,9 @@
 #include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 
 namespace {
-
-enum {
-  ESCRIPT_DEFAULT = 0,
-  ESCRIPT_COMMENT = 1,
-  ESCRIPT_COMMENTLINE = 2,
-  ESCRIPT_COMMENTDOC = 3,
-  ESCRIPT_NUMBER = 4,
-  ESCRIPT_WORD = 5,
-  ESCRIPT_STRING = 6,
-  ESCRIPT_OPERATOR = 7,
-  ESCRIPT_IDENTIFIER = 8,
-  ESCRIPT_BRACE = 9,
-  ESCRIPT_WORD2 = 10,
-  ESCRIPT_WORD3 = 11
-};
 
 bool IsAsciiAlnum(int ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
@@ -57,12 +43,12 @@ void ColouriseESCRIPTDoc(unsigned int startPos, int length, int initStyle, WordL
     }
 
     switch (sc.state) {
-    case ESCRIPT_OPERATOR:
-    case ESCRIPT_BRACE:
-    case ESCRIPT_NUMBER:
-      sc.SetState(ESCRIPT_DEFAULT);
+    case JARNEL_ESCRIPT_OPERATOR:
+    case JARNEL_ESCRIPT_BRACE:
+    case JARNEL_ESCRIPT_NUMBER:
+      sc.SetState(JARNEL_ESCRIPT_DEFAULT);
       break;
-    case ESCRIPT_IDENTIFIER:
+    case JARNEL_ESCRIPT_IDENTIFIER:
       if (!IsAsciiAlnum(sc.ch) && sc.ch != '_') {
         char s[100];
         if (caseSensitive)
@@ -70,53 +56,53 @@ void ColouriseESCRIPTDoc(unsigned int startPos, int length, int initStyle, WordL
         else
           sc.GetCurrentLowered(s, sizeof(s));
         if (keywords.InList(s))
-          sc.ChangeState(ESCRIPT_WORD);
+          sc.ChangeState(JARNEL_ESCRIPT_WORD);
         else if (keywords2.InList(s))
-          sc.ChangeState(ESCRIPT_WORD2);
+          sc.ChangeState(JARNEL_ESCRIPT_WORD2);
         else if (keywords3.InList(s))
-          sc.ChangeState(ESCRIPT_WORD3);
-        sc.SetState(ESCRIPT_DEFAULT);
+          sc.ChangeState(JARNEL_ESCRIPT_WORD3);
+        sc.SetState(JARNEL_ESCRIPT_DEFAULT);
       }
       break;
-    case ESCRIPT_COMMENT:
-    case ESCRIPT_COMMENTDOC:
+    case JARNEL_ESCRIPT_COMMENT:
+    case JARNEL_ESCRIPT_COMMENTDOC:
       if (sc.Match('*', '/')) {
         sc.Forward();
-        sc.ForwardSetState(ESCRIPT_DEFAULT);
+        sc.ForwardSetState(JARNEL_ESCRIPT_DEFAULT);
       }
       break;
-    case ESCRIPT_COMMENTLINE:
+    case JARNEL_ESCRIPT_COMMENTLINE:
       if (sc.atLineEnd)
-        sc.SetState(ESCRIPT_DEFAULT);
+        sc.SetState(JARNEL_ESCRIPT_DEFAULT);
       break;
-    case ESCRIPT_STRING:
+    case JARNEL_ESCRIPT_STRING:
       if (sc.ch == '\\') {
         if (sc.chNext == '"' || sc.chNext == '\\')
           sc.Forward();
       } else if (sc.ch == '"') {
-        sc.ForwardSetState(ESCRIPT_DEFAULT);
+        sc.ForwardSetState(JARNEL_ESCRIPT_DEFAULT);
       }
       break;
     default:
       break;
     }
 
-    if (sc.state == ESCRIPT_DEFAULT) {
+    if (sc.state == JARNEL_ESCRIPT_DEFAULT) {
       if (IsDigit(sc.ch) || (sc.ch == '.' && IsDigit(sc.chNext))) {
-        sc.SetState(ESCRIPT_NUMBER);
+        sc.SetState(JARNEL_ESCRIPT_NUMBER);
       } else if (IsAsciiAlnum(sc.ch) || sc.ch == '_' || sc.ch == '#') {
-        sc.SetState(ESCRIPT_IDENTIFIER);
+        sc.SetState(JARNEL_ESCRIPT_IDENTIFIER);
       } else if (sc.Match('/', '*')) {
-        sc.SetState(ESCRIPT_COMMENT);
+        sc.SetState(JARNEL_ESCRIPT_COMMENT);
         sc.Forward();
       } else if (sc.Match('/', '/')) {
-        sc.SetState(ESCRIPT_COMMENTLINE);
+        sc.SetState(JARNEL_ESCRIPT_COMMENTLINE);
       } else if (sc.ch == '"') {
-        sc.SetState(ESCRIPT_STRING);
+        sc.SetState(JARNEL_ESCRIPT_STRING);
       } else if (IsEScriptOperator(sc.ch)) {
-        sc.SetState(ESCRIPT_OPERATOR);
+        sc.SetState(JARNEL_ESCRIPT_OPERATOR);
       } else if (sc.ch == '{' || sc.ch == '}') {
-        sc.SetState(ESCRIPT_BRACE);
+        sc.SetState(JARNEL_ESCRIPT_BRACE);
       }
     }
   }
@@ -124,7 +110,7 @@ void ColouriseESCRIPTDoc(unsigned int startPos, int length, int initStyle, WordL
 }
 
 bool IsCommentStyle(int style) {
-  return style == ESCRIPT_COMMENT || style == ESCRIPT_COMMENTLINE || style == ESCRIPT_COMMENTDOC;
+  return style == JARNEL_ESCRIPT_COMMENT || style == JARNEL_ESCRIPT_COMMENTLINE || style == JARNEL_ESCRIPT_COMMENTDOC;
 }
 
 // How a block keyword changes the level, given the word before it on the line.
@@ -170,14 +156,14 @@ void FoldESCRIPTDoc(unsigned int startPos, int length, int, WordList *[], Access
       else if (!IsCommentStyle(styleNext) && !atEOL)
         folder.Lower();
     }
-    if (style == ESCRIPT_COMMENTLINE && ch == '/' && chNext == '/') {
+    if (style == JARNEL_ESCRIPT_COMMENTLINE && ch == '/' && chNext == '/') {
       const char chNext2 = styler.SafeGetCharAt(static_cast<int>(i) + 2);
       if (chNext2 == '{')
         folder.Raise();
       else if (chNext2 == '}')
         folder.Lower();
     }
-    if (style == ESCRIPT_WORD3) {
+    if (style == JARNEL_ESCRIPT_WORD3) {
       if (stylePrev != style) // the word starts where its run does
         wordStart = i;
       if (iswordchar(static_cast<unsigned char>(ch)) && !iswordchar(static_cast<unsigned char>(chNext))) {

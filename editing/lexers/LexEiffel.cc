@@ -11,21 +11,10 @@
 #include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  EIF_DEFAULT = 0,
-  EIF_COMMENTLINE = 1,
-  EIF_NUMBER = 2,
-  EIF_WORD = 3,
-  EIF_STRING = 4,
-  EIF_CHARACTER = 5,
-  EIF_OPERATOR = 6,
-  EIF_IDENTIFIER = 7,
-  EIF_STRINGEOL = 8
-};
 
 bool IsEiffelOperator(int ch) {
   return ch == '*' || ch == '/' || ch == '\\' || ch == '-' || ch == '+' || ch == '(' || ch == ')' || ch == '=' ||
@@ -41,56 +30,56 @@ void ColouriseEiffelDoc(unsigned int startPos, int length, int initStyle, WordLi
   const WordList &keywords = *keywordlists[0];
   StyleContext sc(startPos, length, initStyle, styler);
   for (; sc.More(); sc.Forward()) {
-    if (sc.state == EIF_STRINGEOL) {
+    if (sc.state == JARNEL_EIFFEL_STRINGEOL) {
       if (sc.ch != '\r' && sc.ch != '\n')
-        sc.SetState(EIF_DEFAULT);
-    } else if (sc.state == EIF_OPERATOR) {
-      sc.SetState(EIF_DEFAULT);
-    } else if (sc.state == EIF_WORD) {
+        sc.SetState(JARNEL_EIFFEL_DEFAULT);
+    } else if (sc.state == JARNEL_EIFFEL_OPERATOR) {
+      sc.SetState(JARNEL_EIFFEL_DEFAULT);
+    } else if (sc.state == JARNEL_EIFFEL_WORD) {
       if (!IsEiffelWord(sc.ch)) {
         char s[100];
         sc.GetCurrentLowered(s, sizeof(s));
         if (!keywords.InList(s))
-          sc.ChangeState(EIF_IDENTIFIER);
-        sc.SetState(EIF_DEFAULT);
+          sc.ChangeState(JARNEL_EIFFEL_IDENTIFIER);
+        sc.SetState(JARNEL_EIFFEL_DEFAULT);
       }
-    } else if (sc.state == EIF_NUMBER) {
+    } else if (sc.state == JARNEL_EIFFEL_NUMBER) {
       if (!IsEiffelWord(sc.ch))
-        sc.SetState(EIF_DEFAULT);
-    } else if (sc.state == EIF_COMMENTLINE) {
+        sc.SetState(JARNEL_EIFFEL_DEFAULT);
+    } else if (sc.state == JARNEL_EIFFEL_COMMENTLINE) {
       if (sc.ch == '\r' || sc.ch == '\n')
-        sc.SetState(EIF_DEFAULT);
-    } else if (sc.state == EIF_STRING) {
+        sc.SetState(JARNEL_EIFFEL_DEFAULT);
+    } else if (sc.state == JARNEL_EIFFEL_STRING) {
       if (sc.ch == '%') {
         sc.Forward();
       } else if (sc.ch == '"') {
         sc.Forward();
-        sc.SetState(EIF_DEFAULT);
+        sc.SetState(JARNEL_EIFFEL_DEFAULT);
       }
-    } else if (sc.state == EIF_CHARACTER) {
+    } else if (sc.state == JARNEL_EIFFEL_CHARACTER) {
       if (sc.ch == '\r' || sc.ch == '\n') {
-        sc.SetState(EIF_STRINGEOL);
+        sc.SetState(JARNEL_EIFFEL_STRINGEOL);
       } else if (sc.ch == '%') {
         sc.Forward();
       } else if (sc.ch == '\'') {
         sc.Forward();
-        sc.SetState(EIF_DEFAULT);
+        sc.SetState(JARNEL_EIFFEL_DEFAULT);
       }
     }
 
-    if (sc.state == EIF_DEFAULT) {
+    if (sc.state == JARNEL_EIFFEL_DEFAULT) {
       if (sc.ch == '-' && sc.chNext == '-')
-        sc.SetState(EIF_COMMENTLINE);
+        sc.SetState(JARNEL_EIFFEL_COMMENTLINE);
       else if (sc.ch == '"')
-        sc.SetState(EIF_STRING);
+        sc.SetState(JARNEL_EIFFEL_STRING);
       else if (sc.ch == '\'')
-        sc.SetState(EIF_CHARACTER);
+        sc.SetState(JARNEL_EIFFEL_CHARACTER);
       else if (IsADigit(sc.ch) || sc.ch == '.')
-        sc.SetState(EIF_NUMBER);
+        sc.SetState(JARNEL_EIFFEL_NUMBER);
       else if (IsEiffelWord(sc.ch))
-        sc.SetState(EIF_WORD);
+        sc.SetState(JARNEL_EIFFEL_WORD);
       else if (IsEiffelOperator(sc.ch))
-        sc.SetState(EIF_OPERATOR);
+        sc.SetState(JARNEL_EIFFEL_OPERATOR);
     }
   }
   sc.Complete();
@@ -126,7 +115,7 @@ void FoldEiffelDocKeyWords(unsigned int startPos, int length, int, WordList *[],
   // the start was "deferred" is read back from the text.
   bool lastDeferred = false;
   for (int pos = static_cast<int>(startPos) - 1; pos >= 0; pos--) {
-    if (styler.StyleAt(pos) == EIF_WORD && (pos == 0 || styler.StyleAt(pos - 1) != EIF_WORD)) {
+    if (styler.StyleAt(pos) == JARNEL_EIFFEL_WORD && (pos == 0 || styler.StyleAt(pos - 1) != JARNEL_EIFFEL_WORD)) {
       char s[20];
       ReadFoldWord(styler, static_cast<unsigned int>(pos), s);
       lastDeferred = std::strcmp(s, "deferred") == 0;
@@ -138,7 +127,7 @@ void FoldEiffelDocKeyWords(unsigned int startPos, int length, int, WordList *[],
     chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
     const int style = styleNext;
     styleNext = styler.StyleAt(static_cast<int>(i) + 1);
-    if (stylePrev != EIF_WORD && style == EIF_WORD) {
+    if (stylePrev != JARNEL_EIFFEL_WORD && style == JARNEL_EIFFEL_WORD) {
       char s[20];
       ReadFoldWord(styler, i, s);
       if (!std::strcmp(s, "check") || !std::strcmp(s, "debug") || !std::strcmp(s, "deferred") ||

@@ -14,38 +14,10 @@
 #include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  ERL_DEFAULT = 0,
-  ERL_COMMENT = 1,
-  ERL_VARIABLE = 2,
-  ERL_NUMBER = 3,
-  ERL_KEYWORD = 4,
-  ERL_STRING = 5,
-  ERL_OPERATOR = 6,
-  ERL_ATOM = 7,
-  ERL_FUNCTION_NAME = 8,
-  ERL_CHARACTER = 9,
-  ERL_MACRO = 10,
-  ERL_RECORD = 11,
-  ERL_PREPROC = 12,
-  ERL_NODE_NAME = 13,
-  ERL_COMMENT_FUNCTION = 14,
-  ERL_COMMENT_MODULE = 15,
-  ERL_COMMENT_DOC = 16,
-  ERL_COMMENT_DOC_MACRO = 17,
-  ERL_ATOM_QUOTED = 18,
-  ERL_MACRO_QUOTED = 19,
-  ERL_RECORD_QUOTED = 20,
-  ERL_NODE_NAME_QUOTED = 21,
-  ERL_BIFS = 22,
-  ERL_MODULES = 23,
-  ERL_MODULES_ATT = 24,
-  ERL_UNKNOWN = 31
-};
 
 enum ParseState {
   STATE_NULL,
@@ -91,7 +63,8 @@ bool IsRadixDigit(int radix, int ch) {
 }
 
 bool IsCommentStyle(int style) {
-  return style == ERL_COMMENT || style == ERL_COMMENT_FUNCTION || style == ERL_COMMENT_MODULE;
+  return style == JARNEL_ERLANG_COMMENT || style == JARNEL_ERLANG_COMMENT_FUNCTION ||
+         style == JARNEL_ERLANG_COMMENT_MODULE;
 }
 
 void ColouriseErlangDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
@@ -107,22 +80,24 @@ void ColouriseErlangDoc(unsigned int startPos, int length, int initStyle, WordLi
   // ":" ends a line; what they are is decided by their first character: a
   // restart inside one (or inside a token still pending) starts again at
   // its start.
-  if (initStyle == ERL_UNKNOWN || initStyle == ERL_ATOM || initStyle == ERL_NODE_NAME || initStyle == ERL_CHARACTER ||
-      initStyle == ERL_MACRO_QUOTED || initStyle == ERL_RECORD_QUOTED || initStyle == ERL_NODE_NAME_QUOTED ||
-      initStyle == ERL_KEYWORD || initStyle == ERL_FUNCTION_NAME || initStyle == ERL_BIFS || initStyle == ERL_MODULES) {
+  if (initStyle == JARNEL_ERLANG_UNKNOWN || initStyle == JARNEL_ERLANG_ATOM || initStyle == JARNEL_ERLANG_NODE_NAME ||
+      initStyle == JARNEL_ERLANG_CHARACTER || initStyle == JARNEL_ERLANG_MACRO_QUOTED ||
+      initStyle == JARNEL_ERLANG_RECORD_QUOTED || initStyle == JARNEL_ERLANG_NODE_NAME_QUOTED ||
+      initStyle == JARNEL_ERLANG_KEYWORD || initStyle == JARNEL_ERLANG_FUNCTION_NAME ||
+      initStyle == JARNEL_ERLANG_BIFS || initStyle == JARNEL_ERLANG_MODULES) {
     const unsigned int endPos = startPos + length;
     while (startPos > 0 && (styler.StyleAt(static_cast<int>(startPos) - 1) == initStyle ||
-                            styler.StyleAt(static_cast<int>(startPos) - 1) == ERL_UNKNOWN))
+                            styler.StyleAt(static_cast<int>(startPos) - 1) == JARNEL_ERLANG_UNKNOWN))
       startPos--;
     length = static_cast<int>(endPos - startPos);
-    initStyle = ERL_DEFAULT;
+    initStyle = JARNEL_ERLANG_DEFAULT;
   }
 
   int radixDigits = 0;
   int exponentDigits = 0;
   ParseState parseState = STATE_NULL;
   ParseState oldParseState = STATE_NULL;
-  int oldStyle = ERL_DEFAULT;
+  int oldStyle = JARNEL_ERLANG_DEFAULT;
   bool tooLateToComment = false;
   char cur[100];
 
@@ -131,12 +106,12 @@ void ColouriseErlangDoc(unsigned int startPos, int length, int initStyle, WordLi
     if (parseState != STATE_NULL) {
       const auto endToken = [&](int style) {
         sc.ChangeState(style);
-        sc.SetState(ERL_DEFAULT);
+        sc.SetState(JARNEL_ERLANG_DEFAULT);
         parseState = STATE_NULL;
       };
       const auto endTokenAfter = [&](int style) {
         sc.ChangeState(style);
-        sc.ForwardSetState(ERL_DEFAULT);
+        sc.ForwardSetState(JARNEL_ERLANG_DEFAULT);
         parseState = STATE_NULL;
       };
       switch (parseState) {
@@ -147,7 +122,7 @@ void ColouriseErlangDoc(unsigned int startPos, int length, int initStyle, WordLi
           if (sc.ch != '%') {
             tooLateToComment = true;
           } else if (!tooLateToComment) {
-            sc.ChangeState(ERL_COMMENT_FUNCTION);
+            sc.ChangeState(JARNEL_ERLANG_COMMENT_FUNCTION);
             sc.Forward();
             parseState = COMMENT_FUNCTION;
           }
@@ -156,7 +131,7 @@ void ColouriseErlangDoc(unsigned int startPos, int length, int initStyle, WordLi
           if (sc.ch != '%') {
             tooLateToComment = true;
           } else if (!tooLateToComment) {
-            sc.ChangeState(ERL_COMMENT_MODULE);
+            sc.ChangeState(JARNEL_ERLANG_COMMENT_MODULE);
             sc.Forward();
             parseState = COMMENT_MODULE;
           }
@@ -170,7 +145,7 @@ void ColouriseErlangDoc(unsigned int startPos, int length, int initStyle, WordLi
         }
         if (sc.atLineEnd) {
           tooLateToComment = false;
-          sc.SetState(ERL_DEFAULT);
+          sc.SetState(JARNEL_ERLANG_DEFAULT);
           parseState = STATE_NULL;
         }
         break;
@@ -181,11 +156,11 @@ void ColouriseErlangDoc(unsigned int startPos, int length, int initStyle, WordLi
           // The tag is found with or without its at sign.
           const char *tag = cur[0] == '@' ? cur + 1 : cur;
           if (parseState == COMMENT_DOC_MACRO && (erlangDocMacro.InList(cur) || erlangDocMacro.InList(tag))) {
-            sc.ChangeState(ERL_COMMENT_DOC_MACRO);
+            sc.ChangeState(JARNEL_ERLANG_COMMENT_DOC_MACRO);
             while (sc.ch != '}' && !sc.atLineEnd && sc.More())
               sc.Forward();
           } else if (erlangDoc.InList(cur) || erlangDoc.InList(tag)) {
-            sc.ChangeState(ERL_COMMENT_DOC);
+            sc.ChangeState(JARNEL_ERLANG_COMMENT_DOC);
           } else {
             sc.ChangeState(oldStyle);
           }
@@ -194,7 +169,7 @@ void ColouriseErlangDoc(unsigned int startPos, int length, int initStyle, WordLi
         }
         if (sc.atLineEnd) {
           sc.ChangeState(oldStyle);
-          sc.SetState(ERL_DEFAULT);
+          sc.SetState(JARNEL_ERLANG_DEFAULT);
           tooLateToComment = false;
           parseState = STATE_NULL;
         }
@@ -204,47 +179,47 @@ void ColouriseErlangDoc(unsigned int startPos, int length, int initStyle, WordLi
           parseState = NODE_NAME_UNQUOTED;
         } else if (sc.ch == ':') {
           if (sc.chNext == ' ') {
-            sc.SetState(ERL_DEFAULT);
+            sc.SetState(JARNEL_ERLANG_DEFAULT);
             parseState = STATE_NULL;
           } else {
             sc.Forward();
             if (IsAsciiAlnum(sc.ch)) {
-              sc.ChangeState(ERL_MODULES);
-              sc.SetState(ERL_MODULES);
+              sc.ChangeState(JARNEL_ERLANG_MODULES);
+              sc.SetState(JARNEL_ERLANG_MODULES);
             }
           }
         } else if (!IsErlangWordChar(sc.ch)) {
           sc.GetCurrent(cur, sizeof(cur));
           if (reservedWords.InList(cur))
-            endToken(ERL_KEYWORD);
+            endToken(JARNEL_ERLANG_KEYWORD);
           else if (erlangBIFs.InList(cur) && std::strcmp(cur, "erlang:") != 0)
-            endToken(ERL_BIFS);
+            endToken(JARNEL_ERLANG_BIFS);
           else if (sc.ch == '(' || sc.ch == '/')
-            endToken(ERL_FUNCTION_NAME);
+            endToken(JARNEL_ERLANG_FUNCTION_NAME);
           else
-            endToken(ERL_ATOM);
+            endToken(JARNEL_ERLANG_ATOM);
         }
         break;
       case ATOM_QUOTED:
         if (sc.ch == '@')
           parseState = NODE_NAME_QUOTED;
         else if (sc.ch == '\'' && sc.chPrev != '\\')
-          endTokenAfter(ERL_ATOM);
+          endTokenAfter(JARNEL_ERLANG_ATOM);
         break;
       case NODE_NAME_UNQUOTED:
         if (sc.ch == '@') {
-          sc.SetState(ERL_DEFAULT);
+          sc.SetState(JARNEL_ERLANG_DEFAULT);
           parseState = STATE_NULL;
         } else if (!IsErlangWordChar(sc.ch)) {
-          endToken(ERL_NODE_NAME);
+          endToken(JARNEL_ERLANG_NODE_NAME);
         }
         break;
       case NODE_NAME_QUOTED:
         if (sc.ch == '@') {
-          sc.SetState(ERL_DEFAULT);
+          sc.SetState(JARNEL_ERLANG_DEFAULT);
           parseState = STATE_NULL;
         } else if (sc.ch == '\'' && sc.chPrev != '\\') {
-          endTokenAfter(ERL_NODE_NAME_QUOTED);
+          endTokenAfter(JARNEL_ERLANG_NODE_NAME_QUOTED);
         }
         break;
       case MACRO_START:
@@ -253,17 +228,17 @@ void ColouriseErlangDoc(unsigned int startPos, int length, int initStyle, WordLi
         } else if (sc.ch < 0x80 && std::isalpha(sc.ch)) {
           parseState = MACRO_UNQUOTED;
         } else {
-          sc.SetState(ERL_DEFAULT);
+          sc.SetState(JARNEL_ERLANG_DEFAULT);
           parseState = STATE_NULL;
         }
         break;
       case MACRO_UNQUOTED:
         if (!IsErlangWordChar(sc.ch))
-          endToken(ERL_MACRO);
+          endToken(JARNEL_ERLANG_MACRO);
         break;
       case MACRO_QUOTED:
         if (sc.ch == '\'' && sc.chPrev != '\\')
-          endTokenAfter(ERL_MACRO_QUOTED);
+          endTokenAfter(JARNEL_ERLANG_MACRO_QUOTED);
         break;
       case RECORD_START:
         if (sc.ch == '\'') {
@@ -271,17 +246,17 @@ void ColouriseErlangDoc(unsigned int startPos, int length, int initStyle, WordLi
         } else if (sc.ch < 0x80 && std::islower(sc.ch)) {
           parseState = RECORD_UNQUOTED;
         } else {
-          sc.SetState(ERL_DEFAULT);
+          sc.SetState(JARNEL_ERLANG_DEFAULT);
           parseState = STATE_NULL;
         }
         break;
       case RECORD_UNQUOTED:
         if (!IsErlangWordChar(sc.ch))
-          endToken(ERL_RECORD);
+          endToken(JARNEL_ERLANG_RECORD);
         break;
       case RECORD_QUOTED:
         if (sc.ch == '\'' && sc.chPrev != '\\')
-          endTokenAfter(ERL_RECORD_QUOTED);
+          endTokenAfter(JARNEL_ERLANG_RECORD_QUOTED);
         break;
       case NUMERAL_START:
         if (IsADigit(sc.ch)) {
@@ -291,7 +266,7 @@ void ColouriseErlangDoc(unsigned int startPos, int length, int initStyle, WordLi
           if (radixDigits >= 2 && radixDigits <= 36) {
             parseState = NUMERAL_BASE_VALUE;
           } else {
-            sc.SetState(ERL_DEFAULT);
+            sc.SetState(JARNEL_ERLANG_DEFAULT);
             parseState = STATE_NULL;
           }
         } else if (sc.ch == '.' && IsADigit(sc.chNext)) {
@@ -302,15 +277,15 @@ void ColouriseErlangDoc(unsigned int startPos, int length, int initStyle, WordLi
           parseState = NUMERAL_EXPONENT;
         } else {
           radixDigits = 0;
-          endToken(ERL_NUMBER);
+          endToken(JARNEL_ERLANG_NUMBER);
         }
         break;
       case NUMERAL_BASE_VALUE:
         if (!IsRadixDigit(radixDigits, sc.ch)) {
           radixDigits = 0;
           if (!IsAsciiAlnum(sc.ch))
-            sc.ChangeState(ERL_NUMBER);
-          sc.SetState(ERL_DEFAULT);
+            sc.ChangeState(JARNEL_ERLANG_NUMBER);
+          sc.SetState(JARNEL_ERLANG_DEFAULT);
           parseState = STATE_NULL;
         }
         break;
@@ -319,7 +294,7 @@ void ColouriseErlangDoc(unsigned int startPos, int length, int initStyle, WordLi
           exponentDigits = 0;
           parseState = NUMERAL_EXPONENT;
         } else if (!IsADigit(sc.ch)) {
-          endToken(ERL_NUMBER);
+          endToken(JARNEL_ERLANG_NUMBER);
         }
         break;
       case NUMERAL_EXPONENT:
@@ -330,8 +305,8 @@ void ColouriseErlangDoc(unsigned int startPos, int length, int initStyle, WordLi
           exponentDigits++;
         } else {
           if (exponentDigits > 0)
-            sc.ChangeState(ERL_NUMBER);
-          sc.SetState(ERL_DEFAULT);
+            sc.ChangeState(JARNEL_ERLANG_NUMBER);
+          sc.SetState(JARNEL_ERLANG_DEFAULT);
           parseState = STATE_NULL;
         }
         break;
@@ -339,11 +314,11 @@ void ColouriseErlangDoc(unsigned int startPos, int length, int initStyle, WordLi
         if (!IsErlangWordChar(sc.ch)) {
           sc.GetCurrent(cur, sizeof(cur));
           if (erlangPreproc.InList(cur))
-            endToken(ERL_PREPROC);
+            endToken(JARNEL_ERLANG_PREPROC);
           else if (erlangModulesAtt.InList(cur))
-            endToken(ERL_MODULES_ATT);
+            endToken(JARNEL_ERLANG_MODULES_ATT);
           else
-            endToken(ERL_DEFAULT);
+            endToken(JARNEL_ERLANG_DEFAULT);
         }
         break;
       case STATE_NULL:
@@ -351,82 +326,82 @@ void ColouriseErlangDoc(unsigned int startPos, int length, int initStyle, WordLi
       }
     } else {
       switch (sc.state) {
-      case ERL_COMMENT:
-      case ERL_COMMENT_FUNCTION:
-      case ERL_COMMENT_MODULE:
+      case JARNEL_ERLANG_COMMENT:
+      case JARNEL_ERLANG_COMMENT_FUNCTION:
+      case JARNEL_ERLANG_COMMENT_MODULE:
         if (sc.atLineEnd)
-          sc.SetState(ERL_DEFAULT);
+          sc.SetState(JARNEL_ERLANG_DEFAULT);
         break;
-      case ERL_VARIABLE:
+      case JARNEL_ERLANG_VARIABLE:
         if (!IsErlangWordChar(sc.ch))
-          sc.SetState(ERL_DEFAULT);
+          sc.SetState(JARNEL_ERLANG_DEFAULT);
         break;
-      case ERL_STRING:
+      case JARNEL_ERLANG_STRING:
         if (sc.ch == '"' && sc.chPrev != '\\')
-          sc.ForwardSetState(ERL_DEFAULT);
+          sc.ForwardSetState(JARNEL_ERLANG_DEFAULT);
         break;
-      case ERL_OPERATOR:
+      case JARNEL_ERLANG_OPERATOR:
         if (sc.chPrev == '.' && (sc.ch == '*' || sc.ch == '/' || sc.ch == '\\' || sc.ch == '^' || sc.ch == '\''))
-          sc.ForwardSetState(ERL_DEFAULT);
+          sc.ForwardSetState(JARNEL_ERLANG_DEFAULT);
         else
-          sc.SetState(ERL_DEFAULT);
+          sc.SetState(JARNEL_ERLANG_DEFAULT);
         break;
-      case ERL_CHARACTER:
+      case JARNEL_ERLANG_CHARACTER:
         if (!(sc.ch == '\\' && sc.chPrev != '\\'))
-          sc.ForwardSetState(ERL_DEFAULT);
+          sc.ForwardSetState(JARNEL_ERLANG_DEFAULT);
         break;
       default:
         break;
       }
     }
 
-    if (sc.state == ERL_DEFAULT && sc.More()) {
+    if (sc.state == JARNEL_ERLANG_DEFAULT && sc.More()) {
       switch (sc.ch) {
       case '"':
-        sc.SetState(ERL_STRING);
+        sc.SetState(JARNEL_ERLANG_STRING);
         break;
       case '$':
-        sc.SetState(ERL_CHARACTER);
+        sc.SetState(JARNEL_ERLANG_CHARACTER);
         break;
       case '%':
         parseState = COMMENT;
-        sc.SetState(ERL_COMMENT);
+        sc.SetState(JARNEL_ERLANG_COMMENT);
         break;
       case '#':
         parseState = RECORD_START;
-        sc.SetState(ERL_UNKNOWN);
+        sc.SetState(JARNEL_ERLANG_UNKNOWN);
         break;
       case '?':
         parseState = MACRO_START;
-        sc.SetState(ERL_UNKNOWN);
+        sc.SetState(JARNEL_ERLANG_UNKNOWN);
         break;
       case '\'':
         parseState = ATOM_QUOTED;
-        sc.SetState(ERL_UNKNOWN);
+        sc.SetState(JARNEL_ERLANG_UNKNOWN);
         break;
       case '+':
       case '-':
         if (IsADigit(sc.chNext)) {
           parseState = NUMERAL_START;
           radixDigits = 0;
-          sc.SetState(ERL_UNKNOWN);
+          sc.SetState(JARNEL_ERLANG_UNKNOWN);
         } else if (sc.ch == '-') {
           parseState = PREPROCESSOR;
-          sc.SetState(ERL_UNKNOWN);
+          sc.SetState(JARNEL_ERLANG_UNKNOWN);
         }
         break;
       default:
         if (IsADigit(sc.ch)) {
           parseState = NUMERAL_START;
           radixDigits = sc.ch - '0';
-          sc.SetState(ERL_UNKNOWN);
+          sc.SetState(JARNEL_ERLANG_UNKNOWN);
         } else if (sc.ch < 0x80 && (std::isupper(sc.ch) || sc.ch == '_')) {
-          sc.SetState(ERL_VARIABLE);
+          sc.SetState(JARNEL_ERLANG_VARIABLE);
         } else if (sc.ch < 0x80 && std::isalpha(sc.ch)) {
           parseState = ATOM_UNQUOTED;
-          sc.SetState(ERL_UNKNOWN);
+          sc.SetState(JARNEL_ERLANG_UNKNOWN);
         } else if (isoperator(sc.ch) || sc.ch == '\\') {
-          sc.SetState(ERL_OPERATOR);
+          sc.SetState(JARNEL_ERLANG_OPERATOR);
         }
         break;
       }
@@ -439,7 +414,7 @@ void ColouriseErlangDoc(unsigned int startPos, int length, int initStyle, WordLi
 int ClassifyFoldPointErlang(Accessor &styler, int styleNext, unsigned int pos) {
   const auto startsWith = [&](const char *word) { return styler.Match(static_cast<int>(pos), word); };
   if (startsWith("case") || startsWith("if") || startsWith("query") || startsWith("receive") ||
-      (startsWith("fun") && styleNext != ERL_FUNCTION_NAME))
+      (startsWith("fun") && styleNext != JARNEL_ERLANG_FUNCTION_NAME))
     return 1;
   if (startsWith("end"))
     return -1;
@@ -451,7 +426,7 @@ void FoldErlangDoc(unsigned int startPos, int length, int, WordList *[], Accesso
   LineFolder folder(styler, startPos);
   char chNext = styler.SafeGetCharAt(static_cast<int>(startPos));
   int styleNext = styler.StyleAt(static_cast<int>(startPos));
-  int style = startPos > 0 ? styler.StyleAt(static_cast<int>(startPos) - 1) : static_cast<int>(ERL_DEFAULT);
+  int style = startPos > 0 ? styler.StyleAt(static_cast<int>(startPos) - 1) : static_cast<int>(JARNEL_ERLANG_DEFAULT);
   unsigned int keywordStart = 0;
   for (unsigned int i = startPos; i < endPos; i++) {
     const char ch = chNext;
@@ -459,9 +434,9 @@ void FoldErlangDoc(unsigned int startPos, int length, int, WordList *[], Accesso
     const int stylePrev = style;
     style = styleNext;
     styleNext = styler.StyleAt(static_cast<int>(i) + 1);
-    if (stylePrev != ERL_KEYWORD && style == ERL_KEYWORD)
+    if (stylePrev != JARNEL_ERLANG_KEYWORD && style == JARNEL_ERLANG_KEYWORD)
       keywordStart = i;
-    if (stylePrev == ERL_KEYWORD && style != ERL_KEYWORD && style != ERL_ATOM) {
+    if (stylePrev == JARNEL_ERLANG_KEYWORD && style != JARNEL_ERLANG_KEYWORD && style != JARNEL_ERLANG_ATOM) {
       const int fold = ClassifyFoldPointErlang(styler, styleNext, keywordStart);
       if (fold > 0)
         folder.Raise();
@@ -474,7 +449,7 @@ void FoldErlangDoc(unsigned int startPos, int length, int, WordList *[], Accesso
       else if (chNext == '}')
         folder.Lower();
     }
-    if (style == ERL_OPERATOR) {
+    if (style == JARNEL_ERLANG_OPERATOR) {
       if (ch == '(' || ch == '[' || ch == '{')
         folder.Raise();
       else if (ch == ')' || ch == ']' || ch == '}')

@@ -6,15 +6,9 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 
 namespace {
-
-enum {
-  ERR_DEFAULT = 0, ERR_PYTHON = 1, ERR_GCC = 2, ERR_MS = 3, ERR_CMD = 4, ERR_BORLAND = 5, ERR_PERL = 6,
-  ERR_NET = 7, ERR_LUA = 8, ERR_CTAG = 9, ERR_DIFF_CHANGED = 10, ERR_DIFF_ADDITION = 11, ERR_DIFF_DELETION = 12,
-  ERR_DIFF_MESSAGE = 13, ERR_PHP = 14, ERR_ELF = 15, ERR_IFC = 16, ERR_IFORT = 17, ERR_ABSF = 18, ERR_TIDY = 19,
-  ERR_JAVA_STACK = 20, ERR_VALUE = 21
-};
 
 bool AtEOLAt(Accessor &styler, unsigned int i) {
   return (styler[i] == '\n') || ((styler[i] == '\r') && (styler.SafeGetCharAt(i + 1) != '\n'));
@@ -38,42 +32,42 @@ bool IsAlphabetic(int ch) {
 
 int RecogniseErrorListLine(const char *lineBuffer, unsigned int lengthLine, int &startValue) {
   if (lineBuffer[0] == '>')
-    return ERR_CMD;
+    return JARNEL_ERRORLIST_CMD;
   if (lineBuffer[0] == '<')
-    return ERR_DIFF_DELETION;
+    return JARNEL_ERRORLIST_DIFF_DELETION;
   if (lineBuffer[0] == '!')
-    return ERR_DIFF_CHANGED;
+    return JARNEL_ERRORLIST_DIFF_CHANGED;
   if (lineBuffer[0] == '+')
-    return StartsWith(lineBuffer, "+++ ") ? ERR_DIFF_MESSAGE : ERR_DIFF_ADDITION;
+    return StartsWith(lineBuffer, "+++ ") ? JARNEL_ERRORLIST_DIFF_MESSAGE : JARNEL_ERRORLIST_DIFF_ADDITION;
   if (lineBuffer[0] == '-')
-    return StartsWith(lineBuffer, "--- ") ? ERR_DIFF_MESSAGE : ERR_DIFF_DELETION;
+    return StartsWith(lineBuffer, "--- ") ? JARNEL_ERRORLIST_DIFF_MESSAGE : JARNEL_ERRORLIST_DIFF_DELETION;
   if (StartsWith(lineBuffer, "cf90-"))
-    return ERR_ABSF;
+    return JARNEL_ERRORLIST_ABSF;
   if (StartsWith(lineBuffer, "fortcom:"))
-    return ERR_IFORT;
+    return JARNEL_ERRORLIST_IFORT;
   if (std::strstr(lineBuffer, "File \"") && std::strstr(lineBuffer, ", line "))
-    return ERR_PYTHON;
+    return JARNEL_ERRORLIST_PYTHON;
   if (std::strstr(lineBuffer, " in ") && std::strstr(lineBuffer, " on line "))
-    return ERR_PHP;
+    return JARNEL_ERRORLIST_PHP;
   if ((StartsWith(lineBuffer, "Error ") || StartsWith(lineBuffer, "Warning ")) &&
       std::strstr(lineBuffer, " at (") && std::strstr(lineBuffer, ") : ") &&
       (std::strstr(lineBuffer, " at (") < std::strstr(lineBuffer, ") : ")))
-    return ERR_IFC;
+    return JARNEL_ERRORLIST_IFC;
   if (StartsWith(lineBuffer, "Error ") || StartsWith(lineBuffer, "Warning "))
-    return ERR_BORLAND;
+    return JARNEL_ERRORLIST_BORLAND;
   if (std::strstr(lineBuffer, "at line ") && std::strstr(lineBuffer, "file "))
-    return ERR_LUA;
+    return JARNEL_ERRORLIST_LUA;
   if (std::strstr(lineBuffer, " at ") && std::strstr(lineBuffer, " line ") &&
       (std::strstr(lineBuffer, " at ") < std::strstr(lineBuffer, " line ")))
-    return ERR_PERL;
+    return JARNEL_ERRORLIST_PERL;
   if (StartsWith(lineBuffer, "   at ") && std::strstr(lineBuffer, ":line "))
-    return ERR_NET;
+    return JARNEL_ERRORLIST_NET;
   if (StartsWith(lineBuffer, "Line ") && std::strstr(lineBuffer, ", file "))
-    return ERR_ELF;
+    return JARNEL_ERRORLIST_ELF;
   if (StartsWith(lineBuffer, "line ") && std::strstr(lineBuffer, " column "))
-    return ERR_TIDY;
+    return JARNEL_ERRORLIST_TIDY;
   if (StartsWith(lineBuffer, "\tat ") && std::strstr(lineBuffer, "(") && std::strstr(lineBuffer, ".java:"))
-    return ERR_JAVA_STACK;
+    return JARNEL_ERRORLIST_JAVA_STACK;
 
   const bool initialTab = lineBuffer[0] == '\t';
   bool initialColonPart = false;
@@ -110,7 +104,7 @@ int RecogniseErrorListLine(const char *lineBuffer, unsigned int lengthLine, int 
       if (!Is0To9(ch)) {
         if (ch == ':')
           startValue = static_cast<int>(i) + 1;
-        return initialColonPart ? ERR_LUA : ERR_GCC;
+        return initialColonPart ? JARNEL_ERRORLIST_LUA : JARNEL_ERRORLIST_GCC;
       }
     } else if (state == stMsStart) {
       state = Is0To9(ch) ? stMsDigit : stUnrecognized;
@@ -164,10 +158,10 @@ int RecogniseErrorListLine(const char *lineBuffer, unsigned int lengthLine, int 
       break;
   }
   if (state == stMsVc)
-    return ERR_MS;
+    return JARNEL_ERRORLIST_MS;
   if ((state == stCtagsStringDollar) || (state == stCtags))
-    return ERR_CTAG;
-  return ERR_DEFAULT;
+    return JARNEL_ERRORLIST_CTAG;
+  return JARNEL_ERRORLIST_DEFAULT;
 }
 
 void ColouriseErrorListLine(const char *lineBuffer, unsigned int lengthLine, unsigned int endPos, Accessor &styler,
@@ -176,7 +170,7 @@ void ColouriseErrorListLine(const char *lineBuffer, unsigned int lengthLine, uns
   const int style = RecogniseErrorListLine(lineBuffer, lengthLine, startValue);
   if (valueSeparate && (startValue >= 0)) {
     styler.ColourTo(endPos - (lengthLine - startValue), style);
-    styler.ColourTo(endPos, ERR_VALUE);
+    styler.ColourTo(endPos, JARNEL_ERRORLIST_VALUE);
   } else {
     styler.ColourTo(endPos, style);
   }

@@ -10,44 +10,10 @@
 #include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  FS_DEFAULT = 0,
-  FS_COMMENT = 1,
-  FS_COMMENTLINE = 2,
-  FS_COMMENTDOC = 3,
-  FS_COMMENTLINEDOC = 4,
-  FS_COMMENTDOCKEYWORD = 5,
-  FS_COMMENTDOCKEYWORDERROR = 6,
-  FS_KEYWORD = 7,
-  FS_KEYWORD2 = 8,
-  FS_KEYWORD3 = 9,
-  FS_KEYWORD4 = 10,
-  FS_NUMBER = 11,
-  FS_STRING = 12,
-  FS_PREPROCESSOR = 13,
-  FS_OPERATOR = 14,
-  FS_IDENTIFIER = 15,
-  FS_DATE = 16,
-  FS_STRINGEOL = 17,
-  FS_CONSTANT = 18,
-  FS_WORDOPERATOR = 19,
-  FS_DISABLEDCODE = 20,
-  FS_DEFAULT_C = 21,
-  FS_COMMENTDOC_C = 22,
-  FS_COMMENTLINEDOC_C = 23,
-  FS_KEYWORD_C = 24,
-  FS_KEYWORD2_C = 25,
-  FS_NUMBER_C = 26,
-  FS_STRING_C = 27,
-  FS_PREPROCESSOR_C = 28,
-  FS_OPERATOR_C = 29,
-  FS_IDENTIFIER_C = 30,
-  FS_STRINGEOL_C = 31
-};
 
 bool IsFlagShipWordChar(int ch) {
   return ch >= 0x80 || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
@@ -77,10 +43,10 @@ void ColouriseFlagShipDoc(unsigned int startPos, int length, int initStyle, Word
   const bool stylingWithinPreprocessor = styler.GetPropertyInt("lexer.flagship.styling.within.preprocessor", 1) != 0;
   const CharacterSet setDocKeyword(CharacterSet::setAlpha, "$@\\&<>#{}[]");
 
-  bool inCode = initStyle < FS_DISABLEDCODE;
+  bool inCode = initStyle < JARNEL_FLAGSHIP_DISABLEDCODE;
   int visibleChars = 0;
   int closeStringChar = 0;
-  int styleBeforeDocKeyword = FS_DEFAULT;
+  int styleBeforeDocKeyword = JARNEL_FLAGSHIP_DEFAULT;
 
   StyleContext sc(startPos, length, initStyle, styler);
   // Documentation keywords look at the character before them, also at the
@@ -92,80 +58,82 @@ void ColouriseFlagShipDoc(unsigned int startPos, int length, int initStyle, Word
       visibleChars = 0;
       closeStringChar = 0;
     }
-    const int defaultStyle = inCode ? FS_DEFAULT : FS_DEFAULT_C;
+    const int defaultStyle = inCode ? JARNEL_FLAGSHIP_DEFAULT : JARNEL_FLAGSHIP_DEFAULT_C;
 
     switch (sc.state) {
-    case FS_COMMENT:
-    case FS_COMMENTLINE:
+    case JARNEL_FLAGSHIP_COMMENT:
+    case JARNEL_FLAGSHIP_COMMENTLINE:
       if (sc.atLineStart)
-        sc.SetState(FS_DEFAULT);
+        sc.SetState(JARNEL_FLAGSHIP_DEFAULT);
       break;
-    case FS_COMMENTDOC:
-    case FS_COMMENTDOC_C:
+    case JARNEL_FLAGSHIP_COMMENTDOC:
+    case JARNEL_FLAGSHIP_COMMENTDOC_C:
       if (sc.Match('*', '/')) {
         sc.Forward();
         sc.ForwardSetState(defaultStyle);
       } else if (StartsBlockDocKeyword(sc)) {
         styleBeforeDocKeyword = sc.state;
-        sc.SetState(FS_COMMENTDOCKEYWORD);
+        sc.SetState(JARNEL_FLAGSHIP_COMMENTDOCKEYWORD);
       }
       break;
-    case FS_COMMENTLINEDOC:
-    case FS_COMMENTLINEDOC_C:
+    case JARNEL_FLAGSHIP_COMMENTLINEDOC:
+    case JARNEL_FLAGSHIP_COMMENTLINEDOC_C:
       if (sc.atLineStart) {
         sc.SetState(defaultStyle);
       } else if (StartsLineDocKeyword(sc)) {
         styleBeforeDocKeyword = sc.state;
-        sc.SetState(FS_COMMENTDOCKEYWORD);
+        sc.SetState(JARNEL_FLAGSHIP_COMMENTDOCKEYWORD);
       }
       break;
-    case FS_COMMENTDOCKEYWORD:
-      if ((styleBeforeDocKeyword == FS_COMMENTDOC || styleBeforeDocKeyword == FS_COMMENTDOC_C) && sc.Match('*', '/')) {
-        sc.ChangeState(FS_COMMENTDOCKEYWORDERROR);
+    case JARNEL_FLAGSHIP_COMMENTDOCKEYWORD:
+      if ((styleBeforeDocKeyword == JARNEL_FLAGSHIP_COMMENTDOC ||
+           styleBeforeDocKeyword == JARNEL_FLAGSHIP_COMMENTDOC_C) &&
+          sc.Match('*', '/')) {
+        sc.ChangeState(JARNEL_FLAGSHIP_COMMENTDOCKEYWORDERROR);
         sc.Forward();
         sc.ForwardSetState(defaultStyle);
       } else if (!setDocKeyword.Contains(sc.ch)) {
         char s[64];
         sc.GetCurrentLowered(s, sizeof(s));
         if (!IsASpace(sc.ch) || !docKeywords.InList(s + 1))
-          sc.ChangeState(FS_COMMENTDOCKEYWORDERROR);
+          sc.ChangeState(JARNEL_FLAGSHIP_COMMENTDOCKEYWORDERROR);
         sc.SetState(styleBeforeDocKeyword);
       }
       break;
-    case FS_NUMBER:
+    case JARNEL_FLAGSHIP_NUMBER:
       if (!IsFlagShipWordChar(sc.ch) && !(sc.ch == '.' && IsDigit(sc.chNext)))
-        sc.SetState(FS_DEFAULT);
+        sc.SetState(JARNEL_FLAGSHIP_DEFAULT);
       break;
-    case FS_NUMBER_C:
+    case JARNEL_FLAGSHIP_NUMBER_C:
       if (!IsFlagShipWordChar(sc.ch) && sc.ch != '.')
-        sc.SetState(FS_DEFAULT_C);
+        sc.SetState(JARNEL_FLAGSHIP_DEFAULT_C);
       break;
-    case FS_CONSTANT:
+    case JARNEL_FLAGSHIP_CONSTANT:
       if (!IsFlagShipWordChar(sc.ch))
-        sc.SetState(FS_DEFAULT);
+        sc.SetState(JARNEL_FLAGSHIP_DEFAULT);
       break;
-    case FS_STRING:
-    case FS_STRING_C:
+    case JARNEL_FLAGSHIP_STRING:
+    case JARNEL_FLAGSHIP_STRING_C:
       if (sc.ch == closeStringChar) {
         sc.ForwardSetState(defaultStyle);
       } else if (sc.atLineEnd) {
-        sc.ChangeState(inCode ? FS_STRINGEOL : FS_STRINGEOL_C);
+        sc.ChangeState(inCode ? JARNEL_FLAGSHIP_STRINGEOL : JARNEL_FLAGSHIP_STRINGEOL_C);
       }
       break;
-    case FS_STRINGEOL:
-    case FS_STRINGEOL_C:
+    case JARNEL_FLAGSHIP_STRINGEOL:
+    case JARNEL_FLAGSHIP_STRINGEOL_C:
       if (sc.atLineStart)
         sc.SetState(defaultStyle);
       break;
-    case FS_DATE:
+    case JARNEL_FLAGSHIP_DATE:
       if (sc.ch == '}') {
-        sc.ForwardSetState(FS_DEFAULT);
+        sc.ForwardSetState(JARNEL_FLAGSHIP_DEFAULT);
       } else if (sc.atLineEnd) {
-        sc.ChangeState(FS_STRINGEOL);
+        sc.ChangeState(JARNEL_FLAGSHIP_STRINGEOL);
       }
       break;
-    case FS_PREPROCESSOR:
-    case FS_PREPROCESSOR_C:
+    case JARNEL_FLAGSHIP_PREPROCESSOR:
+    case JARNEL_FLAGSHIP_PREPROCESSOR_C:
       if (sc.atLineEnd) {
         // A directive whose line ends in ";" goes on on the next line.
         if (sc.chPrev != ';' && sc.GetRelative(-2) != ';')
@@ -177,80 +145,80 @@ void ColouriseFlagShipDoc(unsigned int startPos, int length, int initStyle, Word
         sc.SetState(defaultStyle);
       }
       break;
-    case FS_OPERATOR:
-    case FS_WORDOPERATOR:
-    case FS_OPERATOR_C:
+    case JARNEL_FLAGSHIP_OPERATOR:
+    case JARNEL_FLAGSHIP_WORDOPERATOR:
+    case JARNEL_FLAGSHIP_OPERATOR_C:
       sc.SetState(defaultStyle);
       break;
-    case FS_IDENTIFIER:
-    case FS_IDENTIFIER_C:
+    case JARNEL_FLAGSHIP_IDENTIFIER:
+    case JARNEL_FLAGSHIP_IDENTIFIER_C:
       if (!IsFlagShipWordChar(sc.ch)) {
         char s[64];
         sc.GetCurrentLowered(s, sizeof(s));
         if (keywords.InList(s))
-          sc.ChangeState(inCode ? FS_KEYWORD : FS_KEYWORD_C);
+          sc.ChangeState(inCode ? JARNEL_FLAGSHIP_KEYWORD : JARNEL_FLAGSHIP_KEYWORD_C);
         else if (keywords2.InList(s))
-          sc.ChangeState(inCode ? FS_KEYWORD2 : FS_KEYWORD2_C);
+          sc.ChangeState(inCode ? JARNEL_FLAGSHIP_KEYWORD2 : JARNEL_FLAGSHIP_KEYWORD2_C);
         else if (inCode && keywords3.InList(s))
-          sc.ChangeState(FS_KEYWORD3);
+          sc.ChangeState(JARNEL_FLAGSHIP_KEYWORD3);
         else if (inCode && keywords4.InList(s))
-          sc.ChangeState(FS_KEYWORD4);
+          sc.ChangeState(JARNEL_FLAGSHIP_KEYWORD4);
         sc.SetState(defaultStyle);
       }
       break;
-    case FS_DISABLEDCODE:
+    case JARNEL_FLAGSHIP_DISABLEDCODE:
       if (sc.ch == '#' && visibleChars == 0) {
-        sc.SetState(inCode ? FS_PREPROCESSOR : FS_PREPROCESSOR_C);
+        sc.SetState(inCode ? JARNEL_FLAGSHIP_PREPROCESSOR : JARNEL_FLAGSHIP_PREPROCESSOR_C);
         sc.Forward();
         SkipBlanks(sc);
         if (sc.MatchIgnoreCase("pragma")) {
           sc.Forward(6);
           SkipBlanks(sc);
           if (sc.MatchIgnoreCase("enddump") || sc.MatchIgnoreCase("__endtext")) {
-            sc.ChangeState(FS_DISABLEDCODE);
+            sc.ChangeState(JARNEL_FLAGSHIP_DISABLEDCODE);
             sc.Forward(sc.ch == '_' ? 8 : 6);
-            sc.ForwardSetState(FS_DEFAULT);
+            sc.ForwardSetState(JARNEL_FLAGSHIP_DEFAULT);
             inCode = true;
             break;
           }
         }
-        sc.ChangeState(FS_DISABLEDCODE);
+        sc.ChangeState(JARNEL_FLAGSHIP_DISABLEDCODE);
       }
       break;
     default:
       break;
     }
 
-    const int newDefault = inCode ? FS_DEFAULT : FS_DEFAULT_C;
-    if (sc.state == FS_DEFAULT || sc.state == FS_DEFAULT_C) {
+    const int newDefault = inCode ? JARNEL_FLAGSHIP_DEFAULT : JARNEL_FLAGSHIP_DEFAULT_C;
+    if (sc.state == JARNEL_FLAGSHIP_DEFAULT || sc.state == JARNEL_FLAGSHIP_DEFAULT_C) {
       if (inCode && (sc.MatchIgnoreCase(".and.") || sc.MatchIgnoreCase(".not."))) {
-        sc.SetState(FS_WORDOPERATOR);
+        sc.SetState(JARNEL_FLAGSHIP_WORDOPERATOR);
         sc.Forward(4);
       } else if (inCode && sc.MatchIgnoreCase(".or.")) {
-        sc.SetState(FS_WORDOPERATOR);
+        sc.SetState(JARNEL_FLAGSHIP_WORDOPERATOR);
         sc.Forward(3);
       } else if (inCode && (sc.MatchIgnoreCase(".t.") || sc.MatchIgnoreCase(".f.") ||
                             (sc.MatchIgnoreCase("nil") && !IsFlagShipWordChar(sc.GetRelative(3))))) {
-        sc.SetState(FS_CONSTANT);
+        sc.SetState(JARNEL_FLAGSHIP_CONSTANT);
         sc.Forward(2);
       } else if (sc.Match('/', '*')) {
-        sc.SetState(inCode ? FS_COMMENTDOC : FS_COMMENTDOC_C);
+        sc.SetState(inCode ? JARNEL_FLAGSHIP_COMMENTDOC : JARNEL_FLAGSHIP_COMMENTDOC_C);
         sc.Forward();
       } else if (sc.Match('/', '/')) {
-        sc.SetState(inCode ? FS_COMMENTLINEDOC : FS_COMMENTLINEDOC_C);
+        sc.SetState(inCode ? JARNEL_FLAGSHIP_COMMENTLINEDOC : JARNEL_FLAGSHIP_COMMENTLINEDOC_C);
         sc.Forward();
       } else if (inCode && sc.Match('&', '&')) {
-        sc.SetState(FS_COMMENTLINE);
+        sc.SetState(JARNEL_FLAGSHIP_COMMENTLINE);
         sc.Forward();
       } else if (inCode && sc.ch == '*' && visibleChars == 0) {
-        sc.SetState(FS_COMMENT);
+        sc.SetState(JARNEL_FLAGSHIP_COMMENT);
       } else if (sc.ch == '"' || sc.ch == '\'') {
-        sc.SetState(inCode ? FS_STRING : FS_STRING_C);
+        sc.SetState(inCode ? JARNEL_FLAGSHIP_STRING : JARNEL_FLAGSHIP_STRING_C);
         closeStringChar = sc.ch;
       } else if (closeStringChar == '>' && sc.ch == '<') {
-        sc.SetState(inCode ? FS_STRING : FS_STRING_C);
+        sc.SetState(inCode ? JARNEL_FLAGSHIP_STRING : JARNEL_FLAGSHIP_STRING_C);
       } else if (sc.ch == '#' && visibleChars == 0) {
-        sc.SetState(inCode ? FS_PREPROCESSOR : FS_PREPROCESSOR_C);
+        sc.SetState(inCode ? JARNEL_FLAGSHIP_PREPROCESSOR : JARNEL_FLAGSHIP_PREPROCESSOR_C);
         sc.Forward();
         SkipBlanks(sc);
         if (sc.atLineEnd) {
@@ -264,17 +232,17 @@ void ColouriseFlagShipDoc(unsigned int startPos, int length, int initStyle, Word
           if (sc.MatchIgnoreCase("begindump") || sc.MatchIgnoreCase("__cstream")) {
             inCode = false;
             if (stylingWithinPreprocessor) {
-              sc.SetState(FS_DISABLEDCODE);
+              sc.SetState(JARNEL_FLAGSHIP_DISABLEDCODE);
               sc.Forward(8);
-              sc.ForwardSetState(FS_DEFAULT_C);
+              sc.ForwardSetState(JARNEL_FLAGSHIP_DEFAULT_C);
             } else {
-              sc.SetState(FS_DISABLEDCODE);
+              sc.SetState(JARNEL_FLAGSHIP_DISABLEDCODE);
             }
           } else if (sc.MatchIgnoreCase("enddump") || sc.MatchIgnoreCase("__endtext")) {
             inCode = true;
-            sc.SetState(FS_DISABLEDCODE);
+            sc.SetState(JARNEL_FLAGSHIP_DISABLEDCODE);
             sc.Forward(sc.ch == '_' ? 8 : 6);
-            sc.ForwardSetState(FS_DEFAULT);
+            sc.ForwardSetState(JARNEL_FLAGSHIP_DEFAULT);
           } else if (sc.atLineEnd) {
             sc.SetState(newDefault);
           }
@@ -283,13 +251,13 @@ void ColouriseFlagShipDoc(unsigned int startPos, int length, int initStyle, Word
         int p = 0;
         while (IsSpaceOrTab(sc.GetRelative(p + 1)) && sc.currentPos + p + 1 < startPos + length)
           p++;
-        sc.SetState(sc.GetRelative(p + 1) == '^' ? FS_DATE : FS_OPERATOR);
+        sc.SetState(sc.GetRelative(p + 1) == '^' ? JARNEL_FLAGSHIP_DATE : JARNEL_FLAGSHIP_OPERATOR);
       } else if (IsDigit(sc.ch) || (sc.ch == '.' && IsDigit(sc.chNext))) {
-        sc.SetState(inCode ? FS_NUMBER : FS_NUMBER_C);
+        sc.SetState(inCode ? JARNEL_FLAGSHIP_NUMBER : JARNEL_FLAGSHIP_NUMBER_C);
       } else if (IsFlagShipWordChar(sc.ch)) {
-        sc.SetState(inCode ? FS_IDENTIFIER : FS_IDENTIFIER_C);
+        sc.SetState(inCode ? JARNEL_FLAGSHIP_IDENTIFIER : JARNEL_FLAGSHIP_IDENTIFIER_C);
       } else if (isoperator(sc.ch) || (inCode && sc.ch == '@')) {
-        sc.SetState(inCode ? FS_OPERATOR : FS_OPERATOR_C);
+        sc.SetState(inCode ? JARNEL_FLAGSHIP_OPERATOR : JARNEL_FLAGSHIP_OPERATOR_C);
       }
     }
 

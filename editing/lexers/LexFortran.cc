@@ -10,15 +10,10 @@
 #include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  F_DEFAULT = 0, F_COMMENT = 1, F_NUMBER = 2, F_STRING1 = 3, F_STRING2 = 4, F_STRINGEOL = 5, F_OPERATOR = 6,
-  F_IDENTIFIER = 7, F_WORD = 8, F_WORD2 = 9, F_WORD3 = 10, F_PREPROCESSOR = 11, F_OPERATOR2 = 12, F_LABEL = 13,
-  F_CONTINUATION = 14
-};
 
 bool IsAWordChar(int ch) {
   return ch < 0x80 && (IsAlphaNumeric(ch) || ch == '_' || ch == '%');
@@ -61,7 +56,7 @@ void ColouriseFortranDoc(unsigned int startPos, int length, int initStyle, WordL
   const WordList &keywords3 = *keywordlists[2];
   const unsigned int endPos = startPos + length;
   // Restart at the line of the last keyword before the start.
-  while (startPos > 1 && styler.StyleAt(static_cast<int>(startPos)) != F_WORD)
+  while (startPos > 1 && styler.StyleAt(static_cast<int>(startPos)) != JARNEL_FORTRAN_WORD)
     startPos--;
   startPos = styler.LineStart(styler.LineFromPosition(static_cast<int>(startPos)));
   // A free-form line that an "&" at the end of the line before continues
@@ -71,7 +66,7 @@ void ColouriseFortranDoc(unsigned int startPos, int length, int initStyle, WordL
     int p = static_cast<int>(startPos) - 1;
     while (p > 0 && IsASpace(styler.SafeGetCharAt(p)))
       p--;
-    if (styler.SafeGetCharAt(p) != '&' || styler.StyleAt(p) != F_CONTINUATION)
+    if (styler.SafeGetCharAt(p) != '&' || styler.StyleAt(p) != JARNEL_FORTRAN_CONTINUATION)
       break;
     startPos = styler.LineStart(styler.LineFromPosition(p));
   }
@@ -81,11 +76,11 @@ void ColouriseFortranDoc(unsigned int startPos, int length, int initStyle, WordL
   int numNonBlank = 0;
   // The string state a fixed-form continuation line resumes, which the line
   // state of each line keeps for the line after it.
-  int prevState = F_DEFAULT;
+  int prevState = JARNEL_FORTRAN_DEFAULT;
   if (startPos > 0)
     prevState = styler.GetLineState(styler.LineFromPosition(static_cast<int>(startPos)) - 1);
   // The state the character after a continuation mark takes.
-  int afterContinuation = F_DEFAULT;
+  int afterContinuation = JARNEL_FORTRAN_DEFAULT;
 
   StyleContext sc(startPos, endPos - startPos, initStyle, styler);
   for (; sc.More(); sc.Forward()) {
@@ -94,7 +89,7 @@ void ColouriseFortranDoc(unsigned int startPos, int length, int initStyle, WordL
         styler.SetLineState(styler.LineFromPosition(static_cast<int>(sc.currentPos)) - 1, prevState);
       posLineStart = sc.currentPos;
       numNonBlank = 0;
-      sc.SetState(F_DEFAULT);
+      sc.SetState(JARNEL_FORTRAN_DEFAULT);
     }
     if (!IsASpaceOrTab(sc.ch))
       numNonBlank++;
@@ -107,23 +102,23 @@ void ColouriseFortranDoc(unsigned int startPos, int length, int initStyle, WordL
               sc.MatchIgnoreCase("cdir$") || sc.MatchIgnoreCase("*dir$") || sc.MatchIgnoreCase("!dir$") ||
               sc.MatchIgnoreCase("cms$") || sc.MatchIgnoreCase("*ms$") || sc.MatchIgnoreCase("!ms$") ||
               sc.chNext == '$')
-            sc.SetState(F_PREPROCESSOR);
+            sc.SetState(JARNEL_FORTRAN_PREPROCESSOR);
           else
-            sc.SetState(F_COMMENT);
+            sc.SetState(JARNEL_FORTRAN_COMMENT);
           while (!sc.atLineEnd && sc.More())
             sc.Forward();
         } else if (toLineStart > 72) {
-          sc.SetState(F_COMMENT);
+          sc.SetState(JARNEL_FORTRAN_COMMENT);
           while (!sc.atLineEnd && sc.More())
             sc.Forward();
         } else if (toLineStart < 5) {
-          sc.SetState(IsADigit(sc.ch) ? F_LABEL : F_DEFAULT);
+          sc.SetState(IsADigit(sc.ch) ? JARNEL_FORTRAN_LABEL : JARNEL_FORTRAN_DEFAULT);
         } else if (toLineStart == 5) {
           if (!IsASpace(sc.ch) && sc.ch != '0') {
-            sc.SetState(F_CONTINUATION);
+            sc.SetState(JARNEL_FORTRAN_CONTINUATION);
             afterContinuation = prevState;
           } else {
-            sc.SetState(F_DEFAULT);
+            sc.SetState(JARNEL_FORTRAN_DEFAULT);
           }
         }
         continue;
@@ -131,28 +126,28 @@ void ColouriseFortranDoc(unsigned int startPos, int length, int initStyle, WordL
     }
 
     // A free-form "&" before a comment or the line end continues the line.
-    if (!isFixFormat && sc.ch == '&' && sc.state != F_COMMENT && sc.state != F_PREPROCESSOR) {
+    if (!isFixFormat && sc.ch == '&' && sc.state != JARNEL_FORTRAN_COMMENT && sc.state != JARNEL_FORTRAN_PREPROCESSOR) {
       int chTemp = ' ';
       for (int j = 1; IsABlank(chTemp) && j < 132; j++)
         chTemp = sc.GetRelative(j);
       if (chTemp == '!') {
         const int currentState = sc.state;
-        sc.SetState(F_CONTINUATION);
+        sc.SetState(JARNEL_FORTRAN_CONTINUATION);
         if (sc.chNext == '!') {
-          sc.ForwardSetState(F_COMMENT);
+          sc.ForwardSetState(JARNEL_FORTRAN_COMMENT);
         } else {
           sc.ForwardSetState(currentState);
-          afterContinuation = F_DEFAULT;
+          afterContinuation = JARNEL_FORTRAN_DEFAULT;
         }
       } else if (chTemp == '\r' || chTemp == '\n') {
         const int currentState = sc.state;
-        sc.SetState(F_CONTINUATION);
-        sc.ForwardSetState(F_DEFAULT);
+        sc.SetState(JARNEL_FORTRAN_CONTINUATION);
+        sc.ForwardSetState(JARNEL_FORTRAN_DEFAULT);
         while (sc.More() && IsASpace(sc.ch))
           sc.Forward();
         posLineStart = styler.LineStart(styler.LineFromPosition(static_cast<int>(sc.currentPos)));
         if (sc.ch == '&') {
-          sc.SetState(F_CONTINUATION);
+          sc.SetState(JARNEL_FORTRAN_CONTINUATION);
           sc.Forward();
         }
         sc.SetState(currentState);
@@ -162,80 +157,80 @@ void ColouriseFortranDoc(unsigned int startPos, int length, int initStyle, WordL
     }
 
     // The end of the current state.
-    if (sc.state == F_OPERATOR) {
-      sc.SetState(F_DEFAULT);
-    } else if (sc.state == F_CONTINUATION) {
+    if (sc.state == JARNEL_FORTRAN_OPERATOR) {
+      sc.SetState(JARNEL_FORTRAN_DEFAULT);
+    } else if (sc.state == JARNEL_FORTRAN_CONTINUATION) {
       sc.SetState(afterContinuation);
-      afterContinuation = F_DEFAULT;
-    } else if (sc.state == F_NUMBER) {
+      afterContinuation = JARNEL_FORTRAN_DEFAULT;
+    } else if (sc.state == JARNEL_FORTRAN_NUMBER) {
       if (!(IsAWordChar(sc.ch) || sc.ch == '\'' || sc.ch == '"' || sc.ch == '.'))
-        sc.SetState(F_DEFAULT);
-    } else if (sc.state == F_IDENTIFIER) {
+        sc.SetState(JARNEL_FORTRAN_DEFAULT);
+    } else if (sc.state == JARNEL_FORTRAN_IDENTIFIER) {
       if (!IsAWordChar(sc.ch) || sc.ch == '%') {
         char s[100];
         sc.GetCurrentLowered(s, sizeof(s));
         if (keywords.InList(s))
-          sc.ChangeState(F_WORD);
+          sc.ChangeState(JARNEL_FORTRAN_WORD);
         else if (keywords2.InList(s))
-          sc.ChangeState(F_WORD2);
+          sc.ChangeState(JARNEL_FORTRAN_WORD2);
         else if (keywords3.InList(s))
-          sc.ChangeState(F_WORD3);
-        sc.SetState(F_DEFAULT);
+          sc.ChangeState(JARNEL_FORTRAN_WORD3);
+        sc.SetState(JARNEL_FORTRAN_DEFAULT);
       }
-    } else if (sc.state == F_COMMENT || sc.state == F_PREPROCESSOR) {
+    } else if (sc.state == JARNEL_FORTRAN_COMMENT || sc.state == JARNEL_FORTRAN_PREPROCESSOR) {
       if (IsALineEnd(sc.ch))
-        sc.SetState(F_DEFAULT);
-    } else if (sc.state == F_STRING1 || sc.state == F_STRING2) {
-      const int quote = sc.state == F_STRING1 ? '\'' : '"';
+        sc.SetState(JARNEL_FORTRAN_DEFAULT);
+    } else if (sc.state == JARNEL_FORTRAN_STRING1 || sc.state == JARNEL_FORTRAN_STRING2) {
+      const int quote = sc.state == JARNEL_FORTRAN_STRING1 ? '\'' : '"';
       prevState = sc.state;
       if (sc.atLineEnd) {
         // The line end stays in the unclosed string's run; the next line
         // starts in the default state.
-        sc.ChangeState(F_STRINGEOL);
+        sc.ChangeState(JARNEL_FORTRAN_STRINGEOL);
       } else if (sc.ch == quote) {
         if (sc.chNext == quote) {
           sc.Forward();
         } else {
-          sc.ForwardSetState(F_DEFAULT);
-          prevState = F_DEFAULT;
+          sc.ForwardSetState(JARNEL_FORTRAN_DEFAULT);
+          prevState = JARNEL_FORTRAN_DEFAULT;
         }
       }
-    } else if (sc.state == F_OPERATOR2) {
+    } else if (sc.state == JARNEL_FORTRAN_OPERATOR2) {
       if (sc.ch == '.')
-        sc.ForwardSetState(F_DEFAULT);
-    } else if (sc.state == F_LABEL) {
+        sc.ForwardSetState(JARNEL_FORTRAN_DEFAULT);
+    } else if (sc.state == JARNEL_FORTRAN_LABEL) {
       if (!IsADigit(sc.ch))
-        sc.SetState(F_DEFAULT);
+        sc.SetState(JARNEL_FORTRAN_DEFAULT);
       else if ((isFixFormat && sc.currentPos - posLineStart > 4) || (!isFixFormat && numNonBlank > 5))
-        sc.SetState(F_DEFAULT);
+        sc.SetState(JARNEL_FORTRAN_DEFAULT);
     }
 
     // The start of a new state.
-    if (sc.state == F_DEFAULT) {
+    if (sc.state == JARNEL_FORTRAN_DEFAULT) {
       if (sc.ch == '!') {
         if (sc.MatchIgnoreCase("!dec$") || sc.MatchIgnoreCase("!dir$") || sc.MatchIgnoreCase("!ms$") ||
             sc.chNext == '$')
-          sc.SetState(F_PREPROCESSOR);
+          sc.SetState(JARNEL_FORTRAN_PREPROCESSOR);
         else
-          sc.SetState(F_COMMENT);
+          sc.SetState(JARNEL_FORTRAN_COMMENT);
       } else if (!isFixFormat && IsADigit(sc.ch) && numNonBlank == 1) {
-        sc.SetState(F_LABEL);
+        sc.SetState(JARNEL_FORTRAN_LABEL);
       } else if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
-        sc.SetState(F_NUMBER);
+        sc.SetState(JARNEL_FORTRAN_NUMBER);
       } else if ((Lowered(sc.ch) == 'b' || Lowered(sc.ch) == 'o' || Lowered(sc.ch) == 'z') &&
                  (sc.chNext == '"' || sc.chNext == '\'')) {
-        sc.SetState(F_NUMBER);
+        sc.SetState(JARNEL_FORTRAN_NUMBER);
         sc.Forward();
       } else if (sc.ch == '.' && sc.chNext < 0x80 && IsAlphaNumeric(sc.chNext) && !IsADigit(sc.chNext)) {
-        sc.SetState(F_OPERATOR2);
+        sc.SetState(JARNEL_FORTRAN_OPERATOR2);
       } else if (IsAWordStart(sc.ch)) {
-        sc.SetState(F_IDENTIFIER);
+        sc.SetState(JARNEL_FORTRAN_IDENTIFIER);
       } else if (sc.ch == '"') {
-        sc.SetState(F_STRING2);
+        sc.SetState(JARNEL_FORTRAN_STRING2);
       } else if (sc.ch == '\'') {
-        sc.SetState(F_STRING1);
+        sc.SetState(JARNEL_FORTRAN_STRING1);
       } else if (isoperator(sc.ch)) {
-        sc.SetState(F_OPERATOR);
+        sc.SetState(JARNEL_FORTRAN_OPERATOR);
       }
     }
   }
@@ -316,10 +311,10 @@ void FoldRange(unsigned int startPos, unsigned int endPos, int initStyle, Access
     style = styleNext;
     styleNext = styler.StyleAt(static_cast<int>(i) + 1);
     const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
-    if (stylePrev != style && (style == F_WORD || style == F_LABEL))
+    if (stylePrev != style && (style == JARNEL_FORTRAN_WORD || style == JARNEL_FORTRAN_LABEL))
       lastStart = i;
 
-    if (style == F_WORD) {
+    if (style == JARNEL_FORTRAN_WORD) {
       if (iswordchar(ch) && !iswordchar(chNext)) {
         char s[32];
         unsigned int k;
@@ -348,7 +343,7 @@ void FoldRange(unsigned int startPos, unsigned int endPos, int initStyle, Access
             for (j++; j < docLength;) {
               const char c = styler.SafeGetCharAt(static_cast<int>(j));
               const int st = styler.StyleAt(static_cast<int>(j));
-              if (st == F_COMMENT || IsABlank(c)) {
+              if (st == JARNEL_FORTRAN_COMMENT || IsABlank(c)) {
                 j++;
               } else if (isFixFormat) {
                 if (!IsALineEnd(c))
@@ -356,7 +351,7 @@ void FoldRange(unsigned int startPos, unsigned int endPos, int initStyle, Access
                 if (tmpLine < lastLine) {
                   tmpLine++;
                   const unsigned int next = styler.LineStart(tmpLine);
-                  if (styler.StyleAt(static_cast<int>(next) + 5) == F_CONTINUATION) {
+                  if (styler.StyleAt(static_cast<int>(next) + 5) == JARNEL_FORTRAN_CONTINUATION) {
                     j = next + 6;
                   } else {
                     raise();
@@ -365,7 +360,7 @@ void FoldRange(unsigned int startPos, unsigned int endPos, int initStyle, Access
                 } else {
                   j++;
                 }
-              } else if (c == '&' && st == F_CONTINUATION) {
+              } else if (c == '&' && st == JARNEL_FORTRAN_CONTINUATION) {
                 j = GetContinuedPos(j + 1, styler);
               } else {
                 if (IsALineEnd(c))
@@ -395,12 +390,12 @@ void FoldRange(unsigned int startPos, unsigned int endPos, int initStyle, Access
         }
         std::strcpy(prevWord, s);
       }
-    } else if (style == F_LABEL) {
+    } else if (style == JARNEL_FORTRAN_LABEL) {
       if (IsADigit(static_cast<unsigned char>(ch)) && !IsADigit(static_cast<unsigned char>(chNext))) {
         int label = 0;
         for (unsigned int j = lastStart; j < lastStart + 5; j++) {
           const char c = styler.SafeGetCharAt(static_cast<int>(j));
-          if (!IsADigit(static_cast<unsigned char>(c)) || styler.StyleAt(static_cast<int>(j)) != F_LABEL)
+          if (!IsADigit(static_cast<unsigned char>(c)) || styler.StyleAt(static_cast<int>(j)) != JARNEL_FORTRAN_LABEL)
             break;
           label = label * 10 + (c - '0');
         }

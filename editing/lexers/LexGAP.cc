@@ -10,14 +10,10 @@
 #include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  GAP_DEFAULT = 0, GAP_IDENTIFIER = 1, GAP_KEYWORD = 2, GAP_KEYWORD2 = 3, GAP_KEYWORD3 = 4, GAP_KEYWORD4 = 5,
-  GAP_STRING = 6, GAP_CHAR = 7, GAP_OPERATOR = 8, GAP_COMMENT = 9, GAP_NUMBER = 10, GAP_STRINGEOL = 11
-};
 
 bool IsGAPOperator(int ch) {
   return ch < 0x80 && ch && std::strchr("+-*/^,!.=<>();[]{}:", ch) != nullptr;
@@ -43,7 +39,7 @@ void ColouriseGAPDoc(unsigned int startPos, int length, int initStyle, WordList 
   StyleContext sc(startPos, length, initStyle, styler);
   for (; sc.More(); sc.Forward()) {
     // An unclosed literal of the line before does not spread.
-    if (sc.atLineStart && (sc.state == GAP_STRING || sc.state == GAP_CHAR))
+    if (sc.atLineStart && (sc.state == JARNEL_GAP_STRING || sc.state == JARNEL_GAP_CHAR))
       sc.SetState(sc.state);
 
     // A backslash at the line end continues the line.
@@ -55,24 +51,24 @@ void ColouriseGAPDoc(unsigned int startPos, int length, int initStyle, WordList 
     }
 
     switch (sc.state) {
-    case GAP_OPERATOR:
-      sc.SetState(GAP_DEFAULT);
+    case JARNEL_GAP_OPERATOR:
+      sc.SetState(JARNEL_GAP_DEFAULT);
       break;
-    case GAP_NUMBER:
+    case JARNEL_GAP_NUMBER:
       if (IsADigit(sc.ch)) {
         // Still a number.
       } else if (sc.ch == '\\') {
         if (!sc.atLineEnd && !IsADigit(sc.chNext)) {
           sc.Forward();
-          sc.ChangeState(GAP_IDENTIFIER);
+          sc.ChangeState(JARNEL_GAP_IDENTIFIER);
         }
       } else if ((sc.ch < 0x80 && IsAlphaNumeric(sc.ch)) || sc.ch == '_') {
-        sc.ChangeState(GAP_IDENTIFIER);
+        sc.ChangeState(JARNEL_GAP_IDENTIFIER);
       } else {
-        sc.SetState(GAP_DEFAULT);
+        sc.SetState(JARNEL_GAP_DEFAULT);
       }
       break;
-    case GAP_IDENTIFIER:
+    case JARNEL_GAP_IDENTIFIER:
       if (!((sc.ch < 0x80 && IsAlphaNumeric(sc.ch)) || sc.ch == '_' || sc.ch == '$')) {
         if (sc.ch == '\\') {
           sc.Forward();
@@ -80,58 +76,58 @@ void ColouriseGAPDoc(unsigned int startPos, int length, int initStyle, WordList 
           char s[1000];
           sc.GetCurrent(s, sizeof(s));
           if (keywords1.InList(s))
-            sc.ChangeState(GAP_KEYWORD);
+            sc.ChangeState(JARNEL_GAP_KEYWORD);
           else if (keywords2.InList(s))
-            sc.ChangeState(GAP_KEYWORD2);
+            sc.ChangeState(JARNEL_GAP_KEYWORD2);
           else if (keywords3.InList(s))
-            sc.ChangeState(GAP_KEYWORD3);
+            sc.ChangeState(JARNEL_GAP_KEYWORD3);
           else if (keywords4.InList(s))
-            sc.ChangeState(GAP_KEYWORD4);
-          sc.SetState(GAP_DEFAULT);
+            sc.ChangeState(JARNEL_GAP_KEYWORD4);
+          sc.SetState(JARNEL_GAP_DEFAULT);
         }
       }
       break;
-    case GAP_COMMENT:
+    case JARNEL_GAP_COMMENT:
       if (sc.atLineEnd)
-        sc.SetState(GAP_DEFAULT);
+        sc.SetState(JARNEL_GAP_DEFAULT);
       break;
-    case GAP_STRING:
-    case GAP_CHAR: {
-      const int quote = sc.state == GAP_STRING ? '"' : '\'';
+    case JARNEL_GAP_STRING:
+    case JARNEL_GAP_CHAR: {
+      const int quote = sc.state == JARNEL_GAP_STRING ? '"' : '\'';
       if (sc.atLineEnd) {
-        sc.ChangeState(GAP_STRINGEOL);
+        sc.ChangeState(JARNEL_GAP_STRINGEOL);
       } else if (sc.ch == '\\') {
         if (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')
           sc.Forward();
       } else if (sc.ch == quote) {
-        sc.ForwardSetState(GAP_DEFAULT);
+        sc.ForwardSetState(JARNEL_GAP_DEFAULT);
       }
       break;
     }
-    case GAP_STRINGEOL:
+    case JARNEL_GAP_STRINGEOL:
       if (sc.atLineStart)
-        sc.SetState(GAP_DEFAULT);
+        sc.SetState(JARNEL_GAP_DEFAULT);
       break;
     default:
       break;
     }
 
-    if (sc.state == GAP_DEFAULT) {
+    if (sc.state == JARNEL_GAP_DEFAULT) {
       if (IsGAPOperator(sc.ch)) {
-        sc.SetState(GAP_OPERATOR);
+        sc.SetState(JARNEL_GAP_OPERATOR);
       } else if (IsADigit(sc.ch)) {
-        sc.SetState(GAP_NUMBER);
+        sc.SetState(JARNEL_GAP_NUMBER);
       } else if ((sc.ch < 0x80 && IsAlphaNumeric(sc.ch)) || sc.ch == '_' || sc.ch == '$' || sc.ch == '~' ||
                  sc.ch == '\\') {
-        sc.SetState(GAP_IDENTIFIER);
+        sc.SetState(JARNEL_GAP_IDENTIFIER);
         if (sc.ch == '\\')
           sc.Forward();
       } else if (sc.ch == '#') {
-        sc.SetState(GAP_COMMENT);
+        sc.SetState(JARNEL_GAP_COMMENT);
       } else if (sc.ch == '"') {
-        sc.SetState(GAP_STRING);
+        sc.SetState(JARNEL_GAP_STRING);
       } else if (sc.ch == '\'') {
-        sc.SetState(GAP_CHAR);
+        sc.SetState(JARNEL_GAP_CHAR);
       }
     }
   }
@@ -160,9 +156,9 @@ void FoldGAPDoc(unsigned int startPos, int length, int initStyle, WordList *[], 
     style = styleNext;
     styleNext = styler.StyleAt(static_cast<int>(i) + 1);
 
-    if (stylePrev != GAP_KEYWORD && style == GAP_KEYWORD)
+    if (stylePrev != JARNEL_GAP_KEYWORD && style == JARNEL_GAP_KEYWORD)
       lastStart = i;
-    if (stylePrev == GAP_KEYWORD && iswordchar(ch) && !iswordchar(chNext)) {
+    if (stylePrev == JARNEL_GAP_KEYWORD && iswordchar(ch) && !iswordchar(chNext)) {
       char s[100];
       unsigned int j = 0;
       for (; j < sizeof(s) - 1 && lastStart + j <= i; j++)

@@ -9,22 +9,10 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  GC_DEFAULT = 0,
-  GC_COMMENTLINE = 1,
-  GC_COMMENTBLOCK = 2,
-  GC_GLOBAL = 3,
-  GC_EVENT = 4,
-  GC_ATTRIBUTE = 5,
-  GC_CONTROL = 6,
-  GC_COMMAND = 7,
-  GC_STRING = 8,
-  GC_OPERATOR = 9
-};
 
 bool IsGCWordChar(int ch) {
   return ch < 0x80 && (std::isalnum(ch) || ch == '.' || ch == '_' || ch == '\\');
@@ -48,7 +36,7 @@ unsigned int FirstWord(unsigned int pos, unsigned int endPos, int &state, WordLi
   while (pos < endPos && IsGCLineSpace(static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(pos)))))
     pos++;
   styler.ColourTo(pos - 1, state);
-  state = GC_DEFAULT;
+  state = JARNEL_GUI4CLI_DEFAULT;
   if (pos < endPos && IsGCWordChar(static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(pos))))) {
     char word[500];
     unsigned int n = 0;
@@ -60,17 +48,17 @@ unsigned int FirstWord(unsigned int pos, unsigned int endPos, int &state, WordLi
       pos++;
     }
     word[n] = '\0';
-    int style = GC_DEFAULT;
+    int style = JARNEL_GUI4CLI_DEFAULT;
     if (keywordlists[0]->InList(word))
-      style = GC_GLOBAL;
+      style = JARNEL_GUI4CLI_GLOBAL;
     else if (keywordlists[2]->InList(word))
-      style = GC_ATTRIBUTE;
+      style = JARNEL_GUI4CLI_ATTRIBUTE;
     else if (keywordlists[3]->InList(word))
-      style = GC_CONTROL;
+      style = JARNEL_GUI4CLI_CONTROL;
     else if (keywordlists[4]->InList(word))
-      style = GC_COMMAND;
+      style = JARNEL_GUI4CLI_COMMAND;
     else if (keywordlists[1]->InList(word))
-      style = GC_EVENT;
+      style = JARNEL_GUI4CLI_EVENT;
     styler.ColourTo(pos - 1, style);
   }
   return pos;
@@ -80,62 +68,63 @@ void ColouriseGui4CliDoc(unsigned int startPos, int length, int initStyle, WordL
   const unsigned int endPos = startPos + length;
   // A line end taken by a backslash escape does not end the line's
   // statement: start at the line it continues.
-  while (startPos > 1 && styler.StyleAt(static_cast<int>(startPos) - 1) == GC_OPERATOR &&
+  while (startPos > 1 && styler.StyleAt(static_cast<int>(startPos) - 1) == JARNEL_GUI4CLI_OPERATOR &&
          (styler.SafeGetCharAt(static_cast<int>(startPos) - 1) == '\n' ||
           styler.SafeGetCharAt(static_cast<int>(startPos) - 1) == '\r') &&
          styler.SafeGetCharAt(static_cast<int>(startPos) - 2) == '\\') {
     startPos = styler.LineStart(styler.LineFromPosition(static_cast<int>(startPos) - 1));
-    initStyle = startPos > 0 ? styler.StyleAt(static_cast<int>(startPos) - 1) : static_cast<int>(GC_DEFAULT);
+    initStyle =
+        startPos > 0 ? styler.StyleAt(static_cast<int>(startPos) - 1) : static_cast<int>(JARNEL_GUI4CLI_DEFAULT);
   }
   styler.StartAt(startPos);
   styler.StartSegment(startPos);
   // A line comment ends with its line.
-  int state = initStyle == GC_COMMENTLINE ? static_cast<int>(GC_DEFAULT) : initStyle;
+  int state = initStyle == JARNEL_GUI4CLI_COMMENTLINE ? static_cast<int>(JARNEL_GUI4CLI_DEFAULT) : initStyle;
   int quote = 0;
   unsigned int i = startPos;
-  if (state != GC_COMMENTBLOCK)
+  if (state != JARNEL_GUI4CLI_COMMENTBLOCK)
     i = FirstWord(i, endPos, state, keywordlists, styler);
   while (i < endPos) {
     const int ch = static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(i)));
     const int chNext = static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(i) + 1));
-    const bool inComment = state == GC_COMMENTLINE || state == GC_COMMENTBLOCK;
+    const bool inComment = state == JARNEL_GUI4CLI_COMMENTLINE || state == JARNEL_GUI4CLI_COMMENTBLOCK;
     switch (ch) {
     case '/':
-      if (state != GC_COMMENTBLOCK && state != GC_STRING && (chNext == '/' || chNext == '*')) {
+      if (state != JARNEL_GUI4CLI_COMMENTBLOCK && state != JARNEL_GUI4CLI_STRING && (chNext == '/' || chNext == '*')) {
         styler.ColourTo(i - 1, state);
-        state = chNext == '/' ? GC_COMMENTLINE : GC_COMMENTBLOCK;
+        state = chNext == '/' ? JARNEL_GUI4CLI_COMMENTLINE : JARNEL_GUI4CLI_COMMENTBLOCK;
         styler.ColourTo(i + 1, state);
         i++;
       }
       break;
     case '*':
-      if (state == GC_COMMENTBLOCK && chNext == '/') {
-        styler.ColourTo(i + 1, GC_COMMENTBLOCK);
-        state = GC_DEFAULT;
+      if (state == JARNEL_GUI4CLI_COMMENTBLOCK && chNext == '/') {
+        styler.ColourTo(i + 1, JARNEL_GUI4CLI_COMMENTBLOCK);
+        state = JARNEL_GUI4CLI_DEFAULT;
         i++;
       }
       break;
     case '"':
     case '\'':
       if (!inComment) {
-        if (state == GC_STRING) {
+        if (state == JARNEL_GUI4CLI_STRING) {
           if (ch == quote) {
-            styler.ColourTo(i, GC_STRING);
-            state = GC_DEFAULT;
+            styler.ColourTo(i, JARNEL_GUI4CLI_STRING);
+            state = JARNEL_GUI4CLI_DEFAULT;
             quote = 0;
           }
         } else {
           styler.ColourTo(i - 1, state);
-          state = GC_STRING;
+          state = JARNEL_GUI4CLI_STRING;
           quote = ch;
         }
       }
       break;
     case ';':
-      if (!inComment && state != GC_STRING) {
+      if (!inComment && state != JARNEL_GUI4CLI_STRING) {
         styler.ColourTo(i - 1, state);
-        styler.ColourTo(i, GC_OPERATOR);
-        state = GC_DEFAULT;
+        styler.ColourTo(i, JARNEL_GUI4CLI_OPERATOR);
+        state = JARNEL_GUI4CLI_DEFAULT;
         i = FirstWord(i + 1, endPos, state, keywordlists, styler);
         continue;
       }
@@ -149,26 +138,26 @@ void ColouriseGui4CliDoc(unsigned int startPos, int length, int initStyle, WordL
     case '&':
     case '|':
     case '$':
-      if (!inComment && state != GC_STRING) {
+      if (!inComment && state != JARNEL_GUI4CLI_STRING) {
         styler.ColourTo(i - 1, state);
-        styler.ColourTo(i, GC_OPERATOR);
-        state = GC_DEFAULT;
+        styler.ColourTo(i, JARNEL_GUI4CLI_OPERATOR);
+        state = JARNEL_GUI4CLI_DEFAULT;
       }
       break;
     case '\\':
       if (!inComment) {
         styler.ColourTo(i - 1, state);
-        styler.ColourTo(i + 1 < endPos ? i + 1 : i, GC_OPERATOR);
+        styler.ColourTo(i + 1 < endPos ? i + 1 : i, JARNEL_GUI4CLI_OPERATOR);
         i++;
       }
       break;
     case '\r':
     case '\n':
-      if (state == GC_COMMENTLINE) {
-        styler.ColourTo(i, GC_COMMENTLINE);
-        state = GC_DEFAULT;
+      if (state == JARNEL_GUI4CLI_COMMENTLINE) {
+        styler.ColourTo(i, JARNEL_GUI4CLI_COMMENTLINE);
+        state = JARNEL_GUI4CLI_DEFAULT;
       }
-      if (state != GC_COMMENTBLOCK) {
+      if (state != JARNEL_GUI4CLI_COMMENTBLOCK) {
         i = FirstWord(i, endPos, state, keywordlists, styler);
         continue;
       }
@@ -194,7 +183,7 @@ void FoldGui4Cli(unsigned int startPos, int length, int, WordList *[], Accessor 
     chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
     const int style = styler.StyleAt(static_cast<int>(i));
     const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
-    if (style == GC_GLOBAL || style == GC_EVENT)
+    if (style == JARNEL_GUI4CLI_GLOBAL || style == JARNEL_GUI4CLI_EVENT)
       headerPoint = true;
     if (atEOL) {
       int lev = headerPoint ? (GTK_JARNEL_FOLD_LEVEL_BASE | GTK_JARNEL_FOLD_LEVEL_HEADERFLAG)

@@ -9,6 +9,7 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
@@ -18,33 +19,6 @@ enum ScriptType {
   eScriptComment
 };
 enum ScriptMode { eHtml = 0, eNonHtmlScript, eNonHtmlPreProc, eNonHtmlScriptPreProc };
-
-enum {
-  H_DEFAULT = 0, H_TAG = 1, H_TAGUNKNOWN = 2, H_ATTRIBUTE = 3, H_ATTRIBUTEUNKNOWN = 4, H_NUMBER = 5,
-  H_DOUBLESTRING = 6, H_SINGLESTRING = 7, H_OTHER = 8, H_COMMENT = 9, H_ENTITY = 10, H_TAGEND = 11,
-  H_XMLSTART = 12, H_XMLEND = 13, H_SCRIPT = 14, H_ASP = 15, H_ASPAT = 16, H_CDATA = 17, H_QUESTION = 18,
-  H_VALUE = 19, H_XCCOMMENT = 20, H_SGML_DEFAULT = 21, H_SGML_COMMAND = 22, H_SGML_1ST_PARAM = 23,
-  H_SGML_DOUBLESTRING = 24, H_SGML_SIMPLESTRING = 25, H_SGML_ERROR = 26, H_SGML_SPECIAL = 27,
-  H_SGML_ENTITY = 28, H_SGML_COMMENT = 29, H_SGML_1ST_PARAM_COMMENT = 30, H_SGML_BLOCK_DEFAULT = 31,
-
-  HJ_START = 40, HJ_DEFAULT = 41, HJ_COMMENT = 42, HJ_COMMENTLINE = 43, HJ_COMMENTDOC = 44, HJ_NUMBER = 45,
-  HJ_WORD = 46, HJ_KEYWORD = 47, HJ_DOUBLESTRING = 48, HJ_SINGLESTRING = 49, HJ_SYMBOLS = 50,
-  HJ_STRINGEOL = 51, HJ_REGEX = 52,
-  HJA_START = 55, HJA_COMMENT = 57, HJA_COMMENTLINE = 58, HJA_REGEX = 67,
-
-  HB_START = 70, HB_DEFAULT = 71, HB_COMMENTLINE = 72, HB_NUMBER = 73, HB_WORD = 74, HB_STRING = 75,
-  HB_IDENTIFIER = 76, HB_STRINGEOL = 77,
-  HBA_START = 80, HBA_COMMENTLINE = 82, HBA_STRING = 85, HBA_STRINGEOL = 87,
-
-  HP_START = 90, HP_DEFAULT = 91, HP_COMMENTLINE = 92, HP_NUMBER = 93, HP_STRING = 94, HP_CHARACTER = 95,
-  HP_WORD = 96, HP_TRIPLE = 97, HP_TRIPLEDOUBLE = 98, HP_CLASSNAME = 99, HP_DEFNAME = 100, HP_OPERATOR = 101,
-  HP_IDENTIFIER = 102,
-  HPA_START = 105, HPA_COMMENTLINE = 107, HPA_IDENTIFIER = 117,
-
-  HPHP_COMPLEX_VARIABLE = 104, HPHP_DEFAULT = 118, HPHP_HSTRING = 119, HPHP_SIMPLESTRING = 120, HPHP_WORD = 121,
-  HPHP_NUMBER = 122, HPHP_VARIABLE = 123, HPHP_COMMENT = 124, HPHP_COMMENTLINE = 125,
-  HPHP_HSTRING_VARIABLE = 126, HPHP_OPERATOR = 127
-};
 
 // What the server styles add to the client ones.
 constexpr int offsetJS = 15, offsetVBS = 10, offsetPython = 15;
@@ -130,37 +104,37 @@ bool IsNumber(Accessor &styler, unsigned int start) {
 
 int StatePrintForState(int state, ScriptMode inScriptType) {
   const int server = inScriptType == eNonHtmlScript ? 0 : 1;
-  if (state >= HP_START && state <= HP_IDENTIFIER)
+  if (state >= JARNEL_HTML_PY_START && state <= JARNEL_HTML_PY_IDENTIFIER)
     return state + server * offsetPython;
-  if (state >= HB_START && state <= HB_STRINGEOL)
+  if (state >= JARNEL_HTML_VBS_START && state <= JARNEL_HTML_VBS_STRINGEOL)
     return state + server * offsetVBS;
-  if (state >= HJ_START && state <= HJ_REGEX)
+  if (state >= JARNEL_HTML_JS_START && state <= JARNEL_HTML_JS_REGEX)
     return state + server * offsetJS;
   return state;
 }
 
 int StateForPrintState(int style) {
-  if (style >= HPA_START && style <= HPA_IDENTIFIER)
+  if (style >= JARNEL_HTML_ASPPY_START && style <= JARNEL_HTML_ASPPY_IDENTIFIER)
     return style - offsetPython;
-  if (style >= HBA_START && style <= HBA_STRINGEOL)
+  if (style >= JARNEL_HTML_ASPVBS_START && style <= JARNEL_HTML_ASPVBS_STRINGEOL)
     return style - offsetVBS;
-  if (style >= HJA_START && style <= HJA_REGEX)
+  if (style >= JARNEL_HTML_ASPJS_START && style <= JARNEL_HTML_ASPJS_REGEX)
     return style - offsetJS;
   return style;
 }
 
 ScriptType ScriptOfState(int state) {
-  if (state >= HP_START && state <= HP_IDENTIFIER)
+  if (state >= JARNEL_HTML_PY_START && state <= JARNEL_HTML_PY_IDENTIFIER)
     return eScriptPython;
-  if (state >= HB_START && state <= HB_STRINGEOL)
+  if (state >= JARNEL_HTML_VBS_START && state <= JARNEL_HTML_VBS_STRINGEOL)
     return eScriptVBS;
-  if (state >= HJ_START && state <= HJ_REGEX)
+  if (state >= JARNEL_HTML_JS_START && state <= JARNEL_HTML_JS_REGEX)
     return eScriptJS;
-  if (state >= HPHP_DEFAULT && state <= HPHP_COMMENTLINE)
+  if (state >= JARNEL_HTML_PHP_DEFAULT && state <= JARNEL_HTML_PHP_COMMENTLINE)
     return eScriptPHP;
-  if (state >= H_SGML_DEFAULT && state < H_SGML_BLOCK_DEFAULT)
+  if (state >= JARNEL_HTML_SGML_DEFAULT && state < JARNEL_HTML_SGML_BLOCK_DEFAULT)
     return eScriptSGML;
-  if (state == H_SGML_BLOCK_DEFAULT)
+  if (state == JARNEL_HTML_SGML_BLOCK_DEFAULT)
     return eScriptSGMLblock;
   return eScriptNone;
 }
@@ -168,42 +142,42 @@ ScriptType ScriptOfState(int state) {
 int StateForScript(ScriptType scriptLanguage) {
   switch (scriptLanguage) {
   case eScriptVBS:
-    return HB_START;
+    return JARNEL_HTML_VBS_START;
   case eScriptPython:
-    return HP_START;
+    return JARNEL_HTML_PY_START;
   case eScriptPHP:
-    return HPHP_DEFAULT;
+    return JARNEL_HTML_PHP_DEFAULT;
   case eScriptXML:
-    return H_TAGUNKNOWN;
+    return JARNEL_HTML_TAGUNKNOWN;
   case eScriptSGML:
-    return H_SGML_DEFAULT;
+    return JARNEL_HTML_SGML_DEFAULT;
   case eScriptComment:
-    return H_COMMENT;
+    return JARNEL_HTML_COMMENT;
   default:
-    return HJ_START;
+    return JARNEL_HTML_JS_START;
   }
 }
 
 bool InTagState(int state) {
-  return state == H_TAG || state == H_TAGUNKNOWN || state == H_SCRIPT || state == H_ATTRIBUTE ||
-         state == H_ATTRIBUTEUNKNOWN || state == H_NUMBER || state == H_OTHER || state == H_DOUBLESTRING ||
-         state == H_SINGLESTRING;
+  return state == JARNEL_HTML_TAG || state == JARNEL_HTML_TAGUNKNOWN || state == JARNEL_HTML_SCRIPT ||
+         state == JARNEL_HTML_ATTRIBUTE || state == JARNEL_HTML_ATTRIBUTEUNKNOWN || state == JARNEL_HTML_NUMBER ||
+         state == JARNEL_HTML_OTHER || state == JARNEL_HTML_DOUBLESTRING || state == JARNEL_HTML_SINGLESTRING;
 }
 
 bool IsPHPStringState(int state) {
-  return state == HPHP_HSTRING || state == HPHP_SIMPLESTRING || state == HPHP_HSTRING_VARIABLE ||
-         state == HPHP_COMPLEX_VARIABLE;
+  return state == JARNEL_HTML_PHP_HSTRING || state == JARNEL_HTML_PHP_SIMPLESTRING ||
+         state == JARNEL_HTML_PHP_HSTRING_VARIABLE || state == JARNEL_HTML_PHP_COMPLEX_VARIABLE;
 }
 
 bool IsStringState(int state) {
   switch (state) {
-  case HJ_DOUBLESTRING:
-  case HJ_SINGLESTRING:
-  case HB_STRING:
-  case HP_STRING:
-  case HP_CHARACTER:
-  case HP_TRIPLE:
-  case HP_TRIPLEDOUBLE:
+  case JARNEL_HTML_JS_DOUBLESTRING:
+  case JARNEL_HTML_JS_SINGLESTRING:
+  case JARNEL_HTML_VBS_STRING:
+  case JARNEL_HTML_PY_STRING:
+  case JARNEL_HTML_PY_CHARACTER:
+  case JARNEL_HTML_PY_TRIPLE:
+  case JARNEL_HTML_PY_TRIPLEDOUBLE:
     return true;
   default:
     return IsPHPStringState(state);
@@ -211,18 +185,20 @@ bool IsStringState(int state) {
 }
 
 bool IsScriptCommentState(int state) {
-  return state == HJ_COMMENT || state == HJ_COMMENTLINE || state == HJA_COMMENT || state == HJA_COMMENTLINE ||
-         state == HB_COMMENTLINE || state == HBA_COMMENTLINE;
+  return state == JARNEL_HTML_JS_COMMENT || state == JARNEL_HTML_JS_COMMENTLINE || state == JARNEL_HTML_ASPJS_COMMENT ||
+         state == JARNEL_HTML_ASPJS_COMMENTLINE || state == JARNEL_HTML_VBS_COMMENTLINE ||
+         state == JARNEL_HTML_ASPVBS_COMMENTLINE;
 }
 
 bool IsCommentASPState(int state) {
-  return state == HJ_COMMENT || state == HJ_COMMENTLINE || state == HJ_COMMENTDOC || state == HB_COMMENTLINE ||
-         state == HP_COMMENTLINE || state == HPHP_COMMENT || state == HPHP_COMMENTLINE;
+  return state == JARNEL_HTML_JS_COMMENT || state == JARNEL_HTML_JS_COMMENTLINE || state == JARNEL_HTML_JS_COMMENTDOC ||
+         state == JARNEL_HTML_VBS_COMMENTLINE || state == JARNEL_HTML_PY_COMMENTLINE ||
+         state == JARNEL_HTML_PHP_COMMENT || state == JARNEL_HTML_PHP_COMMENTLINE;
 }
 
 bool StateAllowsTermination(int state) {
-  return !IsStringState(state) && state != HB_COMMENTLINE && state != HPHP_COMMENT && state != HP_COMMENTLINE &&
-         state != HPA_COMMENTLINE;
+  return !IsStringState(state) && state != JARNEL_HTML_VBS_COMMENTLINE && state != JARNEL_HTML_PHP_COMMENT &&
+         state != JARNEL_HTML_PY_COMMENTLINE && state != JARNEL_HTML_ASPPY_COMMENTLINE;
 }
 
 bool IsMakoBlockEnd(int ch, int chNext, const char *blockType) {
@@ -320,13 +296,13 @@ int ClassifyTagHTML(unsigned int start, unsigned int end, const WordList &keywor
                             withSpace) != nullptr;
   withSpace[i] = '\0';
 
-  int chAttr = H_TAGUNKNOWN;
+  int chAttr = JARNEL_HTML_TAGUNKNOWN;
   if (s[0] == '!')
-    chAttr = H_SGML_DEFAULT;
+    chAttr = JARNEL_HTML_SGML_DEFAULT;
   else if (keywords.Length() == 0 || keywords.InList(s))
-    chAttr = H_TAG;
+    chAttr = JARNEL_HTML_TAG;
   styler.ColourTo(end, chAttr);
-  if (chAttr == H_TAG) {
+  if (chAttr == JARNEL_HTML_TAG) {
     if (allowScripts && !std::strcmp(s, "script")) {
       // A script tag closed by "/>" holds no script.
       bool isSelfClose = false;
@@ -340,23 +316,23 @@ int ClassifyTagHTML(unsigned int start, unsigned int end, const WordList &keywor
         }
       }
       if (!isSelfClose)
-        chAttr = H_SCRIPT;
+        chAttr = JARNEL_HTML_SCRIPT;
     } else if (!isXml && !std::strcmp(s, "comment")) {
-      chAttr = H_COMMENT;
+      chAttr = JARNEL_HTML_COMMENT;
     }
   }
   return chAttr;
 }
 
 void ClassifyAttribHTML(unsigned int start, unsigned int end, const WordList &keywords, Accessor &styler) {
-  int chAttr = H_ATTRIBUTEUNKNOWN;
+  int chAttr = JARNEL_HTML_ATTRIBUTEUNKNOWN;
   if (IsNumber(styler, start)) {
-    chAttr = H_NUMBER;
+    chAttr = JARNEL_HTML_NUMBER;
   } else {
     char s[100];
     GetTextSegment(styler, start, end, s, sizeof(s));
     if (keywords.Length() == 0 || keywords.InList(s))
-      chAttr = H_ATTRIBUTE;
+      chAttr = JARNEL_HTML_ATTRIBUTE;
   }
   styler.ColourTo(end, chAttr);
 }
@@ -365,61 +341,61 @@ void ClassifyWordHTJS(unsigned int start, unsigned int end, const WordList &keyw
                       ScriptMode inScriptType) {
   char s[30 + 1];
   GetWord(styler, start, end, s, sizeof(s));
-  int chAttr = HJ_WORD;
+  int chAttr = JARNEL_HTML_JS_WORD;
   if (IsADigit(static_cast<unsigned char>(s[0])) ||
       (s[0] == '.' && IsADigit(static_cast<unsigned char>(s[1]))))
-    chAttr = HJ_NUMBER;
+    chAttr = JARNEL_HTML_JS_NUMBER;
   else if (keywords.InList(s))
-    chAttr = HJ_KEYWORD;
+    chAttr = JARNEL_HTML_JS_KEYWORD;
   styler.ColourTo(end, StatePrintForState(chAttr, inScriptType));
 }
 
 int ClassifyWordHTVB(unsigned int start, unsigned int end, const WordList &keywords, Accessor &styler,
                      ScriptMode inScriptType) {
-  int chAttr = HB_IDENTIFIER;
+  int chAttr = JARNEL_HTML_VBS_IDENTIFIER;
   const int first = static_cast<unsigned char>(styler[start]);
   if (IsADigit(first) || first == '.') {
-    chAttr = HB_NUMBER;
+    chAttr = JARNEL_HTML_VBS_NUMBER;
   } else {
     char s[100];
     GetTextSegment(styler, start, end, s, sizeof(s));
     if (keywords.InList(s))
-      chAttr = std::strcmp(s, "rem") ? HB_WORD : HB_COMMENTLINE;
+      chAttr = std::strcmp(s, "rem") ? JARNEL_HTML_VBS_WORD : JARNEL_HTML_VBS_COMMENTLINE;
   }
   styler.ColourTo(end, StatePrintForState(chAttr, inScriptType));
-  return chAttr == HB_COMMENTLINE ? HB_COMMENTLINE : HB_DEFAULT;
+  return chAttr == JARNEL_HTML_VBS_COMMENTLINE ? JARNEL_HTML_VBS_COMMENTLINE : JARNEL_HTML_VBS_DEFAULT;
 }
 
 void ClassifyWordHTPy(unsigned int start, unsigned int end, const WordList &keywords, Accessor &styler,
                       char *prevWord, ScriptMode inScriptType, bool isMako) {
   char s[30 + 1];
   GetWord(styler, start, end, s, sizeof(s));
-  int chAttr = HP_IDENTIFIER;
+  int chAttr = JARNEL_HTML_PY_IDENTIFIER;
   if (!std::strcmp(prevWord, "class"))
-    chAttr = HP_CLASSNAME;
+    chAttr = JARNEL_HTML_PY_CLASSNAME;
   else if (!std::strcmp(prevWord, "def"))
-    chAttr = HP_DEFNAME;
+    chAttr = JARNEL_HTML_PY_DEFNAME;
   else if (IsADigit(static_cast<unsigned char>(s[0])))
-    chAttr = HP_NUMBER;
+    chAttr = JARNEL_HTML_PY_NUMBER;
   else if (keywords.InList(s))
-    chAttr = HP_WORD;
+    chAttr = JARNEL_HTML_PY_WORD;
   else if (isMako && !std::strcmp(s, "block"))
-    chAttr = HP_WORD;
+    chAttr = JARNEL_HTML_PY_WORD;
   styler.ColourTo(end, StatePrintForState(chAttr, inScriptType));
   std::strcpy(prevWord, s);
 }
 
 void ClassifyWordHTPHP(unsigned int start, unsigned int end, const WordList &keywords, Accessor &styler) {
-  int chAttr = HPHP_DEFAULT;
+  int chAttr = JARNEL_HTML_PHP_DEFAULT;
   const int first = static_cast<unsigned char>(styler[start]);
   const int second = start + 1 <= end ? static_cast<unsigned char>(styler[start + 1]) : 0;
   if (IsADigit(first) || (first == '.' && IsADigit(second))) {
-    chAttr = HPHP_NUMBER;
+    chAttr = JARNEL_HTML_PHP_NUMBER;
   } else {
     char s[100];
     GetTextSegment(styler, start, end, s, sizeof(s));
     if (keywords.InList(s))
-      chAttr = HPHP_WORD;
+      chAttr = JARNEL_HTML_PHP_WORD;
   }
   styler.ColourTo(end, chAttr);
 }
@@ -448,7 +424,7 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
   char makoBlockType[200] = "";
   char djangoBlockType[2] = "";
   bool makoComment = false;
-  int makoCommentState = H_DEFAULT;
+  int makoCommentState = JARNEL_HTML_DEFAULT;
 
   // The level of a line comes from the line before, which a change after it
   // leaves settled: restart one line earlier, as the folders do.
@@ -473,8 +449,9 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
     }
     // That line starts in the state the text before leaves, which is not
     // always the default (an SGML declaration may run over line ends).
-    state = startPos > 0 ? StateForPrintState(static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)))
-                         : H_DEFAULT;
+    state = startPos > 0
+                ? StateForPrintState(static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)))
+                : JARNEL_HTML_DEFAULT;
   }
   // A string can be a here-document, whose delimiter must be read again:
   // re-read from the start of the line where the string began.
@@ -485,11 +462,12 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
       startPos--;
       length++;
     }
-    state = startPos > 0 ? StateForPrintState(static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)))
-                         : H_DEFAULT;
+    state = startPos > 0
+                ? StateForPrintState(static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)))
+                : JARNEL_HTML_DEFAULT;
   }
   if (isPhpScript && startPos == 0)
-    state = HPHP_DEFAULT;
+    state = JARNEL_HTML_PHP_DEFAULT;
   styler.StartAt(startPos, static_cast<char>(0xff));
 
   int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
@@ -511,18 +489,18 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
 
   // A template comment line outside template blocks leaves the document as
   // it was.
-  if (isMako && inScriptType == eHtml && state == HP_COMMENTLINE)
-    state = H_DEFAULT;
+  if (isMako && inScriptType == eHtml && state == JARNEL_HTML_PY_COMMENTLINE)
+    state = JARNEL_HTML_DEFAULT;
   ScriptType scriptLanguage = ScriptOfState(state);
   // A tag whose name starts with "!" leaves the text in SGML styles without
   // a declaration to end at ">": the language at the line end tells which.
   if (lineCurrent > 0 && (scriptLanguage == eScriptSGML || scriptLanguage == eScriptSGMLblock))
     scriptLanguage = static_cast<ScriptType>((lineState >> 20) & 0x0F);
-  if (inScriptType == eNonHtmlScript && state == H_COMMENT)
+  if (inScriptType == eNonHtmlScript && state == JARNEL_HTML_COMMENT)
     scriptLanguage = eScriptComment;
   // A server comment or directive carries on in its block.
   if ((inScriptType == eNonHtmlPreProc || inScriptType == eNonHtmlScriptPreProc) &&
-      (state == H_XCCOMMENT || state == H_ASPAT))
+      (state == JARNEL_HTML_XCCOMMENT || state == JARNEL_HTML_ASPAT))
     scriptLanguage = eScriptVBS;
   // So does the code of a server block, whatever its language: "<%" sets
   // the language code to VBScript for the whole block.
@@ -564,10 +542,10 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
     int style = 0;
     while (--back) {
       style = StateForPrintState(static_cast<unsigned char>(styler.StyleAt(back)));
-      if (style < HJ_DEFAULT || style > HJ_COMMENTDOC)
+      if (style < JARNEL_HTML_JS_DEFAULT || style > JARNEL_HTML_JS_COMMENTDOC)
         break;
     }
-    if (style == HJ_SYMBOLS)
+    if (style == JARNEL_HTML_JS_SYMBOLS)
       chPrevNonWhite = static_cast<unsigned char>(styler.SafeGetCharAt(back));
   }
 
@@ -588,8 +566,8 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
                                   ((beforePreProc & 0xFF) << 12) | ((scriptLanguage & 0x0F) << 20));
   };
   auto endTag = [&](int i) {
-    colourTo(i, H_TAG);
-    state = inScriptType == eNonHtmlScript ? StateForScript(scriptLanguage) : H_DEFAULT;
+    colourTo(i, JARNEL_HTML_TAG);
+    state = inScriptType == eNonHtmlScript ? StateForScript(scriptLanguage) : JARNEL_HTML_DEFAULT;
     tagOpened = false;
     if (!tagDontFold)
       levelCurrent += tagClosing ? -1 : 1;
@@ -599,7 +577,8 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
   for (int i = static_cast<int>(startPos); i < lengthDoc; i++) {
     const int chPrev2 = chPrev;
     chPrev = ch;
-    if (!IsASpace(ch) && state != HJ_COMMENT && state != HJ_COMMENTLINE && state != HJ_COMMENTDOC)
+    if (!IsASpace(ch) && state != JARNEL_HTML_JS_COMMENT && state != JARNEL_HTML_JS_COMMENTLINE &&
+        state != JARNEL_HTML_JS_COMMENTDOC)
       chPrevNonWhite = ch;
     ch = static_cast<unsigned char>(styler[i]);
     int chNext = static_cast<unsigned char>(styler.SafeGetCharAt(i + 1));
@@ -622,8 +601,8 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
     switch (scriptLanguage) {
     case eScriptJS:
     case eScriptPHP:
-      if (state != HPHP_COMMENT && state != HPHP_COMMENTLINE && state != HJ_COMMENT && state != HJ_COMMENTLINE &&
-          state != HJ_COMMENTDOC && !IsStringState(state)) {
+      if (state != JARNEL_HTML_PHP_COMMENT && state != JARNEL_HTML_PHP_COMMENTLINE && state != JARNEL_HTML_JS_COMMENT &&
+          state != JARNEL_HTML_JS_COMMENTLINE && state != JARNEL_HTML_JS_COMMENTDOC && !IsStringState(state)) {
         if (ch == '#') {
           int j = i + 1;
           while (j < lengthDoc && IsASpaceOrTab(static_cast<unsigned char>(styler.SafeGetCharAt(j))))
@@ -635,12 +614,13 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
         } else if (ch == '{' || ch == '}' || (foldComment && ch == '/' && chNext == '*')) {
           levelCurrent += (ch == '{' || ch == '/') ? 1 : -1;
         }
-      } else if ((state == HPHP_COMMENT || state == HJ_COMMENT) && foldComment && ch == '*' && chNext == '/') {
+      } else if ((state == JARNEL_HTML_PHP_COMMENT || state == JARNEL_HTML_JS_COMMENT) && foldComment && ch == '*' &&
+                 chNext == '/') {
         levelCurrent--;
       }
       break;
     case eScriptPython:
-      if (state != HP_COMMENTLINE && !isMako) {
+      if (state != JARNEL_HTML_PY_COMMENTLINE && !isMako) {
         if (ch == ':' && (chNext == '\n' || (chNext == '\r' && chNext2 == '\n'))) {
           levelCurrent++;
         } else if (ch == '\n' && !(chNext == '\r' && chNext2 == '\n') && chNext != '\n') {
@@ -692,10 +672,10 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
       makoCommentState = state;
     } else if (isMako && makoComment && IsLineEnd(ch)) {
       makoComment = false;
-      colourTo(i, HP_COMMENTLINE);
+      colourTo(i, JARNEL_HTML_PY_COMMENTLINE);
       // Inside a template block the line ends in Python; outside it the
       // document carries on as it was.
-      state = scriptLanguage == eScriptPython ? HP_DEFAULT : makoCommentState;
+      state = scriptLanguage == eScriptPython ? JARNEL_HTML_PY_DEFAULT : makoCommentState;
     }
 
     if (IsLineEnd(ch) && (!isMako || std::strcmp(makoBlockType, "%") != 0)) {
@@ -704,24 +684,24 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
       // The end of a client script element.
       bool embedded = false;
       switch (state) {
-      case H_DOUBLESTRING:
-      case H_SINGLESTRING:
-      case HJ_COMMENT:
-      case HJ_COMMENTDOC:
-      case HB_COMMENTLINE:
-      case HBA_COMMENTLINE:
-      case HJ_DOUBLESTRING:
-      case HJ_SINGLESTRING:
-      case HJ_REGEX:
-      case HB_STRING:
-      case HBA_STRING:
-      case HP_STRING:
-      case HP_TRIPLE:
-      case HP_TRIPLEDOUBLE:
-      case HPHP_HSTRING:
-      case HPHP_SIMPLESTRING:
-      case HPHP_COMMENT:
-      case HPHP_COMMENTLINE:
+      case JARNEL_HTML_DOUBLESTRING:
+      case JARNEL_HTML_SINGLESTRING:
+      case JARNEL_HTML_JS_COMMENT:
+      case JARNEL_HTML_JS_COMMENTDOC:
+      case JARNEL_HTML_VBS_COMMENTLINE:
+      case JARNEL_HTML_ASPVBS_COMMENTLINE:
+      case JARNEL_HTML_JS_DOUBLESTRING:
+      case JARNEL_HTML_JS_SINGLESTRING:
+      case JARNEL_HTML_JS_REGEX:
+      case JARNEL_HTML_VBS_STRING:
+      case JARNEL_HTML_ASPVBS_STRING:
+      case JARNEL_HTML_PY_STRING:
+      case JARNEL_HTML_PY_TRIPLE:
+      case JARNEL_HTML_PY_TRIPLEDOUBLE:
+      case JARNEL_HTML_PHP_HSTRING:
+      case JARNEL_HTML_PHP_SIMPLESTRING:
+      case JARNEL_HTML_PHP_COMMENT:
+      case JARNEL_HTML_PHP_COMMENTLINE:
         embedded = true;
         break;
       default:
@@ -729,7 +709,9 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
       }
       if (!embedded) {
         bool ends = true;
-        const char *tag = (state == HJ_COMMENTLINE || isXml) ? "script" : state == H_COMMENT ? "comment" : nullptr;
+        const char *tag = (state == JARNEL_HTML_JS_COMMENTLINE || isXml) ? "script"
+                          : state == JARNEL_HTML_COMMENT                 ? "comment"
+                                                                         : nullptr;
         if (tag) {
           for (int j = 0; tag[j]; j++) {
             if (tag[j] != LowerCase(static_cast<unsigned char>(styler.SafeGetCharAt(i + 2 + j)))) {
@@ -740,7 +722,7 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
         }
         if (ends) {
           colourTo(i - 1, StateToPrint);
-          state = H_TAGUNKNOWN;
+          state = JARNEL_HTML_TAGUNKNOWN;
           inScriptType = eHtml;
           scriptLanguage = eScriptNone;
           clientScript = eScriptJS;
@@ -752,8 +734,8 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
           continue;
         }
       }
-    } else if (state != H_ASPAT && !IsPHPStringState(state) && state != HPHP_COMMENT &&
-               state != HPHP_COMMENTLINE && ch == '<' && chNext == '?' && !IsScriptCommentState(state)) {
+    } else if (state != JARNEL_HTML_ASPAT && !IsPHPStringState(state) && state != JARNEL_HTML_PHP_COMMENT &&
+               state != JARNEL_HTML_PHP_COMMENTLINE && ch == '<' && chNext == '?' && !IsScriptCommentState(state)) {
       // A processing-instruction block: PHP, or an XML declaration.
       beforeLanguage = scriptLanguage;
       scriptLanguage = ScriptIndicator(styler, i + 2, i + 6, isXml ? eScriptXML : eScriptPHP);
@@ -769,7 +751,7 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
         i += 3;
         visibleChars += 3;
       }
-      colourTo(i, scriptLanguage == eScriptXML ? H_XMLSTART : H_QUESTION);
+      colourTo(i, scriptLanguage == eScriptXML ? JARNEL_HTML_XMLSTART : JARNEL_HTML_QUESTION);
       state = StateForScript(scriptLanguage);
       inScriptType = inScriptType == eNonHtmlScript ? eNonHtmlScriptPreProc : eNonHtmlPreProc;
       if (foldHTMLPreprocessor && scriptLanguage != eScriptXML)
@@ -799,18 +781,18 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
         i++;
         visibleChars++;
       }
-      state = HP_START;
+      state = JARNEL_HTML_PY_START;
       scriptLanguage = eScriptPython;
-      colourTo(i, H_ASP);
+      colourTo(i, JARNEL_HTML_ASP);
       if (ch == '<') {
         const int wordLength = static_cast<int>(std::strlen(makoBlockType));
         i += wordLength;
         visibleChars += wordLength;
-        colourTo(i, keywords4.InList(makoBlockType) ? HP_WORD : H_TAGUNKNOWN);
+        colourTo(i, keywords4.InList(makoBlockType) ? JARNEL_HTML_PY_WORD : JARNEL_HTML_TAGUNKNOWN);
       }
       ch = static_cast<unsigned char>(styler.SafeGetCharAt(i));
       continue;
-    } else if (isDjango && state != H_COMMENT && ch == '{' && chNext == '#') {
+    } else if (isDjango && state != JARNEL_HTML_COMMENT && ch == '{' && chNext == '#') {
       // A template comment.
       colourTo(i - 1, StateToPrint);
       beforePreProc = state;
@@ -819,15 +801,15 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
       i += 1;
       visibleChars += 1;
       scriptLanguage = eScriptComment;
-      state = H_COMMENT;
-      colourTo(i, H_ASP);
+      state = JARNEL_HTML_COMMENT;
+      colourTo(i, JARNEL_HTML_ASP);
       ch = static_cast<unsigned char>(styler.SafeGetCharAt(i));
       continue;
-    } else if (isDjango && state == H_COMMENT && ch == '#' && chNext == '}') {
+    } else if (isDjango && state == JARNEL_HTML_COMMENT && ch == '#' && chNext == '}') {
       colourTo(i - 1, StateToPrint);
       i += 1;
       visibleChars += 1;
-      colourTo(i, H_ASP);
+      colourTo(i, JARNEL_HTML_ASP);
       state = beforePreProc;
       inScriptType = inScriptType == eNonHtmlScriptPreProc ? eNonHtmlScript : eHtml;
       scriptLanguage = beforeLanguage;
@@ -841,10 +823,10 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
       inScriptType = inScriptType == eNonHtmlScript ? eNonHtmlScriptPreProc : eNonHtmlPreProc;
       i += 1;
       visibleChars += 1;
-      state = HP_START;
+      state = JARNEL_HTML_PY_START;
       beforeLanguage = scriptLanguage;
       scriptLanguage = eScriptPython;
-      colourTo(i, H_ASP);
+      colourTo(i, JARNEL_HTML_ASP);
       ch = static_cast<unsigned char>(styler.SafeGetCharAt(i));
       continue;
     } else if (!isMako && !isDjango && !IsCommentASPState(state) && ch == '<' && chNext == '%' &&
@@ -857,11 +839,11 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
       if (chNext2 == '@') {
         i += 2;
         visibleChars += 2;
-        state = H_ASPAT;
+        state = JARNEL_HTML_ASPAT;
       } else if (chNext2 == '-' && styler.SafeGetCharAt(i + 3) == '-') {
         i += 3;
         visibleChars += 3;
-        state = H_XCCOMMENT;
+        state = JARNEL_HTML_XCCOMMENT;
       } else {
         if (chNext2 == '=') {
           i += 2;
@@ -873,37 +855,37 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
         state = StateForScript(aspScript);
       }
       scriptLanguage = eScriptVBS;
-      colourTo(i, H_ASP);
+      colourTo(i, JARNEL_HTML_ASP);
       if (foldHTMLPreprocessor)
         levelCurrent++;
       ch = static_cast<unsigned char>(styler.SafeGetCharAt(i));
       continue;
     } else if ((scriptLanguage == eScriptNone || scriptLanguage == eScriptXML) && chPrev == '<' && ch == '!' &&
-               StateToPrint != H_CDATA && StateToPrint != H_COMMENT && StateToPrint != H_SGML_COMMENT &&
-               !IsScriptCommentState(StateToPrint)) {
+               StateToPrint != JARNEL_HTML_CDATA && StateToPrint != JARNEL_HTML_COMMENT &&
+               StateToPrint != JARNEL_HTML_SGML_COMMENT && !IsScriptCommentState(StateToPrint)) {
       // A comment, a CDATA section or an SGML declaration.
       beforePreProc = state;
       colourTo(i - 2, StateToPrint);
       if (chNext == '-' && chNext2 == '-') {
-        state = H_COMMENT;
-        colourTo(i + 2, H_COMMENT);
+        state = JARNEL_HTML_COMMENT;
+        colourTo(i + 2, JARNEL_HTML_COMMENT);
         i += 2;
         ch = '-';
       } else if (IsWordCdata(i + 1, styler)) {
-        state = H_CDATA;
+        state = JARNEL_HTML_CDATA;
       } else {
-        colourTo(i, H_SGML_DEFAULT);
+        colourTo(i, JARNEL_HTML_SGML_DEFAULT);
         scriptLanguage = eScriptSGML;
-        state = H_SGML_COMMAND;
+        state = JARNEL_HTML_SGML_COMMAND;
       }
-      if (foldHTMLPreprocessor || state == H_COMMENT || state == H_CDATA)
+      if (foldHTMLPreprocessor || state == JARNEL_HTML_COMMENT || state == JARNEL_HTML_CDATA)
         levelCurrent++;
       continue;
     } else if (isMako && (inScriptType == eNonHtmlPreProc || inScriptType == eNonHtmlScriptPreProc) &&
                scriptLanguage != eScriptNone && StateAllowsTermination(state) &&
                IsMakoBlockEnd(ch, chNext, makoBlockType)) {
       // The end of a template block.
-      if (state == HP_WORD)
+      if (state == JARNEL_HTML_PY_WORD)
         ClassifyWordHTPy(styler.GetStartSegment(), i - 1, keywords4, styler, prevWord, inScriptType, isMako);
       else
         colourTo(i - 1, StateToPrint);
@@ -915,7 +897,7 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
         visibleChars++;
       }
       if (makoBlockType[0] != '%' || ch == '/')
-        colourTo(i, H_ASP);
+        colourTo(i, JARNEL_HTML_ASP);
       state = beforePreProc;
       inScriptType = inScriptType == eNonHtmlScriptPreProc ? eNonHtmlScript : eHtml;
       scriptLanguage = eScriptNone;
@@ -930,13 +912,13 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
     } else if (isDjango && (inScriptType == eNonHtmlPreProc || inScriptType == eNonHtmlScriptPreProc) &&
                scriptLanguage != eScriptNone && StateAllowsTermination(state) &&
                IsDjangoBlockEnd(ch, chNext, djangoBlockType)) {
-      if (state == HP_WORD)
+      if (state == JARNEL_HTML_PY_WORD)
         ClassifyWordHTPy(styler.GetStartSegment(), i - 1, keywords4, styler, prevWord, inScriptType, isMako);
       else
         colourTo(i - 1, StateToPrint);
       i += 1;
       visibleChars += 1;
-      colourTo(i, H_ASP);
+      colourTo(i, JARNEL_HTML_ASP);
       state = beforePreProc;
       inScriptType = inScriptType == eNonHtmlScriptPreProc ? eNonHtmlScript : eHtml;
       scriptLanguage = beforeLanguage;
@@ -945,24 +927,24 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
     } else if ((!isMako && !isDjango && (inScriptType == eNonHtmlPreProc || inScriptType == eNonHtmlScriptPreProc) &&
                 scriptLanguage != eScriptNone && StateAllowsTermination(state) && (ch == '%' || ch == '?') &&
                 chNext == '>') ||
-               (scriptLanguage == eScriptSGML && ch == '>' && state != H_SGML_COMMENT)) {
+               (scriptLanguage == eScriptSGML && ch == '>' && state != JARNEL_HTML_SGML_COMMENT)) {
       // The end of a server block, a PHP block or an SGML declaration.
-      if (state == H_ASPAT)
+      if (state == JARNEL_HTML_ASPAT)
         aspScript = ScriptIndicator(styler, styler.GetStartSegment(), i - 1, aspScript);
       switch (state) {
-      case HJ_WORD:
+      case JARNEL_HTML_JS_WORD:
         ClassifyWordHTJS(styler.GetStartSegment(), i - 1, keywords2, styler, inScriptType);
         break;
-      case HB_WORD:
+      case JARNEL_HTML_VBS_WORD:
         ClassifyWordHTVB(styler.GetStartSegment(), i - 1, keywords3, styler, inScriptType);
         break;
-      case HP_WORD:
+      case JARNEL_HTML_PY_WORD:
         ClassifyWordHTPy(styler.GetStartSegment(), i - 1, keywords4, styler, prevWord, inScriptType, isMako);
         break;
-      case HPHP_WORD:
+      case JARNEL_HTML_PHP_WORD:
         ClassifyWordHTPHP(styler.GetStartSegment(), i - 1, keywords5, styler);
         break;
-      case H_XCCOMMENT:
+      case JARNEL_HTML_XCCOMMENT:
         colourTo(i - 1, state);
         break;
       default:
@@ -974,13 +956,13 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
         visibleChars++;
       }
       if (ch == '%')
-        colourTo(i, H_ASP);
+        colourTo(i, JARNEL_HTML_ASP);
       else if (scriptLanguage == eScriptXML)
-        colourTo(i, H_XMLEND);
+        colourTo(i, JARNEL_HTML_XMLEND);
       else if (scriptLanguage == eScriptSGML)
-        colourTo(i, H_SGML_DEFAULT);
+        colourTo(i, JARNEL_HTML_SGML_DEFAULT);
       else
-        colourTo(i, H_QUESTION);
+        colourTo(i, JARNEL_HTML_QUESTION);
       state = beforePreProc;
       inScriptType = inScriptType == eNonHtmlScriptPreProc ? eNonHtmlScript : eHtml;
       if (foldHTMLPreprocessor && scriptLanguage != eScriptXML)
@@ -992,79 +974,79 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
 
     // The state's own rule.
     switch (state) {
-    case H_DEFAULT:
+    case JARNEL_HTML_DEFAULT:
       if (ch == '<') {
         tagOpened = true;
         tagClosing = chNext == '/';
         colourTo(i - 1, StateToPrint);
         if (chNext != '!')
-          state = H_TAGUNKNOWN;
+          state = JARNEL_HTML_TAGUNKNOWN;
       } else if (ch == '&') {
-        colourTo(i - 1, H_DEFAULT);
-        state = H_ENTITY;
+        colourTo(i - 1, JARNEL_HTML_DEFAULT);
+        state = JARNEL_HTML_ENTITY;
       }
       break;
-    case H_SGML_DEFAULT:
-    case H_SGML_BLOCK_DEFAULT:
+    case JARNEL_HTML_SGML_DEFAULT:
+    case JARNEL_HTML_SGML_BLOCK_DEFAULT:
       if (ch == '"') {
         colourTo(i - 1, StateToPrint);
-        state = H_SGML_DOUBLESTRING;
+        state = JARNEL_HTML_SGML_DOUBLESTRING;
       } else if (ch == '\'') {
         colourTo(i - 1, StateToPrint);
-        state = H_SGML_SIMPLESTRING;
+        state = JARNEL_HTML_SGML_SIMPLESTRING;
       } else if (ch == '-' && chPrev == '-') {
         if (static_cast<int>(styler.GetStartSegment()) <= i - 2)
           colourTo(i - 2, StateToPrint);
-        state = H_SGML_COMMENT;
+        state = JARNEL_HTML_SGML_COMMENT;
       } else if (IsASCIIAlpha(ch) && chPrev == '%') {
         colourTo(i - 2, StateToPrint);
-        state = H_SGML_ENTITY;
+        state = JARNEL_HTML_SGML_ENTITY;
       } else if (ch == '#') {
         colourTo(i - 1, StateToPrint);
-        state = H_SGML_SPECIAL;
+        state = JARNEL_HTML_SGML_SPECIAL;
       } else if (ch == '[') {
         colourTo(i - 1, StateToPrint);
         scriptLanguage = eScriptSGMLblock;
-        state = H_SGML_BLOCK_DEFAULT;
+        state = JARNEL_HTML_SGML_BLOCK_DEFAULT;
       } else if (ch == ']') {
         if (scriptLanguage == eScriptSGMLblock) {
           colourTo(i, StateToPrint);
           scriptLanguage = eScriptSGML;
         } else {
           colourTo(i - 1, StateToPrint);
-          colourTo(i, H_SGML_ERROR);
+          colourTo(i, JARNEL_HTML_SGML_ERROR);
         }
-        state = H_SGML_DEFAULT;
+        state = JARNEL_HTML_SGML_DEFAULT;
       } else if (scriptLanguage == eScriptSGMLblock) {
         if (ch == '!' && chPrev == '<') {
           colourTo(i - 2, StateToPrint);
-          colourTo(i, H_SGML_DEFAULT);
-          state = H_SGML_COMMAND;
+          colourTo(i, JARNEL_HTML_SGML_DEFAULT);
+          state = JARNEL_HTML_SGML_COMMAND;
         } else if (ch == '>') {
           colourTo(i - 1, StateToPrint);
-          colourTo(i, H_SGML_DEFAULT);
+          colourTo(i, JARNEL_HTML_SGML_DEFAULT);
         }
       }
       break;
-    case H_SGML_COMMAND:
+    case JARNEL_HTML_SGML_COMMAND:
       if (ch == '-' && chPrev == '-') {
         colourTo(i - 2, StateToPrint);
-        state = H_SGML_COMMENT;
+        state = JARNEL_HTML_SGML_COMMENT;
       } else if (!IsSgmlWordChar(ch)) {
         if (IsWordHSGML(styler.GetStartSegment(), i - 1, keywords6, styler)) {
           colourTo(i - 1, StateToPrint);
-          state = H_SGML_1ST_PARAM;
+          state = JARNEL_HTML_SGML_1ST_PARAM;
         } else {
-          state = H_SGML_ERROR;
+          state = JARNEL_HTML_SGML_ERROR;
         }
       }
       break;
-    case H_SGML_1ST_PARAM:
+    case JARNEL_HTML_SGML_1ST_PARAM:
       if (ch == '-' && chPrev == '-') {
-        colourTo(i - 2, scriptLanguage == eScriptSGMLblock ? H_SGML_BLOCK_DEFAULT : H_SGML_DEFAULT);
-        state = H_SGML_1ST_PARAM_COMMENT;
+        colourTo(i - 2, scriptLanguage == eScriptSGMLblock ? JARNEL_HTML_SGML_BLOCK_DEFAULT : JARNEL_HTML_SGML_DEFAULT);
+        state = JARNEL_HTML_SGML_1ST_PARAM_COMMENT;
       } else if (IsSgmlWordChar(ch)) {
-        colourTo(i - 1, scriptLanguage == eScriptSGMLblock ? H_SGML_BLOCK_DEFAULT : H_SGML_DEFAULT);
+        colourTo(i - 1, scriptLanguage == eScriptSGMLblock ? JARNEL_HTML_SGML_BLOCK_DEFAULT : JARNEL_HTML_SGML_DEFAULT);
         int size = 1;
         while (i + size < lengthDoc && setHTMLWord.Contains(static_cast<unsigned char>(styler.SafeGetCharAt(i + size))))
           size++;
@@ -1072,115 +1054,115 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
         i += size - 1;
         visibleChars += size - 1;
         ch = static_cast<unsigned char>(styler.SafeGetCharAt(i));
-        state = scriptLanguage == eScriptSGMLblock ? H_SGML_BLOCK_DEFAULT : H_SGML_DEFAULT;
+        state = scriptLanguage == eScriptSGMLblock ? JARNEL_HTML_SGML_BLOCK_DEFAULT : JARNEL_HTML_SGML_DEFAULT;
         continue;
       }
       break;
-    case H_SGML_ERROR:
+    case JARNEL_HTML_SGML_ERROR:
       if (ch == '-' && chPrev == '-') {
         colourTo(i - 2, StateToPrint);
-        state = H_SGML_COMMENT;
+        state = JARNEL_HTML_SGML_COMMENT;
       } else if (ch == '"') {
         colourTo(i, StateToPrint);
-        state = H_SGML_DEFAULT;
+        state = JARNEL_HTML_SGML_DEFAULT;
       }
       break;
-    case H_SGML_DOUBLESTRING:
+    case JARNEL_HTML_SGML_DOUBLESTRING:
       if (ch == '"') {
         colourTo(i, StateToPrint);
-        state = H_SGML_DEFAULT;
+        state = JARNEL_HTML_SGML_DEFAULT;
       }
       break;
-    case H_SGML_SIMPLESTRING:
+    case JARNEL_HTML_SGML_SIMPLESTRING:
       if (ch == '\'') {
         colourTo(i, StateToPrint);
-        state = H_SGML_DEFAULT;
+        state = JARNEL_HTML_SGML_DEFAULT;
       }
       break;
-    case H_SGML_COMMENT:
+    case JARNEL_HTML_SGML_COMMENT:
       if (ch == '-' && chPrev == '-') {
         colourTo(i, StateToPrint);
-        state = H_SGML_DEFAULT;
+        state = JARNEL_HTML_SGML_DEFAULT;
       }
       break;
-    case H_CDATA:
+    case JARNEL_HTML_CDATA:
       if (chPrev2 == ']' && chPrev == ']' && ch == '>') {
         colourTo(i, StateToPrint);
-        state = H_DEFAULT;
+        state = JARNEL_HTML_DEFAULT;
         levelCurrent--;
       }
       break;
-    case H_COMMENT:
+    case JARNEL_HTML_COMMENT:
       if (scriptLanguage != eScriptComment && chPrev2 == '-' && chPrev == '-' && ch == '>') {
         colourTo(i, StateToPrint);
-        state = H_DEFAULT;
+        state = JARNEL_HTML_DEFAULT;
         levelCurrent--;
       }
       break;
-    case H_SGML_1ST_PARAM_COMMENT:
+    case JARNEL_HTML_SGML_1ST_PARAM_COMMENT:
       if (ch == '-' && chPrev == '-') {
-        colourTo(i, H_SGML_COMMENT);
-        state = H_SGML_1ST_PARAM;
+        colourTo(i, JARNEL_HTML_SGML_COMMENT);
+        state = JARNEL_HTML_SGML_1ST_PARAM;
       }
       break;
-    case H_SGML_SPECIAL:
+    case JARNEL_HTML_SGML_SPECIAL:
       if (!(ch >= 'A' && ch <= 'Z')) {
         colourTo(i - 1, StateToPrint);
-        state = IsASCIIAlnum(ch) ? H_SGML_ERROR : H_SGML_DEFAULT;
+        state = IsASCIIAlnum(ch) ? JARNEL_HTML_SGML_ERROR : JARNEL_HTML_SGML_DEFAULT;
       }
       break;
-    case H_SGML_ENTITY:
+    case JARNEL_HTML_SGML_ENTITY:
       if (ch == ';') {
         colourTo(i, StateToPrint);
-        state = H_SGML_DEFAULT;
+        state = JARNEL_HTML_SGML_DEFAULT;
       } else if (!IsASCIIAlnum(ch) && ch != '-' && ch != '.') {
-        colourTo(i, H_SGML_ERROR);
-        state = H_SGML_DEFAULT;
+        colourTo(i, JARNEL_HTML_SGML_ERROR);
+        state = JARNEL_HTML_SGML_DEFAULT;
       }
       break;
-    case H_ENTITY:
+    case JARNEL_HTML_ENTITY:
       if (ch == ';') {
         colourTo(i, StateToPrint);
-        state = H_DEFAULT;
+        state = JARNEL_HTML_DEFAULT;
       } else if (ch != '#' && !IsASCIIAlnum(ch) && ch != '.' && ch != '-' && ch != '_' && ch != ':') {
         // A byte of 128 or above may start a multi-byte character: it stays
         // out of the entity.
-        colourTo(ch >= 0x80 ? i - 1 : i, H_TAGUNKNOWN);
-        state = H_DEFAULT;
+        colourTo(ch >= 0x80 ? i - 1 : i, JARNEL_HTML_TAGUNKNOWN);
+        state = JARNEL_HTML_DEFAULT;
       }
       break;
-    case H_TAGUNKNOWN:
+    case JARNEL_HTML_TAGUNKNOWN:
       if (!setTagContinue.Contains(ch) && !(ch == '/' && chPrev == '<')) {
         int eClass = ClassifyTagHTML(styler.GetStartSegment(), i - 1, keywords, styler, tagDontFold, caseSensitive,
                                      isXml, allowScripts);
-        if (eClass == H_SCRIPT || eClass == H_COMMENT) {
+        if (eClass == JARNEL_HTML_SCRIPT || eClass == JARNEL_HTML_COMMENT) {
           if (!tagClosing) {
             inScriptType = eNonHtmlScript;
-            scriptLanguage = eClass == H_SCRIPT ? clientScript : eScriptComment;
+            scriptLanguage = eClass == JARNEL_HTML_SCRIPT ? clientScript : eScriptComment;
           } else {
             scriptLanguage = eScriptNone;
           }
-          eClass = H_TAG;
+          eClass = JARNEL_HTML_TAG;
         }
         if (ch == '>') {
           endTag(i);
         } else if (ch == '/' && chNext == '>') {
-          if (eClass == H_TAGUNKNOWN) {
-            colourTo(i + 1, H_TAGUNKNOWN);
+          if (eClass == JARNEL_HTML_TAGUNKNOWN) {
+            colourTo(i + 1, JARNEL_HTML_TAGUNKNOWN);
           } else {
             colourTo(i - 1, StateToPrint);
-            colourTo(i + 1, H_TAGEND);
+            colourTo(i + 1, JARNEL_HTML_TAGEND);
           }
           i++;
           ch = chNext;
-          state = H_DEFAULT;
+          state = JARNEL_HTML_DEFAULT;
           tagOpened = false;
-        } else if (eClass != H_TAGUNKNOWN) {
-          state = eClass == H_SGML_DEFAULT ? H_SGML_DEFAULT : H_OTHER;
+        } else if (eClass != JARNEL_HTML_TAGUNKNOWN) {
+          state = eClass == JARNEL_HTML_SGML_DEFAULT ? JARNEL_HTML_SGML_DEFAULT : JARNEL_HTML_OTHER;
         }
       }
       break;
-    case H_ATTRIBUTE:
+    case JARNEL_HTML_ATTRIBUTE:
       if (!setAttributeContinue.Contains(ch)) {
         if (inScriptType == eNonHtmlScript) {
           const ScriptType scriptLanguagePrev = scriptLanguage;
@@ -1193,181 +1175,181 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
         if (ch == '>') {
           endTag(i);
         } else if (ch == '=') {
-          colourTo(i, H_OTHER);
-          state = H_VALUE;
+          colourTo(i, JARNEL_HTML_OTHER);
+          state = JARNEL_HTML_VALUE;
         } else {
-          state = H_OTHER;
+          state = JARNEL_HTML_OTHER;
         }
       }
       break;
-    case H_OTHER:
+    case JARNEL_HTML_OTHER:
       if (ch == '>') {
         colourTo(i - 1, StateToPrint);
         endTag(i);
       } else if (ch == '"') {
         colourTo(i - 1, StateToPrint);
-        state = H_DOUBLESTRING;
+        state = JARNEL_HTML_DOUBLESTRING;
       } else if (ch == '\'') {
         colourTo(i - 1, StateToPrint);
-        state = H_SINGLESTRING;
+        state = JARNEL_HTML_SINGLESTRING;
       } else if (ch == '=') {
         colourTo(i, StateToPrint);
-        state = H_VALUE;
+        state = JARNEL_HTML_VALUE;
       } else if (ch == '/' && chNext == '>') {
         colourTo(i - 1, StateToPrint);
-        colourTo(i + 1, H_TAGEND);
+        colourTo(i + 1, JARNEL_HTML_TAGEND);
         i++;
         ch = chNext;
-        state = H_DEFAULT;
+        state = JARNEL_HTML_DEFAULT;
         tagOpened = false;
       } else if (ch == '?' && chNext == '>') {
         colourTo(i - 1, StateToPrint);
-        colourTo(i + 1, H_XMLEND);
+        colourTo(i + 1, JARNEL_HTML_XMLEND);
         i++;
         ch = chNext;
-        state = H_DEFAULT;
+        state = JARNEL_HTML_DEFAULT;
       } else if (setHTMLWord.Contains(ch)) {
         colourTo(i - 1, StateToPrint);
-        state = H_ATTRIBUTE;
+        state = JARNEL_HTML_ATTRIBUTE;
       }
       break;
-    case H_DOUBLESTRING:
-    case H_SINGLESTRING:
-      if (ch == (state == H_DOUBLESTRING ? '"' : '\'')) {
+    case JARNEL_HTML_DOUBLESTRING:
+    case JARNEL_HTML_SINGLESTRING:
+      if (ch == (state == JARNEL_HTML_DOUBLESTRING ? '"' : '\'')) {
         if (inScriptType == eNonHtmlScript)
           scriptLanguage = ScriptIndicator(styler, styler.GetStartSegment(), i, scriptLanguage);
         colourTo(i, state);
-        state = H_OTHER;
+        state = JARNEL_HTML_OTHER;
       }
       break;
-    case H_VALUE:
+    case JARNEL_HTML_VALUE:
       if (!setHTMLWord.Contains(ch)) {
         if (ch == '"' && chPrev == '=') {
-          state = H_DOUBLESTRING;
+          state = JARNEL_HTML_DOUBLESTRING;
         } else if (ch == '\'' && chPrev == '=') {
-          state = H_SINGLESTRING;
+          state = JARNEL_HTML_SINGLESTRING;
         } else {
-          colourTo(i - 1, IsNumber(styler, styler.GetStartSegment()) ? H_NUMBER : StateToPrint);
+          colourTo(i - 1, IsNumber(styler, styler.GetStartSegment()) ? JARNEL_HTML_NUMBER : StateToPrint);
           if (ch == '>')
             endTag(i);
           else
-            state = H_OTHER;
+            state = JARNEL_HTML_OTHER;
         }
       }
       break;
 
     // JavaScript.
-    case HJ_DEFAULT:
-    case HJ_START:
-    case HJ_SYMBOLS:
-    case HJ_NUMBER:
-    case HJ_KEYWORD:
+    case JARNEL_HTML_JS_DEFAULT:
+    case JARNEL_HTML_JS_START:
+    case JARNEL_HTML_JS_SYMBOLS:
+    case JARNEL_HTML_JS_NUMBER:
+    case JARNEL_HTML_JS_KEYWORD:
       if (IsAWordStart(ch)) {
         colourTo(i - 1, StateToPrint);
-        state = HJ_WORD;
+        state = JARNEL_HTML_JS_WORD;
       } else if (ch == '/' && chNext == '*') {
         colourTo(i - 1, StateToPrint);
-        state = chNext2 == '*' ? HJ_COMMENTDOC : HJ_COMMENT;
+        state = chNext2 == '*' ? JARNEL_HTML_JS_COMMENTDOC : JARNEL_HTML_JS_COMMENT;
         if (chNext2 == '/')
           i++; // "/*/": the "*" cannot close the comment.
       } else if (ch == '/' && chNext == '/') {
         colourTo(i - 1, StateToPrint);
-        state = HJ_COMMENTLINE;
+        state = JARNEL_HTML_JS_COMMENTLINE;
       } else if (ch == '/' && setOKBeforeJSRE.Contains(chPrevNonWhite)) {
         colourTo(i - 1, StateToPrint);
-        state = HJ_REGEX;
+        state = JARNEL_HTML_JS_REGEX;
       } else if (ch == '"') {
         colourTo(i - 1, StateToPrint);
-        state = HJ_DOUBLESTRING;
+        state = JARNEL_HTML_JS_DOUBLESTRING;
       } else if (ch == '\'') {
         colourTo(i - 1, StateToPrint);
-        state = HJ_SINGLESTRING;
+        state = JARNEL_HTML_JS_SINGLESTRING;
       } else if (ch == '<' && chNext == '!' && chNext2 == '-' && styler.SafeGetCharAt(i + 3) == '-') {
         colourTo(i - 1, StateToPrint);
-        state = HJ_COMMENTLINE;
+        state = JARNEL_HTML_JS_COMMENTLINE;
       } else if (ch == '-' && chNext == '-' && chNext2 == '>') {
         colourTo(i - 1, StateToPrint);
-        state = HJ_COMMENTLINE;
+        state = JARNEL_HTML_JS_COMMENTLINE;
         i += 2;
       } else if (IsOperator(ch)) {
         colourTo(i - 1, StateToPrint);
-        colourTo(i, StatePrintForState(HJ_SYMBOLS, inScriptType));
-        state = HJ_DEFAULT;
+        colourTo(i, StatePrintForState(JARNEL_HTML_JS_SYMBOLS, inScriptType));
+        state = JARNEL_HTML_JS_DEFAULT;
       } else if (ch == ' ' || ch == '\t') {
-        if (state == HJ_START) {
+        if (state == JARNEL_HTML_JS_START) {
           colourTo(i - 1, StateToPrint);
-          state = HJ_DEFAULT;
+          state = JARNEL_HTML_JS_DEFAULT;
         }
       }
       break;
-    case HJ_WORD:
+    case JARNEL_HTML_JS_WORD:
       if (!IsAWordChar(ch)) {
         ClassifyWordHTJS(styler.GetStartSegment(), i - 1, keywords2, styler, inScriptType);
-        state = HJ_DEFAULT;
+        state = JARNEL_HTML_JS_DEFAULT;
         if (ch == '/' && chNext == '*') {
-          state = chNext2 == '*' ? HJ_COMMENTDOC : HJ_COMMENT;
+          state = chNext2 == '*' ? JARNEL_HTML_JS_COMMENTDOC : JARNEL_HTML_JS_COMMENT;
         } else if (ch == '/' && chNext == '/') {
-          state = HJ_COMMENTLINE;
+          state = JARNEL_HTML_JS_COMMENTLINE;
         } else if (ch == '"') {
-          state = HJ_DOUBLESTRING;
+          state = JARNEL_HTML_JS_DOUBLESTRING;
         } else if (ch == '\'') {
-          state = HJ_SINGLESTRING;
+          state = JARNEL_HTML_JS_SINGLESTRING;
         } else if (ch == '-' && chNext == '-' && chNext2 == '>') {
           colourTo(i - 1, StateToPrint);
-          state = HJ_COMMENTLINE;
+          state = JARNEL_HTML_JS_COMMENTLINE;
           i += 2;
         } else if (IsOperator(ch)) {
-          colourTo(i, StatePrintForState(HJ_SYMBOLS, inScriptType));
-          state = HJ_DEFAULT;
+          colourTo(i, StatePrintForState(JARNEL_HTML_JS_SYMBOLS, inScriptType));
+          state = JARNEL_HTML_JS_DEFAULT;
         }
       }
       break;
-    case HJ_COMMENT:
-    case HJ_COMMENTDOC:
+    case JARNEL_HTML_JS_COMMENT:
+    case JARNEL_HTML_JS_COMMENTDOC:
       if (ch == '/' && chPrev == '*') {
         colourTo(i, StateToPrint);
-        state = HJ_DEFAULT;
+        state = JARNEL_HTML_JS_DEFAULT;
         ch = ' ';
       }
       break;
-    case HJ_COMMENTLINE:
+    case JARNEL_HTML_JS_COMMENTLINE:
       if (IsLineEnd(ch)) {
-        colourTo(i - 1, StatePrintForState(HJ_COMMENTLINE, inScriptType));
-        state = HJ_DEFAULT;
+        colourTo(i - 1, StatePrintForState(JARNEL_HTML_JS_COMMENTLINE, inScriptType));
+        state = JARNEL_HTML_JS_DEFAULT;
         ch = ' ';
       }
       break;
-    case HJ_DOUBLESTRING:
-    case HJ_SINGLESTRING: {
-      const int quote = state == HJ_DOUBLESTRING ? '"' : '\'';
+    case JARNEL_HTML_JS_DOUBLESTRING:
+    case JARNEL_HTML_JS_SINGLESTRING: {
+      const int quote = state == JARNEL_HTML_JS_DOUBLESTRING ? '"' : '\'';
       if (ch == '\\') {
         if (chNext == '"' || chNext == '\'' || chNext == '\\')
           skipEscaped(i, chNext);
       } else if (ch == quote) {
         colourTo(i, StateToPrint);
-        state = HJ_DEFAULT;
+        state = JARNEL_HTML_JS_DEFAULT;
       } else if (inScriptType == eNonHtmlScript && ch == '-' && chNext == '-' && chNext2 == '>') {
         colourTo(i - 1, StateToPrint);
-        state = HJ_COMMENTLINE;
+        state = JARNEL_HTML_JS_COMMENTLINE;
         i += 2;
       } else if (IsLineEnd(ch)) {
         colourTo(i - 1, StateToPrint);
         // A single-quoted string continues after a backslash at the line end.
         if (quote == '"' || (chPrev != '\\' && (chPrev2 != '\\' || chPrev != '\r' || ch != '\n')))
-          state = HJ_STRINGEOL;
+          state = JARNEL_HTML_JS_STRINGEOL;
       }
       break;
     }
-    case HJ_STRINGEOL:
+    case JARNEL_HTML_JS_STRINGEOL:
       if (!IsLineEnd(ch)) {
         colourTo(i - 1, StateToPrint);
-        state = HJ_DEFAULT;
+        state = JARNEL_HTML_JS_DEFAULT;
       } else if (!IsLineEnd(chNext)) {
         colourTo(i, StateToPrint);
-        state = HJ_DEFAULT;
+        state = JARNEL_HTML_JS_DEFAULT;
       }
       break;
-    case HJ_REGEX:
+    case JARNEL_HTML_JS_REGEX:
       if (IsLineEnd(ch) || ch == '/') {
         if (ch == '/') {
           while (chNext >= 'a' && chNext <= 'z' && i + 1 < lengthDoc) {
@@ -1377,7 +1359,7 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
           }
         }
         colourTo(i, StateToPrint);
-        state = HJ_DEFAULT;
+        state = JARNEL_HTML_JS_DEFAULT;
       } else if (ch == '\\') {
         if (chNext == '\\' || chNext == '/') {
           i++;
@@ -1388,245 +1370,246 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
       break;
 
     // VBScript.
-    case HB_DEFAULT:
-    case HB_START:
-    case HB_NUMBER:
-    case HB_IDENTIFIER:
+    case JARNEL_HTML_VBS_DEFAULT:
+    case JARNEL_HTML_VBS_START:
+    case JARNEL_HTML_VBS_NUMBER:
+    case JARNEL_HTML_VBS_IDENTIFIER:
       if (IsAWordStart(ch)) {
         colourTo(i - 1, StateToPrint);
-        state = HB_WORD;
+        state = JARNEL_HTML_VBS_WORD;
       } else if (ch == '\'') {
         colourTo(i - 1, StateToPrint);
-        state = HB_COMMENTLINE;
+        state = JARNEL_HTML_VBS_COMMENTLINE;
       } else if (ch == '"') {
         colourTo(i - 1, StateToPrint);
-        state = HB_STRING;
+        state = JARNEL_HTML_VBS_STRING;
       } else if (ch == '<' && chNext == '!' && chNext2 == '-' && styler.SafeGetCharAt(i + 3) == '-') {
         colourTo(i - 1, StateToPrint);
-        state = HB_COMMENTLINE;
+        state = JARNEL_HTML_VBS_COMMENTLINE;
       } else if (IsOperator(ch)) {
         colourTo(i - 1, StateToPrint);
-        colourTo(i, StatePrintForState(HB_DEFAULT, inScriptType));
-        state = HB_DEFAULT;
+        colourTo(i, StatePrintForState(JARNEL_HTML_VBS_DEFAULT, inScriptType));
+        state = JARNEL_HTML_VBS_DEFAULT;
       } else if (ch == ' ' || ch == '\t') {
-        if (state == HB_START) {
+        if (state == JARNEL_HTML_VBS_START) {
           colourTo(i - 1, StateToPrint);
-          state = HB_DEFAULT;
+          state = JARNEL_HTML_VBS_DEFAULT;
         }
       }
       break;
-    case HB_WORD:
+    case JARNEL_HTML_VBS_WORD:
       if (!IsAWordChar(ch)) {
         state = ClassifyWordHTVB(styler.GetStartSegment(), i - 1, keywords3, styler, inScriptType);
-        if (state == HB_DEFAULT) {
+        if (state == JARNEL_HTML_VBS_DEFAULT) {
           if (ch == '"') {
-            state = HB_STRING;
+            state = JARNEL_HTML_VBS_STRING;
           } else if (ch == '\'') {
-            state = HB_COMMENTLINE;
+            state = JARNEL_HTML_VBS_COMMENTLINE;
           } else if (IsOperator(ch)) {
-            colourTo(i, StatePrintForState(HB_DEFAULT, inScriptType));
-            state = HB_DEFAULT;
+            colourTo(i, StatePrintForState(JARNEL_HTML_VBS_DEFAULT, inScriptType));
+            state = JARNEL_HTML_VBS_DEFAULT;
           }
         }
       }
       break;
-    case HB_STRING:
+    case JARNEL_HTML_VBS_STRING:
       if (ch == '"') {
         colourTo(i, StateToPrint);
-        state = HB_DEFAULT;
+        state = JARNEL_HTML_VBS_DEFAULT;
       } else if (IsLineEnd(ch)) {
         colourTo(i - 1, StateToPrint);
-        state = HB_STRINGEOL;
+        state = JARNEL_HTML_VBS_STRINGEOL;
       }
       break;
-    case HB_COMMENTLINE:
+    case JARNEL_HTML_VBS_COMMENTLINE:
       if (IsLineEnd(ch)) {
         colourTo(i - 1, StateToPrint);
-        state = HB_DEFAULT;
+        state = JARNEL_HTML_VBS_DEFAULT;
       }
       break;
-    case HB_STRINGEOL:
+    case JARNEL_HTML_VBS_STRINGEOL:
       if (!IsLineEnd(ch)) {
         colourTo(i - 1, StateToPrint);
-        state = HB_DEFAULT;
+        state = JARNEL_HTML_VBS_DEFAULT;
       } else if (!IsLineEnd(chNext)) {
         colourTo(i, StateToPrint);
-        state = HB_DEFAULT;
+        state = JARNEL_HTML_VBS_DEFAULT;
       }
       break;
 
     // Python.
-    case HP_DEFAULT:
-    case HP_START:
-    case HP_NUMBER:
-    case HP_CLASSNAME:
-    case HP_DEFNAME:
-    case HP_OPERATOR:
-    case HP_IDENTIFIER:
-    case HP_WORD:
-      if (state == HP_WORD) {
+    case JARNEL_HTML_PY_DEFAULT:
+    case JARNEL_HTML_PY_START:
+    case JARNEL_HTML_PY_NUMBER:
+    case JARNEL_HTML_PY_CLASSNAME:
+    case JARNEL_HTML_PY_DEFNAME:
+    case JARNEL_HTML_PY_OPERATOR:
+    case JARNEL_HTML_PY_IDENTIFIER:
+    case JARNEL_HTML_PY_WORD:
+      if (state == JARNEL_HTML_PY_WORD) {
         if (IsAWordChar(ch))
           break;
         ClassifyWordHTPy(styler.GetStartSegment(), i - 1, keywords4, styler, prevWord, inScriptType, isMako);
-        state = HP_DEFAULT;
+        state = JARNEL_HTML_PY_DEFAULT;
       } else if (IsAWordStart(ch)) {
         colourTo(i - 1, StateToPrint);
-        state = HP_WORD;
+        state = JARNEL_HTML_PY_WORD;
         break;
       } else if (ch == '<' && chNext == '!' && chNext2 == '-' && styler.SafeGetCharAt(i + 3) == '-') {
         colourTo(i - 1, StateToPrint);
-        state = HP_COMMENTLINE;
+        state = JARNEL_HTML_PY_COMMENTLINE;
         break;
       } else if (ch == ' ' || ch == '\t') {
-        if (state == HP_START) {
+        if (state == JARNEL_HTML_PY_START) {
           colourTo(i - 1, StateToPrint);
-          state = HP_DEFAULT;
+          state = JARNEL_HTML_PY_DEFAULT;
         }
         break;
       }
       if (ch == '#') {
         colourTo(i - 1, StateToPrint);
-        state = HP_COMMENTLINE;
+        state = JARNEL_HTML_PY_COMMENTLINE;
       } else if (ch == '"' || ch == '\'') {
         colourTo(i - 1, StateToPrint);
         if (chNext == ch && chNext2 == ch) {
-          state = ch == '"' ? HP_TRIPLEDOUBLE : HP_TRIPLE;
+          state = ch == '"' ? JARNEL_HTML_PY_TRIPLEDOUBLE : JARNEL_HTML_PY_TRIPLE;
           i += 2;
           ch = ' ';
           chPrev = ' ';
           chNext = static_cast<unsigned char>(styler.SafeGetCharAt(i + 1));
         } else {
-          state = ch == '"' ? HP_STRING : HP_CHARACTER;
+          state = ch == '"' ? JARNEL_HTML_PY_STRING : JARNEL_HTML_PY_CHARACTER;
         }
       } else if (IsOperator(ch)) {
         colourTo(i - 1, StateToPrint);
-        colourTo(i, StatePrintForState(HP_OPERATOR, inScriptType));
+        colourTo(i, StatePrintForState(JARNEL_HTML_PY_OPERATOR, inScriptType));
       }
       break;
-    case HP_COMMENTLINE:
+    case JARNEL_HTML_PY_COMMENTLINE:
       if (IsLineEnd(ch)) {
         colourTo(i - 1, StateToPrint);
-        state = HP_DEFAULT;
+        state = JARNEL_HTML_PY_DEFAULT;
       }
       break;
-    case HP_STRING:
-    case HP_CHARACTER:
+    case JARNEL_HTML_PY_STRING:
+    case JARNEL_HTML_PY_CHARACTER:
       if (ch == '\\') {
         if (chNext == '"' || chNext == '\'' || chNext == '\\') {
           i++;
           ch = chNext;
           chNext = static_cast<unsigned char>(styler.SafeGetCharAt(i + 1));
         }
-      } else if (ch == (state == HP_STRING ? '"' : '\'')) {
+      } else if (ch == (state == JARNEL_HTML_PY_STRING ? '"' : '\'')) {
         colourTo(i, StateToPrint);
-        state = HP_DEFAULT;
+        state = JARNEL_HTML_PY_DEFAULT;
       }
       break;
-    case HP_TRIPLE:
-    case HP_TRIPLEDOUBLE: {
-      const int quote = state == HP_TRIPLE ? '\'' : '"';
+    case JARNEL_HTML_PY_TRIPLE:
+    case JARNEL_HTML_PY_TRIPLEDOUBLE: {
+      const int quote = state == JARNEL_HTML_PY_TRIPLE ? '\'' : '"';
       if (ch == quote && chPrev == quote && chPrev2 == quote) {
         colourTo(i, StateToPrint);
-        state = HP_DEFAULT;
+        state = JARNEL_HTML_PY_DEFAULT;
       }
       break;
     }
 
     // PHP.
-    case HPHP_WORD:
-    case HPHP_OPERATOR:
-    case HPHP_DEFAULT:
-      if (state == HPHP_WORD) {
+    case JARNEL_HTML_PHP_WORD:
+    case JARNEL_HTML_PHP_OPERATOR:
+    case JARNEL_HTML_PHP_DEFAULT:
+      if (state == JARNEL_HTML_PHP_WORD) {
         if (IsAWordChar(ch))
           break;
         ClassifyWordHTPHP(styler.GetStartSegment(), i - 1, keywords5, styler);
       } else {
         colourTo(i - 1, StateToPrint);
         if (IsADigit(ch) || (ch == '.' && IsADigit(chNext))) {
-          state = HPHP_NUMBER;
+          state = JARNEL_HTML_PHP_NUMBER;
           break;
         }
         if (IsAWordStart(ch)) {
-          state = HPHP_WORD;
+          state = JARNEL_HTML_PHP_WORD;
           break;
         }
       }
       if (ch == '/' && chNext == '*') {
         i++;
-        state = HPHP_COMMENT;
+        state = JARNEL_HTML_PHP_COMMENT;
       } else if (ch == '/' && chNext == '/') {
         i++;
-        state = HPHP_COMMENTLINE;
+        state = JARNEL_HTML_PHP_COMMENTLINE;
       } else if (ch == '#') {
-        state = HPHP_COMMENTLINE;
+        state = JARNEL_HTML_PHP_COMMENTLINE;
       } else if (ch == '"') {
-        state = HPHP_HSTRING;
+        state = JARNEL_HTML_PHP_HSTRING;
         std::strcpy(phpStringDelimiter, "\"");
       } else if (styler.Match(i, "<<<")) {
         bool isSimpleString = false;
         const int after = FindPhpStringDelimiter(phpStringDelimiter, i + 3, lengthDoc, styler, isSimpleString);
         if (phpStringDelimiter[0]) {
           i = after;
-          state = isSimpleString ? HPHP_SIMPLESTRING : HPHP_HSTRING;
+          state = isSimpleString ? JARNEL_HTML_PHP_SIMPLESTRING : JARNEL_HTML_PHP_HSTRING;
           if (foldHeredoc)
             levelCurrent++;
         } else {
           i += 2;
-          state = HPHP_OPERATOR;
+          state = JARNEL_HTML_PHP_OPERATOR;
         }
       } else if (ch == '\'') {
-        state = HPHP_SIMPLESTRING;
+        state = JARNEL_HTML_PHP_SIMPLESTRING;
         std::strcpy(phpStringDelimiter, "'");
       } else if (ch == '$' && IsPhpWordStart(chNext)) {
-        state = HPHP_VARIABLE;
+        state = JARNEL_HTML_PHP_VARIABLE;
       } else if (IsOperator(ch)) {
-        state = HPHP_OPERATOR;
-      } else if (state == HPHP_WORD || (state == HPHP_OPERATOR && IsASpace(ch))) {
-        state = HPHP_DEFAULT;
+        state = JARNEL_HTML_PHP_OPERATOR;
+      } else if (state == JARNEL_HTML_PHP_WORD || (state == JARNEL_HTML_PHP_OPERATOR && IsASpace(ch))) {
+        state = JARNEL_HTML_PHP_DEFAULT;
       }
       break;
-    case HPHP_NUMBER:
+    case JARNEL_HTML_PHP_NUMBER:
       if (!IsADigit(ch) && !(ch < 0x80 && ch && std::strchr(".xXabcdefABCDEF", ch)) &&
           !((ch == '-' || ch == '+') && (chPrev == 'e' || chPrev == 'E'))) {
-        colourTo(i - 1, HPHP_NUMBER);
-        state = IsOperator(ch) ? HPHP_OPERATOR : HPHP_DEFAULT;
+        colourTo(i - 1, JARNEL_HTML_PHP_NUMBER);
+        state = IsOperator(ch) ? JARNEL_HTML_PHP_OPERATOR : JARNEL_HTML_PHP_DEFAULT;
       }
       break;
-    case HPHP_VARIABLE:
+    case JARNEL_HTML_PHP_VARIABLE:
       if (!IsPhpWordChar(chNext)) {
-        colourTo(i, HPHP_VARIABLE);
-        state = HPHP_DEFAULT;
+        colourTo(i, JARNEL_HTML_PHP_VARIABLE);
+        state = JARNEL_HTML_PHP_DEFAULT;
       }
       break;
-    case HPHP_COMMENT:
+    case JARNEL_HTML_PHP_COMMENT:
       if (ch == '/' && chPrev == '*') {
         colourTo(i, StateToPrint);
-        state = HPHP_DEFAULT;
+        state = JARNEL_HTML_PHP_DEFAULT;
       }
       break;
-    case HPHP_COMMENTLINE:
+    case JARNEL_HTML_PHP_COMMENTLINE:
       if (IsLineEnd(ch)) {
         colourTo(i - 1, StateToPrint);
-        state = HPHP_DEFAULT;
+        state = JARNEL_HTML_PHP_DEFAULT;
       }
       break;
-    case HPHP_HSTRING:
-    case HPHP_SIMPLESTRING: {
+    case JARNEL_HTML_PHP_HSTRING:
+    case JARNEL_HTML_PHP_SIMPLESTRING: {
       const bool quoted = phpStringDelimiter[0] == '"' || phpStringDelimiter[0] == '\'';
-      if (state == HPHP_HSTRING && ch == '\\' && (phpStringDelimiter[0] == '"' || chNext == '$' || chNext == '{')) {
+      if (state == JARNEL_HTML_PHP_HSTRING && ch == '\\' &&
+          (phpStringDelimiter[0] == '"' || chNext == '$' || chNext == '{')) {
         skipEscaped(i, chNext);
-      } else if (state == HPHP_SIMPLESTRING && phpStringDelimiter[0] == '\'' && ch == '\\') {
+      } else if (state == JARNEL_HTML_PHP_SIMPLESTRING && phpStringDelimiter[0] == '\'' && ch == '\\') {
         skipEscaped(i, chNext);
-      } else if (state == HPHP_HSTRING && ((ch == '{' && chNext == '$') || (ch == '$' && chNext == '{')) &&
+      } else if (state == JARNEL_HTML_PHP_HSTRING && ((ch == '{' && chNext == '$') || (ch == '$' && chNext == '{')) &&
                  IsPhpWordStart(chNext2)) {
         colourTo(i - 1, StateToPrint);
-        state = HPHP_COMPLEX_VARIABLE;
-      } else if (state == HPHP_HSTRING && ch == '$' && IsPhpWordStart(chNext)) {
+        state = JARNEL_HTML_PHP_COMPLEX_VARIABLE;
+      } else if (state == JARNEL_HTML_PHP_HSTRING && ch == '$' && IsPhpWordStart(chNext)) {
         colourTo(i - 1, StateToPrint);
-        state = HPHP_HSTRING_VARIABLE;
+        state = JARNEL_HTML_PHP_HSTRING_VARIABLE;
       } else if (quoted && ch == static_cast<unsigned char>(phpStringDelimiter[0])) {
         colourTo(i, StateToPrint);
-        state = HPHP_DEFAULT;
+        state = JARNEL_HTML_PHP_DEFAULT;
       } else if (!quoted && phpStringDelimiter[0] && IsLineEnd(chPrev) && styler.Match(i, phpStringDelimiter)) {
         // A here- or now-document ends at its identifier alone on a line,
         // or followed by ";".
@@ -1637,23 +1620,23 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
             (chAfterPsd == ';' && (IsLineEnd(chAfterPsd2) || i + psdLength + 1 >= styler.Length()))) {
           i = std::min(i + psdLength - 1, lengthDoc - 1);
           colourTo(i, StateToPrint);
-          state = HPHP_DEFAULT;
+          state = JARNEL_HTML_PHP_DEFAULT;
           if (foldHeredoc)
             levelCurrent--;
         }
       }
       break;
     }
-    case HPHP_HSTRING_VARIABLE:
+    case JARNEL_HTML_PHP_HSTRING_VARIABLE:
       if (!IsPhpWordChar(chNext)) {
         colourTo(i, StateToPrint);
-        state = HPHP_HSTRING;
+        state = JARNEL_HTML_PHP_HSTRING;
       }
       break;
-    case HPHP_COMPLEX_VARIABLE:
+    case JARNEL_HTML_PHP_COMPLEX_VARIABLE:
       if (ch == '}') {
         colourTo(i, StateToPrint);
-        state = HPHP_HSTRING;
+        state = JARNEL_HTML_PHP_HSTRING;
       }
       break;
     default:
@@ -1663,45 +1646,45 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
     // A default state that a rule above returned to may start the next
     // lexeme with the same character.
     const bool nonEmptySegment = i >= static_cast<int>(styler.GetStartSegment());
-    if (state == HB_DEFAULT) {
+    if (state == JARNEL_HTML_VBS_DEFAULT) {
       if (ch == '"' && nonEmptySegment) {
-        state = HB_STRING;
+        state = JARNEL_HTML_VBS_STRING;
       } else if (ch == '\'') {
-        state = HB_COMMENTLINE;
+        state = JARNEL_HTML_VBS_COMMENTLINE;
       } else if (IsAWordStart(ch)) {
-        state = HB_WORD;
+        state = JARNEL_HTML_VBS_WORD;
       } else if (IsOperator(ch)) {
-        colourTo(i, StatePrintForState(HB_DEFAULT, inScriptType));
+        colourTo(i, StatePrintForState(JARNEL_HTML_VBS_DEFAULT, inScriptType));
       }
-    } else if (state == HJ_DEFAULT) {
+    } else if (state == JARNEL_HTML_JS_DEFAULT) {
       if (ch == '/' && chNext == '*') {
-        state = styler.SafeGetCharAt(i + 2) == '*' ? HJ_COMMENTDOC : HJ_COMMENT;
+        state = styler.SafeGetCharAt(i + 2) == '*' ? JARNEL_HTML_JS_COMMENTDOC : JARNEL_HTML_JS_COMMENT;
       } else if (ch == '/' && chNext == '/') {
-        state = HJ_COMMENTLINE;
+        state = JARNEL_HTML_JS_COMMENTLINE;
       } else if (ch == '"' && nonEmptySegment) {
-        state = HJ_DOUBLESTRING;
+        state = JARNEL_HTML_JS_DOUBLESTRING;
       } else if (ch == '\'' && nonEmptySegment) {
-        state = HJ_SINGLESTRING;
+        state = JARNEL_HTML_JS_SINGLESTRING;
       } else if (IsAWordStart(ch)) {
-        state = HJ_WORD;
+        state = JARNEL_HTML_JS_WORD;
       } else if (IsOperator(ch)) {
-        colourTo(i, StatePrintForState(HJ_SYMBOLS, inScriptType));
+        colourTo(i, StatePrintForState(JARNEL_HTML_JS_SYMBOLS, inScriptType));
       }
     }
   }
 
   // A word running to the end of the range, or the rest of the range.
   switch (state) {
-  case HJ_WORD:
+  case JARNEL_HTML_JS_WORD:
     ClassifyWordHTJS(styler.GetStartSegment(), lengthDoc - 1, keywords2, styler, inScriptType);
     break;
-  case HB_WORD:
+  case JARNEL_HTML_VBS_WORD:
     ClassifyWordHTVB(styler.GetStartSegment(), lengthDoc - 1, keywords3, styler, inScriptType);
     break;
-  case HP_WORD:
+  case JARNEL_HTML_PY_WORD:
     ClassifyWordHTPy(styler.GetStartSegment(), lengthDoc - 1, keywords4, styler, prevWord, inScriptType, isMako);
     break;
-  case HPHP_WORD:
+  case JARNEL_HTML_PHP_WORD:
     ClassifyWordHTPHP(styler.GetStartSegment(), lengthDoc - 1, keywords5, styler);
     break;
   default:
@@ -1729,7 +1712,7 @@ void ColouriseHTMLDoc(unsigned int startPos, int length, int initStyle, WordList
 void ColourisePHPScriptDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
                            Accessor &styler) {
   if (startPos == 0)
-    initStyle = HPHP_DEFAULT;
+    initStyle = JARNEL_HTML_PHP_DEFAULT;
   ColouriseHyperTextDoc(startPos, length, initStyle, keywordlists, styler, false, true);
 }
 

@@ -9,13 +9,9 @@
 #include "LexerModule.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 
 namespace {
-
-enum {
-  HA_DEFAULT = 0, HA_IDENTIFIER = 1, HA_KEYWORD = 2, HA_NUMBER = 3, HA_STRING = 4, HA_CHARACTER = 5,
-  HA_MODULE = 7, HA_CAPITAL = 8, HA_OPERATOR = 11, HA_COMMENTLINE = 13, HA_COMMENTBLOCK = 14
-};
 
 // What the words seen so far declare.
 enum {
@@ -49,16 +45,16 @@ void ColorizeHaskellDoc(unsigned int startPos, int length, int initStyle, WordLi
   };
 
   while (sc.More()) {
-    if (sc.state == HA_OPERATOR) {
+    if (sc.state == JARNEL_HASKELL_OPERATOR) {
       if (isoperator(sc.ch)) {
         sc.Forward();
         continue;
       }
-      sc.SetState(HA_DEFAULT);
-    } else if (sc.state == HA_STRING || sc.state == HA_CHARACTER) {
-      const int quote = sc.state == HA_STRING ? '"' : '\'';
+      sc.SetState(JARNEL_HASKELL_DEFAULT);
+    } else if (sc.state == JARNEL_HASKELL_STRING || sc.state == JARNEL_HASKELL_CHARACTER) {
+      const int quote = sc.state == JARNEL_HASKELL_STRING ? '"' : '\'';
       if (sc.ch == quote) {
-        sc.ForwardSetState(HA_DEFAULT);
+        sc.ForwardSetState(JARNEL_HASKELL_DEFAULT);
       } else if (sc.ch == '\\') {
         // A line end stepped over here is still one where lexing may
         // restart: keep the mode for the line after it.
@@ -67,12 +63,12 @@ void ColorizeHaskellDoc(unsigned int startPos, int length, int initStyle, WordLi
         sc.Forward(2);
         continue;
       } else if (sc.atLineEnd) {
-        sc.SetState(HA_DEFAULT);
+        sc.SetState(JARNEL_HASKELL_DEFAULT);
       } else {
         sc.Forward();
         continue;
       }
-    } else if (sc.state == HA_NUMBER) {
+    } else if (sc.state == JARNEL_HASKELL_NUMBER) {
       if (IsADigit(sc.ch, xmode)) {
         sc.Forward();
         continue;
@@ -81,40 +77,40 @@ void ColorizeHaskellDoc(unsigned int startPos, int length, int initStyle, WordLi
         sc.Forward(2);
         continue;
       }
-      sc.SetState(HA_DEFAULT);
-    } else if (sc.state == HA_IDENTIFIER) {
+      sc.SetState(JARNEL_HASKELL_DEFAULT);
+    } else if (sc.state == JARNEL_HASKELL_IDENTIFIER) {
       if (IsAWordChar(sc.ch)) {
         sc.Forward();
         continue;
       }
       char s[100];
       sc.GetCurrent(s, sizeof(s));
-      int style = HA_IDENTIFIER;
+      int style = JARNEL_HASKELL_IDENTIFIER;
       int newMode = HA_MODE_DEFAULT;
       if (keywords.InList(s)) {
-        style = HA_KEYWORD;
+        style = JARNEL_HASKELL_KEYWORD;
       } else if (s[0] >= 'A' && s[0] <= 'Z') {
-        style = (mode >= HA_MODE_IMPORT1 && mode <= HA_MODE_MODULE) ? HA_MODULE : HA_CAPITAL;
+        style = (mode >= HA_MODE_IMPORT1 && mode <= HA_MODE_MODULE) ? JARNEL_HASKELL_MODULE : JARNEL_HASKELL_CAPITAL;
         if (mode >= HA_MODE_IMPORT1 && mode <= HA_MODE_IMPORT3)
           newMode = HA_MODE_IMPORT2;
       } else if (mode == HA_MODE_IMPORT1 && std::strcmp(s, "qualified") == 0) {
-        style = HA_KEYWORD;
+        style = JARNEL_HASKELL_KEYWORD;
         newMode = HA_MODE_IMPORT1;
       } else if (mode == HA_MODE_IMPORT2) {
         if (std::strcmp(s, "as") == 0) {
-          style = HA_KEYWORD;
+          style = JARNEL_HASKELL_KEYWORD;
           newMode = HA_MODE_IMPORT3;
         } else if (std::strcmp(s, "hiding") == 0) {
-          style = HA_KEYWORD;
+          style = JARNEL_HASKELL_KEYWORD;
         }
       } else if (mode == HA_MODE_FFI && ffi.InList(s)) {
-        style = HA_KEYWORD;
+        style = JARNEL_HASKELL_KEYWORD;
         newMode = HA_MODE_FFI;
       } else if (mode == HA_MODE_TYPE && std::strcmp(s, "family") == 0) {
-        style = HA_KEYWORD;
+        style = JARNEL_HASKELL_KEYWORD;
       }
       sc.ChangeState(style);
-      sc.SetState(HA_DEFAULT);
+      sc.SetState(JARNEL_HASKELL_DEFAULT);
       if (std::strcmp(s, "import") == 0 && mode != HA_MODE_FFI)
         newMode = HA_MODE_IMPORT1;
       else if (std::strcmp(s, "module") == 0)
@@ -124,13 +120,13 @@ void ColorizeHaskellDoc(unsigned int startPos, int length, int initStyle, WordLi
       else if (std::strcmp(s, "type") == 0)
         newMode = HA_MODE_TYPE;
       mode = newMode;
-    } else if (sc.state == HA_COMMENTLINE) {
+    } else if (sc.state == JARNEL_HASKELL_COMMENTLINE) {
       if (!sc.atLineEnd) {
         sc.Forward();
         continue;
       }
-      sc.SetState(HA_DEFAULT);
-    } else if (sc.state == HA_COMMENTBLOCK) {
+      sc.SetState(JARNEL_HASKELL_DEFAULT);
+    } else if (sc.state == JARNEL_HASKELL_COMMENTBLOCK) {
       if (sc.Match("{-")) {
         sc.Forward(2);
         xmode++;
@@ -139,7 +135,7 @@ void ColorizeHaskellDoc(unsigned int startPos, int length, int initStyle, WordLi
         xmode--;
         if (xmode <= 0) {
           xmode = 0;
-          sc.SetState(HA_DEFAULT);
+          sc.SetState(JARNEL_HASKELL_DEFAULT);
         }
       } else {
         if (sc.atLineEnd)
@@ -151,7 +147,7 @@ void ColorizeHaskellDoc(unsigned int startPos, int length, int initStyle, WordLi
 
     // A new token.
     if (IsADigit(sc.ch) || ((sc.ch == '-' || sc.ch == '.') && IsADigit(sc.chNext))) {
-      sc.SetState(HA_NUMBER);
+      sc.SetState(JARNEL_HASKELL_NUMBER);
       mode = HA_MODE_DEFAULT;
       if (sc.ch == '0' && (sc.chNext == 'X' || sc.chNext == 'x')) {
         sc.Forward(2);
@@ -164,28 +160,28 @@ void ColorizeHaskellDoc(unsigned int startPos, int length, int initStyle, WordLi
         xmode = 10;
       }
     } else if (sc.Match("--")) {
-      sc.SetState(HA_COMMENTLINE);
+      sc.SetState(JARNEL_HASKELL_COMMENTLINE);
       sc.Forward(2);
     } else if (sc.Match("{-")) {
-      sc.SetState(HA_COMMENTBLOCK);
+      sc.SetState(JARNEL_HASKELL_COMMENTBLOCK);
       sc.Forward(2);
       xmode = 1;
     } else if (sc.ch == '"') {
-      sc.SetState(HA_STRING);
+      sc.SetState(JARNEL_HASKELL_STRING);
       sc.Forward();
     } else if (sc.ch == '\'') {
-      sc.SetState(HA_CHARACTER);
+      sc.SetState(JARNEL_HASKELL_CHARACTER);
       sc.Forward();
     } else if (sc.ch == '(' || sc.ch == ')' || sc.ch == '[' || sc.ch == ']' || sc.ch == '{' || sc.ch == '}') {
-      sc.SetState(HA_OPERATOR);
-      sc.ForwardSetState(HA_DEFAULT);
+      sc.SetState(JARNEL_HASKELL_OPERATOR);
+      sc.ForwardSetState(JARNEL_HASKELL_DEFAULT);
       mode = HA_MODE_DEFAULT;
     } else if (isoperator(sc.ch)) {
-      sc.SetState(HA_OPERATOR);
+      sc.SetState(JARNEL_HASKELL_OPERATOR);
       sc.Forward();
       mode = HA_MODE_DEFAULT;
     } else if (IsAWordStart(sc.ch)) {
-      sc.SetState(HA_IDENTIFIER);
+      sc.SetState(JARNEL_HASKELL_IDENTIFIER);
       sc.Forward();
     } else {
       if (sc.atLineEnd)

@@ -6,15 +6,10 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  INNO_DEFAULT = 0, INNO_COMMENT = 1, INNO_KEYWORD = 2, INNO_PARAMETER = 3, INNO_SECTION = 4,
-  INNO_PREPROC = 5, INNO_INLINE_EXPANSION = 6, INNO_COMMENT_PASCAL = 7, INNO_KEYWORD_PASCAL = 8,
-  INNO_KEYWORD_USER = 9, INNO_STRING_DOUBLE = 10, INNO_STRING_SINGLE = 11, INNO_IDENTIFIER = 12
-};
 
 bool IsAsciiLetter(int ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
 bool IsAsciiDigit(int ch) { return ch >= '0' && ch <= '9'; }
@@ -30,7 +25,7 @@ void ColouriseInnoDoc(unsigned int startPos, int length, int, WordList *keywordL
   const WordList &userKeywords = *keywordLists[5];
 
   const int endPos = static_cast<int>(startPos) + length;
-  int state = INNO_DEFAULT;
+  int state = JARNEL_INNO_DEFAULT;
   bool lineStartBlank = true; // at a line start, or after blanks only since
   bool braceComment = false;  // the Pascal comment is "{ }" or "(* *)"
   std::string buffer;
@@ -40,16 +35,16 @@ void ColouriseInnoDoc(unsigned int startPos, int length, int, WordList *keywordL
 
   // What a word in the buffer ending before `end` is coloured as.
   auto colourWord = [&](int end) {
-    int style = INNO_DEFAULT;
+    int style = JARNEL_INNO_DEFAULT;
     if (isCode) {
       if (pascalKeywords.InList(buffer.c_str()))
-        style = INNO_KEYWORD_PASCAL;
+        style = JARNEL_INNO_KEYWORD_PASCAL;
     } else if (standardKeywords.InList(buffer.c_str())) {
-      style = INNO_KEYWORD;
+      style = JARNEL_INNO_KEYWORD;
     } else if (parameterKeywords.InList(buffer.c_str())) {
-      style = INNO_PARAMETER;
+      style = JARNEL_INNO_PARAMETER;
     } else if (userKeywords.InList(buffer.c_str())) {
-      style = INNO_KEYWORD_USER;
+      style = JARNEL_INNO_KEYWORD_USER;
     }
     styler.ColourTo(end, style);
   };
@@ -79,47 +74,47 @@ void ColouriseInnoDoc(unsigned int startPos, int length, int, WordList *keywordL
       styler.SetLineState(lineCurrent++, isCode ? 1 : 0);
 
     switch (state) {
-    case INNO_DEFAULT:
+    case JARNEL_INNO_DEFAULT:
       if (!isCode && ch == ';' && lineStartBlank) {
-        state = INNO_COMMENT;
+        state = JARNEL_INNO_COMMENT;
       } else if (ch == '[' && lineStartBlank) {
-        state = INNO_SECTION;
+        state = JARNEL_INNO_SECTION;
         buffer.clear();
       } else if (ch == '#' && lineStartBlank) {
-        state = INNO_PREPROC;
+        state = JARNEL_INNO_PREPROC;
         buffer.clear();
       } else if (!isCode && ch == '{' && chNext != '{' && chPrev != '{') {
-        state = INNO_INLINE_EXPANSION;
+        state = JARNEL_INNO_INLINE_EXPANSION;
       } else if (isCode && (ch == '{' || (ch == '(' && chNext == '*'))) {
-        state = INNO_COMMENT_PASCAL;
+        state = JARNEL_INNO_COMMENT_PASCAL;
         braceComment = true;
       } else if (isCode && ch == '/' && chNext == '/') {
-        state = INNO_COMMENT_PASCAL;
+        state = JARNEL_INNO_COMMENT_PASCAL;
         braceComment = false;
       } else if (ch == '"') {
-        state = INNO_STRING_DOUBLE;
+        state = JARNEL_INNO_STRING_DOUBLE;
       } else if (ch == '\'') {
-        state = INNO_STRING_SINGLE;
+        state = JARNEL_INNO_STRING_SINGLE;
       } else if (IsAsciiLetter(ch) || ch == '_') {
-        state = INNO_IDENTIFIER;
+        state = JARNEL_INNO_IDENTIFIER;
         buffer.assign(1, ToLower(ch));
       } else {
-        styler.ColourTo(i, INNO_DEFAULT);
+        styler.ColourTo(i, JARNEL_INNO_DEFAULT);
       }
       break;
 
-    case INNO_COMMENT:
+    case JARNEL_INNO_COMMENT:
       if (isLineEndChar) {
-        state = INNO_DEFAULT;
-        styler.ColourTo(i, INNO_COMMENT);
+        state = JARNEL_INNO_DEFAULT;
+        styler.ColourTo(i, JARNEL_INNO_COMMENT);
       }
       break;
 
-    case INNO_IDENTIFIER:
+    case JARNEL_INNO_IDENTIFIER:
       if (IsWordChar(ch)) {
         buffer += ToLower(ch);
       } else {
-        state = INNO_DEFAULT;
+        state = JARNEL_INNO_DEFAULT;
         colourWord(i - 1);
         i--; // examined again in the default state
         if (isEOL)
@@ -127,28 +122,28 @@ void ColouriseInnoDoc(unsigned int startPos, int length, int, WordList *keywordL
       }
       break;
 
-    case INNO_SECTION:
+    case JARNEL_INNO_SECTION:
       if (ch == ']') {
-        state = INNO_DEFAULT;
+        state = JARNEL_INNO_DEFAULT;
         if (sectionKeywords.InList(buffer.c_str())) {
           isCode = buffer == "code";
-          styler.ColourTo(i, INNO_SECTION);
+          styler.ColourTo(i, JARNEL_INNO_SECTION);
         } else {
-          styler.ColourTo(i, INNO_DEFAULT);
+          styler.ColourTo(i, JARNEL_INNO_DEFAULT);
         }
       } else if (IsWordChar(ch)) {
         buffer += ToLower(ch);
       } else {
-        state = INNO_DEFAULT;
-        styler.ColourTo(i, INNO_DEFAULT);
+        state = JARNEL_INNO_DEFAULT;
+        styler.ColourTo(i, JARNEL_INNO_DEFAULT);
       }
       break;
 
-    case INNO_PREPROC:
+    case JARNEL_INNO_PREPROC:
       // A line end always ends the directive, so every line starts afresh.
       if (((ch == ' ' || ch == '\t') && IsAsciiLetter(chPrev)) || isLineEndChar) {
-        state = INNO_DEFAULT;
-        styler.ColourTo(i - 1, preprocessorKeywords.InList(buffer.c_str()) ? INNO_PREPROC : INNO_DEFAULT);
+        state = JARNEL_INNO_DEFAULT;
+        styler.ColourTo(i - 1, preprocessorKeywords.InList(buffer.c_str()) ? JARNEL_INNO_PREPROC : JARNEL_INNO_DEFAULT);
         i--;
         if (isEOL)
           lineCurrent--;
@@ -159,36 +154,36 @@ void ColouriseInnoDoc(unsigned int startPos, int length, int, WordList *keywordL
       }
       break;
 
-    case INNO_STRING_DOUBLE:
-    case INNO_STRING_SINGLE:
-      if (ch == (state == INNO_STRING_DOUBLE ? '"' : '\'') || isLineEndChar) {
+    case JARNEL_INNO_STRING_DOUBLE:
+    case JARNEL_INNO_STRING_SINGLE:
+      if (ch == (state == JARNEL_INNO_STRING_DOUBLE ? '"' : '\'') || isLineEndChar) {
         styler.ColourTo(i, state);
-        state = INNO_DEFAULT;
+        state = JARNEL_INNO_DEFAULT;
       }
       break;
 
-    case INNO_INLINE_EXPANSION:
+    case JARNEL_INNO_INLINE_EXPANSION:
       if (ch == '}') {
-        state = INNO_DEFAULT;
-        styler.ColourTo(i, INNO_INLINE_EXPANSION);
+        state = JARNEL_INNO_DEFAULT;
+        styler.ColourTo(i, JARNEL_INNO_INLINE_EXPANSION);
       } else if (isLineEndChar) {
-        state = INNO_DEFAULT;
-        styler.ColourTo(i, INNO_DEFAULT);
+        state = JARNEL_INNO_DEFAULT;
+        styler.ColourTo(i, JARNEL_INNO_DEFAULT);
       }
       break;
 
-    case INNO_COMMENT_PASCAL:
+    case JARNEL_INNO_COMMENT_PASCAL:
       if (!braceComment) {
         if (isLineEndChar) {
-          state = INNO_DEFAULT;
-          styler.ColourTo(i, INNO_COMMENT_PASCAL);
+          state = JARNEL_INNO_DEFAULT;
+          styler.ColourTo(i, JARNEL_INNO_COMMENT_PASCAL);
         }
       } else if (ch == '}' || (ch == ')' && chPrev == '*')) {
-        state = INNO_DEFAULT;
-        styler.ColourTo(i, INNO_COMMENT_PASCAL);
+        state = JARNEL_INNO_DEFAULT;
+        styler.ColourTo(i, JARNEL_INNO_COMMENT_PASCAL);
       } else if (isLineEndChar) {
-        state = INNO_DEFAULT;
-        styler.ColourTo(i, INNO_DEFAULT);
+        state = JARNEL_INNO_DEFAULT;
+        styler.ColourTo(i, JARNEL_INNO_DEFAULT);
       }
       break;
 
@@ -202,22 +197,22 @@ void ColouriseInnoDoc(unsigned int startPos, int length, int, WordList *keywordL
   if (endPos > 0) {
     const int last = endPos - 1;
     switch (state) {
-    case INNO_IDENTIFIER:
+    case JARNEL_INNO_IDENTIFIER:
       colourWord(last);
       break;
-    case INNO_PREPROC:
-      styler.ColourTo(last, preprocessorKeywords.InList(buffer.c_str()) ? INNO_PREPROC : INNO_DEFAULT);
+    case JARNEL_INNO_PREPROC:
+      styler.ColourTo(last, preprocessorKeywords.InList(buffer.c_str()) ? JARNEL_INNO_PREPROC : JARNEL_INNO_DEFAULT);
       break;
-    case INNO_COMMENT:
-    case INNO_STRING_DOUBLE:
-    case INNO_STRING_SINGLE:
+    case JARNEL_INNO_COMMENT:
+    case JARNEL_INNO_STRING_DOUBLE:
+    case JARNEL_INNO_STRING_SINGLE:
       styler.ColourTo(last, state);
       break;
-    case INNO_COMMENT_PASCAL:
-      styler.ColourTo(last, braceComment ? INNO_DEFAULT : INNO_COMMENT_PASCAL);
+    case JARNEL_INNO_COMMENT_PASCAL:
+      styler.ColourTo(last, braceComment ? JARNEL_INNO_DEFAULT : JARNEL_INNO_COMMENT_PASCAL);
       break;
     default:
-      styler.ColourTo(last, INNO_DEFAULT);
+      styler.ColourTo(last, JARNEL_INNO_DEFAULT);
       break;
     }
   }
@@ -233,7 +228,7 @@ void FoldInnoDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
   for (int i = static_cast<int>(startPos); i < endPos; i++) {
     const char ch = styler.SafeGetCharAt(i);
     const bool atEOL = (ch == '\r' && styler.SafeGetCharAt(i + 1) != '\n') || ch == '\n';
-    if (styler.StyleAt(i) == INNO_SECTION)
+    if (styler.StyleAt(i) == JARNEL_INNO_SECTION)
       sectionLine = true;
     if (atEOL || i == endPos - 1) {
       int level;

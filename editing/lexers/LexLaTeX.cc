@@ -7,13 +7,9 @@
 #include "LexerModule.h"
 #include "LineRestart.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 
 namespace {
-
-enum {
-  L_DEFAULT = 0, L_COMMAND = 1, L_TAG = 2, L_MATH = 3, L_COMMENT = 4, L_TAG2 = 5, L_MATH2 = 6, L_COMMENT2 = 7,
-  L_VERBATIM = 8, L_SHORTCMD = 9, L_SPECIAL = 10, L_CMDOPT = 11, L_ERROR = 12
-};
 
 const char *const emptyWordListDesc[] = {nullptr};
 
@@ -106,114 +102,114 @@ void ColouriseLatexDoc(unsigned int startPos, int length, int initStyle, WordLis
       continue;
     }
     switch (state) {
-    case L_DEFAULT:
+    case JARNEL_LATEX_DEFAULT:
       if (ch == '\\') {
         colourTo(i - 1, state);
         if (LatexIsSpecial(static_cast<unsigned char>(chNext))) {
-          state = L_SPECIAL;
+          state = JARNEL_LATEX_SPECIAL;
         } else if (LatexIsLetter(static_cast<unsigned char>(chNext))) {
-          state = L_COMMAND;
+          state = JARNEL_LATEX_COMMAND;
         } else if (chNext == '[' || chNext == '(') {
-          colourTo(i + 1, L_SHORTCMD);
-          state = chNext == '[' ? L_MATH2 : L_MATH;
+          colourTo(i + 1, JARNEL_LATEX_SHORTCMD);
+          state = chNext == '[' ? JARNEL_LATEX_MATH2 : JARNEL_LATEX_MATH;
           i++;
           chNext = styler.SafeGetCharAt(i + 1);
         } else {
-          state = L_SHORTCMD;
+          state = JARNEL_LATEX_SHORTCMD;
         }
       } else if (ch == '$') {
         colourTo(i - 1, state);
-        state = L_MATH;
+        state = JARNEL_LATEX_MATH;
         if (chNext == '$') {
-          state = L_MATH2;
+          state = JARNEL_LATEX_MATH2;
           i++;
           chNext = styler.SafeGetCharAt(i + 1);
         }
       } else if (ch == '%') {
         colourTo(i - 1, state);
-        state = L_COMMENT;
+        state = JARNEL_LATEX_COMMENT;
       }
       break;
-    case L_ERROR:
+    case JARNEL_LATEX_ERROR:
       colourTo(i - 1, state);
-      state = L_DEFAULT;
+      state = JARNEL_LATEX_DEFAULT;
       break;
-    case L_SPECIAL:
-    case L_SHORTCMD:
+    case JARNEL_LATEX_SPECIAL:
+    case JARNEL_LATEX_SHORTCMD:
       colourTo(i, state);
-      state = L_DEFAULT;
+      state = JARNEL_LATEX_DEFAULT;
       break;
-    case L_COMMAND:
+    case JARNEL_LATEX_COMMAND:
       if (!LatexIsLetter(static_cast<unsigned char>(chNext))) {
         colourTo(i, state);
-        state = L_DEFAULT;
+        state = JARNEL_LATEX_DEFAULT;
         if (LatexNextNotBlankIs(i + 1, lengthDoc, styler, '[')) {
-          state = L_CMDOPT;
+          state = JARNEL_LATEX_CMDOPT;
         } else if (LatexLastWordIs(i, styler, "\\begin")) {
-          state = L_TAG;
+          state = JARNEL_LATEX_TAG;
         } else if (LatexLastWordIs(i, styler, "\\end")) {
-          state = L_TAG2;
+          state = JARNEL_LATEX_TAG2;
         } else if (LatexLastWordIs(i, styler, "\\verb") && chNext != '*' && chNext != ' ') {
           chVerbatimDelim = chNext;
-          state = L_VERBATIM;
+          state = JARNEL_LATEX_VERBATIM;
         }
       }
       break;
-    case L_CMDOPT:
+    case JARNEL_LATEX_CMDOPT:
       if (ch == ']') {
         colourTo(i, state);
-        state = L_DEFAULT;
+        state = JARNEL_LATEX_DEFAULT;
       }
       break;
-    case L_TAG: {
+    case JARNEL_LATEX_TAG: {
       int j = i;
       if (LatexIsTagValid(j, lengthDoc, styler)) {
         colourTo(j, state);
-        state = L_DEFAULT;
+        state = JARNEL_LATEX_DEFAULT;
         if (LatexLastWordIs(j, styler, "{verbatim}"))
-          state = L_VERBATIM;
+          state = JARNEL_LATEX_VERBATIM;
         else if (LatexLastWordIs(j, styler, "{comment}"))
-          state = L_COMMENT2;
+          state = JARNEL_LATEX_COMMENT2;
         else if (LatexLastWordIs(j, styler, "{math}"))
-          state = L_MATH;
+          state = JARNEL_LATEX_MATH;
         else if (LatexLastWordIs(j, styler, "{displaymath}") || LatexLastWordIs(j, styler, "{equation}"))
-          state = L_MATH2;
+          state = JARNEL_LATEX_MATH2;
       } else {
-        colourTo(j, L_ERROR);
-        state = L_DEFAULT;
+        colourTo(j, JARNEL_LATEX_ERROR);
+        state = JARNEL_LATEX_DEFAULT;
       }
       i = j < lengthDoc ? j : lengthDoc;
       chNext = styler.SafeGetCharAt(i + 1);
       break;
     }
-    case L_TAG2: {
+    case JARNEL_LATEX_TAG2: {
       int j = i;
       if (LatexIsTagValid(j, lengthDoc, styler)) {
         colourTo(j, state);
-        state = L_DEFAULT;
+        state = JARNEL_LATEX_DEFAULT;
         i = j;
         chNext = styler.SafeGetCharAt(i + 1);
       } else {
-        state = L_ERROR;
+        state = JARNEL_LATEX_ERROR;
       }
       break;
     }
-    case L_MATH:
+    case JARNEL_LATEX_MATH:
       if (ch == '$') {
         colourTo(i, state);
-        state = L_DEFAULT;
+        state = JARNEL_LATEX_DEFAULT;
       } else if (ch == '\\' && chNext == ')') {
         colourTo(i - 1, state);
-        colourTo(i + 1, L_SHORTCMD);
+        colourTo(i + 1, JARNEL_LATEX_SHORTCMD);
         i++;
         chNext = styler.SafeGetCharAt(i + 1);
-        state = L_DEFAULT;
+        state = JARNEL_LATEX_DEFAULT;
       } else if (ch == '\\' && LatexEndsEnvironment(i, lengthDoc, styler, "{math}")) {
         colourTo(i - 1, state);
-        state = L_COMMAND;
+        state = JARNEL_LATEX_COMMAND;
       }
       break;
-    case L_MATH2:
+    case JARNEL_LATEX_MATH2:
       if (ch == '$') {
         if (chNext == '$') {
           i++;
@@ -222,36 +218,36 @@ void ColouriseLatexDoc(unsigned int startPos, int length, int initStyle, WordLis
         } else {
           // A single "$" cannot close display math.
           colourTo(i - 1, state);
-          colourTo(i, L_ERROR);
+          colourTo(i, JARNEL_LATEX_ERROR);
         }
-        state = L_DEFAULT;
+        state = JARNEL_LATEX_DEFAULT;
       } else if (ch == '\\' && chNext == ']') {
         colourTo(i - 1, state);
-        colourTo(i + 1, L_SHORTCMD);
+        colourTo(i + 1, JARNEL_LATEX_SHORTCMD);
         i++;
         chNext = styler.SafeGetCharAt(i + 1);
-        state = L_DEFAULT;
+        state = JARNEL_LATEX_DEFAULT;
       } else if (ch == '\\' && LatexEndsEnvironment(i, lengthDoc, styler, "{displaymath}", "{equation}")) {
         colourTo(i - 1, state);
-        state = L_COMMAND;
+        state = JARNEL_LATEX_COMMAND;
       }
       break;
-    case L_COMMENT:
+    case JARNEL_LATEX_COMMENT:
       if (ch == '\r' || ch == '\n') {
         colourTo(i - 1, state);
-        state = L_DEFAULT;
+        state = JARNEL_LATEX_DEFAULT;
       }
       break;
-    case L_COMMENT2:
+    case JARNEL_LATEX_COMMENT2:
       if (ch == '\\' && LatexEndsEnvironment(i, lengthDoc, styler, "{comment}")) {
         colourTo(i - 1, state);
-        state = L_COMMAND;
+        state = JARNEL_LATEX_COMMAND;
       }
       break;
-    case L_VERBATIM:
+    case JARNEL_LATEX_VERBATIM:
       if (ch == '\\' && LatexEndsEnvironment(i, lengthDoc, styler, "{verbatim}")) {
         colourTo(i - 1, state);
-        state = L_COMMAND;
+        state = JARNEL_LATEX_COMMAND;
         // Whatever verbatim text ends here, a "\verb" delimiter is done with.
         chVerbatimDelim = '\0';
       } else if (chVerbatimDelim != '\0' && chNext == chVerbatimDelim) {
@@ -259,16 +255,16 @@ void ColouriseLatexDoc(unsigned int startPos, int length, int initStyle, WordLis
         i++;
         chNext = styler.SafeGetCharAt(i + 1);
         chVerbatimDelim = '\0';
-        state = L_DEFAULT;
+        state = JARNEL_LATEX_DEFAULT;
       } else if (chVerbatimDelim != '\0' && (ch == '\r' || ch == '\n')) {
-        colourTo(i, L_ERROR);
+        colourTo(i, JARNEL_LATEX_ERROR);
         chVerbatimDelim = '\0';
-        state = L_DEFAULT;
+        state = JARNEL_LATEX_DEFAULT;
       }
       break;
     default:
       // A style this lexer does not produce: carry on as default text.
-      state = L_DEFAULT;
+      state = JARNEL_LATEX_DEFAULT;
       break;
     }
   }

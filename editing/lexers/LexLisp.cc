@@ -6,15 +6,10 @@
 #include "LexerModule.h"
 #include "LineFolder.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  LISP_DEFAULT = 0, LISP_COMMENT = 1, LISP_NUMBER = 2, LISP_KEYWORD = 3, LISP_KEYWORD_KW = 4, LISP_SYMBOL = 5,
-  LISP_STRING = 6, LISP_IDENTIFIER = 9, LISP_OPERATOR = 10, LISP_SPECIAL = 11, LISP_MULTI_COMMENT = 12,
-  LISP_CHARACTER = 29, LISP_MACRO = 30, LISP_MACRO_DISPATCH = 31
-};
 
 bool IsLispOperator(int ch) {
   if (ch < 0x80 && IsAlphaNumeric(ch))
@@ -37,15 +32,15 @@ void ClassifyWordLisp(unsigned int start, unsigned int end, const WordList &keyw
       digitFlag = false;
   }
   s[i] = '\0';
-  int chAttr = LISP_IDENTIFIER;
+  int chAttr = JARNEL_LISP_IDENTIFIER;
   if (digitFlag)
-    chAttr = LISP_NUMBER;
+    chAttr = JARNEL_LISP_NUMBER;
   else if (keywords.InList(s))
-    chAttr = LISP_KEYWORD;
+    chAttr = JARNEL_LISP_KEYWORD;
   else if (keywords_kw.InList(s))
-    chAttr = LISP_KEYWORD_KW;
+    chAttr = JARNEL_LISP_KEYWORD_KW;
   else if (i > 0 && ((s[0] == '*' && s[i - 1] == '*') || (s[0] == '+' && s[i - 1] == '+')))
-    chAttr = LISP_SPECIAL;
+    chAttr = JARNEL_LISP_SPECIAL;
   styler.ColourTo(end, chAttr);
 }
 
@@ -65,9 +60,9 @@ void ColouriseLispDoc(unsigned int startPos, int length, int initStyle, WordList
   // name a symbol.
   auto operatorAt = [&](unsigned int i, char ch) {
     styler.ColourTo(i - 1, state);
-    styler.ColourTo(i, LISP_OPERATOR);
+    styler.ColourTo(i, JARNEL_LISP_OPERATOR);
     if (ch == '\'' && IsLispWordStart(static_cast<unsigned char>(chNext)))
-      state = LISP_SYMBOL;
+      state = JARNEL_LISP_SYMBOL;
   };
 
   for (unsigned int i = startPos; i < lengthDoc; i++) {
@@ -82,123 +77,123 @@ void ColouriseLispDoc(unsigned int startPos, int length, int initStyle, WordList
       continue;
     }
 
-    if (state == LISP_DEFAULT) {
+    if (state == JARNEL_LISP_DEFAULT) {
       if (ch == '#') {
         styler.ColourTo(i - 1, state);
         radix = -1;
-        state = LISP_MACRO_DISPATCH;
+        state = JARNEL_LISP_MACRO_DISPATCH;
       } else if (ch == ':' && IsLispWordStart(static_cast<unsigned char>(chNext))) {
         styler.ColourTo(i - 1, state);
-        state = LISP_SYMBOL;
+        state = JARNEL_LISP_SYMBOL;
       } else if (IsLispWordStart(uch)) {
         styler.ColourTo(i - 1, state);
-        state = LISP_IDENTIFIER;
+        state = JARNEL_LISP_IDENTIFIER;
       } else if (ch == ';') {
         styler.ColourTo(i - 1, state);
-        state = LISP_COMMENT;
+        state = JARNEL_LISP_COMMENT;
       } else if (IsLispOperator(uch) || ch == '\'') {
         operatorAt(i, ch);
       } else if (ch == '"') {
         styler.ColourTo(i - 1, state);
-        state = LISP_STRING;
+        state = JARNEL_LISP_STRING;
       }
-    } else if (state == LISP_IDENTIFIER || state == LISP_SYMBOL) {
+    } else if (state == JARNEL_LISP_IDENTIFIER || state == JARNEL_LISP_SYMBOL) {
       if (!IsLispWordStart(uch)) {
-        if (state == LISP_IDENTIFIER)
+        if (state == JARNEL_LISP_IDENTIFIER)
           ClassifyWordLisp(styler.GetStartSegment(), i - 1, keywords, keywords_kw, styler);
         else
           styler.ColourTo(i - 1, state);
-        state = LISP_DEFAULT;
+        state = JARNEL_LISP_DEFAULT;
       }
       if (IsLispOperator(uch) || ch == '\'')
         operatorAt(i, ch);
-    } else if (state == LISP_MACRO_DISPATCH) {
+    } else if (state == JARNEL_LISP_MACRO_DISPATCH) {
       if (!IsADigit(uch)) {
         if (ch != 'r' && ch != 'R' && (i - styler.GetStartSegment()) > 1) {
           // "#" and digits: styled with what follows.
-          state = LISP_DEFAULT;
+          state = JARNEL_LISP_DEFAULT;
         } else {
           switch (ch) {
           case '|':
-            state = LISP_MULTI_COMMENT;
+            state = JARNEL_LISP_MULTI_COMMENT;
             break;
           case 'o':
           case 'O':
             radix = 8;
-            state = LISP_MACRO;
+            state = JARNEL_LISP_MACRO;
             break;
           case 'x':
           case 'X':
             radix = 16;
-            state = LISP_MACRO;
+            state = JARNEL_LISP_MACRO;
             break;
           case 'b':
           case 'B':
             radix = 2;
-            state = LISP_MACRO;
+            state = JARNEL_LISP_MACRO;
             break;
           case '\\':
-            state = LISP_CHARACTER;
+            state = JARNEL_LISP_CHARACTER;
             break;
           case ':':
           case '-':
           case '+':
-            state = LISP_MACRO;
+            state = JARNEL_LISP_MACRO;
             break;
           case '\'':
             if (IsLispWordStart(static_cast<unsigned char>(chNext))) {
-              state = LISP_SPECIAL;
+              state = JARNEL_LISP_SPECIAL;
             } else {
-              styler.ColourTo(i - 1, LISP_DEFAULT);
-              styler.ColourTo(i, LISP_OPERATOR);
-              state = LISP_DEFAULT;
+              styler.ColourTo(i - 1, JARNEL_LISP_DEFAULT);
+              styler.ColourTo(i, JARNEL_LISP_OPERATOR);
+              state = JARNEL_LISP_DEFAULT;
             }
             break;
           default:
             if (IsLispOperator(uch)) {
-              styler.ColourTo(i - 1, LISP_DEFAULT);
-              styler.ColourTo(i, LISP_OPERATOR);
+              styler.ColourTo(i - 1, JARNEL_LISP_DEFAULT);
+              styler.ColourTo(i, JARNEL_LISP_OPERATOR);
             }
-            state = LISP_DEFAULT;
+            state = JARNEL_LISP_DEFAULT;
             break;
           }
         }
       }
-    } else if (state == LISP_MACRO) {
+    } else if (state == JARNEL_LISP_MACRO) {
       if (IsLispWordStart(uch) && (radix == -1 || IsADigit(uch, radix)))
-        state = LISP_SPECIAL;
+        state = JARNEL_LISP_SPECIAL;
       else
-        state = LISP_DEFAULT;
-    } else if (state == LISP_CHARACTER) {
+        state = JARNEL_LISP_DEFAULT;
+    } else if (state == JARNEL_LISP_CHARACTER) {
       if (IsLispOperator(uch)) {
-        styler.ColourTo(i, LISP_SPECIAL);
-        state = LISP_DEFAULT;
+        styler.ColourTo(i, JARNEL_LISP_SPECIAL);
+        state = JARNEL_LISP_DEFAULT;
       } else if (IsLispWordStart(uch)) {
-        styler.ColourTo(i, LISP_SPECIAL);
-        state = LISP_SPECIAL;
+        styler.ColourTo(i, JARNEL_LISP_SPECIAL);
+        state = JARNEL_LISP_SPECIAL;
       } else {
-        state = LISP_DEFAULT;
+        state = JARNEL_LISP_DEFAULT;
       }
-    } else if (state == LISP_SPECIAL) {
+    } else if (state == JARNEL_LISP_SPECIAL) {
       if (!IsLispWordStart(uch) || (radix != -1 && !IsADigit(uch, radix))) {
         styler.ColourTo(i - 1, state);
-        state = LISP_DEFAULT;
+        state = JARNEL_LISP_DEFAULT;
       }
       if (IsLispOperator(uch) || ch == '\'')
         operatorAt(i, ch);
-    } else if (state == LISP_COMMENT) {
+    } else if (state == JARNEL_LISP_COMMENT) {
       if (atEOL) {
         styler.ColourTo(i - 1, state);
-        state = LISP_DEFAULT;
+        state = JARNEL_LISP_DEFAULT;
       }
-    } else if (state == LISP_MULTI_COMMENT) {
+    } else if (state == JARNEL_LISP_MULTI_COMMENT) {
       if (ch == '|' && chNext == '#') {
         i++;
         chNext = styler.SafeGetCharAt(i + 1);
         styler.ColourTo(i, state);
-        state = LISP_DEFAULT;
+        state = JARNEL_LISP_DEFAULT;
       }
-    } else if (state == LISP_STRING) {
+    } else if (state == JARNEL_LISP_STRING) {
       if (ch == '\\') {
         if (chNext == '"' || chNext == '\'' || chNext == '\\') {
           i++;
@@ -206,7 +201,7 @@ void ColouriseLispDoc(unsigned int startPos, int length, int initStyle, WordList
         }
       } else if (ch == '"') {
         styler.ColourTo(i, state);
-        state = LISP_DEFAULT;
+        state = JARNEL_LISP_DEFAULT;
       }
     }
   }
@@ -224,7 +219,7 @@ void FoldLispDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
     chNext = styler.SafeGetCharAt(i + 1);
     const int style = styleNext;
     styleNext = styler.StyleAt(i + 1);
-    if (style == LISP_OPERATOR) {
+    if (style == JARNEL_LISP_OPERATOR) {
       if (ch == '(' || ch == '[' || ch == '{')
         folder.Raise();
       else if (ch == ')' || ch == ']' || ch == '}')

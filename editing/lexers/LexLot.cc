@@ -10,11 +10,10 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum { LOT_DEFAULT = 0, LOT_HEADER = 1, LOT_BREAK = 2, LOT_SET = 3, LOT_PASS = 4, LOT_FAIL = 5, LOT_ABORT = 6 };
 
 bool IsAsciiSpace(char ch) {
   const unsigned char c = static_cast<unsigned char>(ch);
@@ -26,27 +25,27 @@ int ClassifyLotLine(const std::string &line) {
   while (i < line.size() && IsAsciiSpace(line[i]))
     i++;
   if (i == line.size())
-    return LOT_DEFAULT;
+    return JARNEL_LOT_DEFAULT;
   switch (line[i]) {
   case '*':
-    return LOT_FAIL;
+    return JARNEL_LOT_FAIL;
   case '+':
   case '|':
-    return LOT_HEADER;
+    return JARNEL_LOT_HEADER;
   case ':':
-    return LOT_SET;
+    return JARNEL_LOT_SET;
   case '-':
-    return LOT_BREAK;
+    return JARNEL_LOT_BREAK;
   default:
     break;
   }
   if (line.find("PASSED") != std::string::npos)
-    return LOT_PASS;
+    return JARNEL_LOT_PASS;
   if (line.find("FAILED") != std::string::npos)
-    return LOT_FAIL;
+    return JARNEL_LOT_FAIL;
   if (line.find("ABORTED") != std::string::npos)
-    return LOT_ABORT;
-  return i > 0 ? LOT_PASS : LOT_DEFAULT;
+    return JARNEL_LOT_ABORT;
+  return i > 0 ? JARNEL_LOT_PASS : JARNEL_LOT_DEFAULT;
 }
 
 // Moves pos back to the start of its line as this lexer sees lines: only a
@@ -105,15 +104,15 @@ void FoldLotDoc(unsigned int startPos, int length, int, WordList *[], Accessor &
   startPos = LotLineStart(styler, startPos);
   int visibleChars = 0;
   int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  int stylePrev = startPos > 1 ? styler.StyleAt(static_cast<int>(startPos) - 2) : static_cast<int>(LOT_DEFAULT);
+  int stylePrev = startPos > 1 ? styler.StyleAt(static_cast<int>(startPos) - 2) : static_cast<int>(JARNEL_LOT_DEFAULT);
   int style = styler.StyleAt(static_cast<int>(startPos));
   int lev = GTK_JARNEL_FOLD_LEVEL_BASE;
   char chNext = styler.SafeGetCharAt(static_cast<int>(startPos));
   const auto levelOfLine = [&]() {
     int level = GTK_JARNEL_FOLD_LEVEL_BASE;
-    if (style == LOT_FAIL)
+    if (style == JARNEL_LOT_FAIL)
       return level;
-    if (lineCurrent == 0 || stylePrev == LOT_FAIL)
+    if (lineCurrent == 0 || stylePrev == JARNEL_LOT_FAIL)
       level |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
     else
       level++;

@@ -8,14 +8,10 @@
 #include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  LOUT_DEFAULT = 0, LOUT_COMMENT = 1, LOUT_NUMBER = 2, LOUT_WORD = 3, LOUT_WORD2 = 4, LOUT_WORD3 = 5,
-  LOUT_WORD4 = 6, LOUT_STRING = 7, LOUT_OPERATOR = 8, LOUT_IDENTIFIER = 9, LOUT_STRINGEOL = 10
-};
 
 bool IsAsciiDigit(int ch) { return ch >= '0' && ch <= '9'; }
 bool IsSpaceChar(int ch) { return ch == ' ' || (ch >= 0x09 && ch <= 0x0d); }
@@ -37,68 +33,68 @@ void ColouriseLoutDoc(unsigned int startPos, int length, int initStyle, WordList
   bool leadingAtSign = false;
 
   // A string left open ends with its line: the next line starts afresh.
-  if (initStyle == LOUT_STRINGEOL)
-    initStyle = LOUT_DEFAULT;
+  if (initStyle == JARNEL_LOUT_STRINGEOL)
+    initStyle = JARNEL_LOUT_DEFAULT;
 
   StyleContext sc(startPos, length, initStyle, styler);
 
   for (; sc.More(); sc.Forward()) {
-    if (sc.atLineStart && sc.state == LOUT_STRING)
-      sc.SetState(LOUT_STRING);
+    if (sc.atLineStart && sc.state == JARNEL_LOUT_STRING)
+      sc.SetState(JARNEL_LOUT_STRING);
 
-    if (sc.state == LOUT_COMMENT) {
+    if (sc.state == JARNEL_LOUT_COMMENT) {
       if (sc.atLineEnd) {
-        sc.SetState(LOUT_DEFAULT);
+        sc.SetState(JARNEL_LOUT_DEFAULT);
         visibleChars = 0;
       }
-    } else if (sc.state == LOUT_NUMBER) {
+    } else if (sc.state == JARNEL_LOUT_NUMBER) {
       if (!IsAsciiDigit(sc.ch) && sc.ch != '.')
-        sc.SetState(LOUT_DEFAULT);
-    } else if (sc.state == LOUT_STRING) {
+        sc.SetState(JARNEL_LOUT_DEFAULT);
+    } else if (sc.state == JARNEL_LOUT_STRING) {
       if (sc.ch == '\\') {
         if (sc.chNext == '"' || sc.chNext == '\\')
           sc.Forward();
       } else if (sc.ch == '"') {
-        sc.ForwardSetState(LOUT_DEFAULT);
+        sc.ForwardSetState(JARNEL_LOUT_DEFAULT);
       } else if (sc.atLineEnd) {
-        sc.ChangeState(LOUT_STRINGEOL);
-        sc.ForwardSetState(LOUT_DEFAULT);
+        sc.ChangeState(JARNEL_LOUT_STRINGEOL);
+        sc.ForwardSetState(JARNEL_LOUT_DEFAULT);
         visibleChars = 0;
       }
-    } else if (sc.state == LOUT_IDENTIFIER) {
+    } else if (sc.state == JARNEL_LOUT_IDENTIFIER) {
       if (!IsAWordChar(sc.ch)) {
         char s[100];
         sc.GetCurrent(s, sizeof(s));
         if (leadingAtSign) {
-          sc.ChangeState(keywords.InList(s) ? LOUT_WORD : LOUT_WORD4);
+          sc.ChangeState(keywords.InList(s) ? JARNEL_LOUT_WORD : JARNEL_LOUT_WORD4);
         } else if (firstWordInLine && keywords3.InList(s)) {
-          sc.ChangeState(LOUT_WORD3);
+          sc.ChangeState(JARNEL_LOUT_WORD3);
         }
-        sc.SetState(LOUT_DEFAULT);
+        sc.SetState(JARNEL_LOUT_DEFAULT);
       }
-    } else if (sc.state == LOUT_OPERATOR) {
+    } else if (sc.state == JARNEL_LOUT_OPERATOR) {
       if (!IsAnOther(sc.ch)) {
         char s[100];
         sc.GetCurrent(s, sizeof(s));
         if (keywords2.InList(s))
-          sc.ChangeState(LOUT_WORD2);
-        sc.SetState(LOUT_DEFAULT);
+          sc.ChangeState(JARNEL_LOUT_WORD2);
+        sc.SetState(JARNEL_LOUT_DEFAULT);
       }
     }
 
-    if (sc.state == LOUT_DEFAULT) {
+    if (sc.state == JARNEL_LOUT_DEFAULT) {
       if (sc.ch == '#') {
-        sc.SetState(LOUT_COMMENT);
+        sc.SetState(JARNEL_LOUT_COMMENT);
       } else if (sc.ch == '"') {
-        sc.SetState(LOUT_STRING);
+        sc.SetState(JARNEL_LOUT_STRING);
       } else if (IsAsciiDigit(sc.ch) || (sc.ch == '.' && IsAsciiDigit(sc.chNext))) {
-        sc.SetState(LOUT_NUMBER);
+        sc.SetState(JARNEL_LOUT_NUMBER);
       } else if (IsAWordChar(sc.ch)) {
         firstWordInLine = visibleChars == 0;
         leadingAtSign = sc.ch == '@';
-        sc.SetState(LOUT_IDENTIFIER);
+        sc.SetState(JARNEL_LOUT_IDENTIFIER);
       } else if (IsAnOther(sc.ch)) {
-        sc.SetState(LOUT_OPERATOR);
+        sc.SetState(JARNEL_LOUT_OPERATOR);
       }
     }
 
@@ -121,7 +117,7 @@ void FoldLoutDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
     const int style = styler.StyleAt(static_cast<int>(i));
     const bool atEOL = AtFoldLineEnd(ch, chNext);
 
-    if (style == LOUT_WORD && ch == '@') {
+    if (style == JARNEL_LOUT_WORD && ch == '@') {
       char s[10];
       unsigned int j = 0;
       while (j < 8 && IsAWordChar(static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(i + j))))) {
@@ -133,7 +129,7 @@ void FoldLoutDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
         folder.Raise();
       else if (std::strcmp(s, "@End") == 0)
         folder.Lower(); // an unmatched closing never folds below the base
-    } else if (style == LOUT_OPERATOR) {
+    } else if (style == JARNEL_LOUT_OPERATOR) {
       if (ch == '{')
         folder.Raise();
       else if (ch == '}')

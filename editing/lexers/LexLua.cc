@@ -10,15 +10,10 @@
 #include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  LUA_DEFAULT = 0, LUA_COMMENT = 1, LUA_COMMENTLINE = 2, LUA_NUMBER = 4, LUA_WORD = 5, LUA_STRING = 6,
-  LUA_CHARACTER = 7, LUA_LITERALSTRING = 8, LUA_PREPROCESSOR = 9, LUA_OPERATOR = 10, LUA_IDENTIFIER = 11,
-  LUA_STRINGEOL = 12, LUA_WORD2 = 13, LUA_LABEL = 20
-};
 
 // At a "[" or "]": 1 for a doubled bracket, 2 for one with one "=" between,
 // and so on; 0 when the bracket opens or closes no long bracket.
@@ -32,7 +27,8 @@ int LongDelimCheck(StyleContext &sc) {
 }
 
 bool InsideStateToSave(int state) {
-  return state == LUA_COMMENT || state == LUA_STRING || state == LUA_CHARACTER || state == LUA_LITERALSTRING;
+  return state == JARNEL_LUA_COMMENT || state == JARNEL_LUA_STRING || state == JARNEL_LUA_CHARACTER ||
+         state == JARNEL_LUA_LITERALSTRING;
 }
 
 void ColouriseLuaDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
@@ -62,13 +58,13 @@ void ColouriseLuaDoc(unsigned int startPos, int length, int initStyle, WordList 
     sepCount = lineState & 0xFF;
     stringWs = lineState & 0x100;
   }
-  if (initStyle == LUA_STRINGEOL || initStyle == LUA_COMMENTLINE || initStyle == LUA_PREPROCESSOR)
-    initStyle = LUA_DEFAULT;
+  if (initStyle == JARNEL_LUA_STRINGEOL || initStyle == JARNEL_LUA_COMMENTLINE || initStyle == JARNEL_LUA_PREPROCESSOR)
+    initStyle = JARNEL_LUA_DEFAULT;
 
   StyleContext sc(startPos, length, initStyle, styler);
   if (startPos == 0 && sc.ch == '#') {
     // A "#!" line or any first line starting with "#".
-    sc.SetState(LUA_COMMENTLINE);
+    sc.SetState(JARNEL_LUA_COMMENTLINE);
   }
   auto saveLineState = [&]() {
     currentLine = styler.LineFromPosition(static_cast<int>(sc.currentPos));
@@ -78,11 +74,11 @@ void ColouriseLuaDoc(unsigned int startPos, int length, int initStyle, WordList 
   for (; sc.More(); sc.Forward()) {
     if (sc.atLineEnd)
       saveLineState();
-    if (sc.atLineStart && sc.state == LUA_STRING)
-      sc.SetState(LUA_STRING);
+    if (sc.atLineStart && sc.state == JARNEL_LUA_STRING)
+      sc.SetState(JARNEL_LUA_STRING);
 
     // A backslash at the line end continues a quoted string.
-    if ((sc.state == LUA_STRING || sc.state == LUA_CHARACTER) && sc.ch == '\\' &&
+    if ((sc.state == JARNEL_LUA_STRING || sc.state == JARNEL_LUA_CHARACTER) && sc.ch == '\\' &&
         (sc.chNext == '\n' || sc.chNext == '\r')) {
       sc.Forward();
       if (sc.ch == '\r' && sc.chNext == '\n')
@@ -91,7 +87,7 @@ void ColouriseLuaDoc(unsigned int startPos, int length, int initStyle, WordList 
       continue;
     }
 
-    if (sc.state == LUA_OPERATOR) {
+    if (sc.state == JARNEL_LUA_OPERATOR) {
       if (sc.ch == ':' && sc.chPrev == ':') {
         // A "::name::" label declaration.
         sc.Forward();
@@ -123,67 +119,67 @@ void ColouriseLuaDoc(unsigned int startPos, int length, int initStyle, WordList 
               ln++;
             const int ws2 = ln - lbl;
             if (ln + 1 < limit && sc.GetRelative(ln) == ':' && sc.GetRelative(ln + 1) == ':') {
-              sc.ChangeState(LUA_LABEL);
+              sc.ChangeState(JARNEL_LUA_LABEL);
               if (ws1) {
-                sc.SetState(LUA_DEFAULT);
+                sc.SetState(JARNEL_LUA_DEFAULT);
                 sc.Forward(ws1);
               }
-              sc.SetState(LUA_LABEL);
+              sc.SetState(JARNEL_LUA_LABEL);
               sc.Forward(lbl - ws1);
               if (ws2) {
-                sc.SetState(LUA_DEFAULT);
+                sc.SetState(JARNEL_LUA_DEFAULT);
                 sc.Forward(ws2);
               }
-              sc.SetState(LUA_LABEL);
+              sc.SetState(JARNEL_LUA_LABEL);
               sc.Forward(2);
             }
           }
         }
       }
-      sc.SetState(LUA_DEFAULT);
-    } else if (sc.state == LUA_NUMBER) {
+      sc.SetState(JARNEL_LUA_DEFAULT);
+    } else if (sc.state == JARNEL_LUA_NUMBER) {
       if (!setNumber.Contains(sc.ch)) {
-        sc.SetState(LUA_DEFAULT);
+        sc.SetState(JARNEL_LUA_DEFAULT);
       } else if (sc.ch == '-' || sc.ch == '+') {
         if (!setExponent.Contains(sc.chPrev))
-          sc.SetState(LUA_DEFAULT);
+          sc.SetState(JARNEL_LUA_DEFAULT);
       }
-    } else if (sc.state == LUA_IDENTIFIER) {
+    } else if (sc.state == JARNEL_LUA_IDENTIFIER) {
       if ((!setWord.Contains(sc.ch) && sc.ch != '.') || sc.Match('.', '.')) {
         char s[100];
         sc.GetCurrent(s, sizeof(s));
         if (keywords.InList(s)) {
-          sc.ChangeState(LUA_WORD);
+          sc.ChangeState(JARNEL_LUA_WORD);
           if (std::strcmp(s, "goto") == 0) {
             // The target of a goto is a label.
-            sc.SetState(LUA_DEFAULT);
+            sc.SetState(JARNEL_LUA_DEFAULT);
             while (sc.More() && IsASpaceOrTab(sc.ch) && !sc.atLineEnd)
               sc.Forward();
             if (sc.More() && setWordStart.Contains(sc.ch)) {
-              sc.SetState(LUA_LABEL);
+              sc.SetState(JARNEL_LUA_LABEL);
               sc.Forward();
               while (sc.More() && setWord.Contains(sc.ch))
                 sc.Forward();
               sc.GetCurrent(s, sizeof(s));
               if (keywords.InList(s))
-                sc.ChangeState(LUA_WORD);
+                sc.ChangeState(JARNEL_LUA_WORD);
             }
           }
         } else {
           for (int n = 1; n < 8; n++) {
             if (keywordlists[n]->InList(s)) {
-              sc.ChangeState(LUA_WORD2 + n - 1);
+              sc.ChangeState(JARNEL_LUA_WORD2 + n - 1);
               break;
             }
           }
         }
-        sc.SetState(LUA_DEFAULT);
+        sc.SetState(JARNEL_LUA_DEFAULT);
       }
-    } else if (sc.state == LUA_COMMENTLINE || sc.state == LUA_PREPROCESSOR) {
+    } else if (sc.state == JARNEL_LUA_COMMENTLINE || sc.state == JARNEL_LUA_PREPROCESSOR) {
       if (sc.atLineEnd)
-        sc.ForwardSetState(LUA_DEFAULT);
-    } else if (sc.state == LUA_STRING || sc.state == LUA_CHARACTER) {
-      const int quote = sc.state == LUA_STRING ? '"' : '\'';
+        sc.ForwardSetState(JARNEL_LUA_DEFAULT);
+    } else if (sc.state == JARNEL_LUA_STRING || sc.state == JARNEL_LUA_CHARACTER) {
+      const int quote = sc.state == JARNEL_LUA_STRING ? '"' : '\'';
       if (stringWs && !IsASpace(sc.ch))
         stringWs = 0;
       if (sc.ch == '\\') {
@@ -194,12 +190,12 @@ void ColouriseLuaDoc(unsigned int startPos, int length, int initStyle, WordList 
           stringWs = 0x100;
         }
       } else if (sc.ch == quote) {
-        sc.ForwardSetState(LUA_DEFAULT);
+        sc.ForwardSetState(JARNEL_LUA_DEFAULT);
       } else if (stringWs == 0 && sc.atLineEnd) {
-        sc.ChangeState(LUA_STRINGEOL);
-        sc.ForwardSetState(LUA_DEFAULT);
+        sc.ChangeState(JARNEL_LUA_STRINGEOL);
+        sc.ForwardSetState(JARNEL_LUA_DEFAULT);
       }
-    } else if (sc.state == LUA_LITERALSTRING || sc.state == LUA_COMMENT) {
+    } else if (sc.state == JARNEL_LUA_LITERALSTRING || sc.state == JARNEL_LUA_COMMENT) {
       if (sc.ch == '[') {
         const int sep = LongDelimCheck(sc);
         if (sep == 1 && sepCount == 1) {
@@ -213,68 +209,68 @@ void ColouriseLuaDoc(unsigned int startPos, int length, int initStyle, WordList 
             nestLevel--;
           sc.Forward();
           if (nestLevel == 0)
-            sc.ForwardSetState(LUA_DEFAULT);
+            sc.ForwardSetState(JARNEL_LUA_DEFAULT);
         } else if (sep > 1 && sep == sepCount) {
           sc.Forward(sep);
-          sc.ForwardSetState(LUA_DEFAULT);
+          sc.ForwardSetState(JARNEL_LUA_DEFAULT);
         }
       }
     }
 
-    if (sc.state == LUA_DEFAULT) {
+    if (sc.state == JARNEL_LUA_DEFAULT) {
       if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
-        sc.SetState(LUA_NUMBER);
+        sc.SetState(JARNEL_LUA_NUMBER);
         if (sc.ch == '0' && (sc.chNext == 'x' || sc.chNext == 'X'))
           sc.Forward();
       } else if (setWordStart.Contains(sc.ch)) {
-        sc.SetState(LUA_IDENTIFIER);
+        sc.SetState(JARNEL_LUA_IDENTIFIER);
       } else if (sc.ch == '"') {
-        sc.SetState(LUA_STRING);
+        sc.SetState(JARNEL_LUA_STRING);
         stringWs = 0;
       } else if (sc.ch == '\'') {
-        sc.SetState(LUA_CHARACTER);
+        sc.SetState(JARNEL_LUA_CHARACTER);
         stringWs = 0;
       } else if (sc.ch == '[') {
         sepCount = LongDelimCheck(sc);
         if (sepCount == 0) {
-          sc.SetState(LUA_OPERATOR);
+          sc.SetState(JARNEL_LUA_OPERATOR);
         } else {
           nestLevel = 1;
-          sc.SetState(LUA_LITERALSTRING);
+          sc.SetState(JARNEL_LUA_LITERALSTRING);
           sc.Forward(sepCount);
         }
       } else if (sc.Match('-', '-')) {
-        sc.SetState(LUA_COMMENTLINE);
+        sc.SetState(JARNEL_LUA_COMMENTLINE);
         if (sc.Match("--[")) {
           sc.Forward(2);
           sepCount = LongDelimCheck(sc);
           if (sepCount > 0) {
             nestLevel = 1;
-            sc.ChangeState(LUA_COMMENT);
+            sc.ChangeState(JARNEL_LUA_COMMENT);
             sc.Forward(sepCount);
           }
         } else {
           sc.Forward();
         }
       } else if (sc.atLineStart && sc.Match('$')) {
-        sc.SetState(LUA_PREPROCESSOR);
+        sc.SetState(JARNEL_LUA_PREPROCESSOR);
       } else if (setLuaOperator.Contains(sc.ch)) {
-        sc.SetState(LUA_OPERATOR);
+        sc.SetState(JARNEL_LUA_OPERATOR);
       }
     }
   }
 
   // A word running up to the end of the range; a string or comment that
   // ends with word characters is none.
-  if (sc.state == LUA_IDENTIFIER && (setWord.Contains(sc.chPrev) || sc.chPrev == '.')) {
+  if (sc.state == JARNEL_LUA_IDENTIFIER && (setWord.Contains(sc.chPrev) || sc.chPrev == '.')) {
     char s[100];
     sc.GetCurrent(s, sizeof(s));
     if (keywords.InList(s)) {
-      sc.ChangeState(LUA_WORD);
+      sc.ChangeState(JARNEL_LUA_WORD);
     } else {
       for (int n = 1; n < 8; n++) {
         if (keywordlists[n]->InList(s)) {
-          sc.ChangeState(LUA_WORD2 + n - 1);
+          sc.ChangeState(JARNEL_LUA_WORD2 + n - 1);
           break;
         }
       }
@@ -296,7 +292,7 @@ void FoldLuaDoc(unsigned int startPos, int length, int /* initStyle */, WordList
     const int style = styleNext;
     styleNext = styler.StyleAt(i + 1);
     const bool atEOL = AtFoldLineEnd(ch, chNext);
-    if (style == LUA_WORD) {
+    if (style == JARNEL_LUA_WORD) {
       if (ch == 'i' || ch == 'd' || ch == 'e' || ch == 'f' || ch == 'r' || ch == 'u') {
         char s[10] = "";
         for (unsigned int j = 0; j < 8; j++) {
@@ -313,12 +309,12 @@ void FoldLuaDoc(unsigned int startPos, int length, int /* initStyle */, WordList
         if (!std::strcmp(s, "end") || !std::strcmp(s, "elseif") || !std::strcmp(s, "until"))
           folder.Lower();
       }
-    } else if (style == LUA_OPERATOR) {
+    } else if (style == JARNEL_LUA_OPERATOR) {
       if (ch == '{' || ch == '(')
         folder.Raise();
       else if (ch == '}' || ch == ')')
         folder.Lower();
-    } else if (style == LUA_LITERALSTRING || style == LUA_COMMENT) {
+    } else if (style == JARNEL_LUA_LITERALSTRING || style == JARNEL_LUA_COMMENT) {
       if (ch == '[')
         folder.Raise();
       else if (ch == ']')

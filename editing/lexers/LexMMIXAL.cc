@@ -7,29 +7,9 @@
 #include "LexerModule.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 
 namespace {
-
-enum {
-  MMIXAL_LEADWS = 0,
-  MMIXAL_COMMENT = 1,
-  MMIXAL_LABEL = 2,
-  MMIXAL_OPCODE = 3,
-  MMIXAL_OPCODE_PRE = 4,
-  MMIXAL_OPCODE_VALID = 5,
-  MMIXAL_OPCODE_UNKNOWN = 6,
-  MMIXAL_OPCODE_POST = 7,
-  MMIXAL_OPERANDS = 8,
-  MMIXAL_NUMBER = 9,
-  MMIXAL_REF = 10,
-  MMIXAL_CHAR = 11,
-  MMIXAL_STRING = 12,
-  MMIXAL_REGISTER = 13,
-  MMIXAL_HEX = 14,
-  MMIXAL_OPERATOR = 15,
-  MMIXAL_SYMBOL = 16,
-  MMIXAL_INCLUDE = 17
-};
 
 bool IsDigit(int ch) {
   return ch >= '0' && ch <= '9';
@@ -55,80 +35,80 @@ void ColouriseMMIXALDoc(unsigned int startPos, int length, int initStyle, WordLi
   StyleContext sc(startPos, length, initStyle, styler);
   for (; sc.More(); sc.Forward()) {
     if (sc.atLineStart)
-      sc.SetState(sc.Match('@', 'i') ? MMIXAL_INCLUDE : MMIXAL_LEADWS);
+      sc.SetState(sc.Match('@', 'i') ? JARNEL_MMIXAL_INCLUDE : JARNEL_MMIXAL_LEADWS);
 
-    if (sc.state == MMIXAL_LEADWS && !IsSpace(sc.ch)) {
+    if (sc.state == JARNEL_MMIXAL_LEADWS && !IsSpace(sc.ch)) {
       if (!IsWordChar(sc.ch))
-        sc.SetState(MMIXAL_COMMENT);
+        sc.SetState(JARNEL_MMIXAL_COMMENT);
       else if (sc.atLineStart)
-        sc.SetState(MMIXAL_LABEL);
+        sc.SetState(JARNEL_MMIXAL_LABEL);
       else
-        sc.SetState(MMIXAL_OPCODE_PRE);
+        sc.SetState(JARNEL_MMIXAL_OPCODE_PRE);
     }
 
-    if (sc.state == MMIXAL_OPERATOR) {
-      sc.SetState(MMIXAL_OPERANDS);
-    } else if (sc.state == MMIXAL_NUMBER) {
+    if (sc.state == JARNEL_MMIXAL_OPERATOR) {
+      sc.SetState(JARNEL_MMIXAL_OPERANDS);
+    } else if (sc.state == JARNEL_MMIXAL_NUMBER) {
       if (!IsDigit(sc.ch)) {
         if (IsWordChar(sc.ch))
-          sc.ChangeState(MMIXAL_REF);
+          sc.ChangeState(JARNEL_MMIXAL_REF);
         else
-          sc.SetState(MMIXAL_OPERANDS);
+          sc.SetState(JARNEL_MMIXAL_OPERANDS);
       }
     }
-    if (sc.state == MMIXAL_LABEL) {
+    if (sc.state == JARNEL_MMIXAL_LABEL) {
       if (!IsWordChar(sc.ch))
-        sc.SetState(MMIXAL_OPCODE_PRE);
-    } else if (sc.state == MMIXAL_REF) {
+        sc.SetState(JARNEL_MMIXAL_OPCODE_PRE);
+    } else if (sc.state == JARNEL_MMIXAL_REF) {
       if (!IsWordChar(sc.ch)) {
         char s[100];
         sc.GetCurrent(s, sizeof(s));
         const char *name = s[0] == ':' ? s + 1 : s;
         if (specialRegisters.InList(name))
-          sc.ChangeState(MMIXAL_REGISTER);
+          sc.ChangeState(JARNEL_MMIXAL_REGISTER);
         else if (predefinedSymbols.InList(name))
-          sc.ChangeState(MMIXAL_SYMBOL);
-        sc.SetState(MMIXAL_OPERANDS);
+          sc.ChangeState(JARNEL_MMIXAL_SYMBOL);
+        sc.SetState(JARNEL_MMIXAL_OPERANDS);
       }
-    } else if (sc.state == MMIXAL_STRING || sc.state == MMIXAL_CHAR) {
+    } else if (sc.state == JARNEL_MMIXAL_STRING || sc.state == JARNEL_MMIXAL_CHAR) {
       // The line end stays in the literal; the next line starts afresh.
-      if (sc.ch == (sc.state == MMIXAL_STRING ? '"' : '\''))
-        sc.ForwardSetState(MMIXAL_OPERANDS);
-    } else if (sc.state == MMIXAL_REGISTER) {
+      if (sc.ch == (sc.state == JARNEL_MMIXAL_STRING ? '"' : '\''))
+        sc.ForwardSetState(JARNEL_MMIXAL_OPERANDS);
+    } else if (sc.state == JARNEL_MMIXAL_REGISTER) {
       if (!IsDigit(sc.ch))
-        sc.SetState(MMIXAL_OPERANDS);
-    } else if (sc.state == MMIXAL_HEX) {
+        sc.SetState(JARNEL_MMIXAL_OPERANDS);
+    } else if (sc.state == JARNEL_MMIXAL_HEX) {
       if (!IsHexDigit(sc.ch))
-        sc.SetState(MMIXAL_OPERANDS);
+        sc.SetState(JARNEL_MMIXAL_OPERANDS);
     }
-    if (sc.state == MMIXAL_OPCODE_PRE) {
+    if (sc.state == JARNEL_MMIXAL_OPCODE_PRE) {
       if (!IsSpace(sc.ch))
-        sc.SetState(MMIXAL_OPCODE);
+        sc.SetState(JARNEL_MMIXAL_OPCODE);
     }
-    if (sc.state == MMIXAL_OPCODE && !IsWordChar(sc.ch)) {
+    if (sc.state == JARNEL_MMIXAL_OPCODE && !IsWordChar(sc.ch)) {
       char s[100];
       sc.GetCurrent(s, sizeof(s));
-      sc.ChangeState(opcodes.InList(s) ? MMIXAL_OPCODE_VALID : MMIXAL_OPCODE_UNKNOWN);
-      sc.SetState(MMIXAL_OPCODE_POST);
+      sc.ChangeState(opcodes.InList(s) ? JARNEL_MMIXAL_OPCODE_VALID : JARNEL_MMIXAL_OPCODE_UNKNOWN);
+      sc.SetState(JARNEL_MMIXAL_OPCODE_POST);
     }
 
-    if (sc.state == MMIXAL_OPCODE_POST || sc.state == MMIXAL_OPERANDS) {
-      if (sc.state == MMIXAL_OPERANDS && IsSpace(sc.ch) && !sc.atLineEnd) {
-        sc.SetState(MMIXAL_COMMENT);
+    if (sc.state == JARNEL_MMIXAL_OPCODE_POST || sc.state == JARNEL_MMIXAL_OPERANDS) {
+      if (sc.state == JARNEL_MMIXAL_OPERANDS && IsSpace(sc.ch) && !sc.atLineEnd) {
+        sc.SetState(JARNEL_MMIXAL_COMMENT);
       } else if (IsDigit(sc.ch)) {
-        sc.SetState(MMIXAL_NUMBER);
+        sc.SetState(JARNEL_MMIXAL_NUMBER);
       } else if (IsWordChar(sc.ch) || sc.ch == '@') {
-        sc.SetState(MMIXAL_REF);
+        sc.SetState(JARNEL_MMIXAL_REF);
       } else if (sc.ch == '"') {
-        sc.SetState(MMIXAL_STRING);
+        sc.SetState(JARNEL_MMIXAL_STRING);
       } else if (sc.ch == '\'') {
-        sc.SetState(MMIXAL_CHAR);
+        sc.SetState(JARNEL_MMIXAL_CHAR);
       } else if (sc.ch == '$') {
-        sc.SetState(MMIXAL_REGISTER);
+        sc.SetState(JARNEL_MMIXAL_REGISTER);
       } else if (sc.ch == '#') {
-        sc.SetState(MMIXAL_HEX);
+        sc.SetState(JARNEL_MMIXAL_HEX);
       } else if (isMMIXALOperator(sc.ch)) {
-        sc.SetState(MMIXAL_OPERATOR);
+        sc.SetState(JARNEL_MMIXAL_OPERATOR);
       }
     }
   }

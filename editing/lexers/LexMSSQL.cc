@@ -10,29 +10,10 @@
 #include "LexerModule.h"
 #include "LineFolder.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  MSSQL_DEFAULT = 0,
-  MSSQL_COMMENT = 1,
-  MSSQL_LINE_COMMENT = 2,
-  MSSQL_NUMBER = 3,
-  MSSQL_STRING = 4,
-  MSSQL_OPERATOR = 5,
-  MSSQL_IDENTIFIER = 6,
-  MSSQL_VARIABLE = 7,
-  MSSQL_COLUMN_NAME = 8,
-  MSSQL_STATEMENT = 9,
-  MSSQL_DATATYPE = 10,
-  MSSQL_SYSTABLE = 11,
-  MSSQL_GLOBAL_VARIABLE = 12,
-  MSSQL_FUNCTION = 13,
-  MSSQL_STORED_PROCEDURE = 14,
-  MSSQL_DEFAULT_PREF_DATATYPE = 15,
-  MSSQL_COLUMN_NAME_2 = 16
-};
 
 bool IsMSSQLOperator(int ch) {
   return ch == '%' || ch == '^' || ch == '&' || ch == '*' || ch == '-' || ch == '+' || ch == '=' || ch == '|' ||
@@ -59,38 +40,38 @@ int ClassifyWordSQL(unsigned int start, unsigned int end, WordList *keywordlists
   const WordList &functions = *keywordlists[4];
   const WordList &storedProcedures = *keywordlists[5];
   const WordList &kwOperators = *keywordlists[6];
-  int chAttr = MSSQL_IDENTIFIER;
-  if (actualState == MSSQL_GLOBAL_VARIABLE) {
+  int chAttr = JARNEL_MSSQL_IDENTIFIER;
+  if (actualState == JARNEL_MSSQL_GLOBAL_VARIABLE) {
     if (n > 2 && globalVariables.InList(&s[2]))
-      chAttr = MSSQL_GLOBAL_VARIABLE;
+      chAttr = JARNEL_MSSQL_GLOBAL_VARIABLE;
   } else if (std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '.') {
-    chAttr = MSSQL_NUMBER;
-  } else if (prevState == MSSQL_DEFAULT_PREF_DATATYPE) {
+    chAttr = JARNEL_MSSQL_NUMBER;
+  } else if (prevState == JARNEL_MSSQL_DEFAULT_PREF_DATATYPE) {
     if (dataTypes.InList(s))
-      chAttr = MSSQL_DATATYPE;
+      chAttr = JARNEL_MSSQL_DATATYPE;
     else if (kwOperators.InList(s))
-      chAttr = MSSQL_OPERATOR;
+      chAttr = JARNEL_MSSQL_OPERATOR;
     else if (statements.InList(s))
-      chAttr = MSSQL_STATEMENT;
+      chAttr = JARNEL_MSSQL_STATEMENT;
     else if (systemTables.InList(s))
-      chAttr = MSSQL_SYSTABLE;
+      chAttr = JARNEL_MSSQL_SYSTABLE;
     else if (functions.InList(s))
-      chAttr = MSSQL_FUNCTION;
+      chAttr = JARNEL_MSSQL_FUNCTION;
     else if (storedProcedures.InList(s))
-      chAttr = MSSQL_STORED_PROCEDURE;
+      chAttr = JARNEL_MSSQL_STORED_PROCEDURE;
   } else {
     if (kwOperators.InList(s))
-      chAttr = MSSQL_OPERATOR;
+      chAttr = JARNEL_MSSQL_OPERATOR;
     else if (statements.InList(s))
-      chAttr = MSSQL_STATEMENT;
+      chAttr = JARNEL_MSSQL_STATEMENT;
     else if (systemTables.InList(s))
-      chAttr = MSSQL_SYSTABLE;
+      chAttr = JARNEL_MSSQL_SYSTABLE;
     else if (functions.InList(s))
-      chAttr = MSSQL_FUNCTION;
+      chAttr = JARNEL_MSSQL_FUNCTION;
     else if (storedProcedures.InList(s))
-      chAttr = MSSQL_STORED_PROCEDURE;
+      chAttr = JARNEL_MSSQL_STORED_PROCEDURE;
     else if (dataTypes.InList(s))
-      chAttr = MSSQL_DATATYPE;
+      chAttr = JARNEL_MSSQL_DATATYPE;
   }
   styler.ColourTo(end, chAttr);
   return chAttr;
@@ -103,10 +84,10 @@ void ColouriseMSSQLDoc(unsigned int startPos, int length, int initStyle, WordLis
   int state = initStyle;
   // A data type is preferred after an identifier on the line before too;
   // the default style of a line end does not show that, its line state does.
-  if (state == MSSQL_DEFAULT && startPos > 0) {
+  if (state == JARNEL_MSSQL_DEFAULT && startPos > 0) {
     const int line = styler.LineFromPosition(static_cast<int>(startPos));
-    if (line > 0 && styler.GetLineState(line - 1) == MSSQL_DEFAULT_PREF_DATATYPE)
-      state = MSSQL_DEFAULT_PREF_DATATYPE;
+    if (line > 0 && styler.GetLineState(line - 1) == JARNEL_MSSQL_DEFAULT_PREF_DATATYPE)
+      state = JARNEL_MSSQL_DEFAULT_PREF_DATATYPE;
   }
   int prevState = state;
   char chPrev = ' ';
@@ -122,97 +103,99 @@ void ColouriseMSSQLDoc(unsigned int startPos, int length, int initStyle, WordLis
     }
     const int uch = static_cast<unsigned char>(ch);
     // Ending states.
-    if (state == MSSQL_IDENTIFIER || state == MSSQL_VARIABLE || state == MSSQL_DATATYPE || state == MSSQL_FUNCTION ||
-        state == MSSQL_STORED_PROCEDURE) {
+    if (state == JARNEL_MSSQL_IDENTIFIER || state == JARNEL_MSSQL_VARIABLE || state == JARNEL_MSSQL_DATATYPE ||
+        state == JARNEL_MSSQL_FUNCTION || state == JARNEL_MSSQL_STORED_PROCEDURE) {
       if (!iswordchar(uch)) {
         int stateTmp;
-        if (state == MSSQL_VARIABLE) {
-          styler.ColourTo(i - 1, MSSQL_VARIABLE);
-          stateTmp = MSSQL_VARIABLE;
+        if (state == JARNEL_MSSQL_VARIABLE) {
+          styler.ColourTo(i - 1, JARNEL_MSSQL_VARIABLE);
+          stateTmp = JARNEL_MSSQL_VARIABLE;
         } else {
           stateTmp = ClassifyWordSQL(styler.GetStartSegment(), i - 1, keywordlists, styler, state, prevState);
         }
         prevState = state;
-        state =
-            (stateTmp == MSSQL_IDENTIFIER || stateTmp == MSSQL_VARIABLE) ? MSSQL_DEFAULT_PREF_DATATYPE : MSSQL_DEFAULT;
+        state = (stateTmp == JARNEL_MSSQL_IDENTIFIER || stateTmp == JARNEL_MSSQL_VARIABLE)
+                    ? JARNEL_MSSQL_DEFAULT_PREF_DATATYPE
+                    : JARNEL_MSSQL_DEFAULT;
       }
-    } else if (state == MSSQL_GLOBAL_VARIABLE) {
+    } else if (state == JARNEL_MSSQL_GLOBAL_VARIABLE) {
       if (ch != '@' && !iswordchar(uch)) {
         ClassifyWordSQL(styler.GetStartSegment(), i - 1, keywordlists, styler, state, prevState);
-        prevState = MSSQL_GLOBAL_VARIABLE;
-        state = MSSQL_DEFAULT;
+        prevState = JARNEL_MSSQL_GLOBAL_VARIABLE;
+        state = JARNEL_MSSQL_DEFAULT;
       }
-    } else if (state == MSSQL_LINE_COMMENT) {
+    } else if (state == JARNEL_MSSQL_LINE_COMMENT) {
       if (ch == '\r' || ch == '\n') {
-        styler.ColourTo(i - 1, MSSQL_LINE_COMMENT);
+        styler.ColourTo(i - 1, JARNEL_MSSQL_LINE_COMMENT);
         prevState = state;
-        state = MSSQL_DEFAULT;
+        state = JARNEL_MSSQL_DEFAULT;
       }
     }
 
-    if (state == MSSQL_DEFAULT || state == MSSQL_DEFAULT_PREF_DATATYPE) {
+    if (state == JARNEL_MSSQL_DEFAULT || state == JARNEL_MSSQL_DEFAULT_PREF_DATATYPE) {
       const auto begin = [&](int newState) {
-        styler.ColourTo(i - 1, MSSQL_DEFAULT);
+        styler.ColourTo(i - 1, JARNEL_MSSQL_DEFAULT);
         prevState = state;
         state = newState;
       };
       if (IsMSSQLWordStart(uch)) {
-        begin(MSSQL_IDENTIFIER);
+        begin(JARNEL_MSSQL_IDENTIFIER);
       } else if (ch == '/' && chNext == '*') {
-        begin(MSSQL_COMMENT);
+        begin(JARNEL_MSSQL_COMMENT);
       } else if (ch == '-' && chNext == '-') {
-        begin(MSSQL_LINE_COMMENT);
+        begin(JARNEL_MSSQL_LINE_COMMENT);
       } else if (ch == '\'') {
-        begin(MSSQL_STRING);
+        begin(JARNEL_MSSQL_STRING);
       } else if (ch == '"') {
-        begin(MSSQL_COLUMN_NAME);
+        begin(JARNEL_MSSQL_COLUMN_NAME);
       } else if (ch == '[') {
-        begin(MSSQL_COLUMN_NAME_2);
+        begin(JARNEL_MSSQL_COLUMN_NAME_2);
       } else if (IsMSSQLOperator(uch)) {
-        styler.ColourTo(i - 1, MSSQL_DEFAULT);
-        styler.ColourTo(i, MSSQL_OPERATOR);
+        styler.ColourTo(i - 1, JARNEL_MSSQL_DEFAULT);
+        styler.ColourTo(i, JARNEL_MSSQL_OPERATOR);
         prevState = state;
-        state = MSSQL_DEFAULT;
+        state = JARNEL_MSSQL_DEFAULT;
       } else if (ch == '@') {
-        begin(chNext == '@' ? MSSQL_GLOBAL_VARIABLE : MSSQL_VARIABLE);
+        begin(chNext == '@' ? JARNEL_MSSQL_GLOBAL_VARIABLE : JARNEL_MSSQL_VARIABLE);
       }
-    } else if (state == MSSQL_COMMENT) {
+    } else if (state == JARNEL_MSSQL_COMMENT) {
       if (ch == '/' && chPrev == '*') {
-        if (i > styler.GetStartSegment() + 2 || (initStyle == MSSQL_COMMENT && styler.GetStartSegment() == startPos)) {
-          styler.ColourTo(i, MSSQL_COMMENT);
+        if (i > styler.GetStartSegment() + 2 ||
+            (initStyle == JARNEL_MSSQL_COMMENT && styler.GetStartSegment() == startPos)) {
+          styler.ColourTo(i, JARNEL_MSSQL_COMMENT);
           prevState = state;
-          state = MSSQL_DEFAULT;
+          state = JARNEL_MSSQL_DEFAULT;
         }
       }
-    } else if (state == MSSQL_STRING) {
+    } else if (state == JARNEL_MSSQL_STRING) {
       if (ch == '\'') {
         if (chNext == '\'') {
           i++;
           ch = chNext;
           chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
         } else {
-          styler.ColourTo(i, MSSQL_STRING);
+          styler.ColourTo(i, JARNEL_MSSQL_STRING);
           prevState = state;
-          state = MSSQL_DEFAULT;
+          state = JARNEL_MSSQL_DEFAULT;
         }
       }
-    } else if (state == MSSQL_COLUMN_NAME) {
+    } else if (state == JARNEL_MSSQL_COLUMN_NAME) {
       if (ch == '"') {
         if (chNext == '"') {
           i++;
           ch = chNext;
           chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
         } else {
-          styler.ColourTo(i, MSSQL_COLUMN_NAME);
+          styler.ColourTo(i, JARNEL_MSSQL_COLUMN_NAME);
           prevState = state;
-          state = MSSQL_DEFAULT_PREF_DATATYPE;
+          state = JARNEL_MSSQL_DEFAULT_PREF_DATATYPE;
         }
       }
-    } else if (state == MSSQL_COLUMN_NAME_2) {
+    } else if (state == JARNEL_MSSQL_COLUMN_NAME_2) {
       if (ch == ']') {
-        styler.ColourTo(i, MSSQL_COLUMN_NAME_2);
+        styler.ColourTo(i, JARNEL_MSSQL_COLUMN_NAME_2);
         prevState = state;
-        state = MSSQL_DEFAULT_PREF_DATATYPE;
+        state = JARNEL_MSSQL_DEFAULT_PREF_DATATYPE;
       }
     }
     if (ch == '\n' || (ch == '\r' && chNext != '\n'))
@@ -229,20 +212,20 @@ void FoldMSSQLDoc(unsigned int startPos, int length, int, WordList *[], Accessor
   const unsigned int endPos = startPos + length;
   LineFolder folder(styler, startPos);
   char chNext = styler.SafeGetCharAt(static_cast<int>(startPos));
-  bool inComment = startPos > 0 && styler.StyleAt(static_cast<int>(startPos) - 1) == MSSQL_COMMENT;
+  bool inComment = startPos > 0 && styler.StyleAt(static_cast<int>(startPos) - 1) == JARNEL_MSSQL_COMMENT;
   char s[10];
   for (unsigned int i = startPos; i < endPos; i++) {
     const char ch = chNext;
     chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
     const int style = styler.StyleAt(static_cast<int>(i));
     if (foldComment) {
-      if (!inComment && style == MSSQL_COMMENT)
+      if (!inComment && style == JARNEL_MSSQL_COMMENT)
         folder.Raise();
-      else if (inComment && style != MSSQL_COMMENT)
+      else if (inComment && style != JARNEL_MSSQL_COMMENT)
         folder.Lower();
-      inComment = style == MSSQL_COMMENT;
+      inComment = style == JARNEL_MSSQL_COMMENT;
     }
-    if (style == MSSQL_STATEMENT) {
+    if (style == JARNEL_MSSQL_STATEMENT) {
       const int lower = std::tolower(static_cast<unsigned char>(ch));
       if (lower == 'b' || lower == 'c' || lower == 'e') {
         unsigned int j = 0;

@@ -10,28 +10,10 @@
 #include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  MAGIK_DEFAULT = 0,
-  MAGIK_COMMENT = 1,
-  MAGIK_STRING = 2,
-  MAGIK_CHARACTER = 3,
-  MAGIK_LABEL = 5,
-  MAGIK_OPERATOR = 6,
-  MAGIK_FLOW = 7,
-  MAGIK_CONTAINER = 8,
-  MAGIK_BRACE_BLOCK = 9,
-  MAGIK_BRACKET_BLOCK = 10,
-  MAGIK_SQBRACKET_BLOCK = 11,
-  MAGIK_UNKNOWN_KEYWORD = 12,
-  MAGIK_ACCESSOR = 13,
-  MAGIK_PRAGMA = 14,
-  MAGIK_SYMBOL = 15,
-  MAGIK_HYPER_COMMENT = 16
-};
 
 bool IsCoreLetter(int ch) {
   return (ch < 0x80 && std::isalpha(ch)) || ch == '?' || ch == '!';
@@ -70,40 +52,40 @@ void ColouriseMagikDoc(unsigned int startPos, int length, int initStyle, WordLis
   StyleContext sc(startPos, length, initStyle, styler);
   while (sc.More()) {
     if (sc.ch == '#') {
-      sc.SetState(sc.chNext == '#' ? MAGIK_HYPER_COMMENT : MAGIK_COMMENT);
+      sc.SetState(sc.chNext == '#' ? JARNEL_MAGIK_HYPER_COMMENT : JARNEL_MAGIK_COMMENT);
       while (sc.More() && !sc.atLineEnd)
         sc.Forward();
-      sc.SetState(MAGIK_DEFAULT);
+      sc.SetState(JARNEL_MAGIK_DEFAULT);
       continue;
     }
     if (sc.ch == '"') {
-      sc.SetState(MAGIK_STRING);
+      sc.SetState(JARNEL_MAGIK_STRING);
       sc.Forward();
       while (sc.More() && sc.ch != '"')
         sc.Forward();
       if (sc.More())
         sc.Forward();
-      sc.SetState(MAGIK_DEFAULT);
+      sc.SetState(JARNEL_MAGIK_DEFAULT);
       continue;
     }
     switch (sc.state) {
-    case MAGIK_DEFAULT:
+    case JARNEL_MAGIK_DEFAULT:
       if (sc.ch == '_' && (sc.currentPos == 0 || !IsAlphaNumeric(sc.chPrev))) {
         char word[50];
         ReadWord(styler, static_cast<int>(sc.currentPos) + 1, word);
-        int style = MAGIK_UNKNOWN_KEYWORD;
+        int style = JARNEL_MAGIK_UNKNOWN_KEYWORD;
         if (pragmatics.InList(word))
-          style = MAGIK_PRAGMA;
+          style = JARNEL_MAGIK_PRAGMA;
         else if (accessors.InList(word))
-          style = MAGIK_ACCESSOR;
+          style = JARNEL_MAGIK_ACCESSOR;
         else if (containers.InList(word))
-          style = MAGIK_CONTAINER;
+          style = JARNEL_MAGIK_CONTAINER;
         else if (flow.InList(word))
-          style = MAGIK_FLOW;
+          style = JARNEL_MAGIK_FLOW;
         sc.SetState(style);
         sc.Forward();
       } else if (sc.ch == ':' && !IsAlphaNumeric(sc.chPrev)) {
-        sc.SetState(MAGIK_SYMBOL);
+        sc.SetState(JARNEL_MAGIK_SYMBOL);
         sc.Forward();
         bool first = true;
         while (sc.More()) {
@@ -119,18 +101,18 @@ void ColouriseMagikDoc(unsigned int startPos, int length, int initStyle, WordLis
           first = false;
           sc.Forward();
         }
-        sc.SetState(MAGIK_DEFAULT);
+        sc.SetState(JARNEL_MAGIK_DEFAULT);
       } else if (sc.ch == '@') {
-        sc.SetState(MAGIK_LABEL);
+        sc.SetState(JARNEL_MAGIK_LABEL);
         sc.Forward();
         if (IsCoreLetter(sc.ch)) {
           sc.Forward();
           while (sc.More() && IsLetter(sc.ch))
             sc.Forward();
         }
-        sc.SetState(MAGIK_DEFAULT);
+        sc.SetState(JARNEL_MAGIK_DEFAULT);
       } else if (sc.ch == '%') {
-        sc.SetState(MAGIK_CHARACTER);
+        sc.SetState(JARNEL_MAGIK_CHARACTER);
         sc.Forward();
         char word[50];
         ReadWord(styler, static_cast<int>(sc.currentPos), word);
@@ -138,38 +120,38 @@ void ColouriseMagikDoc(unsigned int startPos, int length, int initStyle, WordLis
           sc.Forward(static_cast<int>(std::strlen(word)));
         else
           sc.Forward();
-        sc.SetState(MAGIK_DEFAULT);
+        sc.SetState(JARNEL_MAGIK_DEFAULT);
       } else if (IsMagikOperator(sc.ch)) {
-        sc.SetState(MAGIK_OPERATOR);
+        sc.SetState(JARNEL_MAGIK_OPERATOR);
         sc.Forward();
       } else if (sc.ch == '(' || sc.ch == ')') {
-        sc.SetState(MAGIK_BRACKET_BLOCK);
+        sc.SetState(JARNEL_MAGIK_BRACKET_BLOCK);
         sc.Forward();
       } else if (sc.ch == '[' || sc.ch == ']') {
-        sc.SetState(MAGIK_SQBRACKET_BLOCK);
+        sc.SetState(JARNEL_MAGIK_SQBRACKET_BLOCK);
         sc.Forward();
       } else if (sc.ch == '{' || sc.ch == '}') {
-        sc.SetState(MAGIK_BRACE_BLOCK);
+        sc.SetState(JARNEL_MAGIK_BRACE_BLOCK);
         sc.Forward();
       } else {
         sc.Forward();
       }
       break;
-    case MAGIK_OPERATOR:
-    case MAGIK_BRACE_BLOCK:
-    case MAGIK_BRACKET_BLOCK:
-    case MAGIK_SQBRACKET_BLOCK:
-      sc.SetState(MAGIK_DEFAULT);
+    case JARNEL_MAGIK_OPERATOR:
+    case JARNEL_MAGIK_BRACE_BLOCK:
+    case JARNEL_MAGIK_BRACKET_BLOCK:
+    case JARNEL_MAGIK_SQBRACKET_BLOCK:
+      sc.SetState(JARNEL_MAGIK_DEFAULT);
       break;
-    case MAGIK_FLOW:
-    case MAGIK_CONTAINER:
-    case MAGIK_UNKNOWN_KEYWORD:
-    case MAGIK_ACCESSOR:
-    case MAGIK_PRAGMA:
+    case JARNEL_MAGIK_FLOW:
+    case JARNEL_MAGIK_CONTAINER:
+    case JARNEL_MAGIK_UNKNOWN_KEYWORD:
+    case JARNEL_MAGIK_ACCESSOR:
+    case JARNEL_MAGIK_PRAGMA:
       if (IsLetter(sc.ch))
         sc.Forward();
       else
-        sc.SetState(MAGIK_DEFAULT);
+        sc.SetState(JARNEL_MAGIK_DEFAULT);
       break;
     default:
       sc.Forward();
@@ -209,7 +191,7 @@ void FoldMagikDoc(unsigned int startPos, int length, int, WordList *keywordlists
     }
     const int style = styler.StyleAt(static_cast<int>(pos));
     const char ch = styler[static_cast<int>(pos)];
-    if ((style == MAGIK_FLOW || style == MAGIK_CONTAINER) && ch == '_') {
+    if ((style == JARNEL_MAGIK_FLOW || style == JARNEL_MAGIK_CONTAINER) && ch == '_') {
       char word[50];
       ReadWord(styler, static_cast<int>(pos) + 1, word);
       if (std::strlen(word) > 3 && std::strncmp(word, "end", 3) == 0) {
@@ -219,7 +201,8 @@ void FoldMagikDoc(unsigned int startPos, int length, int, WordList *keywordlists
         raise();
       }
     }
-    if (compact && (style == MAGIK_BRACE_BLOCK || style == MAGIK_BRACKET_BLOCK || style == MAGIK_SQBRACKET_BLOCK)) {
+    if (compact && (style == JARNEL_MAGIK_BRACE_BLOCK || style == JARNEL_MAGIK_BRACKET_BLOCK ||
+                    style == JARNEL_MAGIK_SQBRACKET_BLOCK)) {
       if (ch == '{' || ch == '[' || ch == '(')
         raise();
       else if (ch == '}' || ch == ']' || ch == ')')

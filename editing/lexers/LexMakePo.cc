@@ -5,6 +5,7 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 
 namespace {
 
@@ -14,14 +15,11 @@ bool AtEOL(Accessor &styler, unsigned int i) {
   return (styler[i] == '\n') || ((styler[i] == '\r') && (styler.SafeGetCharAt(i + 1) != '\n'));
 }
 
-enum { MAKE_DEFAULT = 0, MAKE_COMMENT = 1, MAKE_PREPROCESSOR = 2, MAKE_IDENTIFIER = 3, MAKE_OPERATOR = 4,
-       MAKE_TARGET = 5, MAKE_IDEOL = 9 };
-
 void ColouriseMakeLine(const char *lineBuffer, unsigned int lengthLine, unsigned int startLine, unsigned int endPos,
                        Accessor &styler) {
   unsigned int i = 0;
   int lastNonSpace = -1;
-  unsigned int state = MAKE_DEFAULT;
+  unsigned int state = JARNEL_MAKEFILE_DEFAULT;
   bool bSpecial = false;
   // Nesting of "$(" references.
   int varCount = 0;
@@ -32,23 +30,23 @@ void ColouriseMakeLine(const char *lineBuffer, unsigned int lengthLine, unsigned
     i++;
   if (i < lengthLine) {
     if (lineBuffer[i] == '#') {
-      styler.ColourTo(endPos, MAKE_COMMENT);
+      styler.ColourTo(endPos, JARNEL_MAKEFILE_COMMENT);
       return;
     }
     if (lineBuffer[i] == '!') {
-      styler.ColourTo(endPos, MAKE_PREPROCESSOR);
+      styler.ColourTo(endPos, JARNEL_MAKEFILE_PREPROCESSOR);
       return;
     }
   }
   while (i < lengthLine) {
     if (((i + 1) < lengthLine) && (lineBuffer[i] == '$' && lineBuffer[i + 1] == '(')) {
       styler.ColourTo(startLine + i - 1, state);
-      state = MAKE_IDENTIFIER;
+      state = JARNEL_MAKEFILE_IDENTIFIER;
       varCount++;
-    } else if (state == MAKE_IDENTIFIER && lineBuffer[i] == ')') {
+    } else if (state == JARNEL_MAKEFILE_IDENTIFIER && lineBuffer[i] == ')') {
       if (--varCount == 0) {
         styler.ColourTo(startLine + i, state);
-        state = MAKE_DEFAULT;
+        state = JARNEL_MAKEFILE_DEFAULT;
       }
     }
     if (!bSpecial && !bCommand) {
@@ -56,35 +54,35 @@ void ColouriseMakeLine(const char *lineBuffer, unsigned int lengthLine, unsigned
         if (((i + 1) < lengthLine) && (lineBuffer[i + 1] == '=')) {
           // ":=" assignment
           if (lastNonSpace >= 0)
-            styler.ColourTo(startLine + lastNonSpace, MAKE_IDENTIFIER);
-          styler.ColourTo(startLine + i - 1, MAKE_DEFAULT);
-          styler.ColourTo(startLine + i + 1, MAKE_OPERATOR);
+            styler.ColourTo(startLine + lastNonSpace, JARNEL_MAKEFILE_IDENTIFIER);
+          styler.ColourTo(startLine + i - 1, JARNEL_MAKEFILE_DEFAULT);
+          styler.ColourTo(startLine + i + 1, JARNEL_MAKEFILE_OPERATOR);
         } else {
           // A target.
           if (lastNonSpace >= 0)
-            styler.ColourTo(startLine + lastNonSpace, MAKE_TARGET);
-          styler.ColourTo(startLine + i - 1, MAKE_DEFAULT);
-          styler.ColourTo(startLine + i, MAKE_OPERATOR);
+            styler.ColourTo(startLine + lastNonSpace, JARNEL_MAKEFILE_TARGET);
+          styler.ColourTo(startLine + i - 1, JARNEL_MAKEFILE_DEFAULT);
+          styler.ColourTo(startLine + i, JARNEL_MAKEFILE_OPERATOR);
         }
         bSpecial = true;
-        state = MAKE_DEFAULT;
+        state = JARNEL_MAKEFILE_DEFAULT;
       } else if (lineBuffer[i] == '=') {
         if (lastNonSpace >= 0)
-          styler.ColourTo(startLine + lastNonSpace, MAKE_IDENTIFIER);
-        styler.ColourTo(startLine + i - 1, MAKE_DEFAULT);
-        styler.ColourTo(startLine + i, MAKE_OPERATOR);
+          styler.ColourTo(startLine + lastNonSpace, JARNEL_MAKEFILE_IDENTIFIER);
+        styler.ColourTo(startLine + i - 1, JARNEL_MAKEFILE_DEFAULT);
+        styler.ColourTo(startLine + i, JARNEL_MAKEFILE_OPERATOR);
         bSpecial = true;
-        state = MAKE_DEFAULT;
+        state = JARNEL_MAKEFILE_DEFAULT;
       }
     }
     if (!isspacechar(static_cast<unsigned char>(lineBuffer[i])))
       lastNonSpace = static_cast<int>(i);
     i++;
   }
-  if (state == MAKE_IDENTIFIER)
-    styler.ColourTo(endPos, MAKE_IDEOL);
+  if (state == JARNEL_MAKEFILE_IDENTIFIER)
+    styler.ColourTo(endPos, JARNEL_MAKEFILE_IDEOL);
   else
-    styler.ColourTo(endPos, MAKE_DEFAULT);
+    styler.ColourTo(endPos, JARNEL_MAKEFILE_DEFAULT);
 }
 
 void ColouriseMakeDoc(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
@@ -106,23 +104,20 @@ void ColouriseMakeDoc(unsigned int startPos, int length, int, WordList *[], Acce
     ColouriseMakeLine(lineBuffer, linePos, startLine, startPos + length - 1, styler);
 }
 
-enum { PO_DEFAULT = 0, PO_COMMENT = 1, PO_MSGID = 2, PO_MSGID_TEXT = 3, PO_MSGSTR = 4, PO_MSGSTR_TEXT = 5,
-       PO_MSGCTXT = 6, PO_MSGCTXT_TEXT = 7, PO_FUZZY = 8 };
-
 void ColourisePoLine(const char *lineBuffer, unsigned int lengthLine, unsigned int startLine, unsigned int endPos,
                      Accessor &styler, int &textStyle) {
   unsigned int i = 0;
   while ((i < lengthLine) && isspacechar(static_cast<unsigned char>(lineBuffer[i])))
     i++;
   if (i >= lengthLine) {
-    styler.ColourTo(endPos, PO_DEFAULT);
+    styler.ColourTo(endPos, JARNEL_PO_DEFAULT);
     return;
   }
   if (lineBuffer[i] == '#') {
     if (std::strncmp(lineBuffer + i, "#, ", 3) == 0 && std::strstr(lineBuffer + i, "fuzzy"))
-      styler.ColourTo(endPos, PO_FUZZY);
+      styler.ColourTo(endPos, JARNEL_PO_FUZZY);
     else
-      styler.ColourTo(endPos, PO_COMMENT);
+      styler.ColourTo(endPos, JARNEL_PO_COMMENT);
     return;
   }
   if (lineBuffer[i] == '"') {
@@ -133,16 +128,16 @@ void ColourisePoLine(const char *lineBuffer, unsigned int lengthLine, unsigned i
     const char *keyword;
     int keywordStyle;
     int textStyle;
-  } keywords[] = {{"msgid", PO_MSGID, PO_MSGID_TEXT},
-                  {"msgstr", PO_MSGSTR, PO_MSGSTR_TEXT},
-                  {"msgctxt", PO_MSGCTXT, PO_MSGCTXT_TEXT}};
+  } keywords[] = {{"msgid", JARNEL_PO_MSGID, JARNEL_PO_MSGID_TEXT},
+                  {"msgstr", JARNEL_PO_MSGSTR, JARNEL_PO_MSGSTR_TEXT},
+                  {"msgctxt", JARNEL_PO_MSGCTXT, JARNEL_PO_MSGCTXT_TEXT}};
   for (const auto &k : keywords) {
     if (std::strncmp(lineBuffer + i, k.keyword, std::strlen(k.keyword)) == 0) {
       while (i < lengthLine && !isspacechar(static_cast<unsigned char>(lineBuffer[i])))
         i++;
       styler.ColourTo(startLine + i - 1, k.keywordStyle);
       if (i < lengthLine) {
-        styler.ColourTo(startLine + i, PO_DEFAULT);
+        styler.ColourTo(startLine + i, JARNEL_PO_DEFAULT);
         styler.ColourTo(endPos, k.textStyle);
       }
       textStyle = k.textStyle;
@@ -161,11 +156,11 @@ int PoTextStyleBefore(Accessor &styler, unsigned int startPos) {
       pos++;
     if (pos < end) {
       const int style = styler.StyleAt(pos);
-      if (style == PO_MSGID || style == PO_MSGSTR || style == PO_MSGCTXT)
+      if (style == JARNEL_PO_MSGID || style == JARNEL_PO_MSGSTR || style == JARNEL_PO_MSGCTXT)
         return style + 1;
     }
   }
-  return PO_DEFAULT;
+  return JARNEL_PO_DEFAULT;
 }
 
 void ColourisePoDoc(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
@@ -192,7 +187,7 @@ void ColourisePoDoc(unsigned int startPos, int length, int, WordList *[], Access
   // Lines that start no entry are left to the next coloured line; at the end
   // of the range they would keep stale styles, so they become default text.
   if (length > 0)
-    styler.ColourTo(startPos + length - 1, PO_DEFAULT);
+    styler.ColourTo(startPos + length - 1, JARNEL_PO_DEFAULT);
 }
 
 } // namespace

@@ -6,14 +6,9 @@
 #include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 
 namespace {
-
-enum {
-  MD_DEFAULT = 0, MD_LINE_BEGIN = 1, MD_STRONG1 = 2, MD_STRONG2 = 3, MD_EM1 = 4, MD_EM2 = 5, MD_HEADER1 = 6,
-  MD_PRECHAR = 12, MD_ULIST_ITEM = 13, MD_OLIST_ITEM = 14, MD_BLOCKQUOTE = 15, MD_STRIKEOUT = 16, MD_HRULE = 17,
-  MD_LINK = 18, MD_CODE = 19, MD_CODE2 = 20, MD_CODEBK = 21
-};
 
 bool IsNewline(int ch) {
   return ch == '\n' || ch == '\r';
@@ -56,7 +51,7 @@ bool FollowToLineEnd(int ch, int state, unsigned int endPos, StyleContext &sc) {
   if (sc.currentPos + i >= endPos || IsNewline(sc.GetRelative(static_cast<int>(i)))) {
     sc.SetState(state);
     sc.Forward(static_cast<int>(i));
-    sc.SetState(MD_LINE_BEGIN);
+    sc.SetState(JARNEL_MARKDOWN_LINE_BEGIN);
     return true;
   }
   return false;
@@ -66,7 +61,7 @@ bool FollowToLineEnd(int ch, int state, unsigned int endPos, StyleContext &sc) {
 void SetStateAndZoom(int state, int length, int token, StyleContext &sc) {
   sc.SetState(state);
   sc.Forward(length);
-  sc.SetState(MD_DEFAULT);
+  sc.SetState(JARNEL_MARKDOWN_DEFAULT);
   if (!IsNewline(sc.ch))
     sc.Forward();
   bool started = false;
@@ -75,12 +70,12 @@ void SetStateAndZoom(int state, int length, int token, StyleContext &sc) {
       sc.SetState(state);
       started = true;
     } else if (sc.ch != token) {
-      sc.SetState(MD_DEFAULT);
+      sc.SetState(JARNEL_MARKDOWN_DEFAULT);
       started = false;
     }
     sc.Forward();
   }
-  sc.SetState(MD_LINE_BEGIN);
+  sc.SetState(JARNEL_MARKDOWN_LINE_BEGIN);
 }
 
 // Three or more "-", "*" or "_" alone on a line under a blank line.
@@ -92,18 +87,18 @@ bool IsValidHrule(unsigned int endPos, StyleContext &sc) {
     const int c = sc.GetRelative(static_cast<int>(i));
     if (sc.currentPos + i >= endPos || IsNewline(c)) {
       if (count > 2 && !HasPrevLineContent(sc)) {
-        sc.SetState(MD_HRULE);
+        sc.SetState(JARNEL_MARKDOWN_HRULE);
         sc.Forward(static_cast<int>(i));
-        sc.SetState(MD_LINE_BEGIN);
+        sc.SetState(JARNEL_MARKDOWN_LINE_BEGIN);
         return true;
       }
-      sc.SetState(MD_DEFAULT);
+      sc.SetState(JARNEL_MARKDOWN_DEFAULT);
       return false;
     }
     if (c == sc.ch) {
       ++count;
     } else if (!IsASpaceOrTab(c)) {
-      sc.SetState(MD_DEFAULT);
+      sc.SetState(JARNEL_MARKDOWN_DEFAULT);
       return false;
     }
   }
@@ -115,7 +110,8 @@ void ColouriseMarkdownDoc(unsigned int startPos, int length, int initStyle, Word
   bool freezeCursor = false;
 
   // A link is read whole and may hold line ends: resume before it.
-  BackUpToResumableLine(styler, startPos, length, initStyle, [](int style, int) { return style != MD_LINK; });
+  BackUpToResumableLine(styler, startPos, length, initStyle,
+                        [](int style, int) { return style != JARNEL_MARKDOWN_LINK; });
   const unsigned int endPos = startPos + length;
   StyleContext sc(startPos, length, initStyle, styler);
 
@@ -126,127 +122,130 @@ void ColouriseMarkdownDoc(unsigned int startPos, int length, int initStyle, Word
     }
     freezeCursor = false;
 
-    if (sc.state == MD_BLOCKQUOTE)
-      sc.SetState(MD_LINE_BEGIN);
+    if (sc.state == JARNEL_MARKDOWN_BLOCKQUOTE)
+      sc.SetState(JARNEL_MARKDOWN_LINE_BEGIN);
 
-    if (sc.state == MD_CODE2) {
+    if (sc.state == JARNEL_MARKDOWN_CODE2) {
       if (sc.Match("``") && sc.GetRelative(-2) != ' ') {
         sc.Forward(2);
-        sc.SetState(MD_DEFAULT);
+        sc.SetState(JARNEL_MARKDOWN_DEFAULT);
         freezeCursor = true;
       }
-    } else if (sc.state == MD_CODE) {
+    } else if (sc.state == JARNEL_MARKDOWN_CODE) {
       if (sc.ch == '`' && sc.chPrev != ' ') {
-        sc.ForwardSetState(MD_DEFAULT);
+        sc.ForwardSetState(JARNEL_MARKDOWN_DEFAULT);
         freezeCursor = true;
       }
-    } else if (sc.state == MD_STRONG1 || sc.state == MD_STRONG2 || sc.state == MD_STRIKEOUT) {
-      const char *closer = sc.state == MD_STRONG1 ? "**" : sc.state == MD_STRONG2 ? "__" : "~~";
+    } else if (sc.state == JARNEL_MARKDOWN_STRONG1 || sc.state == JARNEL_MARKDOWN_STRONG2 ||
+               sc.state == JARNEL_MARKDOWN_STRIKEOUT) {
+      const char *closer = sc.state == JARNEL_MARKDOWN_STRONG1   ? "**"
+                           : sc.state == JARNEL_MARKDOWN_STRONG2 ? "__"
+                                                                 : "~~";
       if (sc.Match(closer) && sc.chPrev != ' ') {
         sc.Forward(2);
-        sc.SetState(MD_DEFAULT);
+        sc.SetState(JARNEL_MARKDOWN_DEFAULT);
         freezeCursor = true;
       }
-    } else if (sc.state == MD_EM1 || sc.state == MD_EM2) {
-      if (sc.ch == (sc.state == MD_EM1 ? '*' : '_') && sc.chPrev != ' ') {
-        sc.ForwardSetState(MD_DEFAULT);
+    } else if (sc.state == JARNEL_MARKDOWN_EM1 || sc.state == JARNEL_MARKDOWN_EM2) {
+      if (sc.ch == (sc.state == JARNEL_MARKDOWN_EM1 ? '*' : '_') && sc.chPrev != ' ') {
+        sc.ForwardSetState(JARNEL_MARKDOWN_DEFAULT);
         freezeCursor = true;
       }
-    } else if (sc.state == MD_CODEBK) {
+    } else if (sc.state == JARNEL_MARKDOWN_CODEBK) {
       if (sc.atLineStart && sc.Match("~~~")) {
         while (sc.More() && !IsNewline(sc.ch))
           sc.Forward();
-        sc.SetState(MD_DEFAULT);
+        sc.SetState(JARNEL_MARKDOWN_DEFAULT);
         freezeCursor = true;
       }
-    } else if (sc.state == MD_LINE_BEGIN) {
+    } else if (sc.state == JARNEL_MARKDOWN_LINE_BEGIN) {
       if (sc.Match("######")) {
-        SetStateAndZoom(MD_HEADER1 + 5, 6, '#', sc);
+        SetStateAndZoom(JARNEL_MARKDOWN_HEADER6, 6, '#', sc);
       } else if (sc.Match("#####")) {
-        SetStateAndZoom(MD_HEADER1 + 4, 5, '#', sc);
+        SetStateAndZoom(JARNEL_MARKDOWN_HEADER5, 5, '#', sc);
       } else if (sc.Match("####")) {
-        SetStateAndZoom(MD_HEADER1 + 3, 4, '#', sc);
+        SetStateAndZoom(JARNEL_MARKDOWN_HEADER4, 4, '#', sc);
       } else if (sc.Match("###")) {
-        SetStateAndZoom(MD_HEADER1 + 2, 3, '#', sc);
+        SetStateAndZoom(JARNEL_MARKDOWN_HEADER3, 3, '#', sc);
       } else if (sc.Match("##")) {
-        SetStateAndZoom(MD_HEADER1 + 1, 2, '#', sc);
+        SetStateAndZoom(JARNEL_MARKDOWN_HEADER2, 2, '#', sc);
       } else if (sc.ch == '#') {
         if (sc.chNext == '.' && IsASpaceOrTab(sc.GetRelative(2))) {
           // "#." numbers a list item.
-          sc.SetState(MD_PRECHAR);
+          sc.SetState(JARNEL_MARKDOWN_PRECHAR);
           precharCount = 0;
           freezeCursor = true;
         } else {
-          SetStateAndZoom(MD_HEADER1, 1, '#', sc);
+          SetStateAndZoom(JARNEL_MARKDOWN_HEADER1, 1, '#', sc);
         }
       } else if (sc.Match("~~~")) {
         if (!HasPrevLineContent(sc)) {
-          sc.SetState(MD_CODEBK);
+          sc.SetState(JARNEL_MARKDOWN_CODEBK);
         } else {
-          sc.SetState(MD_DEFAULT);
+          sc.SetState(JARNEL_MARKDOWN_DEFAULT);
           freezeCursor = true;
         }
       } else if (sc.ch == '=') {
         // A line of "=" under text underlines it as a header.
-        sc.SetState(MD_LINE_BEGIN);
-        if (!(HasPrevLineContent(sc) && FollowToLineEnd('=', MD_HEADER1, endPos, sc))) {
-          sc.SetState(MD_DEFAULT);
+        sc.SetState(JARNEL_MARKDOWN_LINE_BEGIN);
+        if (!(HasPrevLineContent(sc) && FollowToLineEnd('=', JARNEL_MARKDOWN_HEADER1, endPos, sc))) {
+          sc.SetState(JARNEL_MARKDOWN_DEFAULT);
           freezeCursor = true;
         }
       } else if (sc.ch == '-') {
-        sc.SetState(MD_LINE_BEGIN);
-        if (!(HasPrevLineContent(sc) && FollowToLineEnd('-', MD_HEADER1 + 1, endPos, sc))) {
+        sc.SetState(JARNEL_MARKDOWN_LINE_BEGIN);
+        if (!(HasPrevLineContent(sc) && FollowToLineEnd('-', JARNEL_MARKDOWN_HEADER2, endPos, sc))) {
           precharCount = 0;
-          sc.SetState(MD_PRECHAR);
+          sc.SetState(JARNEL_MARKDOWN_PRECHAR);
           freezeCursor = true;
         }
       } else if (IsNewline(sc.ch)) {
         // stays at a line begin
       } else {
         precharCount = 0;
-        sc.SetState(MD_PRECHAR);
+        sc.SetState(JARNEL_MARKDOWN_PRECHAR);
         freezeCursor = true;
       }
-    } else if (sc.state >= MD_HEADER1 && sc.state <= MD_HEADER1 + 5) {
+    } else if (sc.state >= JARNEL_MARKDOWN_HEADER1 && sc.state <= JARNEL_MARKDOWN_HEADER6) {
       if (IsNewline(sc.ch))
-        sc.SetState(MD_LINE_BEGIN);
-    } else if (sc.state == MD_PRECHAR) {
+        sc.SetState(JARNEL_MARKDOWN_LINE_BEGIN);
+    } else if (sc.state == JARNEL_MARKDOWN_PRECHAR) {
       if (sc.ch == '>' && precharCount < 5) {
-        sc.SetState(MD_BLOCKQUOTE);
+        sc.SetState(JARNEL_MARKDOWN_BLOCKQUOTE);
       } else {
         if ((sc.ch == '-' || sc.ch == '*' || sc.ch == '_') && IsValidHrule(endPos, sc)) {
           // the rule took the rest of the line
         } else if ((sc.ch == '-' || sc.ch == '*' || sc.ch == '+') && IsASpaceOrTab(sc.chNext)) {
-          sc.SetState(MD_ULIST_ITEM);
-          sc.ForwardSetState(MD_DEFAULT);
+          sc.SetState(JARNEL_MARKDOWN_ULIST_ITEM);
+          sc.ForwardSetState(JARNEL_MARKDOWN_DEFAULT);
           freezeCursor = true;
         } else if (IsADigit(sc.ch)) {
           int digitCount = 0;
           while (IsADigit(sc.GetRelative(++digitCount))) {
           }
           if (sc.GetRelative(digitCount) == '.' && IsASpaceOrTab(sc.GetRelative(digitCount + 1))) {
-            sc.SetState(MD_OLIST_ITEM);
+            sc.SetState(JARNEL_MARKDOWN_OLIST_ITEM);
             sc.Forward(digitCount + 1);
-            sc.SetState(MD_DEFAULT);
+            sc.SetState(JARNEL_MARKDOWN_DEFAULT);
           } else {
-            sc.SetState(MD_DEFAULT);
+            sc.SetState(JARNEL_MARKDOWN_DEFAULT);
           }
           freezeCursor = true;
         } else if (sc.ch == '#' && sc.chNext == '.' && IsASpaceOrTab(sc.GetRelative(2))) {
-          sc.SetState(MD_OLIST_ITEM);
+          sc.SetState(JARNEL_MARKDOWN_OLIST_ITEM);
           sc.Forward(2);
-          sc.SetState(MD_DEFAULT);
+          sc.SetState(JARNEL_MARKDOWN_DEFAULT);
           freezeCursor = true;
         } else if (sc.ch != ' ' || precharCount > 2) {
-          sc.SetState(MD_DEFAULT);
+          sc.SetState(JARNEL_MARKDOWN_DEFAULT);
           freezeCursor = true;
         } else {
           ++precharCount;
         }
       }
-    } else if (sc.state == MD_DEFAULT) {
+    } else if (sc.state == JARNEL_MARKDOWN_DEFAULT) {
       if (sc.atLineStart && sc.ch == '#') {
-        sc.SetState(MD_LINE_BEGIN);
+        sc.SetState(JARNEL_MARKDOWN_LINE_BEGIN);
         freezeCursor = true;
       } else if (sc.Match("![") || sc.ch == '[') {
         // Bracketed text, then a "(target)" or, after at most one
@@ -272,31 +271,31 @@ void ColouriseMarkdownDoc(unsigned int startPos, int length, int initStyle, Word
           }
         }
         if (j) {
-          sc.SetState(MD_LINK);
+          sc.SetState(JARNEL_MARKDOWN_LINK);
           sc.Forward(k ? k : j);
-          sc.ForwardSetState(MD_DEFAULT);
+          sc.ForwardSetState(JARNEL_MARKDOWN_DEFAULT);
           freezeCursor = true;
         }
       } else if (sc.Match("``") && sc.GetRelative(2) != ' ' && AtTermStart(sc)) {
-        sc.SetState(MD_CODE2);
+        sc.SetState(JARNEL_MARKDOWN_CODE2);
         sc.Forward();
       } else if (sc.ch == '`' && sc.chNext != ' ' && AtTermStart(sc)) {
-        sc.SetState(MD_CODE);
+        sc.SetState(JARNEL_MARKDOWN_CODE);
       } else if (sc.Match("**") && sc.GetRelative(2) != ' ' && AtTermStart(sc)) {
-        sc.SetState(MD_STRONG1);
+        sc.SetState(JARNEL_MARKDOWN_STRONG1);
         sc.Forward();
       } else if (sc.Match("__") && sc.GetRelative(2) != ' ' && AtTermStart(sc)) {
-        sc.SetState(MD_STRONG2);
+        sc.SetState(JARNEL_MARKDOWN_STRONG2);
         sc.Forward();
       } else if (sc.ch == '*' && sc.chNext != ' ' && AtTermStart(sc)) {
-        sc.SetState(MD_EM1);
+        sc.SetState(JARNEL_MARKDOWN_EM1);
       } else if (sc.ch == '_' && sc.chNext != ' ' && AtTermStart(sc)) {
-        sc.SetState(MD_EM2);
+        sc.SetState(JARNEL_MARKDOWN_EM2);
       } else if (sc.Match("~~") && sc.GetRelative(2) != ' ' && AtTermStart(sc)) {
-        sc.SetState(MD_STRIKEOUT);
+        sc.SetState(JARNEL_MARKDOWN_STRIKEOUT);
         sc.Forward();
       } else if (IsNewline(sc.ch)) {
-        sc.SetState(MD_LINE_BEGIN);
+        sc.SetState(JARNEL_MARKDOWN_LINE_BEGIN);
       }
     }
 

@@ -8,14 +8,10 @@
 #include "LexerModule.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  MATLAB_DEFAULT = 0, MATLAB_COMMENT = 1, MATLAB_COMMAND = 2, MATLAB_NUMBER = 3, MATLAB_KEYWORD = 4,
-  MATLAB_STRING = 5, MATLAB_OPERATOR = 6, MATLAB_IDENTIFIER = 7, MATLAB_DOUBLEQUOTESTRING = 8
-};
 
 bool IsMatlabCommentChar(int c) {
   return c == '%';
@@ -47,79 +43,79 @@ void ColouriseMatlabOctaveDoc(unsigned int startPos, int length, int initStyle, 
   StyleContext sc(startPos, length, initStyle, styler);
 
   for (; sc.More(); sc.Forward()) {
-    if (sc.state == MATLAB_OPERATOR) {
+    if (sc.state == JARNEL_MATLAB_OPERATOR) {
       if (sc.chPrev == '.') {
         if (sc.ch == '*' || sc.ch == '/' || sc.ch == '\\' || sc.ch == '^') {
-          sc.ForwardSetState(MATLAB_DEFAULT);
+          sc.ForwardSetState(JARNEL_MATLAB_DEFAULT);
           transpose = false;
         } else if (sc.ch == '\'') {
-          sc.ForwardSetState(MATLAB_DEFAULT);
+          sc.ForwardSetState(JARNEL_MATLAB_DEFAULT);
           transpose = true;
         } else {
-          sc.SetState(MATLAB_DEFAULT);
+          sc.SetState(JARNEL_MATLAB_DEFAULT);
         }
       } else {
-        sc.SetState(MATLAB_DEFAULT);
+        sc.SetState(JARNEL_MATLAB_DEFAULT);
       }
-    } else if (sc.state == MATLAB_KEYWORD) {
+    } else if (sc.state == JARNEL_MATLAB_KEYWORD) {
       if (!IsAsciiAlnum(sc.ch) && sc.ch != '_') {
         char s[100];
         sc.GetCurrentLowered(s, sizeof(s));
         if (keywords.InList(s)) {
-          sc.SetState(MATLAB_DEFAULT);
+          sc.SetState(JARNEL_MATLAB_DEFAULT);
           transpose = false;
         } else {
-          sc.ChangeState(MATLAB_IDENTIFIER);
-          sc.SetState(MATLAB_DEFAULT);
+          sc.ChangeState(JARNEL_MATLAB_IDENTIFIER);
+          sc.SetState(JARNEL_MATLAB_DEFAULT);
           transpose = true;
         }
       }
-    } else if (sc.state == MATLAB_NUMBER) {
+    } else if (sc.state == JARNEL_MATLAB_NUMBER) {
       if (!IsADigit(sc.ch) && sc.ch != '.' && !(sc.ch == 'e' || sc.ch == 'E') &&
           !((sc.ch == '+' || sc.ch == '-') && (sc.chPrev == 'e' || sc.chPrev == 'E'))) {
-        sc.SetState(MATLAB_DEFAULT);
+        sc.SetState(JARNEL_MATLAB_DEFAULT);
         transpose = true;
       }
-    } else if (sc.state == MATLAB_STRING) {
+    } else if (sc.state == JARNEL_MATLAB_STRING) {
       if (sc.ch == '\'') {
         if (sc.chNext == '\'') {
           sc.Forward();
         } else {
-          sc.ForwardSetState(MATLAB_DEFAULT);
+          sc.ForwardSetState(JARNEL_MATLAB_DEFAULT);
           // A quote after a string transposes it, whatever came before.
           transpose = true;
         }
       }
-    } else if (sc.state == MATLAB_DOUBLEQUOTESTRING) {
+    } else if (sc.state == JARNEL_MATLAB_DOUBLEQUOTESTRING) {
       if (sc.ch == '\\') {
         if (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')
           sc.Forward();
       } else if (sc.ch == '"') {
-        sc.ForwardSetState(MATLAB_DEFAULT);
+        sc.ForwardSetState(JARNEL_MATLAB_DEFAULT);
         transpose = true;
       }
-    } else if (sc.state == MATLAB_COMMENT || sc.state == MATLAB_COMMAND) {
+    } else if (sc.state == JARNEL_MATLAB_COMMENT || sc.state == JARNEL_MATLAB_COMMAND) {
       if (sc.atLineEnd) {
-        sc.SetState(MATLAB_DEFAULT);
+        sc.SetState(JARNEL_MATLAB_DEFAULT);
         transpose = false;
       }
     }
 
-    if (sc.state == MATLAB_DEFAULT) {
+    if (sc.state == JARNEL_MATLAB_DEFAULT) {
       if (IsCommentChar(sc.ch)) {
-        sc.SetState(MATLAB_COMMENT);
+        sc.SetState(JARNEL_MATLAB_COMMENT);
       } else if (sc.ch == '!' && sc.chNext != '=') {
-        sc.SetState(MATLAB_COMMAND);
+        sc.SetState(JARNEL_MATLAB_COMMAND);
       } else if (sc.ch == '\'') {
-        sc.SetState(transpose ? MATLAB_OPERATOR : MATLAB_STRING);
+        sc.SetState(transpose ? JARNEL_MATLAB_OPERATOR : JARNEL_MATLAB_STRING);
       } else if (sc.ch == '"') {
-        sc.SetState(MATLAB_DOUBLEQUOTESTRING);
+        sc.SetState(JARNEL_MATLAB_DOUBLEQUOTESTRING);
       } else if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
-        sc.SetState(MATLAB_NUMBER);
+        sc.SetState(JARNEL_MATLAB_NUMBER);
       } else if (sc.ch >= 0 && sc.ch < 0x80 && std::isalpha(sc.ch)) {
-        sc.SetState(MATLAB_KEYWORD);
+        sc.SetState(JARNEL_MATLAB_KEYWORD);
       } else if (isoperator(sc.ch) || sc.ch == '@' || sc.ch == '\\') {
-        sc.SetState(MATLAB_OPERATOR);
+        sc.SetState(JARNEL_MATLAB_OPERATOR);
         transpose = sc.ch == ')' || sc.ch == ']';
       } else {
         transpose = false;

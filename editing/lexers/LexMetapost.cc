@@ -9,14 +9,10 @@
 #include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  METAPOST_DEFAULT = 0, METAPOST_SPECIAL = 1, METAPOST_GROUP = 2, METAPOST_SYMBOL = 3, METAPOST_COMMAND = 4,
-  METAPOST_TEXT = 5, METAPOST_EXTRA = 6
-};
 
 bool IsSpecial(int ch) {
   return ch == '[' || ch == ']' || ch == '(' || ch == ')' || ch == '=' || ch == '<' || ch == '>' || ch == '{' ||
@@ -75,18 +71,18 @@ void ColouriseMETAPOSTDoc(unsigned int startPos, int length, int, WordList *keyw
   bool inClause = false;
   auto clearFlags = [&]() { inTeX = inComment = inString = inClause = false; };
 
-  StyleContext sc(startPos, length, METAPOST_TEXT, styler);
+  StyleContext sc(startPos, length, JARNEL_METAPOST_TEXT, styler);
   // The step after the last character classifies a word that ends there.
   for (bool going = sc.More(); going; sc.Forward()) {
     if (!sc.More())
       going = false;
     if (inClause) {
-      sc.SetState(METAPOST_TEXT);
+      sc.SetState(JARNEL_METAPOST_TEXT);
       inClause = false;
     }
     if (inComment) {
       if (sc.atLineEnd) {
-        sc.SetState(METAPOST_TEXT);
+        sc.SetState(JARNEL_METAPOST_TEXT);
         clearFlags();
       }
       continue;
@@ -94,78 +90,78 @@ void ColouriseMETAPOSTDoc(unsigned int startPos, int length, int, WordList *keyw
     if (inString) {
       if (sc.ch == '"') {
         // The character after the closing quote is classified below.
-        sc.SetState(METAPOST_SPECIAL);
-        sc.ForwardSetState(METAPOST_TEXT);
+        sc.SetState(JARNEL_METAPOST_SPECIAL);
+        sc.ForwardSetState(JARNEL_METAPOST_TEXT);
         inString = false;
         if (!sc.More())
           continue;
       } else {
         if (sc.atLineEnd) {
-          sc.SetState(METAPOST_TEXT);
+          sc.SetState(JARNEL_METAPOST_TEXT);
           clearFlags();
         }
         continue;
       }
     }
-    if (!IsIdentifierChar(sc.ch) && sc.LengthCurrent() > 0 && sc.state == METAPOST_COMMAND) {
+    if (!IsIdentifierChar(sc.ch) && sc.LengthCurrent() > 0 && sc.state == JARNEL_METAPOST_COMMAND) {
       char key[100];
       sc.GetCurrent(key, sizeof(key));
       if (!std::strcmp(key, "btex") || !std::strcmp(key, "verbatimtex")) {
-        sc.ChangeState(METAPOST_GROUP);
+        sc.ChangeState(JARNEL_METAPOST_GROUP);
         inTeX = true;
       } else if (inTeX) {
         if (!std::strcmp(key, "etex")) {
-          sc.ChangeState(METAPOST_GROUP);
+          sc.ChangeState(JARNEL_METAPOST_GROUP);
           inTeX = false;
         } else {
-          sc.ChangeState(METAPOST_TEXT);
+          sc.ChangeState(JARNEL_METAPOST_TEXT);
         }
       } else if (keywords.InList(key)) {
-        sc.ChangeState(METAPOST_COMMAND);
+        sc.ChangeState(JARNEL_METAPOST_COMMAND);
       } else if (extra && extra->InList(key)) {
-        sc.ChangeState(METAPOST_EXTRA);
+        sc.ChangeState(JARNEL_METAPOST_EXTRA);
       } else {
-        sc.ChangeState(METAPOST_TEXT);
+        sc.ChangeState(JARNEL_METAPOST_TEXT);
       }
     }
     if (inTeX && !IsIdentifierChar(sc.ch)) {
-      sc.SetState(METAPOST_TEXT);
+      sc.SetState(JARNEL_METAPOST_TEXT);
       if (sc.atLineEnd)
         clearFlags();
     } else if (sc.ch == '%') {
-      sc.SetState(METAPOST_SYMBOL);
+      sc.SetState(JARNEL_METAPOST_SYMBOL);
       // A "%" at the line end leaves no comment text behind it.
       if (!IsLineEndChar(sc.chNext) && sc.More())
-        sc.ForwardSetState(METAPOST_DEFAULT);
+        sc.ForwardSetState(JARNEL_METAPOST_DEFAULT);
       inComment = !processComment;
     } else if (sc.ch == '"') {
-      sc.SetState(METAPOST_SPECIAL);
+      sc.SetState(JARNEL_METAPOST_SPECIAL);
       if (sc.chNext != '"' && !IsLineEndChar(sc.chNext) && sc.More())
-        sc.ForwardSetState(METAPOST_TEXT);
+        sc.ForwardSetState(JARNEL_METAPOST_TEXT);
       inString = true;
     } else if (sc.ch == ':') {
       if (sc.chNext != '=') {
-        sc.SetState(METAPOST_COMMAND);
+        sc.SetState(JARNEL_METAPOST_COMMAND);
         inClause = true;
       } else {
-        sc.SetState(METAPOST_SPECIAL);
+        sc.SetState(JARNEL_METAPOST_SPECIAL);
       }
     } else if (IsSpecial(sc.ch)) {
-      sc.SetState(METAPOST_SPECIAL);
+      sc.SetState(JARNEL_METAPOST_SPECIAL);
     } else if (IsGroup(sc.ch)) {
-      sc.SetState(METAPOST_GROUP);
+      sc.SetState(JARNEL_METAPOST_GROUP);
     } else if (IsSymbol(sc.ch)) {
-      sc.SetState(METAPOST_SYMBOL);
+      sc.SetState(JARNEL_METAPOST_SYMBOL);
     } else if (IsIdentifierChar(sc.ch)) {
-      if (sc.state != METAPOST_COMMAND) {
-        sc.SetState(METAPOST_TEXT);
-        sc.ChangeState(METAPOST_COMMAND);
+      if (sc.state != JARNEL_METAPOST_COMMAND) {
+        sc.SetState(JARNEL_METAPOST_TEXT);
+        sc.ChangeState(JARNEL_METAPOST_COMMAND);
       }
     } else if (sc.atLineEnd) {
-      sc.SetState(METAPOST_TEXT);
+      sc.SetState(JARNEL_METAPOST_TEXT);
       clearFlags();
     } else {
-      sc.SetState(METAPOST_TEXT);
+      sc.SetState(JARNEL_METAPOST_TEXT);
     }
   }
   sc.Complete();

@@ -13,29 +13,10 @@
 #include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  MODULA_DEFAULT = 0,
-  MODULA_COMMENT = 1,
-  MODULA_DOXYCOMM = 2,
-  MODULA_DOXYKEY = 3,
-  MODULA_KEYWORD = 4,
-  MODULA_RESERVED = 5,
-  MODULA_NUMBER = 6,
-  MODULA_BASENUM = 7,
-  MODULA_FLOAT = 8,
-  MODULA_STRING = 9,
-  MODULA_STRSPEC = 10,
-  MODULA_CHAR = 11,
-  MODULA_CHARSPEC = 12,
-  MODULA_PRAGMA = 14,
-  MODULA_PRGKEY = 15,
-  MODULA_OPERATOR = 16,
-  MODULA_BADSTR = 17
-};
 
 constexpr int maxToken = 127;
 
@@ -80,9 +61,9 @@ void ColouriseNumber(StyleContext &sc) {
     const int base = std::atoi(digits);
     if (base < 2 || base > 16) {
       // The base digits alone are bad; the "_" is looked at afresh.
-      sc.SetState(MODULA_BADSTR);
+      sc.SetState(JARNEL_MODULA_BADSTR);
       sc.Forward(n);
-      sc.SetState(MODULA_DEFAULT);
+      sc.SetState(JARNEL_MODULA_DEFAULT);
       return;
     }
     int k = n + 1;
@@ -92,15 +73,15 @@ void ColouriseNumber(StyleContext &sc) {
         valid = false;
       k++;
     }
-    sc.SetState(valid ? MODULA_BASENUM : MODULA_BADSTR);
+    sc.SetState(valid ? JARNEL_MODULA_BASENUM : JARNEL_MODULA_BADSTR);
     sc.Forward(k);
-    sc.SetState(MODULA_DEFAULT);
+    sc.SetState(JARNEL_MODULA_DEFAULT);
     return;
   }
   if (after == '.' && sc.GetRelative(n + 1) == '.') {
-    sc.SetState(MODULA_NUMBER); // a range follows
+    sc.SetState(JARNEL_MODULA_NUMBER); // a range follows
     sc.Forward(n);
-    sc.SetState(MODULA_DEFAULT);
+    sc.SetState(JARNEL_MODULA_DEFAULT);
     return;
   }
   if (after == '.') {
@@ -129,14 +110,14 @@ void ColouriseNumber(StyleContext &sc) {
           bad = true;
       }
     }
-    sc.SetState(bad ? MODULA_BADSTR : MODULA_FLOAT);
+    sc.SetState(bad ? JARNEL_MODULA_BADSTR : JARNEL_MODULA_FLOAT);
     sc.Forward(k);
-    sc.SetState(MODULA_DEFAULT);
+    sc.SetState(JARNEL_MODULA_DEFAULT);
     return;
   }
-  sc.SetState(MODULA_NUMBER);
+  sc.SetState(JARNEL_MODULA_NUMBER);
   sc.Forward(n);
-  sc.SetState(MODULA_DEFAULT);
+  sc.SetState(JARNEL_MODULA_DEFAULT);
 }
 
 // Styles the escape at the backslash under the cursor with `valid` or bad,
@@ -155,7 +136,7 @@ void ColouriseEscape(StyleContext &sc, const WordList &escapeCodes, int valid, i
     length = 2;
     ok = escapeCodes.InList(code);
   }
-  sc.SetState(ok ? valid : MODULA_BADSTR);
+  sc.SetState(ok ? valid : JARNEL_MODULA_BADSTR);
   sc.Forward(length);
   sc.SetState(state);
 }
@@ -175,15 +156,15 @@ void ColouriseModulaDoc(unsigned int startPos, int length, int initStyle, WordLi
   bool charPosKnown = false;
   while (sc.More()) {
     switch (sc.state) {
-    case MODULA_DEFAULT:
+    case JARNEL_MODULA_DEFAULT:
       if (IsSpace(sc.ch)) {
         sc.Forward();
       } else if (sc.Match('(', '*')) {
         if (sc.GetRelative(2) == '*') {
-          sc.SetState(MODULA_DOXYCOMM);
+          sc.SetState(JARNEL_MODULA_DOXYCOMM);
           sc.Forward(3);
         } else {
-          sc.SetState(MODULA_COMMENT);
+          sc.SetState(JARNEL_MODULA_COMMENT);
           sc.Forward(2);
         }
       } else if (IsLetter(sc.ch)) {
@@ -196,9 +177,9 @@ void ColouriseModulaDoc(unsigned int startPos, int length, int initStyle, WordLi
           }
           word[n] = '\0';
           if (keywords.InList(word) || reserved.InList(word)) {
-            sc.SetState(keywords.InList(word) ? MODULA_KEYWORD : MODULA_RESERVED);
+            sc.SetState(keywords.InList(word) ? JARNEL_MODULA_KEYWORD : JARNEL_MODULA_RESERVED);
             sc.Forward(n);
-            sc.SetState(MODULA_DEFAULT);
+            sc.SetState(JARNEL_MODULA_DEFAULT);
           } else {
             // A keyword may still end this run.
             sc.Forward();
@@ -210,68 +191,68 @@ void ColouriseModulaDoc(unsigned int startPos, int length, int initStyle, WordLi
       } else if (IsDigit(sc.ch)) {
         ColouriseNumber(sc);
       } else if (sc.ch == '"') {
-        sc.SetState(MODULA_STRING);
+        sc.SetState(JARNEL_MODULA_STRING);
         sc.Forward();
       } else if (sc.ch == '\'') {
-        sc.SetState(MODULA_CHAR);
+        sc.SetState(JARNEL_MODULA_CHAR);
         charPos = sc.currentPos;
         charPosKnown = true;
         sc.Forward();
       } else if (sc.Match('<', '*')) {
-        sc.SetState(MODULA_PRAGMA);
+        sc.SetState(JARNEL_MODULA_PRAGMA);
         sc.Forward(2);
       } else {
         const char two[3] = {static_cast<char>(sc.ch), static_cast<char>(sc.chNext), '\0'};
         const char one[2] = {static_cast<char>(sc.ch), '\0'};
         const int n = operators.InList(two) ? 2 : operators.InList(one) ? 1 : 0;
         if (n > 0) {
-          sc.SetState(MODULA_OPERATOR);
+          sc.SetState(JARNEL_MODULA_OPERATOR);
           sc.Forward(n);
-          sc.SetState(MODULA_DEFAULT);
+          sc.SetState(JARNEL_MODULA_DEFAULT);
         } else {
           sc.Forward();
         }
       }
       break;
-    case MODULA_STRING:
+    case JARNEL_MODULA_STRING:
       if (sc.ch == '"') {
         sc.Forward();
-        sc.SetState(MODULA_DEFAULT);
+        sc.SetState(JARNEL_MODULA_DEFAULT);
       } else if (sc.ch == '\\') {
-        ColouriseEscape(sc, escapeCodes, MODULA_STRSPEC, MODULA_STRING);
+        ColouriseEscape(sc, escapeCodes, JARNEL_MODULA_STRSPEC, JARNEL_MODULA_STRING);
       } else {
         sc.Forward();
       }
       break;
-    case MODULA_CHAR:
+    case JARNEL_MODULA_CHAR:
       if (sc.ch == '\'') {
         sc.Forward();
-        sc.SetState(MODULA_DEFAULT);
+        sc.SetState(JARNEL_MODULA_DEFAULT);
         charPosKnown = false;
       } else if (charPosKnown && sc.currentPos == charPos + 1) {
         if (sc.ch == '\\')
-          ColouriseEscape(sc, escapeCodes, MODULA_CHARSPEC, MODULA_CHAR);
+          ColouriseEscape(sc, escapeCodes, JARNEL_MODULA_CHARSPEC, JARNEL_MODULA_CHAR);
         else
           sc.Forward();
       } else {
         // One character only between the quotes.
-        sc.SetState(MODULA_BADSTR);
+        sc.SetState(JARNEL_MODULA_BADSTR);
         sc.Forward();
-        sc.SetState(MODULA_CHAR);
+        sc.SetState(JARNEL_MODULA_CHAR);
       }
       break;
-    case MODULA_COMMENT:
+    case JARNEL_MODULA_COMMENT:
       if (sc.Match('*', ')')) {
         sc.Forward(2);
-        sc.SetState(MODULA_DEFAULT);
+        sc.SetState(JARNEL_MODULA_DEFAULT);
       } else {
         sc.Forward();
       }
       break;
-    case MODULA_DOXYCOMM:
+    case JARNEL_MODULA_DOXYCOMM:
       if (sc.Match('*', ')')) {
         sc.Forward(2);
-        sc.SetState(MODULA_DEFAULT);
+        sc.SetState(JARNEL_MODULA_DEFAULT);
       } else if (sc.ch == '@' && IsLower(sc.chNext)) {
         char word[maxToken + 1];
         int n = 0;
@@ -281,9 +262,9 @@ void ColouriseModulaDoc(unsigned int startPos, int length, int initStyle, WordLi
         }
         word[n] = '\0';
         if (doxygenKeys.InList(word)) {
-          sc.SetState(MODULA_DOXYKEY);
+          sc.SetState(JARNEL_MODULA_DOXYKEY);
           sc.Forward(1 + n);
-          sc.SetState(MODULA_DOXYCOMM);
+          sc.SetState(JARNEL_MODULA_DOXYCOMM);
         } else {
           sc.Forward();
         }
@@ -291,10 +272,10 @@ void ColouriseModulaDoc(unsigned int startPos, int length, int initStyle, WordLi
         sc.Forward();
       }
       break;
-    case MODULA_PRAGMA:
+    case JARNEL_MODULA_PRAGMA:
       if (sc.Match('*', '>')) {
         sc.Forward(2);
-        sc.SetState(MODULA_DEFAULT);
+        sc.SetState(JARNEL_MODULA_DEFAULT);
       } else if (IsUpper(sc.ch) && IsUpper(sc.chNext)) {
         char word[maxToken + 1];
         int n = 0;
@@ -304,9 +285,9 @@ void ColouriseModulaDoc(unsigned int startPos, int length, int initStyle, WordLi
         }
         word[n] = '\0';
         if (pragmaWords.InList(word)) {
-          sc.SetState(MODULA_PRGKEY);
+          sc.SetState(JARNEL_MODULA_PRGKEY);
           sc.Forward(n);
-          sc.SetState(MODULA_PRAGMA);
+          sc.SetState(JARNEL_MODULA_PRAGMA);
         } else {
           sc.Forward(n);
         }
@@ -371,17 +352,17 @@ void FoldModulaDoc(unsigned int startPos, int length, int, WordList *[], Accesso
     folder.See(static_cast<unsigned char>(ch));
     const int style = styler.StyleAt(static_cast<int>(pos));
     unsigned int p = pos;
-    if (style == MODULA_COMMENT) {
+    if (style == JARNEL_MODULA_COMMENT) {
       if (MatchStatement(styler, p, "(*"))
         folder.Raise();
       else if (MatchStatement(styler, p, "*)"))
         folder.Lower();
-    } else if (style == MODULA_DOXYCOMM) {
+    } else if (style == JARNEL_MODULA_DOXYCOMM) {
       if (MatchStatement(styler, p, "(**", false))
         folder.Raise();
       else if (MatchStatement(styler, p, "*)"))
         folder.Lower();
-    } else if (style == MODULA_KEYWORD) {
+    } else if (style == JARNEL_MODULA_KEYWORD) {
       bool matched = false;
       for (const char *word : blockOpeners) {
         if (MatchStatement(styler, p, word)) {
@@ -416,11 +397,11 @@ void FoldModulaDoc(unsigned int startPos, int length, int, WordList *[], Accesso
           folder.Lower();
           p = q;
         } else {
-          while (p + 1 < endPos && styler.StyleAt(static_cast<int>(p) + 1) == MODULA_KEYWORD)
+          while (p + 1 < endPos && styler.StyleAt(static_cast<int>(p) + 1) == JARNEL_MODULA_KEYWORD)
             p++;
         }
       } else {
-        while (p + 1 < endPos && styler.StyleAt(static_cast<int>(p) + 1) == MODULA_KEYWORD)
+        while (p + 1 < endPos && styler.StyleAt(static_cast<int>(p) + 1) == JARNEL_MODULA_KEYWORD)
           p++;
       }
     }

@@ -10,33 +10,10 @@
 #include "LexerModule.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  MYSQL_DEFAULT = 0,
-  MYSQL_COMMENT = 1,
-  MYSQL_COMMENTLINE = 2,
-  MYSQL_VARIABLE = 3,
-  MYSQL_SYSTEMVARIABLE = 4,
-  MYSQL_KNOWNSYSTEMVARIABLE = 5,
-  MYSQL_NUMBER = 6,
-  MYSQL_MAJORKEYWORD = 7,
-  MYSQL_KEYWORD = 8,
-  MYSQL_DATABASEOBJECT = 9,
-  MYSQL_PROCEDUREKEYWORD = 10,
-  MYSQL_SQSTRING = 12,
-  MYSQL_DQSTRING = 13,
-  MYSQL_OPERATOR = 14,
-  MYSQL_FUNCTION = 15,
-  MYSQL_IDENTIFIER = 16,
-  MYSQL_QUOTEDIDENTIFIER = 17,
-  MYSQL_USER1 = 18,
-  MYSQL_USER2 = 19,
-  MYSQL_USER3 = 20,
-  MYSQL_HIDDENCOMMAND = 21
-};
 
 bool IsAWordChar(int ch) {
   return ch < 0x80 && (std::isalnum(ch) || ch == '_');
@@ -54,9 +31,14 @@ bool IsANumberChar(int ch) {
 void CheckForKeyword(StyleContext &sc, WordList *keywordlists[]) {
   char s[100];
   sc.GetCurrentLowered(s, sizeof(s));
-  static const int listStyles[][2] = {
-      {0, MYSQL_MAJORKEYWORD},     {1, MYSQL_KEYWORD}, {2, MYSQL_DATABASEOBJECT}, {3, MYSQL_FUNCTION},
-      {5, MYSQL_PROCEDUREKEYWORD}, {6, MYSQL_USER1},   {7, MYSQL_USER2},          {8, MYSQL_USER3}};
+  static const int listStyles[][2] = {{0, JARNEL_MYSQL_MAJORKEYWORD},
+                                      {1, JARNEL_MYSQL_KEYWORD},
+                                      {2, JARNEL_MYSQL_DATABASEOBJECT},
+                                      {3, JARNEL_MYSQL_FUNCTION},
+                                      {5, JARNEL_MYSQL_PROCEDUREKEYWORD},
+                                      {6, JARNEL_MYSQL_USER1},
+                                      {7, JARNEL_MYSQL_USER2},
+                                      {8, JARNEL_MYSQL_USER3}};
   for (const auto &listStyle : listStyles) {
     if (keywordlists[listStyle[0]]->InList(s)) {
       sc.ChangeState(listStyle[1]);
@@ -69,64 +51,64 @@ void ColouriseMySQLDoc(unsigned int startPos, int length, int initStyle, WordLis
   StyleContext sc(startPos, length, initStyle, styler);
   for (; sc.More(); sc.Forward()) {
     switch (sc.state) {
-    case MYSQL_OPERATOR:
-      sc.SetState(MYSQL_DEFAULT);
+    case JARNEL_MYSQL_OPERATOR:
+      sc.SetState(JARNEL_MYSQL_DEFAULT);
       break;
-    case MYSQL_NUMBER:
+    case JARNEL_MYSQL_NUMBER:
       if (!IsANumberChar(sc.ch))
-        sc.SetState(MYSQL_DEFAULT);
+        sc.SetState(JARNEL_MYSQL_DEFAULT);
       break;
-    case MYSQL_IDENTIFIER:
+    case JARNEL_MYSQL_IDENTIFIER:
       if (!IsAWordChar(sc.ch)) {
         CheckForKeyword(sc, keywordlists);
         // A function name is one only when "(" follows it directly.
-        if (sc.state == MYSQL_FUNCTION && sc.ch != '(')
-          sc.ChangeState(MYSQL_IDENTIFIER);
-        sc.SetState(MYSQL_DEFAULT);
+        if (sc.state == JARNEL_MYSQL_FUNCTION && sc.ch != '(')
+          sc.ChangeState(JARNEL_MYSQL_IDENTIFIER);
+        sc.SetState(JARNEL_MYSQL_DEFAULT);
       }
       break;
-    case MYSQL_VARIABLE:
+    case JARNEL_MYSQL_VARIABLE:
       if (!IsAWordChar(sc.ch))
-        sc.SetState(MYSQL_DEFAULT);
+        sc.SetState(JARNEL_MYSQL_DEFAULT);
       break;
-    case MYSQL_SYSTEMVARIABLE:
+    case JARNEL_MYSQL_SYSTEMVARIABLE:
       if (!IsAWordChar(sc.ch)) {
         char s[100];
         sc.GetCurrentLowered(s, sizeof(s));
         if (std::strlen(s) > 2 && keywordlists[4]->InList(s + 2))
-          sc.ChangeState(MYSQL_KNOWNSYSTEMVARIABLE);
-        sc.SetState(MYSQL_DEFAULT);
+          sc.ChangeState(JARNEL_MYSQL_KNOWNSYSTEMVARIABLE);
+        sc.SetState(JARNEL_MYSQL_DEFAULT);
       }
       break;
-    case MYSQL_QUOTEDIDENTIFIER:
+    case JARNEL_MYSQL_QUOTEDIDENTIFIER:
       if (sc.ch == '`') {
         if (sc.chNext == '`')
           sc.Forward();
         else
-          sc.ForwardSetState(MYSQL_DEFAULT);
+          sc.ForwardSetState(JARNEL_MYSQL_DEFAULT);
       }
       break;
-    case MYSQL_COMMENT:
-    case MYSQL_HIDDENCOMMAND:
+    case JARNEL_MYSQL_COMMENT:
+    case JARNEL_MYSQL_HIDDENCOMMAND:
       if (sc.Match('*', '/')) {
         sc.Forward();
-        sc.ForwardSetState(MYSQL_DEFAULT);
+        sc.ForwardSetState(JARNEL_MYSQL_DEFAULT);
       }
       break;
-    case MYSQL_COMMENTLINE:
+    case JARNEL_MYSQL_COMMENTLINE:
       if (sc.atLineStart)
-        sc.SetState(MYSQL_DEFAULT);
+        sc.SetState(JARNEL_MYSQL_DEFAULT);
       break;
-    case MYSQL_SQSTRING:
-    case MYSQL_DQSTRING: {
-      const int quote = sc.state == MYSQL_SQSTRING ? '\'' : '"';
+    case JARNEL_MYSQL_SQSTRING:
+    case JARNEL_MYSQL_DQSTRING: {
+      const int quote = sc.state == JARNEL_MYSQL_SQSTRING ? '\'' : '"';
       if (sc.ch == '\\') {
         sc.Forward();
       } else if (sc.ch == quote) {
         if (sc.chNext == quote)
           sc.Forward();
         else
-          sc.ForwardSetState(MYSQL_DEFAULT);
+          sc.ForwardSetState(JARNEL_MYSQL_DEFAULT);
       }
       break;
     }
@@ -134,56 +116,56 @@ void ColouriseMySQLDoc(unsigned int startPos, int length, int initStyle, WordLis
       break;
     }
 
-    if (sc.state == MYSQL_DEFAULT && sc.More()) {
+    if (sc.state == JARNEL_MYSQL_DEFAULT && sc.More()) {
       switch (sc.ch) {
       case '"':
-        sc.SetState(MYSQL_DQSTRING);
+        sc.SetState(JARNEL_MYSQL_DQSTRING);
         break;
       case '\'':
-        sc.SetState(MYSQL_SQSTRING);
+        sc.SetState(JARNEL_MYSQL_SQSTRING);
         break;
       case '#':
-        sc.SetState(MYSQL_COMMENTLINE);
+        sc.SetState(JARNEL_MYSQL_COMMENTLINE);
         break;
       case '`':
-        sc.SetState(MYSQL_QUOTEDIDENTIFIER);
+        sc.SetState(JARNEL_MYSQL_QUOTEDIDENTIFIER);
         break;
       case '@':
         if (sc.chNext == '@') {
-          sc.SetState(MYSQL_SYSTEMVARIABLE);
+          sc.SetState(JARNEL_MYSQL_SYSTEMVARIABLE);
           sc.Forward();
         } else if (IsAWordStart(sc.chNext)) {
-          sc.SetState(MYSQL_VARIABLE);
+          sc.SetState(JARNEL_MYSQL_VARIABLE);
         } else {
-          sc.SetState(MYSQL_OPERATOR);
+          sc.SetState(JARNEL_MYSQL_OPERATOR);
         }
         break;
       default:
         if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
-          sc.SetState(MYSQL_NUMBER);
+          sc.SetState(JARNEL_MYSQL_NUMBER);
         } else if (IsAWordStart(sc.ch)) {
-          sc.SetState(MYSQL_IDENTIFIER);
+          sc.SetState(JARNEL_MYSQL_IDENTIFIER);
         } else if (sc.Match('/', '*')) {
           // The cursor stays on the "*" so that "/**/" closes.
-          sc.SetState(MYSQL_COMMENT);
+          sc.SetState(JARNEL_MYSQL_COMMENT);
           sc.Forward();
           if (sc.chNext == '!') {
-            sc.ChangeState(MYSQL_HIDDENCOMMAND);
+            sc.ChangeState(JARNEL_MYSQL_HIDDENCOMMAND);
             sc.Forward();
           }
         } else if (sc.Match('-', '-')) {
-          sc.SetState(MYSQL_COMMENTLINE);
+          sc.SetState(JARNEL_MYSQL_COMMENTLINE);
           sc.Forward(2);
           if (!(sc.ch == ' ' || sc.ch == '\r' || sc.ch == '\n'))
-            sc.ChangeState(MYSQL_OPERATOR);
+            sc.ChangeState(JARNEL_MYSQL_OPERATOR);
         } else if (sc.ch < 0x80 && isoperator(sc.ch)) {
-          sc.SetState(MYSQL_OPERATOR);
+          sc.SetState(JARNEL_MYSQL_OPERATOR);
         }
         break;
       }
     }
   }
-  if (sc.state == MYSQL_IDENTIFIER)
+  if (sc.state == JARNEL_MYSQL_IDENTIFIER)
     CheckForKeyword(sc, keywordlists);
   sc.Complete();
 }
@@ -226,15 +208,15 @@ void FoldMySQLDoc(unsigned int startPos, int length, int initStyle, WordList *[]
     styleNext = styler.StyleAt(static_cast<int>(i) + 1);
     const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
     switch (style) {
-    case MYSQL_COMMENT:
+    case JARNEL_MYSQL_COMMENT:
       if (foldComment) {
-        if (stylePrev != MYSQL_COMMENT)
+        if (stylePrev != JARNEL_MYSQL_COMMENT)
           levelNext++;
-        else if (styleNext != MYSQL_COMMENT && !atEOL)
+        else if (styleNext != JARNEL_MYSQL_COMMENT && !atEOL)
           levelNext--;
       }
       break;
-    case MYSQL_COMMENTLINE:
+    case JARNEL_MYSQL_COMMENTLINE:
       if (foldComment && styler.Match(static_cast<int>(i), "--")) {
         const char c2 = styler.SafeGetCharAt(static_cast<int>(i) + 2);
         const char c3 = styler.SafeGetCharAt(static_cast<int>(i) + 3);
@@ -244,17 +226,17 @@ void FoldMySQLDoc(unsigned int startPos, int length, int initStyle, WordList *[]
           levelNext--;
       }
       break;
-    case MYSQL_HIDDENCOMMAND:
+    case JARNEL_MYSQL_HIDDENCOMMAND:
       if (endPending) {
         lower();
         endPending = false;
       }
-      if (stylePrev != MYSQL_HIDDENCOMMAND)
+      if (stylePrev != JARNEL_MYSQL_HIDDENCOMMAND)
         levelNext++;
-      else if (styleNext != MYSQL_HIDDENCOMMAND)
+      else if (styleNext != JARNEL_MYSQL_HIDDENCOMMAND)
         lower();
       break;
-    case MYSQL_OPERATOR:
+    case JARNEL_MYSQL_OPERATOR:
       if (endPending)
         lower();
       if (ch == '(')
@@ -263,10 +245,10 @@ void FoldMySQLDoc(unsigned int startPos, int length, int initStyle, WordList *[]
         lower();
       endPending = false;
       break;
-    case MYSQL_MAJORKEYWORD:
-    case MYSQL_KEYWORD:
-    case MYSQL_FUNCTION:
-    case MYSQL_PROCEDUREKEYWORD:
+    case JARNEL_MYSQL_MAJORKEYWORD:
+    case JARNEL_MYSQL_KEYWORD:
+    case JARNEL_MYSQL_FUNCTION:
+    case JARNEL_MYSQL_PROCEDUREKEYWORD:
       if (style != stylePrev) {
         const bool endFound = MatchIgnoreCase(styler, i, "end");
         if (endPending) {

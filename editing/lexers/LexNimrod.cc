@@ -8,14 +8,10 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  N_DEFAULT = 0, N_COMMENT = 1, N_NUMBER = 2, N_STRING = 3, N_CHARACTER = 4, N_WORD = 5, N_TRIPLE = 6,
-  N_TRIPLEDOUBLE = 7, N_OPERATOR = 10, N_IDENTIFIER = 11, N_COMMENTDOC = 15
-};
 
 bool IsAsciiLetter(int ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
@@ -136,7 +132,8 @@ int ScanIdentifier(Accessor &styler, int pos, const WordList &keywords, int max)
     pos++;
   }
   buf[i] = '\0';
-  styler.ColourTo(static_cast<unsigned int>(std::min(pos, max) - 1), keywords.InList(buf) ? N_WORD : N_IDENTIFIER);
+  styler.ColourTo(static_cast<unsigned int>(std::min(pos, max) - 1),
+                  keywords.InList(buf) ? JARNEL_NIMROD_WORD : JARNEL_NIMROD_IDENTIFIER);
   return pos;
 }
 
@@ -152,9 +149,9 @@ void ColouriseNimrodDoc(unsigned int startPos, int length, int initStyle, WordLi
   };
 
   int pos = static_cast<int>(startPos);
-  if (initStyle == N_TRIPLEDOUBLE) {
+  if (initStyle == JARNEL_NIMROD_TRIPLEDOUBLE) {
     pos = ScanTripleQuote(styler, pos, max);
-    colourTo(pos, N_TRIPLEDOUBLE);
+    colourTo(pos, JARNEL_NIMROD_TRIPLEDOUBLE);
     pos++;
   }
   while (pos < max) {
@@ -163,36 +160,36 @@ void ColouriseNimrodDoc(unsigned int startPos, int length, int initStyle, WordLi
     if (ch == '\0') {
       // A stray NUL is plain text; the text after it is styled as usual, so
       // styling from a later line gives the same.
-      colourTo(pos, N_DEFAULT);
+      colourTo(pos, JARNEL_NIMROD_DEFAULT);
       pos++;
       continue;
     }
     if (ch == '#') {
-      const int style = chNext == '#' ? N_COMMENTDOC : N_COMMENT;
+      const int style = chNext == '#' ? JARNEL_NIMROD_COMMENTDOC : JARNEL_NIMROD_COMMENT;
       while (pos < max && CharAt(styler, pos) != '\r' && CharAt(styler, pos) != '\n')
         pos++;
       colourTo(pos, style);
       pos++;
     } else if ((ch == 'r' || ch == 'R') && chNext == '"') {
       pos = ScanString(styler, pos + 2, max, true);
-      colourTo(pos, N_STRING);
+      colourTo(pos, JARNEL_NIMROD_STRING);
       pos++;
     } else if (ch == '"') {
       if (chNext == '"' && CharAt(styler, pos + 2) == '"') {
         pos = ScanTripleQuote(styler, pos + 3, max);
-        colourTo(pos, N_TRIPLEDOUBLE);
+        colourTo(pos, JARNEL_NIMROD_TRIPLEDOUBLE);
       } else {
         pos = ScanString(styler, pos + 1, max, false);
-        colourTo(pos, N_STRING);
+        colourTo(pos, JARNEL_NIMROD_STRING);
       }
       pos++;
     } else if (ch == '\'') {
       pos = ScanChar(styler, pos + 1, max);
-      colourTo(pos, N_CHARACTER);
+      colourTo(pos, JARNEL_NIMROD_CHARACTER);
       pos++;
     } else if (IsADigit(static_cast<unsigned char>(ch))) {
       pos = ScanNumber(styler, pos);
-      colourTo(pos - 1, N_NUMBER);
+      colourTo(pos - 1, JARNEL_NIMROD_NUMBER);
     } else if (IsAsciiLetter(static_cast<unsigned char>(ch)) || ch == '_') {
       pos = ScanIdentifier(styler, pos, keywords, max);
     } else if (ch == '`') {
@@ -202,13 +199,13 @@ void ColouriseNimrodDoc(unsigned int startPos, int length, int initStyle, WordLi
         pos++;
       if (pos < max && CharAt(styler, pos) == '`') {
         // The closing backquote belongs to the name.
-        colourTo(pos, N_IDENTIFIER);
+        colourTo(pos, JARNEL_NIMROD_IDENTIFIER);
         pos++;
       } else {
-        colourTo(pos - 1, N_IDENTIFIER);
+        colourTo(pos - 1, JARNEL_NIMROD_IDENTIFIER);
       }
     } else {
-      colourTo(pos, IsNimrodOperator(static_cast<unsigned char>(ch)) ? N_OPERATOR : N_DEFAULT);
+      colourTo(pos, IsNimrodOperator(static_cast<unsigned char>(ch)) ? JARNEL_NIMROD_OPERATOR : JARNEL_NIMROD_DEFAULT);
       pos++;
     }
   }
@@ -232,7 +229,7 @@ bool LineIsComment(int line, Accessor &styler) {
 
 bool IsQuoteLine(int line, Accessor &styler) {
   const int style = styler.StyleAt(styler.LineStart(line)) & 31;
-  return style == N_TRIPLE || style == N_TRIPLEDOUBLE;
+  return style == JARNEL_NIMROD_TRIPLE || style == JARNEL_NIMROD_TRIPLEDOUBLE;
 }
 
 void FoldNimrodDoc(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
@@ -255,10 +252,10 @@ void FoldNimrodDoc(unsigned int startPos, int length, int, WordList *[], Accesso
   }
   int indentCurrentLevel = indentCurrent & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
 
-  int prevState = N_DEFAULT;
+  int prevState = JARNEL_NIMROD_DEFAULT;
   if (lineCurrent >= 1)
     prevState = styler.StyleAt(styler.LineStart(lineCurrent) - 1) & 31;
-  bool prevQuote = foldQuotes && (prevState == N_TRIPLE || prevState == N_TRIPLEDOUBLE);
+  bool prevQuote = foldQuotes && (prevState == JARNEL_NIMROD_TRIPLE || prevState == JARNEL_NIMROD_TRIPLEDOUBLE);
   bool prevComment = lineCurrent >= 1 && foldComment && LineIsComment(lineCurrent - 1, styler);
 
   while (lineCurrent <= docLines && (lineCurrent <= maxLines || prevQuote || prevComment)) {

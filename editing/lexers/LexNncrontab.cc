@@ -6,14 +6,9 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 
 namespace {
-
-enum {
-  NNCRONTAB_DEFAULT = 0, NNCRONTAB_COMMENT = 1, NNCRONTAB_TASK = 2, NNCRONTAB_SECTION = 3,
-  NNCRONTAB_KEYWORD = 4, NNCRONTAB_MODIFIER = 5, NNCRONTAB_ASTERISK = 6, NNCRONTAB_NUMBER = 7,
-  NNCRONTAB_STRING = 8, NNCRONTAB_ENVIRONMENT = 9, NNCRONTAB_IDENTIFIER = 10
-};
 
 bool IsAsciiLetter(int ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
 bool IsAsciiDigit(int ch) { return ch >= '0' && ch <= '9'; }
@@ -33,7 +28,7 @@ void ColouriseNncrontabDoc(unsigned int startPos, int length, int, WordList *key
   const WordList &modifier = *keywordLists[2];
 
   const int endPos = static_cast<int>(startPos) + length;
-  int state = NNCRONTAB_DEFAULT;
+  int state = JARNEL_NNCRONTAB_DEFAULT;
   bool insideString = false; // the environment variable was entered from a string
   std::string buffer;
 
@@ -41,13 +36,13 @@ void ColouriseNncrontabDoc(unsigned int startPos, int length, int, WordList *key
   // character too when the range holds it.
   auto colourWord = [&](int end) {
     if (section.InList(buffer.c_str()))
-      styler.ColourTo(end < endPos ? end : endPos - 1, NNCRONTAB_SECTION);
+      styler.ColourTo(end < endPos ? end : endPos - 1, JARNEL_NNCRONTAB_SECTION);
     else if (keyword.InList(buffer.c_str()))
-      styler.ColourTo(end - 1, NNCRONTAB_KEYWORD);
+      styler.ColourTo(end - 1, JARNEL_NNCRONTAB_KEYWORD);
     else if (modifier.InList(buffer.c_str()))
-      styler.ColourTo(end - 1, NNCRONTAB_MODIFIER);
+      styler.ColourTo(end - 1, JARNEL_NNCRONTAB_MODIFIER);
     else
-      styler.ColourTo(end - 1, NNCRONTAB_DEFAULT);
+      styler.ColourTo(end - 1, JARNEL_NNCRONTAB_DEFAULT);
   };
 
   styler.StartAt(startPos);
@@ -63,86 +58,86 @@ void ColouriseNncrontabDoc(unsigned int startPos, int length, int, WordList *key
       continue;
     }
     switch (state) {
-    case NNCRONTAB_DEFAULT:
+    case JARNEL_NNCRONTAB_DEFAULT:
       if (ch == '\t' || ch == '\n' || ch == '\r' || ch == ' ') {
-        styler.ColourTo(i, NNCRONTAB_DEFAULT);
+        styler.ColourTo(i, JARNEL_NNCRONTAB_DEFAULT);
       } else if ((ch == '#' && chNext == '(') || (ch == ')' && chNext == '#')) {
-        styler.ColourTo(i, NNCRONTAB_TASK);
-        state = NNCRONTAB_TASK;
+        styler.ColourTo(i, JARNEL_NNCRONTAB_TASK);
+        state = JARNEL_NNCRONTAB_TASK;
       } else if ((ch == '\\' && (chNext == ' ' || chNext == '\t')) || ch == '#') {
-        styler.ColourTo(i, NNCRONTAB_COMMENT);
-        state = NNCRONTAB_COMMENT;
+        styler.ColourTo(i, JARNEL_NNCRONTAB_COMMENT);
+        state = JARNEL_NNCRONTAB_COMMENT;
       } else if (ch == '"') {
-        styler.ColourTo(i, NNCRONTAB_STRING);
-        state = NNCRONTAB_STRING;
+        styler.ColourTo(i, JARNEL_NNCRONTAB_STRING);
+        state = JARNEL_NNCRONTAB_STRING;
       } else if (ch == '%') {
-        styler.ColourTo(i, NNCRONTAB_ENVIRONMENT);
-        state = NNCRONTAB_ENVIRONMENT;
+        styler.ColourTo(i, JARNEL_NNCRONTAB_ENVIRONMENT);
+        state = JARNEL_NNCRONTAB_ENVIRONMENT;
       } else if (ch == '<' && chNext == '%' && i + 1 < endPos) {
         // "<%" opens a variable that ">" closes: its "%" closes nothing.
-        styler.ColourTo(i + 1, NNCRONTAB_ENVIRONMENT);
-        state = NNCRONTAB_ENVIRONMENT;
+        styler.ColourTo(i + 1, JARNEL_NNCRONTAB_ENVIRONMENT);
+        state = JARNEL_NNCRONTAB_ENVIRONMENT;
         i++;
       } else if (ch == '*') {
-        styler.ColourTo(i, NNCRONTAB_ASTERISK);
+        styler.ColourTo(i, JARNEL_NNCRONTAB_ASTERISK);
       } else if (IsAsciiLetter(ch) || ch == '<') {
         buffer.assign(1, static_cast<char>(ch));
-        state = NNCRONTAB_IDENTIFIER;
+        state = JARNEL_NNCRONTAB_IDENTIFIER;
       } else if (IsAsciiDigit(ch)) {
         buffer.assign(1, static_cast<char>(ch));
-        state = NNCRONTAB_NUMBER;
+        state = JARNEL_NNCRONTAB_NUMBER;
       } else {
-        styler.ColourTo(i, NNCRONTAB_DEFAULT);
+        styler.ColourTo(i, JARNEL_NNCRONTAB_DEFAULT);
       }
       break;
-    case NNCRONTAB_COMMENT:
-    case NNCRONTAB_TASK:
+    case JARNEL_NNCRONTAB_COMMENT:
+    case JARNEL_NNCRONTAB_TASK:
       // The line end is left to the next run styled.
       if (ch == '\r' || ch == '\n')
-        state = NNCRONTAB_DEFAULT;
+        state = JARNEL_NNCRONTAB_DEFAULT;
       else
         styler.ColourTo(i, state);
       break;
-    case NNCRONTAB_STRING:
+    case JARNEL_NNCRONTAB_STRING:
       if (ch == '%') {
-        styler.ColourTo(i - 1, NNCRONTAB_STRING);
+        styler.ColourTo(i - 1, JARNEL_NNCRONTAB_STRING);
         insideString = true;
-        state = NNCRONTAB_ENVIRONMENT;
+        state = JARNEL_NNCRONTAB_ENVIRONMENT;
         break;
       }
       if ((ch == '"' && chPrev != '\\') || ch == '\r' || ch == '\n')
-        state = NNCRONTAB_DEFAULT;
-      styler.ColourTo(i, NNCRONTAB_STRING);
+        state = JARNEL_NNCRONTAB_DEFAULT;
+      styler.ColourTo(i, JARNEL_NNCRONTAB_STRING);
       break;
-    case NNCRONTAB_ENVIRONMENT:
+    case JARNEL_NNCRONTAB_ENVIRONMENT:
       if (ch == '%' && insideString) {
-        state = NNCRONTAB_STRING;
+        state = JARNEL_NNCRONTAB_STRING;
         insideString = false;
       } else if ((ch == '%' && chPrev != '\\') || ch == '\n' || ch == '\r' || ch == '>') {
-        styler.ColourTo(i, NNCRONTAB_ENVIRONMENT);
-        state = NNCRONTAB_DEFAULT;
+        styler.ColourTo(i, JARNEL_NNCRONTAB_ENVIRONMENT);
+        state = JARNEL_NNCRONTAB_DEFAULT;
         // Whatever ends the variable, a later one starts afresh.
         insideString = false;
       } else {
         // The run takes the character after this one too, within the range.
-        styler.ColourTo(i + 1 < endPos ? i + 1 : i, NNCRONTAB_ENVIRONMENT);
+        styler.ColourTo(i + 1 < endPos ? i + 1 : i, JARNEL_NNCRONTAB_ENVIRONMENT);
       }
       break;
-    case NNCRONTAB_IDENTIFIER:
+    case JARNEL_NNCRONTAB_IDENTIFIER:
       if (IsWordPart(ch)) {
         buffer += static_cast<char>(ch);
       } else {
         colourWord(i);
-        state = NNCRONTAB_DEFAULT;
+        state = JARNEL_NNCRONTAB_DEFAULT;
         i--; // examined again in the default state
       }
       break;
-    case NNCRONTAB_NUMBER:
+    case JARNEL_NNCRONTAB_NUMBER:
       if (IsAsciiDigit(ch)) {
         buffer += static_cast<char>(ch);
       } else {
-        styler.ColourTo(i - 1, NNCRONTAB_NUMBER);
-        state = NNCRONTAB_DEFAULT;
+        styler.ColourTo(i - 1, JARNEL_NNCRONTAB_NUMBER);
+        state = JARNEL_NNCRONTAB_DEFAULT;
         i--;
       }
       break;
@@ -153,14 +148,14 @@ void ColouriseNncrontabDoc(unsigned int startPos, int length, int, WordList *key
   // What the range leaves open is styled too, so no text stays unstyled.
   if (endPos > 0) {
     const int last = endPos - 1;
-    if (state == NNCRONTAB_IDENTIFIER)
+    if (state == JARNEL_NNCRONTAB_IDENTIFIER)
       colourWord(endPos);
-    else if (state == NNCRONTAB_NUMBER)
-      styler.ColourTo(last, NNCRONTAB_NUMBER);
-    else if (state == NNCRONTAB_ENVIRONMENT)
-      styler.ColourTo(last, NNCRONTAB_ENVIRONMENT);
+    else if (state == JARNEL_NNCRONTAB_NUMBER)
+      styler.ColourTo(last, JARNEL_NNCRONTAB_NUMBER);
+    else if (state == JARNEL_NNCRONTAB_ENVIRONMENT)
+      styler.ColourTo(last, JARNEL_NNCRONTAB_ENVIRONMENT);
     else
-      styler.ColourTo(last, NNCRONTAB_DEFAULT);
+      styler.ColourTo(last, JARNEL_NNCRONTAB_DEFAULT);
   }
   styler.Flush();
 }

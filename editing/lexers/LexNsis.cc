@@ -9,31 +9,10 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  NSIS_DEFAULT = 0,
-  NSIS_COMMENT = 1,
-  NSIS_STRINGDQ = 2,
-  NSIS_STRINGLQ = 3,
-  NSIS_STRINGRQ = 4,
-  NSIS_FUNCTION = 5,
-  NSIS_VARIABLE = 6,
-  NSIS_LABEL = 7,
-  NSIS_USERDEFINED = 8,
-  NSIS_SECTIONDEF = 9,
-  NSIS_SUBSECTIONDEF = 10,
-  NSIS_IFDEFINEDEF = 11,
-  NSIS_MACRODEF = 12,
-  NSIS_STRINGVAR = 13,
-  NSIS_NUMBER = 14,
-  NSIS_SECTIONGROUP = 15,
-  NSIS_PAGEEX = 16,
-  NSIS_FUNCTIONDEF = 17,
-  NSIS_COMMENTBOX = 18
-};
 
 bool isNsisNumber(char ch) {
   return ch >= '0' && ch <= '9';
@@ -48,7 +27,7 @@ bool isNsisLetter(char ch) {
 }
 
 bool IsStringState(int state) {
-  return state == NSIS_STRINGDQ || state == NSIS_STRINGLQ || state == NSIS_STRINGRQ;
+  return state == JARNEL_NSIS_STRINGDQ || state == JARNEL_NSIS_STRINGLQ || state == JARNEL_NSIS_STRINGRQ;
 }
 
 bool NsisEquals(const char *s, const char *word, bool ignoreCase) {
@@ -75,9 +54,10 @@ int calculateFoldNsis(unsigned int start, unsigned int end, int foldlevel, Acces
   const int style = styler.StyleAt(static_cast<int>(end));
   if (end - start > 20)
     return foldlevel;
-  const bool blockStyle = style == NSIS_SECTIONDEF || style == NSIS_SUBSECTIONDEF || style == NSIS_SECTIONGROUP ||
-                          style == NSIS_PAGEEX || style == NSIS_FUNCTIONDEF ||
-                          (foldUtilityCmd && (style == NSIS_IFDEFINEDEF || style == NSIS_MACRODEF));
+  const bool blockStyle = style == JARNEL_NSIS_SECTIONDEF || style == JARNEL_NSIS_SUBSECTIONDEF ||
+                          style == JARNEL_NSIS_SECTIONGROUP || style == JARNEL_NSIS_PAGEEX ||
+                          style == JARNEL_NSIS_FUNCTIONDEF ||
+                          (foldUtilityCmd && (style == JARNEL_NSIS_IFDEFINEDEF || style == JARNEL_NSIS_MACRODEF));
   if (!blockStyle)
     return foldlevel;
   const bool ignoreCase = styler.GetPropertyInt("nsis.ignorecase") == 1;
@@ -106,7 +86,7 @@ int classifyWordNsis(unsigned int start, unsigned int end, WordList *keywordList
   const bool ignoreCase = styler.GetPropertyInt("nsis.ignorecase") == 1;
   const bool userVars = styler.GetPropertyInt("nsis.uservars") == 1;
   if (end < start || end == static_cast<unsigned int>(-1))
-    return NSIS_DEFAULT;
+    return JARNEL_NSIS_DEFAULT;
   char s[100];
   unsigned int n = 0;
   for (; n < end - start + 1 && n < 99; n++) {
@@ -115,33 +95,33 @@ int classifyWordNsis(unsigned int start, unsigned int end, WordList *keywordList
   }
   s[n] = '\0';
   if (n == 0)
-    return NSIS_DEFAULT;
+    return JARNEL_NSIS_DEFAULT;
   const auto is = [&](const char *word) { return NsisEquals(s, word, ignoreCase); };
   if (is("!macro") || is("!macroend"))
-    return NSIS_MACRODEF;
+    return JARNEL_NSIS_MACRODEF;
   if (is("!ifdef") || is("!ifndef") || is("!endif") || is("!if") || is("!else") || is("!ifmacrodef") ||
       is("!ifmacrondef"))
-    return NSIS_IFDEFINEDEF;
+    return JARNEL_NSIS_IFDEFINEDEF;
   if (is("SectionGroup") || is("SectionGroupEnd"))
-    return NSIS_SECTIONGROUP;
+    return JARNEL_NSIS_SECTIONGROUP;
   if (is("Section") || is("SectionEnd"))
-    return NSIS_SECTIONDEF;
+    return JARNEL_NSIS_SECTIONDEF;
   if (is("SubSection") || is("SubSectionEnd"))
-    return NSIS_SUBSECTIONDEF;
+    return JARNEL_NSIS_SUBSECTIONDEF;
   if (is("PageEx") || is("PageExEnd"))
-    return NSIS_PAGEEX;
+    return JARNEL_NSIS_PAGEEX;
   if (is("Function") || is("FunctionEnd"))
-    return NSIS_FUNCTIONDEF;
+    return JARNEL_NSIS_FUNCTIONDEF;
   if (keywordLists[0]->InList(s))
-    return NSIS_FUNCTION;
+    return JARNEL_NSIS_FUNCTION;
   if (keywordLists[1]->InList(s))
-    return NSIS_VARIABLE;
+    return JARNEL_NSIS_VARIABLE;
   if (keywordLists[2]->InList(s))
-    return NSIS_LABEL;
+    return JARNEL_NSIS_LABEL;
   if (keywordLists[3]->InList(s))
-    return NSIS_USERDEFINED;
+    return JARNEL_NSIS_USERDEFINED;
   if (n > 3 && s[1] == '{' && s[n - 1] == '}')
-    return NSIS_VARIABLE;
+    return JARNEL_NSIS_VARIABLE;
   if (s[0] == '$' && userVars) {
     bool hasOnlyWordChars = true;
     for (unsigned int j = 1; j < n; j++) {
@@ -151,7 +131,7 @@ int classifyWordNsis(unsigned int start, unsigned int end, WordList *keywordList
       }
     }
     if (hasOnlyWordChars)
-      return NSIS_VARIABLE;
+      return JARNEL_NSIS_VARIABLE;
   }
   if (isNsisNumber(s[0])) {
     bool allDigits = true;
@@ -162,20 +142,20 @@ int classifyWordNsis(unsigned int start, unsigned int end, WordList *keywordList
       }
     }
     if (allDigits)
-      return NSIS_NUMBER;
+      return JARNEL_NSIS_NUMBER;
   }
-  return NSIS_DEFAULT;
+  return JARNEL_NSIS_DEFAULT;
 }
 
 void ColouriseNsisDoc(unsigned int startPos, int length, int, WordList *keywordLists[], Accessor &styler) {
-  int state = startPos > 0 ? styler.StyleAt(static_cast<int>(startPos) - 1) : static_cast<int>(NSIS_DEFAULT);
+  int state = startPos > 0 ? styler.StyleAt(static_cast<int>(startPos) - 1) : static_cast<int>(JARNEL_NSIS_DEFAULT);
   // Only comments, comment boxes and strings carry over from one line to
   // the next; anything else restarts in the default state.
-  if (state != NSIS_COMMENT && state != NSIS_COMMENTBOX && !IsStringState(state))
-    state = NSIS_DEFAULT;
+  if (state != JARNEL_NSIS_COMMENT && state != JARNEL_NSIS_COMMENTBOX && !IsStringState(state))
+    state = JARNEL_NSIS_DEFAULT;
   // Comments and strings carry over only when a backslash ends the line
   // before (blanks allowed after it in strings).
-  if (state == NSIS_COMMENT || IsStringState(state)) {
+  if (state == JARNEL_NSIS_COMMENT || IsStringState(state)) {
     int back = static_cast<int>(startPos) - 1;
     while (back >= 0 && (styler.SafeGetCharAt(back) == '\r' || styler.SafeGetCharAt(back) == '\n'))
       back--;
@@ -183,11 +163,11 @@ void ColouriseNsisDoc(unsigned int startPos, int length, int, WordList *keywordL
            (styler.SafeGetCharAt(back) == ' ' || styler.SafeGetCharAt(back) == '\t'))
       back--;
     if (back < 0 || styler.SafeGetCharAt(back) != '\\')
-      state = NSIS_DEFAULT;
+      state = JARNEL_NSIS_DEFAULT;
     // A comment continued onto an empty line ends there.
     const char first = styler.SafeGetCharAt(static_cast<int>(startPos));
-    if (state == NSIS_COMMENT && (first == '\r' || first == '\n'))
-      state = NSIS_DEFAULT;
+    if (state == JARNEL_NSIS_COMMENT && (first == '\r' || first == '\n'))
+      state = JARNEL_NSIS_DEFAULT;
   }
   styler.StartAt(startPos);
   styler.StartSegment(startPos);
@@ -205,51 +185,51 @@ void ColouriseNsisDoc(unsigned int startPos, int length, int, WordList *keywordL
       classicVarInString = false;
     };
     switch (state) {
-    case NSIS_DEFAULT:
+    case JARNEL_NSIS_DEFAULT:
       if (c == ';' || c == '#') {
         styler.ColourTo(i - 1, state);
-        state = NSIS_COMMENT;
+        state = JARNEL_NSIS_COMMENT;
       } else if (c == '"') {
-        startString(NSIS_STRINGDQ);
+        startString(JARNEL_NSIS_STRINGDQ);
       } else if (c == '`') {
-        startString(NSIS_STRINGLQ);
+        startString(JARNEL_NSIS_STRINGLQ);
       } else if (c == '\'') {
-        startString(NSIS_STRINGRQ);
+        startString(JARNEL_NSIS_STRINGRQ);
       } else if (c == '$' || isNsisChar(c) || c == '!') {
         styler.ColourTo(i - 1, state);
-        state = NSIS_FUNCTION;
+        state = JARNEL_NSIS_FUNCTION;
         if (isNsisNumber(c) && (n == '\t' || n == ' ' || n == '\r' || n == '\n'))
-          styler.ColourTo(i, NSIS_NUMBER);
+          styler.ColourTo(i, JARNEL_NSIS_NUMBER);
       } else if (c == '/' && n == '*') {
         styler.ColourTo(i - 1, state);
-        state = NSIS_COMMENTBOX;
+        state = JARNEL_NSIS_COMMENTBOX;
       }
       break;
-    case NSIS_COMMENT:
+    case JARNEL_NSIS_COMMENT:
       if (n == '\n' || n == '\r') {
         if (c == '\\') {
           // The comment goes on on the next line.  (A backslash right
           // after a comment opening the text has nothing before it.)
           if (i >= 2)
             styler.ColourTo(i - 2, state);
-          styler.ColourTo(i, NSIS_DEFAULT);
+          styler.ColourTo(i, JARNEL_NSIS_DEFAULT);
         } else {
           styler.ColourTo(i, state);
-          state = NSIS_DEFAULT;
+          state = JARNEL_NSIS_DEFAULT;
         }
       }
       break;
-    case NSIS_STRINGDQ:
-    case NSIS_STRINGLQ:
-    case NSIS_STRINGRQ:
+    case JARNEL_NSIS_STRINGDQ:
+    case JARNEL_NSIS_STRINGLQ:
+    case JARNEL_NSIS_STRINGRQ:
       // After "$\" the character is escaped and closes nothing; the line
       // still ends the string.
       if (!(i >= 2 && styler.SafeGetCharAt(static_cast<int>(i) - 1) == '\\' &&
             styler.SafeGetCharAt(static_cast<int>(i) - 2) == '$') &&
-          ((c == '"' && state == NSIS_STRINGDQ) || (c == '`' && state == NSIS_STRINGLQ) ||
-           (c == '\'' && state == NSIS_STRINGRQ))) {
+          ((c == '"' && state == JARNEL_NSIS_STRINGDQ) || (c == '`' && state == JARNEL_NSIS_STRINGLQ) ||
+           (c == '\'' && state == JARNEL_NSIS_STRINGRQ))) {
         styler.ColourTo(i, state);
-        state = NSIS_DEFAULT;
+        state = JARNEL_NSIS_DEFAULT;
       } else if (n == '\r' || n == '\n') {
         // A backslash ending the line, blanks allowed after it, continues
         // the string.
@@ -270,39 +250,39 @@ void ColouriseNsisDoc(unsigned int startPos, int length, int, WordList *keywordL
           styler.ColourTo(i + 1, state);
         } else {
           styler.ColourTo(i, state);
-          state = NSIS_DEFAULT;
+          state = JARNEL_NSIS_DEFAULT;
         }
       }
       break;
-    case NSIS_FUNCTION:
+    case JARNEL_NSIS_FUNCTION:
       if (c == '$') {
-        state = NSIS_DEFAULT;
+        state = JARNEL_NSIS_DEFAULT;
       } else if (c == '\\' && (n == 'n' || n == 'r' || n == 't')) {
-        state = NSIS_DEFAULT;
+        state = JARNEL_NSIS_DEFAULT;
       } else if ((isNsisChar(c) && !isNsisChar(n) && n != '}') || c == '}') {
         state = classifyWordNsis(styler.GetStartSegment(), i, keywordLists, styler);
         styler.ColourTo(i, state);
-        state = NSIS_DEFAULT;
+        state = JARNEL_NSIS_DEFAULT;
       } else if (c == '{') {
       } else if (!isNsisChar(c)) {
         // What was read is no word: a number, or default text.
         const int wordState = classifyWordNsis(styler.GetStartSegment(), i - 1, keywordLists, styler);
-        styler.ColourTo(i - 1, wordState == NSIS_NUMBER ? NSIS_NUMBER : NSIS_DEFAULT);
-        state = NSIS_DEFAULT;
+        styler.ColourTo(i - 1, wordState == JARNEL_NSIS_NUMBER ? JARNEL_NSIS_NUMBER : JARNEL_NSIS_DEFAULT);
+        state = JARNEL_NSIS_DEFAULT;
         if (c == '"')
-          startString(NSIS_STRINGDQ);
+          startString(JARNEL_NSIS_STRINGDQ);
         else if (c == '`')
-          startString(NSIS_STRINGLQ);
+          startString(JARNEL_NSIS_STRINGLQ);
         else if (c == '\'')
-          startString(NSIS_STRINGRQ);
+          startString(JARNEL_NSIS_STRINGRQ);
         else if (c == ';' || c == '#')
-          state = NSIS_COMMENT;
+          state = JARNEL_NSIS_COMMENT;
       }
       break;
-    case NSIS_COMMENTBOX:
+    case JARNEL_NSIS_COMMENTBOX:
       if (c == '/' && i > 0 && styler.SafeGetCharAt(static_cast<int>(i) - 1) == '*') {
         styler.ColourTo(i, state);
-        state = NSIS_DEFAULT;
+        state = JARNEL_NSIS_DEFAULT;
       }
       break;
     default:
@@ -311,11 +291,12 @@ void ColouriseNsisDoc(unsigned int startPos, int length, int, WordList *keywordL
 
     // A comment or string opened by the last character of a line ends with
     // the line.
-    if ((state == NSIS_COMMENT || IsStringState(state)) && styler.GetStartSegment() == i && (n == '\r' || n == '\n')) {
+    if ((state == JARNEL_NSIS_COMMENT || IsStringState(state)) && styler.GetStartSegment() == i &&
+        (n == '\r' || n == '\n')) {
       styler.ColourTo(i, state);
-      state = NSIS_DEFAULT;
+      state = JARNEL_NSIS_DEFAULT;
     }
-    if (state == NSIS_COMMENT || state == NSIS_COMMENTBOX) {
+    if (state == JARNEL_NSIS_COMMENT || state == JARNEL_NSIS_COMMENTBOX) {
       styler.ColourTo(i, state);
     } else if (IsStringState(state)) {
       bool ignoreNextDollar = false;
@@ -323,15 +304,15 @@ void ColouriseNsisDoc(unsigned int startPos, int length, int, WordList *keywordL
         varInString = false;
         ignoreNextDollar = true;
       } else if (varInString && c == '\\' && (n == '"' || n == '\'' || n == '`' || n == 'n' || n == 'r' || n == 't')) {
-        styler.ColourTo(i + 1, NSIS_STRINGVAR);
+        styler.ColourTo(i + 1, JARNEL_NSIS_STRINGVAR);
         varInString = false;
       } else if (varInString && !isNsisChar(n)) {
         const int wordState = classifyWordNsis(styler.GetStartSegment(), i, keywordLists, styler);
-        if (wordState == NSIS_VARIABLE || userVars)
-          styler.ColourTo(i, NSIS_STRINGVAR);
+        if (wordState == JARNEL_NSIS_VARIABLE || userVars)
+          styler.ColourTo(i, JARNEL_NSIS_STRINGVAR);
         varInString = false;
       } else if (classicVarInString && n == '}') {
-        styler.ColourTo(i + 1, NSIS_STRINGVAR);
+        styler.ColourTo(i + 1, JARNEL_NSIS_STRINGVAR);
         classicVarInString = false;
       }
       if (!ignoreNextDollar && c == '$') {
@@ -360,21 +341,21 @@ void FoldNsisDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
   int levelCurrent = lineCurrent > 0 ? styler.LevelAt(lineCurrent - 1) >> 16 : GTK_JARNEL_FOLD_LEVEL_BASE;
   int levelNext = levelCurrent;
   bool blockComment = false;
-  if (styler.StyleAt(static_cast<int>(safeStartPos)) == NSIS_COMMENTBOX) {
+  if (styler.StyleAt(static_cast<int>(safeStartPos)) == JARNEL_NSIS_COMMENTBOX) {
     // A box that opens here raises the level; one open from the line
     // before has raised it already, even when "/*" starts this line.
     if (styler.Match(static_cast<int>(safeStartPos), "/*") &&
-        (safeStartPos == 0 || styler.StyleAt(static_cast<int>(safeStartPos) - 1) != NSIS_COMMENTBOX))
+        (safeStartPos == 0 || styler.StyleAt(static_cast<int>(safeStartPos) - 1) != JARNEL_NSIS_COMMENTBOX))
       levelNext++;
     blockComment = true;
   }
   for (unsigned int i = safeStartPos; i < endPos; i++) {
     const char chCurr = styler.SafeGetCharAt(static_cast<int>(i));
     const int style = styler.StyleAt(static_cast<int>(i));
-    if (blockComment && style != NSIS_COMMENTBOX) {
+    if (blockComment && style != JARNEL_NSIS_COMMENTBOX) {
       levelNext--;
       blockComment = false;
-    } else if (!blockComment && style == NSIS_COMMENTBOX) {
+    } else if (!blockComment && style == JARNEL_NSIS_COMMENTBOX) {
       levelNext++;
       blockComment = true;
     }

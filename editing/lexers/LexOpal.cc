@@ -6,15 +6,9 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 
 namespace {
-
-enum {
-  OPAL_SPACE = 0, OPAL_COMMENT_BLOCK = 1, OPAL_COMMENT_LINE = 2, OPAL_INTEGER = 3, OPAL_KEYWORD = 4,
-  OPAL_SORT = 5, OPAL_STRING = 6, OPAL_PAR = 7, OPAL_BOOL_CONST = 8,
-  // Any other text; through the five-bit styling mask it reads back as 0.
-  OPAL_DEFAULT = 32
-};
 
 bool IsAsciiLetter(int ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
 bool IsAsciiDigit(int ch) { return ch >= '0' && ch <= '9'; }
@@ -42,16 +36,16 @@ bool HandleString(unsigned int &cur, unsigned int end, Accessor &styler, bool at
   for (; pos < end; pos++) {
     const int ch = CharAt(styler, pos);
     if (ch == '\r' || ch == '\n')
-      return StyleUpTo(cur, pos, end, OPAL_STRING, styler);
+      return StyleUpTo(cur, pos, end, JARNEL_OPAL_STRING, styler);
     if (ch == '\\') {
       odd = !odd;
     } else {
       if (ch == '"' && !odd)
-        return StyleUpTo(cur, pos + 1, end, OPAL_STRING, styler);
+        return StyleUpTo(cur, pos + 1, end, JARNEL_OPAL_STRING, styler);
       odd = false;
     }
   }
-  return StyleUpTo(cur, end, end, OPAL_STRING, styler);
+  return StyleUpTo(cur, end, end, JARNEL_OPAL_STRING, styler);
 }
 
 bool HandleCommentBlock(unsigned int &cur, unsigned int end, Accessor &styler, bool couldFail) {
@@ -59,14 +53,14 @@ bool HandleCommentBlock(unsigned int &cur, unsigned int end, Accessor &styler, b
   if (couldFail) {
     pos++;
     if (pos >= end || CharAt(styler, pos) != '*')
-      return StyleUpTo(cur, cur + 1, end, OPAL_DEFAULT, styler);
+      return StyleUpTo(cur, cur + 1, end, JARNEL_OPAL_DEFAULT, styler);
     pos++; // past the "*": a "/" right after it closes nothing
   }
   for (; pos < end; pos++) {
     if (CharAt(styler, pos) == '*' && pos + 1 < end && CharAt(styler, pos + 1) == '/')
-      return StyleUpTo(cur, pos + 2, end, OPAL_COMMENT_BLOCK, styler);
+      return StyleUpTo(cur, pos + 2, end, JARNEL_OPAL_COMMENT_BLOCK, styler);
   }
-  return StyleUpTo(cur, end, end, OPAL_COMMENT_BLOCK, styler);
+  return StyleUpTo(cur, end, end, JARNEL_OPAL_COMMENT_BLOCK, styler);
 }
 
 bool HandleCommentLine(unsigned int &cur, unsigned int end, Accessor &styler, bool couldFail) {
@@ -75,24 +69,24 @@ bool HandleCommentLine(unsigned int &cur, unsigned int end, Accessor &styler, bo
     // "--" and a blank; what was read before a mismatch is default.
     pos++;
     if (pos >= end || CharAt(styler, pos) != '-')
-      return StyleUpTo(cur, pos < end ? pos : end, end, OPAL_DEFAULT, styler);
+      return StyleUpTo(cur, pos < end ? pos : end, end, JARNEL_OPAL_DEFAULT, styler);
     pos++;
     if (pos >= end || (CharAt(styler, pos) != ' ' && CharAt(styler, pos) != '\t'))
-      return StyleUpTo(cur, pos < end ? pos : end, end, OPAL_DEFAULT, styler);
+      return StyleUpTo(cur, pos < end ? pos : end, end, JARNEL_OPAL_DEFAULT, styler);
   }
   for (; pos < end; pos++) {
     const int ch = CharAt(styler, pos);
     if (ch == '\n' || ch == '\r')
-      return StyleUpTo(cur, pos, end, OPAL_COMMENT_LINE, styler);
+      return StyleUpTo(cur, pos, end, JARNEL_OPAL_COMMENT_LINE, styler);
   }
-  return StyleUpTo(cur, end, end, OPAL_COMMENT_LINE, styler);
+  return StyleUpTo(cur, end, end, JARNEL_OPAL_COMMENT_LINE, styler);
 }
 
 bool HandleInteger(unsigned int &cur, unsigned int end, Accessor &styler) {
   unsigned int pos = cur;
   while (pos < end && IsAsciiDigit(CharAt(styler, pos)))
     pos++;
-  return StyleUpTo(cur, pos, end, OPAL_INTEGER, styler);
+  return StyleUpTo(cur, pos, end, JARNEL_OPAL_INTEGER, styler);
 }
 
 bool HandleWord(unsigned int &cur, unsigned int end, Accessor &styler, WordList *keywordlists[]) {
@@ -100,13 +94,13 @@ bool HandleWord(unsigned int &cur, unsigned int end, Accessor &styler, WordList 
   unsigned int pos = cur + 1;
   for (; pos < end && IsWordChar(CharAt(styler, pos)); pos++)
     word += static_cast<char>(CharAt(styler, pos));
-  int style = OPAL_DEFAULT;
+  int style = JARNEL_OPAL_DEFAULT;
   if (keywordlists[0]->InList(word.c_str()))
-    style = OPAL_KEYWORD;
+    style = JARNEL_OPAL_KEYWORD;
   else if (keywordlists[1]->InList(word.c_str()))
-    style = OPAL_SORT;
+    style = JARNEL_OPAL_SORT;
   else if (word == "true" || word == "false")
-    style = OPAL_BOOL_CONST;
+    style = JARNEL_OPAL_BOOL_CONST;
   return StyleUpTo(cur, pos, end, style, styler);
 }
 
@@ -122,20 +116,20 @@ void ColouriseOpalDoc(unsigned int startPos, int length, int initStyle, WordList
   // Finish a token left open before the range.
   bool more = true;
   switch (initStyle) {
-  case OPAL_COMMENT_BLOCK:
+  case JARNEL_OPAL_COMMENT_BLOCK:
     more = HandleCommentBlock(cur, end, styler, false);
     break;
-  case OPAL_COMMENT_LINE:
+  case JARNEL_OPAL_COMMENT_LINE:
     more = HandleCommentLine(cur, end, styler, false);
     break;
-  case OPAL_INTEGER:
+  case JARNEL_OPAL_INTEGER:
     more = HandleInteger(cur, end, styler);
     break;
-  case OPAL_STRING:
+  case JARNEL_OPAL_STRING:
     more = HandleString(cur, end, styler, false);
     break;
-  case OPAL_KEYWORD:
-  case OPAL_SORT:
+  case JARNEL_OPAL_KEYWORD:
+  case JARNEL_OPAL_SORT:
     more = HandleWord(cur, end, styler, keywordlists);
     break;
   default:
@@ -151,7 +145,7 @@ void ColouriseOpalDoc(unsigned int startPos, int length, int initStyle, WordList
     } else if (ch == '-') {
       more = HandleCommentLine(cur, end, styler, true);
     } else if (IsBracket(ch)) {
-      more = StyleUpTo(cur, cur + 1, end, OPAL_PAR, styler);
+      more = StyleUpTo(cur, cur + 1, end, JARNEL_OPAL_PAR, styler);
     } else if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n') {
       unsigned int pos = cur + 1;
       while (pos < end) {
@@ -160,13 +154,13 @@ void ColouriseOpalDoc(unsigned int startPos, int length, int initStyle, WordList
           break;
         pos++;
       }
-      more = StyleUpTo(cur, pos, end, OPAL_SPACE, styler);
+      more = StyleUpTo(cur, pos, end, JARNEL_OPAL_SPACE, styler);
     } else if (IsAsciiDigit(ch)) {
       more = HandleInteger(cur, end, styler);
     } else if (IsAsciiLetter(ch)) {
       more = HandleWord(cur, end, styler, keywordlists);
     } else {
-      more = StyleUpTo(cur, cur + 1, end, OPAL_DEFAULT, styler);
+      more = StyleUpTo(cur, cur + 1, end, JARNEL_OPAL_DEFAULT, styler);
     }
   }
   styler.Flush();

@@ -7,14 +7,10 @@
 #include "LexerModule.h"
 #include "LineFolder.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  PLM_DEFAULT = 0, PLM_COMMENT = 1, PLM_STRING = 2, PLM_NUMBER = 3, PLM_IDENTIFIER = 4,
-  PLM_OPERATOR = 5, PLM_CONTROL = 6, PLM_KEYWORD = 7
-};
 
 bool IsAsciiDigit(int ch) { return ch >= '0' && ch <= '9'; }
 bool IsAsciiLetter(int ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
@@ -42,76 +38,76 @@ void ColourisePlmDoc(unsigned int startPos, int length, int initStyle, WordList 
     const int ch = static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(i)));
     const int chNext = static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(i) + 1));
 
-    if (state == PLM_DEFAULT) {
+    if (state == JARNEL_PLM_DEFAULT) {
       if (ch == '/' && chNext == '*') {
         styler.ColourTo(i - 1, state);
-        state = PLM_COMMENT;
+        state = JARNEL_PLM_COMMENT;
         // The "*" opens the comment and cannot close it: "/*/" is open.
         if (i + 1 < endPos)
           i++;
       } else if (ch == '\'') {
         styler.ColourTo(i - 1, state);
-        state = PLM_STRING;
+        state = JARNEL_PLM_STRING;
       } else if (IsAsciiDigit(ch)) {
         styler.ColourTo(i - 1, state);
-        state = PLM_NUMBER;
+        state = JARNEL_PLM_NUMBER;
       } else if (IsAsciiLetter(ch)) {
         styler.ColourTo(i - 1, state);
-        state = PLM_IDENTIFIER;
+        state = JARNEL_PLM_IDENTIFIER;
       } else if (ch > 0 && std::strchr("+-*/=<>:", ch)) {
         styler.ColourTo(i - 1, state);
-        state = PLM_OPERATOR;
+        state = JARNEL_PLM_OPERATOR;
       } else if (ch == '$') {
         styler.ColourTo(i - 1, state);
-        state = PLM_CONTROL;
+        state = JARNEL_PLM_CONTROL;
       }
-    } else if (state == PLM_COMMENT) {
+    } else if (state == JARNEL_PLM_COMMENT) {
       if (ch == '*' && chNext == '/') {
         i++;
         styler.ColourTo(i, state);
-        state = PLM_DEFAULT;
+        state = JARNEL_PLM_DEFAULT;
       }
-    } else if (state == PLM_STRING) {
+    } else if (state == JARNEL_PLM_STRING) {
       if (ch == '\'') {
         if (chNext == '\'') {
           i++;
         } else {
           styler.ColourTo(i, state);
-          state = PLM_DEFAULT;
+          state = JARNEL_PLM_DEFAULT;
         }
       }
-    } else if (state == PLM_NUMBER) {
+    } else if (state == JARNEL_PLM_NUMBER) {
       if (!IsAsciiDigit(ch) && !IsAsciiLetter(ch) && ch != '$') {
         styler.ColourTo(i - 1, state);
-        state = PLM_DEFAULT;
+        state = JARNEL_PLM_DEFAULT;
         i--; // examined again in the default state
       }
-    } else if (state == PLM_IDENTIFIER) {
+    } else if (state == JARNEL_PLM_IDENTIFIER) {
       if (!IsAsciiDigit(ch) && !IsAsciiLetter(ch) && ch != '$') {
         char word[1024];
         GetRange(styler.GetStartSegment(), i - 1, styler, word, sizeof(word));
-        styler.ColourTo(i - 1, keywords.InList(word) ? PLM_KEYWORD : PLM_IDENTIFIER);
-        state = PLM_DEFAULT;
+        styler.ColourTo(i - 1, keywords.InList(word) ? JARNEL_PLM_KEYWORD : JARNEL_PLM_IDENTIFIER);
+        state = JARNEL_PLM_DEFAULT;
         i--;
       }
-    } else if (state == PLM_OPERATOR) {
+    } else if (state == JARNEL_PLM_OPERATOR) {
       if (ch != '=' && ch != '>') {
         styler.ColourTo(i - 1, state);
-        state = PLM_DEFAULT;
+        state = JARNEL_PLM_DEFAULT;
         i--;
       }
-    } else if (state == PLM_CONTROL) {
+    } else if (state == JARNEL_PLM_CONTROL) {
       if (ch == '\r' || ch == '\n') {
         styler.ColourTo(i - 1, state);
-        state = PLM_DEFAULT;
+        state = JARNEL_PLM_DEFAULT;
       }
     }
   }
-  if (state == PLM_IDENTIFIER && endPos > startPos) {
+  if (state == JARNEL_PLM_IDENTIFIER && endPos > startPos) {
     // A word that reaches the end of the range is looked up too.
     char word[1024];
     GetRange(styler.GetStartSegment(), endPos - 1, styler, word, sizeof(word));
-    state = keywords.InList(word) ? PLM_KEYWORD : PLM_IDENTIFIER;
+    state = keywords.InList(word) ? JARNEL_PLM_KEYWORD : JARNEL_PLM_IDENTIFIER;
   }
   styler.ColourTo(endPos - 1, state);
   styler.Flush();
@@ -134,9 +130,9 @@ void FoldPlmDoc(unsigned int startPos, int length, int initStyle, WordList *[], 
     styleNext = styler.StyleAt(static_cast<int>(i) + 1);
     const bool atEOL = AtFoldLineEnd(ch, chNext);
 
-    if (stylePrev != PLM_KEYWORD && style == PLM_KEYWORD)
+    if (stylePrev != JARNEL_PLM_KEYWORD && style == JARNEL_PLM_KEYWORD)
       startKeyword = i;
-    if (style == PLM_KEYWORD && styleNext != PLM_KEYWORD) {
+    if (style == JARNEL_PLM_KEYWORD && styleNext != JARNEL_PLM_KEYWORD) {
       char word[1024];
       GetRange(startKeyword, i, styler, word, sizeof(word));
       if (std::strcmp(word, "procedure") == 0 || std::strcmp(word, "do") == 0)
@@ -145,9 +141,9 @@ void FoldPlmDoc(unsigned int startPos, int length, int initStyle, WordList *[], 
         folder.Lower(); // an unmatched "end" never folds below the base
     }
     if (foldComment) {
-      if (stylePrev != PLM_COMMENT && style == PLM_COMMENT)
+      if (stylePrev != JARNEL_PLM_COMMENT && style == JARNEL_PLM_COMMENT)
         folder.Raise();
-      else if (stylePrev == PLM_COMMENT && style != PLM_COMMENT)
+      else if (stylePrev == JARNEL_PLM_COMMENT && style != JARNEL_PLM_COMMENT)
         folder.Lower();
     }
     if (atEOL)

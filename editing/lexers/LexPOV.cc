@@ -10,22 +10,9 @@
 #include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 
 namespace {
-
-enum {
-  POV_DEFAULT = 0,
-  POV_COMMENT = 1,
-  POV_COMMENTLINE = 2,
-  POV_NUMBER = 3,
-  POV_OPERATOR = 4,
-  POV_IDENTIFIER = 5,
-  POV_STRING = 6,
-  POV_STRINGEOL = 7,
-  POV_DIRECTIVE = 8,
-  POV_BADDIRECTIVE = 9,
-  POV_WORD2 = 10
-};
 
 constexpr int maxStringLength = 256;
 
@@ -46,10 +33,10 @@ void ColourisePovDoc(unsigned int startPos, int length, int initStyle, WordList 
   const WordList &directives = *keywordlists[0];
   const int startLine = styler.LineFromPosition(static_cast<int>(startPos));
   int depth = 0;
-  if (initStyle == POV_COMMENT && startLine > 0)
+  if (initStyle == JARNEL_POV_COMMENT && startLine > 0)
     depth = styler.GetLineState(startLine - 1);
-  if (initStyle == POV_COMMENTLINE || initStyle == POV_STRINGEOL)
-    initStyle = POV_DEFAULT;
+  if (initStyle == JARNEL_POV_COMMENTLINE || initStyle == JARNEL_POV_STRINGEOL)
+    initStyle = JARNEL_POV_DEFAULT;
   int stringLength = 0;
 
   StyleContext sc(startPos, length, initStyle, styler);
@@ -58,28 +45,28 @@ void ColourisePovDoc(unsigned int startPos, int length, int initStyle, WordList 
     // before its line end stepped over it.
     if (sc.atLineStart && sc.currentPos > startPos)
       styler.SetLineState(styler.LineFromPosition(static_cast<int>(sc.currentPos)) - 1,
-                          sc.state == POV_COMMENT ? depth : 0);
-    if (sc.atLineStart && sc.state == POV_STRING)
-      sc.SetState(POV_STRING);
+                          sc.state == JARNEL_POV_COMMENT ? depth : 0);
+    if (sc.atLineStart && sc.state == JARNEL_POV_STRING)
+      sc.SetState(JARNEL_POV_STRING);
 
-    if (sc.state == POV_OPERATOR) {
-      sc.SetState(POV_DEFAULT);
-    } else if (sc.state == POV_NUMBER) {
+    if (sc.state == JARNEL_POV_OPERATOR) {
+      sc.SetState(JARNEL_POV_DEFAULT);
+    } else if (sc.state == JARNEL_POV_NUMBER) {
       if (!IsNumberChar(sc.ch))
-        sc.SetState(POV_DEFAULT);
-    } else if (sc.state == POV_IDENTIFIER) {
+        sc.SetState(JARNEL_POV_DEFAULT);
+    } else if (sc.state == JARNEL_POV_IDENTIFIER) {
       if (!IsWordChar(sc.ch)) {
         char s[100];
         sc.GetCurrent(s, sizeof(s));
         for (int list = 1; list <= 7; list++) {
           if (keywordlists[list]->InList(s)) {
-            sc.ChangeState(POV_WORD2 + list - 1);
+            sc.ChangeState(JARNEL_POV_WORD2 + list - 1);
             break;
           }
         }
-        sc.SetState(POV_DEFAULT);
+        sc.SetState(JARNEL_POV_DEFAULT);
       }
-    } else if (sc.state == POV_DIRECTIVE) {
+    } else if (sc.state == JARNEL_POV_DIRECTIVE) {
       if (!IsWordChar(sc.ch)) {
         char s[100];
         sc.GetCurrent(s, sizeof(s));
@@ -87,10 +74,10 @@ void ColourisePovDoc(unsigned int startPos, int length, int initStyle, WordList 
         while (*p == ' ' || *p == '\t')
           p++;
         if (!directives.InList(p))
-          sc.ChangeState(POV_BADDIRECTIVE);
-        sc.SetState(POV_DEFAULT);
+          sc.ChangeState(JARNEL_POV_BADDIRECTIVE);
+        sc.SetState(JARNEL_POV_DEFAULT);
       }
-    } else if (sc.state == POV_COMMENT) {
+    } else if (sc.state == JARNEL_POV_COMMENT) {
       if (sc.Match('/', '*')) {
         depth++;
         sc.Forward();
@@ -98,65 +85,65 @@ void ColourisePovDoc(unsigned int startPos, int length, int initStyle, WordList 
         depth--;
         sc.Forward();
         if (depth == 0)
-          sc.ForwardSetState(POV_DEFAULT);
+          sc.ForwardSetState(JARNEL_POV_DEFAULT);
       }
-    } else if (sc.state == POV_COMMENTLINE) {
+    } else if (sc.state == JARNEL_POV_COMMENTLINE) {
       if (sc.atLineEnd)
-        sc.ForwardSetState(POV_DEFAULT);
-    } else if (sc.state == POV_STRING) {
+        sc.ForwardSetState(JARNEL_POV_DEFAULT);
+    } else if (sc.state == JARNEL_POV_STRING) {
       if (sc.ch == '\\') {
         stringLength++;
         if (sc.chNext > 0 && sc.chNext < 0x80 && std::strchr("abfnrtuv0'\"", sc.chNext))
           sc.Forward();
       } else if (sc.ch == '"') {
-        sc.ForwardSetState(POV_DEFAULT);
+        sc.ForwardSetState(JARNEL_POV_DEFAULT);
       } else if (sc.atLineEnd) {
-        sc.ChangeState(POV_STRINGEOL);
-        sc.ForwardSetState(POV_DEFAULT);
+        sc.ChangeState(JARNEL_POV_STRINGEOL);
+        sc.ForwardSetState(JARNEL_POV_DEFAULT);
       } else {
         stringLength++;
       }
-      if (sc.state == POV_STRING && stringLength > maxStringLength)
-        sc.SetState(POV_STRINGEOL);
-    } else if (sc.state == POV_STRINGEOL) {
+      if (sc.state == JARNEL_POV_STRING && stringLength > maxStringLength)
+        sc.SetState(JARNEL_POV_STRINGEOL);
+    } else if (sc.state == JARNEL_POV_STRINGEOL) {
       if (sc.ch == '\\') {
         if (sc.chNext == '\\' || sc.chNext == '"')
           sc.Forward();
       } else if (sc.ch == '"') {
-        sc.ForwardSetState(POV_DEFAULT);
+        sc.ForwardSetState(JARNEL_POV_DEFAULT);
       } else if (sc.atLineEnd) {
-        sc.ForwardSetState(POV_DEFAULT);
+        sc.ForwardSetState(JARNEL_POV_DEFAULT);
       }
     }
 
-    if (sc.state == POV_DEFAULT) {
+    if (sc.state == JARNEL_POV_DEFAULT) {
       if (IsDigit(sc.ch) || (sc.ch == '.' && IsDigit(sc.chNext))) {
-        sc.SetState(POV_NUMBER);
+        sc.SetState(JARNEL_POV_NUMBER);
       } else if (IsAsciiAlpha(sc.ch)) {
-        sc.SetState(POV_IDENTIFIER);
+        sc.SetState(JARNEL_POV_IDENTIFIER);
       } else if (sc.Match('/', '*')) {
-        sc.SetState(POV_COMMENT);
+        sc.SetState(JARNEL_POV_COMMENT);
         depth = 1;
         sc.Forward();
       } else if (sc.Match('/', '/')) {
-        sc.SetState(POV_COMMENTLINE);
+        sc.SetState(JARNEL_POV_COMMENTLINE);
       } else if (sc.ch == '"') {
-        sc.SetState(POV_STRING);
+        sc.SetState(JARNEL_POV_STRING);
         stringLength = 0;
       } else if (sc.ch == '#') {
-        sc.SetState(POV_DIRECTIVE);
+        sc.SetState(JARNEL_POV_DIRECTIVE);
         while ((sc.chNext == ' ' || sc.chNext == '\t') && sc.More())
           sc.Forward();
         if (sc.chNext == '\r' || sc.chNext == '\n')
-          sc.SetState(POV_DEFAULT);
+          sc.SetState(JARNEL_POV_DEFAULT);
       } else if (isoperator(sc.ch)) {
-        sc.SetState(POV_OPERATOR);
+        sc.SetState(JARNEL_POV_OPERATOR);
       }
     }
   }
   const int lastPos = static_cast<int>(startPos) + length - 1;
   if (length > 0 && (styler.SafeGetCharAt(lastPos) == '\n' || styler.SafeGetCharAt(lastPos) == '\r'))
-    styler.SetLineState(styler.LineFromPosition(lastPos), sc.state == POV_COMMENT ? depth : 0);
+    styler.SetLineState(styler.LineFromPosition(lastPos), sc.state == JARNEL_POV_COMMENT ? depth : 0);
   sc.Complete();
 }
 
@@ -174,20 +161,20 @@ void FoldPovDoc(unsigned int startPos, int length, int, WordList *[], Accessor &
     const int style = styleNext;
     styleNext = styler.StyleAt(static_cast<int>(i) + 1);
     const bool atEOL = AtFoldLineEnd(ch, chNext);
-    if (foldComment && style == POV_COMMENT) {
-      if (stylePrev != POV_COMMENT)
+    if (foldComment && style == JARNEL_POV_COMMENT) {
+      if (stylePrev != JARNEL_POV_COMMENT)
         folder.Raise();
-      else if (styleNext != POV_COMMENT && !atEOL)
+      else if (styleNext != JARNEL_POV_COMMENT && !atEOL)
         folder.Lower();
     }
-    if (foldComment && style == POV_COMMENTLINE && ch == '/' && chNext == '/') {
+    if (foldComment && style == JARNEL_POV_COMMENTLINE && ch == '/' && chNext == '/') {
       const char chNext2 = styler.SafeGetCharAt(static_cast<int>(i) + 2);
       if (chNext2 == '{')
         folder.Raise();
       else if (chNext2 == '}')
         folder.Lower();
     }
-    if (style == POV_OPERATOR) {
+    if (style == JARNEL_POV_OPERATOR) {
       if (ch == '{')
         folder.Raise();
       else if (ch == '}')

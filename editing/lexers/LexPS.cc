@@ -13,29 +13,9 @@
 #include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 
 namespace {
-
-enum {
-  PS_DEFAULT = 0,
-  PS_COMMENT = 1,
-  PS_DSC_COMMENT = 2,
-  PS_DSC_VALUE = 3,
-  PS_NUMBER = 4,
-  PS_NAME = 5,
-  PS_KEYWORD = 6,
-  PS_LITERAL = 7,
-  PS_IMMEVAL = 8,
-  PS_PAREN_ARRAY = 9,
-  PS_PAREN_DICT = 10,
-  PS_PAREN_PROC = 11,
-  PS_TEXT = 12,
-  PS_HEXSTRING = 13,
-  PS_BASE85STRING = 14,
-  PS_BADSTRINGCHAR = 15
-};
-
-constexpr int tokenBit = 0x80;
 
 bool IsSpaceChar(int ch) {
   return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\f' || ch == 0;
@@ -64,7 +44,7 @@ void ColourisePSDoc(unsigned int startPos, int length, int initStyle, WordList *
   const int level = styler.GetPropertyInt("ps.level", 3);
   const int startLine = styler.LineFromPosition(static_cast<int>(startPos));
   int depth = 0;
-  if (startLine > 0 && (initStyle & 31) == PS_TEXT)
+  if (startLine > 0 && (initStyle & 31) == JARNEL_PS_TEXT)
     depth = styler.GetLineState(startLine - 1);
   int radix = 0;
   bool hasPoint = false;
@@ -75,7 +55,7 @@ void ColourisePSDoc(unsigned int startPos, int length, int initStyle, WordList *
   int pendingState = -1;
   std::vector<unsigned int> tokenStarts;
 
-  const auto lineStateAt = [&](int state) { return state == PS_TEXT ? depth : 0; };
+  const auto lineStateAt = [&](int state) { return state == JARNEL_PS_TEXT ? depth : 0; };
   StyleContext sc(startPos, length, initStyle, styler);
   for (; sc.More(); sc.Forward()) {
     if (sc.atLineStart && sc.currentPos > startPos)
@@ -86,43 +66,43 @@ void ColourisePSDoc(unsigned int startPos, int length, int initStyle, WordList *
     }
 
     switch (sc.state) {
-    case PS_COMMENT:
-    case PS_DSC_VALUE:
+    case JARNEL_PS_COMMENT:
+    case JARNEL_PS_DSC_VALUE:
       if (sc.atLineEnd)
-        sc.SetState(PS_DEFAULT);
+        sc.SetState(JARNEL_PS_DEFAULT);
       break;
-    case PS_DSC_COMMENT:
+    case JARNEL_PS_DSC_COMMENT:
       if (sc.ch == ':') {
         sc.Forward();
-        sc.SetState(sc.atLineEnd ? PS_DEFAULT : PS_DSC_VALUE);
+        sc.SetState(sc.atLineEnd ? JARNEL_PS_DEFAULT : JARNEL_PS_DSC_VALUE);
       } else if (sc.atLineEnd) {
-        sc.SetState(PS_DEFAULT);
+        sc.SetState(JARNEL_PS_DEFAULT);
       } else if (IsSpaceChar(sc.ch) && sc.ch != '\r') {
-        sc.ChangeState(PS_COMMENT);
+        sc.ChangeState(JARNEL_PS_COMMENT);
       }
       break;
-    case PS_NUMBER:
+    case JARNEL_PS_NUMBER:
       if (IsSelfDelimiting(sc.ch) || IsSpaceChar(sc.ch)) {
         if ((sc.chPrev == '+' || sc.chPrev == '-' || sc.chPrev == 'E' || sc.chPrev == 'e') && radix == 0)
-          sc.ChangeState(PS_NAME);
+          sc.ChangeState(JARNEL_PS_NAME);
         else
-          sc.SetState(PS_DEFAULT);
+          sc.SetState(JARNEL_PS_DEFAULT);
       } else if (sc.ch == '#') {
         if (hasPoint || hasExponent || hasSign || radix != 0) {
-          sc.ChangeState(PS_NAME);
+          sc.ChangeState(JARNEL_PS_NAME);
         } else {
           char s[4];
           sc.GetCurrent(s, sizeof(s));
           radix = std::atoi(s);
           if (radix < 2 || radix > 36)
-            sc.ChangeState(PS_NAME);
+            sc.ChangeState(JARNEL_PS_NAME);
         }
       } else if (radix != 0) {
         if (!IsBaseDigit(sc.ch, radix))
-          sc.ChangeState(PS_NAME);
+          sc.ChangeState(JARNEL_PS_NAME);
       } else if (sc.ch == 'E' || sc.ch == 'e') {
         if (hasExponent) {
-          sc.ChangeState(PS_NAME);
+          sc.ChangeState(JARNEL_PS_NAME);
         } else {
           hasExponent = true;
           if (sc.chNext == '+' || sc.chNext == '-')
@@ -130,131 +110,132 @@ void ColourisePSDoc(unsigned int startPos, int length, int initStyle, WordList *
         }
       } else if (sc.ch == '.') {
         if (hasPoint || hasExponent)
-          sc.ChangeState(PS_NAME);
+          sc.ChangeState(JARNEL_PS_NAME);
         else
           hasPoint = true;
       } else if (!IsDecimalDigit(sc.ch)) {
-        sc.ChangeState(PS_NAME);
+        sc.ChangeState(JARNEL_PS_NAME);
       }
       break;
-    case PS_LITERAL:
-    case PS_IMMEVAL:
+    case JARNEL_PS_LITERAL:
+    case JARNEL_PS_IMMEVAL:
       if (IsSelfDelimiting(sc.ch) || IsSpaceChar(sc.ch))
-        sc.SetState(PS_DEFAULT);
+        sc.SetState(JARNEL_PS_DEFAULT);
       break;
-    case PS_PAREN_ARRAY:
-    case PS_PAREN_DICT:
-    case PS_PAREN_PROC:
-      sc.SetState(PS_DEFAULT);
+    case JARNEL_PS_PAREN_ARRAY:
+    case JARNEL_PS_PAREN_DICT:
+    case JARNEL_PS_PAREN_PROC:
+      sc.SetState(JARNEL_PS_DEFAULT);
       break;
-    case PS_TEXT:
+    case JARNEL_PS_TEXT:
       if (sc.ch == '(') {
         depth++;
       } else if (sc.ch == ')') {
         if (--depth <= 0) {
           depth = 0;
-          sc.ForwardSetState(PS_DEFAULT);
+          sc.ForwardSetState(JARNEL_PS_DEFAULT);
         }
       } else if (sc.ch == '\\') {
         sc.Forward();
       }
       break;
-    case PS_HEXSTRING:
+    case JARNEL_PS_HEXSTRING:
       if (sc.ch == '>') {
-        sc.ForwardSetState(PS_DEFAULT);
+        sc.ForwardSetState(JARNEL_PS_DEFAULT);
       } else if (!IsHexDigit(sc.ch) && !IsSpaceChar(sc.ch)) {
-        sc.SetState(PS_BADSTRINGCHAR);
-        pendingState = PS_HEXSTRING;
+        sc.SetState(JARNEL_PS_BADSTRINGCHAR);
+        pendingState = JARNEL_PS_HEXSTRING;
       }
       break;
-    case PS_BASE85STRING:
+    case JARNEL_PS_BASE85STRING:
       if (sc.Match('~', '>')) {
         sc.Forward();
-        sc.ForwardSetState(PS_DEFAULT);
+        sc.ForwardSetState(JARNEL_PS_DEFAULT);
       } else if (!IsBase85(sc.ch) && !IsSpaceChar(sc.ch)) {
-        sc.SetState(PS_BADSTRINGCHAR);
-        pendingState = PS_BASE85STRING;
+        sc.SetState(JARNEL_PS_BADSTRINGCHAR);
+        pendingState = JARNEL_PS_BASE85STRING;
       }
       break;
     default:
       break;
     }
     // A name ends here, also one that a number turned into just now.
-    if ((sc.state == PS_NAME || sc.state == PS_KEYWORD) && (IsSelfDelimiting(sc.ch) || IsSpaceChar(sc.ch))) {
+    if ((sc.state == JARNEL_PS_NAME || sc.state == JARNEL_PS_KEYWORD) &&
+        (IsSelfDelimiting(sc.ch) || IsSpaceChar(sc.ch))) {
       char s[100];
       sc.GetCurrent(s, sizeof(s));
       if ((level >= 1 && keywordlists[0]->InList(s)) || (level >= 2 && keywordlists[1]->InList(s)) ||
           (level >= 3 && keywordlists[2]->InList(s)) || keywordlists[3]->InList(s) || keywordlists[4]->InList(s))
-        sc.ChangeState(PS_KEYWORD);
-      sc.SetState(PS_DEFAULT);
+        sc.ChangeState(JARNEL_PS_KEYWORD);
+      sc.SetState(JARNEL_PS_DEFAULT);
     }
 
-    if (sc.state == PS_DEFAULT && pendingState < 0) {
+    if (sc.state == JARNEL_PS_DEFAULT && pendingState < 0) {
       const unsigned int tokenStart = sc.currentPos;
       if (sc.ch == '[' || sc.ch == ']') {
-        sc.SetState(PS_PAREN_ARRAY);
+        sc.SetState(JARNEL_PS_PAREN_ARRAY);
       } else if (sc.ch == '{' || sc.ch == '}') {
-        sc.SetState(PS_PAREN_PROC);
+        sc.SetState(JARNEL_PS_PAREN_PROC);
       } else if (sc.ch == '/') {
         if (sc.chNext == '/') {
-          sc.SetState(PS_IMMEVAL);
+          sc.SetState(JARNEL_PS_IMMEVAL);
           sc.Forward();
         } else {
-          sc.SetState(PS_LITERAL);
+          sc.SetState(JARNEL_PS_LITERAL);
         }
       } else if (sc.ch == '<') {
         if (sc.chNext == '<') {
-          sc.SetState(PS_PAREN_DICT);
+          sc.SetState(JARNEL_PS_PAREN_DICT);
           sc.Forward();
         } else if (sc.chNext == '~') {
-          sc.SetState(PS_BASE85STRING);
+          sc.SetState(JARNEL_PS_BASE85STRING);
           sc.Forward();
         } else {
-          sc.SetState(PS_HEXSTRING);
+          sc.SetState(JARNEL_PS_HEXSTRING);
         }
       } else if (sc.ch == '>' && sc.chNext == '>') {
-        sc.SetState(PS_PAREN_DICT);
+        sc.SetState(JARNEL_PS_PAREN_DICT);
         sc.Forward();
       } else if (sc.ch == '>' || sc.ch == ')') {
-        sc.SetState(PS_BADSTRINGCHAR);
-        pendingState = PS_DEFAULT;
+        sc.SetState(JARNEL_PS_BADSTRINGCHAR);
+        pendingState = JARNEL_PS_DEFAULT;
       } else if (sc.ch == '(') {
-        sc.SetState(PS_TEXT);
+        sc.SetState(JARNEL_PS_TEXT);
         depth = 1;
       } else if (sc.ch == '%') {
         if (sc.ch == '%' && sc.chNext == '%' && sc.atLineStart) {
-          sc.SetState(PS_DSC_COMMENT);
+          sc.SetState(JARNEL_PS_DSC_COMMENT);
           sc.Forward();
           if (sc.chNext == '+') {
             sc.Forward();
-            pendingState = PS_DSC_VALUE;
+            pendingState = JARNEL_PS_DSC_VALUE;
           }
         } else {
-          sc.SetState(PS_COMMENT);
+          sc.SetState(JARNEL_PS_COMMENT);
         }
       } else if ((sc.ch == '+' || sc.ch == '-' || sc.ch == '.') && IsDecimalDigit(sc.chNext)) {
-        sc.SetState(PS_NUMBER);
+        sc.SetState(JARNEL_PS_NUMBER);
         radix = 0;
         hasPoint = sc.ch == '.';
         hasExponent = false;
         hasSign = sc.ch != '.';
       } else if ((sc.ch == '+' || sc.ch == '-') && sc.chNext == '.' && IsDecimalDigit(sc.GetRelative(2))) {
-        sc.SetState(PS_NUMBER);
+        sc.SetState(JARNEL_PS_NUMBER);
         radix = 0;
         hasPoint = false;
         hasExponent = false;
         hasSign = true;
       } else if (IsDecimalDigit(sc.ch)) {
-        sc.SetState(PS_NUMBER);
+        sc.SetState(JARNEL_PS_NUMBER);
         radix = 0;
         hasPoint = false;
         hasExponent = false;
         hasSign = false;
       } else if (!IsSpaceChar(sc.ch)) {
-        sc.SetState(PS_NAME);
+        sc.SetState(JARNEL_PS_NAME);
       }
-      if (tokenizing && sc.state != PS_DEFAULT && sc.state != PS_COMMENT && sc.state != PS_DSC_COMMENT &&
-          sc.state != PS_DSC_VALUE)
+      if (tokenizing && sc.state != JARNEL_PS_DEFAULT && sc.state != JARNEL_PS_COMMENT &&
+          sc.state != JARNEL_PS_DSC_COMMENT && sc.state != JARNEL_PS_DSC_VALUE)
         tokenStarts.push_back(tokenStart);
     }
   }
@@ -269,9 +250,9 @@ void ColourisePSDoc(unsigned int startPos, int length, int initStyle, WordList *
   if (tokenizing && length > 0) {
     std::vector<char> marks(static_cast<size_t>(length), 0);
     for (const unsigned int pos : tokenStarts)
-      marks[pos - startPos] = static_cast<char>(tokenBit);
+      marks[pos - startPos] = static_cast<char>(JARNEL_PS_TOKEN_START);
     IDocument *doc = styler.MultiByteAccess();
-    doc->StartStyling(static_cast<int>(startPos), static_cast<char>(tokenBit));
+    doc->StartStyling(static_cast<int>(startPos), static_cast<char>(JARNEL_PS_TOKEN_START));
     doc->SetStyles(length, marks.data());
   }
 }
@@ -285,7 +266,7 @@ void FoldPSDoc(unsigned int startPos, int length, int, WordList *[], Accessor &s
   for (unsigned int i = startPos; i < endPos; i++) {
     const char ch = chNext;
     chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
-    if ((styler.StyleAt(static_cast<int>(i)) & 31) == PS_PAREN_PROC) {
+    if ((styler.StyleAt(static_cast<int>(i)) & 31) == JARNEL_PS_PAREN_PROC) {
       if (ch == '{')
         folder.OpenBrace();
       else if (ch == '}')

@@ -9,15 +9,10 @@
 #include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  PAS_DEFAULT = 0, PAS_IDENTIFIER = 1, PAS_COMMENT = 2, PAS_COMMENT2 = 3, PAS_COMMENTLINE = 4,
-  PAS_PREPROCESSOR = 5, PAS_PREPROCESSOR2 = 6, PAS_NUMBER = 7, PAS_HEXNUMBER = 8, PAS_WORD = 9, PAS_STRING = 10,
-  PAS_STRINGEOL = 11, PAS_CHARACTER = 12, PAS_OPERATOR = 13, PAS_ASM = 14
-};
 
 // The line-state word: the folder owns the low 12 bits, the colouriser the
 // bits above.
@@ -34,9 +29,9 @@ void ClassifyPascalWord(const WordList &keywords, StyleContext &sc, int &curLine
     if (curLineState & stateInAsm) {
       if (std::strcmp(s, "end") == 0 && sc.GetRelative(-4) != '@') {
         curLineState &= ~stateInAsm;
-        sc.ChangeState(PAS_WORD);
+        sc.ChangeState(JARNEL_PASCAL_WORD);
       } else {
-        sc.ChangeState(PAS_ASM);
+        sc.ChangeState(JARNEL_PASCAL_ASM);
       }
     } else {
       bool ignoreKeyword = false;
@@ -62,12 +57,12 @@ void ClassifyPascalWord(const WordList &keywords, StyleContext &sc, int &curLine
         }
       }
       if (!ignoreKeyword)
-        sc.ChangeState(PAS_WORD);
+        sc.ChangeState(JARNEL_PASCAL_WORD);
     }
   } else if (curLineState & stateInAsm) {
-    sc.ChangeState(PAS_ASM);
+    sc.ChangeState(JARNEL_PASCAL_ASM);
   }
-  sc.SetState(PAS_DEFAULT);
+  sc.SetState(JARNEL_PASCAL_DEFAULT);
 }
 
 void ColourisePascalDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
@@ -95,93 +90,93 @@ void ColourisePascalDoc(unsigned int startPos, int length, int initStyle, WordLi
     }
 
     switch (sc.state) {
-    case PAS_NUMBER:
+    case JARNEL_PASCAL_NUMBER:
       if (!setNumber.Contains(sc.ch) || (sc.ch == '.' && sc.chNext == '.')) {
-        sc.SetState(PAS_DEFAULT);
+        sc.SetState(JARNEL_PASCAL_DEFAULT);
       } else if (sc.ch == '-' || sc.ch == '+') {
         if (sc.chPrev != 'E' && sc.chPrev != 'e')
-          sc.SetState(PAS_DEFAULT);
+          sc.SetState(JARNEL_PASCAL_DEFAULT);
       }
       break;
-    case PAS_IDENTIFIER:
+    case JARNEL_PASCAL_IDENTIFIER:
       if (!setWord.Contains(sc.ch))
         ClassifyPascalWord(keywords, sc, curLineState, bSmartHighlighting);
       break;
-    case PAS_HEXNUMBER:
+    case JARNEL_PASCAL_HEXNUMBER:
       if (!setHexNumber.Contains(sc.ch))
-        sc.SetState(PAS_DEFAULT);
+        sc.SetState(JARNEL_PASCAL_DEFAULT);
       break;
-    case PAS_COMMENT:
-    case PAS_PREPROCESSOR:
+    case JARNEL_PASCAL_COMMENT:
+    case JARNEL_PASCAL_PREPROCESSOR:
       if (sc.ch == '}')
-        sc.ForwardSetState(PAS_DEFAULT);
+        sc.ForwardSetState(JARNEL_PASCAL_DEFAULT);
       break;
-    case PAS_COMMENT2:
-    case PAS_PREPROCESSOR2:
+    case JARNEL_PASCAL_COMMENT2:
+    case JARNEL_PASCAL_PREPROCESSOR2:
       if (sc.Match('*', ')')) {
         sc.Forward();
-        sc.ForwardSetState(PAS_DEFAULT);
+        sc.ForwardSetState(JARNEL_PASCAL_DEFAULT);
       }
       break;
-    case PAS_COMMENTLINE:
-    case PAS_STRINGEOL:
+    case JARNEL_PASCAL_COMMENTLINE:
+    case JARNEL_PASCAL_STRINGEOL:
       if (sc.atLineStart)
-        sc.SetState(PAS_DEFAULT);
+        sc.SetState(JARNEL_PASCAL_DEFAULT);
       break;
-    case PAS_STRING:
+    case JARNEL_PASCAL_STRING:
       if (sc.atLineEnd) {
-        sc.ChangeState(PAS_STRINGEOL);
+        sc.ChangeState(JARNEL_PASCAL_STRINGEOL);
       } else if (sc.ch == '\'' && sc.chNext == '\'') {
         sc.Forward();
       } else if (sc.ch == '\'') {
-        sc.ForwardSetState(PAS_DEFAULT);
+        sc.ForwardSetState(JARNEL_PASCAL_DEFAULT);
       }
       break;
-    case PAS_CHARACTER:
+    case JARNEL_PASCAL_CHARACTER:
       if (!setHexNumber.Contains(sc.ch) && sc.ch != '$')
-        sc.SetState(PAS_DEFAULT);
+        sc.SetState(JARNEL_PASCAL_DEFAULT);
       break;
-    case PAS_OPERATOR:
+    case JARNEL_PASCAL_OPERATOR:
       if (bSmartHighlighting && sc.chPrev == ';')
         curLineState &= ~(stateInProperty | stateInExport);
-      sc.SetState(PAS_DEFAULT);
+      sc.SetState(JARNEL_PASCAL_DEFAULT);
       break;
-    case PAS_ASM:
-      sc.SetState(PAS_DEFAULT);
+    case JARNEL_PASCAL_ASM:
+      sc.SetState(JARNEL_PASCAL_DEFAULT);
       break;
     }
 
-    if (sc.state == PAS_DEFAULT) {
+    if (sc.state == JARNEL_PASCAL_DEFAULT) {
       if (IsADigit(sc.ch) && !(curLineState & stateInAsm)) {
-        sc.SetState(PAS_NUMBER);
+        sc.SetState(JARNEL_PASCAL_NUMBER);
       } else if (setWordStart.Contains(sc.ch)) {
-        sc.SetState(PAS_IDENTIFIER);
+        sc.SetState(JARNEL_PASCAL_IDENTIFIER);
       } else if (sc.ch == '$' && !(curLineState & stateInAsm)) {
-        sc.SetState(PAS_HEXNUMBER);
+        sc.SetState(JARNEL_PASCAL_HEXNUMBER);
       } else if (sc.Match('{', '$')) {
-        sc.SetState(PAS_PREPROCESSOR);
+        sc.SetState(JARNEL_PASCAL_PREPROCESSOR);
       } else if (sc.ch == '{') {
-        sc.SetState(PAS_COMMENT);
+        sc.SetState(JARNEL_PASCAL_COMMENT);
       } else if (sc.Match("(*$")) {
-        sc.SetState(PAS_PREPROCESSOR2);
+        sc.SetState(JARNEL_PASCAL_PREPROCESSOR2);
       } else if (sc.Match('(', '*')) {
-        sc.SetState(PAS_COMMENT2);
+        sc.SetState(JARNEL_PASCAL_COMMENT2);
         sc.Forward(); // "(*)" does not close at once
       } else if (sc.Match('/', '/')) {
-        sc.SetState(PAS_COMMENTLINE);
+        sc.SetState(JARNEL_PASCAL_COMMENTLINE);
       } else if (sc.ch == '\'') {
-        sc.SetState(PAS_STRING);
+        sc.SetState(JARNEL_PASCAL_STRING);
       } else if (sc.ch == '#') {
-        sc.SetState(PAS_CHARACTER);
+        sc.SetState(JARNEL_PASCAL_CHARACTER);
       } else if (setOperator.Contains(sc.ch) && !(curLineState & stateInAsm)) {
-        sc.SetState(PAS_OPERATOR);
+        sc.SetState(JARNEL_PASCAL_OPERATOR);
       } else if (curLineState & stateInAsm) {
-        sc.SetState(PAS_ASM);
+        sc.SetState(JARNEL_PASCAL_ASM);
       }
     }
   }
 
-  if (sc.state == PAS_IDENTIFIER && setWord.Contains(sc.chPrev))
+  if (sc.state == JARNEL_PASCAL_IDENTIFIER && setWord.Contains(sc.chPrev))
     ClassifyPascalWord(keywords, sc, curLineState, bSmartHighlighting);
   // A range that ends at a line start stores what that line starts with too,
   // for the pass that goes on from it.
@@ -194,7 +189,7 @@ void ColourisePascalDoc(unsigned int startPos, int length, int initStyle, WordLi
 }
 
 bool IsStreamCommentStyle(int style) {
-  return style == PAS_COMMENT || style == PAS_COMMENT2;
+  return style == JARNEL_PASCAL_COMMENT || style == JARNEL_PASCAL_COMMENT2;
 }
 
 bool IsCommentLine(int line, Accessor &styler) {
@@ -206,7 +201,7 @@ bool IsCommentLine(int line, Accessor &styler) {
     const char ch = styler[i];
     const char chNext = styler.SafeGetCharAt(i + 1);
     const int style = styler.StyleAt(i);
-    if (ch == '/' && chNext == '/' && style == PAS_COMMENTLINE)
+    if (ch == '/' && chNext == '/' && style == JARNEL_PASCAL_COMMENTLINE)
       return true;
     if (!IsASpaceOrTab(ch))
       return false;
@@ -379,15 +374,15 @@ void FoldPascalDoc(unsigned int startPos, int length, int initStyle, WordList *[
     if (foldComment && atEOL)
       FoldCommentRun(folder, [&](int line) { return IsCommentLine(line, styler); });
     if (foldPreprocessor) {
-      if (style == PAS_PREPROCESSOR && ch == '{' && chNext == '$')
+      if (style == JARNEL_PASCAL_PREPROCESSOR && ch == '{' && chNext == '$')
         ClassifyPascalPreprocessorFoldPoint(folder.levelCurrent, lineFoldStateCurrent, i + 2, styler);
-      else if (style == PAS_PREPROCESSOR2 && ch == '(' && chNext == '*' && styler.SafeGetCharAt(i + 2) == '$')
+      else if (style == JARNEL_PASCAL_PREPROCESSOR2 && ch == '(' && chNext == '*' && styler.SafeGetCharAt(i + 2) == '$')
         ClassifyPascalPreprocessorFoldPoint(folder.levelCurrent, lineFoldStateCurrent, i + 3, styler);
     }
 
-    if (stylePrev != PAS_WORD && style == PAS_WORD)
+    if (stylePrev != JARNEL_PASCAL_WORD && style == JARNEL_PASCAL_WORD)
       lastStart = i;
-    if (stylePrev == PAS_WORD && !(lineFoldStateCurrent & stateFoldInPreprocessor)) {
+    if (stylePrev == JARNEL_PASCAL_WORD && !(lineFoldStateCurrent & stateFoldInPreprocessor)) {
       if (setWord.Contains(static_cast<unsigned char>(ch)) && !setWord.Contains(static_cast<unsigned char>(chNext)))
         ClassifyPascalWordFoldPoint(folder.levelCurrent, lineFoldStateCurrent, startPos, endPos, lastStart, i, styler);
     }

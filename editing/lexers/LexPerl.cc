@@ -15,48 +15,14 @@
 #include "LexerModule.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
 
-enum {
-  PL_DEFAULT = 0,
-  PL_ERROR = 1,
-  PL_COMMENTLINE = 2,
-  PL_POD = 3,
-  PL_NUMBER = 4,
-  PL_WORD = 5,
-  PL_STRING = 6,
-  PL_CHARACTER = 7,
-  PL_OPERATOR = 10,
-  PL_IDENTIFIER = 11,
-  PL_SCALAR = 12,
-  PL_ARRAY = 13,
-  PL_HASH = 14,
-  PL_SYMBOLTABLE = 15,
-  PL_REGEX = 17,
-  PL_REGSUBST = 18,
-  PL_BACKTICKS = 20,
-  PL_DATASECTION = 21,
-  PL_HERE_DELIM = 22,
-  PL_HERE_Q = 23,
-  PL_HERE_QQ = 24,
-  PL_HERE_QX = 25,
-  PL_STRING_Q = 26,
-  PL_STRING_QQ = 27,
-  PL_STRING_QX = 28,
-  PL_STRING_QR = 29,
-  PL_STRING_QW = 30,
-  PL_POD_VERB = 31,
-  PL_SUB_PROTOTYPE = 40,
-  PL_FORMAT_IDENT = 41,
-  PL_FORMAT = 42,
-  PL_XLAT = 44
-};
-
 // A variable inside an interpolating construct has the construct's style
 // plus this.
-constexpr int varOffset = 37;
+constexpr int varOffset = JARNEL_PERL_STRING_VAR - JARNEL_PERL_STRING;
 
 // Kinds of number.
 enum {
@@ -88,7 +54,7 @@ int CharAt(LexAccessor &styler, unsigned int pos) {
 }
 
 bool IsHereDocStyle(int style) {
-  return style == PL_HERE_Q || style == PL_HERE_QQ || style == PL_HERE_QX;
+  return style == JARNEL_PERL_HERE_Q || style == JARNEL_PERL_HERE_QQ || style == JARNEL_PERL_HERE_QX;
 }
 
 // Whether the text from start to end, cut to 30 characters, is in the list.
@@ -101,8 +67,8 @@ bool IsWordInList(LexAccessor &styler, unsigned int start, unsigned int end, con
   return list.InList(s);
 }
 
-// The class of the POD line from pos: 0 blank, PL_POD paragraph text,
-// PL_POD_VERB indented (verbatim).  Leaves pos at the line end.
+// The class of the POD line from pos: 0 blank, JARNEL_PERL_POD paragraph text,
+// JARNEL_PERL_POD_VERB indented (verbatim).  Leaves pos at the line end.
 int ClassifyPodLine(LexAccessor &styler, unsigned int &pos, unsigned int endPos) {
   int state = -1;
   while (pos < endPos) {
@@ -115,10 +81,10 @@ int ClassifyPodLine(LexAccessor &styler, unsigned int &pos, unsigned int endPos)
     if (ch == ' ' || ch == '\t') {
       if (state == -1)
         state = 0;
-    } else if (state == 0 || state == PL_POD_VERB) {
-      state = PL_POD_VERB;
+    } else if (state == 0 || state == JARNEL_PERL_POD_VERB) {
+      state = JARNEL_PERL_POD_VERB;
     } else {
-      state = PL_POD;
+      state = JARNEL_PERL_POD;
     }
     pos++;
   }
@@ -129,7 +95,7 @@ int ClassifyPodLine(LexAccessor &styler, unsigned int &pos, unsigned int endPos)
 unsigned int SkipBackOverBlanks(LexAccessor &styler, unsigned int pos) {
   while (pos > 0) {
     const int style = StyleAt(styler, pos);
-    if (style != PL_DEFAULT && style != PL_COMMENTLINE)
+    if (style != JARNEL_PERL_DEFAULT && style != JARNEL_PERL_COMMENTLINE)
       break;
     pos--;
   }
@@ -176,7 +142,7 @@ bool IsCommentOnlyLine(LexAccessor &styler, int line) {
   const int eol = styler.LineStart(line + 1) - 1;
   for (int i = pos; i < eol; i++) {
     const char ch = styler.SafeGetCharAt(i);
-    if (ch == '#' && StyleAt(styler, i) == PL_COMMENTLINE)
+    if (ch == '#' && StyleAt(styler, i) == JARNEL_PERL_COMMENTLINE)
       return true;
     if (ch != ' ' && ch != '\t')
       return false;
@@ -186,7 +152,7 @@ bool IsCommentOnlyLine(LexAccessor &styler, int line) {
 
 bool StartsWithPackage(LexAccessor &styler, int line) {
   const int pos = styler.LineStart(line);
-  return StyleAt(styler, pos) == PL_WORD && styler.Match(pos, "package");
+  return StyleAt(styler, pos) == JARNEL_PERL_WORD && styler.Match(pos, "package");
 }
 
 class LexerPerl : public ILexer {
@@ -332,18 +298,18 @@ void LexerPerl::InterpolateSegment(StyleContext &sc, int n, bool isPattern) {
       }
     }
     if (varLength > 0) {
-      if (sc.state < PL_SUB_PROTOTYPE)
+      if (sc.state < JARNEL_PERL_SUB_PROTOTYPE)
         sc.SetState(sc.state + varOffset);
       sc.Forward(varLength);
       n -= varLength;
     } else {
-      if (sc.state > PL_FORMAT)
+      if (sc.state > JARNEL_PERL_FORMAT)
         sc.SetState(sc.state - varOffset);
       sc.Forward();
       n--;
     }
   }
-  if (sc.state > PL_FORMAT)
+  if (sc.state > JARNEL_PERL_FORMAT)
     sc.SetState(sc.state - varOffset);
 }
 
@@ -379,47 +345,49 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
   // Restart where the state can be rebuilt from the text: at the line of a
   // here-document's introducer, at the start of a quote, a number, a word,
   // or a POD block.
-  if (IsHereDocStyle(initStyle) || initStyle == PL_FORMAT || initStyle == PL_HERE_QQ + varOffset ||
-      initStyle == PL_HERE_QX + varOffset) {
-    const int delimStyle = initStyle == PL_FORMAT ? PL_FORMAT_IDENT : PL_HERE_DELIM;
+  if (IsHereDocStyle(initStyle) || initStyle == JARNEL_PERL_FORMAT || initStyle == JARNEL_PERL_HERE_QQ + varOffset ||
+      initStyle == JARNEL_PERL_HERE_QX + varOffset) {
+    const int delimStyle = initStyle == JARNEL_PERL_FORMAT ? JARNEL_PERL_FORMAT_IDENT : JARNEL_PERL_HERE_DELIM;
     while (startPos > 0 && StyleAt(styler, startPos) != delimStyle)
       startPos--;
     startPos = styler.LineStart(styler.LineFromPosition(static_cast<int>(startPos)));
-    initStyle = startPos > 0 ? StyleAt(styler, startPos - 1) : PL_DEFAULT;
+    initStyle = startPos > 0 ? StyleAt(styler, startPos - 1) : JARNEL_PERL_DEFAULT;
   }
-  const int baseStyle = initStyle >= PL_STRING + varOffset ? initStyle - varOffset : initStyle;
-  if (baseStyle == PL_STRING || baseStyle == PL_STRING_QQ || baseStyle == PL_STRING_QX || baseStyle == PL_STRING_QR ||
-      baseStyle == PL_BACKTICKS || baseStyle == PL_REGEX || baseStyle == PL_REGSUBST) {
+  const int baseStyle = initStyle >= JARNEL_PERL_STRING + varOffset ? initStyle - varOffset : initStyle;
+  if (baseStyle == JARNEL_PERL_STRING || baseStyle == JARNEL_PERL_STRING_QQ || baseStyle == JARNEL_PERL_STRING_QX ||
+      baseStyle == JARNEL_PERL_STRING_QR || baseStyle == JARNEL_PERL_BACKTICKS || baseStyle == JARNEL_PERL_REGEX ||
+      baseStyle == JARNEL_PERL_REGSUBST) {
     while (startPos > 0 &&
            (StyleAt(styler, startPos - 1) == baseStyle || StyleAt(styler, startPos - 1) == baseStyle + varOffset))
       startPos--;
-    initStyle = PL_DEFAULT;
-  } else if (initStyle == PL_STRING_Q || initStyle == PL_STRING_QW || initStyle == PL_XLAT ||
-             initStyle == PL_CHARACTER || initStyle == PL_NUMBER || initStyle == PL_IDENTIFIER ||
-             initStyle == PL_ERROR || initStyle == PL_SUB_PROTOTYPE) {
+    initStyle = JARNEL_PERL_DEFAULT;
+  } else if (initStyle == JARNEL_PERL_STRING_Q || initStyle == JARNEL_PERL_STRING_QW || initStyle == JARNEL_PERL_XLAT ||
+             initStyle == JARNEL_PERL_CHARACTER || initStyle == JARNEL_PERL_NUMBER ||
+             initStyle == JARNEL_PERL_IDENTIFIER || initStyle == JARNEL_PERL_ERROR ||
+             initStyle == JARNEL_PERL_SUB_PROTOTYPE) {
     while (startPos > 0 && StyleAt(styler, startPos - 1) == initStyle)
       startPos--;
-    initStyle = PL_DEFAULT;
-  } else if (initStyle == PL_POD || initStyle == PL_POD_VERB) {
+    initStyle = JARNEL_PERL_DEFAULT;
+  } else if (initStyle == JARNEL_PERL_POD || initStyle == JARNEL_PERL_POD_VERB) {
     int ln = styler.LineFromPosition(static_cast<int>(startPos));
     if (ln == 0) {
       startPos = 0;
-      initStyle = PL_DEFAULT;
+      initStyle = JARNEL_PERL_DEFAULT;
     } else {
       ln--;
       const int firstStyle = StyleAt(styler, styler.LineStart(ln));
-      if (firstStyle == PL_POD || firstStyle == PL_POD_VERB) {
+      if (firstStyle == JARNEL_PERL_POD || firstStyle == JARNEL_PERL_POD_VERB) {
         while (ln > 0 && styler.GetLineState(ln) == 0)
           ln--;
       }
       startPos = styler.LineStart(++ln);
-      initStyle = startPos > 0 ? StyleAt(styler, startPos - 1) : PL_DEFAULT;
+      initStyle = startPos > 0 ? StyleAt(styler, startPos - 1) : JARNEL_PERL_DEFAULT;
     }
   }
   if (startPos > 0) {
     const unsigned int pos = SkipBackOverBlanks(styler, startPos - 1);
     const int style = StyleAt(styler, pos);
-    backFlag = style == PL_OPERATOR ? BACK_OPERATOR : style == PL_WORD ? BACK_KEYWORD : BACK_NONE;
+    backFlag = style == JARNEL_PERL_OPERATOR ? BACK_OPERATOR : style == JARNEL_PERL_WORD ? BACK_KEYWORD : BACK_NONE;
     backPos = pos + 1;
   }
 
@@ -432,53 +400,53 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
   for (; sc.More(); sc.Forward()) {
     // A: the current state ends or goes on.
     switch (sc.state) {
-    case PL_OPERATOR:
-      sc.SetState(PL_DEFAULT);
+    case JARNEL_PERL_OPERATOR:
+      sc.SetState(JARNEL_PERL_DEFAULT);
       backFlag = BACK_OPERATOR;
       backPos = sc.currentPos;
       break;
-    case PL_IDENTIFIER:
+    case JARNEL_PERL_IDENTIFIER:
       if ((!wordSet.Contains(sc.ch) && sc.ch != '\'') || sc.chPrev == '>')
-        sc.SetState(PL_DEFAULT);
+        sc.SetState(JARNEL_PERL_DEFAULT);
       break;
-    case PL_WORD:
+    case JARNEL_PERL_WORD:
       if (!wordSet.Contains(sc.ch)) {
         char s[100];
         sc.GetCurrent(s, sizeof(s));
         if (std::strcmp(s, "__DATA__") == 0 || std::strcmp(s, "__END__") == 0) {
-          sc.ChangeState(PL_DATASECTION);
+          sc.ChangeState(JARNEL_PERL_DATASECTION);
         } else {
           if (std::strcmp(s, "format") == 0) {
-            sc.SetState(PL_FORMAT_IDENT);
+            sc.SetState(JARNEL_PERL_FORMAT_IDENT);
             hereDoc.stage = 0;
           } else {
-            sc.SetState(PL_DEFAULT);
+            sc.SetState(JARNEL_PERL_DEFAULT);
           }
           backFlag = BACK_KEYWORD;
           backPos = sc.currentPos;
         }
       }
       break;
-    case PL_SCALAR:
-    case PL_ARRAY:
-    case PL_HASH:
-    case PL_SYMBOLTABLE:
+    case JARNEL_PERL_SCALAR:
+    case JARNEL_PERL_ARRAY:
+    case JARNEL_PERL_HASH:
+    case JARNEL_PERL_SYMBOLTABLE:
       if (sc.Match(':', ':')) {
         sc.Forward();
       } else if (!setVar.Contains(sc.ch)) {
         // A special variable such as "$;", but never a line end.
         if (sc.LengthCurrent() == 1 && sc.ch != '\r' && sc.ch != '\n')
           sc.Forward();
-        sc.SetState(PL_DEFAULT);
+        sc.SetState(JARNEL_PERL_DEFAULT);
       }
       break;
-    case PL_NUMBER: {
+    case JARNEL_PERL_NUMBER: {
       bool complete = false;
       if (sc.ch == '.') {
         if (sc.chNext == '.') {
           complete = true;
         } else if (numberKind <= NUM_FLOAT_EXP) {
-          sc.SetState(PL_OPERATOR);
+          sc.SetState(JARNEL_PERL_OPERATOR);
         } else {
           dotCount++;
           if (numberKind == NUM_DECIMAL) {
@@ -502,7 +470,7 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
       } else if (numberKind == NUM_HEX && IsADigit(sc.ch, 16)) {
       } else if ((numberKind == NUM_VECTOR || numberKind == NUM_V_VECTOR) && IsADigit(sc.ch)) {
       } else if ((numberKind == NUM_VECTOR || numberKind == NUM_V_VECTOR) && wordSet.Contains(sc.ch) && dotCount == 0) {
-        sc.ChangeState(PL_IDENTIFIER);
+        sc.ChangeState(JARNEL_PERL_IDENTIFIER);
       } else if (numberKind == NUM_FLOAT_EXP && IsADigit(sc.ch)) {
       } else if (numberKind == NUM_OCTAL && IsADigit(sc.ch)) {
         if (sc.ch > '7')
@@ -516,18 +484,18 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
       }
       if (complete) {
         if (numberKind == NUM_VECTOR || numberKind == NUM_V_VECTOR)
-          sc.ChangeState(PL_STRING);
+          sc.ChangeState(JARNEL_PERL_STRING);
         else if (numberKind == NUM_BAD)
-          sc.ChangeState(PL_ERROR);
-        sc.SetState(PL_DEFAULT);
+          sc.ChangeState(JARNEL_PERL_ERROR);
+        sc.SetState(JARNEL_PERL_DEFAULT);
       }
       break;
     }
-    case PL_COMMENTLINE:
+    case JARNEL_PERL_COMMENTLINE:
       if (sc.atLineEnd)
-        sc.SetState(PL_DEFAULT);
+        sc.SetState(JARNEL_PERL_DEFAULT);
       break;
-    case PL_HERE_DELIM:
+    case JARNEL_PERL_HERE_DELIM:
       if (hereDoc.stage == 0) {
         int d = sc.chNext;
         int blanks = 0;
@@ -548,8 +516,8 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
           hereDoc.quoted = true;
           hereDoc.stage = 1;
         } else if ((blanks == 0 && setNonHereDoc.Contains(d)) || blanks > 0) {
-          sc.ChangeState(PL_OPERATOR);
-          sc.ForwardSetState(PL_DEFAULT);
+          sc.ChangeState(JARNEL_PERL_OPERATOR);
+          sc.ForwardSetState(JARNEL_PERL_DEFAULT);
           backFlag = BACK_OPERATOR;
           backPos = sc.currentPos;
         } else {
@@ -562,7 +530,7 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
         backFlag = BACK_NONE;
         if (hereDoc.quoted) {
           if (sc.ch == hereDoc.quote) {
-            sc.ForwardSetState(PL_DEFAULT);
+            sc.ForwardSetState(JARNEL_PERL_DEFAULT);
           } else if (!sc.atLineEnd) {
             if (sc.Match('\\', static_cast<char>(hereDoc.quote)))
               sc.Forward();
@@ -572,33 +540,33 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
         } else if (setHereDocDelim.Contains(sc.ch)) {
           hereDoc.Append(sc.ch);
         } else {
-          sc.SetState(PL_DEFAULT);
+          sc.SetState(JARNEL_PERL_DEFAULT);
         }
         if (hereDoc.length >= maxHereDocDelimiter) {
           // Too long for a delimiter: an error, and no here-document.
-          sc.ChangeState(PL_ERROR);
-          sc.ForwardSetState(PL_DEFAULT);
+          sc.ChangeState(JARNEL_PERL_ERROR);
+          sc.ForwardSetState(JARNEL_PERL_DEFAULT);
           hereDoc.stage = 0;
         }
       }
       break;
-    case PL_HERE_Q:
-    case PL_HERE_QQ:
-    case PL_HERE_QX: {
+    case JARNEL_PERL_HERE_Q:
+    case JARNEL_PERL_HERE_QQ:
+    case JARNEL_PERL_HERE_QX: {
       // Each pass here starts at a line start.
       sc.Complete();
       const bool atDelimiter = hereDoc.length == 0 || styler.Match(static_cast<int>(sc.currentPos), hereDoc.delimiter);
       const int after = sc.GetRelative(hereDoc.length);
       if (atDelimiter && (after == '\r' || after == '\n') && sc.currentPos + hereDoc.length < endPos) {
         sc.Forward(hereDoc.length);
-        sc.SetState(PL_DEFAULT);
+        sc.SetState(JARNEL_PERL_DEFAULT);
         if (!sc.atLineEnd)
           sc.Forward();
         hereDoc.stage = 0;
         backFlag = BACK_NONE;
         break;
       }
-      if (sc.state == PL_HERE_Q) {
+      if (sc.state == JARNEL_PERL_HERE_Q) {
         while (!sc.atLineEnd)
           sc.Forward();
         break;
@@ -618,22 +586,22 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
       }
       break;
     }
-    case PL_POD:
-    case PL_POD_VERB: {
+    case JARNEL_PERL_POD:
+    case JARNEL_PERL_POD_VERB: {
       // Each pass here starts at a line start, but for the first line.
       const int ln = styler.LineFromPosition(static_cast<int>(sc.currentPos));
       if (sc.atLineStart && sc.Match("=cut")) {
-        sc.SetState(PL_POD);
+        sc.SetState(JARNEL_PERL_POD);
         sc.Forward(4);
-        sc.SetState(PL_DEFAULT);
-        styler.SetLineState(ln, PL_POD);
+        sc.SetState(JARNEL_PERL_DEFAULT);
+        styler.SetLineState(ln, JARNEL_PERL_POD);
         break;
       }
       unsigned int fw = sc.currentPos;
       int pod = ClassifyPodLine(styler, fw, endPos);
       styler.SetLineState(ln, pod);
       if (pod == 0) {
-        if (sc.state == PL_POD_VERB) {
+        if (sc.state == JARNEL_PERL_POD_VERB) {
           // Blank lines end a verbatim paragraph only when text follows.
           unsigned int lastBlankEnd = fw;
           int lnScan = ln;
@@ -645,18 +613,18 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
             pod = ClassifyPodLine(styler, scan, endPos);
             styler.SetLineState(lnScan, pod);
           }
-          if (pod == PL_POD) {
-            sc.SetState(PL_POD);
+          if (pod == JARNEL_PERL_POD) {
+            sc.SetState(JARNEL_PERL_POD);
             fw = lastBlankEnd;
           } else {
             fw = scan;
           }
         }
       } else {
-        if (pod == PL_POD_VERB && ln > 0 && styler.GetLineState(ln - 1) == PL_POD)
-          pod = PL_POD;
-        else if (pod == PL_POD && ln > 0 && styler.GetLineState(ln - 1) == PL_POD_VERB)
-          pod = PL_POD_VERB;
+        if (pod == JARNEL_PERL_POD_VERB && ln > 0 && styler.GetLineState(ln - 1) == JARNEL_PERL_POD)
+          pod = JARNEL_PERL_POD;
+        else if (pod == JARNEL_PERL_POD && ln > 0 && styler.GetLineState(ln - 1) == JARNEL_PERL_POD_VERB)
+          pod = JARNEL_PERL_POD_VERB;
         styler.SetLineState(ln, pod);
         sc.SetState(pod);
       }
@@ -664,13 +632,13 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
         sc.Forward(static_cast<int>(fw - sc.currentPos));
       break;
     }
-    case PL_STRING:
-    case PL_CHARACTER:
-    case PL_BACKTICKS:
-    case PL_STRING_Q:
-    case PL_STRING_QQ:
-    case PL_STRING_QX:
-    case PL_STRING_QW: {
+    case JARNEL_PERL_STRING:
+    case JARNEL_PERL_CHARACTER:
+    case JARNEL_PERL_BACKTICKS:
+    case JARNEL_PERL_STRING_Q:
+    case JARNEL_PERL_STRING_QQ:
+    case JARNEL_PERL_STRING_QX:
+    case JARNEL_PERL_STRING_QW: {
       if (quote.down == 0 && !IsASpace(sc.ch)) {
         quote.Open(sc.ch);
         break;
@@ -698,8 +666,8 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
       }
       const int n = static_cast<int>(i - sc.currentPos);
       if (n > 0) {
-        if (sc.state == PL_STRING || sc.state == PL_BACKTICKS || sc.state == PL_STRING_QQ ||
-            (sc.state == PL_STRING_QX && quote.up != '\''))
+        if (sc.state == JARNEL_PERL_STRING || sc.state == JARNEL_PERL_BACKTICKS || sc.state == JARNEL_PERL_STRING_QQ ||
+            (sc.state == JARNEL_PERL_STRING_QX && quote.up != '\''))
           InterpolateSegment(sc, n);
         else
           sc.Forward(n);
@@ -707,23 +675,23 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
       if (endType == 1)
         sc.Forward();
       else if (endType == 2)
-        sc.ForwardSetState(PL_DEFAULT);
+        sc.ForwardSetState(JARNEL_PERL_DEFAULT);
       break;
     }
-    case PL_REGEX:
-    case PL_STRING_QR:
-    case PL_REGSUBST:
-    case PL_XLAT: {
+    case JARNEL_PERL_REGEX:
+    case JARNEL_PERL_STRING_QR:
+    case JARNEL_PERL_REGSUBST:
+    case JARNEL_PERL_XLAT: {
       if (quote.rep <= 0) {
         if (!setModifiers.Contains(sc.ch))
-          sc.SetState(PL_DEFAULT);
+          sc.SetState(JARNEL_PERL_DEFAULT);
         break;
       }
       if (quote.down == 0 && !IsASpace(sc.ch)) {
         quote.Open(sc.ch);
         break;
       }
-      const bool twoParts = sc.state == PL_REGSUBST || sc.state == PL_XLAT;
+      const bool twoParts = sc.state == JARNEL_PERL_REGSUBST || sc.state == JARNEL_PERL_XLAT;
       const bool isPattern = !twoParts || quote.rep > 1;
       unsigned int i = sc.currentPos;
       int endType = 0; // 1 escape, 3 comment between the parts
@@ -763,7 +731,7 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
       }
       const int n = static_cast<int>(i - sc.currentPos);
       if (n > 0) {
-        if (sc.state != PL_XLAT && quote.up != '\'')
+        if (sc.state != JARNEL_PERL_XLAT && quote.up != '\'')
           InterpolateSegment(sc, n, isPattern);
         else
           sc.Forward(n);
@@ -771,29 +739,29 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
       if (endType == 1)
         sc.Forward();
       else if (endType == 3)
-        sc.SetState(PL_DEFAULT);
+        sc.SetState(JARNEL_PERL_DEFAULT);
       break;
     }
-    case PL_SUB_PROTOTYPE: {
+    case JARNEL_PERL_SUB_PROTOTYPE: {
       int i = 0;
       while (setSubPrototype.Contains(sc.GetRelative(i)) && sc.currentPos + i < endPos)
         i++;
       if (sc.GetRelative(i) == ')' && sc.currentPos + i < endPos) {
         sc.Forward(i);
-        sc.ForwardSetState(PL_DEFAULT);
+        sc.ForwardSetState(JARNEL_PERL_DEFAULT);
       } else {
-        sc.ChangeState(PL_OPERATOR);
-        sc.SetState(PL_DEFAULT);
+        sc.ChangeState(JARNEL_PERL_OPERATOR);
+        sc.SetState(JARNEL_PERL_DEFAULT);
       }
       break;
     }
-    case PL_FORMAT: {
+    case JARNEL_PERL_FORMAT: {
       // Each pass here starts at a line start.
       sc.Complete();
       if (sc.Match('.')) {
         const int c = sc.GetRelative(1);
         if ((c == '\n' || c == '\r') && sc.currentPos + 1 < endPos) {
-          sc.ForwardSetState(PL_DEFAULT);
+          sc.ForwardSetState(JARNEL_PERL_DEFAULT);
           break;
         }
       }
@@ -806,12 +774,12 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
     }
 
     // B: format names and here-document stages.
-    if (sc.state == PL_FORMAT_IDENT) {
+    if (sc.state == JARNEL_PERL_FORMAT_IDENT) {
       if (IsASpaceOrTab(sc.ch)) {
-        sc.ChangeState(PL_DEFAULT);
+        sc.ChangeState(JARNEL_PERL_DEFAULT);
         while (IsASpaceOrTab(sc.ch) && !sc.atLineEnd)
           sc.Forward();
-        sc.SetState(PL_FORMAT_IDENT);
+        sc.SetState(JARNEL_PERL_FORMAT_IDENT);
       }
       if (setFormatStart.Contains(sc.ch)) {
         if (sc.ch != '=') {
@@ -822,41 +790,41 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
         while (IsASpaceOrTab(sc.ch) && sc.More())
           sc.Forward();
         if (sc.ch == '=') {
-          sc.ForwardSetState(PL_DEFAULT);
+          sc.ForwardSetState(JARNEL_PERL_DEFAULT);
           hereDoc.stage = 3;
         } else {
-          sc.ChangeState(PL_IDENTIFIER);
-          sc.SetState(PL_DEFAULT);
+          sc.ChangeState(JARNEL_PERL_IDENTIFIER);
+          sc.SetState(JARNEL_PERL_DEFAULT);
         }
       } else {
-        sc.ChangeState(PL_DEFAULT);
+        sc.ChangeState(JARNEL_PERL_DEFAULT);
       }
       backFlag = BACK_NONE;
     }
     if (hereDoc.stage == 1 && sc.atLineEnd && sc.More()) {
-      int body = PL_HERE_QQ;
+      int body = JARNEL_PERL_HERE_QQ;
       if (hereDoc.quoted) {
         if (hereDoc.quote == '\'')
-          body = PL_HERE_Q;
+          body = JARNEL_PERL_HERE_Q;
         else if (hereDoc.quote == '`')
-          body = PL_HERE_QX;
-        if (sc.state == PL_HERE_DELIM)
-          sc.ChangeState(PL_ERROR);
+          body = JARNEL_PERL_HERE_QX;
+        if (sc.state == JARNEL_PERL_HERE_DELIM)
+          sc.ChangeState(JARNEL_PERL_ERROR);
       } else if (hereDoc.quote == '\\') {
-        body = PL_HERE_Q;
+        body = JARNEL_PERL_HERE_Q;
       }
       sc.SetState(body);
       hereDoc.stage = 2;
     } else if (hereDoc.stage == 3 && sc.atLineEnd && sc.More()) {
-      sc.SetState(PL_FORMAT);
+      sc.SetState(JARNEL_PERL_FORMAT);
       hereDoc.stage = 0;
     }
 
     // C: a new token.
-    if (sc.state != PL_DEFAULT || !sc.More())
+    if (sc.state != JARNEL_PERL_DEFAULT || !sc.More())
       continue;
     if (IsADigit(sc.ch) || (IsADigit(sc.chNext) && (sc.ch == '.' || sc.ch == 'v'))) {
-      sc.SetState(PL_NUMBER);
+      sc.SetState(JARNEL_PERL_NUMBER);
       backFlag = BACK_NONE;
       numberKind = NUM_DECIMAL;
       dotCount = 0;
@@ -874,63 +842,63 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
       }
     } else if (wordSet.Contains(sc.ch)) {
       const unsigned int wordStart = sc.currentPos;
-      sc.SetState(PL_WORD);
+      sc.SetState(JARNEL_PERL_WORD);
       if (wordStart >= 2 && sc.chPrev == ':' && CharAt(styler, wordStart - 2) == ':')
-        sc.ChangeState(PL_IDENTIFIER);
+        sc.ChangeState(JARNEL_PERL_IDENTIFIER);
       const int ch2 = sc.chNext;
       const int ch3 = sc.GetRelative(2);
       if (sc.ch == 's' && !wordSet.Contains(ch2)) {
-        sc.ChangeState(PL_REGSUBST);
+        sc.ChangeState(JARNEL_PERL_REGSUBST);
         quote.New(2);
       } else if (sc.ch == 'm' && !wordSet.Contains(ch2)) {
-        sc.ChangeState(PL_REGEX);
+        sc.ChangeState(JARNEL_PERL_REGEX);
         quote.New();
       } else if (sc.ch == 'q' && !wordSet.Contains(ch2)) {
-        sc.ChangeState(PL_STRING_Q);
+        sc.ChangeState(JARNEL_PERL_STRING_Q);
         quote.New();
       } else if (sc.ch == 'y' && !wordSet.Contains(ch2)) {
-        sc.ChangeState(PL_XLAT);
+        sc.ChangeState(JARNEL_PERL_XLAT);
         quote.New(2);
       } else if (sc.ch == 't' && ch2 == 'r' && !wordSet.Contains(ch3)) {
-        sc.ChangeState(PL_XLAT);
+        sc.ChangeState(JARNEL_PERL_XLAT);
         quote.New(2);
         sc.Forward();
       } else if (sc.ch == 'q' && setQuoteDelim.Contains(ch2) && !wordSet.Contains(ch3)) {
-        sc.ChangeState(ch2 == 'q'   ? PL_STRING_QQ
-                       : ch2 == 'x' ? PL_STRING_QX
-                       : ch2 == 'r' ? PL_STRING_QR
-                                    : PL_STRING_QW);
+        sc.ChangeState(ch2 == 'q'   ? JARNEL_PERL_STRING_QQ
+                       : ch2 == 'x' ? JARNEL_PERL_STRING_QX
+                       : ch2 == 'r' ? JARNEL_PERL_STRING_QR
+                                    : JARNEL_PERL_STRING_QW);
         quote.New();
         sc.Forward();
       } else if (sc.ch == 'x' && (ch2 == '=' || !wordSet.Contains(ch2) || (IsADigit(sc.chPrev) && IsADigit(ch2)))) {
-        sc.ChangeState(PL_OPERATOR);
+        sc.ChangeState(JARNEL_PERL_OPERATOR);
       }
       unsigned int wordEnd = wordStart;
       while (wordSet.Contains(CharAt(styler, wordEnd)) && static_cast<int>(wordEnd) < styler.Length())
         wordEnd++;
-      if (sc.state == PL_WORD && !IsWordInList(styler, wordStart, wordEnd, keywordList))
-        sc.ChangeState(PL_IDENTIFIER);
-      if (sc.state != PL_IDENTIFIER && wordStart > 0 &&
+      if (sc.state == JARNEL_PERL_WORD && !IsWordInList(styler, wordStart, wordEnd, keywordList))
+        sc.ChangeState(JARNEL_PERL_IDENTIFIER);
+      if (sc.state != JARNEL_PERL_IDENTIFIER && wordStart > 0 &&
           BarewordHints(styler, wordStart, wordEnd, backFlag, backPos, endPos) != 0)
-        sc.ChangeState(PL_IDENTIFIER);
+        sc.ChangeState(JARNEL_PERL_IDENTIFIER);
       backFlag = BACK_NONE;
     } else if (sc.ch == '#') {
-      sc.SetState(PL_COMMENTLINE);
+      sc.SetState(JARNEL_PERL_COMMENTLINE);
     } else if (sc.ch == '"' || sc.ch == '`' || sc.ch == '\'') {
       if (sc.ch == '\'' && sc.chPrev == '&' && wordStartSet.Contains(sc.chNext)) {
-        sc.SetState(PL_IDENTIFIER);
+        sc.SetState(JARNEL_PERL_IDENTIFIER);
       } else {
-        sc.SetState(sc.ch == '"' ? PL_STRING : sc.ch == '`' ? PL_BACKTICKS : PL_CHARACTER);
+        sc.SetState(sc.ch == '"' ? JARNEL_PERL_STRING : sc.ch == '`' ? JARNEL_PERL_BACKTICKS : JARNEL_PERL_CHARACTER);
         quote.New();
         quote.Open(sc.ch);
       }
       backFlag = BACK_NONE;
     } else if (sc.ch == '$') {
-      sc.SetState(PL_SCALAR);
+      sc.SetState(JARNEL_PERL_SCALAR);
       if (sc.chNext == '{') {
-        sc.ForwardSetState(PL_OPERATOR);
+        sc.ForwardSetState(JARNEL_PERL_OPERATOR);
       } else if (IsASpace(sc.chNext)) {
-        sc.ForwardSetState(PL_DEFAULT);
+        sc.ForwardSetState(JARNEL_PERL_DEFAULT);
       } else {
         sc.Forward();
         if (sc.Match('`', '`') || sc.Match(':', ':'))
@@ -938,14 +906,14 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
       }
       backFlag = BACK_NONE;
     } else if (sc.ch == '@') {
-      sc.SetState(PL_ARRAY);
+      sc.SetState(JARNEL_PERL_ARRAY);
       if (setArray.Contains(sc.chNext)) {
       } else if (sc.chNext == ':' && sc.GetRelative(2) == ':') {
         sc.Forward(2);
       } else if (sc.chNext == '{' || sc.chNext == '[') {
-        sc.ForwardSetState(PL_OPERATOR);
+        sc.ForwardSetState(JARNEL_PERL_OPERATOR);
       } else {
-        sc.ChangeState(PL_OPERATOR);
+        sc.ChangeState(JARNEL_PERL_OPERATOR);
       }
       backFlag = BACK_NONE;
     } else if (setPreferPattern.Contains(sc.ch)) {
@@ -954,7 +922,7 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
       sc.Complete();
       bool prefer = false;
       unsigned int bk = sc.currentPos > 0 ? sc.currentPos - 1 : 0;
-      const bool spaceBefore = sc.currentPos > 0 && StyleAt(styler, bk) == PL_DEFAULT;
+      const bool spaceBefore = sc.currentPos > 0 && StyleAt(styler, bk) == JARNEL_PERL_DEFAULT;
       bk = SkipBackOverBlanks(styler, bk);
       // The checks a bare identifier before the character makes.
       const auto bareIdentifier = [&sc]() {
@@ -972,7 +940,7 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
         const int bkStyle = StyleAt(styler, bk);
         const int bkch = CharAt(styler, bk);
         switch (bkStyle) {
-        case PL_OPERATOR:
+        case JARNEL_PERL_OPERATOR:
           prefer = true;
           if (bkch == ')' || bkch == ']') {
             prefer = false;
@@ -985,7 +953,7 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
             unsigned int p = bk;
             while (p > 0) {
               p--;
-              if (StyleAt(styler, p) != PL_OPERATOR)
+              if (StyleAt(styler, p) != JARNEL_PERL_OPERATOR)
                 continue;
               const int c = CharAt(styler, p);
               if (c == ';')
@@ -999,21 +967,21 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
             if (braces == 0 && p > 0) {
               const unsigned int before = SkipBackOverBlanks(styler, p - 1);
               const int style = StyleAt(styler, before);
-              if (style == PL_OPERATOR || (style >= PL_SCALAR && style <= PL_SYMBOLTABLE))
+              if (style == JARNEL_PERL_OPERATOR || (style >= JARNEL_PERL_SCALAR && style <= JARNEL_PERL_SYMBOLTABLE))
                 prefer = false;
             }
           }
           break;
-        case PL_IDENTIFIER: {
+        case JARNEL_PERL_IDENTIFIER: {
           if (bkch == '>')
             break; // after an input symbol
-          while (bk > 0 && StyleAt(styler, bk) == PL_IDENTIFIER)
+          while (bk > 0 && StyleAt(styler, bk) == JARNEL_PERL_IDENTIFIER)
             bk--;
           prefer = true;
           while (bk > 0) {
             const int style = StyleAt(styler, bk);
-            if (style == PL_DEFAULT || style == PL_COMMENTLINE) {
-            } else if (style == PL_OPERATOR) {
+            if (style == JARNEL_PERL_DEFAULT || style == JARNEL_PERL_COMMENTLINE) {
+            } else if (style == JARNEL_PERL_OPERATOR) {
               if (bk >= 1 &&
                   (styler.Match(static_cast<int>(bk - 1), "->") || styler.Match(static_cast<int>(bk - 1), "::"))) {
                 prefer = false;
@@ -1027,23 +995,23 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
           }
           break;
         }
-        case PL_SCALAR:
+        case JARNEL_PERL_SCALAR:
           prefer = sc.Match('<', '<') && spaceBefore;
           break;
-        case PL_WORD:
+        case JARNEL_PERL_WORD:
           if (sc.ch == '/') {
             unsigned int wordStart = bk;
-            while (wordStart > 0 && StyleAt(styler, wordStart - 1) == PL_WORD)
+            while (wordStart > 0 && StyleAt(styler, wordStart - 1) == JARNEL_PERL_WORD)
               wordStart--;
             prefer = IsWordInList(styler, wordStart, bk + 1, patternAfter) || bareIdentifier();
           } else {
             prefer = bareIdentifier();
           }
           break;
-        case PL_POD:
-        case PL_HERE_Q:
-        case PL_HERE_QQ:
-        case PL_HERE_QX:
+        case JARNEL_PERL_POD:
+        case JARNEL_PERL_HERE_Q:
+        case JARNEL_PERL_HERE_QQ:
+        case JARNEL_PERL_HERE_QX:
           prefer = true;
           break;
         default:
@@ -1053,42 +1021,42 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
       backFlag = BACK_NONE;
       if (sc.Match('<', '<')) {
         if (prefer) {
-          sc.SetState(PL_HERE_DELIM);
+          sc.SetState(JARNEL_PERL_HERE_DELIM);
           hereDoc.stage = 0;
         } else {
-          sc.SetState(PL_OPERATOR);
+          sc.SetState(JARNEL_PERL_OPERATOR);
           sc.Forward();
         }
       } else if (sc.ch == '*') {
         if (prefer) {
-          sc.SetState(PL_SYMBOLTABLE);
+          sc.SetState(JARNEL_PERL_SYMBOLTABLE);
           if (sc.chNext == ':' && sc.GetRelative(2) == ':')
             sc.Forward(2);
           else if (sc.chNext == '{')
-            sc.ForwardSetState(PL_OPERATOR);
+            sc.ForwardSetState(JARNEL_PERL_OPERATOR);
           else if (sc.chNext != '\r' && sc.chNext != '\n')
             sc.Forward();
         } else {
-          sc.SetState(PL_OPERATOR);
+          sc.SetState(JARNEL_PERL_OPERATOR);
           if (sc.chNext == '*')
             sc.Forward();
         }
       } else if (sc.ch == '%') {
         if (prefer) {
-          sc.SetState(PL_HASH);
+          sc.SetState(JARNEL_PERL_HASH);
           if (setHash.Contains(sc.chNext))
             sc.Forward();
           else if (sc.chNext == ':' && sc.GetRelative(2) == ':')
             sc.Forward(2);
           else if (sc.chNext == '{')
-            sc.ForwardSetState(PL_OPERATOR);
+            sc.ForwardSetState(JARNEL_PERL_OPERATOR);
           else
-            sc.ChangeState(PL_OPERATOR);
+            sc.ChangeState(JARNEL_PERL_OPERATOR);
         } else {
-          sc.SetState(PL_OPERATOR);
+          sc.SetState(JARNEL_PERL_OPERATOR);
         }
       } else if (sc.ch == '<') {
-        sc.SetState(PL_OPERATOR);
+        sc.SetState(JARNEL_PERL_OPERATOR);
         if (prefer) {
           // An input symbol such as <STDIN> or <$fh>, all on one line.
           // Every "<" between a scan's start and where it stopped stops at
@@ -1104,66 +1072,66 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
           }
           if (i < endPos && CharAt(styler, i) == '>' &&
               !(i >= 2 && CharAt(styler, i - 1) == '=' && CharAt(styler, i - 2) == '<')) {
-            sc.ChangeState(PL_IDENTIFIER);
+            sc.ChangeState(JARNEL_PERL_IDENTIFIER);
             sc.Forward(static_cast<int>(i - sc.currentPos));
           }
         }
       } else { // "/"
         if (prefer) {
-          sc.SetState(PL_REGEX);
+          sc.SetState(JARNEL_PERL_REGEX);
           quote.New();
           quote.Open(sc.ch);
         } else {
-          sc.SetState(PL_OPERATOR);
+          sc.SetState(JARNEL_PERL_OPERATOR);
           if (sc.chNext == '/')
             sc.Forward();
         }
       }
     } else if (sc.ch == '=' && (sc.atLineStart || sc.currentPos == 0) && setPOD.Contains(sc.chNext)) {
-      sc.SetState(PL_POD);
+      sc.SetState(JARNEL_PERL_POD);
       backFlag = BACK_NONE;
     } else if (sc.ch == '-' && wordStartSet.Contains(sc.chNext)) {
       const unsigned int bk = sc.currentPos;
       if (setSingleCharOp.Contains(sc.chNext) && !wordSet.Contains(sc.GetRelative(2))) {
-        sc.SetState(PL_WORD);
+        sc.SetState(JARNEL_PERL_WORD);
         sc.Forward();
       } else {
-        sc.SetState(PL_OPERATOR);
+        sc.SetState(JARNEL_PERL_OPERATOR);
         unsigned int fw = bk + 1;
         while (wordSet.Contains(CharAt(styler, fw)) && static_cast<int>(fw) < styler.Length())
           fw++;
         if (BarewordHints(styler, bk, fw, backFlag, backPos, endPos) & 2)
-          sc.ChangeState(PL_IDENTIFIER);
+          sc.ChangeState(JARNEL_PERL_IDENTIFIER);
       }
       backFlag = BACK_NONE;
     } else if (sc.ch == '(' && sc.currentPos > 0) {
       sc.Complete();
       bool prototype = false;
       unsigned int bk = SkipBackOverBlanks(styler, sc.currentPos - 1);
-      if (bk > 0 && StyleAt(styler, bk) == PL_IDENTIFIER) {
-        while (bk > 0 && StyleAt(styler, bk) == PL_IDENTIFIER)
+      if (bk > 0 && StyleAt(styler, bk) == JARNEL_PERL_IDENTIFIER) {
+        while (bk > 0 && StyleAt(styler, bk) == JARNEL_PERL_IDENTIFIER)
           bk--;
         bk = SkipBackOverBlanks(styler, bk);
-        prototype = bk >= 2 && StyleAt(styler, bk) == PL_WORD && styler.Match(static_cast<int>(bk - 2), "sub");
+        prototype = bk >= 2 && StyleAt(styler, bk) == JARNEL_PERL_WORD && styler.Match(static_cast<int>(bk - 2), "sub");
       }
       if (prototype) {
-        sc.SetState(PL_SUB_PROTOTYPE);
+        sc.SetState(JARNEL_PERL_SUB_PROTOTYPE);
         backFlag = BACK_NONE;
       } else {
-        sc.SetState(PL_OPERATOR);
+        sc.SetState(JARNEL_PERL_OPERATOR);
       }
     } else if (setPerlOperator.Contains(sc.ch)) {
-      sc.SetState(PL_OPERATOR);
+      sc.SetState(JARNEL_PERL_OPERATOR);
       if (sc.Match("..."))
         sc.Forward(2);
       else if (sc.Match('.', '.'))
         sc.Forward();
     } else if (sc.ch == 4 || sc.ch == 26) {
-      sc.SetState(PL_DATASECTION);
+      sc.SetState(JARNEL_PERL_DATASECTION);
     }
   }
   sc.Complete();
-  if (IsHereDocStyle(sc.state) || sc.state == PL_FORMAT)
+  if (IsHereDocStyle(sc.state) || sc.state == JARNEL_PERL_FORMAT)
     styler.ChangeLexerState(static_cast<int>(sc.currentPos), styler.Length());
   sc.Complete();
 }
@@ -1209,7 +1177,7 @@ void LexerPerl::Fold(unsigned int startPos, int length, int, IDocument *pAccess)
       else if (before && !after)
         levelCurrent--;
     }
-    if (style == PL_OPERATOR) {
+    if (style == JARNEL_PERL_OPERATOR) {
       if (ch == '{' || ch == '[') {
         if (optionValues.foldAtElse && levelCurrent < levelPrev)
           --levelPrev;
@@ -1219,14 +1187,14 @@ void LexerPerl::Fold(unsigned int startPos, int length, int, IDocument *pAccess)
       }
     }
     if (optionValues.foldPOD && atLineStart) {
-      if (style == PL_POD) {
-        if (stylePrevCh != PL_POD && stylePrevCh != PL_POD_VERB)
+      if (style == JARNEL_PERL_POD) {
+        if (stylePrevCh != JARNEL_PERL_POD && stylePrevCh != JARNEL_PERL_POD_VERB)
           levelCurrent++;
         else if (styler.Match(static_cast<int>(i), "=cut"))
           levelCurrent = (levelCurrent & ~0xF0) - 1;
         else if (styler.Match(static_cast<int>(i), "=head"))
           podHeading = podHeadingAt(i);
-      } else if (style == PL_DATASECTION) {
+      } else if (style == JARNEL_PERL_DATASECTION) {
         if (ch == '=' && (IsUpperCase(Unsigned(chNext)) || IsLowerCase(Unsigned(chNext))) &&
             levelCurrent == GTK_JARNEL_FOLD_LEVEL_BASE)
           levelCurrent++;
@@ -1234,7 +1202,7 @@ void LexerPerl::Fold(unsigned int startPos, int length, int, IDocument *pAccess)
           levelCurrent = (levelCurrent & ~0xF0) - 1;
         else if (styler.Match(static_cast<int>(i), "=head"))
           podHeading = podHeadingAt(i);
-        else if (stylePrevCh != PL_DATASECTION)
+        else if (stylePrevCh != JARNEL_PERL_DATASECTION)
           levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
       }
     }
@@ -1246,7 +1214,7 @@ void LexerPerl::Fold(unsigned int startPos, int length, int, IDocument *pAccess)
       levelCurrent++;
     else if (IsHereDocStyle(stylePrevCh) && !IsHereDocStyle(style))
       levelCurrent--;
-    if (optionValues.foldCommentExplicit && style == PL_COMMENTLINE && ch == '#') {
+    if (optionValues.foldCommentExplicit && style == JARNEL_PERL_COMMENTLINE && ch == '#') {
       if (chNext == '{')
         levelCurrent++;
       else if (chNext == '}' && levelCurrent > GTK_JARNEL_FOLD_LEVEL_BASE)

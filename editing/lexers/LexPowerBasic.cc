@@ -9,21 +9,10 @@
 #include "LexerModule.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  B_DEFAULT = 0,
-  B_COMMENT = 1,
-  B_NUMBER = 2,
-  B_KEYWORD = 3,
-  B_STRING = 4,
-  B_OPERATOR = 6,
-  B_IDENTIFIER = 7,
-  B_CONSTANT = 13,
-  B_ASM = 14
-};
 
 bool IsAsciiAlnum(int ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
@@ -61,7 +50,7 @@ void ColourisePowerBasicDoc(unsigned int startPos, int length, int initStyle, Wo
   StyleContext sc(startPos, length, initStyle, styler);
   for (; sc.More(); sc.Forward()) {
     switch (sc.state) {
-    case B_KEYWORD:
+    case JARNEL_POWERBASIC_KEYWORD:
       if (!IsWordChar(sc.ch) && !IsTypeChar(sc.ch)) {
         char s[100];
         sc.GetCurrentLowered(s, sizeof(s));
@@ -69,62 +58,62 @@ void ColourisePowerBasicDoc(unsigned int startPos, int length, int initStyle, Wo
         for (size_t n = std::strlen(s); n > 1 && IsTypeChar(static_cast<unsigned char>(s[n - 1])); n--)
           s[n - 1] = '\0';
         if (!keywords.InList(s)) {
-          sc.ChangeState(B_IDENTIFIER);
-          sc.SetState(B_DEFAULT);
+          sc.ChangeState(JARNEL_POWERBASIC_IDENTIFIER);
+          sc.SetState(JARNEL_POWERBASIC_DEFAULT);
         } else if (!std::strcmp(s, "rem")) {
-          sc.ChangeState(B_COMMENT);
+          sc.ChangeState(JARNEL_POWERBASIC_COMMENT);
           if (sc.atLineEnd)
-            sc.SetState(B_DEFAULT);
+            sc.SetState(JARNEL_POWERBASIC_DEFAULT);
         } else if (!std::strcmp(s, "asm")) {
-          sc.ChangeState(B_ASM);
+          sc.ChangeState(JARNEL_POWERBASIC_ASM);
           if (sc.atLineEnd)
-            sc.SetState(B_DEFAULT);
+            sc.SetState(JARNEL_POWERBASIC_DEFAULT);
         } else {
-          sc.SetState(B_DEFAULT);
+          sc.SetState(JARNEL_POWERBASIC_DEFAULT);
         }
       }
       break;
-    case B_NUMBER:
-    case B_CONSTANT:
+    case JARNEL_POWERBASIC_NUMBER:
+    case JARNEL_POWERBASIC_CONSTANT:
       if (!IsWordChar(sc.ch))
-        sc.SetState(B_DEFAULT);
+        sc.SetState(JARNEL_POWERBASIC_DEFAULT);
       break;
-    case B_STRING:
+    case JARNEL_POWERBASIC_STRING:
       if (sc.ch == '"')
-        sc.ForwardSetState(B_DEFAULT);
+        sc.ForwardSetState(JARNEL_POWERBASIC_DEFAULT);
       break;
-    case B_COMMENT:
-    case B_ASM:
+    case JARNEL_POWERBASIC_COMMENT:
+    case JARNEL_POWERBASIC_ASM:
       if (sc.atLineEnd)
-        sc.SetState(B_DEFAULT);
+        sc.SetState(JARNEL_POWERBASIC_DEFAULT);
       break;
-    case B_OPERATOR:
-      sc.SetState(B_DEFAULT);
+    case JARNEL_POWERBASIC_OPERATOR:
+      sc.SetState(JARNEL_POWERBASIC_DEFAULT);
       break;
     default:
       break;
     }
 
-    if (sc.state == B_DEFAULT) {
+    if (sc.state == JARNEL_POWERBASIC_DEFAULT) {
       if (sc.ch == '\'') {
-        sc.SetState(B_COMMENT);
+        sc.SetState(JARNEL_POWERBASIC_COMMENT);
       } else if (sc.ch == '"') {
-        sc.SetState(B_STRING);
+        sc.SetState(JARNEL_POWERBASIC_STRING);
       } else if (sc.ch == '&' && (sc.chNext == 'b' || sc.chNext == 'B' || sc.chNext == 'h' || sc.chNext == 'H' ||
                                   sc.chNext == 'o' || sc.chNext == 'O')) {
-        sc.SetState(B_NUMBER);
+        sc.SetState(JARNEL_POWERBASIC_NUMBER);
       } else if (IsDigit(sc.ch) || (sc.ch == '.' && IsDigit(sc.chNext))) {
-        sc.SetState(B_NUMBER);
+        sc.SetState(JARNEL_POWERBASIC_NUMBER);
       } else if (IsWordStart(sc.ch)) {
-        sc.SetState(B_KEYWORD);
+        sc.SetState(JARNEL_POWERBASIC_KEYWORD);
       } else if (sc.ch == '$' || sc.ch == '%') {
-        sc.SetState(B_CONSTANT);
+        sc.SetState(JARNEL_POWERBASIC_CONSTANT);
       } else if (sc.ch == '#') {
-        sc.SetState(B_KEYWORD);
+        sc.SetState(JARNEL_POWERBASIC_KEYWORD);
       } else if (sc.ch == '!') {
-        sc.SetState(B_ASM);
+        sc.SetState(JARNEL_POWERBASIC_ASM);
       } else if (isoperator(sc.ch) || sc.ch == '\\') {
-        sc.SetState(B_OPERATOR);
+        sc.SetState(JARNEL_POWERBASIC_OPERATOR);
       }
     }
   }

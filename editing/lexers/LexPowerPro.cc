@@ -12,26 +12,10 @@
 #include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  POWERPRO_DEFAULT = 0,
-  POWERPRO_COMMENTBLOCK = 1,
-  POWERPRO_COMMENTLINE = 2,
-  POWERPRO_NUMBER = 3,
-  POWERPRO_WORD = 4,
-  POWERPRO_DOUBLEQUOTEDSTRING = 8,
-  POWERPRO_SINGLEQUOTEDSTRING = 9,
-  POWERPRO_LINECONTINUE = 10,
-  POWERPRO_OPERATOR = 11,
-  POWERPRO_IDENTIFIER = 12,
-  POWERPRO_STRINGEOL = 13,
-  POWERPRO_VERBATIM = 14,
-  POWERPRO_ALTQUOTE = 15,
-  POWERPRO_FUNCTION = 16
-};
 
 bool IsBlank(int ch) {
   return ch == ' ' || (ch >= 0x09 && ch <= 0x0d);
@@ -70,7 +54,7 @@ void ColourisePowerProDoc(unsigned int startPos, int length, int initStyle, Word
   const auto classify = [&](StyleContext &sc, const char *s) {
     for (int list = 0; list < 4; list++) {
       if (keywordlists[list]->InList(s)) {
-        sc.ChangeState(POWERPRO_WORD + list);
+        sc.ChangeState(JARNEL_POWERPRO_WORD + list);
         return;
       }
     }
@@ -83,101 +67,101 @@ void ColourisePowerProDoc(unsigned int startPos, int length, int initStyle, Word
   bool onlySpaces = true; // only spaces and tabs so far on the line
   for (; sc.More(); sc.Forward()) {
     switch (sc.state) {
-    case POWERPRO_COMMENTBLOCK:
+    case JARNEL_POWERPRO_COMMENTBLOCK:
       if (sc.Match('*', '/')) {
         sc.Forward();
-        sc.ForwardSetState(POWERPRO_DEFAULT);
+        sc.ForwardSetState(JARNEL_POWERPRO_DEFAULT);
       }
       break;
-    case POWERPRO_COMMENTLINE:
-    case POWERPRO_STRINGEOL:
+    case JARNEL_POWERPRO_COMMENTLINE:
+    case JARNEL_POWERPRO_STRINGEOL:
       if (sc.atLineStart)
-        sc.SetState(POWERPRO_DEFAULT);
+        sc.SetState(JARNEL_POWERPRO_DEFAULT);
       break;
-    case POWERPRO_NUMBER:
+    case JARNEL_POWERPRO_NUMBER:
       if (!IsDigit(sc.ch))
-        sc.SetState(POWERPRO_DEFAULT);
+        sc.SetState(JARNEL_POWERPRO_DEFAULT);
       break;
-    case POWERPRO_DOUBLEQUOTEDSTRING:
-    case POWERPRO_SINGLEQUOTEDSTRING: {
-      const int quote = sc.state == POWERPRO_DOUBLEQUOTEDSTRING ? '"' : '\'';
+    case JARNEL_POWERPRO_DOUBLEQUOTEDSTRING:
+    case JARNEL_POWERPRO_SINGLEQUOTEDSTRING: {
+      const int quote = sc.state == JARNEL_POWERPRO_DOUBLEQUOTEDSTRING ? '"' : '\'';
       if (sc.atLineEnd) {
         // Left open: the string, from its quote, lasts to the line end.
-        sc.ReplaceState(POWERPRO_STRINGEOL);
+        sc.ReplaceState(JARNEL_POWERPRO_STRINGEOL);
       } else if (sc.ch == '\\') {
         if (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')
           sc.Forward();
       } else if (sc.ch == quote) {
-        sc.ForwardSetState(POWERPRO_DEFAULT);
+        sc.ForwardSetState(JARNEL_POWERPRO_DEFAULT);
       }
       break;
     }
-    case POWERPRO_LINECONTINUE:
+    case JARNEL_POWERPRO_LINECONTINUE:
       if (sc.atLineStart || sc.Match('/', '*') || sc.Match('/', '/'))
-        sc.SetState(POWERPRO_DEFAULT);
+        sc.SetState(JARNEL_POWERPRO_DEFAULT);
       break;
-    case POWERPRO_OPERATOR:
-      sc.SetState(POWERPRO_DEFAULT);
+    case JARNEL_POWERPRO_OPERATOR:
+      sc.SetState(JARNEL_POWERPRO_DEFAULT);
       break;
-    case POWERPRO_IDENTIFIER:
+    case JARNEL_POWERPRO_IDENTIFIER:
       if (sc.ch != 0 && !setWord.Contains(sc.ch)) {
         char s[1000];
         sc.GetCurrentLowered(s, sizeof(s));
         classify(sc, s);
-        sc.SetState(POWERPRO_DEFAULT);
+        sc.SetState(JARNEL_POWERPRO_DEFAULT);
       }
       break;
-    case POWERPRO_VERBATIM:
-    case POWERPRO_ALTQUOTE: {
-      const int quote = sc.state == POWERPRO_VERBATIM ? '"' : '#';
+    case JARNEL_POWERPRO_VERBATIM:
+    case JARNEL_POWERPRO_ALTQUOTE: {
+      const int quote = sc.state == JARNEL_POWERPRO_VERBATIM ? '"' : '#';
       if (sc.ch == quote) {
         if (sc.chNext == quote)
           sc.Forward(); // a doubled quote stays inside
         else
-          sc.ForwardSetState(POWERPRO_DEFAULT);
+          sc.ForwardSetState(JARNEL_POWERPRO_DEFAULT);
       }
       break;
     }
-    case POWERPRO_FUNCTION:
+    case JARNEL_POWERPRO_FUNCTION:
       if (IsBlank(sc.ch) || sc.ch == '(')
-        sc.SetState(POWERPRO_DEFAULT);
+        sc.SetState(JARNEL_POWERPRO_DEFAULT);
       break;
     default:
       break;
     }
 
-    if (sc.state == POWERPRO_DEFAULT) {
+    if (sc.state == JARNEL_POWERPRO_DEFAULT) {
       if (sc.Match('?', '"')) {
-        sc.SetState(POWERPRO_VERBATIM);
+        sc.SetState(JARNEL_POWERPRO_VERBATIM);
         sc.Forward();
       } else if (IsDigit(sc.ch) || (sc.ch == '.' && IsDigit(sc.chNext))) {
-        sc.SetState(POWERPRO_NUMBER);
+        sc.SetState(JARNEL_POWERPRO_NUMBER);
       } else if (sc.Match('?', '#')) {
-        sc.SetState(POWERPRO_ALTQUOTE);
+        sc.SetState(JARNEL_POWERPRO_ALTQUOTE);
         sc.Forward();
       } else if (IsFunction(styler, sc.currentPos)) {
-        sc.SetState(POWERPRO_FUNCTION);
+        sc.SetState(JARNEL_POWERPRO_FUNCTION);
       } else if (sc.ch == '@' && onlySpaces) {
-        sc.SetState(POWERPRO_FUNCTION);
+        sc.SetState(JARNEL_POWERPRO_FUNCTION);
       } else if (setWordStart.Contains(sc.ch) || sc.ch == '?') {
-        sc.SetState(POWERPRO_IDENTIFIER);
+        sc.SetState(JARNEL_POWERPRO_IDENTIFIER);
       } else if (sc.Match(";;+")) {
-        sc.SetState(POWERPRO_LINECONTINUE);
+        sc.SetState(JARNEL_POWERPRO_LINECONTINUE);
       } else if (sc.Match('/', '*')) {
-        sc.SetState(POWERPRO_COMMENTBLOCK);
+        sc.SetState(JARNEL_POWERPRO_COMMENTBLOCK);
         sc.Forward();
       } else if (sc.Match('/', '/')) {
-        sc.SetState(POWERPRO_COMMENTLINE);
+        sc.SetState(JARNEL_POWERPRO_COMMENTLINE);
       } else if (onlySpaces && sc.ch == ';') {
-        sc.SetState(POWERPRO_COMMENTLINE);
+        sc.SetState(JARNEL_POWERPRO_COMMENTLINE);
       } else if (sc.Match(';', ';')) {
-        sc.SetState(POWERPRO_COMMENTLINE);
+        sc.SetState(JARNEL_POWERPRO_COMMENTLINE);
       } else if (sc.ch == '"') {
-        sc.SetState(POWERPRO_DOUBLEQUOTEDSTRING);
+        sc.SetState(JARNEL_POWERPRO_DOUBLEQUOTEDSTRING);
       } else if (sc.ch == '\'') {
-        sc.SetState(POWERPRO_SINGLEQUOTEDSTRING);
+        sc.SetState(JARNEL_POWERPRO_SINGLEQUOTEDSTRING);
       } else if (isoperator(sc.ch)) {
-        sc.SetState(POWERPRO_OPERATOR);
+        sc.SetState(JARNEL_POWERPRO_OPERATOR);
       }
     }
 
@@ -189,7 +173,7 @@ void ColourisePowerProDoc(unsigned int startPos, int length, int initStyle, Word
 
   // An identifier that reaches the end of the range is a word all the same:
   // the text of its own run, whatever came before it in the run before.
-  if (sc.state == POWERPRO_IDENTIFIER) {
+  if (sc.state == JARNEL_POWERPRO_IDENTIFIER) {
     char word[100];
     sc.GetCurrentLowered(word, sizeof(word));
     classify(sc, word);
@@ -200,7 +184,7 @@ void ColourisePowerProDoc(unsigned int startPos, int length, int initStyle, Word
 // Whether the line ends with ";;+" (blanks aside), continuing on the next.
 bool IsContinuationLine(int line, Accessor &styler) {
   const int startPos = styler.LineStart(line);
-  if (styler.StyleAt(startPos) == POWERPRO_COMMENTBLOCK)
+  if (styler.StyleAt(startPos) == JARNEL_POWERPRO_COMMENTBLOCK)
     return false;
   for (int pos = styler.LineStart(line + 1) - 2; pos > startPos; pos--) {
     const char ch = styler.SafeGetCharAt(pos);
@@ -309,7 +293,7 @@ void FoldPowerProDoc(unsigned int startPos, int length, int, WordList *[], Acces
       }
     }
 
-    if (style != POWERPRO_COMMENTLINE) {
+    if (style != JARNEL_POWERPRO_COMMENTLINE) {
       if (positive && setWord.Contains(c))
         trailingDo = false;
       if ((firstWordEnded || endsFirstWord) && std::strcmp(firstWord, "if") == 0 && positive) {
@@ -326,7 +310,7 @@ void FoldPowerProDoc(unsigned int startPos, int length, int, WordList *[], Acces
 
     if ((c == '\r' && n != '\n') || c == '\n') {
       const bool continued = std::strcmp(lastNonBlank, ";;+") == 0;
-      if (firstWordLen > 0 && !continued && (styleCurrent != POWERPRO_COMMENTBLOCK || foldComment == 2)) {
+      if (firstWordLen > 0 && !continued && (styleCurrent != JARNEL_POWERPRO_COMMENTBLOCK || foldComment == 2)) {
         if (std::strcmp(firstWord, "if") == 0 && trailingDo) {
           raise(levelNext);
         } else if (std::strcmp(firstWord, "for") == 0) {
@@ -347,10 +331,10 @@ void FoldPowerProDoc(unsigned int startPos, int length, int, WordList *[], Acces
       }
 
       const int styleNext = GetStyleFirstWord(lineCurrent + 1, styler);
-      if (foldComment && styleCurrent == POWERPRO_COMMENTBLOCK) {
-        if (stylePrev != POWERPRO_COMMENTBLOCK && styleNext == POWERPRO_COMMENTBLOCK) {
+      if (foldComment && styleCurrent == JARNEL_POWERPRO_COMMENTBLOCK) {
+        if (stylePrev != JARNEL_POWERPRO_COMMENTBLOCK && styleNext == JARNEL_POWERPRO_COMMENTBLOCK) {
           raise(levelNext);
-        } else if (stylePrev == POWERPRO_COMMENTBLOCK && styleNext != POWERPRO_COMMENTBLOCK) {
+        } else if (stylePrev == JARNEL_POWERPRO_COMMENTBLOCK && styleNext != JARNEL_POWERPRO_COMMENTBLOCK) {
           lower(levelCurrent);
           lower(levelNext);
         }

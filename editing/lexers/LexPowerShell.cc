@@ -6,14 +6,10 @@
 #include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  PS_DEFAULT = 0, PS_COMMENT = 1, PS_STRING = 2, PS_CHARACTER = 3, PS_NUMBER = 4, PS_VARIABLE = 5,
-  PS_OPERATOR = 6, PS_IDENTIFIER = 7, PS_KEYWORD = 8, PS_COMMENTSTREAM = 13
-};
 
 bool IsAWordChar(int ch) {
   return ch >= 0x80 || (ch >= 0 && (IsAlphaNumeric(ch) || ch == '-' || ch == '_'));
@@ -24,58 +20,58 @@ void ColourisePowerShellDoc(unsigned int startPos, int length, int initStyle, Wo
   StyleContext sc(startPos, length, initStyle, styler);
 
   for (; sc.More(); sc.Forward()) {
-    if (sc.state == PS_COMMENT) {
+    if (sc.state == JARNEL_POWERSHELL_COMMENT) {
       if (sc.atLineEnd)
-        sc.SetState(PS_DEFAULT);
-    } else if (sc.state == PS_COMMENTSTREAM) {
+        sc.SetState(JARNEL_POWERSHELL_DEFAULT);
+    } else if (sc.state == JARNEL_POWERSHELL_COMMENTSTREAM) {
       if (sc.ch == '>' && sc.chPrev == '#')
-        sc.ForwardSetState(PS_DEFAULT);
-    } else if (sc.state == PS_STRING) {
+        sc.ForwardSetState(JARNEL_POWERSHELL_DEFAULT);
+    } else if (sc.state == JARNEL_POWERSHELL_STRING) {
       if (sc.ch == '"')
-        sc.ForwardSetState(PS_DEFAULT);
-    } else if (sc.state == PS_CHARACTER) {
+        sc.ForwardSetState(JARNEL_POWERSHELL_DEFAULT);
+    } else if (sc.state == JARNEL_POWERSHELL_CHARACTER) {
       if (sc.ch == '\'')
-        sc.ForwardSetState(PS_DEFAULT);
-    } else if (sc.state == PS_NUMBER) {
+        sc.ForwardSetState(JARNEL_POWERSHELL_DEFAULT);
+    } else if (sc.state == JARNEL_POWERSHELL_NUMBER) {
       if (!IsADigit(sc.ch))
-        sc.SetState(PS_DEFAULT);
-    } else if (sc.state == PS_VARIABLE) {
+        sc.SetState(JARNEL_POWERSHELL_DEFAULT);
+    } else if (sc.state == JARNEL_POWERSHELL_VARIABLE) {
       if (!IsAWordChar(sc.ch))
-        sc.SetState(PS_DEFAULT);
-    } else if (sc.state == PS_OPERATOR) {
+        sc.SetState(JARNEL_POWERSHELL_DEFAULT);
+    } else if (sc.state == JARNEL_POWERSHELL_OPERATOR) {
       if (!isoperator(sc.ch))
-        sc.SetState(PS_DEFAULT);
-    } else if (sc.state == PS_IDENTIFIER) {
+        sc.SetState(JARNEL_POWERSHELL_DEFAULT);
+    } else if (sc.state == JARNEL_POWERSHELL_IDENTIFIER) {
       if (!IsAWordChar(sc.ch)) {
         char s[100];
         sc.GetCurrentLowered(s, sizeof(s));
         for (int n = 0; n < 5; n++) {
           if (keywordlists[n]->InList(s)) {
-            sc.ChangeState(PS_KEYWORD + n);
+            sc.ChangeState(JARNEL_POWERSHELL_KEYWORD + n);
             break;
           }
         }
-        sc.SetState(PS_DEFAULT);
+        sc.SetState(JARNEL_POWERSHELL_DEFAULT);
       }
     }
 
-    if (sc.state == PS_DEFAULT) {
+    if (sc.state == JARNEL_POWERSHELL_DEFAULT) {
       if (sc.ch == '"') {
-        sc.SetState(PS_STRING);
+        sc.SetState(JARNEL_POWERSHELL_STRING);
       } else if (sc.ch == '#') {
-        sc.SetState(PS_COMMENT);
+        sc.SetState(JARNEL_POWERSHELL_COMMENT);
       } else if (sc.ch == '$') {
-        sc.SetState(PS_VARIABLE);
+        sc.SetState(JARNEL_POWERSHELL_VARIABLE);
       } else if (sc.ch == '\'') {
-        sc.SetState(PS_CHARACTER);
+        sc.SetState(JARNEL_POWERSHELL_CHARACTER);
       } else if (sc.ch == '<' && sc.chNext == '#') {
-        sc.SetState(PS_COMMENTSTREAM);
+        sc.SetState(JARNEL_POWERSHELL_COMMENTSTREAM);
       } else if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
-        sc.SetState(PS_NUMBER);
+        sc.SetState(JARNEL_POWERSHELL_NUMBER);
       } else if (isoperator(sc.ch)) {
-        sc.SetState(PS_OPERATOR);
+        sc.SetState(JARNEL_POWERSHELL_OPERATOR);
       } else if (IsAWordChar(sc.ch)) {
-        sc.SetState(PS_IDENTIFIER);
+        sc.SetState(JARNEL_POWERSHELL_IDENTIFIER);
       }
     }
   }
@@ -99,15 +95,15 @@ void FoldPowerShellDoc(unsigned int startPos, int length, int initStyle, WordLis
     const int stylePrev = style;
     style = styleNext;
     styleNext = styler.StyleAt(i + 1);
-    if (style == PS_OPERATOR) {
+    if (style == JARNEL_POWERSHELL_OPERATOR) {
       if (ch == '{')
         folder.OpenBrace();
       else if (ch == '}')
         folder.Lower();
-    } else if (foldComment && style == PS_COMMENTSTREAM) {
-      if (stylePrev != PS_COMMENTSTREAM)
+    } else if (foldComment && style == JARNEL_POWERSHELL_COMMENTSTREAM) {
+      if (stylePrev != JARNEL_POWERSHELL_COMMENTSTREAM)
         folder.Raise();
-      else if (styleNext != PS_COMMENTSTREAM)
+      else if (styleNext != JARNEL_POWERSHELL_COMMENTSTREAM)
         folder.Lower();
     }
     folder.See(static_cast<unsigned char>(ch));

@@ -11,27 +11,10 @@
 #include "LexerModule.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  PRG_DEFAULT = 0,
-  PRG_NUMBER = 1,
-  PRG_WORD = 2,
-  PRG_STRING = 3,
-  PRG_CHARACTER = 4,
-  PRG_PREPROCESSOR = 5,
-  PRG_OPERATOR = 6,
-  PRG_IDENTIFIER = 7,
-  PRG_BLOCK = 8,
-  PRG_END = 9,
-  PRG_COMMENT1 = 10,
-  PRG_COMMENT6 = 15
-};
-
-// Set in a style when the text is not at a statement start.
-constexpr int notStatementStart = 0x10;
 
 bool IsPrgWordChar(int ch) {
   return ch < 0x80 && (std::isalnum(ch) || ch == '_');
@@ -39,7 +22,7 @@ bool IsPrgWordChar(int ch) {
 
 bool IsPrgComment(int style) {
   const int kind = style & 0xf;
-  return kind >= PRG_COMMENT1 && kind <= PRG_COMMENT6;
+  return kind >= JARNEL_PROGRESS_COMMENT1 && kind <= JARNEL_PROGRESS_COMMENT6;
 }
 
 // Whether the line before line ends with a "~" outside comments that joins
@@ -50,7 +33,7 @@ bool ContinuesIntoLine(Accessor &styler, int line) {
     pos--;
   while (pos >= 0 && (styler.SafeGetCharAt(pos) == ' ' || styler.SafeGetCharAt(pos) == '\t'))
     pos--;
-  return pos >= 0 && styler.SafeGetCharAt(pos) == '~' && (styler.StyleAt(pos) & 0xf) < PRG_COMMENT1;
+  return pos >= 0 && styler.SafeGetCharAt(pos) == '~' && (styler.StyleAt(pos) & 0xf) < JARNEL_PROGRESS_COMMENT1;
 }
 
 void ColourisePrgDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
@@ -76,7 +59,7 @@ void ColourisePrgDoc(unsigned int startPos, int length, int initStyle, WordList 
 
     // "~" continues a statement: before a character it escapes it, at the
     // end of a line it joins the next line.
-    if ((sc.state & 0xf) < PRG_COMMENT1 && sc.ch == '~') {
+    if ((sc.state & 0xf) < JARNEL_PROGRESS_COMMENT1 && sc.ch == '~') {
       if (sc.chNext > ' ') {
         sc.Forward();
         continue;
@@ -92,90 +75,90 @@ void ColourisePrgDoc(unsigned int startPos, int length, int initStyle, WordList 
       }
     }
 
-    const int flag = sc.state & notStatementStart;
+    const int flag = sc.state & JARNEL_PROGRESS_NOT_STATEMENT_START;
     switch (sc.state & 0xf) {
-    case PRG_OPERATOR:
-      sc.SetState(PRG_DEFAULT | flag);
+    case JARNEL_PROGRESS_OPERATOR:
+      sc.SetState(JARNEL_PROGRESS_DEFAULT | flag);
       break;
-    case PRG_NUMBER:
+    case JARNEL_PROGRESS_NUMBER:
       if (!IsADigit(sc.ch))
-        sc.SetState(PRG_DEFAULT | flag);
+        sc.SetState(JARNEL_PROGRESS_DEFAULT | flag);
       break;
-    case PRG_IDENTIFIER:
+    case JARNEL_PROGRESS_IDENTIFIER:
       if (!IsPrgWordChar(sc.ch) && sc.ch != '-') {
         char s[1000];
         sc.GetCurrentLowered(s, sizeof(s));
         if ((!flag && keywords2.InList(s)) || keywords3.InList(s)) {
-          sc.ChangeState(PRG_BLOCK | notStatementStart);
+          sc.ChangeState(JARNEL_PROGRESS_BLOCK | JARNEL_PROGRESS_NOT_STATEMENT_START);
         } else if (keywords1.InList(s)) {
           if ((std::strncmp(s, "end", 3) == 0 && !std::isalnum(static_cast<unsigned char>(s[3])) && s[3] != '-') ||
               (std::strncmp(s, "forward", 7) == 0 && !std::isalnum(static_cast<unsigned char>(s[7])))) {
-            sc.ChangeState(PRG_END | notStatementStart);
+            sc.ChangeState(JARNEL_PROGRESS_END | JARNEL_PROGRESS_NOT_STATEMENT_START);
           } else if (std::strncmp(s, "else", 4) == 0 || std::strncmp(s, "then", 4) == 0) {
             // A statement starts after these.
-            sc.ChangeState(PRG_WORD);
-            sc.SetState(PRG_DEFAULT);
+            sc.ChangeState(JARNEL_PROGRESS_WORD);
+            sc.SetState(JARNEL_PROGRESS_DEFAULT);
             break;
           } else {
-            sc.ChangeState(PRG_WORD | notStatementStart);
+            sc.ChangeState(JARNEL_PROGRESS_WORD | JARNEL_PROGRESS_NOT_STATEMENT_START);
           }
         }
-        sc.SetState(PRG_DEFAULT | (sc.state & notStatementStart));
+        sc.SetState(JARNEL_PROGRESS_DEFAULT | (sc.state & JARNEL_PROGRESS_NOT_STATEMENT_START));
       }
       break;
-    case PRG_PREPROCESSOR:
+    case JARNEL_PROGRESS_PREPROCESSOR:
       if (sc.atLineStart)
-        sc.SetState(PRG_DEFAULT);
+        sc.SetState(JARNEL_PROGRESS_DEFAULT);
       break;
-    case PRG_STRING:
+    case JARNEL_PROGRESS_STRING:
       if (sc.ch == '"')
-        sc.ForwardSetState(PRG_DEFAULT | flag);
+        sc.ForwardSetState(JARNEL_PROGRESS_DEFAULT | flag);
       break;
-    case PRG_CHARACTER:
+    case JARNEL_PROGRESS_CHARACTER:
       if (sc.ch == '\'')
-        sc.ForwardSetState(PRG_DEFAULT | flag);
+        sc.ForwardSetState(JARNEL_PROGRESS_DEFAULT | flag);
       break;
     default:
       if (IsPrgComment(sc.state)) {
         if (sc.Match('*', '/')) {
           sc.Forward();
-          if ((sc.state & 0xf) == PRG_COMMENT1)
-            sc.ForwardSetState(PRG_DEFAULT | flag);
+          if ((sc.state & 0xf) == JARNEL_PROGRESS_COMMENT1)
+            sc.ForwardSetState(JARNEL_PROGRESS_DEFAULT | flag);
           else
             sc.SetState(sc.state - 1);
         } else if (sc.Match('/', '*')) {
           sc.Forward();
           // Nesting deeper than six stays at the sixth depth.
-          if ((sc.state & 0xf) < PRG_COMMENT6)
+          if ((sc.state & 0xf) < JARNEL_PROGRESS_COMMENT6)
             sc.SetState(sc.state + 1);
         }
       }
       break;
     }
 
-    if ((sc.state & 0xf) == PRG_DEFAULT && sc.More()) {
-      const int mask = sc.state & notStatementStart;
+    if ((sc.state & 0xf) == JARNEL_PROGRESS_DEFAULT && sc.More()) {
+      const int mask = sc.state & JARNEL_PROGRESS_NOT_STATEMENT_START;
       if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
-        sc.SetState(PRG_NUMBER | notStatementStart);
+        sc.SetState(JARNEL_PROGRESS_NUMBER | JARNEL_PROGRESS_NOT_STATEMENT_START);
       } else if ((sc.ch < 0x80 && (std::isalpha(sc.ch) || sc.ch == '_')) || sc.ch == '@') {
-        sc.SetState(PRG_IDENTIFIER | mask);
+        sc.SetState(JARNEL_PROGRESS_IDENTIFIER | mask);
       } else if (sc.Match('/', '*')) {
-        sc.SetState(PRG_COMMENT1 | mask);
+        sc.SetState(JARNEL_PROGRESS_COMMENT1 | mask);
         sc.Forward();
       } else if (sc.ch == '"') {
-        sc.SetState(PRG_STRING | notStatementStart);
+        sc.SetState(JARNEL_PROGRESS_STRING | JARNEL_PROGRESS_NOT_STATEMENT_START);
       } else if (sc.ch == '\'') {
-        sc.SetState(PRG_CHARACTER | notStatementStart);
+        sc.SetState(JARNEL_PROGRESS_CHARACTER | JARNEL_PROGRESS_NOT_STATEMENT_START);
       } else if (sc.ch == '&' && visibleChars == 0 && mask == 0) {
-        sc.SetState(PRG_PREPROCESSOR | notStatementStart);
+        sc.SetState(JARNEL_PROGRESS_PREPROCESSOR | JARNEL_PROGRESS_NOT_STATEMENT_START);
         sc.Forward();
         while ((sc.ch == ' ' || sc.ch == '\t') && sc.More())
           sc.Forward();
       } else if ((sc.ch == '.' || sc.ch == ':' || sc.ch == '}') &&
                  (sc.chNext == ' ' || sc.chNext == '\t' || sc.chNext == '\n' || sc.chNext == '\r')) {
-        sc.SetState(PRG_DEFAULT);
+        sc.SetState(JARNEL_PROGRESS_DEFAULT);
       } else if (isoperator(sc.ch)) {
-        sc.SetState(PRG_OPERATOR | notStatementStart);
+        sc.SetState(JARNEL_PROGRESS_OPERATOR | JARNEL_PROGRESS_NOT_STATEMENT_START);
       }
     }
 
@@ -209,9 +192,9 @@ void FoldPrgDoc(unsigned int startPos, int length, int initStyle, WordList *[], 
         levelNext++;
       else if (!IsPrgComment(styleNext))
         levelNext--;
-    } else if ((style & 0xf) == PRG_BLOCK && !std::isalnum(static_cast<unsigned char>(chNext))) {
+    } else if ((style & 0xf) == JARNEL_PROGRESS_BLOCK && !std::isalnum(static_cast<unsigned char>(chNext))) {
       levelNext++;
-    } else if ((style & 0xf) == PRG_END && (ch == 'e' || ch == 'f')) {
+    } else if ((style & 0xf) == JARNEL_PROGRESS_END && (ch == 'e' || ch == 'f')) {
       levelNext--;
     }
     if (atEOL) {

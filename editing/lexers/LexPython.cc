@@ -7,15 +7,10 @@
 #include "LexerModule.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  P_DEFAULT = 0, P_COMMENTLINE = 1, P_NUMBER = 2, P_STRING = 3, P_CHARACTER = 4, P_WORD = 5, P_TRIPLE = 6,
-  P_TRIPLEDOUBLE = 7, P_CLASSNAME = 8, P_DEFNAME = 9, P_OPERATOR = 10, P_IDENTIFIER = 11, P_COMMENTBLOCK = 12,
-  P_STRINGEOL = 13, P_WORD2 = 14, P_DECORATOR = 15
-};
 
 enum kwType { kwOther, kwClass, kwDef, kwImport, kwCDef, kwCPDef };
 
@@ -68,14 +63,14 @@ int GetPyStringState(Accessor &styler, int i, unsigned int *nextIndex, int allow
   }
   if (ch != '"' && ch != '\'') {
     *nextIndex = i + 1;
-    return P_DEFAULT;
+    return JARNEL_PYTHON_DEFAULT;
   }
   if (ch == chNext && ch == styler.SafeGetCharAt(i + 2)) {
     *nextIndex = i + 3;
-    return ch == '"' ? P_TRIPLEDOUBLE : P_TRIPLE;
+    return ch == '"' ? JARNEL_PYTHON_TRIPLEDOUBLE : JARNEL_PYTHON_TRIPLE;
   }
   *nextIndex = i + 1;
-  return ch == '"' ? P_STRING : P_CHARACTER;
+  return ch == '"' ? JARNEL_PYTHON_STRING : JARNEL_PYTHON_CHARACTER;
 }
 
 bool IsAWordStart(int ch) {
@@ -92,18 +87,18 @@ bool IsPyOperator(int ch) {
 // start finds only a class, def or import keyword, or anything else.
 kwType KindBefore(Accessor &styler, int pos) {
   int p = pos - 1;
-  int style = P_DEFAULT;
+  int style = JARNEL_PYTHON_DEFAULT;
   for (; p >= 0; p--) {
     style = styler.StyleAt(p) & 31;
-    if (style == P_WORD || style == P_CLASSNAME || style == P_DEFNAME || style == P_OPERATOR ||
-        style == P_IDENTIFIER || style == P_WORD2)
+    if (style == JARNEL_PYTHON_WORD || style == JARNEL_PYTHON_CLASSNAME || style == JARNEL_PYTHON_DEFNAME ||
+        style == JARNEL_PYTHON_OPERATOR || style == JARNEL_PYTHON_IDENTIFIER || style == JARNEL_PYTHON_WORD2)
       break;
   }
-  if (p < 0 || style != P_WORD)
+  if (p < 0 || style != JARNEL_PYTHON_WORD)
     return kwOther;
   const auto inWord = [&](int q) {
     const int ch = static_cast<unsigned char>(styler.SafeGetCharAt(q));
-    return (styler.StyleAt(q) & 31) == P_WORD && IsPythonWordChar(ch) && ch != '.';
+    return (styler.StyleAt(q) & 31) == JARNEL_PYTHON_WORD && IsPythonWordChar(ch) && ch != '.';
   };
   int start = p;
   while (start > 0 && p - start < 8 && inWord(start - 1))
@@ -133,13 +128,13 @@ void ColourisePythonDoc(unsigned int startPos, int length, int initStyle, WordLi
       lineCurrent--;
       while (lineCurrent > 0) {
         const int s = styler.StyleAt(styler.LineStart(lineCurrent) - 1);
-        if (s != P_STRING && s != P_CHARACTER && s != P_STRINGEOL)
+        if (s != JARNEL_PYTHON_STRING && s != JARNEL_PYTHON_CHARACTER && s != JARNEL_PYTHON_STRINGEOL)
           break;
         lineCurrent--;
       }
       startPos = styler.LineStart(lineCurrent);
     }
-    initStyle = startPos == 0 ? static_cast<int>(P_DEFAULT) : styler.StyleAt(startPos - 1);
+    initStyle = startPos == 0 ? static_cast<int>(JARNEL_PYTHON_DEFAULT) : styler.StyleAt(startPos - 1);
   }
 
   WordList &keywords = *keywordlists[0];
@@ -156,8 +151,8 @@ void ColourisePythonDoc(unsigned int startPos, int length, int initStyle, WordLi
   const bool keywords2NoSubIdentifiers = styler.GetPropertyInt("lexer.python.keywords2.no.sub.identifiers") != 0;
 
   initStyle = initStyle & 31;
-  if (initStyle == P_STRINGEOL)
-    initStyle = P_DEFAULT;
+  if (initStyle == JARNEL_PYTHON_STRINGEOL)
+    initStyle = JARNEL_PYTHON_DEFAULT;
 
   // A name on this line may follow "class" or "def" on a line before.
   kwType kwLast = startPos > 0 ? KindBefore(styler, static_cast<int>(startPos)) : kwOther;
@@ -186,14 +181,15 @@ void ColourisePythonDoc(unsigned int startPos, int length, int initStyle, WordLi
       checkIndentation();
 
     if (sc.atLineEnd) {
-      if ((sc.state == P_DEFAULT) || (sc.state == P_TRIPLE) || (sc.state == P_TRIPLEDOUBLE)) {
+      if ((sc.state == JARNEL_PYTHON_DEFAULT) || (sc.state == JARNEL_PYTHON_TRIPLE) ||
+          (sc.state == JARNEL_PYTHON_TRIPLEDOUBLE)) {
         // Colour the line end so that restyling starts cleanly.
         sc.SetState(sc.state);
       }
-      if ((sc.state == P_STRING) || (sc.state == P_CHARACTER)) {
+      if ((sc.state == JARNEL_PYTHON_STRING) || (sc.state == JARNEL_PYTHON_CHARACTER)) {
         if (!inContinuedString && !stringsOverNewline) {
-          sc.ChangeState(P_STRINGEOL);
-          sc.ForwardSetState(P_DEFAULT);
+          sc.ChangeState(JARNEL_PYTHON_STRINGEOL);
+          sc.ForwardSetState(JARNEL_PYTHON_DEFAULT);
           if (sc.atLineStart)
             checkIndentation();
         }
@@ -205,27 +201,27 @@ void ColourisePythonDoc(unsigned int startPos, int length, int initStyle, WordLi
 
     bool needEOLCheck = false;
 
-    if (sc.state == P_OPERATOR) {
+    if (sc.state == JARNEL_PYTHON_OPERATOR) {
       kwLast = kwOther;
-      sc.SetState(P_DEFAULT);
-    } else if (sc.state == P_NUMBER) {
+      sc.SetState(JARNEL_PYTHON_DEFAULT);
+    } else if (sc.state == JARNEL_PYTHON_NUMBER) {
       if (!IsPythonWordChar(sc.ch) && !(!base_n_number && ((sc.ch == '+' || sc.ch == '-') &&
                                                            (sc.chPrev == 'e' || sc.chPrev == 'E')))) {
-        sc.SetState(P_DEFAULT);
+        sc.SetState(JARNEL_PYTHON_DEFAULT);
       }
-    } else if (sc.state == P_IDENTIFIER) {
+    } else if (sc.state == JARNEL_PYTHON_IDENTIFIER) {
       if ((sc.ch == '.') || (!IsPythonWordChar(sc.ch))) {
         char s[100];
         sc.GetCurrent(s, sizeof(s));
-        int style = P_IDENTIFIER;
+        int style = JARNEL_PYTHON_IDENTIFIER;
         if ((kwLast == kwImport) && (std::strcmp(s, "as") == 0)) {
-          style = P_WORD;
+          style = JARNEL_PYTHON_WORD;
         } else if (keywords.InList(s)) {
-          style = P_WORD;
+          style = JARNEL_PYTHON_WORD;
         } else if (kwLast == kwClass) {
-          style = P_CLASSNAME;
+          style = JARNEL_PYTHON_CLASSNAME;
         } else if (kwLast == kwDef) {
-          style = P_DEFNAME;
+          style = JARNEL_PYTHON_DEFNAME;
         } else if (kwLast == kwCDef || kwLast == kwCPDef) {
           int pos = static_cast<int>(sc.currentPos);
           char ch = styler.SafeGetCharAt(pos, '\0');
@@ -234,21 +230,21 @@ void ColourisePythonDoc(unsigned int startPos, int length, int initStyle, WordLi
             ch = styler.SafeGetCharAt(pos, '\0');
           }
           if (ch == '(')
-            style = P_DEFNAME;
+            style = JARNEL_PYTHON_DEFNAME;
           else if (ch == ':')
-            style = P_CLASSNAME;
+            style = JARNEL_PYTHON_CLASSNAME;
         } else if (keywords2.InList(s)) {
           if (keywords2NoSubIdentifiers) {
             const int pos = static_cast<int>(styler.GetStartSegment()) - 1;
             if (pos < 0 || styler.SafeGetCharAt(pos, '\0') != '.')
-              style = P_WORD2;
+              style = JARNEL_PYTHON_WORD2;
           } else {
-            style = P_WORD2;
+            style = JARNEL_PYTHON_WORD2;
           }
         }
         sc.ChangeState(style);
-        sc.SetState(P_DEFAULT);
-        if (style == P_WORD) {
+        sc.SetState(JARNEL_PYTHON_DEFAULT);
+        if (style == JARNEL_PYTHON_WORD) {
           if (0 == std::strcmp(s, "class"))
             kwLast = kwClass;
           else if (0 == std::strcmp(s, "def"))
@@ -267,13 +263,13 @@ void ColourisePythonDoc(unsigned int startPos, int length, int initStyle, WordLi
           kwLast = kwOther;
         }
       }
-    } else if ((sc.state == P_COMMENTLINE) || (sc.state == P_COMMENTBLOCK)) {
+    } else if ((sc.state == JARNEL_PYTHON_COMMENTLINE) || (sc.state == JARNEL_PYTHON_COMMENTBLOCK)) {
       if (sc.ch == '\r' || sc.ch == '\n')
-        sc.SetState(P_DEFAULT);
-    } else if (sc.state == P_DECORATOR) {
+        sc.SetState(JARNEL_PYTHON_DEFAULT);
+    } else if (sc.state == JARNEL_PYTHON_DECORATOR) {
       if (!IsPythonWordChar(sc.ch))
-        sc.SetState(P_DEFAULT);
-    } else if ((sc.state == P_STRING) || (sc.state == P_CHARACTER)) {
+        sc.SetState(JARNEL_PYTHON_DEFAULT);
+    } else if ((sc.state == JARNEL_PYTHON_STRING) || (sc.state == JARNEL_PYTHON_CHARACTER)) {
       if (sc.ch == '\\') {
         if ((sc.chNext == '\r') && (sc.GetRelative(2) == '\n'))
           sc.Forward();
@@ -281,29 +277,29 @@ void ColourisePythonDoc(unsigned int startPos, int length, int initStyle, WordLi
           inContinuedString = true;
         else
           sc.Forward();
-      } else if ((sc.state == P_STRING) && (sc.ch == '"')) {
-        sc.ForwardSetState(P_DEFAULT);
+      } else if ((sc.state == JARNEL_PYTHON_STRING) && (sc.ch == '"')) {
+        sc.ForwardSetState(JARNEL_PYTHON_DEFAULT);
         needEOLCheck = true;
-      } else if ((sc.state == P_CHARACTER) && (sc.ch == '\'')) {
-        sc.ForwardSetState(P_DEFAULT);
+      } else if ((sc.state == JARNEL_PYTHON_CHARACTER) && (sc.ch == '\'')) {
+        sc.ForwardSetState(JARNEL_PYTHON_DEFAULT);
         needEOLCheck = true;
       }
-    } else if (sc.state == P_TRIPLE) {
+    } else if (sc.state == JARNEL_PYTHON_TRIPLE) {
       if (sc.ch == '\\') {
         sc.Forward();
       } else if (sc.Match("'''")) {
         sc.Forward();
         sc.Forward();
-        sc.ForwardSetState(P_DEFAULT);
+        sc.ForwardSetState(JARNEL_PYTHON_DEFAULT);
         needEOLCheck = true;
       }
-    } else if (sc.state == P_TRIPLEDOUBLE) {
+    } else if (sc.state == JARNEL_PYTHON_TRIPLEDOUBLE) {
       if (sc.ch == '\\') {
         sc.Forward();
       } else if (sc.Match("\"\"\"")) {
         sc.Forward();
         sc.Forward();
-        sc.ForwardSetState(P_DEFAULT);
+        sc.ForwardSetState(JARNEL_PYTHON_DEFAULT);
         needEOLCheck = true;
       }
     }
@@ -318,37 +314,37 @@ void ColourisePythonDoc(unsigned int startPos, int length, int initStyle, WordLi
     if (sc.atLineEnd && (kwLast == kwCDef || kwLast == kwCPDef))
       kwLast = kwOther;
 
-    if (sc.state == P_DEFAULT) {
+    if (sc.state == JARNEL_PYTHON_DEFAULT) {
       if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
         if (sc.ch == '0' && (sc.chNext == 'x' || sc.chNext == 'X')) {
           base_n_number = true;
-          sc.SetState(P_NUMBER);
+          sc.SetState(JARNEL_PYTHON_NUMBER);
         } else if (sc.ch == '0' &&
                    (sc.chNext == 'o' || sc.chNext == 'O' || sc.chNext == 'b' || sc.chNext == 'B')) {
           if (base2or8Literals) {
             base_n_number = true;
-            sc.SetState(P_NUMBER);
+            sc.SetState(JARNEL_PYTHON_NUMBER);
           } else {
-            sc.SetState(P_NUMBER);
-            sc.ForwardSetState(P_IDENTIFIER);
+            sc.SetState(JARNEL_PYTHON_NUMBER);
+            sc.ForwardSetState(JARNEL_PYTHON_IDENTIFIER);
           }
         } else {
           base_n_number = false;
-          sc.SetState(P_NUMBER);
+          sc.SetState(JARNEL_PYTHON_NUMBER);
         }
       } else if (IsPyOperator(sc.ch)) {
-        sc.SetState(P_OPERATOR);
+        sc.SetState(JARNEL_PYTHON_OPERATOR);
       } else if (sc.ch == '#') {
-        sc.SetState(sc.chNext == '#' ? P_COMMENTBLOCK : P_COMMENTLINE);
+        sc.SetState(sc.chNext == '#' ? JARNEL_PYTHON_COMMENTBLOCK : JARNEL_PYTHON_COMMENTLINE);
       } else if (sc.ch == '@') {
-        sc.SetState(P_DECORATOR);
+        sc.SetState(JARNEL_PYTHON_DECORATOR);
       } else if (IsPyStringStart(sc.ch, sc.chNext, sc.GetRelative(2), allowedLiterals)) {
         unsigned int nextIndex = 0;
         sc.SetState(GetPyStringState(styler, sc.currentPos, &nextIndex, allowedLiterals));
         while (nextIndex > (sc.currentPos + 1) && sc.More())
           sc.Forward();
       } else if (IsAWordStart(sc.ch)) {
-        sc.SetState(P_IDENTIFIER);
+        sc.SetState(JARNEL_PYTHON_IDENTIFIER);
       }
     }
   }
@@ -373,7 +369,7 @@ bool IsHashCommentLine(int line, Accessor &styler) {
 
 bool IsQuoteLine(int line, Accessor &styler) {
   const int style = styler.StyleAt(styler.LineStart(line)) & 31;
-  return style == P_TRIPLE || style == P_TRIPLEDOUBLE;
+  return style == JARNEL_PYTHON_TRIPLE || style == JARNEL_PYTHON_TRIPLEDOUBLE;
 }
 
 void FoldPythonDoc(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
@@ -397,10 +393,11 @@ void FoldPythonDoc(unsigned int startPos, int length, int, WordList *[], Accesso
   }
   int indentCurrentLevel = indentCurrent & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
 
-  int prev_state = P_DEFAULT & 31;
+  int prev_state = JARNEL_PYTHON_DEFAULT & 31;
   if (lineCurrent >= 1)
     prev_state = styler.StyleAt(styler.LineStart(lineCurrent) - 1) & 31;
-  int prevQuote = foldQuotes && lineCurrent >= 1 && (prev_state == P_TRIPLE || prev_state == P_TRIPLEDOUBLE);
+  int prevQuote = foldQuotes && lineCurrent >= 1 &&
+                  (prev_state == JARNEL_PYTHON_TRIPLE || prev_state == JARNEL_PYTHON_TRIPLEDOUBLE);
 
   while (!(lineCurrent > docLines) && (!(lineCurrent > maxLines) || prevQuote)) {
     int lev = indentCurrent;
@@ -412,7 +409,7 @@ void FoldPythonDoc(unsigned int startPos, int length, int, WordList *[], Accesso
       const int lookAtPos = (styler.LineStart(lineNext) == styler.Length()) ? styler.Length() - 1
                                                                             : styler.LineStart(lineNext);
       const int style = styler.StyleAt(lookAtPos) & 31;
-      quote = foldQuotes && ((style == P_TRIPLE) || (style == P_TRIPLEDOUBLE));
+      quote = foldQuotes && ((style == JARNEL_PYTHON_TRIPLE) || (style == JARNEL_PYTHON_TRIPLEDOUBLE));
     }
     const int quote_start = (quote && !prevQuote);
     const int quote_continue = (quote && prevQuote);

@@ -6,14 +6,10 @@
 #include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  R_DEFAULT = 0, R_COMMENT = 1, R_KWORD = 2, R_BASEKWORD = 3, R_OTHERKWORD = 4, R_NUMBER = 5, R_STRING = 6,
-  R_STRING2 = 7, R_OPERATOR = 8, R_IDENTIFIER = 9, R_INFIX = 10, R_INFIXEOL = 11
-};
 
 bool IsAWordChar(int ch) {
   return ch >= 0 && ch < 0x80 && (IsAlphaNumeric(ch) || ch == '.' || ch == '_');
@@ -39,67 +35,67 @@ void ColouriseRDoc(unsigned int startPos, int length, int initStyle, WordList *k
   const WordList &keywords3 = *keywordlists[2];
 
   // An infix operator left open ended with its line.
-  if (initStyle == R_INFIXEOL)
-    initStyle = R_DEFAULT;
+  if (initStyle == JARNEL_R_INFIXEOL)
+    initStyle = JARNEL_R_DEFAULT;
 
   StyleContext sc(startPos, length, initStyle, styler);
 
   for (; sc.More(); sc.Forward()) {
-    if (sc.atLineStart && sc.state == R_STRING)
-      sc.SetState(R_STRING);
+    if (sc.atLineStart && sc.state == JARNEL_R_STRING)
+      sc.SetState(JARNEL_R_STRING);
 
-    if (sc.state == R_OPERATOR) {
-      sc.SetState(R_DEFAULT);
-    } else if (sc.state == R_NUMBER) {
+    if (sc.state == JARNEL_R_OPERATOR) {
+      sc.SetState(JARNEL_R_DEFAULT);
+    } else if (sc.state == JARNEL_R_NUMBER) {
       if (!IsADigit(sc.ch) && !(sc.ch == '.' && IsADigit(sc.chNext)))
-        sc.SetState(R_DEFAULT);
-    } else if (sc.state == R_IDENTIFIER) {
+        sc.SetState(JARNEL_R_DEFAULT);
+    } else if (sc.state == JARNEL_R_IDENTIFIER) {
       if (!IsAWordChar(sc.ch)) {
         char s[100];
         sc.GetCurrent(s, sizeof(s));
         if (keywords.InList(s))
-          sc.ChangeState(R_KWORD);
+          sc.ChangeState(JARNEL_R_KWORD);
         else if (keywords2.InList(s))
-          sc.ChangeState(R_BASEKWORD);
+          sc.ChangeState(JARNEL_R_BASEKWORD);
         else if (keywords3.InList(s))
-          sc.ChangeState(R_OTHERKWORD);
-        sc.SetState(R_DEFAULT);
+          sc.ChangeState(JARNEL_R_OTHERKWORD);
+        sc.SetState(JARNEL_R_DEFAULT);
       }
-    } else if (sc.state == R_COMMENT) {
+    } else if (sc.state == JARNEL_R_COMMENT) {
       if (sc.ch == '\r' || sc.ch == '\n')
-        sc.SetState(R_DEFAULT);
-    } else if (sc.state == R_STRING || sc.state == R_STRING2) {
-      const int quote = sc.state == R_STRING ? '"' : '\'';
+        sc.SetState(JARNEL_R_DEFAULT);
+    } else if (sc.state == JARNEL_R_STRING || sc.state == JARNEL_R_STRING2) {
+      const int quote = sc.state == JARNEL_R_STRING ? '"' : '\'';
       if (sc.ch == '\\') {
         if (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')
           sc.Forward();
       } else if (sc.ch == quote) {
-        sc.ForwardSetState(R_DEFAULT);
+        sc.ForwardSetState(JARNEL_R_DEFAULT);
       }
-    } else if (sc.state == R_INFIX) {
+    } else if (sc.state == JARNEL_R_INFIX) {
       if (sc.ch == '%') {
-        sc.ForwardSetState(R_DEFAULT);
+        sc.ForwardSetState(JARNEL_R_DEFAULT);
       } else if (sc.atLineEnd) {
-        sc.ChangeState(R_INFIXEOL);
-        sc.ForwardSetState(R_DEFAULT);
+        sc.ChangeState(JARNEL_R_INFIXEOL);
+        sc.ForwardSetState(JARNEL_R_DEFAULT);
       }
     }
 
-    if (sc.state == R_DEFAULT) {
+    if (sc.state == JARNEL_R_DEFAULT) {
       if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
-        sc.SetState(R_NUMBER);
+        sc.SetState(JARNEL_R_NUMBER);
       } else if (IsAWordStart(sc.ch)) {
-        sc.SetState(R_IDENTIFIER);
+        sc.SetState(JARNEL_R_IDENTIFIER);
       } else if (sc.ch == '#') {
-        sc.SetState(R_COMMENT);
+        sc.SetState(JARNEL_R_COMMENT);
       } else if (sc.ch == '"') {
-        sc.SetState(R_STRING);
+        sc.SetState(JARNEL_R_STRING);
       } else if (sc.ch == '%') {
-        sc.SetState(R_INFIX);
+        sc.SetState(JARNEL_R_INFIX);
       } else if (sc.ch == '\'') {
-        sc.SetState(R_STRING2);
+        sc.SetState(JARNEL_R_STRING2);
       } else if (IsAnOperator(sc.ch)) {
-        sc.SetState(R_OPERATOR);
+        sc.SetState(JARNEL_R_OPERATOR);
       }
     }
   }
@@ -121,7 +117,7 @@ void FoldRDoc(unsigned int startPos, int length, int, WordList *[], Accessor &st
     const int style = styleNext;
     styleNext = styler.StyleAt(i + 1);
     const bool atEOL = AtFoldLineEnd(ch, chNext);
-    if (style == R_OPERATOR) {
+    if (style == JARNEL_R_OPERATOR) {
       if (ch == '{')
         folder.OpenBrace();
       else if (ch == '}')

@@ -10,34 +10,9 @@
 #include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 
 namespace {
-
-enum {
-  REBOL_DEFAULT = 0,
-  REBOL_COMMENTLINE = 1,
-  REBOL_COMMENTBLOCK = 2,
-  REBOL_PREFACE = 3,
-  REBOL_OPERATOR = 4,
-  REBOL_CHARACTER = 5,
-  REBOL_QUOTEDSTRING = 6,
-  REBOL_BRACEDSTRING = 7,
-  REBOL_NUMBER = 8,
-  REBOL_PAIR = 9,
-  REBOL_TUPLE = 10,
-  REBOL_BINARY = 11,
-  REBOL_MONEY = 12,
-  REBOL_ISSUE = 13,
-  REBOL_TAG = 14,
-  REBOL_FILE = 15,
-  REBOL_EMAIL = 16,
-  REBOL_URL = 17,
-  REBOL_DATE = 18,
-  REBOL_TIME = 19,
-  REBOL_IDENTIFIER = 20,
-  REBOL_WORD = 21,
-  REBOL_WORD8 = 28
-};
 
 // The line state keeps the depth of a braced string or comment block that
 // goes on past the line end, and whether a "comment" word waits for its block.
@@ -89,30 +64,30 @@ void ClassifyWord(StyleContext &sc, WordList *keywordlists[], bool &commentWord)
   commentWord = std::strcmp(s, "comment") == 0;
   for (int list = 7; list >= 0; list--) {
     if (keywordlists[list]->InList(s)) {
-      sc.ChangeState(REBOL_WORD + list);
+      sc.ChangeState(JARNEL_REBOL_WORD + list);
       return;
     }
   }
 }
 
 bool IsWordState(int state) {
-  return state >= REBOL_IDENTIFIER && state <= REBOL_WORD8;
+  return state >= JARNEL_REBOL_IDENTIFIER && state <= JARNEL_REBOL_WORD8;
 }
 
 void ColouriseRebolDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const int startLine = styler.LineFromPosition(static_cast<int>(startPos));
   const int stateBefore = startLine > 0 ? styler.GetLineState(startLine - 1) : 0;
   int depth = 0;
-  if (initStyle == REBOL_COMMENTBLOCK || initStyle == REBOL_BRACEDSTRING)
+  if (initStyle == JARNEL_REBOL_COMMENTBLOCK || initStyle == JARNEL_REBOL_BRACEDSTRING)
     depth = stateBefore & depthMask;
-  bool commentWord = initStyle == REBOL_COMMENTBLOCK || (stateBefore & commentWordFlag) != 0;
-  if (initStyle == REBOL_COMMENTLINE)
-    initStyle = REBOL_DEFAULT;
+  bool commentWord = initStyle == JARNEL_REBOL_COMMENTBLOCK || (stateBefore & commentWordFlag) != 0;
+  if (initStyle == JARNEL_REBOL_COMMENTLINE)
+    initStyle = JARNEL_REBOL_DEFAULT;
   int dotCount = 0;
 
   // What the line that ends at lineEnd leaves to the next.
   const auto storeLineState = [&](int lineEnd, int state) {
-    int lineState = (state == REBOL_COMMENTBLOCK || state == REBOL_BRACEDSTRING) ? depth : 0;
+    int lineState = (state == JARNEL_REBOL_COMMENTBLOCK || state == JARNEL_REBOL_BRACEDSTRING) ? depth : 0;
     if (commentWord)
       lineState |= commentWordFlag;
     styler.SetLineState(styler.LineFromPosition(lineEnd), lineState);
@@ -120,7 +95,7 @@ void ColouriseRebolDoc(unsigned int startPos, int length, int initStyle, WordLis
 
   StyleContext sc(startPos, length, initStyle, styler);
   if (startPos == 0)
-    sc.SetState(REBOL_PREFACE);
+    sc.SetState(JARNEL_REBOL_PREFACE);
   for (; sc.More(); sc.Forward()) {
     // Also where a token that ended just before a line end stepped over it.
     if (sc.atLineStart && sc.currentPos > startPos)
@@ -129,135 +104,135 @@ void ColouriseRebolDoc(unsigned int startPos, int length, int initStyle, WordLis
       // A word ended by the line end is a word all the same.
       if (IsWordState(sc.state))
         ClassifyWord(sc, keywordlists, commentWord);
-      if (sc.state != REBOL_COMMENTBLOCK && sc.state != REBOL_BRACEDSTRING && sc.state != REBOL_BINARY &&
-          sc.state != REBOL_PREFACE)
-        sc.SetState(REBOL_DEFAULT);
+      if (sc.state != JARNEL_REBOL_COMMENTBLOCK && sc.state != JARNEL_REBOL_BRACEDSTRING &&
+          sc.state != JARNEL_REBOL_BINARY && sc.state != JARNEL_REBOL_PREFACE)
+        sc.SetState(JARNEL_REBOL_DEFAULT);
       continue;
     }
 
     if (IsBlank(sc.ch)) {
       switch (sc.state) {
-      case REBOL_OPERATOR:
-      case REBOL_CHARACTER:
-      case REBOL_NUMBER:
-      case REBOL_PAIR:
-      case REBOL_TUPLE:
-      case REBOL_MONEY:
-      case REBOL_ISSUE:
-      case REBOL_FILE:
-      case REBOL_EMAIL:
-      case REBOL_URL:
-      case REBOL_DATE:
-      case REBOL_TIME:
-        sc.SetState(REBOL_DEFAULT);
+      case JARNEL_REBOL_OPERATOR:
+      case JARNEL_REBOL_CHARACTER:
+      case JARNEL_REBOL_NUMBER:
+      case JARNEL_REBOL_PAIR:
+      case JARNEL_REBOL_TUPLE:
+      case JARNEL_REBOL_MONEY:
+      case JARNEL_REBOL_ISSUE:
+      case JARNEL_REBOL_FILE:
+      case JARNEL_REBOL_EMAIL:
+      case JARNEL_REBOL_URL:
+      case JARNEL_REBOL_DATE:
+      case JARNEL_REBOL_TIME:
+        sc.SetState(JARNEL_REBOL_DEFAULT);
         break;
       default:
         break;
       }
     }
 
-    if (sc.state == REBOL_IDENTIFIER) {
+    if (sc.state == JARNEL_REBOL_IDENTIFIER) {
       if (sc.ch == ':' && !IsASpace(sc.chNext))
-        sc.ChangeState(REBOL_URL);
+        sc.ChangeState(JARNEL_REBOL_URL);
       else if (sc.ch == '@')
-        sc.ChangeState(REBOL_EMAIL);
+        sc.ChangeState(JARNEL_REBOL_EMAIL);
       else if (sc.ch == '$')
-        sc.ChangeState(REBOL_MONEY);
+        sc.ChangeState(JARNEL_REBOL_MONEY);
     }
 
     if (IsWordState(sc.state) && !IsRebolWordChar(sc.ch)) {
       ClassifyWord(sc, keywordlists, commentWord);
       if (sc.ch != '/')
-        sc.SetState(REBOL_DEFAULT);
+        sc.SetState(JARNEL_REBOL_DEFAULT);
     }
 
-    if (sc.state == REBOL_NUMBER) {
+    if (sc.state == JARNEL_REBOL_NUMBER) {
       if (sc.ch == 'x') {
-        sc.ChangeState(REBOL_PAIR);
+        sc.ChangeState(JARNEL_REBOL_PAIR);
       } else if (sc.ch == ':') {
-        sc.ChangeState(REBOL_TIME);
+        sc.ChangeState(JARNEL_REBOL_TIME);
       } else if (sc.ch == '-' || sc.ch == '/') {
-        sc.ChangeState(REBOL_DATE);
+        sc.ChangeState(JARNEL_REBOL_DATE);
       } else if (sc.ch == '.' && ++dotCount >= 2) {
-        sc.ChangeState(REBOL_TUPLE);
+        sc.ChangeState(JARNEL_REBOL_TUPLE);
       }
     }
 
-    if (sc.state == REBOL_CHARACTER || sc.state == REBOL_QUOTEDSTRING) {
+    if (sc.state == JARNEL_REBOL_CHARACTER || sc.state == JARNEL_REBOL_QUOTEDSTRING) {
       if (sc.ch == '^' && sc.chNext == '"')
         sc.Forward();
       else if (sc.ch == '"')
-        sc.ForwardSetState(REBOL_DEFAULT);
-    } else if (sc.state == REBOL_COMMENTBLOCK || sc.state == REBOL_BRACEDSTRING) {
+        sc.ForwardSetState(JARNEL_REBOL_DEFAULT);
+    } else if (sc.state == JARNEL_REBOL_COMMENTBLOCK || sc.state == JARNEL_REBOL_BRACEDSTRING) {
       if (sc.ch == '{') {
         depth++;
       } else if (sc.ch == '}') {
         if (--depth <= 0) {
           depth = 0;
-          sc.ForwardSetState(REBOL_DEFAULT);
+          sc.ForwardSetState(JARNEL_REBOL_DEFAULT);
         }
       }
-    } else if (sc.state == REBOL_BINARY) {
+    } else if (sc.state == JARNEL_REBOL_BINARY) {
       if (sc.ch == '}')
-        sc.ForwardSetState(REBOL_DEFAULT);
-    } else if (sc.state == REBOL_TAG) {
+        sc.ForwardSetState(JARNEL_REBOL_DEFAULT);
+    } else if (sc.state == JARNEL_REBOL_TAG) {
       if (sc.ch == '>')
-        sc.ForwardSetState(REBOL_DEFAULT);
-    } else if (sc.state == REBOL_PREFACE) {
+        sc.ForwardSetState(JARNEL_REBOL_DEFAULT);
+    } else if (sc.state == JARNEL_REBOL_PREFACE) {
       if (sc.MatchIgnoreCase("rebol")) {
         int i = 5;
         while (IsBlank(sc.GetRelative(i)))
           i++;
         if (sc.GetRelative(i) == '[')
-          sc.SetState(REBOL_DEFAULT);
+          sc.SetState(JARNEL_REBOL_DEFAULT);
       }
     }
 
     switch (sc.state) {
-    case REBOL_NUMBER:
-    case REBOL_PAIR:
-    case REBOL_TUPLE:
-    case REBOL_MONEY:
-    case REBOL_ISSUE:
-    case REBOL_EMAIL:
-    case REBOL_URL:
-    case REBOL_DATE:
-    case REBOL_TIME:
+    case JARNEL_REBOL_NUMBER:
+    case JARNEL_REBOL_PAIR:
+    case JARNEL_REBOL_TUPLE:
+    case JARNEL_REBOL_MONEY:
+    case JARNEL_REBOL_ISSUE:
+    case JARNEL_REBOL_EMAIL:
+    case JARNEL_REBOL_URL:
+    case JARNEL_REBOL_DATE:
+    case JARNEL_REBOL_TIME:
       if (sc.ch == '(' || sc.ch == ')' || sc.ch == '[' || sc.ch == ']')
-        sc.SetState(REBOL_DEFAULT);
+        sc.SetState(JARNEL_REBOL_DEFAULT);
       break;
     default:
       break;
     }
 
-    if (sc.state == REBOL_DEFAULT) {
+    if (sc.state == JARNEL_REBOL_DEFAULT) {
       if (IsOperator(sc)) {
-        sc.SetState(REBOL_OPERATOR);
+        sc.SetState(JARNEL_REBOL_OPERATOR);
       } else if (IsBinaryStart(sc.ch, sc.chNext, sc.GetRelative(2), sc.GetRelative(3))) {
-        sc.SetState(REBOL_BINARY);
+        sc.SetState(JARNEL_REBOL_BINARY);
       } else if (IsRebolWordStart(sc.ch, sc.chNext)) {
-        sc.SetState(REBOL_IDENTIFIER);
+        sc.SetState(JARNEL_REBOL_IDENTIFIER);
       } else if (IsDigit(sc.ch) || sc.ch == '+' || sc.ch == '-' || sc.ch == '.' || sc.ch == ',') {
-        sc.SetState(REBOL_NUMBER);
+        sc.SetState(JARNEL_REBOL_NUMBER);
         dotCount = 0;
       } else if (sc.ch == '"') {
-        sc.SetState(REBOL_QUOTEDSTRING);
+        sc.SetState(JARNEL_REBOL_QUOTEDSTRING);
       } else if (sc.ch == '{') {
-        sc.SetState(commentWord ? REBOL_COMMENTBLOCK : REBOL_BRACEDSTRING);
+        sc.SetState(commentWord ? JARNEL_REBOL_COMMENTBLOCK : JARNEL_REBOL_BRACEDSTRING);
         depth++;
       } else if (sc.ch == ';') {
-        sc.SetState(REBOL_COMMENTLINE);
+        sc.SetState(JARNEL_REBOL_COMMENTLINE);
       } else if (sc.ch == '$') {
-        sc.SetState(REBOL_MONEY);
+        sc.SetState(JARNEL_REBOL_MONEY);
       } else if (sc.ch == '%') {
-        sc.SetState(REBOL_FILE);
+        sc.SetState(JARNEL_REBOL_FILE);
       } else if (sc.ch == '<') {
-        sc.SetState(REBOL_TAG);
+        sc.SetState(JARNEL_REBOL_TAG);
       } else if (sc.ch == '#' && sc.chNext == '"') {
-        sc.SetState(REBOL_CHARACTER);
+        sc.SetState(JARNEL_REBOL_CHARACTER);
         sc.Forward();
       } else if (sc.ch == '#' && sc.chNext != '{') {
-        sc.SetState(REBOL_ISSUE);
+        sc.SetState(JARNEL_REBOL_ISSUE);
       }
     }
   }
@@ -274,7 +249,7 @@ void FoldRebolDoc(unsigned int startPos, int length, int, WordList *[], Accessor
   for (unsigned int i = startPos; i < endPos; i++) {
     const char ch = chNext;
     chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
-    if (styler.StyleAt(static_cast<int>(i)) == REBOL_DEFAULT) {
+    if (styler.StyleAt(static_cast<int>(i)) == JARNEL_REBOL_DEFAULT) {
       if (ch == '[')
         folder.Raise();
       else if (ch == ']')

@@ -12,40 +12,10 @@
 #include "LexerModule.h"
 #include "LineFolder.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  RB_DEFAULT = 0,
-  RB_ERROR = 1,
-  RB_COMMENTLINE = 2,
-  RB_POD = 3,
-  RB_NUMBER = 4,
-  RB_WORD = 5,
-  RB_STRING = 6,
-  RB_CHARACTER = 7,
-  RB_CLASSNAME = 8,
-  RB_DEFNAME = 9,
-  RB_OPERATOR = 10,
-  RB_IDENTIFIER = 11,
-  RB_REGEX = 12,
-  RB_GLOBAL = 13,
-  RB_SYMBOL = 14,
-  RB_MODULE_NAME = 15,
-  RB_INSTANCE_VAR = 16,
-  RB_CLASS_VAR = 17,
-  RB_BACKTICKS = 18,
-  RB_DATASECTION = 19,
-  RB_HERE_DELIM = 20,
-  RB_HERE_Q = 21,
-  RB_STRING_Q = 24,
-  RB_STRING_QQ = 25,
-  RB_STRING_QX = 26,
-  RB_STRING_QR = 27,
-  RB_STRING_QW = 28,
-  RB_WORD_DEMOTED = 29
-};
 
 constexpr int maxKeywordLength = 200;
 constexpr int maxHereDocDelimiter = 255;
@@ -132,21 +102,21 @@ void Resynchronise(unsigned int &startPos, int &length, int &initStyle, Accessor
     }
     bool holdsDelimiter = false;
     for (int pos = styler.LineStart(prev); pos < eol; pos++) {
-      if (StyleAt(styler, pos) == RB_HERE_DELIM) {
+      if (StyleAt(styler, pos) == JARNEL_RUBY_HERE_DELIM) {
         holdsDelimiter = true;
         break;
       }
     }
     // The line state holds how many interpolations are open at the line's
     // end: code inside "#{...}" is default text too.
-    if (CharAt(styler, eol - 1) != '\\' && StyleAt(styler, eol) == RB_DEFAULT && !holdsDelimiter &&
+    if (CharAt(styler, eol - 1) != '\\' && StyleAt(styler, eol) == JARNEL_RUBY_DEFAULT && !holdsDelimiter &&
         styler.GetLineState(prev) == 0)
       break;
     newStart = styler.LineStart(prev);
   }
   startPos = static_cast<unsigned int>(newStart);
   length = static_cast<int>(endPos - startPos);
-  initStyle = RB_DEFAULT;
+  initStyle = JARNEL_RUBY_DEFAULT;
 }
 
 // Whether the text before pos, blanks aside, is a "." operator.
@@ -154,12 +124,12 @@ bool FollowsDot(int pos, Accessor &styler) {
   for (; pos >= 1; pos--) {
     const int style = StyleAt(styler, pos);
     const int ch = CharAt(styler, pos);
-    if (style == RB_DEFAULT) {
+    if (style == JARNEL_RUBY_DEFAULT) {
       if (ch == ' ' || ch == '\t')
         continue;
       return false;
     }
-    return style == RB_OPERATOR && ch == '.';
+    return style == JARNEL_RUBY_OPERATOR && ch == '.';
   }
   return false;
 }
@@ -167,7 +137,7 @@ bool FollowsDot(int pos, Accessor &styler) {
 // The keyword-style word ending at pos.
 std::string PreviousWord(int pos, Accessor &styler) {
   int start = pos;
-  while (start > 0 && StyleAt(styler, start - 1) == RB_WORD && pos - start < maxKeywordLength - 1)
+  while (start > 0 && StyleAt(styler, start - 1) == JARNEL_RUBY_WORD && pos - start < maxKeywordLength - 1)
     start--;
   std::string word;
   for (int p = start; p <= pos; p++)
@@ -180,10 +150,10 @@ bool KeywordDoStartsLoop(int pos, Accessor &styler) {
   const int lineStart = styler.LineStart(styler.LineFromPosition(pos));
   for (pos--; pos >= lineStart; pos--) {
     const int style = StyleAt(styler, pos);
-    if (style == RB_DEFAULT) {
+    if (style == JARNEL_RUBY_DEFAULT) {
       if (isEOLChar(CharAt(styler, pos)))
         return false;
-    } else if (style == RB_WORD) {
+    } else if (style == JARNEL_RUBY_WORD) {
       const std::string word = PreviousWord(pos, styler);
       if (word == "while" || word == "until")
         return true;
@@ -210,11 +180,11 @@ bool KeywordIsModifier(const char *word, int pos, Accessor &styler) {
       break;
   }
   const int lineStartPosn = styler.LineStart(line);
-  int style = RB_DEFAULT;
+  int style = JARNEL_RUBY_DEFAULT;
   pos--;
   while (pos >= lineStartPosn) {
     style = StyleAt(styler, pos);
-    if (style != RB_DEFAULT)
+    if (style != JARNEL_RUBY_DEFAULT)
       break;
     const int ch = CharAt(styler, pos);
     if (isEOLChar(ch)) {
@@ -232,18 +202,18 @@ bool KeywordIsModifier(const char *word, int pos, Accessor &styler) {
   if (pos < lineStartPosn)
     return false;
   switch (style) {
-  case RB_DEFAULT:
-  case RB_COMMENTLINE:
-  case RB_POD:
-  case RB_CLASSNAME:
-  case RB_DEFNAME:
-  case RB_MODULE_NAME:
+  case JARNEL_RUBY_DEFAULT:
+  case JARNEL_RUBY_COMMENTLINE:
+  case JARNEL_RUBY_POD:
+  case JARNEL_RUBY_CLASSNAME:
+  case JARNEL_RUBY_DEFNAME:
+  case JARNEL_RUBY_MODULE_NAME:
     return false;
-  case RB_OPERATOR: {
+  case JARNEL_RUBY_OPERATOR: {
     const int ch = CharAt(styler, pos);
     return ch == ')' || ch == ']' || ch == '}';
   }
-  case RB_WORD:
+  case JARNEL_RUBY_WORD:
     return !(std::strcmp(word, "if") == 0 && PreviousWord(pos, styler) == "else");
   default:
     return true;
@@ -265,19 +235,20 @@ int ClassifyWordRb(int start, int end, const WordList &keywords, Accessor &style
   styler.Flush();
   int chAttr;
   if (prevWord == "class") {
-    chAttr = RB_CLASSNAME;
+    chAttr = JARNEL_RUBY_CLASSNAME;
   } else if (prevWord == "module") {
-    chAttr = RB_MODULE_NAME;
+    chAttr = JARNEL_RUBY_MODULE_NAME;
   } else if (prevWord == "def") {
-    chAttr = RB_DEFNAME;
+    chAttr = JARNEL_RUBY_DEFNAME;
   } else if (keywords.InList(word.c_str()) && (start == 0 || !FollowsDot(start - 1, styler))) {
-    chAttr =
-        KeywordIsAmbiguous(word.c_str()) && KeywordIsModifier(word.c_str(), start, styler) ? RB_WORD_DEMOTED : RB_WORD;
+    chAttr = KeywordIsAmbiguous(word.c_str()) && KeywordIsModifier(word.c_str(), start, styler)
+                 ? JARNEL_RUBY_WORD_DEMOTED
+                 : JARNEL_RUBY_WORD;
   } else {
-    chAttr = RB_IDENTIFIER;
+    chAttr = JARNEL_RUBY_IDENTIFIER;
   }
   styler.ColourTo(end, chAttr);
-  prevWord = chAttr == RB_WORD ? word : std::string();
+  prevWord = chAttr == JARNEL_RUBY_WORD ? word : std::string();
   return chAttr;
 }
 
@@ -291,7 +262,7 @@ bool SureThisIsHeredoc(int pos, Accessor &styler, std::string &prevWord) {
   if (j >= pos)
     return true;
   const int style = StyleAt(styler, j);
-  if (style != RB_WORD && style != RB_WORD_DEMOTED && style != RB_IDENTIFIER)
+  if (style != JARNEL_RUBY_WORD && style != JARNEL_RUBY_WORD_DEMOTED && style != JARNEL_RUBY_IDENTIFIER)
     return true;
   prevWord.clear();
   while (j < pos && isSafeWordcharOrHigh(CharAt(styler, j)) && prevWord.size() < maxKeywordLength - 1)
@@ -308,26 +279,26 @@ bool SureThisIsNotHeredoc(int pos, Accessor &styler) {
   int j = styler.LineStart(line);
   while (j < pos && (CharAt(styler, j) == ' ' || CharAt(styler, j) == '\t'))
     j++;
-  if (j >= pos || StyleAt(styler, j) != RB_IDENTIFIER)
+  if (j >= pos || StyleAt(styler, j) != JARNEL_RUBY_IDENTIFIER)
     return true;
-  while (j < pos && StyleAt(styler, j) == RB_IDENTIFIER)
+  while (j < pos && StyleAt(styler, j) == JARNEL_RUBY_IDENTIFIER)
     j++;
   for (;;) {
-    if (CharAt(styler, j) == '.' && StyleAt(styler, j) == RB_OPERATOR) {
+    if (CharAt(styler, j) == '.' && StyleAt(styler, j) == JARNEL_RUBY_OPERATOR) {
       j++;
-    } else if (CharAt(styler, j) == ':' && CharAt(styler, j + 1) == ':' && StyleAt(styler, j) == RB_OPERATOR) {
+    } else if (CharAt(styler, j) == ':' && CharAt(styler, j + 1) == ':' && StyleAt(styler, j) == JARNEL_RUBY_OPERATOR) {
       j += 2;
     } else {
       break;
     }
-    if (StyleAt(styler, j) != RB_IDENTIFIER)
+    if (StyleAt(styler, j) != JARNEL_RUBY_IDENTIFIER)
       return true;
-    while (j < pos && StyleAt(styler, j) == RB_IDENTIFIER)
+    while (j < pos && StyleAt(styler, j) == JARNEL_RUBY_IDENTIFIER)
       j++;
   }
   while (j < pos && (CharAt(styler, j) == ' ' || CharAt(styler, j) == '\t'))
     j++;
-  if (j != pos || StyleAt(styler, pos + 1) != RB_OPERATOR)
+  if (j != pos || StyleAt(styler, pos + 1) != JARNEL_RUBY_OPERATOR)
     return true;
   const int lines = styler.LineFromPosition(styler.Length()) + 1;
   if (line + 1 >= lines)
@@ -401,12 +372,12 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
   // next line): take it from the last word styled before the start.
   for (int pos = static_cast<int>(startPos) - 1; pos >= 0; pos--) {
     const int style = StyleAt(styler, pos);
-    if (style == RB_WORD) {
+    if (style == JARNEL_RUBY_WORD) {
       prevWord = PreviousWord(pos, styler);
       break;
     }
-    if (style == RB_IDENTIFIER || style == RB_CLASSNAME || style == RB_DEFNAME || style == RB_MODULE_NAME ||
-        style == RB_WORD_DEMOTED)
+    if (style == JARNEL_RUBY_IDENTIFIER || style == JARNEL_RUBY_CLASSNAME || style == JARNEL_RUBY_DEFNAME ||
+        style == JARNEL_RUBY_MODULE_NAME || style == JARNEL_RUBY_WORD_DEMOTED)
       break;
   }
   bool preferRE = true;
@@ -432,87 +403,87 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
     if (hereDoc.state == 1 && isEOLChar(ch)) {
       hereDoc.state = 2;
       colourTo(i - 1, state);
-      state = RB_HERE_Q;
+      state = JARNEL_RUBY_HERE_Q;
     }
     const auto redo = [&]() { i--; };
     const auto enterInterpolation = [&]() {
       colourTo(i - 1, state);
-      colourTo(i + 1, RB_OPERATOR);
+      colourTo(i + 1, JARNEL_RUBY_OPERATOR);
       inner[innerCount].state = state;
       inner[innerCount].braceCount = braceCount;
       inner[innerCount].quote = quote;
       innerCount++;
-      state = RB_DEFAULT;
+      state = JARNEL_RUBY_DEFAULT;
       braceCount = 0;
       preferRE = true;
       i++;
     };
 
-    if (state == RB_DEFAULT) {
+    if (state == JARNEL_RUBY_DEFAULT) {
       if (IsADigit(ch)) {
         colourTo(i - 1, state);
-        state = RB_NUMBER;
+        state = JARNEL_RUBY_NUMBER;
         isRealNumber = true;
         numDots = 0;
       } else if (isSafeAlpha(ch)) {
         colourTo(i - 1, state);
-        state = RB_WORD;
+        state = JARNEL_RUBY_WORD;
       } else if (ch == '#') {
         colourTo(i - 1, state);
-        state = RB_COMMENTLINE;
+        state = JARNEL_RUBY_COMMENTLINE;
       } else if (ch == '=') {
         colourTo(i - 1, state);
         if ((i == 0 || isEOLChar(chPrev)) && styler.Match(i + 1, "begin") &&
             !isSafeWordcharOrHigh(CharAt(styler, i + 6))) {
-          state = RB_POD;
+          state = JARNEL_RUBY_POD;
         } else {
-          colourTo(i, RB_OPERATOR);
+          colourTo(i, JARNEL_RUBY_OPERATOR);
           preferRE = true;
         }
       } else if (ch == '"' || ch == '\'' || ch == '`') {
         colourTo(i - 1, state);
-        state = ch == '"' ? RB_STRING : ch == '\'' ? RB_CHARACTER : RB_BACKTICKS;
+        state = ch == '"' ? JARNEL_RUBY_STRING : ch == '\'' ? JARNEL_RUBY_CHARACTER : JARNEL_RUBY_BACKTICKS;
         quote.New();
         quote.Open(ch);
       } else if (ch == '@' && chNext == '@') {
         colourTo(i - 1, state);
-        state = RB_CLASS_VAR;
+        state = JARNEL_RUBY_CLASS_VAR;
         i++;
       } else if (ch == '@') {
         colourTo(i - 1, state);
-        state = RB_INSTANCE_VAR;
+        state = JARNEL_RUBY_INSTANCE_VAR;
       } else if (ch == '$') {
         colourTo(i - 1, state);
-        state = RB_GLOBAL;
+        state = JARNEL_RUBY_GLOBAL;
       } else if (ch == '/' && preferRE) {
         colourTo(i - 1, state);
-        state = RB_REGEX;
+        state = JARNEL_RUBY_REGEX;
         quote.New();
         quote.Open(ch);
       } else if (ch == '<' && chNext == '<' && chNext2 != '=') {
         // A here-document or a shift.
         colourTo(i - 1, state);
         i++;
-        colourTo(i, RB_OPERATOR);
+        colourTo(i, JARNEL_RUBY_OPERATOR);
         if (chNext2 == '"' || chNext2 == '\'' || chNext2 == '`' || chNext2 == '_' || chNext2 == '-' ||
             (chNext2 < 0x80 && std::isalpha(chNext2))) {
           const bool isHereDoc =
               preferRE ? SureThisIsHeredoc(i - 1, styler, prevWord) : !SureThisIsNotHeredoc(i - 1, styler);
           if (isHereDoc) {
-            state = RB_HERE_DELIM;
+            state = JARNEL_RUBY_HERE_DELIM;
             hereDoc.state = 0;
             hereDoc.canBeIndented = false;
           }
         }
-        preferRE = state != RB_HERE_DELIM;
+        preferRE = state != JARNEL_RUBY_HERE_DELIM;
       } else if (ch == ':') {
         colourTo(i - 1, state);
         if (chNext == ':') {
-          colourTo(i + 1, RB_OPERATOR);
+          colourTo(i + 1, JARNEL_RUBY_OPERATOR);
           i++;
           preferRE = false;
         } else if (isSafeWordcharOrHigh(chNext)) {
-          state = RB_SYMBOL;
+          state = JARNEL_RUBY_SYMBOL;
         } else if (chNext && std::strchr("[*!~+-/%=<>&^|", chNext)) {
           // Operator symbols such as :<=> and :[]=.
           bool doColoring = true;
@@ -542,10 +513,10 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
             break;
           }
           if (doColoring)
-            colourTo(i, RB_SYMBOL);
+            colourTo(i, JARNEL_RUBY_SYMBOL);
           preferRE = false;
         } else {
-          colourTo(i, preferRE ? RB_OPERATOR : RB_SYMBOL);
+          colourTo(i, preferRE ? JARNEL_RUBY_OPERATOR : JARNEL_RUBY_SYMBOL);
         }
       } else if (ch == '%') {
         colourTo(i - 1, state);
@@ -553,45 +524,45 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
         if (chNext && std::strchr(kinds, chNext) && !isSafeWordcharOrHigh(chNext2)) {
           switch (chNext) {
           case 'q':
-            state = RB_STRING_Q;
+            state = JARNEL_RUBY_STRING_Q;
             break;
           case 'Q':
-            state = RB_STRING_QQ;
+            state = JARNEL_RUBY_STRING_QQ;
             break;
           case 'r':
-            state = RB_STRING_QR;
+            state = JARNEL_RUBY_STRING_QR;
             break;
           case 'x':
-            state = RB_STRING_QX;
+            state = JARNEL_RUBY_STRING_QX;
             break;
           default:
-            state = RB_STRING_QW;
+            state = JARNEL_RUBY_STRING_QW;
             break;
           }
           quote.New();
           quote.Open(chNext2);
           i += 2;
         } else if (!isSafeWordcharOrHigh(chNext) && (preferRE || !isBlankOrEOL(chNext))) {
-          state = RB_STRING_QQ;
+          state = JARNEL_RUBY_STRING_QQ;
           quote.New();
           quote.Open(chNext);
           i++;
         } else {
-          colourTo(i, RB_OPERATOR);
+          colourTo(i, JARNEL_RUBY_OPERATOR);
           preferRE = true;
         }
       } else if (ch == '?') {
         colourTo(i - 1, state);
         if (isBlankOrEOL(chNext)) {
-          colourTo(i, RB_OPERATOR);
+          colourTo(i, JARNEL_RUBY_OPERATOR);
           preferRE = true;
         } else {
-          state = RB_NUMBER;
+          state = JARNEL_RUBY_NUMBER;
           isRealNumber = false;
         }
       } else if (isRbOperator(ch)) {
         colourTo(i - 1, state);
-        colourTo(i, RB_OPERATOR);
+        colourTo(i, JARNEL_RUBY_OPERATOR);
         if (ch == '{') {
           braceCount++;
           preferRE = true;
@@ -611,7 +582,7 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
         if ((ch == '\r' && chPrev != '\\') || (ch == '\n' && chPrev != '\\' && chPrev != '\r'))
           preferRE = true;
       }
-    } else if (state == RB_WORD) {
+    } else if (state == JARNEL_RUBY_WORD) {
       if (ch == '.' || !isSafeWordcharOrHigh(ch)) {
         styler.Flush();
         const int wordStart = static_cast<int>(styler.GetStartSegment());
@@ -621,18 +592,18 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
         } else if ((ch == '?' || ch == '!') && isSafeWordcharOrHigh(chPrev) && !isSafeWordcharOrHigh(chNext)) {
           // "empty?", "save!"
         } else if (isEOLChar(ch) && i >= 7 && styler.Match(i - 7, "__END__")) {
-          colourTo(i, RB_DATASECTION);
-          state = RB_DATASECTION;
+          colourTo(i, JARNEL_RUBY_DATASECTION);
+          state = JARNEL_RUBY_DATASECTION;
         } else {
           const int wordStyle = ClassifyWordRb(wordStart, i - 1, keywords, styler, prevWord, word);
           switch (wordStyle) {
-          case RB_IDENTIFIER:
+          case JARNEL_RUBY_IDENTIFIER:
             preferRE = isEOLChar(ch) || word.compare(0, 5, "print") == 0;
             break;
-          case RB_WORD_DEMOTED:
+          case JARNEL_RUBY_WORD_DEMOTED:
             preferRE = true;
             break;
-          case RB_WORD: {
+          case JARNEL_RUBY_WORD: {
             static const char *const reWords[] = {"and",  "begin",  "break", "case",   "do",    "else", "elsif", "if",
                                                   "next", "return", "when",  "unless", "until", "not",  "or"};
             preferRE = false;
@@ -648,11 +619,11 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
           }
           if (ch == '.')
             preferRE = false;
-          state = RB_DEFAULT;
+          state = JARNEL_RUBY_DEFAULT;
           redo();
         }
       }
-    } else if (state == RB_NUMBER) {
+    } else if (state == JARNEL_RUBY_NUMBER) {
       if (!isRealNumber) {
         // A character code: ?x, ?\n, ?\C-x, ?\M-x, ?\cx
         if (ch == '\\') {
@@ -663,42 +634,42 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
           } else if (chNext == 'c') {
             i++;
           } else {
-            colourTo(i + 1, RB_NUMBER);
-            state = RB_DEFAULT;
+            colourTo(i + 1, JARNEL_RUBY_NUMBER);
+            state = JARNEL_RUBY_DEFAULT;
             preferRE = false;
             i++;
           }
         } else {
-          colourTo(i, RB_NUMBER);
-          state = RB_DEFAULT;
+          colourTo(i, JARNEL_RUBY_NUMBER);
+          state = JARNEL_RUBY_DEFAULT;
           preferRE = false;
         }
       } else if (isSafeWordcharOrHigh(ch)) {
       } else if (ch == '.' && chNext == '.') {
-        colourTo(i - 1, RB_NUMBER);
-        state = RB_DEFAULT;
+        colourTo(i - 1, JARNEL_RUBY_NUMBER);
+        state = JARNEL_RUBY_DEFAULT;
         preferRE = false;
         redo();
       } else if (ch == '.' && ++numDots == 1) {
       } else {
-        colourTo(i - 1, RB_NUMBER);
-        state = RB_DEFAULT;
+        colourTo(i - 1, JARNEL_RUBY_NUMBER);
+        state = JARNEL_RUBY_DEFAULT;
         preferRE = false;
         redo();
       }
-    } else if (state == RB_COMMENTLINE) {
+    } else if (state == JARNEL_RUBY_COMMENTLINE) {
       if (isEOLChar(ch)) {
         colourTo(i - 1, state);
-        state = RB_DEFAULT;
+        state = JARNEL_RUBY_DEFAULT;
         redo();
       }
-    } else if (state == RB_HERE_DELIM) {
+    } else if (state == JARNEL_RUBY_HERE_DELIM) {
       if (hereDoc.state == 0) {
         if (ch == '-') {
           hereDoc.canBeIndented = true;
         } else if (isEOLChar(ch)) {
           colourTo(i - 1, state);
-          state = RB_DEFAULT;
+          state = JARNEL_RUBY_DEFAULT;
           redo();
         } else {
           hereDoc.quote = ch;
@@ -715,7 +686,7 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
         if (hereDoc.quoted) {
           if (ch == hereDoc.quote) {
             colourTo(i, state);
-            state = RB_DEFAULT;
+            state = JARNEL_RUBY_DEFAULT;
           } else {
             if (ch == '\\' && !isEOLChar(chNext)) {
               i++;
@@ -728,17 +699,17 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
           hereDoc.delimiter += static_cast<char>(ch);
         } else {
           colourTo(i - 1, state);
-          state = RB_DEFAULT;
+          state = JARNEL_RUBY_DEFAULT;
           redo();
         }
         if (hereDoc.delimiter.size() >= static_cast<size_t>(maxHereDocDelimiter)) {
           // Too long for a delimiter: the rest is an error.
-          colourTo(lengthDoc - 1, RB_ERROR);
+          colourTo(lengthDoc - 1, JARNEL_RUBY_ERROR);
           styler.Flush();
           return;
         }
       }
-    } else if (state == RB_HERE_Q) {
+    } else if (state == JARNEL_RUBY_HERE_Q) {
       const int len = static_cast<int>(hereDoc.delimiter.size());
       if (!hereDoc.canBeIndented) {
         // The delimiter alone on its line ends the body; an empty one (<<"")
@@ -748,9 +719,9 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
           colourTo(i - 1, state);
           if (len > 0) {
             i += len - 1;
-            colourTo(i, RB_HERE_DELIM);
+            colourTo(i, JARNEL_RUBY_HERE_DELIM);
           }
-          state = RB_DEFAULT;
+          state = JARNEL_RUBY_DEFAULT;
           hereDoc.state = 0;
           hereDoc.canBeIndented = false;
           preferRE = false;
@@ -765,44 +736,44 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
         }
         if (onlyBlanks && delimStart >= lineStart) {
           colourTo(delimStart - 1, state);
-          colourTo(i, RB_HERE_DELIM);
-          state = RB_DEFAULT;
+          colourTo(i, JARNEL_RUBY_HERE_DELIM);
+          state = JARNEL_RUBY_DEFAULT;
           hereDoc.state = 0;
           hereDoc.canBeIndented = false;
           preferRE = false;
         }
       }
-    } else if (state == RB_CLASS_VAR || state == RB_INSTANCE_VAR || state == RB_SYMBOL) {
+    } else if (state == JARNEL_RUBY_CLASS_VAR || state == JARNEL_RUBY_INSTANCE_VAR || state == JARNEL_RUBY_SYMBOL) {
       if (!isSafeWordcharOrHigh(ch)) {
         colourTo(i - 1, state);
-        state = RB_DEFAULT;
+        state = JARNEL_RUBY_DEFAULT;
         preferRE = false;
         redo();
       }
-    } else if (state == RB_GLOBAL) {
+    } else if (state == JARNEL_RUBY_GLOBAL) {
       if (!isSafeWordcharOrHigh(ch)) {
         if (chPrev == '$') {
           // Special globals: "$!", "$-a"
           if (ch == '-')
             i++;
           colourTo(i, state);
-          state = RB_DEFAULT;
+          state = JARNEL_RUBY_DEFAULT;
         } else {
           colourTo(i - 1, state);
-          state = RB_DEFAULT;
+          state = JARNEL_RUBY_DEFAULT;
           redo();
         }
         preferRE = false;
       }
-    } else if (state == RB_POD) {
+    } else if (state == JARNEL_RUBY_POD) {
       if ((ch == ' ' || ch == '\t' || isEOLChar(ch)) && i >= 5 && isEOLChar(CharAt(styler, i - 5)) &&
           styler.Match(i - 4, "=end")) {
         colourTo(i - 1, state);
-        state = RB_DEFAULT;
+        state = JARNEL_RUBY_DEFAULT;
         preferRE = false;
         redo();
       }
-    } else if (state == RB_REGEX || state == RB_STRING_QR) {
+    } else if (state == JARNEL_RUBY_REGEX || state == JARNEL_RUBY_STRING_QR) {
       if (ch == '\\' && quote.opener != '\\') {
         i++;
       } else if (ch == quote.closer) {
@@ -812,7 +783,7 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
           while (CharAt(styler, i + 1) < 0x80 && std::isalpha(CharAt(styler, i + 1)))
             i++;
           colourTo(i, state);
-          state = RB_DEFAULT;
+          state = JARNEL_RUBY_DEFAULT;
           preferRE = false;
         }
       } else if (ch == quote.opener) {
@@ -832,11 +803,12 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
         }
         if (j > lengthDoc)
           j = lengthDoc;
-        colourTo(j - 1, RB_COMMENTLINE);
+        colourTo(j - 1, JARNEL_RUBY_COMMENTLINE);
         i = j - 1;
       }
-    } else if (state == RB_STRING || state == RB_CHARACTER || state == RB_BACKTICKS || state == RB_STRING_Q ||
-               state == RB_STRING_QQ || state == RB_STRING_QX || state == RB_STRING_QW) {
+    } else if (state == JARNEL_RUBY_STRING || state == JARNEL_RUBY_CHARACTER || state == JARNEL_RUBY_BACKTICKS ||
+               state == JARNEL_RUBY_STRING_Q || state == JARNEL_RUBY_STRING_QQ || state == JARNEL_RUBY_STRING_QX ||
+               state == JARNEL_RUBY_STRING_QW) {
       if (!quote.closer) {
         if (!isspacechar(ch))
           quote.Open(ch);
@@ -846,13 +818,13 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
         quote.count--;
         if (quote.count == 0) {
           colourTo(i, state);
-          state = RB_DEFAULT;
+          state = JARNEL_RUBY_DEFAULT;
           preferRE = false;
         }
       } else if (ch == quote.opener) {
         quote.count++;
-      } else if (ch == '#' && chNext == '{' && innerCount < innerStackSize && state != RB_CHARACTER &&
-                 state != RB_STRING_Q) {
+      } else if (ch == '#' && chNext == '{' && innerCount < innerStackSize && state != JARNEL_RUBY_CHARACTER &&
+                 state != JARNEL_RUBY_STRING_Q) {
         enterInterpolation();
       }
     }
@@ -860,7 +832,7 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
   const int chLast = CharAt(styler, lengthDoc - 1);
   if (chLast == '\n' || chLast == '\r')
     styler.SetLineState(styler.LineFromPosition(lengthDoc - 1), innerCount);
-  if (state == RB_WORD) {
+  if (state == JARNEL_RUBY_WORD) {
     styler.Flush();
     ClassifyWordRb(static_cast<int>(styler.GetStartSegment()), lengthDoc - 1, keywords, styler, prevWord, word);
   } else {
@@ -882,7 +854,7 @@ void FoldRbDoc(unsigned int startPos, int length, int initStyle, WordList *[], A
   int levelCurrent = levelPrev;
   char chNext = styler.SafeGetCharAt(static_cast<int>(startPos));
   int styleNext = StyleAt(styler, static_cast<int>(startPos));
-  int stylePrev = startPos <= 1 ? RB_DEFAULT : StyleAt(styler, static_cast<int>(startPos) - 1);
+  int stylePrev = startPos <= 1 ? JARNEL_RUBY_DEFAULT : StyleAt(styler, static_cast<int>(startPos) - 1);
   bool bufferEndsWithEol = false;
   const auto lower = [&levelCurrent]() {
     if (levelCurrent > 0)
@@ -894,19 +866,19 @@ void FoldRbDoc(unsigned int startPos, int length, int initStyle, WordList *[], A
     const int style = styleNext;
     styleNext = StyleAt(styler, static_cast<int>(i) + 1);
     const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
-    if (style == RB_COMMENTLINE) {
-      if (foldComment && stylePrev != RB_COMMENTLINE) {
+    if (style == JARNEL_RUBY_COMMENTLINE) {
+      if (foldComment && stylePrev != JARNEL_RUBY_COMMENTLINE) {
         if (chNext == '{')
           levelCurrent++;
         else if (chNext == '}')
           lower();
       }
-    } else if (style == RB_OPERATOR) {
+    } else if (style == JARNEL_RUBY_OPERATOR) {
       if (ch == '[' || ch == '{' || ch == '(')
         levelCurrent++;
       else if (ch == ')' || ch == '}' || ch == ']')
         lower();
-    } else if (style == RB_WORD && styleNext != RB_WORD) {
+    } else if (style == JARNEL_RUBY_WORD && styleNext != JARNEL_RUBY_WORD) {
       const std::string word = PreviousWord(static_cast<int>(i), styler);
       if (word == "end") {
         lower();
@@ -915,11 +887,11 @@ void FoldRbDoc(unsigned int startPos, int length, int initStyle, WordList *[], A
                  word == "for") {
         levelCurrent++;
       }
-    } else if (style == RB_HERE_DELIM) {
-      if (i >= 2 && stylePrev == RB_OPERATOR && styler.SafeGetCharAt(static_cast<int>(i) - 1) == '<' &&
+    } else if (style == JARNEL_RUBY_HERE_DELIM) {
+      if (i >= 2 && stylePrev == JARNEL_RUBY_OPERATOR && styler.SafeGetCharAt(static_cast<int>(i) - 1) == '<' &&
           styler.SafeGetCharAt(static_cast<int>(i) - 2) == '<')
         levelCurrent++;
-      else if (styleNext == RB_DEFAULT)
+      else if (styleNext == JARNEL_RUBY_DEFAULT)
         lower();
     }
     if (atEOL) {

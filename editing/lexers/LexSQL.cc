@@ -13,17 +13,10 @@
 #include "SparseState.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  SQL_DEFAULT = 0, SQL_COMMENT = 1, SQL_COMMENTLINE = 2, SQL_COMMENTDOC = 3, SQL_NUMBER = 4, SQL_WORD = 5,
-  SQL_STRING = 6, SQL_CHARACTER = 7, SQL_SQLPLUS = 8, SQL_SQLPLUS_PROMPT = 9, SQL_OPERATOR = 10,
-  SQL_IDENTIFIER = 11, SQL_SQLPLUS_COMMENT = 13, SQL_COMMENTLINEDOC = 15, SQL_WORD2 = 16,
-  SQL_COMMENTDOCKEYWORD = 17, SQL_COMMENTDOCKEYWORDERROR = 18, SQL_USER1 = 19, SQL_USER2 = 20, SQL_USER3 = 21,
-  SQL_USER4 = 22, SQL_QUOTEDIDENTIFIER = 23
-};
 
 bool IsAWordChar(int ch, bool sqlAllowDottedWord) {
   if (!sqlAllowDottedWord)
@@ -46,12 +39,12 @@ bool IsANumberChar(int ch) {
 
 bool IsCommentStyle(int style) {
   switch (style) {
-  case SQL_COMMENT:
-  case SQL_COMMENTDOC:
-  case SQL_COMMENTLINE:
-  case SQL_COMMENTLINEDOC:
-  case SQL_COMMENTDOCKEYWORD:
-  case SQL_COMMENTDOCKEYWORDERROR:
+  case JARNEL_SQL_COMMENT:
+  case JARNEL_SQL_COMMENTDOC:
+  case JARNEL_SQL_COMMENTLINE:
+  case JARNEL_SQL_COMMENTLINEDOC:
+  case JARNEL_SQL_COMMENTDOCKEYWORD:
+  case JARNEL_SQL_COMMENTDOCKEYWORDERROR:
     return true;
   default:
     return false;
@@ -59,8 +52,8 @@ bool IsCommentStyle(int style) {
 }
 
 bool IsStreamCommentStyle(int style) {
-  return style == SQL_COMMENT || style == SQL_COMMENTDOC || style == SQL_COMMENTDOCKEYWORD ||
-         style == SQL_COMMENTDOCKEYWORDERROR;
+  return style == JARNEL_SQL_COMMENT || style == JARNEL_SQL_COMMENTDOC || style == JARNEL_SQL_COMMENTDOCKEYWORD ||
+         style == JARNEL_SQL_COMMENTDOCKEYWORDERROR;
 }
 
 // The statement state of one line.
@@ -209,134 +202,134 @@ void LexerSQL::Lex(unsigned int startPos, int length, int initStyle, IDocument *
   LexAccessor styler(pAccess);
   StyleContext sc(startPos, length, initStyle, styler);
   ReadCharBefore(sc, styler, startPos);
-  int styleBeforeDCKeyword = SQL_COMMENTDOC;
+  int styleBeforeDCKeyword = JARNEL_SQL_COMMENTDOC;
   for (; sc.More(); sc.Forward()) {
     switch (sc.state) {
-    case SQL_OPERATOR:
-      sc.SetState(SQL_DEFAULT);
+    case JARNEL_SQL_OPERATOR:
+      sc.SetState(JARNEL_SQL_DEFAULT);
       break;
-    case SQL_NUMBER:
+    case JARNEL_SQL_NUMBER:
       if (!IsANumberChar(sc.ch))
-        sc.SetState(SQL_DEFAULT);
+        sc.SetState(JARNEL_SQL_DEFAULT);
       break;
-    case SQL_IDENTIFIER:
+    case JARNEL_SQL_IDENTIFIER:
       if (!IsAWordChar(sc.ch, options.sqlAllowDottedWord)) {
-        int nextState = SQL_DEFAULT;
+        int nextState = JARNEL_SQL_DEFAULT;
         char s[1000];
         sc.GetCurrentLowered(s, sizeof(s));
         if (keywords1.InList(s)) {
-          sc.ChangeState(SQL_WORD);
+          sc.ChangeState(JARNEL_SQL_WORD);
         } else if (keywords2.InList(s)) {
-          sc.ChangeState(SQL_WORD2);
+          sc.ChangeState(JARNEL_SQL_WORD2);
         } else if (kw_sqlplus.InListAbbreviated(s, '~')) {
-          sc.ChangeState(SQL_SQLPLUS);
+          sc.ChangeState(JARNEL_SQL_SQLPLUS);
           if (std::strncmp(s, "rem", 3) == 0)
-            nextState = SQL_SQLPLUS_COMMENT;
+            nextState = JARNEL_SQL_SQLPLUS_COMMENT;
           else if (std::strncmp(s, "pro", 3) == 0)
-            nextState = SQL_SQLPLUS_PROMPT;
+            nextState = JARNEL_SQL_SQLPLUS_PROMPT;
         } else if (kw_user1.InList(s)) {
-          sc.ChangeState(SQL_USER1);
+          sc.ChangeState(JARNEL_SQL_USER1);
         } else if (kw_user2.InList(s)) {
-          sc.ChangeState(SQL_USER2);
+          sc.ChangeState(JARNEL_SQL_USER2);
         } else if (kw_user3.InList(s)) {
-          sc.ChangeState(SQL_USER3);
+          sc.ChangeState(JARNEL_SQL_USER3);
         } else if (kw_user4.InList(s)) {
-          sc.ChangeState(SQL_USER4);
+          sc.ChangeState(JARNEL_SQL_USER4);
         }
         sc.SetState(nextState);
       }
       break;
-    case SQL_QUOTEDIDENTIFIER:
+    case JARNEL_SQL_QUOTEDIDENTIFIER:
       if (sc.ch == '`') {
         if (sc.chNext == '`')
           sc.Forward();
         else
-          sc.ForwardSetState(SQL_DEFAULT);
+          sc.ForwardSetState(JARNEL_SQL_DEFAULT);
       }
       break;
-    case SQL_COMMENT:
+    case JARNEL_SQL_COMMENT:
       if (sc.Match('*', '/')) {
         sc.Forward();
-        sc.ForwardSetState(SQL_DEFAULT);
+        sc.ForwardSetState(JARNEL_SQL_DEFAULT);
       }
       break;
-    case SQL_COMMENTDOC:
+    case JARNEL_SQL_COMMENTDOC:
       if (sc.Match('*', '/')) {
         sc.Forward();
-        sc.ForwardSetState(SQL_DEFAULT);
+        sc.ForwardSetState(JARNEL_SQL_DEFAULT);
       } else if (sc.ch == '@' || sc.ch == '\\') {
         // Doxygen-like keywords: preceded by blank or "*", followed by a non-blank.
         if ((IsASpace(sc.chPrev) || sc.chPrev == '*') && (!IsASpace(sc.chNext))) {
-          styleBeforeDCKeyword = SQL_COMMENTDOC;
-          sc.SetState(SQL_COMMENTDOCKEYWORD);
+          styleBeforeDCKeyword = JARNEL_SQL_COMMENTDOC;
+          sc.SetState(JARNEL_SQL_COMMENTDOCKEYWORD);
         }
       }
       break;
-    case SQL_COMMENTLINE:
-    case SQL_COMMENTLINEDOC:
-    case SQL_SQLPLUS_COMMENT:
-    case SQL_SQLPLUS_PROMPT:
+    case JARNEL_SQL_COMMENTLINE:
+    case JARNEL_SQL_COMMENTLINEDOC:
+    case JARNEL_SQL_SQLPLUS_COMMENT:
+    case JARNEL_SQL_SQLPLUS_PROMPT:
       if (sc.atLineStart)
-        sc.SetState(SQL_DEFAULT);
+        sc.SetState(JARNEL_SQL_DEFAULT);
       break;
-    case SQL_COMMENTDOCKEYWORD:
-      if ((styleBeforeDCKeyword == SQL_COMMENTDOC) && sc.Match('*', '/')) {
-        sc.ChangeState(SQL_COMMENTDOCKEYWORDERROR);
+    case JARNEL_SQL_COMMENTDOCKEYWORD:
+      if ((styleBeforeDCKeyword == JARNEL_SQL_COMMENTDOC) && sc.Match('*', '/')) {
+        sc.ChangeState(JARNEL_SQL_COMMENTDOCKEYWORDERROR);
         sc.Forward();
-        sc.ForwardSetState(SQL_DEFAULT);
+        sc.ForwardSetState(JARNEL_SQL_DEFAULT);
       } else if (!IsADoxygenChar(sc.ch)) {
         char s[100];
         sc.GetCurrentLowered(s, sizeof(s));
         if (!IsASpace(sc.ch) || !kw_pldoc.InList(s + 1))
-          sc.ChangeState(SQL_COMMENTDOCKEYWORDERROR);
+          sc.ChangeState(JARNEL_SQL_COMMENTDOCKEYWORDERROR);
         sc.SetState(styleBeforeDCKeyword);
       }
       break;
-    case SQL_CHARACTER:
+    case JARNEL_SQL_CHARACTER:
       if (options.sqlBackslashEscapes && sc.ch == '\\') {
         sc.Forward();
       } else if (sc.ch == '\'') {
         if (sc.chNext == '\'')
           sc.Forward();
         else
-          sc.ForwardSetState(SQL_DEFAULT);
+          sc.ForwardSetState(JARNEL_SQL_DEFAULT);
       }
       break;
-    case SQL_STRING:
+    case JARNEL_SQL_STRING:
       if (sc.ch == '\\') {
         sc.Forward();
       } else if (sc.ch == '"') {
         if (sc.chNext == '"')
           sc.Forward();
         else
-          sc.ForwardSetState(SQL_DEFAULT);
+          sc.ForwardSetState(JARNEL_SQL_DEFAULT);
       }
       break;
     }
 
-    if (sc.state == SQL_DEFAULT) {
+    if (sc.state == JARNEL_SQL_DEFAULT) {
       if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
-        sc.SetState(SQL_NUMBER);
+        sc.SetState(JARNEL_SQL_NUMBER);
       } else if (IsAWordStart(sc.ch)) {
-        sc.SetState(SQL_IDENTIFIER);
+        sc.SetState(JARNEL_SQL_IDENTIFIER);
       } else if (sc.ch == '"') {
-        sc.SetState(SQL_STRING);
+        sc.SetState(JARNEL_SQL_STRING);
       } else if (sc.ch == '#' && options.sqlNumbersignComment) {
-        sc.SetState(SQL_COMMENTLINEDOC);
+        sc.SetState(JARNEL_SQL_COMMENTLINEDOC);
       } else if (sc.ch == '\'') {
-        sc.SetState(SQL_CHARACTER);
+        sc.SetState(JARNEL_SQL_CHARACTER);
       } else if (sc.Match('-', '-')) {
-        sc.SetState(SQL_COMMENTLINE);
+        sc.SetState(JARNEL_SQL_COMMENTLINE);
       } else if (sc.Match('/', '*')) {
         if (sc.Match("/**") || sc.Match("/*!"))
-          sc.SetState(SQL_COMMENTDOC);
+          sc.SetState(JARNEL_SQL_COMMENTDOC);
         else
-          sc.SetState(SQL_COMMENT);
+          sc.SetState(JARNEL_SQL_COMMENT);
         sc.Forward();
       } else if (sc.ch == '`' && options.sqlBackticksIdentifier) {
-        sc.SetState(SQL_QUOTEDIDENTIFIER);
+        sc.SetState(JARNEL_SQL_QUOTEDIDENTIFIER);
       } else if (isoperator(sc.ch)) {
-        sc.SetState(SQL_OPERATOR);
+        sc.SetState(JARNEL_SQL_OPERATOR);
       }
     }
   }
@@ -348,7 +341,7 @@ bool LexerSQL::IsCommentLine(int line, LexAccessor &styler) {
   const int eol_pos = styler.LineStart(line + 1) - 1;
   for (int i = pos; i + 1 < eol_pos; i++) {
     const int style = styler.StyleAt(i);
-    if (style == SQL_COMMENTLINE && styler.Match(i, "--"))
+    if (style == JARNEL_SQL_COMMENTLINE && styler.Match(i, "--"))
       return true;
     if (!IsASpaceOrTab(styler[i]))
       return false;
@@ -418,7 +411,7 @@ void LexerSQL::Fold(unsigned int startPos, int length, int initStyle, IDocument 
         levelNext--;
       }
     }
-    if (options.foldComment && (style == SQL_COMMENTLINE)) {
+    if (options.foldComment && (style == JARNEL_SQL_COMMENTLINE)) {
       if ((ch == '-') && (chNext == '-')) {
         const char chNext2 = styler.SafeGetCharAt(i + 2);
         const char chNext3 = styler.SafeGetCharAt(i + 3);
@@ -435,7 +428,7 @@ void LexerSQL::Fold(unsigned int startPos, int length, int initStyle, IDocument 
       else if (IsCommentLine(lineCurrent - 1, styler) && !IsCommentLine(lineCurrent + 1, styler))
         levelNext--;
     }
-    if (style == SQL_OPERATOR) {
+    if (style == JARNEL_SQL_OPERATOR) {
       if (ch == '(') {
         if (levelCurrent > levelNext)
           levelCurrent--;
@@ -447,7 +440,7 @@ void LexerSQL::Fold(unsigned int startPos, int length, int initStyle, IDocument 
       }
     }
     // A word of list 0 starts here.
-    if (style == SQL_WORD && stylePrev != SQL_WORD) {
+    if (style == JARNEL_SQL_WORD && stylePrev != JARNEL_SQL_WORD) {
       const int MAX_KW_LEN = 9; // Maximum length of folding keywords
       char s[MAX_KW_LEN + 2];
       unsigned int j = 0;

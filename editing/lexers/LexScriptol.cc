@@ -7,16 +7,10 @@
 #include "LexerModule.h"
 #include "LineRestart.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  SCRIPTOL_DEFAULT = 0, SCRIPTOL_COMMENTLINE = 2, SCRIPTOL_PERSISTENT = 3, SCRIPTOL_CSTYLE = 4,
-  SCRIPTOL_COMMENTBLOCK = 5, SCRIPTOL_NUMBER = 6, SCRIPTOL_STRING = 7, SCRIPTOL_STRINGEOL = 9,
-  SCRIPTOL_KEYWORD = 10, SCRIPTOL_OPERATOR = 11, SCRIPTOL_IDENTIFIER = 12, SCRIPTOL_TRIPLE = 13,
-  SCRIPTOL_CLASSNAME = 14
-};
 
 void ClassifyScriptolWord(unsigned int start, unsigned int end, const WordList &keywords, Accessor &styler,
                           char *prevWord) {
@@ -25,19 +19,19 @@ void ClassifyScriptolWord(unsigned int start, unsigned int end, const WordList &
   for (; i < end - start + 1 && i < 30; i++)
     s[i] = styler[start + i];
   s[i] = '\0';
-  int chAttr = SCRIPTOL_IDENTIFIER;
+  int chAttr = JARNEL_SCRIPTOL_IDENTIFIER;
   if (!std::strcmp(prevWord, "class")) {
-    chAttr = SCRIPTOL_CLASSNAME;
+    chAttr = JARNEL_SCRIPTOL_CLASSNAME;
   } else if (IsADigit(static_cast<unsigned char>(s[0]))) {
-    chAttr = SCRIPTOL_NUMBER;
+    chAttr = JARNEL_SCRIPTOL_NUMBER;
   } else if (keywords.InList(s)) {
-    chAttr = SCRIPTOL_KEYWORD;
+    chAttr = JARNEL_SCRIPTOL_KEYWORD;
   } else {
     // The parts of a dotted identifier and the dots between them.
     for (unsigned int k = 0; k < end - start + 1; k++) {
       if (styler[start + k] == '.') {
         styler.ColourTo(start + k - 1, chAttr);
-        styler.ColourTo(start + k, SCRIPTOL_OPERATOR);
+        styler.ColourTo(start + k, JARNEL_SCRIPTOL_OPERATOR);
       }
     }
   }
@@ -52,8 +46,8 @@ bool IsScriptolComment(Accessor &styler, int pos, int len) {
 }
 
 bool IsWordStyle(int style) {
-  return style == SCRIPTOL_NUMBER || style == SCRIPTOL_KEYWORD || style == SCRIPTOL_IDENTIFIER ||
-         style == SCRIPTOL_CLASSNAME || style == SCRIPTOL_OPERATOR;
+  return style == JARNEL_SCRIPTOL_NUMBER || style == JARNEL_SCRIPTOL_KEYWORD || style == JARNEL_SCRIPTOL_IDENTIFIER ||
+         style == JARNEL_SCRIPTOL_CLASSNAME || style == JARNEL_SCRIPTOL_OPERATOR;
 }
 
 // The word classified last before pos, as styling from the start of the
@@ -82,14 +76,14 @@ int ScriptolStringStyle(Accessor &styler, int pos, int &next) {
   const char ch = styler.SafeGetCharAt(pos);
   if (ch != '"' && ch != '\'') {
     next = pos + 1;
-    return SCRIPTOL_DEFAULT;
+    return JARNEL_SCRIPTOL_DEFAULT;
   }
   if (styler.SafeGetCharAt(pos + 1) == ch && styler.SafeGetCharAt(pos + 2) == ch) {
     next = pos + 3;
-    return SCRIPTOL_TRIPLE;
+    return JARNEL_SCRIPTOL_TRIPLE;
   }
   next = pos + 1;
-  return SCRIPTOL_STRING;
+  return JARNEL_SCRIPTOL_STRING;
 }
 
 void ColouriseScriptolDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
@@ -107,7 +101,7 @@ void ColouriseScriptolDoc(unsigned int startPos, int length, int initStyle, Word
   // A string continued from the line before closes on its own quote, which
   // is read where the string starts.
   BackUpToResumableLine(styler, startPos, length, initStyle,
-                        [](int style, int) { return (style & 31) != SCRIPTOL_STRING; });
+                        [](int style, int) { return (style & 31) != JARNEL_SCRIPTOL_STRING; });
   styler.StartAt(startPos, 127);
   if (length <= 0)
     return;
@@ -126,7 +120,7 @@ void ColouriseScriptolDoc(unsigned int startPos, int length, int initStyle, Word
   auto startString = [&](int &i, int &ch) {
     int next = i + 1;
     state = ScriptolStringStyle(styler, i, next);
-    if (state == SCRIPTOL_STRING)
+    if (state == JARNEL_SCRIPTOL_STRING)
       stringQuote = static_cast<char>(ch);
     if (next > i + 1 && next - 1 < lengthDoc) {
       i = next - 1;
@@ -139,7 +133,8 @@ void ColouriseScriptolDoc(unsigned int startPos, int length, int initStyle, Word
     int ch = chNext;
     chNext = static_cast<unsigned char>(styler.SafeGetCharAt(i + 1));
     const bool atEOL = (ch == '\r' && chNext != '\n') || ch == '\n';
-    if (atEOL && (state == SCRIPTOL_DEFAULT || state == SCRIPTOL_COMMENTBLOCK || state == SCRIPTOL_TRIPLE))
+    if (atEOL &&
+        (state == JARNEL_SCRIPTOL_DEFAULT || state == JARNEL_SCRIPTOL_COMMENTBLOCK || state == JARNEL_SCRIPTOL_TRIPLE))
       styler.ColourTo(i, state);
 
     if (styler.IsLeadByte(static_cast<char>(ch)) && i + 1 < lengthDoc) {
@@ -150,61 +145,62 @@ void ColouriseScriptolDoc(unsigned int startPos, int length, int initStyle, Word
       continue;
     }
 
-    if (state == SCRIPTOL_STRINGEOL && ch != '\r' && ch != '\n') {
+    if (state == JARNEL_SCRIPTOL_STRINGEOL && ch != '\r' && ch != '\n') {
       styler.ColourTo(i - 1, state);
-      state = SCRIPTOL_DEFAULT;
+      state = JARNEL_SCRIPTOL_DEFAULT;
     }
 
-    if (state == SCRIPTOL_DEFAULT) {
+    if (state == JARNEL_SCRIPTOL_DEFAULT) {
       if (iswordchar(ch)) {
         styler.ColourTo(i - 1, state);
-        state = SCRIPTOL_KEYWORD;
+        state = JARNEL_SCRIPTOL_KEYWORD;
       } else if (ch == '`') {
         styler.ColourTo(i - 1, state);
-        state = SCRIPTOL_COMMENTLINE;
+        state = JARNEL_SCRIPTOL_COMMENTLINE;
       } else if (ch == '/') {
         if (chNext == '/') {
           styler.ColourTo(i - 1, state);
-          state = SCRIPTOL_CSTYLE;
+          state = JARNEL_SCRIPTOL_CSTYLE;
         } else if (chNext == '*') {
           styler.ColourTo(i - 1, state);
-          state = SCRIPTOL_COMMENTBLOCK;
+          state = JARNEL_SCRIPTOL_COMMENTBLOCK;
         }
       } else if (ch == '"' || ch == '\'') {
         styler.ColourTo(i - 1, state);
         startString(i, ch);
       } else if (isoperator(ch)) {
         styler.ColourTo(i - 1, state);
-        styler.ColourTo(i, SCRIPTOL_OPERATOR);
+        styler.ColourTo(i, JARNEL_SCRIPTOL_OPERATOR);
       }
-    } else if (state == SCRIPTOL_KEYWORD) {
+    } else if (state == JARNEL_SCRIPTOL_KEYWORD) {
       if (!iswordchar(ch)) {
         ClassifyScriptolWord(styler.GetStartSegment(), i - 1, keywords, styler, prevWord);
-        state = SCRIPTOL_DEFAULT;
+        state = JARNEL_SCRIPTOL_DEFAULT;
         if (ch == '`') {
-          state = chNext == '`' ? SCRIPTOL_PERSISTENT : SCRIPTOL_COMMENTLINE;
+          state = chNext == '`' ? JARNEL_SCRIPTOL_PERSISTENT : JARNEL_SCRIPTOL_COMMENTLINE;
         } else if (ch == '"' || ch == '\'') {
           startString(i, ch);
         } else if (isoperator(ch)) {
-          styler.ColourTo(i, SCRIPTOL_OPERATOR);
+          styler.ColourTo(i, JARNEL_SCRIPTOL_OPERATOR);
         }
       }
-    } else if (state == SCRIPTOL_COMMENTLINE || state == SCRIPTOL_PERSISTENT || state == SCRIPTOL_CSTYLE) {
+    } else if (state == JARNEL_SCRIPTOL_COMMENTLINE || state == JARNEL_SCRIPTOL_PERSISTENT ||
+               state == JARNEL_SCRIPTOL_CSTYLE) {
       if (ch == '\r' || ch == '\n') {
         styler.ColourTo(i - 1, state);
-        state = SCRIPTOL_DEFAULT;
+        state = JARNEL_SCRIPTOL_DEFAULT;
       }
-    } else if (state == SCRIPTOL_COMMENTBLOCK) {
+    } else if (state == JARNEL_SCRIPTOL_COMMENTBLOCK) {
       if (chPrev == '*' && ch == '/') {
         styler.ColourTo(i, state);
-        state = SCRIPTOL_DEFAULT;
+        state = JARNEL_SCRIPTOL_DEFAULT;
       }
-    } else if (state == SCRIPTOL_STRING) {
+    } else if (state == JARNEL_SCRIPTOL_STRING) {
       // A backslash before the line end continues the string.
       const bool continued = chPrev == '\\' || (ch == '\n' && chPrev == '\r' && chPrev2 == '\\');
       if ((ch == '\r' || ch == '\n') && !continued) {
         styler.ColourTo(i - 1, state);
-        state = SCRIPTOL_STRINGEOL;
+        state = JARNEL_SCRIPTOL_STRINGEOL;
       } else if (ch == '\\') {
         if (chNext == '"' || chNext == '\'' || chNext == '\\') {
           i++;
@@ -213,18 +209,18 @@ void ColouriseScriptolDoc(unsigned int startPos, int length, int initStyle, Word
         }
       } else if (ch == stringQuote) {
         styler.ColourTo(i, state);
-        state = SCRIPTOL_DEFAULT;
+        state = JARNEL_SCRIPTOL_DEFAULT;
       }
-    } else if (state == SCRIPTOL_TRIPLE) {
+    } else if (state == JARNEL_SCRIPTOL_TRIPLE) {
       if ((ch == '"' || ch == '\'') && ch == chPrev && ch == chPrev2) {
         styler.ColourTo(i, state);
-        state = SCRIPTOL_DEFAULT;
+        state = JARNEL_SCRIPTOL_DEFAULT;
       }
     }
     chPrev2 = chPrev;
     chPrev = ch;
   }
-  if (state == SCRIPTOL_KEYWORD)
+  if (state == JARNEL_SCRIPTOL_KEYWORD)
     ClassifyScriptolWord(styler.GetStartSegment(), lengthDoc - 1, keywords, styler, prevWord);
   else
     styler.ColourTo(lengthDoc - 1, state);
@@ -240,7 +236,7 @@ void FoldScriptolDoc(unsigned int startPos, int length, int initStyle, WordList 
   }
   int spaceFlags = 0;
   int indentCurrent = styler.IndentAmount(lineCurrent, &spaceFlags, IsScriptolComment);
-  if ((initStyle & 31) == SCRIPTOL_TRIPLE)
+  if ((initStyle & 31) == JARNEL_SCRIPTOL_TRIPLE)
     indentCurrent |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
   char chNext = styler[startPos];
   for (int i = static_cast<int>(startPos); i < lengthDoc; i++) {
@@ -250,7 +246,7 @@ void FoldScriptolDoc(unsigned int startPos, int length, int initStyle, WordList 
       const int style = styler.StyleAt(i) & 31;
       int lev = indentCurrent;
       int indentNext = styler.IndentAmount(lineCurrent + 1, &spaceFlags, IsScriptolComment);
-      if (style == SCRIPTOL_TRIPLE)
+      if (style == JARNEL_SCRIPTOL_TRIPLE)
         indentNext |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
       if (!(indentCurrent & GTK_JARNEL_FOLD_LEVEL_WHITEFLAG)) {
         if ((indentCurrent & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK) < (indentNext & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK)) {

@@ -8,14 +8,9 @@
 #include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 
 namespace {
-
-enum {
-  ST_DEFAULT = 0, ST_STRING = 1, ST_NUMBER = 2, ST_COMMENT = 3, ST_SYMBOL = 4, ST_BINARY = 5,
-  ST_BOOL = 6, ST_SELF = 7, ST_SUPER = 8, ST_NIL = 9, ST_GLOBAL = 10, ST_RETURN = 11,
-  ST_SPECIAL = 12, ST_KWSEND = 13, ST_ASSIGN = 14, ST_CHARACTER = 15, ST_SPEC_SEL = 16
-};
 
 // Character classes of bytes 1-127; other values belong to no class.
 bool InClass(int ch, const char *members) {
@@ -53,7 +48,7 @@ void SkipComment(StyleContext &sc) {
 }
 
 void HandleNumber(StyleContext &sc) {
-  sc.SetState(ST_NUMBER);
+  sc.SetState(JARNEL_SMALLTALK_NUMBER);
   int radix = 0;
   int length = 0;
   if (sc.ch == '-') {
@@ -99,7 +94,7 @@ void HandleNumber(StyleContext &sc) {
 void HandleLetter(StyleContext &sc, const WordList &specialSelectors) {
   char ident[256];
   int length = 0;
-  sc.SetState(ST_DEFAULT);
+  sc.SetState(JARNEL_SMALLTALK_DEFAULT);
   ident[length++] = static_cast<char>(sc.ch);
   while ((IsLetter(sc.chNext) || IsDigit(sc.chNext)) && length < 253) {
     sc.Forward();
@@ -110,30 +105,30 @@ void HandleLetter(StyleContext &sc, const WordList &specialSelectors) {
     ident[length++] = ':';
   }
   ident[length] = '\0';
-  int state = ST_DEFAULT;
+  int state = JARNEL_SMALLTALK_DEFAULT;
   if (specialSelectors.InList(ident))
-    state = ST_SPEC_SEL;
+    state = JARNEL_SMALLTALK_SPEC_SEL;
   else if (ident[length - 1] == ':')
-    state = ST_KWSEND;
+    state = JARNEL_SMALLTALK_KWSEND;
   else if (IsUpper(static_cast<unsigned char>(ident[0])))
-    state = ST_GLOBAL;
+    state = JARNEL_SMALLTALK_GLOBAL;
   else if (std::strcmp(ident, "self") == 0)
-    state = ST_SELF;
+    state = JARNEL_SMALLTALK_SELF;
   else if (std::strcmp(ident, "super") == 0)
-    state = ST_SUPER;
+    state = JARNEL_SMALLTALK_SUPER;
   else if (std::strcmp(ident, "nil") == 0)
-    state = ST_NIL;
+    state = JARNEL_SMALLTALK_NIL;
   else if (std::strcmp(ident, "true") == 0 || std::strcmp(ident, "false") == 0)
-    state = ST_BOOL;
+    state = JARNEL_SMALLTALK_BOOL;
   sc.ChangeState(state);
 }
 
 void HandleSymbol(StyleContext &sc) {
   if (IsSpecial(sc.chNext)) {
-    sc.SetState(ST_SPECIAL);
+    sc.SetState(JARNEL_SMALLTALK_SPECIAL);
     return;
   }
-  sc.SetState(ST_SYMBOL);
+  sc.SetState(JARNEL_SMALLTALK_SYMBOL);
   sc.Forward();
   if (sc.ch == '\'') {
     sc.Forward();
@@ -151,12 +146,13 @@ void ColouriseSmalltalkDoc(unsigned int startPos, int length, int initStyle, Wor
                            Accessor &styler) {
   const WordList &specialSelectors = *wordLists[0];
   // A quoted symbol may hold line ends and is read whole: resume before it.
-  BackUpToResumableLine(styler, startPos, length, initStyle, [](int style, int) { return style != ST_SYMBOL; });
+  BackUpToResumableLine(styler, startPos, length, initStyle,
+                        [](int style, int) { return style != JARNEL_SMALLTALK_SYMBOL; });
   StyleContext sc(startPos, length, initStyle, styler);
 
   // Restarting inside a comment or a string: finish it first.
-  if (initStyle == ST_COMMENT || initStyle == ST_STRING) {
-    if (initStyle == ST_COMMENT)
+  if (initStyle == JARNEL_SMALLTALK_COMMENT || initStyle == JARNEL_SMALLTALK_STRING) {
+    if (initStyle == JARNEL_SMALLTALK_COMMENT)
       SkipComment(sc);
     else
       SkipString(sc);
@@ -167,24 +163,24 @@ void ColouriseSmalltalkDoc(unsigned int startPos, int length, int initStyle, Wor
   for (; sc.More(); sc.Forward()) {
     const int ch = sc.ch;
     if (ch == '"') {
-      sc.SetState(ST_COMMENT);
+      sc.SetState(JARNEL_SMALLTALK_COMMENT);
       sc.Forward();
       SkipComment(sc);
     } else if (ch == '\'') {
-      sc.SetState(ST_STRING);
+      sc.SetState(JARNEL_SMALLTALK_STRING);
       sc.Forward();
       SkipString(sc);
     } else if (ch == '#') {
       HandleSymbol(sc);
     } else if (ch == '$') {
-      sc.SetState(ST_CHARACTER);
+      sc.SetState(JARNEL_SMALLTALK_CHARACTER);
       sc.Forward();
     } else if (IsSpecial(ch)) {
       if (ch == ':' && sc.chNext == '=') {
-        sc.SetState(ST_ASSIGN);
+        sc.SetState(JARNEL_SMALLTALK_ASSIGN);
         sc.Forward();
       } else {
-        sc.SetState(ch == '^' ? ST_RETURN : ST_SPECIAL);
+        sc.SetState(ch == '^' ? JARNEL_SMALLTALK_RETURN : JARNEL_SMALLTALK_SPECIAL);
       }
     } else if (IsDigit(ch)) {
       HandleNumber(sc);
@@ -194,12 +190,12 @@ void ColouriseSmalltalkDoc(unsigned int startPos, int length, int initStyle, Wor
       if (ch == '-' && IsDigit(sc.chNext)) {
         HandleNumber(sc);
       } else {
-        sc.SetState(ST_BINARY);
+        sc.SetState(JARNEL_SMALLTALK_BINARY);
         while (IsBinary(sc.chNext))
           sc.Forward();
       }
     } else {
-      sc.SetState(ST_DEFAULT);
+      sc.SetState(JARNEL_SMALLTALK_DEFAULT);
     }
   }
   sc.Complete();

@@ -5,14 +5,9 @@
 #include "LexerModule.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 
 namespace {
-
-enum {
-  SORCUS_DEFAULT = 0, SORCUS_COMMAND = 1, SORCUS_PARAMETER = 2, SORCUS_COMMENTLINE = 3,
-  SORCUS_STRING = 4, SORCUS_STRINGEOL = 5, SORCUS_IDENTIFIER = 6, SORCUS_OPERATOR = 7,
-  SORCUS_NUMBER = 8, SORCUS_CONSTANT = 9
-};
 
 bool IsAsciiLetter(int ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
 bool IsAsciiDigit(int ch) { return ch >= '0' && ch <= '9'; }
@@ -31,58 +26,58 @@ void ColouriseSorcusDoc(unsigned int startPos, int length, int initStyle, WordLi
   const WordList &parameter = *keywordlists[1];
   const WordList &constant = *keywordlists[2];
 
-  if (initStyle == SORCUS_STRINGEOL)
-    initStyle = SORCUS_DEFAULT;
+  if (initStyle == JARNEL_SORCUS_STRINGEOL)
+    initStyle = JARNEL_SORCUS_DEFAULT;
 
   StyleContext sc(startPos, length, initStyle, styler);
 
   for (; sc.More(); sc.Forward()) {
-    if (sc.atLineStart && sc.state == SORCUS_STRING)
-      sc.SetState(SORCUS_STRING);
+    if (sc.atLineStart && sc.state == JARNEL_SORCUS_STRING)
+      sc.SetState(JARNEL_SORCUS_STRING);
 
-    if (sc.state == SORCUS_OPERATOR) {
+    if (sc.state == JARNEL_SORCUS_OPERATOR) {
       if (sc.ch != '=')
-        sc.SetState(SORCUS_DEFAULT);
-    } else if (sc.state == SORCUS_NUMBER) {
+        sc.SetState(JARNEL_SORCUS_DEFAULT);
+    } else if (sc.state == JARNEL_SORCUS_NUMBER) {
       if (!IsSorcusNumber(sc.ch, sc.chPrev))
-        sc.SetState(SORCUS_DEFAULT);
-    } else if (sc.state == SORCUS_IDENTIFIER) {
+        sc.SetState(JARNEL_SORCUS_DEFAULT);
+    } else if (sc.state == JARNEL_SORCUS_IDENTIFIER) {
       // The digits of a module name such as "M12" stay in the word.
       const bool moduleDigit = IsAsciiDigit(sc.ch) && IsAsciiDigit(sc.chPrev);
       if (!IsSWordStart(sc.ch, sc.chPrev) && !moduleDigit) {
         char s[100];
         sc.GetCurrent(s, sizeof(s));
         if (command.InList(s))
-          sc.ChangeState(SORCUS_COMMAND);
+          sc.ChangeState(JARNEL_SORCUS_COMMAND);
         else if (parameter.InList(s))
-          sc.ChangeState(SORCUS_PARAMETER);
+          sc.ChangeState(JARNEL_SORCUS_PARAMETER);
         else if (constant.InList(s))
-          sc.ChangeState(SORCUS_CONSTANT);
-        sc.SetState(SORCUS_DEFAULT);
+          sc.ChangeState(JARNEL_SORCUS_CONSTANT);
+        sc.SetState(JARNEL_SORCUS_DEFAULT);
       }
-    } else if (sc.state == SORCUS_COMMENTLINE) {
+    } else if (sc.state == JARNEL_SORCUS_COMMENTLINE) {
       if (sc.atLineEnd)
-        sc.SetState(SORCUS_DEFAULT);
-    } else if (sc.state == SORCUS_STRING) {
+        sc.SetState(JARNEL_SORCUS_DEFAULT);
+    } else if (sc.state == JARNEL_SORCUS_STRING) {
       if (sc.ch == '"') {
-        sc.ForwardSetState(SORCUS_DEFAULT);
+        sc.ForwardSetState(JARNEL_SORCUS_DEFAULT);
       } else if (sc.atLineEnd) {
-        sc.ChangeState(SORCUS_STRINGEOL);
-        sc.ForwardSetState(SORCUS_DEFAULT);
+        sc.ChangeState(JARNEL_SORCUS_STRINGEOL);
+        sc.ForwardSetState(JARNEL_SORCUS_DEFAULT);
       }
     }
 
-    if (sc.state == SORCUS_DEFAULT) {
+    if (sc.state == JARNEL_SORCUS_DEFAULT) {
       if (sc.ch == ';' || sc.ch == '\'')
-        sc.SetState(SORCUS_COMMENTLINE);
+        sc.SetState(JARNEL_SORCUS_COMMENTLINE);
       else if (IsSWordStart(sc.ch, sc.chPrev))
-        sc.SetState(SORCUS_IDENTIFIER);
+        sc.SetState(JARNEL_SORCUS_IDENTIFIER);
       else if (sc.ch == '"')
-        sc.SetState(SORCUS_STRING);
+        sc.SetState(JARNEL_SORCUS_STRING);
       else if (sc.ch == '=')
-        sc.SetState(SORCUS_OPERATOR);
+        sc.SetState(JARNEL_SORCUS_OPERATOR);
       else if (IsSorcusNumber(sc.ch, sc.chPrev))
-        sc.SetState(SORCUS_NUMBER);
+        sc.SetState(JARNEL_SORCUS_NUMBER);
     }
   }
   sc.Complete();

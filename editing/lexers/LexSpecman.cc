@@ -11,28 +11,10 @@
 #include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  SN_DEFAULT = 0,
-  SN_CODE = 1,
-  SN_COMMENTLINE = 2,
-  SN_COMMENTLINEBANG = 3,
-  SN_NUMBER = 4,
-  SN_WORD = 5,
-  SN_STRING = 6,
-  SN_WORD2 = 7,
-  SN_WORD3 = 8,
-  SN_PREPROCESSOR = 9,
-  SN_OPERATOR = 10,
-  SN_IDENTIFIER = 11,
-  SN_STRINGEOL = 12,
-  SN_REGEXTAG = 13,
-  SN_SIGNAL = 14,
-  SN_USER = 19
-};
 
 bool IsSpecmanWordChar(int ch) {
   return ch < 0x80 && (std::isalnum(ch) || ch == '_' || ch == '\'');
@@ -66,13 +48,13 @@ void ColouriseSpecmanDoc(unsigned int startPos, int length, int initStyle, WordL
       initStyle = startPos > 0 ? static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)) : 0;
     }
   }
-  if (initStyle == SN_STRINGEOL)
-    initStyle = SN_CODE;
+  if (initStyle == JARNEL_SPECMAN_STRINGEOL)
+    initStyle = JARNEL_SPECMAN_CODE;
   int visibleChars = 0;
   StyleContext sc(startPos, length, initStyle, styler);
   for (; sc.More(); sc.Forward()) {
-    if (sc.atLineStart && sc.state == SN_STRING)
-      sc.SetState(SN_STRING);
+    if (sc.atLineStart && sc.state == JARNEL_SPECMAN_STRING)
+      sc.SetState(JARNEL_SPECMAN_STRING);
     // A backslash before a line end joins the lines.
     if (sc.ch == '\\' && (sc.chNext == '\n' || sc.chNext == '\r')) {
       sc.Forward();
@@ -82,101 +64,101 @@ void ColouriseSpecmanDoc(unsigned int startPos, int length, int initStyle, WordL
     }
 
     switch (sc.state) {
-    case SN_OPERATOR:
-      sc.SetState(SN_CODE);
+    case JARNEL_SPECMAN_OPERATOR:
+      sc.SetState(JARNEL_SPECMAN_CODE);
       break;
-    case SN_NUMBER:
+    case JARNEL_SPECMAN_NUMBER:
       if (!IsSpecmanWordChar(sc.ch))
-        sc.SetState(SN_CODE);
+        sc.SetState(JARNEL_SPECMAN_CODE);
       break;
-    case SN_IDENTIFIER:
+    case JARNEL_SPECMAN_IDENTIFIER:
       if (!IsSpecmanWordChar(sc.ch) || sc.ch == '.') {
         char s[100];
         sc.GetCurrent(s, sizeof(s));
         if (keywords.InList(s))
-          sc.ChangeState(SN_WORD);
+          sc.ChangeState(JARNEL_SPECMAN_WORD);
         else if (keywords2.InList(s))
-          sc.ChangeState(SN_WORD2);
+          sc.ChangeState(JARNEL_SPECMAN_WORD2);
         else if (keywords3.InList(s))
-          sc.ChangeState(SN_WORD3);
+          sc.ChangeState(JARNEL_SPECMAN_WORD3);
         else if (keywords4.InList(s))
-          sc.ChangeState(SN_USER);
-        sc.SetState(SN_CODE);
+          sc.ChangeState(JARNEL_SPECMAN_USER);
+        sc.SetState(JARNEL_SPECMAN_CODE);
       }
       break;
-    case SN_PREPROCESSOR:
+    case JARNEL_SPECMAN_PREPROCESSOR:
       if (IsASpace(sc.ch))
-        sc.SetState(SN_CODE);
+        sc.SetState(JARNEL_SPECMAN_CODE);
       break;
-    case SN_DEFAULT:
+    case JARNEL_SPECMAN_DEFAULT:
       if (sc.Match('<', '\'')) {
         sc.Forward();
-        sc.ForwardSetState(SN_CODE);
+        sc.ForwardSetState(JARNEL_SPECMAN_CODE);
       }
       break;
-    case SN_COMMENTLINE:
-    case SN_COMMENTLINEBANG:
+    case JARNEL_SPECMAN_COMMENTLINE:
+    case JARNEL_SPECMAN_COMMENTLINEBANG:
       if (sc.atLineEnd) {
-        sc.SetState(SN_CODE);
+        sc.SetState(JARNEL_SPECMAN_CODE);
         visibleChars = 0;
       }
       break;
-    case SN_STRING:
+    case JARNEL_SPECMAN_STRING:
       if (sc.ch == '\\' && (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')) {
         sc.Forward();
       } else if (sc.ch == '"') {
-        sc.ForwardSetState(SN_CODE);
+        sc.ForwardSetState(JARNEL_SPECMAN_CODE);
       } else if (sc.atLineEnd) {
-        sc.ChangeState(SN_STRINGEOL);
-        sc.ForwardSetState(SN_CODE);
+        sc.ChangeState(JARNEL_SPECMAN_STRINGEOL);
+        sc.ForwardSetState(JARNEL_SPECMAN_CODE);
         visibleChars = 0;
       }
       break;
-    case SN_SIGNAL:
+    case JARNEL_SPECMAN_SIGNAL:
       if (sc.atLineEnd) {
-        sc.ChangeState(SN_STRINGEOL);
-        sc.ForwardSetState(SN_CODE);
+        sc.ChangeState(JARNEL_SPECMAN_STRINGEOL);
+        sc.ForwardSetState(JARNEL_SPECMAN_CODE);
         visibleChars = 0;
       } else if (sc.ch == '\\' && (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')) {
         sc.Forward();
       } else if (sc.ch == '\'') {
-        sc.ForwardSetState(SN_CODE);
+        sc.ForwardSetState(JARNEL_SPECMAN_CODE);
       }
       break;
-    case SN_REGEXTAG:
+    case JARNEL_SPECMAN_REGEXTAG:
       if (!IsADigit(sc.ch))
-        sc.SetState(SN_CODE);
+        sc.SetState(JARNEL_SPECMAN_CODE);
       break;
     default:
       break;
     }
 
-    if (sc.state == SN_CODE && sc.More()) {
+    if (sc.state == JARNEL_SPECMAN_CODE && sc.More()) {
       if (sc.ch == '$' && IsADigit(sc.chNext)) {
-        sc.SetState(SN_REGEXTAG);
+        sc.SetState(JARNEL_SPECMAN_REGEXTAG);
         sc.Forward();
       } else if (IsADigit(sc.ch)) {
-        sc.SetState(SN_NUMBER);
+        sc.SetState(JARNEL_SPECMAN_NUMBER);
       } else if (IsSpecmanWordStart(sc.ch)) {
-        sc.SetState(SN_IDENTIFIER);
+        sc.SetState(JARNEL_SPECMAN_IDENTIFIER);
       } else if (sc.Match('\'', '>')) {
-        sc.SetState(SN_DEFAULT);
+        sc.SetState(JARNEL_SPECMAN_DEFAULT);
         sc.Forward();
       } else if (sc.Match('/', '/') || sc.Match('-', '-')) {
-        sc.SetState(sc.GetRelative(2) == '!' ? SN_COMMENTLINEBANG : SN_COMMENTLINE);
+        sc.SetState(sc.GetRelative(2) == '!' ? JARNEL_SPECMAN_COMMENTLINEBANG : JARNEL_SPECMAN_COMMENTLINE);
       } else if (sc.ch == '"') {
-        sc.SetState(SN_STRING);
+        sc.SetState(JARNEL_SPECMAN_STRING);
       } else if (sc.ch == '\'') {
-        sc.SetState(SN_SIGNAL);
+        sc.SetState(JARNEL_SPECMAN_SIGNAL);
       } else if (sc.ch == '#' && visibleChars == 0) {
-        sc.SetState(SN_PREPROCESSOR);
+        sc.SetState(JARNEL_SPECMAN_PREPROCESSOR);
         sc.Forward();
         while ((sc.ch == ' ' || sc.ch == '\t') && sc.More())
           sc.Forward();
         if (sc.atLineEnd)
-          sc.SetState(SN_CODE);
+          sc.SetState(JARNEL_SPECMAN_CODE);
       } else if (isoperator(sc.ch) || sc.ch == '@') {
-        sc.SetState(SN_OPERATOR);
+        sc.SetState(JARNEL_SPECMAN_OPERATOR);
       }
     }
 
@@ -201,7 +183,7 @@ void FoldSpecmanDoc(unsigned int startPos, int length, int, WordList *[], Access
     chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
     const int style = styleNext;
     styleNext = styler.StyleAt(static_cast<int>(i) + 1);
-    if (foldComment && style == SN_COMMENTLINE) {
+    if (foldComment && style == JARNEL_SPECMAN_COMMENTLINE) {
       if ((ch == '/' && chNext == '/') || (ch == '-' && chNext == '-')) {
         const char chNext2 = styler.SafeGetCharAt(static_cast<int>(i) + 2);
         if (chNext2 == '{')
@@ -209,7 +191,7 @@ void FoldSpecmanDoc(unsigned int startPos, int length, int, WordList *[], Access
         else if (chNext2 == '}')
           folder.Lower();
       }
-    } else if (style == SN_OPERATOR) {
+    } else if (style == JARNEL_SPECMAN_OPERATOR) {
       if (ch == '{')
         folder.OpenBrace();
       else if (ch == '}')

@@ -6,13 +6,9 @@
 #include "LexerModule.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 
 namespace {
-
-enum {
-  SPICE_DEFAULT = 0, SPICE_IDENTIFIER = 1, SPICE_KEYWORD = 2, SPICE_KEYWORD2 = 3, SPICE_KEYWORD3 = 4,
-  SPICE_NUMBER = 5, SPICE_DELIMITER = 6, SPICE_COMMENTLINE = 8
-};
 
 bool IsSpiceDelimiter(int ch) {
   return ch > 0 && ch < 0x80 && std::strchr("&'()*+,-./:;<=>|", ch) != nullptr;
@@ -35,7 +31,7 @@ void ColouriseSpiceDoc(unsigned int startPos, int length, int initStyle, WordLis
   int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
   // Every token ends at the line end: a line starts in the default style.
   if (static_cast<int>(startPos) == styler.LineStart(lineCurrent))
-    initStyle = SPICE_DEFAULT;
+    initStyle = JARNEL_SPICE_DEFAULT;
   StyleContext sc(startPos, length, initStyle, styler);
   // Whether an apostrophe here would start an attribute; kept per line.
   bool apostropheStartsAttribute = (styler.GetLineState(lineCurrent) & 1) != 0;
@@ -45,20 +41,20 @@ void ColouriseSpiceDoc(unsigned int startPos, int length, int initStyle, WordLis
       sc.Forward();
       lineCurrent++;
       styler.SetLineState(lineCurrent, apostropheStartsAttribute ? 1 : 0);
-      sc.SetState(SPICE_DEFAULT);
+      sc.SetState(JARNEL_SPICE_DEFAULT);
     } else if ((sc.atLineStart && sc.ch == '*') || sc.Match('*', '~')) {
-      sc.SetState(SPICE_COMMENTLINE);
+      sc.SetState(JARNEL_SPICE_COMMENTLINE);
       while (sc.More() && !sc.atLineEnd)
         sc.Forward();
     } else if (IsSpiceSpace(sc.ch)) {
-      sc.SetState(SPICE_DEFAULT);
-      sc.ForwardSetState(SPICE_DEFAULT);
+      sc.SetState(JARNEL_SPICE_DEFAULT);
+      sc.ForwardSetState(JARNEL_SPICE_DEFAULT);
     } else if (IsSpiceDelimiter(sc.ch)) {
       apostropheStartsAttribute = sc.ch == ')';
-      sc.SetState(SPICE_DELIMITER);
-      sc.ForwardSetState(SPICE_DEFAULT);
+      sc.SetState(JARNEL_SPICE_DELIMITER);
+      sc.ForwardSetState(JARNEL_SPICE_DEFAULT);
     } else if ((sc.ch >= '0' && sc.ch <= '9') || sc.ch == '#') {
-      sc.SetState(SPICE_NUMBER);
+      sc.SetState(JARNEL_SPICE_NUMBER);
       while (sc.More() && !sc.atLineEnd &&
              (!IsSpiceSeparator(sc.ch) || (sc.ch == '.' && sc.chNext != '.')))
         sc.Forward();
@@ -69,24 +65,24 @@ void ColouriseSpiceDoc(unsigned int startPos, int length, int initStyle, WordLis
           sc.Forward();
       }
       apostropheStartsAttribute = true;
-      sc.SetState(SPICE_DEFAULT);
+      sc.SetState(JARNEL_SPICE_DEFAULT);
     } else {
-      sc.SetState(SPICE_IDENTIFIER);
+      sc.SetState(JARNEL_SPICE_IDENTIFIER);
       while (sc.More() && !sc.atLineEnd && !IsSpiceSeparator(sc.ch))
         sc.Forward();
       char word[100];
       sc.GetCurrentLowered(word, sizeof(word));
       bool listed = true;
       if (keywords.InList(word))
-        sc.ChangeState(SPICE_KEYWORD);
+        sc.ChangeState(JARNEL_SPICE_KEYWORD);
       else if (keywords2.InList(word))
-        sc.ChangeState(SPICE_KEYWORD2);
+        sc.ChangeState(JARNEL_SPICE_KEYWORD2);
       else if (keywords3.InList(word))
-        sc.ChangeState(SPICE_KEYWORD3);
+        sc.ChangeState(JARNEL_SPICE_KEYWORD3);
       else
         listed = false;
       apostropheStartsAttribute = !listed || std::strcmp(word, "all") == 0;
-      sc.SetState(SPICE_DEFAULT);
+      sc.SetState(JARNEL_SPICE_DEFAULT);
     }
   }
   sc.Complete();

@@ -9,26 +9,10 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  TACL_DEFAULT = 0,
-  TACL_COMMENT = 1,
-  TACL_COMMENTLINE = 2,
-  TACL_COMMENTDOC = 3,
-  TACL_NUMBER = 4,
-  TACL_WORD = 5,
-  TACL_STRING = 6,
-  TACL_CHARACTER = 7,
-  TACL_WORD3 = 8,
-  TACL_PREPROCESSOR = 9,
-  TACL_OPERATOR = 10,
-  TACL_IDENTIFIER = 11,
-  TACL_ASM = 14,
-  TACL_WORD2 = 16
-};
 
 // The line state: bit 0 marks a class definition (nothing sets it; "end"
 // clears it); bit 1 tells that the line's end lies inside an asm block.
@@ -55,9 +39,9 @@ void GetWordText(Accessor &styler, unsigned int start, unsigned int end, char *s
 // Styles up to end; inside an asm block the plain token styles become the
 // asm style.
 void ColourTo(Accessor &styler, unsigned int end, int attr, bool inAsm) {
-  if (inAsm && (attr == TACL_DEFAULT || attr == TACL_NUMBER || attr == TACL_WORD || attr == TACL_OPERATOR ||
-                attr == TACL_IDENTIFIER))
-    attr = TACL_ASM;
+  if (inAsm && (attr == JARNEL_TACL_DEFAULT || attr == JARNEL_TACL_NUMBER || attr == JARNEL_TACL_WORD ||
+                attr == JARNEL_TACL_OPERATOR || attr == JARNEL_TACL_IDENTIFIER))
+    attr = JARNEL_TACL_ASM;
   styler.ColourTo(end, attr);
 }
 
@@ -71,14 +55,14 @@ void ColouriseTACLDoc(unsigned int startPos, int length, int initStyle, WordList
   const bool atLineStart = styler.LineStart(currentLine) == static_cast<int>(startPos);
   const int stateBefore = currentLine > 0 ? styler.GetLineState(currentLine - 1) : 0;
   int classState = stateBefore & classFlag;
-  bool inAsm = initStyle == TACL_ASM || (atLineStart && (stateBefore & asmFlag) != 0);
+  bool inAsm = initStyle == JARNEL_TACL_ASM || (atLineStart && (stateBefore & asmFlag) != 0);
   int state = initStyle;
-  if (state == TACL_CHARACTER || state == TACL_ASM)
-    state = TACL_DEFAULT;
+  if (state == JARNEL_TACL_CHARACTER || state == JARNEL_TACL_ASM)
+    state = JARNEL_TACL_DEFAULT;
   // These end with their line: a pass from a line start begins outside
   // them.  (A directive goes on only where a backslash continues its line.)
-  if (atLineStart && (state == TACL_COMMENT || state == TACL_COMMENTLINE || state == TACL_STRING))
-    state = TACL_DEFAULT;
+  if (atLineStart && (state == JARNEL_TACL_COMMENT || state == JARNEL_TACL_COMMENTLINE || state == JARNEL_TACL_STRING))
+    state = JARNEL_TACL_DEFAULT;
   const auto lineState = [&]() { return classState | (inAsm ? asmFlag : 0); };
   styler.SetLineState(currentLine, lineState());
 
@@ -94,12 +78,12 @@ void ColouriseTACLDoc(unsigned int startPos, int length, int initStyle, WordList
     const unsigned int start = styler.GetStartSegment();
     char s[100];
     GetWordText(styler, start, end, s);
-    int style = TACL_IDENTIFIER;
+    int style = JARNEL_TACL_IDENTIFIER;
     bool isEnd = false;
     if ((s[0] >= '0' && s[0] <= '9') || s[0] == '.') {
-      style = TACL_NUMBER;
+      style = JARNEL_TACL_NUMBER;
     } else if (s[0] == '#' || builtins.InList(s)) {
-      style = TACL_WORD;
+      style = JARNEL_TACL_WORD;
       if (std::strcmp(s, "asm") == 0) {
         inAsm = true;
       } else if (std::strcmp(s, "end") == 0) {
@@ -108,11 +92,11 @@ void ColouriseTACLDoc(unsigned int startPos, int length, int initStyle, WordList
         classState = 0;
       }
     } else if (s[0] == '|' || labels.InList(s)) {
-      style = TACL_WORD2;
+      style = JARNEL_TACL_WORD2;
     } else if (commands.InList(s)) {
-      style = TACL_WORD3;
+      style = JARNEL_TACL_WORD3;
     } else if (std::strcmp(s, "comment") == 0) {
-      state = TACL_COMMENTLINE;
+      state = JARNEL_TACL_COMMENTLINE;
       return false;
     }
     ColourTo(styler, end, style, inAsm && !isEnd);
@@ -125,9 +109,9 @@ void ColouriseTACLDoc(unsigned int startPos, int length, int initStyle, WordList
     const int uch = static_cast<unsigned char>(ch);
 
     if ((ch == '\r' && chNext != '\n') || ch == '\n') {
-      if (state == TACL_CHARACTER) {
+      if (state == JARNEL_TACL_CHARACTER) {
         ColourTo(styler, i, state, inAsm);
-        state = TACL_DEFAULT;
+        state = JARNEL_TACL_DEFAULT;
       }
       visibleChars = 0;
     }
@@ -142,64 +126,64 @@ void ColouriseTACLDoc(unsigned int startPos, int length, int initStyle, WordList
     // Starts a comment or string at i, or styles an operator.
     const auto startToken = [&](bool directives) {
       if (ch == '{') {
-        ColourTo(styler, i - 1, TACL_DEFAULT, inAsm);
-        state = TACL_COMMENT;
+        ColourTo(styler, i - 1, JARNEL_TACL_DEFAULT, inAsm);
+        state = JARNEL_TACL_COMMENT;
       } else if (ch == '=' && chNext == '=') {
-        ColourTo(styler, i - 1, TACL_DEFAULT, inAsm);
-        state = TACL_COMMENTLINE;
+        ColourTo(styler, i - 1, JARNEL_TACL_DEFAULT, inAsm);
+        state = JARNEL_TACL_COMMENTLINE;
       } else if (ch == '"') {
-        ColourTo(styler, i - 1, TACL_DEFAULT, inAsm);
-        state = TACL_STRING;
+        ColourTo(styler, i - 1, JARNEL_TACL_DEFAULT, inAsm);
+        state = JARNEL_TACL_STRING;
       } else if (directives && ch == '?' && visibleChars == 0) {
-        ColourTo(styler, i - 1, TACL_DEFAULT, inAsm);
-        state = TACL_PREPROCESSOR;
+        ColourTo(styler, i - 1, JARNEL_TACL_DEFAULT, inAsm);
+        state = JARNEL_TACL_PREPROCESSOR;
       } else if (isTACLoperator(uch)) {
-        ColourTo(styler, i - 1, TACL_DEFAULT, inAsm);
-        ColourTo(styler, i, TACL_OPERATOR, inAsm);
+        ColourTo(styler, i - 1, JARNEL_TACL_DEFAULT, inAsm);
+        ColourTo(styler, i, JARNEL_TACL_OPERATOR, inAsm);
       }
     };
 
-    if (state == TACL_DEFAULT) {
+    if (state == JARNEL_TACL_DEFAULT) {
       if (isTACLwordstart(uch)) {
         ColourTo(styler, i - 1, state, inAsm);
-        state = TACL_IDENTIFIER;
+        state = JARNEL_TACL_IDENTIFIER;
       } else {
         startToken(true);
       }
-    } else if (state == TACL_IDENTIFIER) {
+    } else if (state == JARNEL_TACL_IDENTIFIER) {
       if (!isTACLwordchar(uch)) {
         if (classifyWord(i - 1)) {
-          state = TACL_DEFAULT;
+          state = JARNEL_TACL_DEFAULT;
           startToken(false);
         }
       }
-    } else if (state == TACL_COMMENT) {
+    } else if (state == JARNEL_TACL_COMMENT) {
       if (ch == '}' || ch == '\r' || ch == '\n') {
         ColourTo(styler, i, state, inAsm);
-        state = TACL_DEFAULT;
+        state = JARNEL_TACL_DEFAULT;
       }
-    } else if (state == TACL_COMMENTLINE) {
+    } else if (state == JARNEL_TACL_COMMENTLINE) {
       if (ch == '\r' || ch == '\n') {
         ColourTo(styler, i - 1, state, inAsm);
-        state = TACL_DEFAULT;
+        state = JARNEL_TACL_DEFAULT;
       }
-    } else if (state == TACL_COMMENTDOC) {
+    } else if (state == JARNEL_TACL_COMMENTDOC) {
       if (ch == '}' || ch == '\r' || ch == '\n') {
         const unsigned int start = styler.GetStartSegment();
-        if (i > start + 2 || (initStyle == TACL_COMMENTDOC && start == startPos)) {
+        if (i > start + 2 || (initStyle == JARNEL_TACL_COMMENTDOC && start == startPos)) {
           ColourTo(styler, i, state, inAsm);
-          state = TACL_DEFAULT;
+          state = JARNEL_TACL_DEFAULT;
         }
       }
-    } else if (state == TACL_STRING) {
+    } else if (state == JARNEL_TACL_STRING) {
       if (ch == '"' || ch == '\r' || ch == '\n') {
         ColourTo(styler, i, state, inAsm);
-        state = TACL_DEFAULT;
+        state = JARNEL_TACL_DEFAULT;
       }
-    } else if (state == TACL_PREPROCESSOR) {
+    } else if (state == JARNEL_TACL_PREPROCESSOR) {
       if ((ch == '\r' || ch == '\n') && !(chPrev == '\\' || chPrev == '\r')) {
         ColourTo(styler, i - 1, state, inAsm);
-        state = TACL_DEFAULT;
+        state = JARNEL_TACL_DEFAULT;
       }
     }
 
@@ -213,8 +197,8 @@ void ColouriseTACLDoc(unsigned int startPos, int length, int initStyle, WordList
     chPrev = ch;
   }
   if (lengthDoc > startPos) {
-    if (state == TACL_IDENTIFIER && classifyWord(lengthDoc - 1))
-      state = TACL_DEFAULT;
+    if (state == JARNEL_TACL_IDENTIFIER && classifyWord(lengthDoc - 1))
+      state = JARNEL_TACL_DEFAULT;
     else
       ColourTo(styler, lengthDoc - 1, state, inAsm);
   }
@@ -222,7 +206,7 @@ void ColouriseTACLDoc(unsigned int startPos, int length, int initStyle, WordList
 }
 
 bool IsStreamCommentStyle(int style) {
-  return style == TACL_COMMENT || style == TACL_COMMENTDOC || style == 17 || style == 18;
+  return style == JARNEL_TACL_COMMENT || style == JARNEL_TACL_COMMENTDOC || style == 17 || style == 18;
 }
 
 void FoldTACLDoc(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
@@ -259,13 +243,13 @@ void FoldTACLDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
     // A word starts where its run does, whatever precedes it, and at a line
     // start within a run continued from the line before.
     if ((stylePrev != style || static_cast<int>(i) == styler.LineStart(lineCurrent)) &&
-        (style == TACL_WORD || style == TACL_PREPROCESSOR))
+        (style == JARNEL_TACL_WORD || style == JARNEL_TACL_PREPROCESSOR))
       wordStart = i;
-    if ((stylePrev == TACL_WORD || stylePrev == TACL_PREPROCESSOR) && isTACLwordchar(static_cast<unsigned char>(ch)) &&
-        !isTACLwordchar(static_cast<unsigned char>(chNext))) {
+    if ((stylePrev == JARNEL_TACL_WORD || stylePrev == JARNEL_TACL_PREPROCESSOR) &&
+        isTACLwordchar(static_cast<unsigned char>(ch)) && !isTACLwordchar(static_cast<unsigned char>(chNext))) {
       char s[100];
       GetWordText(styler, wordStart, i, s);
-      if (stylePrev == TACL_PREPROCESSOR) {
+      if (stylePrev == JARNEL_TACL_PREPROCESSOR) {
         if (std::strcmp(s, "?section") == 0) {
           // A section starts the level count afresh.
           section = true;
@@ -278,20 +262,20 @@ void FoldTACLDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
         change(-1);
       }
     }
-    if (style == TACL_OPERATOR) {
+    if (style == JARNEL_TACL_OPERATOR) {
       if (ch == '[')
         change(1);
       else if (ch == ']')
         change(-1);
     }
-    if (foldComment && style == TACL_COMMENTLINE && ch == '/' && chNext == '/') {
+    if (foldComment && style == JARNEL_TACL_COMMENTLINE && ch == '/' && chNext == '/') {
       const char chNext2 = styler.SafeGetCharAt(static_cast<int>(i) + 2);
       if (chNext2 == '{')
         change(1);
       else if (chNext2 == '}')
         change(-1);
     }
-    if (foldPreprocessor && style == TACL_PREPROCESSOR && ch == '{' && chNext == '$') {
+    if (foldPreprocessor && style == JARNEL_TACL_PREPROCESSOR && ch == '{' && chNext == '$') {
       unsigned int j = i + 2;
       while (j < endPos && (styler[static_cast<int>(j)] == ' ' || styler[static_cast<int>(j)] == '\t'))
         j++;

@@ -9,16 +9,10 @@
 #include "LexerModule.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  T3_DEFAULT = 0, T3_X_DEFAULT = 1, T3_PREPROCESSOR = 2, T3_BLOCK_COMMENT = 3, T3_LINE_COMMENT = 4,
-  T3_OPERATOR = 5, T3_KEYWORD = 6, T3_NUMBER = 7, T3_IDENTIFIER = 8, T3_S_STRING = 9, T3_D_STRING = 10,
-  T3_X_STRING = 11, T3_LIB_DIRECTIVE = 12, T3_MSG_PARAM = 13, T3_HTML_TAG = 14, T3_HTML_DEFAULT = 15,
-  T3_HTML_STRING = 16, T3_USER1 = 17, T3_USER2 = 18, T3_USER3 = 19, T3_BRACE = 20
-};
 
 // Line state bits.
 constexpr int T3_SINGLE_QUOTE = 1;
@@ -70,7 +64,7 @@ bool IsANumberStart(StyleContext &sc) {
 
 void ColouriseTADS3Operator(StyleContext &sc) {
   const int initState = sc.state;
-  sc.SetState((sc.ch == '{' || sc.ch == '}') ? T3_BRACE : T3_OPERATOR);
+  sc.SetState((sc.ch == '{' || sc.ch == '}') ? JARNEL_TADS3_BRACE : JARNEL_TADS3_OPERATOR);
   sc.ForwardSetState(initState);
 }
 
@@ -78,20 +72,20 @@ void ColouriseTADSHTMLString(StyleContext &sc, int &lineState) {
   int endState = sc.state;
   int chQuote = sc.ch;
   int chString = (lineState & T3_SINGLE_QUOTE) ? '\'' : '"';
-  if (endState == T3_HTML_STRING) {
+  if (endState == JARNEL_TADS3_HTML_STRING) {
     if (lineState & T3_SINGLE_QUOTE) {
-      endState = T3_S_STRING;
+      endState = JARNEL_TADS3_S_STRING;
       chString = '\'';
     } else if (lineState & T3_INT_EXPRESSION) {
-      endState = T3_X_STRING;
+      endState = JARNEL_TADS3_X_STRING;
       chString = '"';
     } else {
-      endState = T3_HTML_DEFAULT;
+      endState = JARNEL_TADS3_HTML_DEFAULT;
       chString = '"';
     }
     chQuote = (lineState & T3_HTML_SQUOTE) ? '\'' : '"';
   } else {
-    sc.SetState(T3_HTML_STRING);
+    sc.SetState(JARNEL_TADS3_HTML_STRING);
     sc.Forward();
   }
   if (chQuote == '"')
@@ -113,12 +107,12 @@ void ColouriseTADSHTMLString(StyleContext &sc, int &lineState) {
     }
     if (sc.ch == chString) {
       // The string's own quote ends the whole string, itself included.
-      sc.ForwardSetState(T3_DEFAULT);
+      sc.ForwardSetState(JARNEL_TADS3_DEFAULT);
       return;
     }
     if (sc.Match('<', '<')) {
       lineState |= T3_INT_EXPRESSION | T3_INT_EXPRESSION_IN_TAG;
-      sc.SetState(T3_X_DEFAULT);
+      sc.SetState(JARNEL_TADS3_X_DEFAULT);
       sc.Forward(2);
       return;
     }
@@ -130,7 +124,7 @@ void ColouriseTADSHTMLString(StyleContext &sc, int &lineState) {
 }
 
 void ColouriseTADS3HTMLTagStart(StyleContext &sc) {
-  sc.SetState(T3_HTML_TAG);
+  sc.SetState(JARNEL_TADS3_HTML_TAG);
   sc.Forward();
   if (sc.ch == '/')
     sc.Forward();
@@ -143,26 +137,26 @@ void ColouriseTADS3HTMLTag(StyleContext &sc, int &lineState) {
   int chQuote = '"';
   int chString = '\'';
   switch (endState) {
-  case T3_S_STRING:
+  case JARNEL_TADS3_S_STRING:
     ColouriseTADS3HTMLTagStart(sc);
-    sc.SetState(T3_HTML_DEFAULT);
+    sc.SetState(JARNEL_TADS3_HTML_DEFAULT);
     chQuote = '\'';
     chString = '"';
     break;
-  case T3_D_STRING:
-  case T3_X_STRING:
+  case JARNEL_TADS3_D_STRING:
+  case JARNEL_TADS3_X_STRING:
     ColouriseTADS3HTMLTagStart(sc);
-    sc.SetState(T3_HTML_DEFAULT);
+    sc.SetState(JARNEL_TADS3_HTML_DEFAULT);
     break;
-  case T3_HTML_DEFAULT:
+  case JARNEL_TADS3_HTML_DEFAULT:
     if (lineState & T3_SINGLE_QUOTE) {
-      endState = T3_S_STRING;
+      endState = JARNEL_TADS3_S_STRING;
       chQuote = '\'';
       chString = '"';
     } else if (lineState & T3_INT_EXPRESSION) {
-      endState = T3_X_STRING;
+      endState = JARNEL_TADS3_X_STRING;
     } else {
-      endState = T3_D_STRING;
+      endState = JARNEL_TADS3_D_STRING;
     }
     break;
   default:
@@ -173,13 +167,13 @@ void ColouriseTADS3HTMLTag(StyleContext &sc, int &lineState) {
     if (IsEOL(sc.ch, sc.chNext))
       return;
     if (sc.Match('/', '>')) {
-      sc.SetState(T3_HTML_TAG);
+      sc.SetState(JARNEL_TADS3_HTML_TAG);
       sc.Forward(2);
       sc.SetState(endState);
       return;
     }
     if (sc.ch == '>') {
-      sc.SetState(T3_HTML_TAG);
+      sc.SetState(JARNEL_TADS3_HTML_TAG);
       sc.ForwardSetState(endState);
       return;
     }
@@ -191,11 +185,11 @@ void ColouriseTADS3HTMLTag(StyleContext &sc, int &lineState) {
       // An escaped string quote quotes an attribute value.
       sc.Forward();
       ColouriseTADSHTMLString(sc, lineState);
-      if (sc.state == T3_X_DEFAULT)
+      if (sc.state == JARNEL_TADS3_X_DEFAULT)
         return;
     } else if (sc.ch == chString) {
       ColouriseTADSHTMLString(sc, lineState);
-      if (sc.state == T3_X_DEFAULT)
+      if (sc.state == JARNEL_TADS3_X_DEFAULT)
         return;
     } else if (sc.ch == '=') {
       ColouriseTADS3Operator(sc);
@@ -211,7 +205,7 @@ void ColouriseTADS3Keyword(StyleContext &sc, WordList *keywordlists[], unsigned 
   const WordList &userwords2 = *keywordlists[2];
   const WordList &userwords3 = *keywordlists[3];
   const int initState = sc.state;
-  sc.SetState(T3_IDENTIFIER);
+  sc.SetState(JARNEL_TADS3_IDENTIFIER);
   while (sc.More() && IsAWordChar(sc.ch))
     sc.Forward();
   char s[250];
@@ -223,16 +217,16 @@ void ColouriseTADS3Keyword(StyleContext &sc, WordList *keywordlists[], unsigned 
       n++;
     if (n > 0 && sc.GetRelative(n) == 'i' && sc.GetRelative(n + 1) == 'n' && sc.currentPos + n + 2 <= endPos) {
       sc.Forward(n + 2);
-      sc.ChangeState(T3_KEYWORD);
+      sc.ChangeState(JARNEL_TADS3_KEYWORD);
     }
   } else if (keywords.InList(s)) {
-    sc.ChangeState(T3_KEYWORD);
+    sc.ChangeState(JARNEL_TADS3_KEYWORD);
   } else if (userwords3.InList(s)) {
-    sc.ChangeState(T3_USER3);
+    sc.ChangeState(JARNEL_TADS3_USER3);
   } else if (userwords2.InList(s)) {
-    sc.ChangeState(T3_USER2);
+    sc.ChangeState(JARNEL_TADS3_USER2);
   } else if (userwords1.InList(s)) {
-    sc.ChangeState(T3_USER1);
+    sc.ChangeState(JARNEL_TADS3_USER1);
   }
   sc.SetState(initState);
 }
@@ -241,24 +235,24 @@ void ColouriseTADS3MsgParam(StyleContext &sc, int &lineState) {
   int endState = sc.state;
   int chQuote = '"';
   switch (endState) {
-  case T3_S_STRING:
-    sc.SetState(T3_MSG_PARAM);
+  case JARNEL_TADS3_S_STRING:
+    sc.SetState(JARNEL_TADS3_MSG_PARAM);
     sc.Forward();
     chQuote = '\'';
     break;
-  case T3_D_STRING:
-  case T3_X_STRING:
-    sc.SetState(T3_MSG_PARAM);
+  case JARNEL_TADS3_D_STRING:
+  case JARNEL_TADS3_X_STRING:
+    sc.SetState(JARNEL_TADS3_MSG_PARAM);
     sc.Forward();
     break;
-  case T3_MSG_PARAM:
+  case JARNEL_TADS3_MSG_PARAM:
     if (lineState & T3_SINGLE_QUOTE) {
-      endState = T3_S_STRING;
+      endState = JARNEL_TADS3_S_STRING;
       chQuote = '\'';
     } else if (lineState & T3_INT_EXPRESSION) {
-      endState = T3_X_STRING;
+      endState = JARNEL_TADS3_X_STRING;
     } else {
-      endState = T3_D_STRING;
+      endState = JARNEL_TADS3_D_STRING;
     }
     break;
   default:
@@ -286,25 +280,25 @@ void ColouriseTADS3LibDirective(StyleContext &sc, int &lineState) {
   int initState = sc.state;
   int chQuote = '"';
   switch (initState) {
-  case T3_S_STRING:
-    sc.SetState(T3_LIB_DIRECTIVE);
+  case JARNEL_TADS3_S_STRING:
+    sc.SetState(JARNEL_TADS3_LIB_DIRECTIVE);
     sc.Forward(2);
     chQuote = '\'';
     break;
-  case T3_D_STRING:
-    sc.SetState(T3_LIB_DIRECTIVE);
+  case JARNEL_TADS3_D_STRING:
+    sc.SetState(JARNEL_TADS3_LIB_DIRECTIVE);
     sc.Forward(2);
     break;
-  case T3_LIB_DIRECTIVE:
+  case JARNEL_TADS3_LIB_DIRECTIVE:
     // Resumed on a new line: what this line shows cannot re-label the line
     // before, which a pass ending at its line end has already styled.
     if (sc.atLineStart)
-      sc.SetState(T3_LIB_DIRECTIVE);
+      sc.SetState(JARNEL_TADS3_LIB_DIRECTIVE);
     if (lineState & T3_SINGLE_QUOTE) {
-      initState = T3_S_STRING;
+      initState = JARNEL_TADS3_S_STRING;
       chQuote = '\'';
     } else {
-      initState = T3_D_STRING;
+      initState = JARNEL_TADS3_D_STRING;
     }
     break;
   default:
@@ -329,28 +323,28 @@ void ColouriseTADS3String(StyleContext &sc, int &lineState) {
   int chQuote = sc.ch;
   int endState = sc.state;
   switch (sc.state) {
-  case T3_DEFAULT:
-  case T3_X_DEFAULT:
+  case JARNEL_TADS3_DEFAULT:
+  case JARNEL_TADS3_X_DEFAULT:
     if (chQuote == '"') {
-      sc.SetState(sc.state == T3_DEFAULT ? T3_D_STRING : T3_X_STRING);
+      sc.SetState(sc.state == JARNEL_TADS3_DEFAULT ? JARNEL_TADS3_D_STRING : JARNEL_TADS3_X_STRING);
       lineState &= ~T3_SINGLE_QUOTE;
     } else {
-      sc.SetState(T3_S_STRING);
+      sc.SetState(JARNEL_TADS3_S_STRING);
       lineState |= T3_SINGLE_QUOTE;
     }
     sc.Forward();
     break;
-  case T3_S_STRING:
+  case JARNEL_TADS3_S_STRING:
     chQuote = '\'';
-    endState = (lineState & T3_INT_EXPRESSION) ? T3_X_DEFAULT : T3_DEFAULT;
+    endState = (lineState & T3_INT_EXPRESSION) ? JARNEL_TADS3_X_DEFAULT : JARNEL_TADS3_DEFAULT;
     break;
-  case T3_D_STRING:
+  case JARNEL_TADS3_D_STRING:
     chQuote = '"';
-    endState = T3_DEFAULT;
+    endState = JARNEL_TADS3_DEFAULT;
     break;
-  case T3_X_STRING:
+  case JARNEL_TADS3_X_STRING:
     chQuote = '"';
-    endState = T3_X_DEFAULT;
+    endState = JARNEL_TADS3_X_DEFAULT;
     break;
   default:
     break;
@@ -362,9 +356,9 @@ void ColouriseTADS3String(StyleContext &sc, int &lineState) {
       sc.ForwardSetState(endState);
       return;
     }
-    if (sc.state == T3_D_STRING && sc.Match('<', '<')) {
+    if (sc.state == JARNEL_TADS3_D_STRING && sc.Match('<', '<')) {
       lineState |= T3_INT_EXPRESSION;
-      sc.SetState(T3_X_DEFAULT);
+      sc.SetState(JARNEL_TADS3_X_DEFAULT);
       sc.Forward(2);
       return;
     }
@@ -376,7 +370,7 @@ void ColouriseTADS3String(StyleContext &sc, int &lineState) {
       ColouriseTADS3LibDirective(sc, lineState);
     } else if (sc.ch == '<') {
       ColouriseTADS3HTMLTag(sc, lineState);
-      if (sc.state == T3_X_DEFAULT)
+      if (sc.state == JARNEL_TADS3_X_DEFAULT)
         return;
     } else {
       sc.Forward();
@@ -385,8 +379,8 @@ void ColouriseTADS3String(StyleContext &sc, int &lineState) {
 }
 
 void ColouriseTADS3Comment(StyleContext &sc, int endState) {
-  if (sc.state != T3_BLOCK_COMMENT) {
-    sc.SetState(T3_BLOCK_COMMENT);
+  if (sc.state != JARNEL_TADS3_BLOCK_COMMENT) {
+    sc.SetState(JARNEL_TADS3_BLOCK_COMMENT);
     sc.Forward(2);
   }
   while (sc.More()) {
@@ -441,42 +435,43 @@ void ColouriseTADS3Doc(unsigned int startPos, int length, int initStyle, WordLis
       break;
 
     switch (sc.state) {
-    case T3_PREPROCESSOR:
-    case T3_LINE_COMMENT:
-      ColouriseToEndOfLine(sc, sc.state, (lineState & T3_INT_EXPRESSION) ? T3_X_DEFAULT : T3_DEFAULT);
+    case JARNEL_TADS3_PREPROCESSOR:
+    case JARNEL_TADS3_LINE_COMMENT:
+      ColouriseToEndOfLine(sc, sc.state,
+                           (lineState & T3_INT_EXPRESSION) ? JARNEL_TADS3_X_DEFAULT : JARNEL_TADS3_DEFAULT);
       break;
-    case T3_S_STRING:
-    case T3_D_STRING:
-    case T3_X_STRING:
+    case JARNEL_TADS3_S_STRING:
+    case JARNEL_TADS3_D_STRING:
+    case JARNEL_TADS3_X_STRING:
       ColouriseTADS3String(sc, lineState);
       visibleChars++;
       break;
-    case T3_MSG_PARAM:
+    case JARNEL_TADS3_MSG_PARAM:
       ColouriseTADS3MsgParam(sc, lineState);
       break;
-    case T3_LIB_DIRECTIVE:
+    case JARNEL_TADS3_LIB_DIRECTIVE:
       ColouriseTADS3LibDirective(sc, lineState);
       break;
-    case T3_HTML_DEFAULT:
+    case JARNEL_TADS3_HTML_DEFAULT:
       ColouriseTADS3HTMLTag(sc, lineState);
       break;
-    case T3_HTML_STRING:
+    case JARNEL_TADS3_HTML_STRING:
       ColouriseTADSHTMLString(sc, lineState);
       break;
-    case T3_BLOCK_COMMENT:
-      ColouriseTADS3Comment(sc, (lineState & T3_INT_EXPRESSION) ? T3_X_DEFAULT : T3_DEFAULT);
+    case JARNEL_TADS3_BLOCK_COMMENT:
+      ColouriseTADS3Comment(sc, (lineState & T3_INT_EXPRESSION) ? JARNEL_TADS3_X_DEFAULT : JARNEL_TADS3_DEFAULT);
       break;
-    case T3_DEFAULT:
-    case T3_X_DEFAULT:
+    case JARNEL_TADS3_DEFAULT:
+    case JARNEL_TADS3_X_DEFAULT:
       if (IsASpaceOrTab(sc.ch)) {
         sc.Forward();
       } else if (sc.ch == '#' && visibleChars == 0) {
-        ColouriseToEndOfLine(sc, T3_PREPROCESSOR, sc.state);
+        ColouriseToEndOfLine(sc, JARNEL_TADS3_PREPROCESSOR, sc.state);
       } else if (sc.Match('/', '*')) {
         ColouriseTADS3Comment(sc, sc.state);
         visibleChars++;
       } else if (sc.Match('/', '/')) {
-        ColouriseToEndOfLine(sc, T3_LINE_COMMENT, sc.state);
+        ColouriseToEndOfLine(sc, JARNEL_TADS3_LINE_COMMENT, sc.state);
       } else if (sc.ch == '"') {
         bracketLevel = 0;
         ColouriseTADS3String(sc, lineState);
@@ -484,13 +479,13 @@ void ColouriseTADS3Doc(unsigned int startPos, int length, int initStyle, WordLis
       } else if (sc.ch == '\'') {
         ColouriseTADS3String(sc, lineState);
         visibleChars++;
-      } else if (sc.state == T3_X_DEFAULT && bracketLevel == 0 && sc.Match('>', '>')) {
+      } else if (sc.state == JARNEL_TADS3_X_DEFAULT && bracketLevel == 0 && sc.Match('>', '>')) {
         // The end of an embedded expression.
         sc.Forward(2);
-        sc.SetState((lineState & T3_INT_EXPRESSION_IN_TAG) ? T3_HTML_STRING : T3_D_STRING);
+        sc.SetState((lineState & T3_INT_EXPRESSION_IN_TAG) ? JARNEL_TADS3_HTML_STRING : JARNEL_TADS3_D_STRING);
         lineState &= ~(T3_SINGLE_QUOTE | T3_INT_EXPRESSION | T3_INT_EXPRESSION_IN_TAG);
       } else if (IsATADS3Operator(sc.ch)) {
-        if (sc.state == T3_X_DEFAULT) {
+        if (sc.state == JARNEL_TADS3_X_DEFAULT) {
           if (sc.ch == '(')
             bracketLevel++;
           else if (sc.ch == ')' && bracketLevel > 0)
@@ -503,7 +498,7 @@ void ColouriseTADS3Doc(unsigned int startPos, int length, int initStyle, WordLis
         bool inHexNumber = false;
         bool seenE = false;
         bool seenDot = sc.ch == '.';
-        sc.SetState(T3_NUMBER);
+        sc.SetState(JARNEL_TADS3_NUMBER);
         sc.Forward();
         if (sc.chPrev == '0' && (sc.ch == 'x' || sc.ch == 'X')) {
           inHexNumber = true;
@@ -533,16 +528,16 @@ void ColouriseTADS3Doc(unsigned int startPos, int length, int initStyle, WordLis
         ColouriseTADS3Keyword(sc, keywordlists, endPos);
         visibleChars++;
       } else if (sc.Match("...")) {
-        sc.SetState(T3_IDENTIFIER);
+        sc.SetState(JARNEL_TADS3_IDENTIFIER);
         sc.Forward(3);
-        sc.SetState(T3_DEFAULT);
+        sc.SetState(JARNEL_TADS3_DEFAULT);
       } else {
         sc.Forward();
         visibleChars++;
       }
       break;
     default:
-      sc.SetState(T3_DEFAULT);
+      sc.SetState(JARNEL_TADS3_DEFAULT);
       sc.Forward();
       break;
     }
@@ -553,8 +548,11 @@ void ColouriseTADS3Doc(unsigned int startPos, int length, int initStyle, WordLis
 // A quote that opens or closes a string of code, not one of the pieces
 // inside a string.
 bool IsStringTransition(int s1, int s2) {
-  return s1 != s2 && (s1 == T3_S_STRING || s1 == T3_X_STRING || (s1 == T3_D_STRING && s2 != T3_X_DEFAULT)) &&
-         s2 != T3_LIB_DIRECTIVE && s2 != T3_MSG_PARAM && s2 != T3_HTML_TAG && s2 != T3_HTML_STRING;
+  return s1 != s2 &&
+         (s1 == JARNEL_TADS3_S_STRING || s1 == JARNEL_TADS3_X_STRING ||
+          (s1 == JARNEL_TADS3_D_STRING && s2 != JARNEL_TADS3_X_DEFAULT)) &&
+         s2 != JARNEL_TADS3_LIB_DIRECTIVE && s2 != JARNEL_TADS3_MSG_PARAM && s2 != JARNEL_TADS3_HTML_TAG &&
+         s2 != JARNEL_TADS3_HTML_STRING;
 }
 
 bool IsATADS3Punctuation(int ch) {
@@ -562,15 +560,17 @@ bool IsATADS3Punctuation(int ch) {
 }
 
 bool IsAnIdentifier(int style) {
-  return style == T3_IDENTIFIER || style == T3_USER1 || style == T3_USER2 || style == T3_USER3;
+  return style == JARNEL_TADS3_IDENTIFIER || style == JARNEL_TADS3_USER1 || style == JARNEL_TADS3_USER2 ||
+         style == JARNEL_TADS3_USER3;
 }
 
 bool IsAnOperator(int style) {
-  return style == T3_OPERATOR || style == T3_BRACE;
+  return style == JARNEL_TADS3_OPERATOR || style == JARNEL_TADS3_BRACE;
 }
 
 bool IsSpaceEquivalent(int ch, int style) {
-  return isspacechar(ch) || style == T3_BLOCK_COMMENT || style == T3_LINE_COMMENT || style == T3_PREPROCESSOR;
+  return isspacechar(ch) || style == JARNEL_TADS3_BLOCK_COMMENT || style == JARNEL_TADS3_LINE_COMMENT ||
+         style == JARNEL_TADS3_PREPROCESSOR;
 }
 
 // The kind of the next significant character: 'a' an identifier, ':'
@@ -642,7 +642,7 @@ void FoldTADS3Doc(unsigned int startPos, int length, int initStyle, WordList *[]
       if (IsSpaceEquivalent(static_cast<unsigned char>(ch), style)) {
         if (expectingPunctuation)
           expectingIdentifier = 0;
-        if (style == T3_BLOCK_COMMENT)
+        if (style == JARNEL_TADS3_BLOCK_COMMENT)
           levelNext++;
       } else if (ch == '{') {
         levelNext++;
@@ -683,17 +683,17 @@ void FoldTADS3Doc(unsigned int startPos, int length, int initStyle, WordList *[]
         expectingIdentifier = T3_EXPECTINGIDENTIFIER;
         expectingPunctuation = T3_EXPECTINGPUNCTUATION;
       }
-      if (levelNext != GTK_JARNEL_FOLD_LEVEL_BASE && style != T3_BLOCK_COMMENT) {
+      if (levelNext != GTK_JARNEL_FOLD_LEVEL_BASE && style != JARNEL_TADS3_BLOCK_COMMENT) {
         expectingIdentifier = 0;
         expectingPunctuation = 0;
       }
     } else if (levelNext == GTK_JARNEL_FOLD_LEVEL_BASE + 1 && seenStart && ch == ';' && IsAnOperator(style)) {
       levelNext--;
       seenStart = 0;
-    } else if (style == T3_BLOCK_COMMENT) {
-      if (stylePrev != T3_BLOCK_COMMENT)
+    } else if (style == JARNEL_TADS3_BLOCK_COMMENT) {
+      if (stylePrev != JARNEL_TADS3_BLOCK_COMMENT)
         levelNext++;
-      else if (styleNext != T3_BLOCK_COMMENT && !atEOL)
+      else if (styleNext != JARNEL_TADS3_BLOCK_COMMENT && !atEOL)
         levelNext--;
     } else if (ch == '\'' || ch == '"') {
       if (IsStringTransition(style, stylePrev)) {

@@ -11,26 +11,10 @@
 #include "LexerModule.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  TAL_DEFAULT = 0,
-  TAL_COMMENT = 1,
-  TAL_COMMENTLINE = 2,
-  TAL_COMMENTDOC = 3,
-  TAL_NUMBER = 4,
-  TAL_WORD = 5,
-  TAL_STRING = 6,
-  TAL_CHARACTER = 7,
-  TAL_NONRESERVED = 8,
-  TAL_PREPROCESSOR = 9,
-  TAL_OPERATOR = 10,
-  TAL_IDENTIFIER = 11,
-  TAL_ASM = 14,
-  TAL_BUILTIN = 16
-};
 
 bool IsAsciiAlnum(int ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
@@ -56,9 +40,9 @@ void GetWordText(Accessor &styler, unsigned int start, unsigned int end, char *s
 // Styles up to end; inside an asm block the plain token styles become the
 // asm style.
 void ColourTo(Accessor &styler, unsigned int end, int attr, bool inAsm) {
-  if (inAsm &&
-      (attr == TAL_DEFAULT || attr == TAL_NUMBER || attr == TAL_WORD || attr == TAL_OPERATOR || attr == TAL_IDENTIFIER))
-    attr = TAL_ASM;
+  if (inAsm && (attr == JARNEL_TAL_DEFAULT || attr == JARNEL_TAL_NUMBER || attr == JARNEL_TAL_WORD ||
+                attr == JARNEL_TAL_OPERATOR || attr == JARNEL_TAL_IDENTIFIER))
+    attr = JARNEL_TAL_ASM;
   styler.ColourTo(end, attr);
 }
 
@@ -72,13 +56,13 @@ void ColouriseTALDoc(unsigned int startPos, int length, int initStyle, WordList 
   // that styling can start on any line whatever the style before it.
   const int startLine = styler.LineFromPosition(static_cast<int>(startPos));
   const bool atLineStart = styler.LineStart(startLine) == static_cast<int>(startPos);
-  bool inAsm = initStyle == TAL_ASM || (atLineStart && startLine > 0 && styler.GetLineState(startLine - 1) != 0);
+  bool inAsm = initStyle == JARNEL_TAL_ASM || (atLineStart && startLine > 0 && styler.GetLineState(startLine - 1) != 0);
   int state = initStyle;
-  if (state == TAL_CHARACTER || state == TAL_ASM)
-    state = TAL_DEFAULT;
+  if (state == JARNEL_TAL_CHARACTER || state == JARNEL_TAL_ASM)
+    state = JARNEL_TAL_DEFAULT;
   // Comments end with their line: a pass from a line start begins outside.
-  if (atLineStart && (state == TAL_COMMENT || state == TAL_COMMENTDOC))
-    state = TAL_DEFAULT;
+  if (atLineStart && (state == JARNEL_TAL_COMMENT || state == JARNEL_TAL_COMMENTDOC))
+    state = JARNEL_TAL_DEFAULT;
   char chPrev = ' ';
   char chNext = styler[static_cast<int>(startPos)];
   const unsigned int lengthDoc = startPos + static_cast<unsigned int>(length);
@@ -89,17 +73,17 @@ void ColouriseTALDoc(unsigned int startPos, int length, int initStyle, WordList 
   // is styled in the default style first.
   const auto startToken = [&](unsigned int i, char ch) {
     if (ch == '!' && chNext != '*') {
-      ColourTo(styler, i - 1, TAL_DEFAULT, inAsm);
-      state = TAL_COMMENT;
+      ColourTo(styler, i - 1, JARNEL_TAL_DEFAULT, inAsm);
+      state = JARNEL_TAL_COMMENT;
     } else if (ch == '!' && chNext == '*') {
-      ColourTo(styler, i - 1, TAL_DEFAULT, inAsm);
-      state = TAL_COMMENTDOC;
+      ColourTo(styler, i - 1, JARNEL_TAL_DEFAULT, inAsm);
+      state = JARNEL_TAL_COMMENTDOC;
     } else if (ch == '-' && chNext == '-') {
-      ColourTo(styler, i - 1, TAL_DEFAULT, inAsm);
-      state = TAL_COMMENTLINE;
+      ColourTo(styler, i - 1, JARNEL_TAL_DEFAULT, inAsm);
+      state = JARNEL_TAL_COMMENTLINE;
     } else if (ch == '"') {
-      ColourTo(styler, i - 1, TAL_DEFAULT, inAsm);
-      state = TAL_STRING;
+      ColourTo(styler, i - 1, JARNEL_TAL_DEFAULT, inAsm);
+      state = JARNEL_TAL_STRING;
     } else {
       return false;
     }
@@ -119,76 +103,76 @@ void ColouriseTALDoc(unsigned int startPos, int length, int initStyle, WordList 
       continue;
     }
 
-    if (state == TAL_DEFAULT) {
+    if (state == JARNEL_TAL_DEFAULT) {
       if (isTALwordstart(uch)) {
         ColourTo(styler, i - 1, state, inAsm);
-        state = TAL_IDENTIFIER;
+        state = JARNEL_TAL_IDENTIFIER;
       } else if (startToken(i, ch)) {
         // started
       } else if (ch == '?' && visibleChars == 0) {
         ColourTo(styler, i - 1, state, inAsm);
-        state = TAL_PREPROCESSOR;
+        state = JARNEL_TAL_PREPROCESSOR;
       } else if (isTALoperator(uch)) {
         ColourTo(styler, i - 1, state, inAsm);
-        ColourTo(styler, i, TAL_OPERATOR, inAsm);
+        ColourTo(styler, i, JARNEL_TAL_OPERATOR, inAsm);
       }
-    } else if (state == TAL_IDENTIFIER) {
+    } else if (state == JARNEL_TAL_IDENTIFIER) {
       if (!isTALwordchar(uch)) {
         const unsigned int start = styler.GetStartSegment();
         char s[100];
         GetWordText(styler, start, i - 1, s);
-        int style = TAL_IDENTIFIER;
+        int style = JARNEL_TAL_IDENTIFIER;
         bool isAsm = false;
         bool isEnd = false;
         if ((s[0] >= '0' && s[0] <= '9') || s[0] == '.') {
-          style = TAL_NUMBER;
+          style = JARNEL_TAL_NUMBER;
         } else if (keywords.InList(s)) {
-          style = TAL_WORD;
+          style = JARNEL_TAL_WORD;
           isAsm = std::strcmp(s, "asm") == 0;
           isEnd = std::strcmp(s, "end") == 0;
         } else if (s[0] == '$' || builtins.InList(s)) {
-          style = TAL_BUILTIN;
+          style = JARNEL_TAL_BUILTIN;
         } else if (nonreservedKeywords.InList(s)) {
-          style = TAL_NONRESERVED;
+          style = JARNEL_TAL_NONRESERVED;
         }
         ColourTo(styler, i - 1, style, inAsm && !isEnd);
         if (isAsm)
           inAsm = true;
         else if (isEnd)
           inAsm = false;
-        state = TAL_DEFAULT;
+        state = JARNEL_TAL_DEFAULT;
         if (!startToken(i, ch) && isTALoperator(uch))
-          ColourTo(styler, i, TAL_OPERATOR, inAsm);
+          ColourTo(styler, i, JARNEL_TAL_OPERATOR, inAsm);
       }
-    } else if (state == TAL_PREPROCESSOR) {
+    } else if (state == JARNEL_TAL_PREPROCESSOR) {
       if ((ch == '\r' || ch == '\n') && !(chPrev == '\\' || chPrev == '\r')) {
         ColourTo(styler, i - 1, state, inAsm);
-        state = TAL_DEFAULT;
+        state = JARNEL_TAL_DEFAULT;
       }
-    } else if (state == TAL_COMMENT) {
+    } else if (state == JARNEL_TAL_COMMENT) {
       if (ch == '!' || ch == '\r' || ch == '\n') {
         ColourTo(styler, i, state, inAsm);
-        state = TAL_DEFAULT;
+        state = JARNEL_TAL_DEFAULT;
       }
-    } else if (state == TAL_COMMENTDOC) {
+    } else if (state == JARNEL_TAL_COMMENTDOC) {
       if (ch == '!' || ch == '\r' || ch == '\n') {
         // A "!" right after the opening "!*" does not close it; the line
         // end always does, so that no line starts inside a comment.
         const unsigned int start = styler.GetStartSegment();
-        if (ch != '!' || i > start + 2 || (initStyle == TAL_COMMENTDOC && start == startPos)) {
+        if (ch != '!' || i > start + 2 || (initStyle == JARNEL_TAL_COMMENTDOC && start == startPos)) {
           ColourTo(styler, i, state, inAsm);
-          state = TAL_DEFAULT;
+          state = JARNEL_TAL_DEFAULT;
         }
       }
-    } else if (state == TAL_COMMENTLINE) {
+    } else if (state == JARNEL_TAL_COMMENTLINE) {
       if (ch == '\r' || ch == '\n') {
         ColourTo(styler, i - 1, state, inAsm);
-        state = TAL_DEFAULT;
+        state = JARNEL_TAL_DEFAULT;
       }
-    } else if (state == TAL_STRING) {
+    } else if (state == JARNEL_TAL_STRING) {
       if (ch == '"') {
         ColourTo(styler, i, state, inAsm);
-        state = TAL_DEFAULT;
+        state = JARNEL_TAL_DEFAULT;
       }
     }
 
@@ -206,7 +190,7 @@ void ColouriseTALDoc(unsigned int startPos, int length, int initStyle, WordList 
 }
 
 bool IsStreamCommentStyle(int style) {
-  return style == TAL_COMMENT || style == TAL_COMMENTDOC || style == 17 || style == 18;
+  return style == JARNEL_TAL_COMMENT || style == JARNEL_TAL_COMMENTDOC || style == 17 || style == 18;
 }
 
 void FoldTALDoc(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
@@ -244,13 +228,13 @@ void FoldTALDoc(unsigned int startPos, int length, int, WordList *[], Accessor &
     // A word starts where its run does, whatever precedes it, and at a line
     // start within a run continued from the line before.
     if ((stylePrev != style || static_cast<int>(i) == styler.LineStart(lineCurrent)) &&
-        (style == TAL_WORD || style == TAL_NONRESERVED || style == TAL_PREPROCESSOR))
+        (style == JARNEL_TAL_WORD || style == JARNEL_TAL_NONRESERVED || style == JARNEL_TAL_PREPROCESSOR))
       wordStart = i;
-    if ((stylePrev == TAL_WORD || stylePrev == TAL_PREPROCESSOR || style == TAL_NONRESERVED) &&
+    if ((stylePrev == JARNEL_TAL_WORD || stylePrev == JARNEL_TAL_PREPROCESSOR || style == JARNEL_TAL_NONRESERVED) &&
         isTALwordchar(static_cast<unsigned char>(ch)) && !isTALwordchar(static_cast<unsigned char>(chNext))) {
       char s[100];
       GetWordText(styler, wordStart, i, s);
-      if (stylePrev == TAL_PREPROCESSOR) {
+      if (stylePrev == JARNEL_TAL_PREPROCESSOR) {
         if (std::strcmp(s, "?section") == 0) {
           // A section starts the level count afresh.
           section = true;
@@ -269,14 +253,14 @@ void FoldTALDoc(unsigned int startPos, int length, int, WordList *[], Accessor &
         wasEnd = std::strcmp(s, "end") == 0;
       }
     }
-    if (foldComment && style == TAL_COMMENTLINE && ch == '/' && chNext == '/') {
+    if (foldComment && style == JARNEL_TAL_COMMENTLINE && ch == '/' && chNext == '/') {
       const char chNext2 = styler.SafeGetCharAt(static_cast<int>(i) + 2);
       if (chNext2 == '{')
         change(1);
       else if (chNext2 == '}')
         change(-1);
     }
-    if (foldPreprocessor && style == TAL_PREPROCESSOR && ch == '{' && chNext == '$') {
+    if (foldPreprocessor && style == JARNEL_TAL_PREPROCESSOR && ch == '{' && chNext == '$') {
       unsigned int j = i + 2;
       while (j < endPos && (styler[static_cast<int>(j)] == ' ' || styler[static_cast<int>(j)] == '\t'))
         j++;

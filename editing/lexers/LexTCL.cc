@@ -9,16 +9,10 @@
 #include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  TCL_DEFAULT = 0, TCL_COMMENT = 1, TCL_COMMENTLINE = 2, TCL_NUMBER = 3, TCL_IN_QUOTE = 5, TCL_OPERATOR = 6,
-  TCL_IDENTIFIER = 7, TCL_SUBSTITUTION = 8, TCL_SUB_BRACE = 9, TCL_MODIFIER = 10, TCL_EXPAND = 11,
-  TCL_WORD = 12, TCL_WORD2 = 13, TCL_WORD3 = 14, TCL_WORD4 = 15, TCL_WORD5 = 16, TCL_WORD6 = 17, TCL_WORD7 = 18,
-  TCL_WORD8 = 19, TCL_COMMENT_BOX = 20, TCL_BLOCK_COMMENT = 21
-};
 
 // What the next line starts in, kept in the low bits of the line state.
 enum {
@@ -40,8 +34,8 @@ bool IsANumberChar(int ch) {
 }
 
 bool IsCommentState(int state) {
-  return state == TCL_COMMENT || state == TCL_COMMENTLINE || state == TCL_COMMENT_BOX ||
-         state == TCL_BLOCK_COMMENT;
+  return state == JARNEL_TCL_COMMENT || state == JARNEL_TCL_COMMENTLINE || state == JARNEL_TCL_COMMENT_BOX ||
+         state == JARNEL_TCL_BLOCK_COMMENT;
 }
 
 void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordlists[], Accessor &styler) {
@@ -75,9 +69,9 @@ void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordli
   int previousLevel = currentLevel;
 
   // The line starts in the state the line end before it set.
-  const int startState = lineState == LS_OPEN_DOUBLE_QUOTE ? TCL_IN_QUOTE
-                         : lineState == LS_COMMENT_BOX     ? TCL_COMMENT_BOX
-                                                           : TCL_DEFAULT;
+  const int startState = lineState == LS_OPEN_DOUBLE_QUOTE ? JARNEL_TCL_IN_QUOTE
+                         : lineState == LS_COMMENT_BOX     ? JARNEL_TCL_COMMENT_BOX
+                                                           : JARNEL_TCL_DEFAULT;
   StyleContext sc(startPos, length, startState, styler);
   // A hexadecimal number follows a blank, the line end before included.
   ReadCharBefore(sc, styler, startPos);
@@ -87,13 +81,13 @@ void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordli
     if (sc.ch == '\r' && sc.chNext == '\n' && sc.More())
       continue;
     if (lineState != LS_DEFAULT) {
-      sc.SetState(TCL_DEFAULT);
+      sc.SetState(JARNEL_TCL_DEFAULT);
       if (lineState == LS_OPEN_COMMENT)
-        sc.SetState(TCL_COMMENTLINE);
+        sc.SetState(JARNEL_TCL_COMMENTLINE);
       else if (lineState == LS_OPEN_DOUBLE_QUOTE)
-        sc.SetState(TCL_IN_QUOTE);
+        sc.SetState(JARNEL_TCL_IN_QUOTE);
       else if (lineState == LS_COMMENT_BOX && (sc.ch == '#' || (sc.ch == ' ' && sc.chNext == '#')))
-        sc.SetState(TCL_COMMENT_BOX);
+        sc.SetState(JARNEL_TCL_COMMENT_BOX);
       lineState = LS_DEFAULT;
     }
 
@@ -101,46 +95,46 @@ void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordli
       // "${": everything up to "}" is the name.
       if (sc.ch == '}') {
         subBrace = false;
-        sc.SetState(TCL_OPERATOR);
-        sc.ForwardSetState(TCL_DEFAULT);
+        sc.SetState(JARNEL_TCL_OPERATOR);
+        sc.ForwardSetState(JARNEL_TCL_DEFAULT);
         goto next;
       }
-      sc.SetState(TCL_SUB_BRACE);
+      sc.SetState(JARNEL_TCL_SUB_BRACE);
       if (!sc.atLineEnd)
         continue;
-    } else if (sc.state == TCL_DEFAULT || sc.state == TCL_OPERATOR) {
+    } else if (sc.state == JARNEL_TCL_DEFAULT || sc.state == JARNEL_TCL_OPERATOR) {
       expected = expected && (isspacechar(sc.ch) || IsAWordStart(sc.ch) || sc.ch == '#');
-    } else if (sc.state == TCL_SUBSTITUTION) {
+    } else if (sc.state == JARNEL_TCL_SUBSTITUTION) {
       if (sc.ch == '(') {
         subParen = true;
-        sc.SetState(TCL_OPERATOR);
-        sc.ForwardSetState(TCL_SUBSTITUTION);
+        sc.SetState(JARNEL_TCL_OPERATOR);
+        sc.ForwardSetState(JARNEL_TCL_SUBSTITUTION);
         // A line end right after still ends its line.
         if (sc.atLineEnd)
           goto next;
         continue;
       } else if (sc.ch == ')') {
-        sc.SetState(TCL_OPERATOR);
+        sc.SetState(JARNEL_TCL_OPERATOR);
         subParen = false;
         continue;
       } else if (sc.ch == '$') {
         continue;
       } else if (sc.ch == ',') {
-        sc.SetState(TCL_OPERATOR);
+        sc.SetState(JARNEL_TCL_OPERATOR);
         if (subParen) {
-          sc.ForwardSetState(TCL_SUBSTITUTION);
+          sc.ForwardSetState(JARNEL_TCL_SUBSTITUTION);
           if (sc.atLineEnd)
             goto next;
         }
         continue;
       } else if (!IsAWordChar(sc.ch)) {
-        sc.SetState(TCL_DEFAULT);
+        sc.SetState(JARNEL_TCL_DEFAULT);
         subParen = false;
       }
     } else if (IsCommentState(sc.state)) {
       // nothing until the line ends
     } else if (!IsAWordChar(sc.ch)) {
-      if ((sc.state == TCL_IDENTIFIER && expected) || sc.state == TCL_MODIFIER) {
+      if ((sc.state == JARNEL_TCL_IDENTIFIER && expected) || sc.state == JARNEL_TCL_MODIFIER) {
         char w[100];
         sc.GetCurrent(w, sizeof(w));
         const size_t len = std::strlen(w);
@@ -151,30 +145,30 @@ void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordli
           s++;
         if (commentLevel || expected) {
           if (keywordlists[0]->InList(s)) {
-            sc.ChangeState(TCL_WORD);
+            sc.ChangeState(JARNEL_TCL_WORD);
           } else if (keywordlists[1]->InList(s)) {
-            sc.ChangeState(TCL_WORD2);
+            sc.ChangeState(JARNEL_TCL_WORD2);
           } else if (keywordlists[2]->InList(s)) {
-            sc.ChangeState(TCL_WORD3);
+            sc.ChangeState(JARNEL_TCL_WORD3);
           } else if (keywordlists[3]->InList(s)) {
-            sc.ChangeState(TCL_WORD4);
+            sc.ChangeState(JARNEL_TCL_WORD4);
           } else if (styler.SafeGetCharAt(static_cast<int>(styler.GetStartSegment()) - 1) == '{' &&
                      keywordlists[4]->InList(s) && sc.ch == '}') {
-            sc.ChangeState(TCL_EXPAND);
+            sc.ChangeState(JARNEL_TCL_EXPAND);
           }
         }
         if (keywordlists[5]->InList(s))
-          sc.ChangeState(TCL_WORD5);
+          sc.ChangeState(JARNEL_TCL_WORD5);
         else if (keywordlists[6]->InList(s))
-          sc.ChangeState(TCL_WORD6);
+          sc.ChangeState(JARNEL_TCL_WORD6);
         else if (keywordlists[7]->InList(s))
-          sc.ChangeState(TCL_WORD7);
+          sc.ChangeState(JARNEL_TCL_WORD7);
         else if (keywordlists[8]->InList(s))
-          sc.ChangeState(TCL_WORD8);
+          sc.ChangeState(JARNEL_TCL_WORD8);
         expected = false;
-        sc.SetState(TCL_DEFAULT);
-      } else if (sc.state == TCL_MODIFIER || sc.state == TCL_IDENTIFIER) {
-        sc.SetState(TCL_DEFAULT);
+        sc.SetState(JARNEL_TCL_DEFAULT);
+      } else if (sc.state == JARNEL_TCL_MODIFIER || sc.state == JARNEL_TCL_IDENTIFIER) {
+        sc.SetState(JARNEL_TCL_DEFAULT);
       }
     }
 
@@ -182,8 +176,9 @@ void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordli
       break;
 
     if (sc.atLineEnd) {
-      if (foldComment && (sc.state == TCL_COMMENTLINE || sc.state == TCL_COMMENT_BOX ||
-                          sc.state == TCL_BLOCK_COMMENT) &&
+      if (foldComment &&
+          (sc.state == JARNEL_TCL_COMMENTLINE || sc.state == JARNEL_TCL_COMMENT_BOX ||
+           sc.state == JARNEL_TCL_BLOCK_COMMENT) &&
           currentLevel == 0) {
         ++currentLevel;
         commentLevel = true;
@@ -203,11 +198,11 @@ void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordli
       styler.SetLevel(currentLine, flag + previousLevel + GTK_JARNEL_FOLD_LEVEL_BASE + (currentLevel << 17) +
                                        (commentLevel << 16));
 
-      if (sc.state == TCL_IN_QUOTE)
+      if (sc.state == JARNEL_TCL_IN_QUOTE)
         lineState = LS_OPEN_DOUBLE_QUOTE;
       else if (prevSlash)
         lineState = IsCommentState(sc.state) ? LS_OPEN_COMMENT : LS_DEFAULT;
-      else if (sc.state == TCL_COMMENT_BOX)
+      else if (sc.state == JARNEL_TCL_COMMENT_BOX)
         lineState = LS_COMMENT_BOX;
       else
         lineState = LS_DEFAULT;
@@ -215,11 +210,11 @@ void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordli
       styler.SetLineState(currentLine,
                           (subBrace ? LS_BRACE_ONLY : 0) | (expected ? LS_COMMAND_EXPECTED : 0) | lineState);
       if (lineState == LS_COMMENT_BOX)
-        sc.ForwardSetState(TCL_COMMENT_BOX);
+        sc.ForwardSetState(JARNEL_TCL_COMMENT_BOX);
       else if (lineState == LS_OPEN_DOUBLE_QUOTE)
-        sc.ForwardSetState(TCL_IN_QUOTE);
+        sc.ForwardSetState(JARNEL_TCL_IN_QUOTE);
       else
-        sc.ForwardSetState(TCL_DEFAULT);
+        sc.ForwardSetState(JARNEL_TCL_DEFAULT);
       prevSlash = false;
       previousLevel = currentLevel;
       // An empty line never reaches the line-start step: it starts with no
@@ -232,7 +227,7 @@ void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordli
       // An escaped character; "\#" and a number is a number.
       prevSlash = false;
       if (sc.ch == '#' && IsANumberChar(sc.chNext))
-        sc.ForwardSetState(TCL_NUMBER);
+        sc.ForwardSetState(JARNEL_TCL_NUMBER);
       continue;
     }
     prevSlash = sc.ch == '\\';
@@ -241,44 +236,44 @@ void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordli
 
     if (sc.atLineStart) {
       visibleChars = false;
-      if (sc.state != TCL_IN_QUOTE) {
-        sc.SetState(TCL_DEFAULT);
+      if (sc.state != JARNEL_TCL_IN_QUOTE) {
+        sc.SetState(JARNEL_TCL_DEFAULT);
         expected = IsAWordStart(sc.ch) || isspacechar(sc.ch);
       }
     }
 
     switch (sc.state) {
-    case TCL_NUMBER:
+    case JARNEL_TCL_NUMBER:
       if (!IsANumberChar(sc.ch))
-        sc.SetState(TCL_DEFAULT);
+        sc.SetState(JARNEL_TCL_DEFAULT);
       break;
-    case TCL_IN_QUOTE:
+    case JARNEL_TCL_IN_QUOTE:
       if (sc.ch == '"') {
-        sc.ForwardSetState(TCL_DEFAULT);
+        sc.ForwardSetState(JARNEL_TCL_DEFAULT);
         visibleChars = true;
         goto next;
       } else if (sc.ch == '[' || sc.ch == ']' || sc.ch == '$') {
-        sc.SetState(TCL_OPERATOR);
+        sc.SetState(JARNEL_TCL_OPERATOR);
         expected = sc.ch == '[';
-        sc.ForwardSetState(TCL_IN_QUOTE);
+        sc.ForwardSetState(JARNEL_TCL_IN_QUOTE);
         goto next;
       }
       continue;
-    case TCL_OPERATOR:
-      sc.SetState(TCL_DEFAULT);
+    case JARNEL_TCL_OPERATOR:
+      sc.SetState(JARNEL_TCL_DEFAULT);
       break;
     }
 
     if (sc.ch == '#') {
       if (visibleChars) {
         if (expected)
-          sc.SetState(TCL_COMMENT);
+          sc.SetState(JARNEL_TCL_COMMENT);
       } else {
-        sc.SetState(TCL_COMMENTLINE);
+        sc.SetState(JARNEL_TCL_COMMENTLINE);
         if (sc.chNext == '~')
-          sc.ChangeState(TCL_BLOCK_COMMENT);
+          sc.ChangeState(JARNEL_TCL_BLOCK_COMMENT);
         if (sc.atLineStart && (sc.chNext == '-' || sc.chNext == '#'))
-          sc.ChangeState(TCL_COMMENT_BOX);
+          sc.ChangeState(JARNEL_TCL_COMMENT_BOX);
       }
     }
 
@@ -288,23 +283,23 @@ void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordli
     if (sc.ch == '\\')
       continue;
 
-    if (sc.state == TCL_DEFAULT) {
+    if (sc.state == JARNEL_TCL_DEFAULT) {
       if (IsAWordStart(sc.ch)) {
-        sc.SetState(TCL_IDENTIFIER);
+        sc.SetState(JARNEL_TCL_IDENTIFIER);
       } else if (IsADigit(sc.ch) && !IsAWordChar(sc.chPrev)) {
-        sc.SetState(TCL_NUMBER);
+        sc.SetState(JARNEL_TCL_NUMBER);
       } else {
         switch (sc.ch) {
         case '"':
-          sc.SetState(TCL_IN_QUOTE);
+          sc.SetState(JARNEL_TCL_IN_QUOTE);
           break;
         case '{':
-          sc.SetState(TCL_OPERATOR);
+          sc.SetState(JARNEL_TCL_OPERATOR);
           expected = true;
           ++currentLevel;
           break;
         case '}':
-          sc.SetState(TCL_OPERATOR);
+          sc.SetState(JARNEL_TCL_OPERATOR);
           expected = true;
           // An unmatched closer never takes the level below the base.
           if (currentLevel > 0)
@@ -312,12 +307,12 @@ void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordli
           break;
         case '[':
           expected = true;
-          sc.SetState(TCL_OPERATOR);
+          sc.SetState(JARNEL_TCL_OPERATOR);
           break;
         case ']':
         case '(':
         case ')':
-          sc.SetState(TCL_OPERATOR);
+          sc.SetState(JARNEL_TCL_OPERATOR);
           break;
         case ';':
           expected = true;
@@ -325,23 +320,23 @@ void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordli
         case '$':
           subParen = false;
           if (sc.chNext == '{') {
-            sc.SetState(TCL_OPERATOR);
+            sc.SetState(JARNEL_TCL_OPERATOR);
             subBrace = true;
             sc.Forward();
           } else {
-            sc.SetState(TCL_SUBSTITUTION);
+            sc.SetState(JARNEL_TCL_SUBSTITUTION);
           }
           break;
         case '#':
           if ((isspacechar(sc.chPrev) || isoperator(sc.chPrev)) && IsADigit(sc.chNext, 16))
-            sc.SetState(TCL_NUMBER);
+            sc.SetState(JARNEL_TCL_NUMBER);
           break;
         case '-':
-          sc.SetState(IsADigit(sc.chNext) ? TCL_NUMBER : TCL_MODIFIER);
+          sc.SetState(IsADigit(sc.chNext) ? JARNEL_TCL_NUMBER : JARNEL_TCL_MODIFIER);
           break;
         default:
           if (isoperator(sc.ch))
-            sc.SetState(TCL_OPERATOR);
+            sc.SetState(JARNEL_TCL_OPERATOR);
         }
       }
     }

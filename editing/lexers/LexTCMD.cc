@@ -7,14 +7,10 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  TCMD_DEFAULT = 0, TCMD_COMMENT = 1, TCMD_WORD = 2, TCMD_LABEL = 3, TCMD_HIDE = 4, TCMD_IDENTIFIER = 6,
-  TCMD_OPERATOR = 7, TCMD_ENVIRONMENT = 8, TCMD_EXPANSION = 9, TCMD_CLABEL = 10
-};
 
 constexpr unsigned int lineBufferSize = 16384;
 constexpr unsigned int wordBufferSize = 261;
@@ -61,30 +57,30 @@ void ColouriseTCMDLine(const char *lineBuffer, unsigned int lengthLine, unsigned
   unsigned int offset = 0;
   while (offset < lengthLine && isspacechar(static_cast<unsigned char>(lineBuffer[offset])))
     offset++;
-  colourUpTo(offset, TCMD_DEFAULT);
+  colourUpTo(offset, JARNEL_TCMD_DEFAULT);
   if (offset >= lengthLine)
     return;
 
   if (lineBuffer[offset] == ':') {
-    styler.ColourTo(endPos, lineBuffer[offset + 1] == ':' ? TCMD_COMMENT : TCMD_LABEL);
+    styler.ColourTo(endPos, lineBuffer[offset + 1] == ':' ? JARNEL_TCMD_COMMENT : JARNEL_TCMD_LABEL);
     return;
   }
   if (Lowered(static_cast<unsigned char>(lineBuffer[offset])) == 'r' &&
       Lowered(static_cast<unsigned char>(lineBuffer[offset + 1])) == 'e' &&
       Lowered(static_cast<unsigned char>(lineBuffer[offset + 2])) == 'm' &&
       (lineBuffer[offset + 3] == '\0' || isspacechar(static_cast<unsigned char>(lineBuffer[offset + 3])))) {
-    styler.ColourTo(endPos, TCMD_COMMENT);
+    styler.ColourTo(endPos, JARNEL_TCMD_COMMENT);
     return;
   }
   const unsigned char first = static_cast<unsigned char>(lineBuffer[offset]);
   if (first < 0x80 && std::isalpha(first) && lineBuffer[offset + 1] == ':' &&
       (isspacechar(static_cast<unsigned char>(lineBuffer[offset + 2])) ||
        (lineBuffer[offset + 2] == '\\' && isspacechar(static_cast<unsigned char>(lineBuffer[offset + 3]))))) {
-    styler.ColourTo(endPos, TCMD_WORD);
+    styler.ColourTo(endPos, JARNEL_TCMD_WORD);
     return;
   }
   if (lineBuffer[offset] == '@') {
-    styler.ColourTo(startLine + offset, TCMD_HIDE);
+    styler.ColourTo(startLine + offset, JARNEL_TCMD_HIDE);
     offset++;
   }
   while (offset < lengthLine && isspacechar(static_cast<unsigned char>(lineBuffer[offset])))
@@ -94,7 +90,7 @@ void ColouriseTCMDLine(const char *lineBuffer, unsigned int lengthLine, unsigned
   bool continueProcessing = true;
   char wordBuffer[wordBufferSize];
   while (offset < lengthLine) {
-    colourUpTo(offset, TCMD_DEFAULT);
+    colourUpTo(offset, JARNEL_TCMD_DEFAULT);
     const unsigned int wordStart = offset;
     unsigned int wbl = 0;
     while (offset < lengthLine && wbl < wordBufferSize - 1 &&
@@ -107,31 +103,31 @@ void ColouriseTCMDLine(const char *lineBuffer, unsigned int lengthLine, unsigned
 
     if (IsTcmdSeparator(w0)) {
       offset = wordStart + 1;
-      colourUpTo(offset, TCMD_DEFAULT);
+      colourUpTo(offset, JARNEL_TCMD_DEFAULT);
       if (w0 == '"')
         inString = !inString;
     } else if (w0 == ':' && wordBuffer[1] == ':' && continueProcessing) {
-      colourUpTo(offset, TCMD_DEFAULT);
+      colourUpTo(offset, JARNEL_TCMD_DEFAULT);
     } else if (w0 == ':' && wordStart > 0 && isspacechar(static_cast<unsigned char>(lineBuffer[wordStart - 1]))) {
-      colourUpTo(wordStart, TCMD_DEFAULT);
-      colourUpTo(offset, TCMD_CLABEL);
+      colourUpTo(wordStart, JARNEL_TCMD_DEFAULT);
+      colourUpTo(offset, JARNEL_TCMD_CLABEL);
     } else if (w0 == '!') {
-      colourUpTo(wordStart, TCMD_DEFAULT);
+      colourUpTo(wordStart, JARNEL_TCMD_DEFAULT);
       unsigned int k = 1;
       while (k < wbl && wordBuffer[k] != '!' && !IsTcmdOperator(static_cast<unsigned char>(wordBuffer[k])) &&
              !IsTcmdSeparator(static_cast<unsigned char>(wordBuffer[k])))
         k++;
       if (k < wbl && wordBuffer[k] == '!') {
         offset = wordStart + k + 1;
-        colourUpTo(offset, TCMD_EXPANSION);
+        colourUpTo(offset, JARNEL_TCMD_EXPANSION);
       } else {
         offset = wordStart + 1;
-        colourUpTo(offset, TCMD_DEFAULT);
+        colourUpTo(offset, JARNEL_TCMD_DEFAULT);
       }
     } else if (keywords.InList(wordBuffer) && !inString && continueProcessing) {
       if (IsEchoLike(wordBuffer, false))
         continueProcessing = false;
-      colourUpTo(offset, TCMD_WORD);
+      colourUpTo(offset, JARNEL_TCMD_WORD);
     } else if (w0 != '%' && w0 != '!' && !IsTcmdOperator(w0) && !inString && continueProcessing) {
       // A command glued to its argument, as in "echo." or "cd\".
       unsigned int prefix = 0;
@@ -142,33 +138,33 @@ void ColouriseTCMDLine(const char *lineBuffer, unsigned int lengthLine, unsigned
       sKeyword[prefix] = '\0';
       if (IsEchoLike(sKeyword, true)) {
         offset = wordStart + prefix;
-        colourUpTo(offset, TCMD_WORD);
+        colourUpTo(offset, JARNEL_TCMD_WORD);
         continueProcessing = false;
       } else {
         offset = wordStart + DefaultPartLength(wordBuffer, wbl);
-        colourUpTo(offset, TCMD_DEFAULT);
+        colourUpTo(offset, JARNEL_TCMD_DEFAULT);
         continueProcessing = true;
       }
       inString = false;
     } else if (w0 == '%') {
-      colourUpTo(wordStart, TCMD_DEFAULT);
+      colourUpTo(wordStart, JARNEL_TCMD_DEFAULT);
       unsigned int k = 1;
       while (k < wbl && wordBuffer[k] != '%' && !IsTcmdOperator(static_cast<unsigned char>(wordBuffer[k])) &&
              !IsTcmdSeparator(static_cast<unsigned char>(wordBuffer[k])))
         k++;
       unsigned int n = 0;
-      int style = TCMD_DEFAULT;
+      int style = JARNEL_TCMD_DEFAULT;
       if (wordBuffer[1] == '[') {
         n = 2;
         while (n < wbl && wordBuffer[n - 1] != ']')
           n++;
-        style = TCMD_IDENTIFIER;
+        style = JARNEL_TCMD_IDENTIFIER;
       } else if ((IsADigit(static_cast<unsigned char>(wordBuffer[1])) || wordBuffer[1] == '*') &&
                  wordBuffer[k] != '%') {
         n = 1;
         while (n < wbl && std::strchr("%0123456789*#$", wordBuffer[n]))
           n++;
-        style = TCMD_IDENTIFIER;
+        style = JARNEL_TCMD_IDENTIFIER;
       } else {
         unsigned int modifiers = 0;
         if (wordBuffer[1] == '~')
@@ -183,10 +179,10 @@ void ColouriseTCMDLine(const char *lineBuffer, unsigned int lengthLine, unsigned
         }
         if (modifiers) {
           n = modifiers;
-          style = TCMD_IDENTIFIER;
+          style = JARNEL_TCMD_IDENTIFIER;
         } else if (wbl > 1 && wordBuffer[1] != '%') {
           n = k + (wordBuffer[k] == '%' ? 1 : 0);
-          style = TCMD_ENVIRONMENT;
+          style = JARNEL_TCMD_ENVIRONMENT;
         } else if (wbl > 2 && wordBuffer[1] == '%' && wordBuffer[2] != '%' &&
                    !IsTcmdOperator(static_cast<unsigned char>(wordBuffer[2])) &&
                    !IsTcmdSeparator(static_cast<unsigned char>(wordBuffer[2]))) {
@@ -194,10 +190,10 @@ void ColouriseTCMDLine(const char *lineBuffer, unsigned int lengthLine, unsigned
           while (n < wbl && !IsTcmdOperator(static_cast<unsigned char>(wordBuffer[n])) &&
                  !IsTcmdSeparator(static_cast<unsigned char>(wordBuffer[n])))
             n++;
-          style = TCMD_IDENTIFIER;
+          style = JARNEL_TCMD_IDENTIFIER;
         } else {
           n = wbl >= 2 ? 2 : 1;
-          style = TCMD_DEFAULT;
+          style = JARNEL_TCMD_DEFAULT;
         }
       }
       if (n > wbl)
@@ -205,20 +201,20 @@ void ColouriseTCMDLine(const char *lineBuffer, unsigned int lengthLine, unsigned
       offset = wordStart + n;
       colourUpTo(offset, style);
     } else if (IsTcmdOperator(w0)) {
-      colourUpTo(wordStart, TCMD_DEFAULT);
+      colourUpTo(wordStart, JARNEL_TCMD_DEFAULT);
       if (w0 == '|' || w0 == '&') {
-        colourUpTo(wordStart + 1, TCMD_OPERATOR);
+        colourUpTo(wordStart + 1, JARNEL_TCMD_OPERATOR);
         continueProcessing = true;
       } else {
         if (w0 == '<' || w0 == '>')
           continueProcessing = true;
         if (!(inString && (w0 == '(' || w0 == ')')))
-          colourUpTo(wordStart + 1, TCMD_OPERATOR);
+          colourUpTo(wordStart + 1, JARNEL_TCMD_OPERATOR);
       }
       offset = wordStart + 1;
     } else {
       offset = wordStart + DefaultPartLength(wordBuffer, wbl);
-      colourUpTo(offset, TCMD_DEFAULT);
+      colourUpTo(offset, JARNEL_TCMD_DEFAULT);
     }
     // Every word moves the line on.
     if (offset == wordStart)
@@ -226,7 +222,7 @@ void ColouriseTCMDLine(const char *lineBuffer, unsigned int lengthLine, unsigned
     while (offset < lengthLine && isspacechar(static_cast<unsigned char>(lineBuffer[offset])))
       offset++;
   }
-  styler.ColourTo(endPos, TCMD_DEFAULT);
+  styler.ColourTo(endPos, JARNEL_TCMD_DEFAULT);
 }
 
 void ColouriseTCMDDoc(unsigned int startPos, int length, int, WordList *keywordlists[], Accessor &styler) {
@@ -262,13 +258,13 @@ void FoldTCMDDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
     const char c = styler.SafeGetCharAt(static_cast<int>(i), '\n');
     const int style = styler.StyleAt(static_cast<int>(i)) & 31;
     const bool lineStart = chPrev == '\r' || chPrev == '\n' || i == 0;
-    if (style == TCMD_OPERATOR) {
+    if (style == JARNEL_TCMD_OPERATOR) {
       if (c == '(')
         levelIndent++;
       else if (c == ')')
         levelIndent--;
     }
-    if (lineStart && style == TCMD_WORD) {
+    if (lineStart && style == JARNEL_TCMD_WORD) {
       char s[11];
       unsigned int j = 0;
       for (; j < 10; j++) {

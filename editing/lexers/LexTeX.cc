@@ -9,11 +9,10 @@
 #include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum { TEX_DEFAULT = 0, TEX_SPECIAL = 1, TEX_GROUP = 2, TEX_SYMBOL = 3, TEX_COMMAND = 4, TEX_TEXT = 5 };
 
 bool IsTeXSpecial(int ch) {
   return ch == '[' || ch == ']' || ch == '=' || ch == '#' || ch == '(' || ch == ')' || ch == '<' || ch == '>' ||
@@ -80,30 +79,30 @@ void ColouriseTeXDoc(unsigned int startPos, int length, int, WordList *keywordli
 
   bool newifDone = false;
   bool inComment = false;
-  StyleContext sc(startPos, length, TEX_TEXT, styler);
+  StyleContext sc(startPos, length, JARNEL_TEX_TEXT, styler);
   // The step after the last character classifies a command that ends there.
   for (bool going = sc.More(); going; sc.Forward()) {
     if (!sc.More())
       going = false;
     if (inComment) {
       if (sc.atLineEnd) {
-        sc.SetState(TEX_TEXT);
+        sc.SetState(JARNEL_TEX_TEXT);
         newifDone = false;
         inComment = false;
       }
       continue;
     }
     if (IsTeXCommandLetter(sc.ch)) {
-      if (sc.state != TEX_COMMAND)
-        sc.SetState(TEX_TEXT);
+      if (sc.state != JARNEL_TEX_COMMAND)
+        sc.SetState(JARNEL_TEX_TEXT);
       continue;
     }
-    if (sc.state == TEX_COMMAND) {
+    if (sc.state == JARNEL_TEX_COMMAND) {
       if (sc.LengthCurrent() == 1) {
         // A command of one other character, or of "^^" and one more.
         if (sc.ch == '^' && sc.chNext == '^')
           sc.Forward(2);
-        sc.ForwardSetState(TEX_TEXT);
+        sc.ForwardSetState(JARNEL_TEX_TEXT);
       } else {
         char key[100];
         sc.GetCurrent(key, sizeof(key) - 1);
@@ -116,41 +115,41 @@ void ColouriseTeXDoc(unsigned int startPos, int length, int, WordList *keywordli
         } else if (autoIf && !newifDone && name[0] == 'i' && name[1] == 'f' && keywords.InList("if")) {
           // An automatic conditional.
         } else {
-          sc.ChangeState(TEX_TEXT);
+          sc.ChangeState(JARNEL_TEX_TEXT);
           newifDone = false;
         }
-        sc.SetState(TEX_TEXT);
+        sc.SetState(JARNEL_TEX_TEXT);
       }
     }
     if (sc.ch == '%') {
-      sc.SetState(TEX_SYMBOL);
+      sc.SetState(JARNEL_TEX_SYMBOL);
       if (!IsLineEndChar(sc.chNext) && sc.More())
-        sc.ForwardSetState(TEX_DEFAULT);
+        sc.ForwardSetState(JARNEL_TEX_DEFAULT);
       inComment = !processComment;
       newifDone = false;
     } else if (sc.ch == '^' && sc.chNext == '^') {
-      sc.SetState(TEX_TEXT);
-      sc.ForwardSetState(TEX_TEXT);
+      sc.SetState(JARNEL_TEX_TEXT);
+      sc.ForwardSetState(JARNEL_TEX_TEXT);
     } else if (IsTeXSpecial(sc.ch)) {
-      sc.SetState(TEX_SPECIAL);
+      sc.SetState(JARNEL_TEX_SPECIAL);
       newifDone = false;
     } else if (IsTeXGroup(sc.ch)) {
-      sc.SetState(TEX_GROUP);
+      sc.SetState(JARNEL_TEX_GROUP);
       newifDone = false;
     } else if (IsTeXSymbol(sc.ch)) {
-      sc.SetState(TEX_SYMBOL);
+      sc.SetState(JARNEL_TEX_SYMBOL);
       newifDone = false;
     } else if (sc.ch == '\\') {
-      sc.SetState(TEX_COMMAND);
+      sc.SetState(JARNEL_TEX_COMMAND);
     } else if (sc.atLineEnd) {
-      sc.SetState(TEX_TEXT);
+      sc.SetState(JARNEL_TEX_TEXT);
       newifDone = false;
       inComment = false;
     } else {
-      sc.SetState(TEX_TEXT);
+      sc.SetState(JARNEL_TEX_TEXT);
     }
   }
-  sc.ChangeState(TEX_TEXT);
+  sc.ChangeState(JARNEL_TEX_TEXT);
   sc.Complete();
 }
 

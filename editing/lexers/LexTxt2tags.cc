@@ -5,15 +5,9 @@
 #include "LexerModule.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 
 namespace {
-
-enum {
-  T2T_DEFAULT = 0, T2T_LINE_BEGIN = 1, T2T_STRONG1 = 2, T2T_EM1 = 4, T2T_EM2 = 5, T2T_HEADER1 = 6,
-  T2T_PRECHAR = 12, T2T_ULIST_ITEM = 13, T2T_OLIST_ITEM = 14, T2T_BLOCKQUOTE = 15, T2T_STRIKEOUT = 16,
-  T2T_HRULE = 17, T2T_LINK = 18, T2T_CODE = 19, T2T_CODE2 = 20, T2T_CODEBK = 21, T2T_COMMENT = 22,
-  T2T_OPTION = 23, T2T_PREPROC = 24, T2T_POSTPROC = 25
-};
 
 bool IsNewline(int ch) {
   return ch == '\n' || ch == '\r';
@@ -44,7 +38,7 @@ bool FollowToLineEnd(int c, int state, unsigned int endPos, StyleContext &sc) {
   if (IsNewline(sc.GetRelative(i)) || sc.currentPos + i >= endPos) {
     sc.Forward(i);
     sc.ChangeState(state);
-    sc.SetState(T2T_LINE_BEGIN);
+    sc.SetState(JARNEL_TXT2TAGS_LINE_BEGIN);
     return true;
   }
   return false;
@@ -76,9 +70,9 @@ bool MatchLink(unsigned int endPos, StyleContext &sc) {
     if (sc.GetRelative(i) == ']')
       k = i;
   }
-  sc.SetState(T2T_LINK);
+  sc.SetState(JARNEL_TXT2TAGS_LINK);
   sc.Forward(k ? k : j);
-  sc.ForwardSetState(T2T_DEFAULT);
+  sc.ForwardSetState(JARNEL_TXT2TAGS_DEFAULT);
   return true;
 }
 
@@ -87,7 +81,7 @@ void ColouriseTxt2tagsDoc(unsigned int startPos, int length, int initStyle, Word
   int precharCount = 0;
   // The document starts at the beginning of a line.
   if (startPos == 0)
-    initStyle = T2T_LINE_BEGIN;
+    initStyle = JARNEL_TXT2TAGS_LINE_BEGIN;
   StyleContext sc(startPos, length, initStyle, styler);
 
   while (sc.More()) {
@@ -97,118 +91,118 @@ void ColouriseTxt2tagsDoc(unsigned int startPos, int length, int initStyle, Word
         break;
     }
 
-    if (sc.state == T2T_OPTION || sc.state == T2T_POSTPROC || sc.state == T2T_PREPROC ||
-        sc.state == T2T_COMMENT) {
+    if (sc.state == JARNEL_TXT2TAGS_OPTION || sc.state == JARNEL_TXT2TAGS_POSTPROC ||
+        sc.state == JARNEL_TXT2TAGS_PREPROC || sc.state == JARNEL_TXT2TAGS_COMMENT) {
       if (FollowToLineEnd('%', sc.state, endPos, sc))
         continue;
     }
 
     switch (sc.state) {
-    case T2T_LINE_BEGIN:
+    case JARNEL_TXT2TAGS_LINE_BEGIN:
       if (sc.Match("======") || sc.Match("++++++")) {
-        sc.SetState(T2T_HEADER1 + 5);
+        sc.SetState(JARNEL_TXT2TAGS_HEADER6);
         sc.Forward();
       } else if (sc.Match("=====") || sc.Match("+++++")) {
-        sc.SetState(T2T_HEADER1 + 4);
+        sc.SetState(JARNEL_TXT2TAGS_HEADER5);
         sc.Forward();
       } else if (sc.Match("====") || sc.Match("++++")) {
-        sc.SetState(T2T_HEADER1 + 3);
+        sc.SetState(JARNEL_TXT2TAGS_HEADER4);
         sc.Forward();
       } else if (sc.Match("===") || sc.Match("+++")) {
-        sc.SetState(T2T_HEADER1 + 2);
+        sc.SetState(JARNEL_TXT2TAGS_HEADER3);
         sc.Forward();
       } else if (sc.Match("==") || sc.Match("++")) {
-        sc.SetState(T2T_HEADER1 + 1);
+        sc.SetState(JARNEL_TXT2TAGS_HEADER2);
         sc.Forward();
       } else if (sc.Match("=.") && IsASpaceOrTab(sc.GetRelative(2))) {
-        sc.SetState(T2T_PRECHAR);
+        sc.SetState(JARNEL_TXT2TAGS_PRECHAR);
         precharCount = 0;
       } else if (sc.ch == '=') {
-        sc.SetState(T2T_HEADER1);
+        sc.SetState(JARNEL_TXT2TAGS_HEADER1);
         sc.Forward();
       } else if (sc.Match("+ ") && IsASpaceOrTab(sc.GetRelative(2))) {
-        sc.SetState(T2T_OLIST_ITEM);
+        sc.SetState(JARNEL_TXT2TAGS_OLIST_ITEM);
         sc.Forward(2);
-        sc.SetState(T2T_DEFAULT);
+        sc.SetState(JARNEL_TXT2TAGS_DEFAULT);
       } else if (sc.ch == '+') {
-        sc.SetState(T2T_HEADER1);
+        sc.SetState(JARNEL_TXT2TAGS_HEADER1);
         sc.Forward();
       } else if (sc.Match("```")) {
-        sc.SetState(HasPrevLineContent(sc) ? T2T_DEFAULT : T2T_CODEBK);
+        sc.SetState(HasPrevLineContent(sc) ? JARNEL_TXT2TAGS_DEFAULT : JARNEL_TXT2TAGS_CODEBK);
       } else if (sc.Match("%!preproc")) {
-        sc.SetState(T2T_PREPROC);
+        sc.SetState(JARNEL_TXT2TAGS_PREPROC);
       } else if (sc.Match("%!postproc")) {
-        sc.SetState(T2T_POSTPROC);
+        sc.SetState(JARNEL_TXT2TAGS_POSTPROC);
       } else if (sc.Match("%!")) {
-        sc.SetState(T2T_OPTION);
+        sc.SetState(JARNEL_TXT2TAGS_OPTION);
       } else if (IsNewline(sc.ch)) {
-        sc.SetState(T2T_LINE_BEGIN);
+        sc.SetState(JARNEL_TXT2TAGS_LINE_BEGIN);
       } else if (sc.ch == '%') {
-        sc.SetState(T2T_COMMENT);
+        sc.SetState(JARNEL_TXT2TAGS_COMMENT);
       } else if (sc.ch == ':') {
-        sc.SetState(T2T_OLIST_ITEM);
-        sc.ForwardSetState(T2T_PRECHAR);
+        sc.SetState(JARNEL_TXT2TAGS_OLIST_ITEM);
+        sc.ForwardSetState(JARNEL_TXT2TAGS_PRECHAR);
         precharCount = 0;
       } else {
-        sc.SetState(T2T_PRECHAR);
+        sc.SetState(JARNEL_TXT2TAGS_PRECHAR);
         precharCount = 0;
       }
       break;
-    case T2T_STRONG1:
-    case T2T_STRIKEOUT:
+    case JARNEL_TXT2TAGS_STRONG1:
+    case JARNEL_TXT2TAGS_STRIKEOUT:
       if (IsNewline(sc.ch)) {
-        sc.SetState(T2T_LINE_BEGIN);
-      } else if (sc.Match(sc.state == T2T_STRONG1 ? "**" : "--") && !IsASpaceOrTab(sc.chPrev)) {
+        sc.SetState(JARNEL_TXT2TAGS_LINE_BEGIN);
+      } else if (sc.Match(sc.state == JARNEL_TXT2TAGS_STRONG1 ? "**" : "--") && !IsASpaceOrTab(sc.chPrev)) {
         sc.Forward(2);
-        sc.SetState(T2T_DEFAULT);
+        sc.SetState(JARNEL_TXT2TAGS_DEFAULT);
       }
       break;
-    case T2T_EM1:
-    case T2T_EM2:
+    case JARNEL_TXT2TAGS_EM1:
+    case JARNEL_TXT2TAGS_EM2:
       if (IsNewline(sc.ch)) {
-        sc.SetState(T2T_LINE_BEGIN);
-      } else if (sc.Match(sc.state == T2T_EM1 ? "//" : "__") && !IsASpaceOrTab(sc.chPrev)) {
+        sc.SetState(JARNEL_TXT2TAGS_LINE_BEGIN);
+      } else if (sc.Match(sc.state == JARNEL_TXT2TAGS_EM1 ? "//" : "__") && !IsASpaceOrTab(sc.chPrev)) {
         sc.Forward(2);
-        sc.SetState(T2T_DEFAULT);
+        sc.SetState(JARNEL_TXT2TAGS_DEFAULT);
       }
       break;
-    case T2T_CODE:
+    case JARNEL_TXT2TAGS_CODE:
       if (IsNewline(sc.ch)) {
-        sc.SetState(T2T_LINE_BEGIN);
+        sc.SetState(JARNEL_TXT2TAGS_LINE_BEGIN);
       } else if (sc.ch == '|' && !IsASpaceOrTab(sc.chPrev)) {
-        sc.ForwardSetState(T2T_DEFAULT);
+        sc.ForwardSetState(JARNEL_TXT2TAGS_DEFAULT);
       }
       break;
-    case T2T_CODE2:
+    case JARNEL_TXT2TAGS_CODE2:
       if (IsNewline(sc.ch)) {
-        sc.SetState(T2T_LINE_BEGIN);
+        sc.SetState(JARNEL_TXT2TAGS_LINE_BEGIN);
       } else if (sc.Match("``") && !IsASpaceOrTab(sc.GetRelative(-2))) {
         sc.Forward(2);
-        sc.SetState(T2T_DEFAULT);
+        sc.SetState(JARNEL_TXT2TAGS_DEFAULT);
       }
       break;
-    case T2T_CODEBK:
+    case JARNEL_TXT2TAGS_CODEBK:
       // A code block runs over lines to the next line starting "```".
       if (sc.atLineStart && sc.Match("```")) {
         unsigned int i = 1;
         while (!IsNewline(sc.GetRelative(i)) && sc.currentPos + i < endPos)
           i++;
         sc.Forward(i);
-        sc.SetState(T2T_DEFAULT);
+        sc.SetState(JARNEL_TXT2TAGS_DEFAULT);
       }
       break;
     default:
-      if (sc.state >= T2T_HEADER1 && sc.state <= T2T_HEADER1 + 5 && IsNewline(sc.ch))
-        sc.SetState(T2T_LINE_BEGIN);
+      if (sc.state >= JARNEL_TXT2TAGS_HEADER1 && sc.state <= JARNEL_TXT2TAGS_HEADER6 && IsNewline(sc.ch))
+        sc.SetState(JARNEL_TXT2TAGS_LINE_BEGIN);
       break;
     }
 
-    if (sc.state == T2T_PRECHAR) {
+    if (sc.state == JARNEL_TXT2TAGS_PRECHAR) {
       if (precharCount <= 4 && sc.Match("\"\"\"")) {
         // A quote marker; what follows it begins the line anew.
-        sc.SetState(T2T_BLOCKQUOTE);
+        sc.SetState(JARNEL_TXT2TAGS_BLOCKQUOTE);
         sc.Forward(3);
-        sc.SetState(T2T_LINE_BEGIN);
+        sc.SetState(JARNEL_TXT2TAGS_LINE_BEGIN);
         continue;
       }
       if (sc.ch == '-') {
@@ -222,52 +216,52 @@ void ColouriseTxt2tagsDoc(unsigned int startPos, int length, int initStyle, Word
         }
         if ((IsNewline(sc.GetRelative(i)) || sc.currentPos + i >= endPos) && dashes >= 20 &&
             !HasPrevLineContent(sc)) {
-          sc.SetState(T2T_HRULE);
+          sc.SetState(JARNEL_TXT2TAGS_HRULE);
           sc.Forward(i);
-          sc.SetState(T2T_LINE_BEGIN);
+          sc.SetState(JARNEL_TXT2TAGS_LINE_BEGIN);
           continue;
         }
       }
       if (sc.ch == '-' && IsASpaceOrTab(sc.chNext)) {
-        sc.SetState(T2T_ULIST_ITEM);
-        sc.ForwardSetState(T2T_DEFAULT);
+        sc.SetState(JARNEL_TXT2TAGS_ULIST_ITEM);
+        sc.ForwardSetState(JARNEL_TXT2TAGS_DEFAULT);
       } else if (IsADigit(sc.ch)) {
         int digitCount = 0;
         while (IsADigit(sc.GetRelative(++digitCount))) {
         }
         if (sc.GetRelative(digitCount) == '.' && IsASpaceOrTab(sc.GetRelative(digitCount + 1))) {
-          sc.SetState(T2T_OLIST_ITEM);
+          sc.SetState(JARNEL_TXT2TAGS_OLIST_ITEM);
           sc.Forward(digitCount + 2);
         }
-        sc.SetState(T2T_DEFAULT);
+        sc.SetState(JARNEL_TXT2TAGS_DEFAULT);
       } else if (sc.ch == '+' && sc.chNext == ' ' && IsASpaceOrTab(sc.GetRelative(2))) {
         // Still the leading part.
       } else if (sc.ch != ' ' || precharCount > 2) {
-        sc.SetState(T2T_DEFAULT);
+        sc.SetState(JARNEL_TXT2TAGS_DEFAULT);
       } else {
         ++precharCount;
       }
     }
 
-    if (sc.state == T2T_DEFAULT) {
+    if (sc.state == JARNEL_TXT2TAGS_DEFAULT) {
       if ((sc.Match("![") || sc.ch == '[') && MatchLink(endPos, sc)) {
         // The link is styled; carry on after it.
       } else if (sc.Match("``") && !IsASpaceOrTab(sc.GetRelative(3))) {
-        sc.SetState(T2T_CODE2);
+        sc.SetState(JARNEL_TXT2TAGS_CODE2);
         sc.Forward();
       } else if (sc.ch == '|' && !IsASpaceOrTab(sc.GetRelative(3))) {
-        sc.SetState(T2T_CODE);
+        sc.SetState(JARNEL_TXT2TAGS_CODE);
       } else if (sc.Match("**") && !IsASpaceOrTab(sc.GetRelative(2))) {
-        sc.SetState(T2T_STRONG1);
+        sc.SetState(JARNEL_TXT2TAGS_STRONG1);
       } else if (sc.Match("//") && !IsASpaceOrTab(sc.GetRelative(2))) {
-        sc.SetState(T2T_EM1);
+        sc.SetState(JARNEL_TXT2TAGS_EM1);
       } else if (sc.Match("__") && !IsASpaceOrTab(sc.GetRelative(2))) {
-        sc.SetState(T2T_EM2);
+        sc.SetState(JARNEL_TXT2TAGS_EM2);
       } else if (sc.Match("--") && !IsASpaceOrTab(sc.GetRelative(2))) {
-        sc.SetState(T2T_STRIKEOUT);
+        sc.SetState(JARNEL_TXT2TAGS_STRIKEOUT);
         sc.Forward();
       } else if (IsNewline(sc.ch)) {
-        sc.SetState(T2T_LINE_BEGIN);
+        sc.SetState(JARNEL_TXT2TAGS_LINE_BEGIN);
       }
     }
 

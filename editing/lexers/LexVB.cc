@@ -8,14 +8,10 @@
 #include "LexerModule.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  B_DEFAULT = 0, B_COMMENT = 1, B_NUMBER = 2, B_KEYWORD = 3, B_STRING = 4, B_PREPROCESSOR = 5, B_OPERATOR = 6,
-  B_IDENTIFIER = 7, B_DATE = 8, B_STRINGEOL = 9, B_KEYWORD2 = 10, B_KEYWORD3 = 11, B_KEYWORD4 = 12
-};
 
 // A "#" after other text on the line: a file number or a date, decided by
 // what follows; never left in the document.
@@ -53,8 +49,8 @@ void ColouriseVBDoc(unsigned int startPos, int length, int initStyle, WordList *
   int visibleChars = 0;
   int fileNbDigits = 0;
   // Comments, preprocessor lines and open strings end with their line.
-  if (initStyle == B_COMMENT || initStyle == B_PREPROCESSOR || initStyle == B_STRINGEOL)
-    initStyle = B_DEFAULT;
+  if (initStyle == JARNEL_VB_COMMENT || initStyle == JARNEL_VB_PREPROCESSOR || initStyle == JARNEL_VB_STRINGEOL)
+    initStyle = JARNEL_VB_DEFAULT;
 
   StyleContext sc(startPos, length, initStyle, styler);
 
@@ -73,92 +69,92 @@ void ColouriseVBDoc(unsigned int startPos, int length, int initStyle, WordList *
     if (skipType && s[0] != '\0')
       s[std::strlen(s) - 1] = '\0';
     if (std::strcmp(s, "rem") == 0) {
-      sc.ChangeState(B_COMMENT);
+      sc.ChangeState(JARNEL_VB_COMMENT);
     } else {
       if (keywords.InList(s))
-        sc.ChangeState(B_KEYWORD);
+        sc.ChangeState(JARNEL_VB_KEYWORD);
       else if (keywords2.InList(s))
-        sc.ChangeState(B_KEYWORD2);
+        sc.ChangeState(JARNEL_VB_KEYWORD2);
       else if (keywords3.InList(s))
-        sc.ChangeState(B_KEYWORD3);
+        sc.ChangeState(JARNEL_VB_KEYWORD3);
       else if (keywords4.InList(s))
-        sc.ChangeState(B_KEYWORD4);
-      sc.SetState(B_DEFAULT);
+        sc.ChangeState(JARNEL_VB_KEYWORD4);
+      sc.SetState(JARNEL_VB_DEFAULT);
     }
   };
 
   for (; sc.More(); sc.Forward()) {
-    if (sc.state == B_OPERATOR) {
-      sc.SetState(B_DEFAULT);
-    } else if (sc.state == B_IDENTIFIER) {
+    if (sc.state == JARNEL_VB_OPERATOR) {
+      sc.SetState(JARNEL_VB_DEFAULT);
+    } else if (sc.state == JARNEL_VB_IDENTIFIER) {
       if (!IsAWordChar(sc.ch))
         finishIdentifier();
-    } else if (sc.state == B_NUMBER) {
+    } else if (sc.state == JARNEL_VB_NUMBER) {
       if (!IsANumberChar(sc.ch))
-        sc.SetState(B_DEFAULT);
-    } else if (sc.state == B_STRING) {
+        sc.SetState(JARNEL_VB_DEFAULT);
+    } else if (sc.state == JARNEL_VB_STRING) {
       if (sc.ch == '"') {
         if (sc.chNext == '"') {
           sc.Forward(); // a doubled quote
         } else {
           if (sc.chNext == 'c' || sc.chNext == 'C')
             sc.Forward(); // a character literal
-          sc.ForwardSetState(B_DEFAULT);
+          sc.ForwardSetState(JARNEL_VB_DEFAULT);
         }
       } else if (sc.atLineEnd) {
         visibleChars = 0;
-        sc.ChangeState(B_STRINGEOL);
-        sc.ForwardSetState(B_DEFAULT);
+        sc.ChangeState(JARNEL_VB_STRINGEOL);
+        sc.ForwardSetState(JARNEL_VB_DEFAULT);
       }
-    } else if (sc.state == B_COMMENT || sc.state == B_PREPROCESSOR) {
+    } else if (sc.state == JARNEL_VB_COMMENT || sc.state == JARNEL_VB_PREPROCESSOR) {
       if (sc.atLineEnd) {
         visibleChars = 0;
-        sc.ForwardSetState(B_DEFAULT);
+        sc.ForwardSetState(JARNEL_VB_DEFAULT);
       }
     } else if (sc.state == B_FILENUMBER) {
       if (IsADigit(sc.ch)) {
         fileNbDigits++;
         if (fileNbDigits > 3)
-          sc.ChangeState(B_DATE);
+          sc.ChangeState(JARNEL_VB_DATE);
       } else if (sc.ch == '\r' || sc.ch == '\n' || sc.ch == ',') {
-        sc.ChangeState(B_NUMBER);
-        sc.SetState(B_DEFAULT);
+        sc.ChangeState(JARNEL_VB_NUMBER);
+        sc.SetState(JARNEL_VB_DEFAULT);
       } else if (sc.ch == '#') {
-        sc.ChangeState(B_DATE);
-        sc.ForwardSetState(B_DEFAULT);
+        sc.ChangeState(JARNEL_VB_DATE);
+        sc.ForwardSetState(JARNEL_VB_DEFAULT);
       } else {
-        sc.ChangeState(B_DATE);
+        sc.ChangeState(JARNEL_VB_DATE);
       }
       if (sc.state != B_FILENUMBER)
         fileNbDigits = 0;
-    } else if (sc.state == B_DATE) {
+    } else if (sc.state == JARNEL_VB_DATE) {
       if (sc.atLineEnd) {
         visibleChars = 0;
-        sc.ChangeState(B_STRINGEOL);
-        sc.ForwardSetState(B_DEFAULT);
+        sc.ChangeState(JARNEL_VB_STRINGEOL);
+        sc.ForwardSetState(JARNEL_VB_DEFAULT);
       } else if (sc.ch == '#') {
-        sc.ForwardSetState(B_DEFAULT);
+        sc.ForwardSetState(JARNEL_VB_DEFAULT);
       }
     }
 
-    if (sc.state == B_DEFAULT) {
+    if (sc.state == JARNEL_VB_DEFAULT) {
       if (sc.ch == '\'') {
-        sc.SetState(B_COMMENT);
+        sc.SetState(JARNEL_VB_COMMENT);
       } else if (sc.ch == '"') {
-        sc.SetState(B_STRING);
+        sc.SetState(JARNEL_VB_STRING);
       } else if (sc.ch == '#' && visibleChars == 0) {
-        sc.SetState(B_PREPROCESSOR);
+        sc.SetState(JARNEL_VB_PREPROCESSOR);
       } else if (sc.ch == '#') {
         sc.SetState(B_FILENUMBER);
       } else if (sc.ch == '&' && (sc.chNext == 'h' || sc.chNext == 'H' || sc.chNext == 'o' || sc.chNext == 'O')) {
-        sc.SetState(B_NUMBER);
+        sc.SetState(JARNEL_VB_NUMBER);
         sc.Forward();
       } else if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
-        sc.SetState(B_NUMBER);
+        sc.SetState(JARNEL_VB_NUMBER);
       } else if (IsAWordStart(sc.ch) || sc.ch == '[') {
-        sc.SetState(B_IDENTIFIER);
+        sc.SetState(JARNEL_VB_IDENTIFIER);
       } else if (isoperator(sc.ch) || sc.ch == '\\') {
-        sc.SetState(B_OPERATOR);
+        sc.SetState(JARNEL_VB_OPERATOR);
       }
     }
 
@@ -168,11 +164,11 @@ void ColouriseVBDoc(unsigned int startPos, int length, int initStyle, WordList *
       visibleChars++;
   }
 
-  if (sc.state == B_IDENTIFIER && !IsAWordChar(sc.ch))
+  if (sc.state == JARNEL_VB_IDENTIFIER && !IsAWordChar(sc.ch))
     finishIdentifier();
   // A file number running to the end of the range ends as at a line end.
   if (sc.state == B_FILENUMBER)
-    sc.ChangeState(B_NUMBER);
+    sc.ChangeState(JARNEL_VB_NUMBER);
   sc.Complete();
 }
 

@@ -10,14 +10,10 @@
 #include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  VHDL_DEFAULT = 0, VHDL_COMMENT = 1, VHDL_COMMENTLINEBANG = 2, VHDL_NUMBER = 3, VHDL_STRING = 4,
-  VHDL_OPERATOR = 5, VHDL_IDENTIFIER = 6, VHDL_STRINGEOL = 7, VHDL_KEYWORD = 8
-};
 
 bool IsAWordChar(int ch) {
   return ch >= 0 && ch < 0x80 && (IsAlphaNumeric(ch) || ch == '.' || ch == '_');
@@ -32,61 +28,61 @@ char LowerAscii(char ch) {
 }
 
 bool IsCommentOrString(int style) {
-  return style == VHDL_COMMENT || style == VHDL_STRING;
+  return style == JARNEL_VHDL_COMMENT || style == JARNEL_VHDL_STRING;
 }
 
 void ColouriseVHDLDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
                       Accessor &styler) {
   initStyle &= 31;
   // A string left open ended with its line: the next line starts afresh.
-  if (initStyle == VHDL_STRINGEOL)
-    initStyle = VHDL_DEFAULT;
+  if (initStyle == JARNEL_VHDL_STRINGEOL)
+    initStyle = JARNEL_VHDL_DEFAULT;
   StyleContext sc(startPos, length, initStyle, styler);
 
   for (; sc.More(); sc.Forward()) {
-    if (sc.state == VHDL_OPERATOR) {
-      sc.SetState(VHDL_DEFAULT);
-    } else if (sc.state == VHDL_NUMBER) {
+    if (sc.state == JARNEL_VHDL_OPERATOR) {
+      sc.SetState(JARNEL_VHDL_DEFAULT);
+    } else if (sc.state == JARNEL_VHDL_NUMBER) {
       if (!IsAWordChar(sc.ch) && sc.ch != '#')
-        sc.SetState(VHDL_DEFAULT);
-    } else if (sc.state == VHDL_IDENTIFIER) {
+        sc.SetState(JARNEL_VHDL_DEFAULT);
+    } else if (sc.state == JARNEL_VHDL_IDENTIFIER) {
       if (!IsAWordChar(sc.ch) || sc.ch == '.') {
         char s[100];
         sc.GetCurrentLowered(s, sizeof(s));
         for (int n = 0; n < 7; n++) {
           if (keywordlists[n]->InList(s)) {
-            sc.ChangeState(VHDL_KEYWORD + n);
+            sc.ChangeState(JARNEL_VHDL_KEYWORD + n);
             break;
           }
         }
-        sc.SetState(VHDL_DEFAULT);
+        sc.SetState(JARNEL_VHDL_DEFAULT);
       }
-    } else if (sc.state == VHDL_COMMENT || sc.state == VHDL_COMMENTLINEBANG) {
+    } else if (sc.state == JARNEL_VHDL_COMMENT || sc.state == JARNEL_VHDL_COMMENTLINEBANG) {
       if (sc.atLineEnd)
-        sc.SetState(VHDL_DEFAULT);
-    } else if (sc.state == VHDL_STRING) {
+        sc.SetState(JARNEL_VHDL_DEFAULT);
+    } else if (sc.state == JARNEL_VHDL_STRING) {
       if (sc.ch == '\\') {
         if (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')
           sc.Forward();
       } else if (sc.ch == '"') {
-        sc.ForwardSetState(VHDL_DEFAULT);
+        sc.ForwardSetState(JARNEL_VHDL_DEFAULT);
       } else if (sc.atLineEnd) {
-        sc.ChangeState(VHDL_STRINGEOL);
-        sc.ForwardSetState(VHDL_DEFAULT);
+        sc.ChangeState(JARNEL_VHDL_STRINGEOL);
+        sc.ForwardSetState(JARNEL_VHDL_DEFAULT);
       }
     }
 
-    if (sc.state == VHDL_DEFAULT) {
+    if (sc.state == JARNEL_VHDL_DEFAULT) {
       if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
-        sc.SetState(VHDL_NUMBER);
+        sc.SetState(JARNEL_VHDL_NUMBER);
       } else if (IsAWordStart(sc.ch)) {
-        sc.SetState(VHDL_IDENTIFIER);
+        sc.SetState(JARNEL_VHDL_IDENTIFIER);
       } else if (sc.Match('-', '-')) {
-        sc.SetState(sc.Match("--!") ? VHDL_COMMENTLINEBANG : VHDL_COMMENT);
+        sc.SetState(sc.Match("--!") ? JARNEL_VHDL_COMMENTLINEBANG : JARNEL_VHDL_COMMENT);
       } else if (sc.ch == '"') {
-        sc.SetState(VHDL_STRING);
+        sc.SetState(JARNEL_VHDL_STRING);
       } else if (isoperator(sc.ch)) {
-        sc.SetState(VHDL_OPERATOR);
+        sc.SetState(JARNEL_VHDL_OPERATOR);
       }
     }
   }
@@ -184,7 +180,7 @@ void FoldVHDLDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
 
     if (foldComment && atEOL)
       FoldCommentRun(folder, [&](int line) { return IsCommentLine(line, styler); });
-    if (foldAtParenthese && style == VHDL_OPERATOR) {
+    if (foldAtParenthese && style == JARNEL_VHDL_OPERATOR) {
       if (ch == '(')
         folder.Raise();
       else if (ch == ')')

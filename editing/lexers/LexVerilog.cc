@@ -10,15 +10,10 @@
 #include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  V_DEFAULT = 0, V_COMMENT = 1, V_COMMENTLINE = 2, V_COMMENTLINEBANG = 3, V_NUMBER = 4, V_WORD = 5, V_STRING = 6,
-  V_WORD2 = 7, V_WORD3 = 8, V_PREPROCESSOR = 9, V_OPERATOR = 10, V_IDENTIFIER = 11, V_STRINGEOL = 12,
-  V_USER = 19
-};
 
 bool IsAWordChar(int ch) {
   return ch >= 0 && ch < 0x80 && (IsAlphaNumeric(ch) || ch == '.' || ch == '_' || ch == '\'' || ch == '$');
@@ -38,14 +33,14 @@ void ColouriseVerilogDoc(unsigned int startPos, int length, int initStyle, WordL
   // A token may run on over a continued line: resume at the logical line's
   // first line.
   BackUpOverContinuations(styler, startPos, length, initStyle);
-  if (initStyle == V_STRINGEOL)
-    initStyle = V_DEFAULT;
+  if (initStyle == JARNEL_VERILOG_STRINGEOL)
+    initStyle = JARNEL_VERILOG_DEFAULT;
 
   StyleContext sc(startPos, length, initStyle, styler);
 
   for (; sc.More(); sc.Forward()) {
-    if (sc.atLineStart && sc.state == V_STRING)
-      sc.SetState(V_STRING);
+    if (sc.atLineStart && sc.state == JARNEL_VERILOG_STRING)
+      sc.SetState(JARNEL_VERILOG_STRING);
 
     // A backslash at the line end continues the line.
     if (sc.ch == '\\' && (sc.chNext == '\n' || sc.chNext == '\r')) {
@@ -55,67 +50,67 @@ void ColouriseVerilogDoc(unsigned int startPos, int length, int initStyle, WordL
       continue;
     }
 
-    if (sc.state == V_OPERATOR) {
-      sc.SetState(V_DEFAULT);
-    } else if (sc.state == V_NUMBER || sc.state == V_PREPROCESSOR) {
+    if (sc.state == JARNEL_VERILOG_OPERATOR) {
+      sc.SetState(JARNEL_VERILOG_DEFAULT);
+    } else if (sc.state == JARNEL_VERILOG_NUMBER || sc.state == JARNEL_VERILOG_PREPROCESSOR) {
       if (!IsAWordChar(sc.ch))
-        sc.SetState(V_DEFAULT);
-    } else if (sc.state == V_IDENTIFIER) {
+        sc.SetState(JARNEL_VERILOG_DEFAULT);
+    } else if (sc.state == JARNEL_VERILOG_IDENTIFIER) {
       if (!IsAWordChar(sc.ch) || sc.ch == '.') {
         char s[100];
         sc.GetCurrent(s, sizeof(s));
         if (keywords.InList(s))
-          sc.ChangeState(V_WORD);
+          sc.ChangeState(JARNEL_VERILOG_WORD);
         else if (keywords2.InList(s))
-          sc.ChangeState(V_WORD2);
+          sc.ChangeState(JARNEL_VERILOG_WORD2);
         else if (keywords3.InList(s))
-          sc.ChangeState(V_WORD3);
+          sc.ChangeState(JARNEL_VERILOG_WORD3);
         else if (keywords4.InList(s))
-          sc.ChangeState(V_USER);
-        sc.SetState(V_DEFAULT);
+          sc.ChangeState(JARNEL_VERILOG_USER);
+        sc.SetState(JARNEL_VERILOG_DEFAULT);
       }
-    } else if (sc.state == V_COMMENT) {
+    } else if (sc.state == JARNEL_VERILOG_COMMENT) {
       if (sc.Match('*', '/')) {
         sc.Forward();
-        sc.ForwardSetState(V_DEFAULT);
+        sc.ForwardSetState(JARNEL_VERILOG_DEFAULT);
       }
-    } else if (sc.state == V_COMMENTLINE || sc.state == V_COMMENTLINEBANG) {
+    } else if (sc.state == JARNEL_VERILOG_COMMENTLINE || sc.state == JARNEL_VERILOG_COMMENTLINEBANG) {
       if (sc.atLineStart)
-        sc.SetState(V_DEFAULT);
-    } else if (sc.state == V_STRING) {
+        sc.SetState(JARNEL_VERILOG_DEFAULT);
+    } else if (sc.state == JARNEL_VERILOG_STRING) {
       if (sc.ch == '\\') {
         if (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')
           sc.Forward();
       } else if (sc.ch == '"') {
-        sc.ForwardSetState(V_DEFAULT);
+        sc.ForwardSetState(JARNEL_VERILOG_DEFAULT);
       } else if (sc.atLineEnd) {
-        sc.ChangeState(V_STRINGEOL);
-        sc.ForwardSetState(V_DEFAULT);
+        sc.ChangeState(JARNEL_VERILOG_STRINGEOL);
+        sc.ForwardSetState(JARNEL_VERILOG_DEFAULT);
       }
     }
 
-    if (sc.state == V_DEFAULT) {
+    if (sc.state == JARNEL_VERILOG_DEFAULT) {
       if (IsADigit(sc.ch) || sc.ch == '\'' || (sc.ch == '.' && IsADigit(sc.chNext))) {
-        sc.SetState(V_NUMBER);
+        sc.SetState(JARNEL_VERILOG_NUMBER);
       } else if (IsAWordStart(sc.ch)) {
-        sc.SetState(V_IDENTIFIER);
+        sc.SetState(JARNEL_VERILOG_IDENTIFIER);
       } else if (sc.Match('/', '*')) {
-        sc.SetState(V_COMMENT);
+        sc.SetState(JARNEL_VERILOG_COMMENT);
         sc.Forward(); // the "*" must not close the comment
       } else if (sc.Match('/', '/')) {
-        sc.SetState(sc.Match("//!") ? V_COMMENTLINEBANG : V_COMMENTLINE);
+        sc.SetState(sc.Match("//!") ? JARNEL_VERILOG_COMMENTLINEBANG : JARNEL_VERILOG_COMMENTLINE);
       } else if (sc.ch == '"') {
-        sc.SetState(V_STRING);
+        sc.SetState(JARNEL_VERILOG_STRING);
       } else if (sc.ch == '`') {
-        sc.SetState(V_PREPROCESSOR);
+        sc.SetState(JARNEL_VERILOG_PREPROCESSOR);
         // Blanks may stand between the backquote and the directive.
         do {
           sc.Forward();
         } while ((sc.ch == ' ' || sc.ch == '\t') && sc.More());
         if (sc.atLineEnd)
-          sc.SetState(V_DEFAULT);
+          sc.SetState(JARNEL_VERILOG_DEFAULT);
       } else if (isoperator(sc.ch) || sc.ch == '@' || sc.ch == '#') {
-        sc.SetState(V_OPERATOR);
+        sc.SetState(JARNEL_VERILOG_OPERATOR);
       }
     }
   }
@@ -123,7 +118,7 @@ void ColouriseVerilogDoc(unsigned int startPos, int length, int initStyle, WordL
 }
 
 bool IsStreamCommentStyle(int style) {
-  return style == V_COMMENT;
+  return style == JARNEL_VERILOG_COMMENT;
 }
 
 bool IsCommentLine(int line, Accessor &styler) {
@@ -135,7 +130,7 @@ bool IsCommentLine(int line, Accessor &styler) {
     const char ch = styler[i];
     const char chNext = styler.SafeGetCharAt(i + 1);
     const int style = styler.StyleAt(i);
-    if (ch == '/' && chNext == '/' && (style == V_COMMENTLINE || style == V_COMMENTLINEBANG))
+    if (ch == '/' && chNext == '/' && (style == JARNEL_VERILOG_COMMENTLINE || style == JARNEL_VERILOG_COMMENTLINEBANG))
       return true;
     if (!IsASpaceOrTab(ch))
       return false;
@@ -170,14 +165,14 @@ void FoldVerilogDoc(unsigned int startPos, int length, int initStyle, WordList *
     }
     if (foldComment && atEOL)
       FoldCommentRun(folder, [&](int line) { return IsCommentLine(line, styler); });
-    if (foldComment && style == V_COMMENTLINE && ch == '/' && chNext == '/') {
+    if (foldComment && style == JARNEL_VERILOG_COMMENTLINE && ch == '/' && chNext == '/') {
       const char chNext2 = styler.SafeGetCharAt(i + 2);
       if (chNext2 == '{')
         folder.Raise();
       else if (chNext2 == '}')
         folder.Lower();
     }
-    if (foldPreprocessor && style == V_PREPROCESSOR && ch == '`') {
+    if (foldPreprocessor && style == JARNEL_VERILOG_PREPROCESSOR && ch == '`') {
       unsigned int j = i + 1;
       while (j < endPos && IsASpaceOrTab(styler.SafeGetCharAt(j)))
         j++;
@@ -186,13 +181,13 @@ void FoldVerilogDoc(unsigned int startPos, int length, int initStyle, WordList *
       else if (styler.Match(j, "end"))
         folder.Lower();
     }
-    if (style == V_OPERATOR) {
+    if (style == JARNEL_VERILOG_OPERATOR) {
       if (ch == '(' || ch == '{')
         folder.Raise();
       else if (ch == ')' || ch == '}')
         folder.Lower();
     }
-    if (style == V_WORD && stylePrev != V_WORD) {
+    if (style == JARNEL_VERILOG_WORD && stylePrev != JARNEL_VERILOG_WORD) {
       static const char *const openers[] = {"case", "casex", "casez", "class", "function", "generate",
                                             "covergroup", "package", "primitive", "program", "sequence",
                                             "specify", "table", "task", "fork", "begin"};

@@ -6,14 +6,10 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "WordList.h"
+#include "gtkjarnel-lexer-styles.h"
 #include "gtkjarnelenums.h"
 
 namespace {
-
-enum {
-  YAML_DEFAULT = 0, YAML_COMMENT = 1, YAML_IDENTIFIER = 2, YAML_KEYWORD = 3, YAML_NUMBER = 4, YAML_REFERENCE = 5,
-  YAML_DOCUMENT = 6, YAML_TEXT = 7, YAML_ERROR = 8, YAML_OPERATOR = 9
-};
 
 // Line states: the kind in the high half, an indentation in the low half.
 enum {
@@ -34,7 +30,7 @@ void ColouriseYAMLLine(char *lineBuffer, int currentLine, unsigned int lengthLin
       const unsigned int parentIndentAmount = parentLineState & ~YAML_STATE_MASK;
       if (indentAmount > parentIndentAmount) {
         styler.SetLineState(currentLine, YAML_STATE_TEXT | parentIndentAmount);
-        styler.ColourTo(endPos, YAML_TEXT);
+        styler.ColourTo(endPos, JARNEL_YAML_TEXT);
         return;
       }
     }
@@ -42,27 +38,27 @@ void ColouriseYAMLLine(char *lineBuffer, int currentLine, unsigned int lengthLin
   styler.SetLineState(currentLine, 0);
   if (std::strncmp(lineBuffer, "---", 3) == 0) {
     styler.SetLineState(currentLine, YAML_STATE_DOCUMENT);
-    styler.ColourTo(endPos, YAML_DOCUMENT);
+    styler.ColourTo(endPos, JARNEL_YAML_DOCUMENT);
     return;
   }
   while (i < lengthLine && lineBuffer[i] == ' ')
     i++;
   if (lineBuffer[i] == '\t') {
     // Indentation is spaces only.
-    styler.ColourTo(endPos, YAML_ERROR);
+    styler.ColourTo(endPos, JARNEL_YAML_ERROR);
     return;
   }
   if (lineBuffer[i] == '#') {
     styler.SetLineState(currentLine, YAML_STATE_COMMENT);
-    styler.ColourTo(endPos, YAML_COMMENT);
+    styler.ColourTo(endPos, JARNEL_YAML_COMMENT);
     return;
   }
   while (i < lengthLine) {
     if (lineBuffer[i] == '\'' || lineBuffer[i] == '"') {
       bInQuotes = !bInQuotes;
     } else if (lineBuffer[i] == ':' && !bInQuotes) {
-      styler.ColourTo(startLine + i - 1, YAML_IDENTIFIER);
-      styler.ColourTo(startLine + i, YAML_OPERATOR);
+      styler.ColourTo(startLine + i - 1, JARNEL_YAML_IDENTIFIER);
+      styler.ColourTo(startLine + i, JARNEL_YAML_OPERATOR);
       // The value, without the white space around it.
       i++;
       while (i < lengthLine && isspacechar(static_cast<unsigned char>(lineBuffer[i])))
@@ -79,28 +75,28 @@ void ColouriseYAMLLine(char *lineBuffer, int currentLine, unsigned int lengthLin
           i++;
         if (lineBuffer[i] == '\0') {
           styler.SetLineState(currentLine, YAML_STATE_TEXT_PARENT | indentAmount);
-          styler.ColourTo(endPos, YAML_DEFAULT);
+          styler.ColourTo(endPos, JARNEL_YAML_DEFAULT);
         } else if (lineBuffer[i] == '#') {
           styler.SetLineState(currentLine, YAML_STATE_TEXT_PARENT | indentAmount);
-          styler.ColourTo(startLine + i - 1, YAML_DEFAULT);
-          styler.ColourTo(endPos, YAML_COMMENT);
+          styler.ColourTo(startLine + i - 1, JARNEL_YAML_DEFAULT);
+          styler.ColourTo(endPos, JARNEL_YAML_COMMENT);
         } else {
-          styler.ColourTo(endPos, YAML_ERROR);
+          styler.ColourTo(endPos, JARNEL_YAML_ERROR);
         }
         return;
       }
       if (lineBuffer[i] == '#') {
-        styler.ColourTo(startLine + i - 1, YAML_DEFAULT);
-        styler.ColourTo(endPos, YAML_COMMENT);
+        styler.ColourTo(startLine + i - 1, JARNEL_YAML_DEFAULT);
+        styler.ColourTo(endPos, JARNEL_YAML_COMMENT);
         return;
       }
       styler.SetLineState(currentLine, YAML_STATE_VALUE);
       if (lineBuffer[i] == '\0') {
-        styler.ColourTo(endPos, YAML_DEFAULT);
+        styler.ColourTo(endPos, JARNEL_YAML_DEFAULT);
       } else if (lineBuffer[i] == '&' || lineBuffer[i] == '*') {
-        styler.ColourTo(endPos, YAML_REFERENCE);
+        styler.ColourTo(endPos, JARNEL_YAML_REFERENCE);
       } else if (keywords.InList(&lineBuffer[i])) {
-        styler.ColourTo(endPos, YAML_KEYWORD);
+        styler.ColourTo(endPos, JARNEL_YAML_KEYWORD);
       } else {
         bool number = true;
         for (unsigned int j = i; lineBuffer[j]; j++) {
@@ -110,13 +106,13 @@ void ColouriseYAMLLine(char *lineBuffer, int currentLine, unsigned int lengthLin
             break;
           }
         }
-        styler.ColourTo(endPos, number ? YAML_NUMBER : YAML_DEFAULT);
+        styler.ColourTo(endPos, number ? JARNEL_YAML_NUMBER : JARNEL_YAML_DEFAULT);
       }
       return;
     }
     i++;
   }
-  styler.ColourTo(endPos, YAML_DEFAULT);
+  styler.ColourTo(endPos, JARNEL_YAML_DEFAULT);
 }
 
 void ColouriseYAMLDoc(unsigned int startPos, int length, int, WordList *keywordLists[], Accessor &styler) {

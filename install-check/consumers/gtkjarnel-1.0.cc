@@ -3,6 +3,7 @@
 #include <gtkjarnel/Document.h>
 #include <gtkjarnel/Editor.h>
 #include <gtkjarnel/LexerModule.h>
+#include <gtkjarnel/gtkjarnel-lexer-styles.h>
 
 #include <cstdio>
 #include <cstring>
@@ -78,9 +79,10 @@ int main() {
   lexer->WordListSet(0, "int return");
   lexer->Lex(0, length, 0, doc);
   lexer->Release();
-  // Keyword 5, identifier 11, number 4.
-  const bool styled = doc->StyleAt(0) == 5 && doc->StyleAt(4) == 11 && doc->StyleAt(8) == 4 &&
-                      doc->StyleAt(11) == 5;
+  const bool styled = doc->StyleAt(0) == JARNEL_CPP_WORD &&
+                      doc->StyleAt(4) == JARNEL_CPP_IDENTIFIER &&
+                      doc->StyleAt(8) == JARNEL_CPP_NUMBER &&
+                      doc->StyleAt(11) == JARNEL_CPP_WORD;
   doc->Release();
   if (!styled)
     return Fail("the lexer did not style the document");
