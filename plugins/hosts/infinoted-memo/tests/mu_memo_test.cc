@@ -66,6 +66,17 @@ protected:
     return manager;
   }
 
+  const InfdNotePlugin *
+  exported_record ()
+  {
+    // The module is open already (the manager opened it): this only finds it.
+    void *module = dlopen (MU_MEMO_PLUGIN_FILE, RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE (module, nullptr);
+    auto *record = static_cast<const InfdNotePlugin *> (dlsym (module, "INFINOTED_PLUGIN_MU_MEMO_PLUGIN"));
+    dlclose (module);
+    return record;
+  }
+
   gchar *root_ = nullptr;
   InfStandaloneIo *io_ = nullptr;
   InfdFilesystemStorage *storage_ = nullptr;
@@ -81,6 +92,7 @@ TEST_F (MuMemoTest, RegistersTheChatNoteTypeWhileLoaded)
   ASSERT_NE (manager, nullptr) << error->message;
   const InfdNotePlugin *plugin = infd_directory_lookup_plugin (directory_, "InfChat");
   ASSERT_NE (plugin, nullptr);
+  EXPECT_EQ (plugin, exported_record ());
   EXPECT_STREQ (plugin->storage_type, "InfdFilesystemStorage");
   EXPECT_STREQ (plugin->note_type, "InfChat");
   EXPECT_EQ (plugin->user_data, nullptr);
@@ -94,9 +106,6 @@ TEST_F (MuMemoTest, RegistersTheChatNoteTypeWhileLoaded)
   EXPECT_EQ (descriptor->session_type, nullptr);
   EXPECT_EQ (descriptor->connection_info_size, 0u);
   EXPECT_EQ (descriptor->session_info_size, 0u);
-  // The server looks up the descriptor only; the note record stays the
-  // plug-in's own.
-  EXPECT_EQ (dlsym (module, "INFINOTED_PLUGIN_MU_MEMO_PLUGIN"), nullptr);
   dlclose (module);
 
   // Unloading deinitialises the plug-in, which takes its record back.
@@ -109,8 +118,6 @@ TEST_F (MuMemoTest, SecondLoadIntoTheSameServerFails)
   GError *error = nullptr;
   InfinotedPluginManager *first = load (&error);
   ASSERT_NE (first, nullptr) << error->message;
-  const InfdNotePlugin *record = infd_directory_lookup_plugin (directory_, "InfChat");
-  ASSERT_NE (record, nullptr);
   InfinotedPluginManager *second = load (&error);
   EXPECT_EQ (second, nullptr);
   ASSERT_NE (error, nullptr);
@@ -122,7 +129,7 @@ TEST_F (MuMemoTest, SecondLoadIntoTheSameServerFails)
       << error->message;
   g_error_free (error);
   // The refused copy did not take the first one's record away.
-  EXPECT_EQ (infd_directory_lookup_plugin (directory_, "InfChat"), record);
+  EXPECT_EQ (infd_directory_lookup_plugin (directory_, "InfChat"), exported_record ());
   g_object_unref (first);
 }
 
