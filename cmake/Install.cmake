@@ -24,18 +24,44 @@ endfunction()
 # Exports of an installed shared library: only what its public headers
 # (include/ beside its sources) declare, through a linker version script
 # written from them (cmake/public-symbols.py); every other symbol is local
-# to the library.  A library with a C++ interface (namespaces, classes) and
-# plug-in modules, which export what their host loads, keep their exports.
+# to the library.  Of a header of a C++ interface the script exports the
+# namespaces and classes it defines and the functions it declares.
+#
+# An installed plug-in module exports only the entry points its host looks
+# up, which it names in its ENTRY_POINTS property (set before it is
+# installed), and the functions its public headers declare where its
+# EXPORTS_PUBLIC_HEADERS property is set (a module whose headers are
+# installed).  A library's ENTRY_POINTS are exported beside its headers'
+# names: objects it exports that no header declares.
 find_program(PUBLIC_SYMBOLS_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
 # Tests, benchmarks and in-tree tools that call a library's internal
 # functions link the library's objects (<library>_objects) instead.
 function(export_public_headers_only target)
   get_target_property(type ${target} TYPE)
-  if(NOT type STREQUAL "SHARED_LIBRARY")
+  get_target_property(entry_points ${target} ENTRY_POINTS)
+  if(NOT entry_points)
+    set(entry_points "")
+  endif()
+  set(entries "")
+  foreach(name IN LISTS entry_points)
+    list(APPEND entries --entry "${name}")
+  endforeach()
+  get_target_property(dir ${target} SOURCE_DIR)
+  if(type STREQUAL "MODULE_LIBRARY")
+    if(NOT entry_points)
+      message(FATAL_ERROR "${target}: an installed module names the entry points "
+                          "its host looks up in its ENTRY_POINTS property")
+    endif()
+    get_target_property(with_headers ${target} EXPORTS_PUBLIC_HEADERS)
+    set(headers "")
+    if(with_headers)
+      file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${dir}/include/*.h")
+    endif()
+  elseif(type STREQUAL "SHARED_LIBRARY")
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${dir}/include/*.h")
+  else()
     return()
   endif()
-  get_target_property(dir ${target} SOURCE_DIR)
-  file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${dir}/include/*.h")
   set(map "${CMAKE_CURRENT_BINARY_DIR}/${target}-exports.map")
   # Public headers the build generates (the target's GENERATED_PUBLIC_HEADERS)
   # exist only once it has run: the script is then written at build time,
@@ -44,7 +70,7 @@ function(export_public_headers_only target)
   if(generated)
     add_custom_command(OUTPUT "${map}"
       COMMAND ${PUBLIC_SYMBOLS_PYTHON} "${PROJECT_SOURCE_DIR}/cmake/public-symbols.py" "${map}"
-              ${headers} ${generated}
+              ${entries} ${headers} ${generated}
       DEPENDS "${PROJECT_SOURCE_DIR}/cmake/public-symbols.py" ${headers} ${generated}
       COMMENT "Writing the exports of ${target}"
       VERBATIM)
@@ -53,15 +79,18 @@ function(export_public_headers_only target)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${map}")
     return()
   endif()
-  if(NOT headers)
+  if(NOT headers AND NOT entries)
     return()
   endif()
   execute_process(
-    COMMAND ${PUBLIC_SYMBOLS_PYTHON} "${PROJECT_SOURCE_DIR}/cmake/public-symbols.py" "${map}" ${headers}
-    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+    COMMAND ${PUBLIC_SYMBOLS_PYTHON} "${PROJECT_SOURCE_DIR}/cmake/public-symbols.py" "${map}"
+            ${entries} ${headers}
+    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
-    # A C++ interface, or headers that declare no C function or variable:
-    # nothing to go by.
+    # Headers that declare no C function or variable: nothing to go by.
+    if(type STREQUAL "MODULE_LIBRARY")
+      message(FATAL_ERROR "${target}: ${err}")
+    endif()
     return()
   endif()
   target_link_options(${target} PRIVATE "-Wl,--version-script=${map}")

@@ -2,14 +2,20 @@
 """Writes the linker version script of a library: the functions and
 variables its public headers declare are global, everything else is local.
 
-Usage: public-symbols.py OUTPUT HEADER...
+Usage: public-symbols.py OUTPUT [--entry NAME]... HEADER...
 
-Fails (and writes nothing) for headers of a C++ interface, or when the
-headers declare nothing.
+Each --entry NAME (a symbol or a pattern of symbols) is global beside what
+the headers declare: the entry points a plug-in module's host looks up, or
+objects a library exports that no header declares.  Fails (and writes
+nothing) when neither headers nor entries give a name.
 
 Declarations inside the extern "C" blocks of a header are C names; in a
 header that has such blocks, the declarations outside them are functions
-with C++ linkage, listed by their demangled names.
+with C++ linkage, listed by their demangled names.  A header of a C++
+interface (namespaces, classes) exports its top-level namespaces and the
+classes it defines (their members, virtual tables, type information and
+thunks) and its free functions and variables with C++ linkage, unless they
+are declared extern "C".
 
 A declaration is a top-level statement of a header (preprocessor lines and
 comments removed) that ends in ";" and is not a type, macro or inline
@@ -74,22 +80,52 @@ def linkage_blocks(text):
     return "".join(inside), "".join(outside)
 
 
+CXX_HEADER = re.compile(r"^\s*(namespace|class|template)\b", re.M)
+
+
+def scopes(text):
+    """The top-level namespaces of a C++ header and the classes it defines
+    outside them."""
+    found, depth = set(), 0
+    for m in re.finditer(r"[{}]|\b(?:namespace|class|struct)\s+(\w+)(?:\s+final)?\s*(?::[^;{()]*)?\{", text):
+        if m.group(1) and depth == 0:
+            found.add(m.group(1))
+        # The brace a scope's match ends with opens it.
+        if m.group(0).endswith("{"):
+            depth += 1
+        else:
+            depth -= 1
+    return found
+
+
 def names(text):
-    """The C names and the C++ names (declared outside the extern "C"
-    blocks of a header that has some) of a header."""
+    """The C names, the C++ names (declared outside the extern "C" blocks
+    of a header that has some, or of a header of a C++ interface) and the
+    C++ scopes of a header."""
     found, cxx = set(), set()
     for m in re.finditer(r"G_DECLARE_(?:FINAL_TYPE|DERIVABLE_TYPE|INTERFACE)\s*\(\s*\w+\s*,\s*(\w+)", text):
         found.add(m.group(1) + "_get_type")
-    inside, outside = linkage_blocks(strip(text))
-    found |= declared(inside)
+    stripped = strip(text)
+    inside, outside = linkage_blocks(stripped)
+    found |= {n for n, _ in declared(inside)}
+    if CXX_HEADER.search(stripped):
+        for st in statements(outside):
+            st = " ".join(st.split())
+            if st.startswith('extern "C" '):
+                found |= {n for n, _ in declared(st + ";")}
+            elif not re.match(r"^(template|using|namespace|static|constexpr|inline)\b", st):
+                cxx |= {n + "(*" if function else n for n, function in declared(st + ";", cxx=True)}
+        return found, cxx, scopes(stripped)
     if inside.strip():
-        cxx |= declared(outside)
+        cxx |= {n + "*" for n, _ in declared(outside)}
     else:
-        found |= declared(outside)
-    return found, cxx
+        found |= {n for n, _ in declared(outside)}
+    return found, cxx, set()
 
 
-def declared(text):
+def declared(text, cxx=False):
+    """The (name, is a function) pairs a text declares; in C++ (cxx), const
+    variables, which have internal linkage, are left out."""
     found = set()
     for st in statements(text):
         st = " ".join(st.split())
@@ -111,7 +147,7 @@ def declared(text):
             st = st[i:].strip()
         if not st or st.startswith("typedef") or "{}" in st:
             continue
-        if re.match(r"^(struct|union|enum)\s+\w+\s*$", st):
+        if re.match(r"^(struct|union|enum|class)\s+\w+\s*$", st):
             continue
         if re.match(r"^G_[A-Z_]+\s*\(", st):
             continue
@@ -126,36 +162,52 @@ def declared(text):
                 m2 = re.search(r"\)\s*([A-Za-z_]\w*)\s*\(", rest)
                 if m2:
                     name = m2.group(1)
-            found.add(name)
+            found.add((name, True))
+            continue
+        if cxx and re.match(r"^(const|constexpr)\b", st):
             continue
         # A variable: the last identifier, before any array bounds.
         st = re.sub(r"\[[^\]]*\]", "", st).strip()
         m = re.search(r"([A-Za-z_]\w*)\s*$", st)
         if m and (" " in st or "*" in st):
-            found.add(m.group(1))
+            found.add((m.group(1), False))
     return found
 
 
+# What a C++ scope (a namespace or a class) exports besides its members.
+SCOPE_PATTERNS = ["%s::*", "vtable for %s", "vtable for %s::*", "typeinfo for %s",
+                  "typeinfo for %s::*", "typeinfo name for %s", "typeinfo name for %s::*",
+                  "VTT for %s", "non-virtual thunk to %s::*", "virtual thunk to %s::*"]
+
+
 def main():
-    out, headers = sys.argv[1], sys.argv[2:]
-    symbols, cxx = set(), set()
+    out, args = sys.argv[1], sys.argv[2:]
+    symbols, cxx, headers = set(), set(), []
+    while args:
+        if args[0] == "--entry" and len(args) > 1:
+            symbols.add(args[1])
+            args = args[2:]
+        else:
+            headers.append(args.pop(0))
     for h in headers:
         with open(h, encoding="utf-8", errors="replace") as f:
             text = f.read()
-        if re.search(r"^\s*(namespace|class|template)\b", strip(text), re.M):
-            sys.exit("%s: a C++ interface, whose names are not listed" % h)
-        c_names, cxx_names = names(text)
+        c_names, cxx_names, cxx_scopes = names(text)
         symbols |= c_names
         cxx |= cxx_names
+        cxx |= {p % scope for scope in cxx_scopes for p in SCOPE_PATTERNS}
     if not symbols and not cxx:
         sys.exit("no declarations found in " + " ".join(headers))
     lines = ["{", "  global:"]
     lines += ["    %s;" % s for s in sorted(symbols)]
     if cxx:
         # A version script cannot spell the parameter list of a demangled
-        # name: the name followed by anything stands for the function.
+        # name: the name followed by "(" and anything stands for the
+        # function.  Its unquoted patterns (quoted ones are matched
+        # literally) hold neither blanks nor parentheses: "?" stands for
+        # each.
         lines += ['    extern "C++" {']
-        lines += ["      %s*;" % s for s in sorted(cxx)]
+        lines += ["      %s;" % re.sub(r"[ ()]", "?", s) for s in sorted(cxx)]
         lines += ["    };"]
     lines += ["  local:", "    *;", "};", ""]
     text = "\n".join(lines)

@@ -47,7 +47,8 @@ ufo_regularizer_error_get_type (void)
   return type_id;
 }
 
-gboolean
+// TRUE after setting the type error when the object is not a regulariser.
+static gboolean
 regularizer_type_error (UfoRegularizer *regularizer, GError **error)
 {
   if (UFO_IS_REGULARIZER (regularizer))

@@ -54,8 +54,6 @@ struct _UfoRegularizerClass {
 GType ufo_regularizer_get_type (void);
 UfoRegularizer *ufo_regularizer_new (void);
 
-gboolean regularizer_type_error (UfoRegularizer *regularizer, GError **error);
-
 void ufo_regularizer_set_resources (
     UfoRegularizer *regularizer, UfoResources *resources);
 void ufo_regularizer_map_command_queues (

@@ -24,7 +24,7 @@ struct _UfoJosephProjectorClass {
   UfoProjectorClass parent_class;
 };
 
-G_MODULE_EXPORT GType ufo_joseph_projector_get_type (void);
+GType ufo_joseph_projector_get_type (void);
 G_MODULE_EXPORT UfoProjector *ufo_joseph_projector_new (void);
 
 G_END_DECLS

@@ -20,7 +20,7 @@ struct _UfoSARTClass {
   MutomoClass parent_class;
 };
 
-G_MODULE_EXPORT GType ufo_sart_get_type (void);
+GType ufo_sart_get_type (void);
 G_MODULE_EXPORT Mutomo *ufo_sart_new (void);
 
 G_END_DECLS

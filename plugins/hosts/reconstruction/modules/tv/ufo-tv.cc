@@ -21,7 +21,7 @@ struct _UfoTVClass {
   UfoRegularizerClass parent_class;
 };
 
-G_MODULE_EXPORT GType ufo_tv_get_type (void);
+GType ufo_tv_get_type (void);
 G_MODULE_EXPORT UfoRegularizer *ufo_tv_new (void);
 
 G_END_DECLS
