@@ -10,6 +10,9 @@ enum
 };
 
 gpointer parent_class = NULL;
+// The private part lives in the instance: one allocation per object, not
+// two (objects are made one per row of a result).
+gint private_offset = 0;
 
 void
 dbobject_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
@@ -59,7 +62,6 @@ dbobject_finalize (GObject *object)
 {
   LostraveDBObjectPrivate *priv = LOSTRAVE_DBOBJECT (object)->dbpriv;
   g_free (priv->guid);
-  g_free (priv);
   G_OBJECT_CLASS (parent_class)->finalize (object);
 }
 
@@ -74,6 +76,7 @@ void
 dbobject_class_init (gpointer klass, gpointer)
 {
   parent_class = g_type_class_peek_parent (klass);
+  g_type_class_adjust_private_offset (klass, &private_offset);
   GObjectClass *oc = G_OBJECT_CLASS (klass);
   oc->set_property = dbobject_set_property;
   oc->get_property = dbobject_get_property;
@@ -98,7 +101,8 @@ void
 dbobject_instance_init (GTypeInstance *instance, gpointer klass)
 {
   LostraveDBObject *self = (LostraveDBObject *) instance;
-  self->dbpriv = g_new0 (LostraveDBObjectPrivate, 1);
+  self->dbpriv = (LostraveDBObjectPrivate *)G_STRUCT_MEMBER_P (instance,
+                                                               private_offset);
   self->dbpriv->row = -1;
   LostraveCoreDBObjectPrivate *rec = ((LostraveDBObjectClass *) klass)->dbpriv;
   self->dbpriv->storage_data = rec != NULL ? rec->storage_data : NULL;
@@ -122,6 +126,8 @@ lostrave_dbobject_get_type (void)
                                NULL };
       GType t = g_type_register_static (G_TYPE_OBJECT, "LostraveDBObject", &info,
                                         G_TYPE_FLAG_ABSTRACT);
+      private_offset
+          = g_type_add_instance_private (t, sizeof (LostraveDBObjectPrivate));
       g_once_init_leave (&type_id, t);
     }
   return type_id;

@@ -39,6 +39,7 @@ GHashTable *type_attrs = NULL;     // GType -> type attributes
 GHashTable *store_offsets = NULL;  // types whose objects keep a value store
 GType attachment_type = 0;
 gpointer object_parent_class = NULL;
+gint object_private_offset = 0; // the private part lives in the instance
 
 void
 remember_type_attr (GType type, LostraveCoreSchemaTypeAttr *attr)
@@ -197,7 +198,6 @@ object_finalize (GObject *object)
     g_hash_table_destroy (self->priv->stores);
   if (self->priv->parameters_collectors != NULL)
     g_hash_table_destroy (self->priv->parameters_collectors);
-  g_free (self->priv);
   G_OBJECT_CLASS (object_parent_class)->finalize (object);
 }
 
@@ -218,6 +218,7 @@ void
 object_class_init (gpointer klass, gpointer)
 {
   object_parent_class = g_type_class_peek_parent (klass);
+  g_type_class_adjust_private_offset (klass, &object_private_offset);
   GObjectClass *oc = G_OBJECT_CLASS (klass);
   oc->get_property = object_get_property;
   oc->set_property = object_set_property;
@@ -246,7 +247,9 @@ object_class_init (gpointer klass, gpointer)
 void
 object_instance_init (GTypeInstance *instance, gpointer)
 {
-  LOSTRAVE_OBJECT (instance)->priv = g_new0 (LostraveObjectPrivate, 1);
+  LOSTRAVE_OBJECT (instance)->priv
+      = (LostraveObjectPrivate *)G_STRUCT_MEMBER_P (instance,
+                                                    object_private_offset);
 }
 
 // Schema classes.
@@ -546,6 +549,8 @@ lostrave_object_get_type (void)
                                NULL, sizeof (LostraveObject), 0, object_instance_init, NULL };
       GType t = g_type_register_static (LOSTRAVE_TYPE_DBOBJECT, "LostraveObject", &info,
                                         G_TYPE_FLAG_ABSTRACT);
+      object_private_offset
+          = g_type_add_instance_private (t, sizeof (LostraveObjectPrivate));
       // "action" is kept in the base class's own store.
       add_store (t);
       g_once_init_leave (&type_id, t);

@@ -876,13 +876,21 @@ wsqueue_timed_pop (LomecaQueue *base, LomecaTimeVal *deadline)
   return item;
 }
 
+// The thread's own items, then the global queue's, then a peer's, and
+// then a wait on the global queue.  The global queue is one lock that
+// every idle worker and every outside producer share: each look at it
+// costs under contention, so an idle worker looks twice (a try, then the
+// wait), not once more with a wait for no time in between.
 static gpointer
 wsqueue_pop (LomecaQueue *base)
 {
-  gint64 now = g_get_real_time ();
-  LomecaTimeVal deadline = { now / G_USEC_PER_SEC, now % G_USEC_PER_SEC };
-  gpointer item = wsqueue_timed_pop (base, &deadline);
-  return item ? item : lomeca_queue_pop (LOMECA_WSQUEUE (base)->global);
+  LomecaWSQueue *self = LOMECA_WSQUEUE (base);
+  gpointer item = lomeca_wsqueue_local_pop (self);
+  if (!item)
+    item = lomeca_queue_try_pop (self->global);
+  if (!item)
+    item = steal_pass (self);
+  return item ? item : lomeca_queue_pop (self->global);
 }
 
 static gint

@@ -52,9 +52,11 @@ struct Subscription
   GDestroyNotify notify;
 };
 
+struct Pending;
+
 typedef struct
 {
-  GTask *pending_connect;
+  Pending *pending_connect;
   guint source_id;
   RedisSource *source;
   redisAsyncContext *context;
@@ -77,6 +79,121 @@ client_priv (RedisClient *client)
     redis_client_get_instance_private (client));
 }
 
+/* An operation waiting for its reply: what its completion calls, and the
+   context it completes on (the caller's thread-default context when it
+   started, as for any GIO operation).  */
+struct Pending
+{
+  RedisClient *client;
+  GAsyncReadyCallback callback;
+  gpointer user_data;
+  gpointer source_tag;
+  GMainContext *context;
+};
+
+static Pending *
+pending_new (RedisClient *client, GAsyncReadyCallback callback,
+             gpointer user_data, gpointer source_tag)
+{
+  auto *p = g_new (Pending, 1);
+  p->client = static_cast<RedisClient *> (g_object_ref (client));
+  p->callback = callback;
+  p->user_data = user_data;
+  p->source_tag = source_tag;
+  p->context = g_main_context_ref_thread_default ();
+  return p;
+}
+
+/* The result handed to an operation's callback.  One result serves every
+   completion of a burst in turn: filled before its callback, emptied after
+   it, and replaced only when a callback kept a reference to it, so that a
+   burst of replies does not cost an object each.  */
+struct RedisResult
+{
+  GObject parent;
+  RedisClient *client;
+  gpointer user_data;
+  gpointer source_tag;
+  GVariant *value;
+  GError *error;
+  gboolean boolean_result;
+};
+
+struct RedisResultClass
+{
+  GObjectClass parent_class;
+};
+
+static GType redis_result_get_type (void);
+static void redis_result_async_result_init (GAsyncResultIface *iface);
+
+G_DEFINE_TYPE_WITH_CODE (RedisResult, redis_result, G_TYPE_OBJECT,
+                         G_IMPLEMENT_INTERFACE (G_TYPE_ASYNC_RESULT,
+                                                redis_result_async_result_init))
+
+static void
+redis_result_empty (RedisResult *result)
+{
+  g_clear_pointer (&result->value, g_variant_unref);
+  g_clear_error (&result->error);
+  g_clear_object (&result->client);
+}
+
+static void
+redis_result_finalize (GObject *object)
+{
+  redis_result_empty (reinterpret_cast<RedisResult *> (object));
+  G_OBJECT_CLASS (redis_result_parent_class)->finalize (object);
+}
+
+static void
+redis_result_class_init (RedisResultClass *klass)
+{
+  G_OBJECT_CLASS (klass)->finalize = redis_result_finalize;
+}
+
+static void
+redis_result_init (RedisResult *)
+{
+}
+
+static gpointer
+redis_result_get_user_data (GAsyncResult *result)
+{
+  return reinterpret_cast<RedisResult *> (result)->user_data;
+}
+
+static GObject *
+redis_result_get_source_object (GAsyncResult *result)
+{
+  RedisClient *client = reinterpret_cast<RedisResult *> (result)->client;
+  return client ? G_OBJECT (g_object_ref (client)) : NULL;
+}
+
+static gboolean
+redis_result_is_tagged (GAsyncResult *result, gpointer source_tag)
+{
+  return reinterpret_cast<RedisResult *> (result)->source_tag == source_tag;
+}
+
+static void
+redis_result_async_result_init (GAsyncResultIface *iface)
+{
+  iface->get_user_data = redis_result_get_user_data;
+  iface->get_source_object = redis_result_get_source_object;
+  iface->is_tagged = redis_result_is_tagged;
+}
+
+/* The result of CLIENT's operation, or NULL.  */
+static RedisResult *
+result_of (RedisClient *client, GAsyncResult *result)
+{
+  if (!G_TYPE_CHECK_INSTANCE_TYPE (result, redis_result_get_type ()))
+    return NULL;
+  auto *r = reinterpret_cast<RedisResult *> (result);
+  return r->client == client ? r : NULL;
+}
+
 /* Completion always runs from an idle callback of the caller's context.
    Completions that come while one idle of their context is still waiting
    join it, in the order they came, so that a burst of replies costs one
@@ -85,7 +202,7 @@ namespace
 {
 struct Completion
 {
-  GTask *task;
+  Pending *pending;
   GVariant *value;
   GError *error;
   gboolean boolean_result;
@@ -109,28 +226,56 @@ run_batch (gpointer data)
     std::lock_guard<std::mutex> hold (batches_lock);
     std::erase (open_batches, batch);
   }
+  RedisResult *result = NULL;
   for (Completion &c : batch->items)
     {
-      if (c.error)
-        g_task_return_error (c.task, c.error);
-      else if (c.value)
-        g_task_return_pointer (c.task, c.value,
-                               (GDestroyNotify) g_variant_unref);
+      Pending *p = c.pending;
+      if (p->callback)
+        {
+          if (!result)
+            result = static_cast<RedisResult *> (
+              g_object_new (redis_result_get_type (), NULL));
+          result->client = p->client;
+          result->user_data = p->user_data;
+          result->source_tag = p->source_tag;
+          result->value = c.value;
+          result->error = c.error;
+          result->boolean_result = c.boolean_result;
+          p->callback (G_OBJECT (p->client), G_ASYNC_RESULT (result),
+                       p->user_data);
+          if (G_OBJECT (result)->ref_count == 1)
+            redis_result_empty (result);
+          else
+            {
+              /* The callback kept the result: it keeps what it holds.  */
+              g_object_unref (result);
+              result = NULL;
+            }
+        }
       else
-        g_task_return_boolean (c.task, c.boolean_result);
-      g_object_unref (c.task);
+        {
+          if (c.value)
+            g_variant_unref (c.value);
+          if (c.error)
+            g_error_free (c.error);
+          g_object_unref (p->client);
+        }
+      g_main_context_unref (p->context);
+      g_free (p);
     }
+  if (result)
+    g_object_unref (result);
   delete batch;
   return G_SOURCE_REMOVE;
 }
 } // namespace
 
 static void
-return_in_idle (GTask *task, GVariant *value, GError *error,
+return_in_idle (Pending *pending, GVariant *value, GError *error,
                 gboolean boolean_result)
 {
-  GMainContext *context = g_task_get_context (task);
-  const Completion completion = { task, value, error, boolean_result };
+  GMainContext *context = pending->context;
+  const Completion completion = { pending, value, error, boolean_result };
   {
     std::lock_guard<std::mutex> hold (batches_lock);
     for (CompletionBatch *open : open_batches)
@@ -320,7 +465,7 @@ on_connect (const redisAsyncContext *context, int status)
   if (!client)
     return;
   RedisClientPrivate *priv = client_priv (client);
-  GTask *task = priv->pending_connect;
+  Pending *task = priv->pending_connect;
   priv->pending_connect = NULL;
   if (status != REDIS_OK)
     {
@@ -357,8 +502,8 @@ redis_client_connect_async (RedisClient *client, const gchar *hostname,
   g_return_if_fail (hostname);
   g_return_if_fail (callback);
   RedisClientPrivate *priv = client_priv (client);
-  GTask *task = g_task_new (client, NULL, callback, user_data);
-  g_task_set_source_tag (task, (gpointer) redis_client_connect_async);
+  Pending *task = pending_new (client, callback, user_data,
+                               (gpointer) redis_client_connect_async);
   if (priv->context)
     {
       return_in_idle (task, NULL,
@@ -402,10 +547,17 @@ redis_client_connect_async (RedisClient *client, const gchar *hostname,
   g_source_unref (&priv->source->source);
 }
 
+/* The boolean of an operation's RESULT, or FALSE with its error.  */
 static gboolean
-task_is_ours (RedisClient *client, GAsyncResult *result)
+propagate_boolean (RedisResult *result, GError **error)
 {
-  return g_task_is_valid (result, client);
+  if (result->error)
+    {
+      g_propagate_error (error, result->error);
+      result->error = NULL;
+      return FALSE;
+    }
+  return result->boolean_result;
 }
 
 gboolean
@@ -413,8 +565,9 @@ redis_client_connect_finish (RedisClient *client, GAsyncResult *result,
                              GError **error)
 {
   g_return_val_if_fail (REDIS_IS_CLIENT (client), FALSE);
-  g_return_val_if_fail (task_is_ours (client, result), FALSE);
-  return g_task_propagate_boolean (G_TASK (result), error);
+  RedisResult *ours = result_of (client, result);
+  g_return_val_if_fail (ours, FALSE);
+  return propagate_boolean (ours, error);
 }
 
 /* Replies.  */
@@ -498,7 +651,7 @@ reply_to_variant (redisReply *reply, GError **error)
 static void
 on_command_reply (redisAsyncContext *, void *r, void *data)
 {
-  auto *task = static_cast<GTask *> (data);
+  auto *task = static_cast<Pending *> (data);
   auto *reply = static_cast<redisReply *> (r);
   if (!reply)
     {
@@ -519,7 +672,7 @@ on_command_reply (redisAsyncContext *, void *r, void *data)
 /* The connection, or NULL after completing TASK with an error when the
    client has none.  */
 static redisAsyncContext *
-connection_for (RedisClient *client, GTask *task)
+connection_for (RedisClient *client, Pending *task)
 {
   redisAsyncContext *context = client_priv (client)->context;
   if (!context)
@@ -531,6 +684,115 @@ connection_for (RedisClient *client, GTask *task)
   return context;
 }
 
+/* Commands.  */
+
+/* Whether FORMAT converts nothing but "%s", "%b" and "%%".  */
+static bool
+is_plain_format (const gchar *format)
+{
+  for (const gchar *c = format; *c; c++)
+    if (*c == '%')
+      {
+        c++;
+        if (*c != 's' && *c != 'b' && *c != '%')
+          return false;
+      }
+  return true;
+}
+
+static void
+append_count (std::string &out, char kind, size_t n)
+{
+  char digits[24];
+  char *end = digits + sizeof digits, *d = end;
+  do
+    *--d = static_cast<char> ('0' + n % 10);
+  while ((n /= 10) != 0);
+  out += kind;
+  out.append (d, end - d);
+  out += "\r\n";
+}
+
+/* The command of a plain FORMAT (see is_plain_format) in the protocol's
+   form, byte for byte as hiredis formats it: the format's words split at
+   spaces are the arguments, each conversion adds to the word it is in (an
+   empty "%s" still makes a word), "%%" is a percent sign.  It takes the
+   common formats from hiredis's printf machinery, which costs more than
+   the rest of sending a command.  */
+static void
+format_plain (std::string &out, const gchar *format, va_list args)
+{
+  thread_local std::string body, word;
+  body.clear ();
+  word.clear ();
+  size_t count = 0;
+  bool touched = false;
+  auto end_word = [&] () {
+    if (!touched)
+      return;
+    append_count (body, '$', word.size ());
+    body += word;
+    body += "\r\n";
+    count++;
+    word.clear ();
+    touched = false;
+  };
+  for (const gchar *c = format; *c; c++)
+    {
+      if (*c == ' ')
+        {
+          end_word ();
+          continue;
+        }
+      touched = true;
+      if (*c != '%')
+        {
+          word += *c;
+          continue;
+        }
+      c++;
+      if (*c == 's')
+        word += va_arg (args, const char *);
+      else if (*c == 'b')
+        {
+          const char *bytes = va_arg (args, const char *);
+          const size_t length = va_arg (args, size_t);
+          if (length)
+            word.append (bytes, length);
+        }
+      else
+        word += '%';
+    }
+  end_word ();
+  out.clear ();
+  append_count (out, '*', count);
+  out += body;
+}
+
+/* Queues the command of FORMAT and ARGS on CONTEXT for CALLBACK.  */
+static int
+queue_command (redisAsyncContext *context, redisCallbackFn *callback,
+               void *data, const gchar *format, va_list args)
+{
+  if (!is_plain_format (format))
+    return redisvAsyncCommand (context, callback, data, format, args);
+  thread_local std::string command;
+  format_plain (command, format, args);
+  return redisAsyncFormattedCommand (context, callback, data, command.data (),
+                                     command.size ());
+}
+
+static int
+queue_commandf (redisAsyncContext *context, redisCallbackFn *callback,
+                void *data, const gchar *format, ...)
+{
+  va_list args;
+  va_start (args, format);
+  const int queued = queue_command (context, callback, data, format, args);
+  va_end (args);
+  return queued;
+}
+
 void
 redis_client_command_asyncv (RedisClient *client, GAsyncReadyCallback callback,
                              gpointer user_data, const gchar *format,
@@ -539,12 +801,12 @@ redis_client_command_asyncv (RedisClient *client, GAsyncReadyCallback callback,
   g_return_if_fail (REDIS_IS_CLIENT (client));
   g_return_if_fail (callback);
   g_return_if_fail (format);
-  GTask *task = g_task_new (client, NULL, callback, user_data);
-  g_task_set_source_tag (task, (gpointer) redis_client_command_async);
+  Pending *task = pending_new (client, callback, user_data,
+                               (gpointer) redis_client_command_async);
   redisAsyncContext *context = connection_for (client, task);
   if (!context)
     return;
-  if (redisvAsyncCommand (context, on_command_reply, task, format, args)
+  if (queue_command (context, on_command_reply, task, format, args)
       != REDIS_OK)
     return_in_idle (task, NULL,
                     g_error_new (REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS,
@@ -568,9 +830,17 @@ redis_client_command_finish (RedisClient *client, GAsyncResult *result,
                              GError **error)
 {
   g_return_val_if_fail (REDIS_IS_CLIENT (client), NULL);
-  g_return_val_if_fail (task_is_ours (client, result), NULL);
-  return static_cast<GVariant *> (
-    g_task_propagate_pointer (G_TASK (result), error));
+  RedisResult *ours = result_of (client, result);
+  g_return_val_if_fail (ours, NULL);
+  if (ours->error)
+    {
+      g_propagate_error (error, ours->error);
+      ours->error = NULL;
+      return NULL;
+    }
+  GVariant *value = ours->value;
+  ours->value = NULL;
+  return value;
 }
 
 /* A publish succeeds with the server's count of receivers; an error reply
@@ -579,7 +849,7 @@ redis_client_command_finish (RedisClient *client, GAsyncResult *result,
 static void
 on_publish_reply (redisAsyncContext *, void *r, void *data)
 {
-  auto *task = static_cast<GTask *> (data);
+  auto *task = static_cast<Pending *> (data);
   auto *reply = static_cast<redisReply *> (r);
   GError *error = NULL;
   if (!reply)
@@ -602,13 +872,13 @@ redis_client_publish_async (RedisClient *client, const gchar *channel,
   g_return_if_fail (length >= -1);
   if (length < 0)
     length = strlen (message);
-  GTask *task = g_task_new (client, NULL, callback, user_data);
-  g_task_set_source_tag (task, (gpointer) redis_client_publish_async);
+  Pending *task = pending_new (client, callback, user_data,
+                               (gpointer) redis_client_publish_async);
   redisAsyncContext *context = connection_for (client, task);
   if (!context)
     return;
-  if (redisAsyncCommand (context, on_publish_reply, task, "PUBLISH %s %b",
-                         channel, message, (size_t) length)
+  if (queue_commandf (context, on_publish_reply, task, "PUBLISH %s %b",
+                       channel, message, (size_t) length)
       != REDIS_OK)
     return_in_idle (task, NULL,
                     g_error_new (REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS,
@@ -622,8 +892,9 @@ redis_client_publish_finish (RedisClient *client, GAsyncResult *result,
                              GError **error)
 {
   g_return_val_if_fail (REDIS_IS_CLIENT (client), FALSE);
-  g_return_val_if_fail (task_is_ours (client, result), FALSE);
-  return g_task_propagate_boolean (G_TASK (result), error);
+  RedisResult *ours = result_of (client, result);
+  g_return_val_if_fail (ours, FALSE);
+  return propagate_boolean (ours, error);
 }
 
 /* Subscriptions.  */
