@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <string>
 #include <vector>
 
 GQuark
@@ -700,51 +701,29 @@ is_plain_format (const gchar *format)
   return true;
 }
 
+/* The arguments of a plain FORMAT (see is_plain_format), as hiredis reads
+   them: the format's words split at spaces, each conversion adding to the
+   word it is in (an empty "%s" still makes a word), "%%" a percent sign.
+   hiredis then writes them in the protocol's form from the argument
+   vector, which spares its printf machinery for the common formats.  */
 static void
-append_count (std::string &out, char kind, size_t n)
+split_plain (std::vector<std::string> &words, const gchar *format, va_list args)
 {
-  char digits[24];
-  char *end = digits + sizeof digits, *d = end;
-  do
-    *--d = static_cast<char> ('0' + n % 10);
-  while ((n /= 10) != 0);
-  out += kind;
-  out.append (d, end - d);
-  out += "\r\n";
-}
-
-/* The command of a plain FORMAT (see is_plain_format) in the protocol's
-   form, byte for byte as hiredis formats it: the format's words split at
-   spaces are the arguments, each conversion adds to the word it is in (an
-   empty "%s" still makes a word), "%%" is a percent sign.  It takes the
-   common formats from hiredis's printf machinery, which costs more than
-   the rest of sending a command.  */
-static void
-format_plain (std::string &out, const gchar *format, va_list args)
-{
-  thread_local std::string body, word;
-  body.clear ();
-  word.clear ();
-  size_t count = 0;
-  bool touched = false;
-  auto end_word = [&] () {
-    if (!touched)
-      return;
-    append_count (body, '$', word.size ());
-    body += word;
-    body += "\r\n";
-    count++;
-    word.clear ();
-    touched = false;
-  };
+  words.clear ();
+  bool in_word = false;
   for (const gchar *c = format; *c; c++)
     {
       if (*c == ' ')
         {
-          end_word ();
+          in_word = false;
           continue;
         }
-      touched = true;
+      if (!in_word)
+        {
+          words.emplace_back ();
+          in_word = true;
+        }
+      std::string &word = words.back ();
       if (*c != '%')
         {
           word += *c;
@@ -763,10 +742,6 @@ format_plain (std::string &out, const gchar *format, va_list args)
       else
         word += '%';
     }
-  end_word ();
-  out.clear ();
-  append_count (out, '*', count);
-  out += body;
 }
 
 /* Queues the command of FORMAT and ARGS on CONTEXT for CALLBACK.  */
@@ -776,10 +751,26 @@ queue_command (redisAsyncContext *context, redisCallbackFn *callback,
 {
   if (!is_plain_format (format))
     return redisvAsyncCommand (context, callback, data, format, args);
-  thread_local std::string command;
-  format_plain (command, format, args);
-  return redisAsyncFormattedCommand (context, callback, data, command.data (),
-                                     command.size ());
+  thread_local std::vector<std::string> words;
+  thread_local std::vector<const char *> argv;
+  thread_local std::vector<size_t> lengths;
+  split_plain (words, format, args);
+  argv.clear ();
+  lengths.clear ();
+  for (const std::string &word : words)
+    {
+      argv.push_back (word.data ());
+      lengths.push_back (word.size ());
+    }
+  char *command = NULL;
+  const long long length
+      = redisFormatCommandArgv (&command, static_cast<int> (argv.size ()), argv.data (), lengths.data ());
+  if (length < 0)
+    return REDIS_ERR;
+  const int queued
+      = redisAsyncFormattedCommand (context, callback, data, command, static_cast<size_t> (length));
+  redisFreeCommand (command);
+  return queued;
 }
 
 static int
