@@ -784,7 +784,7 @@ reader_private (void)
 static unsigned int dwarf2_read_debug;
 static int dwarf2_max_cache_age = 5;
 /* "maintenance set dwarf2 worker-threads": the threads that build the
-   partial symtabs of a file, 0 for one per core.  */
+   partial symtabs of a file, 0 for the default.  */
 static int dwarf2_worker_threads = 0;
 
 static const char *
@@ -4250,6 +4250,17 @@ build_type_psymtabs (size_t first)
 /* ------------------------------------------------------------------ */
 /* Building partial symtabs.  */
 
+/* The threads that build the partial symtabs of COUNT units.  By default
+   one per core, but four at most: the main thread, which stores what the
+   others found, keeps up with about three, and each more costs memory.  */
+static int
+psymtab_worker_threads (size_t count)
+{
+  if (dwarf2_worker_threads > 0)
+    return worker_threads_for (dwarf2_worker_threads, count);
+  return std::min (worker_threads_for (0, count), 4);
+}
+
 /* Frees the temporary address map storage of psymtab building and
    forgets the map when building did not finish.  */
 struct psymtab_build_guard
@@ -4312,7 +4323,7 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 	 a helper gave up is done here.  */
       const std::vector<struct dwarf2_per_cu_data *> &units
 	= dwarf2_per_objfile->all_comp_units;
-      int threads = worker_threads_for (dwarf2_worker_threads, units.size ());
+      int threads = psymtab_worker_threads (units.size ());
       std::vector<struct unit_scan> scans;
       if (threads > 1)
 	{
@@ -9035,8 +9046,8 @@ show_dwarf2_worker_threads (struct ui_file *file, int,
   if (dwarf2_worker_threads <= 0)
     stream_printf (file,
 		   "The number of threads that build the partial symbol "
-		   "tables of a file is one per core (%d).\n",
-		   worker_threads_for (0, (size_t) -1));
+		   "tables of a file is one per core, four at most (%d).\n",
+		   psymtab_worker_threads ((size_t) -1));
   else
     stream_printf (file,
 		   "The number of threads that build the partial symbol "
@@ -10449,7 +10460,8 @@ _initialize_dwarf2_read (void)
     "The units of a file are read on this many threads, the main thread\n"
     "included, when its partial symbol tables are built; the tables and\n"
     "every listing are the same whatever the number.  Zero (the default)\n"
-    "means one thread per core, 1 reads every unit on the main thread.",
+    "means one thread per core, four at most; 1 reads every unit on the\n"
+    "main thread.",
     nullptr, show_dwarf2_worker_threads, &set_dwarf2_cmdlist,
     &show_dwarf2_cmdlist);
   install_setshow_boolean_cmd (

@@ -88,8 +88,8 @@ class DwarfWorkers(KezTestCase):
         self.assertEqual(p.stderr, "")
         lines = p.stdout.splitlines()
         self.assertRegex(lines[0], r"^The number of threads that build the "
-                         r"partial symbol tables of a file is one per core "
-                         r"\(\d+\)\.$")
+                         r"partial symbol tables of a file is one per core, "
+                         r"four at most \([1-4]\)\.$")
         self.assertEqual(lines[1], "The number of threads that build the "
                          "partial symbol tables of a file is 3.")
 
