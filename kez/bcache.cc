@@ -235,6 +235,13 @@ bcache_hash_of (struct bcache *cache, const void *addr, int length)
 }
 
 void
+bcache_reserve (struct bcache *cache, unsigned long entries)
+{
+  while ((unsigned long) cache->num_buckets * 5 <= entries)
+    expand_hash_table (cache);
+}
+
+void
 bcache_prefetch_bucket (struct bcache *cache, unsigned long hash)
 {
   if (cache->num_buckets != 0)

@@ -26,6 +26,10 @@ const void *bcache_full (const void *addr, int length, struct bcache *cache,
 unsigned long bcache_hash_of (struct bcache *cache, const void *addr,
 			      int length);
 void bcache_prefetch_bucket (struct bcache *cache, unsigned long hash);
+/* Grow the hash table of CACHE at once to the size it would have after
+   ENTRIES distinct entries: a reader that knows how much it will add
+   saves the growing on the way, each of which visits every entry.  */
+void bcache_reserve (struct bcache *cache, unsigned long entries);
 void bcache_prefetch_chain (struct bcache *cache, unsigned long hash);
 const void *bcache_insert_hashed (const void *addr, int length,
 				  unsigned long hash, struct bcache *cache,

@@ -3,6 +3,7 @@
 #include "init.h"
 #include "utils.h"
 #include "ui-file.h"
+#include "worker-pool.h"
 #include "top.h"
 #include "cli/cli-decode.h"
 
@@ -94,6 +95,8 @@ static void ATTRIBUTE_PRINTF (4, 0)
 vcomplaint (struct complaint_book **book, const char *file, int line,
 	    const char *fmt, va_list args)
 {
+  /* Complaints come out in the order of the main thread's reading.  */
+  worker_give_up_if_helper ();
   struct complaint_book *complaints = get_complaints (book);
   struct complaint *complaint = find_complaint (complaints, file, line, fmt);
 

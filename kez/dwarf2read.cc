@@ -5,6 +5,7 @@
 #include "dwarf2read.h"
 
 #include "addrmap.h"
+#include "bcache.h"
 #include "block.h"
 #include "buildsym.h"
 #include "c-lang.h"
@@ -31,6 +32,7 @@
 #include "typeprint.h"
 #include "ui-file.h"
 #include "utils.h"
+#include "worker-pool.h"
 #include "maint.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
@@ -46,6 +48,7 @@
 #include <climits>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <set>
 #include <unordered_set>
 
@@ -228,6 +231,8 @@ dwarf2_read_section (struct objfile *objfile, struct dwarf2_section_info *info)
 {
   if (info->readin)
     return;
+  /* The helpers of psymtab building only read sections read before.  */
+  worker_give_up_if_helper ();
   info->buffer = nullptr;
 
   /* A section whose contents could not be read stays unread: its size
@@ -564,6 +569,59 @@ struct die_info
 
 struct line_header;
 
+/* The DIEs of a unit by their section offsets.  A unit is read in the
+   order of its offsets, so the table is a vector in that order, searched
+   by bisection: a node of a hash table for each DIE would cost more than
+   reading it.  */
+class die_offset_table
+{
+public:
+  /* Record DIE at OFFSET; a later DIE at the same offset replaces it.  */
+  void set (ULONGEST offset, struct die_info *die)
+  {
+    if (!m_entries.empty () && m_entries.back ().first >= offset)
+      m_sorted = false;
+    m_entries.emplace_back (offset, die);
+  }
+
+  /* The DIE at OFFSET, or null.  */
+  struct die_info *find (ULONGEST offset)
+  {
+    if (!m_sorted)
+      {
+	/* The last of the DIEs recorded at an offset is the one kept.  */
+	std::stable_sort (m_entries.begin (), m_entries.end (),
+			  [] (const entry &a, const entry &b) {
+			    return a.first < b.first;
+			  });
+	std::vector<entry> kept;
+	for (size_t i = 0; i < m_entries.size (); i++)
+	  if (i + 1 == m_entries.size ()
+	      || m_entries[i + 1].first != m_entries[i].first)
+	    kept.push_back (m_entries[i]);
+	m_entries.swap (kept);
+	m_sorted = true;
+      }
+    auto it = std::lower_bound (
+      m_entries.begin (), m_entries.end (), offset,
+      [] (const entry &e, ULONGEST off) { return e.first < off; });
+    if (it == m_entries.end () || it->first != offset)
+      return nullptr;
+    return it->second;
+  }
+
+  void clear ()
+  {
+    std::vector<entry> ().swap (m_entries);
+    m_sorted = true;
+  }
+
+private:
+  typedef std::pair<ULONGEST, struct die_info *> entry;
+  std::vector<entry> m_entries;
+  bool m_sorted = true;
+};
+
 /* A unit read into memory.  */
 struct dwarf2_cu
 {
@@ -584,7 +642,7 @@ struct dwarf2_cu
   };
   struct dwarf2_per_cu_data *per_cu{};
   const struct abbrev_table *abbrev_table{};
-  std::unordered_map<ULONGEST, struct die_info *> die_hash;
+  die_offset_table die_hash;
   struct die_info *dies{};
   struct line_header *line_header{};
   struct obstack comp_unit_obstack;
@@ -614,6 +672,15 @@ struct dwarf2_cu
   ~dwarf2_cu ()
   {
     obstack_free (&comp_unit_obstack, nullptr);
+  }
+
+  /* Free the DIEs, keeping the facts of the unit and of its header.  */
+  void forget_dies ()
+  {
+    die_hash.clear ();
+    dies = nullptr;
+    obstack_free (&comp_unit_obstack, nullptr);
+    obstack_init (&comp_unit_obstack);
   }
 };
 
@@ -716,6 +783,9 @@ reader_private (void)
 /* "set debug dwarf2-read" and "maintenance set dwarf2 max-cache-age".  */
 static unsigned int dwarf2_read_debug;
 static int dwarf2_max_cache_age = 5;
+/* "maintenance set dwarf2 worker-threads": the threads that build the
+   partial symtabs of a file, 0 for the default.  */
+static int dwarf2_worker_threads = 0;
 
 static const char *
 objfile_module_name (void)
@@ -1002,9 +1072,14 @@ read_comp_unit_head (struct comp_unit_head *header,
 /* ------------------------------------------------------------------ */
 /* Abbreviations.  */
 
+/* Guards the abbreviation cache while units are read on helper
+   threads.  */
+static std::mutex abbrev_cache_lock;
+
 static const struct abbrev_table *
 abbrev_table_read (struct dwarf2_section_info *section, ULONGEST offset)
 {
+  std::lock_guard<std::mutex> hold (abbrev_cache_lock);
   struct dwarf2_reader_private *priv = reader_private ();
   auto key
     = std::make_pair ((const struct dwarf2_section_info *) section, offset);
@@ -1382,7 +1457,7 @@ read_one_die (struct dwarf_cursor &cur, struct dwarf2_cu *cu, int *is_null)
   die->offset = offset;
   die->num_attrs = abbrev.attrs.size ();
   die->attrs
-    = XOBNEWVEC (&cu->comp_unit_obstack, struct attribute, die->num_attrs + 8);
+    = XOBNEWVEC (&cu->comp_unit_obstack, struct attribute, die->num_attrs);
   for (unsigned int i = 0; i < die->num_attrs; i++)
     {
       memset (&die->attrs[i], 0, sizeof (struct attribute));
@@ -1390,7 +1465,7 @@ read_one_die (struct dwarf_cursor &cur, struct dwarf2_cu *cu, int *is_null)
       read_attribute_value (cur, &die->attrs[i], abbrev.attrs[i].form,
 			    abbrev.attrs[i].implicit_const, cu);
     }
-  cu->die_hash[offset] = die;
+  cu->die_hash.set (offset, die);
   return die;
 }
 
@@ -1722,16 +1797,13 @@ free_cached_unit (struct dwarf2_per_cu_data *per_cu)
   per_cu->cu = nullptr;
 }
 
-/* Read the whole unit PER_CU into memory (kept in PER_CU->cu).  */
-static struct dwarf2_cu *
-load_full_comp_unit (struct dwarf2_per_cu_data *per_cu,
-		     enum language default_language)
+/* Read the whole unit PER_CU into memory.  On a helper thread PER_CU
+   itself is left as it is: the main thread records the facts of its
+   header when it takes the unit.  */
+static std::unique_ptr<struct dwarf2_cu>
+read_unit_dies (struct dwarf2_per_cu_data *per_cu,
+		enum language default_language)
 {
-  if (per_cu->cu != nullptr)
-    {
-      per_cu->cu->last_used = 0;
-      return per_cu->cu;
-    }
   struct objfile *objfile = dwarf2_per_objfile->objfile;
   std::unique_ptr<struct dwarf2_cu> cu (new dwarf2_cu ());
   cu->objfile = objfile;
@@ -1753,7 +1825,8 @@ load_full_comp_unit (struct dwarf2_per_cu_data *per_cu,
     }
   read_comp_unit_head (&cu->header, section, per_cu->offset, abbrev_section,
 		       per_cu->is_debug_types);
-  record_unit_header_facts (per_cu, &cu->header);
+  if (!on_worker_thread ())
+    record_unit_header_facts (per_cu, &cu->header);
   cu->abbrev_table
     = abbrev_table_read (abbrev_section, cu->header.abbrev_offset);
   cu->die_section = section;
@@ -1785,6 +1858,7 @@ load_full_comp_unit (struct dwarf2_per_cu_data *per_cu,
 	  attr = dwarf2_attr_no_follow (skeleton, DW_AT_GNU_ranges_base);
 	  if (attr != nullptr)
 	    cu->ranges_base = attr->u.unsnd;
+	  worker_give_up_if_helper ();
 	  struct dwo_unit *dwo = lookup_dwo_unit (cu.get (), skeleton);
 	  if (dwo != nullptr)
 	    {
@@ -1834,10 +1908,8 @@ load_full_comp_unit (struct dwarf2_per_cu_data *per_cu,
 		}
 	      cu->dies = top;
 	      (void) skeleton_header;
-	      per_cu->cu = cu.release ();
-	      prepare_unit_language (per_cu->cu, per_cu->cu->dies,
-				     default_language);
-	      return per_cu->cu;
+	      prepare_unit_language (cu.get (), cu->dies, default_language);
+	      return cu;
 	    }
 	}
       cur.p = start;
@@ -1846,13 +1918,27 @@ load_full_comp_unit (struct dwarf2_per_cu_data *per_cu,
   cu->dies = read_die_tree (cur, cu.get ());
   if (dwarf2_die_debug && cu->dies != nullptr)
     {
+      worker_give_up_if_helper ();
       stream_printf (stdlog_stream, "Read die from %s@0x%x of %s:\n",
 		     get_section_name (section), (unsigned int) per_cu->offset,
 		     bfd_get_filename (cur.abfd));
       dump_die_1 (stdlog_stream, 0, dwarf2_die_debug, cu->dies);
     }
-  per_cu->cu = cu.release ();
-  prepare_unit_language (per_cu->cu, per_cu->cu->dies, default_language);
+  prepare_unit_language (cu.get (), cu->dies, default_language);
+  return cu;
+}
+
+/* Read the whole unit PER_CU into memory (kept in PER_CU->cu).  */
+static struct dwarf2_cu *
+load_full_comp_unit (struct dwarf2_per_cu_data *per_cu,
+		     enum language default_language)
+{
+  if (per_cu->cu != nullptr)
+    {
+      per_cu->cu->last_used = 0;
+      return per_cu->cu;
+    }
+  per_cu->cu = read_unit_dies (per_cu, default_language).release ();
   return per_cu->cu;
 }
 
@@ -1906,6 +1992,8 @@ follow_die_ref (struct die_info *src_die, const struct attribute *attr,
   struct dwarf2_cu *cu = *ref_cu;
   if (attr->form == DW_FORM_ref_sig8)
     {
+      /* Other units are read on the main thread.  */
+      worker_give_up_if_helper ();
       struct signatured_type *sig = lookup_signatured_type (attr->u.signature);
       if (sig == nullptr)
 	raise_error ("Dwarf Error: Cannot find signatured DIE %s referenced "
@@ -1915,14 +2003,15 @@ follow_die_ref (struct die_info *src_die, const struct attribute *attr,
       note_type_unit_reference (cu, sig);
       struct dwarf2_cu *sig_cu
 	= load_full_comp_unit (&sig->per_cu, language_minimal);
-      auto found = sig_cu->die_hash.find (sig->type_offset_in_section);
-      if (found == sig_cu->die_hash.end ())
+      struct die_info *found
+	= sig_cu->die_hash.find (sig->type_offset_in_section);
+      if (found == nullptr)
 	raise_error ("Dwarf Error: Problem reading signatured DIE %s "
 		     "referenced from DIE at 0x%lx [in module %s]",
 		     hex_text (attr->u.signature),
 		     (unsigned long) src_die->offset, objfile_module_name ());
       *ref_cu = sig_cu;
-      return found->second;
+      return found;
     }
   if (!attr_form_is_ref (attr))
     raise_error ("Dwarf Error: unsupported die ref attribute form: '%s' "
@@ -1941,6 +2030,7 @@ follow_die_ref (struct die_info *src_die, const struct attribute *attr,
 	local = true;
       if (!local)
 	{
+	  worker_give_up_if_helper ();
 	  if (cu->per_cu->is_debug_types)
 	    raise_error ("Dwarf Error: Type Unit at offset 0x%lx contains "
 			 "external reference to offset 0x%lx [in module "
@@ -1953,14 +2043,14 @@ follow_die_ref (struct die_info *src_die, const struct attribute *attr,
 	  cu->dependencies.push_back (per_cu);
 	}
     }
-  auto found = target_cu->die_hash.find (offset);
-  if (found == target_cu->die_hash.end ())
+  struct die_info *found = target_cu->die_hash.find (offset);
+  if (found == nullptr)
     raise_error ("Dwarf Error: Cannot find DIE at 0x%lx referenced from DIE "
 		 "at 0x%lx [in module %s]",
 		 (unsigned long) offset, (unsigned long) src_die->offset,
 		 objfile_module_name ());
   *ref_cu = target_cu;
-  return found->second;
+  return found;
 }
 
 /* ------------------------------------------------------------------ */
@@ -2667,12 +2757,16 @@ enum pc_bounds_kind
   PC_BOUNDS_HIGH_LOW = 2,
 };
 
-/* The [*LOWPC, *HIGHPC) bounds of DIE, unrelocated.  With PST, the ranges
-   of a range list are mapped to it.  */
+static void note_unit_range (struct dwarf2_cu *cu, CORE_ADDR low,
+			     CORE_ADDR high);
+
+/* The [*LOWPC, *HIGHPC) bounds of DIE, unrelocated.  With MAP_RANGES,
+   the ranges of a range list are mapped to the partial symtab of the
+   unit.  */
 static enum pc_bounds_kind
 dwarf2_get_pc_bounds (struct die_info *die, CORE_ADDR *lowpc,
 		      CORE_ADDR *highpc, struct dwarf2_cu *cu,
-		      struct partial_symtab *pst)
+		      bool map_ranges)
 {
   CORE_ADDR low = 0, high = 0;
   enum pc_bounds_kind ret;
@@ -2698,9 +2792,8 @@ dwarf2_get_pc_bounds (struct die_info *die, CORE_ADDR *lowpc,
       bool first = true;
       int ok = dwarf2_ranges_process (
 	offset, cu, [&] (CORE_ADDR start, CORE_ADDR end) {
-	  if (pst != nullptr)
-	    addrmap_map_range (cu->objfile->psymtab_address_map,
-			       start + baseaddr, end + baseaddr - 1, pst);
+	  if (map_ranges)
+	    note_unit_range (cu, start + baseaddr, end + baseaddr - 1);
 	  if (first)
 	    {
 	      low = start;
@@ -2733,7 +2826,7 @@ get_scope_pc_bounds (struct die_info *die, CORE_ADDR *lowpc, CORE_ADDR *highpc,
 {
   CORE_ADDR best_low = (CORE_ADDR) -1, best_high = 0;
   CORE_ADDR current_low, current_high;
-  if (dwarf2_get_pc_bounds (die, &current_low, &current_high, cu, nullptr)
+  if (dwarf2_get_pc_bounds (die, &current_low, &current_high, cu, false)
       >= PC_BOUNDS_RANGES)
     {
       best_low = current_low;
@@ -2751,7 +2844,7 @@ get_scope_pc_bounds (struct die_info *die, CORE_ADDR *lowpc, CORE_ADDR *highpc,
 	    CORE_ADDR l = (CORE_ADDR) -1, h = 0;
 	    if (child->tag == DW_TAG_subprogram)
 	      {
-		if (dwarf2_get_pc_bounds (child, &l, &h, cu, nullptr)
+		if (dwarf2_get_pc_bounds (child, &l, &h, cu, false)
 		    < PC_BOUNDS_RANGES)
 		  break;
 	      }
@@ -2806,6 +2899,8 @@ canonicalize_attr_string (struct attribute *attr, struct dwarf2_cu *cu)
 {
   if (!attr->string_is_canonical)
     {
+      if (cu->language == language_cplus)
+	worker_give_up_if_helper ();
       if (cu->language == language_cplus)
 	attr->u.str
 	  = canonical_cplus_name (attr->u.str, &cu->objfile->objfile_obstack);
@@ -2900,6 +2995,7 @@ dwarf2_name (struct die_info *die, struct dwarf2_cu *cu)
 	    return nullptr;
 	  if (!attr->string_is_canonical)
 	    {
+	      worker_give_up_if_helper ();
 	      char *demangled = demangle_name (attr->u.str, DMGL_TYPES);
 	      if (demangled == nullptr)
 		return canonicalize_attr_string (attr, cu);
@@ -3276,6 +3372,8 @@ dwarf2_compute_name (const char *name, struct die_info *die,
 	  && cu->language != language_fortran && cu->language != language_d)
       || !die_needs_scope_prefix (die, cu))
     return name;
+  /* Qualified names live on the object file's obstack.  */
+  worker_give_up_if_helper ();
 
   std::string buf
     = join_qualified_name (determine_prefix (die, cu), name, physname, cu);
@@ -3437,9 +3535,48 @@ create_partial_symtab (struct dwarf2_per_cu_data *per_cu, const char *name)
   return pst;
 }
 
-/* The partial symbols of the unit being scanned, added together when
-   its scan ends (null outside a scan).  */
-static std::vector<struct psymbol_to_add> *unit_psymbols;
+/* What the scan of one unit for its partial symtab found, kept apart
+   from the object file until the main thread stores it (the scan may run
+   on a helper thread; the storing is done in unit order).  */
+struct unit_scan
+{
+  /* The unit as a helper read it; null when the main thread read it.  */
+  std::unique_ptr<struct dwarf2_cu> cu;
+  /* Whether the unit gets a partial symtab.  */
+  bool has_psymtab = false;
+  const char *filename = nullptr;
+  const char *dirname = nullptr;
+  /* The offset of the unit's line program, when it has one.  */
+  bool has_stmt_list = false;
+  ULONGEST stmt_list = 0;
+  CORE_ADDR textlow = 0;
+  CORE_ADDR texthigh = 0;
+  /* The partial symbols, in the order found.  */
+  std::vector<struct psymbol_to_add> symbols;
+  /* The relocated address ranges [first, second] of the unit's partial
+     symtab, in the order found.  */
+  std::vector<std::pair<CORE_ADDR, CORE_ADDR>> ranges;
+  /* The units it imports, in the order found.  */
+  std::vector<struct dwarf2_per_cu_data *> imports;
+};
+
+/* The scan of the calling thread's unit (null outside a scan).  */
+static thread_local struct unit_scan *current_unit_scan;
+
+/* Makes SCAN the calling thread's current scan while it lives.  */
+struct unit_scan_scope
+{
+  struct unit_scan *outer;
+  explicit unit_scan_scope (struct unit_scan *scan)
+    : outer (current_unit_scan)
+  {
+    current_unit_scan = scan;
+  }
+  ~unit_scan_scope ()
+  {
+    current_unit_scan = outer;
+  }
+};
 
 static void
 add_psymbol (const char *name, enum domain_enum domain,
@@ -3449,12 +3586,25 @@ add_psymbol (const char *name, enum domain_enum domain,
   struct objfile *objfile = cu->objfile;
   struct psymbol_allocation_list *list
     = global ? &objfile->global_psymbols : &objfile->static_psymbols;
-  if (unit_psymbols != nullptr)
-    unit_psymbols->push_back ({ name, (int) strlen (name), domain, aclass,
-				list, 0, addr, cu->language });
+  if (current_unit_scan != nullptr)
+    current_unit_scan->symbols.push_back ({ name, (int) strlen (name), domain,
+					    aclass, list, 0, addr,
+					    cu->language });
   else
     psymbol_list_add (name, strlen (name), 1, domain, aclass, list, 0, addr,
 		      cu->language, objfile);
+}
+
+/* Map the relocated addresses [LOW, HIGH] to the partial symtab of CU's
+   unit.  */
+static void
+note_unit_range (struct dwarf2_cu *cu, CORE_ADDR low, CORE_ADDR high)
+{
+  if (current_unit_scan != nullptr)
+    current_unit_scan->ranges.emplace_back (low, high);
+  else
+    addrmap_map_range (cu->objfile->psymtab_address_map, low, high,
+		       cu->per_cu->psymtab);
 }
 
 /* The address of a simple location expression, and whether it is one.  */
@@ -3517,7 +3667,7 @@ add_partial_symbol (struct die_info *die, struct dwarf2_cu *cu)
     case DW_TAG_subprogram:
       {
 	CORE_ADDR low = 0, high = 0;
-	dwarf2_get_pc_bounds (die, &low, &high, cu, nullptr);
+	dwarf2_get_pc_bounds (die, &low, &high, cu, false);
 	int external = dwarf2_flag_true_p (die, DW_AT_external, cu)
 		       || cu->language == language_ada;
 	add_psymbol (name, VAR_DOMAIN, LOC_BLOCK, external, low + baseaddr,
@@ -3597,11 +3747,14 @@ add_partial_subprogram (struct die_info *die, CORE_ADDR *lowpc,
   struct attribute *cc = dwarf2_attr_no_follow (die, DW_AT_calling_convention);
   if (cc != nullptr && cu->language == language_fortran
       && cc->u.unsnd == DW_CC_program && dwarf2_name (die, cu) != nullptr)
-    objfile_main_name_set (cu->objfile, dwarf2_name (die, cu),
-			   language_fortran);
+    {
+      worker_give_up_if_helper ();
+      objfile_main_name_set (cu->objfile, dwarf2_name (die, cu),
+			     language_fortran);
+    }
   CORE_ADDR low, high;
   enum pc_bounds_kind kind
-    = dwarf2_get_pc_bounds (die, &low, &high, cu, nullptr);
+    = dwarf2_get_pc_bounds (die, &low, &high, cu, false);
   int pc_valid = kind >= PC_BOUNDS_RANGES;
   if (pc_valid)
     {
@@ -3611,11 +3764,9 @@ add_partial_subprogram (struct die_info *die, CORE_ADDR *lowpc,
 	{
 	  CORE_ADDR baseaddr = text_offset (cu->objfile);
 	  if (kind == PC_BOUNDS_RANGES)
-	    dwarf2_get_pc_bounds (die, &low, &high, cu, cu->per_cu->psymtab);
+	    dwarf2_get_pc_bounds (die, &low, &high, cu, true);
 	  else
-	    addrmap_map_range (cu->objfile->psymtab_address_map,
-			       low + baseaddr, high + baseaddr - 1,
-			       cu->per_cu->psymtab);
+	    note_unit_range (cu, low + baseaddr, high + baseaddr - 1);
 	}
     }
   struct attribute *inl = dwarf2_attr_no_follow (die, DW_AT_inline);
@@ -3701,7 +3852,10 @@ scan_partial_dies (struct die_info *first, CORE_ADDR *lowpc, CORE_ADDR *highpc,
 	      = attr->form == DW_FORM_GNU_ref_alt || cu->per_cu->is_dwz;
 	    struct dwarf2_per_cu_data *imported
 	      = dwarf2_find_containing_comp_unit (attr->u.unsnd, is_dwz);
-	    cu->per_cu->imported_symtabs.push_back (imported);
+	    if (current_unit_scan != nullptr)
+	      current_unit_scan->imports.push_back (imported);
+	    else
+	      cu->per_cu->imported_symtabs.push_back (imported);
 	  }
 	  break;
 	default:
@@ -3720,66 +3874,57 @@ scan_unit_partial_dies (struct die_info *first, CORE_ADDR *lowpc,
 {
   struct batch
   {
-    std::vector<struct psymbol_to_add> symbols;
-    std::vector<struct psymbol_to_add> *outer = unit_psymbols;
+    struct unit_scan scan;
     struct objfile *objfile;
     explicit batch (struct objfile *o) : objfile (o)
     {
-      unit_psymbols = &symbols;
     }
     ~batch ()
     {
-      unit_psymbols = outer;
-      psymbol_list_add_all (symbols, objfile);
+      psymbol_list_add_all (scan.symbols, objfile);
     }
   } pending (cu->objfile);
+  unit_scan_scope scope (&pending.scan);
   scan_partial_dies (first, lowpc, highpc, set_addrmap, cu, 0);
+  kez_assert (pending.scan.ranges.empty () && pending.scan.imports.empty ());
 }
 
-static void process_psymtab_comp_unit (struct dwarf2_per_cu_data *per_cu,
-				       int accept_partial_unit,
-				       enum language default_language);
-
+/* Scan the compilation unit read into CU for its partial symtab into
+   SCAN; nothing of the object file changes.  */
 static void
-process_psymtab_comp_unit (struct dwarf2_per_cu_data *per_cu,
-			   int accept_partial_unit,
-			   enum language default_language)
+scan_psymtab_comp_unit (struct dwarf2_cu *cu, int accept_partial_unit,
+			struct unit_scan *scan)
 {
-  struct objfile *objfile = per_cu->objfile;
-  if (per_cu->psymtab != nullptr)
-    return;
-  free_cached_unit (per_cu);
-  kez_assert (!per_cu->is_debug_types);
-  struct dwarf2_cu *cu = load_full_comp_unit (per_cu, default_language);
   struct die_info *unit_die = cu->dies;
   if (unit_die == nullptr
       || (unit_die->tag == DW_TAG_partial_unit && !accept_partial_unit)
       || (unit_die->tag != DW_TAG_compile_unit
 	  && unit_die->tag != DW_TAG_partial_unit))
-    {
-      free_cached_unit (per_cu);
-      return;
-    }
-  const char *filename
-    = attr_string (dwarf2_attr_no_follow (unit_die, DW_AT_name));
-  struct partial_symtab *pst
-    = create_partial_symtab (per_cu, filename != nullptr ? filename : "");
-  pst->dirname
+    return;
+  scan->has_psymtab = true;
+  scan->filename = attr_string (dwarf2_attr_no_follow (unit_die, DW_AT_name));
+  scan->dirname
     = attr_string (dwarf2_attr_no_follow (unit_die, DW_AT_comp_dir));
-  CORE_ADDR baseaddr = text_offset (objfile);
+  struct attribute *stmt = dwarf2_attr_no_follow (unit_die, DW_AT_stmt_list);
+  if (stmt != nullptr)
+    {
+      scan->has_stmt_list = true;
+      scan->stmt_list = stmt->u.unsnd;
+    }
+  unit_scan_scope scope (scan);
+  CORE_ADDR baseaddr = text_offset (cu->objfile);
 
   CORE_ADDR best_lowpc = 0, best_highpc = 0;
   enum pc_bounds_kind kind
-    = dwarf2_get_pc_bounds (unit_die, &best_lowpc, &best_highpc, cu, pst);
+    = dwarf2_get_pc_bounds (unit_die, &best_lowpc, &best_highpc, cu, true);
   if (kind == PC_BOUNDS_HIGH_LOW && best_lowpc < best_highpc)
-    addrmap_map_range (objfile->psymtab_address_map, best_lowpc + baseaddr,
-		       best_highpc + baseaddr - 1, pst);
+    note_unit_range (cu, best_lowpc + baseaddr, best_highpc + baseaddr - 1);
 
   if (unit_die->has_children)
     {
       CORE_ADDR lowpc = (CORE_ADDR) -1, highpc = 0;
-      scan_unit_partial_dies (unit_die->child, &lowpc, &highpc,
-			      kind <= PC_BOUNDS_NOT_PRESENT, cu);
+      scan_partial_dies (unit_die->child, &lowpc, &highpc,
+			 kind <= PC_BOUNDS_NOT_PRESENT, cu, 0);
       if (lowpc == (CORE_ADDR) -1)
 	lowpc = highpc;
       if (kind <= PC_BOUNDS_NOT_PRESENT)
@@ -3788,8 +3933,63 @@ process_psymtab_comp_unit (struct dwarf2_per_cu_data *per_cu,
 	  best_highpc = highpc;
 	}
     }
-  pst->textlow = best_lowpc + baseaddr;
-  pst->texthigh = best_highpc + baseaddr;
+  scan->textlow = best_lowpc + baseaddr;
+  scan->texthigh = best_highpc + baseaddr;
+}
+
+/* Give PER_CU the partial symtab of what SCAN found so far: its address
+   ranges, its partial symbols and its imports.  */
+static struct partial_symtab *
+store_unit_scan (struct dwarf2_per_cu_data *per_cu, struct unit_scan *scan)
+{
+  struct objfile *objfile = per_cu->objfile;
+  struct partial_symtab *pst = create_partial_symtab (
+    per_cu, scan->filename != nullptr ? scan->filename : "");
+  pst->dirname = scan->dirname;
+  for (const auto &range : scan->ranges)
+    addrmap_map_range (objfile->psymtab_address_map, range.first,
+		       range.second, pst);
+  psymbol_list_add_all (scan->symbols, objfile);
+  per_cu->imported_symtabs.insert (per_cu->imported_symtabs.end (),
+				   scan->imports.begin (),
+				   scan->imports.end ());
+  return pst;
+}
+
+static void process_psymtab_comp_unit (struct dwarf2_per_cu_data *per_cu,
+				       int accept_partial_unit,
+				       enum language default_language);
+
+/* Make the partial symtab of PER_CU, read into PER_CU->cu, from SCAN
+   (filled already when DONE, else here), and free the unit.  */
+static void
+take_psymtab_comp_unit (struct dwarf2_per_cu_data *per_cu,
+			int accept_partial_unit, struct unit_scan *scan,
+			bool done)
+{
+  struct objfile *objfile = per_cu->objfile;
+  struct dwarf2_cu *cu = per_cu->cu;
+  if (!done)
+    {
+      /* What was found up to an error is kept, as the error leaves it.  */
+      std::string error;
+      if (!dwarf2_try (
+	    [&] () { scan_psymtab_comp_unit (cu, accept_partial_unit, scan); },
+	    &error))
+	{
+	  if (scan->has_psymtab)
+	    store_unit_scan (per_cu, scan);
+	  raise_error ("%s", error.c_str ());
+	}
+    }
+  if (!scan->has_psymtab)
+    {
+      free_cached_unit (per_cu);
+      return;
+    }
+  struct partial_symtab *pst = store_unit_scan (per_cu, scan);
+  pst->textlow = scan->textlow;
+  pst->texthigh = scan->texthigh;
   pst->n_global_syms = objfile->global_psymbols.next
 		       - (objfile->global_psymbols.list + pst->globals_offset);
   pst->n_static_syms = objfile->static_psymbols.next
@@ -3811,11 +4011,10 @@ process_psymtab_comp_unit (struct dwarf2_per_cu_data *per_cu,
       pst->number_of_dependencies = n;
     }
 
-  struct attribute *stmt = dwarf2_attr_no_follow (unit_die, DW_AT_stmt_list);
-  if (stmt != nullptr)
+  if (scan->has_stmt_list)
     {
       std::unique_ptr<struct line_header> lh (
-	dwarf_decode_line_header (stmt->u.unsnd, cu));
+	dwarf_decode_line_header (scan->stmt_list, cu));
       if (lh != nullptr)
 	dwarf_decode_lines (lh.get (), pst->dirname, cu, pst);
     }
@@ -3830,6 +4029,51 @@ process_psymtab_comp_unit (struct dwarf2_per_cu_data *per_cu,
       format_target_address (objfile_architecture (objfile), pst->texthigh),
       pst->n_global_syms, pst->n_static_syms);
   free_cached_unit (per_cu);
+}
+
+static void
+process_psymtab_comp_unit (struct dwarf2_per_cu_data *per_cu,
+			   int accept_partial_unit,
+			   enum language default_language)
+{
+  if (per_cu->psymtab != nullptr)
+    return;
+  free_cached_unit (per_cu);
+  kez_assert (!per_cu->is_debug_types);
+  load_full_comp_unit (per_cu, default_language);
+  struct unit_scan scan;
+  take_psymtab_comp_unit (per_cu, accept_partial_unit, &scan, false);
+}
+
+/* On a helper thread: read the compilation unit PER_CU and scan it for
+   its partial symtab into SCAN.  */
+static void
+scan_psymtab_comp_unit_ahead (struct dwarf2_per_cu_data *per_cu,
+			      struct unit_scan *scan)
+{
+  if (per_cu->is_debug_types || per_cu->is_dwz)
+    worker_give_up_if_helper ();
+  scan->cu = read_unit_dies (per_cu, language_minimal);
+  scan_psymtab_comp_unit (scan->cu.get (), 0, scan);
+  /* The names found point into the sections, not to the DIEs; what the
+     main thread does with a unit that imports none needs only its
+     facts.  */
+  if (scan->imports.empty ())
+    scan->cu->forget_dies ();
+}
+
+/* On the main thread: the partial symtab of PER_CU from what a helper
+   found in SCAN.  */
+static void
+take_psymtab_comp_unit_ahead (struct dwarf2_per_cu_data *per_cu,
+			      struct unit_scan *scan)
+{
+  if (per_cu->psymtab != nullptr)
+    return;
+  free_cached_unit (per_cu);
+  record_unit_header_facts (per_cu, &scan->cu->header);
+  per_cu->cu = scan->cu.release ();
+  take_psymtab_comp_unit (per_cu, 0, scan, true);
 }
 
 /* ------------------------------------------------------------------ */
@@ -4006,6 +4250,17 @@ build_type_psymtabs (size_t first)
 /* ------------------------------------------------------------------ */
 /* Building partial symtabs.  */
 
+/* The threads that build the partial symtabs of COUNT units.  By default
+   one per core, but four at most: the main thread, which stores what the
+   others found, keeps up with about three, and each more costs memory.  */
+static int
+psymtab_worker_threads (size_t count)
+{
+  if (dwarf2_worker_threads > 0)
+    return worker_threads_for (dwarf2_worker_threads, count);
+  return std::min (worker_threads_for (0, count), 4);
+}
+
 /* Frees the temporary address map storage of psymtab building and
    forgets the map when building did not finish.  */
 struct psymtab_build_guard
@@ -4052,22 +4307,51 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 				     nullptr);
       build_comp_unit_list ();
       objfile->psymtab_address_map = addrmap_new_mutable (&guard.temp_obstack);
+      /* A partial symbol (and its name) for about every 64 bytes of DIEs
+	 of a C program: the caches are grown once for that many.  */
+      unsigned long expected = dwarf2_per_objfile->info.size / 64;
+      bcache_reserve (objfile->psymbol_cache, expected);
+      bcache_reserve (objfile->per_bfd->filename_cache, expected);
 
       build_type_psymtabs (0);
       size_t n_own_type_units = dwarf2_per_objfile->all_type_units.size ();
       /* The errors of the units already told to the user: a file of
 	 many units of an unread version says so once.  */
       std::set<std::string> unit_errors_shown;
-      for (struct dwarf2_per_cu_data *per_cu :
-	   dwarf2_per_objfile->all_comp_units)
+      /* The units are read and scanned ahead on helper threads, and
+	 their partial symtabs made here in the order of the units; a unit
+	 a helper gave up is done here.  */
+      const std::vector<struct dwarf2_per_cu_data *> &units
+	= dwarf2_per_objfile->all_comp_units;
+      int threads = psymtab_worker_threads (units.size ());
+      std::vector<struct unit_scan> scans;
+      if (threads > 1)
 	{
+	  scans.resize (units.size ());
+	  reader_private ();
+	  /* The sections the helpers read from; one that cannot be read
+	     stays unread, and its error comes where it would.  */
+	  for (struct dwarf2_section_info *section :
+	       { &dwarf2_per_objfile->abbrev, &dwarf2_per_objfile->str,
+		 &dwarf2_per_objfile->ranges, &dwarf2_per_objfile->addr })
+	    dwarf2_try ([&] () { dwarf2_read_section (objfile, section); },
+			nullptr);
+	}
+      run_ordered (
+	units.size (), threads, 2 * (size_t) threads,
+	[&] (size_t i) { scan_psymtab_comp_unit_ahead (units[i], &scans[i]); },
+	[&] (size_t i, bool done) {
+	  struct dwarf2_per_cu_data *per_cu = units[i];
 	  if (quit_requested ())
 	    raise_quit ();
 	  /* One unreadable unit does not cost the others.  */
 	  std::string unit_error;
 	  if (!dwarf2_try (
 		[&] () {
-		  process_psymtab_comp_unit (per_cu, 0, language_minimal);
+		  if (done)
+		    take_psymtab_comp_unit_ahead (per_cu, &scans[i]);
+		  else
+		    process_psymtab_comp_unit (per_cu, 0, language_minimal);
 		},
 		&unit_error))
 	    {
@@ -4075,7 +4359,9 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 	      if (unit_errors_shown.insert (unit_error).second)
 		stream_printf (stderr_stream, "%s\n", unit_error.c_str ());
 	    }
-	}
+	  if (!scans.empty ())
+	    scans[i] = unit_scan ();
+	});
       /* The split files the units named were opened while they were
 	 read, and their type units joined the list: they get their
 	 partial symtabs too (the first unit of a signature is the one
@@ -7267,7 +7553,7 @@ read_func_scope (struct die_info *die, struct dwarf2_cu *cu)
       return;
     }
   CORE_ADDR lowpc, highpc;
-  if (dwarf2_get_pc_bounds (die, &lowpc, &highpc, cu, nullptr)
+  if (dwarf2_get_pc_bounds (die, &lowpc, &highpc, cu, false)
       <= PC_BOUNDS_NOT_PRESENT)
     {
       struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_external);
@@ -7358,7 +7644,7 @@ read_lexical_block_scope (struct die_info *die, struct dwarf2_cu *cu)
 {
   struct objfile *objfile = cu->objfile;
   CORE_ADDR lowpc, highpc;
-  if (dwarf2_get_pc_bounds (die, &lowpc, &highpc, cu, nullptr)
+  if (dwarf2_get_pc_bounds (die, &lowpc, &highpc, cu, false)
       <= PC_BOUNDS_NOT_PRESENT)
     /* A block without code: its variables went away with it.  */
     return;
@@ -7601,7 +7887,7 @@ read_call_site_scope (struct die_info *die, struct dwarf2_cu *cu)
 	{
 	  CORE_ADDR lowpc, highpc;
 	  if (dwarf2_get_pc_bounds (target_die, &lowpc, &highpc, target_cu,
-				    nullptr)
+				    false)
 	      <= PC_BOUNDS_NOT_PRESENT)
 	    raise_complaint (
 	      &symfile_complaints,
@@ -8445,10 +8731,10 @@ dwarf2_get_die_type (ULONGEST die_offset, struct dwarf2_per_cu_data *per_cu)
 {
   dw2_setup (per_cu->objfile);
   struct dwarf2_cu *cu = load_full_comp_unit (per_cu, language_minimal);
-  auto found = cu->die_hash.find (cu->header.offset + die_offset);
-  if (found == cu->die_hash.end ())
+  struct die_info *found = cu->die_hash.find (cu->header.offset + die_offset);
+  if (found == nullptr)
     return nullptr;
-  struct type *type = read_type_die (found->second, cu);
+  struct type *type = read_type_die (found, cu);
   finish_delayed_physnames ();
   return type;
 }
@@ -8461,8 +8747,8 @@ die_at_section_offset (ULONGEST offset, struct dwarf2_per_cu_data *per_cu,
 {
   dw2_setup (per_cu->objfile);
   struct dwarf2_cu *target = load_full_comp_unit (per_cu, language_minimal);
-  auto found = target->die_hash.find (offset);
-  if (found == target->die_hash.end () && target->dwo_file == nullptr
+  struct die_info *found = target->die_hash.find (offset);
+  if (found == nullptr && target->dwo_file == nullptr
       && !per_cu->is_debug_types)
     {
       struct dwarf2_per_cu_data *other
@@ -8473,12 +8759,12 @@ die_at_section_offset (ULONGEST offset, struct dwarf2_per_cu_data *per_cu,
 	  found = target->die_hash.find (offset);
 	}
     }
-  if (found == target->die_hash.end ())
+  if (found == nullptr)
     raise_error ("Dwarf Error: Cannot find DIE at 0x%lx referenced in "
 		 "module %s",
 		 (unsigned long) offset, objfile_name (per_cu->objfile));
   *cu = target;
-  return found->second;
+  return found;
 }
 
 struct dwarf2_die_location
@@ -8751,6 +9037,22 @@ show_dwarf2_max_cache_age (struct ui_file *file, int,
 		 "The upper bound on the age of cached dwarf2 compilation "
 		 "units is %s.\n",
 		 value);
+}
+
+static void
+show_dwarf2_worker_threads (struct ui_file *file, int,
+			    struct cmd_list_element *, const char *value)
+{
+  if (dwarf2_worker_threads <= 0)
+    stream_printf (file,
+		   "The number of threads that build the partial symbol "
+		   "tables of a file is one per core, four at most (%d).\n",
+		   psymtab_worker_threads ((size_t) -1));
+  else
+    stream_printf (file,
+		   "The number of threads that build the partial symbol "
+		   "tables of a file is %s.\n",
+		   value);
 }
 
 static void
@@ -10150,6 +10452,17 @@ _initialize_dwarf2_read (void)
     "in memory longer, and more total memory will be used.  Zero "
     "disables\ncaching, which can slow down startup.",
     nullptr, show_dwarf2_max_cache_age, &set_dwarf2_cmdlist,
+    &show_dwarf2_cmdlist);
+  install_setshow_zinteger_cmd (
+    "worker-threads", COMMAND_OBSCURE, &dwarf2_worker_threads,
+    "Set the number of threads that build the partial symbol tables.",
+    "Show the number of threads that build the partial symbol tables.",
+    "The units of a file are read on this many threads, the main thread\n"
+    "included, when its partial symbol tables are built; the tables and\n"
+    "every listing are the same whatever the number.  Zero (the default)\n"
+    "means one thread per core, four at most; 1 reads every unit on the\n"
+    "main thread.",
+    nullptr, show_dwarf2_worker_threads, &set_dwarf2_cmdlist,
     &show_dwarf2_cmdlist);
   install_setshow_boolean_cmd (
     "always-disassemble", COMMAND_OBSCURE, &dwarf2_always_disassemble,

@@ -1370,6 +1370,15 @@ elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
   elf_regular_symcount = 0;
   cleanup_push (forget_regular_symcount, nullptr);
 
+  /* The names of the symbols go to the storage's byte cache: it is grown
+     once for all of them rather than step by step.  */
+  long bound = bfd_get_symtab_upper_bound (abfd);
+  if (bound > 0)
+    bcache_reserve (objfile->per_bfd->name_cache,
+		    (unsigned long) bound / sizeof (asymbol *));
+  else
+    bfd_set_error (bfd_error_no_error);
+
   bool x86 = bfd_get_arch (abfd) == bfd_arch_i386;
   bool separate = objfile->separate_debug_objfile_backlink != nullptr;
   /* Synthetic symbols come from the parent's BFD for a separate debug

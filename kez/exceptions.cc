@@ -1,6 +1,7 @@
 /* Exceptions and catchers.  */
 #include "exceptions.h"
 #include "utils.h"
+#include "worker-pool.h"
 #include "ui-file.h"
 
 const struct exception_record exception_none = { 0, ERR_NONE, nullptr };
@@ -103,6 +104,8 @@ void
 throw_it (enum return_reason reason, enum errors error, const char *fmt,
 	  va_list ap)
 {
+  /* The catchers and cleanups are the main thread's.  */
+  worker_give_up_if_helper ();
   int depth = catcher_depth ();
   kez_assert (depth > 0);
 

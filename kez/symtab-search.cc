@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <regex.h>
 #include <set>
 #include <string>
@@ -280,6 +281,70 @@ matching_minsyms_iterate (enum search_domain domain, const search_regex &re,
     }
 }
 
+/* Answers whether symtab_for_pc finds a symtab for an address, for many
+   addresses: symtab_for_pc looks at every expanded symtab for each, which
+   a search of every function of a large program would do hundreds of
+   thousands of times.  The expanded symtabs of when the table is made are
+   kept in the order of their addresses; an address none of them holds is
+   left to symtab_for_pc itself (symtabs are only added meanwhile).  */
+class pc_symtab_finder
+{
+public:
+  pc_symtab_finder ()
+  {
+    if (current_program_space == nullptr)
+      return;
+    for (struct objfile *objfile = current_program_space->objfiles;
+	 objfile != nullptr; objfile = objfile->next)
+      for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
+	if (s->primary)
+	  {
+	    const struct block *b
+	      = BLOCKVECTOR_BLOCK (s->blockvector, BV_GLOBAL);
+	    m_spans.push_back ({ BLOCK_START (b), BLOCK_END (b),
+				 s->blockvector, 0 });
+	  }
+    std::sort (m_spans.begin (), m_spans.end (),
+	       [] (const span &a, const span &b) { return a.start < b.start; });
+    CORE_ADDR end = 0;
+    for (span &sp : m_spans)
+      {
+	end = std::max (end, sp.end);
+	sp.max_end = end;
+      }
+  }
+
+  /* Whether symtab_for_pc (PC) is not null.  */
+  bool found (CORE_ADDR pc) const
+  {
+    auto after = std::upper_bound (
+      m_spans.begin (), m_spans.end (), pc,
+      [] (CORE_ADDR addr, const span &sp) { return addr < sp.start; });
+    for (auto it = after; it != m_spans.begin ();)
+      {
+	--it;
+	if (it->max_end <= pc)
+	  break;
+	if (it->end > pc
+	    && (BLOCKVECTOR_MAP (it->bv) == nullptr
+		|| find_block_in_blockvector (it->bv, pc) != nullptr))
+	  return true;
+      }
+    return symtab_for_pc (pc) != nullptr;
+  }
+
+private:
+  struct span
+  {
+    CORE_ADDR start;
+    CORE_ADDR end;
+    const struct blockvector *bv;
+    /* The greatest end of this span and those before it.  */
+    CORE_ADDR max_end;
+  };
+  std::vector<span> m_spans;
+};
+
 /* The comparison of file names that orders the results.  */
 static int
 result_file_compare (const search_result &a, const search_result &b)
@@ -414,6 +479,9 @@ search_symbols (const char *regexp, enum search_domain domain,
      now keeps it.  */
   std::vector<struct bound_minimal_symbol> misc;
   bool misc_known = false;
+  std::unique_ptr<pc_symtab_finder> finder;
+  if (domain == FUNCTIONS_DOMAIN)
+    finder.reset (new pc_symtab_finder ());
   if (files.empty ()
       && (domain == VARIABLES_DOMAIN || domain == FUNCTIONS_DOMAIN))
     {
@@ -421,7 +489,7 @@ search_symbols (const char *regexp, enum search_domain domain,
 	(domain, re, [&] (struct bound_minimal_symbol bound)
 	 {
 	   if (domain == FUNCTIONS_DOMAIN
-	       ? symtab_for_pc (bound_minsym_address (bound)) == nullptr
+	       ? !finder->found (bound_minsym_address (bound))
 	       : objfile_lookup_linkage_name (bound.objfile,
 					      minsym_linkage_name
 						(bound.minsym))
@@ -455,7 +523,7 @@ search_symbols (const char *regexp, enum search_domain domain,
   auto add_misc = [&] (struct bound_minimal_symbol bound)
     {
       if (domain == FUNCTIONS_DOMAIN
-	  && symtab_for_pc (bound_minsym_address (bound)) != nullptr)
+	  && finder->found (bound_minsym_address (bound)))
 	return;
       if (objfile_lookup_linkage_name (bound.objfile,
 				       minsym_linkage_name (bound.minsym))

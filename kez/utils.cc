@@ -2,6 +2,7 @@
    printing helpers.  */
 #include "utils.h"
 #include "ui-file.h"
+#include "worker-pool.h"
 
 #include <cctype>
 #include <climits>
@@ -356,6 +357,7 @@ print_system_error (const char *text, int errnum)
 void
 emit_warning_va (const char *fmt, va_list ap)
 {
+  worker_give_up_if_helper ();
   if (terminal_ours_hook != nullptr)
     terminal_ours_hook ();
   pager_wrap_point ("");
@@ -510,6 +512,7 @@ void
 raise_internal_error_va (const char *file, int line, const char *fmt,
 			 va_list ap)
 {
+  worker_give_up_if_helper ();
   internal_vproblem (&internal_error_problem, file, line, fmt, ap);
   raise_fatal ("Command aborted.");
 }
@@ -536,6 +539,7 @@ void
 emit_internal_warning_va (const char *file, int line, const char *fmt,
 			  va_list ap)
 {
+  worker_give_up_if_helper ();
   internal_vproblem (&internal_warning_problem, file, line, fmt, ap);
 }
 
@@ -791,7 +795,7 @@ names_compare_ignoring_space (const char *string1, const char *string2)
 	{
 	  while (space ((unsigned char) **p))
 	    (*p)++;
-	  size_t tag = abi_tag_length (*p);
+	  size_t tag = **p == '[' ? abi_tag_length (*p) : 0;
 	  if (tag == 0)
 	    return;
 	  *p += tag;

@@ -29,8 +29,11 @@
 
 #include <readline/tilde.h>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 int py_initialized;
 PyObject *py_kez_module;
@@ -1064,9 +1067,25 @@ py_start_interpreter (void)
   struct sigaction saved[3];
   for (size_t i = 0; i < 3; i++)
     sigaction (kept_signals[i], nullptr, &saved[i]);
+  /* PYTHONUNBUFFERED makes Python turn off the buffering of the C
+     streams, whose standard output is the debugger's: each piece of every
+     listing would then cost a write.  Python's own streams write through
+     the debugger's (kez/__init__.py), which flushes them where it must, so
+     standard output gets back the buffering it had.  */
+  const char *unbuffered = getenv ("PYTHONUNBUFFERED");
+  bool restore_stdout = unbuffered != nullptr && *unbuffered != '\0';
   status = Py_InitializeFromConfig (&config);
   for (size_t i = 0; i < 3; i++)
     sigaction (kept_signals[i], &saved[i], nullptr);
+  if (restore_stdout)
+    {
+      /* A buffer of its own: the C library keeps the one-byte buffer of
+	 an unbuffered stream otherwise.  */
+      static char stdout_buffer[BUFSIZ];
+      setvbuf (stdout, stdout_buffer,
+	       isatty (fileno (stdout)) ? _IOLBF : _IOFBF,
+	       sizeof stdout_buffer);
+    }
   PyConfig_Clear (&config);
   return !PyStatus_Exception (status);
 }

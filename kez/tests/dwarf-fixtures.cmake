@@ -383,6 +383,51 @@ add_custom_command(
   DEPENDS ${dw_src}/classes.cc
   VERBATIM)
 
+# Programs of 200 units compiled from one source, to compare what the
+# partial symbol tables are when they are built on one thread and on many:
+# C units, some compiled as C++ (whose qualified names only the main
+# thread makes), some with a function per section (their units have
+# address ranges), some of version 5 (refused, with an error); plain and
+# position-independent.
+set(dw_units_objects)
+set(dw_units_pie_objects)
+set(dw_units_commands)
+foreach(unit RANGE 199)
+  set(lang -x c)
+  set(flags -O0)
+  math(EXPR rem "${unit} % 20")
+  if(rem EQUAL 7)
+    set(lang -x c++)
+  elseif(rem EQUAL 11)
+    set(flags -O0 -ffunction-sections)
+  elseif(rem EQUAL 13)
+    set(flags -O0 -gdwarf-5)
+  endif()
+  set(obj ${dw_out}/units/u${unit}.o)
+  set(pie_obj ${dw_out}/units/u${unit}-pie.o)
+  list(APPEND dw_units_objects ${obj})
+  list(APPEND dw_units_pie_objects ${pie_obj})
+  list(APPEND dw_units_commands
+    COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 ${flags} -fno-pie -DUNIT=${unit}
+	    ${lang} -c -o ${obj} ${dw_src}/units.c
+    COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 ${flags} -fPIE -DUNIT=${unit}
+	    ${lang} -c -o ${pie_obj} ${dw_src}/units.c)
+endforeach()
+add_custom_command(
+  OUTPUT ${dw_out}/units/units ${dw_out}/units/units-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}/units
+  ${dw_units_commands}
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O0 -fno-pie -c
+	  -o ${dw_out}/units/main.o ${dw_src}/units-main.c
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O0 -fPIE -c
+	  -o ${dw_out}/units/main-pie.o ${dw_src}/units-main.c
+  COMMAND ${KEZ_FIXTURE_CC} -no-pie -o ${dw_out}/units/units
+	  ${dw_out}/units/main.o ${dw_units_objects}
+  COMMAND ${KEZ_FIXTURE_CC} -pie -o ${dw_out}/units/units-pie
+	  ${dw_out}/units/main-pie.o ${dw_units_pie_objects}
+  DEPENDS ${dw_src}/units.c ${dw_src}/units-main.c
+  VERBATIM)
+
 add_custom_target(kez_dwarf_fixtures ALL
   DEPENDS ${dw_out}/prog ${dw_out}/mixed ${dw_out}/types ${dw_out}/locs-O0
 	  ${dw_out}/prog-split ${dw_out}/dwz/prog-a ${dw_out}/abs/prog-abs
@@ -391,7 +436,8 @@ add_custom_target(kez_dwarf_fixtures ALL
 	  ${dw_out}/scopes-O0 ${dw_out}/scopes-O2 ${dw_out}/implicit-O2
 	  ${dw_out}/physnames ${dw_out}/renamed
 	  ${dw_out}/calls ${dw_out}/operators ${dw_out}/lines
-	  ${dw_out}/ctypes-d4 ${dw_cls_out}/classes ${dw_out}/cycles)
+	  ${dw_out}/ctypes-d4 ${dw_cls_out}/classes ${dw_out}/cycles
+	  ${dw_out}/units/units)
 
 # The unit tests read the fixtures too (the test program is defined after
 # this file is included).

@@ -416,6 +416,28 @@ class PythonCommands(KezTestCase):
         self.assertIn('Scripting in the "Quillon" language is not '
                       'supported in this copy of KEZ.', p.stderr)
 
+    def test_unbuffered_python_leaves_stdout_buffered(self):
+        """PYTHONUNBUFFERED is Python's setting: the debugger's standard
+        output keeps its buffer (a write for each piece of a listing
+        otherwise), and what it and Python print still comes out in order
+        with the errors on standard error."""
+        self.env["PYTHONUNBUFFERED"] = "1"
+        probe = ("python import ctypes; libc = ctypes.CDLL(None); "
+                 "libc.__fbufsize.argtypes = [ctypes.c_void_p]; "
+                 "print(libc.__fbufsize(ctypes.c_void_p.in_dll(libc, "
+                 "'stdout')))")
+        proc = subprocess.run(
+            [kez_e2e.KEZ, "-batch", "-nx", "-ex", "echo a\\n",
+             "-ex", "python print('b')", "-ex", "no-such-command",
+             "-ex", "echo c\\n", "-ex", probe],
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+            cwd=self.cwd, env=self.env, timeout=60)
+        lines = proc.stdout.splitlines()
+        self.assertEqual(lines[:4], [
+            "a", "b",
+            'Undefined command: "no-such-command".  Try "help".', "c"])
+        self.assertGreater(int(lines[4]), 1)
+
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
