@@ -389,9 +389,11 @@ add_custom_command(
 # thread makes), some with a function per section (their units have
 # address ranges), some of version 5 (refused, with an error); plain and
 # position-independent.
+# Each object is a command of its own, so that the build compiles them in
+# parallel.
 set(dw_units_objects)
 set(dw_units_pie_objects)
-set(dw_units_commands)
+file(MAKE_DIRECTORY ${dw_out}/units)
 foreach(unit RANGE 199)
   set(lang -x c)
   set(flags -O0)
@@ -407,16 +409,21 @@ foreach(unit RANGE 199)
   set(pie_obj ${dw_out}/units/u${unit}-pie.o)
   list(APPEND dw_units_objects ${obj})
   list(APPEND dw_units_pie_objects ${pie_obj})
-  list(APPEND dw_units_commands
+  add_custom_command(
+    OUTPUT ${obj}
     COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 ${flags} -fno-pie -DUNIT=${unit}
 	    ${lang} -c -o ${obj} ${dw_src}/units.c
+    DEPENDS ${dw_src}/units.c
+    VERBATIM)
+  add_custom_command(
+    OUTPUT ${pie_obj}
     COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 ${flags} -fPIE -DUNIT=${unit}
-	    ${lang} -c -o ${pie_obj} ${dw_src}/units.c)
+	    ${lang} -c -o ${pie_obj} ${dw_src}/units.c
+    DEPENDS ${dw_src}/units.c
+    VERBATIM)
 endforeach()
 add_custom_command(
   OUTPUT ${dw_out}/units/units ${dw_out}/units/units-pie
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}/units
-  ${dw_units_commands}
   COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O0 -fno-pie -c
 	  -o ${dw_out}/units/main.o ${dw_src}/units-main.c
   COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O0 -fPIE -c
@@ -425,7 +432,7 @@ add_custom_command(
 	  ${dw_out}/units/main.o ${dw_units_objects}
   COMMAND ${KEZ_FIXTURE_CC} -pie -o ${dw_out}/units/units-pie
 	  ${dw_out}/units/main-pie.o ${dw_units_pie_objects}
-  DEPENDS ${dw_src}/units.c ${dw_src}/units-main.c
+  DEPENDS ${dw_src}/units-main.c ${dw_units_objects} ${dw_units_pie_objects}
   VERBATIM)
 
 add_custom_target(kez_dwarf_fixtures ALL
