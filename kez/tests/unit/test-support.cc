@@ -2,6 +2,7 @@
 #include "ui-file.h"
 #include "utils.h"
 #include "top.h"
+#include "main.h"
 #include "kez_bfd.h"
 #include "kezarch.h"
 #include "findvar.h"
@@ -28,6 +29,17 @@ test_streams_init (void)
   stdtargerr_stream = test_stderr;
   /* Questions take their default answer without waiting.  */
   batch_mode = 1;
+}
+
+void
+test_debugger_init (void)
+{
+  static bool done;
+  if (done)
+    return;
+  done = true;
+  modules_initialise ();
+  top_level_init ();
 }
 
 static std::string

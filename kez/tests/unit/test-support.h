@@ -14,6 +14,12 @@
 
 /* Point every global stream at a fresh memory stream.  */
 void test_streams_init (void);
+
+/* Start the debugger's modules and its top level (the settings and
+   commands start-up adds after the modules), once per test program,
+   whichever test asks first: every test then finds the same commands,
+   whatever ran before it.  */
+void test_debugger_init (void);
 /* The text written to standard output and standard error since the last
    call, each collected and cleared.  */
 std::string test_stdout_take (void);
