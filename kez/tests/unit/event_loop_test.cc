@@ -24,6 +24,11 @@ note (void *arg)
 
 void read_one (int error, void *);
 
+/* The loop is the whole program's: once another test has started the
+   debugger's modules, their descriptors (the Python event pipe) stay
+   registered, and a loop with nothing left to do would wait on them for
+   ever.  So each test runs in a fresh process, its loop holding only what
+   it registers.  */
 class EventLoopTest : public ::testing::Test
 {
 protected:
@@ -41,34 +46,16 @@ protected:
     for (int i = 0; i < 1000 && event_loop_step () >= 0; i++)
       ;
   }
-
-  /* The loop is the whole program's: once another test has started the
-     debugger's modules, their descriptors (the Python event pipe) stay
-     registered, and a loop with nothing left to do would wait on them for
-     ever.  So BODY runs in a fresh copy of this program, whose loop holds
-     only what BODY registers; the copy passes when every check held.  */
-  static void
-  alone (void (*body) (void))
-  {
-    GTEST_FLAG_SET (death_test_style, "threadsafe");
-    EXPECT_EXIT (
-      {
-	body ();
-	fflush (stdout);
-	_exit (::testing::Test::HasFailure () ? 1 : 0);
-      },
-      ::testing::ExitedWithCode (0), "");
-  }
 };
 
 TEST_F (EventLoopTest, NothingToWaitFor)
 {
-  alone ([] () { EXPECT_EQ (event_loop_step (), -1); });
+  test_in_fresh_process ([] () { EXPECT_EQ (event_loop_step (), -1); });
 }
 
 TEST_F (EventLoopTest, TimersFireInExpiryThenCreationOrder)
 {
-  alone ([] () {
+  test_in_fresh_process ([] () {
     event_timer_create (30, note, (void *) "late");
     event_timer_create (0, note, (void *) "first zero");
     event_timer_create (0, note, (void *) "second zero");
@@ -91,7 +78,7 @@ TEST_F (EventLoopTest, TimersFireInExpiryThenCreationOrder)
 
 TEST_F (EventLoopTest, SignalHandlerRunsBeforeQueuedWork)
 {
-  alone ([] () {
+  test_in_fresh_process ([] () {
     struct async_signal_handler *h
       = async_signal_handler_new (note, (void *) "signal");
     struct async_event_handler *e
@@ -111,7 +98,7 @@ TEST_F (EventLoopTest, SignalHandlerRunsBeforeQueuedWork)
    reports the descriptor, and alone it is an interrupted wait.  */
 TEST_F (EventLoopTest, InterruptDuringTheHostWaitRunsItsHandler)
 {
-  alone ([] () {
+  test_in_fresh_process ([] () {
     int fds[2];
     ASSERT_EQ (pipe (fds), 0);
     ASSERT_EQ (write (fds[1], "x", 1), 1);
@@ -168,7 +155,7 @@ read_one (int error, void *)
    handler call reads one byte.  */
 TEST_F (EventLoopTest, ReadyDescriptorServedOneEventAtATime)
 {
-  alone ([] () {
+  test_in_fresh_process ([] () {
     ASSERT_EQ (pipe (pipe_fds), 0);
     reads = 0;
     ASSERT_EQ (write (pipe_fds[1], "abq", 3), 3);
@@ -197,7 +184,7 @@ on_command_error (void)
 /* An error thrown by a handler is reported and the loop goes on.  */
 TEST_F (EventLoopTest, RunReportsErrorsAndGoesOn)
 {
-  alone ([] () {
+  test_in_fresh_process ([] () {
     test_run_caught ([] () {
       errors_seen = 0;
       observer_attach_command_error (on_command_error);
@@ -215,7 +202,7 @@ TEST_F (EventLoopTest, RunReportsErrorsAndGoesOn)
 
 TEST_F (EventLoopTest, SixtyFifthDescriptorNeverWaitedOn)
 {
-  alone ([] () {
+  test_in_fresh_process ([] () {
     std::vector<int> fds;
     for (int i = 0; i < 65; i++)
       {
@@ -244,7 +231,7 @@ TEST_F (EventLoopTest, SixtyFifthDescriptorNeverWaitedOn)
 
 TEST_F (EventLoopTest, UsleepViaSelectWaits)
 {
-  alone ([] () { EXPECT_EQ (usleep_via_select (1000), 0); });
+  test_in_fresh_process ([] () { EXPECT_EQ (usleep_via_select (1000), 0); });
 }
 
 }
@@ -262,7 +249,7 @@ throwing_timer (void *)
 
 TEST_F (EventLoopTest, ThrowingTimerFiresOnceAndLaterTimersStillRun)
 {
-  alone ([] () {
+  test_in_fresh_process ([] () {
     thrower_runs = 0;
     test_run_caught ([] () {
       event_timer_create (0, throwing_timer, nullptr);

@@ -92,6 +92,19 @@ test_error_of (function_view<void ()> body, const char *otherwise)
 }
 
 void
+test_in_fresh_process (void (*body) (void))
+{
+  GTEST_FLAG_SET (death_test_style, "threadsafe");
+  EXPECT_EXIT (
+    {
+      body ();
+      fflush (stdout);
+      _exit (::testing::Test::HasFailure () ? 1 : 0);
+    },
+    ::testing::ExitedWithCode (0), "");
+}
+
+void
 test_report_on_real_stderr (void)
 {
   stderr_stream = stderr_stream_create ();

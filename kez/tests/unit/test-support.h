@@ -56,6 +56,12 @@ std::string test_command_output (const std::string &line);
 std::string test_error_of (function_view<void ()> body,
 			   const char *otherwise = "<no error>");
 
+/* Run BODY in a fresh copy of this test program (running only the
+   current test), for a test that needs state no earlier test may have
+   touched: what the debugger's modules register for good, the value
+   history.  The test fails when a check in BODY failed.  */
+void test_in_fresh_process (void (*body) (void));
+
 /* In a death test's child: report on the real standard error, where the
    death test looks for the message.  */
 void test_report_on_real_stderr (void);
