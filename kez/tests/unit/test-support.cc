@@ -92,13 +92,23 @@ test_error_of (function_view<void ()> body, const char *otherwise)
 }
 
 void
-test_in_fresh_process (void (*body) (void))
+test_in_fresh_process (function_view<void ()> body)
 {
   GTEST_FLAG_SET (death_test_style, "threadsafe");
   EXPECT_EXIT (
     {
       body ();
       fflush (stdout);
+      /* The copy ends here, before its own report: the failures go to
+	 its standard error, which the death test shows.  */
+      const ::testing::TestResult *result
+	= ::testing::UnitTest::GetInstance ()->current_test_info ()->result ();
+      for (int i = 0; i < result->total_part_count (); i++)
+	if (result->GetTestPartResult (i).failed ())
+	  fprintf (stderr, "%s:%d: %s\n",
+		   result->GetTestPartResult (i).file_name (),
+		   result->GetTestPartResult (i).line_number (),
+		   result->GetTestPartResult (i).message ());
       _exit (::testing::Test::HasFailure () ? 1 : 0);
     },
     ::testing::ExitedWithCode (0), "");

@@ -60,7 +60,7 @@ std::string test_error_of (function_view<void ()> body,
    current test), for a test that needs state no earlier test may have
    touched: what the debugger's modules register for good, the value
    history.  The test fails when a check in BODY failed.  */
-void test_in_fresh_process (void (*body) (void));
+void test_in_fresh_process (function_view<void ()> body);
 
 /* In a death test's child: report on the real standard error, where the
    death test looks for the message.  */
