@@ -132,8 +132,8 @@ class Breakpoints(Native):
     def test_threads_ended_by_a_fault_have_no_exit_code(self):
         # Main faults while both workers wait: the signal ends every
         # thread, and none of them exited with a code of its own.
-        p = self.kez(fixture("threads"), "run", "continue", "continue",
-                     args=["crash"])
+        p = self.kez(fixture("threads"), "run", "set var fault_after_trap = 1",
+                     "continue", "continue")
         out = p.stdout
         self.assertIn("\nProgram received signal SIGSEGV, "
                       "Segmentation fault.\n", out)
