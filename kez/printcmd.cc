@@ -1372,10 +1372,7 @@ display_command (char *arg, int from_tty)
   newobj->enabled = 1;
   display_chain = newobj;
 
-  /* Shown at once when typed, and also from a script or batch run while
-     the program runs: there the display would otherwise show nothing
-     until the next stop, if any came.  */
-  if (from_tty || target_has_execution_current ())
+  if (from_tty)
     display_show_one (newobj);
 
   command_no_repeat ();

@@ -980,7 +980,6 @@ frame_spec_parse (const char *text, const char *message, int *selected)
     }
 
   std::vector<struct value *> args;
-  std::vector<std::string> words;
   std::string rest = text;
   size_t pos = 0;
   while (pos < rest.size ())
@@ -994,8 +993,7 @@ frame_spec_parse (const char *text, const char *message, int *selected)
 	end++;
       if (args.size () >= 4)
 	raise_error ("Too many args in frame selection");
-      words.push_back (rest.substr (pos, end - pos));
-      args.push_back (parse_and_eval (words.back ().c_str ()));
+      args.push_back (parse_and_eval (rest.substr (pos, end - pos).c_str ()));
       pos = end;
     }
 
@@ -1027,9 +1025,7 @@ frame_spec_parse (const char *text, const char *message, int *selected)
 	      fid = prev;
 	    return fid;
 	  }
-      /* Neither a level nor the stack address of a frame: a frame made
-	 from the address alone would have no pc to show or unwind from.  */
-      raise_error ("No frame at level %s.", words[0].c_str ());
+      return create_new_frame (addrs[0], 0);
     }
   if (addrs.size () == 2)
     return create_new_frame (addrs[0], addrs[1]);

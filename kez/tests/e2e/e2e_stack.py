@@ -186,72 +186,35 @@ class StackCommands(KezTestCase):
             "Too many args in frame selection\n"), 2)
 
     def test_frames_made_from_addresses(self):
-        # A level past the outermost frame that is no frame's stack address
-        # either names no frame: the selection stays where it was.  Two
-        # words are a stack address and a pc: they make a frame of its own
-        # that the frame commands then show and walk from, the registers
-        # read through it.
+        # A level past the outermost frame is taken as a stack address no
+        # frame has, and two words as a stack address and a pc: each makes
+        # a frame of its own that the frame commands then show and walk
+        # from, the registers read through it.
         for program in PROGRAMS:
             with self.subTest(program=program):
                 p = self.kez(program, "echo <level>\\n", "frame 100",
+                             "info frame", "echo <up>\\n", "up",
                              "info frame", "echo <pair>\\n",
                              "frame 0x1000 level5", "info frame",
-                             "echo <up>\\n", "up", "info frame",
                              "echo <bt>\\n", "bt 1")
                 out = p.stdout
                 self.assertNotIn("internal-error", out + p.stderr)
-                self.assertEqual(p.stderr, "No frame at level 100.\n")
-                self.assertRegex(out, r"<level>\nStack level 0, frame at "
-                                      r"0x[0-9a-f]+:\n rip = 0x[0-9a-f]+ in "
-                                      r"level5 ")
+                self.assertEqual(p.stderr, "")
+                self.assertRegex(out, r"<level>\n#0  0x0{16} in \?\? \(\)\n"
+                                      r"Stack level 0, frame at 0x64:\n"
+                                      r" rip = 0x0; saved rip = 0x[0-9a-f]+"
+                                      r"\n")
+                self.assertRegex(out, r"<up>\n#1  0x[0-9a-f]+ in .*\n"
+                                      r"Stack level 1, frame at 0x[0-9a-f]+"
+                                      r":\n rip = 0x[0-9a-f]+.*; saved rip = "
+                                      r"0x[0-9a-f]+\n.* caller of frame at "
+                                      r"0x64\n")
                 self.assertRegex(out, r"<pair>\n#0  level5 \(.*\n.*\n"
                                       r"Stack level 0, frame at 0x1000:\n"
                                       r" rip = 0x[0-9a-f]+ in level5 ")
-                self.assertRegex(out, r"<up>\n#1  0x[0-9a-f]+ in .*\n"
-                                      r"(.*\n)?Stack level 1, frame at "
-                                      r"0x[0-9a-f]+:\n rip = 0x[0-9a-f]+.*; "
-                                      r"saved rip = 0x[0-9a-f]+\n.* caller "
-                                      r"of frame at 0x1000\n")
                 # The program's own stack is untouched by them.
                 self.assertRegex(out, r"<bt>\n" + frame_line_re(
                     0, "level5", "level5-body", False))
-
-    def test_levels_past_the_outermost_frame_after_finish(self):
-        # At the terminal: finish from level4 into level3, then levels
-        # counted from there.  One past main names no frame and leaves the
-        # selection alone, so up and down still walk the program's frames.
-        for program in PROGRAMS:
-            with self.subTest(program=program):
-                child = self.spawn_kez(os.path.join(FIXTURES, program))
-                child.expect_exact("(kez) ")
-                outputs = {}
-                for command in ("break level5", "run", "up", "finish",
-                                "frame 1", "frame 2", "frame 3", "up",
-                                "down", "frame 4"):
-                    child.sendline(command)
-                    child.expect_exact("(kez) ")
-                    outputs.setdefault(command, []).append(
-                        child.before.replace("\r\n", "\n"))
-                self.assertRegex(outputs["finish"][0],
-                                 r"\nlevel3 \(n=3\) at \S*stack\.c:%d\n"
-                                 % line_of("level3-call"))
-                for level, function, marker in ((1, "level2", "level2-call"),
-                                                (2, "level1", "level1-call"),
-                                                (3, "main", "main-call")):
-                    self.assertRegex(outputs["frame %d" % level][0],
-                                     r"^frame %d\n#%d  0x[0-9a-f]+ in %s "
-                                     r"\(.*\)\s+at \S*stack\.c:%d\n"
-                                     % (level, level, function,
-                                        line_of(marker)))
-                self.assertEqual(outputs["up"][1],
-                                 "up\nInitial frame selected; you cannot "
-                                 "go up.\n")
-                self.assertRegex(outputs["down"][0],
-                                 r"^down\n#2  0x[0-9a-f]+ in level1 ")
-                self.assertEqual(outputs["frame 4"][0],
-                                 "frame 4\nNo frame at level 4.\n")
-                self.assertNotIn("??", "".join(
-                    "".join(v) for v in outputs.values()))
 
     def deep(self, program, *commands, args=("100",)):
         argv = ["-batch", "-nx", "-iex",

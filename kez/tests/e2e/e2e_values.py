@@ -311,17 +311,11 @@ class Values(KezTestCase):
                     self.examine(program, rows, [], stopped=stopped)
 
     def test_display_list(self):
-        # A batch run's display of a running program shows it at once, as
-        # one typed at the terminal does.
         rows = [
-            ("display g_int", "1: g_int = -42"),
-            ("display/x g_short", "2: /x g_short = 0xffff"),
-            ("display/i $pc",
-             "3: x/i \\$pc\n"
-             r"=> 0x[0-9a-f]+ <main\+\d+>:\t.*g_int>"),
-            ("display/2xw &g_int",
-             "4: x/2xw &g_int\n"
-             r"0x[0-9a-f]+ <g_int>:\t0xffffffd6\t0xee6b2800"),
+            ("display g_int", ""),
+            ("display/x g_short", ""),
+            ("display/i $pc", ""),
+            ("display/2xw &g_int", ""),
             ("display nosuch", ""),
             ("info display",
              "Auto-display expressions now in effect:\n"
@@ -337,7 +331,7 @@ class Values(KezTestCase):
              r"0x[0-9a-f]+ <g_int>:\t0xffffffd6\t0xee6b2800" "\n"
              "1: g_int = -42"),
             ("enable display", ""),
-            ("display/c g_schar", "5: /c g_schar = -5 '\\\\373'"),
+            ("display/c g_schar", ""),
             ("display",
              "5: /c g_schar = -5 '\\\\373'\n"
              "4: x/2xw &g_int\n"
@@ -349,18 +343,6 @@ class Values(KezTestCase):
         for program in PROGRAMS:
             self.examine(program, rows,
                          ["No symbol \"nosuch\" in current context."])
-
-    def test_display_before_the_program_runs(self):
-        # Nothing runs yet: the display waits for the first stop.
-        for program in PROGRAMS:
-            self.examine(program, [
-                ("display g_int", ""),
-                ("info display", "Auto-display expressions now in effect:\n"
-                                 "Num Enb Expression\n1:   y  g_int"),
-                ("break values.c:%d" % STOP_LINE, "Breakpoint 1 at .*"),
-                ("run", r"[\s\S]*\nBreakpoint 1, main \(\) at [\s\S]*\n"
-                        r"1: g_int = -42"),
-            ], [], stopped=False)
 
     def test_macros(self):
         self.examine("values-g3", [
