@@ -347,8 +347,11 @@ windows_init_thread_list (void)
   current_thread = nullptr;
 }
 
+/* Forget the thread PTID, which exited with EXIT_CODE or, when SIGNAL is
+   not 0, was ended by that host signal along with its process: a signal
+   gives it no exit code to tell.  */
 static void
-windows_delete_thread (struct ptid ptid, DWORD exit_code)
+windows_delete_thread (struct ptid ptid, DWORD exit_code, DWORD signal)
 {
   kez_assert (ptid.tid != 0);
   DWORD id = (DWORD) ptid.tid;
@@ -356,8 +359,14 @@ windows_delete_thread (struct ptid ptid, DWORD exit_code)
     stream_printf (stdout_stream, "[Deleting %s]\n",
 		   target_ptid_to_string (ptid));
   else if (print_thread_events && id != main_thread_id)
-    stream_printf (stdout_stream, "[%s exited with code %u]\n",
-		   target_ptid_to_string (ptid), (unsigned) exit_code);
+    {
+      if (signal != 0)
+	stream_printf (stdout_stream, "[%s exited]\n",
+		       target_ptid_to_string (ptid));
+      else
+	stream_printf (stdout_stream, "[%s exited with code %u]\n",
+		       target_ptid_to_string (ptid), (unsigned) exit_code);
+    }
   thread_delete (ptid);
   windows_thread_entry *th = &thread_head;
   while (th->next != nullptr && th->next->id != id)
@@ -1376,7 +1385,7 @@ get_windows_debug_event (struct target_waitstatus *ourstatus, int *gone)
 	  image_base = (CORE_ADDR) (uintptr_t)
 	    current_event.u.CreateProcessInfo.lpBaseOfImage;
 	  if (main_thread_id)
-	    windows_delete_thread (windows_event_ptid (main_thread_id), 0);
+	    windows_delete_thread (windows_event_ptid (main_thread_id), 0, 0);
 	  main_thread_id = current_event.dwThreadId;
 	  th = windows_add_thread
 	    (windows_event_ptid (main_thread_id),
@@ -1391,7 +1400,8 @@ get_windows_debug_event (struct target_waitstatus *ourstatus, int *gone)
       if (current_event.dwThreadId != main_thread_id
 	  && process_create_count == 1)
 	windows_delete_thread (windows_event_ptid (current_event.dwThreadId),
-			       current_event.u.ExitThread.dwExitCode);
+			       current_event.u.ExitThread.dwExitCode,
+			       current_event.u.ExitThread.dwTerminationSignal);
       break;
 
     case EXIT_PROCESS_DEBUG_EVENT:

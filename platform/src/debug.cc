@@ -870,6 +870,8 @@ void handle_status(Process *p, pid_t tid, int status) {
       if (p->started) {
         DEBUG_EVENT e = blank_event(p, tid, EXIT_THREAD_DEBUG_EVENT);
         e.u.ExitThread.dwExitCode = code;
+        if (WIFSIGNALED(status))
+          e.u.ExitThread.dwTerminationSignal = static_cast<DWORD>(WTERMSIG(status));
         queue(p, e);
       }
     }

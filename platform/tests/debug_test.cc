@@ -297,6 +297,7 @@ TEST(DebugThreads, CreateAndExitEventsPairUp) {
       created.insert(d.ev.dwThreadId);
     } else if (d.ev.dwDebugEventCode == EXIT_THREAD_DEBUG_EVENT) {
       EXPECT_TRUE(created.count(d.ev.dwThreadId));
+      EXPECT_EQ(d.ev.u.ExitThread.dwTerminationSignal, 0u);
       exited.insert(d.ev.dwThreadId);
     } else if (d.ev.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT) {
       break;
@@ -901,6 +902,33 @@ TEST(DebugThreads, ThreadStartedBeforeTheEntryPointRuns) {
   EXPECT_EQ(exception_address(d.ev), elf_entry(FX_CTOR_THREAD));
   ASSERT_TRUE(d.until(EXIT_PROCESS_DEBUG_EVENT));
   EXPECT_EQ(d.ev.u.ExitProcess.dwExitCode, 5u);
+}
+
+// A signal that kills the process ends its threads too: their exit events
+// name it, as the process's does.
+TEST(DebugThreads, ThreadsEndedByTheProcessSignalSayWhich) {
+  Debuggee d;
+  ASSERT_TRUE(d.start(FX_THREADS, "spin 2"));
+  ASSERT_TRUE(d.to_initial_breakpoint());
+  std::set<DWORD> created, ended;
+  while (created.size() < 2) {
+    ASSERT_TRUE(d.until(CREATE_THREAD_DEBUG_EVENT));
+    created.insert(d.ev.dwThreadId);
+  }
+  ASSERT_EQ(kill(static_cast<pid_t>(d.pi.dwProcessId), SIGKILL), 0);
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(d.cont());
+    ASSERT_TRUE(d.next());
+    if (d.ev.dwDebugEventCode == EXIT_THREAD_DEBUG_EVENT) {
+      EXPECT_EQ(d.ev.u.ExitThread.dwTerminationSignal, static_cast<DWORD>(SIGKILL));
+      ended.insert(d.ev.dwThreadId);
+    } else if (d.ev.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT) {
+      break;
+    }
+  }
+  ASSERT_EQ(d.ev.dwDebugEventCode, EXIT_PROCESS_DEBUG_EVENT);
+  EXPECT_EQ(d.ev.u.ExitProcess.dwTerminationSignal, static_cast<DWORD>(SIGKILL));
+  EXPECT_EQ(ended, created);
 }
 
 TEST(DebugThreads, HandlesTellWhetherThreadsLive) {

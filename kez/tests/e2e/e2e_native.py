@@ -129,6 +129,24 @@ class Breakpoints(Native):
         self.assertEqual(len({pid for pid, _ in threads}), 1)
         self.assertRegex(p.stdout, r"exited with code 07\]\n")
 
+    def test_threads_ended_by_a_fault_have_no_exit_code(self):
+        # Main faults while both workers wait: the signal ends every
+        # thread, and none of them exited with a code of its own.
+        p = self.kez(fixture("threads"), "run", "set var fault_after_trap = 1",
+                     "continue", "continue")
+        out = p.stdout
+        self.assertIn("\nProgram received signal SIGSEGV, "
+                      "Segmentation fault.\n", out)
+        workers = re.findall(r"\[New Thread (\d+\.0x[0-9a-f]+)\]\n",
+                             out)[1:]
+        self.assertEqual(len(workers), 2, out)
+        for thread in workers:
+            self.assertIn("[Thread %s exited]\n" % thread, out)
+        self.assertNotIn("exited with code", out)
+        self.assertIn("\nProgram terminated with signal SIGSEGV, "
+                      "Segmentation fault.\nThe program no longer "
+                      "exists.\n", out)
+
 
 class Threads(Native):
     def test_breakpoint_hit_by_several_threads_then_deleted(self):

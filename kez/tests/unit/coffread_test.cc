@@ -35,9 +35,7 @@ protected:
   void SetUp () override
   {
     test_streams_init ();
-    const char *word = "osabi";
-    if (find_cmd_in_list (&word, set_commands, nullptr, 1) == nullptr)
-      modules_initialise ();
+    test_debugger_init ();
     saved_pspace = current_program_space;
     current_program_space = &pspace;
     saved_debug_dir = separate_debug_directory;

@@ -19,12 +19,7 @@ protected:
   {
     test_streams_init ();
     /* Start the debugger's modules once per test program.  */
-    const char *word = "osabi";
-    if (find_cmd_in_list (&word, set_commands, nullptr, 1) == nullptr)
-      {
-	modules_initialise ();
-	top_level_init ();
-      }
+    test_debugger_init ();
   }
 
   std::vector<std::string> complete (const char *line)

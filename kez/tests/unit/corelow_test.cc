@@ -75,12 +75,15 @@ class CoreLowTest : public ::testing::Test
 {
 protected:
   std::vector<std::string> paths;
+  std::string saved_debug_dir;
 
   void SetUp () override
   {
     test_arch::setup ();
     test_target::spaces_setup ();
     current_uiout = cli_out_new (stdout_stream);
+    saved_debug_dir
+      = separate_debug_directory != nullptr ? separate_debug_directory : "";
     test_command_output ("set confirm off");
     test_command_output ("set debug-file-directory /nonexistent");
   }
@@ -89,6 +92,10 @@ protected:
     test_command_output ("core-file");
     test_run_caught ([] () { targets_pop_all (); });
     test_command_output ("file");
+    /* Later tests ask their questions and find their debug files as if
+       these had not run.  */
+    test_command_output ("set confirm on");
+    test_command_output ("set debug-file-directory " + saved_debug_dir);
     test_stdout_take ();
     test_stderr_take ();
     for (const std::string &p : paths)

@@ -78,12 +78,7 @@ protected:
     saved_uiout = current_uiout;
     current_uiout = cli_out_new (stdout_stream);
     /* Start the debugger's modules once per test program.  */
-    const char *word = "cp-abi";
-    if (find_cmd_in_list (&word, set_commands, nullptr, 1) == nullptr)
-      {
-	modules_initialise ();
-	top_level_init ();
-      }
+    test_debugger_init ();
     full_abi.name = "test-full";
     full_abi.longname = "Test ABI with a vtable printer";
     full_abi.doc = "An ABI for tests";

@@ -100,9 +100,7 @@ protected:
   {
     test_streams_init ();
     /* Every module, with the architectures of the fixtures.  */
-    const char *word = "osabi";
-    if (find_cmd_in_list (&word, set_commands, nullptr, 1) == nullptr)
-      modules_initialise ();
+    test_debugger_init ();
     saved_pspace = current_program_space;
     current_program_space = &pspace;
     /* System debug files never reach these tests.  */

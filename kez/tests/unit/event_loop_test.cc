@@ -24,6 +24,11 @@ note (void *arg)
 
 void read_one (int error, void *);
 
+/* The loop is the whole program's: once another test has started the
+   debugger's modules, their descriptors (the Python event pipe) stay
+   registered, and a loop with nothing left to do would wait on them for
+   ever.  So each test runs in a fresh process, its loop holding only what
+   it registers.  */
 class EventLoopTest : public ::testing::Test
 {
 protected:
@@ -35,7 +40,8 @@ protected:
   }
 
   /* Step until nothing is left to do (no descriptor registered).  */
-  void drain ()
+  static void
+  drain ()
   {
     for (int i = 0; i < 1000 && event_loop_step () >= 0; i++)
       ;
@@ -44,43 +50,47 @@ protected:
 
 TEST_F (EventLoopTest, NothingToWaitFor)
 {
-  EXPECT_EQ (event_loop_step (), -1);
+  test_in_fresh_process ([] () { EXPECT_EQ (event_loop_step (), -1); });
 }
 
 TEST_F (EventLoopTest, TimersFireInExpiryThenCreationOrder)
 {
-  event_timer_create (30, note, (void *) "late");
-  event_timer_create (0, note, (void *) "first zero");
-  event_timer_create (0, note, (void *) "second zero");
-  int deleted = event_timer_create (10, note, (void *) "deleted");
-  event_timer_delete (deleted);
-  /* The loop waits only while a descriptor is registered: an idle pipe
-     keeps it waiting until the timers are due.  */
-  int idle[2];
-  ASSERT_EQ (pipe (idle), 0);
-  file_handler_add (idle[0], read_one, nullptr);
-  for (int i = 0; i < 100 && fired.size () < 3; i++)
-    event_loop_step ();
-  file_handler_delete (idle[0]);
-  close (idle[0]);
-  close (idle[1]);
-  EXPECT_EQ (fired, (std::vector<std::string> { "first zero", "second zero",
+  test_in_fresh_process ([] () {
+    event_timer_create (30, note, (void *) "late");
+    event_timer_create (0, note, (void *) "first zero");
+    event_timer_create (0, note, (void *) "second zero");
+    int deleted = event_timer_create (10, note, (void *) "deleted");
+    event_timer_delete (deleted);
+    /* The loop waits only while a descriptor is registered: an idle pipe
+         keeps it waiting until the timers are due.  */
+    int idle[2];
+    ASSERT_EQ (pipe (idle), 0);
+    file_handler_add (idle[0], read_one, nullptr);
+    for (int i = 0; i < 100 && fired.size () < 3; i++)
+      event_loop_step ();
+    file_handler_delete (idle[0]);
+    close (idle[0]);
+    close (idle[1]);
+    EXPECT_EQ (fired, (std::vector<std::string>{ "first zero", "second zero",
 						 "late" }));
+  });
 }
 
 TEST_F (EventLoopTest, SignalHandlerRunsBeforeQueuedWork)
 {
-  struct async_signal_handler *h
-    = async_signal_handler_new (note, (void *) "signal");
-  struct async_event_handler *e
-    = async_event_handler_new (note, (void *) "event");
-  async_event_handler_mark (e);
-  async_signal_handler_mark (h);
-  drain ();
-  EXPECT_EQ (fired, (std::vector<std::string> { "signal", "event" }));
-  delete_async_signal_handler (&h);
-  EXPECT_EQ (h, nullptr);
-  delete_async_event_handler (e);
+  test_in_fresh_process ([] () {
+    struct async_signal_handler *h
+      = async_signal_handler_new (note, (void *) "signal");
+    struct async_event_handler *e
+      = async_event_handler_new (note, (void *) "event");
+    async_event_handler_mark (e);
+    async_signal_handler_mark (h);
+    drain ();
+    EXPECT_EQ (fired, (std::vector<std::string>{ "signal", "event" }));
+    delete_async_signal_handler (&h);
+    EXPECT_EQ (h, nullptr);
+    delete_async_event_handler (e);
+  });
 }
 
 /* An interrupt handed over for the host wait runs when the wait ends,
@@ -88,41 +98,43 @@ TEST_F (EventLoopTest, SignalHandlerRunsBeforeQueuedWork)
    reports the descriptor, and alone it is an interrupted wait.  */
 TEST_F (EventLoopTest, InterruptDuringTheHostWaitRunsItsHandler)
 {
-  int fds[2];
-  ASSERT_EQ (pipe (fds), 0);
-  ASSERT_EQ (write (fds[1], "x", 1), 1);
-  struct async_signal_handler *h
-    = async_signal_handler_new (note, (void *) "interrupt");
-  /* A first wait sets the interrupt event up, as start-up does.  */
-  struct timeval none = { 0, 0 };
-  EXPECT_EQ (kez_select (0, nullptr, nullptr, nullptr, &none), 0);
-  for (int ready : { 1, 0 })
-    {
-      SCOPED_TRACE (ready);
-      fired.clear ();
-      deliver_async_signal_handler (h, 1);
-      fd_set readfds;
-      FD_ZERO (&readfds);
-      if (ready)
-	FD_SET (fds[0], &readfds);
-      struct timeval timeout = { 5, 0 };
-      errno = 0;
-      int n = kez_select (fds[0] + 1, &readfds, nullptr, nullptr, &timeout);
-      EXPECT_EQ (fired, (std::vector<std::string> { "interrupt" }));
-      if (ready)
-	{
-	  EXPECT_EQ (n, 1);
-	  EXPECT_TRUE (FD_ISSET (fds[0], &readfds));
-	}
-      else
-	{
-	  EXPECT_EQ (n, -1);
-	  EXPECT_EQ (errno, EINTR);
-	}
-    }
-  delete_async_signal_handler (&h);
-  close (fds[0]);
-  close (fds[1]);
+  test_in_fresh_process ([] () {
+    int fds[2];
+    ASSERT_EQ (pipe (fds), 0);
+    ASSERT_EQ (write (fds[1], "x", 1), 1);
+    struct async_signal_handler *h
+      = async_signal_handler_new (note, (void *) "interrupt");
+    /* A first wait sets the interrupt event up, as start-up does.  */
+    struct timeval none = { 0, 0 };
+    EXPECT_EQ (kez_select (0, nullptr, nullptr, nullptr, &none), 0);
+    for (int ready : { 1, 0 })
+      {
+	SCOPED_TRACE (ready);
+	fired.clear ();
+	deliver_async_signal_handler (h, 1);
+	fd_set readfds;
+	FD_ZERO (&readfds);
+	if (ready)
+	  FD_SET (fds[0], &readfds);
+	struct timeval timeout = { 5, 0 };
+	errno = 0;
+	int n = kez_select (fds[0] + 1, &readfds, nullptr, nullptr, &timeout);
+	EXPECT_EQ (fired, (std::vector<std::string>{ "interrupt" }));
+	if (ready)
+	  {
+	    EXPECT_EQ (n, 1);
+	    EXPECT_TRUE (FD_ISSET (fds[0], &readfds));
+	  }
+	else
+	  {
+	    EXPECT_EQ (n, -1);
+	    EXPECT_EQ (errno, EINTR);
+	  }
+      }
+    delete_async_signal_handler (&h);
+    close (fds[0]);
+    close (fds[1]);
+  });
 }
 
 int reads;
@@ -143,14 +155,16 @@ read_one (int error, void *)
    handler call reads one byte.  */
 TEST_F (EventLoopTest, ReadyDescriptorServedOneEventAtATime)
 {
-  ASSERT_EQ (pipe (pipe_fds), 0);
-  reads = 0;
-  ASSERT_EQ (write (pipe_fds[1], "abq", 3), 3);
-  file_handler_add (pipe_fds[0], read_one, nullptr);
-  drain ();
-  EXPECT_EQ (reads, 3);
-  close (pipe_fds[0]);
-  close (pipe_fds[1]);
+  test_in_fresh_process ([] () {
+    ASSERT_EQ (pipe (pipe_fds), 0);
+    reads = 0;
+    ASSERT_EQ (write (pipe_fds[1], "abq", 3), 3);
+    file_handler_add (pipe_fds[0], read_one, nullptr);
+    drain ();
+    EXPECT_EQ (reads, 3);
+    close (pipe_fds[0]);
+    close (pipe_fds[1]);
+  });
 }
 
 void
@@ -170,8 +184,8 @@ on_command_error (void)
 /* An error thrown by a handler is reported and the loop goes on.  */
 TEST_F (EventLoopTest, RunReportsErrorsAndGoesOn)
 {
-  test_run_caught ([] ()
-    {
+  test_in_fresh_process ([] () {
+    test_run_caught ([] () {
       errors_seen = 0;
       observer_attach_command_error (on_command_error);
       struct async_event_handler *bad
@@ -180,41 +194,44 @@ TEST_F (EventLoopTest, RunReportsErrorsAndGoesOn)
       event_timer_create (0, note, (void *) "after");
       event_loop_run ();
     });
-  EXPECT_EQ (test_stderr_take (), "handler failed\n");
-  EXPECT_EQ (errors_seen, 1);
-  EXPECT_EQ (fired, (std::vector<std::string> { "after" }));
+    EXPECT_EQ (test_stderr_take (), "handler failed\n");
+    EXPECT_EQ (errors_seen, 1);
+    EXPECT_EQ (fired, (std::vector<std::string>{ "after" }));
+  });
 }
 
 TEST_F (EventLoopTest, SixtyFifthDescriptorNeverWaitedOn)
 {
-  std::vector<int> fds;
-  for (int i = 0; i < 65; i++)
-    {
-      int p[2];
-      ASSERT_EQ (pipe (p), 0);
-      fds.push_back (p[0]);
-      fds.push_back (p[1]);
-      file_handler_add (p[0], read_one, nullptr);
-    }
-  /* Make only the 65th ready: the wait must not see it.  */
-  int last_read = fds[64 * 2];
-  ASSERT_EQ (write (fds[64 * 2 + 1], "x", 1), 1);
-  event_timer_create (50, note, (void *) "timeout");
-  reads = 0;
-  for (int i = 0; i < 10 && fired.empty (); i++)
-    event_loop_step ();
-  EXPECT_EQ (reads, 0);
-  EXPECT_EQ (fired, (std::vector<std::string> { "timeout" }));
-  (void) last_read;
-  for (size_t i = 0; i < fds.size (); i += 2)
-    file_handler_delete (fds[i]);
-  for (int fd : fds)
-    close (fd);
+  test_in_fresh_process ([] () {
+    std::vector<int> fds;
+    for (int i = 0; i < 65; i++)
+      {
+	int p[2];
+	ASSERT_EQ (pipe (p), 0);
+	fds.push_back (p[0]);
+	fds.push_back (p[1]);
+	file_handler_add (p[0], read_one, nullptr);
+      }
+    /* Make only the 65th ready: the wait must not see it.  */
+    int last_read = fds[64 * 2];
+    ASSERT_EQ (write (fds[64 * 2 + 1], "x", 1), 1);
+    event_timer_create (50, note, (void *) "timeout");
+    reads = 0;
+    for (int i = 0; i < 10 && fired.empty (); i++)
+      event_loop_step ();
+    EXPECT_EQ (reads, 0);
+    EXPECT_EQ (fired, (std::vector<std::string>{ "timeout" }));
+    (void) last_read;
+    for (size_t i = 0; i < fds.size (); i += 2)
+      file_handler_delete (fds[i]);
+    for (int fd : fds)
+      close (fd);
+  });
 }
 
 TEST_F (EventLoopTest, UsleepViaSelectWaits)
 {
-  EXPECT_EQ (usleep_via_select (1000), 0);
+  test_in_fresh_process ([] () { EXPECT_EQ (usleep_via_select (1000), 0); });
 }
 
 }
@@ -232,9 +249,9 @@ throwing_timer (void *)
 
 TEST_F (EventLoopTest, ThrowingTimerFiresOnceAndLaterTimersStillRun)
 {
-  thrower_runs = 0;
-  test_run_caught ([] ()
-    {
+  test_in_fresh_process ([] () {
+    thrower_runs = 0;
+    test_run_caught ([] () {
       event_timer_create (0, throwing_timer, nullptr);
       event_timer_create (5, note, (void *) "later");
       int idle[2];
@@ -246,8 +263,9 @@ TEST_F (EventLoopTest, ThrowingTimerFiresOnceAndLaterTimersStillRun)
       close (idle[0]);
       close (idle[1]);
     });
-  EXPECT_EQ (thrower_runs, 1);
-  EXPECT_EQ (fired, (std::vector<std::string> { "later" }));
+    EXPECT_EQ (thrower_runs, 1);
+    EXPECT_EQ (fired, (std::vector<std::string>{ "later" }));
+  });
 }
 
 } // namespace

@@ -459,6 +459,8 @@ test_int_type ()
 }
 
 /* Record values 10, 20, ... until the history holds at least N.  */
+/* Each test counts the value history from empty: it runs in a fresh
+   process, since other tests print values into the history too.  */
 class HistoryTest : public ::testing::Test
 {
 protected:
@@ -490,107 +492,114 @@ protected:
 
 TEST_F (HistoryTest, EmptyHistoryFirst)
 {
-  if (recorded != 0)
-    GTEST_SKIP () << "history already filled";
-  EXPECT_EQ (history_error (0), "The history is empty.");
-  const char *end = nullptr;
-  std::string msg;
-  test_run_caught ([&] () { history_value_from_text ("$", &end); }, &msg);
-  EXPECT_EQ (msg, "The history is empty.");
+  test_in_fresh_process ([] () {
+    EXPECT_EQ (history_error (0), "The history is empty.");
+    const char *end = nullptr;
+    std::string msg;
+    test_run_caught ([&] () { history_value_from_text ("$", &end); }, &msg);
+    EXPECT_EQ (msg, "The history is empty.");
+  });
 }
 
 TEST_F (HistoryTest, RelativeAndAbsoluteReferences)
 {
-  record_up_to (3);
-  EXPECT_EQ (history (0), 30);
-  EXPECT_EQ (history (-1), 20);
-  EXPECT_EQ (history (-2), 10);
-  EXPECT_EQ (history (1), 10);
-  EXPECT_EQ (history_error (-3), "History does not go back to $$3.");
-  EXPECT_EQ (history_error (4), "History has not yet reached $4.");
+  test_in_fresh_process ([] () {
+    record_up_to (3);
+    EXPECT_EQ (history (0), 30);
+    EXPECT_EQ (history (-1), 20);
+    EXPECT_EQ (history (-2), 10);
+    EXPECT_EQ (history (1), 10);
+    EXPECT_EQ (history_error (-3), "History does not go back to $$3.");
+    EXPECT_EQ (history_error (4), "History has not yet reached $4.");
 
-  struct
-  {
-    const char *text;
-    LONGEST value;
-    size_t consumed;
-  } refs[] = { { "$", 30, 1 }, { "$$", 20, 2 }, { "$$0", 30, 3 },
-	       { "$$2+1", 10, 3 }, { "$2", 20, 2 }, { "$0", 30, 2 } };
-  for (const auto &r : refs)
+    struct
     {
-      SCOPED_TRACE (r.text);
-      const char *end = r.text;
-      struct value *v = history_value_from_text (r.text, &end);
-      ASSERT_NE (v, nullptr);
-      EXPECT_EQ (value_to_long (v), r.value);
-      EXPECT_EQ ((size_t) (end - r.text), r.consumed);
-    }
-  for (const char *name : { "$1a", "$_", "$foo", "$$_x", "x" })
-    {
-      const char *end = name;
-      EXPECT_EQ (history_value_from_text (name, &end), nullptr) << name;
-      EXPECT_EQ (end, name);
-    }
+      const char *text;
+      LONGEST value;
+      size_t consumed;
+    } refs[] = { { "$", 30, 1 },     { "$$", 20, 2 }, { "$$0", 30, 3 },
+		 { "$$2+1", 10, 3 }, { "$2", 20, 2 }, { "$0", 30, 2 } };
+    for (const auto &r : refs)
+      {
+	SCOPED_TRACE (r.text);
+	const char *end = r.text;
+	struct value *v = history_value_from_text (r.text, &end);
+	ASSERT_NE (v, nullptr);
+	EXPECT_EQ (value_to_long (v), r.value);
+	EXPECT_EQ ((size_t) (end - r.text), r.consumed);
+      }
+    for (const char *name : { "$1a", "$_", "$foo", "$$_x", "x" })
+      {
+	const char *end = name;
+	EXPECT_EQ (history_value_from_text (name, &end), nullptr) << name;
+	EXPECT_EQ (end, name);
+      }
 
-  /* Numbers too large for the history say which way they went wrong.  */
-  struct
-  {
-    const char *text;
-    const char *message;
-  } too_far[] = {
-    { "$99999999999", "History has not yet reached $99999999999." },
-    { "$$99999999999", "History does not go back to $$99999999999." },
-  };
-  for (const auto &c : too_far)
+    /* Numbers too large for the history say which way they went wrong.  */
+    struct
     {
-      const char *end = c.text;
-      std::string msg;
-      test_run_caught ([&] () { history_value_from_text (c.text, &end); },
-		       &msg);
-      EXPECT_EQ (msg, c.message) << c.text;
-    }
+      const char *text;
+      const char *message;
+    } too_far[] = {
+      { "$99999999999", "History has not yet reached $99999999999." },
+      { "$$99999999999", "History does not go back to $$99999999999." },
+    };
+    for (const auto &c : too_far)
+      {
+	const char *end = c.text;
+	std::string msg;
+	test_run_caught ([&] () { history_value_from_text (c.text, &end); },
+			 &msg);
+	EXPECT_EQ (msg, c.message) << c.text;
+      }
+  });
 }
 
 TEST_F (HistoryTest, SecondChunkAndCopies)
 {
-  record_up_to (61);
-  EXPECT_EQ (history (1), 10);
-  EXPECT_EQ (history (60), 600);
-  EXPECT_EQ (history (61), 610);
-  EXPECT_EQ (history (0), 610);
+  test_in_fresh_process ([] () {
+    record_up_to (61);
+    EXPECT_EQ (history (1), 10);
+    EXPECT_EQ (history (60), 600);
+    EXPECT_EQ (history (61), 610);
+    EXPECT_EQ (history (0), 610);
 
-  /* A value read from the history is a copy.  */
-  struct value *v = value_history_get (1);
-  value_contents_raw_ptr (v)[0] = 0x7f;
-  EXPECT_EQ (history (1), 10);
-  EXPECT_FALSE (value_is_modifiable (v));
+    /* A value read from the history is a copy.  */
+    struct value *v = value_history_get (1);
+    value_contents_raw_ptr (v)[0] = 0x7f;
+    EXPECT_EQ (history (1), 10);
+    EXPECT_FALSE (value_is_modifiable (v));
+  });
 }
 
 TEST_F (HistoryTest, ShowValuesListsTenAroundAnIndex)
 {
-  record_up_to (61);
-  enum language saved = current_language_code ();
-  test_arch::use_for_expressions ();
-  std::string msg;
-  test_stdout_take ();
-  struct exception_record rec = test_run_caught ([] ()
-    {
-      char line[] = "show values 3";
-      run_command_line (line, 0);
-    }, &msg);
-  ASSERT_EQ (rec.reason, 0) << msg;
-  std::string out = test_stdout_take ();
-  EXPECT_EQ (out.substr (0, 10), "$1 = 10\n$2");
-  EXPECT_NE (out.find ("$10 = 100\n"), std::string::npos) << out;
-  EXPECT_EQ (out.find ("$11 ="), std::string::npos) << out;
+  test_in_fresh_process ([] () {
+    record_up_to (61);
+    enum language saved = current_language_code ();
+    test_arch::use_for_expressions ();
+    std::string msg;
+    test_stdout_take ();
+    struct exception_record rec = test_run_caught (
+      [] () {
+	char line[] = "show values 3";
+	run_command_line (line, 0);
+      },
+      &msg);
+    ASSERT_EQ (rec.reason, 0) << msg;
+    std::string out = test_stdout_take ();
+    EXPECT_EQ (out.substr (0, 10), "$1 = 10\n$2");
+    EXPECT_NE (out.find ("$10 = 100\n"), std::string::npos) << out;
+    EXPECT_EQ (out.find ("$11 ="), std::string::npos) << out;
 
-  /* "+" goes on where the listing stopped.  */
-  char plus[] = "show values +";
-  test_run_caught ([&] () { run_command_line (plus, 0); }, &msg);
-  out = test_stdout_take ();
-  EXPECT_EQ (out.substr (0, 12), "$11 = 110\n$1") << out;
-  EXPECT_NE (out.find ("$20 = 200\n"), std::string::npos) << out;
-  language_select (saved);
+    /* "+" goes on where the listing stopped.  */
+    char plus[] = "show values +";
+    test_run_caught ([&] () { run_command_line (plus, 0); }, &msg);
+    out = test_stdout_take ();
+    EXPECT_EQ (out.substr (0, 12), "$11 = 110\n$1") << out;
+    EXPECT_NE (out.find ("$20 = 200\n"), std::string::npos) << out;
+    language_select (saved);
+  });
 }
 
 /* ------------------------------------------------------------------ */

@@ -12,6 +12,9 @@
 
 namespace {
 
+/* The tests of the languages before any starts run in a fresh process:
+   once another test has started the debugger's modules, Python is
+   running.  */
 class ExtensionTest : public ::testing::Test
 {
 protected:
@@ -53,29 +56,32 @@ TEST_F (ExtensionTest, LanguageOfFile)
 
 TEST_F (ExtensionTest, Definitions)
 {
-  const struct extension_language_defn *kez = get_ext_lang_defn (EXT_LANG_KEZ);
-  EXPECT_STREQ (ext_lang_capital_name (kez), "KEZ");
-  EXPECT_STREQ (ext_lang_script_suffix (kez), ".kez");
-  EXPECT_STREQ (ext_lang_auto_load_suffix (kez), "-kez.kez");
-  EXPECT_TRUE (ext_lang_present (kez));
-  EXPECT_NE (ext_lang_script_sourcer (kez), nullptr);
-  EXPECT_EQ (ext_lang_active (), kez);
+  test_in_fresh_process ([] () {
+    const struct extension_language_defn *kez
+      = get_ext_lang_defn (EXT_LANG_KEZ);
+    EXPECT_STREQ (ext_lang_capital_name (kez), "KEZ");
+    EXPECT_STREQ (ext_lang_script_suffix (kez), ".kez");
+    EXPECT_STREQ (ext_lang_auto_load_suffix (kez), "-kez.kez");
+    EXPECT_TRUE (ext_lang_present (kez));
+    EXPECT_NE (ext_lang_script_sourcer (kez), nullptr);
+    EXPECT_EQ (ext_lang_active (), kez);
 
-  const struct extension_language_defn *quillon
-    = get_ext_lang_defn (EXT_LANG_QUILLON);
-  EXPECT_STREQ (ext_lang_auto_load_suffix (quillon), "-kez.scm");
-  EXPECT_FALSE (ext_lang_present (quillon));
-  EXPECT_EQ (ext_lang_script_sourcer (quillon), nullptr);
-  EXPECT_EQ (ext_lang_auto_load_enabled (quillon), 0);
-  EXPECT_EQ (ext_lang_initialized_p (quillon), 0);
+    const struct extension_language_defn *quillon
+      = get_ext_lang_defn (EXT_LANG_QUILLON);
+    EXPECT_STREQ (ext_lang_auto_load_suffix (quillon), "-kez.scm");
+    EXPECT_FALSE (ext_lang_present (quillon));
+    EXPECT_EQ (ext_lang_script_sourcer (quillon), nullptr);
+    EXPECT_EQ (ext_lang_auto_load_enabled (quillon), 0);
+    EXPECT_EQ (ext_lang_initialized_p (quillon), 0);
 
-  const struct extension_language_defn *python
-    = get_ext_lang_defn (EXT_LANG_PYTHON);
-  EXPECT_STREQ (ext_lang_capital_name (python), "Python");
-  EXPECT_TRUE (ext_lang_present (python));
-  EXPECT_NE (ext_lang_script_sourcer (python), nullptr);
-  /* The interpreter starts with the module initialisers only.  */
-  EXPECT_EQ (ext_lang_initialized_p (python), 0);
+    const struct extension_language_defn *python
+      = get_ext_lang_defn (EXT_LANG_PYTHON);
+    EXPECT_STREQ (ext_lang_capital_name (python), "Python");
+    EXPECT_TRUE (ext_lang_present (python));
+    EXPECT_NE (ext_lang_script_sourcer (python), nullptr);
+    /* The interpreter starts with the module initialisers only.  */
+    EXPECT_EQ (ext_lang_initialized_p (python), 0);
+  });
 }
 
 TEST_F (ExtensionTest, UnsupportedLanguages)
@@ -91,18 +97,21 @@ TEST_F (ExtensionTest, UnsupportedLanguages)
 
 TEST_F (ExtensionTest, HooksWithoutLanguages)
 {
-  EXPECT_EQ (apply_ext_lang_val_pretty_printer (nullptr, nullptr, 0, 0,
-						nullptr, 0, nullptr, nullptr,
-						nullptr), 0);
-  struct ext_lang_type_printers *printers = ext_lang_type_printers_start ();
-  EXPECT_EQ (apply_ext_lang_type_printers (printers, nullptr), nullptr);
-  ext_lang_type_printers_free (printers);
-  EXPECT_EQ (ext_lang_apply_frame_filter (nullptr, 0, 0, nullptr, 0, -1),
-	     EXT_LANG_BT_NO_FILTERS);
-  EXPECT_NE (breakpoint_ext_lang_cond_says_stop (nullptr), 0);
-  EXPECT_EQ (ext_lang_with_bp_condition (nullptr, EXT_LANG_NONE), nullptr);
-  EXPECT_EQ (ext_lang_matching_xmethod_workers (nullptr, "m"), nullptr);
-  ext_lang_before_prompt ("(kez) ");
+  test_in_fresh_process ([] () {
+    EXPECT_EQ (apply_ext_lang_val_pretty_printer (nullptr, nullptr, 0, 0,
+						  nullptr, 0, nullptr, nullptr,
+						  nullptr),
+	       0);
+    struct ext_lang_type_printers *printers = ext_lang_type_printers_start ();
+    EXPECT_EQ (apply_ext_lang_type_printers (printers, nullptr), nullptr);
+    ext_lang_type_printers_free (printers);
+    EXPECT_EQ (ext_lang_apply_frame_filter (nullptr, 0, 0, nullptr, 0, -1),
+	       EXT_LANG_BT_NO_FILTERS);
+    EXPECT_NE (breakpoint_ext_lang_cond_says_stop (nullptr), 0);
+    EXPECT_EQ (ext_lang_with_bp_condition (nullptr, EXT_LANG_NONE), nullptr);
+    EXPECT_EQ (ext_lang_matching_xmethod_workers (nullptr, "m"), nullptr);
+    ext_lang_before_prompt ("(kez) ");
+  });
 }
 
 TEST_F (ExtensionTest, QuitFlagIsConsumed)

@@ -82,21 +82,23 @@ protected:
 
 TEST_F (InferiorTest, AddedInferiorsAreListedNewestFirst)
 {
-  EXPECT_EQ (test_command ("info inferiors"),
-	     header + row (true, 1, "<null>"));
-  EXPECT_EQ (test_command ("add-inferior -copies 2"),
-	     "Added inferior 2\nAdded inferior 3\n");
-  EXPECT_EQ (test_command ("info inferiors"),
-	     header + row (false, 3, "<null>") + row (false, 2, "<null>")
-	     + row (true, 1, "<null>"));
-  EXPECT_EQ (test_command ("info inferiors 2"),
-	     header + row (false, 2, "<null>"));
-  EXPECT_EQ (test_command ("info inferiors 7"), "No inferiors.\n");
-  /* Each added inferior has a program space of its own.  */
-  EXPECT_NE (find_inferior_by_number (2)->pspace,
-	     find_inferior_by_number (3)->pspace);
-  EXPECT_EQ (program_spaces_count (), 3);
-  EXPECT_EQ (inferiors_count (), 3);
+  test_in_fresh_process ([&] () {
+    EXPECT_EQ (test_command ("info inferiors"),
+	       header + row (true, 1, "<null>"));
+    EXPECT_EQ (test_command ("add-inferior -copies 2"),
+	       "Added inferior 2\nAdded inferior 3\n");
+    EXPECT_EQ (test_command ("info inferiors"),
+	       header + row (false, 3, "<null>") + row (false, 2, "<null>")
+		 + row (true, 1, "<null>"));
+    EXPECT_EQ (test_command ("info inferiors 2"),
+	       header + row (false, 2, "<null>"));
+    EXPECT_EQ (test_command ("info inferiors 7"), "No inferiors.\n");
+    /* Each added inferior has a program space of its own.  */
+    EXPECT_NE (find_inferior_by_number (2)->pspace,
+	       find_inferior_by_number (3)->pspace);
+    EXPECT_EQ (program_spaces_count (), 3);
+    EXPECT_EQ (inferiors_count (), 3);
+  });
 }
 
 struct command_case
@@ -107,108 +109,119 @@ struct command_case
 
 TEST_F (InferiorTest, AddAndCloneArguments)
 {
-  const struct command_case cases[] = {
-    { "add-inferior -copies -1", "" },
-    { "add-inferior foo", "Invalid argument" },
-    { "add-inferior -copies", "No argument to -copies" },
-    { "add-inferior -exec", "No argument to -exec" },
-    { "add-inferior -bogus", "Added inferior 2\n" },
-    { "clone-inferior -copies -1", "Invalid copies number" },
-    { "clone-inferior 1 2", "Invalid argument" },
-    { "clone-inferior 99", "Inferior ID 99 not known." },
-    { "clone-inferior -copies", "No argument to -copies" },
-    { "clone-inferior -bogus 2", "Added inferior 3.\n" },
-    { "clone-inferior -copies 2", "Added inferior 4.\nAdded inferior 5.\n" },
-  };
-  for (const struct command_case &c : cases)
-    EXPECT_EQ (test_command (c.command), c.output) << c.command;
-  /* Commands that switch inferiors restore the current one.  */
-  EXPECT_EQ (inferior_current ()->num, 1);
-  EXPECT_EQ (current_program_space, inferior_current ()->pspace);
+  test_in_fresh_process ([&] () {
+    const struct command_case cases[] = {
+      { "add-inferior -copies -1", "" },
+      { "add-inferior foo", "Invalid argument" },
+      { "add-inferior -copies", "No argument to -copies" },
+      { "add-inferior -exec", "No argument to -exec" },
+      { "add-inferior -bogus", "Added inferior 2\n" },
+      { "clone-inferior -copies -1", "Invalid copies number" },
+      { "clone-inferior 1 2", "Invalid argument" },
+      { "clone-inferior 99", "Inferior ID 99 not known." },
+      { "clone-inferior -copies", "No argument to -copies" },
+      { "clone-inferior -bogus 2", "Added inferior 3.\n" },
+      { "clone-inferior -copies 2", "Added inferior 4.\nAdded inferior 5.\n" },
+    };
+    for (const struct command_case &c : cases)
+      EXPECT_EQ (test_command (c.command), c.output) << c.command;
+    /* Commands that switch inferiors restore the current one.  */
+    EXPECT_EQ (inferior_current ()->num, 1);
+    EXPECT_EQ (current_program_space, inferior_current ()->pspace);
+  });
 }
 
 TEST_F (InferiorTest, RemoveWarnsForCurrentActiveAndUnknownInferiors)
 {
-  test_command ("add-inferior -copies 3");
-  inferior_mark_appeared (find_inferior_by_number (3), 4321);
-  EXPECT_EQ (test_command ("remove-inferiors"),
-	     "Requires an argument (inferior id(s) to remove)");
-  EXPECT_EQ (test_command ("remove-inferiors 1 2-4 9"), "");
-  EXPECT_EQ (warnings (),
-	     "warning: Can not remove current symbol inferior 1.\n"
-	     "warning: Can not remove active inferior 3.\n"
-	     "warning: Inferior ID 9 not known.\n");
-  EXPECT_FALSE (inferior_number_valid (2));
-  EXPECT_TRUE (inferior_number_valid (3));
-  EXPECT_FALSE (inferior_number_valid (4));
-  /* Their program spaces went with them.  */
-  EXPECT_EQ (program_spaces_count (), 2);
-  EXPECT_EQ (inferior_number_of_pid (4321), 3);
-  EXPECT_EQ (inferior_pid_of_number (3), 4321);
-  EXPECT_EQ (inferior_pid_of_number (2), -1);
-  EXPECT_EQ (test_command ("info inferiors 3"),
-	     header + row (false, 3, "process 4321"));
-  inferior_exit_silent (4321);
+  test_in_fresh_process ([&] () {
+    test_command ("add-inferior -copies 3");
+    inferior_mark_appeared (find_inferior_by_number (3), 4321);
+    EXPECT_EQ (test_command ("remove-inferiors"),
+	       "Requires an argument (inferior id(s) to remove)");
+    EXPECT_EQ (test_command ("remove-inferiors 1 2-4 9"), "");
+    EXPECT_EQ (warnings (),
+	       "warning: Can not remove current symbol inferior 1.\n"
+	       "warning: Can not remove active inferior 3.\n"
+	       "warning: Inferior ID 9 not known.\n");
+    EXPECT_FALSE (inferior_number_valid (2));
+    EXPECT_TRUE (inferior_number_valid (3));
+    EXPECT_FALSE (inferior_number_valid (4));
+    /* Their program spaces went with them.  */
+    EXPECT_EQ (program_spaces_count (), 2);
+    EXPECT_EQ (inferior_number_of_pid (4321), 3);
+    EXPECT_EQ (inferior_pid_of_number (3), 4321);
+    EXPECT_EQ (inferior_pid_of_number (2), -1);
+    EXPECT_EQ (test_command ("info inferiors 3"),
+	       header + row (false, 3, "process 4321"));
+    inferior_exit_silent (4321);
+  });
 }
 
 TEST_F (InferiorTest, SwitchingInferiors)
 {
-  test_command ("add-inferior");
-  EXPECT_EQ (test_command ("inferior 2"),
-	     "[Switching to inferior 2 [<null>] (<noexec>)]\n");
-  EXPECT_EQ (inferior_current ()->num, 2);
-  EXPECT_EQ (current_program_space, inferior_current ()->pspace);
-  EXPECT_TRUE (thread_id_equal (inferior_ptid, null_ptid));
-  EXPECT_EQ (test_command ("inferior 5"), "Inferior ID 5 not known.");
-  EXPECT_EQ (inferior_current ()->num, 2);
+  test_in_fresh_process ([&] () {
+    test_command ("add-inferior");
+    EXPECT_EQ (test_command ("inferior 2"),
+	       "[Switching to inferior 2 [<null>] (<noexec>)]\n");
+    EXPECT_EQ (inferior_current ()->num, 2);
+    EXPECT_EQ (current_program_space, inferior_current ()->pspace);
+    EXPECT_TRUE (thread_id_equal (inferior_ptid, null_ptid));
+    EXPECT_EQ (test_command ("inferior 5"), "Inferior ID 5 not known.");
+    EXPECT_EQ (inferior_current ()->num, 2);
+  });
 }
 
 TEST_F (InferiorTest, InferiorEventsAnnounceThePid)
 {
-  EXPECT_EQ (test_command ("show print inferior-events"),
-	     "Printing of inferior events is off.\n");
-  test_command ("set print inferior-events on");
-  EXPECT_EQ (test_command ("add-inferior"),
-	     "[New inferior 0]\nAdded inferior 2\n");
-  struct inferior *inf = find_inferior_by_number (2);
-  inferior_mark_appeared (inf, 99);
-  inferior_exit (99);
-  EXPECT_EQ (test_stdout_take (), "[Inferior 99 exited]\n");
-  inferior_mark_appeared (inf, 98);
-  inferior_detach (98);
-  EXPECT_EQ (test_stdout_take (), "[Inferior 98 detached]\n");
+  test_in_fresh_process ([&] () {
+    EXPECT_EQ (test_command ("show print inferior-events"),
+	       "Printing of inferior events is off.\n");
+    test_command ("set print inferior-events on");
+    EXPECT_EQ (test_command ("add-inferior"),
+	       "[New inferior 0]\nAdded inferior 2\n");
+    struct inferior *inf = find_inferior_by_number (2);
+    inferior_mark_appeared (inf, 99);
+    inferior_exit (99);
+    EXPECT_EQ (test_stdout_take (), "[Inferior 99 exited]\n");
+    inferior_mark_appeared (inf, 98);
+    inferior_detach (98);
+    EXPECT_EQ (test_stdout_take (), "[Inferior 98 detached]\n");
+  });
 }
 
 TEST_F (InferiorTest, LosingAProcessKeepsTheInferior)
 {
-  test_command ("add-inferior -copies 2");
-  struct inferior *parent = find_inferior_by_number (2);
-  struct inferior *child = find_inferior_by_number (3);
-  inferior_mark_appeared (parent, 700);
-  inferior_mark_appeared (child, 701);
-  parent->vfork_child = child;
-  child->vfork_parent = parent;
-  EXPECT_EQ (test_command ("info inferiors 2-3"),
-	     std::string (header) + "  3    process 701                         "
-	     "\n\tis vfork child of inferior 2\n"
-	     "  2    process 700                         "
-	     "\n\tis vfork parent of inferior 3\n");
-  EXPECT_TRUE (inferiors_any_live ());
+  test_in_fresh_process ([&] () {
+    test_command ("add-inferior -copies 2");
+    struct inferior *parent = find_inferior_by_number (2);
+    struct inferior *child = find_inferior_by_number (3);
+    inferior_mark_appeared (parent, 700);
+    inferior_mark_appeared (child, 701);
+    parent->vfork_child = child;
+    child->vfork_parent = parent;
+    EXPECT_EQ (test_command ("info inferiors 2-3"),
+	       std::string (header)
+		 + "  3    process 701                         "
+		   "\n\tis vfork child of inferior 2\n"
+		   "  2    process 700                         "
+		   "\n\tis vfork parent of inferior 3\n");
+    EXPECT_TRUE (inferiors_any_live ());
 
-  child->has_exit_code = 1;
-  child->exit_code = 3;
-  inferior_exit_silent (701);
-  EXPECT_EQ (child->pid, 0);
-  EXPECT_EQ (child->vfork_parent, nullptr);
-  EXPECT_EQ (parent->vfork_child, nullptr);
-  EXPECT_EQ (child->has_exit_code, 0);
-  EXPECT_EQ (child->num, 3);
-  EXPECT_EQ (test_command ("info inferiors 3"),
-	     header + row (false, 3, "<null>"));
+    child->has_exit_code = 1;
+    child->exit_code = 3;
+    inferior_exit_silent (701);
+    EXPECT_EQ (child->pid, 0);
+    EXPECT_EQ (child->vfork_parent, nullptr);
+    EXPECT_EQ (parent->vfork_child, nullptr);
+    EXPECT_EQ (child->has_exit_code, 0);
+    EXPECT_EQ (child->num, 3);
+    EXPECT_EQ (test_command ("info inferiors 3"),
+	       header + row (false, 3, "<null>"));
 
-  inferiors_discard_all ();
-  EXPECT_FALSE (inferiors_any_live ());
-  EXPECT_EQ (find_inferior_by_number (2)->pid, 0);
+    inferiors_discard_all ();
+    EXPECT_FALSE (inferiors_any_live ());
+    EXPECT_EQ (find_inferior_by_number (2)->pid, 0);
+  });
 }
 
 std::vector<std::string> slot_log;
@@ -229,23 +242,25 @@ slot_free (struct inferior *inf, void *data)
 
 TEST_F (InferiorTest, DataSlotsAreSavedThenFreed)
 {
-  /* Keys registered now have no slot in inferior 1, which exists
-     already; new inferiors have them.  */
-  const struct inferior_slot_key *key
-    = inferior_slot_register (slot_save, slot_free);
-  test_command ("add-inferior");
-  struct inferior *inf = find_inferior_by_number (2);
-  static char value[] = "v";
-  inferior_slot_set (inf, key, value);
-  EXPECT_EQ (inferior_slot_get (inf, key), value);
-  inferior_slots_clear (inf);
-  EXPECT_EQ (slot_log, (std::vector<std::string> { "save 2 v", "free 2 v" }));
-  EXPECT_EQ (inferior_slot_get (inf, key), nullptr);
+  test_in_fresh_process ([&] () {
+    /* Keys registered now have no slot in inferior 1, which exists
+         already; new inferiors have them.  */
+    const struct inferior_slot_key *key
+      = inferior_slot_register (slot_save, slot_free);
+    test_command ("add-inferior");
+    struct inferior *inf = find_inferior_by_number (2);
+    static char value[] = "v";
+    inferior_slot_set (inf, key, value);
+    EXPECT_EQ (inferior_slot_get (inf, key), value);
+    inferior_slots_clear (inf);
+    EXPECT_EQ (slot_log, (std::vector<std::string>{ "save 2 v", "free 2 v" }));
+    EXPECT_EQ (inferior_slot_get (inf, key), nullptr);
 
-  slot_log.clear ();
-  inferior_slot_set (inf, key, value);
-  test_command ("remove-inferiors 2");
-  EXPECT_EQ (slot_log, (std::vector<std::string> { "save 2 v", "free 2 v" }));
+    slot_log.clear ();
+    inferior_slot_set (inf, key, value);
+    test_command ("remove-inferiors 2");
+    EXPECT_EQ (slot_log, (std::vector<std::string>{ "save 2 v", "free 2 v" }));
+  });
 }
 
 int removed_observed;
@@ -258,27 +273,31 @@ note_removed (struct inferior *)
 
 TEST_F (InferiorTest, ProgramSpacesArePrunedWhenUnbound)
 {
-  observer_attach_inferior_removed (note_removed);
-  test_command ("add-inferior -copies 2");
-  EXPECT_EQ (test_command ("maint info program-spaces 9"),
-	     "program space ID 9 not known.");
-  std::string table = test_command ("maint info program-spaces");
-  EXPECT_EQ (table,
-	     "  Id   Executable        \n"
-	     "  3                      \n\tBound inferiors: ID 3 (process 0)\n"
-	     "  2                      \n\tBound inferiors: ID 2 (process 0)\n"
-	     "* 1                      \n\tBound inferiors: ID 1 (process 0)\n");
+  test_in_fresh_process ([&] () {
+    observer_attach_inferior_removed (note_removed);
+    test_command ("add-inferior -copies 2");
+    EXPECT_EQ (test_command ("maint info program-spaces 9"),
+	       "program space ID 9 not known.");
+    std::string table = test_command ("maint info program-spaces");
+    EXPECT_EQ (
+      table,
+      "  Id   Executable        \n"
+      "  3                      \n\tBound inferiors: ID 3 (process 0)\n"
+      "  2                      \n\tBound inferiors: ID 2 (process 0)\n"
+      "* 1                      \n\tBound inferiors: ID 1 (process 0)\n");
 
-  /* An inferior made automatically is pruned once it has no process, and
-     its program space with it.  */
-  find_inferior_by_number (3)->removable = 1;
-  inferiors_prune ();
-  EXPECT_FALSE (inferior_number_valid (3));
-  EXPECT_EQ (removed_observed, 1);
-  EXPECT_EQ (test_command ("maint info program-spaces 2"),
-	     "  Id   Executable        \n"
-	     "  2                      \n\tBound inferiors: ID 2 (process 0)\n");
-  EXPECT_EQ (program_spaces_count (), 2);
+    /* An inferior made automatically is pruned once it has no process, and
+         its program space with it.  */
+    find_inferior_by_number (3)->removable = 1;
+    inferiors_prune ();
+    EXPECT_FALSE (inferior_number_valid (3));
+    EXPECT_EQ (removed_observed, 1);
+    EXPECT_EQ (
+      test_command ("maint info program-spaces 2"),
+      "  Id   Executable        \n"
+      "  2                      \n\tBound inferiors: ID 2 (process 0)\n");
+    EXPECT_EQ (program_spaces_count (), 2);
+  });
 }
 
 int
@@ -292,36 +311,39 @@ shares_address_space (struct kezarch *)
    every inferior with its program space's.  */
 TEST_F (InferiorTest, AddressSpacesFollowTheSharingRule)
 {
-  test_command ("add-inferior -copies 2");
-  struct kezarch *arch = target_kezarch ();
-  struct sharing_case
-  {
-    kezarch_has_shared_address_space_ftype *rule;
-    bool shared;
-  };
-  const struct sharing_case cases[] = {
-    { shares_address_space, true },
-    { default_has_shared_address_space, false },
-    { shares_address_space, true },
-  };
-  for (const struct sharing_case &c : cases)
+  test_in_fresh_process ([&] () {
+    test_command ("add-inferior -copies 2");
+    struct kezarch *arch = target_kezarch ();
+    struct sharing_case
     {
-      set_kezarch_has_shared_address_space (arch, c.rule);
-      address_spaces_update ();
-      std::vector<int> numbers;
-      for (struct program_space *p = program_spaces; p != nullptr;
-	   p = p->next)
-	numbers.push_back (address_space_number (p->aspace));
-      const std::vector<int> expected
-	= c.shared ? std::vector<int> { 1, 1, 1 } : std::vector<int> { 1, 2, 3 };
-      EXPECT_EQ (numbers, expected) << c.shared;
-      for (struct inferior *inf = inferior_list; inf != nullptr;
-	   inf = inf->next)
-	EXPECT_EQ (inf->aspace, inf->pspace->aspace) << inf->num;
-    }
-  set_kezarch_has_shared_address_space (arch,
-					default_has_shared_address_space);
-  address_spaces_update ();
+      kezarch_has_shared_address_space_ftype *rule;
+      bool shared;
+    };
+    const struct sharing_case cases[] = {
+      { shares_address_space, true },
+      { default_has_shared_address_space, false },
+      { shares_address_space, true },
+    };
+    for (const struct sharing_case &c : cases)
+      {
+	set_kezarch_has_shared_address_space (arch, c.rule);
+	address_spaces_update ();
+	std::vector<int> numbers;
+	for (struct program_space *p = program_spaces; p != nullptr;
+	     p = p->next)
+	  numbers.push_back (address_space_number (p->aspace));
+	const std::vector<int> expected = c.shared
+					    ? std::vector<int>{ 1, 1, 1 }
+					    : std::vector<int>{ 1, 2, 3 };
+	EXPECT_EQ (numbers, expected) << c.shared;
+	for (struct inferior *inf = inferior_list; inf != nullptr;
+	     inf = inf->next)
+	  EXPECT_EQ (inf->aspace, inf->pspace->aspace) << inf->num;
+      }
+    set_kezarch_has_shared_address_space (arch,
+					  default_has_shared_address_space);
+    address_spaces_update ();
+  });
 }
 
 } // namespace

@@ -45,12 +45,7 @@ protected:
     set_target_kezarch (test_arch::get ());
     saved_uiout = current_uiout;
     current_uiout = cli_out_new (stdout_stream);
-    const char *word = "language";
-    if (find_cmd_in_list (&word, set_commands, nullptr, 1) == nullptr)
-      {
-	modules_initialise ();
-	top_level_init ();
-      }
+    test_debugger_init ();
     const struct language_descriptor *unknown
       = language_definition (language_unknown);
     test_c_language = *unknown;

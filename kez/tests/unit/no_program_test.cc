@@ -79,26 +79,28 @@ error_of (function_view<void ()> body)
 
 TEST_F (NoProgramTest, WhatNeedsAProgramRaisesOrdinaryErrors)
 {
-  EXPECT_EQ (error_of ([] () { current_arch (); }),
-	     "No architecture is selected.");
-  EXPECT_EQ (error_of ([] () { default_source_location_select (); }),
-	     "No symbol table is loaded.  Use the \"file\" command.");
-  EXPECT_EQ (error_of ([] () { raise_no_process (); }),
-	     "You can't do that without a process to debug.");
-  EXPECT_EQ (error_of ([] () { get_selected_frame ("No frame selected."); }),
-	     "No frame selected.");
-  /* The dummy target's answers.  */
-  EXPECT_EQ (error_of ([] () { target_kill (); }),
-	     "You can't do that without a process to debug.");
-  EXPECT_EQ (
-    error_of ([] () { target_async (inferior_event_callback, nullptr); }),
-    "You can't do that when your target is `None'");
+  test_in_fresh_process ([&] () {
+    EXPECT_EQ (error_of ([] () { current_arch (); }),
+	       "No architecture is selected.");
+    EXPECT_EQ (error_of ([] () { default_source_location_select (); }),
+	       "No symbol table is loaded.  Use the \"file\" command.");
+    EXPECT_EQ (error_of ([] () { raise_no_process (); }),
+	       "You can't do that without a process to debug.");
+    EXPECT_EQ (error_of ([] () { get_selected_frame ("No frame selected."); }),
+	       "No frame selected.");
+    /* The dummy target's answers.  */
+    EXPECT_EQ (error_of ([] () { target_kill (); }),
+	       "You can't do that without a process to debug.");
+    EXPECT_EQ (
+      error_of ([] () { target_async (inferior_event_callback, nullptr); }),
+      "You can't do that when your target is `None'");
 
-  std::string message;
-  struct exception_record rec
-    = test_run_caught ([] () { raise_value_optimized_out (); }, &message);
-  EXPECT_EQ (rec.error, ERR_OPTIMIZED_OUT);
-  EXPECT_EQ (message, "value has been optimized out");
+    std::string message;
+    struct exception_record rec
+      = test_run_caught ([] () { raise_value_optimized_out (); }, &message);
+    EXPECT_EQ (rec.error, ERR_OPTIMIZED_OUT);
+    EXPECT_EQ (message, "value has been optimized out");
+  });
 }
 
 TEST_F (NoProgramTest, StartUpServicesAnswerAsWithoutAProgram)

@@ -217,70 +217,76 @@ protected:
 
 TEST_F (ObjfilesTest, OpeningAFileTwiceSharesOneReferenceCountedBfd)
 {
-  std::string path = fixture ("prog");
-  struct bfd *a = kez_bfd_open (path.c_str (), nullptr, -1);
-  ASSERT_NE (a, nullptr);
-  struct bfd *b = kez_bfd_open (path.c_str (), nullptr, -1);
-  EXPECT_EQ (a, b);
-  EXPECT_EQ (kez_bfd_refcount (a), 2);
-  kez_bfd_unref (b);
-  EXPECT_EQ (kez_bfd_refcount (a), 1);
-  kez_bfd_unref (a);
-  /* Closed: a new open makes a new record.  */
-  struct bfd *c = kez_bfd_open (path.c_str (), nullptr, -1);
-  EXPECT_EQ (kez_bfd_refcount (c), 1);
-  kez_bfd_unref (c);
+  test_in_fresh_process ([&] () {
+    std::string path = fixture ("prog");
+    struct bfd *a = kez_bfd_open (path.c_str (), nullptr, -1);
+    ASSERT_NE (a, nullptr);
+    struct bfd *b = kez_bfd_open (path.c_str (), nullptr, -1);
+    EXPECT_EQ (a, b);
+    EXPECT_EQ (kez_bfd_refcount (a), 2);
+    kez_bfd_unref (b);
+    EXPECT_EQ (kez_bfd_refcount (a), 1);
+    kez_bfd_unref (a);
+    /* Closed: a new open makes a new record.  */
+    struct bfd *c = kez_bfd_open (path.c_str (), nullptr, -1);
+    EXPECT_EQ (kez_bfd_refcount (c), 1);
+    kez_bfd_unref (c);
+  });
 }
 
 TEST_F (ObjfilesTest, ChangedFileIsOpenedAnew)
 {
-  char dir[] = "/tmp/kez-objf-XXXXXX";
-  std::string copy;
-  ASSERT_NO_FATAL_FAILURE (copy_prog_into (dir, &copy));
-  struct bfd *a = kez_bfd_open (copy.c_str (), nullptr, -1);
-  ASSERT_NE (a, nullptr);
-  ASSERT_NO_FATAL_FAILURE (set_file_time (copy, 2000000));
-  struct bfd *b = kez_bfd_open (copy.c_str (), nullptr, -1);
-  ASSERT_NE (b, nullptr);
-  EXPECT_NE (a, b);
-  EXPECT_EQ (kez_bfd_refcount (a), 1);
-  EXPECT_EQ (kez_bfd_refcount (b), 1);
-  kez_bfd_unref (a);
-  kez_bfd_unref (b);
-  unlink (copy.c_str ());
-  rmdir (dir);
+  test_in_fresh_process ([&] () {
+    char dir[] = "/tmp/kez-objf-XXXXXX";
+    std::string copy;
+    ASSERT_NO_FATAL_FAILURE (copy_prog_into (dir, &copy));
+    struct bfd *a = kez_bfd_open (copy.c_str (), nullptr, -1);
+    ASSERT_NE (a, nullptr);
+    ASSERT_NO_FATAL_FAILURE (set_file_time (copy, 2000000));
+    struct bfd *b = kez_bfd_open (copy.c_str (), nullptr, -1);
+    ASSERT_NE (b, nullptr);
+    EXPECT_NE (a, b);
+    EXPECT_EQ (kez_bfd_refcount (a), 1);
+    EXPECT_EQ (kez_bfd_refcount (b), 1);
+    kez_bfd_unref (a);
+    kez_bfd_unref (b);
+    unlink (copy.c_str ());
+    rmdir (dir);
+  });
 }
 
 TEST_F (ObjfilesTest, SectionNumberingCountsTheFourSpecialSections)
 {
-  std::string path = fixture ("prog");
-  struct bfd *abfd = kez_bfd_open (path.c_str (), nullptr, -1);
-  ASSERT_NE (abfd, nullptr);
-  ASSERT_TRUE (bfd_check_format (abfd, bfd_object));
-  int n = bfd_count_sections (abfd);
-  EXPECT_EQ (kez_bfd_count_sections (abfd), n + 4);
-  EXPECT_EQ (kez_bfd_section_index (abfd, bfd_com_section_ptr), n);
-  EXPECT_EQ (kez_bfd_section_index (abfd, bfd_und_section_ptr), n + 1);
-  EXPECT_EQ (kez_bfd_section_index (abfd, bfd_abs_section_ptr), n + 2);
-  EXPECT_EQ (kez_bfd_section_index (abfd, bfd_ind_section_ptr),
-	     kez_bfd_count_sections (abfd) - 1);
-  EXPECT_EQ (kez_bfd_section_index (abfd, nullptr), -1);
-  asection *text = bfd_get_section_by_name (abfd, ".text");
-  EXPECT_EQ (kez_bfd_section_index (abfd, text), text->index);
+  test_in_fresh_process ([&] () {
+    std::string path = fixture ("prog");
+    struct bfd *abfd = kez_bfd_open (path.c_str (), nullptr, -1);
+    ASSERT_NE (abfd, nullptr);
+    ASSERT_TRUE (bfd_check_format (abfd, bfd_object));
+    int n = bfd_count_sections (abfd);
+    EXPECT_EQ (kez_bfd_count_sections (abfd), n + 4);
+    EXPECT_EQ (kez_bfd_section_index (abfd, bfd_com_section_ptr), n);
+    EXPECT_EQ (kez_bfd_section_index (abfd, bfd_und_section_ptr), n + 1);
+    EXPECT_EQ (kez_bfd_section_index (abfd, bfd_abs_section_ptr), n + 2);
+    EXPECT_EQ (kez_bfd_section_index (abfd, bfd_ind_section_ptr),
+	       kez_bfd_count_sections (abfd) - 1);
+    EXPECT_EQ (kez_bfd_section_index (abfd, nullptr), -1);
+    asection *text = bfd_get_section_by_name (abfd, ".text");
+    EXPECT_EQ (kez_bfd_section_index (abfd, text), text->index);
 
-  /* Contents are read once and kept.  */
-  bfd_size_type size1, size2;
-  const kez_byte *c1 = kez_bfd_map_section (text, &size1);
-  const kez_byte *c2 = kez_bfd_map_section (text, &size2);
-  EXPECT_EQ (c1, c2);
-  EXPECT_EQ (size1, bfd_section_size (text));
+    /* Contents are read once and kept.  */
+    bfd_size_type size1, size2;
+    const kez_byte *c1 = kez_bfd_map_section (text, &size1);
+    const kez_byte *c2 = kez_bfd_map_section (text, &size2);
+    EXPECT_EQ (c1, c2);
+    EXPECT_EQ (size1, bfd_section_size (text));
 
-  unsigned long crc1 = 0, crc2 = 1;
-  EXPECT_TRUE (kez_bfd_crc (abfd, &crc1));
-  EXPECT_TRUE (kez_bfd_crc (abfd, &crc2));
-  EXPECT_EQ (crc1, crc2);
-  EXPECT_FALSE (kez_bfd_requires_relocation (abfd));
-  kez_bfd_unref (abfd);
+    unsigned long crc1 = 0, crc2 = 1;
+    EXPECT_TRUE (kez_bfd_crc (abfd, &crc1));
+    EXPECT_TRUE (kez_bfd_crc (abfd, &crc2));
+    EXPECT_EQ (crc1, crc2);
+    EXPECT_FALSE (kez_bfd_requires_relocation (abfd));
+    kez_bfd_unref (abfd);
+  });
 }
 
 /* ------------------------------------------------------------------ */
@@ -361,135 +367,150 @@ check_against_nm (struct objfile *objfile, const std::string &file,
 
 TEST_F (ObjfilesTest, MinimalSymbolsOfAProgramMatchNm)
 {
-  struct objfile *objfile = load ("prog");
-  ASSERT_NE (objfile, nullptr);
-  EXPECT_TRUE (objfile->per_bfd->minsyms_read);
-  EXPECT_NE (objfile->flags & OBJF_OUT_OF_ORDER, 0);
-  check_against_nm (objfile, fixture ("prog"), "");
+  test_in_fresh_process ([&] () {
+    struct objfile *objfile = load ("prog");
+    ASSERT_NE (objfile, nullptr);
+    EXPECT_TRUE (objfile->per_bfd->minsyms_read);
+    EXPECT_NE (objfile->flags & OBJF_OUT_OF_ORDER, 0);
+    check_against_nm (objfile, fixture ("prog"), "");
 
-  /* The installed array is sorted by address.  */
-  int count = objfile->per_bfd->minsym_count;
-  for (int i = 1; i < count; i++)
-    EXPECT_LE (minsym_raw_address (objfile_minsym_at (objfile, i - 1)),
-	       minsym_raw_address (objfile_minsym_at (objfile, i)));
-  /* The terminator has no name.  */
-  EXPECT_EQ (minsym_linkage_name (objfile_minsym_at (objfile, count)),
-	     nullptr);
+    /* The installed array is sorted by address.  */
+    int count = objfile->per_bfd->minsym_count;
+    for (int i = 1; i < count; i++)
+      EXPECT_LE (minsym_raw_address (objfile_minsym_at (objfile, i - 1)),
+		 minsym_raw_address (objfile_minsym_at (objfile, i)));
+    /* The terminator has no name.  */
+    EXPECT_EQ (minsym_linkage_name (objfile_minsym_at (objfile, count)),
+	       nullptr);
+  });
 }
 
 TEST_F (ObjfilesTest, MinimalSymbolsOfAPositionIndependentProgramMatchNm)
 {
-  struct objfile *objfile = load ("prog-pie");
-  ASSERT_NE (objfile, nullptr);
-  check_against_nm (objfile, fixture ("prog-pie"), "");
+  test_in_fresh_process ([&] () {
+    struct objfile *objfile = load ("prog-pie");
+    ASSERT_NE (objfile, nullptr);
+    check_against_nm (objfile, fixture ("prog-pie"), "");
+  });
 }
 
 TEST_F (ObjfilesTest, StrippedLibraryTakesItsSymbolsFromTheDynamicTable)
 {
-  struct objfile *objfile = load ("libfix-stripped.so");
-  ASSERT_NE (objfile, nullptr);
-  EXPECT_TRUE (nm_listing (fixture ("libfix-stripped.so")).empty ());
-  check_against_nm (objfile, fixture ("libfix-stripped.so"), "-D", 2);
-  std::vector<struct minimal_symbol *> f = symbols_named (objfile,
-							  "lib_function");
-  ASSERT_EQ (f.size (), 1u);
-  EXPECT_EQ (minsym_kind (f[0]), MINSYM_TEXT);
+  test_in_fresh_process ([&] () {
+    struct objfile *objfile = load ("libfix-stripped.so");
+    ASSERT_NE (objfile, nullptr);
+    EXPECT_TRUE (nm_listing (fixture ("libfix-stripped.so")).empty ());
+    check_against_nm (objfile, fixture ("libfix-stripped.so"), "-D", 2);
+    std::vector<struct minimal_symbol *> f
+      = symbols_named (objfile, "lib_function");
+    ASSERT_EQ (f.size (), 1u);
+    EXPECT_EQ (minsym_kind (f[0]), MINSYM_TEXT);
+  });
 }
 
 TEST_F (ObjfilesTest, UnstrippedLibraryIgnoresTheDynamicTable)
 {
-  struct objfile *objfile = load ("libfix.so");
-  ASSERT_NE (objfile, nullptr);
-  check_against_nm (objfile, fixture ("libfix.so"), "");
-  /* One lib_function, not one per table.  */
-  EXPECT_EQ (symbols_named (objfile, "lib_function").size (), 1u);
+  test_in_fresh_process ([&] () {
+    struct objfile *objfile = load ("libfix.so");
+    ASSERT_NE (objfile, nullptr);
+    check_against_nm (objfile, fixture ("libfix.so"), "");
+    /* One lib_function, not one per table.  */
+    EXPECT_EQ (symbols_named (objfile, "lib_function").size (), 1u);
+  });
 }
 
 TEST_F (ObjfilesTest, VersionsTrampolinesAndGotSlots)
 {
-  struct objfile *objfile = load ("prog");
-  ASSERT_NE (objfile, nullptr);
+  test_in_fresh_process ([&] () {
+    struct objfile *objfile = load ("prog");
+    ASSERT_NE (objfile, nullptr);
 
-  /* A default version is also recorded under the plain name.  */
-  std::vector<struct minimal_symbol *> impl
-    = symbols_named (objfile, "versioned_impl");
-  std::vector<struct minimal_symbol *> plain
-    = symbols_named (objfile, "versioned_name");
-  ASSERT_EQ (impl.size (), 1u);
-  ASSERT_EQ (plain.size (), 1u);
-  EXPECT_EQ (minsym_raw_address (plain[0]), minsym_raw_address (impl[0]));
-  EXPECT_EQ (symbols_named (objfile, "versioned_name@@VERS_1").size (), 1u);
+    /* A default version is also recorded under the plain name.  */
+    std::vector<struct minimal_symbol *> impl
+      = symbols_named (objfile, "versioned_impl");
+    std::vector<struct minimal_symbol *> plain
+      = symbols_named (objfile, "versioned_name");
+    ASSERT_EQ (impl.size (), 1u);
+    ASSERT_EQ (plain.size (), 1u);
+    EXPECT_EQ (minsym_raw_address (plain[0]), minsym_raw_address (impl[0]));
+    EXPECT_EQ (symbols_named (objfile, "versioned_name@@VERS_1").size (), 1u);
 
-  /* "puts@plt" is text, and "puts" a trampoline of the same size.  */
-  struct bound_minimal_symbol tramp
-    = minsym_lookup_trampoline ("puts", objfile);
-  ASSERT_NE (tramp.minsym, nullptr);
-  EXPECT_TRUE (minsym_created_by_debugger (tramp.minsym));
-  std::vector<struct minimal_symbol *> plt
-    = symbols_named (objfile, "puts@plt");
-  ASSERT_EQ (plt.size (), 1u);
-  EXPECT_EQ (minsym_kind (plt[0]), MINSYM_TEXT);
-  EXPECT_EQ (minsym_raw_address (plt[0]), minsym_raw_address (tramp.minsym));
-  EXPECT_EQ (minsym_size (plt[0]), minsym_size (tramp.minsym));
+    /* "puts@plt" is text, and "puts" a trampoline of the same size.  */
+    struct bound_minimal_symbol tramp
+      = minsym_lookup_trampoline ("puts", objfile);
+    ASSERT_NE (tramp.minsym, nullptr);
+    EXPECT_TRUE (minsym_created_by_debugger (tramp.minsym));
+    std::vector<struct minimal_symbol *> plt
+      = symbols_named (objfile, "puts@plt");
+    ASSERT_EQ (plt.size (), 1u);
+    EXPECT_EQ (minsym_kind (plt[0]), MINSYM_TEXT);
+    EXPECT_EQ (minsym_raw_address (plt[0]), minsym_raw_address (tramp.minsym));
+    EXPECT_EQ (minsym_size (plt[0]), minsym_size (tramp.minsym));
 
-  /* One pointer-sized .got.plt slot per imported function.  */
-  asection *got = bfd_get_section_by_name (objfile->obfd, ".got.plt");
-  ASSERT_NE (got, nullptr);
-  for (const char *name : { "puts@got.plt", "printf@got.plt",
-			    "strcpy@got.plt" })
-    {
-      std::vector<struct minimal_symbol *> slot
-	= symbols_named (objfile, name);
-      ASSERT_EQ (slot.size (), 1u) << name;
-      EXPECT_EQ (minsym_kind (slot[0]), MINSYM_SLOT_GOT_PLT);
-      EXPECT_EQ (minsym_size (slot[0]), 8u);
-      EXPECT_GE (minsym_raw_address (slot[0]), bfd_section_vma (got));
-      EXPECT_LT (minsym_raw_address (slot[0]),
-		 bfd_section_vma (got) + bfd_section_size (got));
-    }
+    /* One pointer-sized .got.plt slot per imported function.  */
+    asection *got = bfd_get_section_by_name (objfile->obfd, ".got.plt");
+    ASSERT_NE (got, nullptr);
+    for (const char *name :
+	 { "puts@got.plt", "printf@got.plt", "strcpy@got.plt" })
+      {
+	std::vector<struct minimal_symbol *> slot
+	  = symbols_named (objfile, name);
+	ASSERT_EQ (slot.size (), 1u) << name;
+	EXPECT_EQ (minsym_kind (slot[0]), MINSYM_SLOT_GOT_PLT);
+	EXPECT_EQ (minsym_size (slot[0]), 8u);
+	EXPECT_GE (minsym_raw_address (slot[0]), bfd_section_vma (got));
+	EXPECT_LT (minsym_raw_address (slot[0]),
+		   bfd_section_vma (got) + bfd_section_size (got));
+      }
 
-  /* Look-ups by name: external symbols, and the text-only look-up.  */
-  struct bound_minimal_symbol gf = minsym_lookup_name ("global_function");
-  ASSERT_NE (gf.minsym, nullptr);
-  EXPECT_EQ (gf.objfile, objfile);
-  EXPECT_EQ (minsym_lookup_text ("global_counter", nullptr).minsym, nullptr);
-  EXPECT_EQ (minsym_lookup_text ("global_function", nullptr).minsym,
-	     gf.minsym);
-  EXPECT_EQ (minsym_lookup_by_pc_and_name (bound_minsym_address (gf),
-					   "global_function", nullptr),
-	     gf.minsym);
-  EXPECT_EQ (minsym_lookup_name ("no_such_symbol").minsym, nullptr);
-  EXPECT_EQ (minsym_lookup_any_objfile ("file_local_helper").objfile,
-	     objfile);
-  /* A file-local symbol limited to its source file, and to another.  */
-  EXPECT_NE (minsym_lookup_by_name ("file_local_helper", "dir/prog.c",
-				    nullptr).minsym, nullptr);
-  EXPECT_EQ (minsym_lookup_by_name ("file_local_helper", "other.c",
-				    nullptr).minsym, nullptr);
+    /* Look-ups by name: external symbols, and the text-only look-up.  */
+    struct bound_minimal_symbol gf = minsym_lookup_name ("global_function");
+    ASSERT_NE (gf.minsym, nullptr);
+    EXPECT_EQ (gf.objfile, objfile);
+    EXPECT_EQ (minsym_lookup_text ("global_counter", nullptr).minsym, nullptr);
+    EXPECT_EQ (minsym_lookup_text ("global_function", nullptr).minsym,
+	       gf.minsym);
+    EXPECT_EQ (minsym_lookup_by_pc_and_name (bound_minsym_address (gf),
+					     "global_function", nullptr),
+	       gf.minsym);
+    EXPECT_EQ (minsym_lookup_name ("no_such_symbol").minsym, nullptr);
+    EXPECT_EQ (minsym_lookup_any_objfile ("file_local_helper").objfile,
+	       objfile);
+    /* A file-local symbol limited to its source file, and to another.  */
+    EXPECT_NE (
+      minsym_lookup_by_name ("file_local_helper", "dir/prog.c", nullptr)
+	.minsym,
+      nullptr);
+    EXPECT_EQ (
+      minsym_lookup_by_name ("file_local_helper", "other.c", nullptr).minsym,
+      nullptr);
+  });
 }
 
 TEST_F (ObjfilesTest, LookupByPcFindsTheEnclosingSymbolAndItsEnd)
 {
-  struct objfile *objfile = load ("prog");
-  ASSERT_NE (objfile, nullptr);
-  int checked = 0;
-  for (const nm_entry &e : nm_listing (fixture ("prog")))
-    {
-      if ((e.kind != 'T' && e.kind != 't') || !e.has_size || e.size < 2)
-	continue;
-      struct bound_minimal_symbol found
-	= minsym_lookup_by_pc (e.address + e.size / 2);
-      ASSERT_NE (found.minsym, nullptr) << e.name;
-      EXPECT_EQ (bound_minsym_address (found), e.address) << e.name;
-      EXPECT_EQ (minimal_symbol_upper_bound (found), e.address + e.size);
-      checked++;
-    }
-  EXPECT_GT (checked, 3);
-  EXPECT_EQ (minsym_lookup_by_pc (0x10).minsym, nullptr);
+  test_in_fresh_process ([&] () {
+    struct objfile *objfile = load ("prog");
+    ASSERT_NE (objfile, nullptr);
+    int checked = 0;
+    for (const nm_entry &e : nm_listing (fixture ("prog")))
+      {
+	if ((e.kind != 'T' && e.kind != 't') || !e.has_size || e.size < 2)
+	  continue;
+	struct bound_minimal_symbol found
+	  = minsym_lookup_by_pc (e.address + e.size / 2);
+	ASSERT_NE (found.minsym, nullptr) << e.name;
+	EXPECT_EQ (bound_minsym_address (found), e.address) << e.name;
+	EXPECT_EQ (minimal_symbol_upper_bound (found), e.address + e.size);
+	checked++;
+      }
+    EXPECT_GT (checked, 3);
+    EXPECT_EQ (minsym_lookup_by_pc (0x10).minsym, nullptr);
 
-  struct bound_minimal_symbol chooser = minsym_lookup_name ("chooser");
-  ASSERT_NE (chooser.minsym, nullptr);
-  EXPECT_EQ (minsym_kind (chooser.minsym), MINSYM_TEXT_INDIRECT);
+    struct bound_minimal_symbol chooser = minsym_lookup_name ("chooser");
+    ASSERT_NE (chooser.minsym, nullptr);
+    EXPECT_EQ (minsym_kind (chooser.minsym), MINSYM_TEXT_INDIRECT);
+  });
 }
 
 /* ------------------------------------------------------------------ */
@@ -722,178 +743,190 @@ TEST_F (MinsymTableTest, RecordByTypeTakesTheSectionOfTheKind)
 
 TEST_F (ObjfilesTest, SectionMapFindsSectionsAndFollowsRelocation)
 {
-  struct objfile *objfile = load ("prog");
-  ASSERT_NE (objfile, nullptr);
-  struct bound_minimal_symbol m = minsym_lookup_name ("global_function");
-  ASSERT_NE (m.minsym, nullptr);
-  CORE_ADDR addr = bound_minsym_address (m);
-  struct obj_section *s = find_pc_section (addr);
-  ASSERT_NE (s, nullptr);
-  EXPECT_STREQ (bfd_section_name (s->the_bfd_section), ".text");
-  EXPECT_TRUE (pc_in_named_section (addr, ".text"));
-  EXPECT_FALSE (pc_in_named_section (addr, ".data"));
-  EXPECT_TRUE (obj_section_contains_address (addr, objfile));
+  test_in_fresh_process ([&] () {
+    struct objfile *objfile = load ("prog");
+    ASSERT_NE (objfile, nullptr);
+    struct bound_minimal_symbol m = minsym_lookup_name ("global_function");
+    ASSERT_NE (m.minsym, nullptr);
+    CORE_ADDR addr = bound_minsym_address (m);
+    struct obj_section *s = find_pc_section (addr);
+    ASSERT_NE (s, nullptr);
+    EXPECT_STREQ (bfd_section_name (s->the_bfd_section), ".text");
+    EXPECT_TRUE (pc_in_named_section (addr, ".text"));
+    EXPECT_FALSE (pc_in_named_section (addr, ".data"));
+    EXPECT_TRUE (obj_section_contains_address (addr, objfile));
 
-  CORE_ADDR entry = 0;
-  ASSERT_TRUE (objfile_entry_point_query (&entry)
-	       || symfile_objfile_of (current_program_space) == nullptr);
+    CORE_ADDR entry = 0;
+    ASSERT_TRUE (objfile_entry_point_query (&entry)
+		 || symfile_objfile_of (current_program_space) == nullptr);
 
-  /* Relocating by the current offsets changes nothing.  */
-  std::vector<LONGEST> same (objfile->section_offsets,
-			     objfile->section_offsets
-			     + objfile->num_sections);
-  objfile_relocate (objfile, same.data ());
-  EXPECT_EQ (bound_minsym_address (m), addr);
+    /* Relocating by the current offsets changes nothing.  */
+    std::vector<LONGEST> same (objfile->section_offsets,
+			       objfile->section_offsets
+				 + objfile->num_sections);
+    objfile_relocate (objfile, same.data ());
+    EXPECT_EQ (bound_minsym_address (m), addr);
 
-  objfile_shift (objfile, 0x100000);
-  EXPECT_EQ (bound_minsym_address (m), addr + 0x100000);
-  EXPECT_EQ (find_pc_section (addr), nullptr);
-  s = find_pc_section (addr + 0x100000);
-  ASSERT_NE (s, nullptr);
-  EXPECT_EQ (minsym_lookup_by_pc (addr + 0x100000).minsym, m.minsym);
+    objfile_shift (objfile, 0x100000);
+    EXPECT_EQ (bound_minsym_address (m), addr + 0x100000);
+    EXPECT_EQ (find_pc_section (addr), nullptr);
+    s = find_pc_section (addr + 0x100000);
+    ASSERT_NE (s, nullptr);
+    EXPECT_EQ (minsym_lookup_by_pc (addr + 0x100000).minsym, m.minsym);
+  });
 }
 
 TEST_F (ObjfilesTest, MainSymbolFileKnowsItsEntryPoint)
 {
-  char dir[] = "/tmp/kez-objf-XXXXXX";
-  std::string path = stripped_prog (dir);
-  ASSERT_NE (path, "");
-  std::string message;
-  test_run_caught ([&] ()
-		   { symbol_file_add_program (path.c_str (), 0, 0); },
-		   &message);
-  ASSERT_EQ (message, "");
-  struct objfile *main_file = symfile_objfile_of (current_program_space);
-  ASSERT_NE (main_file, nullptr);
-  EXPECT_NE (main_file->flags & OBJF_MAIN_PROGRAM, 0);
-  CORE_ADDR entry = 0;
-  ASSERT_TRUE (objfile_entry_point_query (&entry));
-  EXPECT_EQ (entry, bfd_get_start_address (main_file->obfd));
-  EXPECT_EQ (entry_point_address_or_error (), entry);
+  test_in_fresh_process ([&] () {
+    char dir[] = "/tmp/kez-objf-XXXXXX";
+    std::string path = stripped_prog (dir);
+    ASSERT_NE (path, "");
+    std::string message;
+    test_run_caught ([&] () { symbol_file_add_program (path.c_str (), 0, 0); },
+		     &message);
+    ASSERT_EQ (message, "");
+    struct objfile *main_file = symfile_objfile_of (current_program_space);
+    ASSERT_NE (main_file, nullptr);
+    EXPECT_NE (main_file->flags & OBJF_MAIN_PROGRAM, 0);
+    CORE_ADDR entry = 0;
+    ASSERT_TRUE (objfile_entry_point_query (&entry));
+    EXPECT_EQ (entry, bfd_get_start_address (main_file->obfd));
+    EXPECT_EQ (entry_point_address_or_error (), entry);
 
-  /* A second main file replaces the first.  */
-  test_run_caught ([&] ()
-		   { symbol_file_add_program (path.c_str (), 0, 0); },
-		   &message);
-  ASSERT_EQ (message, "");
-  int count = 0;
-  for (struct objfile *o = pspace.objfiles; o != nullptr; o = o->next)
-    count++;
-  EXPECT_EQ (count, 1);
+    /* A second main file replaces the first.  */
+    test_run_caught ([&] () { symbol_file_add_program (path.c_str (), 0, 0); },
+		     &message);
+    ASSERT_EQ (message, "");
+    int count = 0;
+    for (struct objfile *o = pspace.objfiles; o != nullptr; o = o->next)
+      count++;
+    EXPECT_EQ (count, 1);
 
-  symbol_file_clear (0);
-  EXPECT_EQ (pspace.objfiles, nullptr);
-  test_run_caught ([] () { entry_point_address_or_error (); }, &message);
-  EXPECT_EQ (message, "Entry point address is not known.");
-  unlink (path.c_str ());
-  rmdir (dir);
+    symbol_file_clear (0);
+    EXPECT_EQ (pspace.objfiles, nullptr);
+    test_run_caught ([] () { entry_point_address_or_error (); }, &message);
+    EXPECT_EQ (message, "Entry point address is not known.");
+    unlink (path.c_str ());
+    rmdir (dir);
+  });
 }
 
 TEST_F (ObjfilesTest, MainFilesTakeTheInferiorsDefaultAddFlags)
 {
-  /* Lives as long as the program: it may stay current after the test.  */
-  static struct inferior inf {};
-  struct inferior *saved = inferior_current ();
-  set_current_inferior (&inf);
-  inf.symfile_flags = SYMFILE_ADD_VERBOSE;
+  test_in_fresh_process ([&] () {
+    /* Lives as long as the program: it may stay current after the test.  */
+    static struct inferior inf
+    {
+    };
+    struct inferior *saved = inferior_current ();
+    set_current_inferior (&inf);
+    inf.symfile_flags = SYMFILE_ADD_VERBOSE;
 
-  char dir[] = "/tmp/kez-objf-XXXXXX";
-  std::string path = stripped_prog (dir);
-  ASSERT_NE (path, "");
-  std::string message;
-  test_run_caught ([&] ()
-		   { symbol_file_add_program (path.c_str (), 0, 0); },
-		   &message);
-  inf.symfile_flags = 0;
-  if (saved != nullptr)
-    set_current_inferior (saved);
-  EXPECT_EQ (message, "");
-  /* Verbose as if asked from a terminal, though it was not.  */
-  EXPECT_EQ (test_stdout_take (),
-	     "Reading symbols from " + path
-	     + "...(no debugging symbols found)...done.\n");
-  EXPECT_NE (symfile_objfile_of (current_program_space), nullptr);
-  unlink (path.c_str ());
-  rmdir (dir);
+    char dir[] = "/tmp/kez-objf-XXXXXX";
+    std::string path = stripped_prog (dir);
+    ASSERT_NE (path, "");
+    std::string message;
+    test_run_caught ([&] () { symbol_file_add_program (path.c_str (), 0, 0); },
+		     &message);
+    inf.symfile_flags = 0;
+    if (saved != nullptr)
+      set_current_inferior (saved);
+    EXPECT_EQ (message, "");
+    /* Verbose as if asked from a terminal, though it was not.  */
+    EXPECT_EQ (test_stdout_take (),
+	       "Reading symbols from " + path
+		 + "...(no debugging symbols found)...done.\n");
+    EXPECT_NE (symfile_objfile_of (current_program_space), nullptr);
+    unlink (path.c_str ());
+    rmdir (dir);
+  });
 }
 
 TEST_F (ObjfilesTest, SeparateDebugFilesShareSectionsAndGoFirst)
 {
-  std::string path = fixture ("prog");
-  struct bfd *abfd = symbol_bfd_open (path.c_str ());
-  struct objfile *parent = symbol_file_add_bfd (abfd, path.c_str (), 0,
-						nullptr, 0, nullptr);
-  struct objfile *debug1 = nullptr, *debug2 = nullptr;
-  std::string message;
-  test_run_caught ([&] ()
-		   {
-		     symbol_file_add_debug_companion (abfd, path.c_str (), 0,
-						      parent);
-		   }, &message);
-  ASSERT_EQ (message, "");
-  debug1 = parent->separate_debug_objfile;
-  ASSERT_NE (debug1, nullptr);
-  EXPECT_EQ (debug1->separate_debug_objfile_backlink, parent);
-  /* The debug file comes before its parent.  */
-  EXPECT_EQ (pspace.objfiles, debug1);
-  EXPECT_EQ (debug1->next, parent);
+  test_in_fresh_process ([&] () {
+    std::string path = fixture ("prog");
+    struct bfd *abfd = symbol_bfd_open (path.c_str ());
+    struct objfile *parent
+      = symbol_file_add_bfd (abfd, path.c_str (), 0, nullptr, 0, nullptr);
+    struct objfile *debug1 = nullptr, *debug2 = nullptr;
+    std::string message;
+    test_run_caught (
+      [&] () {
+	symbol_file_add_debug_companion (abfd, path.c_str (), 0, parent);
+      },
+      &message);
+    ASSERT_EQ (message, "");
+    debug1 = parent->separate_debug_objfile;
+    ASSERT_NE (debug1, nullptr);
+    EXPECT_EQ (debug1->separate_debug_objfile_backlink, parent);
+    /* The debug file comes before its parent.  */
+    EXPECT_EQ (pspace.objfiles, debug1);
+    EXPECT_EQ (debug1->next, parent);
 
-  /* Identical addresses: the map keeps the main file's sections.  */
-  struct bound_minimal_symbol m = minsym_lookup_name ("main");
-  ASSERT_NE (m.minsym, nullptr);
-  struct obj_section *s = find_pc_section (bound_minsym_address (m));
-  ASSERT_NE (s, nullptr);
-  EXPECT_EQ (s->objfile, parent);
+    /* Identical addresses: the map keeps the main file's sections.  */
+    struct bound_minimal_symbol m = minsym_lookup_name ("main");
+    ASSERT_NE (m.minsym, nullptr);
+    struct obj_section *s = find_pc_section (bound_minsym_address (m));
+    ASSERT_NE (s, nullptr);
+    EXPECT_EQ (s->objfile, parent);
 
-  test_run_caught ([&] ()
-		   {
-		     symbol_file_add_debug_companion (abfd, path.c_str (), 0,
-						      parent);
-		   }, &message);
-  debug2 = parent->separate_debug_objfile;
-  ASSERT_NE (debug2, debug1);
-  EXPECT_EQ (objfile_separate_debug_iterate (parent, parent), debug2);
-  EXPECT_EQ (objfile_separate_debug_iterate (parent, debug2), debug1);
-  EXPECT_EQ (objfile_separate_debug_iterate (parent, debug1), nullptr);
+    test_run_caught (
+      [&] () {
+	symbol_file_add_debug_companion (abfd, path.c_str (), 0, parent);
+      },
+      &message);
+    debug2 = parent->separate_debug_objfile;
+    ASSERT_NE (debug2, debug1);
+    EXPECT_EQ (objfile_separate_debug_iterate (parent, parent), debug2);
+    EXPECT_EQ (objfile_separate_debug_iterate (parent, debug2), debug1);
+    EXPECT_EQ (objfile_separate_debug_iterate (parent, debug1), nullptr);
 
-  /* Freeing the parent frees both debug files first.  */
-  CORE_ADDR main_address = bound_minsym_address (m);
-  free_objfile (parent);
-  EXPECT_EQ (pspace.objfiles, nullptr);
-  EXPECT_EQ (find_pc_section (main_address), nullptr);
-  kez_bfd_unref (abfd);
+    /* Freeing the parent frees both debug files first.  */
+    CORE_ADDR main_address = bound_minsym_address (m);
+    free_objfile (parent);
+    EXPECT_EQ (pspace.objfiles, nullptr);
+    EXPECT_EQ (find_pc_section (main_address), nullptr);
+    kez_bfd_unref (abfd);
+  });
 }
 
 TEST_F (ObjfilesTest, OverlappingFilesKeepTheFirstWithOneComplaint)
 {
-  struct objfile *first = load ("prog");
-  struct objfile *second = load ("prog");
-  ASSERT_NE (first, nullptr);
-  ASSERT_NE (second, nullptr);
-  EXPECT_EQ (first->per_bfd, second->per_bfd);
-  test_stderr_take ();
-  int saved_whining = stop_whining;
-  stop_whining = 10;
-  complaints_clear (&symfile_complaints, 0, 0);
-  struct bound_minimal_symbol m = minsym_lookup_name ("main");
-  struct obj_section *s = find_pc_section (bound_minsym_address (m));
-  stop_whining = saved_whining;
-  ASSERT_NE (s, nullptr);
-  EXPECT_EQ (s->objfile, first);
-  std::string complaints = test_stdout_take () + test_stderr_take ();
-  EXPECT_NE (complaints.find ("unexpected overlap between:"),
-	     std::string::npos) << complaints;
+  test_in_fresh_process ([&] () {
+    struct objfile *first = load ("prog");
+    struct objfile *second = load ("prog");
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+    EXPECT_EQ (first->per_bfd, second->per_bfd);
+    test_stderr_take ();
+    int saved_whining = stop_whining;
+    stop_whining = 10;
+    complaints_clear (&symfile_complaints, 0, 0);
+    struct bound_minimal_symbol m = minsym_lookup_name ("main");
+    struct obj_section *s = find_pc_section (bound_minsym_address (m));
+    stop_whining = saved_whining;
+    ASSERT_NE (s, nullptr);
+    EXPECT_EQ (s->objfile, first);
+    std::string complaints = test_stdout_take () + test_stderr_take ();
+    EXPECT_NE (complaints.find ("unexpected overlap between:"),
+	       std::string::npos)
+      << complaints;
+  });
 }
 
 TEST_F (ObjfilesTest, FileWithoutReaderHasZeroOffsets)
 {
-  struct objfile *objfile = load ("prog.srec");
-  ASSERT_NE (objfile, nullptr);
-  EXPECT_EQ (objfile->sf, nullptr);
-  EXPECT_EQ (objfile->num_sections, kez_bfd_count_sections (objfile->obfd));
-  for (int i = 0; i < objfile->num_sections; i++)
-    EXPECT_EQ (objfile->section_offsets[i], 0);
-  EXPECT_FALSE (objfile_has_any_symbols (objfile));
+  test_in_fresh_process ([&] () {
+    struct objfile *objfile = load ("prog.srec");
+    ASSERT_NE (objfile, nullptr);
+    EXPECT_EQ (objfile->sf, nullptr);
+    EXPECT_EQ (objfile->num_sections, kez_bfd_count_sections (objfile->obfd));
+    for (int i = 0; i < objfile->num_sections; i++)
+      EXPECT_EQ (objfile->section_offsets[i], 0);
+    EXPECT_FALSE (objfile_has_any_symbols (objfile));
+  });
 }
 
 TEST_F (ObjfilesTest, AnonymousImageAndListOrder)
@@ -921,165 +954,182 @@ TEST_F (ObjfilesTest, AnonymousImageAndListOrder)
 
 TEST_F (ObjfilesTest, ChangedFilesAreReadAgainInPlace)
 {
-  char dir[] = "/tmp/kez-objf-XXXXXX";
-  std::string copy;
-  ASSERT_NO_FATAL_FAILURE (copy_prog_into (dir, &copy));
+  test_in_fresh_process ([&] () {
+    char dir[] = "/tmp/kez-objf-XXXXXX";
+    std::string copy;
+    ASSERT_NO_FATAL_FAILURE (copy_prog_into (dir, &copy));
 
-  std::string message;
-  struct objfile *objfile = load_path (copy, &message);
-  ASSERT_EQ (message, "");
-  ASSERT_NE (objfile, nullptr);
-  struct bfd *old_bfd = objfile->obfd;
+    std::string message;
+    struct objfile *objfile = load_path (copy, &message);
+    ASSERT_EQ (message, "");
+    ASSERT_NE (objfile, nullptr);
+    struct bfd *old_bfd = objfile->obfd;
 
-  /* Unchanged: nothing happens.  */
-  reread_changed_symbol_files ();
-  EXPECT_EQ (test_stdout_take (), "");
-  EXPECT_EQ (objfile->obfd, old_bfd);
+    /* Unchanged: nothing happens.  */
+    reread_changed_symbol_files ();
+    EXPECT_EQ (test_stdout_take (), "");
+    EXPECT_EQ (objfile->obfd, old_bfd);
 
-  ASSERT_NO_FATAL_FAILURE (set_file_time (copy, 2000000));
-  test_run_caught ([] () { reread_changed_symbol_files (); }, &message);
-  EXPECT_EQ (message, "");
-  EXPECT_EQ (test_stdout_take (),
-	     "`" + copy + "' has changed; re-reading symbols.\n");
-  /* The same record, a new image and its symbols.  */
-  EXPECT_EQ (pspace.objfiles, objfile);
-  EXPECT_EQ (objfile->file_time, 2000000);
-  struct bound_minimal_symbol m = minsym_lookup_name ("global_function");
-  ASSERT_NE (m.minsym, nullptr);
-  EXPECT_EQ (m.objfile, objfile);
-  EXPECT_NE (find_pc_section (bound_minsym_address (m)), nullptr);
+    ASSERT_NO_FATAL_FAILURE (set_file_time (copy, 2000000));
+    test_run_caught ([] () { reread_changed_symbol_files (); }, &message);
+    EXPECT_EQ (message, "");
+    EXPECT_EQ (test_stdout_take (),
+	       "`" + copy + "' has changed; re-reading symbols.\n");
+    /* The same record, a new image and its symbols.  */
+    EXPECT_EQ (pspace.objfiles, objfile);
+    EXPECT_EQ (objfile->file_time, 2000000);
+    struct bound_minimal_symbol m = minsym_lookup_name ("global_function");
+    ASSERT_NE (m.minsym, nullptr);
+    EXPECT_EQ (m.objfile, objfile);
+    EXPECT_NE (find_pc_section (bound_minsym_address (m)), nullptr);
 
-  unlink (copy.c_str ());
-  reread_changed_symbol_files ();
-  EXPECT_EQ (test_stdout_take (),
-	     "`" + copy + "' has disappeared; keeping its symbols.\n");
-  EXPECT_EQ (minsym_lookup_name ("global_function").minsym, m.minsym);
-  rmdir (dir);
+    unlink (copy.c_str ());
+    reread_changed_symbol_files ();
+    EXPECT_EQ (test_stdout_take (),
+	       "`" + copy + "' has disappeared; keeping its symbols.\n");
+    EXPECT_EQ (minsym_lookup_name ("global_function").minsym, m.minsym);
+    rmdir (dir);
+  });
 }
 
 TEST_F (ObjfilesTest, ChangedFilesAreReadAgainInTheChosenFormat)
 {
-  char dir[] = "/tmp/kez-objf-XXXXXX";
-  std::string copy;
-  ASSERT_NO_FATAL_FAILURE (copy_prog_into (dir, &copy));
-  std::string message;
-  struct objfile *objfile = load_path (copy, &message);
-  ASSERT_EQ (message, "");
-  ASSERT_NE (objfile, nullptr);
+  test_in_fresh_process ([&] () {
+    char dir[] = "/tmp/kez-objf-XXXXXX";
+    std::string copy;
+    ASSERT_NO_FATAL_FAILURE (copy_prog_into (dir, &copy));
+    std::string message;
+    struct objfile *objfile = load_path (copy, &message);
+    ASSERT_EQ (message, "");
+    ASSERT_NE (objfile, nullptr);
 
-  /* Read again in the format the user chose, the file is a raw image
-     that no symbol reader knows.  */
-  zorvtarget_set ("binary");
-  ASSERT_NO_FATAL_FAILURE (set_file_time (copy, 2000000));
-  test_run_caught ([] () { reread_changed_symbol_files (); }, &message);
-  zorvtarget_set ("auto");
-  EXPECT_EQ (message, "Symbol format `binary' unknown.");
-  EXPECT_EQ (pspace.objfiles, nullptr);
-  test_stdout_take ();
+    /* Read again in the format the user chose, the file is a raw image
+         that no symbol reader knows.  */
+    zorvtarget_set ("binary");
+    ASSERT_NO_FATAL_FAILURE (set_file_time (copy, 2000000));
+    test_run_caught ([] () { reread_changed_symbol_files (); }, &message);
+    zorvtarget_set ("auto");
+    EXPECT_EQ (message, "Symbol format `binary' unknown.");
+    EXPECT_EQ (pspace.objfiles, nullptr);
+    test_stdout_take ();
 
-  unlink (copy.c_str ());
-  rmdir (dir);
+    unlink (copy.c_str ());
+    rmdir (dir);
+  });
 }
 
 TEST_F (ObjfilesTest, DebugSectionsOfARelocatableObjectAreRelocated)
 {
-  struct objfile *objfile = load ("reloc.o");
-  ASSERT_NE (objfile, nullptr);
-  asection *info = bfd_get_section_by_name (objfile->obfd, ".debug_info");
-  ASSERT_NE (info, nullptr);
-  ASSERT_NE (info->flags & SEC_RELOC, 0u);
-  kez_byte *contents = symfile_relocate_debug_section (objfile, info,
-						       nullptr);
-  ASSERT_NE (contents, nullptr);
-  free (contents);
-  asection *comment = bfd_get_section_by_name (objfile->obfd, ".comment");
-  ASSERT_NE (comment, nullptr);
-  EXPECT_EQ (symfile_relocate_default (objfile, comment, nullptr), nullptr);
+  test_in_fresh_process ([&] () {
+    struct objfile *objfile = load ("reloc.o");
+    ASSERT_NE (objfile, nullptr);
+    asection *info = bfd_get_section_by_name (objfile->obfd, ".debug_info");
+    ASSERT_NE (info, nullptr);
+    ASSERT_NE (info->flags & SEC_RELOC, 0u);
+    kez_byte *contents
+      = symfile_relocate_debug_section (objfile, info, nullptr);
+    ASSERT_NE (contents, nullptr);
+    free (contents);
+    asection *comment = bfd_get_section_by_name (objfile->obfd, ".comment");
+    ASSERT_NE (comment, nullptr);
+    EXPECT_EQ (symfile_relocate_default (objfile, comment, nullptr), nullptr);
+  });
 }
 
 TEST_F (ObjfilesTest, IndirectFunctionCacheKeepsTheLatestResolution)
 {
-  struct objfile *objfile = load ("prog");
-  ASSERT_NE (objfile, nullptr);
-  CORE_ADDR impl = bound_minsym_address (minsym_lookup_name
-					 ("versioned_impl"));
-  CORE_ADDR other = bound_minsym_address (minsym_lookup_name
-					  ("global_function"));
-  CORE_ADDR found = 0;
-  EXPECT_FALSE (elf_zorv_ifunc_resolve_name ("chooser", &found));
+  test_in_fresh_process ([&] () {
+    struct objfile *objfile = load ("prog");
+    ASSERT_NE (objfile, nullptr);
+    CORE_ADDR impl
+      = bound_minsym_address (minsym_lookup_name ("versioned_impl"));
+    CORE_ADDR other
+      = bound_minsym_address (minsym_lookup_name ("global_function"));
+    CORE_ADDR found = 0;
+    EXPECT_FALSE (elf_zorv_ifunc_resolve_name ("chooser", &found));
 
-  /* Only the start of a function outside the PLT is final.  */
-  EXPECT_FALSE (elf_zorv_ifunc_record_cache ("chooser", impl + 1));
-  struct bound_minimal_symbol plt = minsym_lookup_trampoline ("puts",
-							     objfile);
-  EXPECT_FALSE (elf_zorv_ifunc_record_cache ("chooser",
-					     bound_minsym_address (plt)));
+    /* Only the start of a function outside the PLT is final.  */
+    EXPECT_FALSE (elf_zorv_ifunc_record_cache ("chooser", impl + 1));
+    struct bound_minimal_symbol plt
+      = minsym_lookup_trampoline ("puts", objfile);
+    EXPECT_FALSE (
+      elf_zorv_ifunc_record_cache ("chooser", bound_minsym_address (plt)));
 
-  EXPECT_TRUE (elf_zorv_ifunc_record_cache ("chooser", impl));
-  EXPECT_TRUE (elf_zorv_ifunc_resolve_name ("chooser", &found));
-  EXPECT_EQ (found, impl);
-  test_stderr_take ();
-  EXPECT_TRUE (elf_zorv_ifunc_record_cache ("chooser", other));
-  std::string warnings = test_stderr_take () + test_stdout_take ();
-  EXPECT_NE (warnings.find ("gnu-indirect-function \"chooser\" has changed "
-			    "its resolved function_address from "
-			    + std::string (hex_text (impl)) + " to "
-			    + hex_text (other)), std::string::npos)
-    << warnings;
-  EXPECT_TRUE (elf_zorv_ifunc_resolve_name ("chooser", &found));
-  EXPECT_EQ (found, other);
+    EXPECT_TRUE (elf_zorv_ifunc_record_cache ("chooser", impl));
+    EXPECT_TRUE (elf_zorv_ifunc_resolve_name ("chooser", &found));
+    EXPECT_EQ (found, impl);
+    test_stderr_take ();
+    EXPECT_TRUE (elf_zorv_ifunc_record_cache ("chooser", other));
+    std::string warnings = test_stderr_take () + test_stdout_take ();
+    EXPECT_NE (warnings.find ("gnu-indirect-function \"chooser\" has changed "
+			      "its resolved function_address from "
+			      + std::string (hex_text (impl)) + " to "
+			      + hex_text (other)),
+	       std::string::npos)
+      << warnings;
+    EXPECT_TRUE (elf_zorv_ifunc_resolve_name ("chooser", &found));
+    EXPECT_EQ (found, other);
+  });
 }
 
 TEST_F (ObjfilesTest, InhibitedSectionMapWaitsForResume)
 {
-  section_map_updates_inhibit (&pspace);
-  struct objfile *objfile = load ("prog");
-  ASSERT_NE (objfile, nullptr);
-  CORE_ADDR addr = bound_minsym_address (minsym_lookup_name ("main"));
-  EXPECT_EQ (find_pc_section (addr), nullptr);
-  section_map_updates_resume (&pspace);
-  EXPECT_NE (find_pc_section (addr), nullptr);
+  test_in_fresh_process ([&] () {
+    section_map_updates_inhibit (&pspace);
+    struct objfile *objfile = load ("prog");
+    ASSERT_NE (objfile, nullptr);
+    CORE_ADDR addr = bound_minsym_address (minsym_lookup_name ("main"));
+    EXPECT_EQ (find_pc_section (addr), nullptr);
+    section_map_updates_resume (&pspace);
+    EXPECT_NE (find_pc_section (addr), nullptr);
+  });
 }
 
 TEST_F (ObjfilesTest, SecondFileOfOneImageReusesItsMinimalSymbols)
 {
-  unsigned int saved = symtab_create_debug;
-  symtab_create_debug = 1;
-  struct objfile *first = load ("prog");
-  std::string log = test_stderr_take ();
-  EXPECT_NE (log.find ("Reading minimal symbols of objfile "
-		       + fixture ("prog") + " ...\n"), std::string::npos)
-    << log;
-  EXPECT_NE (log.find ("Installing "), std::string::npos) << log;
-  EXPECT_NE (log.find ("Done reading minimal symbols.\n"),
-	     std::string::npos) << log;
-  struct objfile *second = load ("prog");
-  log = test_stderr_take ();
-  symtab_create_debug = saved;
-  ASSERT_NE (first, nullptr);
-  ASSERT_NE (second, nullptr);
-  EXPECT_EQ (first->per_bfd, second->per_bfd);
-  EXPECT_NE (log.find ("... minimal symbols previously read\n"),
-	     std::string::npos) << log;
-  EXPECT_EQ (log.find ("Installing "), std::string::npos) << log;
+  test_in_fresh_process ([&] () {
+    unsigned int saved = symtab_create_debug;
+    symtab_create_debug = 1;
+    struct objfile *first = load ("prog");
+    std::string log = test_stderr_take ();
+    EXPECT_NE (log.find ("Reading minimal symbols of objfile "
+			 + fixture ("prog") + " ...\n"),
+	       std::string::npos)
+      << log;
+    EXPECT_NE (log.find ("Installing "), std::string::npos) << log;
+    EXPECT_NE (log.find ("Done reading minimal symbols.\n"), std::string::npos)
+      << log;
+    struct objfile *second = load ("prog");
+    log = test_stderr_take ();
+    symtab_create_debug = saved;
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+    EXPECT_EQ (first->per_bfd, second->per_bfd);
+    EXPECT_NE (log.find ("... minimal symbols previously read\n"),
+	       std::string::npos)
+      << log;
+    EXPECT_EQ (log.find ("Installing "), std::string::npos) << log;
+  });
 }
 
 TEST_F (ObjfilesTest, PurgeDropsOnlyLibrariesTheUserDidNotAdd)
 {
-  struct objfile *main_file = load ("prog");
-  struct objfile *auto_lib = load ("libfix.so", OBJF_SHARED_LIBRARY);
-  struct objfile *user_lib = load ("libfix-stripped.so",
-				   OBJF_SHARED_LIBRARY | OBJF_USER_ADDED);
-  ASSERT_NE (auto_lib, nullptr);
-  objfile_purge_shared ();
-  std::vector<struct objfile *> left;
-  for (struct objfile *o = pspace.objfiles; o != nullptr; o = o->next)
-    left.push_back (o);
-  EXPECT_EQ (left, (std::vector<struct objfile *> { main_file, user_lib }));
-  CORE_ADDR text = bound_minsym_address (minsym_lookup_name
-					 ("global_function"));
-  EXPECT_FALSE (shared_objfile_contains_address (&pspace, text));
-  EXPECT_TRUE (any_objfile_has_minimal_symbols ());
+  test_in_fresh_process ([&] () {
+    struct objfile *main_file = load ("prog");
+    struct objfile *auto_lib = load ("libfix.so", OBJF_SHARED_LIBRARY);
+    struct objfile *user_lib
+      = load ("libfix-stripped.so", OBJF_SHARED_LIBRARY | OBJF_USER_ADDED);
+    ASSERT_NE (auto_lib, nullptr);
+    objfile_purge_shared ();
+    std::vector<struct objfile *> left;
+    for (struct objfile *o = pspace.objfiles; o != nullptr; o = o->next)
+      left.push_back (o);
+    EXPECT_EQ (left, (std::vector<struct objfile *>{ main_file, user_lib }));
+    CORE_ADDR text
+      = bound_minsym_address (minsym_lookup_name ("global_function"));
+    EXPECT_FALSE (shared_objfile_contains_address (&pspace, text));
+    EXPECT_TRUE (any_objfile_has_minimal_symbols ());
+  });
 }
 
 /* ------------------------------------------------------------------ */
@@ -1087,118 +1137,127 @@ TEST_F (ObjfilesTest, PurgeDropsOnlyLibrariesTheUserDidNotAdd)
 
 TEST_F (ObjfilesTest, RelativeAddressesTakeTheRunningOffset)
 {
-  std::string path = fixture ("prog");
-  struct bfd *abfd = symbol_bfd_open (path.c_str ());
-  asection *text = bfd_get_section_by_name (abfd, ".text");
-  asection *data = bfd_get_section_by_name (abfd, ".data");
+  test_in_fresh_process ([&] () {
+    std::string path = fixture ("prog");
+    struct bfd *abfd = symbol_bfd_open (path.c_str ());
+    asection *text = bfd_get_section_by_name (abfd, ".text");
+    asection *data = bfd_get_section_by_name (abfd, ".data");
 
-  struct section_addr_info *addrs = section_addr_info_alloc (3);
-  addrs->other[0] = { bfd_section_vma (text) + 0x1000, mem_strdup (".text"),
-		      -1 };
-  addrs->other[1] = { 0, mem_strdup (".data"), -1 };
-  addrs->other[2] = { 0x5000, mem_strdup (".nosuch"), -1 };
-  addr_info_make_relative (addrs, abfd);
-  EXPECT_EQ (addrs->other[0].addr, 0x1000u);
-  EXPECT_EQ (addrs->other[0].sectindex, text->index);
-  EXPECT_EQ (addrs->other[1].addr, 0x1000u);
-  EXPECT_EQ (addrs->other[1].sectindex, data->index);
-  EXPECT_EQ (addrs->other[2].addr, 0u);
-  EXPECT_EQ (addrs->other[2].sectindex, -1);
-  std::string warnings = test_stderr_take () + test_stdout_take ();
-  EXPECT_NE (warnings.find ("section .nosuch not found in " + path),
-	     std::string::npos) << warnings;
+    struct section_addr_info *addrs = section_addr_info_alloc (3);
+    addrs->other[0]
+      = { bfd_section_vma (text) + 0x1000, mem_strdup (".text"), -1 };
+    addrs->other[1] = { 0, mem_strdup (".data"), -1 };
+    addrs->other[2] = { 0x5000, mem_strdup (".nosuch"), -1 };
+    addr_info_make_relative (addrs, abfd);
+    EXPECT_EQ (addrs->other[0].addr, 0x1000u);
+    EXPECT_EQ (addrs->other[0].sectindex, text->index);
+    EXPECT_EQ (addrs->other[1].addr, 0x1000u);
+    EXPECT_EQ (addrs->other[1].sectindex, data->index);
+    EXPECT_EQ (addrs->other[2].addr, 0u);
+    EXPECT_EQ (addrs->other[2].sectindex, -1);
+    std::string warnings = test_stderr_take () + test_stdout_take ();
+    EXPECT_NE (warnings.find ("section .nosuch not found in " + path),
+	       std::string::npos)
+      << warnings;
 
-  std::vector<LONGEST> offsets (kez_bfd_count_sections (abfd), 7);
-  section_offsets_from_relative_addrs (offsets.data (),
-				       (int) offsets.size (), addrs);
-  EXPECT_EQ (offsets[text->index], 0x1000);
-  EXPECT_EQ (offsets[data->index], 0x1000);
-  asection *bss = bfd_get_section_by_name (abfd, ".bss");
-  EXPECT_EQ (offsets[bss->index], 0);
-  section_addr_info_free (addrs);
+    std::vector<LONGEST> offsets (kez_bfd_count_sections (abfd), 7);
+    section_offsets_from_relative_addrs (offsets.data (),
+					 (int) offsets.size (), addrs);
+    EXPECT_EQ (offsets[text->index], 0x1000);
+    EXPECT_EQ (offsets[data->index], 0x1000);
+    asection *bss = bfd_get_section_by_name (abfd, ".bss");
+    EXPECT_EQ (offsets[bss->index], 0);
+    section_addr_info_free (addrs);
 
-  /* Loading at those addresses moves the symbols of those sections.  */
-  struct section_addr_info *load_at = section_addr_info_alloc (1);
-  load_at->other[0] = { bfd_section_vma (text) + 0x1000,
-			mem_strdup (".text"), -1 };
-  struct objfile *objfile = symbol_file_add_bfd (abfd, path.c_str (), 0,
-						 load_at, OBJF_SHARED_LIBRARY,
-						 nullptr);
-  section_addr_info_free (load_at);
-  struct bound_minimal_symbol m = minsym_lookup_name ("global_function");
-  ASSERT_NE (m.minsym, nullptr);
-  EXPECT_EQ (m.objfile, objfile);
-  EXPECT_EQ (bound_minsym_address (m), minsym_raw_address (m.minsym) + 0x1000);
-  kez_bfd_unref (abfd);
+    /* Loading at those addresses moves the symbols of those sections.  */
+    struct section_addr_info *load_at = section_addr_info_alloc (1);
+    load_at->other[0]
+      = { bfd_section_vma (text) + 0x1000, mem_strdup (".text"), -1 };
+    struct objfile *objfile = symbol_file_add_bfd (
+      abfd, path.c_str (), 0, load_at, OBJF_SHARED_LIBRARY, nullptr);
+    section_addr_info_free (load_at);
+    struct bound_minimal_symbol m = minsym_lookup_name ("global_function");
+    ASSERT_NE (m.minsym, nullptr);
+    EXPECT_EQ (m.objfile, objfile);
+    EXPECT_EQ (bound_minsym_address (m),
+	       minsym_raw_address (m.minsym) + 0x1000);
+    kez_bfd_unref (abfd);
+  });
 }
 
 TEST_F (ObjfilesTest, RelocatableObjectSectionsArePlacedApart)
 {
-  struct objfile *objfile = load ("reloc.o");
-  ASSERT_NE (objfile, nullptr);
-  struct bfd *abfd = objfile->obfd;
-  std::vector<std::pair<CORE_ADDR, CORE_ADDR>> ranges;
-  CORE_ADDR lowest = ~(CORE_ADDR) 0;
-  for (asection *s = abfd->sections; s != nullptr; s = s->next)
-    {
-      if ((bfd_section_flags (s) & SEC_ALLOC) == 0
-	  || bfd_section_size (s) == 0)
-	continue;
-      CORE_ADDR start = bfd_section_vma (s);
-      EXPECT_EQ (start % ((CORE_ADDR) 1 << bfd_section_alignment (s)), 0u)
-	<< bfd_section_name (s);
-      EXPECT_EQ (objfile->section_offsets[s->index], 0);
-      for (const auto &r : ranges)
-	EXPECT_TRUE (start + bfd_section_size (s) <= r.first
-		     || r.second <= start) << bfd_section_name (s);
-      ranges.emplace_back (start, start + bfd_section_size (s));
-      lowest = std::min (lowest, start);
-    }
-  EXPECT_GE (ranges.size (), 2u);
-  EXPECT_EQ (lowest, 0u);
-  struct bound_minimal_symbol m = minsym_lookup_name ("lib_function");
-  ASSERT_NE (m.minsym, nullptr);
-  EXPECT_EQ (bound_minsym_address (m),
-	     bfd_section_vma (bfd_get_section_by_name (abfd, ".text")));
+  test_in_fresh_process ([&] () {
+    struct objfile *objfile = load ("reloc.o");
+    ASSERT_NE (objfile, nullptr);
+    struct bfd *abfd = objfile->obfd;
+    std::vector<std::pair<CORE_ADDR, CORE_ADDR>> ranges;
+    CORE_ADDR lowest = ~(CORE_ADDR) 0;
+    for (asection *s = abfd->sections; s != nullptr; s = s->next)
+      {
+	if ((bfd_section_flags (s) & SEC_ALLOC) == 0
+	    || bfd_section_size (s) == 0)
+	  continue;
+	CORE_ADDR start = bfd_section_vma (s);
+	EXPECT_EQ (start % ((CORE_ADDR) 1 << bfd_section_alignment (s)), 0u)
+	  << bfd_section_name (s);
+	EXPECT_EQ (objfile->section_offsets[s->index], 0);
+	for (const auto &r : ranges)
+	  EXPECT_TRUE (start + bfd_section_size (s) <= r.first
+		       || r.second <= start)
+	    << bfd_section_name (s);
+	ranges.emplace_back (start, start + bfd_section_size (s));
+	lowest = std::min (lowest, start);
+      }
+    EXPECT_GE (ranges.size (), 2u);
+    EXPECT_EQ (lowest, 0u);
+    struct bound_minimal_symbol m = minsym_lookup_name ("lib_function");
+    ASSERT_NE (m.minsym, nullptr);
+    EXPECT_EQ (bound_minsym_address (m),
+	       bfd_section_vma (bfd_get_section_by_name (abfd, ".text")));
+  });
 }
 
 TEST_F (ObjfilesTest, SegmentsOfAProgramAndMappingOffsetsToThem)
 {
-  std::string path = fixture ("prog");
-  struct bfd *abfd = symbol_bfd_open (path.c_str ());
-  struct symfile_segment_data *data = symfile_segment_data_get (abfd);
-  ASSERT_NE (data, nullptr);
-  EXPECT_GE (data->num_segments, 2);
-  asection *text = bfd_get_section_by_name (abfd, ".text");
-  int text_segment = data->segment_info[text->index];
-  ASSERT_GT (text_segment, 0);
-  EXPECT_LE (data->segment_bases[text_segment - 1], bfd_section_vma (text));
+  test_in_fresh_process ([&] () {
+    std::string path = fixture ("prog");
+    struct bfd *abfd = symbol_bfd_open (path.c_str ());
+    struct symfile_segment_data *data = symfile_segment_data_get (abfd);
+    ASSERT_NE (data, nullptr);
+    EXPECT_GE (data->num_segments, 2);
+    asection *text = bfd_get_section_by_name (abfd, ".text");
+    int text_segment = data->segment_info[text->index];
+    ASSERT_GT (text_segment, 0);
+    EXPECT_LE (data->segment_bases[text_segment - 1], bfd_section_vma (text));
 
-  /* Two bases for more segments: later segments take the last base.  */
-  std::vector<LONGEST> offsets (bfd_count_sections (abfd), 0);
-  CORE_ADDR bases[2] = { data->segment_bases[0] + 0x10000,
-			 data->segment_bases[1] + 0x20000 };
-  EXPECT_EQ (symfile_map_offsets_to_segments (abfd, data, offsets.data (),
-					      2, bases), 1);
-  int i = 0;
-  for (asection *s = abfd->sections; s != nullptr; s = s->next, i++)
-    {
-      int which = data->segment_info[i];
-      if (which == 0)
-	EXPECT_EQ (offsets[i], 0);
-      else if (which == 1)
-	EXPECT_EQ (offsets[i], 0x10000);
-      else
-	EXPECT_EQ (offsets[i], 0x20000) << bfd_section_name (s);
-    }
-  symfile_segment_data_free (data);
+    /* Two bases for more segments: later segments take the last base.  */
+    std::vector<LONGEST> offsets (bfd_count_sections (abfd), 0);
+    CORE_ADDR bases[2]
+      = { data->segment_bases[0] + 0x10000, data->segment_bases[1] + 0x20000 };
+    EXPECT_EQ (
+      symfile_map_offsets_to_segments (abfd, data, offsets.data (), 2, bases),
+      1);
+    int i = 0;
+    for (asection *s = abfd->sections; s != nullptr; s = s->next, i++)
+      {
+	int which = data->segment_info[i];
+	if (which == 0)
+	  EXPECT_EQ (offsets[i], 0);
+	else if (which == 1)
+	  EXPECT_EQ (offsets[i], 0x10000);
+	else
+	  EXPECT_EQ (offsets[i], 0x20000) << bfd_section_name (s);
+      }
+    symfile_segment_data_free (data);
 
-  struct symfile_segment_data *one = symfile_segments_default (abfd);
-  ASSERT_NE (one, nullptr);
-  EXPECT_EQ (one->num_segments, 1);
-  EXPECT_EQ (one->segment_info[text->index], 1);
-  symfile_segment_data_free (one);
-  kez_bfd_unref (abfd);
+    struct symfile_segment_data *one = symfile_segments_default (abfd);
+    ASSERT_NE (one, nullptr);
+    EXPECT_EQ (one->num_segments, 1);
+    EXPECT_EQ (one->segment_info[text->index], 1);
+    symfile_segment_data_free (one);
+    kez_bfd_unref (abfd);
+  });
 }
 
 /* ------------------------------------------------------------------ */
@@ -1268,107 +1327,113 @@ enum { SH_SIZE = 32, SH_ENTSIZE = 56 };
 
 TEST_F (ObjfilesTest, DamagedSectionHeadersDoNotStopReading)
 {
-  static const struct
-  {
-    const char *file;
-    const char *section;
-    int field;
-    uint64_t value;
-  } cases[] = {
-    /* Relocations of the .got.plt slots said to fill most of memory.  */
-    { "libfix.so", ".rela.plt", SH_SIZE, 0x7fffffffffffff00ull },
-    { "libfix.so", ".rela.plt", SH_SIZE, 0xffffffffffffffe8ull },
-  };
-
-  for (const auto &c : cases)
+  test_in_fresh_process ([&] () {
+    static const struct
     {
-      SCOPED_TRACE (std::string (c.section) + " field "
-		    + std::to_string (c.field));
-      std::string copy = patched_copy (fixture (c.file), c.section, c.field,
-				       c.value);
-      ASSERT_NE (copy, "");
-      std::string message;
-      struct objfile *objfile = load_path (copy, &message);
-      EXPECT_EQ (message, "");
-      ASSERT_NE (objfile, nullptr);
-      /* The symbol table is read; the damaged relocations give no
-	 slots.  */
-      EXPECT_EQ (symbols_named (objfile, "lib_function").size (), 1u);
-      EXPECT_TRUE (symbols_named (objfile, "printf@got.plt").empty ());
-      free_objfile (objfile);
-      test_stderr_take ();
-      remove_copy (copy);
-    }
+      const char *file;
+      const char *section;
+      int field;
+      uint64_t value;
+    } cases[] = {
+      /* Relocations of the .got.plt slots said to fill most of memory.  */
+      { "libfix.so", ".rela.plt", SH_SIZE, 0x7fffffffffffff00ull },
+      { "libfix.so", ".rela.plt", SH_SIZE, 0xffffffffffffffe8ull },
+    };
+
+    for (const auto &c : cases)
+      {
+	SCOPED_TRACE (std::string (c.section) + " field "
+		      + std::to_string (c.field));
+	std::string copy
+	  = patched_copy (fixture (c.file), c.section, c.field, c.value);
+	ASSERT_NE (copy, "");
+	std::string message;
+	struct objfile *objfile = load_path (copy, &message);
+	EXPECT_EQ (message, "");
+	ASSERT_NE (objfile, nullptr);
+	/* The symbol table is read; the damaged relocations give no
+             slots.  */
+	EXPECT_EQ (symbols_named (objfile, "lib_function").size (), 1u);
+	EXPECT_TRUE (symbols_named (objfile, "printf@got.plt").empty ());
+	free_objfile (objfile);
+	test_stderr_take ();
+	remove_copy (copy);
+      }
+  });
 }
 
 TEST_F (ObjfilesTest, DebugSectionsLargerThanTheFileAreRefused)
 {
-  /* A section that could not be read must not pass for read afterwards:
-     every unit of a program of two units meets the same error, and so
-     does every expansion.  The units' own sections cost the partial
-     symbols; the line table, read when a unit is expanded, refuses the
-     expansion.  */
-  const std::string two_units = std::string (KEZ_DWARF_FIXTURES) + "/prog";
-  static const struct
-  {
-    const char *section;
-    bool expansion_refused;
-  } cases[] = {
-    { ".debug_abbrev", false },
-    { ".debug_info", false },
-    { ".debug_str", false },
-    { ".debug_line", true },
-  };
-
-  for (const auto &c : cases)
+  test_in_fresh_process ([&] () {
+    /* A section that could not be read must not pass for read afterwards:
+         every unit of a program of two units meets the same error, and so
+         does every expansion.  The units' own sections cost the partial
+         symbols; the line table, read when a unit is expanded, refuses the
+         expansion.  */
+    const std::string two_units = std::string (KEZ_DWARF_FIXTURES) + "/prog";
+    static const struct
     {
-      SCOPED_TRACE (c.section);
-      std::string copy = patched_copy (two_units, c.section, SH_SIZE,
-				       0x1000000);
-      ASSERT_NE (copy, "");
-      std::string message;
-      struct objfile *objfile = load_path (copy, &message);
-      EXPECT_EQ (message, "");
-      ASSERT_NE (objfile, nullptr);
-      const std::string refusal
-	= c.expansion_refused ? std::string ("Can't read data for section '")
-				  + c.section + "' in file '" + copy + "'"
-			      : "";
-      for (int i = 0; i < 2; i++)
-	{
-	  test_run_caught ([&] () { objfile_expand_all_symtabs (objfile); },
-			   &message);
-	  EXPECT_EQ (message, refusal);
-	}
-      /* The minimal symbols do not depend on the debug information.  */
-      EXPECT_EQ (symbols_named (objfile, "main").size (), 1u);
-      free_objfile (objfile);
-      test_stderr_take ();
-      remove_copy (copy);
-    }
+      const char *section;
+      bool expansion_refused;
+    } cases[] = {
+      { ".debug_abbrev", false },
+      { ".debug_info", false },
+      { ".debug_str", false },
+      { ".debug_line", true },
+    };
+
+    for (const auto &c : cases)
+      {
+	SCOPED_TRACE (c.section);
+	std::string copy
+	  = patched_copy (two_units, c.section, SH_SIZE, 0x1000000);
+	ASSERT_NE (copy, "");
+	std::string message;
+	struct objfile *objfile = load_path (copy, &message);
+	EXPECT_EQ (message, "");
+	ASSERT_NE (objfile, nullptr);
+	const std::string refusal
+	  = c.expansion_refused ? std::string ("Can't read data for section '")
+				    + c.section + "' in file '" + copy + "'"
+				: "";
+	for (int i = 0; i < 2; i++)
+	  {
+	    test_run_caught ([&] () { objfile_expand_all_symtabs (objfile); },
+			     &message);
+	    EXPECT_EQ (message, refusal);
+	  }
+	/* The minimal symbols do not depend on the debug information.  */
+	EXPECT_EQ (symbols_named (objfile, "main").size (), 1u);
+	free_objfile (objfile);
+	test_stderr_take ();
+	remove_copy (copy);
+      }
+  });
 }
 
 TEST_F (ObjfilesTest, ShortProgramHeaderEntriesGiveNoSegments)
 {
-  /* e_phentsize, at 0x36 of the file header, below the 56 bytes of a
-     program header; the headers are then not read at all.  */
-  static const uint64_t sizes[] = { 1, 55 };
-  for (uint64_t size : sizes)
-    {
-      SCOPED_TRACE ("e_phentsize " + std::to_string (size));
-      std::string copy
-	= patched_copy (fixture ("libfix.so"), nullptr, 0x36, size, 2);
-      ASSERT_NE (copy, "");
-      std::string message;
-      struct objfile *objfile = load_path (copy, &message);
-      EXPECT_EQ (message, "");
-      ASSERT_NE (objfile, nullptr);
-      EXPECT_EQ (symfile_segment_data_get (objfile->obfd), nullptr);
-      EXPECT_EQ (test_stderr_take (), "");
-      EXPECT_EQ (symbols_named (objfile, "lib_function").size (), 1u);
-      free_objfile (objfile);
-      remove_copy (copy);
-    }
+  test_in_fresh_process ([&] () {
+    /* e_phentsize, at 0x36 of the file header, below the 56 bytes of a
+         program header; the headers are then not read at all.  */
+    static const uint64_t sizes[] = { 1, 55 };
+    for (uint64_t size : sizes)
+      {
+	SCOPED_TRACE ("e_phentsize " + std::to_string (size));
+	std::string copy
+	  = patched_copy (fixture ("libfix.so"), nullptr, 0x36, size, 2);
+	ASSERT_NE (copy, "");
+	std::string message;
+	struct objfile *objfile = load_path (copy, &message);
+	EXPECT_EQ (message, "");
+	ASSERT_NE (objfile, nullptr);
+	EXPECT_EQ (symfile_segment_data_get (objfile->obfd), nullptr);
+	EXPECT_EQ (test_stderr_take (), "");
+	EXPECT_EQ (symbols_named (objfile, "lib_function").size (), 1u);
+	free_objfile (objfile);
+	remove_copy (copy);
+      }
+  });
 }
 
 /* Write to PATH a 64-bit x86-64 executable with COUNT section headers:
@@ -1469,71 +1534,73 @@ write_many_section_executable (const std::string &path, unsigned count,
 
 TEST_F (ObjfilesTest, SymbolsOfSectionsBeyondShortIndexesKeepTheirSection)
 {
-  static const struct
-  {
-    unsigned count;
-    unsigned far_index;
-  } cases[] = {
-    { 40, 5 },
-    /* Section indexes past 32767, the common, undefined, absolute and
-       indirect ones included.  */
-    { 32800, 32790 },
-    { 32770, 32766 },
-  };
-
-  for (const auto &c : cases)
+  test_in_fresh_process ([&] () {
+    static const struct
     {
-      SCOPED_TRACE (std::to_string (c.count) + " sections");
-      char dir[] = "/tmp/kez-objf-XXXXXX";
-      ASSERT_NE (mkdtemp (dir), nullptr);
-      std::string path = std::string (dir) + "/many";
-      ASSERT_TRUE (write_many_section_executable (path, c.count,
-						  c.far_index));
-      std::string message;
-      struct objfile *objfile = load_path (path, &message);
-      EXPECT_EQ (message, "");
-      ASSERT_NE (objfile, nullptr);
+      unsigned count;
+      unsigned far_index;
+    } cases[] = {
+      { 40, 5 },
+      /* Section indexes past 32767, the common, undefined, absolute and
+           indirect ones included.  */
+      { 32800, 32790 },
+      { 32770, 32766 },
+    };
 
-      CORE_ADDR far_address = 0x400000 + 16 * (CORE_ADDR) c.far_index;
-      struct bound_minimal_symbol far = minsym_lookup_name ("far_function");
-      ASSERT_NE (far.minsym, nullptr);
-      asection *far_section = nullptr;
-      for (asection *s = objfile->obfd->sections; s != nullptr; s = s->next)
-	if (bfd_section_vma (s) == far_address)
-	  far_section = s;
-      ASSERT_NE (far_section, nullptr);
-      EXPECT_EQ (minsym_section_index (far.minsym),
-		 kez_bfd_section_index (objfile->obfd, far_section));
-      EXPECT_EQ (bound_minsym_address (far), far_address);
-      EXPECT_EQ (minsym_lookup_by_pc (far_address + 8).minsym, far.minsym);
+    for (const auto &c : cases)
+      {
+	SCOPED_TRACE (std::to_string (c.count) + " sections");
+	char dir[] = "/tmp/kez-objf-XXXXXX";
+	ASSERT_NE (mkdtemp (dir), nullptr);
+	std::string path = std::string (dir) + "/many";
+	ASSERT_TRUE (
+	  write_many_section_executable (path, c.count, c.far_index));
+	std::string message;
+	struct objfile *objfile = load_path (path, &message);
+	EXPECT_EQ (message, "");
+	ASSERT_NE (objfile, nullptr);
 
-      /* Full symbols in the far section keep its index, whether their
-	 minimal symbol or their address finds it.  */
-      for (const char *name : { "far_function", "far_unlisted" })
-	{
-	  struct symbol *sym = symbol_alloc (objfile);
-	  symbol_set_language (sym, language_c, &objfile->objfile_obstack);
-	  symbol_store_names (sym, name, (int) strlen (name), 1, objfile);
-	  sym->domain = VAR_DOMAIN;
-	  sym->aclass_index = LOC_STATIC;
-	  sym->value.address = far_address;
-	  fixup_symbol_section (sym, objfile);
-	  EXPECT_EQ (symbol_section_index (sym),
-		     kez_bfd_section_index (objfile->obfd, far_section))
-	    << name;
-	}
+	CORE_ADDR far_address = 0x400000 + 16 * (CORE_ADDR) c.far_index;
+	struct bound_minimal_symbol far = minsym_lookup_name ("far_function");
+	ASSERT_NE (far.minsym, nullptr);
+	asection *far_section = nullptr;
+	for (asection *s = objfile->obfd->sections; s != nullptr; s = s->next)
+	  if (bfd_section_vma (s) == far_address)
+	    far_section = s;
+	ASSERT_NE (far_section, nullptr);
+	EXPECT_EQ (minsym_section_index (far.minsym),
+		   kez_bfd_section_index (objfile->obfd, far_section));
+	EXPECT_EQ (bound_minsym_address (far), far_address);
+	EXPECT_EQ (minsym_lookup_by_pc (far_address + 8).minsym, far.minsym);
 
-      struct bound_minimal_symbol abs = minsym_lookup_name ("abs_value");
-      ASSERT_NE (abs.minsym, nullptr);
-      EXPECT_EQ (minsym_section_index (abs.minsym),
-		 kez_bfd_count_sections (objfile->obfd) - 2);
-      EXPECT_EQ (bound_minsym_address (abs), 0x1234u);
+	/* Full symbols in the far section keep its index, whether their
+             minimal symbol or their address finds it.  */
+	for (const char *name : { "far_function", "far_unlisted" })
+	  {
+	    struct symbol *sym = symbol_alloc (objfile);
+	    symbol_set_language (sym, language_c, &objfile->objfile_obstack);
+	    symbol_store_names (sym, name, (int) strlen (name), 1, objfile);
+	    sym->domain = VAR_DOMAIN;
+	    sym->aclass_index = LOC_STATIC;
+	    sym->value.address = far_address;
+	    fixup_symbol_section (sym, objfile);
+	    EXPECT_EQ (symbol_section_index (sym),
+		       kez_bfd_section_index (objfile->obfd, far_section))
+	      << name;
+	  }
 
-      free_objfile (objfile);
-      test_stderr_take ();
-      unlink (path.c_str ());
-      rmdir (dir);
-    }
+	struct bound_minimal_symbol abs = minsym_lookup_name ("abs_value");
+	ASSERT_NE (abs.minsym, nullptr);
+	EXPECT_EQ (minsym_section_index (abs.minsym),
+		   kez_bfd_count_sections (objfile->obfd) - 2);
+	EXPECT_EQ (bound_minsym_address (abs), 0x1234u);
+
+	free_objfile (objfile);
+	test_stderr_take ();
+	unlink (path.c_str ());
+	rmdir (dir);
+      }
+  });
 }
 
 /* The bytes the allocator has handed out and not taken back.  */
@@ -1546,33 +1613,35 @@ bytes_in_use ()
 
 TEST_F (ObjfilesTest, ReleasedProgramSpacesGiveBackTheirSectionMaps)
 {
-  char dir[] = "/tmp/kez-objf-XXXXXX";
-  ASSERT_NE (mkdtemp (dir), nullptr);
-  std::string path = std::string (dir) + "/many";
-  /* A file of 8000 sections makes a section map of nearly 64000
-     bytes.  */
-  ASSERT_TRUE (write_many_section_executable (path, 8000, 5));
+  test_in_fresh_process ([&] () {
+    char dir[] = "/tmp/kez-objf-XXXXXX";
+    ASSERT_NE (mkdtemp (dir), nullptr);
+    std::string path = std::string (dir) + "/many";
+    /* A file of 8000 sections makes a section map of nearly 64000
+         bytes.  */
+    ASSERT_TRUE (write_many_section_executable (path, 8000, 5));
 
-  /* Eight program spaces with the file and its section map, all
-     released.  */
-  size_t before = bytes_in_use ();
-  for (int i = 0; i < 8; i++)
-    {
-      struct program_space *p = program_space_add (address_space_new ());
-      current_program_space = p;
-      std::string message;
-      load_path (path, &message);
-      EXPECT_EQ (message, "");
-      EXPECT_NE (find_pc_section (0x400000 + 16 * 5), nullptr);
-      current_program_space = &pspace;
-    }
-  program_spaces_prune ();
-  test_stderr_take ();
-  /* What is left is less than one program space's map.  */
-  EXPECT_LT ((long long) bytes_in_use () - (long long) before, 48000);
+    /* Eight program spaces with the file and its section map, all
+         released.  */
+    size_t before = bytes_in_use ();
+    for (int i = 0; i < 8; i++)
+      {
+	struct program_space *p = program_space_add (address_space_new ());
+	current_program_space = p;
+	std::string message;
+	load_path (path, &message);
+	EXPECT_EQ (message, "");
+	EXPECT_NE (find_pc_section (0x400000 + 16 * 5), nullptr);
+	current_program_space = &pspace;
+      }
+    program_spaces_prune ();
+    test_stderr_take ();
+    /* What is left is less than one program space's map.  */
+    EXPECT_LT ((long long) bytes_in_use () - (long long) before, 48000);
 
-  unlink (path.c_str ());
-  rmdir (dir);
+    unlink (path.c_str ());
+    rmdir (dir);
+  });
 }
 
 /* One allocated section of a crafted relocatable object.  */
@@ -1775,7 +1844,9 @@ TEST (BcacheTest, EntriesAreFoundAgainAfterGrowing)
       for (unsigned int i = 0; i < count; i++)
 	stored.push_back (bcache (&i, sizeof i, cache));
       if (hash == nullptr)
-	EXPECT_GT (bcache_num_buckets (cache), 4099u);
+	{
+	  EXPECT_GT (bcache_num_buckets (cache), 4099u);
+	}
       for (unsigned int i = 0; i < count; i++)
 	{
 	  int added = -1;

@@ -523,235 +523,259 @@ protected:
 
 TEST_F (RunControlTest, BreakpointHitThenExitWithCode)
 {
-  start_at_main ();
-  EXPECT_EQ (state ().resumes, (std::vector<resumption>{ { 0, 0 } }));
-  queue (TARGET_WAITKIND_EXITED, 3, 0, {});
-  EXPECT_EQ (run ("continue"),
-	     "[Inferior 1 (process 42) exited with code 03]\n");
-  /* Continuing from the breakpoint first steps over it with the
-     breakpoint out.  */
-  ASSERT_EQ (state ().resumes.size (), 2u);
-  EXPECT_EQ (state ().resumes[1], (resumption{ 1, 0 }));
-  EXPECT_EQ (run ("continue"), "The program is not being run.");
-  EXPECT_EQ (run ("info program"),
-	     "The program being debugged is not being run.\n");
-  EXPECT_EQ (run ("print $_exitcode"), "$1 = 3\n");
+  test_in_fresh_process ([&] () {
+    start_at_main ();
+    EXPECT_EQ (state ().resumes, (std::vector<resumption>{ { 0, 0 } }));
+    queue (TARGET_WAITKIND_EXITED, 3, 0, {});
+    EXPECT_EQ (run ("continue"),
+	       "[Inferior 1 (process 42) exited with code 03]\n");
+    /* Continuing from the breakpoint first steps over it with the
+         breakpoint out.  */
+    ASSERT_EQ (state ().resumes.size (), 2u);
+    EXPECT_EQ (state ().resumes[1], (resumption{ 1, 0 }));
+    EXPECT_EQ (run ("continue"), "The program is not being run.");
+    EXPECT_EQ (run ("info program"),
+	       "The program being debugged is not being run.\n");
+    EXPECT_EQ (run ("print $_exitcode"), "$1 = 3\n");
+  });
 }
 
 TEST_F (RunControlTest, ExitCodesPrintInOctalAndZeroIsNormal)
 {
-  struct
-  {
-    int code;
-    const char *text;
-  } cases[] = {
-    { 0, "[Inferior 1 (process 42) exited normally]\n" },
-    { 8, "[Inferior 1 (process 42) exited with code 010]\n" },
-  };
-  for (const auto &c : cases)
+  test_in_fresh_process ([&] () {
+    struct
     {
-      queue (TARGET_WAITKIND_EXITED, c.code, 0, {});
-      EXPECT_EQ (run ("run"), c.text);
-    }
+      int code;
+      const char *text;
+    } cases[] = {
+      { 0, "[Inferior 1 (process 42) exited normally]\n" },
+      { 8, "[Inferior 1 (process 42) exited with code 010]\n" },
+    };
+    for (const auto &c : cases)
+      {
+	queue (TARGET_WAITKIND_EXITED, c.code, 0, {});
+	EXPECT_EQ (run ("run"), c.text);
+      }
+  });
 }
 
 TEST_F (RunControlTest, SignalStopsAndDeathBySignal)
 {
-  start_at_main ();
-  queue (TARGET_WAITKIND_STOPPED, KEZ_SIGNAL_SEGV, 0x150, in_main);
-  EXPECT_EQ (run ("continue"),
-	     "\nProgram received signal SIGSEGV, Segmentation fault.\n"
-	     "main () at t.c:11\n11\t  return a;\n");
-  EXPECT_EQ (run ("info program"),
-	     "\tUsing the running image of child process 42.\n"
-	     "Program stopped at 0x150.\n"
-	     "It stopped with signal SIGSEGV, Segmentation fault.\n"
-	     "Type \"info stack\" or \"info registers\" for more "
-	     "information.\n");
-  queue (TARGET_WAITKIND_SIGNALLED, KEZ_SIGNAL_SEGV, 0, {});
-  EXPECT_EQ (run ("continue"),
-	     "\nProgram terminated with signal SIGSEGV, Segmentation fault.\n"
-	     "The program no longer exists.\n");
-  /* The signal the program stopped with is passed on.  */
-  ASSERT_FALSE (state ().resumes.empty ());
-  EXPECT_EQ (state ().resumes.back (), (resumption{ 0, KEZ_SIGNAL_SEGV }));
+  test_in_fresh_process ([&] () {
+    start_at_main ();
+    queue (TARGET_WAITKIND_STOPPED, KEZ_SIGNAL_SEGV, 0x150, in_main);
+    EXPECT_EQ (run ("continue"),
+	       "\nProgram received signal SIGSEGV, Segmentation fault.\n"
+	       "main () at t.c:11\n11\t  return a;\n");
+    EXPECT_EQ (run ("info program"),
+	       "\tUsing the running image of child process 42.\n"
+	       "Program stopped at 0x150.\n"
+	       "It stopped with signal SIGSEGV, Segmentation fault.\n"
+	       "Type \"info stack\" or \"info registers\" for more "
+	       "information.\n");
+    queue (TARGET_WAITKIND_SIGNALLED, KEZ_SIGNAL_SEGV, 0, {});
+    EXPECT_EQ (
+      run ("continue"),
+      "\nProgram terminated with signal SIGSEGV, Segmentation fault.\n"
+      "The program no longer exists.\n");
+    /* The signal the program stopped with is passed on.  */
+    ASSERT_FALSE (state ().resumes.empty ());
+    EXPECT_EQ (state ().resumes.back (), (resumption{ 0, KEZ_SIGNAL_SEGV }));
+  });
 }
 
 TEST_F (RunControlTest, HandledSignalsPassSilentlyOrAreDropped)
 {
-  EXPECT_EQ (typed ("handle SIGUSR1 nostop noprint pass"),
-	     "Signal        Stop\tPrint\tPass to program\tDescription\n"
-	     "SIGUSR1       No\tNo\tYes\t\tUser defined signal 1\n");
-  start_at_main ();
-  queue (TARGET_WAITKIND_STOPPED, KEZ_SIGNAL_USR1, 0x108, in_main);
-  queue (TARGET_WAITKIND_EXITED, 0, 0, {});
-  EXPECT_EQ (run ("continue"),
-	     "[Inferior 1 (process 42) exited normally]\n");
-  /* The signal interrupted the step off the breakpoint, which goes on
-     with the signal delivered.  */
-  ASSERT_FALSE (state ().resumes.empty ());
-  EXPECT_EQ (state ().resumes.back (), (resumption{ 1, KEZ_SIGNAL_USR1 }));
+  test_in_fresh_process ([&] () {
+    EXPECT_EQ (typed ("handle SIGUSR1 nostop noprint pass"),
+	       "Signal        Stop\tPrint\tPass to program\tDescription\n"
+	       "SIGUSR1       No\tNo\tYes\t\tUser defined signal 1\n");
+    start_at_main ();
+    queue (TARGET_WAITKIND_STOPPED, KEZ_SIGNAL_USR1, 0x108, in_main);
+    queue (TARGET_WAITKIND_EXITED, 0, 0, {});
+    EXPECT_EQ (run ("continue"),
+	       "[Inferior 1 (process 42) exited normally]\n");
+    /* The signal interrupted the step off the breakpoint, which goes on
+         with the signal delivered.  */
+    ASSERT_FALSE (state ().resumes.empty ());
+    EXPECT_EQ (state ().resumes.back (), (resumption{ 1, KEZ_SIGNAL_USR1 }));
 
-  run ("handle SIGUSR1 nopass");
-  queue (TARGET_WAITKIND_STOPPED, KEZ_SIGNAL_USR1, 0x108, in_main);
-  queue (TARGET_WAITKIND_EXITED, 0, 0, {});
-  run ("run");
-  ASSERT_FALSE (state ().resumes.empty ());
-  EXPECT_EQ (state ().resumes.back (), (resumption{ 0, 0 }));
+    run ("handle SIGUSR1 nopass");
+    queue (TARGET_WAITKIND_STOPPED, KEZ_SIGNAL_USR1, 0x108, in_main);
+    queue (TARGET_WAITKIND_EXITED, 0, 0, {});
+    run ("run");
+    ASSERT_FALSE (state ().resumes.empty ());
+    EXPECT_EQ (state ().resumes.back (), (resumption{ 0, 0 }));
+  });
 }
 
 TEST_F (RunControlTest, HandleKeywordsAndNumbers)
 {
-  struct
-  {
-    const char *command;
-    const char *output;
-  } cases[] = {
-    { "handle 16 stop", "Only signals 1-15 are valid as numeric signals.\n"
-		       "Use \"info signals\" for a list of symbolic signals." },
-    { "handle SIGBOGUS stop",
-      "Unrecognized or ambiguous flag word: \"SIGBOGUS\"." },
-    { "handle SIGUSR1 nostop SIGUSR2 stop",
-      "Signal        Stop\tPrint\tPass to program\tDescription\n"
-      "SIGUSR1       Yes\tYes\tYes\t\tUser defined signal 1\n"
-      "SIGUSR2       Yes\tYes\tYes\t\tUser defined signal 2\n" },
-    { "handle", "Argument required (signal to handle)." },
-    { "show scheduler-locking",
-      "Mode for locking scheduler during execution is \"off\".\n" },
-    { "set scheduler-locking on",
-      "Target 'scripted' cannot support this command." },
-    { "show step-mode", "Mode of the step operation is off.\n" },
-    { "set exec-direction reverse",
-      "Target does not support this operation." },
-    { "show exec-direction", "Forward.\n" },
-    { "show stop-on-solib-events",
-      "Stopping for shared library events is 0.\n" },
-    { "info signals SIGINT",
-      "Signal        Stop\tPrint\tPass to program\tDescription\n"
-      "SIGINT        Yes\tYes\tNo\t\tInterrupt\n" },
-  };
-  for (const auto &c : cases)
-    EXPECT_EQ (typed (c.command), c.output) << c.command;
+  test_in_fresh_process ([&] () {
+    struct
+    {
+      const char *command;
+      const char *output;
+    } cases[] = {
+      { "handle 16 stop",
+	"Only signals 1-15 are valid as numeric signals.\n"
+	"Use \"info signals\" for a list of symbolic signals." },
+      { "handle SIGBOGUS stop",
+	"Unrecognized or ambiguous flag word: \"SIGBOGUS\"." },
+      { "handle SIGUSR1 nostop SIGUSR2 stop",
+	"Signal        Stop\tPrint\tPass to program\tDescription\n"
+	"SIGUSR1       Yes\tYes\tYes\t\tUser defined signal 1\n"
+	"SIGUSR2       Yes\tYes\tYes\t\tUser defined signal 2\n" },
+      { "handle", "Argument required (signal to handle)." },
+      { "show scheduler-locking",
+	"Mode for locking scheduler during execution is \"off\".\n" },
+      { "set scheduler-locking on",
+	"Target 'scripted' cannot support this command." },
+      { "show step-mode", "Mode of the step operation is off.\n" },
+      { "set exec-direction reverse",
+	"Target does not support this operation." },
+      { "show exec-direction", "Forward.\n" },
+      { "show stop-on-solib-events",
+	"Stopping for shared library events is 0.\n" },
+      { "info signals SIGINT",
+	"Signal        Stop\tPrint\tPass to program\tDescription\n"
+	"SIGINT        Yes\tYes\tNo\t\tInterrupt\n" },
+    };
+    for (const auto &c : cases)
+      EXPECT_EQ (typed (c.command), c.output) << c.command;
+  });
 }
 
 TEST_F (RunControlTest, TemporaryBreakpointIsDeletedWhenHit)
 {
-  EXPECT_EQ (run ("tbreak f"),
-	     "Temporary breakpoint 1 at 0x304: file t.c, line 20.\n");
-  queue_trap (0x304, in_f);
-  EXPECT_EQ (run ("run"),
-	     "\nTemporary breakpoint 1, f () at t.c:20\n20\t  return x + "
-	     "2;\n");
-  EXPECT_EQ (breakpoint_list, nullptr);
+  test_in_fresh_process ([&] () {
+    EXPECT_EQ (run ("tbreak f"),
+	       "Temporary breakpoint 1 at 0x304: file t.c, line 20.\n");
+    queue_trap (0x304, in_f);
+    EXPECT_EQ (run ("run"),
+	       "\nTemporary breakpoint 1, f () at t.c:20\n20\t  return x + "
+	       "2;\n");
+    EXPECT_EQ (breakpoint_list, nullptr);
+  });
 }
 
 TEST_F (RunControlTest, BreakByAddressAndLineAndPending)
 {
-  EXPECT_EQ (run ("break *0x150"),
-	     "Breakpoint 1 at 0x150: file t.c, line 11.\n");
-  EXPECT_EQ (run ("break t.c:20"),
-	     "Breakpoint 2 at 0x304: file t.c, line 20.\n");
-  /* A line that is not there may come with a library loaded later.  */
-  EXPECT_EQ (run ("break 99"),
-	     "Make breakpoint pending on future shared library load? "
-	     "(y or [n]) [answered N; input not from terminal]\n"
-	     "No line 99 in the current file.\n");
-  /* The query goes to standard output, the reason to standard error.  */
-  EXPECT_EQ (run ("break nosuch"),
-	     "Make breakpoint pending on future shared library load? "
-	     "(y or [n]) [answered N; input not from terminal]\n"
-	     "Function \"nosuch\" not defined.\n");
-  EXPECT_EQ (breakpoint_list->next->next, nullptr);
-  EXPECT_EQ (run ("set breakpoint pending on"), "");
-  EXPECT_EQ (run ("break nosuch"),
-	     "Breakpoint 3 (nosuch) pending.\n"
-	     "Function \"nosuch\" not defined.\n");
-  /* Blanks not followed by a keyword belong to the location.  */
-  EXPECT_EQ (run ("break main junk"),
-	     "Breakpoint 4 (main junk) pending.\n"
-	     "Function \"main junk\" not defined.\n");
-  EXPECT_EQ (run ("break main thread 99"), "Unknown thread 99.");
-  run ("set breakpoint pending auto");
+  test_in_fresh_process ([&] () {
+    EXPECT_EQ (run ("break *0x150"),
+	       "Breakpoint 1 at 0x150: file t.c, line 11.\n");
+    EXPECT_EQ (run ("break t.c:20"),
+	       "Breakpoint 2 at 0x304: file t.c, line 20.\n");
+    /* A line that is not there may come with a library loaded later.  */
+    EXPECT_EQ (run ("break 99"),
+	       "Make breakpoint pending on future shared library load? "
+	       "(y or [n]) [answered N; input not from terminal]\n"
+	       "No line 99 in the current file.\n");
+    /* The query goes to standard output, the reason to standard error.  */
+    EXPECT_EQ (run ("break nosuch"),
+	       "Make breakpoint pending on future shared library load? "
+	       "(y or [n]) [answered N; input not from terminal]\n"
+	       "Function \"nosuch\" not defined.\n");
+    EXPECT_EQ (breakpoint_list->next->next, nullptr);
+    EXPECT_EQ (run ("set breakpoint pending on"), "");
+    EXPECT_EQ (run ("break nosuch"), "Breakpoint 3 (nosuch) pending.\n"
+				     "Function \"nosuch\" not defined.\n");
+    /* Blanks not followed by a keyword belong to the location.  */
+    EXPECT_EQ (run ("break main junk"),
+	       "Breakpoint 4 (main junk) pending.\n"
+	       "Function \"main junk\" not defined.\n");
+    EXPECT_EQ (run ("break main thread 99"), "Unknown thread 99.");
+    run ("set breakpoint pending auto");
+  });
 }
 
 TEST_F (RunControlTest, LineOffsetsCountFromTheSelectedFrame)
 {
-  start_at_main ();
-  EXPECT_EQ (run ("break +1"), "Breakpoint 2 at 0x150: file t.c, line 11.\n");
-  EXPECT_EQ (run ("break"), "Breakpoint 3 at 0x104: file t.c, line 10.\n");
+  test_in_fresh_process ([&] () {
+    start_at_main ();
+    EXPECT_EQ (run ("break +1"),
+	       "Breakpoint 2 at 0x150: file t.c, line 11.\n");
+    EXPECT_EQ (run ("break"), "Breakpoint 3 at 0x104: file t.c, line 10.\n");
+  });
 }
 
 TEST_F (RunControlTest, ClearDeletesTheBreakpointsAtAPlace)
 {
-  start_at_main ();
-  run ("break *0x104");
-  run ("break f");
-  EXPECT_EQ (typed ("clear 11"), "No breakpoint at 11.");
-  /* Two breakpoints at the selected frame's line: reported even when
-     not typed.  */
-  EXPECT_EQ (run ("clear"), "Deleted breakpoints 1 2 \n");
-  EXPECT_EQ (typed ("clear f"), "Deleted breakpoint 3 \n");
-  EXPECT_EQ (breakpoint_list, nullptr);
+  test_in_fresh_process ([&] () {
+    start_at_main ();
+    run ("break *0x104");
+    run ("break f");
+    EXPECT_EQ (typed ("clear 11"), "No breakpoint at 11.");
+    /* Two breakpoints at the selected frame's line: reported even when
+         not typed.  */
+    EXPECT_EQ (run ("clear"), "Deleted breakpoints 1 2 \n");
+    EXPECT_EQ (typed ("clear f"), "Deleted breakpoint 3 \n");
+    EXPECT_EQ (breakpoint_list, nullptr);
+  });
 }
 
 TEST_F (RunControlTest, MemoryReadsNeverShowInsertedBreakpoints)
 {
-  start_at_main ();
-  /* Stopped: breakpoints are out.  Insert them as a resumption would.  */
-  insert_breakpoints ();
-  EXPECT_EQ (state ().memory[0x104], 0xcc);
-  kez_byte buf[4];
-  ASSERT_EQ (target_memory_read (0x102, buf, 4), 0);
-  EXPECT_EQ (buf[2], 0x90);
-  /* A write over the breakpoint keeps it in place and changes what it
-     covers.  */
-  kez_byte patch[3] = { 0x11, 0x22, 0x33 };
-  ASSERT_EQ (target_memory_write (0x103, patch, 3), 0);
-  EXPECT_EQ (state ().memory[0x103], 0x11);
-  EXPECT_EQ (state ().memory[0x104], 0xcc);
-  EXPECT_EQ (state ().memory[0x105], 0x33);
-  ASSERT_EQ (target_memory_read (0x104, buf, 1), 0);
-  EXPECT_EQ (buf[0], 0x22);
-  ASSERT_EQ (remove_breakpoints (), 0);
-  EXPECT_EQ (state ().memory[0x104], 0x22);
+  test_in_fresh_process ([&] () {
+    start_at_main ();
+    /* Stopped: breakpoints are out.  Insert them as a resumption would.  */
+    insert_breakpoints ();
+    EXPECT_EQ (state ().memory[0x104], 0xcc);
+    kez_byte buf[4];
+    ASSERT_EQ (target_memory_read (0x102, buf, 4), 0);
+    EXPECT_EQ (buf[2], 0x90);
+    /* A write over the breakpoint keeps it in place and changes what it
+         covers.  */
+    kez_byte patch[3] = { 0x11, 0x22, 0x33 };
+    ASSERT_EQ (target_memory_write (0x103, patch, 3), 0);
+    EXPECT_EQ (state ().memory[0x103], 0x11);
+    EXPECT_EQ (state ().memory[0x104], 0xcc);
+    EXPECT_EQ (state ().memory[0x105], 0x33);
+    ASSERT_EQ (target_memory_read (0x104, buf, 1), 0);
+    EXPECT_EQ (buf[0], 0x22);
+    ASSERT_EQ (remove_breakpoints (), 0);
+    EXPECT_EQ (state ().memory[0x104], 0x22);
+  });
 }
 
 /* Stepping by software: the architecture places breakpoints where the
    instruction may go and the program runs to one of them.  */
 TEST_F (RunControlTest, SoftwareSingleStepRunsToSingleStepBreakpoints)
 {
-  start_at_main ();
-  state ().resumes.clear ();
-  test_arch::software_step_targets () = { 0x108, 0x300 };
-  std::vector<kez_byte> raw, seen;
-  state ().on_resume = [&] () {
-    for (CORE_ADDR a : { 0x104, 0x108, 0x300 })
-      {
-	raw.push_back (state ().memory[a]);
-	kez_byte b = 0;
-	EXPECT_EQ (target_memory_read (a, &b, 1), 0);
-	seen.push_back (b);
-      }
-    EXPECT_TRUE (single_step_breakpoints_present ());
-  };
-  queue_trap (0x108, in_main);
-  EXPECT_EQ (run ("stepi"), "0x00000108\t10\t  int a = f (3);\n");
-  /* The program ran (no hardware step) with breakpoint 1 out while it
-     stepped over it and the two single-step breakpoints in, which
-     memory reads did not show.  */
-  EXPECT_EQ (state ().resumes, (std::vector<resumption>{ { 0, 0 } }));
-  EXPECT_EQ (raw, (std::vector<kez_byte>{ 0x90, 0xcc, 0xcc }));
-  EXPECT_EQ (seen, (std::vector<kez_byte>{ 0x90, 0x90, 0x90 }));
-  EXPECT_FALSE (single_step_breakpoints_present ());
-  EXPECT_EQ (state ().memory[0x108], 0x90);
-  EXPECT_EQ (state ().memory[0x300], 0x90);
-  /* Without targets the architecture inserts nothing and the step is a
-     hardware one.  */
-  state ().on_resume = nullptr;
-  test_arch::software_step_targets ().clear ();
-  queue_trap (0x10c, in_main);
-  run ("stepi");
-  EXPECT_EQ (state ().resumes.back (), (resumption{ 1, 0 }));
+  test_in_fresh_process ([&] () {
+    start_at_main ();
+    state ().resumes.clear ();
+    test_arch::software_step_targets () = { 0x108, 0x300 };
+    std::vector<kez_byte> raw, seen;
+    state ().on_resume = [&] () {
+      for (CORE_ADDR a : { 0x104, 0x108, 0x300 })
+	{
+	  raw.push_back (state ().memory[a]);
+	  kez_byte b = 0;
+	  EXPECT_EQ (target_memory_read (a, &b, 1), 0);
+	  seen.push_back (b);
+	}
+      EXPECT_TRUE (single_step_breakpoints_present ());
+    };
+    queue_trap (0x108, in_main);
+    EXPECT_EQ (run ("stepi"), "0x00000108\t10\t  int a = f (3);\n");
+    /* The program ran (no hardware step) with breakpoint 1 out while it
+         stepped over it and the two single-step breakpoints in, which
+         memory reads did not show.  */
+    EXPECT_EQ (state ().resumes, (std::vector<resumption>{ { 0, 0 } }));
+    EXPECT_EQ (raw, (std::vector<kez_byte>{ 0x90, 0xcc, 0xcc }));
+    EXPECT_EQ (seen, (std::vector<kez_byte>{ 0x90, 0x90, 0x90 }));
+    EXPECT_FALSE (single_step_breakpoints_present ());
+    EXPECT_EQ (state ().memory[0x108], 0x90);
+    EXPECT_EQ (state ().memory[0x300], 0x90);
+    /* Without targets the architecture inserts nothing and the step is a
+         hardware one.  */
+    state ().on_resume = nullptr;
+    test_arch::software_step_targets ().clear ();
+    queue_trap (0x10c, in_main);
+    run ("stepi");
+    EXPECT_EQ (state ().resumes.back (), (resumption{ 1, 0 }));
+  });
 }
 
 /* A signal delivered while stepping over a breakpoint by software: the
@@ -759,23 +783,25 @@ TEST_F (RunControlTest, SoftwareSingleStepRunsToSingleStepBreakpoints)
    come back to a step-resume breakpoint at the stepping address.  */
 TEST_F (RunControlTest, SignalDuringASoftwareStepOverABreakpoint)
 {
-  start_at_main ();
-  state ().resumes.clear ();
-  test_arch::software_step_targets () = { 0x108 };
-  std::vector<kez_byte> raw;
-  bool present = true;
-  state ().on_resume = [&] () {
-    raw = { state ().memory[0x104], state ().memory[0x108] };
-    present = single_step_breakpoints_present ();
-  };
-  queue (TARGET_WAITKIND_EXITED, 0, 0, {});
-  EXPECT_EQ (typed ("signal SIGUSR1"),
-	     "Continuing with signal SIGUSR1.\n"
-	     "[Inferior 1 (process 42) exited normally]\n");
-  EXPECT_EQ (state ().resumes,
-	     (std::vector<resumption>{ { 0, KEZ_SIGNAL_USR1 } }));
-  EXPECT_EQ (raw, (std::vector<kez_byte>{ 0xcc, 0x90 }));
-  EXPECT_FALSE (present);
+  test_in_fresh_process ([&] () {
+    start_at_main ();
+    state ().resumes.clear ();
+    test_arch::software_step_targets () = { 0x108 };
+    std::vector<kez_byte> raw;
+    bool present = true;
+    state ().on_resume = [&] () {
+      raw = { state ().memory[0x104], state ().memory[0x108] };
+      present = single_step_breakpoints_present ();
+    };
+    queue (TARGET_WAITKIND_EXITED, 0, 0, {});
+    EXPECT_EQ (typed ("signal SIGUSR1"),
+	       "Continuing with signal SIGUSR1.\n"
+	       "[Inferior 1 (process 42) exited normally]\n");
+    EXPECT_EQ (state ().resumes,
+	       (std::vector<resumption>{ { 0, KEZ_SIGNAL_USR1 } }));
+    EXPECT_EQ (raw, (std::vector<kez_byte>{ 0xcc, 0x90 }));
+    EXPECT_FALSE (present);
+  });
 }
 
 /* An event that resumes at once (a spurious stop) ends the software step
@@ -783,76 +809,83 @@ TEST_F (RunControlTest, SignalDuringASoftwareStepOverABreakpoint)
    back whole.  */
 TEST_F (RunControlTest, SoftwareStepResumedWithoutAStopLeavesNoBreakpoint)
 {
-  start_at_main ();
-  state ().resumes.clear ();
-  test_arch::software_step_targets () = { 0x108 };
-  queue (TARGET_WAITKIND_SPURIOUS, 0, 0x104, in_main);
-  queue_trap (0x108, in_main);
-  EXPECT_EQ (run ("stepi"), "0x00000108\t10\t  int a = f (3);\n");
-  EXPECT_EQ (state ().resumes,
-	     (std::vector<resumption>{ { 0, 0 }, { 0, 0 } }));
-  EXPECT_FALSE (single_step_breakpoints_present ());
-  EXPECT_EQ (state ().memory[0x108], 0x90);
+  test_in_fresh_process ([&] () {
+    start_at_main ();
+    state ().resumes.clear ();
+    test_arch::software_step_targets () = { 0x108 };
+    queue (TARGET_WAITKIND_SPURIOUS, 0, 0x104, in_main);
+    queue_trap (0x108, in_main);
+    EXPECT_EQ (run ("stepi"), "0x00000108\t10\t  int a = f (3);\n");
+    EXPECT_EQ (state ().resumes,
+	       (std::vector<resumption>{ { 0, 0 }, { 0, 0 } }));
+    EXPECT_FALSE (single_step_breakpoints_present ());
+    EXPECT_EQ (state ().memory[0x108], 0x90);
+  });
 }
 
 /* Another thread that runs into the single-step breakpoint is not
    stopped for it: the stepping thread steps again.  */
 TEST_F (RunControlTest, AnotherThreadAtASingleStepBreakpointGoesOn)
 {
-  start_at_main ();
-  state ().resumes.clear ();
-  const struct ptid other = { 42, 43, 0 };
-  thread_add_silent (other);
-  test_arch::software_step_targets () = { 0x108 };
-  state ().events.push_back ({ TARGET_WAITKIND_STOPPED, KEZ_SIGNAL_TRAP,
-			       0x108, in_main, other });
-  queue_trap (0x10c, in_main);
-  EXPECT_EQ (run ("stepi"), "0x0000010c\t10\t  int a = f (3);\n");
-  EXPECT_EQ (state ().resumes,
-	     (std::vector<resumption>{ { 0, 0 }, { 0, 0 } }));
-  EXPECT_TRUE (thread_id_equal (inferior_ptid, process_thread));
-  EXPECT_FALSE (single_step_breakpoints_present ());
-  EXPECT_EQ (state ().memory[0x108], 0x90);
+  test_in_fresh_process ([&] () {
+    start_at_main ();
+    state ().resumes.clear ();
+    const struct ptid other = { 42, 43, 0 };
+    thread_add_silent (other);
+    test_arch::software_step_targets () = { 0x108 };
+    state ().events.push_back (
+      { TARGET_WAITKIND_STOPPED, KEZ_SIGNAL_TRAP, 0x108, in_main, other });
+    queue_trap (0x10c, in_main);
+    EXPECT_EQ (run ("stepi"), "0x0000010c\t10\t  int a = f (3);\n");
+    EXPECT_EQ (state ().resumes,
+	       (std::vector<resumption>{ { 0, 0 }, { 0, 0 } }));
+    EXPECT_TRUE (thread_id_equal (inferior_ptid, process_thread));
+    EXPECT_FALSE (single_step_breakpoints_present ());
+    EXPECT_EQ (state ().memory[0x108], 0x90);
+  });
 }
 
 /* A single-step breakpoint and a user breakpoint at one address share
    one instruction: whichever goes first leaves it for the other.  */
 TEST_F (RunControlTest, SingleStepAndUserBreakpointsShareAnInstruction)
 {
-  start_at_main ();
-  struct address_space *aspace = current_program_space->aspace;
-  kez_byte b = 0;
+  test_in_fresh_process ([&] () {
+    start_at_main ();
+    struct address_space *aspace = current_program_space->aspace;
+    kez_byte b = 0;
 
-  /* The user breakpoint first.  */
-  insert_breakpoints ();
-  ASSERT_EQ (state ().memory[0x104], 0xcc);
-  insert_single_step_breakpoint (arch, aspace, 0x104);
-  EXPECT_TRUE (single_step_breakpoint_at (aspace, 0x104));
-  EXPECT_TRUE (software_breakpoint_inserted_at (aspace, 0x104));
-  ASSERT_EQ (target_memory_read (0x104, &b, 1), 0);
-  EXPECT_EQ (b, 0x90);
-  remove_single_step_breakpoints ();
-  EXPECT_EQ (state ().memory[0x104], 0xcc);
-  EXPECT_FALSE (single_step_breakpoints_present ());
-  ASSERT_EQ (remove_breakpoints (), 0);
-  EXPECT_EQ (state ().memory[0x104], 0x90);
+    /* The user breakpoint first.  */
+    insert_breakpoints ();
+    ASSERT_EQ (state ().memory[0x104], 0xcc);
+    insert_single_step_breakpoint (arch, aspace, 0x104);
+    EXPECT_TRUE (single_step_breakpoint_at (aspace, 0x104));
+    EXPECT_TRUE (software_breakpoint_inserted_at (aspace, 0x104));
+    ASSERT_EQ (target_memory_read (0x104, &b, 1), 0);
+    EXPECT_EQ (b, 0x90);
+    remove_single_step_breakpoints ();
+    EXPECT_EQ (state ().memory[0x104], 0xcc);
+    EXPECT_FALSE (single_step_breakpoints_present ());
+    ASSERT_EQ (remove_breakpoints (), 0);
+    EXPECT_EQ (state ().memory[0x104], 0x90);
 
-  /* The single-step breakpoint first; a write over it keeps it.  */
-  insert_single_step_breakpoint (arch, aspace, 0x150);
-  EXPECT_EQ (state ().memory[0x150], 0xcc);
-  EXPECT_FALSE (software_breakpoint_inserted_at (aspace, 0x154));
-  EXPECT_TRUE (any_breakpoint_inserted_at (aspace, 0x150));
-  kez_byte patch = 0x42;
-  ASSERT_EQ (target_memory_write (0x150, &patch, 1), 0);
-  EXPECT_EQ (state ().memory[0x150], 0xcc);
-  ASSERT_EQ (run ("break *0x150"), "Breakpoint 2 at 0x150: file t.c, line 11.\n");
-  insert_breakpoints ();
-  ASSERT_EQ (target_memory_read (0x150, &b, 1), 0);
-  EXPECT_EQ (b, 0x42);
-  ASSERT_EQ (remove_breakpoints (), 0);
-  EXPECT_EQ (state ().memory[0x150], 0xcc);
-  remove_single_step_breakpoints ();
-  EXPECT_EQ (state ().memory[0x150], 0x42);
+    /* The single-step breakpoint first; a write over it keeps it.  */
+    insert_single_step_breakpoint (arch, aspace, 0x150);
+    EXPECT_EQ (state ().memory[0x150], 0xcc);
+    EXPECT_FALSE (software_breakpoint_inserted_at (aspace, 0x154));
+    EXPECT_TRUE (any_breakpoint_inserted_at (aspace, 0x150));
+    kez_byte patch = 0x42;
+    ASSERT_EQ (target_memory_write (0x150, &patch, 1), 0);
+    EXPECT_EQ (state ().memory[0x150], 0xcc);
+    ASSERT_EQ (run ("break *0x150"),
+	       "Breakpoint 2 at 0x150: file t.c, line 11.\n");
+    insert_breakpoints ();
+    ASSERT_EQ (target_memory_read (0x150, &b, 1), 0);
+    EXPECT_EQ (b, 0x42);
+    ASSERT_EQ (remove_breakpoints (), 0);
+    EXPECT_EQ (state ().memory[0x150], 0xcc);
+    remove_single_step_breakpoints ();
+    EXPECT_EQ (state ().memory[0x150], 0x42);
+  });
 }
 
 TEST_F (RunControlTest, RawBreakpointsAndTheSlotsLimits)
@@ -911,208 +944,233 @@ TEST_F (RunControlTest, RawBreakpointsAndTheSlotsLimits)
 
 TEST_F (RunControlTest, NextStepsOverACallAndStopsAtTheNextLine)
 {
-  start_at_main ();
-  state ().resumes.clear ();
-  /* One instruction inside the line, then into f, then back at the
-     return address, then the start of line 11.  */
-  queue_trap (0x108, in_main);
-  queue_trap (0x300, in_f);
-  queue_trap (0x10c, in_main);
-  queue_trap (0x150, in_main);
-  EXPECT_EQ (run ("next"), "11\t  return a;\n");
-  EXPECT_EQ (state ().resumes,
-	     (std::vector<resumption>{ { 1, 0 }, { 1, 0 }, { 0, 0 },
-				       { 1, 0 } }));
-  /* The step-resume breakpoint is gone.  */
-  EXPECT_EQ (breakpoint_list->next, nullptr);
+  test_in_fresh_process ([&] () {
+    start_at_main ();
+    state ().resumes.clear ();
+    /* One instruction inside the line, then into f, then back at the
+         return address, then the start of line 11.  */
+    queue_trap (0x108, in_main);
+    queue_trap (0x300, in_f);
+    queue_trap (0x10c, in_main);
+    queue_trap (0x150, in_main);
+    EXPECT_EQ (run ("next"), "11\t  return a;\n");
+    EXPECT_EQ (state ().resumes, (std::vector<resumption>{
+				   { 1, 0 }, { 1, 0 }, { 0, 0 }, { 1, 0 } }));
+    /* The step-resume breakpoint is gone.  */
+    EXPECT_EQ (breakpoint_list->next, nullptr);
+  });
 }
 
 TEST_F (RunControlTest, StepEntersAFunctionPastItsPrologue)
 {
-  start_at_main ();
-  queue_trap (0x108, in_main);
-  queue_trap (0x300, in_f);
-  queue_trap (0x304, in_f);
-  EXPECT_EQ (run ("step"), "f () at t.c:20\n20\t  return x + 2;\n");
-  EXPECT_EQ (run ("info program"),
-	     "\tUsing the running image of child process 42.\n"
-	     "Program stopped at 0x304.\n"
-	     "It stopped after being stepped.\n"
-	     "Type \"info stack\" or \"info registers\" for more "
-	     "information.\n");
+  test_in_fresh_process ([&] () {
+    start_at_main ();
+    queue_trap (0x108, in_main);
+    queue_trap (0x300, in_f);
+    queue_trap (0x304, in_f);
+    EXPECT_EQ (run ("step"), "f () at t.c:20\n20\t  return x + 2;\n");
+    EXPECT_EQ (run ("info program"),
+	       "\tUsing the running image of child process 42.\n"
+	       "Program stopped at 0x304.\n"
+	       "It stopped after being stepped.\n"
+	       "Type \"info stack\" or \"info registers\" for more "
+	       "information.\n");
+  });
 }
 
 TEST_F (RunControlTest, StepiReportsTheAddressInsideALine)
 {
-  start_at_main ();
-  queue_trap (0x108, in_main);
-  EXPECT_EQ (run ("stepi"), "0x00000108\t10\t  int a = f (3);\n");
-  queue_trap (0x150, in_main);
-  EXPECT_EQ (run ("nexti"), "11\t  return a;\n");
+  test_in_fresh_process ([&] () {
+    start_at_main ();
+    queue_trap (0x108, in_main);
+    EXPECT_EQ (run ("stepi"), "0x00000108\t10\t  int a = f (3);\n");
+    queue_trap (0x150, in_main);
+    EXPECT_EQ (run ("nexti"), "11\t  return a;\n");
+  });
 }
 
 TEST_F (RunControlTest, FinishPrintsTheReturnedValue)
 {
-  EXPECT_EQ (run ("break f"), "Breakpoint 1 at 0x304: file t.c, line 20.\n");
-  queue_trap (0x304, in_f);
-  run ("run");
-  state ().r0 = 5;
-  queue_trap (0x10c, in_main);
-  EXPECT_EQ (typed ("finish"),
-	     "Run till exit from #0  f () at t.c:20\n"
-	     "0x0000010c in main () at t.c:10\n10\t  int a = f (3);\n"
-	     "Value returned is $1 = 5\n");
-  EXPECT_EQ (run ("print $"), "$2 = 5\n");
-  /* The finish breakpoint is gone.  */
-  EXPECT_EQ (breakpoint_list->next, nullptr);
+  test_in_fresh_process ([&] () {
+    EXPECT_EQ (run ("break f"), "Breakpoint 1 at 0x304: file t.c, line 20.\n");
+    queue_trap (0x304, in_f);
+    run ("run");
+    state ().r0 = 5;
+    queue_trap (0x10c, in_main);
+    EXPECT_EQ (typed ("finish"),
+	       "Run till exit from #0  f () at t.c:20\n"
+	       "0x0000010c in main () at t.c:10\n10\t  int a = f (3);\n"
+	       "Value returned is $1 = 5\n");
+    EXPECT_EQ (run ("print $"), "$2 = 5\n");
+    /* The finish breakpoint is gone.  */
+    EXPECT_EQ (breakpoint_list->next, nullptr);
+  });
 }
 
 TEST_F (RunControlTest, UntilAndAdvanceStopAtTheLocation)
 {
-  start_at_main ();
-  queue_trap (0x180, in_main);
-  EXPECT_EQ (run ("advance 12"), "main () at t.c:12\n12\t}\n");
-  /* Both momentary breakpoints are gone.  */
-  EXPECT_EQ (breakpoint_list->next, nullptr);
-  EXPECT_EQ (run ("advance"), "Argument required (a location).");
+  test_in_fresh_process ([&] () {
+    start_at_main ();
+    queue_trap (0x180, in_main);
+    EXPECT_EQ (run ("advance 12"), "main () at t.c:12\n12\t}\n");
+    /* Both momentary breakpoints are gone.  */
+    EXPECT_EQ (breakpoint_list->next, nullptr);
+    EXPECT_EQ (run ("advance"), "Argument required (a location).");
+  });
 }
 
 TEST_F (RunControlTest, ConditionsAndIgnoreCounts)
 {
-  run ("set $go = 0");
-  EXPECT_EQ (run ("break f if $go == 1"),
-	     "Breakpoint 1 at 0x304: file t.c, line 20.\n");
-  /* A false condition lets the program go on.  */
-  queue_trap (0x304, in_f);
-  queue_trap (0x308, in_f);
-  queue (TARGET_WAITKIND_EXITED, 0, 0, {});
-  EXPECT_EQ (run ("run"), "[Inferior 1 (process 42) exited normally]\n");
-  run ("set $go = 1");
-  queue_trap (0x304, in_f);
-  EXPECT_EQ (run ("run"),
-	     "\nBreakpoint 1, f () at t.c:20\n20\t  return x + 2;\n");
-  /* Two more hits are ignored but counted; each continuation first steps
-     off the breakpoint.  */
-  for (int i = 0; i < 3; i++)
-    {
-      queue_trap (0x308, in_f);
-      queue_trap (0x304, in_f);
-    }
-  EXPECT_EQ (typed ("continue 3"),
-	     "Will ignore next 2 crossings of breakpoint 1.  Continuing.\n"
-	     "\nBreakpoint 1, f () at t.c:20\n20\t  return x + 2;\n");
-  EXPECT_EQ (breakpoint_list->hit_count, 4);
+  test_in_fresh_process ([&] () {
+    run ("set $go = 0");
+    EXPECT_EQ (run ("break f if $go == 1"),
+	       "Breakpoint 1 at 0x304: file t.c, line 20.\n");
+    /* A false condition lets the program go on.  */
+    queue_trap (0x304, in_f);
+    queue_trap (0x308, in_f);
+    queue (TARGET_WAITKIND_EXITED, 0, 0, {});
+    EXPECT_EQ (run ("run"), "[Inferior 1 (process 42) exited normally]\n");
+    run ("set $go = 1");
+    queue_trap (0x304, in_f);
+    EXPECT_EQ (run ("run"),
+	       "\nBreakpoint 1, f () at t.c:20\n20\t  return x + 2;\n");
+    /* Two more hits are ignored but counted; each continuation first steps
+         off the breakpoint.  */
+    for (int i = 0; i < 3; i++)
+      {
+	queue_trap (0x308, in_f);
+	queue_trap (0x304, in_f);
+      }
+    EXPECT_EQ (typed ("continue 3"),
+	       "Will ignore next 2 crossings of breakpoint 1.  Continuing.\n"
+	       "\nBreakpoint 1, f () at t.c:20\n20\t  return x + 2;\n");
+    EXPECT_EQ (breakpoint_list->hit_count, 4);
+  });
 }
 
 TEST_F (RunControlTest, IgnoreAndConditionCommands)
 {
-  run ("break f");
-  struct
-  {
-    const char *command;
-    const char *output;
-  } cases[] = {
-    { "ignore", "Argument required (a breakpoint number)." },
-    { "ignore 0 1", "bad breakpoint number: '0 1'" },
-    { "ignore 1", "Second argument (specified ignore-count) is missing." },
-    { "ignore 7 1", "No breakpoint number 7." },
-    { "ignore 1 -5", "Will stop next time breakpoint 1 is reached.\n" },
-    { "ignore 1 1", "Will ignore next crossing of breakpoint 1.\n" },
-    { "ignore 1 3", "Will ignore next 3 crossings of breakpoint 1.\n" },
-    { "condition", "Argument required (breakpoint number)." },
-    { "condition 7 1", "No breakpoint number 7." },
-    { "condition 1 1 2", "A syntax error in expression, near `2'." },
-    { "condition 1", "Breakpoint 1 now unconditional.\n" },
-    { "condition 1 $go == 3", "" },
-  };
-  for (const auto &c : cases)
-    EXPECT_EQ (typed (c.command), c.output) << c.command;
-  EXPECT_EQ (breakpoint_list->ignore_count, 3);
-  EXPECT_STREQ (breakpoint_list->condition_text, "$go == 3");
+  test_in_fresh_process ([&] () {
+    run ("break f");
+    struct
+    {
+      const char *command;
+      const char *output;
+    } cases[] = {
+      { "ignore", "Argument required (a breakpoint number)." },
+      { "ignore 0 1", "bad breakpoint number: '0 1'" },
+      { "ignore 1", "Second argument (specified ignore-count) is missing." },
+      { "ignore 7 1", "No breakpoint number 7." },
+      { "ignore 1 -5", "Will stop next time breakpoint 1 is reached.\n" },
+      { "ignore 1 1", "Will ignore next crossing of breakpoint 1.\n" },
+      { "ignore 1 3", "Will ignore next 3 crossings of breakpoint 1.\n" },
+      { "condition", "Argument required (breakpoint number)." },
+      { "condition 7 1", "No breakpoint number 7." },
+      { "condition 1 1 2", "A syntax error in expression, near `2'." },
+      { "condition 1", "Breakpoint 1 now unconditional.\n" },
+      { "condition 1 $go == 3", "" },
+    };
+    for (const auto &c : cases)
+      EXPECT_EQ (typed (c.command), c.output) << c.command;
+    EXPECT_EQ (breakpoint_list->ignore_count, 3);
+    EXPECT_STREQ (breakpoint_list->condition_text, "$go == 3");
+  });
 }
 
 TEST_F (RunControlTest, ArgumentsAndEnvironmentReachTheProgram)
 {
-  run ("set args one \"two words\"");
-  run ("set environment KEZ_TEST_VAR = some value");
-  run ("unset environment HOME");
-  queue (TARGET_WAITKIND_EXITED, 0, 0, {});
-  run ("run");
-  EXPECT_EQ (state ().create_args, "one \"two words\"");
-  bool found = false;
-  for (const std::string &e : state ().create_env)
-    {
-      if (e == "KEZ_TEST_VAR=some value")
-	found = true;
-      EXPECT_NE (e.rfind ("HOME=", 0), 0u);
-    }
-  EXPECT_TRUE (found);
-  EXPECT_EQ (run ("show environment KEZ_TEST_VAR"),
-	     "KEZ_TEST_VAR = some value\n");
-  EXPECT_EQ (run ("set environment EMPTY"),
-	     "Setting environment variable \"EMPTY\" to null value.\n");
-  EXPECT_EQ (run ("show environment NOPE_NOT_SET"),
-	     "Environment variable \"NOPE_NOT_SET\" not defined.\n");
+  test_in_fresh_process ([&] () {
+    run ("set args one \"two words\"");
+    run ("set environment KEZ_TEST_VAR = some value");
+    run ("unset environment HOME");
+    queue (TARGET_WAITKIND_EXITED, 0, 0, {});
+    run ("run");
+    EXPECT_EQ (state ().create_args, "one \"two words\"");
+    bool found = false;
+    for (const std::string &e : state ().create_env)
+      {
+	if (e == "KEZ_TEST_VAR=some value")
+	  found = true;
+	EXPECT_NE (e.rfind ("HOME=", 0), 0u);
+      }
+    EXPECT_TRUE (found);
+    EXPECT_EQ (run ("show environment KEZ_TEST_VAR"),
+	       "KEZ_TEST_VAR = some value\n");
+    EXPECT_EQ (run ("set environment EMPTY"),
+	       "Setting environment variable \"EMPTY\" to null value.\n");
+    EXPECT_EQ (run ("show environment NOPE_NOT_SET"),
+	       "Environment variable \"NOPE_NOT_SET\" not defined.\n");
+  });
 }
 
 TEST_F (RunControlTest, CommandsNeedALiveProcess)
 {
-  for (const char *command : { "next", "step", "stepi", "finish", "until",
-			       "jump 11", "signal SIGINT", "kill" })
-    EXPECT_EQ (run (command), "The program is not being run.") << command;
+  test_in_fresh_process ([&] () {
+    for (const char *command : { "next", "step", "stepi", "finish", "until",
+				 "jump 11", "signal SIGINT", "kill" })
+      EXPECT_EQ (run (command), "The program is not being run.") << command;
+  });
 }
 
 TEST_F (RunControlTest, CommandArgumentsAreChecked)
 {
-  start_at_main ();
-  state ().resumes.clear ();
-  struct
-  {
-    const char *command;
-    const char *output;
-  } cases[] = {
-    { "continue &", "Asynchronous execution not supported on this target." },
-    { "next &", "Asynchronous execution not supported on this target." },
-    { "continue -a", "`-a' is meaningless in all-stop mode." },
-    { "finish 1", "The \"finish\" command does not take any arguments." },
-    { "jump", "Argument required (starting address)." },
-    { "signal", "Argument required (signal number)." },
-    { "signal 16", "Only signals 1-15 are valid as numeric signals.\n"
-		   "Use \"info signals\" for a list of symbolic signals." },
-  };
-  for (const auto &c : cases)
-    EXPECT_EQ (run (c.command), c.output) << c.command;
-  /* None of them resumed the program.  */
-  EXPECT_TRUE (state ().resumes.empty ());
+  test_in_fresh_process ([&] () {
+    start_at_main ();
+    state ().resumes.clear ();
+    struct
+    {
+      const char *command;
+      const char *output;
+    } cases[] = {
+      { "continue &", "Asynchronous execution not supported on this target." },
+      { "next &", "Asynchronous execution not supported on this target." },
+      { "continue -a", "`-a' is meaningless in all-stop mode." },
+      { "finish 1", "The \"finish\" command does not take any arguments." },
+      { "jump", "Argument required (starting address)." },
+      { "signal", "Argument required (signal number)." },
+      { "signal 16", "Only signals 1-15 are valid as numeric signals.\n"
+		     "Use \"info signals\" for a list of symbolic signals." },
+    };
+    for (const auto &c : cases)
+      EXPECT_EQ (run (c.command), c.output) << c.command;
+    /* None of them resumed the program.  */
+    EXPECT_TRUE (state ().resumes.empty ());
+  });
 }
 
 TEST_F (RunControlTest, NoResumedThreadEndsTheCommand)
 {
-  start_at_main ();
-  /* The scripted process reports no resumed thread when its queue is
-     empty.  */
-  EXPECT_EQ (run ("continue"), "No unwaited-for children left.\n");
+  test_in_fresh_process ([&] () {
+    start_at_main ();
+    /* The scripted process reports no resumed thread when its queue is
+         empty.  */
+    EXPECT_EQ (run ("continue"), "No unwaited-for children left.\n");
+  });
 }
 
 TEST_F (RunControlTest, KillEndsTheProcess)
 {
-  start_at_main ();
-  EXPECT_EQ (run ("kill"), "Kill the program being debugged? (y or n) "
-			   "[answered Y; input not from terminal]\n");
-  EXPECT_FALSE (state ().live);
-  EXPECT_EQ (run ("info program"),
-	     "The program being debugged is not being run.\n");
+  test_in_fresh_process ([&] () {
+    start_at_main ();
+    EXPECT_EQ (run ("kill"), "Kill the program being debugged? (y or n) "
+			     "[answered Y; input not from terminal]\n");
+    EXPECT_FALSE (state ().live);
+    EXPECT_EQ (run ("info program"),
+	       "The program being debugged is not being run.\n");
+  });
 }
 
 TEST_F (RunControlTest, SignalCommandDeliversOrDiscards)
 {
-  start_at_main ();
-  queue (TARGET_WAITKIND_EXITED, 0, 0, {});
-  EXPECT_EQ (typed ("signal SIGUSR1"),
-	     "Continuing with signal SIGUSR1.\n"
-	     "[Inferior 1 (process 42) exited normally]\n");
-  ASSERT_FALSE (state ().resumes.empty ());
-  EXPECT_EQ (state ().resumes.back (), (resumption{ 1, KEZ_SIGNAL_USR1 }));
+  test_in_fresh_process ([&] () {
+    start_at_main ();
+    queue (TARGET_WAITKIND_EXITED, 0, 0, {});
+    EXPECT_EQ (typed ("signal SIGUSR1"),
+	       "Continuing with signal SIGUSR1.\n"
+	       "[Inferior 1 (process 42) exited normally]\n");
+    ASSERT_FALSE (state ().resumes.empty ());
+    EXPECT_EQ (state ().resumes.back (), (resumption{ 1, KEZ_SIGNAL_USR1 }));
+  });
 }
 
 /* The decision of a stop by the types of the breakpoints that explain
@@ -1271,70 +1329,81 @@ protected:
 
 TEST_F (DisplacedSteppingTest, ContinueStepsTheCopyInTheScratchPad)
 {
-  EXPECT_EQ (run ("set displaced-stepping on"), "");
-  stopped_at_main ();
-  /* The copy stops after its one byte; the fix-up puts the thread after
-     the original.  */
-  queue_trap (test_arch::DISPLACED_PAD + 1, in_main);
-  queue (TARGET_WAITKIND_EXITED, 0, 0, {});
-  EXPECT_EQ (run ("continue"),
-	     "[Inferior 1 (process 42) exited normally]\n");
-  EXPECT_EQ (state ().resumes,
-	     (std::vector<resumption>{ { 1, 0 }, { 0, 0 } }));
-  /* Stepping the copy: the breakpoint stays in, the pad holds the
-     original instruction (not the breakpoint); then the pad has its own
-     byte back and the thread runs on from 0x105.  */
-  EXPECT_EQ (seen_at_resume,
-	     (std::vector<seen>{ { 0x380, 0xcc, 0x42 }, { 0x105, 0xcc, 0x77 } }));
+  test_in_fresh_process ([&] () {
+    EXPECT_EQ (run ("set displaced-stepping on"), "");
+    stopped_at_main ();
+    /* The copy stops after its one byte; the fix-up puts the thread after
+         the original.  */
+    queue_trap (test_arch::DISPLACED_PAD + 1, in_main);
+    queue (TARGET_WAITKIND_EXITED, 0, 0, {});
+    EXPECT_EQ (run ("continue"),
+	       "[Inferior 1 (process 42) exited normally]\n");
+    EXPECT_EQ (state ().resumes,
+	       (std::vector<resumption>{ { 1, 0 }, { 0, 0 } }));
+    /* Stepping the copy: the breakpoint stays in, the pad holds the
+         original instruction (not the breakpoint); then the pad has its own
+         byte back and the thread runs on from 0x105.  */
+    EXPECT_EQ (seen_at_resume, (std::vector<seen>{ { 0x380, 0xcc, 0x42 },
+						   { 0x105, 0xcc, 0x77 } }));
+  });
 }
 
 /* Without displaced stepping ("off", and "auto" in all-stop mode) the
    breakpoint comes out for an ordinary step in place.  */
 TEST_F (DisplacedSteppingTest, OffStepsInPlace)
 {
-  run ("set displaced-stepping off");
-  continue_steps_in_place ();
+  test_in_fresh_process ([&] () {
+    run ("set displaced-stepping off");
+    continue_steps_in_place ();
+  });
 }
 
 TEST_F (DisplacedSteppingTest, AutoInAllStopStepsInPlace)
 {
-  continue_steps_in_place ();
+  test_in_fresh_process ([&] () { continue_steps_in_place (); });
 }
 
 /* A signal stops the copy before it ran: the thread goes back to the
    same offset from the original, here the breakpoint address itself.  */
 TEST_F (DisplacedSteppingTest, SignalInThePadMovesThePcBack)
 {
-  run ("set displaced-stepping on");
-  stopped_at_main ();
-  queue (TARGET_WAITKIND_STOPPED, KEZ_SIGNAL_USR1, test_arch::DISPLACED_PAD,
-	 in_main);
-  EXPECT_EQ (run ("continue"),
-	     "\nProgram received signal SIGUSR1, User defined signal 1.\n"
-	     "main () at t.c:10\n10\t  int a = f (3);\n");
-  EXPECT_EQ (state ().pc, 0x104u);
-  EXPECT_EQ (state ().memory[test_arch::DISPLACED_PAD], 0x77);
+  test_in_fresh_process ([&] () {
+    run ("set displaced-stepping on");
+    stopped_at_main ();
+    queue (TARGET_WAITKIND_STOPPED, KEZ_SIGNAL_USR1, test_arch::DISPLACED_PAD,
+	   in_main);
+    EXPECT_EQ (run ("continue"),
+	       "\nProgram received signal SIGUSR1, User defined signal 1.\n"
+	       "main () at t.c:10\n10\t  int a = f (3);\n");
+    EXPECT_EQ (state ().pc, 0x104u);
+    EXPECT_EQ (state ().memory[test_arch::DISPLACED_PAD], 0x77);
+  });
 }
 
 TEST_F (DisplacedSteppingTest, DebugLinesTraceTheStep)
 {
-  run ("set displaced-stepping on");
-  stopped_at_main ();
-  EXPECT_EQ (run ("set debug displaced on"), "");
-  queue_trap (test_arch::DISPLACED_PAD + 1, in_main);
-  queue (TARGET_WAITKIND_EXITED, 0, 0, {});
-  std::string line = "continue";
-  test_run_caught ([&] () { run_command_line (line.data (), 0); });
-  EXPECT_EQ (test_stdout_take (),
-	     "[Inferior 1 (process 42) exited normally]\n");
-  std::string ptid = target_ptid_to_string (process_thread);
-  EXPECT_EQ (test_stderr_take (),
-	     "displaced: stepping " + ptid + " now\n"
-	     "displaced: saved 0x380: 77 \n"
-	     "displaced: copy 0x104->0x380: 42 \n"
-	     "displaced: displaced pc to 0x380\n"
-	     "displaced: run " + ptid + ": 42 90 90 90 \n"
-	     "displaced: restored " + ptid + " 0x380\n");
+  test_in_fresh_process ([&] () {
+    run ("set displaced-stepping on");
+    stopped_at_main ();
+    EXPECT_EQ (run ("set debug displaced on"), "");
+    queue_trap (test_arch::DISPLACED_PAD + 1, in_main);
+    queue (TARGET_WAITKIND_EXITED, 0, 0, {});
+    std::string line = "continue";
+    test_run_caught ([&] () { run_command_line (line.data (), 0); });
+    EXPECT_EQ (test_stdout_take (),
+	       "[Inferior 1 (process 42) exited normally]\n");
+    std::string ptid = target_ptid_to_string (process_thread);
+    EXPECT_EQ (test_stderr_take (), "displaced: stepping " + ptid
+				      + " now\n"
+					"displaced: saved 0x380: 77 \n"
+					"displaced: copy 0x104->0x380: 42 \n"
+					"displaced: displaced pc to 0x380\n"
+					"displaced: run "
+				      + ptid
+				      + ": 42 90 90 90 \n"
+					"displaced: restored "
+				      + ptid + " 0x380\n");
+  });
 }
 
 /* One pad per process: a second thread waits for it, and when the first
@@ -1342,102 +1411,114 @@ TEST_F (DisplacedSteppingTest, DebugLinesTraceTheStep)
    when there is no breakpoint where it stands any more.  */
 TEST_F (DisplacedSteppingTest, QueuedThreadStepsThroughThePadNext)
 {
-  std::string log = second_thread_queued (true);
-  EXPECT_EQ (log, "displaced: restored process 42 0x380\n"
-		  "displaced: stepping queued process 42 now\n"
-		  "displaced: stepping process 42 now\n"
-		  "displaced: saved 0x380: 77 \n"
-		  "displaced: copy 0x105->0x380: 90 \n"
-		  "displaced: displaced pc to 0x380\n"
-		  "displaced: run process 42: 90 90 90 90 \n");
-  EXPECT_EQ (state ().resumes, (std::vector<resumption>{ { 1, 0 } }));
-  EXPECT_EQ (state ().pc, 0x380u);
-  EXPECT_TRUE (displaced_step_in_progress (42));
-  /* The state goes with the process.  */
-  process_mourn (process_ops ());
-  EXPECT_FALSE (displaced_step_in_progress (42));
+  test_in_fresh_process ([&] () {
+    std::string log = second_thread_queued (true);
+    EXPECT_EQ (log, "displaced: restored process 42 0x380\n"
+		    "displaced: stepping queued process 42 now\n"
+		    "displaced: stepping process 42 now\n"
+		    "displaced: saved 0x380: 77 \n"
+		    "displaced: copy 0x105->0x380: 90 \n"
+		    "displaced: displaced pc to 0x380\n"
+		    "displaced: run process 42: 90 90 90 90 \n");
+    EXPECT_EQ (state ().resumes, (std::vector<resumption>{ { 1, 0 } }));
+    EXPECT_EQ (state ().pc, 0x380u);
+    EXPECT_TRUE (displaced_step_in_progress (42));
+    /* The state goes with the process.  */
+    process_mourn (process_ops ());
+    EXPECT_FALSE (displaced_step_in_progress (42));
+  });
 }
 
 TEST_F (DisplacedSteppingTest, QueuedThreadWithoutBreakpointJustRuns)
 {
-  std::string log = second_thread_queued (false);
-  EXPECT_EQ (log, "displaced: restored process 42 0x380\n"
-		  "displaced: breakpoint is gone: process 42, step(0)\n");
-  EXPECT_EQ (state ().resumes, (std::vector<resumption>{ { 0, 0 } }));
-  EXPECT_EQ (state ().pc, 0x105u);
-  EXPECT_FALSE (displaced_step_in_progress (42));
+  test_in_fresh_process ([&] () {
+    std::string log = second_thread_queued (false);
+    EXPECT_EQ (log, "displaced: restored process 42 0x380\n"
+		    "displaced: breakpoint is gone: process 42, step(0)\n");
+    EXPECT_EQ (state ().resumes, (std::vector<resumption>{ { 0, 0 } }));
+    EXPECT_EQ (state ().pc, 0x105u);
+    EXPECT_FALSE (displaced_step_in_progress (42));
+  });
 }
 
 /* A thread asked to stop gives up its turn for the pad.  */
 TEST_F (DisplacedSteppingTest, StopRequestLeavesTheQueue)
 {
-  const struct ptid other = { 42, 43, 0 };
-  run ("set displaced-stepping on");
-  stopped_at_main ();
-  thread_add_silent (other);
-  run ("break *0x105");
-  ASSERT_EQ (displaced_step_prepare (process_thread), 1);
-  ASSERT_EQ (displaced_step_prepare (other), 0);
-  observer_notify_thread_stop_requested (other);
-  state ().pc = 0x381;
-  invalidate_all_regcaches ();
-  displaced_step_finish (process_thread, KEZ_SIGNAL_TRAP);
-  EXPECT_TRUE (state ().resumes.empty ());
-  EXPECT_FALSE (displaced_step_in_progress (42));
-  EXPECT_EQ (state ().pc, 0x105u);
+  test_in_fresh_process ([&] () {
+    const struct ptid other = { 42, 43, 0 };
+    run ("set displaced-stepping on");
+    stopped_at_main ();
+    thread_add_silent (other);
+    run ("break *0x105");
+    ASSERT_EQ (displaced_step_prepare (process_thread), 1);
+    ASSERT_EQ (displaced_step_prepare (other), 0);
+    observer_notify_thread_stop_requested (other);
+    state ().pc = 0x381;
+    invalidate_all_regcaches ();
+    displaced_step_finish (process_thread, KEZ_SIGNAL_TRAP);
+    EXPECT_TRUE (state ().resumes.empty ());
+    EXPECT_FALSE (displaced_step_in_progress (42));
+    EXPECT_EQ (state ().pc, 0x105u);
+  });
 }
 
 /* Detaching waits for a displaced step under way to finish, so that the
    program goes on from its own code and not from the scratch pad.  */
 TEST_F (DisplacedSteppingTest, DetachFinishesTheStepFirst)
 {
-  run ("set displaced-stepping on");
-  stopped_at_main ();
-  thread_control (inferior_thread ())->trap_expected = 1;
-  ASSERT_EQ (displaced_step_prepare (process_thread), 1);
-  queue_trap (test_arch::DISPLACED_PAD + 1, in_main);
-  std::string message;
-  test_run_caught ([] () { detach_prepare (); }, &message);
-  EXPECT_EQ (message, "");
-  EXPECT_FALSE (displaced_step_in_progress (42));
-  EXPECT_EQ (state ().pc, 0x105u);
-  EXPECT_EQ (state ().memory[test_arch::DISPLACED_PAD], 0x77);
-  EXPECT_EQ (inferior_current ()->detaching, 0);
+  test_in_fresh_process ([&] () {
+    run ("set displaced-stepping on");
+    stopped_at_main ();
+    thread_control (inferior_thread ())->trap_expected = 1;
+    ASSERT_EQ (displaced_step_prepare (process_thread), 1);
+    queue_trap (test_arch::DISPLACED_PAD + 1, in_main);
+    std::string message;
+    test_run_caught ([] () { detach_prepare (); }, &message);
+    EXPECT_EQ (message, "");
+    EXPECT_FALSE (displaced_step_in_progress (42));
+    EXPECT_EQ (state ().pc, 0x105u);
+    EXPECT_EQ (state ().memory[test_arch::DISPLACED_PAD], 0x77);
+    EXPECT_EQ (inferior_current ()->detaching, 0);
+  });
 }
 
 TEST_F (DisplacedSteppingTest, ProgramExitingWhileDetachingFailsTheDetach)
 {
-  run ("set displaced-stepping on");
-  stopped_at_main ();
-  thread_control (inferior_thread ())->trap_expected = 1;
-  ASSERT_EQ (displaced_step_prepare (process_thread), 1);
-  queue (TARGET_WAITKIND_EXITED, 0, 0, {});
-  std::string message;
-  test_run_caught ([] () { detach_prepare (); }, &message);
-  EXPECT_EQ (message, "Program exited while detaching");
-  EXPECT_FALSE (displaced_step_in_progress (42));
+  test_in_fresh_process ([&] () {
+    run ("set displaced-stepping on");
+    stopped_at_main ();
+    thread_control (inferior_thread ())->trap_expected = 1;
+    ASSERT_EQ (displaced_step_prepare (process_thread), 1);
+    queue (TARGET_WAITKIND_EXITED, 0, 0, {});
+    std::string message;
+    test_run_caught ([] () { detach_prepare (); }, &message);
+    EXPECT_EQ (message, "Program exited while detaching");
+    EXPECT_FALSE (displaced_step_in_progress (42));
+  });
 }
 
 TEST_F (DisplacedSteppingTest, SettingTexts)
 {
-  struct
-  {
-    const char *command;
-    const char *output;
-  } cases[] = {
-    { "show displaced-stepping",
-      "Debugger's willingness to use displaced stepping to step over "
-      "breakpoints is auto (currently off).\n" },
-    { "set displaced-stepping on", "" },
-    { "show displaced-stepping",
-      "Debugger's willingness to use displaced stepping to step over "
-      "breakpoints is on.\n" },
-    { "show debug displaced", "Displace stepping debugging is off.\n" },
-    { "set debug displaced on", "" },
-    { "show debug displaced", "Displace stepping debugging is on.\n" },
-  };
-  for (const auto &c : cases)
-    EXPECT_EQ (typed (c.command), c.output) << c.command;
+  test_in_fresh_process ([&] () {
+    struct
+    {
+      const char *command;
+      const char *output;
+    } cases[] = {
+      { "show displaced-stepping",
+	"Debugger's willingness to use displaced stepping to step over "
+	"breakpoints is auto (currently off).\n" },
+      { "set displaced-stepping on", "" },
+      { "show displaced-stepping",
+	"Debugger's willingness to use displaced stepping to step over "
+	"breakpoints is on.\n" },
+      { "show debug displaced", "Displace stepping debugging is off.\n" },
+      { "set debug displaced on", "" },
+      { "show debug displaced", "Displace stepping debugging is on.\n" },
+    };
+    for (const auto &c : cases)
+      EXPECT_EQ (typed (c.command), c.output) << c.command;
+  });
 }
 
 /* Forks and vforks of the scripted process.  Its target follows a fork
@@ -1678,266 +1759,290 @@ protected:
 
 TEST_F (ForkFollowTest, ParentIsFollowedAndTheChildDetached)
 {
-  stopped_in_main ();
-  queue_fork (TARGET_WAITKIND_FORKED, 0x108);
-  queue_trap (0x150, in_main);
-  EXPECT_EQ (run ("continue"),
-	     std::string ("Detaching after fork from child process 43.\n")
-	     + at_line_11_stop);
-  EXPECT_EQ (forks ().follows,
-	     (std::vector<std::pair<int, int>>{ { 0, 1 } }));
-  EXPECT_EQ (forks ().detached, std::vector<int>{ 43 });
-  /* The child's copy of breakpoint 2 came out before it was let go; the
-     parent went on with the breakpoint in.  */
-  EXPECT_TRUE (written_in (43, 0x150));
-  ASSERT_EQ (at_line_11.size (), 2u);
-  EXPECT_EQ (at_line_11[1], 0xcc);
-  EXPECT_TRUE (thread_id_equal (inferior_ptid, process_thread));
-  EXPECT_EQ (thread_control (inferior_thread ())->pending_follow.kind,
-	     TARGET_WAITKIND_SPURIOUS);
-  EXPECT_EQ (inferiors_count (), 1);
+  test_in_fresh_process ([&] () {
+    stopped_in_main ();
+    queue_fork (TARGET_WAITKIND_FORKED, 0x108);
+    queue_trap (0x150, in_main);
+    EXPECT_EQ (run ("continue"),
+	       std::string ("Detaching after fork from child process 43.\n")
+		 + at_line_11_stop);
+    EXPECT_EQ (forks ().follows,
+	       (std::vector<std::pair<int, int>>{ { 0, 1 } }));
+    EXPECT_EQ (forks ().detached, std::vector<int>{ 43 });
+    /* The child's copy of breakpoint 2 came out before it was let go; the
+         parent went on with the breakpoint in.  */
+    EXPECT_TRUE (written_in (43, 0x150));
+    ASSERT_EQ (at_line_11.size (), 2u);
+    EXPECT_EQ (at_line_11[1], 0xcc);
+    EXPECT_TRUE (thread_id_equal (inferior_ptid, process_thread));
+    EXPECT_EQ (thread_control (inferior_thread ())->pending_follow.kind,
+	       TARGET_WAITKIND_SPURIOUS);
+    EXPECT_EQ (inferiors_count (), 1);
+  });
 }
 
 TEST_F (ForkFollowTest, ChildIsFollowedAndTheParentDetached)
 {
-  stopped_in_main ();
-  run ("set follow-fork-mode child");
-  queue_fork (TARGET_WAITKIND_FORKED, 0x108);
-  queue_trap_of (child_thread, 0x150);
-  EXPECT_EQ (run ("continue"),
-	     std::string ("[Switching to process 43]\n") + at_line_11_stop);
-  EXPECT_EQ (forks ().follows,
-	     (std::vector<std::pair<int, int>>{ { 1, 1 } }));
-  EXPECT_EQ (forks ().detached, std::vector<int>{ 42 });
-  EXPECT_TRUE (thread_id_equal (inferior_ptid, child_thread));
-  EXPECT_EQ (inferior_current ()->pid, 43);
+  test_in_fresh_process ([&] () {
+    stopped_in_main ();
+    run ("set follow-fork-mode child");
+    queue_fork (TARGET_WAITKIND_FORKED, 0x108);
+    queue_trap_of (child_thread, 0x150);
+    EXPECT_EQ (run ("continue"),
+	       std::string ("[Switching to process 43]\n") + at_line_11_stop);
+    EXPECT_EQ (forks ().follows,
+	       (std::vector<std::pair<int, int>>{ { 1, 1 } }));
+    EXPECT_EQ (forks ().detached, std::vector<int>{ 42 });
+    EXPECT_TRUE (thread_id_equal (inferior_ptid, child_thread));
+    EXPECT_EQ (inferior_current ()->pid, 43);
+  });
 }
 
 TEST_F (ForkFollowTest, WithoutDetachTheParentIsFollowedAndBothStay)
 {
-  both_processes_stay ("parent", process_thread);
+  test_in_fresh_process (
+    [&] () { both_processes_stay ("parent", process_thread); });
 }
 
 TEST_F (ForkFollowTest, WithoutDetachTheChildIsFollowedAndBothStay)
 {
-  both_processes_stay ("child", child_thread);
+  test_in_fresh_process (
+    [&] () { both_processes_stay ("child", child_thread); });
 }
 
 TEST_F (ForkFollowTest, InfoInferiorsListsTheKeptChild)
 {
-  stopped_in_main ();
-  run ("set detach-on-fork off");
-  queue_fork (TARGET_WAITKIND_FORKED, 0x108);
-  queue_trap (0x150, in_main);
-  run ("continue");
-  std::string listing = run ("info inferiors");
-  EXPECT_NE (listing.find ("  2    process 43"), std::string::npos)
-    << listing;
-  EXPECT_NE (listing.find ("* 1    process 42"), std::string::npos)
-    << listing;
+  test_in_fresh_process ([&] () {
+    stopped_in_main ();
+    run ("set detach-on-fork off");
+    queue_fork (TARGET_WAITKIND_FORKED, 0x108);
+    queue_trap (0x150, in_main);
+    run ("continue");
+    std::string listing = run ("info inferiors");
+    EXPECT_NE (listing.find ("  2    process 43"), std::string::npos)
+      << listing;
+    EXPECT_NE (listing.find ("* 1    process 42"), std::string::npos)
+      << listing;
+  });
 }
 
 TEST_F (ForkFollowTest, NextOverAForkGoesOnSteppingInTheChild)
 {
-  stopped_in_main ();
-  run ("delete 2");
-  run ("set follow-fork-mode child");
-  run ("set detach-on-fork off");
-  queue_fork (TARGET_WAITKIND_FORKED, 0x108);
-  struct thread_record *parent = inferior_thread ();
-  std::vector<CORE_ADDR> child_range;
-  state ().on_resume = [&] () {
-    if (thread_id_equal (inferior_ptid, child_thread))
-      child_range.push_back (inferior_thread ()->step_range_end);
-  };
-  queue_trap_of (child_thread, 0x10c);
-  queue_trap_of (child_thread, 0x150);
-  EXPECT_EQ (run ("next"),
-	     "[Switching to process 43]\n11\t  return a;\n");
-  /* The child stepped the rest of line 10 as the parent would have; the
-     parent has no step left.  */
-  EXPECT_EQ (child_range, (std::vector<CORE_ADDR>{ 0x150, 0x150 }));
-  EXPECT_EQ (parent->step_range_end, 0u);
-  ASSERT_GE (state ().resumes.size (), 3u);
-  EXPECT_EQ (state ().resumes[1].step, 1);
+  test_in_fresh_process ([&] () {
+    stopped_in_main ();
+    run ("delete 2");
+    run ("set follow-fork-mode child");
+    run ("set detach-on-fork off");
+    queue_fork (TARGET_WAITKIND_FORKED, 0x108);
+    struct thread_record *parent = inferior_thread ();
+    std::vector<CORE_ADDR> child_range;
+    state ().on_resume = [&] () {
+      if (thread_id_equal (inferior_ptid, child_thread))
+	child_range.push_back (inferior_thread ()->step_range_end);
+    };
+    queue_trap_of (child_thread, 0x10c);
+    queue_trap_of (child_thread, 0x150);
+    EXPECT_EQ (run ("next"), "[Switching to process 43]\n11\t  return a;\n");
+    /* The child stepped the rest of line 10 as the parent would have; the
+         parent has no step left.  */
+    EXPECT_EQ (child_range, (std::vector<CORE_ADDR>{ 0x150, 0x150 }));
+    EXPECT_EQ (parent->step_range_end, 0u);
+    ASSERT_GE (state ().resumes.size (), 3u);
+    EXPECT_EQ (state ().resumes[1].step, 1);
+  });
 }
 
 TEST_F (ForkFollowTest, ForkCatchpointStopsAndTheForkIsFollowedLater)
 {
-  stopped_in_main ();
-  EXPECT_EQ (run ("catch fork"), "Catchpoint 3 (fork)\n");
-  EXPECT_EQ (run ("catch vfork"), "Catchpoint 4 (vfork)\n");
-  queue_fork (TARGET_WAITKIND_FORKED, 0x150);
-  EXPECT_EQ (run ("continue"),
-	     "\nCatchpoint 3 (forked process 43), main () at t.c:11\n"
-	     "11\t  return a;\n");
-  EXPECT_GT (forks ().fork_catches, 0);
-  EXPECT_GT (forks ().vfork_catches, 0);
-  EXPECT_TRUE (forks ().follows.empty ());
-  std::string listing = run ("info breakpoints");
-  EXPECT_NE (listing.find ("catchpoint     keep y              "
-			   "fork, process 43 \n"),
-	     std::string::npos)
-    << listing;
-  EXPECT_NE (listing.find ("vfork\n"), std::string::npos) << listing;
-  /* Continuing follows the fork first.  */
-  queue (TARGET_WAITKIND_EXITED, 0, 0, {});
-  EXPECT_EQ (run ("continue"),
-	     "Detaching after fork from child process 43.\n"
-	     "[Inferior 1 (process 42) exited normally]\n");
-  EXPECT_EQ (forks ().follows,
-	     (std::vector<std::pair<int, int>>{ { 0, 1 } }));
+  test_in_fresh_process ([&] () {
+    stopped_in_main ();
+    EXPECT_EQ (run ("catch fork"), "Catchpoint 3 (fork)\n");
+    EXPECT_EQ (run ("catch vfork"), "Catchpoint 4 (vfork)\n");
+    queue_fork (TARGET_WAITKIND_FORKED, 0x150);
+    EXPECT_EQ (run ("continue"),
+	       "\nCatchpoint 3 (forked process 43), main () at t.c:11\n"
+	       "11\t  return a;\n");
+    EXPECT_GT (forks ().fork_catches, 0);
+    EXPECT_GT (forks ().vfork_catches, 0);
+    EXPECT_TRUE (forks ().follows.empty ());
+    std::string listing = run ("info breakpoints");
+    EXPECT_NE (listing.find ("catchpoint     keep y              "
+			     "fork, process 43 \n"),
+	       std::string::npos)
+      << listing;
+    EXPECT_NE (listing.find ("vfork\n"), std::string::npos) << listing;
+    /* Continuing follows the fork first.  */
+    queue (TARGET_WAITKIND_EXITED, 0, 0, {});
+    EXPECT_EQ (run ("continue"),
+	       "Detaching after fork from child process 43.\n"
+	       "[Inferior 1 (process 42) exited normally]\n");
+    EXPECT_EQ (forks ().follows,
+	       (std::vector<std::pair<int, int>>{ { 0, 1 } }));
+  });
 }
 
 TEST_F (ForkFollowTest, VforkCatchpointIgnoresForks)
 {
-  stopped_in_main ();
-  run ("catch vfork");
-  queue_fork (TARGET_WAITKIND_FORKED, 0x108);
-  queue_fork (TARGET_WAITKIND_VFORKED, 0x10c);
-  EXPECT_EQ (run ("continue"),
-	     "Detaching after fork from child process 43.\n"
-	     "\nCatchpoint 3 (vforked process 43), 0x0000010c in main () "
-	     "at t.c:10\n10\t  int a = f (3);\n");
+  test_in_fresh_process ([&] () {
+    stopped_in_main ();
+    run ("catch vfork");
+    queue_fork (TARGET_WAITKIND_FORKED, 0x108);
+    queue_fork (TARGET_WAITKIND_VFORKED, 0x10c);
+    EXPECT_EQ (run ("continue"),
+	       "Detaching after fork from child process 43.\n"
+	       "\nCatchpoint 3 (vforked process 43), 0x0000010c in main () "
+	       "at t.c:10\n10\t  int a = f (3);\n");
+  });
 }
 
 TEST_F (ForkFollowTest, SwitchingThreadsAfterACaughtForkFollowsItWithoutResuming)
 {
-  const struct ptid other = { 42, 44, 0 };
-  stopped_in_main ();
-  thread_add_silent (other);
-  run ("catch fork");
-  queue_fork (TARGET_WAITKIND_FORKED, 0x150);
-  run ("continue");
-  switch_to_thread (other);
-  run ("set follow-fork-mode child");
-  size_t resumes = state ().resumes.size ();
-  std::string out = run ("continue");
-  EXPECT_NE (out.find ("Not resuming: switched threads before following "
-		       "fork child.\n"),
-	     std::string::npos)
-    << out;
-  EXPECT_EQ (state ().resumes.size (), resumes);
-  EXPECT_EQ (forks ().follows,
-	     (std::vector<std::pair<int, int>>{ { 1, 1 } }));
-  EXPECT_TRUE (thread_id_equal (inferior_ptid, child_thread));
+  test_in_fresh_process ([&] () {
+    const struct ptid other = { 42, 44, 0 };
+    stopped_in_main ();
+    thread_add_silent (other);
+    run ("catch fork");
+    queue_fork (TARGET_WAITKIND_FORKED, 0x150);
+    run ("continue");
+    switch_to_thread (other);
+    run ("set follow-fork-mode child");
+    size_t resumes = state ().resumes.size ();
+    std::string out = run ("continue");
+    EXPECT_NE (out.find ("Not resuming: switched threads before following "
+			 "fork child.\n"),
+	       std::string::npos)
+      << out;
+    EXPECT_EQ (state ().resumes.size (), resumes);
+    EXPECT_EQ (forks ().follows,
+	       (std::vector<std::pair<int, int>>{ { 1, 1 } }));
+    EXPECT_TRUE (thread_id_equal (inferior_ptid, child_thread));
+  });
 }
 
 TEST_F (ForkFollowTest, TargetDecliningTheFollowStopsTheCommand)
 {
-  stopped_in_main ();
-  forks ().decline = true;
-  queue_fork (TARGET_WAITKIND_FORKED, 0x150);
-  run ("continue");
-  EXPECT_EQ (state ().resumes.size (), 1u);
-  EXPECT_TRUE (thread_id_equal (inferior_ptid, process_thread));
-  EXPECT_EQ (thread_control (inferior_thread ())->pending_follow.kind,
-	     TARGET_WAITKIND_FORKED);
+  test_in_fresh_process ([&] () {
+    stopped_in_main ();
+    forks ().decline = true;
+    queue_fork (TARGET_WAITKIND_FORKED, 0x150);
+    run ("continue");
+    EXPECT_EQ (state ().resumes.size (), 1u);
+    EXPECT_TRUE (thread_id_equal (inferior_ptid, process_thread));
+    EXPECT_EQ (thread_control (inferior_thread ())->pending_follow.kind,
+	       TARGET_WAITKIND_FORKED);
+  });
 }
 
 TEST_F (ForkFollowTest, VforkParentRunsWithoutBreakpointsUntilVforkDone)
 {
-  stopped_in_main ();
-  run ("set debug infrun 1");
-  queue_trap (0x105, in_main);
-  queue_fork (TARGET_WAITKIND_VFORKED, 0x108);
-  queue (TARGET_WAITKIND_VFORK_DONE, 0, 0x10c, in_main);
-  queue_trap (0x150, in_main);
-  std::string out = run ("continue");
-  run ("set debug infrun 0");
-  EXPECT_EQ (out.find ("Detaching after fork from child process 43.\n"), 0u)
-    << out;
-  EXPECT_NE (out.find (at_line_11_stop), std::string::npos) << out;
-  /* The parent sharing the child's memory may not step over anything.  */
-  EXPECT_NE (out.find ("infrun: resume : clear step\n"), std::string::npos)
-    << out;
-  /* The step over breakpoint 1 and its end, the parent sharing the
-     child's memory, and the parent once the child left it.  */
-  EXPECT_EQ (at_line_11,
-	     (std::vector<kez_byte>{ 0xcc, 0xcc, 0x90, 0xcc }));
-  EXPECT_EQ (inferior_current ()->waiting_for_vfork_done, 0);
-  EXPECT_EQ (current_program_space->breakpoints_not_allowed, 0);
+  test_in_fresh_process ([&] () {
+    stopped_in_main ();
+    run ("set debug infrun 1");
+    queue_trap (0x105, in_main);
+    queue_fork (TARGET_WAITKIND_VFORKED, 0x108);
+    queue (TARGET_WAITKIND_VFORK_DONE, 0, 0x10c, in_main);
+    queue_trap (0x150, in_main);
+    std::string out = run ("continue");
+    run ("set debug infrun 0");
+    EXPECT_EQ (out.find ("Detaching after fork from child process 43.\n"), 0u)
+      << out;
+    EXPECT_NE (out.find (at_line_11_stop), std::string::npos) << out;
+    /* The parent sharing the child's memory may not step over anything.  */
+    EXPECT_NE (out.find ("infrun: resume : clear step\n"), std::string::npos)
+      << out;
+    /* The step over breakpoint 1 and its end, the parent sharing the
+         child's memory, and the parent once the child left it.  */
+    EXPECT_EQ (at_line_11, (std::vector<kez_byte>{ 0xcc, 0xcc, 0x90, 0xcc }));
+    EXPECT_EQ (inferior_current ()->waiting_for_vfork_done, 0);
+    EXPECT_EQ (current_program_space->breakpoints_not_allowed, 0);
+  });
 }
 
 TEST_F (ForkFollowTest, VforkChildIsFollowedAndItsExitDetachesTheParent)
 {
-  stopped_in_main ();
-  /* The exiting child gets a copy of the spaces it shared; the scripted
-     program has no file to copy.  */
-  ps->pspace ()->exec_filename = nullptr;
-  run ("set follow-fork-mode child");
-  queue_fork (TARGET_WAITKIND_VFORKED, 0x108);
-  queue_trap_of (child_thread, 0x150);
-  run ("continue");
-  ASSERT_EQ (inferior_current ()->pid, 43);
-  std::string listing = run ("info inferiors");
-  EXPECT_NE (listing.find ("is vfork child of inferior 1"),
-	     std::string::npos)
-    << listing;
-  EXPECT_TRUE (forks ().detached.empty ());
-  run ("set debug infrun 1");
-  scripted_event exit_event{ TARGET_WAITKIND_EXITED, 0, 0, {} };
-  exit_event.ptid = { 43, 0, 0 };
-  state ().events.push_back (exit_event);
-  std::string out = run ("continue");
-  EXPECT_NE (out.find ("Detaching vfork parent process 42 after child "
-		       "exit.\n"),
-	     std::string::npos)
-    << out;
-  EXPECT_EQ (forks ().detached, std::vector<int>{ 42 });
-  struct inferior *parent = find_inferior_by_number (1);
-  struct inferior *child = find_inferior_by_number (2);
-  ASSERT_NE (child, nullptr);
-  EXPECT_EQ (child->vfork_parent, nullptr);
-  EXPECT_EQ (parent->vfork_child, nullptr);
+  test_in_fresh_process ([&] () {
+    stopped_in_main ();
+    /* The exiting child gets a copy of the spaces it shared; the scripted
+         program has no file to copy.  */
+    ps->pspace ()->exec_filename = nullptr;
+    run ("set follow-fork-mode child");
+    queue_fork (TARGET_WAITKIND_VFORKED, 0x108);
+    queue_trap_of (child_thread, 0x150);
+    run ("continue");
+    ASSERT_EQ (inferior_current ()->pid, 43);
+    std::string listing = run ("info inferiors");
+    EXPECT_NE (listing.find ("is vfork child of inferior 1"),
+	       std::string::npos)
+      << listing;
+    EXPECT_TRUE (forks ().detached.empty ());
+    run ("set debug infrun 1");
+    scripted_event exit_event{ TARGET_WAITKIND_EXITED, 0, 0, {} };
+    exit_event.ptid = { 43, 0, 0 };
+    state ().events.push_back (exit_event);
+    std::string out = run ("continue");
+    EXPECT_NE (out.find ("Detaching vfork parent process 42 after child "
+			 "exit.\n"),
+	       std::string::npos)
+      << out;
+    EXPECT_EQ (forks ().detached, std::vector<int>{ 42 });
+    struct inferior *parent = find_inferior_by_number (1);
+    struct inferior *child = find_inferior_by_number (2);
+    ASSERT_NE (child, nullptr);
+    EXPECT_EQ (child->vfork_parent, nullptr);
+    EXPECT_EQ (parent->vfork_child, nullptr);
+  });
 }
 
 TEST_F (ForkFollowTest, ForkDuringADisplacedStepFinishesItInBothProcesses)
 {
-  test_arch::displaced_hooks_set (arch, true);
-  run ("set displaced-stepping on");
-  state ().memory[0x104] = 0x42;
-  state ().memory[test_arch::DISPLACED_PAD] = 0x77;
-  stopped_in_main ();
-  run ("set debug displaced on");
-  /* The copy of the instruction at 0x104 forks in the pad; the step
-     over the breakpoint, cut short, ends with one more instruction.  */
-  queue_fork (TARGET_WAITKIND_FORKED, test_arch::DISPLACED_PAD + 1);
-  queue_trap (test_arch::DISPLACED_PAD + 1, in_main);
-  queue_trap (0x150, in_main);
-  std::string out = run ("continue");
-  /* The scripted threads share one pc: the child's was the parent's
-     already.  */
-  EXPECT_NE (out.find ("displaced: restored process 42 0x380\n"
-		       "displaced: restored process 43 0x380\n"
-		       "displaced: write child pc from 0x105 to 0x105\n"),
-	     std::string::npos)
-    << out;
-  /* The child got the pad's own bytes back too.  */
-  EXPECT_TRUE (written_in (43, test_arch::DISPLACED_PAD));
-  EXPECT_EQ (state ().memory[test_arch::DISPLACED_PAD], 0x77);
-  EXPECT_FALSE (displaced_step_in_progress (42));
-  EXPECT_NE (out.find (at_line_11_stop), std::string::npos) << out;
+  test_in_fresh_process ([&] () {
+    test_arch::displaced_hooks_set (arch, true);
+    run ("set displaced-stepping on");
+    state ().memory[0x104] = 0x42;
+    state ().memory[test_arch::DISPLACED_PAD] = 0x77;
+    stopped_in_main ();
+    run ("set debug displaced on");
+    /* The copy of the instruction at 0x104 forks in the pad; the step
+         over the breakpoint, cut short, ends with one more instruction.  */
+    queue_fork (TARGET_WAITKIND_FORKED, test_arch::DISPLACED_PAD + 1);
+    queue_trap (test_arch::DISPLACED_PAD + 1, in_main);
+    queue_trap (0x150, in_main);
+    std::string out = run ("continue");
+    /* The scripted threads share one pc: the child's was the parent's
+         already.  */
+    EXPECT_NE (out.find ("displaced: restored process 42 0x380\n"
+			 "displaced: restored process 43 0x380\n"
+			 "displaced: write child pc from 0x105 to 0x105\n"),
+	       std::string::npos)
+      << out;
+    /* The child got the pad's own bytes back too.  */
+    EXPECT_TRUE (written_in (43, test_arch::DISPLACED_PAD));
+    EXPECT_EQ (state ().memory[test_arch::DISPLACED_PAD], 0x77);
+    EXPECT_FALSE (displaced_step_in_progress (42));
+    EXPECT_NE (out.find (at_line_11_stop), std::string::npos) << out;
+  });
 }
 
 TEST_F (ForkFollowTest, SettingTexts)
 {
-  struct
-  {
-    const char *command;
-    const char *output;
-  } cases[] = {
-    { "show follow-fork-mode",
-      "Debugger response to a program call of fork or vfork is "
-      "\"parent\".\n" },
-    { "set follow-fork-mode child", "" },
-    { "show follow-fork-mode",
-      "Debugger response to a program call of fork or vfork is "
-      "\"child\".\n" },
-    { "show follow-exec-mode", "Follow exec mode is \"same\".\n" },
-  };
-  for (const auto &c : cases)
-    EXPECT_EQ (typed (c.command), c.output) << c.command;
+  test_in_fresh_process ([&] () {
+    struct
+    {
+      const char *command;
+      const char *output;
+    } cases[] = {
+      { "show follow-fork-mode",
+	"Debugger response to a program call of fork or vfork is "
+	"\"parent\".\n" },
+      { "set follow-fork-mode child", "" },
+      { "show follow-fork-mode",
+	"Debugger response to a program call of fork or vfork is "
+	"\"child\".\n" },
+      { "show follow-exec-mode", "Follow exec mode is \"same\".\n" },
+    };
+    for (const auto &c : cases)
+      EXPECT_EQ (typed (c.command), c.output) << c.command;
+  });
 }
 
 /* Execs of the scripted process, into a real program: the program space
@@ -1992,109 +2097,117 @@ protected:
 
 TEST_F (ExecFollowTest, SameInferiorTakesTheNewProgram)
 {
-  EXPECT_EQ (run ("catch exec"), "Catchpoint 1 (exec)\n");
-  queue_exec ();
-  std::string out = run ("continue");
-  EXPECT_EQ (out.find (executing (42)), 0u) << out;
-  EXPECT_NE (out.find (std::string ("\nCatchpoint 1 (exec'd ") + exec_path
-		       + "), "),
-	     std::string::npos)
-    << out;
-  EXPECT_EQ (inferiors_count (), 1);
-  EXPECT_STREQ (current_program_space->exec_filename, exec_path);
-  std::string listing = run ("info breakpoints");
-  EXPECT_NE (listing.find (std::string ("exec, program \"") + exec_path
-			   + "\" \n"),
-	     std::string::npos)
-    << listing;
+  test_in_fresh_process ([&] () {
+    EXPECT_EQ (run ("catch exec"), "Catchpoint 1 (exec)\n");
+    queue_exec ();
+    std::string out = run ("continue");
+    EXPECT_EQ (out.find (executing (42)), 0u) << out;
+    EXPECT_NE (
+      out.find (std::string ("\nCatchpoint 1 (exec'd ") + exec_path + "), "),
+      std::string::npos)
+      << out;
+    EXPECT_EQ (inferiors_count (), 1);
+    EXPECT_STREQ (current_program_space->exec_filename, exec_path);
+    std::string listing = run ("info breakpoints");
+    EXPECT_NE (
+      listing.find (std::string ("exec, program \"") + exec_path + "\" \n"),
+      std::string::npos)
+      << listing;
+  });
 }
 
 TEST_F (ExecFollowTest, NewInferiorTakesTheProcess)
 {
-  run ("set follow-exec-mode new");
-  queue_exec ();
-  queue_segv ();
-  std::string out = run ("continue");
-  run ("set follow-exec-mode same");
-  EXPECT_EQ (out.find (executing (42)), 0u) << out;
-  EXPECT_NE (out.find ("Program received signal SIGSEGV"),
-	     std::string::npos)
-    << out;
-  ASSERT_EQ (inferiors_count (), 2);
-  EXPECT_EQ (inferior_current ()->num, 2);
-  EXPECT_EQ (inferior_current ()->pid, 42);
-  EXPECT_EQ (find_inferior_by_number (1)->pid, 0);
-  EXPECT_NE (find_inferior_by_number (1)->pspace, current_program_space);
-  std::string listing = run ("info inferiors");
-  EXPECT_NE (listing.find (std::string ("* 2    process 42        ")
-			   + exec_path),
-	     std::string::npos)
-    << listing;
-  EXPECT_NE (listing.find ("  1    <null>"), std::string::npos) << listing;
+  test_in_fresh_process ([&] () {
+    run ("set follow-exec-mode new");
+    queue_exec ();
+    queue_segv ();
+    std::string out = run ("continue");
+    run ("set follow-exec-mode same");
+    EXPECT_EQ (out.find (executing (42)), 0u) << out;
+    EXPECT_NE (out.find ("Program received signal SIGSEGV"), std::string::npos)
+      << out;
+    ASSERT_EQ (inferiors_count (), 2);
+    EXPECT_EQ (inferior_current ()->num, 2);
+    EXPECT_EQ (inferior_current ()->pid, 42);
+    EXPECT_EQ (find_inferior_by_number (1)->pid, 0);
+    EXPECT_NE (find_inferior_by_number (1)->pspace, current_program_space);
+    std::string listing = run ("info inferiors");
+    EXPECT_NE (
+      listing.find (std::string ("* 2    process 42        ") + exec_path),
+      std::string::npos)
+      << listing;
+    EXPECT_NE (listing.find ("  1    <null>"), std::string::npos) << listing;
+  });
 }
 
 TEST_F (ExecFollowTest, FollowedVforkChildExecDetachesItsParent)
 {
-  run ("set follow-fork-mode child");
-  run ("set debug infrun 1");
-  queue_fork (TARGET_WAITKIND_VFORKED, 0x100);
-  queue_exec (child_thread);
-  queue_segv (child_thread);
-  std::string out = run ("continue");
-  run ("set debug infrun 0");
-  EXPECT_NE (out.find ("Detaching vfork parent process 42 after child "
-		       "exec.\n"),
-	     std::string::npos)
-    << out;
-  EXPECT_NE (out.find (executing (43)), std::string::npos)
-    << out;
-  EXPECT_EQ (forks ().detached, std::vector<int>{ 42 });
-  EXPECT_EQ (inferior_current ()->pid, 43);
-  EXPECT_EQ (inferior_current ()->vfork_parent, nullptr);
-  EXPECT_EQ (find_inferior_by_number (1)->vfork_child, nullptr);
+  test_in_fresh_process ([&] () {
+    run ("set follow-fork-mode child");
+    run ("set debug infrun 1");
+    queue_fork (TARGET_WAITKIND_VFORKED, 0x100);
+    queue_exec (child_thread);
+    queue_segv (child_thread);
+    std::string out = run ("continue");
+    run ("set debug infrun 0");
+    EXPECT_NE (out.find ("Detaching vfork parent process 42 after child "
+			 "exec.\n"),
+	       std::string::npos)
+      << out;
+    EXPECT_NE (out.find (executing (43)), std::string::npos) << out;
+    EXPECT_EQ (forks ().detached, std::vector<int>{ 42 });
+    EXPECT_EQ (inferior_current ()->pid, 43);
+    EXPECT_EQ (inferior_current ()->vfork_parent, nullptr);
+    EXPECT_EQ (find_inferior_by_number (1)->vfork_child, nullptr);
+  });
 }
 
 TEST_F (ExecFollowTest, KeptVforkChildExecGetsSpacesOfItsOwn)
 {
-  run ("set detach-on-fork off");
-  queue_fork (TARGET_WAITKIND_VFORKED, 0x100);
-  queue_exec (child_thread);
-  queue_segv (child_thread);
-  run ("continue");
-  struct inferior *parent = find_inferior_pid (42);
-  struct inferior *child = find_inferior_pid (43);
-  ASSERT_NE (child, nullptr);
-  ASSERT_NE (parent, nullptr);
-  EXPECT_TRUE (forks ().detached.empty ());
-  EXPECT_NE (child->pspace, parent->pspace);
-  EXPECT_EQ (child->removable, 1);
-  EXPECT_EQ (child->vfork_parent, nullptr);
-  EXPECT_EQ (parent->vfork_child, nullptr);
-  EXPECT_STREQ (child->pspace->exec_filename, exec_path);
-  EXPECT_EQ (parent->pspace->exec_filename, nullptr);
+  test_in_fresh_process ([&] () {
+    run ("set detach-on-fork off");
+    queue_fork (TARGET_WAITKIND_VFORKED, 0x100);
+    queue_exec (child_thread);
+    queue_segv (child_thread);
+    run ("continue");
+    struct inferior *parent = find_inferior_pid (42);
+    struct inferior *child = find_inferior_pid (43);
+    ASSERT_NE (child, nullptr);
+    ASSERT_NE (parent, nullptr);
+    EXPECT_TRUE (forks ().detached.empty ());
+    EXPECT_NE (child->pspace, parent->pspace);
+    EXPECT_EQ (child->removable, 1);
+    EXPECT_EQ (child->vfork_parent, nullptr);
+    EXPECT_EQ (parent->vfork_child, nullptr);
+    EXPECT_STREQ (child->pspace->exec_filename, exec_path);
+    EXPECT_EQ (parent->pspace->exec_filename, nullptr);
+  });
 }
 
 TEST_F (ExecFollowTest, BreakpointsAreSetInTheNewImageBeforeItRuns)
 {
-  const CORE_ADDR first = 0x08049000;
-  exec_file_attach (exec_path, 0);
-  main_symbol_file_add (exec_path, 0);
-  EXPECT_EQ (run ("break first"), "Breakpoint 1 at 0x8049000\n");
-  state ().memory[first] = 0x55;
-  queue_exec ();
-  queue_trap (first, in_main);
-  run ("set debug target 1");
-  std::string out = run ("continue");
-  run ("set debug target 0");
-  EXPECT_NE (out.find ("\nBreakpoint 1, 0x08049000 in first ()\n"),
-	     std::string::npos)
-    << out;
-  /* After the exec, the breakpoint goes into the new image before the
-     program runs on.  */
-  size_t exec = out.find ("status->kind = execd");
-  ASSERT_NE (exec, std::string::npos) << out;
-  size_t insert = out.find ("target_insert_breakpoint (0x8049000, xxx) = 0",
-			    exec);
-  ASSERT_NE (insert, std::string::npos) << out;
-  EXPECT_LT (insert, out.find ("target_resume", exec)) << out;
+  test_in_fresh_process ([&] () {
+    const CORE_ADDR first = 0x08049000;
+    exec_file_attach (exec_path, 0);
+    main_symbol_file_add (exec_path, 0);
+    EXPECT_EQ (run ("break first"), "Breakpoint 1 at 0x8049000\n");
+    state ().memory[first] = 0x55;
+    queue_exec ();
+    queue_trap (first, in_main);
+    run ("set debug target 1");
+    std::string out = run ("continue");
+    run ("set debug target 0");
+    EXPECT_NE (out.find ("\nBreakpoint 1, 0x08049000 in first ()\n"),
+	       std::string::npos)
+      << out;
+    /* After the exec, the breakpoint goes into the new image before the
+         program runs on.  */
+    size_t exec = out.find ("status->kind = execd");
+    ASSERT_NE (exec, std::string::npos) << out;
+    size_t insert
+      = out.find ("target_insert_breakpoint (0x8049000, xxx) = 0", exec);
+    ASSERT_NE (insert, std::string::npos) << out;
+    EXPECT_LT (insert, out.find ("target_resume", exec)) << out;
+  });
 }

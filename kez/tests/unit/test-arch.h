@@ -399,9 +399,7 @@ setup (void)
   if (done)
     return;
   done = true;
-  const char *word = "osabi";
-  if (find_cmd_in_list (&word, set_commands, nullptr, 1) == nullptr)
-    modules_initialise ();
+  test_debugger_init ();
   register_kezarch_init (bfd_arch_iamcu, init);
 }
 

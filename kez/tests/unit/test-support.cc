@@ -2,6 +2,7 @@
 #include "ui-file.h"
 #include "utils.h"
 #include "top.h"
+#include "main.h"
 #include "kez_bfd.h"
 #include "kezarch.h"
 #include "findvar.h"
@@ -28,6 +29,17 @@ test_streams_init (void)
   stdtargerr_stream = test_stderr;
   /* Questions take their default answer without waiting.  */
   batch_mode = 1;
+}
+
+void
+test_debugger_init (void)
+{
+  static bool done;
+  if (done)
+    return;
+  done = true;
+  modules_initialise ();
+  top_level_init ();
 }
 
 static std::string
@@ -77,6 +89,29 @@ test_error_of (function_view<void ()> body, const char *otherwise)
   std::string message;
   struct exception_record rec = test_run_caught (body, &message);
   return rec.reason == EXC_REASON_ERROR ? message : otherwise;
+}
+
+void
+test_in_fresh_process (function_view<void ()> body)
+{
+  GTEST_FLAG_SET (death_test_style, "threadsafe");
+  EXPECT_EXIT (
+    {
+      body ();
+      fflush (stdout);
+      /* The copy ends here, before its own report: the failures go to
+	 its standard error, which the death test shows.  */
+      const ::testing::TestResult *result
+	= ::testing::UnitTest::GetInstance ()->current_test_info ()->result ();
+      for (int i = 0; i < result->total_part_count (); i++)
+	if (result->GetTestPartResult (i).failed ())
+	  fprintf (stderr, "%s:%d: %s\n",
+		   result->GetTestPartResult (i).file_name (),
+		   result->GetTestPartResult (i).line_number (),
+		   result->GetTestPartResult (i).message ());
+      _exit (::testing::Test::HasFailure () ? 1 : 0);
+    },
+    ::testing::ExitedWithCode (0), "");
 }
 
 void

@@ -14,6 +14,12 @@
 
 /* Point every global stream at a fresh memory stream.  */
 void test_streams_init (void);
+
+/* Start the debugger's modules and its top level (the settings and
+   commands start-up adds after the modules), once per test program,
+   whichever test asks first: every test then finds the same commands,
+   whatever ran before it.  */
+void test_debugger_init (void);
 /* The text written to standard output and standard error since the last
    call, each collected and cleared.  */
 std::string test_stdout_take (void);
@@ -49,6 +55,12 @@ std::string test_command_output (const std::string &line);
    raised none.  */
 std::string test_error_of (function_view<void ()> body,
 			   const char *otherwise = "<no error>");
+
+/* Run BODY in a fresh copy of this test program (running only the
+   current test), for a test that needs state no earlier test may have
+   touched: what the debugger's modules register for good, the value
+   history.  The test fails when a check in BODY failed.  */
+void test_in_fresh_process (function_view<void ()> body);
 
 /* In a death test's child: report on the real standard error, where the
    death test looks for the message.  */

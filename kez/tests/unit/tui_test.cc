@@ -22,12 +22,7 @@ protected:
   static void SetUpTestSuite ()
   {
     test_streams_init ();
-    const char *word = "osabi";
-    if (find_cmd_in_list (&word, set_commands, nullptr, 1) == nullptr)
-      {
-	modules_initialise ();
-	top_level_init ();
-      }
+    test_debugger_init ();
   }
 
   void SetUp () override

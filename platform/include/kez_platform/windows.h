@@ -32,7 +32,9 @@
    - A process killed by a signal exits with code 128 + the signal number,
      except after TerminateProcess, which makes the given code its exit code.
      Its EXIT_PROCESS_DEBUG_INFO tells the two apart: dwTerminationSignal
-     is the signal that ended it, 0 when it exited or was terminated.
+     is the signal that ended it, 0 when it exited or was terminated; the
+     EXIT_THREAD_DEBUG_INFO of each of its threads the signal ended says
+     the same.
    - Contexts: FltSave is the processor's FXSAVE image as the kernel keeps
      it (the 64-bit form), copied unchanged: the x87 opcode is ErrorOpcode
      at offset 6 of the area; ErrorOffset and ErrorSelector hold the low 32
@@ -228,6 +230,9 @@ typedef struct _CREATE_PROCESS_DEBUG_INFO {
 
 typedef struct _EXIT_THREAD_DEBUG_INFO {
   DWORD dwExitCode;
+  /* Ours: the host signal that ended the thread (it ends the whole
+     process), 0 for an exit.  */
+  DWORD dwTerminationSignal;
 } EXIT_THREAD_DEBUG_INFO;
 
 typedef struct _EXIT_PROCESS_DEBUG_INFO {
