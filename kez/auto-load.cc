@@ -14,7 +14,6 @@
 #include "source.h"
 #include "top.h"
 #include "kez_bfd.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-setshow.h"
 #include "cli/cli-decode.h"
 #include "common/common-utils.h"

@@ -13,7 +13,6 @@
 #include "kezarch.h"
 #include "keztypes.h"
 #include "linespec.h"
-#include "maint.h"
 #include "minsyms.h"
 #include "objfiles.h"
 #include "regcache.h"

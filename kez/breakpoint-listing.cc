@@ -19,7 +19,6 @@
 #include "inferior.h"
 #include "init.h"
 #include "kezarch.h"
-#include "maint.h"
 #include "source.h"
 #include "symtab.h"
 #include "top.h"

@@ -41,7 +41,6 @@
 #include "cli/cli-setshow.h"
 #include "common/signals.h"
 #include "common/thread-identity.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "common/format.h"
 #include "observers.h"

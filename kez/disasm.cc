@@ -15,7 +15,6 @@
 #include "ui-file.h"
 #include "ui-out.h"
 #include "utils.h"
-#include "valprint.h"
 #include "value.h"
 
 #include <dis-asm.h>

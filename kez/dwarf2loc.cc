@@ -23,7 +23,6 @@
 #include "ui-file.h"
 #include "utils.h"
 #include "value.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "common/common-utils.h"
 #include "common/leb128.h"

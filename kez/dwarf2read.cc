@@ -31,10 +31,8 @@
 #include "typeprint.h"
 #include "ui-file.h"
 #include "utils.h"
-#include "maint.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-args.h"
 #include "common/leb128.h"
 

@@ -36,7 +36,6 @@
 #include "valprint.h"
 #include "value.h"
 #include "cli/cli-args.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
 #include "common/signals.h"

@@ -41,7 +41,6 @@
 #include "valprint.h"
 #include "value.h"
 #include "cli/cli-args.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-script.h"
 #include "common/signals.h"

@@ -25,7 +25,6 @@
 #include "main.h"
 #include "symbol.h"
 #include "kez/jit-reader.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "exceptions.h"
 #include "inferior.h"

@@ -13,7 +13,6 @@
 #include "findvar.h"
 #include "ui-file.h"
 #include "utils.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 
 #include "doublest.h"

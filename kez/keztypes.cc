@@ -7,7 +7,6 @@
 #include "keztypes.h"
 
 #include "cli/cli-decode.h"
-#include "cli/cli-cmds.h"
 #include "complaints.h"
 #include "corefile.h"
 #include "cp-abi.h"

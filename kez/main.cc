@@ -1,5 +1,6 @@
 /* Start-up and the command-line options.  */
 #include "main.h"
+#include "init.h"
 #include "top.h"
 #include "utils.h"
 #include "ui-file.h"

@@ -35,7 +35,6 @@ void data_directory_set (const char *path);
 char *install_dir_relocate (const char *configured, int relocatable);
 const char *program_path_get (void);
 void debugger_init (const char *program_path);
-void modules_initialise (void);
 
 /* Configured directories (build settings).  The separate debug-file
    directory, KEZ_CONFIGURED_DEBUG_DIRECTORY, comes from the build's

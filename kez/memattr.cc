@@ -12,7 +12,6 @@
 #include "ui-file.h"
 #include "utils.h"
 #include "cli/cli-args.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "common/print-utils.h"
 

@@ -11,7 +11,6 @@
 #include "target.h"
 #include "extension.h"
 #include "cli/cli-decode.h"
-#include "cli/cli-cmds.h"
 #include "symtab.h"
 #include "language.h"
 

@@ -37,7 +37,6 @@
 #include "byte-order.h"
 #include "value.h"
 #include "cli/cli-args.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "interps.h"
 

@@ -14,7 +14,6 @@
 #include "kezarch.h"
 #include "keztypes.h"
 #include "minsyms.h"
-#include "maint.h"
 #include "top.h"
 #include "objfiles.h"
 #include "symbol.h"

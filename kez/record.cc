@@ -18,7 +18,6 @@
 #include "completer.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-args.h"
 
 #include <cctype>

@@ -9,7 +9,6 @@
 #include "common/signals.h"
 #include "common/thread-identity.h"
 #include "breakpoint.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "corefile.h"
 #include "exceptions.h"

@@ -12,7 +12,6 @@
 #include "ax.h"
 #include "ax-kez.h"
 #include "cli/cli-args.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "complaints.h"
 #include "corefile.h"

@@ -7,7 +7,6 @@
 #include "inferior.h"
 #include "kezarch.h"
 #include "cleanups.h"
-#include "maint.h"
 #include "utils.h"
 #include "ui-file.h"
 #include "init.h"

@@ -15,6 +15,7 @@
 #include <libiberty.h>
 #include <bfd.h>
 #include <dlfcn.h>
+#include <langinfo.h>
 #include <obstack.h>
 #include <readline/tilde.h>
 #include "common/common-utils.h"
@@ -225,6 +226,13 @@ fd_read_fully (int fd, void *buffer, size_t length)
       done += n;
     }
   return done;
+}
+
+const char *
+host_locale_charset (void)
+{
+  const char *name = nl_langinfo (CODESET);
+  return name != nullptr && *name != '\0' ? name : "ISO-8859-1";
 }
 
 const char *

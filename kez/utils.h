@@ -170,6 +170,10 @@ void page_info_init (void);
 /* Return a readable text for the system error number ERRNUM.  */
 const char *describe_errno (int errnum);
 
+/* The codeset of the locale, the set the terminal shows ("ISO-8859-1"
+   when the locale names none).  */
+const char *host_locale_charset (void);
+
 /* Decode the escape sequence after a backslash at *PTR, advancing *PTR
    past it.  Returns the character; 0 without advancing at the end of the
    text; -2 for a backslash-newline (a line continuation).  */

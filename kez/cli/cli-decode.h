@@ -120,6 +120,16 @@ extern struct cmd_list_element *top_commands;
 extern struct cmd_list_element *info_commands;
 extern struct cmd_list_element *set_commands;
 extern struct cmd_list_element *show_commands;
+/* The sub-commands of "set debug" and "show debug".  */
+extern struct cmd_list_element *set_debug_commands;
+extern struct cmd_list_element *show_debug_commands;
+/* The sub-commands of "maintenance" and its "info", "print", "set" and
+   "show".  */
+extern struct cmd_list_element *maintenance_commands;
+extern struct cmd_list_element *maintenance_info_commands;
+extern struct cmd_list_element *maintenance_print_commands;
+extern struct cmd_list_element *maintenance_set_commands;
+extern struct cmd_list_element *maintenance_show_commands;
 
 /* Registration.  */
 struct cmd_list_element *install_cmd (const char *name, int command_class,
