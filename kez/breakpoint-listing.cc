@@ -28,7 +28,6 @@
 #include "utils.h"
 #include "valprint.h"
 #include "value.h"
-#include "extension.h"
 
 static int
 is_watchpoint_type (enum bptype type)

@@ -3,7 +3,6 @@
 #include "init.h"
 #include "utils.h"
 #include "ui-file.h"
-#include "top.h"
 #include "cli/cli-decode.h"
 
 enum complaint_series

@@ -12,8 +12,6 @@
 #include "keztypes.h"
 #include "findvar.h"
 #include "observers.h"
-#include "extension.h"
-#include "completer.h"
 #include "cli/cli-decode.h"
 
 #include <cctype>

@@ -22,7 +22,6 @@
 #include "cp-support.h"
 #include "doublest.h"
 #include "pager.h"
-#include "top.h"
 #include "ui-file.h"
 
 #include <algorithm>

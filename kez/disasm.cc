@@ -6,7 +6,6 @@
 #include "cleanups.h"
 #include "corefile.h"
 #include "exceptions.h"
-#include "extension.h"
 #include "kezarch.h"
 #include "kez_bfd.h"
 #include "source.h"

@@ -16,7 +16,6 @@
 #include "arch-utils.h"
 #include "kezarch.h"
 #include "expression.h"
-#include "completer.h"
 #include "cli/cli-decode.h"
 #include "memattr.h"
 #include "gcore.h"

@@ -11,7 +11,6 @@
 #include "block.h"
 #include "cleanups.h"
 #include "expression.h"
-#include "extension.h"
 #include "breakpoint.h"
 #include "continuations.h"
 #include "frame.h"

@@ -22,7 +22,6 @@
 #include "typeprint.h"
 #include "ui-file.h"
 #include "utils.h"
-#include "completer.h"
 #include "value.h"
 
 #include "target.h"

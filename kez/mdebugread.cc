@@ -21,7 +21,6 @@
 #include "symtab.h"
 #include "symbol.h"
 #include "language.h"
-#include "top.h"
 #include "utils.h"
 #include "pager.h"
 #include "ui-file.h"

@@ -17,7 +17,6 @@
 #include "disassembly.h"
 #include "exceptions.h"
 #include "expression.h"
-#include "extension.h"
 #include "findvar.h"
 #include "frame.h"
 #include "inferior.h"

@@ -26,7 +26,6 @@
 #include "top.h"
 #include "ui-file.h"
 #include "utils.h"
-#include "completer.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
 #include "common/signals.h"

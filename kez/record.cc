@@ -15,7 +15,6 @@
 #include "top.h"
 #include "ui-file.h"
 #include "utils.h"
-#include "completer.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
 #include "cli/cli-args.h"

@@ -5,7 +5,6 @@
 #include "skip.h"
 #include "init.h"
 #include "cleanups.h"
-#include "extension.h"
 #include "kezarch.h"
 #include "language.h"
 #include "source.h"

@@ -5,7 +5,6 @@
 #include "defs.h"
 #include "source.h"
 #include "init.h"
-#include "completer.h"
 #include "frame.h"
 #include "infcmd.h"
 #include "inferior.h"

@@ -19,7 +19,6 @@
 #include "ui-file.h"
 #include "ui-out.h"
 #include "utils.h"
-#include "completer.h"
 #include "cli/cli-args.h"
 #include "cli/cli-decode.h"
 

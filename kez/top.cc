@@ -278,6 +278,8 @@ internal_problem_query (const char *fmt, ...)
 static ground_hook_install install_internal_problem_query
   (internal_problem_query_hook, internal_problem_query);
 
+static ground_hook_install install_raise_quit (raise_quit_hook, raise_quit);
+
 /* Repeat control.  */
 
 void

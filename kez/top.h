@@ -24,7 +24,6 @@ extern int confirm_enabled;
 extern int annotation_level;
 extern int exec_done_display;
 extern char *staged_data_directory;
-extern int verbose_messages;
 
 /* 1 once the top level may run execution commands in the background.  */
 extern int commands_may_run_async;

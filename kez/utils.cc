@@ -405,6 +405,17 @@ extern const char *const internal_problem_modes[] =
 
 void (*terminal_ours_hook) (void);
 int (*internal_problem_query_hook) (const char *fmt, ...);
+int verbose_messages;
+int (*quit_requested_hook) (void);
+void (*raise_quit_hook) (void);
+
+void
+quit_check (void)
+{
+  if (quit_requested_hook != nullptr && quit_requested_hook ()
+      && raise_quit_hook != nullptr)
+    raise_quit_hook ();
+}
 
 struct internal_problem internal_error_problem =
 {

@@ -65,6 +65,16 @@ extern void (*terminal_ours_hook) (void);
    -1 when questions are off (the top level).  */
 extern int (*internal_problem_query_hook) (const char *fmt, ...)
   ATTRIBUTE_PRINTF (1, 2);
+/* Whether an interrupt is pending, the answer consuming it (the extension
+   languages' quit_requested).  */
+extern int (*quit_requested_hook) (void);
+/* Leave the running command after an interrupt (the top level's
+   raise_quit).  */
+extern void (*raise_quit_hook) (void);
+
+/* Throw a quit when an interrupt is pending; long operations poll it.  */
+void quit_check (void);
+#define QUIT quit_check ()
 
 /* Set HOOK to FUNCTION when the program starts:
      static ground_hook_install install_x (x_hook, x_function);  */
@@ -166,6 +176,9 @@ public:
 void start_fresh_line (void);
 void pager_reset (void);
 void page_info_init (void);
+
+/* "set verbose": report the steps of long operations as they go.  */
+extern int verbose_messages;
 
 /* Return a readable text for the system error number ERRNUM.  */
 const char *describe_errno (int errnum);

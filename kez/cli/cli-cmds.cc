@@ -47,7 +47,6 @@
 
 unsigned int remote_timeout = 2;
 int remote_debug;
-int verbose_messages;
 
 static const char script_ext_off[] = "off";
 static const char script_ext_soft[] = "soft";

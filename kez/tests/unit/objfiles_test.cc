@@ -1775,7 +1775,9 @@ TEST (BcacheTest, EntriesAreFoundAgainAfterGrowing)
       for (unsigned int i = 0; i < count; i++)
 	stored.push_back (bcache (&i, sizeof i, cache));
       if (hash == nullptr)
-	EXPECT_GT (bcache_num_buckets (cache), 4099u);
+	{
+	  EXPECT_GT (bcache_num_buckets (cache), 4099u);
+	}
       for (unsigned int i = 0; i < count; i++)
 	{
 	  int added = -1;
