@@ -6,7 +6,6 @@
 #include "pager.h"
 #include "ui-file.h"
 #include "ui-out.h"
-#include "main.h"
 #include "objfiles.h"
 #include "inferior.h"
 #include "observers.h"

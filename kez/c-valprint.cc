@@ -6,7 +6,6 @@
 
 #include "common/print-utils.h"
 #include "cp-abi.h"
-#include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"
 #include "minsyms.h"

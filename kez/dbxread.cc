@@ -16,7 +16,6 @@
 #include "symfile.h"
 #include "symtab.h"
 #include "symbol.h"
-#include "language.h"
 #include "utils.h"
 #include "psymtab.h"
 #include "cp-support.h"

@@ -27,8 +27,6 @@
 #include "common/common-utils.h"
 #include "common/leb128.h"
 #include "common/print-utils.h"
-#include "extension.h"
-
 #include <algorithm>
 #include <unordered_set>
 #include <vector>

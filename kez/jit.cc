@@ -21,7 +21,6 @@
 #include "frame.h"
 #include "regcache.h"
 #include "keztypes.h"
-#include "language.h"
 #include "main.h"
 #include "symbol.h"
 #include "kez/jit-reader.h"

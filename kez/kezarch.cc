@@ -6,7 +6,6 @@
 #include "kezarch.h"
 #include "arch-utils.h"
 #include "frame.h"
-#include "inferior.h"
 #include "observers.h"
 #include "regcache.h"
 #include "reggroups.h"

@@ -23,9 +23,6 @@
 #include "ui-file.h"
 #include "utils.h"
 #include "value.h"
-
-#include "target.h"
-
 #include <unordered_set>
 #include <demangle.h>
 #include <floatformat.h>

@@ -12,9 +12,6 @@ struct startup_args
 };
 
 extern char *program_path;
-extern char *sysroot_path;
-extern char *separate_debug_directory;
-extern char *data_directory;
 extern int data_directory_given;
 extern char *python_library_directory;
 extern char *interpreter_name;

@@ -28,7 +28,6 @@
 #include "observers.h"
 #include "pager.h"
 #include "symtab.h"
-#include "target.h"
 #include "completer.h"
 #include "top.h"
 #include "ui-file.h"

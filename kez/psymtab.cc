@@ -11,7 +11,6 @@
 #include "cp-support.h"
 #include "extension.h"
 #include "inferior.h"
-#include "kezarch.h"
 #include "keztypes.h"
 #include "minsyms.h"
 #include "top.h"

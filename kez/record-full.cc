@@ -22,7 +22,6 @@
 #include "regcache.h"
 #include "stack.h"
 #include "target.h"
-#include "thread.h"
 #include "top.h"
 #include "ui-file.h"
 #include "utils.h"

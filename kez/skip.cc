@@ -6,7 +6,6 @@
 #include "init.h"
 #include "cleanups.h"
 #include "kezarch.h"
-#include "language.h"
 #include "source.h"
 #include "stack.h"
 #include "symtab.h"

@@ -14,7 +14,6 @@
 #include "cli/cli-args.h"
 #include "cli/cli-decode.h"
 #include "complaints.h"
-#include "corefile.h"
 #include "exceptions.h"
 #include "expression.h"
 #include "frame.h"

@@ -5,7 +5,6 @@
 #include "defs.h"
 #include "init.h"
 #include "symfile-load.h"
-#include "breakpoint.h"
 #include "corefile.h"
 #include "extension.h"
 #include "kez_bfd.h"

@@ -23,7 +23,6 @@
 #include "utils.h"
 #include "ui-file.h"
 #include "top.h"
-#include "main.h"
 #include "init.h"
 #include "cli/cli-decode.h"
 

@@ -5,7 +5,6 @@
 #include "bcache.h"
 #include "symtab.h"
 #include "inferior.h"
-#include "kezarch.h"
 #include "cleanups.h"
 #include "utils.h"
 #include "ui-file.h"

@@ -5,7 +5,6 @@
 #include "agent.h"
 #include "ui-file.h"
 #include "top.h"
-#include "main.h"
 #include "inferior.h"
 #include "thread.h"
 #include "kezarch.h"

@@ -679,6 +679,9 @@ path_is_absolute_text (const char *path)
 }
 
 char working_directory[1024];
+char *sysroot_path;
+char *separate_debug_directory;
+char *data_directory;
 
 char *
 kez_abspath (const char *path)

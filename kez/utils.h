@@ -199,6 +199,13 @@ void stream_put_escaped_paged (const char *text, int quoter,
 /* The debugger's working directory, kept by "cd"; empty for the
    process's own.  */
 extern char working_directory[1024];
+/* The directories start-up settles: the system root of the program's
+   files, the directories of separate debug files
+   ("set debug-file-directory") and the debugger's data directory
+   ("--data-directory").  */
+extern char *sysroot_path;
+extern char *separate_debug_directory;
+extern char *data_directory;
 char *path_full_copy (const char *path);
 char *kez_abspath (const char *path);
 /* The full path of the running executable, or a copy of ARGV0.  */
