@@ -18,7 +18,6 @@
 #include "regcache.h"
 #include "symfile.h"
 #include "symtab.h"
-#include "top.h"
 #include "tracepoint.h"
 #include "ui-file.h"
 #include "utils.h"

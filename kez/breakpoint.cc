@@ -5,6 +5,7 @@
    that create breakpoints or act on them by number.  */
 
 #include "defs.h"
+#include "pager.h"
 #include "ada-lang.h"
 #include "annotate.h"
 #include "arch-utils.h"
@@ -44,7 +45,6 @@
 #include "cli/cli-decode.h"
 #include "common/format.h"
 #include "observers.h"
-#include "top.h"
 #include "ui-file.h"
 #include "utils.h"
 

@@ -5,7 +5,6 @@
 #include "utils.h"
 #include "ui-out.h"
 #include "ui-file.h"
-#include "top.h"
 #include "target.h"
 #include "inferior.h"
 #include "kezarch.h"

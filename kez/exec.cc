@@ -3,10 +3,10 @@
    each program space; the "exec-file", "file" and "section" commands and
    the "write" setting.  */
 #include "exec.h"
+#include "pager.h"
 #include "init.h"
 #include "utils.h"
 #include "ui-file.h"
-#include "top.h"
 #include "cleanups.h"
 #include "inferior.h"
 #include "objfiles.h"

@@ -4,6 +4,7 @@
    listing commands of the stopped program's registers.  */
 
 #include "defs.h"
+#include "pager.h"
 #include "init.h"
 #include "infcmd.h"
 #include "breakpoint.h"

@@ -2,13 +2,13 @@
    "mem" commands, and the region each address lies in.  */
 
 #include "defs.h"
+#include "pager.h"
 #include "memattr.h"
 #include "breakpoint.h"
 #include "expression.h"
 #include "init.h"
 #include "kezarch.h"
 #include "target.h"
-#include "top.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "cli/cli-args.h"

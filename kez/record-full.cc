@@ -6,6 +6,7 @@
    a core file whose log was saved by "record save".  */
 
 #include "defs.h"
+#include "pager.h"
 #include "init.h"
 #include "record.h"
 #include "record-full.h"

@@ -5,6 +5,7 @@
    kill.  */
 
 #include "defs.h"
+#include "pager.h"
 #include "init.h"
 #include "record.h"
 #include "corefile.h"

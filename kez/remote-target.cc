@@ -2,6 +2,7 @@
    connection, the start-up sequence, threads, stop replies, registers,
    memory, breakpoints and resumption over the packet layer.  */
 #include "defs.h"
+#include "pager.h"
 #include "remote.h"
 #include "ax.h"
 #include "remote-internal.h"

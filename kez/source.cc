@@ -3,6 +3,7 @@
    position, source listings and the commands about them.  */
 
 #include "defs.h"
+#include "pager.h"
 #include "source.h"
 #include "init.h"
 #include "infcmd.h"

@@ -14,7 +14,6 @@
 #include "symfile.h"
 #include "target.h"
 #include "target-memory.h"
-#include "top.h"
 #include "ui-file.h"
 #include "ui-out.h"
 #include "utils.h"

@@ -1,6 +1,7 @@
 /* The target vector, the target stack with its merged view, the target
    call wrappers, and the target commands and settings.  */
 #include "target.h"
+#include "pager.h"
 #include "utils.h"
 #include "agent.h"
 #include "ui-file.h"

@@ -22,6 +22,15 @@ struct cmd_list_element *maintenance_print_commands;
 struct cmd_list_element *maintenance_set_commands;
 struct cmd_list_element *maintenance_show_commands;
 
+void (*command_no_repeat_hook) (void);
+
+void
+command_no_repeat (void)
+{
+  if (command_no_repeat_hook != nullptr)
+    command_no_repeat_hook ();
+}
+
 static void
 dispatch_plain (struct cmd_list_element *c, char *args, int from_tty)
 {

@@ -131,6 +131,11 @@ extern struct cmd_list_element *maintenance_print_commands;
 extern struct cmd_list_element *maintenance_set_commands;
 extern struct cmd_list_element *maintenance_show_commands;
 
+/* Keep the command that is running from being repeated by an empty line;
+   the top level, which reads the lines, installs its answer as the hook.  */
+void command_no_repeat (void);
+extern void (*command_no_repeat_hook) (void);
+
 /* Registration.  */
 struct cmd_list_element *install_cmd (const char *name, int command_class,
 				      cmd_plain_ftype *handler,
