@@ -17,7 +17,6 @@
 #include "language.h"
 #include "minsyms.h"
 #include "objfiles.h"
-#include "inferior.h"
 #include "symbol.h"
 #include "symfile.h"
 #include "symtab.h"

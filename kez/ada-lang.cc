@@ -26,7 +26,6 @@
 #include "pager.h"
 #include "symfile.h"
 #include "target.h"
-#include "thread.h"
 #include "ui-file.h"
 #include "ui-out.h"
 #include "cli/cli-args.h"

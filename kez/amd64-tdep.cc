@@ -8,8 +8,6 @@
 #include "amd64-tdep.h"
 #include "i386-tdep.h"
 #include "arch-utils.h"
-#include "ax.h"
-#include "ax-kez.h"
 #include "corefile.h"
 #include "disassembly.h"
 #include "exceptions.h"

@@ -10,7 +10,6 @@
 #include "i386-tdep.h"
 #include "windows-tdep.h"
 #include "corefile.h"
-#include "extension.h"
 #include "findvar.h"
 #include "frame.h"
 #include "frame-record.h"

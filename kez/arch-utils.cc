@@ -5,10 +5,9 @@
 #include "defs.h"
 #include "init.h"
 #include "arch-utils.h"
-#include "charset.h"
 #include "frame.h"
 #include "inferior.h"
-#include "language.h"
+#include "language-code.h"
 #include "objfiles.h"
 #include "osabi.h"
 #include "regcache.h"
@@ -167,7 +166,7 @@ const char *
 default_auto_charset (struct kezarch *)
 {
   /* The program's strings are taken to be in the set the host shows.  */
-  return default_auto_charset ();
+  return host_locale_charset ();
 }
 
 const char *

@@ -12,7 +12,7 @@
 #include "target.h"
 #include "ui-file.h"
 #include "utils.h"
-#include "valprint.h"
+#include "print-options.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -19,7 +19,6 @@
 #include "inferior.h"
 #include "init.h"
 #include "kezarch.h"
-#include "maint.h"
 #include "source.h"
 #include "symtab.h"
 #include "top.h"
@@ -29,7 +28,6 @@
 #include "utils.h"
 #include "valprint.h"
 #include "value.h"
-#include "extension.h"
 
 static int
 is_watchpoint_type (enum bptype type)

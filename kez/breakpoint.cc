@@ -5,6 +5,7 @@
    that create breakpoints or act on them by number.  */
 
 #include "defs.h"
+#include "pager.h"
 #include "ada-lang.h"
 #include "annotate.h"
 #include "arch-utils.h"
@@ -41,11 +42,9 @@
 #include "cli/cli-setshow.h"
 #include "common/signals.h"
 #include "common/thread-identity.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "common/format.h"
 #include "observers.h"
-#include "top.h"
 #include "ui-file.h"
 #include "utils.h"
 

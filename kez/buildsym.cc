@@ -11,7 +11,6 @@
 #include "addrmap.h"
 #include "block.h"
 #include "complaints.h"
-#include "cp-support.h"
 #include "keztypes.h"
 #include "macrotab.h"
 #include "objfiles.h"

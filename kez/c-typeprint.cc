@@ -8,7 +8,6 @@
 #include "cp-abi.h"
 #include "cp-support.h"
 #include "dwarf2loc.h"
-#include "extension.h"
 #include "keztypes.h"
 #include "language.h"
 #include "pager.h"

@@ -6,8 +6,6 @@
 
 #include "common/print-utils.h"
 #include "cp-abi.h"
-#include "extension.h"
-#include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"
 #include "minsyms.h"

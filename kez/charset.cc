@@ -15,7 +15,6 @@
 #include <cctype>
 #include <cerrno>
 #include <iconv.h>
-#include <langinfo.h>
 #include <obstack.h>
 
 #include <string>
@@ -51,18 +50,10 @@ is_auto (const char *name)
   return strcmp (name, "auto") == 0;
 }
 
-/* The codeset of the locale, the set the terminal shows.  */
-static const char *
-locale_charset (void)
-{
-  const char *name = nl_langinfo (CODESET);
-  return name != nullptr && *name != '\0' ? name : charset_iso_8859_1;
-}
-
 const char *
 default_auto_charset (void)
 {
-  return locale_charset ();
+  return host_locale_charset ();
 }
 
 const char *
@@ -75,7 +66,7 @@ const char *
 current_host_charset (void)
 {
   if (is_auto (host_charset_name))
-    return locale_charset ();
+    return host_locale_charset ();
   return host_charset_name;
 }
 

@@ -11,7 +11,6 @@
 #include "ui-file.h"
 #include "utils.h"
 #include "cli/cli-decode.h"
-#include "cli/cli-cmds.h"
 
 #include <cctype>
 #include <cstring>

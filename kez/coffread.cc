@@ -12,7 +12,6 @@
 #include "block.h"
 #include "buildsym.h"
 #include "complaints.h"
-#include "extension.h"
 #include "kez_bfd.h"
 #include "kezarch.h"
 #include "keztypes.h"

@@ -4,7 +4,6 @@
 #include "utils.h"
 #include "ui-file.h"
 #include "worker-pool.h"
-#include "top.h"
 #include "cli/cli-decode.h"
 
 enum complaint_series

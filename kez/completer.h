@@ -34,12 +34,6 @@ char **signal_name_completer (struct cmd_list_element *c, const char *text,
 char **no_completer (struct cmd_list_element *c, const char *text,
 		     const char *word);
 
-/* When TYPE (after typedefs, pointers and references) is a struct or
-   union, store in *LIST the names of its fields, base-class fields and
-   methods (not constructors) that start with PREFIX, and return 1;
-   otherwise return 0.  Provided by the type system.  */
-int struct_field_completion (struct type *type, const char *prefix,
-			     char ***list);
 
 /* The end of the word at TEXT, stepping over quoted parts.  */
 const char *quoted_word_end (const char *text, const char *quotes,

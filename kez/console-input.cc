@@ -1,5 +1,6 @@
 /* Asynchronous console input and interrupts.  */
 #include "console-input.h"
+#include "cli/cli-decode.h"
 #include "event-loop.h"
 #include "top.h"
 #include "main.h"
@@ -14,7 +15,6 @@
 #include "tracepoint.h"
 #include "continuations.h"
 #include "mingw-hdep.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-script.h"
 
 #include <csignal>

@@ -5,15 +5,12 @@
 #include "utils.h"
 #include "ui-out.h"
 #include "ui-file.h"
-#include "top.h"
 #include "target.h"
 #include "inferior.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "findvar.h"
 #include "observers.h"
-#include "extension.h"
-#include "completer.h"
 #include "cli/cli-decode.h"
 
 #include <cctype>

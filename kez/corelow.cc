@@ -22,7 +22,6 @@
 #include "ui-file.h"
 #include "utils.h"
 #include "value.h"
-#include "completer.h"
 #include "cli/cli-decode.h"
 #include "common/signals.h"
 #include "common/thread-identity.h"

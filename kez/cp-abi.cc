@@ -4,6 +4,7 @@
 #include "defs.h"
 #include "init.h"
 #include "cp-abi.h"
+#include "language-code.h"
 #include "cli/cli-decode.h"
 #include "exceptions.h"
 #include "ui-out.h"

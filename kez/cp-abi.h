@@ -112,6 +112,5 @@ struct type *cxx_type_of_type_info (struct value *value);
 char *cxx_type_name_of_type_info (struct value *value);
 
 CORE_ADDR cxx_skip_trampoline (struct stack_frame *frame, CORE_ADDR pc);
-int cxx_pass_by_reference (struct type *type);
 
 #endif

@@ -11,7 +11,6 @@
 #include "frame.h"
 #include "keztypes.h"
 #include "language.h"
-#include "maint.h"
 #include "objfiles.h"
 #include "symbol.h"
 #include "symtab.h"

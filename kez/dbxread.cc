@@ -16,13 +16,11 @@
 #include "symfile.h"
 #include "symtab.h"
 #include "symbol.h"
-#include "language.h"
 #include "utils.h"
 #include "psymtab.h"
 #include "cp-support.h"
 #include "doublest.h"
 #include "pager.h"
-#include "top.h"
 #include "ui-file.h"
 
 #include <algorithm>

@@ -4,7 +4,6 @@
 #include "debug-files.h"
 
 #include "corefile.h"
-#include "main.h"
 #include "objfiles.h"
 #include "symfile.h"
 #include "utils.h"

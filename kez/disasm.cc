@@ -6,7 +6,6 @@
 #include "cleanups.h"
 #include "corefile.h"
 #include "exceptions.h"
-#include "extension.h"
 #include "kezarch.h"
 #include "kez_bfd.h"
 #include "source.h"
@@ -15,7 +14,6 @@
 #include "ui-file.h"
 #include "ui-out.h"
 #include "utils.h"
-#include "valprint.h"
 #include "value.h"
 
 #include <dis-asm.h>

@@ -22,7 +22,6 @@
 #include "common/print-utils.h"
 #include "common/leb128.h"
 #include "common/common-utils.h"
-#include "extension.h"
 
 #include <algorithm>
 #include <string>

@@ -4,7 +4,6 @@
 #include "init.h"
 #include "cleanups.h"
 #include "expression.h"
-#include "extension.h"
 #include "findvar.h"
 #include "kezarch.h"
 #include "keztypes.h"

@@ -23,13 +23,10 @@
 #include "ui-file.h"
 #include "utils.h"
 #include "value.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "common/common-utils.h"
 #include "common/leb128.h"
 #include "common/print-utils.h"
-#include "extension.h"
-
 #include <algorithm>
 #include <unordered_set>
 #include <vector>

@@ -33,10 +33,8 @@
 #include "ui-file.h"
 #include "utils.h"
 #include "worker-pool.h"
-#include "maint.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-args.h"
 #include "common/leb128.h"
 

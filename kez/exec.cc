@@ -3,10 +3,10 @@
    each program space; the "exec-file", "file" and "section" commands and
    the "write" setting.  */
 #include "exec.h"
+#include "pager.h"
 #include "init.h"
 #include "utils.h"
 #include "ui-file.h"
-#include "top.h"
 #include "cleanups.h"
 #include "inferior.h"
 #include "objfiles.h"
@@ -16,7 +16,6 @@
 #include "arch-utils.h"
 #include "kezarch.h"
 #include "expression.h"
-#include "completer.h"
 #include "cli/cli-decode.h"
 #include "memattr.h"
 #include "gcore.h"

@@ -471,6 +471,9 @@ quit_requested (void)
   return result;
 }
 
+static ground_hook_install install_quit_requested
+  (quit_requested_hook, quit_requested);
+
 struct active_ext_lang_state
 {
   const struct extension_language_defn *previous;

@@ -202,9 +202,6 @@ int quit_requested (void);
 void quit_flag_set (void);
 void quit_flag_clear (void);
 
-/* Throw a quit when an interrupt is pending.  */
-#define QUIT do { if (quit_requested ()) raise_quit (); } while (0)
-
 /* Make EXTLANG the active language until ext_lang_restore_previous.  */
 struct active_ext_lang_state *ext_lang_activate
   (const struct extension_language_defn *extlang);

@@ -26,7 +26,6 @@
 #include "valprint.h"
 #include "cli/cli-decode.h"
 #include "value.h"
-#include "extension.h"
 
 #include <cstring>
 #include <string>

@@ -15,7 +15,6 @@
 #include "objfiles.h"
 #include "regcache.h"
 #include "symtab.h"
-#include "target.h"
 #include "utils.h"
 #include "value.h"
 

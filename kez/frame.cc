@@ -28,10 +28,8 @@
 #include "ui-file.h"
 #include "utils.h"
 #include "value.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
-#include "language.h"
 
 #include <climits>
 
@@ -639,10 +637,8 @@ frame_select (struct stack_frame *fi)
   if (fi != nullptr && frame_pc_in_block_if_available (fi, &pc))
     {
       struct symtab *s = symtab_for_pc (pc);
-      if (s != nullptr && language_mode == language_mode_auto
-	  && s->language != current_language_code ()
-	  && s->language != language_unknown)
-	language_select (s->language);
+      if (s != nullptr)
+	language_follow_frame (s->language);
     }
 }
 

@@ -16,11 +16,9 @@
 #include "minsyms.h"
 #include "objfiles.h"
 #include "target.h"
-#include "top.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "value.h"
-#include "completer.h"
 #include "cli/cli-decode.h"
 #include "common/thread-identity.h"
 

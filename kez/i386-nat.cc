@@ -10,7 +10,6 @@
 #include "common/thread-identity.h"
 #include "inferior.h"
 #include "kezarch.h"
-#include "maint.h"
 #include "target.h"
 #include "ui-file.h"
 #include "utils.h"

@@ -28,7 +28,6 @@
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"
-#include "maint.h"
 #include "minsyms.h"
 #include "objfiles.h"
 #include "observers.h"

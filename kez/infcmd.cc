@@ -4,6 +4,7 @@
    listing commands of the stopped program's registers.  */
 
 #include "defs.h"
+#include "pager.h"
 #include "init.h"
 #include "infcmd.h"
 #include "breakpoint.h"
@@ -36,7 +37,6 @@
 #include "valprint.h"
 #include "value.h"
 #include "cli/cli-args.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
 #include "common/signals.h"

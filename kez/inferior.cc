@@ -17,7 +17,6 @@
 #include "registry.h"
 #include "stack.h"
 #include "frame.h"
-#include "completer.h"
 #include "pager.h"
 #include "kez_bfd.h"
 #include "target-descriptions.h"

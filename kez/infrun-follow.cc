@@ -19,7 +19,6 @@
 #include "target-descriptions.h"
 #include "target.h"
 #include "thread.h"
-#include "top.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "common/thread-identity.h"

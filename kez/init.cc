@@ -1,7 +1,6 @@
 /* Running the module initialisers once each, in the fixed order.  */
 #include "defs.h"
 #include "init.h"
-#include "main.h"
 
 void
 modules_initialise (void)

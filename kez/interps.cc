@@ -7,7 +7,6 @@
 #include "top.h"
 #include "ui-out.h"
 #include "cli/cli-decode.h"
-#include "cli/cli-cmds.h"
 #include "frame.h"
 
 #include <string>

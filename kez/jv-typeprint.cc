@@ -12,7 +12,6 @@
 #include "typeprint.h"
 #include "ui-file.h"
 #include "utils.h"
-#include "extension.h"
 
 #include <demangle.h>
 

@@ -21,7 +21,6 @@
 #include "valprint.h"
 #include "value.h"
 #include "common/print-utils.h"
-#include "extension.h"
 
 #include <cstring>
 #include <vector>

@@ -6,7 +6,6 @@
 #include "utils.h"
 #include "ui-file.h"
 #include "ui-out.h"
-#include "maint.h"
 #include "init.h"
 #include "cleanups.h"
 #include "cli/cli-decode.h"

@@ -7,7 +7,6 @@
 #include "keztypes.h"
 
 #include "cli/cli-decode.h"
-#include "cli/cli-cmds.h"
 #include "complaints.h"
 #include "corefile.h"
 #include "cp-abi.h"
@@ -23,11 +22,7 @@
 #include "typeprint.h"
 #include "ui-file.h"
 #include "utils.h"
-#include "completer.h"
 #include "value.h"
-
-#include "target.h"
-
 #include <unordered_set>
 #include <demangle.h>
 #include <floatformat.h>

@@ -343,6 +343,12 @@ extern int opaque_type_resolution;
    name: no fields or methods, and a stub.  A symbol of such a type is
    passed over while a complete definition may exist elsewhere.  */
 int type_resolves_to_opaque (struct type *type);
+/* When TYPE (after typedefs, pointers and references) is a struct or
+   union, store in *LIST the names of its fields, base-class fields and
+   methods (not constructors) that start with PREFIX, and return 1;
+   otherwise return 0 (the completion of field names).  */
+int struct_field_completion (struct type *type, const char *prefix,
+			     char ***list);
 extern unsigned int overload_debug;
 
 /* Instance flags of a variant.  */

@@ -31,4 +31,18 @@ struct language_descriptor;
 /* A comparison of two symbol names: zero when they match.  */
 typedef int symbol_compare_ftype (const char *string1, const char *string2);
 
+/* What the architectures and frames ask of the languages: the language
+   registry (language.cc) answers for the current language, the C++ ABI
+   (cp-abi.cc) for its classes.  */
+struct type;
+/* Nonzero when the current language passes a value of TYPE by reference.  */
+int language_passes_by_reference (struct type *type);
+/* Nonzero when the C++ ABI passes a value of class TYPE by reference
+   (a class it cannot copy bit by bit).  */
+int cxx_pass_by_reference (struct type *type);
+/* While the language is chosen automatically, make CODE, the language of
+   the code of the frame just selected, the current language (nothing for
+   language_unknown).  */
+void language_follow_frame (enum language code);
+
 #endif

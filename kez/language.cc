@@ -440,6 +440,14 @@ language_class_name_of_physname (const struct language_descriptor *lang,
   return nullptr;
 }
 
+void
+language_follow_frame (enum language code)
+{
+  if (language_mode == language_mode_auto
+      && code != current_language_code () && code != language_unknown)
+    language_select (code);
+}
+
 int
 language_passes_by_reference (struct type *type)
 {

@@ -178,7 +178,6 @@ char *language_demangle (const struct language_descriptor *current_language,
 char *language_class_name_of_physname (const struct language_descriptor
 				       *lang,
 				       const char *physname);
-int language_passes_by_reference (struct type *type);
 
 /* Per-architecture types of a language.  */
 struct type *language_string_char_type_of (const struct language_descriptor

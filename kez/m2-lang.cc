@@ -23,7 +23,6 @@
 #include "valprint.h"
 #include "value.h"
 #include "common/print-utils.h"
-#include "extension.h"
 
 #include <cstring>
 

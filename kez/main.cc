@@ -1,5 +1,6 @@
 /* Start-up and the command-line options.  */
 #include "main.h"
+#include "init.h"
 #include "top.h"
 #include "utils.h"
 #include "ui-file.h"
@@ -50,9 +51,6 @@ int return_child_result;
 int args_follow;
 
 char *program_path;
-char *sysroot_path;
-char *separate_debug_directory;
-char *data_directory;
 int data_directory_given;
 char *python_library_directory;
 char *interpreter_name;

@@ -12,9 +12,6 @@ struct startup_args
 };
 
 extern char *program_path;
-extern char *sysroot_path;
-extern char *separate_debug_directory;
-extern char *data_directory;
 extern int data_directory_given;
 extern char *python_library_directory;
 extern char *interpreter_name;
@@ -35,7 +32,6 @@ void data_directory_set (const char *path);
 char *install_dir_relocate (const char *configured, int relocatable);
 const char *program_path_get (void);
 void debugger_init (const char *program_path);
-void modules_initialise (void);
 
 /* Configured directories (build settings).  The separate debug-file
    directory, KEZ_CONFIGURED_DEBUG_DIRECTORY, comes from the build's

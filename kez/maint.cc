@@ -18,18 +18,12 @@
 #include "typeprint.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
-#include "cli/cli-cmds.h"
 
 #include <cctype>
 #include <ctime>
 #include <demangle.h>
 #include <sys/time.h>
 
-struct cmd_list_element *maintenance_commands;
-struct cmd_list_element *maintenance_info_commands;
-struct cmd_list_element *maintenance_print_commands;
-struct cmd_list_element *maintenance_set_commands;
-struct cmd_list_element *maintenance_show_commands;
 static struct cmd_list_element *per_command_set_commands;
 static struct cmd_list_element *per_command_show_commands;
 

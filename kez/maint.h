@@ -17,10 +17,5 @@ void symtab_counts_get (int *nr_symtabs_ptr, int *nr_primary_symtabs_ptr,
    continue, 0 for none.  */
 extern int watchdog;
 
-extern struct cmd_list_element *maintenance_commands;
-extern struct cmd_list_element *maintenance_info_commands;
-extern struct cmd_list_element *maintenance_print_commands;
-extern struct cmd_list_element *maintenance_set_commands;
-extern struct cmd_list_element *maintenance_show_commands;
 
 #endif

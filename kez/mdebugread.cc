@@ -20,8 +20,6 @@
 #include "symfile.h"
 #include "symtab.h"
 #include "symbol.h"
-#include "language.h"
-#include "top.h"
 #include "utils.h"
 #include "pager.h"
 #include "ui-file.h"

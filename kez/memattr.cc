@@ -2,17 +2,16 @@
    "mem" commands, and the region each address lies in.  */
 
 #include "defs.h"
+#include "pager.h"
 #include "memattr.h"
 #include "breakpoint.h"
 #include "expression.h"
 #include "init.h"
 #include "kezarch.h"
 #include "target.h"
-#include "top.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "cli/cli-args.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "common/print-utils.h"
 

@@ -16,7 +16,6 @@
 #include "corefile.h"
 #include "exceptions.h"
 #include "expression.h"
-#include "extension.h"
 #include "findvar.h"
 #include "frame.h"
 #include "inferior.h"

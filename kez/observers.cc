@@ -9,7 +9,6 @@
 #include "utils.h"
 #include "ui-file.h"
 #include "cli/cli-decode.h"
-#include "cli/cli-cmds.h"
 
 #include <tuple>
 

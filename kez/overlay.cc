@@ -15,7 +15,6 @@
 #include "objfiles.h"
 #include "inferior.h"
 #include "target.h"
-#include "top.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "cli/cli-decode.h"

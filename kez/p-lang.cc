@@ -21,7 +21,6 @@
 #include "utils.h"
 #include "valprint.h"
 #include "value.h"
-#include "extension.h"
 
 #include <cstring>
 

@@ -15,7 +15,6 @@
 #include "valprint.h"
 #include "value.h"
 #include "common/print-utils.h"
-#include "extension.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -23,7 +23,6 @@
 #include "value.h"
 #include "cli/cli-decode.h"
 #include "common/print-utils.h"
-#include "extension.h"
 
 #include <cstring>
 #include <vector>

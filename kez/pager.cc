@@ -11,7 +11,6 @@
 #include "target.h"
 #include "extension.h"
 #include "cli/cli-decode.h"
-#include "cli/cli-cmds.h"
 #include "symtab.h"
 #include "language.h"
 
@@ -769,4 +768,43 @@ page_info_init (void)
      "microseconds.",
      nullptr, show_debug_timestamp, &set_debug_commands,
      &show_debug_commands);
+}
+
+int (*ask_user_hook) (char defchar, const char *fmt, va_list ap);
+
+static int ATTRIBUTE_PRINTF (2, 0)
+ask_user_with (char defchar, const char *fmt, va_list ap)
+{
+  kez_assert (ask_user_hook != nullptr);
+  return ask_user_hook (defchar, fmt, ap);
+}
+
+int
+ask_user (const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  int r = ask_user_with ('\0', fmt, ap);
+  va_end (ap);
+  return r;
+}
+
+int
+ask_user_default_yes (const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  int r = ask_user_with ('y', fmt, ap);
+  va_end (ap);
+  return r;
+}
+
+int
+ask_user_default_no (const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  int r = ask_user_with ('n', fmt, ap);
+  va_end (ap);
+  return r;
 }

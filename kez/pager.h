@@ -71,4 +71,13 @@ const char *spaces_text (int n);
 void prompt_wait_time_reset (void);
 int64_t prompt_wait_time_get (void);
 
+/* Yes/no questions: 1 for yes, 0 for no.  */
+int ask_user (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
+int ask_user_default_yes (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
+int ask_user_default_no (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
+/* The top level's answer to those questions: DEFCHAR is 'y' or 'n' for a
+   question with that default, '\0' for one without.  */
+extern int (*ask_user_hook) (char defchar, const char *fmt, va_list ap)
+  ATTRIBUTE_PRINTF (2, 0);
+
 #endif

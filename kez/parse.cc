@@ -6,7 +6,6 @@
 #include "init.h"
 #include "expression.h"
 #include "block.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "exceptions.h"
 #include "frame.h"

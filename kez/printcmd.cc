@@ -17,7 +17,6 @@
 #include "disassembly.h"
 #include "exceptions.h"
 #include "expression.h"
-#include "extension.h"
 #include "findvar.h"
 #include "frame.h"
 #include "inferior.h"
@@ -29,7 +28,6 @@
 #include "observers.h"
 #include "pager.h"
 #include "symtab.h"
-#include "target.h"
 #include "completer.h"
 #include "top.h"
 #include "ui-file.h"
@@ -37,7 +35,6 @@
 #include "byte-order.h"
 #include "value.h"
 #include "cli/cli-args.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "interps.h"
 

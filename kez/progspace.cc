@@ -11,7 +11,6 @@
 #include "target.h"
 #include "exec.h"
 #include "thread.h"
-#include "maint.h"
 #include "value.h"
 #include "expression.h"
 #include "registry.h"

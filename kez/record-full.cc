@@ -6,6 +6,7 @@
    a core file whose log was saved by "record save".  */
 
 #include "defs.h"
+#include "pager.h"
 #include "init.h"
 #include "record.h"
 #include "record-full.h"
@@ -22,11 +23,9 @@
 #include "regcache.h"
 #include "stack.h"
 #include "target.h"
-#include "thread.h"
 #include "top.h"
 #include "ui-file.h"
 #include "utils.h"
-#include "completer.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
 #include "common/signals.h"

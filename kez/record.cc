@@ -5,6 +5,7 @@
    kill.  */
 
 #include "defs.h"
+#include "pager.h"
 #include "init.h"
 #include "record.h"
 #include "corefile.h"
@@ -15,10 +16,8 @@
 #include "top.h"
 #include "ui-file.h"
 #include "utils.h"
-#include "completer.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-args.h"
 
 #include <cctype>

@@ -10,7 +10,6 @@
 #include "frame.h"
 #include "inferior.h"
 #include "kezarch.h"
-#include "maint.h"
 #include "keztypes.h"
 #include "observers.h"
 #include "reggroups.h"

@@ -4,7 +4,6 @@
 #include "init.h"
 #include "reggroups.h"
 #include "kezarch.h"
-#include "maint.h"
 #include "keztypes.h"
 #include "regcache.h"
 #include "ui-file.h"

@@ -2,6 +2,7 @@
    connection, the start-up sequence, threads, stop replies, registers,
    memory, breakpoints and resumption over the packet layer.  */
 #include "defs.h"
+#include "pager.h"
 #include "remote.h"
 #include "ax.h"
 #include "remote-internal.h"
@@ -9,7 +10,6 @@
 #include "common/signals.h"
 #include "common/thread-identity.h"
 #include "breakpoint.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "corefile.h"
 #include "exceptions.h"

@@ -3,6 +3,7 @@
    buffer and its sizes, the per-packet configuration and the qSupported
    exchange.  The targets built on them live in remote-target.cc.  */
 #include "defs.h"
+#include "pager.h"
 #include "remote.h"
 #include "remote-internal.h"
 #include "common/remote-hex.h"

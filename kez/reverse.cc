@@ -3,6 +3,7 @@
    the execution history.  */
 
 #include "defs.h"
+#include "pager.h"
 #include "init.h"
 #include "breakpoint.h"
 #include "frame.h"

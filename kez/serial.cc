@@ -8,7 +8,6 @@
 #include "extension.h"
 #include "mingw-hdep.h"
 #include "cli/cli-decode.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-setshow.h"
 #include "common/filestuff.h"
 #include "common/kez_vecs.h"

@@ -2,16 +2,14 @@
    that keeps "step" from entering a listed function or a function of a
    listed source file.  */
 #include "defs.h"
+#include "pager.h"
 #include "skip.h"
 #include "init.h"
 #include "cleanups.h"
-#include "extension.h"
 #include "kezarch.h"
-#include "language.h"
 #include "source.h"
 #include "stack.h"
 #include "symtab.h"
-#include "top.h"
 #include "ui-file.h"
 #include "ui-out.h"
 #include "utils.h"

@@ -3,8 +3,6 @@
    addresses of its segments or of its sections.  */
 
 #include "solib.h"
-
-#include "exec.h"
 #include "init.h"
 #include "objfiles.h"
 #include "symfile.h"

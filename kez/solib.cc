@@ -22,7 +22,6 @@
 #include "source.h"
 #include "symfile.h"
 #include "target.h"
-#include "top.h"
 #include "ui-file.h"
 #include "ui-out.h"
 #include "utils.h"

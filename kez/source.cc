@@ -3,10 +3,9 @@
    position, source listings and the commands about them.  */
 
 #include "defs.h"
+#include "pager.h"
 #include "source.h"
 #include "init.h"
-#include "completer.h"
-#include "frame.h"
 #include "infcmd.h"
 #include "inferior.h"
 #include "kezarch.h"
@@ -20,7 +19,6 @@
 #include "ui-file.h"
 #include "ui-out.h"
 #include "utils.h"
-#include "valprint.h"
 #include "value.h"
 #include "cli/cli-args.h"
 #include "cli/cli-decode.h"

@@ -5,7 +5,6 @@
 #include "init.h"
 
 #include "block.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "inferior.h"
 #include "minsyms.h"

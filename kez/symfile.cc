@@ -3,6 +3,7 @@
    changed files, and the section address lists and section offsets that
    carry load addresses to the readers.  */
 #include "symfile.h"
+#include "pager.h"
 #include "remote.h"
 #include "objfiles.h"
 #include "symtab.h"
@@ -22,8 +23,6 @@
 #include "target.h"
 #include "utils.h"
 #include "ui-file.h"
-#include "top.h"
-#include "main.h"
 #include "init.h"
 #include "cli/cli-decode.h"
 

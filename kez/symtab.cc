@@ -17,7 +17,6 @@
 #include "bcache.h"
 #include "block.h"
 #include "buildsym.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "cp-abi.h"
 #include "cp-support.h"

@@ -13,7 +13,6 @@
 #include "utils.h"
 #include "infcmd.h"
 #include "inferior.h"
-#include "maint.h"
 #include "target.h"
 #include "ui-file.h"
 #include "cli/cli-decode.h"

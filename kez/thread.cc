@@ -5,7 +5,6 @@
 #include "init.h"
 #include "thread.h"
 #include "infrun.h"
-#include "annotate.h"
 #include "common/thread-identity.h"
 #include "frame.h"
 #include "inferior.h"

@@ -1,6 +1,7 @@
 /* The top level: executing command lines, reading lines synchronously, the
    prompt, history, confirmation and quitting.  */
 #include "top.h"
+#include "pager.h"
 #include "infrun.h"
 #include "main.h"
 #include "utils.h"
@@ -231,35 +232,7 @@ defaulted_query (char defchar, const char *fmt, va_list ap)
   return retval;
 }
 
-int
-ask_user (const char *fmt, ...)
-{
-  va_list ap;
-  va_start (ap, fmt);
-  int r = defaulted_query ('\0', fmt, ap);
-  va_end (ap);
-  return r;
-}
-
-int
-ask_user_default_yes (const char *fmt, ...)
-{
-  va_list ap;
-  va_start (ap, fmt);
-  int r = defaulted_query ('y', fmt, ap);
-  va_end (ap);
-  return r;
-}
-
-int
-ask_user_default_no (const char *fmt, ...)
-{
-  va_list ap;
-  va_start (ap, fmt);
-  int r = defaulted_query ('n', fmt, ap);
-  va_end (ap);
-  return r;
-}
+static ground_hook_install install_ask_user (ask_user_hook, defaulted_query);
 
 /* The ground floor's questions about internal problems: none while
    confirmations are off.  */
@@ -278,16 +251,21 @@ internal_problem_query (const char *fmt, ...)
 static ground_hook_install install_internal_problem_query
   (internal_problem_query_hook, internal_problem_query);
 
+static ground_hook_install install_raise_quit (raise_quit_hook, raise_quit);
+
 /* Repeat control.  */
 
-void
-command_no_repeat (void)
+static void
+line_no_repeat (void)
 {
   if (no_repeat_suppressed || server_command_active)
     return;
   if (input_stream == stdin && repeat_line_buffer != nullptr)
     *repeat_line_buffer = '\0';
 }
+
+static ground_hook_install install_command_no_repeat
+  (command_no_repeat_hook, line_no_repeat);
 
 struct cleanup *
 command_repeat_suppress (void)

@@ -24,7 +24,6 @@ extern int confirm_enabled;
 extern int annotation_level;
 extern int exec_done_display;
 extern char *staged_data_directory;
-extern int verbose_messages;
 
 /* 1 once the top level may run execution commands in the background.  */
 extern int commands_may_run_async;
@@ -35,10 +34,6 @@ extern int sync_quit_force_pending;
 /* Leave the running command after an interrupt (QUIT).  */
 [[noreturn]] void raise_quit (void);
 
-/* Yes/no questions: 1 for yes, 0 for no.  */
-int ask_user (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
-int ask_user_default_yes (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
-int ask_user_default_no (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
 
 /* Installed by a front end that answers questions itself.  */
 typedef int query_hook_ftype (const char *question);
@@ -57,7 +52,6 @@ void run_command_line (char *line, int from_tty);
    new string.  */
 char *command_run_to_string (const char *line, int from_tty);
 
-void command_no_repeat (void);
 struct cleanup *command_repeat_suppress (void);
 
 /* Read a complete line synchronously; null at end of input.  The line

@@ -8,7 +8,6 @@
 #include "breakpoint.h"
 #include "byte-order.h"
 #include "cleanups.h"
-#include "completer.h"
 #include "exec.h"
 #include "frame.h"
 #include "inferior.h"

@@ -12,7 +12,6 @@
 #include "init.h"
 #include "kezarch.h"
 #include "observers.h"
-#include "top.h"
 #include "keztypes.h"
 #include "regcache.h"
 #include "symtab.h"

@@ -1,6 +1,7 @@
 /* Trace experiments: trace state variables.  */
 
 #include "defs.h"
+#include "pager.h"
 #include "tracepoint.h"
 #include "block.h"
 #include "breakpoint.h"

@@ -5,7 +5,6 @@
 #include "init.h"
 #include "typeprint.h"
 
-#include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
 #include <libiberty.h>

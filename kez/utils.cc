@@ -16,6 +16,7 @@
 #include <libiberty.h>
 #include <bfd.h>
 #include <dlfcn.h>
+#include <langinfo.h>
 #include <obstack.h>
 #include <readline/tilde.h>
 #include "common/common-utils.h"
@@ -229,6 +230,13 @@ fd_read_fully (int fd, void *buffer, size_t length)
 }
 
 const char *
+host_locale_charset (void)
+{
+  const char *name = nl_langinfo (CODESET);
+  return name != nullptr && *name != '\0' ? name : "ISO-8859-1";
+}
+
+const char *
 describe_errno (int errnum)
 {
   /* Numbers of the C library's own table.  */
@@ -399,6 +407,17 @@ extern const char *const internal_problem_modes[] =
 
 void (*terminal_ours_hook) (void);
 int (*internal_problem_query_hook) (const char *fmt, ...);
+int verbose_messages;
+int (*quit_requested_hook) (void);
+void (*raise_quit_hook) (void);
+
+void
+quit_check (void)
+{
+  if (quit_requested_hook != nullptr && quit_requested_hook ()
+      && raise_quit_hook != nullptr)
+    raise_quit_hook ();
+}
 
 struct internal_problem internal_error_problem =
 {
@@ -664,6 +683,9 @@ path_is_absolute_text (const char *path)
 }
 
 char working_directory[1024];
+char *sysroot_path;
+char *separate_debug_directory;
+char *data_directory;
 
 char *
 kez_abspath (const char *path)

@@ -65,6 +65,16 @@ extern void (*terminal_ours_hook) (void);
    -1 when questions are off (the top level).  */
 extern int (*internal_problem_query_hook) (const char *fmt, ...)
   ATTRIBUTE_PRINTF (1, 2);
+/* Whether an interrupt is pending, the answer consuming it (the extension
+   languages' quit_requested).  */
+extern int (*quit_requested_hook) (void);
+/* Leave the running command after an interrupt (the top level's
+   raise_quit).  */
+extern void (*raise_quit_hook) (void);
+
+/* Throw a quit when an interrupt is pending; long operations poll it.  */
+void quit_check (void);
+#define QUIT quit_check ()
 
 /* Set HOOK to FUNCTION when the program starts:
      static ground_hook_install install_x (x_hook, x_function);  */
@@ -167,8 +177,15 @@ void start_fresh_line (void);
 void pager_reset (void);
 void page_info_init (void);
 
+/* "set verbose": report the steps of long operations as they go.  */
+extern int verbose_messages;
+
 /* Return a readable text for the system error number ERRNUM.  */
 const char *describe_errno (int errnum);
+
+/* The codeset of the locale, the set the terminal shows ("ISO-8859-1"
+   when the locale names none).  */
+const char *host_locale_charset (void);
 
 /* Decode the escape sequence after a backslash at *PTR, advancing *PTR
    past it.  Returns the character; 0 without advancing at the end of the
@@ -182,6 +199,13 @@ void stream_put_escaped_paged (const char *text, int quoter,
 /* The debugger's working directory, kept by "cd"; empty for the
    process's own.  */
 extern char working_directory[1024];
+/* The directories start-up settles: the system root of the program's
+   files, the directories of separate debug files
+   ("set debug-file-directory") and the debugger's data directory
+   ("--data-directory").  */
+extern char *sysroot_path;
+extern char *separate_debug_directory;
+extern char *data_directory;
 char *path_full_copy (const char *path);
 char *kez_abspath (const char *path);
 /* The full path of the running executable, or a copy of ARGV0.  */

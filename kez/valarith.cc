@@ -12,7 +12,6 @@
 #include "doublest.h"
 #include "exceptions.h"
 #include "expression.h"
-#include "extension.h"
 #include "findvar.h"
 #include "inferior.h"
 #include "kezarch.h"

@@ -26,7 +26,6 @@
 #include "utils.h"
 #include "byte-order.h"
 #include "value.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
 
@@ -41,28 +40,6 @@
 
 #define obstack_chunk_alloc xmalloc
 #define obstack_chunk_free free
-
-struct value_print_options user_print_options = {
-  .pretty_mode = 2,
-  .pretty_arrays = 0,
-  .pretty_structs = 0,
-  .vtbl_print = 0,
-  .union_print = 1,
-  .address_print = 1,
-  .object_print = 0,
-  .elements_limit = 200,
-  .repeats_threshold = 10,
-  .output_format = 0,
-  .format = 0,
-  .null_stop = 0,
-  .array_indexes = 0,
-  .deref_refs = 0,
-  .static_members = 1,
-  .pascal_static_members = 1,
-  .raw = 0,
-  .summary = 0,
-  .symbol_print = 1,
-};
 
 unsigned int input_radix = 10;
 unsigned int output_radix = 10;

@@ -5,36 +5,10 @@
 
 #include "defs.h"
 #include "kez_bfd.h"
+#include "print-options.h"
 
 #include <string>
 
-/* Options of value printing.  Callers work on copies; the user's record
-   holds the "set print" settings.  */
-struct value_print_options
-{
-  int pretty_mode;
-  int pretty_arrays;
-  int pretty_structs;
-  int vtbl_print;
-  int union_print;
-  int address_print;
-  int object_print;
-  unsigned int elements_limit;
-  unsigned int repeats_threshold;
-  int output_format;
-  int format;
-  int null_stop;
-  int array_indexes;
-  int deref_refs;
-  int static_members;
-  int pascal_static_members;
-  int raw;
-  int summary;
-  int symbol_print;
-};
-
-/* The user's options: the "set print" settings write into its fields.  */
-extern struct value_print_options user_print_options;
 
 /* The "set print raw" and "show print raw" lists.  */
 extern struct cmd_list_element *set_print_raw_commands;
@@ -212,10 +186,6 @@ void print_formatted (struct value *val, int size,
 struct type *float_type_from_length (struct type *type);
 void examine_memory (struct format_request fmt, struct kezarch *arch,
 		     CORE_ADDR addr);
-const char *pc_prefix (CORE_ADDR addr);
-int address_symbolic_parts (struct kezarch *arch, CORE_ADDR addr,
-			    int do_demangle, char **name, int *offset,
-			    char **filename, int *line, int *unmapped);
 /* The body of "printf": parse ARG and print to STREAM.  */
 void printf_core (const char *arg, struct ui_file *stream);
 /* Print the parsed format PIECES with the NARGS values ARGS.  */

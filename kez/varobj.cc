@@ -24,7 +24,6 @@
 #include "language.h"
 #include "symfile.h"
 #include "cli/cli-decode.h"
-#include "cli/cli-cmds.h"
 
 #include <algorithm>
 #include <map>

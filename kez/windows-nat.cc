@@ -15,7 +15,6 @@
 #include "common/wait-status-text.h"
 #include "common/windows-exceptions.h"
 #include "complaints.h"
-#include "completer.h"
 #include "corefile.h"
 #include "expression.h"
 #include "exceptions.h"

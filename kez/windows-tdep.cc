@@ -12,7 +12,6 @@
 #include "inferior.h"
 #include "kez_bfd.h"
 #include "keztypes.h"
-#include "maint.h"
 #include "objfiles.h"
 #include "solib.h"
 #include "target.h"

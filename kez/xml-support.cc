@@ -7,7 +7,6 @@
 #include "init.h"
 #include "utils.h"
 #include "ui-file.h"
-#include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "common/common-utils.h"
 #include "common/filestuff.h"

@@ -2,7 +2,6 @@
 
 #include "defs.h"
 #include "xml-syscall.h"
-#include "main.h"
 #include "utils.h"
 #include "xml-support.h"
 

@@ -45,12 +45,8 @@
 #include <unistd.h>
 #include <readline/tilde.h>
 
-struct cmd_list_element *set_debug_commands;
-struct cmd_list_element *show_debug_commands;
-
 unsigned int remote_timeout = 2;
 int remote_debug;
-int verbose_messages;
 
 static const char script_ext_off[] = "off";
 static const char script_ext_soft[] = "soft";

@@ -4,9 +4,6 @@
 
 #include "defs.h"
 
-/* Sub-command lists of prefixes registered here.  */
-extern struct cmd_list_element *set_debug_commands;
-extern struct cmd_list_element *show_debug_commands;
 
 int cmd_is_complete (struct cmd_list_element *c);
 int is_complete_command_path (const char *text);

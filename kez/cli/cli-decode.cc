@@ -14,6 +14,22 @@ struct cmd_list_element *top_commands;
 struct cmd_list_element *info_commands;
 struct cmd_list_element *set_commands;
 struct cmd_list_element *show_commands;
+struct cmd_list_element *set_debug_commands;
+struct cmd_list_element *show_debug_commands;
+struct cmd_list_element *maintenance_commands;
+struct cmd_list_element *maintenance_info_commands;
+struct cmd_list_element *maintenance_print_commands;
+struct cmd_list_element *maintenance_set_commands;
+struct cmd_list_element *maintenance_show_commands;
+
+void (*command_no_repeat_hook) (void);
+
+void
+command_no_repeat (void)
+{
+  if (command_no_repeat_hook != nullptr)
+    command_no_repeat_hook ();
+}
 
 static void
 dispatch_plain (struct cmd_list_element *c, char *args, int from_tty)

@@ -120,6 +120,21 @@ extern struct cmd_list_element *top_commands;
 extern struct cmd_list_element *info_commands;
 extern struct cmd_list_element *set_commands;
 extern struct cmd_list_element *show_commands;
+/* The sub-commands of "set debug" and "show debug".  */
+extern struct cmd_list_element *set_debug_commands;
+extern struct cmd_list_element *show_debug_commands;
+/* The sub-commands of "maintenance" and its "info", "print", "set" and
+   "show".  */
+extern struct cmd_list_element *maintenance_commands;
+extern struct cmd_list_element *maintenance_info_commands;
+extern struct cmd_list_element *maintenance_print_commands;
+extern struct cmd_list_element *maintenance_set_commands;
+extern struct cmd_list_element *maintenance_show_commands;
+
+/* Keep the command that is running from being repeated by an empty line;
+   the top level, which reads the lines, installs its answer as the hook.  */
+void command_no_repeat (void);
+extern void (*command_no_repeat_hook) (void);
 
 /* Registration.  */
 struct cmd_list_element *install_cmd (const char *name, int command_class,

@@ -4,6 +4,7 @@
    source, then executed with $argN and $argc substituted from the
    arguments of the user-defined command being run.  */
 #include "cli/cli-script.h"
+#include "pager.h"
 #include "init.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-cmds.h"

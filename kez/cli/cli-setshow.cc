@@ -1,7 +1,6 @@
 /* Parsing and printing set/show values.  */
 #include "cli/cli-setshow.h"
 #include "cli/cli-decode.h"
-#include "cli/cli-cmds.h"
 #include "utils.h"
 #include "kezarch.h"
 #include "ui-file.h"

@@ -19,6 +19,7 @@
 #include "ui-out.h"
 #include "test-arch.h"
 #include "test-support.h"
+#include "utils.h"
 #include "ui-file.h"
 #include "xml-syscall.h"
 

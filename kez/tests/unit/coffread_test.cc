@@ -3,6 +3,7 @@
    symbol tables of both source files, types completed across files,
    enumerations' signedness, blocks and line numbers.  */
 #include "test-support.h"
+#include "utils.h"
 #include "block.h"
 #include "dictionary.h"
 #include "init.h"

@@ -3,6 +3,7 @@
 #include "completer.h"
 #include "cli/cli-decode.h"
 #include "main.h"
+#include "init.h"
 #include "top.h"
 #include "utils.h"
 

@@ -2,8 +2,10 @@
    default, the wrappers' fallbacks and the cp-abi commands.  */
 #include "test-support.h"
 #include "cp-abi.h"
+#include "language-code.h"
 #include "cli/cli-decode.h"
 #include "main.h"
+#include "init.h"
 #include "top.h"
 #include "ui-file.h"
 #include "ui-out.h"

@@ -3,6 +3,7 @@
 #include "test-arch.h"
 #include "test-support.h"
 #include "cp-abi.h"
+#include "language-code.h"
 #include "init.h"
 #include "keztypes.h"
 #include "ui-file.h"

@@ -1,5 +1,6 @@
 /* Catchers, throws and cleanup chains.  */
 #include "test-support.h"
+#include "pager.h"
 #include "utils.h"
 #include "ui-out.h"
 #include "ui-file.h"

@@ -7,6 +7,7 @@
 #include "keztypes.h"
 #include "language.h"
 #include "main.h"
+#include "init.h"
 #include "top.h"
 #include "ui-file.h"
 #include "ui-out.h"

@@ -16,6 +16,7 @@
 #include "keztypes.h"
 #include "language.h"
 #include "main.h"
+#include "init.h"
 #include "regcache.h"
 #include "test-support.h"
 #include "cli/cli-decode.h"

@@ -3,6 +3,7 @@
 #include "utils.h"
 #include "top.h"
 #include "main.h"
+#include "init.h"
 #include "kez_bfd.h"
 #include "kezarch.h"
 #include "findvar.h"

@@ -4,6 +4,7 @@
 #include "tui/tui-data.h"
 #include "cli/cli-decode.h"
 #include "main.h"
+#include "init.h"
 #include "target.h"
 #include "top.h"
 #include "ui-file.h"

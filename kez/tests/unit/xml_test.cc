@@ -2,6 +2,7 @@
    memory maps and OS data; memory regions and their commands.  */
 #include "test-arch.h"
 #include "test-support.h"
+#include "utils.h"
 #include "test-target.h"
 #include "cli-out.h"
 #include "kezarch.h"
