@@ -32,7 +32,8 @@ GType lozell_view_autoscale_get_type (void) G_GNUC_CONST;
 /* The helper object. */
 G_DECLARE_FINAL_TYPE (ViewHelper, view_helper, VIEW, HELPER, GObject)
 
-/* A new helper (g_object_unref) with no node, scale 1 and no autoscale. */
+/* A new helper (g_object_unref) with no node, scale 1 and the content
+ * autoscale policy. */
 ViewHelper *view_helper_new (void);
 
 /* The node shown (referenced; NULL shows nothing), owned by the helper;
