@@ -17,7 +17,8 @@ G_BEGIN_DECLS
 /* The predefined calculation methods (lopim_prayer_setMethod): the Egyptian
  * survey, Karachi (Shafii or Hanafi Asr), North America, the Muslim World
  * League, Umm al-Qura, a fixed Ishaa interval and the new Egyptian one;
- * NONE sets nothing. */
+ * every method first resets the settings to the defaults, and NONE leaves
+ * them so with zero Fajr and Ishaa angles. */
 typedef enum {
   NONE = 0,
   EGYPT_SURVEY = 1,
