@@ -1,4 +1,8 @@
-/* Configuration of one repository connection. */
+/* Configuration of one repository connection: the database to use, the
+   repository's administrator, authentication and the data folders, read
+   from and written to key files (groups LostraveDatabase and LostraveDir).  A
+   configuration object takes no locks: fill it in one thread, then share
+   it only for reading.  Nothing here runs on a main context.  */
 #ifndef XEVOSTRA_LOSTRAVE_CONFIG_H
 #define XEVOSTRA_LOSTRAVE_CONFIG_H
 
@@ -10,6 +14,8 @@ G_BEGIN_DECLS
 #define LOSTRAVE_CONFIG(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_CONFIG, LostraveConfig))
 #define LOSTRAVE_IS_CONFIG(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_CONFIG))
 
+/* The fields are the configuration's values; read and set them through
+   the accessors below (or the object's properties of the same names).  */
 struct _LostraveConfig
 {
   GObject parent;
@@ -43,11 +49,13 @@ struct _LostraveConfig
   LostraveConfigPrivate *priv;
 };
 
+/* The class adds nothing to GObject's.  */
 struct _LostraveConfigClass
 {
   GObjectClass parent;
 };
 
+/* The configuration's type.  */
 GType lostrave_config_get_type (void);
 
 /* A configuration with the built-in defaults.  The caller owns the new
@@ -89,8 +97,14 @@ LostraveConfig *lostrave_config_copy (LostraveConfig *self);
 
 /* Accessors.  The getters return strings SELF owns, valid until the next
    set of the same value or the end of SELF; the setters copy what they are
-   given.  */
-
+   given and refuse NULL (a critical warning, nothing changed), except
+   set_authtype, which takes NULL for "no authentication type".  Defaults:
+   database type "MySQL", name "lostrave", host "localhost", port 0 (the
+   driver's default), log level "warn", repository user "admin", empty
+   passwords; the boolean flags are FALSE.  set_database_type takes the
+   names of the supported database types; another name logs a warning and
+   sets "MySQL".  A saved file that holds a password is made readable by
+   its owner only.  */
 const gchar *lostrave_config_get_database_name (LostraveConfig *self);
 void lostrave_config_set_database_name (LostraveConfig *self, const gchar *name);
 const gchar *lostrave_config_get_database_type (LostraveConfig *self);

@@ -1,4 +1,10 @@
-/* Key configurations: named key files kept in a context directory. */
+/* Key configurations: named key files kept in a context directory.
+   LostraveKeyConfig and LostraveKeyConfigContext are the abstract
+   interfaces (their class slots are what the calls below dispatch to);
+   LostraveKeyConfigFile and LostraveKeyConfigFileContext keep them as
+   ".mcfg" files in a directory.  The objects take no locks: use each from
+   one thread at a time.  The calls read and write files synchronously;
+   none uses a main context. */
 #ifndef XEVOSTRA_LOSTRAVE_KEY_CONFIG_H
 #define XEVOSTRA_LOSTRAVE_KEY_CONFIG_H
 
@@ -16,6 +22,7 @@ G_BEGIN_DECLS
 #define LOSTRAVE_TYPE_KEY_CONFIG_FILE_CONTEXT (lostrave_key_config_file_context_get_type ())
 #define KEY_CONFIG_CONTEXT_ERROR (key_config_context_error_quark ())
 
+/* The instance and class structures; the instances hold nothing public. */
 typedef struct _LostraveKeyConfig LostraveKeyConfig;
 typedef struct _LostraveKeyConfigClass LostraveKeyConfigClass;
 typedef struct _LostraveKeyConfigContext LostraveKeyConfigContext;
@@ -25,12 +32,14 @@ typedef struct _LostraveKeyConfigFileClass LostraveKeyConfigFileClass;
 typedef struct _LostraveKeyConfigFileContext LostraveKeyConfigFileContext;
 typedef struct _LostraveKeyConfigFileContextClass LostraveKeyConfigFileContextClass;
 
+/* A configuration: groups of keys with values and comments. */
 struct _LostraveKeyConfig
 {
   GObject parent;
   gpointer priv;
 };
 
+/* The configuration's operations, one per lostrave_key_config_ call. */
 struct _LostraveKeyConfigClass
 {
   GObjectClass parent;
@@ -46,39 +55,47 @@ struct _LostraveKeyConfigClass
   gchar *(*to_data) (LostraveKeyConfig *self);
 };
 
+/* A context: the directory its configurations live in. */
 struct _LostraveKeyConfigContext
 {
   GObject parent;
   gpointer priv;
 };
 
+/* The context's one operation, listing its configurations. */
 struct _LostraveKeyConfigContextClass
 {
   GObjectClass parent;
   gchar **(*list_key_config) (LostraveKeyConfigContext *self, gint *n_configs);
 };
 
+/* The key-file implementation and its context; they add nothing public. */
 struct _LostraveKeyConfigFile
 {
   LostraveKeyConfig parent;
   gpointer priv;
 };
 
+/* See above. */
 struct _LostraveKeyConfigFileClass
 {
   LostraveKeyConfigClass parent;
 };
 
+/* See above. */
 struct _LostraveKeyConfigFileContext
 {
   LostraveKeyConfigContext parent;
 };
 
+/* See above. */
 struct _LostraveKeyConfigFileContextClass
 {
   LostraveKeyConfigContextClass parent;
 };
 
+/* The domain of the constructors' errors (code 0, a message saying what is
+   wrong with the name or path), and the four types. */
 GQuark key_config_context_error_quark (void);
 GType lostrave_key_config_get_type (void);
 GType lostrave_key_config_context_get_type (void);

@@ -1,6 +1,9 @@
 /* The result side of queries that select chosen columns: a selector that
    yields a result, a result of columns and rows, a row that yields values
-   and a column that names what it selects. */
+   and a column that names what it selects.  The library defines the
+   interfaces only: the classes that implement them say what their calls
+   do, and in which thread.  The calls take no locks and report failures
+   as NULL with *ERROR set. */
 #ifndef XEVOSTRA_LOSTRAVE_QUERY_RESULT_H
 #define XEVOSTRA_LOSTRAVE_QUERY_RESULT_H
 
@@ -9,6 +12,7 @@
 
 G_BEGIN_DECLS
 
+/* The four interfaces.  */
 #define LOSTRAVE_TYPE_QUERY_SELECTOR (lostrave_query_selector_get_type ())
 G_DECLARE_INTERFACE (LostraveQuerySelector, lostrave_query_selector, LOSTRAVE, QUERY_SELECTOR, GObject)
 #define LOSTRAVE_TYPE_QUERY_RESULT (lostrave_query_result_get_type ())
@@ -17,7 +21,7 @@ G_DECLARE_INTERFACE (LostraveQueryResult, lostrave_query_result, LOSTRAVE, QUERY
 G_DECLARE_INTERFACE (LostraveQueryRow, lostrave_query_row, LOSTRAVE, QUERY_ROW, GObject)
 #define LOSTRAVE_TYPE_QUERY_COLUMN (lostrave_query_column_get_type ())
 G_DECLARE_INTERFACE (LostraveQueryColumn, lostrave_query_column, LOSTRAVE, QUERY_COLUMN, GObject)
-
+/* Their vtables, one entry per call below. */
 struct _LostraveQuerySelectorInterface
 {
   GTypeInterface parent;
@@ -25,7 +29,6 @@ struct _LostraveQuerySelectorInterface
   LostraveConnection *(*get_connection) (LostraveQuerySelector *self);
   const gchar *(*get_query_string) (LostraveQuerySelector *self);
 };
-
 struct _LostraveQueryResultInterface
 {
   GTypeInterface parent;
@@ -34,7 +37,6 @@ struct _LostraveQueryResultInterface
   LostraveQueryRow **(*get_rows) (LostraveQueryResult *self, guint *n_row, GError **error);
   const gchar **(*get_column_names) (LostraveQueryResult *self, guint *n_col, GError **error);
 };
-
 struct _LostraveQueryRowInterface
 {
   GTypeInterface parent;
@@ -42,7 +44,6 @@ struct _LostraveQueryRowInterface
   GValueArray *(*get_values) (LostraveQueryRow *self, GError **error);
   GObject *(*get_object) (LostraveQueryRow *self, const gchar *column_name, GError **error);
 };
-
 struct _LostraveQueryColumnInterface
 {
   GTypeInterface parent;
@@ -58,15 +59,20 @@ LostraveQueryResult *lostrave_query_selector_get_query_result (LostraveQuerySele
 LostraveConnection *lostrave_query_selector_get_connection (LostraveQuerySelector *self);
 const gchar *lostrave_query_selector_get_query_string (LostraveQuerySelector *self);
 
+/* A result's objects, columns, rows (arrays of *N_ entries) and column
+   names.  */
 GObject **lostrave_query_result_get_objects (LostraveQueryResult *self, guint *n_objects, GError **error);
 LostraveQueryColumn **lostrave_query_result_get_columns (LostraveQueryResult *self, guint *n_col, GError **error);
 LostraveQueryRow **lostrave_query_result_get_rows (LostraveQueryResult *self, guint *n_row, GError **error);
 const gchar **lostrave_query_result_get_column_names (LostraveQueryResult *self, guint *n_col, GError **error);
 
+/* A row's value or object in column COLUMN_NAME, and all its values.  */
 const GValue *lostrave_query_row_get_value (LostraveQueryRow *self, const gchar *column_name, GError **error);
 GValueArray *lostrave_query_row_get_values (LostraveQueryRow *self, GError **error);
 GObject *lostrave_query_row_get_object (LostraveQueryRow *self, const gchar *column_name, GError **error);
 
+/* What a column selects: the query property, its name and its
+   qualifier.  */
 LostraveQueryProperty *lostrave_query_column_get_query_property (LostraveQueryColumn *self, GError **error);
 const gchar *lostrave_query_column_get_name (LostraveQueryColumn *self, GError **error);
 const gchar *lostrave_query_column_get_qualifier (LostraveQueryColumn *self, GError **error);

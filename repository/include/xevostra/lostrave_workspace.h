@@ -9,9 +9,13 @@
 
 G_BEGIN_DECLS
 
+/* The domain of workspace errors: EXISTS for a workspace already stored
+   under that name, INVALID_PATH for a path with an empty element,
+   PATH_EXISTS and NOT_EXISTS from path lookups, INVALID_VALUE for an empty
+   name or a bad id, CONTEXT_VIOLATION for storing or purging a context
+   (which is read-only). */
 #define LOSTRAVE_WORKSPACE_STORAGE_ERROR (lostrave_workspace_storage_error_quark ())
 GQuark lostrave_workspace_storage_error_quark (void);
-
 typedef enum
 {
   LOSTRAVE_WORKSPACE_STORAGE_ERROR_EXISTS = 0,
@@ -43,6 +47,11 @@ typedef enum
   (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_WORKSPACE_MANAGER, LostraveWorkspaceManager))
 #define LOSTRAVE_IS_WORKSPACE_MANAGER(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_WORKSPACE_MANAGER))
 
+/* The storage interface that workspaces and contexts share (a path with
+   children), the workspace (a stored object), the context (a whole path
+   of workspaces, read-only) and the manager.  Their structures hold
+   nothing public.  The objects take no locks: use them from the thread of
+   their connection. */
 typedef struct _LostraveWorkspaceStorage LostraveWorkspaceStorage;
 typedef struct _LostraveWorkspaceStorageIFace LostraveWorkspaceStorageIFace;
 typedef struct _LostraveWorkspaceStoragePrivate LostraveWorkspaceStoragePrivate;
@@ -73,36 +82,31 @@ struct _LostraveWorkspace
   /* <private> */
   LostraveWorkspacePrivate *priv;
 };
-
 struct _LostraveWorkspaceClass
 {
   LostraveDBObjectClass parent;
 };
-
 struct _LostraveWorkspaceContext
 {
   GObject parent;
   /* <private> */
   LostraveWorkspacePrivate *priv;
 };
-
 struct _LostraveWorkspaceContextClass
 {
   GObjectClass parent;
 };
-
 struct _LostraveWorkspaceManager
 {
   GObject parent;
   /* <private> */
   LostraveWorkspaceManagerPrivate *priv;
 };
-
 struct _LostraveWorkspaceManagerClass
 {
   GObjectClass parent;
 };
-
+/* The four types. */
 GType lostrave_workspace_storage_get_type (void);
 GType lostrave_workspace_get_type (void);
 GType lostrave_workspace_context_get_type (void);

@@ -9,6 +9,15 @@ G_BEGIN_DECLS
 
 #define JASKEL_ERROR (jaskel_error_quark ())
 
+/* Codes of the JASKEL_ERROR domain.  Codes 1 to 26 are SQLite's primary
+ * result codes of the same meaning (SQL is SQLITE_ERROR, ACCESS_DENIED
+ * SQLITE_PERM, DATABASE_LOCKED SQLITE_BUSY, MALFORMED SQLITE_CORRUPT, ...);
+ * a result code with no code here gives UNKNOWN.  The library's own:
+ * DATA_TYPE for a value of a type it cannot bind or convert, THREAD when a
+ * worker thread cannot be started, TRANSACTION for committing or rolling back
+ * a transaction that is resolved already, FEATURE_NOT_SUPPORTED for something the SQLite library
+ * in use lacks, NO_SQL for a query without SQL, UNBOUND_PARAMETER for a
+ * named parameter left without a value. */
 typedef enum {
   JASKEL_ERROR_UNKNOWN = 0,
   JASKEL_ERROR_SQL = 1,
@@ -43,24 +52,30 @@ typedef enum {
   JASKEL_ERROR_UNBOUND_PARAMETER = 32
 } JaskelError;
 
+/* The BEGIN of a transaction: DEFERRED, IMMEDIATE or EXCLUSIVE. */
 typedef enum {
   JASKEL_TRANSACTION_TYPE_DEFERRED = 0,
   JASKEL_TRANSACTION_TYPE_IMMEDIATE = 1,
   JASKEL_TRANSACTION_TYPE_EXCLUSIVE = 2
 } JaskelTransactionType;
 
+/* How a database file is opened: for reading, for writing (which implies
+ * reading), and made when missing; a database opens with all three by
+ * default. */
 typedef enum {
   JASKEL_FILE_MODE_READ = 1 << 0,
   JASKEL_FILE_MODE_WRITE = 1 << 1,
   JASKEL_FILE_MODE_CREATE = 1 << 2
 } JaskelFileMode;
 
+/* The auto_vacuum setting of a database: none, full or incremental. */
 typedef enum {
   JASKEL_AUTO_VACUUM_NONE = 0,
   JASKEL_AUTO_VACUUM_FULL = 1,
   JASKEL_AUTO_VACUUM_INCREMENTAL = 2
 } JaskelAutoVacuum;
 
+/* The text encoding of a database file. */
 typedef enum {
   JASKEL_ENCODING_UTF_8 = 0,
   JASKEL_ENCODING_UTF_16 = 1,
@@ -68,6 +83,7 @@ typedef enum {
   JASKEL_ENCODING_UTF_16BE = 3
 } JaskelEncoding;
 
+/* The journal_mode setting of a database. */
 typedef enum {
   JASKEL_JOURNAL_MODE_DELETE = 0,
   JASKEL_JOURNAL_MODE_TRUNCATE = 1,
@@ -77,36 +93,46 @@ typedef enum {
   JASKEL_JOURNAL_MODE_OFF = 5
 } JaskelJournalMode;
 
+/* The locking_mode setting of a database: NORMAL releases locks after each
+ * transaction, EXCLUSIVE keeps them. */
 typedef enum {
   JASKEL_LOCKING_MODE_NORMAL = 0,
   JASKEL_LOCKING_MODE_EXCLUSIVE = 1
 } JaskelLockingMode;
 
+/* The synchronous setting: how often SQLite waits for data to reach the
+ * disk. */
 typedef enum {
   JASKEL_SYNCHRONOUS_MODE_OFF = 0,
   JASKEL_SYNCHRONOUS_MODE_NORMAL = 1,
   JASKEL_SYNCHRONOUS_MODE_FULL = 2
 } JaskelSynchronousMode;
 
+/* Where temporary tables and indices are kept: as compiled in, in files or
+ * in memory. */
 typedef enum {
   JASKEL_TEMP_STORE_MODE_DEFAULT = 0,
   JASKEL_TEMP_STORE_MODE_FILE = 1,
   JASKEL_TEMP_STORE_MODE_MEMORY = 2
 } JaskelTempStoreMode;
 
+/* Whether a transaction is still open, was committed or was rolled back. */
 typedef enum {
   JASKEL_TRANSACTION_STATUS_UNRESOLVED = 0,
   JASKEL_TRANSACTION_STATUS_COMMITTED = 1,
   JASKEL_TRANSACTION_STATUS_ROLLED_BACK = 2
 } JaskelTransactionStatus;
 
+/* The order of an ORDER BY column. */
 typedef enum {
   JASKEL_SORT_ORDER_ASCENDING = 0,
   JASKEL_SORT_ORDER_DESCENDING = 1
 } JaskelSortOrder;
 
+/* The quark of the JASKEL_ERROR domain. */
 GQuark jaskel_error_quark (void);
 
+/* The GTypes of the enumerations above (JaskelFileMode is a flags type). */
 GType jaskel_error_get_type (void);
 GType jaskel_transaction_type_get_type (void);
 GType jaskel_file_mode_get_type (void);

@@ -6,6 +6,12 @@
 
 G_BEGIN_DECLS
 
+/* The library's objects, declared here so that each header can name the
+ * others: databases (plain, versioned, profiling) and their transactions,
+ * the queryable interface both implement, queries and their results,
+ * records, record sets and cursors, rows and tables, online backups, and
+ * the data and call context of user-defined SQL functions; the headers
+ * beside this one (jaskel-database.h, jaskel-query.h, ...) describe them. */
 typedef struct _JaskelDatabase JaskelDatabase;
 typedef struct _JaskelVersionedDatabase JaskelVersionedDatabase;
 typedef struct _JaskelProfilingDatabase JaskelProfilingDatabase;

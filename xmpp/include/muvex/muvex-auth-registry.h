@@ -1,5 +1,7 @@
 /* MuvexAuthRegistry: chooses the mechanism for an authentication and
- * relays the exchange's data to it. */
+ * relays the exchange's data to it.  The calls are asynchronous (GTask):
+ * their callbacks run in the thread-default main context of the caller,
+ * the thread to use the registry from.  No call blocks. */
 #ifndef MUVEX_AUTH_REGISTRY_H
 #define MUVEX_AUTH_REGISTRY_H
 
@@ -8,15 +10,21 @@
 
 G_BEGIN_DECLS
 
+/* The registry and its class; nothing in the instance is public. */
 typedef struct _MuvexAuthRegistry MuvexAuthRegistry;
 typedef struct _MuvexAuthRegistryClass MuvexAuthRegistryClass;
 typedef struct _MuvexAuthRegistryPrivate MuvexAuthRegistryPrivate;
 
+/* What starting an authentication gives: the chosen mechanism's name and
+ * its initial response (NULL for none); both belong to the record. */
 typedef struct {
   gchar *mechanism;
   GString *initial_response;
 } MuvexAuthRegistryStartData;
 
+/* The class slots' types, one per call below (failure_func hears of a
+ * failed authentication, @error borrowed); a subclass may replace the
+ * mechanism handling by overriding them. */
 typedef void (*MuvexAuthRegistryStartAuthAsyncFunc) (
     MuvexAuthRegistry *self, const GSList *mechanisms, gboolean allow_plain,
     gboolean is_secure, const gchar *username, const gchar *password,
@@ -37,7 +45,6 @@ typedef gboolean (*MuvexAuthRegistrySuccessFinishFunc) (
     MuvexAuthRegistry *self, GAsyncResult *result, GError **error);
 typedef void (*MuvexAuthRegistryFailureFunc) (MuvexAuthRegistry *self,
     GError *error);
-
 struct _MuvexAuthRegistryClass {
   GObjectClass parent_class;
   MuvexAuthRegistryStartAuthAsyncFunc start_auth_async_func;
@@ -48,12 +55,10 @@ struct _MuvexAuthRegistryClass {
   MuvexAuthRegistrySuccessFinishFunc success_finish_func;
   MuvexAuthRegistryFailureFunc failure_func;
 };
-
 struct _MuvexAuthRegistry {
   GObject parent;
   MuvexAuthRegistryPrivate *priv;
 };
-
 GType muvex_auth_registry_get_type (void);
 #define MUVEX_TYPE_AUTH_REGISTRY (muvex_auth_registry_get_type ())
 #define MUVEX_AUTH_REGISTRY(obj) \

@@ -1,4 +1,6 @@
-/* Contacts: bare JIDs, their resources and link-local peers. */
+/* Contacts: bare JIDs, their resources and link-local peers.  The objects
+ * take no locks: use them from the thread of the session that owns them.
+ * No call blocks or reports errors. */
 #ifndef MUVEX_CONTACT_H
 #define MUVEX_CONTACT_H
 
@@ -7,6 +9,8 @@
 
 G_BEGIN_DECLS
 
+/* A roster item's presence subscription: none, we see theirs (TO), they
+ * see ours (FROM), or both. */
 typedef enum {
   MUVEX_ROSTER_SUBSCRIPTION_TYPE_NONE = 0,
   MUVEX_ROSTER_SUBSCRIPTION_TYPE_TO = 1,
@@ -14,23 +18,20 @@ typedef enum {
   MUVEX_ROSTER_SUBSCRIPTION_TYPE_BOTH = 3
 } MuvexRosterSubscriptionFlags;
 
-/* MuvexContact */
+/* MuvexContact: the abstract base; dup_jid is the class's way to give the
+ * JID (a new string). */
 typedef struct _MuvexContact MuvexContact;
 typedef struct _MuvexContactClass MuvexContactClass;
 typedef struct _MuvexContactPrivate MuvexContactPrivate;
-
 typedef gchar *(*MuvexContactDupJidImpl) (MuvexContact *self);
-
 struct _MuvexContactClass {
   GObjectClass parent_class;
   MuvexContactDupJidImpl dup_jid;
 };
-
 struct _MuvexContact {
   GObject parent;
   MuvexContactPrivate *priv;
 };
-
 GType muvex_contact_get_type (void);
 #define MUVEX_TYPE_CONTACT (muvex_contact_get_type ())
 #define MUVEX_CONTACT(obj) \
@@ -47,20 +48,18 @@ GType muvex_contact_get_type (void);
 /* The contact's JID, newly allocated (g_free() it); NULL when the class has none. */
 gchar *muvex_contact_dup_jid (MuvexContact *self);
 
-/* MuvexBareContact */
+/* MuvexBareContact: a bare JID with its roster name, subscription and
+ * groups, and the resources seen for it. */
 typedef struct _MuvexBareContact MuvexBareContact;
 typedef struct _MuvexBareContactClass MuvexBareContactClass;
 typedef struct _MuvexBareContactPrivate MuvexBareContactPrivate;
-
 struct _MuvexBareContactClass {
   MuvexContactClass parent_class;
 };
-
 struct _MuvexBareContact {
   MuvexContact parent;
   MuvexBareContactPrivate *priv;
 };
-
 GType muvex_bare_contact_get_type (void);
 #define MUVEX_TYPE_BARE_CONTACT (muvex_bare_contact_get_type ())
 #define MUVEX_BARE_CONTACT(obj) \
@@ -116,19 +115,17 @@ void muvex_bare_contact_add_resource (MuvexBareContact *contact,
  * g_slist_free(). */
 GSList *muvex_bare_contact_get_resources (MuvexBareContact *contact);
 
-/* MuvexResourceContact */
+/* MuvexResourceContact: one resource (full JID) of a bare contact, which it
+ * references. */
 typedef struct _MuvexResourceContactClass MuvexResourceContactClass;
 typedef struct _MuvexResourceContactPrivate MuvexResourceContactPrivate;
-
 struct _MuvexResourceContactClass {
   MuvexContactClass parent_class;
 };
-
 struct _MuvexResourceContact {
   MuvexContact parent;
   MuvexResourceContactPrivate *priv;
 };
-
 GType muvex_resource_contact_get_type (void);
 #define MUVEX_TYPE_RESOURCE_CONTACT (muvex_resource_contact_get_type ())
 #define MUVEX_RESOURCE_CONTACT(obj) \
@@ -156,23 +153,20 @@ MuvexBareContact *muvex_resource_contact_get_bare_contact (
 gboolean muvex_resource_contact_equal (MuvexResourceContact *a,
     MuvexResourceContact *b);
 
-/* MuvexLLContact */
+/* MuvexLLContact: a link-local peer; a subclass's get_addresses gives its
+ * network addresses (a new list of new GInetSocketAddresses). */
 typedef struct _MuvexLLContact MuvexLLContact;
 typedef struct _MuvexLLContactClass MuvexLLContactClass;
 typedef struct _MuvexLLContactPrivate MuvexLLContactPrivate;
-
 typedef GList *(*MuvexLLContactGetAddressesImpl) (MuvexLLContact *self);
-
 struct _MuvexLLContactClass {
   MuvexContactClass parent_class;
   MuvexLLContactGetAddressesImpl get_addresses;
 };
-
 struct _MuvexLLContact {
   MuvexContact parent;
   MuvexLLContactPrivate *priv;
 };
-
 GType muvex_ll_contact_get_type (void);
 #define MUVEX_TYPE_LL_CONTACT (muvex_ll_contact_get_type ())
 #define MUVEX_LL_CONTACT(obj) \
@@ -200,20 +194,17 @@ GList *muvex_ll_contact_get_addresses (MuvexLLContact *self);
 gboolean muvex_ll_contact_has_address (MuvexLLContact *self,
     GInetAddress *address);
 
-/* MuvexContactFactory */
+/* MuvexContactFactory: shares one contact object per JID. */
 typedef struct _MuvexContactFactory MuvexContactFactory;
 typedef struct _MuvexContactFactoryClass MuvexContactFactoryClass;
 typedef struct _MuvexContactFactoryPrivate MuvexContactFactoryPrivate;
-
 struct _MuvexContactFactoryClass {
   GObjectClass parent_class;
 };
-
 struct _MuvexContactFactory {
   GObject parent;
   MuvexContactFactoryPrivate *priv;
 };
-
 GType muvex_contact_factory_get_type (void);
 #define MUVEX_TYPE_CONTACT_FACTORY (muvex_contact_factory_get_type ())
 #define MUVEX_CONTACT_FACTORY(obj) \

@@ -8,6 +8,10 @@
 
 G_BEGIN_DECLS
 
+/* Codes of the MUVEX_AUTH_ERROR domain (muvex-auth.h): why authenticating
+ * the stream failed, from no usable mechanism or credentials to the server's
+ * refusal (FAILURE, NOT_AUTHORIZED), a lost connection (NETWORK,
+ * CONNRESET), a broken stream or reply, or a resource name in use. */
 typedef enum {
   MUVEX_AUTH_ERROR_INIT_FAILED,
   MUVEX_AUTH_ERROR_NOT_SUPPORTED,
@@ -22,6 +26,11 @@ typedef enum {
   MUVEX_AUTH_ERROR_NOT_AUTHORIZED
 } MuvexAuthError;
 
+/* Codes of the MUVEX_CONNECTOR_ERROR domain (muvex-connector.h): the step of
+ * setting up a client stream that failed (address, stream features, TLS,
+ * resource binding, session, in-band registration and unregistration) and
+ * how the server answered it; INSECURE when the stream could not be made as
+ * secure as the connector was told to require. */
 typedef enum {
   MUVEX_CONNECTOR_ERROR_UNKNOWN,
   MUVEX_CONNECTOR_ERROR_IN_PROGRESS,
@@ -52,6 +61,8 @@ typedef enum {
   MUVEX_CONNECTOR_ERROR_UNREGISTER_DENIED
 } MuvexConnectorError;
 
+/* The type of a data form field (muvex-data-form.h), one per field type of
+ * the form protocol ("boolean", "fixed", "hidden", "jid-multi", ...). */
 typedef enum {
   MUVEX_DATA_FORM_FIELD_TYPE_BOOLEAN = 1,
   MUVEX_DATA_FORM_FIELD_TYPE_FIXED,
@@ -65,17 +76,24 @@ typedef enum {
   MUVEX_DATA_FORM_FIELD_TYPE_TEXT_SINGLE
 } MuvexDataFormFieldType;
 
+/* Codes of the MUVEX_DATA_FORM_ERROR domain: there is no data form element,
+ * or the form's type is neither "form" nor "result". */
 typedef enum {
   MUVEX_DATA_FORM_ERROR_NOT_FORM,
   MUVEX_DATA_FORM_ERROR_WRONG_TYPE
 } MuvexDataFormError;
 
+/* Where a STUN server came from: the application, the server's Jingle
+ * information answer, or the fallback; once the application has set one,
+ * the server's answers no longer replace it. */
 typedef enum {
   MUVEX_STUN_SERVER_USER_SPECIFIED,
   MUVEX_STUN_SERVER_DISCOVERED,
   MUVEX_STUN_SERVER_FALLBACK
 } MuvexStunServerSource;
 
+/* Why a Jingle session or content was terminated, one per reason element of
+ * the protocol; UNKNOWN for a reason the library does not know. */
 typedef enum {
   MUVEX_JINGLE_REASON_UNKNOWN,
   MUVEX_JINGLE_REASON_ALTERNATIVE_SESSION,
@@ -97,6 +115,10 @@ typedef enum {
   MUVEX_JINGLE_REASON_UNSUPPORTED_TRANSPORTS
 } MuvexJingleReason;
 
+/* The status codes of a multi-user chat presence or message, as flags that
+ * can be combined: room configuration changes, the user's own presence, a
+ * newly made room, forced or own nick changes, and the reasons for being
+ * banned or kicked. */
 typedef enum {
   MUVEX_MUC_CODE_UNKNOWN = 0,
   MUVEX_MUC_CODE_ONYMOUS = 1 << 0,
@@ -120,6 +142,7 @@ typedef enum {
   MUVEX_MUC_CODE_KICKED_SHUTDOWN = 1 << 18
 } MuvexMucStatusCode;
 
+/* A chat room occupant's role, from none to moderator. */
 typedef enum {
   MUVEX_MUC_ROLE_NONE,
   MUVEX_MUC_ROLE_VISITOR,
@@ -127,6 +150,8 @@ typedef enum {
   MUVEX_MUC_ROLE_MODERATOR
 } MuvexMucRole;
 
+/* A user's lasting affiliation with a chat room, from banned (OUTCAST) to
+ * owner. */
 typedef enum {
   MUVEX_MUC_AFFILIATION_OUTCAST = -1,
   MUVEX_MUC_AFFILIATION_NONE = 0,
@@ -135,6 +160,9 @@ typedef enum {
   MUVEX_MUC_AFFILIATION_OWNER
 } MuvexMucAffiliation;
 
+/* The features a chat room announces in its service discovery answer, as
+ * flags (hidden or public, members only, moderated, anonymous or not,
+ * password protected, persistent or temporary, ...). */
 typedef enum {
   MUVEX_MUC_MODERN = 1 << 0,
   MUVEX_MUC_FORM_REGISTER = 1 << 1,
@@ -156,6 +184,8 @@ typedef enum {
   MUVEX_MUC_OBSOLETE = 1 << 17
 } MuvexMucFeature;
 
+/* The kind of a chat room message: none, a plain one, an action ("/me"),
+ * or a notice of the room itself. */
 typedef enum {
   MUVEX_MUC_MSG_NONE,
   MUVEX_MUC_MSG_NORMAL,
@@ -163,6 +193,8 @@ typedef enum {
   MUVEX_MUC_MSG_NOTICE
 } MuvexMucMsgType;
 
+/* The chat state carried by a room message (active, composing, inactive,
+ * paused); NONE when it has none. */
 typedef enum {
   MUVEX_MUC_MSG_STATE_NONE = -1,
   MUVEX_MUC_MSG_STATE_ACTIVE = 0,
@@ -171,6 +203,8 @@ typedef enum {
   MUVEX_MUC_MSG_STATE_PAUSED
 } MuvexMucMsgState;
 
+/* Where joining a chat room has got to: made, join sent, authenticating
+ * to the room, joined, or ended. */
 typedef enum {
   MUVEX_MUC_CREATED,
   MUVEX_MUC_INITIATED,
@@ -179,6 +213,8 @@ typedef enum {
   MUVEX_MUC_ENDED
 } MuvexMucState;
 
+/* A user's affiliation with a publish-subscribe node, from owner to banned
+ * (OUTCAST). */
 typedef enum {
   MUVEX_PUBSUB_AFFILIATION_OWNER,
   MUVEX_PUBSUB_AFFILIATION_PUBLISHER,
@@ -188,10 +224,14 @@ typedef enum {
   MUVEX_PUBSUB_AFFILIATION_OUTCAST
 } MuvexPubsubAffiliationState;
 
+/* Codes of the MUVEX_PUBSUB_SERVICE_ERROR domain: WRONG_REPLY for an answer
+ * of the service that is not what the request asks for. */
 typedef enum {
   MUVEX_PUBSUB_SERVICE_ERROR_WRONG_REPLY
 } MuvexPubsubServiceError;
 
+/* The state of a subscription to a publish-subscribe node: none, waiting
+ * for approval, subscribed, or waiting to be configured. */
 typedef enum {
   MUVEX_PUBSUB_SUBSCRIPTION_NONE,
   MUVEX_PUBSUB_SUBSCRIPTION_PENDING,
@@ -199,12 +239,20 @@ typedef enum {
   MUVEX_PUBSUB_SUBSCRIPTION_UNCONFIGURED
 } MuvexPubsubSubscriptionState;
 
+/* How strictly a peer's certificate is checked (muvex-tls-session.h):
+ * STRICT also refuses a certificate that signs itself, NORMAL accepts
+ * version 1 authority certificates, LENIENT also skips the authority's
+ * signing rights, weak signature algorithms and the validity dates. */
 typedef enum {
   MUVEX_TLS_VERIFY_STRICT,
   MUVEX_TLS_VERIFY_NORMAL,
   MUVEX_TLS_VERIFY_LENIENT
 } MuvexTLSVerificationLevel;
 
+/* The outcome of checking a peer's certificate: OK, or what is wrong with
+ * it (invalid, another name, revoked, unknown or unauthorised signer, an
+ * insecure algorithm, not yet or no longer valid, none sent, a suspected
+ * denial of service, an internal or another error). */
 typedef enum {
   MUVEX_TLS_CERT_OK,
   MUVEX_TLS_CERT_INVALID,
@@ -221,6 +269,7 @@ typedef enum {
   MUVEX_TLS_CERT_UNKNOWN_ERROR
 } MuvexTLSCertStatus;
 
+/* The kind of certificate a TLS session uses: none, X.509 or OpenPGP. */
 typedef enum {
   MUVEX_TLS_CERT_TYPE_NONE,
   MUVEX_TLS_CERT_TYPE_X509,

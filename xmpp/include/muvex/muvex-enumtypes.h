@@ -6,6 +6,11 @@
 
 G_BEGIN_DECLS
 
+/* Each function returns the GType of the enumeration or flags type its name
+ * gives (MUVEX_TYPE_MUC_ROLE for MuvexMucRole, ...), with the values'
+ * nicknames in lower case, for properties, signals and bindings.  The first
+ * call registers the type and is not locked: make it from one thread before
+ * others use the type. */
 GType muvex_xmpp_error_type_get_type (void);
 #define MUVEX_TYPE_XMPP_ERROR_TYPE (muvex_xmpp_error_type_get_type ())
 GType muvex_xmpp_error_get_type (void);
@@ -20,7 +25,6 @@ GType muvex_xmpp_reader_state_get_type (void);
 #define MUVEX_TYPE_XMPP_READER_STATE (muvex_xmpp_reader_state_get_type ())
 GType muvex_xmpp_reader_error_get_type (void);
 #define MUVEX_TYPE_XMPP_READER_ERROR (muvex_xmpp_reader_error_get_type ())
-
 GType muvex_auth_error_get_type (void);
 #define MUVEX_TYPE_AUTH_ERROR (muvex_auth_error_get_type ())
 GType muvex_connector_error_get_type (void);

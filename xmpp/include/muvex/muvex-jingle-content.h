@@ -1,5 +1,15 @@
 /* MuvexJingleContent: one negotiated stream of a Jingle session, with its
- * description (from a subclass) and its transport. */
+ * description (from a subclass) and its transport.
+ *
+ * Contents are made and driven by their session: use them from the thread
+ * that runs the session's porter, whose main context delivers the stanzas
+ * they answer and the replies to what they send.  No call blocks.  The
+ * parse_ calls report a malformed or unsupported element through @error
+ * (MUVEX_XMPP_ERROR, mostly MUVEX_XMPP_ERROR_BAD_REQUEST, for the session
+ * to answer the peer with).  Signals, emitted in that thread: "ready"
+ * (detailed) when the content can be offered or accepted, "new-candidates",
+ * "new-share-channel", "completed", and "removed" once the content is
+ * gone. */
 #ifndef MUVEX_JINGLE_CONTENT_H
 #define MUVEX_JINGLE_CONTENT_H
 
@@ -8,9 +18,11 @@
 
 G_BEGIN_DECLS
 
+/* What a subclass (the RTP media content, ...) implements: reading and
+ * writing its <description>, taking the transport once it is made, and the
+ * senders a new content starts with. */
 typedef struct _MuvexJingleContentClass MuvexJingleContentClass;
 typedef struct _MuvexJingleContentPrivate MuvexJingleContentPrivate;
-
 struct _MuvexJingleContentClass {
   GObjectClass parent_class;
 
@@ -23,12 +35,14 @@ struct _MuvexJingleContentClass {
       MuvexJingleContent *self);
 };
 
+/* session: the session the content belongs to (not referenced). */
 struct _MuvexJingleContent {
   GObject parent;
   MuvexJingleContentPrivate *priv;
   MuvexJingleSession *session;
 };
 
+/* The content's type (abstract in practice: the session makes subclasses). */
 GType muvex_jingle_content_get_type (void);
 #define MUVEX_TYPE_JINGLE_CONTENT (muvex_jingle_content_get_type ())
 #define MUVEX_JINGLE_CONTENT(obj) \
@@ -43,6 +57,9 @@ GType muvex_jingle_content_get_type (void);
   (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_JINGLE_CONTENT, \
       MuvexJingleContentClass))
 
+/* Fills a content the peer offered from its <content> element (its name,
+ * creator, senders, description and transport; @google_mode reads the
+ * older dialect's session-level form); errors as above. */
 void muvex_jingle_content_parse_add (MuvexJingleContent *c,
     MuvexNode *content_node, gboolean google_mode, GError **error);
 /* Adds this content to @parent; returns the element that carries the
@@ -50,6 +67,8 @@ void muvex_jingle_content_parse_add (MuvexJingleContent *c,
 void muvex_jingle_content_produce_node (MuvexJingleContent *c,
     MuvexNode *parent, gboolean include_description,
     gboolean include_transport, MuvexNode **trans_node);
+/* Read the peer's accept, description-info, senders change (content-modify),
+ * transport-info and session-info parts for this content. */
 void muvex_jingle_content_parse_accept (MuvexJingleContent *c,
     MuvexNode *content_node, gboolean google_mode, GError **error);
 void muvex_jingle_content_parse_description_info (MuvexJingleContent *c,
@@ -61,16 +80,26 @@ void muvex_jingle_content_parse_transport_info (MuvexJingleContent *c,
 void muvex_jingle_content_parse_info (MuvexJingleContent *c,
     MuvexNode *content_node, GError **error);
 
+/* TRUE when the content can be offered (ours: media ready and, for RTP,
+ * local candidates) or accepted (the peer's: media ready and a transport
+ * that can accept). */
 gboolean muvex_jingle_content_is_ready (MuvexJingleContent *c);
-/* Takes @li. */
+/* Hands new local candidates to the transport, which takes @li and its
+ * candidates. */
 void muvex_jingle_content_add_candidates (MuvexJingleContent *c, GList *li);
 void _muvex_jingle_content_set_media_ready (MuvexJingleContent *c);
+/* Transport plumbing for the session and the transports: the media are
+ * ready, the transport's state changed, send the candidates again (all, or
+ * those not yet sent), read candidates carried in a <transport> element. */
 void muvex_jingle_content_set_transport_state (MuvexJingleContent *c,
     MuvexJingleTransportState state);
 void muvex_jingle_content_retransmit_candidates (MuvexJingleContent *c,
     gboolean all);
 void muvex_jingle_content_inject_candidates (MuvexJingleContent *c,
     MuvexNode *transport_node);
+/* The transport's candidates: borrowed lists of MuvexJingleCandidate.  The
+ * ICE credentials, borrowed, when the transport has them (FALSE
+ * otherwise); the transport's type. */
 GList *muvex_jingle_content_get_remote_candidates (MuvexJingleContent *c);
 GList *muvex_jingle_content_get_local_candidates (MuvexJingleContent *c);
 gboolean muvex_jingle_content_get_credentials (MuvexJingleContent *c,
@@ -78,28 +107,47 @@ gboolean muvex_jingle_content_get_credentials (MuvexJingleContent *c,
 MuvexJingleTransportType muvex_jingle_content_get_transport_type (
     MuvexJingleContent *c);
 
+/* Sends the description again (description-info) once the content was
+ * offered, where the dialect has that action. */
 void muvex_jingle_content_maybe_send_description (MuvexJingleContent *c);
+/* Sets who sends media and, once the content was offered, tells the peer
+ * (content-modify).  FALSE when the dialect cannot say so (the older
+ * dialects): the change is then only local. */
 gboolean muvex_jingle_content_change_direction (MuvexJingleContent *c,
     MuvexJingleContentSenders senders);
+/* Start or stop our sending, or ask for or stop the peer's: the senders
+ * change accordingly, and stopping the only direction removes the content
+ * (telling the peer). */
 void muvex_jingle_content_set_sending (MuvexJingleContent *c,
     gboolean send);
 void muvex_jingle_content_request_receiving (MuvexJingleContent *c,
     gboolean receive);
+/* Whether we send, and whether we receive, as the senders stand. */
 gboolean muvex_jingle_content_sending (MuvexJingleContent *c);
 gboolean muvex_jingle_content_receiving (MuvexJingleContent *c);
 
+/* Removes the content: with @signal_peer (and once offered) by sending
+ * content-remove, or content-reject with @reason, and emitting "removed"
+ * when the peer has answered; otherwise "removed" is emitted at once. */
 void muvex_jingle_content_remove (MuvexJingleContent *c,
     gboolean signal_peer);
 void muvex_jingle_content_reject (MuvexJingleContent *c,
     MuvexJingleReason reason);
 
+/* Share channels of the content: asks the peer for a channel @name and
+ * returns its local id (0 for a NULL name); send_complete tells the peer
+ * the content's transfer is complete. */
 guint muvex_jingle_content_create_share_channel (MuvexJingleContent *c,
     const gchar *name);
 void muvex_jingle_content_send_complete (MuvexJingleContent *c);
 
+/* Whether we made the content, and whether its creator is the session's
+ * initiator. */
 gboolean muvex_jingle_content_is_created_by_us (MuvexJingleContent *c);
 gboolean muvex_jingle_content_creator_is_initiator (MuvexJingleContent *c);
 
+/* The content's name, description and transport namespaces and its
+ * disposition ("session" for a session's media), owned by the content. */
 const gchar *muvex_jingle_content_get_name (MuvexJingleContent *c);
 const gchar *muvex_jingle_content_get_ns (MuvexJingleContent *c);
 const gchar *muvex_jingle_content_get_transport_ns (MuvexJingleContent *c);

@@ -1,5 +1,11 @@
 /* MuvexJingleFactory: the entry to Jingle on one session; MuvexJingleInfo:
- * STUN servers and relay settings; the relay resolver. */
+ * STUN servers and relay settings; the relay resolver.
+ *
+ * These objects live in the thread that runs the session's porter: its
+ * main context delivers the stanzas, and the DNS, STUN and relay answers
+ * and every callback and signal come back there (the relay resolver's HTTP
+ * session and its idle calls use the global default main context).  No call
+ * blocks. */
 #ifndef MUVEX_JINGLE_FACTORY_H
 #define MUVEX_JINGLE_FACTORY_H
 
@@ -9,18 +15,21 @@
 
 G_BEGIN_DECLS
 
+/* The factory answers the Jingle IQs of its session's porter, makes the
+ * sessions (and owns them until they emit "terminated") and keeps the
+ * tables of content and transport types.  Signals: "new-session" (the
+ * session, and TRUE when we start it) and "query-cap" (contact, capability
+ * or quirk name: whether the peer has it; the first handler's answer
+ * wins). */
 typedef struct _MuvexJingleFactoryClass MuvexJingleFactoryClass;
 typedef struct _MuvexJingleFactoryPrivate MuvexJingleFactoryPrivate;
-
 struct _MuvexJingleFactoryClass {
   GObjectClass parent_class;
 };
-
 struct _MuvexJingleFactory {
   GObject parent;
   MuvexJingleFactoryPrivate *priv;
 };
-
 GType muvex_jingle_factory_get_type (void);
 #define MUVEX_TYPE_JINGLE_FACTORY (muvex_jingle_factory_get_type ())
 #define MUVEX_JINGLE_FACTORY(obj) \
@@ -29,12 +38,21 @@ GType muvex_jingle_factory_get_type (void);
 #define MUVEX_IS_JINGLE_FACTORY(obj) \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_JINGLE_FACTORY))
 
+/* A new factory (g_object_unref) on @session's porter.  Terminate its
+ * sessions before dropping it. */
 MuvexJingleFactory *muvex_jingle_factory_new (MuvexSession *session);
+/* Stops answering incoming Jingle IQs. */
 void muvex_jingle_factory_stop (MuvexJingleFactory *self);
-/* The new outgoing session, owned by the factory. */
+/* The new outgoing session to @jid (a bare JID or a full one) with a new
+ * session id, owned by the factory (take a reference to keep it), after
+ * "new-session" was emitted for it; NULL for a JID that names no
+ * contact. */
 MuvexJingleSession *muvex_jingle_factory_create_session (
     MuvexJingleFactory *fac, const gchar *jid, MuvexJingleDialect dialect,
     gboolean local_hold);
+/* Register the transport (a MuvexJingleTransportIface type) or the content
+ * (a MuvexJingleContent type) for namespace @xmlns, replacing an earlier
+ * one; the lookups give the registered type, or 0. */
 void muvex_jingle_factory_register_transport (MuvexJingleFactory *self,
     const gchar *xmlns, GType transport_type);
 GType muvex_jingle_factory_lookup_transport (MuvexJingleFactory *self,
@@ -43,21 +61,26 @@ void muvex_jingle_factory_register_content_type (MuvexJingleFactory *self,
     const gchar *xmlns, GType content_type);
 GType muvex_jingle_factory_lookup_content_type (MuvexJingleFactory *self,
     const gchar *xmlns);
+/* The factory's STUN and relay information (transfer none). */
 MuvexJingleInfo *muvex_jingle_factory_get_jingle_info (
     MuvexJingleFactory *self);
 
-/* STUN servers and relays. */
+/* STUN servers and relays.  A STUN server: its address (numeric) and
+ * port, owned by the info that gives it. */
 typedef struct {
   gchar *address;
   guint16 port;
 } MuvexStunServer;
 
+/* How a relay is reached. */
 typedef enum {
   MUVEX_JINGLE_RELAY_TYPE_UDP = 0,
   MUVEX_JINGLE_RELAY_TYPE_TCP,
   MUVEX_JINGLE_RELAY_TYPE_TLS
 } MuvexJingleRelayType;
 
+/* One relay allocation: how to reach it, its credentials and the
+ * component it is for; the strings belong to the record. */
 typedef struct {
   MuvexJingleRelayType type;
   gchar *ip;
@@ -67,6 +90,7 @@ typedef struct {
   guint component;
 } MuvexJingleRelay;
 
+/* A new relay record with copies of the strings, and its release. */
 MuvexJingleRelay *muvex_jingle_relay_new (MuvexJingleRelayType type,
     const gchar *ip, guint port, const gchar *username,
     const gchar *password, guint component);
@@ -77,18 +101,19 @@ void muvex_jingle_relay_free (MuvexJingleRelay *relay);
 typedef void (*MuvexJingleInfoRelaySessionCb) (GPtrArray *relays,
     gpointer user_data);
 
+/* The STUN server and relay settings of one connection, from the
+ * application, the server's jingleinfo answers and pushes, or DNS SRV
+ * records of the server's domain.  Signal "stun-server-changed" (address,
+ * port) when the STUN server in use changes. */
 typedef struct _MuvexJingleInfoClass MuvexJingleInfoClass;
 typedef struct _MuvexJingleInfoPrivate MuvexJingleInfoPrivate;
-
 struct _MuvexJingleInfoClass {
   GObjectClass parent_class;
 };
-
 struct _MuvexJingleInfo {
   GObject parent;
   MuvexJingleInfoPrivate *priv;
 };
-
 GType muvex_jingle_info_get_type (void);
 #define MUVEX_TYPE_JINGLE_INFO (muvex_jingle_info_get_type ())
 #define MUVEX_JINGLE_INFO(obj) \
@@ -97,24 +122,43 @@ GType muvex_jingle_info_get_type (void);
 #define MUVEX_IS_JINGLE_INFO(obj) \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_JINGLE_INFO))
 
+/* A new info (g_object_unref) for @porter's connection. */
 MuvexJingleInfo *muvex_jingle_info_new (MuvexC2SPorter *porter);
+/* Lets jingleinfo answers name a test HTTP port for the relay server, for
+ * every info of the process from now on (for tests). */
 void muvex_jingle_info_set_test_mode (void);
-/* Takes @stun_server. */
+/* Resolves host @stun_server (taken) and, once resolved, uses it as the
+ * application's STUN server, or as the fallback with @is_fallback. */
 void muvex_jingle_info_take_stun_server (MuvexJingleInfo *self,
     gchar *stun_server, guint16 stun_port, gboolean is_fallback);
+/* Starts discovery: asks the server for its jingleinfo (and follows its
+ * pushes) when it supports that, else looks up the domain's STUN SRV
+ * record. */
 void muvex_jingle_info_send_request (MuvexJingleInfo *self,
     gboolean google_jingleinfo_supported);
 /* A new list of borrowed servers. */
 GList *muvex_jingle_info_get_stun_servers (MuvexJingleInfo *self);
+/* The relay token the server gave, owned by the info, or NULL. */
 const gchar *muvex_jingle_info_get_google_relay_token (MuvexJingleInfo *self);
+/* Asks the relay server for one allocation per component, as
+ * muvex_google_relay_resolver_resolve does. */
 void muvex_jingle_info_create_google_relay_session (MuvexJingleInfo *self,
     guint components, MuvexJingleInfoRelaySessionCb callback,
     gpointer user_data);
 
+/* Allocates relays over HTTP from the relay server (5 seconds per
+ * request). */
 typedef struct _MuvexGoogleRelayResolver MuvexGoogleRelayResolver;
 
+/* A new resolver, freed with destroy. */
 MuvexGoogleRelayResolver *muvex_google_relay_resolver_new (void);
 void muvex_google_relay_resolver_destroy (MuvexGoogleRelayResolver *self);
+/* Sends @requests allocation requests with @token to @server:@port and
+ * calls @callback once, when all have been answered, with the relays the
+ * answers gave (the n-th answer's are for component n; failed requests
+ * give none).  Without a server or token the callback gets an empty array
+ * from an idle call; with @requests 0 nothing is sent and the callback is
+ * never called. */
 void muvex_google_relay_resolver_resolve (MuvexGoogleRelayResolver *self,
     guint requests, const gchar *server, guint16 port, const gchar *token,
     MuvexJingleInfoRelaySessionCb callback, gpointer user_data);

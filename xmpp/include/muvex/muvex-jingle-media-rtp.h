@@ -1,5 +1,10 @@
 /* MuvexJingleMediaRtp: audio and video contents over RTP, and the records
- * that describe their payload types, feedback and header extensions. */
+ * that describe their payload types, feedback and header extensions.
+ * Like every content, an RTP content is used from the thread of its
+ * session's porter; signal "remote-media-description" (a borrowed
+ * description) follows each accepted description of the peer.  The records
+ * are plain structures: strings and lists in them belong to the record and
+ * go with its _free function. */
 #ifndef MUVEX_JINGLE_MEDIA_RTP_H
 #define MUVEX_JINGLE_MEDIA_RTP_H
 
@@ -7,17 +12,23 @@
 
 G_BEGIN_DECLS
 
+/* One RTCP feedback message a codec or description accepts. */
 typedef struct {
   gchar *type;
   gchar *subtype;
 } MuvexJingleFeedbackMessage;
 
+/* One RTP header extension: its id, the direction it is used in and its
+ * URI. */
 typedef struct {
   guint id;
   MuvexJingleContentSenders senders;
   gchar *uri;
 } MuvexJingleRtpHeaderExtension;
 
+/* One payload type: id, encoding name, clock rate, channels, the format
+ * parameters (a string-to-string table, referenced), the RTCP trr-int
+ * (G_MAXUINT: none) and a list of MuvexJingleFeedbackMessage. */
 typedef struct {
   guint id;
   gchar *name;
@@ -28,6 +39,8 @@ typedef struct {
   GList *feedback_msgs;
 } JingleMediaRtpCodec;
 
+/* A side's media: codecs (JingleMediaRtpCodec), header extensions, and the
+ * trr-int and feedback messages shared by all codecs. */
 typedef struct {
   GList *codecs;
   GList *hdrexts;
@@ -35,18 +48,17 @@ typedef struct {
   GList *feedback_msgs;
 } MuvexJingleMediaDescription;
 
+/* The RTP content, a MuvexJingleContent; its "media-type" (construct-only)
+ * is a MuvexJingleMediaType. */
 typedef struct _MuvexJingleMediaRtpClass MuvexJingleMediaRtpClass;
 typedef struct _MuvexJingleMediaRtpPrivate MuvexJingleMediaRtpPrivate;
-
 struct _MuvexJingleMediaRtpClass {
   MuvexJingleContentClass parent_class;
 };
-
 struct _MuvexJingleMediaRtp {
   MuvexJingleContent parent;
   MuvexJingleMediaRtpPrivate *priv;
 };
-
 GType muvex_jingle_media_rtp_get_type (void);
 #define MUVEX_TYPE_JINGLE_MEDIA_RTP (muvex_jingle_media_rtp_get_type ())
 #define MUVEX_JINGLE_MEDIA_RTP(obj) \
@@ -55,29 +67,52 @@ GType muvex_jingle_media_rtp_get_type (void);
 #define MUVEX_IS_JINGLE_MEDIA_RTP(obj) \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_JINGLE_MEDIA_RTP))
 
+/* Registers the RTP content with @factory for the RTP namespaces of every
+ * dialect. */
 void jingle_media_rtp_register (MuvexJingleFactory *factory);
-/* Takes @md. */
+/* Sets our media description; takes @md, also on failure.  A later
+ * description may only change parameters of codecs already offered: else
+ * FALSE with @error set (MUVEX_XMPP_ERROR_BAD_REQUEST), the previous one
+ * staying in force.  A change is sent to the peer; @ready marks the media
+ * ready, which lets the content be offered or accepted. */
 gboolean jingle_media_rtp_set_local_media_description (
     MuvexJingleMediaRtp *self, MuvexJingleMediaDescription *md,
     gboolean ready, GError **error);
+/* The peer's description, owned by the content, or NULL before one came. */
 MuvexJingleMediaDescription *muvex_jingle_media_rtp_get_remote_media_description (
     MuvexJingleMediaRtp *self);
 
+/* A new codec (jingle_media_rtp_codec_free) with a copy of @name, a
+ * reference on @params (or a new empty table), no trr-int and no feedback.
+ * free_codecs frees a list of codecs and the list. */
 JingleMediaRtpCodec *jingle_media_rtp_codec_new (guint id, const gchar *name,
     guint clockrate, guint channels, GHashTable *params);
 void jingle_media_rtp_codec_free (JingleMediaRtpCodec *p);
 void jingle_media_rtp_free_codecs (GList *codecs);
+/* A new list of new codecs with the same id, name, clock rate, channels and
+ * trr-int, sharing the params tables; feedback messages are not copied. */
 GList *jingle_media_rtp_copy_codecs (GList *codecs);
+/* Checks @new_codecs against @old: every id must be known with the same
+ * name, clock rate and channels, else FALSE with @e set
+ * (MUVEX_XMPP_ERROR_BAD_REQUEST).  On success *@changed (which must be
+ * NULL on entry) lists the new codecs whose parameters differ: the list is
+ * the caller's (g_list_free), its codecs are @new_codecs'. */
 gboolean jingle_media_rtp_compare_codecs (GList *old, GList *new_codecs,
     GList **changed, GError **e);
 
+/* A new empty description (trr-int G_MAXUINT), a deep copy (codecs as
+ * jingle_media_rtp_copy_codecs), and its release with everything in it
+ * (NULL is accepted). */
 MuvexJingleMediaDescription *muvex_jingle_media_description_new (void);
 MuvexJingleMediaDescription *muvex_jingle_media_description_copy (
     MuvexJingleMediaDescription *md);
 void muvex_jingle_media_description_free (MuvexJingleMediaDescription *md);
+/* Moves what every codec shares (the trr-int, the feedback messages) from
+ * the codecs to the description. */
 void muvex_jingle_media_description_simplify (
     MuvexJingleMediaDescription *md);
 
+/* New records with copies of the strings, and their release. */
 MuvexJingleRtpHeaderExtension *muvex_jingle_rtp_header_extension_new (
     guint id, MuvexJingleContentSenders senders, const gchar *uri);
 void muvex_jingle_rtp_header_extension_free (

@@ -27,6 +27,10 @@ G_BEGIN_DECLS
 #define MUVEX_NS_GOOGLE_TRANSPORT_P2P "http://www.google.com/transport/p2p"
 #define MUVEX_NS_GOOGLE_JINGLE_INFO "google:jingleinfo"
 
+/* The Jingle objects, described in their own headers: the factory that
+ * makes sessions (muvex-jingle-factory.h), the server's relay and STUN
+ * information, sessions, contents, RTP contents, transports and their
+ * candidates. */
 typedef struct _MuvexJingleFactory MuvexJingleFactory;
 typedef struct _MuvexJingleInfo MuvexJingleInfo;
 typedef struct _MuvexJingleSession MuvexJingleSession;
@@ -35,6 +39,8 @@ typedef struct _MuvexJingleMediaRtp MuvexJingleMediaRtp;
 typedef struct _MuvexJingleTransportIface MuvexJingleTransportIface;
 typedef struct _MuvexJingleCandidate MuvexJingleCandidate;
 
+/* Which form of the protocol a session speaks: the two older Google forms,
+ * the draft, or the standard; ERROR for none that fits. */
 typedef enum {
   MUVEX_JINGLE_DIALECT_ERROR = 0,
   MUVEX_JINGLE_DIALECT_GTALK_LEGACY = 1,
@@ -47,6 +53,7 @@ typedef enum {
   ((d) == MUVEX_JINGLE_DIALECT_GTALK_LEGACY \
       || (d) == MUVEX_JINGLE_DIALECT_GTALK_P2P)
 
+/* The action of a Jingle message (the "action" attribute). */
 typedef enum {
   MUVEX_JINGLE_ACTION_UNKNOWN = 0,
   MUVEX_JINGLE_ACTION_CONTENT_ACCEPT,
@@ -65,6 +72,9 @@ typedef enum {
   MUVEX_JINGLE_ACTION_INFO
 } MuvexJingleAction;
 
+/* A session's progress: made, our offer sent, offered (our offer
+ * acknowledged, or the peer's received), our accept sent, active, or
+ * ended. */
 typedef enum {
   MUVEX_JINGLE_STATE_PENDING_CREATED = 0,
   MUVEX_JINGLE_STATE_INITIATE_SENT,
@@ -74,6 +84,8 @@ typedef enum {
   MUVEX_JINGLE_STATE_ENDED
 } MuvexJingleState;
 
+/* A content's progress: not yet sent, offered to us, offered by us,
+ * accepted, or being removed. */
 typedef enum {
   MUVEX_JINGLE_CONTENT_STATE_EMPTY = 0,
   MUVEX_JINGLE_CONTENT_STATE_NEW,
@@ -82,6 +94,8 @@ typedef enum {
   MUVEX_JINGLE_CONTENT_STATE_REMOVING
 } MuvexJingleContentState;
 
+/* Who sends media on a content: nobody, the session's initiator, its
+ * responder, or both. */
 typedef enum {
   MUVEX_JINGLE_CONTENT_SENDERS_NONE = 0,
   MUVEX_JINGLE_CONTENT_SENDERS_INITIATOR,
@@ -89,12 +103,14 @@ typedef enum {
   MUVEX_JINGLE_CONTENT_SENDERS_BOTH
 } MuvexJingleContentSenders;
 
+/* The media of an RTP content. */
 typedef enum {
   MUVEX_JINGLE_MEDIA_TYPE_NONE = 0,
   MUVEX_JINGLE_MEDIA_TYPE_AUDIO,
   MUVEX_JINGLE_MEDIA_TYPE_VIDEO
 } MuvexJingleMediaType;
 
+/* The kind of transport of a content. */
 typedef enum {
   MUVEX_JINGLE_TRANSPORT_UNKNOWN = 0,
   MUVEX_JINGLE_TRANSPORT_GOOGLE_P2P,
@@ -102,17 +118,21 @@ typedef enum {
   MUVEX_JINGLE_TRANSPORT_ICE_UDP
 } MuvexJingleTransportType;
 
+/* The state of a content's network connection. */
 typedef enum {
   MUVEX_JINGLE_TRANSPORT_STATE_DISCONNECTED = 0,
   MUVEX_JINGLE_TRANSPORT_STATE_CONNECTING,
   MUVEX_JINGLE_TRANSPORT_STATE_CONNECTED
 } MuvexJingleTransportState;
 
+/* The protocol of a candidate. */
 typedef enum {
   MUVEX_JINGLE_TRANSPORT_PROTOCOL_UDP = 0,
   MUVEX_JINGLE_TRANSPORT_PROTOCOL_TCP
 } MuvexJingleTransportProtocol;
 
+/* Where a candidate's address comes from: a local interface, a STUN
+ * server's reflection, or a relay. */
 typedef enum {
   MUVEX_JINGLE_CANDIDATE_TYPE_LOCAL = 0,
   MUVEX_JINGLE_CANDIDATE_TYPE_STUN,

@@ -1,5 +1,9 @@
 /* Link-local connections: making the TCP connection to a contact and
- * opening the stream on it, in either direction. */
+ * opening the stream on it, in either direction.
+ *
+ * The calls are asynchronous (GTask): their callbacks run in the
+ * thread-default main context of the thread that started them, which is
+ * the thread to use the objects from.  No call blocks. */
 #ifndef MUVEX_LL_CONNECTOR_H
 #define MUVEX_LL_CONNECTOR_H
 
@@ -9,19 +13,18 @@
 
 G_BEGIN_DECLS
 
+/* One stream opening in progress; the calls below make it, and it is the
+ * source object of their callbacks.  Nothing in it is public. */
 typedef struct _MuvexLLConnector MuvexLLConnector;
 typedef struct _MuvexLLConnectorClass MuvexLLConnectorClass;
 typedef struct _MuvexLLConnectorPrivate MuvexLLConnectorPrivate;
-
 struct _MuvexLLConnectorClass {
   GObjectClass parent_class;
 };
-
 struct _MuvexLLConnector {
   GObject parent;
   MuvexLLConnectorPrivate *priv;
 };
-
 GType muvex_ll_connector_get_type (void);
 #define MUVEX_TYPE_LL_CONNECTOR (muvex_ll_connector_get_type ())
 #define MUVEX_LL_CONNECTOR(obj) \
@@ -30,11 +33,14 @@ GType muvex_ll_connector_get_type (void);
 #define MUVEX_IS_LL_CONNECTOR(obj) \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_LL_CONNECTOR))
 
+/* Codes of the MUVEX_LL_CONNECTOR_ERROR domain: our stream header or
+ * features could not be sent, or the peer's stream header did not come
+ * (or came from someone else than the contact dialled); the message holds
+ * the cause. */
 typedef enum {
   MUVEX_LL_CONNECTOR_ERROR_FAILED_TO_SEND_STANZA,
   MUVEX_LL_CONNECTOR_ERROR_FAILED_TO_RECEIVE_STANZA,
 } MuvexLLConnectorError;
-
 GQuark muvex_ll_connector_error_quark (void);
 #define MUVEX_LL_CONNECTOR_ERROR (muvex_ll_connector_error_quark ())
 
@@ -54,20 +60,19 @@ void muvex_ll_connector_outgoing_async (MuvexXmppConnection *connection,
 MuvexXmppConnection *muvex_ll_connector_finish (MuvexLLConnector *connector,
     GAsyncResult *result, gchar **from, GError **error);
 
+/* Makes TCP connections to link-local contacts; nothing in it is
+ * public. */
 typedef struct _MuvexLLConnectionFactory MuvexLLConnectionFactory;
 typedef struct _MuvexLLConnectionFactoryClass MuvexLLConnectionFactoryClass;
 typedef struct _MuvexLLConnectionFactoryPrivate
     MuvexLLConnectionFactoryPrivate;
-
 struct _MuvexLLConnectionFactoryClass {
   GObjectClass parent_class;
 };
-
 struct _MuvexLLConnectionFactory {
   GObject parent;
   MuvexLLConnectionFactoryPrivate *priv;
 };
-
 GType muvex_ll_connection_factory_get_type (void);
 #define MUVEX_TYPE_LL_CONNECTION_FACTORY \
   (muvex_ll_connection_factory_get_type ())
@@ -77,18 +82,21 @@ GType muvex_ll_connection_factory_get_type (void);
 #define MUVEX_IS_LL_CONNECTION_FACTORY(obj) \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_LL_CONNECTION_FACTORY))
 
+/* Codes of the MUVEX_LL_CONNECTION_FACTORY_ERROR domain: the contact has
+ * no address, or none of its addresses accepted the connection. */
 typedef enum {
   MUVEX_LL_CONNECTION_FACTORY_ERROR_NO_CONTACT_ADDRESSES,
   MUVEX_LL_CONNECTION_FACTORY_ERROR_NO_CONTACT_ADDRESS_CONNECTED,
 } MuvexLLConnectionFactoryError;
-
 GQuark muvex_ll_connection_factory_error_quark (void);
 #define MUVEX_LL_CONNECTION_FACTORY_ERROR \
   (muvex_ll_connection_factory_error_quark ())
 
+/* A new factory (g_object_unref). */
 MuvexLLConnectionFactory *muvex_ll_connection_factory_new (void);
 /* Connects to @contact's addresses one after the other; _finish returns
- * a new connection (unref it) to the first that accepts, or NULL. */
+ * a new connection (unref it) to the first that accepts, or NULL with
+ * @error set (the codes above, or G_IO_ERROR_CANCELLED). */
 void muvex_ll_connection_factory_make_connection_async (
     MuvexLLConnectionFactory *factory, MuvexLLContact *contact,
     GCancellable *cancellable, GAsyncReadyCallback callback,

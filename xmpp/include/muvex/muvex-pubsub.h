@@ -17,9 +17,15 @@ G_BEGIN_DECLS
 #define MUVEX_XMPP_NS_PUBSUB_EVENT MUVEX_XMPP_NS_PUBSUB "#event"
 #define MUVEX_XMPP_NS_PUBSUB_OWNER MUVEX_XMPP_NS_PUBSUB "#owner"
 
+/* The domain of the services' own errors (MuvexPubsubServiceError). */
 GQuark muvex_pubsub_service_error_quark (void);
 #define MUVEX_PUBSUB_SERVICE_ERROR (muvex_pubsub_service_error_quark ())
 
+/* A node of a publish-subscribe service, the service of one JID, and the
+ * personal-eventing service of the account's contacts; the structures hold
+ * nothing public but the class of the nodes a service makes.  The objects
+ * are used from the thread of their porter's main context, where stanzas,
+ * replies, signals and callbacks arrive. */
 typedef struct _MuvexPubsubNode MuvexPubsubNode;
 typedef struct _MuvexPubsubNodeClass MuvexPubsubNodeClass;
 typedef struct _MuvexPubsubNodePrivate MuvexPubsubNodePrivate;
@@ -29,7 +35,6 @@ typedef struct _MuvexPubsubServicePrivate MuvexPubsubServicePrivate;
 typedef struct _MuvexPepService MuvexPepService;
 typedef struct _MuvexPepServiceClass MuvexPepServiceClass;
 typedef struct _MuvexPepServicePrivate MuvexPepServicePrivate;
-
 struct _MuvexPubsubNode {
   GObject parent;
   MuvexPubsubNodePrivate *priv;
@@ -37,7 +42,6 @@ struct _MuvexPubsubNode {
 struct _MuvexPubsubNodeClass {
   GObjectClass parent_class;
 };
-
 struct _MuvexPubsubService {
   GObject parent;
   MuvexPubsubServicePrivate *priv;
@@ -47,7 +51,6 @@ struct _MuvexPubsubServiceClass {
   /* The class of the node objects the service creates. */
   GType node_object_type;
 };
-
 struct _MuvexPepService {
   GObject parent;
   MuvexPepServicePrivate *priv;
@@ -110,6 +113,7 @@ void muvex_send_ll_pep_event (MuvexSession *session, MuvexStanza *stanza);
 
 /* ---- nodes ---- */
 
+/* The node's type. */
 GType muvex_pubsub_node_get_type (void);
 #define MUVEX_TYPE_PUBSUB_NODE (muvex_pubsub_node_get_type ())
 #define MUVEX_PUBSUB_NODE(obj) \
@@ -214,6 +218,7 @@ typedef struct {
 const MuvexPubsubNodeEventMapping *_muvex_pubsub_node_get_event_mappings (
     guint *n_mappings);
 
+/* Affiliation records are a boxed type (copied and freed as below). */
 GType muvex_pubsub_affiliation_get_type (void);
 #define MUVEX_TYPE_PUBSUB_AFFILIATION (muvex_pubsub_affiliation_get_type ())
 /* Affiliation records (a boxed type): _new refs @node and copies @jid;
@@ -229,6 +234,7 @@ void muvex_pubsub_affiliation_list_free (GList *affs);
 
 /* ---- services ---- */
 
+/* The service's type. */
 GType muvex_pubsub_service_get_type (void);
 #define MUVEX_TYPE_PUBSUB_SERVICE (muvex_pubsub_service_get_type ())
 #define MUVEX_PUBSUB_SERVICE(obj) \
@@ -314,6 +320,7 @@ MuvexPubsubSubscription *muvex_pubsub_service_parse_subscription (
 GList *muvex_pubsub_service_parse_subscriptions (MuvexPubsubService *self,
     MuvexNode *subscriptions_node, GList **subscription_nodes);
 
+/* Subscription records are a boxed type (copied and freed as below). */
 GType muvex_pubsub_subscription_get_type (void);
 #define MUVEX_TYPE_PUBSUB_SUBSCRIPTION (muvex_pubsub_subscription_get_type ())
 /* Subscription records (a boxed type): _new refs @node when not NULL and
@@ -330,6 +337,7 @@ void muvex_pubsub_subscription_list_free (GList *subs);
 
 /* ---- personal eventing ---- */
 
+/* The personal-eventing service's type. */
 GType muvex_pep_service_get_type (void);
 #define MUVEX_TYPE_PEP_SERVICE (muvex_pep_service_get_type ())
 #define MUVEX_PEP_SERVICE(obj) \

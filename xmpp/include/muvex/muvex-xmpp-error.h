@@ -1,4 +1,6 @@
-/* Stanza and stream errors and the registry of application error domains. */
+/* Stanza and stream errors and the registry of application error domains.
+ * The registry is process-wide and not locked: register domains (and call
+ * muvex_init) before other threads use errors.  No call blocks. */
 #ifndef MUVEX_XMPP_ERROR_H
 #define MUVEX_XMPP_ERROR_H
 
@@ -8,6 +10,8 @@
 
 G_BEGIN_DECLS
 
+/* The type of a stanza error: give up, go on (a warning), change the
+ * request, authenticate first, or wait and retry. */
 typedef enum {
   MUVEX_XMPP_ERROR_TYPE_CANCEL,
   MUVEX_XMPP_ERROR_TYPE_CONTINUE,
@@ -16,6 +20,8 @@ typedef enum {
   MUVEX_XMPP_ERROR_TYPE_WAIT
 } MuvexXmppErrorType;
 
+/* Codes of the MUVEX_XMPP_ERROR domain: the stanza error conditions of the
+ * protocol, one each. */
 typedef enum {
   MUVEX_XMPP_ERROR_UNDEFINED_CONDITION = 0,
   MUVEX_XMPP_ERROR_REDIRECT,
@@ -44,6 +50,8 @@ typedef enum {
 
 #define NUM_MUVEX_XMPP_ERRORS (MUVEX_XMPP_ERROR_POLICY_VIOLATION + 1)
 
+/* Codes of the MUVEX_XMPP_STREAM_ERROR domain: the stream error conditions
+ * of the protocol; UNKNOWN for one the library does not know. */
 typedef enum {
   MUVEX_XMPP_STREAM_ERROR_BAD_FORMAT,
   MUVEX_XMPP_STREAM_ERROR_BAD_NAMESPACE_PREFIX,
@@ -72,6 +80,9 @@ typedef enum {
   MUVEX_XMPP_STREAM_ERROR_UNKNOWN
 } MuvexXmppStreamError;
 
+/* Codes of the MUVEX_JINGLE_ERROR domain, Jingle's specialised stanza
+ * errors: an action not allowed in the session's state, a tie between two
+ * simultaneous requests, an unknown session, an unsupported info payload. */
 typedef enum {
   MUVEX_JINGLE_ERROR_OUT_OF_ORDER,
   MUVEX_JINGLE_ERROR_TIE_BREAK,
@@ -79,11 +90,17 @@ typedef enum {
   MUVEX_JINGLE_ERROR_UNSUPPORTED_INFO
 } MuvexJingleError;
 
+/* Codes of the MUVEX_SI_ERROR domain, stream initiation's specialised
+ * errors: no offered stream method is acceptable, or the profile is not
+ * understood. */
 typedef enum {
   MUVEX_SI_ERROR_NO_VALID_STREAMS,
   MUVEX_SI_ERROR_BAD_PROFILE
 } MuvexSIError;
 
+/* One code of an application domain: its description, the core condition
+ * it specialises, and the error type to use instead of that condition's
+ * when override_type is set. */
 typedef struct {
   const gchar *description;
   MuvexXmppError specializes;
@@ -91,12 +108,16 @@ typedef struct {
   MuvexXmppErrorType type;
 } MuvexXmppErrorSpecialization;
 
+/* An application error domain: its quark, the GEnum type of its codes
+ * (whose nicknames are the element names) and one specialisation per
+ * code, in code order. */
 typedef struct {
   GQuark domain;
   GType enum_type;
   MuvexXmppErrorSpecialization *codes;
 } MuvexXmppErrorDomain;
 
+/* The quarks of the four domains above. */
 GQuark muvex_xmpp_error_quark (void);
 GQuark muvex_xmpp_stream_error_quark (void);
 GQuark muvex_jingle_error_quark (void);

@@ -61,6 +61,7 @@ struct _LomecaMessage {
   GHashTable *items;
 };
 
+/* Messages are a boxed type (copied by reference). */
 #define LOMECA_TYPE_MESSAGE (lomeca_message_get_type ())
 GType lomeca_message_get_type (void);
 /* Returns a new message of code WHAT with no data and no named values, with
@@ -158,6 +159,8 @@ typedef struct {
   gint64 tv_usec;
 } LomecaTimeVal;
 
+/* The queue base class: the lomeca_queue_ calls below call its slots, which
+   each kind of queue fills in.  */
 #define LOMECA_TYPE_QUEUE (lomeca_queue_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LomecaQueue, lomeca_queue, LOMECA, QUEUE, GObject)
 struct _LomecaQueueClass {
@@ -192,6 +195,7 @@ G_DECLARE_FINAL_TYPE (
    tries; length is the number of items.  */
 LomecaQueue *lomeca_lfqueue_new (void);
 
+/* The round-robin table of a work-stealing deque's peers (below).  */
 typedef struct _LomecaRRobin LomecaRRobin;
 
 #define LOMECA_TYPE_WSQUEUE (lomeca_wsqueue_get_type ())
@@ -286,12 +290,14 @@ struct _LomecaThreadWork {
   gint taken;
 };
 
+/* A worker thread's record, and the scheduler it works for.  */
 typedef struct _LomecaThread LomecaThread;
 typedef struct _LomecaScheduler LomecaScheduler;
 
+/* Orders a worker thread takes: manage a scheduler's queue, or end.  */
 #define LOMECA_THREAD_MANAGE 1
 #define LOMECA_THREAD_SHUTDOWN 2
-
+/* Thread records are registered as a pointer type.  */
 #define LOMECA_TYPE_THREAD (lomeca_thread_get_type ())
 GType lomeca_thread_get_type (void);
 /* Worker threads.  Records are never freed and their threads never
@@ -329,6 +335,9 @@ void lomeca_thread_work_free (LomecaThreadWork *work);
 
 /* ---- Schedulers -------------------------------------------------------- */
 
+/* The scheduler base class: its slots give the thread bounds, queue one
+   work item (CALLBACK (DATA), then NOTIFY (DATA)), and take and give back
+   worker threads; the lomeca_scheduler_ calls below call them.  */
 #define LOMECA_TYPE_SCHEDULER (lomeca_scheduler_get_type ())
 G_DECLARE_DERIVABLE_TYPE (
     LomecaScheduler, lomeca_scheduler, LOMECA, SCHEDULER, GObject)
@@ -370,6 +379,7 @@ void lomeca_scheduler_add_thread (
 void lomeca_scheduler_remove_thread (
     LomecaScheduler *scheduler, LomecaThread *thread);
 
+/* The three schedulers' types follow their #defines.  */
 #define LOMECA_TYPE_LFSCHEDULER (lomeca_lfscheduler_get_type ())
 GType lomeca_lfscheduler_get_type (void);
 /* Scheduler whose threads each run a lock-free queue; a thread added
@@ -378,6 +388,7 @@ LomecaScheduler *lomeca_lfscheduler_new (void);
 LomecaScheduler *lomeca_lfscheduler_new_full (
     gint min_threads, gint max_threads);
 
+/* The work-stealing scheduler's type.  */
 #define LOMECA_TYPE_WSSCHEDULER (lomeca_wsscheduler_get_type ())
 GType lomeca_wsscheduler_get_type (void);
 /* Work-stealing scheduler: work queued from one of its own busy workers
@@ -387,6 +398,7 @@ LomecaScheduler *lomeca_wsscheduler_new (void);
 LomecaScheduler *lomeca_wsscheduler_new_full (
     gint min_threads, gint max_threads);
 
+/* The main-loop scheduler's type.  */
 #define LOMECA_TYPE_GMAINSCHEDULER (lomeca_gmainscheduler_get_type ())
 GType lomeca_gmainscheduler_get_type (void);
 /* Main-loop scheduler: runs work items in CONTEXT's main loop (NULL: the
@@ -437,13 +449,18 @@ typedef enum {
   LOMECA_DELIVERY_REMOVE = 5
 } LomecaDeliveryStatus;
 
+/* The two enumerations' GTypes.  */
 GType lomeca_receive_decision_get_type (void);
 GType lomeca_delivery_status_get_type (void);
 
+/* A receiver (below), and the callback it runs for each message: the
+   message is borrowed for the call, on the receiver's scheduler.  */
 typedef struct _LomecaReceiver LomecaReceiver;
 typedef void (*LomecaReceiverFunc) (
     LomecaMessage *message, gpointer user_data);
 
+/* The port class; set_receiver is the slot behind
+   lomeca_port_set_receiver.  */
 #define LOMECA_TYPE_PORT (lomeca_port_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LomecaPort, lomeca_port, LOMECA, PORT, GObject)
 struct _LomecaPortClass {
@@ -471,6 +488,7 @@ gint lomeca_port_get_queue_count (LomecaPort *port);
 void lomeca_port_flush (LomecaPort *port);
 gboolean lomeca_port_is_paused (LomecaPort *port);
 
+/* The receiver class; deliver answers a port for one message.  */
 #define LOMECA_TYPE_RECEIVER (lomeca_receiver_get_type ())
 G_DECLARE_DERIVABLE_TYPE (
     LomecaReceiver, lomeca_receiver, LOMECA, RECEIVER, GObject)
@@ -496,6 +514,8 @@ void lomeca_receiver_resume (LomecaReceiver *receiver);
 /* Work items of the receiver that are queued or running. */
 gint lomeca_receiver_get_active (LomecaReceiver *receiver);
 
+/* The arbiter class: can_receive decides when a receiver may run a
+   message, receive_completed hears that one has run.  */
 #define LOMECA_TYPE_ARBITER (lomeca_arbiter_get_type ())
 G_DECLARE_DERIVABLE_TYPE (
     LomecaArbiter, lomeca_arbiter, LOMECA, ARBITER, GObject)
@@ -528,6 +548,7 @@ LomecaReceiver *lomeca_arbiter_receive (LomecaScheduler *scheduler,
 LomecaArbiter *lomeca_arbiter_coordinate (LomecaReceiver *exclusive,
     LomecaReceiver *concurrent, LomecaReceiver *teardown);
 
+/* The type of the arbiters lomeca_arbiter_coordinate makes.  */
 #define LOMECA_TYPE_COORDINATION_ARBITER                                      \
   (lomeca_coordination_arbiter_get_type ())
 GType lomeca_coordination_arbiter_get_type (void);
@@ -542,6 +563,9 @@ GType lomeca_coordination_arbiter_get_type (void);
 #define LOMECA_TASK_FLAG_CALLBACKS 0x10
 #define LOMECA_TASK_FLAG_NEED_EXECUTE 0x20
 
+/* The task class: handle_message acts on a message to the task's port,
+   execute runs the closure, ignore_cancel may refuse a cancel, and the
+   dependency_ slots hear of a dependency that was canceled or finished.  */
 #define LOMECA_TYPE_TASK (lomeca_task_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LomecaTask, lomeca_task, LOMECA, TASK, GObject)
 struct _LomecaTaskClass {
@@ -553,9 +577,11 @@ struct _LomecaTaskClass {
   void (*dependency_finished) (LomecaTask *task, LomecaTask *dependency);
 };
 
+/* The type of the tasks any_of and vany_of make.  */
 #define LOMECA_TYPE_ANY_TASK (lomeca_any_task_get_type ())
 GType lomeca_any_task_get_type (void);
 
+/* A task's function, run once on the task's scheduler.  */
 typedef void (*LomecaTaskFunc) (gpointer user_data);
 
 /* Tasks: one closure run once on a scheduler, then callbacks or errbacks.
@@ -656,6 +682,8 @@ void lomeca_task_set_result_gtype (LomecaTask *task, GType type, ...);
 
 /* ---- Services ---------------------------------------------------------- */
 
+/* The service class: a subclass implements the handle_ slots described
+   below.  */
 #define LOMECA_TYPE_SERVICE (lomeca_service_get_type ())
 G_DECLARE_DERIVABLE_TYPE (
     LomecaService, lomeca_service, LOMECA, SERVICE, GObject)

@@ -14,8 +14,10 @@ G_BEGIN_DECLS
 
 /* ---- Repository interface ---------------------------------------------- */
 
+/* A logger (below), named here for the repository's calls. */
 typedef struct _XeltorLogger XeltorLogger;
 
+/* The interface that makes loggers by name for a repository (below). */
 #define XELTOR_TYPE_LOGGER_FACTORY (xeltor_logger_factory_get_type ())
 G_DECLARE_INTERFACE (XeltorLoggerFactory, xeltor_logger_factory, XELTOR,
     LOGGER_FACTORY, GObject)
@@ -30,12 +32,14 @@ struct _XeltorLoggerFactoryInterface {
 XeltorLogger *xeltor_logger_factory_make_new_logger_instance (
     XeltorLoggerFactory *self, const char *name);
 
+/* The library's logger factory, which makes plain XeltorLogger objects. */
 #define XELTOR_TYPE_DEFAULT_LOGGER_FACTORY                                    \
   (xeltor_default_logger_factory_get_type ())
 G_DECLARE_FINAL_TYPE (XeltorDefaultLoggerFactory,
     xeltor_default_logger_factory, XELTOR, DEFAULT_LOGGER_FACTORY, GObject)
 XeltorLoggerFactory *xeltor_default_logger_factory_new (void);
 
+/* The interface of a hierarchy of named loggers (below). */
 #define XELTOR_TYPE_LOGGER_REPOSITORY (xeltor_logger_repository_get_type ())
 G_DECLARE_INTERFACE (XeltorLoggerRepository, xeltor_logger_repository, XELTOR,
     LOGGER_REPOSITORY, GObject)
@@ -105,7 +109,6 @@ void xeltor_logger_repository_emit_remove_appender_signal (
 /* Loggers.  The instance structure is public for the library's modules;
    use the calls below.  */
 GType xeltor_logger_get_type (void);
-
 struct _XeltorLogger {
   GObject parent_instance;
   gboolean additivity;
@@ -123,6 +126,7 @@ typedef struct {
   void (*set_level) (XeltorLogger *self, XeltorLevel *level);
 } XeltorLoggerClass;
 
+/* The root logger's type. */
 #define XELTOR_TYPE_ROOT_LOGGER (xeltor_root_logger_get_type ())
 #define XELTOR_IS_ROOT_LOGGER(o)                                              \
   (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_ROOT_LOGGER))
@@ -277,6 +281,7 @@ void xeltor_provision_node_add_element (GObject *self, XeltorLogger *logger);
 guint xeltor_provision_node_size (GObject *self);
 XeltorLogger *xeltor_provision_node_element_at (GObject *self, guint index);
 
+/* The interface that picks the repository the log manager uses (below). */
 #define XELTOR_TYPE_REPOSITORY_SELECTOR                                       \
   (xeltor_repository_selector_get_type ())
 G_DECLARE_INTERFACE (XeltorRepositorySelector, xeltor_repository_selector,
@@ -292,6 +297,7 @@ struct _XeltorRepositorySelectorInterface {
 XeltorLoggerRepository *xeltor_repository_selector_get_logger_repository (
     XeltorRepositorySelector *self);
 
+/* The library's selector, which holds one repository (below). */
 #define XELTOR_TYPE_DEFAULT_REPOSITORY_SELECTOR                               \
   (xeltor_default_repository_selector_get_type ())
 G_DECLARE_FINAL_TYPE (XeltorDefaultRepositorySelector,
@@ -324,9 +330,12 @@ void xeltor_log_manager_remove_instance (void);
 
 /* ---- Configuration ----------------------------------------------------- */
 
+/* The domain of configuration errors: code 0, with a message saying what
+   is wrong with the file.  */
 #define XELTOR_ERROR (xeltor_error_quark ())
 GQuark xeltor_error_quark (void);
 
+/* The configurator interface and the DOM configurator (below). */
 #define XELTOR_TYPE_CONFIGURATOR (xeltor_configurator_get_type ())
 G_DECLARE_INTERFACE (
     XeltorConfigurator, xeltor_configurator, XELTOR, CONFIGURATOR, GObject)
@@ -346,6 +355,7 @@ struct _XeltorConfiguratorInterface {
 gboolean xeltor_configurator_do_configure (XeltorConfigurator *self,
     const char *file, XeltorLoggerRepository *repository, GError **error);
 
+/* The configurator of XML files (above). */
 #define XELTOR_TYPE_DOM_CONFIGURATOR (xeltor_dom_configurator_get_type ())
 G_DECLARE_FINAL_TYPE (XeltorDOMConfigurator, xeltor_dom_configurator, XELTOR,
     DOM_CONFIGURATOR, GObject)
@@ -382,6 +392,7 @@ void xeltor_init (int *argc, char ***argv);
 GOptionGroup *xeltor_get_option_group (void);
 void xeltor_finalize (void);
 
+/* The interface that loads the library's modules (below). */
 #define XELTOR_TYPE_MODULE_LOADER (xeltor_module_loader_get_type ())
 G_DECLARE_INTERFACE (
     XeltorModuleLoader, xeltor_module_loader, XELTOR, MODULE_LOADER, GObject)
@@ -395,6 +406,7 @@ struct _XeltorModuleLoaderInterface {
    for each one that fails; loaded modules stay loaded.  */
 void xeltor_module_loader_load_modules (XeltorModuleLoader *self);
 
+/* The library's module loader (below). */
 #define XELTOR_TYPE_DEFAULT_MODULE_LOADER                                     \
   (xeltor_default_module_loader_get_type ())
 G_DECLARE_FINAL_TYPE (XeltorDefaultModuleLoader, xeltor_default_module_loader,

@@ -122,7 +122,6 @@ G_DECLARE_FINAL_TYPE (LotremDataStore, lotrem_data_store, LOTREM, DATASTORE, GOb
    another type.  foreach visits the entries in key order and stops when
    FUNC returns TRUE.  new returns an object the caller owns.  */
 typedef gboolean (*LotremDataStoreFunc) (const char *key, const GValue *value, gpointer user_data);
-
 LotremDataStore *lotrem_data_store_new (void);
 void lotrem_data_store_set (LotremDataStore *self, const char *key, const GValue *value);
 const GValue *lotrem_data_store_get (LotremDataStore *self, const char *key);
@@ -148,9 +147,9 @@ GObject *lotrem_lookup_object (GObject *object, const char *name);
 
 /* ---- Runnable ---------------------------------------------------------- */
 
+/* The runnable type; its class's run slot handles the "run" signal. */
 #define LOTREM_TYPE_RUNNABLE (lotrem_runnable_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LotremRunnable, lotrem_runnable, LOTREM, RUNNABLE, GObject)
-
 struct _LotremRunnableClass {
   GObjectClass parent_class;
   void (*run) (LotremRunnable *self);
@@ -164,6 +163,7 @@ void lotrem_runnable_run (LotremRunnable *self);
 
 /* ---- Loaders, factories, loadables, modules -------------------------- */
 
+/* The factory type; its class's make slot handles the "make" signal. */
 #define LOTREM_TYPE_FACTORY (lotrem_factory_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LotremFactory, lotrem_factory, LOTREM, FACTORY, GObject)
 struct _LotremFactoryClass {
@@ -179,6 +179,7 @@ typedef GObject *(*LotremFactoryFunc) (gpointer user_data);
 LotremFactory *lotrem_factory_new (LotremFactoryFunc func, gpointer user_data);
 GObject *lotrem_factory_make (LotremFactory *self);
 
+/* The loadable interface: load and unload, as below. */
 #define LOTREM_TYPE_LOADABLE (lotrem_loadable_get_type ())
 G_DECLARE_INTERFACE (LotremLoadable, lotrem_loadable, LOTREM, LOADABLE, GObject)
 struct _LotremLoadableInterface {
@@ -193,6 +194,7 @@ struct _LotremLoadableInterface {
 gboolean lotrem_loadable_load (LotremLoadable *self, const char *file_name);
 gboolean lotrem_loadable_unload (LotremLoadable *self);
 
+/* The module interface: a code module to resolve symbols from (below). */
 #define LOTREM_TYPE_MODULE (lotrem_module_get_type ())
 G_DECLARE_INTERFACE (LotremModule, lotrem_module, LOTREM, MODULE, GObject)
 struct _LotremModuleInterface {
@@ -350,6 +352,7 @@ int _lotrem_ext_config_search_by_name (gconstpointer key, gconstpointer slot);
 
 /* ---- Archives ---------------------------------------------------------- */
 
+/* The archive type; a subclass reads and saves it (slots below). */
 #define LOTREM_TYPE_ARCHIVE (lotrem_archive_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LotremArchive, lotrem_archive, LOTREM, ARCHIVE, GObject)
 struct _LotremArchiveClass {

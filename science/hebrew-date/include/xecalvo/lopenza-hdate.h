@@ -2,7 +2,12 @@
  * Gregorian counterpart, holidays, Torah readings and sun times, and the
  * settings that the calendar functions take (diaspora, short format,
  * Hebrew output, location, time zone and daylight saving).  The calendar
- * itself is libhdate's. */
+ * itself is libhdate's.
+ *
+ * An object takes no locks: use it from one thread at a time.  No call
+ * blocks or uses a main context, and none reports errors: a NULL object
+ * logs a critical warning and the call returns 0 or NULL; out-of-range
+ * dates and numbers give whatever libhdate makes of them. */
 #ifndef XECALVO_LOPENZA_HDATE_H
 #define XECALVO_LOPENZA_HDATE_H
 
@@ -11,6 +16,10 @@
 
 G_BEGIN_DECLS
 
+/* What lopenza_hdate_get_string names: a number (in Hebrew letters with
+ * Hebrew output), a day of the week (1 Sunday to 7 Saturday), a Torah
+ * reading, a Hebrew or Gregorian month, a holiday, or a day of the Omer;
+ * the values are libhdate's HDATE_STRING_ codes. */
 typedef enum {
   LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_INT = 0,
   LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_DOW = 1,
@@ -21,6 +30,7 @@ typedef enum {
   LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_OMER = 6
 } LopenzaHdateStringType;
 
+/* The enum's GType. */
 #define LOPENZA_HDATE_TYPE_STRING_TYPE (lopenza_hdate_string_type_get_type ())
 GType lopenza_hdate_string_type_get_type (void) G_GNUC_CONST;
 
@@ -36,6 +46,8 @@ GType lopenza_hdate_string_type_get_type (void) G_GNUC_CONST;
 #define LOPENZA_HDATE_GET_CLASS(obj)                                          \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), LOPENZA_TYPE_HDATE, LopenzaHdateClass))
 
+/* The date object and its class (which adds nothing to GObject's).  The
+ * fields hold the settings the setters below change; read them directly. */
 typedef struct _LopenzaHdate LopenzaHdate;
 typedef struct _LopenzaHdateClass LopenzaHdateClass;
 
@@ -54,16 +66,23 @@ struct _LopenzaHdate {
   int dst;
 };
 
+/* The class: nothing beyond GObject's. */
 struct _LopenzaHdateClass {
   GObjectClass parent_class;
 };
 
+/* The object's type. */
 GType lopenza_hdate_get_type (void) G_GNUC_CONST;
 /* A new object set to today, at 32.07 N 34.77 E, UTC+2, no daylight
- * saving, diaspora, short format and Hebrew output off. */
+ * saving, diaspora, short format and Hebrew output off; the caller owns it
+ * (g_object_unref).  construct makes one of a subclass @object_type. */
 LopenzaHdate *lopenza_hdate_new (void);
 LopenzaHdate *lopenza_hdate_construct (GType object_type);
 
+/* The settings: diaspora readings and holidays, Hebrew rather than English
+ * names, short names, the time zone in hours east of UTC, the extra hours
+ * of daylight saving, and the location in degrees east and north.  They
+ * take effect on the next call that reads them; the date is unchanged. */
 void lopenza_hdate_set_diaspora (LopenzaHdate *self, int diaspora);
 void lopenza_hdate_set_use_hebrew (LopenzaHdate *self, int use_hebrew);
 void lopenza_hdate_set_use_short_format (
@@ -73,6 +92,9 @@ void lopenza_hdate_set_dst (LopenzaHdate *self, int dst);
 void lopenza_hdate_set_longitude (LopenzaHdate *self, double longitude);
 void lopenza_hdate_set_latitude (LopenzaHdate *self, double latitude);
 
+/* Set the date: to today (the local date), to a Gregorian day, month 1 to
+ * 12 and year (all 0: today), to a Hebrew date, or to a Julian day
+ * number. */
 void lopenza_hdate_set_today (LopenzaHdate *self);
 void lopenza_hdate_set_gdate (
     LopenzaHdate *self, int day, int month, int year);
@@ -81,9 +103,17 @@ void lopenza_hdate_set_hdate (
     LopenzaHdate *self, int day, int month, int year);
 void lopenza_hdate_set_jd (LopenzaHdate *self, int jd);
 
+/* The Torah reading of the date's week on a Saturday (1 Bereshit to 54;
+ * 55 to 61 for the joined readings), the holiday number, and the day of the
+ * Omer (1 to 49); 0 for none.  Reading and holiday follow the diaspora
+ * setting. */
 int lopenza_hdate_get_parasha (LopenzaHdate *self);
 int lopenza_hdate_get_holyday (LopenzaHdate *self);
 int lopenza_hdate_get_omer_day (LopenzaHdate *self);
+/* The date's Gregorian and Hebrew day, month and year; the day of the week
+ * (1 Sunday to 7 Saturday); the length in days of its Hebrew year and the
+ * day of the week of that year's 1 Tishrei; its Julian day number; and the
+ * days and weeks passed since 1 Tishrei. */
 int lopenza_hdate_get_gday (LopenzaHdate *self);
 int lopenza_hdate_get_gmonth (LopenzaHdate *self);
 int lopenza_hdate_get_gyear (LopenzaHdate *self);
@@ -96,10 +126,21 @@ int lopenza_hdate_get_new_year_day_of_the_week (LopenzaHdate *self);
 int lopenza_hdate_get_julian (LopenzaHdate *self);
 int lopenza_hdate_get_days (LopenzaHdate *self);
 int lopenza_hdate_get_weeks (LopenzaHdate *self);
+/* The length in days of Hebrew year @year (the object's date is not
+ * used). */
 int lopenza_hdate_get_size_of_hebrew_year (LopenzaHdate *self, int year);
+/* The kind of holiday number @holyday: 0 a regular day, 1 a festival or
+ * Yom Kippur, 2 the eve of Yom Kippur, 3 an intermediate day, 4 Hanukka or
+ * Purim, 5 a fast, 6 Independence or Jerusalem Day, 7 Lag BaOmer, Tu BeAv
+ * or Tu BiShvat, 8 a memorial day, 9 another national day. */
 int lopenza_hdate_get_holyday_type (LopenzaHdate *self, int holyday);
 
-/* New strings, freed with g_free; NULL where libhdate has none. */
+/* New strings, freed with g_free; NULL where libhdate has none (a number
+ * out of range).  format_date is the Hebrew date with its holiday and
+ * reading; get_string names @index as @type says, in Hebrew or English and
+ * short or long as set; the _string calls are get_string of one type;
+ * to_string is the Hebrew date, and unless the short format is set, the
+ * day of the week, the Gregorian date and the holiday too. */
 char *lopenza_hdate_get_format_date (LopenzaHdate *self);
 char *lopenza_hdate_get_string (
     LopenzaHdate *self, LopenzaHdateStringType type, int index);
@@ -114,7 +155,9 @@ char *lopenza_hdate_to_string (LopenzaHdate *self);
 char *lopenza_hdate_min_to_string (LopenzaHdate *self, int minutes);
 
 /* Sun times of the object's date and location, in minutes after midnight
- * UTC. */
+ * UTC (negative or past a day where the sun never reaches the height
+ * asked for); sun_hour is instead the length in minutes of one seasonal
+ * hour, a twelfth of the daylight. */
 int lopenza_hdate_get_sun_hour (LopenzaHdate *self);
 int lopenza_hdate_get_first_light (LopenzaHdate *self);
 int lopenza_hdate_get_talit (LopenzaHdate *self);
@@ -123,8 +166,8 @@ int lopenza_hdate_get_midday (LopenzaHdate *self);
 int lopenza_hdate_get_sunset (LopenzaHdate *self);
 int lopenza_hdate_get_first_stars (LopenzaHdate *self);
 int lopenza_hdate_get_three_stars (LopenzaHdate *self);
-/* Sun times of another date at the object's location; NULL outputs are
- * skipped. */
+/* Sun times of another Gregorian date at the object's location, in the same
+ * units; NULL outputs are skipped. */
 void lopenza_hdate_get_utc_sun_time (LopenzaHdate *self, int day, int month,
     int year, int *sunrise, int *sunset);
 void lopenza_hdate_get_utc_sun_time_full (LopenzaHdate *self, int day,

@@ -14,6 +14,11 @@
 
 G_BEGIN_DECLS
 
+/* The predefined calculation methods (lopim_prayer_setMethod): the Egyptian
+ * survey, Karachi (Shafii or Hanafi Asr), North America, the Muslim World
+ * League, Umm al-Qura, a fixed Ishaa interval and the new Egyptian one;
+ * every method first resets the settings to the defaults, and NONE leaves
+ * them so with zero Fajr and Ishaa angles. */
 typedef enum {
   NONE = 0,
   EGYPT_SURVEY = 1,
@@ -26,8 +31,12 @@ typedef enum {
   EGYPT_NEW = 8
 } LopimMethod;
 
+/* The Asr shadow factor: 1 (Shafii) or 2 (Hanafi). */
 typedef enum { SHAFII = 1, HANAFI = 2 } LopimMathhab;
 
+/* How seconds round into minutes: not at all, to the nearest minute, or
+ * up from 30 (SPECIAL) or from 1 (AGGRESSIVE) second for the prayers while
+ * Shurooq and Imsaak drop their seconds. */
 typedef enum {
   NOROUND = 0,
   NORMAL = 1,
@@ -35,6 +44,12 @@ typedef enum {
   AGGRESSIVE = 3
 } LopimRoundMethod;
 
+/* What to do where Fajr or Ishaa does not occur (high latitudes): use the
+ * nearest good latitude (LAT_) or day (GOOD_), a seventh of the night or
+ * day, half the night, or sunrise and sunset with the fixed intervals
+ * (MIN_); _ALL recomputes every time, _ALWAYS always sets Fajr and Ishaa,
+ * _INVALID only on a day they are invalid.  Times set this way are
+ * flagged isExtreme. */
 typedef enum {
   NONE_EX = 0,
   LAT_ALL = 1,
@@ -53,6 +68,7 @@ typedef enum {
   GOOD_INVALID_SAME = 14
 } LopimExtremeMethod;
 
+/* The enumerations' GTypes. */
 GType lopim_method_get_type (void) G_GNUC_CONST;
 GType lopim_mathhab_get_type (void) G_GNUC_CONST;
 GType lopim_round_method_get_type (void) G_GNUC_CONST;
@@ -68,19 +84,17 @@ GType lopim_extreme_method_get_type (void) G_GNUC_CONST;
 #define GOBJECT_IS_PRAYER(obj)                                                \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOPIM_TYPE_PRAYER))
 
+/* The prayer-time object and its class; nothing in them is public. */
 typedef struct _LopimPrayer LopimPrayer;
 typedef struct _LopimPrayerClass LopimPrayerClass;
 typedef struct _LopimPrayerPrivate LopimPrayerPrivate;
-
 struct _LopimPrayer {
   GObject parent_instance;
   LopimPrayerPrivate *priv;
 };
-
 struct _LopimPrayerClass {
   GObjectClass parent_class;
 };
-
 GType lopim_prayer_get_type (void) G_GNUC_CONST;
 /* A new object (unref it) at longitude, latitude and zone 0 with method
  * NONE. */

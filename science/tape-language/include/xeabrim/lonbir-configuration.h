@@ -1,4 +1,7 @@
-/* How the interpreter treats the end of input and the debug instruction. */
+/* How the interpreter treats the end of input and the debug instruction.
+ * A configuration takes no locks: set it up before handing it to an
+ * interpreter running in another thread.  No call blocks or reports
+ * errors; a NULL object logs a critical warning. */
 #ifndef XEABRIM_LONBIR_CONFIGURATION_H
 #define XEABRIM_LONBIR_CONFIGURATION_H
 
@@ -13,21 +16,26 @@ G_BEGIN_DECLS
 #define LONBIR_IS_CONFIGURATION(obj)                                          \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LONBIR_TYPE_CONFIGURATION))
 
+/* The configuration object and its class; nothing in them is public.  Its
+ * properties "on-eof-action" and "debug-is-enabled" match the calls
+ * below. */
 typedef struct _LonbirConfiguration LonbirConfiguration;
 typedef struct _LonbirConfigurationClass LonbirConfigurationClass;
 typedef struct _LonbirConfigurationPrivate LonbirConfigurationPrivate;
-
 struct _LonbirConfiguration {
   GObject parent_instance;
   LonbirConfigurationPrivate *priv;
 };
-
 struct _LonbirConfigurationClass {
   GObjectClass parent_class;
 };
-
 GType lonbir_configuration_get_type (void) G_GNUC_CONST;
+/* A new configuration (g_object_unref): a read at the end of input stores
+ * zero, and the debug instruction is ignored. */
 LonbirConfiguration *lonbir_configuration_new (void);
+/* What a read stores once the input has ended, and whether the debug
+ * instruction calls the interpreter's debug handler; a change notifies its
+ * property. */
 void lonbir_configuration_set_on_eof_action (
     LonbirConfiguration *self, LonbirOnEOFAction action);
 LonbirOnEOFAction lonbir_configuration_get_on_eof_action (

@@ -7,6 +7,8 @@
 
 G_BEGIN_DECLS
 
+/* The event classes a manager asks the server for (lobusk_manager_events):
+ * none, calls, system, agents, log, user events, or all. */
 typedef enum {
   LOBUSK_EVENT_MASK_NONE = 0,
   LOBUSK_EVENT_MASK_CALL = 1,
@@ -17,12 +19,14 @@ typedef enum {
   LOBUSK_EVENT_MASK_ALL = 64
 } LobuskEventMask;
 
+/* What lobusk_manager_module_load does with a module. */
 typedef enum {
   LOBUSK_MODULE_LOAD = 0,
   LOBUSK_MODULE_RELOAD = 1,
   LOBUSK_MODULE_UNLOAD = 2
 } LobuskModuleLoadType;
 
+/* The two enumerations' GTypes. */
 GType lobusk_event_mask_get_type (void) G_GNUC_CONST;
 GType lobusk_module_load_type_get_type (void) G_GNUC_CONST;
 #define LOBUSK_TYPE_EVENT_MASK (lobusk_event_mask_get_type ())
@@ -45,8 +49,8 @@ GOptionGroup *lobusk_get_option_group (void);
 
 /* ---- Responses ---- */
 
+/* The fields are the response's: read them through the calls below. */
 typedef struct _LobuskResponse LobuskResponse;
-
 struct _LobuskResponse {
   GValue *value;
   gchar *action_id;
@@ -54,6 +58,7 @@ struct _LobuskResponse {
   gint ref_count;
 };
 
+/* Responses are a boxed type (copied by reference). */
 GType lobusk_response_get_type (void) G_GNUC_CONST;
 #define LOBUSK_TYPE_RESPONSE (lobusk_response_get_type ())
 
@@ -81,10 +86,11 @@ typedef void (*LobuskResponseFunc) (LobuskResponse *response, gpointer user_data
 #define LOBUSK_MANAGER(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOBUSK_TYPE_MANAGER, LobuskManager))
 #define LOBUSK_IS_MANAGER(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOBUSK_TYPE_MANAGER))
 
+/* The manager object; api_version, api_major and api_minor hold the
+ * protocol version the server announced (read-only for callers). */
 typedef struct _LobuskManager LobuskManager;
 typedef struct _LobuskManagerClass LobuskManagerClass;
 typedef struct _LobuskManagerPrivate LobuskManagerPrivate;
-
 struct _LobuskManager {
   GObject parent_instance;
   gchar *api_version;
@@ -92,7 +98,6 @@ struct _LobuskManager {
   gint api_minor;
   LobuskManagerPrivate *priv;
 };
-
 struct _LobuskManagerClass {
   GObjectClass parent_class;
 };
@@ -100,6 +105,7 @@ struct _LobuskManagerClass {
 /* The manager, or none, is the callee's. */
 typedef void (*LobuskManagerNewFunc) (LobuskManager *manager, gpointer user_data);
 
+/* The manager's type. */
 GType lobusk_manager_get_type (void) G_GNUC_CONST;
 /* A manager talks to the server on one TCP connection.  Its reader runs in
  * the global default main context, where responses, action callbacks and

@@ -11,6 +11,7 @@ G_BEGIN_DECLS
 
 /* ---- Enumerations and the error domain ---- */
 
+/* The protocol versions there are; the bridge speaks only 2.0. */
 typedef enum
 {
   JSON_RPC_PROTOCOL_VERSION_1_0 = 1,
@@ -20,6 +21,10 @@ typedef enum
   JSON_RPC_PROTOCOL_VERSION_2_0 = 5
 } JsonRpcProtocolVersion;
 
+/* Codes of the JSON_RPC_ERROR domain, the protocol's error codes: a
+ * message that is not JSON, not a valid request, an unknown method, bad
+ * parameters, or a fault of the answering side.  A peer's error may carry
+ * any other code. */
 typedef enum
 {
   JSON_RPC_ERROR_PARSE = -32700,
@@ -29,6 +34,7 @@ typedef enum
   JSON_RPC_ERROR_INTERNAL = -32603
 } JsonRpcError;
 
+/* The two enumerations' GTypes. */
 GType json_rpc_protocol_version_get_type (void) G_GNUC_CONST;
 GType json_rpc_error_get_type (void) G_GNUC_CONST;
 #define JSON_RPC_TYPE_PROTOCOL_VERSION (json_rpc_protocol_version_get_type ())
@@ -41,8 +47,8 @@ GQuark json_rpc_error_quark (void);
 
 /* ---- Ids ---- */
 
+/* The id of a call: null, an integer or a string (opaque; a boxed type). */
 typedef struct _JsonRpcId JsonRpcId;
-
 GType json_rpc_id_get_type (void) G_GNUC_CONST;
 #define JSON_RPC_TYPE_ID (json_rpc_id_get_type ())
 
@@ -67,6 +73,7 @@ const gchar *json_rpc_id_to_string (const JsonRpcId *id);
 
 /* ---- Parameters of an outgoing call ---- */
 
+/* What a JsonRpcParameters holds. */
 typedef enum
 {
   JSON_RPC_PARAMETER_NONE = 0,
@@ -74,8 +81,8 @@ typedef enum
   JSON_RPC_PARAMETER_OBJECT = 2
 } JsonRpcParameterType;
 
+/* Opaque; a boxed type. */
 typedef struct _JsonRpcParameters JsonRpcParameters;
-
 GType json_rpc_parameters_get_type (void) G_GNUC_CONST;
 #define JSON_RPC_TYPE_PARAMETERS (json_rpc_parameters_get_type ())
 
@@ -114,21 +121,21 @@ const gchar *json_rpc_parameters_to_string (JsonRpcParameters *params);
 #define JSON_RPC_RESPONSE(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), JSON_RPC_TYPE_RESPONSE, JsonRpcResponse))
 #define JSON_RPC_IS_RESPONSE(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), JSON_RPC_TYPE_RESPONSE))
 
+/* The answer the bridge waits for on an incoming request, handed to the
+ * procedure or the "request" handler that answers it; the bridge makes
+ * them.  The structures hold nothing public. */
 typedef struct _JsonRpcResponse JsonRpcResponse;
 typedef struct _JsonRpcResponseClass JsonRpcResponseClass;
 typedef struct _JsonRpcResponsePrivate JsonRpcResponsePrivate;
-
 struct _JsonRpcResponse
 {
   GObject parent_instance;
   JsonRpcResponsePrivate *priv;
 };
-
 struct _JsonRpcResponseClass
 {
   GObjectClass parent_class;
 };
-
 GType json_rpc_response_get_type (void) G_GNUC_CONST;
 
 /* A response is answered once, from any thread: the answer is handed to
@@ -168,15 +175,15 @@ typedef void (*JsonRpcProcedure) (JsonNode *params, JsonRpcResponse *response, g
 #define JSON_RPC_PROCEDURE_TABLE_GET_IFACE(o) \
   (G_TYPE_INSTANCE_GET_INTERFACE ((o), JSON_RPC_TYPE_PROCEDURE_TABLE, JsonRpcProcedureTableInterface))
 
+/* An interface an application implements to give the bridge its local
+ * procedures: find looks a method name up, in the bridge's main context. */
 typedef struct _JsonRpcProcedureTable JsonRpcProcedureTable;
 typedef struct _JsonRpcProcedureTableInterface JsonRpcProcedureTableInterface;
-
 struct _JsonRpcProcedureTableInterface
 {
   GTypeInterface g_iface;
   JsonRpcProcedure (*find) (JsonRpcProcedureTable *table, const gchar *method, gpointer *user_data);
 };
-
 GType json_rpc_procedure_table_get_type (void) G_GNUC_CONST;
 /* The procedure registered for @method, storing its user data in
  * *@user_data, or NULL when the table has none (or cannot look up). */
@@ -191,16 +198,20 @@ JsonRpcProcedure json_rpc_procedure_table_find (JsonRpcProcedureTable *table, co
 #define JSON_RPC_BRIDGE_CLASS(k) (G_TYPE_CHECK_CLASS_CAST ((k), JSON_RPC_TYPE_BRIDGE, JsonRpcBridgeClass))
 #define JSON_RPC_BRIDGE_GET_CLASS(o) (G_TYPE_INSTANCE_GET_CLASS ((o), JSON_RPC_TYPE_BRIDGE, JsonRpcBridgeClass))
 
+/* The endpoint.  The class slots are the default handlers of its signals,
+ * emitted in the bridge's main context for each message read: "request"
+ * (detailed by the method name; the id carries the pending response) and
+ * "notification" for incoming calls, "response" and "error" for replies
+ * (an error reply's GError is in the JSON_RPC_ERROR domain with the peer's
+ * code).  The arguments are valid only during the emission. */
 typedef struct _JsonRpcBridge JsonRpcBridge;
 typedef struct _JsonRpcBridgeClass JsonRpcBridgeClass;
 typedef struct _JsonRpcBridgePrivate JsonRpcBridgePrivate;
-
 struct _JsonRpcBridge
 {
   GObject parent_instance;
   JsonRpcBridgePrivate *priv;
 };
-
 struct _JsonRpcBridgeClass
 {
   GObjectClass parent_class;
@@ -212,7 +223,7 @@ struct _JsonRpcBridgeClass
 
   gpointer reserved[4];
 };
-
+/* The bridge's type. */
 GType json_rpc_bridge_get_type (void) G_GNUC_CONST;
 
 /* A bridge reads and writes JSON-RPC messages on @transport (referenced)

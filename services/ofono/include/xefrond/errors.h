@@ -7,6 +7,8 @@
 
 G_BEGIN_DECLS
 
+/* Codes of MODEM_OFONO_ERRORS: the telephony service's own error names
+   ("Failed", "InvalidArguments", ...), one each.  */
 typedef enum
 {
   MODEM_OFONO_ERROR_FAILED = 0,
@@ -24,6 +26,8 @@ typedef enum
   MODEM_OFONO_ERROR_ATTACH_IN_PROGRESS = 12,
 } ModemOfonoError;
 
+/* Codes of MODEM_CALL_ERRORS: why the modem refused or ended a call
+   (GENERIC for a reason without a code of its own).  */
 typedef enum
 {
   MODEM_CALL_ERROR_GENERIC = 26,
@@ -55,6 +59,8 @@ typedef enum
   MODEM_CALL_ERROR_INCOMPATIBLE_DEST = 25,
 } ModemCallError;
 
+/* Codes of MODEM_CALL_NET_ERRORS: the network's call release causes, with
+   their numbers from the mobile-network signalling.  */
 typedef enum
 {
   MODEM_CALL_NET_ERROR_UNASSIGNED_NUMBER = 1,
@@ -107,6 +113,7 @@ typedef enum
   MODEM_CALL_NET_ERROR_INTERWORKING = 127,
 } ModemCallNetError;
 
+/* Codes of MODEM_SMS_ERRORS: why the modem could not send a message.  */
 typedef enum
 {
   MODEM_SMS_ERROR_ROUTING_RELEASED = 1,
@@ -135,6 +142,8 @@ typedef enum
   MODEM_SMS_ERROR_DCS_COUNT_OVERFLOW = 30,
 } ModemSmsError;
 
+/* Codes of MODEM_SMS_NET_ERRORS: the network's message failure causes,
+   with their numbers from the mobile-network signalling.  */
 typedef enum
 {
   MODEM_SMS_NET_ERROR_SUCCESS = 0,
@@ -209,6 +218,8 @@ GQuark modem_sms_net_errors_quark (void);
 #define MODEM_SMS_ERRORS (modem_sms_errors_quark ())
 #define MODEM_SMS_NET_ERRORS (modem_sms_net_errors_quark ())
 
+/* The GEnum types of the five domains' codes (nicknames are the short
+   error names).  */
 GType modem_ofono_error_get_type (void);
 GType modem_call_error_get_type (void);
 GType modem_call_net_error_get_type (void);

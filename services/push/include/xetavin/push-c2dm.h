@@ -1,6 +1,15 @@
 /* The C2DM push client: an HTTP session that posts one form per delivery
  * to the service's send endpoint and reports registrations the service
- * declared gone.  */
+ * declared gone.
+ *
+ * A client is a SoupSession: its requests run on the session's main
+ * context (the global default one unless the application sets another),
+ * where the answers, "identity-removed" (an identity the signal owns, for a
+ * registration the service called gone) and the deliveries' callbacks run,
+ * each completion from an idle callback after any signal.  Use a client
+ * from that context's thread; nothing is locked.  No call blocks.  The
+ * client checks the service's certificate against the system's
+ * authorities.  */
 #ifndef XETAVIN_PUSH_C2DM_H
 #define XETAVIN_PUSH_C2DM_H
 
@@ -8,28 +17,40 @@
 
 G_BEGIN_DECLS
 
+/* A device: its registration id (property "registration-id").  */
 #define PUSH_TYPE_C2DM_IDENTITY (push_c2dm_identity_get_type ())
 G_DECLARE_DERIVABLE_TYPE (PushC2dmIdentity, push_c2dm_identity, PUSH, C2DM_IDENTITY, GObject)
 
+/* The class, with room to grow.  */
 struct _PushC2dmIdentityClass
 {
   GObjectClass parent_class;
   gpointer padding[4];
 };
 
+/* A new identity (g_object_unref) with a copy of @registration_id; the
+ * getter returns the identity's string, the setter copies.  */
 PushC2dmIdentity *push_c2dm_identity_new (const gchar *registration_id);
 const gchar *push_c2dm_identity_get_registration_id (PushC2dmIdentity *identity);
 void push_c2dm_identity_set_registration_id (PushC2dmIdentity *identity, const gchar *registration_id);
 
+/* A message: a collapse key, the delay-while-idle flag and data
+ * parameters (properties "collapse-key" and "delay-while-idle").  */
 #define PUSH_TYPE_C2DM_MESSAGE (push_c2dm_message_get_type ())
 G_DECLARE_DERIVABLE_TYPE (PushC2dmMessage, push_c2dm_message, PUSH, C2DM_MESSAGE, GObject)
 
+/* The class, with room to grow.  */
 struct _PushC2dmMessageClass
 {
   GObjectClass parent_class;
   gpointer padding[4];
 };
 
+/* A new empty message (g_object_unref).  The collapse key belongs to the
+ * message (the setter copies).  add_param sets the data parameter @param
+ * (sent as "data.@param"; a NULL value sends an empty one), replacing an
+ * earlier value.  build_params returns the form fields of a delivery in a
+ * new table of new strings (g_hash_table_unref).  */
 PushC2dmMessage *push_c2dm_message_new (void);
 const gchar *push_c2dm_message_get_collapse_key (PushC2dmMessage *message);
 void push_c2dm_message_set_collapse_key (PushC2dmMessage *message, const gchar *collapse_key);
@@ -38,6 +59,9 @@ void push_c2dm_message_set_delay_while_idle (PushC2dmMessage *message, gboolean 
 void push_c2dm_message_add_param (PushC2dmMessage *message, const gchar *param, const gchar *value);
 GHashTable *push_c2dm_message_build_params (PushC2dmMessage *message);
 
+/* Codes of the PUSH_C2DM_CLIENT_ERROR domain, one per error answer of the
+ * service ("Error=QuotaExceeded", ...); UNKNOWN for any other answer that
+ * is not a message id, or a request that could not be made.  */
 typedef enum
 {
   PUSH_C2DM_CLIENT_ERROR_UNKNOWN = 0,
@@ -52,20 +76,30 @@ typedef enum
 } PushC2dmClientError;
 
 #define PUSH_C2DM_CLIENT_ERROR (push_c2dm_client_error_quark ())
+/* The quark of the PUSH_C2DM_CLIENT_ERROR domain.  */
 GQuark push_c2dm_client_error_quark (void);
 
 /* The client is itself the HTTP session its requests are queued on.  */
 #define PUSH_TYPE_C2DM_CLIENT (push_c2dm_client_get_type ())
 G_DECLARE_DERIVABLE_TYPE (PushC2dmClient, push_c2dm_client, PUSH, C2DM_CLIENT, SoupSession)
 
+/* The class, with room to grow.  */
 struct _PushC2dmClientClass
 {
   SoupSessionClass parent_class;
   gpointer padding[4];
 };
 
+/* The client is made with g_object_new and its property "auth-token", the
+ * login token it sends (the getter returns the client's own string, the
+ * setter copies).  */
 const gchar *push_c2dm_client_get_auth_token (PushC2dmClient *client);
 void push_c2dm_client_set_auth_token (PushC2dmClient *client, const gchar *auth_token);
+/* Posts @message to @identity's device.  Completes with TRUE when the
+ * service answers with a message id, else with a PUSH_C2DM_CLIENT_ERROR
+ * (a missing, invalid or unregistered registration also emits
+ * "identity-removed").  finish returns the result, FALSE with @error
+ * set.  */
 void push_c2dm_client_deliver_async (PushC2dmClient *client, PushC2dmIdentity *identity, PushC2dmMessage *message,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 gboolean push_c2dm_client_deliver_finish (PushC2dmClient *client, GAsyncResult *result, GError **error);

@@ -1,6 +1,15 @@
 /* The GCM push client: an HTTP session that posts one JSON request per
  * delivery to a list of devices and reports registrations the service
- * declared gone.  */
+ * declared gone.
+ *
+ * A client is a SoupSession: its requests run on the session's main
+ * context (the global default one unless the application sets another),
+ * where the answers, "identity-removed" (an identity the signal owns, for a
+ * registration the service called gone) and the deliveries' callbacks run,
+ * each completion from an idle callback after any signal.  Use a client
+ * from that context's thread; nothing is locked.  No call blocks.  The
+ * client checks the service's certificate against the system's
+ * authorities.  */
 #ifndef XETAVIN_PUSH_GCM_H
 #define XETAVIN_PUSH_GCM_H
 
@@ -9,28 +18,39 @@
 
 G_BEGIN_DECLS
 
+/* A device: its registration id (property "registration-id").  */
 #define PUSH_TYPE_GCM_IDENTITY (push_gcm_identity_get_type ())
 G_DECLARE_DERIVABLE_TYPE (PushGcmIdentity, push_gcm_identity, PUSH, GCM_IDENTITY, GObject)
 
+/* The class, with room to grow.  */
 struct _PushGcmIdentityClass
 {
   GObjectClass parent_class;
   gpointer padding[4];
 };
 
+/* A new identity (g_object_unref) with a copy of @registration_id; the
+ * getter returns the identity's string, the setter copies.  */
 PushGcmIdentity *push_gcm_identity_new (const gchar *registration_id);
 const gchar *push_gcm_identity_get_registration_id (PushGcmIdentity *identity);
 void push_gcm_identity_set_registration_id (PushGcmIdentity *identity, const gchar *registration_id);
 
+/* A message, made with g_object_new (PUSH_TYPE_GCM_MESSAGE, ...): its
+ * properties "collapse-key", "data", "delay-while-idle", "dry-run" and
+ * "time-to-live" (seconds; 0 leaves it out of the request).  */
 #define PUSH_TYPE_GCM_MESSAGE (push_gcm_message_get_type ())
 G_DECLARE_DERIVABLE_TYPE (PushGcmMessage, push_gcm_message, PUSH, GCM_MESSAGE, GObject)
 
+/* The class, with room to grow.  */
 struct _PushGcmMessageClass
 {
   GObjectClass parent_class;
   gpointer padding[4];
 };
 
+/* The properties.  The collapse key and the data object belong to the
+ * message (the setters copy the key and reference the object; NULL
+ * clears).  */
 const gchar *push_gcm_message_get_collapse_key (PushGcmMessage *message);
 void push_gcm_message_set_collapse_key (PushGcmMessage *message, const gchar *collapse_key);
 JsonObject *push_gcm_message_get_data (PushGcmMessage *message);
@@ -46,15 +66,25 @@ void push_gcm_message_set_time_to_live (PushGcmMessage *message, guint time_to_l
 #define PUSH_TYPE_GCM_CLIENT (push_gcm_client_get_type ())
 G_DECLARE_DERIVABLE_TYPE (PushGcmClient, push_gcm_client, PUSH, GCM_CLIENT, SoupSession)
 
+/* The class, with room to grow.  */
 struct _PushGcmClientClass
 {
   SoupSessionClass parent_class;
   gpointer padding[4];
 };
 
+/* A new client (g_object_unref) sending with the API key @auth_token
+ * (copied; the getter returns the client's own string).  */
 PushGcmClient *push_gcm_client_new (const gchar *auth_token);
 const gchar *push_gcm_client_get_auth_token (PushGcmClient *client);
 void push_gcm_client_set_auth_token (PushGcmClient *client, const gchar *auth_token);
+/* Posts @message to every identity of @identities (a non-empty list, which
+ * the delivery copies with a reference to each).  Completes with TRUE when
+ * the service answered the request (per-device errors only emit
+ * "identity-removed" for gone registrations), or with an error:
+ * SOUP_HTTP_ERROR with the HTTP status (401 when the key is refused), or
+ * the JSON parser's error for an unreadable answer.  @cancellable is not
+ * observed.  finish returns the result, FALSE with @error set.  */
 void push_gcm_client_deliver_async (PushGcmClient *client, GList *identities, PushGcmMessage *message,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 gboolean push_gcm_client_deliver_finish (PushGcmClient *client, GAsyncResult *result, GError **error);

@@ -1,6 +1,11 @@
 /* A small client of a social network's REST interface: reading pages of the
  * user's post stream and publishing posts and replies, over an HTTP
- * transport the application may supply.  */
+ * transport the application may supply.
+ *
+ * Every call is synchronous: it blocks the calling thread until the HTTP
+ * exchange is over, and uses no main context.  The objects take no locks:
+ * use each from one thread at a time.  Failures are not reported through
+ * GError: a call that fails returns NULL (and logs a warning saying why). */
 #ifndef XEOSKAR_XEOSKAR_H
 #define XEOSKAR_XEOSKAR_H
 
@@ -10,6 +15,8 @@ G_BEGIN_DECLS
 
 /* ---- HTTP requests and responses ---- */
 
+/* A request the client hands to its transport: a method, a URL, headers and
+ * an optional body, all copies the request owns. */
 #define XEOSKAR_TYPE_HTTP_REQUEST (xeoskar_http_request_get_type ())
 G_DECLARE_FINAL_TYPE (XeoskarHttpRequest, xeoskar_http_request, XEOSKAR, HTTP_REQUEST, GObject)
 
@@ -20,9 +27,15 @@ typedef struct
   gchar *value;
 } XeoskarHttpHeader;
 
+/* A new request (unref with g_object_unref) with copies of @method and
+ * @url. */
 XeoskarHttpRequest *xeoskar_http_request_new (const gchar *method, const gchar *url);
+/* Appends a header with copies of @name and @value; duplicates are kept. */
 void xeoskar_http_request_add_header (XeoskarHttpRequest *request, const gchar *name, const gchar *value);
+/* Replaces the body with a copy of @size bytes of @data (no body for 0). */
 void xeoskar_http_request_set_body (XeoskarHttpRequest *request, gconstpointer data, gsize size);
+/* The method, URL and body, owned by the request; the body is NULL when
+ * there is none. */
 const gchar *xeoskar_http_request_get_method (XeoskarHttpRequest *request);
 const gchar *xeoskar_http_request_get_url (XeoskarHttpRequest *request);
 gconstpointer xeoskar_http_request_get_body (XeoskarHttpRequest *request);
@@ -30,69 +43,116 @@ gsize xeoskar_http_request_get_body_size (XeoskarHttpRequest *request);
 /* The headers in the order they were added: a list of XeoskarHttpHeader. */
 const GList *xeoskar_http_request_get_headers (XeoskarHttpRequest *request);
 
+/* A transport's answer: the HTTP status (or the transport's own error code,
+ * such as libsoup's for a malformed URL) and the body. */
 #define XEOSKAR_TYPE_HTTP_RESPONSE (xeoskar_http_response_get_type ())
 G_DECLARE_FINAL_TYPE (XeoskarHttpResponse, xeoskar_http_response, XEOSKAR, HTTP_RESPONSE, GObject)
 
+/* A new response (g_object_unref) that points at @body without copying or
+ * ever freeing it: @body must outlive the response. */
 XeoskarHttpResponse *xeoskar_http_response_new (guint status, gpointer body, gsize size);
+/* A new response holding its own copy of @size bytes of @body. */
 XeoskarHttpResponse *xeoskar_http_response_new_with_copy (guint status, gconstpointer body, gsize size);
+/* The status, and the body with its size; the body belongs to the
+ * response. */
 guint xeoskar_http_response_get_status (XeoskarHttpResponse *response);
 gconstpointer xeoskar_http_response_get_body (XeoskarHttpResponse *response);
 gsize xeoskar_http_response_get_body_size (XeoskarHttpResponse *response);
+/* Stores in *@body a new copy of exactly the body's bytes (no NUL is
+ * added; free it with g_free) and in *@size its size. */
 void xeoskar_http_response_copy_body (XeoskarHttpResponse *response, gpointer *body, gsize *size);
 
 /* ---- The transport ---- */
 
+/* A transport: send_request performs one exchange, blocking until it is
+ * over, and returns a new response (the caller unrefs it), or NULL when it
+ * has none.  An application may implement it to supply its own HTTP. */
 #define XEOSKAR_TYPE_HTTP_PROVIDER (xeoskar_http_provider_get_type ())
 G_DECLARE_INTERFACE (XeoskarHttpProvider, xeoskar_http_provider, XEOSKAR, HTTP_PROVIDER, GObject)
 
+/* The transport's vtable. */
 struct _XeoskarHttpProviderInterface
 {
   GTypeInterface g_iface;
   XeoskarHttpResponse *(*send_request) (XeoskarHttpProvider *provider, XeoskarHttpRequest *request);
 };
 
+/* Calls the provider's send_request: a new response, or NULL. */
 XeoskarHttpResponse *xeoskar_http_provider_send_request (XeoskarHttpProvider *provider,
                                                          XeoskarHttpRequest *request);
 
+/* The library's transport: a synchronous libsoup session that checks
+ * certificates against the system's trust store.  A request's Content-Type
+ * header becomes the body's type.  A transport failure comes back as a
+ * response whose status is libsoup's error code (below 100). */
 #define XEOSKAR_TYPE_SOUP_HTTP_PROVIDER (xeoskar_soup_http_provider_get_type ())
 G_DECLARE_FINAL_TYPE (XeoskarSoupHttpProvider, xeoskar_soup_http_provider, XEOSKAR, SOUP_HTTP_PROVIDER, GObject)
 
+/* A new transport with its own session (g_object_unref). */
 XeoskarSoupHttpProvider *xeoskar_soup_http_provider_new (void);
 
 /* ---- Query and form parameters ---- */
 
+/* An ordered list of named string or integer values, encoded as a URL
+ * query or a form body.  Names are cut to 63 bytes. */
 typedef struct _XeoskarParams XeoskarParams;
 
+/* A new empty list, freed with xeoskar_params_free (which takes NULL). */
 XeoskarParams *xeoskar_params_new (void);
 void xeoskar_params_free (XeoskarParams *params);
+/* Append one entry (the string is copied; a NULL value encodes as empty). */
 void xeoskar_params_add_string (XeoskarParams *params, const gchar *name, const gchar *value);
 void xeoskar_params_add_int64 (XeoskarParams *params, const gchar *name, gint64 value);
+/* The entries as "name=value" joined by "&", names and values escaped for
+ * a URL (":/?[]@" kept; "#" escaped), with a leading "?" when
+ * @with_question_mark and there is an entry: a new string to g_free. */
 gchar *xeoskar_params_format (XeoskarParams *params, gboolean with_question_mark);
 
 /* ---- Posts ---- */
 
+/* A post of the service: id, thread id, author's user name and name, text
+ * and HTML, each also a readable and writable string property ("id",
+ * "thread-id", "author", "author-name", "text", "html"). */
 #define XEOSKAR_TYPE_POST (xeoskar_post_get_type ())
 G_DECLARE_FINAL_TYPE (XeoskarPost, xeoskar_post, XEOSKAR, POST, GObject)
 
+/* A new post with every field NULL (g_object_unref). */
 XeoskarPost *xeoskar_post_new (void);
+/* The fields, owned by the post; NULL when the service did not give one. */
 const gchar *xeoskar_post_get_id (XeoskarPost *post);
 const gchar *xeoskar_post_get_thread_id (XeoskarPost *post);
 const gchar *xeoskar_post_get_author (XeoskarPost *post);
 const gchar *xeoskar_post_get_author_name (XeoskarPost *post);
 const gchar *xeoskar_post_get_text (XeoskarPost *post);
 const gchar *xeoskar_post_get_html (XeoskarPost *post);
+/* Unrefs every post of @list and frees the list. */
 void xeoskar_post_free_list (GList *list);
 
 /* ---- The client ---- */
 
+/* The client of one service: each call sends one request to the base URL
+ * with the access token as a bearer token, and counts only a 2xx answer as
+ * success. */
 #define XEOSKAR_TYPE_CLIENT (xeoskar_client_get_type ())
 G_DECLARE_FINAL_TYPE (XeoskarClient, xeoskar_client, XEOSKAR, CLIENT, GObject)
 
+/* A new client (g_object_unref) with copies of @base_url (no trailing "/")
+ * and @access_token, talking through a new XeoskarSoupHttpProvider. */
 XeoskarClient *xeoskar_client_new (const gchar *base_url, const gchar *access_token);
+/* The same over @provider, whose reference the client takes over (the
+ * caller must not unref it); released when the client is disposed. */
 XeoskarClient *xeoskar_client_new_with_http_provider (const gchar *base_url, const gchar *access_token,
                                                       XeoskarHttpProvider *provider);
+/* One page of the user's stream: posts older than @before_id, or newer than
+ * @since_id (NULL: not sent), at most @count of them (0: the service's
+ * default).  A list of new posts in the server's order, freed with
+ * xeoskar_post_free_list; NULL for an empty page and on failure (a failed
+ * exchange or unparsable answer logs a warning). */
 GList *xeoskar_client_get_stream_before (XeoskarClient *client, const gchar *before_id, guint count);
 GList *xeoskar_client_get_stream_after (XeoskarClient *client, const gchar *since_id, guint count);
+/* Publishes @text (not NULL) as a reply to the post @reply_to, or as a
+ * plain post (add_post, or @reply_to NULL).  The created post as a new
+ * object (g_object_unref), or NULL on failure (logged as a warning). */
 XeoskarPost *xeoskar_client_add_reply (XeoskarClient *client, const gchar *reply_to, const gchar *text);
 XeoskarPost *xeoskar_client_add_post (XeoskarClient *client, const gchar *text);
 

@@ -9,6 +9,9 @@
 
 G_BEGIN_DECLS
 
+/* The library's error domain: the code of an error is the HTTP status of the
+   server's answer, libsoup's transport status when there was none, or -1
+   for an answer body that is too large or not the JSON expected.  */
 #define COUCHDB_ERROR (couchdb_error_quark ())
 GQuark couchdb_error_quark (void);
 
@@ -59,6 +62,10 @@ GQuark couchdb_error_quark (void);
 #define COUCHDB_RECORD_TYPE_CONTACT "http://www.freedesktop.org/wiki/Specifications/desktopcouch/contact"
 #define COUCHDB_RECORD_TYPE_TASK "http://www.freedesktop.org/wiki/Specifications/desktopcouch/task"
 
+/* The library's objects, their classes and private parts.  Design
+   documents, contacts and tasks are documents (the same structure) whose
+   record type says what they hold; database and document information are
+   reference-counted records; DBWatch is a database's change watch.  */
 typedef struct _CouchdbSession CouchdbSession;
 typedef struct _CouchdbSessionClass CouchdbSessionClass;
 typedef struct _CouchdbSessionPrivate CouchdbSessionPrivate;
@@ -91,6 +98,12 @@ typedef struct _CouchdbDatabaseInfo CouchdbDatabaseInfo;
 typedef struct _CouchdbDocumentInfo CouchdbDocumentInfo;
 typedef struct _DBWatch DBWatch;
 
+/* The instance and class structures.  The class slots are the default
+   handlers of the signals of the same names (authentication-failed,
+   database_created, database_deleted; document_created, _updated,
+   _deleted), emitted in the thread of the call that made the change, or
+   by a change watch on the default main context.  The struct and array
+   fields expose their JSON value: it belongs to the field.  */
 struct _CouchdbSession { GObject parent; CouchdbSessionPrivate *priv; };
 struct _CouchdbSessionClass
 {

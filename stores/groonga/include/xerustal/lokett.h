@@ -1,6 +1,9 @@
 /* Command client of the in-process full-text search engine: a context
  * owning one engine context and database, and commands rendered as
- * command lines or HTTP-style paths. */
+ * command lines or HTTP-style paths.  Every call runs the engine in the
+ * calling thread (only send_command leaves the result waiting); a context and its commands
+ * take no locks, so use each from one thread at a time.  No main context
+ * is involved. */
 #ifndef XERUSTAL_LOKETT_H
 #define XERUSTAL_LOKETT_H
 
@@ -9,6 +12,8 @@
 G_BEGIN_DECLS
 
 #define LOKETT_ERROR (lokett_error_quark ())
+/* The error domain (LOKETT_ERROR): the code is the engine's return code,
+   the message its error text.  */
 GQuark lokett_error_quark (void);
 
 #define LOKETT_TYPE_CONTEXT (lokett_context_get_type ())
@@ -19,30 +24,28 @@ GQuark lokett_error_quark (void);
 #define LOKETT_COMMAND(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOKETT_TYPE_COMMAND, LokettCommand))
 #define LOKETT_IS_COMMAND(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOKETT_TYPE_COMMAND))
 
+/* A context (one engine context and its database) and a command on it;
+   nothing in the structures is public.  */
 typedef struct _LokettContext LokettContext;
 typedef struct _LokettContextClass LokettContextClass;
 typedef struct _LokettContextPrivate LokettContextPrivate;
 typedef struct _LokettCommand LokettCommand;
 typedef struct _LokettCommandClass LokettCommandClass;
 typedef struct _LokettCommandPrivate LokettCommandPrivate;
-
 struct _LokettContext
 {
   GObject parent_instance;
   LokettContextPrivate *priv;
 };
-
 struct _LokettContextClass
 {
   GObjectClass parent_class;
 };
-
 struct _LokettCommand
 {
   GObject parent_instance;
   LokettCommandPrivate *priv;
 };
-
 struct _LokettCommandClass
 {
   GObjectClass parent_class;
@@ -54,6 +57,7 @@ struct _LokettCommandClass
 gboolean lokett_init (void);
 gboolean lokett_fin (void);
 
+/* The context's type.  */
 GType lokett_context_get_type (void) G_GNUC_CONST;
 /* A new engine context without a database; the caller owns it.  */
 LokettContext *lokett_context_new (void);
@@ -75,6 +79,7 @@ gchar *lokett_context_receive_result (LokettContext *context);
 gpointer _lokett_context_get_ctx (LokettContext *context);
 gboolean _lokett_context_check (LokettContext *context, GError **error);
 
+/* The command's type.  */
 GType lokett_command_get_type (void) G_GNUC_CONST;
 /* A command NAME to run on CONTEXT (which it keeps a reference to); the
    caller owns it.  Arguments are added by name, a later value replacing an

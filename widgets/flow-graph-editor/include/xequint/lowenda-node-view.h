@@ -1,5 +1,11 @@
 /* The node editor: shows the nodes of a flow graph with their links and lets
- * the user move, resize, delete and connect them with the pointer. */
+ * the user move, resize, delete and connect them with the pointer.
+ *
+ * A GTK widget: use it from the GTK main thread only.  The calls return at
+ * once and report no errors; a NULL argument logs a critical warning and
+ * the call does nothing, and a graph node the view does not show is
+ * ignored.  Signal "color-calculation" (run last; the class handler below
+ * is the default) picks the colour of links by value. */
 #ifndef XEQUINT_LOWENDA_NODE_VIEW_H
 #define XEQUINT_LOWENDA_NODE_VIEW_H
 
@@ -13,14 +19,13 @@ G_BEGIN_DECLS
 #define LOWENDA_NODE_VIEW_CLASS(klass)                                                                       \
   (G_TYPE_CHECK_CLASS_CAST ((klass), LOWENDA_TYPE_NODE_VIEW, LowendaNodeViewClass))
 
+/* The widget (a GtkContainer of LowendaNode widgets) and its class. */
 typedef struct _LowendaNodeViewClass LowendaNodeViewClass;
 typedef struct _LowendaNodeViewPrivate LowendaNodeViewPrivate;
-
 struct _LowendaNodeView {
   GtkContainer parent_instance;
   LowendaNodeViewPrivate *priv;
 };
-
 struct _LowendaNodeViewClass {
   GtkContainerClass parent_class;
   /* Class handler of "color-calculation": the colour of links leaving a
@@ -28,20 +33,38 @@ struct _LowendaNodeViewClass {
   gchar *(*color_calculation) (LowendaNodeView *self, GValue *v);
 };
 
+/* The view's type. */
 GType lowenda_node_view_get_type (void) G_GNUC_CONST;
+/* A new empty view (a floating widget reference, as GTK widgets are);
+ * construct makes one of a subclass @object_type. */
 LowendaNodeView *lowenda_node_view_new (void);
 LowendaNodeView *lowenda_node_view_construct (GType object_type);
 
+/* Shows graph node @gn in a new node widget (with @child inside for
+ * add_with_child); a node shown already is not added twice.  The view
+ * keeps the node widget, which references @gn. */
 void lowenda_node_view_add_node (LowendaNodeView *self, LopryxNode *gn);
 void lowenda_node_view_add_with_child (LowendaNodeView *self, LopryxNode *gn, GtkWidget *child);
+/* Unlinks every dock of @n (also when the view does not show it) and
+ * destroys its node widget. */
 void lowenda_node_view_remove_node (LowendaNodeView *self, LopryxNode *n);
+/* Draws @gn's node with @nr (referenced) from now on. */
 void lowenda_node_view_set_node_renderer (LowendaNodeView *self, LopryxNode *gn, LowendaNodeRenderer *nr);
+/* Puts @child into, or takes it out of, @gn's node widget; the node grows
+ * to fit a child it takes. */
 void lowenda_node_view_register_child (LowendaNodeView *self, LopryxNode *gn, GtkWidget *child);
 void lowenda_node_view_unregister_child (LowendaNodeView *self, LopryxNode *gn, GtkWidget *child);
+/* Moves @gn's node to (@x, @y) in the view. */
 void lowenda_node_view_set_node_position (LowendaNodeView *self, LopryxNode *gn, gint x, gint y);
+/* Stores @gn's node rectangle in *@allocation (all 0 when not shown). */
 void lowenda_node_view_get_node_allocation (LowendaNodeView *self, LopryxNode *gn, GtkAllocation *allocation);
+/* The extent of all node rectangles, as both minimum and natural size
+ * (either pointer may be NULL). */
 void lowenda_node_view_get_preferred_width (LowendaNodeView *self, gint *minimum, gint *natural);
 void lowenda_node_view_get_preferred_height (LowendaNodeView *self, gint *minimum, gint *natural);
+/* The "show-types" (docks show their value types) and "editable" (nodes
+ * can be moved, resized, closed and linked) properties; a setter notifies
+ * its property, and a new show-types redraws every node. */
 gboolean lowenda_node_view_get_show_types (LowendaNodeView *self);
 void lowenda_node_view_set_show_types (LowendaNodeView *self, gboolean value);
 gboolean lowenda_node_view_get_editable (LowendaNodeView *self);

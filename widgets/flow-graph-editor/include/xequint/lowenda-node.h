@@ -18,14 +18,14 @@ G_BEGIN_DECLS
 #define LOWENDA_NODE(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOWENDA_TYPE_NODE, LowendaNode))
 #define LOWENDA_IS_NODE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOWENDA_TYPE_NODE))
 
+/* The node widget (a GtkContainer of at most one child) and its class;
+ * nothing in them is public. */
 typedef struct _LowendaNodeClass LowendaNodeClass;
 typedef struct _LowendaNodePrivate LowendaNodePrivate;
-
 struct _LowendaNode {
   GtkContainer parent_instance;
   LowendaNodePrivate *priv;
 };
-
 struct _LowendaNodeClass {
   GtkContainerClass parent_class;
 };

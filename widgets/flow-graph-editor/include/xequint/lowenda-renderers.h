@@ -47,6 +47,9 @@ G_BEGIN_DECLS
 #define LOWENDA_IS_DEFAULT_DOCK_RENDERER(obj)                                                                \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOWENDA_TYPE_DEFAULT_DOCK_RENDERER))
 
+/* The abstract node and dock renderers and the default ones the editor
+ * uses; the class slots are the operations described below, which each
+ * subclass implements.  The instances hold nothing public. */
 typedef struct _LowendaNodeRenderer LowendaNodeRenderer;
 typedef struct _LowendaNodeRendererClass LowendaNodeRendererClass;
 typedef struct _LowendaNodeRendererPrivate LowendaNodeRendererPrivate;
@@ -59,12 +62,10 @@ typedef struct _LowendaDefaultNodeRendererPrivate LowendaDefaultNodeRendererPriv
 typedef struct _LowendaDefaultDockRenderer LowendaDefaultDockRenderer;
 typedef struct _LowendaDefaultDockRendererClass LowendaDefaultDockRendererClass;
 typedef struct _LowendaDefaultDockRendererPrivate LowendaDefaultDockRendererPrivate;
-
 struct _LowendaNodeRenderer {
   GObject parent_instance;
   LowendaNodeRendererPrivate *priv;
 };
-
 struct _LowendaNodeRendererClass {
   GObjectClass parent_class;
   void (*draw_node) (LowendaNodeRenderer *self, cairo_t *cr, GtkStyleContext *sc, GtkAllocation *alloc,
@@ -83,12 +84,10 @@ struct _LowendaNodeRendererClass {
       LowendaNodeRenderer *self, GList *dock_renderers, GList *children, gint border_width);
   void (*update_name_layout) (LowendaNodeRenderer *self, const gchar *name);
 };
-
 struct _LowendaDockRenderer {
   GObject parent_instance;
   LowendaDockRendererPrivate *priv;
 };
-
 struct _LowendaDockRendererClass {
   GObjectClass parent_class;
   void (*draw_dock) (LowendaDockRenderer *self, cairo_t *cr, GtkStyleContext *sc, gint x, gint y, gint width);
@@ -97,21 +96,17 @@ struct _LowendaDockRendererClass {
   void (*update_name_layout) (LowendaDockRenderer *self, gboolean show_types);
   LopryxDock *(*get_dock) (LowendaDockRenderer *self);
 };
-
 struct _LowendaDefaultNodeRenderer {
   LowendaNodeRenderer parent_instance;
   LowendaDefaultNodeRendererPrivate *priv;
 };
-
 struct _LowendaDefaultNodeRendererClass {
   LowendaNodeRendererClass parent_class;
 };
-
 struct _LowendaDefaultDockRenderer {
   LowendaDockRenderer parent_instance;
   LowendaDefaultDockRendererPrivate *priv;
 };
-
 struct _LowendaDefaultDockRendererClass {
   LowendaDockRendererClass parent_class;
 };

@@ -13,8 +13,9 @@ G_BEGIN_DECLS
 #define LOPRYX_NODE_GET_INTERFACE(obj)                                                                       \
   (G_TYPE_INSTANCE_GET_INTERFACE ((obj), LOPRYX_TYPE_NODE, LopryxNodeIface))
 
+/* What a node implements; each lopryx_node_ call below dispatches to the
+ * entry of the same name. */
 typedef struct _LopryxNodeIface LopryxNodeIface;
-
 struct _LopryxNodeIface {
   GTypeInterface parent_iface;
   void (*unlink_all) (LopryxNode *self);
@@ -64,7 +65,6 @@ struct _LopryxNodeIface {
  * lopryx_node_get_name, _set_name: the "name" property (the string belongs
  * to the node; the setter copies and notifies). */
 GType lopryx_node_get_type (void) G_GNUC_CONST;
-
 void lopryx_node_unlink_all (LopryxNode *self);
 gboolean lopryx_node_is_recursive_forward (LopryxNode *self, LopryxNode *from, gboolean initial);
 gboolean lopryx_node_is_recursive_backward (LopryxNode *self, LopryxNode *from, gboolean initial);
@@ -86,15 +86,14 @@ void lopryx_node_set_name (LopryxNode *self, const gchar *value);
   (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOPRYX_TYPE_SIMPLE_NODE, LopryxSimpleNode))
 #define LOPRYX_IS_SIMPLE_NODE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOPRYX_TYPE_SIMPLE_NODE))
 
+/* The plain node's instance and class; nothing in them is public. */
 typedef struct _LopryxSimpleNode LopryxSimpleNode;
 typedef struct _LopryxSimpleNodeClass LopryxSimpleNodeClass;
 typedef struct _LopryxSimpleNodePrivate LopryxSimpleNodePrivate;
-
 struct _LopryxSimpleNode {
   GObject parent_instance;
   LopryxSimpleNodePrivate *priv;
 };
-
 struct _LopryxSimpleNodeClass {
   GObjectClass parent_class;
 };

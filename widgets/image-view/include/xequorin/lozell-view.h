@@ -1,5 +1,10 @@
 /* A GTK drawing area that shows the output of a GEGL node, with a pan
- * offset, a zoom factor and an optional automatic fit. */
+ * offset, a zoom factor and an optional automatic fit.  The widget keeps a
+ * ViewHelper (view-helper.h) and forwards these calls to it; use it from
+ * the GTK main thread only.  Signals "draw-background" and "draw-overlay"
+ * (cairo context, clip rectangle) run before and after the node is painted.
+ * A NULL or mistyped argument logs a critical warning and the call does
+ * nothing or returns 0 or NULL. */
 #ifndef XEQUORIN_LOZELL_VIEW_H
 #define XEQUORIN_LOZELL_VIEW_H
 
@@ -11,16 +16,23 @@
 G_BEGIN_DECLS
 
 #define LOZELL_TYPE_VIEW (lozell_view_get_type ())
+/* The widget, a GtkDrawingArea; properties "node", "x", "y", "scale" and
+ * "autoscale-policy" match the calls below. */
 G_DECLARE_FINAL_TYPE (LozellView, lozell_view, LOZELL, VIEW, GtkDrawingArea)
 
+/* A new view (a floating reference, as GTK widgets are), empty or showing
+ * @node (referenced). */
 LozellView *lozell_view_new (void);
 LozellView *lozell_view_new_for_node (GeglNode *node);
 /* Shows @buffer through a new "gegl:buffer-source" node. */
 LozellView *lozell_view_new_for_buffer (GeglBuffer *buffer);
 
+/* The node shown (referenced; NULL shows nothing); get returns it without a
+ * new reference. */
 void lozell_view_set_node (LozellView *self, GeglNode *node);
 GeglNode *lozell_view_get_node (LozellView *self);
 
+/* The pan offset in view pixels and the zoom factor; a change redraws. */
 void lozell_view_set_x (LozellView *self, gfloat x);
 gfloat lozell_view_get_x (LozellView *self);
 void lozell_view_set_y (LozellView *self, gfloat y);
@@ -28,9 +40,12 @@ gfloat lozell_view_get_y (LozellView *self);
 void lozell_view_set_scale (LozellView *self, gfloat scale);
 gfloat lozell_view_get_scale (LozellView *self);
 
+/* How the view fits its content (see LozellViewAutoscale). */
 void lozell_view_set_autoscale_policy (LozellView *self, LozellViewAutoscale autoscale);
 LozellViewAutoscale lozell_view_get_autoscale_policy (LozellView *self);
 
+/* Stores the model-to-view matrix in *@matrix: (scale, 0, -x),
+ * (0, scale, -y), (0, 0, 1). */
 void lozell_view_get_transformation (LozellView *self, GeglMatrix3 *matrix);
 
 G_END_DECLS

@@ -1,6 +1,13 @@
 /* The rendering core of the image-graph view: a plain object that keeps a
  * GEGL node, the pan offset, the zoom factor and the autoscale policy,
- * processes the node in idle time and paints it on a cairo context. */
+ * processes the node in idle time and paints it on a cairo context.
+ *
+ * The helper works in the global default main context: its processing runs
+ * there at low idle priority and it emits "redraw-needed" (a view-space
+ * rectangle) and "size-changed" (a model-space rectangle) from there; use
+ * it from that context's thread (the GTK main thread for the widget).  No
+ * call blocks or reports errors; a NULL or mistyped argument logs a
+ * critical warning and the call does nothing. */
 #ifndef XEQUORIN_VIEW_HELPER_H
 #define XEQUORIN_VIEW_HELPER_H
 
@@ -18,16 +25,24 @@ typedef enum {
 } LozellViewAutoscale;
 
 #define LOZELL_TYPE_VIEW_AUTOSCALE (lozell_view_autoscale_get_type ())
+/* The enumeration's GType. */
 GType lozell_view_autoscale_get_type (void) G_GNUC_CONST;
 
 #define VIEW_TYPE_HELPER (view_helper_get_type ())
+/* The helper object. */
 G_DECLARE_FINAL_TYPE (ViewHelper, view_helper, VIEW, HELPER, GObject)
 
+/* A new helper (g_object_unref) with no node, scale 1 and the content
+ * autoscale policy. */
 ViewHelper *view_helper_new (void);
 
+/* The node shown (referenced; NULL shows nothing), owned by the helper;
+ * setting one starts processing it and follows its changes. */
 void view_helper_set_node (ViewHelper *self, GeglNode *node);
 GeglNode *view_helper_get_node (ViewHelper *self);
 
+/* The pan offset (view pixels) and the zoom factor; a change redraws and
+ * may resize under the autoscale policy. */
 void view_helper_set_x (ViewHelper *self, gfloat x);
 gfloat view_helper_get_x (ViewHelper *self);
 void view_helper_set_y (ViewHelper *self, gfloat y);
@@ -35,6 +50,7 @@ gfloat view_helper_get_y (ViewHelper *self);
 void view_helper_set_scale (ViewHelper *self, gdouble scale);
 gdouble view_helper_get_scale (ViewHelper *self);
 
+/* How the view fits its content (see LozellViewAutoscale). */
 void view_helper_set_autoscale_policy (ViewHelper *self, LozellViewAutoscale autoscale);
 LozellViewAutoscale view_helper_get_autoscale_policy (ViewHelper *self);
 

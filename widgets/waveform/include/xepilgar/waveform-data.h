@@ -18,21 +18,21 @@ G_BEGIN_DECLS
 #define WAVEFORM_DATA_GET_CLASS(obj)                                                                         \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), WAVEFORM_TYPE_DATA, WaveformDataClass))
 
+/* The data object and its class; nothing in them is public.  It takes no
+ * locks: use it from one thread (the widget's, for a drawn model).  */
 typedef struct _WaveformData WaveformData;
 typedef struct _WaveformDataClass WaveformDataClass;
 typedef struct _WaveformDataPrivate WaveformDataPrivate;
-
 struct _WaveformData {
   GObject parent_instance;
   WaveformDataPrivate *priv;
 };
-
 struct _WaveformDataClass {
   GObjectClass parent_class;
 };
 
+/* The type, and a new empty data object (g_object_unref).  */
 GType waveform_data_get_type (void) G_GNUC_CONST;
-
 WaveformData *waveform_data_new (void);
 
 /* The first non-empty list becomes the rough list.  A later list whose

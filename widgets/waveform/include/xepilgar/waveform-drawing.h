@@ -17,21 +17,22 @@ G_BEGIN_DECLS
 #define WAVEFORM_DRAWING_GET_CLASS(obj)                                                                      \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), WAVEFORM_TYPE_DRAWING, WaveformDrawingClass))
 
+/* The widget (a GtkDrawingArea) and its class; nothing in them is public.
+ * Use it from the GTK main thread only.  */
 typedef struct _WaveformDrawing WaveformDrawing;
 typedef struct _WaveformDrawingClass WaveformDrawingClass;
 typedef struct _WaveformDrawingPrivate WaveformDrawingPrivate;
-
 struct _WaveformDrawing {
   GtkDrawingArea parent_instance;
   WaveformDrawingPrivate *priv;
 };
-
 struct _WaveformDrawingClass {
   GtkDrawingAreaClass parent_class;
 };
 
+/* The type, and a new widget (a floating reference, as GTK widgets are)
+ * with no model.  */
 GType waveform_drawing_get_type (void) G_GNUC_CONST;
-
 GtkWidget *waveform_drawing_new (void);
 
 /* Shows data_model (no reference is taken; the widget forgets the model

@@ -1,6 +1,11 @@
 /* Loudness of an audio file over time: level readings (one RMS value per
  * channel and interval) and the reader that decodes a file given by URI and
- * collects them.  */
+ * collects them.
+ *
+ * A reader runs its decoding on a main context of its own, in the calling
+ * thread: waveform_reader_get_levels blocks and touches no other context.
+ * A reader takes no locks (use it from one thread at a time); readings
+ * count their references atomically and may be passed between threads.  */
 #ifndef XEPILGAR_WAVEFORM_READER_H
 #define XEPILGAR_WAVEFORM_READER_H
 
@@ -10,13 +15,12 @@ G_BEGIN_DECLS
 
 /* ---- Level readings ---- */
 
-typedef struct _WaveformLevelReading WaveformLevelReading;
-
 /* One interval of the stream.  Times are in nanoseconds; channel_readings
  * holds one RMS value in dB per channel (doubles, in channel order);
  * subreadings, when not NULL, holds lists of finer readings that lie inside
  * this one, one list per finer interval length, each in time order.  The
  * lists do not hold references on the finer readings.  */
+typedef struct _WaveformLevelReading WaveformLevelReading;
 struct _WaveformLevelReading {
   gint ref_count;
   guint64 start_time;
@@ -28,13 +32,20 @@ struct _WaveformLevelReading {
 #define WAVEFORM_LEVEL_READING_REFCOUNT_VALUE(reading)                                                       \
   (g_atomic_int_get (&((WaveformLevelReading *) (reading))->ref_count))
 
+/* Readings are a boxed type (copied by reference).  */
 GType waveform_level_reading_get_type (void) G_GNUC_CONST;
 #define WAVEFORM_TYPE_LEVEL_READING (waveform_level_reading_get_type ())
 
+/* A new empty reading with one reference (no channel values, no finer
+ * readings); ref returns @reading, the last unref frees it with its
+ * arrays.  */
 WaveformLevelReading *waveform_level_reading_new (void);
 WaveformLevelReading *waveform_level_reading_ref (WaveformLevelReading *reading);
 void waveform_level_reading_unref (WaveformLevelReading *reading);
 
+/* A reading's start and end time, its channel values (the reading's own
+ * GArray of doubles) and its first list of finer readings (borrowed, NULL
+ * when it has none).  */
 guint64 waveform_reader_get_start_time (WaveformLevelReading *reading);
 guint64 waveform_reader_get_end_time (WaveformLevelReading *reading);
 GArray *waveform_reader_get_channel_readings (WaveformLevelReading *reading);
@@ -43,8 +54,10 @@ GList *waveform_reader_get_subreadings (WaveformLevelReading *reading);
 /* ---- The reader ---- */
 
 #define WAVEFORM_READER_ERROR (waveform_reader_error_quark ())
+/* The reader's error domain: NOT_FOUND for a URI that names no readable
+ * stream, ELEMENT when a decoding element cannot be made.  A decoder's own
+ * errors come back in their GStreamer domains.  */
 GQuark waveform_reader_error_quark (void);
-
 typedef enum { WAVEFORM_READER_ERROR_NOT_FOUND = 0, WAVEFORM_READER_ERROR_ELEMENT = 1 } WaveformReaderError;
 
 #define WAVEFORM_TYPE_READER (waveform_reader_get_type ())
@@ -56,21 +69,20 @@ typedef enum { WAVEFORM_READER_ERROR_NOT_FOUND = 0, WAVEFORM_READER_ERROR_ELEMEN
 #define WAVEFORM_READER_GET_CLASS(obj)                                                                       \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), WAVEFORM_TYPE_READER, WaveformReaderClass))
 
+/* The reader and its class; nothing in them is public.  */
 typedef struct _WaveformReader WaveformReader;
 typedef struct _WaveformReaderClass WaveformReaderClass;
 typedef struct _WaveformReaderPrivate WaveformReaderPrivate;
-
 struct _WaveformReader {
   GObject parent_instance;
   WaveformReaderPrivate *priv;
 };
-
 struct _WaveformReaderClass {
   GObjectClass parent_class;
 };
 
+/* The reader's type, and a new reader (g_object_unref).  */
 GType waveform_reader_get_type (void) G_GNUC_CONST;
-
 WaveformReader *waveform_reader_new (void);
 
 /* Decodes the file at uri and returns its readings in time order, one per

@@ -8,6 +8,9 @@
 
 G_BEGIN_DECLS
 
+/* A channel manager (a TpChannelManager implementing the interface) and
+ * its vtable; the functions below call a member when it is set and do
+ * nothing otherwise.  All run in the connection manager's main thread.  */
 typedef struct _MudrakCapsChannelManager MudrakCapsChannelManager;
 typedef struct _MudrakCapsChannelManagerInterface MudrakCapsChannelManagerInterface;
 
@@ -19,12 +22,14 @@ typedef struct _MudrakCapsChannelManagerInterface MudrakCapsChannelManagerInterf
 #define MUDRAK_CAPS_CHANNEL_MANAGER_GET_INTERFACE(obj)                                                       \
   (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MUDRAK_TYPE_CAPS_CHANNEL_MANAGER, MudrakCapsChannelManagerInterface))
 
+/* The members' types, one per function below.  */
 typedef void (*MudrakCapsChannelManagerGetContactCapsFunc) (
     MudrakCapsChannelManager *manager, TpHandle handle, const MudrakCapabilitySet *caps, GPtrArray *arr);
 typedef void (*MudrakCapsChannelManagerRepresentClientFunc) (MudrakCapsChannelManager *manager,
     const gchar *client_name, const GPtrArray *filters, const gchar *const *cap_tokens,
     MudrakCapabilitySet *cap_set, GPtrArray *data_forms);
 
+/* The vtable a channel manager fills in.  */
 struct _MudrakCapsChannelManagerInterface {
   GTypeInterface g_iface;
 
@@ -34,10 +39,15 @@ struct _MudrakCapsChannelManagerInterface {
   gpointer reserved;
 };
 
+/* The interface type.  */
 GType mudrak_caps_channel_manager_get_type (void);
 
+/* Appends to @arr the channel classes contact @handle can take part in,
+ * given its capabilities @caps.  */
 void mudrak_caps_channel_manager_get_contact_capabilities (
     MudrakCapsChannelManager *manager, TpHandle handle, const MudrakCapabilitySet *caps, GPtrArray *arr);
+/* Adds to @cap_set (and @data_forms) what client @client_name, with its
+ * channel @filters and @cap_tokens, needs advertised.  */
 void mudrak_caps_channel_manager_represent_client (MudrakCapsChannelManager *manager,
     const gchar *client_name, const GPtrArray *filters, const gchar *const *cap_tokens,
     MudrakCapabilitySet *cap_set, GPtrArray *data_forms);

@@ -7,6 +7,9 @@
 
 G_BEGIN_DECLS
 
+/* The debug categories, one bit each; "MUDRAK_DEBUG" names them by key
+ * ("presence", "plugins", ..., or "all").  The flags are process-wide and
+ * not locked: set them from the main thread before other threads log.  */
 typedef enum {
   MUDRAK_DEBUG_PRESENCE = 1 << 0,
   MUDRAK_DEBUG_GROUPS = 1 << 1,
@@ -40,10 +43,19 @@ typedef enum {
  * (GUINT_TO_POINTER); built on the first mudrak_log(), NULL before.  */
 extern GHashTable *flag_to_domains;
 
+/* Enables @flags (in addition to those already enabled).  */
 void mudrak_debug_set_flags (MudrakDebugFlags flags);
+/* Enables the categories "MUDRAK_DEBUG" names and passes the variable on to
+ * telepathy-glib's own debug flags.  */
 void mudrak_debug_set_flags_from_env (void);
+/* Whether any bit of @flag is enabled.  */
 gboolean mudrak_debug_flag_is_set (MudrakDebugFlags flag);
+/* Frees the table of debug domains (flag_to_domains).  */
 void mudrak_debug_free (void);
+/* Formats a message and hands it to the debug sender (always), and to
+ * GLib's log in domain "mudrak" when @flag is enabled or @level is a
+ * user-defined level above G_LOG_LEVEL_DEBUG: the standard levels of a
+ * disabled category, warnings included, go to the debug sender only.  */
 void mudrak_log (GLogLevelFlags level, MudrakDebugFlags flag, const gchar *format, ...) G_GNUC_PRINTF (3, 4);
 
 G_END_DECLS

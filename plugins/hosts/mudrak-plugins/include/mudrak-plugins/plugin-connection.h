@@ -1,4 +1,10 @@
-/* The connection object as the connection manager offers it to plug-ins.  */
+/* The connection object as the connection manager offers it to plug-ins.
+ * The connection manager implements the interface; the functions below
+ * only call its members.  An object without the interface, or a member left
+ * NULL, logs a critical warning and the call returns NULL (or does
+ * nothing).  Plug-ins use the connection from the connection manager's
+ * main thread, where the connection emits "porter-available" (detailed;
+ * the connection's MuvexPorter) when its porter becomes available.  */
 #ifndef MUDRAK_PLUGINS_PLUGIN_CONNECTION_H
 #define MUDRAK_PLUGINS_PLUGIN_CONNECTION_H
 
@@ -9,6 +15,7 @@
 
 G_BEGIN_DECLS
 
+/* The connection (an object implementing the interface) and its vtable.  */
 typedef struct _MudrakPluginConnection MudrakPluginConnection;
 typedef struct _MudrakPluginConnectionInterface MudrakPluginConnectionInterface;
 
@@ -19,8 +26,10 @@ typedef struct _MudrakPluginConnectionInterface MudrakPluginConnectionInterface;
 #define MUDRAK_PLUGIN_CONNECTION_GET_IFACE(obj)                                                              \
   (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MUDRAK_TYPE_PLUGIN_CONNECTION, MudrakPluginConnectionInterface))
 
+/* Whether a resource with capabilities @set is acceptable.  */
 typedef gboolean (*MudrakCapabilitySetPredicate) (const MudrakCapabilitySet *set, gconstpointer user_data);
 
+/* The members' types, one per function below (same arguments).  */
 typedef void (*MudrakPluginConnectionAddSidecarOwnCapsImpl) (MudrakPluginConnection *plugin_connection,
     const MudrakCapabilitySet *cap_set, const GPtrArray *identities);
 typedef void (*MudrakPluginConnectionAddSidecarOwnCapsFullImpl) (MudrakPluginConnection *plugin_connection,
@@ -37,6 +46,7 @@ typedef TpBaseContactList *(*MudrakPluginConnectionGetContactListImpl) (
 typedef const MudrakCapabilitySet *(*MudrakPluginConnectionGetCapsImpl) (
     MudrakPluginConnection *plugin_connection, TpHandle handle);
 
+/* The vtable a connection fills in.  */
 struct _MudrakPluginConnectionInterface {
   GTypeInterface parent;
 
@@ -50,19 +60,34 @@ struct _MudrakPluginConnectionInterface {
   MudrakPluginConnectionGetCapsImpl get_caps;
 };
 
+/* The interface type.  */
 GType mudrak_plugin_connection_get_type (void);
 
+/* Add @cap_set and the disco identities @identities (and, with _full, the
+ * data forms @data_forms) to what our own capabilities advertise for a
+ * sidecar; the connection copies what it keeps.  */
 void mudrak_plugin_connection_add_sidecar_own_caps (MudrakPluginConnection *plugin_connection,
     const MudrakCapabilitySet *cap_set, const GPtrArray *identities);
 void mudrak_plugin_connection_add_sidecar_own_caps_full (MudrakPluginConnection *plugin_connection,
     const MudrakCapabilitySet *cap_set, const GPtrArray *identities, GPtrArray *data_forms);
+/* The connection's XMPP session (transfer none), or NULL while it has
+ * none.  */
 MuvexSession *mudrak_plugin_connection_get_session (MudrakPluginConnection *plugin_connection);
+/* Our full JID: a new string (g_free), or NULL.  */
 gchar *mudrak_plugin_connection_get_full_jid (MudrakPluginConnection *plugin_connection);
+/* The full JID under which we advertise @cap_set, owned by the
+ * connection.  */
 const gchar *mudrak_plugin_connection_get_jid_for_caps (
     MudrakPluginConnection *plugin_connection, MudrakCapabilitySet *cap_set);
+/* The resource of @jid best suited to talk to whose capabilities
+ * @predicate (called with @user_data, in the calling thread) accepts, owned
+ * by the connection, or NULL when none is.  */
 const gchar *mudrak_plugin_connection_pick_best_resource_for_caps (MudrakPluginConnection *plugin_connection,
     const gchar *jid, MudrakCapabilitySetPredicate predicate, gconstpointer user_data);
+/* The connection's contact list (transfer none).  */
 TpBaseContactList *mudrak_plugin_connection_get_contact_list (MudrakPluginConnection *plugin_connection);
+/* The capabilities of contact @handle (transfer none), or NULL when not
+ * known.  */
 const MudrakCapabilitySet *mudrak_plugin_connection_get_caps (
     MudrakPluginConnection *plugin_connection, TpHandle handle);
 

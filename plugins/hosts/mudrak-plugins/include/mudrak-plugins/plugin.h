@@ -11,6 +11,9 @@
 
 G_BEGIN_DECLS
 
+/* A plug-in (an object implementing the interface) and its vtable.  The
+ * connection manager loads plug-ins and calls them from its main thread;
+ * the functions below call the plug-in's members with the checks said.  */
 typedef struct _MudrakPlugin MudrakPlugin;
 typedef struct _MudrakPluginInterface MudrakPluginInterface;
 
@@ -28,6 +31,9 @@ typedef struct {
   const gchar *privacy_list_name;
 } MudrakPluginPrivacyListMap;
 
+/* Starts making the sidecar of D-Bus interface @sidecar_interface for
+ * @connection and @session; @callback gets the result in the caller's main
+ * context.  */
 typedef void (*MudrakPluginCreateSidecarImpl) (MudrakPlugin *plugin, const gchar *sidecar_interface,
     MudrakPluginConnection *connection, MuvexSession *session, GAsyncReadyCallback callback,
     gpointer user_data);
@@ -35,9 +41,13 @@ typedef void (*MudrakPluginCreateSidecarImpl) (MudrakPlugin *plugin, const gchar
  * reference), or NULL with @error set.  */
 typedef MudrakSidecar *(*MudrakPluginCreateSidecarFinishImpl) (
     MudrakPlugin *plugin, GAsyncResult *result, GError **error);
+/* The plug-in's channel managers for @connection: a new array the
+ * connection manager takes.  */
 typedef GPtrArray *(*MudrakPluginCreateChannelManagersImpl) (
     MudrakPlugin *plugin, TpBaseConnection *connection);
 
+/* The vtable a plug-in fills in: its name and version, the sidecar
+ * interfaces it can make and the members the functions below call.  */
 struct _MudrakPluginInterface {
   GTypeInterface parent;
 
@@ -53,20 +63,32 @@ struct _MudrakPluginInterface {
   MudrakPluginCreateChannelManagersImpl create_channel_managers;
 };
 
+/* The interface type.  */
 GType mudrak_plugin_get_type (void);
-
+/* The plug-in's name, version, sidecar interfaces (NULL-terminated) and
+ * extra presence statuses, as it declares them (owned by the plug-in).  */
 const gchar *mudrak_plugin_get_name (MudrakPlugin *plugin);
 const gchar *mudrak_plugin_get_version (MudrakPlugin *plugin);
 const gchar *const *mudrak_plugin_get_sidecar_interfaces (MudrakPlugin *plugin);
 const TpPresenceStatusSpec *mudrak_plugin_get_custom_presence_statuses (MudrakPlugin *plugin);
+/* Whether @sidecar_interface is among the plug-in's sidecar interfaces.  */
 gboolean mudrak_plugin_implements_sidecar (MudrakPlugin *plugin, const gchar *sidecar_interface);
+/* Asks the plug-in to make a sidecar.  A plug-in that does not list the
+ * interface, or lacks either member, fails through @callback (from an idle
+ * call, never within this call) with a TP_ERROR_NOT_IMPLEMENTED error.  */
 void mudrak_plugin_create_sidecar_async (MudrakPlugin *plugin, const gchar *sidecar_interface,
     MudrakPluginConnection *connection, MuvexSession *session, GAsyncReadyCallback callback,
     gpointer user_data);
+/* The new sidecar (the caller's reference), or NULL with @error set; NULL
+ * with a logged warning when the plug-in lacks create_sidecar_finish.  */
 MudrakSidecar *mudrak_plugin_create_sidecar_finish (
     MudrakPlugin *plugin, GAsyncResult *result, GError **error);
+/* Whether the plug-in lists a presence status called @status; the status
+ * the privacy list @list_name stands for (the plug-in's string), or
+ * NULL.  */
 gboolean mudrak_plugin_implements_presence_status (MudrakPlugin *plugin, const gchar *status);
 const gchar *mudrak_plugin_presence_status_for_privacy_list (MudrakPlugin *plugin, const gchar *list_name);
+/* The plug-in's create_channel_managers, or NULL without it.  */
 GPtrArray *mudrak_plugin_create_channel_managers (MudrakPlugin *plugin, TpBaseConnection *connection);
 
 G_END_DECLS

@@ -6,6 +6,8 @@
 
 G_BEGIN_DECLS
 
+/* A sidecar (an object implementing the interface, made by a plug-in and
+ * used from the connection manager's main thread) and its vtable.  */
 typedef struct _MudrakSidecar MudrakSidecar;
 typedef struct _MudrakSidecarInterface MudrakSidecarInterface;
 
@@ -15,8 +17,10 @@ typedef struct _MudrakSidecarInterface MudrakSidecarInterface;
 #define MUDRAK_SIDECAR_GET_INTERFACE(obj)                                                                    \
   (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MUDRAK_TYPE_SIDECAR, MudrakSidecarInterface))
 
+/* The member's type: a new table of property names to GValues.  */
 typedef GHashTable *(*MudrakSidecarGetImmutablePropertiesImpl) (MudrakSidecar *sidecar);
 
+/* The vtable a sidecar fills in.  */
 struct _MudrakSidecarInterface {
   GTypeInterface parent;
 
@@ -26,8 +30,9 @@ struct _MudrakSidecarInterface {
   MudrakSidecarGetImmutablePropertiesImpl get_immutable_properties;
 };
 
+/* The interface type, and the sidecar's D-Bus interface name (owned by
+ * the sidecar's class).  */
 GType mudrak_sidecar_get_type (void);
-
 const gchar *mudrak_sidecar_get_interface (MudrakSidecar *sidecar);
 /* A new table: the implementation's, or an empty one.  */
 GHashTable *mudrak_sidecar_get_immutable_properties (MudrakSidecar *sidecar);

@@ -1,6 +1,11 @@
 /* Capability sets: sets of XMPP feature strings (service-discovery "var"
  * values) and internal quirks, interned in one process-wide repository, and
- * the process-wide named feature bundles.  */
+ * the process-wide named feature bundles.
+ *
+ * The repository and the bundles are process-wide and take no locks: make
+ * every call from the connection manager's main thread.  No call blocks.
+ * A NULL set or feature argument logs a critical warning and the call does
+ * nothing or returns FALSE, 0 or NULL.  */
 #ifndef MULPEN_PLUGINS_CAPABILITIES_SET_H
 #define MULPEN_PLUGINS_CAPABILITIES_SET_H
 
@@ -9,17 +14,25 @@
 
 G_BEGIN_DECLS
 
+/* A set of features and quirks (opaque): made by the _new, _copy and
+ * _new_from_stanza calls, freed with mudrak_capability_set_free. */
 typedef struct _MudrakCapabilitySet MudrakCapabilitySet;
 
 /* The quirk of peers that leave out the "creator" of Jingle contents.  */
 #define MUDRAK_QUIRK_OMITS_CONTENT_CREATORS "\x07omits-content-creators"
 
-/* Counted: the repository and the bundles live while the count is above 0.
- * The argument is not used.  */
+/* Counted: the repository and the bundles live while the count is above 0
+ * (the first init makes them, the last finalize frees them; free every set
+ * before that).  The argument is not used.  finalize more often than init
+ * is a fatal error.  */
 void mudrak_capabilities_init (gpointer conn);
 void mudrak_capabilities_finalize (gpointer conn);
 
-/* Named bundles, owned by the module.  */
+/* Named bundles, owned by the module and valid while it is initialised:
+ * every known feature (legacy), one Google feature each (share, voice,
+ * video), the audio, video or both features of every dialect, the
+ * Google or the Jingle media features, the transports, the features always
+ * advertised (fixed caps), and the location and OLPC "+notify" features.  */
 const MudrakCapabilitySet *mudrak_capabilities_get_legacy (void);
 const MudrakCapabilitySet *mudrak_capabilities_get_bundle_share_v1 (void);
 const MudrakCapabilitySet *mudrak_capabilities_get_bundle_voice_v1 (void);
@@ -34,11 +47,22 @@ const MudrakCapabilitySet *mudrak_capabilities_get_fixed_caps (void);
 const MudrakCapabilitySet *mudrak_capabilities_get_geoloc_notify (void);
 const MudrakCapabilitySet *mudrak_capabilities_get_olpc_notify (void);
 
+/* Called for each feature of a set (the string is the repository's).  */
 typedef void (*MudrakCapabilitySetForeachFunc) (const gchar *feature, gpointer user_data);
 
+/* A new empty set (the module must be initialised; a fatal error
+ * otherwise).  */
 MudrakCapabilitySet *mudrak_capability_set_new (void);
+/* A new set of the "feature" vars of a service-discovery reply's query
+ * element (vars that start with the quirk byte 0x07 are ignored), plus the
+ * quirks its identity implies.  */
 MudrakCapabilitySet *mudrak_capability_set_new_from_stanza (MuvexNode *query_result);
+/* A new set with the same members.  */
 MudrakCapabilitySet *mudrak_capability_set_copy (const MudrakCapabilitySet *caps);
+/* Set algebra, changing the first set: union with @source, adding or
+ * removing one feature (remove is FALSE when it was no member), keeping
+ * only what @source also has, removing the members of @removed, emptying
+ * it; free releases the set.  */
 void mudrak_capability_set_update (MudrakCapabilitySet *target, const MudrakCapabilitySet *source);
 void mudrak_capability_set_add (MudrakCapabilitySet *caps, const gchar *cap);
 gboolean mudrak_capability_set_remove (MudrakCapabilitySet *caps, const gchar *cap);
@@ -46,14 +70,23 @@ void mudrak_capability_set_intersect (MudrakCapabilitySet *target, const MudrakC
 void mudrak_capability_set_exclude (MudrakCapabilitySet *caps, const MudrakCapabilitySet *removed);
 void mudrak_capability_set_clear (MudrakCapabilitySet *caps);
 void mudrak_capability_set_free (MudrakCapabilitySet *caps);
+/* Queries: the number of members (quirks included), membership of one
+ * feature, of at least one of @alternatives, of every member of @query (an
+ * empty query gives TRUE), and equality.  */
 gint mudrak_capability_set_size (const MudrakCapabilitySet *caps);
 gboolean mudrak_capability_set_has (const MudrakCapabilitySet *caps, const gchar *cap);
 gboolean mudrak_capability_set_has_one (
     const MudrakCapabilitySet *caps, const MudrakCapabilitySet *alternatives);
 gboolean mudrak_capability_set_at_least (const MudrakCapabilitySet *caps, const MudrakCapabilitySet *query);
 gboolean mudrak_capability_set_equals (const MudrakCapabilitySet *a, const MudrakCapabilitySet *b);
+/* Calls @func for each member that is not a quirk, in the calling
+ * thread.  */
 void mudrak_capability_set_foreach (
     const MudrakCapabilitySet *caps, MudrakCapabilitySetForeachFunc func, gpointer user_data);
+/* Debug text listing the members ("Feature:" or "Quirk:" lines between
+ * --begin-- and --end--, each line starting with @indent), or the members
+ * removed and added between two sets ("--no change--" for equal ones): a
+ * new string to g_free.  */
 gchar *mudrak_capability_set_dump (const MudrakCapabilitySet *caps, const gchar *indent);
 gchar *mudrak_capability_set_dump_diff (
     const MudrakCapabilitySet *old_caps, const MudrakCapabilitySet *new_caps, const gchar *indent);

@@ -1,5 +1,8 @@
 /* The connection object as the link-local connection manager offers it to
- * plug-ins.  */
+ * plug-ins.  The connection manager implements the interface; the
+ * functions below only call its members (an object without the interface,
+ * or a member left NULL, logs a critical warning and NULL is returned).
+ * Plug-ins use it from the connection manager's main thread.  */
 #ifndef MULPEN_PLUGINS_PLUGIN_CONNECTION_H
 #define MULPEN_PLUGINS_PLUGIN_CONNECTION_H
 
@@ -8,6 +11,7 @@
 
 G_BEGIN_DECLS
 
+/* The connection and its vtable.  */
 typedef struct _MulpenPluginConnection MulpenPluginConnection;
 typedef struct _MulpenPluginConnectionInterface MulpenPluginConnectionInterface;
 
@@ -18,9 +22,11 @@ typedef struct _MulpenPluginConnectionInterface MulpenPluginConnectionInterface;
 #define MULPEN_PLUGIN_CONNECTION_GET_IFACE(obj)                                                              \
   (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MULPEN_TYPE_PLUGIN_CONNECTION, MulpenPluginConnectionInterface))
 
+/* The members' types, one per function below.  */
 typedef MuvexSession *(*MulpenPluginConnectionGetSessionImpl) (MulpenPluginConnection *plugin_connection);
 typedef const gchar *(*MulpenPluginConnectionGetNameImpl) (MulpenPluginConnection *plugin_connection);
 
+/* The vtable a connection fills in.  */
 struct _MulpenPluginConnectionInterface {
   GTypeInterface parent;
 
@@ -28,8 +34,11 @@ struct _MulpenPluginConnectionInterface {
   MulpenPluginConnectionGetNameImpl get_name;
 };
 
+/* The interface type.  */
 GType mulpen_plugin_connection_get_type (void);
 
+/* The connection's XMPP session (transfer none), or NULL while it has
+ * none; the connection's name, owned by the connection.  */
 MuvexSession *mulpen_plugin_connection_get_session (MulpenPluginConnection *plugin_connection);
 const gchar *mulpen_plugin_connection_get_name (MulpenPluginConnection *plugin_connection);
 

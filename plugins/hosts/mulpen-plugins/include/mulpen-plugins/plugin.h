@@ -11,6 +11,9 @@
 
 G_BEGIN_DECLS
 
+/* A plug-in (an object implementing the interface) and its vtable.  The
+ * connection manager loads plug-ins and calls them from its main thread;
+ * the functions below call the plug-in's members with the checks said.  */
 typedef struct _MulpenPlugin MulpenPlugin;
 typedef struct _MulpenPluginInterface MulpenPluginInterface;
 
@@ -20,6 +23,9 @@ typedef struct _MulpenPluginInterface MulpenPluginInterface;
 #define MULPEN_PLUGIN_GET_INTERFACE(obj)                                                                     \
   (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MULPEN_TYPE_PLUGIN, MulpenPluginInterface))
 
+/* Starts making the sidecar of D-Bus interface @sidecar_interface for
+ * @connection and @session; @callback gets the result in the caller's main
+ * context.  */
 typedef void (*MulpenPluginCreateSidecarImpl) (MulpenPlugin *plugin, const gchar *sidecar_interface,
     MulpenPluginConnection *connection, MuvexSession *session, GAsyncReadyCallback callback,
     gpointer user_data);
@@ -27,11 +33,16 @@ typedef void (*MulpenPluginCreateSidecarImpl) (MulpenPlugin *plugin, const gchar
  * reference), or NULL with @error set.  */
 typedef MulpenSidecar *(*MulpenPluginCreateSidecarFinishImpl) (
     MulpenPlugin *plugin, GAsyncResult *result, GError **error);
+/* Lets the plug-in set itself up with the connection manager.  */
 typedef void (*MulpenPluginInitializeImpl) (
     MulpenPlugin *plugin, TpBaseConnectionManager *connection_manager, gconstpointer core_functions);
+/* The plug-in's channel managers for @connection: a new array the
+ * connection manager takes.  */
 typedef GPtrArray *(*MulpenPluginCreateChannelManagersImpl) (
     MulpenPlugin *plugin, TpBaseConnection *connection);
 
+/* The vtable a plug-in fills in: its name and version, the sidecar
+ * interfaces it can make and the members the functions below call.  */
 struct _MulpenPluginInterface {
   GTypeInterface parent;
 
@@ -48,19 +59,29 @@ struct _MulpenPluginInterface {
   gpointer reserved[7];
 };
 
+/* The interface type.  */
 GType mulpen_plugin_get_type (void);
-
+/* The plug-in's name, version, sidecar interfaces (NULL-terminated), as it
+ * declares them (owned by the plug-in).  */
 const gchar *mulpen_plugin_get_name (MulpenPlugin *plugin);
 const gchar *mulpen_plugin_get_version (MulpenPlugin *plugin);
 const gchar *const *mulpen_plugin_get_sidecar_interfaces (MulpenPlugin *plugin);
+/* Whether @sidecar_interface is among the plug-in's sidecar interfaces.  */
 gboolean mulpen_plugin_implements_sidecar (MulpenPlugin *plugin, const gchar *sidecar_interface);
+/* Asks the plug-in to make a sidecar.  A plug-in that does not list the
+ * interface, or lacks either member, fails through @callback (from an idle
+ * call, never within this call) with a TP_ERROR_NOT_IMPLEMENTED error.  */
 void mulpen_plugin_create_sidecar_async (MulpenPlugin *plugin, const gchar *sidecar_interface,
     MulpenPluginConnection *connection, MuvexSession *session, GAsyncReadyCallback callback,
     gpointer user_data);
+/* The new sidecar (the caller's reference), or NULL with @error set; NULL
+ * with a logged warning when the plug-in lacks create_sidecar_finish.  */
 MulpenSidecar *mulpen_plugin_create_sidecar_finish (
     MulpenPlugin *plugin, GAsyncResult *result, GError **error);
+/* Calls the plug-in's initialize when it has one.  */
 void mulpen_plugin_initialize (
     MulpenPlugin *plugin, TpBaseConnectionManager *connection_manager, gconstpointer core_functions);
+/* The plug-in's create_channel_managers, or NULL without it.  */
 GPtrArray *mulpen_plugin_create_channel_managers (MulpenPlugin *plugin, TpBaseConnection *connection);
 
 G_END_DECLS

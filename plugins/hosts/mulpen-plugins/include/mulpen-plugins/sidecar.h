@@ -6,6 +6,8 @@
 
 G_BEGIN_DECLS
 
+/* A sidecar (an object implementing the interface, made by a plug-in and
+ * used from the connection manager's main thread) and its vtable.  */
 typedef struct _MulpenSidecar MulpenSidecar;
 typedef struct _MulpenSidecarInterface MulpenSidecarInterface;
 
@@ -15,8 +17,10 @@ typedef struct _MulpenSidecarInterface MulpenSidecarInterface;
 #define MULPEN_SIDECAR_GET_INTERFACE(obj)                                                                    \
   (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MULPEN_TYPE_SIDECAR, MulpenSidecarInterface))
 
+/* The member's type: a new table of property names to GValues.  */
 typedef GHashTable *(*MulpenSidecarGetImmutablePropertiesImpl) (MulpenSidecar *sidecar);
 
+/* The vtable a sidecar fills in.  */
 struct _MulpenSidecarInterface {
   GTypeInterface parent;
 
@@ -26,8 +30,9 @@ struct _MulpenSidecarInterface {
   MulpenSidecarGetImmutablePropertiesImpl get_immutable_properties;
 };
 
+/* The interface type, and the sidecar's D-Bus interface name (owned by
+ * the sidecar's class).  */
 GType mulpen_sidecar_get_type (void);
-
 const gchar *mulpen_sidecar_get_interface (MulpenSidecar *sidecar);
 /* A new table: the implementation's, or an empty one.  */
 GHashTable *mulpen_sidecar_get_immutable_properties (MulpenSidecar *sidecar);

@@ -23,9 +23,16 @@ struct _UfoScanGeometry {
 typedef gfloat (*UfoNormFunc) (
     UfoBuffer *arg, UfoResources *resources, gpointer command_queue);
 
+/* TRUE for a usable geometry: volume at least 2 by 2, at least one angle
+ * and one detector, a positive scale.  reset zeroes it with scale 1. */
 gboolean ufo_geometry_valid (const UfoScanGeometry *geometry);
 void ufo_geometry_reset (UfoScanGeometry *geometry);
 
+/* New buffers (g_object_unref) in OpenCL @context of the volume's size
+ * (width by height) or the sinogram's (detectors by angles); the 0 forms
+ * also fill them with zeros through @command_queue.  fill copies a whole
+ * buffer's worth of floats from @data into @buffer (host side).  A NULL
+ * argument logs a critical warning and gives NULL or nothing. */
 UfoBuffer *ufo_allocate_volume (
     const UfoScanGeometry *geometry, gpointer context);
 UfoBuffer *ufo_allocate_sinogram (
@@ -39,9 +46,16 @@ void ufo_fill_volume (
 void ufo_fill_sinogram (
     UfoBuffer *buffer, gconstpointer data, gpointer command_queue);
 
+/* The sine or cosine of angle @index in a table of @n_angles sines followed
+ * by as many cosines; a NULL table or an index out of range is a fatal
+ * error. */
 gfloat ufo_get_sin_value (const gfloat *table, guint n_angles, guint index);
 gfloat ufo_get_cos_value (const gfloat *table, guint n_angles, guint index);
 
+/* Queues a copy of the rows of @src from row @offset on into @dst (as many
+ * as both hold) and returns its OpenCL event (the caller releases it), or
+ * NULL when it could not be queued (logged).  print_profiling prints
+ * nothing: there is no profiling. */
 gpointer ufo_copy_sinogram_to_sinogram (
     UfoBuffer *src, UfoBuffer *dst, guint offset, gpointer command_queue);
 void ufo_print_profiling (void);

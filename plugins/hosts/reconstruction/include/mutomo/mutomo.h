@@ -1,5 +1,10 @@
 /* Base class of the iterative reconstruction solvers and the look-up of the
- * solver, projector and regulariser modules by name. */
+ * solver, projector and regulariser modules by name.
+ *
+ * A solver takes no locks: set it up and iterate from one thread at a time
+ * (each solver instance uses the OpenCL command queue it was mapped to).
+ * iterate blocks until the iterations are done.  A NULL or mistyped
+ * argument logs a critical warning and the call does nothing. */
 #ifndef MUTOMO_MUTOMO_H
 #define MUTOMO_MUTOMO_H
 
@@ -21,9 +26,11 @@ G_BEGIN_DECLS
 #define MUTOMO_GET_CLASS(obj)                                                 \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), MUTOMO_TYPE_MUTOMO, MutomoClass))
 
+/* The solvers' error domain: ITERATE for a solver that is not ready to
+ * iterate (no resources, an invalid geometry, no projector) or an object
+ * that is no solver, INPUT_DATA for input a solver cannot use. */
 #define MUTOMO_ERROR (mutomo_error_quark ())
 GQuark mutomo_error_quark (void);
-
 typedef enum {
   MUTOMO_ERROR_ITERATE = 0,
   MUTOMO_ERROR_INPUT_DATA = 1
@@ -31,13 +38,15 @@ typedef enum {
 GType mutomo_error_get_type (void);
 #define MUTOMO_TYPE_ERROR (mutomo_error_get_type ())
 
+/* The solver and its class.  A solver module implements iterate; the
+ * other slots have defaults that keep what they are given (the projector
+ * and regulariser referenced) and give it back (the getters, transfer
+ * none). */
 typedef struct _Mutomo Mutomo;
 typedef struct _MutomoClass MutomoClass;
-
 struct _Mutomo {
   GObject parent_instance;
 };
-
 struct _MutomoClass {
   GObjectClass parent_class;
 
@@ -57,17 +66,30 @@ struct _MutomoClass {
   UfoScanGeometry *(*get_geometry) (Mutomo *self);
 };
 
+/* The solver base type. */
 GType mutomo_get_type (void);
 
+/* Setting up a solver: the OpenCL resources (first: setting the geometry
+ * without them is a fatal error), the scan geometry with one angle in
+ * radians per projection (the solver keeps a copy and a table of their
+ * sines and cosines), the projector and the regulariser (referenced), and
+ * the index of the command queue to use. */
 void mutomo_set_resources (Mutomo *self, UfoResources *resources);
 void mutomo_set_geometry (
     Mutomo *self, const UfoScanGeometry *geometry, const gfloat *angles);
 void mutomo_set_projector (Mutomo *self, UfoProjector *projector);
 void mutomo_set_regularizer (Mutomo *self, UfoRegularizer *regularizer);
 void mutomo_map_command_queues (Mutomo *self, guint index);
+/* Runs up to @max_iterations (not 0) iterations, refining @assumption (the
+ * volume, updated in place) against @sinogram.  Sets @error
+ * (MUTOMO_ERROR_ITERATE) without iterating when the solver is not set up. */
 void mutomo_iterate (Mutomo *self, UfoBuffer *assumption, UfoBuffer *sinogram,
     guint max_iterations, GError **error);
 
+/* For solver modules: what the solver was given (transfer none): the
+ * regulariser and projector (or NULL), the sine and cosine table (a buffer
+ * of two rows of one value per angle), the command queue, the resources
+ * and the geometry (the solver's own copy). */
 UfoRegularizer *prot_mutomo_get_regularizer (Mutomo *self);
 UfoProjector *prot_mutomo_get_projector (Mutomo *self);
 UfoBuffer *prot_mutomo_get_sin_cos_values (Mutomo *self);
@@ -75,7 +97,9 @@ gpointer prot_mutomo_get_command_queue (Mutomo *self);
 UfoResources *prot_mutomo_get_resources (Mutomo *self);
 UfoScanGeometry *prot_mutomo_get_geometry (Mutomo *self);
 
-/* Module look-up by short name ("sart", "joseph", "tv"). */
+/* Module look-up by short name ("sart", "joseph", "tv"): loads the module
+ * through @manager and returns a new object of it (the caller's reference),
+ * or NULL with @error set by the plug-in manager when there is none. */
 Mutomo *ufo_plugin_manager_get_art (
     UfoPluginManager *manager, const gchar *name, GError **error);
 UfoProjector *ufo_plugin_manager_get_projector (

@@ -1,5 +1,9 @@
 /* Base class of the projectors: forward and back projection and the ray
- * and pixel weights of an algebraic solver. */
+ * and pixel weights of an algebraic solver.  A projector module implements
+ * the slots; the functions below call them after checking their arguments
+ * (a NULL or mistyped one logs a critical warning and nothing is done).
+ * The projections run on the OpenCL command queue the projector was mapped
+ * to; use a projector from one thread at a time. */
 #ifndef MUTOMO_UFO_PROJECTOR_H
 #define MUTOMO_UFO_PROJECTOR_H
 
@@ -19,20 +23,20 @@ G_BEGIN_DECLS
 #define UFO_PROJECTOR_GET_CLASS(obj)                                          \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), UFO_TYPE_PROJECTOR, UfoProjectorClass))
 
+/* The projectors' error domain: INITIALIZATION for a projector that is not
+ * set up (no resources) or an object that is no projector. */
 #define UFO_PROJECTOR_ERROR (ufo_projector_error_quark ())
 GQuark ufo_projector_error_quark (void);
-
 typedef enum { UFO_PROJECTOR_ERROR_INITIALIZATION = 0 } UfoProjectorError;
 GType ufo_projector_error_get_type (void);
 #define UFO_TYPE_PROJECTOR_ERROR (ufo_projector_error_get_type ())
 
+/* The projector and its class; nothing in the instance is public. */
 typedef struct _UfoProjector UfoProjector;
 typedef struct _UfoProjectorClass UfoProjectorClass;
-
 struct _UfoProjector {
   GObject parent_instance;
 };
-
 struct _UfoProjectorClass {
   GObjectClass parent_class;
 
@@ -56,21 +60,32 @@ struct _UfoProjectorClass {
   gpointer (*get_command_queue) (UfoProjector *projector);
 };
 
+/* The type, and a new plain projector (the caller's reference). */
 GType ufo_projector_get_type (void);
 UfoProjector *ufo_projector_new (void);
 
+/* TRUE, with @error set (INITIALIZATION), when @projector is not a
+ * projector; FALSE otherwise. */
 gboolean projector_type_error (UfoProjector *projector, GError **error);
 
+/* Set up: the OpenCL resources (kept), the command queue index, and the
+ * module's own preparation (kernels), which reports failures in @error. */
 void ufo_projector_set_resources (
     UfoProjector *projector, UfoResources *resources);
 void ufo_projector_map_command_queues (UfoProjector *projector, guint index);
 void ufo_projector_initialize (UfoProjector *projector, GError **error);
+/* Fill @ray_weights (per angle and detector) or @pixel_weights (for the
+ * @n angles from @offset) for @geometry and the angle buffer @angles. */
 void ufo_projector_compute_rays_weights (UfoProjector *projector,
     const UfoScanGeometry *geometry, UfoBuffer *angles,
     UfoBuffer *ray_weights);
 void ufo_projector_compute_pixel_weights (UfoProjector *projector,
     const UfoScanGeometry *geometry, UfoBuffer *angles, guint offset, guint n,
     UfoBuffer *pixel_weights);
+/* Forward projection of @volume into @projection for the @n angles from
+ * @offset (scaled by @scale), and back projection of @projection into
+ * @volume; @sin_cos_values is the solver's table of the angles' sines and
+ * cosines.  The buffers stay the caller's. */
 void ufo_projector_FP (UfoProjector *projector,
     const UfoScanGeometry *geometry, UfoBuffer *sin_cos_values, guint offset,
     guint n, UfoBuffer *volume, UfoBuffer *projection, gfloat scale);
@@ -82,6 +97,7 @@ void ufo_projector_BP (UfoProjector *projector,
 void _ufo_projector_set_resources (
     UfoProjector *projector, UfoResources *resources);
 void _ufo_projector_map_command_queues (UfoProjector *projector, guint index);
+/* For modules: the resources and command queue (transfer none). */
 UfoResources *prot_ufo_projector_get_resources (UfoProjector *projector);
 gpointer prot_ufo_projector_get_command_queue (UfoProjector *projector);
 

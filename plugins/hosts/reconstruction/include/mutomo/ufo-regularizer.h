@@ -1,5 +1,9 @@
 /* Base class of the regularisers, which improve a volume estimate between
- * the sweeps of a solver. */
+ * the sweeps of a solver.  A regulariser module implements the slots; the
+ * functions below call them after checking their arguments (a NULL or
+ * mistyped one logs a critical warning and nothing is done).  The work runs
+ * on the OpenCL command queue the regulariser was mapped to; use one from
+ * one thread at a time. */
 #ifndef MUTOMO_UFO_REGULARIZER_H
 #define MUTOMO_UFO_REGULARIZER_H
 
@@ -21,9 +25,11 @@ G_BEGIN_DECLS
   (G_TYPE_INSTANCE_GET_CLASS (                                                \
       (obj), UFO_TYPE_REGULARIZER, UfoRegularizerClass))
 
+/* The regularisers' error domain: INITIALIZATION for one not set up (no
+ * resources) or an object that is no regulariser, INPUT_DATA for a volume
+ * it cannot use. */
 #define UFO_REGULARIZER_ERROR (ufo_regularizer_error_quark ())
 GQuark ufo_regularizer_error_quark (void);
-
 typedef enum {
   UFO_REGULARIZER_ERROR_INITIALIZATION = 0,
   UFO_REGULARIZER_ERROR_INPUT_DATA = 1
@@ -31,13 +37,13 @@ typedef enum {
 GType ufo_regularizer_error_get_type (void);
 #define UFO_TYPE_REGULARIZER_ERROR (ufo_regularizer_error_get_type ())
 
+/* The regulariser and its class; nothing in the instance is public.  The
+ * defaults of initialize and initialized check that resources are set. */
 typedef struct _UfoRegularizer UfoRegularizer;
 typedef struct _UfoRegularizerClass UfoRegularizerClass;
-
 struct _UfoRegularizer {
   GObject parent_instance;
 };
-
 struct _UfoRegularizerClass {
   GObjectClass parent_class;
 
@@ -51,9 +57,15 @@ struct _UfoRegularizerClass {
   gboolean (*initialized) (UfoRegularizer *regularizer, GError **error);
 };
 
+/* The type, and a new plain regulariser (the caller's reference). */
 GType ufo_regularizer_get_type (void);
 UfoRegularizer *ufo_regularizer_new (void);
 
+/* Set up: the OpenCL resources (kept) and the command queue index.
+ * process improves @problem in place, measuring it with @norm, and returns
+ * the module's answer.  initialize performs only the type check and
+ * returns its result: TRUE (with @error set) when @regularizer is no
+ * regulariser, FALSE otherwise; it does not run the initialize slot. */
 void ufo_regularizer_set_resources (
     UfoRegularizer *regularizer, UfoResources *resources);
 void ufo_regularizer_map_command_queues (
@@ -63,6 +75,8 @@ gboolean ufo_regularizer_process (
 gboolean ufo_regularizer_initialize (
     UfoRegularizer *regularizer, GError **error);
 
+/* For modules: the command queue and resources (transfer none), and
+ * whether resources are set (FALSE with @error set when not). */
 gpointer prot_ufo_regularizer_get_command_queue (UfoRegularizer *regularizer);
 UfoResources *prot_ufo_regularizer_get_resources (UfoRegularizer *regularizer);
 gboolean prot_ufo_regularizer_initialized (
