@@ -60,8 +60,7 @@ spawn_and_read_line (std::vector<std::string> const &args, GPid *pid)
 GDBusConnection *control_bus;
 
 // The private bus with the stand-in service, once per process.
-class StandinBus : public ::testing::Environment
-{
+class StandinBus : public ::testing::Environment {
 public:
   void
   SetUp () override

@@ -65,8 +65,7 @@ sender_messages ()
 
 // The sender publishes itself on the session bus: a private one for the
 // test program.
-class Debug : public ::testing::Test
-{
+class Debug : public ::testing::Test {
 protected:
   static void
   SetUpTestSuite ()
