@@ -15,6 +15,7 @@
 #include <xevostra/lostrave_replicator.h>
 
 #include "lostrave_core_query.h"
+#include "main-loop.h"
 #include "private-bus.h"
 #include "test-support.h"
 
@@ -42,19 +43,7 @@ template <typename Done>
 bool
 pump_until (Done done)
 {
-  bool expired = false;
-  guint guard = g_timeout_add_seconds (
-      20,
-      +[] (gpointer flag) {
-        *(bool *)flag = true;
-        return G_SOURCE_REMOVE;
-      },
-      &expired);
-  while (!done () && !expired)
-    g_main_context_iteration (NULL, TRUE);
-  if (!expired)
-    g_source_remove (guard);
-  return done ();
+  return test_support::run_until (done, 20);
 }
 
 // Collects what a listener hears.

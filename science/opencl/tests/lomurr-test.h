@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "main-loop.h"
+
 #include <string>
 #include <vector>
 
@@ -41,8 +43,7 @@ inline void
 pump_until (const bool &flag)
 {
   GMainContext *context = g_main_context_ref_thread_default ();
-  while (!flag)
-    g_main_context_iteration (context, TRUE);
+  EXPECT_TRUE (test_support::run_until (context, [&flag] { return flag; }));
   g_main_context_unref (context);
 }
 
@@ -51,8 +52,7 @@ inline void
 pump_pending ()
 {
   GMainContext *context = g_main_context_ref_thread_default ();
-  while (g_main_context_iteration (context, FALSE))
-    ;
+  test_support::drain (context);
   g_main_context_unref (context);
 }
 

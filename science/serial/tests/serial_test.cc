@@ -3,6 +3,7 @@
 #include <xenorbit/loquet.h>
 
 #include "loquet-port-settings.h"
+#include "main-loop.h"
 
 #include <gtest/gtest.h>
 
@@ -111,15 +112,6 @@ protected:
           got.append (buffer, r);
       }
     return got;
-  }
-  /* Runs the default main context (the connection polls from it) until
-   * @done holds, for at most a number of polls. */
-  bool
-  spin_until (const std::function<bool ()> &done)
-  {
-    for (int i = 0; i < 40 && !done (); i++)
-      g_main_context_iteration (NULL, TRUE);
-    return done ();
   }
 };
 
@@ -243,7 +235,8 @@ TEST_F (Peer, AnnouncesEachReceivedByteAndWrites)
       }),
       &reader);
   send (std::string ("hello\0\xff\r\n", 9));
-  EXPECT_TRUE (spin_until ([&] { return reader.got.size () == 9; }));
+  EXPECT_TRUE (
+      test_support::run_until ([&] { return reader.got.size () == 9; }));
   EXPECT_EQ (reader.got, std::string ("hello\0\xff\r\n", 9))
       << "bytes arrive as they were sent";
   EXPECT_EQ (reader.announced, 9);
@@ -299,7 +292,7 @@ TEST_F (Peer, ByteStreamDeliversGroups)
       }),
       &groups);
   send ("ab");
-  EXPECT_TRUE (spin_until ([&] { return groups.size () == 2; }));
+  EXPECT_TRUE (test_support::run_until ([&] { return groups.size () == 2; }));
   EXPECT_EQ (groups, (std::vector<std::string>{ "a", "b" }));
 
   int notified = 0;
@@ -313,7 +306,7 @@ TEST_F (Peer, ByteStreamDeliversGroups)
       connection, "new-data", G_CALLBACK (+[] (int *n) { ++*n; }), &taken);
   send ("0123456789");
   // The last two bytes wait for their group to fill.
-  EXPECT_TRUE (spin_until ([&] { return taken == 10; }));
+  EXPECT_TRUE (test_support::run_until ([&] { return taken == 10; }));
   EXPECT_EQ (groups, (std::vector<std::string>{ "0123", "4567" }));
   loquet_byte_stream_flush_buffer (stream);
   EXPECT_EQ (groups, (std::vector<std::string>{ "0123", "4567", "89" }));
@@ -325,11 +318,11 @@ TEST_F (Peer, ByteStreamDeliversGroups)
   groups.clear ();
   taken = 0;
   send ("abc");
-  EXPECT_TRUE (spin_until ([&] { return taken == 3; }));
+  EXPECT_TRUE (test_support::run_until ([&] { return taken == 3; }));
   EXPECT_TRUE (groups.empty ());
   loquet_byte_stream_set_read_length (stream, 2);
   send ("d");
-  EXPECT_TRUE (spin_until ([&] { return !groups.empty (); }));
+  EXPECT_TRUE (test_support::run_until ([&] { return !groups.empty (); }));
   EXPECT_EQ (groups, (std::vector<std::string>{ "abcd" }));
 
   // Without a group size only a flush delivers.
@@ -337,7 +330,7 @@ TEST_F (Peer, ByteStreamDeliversGroups)
   taken = 0;
   loquet_byte_stream_set_read_length (stream, 0);
   send ("xyz");
-  EXPECT_TRUE (spin_until ([&] { return taken == 3; }));
+  EXPECT_TRUE (test_support::run_until ([&] { return taken == 3; }));
   EXPECT_TRUE (groups.empty ());
   loquet_byte_stream_flush_buffer (stream);
   EXPECT_EQ (groups, (std::vector<std::string>{ "xyz" }));
@@ -373,10 +366,10 @@ TEST_F (Peer, StringStreamDeliversLines)
 
   // Without a line end only a zero byte ends a line.
   send ("abc\r\n");
-  EXPECT_TRUE (spin_until ([&] { return taken == 5; }));
+  EXPECT_TRUE (test_support::run_until ([&] { return taken == 5; }));
   EXPECT_TRUE (lines.empty ());
   send (std::string ("\0", 1));
-  EXPECT_TRUE (spin_until ([&] { return lines.size () == 1; }));
+  EXPECT_TRUE (test_support::run_until ([&] { return lines.size () == 1; }));
   EXPECT_EQ (lines[0], "abc\r\n");
 
   lines.clear ();
@@ -384,11 +377,11 @@ TEST_F (Peer, StringStreamDeliversLines)
   g_object_set (stream, "read-line-end", "\r\n", nullptr);
   EXPECT_STREQ (loquet_string_stream_get_read_line_end (stream), "\r\n");
   send ("OK\r\n");
-  EXPECT_TRUE (spin_until ([&] { return taken == 4; }));
+  EXPECT_TRUE (test_support::run_until ([&] { return taken == 4; }));
   EXPECT_EQ (lines, (std::vector<std::string>{ "OK" }));
   // Empty lines are not delivered; a zero byte still ends a line.
   send (std::string ("\r\n\r\nA\rB\r\nC\0D\r\n", 15));
-  EXPECT_TRUE (spin_until ([&] { return lines.size () == 4; }));
+  EXPECT_TRUE (test_support::run_until ([&] { return lines.size () == 4; }));
   EXPECT_EQ (lines, (std::vector<std::string>{ "OK", "A\rB", "C", "D" }));
 
   g_object_unref (stream);

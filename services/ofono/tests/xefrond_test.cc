@@ -181,8 +181,7 @@ settle ()
   dbus_g_proxy_call (proxy, "GetId", nullptr, G_TYPE_INVALID, G_TYPE_STRING, &id, G_TYPE_INVALID);
   g_free (id);
   g_object_unref (proxy);
-  while (g_main_context_iteration (nullptr, FALSE))
-    ;
+  test_support::drain ();
 }
 
 void

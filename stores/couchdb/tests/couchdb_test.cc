@@ -8,6 +8,7 @@
 #include "couch_server.h"
 #include "private.h"
 #include "loopback.h"
+#include "main-loop.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -701,9 +702,7 @@ TEST_F (Server, WatcherReportsChangesAfterOneInterval)
   g_signal_connect (db, "document_updated", G_CALLBACK (record_doc), &updated);
   g_signal_connect (db, "document_deleted", G_CALLBACK (record_name), &deleted);
   Warnings w;
-  const gint64 end = g_get_monotonic_time () + 75 * G_USEC_PER_SEC;
-  while (deleted.empty () && g_get_monotonic_time () < end)
-    g_main_context_iteration (nullptr, TRUE);
+  test_support::run_until ([&deleted] { return !deleted.empty (); }, 75);
   EXPECT_EQ (created, std::vector<std::string>{ "c" });
   EXPECT_EQ (updated, std::vector<std::string>{ "a" });
   EXPECT_EQ (deleted, std::vector<std::string>{ "b/with slash" });

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "main-loop.h"
+
 #include <dlfcn.h>
 
 #include <fstream>
@@ -83,8 +85,7 @@ load_through_the_store ()
   FolksBackendStore *store = folks_backend_store_dup ();
   Loading loading;
   folks_backend_store_load_backends (store, load_done, &loading);
-  while (!loading.done)
-    g_main_context_iteration (nullptr, TRUE);
+  test_support::run_until ([&loading] { return loading.done; });
   int rc = 0;
   if (!loading.ok)
     rc = 2;
