@@ -16,10 +16,10 @@ class LogCapture
 {
 public:
   explicit LogCapture (const char *domain,
-                       GLogLevelFlags levels = (GLogLevelFlags) (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE))
+                       GLogLevelFlags wanted = (GLogLevelFlags) (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE))
       : domain_ (domain)
   {
-    handler_ = g_log_set_handler (domain, levels, record, this);
+    handler_ = g_log_set_handler (domain, wanted, record, this);
   }
   ~LogCapture () { g_log_remove_handler (domain_, handler_); }
   LogCapture (const LogCapture &) = delete;
@@ -34,13 +34,28 @@ public:
     return false;
   }
 
+  // Whether a message at one of the levels WANTED holding NEEDLE was
+  // logged.
+  bool
+  has (GLogLevelFlags wanted, const std::string &needle) const
+  {
+    for (size_t i = 0; i < lines.size (); i++)
+      if ((levels[i] & wanted) != 0 && lines[i].find (needle) != std::string::npos)
+        return true;
+    return false;
+  }
+
+  // The messages in order, and the level of each (without the flags).
   std::vector<std::string> lines;
+  std::vector<GLogLevelFlags> levels;
 
 private:
   static void
-  record (const gchar *, GLogLevelFlags, const gchar *message, gpointer self)
+  record (const gchar *, GLogLevelFlags level, const gchar *message, gpointer data)
   {
-    static_cast<LogCapture *> (self)->lines.push_back (message);
+    LogCapture *self = static_cast<LogCapture *> (data);
+    self->lines.push_back (message != nullptr ? message : "");
+    self->levels.push_back (GLogLevelFlags (level & G_LOG_LEVEL_MASK));
   }
   const char *domain_;
   guint handler_;
@@ -85,12 +100,18 @@ public:
     return entries_;
   }
 
-  // Whether a message holding NEEDLE was logged, at one of LEVELS (any
-  // level when 0).
+  // Whether a message holding NEEDLE was logged, at any level or at one of
+  // LEVELS.
   bool
-  has (const std::string &needle, GLogLevelFlags levels = GLogLevelFlags (0)) const
+  has (const std::string &needle) const
   {
-    return count (levels, needle) > 0;
+    return count (GLogLevelFlags (0), needle) > 0;
+  }
+
+  bool
+  has (GLogLevelFlags levels, const std::string &needle) const
+  {
+    return levels != 0 && count (levels, needle) > 0;
   }
 
   // How many messages at one of LEVELS (any when 0) hold NEEDLE.

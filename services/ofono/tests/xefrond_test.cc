@@ -29,7 +29,7 @@ test_support::LogRecorder &logged = test_support::LogRecorder::install ("XEFROND
 bool
 was_logged (std::string const &part, GLogLevelFlags level = GLogLevelFlags (0))
 {
-  return logged.has (part, level);
+  return level == 0 ? logged.has (part) : logged.has (level, part);
 }
 
 // Starts ARGS and returns the first line the program writes.
