@@ -3,6 +3,7 @@
 #include <xenorbit/loquet.h>
 
 #include "loquet-port-settings.h"
+#include "log-capture.h"
 #include "main-loop.h"
 
 #include <gtest/gtest.h>
@@ -20,28 +21,22 @@
 
 namespace {
 
-struct LogCatcher {
-  std::string last;
-  guint id;
+// What the library logs; saw () tells whether the last message was the
+// failed check of CONDITION, and forgets what was logged.
+struct LogCatcher : LogCapture {
   LogCatcher ()
+      : LogCapture ("Loquet", static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK))
   {
-    id = g_log_set_handler (
-        "Loquet", static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK),
-        [] (const gchar *, GLogLevelFlags, const gchar *msg, gpointer self) {
-          static_cast<LogCatcher *> (self)->last = msg;
-        },
-        this);
-  }
-  ~LogCatcher ()
-  {
-    g_log_remove_handler ("Loquet", id);
   }
   bool
   saw (const char *condition)
   {
-    const bool found = last.find (std::string ("'") + condition + "' failed")
-                       != std::string::npos;
-    last.clear ();
+    const bool found
+        = !lines.empty ()
+          && lines.back ().find (std::string ("'") + condition + "' failed")
+                 != std::string::npos;
+    lines.clear ();
+    levels.clear ();
     return found;
   }
 };

@@ -1,6 +1,7 @@
 // The Redis client against a real server on a loopback port, persistence
 // off, started and stopped by the tests.
 #include "loopback.h"
+#include "log-capture.h"
 #include "main-loop.h"
 
 #include <xevandor/redis-client.h>
@@ -295,19 +296,14 @@ TEST (RedisClient, ReconnectsAfterTheServerRestarts)
   EXPECT_EQ (command (client, "PING"), "'PONG'");
   // The disconnection is a debug message, not a line on standard error.
   std::vector<std::string> debug;
-  guint handler = g_log_set_handler ("Xevandor", G_LOG_LEVEL_DEBUG,
-                                     [] (const gchar *, GLogLevelFlags,
-                                         const gchar *message, gpointer lines) {
-                                       static_cast<std::vector<std::string> *> (
-                                         lines)
-                                         ->push_back (message);
-                                     },
-                                     &debug);
-  testing::internal::CaptureStderr ();
-  server.stop ();
-  EXPECT_EQ (command (client, "PING"), "error: Missing reply from redis.");
-  EXPECT_EQ (testing::internal::GetCapturedStderr (), "");
-  g_log_remove_handler ("Xevandor", handler);
+  {
+    LogCapture log ("Xevandor", G_LOG_LEVEL_DEBUG);
+    testing::internal::CaptureStderr ();
+    server.stop ();
+    EXPECT_EQ (command (client, "PING"), "error: Missing reply from redis.");
+    EXPECT_EQ (testing::internal::GetCapturedStderr (), "");
+    debug = log.lines;
+  }
   EXPECT_EQ (debug, std::vector<std::string>{ "redis_client_disconnect_cb" });
   server.start ();
   ASSERT_TRUE (connect_client (client, server.port));
