@@ -45,6 +45,16 @@ public:
     return false;
   }
 
+  // Whether anything was logged at one of the levels WANTED.
+  bool
+  any_at (GLogLevelFlags wanted) const
+  {
+    for (GLogLevelFlags level : levels)
+      if ((level & wanted) != 0)
+        return true;
+    return false;
+  }
+
   // The messages in order, and the level of each (without the flags).
   std::vector<std::string> lines;
   std::vector<GLogLevelFlags> levels;
