@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "log-capture.h"
 #include "main-loop.h"
 
 #include <dlfcn.h>
@@ -26,14 +27,6 @@ mapped (const std::string &path)
     if (line.size () >= path.size () && line.compare (line.size () - path.size (), path.size (), path) == 0)
       return true;
   return false;
-}
-
-std::vector<std::string> criticals;
-
-void
-record (const gchar *, GLogLevelFlags, const gchar *message, gpointer)
-{
-  criticals.push_back (message);
 }
 
 void
@@ -124,7 +117,8 @@ call_directly ()
   auto finalize = reinterpret_cast<ModuleFunction> (dlsym (module, "module_finalize"));
   if (init == nullptr || finalize == nullptr)
     return 3;
-  g_log_set_handler ("dummy", G_LOG_LEVEL_CRITICAL, record, nullptr);
+  LogCapture log ("dummy", G_LOG_LEVEL_CRITICAL);
+  const std::vector<std::string> &criticals = log.lines;
   FolksBackendStore *store = folks_backend_store_dup ();
   init (nullptr);
   finalize (nullptr);
