@@ -45,6 +45,23 @@ public:
     return false;
   }
 
+  // Whether the last message is the failed check of CONDITION, as
+  // g_return_if_fail () words it; forgets what was recorded.
+  bool
+  saw_failed_check (const std::string &condition)
+  {
+    const bool found = !lines.empty () && lines.back ().find ("'" + condition + "' failed") != std::string::npos;
+    clear ();
+    return found;
+  }
+
+  void
+  clear ()
+  {
+    lines.clear ();
+    levels.clear ();
+  }
+
   // Whether anything was logged at one of the levels WANTED.
   bool
   any_at (GLogLevelFlags wanted) const

@@ -21,23 +21,11 @@
 
 namespace {
 
-// What the library logs; saw () tells whether the last message was the
-// failed check of CONDITION, and forgets what was logged.
+// What the library logs while in scope.
 struct LogCatcher : LogCapture {
   LogCatcher ()
       : LogCapture ("Loquet", static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK))
   {
-  }
-  bool
-  saw (const char *condition)
-  {
-    const bool found
-        = !lines.empty ()
-          && lines.back ().find (std::string ("'") + condition + "' failed")
-                 != std::string::npos;
-    lines.clear ();
-    levels.clear ();
-    return found;
   }
 };
 
@@ -451,19 +439,19 @@ TEST (Connection, RefusalsNameTheirConditions)
   LoquetSerialConnection *c = loquet_create_serial_connection ();
   loquet_serial_connection_open (
       c, nullptr, 9600, 8, 1, LOQUET_PARITY_NONE, LOQUET_FLOW_CONTROL_NONE);
-  EXPECT_TRUE (log.saw ("device != NULL"));
+  EXPECT_TRUE (log.saw_failed_check ("device != NULL"));
   EXPECT_FALSE (loquet_serial_connection_get_is_opened (c));
   EXPECT_EQ (loquet_serial_connection_read (nullptr, nullptr, 1), 0u);
-  EXPECT_TRUE (log.saw ("self != NULL"));
+  EXPECT_TRUE (log.saw_failed_check ("self != NULL"));
   EXPECT_EQ (loquet_byte_stream_new (nullptr), nullptr);
-  EXPECT_TRUE (log.saw ("serial_connection != NULL"));
+  EXPECT_TRUE (log.saw_failed_check ("serial_connection != NULL"));
   EXPECT_EQ (loquet_string_stream_new (nullptr), nullptr);
-  EXPECT_TRUE (log.saw ("serial_connection != NULL"));
+  EXPECT_TRUE (log.saw_failed_check ("serial_connection != NULL"));
   LoquetStringStream *s = loquet_string_stream_new (c);
   loquet_string_stream_write_line (s, nullptr);
-  EXPECT_TRUE (log.saw ("line != NULL"));
+  EXPECT_TRUE (log.saw_failed_check ("line != NULL"));
   loquet_byte_stream_flush_buffer (nullptr);
-  EXPECT_TRUE (log.saw ("self != NULL"));
+  EXPECT_TRUE (log.saw_failed_check ("self != NULL"));
   g_object_unref (s);
   g_object_unref (c);
 }
