@@ -8,22 +8,41 @@
 namespace test_support
 {
 
-// Runs the default main context until DONE holds; a stuck test ends after
-// a generous guard with DONE still false.
+// Runs CONTEXT (the global default one for NULL) until DONE holds; a
+// stuck test ends after a generous guard with DONE still false.
+template <typename Pred>
+bool
+run_until (GMainContext *context, Pred done, guint guard_seconds = 30)
+{
+  bool expired = false;
+  GSource *guard = g_timeout_source_new_seconds (guard_seconds);
+  g_source_set_callback (guard, [] (gpointer data) -> gboolean {
+    *static_cast<bool *> (data) = true;
+    return G_SOURCE_REMOVE;
+  }, &expired, nullptr);
+  g_source_attach (guard, context);
+  while (!done () && !expired)
+    g_main_context_iteration (context, TRUE);
+  g_source_destroy (guard);
+  g_source_unref (guard);
+  return done ();
+}
+
+// Runs the default main context until DONE holds, as above.
 template <typename Pred>
 bool
 run_until (Pred done, guint guard_seconds = 30)
 {
-  bool expired = false;
-  guint guard = g_timeout_add_seconds (guard_seconds, [] (gpointer data) -> gboolean {
-    *static_cast<bool *> (data) = true;
-    return G_SOURCE_REMOVE;
-  }, &expired);
-  while (!done () && !expired)
-    g_main_context_iteration (nullptr, TRUE);
-  if (!expired)
-    g_source_remove (guard);
-  return done ();
+  return run_until (nullptr, done, guard_seconds);
+}
+
+// Runs what CONTEXT (the global default one for NULL) has ready, without
+// waiting, until nothing is left.
+inline void
+drain (GMainContext *context = nullptr)
+{
+  while (g_main_context_iteration (context, FALSE))
+    ;
 }
 
 // Runs the default main context for MS milliseconds.
@@ -39,18 +58,27 @@ spin (guint ms)
     g_main_context_iteration (nullptr, TRUE);
 }
 
-// Runs the default main context without blocking until PRED holds, also
-// when what it waits for happens on another thread or in another process;
-// gives up after TIMEOUT_MS so that a fault shows as a failure, not a hang.
+// Runs CONTEXT (the global default one for NULL) without blocking until
+// PRED holds, also when what it waits for happens on another thread or in
+// another process; gives up after TIMEOUT_MS so that a fault shows as a
+// failure, not a hang.
+template <typename Pred>
+bool
+poll_until (GMainContext *context, Pred pred, guint timeout_ms = 5000)
+{
+  const gint64 end = g_get_monotonic_time () + gint64 (timeout_ms) * 1000;
+  while (!pred () && g_get_monotonic_time () < end)
+    if (!g_main_context_iteration (context, FALSE))
+      g_usleep (500);
+  return pred ();
+}
+
+// The same on the default main context.
 template <typename Pred>
 bool
 poll_until (Pred pred, guint timeout_ms = 5000)
 {
-  const gint64 end = g_get_monotonic_time () + gint64 (timeout_ms) * 1000;
-  while (!pred () && g_get_monotonic_time () < end)
-    if (!g_main_context_iteration (nullptr, FALSE))
-      g_usleep (500);
-  return pred ();
+  return poll_until (nullptr, pred, timeout_ms);
 }
 
 } // namespace test_support

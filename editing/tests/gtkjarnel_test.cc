@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gtkjarnel.h"
+#include "log-capture.h"
 #include "xvfb-environment.h"
 
 namespace {
@@ -16,25 +17,8 @@ test_support::XvfbEnvironment *xvfb =
     static_cast<test_support::XvfbEnvironment *>(::testing::AddGlobalTestEnvironment(new test_support::XvfbEnvironment));
 
 // Messages logged without a domain while a test runs.
-struct LogCapture {
-  std::vector<std::string> messages;
-  guint handler = 0;
-  LogCapture() {
-    handler = g_log_set_handler(nullptr, static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL),
-                                [](const gchar *, GLogLevelFlags, const gchar *message, gpointer data) {
-                                  static_cast<LogCapture *>(data)->messages.emplace_back(message);
-                                },
-                                this);
-  }
-  LogCapture(const LogCapture &) = delete;
-  LogCapture &operator=(const LogCapture &) = delete;
-  ~LogCapture() { g_log_remove_handler(nullptr, handler); }
-  bool Saw(const std::string &part) const {
-    for (const std::string &m : messages)
-      if (m.find(part) != std::string::npos)
-        return true;
-    return false;
-  }
+struct LogCapture : test_support::LogCapture {
+  LogCapture() : test_support::LogCapture(nullptr, static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL)) {}
 };
 
 class GtkJarnelTest : public ::testing::Test {
@@ -105,7 +89,7 @@ TEST_F(GtkJarnelTest, FoldStyleNoneSwitchesFoldingOff) {
   EXPECT_TRUE(gtk_jarnel_get_folding_enabled(javek));
   LogCapture log;
   g_object_set(javek, "fold-style", GTK_JARNEL_FOLD_STYLE_ARROW, nullptr);
-  EXPECT_TRUE(log.Saw("Fold style 1 is not yet implemented."));
+  EXPECT_TRUE(log.has("Fold style 1 is not yet implemented."));
 }
 
 TEST_F(GtkJarnelTest, TextLinesAndRanges) {
@@ -149,7 +133,7 @@ TEST_F(GtkJarnelTest, ArgumentChecksRefuseBadRequests) {
   for (const Case &c : cases) {
     LogCapture log;
     c.call(javek);
-    EXPECT_TRUE(log.Saw(c.condition)) << c.condition;
+    EXPECT_TRUE(log.has(c.condition)) << c.condition;
   }
   EXPECT_EQ(Text(), "abc");
 }
@@ -168,7 +152,7 @@ TEST_F(GtkJarnelTest, ATargetEndingBeforeItsStartHasNoText) {
     {
       LogCapture log;
       EXPECT_EQ(gtk_jarnel_target_as_utf8(javek), nullptr);
-      EXPECT_TRUE(log.Saw("len != 0"));
+      EXPECT_TRUE(log.has("len != 0"));
     }
     EXPECT_EQ(gtk_jarnel_get_status(javek), GTK_JARNEL_STATUS_OK);
     gtk_jarnel_set_target_start(javek, 1);
@@ -230,7 +214,7 @@ TEST_F(GtkJarnelTest, NotificationsBecomeNamedSignals) {
   ZoqNotification zn = {};
   zn.code = 2012;
   gtk_jarnel_forward_signals(javek, &zn);
-  EXPECT_TRUE(log.Saw("GtkJarnel: Unhandled notification (2012)."));
+  EXPECT_TRUE(log.has("GtkJarnel: Unhandled notification (2012)."));
 }
 
 TEST_F(GtkJarnelTest, UnusedKeysAreOfferedToTheAcceleratorsFirst) {
@@ -323,20 +307,8 @@ const Property properties[] = {
 };
 
 // Warnings GObject logs while a test runs.
-struct ObjectWarnings {
-  std::vector<std::string> messages;
-  guint handler = 0;
-  ObjectWarnings() {
-    handler = g_log_set_handler(
-        "GLib-GObject", static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK),
-        [](const gchar *, GLogLevelFlags, const gchar *message, gpointer data) {
-          static_cast<ObjectWarnings *>(data)->messages.emplace_back(message);
-        },
-        this);
-  }
-  ObjectWarnings(const ObjectWarnings &) = delete;
-  ObjectWarnings &operator=(const ObjectWarnings &) = delete;
-  ~ObjectWarnings() { g_log_remove_handler("GLib-GObject", handler); }
+struct ObjectWarnings : test_support::LogCapture {
+  ObjectWarnings() : test_support::LogCapture("GLib-GObject", G_LOG_LEVEL_MASK) {}
 };
 
 // A value a property can take that differs from what it holds; the editor
@@ -445,12 +417,12 @@ TEST_F(GtkJarnelTest, ReadOnlyAndWriteOnlyPropertiesRefuseTheOtherAccess) {
       const std::string text = Text();
       g_param_value_set_default(spec, &value);
       g_object_set_property(G_OBJECT(javek), p.name, &value);
-      EXPECT_EQ(warnings.messages.size(), 1u);
+      EXPECT_EQ(warnings.lines.size(), 1u);
       EXPECT_EQ(Text(), text);
     }
     if (!(p.flags & G_PARAM_READABLE)) {
       g_object_get_property(G_OBJECT(javek), p.name, &value);
-      EXPECT_EQ(warnings.messages.size(), 1u);
+      EXPECT_EQ(warnings.lines.size(), 1u);
     }
     g_value_unset(&value);
   }

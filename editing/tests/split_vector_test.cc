@@ -163,14 +163,17 @@ TEST(SplitVector, LargeStorageGrowsWithTheGapInPlace) {
     }
     int pos = static_cast<int>(c.where * model.size());
     const int startAllocated = sv.Allocated();
-    // Type until the storage has grown several times.
-    while (sv.Allocated() < startAllocated * 2) {
+    // Type until the storage has grown several times, within its room and
+    // past it.
+    std::string typed;
+    while (sv.Allocated() < startAllocated * 6) {
       const int len = 1 + static_cast<int>(rng() % 4000);
       std::string piece(static_cast<size_t>(len), static_cast<char>('A' + rng() % 26));
       sv.InsertArray(pos, piece.data(), len);
-      model.insert(static_cast<size_t>(pos), piece);
+      typed += piece;
       pos += len;
     }
+    model.insert(static_cast<size_t>(c.where * model.size()), typed);
     ASSERT_EQ(sv.Length(), static_cast<int>(model.size()));
     std::string got(model.size(), '\0');
     sv.GetRange(got.data(), 0, sv.Length());

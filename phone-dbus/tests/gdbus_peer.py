@@ -21,6 +21,8 @@ spec = importlib.util.spec_from_file_location(
     "nebrill_gen", os.path.join(HERE, "..", "tools", "nebrill-gen.py"))
 gen = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(gen)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "testing"))
+from private_bus import PrivateBus  # noqa: E402
 
 
 def gdbus(*args):
@@ -90,4 +92,5 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    with PrivateBus():
+        main()

@@ -25,9 +25,8 @@ void
 rt_setup (void)
 {
   GError *error = NULL;
-  const gchar *address = g_getenv ("DBUS_SESSION_BUS_ADDRESS");
+  const gchar *address = rt_session_bus ();
 
-  g_assert_nonnull (address);
   client = g_bus_get_sync (G_BUS_TYPE_SESSION, NULL, &error);
   g_assert_no_error (error);
   server = g_dbus_connection_new_for_address_sync (address,

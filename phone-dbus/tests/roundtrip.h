@@ -9,7 +9,13 @@
 
 G_BEGIN_DECLS
 
+/* Connects the client and the server to the session bus of rt_session_bus. */
 void rt_setup (void);
+/* The address of the private session bus, which DBUS_SESSION_BUS_ADDRESS
+ * then names: the one of the peer script that started the program (see
+ * testing/private_bus.py), or one the program starts for itself and stops
+ * when it exits. */
+const gchar *rt_session_bus (void);
 GDBusConnection *rt_client (void);
 GDBusConnection *rt_server (void);
 

@@ -125,18 +125,18 @@ TEST_P (Marks, ApprovalIsWrittenWithANewRevisionAndKept)
   Strings stored = query ("SELECT metadata_approver, metadata_revision FROM ap_doc");
   EXPECT_EQ (stored, Strings ({ guid_of (person) + "|" + std::to_string (revision + 1) }));
   {
-    LogCapture log;
+    LibraryLog log;
     EXPECT_FALSE (lostrave_object_approve (doc));
-    EXPECT_TRUE (log.contains ("Object is already approved"));
+    EXPECT_TRUE (log.has ("Object is already approved"));
     EXPECT_EQ (code (), LORQ_ERR_OK);
   }
   ASSERT_TRUE (lostrave_object_unapprove (doc));
   EXPECT_FALSE (lostrave_object_is_approved (doc));
   EXPECT_EQ (revision_of (doc), revision + 2);
   {
-    LogCapture log;
+    LibraryLog log;
     EXPECT_FALSE (lostrave_object_unapprove (doc));
-    EXPECT_TRUE (log.contains ("Object is not approved"));
+    EXPECT_TRUE (log.has ("Object is not approved"));
   }
   EXPECT_EQ (fired, (Strings { "action-approve", "action-approved", "action-approve", "action-unapprove",
                                "action-unapproved", "action-unapprove" }));
@@ -166,10 +166,10 @@ TEST_P (Marks, LocksAreKeptAdvisoryAndLiftedByUnlock)
   EXPECT_EQ (revision_of (doc), revision + 1);
   EXPECT_EQ (metadata_text (doc, "locker"), guid_of (person));
   {
-    LogCapture log;
+    LibraryLog log;
     EXPECT_FALSE (lostrave_object_lock (doc));
     EXPECT_EQ (code (), LORQ_ERR_OBJECT_IS_LOCKED);
-    EXPECT_TRUE (log.contains ("Object is already locked"));
+    EXPECT_TRUE (log.has ("Object is already locked"));
   }
   // The state is kept: a change behind the object's back is not seen.
   query ("UPDATE ap_doc SET metadata_islocked = FALSE");
@@ -180,9 +180,9 @@ TEST_P (Marks, LocksAreKeptAdvisoryAndLiftedByUnlock)
   ASSERT_TRUE (lostrave_object_unlock (doc)) << lorq->error_text;
   EXPECT_FALSE (lostrave_object_is_locked (doc));
   {
-    LogCapture log;
+    LibraryLog log;
     EXPECT_FALSE (lostrave_object_unlock (doc));
-    EXPECT_TRUE (log.contains ("Object is not locked"));
+    EXPECT_TRUE (log.has ("Object is not locked"));
     EXPECT_EQ (code (), LORQ_ERR_OK);
   }
 }

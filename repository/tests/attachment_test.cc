@@ -132,18 +132,18 @@ TEST_P (Attached, ParametersNeedAStoredObject)
 {
   LostraveObject *fresh = lostrave_object_new (lorq, "pa_note", nullptr);
   {
-    LogCapture log;
+    LibraryLog log;
     EXPECT_FALSE (set_parameter (fresh, "ui", "a", "b"));
     EXPECT_EQ (lostrave_connection_get_error (lorq), LORQ_ERR_INVALID_PROPERTY_VALUE);
     EXPECT_NE (message ().find (" Guid property is NULL for pa_note. "), std::string::npos) << message ();
     EXPECT_TRUE (log.any_at (G_LOG_LEVEL_WARNING));
   }
   {
-    LogCapture log;
+    LibraryLog log;
     EXPECT_EQ (lostrave_object_find_parameters (fresh, 0, nullptr), nullptr);
     EXPECT_FALSE (lostrave_object_delete_parameters (fresh, 0, nullptr));
     EXPECT_EQ (lostrave_object_create_attachment (fresh, "a", nullptr, nullptr), nullptr);
-    EXPECT_TRUE (log.contains ("Object is not fetched from database. Empty guid"));
+    EXPECT_TRUE (log.has ("Object is not fetched from database. Empty guid"));
   }
   EXPECT_FALSE (lostrave_object_has_parameters (fresh));
   g_object_unref (fresh);
@@ -161,9 +161,10 @@ TEST_P (Attached, FindDeleteAndPurgeMatchEveryGivenValue)
   EXPECT_EQ (text_of (found[0], "domain"), "d");
   free_objects (found);
   {
-    LogCapture log;
+    LibraryLog log;
     EXPECT_EQ (lostrave_object_find_parameters (note, 0, both), nullptr);
-    EXPECT_TRUE (log.contains ("Expected at least 1 parameter. Parameters pointer is not NULL"));
+    EXPECT_TRUE (log.has (
+        "Expected at least 1 parameter. Parameters pointer is not NULL"));
   }
   EXPECT_TRUE (lostrave_object_purge_parameters (note, 2, both));
   EXPECT_EQ (query ("SELECT name FROM record_extension WHERE domain = 'd' ORDER BY name"), Strings ({ "b", "c" }));
@@ -228,9 +229,9 @@ TEST_P (Attached, PurgingWithFilesRemovesThemFirst)
   // stays.
   lostrave_config_set_blobdir (lorq->priv->config, (blobdir + "/gone").c_str ());
   {
-    LogCapture log;
+    LibraryLog log;
     EXPECT_FALSE (lostrave_object_purge_attachments (note, TRUE, 0, nullptr));
-    EXPECT_TRUE (log.contains ("Can not handle blob for given attachment"));
+    EXPECT_TRUE (log.has ("Can not handle blob for given attachment"));
   }
   EXPECT_EQ (query ("SELECT name FROM blobs"), Strings ({ "two" }));
   // Without file removal the record goes.
@@ -329,9 +330,9 @@ TEST_P (Attached, BlobsNeedAUsableDirectoryAndALocationInsideIt)
   for (const char *location : { "../escape", "A/../../escape", "/etc/passwd" })
     {
       g_object_set (a, "location", location, NULL);
-      LogCapture log;
+      LibraryLog log;
       EXPECT_EQ (lostrave_blob_new (a, nullptr), nullptr) << location;
-      EXPECT_TRUE (log.contains ("File path not found")) << location;
+      EXPECT_TRUE (log.has ("File path not found")) << location;
     }
   g_object_set (a, "location", "", NULL);
 
@@ -339,9 +340,9 @@ TEST_P (Attached, BlobsNeedAUsableDirectoryAndALocationInsideIt)
   write_file (file, "");
   lostrave_config_set_blobdir (lorq->priv->config, file.c_str ());
   {
-    LogCapture log;
+    LibraryLog log;
     EXPECT_EQ (lostrave_blob_new (a, nullptr), nullptr);
-    EXPECT_TRUE (log.contains ("Defined blobs directory is not directory"));
+    EXPECT_TRUE (log.has ("Defined blobs directory is not directory"));
   }
   lostrave_config_set_blobdir (lorq->priv->config, (blobdir + "/missing").c_str ());
   EXPECT_EQ (lostrave_blob_new (a, nullptr), nullptr);
@@ -352,9 +353,9 @@ TEST_P (Attached, BlobsNeedAUsableDirectoryAndALocationInsideIt)
 
   // Objects without a "location" cannot carry a file.
   {
-    LogCapture log;
+    LibraryLog log;
     EXPECT_EQ (lostrave_blob_new (note, nullptr), nullptr);
-    EXPECT_TRUE (log.contains ("File path not found"));
+    EXPECT_TRUE (log.has ("File path not found"));
   }
   EXPECT_EQ (lostrave_connection_get_error (lorq), LORQ_ERR_USER_MESSAGE);
   g_object_unref (a);

@@ -29,14 +29,16 @@ protected:
 TEST_P (BaseStorage, ClassesAreFoundByName)
 {
   {
-    LogCapture log;
+    LibraryLog log;
     EXPECT_FALSE (lostrave_storage_create (lorq, "nonesuch"));
-    EXPECT_TRUE (log.contains ("Expected DBObject derived instance. 'nonesuch' given"));
+    EXPECT_TRUE (
+        log.has ("Expected DBObject derived instance. 'nonesuch' given"));
   }
   {
-    LogCapture log;
+    LibraryLog log;
     EXPECT_FALSE (lostrave_storage_exists (lorq, "LostraveConfig"));
-    EXPECT_TRUE (log.contains ("Expected DBObject derived instance. 'LostraveConfig' given"));
+    EXPECT_TRUE (log.has (
+        "Expected DBObject derived instance. 'LostraveConfig' given"));
   }
   EXPECT_FALSE (lostrave_storage_exists (lorq, "lostrave_quota"));
   EXPECT_TRUE (lostrave_storage_create (lorq, "lostrave_quota"));
@@ -44,9 +46,9 @@ TEST_P (BaseStorage, ClassesAreFoundByName)
   EXPECT_TRUE (lostrave_storage_update (lorq, "lostrave_quota"));
   // Schema classes keep their tables.
   {
-    LogCapture log;
+    LibraryLog log;
     EXPECT_FALSE (lostrave_storage_delete (lorq, "lostrave_quota"));
-    EXPECT_TRUE (log.contains ("delete storage not implemented"));
+    EXPECT_TRUE (log.has ("delete storage not implemented"));
   }
   EXPECT_TRUE (lostrave_storage_exists (lorq, "lostrave_quota"));
 }

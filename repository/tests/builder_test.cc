@@ -242,14 +242,15 @@ TEST_P (Builder, ConstraintsOverPropertyPaths)
   renew ();
   GValue v = text ("x");
   GValue empty = list ({});
-  LogCapture log;
+  LibraryLog log;
   EXPECT_FALSE (lostrave_query_builder_add_constraint (builder, "up.up.up.name", "=", &v));
-  EXPECT_TRUE (log.contains ("Failed to parse 'up.up.up.name'. At most 3 tokens allowed"));
+  EXPECT_TRUE (
+      log.has ("Failed to parse 'up.up.up.name'. At most 3 tokens allowed"));
   EXPECT_FALSE (lostrave_query_builder_add_constraint (builder, "nosuch", "=", &v));
   EXPECT_FALSE (lostrave_query_builder_add_constraint (builder, "name", "==", &v));
-  EXPECT_TRUE (log.contains ("Invalid comparison operator =="));
+  EXPECT_TRUE (log.has ("Invalid comparison operator =="));
   EXPECT_FALSE (lostrave_query_builder_add_constraint (builder, "count", "IN", &empty));
-  EXPECT_TRUE (log.contains ("Invalid empty array value"));
+  EXPECT_TRUE (log.has ("Invalid empty array value"));
   EXPECT_FALSE (lostrave_query_builder_add_constraint (builder, "id", "INTREE", &v));
   EXPECT_FALSE (lostrave_query_builder_add_constraint_with_property (builder, "count", "~", "up"));
   EXPECT_EQ (run_sorted ().size (), 5u);
@@ -270,16 +271,16 @@ TEST_P (Builder, GroupsOrdersLimitsAndCounts)
   ASSERT_TRUE (lostrave_query_builder_end_group (builder));
   EXPECT_EQ (run_sorted (), Strings ({ "alpha", "beta", "gamma" }));
   EXPECT_EQ (lostrave_query_builder_count (builder), 3u);
-  LogCapture log;
+  LibraryLog log;
   EXPECT_FALSE (lostrave_query_builder_end_group (builder));
-  EXPECT_TRUE (log.contains ("Missed 'begin_group' method"));
+  EXPECT_TRUE (log.has ("Missed 'begin_group' method"));
   EXPECT_FALSE (lostrave_query_builder_begin_group (builder, "XOR"));
 
   renew ();
   ASSERT_TRUE (lostrave_query_builder_begin_group (builder, "OR"));
   ASSERT_TRUE (lostrave_query_builder_add_constraint (builder, "name", "=", &d));
   EXPECT_EQ (run (), Strings ());
-  EXPECT_TRUE (log.contains ("Incorrect constraint grouping. Missed 'end_group'?"));
+  EXPECT_TRUE (log.has ("Incorrect constraint grouping. Missed 'end_group'?"));
   EXPECT_EQ (lostrave_query_builder_count (builder), 0u);
   ASSERT_TRUE (lostrave_query_builder_end_group (builder));
   EXPECT_EQ (run (), Strings ({ "delta" }));
@@ -292,7 +293,7 @@ TEST_P (Builder, GroupsOrdersLimitsAndCounts)
   ASSERT_TRUE (lostrave_query_builder_add_order (builder, "name", "ASC"));
   EXPECT_EQ (run (), Strings ({ "beta", "gamma", "delta" }));
   EXPECT_FALSE (lostrave_query_builder_add_order (builder, "name", "down"));
-  EXPECT_TRUE (log.contains ("Invalid order direction: down"));
+  EXPECT_TRUE (log.has ("Invalid order direction: down"));
 
   renew ();
   ASSERT_TRUE (lostrave_query_builder_add_order (builder, "count", "ASC"));
@@ -366,10 +367,11 @@ TEST_P (Builder, CollectorKeysValuesAndMerges)
   // The children of alpha, by name.
   LostraveCollector *c = lostrave_collector_new (lorq, "bq_item", "up", owned (unumber (ids[0])));
   ASSERT_NE (c, nullptr);
-  LogCapture log;
+  LibraryLog log;
   EXPECT_FALSE (lostrave_collector_add_value_property (c, "count"));
   EXPECT_FALSE (lostrave_collector_execute (c));
-  EXPECT_TRUE (log.contains ("Collector's key is not set. Call set_key_property method"));
+  EXPECT_TRUE (
+      log.has ("Collector's key is not set. Call set_key_property method"));
   ASSERT_TRUE (lostrave_collector_set_key_property (c, "name", nullptr));
   ASSERT_TRUE (lostrave_collector_add_value_property (c, "count"));
   ASSERT_TRUE (lostrave_collector_add_value_property (c, "metadata.revision"));

@@ -54,11 +54,12 @@ TEST (Config, SqliteDefaults)
 
 TEST (Config, InvalidTypeAndEmptyValues)
 {
-  LogCapture log;
+  LibraryLog log;
   LostraveConfig *config
       = read_text ("[LostraveDatabase]\nType=Postgres\nHost=\nName=\nPort=5433\n");
   EXPECT_STREQ (config->dbtype, "MySQL");
-  EXPECT_TRUE (log.contains ("'Postgres' database type is invalid. Setting default MySQL one"));
+  EXPECT_TRUE (log.has (
+      "'Postgres' database type is invalid. Setting default MySQL one"));
   EXPECT_STREQ (config->host, "");
   EXPECT_STREQ (config->database, "lostrave");
   EXPECT_EQ (config->dbport, 5433u);
@@ -70,13 +71,15 @@ TEST (Config, GroupWarningsOnReadFile)
   std::string dir = std::string (g_getenv ("LOSTRAVE_ENV_GLOBAL_CONFDIR"));
   write_file (dir + "/old", "[Database]\nType=SQLite\n");
   write_file (dir + "/extra", "[LostraveDatabase]\nType=SQLite\n[Extra]\nA=1\n");
-  LogCapture log;
+  LibraryLog log;
   LostraveConfig *config = lostrave_config_new ();
   ASSERT_TRUE (lostrave_config_read_file (config, "old", FALSE, NULL));
   EXPECT_STREQ (config->dbtype, "MySQL");
-  EXPECT_TRUE (log.contains ("doesn't have [LostraveDatabase] section, but has old [Database]"));
+  EXPECT_TRUE (log.has (
+      "doesn't have [LostraveDatabase] section, but has old [Database]"));
   ASSERT_TRUE (lostrave_config_read_file (config, "extra", FALSE, NULL));
-  EXPECT_TRUE (log.contains ("has unsupported section [Extra]. It won't be parsed."));
+  EXPECT_TRUE (
+      log.has ("has unsupported section [Extra]. It won't be parsed."));
   EXPECT_STREQ (config->dbtype, "SQLite");
   g_object_unref (config);
   g_unlink ((dir + "/old").c_str ());
@@ -211,13 +214,13 @@ TEST (Config, CopyKeepsSettings)
 
 TEST (Config, SchemaDirectoryPaths)
 {
-  LogCapture log;
+  LibraryLog log;
   EXPECT_EQ (lostrave_core_config_build_schemadir_path (""), nullptr);
-  EXPECT_TRUE (log.contains ("Empty directory given to read schema files from."));
+  EXPECT_TRUE (log.has ("Empty directory given to read schema files from."));
   std::string share = make_temp_dir ("share");
   g_setenv ("LOSTRAVE_ENV_GLOBAL_SHAREDIR", share.c_str (), TRUE);
   EXPECT_EQ (lostrave_core_config_build_schemadir_path (NULL), nullptr);
-  EXPECT_TRUE (log.contains ("doesn't seem to be schema directory"));
+  EXPECT_TRUE (log.has ("doesn't seem to be schema directory"));
   g_mkdir ((share + "/schema").c_str (), 0755);
   gchar *path = lostrave_core_config_build_schemadir_path (NULL);
   EXPECT_EQ (std::string (path), share + "/schema");

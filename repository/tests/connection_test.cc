@@ -283,10 +283,10 @@ TEST (AuthTypes, FileFaults)
   };
   for (const AuthCase &c : cases)
     {
-      LogCapture log;
+      LibraryLog log;
       LostraveConnection *lorq = NULL;
       EXPECT_EQ (load_auth (c.xml, &lorq), c.ok) << c.name;
-      EXPECT_TRUE (log.contains (c.message)) << c.name;
+      EXPECT_TRUE (log.has (c.message)) << c.name;
       // A bad file is the caller's error, not a programming error.
       EXPECT_FALSE (log.any_at (G_LOG_LEVEL_CRITICAL)) << c.name;
       if (c.ok)

@@ -14,6 +14,7 @@
 #include "lostrave_core_content_manager.h"
 #include "lostrave_core_query_builder.h"
 #include "lostrave_private.h"
+#include "main-loop.h"
 #include "test-support.h"
 
 using namespace xevostra_test;
@@ -62,14 +63,6 @@ struct Signals
   int ends_elsewhere = 0;
   GThread *main_thread = g_thread_self ();
 };
-
-// Runs the default main context until nothing is pending.
-void
-drain ()
-{
-  while (g_main_context_iteration (nullptr, FALSE))
-    ;
-}
 
 struct JobState
 {
@@ -128,7 +121,7 @@ protected:
   void
   TearDown () override
   {
-    drain ();
+    test_support::drain ();
     if (manager != nullptr)
       g_object_unref (manager);
     ProviderTest::TearDown ();
@@ -201,7 +194,7 @@ TEST_P (ContentManager, JobsCreateUpdateDeleteAndPurge)
   ASSERT_TRUE (lostrave_executable_execute_async (LOSTRAVE_EXECUTABLE (update), &error)) << error->message;
   EXPECT_EQ (state (update), succeeded);
   EXPECT_EQ (update_signals.ends, 0); // delivered through the main context
-  drain ();
+  test_support::drain ();
   EXPECT_EQ (update_signals.starts, 0);
   EXPECT_EQ (update_signals.ends, 1);
   EXPECT_EQ (query ("SELECT name FROM cm_note"), Strings ({ "again" }));
@@ -267,7 +260,7 @@ TEST_P (ContentManager, JobsLoadByReference)
       g_object_set (target, "name", "changed", NULL);
       ASSERT_TRUE (lostrave_executable_execute_async (LOSTRAVE_EXECUTABLE (load), &error)) << error->message;
       EXPECT_EQ (text_of (target, "name"), odd);
-      drain ();
+      test_support::drain ();
       EXPECT_EQ (signals.starts, 1);
       EXPECT_EQ (signals.ends, 2);
       g_object_unref (load);
@@ -351,7 +344,7 @@ TEST_P (ContentManager, JobsInAnExecutionPool)
     EXPECT_EQ (state (j), succeeded);
   // One thread: the jobs ran in the order they were pushed.
   EXPECT_EQ (query ("SELECT name FROM cm_note ORDER BY id"), Strings ({ "one", "two", "three" }));
-  drain ();
+  test_support::drain ();
   for (auto &s : signals)
     {
       // One end from the job, one from the pool, both in this thread.
@@ -411,7 +404,7 @@ TEST_P (ContentManager, JobsOnSeveralThreads)
       std::string name = row.substr (0, row.find ('|'));
       EXPECT_EQ (row, name + "|" + name + " changed");
     }
-  drain ();
+  test_support::drain ();
   for (auto &s : signals)
     {
       EXPECT_EQ (s->ends, 2);
@@ -441,7 +434,7 @@ protected:
   void
   TearDown () override
   {
-    drain ();
+    test_support::drain ();
     g_object_unref (lorq);
   }
   LostraveConnection *lorq = nullptr;
@@ -548,7 +541,7 @@ TEST_F (Connectionless, JobsWithoutObjectOrConnectionFail)
       g_clear_error (&error);
       EXPECT_EQ (state (job), failed);
       EXPECT_FALSE (lostrave_validable_is_valid (LOSTRAVE_VALIDABLE (job)));
-      drain ();
+      test_support::drain ();
       EXPECT_EQ (signals.starts + signals.ends, 0);
       g_object_unref (job);
       if (content != nullptr)
@@ -675,7 +668,7 @@ TEST (ExecutionPool, RefusesWhatCannotRun)
   lostrave_pool_push (LOSTRAVE_POOL (pool), idle, &error);
   EXPECT_EQ (error, nullptr);
   g_object_unref (pool);
-  drain ();
+  test_support::drain ();
   EXPECT_EQ (signals.ends, 1);
   EXPECT_EQ (signals.ends_elsewhere, 0);
 
@@ -683,7 +676,7 @@ TEST (ExecutionPool, RefusesWhatCannotRun)
   LostraveExecutionPool *stalled = lostrave_execution_pool_new (0);
   lostrave_pool_push (LOSTRAVE_POOL (stalled), idle, &error);
   g_object_unref (stalled);
-  drain ();
+  test_support::drain ();
   EXPECT_EQ (signals.ends, 2);
   EXPECT_EQ (idle->ref_count, 1u);
   g_object_unref (plain);

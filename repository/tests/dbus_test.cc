@@ -15,6 +15,7 @@
 #include <xevostra/lostrave_replicator.h>
 
 #include "lostrave_core_query.h"
+#include "main-loop.h"
 #include "private-bus.h"
 #include "test-support.h"
 
@@ -42,19 +43,7 @@ template <typename Done>
 bool
 pump_until (Done done)
 {
-  bool expired = false;
-  guint guard = g_timeout_add_seconds (
-      20,
-      +[] (gpointer flag) {
-        *(bool *)flag = true;
-        return G_SOURCE_REMOVE;
-      },
-      &expired);
-  while (!done () && !expired)
-    g_main_context_iteration (NULL, TRUE);
-  if (!expired)
-    g_source_remove (guard);
-  return done ();
+  return test_support::run_until (done, 20);
 }
 
 // Collects what a listener hears.
@@ -316,18 +305,18 @@ TEST_F (Notices, BadPathsAndMissingBuses)
   for (auto &b : bad)
     {
       SCOPED_TRACE (b.path);
-      LogCapture log;
+      LibraryLog log;
       EXPECT_EQ (lostrave_dbus_new (lorq, b.path, FALSE), nullptr);
       lostrave_dbus_send (lorq, b.path, "<x/>", FALSE);
-      EXPECT_TRUE (log.contains (b.warning));
+      EXPECT_TRUE (log.has (b.warning));
     }
   // The session bus points at no daemon: nothing is made or sent, and only
   // debug lines tell.
-  LogCapture log;
+  LibraryLog log;
   EXPECT_EQ (lostrave_dbus_new (lorq, "/lorqschema/nt_note/create", TRUE),
              nullptr);
   lostrave_dbus_send (lorq, "/lorqschema/nt_note/create", "<x/>", TRUE);
-  EXPECT_TRUE (log.contains ("Failed to get bus"));
+  EXPECT_TRUE (log.has ("Failed to get bus"));
   EXPECT_FALSE (log.any_at (G_LOG_LEVEL_WARNING));
   EXPECT_FALSE (log.any_at (G_LOG_LEVEL_CRITICAL));
   EXPECT_TRUE (lostrave_dbus_is_enabled ());

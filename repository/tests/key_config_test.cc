@@ -90,11 +90,11 @@ TEST (KeyConfig, ListedNamesReopenTheirFiles)
   write_file (dir + "/sub/b.mcfg", "[one]\nk=b\n");
   write_file (dir + "/c.txt", "x");
   LostraveKeyConfigFileContext *ctx = lostrave_key_config_file_context_new (dir.c_str (), NULL);
-  LogCapture log;
+  LibraryLog log;
   gint n = 0;
   gchar **names = lostrave_key_config_context_list_key_config ((LostraveKeyConfigContext *) ctx, &n);
   ASSERT_EQ (n, 2);
-  EXPECT_TRUE (log.contains ("Weird path"));
+  EXPECT_TRUE (log.has ("Weird path"));
   std::set<std::string> values;
   for (gint i = 0; i < n; i++)
     {
@@ -113,7 +113,7 @@ TEST (KeyConfig, ListedNamesReopenTheirFiles)
   LostraveKeyConfigFileContext *gone = lostrave_key_config_file_context_new (missing.c_str (), NULL);
   names = lostrave_key_config_context_list_key_config ((LostraveKeyConfigContext *) gone, &n);
   EXPECT_EQ (n, 0);
-  EXPECT_TRUE (log.contains ("Can not open context path"));
+  EXPECT_TRUE (log.has ("Can not open context path"));
   g_strfreev (names);
   g_object_unref (gone);
   g_object_unref (ctx);

@@ -78,9 +78,9 @@ TEST_P (Lokanter, StorageOfTheTable)
   EXPECT_TRUE (rec ()->storage_exists (lorq, lk));
   for (const char *c : { "guid", "typename", "object_action", "lostrave_ws_id", "lostrave_ws_oid_id" })
     EXPECT_TRUE (lostrave_core_query_column_exists (lorq, "lokanter", c)) << c;
-  LogCapture log;
+  LibraryLog log;
   EXPECT_FALSE (rec ()->delete_storage (lorq, lk));
-  EXPECT_TRUE (log.contains ("LostraveLokanter storage can not be deleted"));
+  EXPECT_TRUE (log.has ("LostraveLokanter storage can not be deleted"));
   EXPECT_TRUE (rec ()->storage_exists (lorq, lk));
 }
 

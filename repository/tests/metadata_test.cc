@@ -112,7 +112,7 @@ TEST (Metadata, SettersConvertValues)
   gpointer klass = metadata_class ();
   GObject *obj = G_OBJECT (g_object_new (G_TYPE_FROM_CLASS (klass), NULL));
   LostraveMetadata *md = metadata_of (obj);
-  LogCapture log;
+  LibraryLog log;
   GValue v = G_VALUE_INIT;
 
   g_value_init (&v, G_TYPE_BOOLEAN);
@@ -124,7 +124,7 @@ TEST (Metadata, SettersConvertValues)
   g_value_set_uint (&v, 2);
   lostrave_core_metadata_set_deleted (md, &v);
   EXPECT_TRUE (flag_of (md, "deleted"));
-  EXPECT_TRUE (log.contains ("Lostrave failed to convert guint to gboolean"));
+  EXPECT_TRUE (log.has ("Lostrave failed to convert guint to gboolean"));
   g_value_unset (&v);
   g_value_init (&v, G_TYPE_STRING);
   g_value_set_string (&v, "0");
@@ -204,11 +204,11 @@ TEST (Metadata, ReadsXmlAndCopies)
                     "<imported>2025-05-06T07:08:09Z</imported><created></created></metadata>";
   xmlDocPtr doc = xmlReadMemory (xml, (int) strlen (xml), NULL, NULL, 0);
   ASSERT_NE (doc, nullptr);
-  LogCapture log;
+  LibraryLog log;
   auto *rec = ((LostraveDBObjectClass *) G_OBJECT_GET_CLASS (md))->dbpriv;
   ASSERT_TRUE (rec->set_from_xml_node (LOSTRAVE_DBOBJECT (md), xmlDocGetRootElement (doc)->children));
   xmlFreeDoc (doc);
-  EXPECT_TRUE (log.contains ("Can not handle NULL date for datetime property"));
+  EXPECT_TRUE (log.has ("Can not handle NULL date for datetime property"));
   EXPECT_EQ (text_of (md, "creator"), "c-guid");
   EXPECT_EQ (text_of (md, "locker"), "l&guid");
   EXPECT_EQ (text_of (md, "revisor"), "(none)");

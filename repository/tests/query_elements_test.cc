@@ -56,9 +56,10 @@ TEST (QueryElements, StorageAndProperty)
   g_free (dbclass);
   EXPECT_TRUE (lostrave_validable_validate (LOSTRAVE_VALIDABLE (storage), NULL));
   {
-    LogCapture log;
+    LibraryLog log;
     EXPECT_EQ (lostrave_query_storage_new ("qe_missing"), nullptr);
-    EXPECT_TRUE (log.contains ("Class qe_missing is not registered in GType system"));
+    EXPECT_TRUE (
+        log.has ("Class qe_missing is not registered in GType system"));
   }
 
   GError *error = nullptr;
@@ -97,9 +98,9 @@ TEST (QueryElements, ConstraintsAndOperators)
   LostraveQueryProperty *prop = lostrave_query_property_new ("count", storage);
   LostraveQueryValue *value = lostrave_query_value_new ();
   {
-    LogCapture log;
+    LibraryLog log;
     EXPECT_EQ (lostrave_query_constraint_new (prop, "like", LOSTRAVE_QUERY_HOLDER (value), NULL), nullptr);
-    EXPECT_TRUE (log.contains ("Invalid comparison operator like"));
+    EXPECT_TRUE (log.has ("Invalid comparison operator like"));
   }
   LostraveQueryConstraint *c = lostrave_query_constraint_new (prop, "LIKE", LOSTRAVE_QUERY_HOLDER (value), NULL);
   ASSERT_NE (c, nullptr);
@@ -110,7 +111,7 @@ TEST (QueryElements, ConstraintsAndOperators)
   lostrave_query_constraint_set_property (c, prop2);
   EXPECT_EQ (lostrave_query_constraint_get_storage (c), other);
   {
-    LogCapture log;
+    LibraryLog log;
     EXPECT_FALSE (lostrave_query_constraint_set_operator (c, "=="));
   }
   EXPECT_STREQ (lostrave_query_constraint_get_operator (c), "LIKE");
@@ -141,7 +142,7 @@ TEST (QueryElements, ConstraintsAndOperators)
   LostraveQueryConstraintSimple *items[] = { LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (c),
                                              (LostraveQueryConstraintSimple *) value };
   {
-    LogCapture log;
+    LibraryLog log;
     EXPECT_FALSE (lostrave_query_constraint_group_add_constraints (empty, items, 2));
   }
   n = 0;

@@ -144,9 +144,9 @@ TEST_P (Records, StatementsWithParameters)
   EXPECT_STREQ (g_value_get_string (gda_data_model_get_value_at (model, 0, 0, NULL)), "a'b;c");
   g_object_unref (model);
   EXPECT_EQ (lostrave_core_query_get_model (lorq, "SELECT title FROM qt_item WHERE count = 99"), nullptr);
-  LogCapture log;
+  LibraryLog log;
   EXPECT_LE (lostrave_core_query_execute (lorq, "NOT SQL AT ALL", FALSE), 0);
-  EXPECT_TRUE (log.contains ("Error executing 'NOT SQL AT ALL'"));
+  EXPECT_TRUE (log.has ("Error executing 'NOT SQL AT ALL'"));
 
   GSList *cols = g_slist_append (NULL, (gpointer) "title");
   GValue *val = gda_value_new (G_TYPE_STRING);

@@ -70,9 +70,9 @@ TEST_F (Reflection, ClassLevelAnswers)
   ASSERT_EQ (n, 1u);
   EXPECT_STREQ (props[0], "code");
   g_strfreev (props);
-  LogCapture log;
+  LibraryLog log;
   EXPECT_EQ (lostrave_reflector_object_get_property_primary ("nothing"), nullptr);
-  EXPECT_TRUE (log.contains ("Invalid 'nothing' class name "));
+  EXPECT_TRUE (log.has ("Invalid 'nothing' class name "));
 }
 
 TEST_F (Reflection, PropertyAnswers)

@@ -194,10 +194,10 @@ TEST (Registration, FatalLinkAndExtendsFaults)
 {
   for (const LinkFault &f : link_faults)
     {
-      LogCapture log;
+      LibraryLog log;
       LostraveSchema *schema = load (f.body);
       EXPECT_TRUE (lostrave_schema_failed (schema)) << f.name;
-      EXPECT_TRUE (log.contains (f.message)) << f.name;
+      EXPECT_TRUE (log.has (f.message)) << f.name;
       g_object_unref (schema);
     }
 }
@@ -211,11 +211,11 @@ TEST (Registration, DirectoryEntries)
   write_file (share + "/schema/notes.txt", "x");
   write_file (share + "/schema/sub/inner.xml", schema_doc ("<type name=\"de_inner\"/>"));
   write_file (share + "/schema/ok.xml", schema_doc ("<type name=\"de_ok\" table=\"de_ok\"/>"));
-  LogCapture log;
+  LibraryLog log;
   LostraveSchema *schema = LOSTRAVE_SCHEMA (g_object_new (LOSTRAVE_TYPE_SCHEMA, NULL));
   EXPECT_TRUE (lostrave_schema_read_dir (schema, share.c_str ()));
-  EXPECT_TRUE (log.contains ("File " + share + "/schema/#draft.xml ignored!"));
-  EXPECT_TRUE (log.contains ("File " + share + "/schema/.hidden.xml ignored!"));
+  EXPECT_TRUE (log.has ("File " + share + "/schema/#draft.xml ignored!"));
+  EXPECT_TRUE (log.has ("File " + share + "/schema/.hidden.xml ignored!"));
   EXPECT_FALSE (lostrave_schema_type_exists (schema, "de_inner"));
   EXPECT_NE (g_type_from_name ("de_ok"), 0u);
   g_object_unref (schema);
@@ -227,19 +227,14 @@ TEST (Registration, DirectoryEntries)
 namespace
 {
 // Collects the warnings and critical warnings of GLib's object system.
-struct GObjectWarnings
+struct GObjectWarnings : test_support::LogCapture
 {
-  std::vector<std::string> seen;
-  guint id;
   GObjectWarnings ()
+      : test_support::LogCapture (
+          "GLib-GObject",
+          (GLogLevelFlags)(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL))
   {
-    id = g_log_set_handler ("GLib-GObject", (GLogLevelFlags) (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
-                            [] (const gchar *, GLogLevelFlags, const gchar *message, gpointer self) {
-                              static_cast<GObjectWarnings *> (self)->seen.push_back (message);
-                            },
-                            this);
   }
-  ~GObjectWarnings () { g_log_remove_handler ("GLib-GObject", id); }
 };
 
 struct KindChange
@@ -274,12 +269,14 @@ TEST (Registration, NameRegisteredAsAnotherKind)
     {
       g_object_unref (load (c.first));
       GObjectWarnings glib;
-      LogCapture log;
+      LibraryLog log;
       LostraveSchema *schema = load (c.second);
       EXPECT_TRUE (lostrave_schema_failed (schema)) << c.name;
       g_object_unref (schema);
-      EXPECT_TRUE (glib.seen.empty ()) << c.name << ": " << (glib.seen.empty () ? "" : glib.seen[0]);
-      EXPECT_TRUE (log.contains ("is registered already as another kind of type")) << c.name;
+      EXPECT_TRUE (glib.lines.empty ())
+          << c.name << ": " << (glib.lines.empty () ? "" : glib.lines[0]);
+      EXPECT_TRUE (log.has ("is registered already as another kind of type"))
+          << c.name;
     }
   EXPECT_TRUE (G_TYPE_IS_INTERFACE (g_type_from_name ("kc_one")));
   EXPECT_TRUE (G_TYPE_IS_INTERFACE (g_type_from_name ("kc_two")));
@@ -314,7 +311,8 @@ TEST (Registration, ExtendsTypesOfAnEarlierSchema)
       LostraveSchema *schema = load (std::string ("<type name=\"") + c.name + "\" table=\"" + c.name
                                      + "\" extends=\"" + c.extends + "\"><property name=\"own\"/></type>");
       EXPECT_FALSE (lostrave_schema_failed (schema)) << c.name;
-      EXPECT_TRUE (glib.seen.empty ()) << c.name << ": " << (glib.seen.empty () ? "" : glib.seen[0]);
+      EXPECT_TRUE (glib.lines.empty ())
+          << c.name << ": " << (glib.lines.empty () ? "" : glib.lines[0]);
       GType t = g_type_from_name (c.name);
       ASSERT_NE (t, G_TYPE_INVALID) << c.name;
       EXPECT_TRUE (g_type_is_a (t, g_type_from_name ("ie_face"))) << c.name;
@@ -380,12 +378,12 @@ TEST (Registration, PropertyOfAnotherTypeThanTheInterfaces)
   for (const auto &c : cases)
     {
       GObjectWarnings glib;
-      LogCapture log;
+      LibraryLog log;
       LostraveSchema *schema = load (c.body);
       EXPECT_TRUE (lostrave_schema_failed (schema)) << c.name;
       g_object_unref (schema);
-      EXPECT_TRUE (glib.seen.empty ()) << c.name << ": " << (glib.seen.empty () ? "" : glib.seen[0]);
-      EXPECT_TRUE (log.contains (c.message)) << c.name;
+      EXPECT_TRUE (glib.lines.empty ()) << c.name << ": " << (glib.lines.empty () ? "" : glib.lines[0]);
+      EXPECT_TRUE (log.has (c.message)) << c.name;
     }
   for (const char *name : { "ip_one", "ip_two", "ip_three", "ip_four", "ip_five" })
     EXPECT_EQ (g_type_from_name (name), G_TYPE_INVALID) << name;

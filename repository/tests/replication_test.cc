@@ -558,7 +558,7 @@ TEST_P (Replication, DocumentsOfSeveralObjectsAndPrivateProperties)
   xmlNewTextChild (root->children, NULL, (const xmlChar *) "nonesuch", (const xmlChar *) "1");
   std::string two = take (lostrave_core_object_xml_doc_to_text (doc));
   xmlFreeDoc (doc);
-  LogCapture log;
+  LibraryLog log;
   GObject **read = lostrave_replicator_unserialize (target.lorq, two.c_str (), FALSE);
   ASSERT_NE (read, nullptr);
   ASSERT_NE (read[0], nullptr);
@@ -568,7 +568,7 @@ TEST_P (Replication, DocumentsOfSeveralObjectsAndPrivateProperties)
   EXPECT_EQ (text_of (read[0], "name"), "b");
   EXPECT_EQ (text_of (read[1], "name"), "a");
   EXPECT_EQ (guid_of (read[1]), guid_of (a));
-  EXPECT_TRUE (log.contains ("Undefined property 'nonesuch' for 'rp_folder'"));
+  EXPECT_TRUE (log.has ("Undefined property 'nonesuch' for 'rp_folder'"));
   free_objects (read);
 
   // Importing the whole document stores both.
@@ -617,9 +617,9 @@ TEST_P (Replication, AttachmentFilesTravel)
   ASSERT_EQ (text_of (local, "location"), escape) << target.message ();
   g_object_unref (local);
   {
-    LogCapture log;
+    LibraryLog log;
     lostrave_replicator_import_from_xml (target.lorq, blob.c_str (), FALSE);
-    EXPECT_TRUE (log.contains ("outside the blobs directory"));
+    EXPECT_TRUE (log.has ("outside the blobs directory"));
   }
   EXPECT_FALSE (g_file_test ((outside + "/stolen").c_str (), G_FILE_TEST_EXISTS));
 
@@ -634,7 +634,7 @@ TEST_P (Replication, AttachmentFilesTravel)
   // Not an attachment.
   LostraveObject *f = folder (origin, "f");
   {
-    LogCapture log;
+    LibraryLog log;
     EXPECT_EQ (lostrave_replicator_serialize_blob (G_OBJECT (f)), nullptr);
   }
   g_object_unref (f);
@@ -715,19 +715,21 @@ TEST_P (Replication, HostileDocumentsOnlyFail)
     {
       SCOPED_TRACE (h.name);
       {
-        LogCapture log;
+        LibraryLog log;
         GObject **read = lostrave_replicator_unserialize (target.lorq, h.xml.c_str (), FALSE);
         EXPECT_EQ (read, nullptr);
         free_objects (read);
-        EXPECT_TRUE (log.contains (h.warning)) << (log.lines.empty () ? "" : log.lines.back ());
+        EXPECT_TRUE (log.has (h.warning))
+            << (log.lines.empty () ? "" : log.lines.back ());
       }
-      LogCapture quiet;
+      LibraryLog quiet;
       lostrave_replicator_import_from_xml (target.lorq, h.xml.c_str (), FALSE);
       EXPECT_EQ (query ("SELECT COUNT(*) FROM rp_folder"), Strings ({ "0" }));
     }
-  LogCapture log;
+  LibraryLog log;
   EXPECT_EQ (lostrave_replicator_unserialize (target.lorq, nullptr, FALSE), nullptr);
-  EXPECT_TRUE (log.contains ("Creating Lostrave Object from xml requires xml.NULL passed"));
+  EXPECT_TRUE (
+      log.has ("Creating Lostrave Object from xml requires xml.NULL passed"));
 }
 
 TEST_P (Replication, HostilePropertiesOnlyFail)
@@ -740,13 +742,13 @@ TEST_P (Replication, HostilePropertiesOnlyFail)
                           "<name>&amp;unknown; &amp;#xD800; &amp;#99999999;</name>"
                           "<metadata><revised>not a date</revised><revision>-5</revision></metadata>"
                           "</rp_folder>");
-  LogCapture log;
+  LibraryLog log;
   GObject **read = lostrave_replicator_unserialize (target.lorq, xml.c_str (), TRUE);
   ASSERT_NE (read, nullptr);
   EXPECT_EQ (guid_of (read[0]), "");
   EXPECT_EQ (uint_of (read[0], "count"), 0u);
   EXPECT_EQ (uint_of (read[0], "up"), 0u);
-  EXPECT_TRUE (log.contains ("Undefined property 'connection' for 'rp_folder'"));
+  EXPECT_TRUE (log.has ("Undefined property 'connection' for 'rp_folder'"));
   EXPECT_EQ (G_OBJECT (lostrave_object_get_connection (LOSTRAVE_OBJECT (read[0]))), G_OBJECT (target.lorq));
   // Without a GUID it cannot be imported.
   EXPECT_FALSE (lostrave_replicator_import_object (LOSTRAVE_DBOBJECT (read[0]), TRUE));

@@ -102,16 +102,19 @@ TEST (SchemaFile, Includes)
   write_file (dir + "/more/skip.txt", "not xml");
   write_file (dir + "/more/bad.xml", "<Schema");
   write_file (dir + "/more/other.xml", "<Other/>");
-  LogCapture log;
+  LibraryLog log;
   LostraveSchema *schema = new_schema ();
   lostrave_schema_read_file (schema, (dir + "/main.xml").c_str ());
   for (const char *name : { "xev_main", "xev_one", "xev_two", "xev_three" })
     EXPECT_TRUE (lostrave_schema_type_exists (schema, name)) << name;
-  EXPECT_TRUE (log.contains ("Skipping already seen schema file " + dir + "/one.xml"));
-  EXPECT_TRUE (log.contains ("Skipping malformed schema file " + dir + "/more/bad.xml"));
-  EXPECT_TRUE (log.contains ("Skipping invalid schema file " + dir + "/more/other.xml"));
+  EXPECT_TRUE (
+      log.has ("Skipping already seen schema file " + dir + "/one.xml"));
+  EXPECT_TRUE (
+      log.has ("Skipping malformed schema file " + dir + "/more/bad.xml"));
+  EXPECT_TRUE (
+      log.has ("Skipping invalid schema file " + dir + "/more/other.xml"));
   lostrave_schema_read_file (schema, (dir + "/missing.xml").c_str ());
-  EXPECT_TRUE (log.contains ("Schema path " + dir + "/missing.xml not found"));
+  EXPECT_TRUE (log.has ("Schema path " + dir + "/missing.xml not found"));
   g_object_unref (schema);
 }
 
@@ -128,12 +131,12 @@ TEST (SchemaFile, IncludesThatLeadBack)
       ASSERT_EQ (symlink (".", (dir + "/loop").c_str ()), 0);
       write_file (dir + "/main.xml", schema_doc (std::string ("<include name=\"") + include
                                                  + "\"/><type name=\"xev_back\" table=\"b\"/>"));
-      LogCapture log;
+      LibraryLog log;
       LostraveSchema *schema = new_schema ();
       lostrave_schema_read_file (schema, (dir + "/main.xml").c_str ());
       EXPECT_FALSE (lostrave_schema_failed (schema)) << include;
       EXPECT_TRUE (lostrave_schema_type_exists (schema, "xev_back")) << include;
-      EXPECT_TRUE (log.contains ("Skipping already seen schema file")) << include;
+      EXPECT_TRUE (log.has ("Skipping already seen schema file")) << include;
       g_object_unref (schema);
     }
 }
@@ -191,11 +194,11 @@ TEST (SchemaFile, Faults)
     {
       std::string dir = make_temp_dir ("fault");
       write_file (dir + "/f.xml", schema_doc (c.body) );
-      LogCapture log;
+      LibraryLog log;
       LostraveSchema *schema = new_schema ();
       lostrave_schema_read_file (schema, (dir + "/f.xml").c_str ());
       EXPECT_EQ (lostrave_schema_failed (schema), c.fatal) << c.name;
-      EXPECT_TRUE (log.contains (c.message)) << c.name;
+      EXPECT_TRUE (log.has (c.message)) << c.name;
       if (c.fatal)
         {
           // Nothing more is read once a fatal error stopped the schema.
@@ -219,10 +222,10 @@ TEST (SchemaFile, DefaultCoreFileFromEnvironment)
   EXPECT_TRUE (lostrave_schema_type_exists (schema, "xev_core"));
   g_object_unref (schema);
   g_setenv ("LOSTRAVE_ENV_GLOBAL_SCHEMA", dir.c_str (), TRUE);
-  LogCapture log;
+  LibraryLog log;
   schema = new_schema ();
   lostrave_schema_init (schema, NULL);
-  EXPECT_TRUE (log.contains ("Common LostraveObjects.xml path is a directory"));
+  EXPECT_TRUE (log.has ("Common LostraveObjects.xml path is a directory"));
   g_object_unref (schema);
   g_unsetenv ("LOSTRAVE_ENV_GLOBAL_SCHEMA");
 }

@@ -61,10 +61,11 @@ TEST (SchemaType, TablesAndColumns)
   // Columns differing in letter case collide.
   auto *clash = add_property (type, "heading", "TITLE");
   lostrave_core_schema_type_property_set_tablefield (clash, "article", clash->field);
-  LogCapture log;
+  LibraryLog log;
   EXPECT_FALSE (lostrave_core_schema_type_validate_fields (type));
-  EXPECT_TRUE (log.contains ("Field article.title redefined for title and heading"));
-  EXPECT_TRUE (log.contains ("Table columns collision"));
+  EXPECT_TRUE (
+      log.has ("Field article.title redefined for title and heading"));
+  EXPECT_TRUE (log.has ("Table columns collision"));
   lostrave_core_schema_type_attr_free (type);
 }
 
@@ -114,10 +115,10 @@ TEST (SchemaType, ParamSpecs)
   add_property (partial, "x");
   partial->_properties_list = g_slist_append (partial->_properties_list, (gpointer) "missing");
   add_property (partial, "y");
-  LogCapture log;
+  LibraryLog log;
   lostrave_core_schema_type_initialize_paramspec (partial);
   EXPECT_EQ (partial->num_properties, 1u);
-  EXPECT_TRUE (log.contains ("Missed property information (property: p.missing)"));
+  EXPECT_TRUE (log.has ("Missed property information (property: p.missing)"));
   g_param_spec_unref (g_param_spec_ref_sink (partial->params[0]));
   partial->_properties_list = g_slist_remove (partial->_properties_list, "missing");
   lostrave_core_schema_type_attr_free (partial);

@@ -419,13 +419,14 @@ TEST_P (Select, ExplicitJoinAndSignals)
 
   LostraveQueryProperty *loose = lostrave_query_property_new ("id", nullptr);
   {
-    LogCapture log;
+    LibraryLog log;
     EXPECT_FALSE (lostrave_query_executor_add_join (exec, "left", LOSTRAVE_QUERY_HOLDER (left),
                                                     LOSTRAVE_QUERY_HOLDER (loose)));
-    EXPECT_TRUE (log.contains ("Can not add join. Right property storage is NULL. "));
+    EXPECT_TRUE (
+        log.has ("Can not add join. Right property storage is NULL. "));
     EXPECT_FALSE (lostrave_query_executor_add_join (exec, "sideways", LOSTRAVE_QUERY_HOLDER (left),
                                                     LOSTRAVE_QUERY_HOLDER (right)));
-    EXPECT_TRUE (log.contains ("Invalid join type sideways"));
+    EXPECT_TRUE (log.has ("Invalid join type sideways"));
   }
   EXPECT_EQ (lostrave_query_executor_new (), nullptr);
   g_value_unset (&gamma);
@@ -440,7 +441,7 @@ TEST_P (Select, DebugLogShowsStructureButNoValues)
   GValue v = string_value ("secret-value");
   constrain (constraint ("title", "=", v));
   g_value_unset (&v);
-  LogCapture log;
+  LibraryLog log;
   EXPECT_EQ (run (), Guids ());
   std::string sql;
   for (const std::string &l : log.lines)

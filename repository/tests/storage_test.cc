@@ -218,12 +218,12 @@ TEST_P (Storage, WorkspaceColumnsWhenEnabled)
 
 TEST_P (Storage, ClassWithoutTableAndDeletion)
 {
-  LogCapture log;
+  LibraryLog log;
   EXPECT_TRUE (rec (tableless)->storage_exists (lorq, tableless));
   EXPECT_TRUE (rec (tableless)->create_storage (lorq, tableless));
   EXPECT_TRUE (rec (tableless)->update_storage (lorq, tableless));
   EXPECT_FALSE (rec (plain)->delete_storage (lorq, plain));
-  EXPECT_TRUE (log.contains ("st_plain delete storage not implemented"));
+  EXPECT_TRUE (log.has ("st_plain delete storage not implemented"));
   // Updating a class whose table is missing fails.
   EXPECT_FALSE (rec (plain)->update_storage (lorq, plain));
 }

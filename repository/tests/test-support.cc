@@ -516,43 +516,14 @@ config_for (const Server &s)
   return config;
 }
 
-namespace
+LibraryLog::LibraryLog ()
+    : test_support::LogCapture (LOSTRAVE_LOG_DOMAIN,
+                                (GLogLevelFlags)(G_LOG_LEVEL_MASK
+                                                 | G_LOG_FLAG_FATAL
+                                                 | G_LOG_FLAG_RECURSION))
 {
-void
-capture_handler (const gchar *, GLogLevelFlags level, const gchar *message, gpointer user_data)
-{
-  static_cast<LogCapture *> (user_data)->lines.emplace_back (message);
-  static_cast<LogCapture *> (user_data)->levels.push_back (level);
-}
-} // namespace
-
-LogCapture::LogCapture ()
-{
-  id = g_log_set_handler (LOSTRAVE_LOG_DOMAIN,
-                          (GLogLevelFlags) (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL
-                                            | G_LOG_FLAG_RECURSION),
-                          capture_handler, this);
 }
 
-LogCapture::~LogCapture () { g_log_remove_handler (LOSTRAVE_LOG_DOMAIN, id); }
-
-bool
-LogCapture::any_at (GLogLevelFlags level) const
-{
-  for (GLogLevelFlags l : levels)
-    if (l & level)
-      return true;
-  return false;
-}
-
-bool
-LogCapture::contains (const std::string &text) const
-{
-  for (const std::string &l : lines)
-    if (l.find (text) != std::string::npos)
-      return true;
-  return false;
-}
 // Runs SQL through the server's own command-line client; one output line
 // per row, columns separated by '|'.
 std::string

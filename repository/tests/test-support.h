@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "log-capture.h"
+
 namespace xevostra_test
 {
 // The private folder that HOME and the XDG folders point into.
@@ -87,16 +89,9 @@ protected:
   LostraveConnection *lorq = nullptr;
 };
 
-// Collects log lines of the library's domain while alive.
-struct LogCapture
+// Collects log lines of the library's domain, at every level, while alive.
+struct LibraryLog : test_support::LogCapture
 {
-  LogCapture ();
-  ~LogCapture ();
-  bool contains (const std::string &text) const;
-  // Whether a line was logged at LEVEL.
-  bool any_at (GLogLevelFlags level) const;
-  std::vector<std::string> lines;
-  std::vector<GLogLevelFlags> levels;
-  guint id;
+  LibraryLog ();
 };
 } // namespace xevostra_test

@@ -51,13 +51,14 @@ TEST (Timestamp, ReadAndPrint)
 
 TEST (Timestamp, BadZoneKeepsFieldsAndWarns)
 {
-  LogCapture log;
+  LibraryLog log;
   GValue s = G_VALUE_INIT, v = G_VALUE_INIT;
   g_value_init (&s, G_TYPE_STRING);
   g_value_init (&v, LOSTRAVE_TYPE_TIMESTAMP);
   g_value_set_string (&s, "2012-09-05 10:20:30X");
   ASSERT_TRUE (g_value_transform (&s, &v));
-  EXPECT_TRUE (log.contains ("Failed to transform given datetime string (2012-09-05 10:20:30X)"));
+  EXPECT_TRUE (log.has (
+      "Failed to transform given datetime string (2012-09-05 10:20:30X)"));
   LostraveTimestamp *lt = (LostraveTimestamp *) g_value_get_boxed (&v);
   EXPECT_EQ (lt->hour, 10u);
   EXPECT_EQ (lt->second, 30u);

@@ -238,12 +238,12 @@ TEST_P (Users, UpdatedAndDeleted)
   g_object_unref (robert);
 
   // Setting a type above 2 changes nothing.
-  LogCapture log;
+  LibraryLog log;
   g_object_set (bob, "usertype", 3u, NULL);
   guint type = 0;
   g_object_get (bob, "usertype", &type, NULL);
   EXPECT_EQ (type, 1u);
-  EXPECT_TRUE (log.contains ("Invalid user type (3)."));
+  EXPECT_TRUE (log.has ("Invalid user type (3)."));
 
   std::string guid = guid_of (bob);
   EXPECT_TRUE (lostrave_user_delete (bob));
@@ -261,7 +261,7 @@ TEST_P (Users, UpdatedAndDeleted)
   gpointer klass = g_type_class_ref (LOSTRAVE_TYPE_USER);
   EXPECT_FALSE (((LostraveDBObjectClass *) klass)->dbpriv->delete_storage (lorq, klass));
   g_type_class_unref (klass);
-  EXPECT_TRUE (log.contains ("lostrave_user storage can not be deleted"));
+  EXPECT_TRUE (log.has ("lostrave_user storage can not be deleted"));
   EXPECT_EQ (query ("SELECT COUNT(*) FROM lostrave_user"), Strings ({ "1" }));
   g_object_unref (alice);
   g_object_unref (bob);
@@ -284,10 +284,11 @@ TEST_P (Users, LoggedInAndOut)
   EXPECT_TRUE (lostrave_user_log_in (second));
   EXPECT_EQ (auth_changes, 2);
   // Only the current user logs out.
-  LogCapture log;
+  LibraryLog log;
   EXPECT_FALSE (lostrave_user_log_out (first));
   EXPECT_EQ (lostrave_connection_get_error (lorq), LORQ_ERR_INTERNAL);
-  EXPECT_TRUE (log.contains ("Can not log out user who is not currently logged in"));
+  EXPECT_TRUE (
+      log.has ("Can not log out user who is not currently logged in"));
   EXPECT_TRUE (lostrave_user_log_out (second));
   EXPECT_EQ (lostrave_connection_get_user (lorq), first);
   EXPECT_TRUE (lostrave_user_log_out (first));

@@ -85,7 +85,7 @@ setup_log ()
   read_schema_types ("vw", schema_types);
   std::string dir = make_temp_dir ("views");
   write_file (dir + "/books.xml", schema_file (views_body));
-  LogCapture capture;
+  LibraryLog capture;
   lostrave_core_views_read_dir (dir.c_str ());
   // A second file defining an existing view does not change it.
   std::string again = make_temp_dir ("views-again");
@@ -201,21 +201,25 @@ TEST (ViewFiles, FileLevelProblemsAreWarnings)
   write_file (dir + "/.hidden.xml", schema_file ("<view/>"));
   write_file (dir + "/notes.txt", "<view/>");
   g_mkdir ((dir + "/sub.xml").c_str (), 0755);
-  LogCapture log;
+  LibraryLog log;
   lostrave_core_views_read_dir (dir.c_str ());
-  EXPECT_TRUE (log.contains ("Skipping malformed lostrave_view schema file " + dir + "/broken.xml"));
-  EXPECT_TRUE (log.contains ("Skipping invalid lostrave_view schema file " + dir + "/foreign.xml"));
-  EXPECT_TRUE (log.contains ("Can not find any view defined in " + dir + "/none.xml xml view schema file."));
-  EXPECT_TRUE (log.contains ("File #draft.xml ignored!"));
-  EXPECT_TRUE (log.contains ("File .hidden.xml ignored!"));
-  EXPECT_FALSE (log.contains ("notes.txt"));
-  EXPECT_FALSE (log.contains ("Failed to parse"));
+  EXPECT_TRUE (log.has ("Skipping malformed lostrave_view schema file " + dir
+                        + "/broken.xml"));
+  EXPECT_TRUE (log.has ("Skipping invalid lostrave_view schema file " + dir
+                        + "/foreign.xml"));
+  EXPECT_TRUE (log.has ("Can not find any view defined in " + dir
+                        + "/none.xml xml view schema file."));
+  EXPECT_TRUE (log.has ("File #draft.xml ignored!"));
+  EXPECT_TRUE (log.has ("File .hidden.xml ignored!"));
+  EXPECT_FALSE (log.has ("notes.txt"));
+  EXPECT_FALSE (log.has ("Failed to parse"));
   EXPECT_FALSE (log.any_at (G_LOG_LEVEL_CRITICAL));
   EXPECT_EQ (g_type_from_name ("vw_x"), 0u);
 
-  LogCapture missing;
+  LibraryLog missing;
   lostrave_core_views_read_dir ((dir + "/absent").c_str ());
-  EXPECT_TRUE (missing.contains ("Failed to read '" + dir + "/absent' directory. "));
+  EXPECT_TRUE (
+      missing.has ("Failed to read '" + dir + "/absent' directory. "));
 }
 
 // Runs FN in a child process (a view definition error stops view reading
@@ -233,7 +237,7 @@ in_child (const std::function<std::string ()> &fn)
       close (fds[0]);
       std::string out;
       {
-        LogCapture log;
+        LibraryLog log;
         std::string extra = fn ();
         for (const std::string &l : log.lines)
           out += l + "\n";
@@ -522,16 +526,16 @@ TEST_P (Views, StorageOperationsMakeTheViewInTheDatabase)
   EXPECT_EQ (lines (client (s, "SELECT book_title, pages, writer FROM vw_book_list ORDER BY pages")),
              std::vector<std::string> ({ "Alpha|120|Ann", "Gamma|300|Bob's" }));
   {
-    LogCapture log;
+    LibraryLog log;
     EXPECT_TRUE (rec (list)->create_storage (lorq, list));
-    EXPECT_TRUE (log.contains ("View vw_book_list exists. Skipping create: OK"));
+    EXPECT_TRUE (log.has ("View vw_book_list exists. Skipping create: OK"));
   }
   EXPECT_TRUE (rec (list)->update_storage (lorq, list));
   EXPECT_TRUE (rec (list)->storage_exists (lorq, list));
   EXPECT_TRUE (rec (list)->delete_storage (lorq, list));
   EXPECT_FALSE (rec (list)->storage_exists (lorq, list));
   {
-    LogCapture log;
+    LibraryLog log;
     EXPECT_FALSE (rec (list)->delete_storage (lorq, list));
   }
   EXPECT_FALSE (rec (list)->create_storage (nullptr, list));
@@ -571,11 +575,11 @@ TEST_P (Views, ObjectsReadTheirRowAndIgnoreWrites)
   g_list_free_full (objects, g_object_unref);
 
   {
-    LogCapture log;
+    LibraryLog log;
     EXPECT_EQ (rec (list)->set_from_sql (lorq, G_TYPE_FROM_CLASS (list), "SELECT * FROM vw_book_list WHERE pages > 1000"),
                nullptr);
     EXPECT_EQ (rec (list)->set_from_sql (nullptr, G_TYPE_FROM_CLASS (list), "SELECT 1"), nullptr);
-    EXPECT_TRUE (log.contains ("lorq != NULL"));
+    EXPECT_TRUE (log.has ("lorq != NULL"));
   }
 
   // Values of another type are converted; what cannot be, is reported and
@@ -583,16 +587,16 @@ TEST_P (Views, ObjectsReadTheirRowAndIgnoreWrites)
   GList *odd = rec (list)->set_from_sql (lorq, G_TYPE_FROM_CLASS (list),
                                          "SELECT 'many' AS pages, NULL AS book_title, 7 AS writer");
   ASSERT_EQ (g_list_length (odd), 1u);
-  LogCapture log;
+  LibraryLog log;
   int pages = -5;
   gchar *writer = nullptr, *book = nullptr, *guid = nullptr;
   g_object_get (odd->data, "pages", &pages, "book_title", &book, "writer", &writer, "writer_guid", &guid, NULL);
-  EXPECT_TRUE (log.contains ("to gint conversion failed for lostrave_view.pages"));
+  EXPECT_TRUE (log.has ("to gint conversion failed for lostrave_view.pages"));
   EXPECT_EQ (pages, 0);
   EXPECT_STREQ (book, "");
   EXPECT_STREQ (writer, "7");
   EXPECT_EQ (guid, nullptr);
-  EXPECT_FALSE (log.contains ("writer_guid"));
+  EXPECT_FALSE (log.has ("writer_guid"));
   g_free (writer);
   g_free (book);
   g_free (guid);

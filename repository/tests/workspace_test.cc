@@ -402,7 +402,7 @@ TEST_P (Workspaces, ConnectionKeepsItsCurrentWorkspace)
   ASSERT_NE (a, nullptr);
   EXPECT_TRUE (lostrave_connection_set_workspace (lorq, a));
   EXPECT_EQ (lostrave_connection_get_workspace (lorq), LOSTRAVE_WORKSPACE_STORAGE (a));
-  LogCapture log;
+  LibraryLog log;
   EXPECT_FALSE (lostrave_connection_set_workspace (lorq, lorq));
   EXPECT_EQ (lostrave_connection_get_workspace (lorq), LOSTRAVE_WORKSPACE_STORAGE (a));
   // The connection's reference keeps the workspace alive.

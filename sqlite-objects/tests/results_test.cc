@@ -1,5 +1,6 @@
 // Query results: stepping, fields, statements and asynchronous steps.
 #include "test-support.h"
+#include "main-loop.h"
 #include <atomic>
 #include <thread>
 
@@ -669,8 +670,7 @@ TEST_F (ResultTest, CancelWhileWaitingForLockCompletesAtOnce)
   holder.join ();
   /* Let the worker stand down before the objects go. */
   g_usleep (50000);
-  while (g_main_context_iteration (NULL, FALSE))
-    ;
+  test_support::drain ();
   EXPECT_FALSE (jaskel_query_result_get_finished (r));
   g_object_unref (c);
   g_object_unref (r);
@@ -838,8 +838,7 @@ TEST_F (ResultTest, CancelledAsyncExecutionsOfAQuery)
       /* Let a worker that stands down finish before the objects go. */
       jaskel_queryable_lock (Q ());
       jaskel_queryable_unlock (Q ());
-      while (g_main_context_iteration (NULL, FALSE))
-        ;
+      test_support::drain ();
       g_object_unref (c);
       g_object_unref (q);
     }

@@ -167,7 +167,7 @@ TEST_F (CapsCache, BrokenReplyIsRecoveredAndForeignFilesAreKept)
       nullptr, nullptr);
   sqlite3_close (db);
   {
-    LogCapture capture;
+    MuvexLog capture;
     EXPECT_EQ (nullptr, muvex_caps_cache_lookup (cache, "k"));
   }
   EXPECT_EQ (0, rows ());
@@ -179,9 +179,9 @@ TEST_F (CapsCache, BrokenReplyIsRecoveredAndForeignFilesAreKept)
   /* A file that is not a cache of ours is never deleted. */
   g_file_set_contents (path.c_str (), "precious", -1, nullptr);
   {
-    LogCapture capture;
+    MuvexLog capture;
     cache = muvex_caps_cache_new (path.c_str ());
-    EXPECT_TRUE (capture.contains ("not a capability cache"));
+    EXPECT_TRUE (capture.has ("not a capability cache"));
   }
   insert (cache, "k", "urn:one");
   EXPECT_EQ (nullptr, muvex_caps_cache_lookup (cache, "k"));

@@ -51,7 +51,7 @@ class ConnectionPair : public ::testing::Test {
 
   void TearDown () override
   {
-    drain_main_context ();
+    test_support::drain ();
     g_object_unref (a);
     g_object_unref (b);
     g_object_unref (stream_a);

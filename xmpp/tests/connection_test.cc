@@ -420,9 +420,9 @@ TEST_F (ConnectionPair, FinishWithForeignResult)
   Pending p;
   muvex_xmpp_connection_send_whitespace_ping_async (a, nullptr, on_done, &p);
   ASSERT_TRUE (p.wait ());
-  LogCapture log;
+  MuvexLog log;
   EXPECT_FALSE (muvex_xmpp_connection_send_stanza_finish (a, p.res, nullptr));
-  EXPECT_FALSE (log.messages.empty ());
+  EXPECT_FALSE (log.lines.empty ());
 }
 
 /* ---- over a loopback stream: the connection talks to itself ---- */
@@ -477,7 +477,7 @@ TEST (ConnectionLoopback, TalksToItselfThroughPartialReads)
 
   g_object_unref (large);
   g_object_unref (small);
-  drain_main_context ();
+  test_support::drain ();
   g_object_unref (c);
   g_object_unref (stream);
 }
@@ -518,7 +518,7 @@ TEST (ConnectionLoopback, OneByteReads)
       g_object_unref (s);
     }
 
-  drain_main_context ();
+  test_support::drain ();
   g_object_unref (c);
   g_object_unref (stream);
 }
@@ -587,7 +587,7 @@ TEST (ConnectionShortWrites, ContinuedUntilComplete)
       }, &counted);
   ASSERT_TRUE (p.wait ());
   ASSERT_TRUE (muvex_xmpp_connection_send_open_finish (c, p.res, nullptr));
-  drain_main_context ();
+  test_support::drain ();
   EXPECT_EQ (1, callbacks);
 
   std::string expected = "<?xml version='1.0' encoding='UTF-8'?>\n"
@@ -606,7 +606,7 @@ TEST (ConnectionShortWrites, ContinuedUntilComplete)
   EXPECT_EQ (expected + " ", std::string (
       reinterpret_cast<char *> (out->data->data), out->data->len));
 
-  drain_main_context ();
+  test_support::drain ();
   g_object_unref (c);
   g_object_unref (stream);
   g_object_unref (out);

@@ -120,10 +120,10 @@ TEST_F (FactoryTest, LinkLocalContacts)
   EXPECT_EQ (nullptr, muvex_contact_factory_lookup_ll_contact (factory,
       "peer@host"));
 
-  LogCapture capture;
+  MuvexLog capture;
   EXPECT_EQ (nullptr, muvex_contact_factory_ensure_ll_contact (factory,
       nullptr));
-  EXPECT_TRUE (capture.contains ("jid != NULL"));
+  EXPECT_TRUE (capture.has ("jid != NULL"));
 }
 
 TEST (Factory, ContactsOutliveFactory)
@@ -234,10 +234,10 @@ TEST (BareContact, EqualityAndCopy)
 
 TEST (BareContact, WrongTypeWarns)
 {
-  LogCapture log;
+  MuvexLog log;
   MuvexLLContact *ll = muvex_ll_contact_new ("x@y");
   EXPECT_EQ (nullptr, muvex_bare_contact_get_jid ((MuvexBareContact *) ll));
-  EXPECT_TRUE (log.contains ("MUVEX_IS_BARE_CONTACT (contact)"));
+  EXPECT_TRUE (log.has ("MUVEX_IS_BARE_CONTACT (contact)"));
   g_object_unref (ll);
 }
 

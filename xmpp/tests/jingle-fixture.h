@@ -49,7 +49,7 @@ class JingleRouter {
             nullptr, on_done, &p);
         p.wait ();
       }
-    drain_main_context ();
+    test_support::drain ();
     for (auto &[jid, c] : clients)
       {
         g_object_unref (c->session);

@@ -620,10 +620,10 @@ TEST_F (JinglePeer, NoTransportAcceptsWhileConnecting)
       g_object_unref (t);
     }
   /* Only classes of the interface make transports. */
-  LogCapture capture;
+  MuvexLog capture;
   EXPECT_EQ (nullptr, muvex_jingle_transport_iface_new (G_TYPE_OBJECT, c,
       "x"));
-  EXPECT_TRUE (capture.contains ("MUVEX_TYPE_JINGLE_TRANSPORT_IFACE"));
+  EXPECT_TRUE (capture.has ("MUVEX_TYPE_JINGLE_TRANSPORT_IFACE"));
 }
 
 /* RTP descriptions. */

@@ -783,12 +783,12 @@ TEST_F (JingleCall, GoogleWebmailInitiateIsEchoed)
       muvex_jingle_session_get_dialect (s));
   EXPECT_FALSE (muvex_jingle_session_can_modify_contents (s));
   /* An initiate without an id is taken but cannot be answered. */
-  LogCapture capture;
+  MuvexLog capture;
   router.deliver (BOB, "<iq type='set' from='" + std::string (PEER)
       + "' to='" + BOB + "'>" + session.replace (session.find ("w1"), 2, "w0")
       + "</iq>");
   ASSERT_TRUE (poll_until ([&] { return b_events.sessions.size () == 2; }));
-  EXPECT_TRUE (capture.messages.empty ()) << capture.messages[0];
+  EXPECT_TRUE (capture.lines.empty ()) << capture.lines[0];
 
   /* In this dialect the transport is accepted in a message of its own. */
   MuvexStanza *ta = router.next_outside ();

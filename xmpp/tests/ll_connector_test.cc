@@ -33,7 +33,7 @@ struct Listener {
   ~Listener ()
   {
     g_socket_listener_close (listener);
-    drain_main_context ();
+    test_support::drain ();
     g_clear_object (&accepted);
     g_object_unref (listener);
   }

@@ -15,7 +15,7 @@ class LoopbackTest : public ::testing::Test {
   }
   void TearDown () override
   {
-    drain_main_context ();
+    test_support::drain ();
     g_object_unref (stream);
   }
 
@@ -94,7 +94,7 @@ TEST_F (LoopbackTest, AsyncReadWaitsForWriteAndCompletesInIdle)
   ReadResult r;
   g_input_stream_read_async (in, r.buf, sizeof (r.buf), G_PRIORITY_DEFAULT,
       nullptr, read_done, &r);
-  drain_main_context ();
+  test_support::drain ();
   EXPECT_FALSE (r.done);
 
   write ("hello!");

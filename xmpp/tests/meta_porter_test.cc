@@ -65,7 +65,7 @@ struct Peer {
     p.wait ();
     g_object_unref (porter);
     g_object_unref (factory);
-    drain_main_context ();
+    test_support::drain ();
   }
 };
 
@@ -94,7 +94,7 @@ TEST (MetaPorter, TwoPeersOnLoopback)
   alice.send (to_bob, "forged", "carol@host");
   alice.send (to_bob, "after");
   ASSERT_TRUE (poll_until ([&] { return bob.got.size () >= 2; }));
-  drain_main_context ();
+  test_support::drain ();
   EXPECT_EQ (std::vector<std::string> ({ "alice@host hello",
       "alice@host after" }), bob.got);
 

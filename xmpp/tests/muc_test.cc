@@ -170,7 +170,7 @@ class ScriptedRoom : public ConnectionPair {
     raw_write (stream_b, xml.c_str ());
     poll_until ([&] { return log.events.size () != before
         || declined != declined_before; }, 2000);
-    drain_main_context ();
+    test_support::drain ();
   }
 
   MuvexSession *session = nullptr;

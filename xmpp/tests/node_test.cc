@@ -128,13 +128,13 @@ TEST (NodeChildren, NamespaceInheritanceAndLookup)
 
 TEST (NodeChildren, Preconditions)
 {
-  LogCapture log;
+  MuvexLog log;
   EXPECT_EQ (nullptr, muvex_node_new ("x", nullptr));
-  EXPECT_TRUE (log.contains ("ns != NULL"));
+  EXPECT_TRUE (log.has ("ns != NULL"));
   EXPECT_EQ (nullptr, muvex_node_new (nullptr, NS_A));
-  EXPECT_TRUE (log.contains ("name != NULL"));
+  EXPECT_TRUE (log.has ("name != NULL"));
   EXPECT_EQ (nullptr, muvex_node_get_first_child (nullptr));
-  EXPECT_TRUE (log.contains ("node != NULL"));
+  EXPECT_TRUE (log.has ("node != NULL"));
   EXPECT_EQ (nullptr, muvex_node_add_node_tree (nullptr, nullptr));
 }
 
@@ -229,11 +229,11 @@ TEST (NodeBuild, TreeAndStore)
 
 TEST (NodeBuild, UnclosedElementsWarn)
 {
-  LogCapture log;
+  MuvexLog log;
   NodePtr n (muvex_node_new ("top", NS_A));
   muvex_node_add_build (n.get (), '(', "a", '(', "b", 0);
 
-  EXPECT_TRUE (log.contains ("improperly nested build spec! unclosed: </b> </a> "));
+  EXPECT_TRUE (log.has ("improperly nested build spec! unclosed: </b> </a> "));
   MuvexNode *a = muvex_node_get_child (n.get (), "a");
   ASSERT_NE (nullptr, a);
   EXPECT_NE (nullptr, muvex_node_get_child (a, "b"));
@@ -241,10 +241,10 @@ TEST (NodeBuild, UnclosedElementsWarn)
 
 TEST (NodeBuild, ClosingTheStartNodeWarns)
 {
-  LogCapture log;
+  MuvexLog log;
   NodePtr n (muvex_node_new ("top", NS_A));
   muvex_node_add_build (n.get (), ')', 0);
-  EXPECT_TRUE (log.contains ("stack != NULL"));
+  EXPECT_TRUE (log.has ("stack != NULL"));
 }
 
 TEST (NodeTree, Properties)
@@ -271,10 +271,10 @@ TEST (NodeTree, Properties)
   g_object_unref (copy);
   g_object_unref (tree);
 
-  LogCapture log;
+  MuvexLog log;
   MuvexNodeTree *empty = MUVEX_NODE_TREE (g_object_new (MUVEX_TYPE_NODE_TREE,
       "top-node", NULL, NULL));
-  EXPECT_TRUE (log.contains ("self->priv->node != NULL"));
+  EXPECT_TRUE (log.has ("self->priv->node != NULL"));
   g_object_unref (empty);
   EXPECT_EQ (nullptr, muvex_node_tree_new (nullptr, NS_A, 0));
 }

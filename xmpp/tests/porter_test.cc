@@ -3,6 +3,7 @@
 // against a scripted peer; then ping and close against a real server.
 #include "connection-pair.h"
 #include "prosody-fixture.h"
+#include "main-loop.h"
 
 #include <string>
 #include <vector>
@@ -93,7 +94,7 @@ TEST_F (Porter, HandlerOrderAndSenderRules)
       MUVEX_C2S_PORTER (porter), MUVEX_STANZA_TYPE_MESSAGE,
       MUVEX_STANZA_SUB_TYPE_NONE, 5, named, &server, 0);
   {
-    LogCapture capture;
+    MuvexLog capture;
     EXPECT_EQ (0u, muvex_porter_register_handler_from_anyone (porter,
         MUVEX_STANZA_TYPE_NONE, MUVEX_STANZA_SUB_TYPE_NONE, 1, named, &low,
         '(', "body", ')', 0));
@@ -117,7 +118,7 @@ TEST_F (Porter, HandlerOrderAndSenderRules)
       peer_send (std::string ("<message from='") + c.from
           + "'><body>hi</body></message>");
       ASSERT_TRUE (poll_until ([&] { return log.size () >= 3; }));
-      drain_main_context ();
+      test_support::drain ();
       std::string got;
       for (const auto &s : log)
         got += (got.empty () ? "" : " ") + s;
@@ -129,7 +130,7 @@ TEST_F (Porter, HandlerOrderAndSenderRules)
   second.result = TRUE;
   peer_send ("<message from='x@y'/>");
   ASSERT_TRUE (poll_until ([&] { return !log.empty (); }));
-  drain_main_context ();
+  test_support::drain ();
   EXPECT_EQ (std::vector<std::string> ({ "second" }), log);
 }
 
@@ -320,7 +321,7 @@ TEST_F (Porter, OutstandingRequestsFailOnceWhenThePeerGoes)
       ASSERT_TRUE (forced.wait ());
       ASSERT_TRUE (poll_until ([&] { return outcomes[0].calls > 0
           && outcomes[1].calls > 0; }));
-      drain_main_context ();
+      test_support::drain ();
       for (Outcome &o : outcomes)
         {
           EXPECT_EQ (1, o.calls) << ending;
@@ -378,7 +379,7 @@ TEST_F (Porter, RequestCallbackMayDropThePorter)
       MuvexStanza *sent = recv (b);
       ASSERT_NE (nullptr, sent);
       g_object_unref (sent);
-      drain_main_context ();
+      test_support::drain ();
 
       Pending forced;
       if (how == PEER_GOES)
@@ -390,7 +391,7 @@ TEST_F (Porter, RequestCallbackMayDropThePorter)
         {
           ASSERT_TRUE (forced.wait ());
         }
-      drain_main_context ();
+      test_support::drain ();
       EXPECT_EQ (1, o.calls);
       EXPECT_EQ (nullptr, porter);
       if (how == PEER_GOES)
@@ -433,7 +434,7 @@ TEST_F (Porter, RequestFailedByItsWriteBeforeTheForcedClose)
 
       ASSERT_TRUE (poll_until ([&] { return o.calls > 0 && forced > 0; }));
       ASSERT_TRUE (poll_until ([&] { return watch == nullptr; }));
-      drain_main_context ();
+      test_support::drain ();
       EXPECT_EQ (1, o.calls);
       EXPECT_EQ (nullptr, porter);
       EXPECT_NE (nullptr, o.error);
@@ -496,8 +497,8 @@ TEST_F (Porter, CancelledSendOvertakenByItsEnd)
         {
           /* The first write completes before the main loop gets to the
            * withdrawal, which runs at idle priority. */
-          while (outcomes[0].calls == 0)
-            g_main_context_iteration (nullptr, TRUE);
+          ASSERT_TRUE (test_support::run_until (
+              [&] { return outcomes[0].calls != 0; }));
         }
       ASSERT_TRUE (poll_until ([&] { return outcomes[1].calls > 0
           && outcomes[2].calls > 0; }));
@@ -505,7 +506,7 @@ TEST_F (Porter, CancelledSendOvertakenByItsEnd)
         {
           ASSERT_TRUE (forced.wait ());
         }
-      drain_main_context ();
+      test_support::drain ();
       for (Outcome &o : outcomes)
         EXPECT_EQ (1, o.calls);
       if (how == FORCED_SHUT)
@@ -604,7 +605,7 @@ TEST_F (Porter, SendFromACompletion)
         muvex_c2s_porter_send_whitespace_ping_async (
             MUVEX_C2S_PORTER (porter), nullptr, first_done, &chain);
       ASSERT_TRUE (poll_until ([&] { return ctx.done == 2; }));
-      drain_main_context ();
+      test_support::drain ();
       EXPECT_EQ (2, ctx.done);
       EXPECT_EQ (0, ctx.failed);
       std::vector<std::string> want = { "two", "three" };
@@ -673,7 +674,7 @@ TEST_F (Porter, SendsInOrderAndPowerSaving)
   muvex_c2s_porter_enable_power_saving_mode (MUVEX_C2S_PORTER (porter),
       TRUE);
   peer_send ("<presence from='bob@example.com/r'/>");
-  drain_main_context ();
+  test_support::drain ();
   poll_until ([] { return false; }, 200);
   EXPECT_TRUE (log.empty ());
   peer_send ("<message type='chat' from='bob@example.com/r'/>");

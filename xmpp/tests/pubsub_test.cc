@@ -173,15 +173,15 @@ TEST_F (ScriptedService, NodesSubscriptionsAndAffiliations)
   GList *affs = nullptr;
   for (auto *a : { &good, &wrong_node, &no_jid, &bad_state })
     affs = g_list_append (affs, a);
-  LogCapture log;
+  MuvexLog log;
   MuvexNode *affiliations = nullptr;
   MuvexStanza *req = muvex_pubsub_node_make_modify_affiliates_stanza (node,
       affs, nullptr, &affiliations);
   g_list_free (affs);
-  EXPECT_TRUE (log.contains ("Tried to update affiliates for n1, passing a "
-      "MuvexPubsubAffiliation for n2"));
-  EXPECT_TRUE (log.contains ("Affiliate JID may not be NULL"));
-  EXPECT_TRUE (log.contains ("Invalid MuvexPubsubAffiliationState 9"));
+  EXPECT_TRUE (log.has ("Tried to update affiliates for n1, passing a "
+                        "MuvexPubsubAffiliation for n2"));
+  EXPECT_TRUE (log.has ("Affiliate JID may not be NULL"));
+  EXPECT_TRUE (log.has ("Invalid MuvexPubsubAffiliationState 9"));
   std::vector<std::string> children;
   MuvexNodeIter it;
   MuvexNode *child;
@@ -251,7 +251,7 @@ TEST_F (ScriptedService, EventsReachNodesAndTheService)
   raw_write (stream_b, "<message from='evil.example.com'><event xmlns='"
       NS_EVENT "'><delete node='c'/></event></message>");
   ASSERT_TRUE (poll_until ([&] { return seen.size () >= 4; }));
-  drain_main_context ();
+  test_support::drain ();
   EXPECT_EQ (std::vector<std::string> ({ "items a 2", "items a 0",
       "subscription b pending", "deleted c" }), seen);
   /* Nobody held those nodes: they are gone again. */
@@ -303,7 +303,7 @@ TEST_F (ScriptedService, PepNotifications)
   for (const char *m : messages)
     raw_write (stream_b, m);
   ASSERT_TRUE (poll_until ([&] { return changed.size () >= 2; }));
-  drain_main_context ();
+  test_support::drain ();
   EXPECT_EQ (std::vector<std::string> ({ "bob@example.com happy",
       "ann@example.com -" }), changed);
 

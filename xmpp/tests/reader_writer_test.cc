@@ -87,9 +87,9 @@ TEST_F (ReaderTest, StanzasQueueAndStreamEnd)
       muvex_xmpp_reader_get_state (reader));
   EXPECT_EQ (nullptr, muvex_xmpp_reader_peek_stanza (reader));
 
-  LogCapture log;
+  MuvexLog log;
   push (reader, "<more/>");
-  EXPECT_TRUE (log.contains ("priv->state < MUVEX_XMPP_READER_STATE_CLOSED"));
+  EXPECT_TRUE (log.has ("priv->state < MUVEX_XMPP_READER_STATE_CLOSED"));
 }
 
 TEST_F (ReaderTest, ByteByByte)
@@ -810,13 +810,13 @@ TEST (Writer, NoStreamDocuments)
   g_object_unref (reader);
 
   MuvexXmppWriter *streaming = muvex_xmpp_writer_new ();
-  LogCapture log;
+  MuvexLog log;
   data = (const guint8 *) 0x1;
   len = 99;
   muvex_xmpp_writer_write_node_tree (streaming, tree, &data, &len);
   EXPECT_EQ (nullptr, data);
   EXPECT_EQ (0u, len);
-  EXPECT_TRUE (log.contains ("!writer->priv->stream_mode"));
+  EXPECT_TRUE (log.has ("!writer->priv->stream_mode"));
 
   g_object_unref (streaming);
   g_object_unref (tree);

@@ -218,7 +218,7 @@ TEST_F (RosterPush, EditFromTheCallbackOfAMergedEdit)
       nullptr));
   EXPECT_TRUE (muvex_roster_change_contact_name_finish (roster,
       later.second.res, nullptr));
-  drain_main_context ();
+  test_support::drain ();
   ASSERT_FALSE (later.third.done) << "completed without being sent";
 
   iq = recv (b);

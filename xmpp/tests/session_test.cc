@@ -67,13 +67,13 @@ TEST (Heartbeat, IntervalChangesWhileRunning)
   g_source_destroy (source);
   g_source_unref (source);
 
-  LogCapture capture;
+  MuvexLog capture;
   GSource *bare = muvex_heartbeat_source_new (1);
   guint id = g_source_attach (bare, nullptr);
   g_source_unref (bare);
   poll_until ([&] { return g_main_context_find_source_by_id (nullptr, id)
       == nullptr; }, 3000);
-  EXPECT_TRUE (capture.contains ("No callback set for MuvexHeartbeatSource"));
+  EXPECT_TRUE (capture.has ("No callback set for MuvexHeartbeatSource"));
 }
 
 }  // namespace

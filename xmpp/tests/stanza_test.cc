@@ -70,12 +70,12 @@ TEST (StanzaBuild, WithDescription)
 
 TEST (StanzaBuild, MismatchedSubTypeIsRefused)
 {
-  LogCapture log;
+  MuvexLog log;
   EXPECT_EQ (nullptr, muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE,
       MUVEX_STANZA_SUB_TYPE_GET, nullptr, nullptr, 0));
-  EXPECT_TRUE (log.contains ("Stanza sub-type 'get' may only be used with "
-      "stanzas of type 'iq', not of type 'message'"));
-  EXPECT_TRUE (log.contains ("should not be reached"));
+  EXPECT_TRUE (log.has ("Stanza sub-type 'get' may only be used with "
+                        "stanzas of type 'iq', not of type 'message'"));
+  EXPECT_TRUE (log.has ("should not be reached"));
 
   EXPECT_EQ (nullptr, muvex_stanza_build (MUVEX_STANZA_TYPE_UNKNOWN,
       MUVEX_STANZA_SUB_TYPE_NONE, nullptr, nullptr, 0));
@@ -83,7 +83,7 @@ TEST (StanzaBuild, MismatchedSubTypeIsRefused)
       MUVEX_STANZA_SUB_TYPE_NONE, nullptr, nullptr, 0));
   EXPECT_EQ (nullptr, muvex_stanza_build (NUM_MUVEX_STANZA_TYPE,
       MUVEX_STANZA_SUB_TYPE_NONE, nullptr, nullptr, 0));
-  EXPECT_TRUE (log.contains ("type < NUM_MUVEX_STANZA_TYPE"));
+  EXPECT_TRUE (log.has ("type < NUM_MUVEX_STANZA_TYPE"));
 }
 
 struct ClassifyCase {
@@ -193,16 +193,16 @@ TEST (StanzaIq, RefusedReplies)
       MUVEX_STANZA_SUB_TYPE_SET, nullptr, nullptr, 0);
   EXPECT_EQ (nullptr, muvex_stanza_build_iq_result (no_id, 0));
 
-  LogCapture log;
+  MuvexLog log;
   MuvexStanza *result = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
       MUVEX_STANZA_SUB_TYPE_RESULT, nullptr, nullptr, '@', "id", "1", 0);
   EXPECT_EQ (nullptr, muvex_stanza_build_iq_result (result, 0));
-  EXPECT_TRUE (log.contains ("sub_type == MUVEX_STANZA_SUB_TYPE_GET"));
+  EXPECT_TRUE (log.has ("sub_type == MUVEX_STANZA_SUB_TYPE_GET"));
 
   MuvexStanza *msg = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE,
       MUVEX_STANZA_SUB_TYPE_CHAT, nullptr, nullptr, '@', "id", "1", 0);
   EXPECT_EQ (nullptr, muvex_stanza_build_iq_error (msg, 0));
-  EXPECT_TRUE (log.contains ("type == MUVEX_STANZA_TYPE_IQ"));
+  EXPECT_TRUE (log.has ("type == MUVEX_STANZA_TYPE_IQ"));
 
   g_object_unref (msg);
   g_object_unref (result);

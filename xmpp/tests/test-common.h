@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <muvex/muvex.h>
 
+#include "log-capture.h"
 #include "main-loop.h"
 
 #include <clocale>
@@ -20,36 +21,16 @@ class MuvexEnvironment : public ::testing::Environment {
 inline ::testing::Environment *const muvex_env =
     ::testing::AddGlobalTestEnvironment (new MuvexEnvironment);
 
-// Collects what the library logs to its "muvex" domain while in scope.
-class LogCapture {
- public:
-  LogCapture ()
+// Collects everything the library logs to its "muvex" domain while in
+// scope.
+class MuvexLog : public test_support::LogCapture {
+public:
+  MuvexLog ()
+      : test_support::LogCapture ("muvex",
+          static_cast<GLogLevelFlags> (
+              G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION))
   {
-    id_ = g_log_set_handler ("muvex",
-        static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL
-            | G_LOG_FLAG_RECURSION), handler, this);
   }
-  ~LogCapture () { g_log_remove_handler ("muvex", id_); }
-
-  bool contains (const std::string &needle) const
-  {
-    for (const auto &m : messages)
-      if (m.find (needle) != std::string::npos)
-        return true;
-    return false;
-  }
-
-  std::vector<std::string> messages;
-
- private:
-  static void handler (const gchar *domain, GLogLevelFlags level,
-      const gchar *message, gpointer data)
-  {
-    (void) domain;
-    (void) level;
-    static_cast<LogCapture *> (data)->messages.emplace_back (message);
-  }
-  guint id_;
 };
 
 // Puts the UTF-8 locale @name (such as "de_DE") in force for @category
@@ -91,14 +72,6 @@ class CompiledLocale {
   int category_;
   gchar *dir_;
 };
-
-// Spins the main context until nothing is pending.
-inline void
-drain_main_context ()
-{
-  while (g_main_context_iteration (nullptr, FALSE))
-    ;
-}
 
 // Serialises a node as a stanza of an opened client stream (so elements in
 // "jabber:client" carry no namespace declaration).

@@ -155,12 +155,12 @@ TEST (Enums, NickConversion)
 
 TEST (Enums, PreconditionsWarn)
 {
-  LogCapture log;
+  MuvexLog log;
   EXPECT_FALSE (muvex_enum_from_nick (G_TYPE_INT, "x", nullptr));
-  EXPECT_TRUE (log.contains ("klass != NULL"));
+  EXPECT_TRUE (log.has ("klass != NULL"));
   EXPECT_FALSE (muvex_enum_from_nick (MUVEX_TYPE_XMPP_ERROR_TYPE, "auth",
       nullptr));
-  EXPECT_TRUE (log.contains ("value != NULL"));
+  EXPECT_TRUE (log.has ("value != NULL"));
 }
 
 TEST (Values, SliceAllocated)
@@ -186,9 +186,9 @@ TEST (Values, SliceAllocated)
   EXPECT_EQ (2u, g_strv_length ((gchar **) g_value_get_boxed (v)));
   muvex_g_value_slice_free (v);
 
-  LogCapture log;
+  MuvexLog log;
   EXPECT_EQ (nullptr, muvex_g_value_slice_new_boxed (G_TYPE_INT, nullptr));
-  EXPECT_TRUE (log.contains ("G_TYPE_FUNDAMENTAL (type) == G_TYPE_BOXED"));
+  EXPECT_TRUE (log.has ("G_TYPE_FUNDAMENTAL (type) == G_TYPE_BOXED"));
 }
 
 TEST (Paths, Absolutize)

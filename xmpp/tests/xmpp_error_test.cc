@@ -242,12 +242,12 @@ TEST (ErrorExtract, Specialised)
 
 TEST (ErrorExtract, WrongElementWarns)
 {
-  LogCapture log;
+  MuvexLog log;
   NodePtr n (muvex_node_new ("oops", "jabber:client"));
   GError *core = nullptr;
   muvex_xmpp_error_extract (n.get (), nullptr, &core, nullptr, nullptr);
   EXPECT_EQ (nullptr, core);
-  EXPECT_TRUE (log.contains ("!muvex_strdiff (error->name, \"error\")"));
+  EXPECT_TRUE (log.has ("!muvex_strdiff (error->name, \"error\")"));
 }
 
 struct ToNodeCase {
@@ -307,14 +307,14 @@ TEST (ErrorToNode, Table)
 
 TEST (ErrorToNode, UnregisteredDomainGivesBareElement)
 {
-  LogCapture log;
+  MuvexLog log;
   NodePtr iq (muvex_node_new ("iq", "jabber:client"));
   GError *e = g_error_new_literal (G_IO_ERROR, G_IO_ERROR_FAILED, "x");
   MuvexNode *err = muvex_stanza_error_to_node (e, iq.get ());
   ASSERT_NE (nullptr, err);
   EXPECT_EQ (nullptr, err->attributes);
   EXPECT_EQ (nullptr, err->children);
-  EXPECT_TRUE (log.contains ("domain != NULL"));
+  EXPECT_TRUE (log.has ("domain != NULL"));
   g_error_free (e);
 
   EXPECT_EQ (nullptr, muvex_stanza_error_to_node (e, nullptr));

@@ -12,6 +12,7 @@
 
 #include <glib/gstdio.h>
 
+#include "log-capture.h"
 #include "loopback.h"
 
 #include <signal.h>
@@ -32,14 +33,6 @@ namespace
 {
 
 using test_support::free_port;
-
-std::vector<std::string> criticals;
-
-void
-collect (const gchar *, GLogLevelFlags, const gchar *message, gpointer)
-{
-  criticals.push_back (message);
-}
 
 LibTorrentSession *
 local_session (const char *name)
@@ -94,7 +87,8 @@ class Torrent : public testing::Test
 {
 protected:
   std::string dir, old_cwd;
-  guint handler = 0;
+  // What the binding logs while a case runs.
+  LogCapture log{ "Huvarn", GLogLevelFlags (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL) };
   std::vector<pid_t> children;
 
   void
@@ -107,10 +101,6 @@ protected:
     old_cwd = cwd;
     g_free (cwd);
     ASSERT_EQ (g_chdir (dir.c_str ()), 0);
-    criticals.clear ();
-    handler = g_log_set_handler (
-      "Huvarn", GLogLevelFlags (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL), collect,
-      NULL);
   }
   void
   TearDown () override
@@ -120,7 +110,6 @@ protected:
         kill (pid, SIGTERM);
         waitpid (pid, NULL, 0);
       }
-    g_log_remove_handler ("Huvarn", handler);
     EXPECT_EQ (g_chdir (old_cwd.c_str ()), 0);
     EXPECT_EQ (std::system (("rm -rf '" + dir + "'").c_str ()), 0);
   }
@@ -330,7 +319,7 @@ TEST_F (Torrent, CreatedMetainfoIsReadByAnotherClient)
   // Metainfo that cannot be read is refused without ending the process.
   EXPECT_EQ (lib_torrent_torrent_info_new_from_buffer ("d4:junke", 8), nullptr);
   EXPECT_EQ (lib_torrent_torrent_info_new ("/nonexistent.torrent"), nullptr);
-  EXPECT_GE (criticals.size (), 2u);
+  EXPECT_GE (log.lines.size (), 2u);
 
   LibTorrentTorrentInfo *bare = lib_torrent_torrent_info_new_from_hash (
     "0123456789ABCDEF0123456789abcdef01234567");
@@ -378,20 +367,20 @@ TEST_F (Torrent, MalformedMetainfoIsRefused)
   for (const std::string &c : cases)
     {
       const std::string shown = c.substr (0, 40);
-      criticals.clear ();
+      log.lines.clear ();
       EXPECT_EQ (lib_torrent_torrent_info_new_from_buffer (c.data (),
                                                            gint (c.size ())),
                  nullptr)
         << shown;
-      EXPECT_EQ (criticals.size (), 1u) << shown;
+      EXPECT_EQ (log.lines.size (), 1u) << shown;
       write_file ("bad.torrent", c);
-      criticals.clear ();
+      log.lines.clear ();
       EXPECT_EQ (lib_torrent_torrent_info_new ("bad.torrent"), nullptr)
         << shown;
       EXPECT_EQ (lib_torrent_session_add_file (s, "bad.torrent", ".", FALSE),
                  nullptr)
         << shown;
-      EXPECT_EQ (criticals.size (), 2u) << shown;
+      EXPECT_EQ (log.lines.size (), 2u) << shown;
     }
   EXPECT_EQ (lib_torrent_session_get_torrents (s), nullptr);
 
@@ -646,7 +635,7 @@ TEST_F (Torrent, FastResumeFilesThatCannotBeUsed)
         write_file (resume_path, c.content);
       else
         g_unlink (resume_path.c_str ());
-      criticals.clear ();
+      log.lines.clear ();
       LibTorrentSession *s = local_session ("reader");
       LibTorrentTorrent *t
         = lib_torrent_session_add_file (s, file.c_str (), dir.c_str (), FALSE);
@@ -655,7 +644,7 @@ TEST_F (Torrent, FastResumeFilesThatCannotBeUsed)
       LibTorrentTorrentStatus *st = lib_torrent_torrent_get_status (t);
       EXPECT_EQ (lib_torrent_torrent_status_get_total_uploaded (st), c.uploaded)
         << c.what;
-      EXPECT_TRUE (criticals.empty ()) << c.what << ": " << criticals.front ();
+      EXPECT_TRUE (log.lines.empty ()) << c.what << ": " << log.lines.front ();
       g_object_unref (st);
       g_object_unref (t);
       g_object_unref (s);
@@ -720,7 +709,7 @@ TEST_F (Torrent, FastResumeFileOfAnotherTorrentIsNotUsed)
       g_object_unref (t2);
       g_object_unref (again);
     }
-  EXPECT_TRUE (criticals.empty ()) << criticals.front ();
+  EXPECT_TRUE (log.lines.empty ()) << log.lines.front ();
 }
 
 // The same for a magnet link, whose fast-resume file is looked for once the

@@ -32,6 +32,9 @@ protected:
   int lengthGap = 0;
   int growStep = 8;
   bool mapped = false;
+  // Mapped storage sits at the start of a larger reservation of address
+  // space (no memory until used) so that it grows in place.
+  size_t reservedBytes = 0;
 
   // Moves the gap so that it starts at position.
   void GapTo(int position) {
@@ -91,9 +94,32 @@ protected:
     MovePages(src + half, dst + half, len - half);
   }
 
-  // Grows mapped storage: a new mapping takes the pages before the gap at
-  // the same offsets and the pages after it at the new end; only the two
-  // pages the gap's ends fall in are copied.
+  // Moves what follows the gap, the bytes from tailStart to oldBytes, on by
+  // delta (whole pages) within a mapping already grown to oldBytes + delta:
+  // its whole pages are remapped, last first, in pieces no longer than
+  // delta so that no piece lands on itself, and fresh pages take the place
+  // each piece leaves (the next piece's destination, or the gap); only the
+  // part of a page before the first whole one is copied.
+  static void ShiftTail(char *base, size_t tailStart, size_t oldBytes, size_t delta) {
+    const size_t page = PageSize();
+    const size_t tailFirst = std::min(oldBytes, (tailStart + page - 1) / page * page);
+    for (size_t end = oldBytes; end > tailFirst;) {
+      const size_t start = end - tailFirst > delta ? end - delta : tailFirst;
+      MovePages(base + start, base + start + delta, end - start);
+      if (mmap(base + start, end - start, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) ==
+          MAP_FAILED)
+        throw std::bad_alloc();
+      end = start;
+    }
+    std::memcpy(base + tailStart + delta, base + tailStart, tailFirst - tailStart);
+  }
+
+  // Grows mapped storage.  Within its reservation the mapping grows in place
+  // and only what follows the gap moves, so that growing at the end of the
+  // text costs nothing but the new pages.  Past it, a new reservation of
+  // twice the size takes the pages before the gap at the same offsets and
+  // the pages after it at the new end; only the two pages the gap's ends
+  // fall in are copied.
   void GrowMapped(size_t newBytes) {
     const size_t page = PageSize();
     newBytes = (newBytes + page - 1) / page * page;
@@ -101,29 +127,46 @@ protected:
     const size_t beforeBytes = sizeof(T) * static_cast<size_t>(lengthBeforeGap);
     const size_t tailStart = sizeof(T) * static_cast<size_t>(lengthBeforeGap + lengthGap);
     const size_t tailBytes = sizeof(T) * static_cast<size_t>(lengthBody - lengthBeforeGap);
-    void *m = mmap(nullptr, newBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED)
-      throw std::bad_alloc();
-    char *base = static_cast<char *>(m);
     char *old = reinterpret_cast<char *>(body);
-    if (old != nullptr && !mapped) {
-      // Storage from the allocator, smaller than the threshold: copied.
-      std::memcpy(base, old, beforeBytes);
-      std::memcpy(base + newBytes - tailBytes, old + tailStart, tailBytes);
-      std::free(body);
-    } else if (old != nullptr) {
-      // Mapped storage is whole pages, so the tail moves by whole pages.
-      const size_t delta = newBytes - oldBytes;
-      const size_t headPages = beforeBytes / page * page;
-      const size_t tailFirst = std::min(oldBytes, (tailStart + page - 1) / page * page);
-      std::memcpy(base + headPages, old + headPages, beforeBytes - headPages);
-      std::memcpy(base + tailStart + delta, old + tailStart, tailFirst - tailStart);
-      MovePages(old, base, headPages);
-      MovePages(old + tailFirst, base + tailFirst + delta, oldBytes - tailFirst);
-      munmap(old, oldBytes);
+    if (mapped && newBytes <= reservedBytes) {
+      if (mprotect(old + oldBytes, newBytes - oldBytes, PROT_READ | PROT_WRITE) != 0)
+        throw std::bad_alloc();
+      ShiftTail(old, tailStart, oldBytes, newBytes - oldBytes);
+    } else {
+      size_t reserve = 2 * newBytes;
+      void *m = mmap(nullptr, reserve, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+      if (m == MAP_FAILED) {
+        // No room for the reservation: just what is asked.
+        reserve = newBytes;
+        m = mmap(nullptr, reserve, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+      }
+      if (m == MAP_FAILED)
+        throw std::bad_alloc();
+      if (mprotect(m, newBytes, PROT_READ | PROT_WRITE) != 0) {
+        munmap(m, reserve);
+        throw std::bad_alloc();
+      }
+      char *base = static_cast<char *>(m);
+      if (old != nullptr && !mapped) {
+        // Storage from the allocator, smaller than the threshold: copied.
+        std::memcpy(base, old, beforeBytes);
+        std::memcpy(base + newBytes - tailBytes, old + tailStart, tailBytes);
+        std::free(body);
+      } else if (old != nullptr) {
+        // Mapped storage is whole pages, so the tail moves by whole pages.
+        const size_t delta = newBytes - oldBytes;
+        const size_t headPages = beforeBytes / page * page;
+        const size_t tailFirst = std::min(oldBytes, (tailStart + page - 1) / page * page);
+        std::memcpy(base + headPages, old + headPages, beforeBytes - headPages);
+        std::memcpy(base + tailStart + delta, old + tailStart, tailFirst - tailStart);
+        MovePages(old, base, headPages);
+        MovePages(old + tailFirst, base + tailFirst + delta, oldBytes - tailFirst);
+        munmap(old, reservedBytes);
+      }
+      mapped = true;
+      reservedBytes = reserve;
+      body = reinterpret_cast<T *>(base);
     }
-    mapped = true;
-    body = reinterpret_cast<T *>(base);
     const int newLength = static_cast<int>(std::min<size_t>(newBytes / sizeof(T), INT_MAX));
     lengthGap += newLength - lengthAllocated;
     lengthAllocated = newLength;
@@ -133,8 +176,9 @@ protected:
   void Release() {
 #ifdef __linux__
     if (mapped) {
-      munmap(body, sizeof(T) * static_cast<size_t>(lengthAllocated));
+      munmap(body, reservedBytes);
       mapped = false;
+      reservedBytes = 0;
       return;
     }
 #endif

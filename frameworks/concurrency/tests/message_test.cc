@@ -3,33 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "log-capture.h"
+
 #include <string>
 
 namespace {
-
-// Counts the critical warnings GLib would otherwise make fatal in tests.
-struct CriticalCounter {
-  int count = 0;
-  std::string last;
-  std::string all;
-  guint handler;
-  CriticalCounter ()
-  {
-    handler = g_log_set_handler (
-        "Lomeca", GLogLevelFlags (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
-        [] (const char *, GLogLevelFlags, const char *message, gpointer data) {
-          auto *self = static_cast<CriticalCounter *> (data);
-          self->count++;
-          self->last = message;
-          self->all += std::string (message) + "\n";
-        },
-        this);
-  }
-  ~CriticalCounter ()
-  {
-    g_log_remove_handler ("Lomeca", handler);
-  }
-};
 
 TEST (Message, NewFullStoresNamedItems)
 {
@@ -66,17 +44,19 @@ TEST (Message, TypedGettersCheckTheirItem)
 {
   LomecaMessage *m = lomeca_message_new (1);
   EXPECT_TRUE (lomeca_message_is_empty (m));
-  CriticalCounter criticals;
+  LogCapture criticals (
+      "Lomeca", GLogLevelFlags (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING));
   EXPECT_EQ (lomeca_message_get_int (m, "missing"), 0);
-  EXPECT_NE (criticals.all.find ("message->items != NULL"), std::string::npos)
-      << criticals.all;
-  EXPECT_NE (criticals.last.find ("value != NULL"), std::string::npos)
-      << criticals.last;
+  EXPECT_TRUE (criticals.has ("message->items != NULL"));
+  ASSERT_FALSE (criticals.lines.empty ());
+  EXPECT_NE (criticals.lines.back ().find ("value != NULL"), std::string::npos)
+      << criticals.lines.back ();
   lomeca_message_set_int (m, "n", 5);
   EXPECT_EQ (lomeca_message_get_string (m, "n"), nullptr);
-  EXPECT_NE (criticals.last.find ("G_VALUE_TYPE (value) == G_TYPE_STRING"),
+  EXPECT_NE (
+      criticals.lines.back ().find ("G_VALUE_TYPE (value) == G_TYPE_STRING"),
       std::string::npos)
-      << criticals.last;
+      << criticals.lines.back ();
   GObject *object = G_OBJECT (g_object_new (G_TYPE_OBJECT, NULL));
   lomeca_message_set_object (m, "o", object);
   g_object_unref (object);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "main-loop.h"
+
 #include <atomic>
 #include <string>
 #include <thread>
@@ -47,8 +49,7 @@ protected:
   void
   run ()
   {
-    while (g_main_context_iteration (context, FALSE))
-      ;
+    test_support::drain (context);
   }
   GMainContext *context = nullptr;
   LomecaScheduler *scheduler = nullptr;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "main-loop.h"
+
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -135,8 +137,7 @@ TEST (Scheduler, MainLoopSchedulerRunsItemsInItsContext)
   for (int i = 0; i < 5; i++)
     lomeca_scheduler_queue (s, record, &c, notify);
   EXPECT_EQ (c.runs.load (), 0);
-  while (g_main_context_iteration (context, FALSE))
-    ;
+  test_support::drain (context);
   EXPECT_EQ (c.runs.load (), 5);
   EXPECT_EQ (c.notified.load (), 5);
   for (GThread *t : c.threads)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "main-loop.h"
+
 #include <algorithm>
 #include <functional>
 #include <mutex>
@@ -256,13 +258,7 @@ TEST (Task, RunAsyncCompletesInTheMainContextWithCallbacksThere)
         *static_cast<bool *> (data) = true;
       },
       &done);
-  for (int i = 0; i < 500 && !done; i++)
-    {
-      while (g_main_context_iteration (context, FALSE))
-        ;
-      g_usleep (10000);
-    }
-  EXPECT_TRUE (done);
+  EXPECT_TRUE (test_support::poll_until (context, [&done] { return done; }));
   EXPECT_EQ (trail.get (), std::vector<std::string>{ "callback" });
   EXPECT_EQ (callback_thread, g_thread_self ());
   g_main_context_pop_thread_default (context);

@@ -1,3 +1,4 @@
+#include "log-capture.h"
 #include "test_util.h"
 
 #include <gtest/gtest.h>
@@ -204,20 +205,14 @@ TEST_F (XenupraXmlArchive, AbstractAndReadOnlyPropertiesAreSkipped)
     "<object class='XenupraSample' id='s' count='2'><serial>1</serial></object>",
     "<object class='XenupraSample' id='s' serial='1'><serial>1</serial><count>2</count></object>",
   };
-  int criticals = 0;
-  guint handler = g_log_set_handler (
-      "GLib-GObject", G_LOG_LEVEL_CRITICAL,
-      [] (const char *, GLogLevelFlags, const char *, gpointer data) { ++*static_cast<int *> (data); },
-      &criticals);
   for (const char *c : cases)
     {
-      criticals = 0;
+      LogCapture criticals ("GLib-GObject", G_LOG_LEVEL_CRITICAL);
       EXPECT_TRUE (read (std::string ("<archive version='1.0'>") + c + "</archive>")) << c;
       XenupraSample *s = sample ("s");
       EXPECT_EQ (s ? s->count : -1, 2) << c;
-      EXPECT_EQ (criticals, 0) << c;
+      EXPECT_TRUE (criticals.lines.empty ()) << c;
     }
-  g_log_remove_handler ("GLib-GObject", handler);
 }
 
 TEST_F (XenupraXmlArchive, DuplicateKeyStopsTheRead)

@@ -1,4 +1,5 @@
 #include "test_util.h"
+#include "main-loop.h"
 
 #include <gtest/gtest.h>
 
@@ -150,11 +151,9 @@ TEST_F (XenupraSignalBus, SignalsFromWorkersReachTheHostThread)
     }, source_));
   for (auto *t : threads)
     g_thread_join (t);
-  gint64 deadline = g_get_monotonic_time () + 10 * G_USEC_PER_SEC;
-  while (seen_.size () < (size_t) (workers * each) && g_get_monotonic_time () < deadline)
-    g_main_context_iteration (host, FALSE);
-  while (g_main_context_iteration (host, FALSE))
-    ;
+  test_support::poll_until (
+      host, [&] { return seen_.size () >= (size_t) (workers * each); }, 10000);
+  test_support::drain (host);
   ASSERT_EQ (seen_.size (), (size_t) (workers * each));
   EXPECT_EQ (requests_.size (), (size_t) (workers * each));
   GThread *self = g_thread_self ();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "log-capture.h"
+
 #include <cmath>
 #include <map>
 #include <string>
@@ -11,29 +13,11 @@
 
 namespace {
 
-struct LogCatcher {
-  std::string last;
-  guint id;
+// Everything the library logs while in scope.
+struct LogCatcher : LogCapture {
   LogCatcher ()
+      : LogCapture ("Bayes", static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK))
   {
-    id = g_log_set_handler (
-        "Bayes", static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK),
-        [] (const gchar *, GLogLevelFlags, const gchar *msg, gpointer self) {
-          static_cast<LogCatcher *> (self)->last = msg;
-        },
-        this);
-  }
-  ~LogCatcher ()
-  {
-    g_log_remove_handler ("Bayes", id);
-  }
-  bool
-  saw (const char *condition)
-  {
-    bool found
-        = last.find (std::string ("'") + condition + "'") != std::string::npos;
-    last.clear ();
-    return found;
   }
 };
 
@@ -338,31 +322,31 @@ TEST (Preconditions, AreReportedWithTheirConditions)
   BayesClassifier *c = bayes_classifier_new ();
   GObject *other = G_OBJECT (g_object_new (G_TYPE_OBJECT, nullptr));
   bayes_classifier_train (c, nullptr, "x");
-  EXPECT_TRUE (log.saw ("name"));
+  EXPECT_TRUE (log.saw_failed_check ("name"));
   bayes_classifier_train (c, "n", nullptr);
-  EXPECT_TRUE (log.saw ("text"));
+  EXPECT_TRUE (log.saw_failed_check ("text"));
   EXPECT_EQ (bayes_classifier_guess (
                  reinterpret_cast<BayesClassifier *> (other), "x"),
       nullptr);
-  EXPECT_TRUE (log.saw ("BAYES_IS_CLASSIFIER(classifier)"));
+  EXPECT_TRUE (log.saw_failed_check ("BAYES_IS_CLASSIFIER(classifier)"));
   bayes_classifier_set_storage (c, reinterpret_cast<BayesStorage *> (other));
-  EXPECT_TRUE (log.saw ("!storage || BAYES_IS_STORAGE(storage)"));
+  EXPECT_TRUE (log.saw_failed_check ("!storage || BAYES_IS_STORAGE(storage)"));
   int data = 0;
   bayes_classifier_set_tokenizer (c, nullptr, &data, nullptr);
-  EXPECT_TRUE (log.saw ("tokenizer || (!user_data && !notify)"));
+  EXPECT_TRUE (log.saw_failed_check ("tokenizer || (!user_data && !notify)"));
   bayes_storage_add_token_count (
       bayes_classifier_get_storage (c), "n", "t", 0);
-  EXPECT_TRUE (log.saw ("count"));
+  EXPECT_TRUE (log.saw_failed_check ("count"));
   EXPECT_EQ (bayes_storage_get_token_count (
                  bayes_classifier_get_storage (c), nullptr, nullptr),
       0u);
-  EXPECT_TRUE (log.saw ("name || token"));
+  EXPECT_TRUE (log.saw_failed_check ("name || token"));
   EXPECT_EQ (
       bayes_storage_get_names (reinterpret_cast<BayesStorage *> (other)),
       nullptr);
-  EXPECT_TRUE (log.saw ("BAYES_IS_STORAGE(storage)"));
+  EXPECT_TRUE (log.saw_failed_check ("BAYES_IS_STORAGE(storage)"));
   bayes_guess_unref (nullptr);
-  EXPECT_TRUE (log.saw ("guess != NULL"));
+  EXPECT_TRUE (log.saw_failed_check ("guess != NULL"));
   g_object_unref (other);
   g_object_unref (c);
 }

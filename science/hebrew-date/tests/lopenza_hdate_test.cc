@@ -605,7 +605,9 @@ TEST_F (Hdate, StringTypeEnumeration)
 
 TEST (HdateRefusals, NullObject)
 {
-  LogCapture log ("Lopenza");
+  LogCapture log ("Lopenza",
+      GLogLevelFlags (
+          G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION));
   EXPECT_EQ (lopenza_hdate_get_hday (NULL), 0);
   EXPECT_TRUE (log.has (G_LOG_LEVEL_CRITICAL, "self != NULL"));
   EXPECT_EQ (lopenza_hdate_to_string (NULL), nullptr);
@@ -614,9 +616,9 @@ TEST (HdateRefusals, NullObject)
   lopenza_hdate_set_gdate (NULL, 1, 1, 2000);
   lopenza_hdate_set_tz (NULL, 3);
   lopenza_hdate_get_utc_sun_time (NULL, 1, 1, 2000, NULL, NULL);
-  EXPECT_EQ (log.entries ().size (), 7u);
-  for (const auto &e : log.entries ())
-    EXPECT_EQ (e.level, G_LOG_LEVEL_CRITICAL);
+  EXPECT_EQ (log.lines.size (), 7u);
+  for (GLogLevelFlags level : log.levels)
+    EXPECT_EQ (level, G_LOG_LEVEL_CRITICAL);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "main-loop.h"
+
 #include <cstring>
 #include <string>
 
@@ -310,8 +312,8 @@ TEST (DeviceOpen, FailsThroughTheAsynchronousConstructor)
           },
           &open);
       EXPECT_FALSE (open.done);
-      while (!open.done)
-        g_main_context_iteration (open.context, TRUE);
+      EXPECT_TRUE (test_support::run_until (
+          open.context, [&open] { return open.done; }));
       g_main_context_pop_thread_default (open.context);
       EXPECT_TRUE (open.in_caller_context);
       EXPECT_TRUE (open.in_caller_thread);

@@ -53,9 +53,9 @@ TEST_F (CpuTest, DeviceIndexOutOfRangeIsRefused)
   EXPECT_EQ (lomurr_context_get_device_by_index (
                  context, lomurr_context_get_num_devices (context)),
       nullptr);
-  ASSERT_EQ (log.messages.size (), 1u);
-  EXPECT_NE (log.messages[0].find ("index < context->num_devices"),
-      std::string::npos);
+  ASSERT_EQ (log.lines.size (), 1u);
+  EXPECT_NE (
+      log.lines[0].find ("index < context->num_devices"), std::string::npos);
 }
 
 TEST (ContextTest, DeviceTypeWithoutDevicesFails)
@@ -222,14 +222,14 @@ TEST_F (CpuTest, QueueFlagsRange)
 
   // 3 lies outside the property's range: GObject refuses the value and the
   // queue keeps the default.
-  LogCapture log ("GLib-GObject");
+  LogCapture log ("GLib-GObject", G_LOG_LEVEL_WARNING);
   LomurrQueue *refused = LOMURR_QUEUE (g_initable_new (LOMURR_TYPE_QUEUE,
       nullptr, &error, "device", device, "flags", 3u, NULL));
   ASSERT_NE (refused, nullptr);
   EXPECT_EQ (lomurr_queue_get_flags (refused), 0u);
-  ASSERT_EQ (log.messages.size (), 1u);
-  EXPECT_NE (log.messages[0].find ("out of range"), std::string::npos)
-      << log.messages[0];
+  ASSERT_EQ (log.lines.size (), 1u);
+  EXPECT_NE (log.lines[0].find ("out of range"), std::string::npos)
+      << log.lines[0];
   g_object_unref (refused);
 }
 

@@ -215,8 +215,7 @@ TEST_F (EventTest, CommandEventsAreReleasedAfterTheLoopRuns)
       &gone);
   // The runtime may still hold it until the command completes.
   clFinish (lomurr_queue_get_queue (queue));
-  while (!gone)
-    g_main_context_iteration (nullptr, TRUE);
+  test_support::run_until ([&gone] { return gone; });
   EXPECT_TRUE (gone);
 
   // A caller's reference keeps it.

@@ -7,20 +7,14 @@
 #include <cogl/cogl-glx.h>
 #include <cogl/cogl-xlib.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char **environ;
+#include "xvfb-display.h"
 
 namespace {
 
-// Starts Xvfb on a free display for the whole program and a Cogl context
-// on it; stops both at the end.
+// A private X display for the whole program and a Cogl context on it;
+// stops both at the end.
 class CoglEnvironment : public ::testing::Environment {
-  pid_t pid = -1;
+  test_support::XvfbDisplay display;
 
 public:
   CoglContext *context = nullptr;
@@ -29,38 +23,8 @@ public:
   void
   SetUp () override
   {
-    int fds[2];
-    if (pipe (fds) != 0)
+    if (!display.start (failure))
       return;
-    const std::string fd = std::to_string (fds[1]);
-    const char *argv[] = { "Xvfb", "-displayfd", fd.c_str (), "-nolisten",
-      "tcp", "-screen", "0", "640x480x24", nullptr };
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addclose (&actions, fds[0]);
-    int rc = posix_spawnp (
-        &pid, "Xvfb", &actions, nullptr, const_cast<char **> (argv), environ);
-    posix_spawn_file_actions_destroy (&actions);
-    close (fds[1]);
-    if (rc != 0)
-      {
-        close (fds[0]);
-        pid = -1;
-        failure = "Xvfb does not start";
-        return;
-      }
-    std::string display;
-    char ch;
-    while (read (fds[0], &ch, 1) == 1 && ch != '\n')
-      display += ch;
-    close (fds[0]);
-    if (display.empty ())
-      {
-        failure = "Xvfb gives no display";
-        return;
-      }
-    setenv ("DISPLAY", (":" + display).c_str (), 1);
-    unsetenv ("WAYLAND_DISPLAY");
     GError *error = nullptr;
     context = cogl_context_new (nullptr, &error);
     if (context == nullptr)
@@ -73,11 +37,7 @@ public:
   {
     if (context != nullptr)
       cogl_object_unref (context);
-    if (pid > 0)
-      {
-        kill (pid, SIGTERM);
-        waitpid (pid, nullptr, 0);
-      }
+    display.stop ();
   }
 };
 

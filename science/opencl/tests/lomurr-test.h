@@ -7,42 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include "log-capture.h"
+#include "main-loop.h"
+
 #include <string>
 #include <vector>
-
-// Collects the warnings (or other levels) of one log domain while it
-// lives.
-class LogCapture {
-public:
-  explicit LogCapture (
-      const char *domain, GLogLevelFlags levels = G_LOG_LEVEL_WARNING)
-      : domain_ (domain)
-  {
-    id_ = g_log_set_handler (domain, levels, handler, this);
-  }
-  ~LogCapture ()
-  {
-    g_log_remove_handler (domain_, id_);
-  }
-  std::vector<std::string> messages;
-
-private:
-  static void
-  handler (const gchar *, GLogLevelFlags, const gchar *message, gpointer data)
-  {
-    static_cast<LogCapture *> (data)->messages.push_back (message);
-  }
-  const char *domain_;
-  guint id_;
-};
 
 // Iterates the thread-default main context until *flag is set.
 inline void
 pump_until (const bool &flag)
 {
   GMainContext *context = g_main_context_ref_thread_default ();
-  while (!flag)
-    g_main_context_iteration (context, TRUE);
+  EXPECT_TRUE (test_support::run_until (context, [&flag] { return flag; }));
   g_main_context_unref (context);
 }
 
@@ -51,8 +27,7 @@ inline void
 pump_pending ()
 {
   GMainContext *context = g_main_context_ref_thread_default ();
-  while (g_main_context_iteration (context, FALSE))
-    ;
+  test_support::drain (context);
   g_main_context_unref (context);
 }
 

@@ -3,6 +3,7 @@
 // helpers and the GDate entry points.
 #include <xeumber/lopim-prayer.h>
 
+#include "log-capture.h"
 #include "solar_peer.h"
 
 #include <gtest/gtest.h>
@@ -280,22 +281,11 @@ TEST (ArithmeticCalendar, Helpers)
   EXPECT_EQ (g_numdays (13, 2001), 31);
 }
 
-// Collects the library's warnings.
-struct LogCatcher {
-  std::vector<std::string> messages;
-  guint id;
+// Collects what the library logs.
+struct LogCatcher : LogCapture {
   LogCatcher ()
+      : LogCapture ("Lopim", static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK))
   {
-    id = g_log_set_handler (
-        "Lopim", static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK),
-        [] (const gchar *, GLogLevelFlags, const gchar *msg, gpointer self) {
-          static_cast<LogCatcher *> (self)->messages.push_back (msg);
-        },
-        this);
-  }
-  ~LogCatcher ()
-  {
-    g_log_remove_handler ("Lopim", id);
   }
 };
 
@@ -307,9 +297,9 @@ TEST (ArithmeticCalendar, RefusesMonthsWithoutNames)
   EXPECT_EQ (g_date (&r, 1, 0, 1420), 1);
   EXPECT_EQ (G2H (&r, 1, 13, 2020), 0);
   EXPECT_EQ (r.event, nullptr);
-  ASSERT_EQ (log.messages.size (), 3u);
+  ASSERT_EQ (log.lines.size (), 3u);
   EXPECT_NE (
-      log.messages[0].find ("month >= 1 && month <= 12"), std::string::npos);
+      log.lines[0].find ("month >= 1 && month <= 12"), std::string::npos);
 }
 
 TEST (UmmAlQura, WorkedDates)

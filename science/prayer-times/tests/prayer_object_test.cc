@@ -4,27 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include "log-capture.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct LogCatcher {
-  std::vector<std::string> messages;
-  guint id;
+// Everything the library logs while in scope.
+struct LogCatcher : LogCapture {
   LogCatcher ()
+      : LogCapture ("Lopim", static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK))
   {
-    id = g_log_set_handler (
-        "Lopim", static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK),
-        [] (const gchar *, GLogLevelFlags, const gchar *msg, gpointer self) {
-          static_cast<LogCatcher *> (self)->messages.push_back (msg);
-        },
-        this);
-  }
-  ~LogCatcher ()
-  {
-    g_log_remove_handler ("Lopim", id);
   }
 };
 
@@ -358,15 +350,15 @@ TEST (PrayerObject, RefusesWhatIsNoPrayerObject)
   lopim_prayer_setMethod (nullptr, 1);
   lopim_prayer_setLocation ((LopimPrayer *) other, 1, 2, 3, 0);
   g_object_unref (other);
-  ASSERT_EQ (log.messages.size (), 5u);
-  for (const std::string &m : log.messages)
+  ASSERT_EQ (log.lines.size (), 5u);
+  for (const std::string &m : log.lines)
     EXPECT_NE (m.find ("assertion 'GOBJECT_IS_PRAYER (prayer)' failed"),
         std::string::npos)
         << m;
   EXPECT_NE (
-      log.messages[0].find ("lopim_prayer_getPrayerTimes"), std::string::npos);
+      log.lines[0].find ("lopim_prayer_getPrayerTimes"), std::string::npos);
   EXPECT_NE (
-      log.messages[4].find ("lopim_prayer_setLocation"), std::string::npos);
+      log.lines[4].find ("lopim_prayer_setLocation"), std::string::npos);
 }
 
 } // namespace

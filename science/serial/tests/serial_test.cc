@@ -3,6 +3,8 @@
 #include <xenorbit/loquet.h>
 
 #include "loquet-port-settings.h"
+#include "log-capture.h"
+#include "main-loop.h"
 
 #include <gtest/gtest.h>
 
@@ -19,29 +21,11 @@
 
 namespace {
 
-struct LogCatcher {
-  std::string last;
-  guint id;
+// What the library logs while in scope.
+struct LogCatcher : LogCapture {
   LogCatcher ()
+      : LogCapture ("Loquet", static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK))
   {
-    id = g_log_set_handler (
-        "Loquet", static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK),
-        [] (const gchar *, GLogLevelFlags, const gchar *msg, gpointer self) {
-          static_cast<LogCatcher *> (self)->last = msg;
-        },
-        this);
-  }
-  ~LogCatcher ()
-  {
-    g_log_remove_handler ("Loquet", id);
-  }
-  bool
-  saw (const char *condition)
-  {
-    const bool found = last.find (std::string ("'") + condition + "' failed")
-                       != std::string::npos;
-    last.clear ();
-    return found;
   }
 };
 
@@ -111,15 +95,6 @@ protected:
           got.append (buffer, r);
       }
     return got;
-  }
-  /* Runs the default main context (the connection polls from it) until
-   * @done holds, for at most a number of polls. */
-  bool
-  spin_until (const std::function<bool ()> &done)
-  {
-    for (int i = 0; i < 40 && !done (); i++)
-      g_main_context_iteration (NULL, TRUE);
-    return done ();
   }
 };
 
@@ -243,7 +218,8 @@ TEST_F (Peer, AnnouncesEachReceivedByteAndWrites)
       }),
       &reader);
   send (std::string ("hello\0\xff\r\n", 9));
-  EXPECT_TRUE (spin_until ([&] { return reader.got.size () == 9; }));
+  EXPECT_TRUE (
+      test_support::run_until ([&] { return reader.got.size () == 9; }));
   EXPECT_EQ (reader.got, std::string ("hello\0\xff\r\n", 9))
       << "bytes arrive as they were sent";
   EXPECT_EQ (reader.announced, 9);
@@ -299,7 +275,7 @@ TEST_F (Peer, ByteStreamDeliversGroups)
       }),
       &groups);
   send ("ab");
-  EXPECT_TRUE (spin_until ([&] { return groups.size () == 2; }));
+  EXPECT_TRUE (test_support::run_until ([&] { return groups.size () == 2; }));
   EXPECT_EQ (groups, (std::vector<std::string>{ "a", "b" }));
 
   int notified = 0;
@@ -313,7 +289,7 @@ TEST_F (Peer, ByteStreamDeliversGroups)
       connection, "new-data", G_CALLBACK (+[] (int *n) { ++*n; }), &taken);
   send ("0123456789");
   // The last two bytes wait for their group to fill.
-  EXPECT_TRUE (spin_until ([&] { return taken == 10; }));
+  EXPECT_TRUE (test_support::run_until ([&] { return taken == 10; }));
   EXPECT_EQ (groups, (std::vector<std::string>{ "0123", "4567" }));
   loquet_byte_stream_flush_buffer (stream);
   EXPECT_EQ (groups, (std::vector<std::string>{ "0123", "4567", "89" }));
@@ -325,11 +301,11 @@ TEST_F (Peer, ByteStreamDeliversGroups)
   groups.clear ();
   taken = 0;
   send ("abc");
-  EXPECT_TRUE (spin_until ([&] { return taken == 3; }));
+  EXPECT_TRUE (test_support::run_until ([&] { return taken == 3; }));
   EXPECT_TRUE (groups.empty ());
   loquet_byte_stream_set_read_length (stream, 2);
   send ("d");
-  EXPECT_TRUE (spin_until ([&] { return !groups.empty (); }));
+  EXPECT_TRUE (test_support::run_until ([&] { return !groups.empty (); }));
   EXPECT_EQ (groups, (std::vector<std::string>{ "abcd" }));
 
   // Without a group size only a flush delivers.
@@ -337,7 +313,7 @@ TEST_F (Peer, ByteStreamDeliversGroups)
   taken = 0;
   loquet_byte_stream_set_read_length (stream, 0);
   send ("xyz");
-  EXPECT_TRUE (spin_until ([&] { return taken == 3; }));
+  EXPECT_TRUE (test_support::run_until ([&] { return taken == 3; }));
   EXPECT_TRUE (groups.empty ());
   loquet_byte_stream_flush_buffer (stream);
   EXPECT_EQ (groups, (std::vector<std::string>{ "xyz" }));
@@ -373,10 +349,10 @@ TEST_F (Peer, StringStreamDeliversLines)
 
   // Without a line end only a zero byte ends a line.
   send ("abc\r\n");
-  EXPECT_TRUE (spin_until ([&] { return taken == 5; }));
+  EXPECT_TRUE (test_support::run_until ([&] { return taken == 5; }));
   EXPECT_TRUE (lines.empty ());
   send (std::string ("\0", 1));
-  EXPECT_TRUE (spin_until ([&] { return lines.size () == 1; }));
+  EXPECT_TRUE (test_support::run_until ([&] { return lines.size () == 1; }));
   EXPECT_EQ (lines[0], "abc\r\n");
 
   lines.clear ();
@@ -384,11 +360,11 @@ TEST_F (Peer, StringStreamDeliversLines)
   g_object_set (stream, "read-line-end", "\r\n", nullptr);
   EXPECT_STREQ (loquet_string_stream_get_read_line_end (stream), "\r\n");
   send ("OK\r\n");
-  EXPECT_TRUE (spin_until ([&] { return taken == 4; }));
+  EXPECT_TRUE (test_support::run_until ([&] { return taken == 4; }));
   EXPECT_EQ (lines, (std::vector<std::string>{ "OK" }));
   // Empty lines are not delivered; a zero byte still ends a line.
   send (std::string ("\r\n\r\nA\rB\r\nC\0D\r\n", 15));
-  EXPECT_TRUE (spin_until ([&] { return lines.size () == 4; }));
+  EXPECT_TRUE (test_support::run_until ([&] { return lines.size () == 4; }));
   EXPECT_EQ (lines, (std::vector<std::string>{ "OK", "A\rB", "C", "D" }));
 
   g_object_unref (stream);
@@ -463,19 +439,19 @@ TEST (Connection, RefusalsNameTheirConditions)
   LoquetSerialConnection *c = loquet_create_serial_connection ();
   loquet_serial_connection_open (
       c, nullptr, 9600, 8, 1, LOQUET_PARITY_NONE, LOQUET_FLOW_CONTROL_NONE);
-  EXPECT_TRUE (log.saw ("device != NULL"));
+  EXPECT_TRUE (log.saw_failed_check ("device != NULL"));
   EXPECT_FALSE (loquet_serial_connection_get_is_opened (c));
   EXPECT_EQ (loquet_serial_connection_read (nullptr, nullptr, 1), 0u);
-  EXPECT_TRUE (log.saw ("self != NULL"));
+  EXPECT_TRUE (log.saw_failed_check ("self != NULL"));
   EXPECT_EQ (loquet_byte_stream_new (nullptr), nullptr);
-  EXPECT_TRUE (log.saw ("serial_connection != NULL"));
+  EXPECT_TRUE (log.saw_failed_check ("serial_connection != NULL"));
   EXPECT_EQ (loquet_string_stream_new (nullptr), nullptr);
-  EXPECT_TRUE (log.saw ("serial_connection != NULL"));
+  EXPECT_TRUE (log.saw_failed_check ("serial_connection != NULL"));
   LoquetStringStream *s = loquet_string_stream_new (c);
   loquet_string_stream_write_line (s, nullptr);
-  EXPECT_TRUE (log.saw ("line != NULL"));
+  EXPECT_TRUE (log.saw_failed_check ("line != NULL"));
   loquet_byte_stream_flush_buffer (nullptr);
-  EXPECT_TRUE (log.saw ("self != NULL"));
+  EXPECT_TRUE (log.saw_failed_check ("self != NULL"));
   g_object_unref (s);
   g_object_unref (c);
 }

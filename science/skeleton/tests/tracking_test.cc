@@ -1,6 +1,7 @@
 // Tracking synthetic upper bodies whose joints are known, the tracker's
 // properties, and tracking on a worker thread.
 #include "figure.h"
+#include "main-loop.h"
 
 #include <gtest/gtest.h>
 
@@ -410,8 +411,7 @@ public:
     released_ = true;
     g_cond_broadcast (&cond_);
     g_mutex_unlock (&lock_);
-    while (pending_ > 0)
-      g_main_context_iteration (nullptr, TRUE);
+    EXPECT_TRUE (test_support::run_until ([this] { return pending_ == 0; }));
   }
   ~PoolBlocker ()
   {
@@ -482,8 +482,8 @@ TEST_F (TrackingTest, TrackingOnAWorkerThread)
       nullptr);
 
   blocker.release ();
-  while (!first.done || !second.done)
-    g_main_context_iteration (nullptr, TRUE);
+  ASSERT_TRUE (
+      test_support::run_until ([&] { return first.done && second.done; }));
   EXPECT_EQ (first.error, nullptr);
   ASSERT_NE (first.joints, nullptr);
   ASSERT_NE (first.joints[0], nullptr);

@@ -512,29 +512,30 @@ TEST (Interpreter, ObjectsArePropertiesAndRefusalsNameTheirConditions)
 
   LogCatcher log;
   lonbir_interpreter_set_tape (interpreter, nullptr);
-  EXPECT_TRUE (log.saw ("LONBIR_IS_TAPE (tape)"));
+  EXPECT_TRUE (log.saw_failed_check ("LONBIR_IS_TAPE (tape)"));
   lonbir_interpreter_set_program (
       interpreter, reinterpret_cast<LonbirProgram *> (tape));
-  EXPECT_TRUE (log.saw ("LONBIR_IS_PROGRAM (program)"));
+  EXPECT_TRUE (log.saw_failed_check ("LONBIR_IS_PROGRAM (program)"));
   lonbir_interpreter_set_configuration (interpreter, nullptr);
-  EXPECT_TRUE (log.saw ("LONBIR_IS_CONFIGURATION (configuration)"));
+  EXPECT_TRUE (
+      log.saw_failed_check ("LONBIR_IS_CONFIGURATION (configuration)"));
   lonbir_configuration_set_on_eof_action (
       configuration, static_cast<LonbirOnEOFAction> (3));
-  EXPECT_TRUE (log.saw ("enum_value != NULL"));
+  EXPECT_TRUE (log.saw_failed_check ("enum_value != NULL"));
   EXPECT_FALSE (lonbir_interpreter_run (
       reinterpret_cast<LonbirInterpreter *> (tape), nullptr));
-  EXPECT_TRUE (log.saw ("LONBIR_IS_INTERPRETER (self)"));
+  EXPECT_TRUE (log.saw_failed_check ("LONBIR_IS_INTERPRETER (self)"));
   EXPECT_FALSE (lonbir_configuration_get_debug_is_enabled (
       reinterpret_cast<LonbirConfiguration *> (tape)));
-  EXPECT_TRUE (log.saw ("LONBIR_IS_CONFIGURATION (self)"));
+  EXPECT_TRUE (log.saw_failed_check ("LONBIR_IS_CONFIGURATION (self)"));
   GError *error
       = g_error_new_literal (LONBIR_ERROR, LONBIR_ERROR_IO, "earlier");
   EXPECT_FALSE (lonbir_interpreter_run (interpreter, &error));
-  EXPECT_TRUE (log.saw ("error == NULL || *error == NULL"));
+  EXPECT_TRUE (log.saw_failed_check ("error == NULL || *error == NULL"));
   g_error_free (error);
   g_object_run_dispose (G_OBJECT (interpreter));
   EXPECT_FALSE (lonbir_interpreter_run (interpreter, nullptr));
-  EXPECT_TRUE (log.saw ("!self->priv->disposed"));
+  EXPECT_TRUE (log.saw_failed_check ("!self->priv->disposed"));
   EXPECT_EQ (G_OBJECT (tape)->ref_count, 1u);
   g_object_unref (interpreter);
   g_object_unref (tape);

@@ -182,45 +182,49 @@ TEST (Instruction, RefusalsNameTheirConditions)
   LogCatcher log;
   LonbirInstruction *i = lonbir_instruction_new ();
   lonbir_instruction_set_value (i, static_cast<LonbirInstructionValue> ('x'));
-  EXPECT_TRUE (log.saw ("enum_value != NULL"));
+  EXPECT_TRUE (log.saw_failed_check ("enum_value != NULL"));
   EXPECT_EQ (lonbir_instruction_get_value (i), LONBIR_INSTRUCTION_NONE);
   for (gint q : { 0, -1, G_MAXINT })
     {
       lonbir_instruction_set_quantity (i, q);
-      EXPECT_TRUE (log.saw ("(quantity > 0) && (quantity < G_MAXINT)")) << q;
+      EXPECT_TRUE (
+          log.saw_failed_check ("(quantity > 0) && (quantity < G_MAXINT)"))
+          << q;
     }
   lonbir_instruction_set_quantity (i, G_MAXINT - 1);
   EXPECT_EQ (lonbir_instruction_get_quantity (i), G_MAXINT - 1);
   GObject *other = G_OBJECT (g_object_new (G_TYPE_OBJECT, nullptr));
   lonbir_instruction_set_next (
       i, reinterpret_cast<LonbirInstruction *> (other));
-  EXPECT_TRUE (log.saw ("next == NULL || LONBIR_IS_INSTRUCTION (next)"));
+  EXPECT_TRUE (
+      log.saw_failed_check ("next == NULL || LONBIR_IS_INSTRUCTION (next)"));
   lonbir_instruction_set_loop (
       i, reinterpret_cast<LonbirInstruction *> (other));
-  EXPECT_TRUE (log.saw ("loop == NULL || LONBIR_IS_INSTRUCTION (loop)"));
+  EXPECT_TRUE (
+      log.saw_failed_check ("loop == NULL || LONBIR_IS_INSTRUCTION (loop)"));
   EXPECT_EQ (lonbir_instruction_get_quantity (
                  reinterpret_cast<LonbirInstruction *> (other)),
       -1);
-  EXPECT_TRUE (log.saw ("LONBIR_IS_INSTRUCTION (self)"));
+  EXPECT_TRUE (log.saw_failed_check ("LONBIR_IS_INSTRUCTION (self)"));
 
   LonbirProgram *p = lonbir_program_new ();
   lonbir_program_set_instructions (
       p, reinterpret_cast<LonbirInstruction *> (other));
-  EXPECT_TRUE (log.saw ("LONBIR_IS_INSTRUCTION (instructions)"));
+  EXPECT_TRUE (log.saw_failed_check ("LONBIR_IS_INSTRUCTION (instructions)"));
   GError *error
       = g_error_new_literal (LONBIR_ERROR, LONBIR_ERROR_IO, "earlier");
   EXPECT_FALSE (lonbir_program_load (p, "+", &error));
-  EXPECT_TRUE (log.saw ("error == NULL || *error == NULL"));
+  EXPECT_TRUE (log.saw_failed_check ("error == NULL || *error == NULL"));
   g_error_free (error);
   lonbir_program_set_input (reinterpret_cast<LonbirProgram *> (other), "x");
-  EXPECT_TRUE (log.saw ("LONBIR_IS_PROGRAM (self)"));
+  EXPECT_TRUE (log.saw_failed_check ("LONBIR_IS_PROGRAM (self)"));
 
   g_object_run_dispose (G_OBJECT (i));
   EXPECT_EQ (lonbir_instruction_get_quantity (i), -1);
-  EXPECT_TRUE (log.saw ("!self->priv->disposed"));
+  EXPECT_TRUE (log.saw_failed_check ("!self->priv->disposed"));
   g_object_run_dispose (G_OBJECT (p));
   EXPECT_EQ (lonbir_program_get_instructions (p), nullptr);
-  EXPECT_TRUE (log.saw ("!self->priv->disposed"));
+  EXPECT_TRUE (log.saw_failed_check ("!self->priv->disposed"));
   g_object_unref (p);
   g_object_unref (i);
   g_object_unref (other);

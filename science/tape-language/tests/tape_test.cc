@@ -136,17 +136,18 @@ TEST (Tape, RefusalsNameTheirConditions)
   for (gint v : { 128, -2, 255 })
     {
       lonbir_tape_set_current_value (t, v);
-      EXPECT_TRUE (log.saw ("(value >= 0 && value <= 127) || value == EOF"))
+      EXPECT_TRUE (log.saw_failed_check (
+          "(value >= 0 && value <= 127) || value == EOF"))
           << v;
     }
   EXPECT_EQ (lonbir_tape_get_current_value (t), 0);
   GObject *other = G_OBJECT (g_object_new (G_TYPE_OBJECT, nullptr));
   lonbir_tape_move_left (reinterpret_cast<LonbirTape *> (other));
-  EXPECT_TRUE (log.saw ("LONBIR_IS_TAPE (self)"));
+  EXPECT_TRUE (log.saw_failed_check ("LONBIR_IS_TAPE (self)"));
   g_object_unref (other);
   g_object_run_dispose (G_OBJECT (t));
   lonbir_tape_move_right (t);
-  EXPECT_TRUE (log.saw ("!self->priv->disposed"));
+  EXPECT_TRUE (log.saw_failed_check ("!self->priv->disposed"));
   g_object_unref (t);
 }
 

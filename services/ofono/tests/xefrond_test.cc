@@ -2,7 +2,9 @@
 // that takes the place of the system bus.
 #include <xefrond/xefrond.h>
 
+#include "log-capture.h"
 #include "main-loop.h"
+#include "private-bus.h"
 
 #include <dbus/dbus-glib-lowlevel.h>
 #include <gio/gio.h>
@@ -21,40 +23,13 @@
 
 namespace {
 
-// Messages logged while a case runs.
-struct Logged
-{
-  std::string domain;
-  GLogLevelFlags level;
-  std::string text;
-};
-std::vector<Logged> logged;
-
-GLogWriterOutput
-record_log (GLogLevelFlags level, GLogField const *fields, gsize n, gpointer)
-{
-  Logged entry{ "", level, "" };
-  for (gsize i = 0; i < n; i++)
-    {
-      char const *value = static_cast<char const *> (fields[i].value);
-      if (strcmp (fields[i].key, "GLIB_DOMAIN") == 0 && value)
-        entry.domain = value;
-      else if (strcmp (fields[i].key, "MESSAGE") == 0 && value)
-        entry.text = value;
-    }
-  logged.push_back (entry);
-  if (g_getenv ("XEFROND_TEST_VERBOSE"))
-    return g_log_writer_standard_streams (level, fields, n, nullptr);
-  return G_LOG_WRITER_HANDLED;
-}
+// Messages logged while a case runs, shown with XEFROND_TEST_VERBOSE set.
+test_support::LogRecorder &logged = test_support::LogRecorder::install ("XEFROND_TEST_VERBOSE");
 
 bool
 was_logged (std::string const &part, GLogLevelFlags level = GLogLevelFlags (0))
 {
-  for (auto const &l : logged)
-    if (l.text.find (part) != std::string::npos && (level == 0 || (l.level & level)))
-      return true;
-  return false;
+  return level == 0 ? logged.has (part) : logged.has (level, part);
 }
 
 // Starts ARGS and returns the first line the program writes.
@@ -85,16 +60,14 @@ spawn_and_read_line (std::vector<std::string> const &args, GPid *pid)
 GDBusConnection *control_bus;
 
 // The private bus with the stand-in service, once per process.
-class PrivateBus : public ::testing::Environment
-{
+class StandinBus : public ::testing::Environment {
 public:
   void
   SetUp () override
   {
-    g_log_set_writer_func (record_log, nullptr, nullptr);
-    std::string address = spawn_and_read_line (
-        { DBUS_DAEMON, "--session", "--nofork", "--print-address=1", "--address=unix:tmpdir=/tmp" }, &bus_pid);
-    ASSERT_FALSE (address.empty ());
+    std::string why;
+    std::string address = bus.start (why, DBUS_DAEMON);
+    ASSERT_FALSE (address.empty ()) << why;
     g_setenv ("DBUS_SYSTEM_BUS_ADDRESS", address.c_str (), TRUE);
     ASSERT_EQ (spawn_and_read_line ({ DEBIAN_PYTHON3, STANDIN_SCRIPT, address }, &standin_pid), "ready");
     GError *error = nullptr;
@@ -114,21 +87,21 @@ public:
   TearDown () override
   {
     g_clear_object (&control_bus);
-    for (GPid pid : { standin_pid, bus_pid })
-      if (pid > 0)
-        {
-          kill (pid, SIGTERM);
-          waitpid (pid, nullptr, 0);
-          g_spawn_close_pid (pid);
-        }
+    if (standin_pid > 0)
+      {
+        kill (standin_pid, SIGTERM);
+        waitpid (standin_pid, nullptr, 0);
+        g_spawn_close_pid (standin_pid);
+      }
+    bus.stop ();
   }
 
 private:
-  GPid bus_pid = 0;
+  test_support::PrivateBus bus;
   GPid standin_pid = 0;
 };
 
-::testing::Environment *const private_bus = ::testing::AddGlobalTestEnvironment (new PrivateBus);
+::testing::Environment *const private_bus = ::testing::AddGlobalTestEnvironment (new StandinBus);
 
 // Calls METHOD of the stand-in's control interface.
 GVariant *
@@ -208,8 +181,7 @@ settle ()
   dbus_g_proxy_call (proxy, "GetId", nullptr, G_TYPE_INVALID, G_TYPE_STRING, &id, G_TYPE_INVALID);
   g_free (id);
   g_object_unref (proxy);
-  while (g_main_context_iteration (nullptr, FALSE))
-    ;
+  test_support::drain ();
 }
 
 void
@@ -438,11 +410,12 @@ TEST (ModemDebug, DomainsAndFlagsFromTheEnvironment)
   modem_debug (MODEM_LOG_SMS, "shown %d", 1);
   modem_debug (MODEM_LOG_SIM, "hidden");
   modem_critical (MODEM_LOG_SIM, "always");
-  ASSERT_EQ (logged.size (), 2u);
-  EXPECT_EQ (logged[0].domain, "modem-sms");
-  EXPECT_EQ (logged[0].text, "shown 1");
-  EXPECT_EQ (logged[1].domain, "modem-sim");
-  EXPECT_TRUE (logged[1].level & G_LOG_LEVEL_WARNING);
+  const std::vector<test_support::LogRecorder::Entry> entries = logged.entries ();
+  ASSERT_EQ (entries.size (), 2u);
+  EXPECT_EQ (entries[0].domain, "modem-sms");
+  EXPECT_EQ (entries[0].text, "shown 1");
+  EXPECT_EQ (entries[1].domain, "modem-sim");
+  EXPECT_TRUE (entries[1].level & G_LOG_LEVEL_WARNING);
 }
 
 namespace {

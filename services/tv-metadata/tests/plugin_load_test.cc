@@ -40,7 +40,7 @@ run_child (bool data_home_is_a_file, const std::function<void (GrlRegistry *)> &
   g_setenv ("XDG_DATA_HOME", data, TRUE);
   /* Every level of the plug-in's log domain, from its creation on. */
   g_setenv ("GRL_DEBUG", "thetvdb:*", TRUE);
-  log_capture_install ();
+  logs ();
   grl_init (nullptr, nullptr);
   body (grl_registry_get_default ());
   check (log_criticals () == 0, "no critical messages");
@@ -84,7 +84,7 @@ TEST (PluginLoad, WithoutAnApiKeyThePluginDeclines)
                          add_config (registry, nullptr);
                        check (!load_and_activate (registry), "activation fails");
                        check (grl_registry_lookup_source (registry, "xexaber") == nullptr, "no source");
-                       check (log_contains ("Cannot load plugin: missing API Key"), "the reason is logged");
+                       check (logs ().has ("Cannot load plugin: missing API Key"), "the reason is logged");
                      }),
         ::testing::ExitedWithCode (0), "")
         << c.what;
@@ -97,7 +97,7 @@ TEST (PluginLoad, AnUnusableCacheFolderLeavesNoSource)
                      add_config (registry, "key");
                      check (!load_and_activate (registry), "activation fails");
                      check (grl_registry_lookup_source (registry, "xexaber") == nullptr, "no source");
-                     check (log_contains ("Could not open database"), "the reason is logged");
+                     check (logs ().has ("Could not open database"), "the reason is logged");
                    }),
       ::testing::ExitedWithCode (0), "");
 }
@@ -124,7 +124,7 @@ TEST (PluginLoad, LoadsFromItsFolderAndUnloadsCleanly)
             g_clear_error (&error);
             check (grl_registry_lookup_source (registry, "xexaber") == nullptr, "the source is gone");
             /* The cache's migration may still hold the source. */
-            check (iterate_until ([] { return log_contains ("xexaber_source_finalize"); }),
+            check (iterate_until ([] { return logs ().has ("xexaber_source_finalize"); }),
                 "the source was finalised");
           }),
       ::testing::ExitedWithCode (0), "");
@@ -177,7 +177,7 @@ TEST (PluginLoad, TheCacheOutlivesAReloadOfThePlugin)
             GError *error = nullptr;
             check (grl_registry_unload_plugin (registry, "xexaber", &error), "unloaded");
             g_clear_error (&error);
-            check (iterate_until ([] { return log_contains ("xexaber_source_finalize"); }),
+            check (iterate_until ([] { return logs ().has ("xexaber_source_finalize"); }),
                 "the source was finalised");
 
             int requests = peer.requests ();
@@ -253,7 +253,7 @@ TEST (PluginLoad, AnUntrustedServiceCertificateIsRefused)
                      check (source && episode_title (source, "Guarded", 1, 1, GRL_RESOLVE_NORMAL) == "<none>",
                          "the media is untouched");
                      check (peer.searches ("Guarded") == 0, "no request got through");
-                     check (log_contains ("Resolve operation failed due"), "the failure is logged");
+                     check (logs ().has ("Resolve operation failed due"), "the failure is logged");
                      g_object_unref (certificate);
                      gchar *command = g_strdup_printf ("rm -rf '%s'", folder);
                      (void) !system (command);

@@ -4,6 +4,7 @@
 #ifndef XEXABER_TESTS_SERVICE_PEER_H
 #define XEXABER_TESTS_SERVICE_PEER_H
 
+#include "log-capture.h"
 #include "main-loop.h"
 
 #include <grilo.h>
@@ -107,17 +108,22 @@ std::string series_document (const SeriesData &series);
 /* A zip archive of the given entries (name, content), in this order. */
 std::string zip_archive (const std::vector<std::pair<std::string, std::string>> &entries);
 
-/* Messages logged by anyone in the process since the last clear (), with
-   their levels. */
-struct LogRecord {
-  GLogLevelFlags level;
-  std::string text;
-};
-void log_capture_install ();
-const std::vector<LogRecord> &log_records ();
-void log_clear ();
-bool log_contains (const std::string &text);
-int log_criticals ();
+/* Messages logged by anyone in the process: warnings and worse are shown,
+   and everything with XEXABER_TEST_VERBOSE set.  The first call installs
+   the recorder. */
+inline test_support::LogRecorder &
+logs ()
+{
+  return test_support::LogRecorder::install ("XEXABER_TEST_VERBOSE",
+      GLogLevelFlags (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING));
+}
+
+/* How many criticals (or worse) were logged since the last clear. */
+inline int
+log_criticals ()
+{
+  return logs ().count (GLogLevelFlags (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL));
+}
 
 /* Runs the default main context until PREDICATE holds or it has waited for
    a long while (then FALSE). */

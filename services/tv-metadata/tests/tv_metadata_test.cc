@@ -48,7 +48,7 @@ public:
     gchar *data = g_build_filename (world.home, "data", nullptr);
     g_setenv ("XDG_DATA_HOME", data, TRUE);
     g_free (data);
-    log_capture_install ();
+    logs ();
     grl_init (nullptr, nullptr);
     grl_log_configure ("thetvdb:*");
     world.peer = new ServicePeer (API_KEY);
@@ -221,7 +221,7 @@ protected:
   void
   SetUp () override
   {
-    log_clear ();
+    logs ().clear ();
   }
   void
   TearDown () override
@@ -339,8 +339,8 @@ TEST_F (TvMetadata, FetchFillsAnEpisodeAndTheCacheAnswersAfterwards)
   EXPECT_NE (std::find (world.peer->paths ().begin (), world.peer->paths ().end (),
                  "/api/k3y/with space/series/101/all/en.zip"),
       world.peer->paths ().end ());
-  EXPECT_TRUE (log_contains ("url[2]"));
-  EXPECT_FALSE (log_contains ("k3y"));
+  EXPECT_TRUE (logs ().has ("url[2]"));
+  EXPECT_FALSE (logs ().has ("k3y"));
 
   GrlMedia *m = media.get ();
   EXPECT_STREQ (grl_media_get_episode_title (m), "Second Night");
@@ -417,11 +417,11 @@ TEST_F (TvMetadata, SeriesOnlyMediaGetsSeriesValuesAndNoSeason)
   EXPECT_EQ (held_keys (season_only.get ()), (std::set<GrlKeyID>{ GRL_METADATA_KEY_SHOW }));
 
   /* Keys that only an episode has: nothing resolved, and that is said. */
-  log_clear ();
+  logs ().clear ();
   Media screenshot = video ("Harbour Lights");
   resolve (screenshot.get (), key_list ({ key ("thetvdb-episode-screenshot") }), GRL_RESOLVE_FAST_ONLY);
   EXPECT_EQ (held_keys (screenshot.get ()), (std::set<GrlKeyID>{ GRL_METADATA_KEY_SHOW }));
-  EXPECT_TRUE (log_contains ("Couldn't resolve requested keys for Harbour Lights"));
+  EXPECT_TRUE (logs ().has ("Couldn't resolve requested keys for Harbour Lights"));
 }
 
 TEST_F (TvMetadata, SplitValuesSkipEmptyPiecesAndRepeatedValues)
@@ -443,7 +443,7 @@ TEST_F (TvMetadata, CacheOnlyWithNothingCachedAsksNobody)
   EXPECT_EQ (held_keys (media.get ()),
       (std::set<GrlKeyID>{ GRL_METADATA_KEY_SHOW, GRL_METADATA_KEY_SEASON, GRL_METADATA_KEY_EPISODE }));
   EXPECT_EQ (world.peer->searches ("Never Fetched"), 0);
-  EXPECT_TRUE (log_contains ("cache-only: yes"));
+  EXPECT_TRUE (logs ().has ("cache-only: yes"));
 }
 
 TEST_F (TvMetadata, TypedNameAndServiceNameBothFindTheSeries)
@@ -583,7 +583,7 @@ TEST_F (TvMetadata, ConcurrentResolvesOfOneShowShareOneFetch)
   resolve_async (a.get (), &ca);
   ASSERT_TRUE (iterate_until ([] { return world.peer->held () == 1; }));
   resolve_async (b.get (), &cb);
-  ASSERT_TRUE (iterate_until ([] { return log_contains ("[Crowded] Add to wait list: 2"); }));
+  ASSERT_TRUE (iterate_until ([] { return logs ().has ("[Crowded] Add to wait list: 2"); }));
   EXPECT_EQ (ca.calls + cb.calls, 0);
   world.peer->release_held ();
   ASSERT_TRUE (iterate_until ([&] { return ca.calls == 1 && cb.calls == 1; }));
@@ -602,7 +602,7 @@ TEST_F (TvMetadata, SearchFindingNoSeriesCompletesEveryWaiterOnceUntouched)
   resolve_async (a.get (), &ca);
   ASSERT_TRUE (iterate_until ([] { return world.peer->held () == 1; }));
   resolve_async (b.get (), &cb);
-  ASSERT_TRUE (iterate_until ([] { return log_contains ("[Nowhere] Add to wait list: 2"); }));
+  ASSERT_TRUE (iterate_until ([] { return logs ().has ("[Nowhere] Add to wait list: 2"); }));
   world.peer->release_held ();
   ASSERT_TRUE (iterate_until ([&] { return ca.calls == 1 && cb.calls == 1; }));
   /* Nothing else arrives later. */
@@ -615,7 +615,7 @@ TEST_F (TvMetadata, SearchFindingNoSeriesCompletesEveryWaiterOnceUntouched)
       (std::set<GrlKeyID>{ GRL_METADATA_KEY_SHOW, GRL_METADATA_KEY_SEASON, GRL_METADATA_KEY_EPISODE }));
   EXPECT_EQ (
       held_keys (b.get ()), (std::set<GrlKeyID>{ GRL_METADATA_KEY_SHOW, GRL_METADATA_KEY_EPISODE_TITLE }));
-  EXPECT_TRUE (log_contains ("Resolve operation failed while loading xml"));
+  EXPECT_TRUE (logs ().has ("Resolve operation failed while loading xml"));
   EXPECT_EQ (world.peer->archives ("Nowhere"), 0);
 }
 
@@ -680,7 +680,7 @@ TEST_F (TvMetadata, BrokenOrHostileAnswersLeaveTheMediaUntouched)
   int n = 0;
   for (Case &c : cases)
     {
-      log_clear ();
+      logs ().clear ();
       std::string show = "Broken " + std::to_string (n++);
       std::string id = "9" + std::to_string (n);
       if (c.search.body.find ("<id>9</id>") != std::string::npos)
@@ -696,13 +696,13 @@ TEST_F (TvMetadata, BrokenOrHostileAnswersLeaveTheMediaUntouched)
           EXPECT_EQ (held_keys (media.get ()), (std::set<GrlKeyID>{ GRL_METADATA_KEY_SHOW,
                                                    GRL_METADATA_KEY_SEASON, GRL_METADATA_KEY_EPISODE }))
               << c.what;
-          EXPECT_TRUE (log_contains (c.logged)) << c.what;
-          EXPECT_TRUE (log_contains ("failed. Show name is " + show)) << c.what;
+          EXPECT_TRUE (logs ().has (c.logged)) << c.what;
+          EXPECT_TRUE (logs ().has ("failed. Show name is " + show)) << c.what;
         }
       else
         EXPECT_EQ (grl_media_get_episode_title (media.get ()), nullptr) << c.what;
-      EXPECT_FALSE (log_contains ("root:")) << c.what;
-      EXPECT_FALSE (log_contains ("k3y")) << c.what;
+      EXPECT_FALSE (logs ().has ("root:")) << c.what;
+      EXPECT_FALSE (logs ().has ("k3y")) << c.what;
     }
 }
 

@@ -8,6 +8,8 @@
 #include "couch_server.h"
 #include "private.h"
 #include "loopback.h"
+#include "log-capture.h"
+#include "main-loop.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -37,28 +39,9 @@ python_eval (const std::string &json_line, const std::string &expr)
 }
 
 /* Collects warnings of the library's log domain. */
-struct Warnings
+struct Warnings : LogCapture
 {
-  std::vector<std::string> seen;
-  guint id;
-  Warnings ()
-  {
-    id = g_log_set_handler ("Loquabe",
-                            static_cast<GLogLevelFlags> (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
-                            [] (const gchar *, GLogLevelFlags, const gchar *msg, gpointer self) {
-                              static_cast<Warnings *> (self)->seen.push_back (msg);
-                            },
-                            this);
-  }
-  ~Warnings () { g_log_remove_handler ("Loquabe", id); }
-  bool
-  any (const std::string &part) const
-  {
-    for (const auto &s : seen)
-      if (s.find (part) != std::string::npos)
-        return true;
-    return false;
-  }
+  Warnings () : LogCapture ("Loquabe", static_cast<GLogLevelFlags> (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL)) {}
 };
 
 class Peer : public ::testing::Test
@@ -124,7 +107,7 @@ TEST (CouchdbSessionBasics, InfoRecordCountsAndRefusals)
   couchdb_database_info_unref (info);
   Warnings w;
   couchdb_session_free_database_list (nullptr);
-  EXPECT_TRUE (w.any ("dblist != NULL"));
+  EXPECT_TRUE (w.has ("dblist != NULL"));
   EXPECT_EQ (couchdb_credentials_get_auth_type (nullptr), -1);
 }
 
@@ -289,14 +272,14 @@ TEST_F (Peer, UnknownCredentialsWarnUserPasswordDoesNot)
     g_object_unref (plain);
     Warnings w;
     EXPECT_TRUE (couchdb_session_send_message (session, "GET", url ("/x").c_str (), nullptr, nullptr, &error));
-    EXPECT_TRUE (w.any ("Got unknown credentials object, not authenticating message"));
+    EXPECT_TRUE (w.has ("Got unknown credentials object, not authenticating message"));
   }
   CouchdbCredentials *up = couchdb_credentials_new_with_username_and_password ("user", "secret");
   couchdb_session_enable_authentication (session, up);
   g_object_unref (up);
   Warnings w;
   EXPECT_TRUE (couchdb_session_send_message (session, "GET", url ("/basic/ok").c_str (), nullptr, nullptr, &error));
-  EXPECT_TRUE (w.seen.empty ());
+  EXPECT_TRUE (w.lines.empty ());
 }
 
 void
@@ -667,13 +650,13 @@ TEST_F (Server, ListeningTwiceWarnsOnce)
 {
   Warnings w;
   couchdb_database_listen_for_changes (db);
-  EXPECT_TRUE (w.seen.empty ());
+  EXPECT_TRUE (w.lines.empty ());
   couchdb_database_listen_for_changes (db);
-  ASSERT_EQ (w.seen.size (), 1u);
-  EXPECT_EQ (w.seen[0], "Already listening for changes in '" + name + "' database");
+  ASSERT_EQ (w.lines.size (), 1u);
+  EXPECT_EQ (w.lines[0], "Already listening for changes in '" + name + "' database");
   CouchdbDatabase *gone = couchdb_database_new (session, "no_such_db");
   couchdb_database_listen_for_changes (gone);
-  EXPECT_TRUE (w.any ("Could not retrieve information for 'no_such_db' database"));
+  EXPECT_TRUE (w.has ("Could not retrieve information for 'no_such_db' database"));
   g_object_unref (gone);
 }
 
@@ -701,13 +684,11 @@ TEST_F (Server, WatcherReportsChangesAfterOneInterval)
   g_signal_connect (db, "document_updated", G_CALLBACK (record_doc), &updated);
   g_signal_connect (db, "document_deleted", G_CALLBACK (record_name), &deleted);
   Warnings w;
-  const gint64 end = g_get_monotonic_time () + 75 * G_USEC_PER_SEC;
-  while (deleted.empty () && g_get_monotonic_time () < end)
-    g_main_context_iteration (nullptr, TRUE);
+  test_support::run_until ([&deleted] { return !deleted.empty (); }, 75);
   EXPECT_EQ (created, std::vector<std::string>{ "c" });
   EXPECT_EQ (updated, std::vector<std::string>{ "a" });
   EXPECT_EQ (deleted, std::vector<std::string>{ "b/with slash" });
-  EXPECT_TRUE (w.seen.empty ()) << w.seen.front ();
+  EXPECT_TRUE (w.lines.empty ()) << w.lines.front ();
   for (auto *list : { &created, &updated, &deleted })
     g_signal_handlers_disconnect_by_data (db, list);
   g_object_unref (a);
@@ -790,13 +771,13 @@ TEST (CouchdbDocuments, ContactsAndCollections)
   Warnings w;
   couchdb_document_set_record_type (c, "other");
   EXPECT_EQ (couchdb_document_contact_get_first_name (c), nullptr);
-  EXPECT_TRUE (w.any ("couchdb_document_is_contact (COUCHDB_DOCUMENT (document))"));
+  EXPECT_TRUE (w.has ("couchdb_document_is_contact (COUCHDB_DOCUMENT (document))"));
   g_object_unref (c);
 
   EXPECT_EQ (couchdb_struct_field_new_from_string ("[1,2]"), nullptr);
-  EXPECT_FALSE (w.any ("Could not parse string"));
+  EXPECT_FALSE (w.has ("Could not parse string"));
   EXPECT_EQ (couchdb_struct_field_new_from_string ("{\"a\":"), nullptr);
-  EXPECT_TRUE (w.any ("Could not parse string: "));
+  EXPECT_TRUE (w.has ("Could not parse string: "));
 }
 
 TEST (CouchdbDocuments, DesignDocumentViewsAndLanguage)
@@ -868,23 +849,13 @@ namespace
 {
 
 /* Collects json-glib's warnings and critical warnings. */
-struct JsonWarnings
+struct JsonWarnings : LogCapture
 {
-  std::vector<std::string> seen;
-  guint id;
-  JsonWarnings ()
-  {
-    id = g_log_set_handler ("Json", static_cast<GLogLevelFlags> (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
-                            [] (const gchar *, GLogLevelFlags, const gchar *msg, gpointer self) {
-                              static_cast<JsonWarnings *> (self)->seen.push_back (msg);
-                            },
-                            this);
-  }
-  ~JsonWarnings () { g_log_remove_handler ("Json", id); }
+  JsonWarnings () : LogCapture ("Json", static_cast<GLogLevelFlags> (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL)) {}
   std::string
   first () const
   {
-    return seen.empty () ? "" : seen[0];
+    return lines.empty () ? "" : lines[0];
   }
 };
 
@@ -936,7 +907,7 @@ TEST (CouchdbReplies, DatabaseListsInformationAndOk)
       Reply reply (c.body);
       EXPECT_EQ (couchdb_reply_is_ok (reply.root ()), c.ok) << c.body;
     }
-  EXPECT_TRUE (json.seen.empty ()) << json.first ();
+  EXPECT_TRUE (json.lines.empty ()) << json.first ();
 }
 
 TEST (CouchdbReplies, ChangeFeedSequence)
@@ -968,7 +939,7 @@ TEST (CouchdbReplies, ChangeFeedSequence)
         }
       g_slist_free_full (ids, g_free);
     }
-  EXPECT_TRUE (json.seen.empty ()) << json.first ();
+  EXPECT_TRUE (json.lines.empty ()) << json.first ();
 }
 
 TEST (CouchdbReplies, FieldsOfAnotherKindReadAsAbsent)
@@ -1026,5 +997,5 @@ TEST (CouchdbReplies, FieldsOfAnotherKindReadAsAbsent)
   g_object_unref (c);
   g_object_unref (db);
   g_object_unref (session);
-  EXPECT_TRUE (json.seen.empty ()) << json.first ();
+  EXPECT_TRUE (json.lines.empty ()) << json.first ();
 }

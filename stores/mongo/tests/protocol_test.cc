@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "xedalun/xedalun.h"
+#include "main-loop.h"
 
 namespace {
 
@@ -112,18 +113,9 @@ protected:
     if (!g_io_stream_is_closed (stream))
       g_io_stream_close (stream, nullptr, nullptr);
     // Let the reader see the closed stream and drop its reference.
-    spin_until ([] { return false; }, 50);
+    poll_until ([] { return false; }, 50);
     g_object_unref (protocol_);
     mongo_bson_unref (query_);
-  }
-
-  template <typename F>
-  bool spin_until (F cond, int ms = 5000)
-  {
-    gint64 end = g_get_monotonic_time () + ms * 1000;
-    while (!cond () && g_get_monotonic_time () < end)
-      g_main_context_iteration (nullptr, FALSE), g_usleep (1000);
-    return cond ();
   }
 
   // Reads one whole message from the peer end.
@@ -183,7 +175,7 @@ TEST_F (ProtocolTest, RepliesCompleteTheMatchingRequests)
   write_bytes (reply_to (12345, 0)); // answers nothing: dropped
   write_bytes (reply_to (idb, 2));
   write_bytes (reply_to (ida, 1));
-  ASSERT_TRUE (spin_until ([&] { return a.done && b.done; }));
+  ASSERT_TRUE (poll_until ([&] { return a.done && b.done; }));
   ASSERT_NE (a.reply, nullptr);
   ASSERT_NE (b.reply, nullptr);
   EXPECT_EQ (mongo_message_get_response_to (MONGO_MESSAGE (a.reply)), ida);
@@ -216,10 +208,10 @@ TEST_F (ProtocolTest, WritesWaitForTheirAcknowledgement)
   g_object_unref (q);
 
   write_bytes (reply_to (insert_id, 1));
-  spin_until ([] { return false; }, 100);
+  poll_until ([] { return false; }, 100);
   EXPECT_FALSE (o.done);
   write_bytes (reply_to (gle_id, 0));
-  ASSERT_TRUE (spin_until ([&] { return o.done; }));
+  ASSERT_TRUE (poll_until ([&] { return o.done; }));
   EXPECT_TRUE (o.ok);
   mongo_bson_unref (doc);
 }
@@ -232,7 +224,7 @@ TEST_F (ProtocolTest, ANonReplyFailsEveryPendingRequest)
   read_message ();
   read_message ();
   write_bytes (reply_to (0, 0, 2004));
-  ASSERT_TRUE (spin_until ([&] { return a.done && b.done; }));
+  ASSERT_TRUE (poll_until ([&] { return a.done && b.done; }));
   ASSERT_NE (a.error, nullptr);
   EXPECT_TRUE (g_error_matches (a.error, MONGO_PROTOCOL_ERROR, MONGO_PROTOCOL_ERROR_UNEXPECTED));
   EXPECT_STREQ (a.error->message, "An unexpected failure occurred.");
@@ -243,7 +235,7 @@ TEST_F (ProtocolTest, ANonReplyFailsEveryPendingRequest)
   // Later requests fail when they are written.
   Outcome c;
   query (&c);
-  ASSERT_TRUE (spin_until ([&] { return c.done; }));
+  ASSERT_TRUE (poll_until ([&] { return c.done; }));
   EXPECT_NE (c.error, nullptr);
 }
 
@@ -258,7 +250,7 @@ TEST_F (ProtocolTest, OversizedRepliesAreRefusedBeforeTheirBody)
   put32 (header, 0);
   put32 (header, 1);
   write_bytes (header);
-  ASSERT_TRUE (spin_until ([&] { return a.done; }));
+  ASSERT_TRUE (poll_until ([&] { return a.done; }));
   EXPECT_NE (a.error, nullptr);
   EXPECT_EQ (failures_, 1);
 }
@@ -276,11 +268,11 @@ TEST_F (ProtocolTest, ASlowReplyDoesNotBlockTheMainLoop)
     (*static_cast<int *> (d))++;
     return G_SOURCE_CONTINUE;
   }, &ticks);
-  EXPECT_FALSE (spin_until ([&] { return ticks >= 5 && a.done; }, 200));
+  EXPECT_FALSE (poll_until ([&] { return ticks >= 5 && a.done; }, 200));
   EXPECT_GE (ticks, 5);
   EXPECT_FALSE (a.done);
   write_bytes (Bytes (r.begin () + 20, r.end ()));
-  ASSERT_TRUE (spin_until ([&] { return a.done; }));
+  ASSERT_TRUE (poll_until ([&] { return a.done; }));
   g_source_remove (timer);
   ASSERT_NE (a.reply, nullptr);
   EXPECT_EQ (mongo_message_reply_get_count (a.reply), 1u);
@@ -293,7 +285,7 @@ TEST_F (ProtocolTest, PeerClosingFailsPendingRequests)
   read_message ();
   close (peer_);
   peer_ = -1;
-  ASSERT_TRUE (spin_until ([&] { return a.done; }));
+  ASSERT_TRUE (poll_until ([&] { return a.done; }));
   EXPECT_NE (a.error, nullptr);
   EXPECT_EQ (failures_, 1);
 }

@@ -10,6 +10,7 @@
 
 #include "address_limit.h"
 #include "xedalun/xedalun.h"
+#include "main-loop.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ protected:
     if (protocol_)
       {
         g_io_stream_close (mongo_protocol_get_io_stream (protocol_), nullptr, nullptr);
-        spin_until ([] { return false; }, 50);
+        poll_until ([] { return false; }, 50);
         g_object_unref (protocol_);
       }
     if (server_)
@@ -82,7 +83,7 @@ protected:
   {
     g_socket_service_stop (G_SOCKET_SERVICE (server_));
     g_socket_listener_close (G_SOCKET_LISTENER (server_));
-    spin_until ([] { return false; }, 20);
+    poll_until ([] { return false; }, 20);
     g_clear_object (&server_);
   }
 
@@ -100,15 +101,6 @@ protected:
     ASSERT_NE (conn, nullptr);
     protocol_ = MONGO_PROTOCOL (g_object_new (MONGO_TYPE_PROTOCOL, "io-stream", conn, nullptr));
     g_object_unref (conn);
-  }
-
-  template <typename F>
-  bool spin_until (F cond, int ms = 5000)
-  {
-    gint64 end = g_get_monotonic_time () + ms * 1000;
-    while (!cond () && g_get_monotonic_time () < end)
-      g_main_context_iteration (nullptr, FALSE), g_usleep (500);
-    return cond ();
   }
 
   void query (const char *collection, Outcome *o)
@@ -139,12 +131,12 @@ protected:
                                            sizeof header, nullptr, nullptr, nullptr))
           _exit (3);
         idle.push_back (conn);
-        spin_until ([] { return false; }, 5);
+        poll_until ([] { return false; }, 5);
       }
     make_protocol ();
     Outcome o;
     query ("db.c", &o);
-    if (!spin_until ([&] { return o.done; }) || !o.reply)
+    if (!poll_until ([&] { return o.done; }) || !o.reply)
       _exit (4);
     _exit (0);
   }
@@ -172,7 +164,7 @@ TEST_F (ServerTest, UnansweredQueriesAreDenied)
   make_protocol ();
   Outcome o;
   query ("db.c", &o);
-  ASSERT_TRUE (spin_until ([&] { return o.done; }));
+  ASSERT_TRUE (poll_until ([&] { return o.done; }));
   ASSERT_NE (o.reply, nullptr) << (o.error ? o.error->message : "");
   EXPECT_EQ (mongo_message_reply_get_flags (o.reply), MONGO_REPLY_QUERY_FAILURE);
   EXPECT_EQ (mongo_message_get_request_id (MONGO_MESSAGE (o.reply)), -1);
@@ -205,7 +197,7 @@ TEST_F (ServerTest, HandlersAnswerQueriesAndSeeEachOperation)
 
   Outcome q;
   query ("admin.$cmd", &q);
-  ASSERT_TRUE (spin_until ([&] { return q.done; }));
+  ASSERT_TRUE (poll_until ([&] { return q.done; }));
   ASSERT_NE (q.reply, nullptr);
   EXPECT_EQ (mongo_message_reply_get_flags (q.reply), MONGO_REPLY_NONE);
   EXPECT_EQ (first_doc_text (q.reply), "{ \"ismaster\": true }");
@@ -217,7 +209,7 @@ TEST_F (ServerTest, HandlersAnswerQueriesAndSeeEachOperation)
   MongoBson *sel = mongo_bson_new_empty (), *upd = mongo_bson_new_empty ();
   mongo_bson_append_int (upd, "x", 1);
   mongo_protocol_update_async (protocol_, "db.c", MONGO_UPDATE_UPSERT, sel, upd, nullptr, on_write, &u);
-  ASSERT_TRUE (spin_until ([&] { return u.done; }));
+  ASSERT_TRUE (poll_until ([&] { return u.done; }));
   EXPECT_TRUE (u.ok);
   mongo_bson_unref (sel);
   mongo_bson_unref (upd);
@@ -244,14 +236,14 @@ TEST_F (ServerTest, PausedQueriesWaitForTheApplication)
   make_protocol ();
   Outcome o;
   query ("db.c", &o);
-  EXPECT_FALSE (spin_until ([&] { return o.done; }, 150));
+  EXPECT_FALSE (poll_until ([&] { return o.done; }, 150));
   ASSERT_NE (held.request, nullptr);
   MongoBson *doc = mongo_bson_new_empty ();
   mongo_bson_append_string (doc, "late", "yes");
   mongo_message_set_reply_bson (held.request, MONGO_REPLY_NONE, doc);
   mongo_bson_unref (doc);
   mongo_client_context_write (held.client, held.request, mongo_message_get_reply (held.request));
-  ASSERT_TRUE (spin_until ([&] { return o.done; }));
+  ASSERT_TRUE (poll_until ([&] { return o.done; }));
   ASSERT_NE (o.reply, nullptr);
   EXPECT_EQ (first_doc_text (o.reply), "{ \"late\": \"yes\" }");
   g_object_unref (held.request);
@@ -287,7 +279,7 @@ TEST_F (ServerTest, BadRequestsCloseOnlyThatClient)
       GSocket *socket = g_socket_connection_get_socket (conn);
       g_socket_set_blocking (socket, FALSE);
       gssize got = -1;
-      bool closed = spin_until ([&] {
+      bool closed = poll_until ([&] {
         guint8 buf[64];
         got = g_socket_receive (socket, reinterpret_cast<gchar *> (buf), sizeof buf, nullptr, nullptr);
         return got == 0;
@@ -300,7 +292,7 @@ TEST_F (ServerTest, BadRequestsCloseOnlyThatClient)
   make_protocol ();
   Outcome o;
   query ("db.c", &o);
-  ASSERT_TRUE (spin_until ([&] { return o.done; }));
+  ASSERT_TRUE (poll_until ([&] { return o.done; }));
   EXPECT_NE (o.reply, nullptr);
 }
 
@@ -320,7 +312,7 @@ TEST_F (ServerTest, ClientsCloseWithTheirServer)
   make_protocol ();
   Outcome first;
   query ("admin.$cmd", &first);
-  ASSERT_TRUE (spin_until ([&] { return first.done; }));
+  ASSERT_TRUE (poll_until ([&] { return first.done; }));
   ASSERT_NE (first.reply, nullptr);
   bool failed = false;
   g_signal_connect (protocol_, "failed", G_CALLBACK (+[] (MongoProtocol *, GError *, gpointer d) {
@@ -328,7 +320,7 @@ TEST_F (ServerTest, ClientsCloseWithTheirServer)
                     }),
                     &failed);
   drop_server ();
-  EXPECT_TRUE (spin_until ([&] { return failed; }));
+  EXPECT_TRUE (poll_until ([&] { return failed; }));
   g_signal_handlers_disconnect_by_data (protocol_, &failed);
 }
 

@@ -1,6 +1,7 @@
 // The Redis client against a real server on a loopback port, persistence
 // off, started and stopped by the tests.
 #include "loopback.h"
+#include "log-capture.h"
 #include "main-loop.h"
 
 #include <xevandor/redis-client.h>
@@ -240,9 +241,7 @@ TEST (RedisClient, RequestsInFlightCompleteInTheirOrder)
           &order, "INCR %s", "counter");
     }
   order.issuing = false;
-  const gint64 end = g_get_monotonic_time () + 10 * G_USEC_PER_SEC;
-  while (order.seen.size () < n && g_get_monotonic_time () < end)
-    g_main_context_iteration (NULL, TRUE);
+  test_support::run_until ([&] { return order.seen.size () >= size_t (n); }, 10);
   ASSERT_EQ (order.seen.size (), size_t (n));
   EXPECT_FALSE (order.completed_while_issuing);
   long counter = 0;
@@ -395,19 +394,14 @@ TEST (RedisClient, ReconnectsAfterTheServerRestarts)
   EXPECT_EQ (command (client, "PING"), "'PONG'");
   // The disconnection is a debug message, not a line on standard error.
   std::vector<std::string> debug;
-  guint handler = g_log_set_handler ("Xevandor", G_LOG_LEVEL_DEBUG,
-                                     [] (const gchar *, GLogLevelFlags,
-                                         const gchar *message, gpointer lines) {
-                                       static_cast<std::vector<std::string> *> (
-                                         lines)
-                                         ->push_back (message);
-                                     },
-                                     &debug);
-  testing::internal::CaptureStderr ();
-  server.stop ();
-  EXPECT_EQ (command (client, "PING"), "error: Missing reply from redis.");
-  EXPECT_EQ (testing::internal::GetCapturedStderr (), "");
-  g_log_remove_handler ("Xevandor", handler);
+  {
+    LogCapture log ("Xevandor", G_LOG_LEVEL_DEBUG);
+    testing::internal::CaptureStderr ();
+    server.stop ();
+    EXPECT_EQ (command (client, "PING"), "error: Missing reply from redis.");
+    EXPECT_EQ (testing::internal::GetCapturedStderr (), "");
+    debug = log.lines;
+  }
   EXPECT_EQ (debug, std::vector<std::string>{ "redis_client_disconnect_cb" });
   server.start ();
   ASSERT_TRUE (connect_client (client, server.port));
@@ -462,9 +456,7 @@ TEST (RedisClient, PublishAndSubscribeBetweenTwoClients)
   };
   publish ("hello", -1);
   publish ("abcdef", 3);
-  const gint64 end = g_get_monotonic_time () + 5 * G_USEC_PER_SEC;
-  while (got.log.size () < 4 && g_get_monotonic_time () < end)
-    g_main_context_iteration (NULL, TRUE);
+  test_support::run_until ([&got] { return got.log.size () >= 4; }, 5);
   EXPECT_EQ (got.log, (std::vector<std::string>{ "1:hello", "2:hello", "1:abc",
                                                  "2:abc" }));
 
@@ -474,14 +466,10 @@ TEST (RedisClient, PublishAndSubscribeBetweenTwoClients)
              "[<[byte 0x6e, 0x65, 0x77, 0x73]>, <int64 1>]");
   redis_client_unsubscribe (subscriber, id2);
   std::string numsub;
-  for (int i = 0; i < 50; i++)
-    {
-      numsub = command (publisher, "PUBSUB NUMSUB %s", "news");
-      if (numsub.find ("int64 0") != std::string::npos)
-        break;
-      g_main_context_iteration (NULL, FALSE);
-      g_usleep (10000);
-    }
+  poll_until ([&] {
+    numsub = command (publisher, "PUBSUB NUMSUB %s", "news");
+    return numsub.find ("int64 0") != std::string::npos;
+  });
   EXPECT_NE (numsub.find ("int64 0"), std::string::npos) << numsub;
   // Ids are never reused.
   EXPECT_EQ (redis_client_subscribe (subscriber, "other", first, &got, NULL), 3u);
@@ -516,29 +504,20 @@ wait_for_subscribers (RedisClient *peer, const char *channel, int want)
 {
   const std::string suffix = "<int64 " + std::to_string (want) + ">]";
   std::string numsub;
-  for (int i = 0; i < 200; i++)
-    {
-      numsub = command (peer, "PUBSUB NUMSUB %s", channel);
-      if (numsub.size () >= suffix.size ()
-          && numsub.compare (numsub.size () - suffix.size (), suffix.size (), suffix) == 0)
-        break;
-      g_main_context_iteration (NULL, FALSE);
-      g_usleep (10000);
-    }
+  poll_until ([&] {
+    numsub = command (peer, "PUBSUB NUMSUB %s", channel);
+    return numsub.size () >= suffix.size ()
+           && numsub.compare (numsub.size () - suffix.size (), suffix.size (), suffix) == 0;
+  });
   return numsub;
 }
 
 // Runs the default main context until GOT holds N messages or five seconds
-// pass; a ticking timer keeps the loop from sleeping through the deadline.
+// pass.
 void
 wait_for_messages (const Received &got, size_t n)
 {
-  const guint tick = g_timeout_add (
-    50, [] (gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, NULL);
-  const gint64 end = g_get_monotonic_time () + 5 * G_USEC_PER_SEC;
-  while (got.log.size () < n && g_get_monotonic_time () < end)
-    g_main_context_iteration (NULL, TRUE);
-  g_source_remove (tick);
+  test_support::run_until ([&] { return got.log.size () >= n; }, 5);
 }
 
 TEST (RedisClient, SubscriptionsReceiveOnEveryLaterConnection)
@@ -731,9 +710,7 @@ TEST (RedisClient, CallbackMayDropTheLastReference)
   EXPECT_EQ (wait_for_subscribers (publisher, "news", 1),
              "[<[byte 0x6e, 0x65, 0x77, 0x73]>, <int64 1>]");
   EXPECT_EQ (publish_outcome (publisher, "news", "bye"), "ok");
-  const gint64 end = g_get_monotonic_time () + 5 * G_USEC_PER_SEC;
-  while (log.events.size () < 4 && g_get_monotonic_time () < end)
-    g_main_context_iteration (NULL, FALSE), g_usleep (1000);
+  poll_until ([&log] { return log.events.size () >= 4; });
   ASSERT_EQ (log.events.size (), 4u);
   EXPECT_EQ (log.events[0], "first");
   EXPECT_EQ (log.events[1], "second");

@@ -10,7 +10,7 @@
 
 #include "log-capture.h"
 #include "model-test-support.h"
-#include "xvfb-display.h"
+#include "xvfb-environment.h"
 
 #include <functional>
 #include <string>
@@ -18,28 +18,8 @@
 
 namespace editor_test {
 
-class Environment : public ::testing::Environment {
-  test_support::XvfbDisplay display;
-
-public:
-  bool ready = false;
-  std::string why;
-
-  void
-  SetUp () override
-  {
-    if (!display.start (why))
-      return;
-    ready = gtk_init_check (nullptr, nullptr);
-    if (!ready)
-      why = "no X display";
-  }
-  void
-  TearDown () override
-  {
-    display.stop ();
-  }
-};
+// The tests' private X display with GTK on it.
+using Environment = test_support::XvfbEnvironment;
 
 Environment *environment ();
 

@@ -2,6 +2,7 @@
 // model's link and unlink operations, the type and cycle rules for offering
 // a link, moving, resizing and deleting nodes, and the colours of links.
 #include "editor-test-support.h"
+#include "main-loop.h"
 
 using namespace editor_test;
 
@@ -504,10 +505,7 @@ protected:
     gulong id = g_signal_connect (clock, "after-paint",
         G_CALLBACK (+[] (GdkFrameClock *, gpointer flag) { *static_cast<bool *> (flag) = true; }), &painted);
     gtk_widget_queue_draw (window);
-    const gint64 deadline = g_get_monotonic_time () + 10 * G_USEC_PER_SEC;
-    while (!painted && g_get_monotonic_time () < deadline)
-      if (!g_main_context_iteration (NULL, FALSE))
-        g_usleep (1000);
+    poll_until ([&painted] { return painted; }, 10000);
     g_signal_handler_disconnect (clock, id);
     EXPECT_TRUE (painted);
     gdk_display_sync (gdk_display_get_default ());

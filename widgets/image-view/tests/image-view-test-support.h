@@ -10,6 +10,8 @@
 #include <glib/gstdio.h>
 #include <operation/gegl-operation-source.h>
 
+#include "main-loop.h"
+
 #include <unistd.h>
 
 #include <cstdint>
@@ -239,10 +241,7 @@ template <typename Pred>
 bool
 settle (Pred done)
 {
-  for (int i = 0; i < 20000 && !done (); i++)
-    if (!g_main_context_iteration (nullptr, FALSE))
-      g_usleep (500);
-  return done ();
+  return poll_until (done, 10000);
 }
 
 } // namespace image_view_testing

@@ -4,10 +4,7 @@
 #define IMAGE_VIEW_XVFB_GEGL_ENVIRONMENT_H
 
 #include "image-view-test-support.h"
-#include "xvfb-display.h"
-
-#include <gtest/gtest.h>
-#include <gtk/gtk.h>
+#include "xvfb-environment.h"
 
 #include <string>
 #include <utility>
@@ -15,13 +12,10 @@
 
 namespace image_view_testing {
 
-class XvfbEnvironment : public ::testing::Environment {
-  test_support::XvfbDisplay display;
+class XvfbEnvironment : public test_support::XvfbEnvironment {
   std::vector<std::string> modules;
 
 public:
-  bool ready = false;
-
   explicit XvfbEnvironment (std::vector<std::string> gegl_modules = {}) : modules (std::move (gegl_modules))
   {
   }
@@ -29,16 +23,9 @@ public:
   void
   SetUp () override
   {
-    std::string why;
     g_setenv ("NO_AT_BRIDGE", "1", TRUE);
-    ready = display.start (why) && gtk_init_check (nullptr, nullptr);
+    test_support::XvfbEnvironment::SetUp ();
     init_gegl (modules);
-  }
-
-  void
-  TearDown () override
-  {
-    display.stop ();
   }
 };
 

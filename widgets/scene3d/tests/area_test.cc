@@ -8,6 +8,7 @@
 #include "log-capture.h"
 #include "test-support.h"
 #include "xvfb-environment.h"
+#include "main-loop.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -18,13 +19,6 @@ namespace {
 
 test_support::XvfbEnvironment *environment = static_cast<test_support::XvfbEnvironment *> (
     ::testing::AddGlobalTestEnvironment (new test_support::XvfbEnvironment));
-
-void
-iterate ()
-{
-  while (g_main_context_iteration (nullptr, FALSE))
-    ;
-}
 
 class Area : public ::testing::Test {
 protected:
@@ -51,7 +45,7 @@ protected:
   {
     if (window != nullptr)
       gtk_widget_destroy (window);
-    iterate ();
+    test_support::drain ();
     if (scene != nullptr)
       {
         lorisk_object_destroy (LORISK_OBJECT (scene));
@@ -72,12 +66,8 @@ protected:
   show ()
   {
     gtk_widget_show_all (window);
-    for (int i = 0; i < 200 && !gtk_widget_get_mapped (window); i++)
-      {
-        g_main_context_iteration (nullptr, TRUE);
-        iterate ();
-      }
-    iterate ();
+    test_support::run_until ([this] { return gtk_widget_get_mapped (window); });
+    test_support::drain ();
   }
 };
 

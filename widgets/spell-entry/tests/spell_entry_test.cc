@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "xvfb-display.h"
+#include "xvfb-environment.h"
 
 namespace {
 
@@ -58,12 +58,8 @@ hide_other_providers (std::string &why)
   return true;
 }
 
-class Environment : public ::testing::Environment {
-  test_support::XvfbDisplay display;
-
+class Environment : public test_support::XvfbEnvironment {
 public:
-  bool ready = false;
-  std::string why;
   std::string config;
 
   void
@@ -84,11 +80,9 @@ public:
                                          "bel\n");
     g_setenv ("LANGUAGE", "en_US", TRUE);
 
-    if (!display.start (why))
-      return;
-    ready = gtk_init_check (nullptr, nullptr);
+    test_support::XvfbEnvironment::SetUp ();
     if (!ready)
-      why = "no X display";
+      return;
     g_log_set_always_fatal (static_cast<GLogLevelFlags> (
         G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING));
   }
@@ -96,7 +90,7 @@ public:
   void
   TearDown () override
   {
-    display.stop ();
+    test_support::XvfbEnvironment::TearDown ();
     if (!config.empty ())
       {
         std::string command = "rm -rf '" + config + "'";

@@ -1,6 +1,7 @@
 // The buffer's cursor-moved coalescing, title and selection type, the view's
 // helpers, and the tab's stacking of info bars.
 #include "test-support.h"
+#include "main-loop.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ protected:
     Test::SetUp ();
     buffer = lovane_buffer_new ();
     g_signal_connect_swapped (buffer, "cursor-moved", G_CALLBACK (+[] (int *n) { (*n)++; }), &cursor_moved);
-    drain_main_loop ();
+    test_support::drain ();
     cursor_moved = 0;
   }
   void
@@ -55,11 +56,11 @@ TEST_F (BufferTest, OneCursorMovedPerUserAction)
       gtk_text_buffer_get_end_iter (text (), &end);
       gtk_text_buffer_insert (text (), &end, "ab", 2);
     }
-  drain_main_loop ();
+  test_support::drain ();
   EXPECT_EQ (cursor_moved, 0);
   gtk_text_buffer_end_user_action (text ());
   EXPECT_EQ (cursor_moved, 0);
-  drain_main_loop ();
+  test_support::drain ();
   EXPECT_EQ (cursor_moved, 1);
   // Cursor moves outside a user action: one per idle pass.
   GtkTextIter iter;
@@ -67,11 +68,11 @@ TEST_F (BufferTest, OneCursorMovedPerUserAction)
   gtk_text_buffer_place_cursor (text (), &iter);
   gtk_text_buffer_get_iter_at_offset (text (), &iter, 5);
   gtk_text_buffer_place_cursor (text (), &iter);
-  drain_main_loop ();
+  test_support::drain ();
   EXPECT_EQ (cursor_moved, 2);
   // Another mark does not count.
   gtk_text_buffer_create_mark (text (), "other", &iter, TRUE);
-  drain_main_loop ();
+  test_support::drain ();
   EXPECT_EQ (cursor_moved, 2);
 }
 
@@ -83,7 +84,7 @@ TEST_F (BufferTest, UnbalancedEndUserActionIsRefused)
   EXPECT_TRUE (logged ("priv->n_nested_user_actions > 0"));
   // The counter stayed at 0: edits still queue emissions.
   gtk_text_buffer_set_text (text (), "x", -1);
-  drain_main_loop ();
+  test_support::drain ();
   EXPECT_EQ (cursor_moved, 1);
 }
 
@@ -91,7 +92,7 @@ TEST_F (BufferTest, DisposeRemovesAPendingEmission)
 {
   gtk_text_buffer_set_text (text (), "x", -1);
   g_clear_object (&buffer);
-  drain_main_loop ();
+  test_support::drain ();
   EXPECT_EQ (cursor_moved, 0);
 }
 
@@ -111,8 +112,8 @@ TEST_F (BufferTest, Title)
   LovaneFile *file = lovane_buffer_get_file (buffer);
   lovane_file_set_location (file, location);
   g_object_unref (location);
-  while (std::string ("a.txt") != lovane_file_get_short_name (file))
-    g_main_context_iteration (NULL, TRUE);
+  ASSERT_TRUE (test_support::run_until (
+      [file] { return std::string ("a.txt") == lovane_file_get_short_name (file); }));
   EXPECT_GE (notified, 1);
   title = lovane_buffer_get_title (buffer);
   EXPECT_STREQ (title, "a.txt (~/docs)");
@@ -127,8 +128,8 @@ TEST_F (BufferTest, Title)
   GFile *root = g_file_new_for_path ("/");
   lovane_file_set_location (file, root);
   g_object_unref (root);
-  while (std::string ("/") != lovane_file_get_short_name (file))
-    g_main_context_iteration (NULL, TRUE);
+  ASSERT_TRUE (
+      test_support::run_until ([file] { return std::string ("/") == lovane_file_get_short_name (file); }));
   title = lovane_buffer_get_title (buffer);
   EXPECT_STREQ (title, "*/");
   g_free (title);
@@ -225,8 +226,7 @@ TEST_F (BufferTest, ViewHelpers)
   lovane_view_cut_clipboard (LOVANE_VIEW (view));
   EXPECT_EQ (buffer_text (vb), "");
   lovane_view_paste_clipboard (LOVANE_VIEW (view));
-  for (int i = 0; i < 100 && buffer_text (vb).empty (); i++)
-    g_main_context_iteration (NULL, TRUE);
+  test_support::run_until ([&] { return !buffer_text (vb).empty (); });
   EXPECT_EQ (buffer_text (vb), "hello world");
   // Not editable: delete and cut leave the text.
   gtk_text_view_set_editable (GTK_TEXT_VIEW (view), FALSE);

@@ -414,7 +414,7 @@ TEST_F (FileLoaderTest, SecondLoadWhileRunningIsRefused)
   lovane_file_loader_set_max_size (loader, 3);
   EXPECT_TRUE (logged ("priv->task == NULL"));
   iterate_until (first.done);
-  drain_main_loop ();
+  test_support::drain ();
   EXPECT_TRUE (first.ok);
   EXPECT_FALSE (second.done);
   EXPECT_EQ (buffer_text (GTK_TEXT_BUFFER (buffer)), "first");

@@ -1,5 +1,6 @@
 // The on-disk side of a document: names, untitled numbers, disk state.
 #include "test-support.h"
+#include "main-loop.h"
 
 #include <glib/gstdio.h>
 #include <sys/stat.h>
@@ -14,8 +15,7 @@ class FileTest : public Test {};
 void
 wait_for_short_name (LovaneFile *file, const std::string &name)
 {
-  while (name != lovane_file_get_short_name (file))
-    g_main_context_iteration (NULL, TRUE);
+  EXPECT_TRUE (test_support::run_until ([&] { return name == lovane_file_get_short_name (file); }));
 }
 
 TEST_F (FileTest, UntitledNumbersAreTheSmallestFree)
@@ -73,7 +73,7 @@ TEST_F (FileTest, AStaleDisplayNameAnswerIsIgnored)
   lovane_file_set_location (file, first);
   lovane_file_set_location (file, second);
   wait_for_short_name (file, "second.txt");
-  drain_main_loop ();
+  test_support::drain ();
   EXPECT_STREQ (lovane_file_get_short_name (file), "second.txt");
   g_object_unref (first);
   g_object_unref (second);

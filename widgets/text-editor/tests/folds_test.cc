@@ -213,7 +213,7 @@ TEST_F (FoldsTest, RendererInAViewGutter)
   for (int i = 0; i < 50; i++)
     g_main_context_iteration (NULL, FALSE);
   gtk_widget_queue_draw (view);
-  drain_main_loop ();
+  test_support::drain ();
   EXPECT_TRUE (lovane_fold_region_get_folded (r));
   g_object_unref (r);
   gtk_widget_destroy (window);

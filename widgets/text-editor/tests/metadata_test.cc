@@ -1,5 +1,6 @@
 // Document metadata and the process-wide metadata store.
 #include "test-support.h"
+#include "main-loop.h"
 
 #include <libxml/parser.h>
 
@@ -149,8 +150,7 @@ TEST_F (MetadataTest, DelayedSaveWritesOnceAndForgetsTheOldest)
     }
   // Nothing is written before the timer fires.
   EXPECT_FALSE (g_file_test (store.c_str (), G_FILE_TEST_EXISTS));
-  while (!g_file_test (store.c_str (), G_FILE_TEST_EXISTS))
-    g_main_context_iteration (NULL, TRUE);
+  ASSERT_TRUE (test_support::run_until ([this] { return g_file_test (store.c_str (), G_FILE_TEST_EXISTS); }));
   std::string xml = read_bytes (store);
   EXPECT_EQ (count (xml, "<document "), 50);
   gchar *first_uri = g_filename_to_uri (path ("doc0").c_str (), NULL, NULL);

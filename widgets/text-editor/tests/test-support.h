@@ -15,16 +15,14 @@
 
 #include "log-capture.h"
 #include "main-loop.h"
-#include "xvfb-display.h"
+#include "xvfb-environment.h"
 
 namespace xebrant_testing {
 
-class Environment : public ::testing::Environment {
-  test_support::XvfbDisplay display;
-
+// The tests' private X display with GTK on it, in a private home whose
+// files are local ones only, with GLib's and GTK's criticals fatal.
+class Environment : public test_support::XvfbEnvironment {
 public:
-  bool ready = false;
-  std::string why;
   std::string root;
 
   void
@@ -44,11 +42,7 @@ public:
     g_setenv ("GSETTINGS_BACKEND", "memory", TRUE);
     g_setenv ("LANGUAGE", "C", TRUE);
     g_setenv ("LC_ALL", "C.UTF-8", TRUE);
-    if (!display.start (why))
-      return;
-    ready = gtk_init_check (nullptr, nullptr);
-    if (!ready)
-      why = "no X display";
+    test_support::XvfbEnvironment::SetUp ();
     // Misuse of GLib and GTK by the library must not go unnoticed.
     for (const char *domain : { "GLib", "GLib-GObject", "GLib-GIO", "Gtk", "GtkSourceView" })
       g_log_set_fatal_mask (domain, (GLogLevelFlags) (G_LOG_LEVEL_CRITICAL | G_LOG_FLAG_RECURSION));
@@ -57,7 +51,7 @@ public:
   void
   TearDown () override
   {
-    display.stop ();
+    test_support::XvfbEnvironment::TearDown ();
     std::string command = "rm -rf '" + root + "'";
     if (system (command.c_str ()) != 0)
       fprintf (stderr, "could not remove %s\n", root.c_str ());
@@ -169,13 +163,6 @@ inline void
 iterate_until (const bool &done)
 {
   test_support::run_until ([&done] { return done; });
-}
-
-inline void
-drain_main_loop ()
-{
-  while (g_main_context_iteration (NULL, FALSE))
-    ;
 }
 
 inline std::string

@@ -5,6 +5,7 @@
 
 #include "waveform-test-support.h"
 #include "xvfb-environment.h"
+#include "main-loop.h"
 
 #include <gtest/gtest.h>
 
@@ -316,11 +317,7 @@ TEST_P (OnScreen, ShowsTheCurveWhereItBelongs)
   }),
       &drawn);
   gtk_widget_show_all (window);
-  const gint64 deadline = g_get_monotonic_time () + 10 * G_USEC_PER_SEC;
-  while (!drawn && g_get_monotonic_time () < deadline)
-    if (!g_main_context_iteration (NULL, FALSE))
-      g_usleep (1000);
-  ASSERT_TRUE (drawn);
+  ASSERT_TRUE (poll_until ([&drawn] { return drawn; }, 10000));
   pump ();
   gdk_display_sync (gdk_display_get_default ());
   GtkAllocation allocation;
@@ -385,11 +382,10 @@ TEST_F (Drawing, SamePictureBelowAnotherWidgetAndInPartialRedraws)
   GtkAllocation allocation;
   gtk_widget_get_allocation (drawing, &allocation);
   // The new layout comes with the window's next frame.
-  for (int i = 0; i < 100 && allocation.y != 20; i++)
-    {
-      g_main_context_iteration (NULL, TRUE);
-      gtk_widget_get_allocation (drawing, &allocation);
-    }
+  test_support::run_until ([&] {
+    gtk_widget_get_allocation (drawing, &allocation);
+    return allocation.y == 20;
+  });
   ASSERT_EQ (allocation.y, 20);
   Picture below = draw ();
   for (int y = 0; y < H; y++)

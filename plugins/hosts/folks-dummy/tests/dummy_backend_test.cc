@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "log-capture.h"
+#include "main-loop.h"
+
 #include <dlfcn.h>
 
 #include <fstream>
@@ -24,14 +27,6 @@ mapped (const std::string &path)
     if (line.size () >= path.size () && line.compare (line.size () - path.size (), path.size (), path) == 0)
       return true;
   return false;
-}
-
-std::vector<std::string> criticals;
-
-void
-record (const gchar *, GLogLevelFlags, const gchar *message, gpointer)
-{
-  criticals.push_back (message);
 }
 
 void
@@ -83,8 +78,7 @@ load_through_the_store ()
   FolksBackendStore *store = folks_backend_store_dup ();
   Loading loading;
   folks_backend_store_load_backends (store, load_done, &loading);
-  while (!loading.done)
-    g_main_context_iteration (nullptr, TRUE);
+  test_support::run_until ([&loading] { return loading.done; });
   int rc = 0;
   if (!loading.ok)
     rc = 2;
@@ -123,7 +117,8 @@ call_directly ()
   auto finalize = reinterpret_cast<ModuleFunction> (dlsym (module, "module_finalize"));
   if (init == nullptr || finalize == nullptr)
     return 3;
-  g_log_set_handler ("dummy", G_LOG_LEVEL_CRITICAL, record, nullptr);
+  LogCapture log ("dummy", G_LOG_LEVEL_CRITICAL);
+  const std::vector<std::string> &criticals = log.lines;
   FolksBackendStore *store = folks_backend_store_dup ();
   init (nullptr);
   finalize (nullptr);

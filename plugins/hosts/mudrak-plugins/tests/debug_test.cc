@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 #include "log-capture.h"
+#include "main-loop.h"
+#include "private-bus.h"
 
 #include <string>
 #include <tuple>
@@ -41,8 +43,9 @@ sender_messages ()
         *static_cast<GVariant **> (data) = v;
       },
       &reply);
-  while (reply == nullptr)
-    g_main_context_iteration (nullptr, TRUE);
+  EXPECT_TRUE (test_support::run_until ([&reply] { return reply != nullptr; }));
+  if (reply == nullptr)
+    return {};
   g_clear_error (&error);
 
   std::vector<std::tuple<std::string, guint, std::string>> out;
@@ -60,7 +63,36 @@ sender_messages ()
   return out;
 }
 
-TEST (Debug, FlagsFromEnvironmentAndLogging)
+// The sender publishes itself on the session bus: a private one for the
+// test program.
+class Debug : public ::testing::Test {
+protected:
+  static void
+  SetUpTestSuite ()
+  {
+    const std::string address = bus.start (failure);
+    g_setenv ("DBUS_SESSION_BUS_ADDRESS", address.c_str (), TRUE);
+  }
+
+  static void
+  TearDownTestSuite ()
+  {
+    bus.stop ();
+  }
+
+  void
+  SetUp () override
+  {
+    ASSERT_TRUE (failure.empty ()) << failure;
+  }
+
+  static test_support::PrivateBus bus;
+  static std::string failure;
+};
+test_support::PrivateBus Debug::bus;
+std::string Debug::failure;
+
+TEST_F (Debug, FlagsFromEnvironmentAndLogging)
 {
   // The sender lives while someone holds it; keep it for the whole test.
   TpDebugSender *sender = tp_debug_sender_dup ();

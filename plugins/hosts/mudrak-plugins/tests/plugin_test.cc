@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include "implementation-type.h"
 #include "log-capture.h"
+#include "main-loop.h"
 
 #include <string>
 
@@ -156,8 +157,7 @@ create_sidecar (GType type, const char *iface_name, bool *synchronous)
       },
       &out);
   *synchronous = out.done;
-  while (!out.done)
-    g_main_context_iteration (nullptr, TRUE);
+  EXPECT_TRUE (test_support::run_until ([&out] { return out.done; }));
   g_object_unref (plugin);
   return out;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include "implementation-type.h"
 #include "log-capture.h"
+#include "main-loop.h"
 
 #include <string>
 
@@ -127,8 +128,7 @@ TEST_P (MulpenSidecarCreation, FailsThroughTheCallback)
       },
       &out);
   EXPECT_FALSE (out.done);
-  while (!out.done)
-    g_main_context_iteration (nullptr, TRUE);
+  ASSERT_TRUE (test_support::run_until ([&out] { return out.done; }));
   EXPECT_EQ (out.sidecar, nullptr);
   ASSERT_NE (out.error, nullptr);
   EXPECT_TRUE (g_error_matches (out.error, TP_ERROR, TP_ERROR_NOT_IMPLEMENTED));

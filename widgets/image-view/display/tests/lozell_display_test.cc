@@ -3,6 +3,7 @@
  * the view in it showing the upstream image, and the window's end. */
 #include <xequorin/lozell-view.h>
 
+#include "log-capture.h"
 #include "xvfb-gegl-environment.h"
 
 #include <gmodule.h>
@@ -214,18 +215,15 @@ TEST_F (ImageViewDisplayTest, AWindowClosedByTheUserIsNotClosedAgain)
   g_object_add_weak_pointer (G_OBJECT (other), reinterpret_cast<gpointer *> (&other));
   ASSERT_TRUE (drain ());
 
-  int complaints = 0;
-  const guint handler = g_log_set_handler (
-      "Gtk", GLogLevelFlags (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
-      [] (const gchar *, GLogLevelFlags, const gchar *, gpointer n) { ++*static_cast<int *> (n); },
-      &complaints);
-  g_object_ref (second);
-  gegl_node_remove_child (graph, display);
-  EXPECT_NE (other, nullptr) << "the first display closed the second one's window";
-  g_object_unref (second);
-  g_clear_object (&graph);
-  g_log_remove_handler ("Gtk", handler);
-  EXPECT_EQ (complaints, 0) << "a display destroyed a window that was gone";
+  {
+    LogCapture complaints ("Gtk", GLogLevelFlags (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING));
+    g_object_ref (second);
+    gegl_node_remove_child (graph, display);
+    EXPECT_NE (other, nullptr) << "the first display closed the second one's window";
+    g_object_unref (second);
+    g_clear_object (&graph);
+    EXPECT_TRUE (complaints.lines.empty ()) << "a display destroyed a window that was gone";
+  }
   EXPECT_EQ (other, nullptr);
   EXPECT_TRUE (opened ().empty ());
 }
