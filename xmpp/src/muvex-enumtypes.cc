@@ -1,4 +1,5 @@
-// Registration of the library's enumerations as GTypes.
+// Registration of the library's enumerations as GTypes: each on its first
+// call, once, whichever threads make it.
 #include "muvex/muvex-enumtypes.h"
 #include "muvex/muvex-xmpp-error.h"
 #include "muvex/muvex-xmpp-reader.h"
@@ -10,18 +11,14 @@
 #define DEFINE_FLAGS_TYPE(func, type_name, table) \
   GType func (void) \
   { \
-    static GType type = 0; \
-    if (type == 0) \
-      type = g_flags_register_static (type_name, table); \
+    static const GType type = g_flags_register_static (type_name, table); \
     return type; \
   }
 
 #define DEFINE_ENUM_TYPE(func, type_name, table) \
   GType func (void) \
   { \
-    static GType type = 0; \
-    if (type == 0) \
-      type = g_enum_register_static (type_name, table); \
+    static const GType type = g_enum_register_static (type_name, table); \
     return type; \
   }
 

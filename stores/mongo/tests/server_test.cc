@@ -345,7 +345,7 @@ TEST_F (ServerTest, EndedClientsAreForgotten)
       make_protocol ();
       Outcome o;
       query ("db.c", &o);
-      ASSERT_TRUE (spin_until ([&] { return o.done; }));
+      ASSERT_TRUE (poll_until ([&] { return o.done; }));
       ASSERT_NE (o.reply, nullptr);
       g_io_stream_close (mongo_protocol_get_io_stream (protocol_), nullptr, nullptr);
       g_clear_object (&protocol_);
@@ -356,10 +356,10 @@ TEST_F (ServerTest, EndedClientsAreForgotten)
   const guint8 half[] = { 40, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xd4, 0x07, 0, 0, 0, 0 };
   ASSERT_TRUE (g_output_stream_write_all (
       g_io_stream_get_output_stream (G_IO_STREAM (cut)), half, sizeof half, nullptr, nullptr, nullptr));
-  ASSERT_TRUE (spin_until ([&] { return accepted.size () == 9; }));
+  ASSERT_TRUE (poll_until ([&] { return accepted.size () == 9; }));
   g_io_stream_close (G_IO_STREAM (cut), nullptr, nullptr);
   g_object_unref (cut);
-  EXPECT_TRUE (spin_until ([&] {
+  EXPECT_TRUE (poll_until ([&] {
     for (GObject *conn : accepted)
       if (conn != nullptr)
         return false;

@@ -9,8 +9,8 @@ G_BEGIN_DECLS
 /* Each function returns the GType of the enumeration or flags type its name
  * gives (MUVEX_TYPE_MUC_ROLE for MuvexMucRole, ...), with the values'
  * nicknames in lower case, for properties, signals and bindings.  The first
- * call registers the type and is not locked: make it from one thread before
- * others use the type. */
+ * call registers the type, once, from whichever thread makes it; any thread
+ * may call them. */
 GType muvex_xmpp_error_type_get_type (void);
 #define MUVEX_TYPE_XMPP_ERROR_TYPE (muvex_xmpp_error_type_get_type ())
 GType muvex_xmpp_error_get_type (void);
