@@ -575,7 +575,8 @@ class die_offset_table
 {
 public:
   /* Record DIE at OFFSET; a later DIE at the same offset replaces it.  */
-  void set (ULONGEST offset, struct die_info *die)
+  void
+  set (ULONGEST offset, struct die_info *die)
   {
     if (!m_entries.empty () && m_entries.back ().first >= offset)
       m_sorted = false;
@@ -583,15 +584,15 @@ public:
   }
 
   /* The DIE at OFFSET, or null.  */
-  struct die_info *find (ULONGEST offset)
+  struct die_info *
+  find (ULONGEST offset)
   {
     if (!m_sorted)
       {
 	/* The last of the DIEs recorded at an offset is the one kept.  */
-	std::stable_sort (m_entries.begin (), m_entries.end (),
-			  [] (const entry &a, const entry &b) {
-			    return a.first < b.first;
-			  });
+	std::stable_sort (
+	  m_entries.begin (), m_entries.end (),
+	  [] (const entry &a, const entry &b) { return a.first < b.first; });
 	std::vector<entry> kept;
 	for (size_t i = 0; i < m_entries.size (); i++)
 	  if (i + 1 == m_entries.size ()
@@ -608,7 +609,8 @@ public:
     return it->second;
   }
 
-  void clear ()
+  void
+  clear ()
   {
     std::vector<entry> ().swap (m_entries);
     m_sorted = true;
@@ -673,7 +675,8 @@ struct dwarf2_cu
   }
 
   /* Free the DIEs, keeping the facts of the unit and of its header.  */
-  void forget_dies ()
+  void
+  forget_dies ()
   {
     die_hash.clear ();
     dies = nullptr;
@@ -2763,8 +2766,7 @@ static void note_unit_range (struct dwarf2_cu *cu, CORE_ADDR low,
    unit.  */
 static enum pc_bounds_kind
 dwarf2_get_pc_bounds (struct die_info *die, CORE_ADDR *lowpc,
-		      CORE_ADDR *highpc, struct dwarf2_cu *cu,
-		      bool map_ranges)
+		      CORE_ADDR *highpc, struct dwarf2_cu *cu, bool map_ranges)
 {
   CORE_ADDR low = 0, high = 0;
   enum pc_bounds_kind ret;
@@ -3565,8 +3567,7 @@ static thread_local struct unit_scan *current_unit_scan;
 struct unit_scan_scope
 {
   struct unit_scan *outer;
-  explicit unit_scan_scope (struct unit_scan *scan)
-    : outer (current_unit_scan)
+  explicit unit_scan_scope (struct unit_scan *scan) : outer (current_unit_scan)
   {
     current_unit_scan = scan;
   }
@@ -3945,8 +3946,8 @@ store_unit_scan (struct dwarf2_per_cu_data *per_cu, struct unit_scan *scan)
     per_cu, scan->filename != nullptr ? scan->filename : "");
   pst->dirname = scan->dirname;
   for (const auto &range : scan->ranges)
-    addrmap_map_range (objfile->psymtab_address_map, range.first,
-		       range.second, pst);
+    addrmap_map_range (objfile->psymtab_address_map, range.first, range.second,
+		       pst);
   psymbol_list_add_all (scan->symbols, objfile);
   per_cu->imported_symtabs.insert (per_cu->imported_symtabs.end (),
 				   scan->imports.begin (),

@@ -471,8 +471,8 @@ quit_requested (void)
   return result;
 }
 
-static ground_hook_install install_quit_requested
-  (quit_requested_hook, quit_requested);
+static ground_hook_install install_quit_requested (quit_requested_hook,
+						   quit_requested);
 
 struct active_ext_lang_state
 {

@@ -443,8 +443,8 @@ language_class_name_of_physname (const struct language_descriptor *lang,
 void
 language_follow_frame (enum language code)
 {
-  if (language_mode == language_mode_auto
-      && code != current_language_code () && code != language_unknown)
+  if (language_mode == language_mode_auto && code != current_language_code ()
+      && code != language_unknown)
     language_select (code);
 }
 

@@ -773,7 +773,7 @@ page_info_init (void)
 int (*ask_user_hook) (char defchar, const char *fmt, va_list ap);
 
 static int ATTRIBUTE_PRINTF (2, 0)
-ask_user_with (char defchar, const char *fmt, va_list ap)
+  ask_user_with (char defchar, const char *fmt, va_list ap)
 {
   kez_assert (ask_user_hook != nullptr);
   return ask_user_hook (defchar, fmt, ap);

@@ -301,11 +301,12 @@ public:
 	  {
 	    const struct block *b
 	      = BLOCKVECTOR_BLOCK (s->blockvector, BV_GLOBAL);
-	    m_spans.push_back ({ BLOCK_START (b), BLOCK_END (b),
-				 s->blockvector, 0 });
+	    m_spans.push_back (
+	      { BLOCK_START (b), BLOCK_END (b), s->blockvector, 0 });
 	  }
-    std::sort (m_spans.begin (), m_spans.end (),
-	       [] (const span &a, const span &b) { return a.start < b.start; });
+    std::sort (
+      m_spans.begin (), m_spans.end (),
+      [] (const span &a, const span &b) { return a.start < b.start; });
     CORE_ADDR end = 0;
     for (span &sp : m_spans)
       {
@@ -315,7 +316,8 @@ public:
   }
 
   /* Whether symtab_for_pc (PC) is not null.  */
-  bool found (CORE_ADDR pc) const
+  bool
+  found (CORE_ADDR pc) const
   {
     auto after = std::upper_bound (
       m_spans.begin (), m_spans.end (), pc,
@@ -485,20 +487,18 @@ search_symbols (const char *regexp, enum search_domain domain,
   if (files.empty ()
       && (domain == VARIABLES_DOMAIN || domain == FUNCTIONS_DOMAIN))
     {
-      matching_minsyms_iterate
-	(domain, re, [&] (struct bound_minimal_symbol bound)
-	 {
-	   if (domain == FUNCTIONS_DOMAIN
-	       ? !finder->found (bound_minsym_address (bound))
-	       : objfile_lookup_linkage_name (bound.objfile,
-					      minsym_linkage_name
-						(bound.minsym))
-		   == nullptr)
-	     {
-	       found_misc = true;
-	       misc.push_back (bound);
-	     }
-	 });
+      matching_minsyms_iterate (
+	domain, re, [&] (struct bound_minimal_symbol bound) {
+	  if (domain == FUNCTIONS_DOMAIN
+		? !finder->found (bound_minsym_address (bound))
+		: objfile_lookup_linkage_name (
+		    bound.objfile, minsym_linkage_name (bound.minsym))
+		    == nullptr)
+	    {
+	      found_misc = true;
+	      misc.push_back (bound);
+	    }
+	});
       misc_known = true;
     }
 
@@ -520,8 +520,8 @@ search_symbols (const char *regexp, enum search_domain domain,
 
   /* Minimal symbols without debug information, after the symbols.  The
      absolute ones stand for types: no minimal symbol is a type.  */
-  auto add_misc = [&] (struct bound_minimal_symbol bound)
-    {
+  auto add_misc =
+    [&] (struct bound_minimal_symbol bound) {
       if (domain == FUNCTIONS_DOMAIN
 	  && finder->found (bound_minsym_address (bound)))
 	return;

@@ -264,8 +264,8 @@ line_no_repeat (void)
     *repeat_line_buffer = '\0';
 }
 
-static ground_hook_install install_command_no_repeat
-  (command_no_repeat_hook, line_no_repeat);
+static ground_hook_install install_command_no_repeat (command_no_repeat_hook,
+						      line_no_repeat);
 
 struct cleanup *
 command_repeat_suppress (void)

@@ -16,7 +16,8 @@ class LogCapture
 {
 public:
   explicit LogCapture (const char *domain,
-                       GLogLevelFlags wanted = (GLogLevelFlags) (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE))
+      GLogLevelFlags wanted
+      = (GLogLevelFlags) (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE))
       : domain_ (domain)
   {
     handler_ = g_log_set_handler (domain, wanted, record, this);
@@ -50,7 +51,8 @@ public:
   bool
   saw_failed_check (const std::string &condition)
   {
-    const bool found = !lines.empty () && lines.back ().find ("'" + condition + "' failed") != std::string::npos;
+    const bool found
+        = !lines.empty () && lines.back ().find ("'" + condition + "' failed") != std::string::npos;
     clear ();
     return found;
   }
@@ -88,17 +90,14 @@ private:
   guint handler_;
 };
 
-
 // Records every message the process logs, from every domain and every
 // thread, through the structured log writer, which a process has only one
 // of: installed once, before the first message, and kept until the end.
 // Messages are shown on the standard streams when their level is in SHOWN,
 // and all of them when the environment variable VERBOSE (if given) is set.
-class LogRecorder
-{
+class LogRecorder {
 public:
-  struct Entry
-  {
+  struct Entry {
     std::string domain;
     GLogLevelFlags level;
     std::string text;

@@ -16,10 +16,13 @@ run_until (GMainContext *context, Pred done, guint guard_seconds = 30)
 {
   bool expired = false;
   GSource *guard = g_timeout_source_new_seconds (guard_seconds);
-  g_source_set_callback (guard, [] (gpointer data) -> gboolean {
-    *static_cast<bool *> (data) = true;
-    return G_SOURCE_REMOVE;
-  }, &expired, nullptr);
+  g_source_set_callback (
+      guard,
+      [] (gpointer data) -> gboolean {
+        *static_cast<bool *> (data) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &expired, nullptr);
   g_source_attach (guard, context);
   while (!done () && !expired)
     g_main_context_iteration (context, TRUE);

@@ -79,10 +79,8 @@ int main() {
   lexer->WordListSet(0, "int return");
   lexer->Lex(0, length, 0, doc);
   lexer->Release();
-  const bool styled = doc->StyleAt(0) == JARNEL_CPP_WORD &&
-                      doc->StyleAt(4) == JARNEL_CPP_IDENTIFIER &&
-                      doc->StyleAt(8) == JARNEL_CPP_NUMBER &&
-                      doc->StyleAt(11) == JARNEL_CPP_WORD;
+  const bool styled = doc->StyleAt (0) == JARNEL_CPP_WORD && doc->StyleAt (4) == JARNEL_CPP_IDENTIFIER
+                      && doc->StyleAt (8) == JARNEL_CPP_NUMBER && doc->StyleAt (11) == JARNEL_CPP_WORD;
   doc->Release();
   if (!styled)
     return Fail("the lexer did not style the document");

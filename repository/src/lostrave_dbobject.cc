@@ -101,8 +101,7 @@ void
 dbobject_instance_init (GTypeInstance *instance, gpointer klass)
 {
   LostraveDBObject *self = (LostraveDBObject *) instance;
-  self->dbpriv = (LostraveDBObjectPrivate *)G_STRUCT_MEMBER_P (instance,
-                                                               private_offset);
+  self->dbpriv = (LostraveDBObjectPrivate *) G_STRUCT_MEMBER_P (instance, private_offset);
   self->dbpriv->row = -1;
   LostraveCoreDBObjectPrivate *rec = ((LostraveDBObjectClass *) klass)->dbpriv;
   self->dbpriv->storage_data = rec != NULL ? rec->storage_data : NULL;
@@ -126,8 +125,7 @@ lostrave_dbobject_get_type (void)
                                NULL };
       GType t = g_type_register_static (G_TYPE_OBJECT, "LostraveDBObject", &info,
                                         G_TYPE_FLAG_ABSTRACT);
-      private_offset
-          = g_type_add_instance_private (t, sizeof (LostraveDBObjectPrivate));
+      private_offset = g_type_add_instance_private (t, sizeof (LostraveDBObjectPrivate));
       g_once_init_leave (&type_id, t);
     }
   return type_id;

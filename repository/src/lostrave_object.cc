@@ -248,8 +248,7 @@ void
 object_instance_init (GTypeInstance *instance, gpointer)
 {
   LOSTRAVE_OBJECT (instance)->priv
-      = (LostraveObjectPrivate *)G_STRUCT_MEMBER_P (instance,
-                                                    object_private_offset);
+      = (LostraveObjectPrivate *) G_STRUCT_MEMBER_P (instance, object_private_offset);
 }
 
 // Schema classes.
@@ -549,8 +548,7 @@ lostrave_object_get_type (void)
                                NULL, sizeof (LostraveObject), 0, object_instance_init, NULL };
       GType t = g_type_register_static (LOSTRAVE_TYPE_DBOBJECT, "LostraveObject", &info,
                                         G_TYPE_FLAG_ABSTRACT);
-      object_private_offset
-          = g_type_add_instance_private (t, sizeof (LostraveObjectPrivate));
+      object_private_offset = g_type_add_instance_private (t, sizeof (LostraveObjectPrivate));
       // "action" is kept in the base class's own store.
       add_store (t);
       g_once_init_leave (&type_id, t);

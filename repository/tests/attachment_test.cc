@@ -163,8 +163,7 @@ TEST_P (Attached, FindDeleteAndPurgeMatchEveryGivenValue)
   {
     LibraryLog log;
     EXPECT_EQ (lostrave_object_find_parameters (note, 0, both), nullptr);
-    EXPECT_TRUE (log.has (
-        "Expected at least 1 parameter. Parameters pointer is not NULL"));
+    EXPECT_TRUE (log.has ("Expected at least 1 parameter. Parameters pointer is not NULL"));
   }
   EXPECT_TRUE (lostrave_object_purge_parameters (note, 2, both));
   EXPECT_EQ (query ("SELECT name FROM record_extension WHERE domain = 'd' ORDER BY name"), Strings ({ "b", "c" }));

@@ -31,14 +31,12 @@ TEST_P (BaseStorage, ClassesAreFoundByName)
   {
     LibraryLog log;
     EXPECT_FALSE (lostrave_storage_create (lorq, "nonesuch"));
-    EXPECT_TRUE (
-        log.has ("Expected DBObject derived instance. 'nonesuch' given"));
+    EXPECT_TRUE (log.has ("Expected DBObject derived instance. 'nonesuch' given"));
   }
   {
     LibraryLog log;
     EXPECT_FALSE (lostrave_storage_exists (lorq, "LostraveConfig"));
-    EXPECT_TRUE (log.has (
-        "Expected DBObject derived instance. 'LostraveConfig' given"));
+    EXPECT_TRUE (log.has ("Expected DBObject derived instance. 'LostraveConfig' given"));
   }
   EXPECT_FALSE (lostrave_storage_exists (lorq, "lostrave_quota"));
   EXPECT_TRUE (lostrave_storage_create (lorq, "lostrave_quota"));

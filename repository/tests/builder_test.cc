@@ -244,8 +244,7 @@ TEST_P (Builder, ConstraintsOverPropertyPaths)
   GValue empty = list ({});
   LibraryLog log;
   EXPECT_FALSE (lostrave_query_builder_add_constraint (builder, "up.up.up.name", "=", &v));
-  EXPECT_TRUE (
-      log.has ("Failed to parse 'up.up.up.name'. At most 3 tokens allowed"));
+  EXPECT_TRUE (log.has ("Failed to parse 'up.up.up.name'. At most 3 tokens allowed"));
   EXPECT_FALSE (lostrave_query_builder_add_constraint (builder, "nosuch", "=", &v));
   EXPECT_FALSE (lostrave_query_builder_add_constraint (builder, "name", "==", &v));
   EXPECT_TRUE (log.has ("Invalid comparison operator =="));
@@ -370,8 +369,7 @@ TEST_P (Builder, CollectorKeysValuesAndMerges)
   LibraryLog log;
   EXPECT_FALSE (lostrave_collector_add_value_property (c, "count"));
   EXPECT_FALSE (lostrave_collector_execute (c));
-  EXPECT_TRUE (
-      log.has ("Collector's key is not set. Call set_key_property method"));
+  EXPECT_TRUE (log.has ("Collector's key is not set. Call set_key_property method"));
   ASSERT_TRUE (lostrave_collector_set_key_property (c, "name", nullptr));
   ASSERT_TRUE (lostrave_collector_add_value_property (c, "count"));
   ASSERT_TRUE (lostrave_collector_add_value_property (c, "metadata.revision"));

@@ -58,8 +58,7 @@ TEST (Config, InvalidTypeAndEmptyValues)
   LostraveConfig *config
       = read_text ("[LostraveDatabase]\nType=Postgres\nHost=\nName=\nPort=5433\n");
   EXPECT_STREQ (config->dbtype, "MySQL");
-  EXPECT_TRUE (log.has (
-      "'Postgres' database type is invalid. Setting default MySQL one"));
+  EXPECT_TRUE (log.has ("'Postgres' database type is invalid. Setting default MySQL one"));
   EXPECT_STREQ (config->host, "");
   EXPECT_STREQ (config->database, "lostrave");
   EXPECT_EQ (config->dbport, 5433u);
@@ -75,11 +74,9 @@ TEST (Config, GroupWarningsOnReadFile)
   LostraveConfig *config = lostrave_config_new ();
   ASSERT_TRUE (lostrave_config_read_file (config, "old", FALSE, NULL));
   EXPECT_STREQ (config->dbtype, "MySQL");
-  EXPECT_TRUE (log.has (
-      "doesn't have [LostraveDatabase] section, but has old [Database]"));
+  EXPECT_TRUE (log.has ("doesn't have [LostraveDatabase] section, but has old [Database]"));
   ASSERT_TRUE (lostrave_config_read_file (config, "extra", FALSE, NULL));
-  EXPECT_TRUE (
-      log.has ("has unsupported section [Extra]. It won't be parsed."));
+  EXPECT_TRUE (log.has ("has unsupported section [Extra]. It won't be parsed."));
   EXPECT_STREQ (config->dbtype, "SQLite");
   g_object_unref (config);
   g_unlink ((dir + "/old").c_str ());

@@ -58,8 +58,7 @@ TEST (QueryElements, StorageAndProperty)
   {
     LibraryLog log;
     EXPECT_EQ (lostrave_query_storage_new ("qe_missing"), nullptr);
-    EXPECT_TRUE (
-        log.has ("Class qe_missing is not registered in GType system"));
+    EXPECT_TRUE (log.has ("Class qe_missing is not registered in GType system"));
   }
 
   GError *error = nullptr;

@@ -227,12 +227,10 @@ TEST (Registration, DirectoryEntries)
 namespace
 {
 // Collects the warnings and critical warnings of GLib's object system.
-struct GObjectWarnings : test_support::LogCapture
-{
+struct GObjectWarnings : test_support::LogCapture {
   GObjectWarnings ()
       : test_support::LogCapture (
-          "GLib-GObject",
-          (GLogLevelFlags)(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL))
+          "GLib-GObject", (GLogLevelFlags) (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL))
   {
   }
 };
@@ -273,10 +271,8 @@ TEST (Registration, NameRegisteredAsAnotherKind)
       LostraveSchema *schema = load (c.second);
       EXPECT_TRUE (lostrave_schema_failed (schema)) << c.name;
       g_object_unref (schema);
-      EXPECT_TRUE (glib.lines.empty ())
-          << c.name << ": " << (glib.lines.empty () ? "" : glib.lines[0]);
-      EXPECT_TRUE (log.has ("is registered already as another kind of type"))
-          << c.name;
+      EXPECT_TRUE (glib.lines.empty ()) << c.name << ": " << (glib.lines.empty () ? "" : glib.lines[0]);
+      EXPECT_TRUE (log.has ("is registered already as another kind of type")) << c.name;
     }
   EXPECT_TRUE (G_TYPE_IS_INTERFACE (g_type_from_name ("kc_one")));
   EXPECT_TRUE (G_TYPE_IS_INTERFACE (g_type_from_name ("kc_two")));
@@ -311,8 +307,7 @@ TEST (Registration, ExtendsTypesOfAnEarlierSchema)
       LostraveSchema *schema = load (std::string ("<type name=\"") + c.name + "\" table=\"" + c.name
                                      + "\" extends=\"" + c.extends + "\"><property name=\"own\"/></type>");
       EXPECT_FALSE (lostrave_schema_failed (schema)) << c.name;
-      EXPECT_TRUE (glib.lines.empty ())
-          << c.name << ": " << (glib.lines.empty () ? "" : glib.lines[0]);
+      EXPECT_TRUE (glib.lines.empty ()) << c.name << ": " << (glib.lines.empty () ? "" : glib.lines[0]);
       GType t = g_type_from_name (c.name);
       ASSERT_NE (t, G_TYPE_INVALID) << c.name;
       EXPECT_TRUE (g_type_is_a (t, g_type_from_name ("ie_face"))) << c.name;

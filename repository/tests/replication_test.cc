@@ -719,8 +719,7 @@ TEST_P (Replication, HostileDocumentsOnlyFail)
         GObject **read = lostrave_replicator_unserialize (target.lorq, h.xml.c_str (), FALSE);
         EXPECT_EQ (read, nullptr);
         free_objects (read);
-        EXPECT_TRUE (log.has (h.warning))
-            << (log.lines.empty () ? "" : log.lines.back ());
+        EXPECT_TRUE (log.has (h.warning)) << (log.lines.empty () ? "" : log.lines.back ());
       }
       LibraryLog quiet;
       lostrave_replicator_import_from_xml (target.lorq, h.xml.c_str (), FALSE);
@@ -728,8 +727,7 @@ TEST_P (Replication, HostileDocumentsOnlyFail)
     }
   LibraryLog log;
   EXPECT_EQ (lostrave_replicator_unserialize (target.lorq, nullptr, FALSE), nullptr);
-  EXPECT_TRUE (
-      log.has ("Creating Lostrave Object from xml requires xml.NULL passed"));
+  EXPECT_TRUE (log.has ("Creating Lostrave Object from xml requires xml.NULL passed"));
 }
 
 TEST_P (Replication, HostilePropertiesOnlyFail)

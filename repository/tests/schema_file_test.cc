@@ -107,12 +107,9 @@ TEST (SchemaFile, Includes)
   lostrave_schema_read_file (schema, (dir + "/main.xml").c_str ());
   for (const char *name : { "xev_main", "xev_one", "xev_two", "xev_three" })
     EXPECT_TRUE (lostrave_schema_type_exists (schema, name)) << name;
-  EXPECT_TRUE (
-      log.has ("Skipping already seen schema file " + dir + "/one.xml"));
-  EXPECT_TRUE (
-      log.has ("Skipping malformed schema file " + dir + "/more/bad.xml"));
-  EXPECT_TRUE (
-      log.has ("Skipping invalid schema file " + dir + "/more/other.xml"));
+  EXPECT_TRUE (log.has ("Skipping already seen schema file " + dir + "/one.xml"));
+  EXPECT_TRUE (log.has ("Skipping malformed schema file " + dir + "/more/bad.xml"));
+  EXPECT_TRUE (log.has ("Skipping invalid schema file " + dir + "/more/other.xml"));
   lostrave_schema_read_file (schema, (dir + "/missing.xml").c_str ());
   EXPECT_TRUE (log.has ("Schema path " + dir + "/missing.xml not found"));
   g_object_unref (schema);

@@ -63,8 +63,7 @@ TEST (SchemaType, TablesAndColumns)
   lostrave_core_schema_type_property_set_tablefield (clash, "article", clash->field);
   LibraryLog log;
   EXPECT_FALSE (lostrave_core_schema_type_validate_fields (type));
-  EXPECT_TRUE (
-      log.has ("Field article.title redefined for title and heading"));
+  EXPECT_TRUE (log.has ("Field article.title redefined for title and heading"));
   EXPECT_TRUE (log.has ("Table columns collision"));
   lostrave_core_schema_type_attr_free (type);
 }

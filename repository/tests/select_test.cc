@@ -422,8 +422,7 @@ TEST_P (Select, ExplicitJoinAndSignals)
     LibraryLog log;
     EXPECT_FALSE (lostrave_query_executor_add_join (exec, "left", LOSTRAVE_QUERY_HOLDER (left),
                                                     LOSTRAVE_QUERY_HOLDER (loose)));
-    EXPECT_TRUE (
-        log.has ("Can not add join. Right property storage is NULL. "));
+    EXPECT_TRUE (log.has ("Can not add join. Right property storage is NULL. "));
     EXPECT_FALSE (lostrave_query_executor_add_join (exec, "sideways", LOSTRAVE_QUERY_HOLDER (left),
                                                     LOSTRAVE_QUERY_HOLDER (right)));
     EXPECT_TRUE (log.has ("Invalid join type sideways"));

@@ -517,10 +517,8 @@ config_for (const Server &s)
 }
 
 LibraryLog::LibraryLog ()
-    : test_support::LogCapture (LOSTRAVE_LOG_DOMAIN,
-                                (GLogLevelFlags)(G_LOG_LEVEL_MASK
-                                                 | G_LOG_FLAG_FATAL
-                                                 | G_LOG_FLAG_RECURSION))
+    : test_support::LogCapture (
+        LOSTRAVE_LOG_DOMAIN, (GLogLevelFlags) (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION))
 {
 }
 

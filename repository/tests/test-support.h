@@ -90,8 +90,7 @@ protected:
 };
 
 // Collects log lines of the library's domain, at every level, while alive.
-struct LibraryLog : test_support::LogCapture
-{
+struct LibraryLog : test_support::LogCapture {
   LibraryLog ();
 };
 } // namespace xevostra_test

@@ -57,8 +57,7 @@ TEST (Timestamp, BadZoneKeepsFieldsAndWarns)
   g_value_init (&v, LOSTRAVE_TYPE_TIMESTAMP);
   g_value_set_string (&s, "2012-09-05 10:20:30X");
   ASSERT_TRUE (g_value_transform (&s, &v));
-  EXPECT_TRUE (log.has (
-      "Failed to transform given datetime string (2012-09-05 10:20:30X)"));
+  EXPECT_TRUE (log.has ("Failed to transform given datetime string (2012-09-05 10:20:30X)"));
   LostraveTimestamp *lt = (LostraveTimestamp *) g_value_get_boxed (&v);
   EXPECT_EQ (lt->hour, 10u);
   EXPECT_EQ (lt->second, 30u);

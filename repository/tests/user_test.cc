@@ -287,8 +287,7 @@ TEST_P (Users, LoggedInAndOut)
   LibraryLog log;
   EXPECT_FALSE (lostrave_user_log_out (first));
   EXPECT_EQ (lostrave_connection_get_error (lorq), LORQ_ERR_INTERNAL);
-  EXPECT_TRUE (
-      log.has ("Can not log out user who is not currently logged in"));
+  EXPECT_TRUE (log.has ("Can not log out user who is not currently logged in"));
   EXPECT_TRUE (lostrave_user_log_out (second));
   EXPECT_EQ (lostrave_connection_get_user (lorq), first);
   EXPECT_TRUE (lostrave_user_log_out (first));

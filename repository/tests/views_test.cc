@@ -203,12 +203,9 @@ TEST (ViewFiles, FileLevelProblemsAreWarnings)
   g_mkdir ((dir + "/sub.xml").c_str (), 0755);
   LibraryLog log;
   lostrave_core_views_read_dir (dir.c_str ());
-  EXPECT_TRUE (log.has ("Skipping malformed lostrave_view schema file " + dir
-                        + "/broken.xml"));
-  EXPECT_TRUE (log.has ("Skipping invalid lostrave_view schema file " + dir
-                        + "/foreign.xml"));
-  EXPECT_TRUE (log.has ("Can not find any view defined in " + dir
-                        + "/none.xml xml view schema file."));
+  EXPECT_TRUE (log.has ("Skipping malformed lostrave_view schema file " + dir + "/broken.xml"));
+  EXPECT_TRUE (log.has ("Skipping invalid lostrave_view schema file " + dir + "/foreign.xml"));
+  EXPECT_TRUE (log.has ("Can not find any view defined in " + dir + "/none.xml xml view schema file."));
   EXPECT_TRUE (log.has ("File #draft.xml ignored!"));
   EXPECT_TRUE (log.has ("File .hidden.xml ignored!"));
   EXPECT_FALSE (log.has ("notes.txt"));
@@ -218,8 +215,7 @@ TEST (ViewFiles, FileLevelProblemsAreWarnings)
 
   LibraryLog missing;
   lostrave_core_views_read_dir ((dir + "/absent").c_str ());
-  EXPECT_TRUE (
-      missing.has ("Failed to read '" + dir + "/absent' directory. "));
+  EXPECT_TRUE (missing.has ("Failed to read '" + dir + "/absent' directory. "));
 }
 
 // Runs FN in a child process (a view definition error stops view reading

@@ -8,18 +8,18 @@
 #define ROW(value, nick) { value, #value, nick }
 #define END_ROW { 0, NULL, NULL }
 
-#define DEFINE_FLAGS_TYPE(func, type_name, table) \
-  GType func (void) \
-  { \
+#define DEFINE_FLAGS_TYPE(func, type_name, table)                         \
+  GType func (void)                                                       \
+  {                                                                       \
     static const GType type = g_flags_register_static (type_name, table); \
-    return type; \
+    return type;                                                          \
   }
 
-#define DEFINE_ENUM_TYPE(func, type_name, table) \
-  GType func (void) \
-  { \
+#define DEFINE_ENUM_TYPE(func, type_name, table)                         \
+  GType func (void)                                                      \
+  {                                                                      \
     static const GType type = g_enum_register_static (type_name, table); \
-    return type; \
+    return type;                                                         \
   }
 
 namespace {

@@ -497,8 +497,7 @@ TEST_F (Porter, CancelledSendOvertakenByItsEnd)
         {
           /* The first write completes before the main loop gets to the
            * withdrawal, which runs at idle priority. */
-          ASSERT_TRUE (test_support::run_until (
-              [&] { return outcomes[0].calls != 0; }));
+          ASSERT_TRUE (test_support::run_until ([&] { return outcomes[0].calls != 0; }));
         }
       ASSERT_TRUE (poll_until ([&] { return outcomes[1].calls > 0
           && outcomes[2].calls > 0; }));

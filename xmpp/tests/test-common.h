@@ -26,9 +26,8 @@ inline ::testing::Environment *const muvex_env =
 class MuvexLog : public test_support::LogCapture {
 public:
   MuvexLog ()
-      : test_support::LogCapture ("muvex",
-          static_cast<GLogLevelFlags> (
-              G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION))
+      : test_support::LogCapture (
+          "muvex", static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION))
   {
   }
 };

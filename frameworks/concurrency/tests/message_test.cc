@@ -44,18 +44,14 @@ TEST (Message, TypedGettersCheckTheirItem)
 {
   LomecaMessage *m = lomeca_message_new (1);
   EXPECT_TRUE (lomeca_message_is_empty (m));
-  LogCapture criticals (
-      "Lomeca", GLogLevelFlags (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING));
+  LogCapture criticals ("Lomeca", GLogLevelFlags (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING));
   EXPECT_EQ (lomeca_message_get_int (m, "missing"), 0);
   EXPECT_TRUE (criticals.has ("message->items != NULL"));
   ASSERT_FALSE (criticals.lines.empty ());
-  EXPECT_NE (criticals.lines.back ().find ("value != NULL"), std::string::npos)
-      << criticals.lines.back ();
+  EXPECT_NE (criticals.lines.back ().find ("value != NULL"), std::string::npos) << criticals.lines.back ();
   lomeca_message_set_int (m, "n", 5);
   EXPECT_EQ (lomeca_message_get_string (m, "n"), nullptr);
-  EXPECT_NE (
-      criticals.lines.back ().find ("G_VALUE_TYPE (value) == G_TYPE_STRING"),
-      std::string::npos)
+  EXPECT_NE (criticals.lines.back ().find ("G_VALUE_TYPE (value) == G_TYPE_STRING"), std::string::npos)
       << criticals.lines.back ();
   GObject *object = G_OBJECT (g_object_new (G_TYPE_OBJECT, NULL));
   lomeca_message_set_object (m, "o", object);

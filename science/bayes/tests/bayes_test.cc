@@ -15,8 +15,7 @@ namespace {
 
 // Everything the library logs while in scope.
 struct LogCatcher : LogCapture {
-  LogCatcher ()
-      : LogCapture ("Bayes", static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK))
+  LogCatcher () : LogCapture ("Bayes", static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK))
   {
   }
 };

@@ -593,9 +593,7 @@ TEST (AzorTypes, ErrorDomainAndEnumeration)
 
 TEST (AzorLifecycle, FreeReleasesEarlyAndNothingBreaks)
 {
-  LogCapture log ("RezezAzor",
-      GLogLevelFlags (
-          G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION));
+  LogCapture log ("RezezAzor", GLogLevelFlags (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION));
   RezezAzor *date = rezez_azor_new ();
   GError *error = NULL;
   ASSERT_TRUE (rezez_azor_set_solar_date (date, 2024, 2, 10, 0, &error));

@@ -605,9 +605,7 @@ TEST_F (Hdate, StringTypeEnumeration)
 
 TEST (HdateRefusals, NullObject)
 {
-  LogCapture log ("Lopenza",
-      GLogLevelFlags (
-          G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION));
+  LogCapture log ("Lopenza", GLogLevelFlags (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION));
   EXPECT_EQ (lopenza_hdate_get_hday (NULL), 0);
   EXPECT_TRUE (log.has (G_LOG_LEVEL_CRITICAL, "self != NULL"));
   EXPECT_EQ (lopenza_hdate_to_string (NULL), nullptr);

@@ -312,8 +312,7 @@ TEST (DeviceOpen, FailsThroughTheAsynchronousConstructor)
           },
           &open);
       EXPECT_FALSE (open.done);
-      EXPECT_TRUE (test_support::run_until (
-          open.context, [&open] { return open.done; }));
+      EXPECT_TRUE (test_support::run_until (open.context, [&open] { return open.done; }));
       g_main_context_pop_thread_default (open.context);
       EXPECT_TRUE (open.in_caller_context);
       EXPECT_TRUE (open.in_caller_thread);

@@ -54,8 +54,7 @@ TEST_F (CpuTest, DeviceIndexOutOfRangeIsRefused)
                  context, lomurr_context_get_num_devices (context)),
       nullptr);
   ASSERT_EQ (log.lines.size (), 1u);
-  EXPECT_NE (
-      log.lines[0].find ("index < context->num_devices"), std::string::npos);
+  EXPECT_NE (log.lines[0].find ("index < context->num_devices"), std::string::npos);
 }
 
 TEST (ContextTest, DeviceTypeWithoutDevicesFails)
@@ -228,8 +227,7 @@ TEST_F (CpuTest, QueueFlagsRange)
   ASSERT_NE (refused, nullptr);
   EXPECT_EQ (lomurr_queue_get_flags (refused), 0u);
   ASSERT_EQ (log.lines.size (), 1u);
-  EXPECT_NE (log.lines[0].find ("out of range"), std::string::npos)
-      << log.lines[0];
+  EXPECT_NE (log.lines[0].find ("out of range"), std::string::npos) << log.lines[0];
   g_object_unref (refused);
 }
 

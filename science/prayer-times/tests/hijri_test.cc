@@ -283,8 +283,7 @@ TEST (ArithmeticCalendar, Helpers)
 
 // Collects what the library logs.
 struct LogCatcher : LogCapture {
-  LogCatcher ()
-      : LogCapture ("Lopim", static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK))
+  LogCatcher () : LogCapture ("Lopim", static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK))
   {
   }
 };
@@ -298,8 +297,7 @@ TEST (ArithmeticCalendar, RefusesMonthsWithoutNames)
   EXPECT_EQ (G2H (&r, 1, 13, 2020), 0);
   EXPECT_EQ (r.event, nullptr);
   ASSERT_EQ (log.lines.size (), 3u);
-  EXPECT_NE (
-      log.lines[0].find ("month >= 1 && month <= 12"), std::string::npos);
+  EXPECT_NE (log.lines[0].find ("month >= 1 && month <= 12"), std::string::npos);
 }
 
 TEST (UmmAlQura, WorkedDates)

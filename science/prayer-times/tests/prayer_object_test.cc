@@ -14,8 +14,7 @@ namespace {
 
 // Everything the library logs while in scope.
 struct LogCatcher : LogCapture {
-  LogCatcher ()
-      : LogCapture ("Lopim", static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK))
+  LogCatcher () : LogCapture ("Lopim", static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK))
   {
   }
 };
@@ -355,10 +354,8 @@ TEST (PrayerObject, RefusesWhatIsNoPrayerObject)
     EXPECT_NE (m.find ("assertion 'GOBJECT_IS_PRAYER (prayer)' failed"),
         std::string::npos)
         << m;
-  EXPECT_NE (
-      log.lines[0].find ("lopim_prayer_getPrayerTimes"), std::string::npos);
-  EXPECT_NE (
-      log.lines[4].find ("lopim_prayer_setLocation"), std::string::npos);
+  EXPECT_NE (log.lines[0].find ("lopim_prayer_getPrayerTimes"), std::string::npos);
+  EXPECT_NE (log.lines[4].find ("lopim_prayer_setLocation"), std::string::npos);
 }
 
 } // namespace

@@ -23,8 +23,7 @@ namespace {
 
 // What the library logs while in scope.
 struct LogCatcher : LogCapture {
-  LogCatcher ()
-      : LogCapture ("Loquet", static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK))
+  LogCatcher () : LogCapture ("Loquet", static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK))
   {
   }
 };
@@ -218,8 +217,7 @@ TEST_F (Peer, AnnouncesEachReceivedByteAndWrites)
       }),
       &reader);
   send (std::string ("hello\0\xff\r\n", 9));
-  EXPECT_TRUE (
-      test_support::run_until ([&] { return reader.got.size () == 9; }));
+  EXPECT_TRUE (test_support::run_until ([&] { return reader.got.size () == 9; }));
   EXPECT_EQ (reader.got, std::string ("hello\0\xff\r\n", 9))
       << "bytes arrive as they were sent";
   EXPECT_EQ (reader.announced, 9);

@@ -482,8 +482,7 @@ TEST_F (TrackingTest, TrackingOnAWorkerThread)
       nullptr);
 
   blocker.release ();
-  ASSERT_TRUE (
-      test_support::run_until ([&] { return first.done && second.done; }));
+  ASSERT_TRUE (test_support::run_until ([&] { return first.done && second.done; }));
   EXPECT_EQ (first.error, nullptr);
   ASSERT_NE (first.joints, nullptr);
   ASSERT_NE (first.joints[0], nullptr);

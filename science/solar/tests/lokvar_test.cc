@@ -180,8 +180,7 @@ TEST (SunPosition, SunInTheZenithHasAFiniteAzimuth)
 
 TEST (SunPosition, RefusalsLeaveTheOutputsAlone)
 {
-  LogCapture log ("Lokvar", GLogLevelFlags (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL
-                                            | G_LOG_FLAG_RECURSION));
+  LogCapture log ("Lokvar", GLogLevelFlags (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION));
   double h = 7, az = 8;
   lokvar_sky_sunpos_DIN5034 (
       15, 50, 2023, 6, 2, 12, 0, 0, "No/Such_Zone", &h, &az);
@@ -243,8 +242,7 @@ TEST (Tools, SolarConstantFollowsTheEarthsOrbit)
 
 TEST (Tools, AirMass)
 {
-  LogCapture log ("Lokvar", GLogLevelFlags (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL
-                                            | G_LOG_FLAG_RECURSION));
+  LogCapture log ("Lokvar", GLogLevelFlags (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION));
   EXPECT_DOUBLE_EQ (lokvar_tools_airmass (90), 1.0);
   EXPECT_NEAR (lokvar_tools_airmass (30), 2.0, 1e-12);
   EXPECT_TRUE (log.lines.empty ());
@@ -367,8 +365,7 @@ TEST (Radiation, ReindlSplit)
       1367, 1, 100, &B, &D);
   EXPECT_EQ (D, 100.0);
   EXPECT_EQ (B, 0.0);
-  LogCapture log ("Lokvar", GLogLevelFlags (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL
-                                            | G_LOG_FLAG_RECURSION));
+  LogCapture log ("Lokvar", GLogLevelFlags (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION));
   lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (
       1367, 30, 100, NULL, &D);
   EXPECT_TRUE (log.has (G_LOG_LEVEL_CRITICAL, "E_direct_hor != NULL"));
@@ -471,8 +468,7 @@ TEST (Radiation, PerezDiffuseOnATiltedPlane)
 
 TEST (Radiation, PerezOutsideTheTableWarns)
 {
-  LogCapture log ("Lokvar", GLogLevelFlags (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL
-                                            | G_LOG_FLAG_RECURSION));
+  LogCapture log ("Lokvar", GLogLevelFlags (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION));
   // A negative beam gives a clearness below 1: isotropic sky only.
   double v = lokvar_radiation_E_diffuse_hor_TO_E_diffuse_tilt (
       1367, 40, 180, -50, 100, 60, 0);
@@ -516,8 +512,7 @@ TEST (Sky, ZenithLuminanceCoefficientsByBin)
       EXPECT_EQ (cp, c.cp) << c.eps;
       EXPECT_EQ (d, c.d) << c.eps;
     }
-  LogCapture log ("Lokvar", GLogLevelFlags (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL
-                                            | G_LOG_FLAG_RECURSION));
+  LogCapture log ("Lokvar", GLogLevelFlags (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION));
   double a = 1, cc = 1, cp = 1, d = 1;
   lokvar_sky_perez_parameter2 (0.9, &a, &cc, &cp, &d);
   EXPECT_EQ (a + cc + cp + d, 0.0);
@@ -620,8 +615,7 @@ TEST (Photovoltaics, TemperatureDependence)
       37 * 0.94, 1e-12);
   EXPECT_NEAR (lokvar_pv_power_dep_temp (250, -0.004, 25, 500), 125, 1e-12);
 
-  LogCapture log ("Lokvar", GLogLevelFlags (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL
-                                            | G_LOG_FLAG_RECURSION));
+  LogCapture log ("Lokvar", GLogLevelFlags (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION));
   const double k[] = { 22, 28, 29, 32, 35, 39, 43, 55 };
   for (int type = 0; type < 8; type++)
     EXPECT_NEAR (
@@ -748,8 +742,7 @@ TEST (Photovoltaics, CharacteristicCurve)
   g_array_unref (us);
   g_array_unref (is);
 
-  LogCapture log ("Lokvar", GLogLevelFlags (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL
-                                            | G_LOG_FLAG_RECURSION));
+  LogCapture log ("Lokvar", GLogLevelFlags (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION));
   us = is = reinterpret_cast<GArray *> (&m);
   lokvar_pv_module_characteristic_curve (0, 0.7, 1e-12, m.n1, m.n2, m.vt,
       m.iph, m.i01, m.i02, m.rs, m.rp, &us, &is, &umpp, &impp);

@@ -517,8 +517,7 @@ TEST (Interpreter, ObjectsArePropertiesAndRefusalsNameTheirConditions)
       interpreter, reinterpret_cast<LonbirProgram *> (tape));
   EXPECT_TRUE (log.saw_failed_check ("LONBIR_IS_PROGRAM (program)"));
   lonbir_interpreter_set_configuration (interpreter, nullptr);
-  EXPECT_TRUE (
-      log.saw_failed_check ("LONBIR_IS_CONFIGURATION (configuration)"));
+  EXPECT_TRUE (log.saw_failed_check ("LONBIR_IS_CONFIGURATION (configuration)"));
   lonbir_configuration_set_on_eof_action (
       configuration, static_cast<LonbirOnEOFAction> (3));
   EXPECT_TRUE (log.saw_failed_check ("enum_value != NULL"));

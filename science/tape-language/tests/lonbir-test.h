@@ -10,8 +10,7 @@
 
 /* Keeps what the library logs while in scope. */
 struct LogCatcher : LogCapture {
-  LogCatcher ()
-      : LogCapture ("Lonbir", static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK))
+  LogCatcher () : LogCapture ("Lonbir", static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK))
   {
   }
 };

@@ -187,21 +187,17 @@ TEST (Instruction, RefusalsNameTheirConditions)
   for (gint q : { 0, -1, G_MAXINT })
     {
       lonbir_instruction_set_quantity (i, q);
-      EXPECT_TRUE (
-          log.saw_failed_check ("(quantity > 0) && (quantity < G_MAXINT)"))
-          << q;
+      EXPECT_TRUE (log.saw_failed_check ("(quantity > 0) && (quantity < G_MAXINT)")) << q;
     }
   lonbir_instruction_set_quantity (i, G_MAXINT - 1);
   EXPECT_EQ (lonbir_instruction_get_quantity (i), G_MAXINT - 1);
   GObject *other = G_OBJECT (g_object_new (G_TYPE_OBJECT, nullptr));
   lonbir_instruction_set_next (
       i, reinterpret_cast<LonbirInstruction *> (other));
-  EXPECT_TRUE (
-      log.saw_failed_check ("next == NULL || LONBIR_IS_INSTRUCTION (next)"));
+  EXPECT_TRUE (log.saw_failed_check ("next == NULL || LONBIR_IS_INSTRUCTION (next)"));
   lonbir_instruction_set_loop (
       i, reinterpret_cast<LonbirInstruction *> (other));
-  EXPECT_TRUE (
-      log.saw_failed_check ("loop == NULL || LONBIR_IS_INSTRUCTION (loop)"));
+  EXPECT_TRUE (log.saw_failed_check ("loop == NULL || LONBIR_IS_INSTRUCTION (loop)"));
   EXPECT_EQ (lonbir_instruction_get_quantity (
                  reinterpret_cast<LonbirInstruction *> (other)),
       -1);

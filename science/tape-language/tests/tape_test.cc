@@ -136,9 +136,7 @@ TEST (Tape, RefusalsNameTheirConditions)
   for (gint v : { 128, -2, 255 })
     {
       lonbir_tape_set_current_value (t, v);
-      EXPECT_TRUE (log.saw_failed_check (
-          "(value >= 0 && value <= 127) || value == EOF"))
-          << v;
+      EXPECT_TRUE (log.saw_failed_check ("(value >= 0 && value <= 127) || value == EOF")) << v;
     }
   EXPECT_EQ (lonbir_tape_get_current_value (t), 0);
   GObject *other = G_OBJECT (g_object_new (G_TYPE_OBJECT, nullptr));

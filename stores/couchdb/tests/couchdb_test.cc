@@ -39,9 +39,11 @@ python_eval (const std::string &json_line, const std::string &expr)
 }
 
 /* Collects warnings of the library's log domain. */
-struct Warnings : LogCapture
-{
-  Warnings () : LogCapture ("Loquabe", static_cast<GLogLevelFlags> (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL)) {}
+struct Warnings : LogCapture {
+  Warnings ()
+      : LogCapture ("Loquabe", static_cast<GLogLevelFlags> (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL))
+  {
+  }
 };
 
 class Peer : public ::testing::Test
@@ -849,9 +851,11 @@ namespace
 {
 
 /* Collects json-glib's warnings and critical warnings. */
-struct JsonWarnings : LogCapture
-{
-  JsonWarnings () : LogCapture ("Json", static_cast<GLogLevelFlags> (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL)) {}
+struct JsonWarnings : LogCapture {
+  JsonWarnings ()
+      : LogCapture ("Json", static_cast<GLogLevelFlags> (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL))
+  {
+  }
   std::string
   first () const
   {

@@ -83,8 +83,7 @@ client_priv (RedisClient *client)
 /* An operation waiting for its reply: what its completion calls, and the
    context it completes on (the caller's thread-default context when it
    started, as for any GIO operation).  */
-struct Pending
-{
+struct Pending {
   RedisClient *client;
   GAsyncReadyCallback callback;
   gpointer user_data;
@@ -93,8 +92,7 @@ struct Pending
 };
 
 static Pending *
-pending_new (RedisClient *client, GAsyncReadyCallback callback,
-             gpointer user_data, gpointer source_tag)
+pending_new (RedisClient *client, GAsyncReadyCallback callback, gpointer user_data, gpointer source_tag)
 {
   auto *p = g_new (Pending, 1);
   p->client = static_cast<RedisClient *> (g_object_ref (client));
@@ -109,8 +107,7 @@ pending_new (RedisClient *client, GAsyncReadyCallback callback,
    completion of a burst in turn: filled before its callback, emptied after
    it, and replaced only when a callback kept a reference to it, so that a
    burst of replies does not cost an object each.  */
-struct RedisResult
-{
+struct RedisResult {
   GObject parent;
   RedisClient *client;
   gpointer user_data;
@@ -120,8 +117,7 @@ struct RedisResult
   gboolean boolean_result;
 };
 
-struct RedisResultClass
-{
+struct RedisResultClass {
   GObjectClass parent_class;
 };
 
@@ -129,8 +125,7 @@ static GType redis_result_get_type (void);
 static void redis_result_async_result_init (GAsyncResultIface *iface);
 
 G_DEFINE_TYPE_WITH_CODE (RedisResult, redis_result, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (G_TYPE_ASYNC_RESULT,
-                                                redis_result_async_result_init))
+    G_IMPLEMENT_INTERFACE (G_TYPE_ASYNC_RESULT, redis_result_async_result_init))
 
 static void
 redis_result_empty (RedisResult *result)
@@ -234,16 +229,14 @@ run_batch (gpointer data)
       if (p->callback)
         {
           if (!result)
-            result = static_cast<RedisResult *> (
-              g_object_new (redis_result_get_type (), NULL));
+            result = static_cast<RedisResult *> (g_object_new (redis_result_get_type (), NULL));
           result->client = p->client;
           result->user_data = p->user_data;
           result->source_tag = p->source_tag;
           result->value = c.value;
           result->error = c.error;
           result->boolean_result = c.boolean_result;
-          p->callback (G_OBJECT (p->client), G_ASYNC_RESULT (result),
-                       p->user_data);
+          p->callback (G_OBJECT (p->client), G_ASYNC_RESULT (result), p->user_data);
           if (G_OBJECT (result)->ref_count == 1)
             redis_result_empty (result);
           else
@@ -272,8 +265,7 @@ run_batch (gpointer data)
 } // namespace
 
 static void
-return_in_idle (Pending *pending, GVariant *value, GError *error,
-                gboolean boolean_result)
+return_in_idle (Pending *pending, GVariant *value, GError *error, gboolean boolean_result)
 {
   GMainContext *context = pending->context;
   const Completion completion = { pending, value, error, boolean_result };
@@ -503,8 +495,7 @@ redis_client_connect_async (RedisClient *client, const gchar *hostname,
   g_return_if_fail (hostname);
   g_return_if_fail (callback);
   RedisClientPrivate *priv = client_priv (client);
-  Pending *task = pending_new (client, callback, user_data,
-                               (gpointer) redis_client_connect_async);
+  Pending *task = pending_new (client, callback, user_data, (gpointer) redis_client_connect_async);
   if (priv->context)
     {
       return_in_idle (task, NULL,
@@ -746,8 +737,8 @@ split_plain (std::vector<std::string> &words, const gchar *format, va_list args)
 
 /* Queues the command of FORMAT and ARGS on CONTEXT for CALLBACK.  */
 static int
-queue_command (redisAsyncContext *context, redisCallbackFn *callback,
-               void *data, const gchar *format, va_list args)
+queue_command (
+    redisAsyncContext *context, redisCallbackFn *callback, void *data, const gchar *format, va_list args)
 {
   if (!is_plain_format (format))
     return redisvAsyncCommand (context, callback, data, format, args);
@@ -774,8 +765,7 @@ queue_command (redisAsyncContext *context, redisCallbackFn *callback,
 }
 
 static int
-queue_commandf (redisAsyncContext *context, redisCallbackFn *callback,
-                void *data, const gchar *format, ...)
+queue_commandf (redisAsyncContext *context, redisCallbackFn *callback, void *data, const gchar *format, ...)
 {
   va_list args;
   va_start (args, format);
@@ -792,13 +782,11 @@ redis_client_command_asyncv (RedisClient *client, GAsyncReadyCallback callback,
   g_return_if_fail (REDIS_IS_CLIENT (client));
   g_return_if_fail (callback);
   g_return_if_fail (format);
-  Pending *task = pending_new (client, callback, user_data,
-                               (gpointer) redis_client_command_async);
+  Pending *task = pending_new (client, callback, user_data, (gpointer) redis_client_command_async);
   redisAsyncContext *context = connection_for (client, task);
   if (!context)
     return;
-  if (queue_command (context, on_command_reply, task, format, args)
-      != REDIS_OK)
+  if (queue_command (context, on_command_reply, task, format, args) != REDIS_OK)
     return_in_idle (task, NULL,
                     g_error_new (REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS,
                                  "%s", context->errstr[0] ? context->errstr
@@ -863,13 +851,11 @@ redis_client_publish_async (RedisClient *client, const gchar *channel,
   g_return_if_fail (length >= -1);
   if (length < 0)
     length = strlen (message);
-  Pending *task = pending_new (client, callback, user_data,
-                               (gpointer) redis_client_publish_async);
+  Pending *task = pending_new (client, callback, user_data, (gpointer) redis_client_publish_async);
   redisAsyncContext *context = connection_for (client, task);
   if (!context)
     return;
-  if (queue_commandf (context, on_publish_reply, task, "PUBLISH %s %b",
-                       channel, message, (size_t) length)
+  if (queue_commandf (context, on_publish_reply, task, "PUBLISH %s %b", channel, message, (size_t) length)
       != REDIS_OK)
     return_in_idle (task, NULL,
                     g_error_new (REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS,

@@ -262,8 +262,7 @@ TEST (RedisClient, FormatsMakeTheirArguments)
   RedisClient *client = redis_client_new ();
   ASSERT_TRUE (connect_client (client, server.port));
   const char bytes[] = { 'x', 0, 'y' };
-  struct
-  {
+  struct {
     std::string got, want;
   } cases[] = {
     { command (client, "ECHO %s", "a b"), "[byte 0x61, 0x20, 0x62]" },
@@ -271,12 +270,10 @@ TEST (RedisClient, FormatsMakeTheirArguments)
     { command (client, "ECHO %s", ""), "@ay []" },
     { command (client, "ECHO   %s  ", "q"), "[byte 0x71]" },
     { command (client, "ECHO 5%%"), "[byte 0x35, 0x25]" },
-    { command (client, "ECHO %b", bytes, (size_t) 3),
-      "[byte 0x78, 0x00, 0x79]" },
+    { command (client, "ECHO %b", bytes, (size_t) 3), "[byte 0x78, 0x00, 0x79]" },
     { command (client, "ECHO %b%s", bytes, (size_t) 0, "z"), "[byte 0x7a]" },
     { command (client, "ECHO %d", 42), "[byte 0x34, 0x32]" },
-    { command (client, "ECHO %s %s", "a", "b"),
-      "error: ERR wrong number of arguments for 'echo' command" },
+    { command (client, "ECHO %s %s", "a", "b"), "error: ERR wrong number of arguments for 'echo' command" },
   };
   for (const auto &c : cases)
     EXPECT_EQ (c.got, c.want);
@@ -292,8 +289,7 @@ TEST (RedisClient, ResultsKeptByTheirCallbacksKeepTheirReplies)
   ASSERT_TRUE (connect_client (client, server.port));
   const int n = 200;
   std::vector<Outcome> kept (n);
-  struct Count
-  {
+  struct Count {
     RedisClient *client;
     int done = 0;
     std::vector<std::string> seen;
@@ -302,28 +298,26 @@ TEST (RedisClient, ResultsKeptByTheirCallbacksKeepTheirReplies)
     {
       const std::string value = std::to_string (i);
       if (i % 3 == 0)
-        redis_client_command_async (client, store, &kept[i], "ECHO %s",
-                                    value.c_str ());
+        redis_client_command_async (client, store, &kept[i], "ECHO %s", value.c_str ());
       else
         redis_client_command_async (
-          client,
-          +[] (GObject *source, GAsyncResult *result, gpointer data) {
-            auto *c = static_cast<Count *> (data);
-            EXPECT_EQ (source, G_OBJECT (c->client));
-            GObject *from = g_async_result_get_source_object (result);
-            EXPECT_EQ (from, G_OBJECT (c->client));
-            g_clear_object (&from);
-            GVariant *v = redis_client_command_finish (c->client, result, NULL);
-            gsize length = 0;
-            const char *text = v ? static_cast<const char *> (
-                                 g_variant_get_fixed_array (v, &length, 1))
-                                 : "";
-            c->seen.emplace_back (text, length);
-            if (v)
-              g_variant_unref (v);
-            c->done++;
-          },
-          &count, "ECHO %s", value.c_str ());
+            client,
+            +[] (GObject *source, GAsyncResult *result, gpointer data) {
+              auto *c = static_cast<Count *> (data);
+              EXPECT_EQ (source, G_OBJECT (c->client));
+              GObject *from = g_async_result_get_source_object (result);
+              EXPECT_EQ (from, G_OBJECT (c->client));
+              g_clear_object (&from);
+              GVariant *v = redis_client_command_finish (c->client, result, NULL);
+              gsize length = 0;
+              const char *text
+                  = v ? static_cast<const char *> (g_variant_get_fixed_array (v, &length, 1)) : "";
+              c->seen.emplace_back (text, length);
+              if (v)
+                g_variant_unref (v);
+              c->done++;
+            },
+            &count, "ECHO %s", value.c_str ());
     }
   const gint64 end = g_get_monotonic_time () + 10 * G_USEC_PER_SEC;
   while (count.done < n - (n + 2) / 3 && g_get_monotonic_time () < end)
@@ -341,8 +335,7 @@ TEST (RedisClient, ResultsKeptByTheirCallbacksKeepTheirReplies)
       GVariant *v = redis_client_command_finish (client, kept[i].result, NULL);
       ASSERT_NE (v, nullptr) << i;
       gsize length = 0;
-      const char *text
-        = static_cast<const char *> (g_variant_get_fixed_array (v, &length, 1));
+      const char *text = static_cast<const char *> (g_variant_get_fixed_array (v, &length, 1));
       EXPECT_EQ (std::string (text, length), std::to_string (i));
       g_variant_unref (v);
       g_object_unref (kept[i].result);
