@@ -6352,8 +6352,7 @@ variant_choice_number (LONGEST value)
    high, each in turn), or "O" for the variant that takes the other
    values.  */
 static std::string
-variant_choices_name (struct die_info *die, struct dwarf2_cu *cu,
-		      bool is_unsigned)
+variant_choices_name (struct die_info *die, bool is_unsigned)
 {
   struct attribute *value = dwarf2_attr_no_follow (die, DW_AT_discr_value);
   if (value != nullptr)
@@ -6516,7 +6515,7 @@ read_variant_part (struct die_info *die, struct dwarf2_cu *cu,
       vi.field.type = alt;
       vi.field.name = obstack_copy_string (
 	&objfile->objfile_obstack,
-	variant_choices_name (child, cu, discr_unsigned).c_str ());
+	variant_choices_name (child, discr_unsigned).c_str ());
       vi.field.loc_kind = FIELD_LOC_BITPOS;
       vi.field.loc.bitpos = 0;
       variants.push_back (vi);

@@ -458,7 +458,9 @@ TEST (DockReferences, SetValueOutlivesAHandlerThatDropsTheSource)
   } hook{ node };
   g_signal_connect (source, "changed", G_CALLBACK (+[] (LopryxDock *dock, Hook *hook) {
     if (hook->changed++ == 0)
-      EXPECT_TRUE (lopryx_node_remove_source (LOPRYX_NODE (hook->node), LOPRYX_SOURCE (dock), nullptr));
+      {
+        EXPECT_TRUE (lopryx_node_remove_source (LOPRYX_NODE (hook->node), LOPRYX_SOURCE (dock), nullptr));
+      }
   }),
       &hook);
   EXPECT_TRUE (set_int (source, 5));
