@@ -34,14 +34,22 @@ list_has_name (GSList *list, const gchar *name)
 void extend_type (LostraveSchema *schema, LostraveCoreSchemaTypeAttr *type, GHashTable *done);
 
 // The definition NAME stands for: a type of this schema, or the one a type
-// an earlier schema registered was made from (NULL when there is none).
+// an earlier schema registered was made from (NULL when there is none).  An
+// interface registered already is what it was registered as, whatever this
+// schema says of it, so its classes take over its registered definition.
 LostraveCoreSchemaTypeAttr *
 definition_of (LostraveSchema *schema, const gchar *name)
 {
+  GType t = g_type_from_name (name);
+  if (t != 0 && G_TYPE_IS_INTERFACE (t))
+    {
+      LostraveCoreSchemaTypeAttr *registered = lostrave_core_type_get_type_attr (t);
+      if (registered != NULL)
+        return registered;
+    }
   LostraveCoreSchemaTypeAttr *def = lostrave_schema_lookup_type (schema, name);
   if (def != NULL)
     return def;
-  GType t = g_type_from_name (name);
   if (t != 0 && g_type_is_a (t, LOSTRAVE_TYPE_DBOBJECT))
     return lostrave_core_class_get_type_attr (g_type_class_peek (t));
   return t != 0 ? lostrave_core_type_get_type_attr (t) : NULL;
@@ -100,6 +108,44 @@ extend_type (LostraveSchema *schema, LostraveCoreSchemaTypeAttr *type, GHashTabl
   g_strfreev (list);
 }
 
+void
+property_mismatch (LostraveSchema *schema, LostraveCoreSchemaTypeAttr *type, const gchar *name,
+    GType declared, const gchar *interface)
+{
+  auto *own = lostrave_core_schema_type_property_lookup (type, name);
+  if (own != NULL && own->gtype != declared)
+    fatal (schema, "Type '%s', property '%s' is of type '%s', but interface '%s' declares it as '%s'",
+        type->name, name, g_type_name (own->gtype), interface, g_type_name (declared));
+}
+
+// An interface registered already is checked against the properties it
+// was registered with (a later definition of the same name does not change
+// them), one not registered yet against its definition.
+void
+check_against_interface (
+    LostraveSchema *schema, LostraveCoreSchemaTypeAttr *type, LostraveCoreSchemaTypeAttr *src)
+{
+  GType registered = g_type_from_name (src->name);
+  if (registered != 0 && G_TYPE_IS_INTERFACE (registered))
+    {
+      gpointer vtable = g_type_default_interface_ref (registered);
+      guint n = 0;
+      GParamSpec **specs = g_object_interface_list_properties (vtable, &n);
+      for (guint i = 0; i < n && !schema->fatal; i++)
+        property_mismatch (schema, type, specs[i]->name, specs[i]->value_type, src->name);
+      g_free (specs);
+      g_type_default_interface_unref (vtable);
+      return;
+    }
+  for (GSList *l = src->_properties_list; l != NULL && !schema->fatal; l = l->next)
+    {
+      const gchar *name = (const gchar *) l->data;
+      auto *declared = lostrave_core_schema_type_property_lookup (src, name);
+      if (declared != NULL)
+        property_mismatch (schema, type, name, declared->gtype, src->name);
+    }
+}
+
 // A class implements every interface it extends, directly or through the
 // types it extends, and the type system wants each property an interface
 // declares to be of the same type in the class.  The class's own property
@@ -120,17 +166,7 @@ check_interface_properties (LostraveSchema *schema, LostraveCoreSchemaTypeAttr *
       if (src == NULL || src == type)
         continue;
       if (src->is_iface || src->is_mixin)
-        for (GSList *l = src->_properties_list; l != NULL && !schema->fatal; l = l->next)
-          {
-            const gchar *name = (const gchar *) l->data;
-            auto *declared = lostrave_core_schema_type_property_lookup (src, name);
-            auto *own = lostrave_core_schema_type_property_lookup (type, name);
-            if (declared != NULL && own != NULL && declared->gtype != own->gtype)
-              fatal (schema,
-                  "Type '%s', property '%s' is of type '%s', but interface "
-                  "'%s' declares it as '%s'",
-                  type->name, name, g_type_name (own->gtype), src->name, g_type_name (declared->gtype));
-          }
+        check_against_interface (schema, type, src);
       check_interface_properties (schema, type, src, seen);
     }
   g_strfreev (list);

@@ -382,4 +382,34 @@ TEST (Registration, PropertyOfAnotherTypeThanTheInterfaces)
     }
   for (const char *name : { "ip_one", "ip_two", "ip_three", "ip_four", "ip_five" })
     EXPECT_EQ (g_type_from_name (name), G_TYPE_INVALID) << name;
+
+  // An interface an earlier schema registered keeps the properties it was
+  // registered with, whatever a later schema's definition of it says.
+  g_object_unref (load ("<type name=\"ip_kept\" abstract=\"mixin\"><property name=\"stamp\" "
+                        "type=\"datetime\"/></type>"));
+  GObjectWarnings glib;
+  LibraryLog log;
+  LostraveSchema *schema = load ("<type name=\"ip_kept\" abstract=\"mixin\"><property name=\"stamo\" "
+                                 "type=\"datetime\"/></type>"
+                                 "<type name=\"ip_six\" table=\"ip_six\" extends=\"ip_kept\"><property "
+                                 "name=\"stamp\"/></type>");
+  EXPECT_TRUE (lostrave_schema_failed (schema));
+  g_object_unref (schema);
+  EXPECT_TRUE (glib.lines.empty ()) << (glib.lines.empty () ? "" : glib.lines[0]);
+  EXPECT_TRUE (log.has ("property 'stamp' is of type 'gchararray', but interface 'ip_kept'"));
+  EXPECT_EQ (g_type_from_name ("ip_six"), G_TYPE_INVALID);
+
+  // And a class extending it takes over those properties.
+  g_object_unref (load ("<type name=\"ip_held\" abstract=\"interface\"><property name=\"label\"/></type>"));
+  GObjectWarnings later;
+  schema = load ("<type name=\"ip_held\" abstract=\"interface\"/>"
+                 "<type name=\"ip_seven\" table=\"ip_seven\" extends=\"ip_held\"/>");
+  EXPECT_FALSE (lostrave_schema_failed (schema));
+  g_object_unref (schema);
+  EXPECT_TRUE (later.lines.empty ()) << (later.lines.empty () ? "" : later.lines[0]);
+  GType seven = g_type_from_name ("ip_seven");
+  ASSERT_NE (seven, G_TYPE_INVALID);
+  gpointer klass = g_type_class_ref (seven);
+  EXPECT_NE (g_object_class_find_property (G_OBJECT_CLASS (klass), "label"), nullptr);
+  g_type_class_unref (klass);
 }
