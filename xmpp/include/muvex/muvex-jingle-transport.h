@@ -34,11 +34,13 @@ void muvex_jingle_candidate_free (MuvexJingleCandidate *c);
 /* Frees every candidate of @candidates and the list. */
 void jingle_transport_free_candidates (GList *candidates);
 
+/* The transport interface.  parse_candidates, new_local_candidates and
+ * get_transport_type are required; the others may be NULL, in which case
+ * the wrappers below do nothing, accept, or report no credentials.  All
+ * methods run on the thread and main context of the owning session. */
 typedef struct _MuvexJingleTransportIfaceClass MuvexJingleTransportIfaceClass;
-
 struct _MuvexJingleTransportIfaceClass {
   GTypeInterface parent;
-
   void (*parse_candidates) (MuvexJingleTransportIface *self,
       MuvexNode *node, GError **error);
   void (*new_local_candidates) (MuvexJingleTransportIface *self,
@@ -54,7 +56,6 @@ struct _MuvexJingleTransportIfaceClass {
   MuvexJingleTransportType (*get_transport_type) (
       MuvexJingleTransportIface *self);
 };
-
 GType muvex_jingle_transport_iface_get_type (void);
 #define MUVEX_TYPE_JINGLE_TRANSPORT_IFACE \
   (muvex_jingle_transport_iface_get_type ())
@@ -72,13 +73,20 @@ GType muvex_jingle_transport_iface_get_type (void);
 MuvexJingleTransportIface *muvex_jingle_transport_iface_new (GType type,
     MuvexJingleContent *content, const gchar *transport_ns);
 
+/* Reads the remote candidates from the <transport/> @node of a peer's
+ * message; a malformed one sets @error (the caller checks it) and adds
+ * nothing. */
 void muvex_jingle_transport_iface_parse_candidates (
     MuvexJingleTransportIface *self, MuvexNode *node, GError **error);
 /* Takes @candidates. */
 void muvex_jingle_transport_iface_new_local_candidates (
     MuvexJingleTransportIface *self, GList *candidates);
+/* Adds this transport's local candidates under @transport_node of an
+ * outgoing message (no-op for transports that send them separately). */
 void muvex_jingle_transport_iface_inject_candidates (
     MuvexJingleTransportIface *self, MuvexNode *transport_node);
+/* Sends the pending local candidates to the peer (all of them when @all);
+ * the message is queued on the session's porter, this does not block. */
 void muvex_jingle_transport_iface_send_candidates (
     MuvexJingleTransportIface *self, gboolean all);
 /* FALSE unless the "state" is CONNECTED and the transport agrees. */
@@ -89,16 +97,21 @@ GList *muvex_jingle_transport_iface_get_remote_candidates (
     MuvexJingleTransportIface *self);
 GList *muvex_jingle_transport_iface_get_local_candidates (
     MuvexJingleTransportIface *self);
+/* Stores the ICE user fragment and password in *@ufrag and *@pwd (either
+ * may be NULL); the strings stay owned by the transport.  FALSE when the
+ * transport has none. */
 gboolean jingle_transport_get_credentials (MuvexJingleTransportIface *self,
     gchar **ufrag, gchar **pwd);
+/* Whether the transport carries candidates in the offer, in transport-info
+ * messages, or both. */
 MuvexJingleTransportType muvex_jingle_transport_iface_get_transport_type (
     MuvexJingleTransportIface *self);
 
-/* The three transports. */
+/* The three transports, for the legacy Google p2p, ICE-UDP and raw UDP
+ * namespaces. */
 typedef struct _MuvexJingleTransportGoogle MuvexJingleTransportGoogle;
 typedef struct _MuvexJingleTransportIceUdp MuvexJingleTransportIceUdp;
 typedef struct _MuvexJingleTransportRawUdp MuvexJingleTransportRawUdp;
-
 GType muvex_jingle_transport_google_get_type (void);
 GType muvex_jingle_transport_iceudp_get_type (void);
 GType muvex_jingle_transport_rawudp_get_type (void);
@@ -114,6 +127,9 @@ GType muvex_jingle_transport_rawudp_get_type (void);
   (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_JINGLE_TRANSPORT_GOOGLE, \
       MuvexJingleTransportGoogle))
 
+/* Registers the transport's namespace(s) with @factory so that incoming
+ * contents using them get a transport of that type (Google's also takes
+ * contents that name no transport). */
 void jingle_transport_google_register (MuvexJingleFactory *factory);
 void jingle_transport_iceudp_register (MuvexJingleFactory *factory);
 void jingle_transport_rawudp_register (MuvexJingleFactory *factory);

@@ -8,6 +8,10 @@
 
 G_BEGIN_DECLS
 
+/* One element: its name, text content and xml:lang (NULL when unset), its
+ * namespace as a quark, and lists of MuvexNodeAttribute and child MuvexNode
+ * records.  A node owns its strings, attributes and children; change them
+ * through the functions below, which keep the namespace bookkeeping right. */
 typedef struct _MuvexNode MuvexNode;
 struct _MuvexNode {
   gchar *name;
@@ -18,6 +22,8 @@ struct _MuvexNode {
   GSList *children;
 };
 
+/* One attribute of a MuvexNode, owned by it: key, value, the prefix the
+ * sender used (NULL for none) and its namespace (0 for none). */
 typedef struct _MuvexNodeAttribute MuvexNodeAttribute;
 struct _MuvexNodeAttribute {
   gchar *key;
@@ -26,6 +32,8 @@ struct _MuvexNodeAttribute {
   GQuark ns;
 };
 
+/* State of a walk over a node's children; lives on the caller's stack, set
+ * it up with muvex_node_iter_init() and treat the fields as private. */
 typedef struct _MuvexNodeIter MuvexNodeIter;
 struct _MuvexNodeIter {
   MuvexNode *node;
@@ -34,7 +42,6 @@ struct _MuvexNodeIter {
   const gchar *name;
   GQuark ns;
 };
-
 typedef enum {
   MUVEX_NODE_OPEN = '(',
   MUVEX_NODE_CLOSE = ')',
@@ -45,6 +52,9 @@ typedef enum {
   MUVEX_NODE_STORE = '*'
 } MuvexNodeBuildTag;
 
+/* Callbacks of muvex_node_each_attribute() and muvex_node_each_child(),
+ * called synchronously; @ns is the attribute's namespace URI or NULL.  The
+ * arguments are owned by the node.  Return FALSE to stop the walk. */
 typedef gboolean (*muvex_node_each_attr_func) (const gchar *key,
     const gchar *value, const gchar *prefix, const gchar *ns,
     gpointer user_data);
@@ -167,15 +177,16 @@ typedef struct _MuvexNodeTree MuvexNodeTree;
 typedef struct _MuvexNodeTreeClass MuvexNodeTreeClass;
 typedef struct _MuvexNodeTreePrivate MuvexNodeTreePrivate;
 
+/* A reference-counted GObject owning one tree of MuvexNode elements; the
+ * tree is freed with the last reference.  Not thread-safe: use a tree from
+ * one thread at a time. */
 struct _MuvexNodeTreeClass {
   GObjectClass parent_class;
 };
-
 struct _MuvexNodeTree {
   GObject parent;
   MuvexNodeTreePrivate *priv;
 };
-
 GType muvex_node_tree_get_type (void);
 
 #define MUVEX_TYPE_NODE_TREE (muvex_node_tree_get_type ())
