@@ -102,8 +102,7 @@ GList *muvex_jingle_transport_iface_get_local_candidates (
  * transport has none. */
 gboolean jingle_transport_get_credentials (MuvexJingleTransportIface *self,
     gchar **ufrag, gchar **pwd);
-/* Whether the transport carries candidates in the offer, in transport-info
- * messages, or both. */
+/* Which of the three transports @self is (Google p2p, raw UDP or ICE-UDP). */
 MuvexJingleTransportType muvex_jingle_transport_iface_get_transport_type (
     MuvexJingleTransportIface *self);
 
