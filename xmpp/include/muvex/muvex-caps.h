@@ -8,13 +8,14 @@
 
 G_BEGIN_DECLS
 
+/* One disco identity; the strings are owned by the record (lang and name
+ * may be NULL).  A boxed type, so it can be held in properties and signals. */
 typedef struct {
   gchar *category;
   gchar *type;
   gchar *lang;
   gchar *name;
 } MuvexDiscoIdentity;
-
 GType muvex_disco_identity_get_type (void);
 #define MUVEX_TYPE_DISCO_IDENTITY (muvex_disco_identity_get_type ())
 /* Returns a new identity with copies of the strings; free with
@@ -38,9 +39,12 @@ gchar *muvex_caps_hash_compute_from_lists (GPtrArray *features,
     GPtrArray *identities, GPtrArray *dataforms);
 gchar *muvex_caps_hash_compute_from_node (MuvexNode *node);
 
+/* A GObject keeping disco replies keyed by capability node in an SQLite
+ * file.  Lookups and inserts touch the file synchronously, so they block
+ * briefly; the cache and the shared instance are not locked: use them from
+ * one thread (the main context's). */
 typedef struct _MuvexCapsCache MuvexCapsCache;
 typedef struct _MuvexCapsCachePrivate MuvexCapsCachePrivate;
-
 GType muvex_caps_cache_get_type (void);
 #define MUVEX_TYPE_CAPS_CACHE (muvex_caps_cache_get_type ())
 #define MUVEX_CAPS_CACHE(obj) \
@@ -63,17 +67,18 @@ MuvexNodeTree *muvex_caps_cache_lookup (MuvexCapsCache *cache,
 void muvex_caps_cache_insert (MuvexCapsCache *cache, const gchar *node,
     MuvexNodeTree *query_node);
 
+/* Interface of objects (contacts, pubsub nodes...) that know the features
+ * their entity advertises.  Both methods are optional: a missing one means
+ * no data forms and no features. */
 typedef struct _MuvexXep0115Capabilities MuvexXep0115Capabilities;
 typedef struct _MuvexXep0115CapabilitiesInterface
     MuvexXep0115CapabilitiesInterface;
-
 struct _MuvexXep0115CapabilitiesInterface {
   GTypeInterface parent;
   const GPtrArray *(*get_data_forms) (MuvexXep0115Capabilities *contact);
   gboolean (*has_feature) (MuvexXep0115Capabilities *contact,
       const gchar *feature);
 };
-
 GType muvex_xep_0115_capabilities_get_type (void);
 #define MUVEX_TYPE_XEP_0115_CAPABILITIES \
   (muvex_xep_0115_capabilities_get_type ())

@@ -8,28 +8,29 @@
 
 G_BEGIN_DECLS
 
+/* The certificate judge.  Subclasses may replace the verify pair of
+ * virtual methods (muvex_tls_handler_verify_async() and _finish() call
+ * them); the default one checks the chain, the CAs and CRLs added, and the
+ * peer's name.  The callback runs in the thread-default main context of
+ * the caller of verify_async. */
 typedef struct _MuvexTLSHandler MuvexTLSHandler;
 typedef struct _MuvexTLSHandlerClass MuvexTLSHandlerClass;
 typedef struct _MuvexTLSHandlerPrivate MuvexTLSHandlerPrivate;
-
 typedef void (*MuvexTLSHandlerVerifyAsyncFunc) (MuvexTLSHandler *self,
     MuvexTLSSession *tls_session, const gchar *peername,
     gchar **extra_identities, GAsyncReadyCallback callback,
     gpointer user_data);
 typedef gboolean (*MuvexTLSHandlerVerifyFinishFunc) (MuvexTLSHandler *self,
     GAsyncResult *result, GError **error);
-
 struct _MuvexTLSHandlerClass {
   GObjectClass parent_class;
   MuvexTLSHandlerVerifyAsyncFunc verify_async_func;
   MuvexTLSHandlerVerifyFinishFunc verify_finish_func;
 };
-
 struct _MuvexTLSHandler {
   GObject parent;
   MuvexTLSHandlerPrivate *priv;
 };
-
 GType muvex_tls_handler_get_type (void);
 #define MUVEX_TYPE_TLS_HANDLER (muvex_tls_handler_get_type ())
 #define MUVEX_TLS_HANDLER(obj) \
@@ -68,9 +69,10 @@ GList *muvex_tls_handler_get_crls (MuvexTLSHandler *self);
 GList *muvex_tls_handler_get_crl (MuvexTLSHandler *self);
 #endif
 
+/* Upgrades a connection to TLS; a GObject whose async operation completes
+ * in the thread-default main context of the caller of secure_async. */
 typedef struct _MuvexTLSConnector MuvexTLSConnector;
 typedef struct _MuvexTLSConnectorPrivate MuvexTLSConnectorPrivate;
-
 GType muvex_tls_connector_get_type (void);
 #define MUVEX_TYPE_TLS_CONNECTOR (muvex_tls_connector_get_type ())
 #define MUVEX_TLS_CONNECTOR(obj) \

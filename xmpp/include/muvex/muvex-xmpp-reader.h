@@ -7,6 +7,10 @@
 
 G_BEGIN_DECLS
 
+/* Where the reader is in the stream: waiting for the stream header, inside
+ * the stream, after its end tag, or stopped by an error (see
+ * muvex_xmpp_reader_get_error()).  Readers without a stream header start
+ * out OPENED. */
 typedef enum {
   MUVEX_XMPP_READER_STATE_INITIAL,
   MUVEX_XMPP_READER_STATE_OPENED,
@@ -14,29 +18,30 @@ typedef enum {
   MUVEX_XMPP_READER_STATE_ERROR
 } MuvexXmppReaderState;
 
+/* Codes of MUVEX_XMPP_READER_ERROR: the first element is not the expected
+ * stream header, or the bytes are not well-formed XML. */
 typedef enum {
   MUVEX_XMPP_READER_ERROR_INVALID_STREAM_START,
   MUVEX_XMPP_READER_ERROR_PARSE_ERROR
 } MuvexXmppReaderError;
-
 GQuark muvex_xmpp_reader_error_quark (void);
 #define MUVEX_XMPP_READER_ERROR (muvex_xmpp_reader_error_quark ())
 
+/* The reader GObject.  A subclass names the stream element it expects in
+ * its class (the default is stream in the streams namespace).  A reader is
+ * fed from one thread; it does no I/O itself and never blocks. */
 typedef struct _MuvexXmppReader MuvexXmppReader;
 typedef struct _MuvexXmppReaderClass MuvexXmppReaderClass;
 typedef struct _MuvexXmppReaderPrivate MuvexXmppReaderPrivate;
-
 struct _MuvexXmppReaderClass {
   GObjectClass parent_class;
   const gchar *stream_element_name;
   const gchar *stream_element_ns;
 };
-
 struct _MuvexXmppReader {
   GObject parent;
   MuvexXmppReaderPrivate *priv;
 };
-
 GType muvex_xmpp_reader_get_type (void);
 #define MUVEX_TYPE_XMPP_READER (muvex_xmpp_reader_get_type ())
 #define MUVEX_XMPP_READER(obj) \
