@@ -11,8 +11,10 @@
 
 G_BEGIN_DECLS
 
+/* Codes of REZEZ_AZOR_ERROR, naming the field that was out of range (or a
+ * leap month the year does not have); INTERNAL when the calendar tables
+ * could not give an answer.  The enum is registered as a GType. */
 #define REZEZ_AZOR_ERROR (rezez_azor_error_quark ())
-
 typedef enum {
   REZEZ_AZOR_ERROR_INTERNAL,
   REZEZ_AZOR_ERROR_YEAR,
@@ -21,7 +23,6 @@ typedef enum {
   REZEZ_AZOR_ERROR_HOUR,
   REZEZ_AZOR_ERROR_LEAP
 } RezezAzorError;
-
 GQuark rezez_azor_error_quark (void);
 #define REZEZ_TYPE_AZOR_ERROR (rezez_azor_error_get_type ())
 GType rezez_azor_error_get_type (void) G_GNUC_CONST;
@@ -38,15 +39,16 @@ GType rezez_azor_error_get_type (void) G_GNUC_CONST;
 #define REZEZ_AZOR_GET_CLASS(obj)                                             \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), REZEZ_TYPE_AZOR, RezezAzorClass))
 
+/* The date GObject.  It holds no locks: use one date from one thread at a
+ * time.  Nothing in it blocks except rezez_azor_new(), which reads the
+ * holiday file. */
 typedef struct _RezezAzor RezezAzor;
 typedef struct _RezezAzorClass RezezAzorClass;
 typedef struct _RezezAzorPrivate RezezAzorPrivate;
-
 struct _RezezAzor {
   GObject parent_instance;
   RezezAzorPrivate *priv;
 };
-
 struct _RezezAzorClass {
   GObjectClass parent_class;
 };
@@ -64,8 +66,8 @@ const gchar *rezez_azor_check_version (
 /* Binds the library's message catalogue (once per process). */
 void rezez_azor_init_i18n (void);
 
-GType rezez_azor_get_type (void) G_GNUC_CONST;
 /* A new date (unref it), with the festivals of the holiday file. */
+GType rezez_azor_get_type (void) G_GNUC_CONST;
 RezezAzor *rezez_azor_new (void);
 
 /* Sets the Gregorian date and hour (0 to 24, 24 being 0) and computes the

@@ -20,22 +20,23 @@ G_BEGIN_DECLS
 #define LOFTAN_DEVICE_GET_CLASS(obj)                                          \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), LOFTAN_TYPE_DEVICE, LoftanDeviceClass))
 
+/* The device GObject; dropping the last reference stops the streams and
+ * closes the sensor.  depth_frame and video_frame are the class handlers
+ * of the "depth-frame" and "video-frame" signals, emitted in the main
+ * context the device was opened from each time a new frame is ready; read
+ * it there with the frame accessors below. */
 typedef struct _LoftanDevice LoftanDevice;
 typedef struct _LoftanDeviceClass LoftanDeviceClass;
 typedef struct _LoftanDevicePrivate LoftanDevicePrivate;
-
 struct _LoftanDevice {
   GObject parent_instance;
   LoftanDevicePrivate *priv;
 };
-
 struct _LoftanDeviceClass {
   GObjectClass parent_class;
-
   void (*depth_frame) (LoftanDevice *self);
   void (*video_frame) (LoftanDevice *self);
 };
-
 GType loftan_device_get_type (void) G_GNUC_CONST;
 G_DEFINE_AUTOPTR_CLEANUP_FUNC (LoftanDevice, g_object_unref)
 
@@ -70,6 +71,12 @@ guint8 *loftan_device_get_depth_frame_grayscale (
 guint8 *loftan_device_get_video_frame_rgb (
     LoftanDevice *self, gsize *length, LoftanFrameMode *mode);
 
+/* Moves the tilt motor to @angle degrees on the device's control thread
+ * without blocking; @callback (may be NULL) runs in the calling thread's
+ * default main context once the motor has stopped.  _finish returns FALSE
+ * with @error set on failure or cancellation, or G_IO_ERROR_PENDING when
+ * another tilt with a callback is still under way.  An angle the motor is
+ * at already completes at once. */
 void loftan_device_set_tilt_angle (LoftanDevice *self, gdouble angle,
     GCancellable *cancellable, GAsyncReadyCallback callback,
     gpointer user_data);
@@ -83,6 +90,9 @@ void loftan_device_set_led (LoftanDevice *self, guint led,
 gboolean loftan_device_set_led_finish (
     LoftanDevice *self, GAsyncResult *result, GError **error);
 
+/* Reads the motor's current angle on the control thread; @callback runs in
+ * the calling thread's default main context.  _sync blocks the calling
+ * thread until the reading is in. */
 void loftan_device_get_tilt_angle (LoftanDevice *self,
     GCancellable *cancellable, GAsyncReadyCallback callback,
     gpointer user_data);

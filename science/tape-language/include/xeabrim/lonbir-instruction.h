@@ -14,19 +14,21 @@ G_BEGIN_DECLS
 #define LONBIR_IS_INSTRUCTION(obj)                                            \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LONBIR_TYPE_INSTRUCTION))
 
+/* The instruction GObject; lonbir_instruction_new() returns one (unref it)
+ * holding LONBIR_INSTRUCTION_NONE once.  set_value takes one of the
+ * LonbirInstructionValue codes and ignores (with a critical) anything
+ * else; get_value gives LONBIR_INSTRUCTION_NONE for a bad @self.  The
+ * setters notify the matching property.  Not thread-safe. */
 typedef struct _LonbirInstruction LonbirInstruction;
 typedef struct _LonbirInstructionClass LonbirInstructionClass;
 typedef struct _LonbirInstructionPrivate LonbirInstructionPrivate;
-
 struct _LonbirInstruction {
   GObject parent_instance;
   LonbirInstructionPrivate *priv;
 };
-
 struct _LonbirInstructionClass {
   GObjectClass parent_class;
 };
-
 GType lonbir_instruction_get_type (void) G_GNUC_CONST;
 LonbirInstruction *lonbir_instruction_new (void);
 void lonbir_instruction_set_value (
