@@ -7,11 +7,16 @@
 
 G_BEGIN_DECLS
 
+/* One choice of a list field; label may be NULL.  Owned by its field. */
 typedef struct {
   gchar *label;
   gchar *value;
 } MuvexDataFormFieldOption;
 
+/* One field, owned by its form.  default_value is what the form came with
+ * and value what has been set since (NULL until then; a result row's
+ * value); raw_value_contents holds the latest value as NULL-terminated
+ * strings; options is a list of MuvexDataFormFieldOption. */
 typedef struct {
   MuvexDataFormFieldType type;
   gchar *var;
@@ -24,14 +29,16 @@ typedef struct {
   GSList *options;
 } MuvexDataFormField;
 
+/* The form GObject.  fields maps each var to its MuvexDataFormField,
+ * fields_list holds them in document order, and results holds one list of
+ * fields per <item/> row of a result form; all are owned by the form and
+ * read-only for callers.  Not thread-safe. */
 typedef struct _MuvexDataForm MuvexDataForm;
 typedef struct _MuvexDataFormClass MuvexDataFormClass;
 typedef struct _MuvexDataFormPrivate MuvexDataFormPrivate;
-
 struct _MuvexDataFormClass {
   GObjectClass parent_class;
 };
-
 struct _MuvexDataForm {
   GObject parent;
   GHashTable *fields;
@@ -39,7 +46,6 @@ struct _MuvexDataForm {
   GSList *results;
   MuvexDataFormPrivate *priv;
 };
-
 GType muvex_data_form_get_type (void);
 #define MUVEX_TYPE_DATA_FORM (muvex_data_form_get_type ())
 #define MUVEX_DATA_FORM(obj) \
@@ -47,6 +53,7 @@ GType muvex_data_form_get_type (void);
 #define MUVEX_IS_DATA_FORM(obj) \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_DATA_FORM))
 
+/* Domain of the MuvexDataFormError codes of the parsing functions. */
 GQuark muvex_data_form_error_quark (void);
 #define MUVEX_DATA_FORM_ERROR (muvex_data_form_error_quark ())
 

@@ -10,19 +10,19 @@
 
 G_BEGIN_DECLS
 
+/* A stanza is a MuvexNodeTree whose top element is the stanza element; it
+ * is reference-counted and not locked, so hand it between threads only
+ * when nothing else still uses it. */
 typedef struct _MuvexStanza MuvexStanza;
 typedef struct _MuvexStanzaClass MuvexStanzaClass;
 typedef struct _MuvexStanzaPrivate MuvexStanzaPrivate;
-
 struct _MuvexStanzaClass {
   MuvexNodeTreeClass parent_class;
 };
-
 struct _MuvexStanza {
   MuvexNodeTree parent;
   MuvexStanzaPrivate *priv;
 };
-
 GType muvex_stanza_get_type (void);
 #define MUVEX_TYPE_STANZA (muvex_stanza_get_type ())
 #define MUVEX_STANZA(obj) \
@@ -36,6 +36,9 @@ GType muvex_stanza_get_type (void);
 #define MUVEX_STANZA_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_STANZA, MuvexStanzaClass))
 
+/* The kind of stanza, from its element name: the three XMPP stanzas, the
+ * stream-level elements of set-up and authentication, UNKNOWN for any
+ * other element; NONE only as "no type" in arguments. */
 typedef enum {
   MUVEX_STANZA_TYPE_NONE,
   MUVEX_STANZA_TYPE_MESSAGE,
@@ -53,6 +56,9 @@ typedef enum {
   NUM_MUVEX_STANZA_TYPE
 } MuvexStanzaType;
 
+/* The stanza's "type" attribute.  Each value belongs to message, presence
+ * or iq, except NORMAL and ERROR, which are valid for all three; AVAILABLE
+ * is a presence without the attribute, UNKNOWN a value not listed here. */
 typedef enum {
   MUVEX_STANZA_SUB_TYPE_NONE,
   MUVEX_STANZA_SUB_TYPE_AVAILABLE,

@@ -7,6 +7,10 @@
 
 G_BEGIN_DECLS
 
+/* Codes of MUVEX_XMPP_CONNECTION_ERROR: the stream under the connection
+ * ended, the peer closed the XML stream, an operation needs the stream
+ * open or not yet closed, or the stream header was sent already.  I/O
+ * failures of the underlying stream come back in their own domain. */
 typedef enum {
   MUVEX_XMPP_CONNECTION_ERROR_DISCONNECTED,
   MUVEX_XMPP_CONNECTION_ERROR_STREAM_CLOSED,
@@ -14,23 +18,23 @@ typedef enum {
   MUVEX_XMPP_CONNECTION_ERROR_ALREADY_CLOSED,
   MUVEX_XMPP_CONNECTION_ERROR_ALREADY_OPEN
 } MuvexXmppConnectionError;
-
 GQuark muvex_xmpp_connection_error_quark (void);
 #define MUVEX_XMPP_CONNECTION_ERROR (muvex_xmpp_connection_error_quark ())
 
+/* The connection GObject.  Nothing blocks: every operation is asynchronous
+ * and its callback runs in the thread-default main context of the caller
+ * that started it.  One read and one write may be under way at a time;
+ * use a connection from one thread. */
 typedef struct _MuvexXmppConnection MuvexXmppConnection;
 typedef struct _MuvexXmppConnectionClass MuvexXmppConnectionClass;
 typedef struct _MuvexXmppConnectionPrivate MuvexXmppConnectionPrivate;
-
 struct _MuvexXmppConnectionClass {
   GObjectClass parent_class;
 };
-
 struct _MuvexXmppConnection {
   GObject parent;
   MuvexXmppConnectionPrivate *priv;
 };
-
 GType muvex_xmpp_connection_get_type (void);
 #define MUVEX_TYPE_XMPP_CONNECTION (muvex_xmpp_connection_get_type ())
 #define MUVEX_XMPP_CONNECTION(obj) \
