@@ -8,19 +8,20 @@
 
 G_BEGIN_DECLS
 
+/* Line settings: the parity bit and the flow control (XON/XOFF, RTS/CTS
+ * or both).  Both enums are registered as GTypes for the connection's
+ * "parity" and "flow-control" properties. */
 typedef enum {
   LOQUET_PARITY_NONE,
   LOQUET_PARITY_ODD,
   LOQUET_PARITY_EVEN
 } LoquetParity;
-
 typedef enum {
   LOQUET_FLOW_CONTROL_NONE,
   LOQUET_FLOW_CONTROL_SOFTWARE,
   LOQUET_FLOW_CONTROL_HARDWARE,
   LOQUET_FLOW_CONTROL_BOTH
 } LoquetFlowControl;
-
 #define LOQUET_TYPE_PARITY (loquet_parity_get_type ())
 #define LOQUET_TYPE_FLOW_CONTROL (loquet_flow_control_get_type ())
 GType loquet_parity_get_type (void) G_GNUC_CONST;
@@ -36,13 +37,16 @@ GType loquet_flow_control_get_type (void) G_GNUC_CONST;
   (G_TYPE_INSTANCE_GET_INTERFACE (                                            \
       (obj), LOQUET_TYPE_SERIAL_CONNECTION, LoquetSerialConnectionInterface))
 
+/* The interface a platform's connection implements; every method is
+ * required, and the functions below just call them.  The interface also
+ * has a property for each setting, "is-opened", and the "new-data" signal
+ * (no arguments), emitted in the main context that polls the port while
+ * received bytes wait to be read.  Connections are not thread-safe. */
 typedef struct _LoquetSerialConnection LoquetSerialConnection;
 typedef struct _LoquetSerialConnectionInterface
     LoquetSerialConnectionInterface;
-
 struct _LoquetSerialConnectionInterface {
   GTypeInterface parent_iface;
-
   void (*open) (LoquetSerialConnection *self, const gchar *device,
       gint baud_rate, gint data_bits, gint stop_bits, LoquetParity parity,
       LoquetFlowControl flow_control);
@@ -59,7 +63,6 @@ struct _LoquetSerialConnectionInterface {
   LoquetFlowControl (*get_flow_control) (LoquetSerialConnection *self);
   gboolean (*get_is_opened) (LoquetSerialConnection *self);
 };
-
 GType loquet_serial_connection_get_type (void) G_GNUC_CONST;
 
 /* Records the settings and, unless the connection is open already, opens

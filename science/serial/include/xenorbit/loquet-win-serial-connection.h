@@ -15,20 +15,22 @@ G_BEGIN_DECLS
 #define LOQUET_IS_WIN_SERIAL_CONNECTION(obj)                                  \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOQUET_TYPE_WIN_SERIAL_CONNECTION))
 
+/* The connection GObject.  Opening takes the device for itself (exclusive
+ * mode, non-blocking) and adds a timeout to the global default main
+ * context that emits "new-data" while bytes wait; closing or finalizing
+ * removes it.  _new returns a new, closed connection (unref it);
+ * _construct is the same for a subclass @object_type. */
 typedef struct _LoquetWinSerialConnection LoquetWinSerialConnection;
 typedef struct _LoquetWinSerialConnectionClass LoquetWinSerialConnectionClass;
 typedef struct _LoquetWinSerialConnectionPrivate
     LoquetWinSerialConnectionPrivate;
-
 struct _LoquetWinSerialConnection {
   GObject parent_instance;
   LoquetWinSerialConnectionPrivate *priv;
 };
-
 struct _LoquetWinSerialConnectionClass {
   GObjectClass parent_class;
 };
-
 GType loquet_win_serial_connection_get_type (void) G_GNUC_CONST;
 LoquetWinSerialConnection *loquet_win_serial_connection_new (void);
 LoquetWinSerialConnection *loquet_win_serial_connection_construct (
