@@ -7,6 +7,8 @@
 
 G_BEGIN_DECLS
 
+/* What a torrent is doing, from waiting for its files to be checked to
+   seeding.  */
 typedef enum
 {
   LIB_TORRENT_STATE_QUEUED_FOR_CHECKING,
@@ -45,11 +47,15 @@ typedef enum /*< flags >*/
   LIB_TORRENT_PEER_FLAGS_PLAINTEXT_ENCRYPTED = 1 << 21
 } LibTorrentPeerFlags;
 
+/* The enum and flags types above, for properties and language bindings.  */
 #define LIB_TORRENT_TYPE_STATE (lib_torrent_state_get_type ())
 #define LIB_TORRENT_TYPE_PEER_FLAGS (lib_torrent_peer_flags_get_type ())
 GType lib_torrent_state_get_type (void);
 GType lib_torrent_peer_flags_get_type (void);
 
+/* A snapshot of one torrent's status, copied when
+   lib_torrent_torrent_get_status made it; it never changes afterwards, so
+   it may be read from any thread.  */
 #define LIB_TORRENT_TYPE_TORRENT_STATUS (lib_torrent_torrent_status_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LibTorrentTorrentStatus, lib_torrent_torrent_status,
                           LIB_TORRENT, TORRENT_STATUS, GObject)
@@ -58,6 +64,7 @@ struct _LibTorrentTorrentStatusClass
   GObjectClass parent_class;
 };
 
+/* One tracker of a torrent: its announce URL.  */
 #define LIB_TORRENT_TYPE_TRACKER (lib_torrent_tracker_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LibTorrentTracker, lib_torrent_tracker, LIB_TORRENT,
                           TRACKER, GObject)
@@ -66,6 +73,7 @@ struct _LibTorrentTrackerClass
   GObjectClass parent_class;
 };
 
+/* A snapshot of one connected peer: its address, flags and id.  */
 #define LIB_TORRENT_TYPE_PEER_INFO (lib_torrent_peer_info_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LibTorrentPeerInfo, lib_torrent_peer_info,
                           LIB_TORRENT, PEER_INFO, GObject)
@@ -74,6 +82,7 @@ struct _LibTorrentPeerInfoClass
   GObjectClass parent_class;
 };
 
+/* A peer's 20-byte id, as the peer sent it.  */
 #define LIB_TORRENT_TYPE_PEER_ID (lib_torrent_peer_id_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LibTorrentPeerId, lib_torrent_peer_id, LIB_TORRENT,
                           PEER_ID, GObject)

@@ -13,6 +13,8 @@
 
 G_BEGIN_DECLS
 
+/* The operation code of a message's header, which says which body and so
+   which MongoMessage subclass follows.  */
 typedef enum
 {
   MONGO_OPERATION_REPLY = 1,
@@ -65,6 +67,8 @@ typedef enum /*< flags >*/
   MONGO_UPDATE_MULTI_UPDATE = 1 << 1
 } MongoUpdateFlags;
 
+/* The enum and flags types above, registered for the messages'
+   properties.  */
 GType mongo_operation_get_type (void);
 GType mongo_delete_flags_get_type (void);
 GType mongo_insert_flags_get_type (void);

@@ -9,6 +9,8 @@
 
 G_BEGIN_DECLS
 
+/* Domain of the request failures below; the codes are listed with
+ * aws_s3_client_read_async(). */
 #define AWS_S3_CLIENT_ERROR (aws_s3_client_error_quark ())
 GQuark aws_s3_client_error_quark (void);
 
@@ -16,16 +18,18 @@ GQuark aws_s3_client_error_quark (void);
 #define AWS_S3_CLIENT(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), AWS_TYPE_S3_CLIENT, AwsS3Client))
 #define AWS_IS_S3_CLIENT(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), AWS_TYPE_S3_CLIENT))
 
+/* The client is a SoupSession (g_object_new() it; unref it) that queues
+ * its requests asynchronously: nothing blocks, chunk handlers and
+ * completion callbacks run in the thread-default main context of the
+ * caller that started the request.  Use it from that one thread. */
 typedef struct _AwsS3Client AwsS3Client;
 typedef struct _AwsS3ClientClass AwsS3ClientClass;
 typedef struct _AwsS3ClientPrivate AwsS3ClientPrivate;
-
 struct _AwsS3Client
 {
   SoupSession parent_instance;
   AwsS3ClientPrivate *priv;
 };
-
 struct _AwsS3ClientClass
 {
   SoupSessionClass parent_class;
@@ -35,8 +39,8 @@ struct _AwsS3ClientClass
  * transfer. */
 typedef gboolean (*AwsS3ClientDataHandler) (AwsS3Client *client, SoupMessage *message, SoupBuffer *buffer,
                                             gpointer user_data);
-
 GType aws_s3_client_get_type (void) G_GNUC_CONST;
+
 /* The signing credentials, owned by the client (NULL: unsigned requests);
  * the setter takes a reference. */
 AwsCredentials *aws_s3_client_get_credentials (AwsS3Client *client);
