@@ -62,6 +62,9 @@ typedef enum
   XAPIAN_QUERY_OP_LAST
 } XapianQueryOp;
 
+/* Which words a term generator or query parser stems: none, those not
+   starting with a capital (stemmed terms get a "Z" prefix), all of them
+   without the prefix, or all of them with it.  */
 typedef enum
 {
   XAPIAN_STEM_STRATEGY_STEM_NONE,
@@ -103,6 +106,7 @@ typedef enum /*< flags >*/
 /* The error domain of every engine error.  */
 GQuark xapian_error_quark (void);
 
+/* The enum and flags types above, for properties and language bindings.  */
 GType xapian_error_get_type (void);
 GType xapian_database_action_get_type (void);
 GType xapian_query_op_get_type (void);

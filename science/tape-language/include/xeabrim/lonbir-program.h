@@ -13,19 +13,19 @@ G_BEGIN_DECLS
 #define LONBIR_IS_PROGRAM(obj)                                                \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LONBIR_TYPE_PROGRAM))
 
+/* The program GObject; lonbir_program_new() returns one (unref it) whose
+ * instructions are a single LONBIR_INSTRUCTION_NONE and that has no input.
+ * Not thread-safe. */
 typedef struct _LonbirProgram LonbirProgram;
 typedef struct _LonbirProgramClass LonbirProgramClass;
 typedef struct _LonbirProgramPrivate LonbirProgramPrivate;
-
 struct _LonbirProgram {
   GObject parent_instance;
   LonbirProgramPrivate *priv;
 };
-
 struct _LonbirProgramClass {
   GObjectClass parent_class;
 };
-
 GType lonbir_program_get_type (void) G_GNUC_CONST;
 LonbirProgram *lonbir_program_new (void);
 /* Parses @text, replacing the instructions and the input; on failure the

@@ -13,19 +13,19 @@ G_BEGIN_DECLS
 #define LONBIR_IS_TAPE(obj)                                                   \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LONBIR_TYPE_TAPE))
 
+/* The tape GObject; lonbir_tape_new() returns an empty tape (unref it)
+ * whose one cell holds 0.  It grows in memory as the head moves, and takes
+ * no locks: use a tape from one thread at a time. */
 typedef struct _LonbirTape LonbirTape;
 typedef struct _LonbirTapeClass LonbirTapeClass;
 typedef struct _LonbirTapePrivate LonbirTapePrivate;
-
 struct _LonbirTape {
   GObject parent_instance;
   LonbirTapePrivate *priv;
 };
-
 struct _LonbirTapeClass {
   GObjectClass parent_class;
 };
-
 GType lonbir_tape_get_type (void) G_GNUC_CONST;
 LonbirTape *lonbir_tape_new (void);
 /* @value is 0 to 127 or EOF. */

@@ -42,15 +42,17 @@ typedef enum {
 /* The most cells the interpreter lets a program's tape span. */
 #define LONBIR_TAPE_MAX_CELLS (1 << 20)
 
+/* LONBIR_ERROR is the domain of the LonbirError codes; the three enums are
+ * registered as GTypes for properties and language bindings. */
 #define LONBIR_TYPE_INSTRUCTION_VALUE (lonbir_instruction_value_get_type ())
 #define LONBIR_TYPE_ON_EOF_ACTION (lonbir_on_eof_action_get_type ())
 #define LONBIR_TYPE_ERROR (lonbir_error_get_type ())
-
 GQuark lonbir_error_quark (void);
 GType lonbir_instruction_value_get_type (void) G_GNUC_CONST;
 GType lonbir_on_eof_action_get_type (void) G_GNUC_CONST;
 GType lonbir_error_get_type (void) G_GNUC_CONST;
 
+/* The version of the library the program runs with (1.0.1). */
 extern const guint lonbir_major_version;
 extern const guint lonbir_minor_version;
 extern const guint lonbir_micro_version;
