@@ -6,16 +6,19 @@
 
 G_BEGIN_DECLS
 
+/* The interface a mechanism implements.  mechanism is its static name and
+ * plain whether it sends the password in clear; the three functions back
+ * the wrappers below (a NULL one means: no initial data, a challenge is
+ * an INVALID_REPLY error, nothing to check on success).  They are called synchronously
+ * from the authentication exchange, in its thread and main context. */
 typedef struct _MuvexAuthHandler MuvexAuthHandler;
 typedef struct _MuvexAuthHandlerIface MuvexAuthHandlerIface;
-
 typedef gboolean (*MuvexAuthInitialResponseFunc) (MuvexAuthHandler *handler,
     GString **initial_data, GError **error);
 typedef gboolean (*MuvexAuthAuthDataFunc) (MuvexAuthHandler *handler,
     const GString *data, GString **response, GError **error);
 typedef gboolean (*MuvexAuthSuccessFunc) (MuvexAuthHandler *handler,
     GError **error);
-
 struct _MuvexAuthHandlerIface {
   GTypeInterface parent;
   const gchar *mechanism;
@@ -24,7 +27,6 @@ struct _MuvexAuthHandlerIface {
   MuvexAuthAuthDataFunc auth_data_func;
   MuvexAuthSuccessFunc success_func;
 };
-
 GType muvex_auth_handler_get_type (void);
 #define MUVEX_TYPE_AUTH_HANDLER (muvex_auth_handler_get_type ())
 #define MUVEX_AUTH_HANDLER(obj) \
@@ -53,6 +55,7 @@ gboolean muvex_auth_handler_handle_auth_data (MuvexAuthHandler *handler,
 gboolean muvex_auth_handler_handle_success (MuvexAuthHandler *handler,
     GError **error);
 
+/* Domain of the MuvexAuthError codes. */
 GQuark muvex_auth_error_quark (void);
 #define MUVEX_AUTH_ERROR (muvex_auth_error_quark ())
 

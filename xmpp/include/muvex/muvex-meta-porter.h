@@ -8,19 +8,20 @@
 
 G_BEGIN_DECLS
 
+/* The meta porter GObject implements MuvexPorter: handlers registered on
+ * it see the stanzas of every contact's connection, and sending opens a
+ * connection to the recipient when there is none.  Everything runs in the
+ * thread-default main context it was created in. */
 typedef struct _MuvexMetaPorter MuvexMetaPorter;
 typedef struct _MuvexMetaPorterClass MuvexMetaPorterClass;
 typedef struct _MuvexMetaPorterPrivate MuvexMetaPorterPrivate;
-
 struct _MuvexMetaPorterClass {
   GObjectClass parent_class;
 };
-
 struct _MuvexMetaPorter {
   GObject parent;
   MuvexMetaPorterPrivate *priv;
 };
-
 GType muvex_meta_porter_get_type (void);
 #define MUVEX_TYPE_META_PORTER (muvex_meta_porter_get_type ())
 #define MUVEX_META_PORTER(obj) \
@@ -29,10 +30,12 @@ GType muvex_meta_porter_get_type (void);
 #define MUVEX_IS_META_PORTER(obj) \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_META_PORTER))
 
+/* Closing the meta porter fails with FAILED_TO_CLOSE when at least one of
+ * the contacts' porters could not be closed (the others are closed all the
+ * same). */
 typedef enum {
   MUVEX_META_PORTER_ERROR_FAILED_TO_CLOSE = 1,
 } MuvexMetaPorterError;
-
 GQuark muvex_meta_porter_error_quark (void);
 #define MUVEX_META_PORTER_ERROR (muvex_meta_porter_error_quark ())
 

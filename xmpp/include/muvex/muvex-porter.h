@@ -13,15 +13,22 @@ G_BEGIN_DECLS
 #define MUVEX_PORTER_HANDLER_PRIORITY_NORMAL (G_MAXUINT32 / 2)
 #define MUVEX_PORTER_HANDLER_PRIORITY_MAX G_MAXUINT32
 
+/* A stanza handler: called in the porter's main context for each incoming
+ * stanza it was registered for, higher priorities first; @stanza is owned
+ * by the porter (ref it to keep it).  Returning TRUE claims the stanza and
+ * stops the dispatch; an IQ get or set nobody claims is answered with
+ * service-unavailable. */
 typedef struct _MuvexPorter MuvexPorter;
 typedef struct _MuvexPorterInterface MuvexPorterInterface;
-
 typedef gboolean (*MuvexPorterHandlerFunc) (MuvexPorter *porter,
     MuvexStanza *stanza, gpointer user_data);
 
+/* The porter interface; every method is required, and the functions below
+ * call them.  Asynchronous operations complete in the thread-default main
+ * context of the caller that started them; a porter is used from one
+ * thread. */
 struct _MuvexPorterInterface {
   GTypeInterface parent;
-
   const gchar *(*get_full_jid) (MuvexPorter *self);
   const gchar *(*get_bare_jid) (MuvexPorter *self);
   const gchar *(*get_resource) (MuvexPorter *self);
@@ -54,7 +61,6 @@ struct _MuvexPorterInterface {
   gboolean (*force_close_finish) (MuvexPorter *self, GAsyncResult *result,
       GError **error);
 };
-
 GType muvex_porter_get_type (void);
 #define MUVEX_TYPE_PORTER (muvex_porter_get_type ())
 #define MUVEX_PORTER(obj) \
@@ -65,6 +71,9 @@ GType muvex_porter_get_type (void);
   (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MUVEX_TYPE_PORTER, \
       MuvexPorterInterface))
 
+/* Codes of MUVEX_PORTER_ERROR: an operation before muvex_porter_start()
+ * or after closing began or ended, an IQ operation on a stanza that is not
+ * an IQ, or a pending operation cut short by a forced close. */
 typedef enum {
   MUVEX_PORTER_ERROR_NOT_STARTED,
   MUVEX_PORTER_ERROR_CLOSING,
@@ -72,7 +81,6 @@ typedef enum {
   MUVEX_PORTER_ERROR_NOT_IQ,
   MUVEX_PORTER_ERROR_FORCIBLY_CLOSED
 } MuvexPorterError;
-
 GQuark muvex_porter_error_quark (void);
 #define MUVEX_PORTER_ERROR (muvex_porter_error_quark ())
 
