@@ -7,10 +7,13 @@
 
 G_BEGIN_DECLS
 
+/* MuvexJabberAuth runs the legacy login over a connection; its operation
+ * completes in the thread-default main context of the caller.  The digest
+ * and password credential forms are GObjects implementing
+ * MuvexAuthHandler, registered under their own mechanism names. */
 typedef struct _MuvexJabberAuth MuvexJabberAuth;
 typedef struct _MuvexJabberAuthDigest MuvexJabberAuthDigest;
 typedef struct _MuvexJabberAuthPassword MuvexJabberAuthPassword;
-
 GType muvex_jabber_auth_get_type (void);
 #define MUVEX_TYPE_JABBER_AUTH (muvex_jabber_auth_get_type ())
 #define MUVEX_JABBER_AUTH(obj) \

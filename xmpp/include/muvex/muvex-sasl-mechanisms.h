@@ -7,10 +7,11 @@
 
 G_BEGIN_DECLS
 
+/* GObjects implementing MuvexAuthHandler, one per mechanism; each handler
+ * serves one authentication exchange and is not shared between threads. */
 typedef struct _MuvexSaslScram MuvexSaslScram;
 typedef struct _MuvexSaslDigestMd5 MuvexSaslDigestMd5;
 typedef struct _MuvexSaslPlain MuvexSaslPlain;
-
 GType muvex_sasl_scram_get_type (void);
 #define MUVEX_TYPE_SASL_SCRAM (muvex_sasl_scram_get_type ())
 GType muvex_sasl_digest_md5_get_type (void);

@@ -7,19 +7,19 @@
 
 G_BEGIN_DECLS
 
+/* The writer GObject.  It keeps the namespace declarations made so far and
+ * one output buffer, so use a writer for one stream and from one thread;
+ * it does no I/O and never blocks. */
 typedef struct _MuvexXmppWriter MuvexXmppWriter;
 typedef struct _MuvexXmppWriterClass MuvexXmppWriterClass;
 typedef struct _MuvexXmppWriterPrivate MuvexXmppWriterPrivate;
-
 struct _MuvexXmppWriterClass {
   GObjectClass parent_class;
 };
-
 struct _MuvexXmppWriter {
   GObject parent;
   MuvexXmppWriterPrivate *priv;
 };
-
 GType muvex_xmpp_writer_get_type (void);
 #define MUVEX_TYPE_XMPP_WRITER (muvex_xmpp_writer_get_type ())
 #define MUVEX_XMPP_WRITER(obj) \
