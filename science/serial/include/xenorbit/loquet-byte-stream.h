@@ -14,19 +14,21 @@ G_BEGIN_DECLS
 #define LOQUET_IS_BYTE_STREAM(obj)                                            \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOQUET_TYPE_BYTE_STREAM))
 
+/* Groups the bytes arriving on a serial connection.  A GObject with the
+ * "read-length" property and a "new-data" signal (no arguments), emitted
+ * each time a group is complete, in the main context that polls the
+ * connection; read the group there with the read functions.  Writes go
+ * straight to the connection.  Not thread-safe. */
 typedef struct _LoquetByteStream LoquetByteStream;
 typedef struct _LoquetByteStreamClass LoquetByteStreamClass;
 typedef struct _LoquetByteStreamPrivate LoquetByteStreamPrivate;
-
 struct _LoquetByteStream {
   GObject parent_instance;
   LoquetByteStreamPrivate *priv;
 };
-
 struct _LoquetByteStreamClass {
   GObjectClass parent_class;
 };
-
 GType loquet_byte_stream_get_type (void) G_GNUC_CONST;
 /* Keeps a reference to @serial_connection for the stream's life. */
 LoquetByteStream *loquet_byte_stream_new (

@@ -14,19 +14,22 @@ G_BEGIN_DECLS
 #define LOQUET_IS_STRING_STREAM(obj)                                          \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOQUET_TYPE_STRING_STREAM))
 
+/* Cuts the text arriving on a serial connection into lines.  A GObject
+ * with "read-line-end" and "write-line-end" properties and a "new-line"
+ * signal (no arguments), emitted in the main context that polls the
+ * connection each time the received text ends with the read line end
+ * (which is not part of the line) or a zero byte arrives.  Not
+ * thread-safe. */
 typedef struct _LoquetStringStream LoquetStringStream;
 typedef struct _LoquetStringStreamClass LoquetStringStreamClass;
 typedef struct _LoquetStringStreamPrivate LoquetStringStreamPrivate;
-
 struct _LoquetStringStream {
   GObject parent_instance;
   LoquetStringStreamPrivate *priv;
 };
-
 struct _LoquetStringStreamClass {
   GObjectClass parent_class;
 };
-
 GType loquet_string_stream_get_type (void) G_GNUC_CONST;
 /* Keeps a reference to @serial_connection for the stream's life. */
 LoquetStringStream *loquet_string_stream_new (

@@ -16,15 +16,17 @@ G_BEGIN_DECLS
 #define LONBIR_IS_INTERPRETER(obj)                                            \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LONBIR_TYPE_INTERPRETER))
 
+/* The interpreter GObject.  lonbir_interpreter_run() executes on the
+ * calling thread and blocks until the program ends, an error stops it or a
+ * handler fails; the handlers are called synchronously from it.  Not
+ * thread-safe: one run at a time per interpreter. */
 typedef struct _LonbirInterpreter LonbirInterpreter;
 typedef struct _LonbirInterpreterClass LonbirInterpreterClass;
 typedef struct _LonbirInterpreterPrivate LonbirInterpreterPrivate;
-
 struct _LonbirInterpreter {
   GObject parent_instance;
   LonbirInterpreterPrivate *priv;
 };
-
 struct _LonbirInterpreterClass {
   GObjectClass parent_class;
 };
@@ -40,11 +42,11 @@ typedef gboolean (*LonbirOutputHandler) (LonbirInterpreter *interpreter,
 typedef gboolean (*LonbirDebugHandler) (
     LonbirInterpreter *interpreter, gpointer user_data, GError **error);
 
-GType lonbir_interpreter_get_type (void) G_GNUC_CONST;
 /* An interpreter with a new configuration, an empty program and a new
  * tape, reading standard input and writing standard output (and its debug
  * dumps standard error). */
 LonbirInterpreter *lonbir_interpreter_new (void);
+GType lonbir_interpreter_get_type (void) G_GNUC_CONST;
 /* The setters keep a reference and drop the old object; the getters return
  * a new reference. */
 void lonbir_interpreter_set_configuration (
