@@ -14,15 +14,17 @@ G_BEGIN_DECLS
 #define BAYES_IS_CLASSIFIER(obj)                                              \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), BAYES_TYPE_CLASSIFIER))
 
+/* The classifier GObject (unref it).  Training and guessing run
+ * synchronously on the calling thread; the tokenizer and combiner are
+ * called from them.  It takes no locks: use a classifier from one thread at
+ * a time. */
 typedef struct _BayesClassifier BayesClassifier;
 typedef struct _BayesClassifierClass BayesClassifierClass;
 typedef struct _BayesClassifierPrivate BayesClassifierPrivate;
-
 struct _BayesClassifier {
   GObject parent_instance;
   BayesClassifierPrivate *priv;
 };
-
 struct _BayesClassifierClass {
   GObjectClass parent_class;
 };
@@ -36,11 +38,10 @@ typedef gchar **(*BayesTokenizer) (const gchar *text, gpointer user_data);
 typedef gdouble (*BayesCombiner) (BayesClassifier *classifier,
     BayesGuess **guesses, guint len, const gchar *name, gpointer user_data);
 
-GType bayes_classifier_get_type (void) G_GNUC_CONST;
-
 /* A classifier with the word tokenizer, the geometric-mean combiner and a
  * new memory storage. */
 BayesClassifier *bayes_classifier_new (void);
+GType bayes_classifier_get_type (void) G_GNUC_CONST;
 /* Counts every token of @text (repeats included) under @name. */
 void bayes_classifier_train (
     BayesClassifier *classifier, const gchar *name, const gchar *text);

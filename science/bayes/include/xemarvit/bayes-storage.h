@@ -17,12 +17,13 @@ G_BEGIN_DECLS
   (G_TYPE_INSTANCE_GET_INTERFACE (                                            \
       (obj), BAYES_TYPE_STORAGE, BayesStorageInterface))
 
+/* Where a classifier keeps its counts.  An implementation provides all
+ * four methods, which back the functions below and are called
+ * synchronously by the classifier. */
 typedef struct _BayesStorage BayesStorage;
 typedef struct _BayesStorageInterface BayesStorageInterface;
-
 struct _BayesStorageInterface {
   GTypeInterface parent_iface;
-
   void (*add_token_count) (BayesStorage *storage, const gchar *name,
       const gchar *token, guint count);
   gchar **(*get_names) (BayesStorage *storage);
@@ -31,7 +32,6 @@ struct _BayesStorageInterface {
   gdouble (*get_token_probability) (
       BayesStorage *storage, const gchar *name, const gchar *token);
 };
-
 GType bayes_storage_get_type (void) G_GNUC_CONST;
 
 /* Adds @count (non-zero) occurrences of @token under @name. */

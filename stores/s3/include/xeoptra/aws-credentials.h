@@ -11,21 +11,22 @@ G_BEGIN_DECLS
 #define AWS_CREDENTIALS(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), AWS_TYPE_CREDENTIALS, AwsCredentials))
 #define AWS_IS_CREDENTIALS(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), AWS_TYPE_CREDENTIALS))
 
+/* An access key and its secret, as a GObject with "access-key" and
+ * "secret-key" properties; the secret is wiped from memory when replaced
+ * or finalized.  Not thread-safe: change keys only while no request signs
+ * with them. */
 typedef struct _AwsCredentials AwsCredentials;
 typedef struct _AwsCredentialsClass AwsCredentialsClass;
 typedef struct _AwsCredentialsPrivate AwsCredentialsPrivate;
-
 struct _AwsCredentials
 {
   GObject parent_instance;
   AwsCredentialsPrivate *priv;
 };
-
 struct _AwsCredentialsClass
 {
   GObjectClass parent_class;
 };
-
 GType aws_credentials_get_type (void) G_GNUC_CONST;
 /* Returns new credentials (unref it) holding copies of the keys. */
 AwsCredentials *aws_credentials_new (const gchar *access_key, const gchar *secret_key);
