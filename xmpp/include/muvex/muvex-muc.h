@@ -8,15 +8,17 @@
 
 G_BEGIN_DECLS
 
+/* The room GObject.  It registers handlers on its porter for the room's
+ * stanzas and emits its signals from them, in the porter's main context;
+ * asynchronous calls complete in the caller's thread-default main
+ * context.  Use a room from one thread. */
 typedef struct _MuvexMuc MuvexMuc;
 typedef struct _MuvexMucClass MuvexMucClass;
 typedef struct _MuvexMucPrivate MuvexMucPrivate;
-
 struct _MuvexMuc {
   GObject parent;
   MuvexMucPrivate *priv;
 };
-
 struct _MuvexMucClass {
   GObjectClass parent_class;
 };
@@ -31,7 +33,6 @@ typedef struct {
   gchar *status;
   MuvexStanza *presence_stanza;
 } MuvexMucMember;
-
 GType muvex_muc_get_type (void);
 #define MUVEX_TYPE_MUC (muvex_muc_get_type ())
 #define MUVEX_MUC(obj) \

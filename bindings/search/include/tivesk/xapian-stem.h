@@ -9,6 +9,8 @@
 
 G_BEGIN_DECLS
 
+/* A stemmer for one language, or none.  Engine objects take no locks: use
+   each one (and the objects that hold it) from one thread at a time.  */
 #define XAPIAN_TYPE_STEM (xapian_stem_get_type ())
 G_DECLARE_DERIVABLE_TYPE (XapianStem, xapian_stem, XAPIAN, STEM, GObject)
 
@@ -43,10 +45,13 @@ struct _XapianStopperClass
   gpointer _padding[8];
 };
 
+/* Whether TERM is a stop word; FALSE, with a critical, when the engine
+   fails.  get_description returns a new text (g_free), NULL on failure.  */
 gboolean xapian_stopper_is_stop_term (XapianStopper *stopper,
                                       const char *term);
 char *xapian_stopper_get_description (XapianStopper *stopper);
 
+/* The stopper that holds an explicit word list.  */
 #define XAPIAN_TYPE_SIMPLE_STOPPER (xapian_simple_stopper_get_type ())
 G_DECLARE_DERIVABLE_TYPE (XapianSimpleStopper, xapian_simple_stopper, XAPIAN,
                           SIMPLE_STOPPER, XapianStopper)
@@ -61,6 +66,8 @@ XapianSimpleStopper *xapian_simple_stopper_new (void);
 void xapian_simple_stopper_add (XapianSimpleStopper *stopper,
                                 const gchar *word);
 
+/* Turns text into a document's terms, optionally stemmed and with spelling
+   data for a database.  */
 #define XAPIAN_TYPE_TERM_GENERATOR (xapian_term_generator_get_type ())
 G_DECLARE_DERIVABLE_TYPE (XapianTermGenerator, xapian_term_generator, XAPIAN,
                           TERM_GENERATOR, GObject)

@@ -16,8 +16,10 @@ G_BEGIN_DECLS
 #define MONGO_TYPE_BSON (mongo_bson_get_type ())
 #define MONGO_TYPE_BSON_TYPE (mongo_bson_type_get_type ())
 
+/* A document is the GByteArray of its bytes (a boxed type, copied by
+   reference); MongoBsonType lists the element type codes the library reads
+   and writes.  */
 typedef GByteArray MongoBson;
-
 typedef enum
 {
   MONGO_BSON_DOUBLE = 0x01,
@@ -48,8 +50,9 @@ typedef struct
   gpointer user_data8; /* length of a string's valid UTF-8 text */
 } MongoBsonIter;
 
+/* The same iterator under its longer name; the GTypes of the document box
+   and of the element types.  */
 typedef MongoBsonIter MongoBsonIterator;
-
 GType mongo_bson_get_type (void);
 GType mongo_bson_type_get_type (void);
 
