@@ -7,9 +7,11 @@
 
 G_BEGIN_DECLS
 
+/* The account's contact list as a GObject, kept in step with the server
+ * through the session's porter; its signals and asynchronous calls run in
+ * the porter's main context.  Use it from one thread. */
 typedef struct _MuvexRoster MuvexRoster;
 typedef struct _MuvexRosterPrivate MuvexRosterPrivate;
-
 GType muvex_roster_get_type (void);
 #define MUVEX_TYPE_ROSTER (muvex_roster_get_type ())
 #define MUVEX_ROSTER(obj) \
@@ -17,11 +19,12 @@ GType muvex_roster_get_type (void);
 #define MUVEX_IS_ROSTER(obj) \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_ROSTER))
 
+/* Codes of MUVEX_ROSTER_ERROR: the server's reply lacked the roster query,
+ * or a change named a contact the roster does not hold. */
 typedef enum {
   MUVEX_ROSTER_ERROR_INVALID_STANZA,
   MUVEX_ROSTER_ERROR_NOT_IN_ROSTER
 } MuvexRosterError;
-
 GQuark muvex_roster_error_quark (void);
 #define MUVEX_ROSTER_ERROR (muvex_roster_error_quark ())
 

@@ -10,9 +10,11 @@
 
 G_BEGIN_DECLS
 
+/* One signed-in account as a GObject: the connection, its porter and the
+ * contact factory.  Not thread-safe: use a session, and what it owns, from
+ * one thread. */
 typedef struct _MuvexSession MuvexSession;
 typedef struct _MuvexSessionPrivate MuvexSessionPrivate;
-
 GType muvex_session_get_type (void);
 #define MUVEX_TYPE_SESSION (muvex_session_get_type ())
 #define MUVEX_SESSION(obj) \
@@ -35,9 +37,11 @@ MuvexContactFactory *muvex_session_get_contact_factory (
 void muvex_session_set_jid (MuvexSession *session, const gchar *jid);
 const gchar *muvex_session_get_jid (MuvexSession *session);
 
+/* The keepalive GObject: answers the server's pings and sends a whitespace
+ * ping at each heartbeat, from a source on the global default main
+ * context, until it is disposed. */
 typedef struct _MuvexPing MuvexPing;
 typedef struct _MuvexPingPrivate MuvexPingPrivate;
-
 GType muvex_ping_get_type (void);
 #define MUVEX_TYPE_PING (muvex_ping_get_type ())
 #define MUVEX_PING(obj) \

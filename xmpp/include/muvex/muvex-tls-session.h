@@ -8,9 +8,13 @@
 
 G_BEGIN_DECLS
 
+/* A TLS session is a GObject wrapping one handshake over a stream; the
+ * MuvexTLSConnection it yields is the GIOStream of the decrypted data.
+ * The blocking handshake blocks the calling thread; the asynchronous one
+ * completes in the caller's thread-default main context.  Use a session
+ * and its connection from one thread. */
 typedef struct _MuvexTLSSession MuvexTLSSession;
 typedef struct _MuvexTLSConnection MuvexTLSConnection;
-
 GType muvex_tls_session_get_type (void);
 #define MUVEX_TYPE_TLS_SESSION (muvex_tls_session_get_type ())
 #define MUVEX_TLS_SESSION(obj) \
@@ -18,13 +22,14 @@ GType muvex_tls_session_get_type (void);
       MuvexTLSSession))
 #define MUVEX_IS_TLS_SESSION(obj) \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_TLS_SESSION))
-
 GType muvex_tls_connection_get_type (void);
 #define MUVEX_TYPE_TLS_CONNECTION (muvex_tls_connection_get_type ())
 #define MUVEX_TLS_CONNECTION(obj) \
   (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_TLS_CONNECTION, \
       MuvexTLSConnection))
 
+/* MUVEX_TLS_ERROR carries the TLS library's own (negative) error codes;
+ * MUVEX_TLS_CERT_ERROR the MuvexTLSCertStatus of a refused certificate. */
 GQuark muvex_tls_error_quark (void);
 #define MUVEX_TLS_ERROR (muvex_tls_error_quark ())
 GQuark muvex_tls_cert_error_quark (void);

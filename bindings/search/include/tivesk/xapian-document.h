@@ -6,6 +6,8 @@
 
 G_BEGIN_DECLS
 
+/* A document: its data, its value slots and its terms.  Not locked: use a
+   document from one thread at a time.  */
 #define XAPIAN_TYPE_DOCUMENT (xapian_document_get_type ())
 G_DECLARE_DERIVABLE_TYPE (XapianDocument, xapian_document, XAPIAN, DOCUMENT,
                           GObject)
@@ -33,6 +35,9 @@ unsigned int xapian_document_get_values_count (XapianDocument *document);
 unsigned int xapian_document_get_doc_id (XapianDocument *document);
 char *xapian_document_get_description (XapianDocument *document);
 
+/* Adds term TNAME (at position TERM_POS, for add_posting), raising its
+   within-document frequency by WDF_INC (1 for add_term).  An engine failure
+   is logged as a critical and changes nothing.  */
 void xapian_document_add_posting (XapianDocument *document, const char *tname,
                                   unsigned int term_pos,
                                   unsigned int wdf_inc);

@@ -8,6 +8,9 @@
 
 G_BEGIN_DECLS
 
+/* The depth graph the tracker builds from each frame; these records and
+ * functions are the tracker's working parts, exported for its tests.  They
+ * run on the thread that tracks, synchronously. */
 typedef struct _LozarnNode LozarnNode;
 typedef struct _LozarnLabel LozarnLabel;
 
@@ -63,6 +66,9 @@ GList *join_components_to_main (GList *node_list, GList **label_list,
  * or NULL. */
 LozarnNode *get_centroid (GList *node_list, LozarnLabel *main_label);
 
+/* A new component @index that is its own root, its fields unset; free it
+ * with free_label() (NULL is ignored), which frees the member list but not
+ * the nodes. */
 LozarnLabel *new_label (gint index);
 void free_label (LozarnLabel *label);
 /* Frees every label of @labels and the list. */

@@ -19,6 +19,7 @@ struct _LozarnJoint {
   gint screen_y;
 };
 
+/* LozarnJoint is a boxed type (copy and free below). */
 #define LOZARN_TYPE_JOINT (lozarn_joint_get_type ())
 GType lozarn_joint_get_type (void) G_GNUC_CONST;
 /* A new copy (free it with lozarn_joint_free), NULL for NULL. */
@@ -30,13 +31,17 @@ void lozarn_joint_free (LozarnJoint *joint);
  * shoulder on its smaller-x side, 3 and 4 the elbows and 5 and 6 the hands
  * on the sides of shoulders 1 and 2. */
 typedef LozarnJoint **LozarnJointList;
-
+/* A new list with every joint NULL; free it with lozarn_joint_list_free. */
 LozarnJointList lozarn_joint_list_new (void);
 /* The joint of @id, owned by the list, or NULL. */
 LozarnJoint *lozarn_joint_list_get_joint (LozarnJointList list, guint id);
 /* Frees the joints and the list; NULL is ignored. */
 void lozarn_joint_list_free (LozarnJointList list);
 
+/* The tracker GObject: finds the joints of the person nearest its focus
+ * point in depth frames; lozarn_skeleton_new() returns one with the
+ * default settings (unref it).  Its settings are properties; change them
+ * only while no tracking runs. */
 #define LOZARN_TYPE_SKELETON (lozarn_skeleton_get_type ())
 G_DECLARE_DERIVABLE_TYPE (
     LozarnSkeleton, lozarn_skeleton, LOZARN, SKELETON, GObject)
@@ -44,7 +49,6 @@ G_DECLARE_DERIVABLE_TYPE (
 struct _LozarnSkeletonClass {
   GObjectClass parent_class;
 };
-
 LozarnSkeleton *lozarn_skeleton_new (void);
 
 /* The point (millimetres, camera space) whose nearest component is taken
