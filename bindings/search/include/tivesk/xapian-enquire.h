@@ -9,27 +9,26 @@
 
 G_BEGIN_DECLS
 
+/* An enquire runs a query against a database; a match set (MSet) is one
+   page of its ranked results, walked with an MSet iterator.  Searching
+   blocks the calling thread while the engine reads the database; the
+   objects take no locks, so use them from one thread at a time.  */
 #define XAPIAN_TYPE_ENQUIRE (xapian_enquire_get_type ())
 G_DECLARE_DERIVABLE_TYPE (XapianEnquire, xapian_enquire, XAPIAN, ENQUIRE,
                           GObject)
-
 struct _XapianEnquireClass
 {
   GObjectClass parent_class;
 };
-
 #define XAPIAN_TYPE_MSET (xapian_mset_get_type ())
 G_DECLARE_DERIVABLE_TYPE (XapianMSet, xapian_mset, XAPIAN, MSET, GObject)
-
 struct _XapianMSetClass
 {
   GObjectClass parent_class;
 };
-
 #define XAPIAN_TYPE_MSET_ITERATOR (xapian_mset_iterator_get_type ())
 G_DECLARE_DERIVABLE_TYPE (XapianMSetIterator, xapian_mset_iterator, XAPIAN,
                           MSET_ITERATOR, GObject)
-
 struct _XapianMSetIteratorClass
 {
   GObjectClass parent_class;

@@ -6,33 +6,32 @@
 
 G_BEGIN_DECLS
 
+/* The base type of posting sources, handed to a query; the value source
+   matches the documents that have a value in a slot, and the value-weight
+   source also weights each by that value.  Use a source from one thread at
+   a time.  */
 #define XAPIAN_TYPE_POSTING_SOURCE (xapian_posting_source_get_type ())
 G_DECLARE_DERIVABLE_TYPE (XapianPostingSource, xapian_posting_source, XAPIAN,
                           POSTING_SOURCE, GObject)
-
 struct _XapianPostingSourceClass
 {
   GObjectClass parent_class;
 };
-
 #define XAPIAN_TYPE_VALUE_POSTING_SOURCE                                      \
   (xapian_value_posting_source_get_type ())
 G_DECLARE_DERIVABLE_TYPE (XapianValuePostingSource,
                           xapian_value_posting_source, XAPIAN,
                           VALUE_POSTING_SOURCE, XapianPostingSource)
-
 struct _XapianValuePostingSourceClass
 {
   XapianPostingSourceClass parent_class;
 };
-
 #define XAPIAN_TYPE_VALUE_WEIGHT_POSTING_SOURCE                               \
   (xapian_value_weight_posting_source_get_type ())
 G_DECLARE_DERIVABLE_TYPE (XapianValueWeightPostingSource,
                           xapian_value_weight_posting_source, XAPIAN,
                           VALUE_WEIGHT_POSTING_SOURCE,
                           XapianValuePostingSource)
-
 struct _XapianValueWeightPostingSourceClass
 {
   XapianValuePostingSourceClass parent_class;

@@ -6,6 +6,7 @@
 
 G_BEGIN_DECLS
 
+/* One file of a torrent, as a copy independent of the list it came from.  */
 #define LIB_TORRENT_TYPE_FILE_ENTRY (lib_torrent_file_entry_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LibTorrentFileEntry, lib_torrent_file_entry,
                           LIB_TORRENT, FILE_ENTRY, GObject)
@@ -14,6 +15,8 @@ struct _LibTorrentFileEntryClass
   GObjectClass parent_class;
 };
 
+/* A list of files with a name and a piece size, built up by the caller or
+   copied from metainfo; not locked, so change it from one thread.  */
 #define LIB_TORRENT_TYPE_FILE_STORAGE (lib_torrent_file_storage_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LibTorrentFileStorage, lib_torrent_file_storage,
                           LIB_TORRENT, FILE_STORAGE, GObject)
@@ -22,6 +25,8 @@ struct _LibTorrentFileStorageClass
   GObjectClass parent_class;
 };
 
+/* A torrent's metainfo, read-only once made (so it may be read from any
+   thread).  */
 #define LIB_TORRENT_TYPE_TORRENT_INFO (lib_torrent_torrent_info_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LibTorrentTorrentInfo, lib_torrent_torrent_info,
                           LIB_TORRENT, TORRENT_INFO, GObject)

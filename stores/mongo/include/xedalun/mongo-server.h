@@ -9,9 +9,10 @@
 
 G_BEGIN_DECLS
 
+/* One accepted client: a reference-counted boxed type, valid as long as a
+   reference is held (answers after its server is gone are dropped).  */
 #define MONGO_TYPE_CLIENT_CONTEXT (mongo_client_context_get_type ())
 typedef struct _MongoClientContext MongoClientContext;
-
 GType mongo_client_context_get_type (void);
 /* Take and drop a reference to a client's context.  */
 MongoClientContext *mongo_client_context_ref (MongoClientContext *client);
@@ -23,12 +24,17 @@ gchar *mongo_client_context_get_uri (MongoClientContext *client);
 void mongo_client_context_write (MongoClientContext *client, MongoMessage *request,
                                  MongoMessage *reply);
 
+/* The server is a GSocketService; its signals are emitted in the main
+   context that runs the service, once per request: "request-started",
+   then "request-read", whose default handler emits the signal of the
+   message's operation ("request-query", "request-insert"...), then
+   "request-finished" when a reply is written.  The request signals stop at
+   the first handler returning TRUE, which takes the request and answers it
+   (now or later) with mongo_client_context_write.  */
 #define MONGO_TYPE_SERVER (mongo_server_get_type ())
 G_DECLARE_DERIVABLE_TYPE (MongoServer, mongo_server, MONGO, SERVER, GSocketService)
-
 typedef gboolean (*MongoServerRequestHandler) (MongoServer *server, MongoClientContext *client,
                                                MongoMessage *message);
-
 struct _MongoServerClass
 {
   GSocketServiceClass parent_class;

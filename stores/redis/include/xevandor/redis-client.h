@@ -19,9 +19,12 @@ typedef enum
   REDIS_CLIENT_ERROR_HIREDIS = 2
 } RedisClientError;
 
+/* The error domain and the GType of its codes.  */
 GQuark redis_client_error_quark (void);
 GType redis_client_error_get_type (void);
 
+/* The client GObject: one connection to a server, driven from the default
+   main context; use it from the thread that runs that context.  */
 #define REDIS_TYPE_CLIENT (redis_client_get_type ())
 G_DECLARE_DERIVABLE_TYPE (RedisClient, redis_client, REDIS, CLIENT, GObject)
 
