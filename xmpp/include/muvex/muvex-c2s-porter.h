@@ -7,9 +7,12 @@
 
 G_BEGIN_DECLS
 
+/* The MuvexPorter of a client-to-server connection: sends in order,
+ * dispatches incoming stanzas and matches IQ replies to their requests.
+ * Use it from the thread that runs the global default main context: some
+ * completions (cancellations, failures) come from idles on that context. */
 typedef struct _MuvexC2SPorter MuvexC2SPorter;
 typedef struct _MuvexC2SPorterPrivate MuvexC2SPorterPrivate;
-
 GType muvex_c2s_porter_get_type (void);
 #define MUVEX_TYPE_C2S_PORTER (muvex_c2s_porter_get_type ())
 #define MUVEX_C2S_PORTER(obj) \

@@ -9,9 +9,12 @@
 
 G_BEGIN_DECLS
 
+/* Sets up a signed-in connection for an account: resolving, connecting,
+ * TLS, authentication and resource binding.  A GObject whose operations
+ * never block and complete in the thread-default main context of the
+ * caller; one operation at a time. */
 typedef struct _MuvexConnector MuvexConnector;
 typedef struct _MuvexConnectorPrivate MuvexConnectorPrivate;
-
 GType muvex_connector_get_type (void);
 #define MUVEX_TYPE_CONNECTOR (muvex_connector_get_type ())
 #define MUVEX_CONNECTOR(obj) \

@@ -8,8 +8,10 @@
 
 G_BEGIN_DECLS
 
+/* Runs a SASL exchange over a connection with the mechanism the
+ * authentication registry chooses among the server's; a GObject whose
+ * operation completes in the caller's thread-default main context. */
 typedef struct _MuvexSaslAuth MuvexSaslAuth;
-
 GType muvex_sasl_auth_get_type (void);
 #define MUVEX_TYPE_SASL_AUTH (muvex_sasl_auth_get_type ())
 #define MUVEX_SASL_AUTH(obj) \

@@ -9,10 +9,10 @@
 
 G_BEGIN_DECLS
 
+/* A name and its probability: an immutable, reference-counted boxed type
+ * that may be shared between threads. */
 #define BAYES_TYPE_GUESS (bayes_guess_get_type ())
-
 typedef struct _BayesGuess BayesGuess;
-
 GType bayes_guess_get_type (void) G_GNUC_CONST;
 
 /* A new guess holding a copy of @name; @probability is clamped into

@@ -7,6 +7,8 @@
 
 G_BEGIN_DECLS
 
+/* The layout of one stream's frames, as the sensor reports it; a plain
+ * record, registered as a boxed type. */
 typedef struct _LoftanFrameMode LoftanFrameMode;
 struct _LoftanFrameMode {
   gint32 resolution; /* 0 low, 1 medium, 2 high */
@@ -19,7 +21,6 @@ struct _LoftanFrameMode {
   gint32 padding_bits_per_pixel;
   gint32 frame_rate;
 };
-
 #define LOFTAN_TYPE_FRAME_MODE (loftan_frame_mode_get_type ())
 GType loftan_frame_mode_get_type (void) G_GNUC_CONST;
 

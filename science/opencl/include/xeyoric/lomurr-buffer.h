@@ -7,6 +7,8 @@
 
 G_BEGIN_DECLS
 
+/* The OpenCL handle and the context, owned by @buffer (no reference is
+ * added); NULL for a bad @buffer. */
 cl_mem lomurr_buffer_get_buffer (LomurrBuffer *buffer);
 LomurrContext *lomurr_buffer_get_context (LomurrBuffer *buffer);
 

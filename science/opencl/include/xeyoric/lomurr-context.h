@@ -17,6 +17,8 @@ LomurrContext *lomurr_context_gpu_new_sync (
 LomurrContext *lomurr_context_get_default_cpu_sync (void);
 LomurrContext *lomurr_context_get_default_gpu_sync (void);
 
+/* The OpenCL handle, owned by @context (NULL for a bad one), and how many
+ * devices it has. */
 cl_context lomurr_context_get_context (LomurrContext *context);
 guint lomurr_context_get_num_devices (LomurrContext *context);
 /* A new device object (unref it) for the device at @index. */

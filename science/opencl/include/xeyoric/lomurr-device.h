@@ -7,9 +7,9 @@
 
 G_BEGIN_DECLS
 
-/* The OpenCL handle and the context of @device, both owned by the context
- * (NULL for a bad @device), and its largest work-group size, asked once
- * and remembered (0 when the query fails). */
+/* The OpenCL handle and the context of @device, owned by it (no reference
+ * is added; NULL for a bad @device), and its largest work-group size,
+ * asked once and remembered (0 when the query fails). */
 cl_device_id lomurr_device_get_id (LomurrDevice *device);
 LomurrContext *lomurr_device_get_context (LomurrDevice *device);
 gsize lomurr_device_get_max_work_group_size (LomurrDevice *device);

@@ -7,6 +7,8 @@
 
 G_BEGIN_DECLS
 
+/* The OpenCL handle and the queue the command ran on, owned by @event (no
+ * reference is added); NULL for a bad @event. */
 cl_event lomurr_event_get_event (LomurrEvent *event);
 LomurrQueue *lomurr_event_get_queue (LomurrEvent *event);
 

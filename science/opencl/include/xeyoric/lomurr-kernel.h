@@ -7,6 +7,7 @@
 
 G_BEGIN_DECLS
 
+/* The OpenCL handle, owned by @kernel; NULL for a bad one. */
 cl_kernel lomurr_kernel_get_kernel (LomurrKernel *kernel);
 
 /* Argument setters; errors go to the last-error slot. */
@@ -19,6 +20,8 @@ gboolean lomurr_kernel_set_argument_float (
 gboolean lomurr_kernel_set_argument_buffer (
     LomurrKernel *kernel, guint index, LomurrBuffer *buffer);
 
+/* How many of the work sizes below the next launch uses (1 to 3; 1 at
+ * first). */
 void lomurr_kernel_set_work_dimension (LomurrKernel *kernel, guint dimension);
 /* A first size of 0 leaves the sizes to the runtime. */
 void lomurr_kernel_set_global_work_size (

@@ -7,6 +7,8 @@
 
 G_BEGIN_DECLS
 
+/* The OpenCL handle and the context, owned by @program (no reference is
+ * added); NULL for a bad @program. */
 cl_program lomurr_program_get_program (LomurrProgram *program);
 LomurrContext *lomurr_program_get_context (LomurrProgram *program);
 
