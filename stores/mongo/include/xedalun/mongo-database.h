@@ -12,11 +12,13 @@ G_BEGIN_DECLS
 #define MONGO_DATABASE_ERROR (mongo_database_error_quark ())
 #define MONGO_COLLECTION_ERROR (mongo_collection_error_quark ())
 
+/* A database operation fails with CONNECTION_LOST once its connection has
+   gone; a collection lookup fails with DOCUMENT_NOT_FOUND when nothing
+   matches.  */
 typedef enum
 {
   MONGO_DATABASE_ERROR_CONNECTION_LOST = 1
 } MongoDatabaseError;
-
 typedef enum
 {
   MONGO_COLLECTION_ERROR_DOCUMENT_NOT_FOUND = 1

@@ -8,10 +8,10 @@
 
 G_BEGIN_DECLS
 
+/* A twelve-byte document id; a boxed type copied with mongo_object_id_copy
+   and freed with mongo_object_id_free.  */
 #define MONGO_TYPE_OBJECT_ID (mongo_object_id_get_type ())
-
 typedef struct _MongoObjectId MongoObjectId;
-
 GType mongo_object_id_get_type (void);
 
 /* A new id: seconds (big-endian), three machine characters, the low 16 bits

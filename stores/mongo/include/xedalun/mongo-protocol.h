@@ -14,6 +14,8 @@ G_BEGIN_DECLS
 
 #define MONGO_PROTOCOL_ERROR (mongo_protocol_error_quark ())
 
+/* The one code of MONGO_PROTOCOL_ERROR: the peer sent something that is
+   not a valid reply, or the stream ended without saying why.  */
 typedef enum
 {
   MONGO_PROTOCOL_ERROR_UNEXPECTED = 1
@@ -22,6 +24,7 @@ typedef enum
 /* The largest message accepted from a peer, header included.  */
 #define MONGO_PROTOCOL_MAX_MESSAGE_SIZE (48 * 1000 * 1000)
 
+/* The client side of one connection's wire protocol, described below.  */
 #define MONGO_TYPE_PROTOCOL (mongo_protocol_get_type ())
 G_DECLARE_FINAL_TYPE (MongoProtocol, mongo_protocol, MONGO, PROTOCOL, GObject)
 

@@ -23,6 +23,9 @@ typedef enum
   XEDALUN_URI_ERROR_BAD_FRAGMENT = 9
 } XedalunUriError;
 
+/* Parsing flags, described with xedalun_uri_new below; NON_DNS takes the
+   host as an opaque %-decoded name instead of a DNS name (which is checked,
+   and converted to ASCII unless NO_IRI forbids non-ASCII names).  */
 typedef enum
 {
   XEDALUN_URI_PARSE_STRICT = 1 << 0,
@@ -33,6 +36,8 @@ typedef enum
   XEDALUN_URI_DECODE_STRICT = 1 << 7
 } XedalunUriParseFlags;
 
+/* A parsed URI: each part a string the record owns (NULL when absent),
+   the port 0 when none was given.  */
 typedef struct
 {
   gchar *scheme;
