@@ -36,6 +36,7 @@ typedef struct
   cl_uint z;
 } nelvik_size3;
 
+/* How many dimensions a plan transforms (the value 2 is not used).  */
 typedef enum
 {
   Nelvik_Plan1D = 0,

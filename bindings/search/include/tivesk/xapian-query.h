@@ -9,6 +9,8 @@
 
 G_BEGIN_DECLS
 
+/* A query: an immutable tree of terms and operators, so it may be shared
+   between threads once built.  */
 #define XAPIAN_TYPE_QUERY (xapian_query_get_type ())
 G_DECLARE_DERIVABLE_TYPE (XapianQuery, xapian_query, XAPIAN, QUERY, GObject)
 
@@ -43,6 +45,8 @@ char *xapian_query_get_description (XapianQuery *query);
 unsigned int xapian_query_get_length (XapianQuery *query);
 char *xapian_query_serialise (XapianQuery *query);
 
+/* Turns user text into a query; its settings are properties.  Not locked:
+   use a parser from one thread at a time.  */
 #define XAPIAN_TYPE_QUERY_PARSER (xapian_query_parser_get_type ())
 G_DECLARE_DERIVABLE_TYPE (XapianQueryParser, xapian_query_parser, XAPIAN,
                           QUERY_PARSER, GObject)

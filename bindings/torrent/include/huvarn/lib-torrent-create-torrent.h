@@ -6,6 +6,9 @@
 
 G_BEGIN_DECLS
 
+/* Builds the metainfo of new torrents from a file list: piece hashes,
+   trackers, comment and creator.  Hashing reads every file and blocks the
+   calling thread meanwhile; not locked, so use a creator from one thread.  */
 #define LIB_TORRENT_TYPE_CREATE_TORRENT (lib_torrent_create_torrent_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LibTorrentCreateTorrent, lib_torrent_create_torrent,
                           LIB_TORRENT, CREATE_TORRENT, GObject)

@@ -11,6 +11,9 @@ G_BEGIN_DECLS
    engine within 10 seconds).  */
 GQuark lib_torrent_session_error_quark (void);
 
+/* The engine's session object; the engine works on its own threads, and
+   the calls below hand requests to it.  Calls that wait for its answer
+   (saving a torrent) block the calling thread, for 10 seconds at most.  */
 #define LIB_TORRENT_TYPE_SESSION (lib_torrent_session_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LibTorrentSession, lib_torrent_session, LIB_TORRENT,
                           SESSION, GObject)

@@ -11,6 +11,9 @@
 
 G_BEGIN_DECLS
 
+/* A handle on one torrent of a session.  Each call asks the engine, which
+   runs on its own threads; getters return snapshots of the moment they are
+   called.  */
 #define LIB_TORRENT_TYPE_TORRENT (lib_torrent_torrent_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LibTorrentTorrent, lib_torrent_torrent, LIB_TORRENT,
                           TORRENT, GObject)
