@@ -22,9 +22,9 @@ G_BEGIN_DECLS
 
 /* The device GObject; dropping the last reference stops the streams and
  * closes the sensor.  depth_frame and video_frame are the class handlers
- * of the "depth-frame" and "video-frame" signals, emitted in the main
- * context the device was opened from each time a new frame is ready; read
- * it there with the frame accessors below. */
+ * of the "depth-frame" and "video-frame" signals, emitted each time a new
+ * frame is ready in the thread-default main context of the caller that
+ * started the first stream; read it there with the frame accessors below. */
 typedef struct _LoftanDevice LoftanDevice;
 typedef struct _LoftanDeviceClass LoftanDeviceClass;
 typedef struct _LoftanDevicePrivate LoftanDevicePrivate;
