@@ -10,22 +10,24 @@ G_BEGIN_DECLS
 #define LOSTRAVE_TYPE_BASE_INTERFACE (lostrave_base_interface_get_type ())
 #define LOSTRAVE_TYPE_BASE_MIXIN (lostrave_base_mixin_get_type ())
 
+/* The roots of a schema's declarations: an abstract declaration that
+   extends nothing derives from LostraveBaseAbstract, a declared interface
+   or mixin that extends nothing has LostraveBaseInterface or
+   LostraveBaseMixin as its prerequisite.  They carry nothing of their
+   own. */
 typedef struct
 {
   GObject parent;
 } LostraveBaseAbstract;
-
 typedef struct
 {
   GObjectClass parent;
 } LostraveBaseAbstractClass;
-
 typedef struct
 {
   GTypeInterface parent;
   gpointer priv;
 } LostraveBaseInterfaceIFace;
-
 typedef struct
 {
   GTypeInterface parent;
@@ -36,6 +38,8 @@ const gchar *lostrave_version (void);
 /* Initialises (and releases) the database layer and the repository's types. */
 void lostrave_init (void);
 void lostrave_close (void);
+/* The GTypes of the three base types above (the abstract class is
+   G_TYPE_FLAG_ABSTRACT). */
 GType lostrave_base_abstract_get_type (void);
 GType lostrave_base_interface_get_type (void);
 GType lostrave_base_mixin_get_type (void);

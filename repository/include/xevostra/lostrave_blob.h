@@ -14,6 +14,10 @@ G_BEGIN_DECLS
 #define LOSTRAVE_IS_BLOB(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_BLOB))
 #define LOSTRAVE_BLOB_GET_CLASS(o) (G_TYPE_INSTANCE_GET_CLASS ((o), LOSTRAVE_TYPE_BLOB, LostraveBlobClass))
 
+/* A blob belongs to one attachment object; it holds a reference to it and
+   keeps the file's path and an open channel, closed with the blob.  Use
+   it from the thread that uses the attachment's connection; the calls
+   block on the file system. */
 typedef struct _LostraveBlob LostraveBlob;
 typedef struct _LostraveBlobClass LostraveBlobClass;
 typedef struct _LostraveBlobPrivate LostraveBlobPrivate;
@@ -25,6 +29,8 @@ struct _LostraveBlob
   LostraveBlobPrivate *priv;
 };
 
+/* The public calls of the same names dispatch to these slots; unused1
+   keeps the layout. */
 struct _LostraveBlobClass
 {
   GObjectClass parent;
@@ -36,6 +42,7 @@ struct _LostraveBlobClass
   GIOChannel *(*get_handler) (LostraveBlob *self, const gchar *mode, GError **error);
 };
 
+/* The registered GType of LostraveBlob. */
 GType lostrave_blob_get_type (void);
 /* A blob for @attachment whose channel uses @encoding (NULL: "UTF-8");
    NULL when the attachment has no connection, the blob directory is not

@@ -11,6 +11,8 @@ G_BEGIN_DECLS
 #define LOSTRAVE_COLLECTOR(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_COLLECTOR, LostraveCollector))
 #define LOSTRAVE_IS_COLLECTOR(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_COLLECTOR))
 
+/* A collector is a query builder over one class whose results it keeps by
+   key.  Use it from the thread that uses its connection. */
 typedef struct _LostraveCollector LostraveCollector;
 typedef struct _LostraveCollectorClass LostraveCollectorClass;
 typedef struct _LostraveCollectorPrivate LostraveCollectorPrivate;
@@ -22,6 +24,8 @@ struct _LostraveCollector
   LostraveCollectorPrivate *priv;
 };
 
+/* The class slots hold the public calls of the same names (the calls do
+   not dispatch through them); the unused slots keep the layout. */
 struct _LostraveCollectorClass
 {
   LostraveQueryBuilderClass parent;
@@ -46,6 +50,7 @@ struct _LostraveCollectorClass
   gboolean (*execute) (LostraveCollector *self);
 };
 
+/* The registered GType of LostraveCollector. */
 GType lostrave_collector_get_type (void);
 /* A new collector (unref it) of @classname's records whose @domain
    property path equals @value (taken over and released); NULL when the

@@ -24,6 +24,11 @@ struct _LostraveConnection
   LostraveConnectionPrivate *priv;
 };
 
+/* The class handlers of the connection's signals "error" (an error was
+   recorded), "auth-changed" (a user logged in or out), "lost-provider",
+   "connected" and "disconnected", and their signal ids.  The signals run
+   in the thread that caused them, which is the thread using the
+   connection. */
 struct _LostraveConnectionClass
 {
   GObjectClass parent;
@@ -40,6 +45,7 @@ struct _LostraveConnectionClass
   guint signal_id_disconnected;
 };
 
+/* The registered GType of LostraveConnection. */
 GType lostrave_connection_get_type (void);
 /* Returns a new, unopened connection (unref it). */
 LostraveConnection *lostrave_connection_new (void);

@@ -20,10 +20,17 @@ typedef enum
   LOSTRAVE_CONTENT_MANAGER_JOB_PURGE = 4
 } LostraveContentManagerJobType;
 
+/* The error domain of content managers (reserved: the library's manager
+   reports an unknown job type as LOSTRAVE_VALIDATION_ERROR code 3, and
+   failed jobs in LOSTRAVE_EXECUTION_ERROR). */
 #define LOSTRAVE_CONTENT_MANAGER_ERROR                                        \
   (lostrave_content_manager_error_quark ())
 GQuark lostrave_content_manager_error_quark (void);
 
+/* A content job is also a LostraveJob and a LostraveValidable; the
+   library's jobs are executables too: run one with
+   lostrave_executable_execute() or push it to a pool.  The calls dispatch
+   to the interface. */
 #define LOSTRAVE_TYPE_CONTENT_MANAGER_JOB                                     \
   (lostrave_content_manager_job_get_type ())
 G_DECLARE_INTERFACE (LostraveContentManagerJob, lostrave_content_manager_job,
@@ -50,6 +57,7 @@ LostraveModel *
 lostrave_content_manager_job_get_model (LostraveContentManagerJob *self,
                                         GError **error);
 
+/* What hands out content jobs; the calls dispatch to the interface. */
 #define LOSTRAVE_TYPE_CONTENT_MANAGER (lostrave_content_manager_get_type ())
 G_DECLARE_INTERFACE (LostraveContentManager, lostrave_content_manager,
                      LOSTRAVE, CONTENT_MANAGER, GObject)
@@ -76,6 +84,9 @@ LostraveContentManagerJob *lostrave_content_manager_create_job (
     LostraveContentManager *self, gint type, GObject *content_object,
     LostraveObjectReference *reference, LostraveModel *model, GError **error);
 
+/* The library's content manager of a connection's SQL storage, got with
+   lostrave_connection_get_content_manager() below, and its jobs: a base
+   class and one final class per job type. */
 #define LOSTRAVE_TYPE_SQL_CONTENT_MANAGER                                     \
   (lostrave_sql_content_manager_get_type ())
 G_DECLARE_FINAL_TYPE (LostraveSqlContentManager, lostrave_sql_content_manager,

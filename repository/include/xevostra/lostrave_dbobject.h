@@ -21,6 +21,12 @@ G_BEGIN_DECLS
 
 #define LOSTRAVE_OBJECT_N_SIGNALS 33
 
+/* LostraveDBObject is the abstract base of every stored record: it holds
+   the connection (the construct-only "connection" property) and the
+   record's place in a data model.  LostraveObject, derived from it, is the
+   abstract base of the classes a schema registers; its class carries the
+   default handlers of its action signals.  The private structures are the
+   library's own. */
 typedef struct _LostraveDBObject LostraveDBObject;
 typedef struct _LostraveDBObjectClass LostraveDBObjectClass;
 typedef struct _LostraveDBObjectPrivate LostraveDBObjectPrivate;
@@ -36,6 +42,8 @@ struct _LostraveDBObject
   LostraveDBObjectPrivate *dbpriv;
 };
 
+/* get_connection returns the object's connection (transfer none); the
+   class's dbpriv holds the SQL statements of the registered class. */
 struct _LostraveDBObjectClass
 {
   GObjectClass parent;
@@ -58,6 +66,9 @@ struct _LostraveObjectClass
   void (*action_handlers[LOSTRAVE_OBJECT_N_SIGNALS]) (LostraveObject *self);
 };
 
+/* GTypes of the two abstract bases, and of the attachment class, which the
+   "lostrave_attachment" schema registers: 0 until a connection has loaded
+   that schema. */
 GType lostrave_dbobject_get_type (void);
 GType lostrave_object_get_type (void);
 GType lostrave_attachment_get_type (void);

@@ -18,23 +18,25 @@ G_BEGIN_DECLS
 #define LOSTRAVE_IS_DBUS(o)                                                   \
   (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_DBUS))
 
+/* A listener keeps its bus connection and the last notice.  Notices
+   arrive through the default main context: "notified" (class handler
+   @notified) runs there, with the notice's XML, owned by the signal. */
 typedef struct _LostraveDbus LostraveDbus;
 typedef struct _LostraveDbusClass LostraveDbusClass;
 typedef struct _LostraveDbusPrivate LostraveDbusPrivate;
-
 struct _LostraveDbus
 {
   GObject parent;
   /* <private> */
   LostraveDbusPrivate *priv;
 };
-
 struct _LostraveDbusClass
 {
   GObjectClass parent;
   void (*notified) (LostraveDbus *self, const gchar *message);
 };
 
+/* The registered GType of LostraveDbus. */
 GType lostrave_dbus_get_type (void);
 /* A listener for the notices at @path (which begins with "/"), on the
    session bus when @session is TRUE, else on the system bus; NULL without

@@ -8,6 +8,9 @@ G_BEGIN_DECLS
 
 #define LOSTRAVE_LOG_DOMAIN "lostrave-core"
 
+/* The connection to a repository (lostrave_connection.h) and its
+   configuration (lostrave_config.h), declared here so that every header
+   can name them. */
 typedef struct _LostraveConnection LostraveConnection;
 typedef struct _LostraveConnectionClass LostraveConnectionClass;
 typedef struct _LostraveConnectionPrivate LostraveConnectionPrivate;

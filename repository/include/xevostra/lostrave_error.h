@@ -7,6 +7,9 @@
 
 G_BEGIN_DECLS
 
+/* The codes of a connection's error state and of LOSTRAVE_GENERIC_ERROR:
+   0 for success, negative for each kind of failure;
+   lostrave_error_string() gives their messages. */
 typedef enum
 {
   LORQ_ERR_OK = 0,
@@ -38,8 +41,8 @@ typedef enum
   LORQ_ERR_OBJECT_IS_LOCKED = -27
 } LostraveErrorCode;
 
+/* The error domain whose codes are LostraveErrorCode values. */
 #define LOSTRAVE_GENERIC_ERROR lostrave_error_generic ()
-
 GQuark lostrave_error_generic (void);
 /* Translated message for @code (static; "" for LORQ_ERR_USER_MESSAGE). */
 const gchar *lostrave_error_string (GQuark domain, gint code);

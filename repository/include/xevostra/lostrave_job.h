@@ -7,6 +7,8 @@
 
 G_BEGIN_DECLS
 
+/* A job is an executable (a query, a replication, ...) that can say where
+   its run stands. */
 #define LOSTRAVE_TYPE_JOB (lostrave_job_get_type ())
 G_DECLARE_INTERFACE (LostraveJob, lostrave_job, LOSTRAVE, JOB, GObject)
 
@@ -18,10 +20,16 @@ struct _LostraveJobInterface
   gboolean (*is_failed) (LostraveJob *self);
 };
 
+/* Whether the job is running now, whether it has run, and whether that
+   run failed; FALSE when the implementation leaves the method out.  They
+   do not block. */
 gboolean lostrave_job_is_running (LostraveJob *self);
 gboolean lostrave_job_is_executed (LostraveJob *self);
 gboolean lostrave_job_is_failed (LostraveJob *self);
 
+/* A pool of resources (threads) that runs executables in the background.
+   lostrave_pool_get_max_n_resources: the most resources the pool uses at
+   once; lostrave_pool_get_n_resources: how many it uses now. */
 #define LOSTRAVE_TYPE_POOL (lostrave_pool_get_type ())
 G_DECLARE_INTERFACE (LostravePool, lostrave_pool, LOSTRAVE, POOL, GObject)
 

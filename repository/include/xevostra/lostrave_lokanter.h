@@ -21,22 +21,23 @@ typedef enum
   LOSTRAVE_OBJECT_ACTION_UPDATE = 4
 } LostraveObjectAction;
 
+/* A recorder is a stored record of the replication table, bound to one
+   connection (the "connection" property); use it from the thread that
+   uses the connection.  It adds nothing public to its instance or
+   class. */
 typedef struct _LostraveLokanter LostraveLokanter;
 typedef struct _LostraveLokanterClass LostraveLokanterClass;
 typedef struct _LostraveLokanterPrivate LostraveLokanterPrivate;
-
 struct _LostraveLokanter
 {
   LostraveDBObject parent;
   /* <private> */
   LostraveLokanterPrivate *priv;
 };
-
 struct _LostraveLokanterClass
 {
   LostraveDBObjectClass parent;
 };
-
 GType lostrave_lokanter_get_type (void);
 /* Returns a new replication recorder on @lorq (unref it). */
 LostraveLokanter *lostrave_lokanter_new (LostraveConnection *lorq);

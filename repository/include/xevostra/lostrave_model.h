@@ -7,6 +7,8 @@
 
 G_BEGIN_DECLS
 
+/* A model names what a content job works on; the call dispatches to the
+   interface. */
 #define LOSTRAVE_TYPE_MODEL (lostrave_model_get_type ())
 G_DECLARE_INTERFACE (LostraveModel, lostrave_model, LOSTRAVE, MODEL, GObject)
 
@@ -19,6 +21,8 @@ struct _LostraveModelInterface
 /* The model's name, owned by the model. */
 const gchar *lostrave_model_get_name (LostraveModel *self);
 
+/* A reference to one object of a model, by identifier; the calls dispatch
+   to the interface. */
 #define LOSTRAVE_TYPE_MODEL_REFERENCE (lostrave_model_reference_get_type ())
 G_DECLARE_INTERFACE (LostraveModelReference, lostrave_model_reference,
                      LOSTRAVE, MODEL_REFERENCE, GObject)

@@ -8,6 +8,9 @@
 
 G_BEGIN_DECLS
 
+/* The elements selects are built from: the storage of one class, holders
+   of a property or a value, and constraints, simple or grouped.  Each is
+   used from the thread that uses the connection. */
 #define LOSTRAVE_TYPE_QUERY_STORAGE (lostrave_query_storage_get_type ())
 G_DECLARE_FINAL_TYPE (LostraveQueryStorage, lostrave_query_storage, LOSTRAVE, QUERY_STORAGE, GObject)
 #define LOSTRAVE_TYPE_QUERY_HOLDER (lostrave_query_holder_get_type ())
@@ -40,6 +43,8 @@ typedef struct
                                            gpointer statement, gpointer parent_expr, GError **error);
 } LostraveQueryConstraintSimplePrivate;
 
+/* list_constraints gives the constraints the element stands for (a group:
+   its members); @priv holds the statement-building operation. */
 struct _LostraveQueryConstraintSimpleInterface
 {
   GTypeInterface parent;

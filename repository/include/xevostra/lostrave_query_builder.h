@@ -13,6 +13,9 @@ G_BEGIN_DECLS
 #define LOSTRAVE_QUERY_BUILDER_CLASS(k)                                                        \
   (G_TYPE_CHECK_CLASS_CAST ((k), LOSTRAVE_TYPE_QUERY_BUILDER, LostraveQueryBuilderClass))
 
+/* A builder keeps its connection, class and conditions until it is
+   executed, and may be executed again.  Use it from the thread that uses
+   its connection. */
 typedef struct _LostraveQueryBuilder LostraveQueryBuilder;
 typedef struct _LostraveQueryBuilderClass LostraveQueryBuilderClass;
 typedef struct _LostraveQueryBuilderPrivate LostraveQueryBuilderPrivate;
@@ -24,6 +27,10 @@ struct _LostraveQueryBuilder
   LostraveQueryBuilderPrivate *priv;
 };
 
+/* The slots hold the public calls of the same names (the calls do not
+   dispatch through them); execution_start and execution_end are the
+   class handlers of the "execution-start" and "execution-end" signals
+   emitted around each execution, whose ids the last two fields keep. */
 struct _LostraveQueryBuilderClass
 {
   GObjectClass parent;
@@ -44,6 +51,7 @@ struct _LostraveQueryBuilderClass
   guint signal_id_execution_end;
 };
 
+/* The registered GType of LostraveQueryBuilder. */
 GType lostrave_query_builder_get_type (void);
 /* A new builder for the stored class @classname (unref it), or NULL with
    the connection's error set. */

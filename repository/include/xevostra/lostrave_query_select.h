@@ -6,9 +6,18 @@
 
 G_BEGIN_DECLS
 
+/* The error domain of executions: code 1 and 2 for content jobs whose
+   object is invalid or could not be stored, 3 for an executable that
+   lacks the operation, has no open connection or cannot build its
+   statement. */
 #define LOSTRAVE_EXECUTION_ERROR (lostrave_execution_error_quark ())
 GQuark lostrave_execution_error_quark (void);
 
+/* Work that can be run: execute runs it in the calling thread between
+   "execution-start" and "execution-end"; execute_async is the form a pool
+   runs on its worker thread, without the signals (the pool emits
+   "execution-end" itself in its main context).  Both block until the
+   work is done. */
 #define LOSTRAVE_TYPE_EXECUTABLE (lostrave_executable_get_type ())
 G_DECLARE_INTERFACE (LostraveExecutable, lostrave_executable, LOSTRAVE, EXECUTABLE, GObject)
 
@@ -29,6 +38,9 @@ gboolean lostrave_executable_execute_async (LostraveExecutable *self, GError **e
 void lostrave_executable_execution_start (LostraveExecutable *self);
 void lostrave_executable_execution_end (LostraveExecutable *self);
 
+/* The abstract base of queries built from query elements; the calls below
+   dispatch to the class slots.  Use it from the thread that uses its
+   connection. */
 #define LOSTRAVE_TYPE_QUERY_EXECUTOR (lostrave_query_executor_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LostraveQueryExecutor, lostrave_query_executor, LOSTRAVE, QUERY_EXECUTOR, GObject)
 
@@ -60,6 +72,8 @@ gboolean lostrave_query_executor_add_join (LostraveQueryExecutor *self, const gc
                                            LostraveQueryHolder *left_holder, LostraveQueryHolder *right_holder);
 guint lostrave_query_executor_get_results_count (LostraveQueryExecutor *self);
 
+/* A select of whole objects of one storage's class; the three calls
+   below dispatch to its class slots. */
 #define LOSTRAVE_TYPE_QUERY_SELECT (lostrave_query_select_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LostraveQuerySelect, lostrave_query_select, LOSTRAVE, QUERY_SELECT, LostraveQueryExecutor)
 

@@ -10,10 +10,13 @@ G_BEGIN_DECLS
 #define LOSTRAVE_TYPE_REFLECTOR_PROPERTY (lostrave_reflector_property_get_type ())
 #define LOSTRAVE_TYPE_REFLECTOR_OBJECT (lostrave_reflector_object_get_type ())
 
+/* The two ways of asking about the properties of a stored class, by class
+   structure or by class name (the objects hold the class, not an
+   instance), and the per-object questions further below.  The answers
+   do not change once a class is registered. */
 typedef struct _LostraveReflectionProperty LostraveReflectionProperty;
 typedef struct _LostraveReflectorProperty LostraveReflectorProperty;
 typedef struct _LostraveReflectorPropertyPrivate LostraveReflectorPropertyPrivate;
-
 struct _LostraveReflectionProperty
 {
   GObject parent;

@@ -13,19 +13,22 @@ G_BEGIN_DECLS
 
 #define LOSTRAVE_TYPE_REPLICATOR (lostrave_replicator_get_type ())
 
+/* The replicator type carries no state: the calls below are plain
+   functions that take the objects and connection they work on.  Use them
+   from the thread that uses the connection; they block on the database
+   and the file system. */
 typedef struct _LostraveReplicator LostraveReplicator;
 typedef struct _LostraveReplicatorClass LostraveReplicatorClass;
-
 struct _LostraveReplicator
 {
   GObject parent;
 };
-
 struct _LostraveReplicatorClass
 {
   GObjectClass parent;
 };
 
+/* The registered GType of LostraveReplicator. */
 GType lostrave_replicator_get_type (void);
 /* The object XML of @object (g_free() it), or NULL. */
 gchar *lostrave_replicator_serialize (GObject *object);

@@ -11,14 +11,15 @@ G_BEGIN_DECLS
 #define LOSTRAVE_IS_SCHEMA(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_SCHEMA))
 #define LOSTRAVE_SCHEMA_NAMESPACE "http://www.rezoriviraravud.org/lostrave/schema"
 
+/* The schema is opaque; each connection makes its own
+   (g_object_new (LOSTRAVE_TYPE_SCHEMA, NULL)) and reads its files into it.
+   The calls read files synchronously; use a schema from one thread. */
 typedef struct _LostraveSchema LostraveSchema;
 typedef struct _LostraveSchemaClass LostraveSchemaClass;
-
 struct _LostraveSchemaClass
 {
   GObjectClass parent;
 };
-
 GType lostrave_schema_get_type (void);
 /* Reads the common schema file at @path (NULL: the system default, or the
    LOSTRAVE_ENV_GLOBAL_SCHEMA variable); a missing file is only warned about. */

@@ -7,6 +7,9 @@
 
 G_BEGIN_DECLS
 
+/* The object factory and the object tree have no instances of use: their
+   calls below are plain functions of a connection (use them from the
+   thread that uses it; they block on the database). */
 GType lostrave_schema_object_factory_get_type (void);
 GType lostrave_schema_object_tree_get_type (void);
 

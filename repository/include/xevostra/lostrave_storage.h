@@ -9,16 +9,17 @@ G_BEGIN_DECLS
 
 #define LOSTRAVE_TYPE_STORAGE (lostrave_storage_get_type ())
 
+/* The storage type has no state: the calls below create, update or check
+   the tables of a class on a connection, blocking on the database, and
+   answer FALSE with the connection's error set on failure. */
 typedef struct
 {
   GObject parent;
 } LostraveStorage;
-
 typedef struct
 {
   GObjectClass parent;
 } LostraveStorageClass;
-
 GType lostrave_storage_get_type (void);
 /* Each needs a registered database-object class of that name. */
 gboolean lostrave_storage_create (LostraveConnection *lorq, const gchar *classname);

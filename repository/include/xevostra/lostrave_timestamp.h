@@ -8,6 +8,10 @@ G_BEGIN_DECLS
 
 #define LOSTRAVE_TYPE_TIMESTAMP (lostrave_timestamp_get_type ())
 
+/* A date and time: the calendar fields, @fraction in nanoseconds,
+   @offset in minutes east of UTC, and @tai, the same instant as seconds
+   on the library's TAI count.  A boxed type (lostrave_timestamp_get_type)
+   copied by value; a plain structure, not locked. */
 typedef struct
 {
   gint32 year;

@@ -10,21 +10,25 @@ G_BEGIN_DECLS
 #define LOSTRAVE_TRANSACTION(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_TRANSACTION, LostraveTransaction))
 #define LOSTRAVE_IS_TRANSACTION(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_TRANSACTION))
 
+/* A transaction of one connection under a name of its own, so that the
+   repository's code can nest its work in a caller's transaction.  Use it
+   from the thread that uses the connection. */
 typedef struct _LostraveTransaction LostraveTransaction;
 typedef struct _LostraveTransactionClass LostraveTransactionClass;
 typedef struct _LostraveTransactionPrivate LostraveTransactionPrivate;
 
+/* Nothing public in the instance or the class. */
 struct _LostraveTransaction
 {
   GObject parent;
   LostraveTransactionPrivate *priv;
 };
-
 struct _LostraveTransactionClass
 {
   GObjectClass parent;
 };
 
+/* The registered GType of LostraveTransaction. */
 GType lostrave_transaction_get_type (void);
 /* Returns a new named transaction on @lorq (unref it); nothing starts yet. */
 LostraveTransaction *lostrave_transaction_new (LostraveConnection *lorq);

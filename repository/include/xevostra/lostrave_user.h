@@ -20,6 +20,10 @@ typedef struct
   GValue value;
 } LostraveUserParameter;
 
+/* A user is a stored record of its own table, not a schema class: its
+   login, password (stored as a digest), authentication type, user type,
+   active flag and the person it stands for, as properties.  Use it from the thread that uses its
+   connection. */
 typedef struct _LostraveUser LostraveUser;
 typedef struct _LostraveUserClass LostraveUserClass;
 typedef struct _LostraveUserPrivate LostraveUserPrivate;
@@ -31,6 +35,8 @@ struct _LostraveUser
   LostraveUserPrivate *priv;
 };
 
+/* The public calls of the same names dispatch to these slots, which a
+   subclass may replace (get and query are looked up in the user class). */
 struct _LostraveUserClass
 {
   LostraveDBObjectClass parent;
@@ -47,6 +53,7 @@ struct _LostraveUserClass
   gboolean (*is_admin) (LostraveUser *self);
 };
 
+/* The registered GType of LostraveUser. */
 GType lostrave_user_get_type (void);
 /* With parameters, lostrave_user_get(); otherwise a new empty user bound
    to @lorq (unref it). */

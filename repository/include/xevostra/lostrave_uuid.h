@@ -6,6 +6,8 @@
 
 G_BEGIN_DECLS
 
+/* The state of an MD5 digest in progress; fill it only through the calls
+   below. */
 typedef struct
 {
   guint32 state[4];

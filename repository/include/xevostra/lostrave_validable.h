@@ -12,9 +12,12 @@ G_BEGIN_DECLS
 #define LOSTRAVE_VALIDABLE_GET_INTERFACE(o) (G_TYPE_INSTANCE_GET_INTERFACE ((o), LOSTRAVE_TYPE_VALIDABLE, LostraveValidableIFace))
 #define LOSTRAVE_VALIDATION_ERROR (lostrave_validation_error_quark ())
 
+/* The interface, which classes that can check their own state implement:
+   validate checks and reports, is_valid answers from the last check.
+   Either may be left out; the calls below then report that the class
+   cannot validate. */
 typedef struct _LostraveValidable LostraveValidable;
 typedef struct _LostraveValidableIFace LostraveValidableIFace;
-
 struct _LostraveValidableIFace
 {
   GTypeInterface parent;
@@ -22,6 +25,8 @@ struct _LostraveValidableIFace
   gboolean (*is_valid) (LostraveValidable *self);
 };
 
+/* The interface's GType, and the error domain of failed checks (the code
+   is the checker's own number). */
 GType lostrave_validable_get_type (void);
 GQuark lostrave_validation_error_quark (void);
 /* Checks the object; FALSE with @error set (LOSTRAVE_VALIDATION_ERROR) when

@@ -16,14 +16,14 @@ G_BEGIN_DECLS
 #define LOSTRAVE_IS_VIEW_CLASS(k)                                             \
   (G_TYPE_CHECK_CLASS_TYPE ((k), LOSTRAVE_TYPE_VIEW))
 
+/* View objects are read from the view like stored records; they add
+   nothing to the record's instance or class. */
 typedef struct _LostraveView LostraveView;
 typedef struct _LostraveViewClass LostraveViewClass;
-
 struct _LostraveView
 {
   LostraveDBObject parent;
 };
-
 struct _LostraveViewClass
 {
   LostraveDBObjectClass parent;

@@ -11,6 +11,12 @@
 
 G_BEGIN_DECLS
 
+/* A database connection.  The class's init opens it (subclasses chain up
+ * and then prepare their schema); wal_committed is the class handler of
+ * "wal-committed", emitted in the thread that committed to a database in
+ * write-ahead-log mode, which checkpoints once the log holds the
+ * "wal-auto-checkpoint" number of pages.  The connection is shared
+ * between threads through the queryable's recursive locks. */
 #define JASKEL_TYPE_DATABASE (jaskel_database_get_type ())
 G_DECLARE_DERIVABLE_TYPE (JaskelDatabase, jaskel_database, JASKEL, DATABASE, GObject)
 
@@ -152,6 +158,8 @@ void jaskel_database_set_vdbe_trace (JaskelDatabase *self, gboolean value);
 gboolean jaskel_database_get_vdbe_listing (JaskelDatabase *self);
 void jaskel_database_set_vdbe_listing (JaskelDatabase *self, gboolean value);
 
+/* A database whose schema is created and updated from the numbered SQL
+ * scripts of a directory, its version kept in "user_version". */
 #define JASKEL_TYPE_VERSIONED_DATABASE (jaskel_versioned_database_get_type ())
 G_DECLARE_DERIVABLE_TYPE (JaskelVersionedDatabase, jaskel_versioned_database, JASKEL, VERSIONED_DATABASE, JaskelDatabase)
 
@@ -167,6 +175,8 @@ JaskelVersionedDatabase *jaskel_versioned_database_new (const gchar *filename, c
 /* The schema directory, owned by @self. */
 const gchar *jaskel_versioned_database_get_schema (JaskelVersionedDatabase *self);
 
+/* A versioned database, of the library's own profiling schema, that keeps
+ * the timings of the statements other databases ran. */
 #define JASKEL_TYPE_PROFILING_DATABASE (jaskel_profiling_database_get_type ())
 G_DECLARE_DERIVABLE_TYPE (JaskelProfilingDatabase, jaskel_profiling_database, JASKEL, PROFILING_DATABASE, JaskelVersionedDatabase)
 

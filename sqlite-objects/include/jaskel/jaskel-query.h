@@ -11,6 +11,8 @@
 
 G_BEGIN_DECLS
 
+/* A prepared statement of a queryable; the class's init prepares it (the
+ * constructors call it, as GInitable). */
 #define JASKEL_TYPE_QUERY (jaskel_query_get_type ())
 G_DECLARE_DERIVABLE_TYPE (JaskelQuery, jaskel_query, JASKEL, QUERY, GObject)
 
@@ -106,6 +108,8 @@ GPtrArray *jaskel_query_get_table (JaskelQuery *self, GError **error);
  * NULL).  Errors come back through @error. */
 void jaskel_query_print_table (JaskelQuery *self, FILE *fd, GError **error);
 
+/* The rows a run of a query steps through: a record and a record set
+ * whose current record is the row of the last step. */
 #define JASKEL_TYPE_QUERY_RESULT (jaskel_query_result_get_type ())
 G_DECLARE_DERIVABLE_TYPE (JaskelQueryResult, jaskel_query_result, JASKEL, QUERY_RESULT, GObject)
 

@@ -7,6 +7,10 @@
 
 G_BEGIN_DECLS
 
+/* The columns of one record, read by index or name.  Implemented by query
+ * results (the current row) and rows; the calls below dispatch to the
+ * interface and block on the database when they read it.  Use a record
+ * from one thread at a time. */
 #define JASKEL_TYPE_RECORD (jaskel_record_get_type ())
 G_DECLARE_INTERFACE (JaskelRecord, jaskel_record, JASKEL, RECORD, GObject)
 
@@ -81,6 +85,7 @@ gint64 jaskel_record_get_time_t (JaskelRecord *self, const gchar *field, GError 
 /* Number of columns. */
 gint jaskel_record_get_field_count (JaskelRecord *self);
 
+/* Records read one after the other: query results and table cursors. */
 #define JASKEL_TYPE_RECORD_SET (jaskel_record_set_get_type ())
 G_DECLARE_INTERFACE (JaskelRecordSet, jaskel_record_set, JASKEL, RECORD_SET, GObject)
 
@@ -93,6 +98,8 @@ struct _JaskelRecordSetInterface {
  * with @error set. */
 gboolean jaskel_record_set_next (JaskelRecordSet *self, GError **error);
 
+/* A record whose columns can be changed and written back to its table, or
+ * deleted from it: rows. */
 #define JASKEL_TYPE_MUTABLE_RECORD (jaskel_mutable_record_get_type ())
 G_DECLARE_INTERFACE (JaskelMutableRecord, jaskel_mutable_record, JASKEL, MUTABLE_RECORD, JaskelRecord)
 
@@ -142,6 +149,8 @@ void jaskel_mutable_record_save (JaskelMutableRecord *self, GError **error);
 /* Deletes the record from its table; errors through @error. */
 void jaskel_mutable_record_delete (JaskelMutableRecord *self, GError **error);
 
+/* A record set that moves both ways over a table and hands out the record
+ * under it: table cursors. */
 #define JASKEL_TYPE_CURSOR (jaskel_cursor_get_type ())
 G_DECLARE_INTERFACE (JaskelCursor, jaskel_cursor, JASKEL, CURSOR, JaskelRecordSet)
 

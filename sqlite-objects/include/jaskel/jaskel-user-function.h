@@ -19,9 +19,11 @@ typedef void (*JaskelUserFunctionFinalizeFunc) (JaskelUserFunctionContext *ctx, 
 #define JASKEL_USER_FUNCTION_USER_FUNC_DATA(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), JASKEL_TYPE_USER_FUNCTION_USER_FUNC_DATA, JaskelUserFunctionUserFuncData))
 #define JASKEL_IS_USER_FUNCTION_USER_FUNC_DATA(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), JASKEL_TYPE_USER_FUNCTION_USER_FUNC_DATA))
 
+/* A function record: its fields are public.  @argc is the number of
+ * arguments (-1: any), @is_scalar tells a scalar function from an
+ * aggregate, whose @final_func ends each group.  The class adds nothing;
+ * the GType is a plain GObject type. */
 typedef struct _JaskelUserFunctionUserFuncDataClass JaskelUserFunctionUserFuncDataClass;
-
-/* A function record: its fields are public. */
 struct _JaskelUserFunctionUserFuncData {
   GObject parent_instance;
   JaskelDatabase *db;
@@ -35,11 +37,9 @@ struct _JaskelUserFunctionUserFuncData {
   gpointer final_func_target;
   GDestroyNotify final_func_target_destroy_notify;
 };
-
 struct _JaskelUserFunctionUserFuncDataClass {
   GObjectClass parent_class;
 };
-
 GType jaskel_user_function_user_func_data_get_type (void);
 /* Function records kept by the database's registry; new references.  The
  * record borrows @db and the targets (nothing is freed with it). */
@@ -69,20 +69,22 @@ void jaskel_user_function_on_user_finalize_called (sqlite3_context *context);
 #define JASKEL_USER_FUNCTION_CONTEXT(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), JASKEL_TYPE_USER_FUNCTION_CONTEXT, JaskelUserFunctionContext))
 #define JASKEL_IS_USER_FUNCTION_CONTEXT(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), JASKEL_TYPE_USER_FUNCTION_CONTEXT))
 
+/* The context of one call of a registered function, a reference-counted
+ * fundamental type (not a GObject): ref and unref it with the calls below,
+ * which are atomic.  It lives no longer than the SQLite call it wraps and
+ * is used on the thread that runs the statement.  The class's finalize
+ * runs when the last reference goes. */
 typedef struct _JaskelUserFunctionContextClass JaskelUserFunctionContextClass;
 typedef struct _JaskelUserFunctionContextPrivate JaskelUserFunctionContextPrivate;
-
 struct _JaskelUserFunctionContext {
   GTypeInstance parent_instance;
   volatile int ref_count;
   JaskelUserFunctionContextPrivate *priv;
 };
-
 struct _JaskelUserFunctionContextClass {
   GTypeClass parent_class;
   void (*finalize) (JaskelUserFunctionContext *self);
 };
-
 GType jaskel_user_function_context_get_type (void);
 /* Returns a call context wrapping @ctx, with one reference; release it with
  * jaskel_user_function_context_unref(). */

@@ -25,6 +25,8 @@ gboolean jaskel_check_type (GType t);
  * free with g_free(). */
 gchar *jaskel_escape_string (const gchar *str);
 
+/* A fixed-length array of GValue slots that copies lazily; the class adds
+ * no methods. */
 #define JASKEL_TYPE_VALUE_ARRAY (jaskel_value_array_get_type ())
 G_DECLARE_DERIVABLE_TYPE (JaskelValueArray, jaskel_value_array, JASKEL, VALUE_ARRAY, GObject)
 

@@ -16,6 +16,9 @@ G_BEGIN_DECLS
 
 /* ---- Levels ------------------------------------------------------------ */
 
+/* The level class holds the conversions a subclass may replace and the
+   eight standard levels, made once by the base class, shared by every
+   subclass and owned by the class (never unref them). */
 #define XELTOR_TYPE_LEVEL (xeltor_level_get_type ())
 G_DECLARE_DERIVABLE_TYPE (XeltorLevel, xeltor_level, XELTOR, LEVEL, GObject)
 
@@ -64,6 +67,8 @@ XeltorLevel *xeltor_level_OFF (void);
 
 /* ---- Logging events ---------------------------------------------------- */
 
+/* The event class keeps, in @start_time, the wall-clock milliseconds of
+   its first use: the start that relative times count from. */
 #define XELTOR_TYPE_LOGGING_EVENT (xeltor_logging_event_get_type ())
 G_DECLARE_DERIVABLE_TYPE (
     XeltorLoggingEvent, xeltor_logging_event, XELTOR, LOGGING_EVENT, GObject)
@@ -186,6 +191,8 @@ void xeltor_set_quiet_mode (gboolean flag);
 
 /* ---- Layouts ----------------------------------------------------------- */
 
+/* The layout class: a subclass implements format and may give a content
+   type, a header, a footer and options. */
 #define XELTOR_TYPE_LAYOUT (xeltor_layout_get_type ())
 G_DECLARE_DERIVABLE_TYPE (XeltorLayout, xeltor_layout, XELTOR, LAYOUT, GObject)
 
@@ -215,6 +222,8 @@ void xeltor_layout_activate_options (XeltorLayout *self);
 #define XELTOR_FILTER_NEUTRAL 0
 #define XELTOR_FILTER_ACCEPT 1
 
+/* The filter class: a subclass implements decide (one of the three
+   values above) and may take options. */
 #define XELTOR_TYPE_FILTER (xeltor_filter_get_type ())
 G_DECLARE_DERIVABLE_TYPE (XeltorFilter, xeltor_filter, XELTOR, FILTER, GObject)
 
@@ -235,6 +244,8 @@ void xeltor_filter_set_next (XeltorFilter *self, XeltorFilter *filter);
 
 /* ---- Error handlers ---------------------------------------------------- */
 
+/* The interface that the library's appenders report their own failures
+   to. */
 #define XELTOR_TYPE_ERROR_HANDLER (xeltor_error_handler_get_type ())
 G_DECLARE_INTERFACE (
     XeltorErrorHandler, xeltor_error_handler, XELTOR, ERROR_HANDLER, GObject)
@@ -261,6 +272,9 @@ void xeltor_error_handler_set_appender (
 void xeltor_error_handler_set_backup_appender (
     XeltorErrorHandler *self, GObject *appender);
 
+/* The error handler every appender starts with: it prints the first
+   error it is given to the library's own error output and ignores every
+   later one.  new returns a handler the caller owns. */
 #define XELTOR_TYPE_ONLY_ONCE_ERROR_HANDLER                                   \
   (xeltor_only_once_error_handler_get_type ())
 G_DECLARE_FINAL_TYPE (XeltorOnlyOnceErrorHandler,
@@ -269,6 +283,8 @@ XeltorErrorHandler *xeltor_only_once_error_handler_new (void);
 
 /* ---- Appenders --------------------------------------------------------- */
 
+/* The appender class; what each method does is told below, with the
+   calls that dispatch to them. */
 #define XELTOR_TYPE_APPENDER (xeltor_appender_get_type ())
 G_DECLARE_DERIVABLE_TYPE (
     XeltorAppender, xeltor_appender, XELTOR, APPENDER, GObject)
@@ -335,6 +351,8 @@ void xeltor_appender_set_closed (XeltorAppender *self, gboolean closed);
 
 /* ---- Objects that hold appenders --------------------------------------- */
 
+/* The interface of objects that hold appenders: loggers, and the
+   holder below that appenders passing events on are built with. */
 #define XELTOR_TYPE_APPENDER_ATTACHABLE                                       \
   (xeltor_appender_attachable_get_type ())
 G_DECLARE_INTERFACE (XeltorAppenderAttachable, xeltor_appender_attachable,

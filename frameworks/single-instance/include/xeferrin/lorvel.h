@@ -6,6 +6,8 @@
 
 G_BEGIN_DECLS
 
+/* The built-in commands an instance forwards to the running one; custom
+ * commands added with lorvel_app_add_command() take ids above 0. */
 typedef enum {
   LORVEL_CLOSE = -4,
   LORVEL_OPEN = -3,
@@ -14,6 +16,9 @@ typedef enum {
   LORVEL_INVALID = 0
 } LorvelCommand;
 
+/* What the running instance answers a command with; a "message-received"
+ * handler returning PASSTHROUGH lets the next handler answer (last the
+ * class handler, which presents the first watched window and says OK). */
 typedef enum {
   LORVEL_RESPONSE_INVALID = 0,
   LORVEL_RESPONSE_OK = 1,
@@ -22,6 +27,7 @@ typedef enum {
   LORVEL_RESPONSE_PASSTHROUGH = 4
 } LorvelResponse;
 
+/* Enumeration GTypes of the two enums above. */
 GType lorvel_command_get_type (void);
 GType lorvel_response_get_type (void);
 #define LORVEL_TYPE_COMMAND (lorvel_command_get_type ())
@@ -29,6 +35,9 @@ GType lorvel_response_get_type (void);
 
 /* ---- Message data ------------------------------------------------------ */
 
+/* The payload of a command (@data, @length bytes, owned by the structure)
+ * with the screen, startup notification id and workspace of the sender.  A
+ * boxed type: copy and free with the calls below. */
 typedef struct _LorvelMessageData LorvelMessageData;
 struct _LorvelMessageData {
   guchar *data;
@@ -38,6 +47,7 @@ struct _LorvelMessageData {
   guint workspace;
 };
 
+/* The boxed GType of LorvelMessageData. */
 #define LORVEL_TYPE_MESSAGE_DATA (lorvel_message_data_get_type ())
 GType lorvel_message_data_get_type (void);
 /* Returns new empty message data; free with lorvel_message_data_free().
@@ -81,6 +91,11 @@ guint lorvel_message_data_get_workspace (
 
 /* ---- Application ------------------------------------------------------- */
 
+/* The application side of a single-instance program.  Commands sent by a
+ * later instance arrive as the "message-received" signal (its class
+ * handler is @message_received), emitted from the session bus connection
+ * in the main context of the thread that created the app, normally the
+ * GTK main thread. */
 #define LORVEL_TYPE_APP (lorvel_app_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LorvelApp, lorvel_app, LORVEL, APP, GObject)
 struct _LorvelAppClass {
@@ -127,6 +142,9 @@ void lorvel_marshal_ENUM__INT_BOXED_UINT (GClosure *closure,
 
 /* ---- Back-ends --------------------------------------------------------- */
 
+/* How instances find each other: a back-end owns the application's name
+ * on the session bus and carries commands to its owner.  Subclasses
+ * implement @request_name and @send_message. */
 #define LORVEL_TYPE_BACKEND (lorvel_backend_get_type ())
 G_DECLARE_DERIVABLE_TYPE (
     LorvelBackend, lorvel_backend, LORVEL, BACKEND, GObject)
@@ -162,6 +180,9 @@ LorvelResponse lorvel_backend_send_message (LorvelBackend *backend,
 void lorvel_backend_set_parent (LorvelBackend *backend, LorvelApp *app);
 LorvelApp *lorvel_backend_get_parent (LorvelBackend *backend);
 
+/* The two back-ends lorvel_backend_create() chooses between:
+ * LORVEL_BACKEND=gdbus (the default, also for unknown values) and
+ * LORVEL_BACKEND=dbus. */
 #define LORVEL_TYPE_BACKEND_GDBUS (lorvel_backend_gdbus_get_type ())
 GType lorvel_backend_gdbus_get_type (void);
 #define LORVEL_TYPE_BACKEND_DBUS (lorvel_backend_dbus_get_type ())

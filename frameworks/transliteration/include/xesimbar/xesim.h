@@ -6,9 +6,11 @@
 
 G_BEGIN_DECLS
 
+/* The framework's error domain and its codes: no module for the back-end,
+ * the module or the transliterator could not be opened, input that is not
+ * UTF-8, and a failure of the back-end itself. */
 #define XESIM_ERROR (xesim_error_quark ())
 GQuark xesim_error_quark (void);
-
 typedef enum {
   XESIM_ERROR_NO_BACKEND = 0,
   XESIM_ERROR_OPEN = 1,
@@ -16,6 +18,10 @@ typedef enum {
   XESIM_ERROR_TRANSLITERATE = 3
 } XesimError;
 
+/* A back-end's transliterator class implements transliterate, which the
+ * call below dispatches to once the input is checked.  The module and
+ * transliterator caches are not locked: use the framework from one
+ * thread. */
 #define XESIM_TYPE_TRANSLITERATOR (xesim_transliterator_get_type ())
 G_DECLARE_DERIVABLE_TYPE (
     XesimTransliterator, xesim_transliterator, XESIM, TRANSLITERATOR, GObject)

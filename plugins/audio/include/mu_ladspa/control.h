@@ -27,10 +27,7 @@ void SH_delete_descriptor(LADSPA_Descriptor *d);
 /* muglida */
 extern LADSPA_Descriptor **slide_descriptors;
 /* Same callbacks; runSlide and runSLim take @mode 0 for audio-rate rise and
- * fall times, 1 for control-rate ones, as the _audio and _control wrappers do.
- * @ _init
- * Library constructor and destructor: build the descriptors (left NULL when
- * out of memory) and free them again. */
+ * fall times, 1 for control-rate ones, as the _audio and _control wrappers do. */
 LADSPA_Handle instantiateSlide(const LADSPA_Descriptor *d, unsigned long sample_rate);
 void connectPortSlide(LADSPA_Handle h, unsigned long port, LADSPA_Data *data);
 void activateSlide(LADSPA_Handle h);
@@ -49,6 +46,8 @@ void runSLim_audio(LADSPA_Handle h, unsigned long n);
 void runSLim_control(LADSPA_Handle h, unsigned long n);
 void cleanupSLim(LADSPA_Handle h);
 
+/* Library constructor and destructor: build the descriptors (left NULL when
+ * out of memory) and free them again. */
 void _init(void);
 void _fini(void);
 /* Host entry point: the descriptor of type @index, owned by the library, or

@@ -9,6 +9,12 @@
 extern "C" {
 #endif
 
+/* The ten ports, shared by both descriptors: five control inputs
+ * (look-ahead in seconds, strength, whether the maximum multiplier
+ * applies, the maximum multiplier, undo), the current multiplier as a
+ * control output, then input and output audio of channel 1 and of
+ * channel 2.  The mono descriptor (ID 1981, "mugrada_mono") uses the first
+ * eight ports, the stereo one (ID 1982, "mugrada_stereo") all ten. */
 extern const LADSPA_PortDescriptor mugrada_port_descriptors[10];
 extern const char *const mugrada_port_names[10];
 extern const LADSPA_PortRangeHint mugrada_port_range_hints[10];

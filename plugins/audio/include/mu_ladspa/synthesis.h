@@ -48,14 +48,13 @@ void masher_run(LADSPA_Handle h, unsigned long n);
  * step pitch; stops at the end of the block of n samples. */
 void mix_pitch(const LADSPA_Data *grain, unsigned long grain_length, LADSPA_Data *out, unsigned long start,
                unsigned long n, float pitch);
-/* Pseudo-random value in [@a, @b).
- * @ _init
- * Library constructor and destructor: build the descriptors (left NULL when
- * out of memory) and free them again. */
+/* Pseudo-random value in [@a, @b). */
 float rand_range(float a, float b);
 void masher_cleanup(LADSPA_Handle h);
 void masher_delete_descriptor(LADSPA_Descriptor *d);
 
+/* Library constructor and destructor: build the descriptors (left NULL when
+ * out of memory) and free them again. */
 void _init(void);
 void _fini(void);
 /* Host entry point: the descriptor of type @index, owned by the library, or

@@ -8,6 +8,10 @@
 
 G_BEGIN_DECLS
 
+/* Codes of the LOWARTH_ERROR domain: an answer that could not be read, no
+ * answer for the code asked for, and settings a lookup needs but lacks.
+ * Failures of HTTP itself come in SOUP_HTTP_ERROR, of the disc in
+ * G_IO_ERROR. */
 typedef enum
 {
   LOWARTH_ERROR_PARSE = 0,
@@ -15,20 +19,34 @@ typedef enum
   LOWARTH_ERROR_MISSING_PARAMETERS = 2
 } LowarthError;
 
+/* The library's error domain. */
 #define LOWARTH_ERROR (lowarth_error_quark ())
 GQuark lowarth_error_quark (void);
 
 /* The length in bytes of a fingerprint's digest.  */
 #define FINGERPRINT_LEN 16
 
-/* DIRECTORY is the root of the disc.  When it carries the object data
+/* The fingerprint of the disc whose root is DIRECTORY, newly allocated
+ * (g_free() it); NULL with a G_IO_ERROR when it holds no DVD image or
+ * cannot be read.  When DIRECTORY carries the object data
  * "wants-file-list" (non-zero), these return the disc text itself instead
- * of its fingerprint.  */
+ * of its fingerprint.  The synchronous call blocks on the file system;
+ * the asynchronous one calls CALLBACK in the thread-default main context
+ * of the caller, and _finish gives its result.  */
 char *lowarth_get_gtin_file_sync (GFile *directory, GError **error);
 void lowarth_get_gtin_file (GFile *directory, GCancellable *cancellable, GAsyncReadyCallback callback,
     gpointer user_data);
 char *lowarth_get_gtin_file_finish (GFile *directory, GAsyncResult *res, GError **error);
 
+/* The disc's title as the identification service gives it, newly
+ * allocated (g_free() it).  get_title_for_gtin asks for @fingerprint
+ * directly; get_title_sync and the asynchronous pair first take the
+ * fingerprint of the disc at DIRECTORY as above.  NULL with @error set
+ * when the disc cannot be read or the answer is not valid JSON; NULL
+ * without an error when the service knows no such disc or answers with
+ * an HTTP failure.  The synchronous calls block on the network; the
+ * asynchronous one calls CALLBACK in the thread-default main context of
+ * the caller. */
 char *lowarth_get_title_for_gtin (const char *fingerprint, GError **error);
 char *lowarth_get_title_sync (GFile *directory, GError **error);
 void lowarth_get_title_file (GFile *directory, GCancellable *cancellable, GAsyncReadyCallback callback,

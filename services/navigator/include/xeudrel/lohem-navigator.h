@@ -11,21 +11,22 @@ G_BEGIN_DECLS
 #define LOHEM_NAVIGATOR(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOHEM_TYPE_NAVIGATOR, LohemNavigator))
 #define LOHEM_IS_NAVIGATOR(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOHEM_TYPE_NAVIGATOR))
 
+/* A navigator keeps its user agent in the "user-agent" property; nothing
+ * in it is locked, so use each navigator from one thread at a time (the
+ * default one included: make the first call before starting threads).
+ * The instance and class add nothing public. */
 typedef struct _LohemNavigator LohemNavigator;
 typedef struct _LohemNavigatorClass LohemNavigatorClass;
 typedef struct _LohemNavigatorPrivate LohemNavigatorPrivate;
-
 struct _LohemNavigator
 {
   GObject parent_instance;
   LohemNavigatorPrivate *priv;
 };
-
 struct _LohemNavigatorClass
 {
   GObjectClass parent_class;
 };
-
 GType lohem_navigator_get_type (void) G_GNUC_CONST;
 /* Returns a new navigator (unref it) with the built-in user agent. */
 LohemNavigator *lohem_navigator_new (void);

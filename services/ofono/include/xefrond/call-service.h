@@ -6,17 +6,20 @@
 
 G_BEGIN_DECLS
 
+/* The call manager object of one modem: an interface object that adds
+ * nothing public to its instance or class.
+ * Like every object of this library it is used from the thread that
+ * iterates the default main context, where its D-Bus replies and signals
+ * arrive. */
 struct _ModemCallService
 {
   ModemOface parent;
   ModemCallServicePrivate *priv;
 };
-
 struct _ModemCallServiceClass
 {
   ModemOfaceClass parent_class;
 };
-
 GType modem_call_service_get_type (void);
 
 #define MODEM_TYPE_CALL_SERVICE (modem_call_service_get_type ())

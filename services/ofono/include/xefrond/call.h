@@ -6,6 +6,9 @@
 
 G_BEGIN_DECLS
 
+/* The states of a call as the telephony service names them ("dialing",
+ * "alerting", ...); INVALID for a state name it does not know or a call
+ * whose state is not known yet. */
 typedef enum
 {
   MODEM_CALL_STATE_INVALID = 0,
@@ -18,17 +21,20 @@ typedef enum
   MODEM_CALL_STATE_DISCONNECTED,
 } ModemCallState;
 
+/* One voice call: an interface object that adds nothing public to its
+ * instance or class.
+ * Like every object of this library it is used from the thread that
+ * iterates the default main context, where its D-Bus replies and signals
+ * arrive. */
 struct _ModemCall
 {
   ModemOface parent;
   ModemCallPrivate *priv;
 };
-
 struct _ModemCallClass
 {
   ModemOfaceClass parent_class;
 };
-
 GType modem_call_get_type (void);
 
 #define MODEM_TYPE_CALL (modem_call_get_type ())

@@ -6,6 +6,7 @@
 
 G_BEGIN_DECLS
 
+/* The subsystems whose debug output can be turned on one by one. */
 typedef enum
 {
   MODEM_LOG_DBUS = 1 << 0,

@@ -6,17 +6,20 @@
 
 G_BEGIN_DECLS
 
+/* One modem: an interface object that adds nothing public to its
+ * instance or class.
+ * Like every object of this library it is used from the thread that
+ * iterates the default main context, where its D-Bus replies and signals
+ * arrive. */
 struct _Modem
 {
   ModemOface parent;
   ModemPrivate *priv;
 };
-
 struct _ModemClass
 {
   ModemOfaceClass parent_class;
 };
-
 GType modem_get_type (void);
 
 #define MODEM_TYPE_MODEM (modem_get_type ())

@@ -8,12 +8,16 @@
 
 G_BEGIN_DECLS
 
+/* An interface object stands for one D-Bus interface of one object path of
+ * the telephony service.  A subclass sets @interface and may hook connect (start fetching state),
+ * connected (state fetched), disconnect, and map D-Bus property names to
+ * its own with property_mapper.  Use it from the thread that iterates the
+ * default main context. */
 struct _ModemOface
 {
   GObject parent;
   ModemOfacePrivate *priv;
 };
-
 struct _ModemOfaceClass
 {
   GObjectClass parent_class;
@@ -24,7 +28,6 @@ struct _ModemOfaceClass
   void (*disconnect) (ModemOface *self);
   char const *(*property_mapper) (char const *dbus_property_name);
 };
-
 GType modem_oface_get_type (void);
 
 #define MODEM_TYPE_OFACE (modem_oface_get_type ())

@@ -6,17 +6,20 @@
 
 G_BEGIN_DECLS
 
+/* The radio settings object of one modem: an interface object that adds
+ * nothing public to its instance or class.
+ * Like every object of this library it is used from the thread that
+ * iterates the default main context, where its D-Bus replies and signals
+ * arrive. */
 struct _ModemRadioSettings
 {
   ModemOface parent;
   ModemRadioSettingsPrivate *priv;
 };
-
 struct _ModemRadioSettingsClass
 {
   ModemOfaceClass parent_class;
 };
-
 GType modem_radio_settings_get_type (void);
 
 #define MODEM_TYPE_RADIO_SETTINGS (modem_radio_settings_get_type ())

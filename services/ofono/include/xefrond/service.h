@@ -6,17 +6,20 @@
 
 G_BEGIN_DECLS
 
+/* The manager object of the telephony service: an interface object that
+ * adds nothing public to its instance or class.
+ * Like every object of this library it is used from the thread that
+ * iterates the default main context, where its D-Bus replies and signals
+ * arrive. */
 struct _ModemService
 {
   ModemOface parent;
   ModemServicePrivate *priv;
 };
-
 struct _ModemServiceClass
 {
   ModemOfaceClass parent_class;
 };
-
 GType modem_service_get_type (void);
 
 #define MODEM_TYPE_SERVICE (modem_service_get_type ())

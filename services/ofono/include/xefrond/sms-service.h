@@ -7,17 +7,20 @@
 
 G_BEGIN_DECLS
 
+/* The message manager object of one modem: an interface object that
+ * adds nothing public to its instance or class.
+ * Like every object of this library it is used from the thread that
+ * iterates the default main context, where its D-Bus replies and signals
+ * arrive. */
 struct _ModemSMSService
 {
   ModemOface parent;
   ModemSMSServicePrivate *priv;
 };
-
 struct _ModemSMSServiceClass
 {
   ModemOfaceClass parent_class;
 };
-
 GType modem_sms_service_get_type (void);
 
 #define MODEM_TYPE_SMS_SERVICE (modem_sms_service_get_type ())

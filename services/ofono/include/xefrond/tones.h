@@ -6,17 +6,20 @@
 
 G_BEGIN_DECLS
 
+/* The tone player: a plain GObject (not an interface object) that adds
+ * nothing public to its instance or class.
+ * Like every object of this library it is used from the thread that
+ * iterates the default main context, where its D-Bus replies and signals
+ * arrive. */
 struct _ModemTones
 {
   GObject parent;
   ModemTonesPrivate *priv;
 };
-
 struct _ModemTonesClass
 {
   GObjectClass parent_class;
 };
-
 GType modem_tones_get_type (void);
 
 #define MODEM_TYPE_TONES (modem_tones_get_type ())

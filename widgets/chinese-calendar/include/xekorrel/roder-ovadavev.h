@@ -21,19 +21,21 @@ G_BEGIN_DECLS
 #define RODER_OVADAVEV_GET_CLASS(obj)                                         \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), RODER_TYPE_OVADAVEV, RoderOvadavevClass))
 
+/* The widget adds nothing public to its instance or class; as every GTK
+ * widget it is used from the GTK main thread. */
 typedef struct _RoderOvadavev RoderOvadavev;
 typedef struct _RoderOvadavevClass RoderOvadavevClass;
 typedef struct _RoderOvadavevPrivate RoderOvadavevPrivate;
-
 struct _RoderOvadavev {
   GtkCalendar parent_instance;
   RoderOvadavevPrivate *priv;
 };
-
 struct _RoderOvadavevClass {
   GtkCalendarClass parent_class;
 };
 
+/* The widget's GType, and a new calendar (floating) showing the current
+ * month. */
 GType roder_ovadavev_get_type (void) G_GNUC_CONST;
 GtkWidget *roder_ovadavev_new (void);
 /* The colour of festival and solar-term names (blue at first). */

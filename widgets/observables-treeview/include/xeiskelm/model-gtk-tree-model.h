@@ -20,6 +20,8 @@
 
 G_BEGIN_DECLS
 
+/* The trackers, opaque; see below.  The model and its trackers are used
+ * from the GTK main thread, like the views showing them. */
 typedef struct _ModelGtkListTracker ModelGtkListTracker;
 typedef struct _ModelGtkDictionaryTracker ModelGtkDictionaryTracker;
 
@@ -46,6 +48,8 @@ const gchar *const *model_gtk_tree_model_get_keys (
 #define MODEL_GTK_TYPE_PARAM_SPEC_LIST_TRACKER                                \
   (model_gtk_param_spec_list_tracker_get_type ())
 
+/* The tracker's fundamental type, whose GValues hold a reference, and its
+ * parameter type for properties of that type. */
 GType model_gtk_list_tracker_get_type (void) G_GNUC_CONST;
 GType model_gtk_param_spec_list_tracker_get_type (void) G_GNUC_CONST;
 
@@ -82,6 +86,7 @@ void model_gtk_list_tracker_set_source (
 #define MODEL_GTK_TYPE_PARAM_SPEC_DICTIONARY_TRACKER                          \
   (model_gtk_param_spec_dictionary_tracker_get_type ())
 
+/* As for the list tracker: the fundamental type and its parameter type. */
 GType model_gtk_dictionary_tracker_get_type (void) G_GNUC_CONST;
 GType model_gtk_param_spec_dictionary_tracker_get_type (void) G_GNUC_CONST;
 

@@ -9,6 +9,8 @@
 
 G_BEGIN_DECLS
 
+/* The abstract dictionary: a subclass implements the three class methods,
+ * which the calls below dispatch to. */
 #define MODEL_TYPE_DICTIONARY (model_dictionary_get_type ())
 G_DECLARE_DERIVABLE_TYPE (
     ModelDictionary, model_dictionary, MODEL, DICTIONARY, ModelObject)
@@ -22,6 +24,10 @@ struct _ModelDictionaryClass {
   gchar **(*list_keys) (ModelDictionary *dictionary, guint *n_keys);
 };
 
+/* A dictionary that holds its keys and values itself and changes only
+ * through the setters below.  Dictionaries, like lists, are not locked:
+ * use each from one thread; "changed" of a key's reference runs in the
+ * thread that sets it. */
 #define MODEL_TYPE_SIMPLE_DICTIONARY (model_simple_dictionary_get_type ())
 G_DECLARE_DERIVABLE_TYPE (ModelSimpleDictionary, model_simple_dictionary,
     MODEL, SIMPLE_DICTIONARY, ModelDictionary)
@@ -41,6 +47,7 @@ ModelObject *model_dictionary_get_value (
 gchar **model_dictionary_list_keys (
     ModelDictionary *dictionary, guint *n_keys);
 
+/* A new empty dictionary (transfer full, g_object_unref). */
 ModelSimpleDictionary *model_simple_dictionary_new (void);
 /* Sets @key to @value (NULL for none).  A changeable key's reference keeps
  * the dictionary alive; a key that is not changeable keeps its last value

@@ -25,6 +25,11 @@ struct _ModelListClass {
   ModelObject *(*get_child) (ModelList *list, guint index);
 };
 
+/* A list that holds its children in an array and changes only through the
+ * calls below; make one with g_object_new (MODEL_TYPE_SIMPLE_LIST, NULL)
+ * (transfer full).  Lists, unlike values, are not locked: use each from
+ * one thread; "changed" runs its handlers at once in the thread that
+ * changes the list. */
 #define MODEL_TYPE_SIMPLE_LIST (model_simple_list_get_type ())
 G_DECLARE_DERIVABLE_TYPE (
     ModelSimpleList, model_simple_list, MODEL, SIMPLE_LIST, ModelList)
@@ -49,10 +54,11 @@ struct _ModelSimpleListClass {
   (G_TYPE_INSTANCE_GET_CLASS (                                                \
       (obj), MODEL_TYPE_ABSTRACT_SORTED_LIST, ModelAbstractSortedListClass))
 
+/* The abstract sorted list: a subclass implements the four class methods
+ * below, which the merge calls from the thread that merges. */
 typedef struct _ModelAbstractSortedList ModelAbstractSortedList;
 typedef struct _ModelAbstractSortedListClass ModelAbstractSortedListClass;
 typedef struct _ModelAbstractSortedListPrivate ModelAbstractSortedListPrivate;
-
 struct _ModelAbstractSortedList {
   ModelList parent_instance;
   ModelAbstractSortedListPrivate *priv;
@@ -79,6 +85,7 @@ struct _ModelAbstractSortedListClass {
   void (*free_key) (ModelAbstractSortedList *list, gpointer stored_key);
 };
 
+/* The number of children, from the class method. */
 guint model_list_n_children (ModelList *list);
 /* A new reference to the child at @index (unref it), or NULL. */
 ModelObject *model_list_get_child (ModelList *list, guint index);
@@ -103,6 +110,7 @@ void model_simple_list_append (ModelSimpleList *list, ModelObject *child);
 void model_abstract_sorted_list_merge (ModelAbstractSortedList *sorted,
     const gchar *mode, const gconstpointer *keys, guint n_keys);
 
+/* The sorted list's (abstract) GType and its g_autoptr() cleanup. */
 GType model_abstract_sorted_list_get_type (void) G_GNUC_CONST;
 G_DEFINE_AUTOPTR_CLEANUP_FUNC (ModelAbstractSortedList, g_object_unref)
 

@@ -20,6 +20,7 @@ struct _ModelReferenceClass {
   ModelObject *(*get_value) (ModelReference *reference);
 };
 
+/* A reference that holds its value itself; the class adds no methods. */
 #define MODEL_TYPE_SIMPLE_REFERENCE (model_simple_reference_get_type ())
 G_DECLARE_DERIVABLE_TYPE (ModelSimpleReference, model_simple_reference, MODEL,
     SIMPLE_REFERENCE, ModelReference)
@@ -28,6 +29,8 @@ struct _ModelSimpleReferenceClass {
   ModelReferenceClass parent_class;
 };
 
+/* What an object keeps to publish one changeable value; the class adds no
+ * methods. */
 #define MODEL_TYPE_REFERENCE_HELPER (model_reference_helper_get_type ())
 G_DECLARE_DERIVABLE_TYPE (ModelReferenceHelper, model_reference_helper, MODEL,
     REFERENCE_HELPER, GObject)

@@ -8,6 +8,7 @@
 
 G_BEGIN_DECLS
 
+/* The area adds no class methods of its own. */
 #define LORISK_TYPE_AREA (lorisk_area_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LoriskArea, lorisk_area, LORISK, AREA, GtkGLArea)
 struct _LoriskAreaClass {

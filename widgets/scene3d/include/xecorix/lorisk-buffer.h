@@ -12,8 +12,9 @@ G_BEGIN_DECLS
 #define LORISK_BUFFER(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LORISK_TYPE_BUFFER, LoriskBuffer))
 #define LORISK_IS_BUFFER(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LORISK_TYPE_BUFFER))
 
+/* The GL buffer names of one draw call (0 until created) and the number of
+ * face and line indices they hold, for the material of @material_index. */
 typedef struct _LoriskBufferClass LoriskBufferClass;
-
 struct _LoriskBuffer {
   GObject parent_instance;
 
@@ -30,10 +31,12 @@ struct _LoriskBuffer {
   gint32 line_count;
 };
 
+/* No class methods of its own. */
 struct _LoriskBufferClass {
   GObjectClass parent_class;
 };
 
+/* The registered GType of LoriskBuffer. */
 GType lorisk_buffer_get_type (void) G_GNUC_CONST;
 /* A new set of GL buffer names, all 0 (transfer full).  Buffers and groups
  * are the renderer's: use them with its GL context current. */
@@ -44,6 +47,10 @@ LoriskBuffer *lorisk_buffer_new (void);
   (G_TYPE_CHECK_INSTANCE_CAST ((obj), LORISK_TYPE_GEOMETRY_GROUP, LoriskGeometryGroup))
 #define LORISK_IS_GEOMETRY_GROUP(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LORISK_TYPE_GEOMETRY_GROUP))
 
+/* A buffer filled from the faces of one geometry: the flat vertex arrays
+ * (NULL until the material needs them, owned by the group), the face and
+ * line index arrays and the dirty bits below that say what must be
+ * refilled and uploaded. */
 typedef struct _LoriskGeometryGroupClass LoriskGeometryGroupClass;
 
 /* Dirty bits of a group.  */
@@ -55,6 +62,7 @@ enum {
   LORISK_GEOMETRY_GROUP_DIRTY_COLORS = 1 << 6
 };
 
+/* @faces holds the guint32 face indices of the geometry that the group draws. */
 struct _LoriskGeometryGroup {
   LoriskBuffer parent_instance;
 
@@ -72,10 +80,12 @@ struct _LoriskGeometryGroup {
   guint8 dirty;
 };
 
+/* No class methods of its own. */
 struct _LoriskGeometryGroupClass {
   LoriskBufferClass parent_class;
 };
 
+/* The registered GType of LoriskGeometryGroup. */
 GType lorisk_geometry_group_get_type (void) G_GNUC_CONST;
 /* A new group (transfer full) of the faces of @geometry drawn with the
  * material of @material_index.  The group does not reference @geometry:

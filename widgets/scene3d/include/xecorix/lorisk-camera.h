@@ -7,6 +7,8 @@
 
 G_BEGIN_DECLS
 
+/* A kind of camera implements update, which recomputes its projection
+ * matrix from its settings. */
 #define LORISK_TYPE_CAMERA (lorisk_camera_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LoriskCamera, lorisk_camera, LORISK, CAMERA, LoriskObject)
 
@@ -48,6 +50,8 @@ void lorisk_camera_get_proj_screen_matrix (LoriskCamera *camera, graphene_matrix
 void lorisk_camera_unproject_point3d (
     LoriskCamera *camera, const graphene_point3d_t *point, graphene_point3d_t *out);
 
+/* A camera with a perspective projection: a vertical field of view, an
+ * aspect ratio and near and far planes. */
 #define LORISK_TYPE_PERSPECTIVE_CAMERA (lorisk_perspective_camera_get_type ())
 G_DECLARE_DERIVABLE_TYPE (
     LoriskPerspectiveCamera, lorisk_perspective_camera, LORISK, PERSPECTIVE_CAMERA, LoriskCamera)

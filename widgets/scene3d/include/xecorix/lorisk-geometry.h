@@ -8,6 +8,7 @@
 
 G_BEGIN_DECLS
 
+/* The geometry class adds no methods of its own. */
 #define LORISK_TYPE_GEOMETRY (lorisk_geometry_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LoriskGeometry, lorisk_geometry, LORISK, GEOMETRY, GObject)
 
@@ -15,6 +16,9 @@ struct _LoriskGeometryClass {
   GObjectClass parent_class;
 };
 
+/* One triangle: the indices of its three vertices, its face normal and
+ * colour, and the per-corner normals and colours (3 each, NULL until set;
+ * owned by the geometry), and the material index it is drawn with. */
 typedef struct {
   guint32 a, b, c;
   graphene_vec3_t normal;

@@ -30,6 +30,8 @@ struct _LoriskLightSetup {
   } hemisphere;
 };
 
+/* The base of every light; a kind of light overrides set_params and setup
+ * (lorisk_light_set_params() and lorisk_light_setup() below call them). */
 #define LORISK_TYPE_LIGHT (lorisk_light_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LoriskLight, lorisk_light, LORISK, LIGHT, LoriskObject)
 
@@ -63,6 +65,7 @@ void lorisk_light_set_casts_shadow (LoriskLight *light, gboolean flag);
 void lorisk_light_set_params (LoriskLight *light, LoriskProgramParameters *params);
 void lorisk_light_setup (LoriskLight *light, LoriskLightSetup *setup);
 
+/* Light added to every surface alike, whatever its position. */
 #define LORISK_TYPE_AMBIENT_LIGHT (lorisk_ambient_light_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LoriskAmbientLight, lorisk_ambient_light, LORISK, AMBIENT_LIGHT, LoriskLight)
 struct _LoriskAmbientLightClass {
@@ -72,6 +75,7 @@ struct _LoriskAmbientLightClass {
  * surface evenly. */
 LoriskLight *lorisk_ambient_light_new (const GdkRGBA *color);
 
+/* Light from far away in one direction, like the sun's. */
 #define LORISK_TYPE_DIRECTIONAL_LIGHT (lorisk_directional_light_get_type ())
 G_DECLARE_DERIVABLE_TYPE (
     LoriskDirectionalLight, lorisk_directional_light, LORISK, DIRECTIONAL_LIGHT, LoriskLight)
@@ -91,6 +95,7 @@ float lorisk_directional_light_get_intensity (LoriskDirectionalLight *light);
 void lorisk_directional_light_set_target (LoriskDirectionalLight *light, LoriskObject *target);
 LoriskObject *lorisk_directional_light_get_target (LoriskDirectionalLight *light);
 
+/* Light shining from one point in every direction. */
 #define LORISK_TYPE_POINT_LIGHT (lorisk_point_light_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LoriskPointLight, lorisk_point_light, LORISK, POINT_LIGHT, LoriskLight)
 struct _LoriskPointLightClass {

@@ -8,9 +8,12 @@
 
 G_BEGIN_DECLS
 
+/* The loader's error domain (LORISK_LOADER_ERROR_FAIL: no model in the
+ * text). */
 #define LORISK_LOADER_ERROR (lorisk_loader_error_quark ())
 GQuark lorisk_loader_error_quark (void);
 
+/* The loader class adds no methods of its own. */
 #define LORISK_TYPE_LOADER (lorisk_loader_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LoriskLoader, lorisk_loader, LORISK, LOADER, GObject)
 struct _LoriskLoaderClass {

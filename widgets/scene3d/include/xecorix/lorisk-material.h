@@ -17,6 +17,7 @@ G_BEGIN_DECLS
 #define LORISK_MATERIAL_GET_CLASS(obj)                                                                       \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), LORISK_TYPE_MATERIAL, LoriskMaterialClass))
 
+/* The base of every material; subclasses fill in the class methods below. */
 typedef struct _LoriskMaterialClass LoriskMaterialClass;
 
 struct _LoriskMaterial {
@@ -26,6 +27,8 @@ struct _LoriskMaterial {
   LoriskProgram *program;
 };
 
+/* Class methods behind the lorisk_material_* calls of the same names; a
+ * subclass overrides those its shader needs and chains up for the rest. */
 struct _LoriskMaterialClass {
   GObjectClass parent_class;
 
@@ -42,6 +45,7 @@ struct _LoriskMaterialClass {
   LoriskColorType (*needs_colors) (LoriskMaterial *material);
 };
 
+/* The registered GType of LoriskMaterial, and its g_autoptr() cleanup (g_object_unref). */
 GType lorisk_material_get_type (void) G_GNUC_CONST;
 G_DEFINE_AUTOPTR_CLEANUP_FUNC (LoriskMaterial, g_object_unref)
 
@@ -114,6 +118,7 @@ gboolean lorisk_material_get_polygon_offset (LoriskMaterial *material, float *fa
 gboolean lorisk_material_get_needs_update (LoriskMaterial *material);
 void lorisk_material_set_needs_update (LoriskMaterial *material, gboolean flag);
 
+/* A material drawn with a shader the caller gives; it adds no uniforms of its own. */
 #define LORISK_TYPE_SHADER_MATERIAL (lorisk_shader_material_get_type ())
 G_DECLARE_DERIVABLE_TYPE (
     LoriskShaderMaterial, lorisk_shader_material, LORISK, SHADER_MATERIAL, LoriskMaterial)
@@ -124,6 +129,7 @@ struct _LoriskShaderMaterialClass {
  * (NULL: a clone of the library's "basic" shader). */
 LoriskMaterial *lorisk_shader_material_new (LoriskShader *shader);
 
+/* An unlit material: a colour, optionally a colour map and an environment map. */
 #define LORISK_TYPE_BASIC_MATERIAL (lorisk_basic_material_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LoriskBasicMaterial, lorisk_basic_material, LORISK, BASIC_MATERIAL, LoriskMaterial)
 struct _LoriskBasicMaterialClass {
@@ -151,6 +157,7 @@ void lorisk_basic_material_set_combine (LoriskBasicMaterial *material, LoriskOpe
 float lorisk_basic_material_get_refraction_ratio (LoriskBasicMaterial *material);
 void lorisk_basic_material_set_refraction_ratio (LoriskBasicMaterial *material, float ratio);
 
+/* An unlit material for line segments. */
 #define LORISK_TYPE_LINE_BASIC_MATERIAL (lorisk_line_basic_material_get_type ())
 G_DECLARE_DERIVABLE_TYPE (
     LoriskLineBasicMaterial, lorisk_line_basic_material, LORISK, LINE_BASIC_MATERIAL, LoriskMaterial)
@@ -163,6 +170,8 @@ LoriskMaterial *lorisk_line_basic_material_new (void);
 const GdkRGBA *lorisk_line_basic_material_get_color (LoriskLineBasicMaterial *material);
 void lorisk_line_basic_material_set_color (LoriskLineBasicMaterial *material, const GdkRGBA *color);
 
+/* A material that hands each face to the material of its material index; it has no
+ * shader of its own. */
 #define LORISK_TYPE_MULTI_MATERIAL (lorisk_multi_material_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LoriskMultiMaterial, lorisk_multi_material, LORISK, MULTI_MATERIAL, LoriskMaterial)
 struct _LoriskMultiMaterialClass {
@@ -174,6 +183,7 @@ LoriskMaterial *lorisk_multi_material_new (void);
 /* Sets (referencing it, replacing any) the material of faces of @index. */
 void lorisk_multi_material_set_index (LoriskMultiMaterial *material, gint index, LoriskMaterial *submaterial);
 
+/* A basic material lit by the scene's lights with diffuse (Lambert) shading. */
 #define LORISK_TYPE_LAMBERT_MATERIAL (lorisk_lambert_material_get_type ())
 G_DECLARE_DERIVABLE_TYPE (
     LoriskLambertMaterial, lorisk_lambert_material, LORISK, LAMBERT_MATERIAL, LoriskBasicMaterial)
@@ -188,6 +198,7 @@ const GdkRGBA *lorisk_lambert_material_get_ambient_color (LoriskLambertMaterial 
 void lorisk_lambert_material_set_emissive_color (LoriskLambertMaterial *material, const GdkRGBA *color);
 const GdkRGBA *lorisk_lambert_material_get_emissive_color (LoriskLambertMaterial *material);
 
+/* A basic material lit with diffuse and specular (Phong) shading. */
 #define LORISK_TYPE_PHONG_MATERIAL (lorisk_phong_material_get_type ())
 G_DECLARE_DERIVABLE_TYPE (
     LoriskPhongMaterial, lorisk_phong_material, LORISK, PHONG_MATERIAL, LoriskBasicMaterial)
@@ -207,6 +218,7 @@ const GdkRGBA *lorisk_phong_material_get_specular_color (LoriskPhongMaterial *ma
 void lorisk_phong_material_set_shininess (LoriskPhongMaterial *material, float shininess);
 float lorisk_phong_material_get_shininess (LoriskPhongMaterial *material);
 
+/* A material that shows surface normals as colours, for inspecting geometry. */
 #define LORISK_TYPE_NORMAL_MATERIAL (lorisk_normal_material_get_type ())
 G_DECLARE_DERIVABLE_TYPE (
     LoriskNormalMaterial, lorisk_normal_material, LORISK, NORMAL_MATERIAL, LoriskMaterial)
@@ -219,6 +231,7 @@ LoriskMaterial *lorisk_normal_material_new (void);
 void lorisk_normal_material_set_shading_type (LoriskNormalMaterial *material, LoriskShadingType type);
 LoriskShadingType lorisk_normal_material_get_shading_type (LoriskNormalMaterial *material);
 
+/* A material that shows the depth of each fragment as a grey level. */
 #define LORISK_TYPE_DEPTH_MATERIAL (lorisk_depth_material_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LoriskDepthMaterial, lorisk_depth_material, LORISK, DEPTH_MATERIAL, LoriskMaterial)
 struct _LoriskDepthMaterialClass {

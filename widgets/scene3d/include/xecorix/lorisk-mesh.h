@@ -8,6 +8,7 @@
 
 G_BEGIN_DECLS
 
+/* The mesh class adds no methods of its own. */
 #define LORISK_TYPE_MESH (lorisk_mesh_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LoriskMesh, lorisk_mesh, LORISK, MESH, LoriskObject)
 
@@ -23,6 +24,8 @@ LoriskMesh *lorisk_mesh_new (LoriskGeometry *geometry, LoriskMaterial *material)
 LoriskGeometry *lorisk_mesh_get_geometry (LoriskMesh *mesh);
 LoriskMaterial *lorisk_mesh_get_material (LoriskMesh *mesh);
 
+/* A node that draws its geometry's vertices in pairs as line segments;
+ * its class adds no methods. */
 #define LORISK_TYPE_LINE_SEGMENTS (lorisk_line_segments_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LoriskLineSegments, lorisk_line_segments, LORISK, LINE_SEGMENTS, LoriskObject)
 

@@ -8,6 +8,11 @@
 
 G_BEGIN_DECLS
 
+/* Class methods of a node: whether it is in the camera's frustum, what to
+ * do when its parent changes, when its matrices are updated, destroyed,
+ * realized (GPU buffers made) and unrealized, when a descendant is added
+ * or removed (called on each ancestor), and whether it has data for a
+ * vertex attribute. */
 #define LORISK_TYPE_OBJECT (lorisk_object_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LoriskObject, lorisk_object, LORISK, OBJECT, GInitiallyUnowned)
 

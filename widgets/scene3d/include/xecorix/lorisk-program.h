@@ -7,6 +7,9 @@
 
 G_BEGIN_DECLS
 
+/* What a program is built for: each flag or count becomes a #define of the
+ * shader texts, so two sets that compare equal share one program of the
+ * cache.  Materials and lights fill it in for each draw. */
 struct _LoriskProgramParameters {
   guint base : 1;
   guint vertex_textures : 1;
@@ -33,6 +36,7 @@ struct _LoriskProgramParameters {
   float alpha_test;
 };
 
+/* The program class adds no methods of its own. */
 #define LORISK_TYPE_PROGRAM (lorisk_program_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LoriskProgram, lorisk_program, LORISK, PROGRAM, GObject)
 struct _LoriskProgramClass {

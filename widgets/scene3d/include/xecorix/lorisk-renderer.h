@@ -9,6 +9,7 @@
 
 G_BEGIN_DECLS
 
+/* The renderer class adds no methods of its own. */
 #define LORISK_TYPE_RENDERER (lorisk_renderer_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LoriskRenderer, lorisk_renderer, LORISK, RENDERER, GObject)
 struct _LoriskRendererClass {

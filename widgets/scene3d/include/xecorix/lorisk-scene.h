@@ -8,6 +8,7 @@
 
 G_BEGIN_DECLS
 
+/* The scene class adds no methods of its own. */
 #define LORISK_TYPE_SCENE (lorisk_scene_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LoriskScene, lorisk_scene, LORISK, SCENE, LoriskObject)
 

@@ -9,6 +9,10 @@
 
 G_BEGIN_DECLS
 
+/* One uniform of a program: its name, type, location in the linked program
+ * (0 until looked up) and whether its value must be loaded again; the
+ * value member used follows @type (arrays, matrices and textures are
+ * owned by the uniform and freed with it). */
 struct _LoriskUniform {
   GQuark name;
   LoriskUniformType type;
@@ -102,6 +106,7 @@ void lorisk_uniforms_set_texture (LoriskUniforms *uniforms, const char *name, Lo
  * none, kept for the process), or NULL with a warning for an unknown name. */
 LoriskUniforms *lorisk_get_uniforms_from_library (const char *name);
 
+/* The shader class adds no methods of its own. */
 #define LORISK_TYPE_SHADER (lorisk_shader_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LoriskShader, lorisk_shader, LORISK, SHADER, GObject)
 struct _LoriskShaderClass {

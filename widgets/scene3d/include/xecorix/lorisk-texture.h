@@ -8,6 +8,8 @@
 
 G_BEGIN_DECLS
 
+/* A kind of texture implements load, which uploads its images into the
+ * GL texture bound to texture @unit. */
 #define LORISK_TYPE_TEXTURE (lorisk_texture_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LoriskTexture, lorisk_texture, LORISK, TEXTURE, GObject)
 
@@ -48,6 +50,7 @@ void lorisk_texture_set_parameters (guint target, LoriskTexture *texture, gboole
  * image(s). */
 void lorisk_texture_load (LoriskTexture *texture, gint unit);
 
+/* A texture of six images, one per face of a cube, for environment maps. */
 #define LORISK_TYPE_CUBE_TEXTURE (lorisk_cube_texture_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LoriskCubeTexture, lorisk_cube_texture, LORISK, CUBE_TEXTURE, LoriskTexture)
 

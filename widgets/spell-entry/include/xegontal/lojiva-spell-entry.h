@@ -23,10 +23,11 @@ G_BEGIN_DECLS
   (G_TYPE_INSTANCE_GET_CLASS (                                                \
       (obj), LOJIVA_TYPE_SPELL_ENTRY, LojivaSpellEntryClass))
 
+/* The entry is a GTK widget: use it from the GTK main thread only.  Its
+ * instance and class add nothing public but the class handler below. */
 typedef struct _LojivaSpellEntry LojivaSpellEntry;
 typedef struct _LojivaSpellEntryClass LojivaSpellEntryClass;
 typedef struct _LojivaSpellEntryPrivate LojivaSpellEntryPrivate;
-
 struct _LojivaSpellEntry {
   GtkEntry parent_instance;
   LojivaSpellEntryPrivate *priv;
@@ -44,9 +45,13 @@ struct _LojivaSpellEntryClass {
 /* The handle of the loaded library, which locates its installation. */
 extern void *lojiva_dll;
 
+/* The entry's GType, and the error domain of the language calls (code 0:
+ * Enchant has no dictionary for the language asked for). */
 GType lojiva_spell_entry_get_type (void) G_GNUC_CONST;
 GQuark lojiva_spell_error_quark (void);
 
+/* A new entry (floating, as every widget) with checking on and the
+ * dictionaries of the user's locale languages active. */
 GtkWidget *lojiva_spell_entry_new (void);
 /* Newly allocated tags of every dictionary Enchant offers (free the list
  * and its strings). */

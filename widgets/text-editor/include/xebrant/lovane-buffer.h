@@ -12,20 +12,19 @@ G_BEGIN_DECLS
 #define LOVANE_BUFFER(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_BUFFER, LovaneBuffer))
 #define LOVANE_IS_BUFFER(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOVANE_TYPE_BUFFER))
 
+/* The buffer's class handler of "cursor-moved" is @cursor_moved; the
+ * class keeps room for later methods. */
 typedef struct _LovaneBufferClass LovaneBufferClass;
 typedef struct _LovaneBufferPrivate LovaneBufferPrivate;
-
 struct _LovaneBuffer {
   GtkSourceBuffer parent;
   LovaneBufferPrivate *priv;
 };
-
 struct _LovaneBufferClass {
   GtkSourceBufferClass parent_class;
   void (*cursor_moved) (LovaneBuffer *buffer);
   gpointer padding[12];
 };
-
 GType lovane_buffer_get_type (void);
 /* Widgets and buffers of the framework are used from the GTK main thread.
  * A refused argument logs a critical warning and the call returns without

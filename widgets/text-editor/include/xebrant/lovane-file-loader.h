@@ -13,19 +13,6 @@ G_BEGIN_DECLS
 #define LOVANE_IS_FILE_LOADER(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOVANE_TYPE_FILE_LOADER))
 #define LOVANE_FILE_LOADER_ERROR (lovane_file_loader_error_quark ())
 
-typedef struct _LovaneFileLoaderClass LovaneFileLoaderClass;
-typedef struct _LovaneFileLoaderPrivate LovaneFileLoaderPrivate;
-
-struct _LovaneFileLoader {
-  GObject parent;
-  LovaneFileLoaderPrivate *priv;
-};
-
-struct _LovaneFileLoaderClass {
-  GObjectClass parent_class;
-  gpointer padding[10];
-};
-
 /* A loader reads a file into a LovaneBuffer: it checks the size against
  * "max-size", reads the whole file in chunks of "chunk-size" bytes while
  * reporting progress, detects the character encoding of the complete
@@ -33,6 +20,16 @@ struct _LovaneFileLoaderClass {
  * Use it from the thread whose thread-default main context runs the load;
  * callbacks come in that context.  A refused argument logs a critical
  * warning naming the condition and the call returns without acting. */
+typedef struct _LovaneFileLoaderClass LovaneFileLoaderClass;
+typedef struct _LovaneFileLoaderPrivate LovaneFileLoaderPrivate;
+struct _LovaneFileLoader {
+  GObject parent;
+  LovaneFileLoaderPrivate *priv;
+};
+struct _LovaneFileLoaderClass {
+  GObjectClass parent_class;
+  gpointer padding[10];
+};
 GType lovane_file_loader_get_type (void);
 /* The error domain: LOVANE_FILE_LOADER_ERROR_TOO_BIG ("The file is too big.
  * Maximum %s can be loaded.") and

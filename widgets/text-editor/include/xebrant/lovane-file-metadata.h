@@ -12,19 +12,18 @@ G_BEGIN_DECLS
   (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_FILE_METADATA, LovaneFileMetadata))
 #define LOVANE_IS_FILE_METADATA(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOVANE_TYPE_FILE_METADATA))
 
+/* The metadata object adds nothing public to its instance or class; the
+ * class keeps room for later methods. */
 typedef struct _LovaneFileMetadataClass LovaneFileMetadataClass;
 typedef struct _LovaneFileMetadataPrivate LovaneFileMetadataPrivate;
-
 struct _LovaneFileMetadata {
   GObject parent;
   LovaneFileMetadataPrivate *priv;
 };
-
 struct _LovaneFileMetadataClass {
   GObjectClass parent_class;
   gpointer padding[10];
 };
-
 GType lovane_file_metadata_get_type (void);
 /* Metadata keeps string pairs for a LovaneFile's location: in the GIO
  * "metadata::" attributes where the location supports them, otherwise in

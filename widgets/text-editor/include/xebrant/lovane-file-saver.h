@@ -13,19 +13,6 @@ G_BEGIN_DECLS
 #define LOVANE_IS_FILE_SAVER(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOVANE_TYPE_FILE_SAVER))
 #define LOVANE_FILE_SAVER_ERROR (lovane_file_saver_error_quark ())
 
-typedef struct _LovaneFileSaverClass LovaneFileSaverClass;
-typedef struct _LovaneFileSaverPrivate LovaneFileSaverPrivate;
-
-struct _LovaneFileSaver {
-  GObject parent;
-  LovaneFileSaverPrivate *priv;
-};
-
-struct _LovaneFileSaverClass {
-  GObjectClass parent_class;
-  gpointer padding[10];
-};
-
 /* A saver writes a LovaneBuffer to its file's location or to another
  * target, in the saver's encoding, newline type and compression (copied
  * from the file at construction).  Use it from the thread whose
@@ -33,6 +20,16 @@ struct _LovaneFileSaverClass {
  * context.  A refused argument logs a critical warning naming the
  * condition and the call returns without acting; setters refuse to act
  * while a save runs. */
+typedef struct _LovaneFileSaverClass LovaneFileSaverClass;
+typedef struct _LovaneFileSaverPrivate LovaneFileSaverPrivate;
+struct _LovaneFileSaver {
+  GObject parent;
+  LovaneFileSaverPrivate *priv;
+};
+struct _LovaneFileSaverClass {
+  GObjectClass parent_class;
+  gpointer padding[10];
+};
 GType lovane_file_saver_get_type (void);
 /* The error domain: LOVANE_FILE_SAVER_ERROR_INVALID_CHARS (the buffer holds
  * characters that are not valid text; nothing is written) and

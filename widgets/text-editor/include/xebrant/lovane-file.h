@@ -12,14 +12,18 @@ G_BEGIN_DECLS
 #define LOVANE_FILE(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_FILE, LovaneFile))
 #define LOVANE_IS_FILE(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOVANE_TYPE_FILE))
 
+/* A LovaneFile describes where a document lives and how it was last
+ * loaded or saved; loaders and savers update it.  Like the rest of the
+ * framework it is used from the GTK main thread.  A refused argument logs
+ * a critical warning and the call returns without acting.  The file adds
+ * nothing public to its instance or class; the class keeps room for later
+ * methods. */
 typedef struct _LovaneFileClass LovaneFileClass;
 typedef struct _LovaneFilePrivate LovaneFilePrivate;
-
 struct _LovaneFile {
   GObject parent;
   LovaneFilePrivate *priv;
 };
-
 struct _LovaneFileClass {
   GObjectClass parent_class;
   gpointer padding[10];
@@ -29,13 +33,9 @@ struct _LovaneFileClass {
  * needs to mount the file's location. */
 typedef GMountOperation *(*LovaneMountOperationFactory) (LovaneFile *file, gpointer userdata);
 
+/* The registered GType of LovaneFile. */
 GType lovane_file_get_type (void);
-/* A LovaneFile describes where a document lives and how it was last
- * loaded or saved; loaders and savers update it.  Like the rest of the
- * framework it is used from the GTK main thread.  A refused argument logs
- * a critical warning and the call returns without acting.
- *
- * A new file without location (transfer full), named "Untitled File N"
+/* A new file without location (transfer full), named "Untitled File N"
  * with the lowest N no other untitled file holds. */
 LovaneFile *lovane_file_new (void);
 /* The file's metadata store (transfer none, owned by the file). */

@@ -10,20 +10,19 @@ G_BEGIN_DECLS
 #define LOVANE_FOLD_REGION(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_FOLD_REGION, LovaneFoldRegion))
 #define LOVANE_IS_FOLD_REGION(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOVANE_TYPE_FOLD_REGION))
 
+/* The instance and class add nothing public; the class keeps room for
+ * later methods. */
 typedef struct _LovaneFoldRegion LovaneFoldRegion;
 typedef struct _LovaneFoldRegionClass LovaneFoldRegionClass;
 typedef struct _LovaneFoldRegionPrivate LovaneFoldRegionPrivate;
-
 struct _LovaneFoldRegion {
   GObject parent;
   LovaneFoldRegionPrivate *priv;
 };
-
 struct _LovaneFoldRegionClass {
   GObjectClass parent_class;
   gpointer padding[10];
 };
-
 GType lovane_fold_region_get_type (void);
 /* A fold region over @buffer's lines from @start's to @end's (transfer
  * full), unfolded.  The buffer is held through a weak pointer; once it is

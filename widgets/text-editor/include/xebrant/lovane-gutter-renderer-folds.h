@@ -13,19 +13,17 @@ G_BEGIN_DECLS
 #define LOVANE_IS_GUTTER_RENDERER_FOLDS(o)                                                                   \
   (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOVANE_TYPE_GUTTER_RENDERER_FOLDS))
 
+/* The renderer adds nothing public to its instance or class. */
 typedef struct _LovaneGutterRendererFolds LovaneGutterRendererFolds;
 typedef struct _LovaneGutterRendererFoldsClass LovaneGutterRendererFoldsClass;
 typedef struct _LovaneGutterRendererFoldsPrivate LovaneGutterRendererFoldsPrivate;
-
 struct _LovaneGutterRendererFolds {
   GtkSourceGutterRenderer parent;
   LovaneGutterRendererFoldsPrivate *priv;
 };
-
 struct _LovaneGutterRendererFoldsClass {
   GtkSourceGutterRendererClass parent_class;
 };
-
 GType lovane_gutter_renderer_folds_get_type (void);
 /* A new renderer (floating, as every gutter renderer) for a view's
  * gutter; it draws, per line, the markers of the state set last.  Use it

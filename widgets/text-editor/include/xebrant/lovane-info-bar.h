@@ -10,18 +10,17 @@ G_BEGIN_DECLS
 #define LOVANE_INFO_BAR(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_INFO_BAR, LovaneInfoBar))
 #define LOVANE_IS_INFO_BAR(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOVANE_TYPE_INFO_BAR))
 
+/* The info bar adds nothing public to its instance or class; the class
+ * keeps room for later methods. */
 typedef struct _LovaneInfoBar LovaneInfoBar;
 typedef struct _LovaneInfoBarClass LovaneInfoBarClass;
-
 struct _LovaneInfoBar {
   GtkInfoBar parent;
 };
-
 struct _LovaneInfoBarClass {
   GtkInfoBarClass parent_class;
   gpointer padding[10];
 };
-
 GType lovane_info_bar_get_type (void);
 /* A new info bar (floating, like any widget) whose action buttons stack
  * vertically.  Use from the GTK main thread. */

@@ -10,20 +10,18 @@ G_BEGIN_DECLS
 #define LOVANE_TAB(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_TAB, LovaneTab))
 #define LOVANE_IS_TAB(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOVANE_TYPE_TAB))
 
+/* The tab adds nothing public to its instance or class; the class keeps room for later methods. */
 typedef struct _LovaneTab LovaneTab;
 typedef struct _LovaneTabClass LovaneTabClass;
 typedef struct _LovaneTabPrivate LovaneTabPrivate;
-
 struct _LovaneTab {
   GtkGrid parent;
   LovaneTabPrivate *priv;
 };
-
 struct _LovaneTabClass {
   GtkGridClass parent_class;
   gpointer padding[10];
 };
-
 GType lovane_tab_get_type (void);
 /* A new tab (floating, like any widget) holding @main_widget, which it
  * keeps a reference on until disposed.  Use from the GTK main thread. */

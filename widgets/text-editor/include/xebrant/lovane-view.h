@@ -10,18 +10,16 @@ G_BEGIN_DECLS
 #define LOVANE_VIEW(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_VIEW, LovaneView))
 #define LOVANE_IS_VIEW(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOVANE_TYPE_VIEW))
 
+/* The view adds nothing public to its instance or class; the class keeps room for later methods. */
 typedef struct _LovaneView LovaneView;
 typedef struct _LovaneViewClass LovaneViewClass;
-
 struct _LovaneView {
   GtkSourceView parent;
 };
-
 struct _LovaneViewClass {
   GtkSourceViewClass parent_class;
   gpointer padding[10];
 };
-
 GType lovane_view_get_type (void);
 /* A new view (floating, like any widget) whose buffer is a new
  * LovaneBuffer.  Use from the GTK main thread. */

@@ -22,20 +22,21 @@ G_BEGIN_DECLS
   (G_TYPE_INSTANCE_GET_CLASS (                                                \
       (obj), XELTOR_TYPE_COUCHDB_LAYOUT, XeltorCouchdbLayoutClass))
 
+/* The layout's format gives the event's document as JSON text, kept in
+ * @text (owned by the layout, valid until the next format); its class adds
+ * format_document, which builds the document itself.  Both types are
+ * dynamic: their GTypes are 0 until the module is loaded. */
 typedef struct _XeltorCouchdbLayout XeltorCouchdbLayout;
 typedef struct _XeltorCouchdbLayoutClass XeltorCouchdbLayoutClass;
-
 struct _XeltorCouchdbLayout {
   XeltorLayout parent_instance;
   char *text;
 };
-
 struct _XeltorCouchdbLayoutClass {
   XeltorLayoutClass parent_class;
   CouchdbDocument *(*format_document) (
       XeltorLayout *self, XeltorLoggingEvent *event);
 };
-
 GType xeltor_couchdb_layout_get_type (void);
 /* Registers the layout type with @module; called by xeltor_module_load(). */
 void xeltor_couchdb_layout_register (GTypeModule *module);
@@ -43,6 +44,9 @@ void xeltor_couchdb_layout_register (GTypeModule *module);
 CouchdbDocument *xeltor_couchdb_layout_format_document (
     XeltorLayout *base, XeltorLoggingEvent *event);
 
+/* The appender stores each event's document with a blocking request in
+ * the thread that logs; failures go to the library's error output and the
+ * event is dropped. */
 #define XELTOR_TYPE_COUCHDB_APPENDER (xeltor_couchdb_appender_get_type ())
 #define XELTOR_IS_COUCHDB_APPENDER(obj)                                       \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), XELTOR_TYPE_COUCHDB_APPENDER))

@@ -99,6 +99,8 @@ void xeltor_pattern_converter_set_next (
 void xeltor_pattern_converter_space_pad (
     XeltorPatternConverter *self, GString *buffer, int count);
 
+/* The kinds of pattern converter, one per conversion character of a
+ * pattern layout. */
 enum {
   XELTOR_CONVERTER_RELATIVE_TIME = 1,
   XELTOR_CONVERTER_THREAD = 2,

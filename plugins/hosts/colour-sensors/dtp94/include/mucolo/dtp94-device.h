@@ -15,6 +15,8 @@ G_BEGIN_DECLS
 #define DTP94_DEVICE_ERROR (dtp94_device_error_quark ())
 GQuark dtp94_device_error_quark (void);
 
+/* Codes of DTP94_DEVICE_ERROR: a reply other than the one expected, a
+ * device that stays busy, and a request the device does not support. */
 typedef enum {
   DTP94_DEVICE_ERROR_UNEXPECTED_RESPONSE = 0,
   DTP94_DEVICE_ERROR_BUSY = 1,
@@ -49,6 +51,11 @@ typedef enum {
 /* What dtp94_rc_parse() gives for a reply without a return code.  */
 #define DTP94_RC_UNKNOWN 0xff
 
+/* Sends @request and reads one reply into @reply, storing its length in
+ * *@reply_read; it blocks on two USB transfers of up to 50 seconds
+ * each.  FALSE with @error set (libgusb's) on a
+ * failed transfer.  The device calls below block likewise: use them from
+ * one thread, away from a main loop that must stay responsive. */
 gboolean dtp94_device_send_data (GUsbDevice *device, const guint8 *request, gsize request_len, guint8 *reply,
     gsize reply_len, gsize *reply_read, GError **error);
 /* Sends COMMAND (with its carriage return) and wants "<00>" back; busy

@@ -14,19 +14,22 @@ G_END_DECLS
 
 G_BEGIN_DECLS
 
+/* The context's error domain. */
 #define HUEY_CTX_ERROR (huey_ctx_error_quark ())
 GQuark huey_ctx_error_quark (void);
 
 /* Codes of HUEY_CTX_ERROR.  */
 #define HUEY_CTX_ERROR_NO_SUPPORT 1
 
+/* A context adds no class methods.  It talks to the device with blocking
+ * USB transfers: use it from one thread, away from a main loop that must
+ * stay responsive.  new returns a context without a device (transfer
+ * full, unref it). */
 #define HUEY_TYPE_CTX (huey_ctx_get_type ())
 G_DECLARE_DERIVABLE_TYPE (HueyCtx, huey_ctx, HUEY, CTX, GObject)
-
 struct _HueyCtxClass {
   GObjectClass parent_class;
 };
-
 HueyCtx *huey_ctx_new (void);
 
 /* The device is borrowed; the setter keeps a reference of its own.  */

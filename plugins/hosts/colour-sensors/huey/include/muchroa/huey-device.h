@@ -63,6 +63,15 @@ GQuark huey_device_error_quark (void);
 #define HUEY_MAX_READ_RETRIES 5
 #define HUEY_CONTROL_MESSAGE_TIMEOUT 50000 /* ms */
 
+/* The device calls block on USB transfers of up to
+ * HUEY_CONTROL_MESSAGE_TIMEOUT each and return FALSE (NULL, -1) with
+ * @error set: a transfer error of GUsb or HUEY_DEVICE_ERROR for a short,
+ * mismatched, locked or failed reply.
+ *
+ * send_data sends @request and reads replies (up to
+ * HUEY_MAX_READ_RETRIES while the device says it is busy) into @reply,
+ * storing the length read in *@reply_read.  unlock sends the unlock code;
+ * set_leds lights the LEDs whose bits are set in @value. */
 gboolean huey_device_send_data (GUsbDevice *device, const guint8 *request, gsize request_len, guint8 *reply,
     gsize reply_len, gsize *reply_read, GError **error);
 gboolean huey_device_unlock (GUsbDevice *device, GError **error);
@@ -70,6 +79,8 @@ gboolean huey_device_set_leds (GUsbDevice *device, guint8 value, GError **error)
 /* The ambient light level, or -1 on failure.  */
 gdouble huey_device_get_ambient (GUsbDevice *device, GError **error);
 
+/* Register reads: a byte, and the words, floats, vectors and matrices
+ * stored from ADDR onwards; each fills *@value. */
 gboolean huey_device_read_register_byte (GUsbDevice *device, guint8 addr, guint8 *value, GError **error);
 /* Reads LEN (at most 255) bytes from ADDR onwards, without a terminator.  */
 gboolean huey_device_read_register_string (
@@ -79,6 +90,8 @@ gboolean huey_device_read_register_float (GUsbDevice *device, guint8 addr, gfloa
 gboolean huey_device_read_register_vector (GUsbDevice *device, guint8 addr, CdVec3 *value, GError **error);
 gboolean huey_device_read_register_matrix (GUsbDevice *device, guint8 addr, CdMat3x3 *value, GError **error);
 
+/* The serial number in decimal, and the unlock string (up to five
+ * characters), newly allocated (g_free() them). */
 gchar *huey_device_get_serial_number (GUsbDevice *device, GError **error);
 gchar *huey_device_get_unlock_string (GUsbDevice *device, GError **error);
 
