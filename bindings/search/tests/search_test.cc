@@ -287,10 +287,13 @@ TEST_F (Search, EngineFailuresBecomeTheirCodes)
       EXPECT_EQ (e->domain, XAPIAN_ERROR) << c.what;
       EXPECT_EQ (e->code, c.code) << c.what << ": " << e->message;
       if (c.start)
-        EXPECT_TRUE (g_str_has_prefix (e->message, c.start))
-          << c.what << ": " << e->message;
+        {
+          EXPECT_TRUE (g_str_has_prefix (e->message, c.start)) << c.what << ": " << e->message;
+        }
       if (c.message)
-        EXPECT_STREQ (e->message, c.message) << c.what;
+        {
+          EXPECT_STREQ (e->message, c.message) << c.what;
+        }
       g_error_free (e);
     }
   EXPECT_TRUE (criticals.empty ()) << criticals.front ();

@@ -587,7 +587,9 @@ TEST_F (ConfigTest, RollingFileFromSeveralThreadsLosesNothing)
       std::string file = n ? log + "." + std::to_string (n) : log;
       std::string text = read (file);
       if (n)
-        EXPECT_GE (text.size (), 100u) << file;
+        {
+          EXPECT_GE (text.size (), 100u) << file;
+        }
       size_t start = 0;
       for (size_t end; (end = text.find ('\n', start)) != std::string::npos;
            start = end + 1)
