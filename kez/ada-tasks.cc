@@ -13,7 +13,7 @@
 #include "exceptions.h"
 #include "expression.h"
 #include "frame.h"
-#include "inferior.h"
+#include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"

@@ -7,7 +7,7 @@
 #include "ui-file.h"
 #include "ui-out.h"
 #include "objfiles.h"
-#include "inferior.h"
+#include "progspace.h"
 #include "observers.h"
 #include "extension.h"
 #include "source.h"

@@ -15,7 +15,7 @@
 #include "symtab.h"
 #include "block.h"
 #include "frame.h"
-#include "inferior.h"
+#include "progspace.h"
 #include "objfiles.h"
 #include "symfile.h"
 #include "typeprint.h"

@@ -14,7 +14,7 @@
 #include "block.h"
 #include "common/thread-identity.h"
 #include "findvar.h"
-#include "inferior.h"
+#include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "minsyms.h"
