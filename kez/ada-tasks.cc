@@ -12,7 +12,7 @@
 #include "common/thread-identity.h"
 #include "exceptions.h"
 #include "expression.h"
-#include "frame.h"
+#include "findvar.h"
 #include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"

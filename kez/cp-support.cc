@@ -14,7 +14,7 @@
 #include "keztypes.h"
 #include "symtab.h"
 #include "block.h"
-#include "frame.h"
+#include "findvar.h"
 #include "progspace.h"
 #include "objfiles.h"
 #include "symfile.h"

@@ -17,7 +17,6 @@
 #include "kezarch.h"
 #include "keztypes.h"
 #include "findvar.h"
-#include "frame.h"
 #include "target.h"
 #include "value.h"
 #include "cleanups.h"

@@ -11,7 +11,7 @@
 #include "init.h"
 #include "utils.h"
 #include "ui-file.h"
-#include "frame.h"
+#include "findvar.h"
 #include "block.h"
 #include "thread.h"
 #include "common/thread-identity.h"
