@@ -18,7 +18,6 @@
 #include "breakpoint.h"
 #include "buildsym.h"
 #include "frame-unwind.h"
-#include "frame.h"
 #include "regcache.h"
 #include "keztypes.h"
 #include "main.h"
