@@ -18,6 +18,7 @@
 #include "corefile.h"
 #include "dwarf2loc.h"
 #include "exceptions.h"
+#include "frame.h"
 #include "inferior.h"
 #include "minsyms.h"
 #include "objfiles.h"

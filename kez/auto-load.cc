@@ -7,7 +7,7 @@
 #include "ui-file.h"
 #include "ui-out.h"
 #include "objfiles.h"
-#include "progspace.h"
+#include "inferior.h"
 #include "observers.h"
 #include "extension.h"
 #include "source.h"

@@ -23,7 +23,7 @@
 #include "cleanups.h"
 #include "expression.h"
 #include "frame.h"
-#include "progspace.h"
+#include "inferior.h"
 #include "infrun.h"
 #include "kezarch.h"
 #include "solib.h"

@@ -9,7 +9,7 @@
 #include "block.h"
 #include "disassembly.h"
 #include "frame.h"
-#include "progspace.h"
+#include "inferior.h"
 #include "kezarch.h"
 #include "minsyms.h"
 #include "record.h"

@@ -8,7 +8,7 @@
 #include "corefile.h"
 #include "exec.h"
 #include "frame.h"
-#include "progspace.h"
+#include "inferior.h"
 #include "infcmd.h"
 #include "kez_bfd.h"
 #include "kezarch.h"

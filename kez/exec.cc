@@ -8,7 +8,7 @@
 #include "utils.h"
 #include "ui-file.h"
 #include "cleanups.h"
-#include "progspace.h"
+#include "inferior.h"
 #include "objfiles.h"
 #include "symfile.h"
 #include "corefile.h"

@@ -14,7 +14,7 @@
 #include "block.h"
 #include "common/thread-identity.h"
 #include "findvar.h"
-#include "progspace.h"
+#include "inferior.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "minsyms.h"

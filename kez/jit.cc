@@ -18,6 +18,7 @@
 #include "breakpoint.h"
 #include "buildsym.h"
 #include "frame-unwind.h"
+#include "frame.h"
 #include "regcache.h"
 #include "keztypes.h"
 #include "main.h"

@@ -18,6 +18,7 @@
 #include "exceptions.h"
 #include "expression.h"
 #include "findvar.h"
+#include "frame.h"
 #include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"

@@ -11,7 +11,7 @@
 #include "disassembly.h"
 #include "frame.h"
 #include "frame-unwind.h"
-#include "progspace.h"
+#include "inferior.h"
 #include "infrun.h"
 #include "kezarch.h"
 #include "minsyms.h"

@@ -15,7 +15,7 @@
 #include "exceptions.h"
 #include "extension.h"
 #include "infcmd.h"
-#include "progspace.h"
+#include "inferior.h"
 #include "infrun.h"
 #include "init.h"
 #include "kezarch.h"

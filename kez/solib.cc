@@ -12,6 +12,7 @@
 #include "common/thread-identity.h"
 #include "exceptions.h"
 #include "exec.h"
+#include "frame.h"
 #include "inferior.h"
 #include "init.h"
 #include "kez_bfd.h"

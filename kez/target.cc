@@ -6,7 +6,7 @@
 #include "agent.h"
 #include "ui-file.h"
 #include "top.h"
-#include "progspace.h"
+#include "inferior.h"
 #include "thread.h"
 #include "kezarch.h"
 #include "arch-utils.h"

@@ -21,7 +21,7 @@
 #include "expression.h"
 #include "frame.h"
 #include "i386-nat.h"
-#include "progspace.h"
+#include "inferior.h"
 #include "init.h"
 #include "kezarch.h"
 #include "keztypes.h"

@@ -19,7 +19,7 @@
 #include "expression.h"
 #include "exceptions.h"
 #include "i386-nat.h"
-#include "progspace.h"
+#include "inferior.h"
 #include "init.h"
 #include "kez_bfd.h"
 #include "kezarch.h"

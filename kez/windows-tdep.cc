@@ -9,7 +9,7 @@
 #include "exceptions.h"
 #include "expression.h"
 #include "findvar.h"
-#include "progspace.h"
+#include "inferior.h"
 #include "kez_bfd.h"
 #include "keztypes.h"
 #include "objfiles.h"
