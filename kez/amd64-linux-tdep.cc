@@ -19,7 +19,7 @@
 #include "frame.h"
 #include "frame-record.h"
 #include "frame-unwind.h"
-#include "inferior.h"
+#include "progspace.h"
 #include "kez_bfd.h"
 #include "language-code.h"
 #include "kezarch.h"

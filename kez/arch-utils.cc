@@ -6,7 +6,7 @@
 #include "init.h"
 #include "arch-utils.h"
 #include "frame.h"
-#include "inferior.h"
+#include "progspace.h"
 #include "language-code.h"
 #include "objfiles.h"
 #include "osabi.h"

@@ -11,7 +11,7 @@
 #include "value.h"
 #include "exceptions.h"
 #include "frame.h"
-#include "inferior.h"
+#include "progspace.h"
 #include "source.h"
 #include "symtab.h"
 #include "tracepoint.h"

@@ -8,7 +8,7 @@
 #include "block.h"
 #include "buildsym.h"
 #include "cli/cli-decode.h"
-#include "frame.h"
+#include "findvar.h"
 #include "keztypes.h"
 #include "language.h"
 #include "objfiles.h"

@@ -11,7 +11,7 @@
 #include "frame.h"
 #include "frame-record.h"
 #include "frame-unwind.h"
-#include "inferior.h"
+#include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "objfiles.h"

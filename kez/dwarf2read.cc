@@ -18,7 +18,7 @@
 #include "dwarf2macro.h"
 #include "exceptions.h"
 #include "extension.h"
-#include "inferior.h"
+#include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"

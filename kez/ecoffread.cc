@@ -7,7 +7,7 @@
 #include "init.h"
 #include "ecoffread.h"
 #include "buildsym.h"
-#include "byte-order.h"
+#include "target-bytes.h"
 #include "cleanups.h"
 #include "mdebugread.h"
 #include "minsyms.h"

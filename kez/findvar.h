@@ -6,6 +6,12 @@
 #include "defs.h"
 #include "kez_bfd.h"
 #include "byte-order.h"
+#include "language-code.h"
+
+struct block;
+struct obj_section;
+struct stack_frame;
+struct symbol;
 
 /* Addresses held by a pointer or reference of TYPE.  */
 CORE_ADDR extract_typed_address (const kez_byte *bytes, struct type *type);
@@ -54,5 +60,31 @@ CORE_ADDR address_from_register (int regnum, struct stack_frame *frame);
 /* The value of user register REGNUM in FRAME (the user-register
    module).  */
 struct value *value_of_user_reg (int regnum, struct stack_frame *frame);
+
+/* Blocks and functions of frames.  */
+/* The innermost lexical block of FRAME (its pc in *PC when non-null).  */
+const struct block *get_frame_block (struct stack_frame *frame,
+				     CORE_ADDR *pc);
+/* The innermost block of the selected frame, or null without a stack.  */
+const struct block *selected_frame_block (CORE_ADDR *pc);
+/* The innermost frame whose code lies in BLOCK, or null.  */
+struct stack_frame *innermost_frame_of_block (const struct block *block);
+/* The language of the selected frame's code; language_unknown when there
+   is no frame or it cannot be found.  */
+enum language selected_frame_language (void);
+struct symbol *frame_function_symbol (struct stack_frame *frame);
+CORE_ADDR function_start_at_pc (CORE_ADDR pc);
+struct symbol *function_symbol_at_pc (CORE_ADDR pc);
+struct symbol *function_symbol_at_pc_section (CORE_ADDR pc,
+					      struct obj_section *section);
+
+/* 1 and the name, start and end (exclusive) of the function containing
+   PC, else 0.  Any of the out arguments may be null.  */
+int pc_function_bounds (CORE_ADDR pc, const char **name, CORE_ADDR *start,
+			CORE_ADDR *end);
+int pc_function_bounds_ifunc (CORE_ADDR pc, const char **name,
+			      CORE_ADDR *start, CORE_ADDR *end,
+			      int *is_gnu_ifunc_p);
+void pc_function_cache_clear (void);
 
 #endif

@@ -6,6 +6,7 @@
 #include "defs.h"
 #include "language-code.h"
 #include "regcache.h"
+#include "findvar.h"
 
 enum frame_id_stack_status
 {
@@ -228,35 +229,10 @@ void frame_register_unwind_location (struct stack_frame *frame, int regnum,
 				     CORE_ADDR *addrp, int *realnump);
 struct regcache *frame_registers_snapshot (struct stack_frame *frame);
 
-/* Blocks and functions of frames (findvar).  */
-/* The innermost lexical block of FRAME (its pc in *PC when non-null).  */
-const struct block *get_frame_block (struct stack_frame *frame,
-				     CORE_ADDR *pc);
-/* The innermost block of the selected frame, or null without a stack.  */
-const struct block *selected_frame_block (CORE_ADDR *pc);
-/* The innermost frame whose code lies in BLOCK, or null.  */
-struct stack_frame *innermost_frame_of_block (const struct block *block);
-/* The language of the selected frame's code; language_unknown when there
-   is no frame or it cannot be found.  */
-enum language selected_frame_language (void);
-struct symbol *frame_function_symbol (struct stack_frame *frame);
 /* The name to show for FRAME's function (a C++ function without its
    parameter list), newly allocated (free it with mem_free), or null;
    *FUNCP gets its symbol when the name is that symbol's.  */
 char *frame_function_name (struct stack_frame *frame, struct symbol **funcp);
-CORE_ADDR function_start_at_pc (CORE_ADDR pc);
-struct symbol *function_symbol_at_pc (CORE_ADDR pc);
-struct symbol *function_symbol_at_pc_section (CORE_ADDR pc,
-					      struct obj_section *section);
-
-/* 1 and the name, start and end (exclusive) of the function containing
-   PC, else 0.  Any of the out arguments may be null.  */
-int pc_function_bounds (CORE_ADDR pc, const char **name, CORE_ADDR *start,
-			CORE_ADDR *end);
-int pc_function_bounds_ifunc (CORE_ADDR pc, const char **name,
-			      CORE_ADDR *start, CORE_ADDR *end,
-			      int *is_gnu_ifunc_p);
-void pc_function_cache_clear (void);
 
 /* The stack of dummy frames made by calls into the program, newest
    first: push with the caller's saved stop state, pop (restoring that

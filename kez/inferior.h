@@ -1,11 +1,12 @@
-/* Inferiors, program spaces and threads, and the execution-control
-   services the core calls (attach, core files, executable files, stop
-   handling).  */
+/* Inferiors and threads, switching program spaces (progspace.h holds the
+   program spaces themselves), and the execution-control services the core
+   calls (attach, core files, executable files, stop handling).  */
 #ifndef KEZ_INFERIOR_H
 #define KEZ_INFERIOR_H
 
 #include "defs.h"
 #include "registry.h"
+#include "progspace.h"
 
 struct continuation;
 struct thread_run_control;
@@ -57,13 +58,6 @@ struct inferior
   struct registry_fields slots;
 };
 
-/* The identity of the memory that breakpoint addresses refer to.  */
-struct address_space
-{
-  int num;
-  struct registry_fields slots;
-};
-
 /* One thread of an inferior.  */
 struct thread_record
 {
@@ -92,46 +86,12 @@ struct thread_record
   struct thread_run_control *control;
 };
 
-/* A program space: the fields the rest of the debugger reads.  */
-struct program_space
-{
-  struct program_space *next;
-  int num;
-  /* The executable's image and its modification time when it was opened
-     (0 when unknown), and its file name; null when none is loaded.  */
-  struct bfd *ebfd;
-  int32_t ebfd_mtime;
-  char *exec_filename;
-  struct address_space *aspace;
-  /* The object files loaded in this program space.  */
-  struct objfile *objfiles;
-  int executing_startup;
-  int breakpoints_not_allowed;
-  /* The sections of the executable and the shared libraries.  */
-  struct target_section_table *target_sections;
-  /* The shared libraries.  */
-  struct so_list *so_list;
-  unsigned int solib_add_generation;
-  /* Libraries added and names of libraries removed since the last
-     report.  */
-  struct so_list **added_solibs;
-  int added_solibs_count;
-  char **deleted_solibs;
-  int deleted_solibs_count;
-  /* The per-program-space data slots.  */
-  struct registry_fields slots;
-};
-
-/* The list of program spaces, newest first.  */
-extern struct program_space *program_spaces;
 /* The list of inferiors, newest first.  */
 extern struct inferior *inferior_list;
 /* "set print inferior-events".  */
 extern int print_inferior_events;
 /* Non-zero while a command runs in the foreground.  */
 extern int sync_execution;
-
-extern struct program_space *current_program_space;
 
 /* The non-stop mode flag.  */
 extern int non_stop;
@@ -272,44 +232,15 @@ void inferior_slots_clear (struct inferior *inf);
 /* ------------------------------------------------------------------ */
 /* Program spaces and address spaces.  */
 
-struct address_space *address_space_new (void);
 struct address_space *address_space_maybe_new (void);
-int address_space_number (struct address_space *aspace);
-void address_space_free (struct address_space *aspace);
-struct program_space *program_space_add (struct address_space *aspace);
 void set_current_program_space (struct program_space *pspace);
 struct cleanup *cleanup_push_restore_program_space (void);
 struct cleanup *cleanup_push_restore_space_and_thread (void);
 void pspace_switch_with_thread (struct program_space *pspace);
 void program_space_clone (struct program_space *dest,
 			  struct program_space *src);
-int program_spaces_count (void);
 void address_spaces_update (void);
-void pspace_solib_cache_clear (struct program_space *pspace);
 void program_spaces_prune (void);
-
-/* Per-program-space and per-address-space data slots.  */
-typedef void pspace_slot_ftype (struct program_space *pspace, void *data);
-struct pspace_slot_key;
-const struct pspace_slot_key *pspace_slot_register (pspace_slot_ftype *save,
-						    pspace_slot_ftype *free_fn);
-const struct pspace_slot_key *pspace_slot_register_simple (void);
-void pspace_slot_set (struct program_space *pspace,
-		      const struct pspace_slot_key *key, void *data);
-void *pspace_slot_get (struct program_space *pspace,
-		       const struct pspace_slot_key *key);
-void pspace_slots_clear (struct program_space *pspace);
-
-typedef void aspace_slot_ftype (struct address_space *aspace, void *data);
-struct aspace_slot_key;
-const struct aspace_slot_key *aspace_slot_register (aspace_slot_ftype *save,
-						    aspace_slot_ftype *free_fn);
-const struct aspace_slot_key *aspace_slot_register_simple (void);
-void aspace_slot_set (struct address_space *aspace,
-		      const struct aspace_slot_key *key, void *data);
-void *aspace_slot_get (struct address_space *aspace,
-		       const struct aspace_slot_key *key);
-void aspace_slots_clear (struct address_space *aspace);
 
 /* ------------------------------------------------------------------ */
 /* Services of run control, breakpoints and shared libraries that the

@@ -37,7 +37,6 @@
 #include "symfile.h"
 #include "symtab.h"
 #include "target.h"
-#include "byte-order.h"
 #include "ui-file.h"
 #include "utils.h"
 

@@ -15,7 +15,7 @@
 #include "dictionary.h"
 #include "expression.h"
 #include "findvar.h"
-#include "inferior.h"
+#include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"

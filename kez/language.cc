@@ -10,7 +10,6 @@
 #include "cp-support.h"
 #include "expression.h"
 #include "findvar.h"
-#include "frame.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "pager.h"

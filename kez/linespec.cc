@@ -9,7 +9,7 @@
 #include "cp-support.h"
 #include "expression.h"
 #include "frame.h"
-#include "inferior.h"
+#include "progspace.h"
 #include "init.h"
 #include "kezarch.h"
 #include "language.h"

@@ -9,7 +9,7 @@
 #include "mdebugread.h"
 #include "block.h"
 #include "buildsym.h"
-#include "byte-order.h"
+#include "target-bytes.h"
 #include "dbxread.h"
 #include "complaints.h"
 #include "kezarch.h"

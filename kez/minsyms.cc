@@ -6,7 +6,7 @@
 #include "objfiles.h"
 #include "symfile.h"
 #include "symtab.h"
-#include "inferior.h"
+#include "progspace.h"
 #include "kezarch.h"
 #include "cp-support.h"
 #include "d-lang.h"

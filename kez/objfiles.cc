@@ -8,7 +8,7 @@
 #include "dwarf2read.h"
 #include "minsyms.h"
 #include "bcache.h"
-#include "inferior.h"
+#include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "observers.h"

@@ -8,7 +8,7 @@
 #include "block.h"
 #include "cli/cli-decode.h"
 #include "exceptions.h"
-#include "frame.h"
+#include "findvar.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"

@@ -19,7 +19,7 @@
 #include "expression.h"
 #include "findvar.h"
 #include "frame.h"
-#include "inferior.h"
+#include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"

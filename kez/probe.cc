@@ -12,7 +12,7 @@
 #include "cleanups.h"
 #include "exceptions.h"
 #include "frame.h"
-#include "inferior.h"
+#include "progspace.h"
 #include "init.h"
 #include "kezarch.h"
 #include "objfiles.h"

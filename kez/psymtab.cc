@@ -10,7 +10,7 @@
 #include "cleanups.h"
 #include "cp-support.h"
 #include "extension.h"
-#include "inferior.h"
+#include "progspace.h"
 #include "keztypes.h"
 #include "minsyms.h"
 #include "top.h"

@@ -5,7 +5,7 @@
 
 #include "defs.h"
 #include "breakpoint.h"
-#include "inferior.h"
+#include "progspace.h"
 #include "kezarch.h"
 #include "target.h"
 #include "utils.h"

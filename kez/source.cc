@@ -7,7 +7,7 @@
 #include "source.h"
 #include "init.h"
 #include "infcmd.h"
-#include "inferior.h"
+#include "progspace.h"
 #include "kezarch.h"
 #include "language.h"
 #include "linespec.h"

@@ -25,7 +25,7 @@
 #include "probe.h"
 #include "stap-probe.h"
 #include "regcache.h"
-#include "byte-order.h"
+#include "target-bytes.h"
 #include "target.h"
 #include "ui-file.h"
 #include "utils.h"

@@ -6,7 +6,7 @@
 
 #include "block.h"
 #include "cli/cli-decode.h"
-#include "inferior.h"
+#include "progspace.h"
 #include "minsyms.h"
 #include "objfiles.h"
 #include "pager.h"

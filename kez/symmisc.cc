@@ -4,7 +4,7 @@
 #include "minsyms.h"
 #include "bcache.h"
 #include "symtab.h"
-#include "inferior.h"
+#include "progspace.h"
 #include "cleanups.h"
 #include "utils.h"
 #include "ui-file.h"

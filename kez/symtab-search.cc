@@ -6,7 +6,7 @@
 #include "block.h"
 #include "cp-support.h"
 #include "frame.h"
-#include "inferior.h"
+#include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"

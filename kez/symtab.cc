@@ -21,7 +21,7 @@
 #include "cp-abi.h"
 #include "cp-support.h"
 #include "dictionary.h"
-#include "inferior.h"
+#include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"

@@ -4,7 +4,7 @@
 #include "init.h"
 #include "utils.h"
 #include "ui-file.h"
-#include "inferior.h"
+#include "progspace.h"
 #include "cli/cli-decode.h"
 
 static const struct aspace_slot_key *target_dcache_aspace_key;
