@@ -16,6 +16,9 @@ public:
   virtual void RemoveLine(int line) = 0;
 };
 
+// Where each line starts: the line-start positions of the text, kept as
+// partitions, with the per-line data (markers, levels, ...) told of every
+// line inserted or removed.  It does not own the PerLine it is given.
 class LineVector {
   Partitioning lineStarts;
   PerLine *perLine = nullptr;
@@ -36,6 +39,8 @@ public:
   int LineStart(int line) const { return lineStarts.PositionFromPartition(line); }
 };
 
+// Kinds of undo step: text inserted, text removed, the boundary of an undo
+// group, and a token the application added to the history.
 enum actionType { actionInsert = 0, actionRemove = 1, actionStart = 2, actionContainer = 3 };
 
 // One recorded change: an insertion, a removal, a step separator or an

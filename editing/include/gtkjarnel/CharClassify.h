@@ -2,6 +2,8 @@
 #ifndef JARNEL_CHARCLASSIFY_H
 #define JARNEL_CHARCLASSIFY_H
 
+// The class of each byte value (space, line end, word or punctuation) used
+// by word movement, word selection and whole-word search.
 class CharClassify {
 public:
   enum cc { classSpace = 0, classNewLine = 1, classWord = 2, classPunctuation = 3 };

@@ -4,6 +4,9 @@
 
 #include "RunStyles.h"
 
+// The values of one indicator over the document, as runs of equal value;
+// the decorations of a document form a singly linked list through next.
+// Empty when the whole document has value 0.
 class Decoration {
 public:
   Decoration *next = nullptr;

@@ -35,6 +35,8 @@ public:
   }
 };
 
+// Declared elsewhere.  The document deletes its lexer interface (pli); a
+// case folder handed to a search stays the caller's.
 class Document;
 class CaseFolder;
 class LexInterface;

@@ -211,6 +211,8 @@ enum EditorMessage : unsigned int {
   msgGetTag = 2616,
 };
 
+// The key bindings and a run of margin or annotation text with its styles,
+// declared with the code that uses them.
 class KeyMap;
 struct StyledText;
 

@@ -15,27 +15,40 @@ G_BEGIN_DECLS
 #define JARNEL_CLASS(klass) G_TYPE_CHECK_CLASS_CAST(klass, jarnel_get_type(), JarnelClass)
 #define IS_JARNEL(obj) G_TYPE_CHECK_INSTANCE_TYPE(obj, jarnel_get_type())
 
+/* The widget instance and its class; JarnelObjectClass is another name for the class. */
 typedef struct _JarnelObject JarnelObject;
 typedef struct _JarnelClass JarnelClass;
 typedef JarnelClass JarnelObjectClass;
 
+/* The widget owns its editor and frees it when it is finalized. */
 struct _JarnelObject {
   GtkContainer cont;
   void *editor; /* the hosted editor; NULL when it could not be made */
 };
 
+/* Class handlers of the two signals, both NULL by default. "command" (command, then the widget
+ * itself) passes a command code to the parent window; "javek-notify" (control identifier, then the
+ * ZoqNotification, valid only during the emission) reports every editor notification. */
 struct _JarnelClass {
   GtkContainerClass parent_class;
   void (*command)(JarnelObject *sci, int cmd, GtkWidget *window);
   void (*notify)(JarnelObject *sci, int id, ZoqNotification *scn);
 };
 
+/* The type is registered under the name "Jarnel" on the first call, or taken over when a type of
+ * that name exists already; the cache is not guarded, so call it from the GTK main thread (as every
+ * function here). It answers 0 when registration failed. The class initialiser also links the
+ * built-in lexers. */
 GType jarnel_get_type(void);
+/* Makes a new widget with a floating reference, as for any GtkWidget; it is destroyed with its
+ * container or with gtk_widget_destroy. */
 GtkWidget *jarnel_new(void);
 /* Sends one message to the widget's editor and answers its result. */
 glong jarnel_send_message(JarnelObject *sci, guint iMessage, gulong wParam, glong lParam);
 /* Sets the control identifier that notifications report. */
 void jarnel_set_id(JarnelObject *sci, guintptr id);
+/* Drops the font factory, surface allocator and window operations the platform layer installed;
+ * call it once after the last widget is gone, as no editor can draw afterwards. */
 void jarnel_release_resources(void);
 
 /* Closure marshaller of handlers taking (instance, int, pointer, data). */

@@ -3,6 +3,7 @@
 #ifndef JARNEL_LAYOUTLINE_H
 #define JARNEL_LAYOUTLINE_H
 
+// Layout only reads these; the caller owns them.
 class ContractionState;
 class Document;
 class LineLayout;
@@ -10,6 +11,9 @@ class PositionCache;
 class Surface;
 class ViewStyle;
 
+// Values of the wrap settings layout reads: the wrap mode, the wrap-mark
+// bits and the continuation indent mode.  They equal the values of the
+// public GtkJarnelWrap, GtkJarnelWrapVisualFlag and GtkJarnelWrapIndentMode.
 enum { JARNEL_WRAP_NONE = 0, JARNEL_WRAP_WORD = 1, JARNEL_WRAP_CHAR = 2 };
 enum { JARNEL_WRAPVISUALFLAG_END = 1, JARNEL_WRAPVISUALFLAG_START = 2, JARNEL_WRAPVISUALFLAG_MARGIN = 4 };
 enum { JARNEL_WRAPINDENT_FIXED = 0, JARNEL_WRAPINDENT_SAME = 1, JARNEL_WRAPINDENT_INDENT = 2 };

@@ -4,11 +4,17 @@
 
 #include "ILexer.h"
 
+// The document view a lexing function reads and styles through, and a
+// keyword list; both are declared by the lexer support code.
 class Accessor;
 class WordList;
 
+// A lexing or folding function: styles (or sets fold levels for) lengthDoc
+// bytes from startPos, starting in style initStyle, with the module's
+// keyword lists (null-terminated array).
 typedef void (*LexerFunction)(unsigned int startPos, int lengthDoc, int initStyle, WordList *keywordlists[],
                               Accessor &styler);
+// Makes a new lexer object, which its user owns and frees with Release.
 typedef ILexer *(*LexerFactoryFunction)();
 
 // Language number that the catalogue replaces by the next free one.
@@ -61,6 +67,10 @@ public:
   static void AddLexerModule(LexerModule *plm);
 };
 
+// Adds the built-in lexers to the catalogue on the first call and answers 1;
+// later calls do nothing.  Find calls it itself.  wxForceJarnelLexers is
+// another name for it.  The catalogue takes no lock: use it from the GTK
+// main thread only.
 extern "C" int Jarnel_LinkLexers();
 extern "C" int wxForceJarnelLexers();
 

@@ -5,6 +5,8 @@
 
 #include "Surface.h"
 
+// Images a marker may draw; the marker makes and owns its own copy of the
+// image data it is given.
 class XPM;
 class RGBAImage;
 

@@ -32,6 +32,9 @@ public:
   void CombineWith(MarkerHandleSet *other);
 };
 
+// The markers of each line: per line a set of (marker number, handle)
+// pairs.  Each added marker gets a new handle, so that it can be found
+// again after lines move.
 class LineMarkers : public PerLine {
   SplitVector<MarkerHandleSet *> markers;
   int lastHandle = 0;
@@ -52,6 +55,7 @@ public:
   int LineFromHandle(int markerHandle);
 };
 
+// The fold level of each line, as set by the lexer or the application.
 class LineLevels : public PerLine {
   SplitVector<int> levels;
 
@@ -67,6 +71,8 @@ public:
   int GetLevel(int line) const;
 };
 
+// An integer per line that lexers keep between calls (for example the
+// state a line ends in).
 class LineState : public PerLine {
   SplitVector<int> lineStates;
 
@@ -81,6 +87,9 @@ public:
   int GetMaxLineState() const;
 };
 
+// Text shown below or in the margin of a line, with one style or a style
+// per byte.  Each line's text is one block the object owns: a header
+// (style, number of lines, length), the text, then the styles if any.
 class LineAnnotation : public PerLine {
   SplitVector<char *> annotations;
 

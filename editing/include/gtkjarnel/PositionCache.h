@@ -8,6 +8,7 @@
 
 #include "Surface.h"
 
+// Read while splitting a line into runs; the caller owns them.
 class Document;
 class ViewStyle;
 
@@ -63,6 +64,13 @@ public:
   bool InCache() const { return inCache; }
 };
 
+// Keeps the layouts of the lines the cache level asks for (llcNone: none,
+// llcCaret: the caret line, llcPage: the caret line and a page of others,
+// llcDocument: every line).  Retrieve answers a layout for a line, laid out
+// again when the style clock moved; one from the cache stays owned by the
+// cache, any other belongs to the caller, and each is handed back through
+// Dispose (AutoLineLayout does it).  Only one cached layout may be out at a
+// time.  Not thread-safe: the editor uses it from the GTK main thread.
 class LineLayoutCache {
   int level;
   int length;
@@ -104,6 +112,9 @@ public:
   operator LineLayout *() const { return ll; }
 };
 
+// One measured run: the style, the bytes and their positions, copied into
+// storage the entry owns.  The clock tells which entry was used last, so
+// that a new run replaces the older of its two hash slots.
 class PositionCacheEntry {
   unsigned int styleNumber : 8;
   unsigned int len : 8;

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+// A position in the document plus the columns of virtual space past the
+// end of its line; it moves with insertions and deletions before it.
 class SelectionPosition {
   int position;
   int virtualSpace;
@@ -59,6 +61,7 @@ struct SelectionSegment {
   }
 };
 
+// One selection: the caret end and the anchor end; empty when they meet.
 struct SelectionRange {
   SelectionPosition caret;
   SelectionPosition anchor;
@@ -92,6 +95,9 @@ struct SelectionRange {
   void MinimizeVirtualSpace();
 };
 
+// All selections of an editor: one or more ranges, one of them the main
+// range, plus the rectangle a rectangular selection was made from.  There
+// is always at least one range.
 class Selection {
   std::vector<SelectionRange> ranges;
   std::vector<SelectionRange> rangesSaved;

@@ -29,6 +29,8 @@ public:
   void ClearFont();
 };
 
+// Sizes measured from a style's realised font, in pixels; sizeZoomed is
+// the point size after zoom.  Clear resets them before the next measure.
 struct FontMeasurements {
   unsigned int ascent;
   unsigned int descent;

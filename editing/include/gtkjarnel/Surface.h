@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// Coordinates in pixels, fractional where the platform measures text in
+// fractions; sums of many widths are kept in the wider accumulator so that
+// rounding does not build up along a long line.
 typedef float XYPOSITION;
 typedef double XYACCUMULATOR;
 
@@ -24,6 +27,8 @@ public:
   }
 };
 
+// A rectangle from (left, top) to (right, bottom); Contains counts the
+// edges as inside, and a rectangle without width or height is Empty.
 class PRectangle {
 public:
   XYPOSITION left;
@@ -77,6 +82,7 @@ struct FontParameters {
         technology(technology_), characterSet(characterSet_) {}
 };
 
+// The platform layer's handle of a realised font; null when none is set.
 typedef void *FontID;
 
 // A platform font.  The platform layer installs the functions that realise

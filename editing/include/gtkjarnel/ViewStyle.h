@@ -9,6 +9,9 @@
 #include "LineMarker.h"
 #include "Style.h"
 
+// One margin: its type (style), width in pixels, the marker mask it
+// shows, whether a click in it is reported (sensitive) instead of moving
+// the caret, and the mouse pointer over it.
 class MarginStyle {
 public:
   int style;
@@ -49,6 +52,8 @@ public:
   void FindMaxAscentDescent(unsigned int &maxAscent, unsigned int &maxDescent);
 };
 
+// Style numbers the view treats specially; they equal the public
+// GtkJarnelStylesCommon values.
 enum {
   JARNEL_STYLE_DEFAULT = 32,
   JARNEL_STYLE_LINENUMBER = 33,

@@ -7,6 +7,8 @@
 
 #include "Surface.h"
 
+// Toolkit handles the platform layer passes around without the core
+// looking inside (a GtkWidget pointer for windows on GTK); no ownership.
 typedef void *WindowID;
 typedef void *MenuID;
 

@@ -9,6 +9,7 @@
 extern "C" {
 #endif
 
+/* Declared here so the header needs no GTK include. */
 struct _GtkWidget;
 
 typedef struct {

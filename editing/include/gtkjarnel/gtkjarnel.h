@@ -23,6 +23,8 @@ G_BEGIN_DECLS
 #define GTK_JARNEL_CLASS(klass) (G_TYPE_CHECK_CLASS_CAST((klass), GTK_TYPE_JARNEL, GtkJarnelClass))
 #define GTK_IS_JARNEL(obj) (G_TYPE_CHECK_INSTANCE_TYPE((obj), GTK_TYPE_JARNEL))
 
+/* The class and the widget's private data (fold style, folding state), which GLib allocates and
+ * frees with the instance. */
 typedef struct _GtkJarnelClass GtkJarnelClass;
 typedef struct _GtkJarnelPrivate GtkJarnelPrivate;
 
@@ -34,6 +36,8 @@ struct _GtkJarnel {
   GtkJarnelPrivate *priv;
 };
 
+/* Class handlers of the widget's signals, one per editor notification, run first when the signal
+ * is emitted on the GTK main thread. Pointer arguments are valid only during the emission. */
 struct _GtkJarnelClass {
   JarnelClass parent_class;
   void (*style_needed)(GtkJarnel *self, gint line_start, gint position);

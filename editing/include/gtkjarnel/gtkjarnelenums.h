@@ -8,6 +8,8 @@
 extern "C" {
 #endif
 
+/* What changed since the last update-ui signal: bits of the notification's updated field (content,
+ * selection, vertical or horizontal scroll position). */
 typedef enum {
   GTK_JARNEL_UPDATE_CONTENT = 1,
   GTK_JARNEL_UPDATE_SELECTION = 2,
@@ -15,6 +17,9 @@ typedef enum {
   GTK_JARNEL_UPDATE_H_SCROLL = 8
 } GtkJarnelUpdateFlag;
 
+/* Search options: bits for GTK_JARNEL_MSG_SETSEARCHFLAGS (searches in the target) and
+ * GTK_JARNEL_MSG_FINDTEXT. REGEXP selects the regular-expression matcher; POSIX makes it accept (...)
+ * groups instead of \(...\). */
 typedef enum {
   GTK_JARNEL_SEARCH_FLAG_WHOLE_WORD = 2,
   GTK_JARNEL_SEARCH_FLAG_MATCH_CASE = 4,
@@ -23,18 +28,25 @@ typedef enum {
   GTK_JARNEL_SEARCH_FLAG_POSIX = 4194304
 } GtkJarnelSearchFlag;
 
+/* When spaces and tabs are drawn visibly: the value of GTK_JARNEL_MSG_SETVIEWWS. VISIBLEAFTERINDENT
+ * shows only white space after the line's indentation. */
 typedef enum {
   GTK_JARNEL_WHITE_SPACE_INVISIBLE = 0,
   GTK_JARNEL_WHITE_SPACE_VISIBLEALWAYS = 1,
   GTK_JARNEL_WHITE_SPACE_VISIBLEAFTERINDENT = 2
 } GtkJarnelWhiteSpace;
 
+/* Line ending inserted by the Enter key and used by gtk_jarnel_convert_eols: the value of
+ * GTK_JARNEL_MSG_SETEOLMODE (gtk_jarnel_set_eol_mode). */
 typedef enum {
   GTK_JARNEL_END_OF_LINE_CRLF = 0,
   GTK_JARNEL_END_OF_LINE_CR = 1,
   GTK_JARNEL_END_OF_LINE_LF = 2
 } GtkJarnelEndOfLine;
 
+/* Shape drawn for a margin marker: the symbol of GTK_JARNEL_MSG_MARKERDEFINE (gtk_jarnel_marker_define).
+ * PIXMAP draws the image set with gtk_jarnel_marker_define_pixmap; CHARACTER plus a character code draws
+ * that character; BACKGROUND and UNDERLINE colour the line instead of the margin. */
 typedef enum {
   GTK_JARNEL_MARKER_SYMBOL_CIRCLE = 0,
   GTK_JARNEL_MARKER_SYMBOL_ROUNDRECT = 1,
@@ -69,6 +81,8 @@ typedef enum {
   GTK_JARNEL_MARKER_SYMBOL_CHARACTER = 10000
 } GtkJarnelMarkerSymbol;
 
+/* Marker numbers 25 to 31, reserved for the fold margin: the marker drawn for an expanded or contracted
+ * fold header, its middle and its tail. */
 typedef enum {
   GTK_JARNEL_MARKER_OUTLINE_FOLDEREND = 25,
   GTK_JARNEL_MARKER_OUTLINE_FOLDEROPENMID = 26,
@@ -79,6 +93,9 @@ typedef enum {
   GTK_JARNEL_MARKER_OUTLINE_FOLDEROPEN = 31
 } GtkJarnelMarkerOutline;
 
+/* Which markers gtk_jarnel_set_fold_style puts in the fold margin. NONE switches folding off and hides
+ * the margin; BOX, the style of a new widget, defines the box markers; the other styles show the margin
+ * but define no markers yet. */
 typedef enum {
   GTK_JARNEL_FOLD_STYLE_NONE = 0,
   GTK_JARNEL_FOLD_STYLE_ARROW = 1,
@@ -88,6 +105,9 @@ typedef enum {
   GTK_JARNEL_FOLD_STYLE_PLUS_MINUS = 5
 } GtkJarnelFoldStyle;
 
+/* What a margin shows: the value of GTK_JARNEL_MSG_SETMARGINTYPEN (gtk_jarnel_set_margin_type). BACK and
+ * FORE fill it with the default style's background or foreground colour; TEXT and RTEXT show per-line
+ * margin text, left or right aligned. */
 typedef enum {
   GTK_JARNEL_MARGIN_TYPE_SYMBOL = 0,
   GTK_JARNEL_MARGIN_TYPE_NUMBER = 1,
@@ -97,6 +117,9 @@ typedef enum {
   GTK_JARNEL_MARGIN_TYPE_RTEXT = 5
 } GtkJarnelMarginType;
 
+/* Style numbers the editor uses itself (32 to 39), whatever the lexer: the default style copied by
+ * style-clear-all, line numbers, matched and unmatched braces, control characters, indentation guides
+ * and call tips. MAX is the highest style number. */
 typedef enum {
   GTK_JARNEL_STYLES_COMMON_DEFAULT = 32,
   GTK_JARNEL_STYLES_COMMON_LINENUMBER = 33,
@@ -109,6 +132,8 @@ typedef enum {
   GTK_JARNEL_STYLES_COMMON_MAX = 255
 } GtkJarnelStylesCommon;
 
+/* Character set of a style's font: the value of GTK_JARNEL_MSG_STYLESETCHARACTERSET. It selects the
+ * conversion used for text that is not UTF-8 (see gtk_jarnel_set_code_page). */
 typedef enum {
   GTK_JARNEL_CHARACTER_SET_ANSI = 0,
   GTK_JARNEL_CHARACTER_SET_DEFAULT = 1,
@@ -133,12 +158,17 @@ typedef enum {
   GTK_JARNEL_CHARACTER_SET_8859_15 = 1000
 } GtkJarnelCharacterSet;
 
+/* Case a style's text is drawn in (the document is not changed): the value of
+ * GTK_JARNEL_MSG_STYLESETCASE. */
 typedef enum {
   GTK_JARNEL_CASE_MIXED = 0,
   GTK_JARNEL_CASE_UPPER = 1,
   GTK_JARNEL_CASE_LOWER = 2
 } GtkJarnelCase;
 
+/* How an indicator is drawn under or around its range: the value of GTK_JARNEL_MSG_INDICSETSTYLE
+ * (gtk_jarnel_indic_set_style). CONTAINER is the first indicator number left to the application; the
+ * MASK values are the style bits of the three old style-byte indicators. */
 typedef enum {
   GTK_JARNEL_INDICATOR_STYLE_PLAIN = 0,
   GTK_JARNEL_INDICATOR_STYLE_SQUIGGLE = 1,
@@ -156,6 +186,9 @@ typedef enum {
   GTK_JARNEL_INDICATOR_STYLE_S_MASK = 224
 } GtkJarnelIndicatorStyle;
 
+/* Where indentation guides are drawn: the value of GTK_JARNEL_MSG_SETINDENTATIONGUIDES
+ * (gtk_jarnel_set_indentation_guides). LOOKFORWARD and LOOKBOTH also draw them on blank lines, from the
+ * indentation of the next line or of both neighbours. */
 typedef enum {
   GTK_JARNEL_INDENT_VIEW_NONE = 0,
   GTK_JARNEL_INDENT_VIEW_REAL = 1,
@@ -163,6 +196,8 @@ typedef enum {
   GTK_JARNEL_INDENT_VIEW_LOOKBOTH = 3
 } GtkJarnelIndentView;
 
+/* Colours used when printing: the value of GTK_JARNEL_MSG_SETPRINTCOLOURMODE
+ * (gtk_jarnel_set_print_colour_mode). */
 typedef enum {
   GTK_JARNEL_PRINT_OPTION_NORMAL = 0,
   GTK_JARNEL_PRINT_OPTION_INVERTLIGHT = 1,
@@ -171,6 +206,7 @@ typedef enum {
   GTK_JARNEL_PRINT_OPTION_COLOURONWHITEDEFAULTBG = 4
 } GtkJarnelPrintOption;
 
+/* Options of GTK_JARNEL_MSG_FINDTEXT; the same bits as GtkJarnelSearchFlag. */
 typedef enum {
   GTK_JARNEL_FIND_OPTION_WHOLEWORD = 2,
   GTK_JARNEL_FIND_OPTION_MATCHCASE = 4,
@@ -179,6 +215,9 @@ typedef enum {
   GTK_JARNEL_FIND_OPTION_POSIX = 4194304
 } GtkJarnelFindOption;
 
+/* Parts of a line's fold level (GTK_JARNEL_MSG_SETFOLDLEVEL, gtk_jarnel_set_fold_level): the level
+ * number in NUMBERMASK, starting at BASE, plus WHITEFLAG for a blank line and HEADERFLAG for a line that
+ * starts a fold. */
 typedef enum {
   GTK_JARNEL_FOLD_LEVEL_BASE = 1024,
   GTK_JARNEL_FOLD_LEVEL_WHITEFLAG = 4096,
@@ -186,6 +225,8 @@ typedef enum {
   GTK_JARNEL_FOLD_LEVEL_NUMBERMASK = 4095
 } GtkJarnelFoldLevel;
 
+/* Where lines are drawn around folds, and LEVELNUMBERS for showing the fold levels in the line-number
+ * margin: bits for GTK_JARNEL_MSG_SETFOLDFLAGS (gtk_jarnel_set_fold_flags). */
 typedef enum {
   GTK_JARNEL_FOLD_FLAG_LINEBEFORE_EXPANDED = 2,
   GTK_JARNEL_FOLD_FLAG_LINEBEFORE_CONTRACTED = 4,
@@ -194,12 +235,16 @@ typedef enum {
   GTK_JARNEL_FOLD_FLAG_LEVELNUMBERS = 64
 } GtkJarnelFoldFlag;
 
+/* Line wrapping: the value of GTK_JARNEL_MSG_SETWRAPMODE (gtk_jarnel_set_wrap_mode); WORD breaks between
+ * words, CHAR anywhere. */
 typedef enum {
   GTK_JARNEL_WRAP_NONE = 0,
   GTK_JARNEL_WRAP_WORD = 1,
   GTK_JARNEL_WRAP_CHAR = 2
 } GtkJarnelWrap;
 
+/* Where a wrapped line shows its wrap marks: bits for GTK_JARNEL_MSG_SETWRAPVISUALFLAGS
+ * (gtk_jarnel_set_wrap_visual_flags). */
 typedef enum {
   GTK_JARNEL_WRAP_VISUAL_FLAG_NONE = 0,
   GTK_JARNEL_WRAP_VISUAL_FLAG_END = 1,
@@ -207,18 +252,26 @@ typedef enum {
   GTK_JARNEL_WRAP_VISUAL_FLAG_MARGIN = 4
 } GtkJarnelWrapVisualFlag;
 
+/* Whether the wrap marks sit at the window border (DEFAULT) or next to the text: bits for
+ * GTK_JARNEL_MSG_SETWRAPVISUALFLAGSLOCATION. */
 typedef enum {
   GTK_JARNEL_WRAP_VISUAL_LOCATION_DEFAULT = 0,
   GTK_JARNEL_WRAP_VISUAL_LOCATION_END_BY_TEXT = 1,
   GTK_JARNEL_WRAP_VISUAL_LOCATION_START_BY_TEXT = 2
 } GtkJarnelWrapVisualLocation;
 
+/* Indent of a wrapped line's continuation: the value of GTK_JARNEL_MSG_SETWRAPINDENTMODE
+ * (gtk_jarnel_set_wrap_indent_mode). FIXED uses the wrap start indent; SAME aligns with the first sub-
+ * line; INDENT adds one indentation level to it. */
 typedef enum {
   GTK_JARNEL_WRAP_INDENT_MODE_FIXED = 0,
   GTK_JARNEL_WRAP_INDENT_MODE_SAME = 1,
   GTK_JARNEL_WRAP_INDENT_MODE_INDENT = 2
 } GtkJarnelWrapIndentMode;
 
+/* How many laid-out lines the editor keeps: the value of GTK_JARNEL_MSG_SETLAYOUTCACHE
+ * (gtk_jarnel_set_layout_cache). NONE lays out each line again; CARET keeps the caret line; PAGE the
+ * visible lines and the caret line; DOCUMENT every line. */
 typedef enum {
   GTK_JARNEL_LINE_CACHE_NONE = 0,
   GTK_JARNEL_LINE_CACHE_CARET = 1,
@@ -226,6 +279,8 @@ typedef enum {
   GTK_JARNEL_LINE_CACHE_DOCUMENT = 3
 } GtkJarnelLineCache;
 
+/* Antialiasing of text: the value of GTK_JARNEL_MSG_SETFONTQUALITY (gtk_jarnel_set_font_quality);
+ * QUALITY_MASK selects the bits that hold it. */
 typedef enum {
   GTK_JARNEL_FONT_QUALITY_QUALITY_MASK = 15,
   GTK_JARNEL_FONT_QUALITY_QUALITY_DEFAULT = 0,
@@ -234,28 +289,40 @@ typedef enum {
   GTK_JARNEL_FONT_QUALITY_QUALITY_LCD_OPTIMIZED = 3
 } GtkJarnelFontQuality;
 
+/* Whether a paste into several selections goes into the main one only (ONCE) or into each (EACH): the
+ * value of GTK_JARNEL_MSG_SETMULTIPASTE. */
 typedef enum {
   GTK_JARNEL_MULTI_PASTE_ONCE = 0,
   GTK_JARNEL_MULTI_PASTE_EACH = 1
 } GtkJarnelMultiPaste;
 
+/* How the long-line edge is shown: the value of GTK_JARNEL_MSG_SETEDGEMODE (gtk_jarnel_set_edge_mode).
+ * LINE draws a vertical line at the edge column; BACKGROUND colours the text past it. */
 typedef enum {
   GTK_JARNEL_EDGE_VISUAL_STYLE_NONE = 0,
   GTK_JARNEL_EDGE_VISUAL_STYLE_LINE = 1,
   GTK_JARNEL_EDGE_VISUAL_STYLE_BACKGROUND = 2
 } GtkJarnelEdgeVisualStyle;
 
+/* Error status of the editor (GTK_JARNEL_MSG_SETSTATUS, gtk_jarnel_get_status): FAILURE for a failed
+ * operation, BADALLOC when memory ran out. The status stays set until it is set to OK. */
 typedef enum {
   GTK_JARNEL_STATUS_OK = 0,
   GTK_JARNEL_STATUS_FAILURE = 1,
   GTK_JARNEL_STATUS_BADALLOC = 2
 } GtkJarnelStatus;
 
+/* Mouse pointer over the text: the value of GTK_JARNEL_MSG_SETCURSOR (gtk_jarnel_set_cursor). NORMAL
+ * lets the editor choose; WAIT shows the busy pointer. */
 typedef enum {
   GTK_JARNEL_CURSOR_SHAPE_NORMAL = -1,
   GTK_JARNEL_CURSOR_SHAPE_WAIT = 4
 } GtkJarnelCursorShape;
 
+/* How the view scrolls to keep the caret visible: bits of the policy of GTK_JARNEL_MSG_SETXCARETPOLICY
+ * and GTK_JARNEL_MSG_SETYCARETPOLICY (gtk_jarnel_set_x_caret_policy). SLOP keeps the caret out of a
+ * margin of the given size; STRICT enforces it; JUMPS scrolls by several lines at once; EVEN makes both
+ * sides alike. */
 typedef enum {
   GTK_JARNEL_CARET_POLICY_SLOP = 1,
   GTK_JARNEL_CARET_POLICY_STRICT = 4,
@@ -263,6 +330,8 @@ typedef enum {
   GTK_JARNEL_CARET_POLICY_EVEN = 8
 } GtkJarnelCaretPolicy;
 
+/* Kind of selection the mouse and the movement keys make: the value of GTK_JARNEL_MSG_SETSELECTIONMODE
+ * (gtk_jarnel_set_selection_mode). THIN is a rectangular selection of zero width. */
 typedef enum {
   GTK_JARNEL_SELECTION_MODE_STREAM = 0,
   GTK_JARNEL_SELECTION_MODE_RECTANGLE = 1,
@@ -270,30 +339,42 @@ typedef enum {
   GTK_JARNEL_SELECTION_MODE_THIN = 3
 } GtkJarnelSelectionMode;
 
+/* Whether the caret keeps its horizontal position when moving up and down over typed text: the value of
+ * GTK_JARNEL_MSG_SETCARETSTICKY (gtk_jarnel_set_caret_sticky). WHITESPACE keeps it only over spaces and
+ * tabs. */
 typedef enum {
   GTK_JARNEL_CARET_STICKY_OFF = 0,
   GTK_JARNEL_CARET_STICKY_ON = 1,
   GTK_JARNEL_CARET_STICKY_WHITESPACE = 2
 } GtkJarnelCaretSticky;
 
+/* How the caret is drawn: the value of GTK_JARNEL_MSG_SETCARETSTYLE (gtk_jarnel_set_caret_style). */
 typedef enum {
   GTK_JARNEL_CARET_STYLE_INVISIBLE = 0,
   GTK_JARNEL_CARET_STYLE_LINE = 1,
   GTK_JARNEL_CARET_STYLE_BLOCK = 2
 } GtkJarnelCaretStyle;
 
+/* How annotations below lines are shown: the value of GTK_JARNEL_MSG_ANNOTATIONSETVISIBLE
+ * (gtk_jarnel_annotation_set_visible); BOXED draws a box around them. */
 typedef enum {
   GTK_JARNEL_ANNOTATION_VISIBLE_HIDDEN = 0,
   GTK_JARNEL_ANNOTATION_VISIBLE_STANDARD = 1,
   GTK_JARNEL_ANNOTATION_VISIBLE_BOXED = 2
 } GtkJarnelAnnotationVisible;
 
+/* Where the caret may move past the end of a line: bits for GTK_JARNEL_MSG_SETVIRTUALSPACEOPTIONS
+ * (gtk_jarnel_set_virtual_space_options), in rectangular selections or for every movement. */
 typedef enum {
   GTK_JARNEL_VIRTUAL_SPACE_NONE = 0,
   GTK_JARNEL_VIRTUAL_SPACE_RECTANGULARSELECTION = 1,
   GTK_JARNEL_VIRTUAL_SPACE_USERACCESSIBLE = 2
 } GtkJarnelVirtualSpace;
 
+/* Kinds of document change: bits of the modified signal's modification type and of
+ * GTK_JARNEL_MSG_SETMODEVENTMASK (gtk_jarnel_set_mod_event_mask), which chooses the changes reported.
+ * USER, UNDO and REDO tell what made the change; the MULTI_STEP bits mark the steps of one undo or redo;
+ * BEFORE_INSERT and BEFORE_DELETE come before the document changes. */
 typedef enum {
   GTK_JARNEL_MODIFICATION_FLAGS_INSERT_TEXT = 1,
   GTK_JARNEL_MODIFICATION_FLAGS_DELETE_TEXT = 2,
@@ -316,6 +397,9 @@ typedef enum {
   GTK_JARNEL_MODIFICATION_FLAGS_CONTAINER = 262144
 } GtkJarnelModificationFlags;
 
+/* Codes of the keys that are not characters, for GTK_JARNEL_MSG_ASSIGNCMDKEY (gtk_jarnel_assign_cmd_key)
+ * and the key signal: the key code goes into the low 16 bits, GtkJarnelKeyMod modifiers into the high
+ * 16. */
 typedef enum {
   GTK_JARNEL_KEYS_DOWN = 300,
   GTK_JARNEL_KEYS_UP = 301,
@@ -339,6 +423,8 @@ typedef enum {
   GTK_JARNEL_KEYS_MENU = 315
 } GtkJarnelKeys;
 
+/* Modifier keys: bits combined with a key code for GTK_JARNEL_MSG_ASSIGNCMDKEY, and the modifier of
+ * GTK_JARNEL_MSG_SETRECTANGULARSELECTIONMODIFIER. */
 typedef enum {
   GTK_JARNEL_KEY_MOD_NORM = 0,
   GTK_JARNEL_KEY_MOD_SHIFT = 1,
@@ -347,11 +433,16 @@ typedef enum {
   GTK_JARNEL_KEY_MOD_SUPER = 8
 } GtkJarnelKeyMod;
 
+/* Whether an autocompletion list that ignores case still prefers the entry matching the typed case: the
+ * value of gtk_jarnel_set_case_sensitive_behaviour. */
 typedef enum {
   GTK_JARNEL_CASE_SENSITIVE_BEHAVIOUR_RESPECT_CASE = 0,
   GTK_JARNEL_CASE_SENSITIVE_BEHAVIOUR_IGNORE_CASE = 1
 } GtkJarnelCaseSensitiveBehaviour;
 
+/* Numbers of the built-in lexers, for GTK_JARNEL_MSG_SETLEXER (gtk_jarnel_set_lexer). CONTAINER leaves
+ * styling to the application through the style-needed signal; NULL styles all text with the default
+ * style. */
 typedef enum {
   GTK_JARNEL_LEXER_CONTAINER = 0,
   GTK_JARNEL_LEXER_NULL = 1,
@@ -460,6 +551,9 @@ typedef enum {
   GTK_JARNEL_LEXER_AUTOMATIC = 1000
 } GtkJarnelLexers;
 
+/* Message numbers of gtk_jarnel_send_message: from START (2000) the core messages, from OPTIONAL_START
+ * (3000) macro recording, and from LEXER_START (4000) the lexer messages. Each message has a wrapper
+ * function in gtkjarnelfunctions.h. */
 typedef enum {
   GTK_JARNEL_MSG_START = 2000,
   GTK_JARNEL_MSG_OPTIONAL_START = 3000,

@@ -27,6 +27,7 @@
 
 G_BEGIN_DECLS
 
+/* Repeated here so the header can be included on its own; defined in gtkjarnel.h. */
 typedef struct _GtkJarnel GtkJarnel;
 
 /* The document's length in bytes. */
