@@ -4,10 +4,13 @@
 
 namespace {
 
-// Registers the table once under the name and answers the type.
-GType RegisterOnce(GType &cached, const char *name, const GEnumValue *values) {
-  if (cached == 0)
-    cached = g_enum_register_static(g_intern_static_string(name), values);
+// Registers the table once under the name, whichever threads ask first,
+// and answers the type.
+GType RegisterOnce(gsize &cached, const char *name, const GEnumValue *values) {
+  if (g_once_init_enter(&cached)) {
+    GType type = g_enum_register_static(g_intern_static_string(name), values);
+    g_once_init_leave(&cached, type);
+  }
   return cached;
 }
 
@@ -16,7 +19,7 @@ GType RegisterOnce(GType &cached, const char *name, const GEnumValue *values) {
 extern "C" {
 
 GType gtk_jarnel_update_flag_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_UPDATE_CONTENT, "GTK_JARNEL_UPDATE_CONTENT", "content"},
       {GTK_JARNEL_UPDATE_SELECTION, "GTK_JARNEL_UPDATE_SELECTION", "selection"},
@@ -28,7 +31,7 @@ GType gtk_jarnel_update_flag_get_type(void) {
 }
 
 GType gtk_jarnel_search_flag_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_SEARCH_FLAG_WHOLE_WORD, "GTK_JARNEL_SEARCH_FLAG_WHOLE_WORD", "whole-word"},
       {GTK_JARNEL_SEARCH_FLAG_MATCH_CASE, "GTK_JARNEL_SEARCH_FLAG_MATCH_CASE", "match-case"},
@@ -41,7 +44,7 @@ GType gtk_jarnel_search_flag_get_type(void) {
 }
 
 GType gtk_jarnel_white_space_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_WHITE_SPACE_INVISIBLE, "GTK_JARNEL_WHITE_SPACE_INVISIBLE", "invisible"},
       {GTK_JARNEL_WHITE_SPACE_VISIBLEALWAYS, "GTK_JARNEL_WHITE_SPACE_VISIBLEALWAYS", "visiblealways"},
@@ -52,7 +55,7 @@ GType gtk_jarnel_white_space_get_type(void) {
 }
 
 GType gtk_jarnel_end_of_line_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_END_OF_LINE_CRLF, "GTK_JARNEL_END_OF_LINE_CRLF", "crlf"},
       {GTK_JARNEL_END_OF_LINE_CR, "GTK_JARNEL_END_OF_LINE_CR", "cr"},
@@ -63,7 +66,7 @@ GType gtk_jarnel_end_of_line_get_type(void) {
 }
 
 GType gtk_jarnel_marker_symbol_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_MARKER_SYMBOL_CIRCLE, "GTK_JARNEL_MARKER_SYMBOL_CIRCLE", "circle"},
       {GTK_JARNEL_MARKER_SYMBOL_ROUNDRECT, "GTK_JARNEL_MARKER_SYMBOL_ROUNDRECT", "roundrect"},
@@ -102,7 +105,7 @@ GType gtk_jarnel_marker_symbol_get_type(void) {
 }
 
 GType gtk_jarnel_marker_outline_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_MARKER_OUTLINE_FOLDEREND, "GTK_JARNEL_MARKER_OUTLINE_FOLDEREND", "folderend"},
       {GTK_JARNEL_MARKER_OUTLINE_FOLDEROPENMID, "GTK_JARNEL_MARKER_OUTLINE_FOLDEROPENMID", "folderopenmid"},
@@ -117,7 +120,7 @@ GType gtk_jarnel_marker_outline_get_type(void) {
 }
 
 GType gtk_jarnel_fold_style_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_FOLD_STYLE_NONE, "GTK_JARNEL_FOLD_STYLE_NONE", "none"},
       {GTK_JARNEL_FOLD_STYLE_ARROW, "GTK_JARNEL_FOLD_STYLE_ARROW", "arrow"},
@@ -131,7 +134,7 @@ GType gtk_jarnel_fold_style_get_type(void) {
 }
 
 GType gtk_jarnel_margin_type_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_MARGIN_TYPE_SYMBOL, "GTK_JARNEL_MARGIN_TYPE_SYMBOL", "symbol"},
       {GTK_JARNEL_MARGIN_TYPE_NUMBER, "GTK_JARNEL_MARGIN_TYPE_NUMBER", "number"},
@@ -145,7 +148,7 @@ GType gtk_jarnel_margin_type_get_type(void) {
 }
 
 GType gtk_jarnel_styles_common_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_STYLES_COMMON_DEFAULT, "GTK_JARNEL_STYLES_COMMON_DEFAULT", "default"},
       {GTK_JARNEL_STYLES_COMMON_LINENUMBER, "GTK_JARNEL_STYLES_COMMON_LINENUMBER", "linenumber"},
@@ -162,7 +165,7 @@ GType gtk_jarnel_styles_common_get_type(void) {
 }
 
 GType gtk_jarnel_character_set_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_CHARACTER_SET_ANSI, "GTK_JARNEL_CHARACTER_SET_ANSI", "ansi"},
       {GTK_JARNEL_CHARACTER_SET_DEFAULT, "GTK_JARNEL_CHARACTER_SET_DEFAULT", "default"},
@@ -191,7 +194,7 @@ GType gtk_jarnel_character_set_get_type(void) {
 }
 
 GType gtk_jarnel_case_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_CASE_MIXED, "GTK_JARNEL_CASE_MIXED", "mixed"},
       {GTK_JARNEL_CASE_UPPER, "GTK_JARNEL_CASE_UPPER", "upper"},
@@ -202,7 +205,7 @@ GType gtk_jarnel_case_get_type(void) {
 }
 
 GType gtk_jarnel_indicator_style_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_INDICATOR_STYLE_PLAIN, "GTK_JARNEL_INDICATOR_STYLE_PLAIN", "plain"},
       {GTK_JARNEL_INDICATOR_STYLE_SQUIGGLE, "GTK_JARNEL_INDICATOR_STYLE_SQUIGGLE", "squiggle"},
@@ -224,7 +227,7 @@ GType gtk_jarnel_indicator_style_get_type(void) {
 }
 
 GType gtk_jarnel_indent_view_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_INDENT_VIEW_NONE, "GTK_JARNEL_INDENT_VIEW_NONE", "none"},
       {GTK_JARNEL_INDENT_VIEW_REAL, "GTK_JARNEL_INDENT_VIEW_REAL", "real"},
@@ -236,7 +239,7 @@ GType gtk_jarnel_indent_view_get_type(void) {
 }
 
 GType gtk_jarnel_print_option_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_PRINT_OPTION_NORMAL, "GTK_JARNEL_PRINT_OPTION_NORMAL", "normal"},
       {GTK_JARNEL_PRINT_OPTION_INVERTLIGHT, "GTK_JARNEL_PRINT_OPTION_INVERTLIGHT", "invertlight"},
@@ -249,7 +252,7 @@ GType gtk_jarnel_print_option_get_type(void) {
 }
 
 GType gtk_jarnel_find_option_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_FIND_OPTION_WHOLEWORD, "GTK_JARNEL_FIND_OPTION_WHOLEWORD", "wholeword"},
       {GTK_JARNEL_FIND_OPTION_MATCHCASE, "GTK_JARNEL_FIND_OPTION_MATCHCASE", "matchcase"},
@@ -262,7 +265,7 @@ GType gtk_jarnel_find_option_get_type(void) {
 }
 
 GType gtk_jarnel_fold_level_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_FOLD_LEVEL_BASE, "GTK_JARNEL_FOLD_LEVEL_BASE", "base"},
       {GTK_JARNEL_FOLD_LEVEL_WHITEFLAG, "GTK_JARNEL_FOLD_LEVEL_WHITEFLAG", "whiteflag"},
@@ -274,7 +277,7 @@ GType gtk_jarnel_fold_level_get_type(void) {
 }
 
 GType gtk_jarnel_fold_flag_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_FOLD_FLAG_LINEBEFORE_EXPANDED, "GTK_JARNEL_FOLD_FLAG_LINEBEFORE_EXPANDED", "linebefore-expanded"},
       {GTK_JARNEL_FOLD_FLAG_LINEBEFORE_CONTRACTED, "GTK_JARNEL_FOLD_FLAG_LINEBEFORE_CONTRACTED", "linebefore-contracted"},
@@ -287,7 +290,7 @@ GType gtk_jarnel_fold_flag_get_type(void) {
 }
 
 GType gtk_jarnel_wrap_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_WRAP_NONE, "GTK_JARNEL_WRAP_NONE", "none"},
       {GTK_JARNEL_WRAP_WORD, "GTK_JARNEL_WRAP_WORD", "word"},
@@ -298,7 +301,7 @@ GType gtk_jarnel_wrap_get_type(void) {
 }
 
 GType gtk_jarnel_wrap_visual_flag_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_WRAP_VISUAL_FLAG_NONE, "GTK_JARNEL_WRAP_VISUAL_FLAG_NONE", "none"},
       {GTK_JARNEL_WRAP_VISUAL_FLAG_END, "GTK_JARNEL_WRAP_VISUAL_FLAG_END", "end"},
@@ -310,7 +313,7 @@ GType gtk_jarnel_wrap_visual_flag_get_type(void) {
 }
 
 GType gtk_jarnel_wrap_visual_location_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_WRAP_VISUAL_LOCATION_DEFAULT, "GTK_JARNEL_WRAP_VISUAL_LOCATION_DEFAULT", "default"},
       {GTK_JARNEL_WRAP_VISUAL_LOCATION_END_BY_TEXT, "GTK_JARNEL_WRAP_VISUAL_LOCATION_END_BY_TEXT", "end-by-text"},
@@ -321,7 +324,7 @@ GType gtk_jarnel_wrap_visual_location_get_type(void) {
 }
 
 GType gtk_jarnel_wrap_indent_mode_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_WRAP_INDENT_MODE_FIXED, "GTK_JARNEL_WRAP_INDENT_MODE_FIXED", "fixed"},
       {GTK_JARNEL_WRAP_INDENT_MODE_SAME, "GTK_JARNEL_WRAP_INDENT_MODE_SAME", "same"},
@@ -332,7 +335,7 @@ GType gtk_jarnel_wrap_indent_mode_get_type(void) {
 }
 
 GType gtk_jarnel_line_cache_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_LINE_CACHE_NONE, "GTK_JARNEL_LINE_CACHE_NONE", "none"},
       {GTK_JARNEL_LINE_CACHE_CARET, "GTK_JARNEL_LINE_CACHE_CARET", "caret"},
@@ -344,7 +347,7 @@ GType gtk_jarnel_line_cache_get_type(void) {
 }
 
 GType gtk_jarnel_font_quality_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_FONT_QUALITY_QUALITY_MASK, "GTK_JARNEL_FONT_QUALITY_QUALITY_MASK", "mask"},
       {GTK_JARNEL_FONT_QUALITY_QUALITY_DEFAULT, "GTK_JARNEL_FONT_QUALITY_QUALITY_DEFAULT", "default"},
@@ -357,7 +360,7 @@ GType gtk_jarnel_font_quality_get_type(void) {
 }
 
 GType gtk_jarnel_multi_paste_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_MULTI_PASTE_ONCE, "GTK_JARNEL_MULTI_PASTE_ONCE", "once"},
       {GTK_JARNEL_MULTI_PASTE_EACH, "GTK_JARNEL_MULTI_PASTE_EACH", "each"},
@@ -367,7 +370,7 @@ GType gtk_jarnel_multi_paste_get_type(void) {
 }
 
 GType gtk_jarnel_edge_visual_style_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_EDGE_VISUAL_STYLE_NONE, "GTK_JARNEL_EDGE_VISUAL_STYLE_NONE", "none"},
       {GTK_JARNEL_EDGE_VISUAL_STYLE_LINE, "GTK_JARNEL_EDGE_VISUAL_STYLE_LINE", "line"},
@@ -378,7 +381,7 @@ GType gtk_jarnel_edge_visual_style_get_type(void) {
 }
 
 GType gtk_jarnel_status_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_STATUS_OK, "GTK_JARNEL_STATUS_OK", "ok"},
       {GTK_JARNEL_STATUS_FAILURE, "GTK_JARNEL_STATUS_FAILURE", "failure"},
@@ -389,7 +392,7 @@ GType gtk_jarnel_status_get_type(void) {
 }
 
 GType gtk_jarnel_cursor_shape_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_CURSOR_SHAPE_NORMAL, "GTK_JARNEL_CURSOR_SHAPE_NORMAL", "normal"},
       {GTK_JARNEL_CURSOR_SHAPE_WAIT, "GTK_JARNEL_CURSOR_SHAPE_WAIT", "wait"},
@@ -399,7 +402,7 @@ GType gtk_jarnel_cursor_shape_get_type(void) {
 }
 
 GType gtk_jarnel_caret_policy_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_CARET_POLICY_SLOP, "GTK_JARNEL_CARET_POLICY_SLOP", "slop"},
       {GTK_JARNEL_CARET_POLICY_STRICT, "GTK_JARNEL_CARET_POLICY_STRICT", "strict"},
@@ -411,7 +414,7 @@ GType gtk_jarnel_caret_policy_get_type(void) {
 }
 
 GType gtk_jarnel_selection_mode_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_SELECTION_MODE_STREAM, "GTK_JARNEL_SELECTION_MODE_STREAM", "stream"},
       {GTK_JARNEL_SELECTION_MODE_RECTANGLE, "GTK_JARNEL_SELECTION_MODE_RECTANGLE", "rectangle"},
@@ -423,7 +426,7 @@ GType gtk_jarnel_selection_mode_get_type(void) {
 }
 
 GType gtk_jarnel_caret_sticky_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_CARET_STICKY_OFF, "GTK_JARNEL_CARET_STICKY_OFF", "off"},
       {GTK_JARNEL_CARET_STICKY_ON, "GTK_JARNEL_CARET_STICKY_ON", "on"},
@@ -434,7 +437,7 @@ GType gtk_jarnel_caret_sticky_get_type(void) {
 }
 
 GType gtk_jarnel_caret_style_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_CARET_STYLE_INVISIBLE, "GTK_JARNEL_CARET_STYLE_INVISIBLE", "invisible"},
       {GTK_JARNEL_CARET_STYLE_LINE, "GTK_JARNEL_CARET_STYLE_LINE", "line"},
@@ -445,7 +448,7 @@ GType gtk_jarnel_caret_style_get_type(void) {
 }
 
 GType gtk_jarnel_annotation_visible_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_ANNOTATION_VISIBLE_HIDDEN, "GTK_JARNEL_ANNOTATION_VISIBLE_HIDDEN", "hidden"},
       {GTK_JARNEL_ANNOTATION_VISIBLE_STANDARD, "GTK_JARNEL_ANNOTATION_VISIBLE_STANDARD", "standard"},
@@ -456,7 +459,7 @@ GType gtk_jarnel_annotation_visible_get_type(void) {
 }
 
 GType gtk_jarnel_virtual_space_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_VIRTUAL_SPACE_NONE, "GTK_JARNEL_VIRTUAL_SPACE_NONE", "none"},
       {GTK_JARNEL_VIRTUAL_SPACE_RECTANGULARSELECTION, "GTK_JARNEL_VIRTUAL_SPACE_RECTANGULARSELECTION", "rectangularselection"},
@@ -467,7 +470,7 @@ GType gtk_jarnel_virtual_space_get_type(void) {
 }
 
 GType gtk_jarnel_modification_flags_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_MODIFICATION_FLAGS_INSERT_TEXT, "GTK_JARNEL_MODIFICATION_FLAGS_INSERT_TEXT", "insert-text"},
       {GTK_JARNEL_MODIFICATION_FLAGS_DELETE_TEXT, "GTK_JARNEL_MODIFICATION_FLAGS_DELETE_TEXT", "delete-text"},
@@ -494,7 +497,7 @@ GType gtk_jarnel_modification_flags_get_type(void) {
 }
 
 GType gtk_jarnel_keys_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_KEYS_DOWN, "GTK_JARNEL_KEYS_DOWN", "down"},
       {GTK_JARNEL_KEYS_UP, "GTK_JARNEL_KEYS_UP", "up"},
@@ -522,7 +525,7 @@ GType gtk_jarnel_keys_get_type(void) {
 }
 
 GType gtk_jarnel_key_mod_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_KEY_MOD_NORM, "GTK_JARNEL_KEY_MOD_NORM", "norm"},
       {GTK_JARNEL_KEY_MOD_SHIFT, "GTK_JARNEL_KEY_MOD_SHIFT", "shift"},
@@ -535,7 +538,7 @@ GType gtk_jarnel_key_mod_get_type(void) {
 }
 
 GType gtk_jarnel_case_sensitive_behaviour_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_CASE_SENSITIVE_BEHAVIOUR_RESPECT_CASE, "GTK_JARNEL_CASE_SENSITIVE_BEHAVIOUR_RESPECT_CASE", "respect-case"},
       {GTK_JARNEL_CASE_SENSITIVE_BEHAVIOUR_IGNORE_CASE, "GTK_JARNEL_CASE_SENSITIVE_BEHAVIOUR_IGNORE_CASE", "ignore-case"},
@@ -545,7 +548,7 @@ GType gtk_jarnel_case_sensitive_behaviour_get_type(void) {
 }
 
 GType gtk_jarnel_lexers_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_LEXER_CONTAINER, "GTK_JARNEL_LEXER_CONTAINER", "jarnel-lexer-container"},
       {GTK_JARNEL_LEXER_NULL, "GTK_JARNEL_LEXER_NULL", "jarnel-lexer-null"},
@@ -658,7 +661,7 @@ GType gtk_jarnel_lexers_get_type(void) {
 }
 
 GType gtk_jarnel_messages_get_type(void) {
-  static GType type = 0;
+  static gsize type = 0;
   static const GEnumValue values[] = {
       {GTK_JARNEL_MSG_START, "GTK_JARNEL_MSG_START", "start"},
       {GTK_JARNEL_MSG_OPTIONAL_START, "GTK_JARNEL_MSG_OPTIONAL_START", "optional-start"},

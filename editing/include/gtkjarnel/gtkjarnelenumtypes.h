@@ -11,10 +11,10 @@ G_BEGIN_DECLS
 
 /* Each getter answers the GType of the enumeration of the same name in gtkjarnelenums.h, where its
  * values and the messages that take them are described. The type is registered with
- * g_enum_register_static on the first call and cached in an unguarded static, so call the getters
- * from the GTK main thread. Bit sets such as GtkJarnelModificationFlags are registered as
- * enumerations too: use g_enum_get_value, not the g_flags functions. A value's nick is its name
- * after the type prefix in lower case with hyphens ("v-scroll"); lexer nicks start "jarnel-lexer-". */
+ * g_enum_register_static on the first call, once, whichever thread makes it. Bit sets such as
+ * GtkJarnelModificationFlags are registered as enumerations too: use g_enum_get_value, not the
+ * g_flags functions. A value's nick is its name after the type prefix in lower case with hyphens
+ * ("v-scroll"); lexer nicks start "jarnel-lexer-". */
 GType gtk_jarnel_update_flag_get_type(void);
 GType gtk_jarnel_search_flag_get_type(void);
 GType gtk_jarnel_white_space_get_type(void);
