@@ -624,16 +624,7 @@ protected:
   void SetUp () override
   {
     Amd64LinuxTest::SetUp ();
-    static bool registered;
-    if (!registered)
-      {
-	bfd_init ();
-	_initialize_bfd_cache ();
-	_initialize_objfiles ();
-	_initialize_symfile ();
-	_initialize_elfread ();
-	registered = true;
-      }
+    bfd_init ();
     test_target::spaces_setup ();
     test_target::push ();
     std::string message;

@@ -759,24 +759,36 @@ own_value (int regnum)
 class Amd64WindowsTest : public Amd64Test
 {
 protected:
+  /* The reader the debugger takes for the fixture's format.  */
+  static const struct sym_fns *builtin_coff_reader ()
+  {
+    struct bfd *probe = bfd_openr (SEH_FIXTURE_EXE, nullptr);
+    EXPECT_NE (probe, nullptr);
+    EXPECT_TRUE (bfd_check_format (probe, bfd_object));
+    const struct sym_fns *found = nullptr;
+    test_run_caught ([&] () { found = sym_fns_find (probe); });
+    bfd_close (probe);
+    EXPECT_NE (found, nullptr);
+    return found;
+  }
+
   void SetUp () override
   {
     Amd64Test::SetUp ();
     if (std::string (SEH_FIXTURE_EXE).empty ())
       GTEST_SKIP () << "the mingw-w64 cross compiler is not installed";
-    static bool registered;
-    if (!registered)
-      {
-	sym_fns_register (bfd_target_coff_flavour, &pe_test_fns);
-	registered = true;
-      }
     test_target::spaces_setup ();
     test_target::push ();
     pushed = true;
+    /* The test's reader is in place for this file only: the reader it
+       stands in for reads the object files of the tests after it.  */
+    static const struct sym_fns *builtin = builtin_coff_reader ();
+    sym_fns_register (bfd_target_coff_flavour, &pe_test_fns);
     std::string message;
     test_run_caught ([&] () {
       objfile = symbol_file_add_by_name (SEH_FIXTURE_EXE, 0, nullptr, 0);
     }, &message);
+    sym_fns_register (bfd_target_coff_flavour, builtin);
     ASSERT_EQ (message, "");
     ASSERT_NE (objfile, nullptr);
 

@@ -264,16 +264,7 @@ protected:
   void SetUp () override
   {
     I386PrologueTest::SetUp ();
-    static bool registered;
-    if (!registered)
-      {
-	bfd_init ();
-	_initialize_bfd_cache ();
-	_initialize_objfiles ();
-	_initialize_symfile ();
-	_initialize_elfread ();
-	registered = true;
-      }
+    bfd_init ();
     test_target::spaces_setup ();
     std::string message;
     test_run_caught ([&] () {

@@ -75,12 +75,7 @@ protected:
   void SetUp () override
   {
     test_streams_init ();
-    static bool registered;
-    if (!registered)
-      {
-	_initialize_interps ();
-	registered = true;
-      }
+    test_debugger_init ();
     home = add ("rv-home", &home_procs);
     add ("rv-stubborn", &stubborn_procs);
     add ("rv-thrower", &thrower_procs);

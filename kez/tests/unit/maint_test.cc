@@ -24,12 +24,7 @@ protected:
   void SetUp () override
   {
     test_streams_init ();
-    static bool registered;
-    if (!registered)
-      {
-	_initialize_maint ();
-	registered = true;
-      }
+    test_debugger_init ();
     bfd_init ();
     abfd = bfd_openr ("/proc/self/exe", nullptr);
     ASSERT_NE (abfd, nullptr);

@@ -2,6 +2,7 @@
    and minimal symbols, over fixture programs that the build compiles; the
    minimal symbols are checked against nm's listing.  */
 #include "test-support.h"
+#include "test-target.h"
 #include "bcache.h"
 #include "complaints.h"
 #include "corefile.h"
@@ -152,28 +153,30 @@ stripped_prog (char *dir)
   return copy;
 }
 
+/* A program space of its own for each test, made once the modules are
+   started (once per program: a module started a second time registers its
+   data keys anew, and what was made before has no room for them), so that
+   it has a slot for every key the modules registered.  */
+static struct program_space &
+test_program_space (void)
+{
+  test_streams_init ();
+  bfd_init ();
+  test_debugger_init ();
+  /* The one the test's is swapped for, and given back to be released.  */
+  test_target::spaces_setup ();
+  return *program_space_add (address_space_new ());
+}
+
 class ObjfilesTest : public ::testing::Test
 {
 protected:
-  struct program_space pspace {};
+  struct program_space &pspace = test_program_space ();
   struct program_space *saved_pspace = nullptr;
 
   void SetUp () override
   {
     test_streams_init ();
-    static bool registered;
-    if (!registered)
-      {
-	bfd_init ();
-	_initialize_bfd_cache ();
-	_initialize_objfiles ();
-	_initialize_symfile ();
-	_initialize_elfread ();
-	/* The fixtures carry DWARF, whose types are kept per object
-	   file.  */
-	_initialize_keztypes ();
-	registered = true;
-      }
     saved_pspace = current_program_space;
     current_program_space = &pspace;
   }
@@ -185,6 +188,7 @@ protected:
     /* Make the empty map current for the next test's program space.  */
     find_pc_section (0);
     current_program_space = saved_pspace;
+    program_spaces_prune ();
     test_stdout_take ();
     test_stderr_take ();
   }

@@ -1096,6 +1096,8 @@ protected:
     close (peer);
     remote_timeout = saved_timeout;
     watchdog = saved_watchdog;
+    /* Later tests see the questions of the commands they run.  */
+    test_command_output ("set confirm on");
     if (saved_arch != nullptr)
       set_target_kezarch (saved_arch);
     test_stdout_take ();

@@ -1683,6 +1683,11 @@ protected:
     /* Only inferior 1 stays, current and without a process.  */
     struct inferior *first = find_inferior_by_number (1);
     set_current_inferior (first);
+    first->pspace->breakpoints_not_allowed = 0;
+    /* Inferior 1 takes its own program space back before the spaces
+       no inferior holds are released: while it held the symbol table's,
+       its own was one of them.  */
+    first->pspace = saved_pspace;
     for (struct inferior *inf = inferior_list; inf != nullptr;
 	 inf = inf->next)
       if (inf != first)
@@ -1695,9 +1700,7 @@ protected:
 	}
     first->waiting_for_vfork_done = 0;
     first->pending_detach = 0;
-    first->pspace->breakpoints_not_allowed = 0;
     inferiors_prune ();
-    first->pspace = saved_pspace;
     RunControlTest::TearDown ();
     struct target_vector *t = process_ops ();
     *t = saved_ops;

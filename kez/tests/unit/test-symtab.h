@@ -11,6 +11,7 @@
 #include "keztypes.h"
 #include "objfiles.h"
 #include "symbol.h"
+#include "symfile.h"
 #include "symtab.h"
 #include "utils.h"
 #include "ui-file.h"
@@ -48,6 +49,8 @@ public:
     current_program_space = m_saved;
     for (struct objfile *objfile : m_objfiles)
       {
+	/* The source position may be in one of its symtabs.  */
+	source_position_forget (objfile);
 	obstack_free (&objfile->objfile_obstack, nullptr);
 	if (objfile->per_bfd != nullptr)
 	  {

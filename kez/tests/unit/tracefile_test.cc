@@ -97,6 +97,8 @@ protected:
     pop_all_targets ();
     test_command ("delete");
     test_command ("delete tvariable");
+    /* Later tests see the questions of the commands they run.  */
+    test_command ("set confirm on");
     unlink (path.c_str ());
     rmdir (dir.c_str ());
     test_stdout_take ();
