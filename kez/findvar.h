@@ -63,8 +63,7 @@ struct value *value_of_user_reg (int regnum, struct stack_frame *frame);
 
 /* Blocks and functions of frames.  */
 /* The innermost lexical block of FRAME (its pc in *PC when non-null).  */
-const struct block *get_frame_block (struct stack_frame *frame,
-				     CORE_ADDR *pc);
+const struct block *get_frame_block (struct stack_frame *frame, CORE_ADDR *pc);
 /* The innermost block of the selected frame, or null without a stack.  */
 const struct block *selected_frame_block (CORE_ADDR *pc);
 /* The innermost frame whose code lies in BLOCK, or null.  */

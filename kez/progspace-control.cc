@@ -184,22 +184,19 @@ address_spaces_update (void)
     {
       struct address_space *aspace = address_space_new ();
       address_space_free (current_program_space->aspace);
-      for (struct program_space *p = program_spaces; p != nullptr;
-	   p = p->next)
+      for (struct program_space *p = program_spaces; p != nullptr; p = p->next)
 	p->aspace = aspace;
     }
   else
     {
       /* Program spaces that shared one address space release it once.  */
       std::vector<struct address_space *> old;
-      for (struct program_space *p = program_spaces; p != nullptr;
-	   p = p->next)
+      for (struct program_space *p = program_spaces; p != nullptr; p = p->next)
 	if (std::find (old.begin (), old.end (), p->aspace) == old.end ())
 	  old.push_back (p->aspace);
       for (struct address_space *aspace : old)
 	address_space_free (aspace);
-      for (struct program_space *p = program_spaces; p != nullptr;
-	   p = p->next)
+      for (struct program_space *p = program_spaces; p != nullptr; p = p->next)
 	p->aspace = address_space_new ();
     }
   inferiors_iterate (update_inferior_aspace, nullptr);

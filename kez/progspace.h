@@ -65,8 +65,8 @@ void pspace_slots_free (struct program_space *pspace);
 /* Per-program-space and per-address-space data slots.  */
 typedef void pspace_slot_ftype (struct program_space *pspace, void *data);
 struct pspace_slot_key;
-const struct pspace_slot_key *pspace_slot_register (pspace_slot_ftype *save,
-						    pspace_slot_ftype *free_fn);
+const struct pspace_slot_key *
+pspace_slot_register (pspace_slot_ftype *save, pspace_slot_ftype *free_fn);
 const struct pspace_slot_key *pspace_slot_register_simple (void);
 void pspace_slot_set (struct program_space *pspace,
 		      const struct pspace_slot_key *key, void *data);
@@ -76,8 +76,8 @@ void pspace_slots_clear (struct program_space *pspace);
 
 typedef void aspace_slot_ftype (struct address_space *aspace, void *data);
 struct aspace_slot_key;
-const struct aspace_slot_key *aspace_slot_register (aspace_slot_ftype *save,
-						    aspace_slot_ftype *free_fn);
+const struct aspace_slot_key *
+aspace_slot_register (aspace_slot_ftype *save, aspace_slot_ftype *free_fn);
 const struct aspace_slot_key *aspace_slot_register_simple (void);
 void aspace_slot_set (struct address_space *aspace,
 		      const struct aspace_slot_key *key, void *data);

@@ -7,12 +7,12 @@ check_integer_length (int len)
 {
   if (len > (int) sizeof (ULONGEST))
     raise_error ("That operation is not available on integers of more "
-		 "than %d bytes.", (int) sizeof (ULONGEST));
+		 "than %d bytes.",
+		 (int) sizeof (ULONGEST));
 }
 
 ULONGEST
-bytes_to_unsigned (const kez_byte *bytes, int len,
-		   enum bfd_endian byte_order)
+bytes_to_unsigned (const kez_byte *bytes, int len, enum bfd_endian byte_order)
 {
   check_integer_length (len);
   ULONGEST retval = 0;
@@ -31,8 +31,7 @@ bytes_to_signed (const kez_byte *bytes, int len, enum bfd_endian byte_order)
   check_integer_length (len);
   if (len == 0)
     return 0;
-  const kez_byte *msb = byte_order == BFD_ENDIAN_BIG ? bytes
-						     : bytes + len - 1;
+  const kez_byte *msb = byte_order == BFD_ENDIAN_BIG ? bytes : bytes + len - 1;
   LONGEST retval = ((LONGEST) *msb ^ 0x80) - 0x80;
   if (byte_order == BFD_ENDIAN_BIG)
     for (int i = 1; i < len; i++)

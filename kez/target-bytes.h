@@ -20,7 +20,7 @@ int bytes_to_long_unsigned (const kez_byte *bytes, int len,
 /* Store the low LEN bytes of VAL in BYTE_ORDER.  */
 void signed_to_bytes (kez_byte *bytes, int len, enum bfd_endian byte_order,
 		      LONGEST val);
-void unsigned_to_bytes (kez_byte *bytes, int len,
-			enum bfd_endian byte_order, ULONGEST val);
+void unsigned_to_bytes (kez_byte *bytes, int len, enum bfd_endian byte_order,
+			ULONGEST val);
 
 #endif

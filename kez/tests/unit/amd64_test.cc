@@ -760,7 +760,8 @@ class Amd64WindowsTest : public Amd64Test
 {
 protected:
   /* The reader the debugger takes for the fixture's format.  */
-  static const struct sym_fns *builtin_coff_reader ()
+  static const struct sym_fns *
+  builtin_coff_reader ()
   {
     struct bfd *probe = bfd_openr (SEH_FIXTURE_EXE, nullptr);
     EXPECT_NE (probe, nullptr);
