@@ -10,7 +10,7 @@ G_BEGIN_DECLS
 #define LOSTRAVE_TYPE_PARAM_LONGTEXT (lostrave_param_longtext_get_type ())
 #define LOSTRAVE_TYPE_GUID (lostrave_guid_get_type ())
 
-/* The parameter specification of a long-text property.  Validation
+/* The GParamSpec of a long-text property.  Validation
    replaces a first character not in @cset_first and later characters not
    in @cset_nth by @substitutor (a NULL set allows every character), makes
    an empty text NULL when @null_fold_if_empty and a NULL text "" when
