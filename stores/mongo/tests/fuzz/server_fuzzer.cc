@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -79,7 +80,23 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
   a.sin_port = htons (f->port);
-  if (bind (s, (sockaddr *) &from, sizeof from) != 0 || connect (s, (sockaddr *) &a, sizeof a) != 0)
+  if (bind (s, (sockaddr *) &from, sizeof from) != 0)
+    {
+      perror ("binding the client");
+      abort ();
+    }
+  /* The fuzzer's timer signal may interrupt the connect, which then goes
+     on by itself: wait for it to end.  */
+  int connected = connect (s, (sockaddr *) &a, sizeof a);
+  while (connected != 0 && (errno == EINTR || errno == EALREADY))
+    {
+      struct pollfd p = { s, POLLOUT, 0 };
+      poll (&p, 1, 100);
+      connected = connect (s, (sockaddr *) &a, sizeof a);
+      if (connected != 0 && errno == EISCONN)
+        connected = 0;
+    }
+  if (connected != 0)
     {
       perror ("connecting to the server");
       abort ();
