@@ -42,12 +42,18 @@ endif()
 # checked by AddressSanitizer and UBSan, and only the target "fuzzers" and
 # what it needs are built.  Each harness lives in its deliverable's
 # tests/fuzz/ and is registered as a CTest (labelled with its deliverable
-# and "fuzz") that runs it for FUZZ_SECONDS on its seed corpus; a crash,
+# and "fuzz") that runs it for FUZZ_SECONDS on its seed corpus, the new
+# inputs drawn from the random seed FUZZ_SEED; a crash,
 # a sanitizer report or a hang fails the test, and the input that caused
 # it lands in the build directory's fuzz-crashes/ folder, to be added to
 # the harness's corpus/ as a regression case.
 option(BUILD_FUZZERS "Build the libFuzzer harnesses (needs clang)" OFF)
 set(FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzz test runs its harness")
+# A fixed seed makes a run repeat the inputs of an earlier run with the same
+# seed (as far as the time lets it get), so a test run fails only on what
+# the same run on another machine would find too; 0 draws a new seed each
+# run, for searching longer by hand.
+set(FUZZ_SEED 1 CACHE STRING "Random seed of the fuzz tests (0: a new one each run)")
 
 if(BUILD_FUZZERS)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -81,7 +87,7 @@ function(add_fuzzer)
   add_dependencies(fuzzers ${F_NAME})
   add_test(NAME fuzz_${F_NAME}
     COMMAND ${CMAKE_SOURCE_DIR}/cmake/run-fuzzer.sh $<TARGET_FILE:${F_NAME}>
-            ${FUZZ_SECONDS} ${FUZZ_CRASH_DIR} ${F_CORPUS} -- ${F_OPTIONS})
+            ${FUZZ_SECONDS} ${FUZZ_SEED} ${FUZZ_CRASH_DIR} ${F_CORPUS} -- ${F_OPTIONS})
   math(EXPR timeout "${FUZZ_SECONDS} * 3 + 60")
   set_tests_properties(fuzz_${F_NAME} PROPERTIES
     LABELS "${F_LABEL};fuzz" TIMEOUT ${timeout}

@@ -420,6 +420,10 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
   const bool startsWithCaret = (*length > 0) && s[0] == '^';
   const bool endsWithDollar = (searchEnd == '$') && (searchEndPrev != '\\');
   const int lineRangeBreak = lineRangeEnd + increment;
+  // Each line may take up to maxSteps matching steps, and the whole search
+  // up to maxSteps more than a thousand for each byte of its range, so that
+  // many lines that each backtrack nearly to the bound still end soon.
+  long stepsLeft = RESearch::maxSteps + 1000L * std::abs(endPos - startPos);
   for (int line = lineRangeStart; line != lineRangeBreak; line += increment) {
     int startOfLine = doc->LineStart(line);
     int endOfLine = doc->LineEnd(line);
@@ -458,7 +462,10 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     }
 
     DocumentIndexer di(doc, endOfLine);
-    int success = search.Execute(di, startOfLine, endOfLine);
+    // One budget of steps for the line, the backward repetitions included.
+    search.StartSteps(std::min(RESearch::maxSteps, stepsLeft));
+    int success = search.ExecuteInBudget(di, startOfLine, endOfLine);
+    stepsLeft -= search.Steps();
     if (search.StepLimitReached())
       break; // a runaway pattern: the whole search ends as "not found"
     if (success) {
@@ -468,7 +475,7 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
       if (increment == -1 && !startsWithCaret) {
         int repetitions = 1000;
         while (success && (search.matchEnd[0] <= endOfLine) && (repetitions--)) {
-          success = search.Execute(di, pos + 1, endOfLine);
+          success = search.ExecuteInBudget(di, pos + 1, endOfLine);
           if (search.StepLimitReached())
             break;
           if (success) {

@@ -45,8 +45,7 @@ void RESearch::Init() {
   compiled = false;
   searchStart = 0;
   failed = false;
-  steps = 0;
-  stepLimitReached = false;
+  StartSteps();
   for (int i = 0; i < MAXTAG; i++) {
     std::free(tagText[i]);
     tagText[i] = nullptr;
@@ -420,13 +419,24 @@ const char *RESearch::Compile(const char *pattern, int length, bool caseSensitiv
   return nullptr;
 }
 
+void RESearch::StartSteps(long limit) {
+  steps = 0;
+  stepLimit = limit;
+  stepLimitReached = false;
+}
+
 int RESearch::Execute(CharacterIndexer &ci, int lp, int endp) {
+  StartSteps();
+  return ExecuteInBudget(ci, lp, endp);
+}
+
+int RESearch::ExecuteInBudget(CharacterIndexer &ci, int lp, int endp) {
   int ep = NOTFOUND;
   searchStart = lp;
   failed = false;
-  steps = 0;
-  stepLimitReached = false;
   Clear();
+  if (stepLimitReached)
+    return 0;
   if (!compiled)
     return 0;
 
@@ -514,7 +524,7 @@ bool RESearch::StartBytes(unsigned char *set) const {
 }
 
 int RESearch::PMatch(CharacterIndexer &ci, int lp, int endp, int ap) {
-  if (++steps > maxSteps) {
+  if (++steps > stepLimit) {
     stepLimitReached = true;
     return NOTFOUND;
   }

@@ -17,9 +17,9 @@ protected:
 class RESearch {
 public:
   enum { MAXTAG = 10, MAXNFA = 2048, NOTFOUND = -1 };
-  // Upper bound on the matching steps of one Execute call.  A pattern that
-  // backtracks beyond it is given up as "no match" so that a search always
-  // ends in bounded time.
+  // Upper bound on the matching steps a search gives one line (the Execute
+  // calls it makes there share them).  A pattern that backtracks beyond it
+  // is given up as "no match" so that a search always ends in bounded time.
   static constexpr long maxSteps = 20000000;
 
   explicit RESearch(CharClassify *charClassTable);
@@ -31,13 +31,22 @@ public:
   void Clear();
   bool GrabMatches(CharacterIndexer &ci);
   const char *Compile(const char *pattern, int length, bool caseSensitive, bool posix);
+  // Looks for the first match in [lp, endp) within a budget of maxSteps
+  // matching steps.
   int Execute(CharacterIndexer &ci, int lp, int endp);
+  // Starts a budget of limit matching steps, which the ExecuteInBudget
+  // calls that follow share, and ExecuteInBudget looks for a match within
+  // what is left of it.
+  void StartSteps(long limit = maxSteps);
+  int ExecuteInBudget(CharacterIndexer &ci, int lp, int endp);
+  // The steps taken since StartSteps.
+  long Steps() const { return steps; }
   int Substitute(CharacterIndexer &ci, char *src, char *dst);
   // Fills set (256 bits) with the bytes a match of the compiled pattern can
   // begin with and returns true, or returns false when a match may begin
   // anywhere (it may be empty, or start with any byte or an anchor).
   bool StartBytes(unsigned char *set) const;
-  // Whether the last Execute stopped at the step bound.
+  // Whether a call since StartSteps stopped at the step bound.
   bool StepLimitReached() const { return stepLimitReached; }
 
   int matchStart[MAXTAG];
@@ -77,6 +86,7 @@ private:
   bool failed;
   CharClassify *charClasses;
   long steps;
+  long stepLimit;
   bool stepLimitReached;
 };
 

@@ -211,6 +211,24 @@ TEST(DocumentFind, RunawayPatternIsNotFound) {
   EXPECT_EQ(doc.FindText(0, doc.Length(), pattern, true, false, false, true, 0, &length, nullptr), -1);
 }
 
+// Lines that each backtrack for a good share of a line's step bound add up:
+// the search as a whole gives up too, rather than run on for every line, and
+// the match on the far side of them is not reached.
+TEST(DocumentFind, RunawayPatternOverManyLinesIsNotFound) {
+  std::string lines;
+  for (int line = 0; line < 40; line++)
+    lines += std::string(28, 'a') + "\n";
+  const char *pattern = "a*a*a*a*a*b";
+  for (const bool forward : {true, false}) {
+    Document doc;
+    Load(doc, forward ? lines + "ab" : "ab\n" + lines);
+    int length = static_cast<int>(std::strlen(pattern));
+    const int from = forward ? 0 : doc.Length();
+    const int to = forward ? doc.Length() : 0;
+    EXPECT_EQ(doc.FindText(from, to, pattern, true, false, false, true, 0, &length, nullptr), -1) << forward;
+  }
+}
+
 TEST(CaseFolderTable, FoldsThroughTable) {
   CaseFolderASCII folder;
   char out[8];
