@@ -71,8 +71,10 @@ writer (GLogLevelFlags level, const GLogField *fields, gsize n, gpointer)
       domain = static_cast<const char *> (fields[i].value);
     else if (g_str_equal (fields[i].key, "MESSAGE"))
       message = static_cast<const char *> (fields[i].value);
-  bool failed_check = strstr (message, "assertion '") != nullptr
-                      && strstr (message, "' failed") != nullptr;
+  // A failed check reads "FUNCTION: assertion 'EXPRESSION' failed"; the
+  // schema's own complaints may quote names that hold those words, but
+  // they never end so.
+  bool failed_check = strstr (message, ": assertion '") != nullptr && g_str_has_suffix (message, "' failed");
   bool fault = (level & (G_LOG_FLAG_FATAL | G_LOG_LEVEL_ERROR))
                || ((level & G_LOG_LEVEL_CRITICAL) && failed_check)
                || ((level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) && is_glib_domain (domain));
