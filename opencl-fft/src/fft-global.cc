@@ -135,7 +135,12 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
       kernel_info_t *record = appendKernelRecord (plan, nextKernelName (plan));
       if (!record)
         return;
-      if (outStride == 1)
+      /* A CPU stores the elements of a pass that writes whole transforms
+         (an output stride of 1) straight from its work items: the
+         transpose through local memory that makes a GPU's stores
+         contiguous only costs it a barrier pair and a second copy.  */
+      const bool transposeOut = outStride == 1 && !whole;
+      if (transposeOut)
         record->local_mem_floats = (radix[p] + 1) * groupWidth;
       else if (R2[p] == 1)
         record->local_mem_floats = 0;
@@ -267,7 +272,7 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
             }
         }
 
-      if (outStride == 1)
+      if (transposeOut)
         {
           body += "lMemStore = sMem + mad24(i, " + D (lmemExchangePitch)
                   + ", j << " + D (log2Floor (G)) + ");\n";
@@ -325,7 +330,14 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
         }
       else
         {
-          body += "indexOut += mad24(j, " + D (G * outStride) + ", i);\n";
+          /* With a stride of 1 (a CPU's first pass) the RADIX outputs of
+             column i of the group are neighbours, from indexOut + i RADIX
+             on; with a larger one, column i is element i of each run of
+             OUTSTRIDE.  */
+          if (outStride == 1)
+            body += "indexOut += mad24(i, " + D (radix[p]) + ", j << " + D (log2Floor (G)) + ");\n";
+          else
+            body += "indexOut += mad24(j, " + D (G * outStride) + ", i);\n";
           auto outIndex = [&] (int t) {
             return D (((t % R2[p]) * R1[p] + t / R2[p]) * outStride);
           };

@@ -368,10 +368,13 @@ TEST (Planner, Chains)
 
 // A plan for CPU devices: no coalescing transposes in the local-memory
 // kernel, the same chains where a pass of 256 saves no sweep, one pass
-// fewer where it does, strided passes of wider groups, local arrays of
+// fewer where it does, first passes that store without a transpose through
+// local memory, strided passes of wider groups, local arrays of
 // float2 values, and twiddle factors from the tables only.
 TEST (Planner, ChainsForCpuDevices)
 {
+  // One kernel a line.
+  // clang-format off
   struct
   {
     cl_uint x, y;
@@ -382,16 +385,17 @@ TEST (Planner, ChainsForCpuDevices)
     // array holds only the exchange between the radices 8 and 2.
     { 16, 1, 0, { { "fft0", kernel_dir_x, 64, 1536, 1, 32, 1 } } },
     { 4096, 1, 0,
-      { { "fft0", kernel_dir_x, 128, 4128, 2, 1, 0 },
+      { { "fft0", kernel_dir_x, 128, 4096, 2, 1, 0 },
         { "fft1", kernel_dir_x, 64, 1024, 8, 1, 0 } } },
     { 65536, 1, 0,
-      { { "fft0", kernel_dir_x, 256, 8224, 16, 1, 0 },
+      { { "fft0", kernel_dir_x, 256, 8192, 16, 1, 0 },
         { "fft1", kernel_dir_x, 256, 8192, 16, 1, 0 } } },
     { 1024, 1024, 1,
       { { "fft0", kernel_dir_x, 64, 2080, 1, 1, 1 },
         { "fft1", kernel_dir_y, 256, 8192, 256, 1, 0 },
         { "fft2", kernel_dir_y, 256, 0, 512, 1, 0 } } },
   };
+  // clang-format on
   for (const auto &c : cases)
     {
       SCOPED_TRACE (testing::Message () << c.x << "x" << c.y);

@@ -135,7 +135,7 @@ port_set_receiver (LomecaPort *port, LomecaReceiver *receiver)
 static void
 port_dispose (GObject *object)
 {
-  LomecaPortPrivate *priv = PORT_PRIV (LOMECA_PORT (object));
+  LomecaPortPrivate *priv = PORT_PRIV (reinterpret_cast<LomecaPort *> (object));
   if (LomecaReceiver *receiver = priv->receiver)
     {
       priv->receiver = NULL;
@@ -155,7 +155,7 @@ port_dispose (GObject *object)
 static void
 port_finalize (GObject *object)
 {
-  std::destroy_at (&PORT_PRIV (LOMECA_PORT (object))->mutex);
+  std::destroy_at (&PORT_PRIV (reinterpret_cast<LomecaPort *> (object))->mutex);
   G_OBJECT_CLASS (lomeca_port_parent_class)->finalize (object);
 }
 
@@ -176,7 +176,7 @@ lomeca_port_init (LomecaPort *port)
 LomecaPort *
 lomeca_port_new (void)
 {
-  return LOMECA_PORT (g_object_new (LOMECA_TYPE_PORT, NULL));
+  return static_cast<LomecaPort *> (g_object_new (LOMECA_TYPE_PORT, NULL));
 }
 
 void
@@ -194,7 +194,7 @@ lomeca_port_post (LomecaPort *port, LomecaMessage *message)
       priv->mutex.unlock ();
       return;
     }
-  receiver = LOMECA_RECEIVER (g_object_ref (priv->receiver));
+  receiver = static_cast<LomecaReceiver *> (g_object_ref (priv->receiver));
   priv->mutex.unlock ();
 
   LomecaDeliveryStatus status = lomeca_receiver_deliver (receiver, message);
@@ -362,9 +362,14 @@ arbiter_of (LomecaReceiverPrivate *priv)
   return static_cast<LomecaArbiter *> (g_atomic_pointer_get (&priv->arbiter));
 }
 
+// A delivery to run.  The library's own schedulers take it with the work
+// record around it (one allocation, freed with the record); any other
+// scheduler is given the item alone, which its notify frees.
 struct ReceiverItem {
+  LomecaThreadWork work;
   LomecaReceiver *receiver;
   LomecaMessage *message;
+  bool in_record;
 };
 
 void
@@ -385,7 +390,8 @@ finish_item (gpointer data)
   lomeca_message_unref (item->message);
   // The item keeps the receiver alive while it is queued or running.
   receiver_unref (item->receiver);
-  g_free (item);
+  if (!item->in_record)
+    g_free (item);
 }
 
 void
@@ -394,9 +400,17 @@ schedule (LomecaReceiver *receiver, LomecaMessage *message)
   LomecaReceiverPrivate *priv = RECV_PRIV (receiver);
   g_atomic_int_inc (&priv->active);
   auto *item = g_new0 (ReceiverItem, 1);
-  item->receiver = LOMECA_RECEIVER (g_object_ref (receiver));
+  item->receiver = static_cast<LomecaReceiver *> (g_object_ref (receiver));
   item->message = lomeca_message_ref (message);
-  lomeca_scheduler_queue (priv->scheduler, run_item, item, finish_item);
+  item->work.callback = run_item;
+  item->work.data = item;
+  item->work.notify = finish_item;
+  item->in_record = true;
+  if (!lomeca_scheduler_queue_work (priv->scheduler, &item->work))
+    {
+      item->in_record = false;
+      lomeca_scheduler_queue (priv->scheduler, run_item, item, finish_item);
+    }
 }
 } // namespace
 
@@ -480,7 +494,7 @@ receiver_holds_message (LomecaReceiver *receiver)
 static void
 receiver_dispose (GObject *object)
 {
-  LomecaReceiverPrivate *priv = RECV_PRIV (LOMECA_RECEIVER (object));
+  LomecaReceiverPrivate *priv = RECV_PRIV (reinterpret_cast<LomecaReceiver *> (object));
   (void) g_atomic_int_get (&priv->released);
   (void) g_atomic_int_get (&priv->active);
   g_clear_object (&priv->port);
@@ -499,7 +513,7 @@ receiver_dispose (GObject *object)
 static void
 receiver_finalize (GObject *object)
 {
-  LomecaReceiverPrivate *priv = RECV_PRIV (LOMECA_RECEIVER (object));
+  LomecaReceiverPrivate *priv = RECV_PRIV (reinterpret_cast<LomecaReceiver *> (object));
   // As in disposal: what other threads did with the receiver came first.
   (void) g_atomic_int_get (&priv->released);
   (void) g_atomic_int_get (&priv->active);
@@ -617,15 +631,14 @@ lomeca_receiver_new_unattached (LomecaScheduler *scheduler, LomecaPort *port,
       scheduler == NULL || LOMECA_IS_SCHEDULER (scheduler), NULL);
   g_return_val_if_fail (LOMECA_IS_PORT (port), NULL);
   g_return_val_if_fail (callback != NULL, NULL);
-  LomecaReceiver *receiver
-      = LOMECA_RECEIVER (g_object_new (LOMECA_TYPE_RECEIVER, NULL));
+  auto *receiver = static_cast<LomecaReceiver *> (g_object_new (LOMECA_TYPE_RECEIVER, NULL));
   LomecaReceiverPrivate *priv = RECV_PRIV (receiver);
   priv->callback = callback;
   priv->user_data = user_data;
   priv->notify = notify;
-  priv->scheduler = LOMECA_SCHEDULER (
-      g_object_ref (scheduler ? scheduler : lomeca_scheduler_default ()));
-  priv->port = LOMECA_PORT (g_object_ref (port));
+  priv->scheduler
+      = static_cast<LomecaScheduler *> (g_object_ref (scheduler ? scheduler : lomeca_scheduler_default ()));
+  priv->port = static_cast<LomecaPort *> (g_object_ref (port));
   return receiver;
 }
 
@@ -688,7 +701,7 @@ typedef struct {
   LomecaReceiver *exclusive;
   LomecaReceiver *concurrent;
   LomecaReceiver *teardown;
-  GRecMutex mutex;
+  std::recursive_mutex mutex;
   guint flags;
   gint active;
 } LomecaCoordinationArbiter;
@@ -729,7 +742,7 @@ coordination_can_receive (LomecaArbiter *arbiter, LomecaReceiver *r)
   LomecaReceiver *resume = NULL;
   // The other members, resumed once teardown is granted.
   LomecaReceiver *others[2] = { NULL, NULL };
-  g_rec_mutex_lock (&self->mutex);
+  self->mutex.lock ();
   // Read under the lock: disposal lets go of the members under it.
   LomecaReceiver *E = self->exclusive, *C = self->concurrent,
                  *T = self->teardown;
@@ -869,7 +882,7 @@ coordination_can_receive (LomecaArbiter *arbiter, LomecaReceiver *r)
   // Held while it is resumed: the group may be let go of meanwhile.
   if (resume)
     g_object_ref (resume);
-  g_rec_mutex_unlock (&self->mutex);
+  self->mutex.unlock ();
   if (resume)
     {
       lomeca_receiver_resume (resume);
@@ -895,7 +908,7 @@ coordination_receive_completed (LomecaArbiter *arbiter, LomecaReceiver *r)
   g_return_if_fail (LOMECA_IS_RECEIVER (r));
   LomecaCoordinationArbiter *self = COORD (arbiter);
   LomecaReceiver *resume = NULL;
-  g_rec_mutex_lock (&self->mutex);
+  self->mutex.lock ();
   guint &f = self->flags;
   if (g_atomic_int_dec_and_test (&self->active))
     {
@@ -951,7 +964,7 @@ coordination_receive_completed (LomecaArbiter *arbiter, LomecaReceiver *r)
   // service started again disposes it), and the receiver with it.
   if (resume)
     g_object_ref (resume);
-  g_rec_mutex_unlock (&self->mutex);
+  self->mutex.unlock ();
   if (resume)
     {
       lomeca_receiver_resume (resume);
@@ -964,11 +977,11 @@ coordination_dispose (GObject *object)
 {
   LomecaCoordinationArbiter *self = COORD (object);
   // Workers may still be completing receives; let go under the lock.
-  g_rec_mutex_lock (&self->mutex);
+  self->mutex.lock ();
   LomecaReceiver *receivers[]
       = { self->exclusive, self->concurrent, self->teardown };
   self->exclusive = self->concurrent = self->teardown = NULL;
-  g_rec_mutex_unlock (&self->mutex);
+  self->mutex.unlock ();
   for (LomecaReceiver *receiver : receivers)
     if (receiver)
       receiver_unref (receiver);
@@ -981,9 +994,9 @@ coordination_finalize (GObject *object)
   // The last reference may go on another thread than the workers that
   // completed receives under the lock; taking it once more orders their
   // use of the arbiter before it goes.
-  g_rec_mutex_lock (&COORD (object)->mutex);
-  g_rec_mutex_unlock (&COORD (object)->mutex);
-  g_rec_mutex_clear (&COORD (object)->mutex);
+  COORD (object)->mutex.lock ();
+  COORD (object)->mutex.unlock ();
+  std::destroy_at (&COORD (object)->mutex);
   G_OBJECT_CLASS (lomeca_coordination_arbiter_parent_class)->finalize (object);
 }
 
@@ -999,7 +1012,7 @@ lomeca_coordination_arbiter_class_init (LomecaCoordinationArbiterClass *klass)
 static void
 lomeca_coordination_arbiter_init (LomecaCoordinationArbiter *self)
 {
-  g_rec_mutex_init (&self->mutex);
+  new (&self->mutex) std::recursive_mutex;
   self->flags = MODE_CONCURRENT;
 }
 
@@ -1030,12 +1043,11 @@ lomeca_arbiter_coordinate (LomecaReceiver *exclusive,
     {
       if (!receivers[i])
         continue;
-      *slots[i] = LOMECA_RECEIVER (g_object_ref (receivers[i]));
+      *slots[i] = static_cast<LomecaReceiver *> (g_object_ref (receivers[i]));
       LomecaReceiverPrivate *priv = RECV_PRIV (receivers[i]);
       g_object_ref (self);
-      if (!g_atomic_pointer_compare_and_exchange (
-              &priv->arbiter, nullptr, LOMECA_ARBITER (self)))
+      if (!g_atomic_pointer_compare_and_exchange (&priv->arbiter, nullptr, &self->parent_instance))
         g_object_unref (self);
     }
-  return LOMECA_ARBITER (self);
+  return &self->parent_instance;
 }

@@ -191,11 +191,15 @@ struct BlockingQueue {
   void
   push (gpointer item)
   {
+    bool wake;
     {
       std::lock_guard<std::mutex> guard (lock);
       items.push_back (item);
+      // A pop counts itself under the lock before it waits.
+      wake = waiting > 0;
     }
-    ready.notify_one ();
+    if (wake)
+      ready.notify_one ();
   }
 
   gpointer

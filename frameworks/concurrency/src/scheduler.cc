@@ -1,6 +1,8 @@
 // Schedulers, the thread manager and worker threads.
 #include <xepradel/lomeca.h>
 
+#include "receiver-private.h"
+
 #include <memory>
 #include <mutex>
 #include <new>
@@ -493,13 +495,17 @@ drop_unrun (LomecaThreadWork *work)
 }
 
 static void
-base_queue (LomecaScheduler *scheduler, void (*callback) (gpointer),
-    gpointer data, GDestroyNotify notify)
+base_queue_work (LomecaScheduler *scheduler, LomecaThreadWork *work)
 {
   LomecaSchedulerPrivate *priv = SCHED_PRIV (scheduler);
-  LomecaThreadWork *work = wrap (callback, data, notify);
   if (!priv->rrobin || !lomeca_rrobin_apply (priv->rrobin, push_work, work))
     drop_unrun (work); // a scheduler without threads runs nothing
+}
+
+static void
+base_queue (LomecaScheduler *scheduler, void (*callback) (gpointer), gpointer data, GDestroyNotify notify)
+{
+  base_queue_work (scheduler, wrap (callback, data, notify));
 }
 
 // Hands QUEUE to THREAD through the table; false when the table is full.
@@ -627,12 +633,10 @@ lomeca_scheduler_set_default (LomecaScheduler *scheduler)
     g_object_unref (old);
 }
 
-void
-lomeca_scheduler_queue (LomecaScheduler *scheduler,
-    void (*callback) (gpointer data), gpointer data, GDestroyNotify notify)
+// The first item queued on a scheduler starts its thread manager.
+static void
+prepare (LomecaScheduler *scheduler)
 {
-  g_return_if_fail (LOMECA_IS_SCHEDULER (scheduler));
-  g_return_if_fail (callback != NULL);
   LomecaSchedulerPrivate *priv = SCHED_PRIV (scheduler);
   if (!g_atomic_int_get (&priv->initialized))
     {
@@ -644,8 +648,36 @@ lomeca_scheduler_queue (LomecaScheduler *scheduler,
         }
       priv->mutex.unlock ();
     }
+}
+
+void
+lomeca_scheduler_queue (
+    LomecaScheduler *scheduler, void (*callback) (gpointer data), gpointer data, GDestroyNotify notify)
+{
+  g_return_if_fail (LOMECA_IS_SCHEDULER (scheduler));
+  g_return_if_fail (callback != NULL);
+  prepare (scheduler);
   LOMECA_SCHEDULER_GET_CLASS (scheduler)->queue (
       scheduler, callback, data, notify);
+}
+
+static void ws_queue (
+    LomecaScheduler *scheduler, void (*callback) (gpointer), gpointer data, GDestroyNotify notify);
+static void ws_queue_work (LomecaScheduler *scheduler, LomecaThreadWork *work);
+
+gboolean
+lomeca_scheduler_queue_work (LomecaScheduler *scheduler, LomecaThreadWork *work)
+{
+  g_return_val_if_fail (LOMECA_IS_SCHEDULER (scheduler), FALSE);
+  auto queue = LOMECA_SCHEDULER_GET_CLASS (scheduler)->queue;
+  if (queue != ws_queue && queue != base_queue)
+    return FALSE;
+  prepare (scheduler);
+  if (queue == ws_queue)
+    ws_queue_work (scheduler, work);
+  else
+    base_queue_work (scheduler, work);
+  return TRUE;
 }
 
 gint
@@ -755,15 +787,19 @@ ws_remove_thread (LomecaScheduler *scheduler, LomecaThread *thread)
 }
 
 static void
-ws_queue (LomecaScheduler *scheduler, void (*callback) (gpointer),
-    gpointer data, GDestroyNotify notify)
+ws_queue_work (LomecaScheduler *scheduler, LomecaThreadWork *work)
 {
-  LomecaThreadWork *work = wrap (callback, data, notify);
   LomecaThread *self = lomeca_thread_get ();
   if (self && self->scheduler == scheduler && lomeca_thread_is_working (self))
     lomeca_wsqueue_local_push (LOMECA_WSQUEUE (self->active), work);
   else
     lomeca_queue_push (SCHED_PRIV (scheduler)->global, work);
+}
+
+static void
+ws_queue (LomecaScheduler *scheduler, void (*callback) (gpointer), gpointer data, GDestroyNotify notify)
+{
+  ws_queue_work (scheduler, wrap (callback, data, notify));
 }
 
 static void

@@ -114,6 +114,12 @@ typedef struct {
   GValue result;
   GError *error;
   GClosure *closure;
+  // The function of a task made from one, kept as it is rather than in a
+  // closure: called with its data when the task executes, then NOTIFY on
+  // the data, at once or, never executed, when the task goes.
+  LomecaTaskFunc func;
+  gpointer func_data;
+  GDestroyNotify func_notify;
   GList *handlers;
   // Handlers added by callers and not yet taken into `handlers`, in the
   // order they were added: the port lets its held messages out newest
@@ -497,6 +503,15 @@ task_execute (LomecaTask *task)
       g_closure_invalidate (closure);
       g_closure_unref (closure);
     }
+  LomecaTaskFunc func = priv->func;
+  gpointer func_data = priv->func_data;
+  GDestroyNotify func_notify = priv->func_notify;
+  priv->func = NULL;
+  priv->func_notify = NULL;
+  if (func)
+    func (func_data);
+  if (func_notify)
+    func_notify (func_data);
   if (!FLAG_IS_ON (priv, LOMECA_TASK_FLAG_ASYNC))
     lomeca_task_complete (task);
 }
@@ -540,6 +555,8 @@ task_finalize (GObject *object)
   g_clear_error (&priv->error);
   if (priv->closure)
     g_closure_unref (priv->closure);
+  if (priv->func_notify)
+    priv->func_notify (priv->func_data);
   g_list_free_full (
       priv->handlers, reinterpret_cast<GDestroyNotify> (handler_free));
   g_list_free_full (
@@ -635,7 +652,7 @@ lomeca_any_task_init (LomecaAnyTask *)
 LomecaTask *
 lomeca_task_new (void)
 {
-  return LOMECA_TASK (g_object_new (LOMECA_TYPE_TASK, NULL));
+  return static_cast<LomecaTask *> (g_object_new (LOMECA_TYPE_TASK, NULL));
 }
 
 LomecaTask *
@@ -655,7 +672,9 @@ lomeca_task_new_with_func (
 {
   LomecaTask *task = lomeca_task_new ();
   LomecaTaskPrivate *priv = TASK_PRIV (task);
-  priv->closure = func_closure_new (func, user_data, notify);
+  priv->func = func;
+  priv->func_data = user_data;
+  priv->func_notify = notify;
   return task;
 }
 

@@ -61,6 +61,27 @@ finished (LomecaTask *t)
   return eventually ([t] { return lomeca_task_is_finished (t) != FALSE; });
 }
 
+// The notify of a task's function data comes once, after the function,
+// also for a task without function.
+TEST (Task, FunctionDataIsReleasedAfterTheFunction)
+{
+  for (bool with_func : { true, false })
+    {
+      SCOPED_TRACE (testing::Message () << "func " << with_func);
+      Trail trail;
+      Step work{ &trail, "work" };
+      LomecaTask *t = lomeca_task_new_with_func (with_func ? mark : nullptr, &work,
+          [] (gpointer data) { static_cast<Step *> (data)->trail->add ("notify"); });
+      lomeca_task_run (t);
+      ASSERT_TRUE (finished (t));
+      const std::vector<std::string> steps
+          = with_func ? std::vector<std::string>{ "work", "notify" } : std::vector<std::string>{ "notify" };
+      EXPECT_EQ (trail.get (), steps);
+      g_object_unref (t);
+      EXPECT_EQ (trail.get (), steps);
+    }
+}
+
 TEST (Task, ClosureThenCallbacksInOrder)
 {
   Trail trail;

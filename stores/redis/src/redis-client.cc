@@ -753,14 +753,17 @@ queue_command (
       argv.push_back (word.data ());
       lengths.push_back (word.size ());
     }
-  char *command = NULL;
-  const long long length
-      = redisFormatCommandArgv (&command, static_cast<int> (argv.size ()), argv.data (), lengths.data ());
-  if (length < 0)
+  /* hiredis's own string type formats the command with its own number
+     writer, without going through printf for every argument's length as
+     redisFormatCommandArgv does: the same bytes at a fraction of the
+     cost.  */
+  sds command = NULL;
+  const int length
+      = redisFormatSdsCommandArgv (&command, static_cast<int> (argv.size ()), argv.data (), lengths.data ());
+  if (length < 0 || !command)
     return REDIS_ERR;
-  const int queued
-      = redisAsyncFormattedCommand (context, callback, data, command, static_cast<size_t> (length));
-  redisFreeCommand (command);
+  const int queued = redisAsyncFormattedCommand (context, callback, data, command, sdslen (command));
+  redisFreeSdsCommand (command);
   return queued;
 }
 
