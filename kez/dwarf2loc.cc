@@ -8,7 +8,6 @@
 #include "corefile.h"
 #include "dwarf2-frame.h"
 #include "dwarf2expr.h"
-#include "dwarf2read.h"
 #include "exceptions.h"
 #include "findvar.h"
 #include "frame.h"
