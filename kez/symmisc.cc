@@ -17,7 +17,7 @@
 #include "dictionary.h"
 #include "exceptions.h"
 #include "keztypes.h"
-#include "language.h"
+#include "language-code.h"
 #include "symbol.h"
 #include "typeprint.h"
 
