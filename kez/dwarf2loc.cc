@@ -18,7 +18,7 @@
 #include "symbol.h"
 #include "symtab.h"
 #include "target.h"
-#include "typeprint.h"
+#include "language-code.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "value.h"

@@ -80,4 +80,14 @@ const char *language_name_by_code (enum language code);
 /* The code of the language named NAME, or language_unknown.  */
 enum language language_code_by_name (const char *name);
 
+struct ui_file;
+/* Print TYPE (with VARSTRING as the declared name) through the current
+   language's type printer with the standard flags (typeprint.cc).  */
+void print_type_in_language (struct type *type, const char *varstring,
+			     struct ui_file *stream, int show);
+/* Print the symbol NAME, demangled for LANGUAGE when demangling is on and
+   the language can demangle it.  */
+void stream_puts_symbol_name (struct ui_file *stream, const char *name,
+			      int language, int demangle_options);
+
 #endif

@@ -22,3 +22,9 @@ struct value_print_options user_print_options = {
   .summary = 0,
   .symbol_print = 1,
 };
+
+const struct type_print_flags raw_type_print_flags
+  = { 1, 1, 1, nullptr, nullptr, nullptr };
+
+struct type_print_flags standard_type_print_flags
+  = { 0, 1, 1, nullptr, nullptr, nullptr };

@@ -19,7 +19,6 @@
 #include "keztypes.h"
 #include "language-code.h"
 #include "symbol.h"
-#include "typeprint.h"
 
 #include <readline/tilde.h>
 #include <regex.h>
