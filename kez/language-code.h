@@ -85,6 +85,9 @@ struct ui_file;
    language's type printer with the standard flags (typeprint.cc).  */
 void print_type_in_language (struct type *type, const char *varstring,
 			     struct ui_file *stream, int show);
+/* A new string with TYPE printed through the current language, or null
+   when printing failed (typeprint.cc).  */
+char *type_to_text (struct type *type);
 /* Print the symbol NAME, demangled for LANGUAGE when demangling is on and
    the language can demangle it.  */
 void stream_puts_symbol_name (struct ui_file *stream, const char *name,

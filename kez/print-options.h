@@ -34,6 +34,22 @@ struct value_print_options
 /* The user's options: the "set print" settings write into its fields.  */
 extern struct value_print_options user_print_options;
 
+struct ui_file;
+struct value;
+
+/* Copies of the user's options, plain, without pretty printing and
+   with FORMAT.  */
+void print_options_user (struct value_print_options *opts);
+void print_options_no_pretty (struct value_print_options *opts);
+void print_options_formatted (struct value_print_options *opts, char format);
+
+/* Markers.  */
+void print_optimized_out_text (const struct value *val,
+			       struct ui_file *stream);
+void print_unavailable_text (struct ui_file *stream);
+void print_not_saved_text (struct ui_file *stream);
+void print_invalid_address_text (struct ui_file *stream);
+
 struct typedef_name_hash;
 struct ext_lang_type_printers;
 

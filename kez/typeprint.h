@@ -34,8 +34,6 @@ const char *typedef_name_hash_lookup (const struct type_print_flags *flags,
    language.  */
 void print_typedef_declaration (struct type *type, struct symbol *new_symbol,
 				struct ui_file *stream);
-/* A new string with the printed type, or null when printing failed.  */
-char *type_to_text (struct type *type);
 /* Print VAL as a literal of the scalar TYPE.  */
 void print_type_scalar (struct type *type, LONGEST val,
 			struct ui_file *stream);
