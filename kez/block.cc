@@ -10,7 +10,7 @@
 #include "symbol.h"
 #include "symtab.h"
 #include "utils.h"
-#include "language.h"
+#include "language-code.h"
 
 #include <hashtab.h>
 #include <libiberty.h>

@@ -6,7 +6,7 @@
 #include "dictionary.h"
 #include "symbol.h"
 #include "utils.h"
-#include "language.h"
+#include "language-code.h"
 
 #include <cctype>
 #include <libiberty.h>

@@ -4,6 +4,7 @@
 #define KEZ_DOUBLEST_H
 
 #include "defs.h"
+#include "kezarch-support.h"
 
 struct floatformat;
 
@@ -15,15 +16,6 @@ enum float_kind
   float_normal = 3,
   float_subnormal = 4,
 };
-
-/* Format pairs, indexed by byte order (big-endian first).  */
-extern const struct floatformat *floatformats_ieee_half[2];
-extern const struct floatformat *floatformats_ieee_single[2];
-extern const struct floatformat *floatformats_ieee_double[2];
-extern const struct floatformat *floatformats_ieee_double_littlebyte_bigword[2];
-extern const struct floatformat *floatformats_i387_ext[2];
-extern const struct floatformat *floatformats_ieee_quad[2];
-extern const struct floatformat *floatformats_ibm_long_double[2];
 
 const struct floatformat *floatformat_from_type (const struct type *type);
 enum float_kind floatformat_classify (const struct floatformat *fmt,

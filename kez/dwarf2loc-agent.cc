@@ -11,7 +11,6 @@
 #include "byte-order.h"
 #include "dwarf2-frame.h"
 #include "dwarf2expr.h"
-#include "dwarf2read.h"
 #include "exceptions.h"
 #include "kezarch.h"
 #include "objfiles.h"

@@ -5,6 +5,7 @@
 
 #include "defs.h"
 #include "kez_bfd.h"
+#include "call-site.h"
 
 struct dynamic_prop;
 struct call_site;
@@ -167,5 +168,96 @@ const kez_byte *print_dwarf_expression_ops
    int offset_size, const kez_byte *start, const kez_byte *data,
    const kez_byte *end, int indent, int all,
    struct dwarf2_per_cu_data *per_cu);
+
+/* What the DWARF reader (dwarf2read.cc) gives the location expressions and
+   the call-frame code: the facts of a unit, the batons of computed
+   locations and the locations of DIEs (the call sites are in
+   call-site.h).  */
+
+/* Facts of a unit that location expressions and call-frame code need.  */
+struct objfile *dwarf2_per_cu_objfile (struct dwarf2_per_cu_data *per_cu);
+int dwarf2_per_cu_addr_size (struct dwarf2_per_cu_data *per_cu);
+int dwarf2_per_cu_ref_addr_size (struct dwarf2_per_cu_data *per_cu);
+int dwarf2_per_cu_offset_size (struct dwarf2_per_cu_data *per_cu);
+/* The relocation of the unit's object file's text section.  */
+CORE_ADDR dwarf2_per_cu_text_offset (struct dwarf2_per_cu_data *per_cu);
+/* The type of the DIE at unit-relative offset DIE_OFFSET of PER_CU,
+   reading the unit when needed; null when no DIE is there.  */
+struct type *dwarf2_get_die_type (ULONGEST die_offset,
+				  struct dwarf2_per_cu_data *per_cu);
+/* The address of index INDEX of the unit's ".debug_addr" slice.  */
+CORE_ADDR dwarf2_read_addr_index (struct dwarf2_per_cu_data *per_cu,
+				  unsigned int addr_index);
+
+/* The location of a computed symbol: one expression ...  */
+struct locexpr_baton
+{
+  const kez_byte *data;
+  ULONGEST size;
+  struct dwarf2_per_cu_data *per_cu;
+};
+
+/* ... or a location list (the rest of the location section from DATA).
+   BASE_ADDRESS is the unit's, not yet relocated.  */
+struct loclist_baton
+{
+  CORE_ADDR base_address;
+  const kez_byte *data;
+  ULONGEST size;
+  struct dwarf2_per_cu_data *per_cu;
+  unsigned char from_dwo;
+};
+
+/* The baton of a type property (such as a bound) given by a location:
+   the type of the object whose address the location gives (null when
+   the location gives the property itself) and the location.  */
+struct dwarf2_property_baton
+{
+  struct type *referenced_type;
+  union
+  {
+    struct locexpr_baton locexpr;
+    struct loclist_baton loclist;
+  };
+};
+
+/* The location expression of a DIE: its data and size (none and 0 when
+   the DIE has no location), and the unit where the DIE was found.  */
+struct dwarf2_die_location
+{
+  const kez_byte *data;
+  size_t size;
+  struct dwarf2_per_cu_data *per_cu;
+};
+
+/* The location of the DIE at section OFFSET (looked for from PER_CU's
+   unit); a location list is searched at the pc GET_PC gives.  */
+struct dwarf2_die_location dwarf2_fetch_die_location_at_offset (
+  ULONGEST offset, struct dwarf2_per_cu_data *per_cu,
+  CORE_ADDR (*get_pc) (void *baton), void *baton);
+
+/* The same for the DIE at DIE_OFFSET from the start of PER_CU's unit.  */
+struct dwarf2_die_location dwarf2_fetch_die_location_in_unit (
+  ULONGEST die_offset, struct dwarf2_per_cu_data *per_cu,
+  CORE_ADDR (*get_pc) (void *baton), void *baton);
+
+/* The bytes of the DW_AT_const_value of the DIE at section OFFSET, on
+   OBSTACK when they had to be made, with their count in *LEN; none
+   without a constant.  */
+const kez_byte *
+dwarf2_fetch_die_constant_bytes (ULONGEST offset,
+				 struct dwarf2_per_cu_data *per_cu,
+				 struct obstack *obstack, LONGEST *len);
+
+struct symbol_location_ops;
+struct symbol_frame_base_ops;
+
+/* The operations of computed-location symbols and of function frame
+   bases, for expressions and for lists; the reader registers them as
+   address-class implementations at start-up.  */
+extern const struct symbol_location_ops locexpr_symbol_ops;
+extern const struct symbol_location_ops loclist_symbol_ops;
+extern const struct symbol_frame_base_ops locexpr_block_ops;
+extern const struct symbol_frame_base_ops loclist_block_ops;
 
 #endif

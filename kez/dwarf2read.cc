@@ -29,7 +29,7 @@
 #include "symfile.h"
 #include "symtab.h"
 #include "top.h"
-#include "typeprint.h"
+#include "print-options.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "worker-pool.h"

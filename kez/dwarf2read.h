@@ -1,11 +1,13 @@
 /* The DWARF reader: debug sections, per-object-file reader state, units
    and their DIEs.  The call-frame reader and the location-expression code
-   reach their data through the declarations here.  */
+   reach their data through the declarations of dwarf2loc.h, which the
+   reader defines.  */
 #ifndef KEZ_DWARF2READ_H
 #define KEZ_DWARF2READ_H
 
 #include "defs.h"
 #include "kez_bfd.h"
+#include "dwarf2loc.h"
 
 #include <memory>
 #include <string>
@@ -201,150 +203,5 @@ ULONGEST read_8_bytes (struct bfd *abfd, const kez_byte *buf);
 /* The 64-bit signature a type unit is known by, and its unit.  */
 struct dwarf2_per_cu_data *dwarf2_per_cu_of_signature (struct objfile *objfile,
 						       ULONGEST signature);
-
-/* Facts of a unit that location expressions and call-frame code need.  */
-struct objfile *dwarf2_per_cu_objfile (struct dwarf2_per_cu_data *per_cu);
-int dwarf2_per_cu_addr_size (struct dwarf2_per_cu_data *per_cu);
-int dwarf2_per_cu_ref_addr_size (struct dwarf2_per_cu_data *per_cu);
-int dwarf2_per_cu_offset_size (struct dwarf2_per_cu_data *per_cu);
-/* The relocation of the unit's object file's text section.  */
-CORE_ADDR dwarf2_per_cu_text_offset (struct dwarf2_per_cu_data *per_cu);
-/* The type of the DIE at unit-relative offset DIE_OFFSET of PER_CU,
-   reading the unit when needed; null when no DIE is there.  */
-struct type *dwarf2_get_die_type (ULONGEST die_offset,
-				  struct dwarf2_per_cu_data *per_cu);
-/* The address of index INDEX of the unit's ".debug_addr" slice.  */
-CORE_ADDR dwarf2_read_addr_index (struct dwarf2_per_cu_data *per_cu,
-				  unsigned int addr_index);
-
-/* The location of a computed symbol: one expression ...  */
-struct locexpr_baton
-{
-  const kez_byte *data;
-  ULONGEST size;
-  struct dwarf2_per_cu_data *per_cu;
-};
-
-/* ... or a location list (the rest of the location section from DATA).
-   BASE_ADDRESS is the unit's, not yet relocated.  */
-struct loclist_baton
-{
-  CORE_ADDR base_address;
-  const kez_byte *data;
-  ULONGEST size;
-  struct dwarf2_per_cu_data *per_cu;
-  unsigned char from_dwo;
-};
-
-/* The baton of a type property (such as a bound) given by a location:
-   the type of the object whose address the location gives (null when
-   the location gives the property itself) and the location.  */
-struct dwarf2_property_baton
-{
-  struct type *referenced_type;
-  union
-  {
-    struct locexpr_baton locexpr;
-    struct loclist_baton loclist;
-  };
-};
-
-
-/* The location expression of a DIE: its data and size (none and 0 when
-   the DIE has no location), and the unit where the DIE was found.  */
-struct dwarf2_die_location
-{
-  const kez_byte *data;
-  size_t size;
-  struct dwarf2_per_cu_data *per_cu;
-};
-
-/* The location of the DIE at section OFFSET (looked for from PER_CU's
-   unit); a location list is searched at the pc GET_PC gives.  */
-struct dwarf2_die_location
-dwarf2_fetch_die_location_at_offset (ULONGEST offset,
-				     struct dwarf2_per_cu_data *per_cu,
-				     CORE_ADDR (*get_pc) (void *baton),
-				     void *baton);
-
-/* The same for the DIE at DIE_OFFSET from the start of PER_CU's unit.  */
-struct dwarf2_die_location
-dwarf2_fetch_die_location_in_unit (ULONGEST die_offset,
-				   struct dwarf2_per_cu_data *per_cu,
-				   CORE_ADDR (*get_pc) (void *baton),
-				   void *baton);
-
-/* The bytes of the DW_AT_const_value of the DIE at section OFFSET, on
-   OBSTACK when they had to be made, with their count in *LEN; none
-   without a constant.  */
-const kez_byte *dwarf2_fetch_die_constant_bytes (
-  ULONGEST offset, struct dwarf2_per_cu_data *per_cu,
-  struct obstack *obstack, LONGEST *len);
-
-struct symbol_location_ops;
-struct symbol_frame_base_ops;
-
-/* The operations of computed-location symbols and of function frame
-   bases, for expressions and for lists; the reader registers them as
-   address-class implementations at start-up.  */
-extern const struct symbol_location_ops locexpr_symbol_ops;
-extern const struct symbol_location_ops loclist_symbol_ops;
-extern const struct symbol_frame_base_ops locexpr_block_ops;
-extern const struct symbol_frame_base_ops loclist_block_ops;
-
-/* The kinds of call-site parameter locations.  */
-enum call_site_parameter_kind
-{
-  /* A DWARF register number.  */
-  CALL_SITE_PARAMETER_DWARF_REG = 0,
-  /* An offset from the stack pointer at the call.  */
-  CALL_SITE_PARAMETER_FB_OFFSET = 1,
-  /* The unit-relative offset of the callee's formal parameter DIE.  */
-  CALL_SITE_PARAMETER_PARAM_OFFSET = 2,
-};
-
-struct call_site_parameter
-{
-  enum call_site_parameter_kind kind;
-  union
-  {
-    int dwarf_reg;
-    CORE_ADDR fb_offset;
-    ULONGEST param_offset;
-  } u;
-  const kez_byte *value;
-  size_t value_size;
-  const kez_byte *data_value;
-  size_t data_value_size;
-};
-
-/* How the target of a call site is known.  */
-enum call_site_target_kind
-{
-  CALL_SITE_TARGET_PHYSADDR,
-  CALL_SITE_TARGET_PHYSNAME,
-  CALL_SITE_TARGET_DWARF_BLOCK,
-};
-
-/* One DW_TAG_GNU_call_site: a call at PC (the return address) with the
-   values of its parameters at the call.  The record is followed by room
-   for its parameters.  */
-struct call_site
-{
-  /* The key of the symtab's call-site table: it comes first.  */
-  CORE_ADDR pc;
-  struct call_site *tail_call_next;
-  enum call_site_target_kind target_kind;
-  union
-  {
-    CORE_ADDR physaddr;
-    const char *physname;
-    /* Null when the target is not known.  */
-    struct locexpr_baton *dwarf_block;
-  } target;
-  int parameter_count;
-  struct dwarf2_per_cu_data *per_cu;
-  struct call_site_parameter parameter[1];
-};
 
 #endif

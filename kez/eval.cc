@@ -8,7 +8,7 @@
 #include "cleanups.h"
 #include "inferior.h"
 #include "target.h"
-#include "valprint.h"
+#include "print-options.h"
 #include "exceptions.h"
 #include "findvar.h"
 #include "frame.h"

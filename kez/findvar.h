@@ -4,6 +4,7 @@
 #define KEZ_FINDVAR_H
 
 #include "defs.h"
+#include "kezarch-support.h"
 #include "kez_bfd.h"
 #include "byte-order.h"
 #include "language-code.h"
@@ -17,17 +18,6 @@ struct symbol;
 CORE_ADDR extract_typed_address (const kez_byte *bytes, struct type *type);
 void store_typed_address (kez_byte *bytes, struct type *type,
 			  CORE_ADDR addr);
-
-/* Pointer conversions that architectures install.  */
-CORE_ADDR pointer_to_address_unsigned (struct kezarch *arch,
-				       struct type *type,
-				       const kez_byte *buf);
-CORE_ADDR pointer_to_address_signed (struct kezarch *arch, struct type *type,
-				     const kez_byte *buf);
-void address_to_pointer_unsigned (struct kezarch *arch, struct type *type,
-				  kez_byte *buf, CORE_ADDR addr);
-void address_to_pointer_signed (struct kezarch *arch, struct type *type,
-				kez_byte *buf, CORE_ADDR addr);
 
 /* The value of SYMBOL in FRAME (null: no frame) through its language.  */
 struct value *read_var_value (struct symbol *symbol,
@@ -48,9 +38,6 @@ struct value *value_of_register_lazy (struct stack_frame *frame,
 /* The value of register REGNUM of FRAME taken as TYPE.  */
 struct value *value_from_frame_register (struct type *type, int regnum,
 					 struct stack_frame *frame);
-struct value *value_from_register_default (struct kezarch *arch,
-					   struct type *type, int regnum,
-					   struct frame_id frame_id);
 /* Fill the register value VALUE from FRAME.  */
 void read_frame_register_value (struct value *value,
 				struct stack_frame *frame);

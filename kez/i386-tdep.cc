@@ -28,7 +28,7 @@
 #include "reggroups.h"
 #include "regset.h"
 #include "expression.h"
-#include "stap-probe.h"
+#include "stap-parse.h"
 #include "symtab.h"
 #include "target.h"
 #include "target-descriptions.h"

@@ -4,17 +4,12 @@
 #include "defs.h"
 #include "init.h"
 #include "kezarch.h"
-#include "arch-utils.h"
-#include "frame.h"
+#include "kezarch-support.h"
+#include "frame-id.h"
 #include "observers.h"
-#include "regcache.h"
-#include "reggroups.h"
-#include "findvar.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "cli/cli-decode.h"
-
-#include "doublest.h"
 
 #include <floatformat.h>
 #include <libiberty.h>

@@ -5,8 +5,7 @@
 
 #include "defs.h"
 #include "kez_bfd.h"
-#include "osabi.h"
-#include "regcache.h"
+#include "osabi-code.h"
 
 struct floatformat;
 struct disassemble_info;
@@ -22,6 +21,10 @@ struct stap_parse_info;
 struct ravenscar_arch_ops;
 struct reggroup;
 struct bfd_symbol;
+struct regcache;
+
+/* What reading a register found (regcache.h).  */
+enum register_status : signed char;
 
 /* Return-value conventions.  */
 enum return_value_convention

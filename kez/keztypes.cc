@@ -19,7 +19,7 @@
 #include "objfiles.h"
 #include "pager.h"
 #include "symtab.h"
-#include "typeprint.h"
+#include "language-code.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "value.h"

@@ -45,4 +45,52 @@ int cxx_pass_by_reference (struct type *type);
    language_unknown).  */
 void language_follow_frame (enum language code);
 
+/* What the symbol tables, the readers and the values ask of the language
+   registry (language.cc), which they reach without its descriptors.  */
+
+/* Case sensitivity of name search.  */
+enum case_sensitivity
+{
+  case_sensitive_on = 0,
+  case_sensitive_off = 1,
+};
+
+/* The case sensitivity of name search now.  */
+extern enum case_sensitivity case_sensitivity;
+
+/* The descriptor in use, and the language last announced to the user.  */
+extern const struct language_descriptor *current_language;
+extern const struct language_descriptor *expected_language;
+/* The code of the current language.  */
+enum language current_language_code (void);
+
+/* Make the first registered language with CODE current; returns the code
+   of the previous current language.  */
+enum language language_select (enum language code);
+
+/* Symbol names compared without white space, under the current case
+   sensitivity: 0 when NAME (possibly with a parameter list) names
+   CANDIDATE.  */
+int names_equal_ignoring_space (const char *name, const char *candidate);
+
+/* Look-ups.  */
+const struct language_descriptor *language_definition (enum language code);
+/* The name of CODE's language, or "Unknown".  */
+const char *language_name_by_code (enum language code);
+/* The code of the language named NAME, or language_unknown.  */
+enum language language_code_by_name (const char *name);
+
+struct ui_file;
+/* Print TYPE (with VARSTRING as the declared name) through the current
+   language's type printer with the standard flags (typeprint.cc).  */
+void print_type_in_language (struct type *type, const char *varstring,
+			     struct ui_file *stream, int show);
+/* A new string with TYPE printed through the current language, or null
+   when printing failed (typeprint.cc).  */
+char *type_to_text (struct type *type);
+/* Print the symbol NAME, demangled for LANGUAGE when demangling is on and
+   the language can demangle it.  */
+void stream_puts_symbol_name (struct ui_file *stream, const char *name,
+			      int language, int demangle_options);
+
 #endif

@@ -794,6 +794,29 @@ names_equal_ignoring_space (const char *name, const char *candidate)
   return (*candidate != '\0' || (*name != '\0' && *name != '(')) ? 1 : 0;
 }
 
+/* Symbol names in output.  */
+
+void
+stream_puts_symbol_name (struct ui_file *stream, const char *name,
+			 int language, int demangle_options)
+{
+  if (name == nullptr)
+    return;
+  if (demangle)
+    {
+      char *demangled
+	= language_demangle (language_definition ((enum language) language),
+			     name, demangle_options);
+      if (demangled != nullptr)
+	{
+	  stream_puts_paged (demangled, stream);
+	  free (demangled);
+	  return;
+	}
+    }
+  stream_puts_paged (name, stream);
+}
+
 void
 _initialize_language (void)
 {

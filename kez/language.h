@@ -22,13 +22,6 @@ enum range_check
   range_check_on = 2,
 };
 
-/* Case sensitivity of name search.  */
-enum case_sensitivity
-{
-  case_sensitive_on = 0,
-  case_sensitive_off = 1,
-};
-
 enum array_ordering
 {
   array_row_major = 0,
@@ -133,40 +126,18 @@ extern struct cmd_list_element *show_check_commands;
 /* The start-up initialiser of the registry.  */
 void language_commands_init (void);
 
-/* The descriptor in use, and the language last announced to the user.  */
-extern const struct language_descriptor *current_language;
-extern const struct language_descriptor *expected_language;
 extern enum language_mode language_mode;
 extern enum range_check range_check_mode;
-extern enum case_sensitivity case_sensitivity;
-
-/* The code of the current language.  */
-enum language current_language_code (void);
 
 /* Register DESCRIPTOR; a wrong magic number is an internal error.  */
 void language_register (const struct language_descriptor *descriptor);
 
-/* Make the first registered language with CODE current; returns the code
-   of the previous current language.  */
-enum language language_select (enum language code);
-
-/* Symbol names compared without white space, under the current case
-   sensitivity: 0 when NAME (possibly with a parameter list) names
-   CANDIDATE.  */
-int names_equal_ignoring_space (const char *name, const char *candidate);
 /* Select the current language again when the cleanup runs.  */
 struct cleanup *cleanup_push_restore_language (void);
 
 /* Print the language state; with BRIEF, nothing unless the current
    language differs from the expected one.  */
 void language_info_print (int brief);
-
-/* Look-ups.  */
-const struct language_descriptor *language_definition (enum language code);
-/* The name of CODE's language, or "Unknown".  */
-const char *language_name_by_code (enum language code);
-/* The code of the language named NAME, or language_unknown.  */
-enum language language_code_by_name (const char *name);
 
 /* Report a range violation according to range checking.  */
 void range_error_report (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);

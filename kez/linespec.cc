@@ -12,7 +12,7 @@
 #include "progspace.h"
 #include "init.h"
 #include "kezarch.h"
-#include "language.h"
+#include "language-code.h"
 #include "minsyms.h"
 #include "objc-lang.h"
 #include "objfiles.h"
@@ -295,7 +295,7 @@ find_minsyms_named (const std::string &name, int list_mode)
   if (current_program_space == nullptr)
     return data.found;
   std::string wanted = name;
-  if (current_language->code == language_cplus)
+  if (current_language_code () == language_cplus)
     {
       char *canonical = cxx_canonical_name (name.c_str ());
       if (canonical != nullptr)
@@ -610,7 +610,7 @@ static std::vector<struct symbol *>
 find_functions (const std::string &name,
 		const std::vector<struct symtab *> &files, int list_mode)
 {
-  if (current_language->code != language_ada)
+  if (current_language_code () != language_ada)
     {
       std::vector<struct symbol *> found
 	= find_functions_named (name, files, list_mode);
@@ -952,7 +952,7 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
   /* A location wrapped whole in quotes ("'a.c:14'") reads as the text
      inside them.  An Ada operator keeps its double quotes.  */
   if ((*p == '\'' || *p == '"')
-      && !(*p == '"' && current_language->code == language_ada))
+      && !(*p == '"' && current_language_code () == language_ada))
     {
       const char *close = strchr (p + 1, *p);
       if (close != nullptr && close > p + 1)

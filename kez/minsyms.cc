@@ -16,7 +16,7 @@
 #include "target.h"
 #include "utils.h"
 #include "ui-file.h"
-#include "language.h"
+#include "language-code.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>

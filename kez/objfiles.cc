@@ -5,7 +5,7 @@
 #include "symfile.h"
 #include "symtab.h"
 #include "block.h"
-#include "dwarf2read.h"
+#include "call-site.h"
 #include "minsyms.h"
 #include "bcache.h"
 #include "progspace.h"

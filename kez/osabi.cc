@@ -15,52 +15,6 @@
 
 #include <algorithm>
 
-static const char *const kez_osabi_names[] = {
-  "none",
-  "SVR4",
-  "ZORV/Quenmar",
-  "Solaris",
-  "OSF/1",
-  "ZORV/Linux",
-  "FreeBSD a.out",
-  "FreeBSD ELF",
-  "NetBSD a.out",
-  "NetBSD ELF",
-  "OpenBSD ELF",
-  "Windows CE",
-  "DJGPP",
-  "Irix",
-  "HP/UX ELF",
-  "HP/UX SOM",
-  "QNX Neutrino",
-  "Cygwin",
-  "AIX",
-  "DICOS",
-  "Darwin",
-  "Symbian",
-  "OpenVMS",
-  "LynxOS178",
-  "Newlib",
-  "<invalid>",
-};
-
-const char *
-osabi_name_of (enum kez_osabi osabi)
-{
-  if (osabi >= KEZ_OSABI_UNKNOWN && osabi < KEZ_OSABI_INVALID)
-    return kez_osabi_names[osabi];
-  return kez_osabi_names[KEZ_OSABI_INVALID];
-}
-
-enum kez_osabi
-osabi_code_of_name (const char *name)
-{
-  for (int i = KEZ_OSABI_UNKNOWN; i < KEZ_OSABI_INVALID; i++)
-    if (strcmp (name, kez_osabi_names[i]) == 0)
-      return (enum kez_osabi) i;
-  return KEZ_OSABI_UNKNOWN;
-}
-
 /* Handlers, in registration order.  */
 struct kez_osabi_handler
 {
@@ -430,7 +384,7 @@ osabi_set_handler (char *, int, struct cmd_list_element *)
     {
       int i;
       for (i = 1; i < KEZ_OSABI_INVALID; i++)
-	if (strcmp (set_osabi_string, kez_osabi_names[i]) == 0)
+	if (strcmp (set_osabi_string, osabi_name_of ((enum kez_osabi) i)) == 0)
 	  {
 	    user_selected_osabi = (enum kez_osabi) i;
 	    user_osabi_state = osabi_user;
@@ -475,7 +429,7 @@ osabi_show_handler (struct ui_file *file, int, struct cmd_list_element *,
 void
 _initialize_kez_osabi (void)
 {
-  if (strcmp (kez_osabi_names[KEZ_OSABI_INVALID], "<invalid>") != 0)
+  if (strcmp (osabi_name_of (KEZ_OSABI_INVALID), "<invalid>") != 0)
     raise_internal_error (__FILE__, __LINE__,
 			  "_initialize_kez_osabi: name table out of sync");
 

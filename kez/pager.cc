@@ -11,8 +11,6 @@
 #include "target.h"
 #include "extension.h"
 #include "cli/cli-decode.h"
-#include "symtab.h"
-#include "language.h"
 
 #include <climits>
 #include <cstdlib>
@@ -513,27 +511,6 @@ stream_print_pointer (const void *pointer, struct ui_file *stream)
   xsnprintf (text, sizeof text, "0x%llx",
 	     (unsigned long long) (uintptr_t) pointer);
   stream_puts_paged (text, stream);
-}
-
-void
-stream_puts_symbol_name (struct ui_file *stream, const char *name,
-			 int language, int demangle_options)
-{
-  if (name == nullptr)
-    return;
-  if (demangle)
-    {
-      char *demangled
-	= language_demangle (language_definition ((enum language) language),
-			     name, demangle_options);
-      if (demangled != nullptr)
-	{
-	  stream_puts_paged (demangled, stream);
-	  free (demangled);
-	  return;
-	}
-    }
-  stream_puts_paged (name, stream);
 }
 
 const char *

@@ -50,10 +50,6 @@ void stream_printf_indented (int spaces, struct ui_file *stream,
 void stdout_printf_indented (int spaces, const char *format, ...)
   ATTRIBUTE_PRINTF (2, 3);
 void stream_print_pointer (const void *pointer, struct ui_file *stream);
-/* Print the symbol NAME, demangled for LANGUAGE when demangling is on and
-   the language can demangle it.  */
-void stream_puts_symbol_name (struct ui_file *stream, const char *name,
-			      int language, int demangle_options);
 void stream_put_escaped_n_paged (const char *bytes, int n, int quote,
 				 struct ui_file *stream);
 /* Print TEXT in columns of WIDTH characters.  */

@@ -1,6 +1,6 @@
 /* The options of value printing and the user's "set print" settings, which
    more than the value printers consult (the auxiliary vector's listing, for
-   one).  */
+   one), and the options record every language's type printer receives.  */
 #ifndef KEZ_PRINT_OPTIONS_H
 #define KEZ_PRINT_OPTIONS_H
 
@@ -33,5 +33,46 @@ struct value_print_options
 
 /* The user's options: the "set print" settings write into its fields.  */
 extern struct value_print_options user_print_options;
+
+struct ui_file;
+struct value;
+
+/* Copies of the user's options, plain, without pretty printing and
+   with FORMAT.  */
+void print_options_user (struct value_print_options *opts);
+void print_options_no_pretty (struct value_print_options *opts);
+void print_options_formatted (struct value_print_options *opts, char format);
+
+/* Markers.  */
+void print_optimized_out_text (const struct value *val,
+			       struct ui_file *stream);
+void print_unavailable_text (struct ui_file *stream);
+void print_not_saved_text (struct ui_file *stream);
+void print_invalid_address_text (struct ui_file *stream);
+
+struct typedef_name_hash;
+struct ext_lang_type_printers;
+
+/* The options handed to a language's print_type slot.  */
+struct type_print_flags
+{
+  /* Print without typedef substitution.  */
+  unsigned int raw_form : 1;
+  /* List methods in class bodies.  */
+  unsigned int show_methods : 1;
+  /* List typedef members in class bodies.  */
+  unsigned int show_typedefs : 1;
+  /* The typedefs of the classes being printed, or null.  */
+  struct typedef_name_hash *class_typedefs;
+  /* Names found by the extension-language type printers, or null.  */
+  struct typedef_name_hash *global_typedefs;
+  /* The extension-language type-printer state, or null.  */
+  struct ext_lang_type_printers *global_printers;
+};
+
+/* Raw printing: no substitution, methods and typedefs shown.  */
+extern const struct type_print_flags raw_type_print_flags;
+/* The flags of the "set print type" settings.  */
+extern struct type_print_flags standard_type_print_flags;
 
 #endif

@@ -22,7 +22,7 @@
 #include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"
-#include "language.h"
+#include "language-code.h"
 #include "minsyms.h"
 #include "objfiles.h"
 #include "observers.h"
@@ -1831,9 +1831,9 @@ address_info (char *exp, int)
 	{
 	  stdout_printf_paged ("Symbol \"");
 	  stream_puts_symbol_name (stdout_stream, exp,
-				   current_language->code, DMGL_ANSI);
+				   current_language_code (), DMGL_ANSI);
 	  stdout_printf_paged ("\" is a field of the local class variable ");
-	  if (current_language->code == language_objc)
+	  if (current_language_code () == language_objc)
 	    stdout_printf_paged ("`self'\n");
 	  else
 	    stdout_printf_paged ("`this'\n");
@@ -1846,7 +1846,7 @@ address_info (char *exp, int)
 	  CORE_ADDR load_addr = bound_minsym_address (msymbol);
 	  stdout_printf_paged ("Symbol \"");
 	  stream_puts_symbol_name (stdout_stream, exp,
-				   current_language->code, DMGL_ANSI);
+				   current_language_code (), DMGL_ANSI);
 	  stdout_printf_paged ("\" is at ");
 	  stdout_puts_paged (format_target_address (arch, load_addr));
 	  stdout_printf_paged (" in a file compiled without debugging");

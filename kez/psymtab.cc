@@ -21,7 +21,7 @@
 #include "ui-file.h"
 #include "utils.h"
 #include "cli/cli-decode.h"
-#include "language.h"
+#include "language-code.h"
 
 #include <readline/tilde.h>
 #include <regex.h>
@@ -405,8 +405,8 @@ psymtab_lookup_symbol (struct objfile *objfile, struct partial_symtab *pst,
   /* Partial symbols of C++ and Java functions are named without their
      parameter lists.  */
   std::string search = name;
-  if ((current_language->code == language_cplus
-       || current_language->code == language_java)
+  if ((current_language_code () == language_cplus
+       || current_language_code () == language_java)
       && strchr (name, '(') != nullptr)
     {
       char *stripped = cxx_strip_parameters (name);

@@ -3,6 +3,7 @@
 #define KEZ_REGCACHE_H
 
 #include "defs.h"
+#include "kezarch-support.h"
 
 /* What a register read found.  */
 enum register_status : signed char
@@ -59,7 +60,6 @@ struct regcache *regcache_for_thread_arch_aspace (struct ptid ptid,
 						  struct address_space *aspace);
 struct regcache *current_thread_regcache (void);
 void invalidate_regcaches_for_ptid (struct ptid ptid);
-void invalidate_all_regcaches (void);
 
 /* Reading and writing registers.  */
 enum register_status regcache_register_status (const struct regcache *rc,

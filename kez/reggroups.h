@@ -4,6 +4,7 @@
 #define KEZ_REGGROUPS_H
 
 #include "defs.h"
+#include "kezarch-support.h"
 
 struct reggroup;
 
@@ -31,9 +32,5 @@ void reggroup_append (struct kezarch *arch, struct reggroup *group);
 /* The group after LAST (null: the first), or null.  */
 struct reggroup *reggroup_next (struct kezarch *arch,
 				struct reggroup *last);
-
-/* Whether REGNUM is in GROUP by default.  */
-int register_in_group_default (struct kezarch *arch, int regnum,
-			       struct reggroup *group);
 
 #endif

@@ -9,7 +9,7 @@
 #include "infcmd.h"
 #include "progspace.h"
 #include "kezarch.h"
-#include "language.h"
+#include "language-code.h"
 #include "linespec.h"
 #include "objfiles.h"
 #include "stack.h"
@@ -933,7 +933,7 @@ info_source_command (char *, int)
     stdout_printf_paged ("Contains %d line%s.\n", s->nlines,
 			 s->nlines == 1 ? "" : "s");
   stdout_printf_paged ("Source language is %s.\n",
-		       language_definition (s->language)->name);
+		       language_name_by_code (s->language));
   stdout_printf_paged ("Compiled with %s debugging format.\n",
 		       s->debugformat != nullptr ? s->debugformat
 						 : "unknown");

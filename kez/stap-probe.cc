@@ -20,7 +20,7 @@
 #include "init.h"
 #include "kezarch.h"
 #include "keztypes.h"
-#include "language.h"
+#include "language-code.h"
 #include "objfiles.h"
 #include "probe.h"
 #include "stap-probe.h"

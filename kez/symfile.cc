@@ -12,7 +12,7 @@
 #include "inferior.h"
 #include "kezarch.h"
 #include "frame.h"
-#include "language.h"
+#include "language-code.h"
 #include "expression.h"
 #include "value.h"
 #include "observers.h"

@@ -17,9 +17,8 @@
 #include "dictionary.h"
 #include "exceptions.h"
 #include "keztypes.h"
-#include "language.h"
+#include "language-code.h"
 #include "symbol.h"
-#include "typeprint.h"
 
 #include <readline/tilde.h>
 #include <regex.h>

@@ -9,7 +9,6 @@
 #include "solib.h"
 #include "frame.h"
 #include "ada-lang.h"
-#include "arch-utils.h"
 #include "d-lang.h"
 #include "go-lang.h"
 #include "p-lang.h"

@@ -30,12 +30,6 @@
 #include <string>
 #include <vector>
 
-const struct type_print_flags raw_type_print_flags
-  = { 1, 1, 1, nullptr, nullptr, nullptr };
-
-struct type_print_flags standard_type_print_flags
-  = { 0, 1, 1, nullptr, nullptr, nullptr };
-
 int print_methods = 1;
 int print_typedefs = 1;
 

@@ -5,31 +5,10 @@
 #define KEZ_TYPEPRINT_H
 
 #include "defs.h"
+#include "language-code.h"
+#include "print-options.h"
 
 struct typedef_name_hash;
-struct ext_lang_type_printers;
-
-/* The options handed to a language's print_type slot.  */
-struct type_print_flags
-{
-  /* Print without typedef substitution.  */
-  unsigned int raw_form : 1;
-  /* List methods in class bodies.  */
-  unsigned int show_methods : 1;
-  /* List typedef members in class bodies.  */
-  unsigned int show_typedefs : 1;
-  /* The typedefs of the classes being printed, or null.  */
-  struct typedef_name_hash *class_typedefs;
-  /* Names found by the extension-language type printers, or null.  */
-  struct typedef_name_hash *global_typedefs;
-  /* The extension-language type-printer state, or null.  */
-  struct ext_lang_type_printers *global_printers;
-};
-
-/* Raw printing: no substitution, methods and typedefs shown.  */
-extern const struct type_print_flags raw_type_print_flags;
-/* The flags of the "set print type" settings.  */
-extern struct type_print_flags standard_type_print_flags;
 
 /* The "set print type" settings.  */
 extern int print_methods;
@@ -51,16 +30,10 @@ void typedef_name_hash_add_template_args (struct typedef_name_hash *table,
 const char *typedef_name_hash_lookup (const struct type_print_flags *flags,
 				      struct type *type);
 
-/* Print TYPE (with VARSTRING as the declared name) through the current
-   language's type printer with the standard flags.  */
-void print_type_in_language (struct type *type, const char *varstring,
-			     struct ui_file *stream, int show);
 /* Print the declaration of the typedef NEW_SYMBOL through the current
    language.  */
 void print_typedef_declaration (struct type *type, struct symbol *new_symbol,
 				struct ui_file *stream);
-/* A new string with the printed type, or null when printing failed.  */
-char *type_to_text (struct type *type);
 /* Print VAL as a literal of the scalar TYPE.  */
 void print_type_scalar (struct type *type, LONGEST val,
 			struct ui_file *stream);

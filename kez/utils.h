@@ -221,7 +221,7 @@ size_t abi_tag_length (const char *name);
 std::string name_without_abi_tags (const char *name);
 
 /* Symbol names compared without white space and ABI tags, in an order
-   compatible with names_equal_ignoring_space (language.h): names that
+   compatible with names_equal_ignoring_space (language-code.h): names that
    this order holds equal are next to each other.  */
 int names_compare_ignoring_space (const char *string1, const char *string2);
 /* Raise the error "Argument required (WHY).".  */

@@ -19,7 +19,7 @@
 #include "language.h"
 #include "utils.h"
 #include "byte-order.h"
-#include "frame.h"
+#include "frame-id.h"
 
 #include <cerrno>
 #include <climits>

@@ -54,26 +54,6 @@ struct cmd_list_element *show_print_raw_commands;
 /* ------------------------------------------------------------------ */
 /* Options.  */
 
-void
-print_options_user (struct value_print_options *opts)
-{
-  *opts = user_print_options;
-}
-
-void
-print_options_no_pretty (struct value_print_options *opts)
-{
-  *opts = user_print_options;
-  opts->pretty_mode = 0;
-}
-
-void
-print_options_formatted (struct value_print_options *opts, char format)
-{
-  *opts = user_print_options;
-  opts->format = format;
-}
-
 /* ------------------------------------------------------------------ */
 /* Helpers.  */
 
@@ -93,36 +73,6 @@ bytes_msb_first (const kez_byte *valaddr, unsigned len,
   for (unsigned i = 0; i < len; i++)
     out[i] = byte_order == BFD_ENDIAN_BIG ? valaddr[i] : valaddr[len - 1 - i];
   return out;
-}
-
-/* ------------------------------------------------------------------ */
-/* Markers.  */
-
-void
-print_optimized_out_text (const struct value *val, struct ui_file *stream)
-{
-  if (val != nullptr && value_lval_const (val) == lval_register)
-    print_not_saved_text (stream);
-  else
-    stream_puts_paged ("<optimized out>", stream);
-}
-
-void
-print_unavailable_text (struct ui_file *stream)
-{
-  stream_puts_paged ("<unavailable>", stream);
-}
-
-void
-print_not_saved_text (struct ui_file *stream)
-{
-  stream_puts_paged ("<not saved>", stream);
-}
-
-void
-print_invalid_address_text (struct ui_file *stream)
-{
-  stream_puts_paged ("<invalid address>", stream);
 }
 
 /* ------------------------------------------------------------------ */

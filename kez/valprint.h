@@ -33,11 +33,6 @@ struct print_decorations
   const char *void_name;
 };
 
-/* Options.  */
-void print_options_user (struct value_print_options *opts);
-void print_options_no_pretty (struct value_print_options *opts);
-void print_options_formatted (struct value_print_options *opts, char format);
-
 /* Top-level printing.  */
 void value_print_top (struct value *val, struct ui_file *stream,
 		      const struct value_print_options *options);
@@ -91,13 +86,6 @@ void print_func_ptr_address (const struct value_print_options *options,
 int print_address_with_options (const struct value_print_options *options,
 				struct kezarch *arch, CORE_ADDR addr,
 				struct ui_file *stream, int do_demangle);
-
-/* Markers.  */
-void print_optimized_out_text (const struct value *val,
-			       struct ui_file *stream);
-void print_unavailable_text (struct ui_file *stream);
-void print_not_saved_text (struct ui_file *stream);
-void print_invalid_address_text (struct ui_file *stream);
 
 /* Numbers.  */
 void print_longest_formatted (struct ui_file *stream, int format,

@@ -23,7 +23,7 @@
 #include "ui-file.h"
 #include "utils.h"
 #include "byte-order.h"
-#include "valprint.h"
+#include "print-options.h"
 
 #include <floatformat.h>
 

@@ -20,7 +20,7 @@
 #include "value.h"
 #include "valprint.h"
 #include "keztypes.h"
-#include "typeprint.h"
+#include "print-options.h"
 #include "language.h"
 #include "symfile.h"
 #include "cli/cli-decode.h"
