@@ -172,21 +172,34 @@ psymbol_make (enum domain_enum domain, enum address_class aclass, LONGEST val,
 /* Stores PSYMBOL, its name stored, in the partial-symbol cache (HASH
    being the cache's hash of it) and appends it to LIST (a global only
    when it is new).  */
+/* Appends STORED to LIST unless it is a global stored before.  */
 static void
-psymbol_store (const struct partial_symbol &psymbol,
-	       struct psymbol_allocation_list *list, struct objfile *objfile,
-	       unsigned long hash)
+psymbol_append (const struct partial_symbol *stored, bool added,
+		struct psymbol_allocation_list *list, struct objfile *objfile)
 {
-  int added;
-  const struct partial_symbol *stored
-    = (const struct partial_symbol *) bcache_insert_hashed (
-      &psymbol, sizeof psymbol, hash, objfile->psymbol_cache, &added);
   if (!added && list == &objfile->global_psymbols)
     return;
   if (list->next >= list->list + list->size)
     psymbol_list_extend (list);
   *list->next++ = (struct partial_symbol *) stored;
   objfile->stats.n_psyms++;
+}
+
+static void
+psymbol_store (const struct partial_symbol &psymbol,
+	       struct psymbol_allocation_list *list, struct objfile *objfile,
+	       unsigned long hash)
+{
+  struct bcache *cache = objfile->psymbol_cache;
+  int added;
+  const struct partial_symbol *stored
+    = (const struct partial_symbol *) bcache_insert_hashed (
+      &psymbol, sizeof psymbol, hash, cache, &added);
+  /* While helpers offer too, which offer came first is what the claims
+     made here, in order, tell.  */
+  if (bcache_is_claimed (cache))
+    added = bcache_claim (stored, sizeof psymbol);
+  psymbol_append (stored, added, list, objfile);
 }
 
 void
@@ -208,8 +221,10 @@ psymbol_list_add (const char *name, int namelength, int copy_name,
 }
 
 void
-psymbol_list_add_all (const std::vector<struct psymbol_to_add> &symbols,
-		      struct objfile *objfile)
+psymbol_list_prepare (const std::vector<struct psymbol_to_add> &symbols,
+		      struct objfile *objfile,
+		      std::vector<struct partial_symbol> *psymbols,
+		      std::vector<unsigned long> *hashes)
 {
   /* How many offers ahead the buckets, and half as many the heads of
      their chains, are fetched.  */
@@ -233,25 +248,36 @@ psymbol_list_add_all (const std::vector<struct psymbol_to_add> &symbols,
 	  keys[i] = copies[i].c_str ();
 	}
     }
-  std::vector<unsigned long> hashes (n);
+  hashes->resize (n);
   for (size_t i = 0; i < n; i++)
-    hashes[i] = bcache_hash_of (names, keys[i], symbols[i].namelength + 1);
-  std::vector<struct partial_symbol> psymbols (n);
+    (*hashes)[i] = bcache_hash_of (names, keys[i], symbols[i].namelength + 1);
+  psymbols->resize (n);
   for (size_t i = 0; i < n; i++)
     {
       if (i + ahead < n)
-	bcache_prefetch_bucket (names, hashes[i + ahead]);
+	bcache_prefetch_bucket (names, (*hashes)[i + ahead]);
       if (i + ahead / 2 < n)
-	bcache_prefetch_chain (names, hashes[i + ahead / 2]);
+	bcache_prefetch_chain (names, (*hashes)[i + ahead / 2]);
       const struct psymbol_to_add &s = symbols[i];
-      psymbols[i] = psymbol_make (s.domain, s.aclass, s.val, s.coreaddr,
-				  s.language);
-      psymbols[i].name = (const char *) bcache_insert_hashed (
-	keys[i], s.namelength + 1, hashes[i], names, nullptr);
+      (*psymbols)[i]
+	= psymbol_make (s.domain, s.aclass, s.val, s.coreaddr, s.language);
+      (*psymbols)[i].name = (const char *) bcache_insert_hashed (
+	keys[i], s.namelength + 1, (*hashes)[i], names, nullptr);
     }
   for (size_t i = 0; i < n; i++)
-    hashes[i] = bcache_hash_of (cache, &psymbols[i],
-				sizeof (struct partial_symbol));
+    (*hashes)[i] = bcache_hash_of (cache, &(*psymbols)[i],
+				   sizeof (struct partial_symbol));
+}
+
+void
+psymbol_list_store_prepared (
+  const std::vector<struct psymbol_to_add> &symbols,
+  const std::vector<struct partial_symbol> &psymbols,
+  const std::vector<unsigned long> &hashes, struct objfile *objfile)
+{
+  const size_t ahead = 32;
+  struct bcache *cache = objfile->psymbol_cache;
+  size_t n = symbols.size ();
   for (size_t i = 0; i < n; i++)
     {
       if (i + ahead < n)
@@ -260,6 +286,54 @@ psymbol_list_add_all (const std::vector<struct psymbol_to_add> &symbols,
 	bcache_prefetch_chain (cache, hashes[i + ahead / 2]);
       psymbol_store (psymbols[i], symbols[i].list, objfile, hashes[i]);
     }
+}
+
+void
+psymbol_list_offer (const std::vector<struct partial_symbol> &psymbols,
+		    const std::vector<unsigned long> &hashes,
+		    struct objfile *objfile,
+		    std::vector<const struct partial_symbol *> *stored)
+{
+  const size_t ahead = 32;
+  struct bcache *cache = objfile->psymbol_cache;
+  size_t n = psymbols.size ();
+  stored->resize (n);
+  for (size_t i = 0; i < n; i++)
+    {
+      if (i + ahead < n)
+	bcache_prefetch_bucket (cache, hashes[i + ahead]);
+      (*stored)[i] = (const struct partial_symbol *) bcache_insert_hashed (
+	&psymbols[i], sizeof (struct partial_symbol), hashes[i], cache,
+	nullptr);
+    }
+}
+
+void
+psymbol_list_store_offered (
+  const std::vector<struct psymbol_to_add> &symbols,
+  const std::vector<const struct partial_symbol *> &stored,
+  struct objfile *objfile)
+{
+  const size_t ahead = 16;
+  size_t n = stored.size ();
+  for (size_t i = 0; i < n; i++)
+    {
+      if (i + ahead < n)
+	__builtin_prefetch (stored[i + ahead], 1);
+      psymbol_append (stored[i],
+		      bcache_claim (stored[i], sizeof (struct partial_symbol)),
+		      symbols[i].list, objfile);
+    }
+}
+
+void
+psymbol_list_add_all (const std::vector<struct psymbol_to_add> &symbols,
+		      struct objfile *objfile)
+{
+  std::vector<struct partial_symbol> psymbols;
+  std::vector<unsigned long> hashes;
+  psymbol_list_prepare (symbols, objfile, &psymbols, &hashes);
+  psymbol_list_store_prepared (symbols, psymbols, hashes, objfile);
 }
 
 void
