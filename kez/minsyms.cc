@@ -841,6 +841,17 @@ cached_name (const char *name, int len, struct objfile_per_bfd *pb)
   return (const char *) bcache (copy.c_str (), len + 1, pb->name_cache);
 }
 
+void
+minsym_name_prefetch (const char *name, bool chain, struct objfile *objfile)
+{
+  struct bcache *cache = objfile->per_bfd->name_cache;
+  unsigned long hash = bcache_hash_of (cache, name, (int) strlen (name) + 1);
+  if (chain)
+    bcache_prefetch_chain (cache, hash);
+  else
+    bcache_prefetch_bucket (cache, hash);
+}
+
 /* Store the names of MSYM in the storage's byte cache, each distinct name
    once: the linkage name, and the demangled name of a mangled C++ name,
    Objective-C method, D or Go name.
