@@ -3563,6 +3563,8 @@ struct unit_scan
      too, their copies there in STORED.  */
   bool offered = false;
   std::vector<const struct partial_symbol *> stored;
+  /* Then the global ones among SYMBOLS in the order of their names.  */
+  std::vector<unsigned int> global_order;
   /* The relocated address ranges [first, second] of the unit's partial
      symtab, in the order found.  */
   std::vector<std::pair<CORE_ADDR, CORE_ADDR>> ranges;
@@ -3959,7 +3961,8 @@ store_unit_scan (struct dwarf2_per_cu_data *per_cu, struct unit_scan *scan)
     addrmap_map_range (objfile->psymtab_address_map, range.first, range.second,
 		       pst);
   if (scan->offered)
-    psymbol_list_store_offered (scan->symbols, scan->stored, objfile);
+    psymbol_list_store_offered (scan->symbols, scan->stored, objfile,
+				&scan->global_order);
   else if (scan->prepared)
     psymbol_list_store_prepared (scan->symbols, scan->psymbols,
 				 scan->psymbol_hashes, objfile);
@@ -4009,7 +4012,9 @@ take_psymtab_comp_unit (struct dwarf2_per_cu_data *per_cu,
 		       - (objfile->global_psymbols.list + pst->globals_offset);
   pst->n_static_syms = objfile->static_psymbols.next
 		       - (objfile->static_psymbols.list + pst->statics_offset);
-  psymtab_sort_globals (objfile, pst);
+  /* What a helper offered came in the order of the names already.  */
+  if (!scan->offered)
+    psymtab_sort_globals (objfile, pst);
 
   /* Imported partial units become dependencies.  */
   std::vector<struct dwarf2_per_cu_data *> imported = per_cu->imported_symtabs;
@@ -4080,6 +4085,11 @@ scan_psymtab_comp_unit_ahead (struct dwarf2_per_cu_data *per_cu,
       psymbol_list_offer (scan->psymbols, scan->psymbol_hashes,
 			  per_cu->objfile, &scan->stored);
       scan->offered = true;
+      /* Only their copies are needed from here.  */
+      std::vector<struct partial_symbol> ().swap (scan->psymbols);
+      std::vector<unsigned long> ().swap (scan->psymbol_hashes);
+      psymbol_list_order_globals (scan->symbols, scan->stored, per_cu->objfile,
+				  &scan->global_order);
     }
   /* The names found point into the sections, not to the DIEs; what the
      main thread does with a unit that imports none needs only its

@@ -119,10 +119,18 @@ void psymbol_list_offer (const std::vector<struct partial_symbol> &psymbols,
 			 const std::vector<unsigned long> &hashes,
 			 struct objfile *objfile,
 			 std::vector<const struct partial_symbol *> *stored);
+/* When GLOBAL_ORDER is given, the global ones are appended after the
+   others, in that order: psymbol_list_order_globals's order of SYMBOLS
+   by name (on any thread), which leaves the globals of the symbols'
+   partial symtab sorted.  */
 void psymbol_list_store_offered (
   const std::vector<struct psymbol_to_add> &symbols,
   const std::vector<const struct partial_symbol *> &stored,
-  struct objfile *objfile);
+  struct objfile *objfile, const std::vector<unsigned int> *global_order);
+void psymbol_list_order_globals (
+  const std::vector<struct psymbol_to_add> &symbols,
+  const std::vector<const struct partial_symbol *> &stored,
+  struct objfile *objfile, std::vector<unsigned int> *order);
 void psymtab_sort_globals (struct objfile *objfile,
 			   struct partial_symtab *pst);
 void psymtab_discard (struct objfile *objfile, struct partial_symtab *pst);
