@@ -399,6 +399,34 @@ TEST_F (ObjfilesTest, MinimalSymbolsOfAPositionIndependentProgramMatchNm)
   });
 }
 
+TEST_F (ObjfilesTest, LargeTableIsSortedAndHashedAsNmListsIt)
+{
+  /* Large enough to be sorted and hashed on several threads.  */
+  test_in_fresh_process ([&] () {
+    struct objfile *objfile = load ("many");
+    ASSERT_NE (objfile, nullptr);
+    check_against_nm (objfile, fixture ("many"), "", 48000);
+    /* By address, and the names of one address in order.  */
+    int count = objfile->per_bfd->minsym_count;
+    EXPECT_GE (count, 48000);
+    int ties = 0;
+    for (int i = 1; i < count; i++)
+      {
+	struct minimal_symbol *a = objfile_minsym_at (objfile, i - 1);
+	struct minimal_symbol *b = objfile_minsym_at (objfile, i);
+	ASSERT_LE (minsym_raw_address (a), minsym_raw_address (b)) << i;
+	if (minsym_raw_address (a) == minsym_raw_address (b))
+	  {
+	    ties++;
+	    ASSERT_LT (
+	      strcmp (minsym_linkage_name (a), minsym_linkage_name (b)), 0)
+	      << i;
+	  }
+      }
+    EXPECT_GE (ties, 24000);
+  });
+}
+
 TEST_F (ObjfilesTest, StrippedLibraryTakesItsSymbolsFromTheDynamicTable)
 {
   test_in_fresh_process ([&] () {
