@@ -307,6 +307,12 @@ bcache_begin_claimed (struct bcache *cache)
 }
 
 bool
+bcache_is_concurrent (struct bcache *cache)
+{
+  return cache->shared != nullptr;
+}
+
+bool
 bcache_is_claimed (struct bcache *cache)
 {
   return cache->shared != nullptr && cache->shared->claimed;

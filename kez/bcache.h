@@ -41,6 +41,7 @@ const void *bcache_insert_hashed (const void *addr, int length,
    expecting many entries reserves them first.  */
 void bcache_begin_concurrent (struct bcache *cache);
 void bcache_end_concurrent (struct bcache *cache);
+bool bcache_is_concurrent (struct bcache *cache);
 /* bcache_begin_concurrent of an empty CACHE whose offers have an order
    of their own, though they come in any: each entry keeps whether it was
    claimed, which bcache_claim of the entry STORED of LENGTH bytes tells

@@ -4394,7 +4394,10 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 	  end ();
 	}
       } caches;
-      if (threads > 1)
+      /* (Another file of the same storage being read meanwhile has
+	 opened its name cache already.)  */
+      if (threads > 1
+	  && !bcache_is_concurrent (objfile->per_bfd->filename_cache))
 	{
 	  caches.names = objfile->per_bfd->filename_cache;
 	  bcache_begin_concurrent (caches.names);
