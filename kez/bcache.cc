@@ -13,8 +13,11 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 /* One stored entry: the header, then the data.  */
@@ -38,9 +41,17 @@ struct bstring
   } d;
 };
 
+struct bcache_shared;
+struct bcache_thread_area;
+
 struct bcache
 {
   struct obstack cache;
+  /* While offers come from several threads: what they share.  */
+  struct bcache_shared *shared;
+  /* The storage of the threads that offered at once, kept for as long as
+     their entries.  */
+  std::vector<std::unique_ptr<struct bcache_thread_area>> *more_storage;
   unsigned int num_buckets;
   struct bstring **bucket;
   unsigned int unique_count;
@@ -54,6 +65,77 @@ struct bcache
   bcache_hash_ftype *hash_function;
   bcache_compare_ftype *compare_function;
 };
+
+/* The storage and the counters of one thread offering to a cache while
+   others do.  */
+struct bcache_thread_area
+{
+  struct obstack storage;
+  unsigned int unique_count = 0;
+  int total_count = 0;
+  long unique_size = 0;
+  long total_size = 0;
+  long structure_size = 0;
+  unsigned long half_hash_miss_count = 0;
+};
+
+/* What the threads offering to a cache at once share: the locks of its
+   chains (a chain is guarded by the lock of its bucket's index modulo
+   their count) and the threads' areas.  */
+struct bcache_shared
+{
+  static const unsigned int n_locks = 1024;
+  std::mutex chain_locks[n_locks];
+  std::mutex areas_lock;
+  std::vector<std::unique_ptr<struct bcache_thread_area>> areas;
+  /* Tells this time of concurrent offers from the others, even of a
+     cache since freed whose memory is reused.  */
+  unsigned long session;
+  /* Whether each entry is followed by its claim.  */
+  bool claimed = false;
+};
+
+/* The claim of the entry of the LENGTH bytes of DATA, in a cache that
+   keeps claims.  */
+static bool *
+bcache_claim_of (const void *data, int length)
+{
+  size_t at = ((size_t) length + 7) & ~(size_t) 7;
+  return (bool *) ((char *) data + at);
+}
+
+static std::atomic<unsigned long> bcache_sessions;
+
+/* The areas the calling thread used last, by session.  */
+struct bcache_area_slot
+{
+  unsigned long session;
+  struct bcache_thread_area *area;
+};
+static thread_local struct bcache_area_slot bcache_area_slots[4];
+static thread_local unsigned int bcache_area_next_slot;
+
+/* The calling thread's area of the concurrent offers to SHARED.  */
+static struct bcache_thread_area *
+bcache_thread_area_of (struct bcache_shared *shared)
+{
+  for (const struct bcache_area_slot &slot : bcache_area_slots)
+    if (slot.session == shared->session)
+      return slot.area;
+  struct bcache_thread_area *area = new bcache_thread_area ();
+  /* Chunks large enough to be mapped on their own: in the heap of a
+     helper they would hold the pages of what it frees around them.  */
+  obstack_begin (&area->storage, 256 * 1024);
+  {
+    std::lock_guard<std::mutex> hold (shared->areas_lock);
+    shared->areas.emplace_back (area);
+  }
+  struct bcache_area_slot &slot
+    = bcache_area_slots[bcache_area_next_slot++ % 4];
+  slot.session = shared->session;
+  slot.area = area;
+  return area;
+}
 
 static uint32_t
 half_hash_bit (unsigned short half_hash)
@@ -164,12 +246,137 @@ bcache_insert (const void *addr, int length, struct bcache *bcache,
 			       added);
 }
 
+/* bcache_insert_hashed while other threads may offer too.  */
+static const void *
+bcache_insert_shared (const void *addr, int length, unsigned long full_hash,
+		      struct bcache *bcache, int *added)
+{
+  struct bcache_shared *shared = bcache->shared;
+  struct bcache_thread_area *area = bcache_thread_area_of (shared);
+  area->total_count++;
+  area->total_size += length;
+
+  unsigned short half_hash = (unsigned short) ((full_hash >> 16) & 0xffff);
+  unsigned long hash_index = full_hash % bcache->num_buckets;
+  uint32_t bit = half_hash_bit (half_hash);
+  std::lock_guard<std::mutex> hold (
+    shared->chain_locks[hash_index % bcache_shared::n_locks]);
+  struct bstring *head = bcache->bucket[hash_index];
+  for (struct bstring *s = head; s != nullptr && (s->chain_halves & bit) != 0;
+       s = s->next)
+    if (s->half_hash == half_hash)
+      {
+	if (s->length == length
+	    && bcache->compare_function (&s->d.data, addr, length))
+	  return &s->d.data;
+	else
+	  area->half_hash_miss_count++;
+      }
+
+  size_t size = BSTRING_HEADER_SIZE + length;
+  if (shared->claimed)
+    size = BSTRING_HEADER_SIZE + (((size_t) length + 7) & ~(size_t) 7)
+	   + sizeof (bool);
+  struct bstring *newobj
+    = (struct bstring *) obstack_alloc (&area->storage, size);
+  memcpy (&newobj->d.data, addr, length);
+  if (shared->claimed)
+    *bcache_claim_of (&newobj->d.data, length) = false;
+  newobj->length = (unsigned short) length;
+  newobj->next = head;
+  newobj->half_hash = half_hash;
+  newobj->chain_halves = (head != nullptr ? head->chain_halves : 0) | bit;
+  bcache->bucket[hash_index] = newobj;
+
+  area->unique_count++;
+  area->unique_size += length;
+  /* The claim is not counted: the figures stay those of the same offers
+     made one by one.  */
+  area->structure_size += BSTRING_HEADER_SIZE + length;
+  if (added != nullptr)
+    *added = 1;
+  return &newobj->d.data;
+}
+
+void
+bcache_begin_claimed (struct bcache *cache)
+{
+  kez_assert (cache->unique_count == 0);
+  bcache_begin_concurrent (cache);
+  cache->shared->claimed = true;
+}
+
+bool
+bcache_is_concurrent (struct bcache *cache)
+{
+  return cache->shared != nullptr;
+}
+
+bool
+bcache_is_claimed (struct bcache *cache)
+{
+  return cache->shared != nullptr && cache->shared->claimed;
+}
+
+bool
+bcache_claim (const void *stored, int length)
+{
+  bool *claim = bcache_claim_of (stored, length);
+  if (*claim)
+    return false;
+  *claim = true;
+  return true;
+}
+
+void
+bcache_begin_concurrent (struct bcache *cache)
+{
+  kez_assert (cache->shared == nullptr);
+  if (cache->total_count == 0)
+    obstack_init (&cache->cache);
+  /* What the first offer would do, done before the threads come.  */
+  if (cache->unique_count >= cache->num_buckets * 5)
+    expand_hash_table (cache);
+  cache->shared = new bcache_shared ();
+  cache->shared->session = ++bcache_sessions;
+}
+
+void
+bcache_end_concurrent (struct bcache *cache)
+{
+  struct bcache_shared *shared = cache->shared;
+  kez_assert (shared != nullptr);
+  cache->shared = nullptr;
+  for (std::unique_ptr<struct bcache_thread_area> &area : shared->areas)
+    {
+      cache->unique_count += area->unique_count;
+      cache->total_count += area->total_count;
+      cache->unique_size += area->unique_size;
+      cache->total_size += area->total_size;
+      cache->structure_size += area->structure_size;
+      cache->half_hash_miss_count += area->half_hash_miss_count;
+      if (area->unique_count == 0)
+	{
+	  obstack_free (&area->storage, nullptr);
+	  continue;
+	}
+      if (cache->more_storage == nullptr)
+	cache->more_storage
+	  = new std::vector<std::unique_ptr<struct bcache_thread_area>> ();
+      cache->more_storage->push_back (std::move (area));
+    }
+  delete shared;
+}
+
 const void *
 bcache_insert_hashed (const void *addr, int length, unsigned long full_hash,
 		      struct bcache *bcache, int *added)
 {
   if (added != nullptr)
     *added = 0;
+
+  if (bcache->shared != nullptr)
+    return bcache_insert_shared (addr, length, full_hash, bcache, added);
 
   if (bcache->total_count == 0)
     obstack_init (&bcache->cache);
@@ -251,7 +458,9 @@ bcache_prefetch_bucket (struct bcache *cache, unsigned long hash)
 void
 bcache_prefetch_chain (struct bcache *cache, unsigned long hash)
 {
-  if (cache->num_buckets == 0)
+  /* While other threads offer, the chains are read under their locks
+     only.  */
+  if (cache->num_buckets == 0 || cache->shared != nullptr)
     return;
   struct bstring *head = cache->bucket[hash % cache->num_buckets];
   if (head != nullptr)
@@ -265,6 +474,13 @@ bcache_free (struct bcache *bcache)
     return;
   if (bcache->total_count > 0)
     obstack_free (&bcache->cache, 0);
+  if (bcache->more_storage != nullptr)
+    {
+      for (std::unique_ptr<struct bcache_thread_area> &area :
+	   *bcache->more_storage)
+	obstack_free (&area->storage, nullptr);
+      delete bcache->more_storage;
+    }
   mem_free (bcache->bucket);
   mem_free (bcache);
 }
@@ -274,7 +490,12 @@ bcache_bytes_used (struct bcache *bcache)
 {
   if (bcache->total_count == 0)
     return 0;
-  return (int) obstack_memory_used (&bcache->cache);
+  long used = obstack_memory_used (&bcache->cache);
+  if (bcache->more_storage != nullptr)
+    for (std::unique_ptr<struct bcache_thread_area> &area :
+	 *bcache->more_storage)
+      used += obstack_memory_used (&area->storage);
+  return (int) used;
 }
 
 unsigned int

@@ -34,6 +34,24 @@ void bcache_prefetch_chain (struct bcache *cache, unsigned long hash);
 const void *bcache_insert_hashed (const void *addr, int length,
 				  unsigned long hash, struct bcache *cache,
 				  int *added);
+/* Between these two, the offers to CACHE may come from any number of
+   threads at once (the order of the offers, and so which of them added
+   an entry, then depends on the threads); nothing else may be done with
+   CACHE meanwhile.  Its hash table does not grow until the end: a caller
+   expecting many entries reserves them first.  */
+void bcache_begin_concurrent (struct bcache *cache);
+void bcache_end_concurrent (struct bcache *cache);
+bool bcache_is_concurrent (struct bcache *cache);
+/* bcache_begin_concurrent of an empty CACHE whose offers have an order
+   of their own, though they come in any: each entry keeps whether it was
+   claimed, which bcache_claim of the entry STORED of LENGTH bytes tells
+   (false) and does (true the first time), for one thread to claim the
+   entries of the offers in their order and learn which of them *ADDED
+   of bcache_insert would have told in that order.  */
+void bcache_begin_claimed (struct bcache *cache);
+bool bcache_claim (const void *stored, int length);
+/* Whether CACHE keeps claims.  */
+bool bcache_is_claimed (struct bcache *cache);
 /* Free CACHE (null: nothing) and all its copies.  */
 void bcache_free (struct bcache *cache);
 

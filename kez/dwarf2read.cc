@@ -3553,6 +3553,18 @@ struct unit_scan
   CORE_ADDR texthigh = 0;
   /* The partial symbols, in the order found.  */
   std::vector<struct psymbol_to_add> symbols;
+  /* Whether a helper made the partial symbols of SYMBOLS already, their
+     names stored, into PSYMBOLS, with their hashes in the partial-symbol
+     cache in PSYMBOL_HASHES.  */
+  bool prepared = false;
+  std::vector<struct partial_symbol> psymbols;
+  std::vector<unsigned long> psymbol_hashes;
+  /* Whether the helper offered PSYMBOLS to the partial-symbol cache
+     too, their copies there in STORED.  */
+  bool offered = false;
+  std::vector<const struct partial_symbol *> stored;
+  /* Then the global ones among SYMBOLS in the order of their names.  */
+  std::vector<unsigned int> global_order;
   /* The relocated address ranges [first, second] of the unit's partial
      symtab, in the order found.  */
   std::vector<std::pair<CORE_ADDR, CORE_ADDR>> ranges;
@@ -3948,7 +3960,14 @@ store_unit_scan (struct dwarf2_per_cu_data *per_cu, struct unit_scan *scan)
   for (const auto &range : scan->ranges)
     addrmap_map_range (objfile->psymtab_address_map, range.first, range.second,
 		       pst);
-  psymbol_list_add_all (scan->symbols, objfile);
+  if (scan->offered)
+    psymbol_list_store_offered (scan->symbols, scan->stored, objfile,
+				&scan->global_order);
+  else if (scan->prepared)
+    psymbol_list_store_prepared (scan->symbols, scan->psymbols,
+				 scan->psymbol_hashes, objfile);
+  else
+    psymbol_list_add_all (scan->symbols, objfile);
   per_cu->imported_symtabs.insert (per_cu->imported_symtabs.end (),
 				   scan->imports.begin (),
 				   scan->imports.end ());
@@ -3993,7 +4012,9 @@ take_psymtab_comp_unit (struct dwarf2_per_cu_data *per_cu,
 		       - (objfile->global_psymbols.list + pst->globals_offset);
   pst->n_static_syms = objfile->static_psymbols.next
 		       - (objfile->static_psymbols.list + pst->statics_offset);
-  psymtab_sort_globals (objfile, pst);
+  /* What a helper offered came in the order of the names already.  */
+  if (!scan->offered)
+    psymtab_sort_globals (objfile, pst);
 
   /* Imported partial units become dependencies.  */
   std::vector<struct dwarf2_per_cu_data *> imported = per_cu->imported_symtabs;
@@ -4054,6 +4075,22 @@ scan_psymtab_comp_unit_ahead (struct dwarf2_per_cu_data *per_cu,
     worker_give_up_if_helper ();
   scan->cu = read_unit_dies (per_cu, language_minimal);
   scan_psymtab_comp_unit (scan->cu.get (), 0, scan);
+  /* The names go to the name cache from here, which takes the offers of
+     every thread meanwhile.  */
+  psymbol_list_prepare (scan->symbols, per_cu->objfile, &scan->psymbols,
+			&scan->psymbol_hashes);
+  scan->prepared = true;
+  if (bcache_is_claimed (per_cu->objfile->psymbol_cache))
+    {
+      psymbol_list_offer (scan->psymbols, scan->psymbol_hashes,
+			  per_cu->objfile, &scan->stored);
+      scan->offered = true;
+      /* Only their copies are needed from here.  */
+      std::vector<struct partial_symbol> ().swap (scan->psymbols);
+      std::vector<unsigned long> ().swap (scan->psymbol_hashes);
+      psymbol_list_order_globals (scan->symbols, scan->stored, per_cu->objfile,
+				  &scan->global_order);
+    }
   /* The names found point into the sections, not to the DIEs; what the
      main thread does with a unit that imports none needs only its
      facts.  */
@@ -4336,6 +4373,40 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 	    dwarf2_try ([&] () { dwarf2_read_section (objfile, section); },
 			nullptr);
 	}
+      /* The helpers store the names of the partial symbols they find,
+	 and (when nothing is stored there yet) the symbols themselves:
+	 which of them are new is told here, in order.  */
+      struct concurrent_caches
+      {
+	struct bcache *names = nullptr;
+	struct bcache *symbols = nullptr;
+	void
+	end ()
+	{
+	  if (names != nullptr)
+	    bcache_end_concurrent (names);
+	  if (symbols != nullptr)
+	    bcache_end_concurrent (symbols);
+	  names = symbols = nullptr;
+	}
+	~concurrent_caches ()
+	{
+	  end ();
+	}
+      } caches;
+      /* (Another file of the same storage being read meanwhile has
+	 opened its name cache already.)  */
+      if (threads > 1
+	  && !bcache_is_concurrent (objfile->per_bfd->filename_cache))
+	{
+	  caches.names = objfile->per_bfd->filename_cache;
+	  bcache_begin_concurrent (caches.names);
+	  if (bcache_unique_count (objfile->psymbol_cache) == 0)
+	    {
+	      caches.symbols = objfile->psymbol_cache;
+	      bcache_begin_claimed (caches.symbols);
+	    }
+	}
       run_ordered (
 	units.size (), threads, 2 * (size_t) threads,
 	[&] (size_t i) { scan_psymtab_comp_unit_ahead (units[i], &scans[i]); },
@@ -4361,6 +4432,7 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 	  if (!scans.empty ())
 	    scans[i] = unit_scan ();
 	});
+      caches.end ();
       /* The split files the units named were opened while they were
 	 read, and their type units joined the list: they get their
 	 partial symtabs too (the first unit of a signature is the one

@@ -720,9 +720,19 @@ elf_symbols_classify (struct objfile *objfile, int type, long number_of_symbols,
   int stripped = (elf_regular_symcount >= 0 ? elf_regular_symcount
 		  : bfd_get_symcount (objfile->obfd)) == 0;
   int elf_make_msymbol_special_p = arch != nullptr;
+  /* How many symbols ahead the buckets of the names in the byte cache,
+     and half as many the heads of their chains, are fetched.  */
+  const long ahead = 16;
 
   for (long i = 0; i < number_of_symbols; i++)
     {
+      if (i + ahead < number_of_symbols
+	  && symbol_table[i + ahead]->name != nullptr)
+	minsym_name_prefetch (symbol_table[i + ahead]->name, false, objfile);
+      if (i + ahead / 2 < number_of_symbols
+	  && symbol_table[i + ahead / 2]->name != nullptr)
+	minsym_name_prefetch (symbol_table[i + ahead / 2]->name, true,
+			      objfile);
       asymbol *sym = symbol_table[i];
       if (sym->name == nullptr || *sym->name == '\0')
 	continue;

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <thread>
 #include <vector>
 
 /* One minimal symbol, packed: names live in the storage's byte cache, and
@@ -841,6 +842,17 @@ cached_name (const char *name, int len, struct objfile_per_bfd *pb)
   return (const char *) bcache (copy.c_str (), len + 1, pb->name_cache);
 }
 
+void
+minsym_name_prefetch (const char *name, bool chain, struct objfile *objfile)
+{
+  struct bcache *cache = objfile->per_bfd->name_cache;
+  unsigned long hash = bcache_hash_of (cache, name, (int) strlen (name) + 1);
+  if (chain)
+    bcache_prefetch_chain (cache, hash);
+  else
+    bcache_prefetch_bucket (cache, hash);
+}
+
 /* Store the names of MSYM in the storage's byte cache, each distinct name
    once: the linkage name, and the demangled name of a mangled C++ name,
    Objective-C method, D or Go name.
@@ -1044,6 +1056,84 @@ compact_minimal_symbols (struct minimal_symbol *msymbol, int mcount)
   return (int) (copyto - msymbol);
 }
 
+/* The number of threads that work on a table of COUNT minimal symbols:
+   one below many thousands, else up to four.  */
+static int
+minsym_threads_for (int count)
+{
+  if (count < 32768)
+    return 1;
+  unsigned int cores = std::thread::hardware_concurrency ();
+  return (int) std::min (std::max (cores, 1u), 4u);
+}
+
+/* Run WORK (FIRST, END) over [0, COUNT) in as many pieces as threads
+   for COUNT, the calling thread doing the last; WORK throws nothing.  */
+template <typename Work>
+static void
+minsyms_in_parallel (int count, Work work)
+{
+  int threads = minsym_threads_for (count);
+  std::vector<std::thread> others;
+  int first = 0;
+  for (int t = 0; t < threads - 1; t++)
+    {
+      int end = (int) ((long) count * (t + 1) / threads);
+      try
+	{
+	  others.emplace_back (work, first, end);
+	}
+      catch (const std::system_error &)
+	{
+	  /* No thread to be had: this one does the piece.  */
+	  work (first, end);
+	}
+      first = end;
+    }
+  work (first, count);
+  for (std::thread &t : others)
+    t.join ();
+}
+
+/* Sort [FIRST, LAST) by LESS, a strict order of the entries, as std::sort
+   does; the two parts of a split, DEPTH times, on two threads.  */
+template <typename Less>
+static void
+minsyms_sort (struct minimal_symbol *first, struct minimal_symbol *last,
+	      Less less, int depth)
+{
+  if (depth <= 0 || last - first < 32768)
+    {
+      std::sort (first, last, less);
+      return;
+    }
+  /* The median of three as the pivot; the entries before it go first.  */
+  struct minimal_symbol *mid = first + (last - first) / 2;
+  struct minimal_symbol *a = first, *b = mid, *c = last - 1;
+  if (less (*b, *a))
+    std::swap (a, b);
+  if (less (*c, *b))
+    b = less (*c, *a) ? a : c;
+  struct minimal_symbol pivot = *b;
+  struct minimal_symbol *split
+    = std::partition (first, last, [&] (const struct minimal_symbol &m) {
+	return less (m, pivot);
+      });
+  std::thread other;
+  try
+    {
+      other = std::thread (
+	[=] () { minsyms_sort (first, split, less, depth - 1); });
+    }
+  catch (const std::system_error &)
+    {
+      minsyms_sort (first, split, less, depth - 1);
+    }
+  minsyms_sort (split, last, less, depth - 1);
+  if (other.joinable ())
+    other.join ();
+}
+
 /* Rebuild both name hash tables of PB.  */
 static void
 build_minimal_symbol_hash_tables (struct objfile_per_bfd *pb)
@@ -1054,23 +1144,37 @@ build_minimal_symbol_hash_tables (struct objfile_per_bfd *pb)
       pb->msymbol_demangled_hash[i] = nullptr;
     }
 
+  /* The buckets of the names first, on several threads for a large
+     table, each kept in the entry's links until they are made (-1: not
+     in the demangled table).  */
+  minsyms_in_parallel (pb->minsym_count, [pb] (int first, int end) {
+    for (int i = first; i < end; i++)
+      {
+	struct minimal_symbol *msym = &pb->minsyms[i];
+	msym->hash_next = (int) (minsym_hash (msym->linkage_name)
+				 % MINIMAL_SYMBOL_HASH_SIZE);
+	msym->demangled_hash_next = -1;
+	if (strcmp (minsym_search_name (msym), msym->linkage_name) != 0)
+	  msym->demangled_hash_next
+	    = (int) (minsym_hash_ignoring_space (minsym_search_name (msym))
+		     % MINIMAL_SYMBOL_HASH_SIZE);
+      }
+  });
+
   for (int i = 0; i < pb->minsym_count; i++)
     {
       struct minimal_symbol *msym = &pb->minsyms[i];
+      unsigned int hash = (unsigned int) msym->hash_next;
+      int dem_hash = msym->demangled_hash_next;
       msym->hash_next = 0;
       msym->demangled_hash_next = 0;
 
-      unsigned int hash
-	= minsym_hash (msym->linkage_name) % MINIMAL_SYMBOL_HASH_SIZE;
       if (pb->msymbol_hash[hash] != nullptr)
 	msym->hash_next = (int) (pb->msymbol_hash[hash] - msym);
       pb->msymbol_hash[hash] = msym;
 
-      if (strcmp (minsym_search_name (msym), msym->linkage_name) != 0)
+      if (dem_hash >= 0)
 	{
-	  unsigned int dem_hash
-	    = minsym_hash_ignoring_space (minsym_search_name (msym))
-	      % MINIMAL_SYMBOL_HASH_SIZE;
 	  if (pb->msymbol_demangled_hash[dem_hash] != nullptr)
 	    msym->demangled_hash_next
 	      = (int) (pb->msymbol_demangled_hash[dem_hash] - msym);
@@ -1151,14 +1255,16 @@ minsym_install (struct objfile *objfile)
   /* Sort the records in place, equal ones in the order they were
      recorded: a stable sort would borrow a buffer, and sorting an order of
      them would hold one more array of the table's length at the peak.  */
-  std::sort (msymbols, msymbols + mcount,
-	     [] (const struct minimal_symbol &a, const struct minimal_symbol &b) {
-	       if (minsym_less (a, b))
-		 return true;
-	       if (minsym_less (b, a))
-		 return false;
-	       return a.hash_next < b.hash_next;
-	     });
+  minsyms_sort (
+    msymbols, msymbols + mcount,
+    [] (const struct minimal_symbol &a, const struct minimal_symbol &b) {
+      if (minsym_less (a, b))
+	return true;
+      if (minsym_less (b, a))
+	return false;
+      return a.hash_next < b.hash_next;
+    },
+    minsym_threads_for (mcount) > 1 ? 2 : 0);
   mcount = compact_minimal_symbols (msymbols, mcount);
 
   memset ((void *) &msymbols[mcount], 0, sizeof (struct minimal_symbol));

@@ -99,6 +99,12 @@ CORE_ADDR minsym_address_in (const struct objfile *objfile,
 /* Recording (one reader at a time).  */
 void minsym_collection_open (void);
 struct cleanup *minsym_collection_discard_cleanup (void);
+/* A hint for a reader about to record many symbols: start fetching the
+   byte cache's bucket of NAME, or (some symbols later, once it has
+   arrived) the head of its chain, so that recording NAME finds them in
+   the processor's cache.  It changes nothing.  */
+void minsym_name_prefetch (const char *name, bool chain,
+			   struct objfile *objfile);
 struct minimal_symbol *minsym_record_full (const char *name, int name_len,
 					   int copy_name, CORE_ADDR address,
 					   enum minsym_type ms_type,

@@ -169,6 +169,19 @@ psymbol_make (enum domain_enum domain, enum address_class aclass, LONGEST val,
   return psymbol;
 }
 
+/* Appends STORED to LIST unless it is a global stored before.  */
+static void
+psymbol_append (const struct partial_symbol *stored, bool added,
+		struct psymbol_allocation_list *list, struct objfile *objfile)
+{
+  if (!added && list == &objfile->global_psymbols)
+    return;
+  if (list->next >= list->list + list->size)
+    psymbol_list_extend (list);
+  *list->next++ = (struct partial_symbol *) stored;
+  objfile->stats.n_psyms++;
+}
+
 /* Stores PSYMBOL, its name stored, in the partial-symbol cache (HASH
    being the cache's hash of it) and appends it to LIST (a global only
    when it is new).  */
@@ -177,16 +190,16 @@ psymbol_store (const struct partial_symbol &psymbol,
 	       struct psymbol_allocation_list *list, struct objfile *objfile,
 	       unsigned long hash)
 {
+  struct bcache *cache = objfile->psymbol_cache;
   int added;
   const struct partial_symbol *stored
     = (const struct partial_symbol *) bcache_insert_hashed (
-      &psymbol, sizeof psymbol, hash, objfile->psymbol_cache, &added);
-  if (!added && list == &objfile->global_psymbols)
-    return;
-  if (list->next >= list->list + list->size)
-    psymbol_list_extend (list);
-  *list->next++ = (struct partial_symbol *) stored;
-  objfile->stats.n_psyms++;
+      &psymbol, sizeof psymbol, hash, cache, &added);
+  /* While helpers offer too, which offer came first is what the claims
+     made here, in order, tell.  */
+  if (bcache_is_claimed (cache))
+    added = bcache_claim (stored, sizeof psymbol);
+  psymbol_append (stored, added, list, objfile);
 }
 
 void
@@ -205,6 +218,141 @@ psymbol_list_add (const char *name, int namelength, int copy_name,
   psymbol_store (psymbol, list, objfile,
 		 bcache_hash_of (objfile->psymbol_cache, &psymbol,
 				 sizeof psymbol));
+}
+
+void
+psymbol_list_prepare (const std::vector<struct psymbol_to_add> &symbols,
+		      struct objfile *objfile,
+		      std::vector<struct partial_symbol> *psymbols,
+		      std::vector<unsigned long> *hashes)
+{
+  /* How many offers ahead the buckets, and half as many the heads of
+     their chains, are fetched.  */
+  const size_t ahead = 32;
+  struct bcache *names = objfile->per_bfd->filename_cache;
+  struct bcache *cache = objfile->psymbol_cache;
+  size_t n = symbols.size ();
+
+  /* The names first, all of them in order (as one by one: the two caches
+     are apart), each name with its terminating zero.  */
+  std::vector<std::string> copies (n);
+  std::vector<const char *> keys (n);
+  for (size_t i = 0; i < n; i++)
+    {
+      const struct psymbol_to_add &s = symbols[i];
+      if (s.name[s.namelength] == '\0')
+	keys[i] = s.name;
+      else
+	{
+	  copies[i].assign (s.name, s.namelength);
+	  keys[i] = copies[i].c_str ();
+	}
+    }
+  hashes->resize (n);
+  for (size_t i = 0; i < n; i++)
+    (*hashes)[i] = bcache_hash_of (names, keys[i], symbols[i].namelength + 1);
+  psymbols->resize (n);
+  for (size_t i = 0; i < n; i++)
+    {
+      if (i + ahead < n)
+	bcache_prefetch_bucket (names, (*hashes)[i + ahead]);
+      if (i + ahead / 2 < n)
+	bcache_prefetch_chain (names, (*hashes)[i + ahead / 2]);
+      const struct psymbol_to_add &s = symbols[i];
+      (*psymbols)[i]
+	= psymbol_make (s.domain, s.aclass, s.val, s.coreaddr, s.language);
+      (*psymbols)[i].name = (const char *) bcache_insert_hashed (
+	keys[i], s.namelength + 1, (*hashes)[i], names, nullptr);
+    }
+  for (size_t i = 0; i < n; i++)
+    (*hashes)[i] = bcache_hash_of (cache, &(*psymbols)[i],
+				   sizeof (struct partial_symbol));
+}
+
+void
+psymbol_list_store_prepared (
+  const std::vector<struct psymbol_to_add> &symbols,
+  const std::vector<struct partial_symbol> &psymbols,
+  const std::vector<unsigned long> &hashes, struct objfile *objfile)
+{
+  const size_t ahead = 32;
+  struct bcache *cache = objfile->psymbol_cache;
+  size_t n = symbols.size ();
+  for (size_t i = 0; i < n; i++)
+    {
+      if (i + ahead < n)
+	bcache_prefetch_bucket (cache, hashes[i + ahead]);
+      if (i + ahead / 2 < n)
+	bcache_prefetch_chain (cache, hashes[i + ahead / 2]);
+      psymbol_store (psymbols[i], symbols[i].list, objfile, hashes[i]);
+    }
+}
+
+void
+psymbol_list_offer (const std::vector<struct partial_symbol> &psymbols,
+		    const std::vector<unsigned long> &hashes,
+		    struct objfile *objfile,
+		    std::vector<const struct partial_symbol *> *stored)
+{
+  const size_t ahead = 32;
+  struct bcache *cache = objfile->psymbol_cache;
+  size_t n = psymbols.size ();
+  stored->resize (n);
+  for (size_t i = 0; i < n; i++)
+    {
+      if (i + ahead < n)
+	bcache_prefetch_bucket (cache, hashes[i + ahead]);
+      (*stored)[i] = (const struct partial_symbol *) bcache_insert_hashed (
+	&psymbols[i], sizeof (struct partial_symbol), hashes[i], cache,
+	nullptr);
+    }
+}
+
+void
+psymbol_list_order_globals (
+  const std::vector<struct psymbol_to_add> &symbols,
+  const std::vector<const struct partial_symbol *> &stored,
+  struct objfile *objfile, std::vector<unsigned int> *order)
+{
+  order->clear ();
+  for (size_t i = 0; i < symbols.size (); i++)
+    if (symbols[i].list == &objfile->global_psymbols)
+      order->push_back ((unsigned int) i);
+  std::stable_sort (order->begin (), order->end (),
+		    [&stored] (unsigned int a, unsigned int b) {
+		      return names_compare_ignoring_space (stored[a]->name,
+							   stored[b]->name)
+			     < 0;
+		    });
+}
+
+void
+psymbol_list_store_offered (
+  const std::vector<struct psymbol_to_add> &symbols,
+  const std::vector<const struct partial_symbol *> &stored,
+  struct objfile *objfile, const std::vector<unsigned int> *global_order)
+{
+  const size_t ahead = 16;
+  size_t n = stored.size ();
+  /* Which globals are kept, when they are appended in GLOBAL_ORDER.  */
+  std::vector<bool> kept (global_order != nullptr ? n : 0);
+  for (size_t i = 0; i < n; i++)
+    {
+      if (i + ahead < n)
+	__builtin_prefetch (stored[i + ahead], 1);
+      bool added = bcache_claim (stored[i], sizeof (struct partial_symbol));
+      if (global_order != nullptr
+	  && symbols[i].list == &objfile->global_psymbols)
+	kept[i] = added;
+      else
+	psymbol_append (stored[i], added, symbols[i].list, objfile);
+    }
+  /* The kept globals in the order of their names is the order sorting
+     them would give: sorting keeps the order of equal names.  */
+  if (global_order != nullptr)
+    for (unsigned int i : *global_order)
+      if (kept[i])
+	psymbol_append (stored[i], true, symbols[i].list, objfile);
 }
 
 void
@@ -244,14 +392,14 @@ psymbol_list_add_all (const std::vector<struct psymbol_to_add> &symbols,
       if (i + ahead / 2 < n)
 	bcache_prefetch_chain (names, hashes[i + ahead / 2]);
       const struct psymbol_to_add &s = symbols[i];
-      psymbols[i] = psymbol_make (s.domain, s.aclass, s.val, s.coreaddr,
-				  s.language);
+      psymbols[i]
+	= psymbol_make (s.domain, s.aclass, s.val, s.coreaddr, s.language);
       psymbols[i].name = (const char *) bcache_insert_hashed (
 	keys[i], s.namelength + 1, hashes[i], names, nullptr);
     }
   for (size_t i = 0; i < n; i++)
-    hashes[i] = bcache_hash_of (cache, &psymbols[i],
-				sizeof (struct partial_symbol));
+    hashes[i]
+      = bcache_hash_of (cache, &psymbols[i], sizeof (struct partial_symbol));
   for (size_t i = 0; i < n; i++)
     {
       if (i + ahead < n)

@@ -97,6 +97,40 @@ struct psymbol_to_add
    returns.  */
 void psymbol_list_add_all (const std::vector<struct psymbol_to_add> &symbols,
 			   struct objfile *objfile);
+/* psymbol_list_add_all in two steps.  The first, which may run on any
+   thread while the name cache takes concurrent offers, makes the partial
+   symbols of SYMBOLS, their names stored, into PSYMBOLS, and their hashes
+   in the partial-symbol cache into HASHES; the second stores them.  */
+void psymbol_list_prepare (const std::vector<struct psymbol_to_add> &symbols,
+			   struct objfile *objfile,
+			   std::vector<struct partial_symbol> *psymbols,
+			   std::vector<unsigned long> *hashes);
+void psymbol_list_store_prepared (
+  const std::vector<struct psymbol_to_add> &symbols,
+  const std::vector<struct partial_symbol> &psymbols,
+  const std::vector<unsigned long> &hashes, struct objfile *objfile);
+/* While the partial-symbol cache of OBJFILE keeps claims (see
+   bcache_begin_claimed), the partial symbols are stored in two steps too:
+   the first, on any thread, offers PSYMBOLS (with their HASHES) to the
+   cache, their copies there in STORED; the second, on the main thread
+   in the order the symbols would be stored one by one, appends them to
+   the lists of SYMBOLS.  */
+void psymbol_list_offer (const std::vector<struct partial_symbol> &psymbols,
+			 const std::vector<unsigned long> &hashes,
+			 struct objfile *objfile,
+			 std::vector<const struct partial_symbol *> *stored);
+/* When GLOBAL_ORDER is given, the global ones are appended after the
+   others, in that order: psymbol_list_order_globals's order of SYMBOLS
+   by name (on any thread), which leaves the globals of the symbols'
+   partial symtab sorted.  */
+void psymbol_list_store_offered (
+  const std::vector<struct psymbol_to_add> &symbols,
+  const std::vector<const struct partial_symbol *> &stored,
+  struct objfile *objfile, const std::vector<unsigned int> *global_order);
+void psymbol_list_order_globals (
+  const std::vector<struct psymbol_to_add> &symbols,
+  const std::vector<const struct partial_symbol *> &stored,
+  struct objfile *objfile, std::vector<unsigned int> *order);
 void psymtab_sort_globals (struct objfile *objfile,
 			   struct partial_symtab *pst);
 void psymtab_discard (struct objfile *objfile, struct partial_symtab *pst);

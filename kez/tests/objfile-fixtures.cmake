@@ -36,10 +36,18 @@ add_custom_command(
   DEPENDS ${objf_src}/lib.c
   VERBATIM)
 
+# A program of 48,000 data symbols, without debug information.
+add_custom_command(
+  OUTPUT ${objf_out}/many
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${objf_out}
+  COMMAND ${KEZ_FIXTURE_CC} -no-pie -o ${objf_out}/many ${objf_src}/many.c
+  DEPENDS ${objf_src}/many.c
+  VERBATIM)
+
 add_custom_target(kez_objfile_fixtures ALL
   DEPENDS ${objf_out}/prog ${objf_out}/prog-pie ${objf_out}/prog.srec
 	  ${objf_out}/libfix.so ${objf_out}/libfix-stripped.so
-	  ${objf_out}/reloc.o)
+	  ${objf_out}/reloc.o ${objf_out}/many)
 
 # The symbol-table fixtures: two files and a shared library that each
 # define a static variable and a static function of one name (the program

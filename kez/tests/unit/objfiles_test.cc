@@ -35,6 +35,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -395,6 +396,34 @@ TEST_F (ObjfilesTest, MinimalSymbolsOfAPositionIndependentProgramMatchNm)
     struct objfile *objfile = load ("prog-pie");
     ASSERT_NE (objfile, nullptr);
     check_against_nm (objfile, fixture ("prog-pie"), "");
+  });
+}
+
+TEST_F (ObjfilesTest, LargeTableIsSortedAndHashedAsNmListsIt)
+{
+  /* Large enough to be sorted and hashed on several threads.  */
+  test_in_fresh_process ([&] () {
+    struct objfile *objfile = load ("many");
+    ASSERT_NE (objfile, nullptr);
+    check_against_nm (objfile, fixture ("many"), "", 48000);
+    /* By address, and the names of one address in order.  */
+    int count = objfile->per_bfd->minsym_count;
+    EXPECT_GE (count, 48000);
+    int ties = 0;
+    for (int i = 1; i < count; i++)
+      {
+	struct minimal_symbol *a = objfile_minsym_at (objfile, i - 1);
+	struct minimal_symbol *b = objfile_minsym_at (objfile, i);
+	ASSERT_LE (minsym_raw_address (a), minsym_raw_address (b)) << i;
+	if (minsym_raw_address (a) == minsym_raw_address (b))
+	  {
+	    ties++;
+	    ASSERT_LT (
+	      strcmp (minsym_linkage_name (a), minsym_linkage_name (b)), 0)
+	      << i;
+	  }
+      }
+    EXPECT_GE (ties, 24000);
   });
 }
 
@@ -1824,6 +1853,68 @@ TEST (BcacheTest, TableGrowsAfterFiveEntriesPerBucket)
   bcache (&extra, sizeof extra, cache);
   EXPECT_EQ (bcache_num_buckets (cache), 2053u);
   EXPECT_EQ (bcache_unique_count (cache), 5u * 1021 + 1);
+  bcache_free (cache);
+}
+
+TEST (BcacheTest, ConcurrentOffersStoreEachEntryOnceAndClaimsTellTheOrder)
+{
+  test_streams_init ();
+  /* Never used before: the table is made when the threads begin.  */
+  struct bcache *cache = bcache_create (nullptr, nullptr);
+  const int n = 40000, distinct = 3000, threads = 8;
+  std::vector<int> values (n);
+  for (int i = 0; i < n; i++)
+    values[i] = (i * 7919) % distinct;
+  bcache_begin_claimed (cache);
+  EXPECT_TRUE (bcache_is_claimed (cache));
+  std::vector<const void *> stored (n);
+  std::vector<std::thread> offering;
+  for (int t = 0; t < threads; t++)
+    offering.emplace_back ([&, t] () {
+      /* Each thread its share, from the end backwards: the offers of an
+	 entry come in an order unlike that of their places.  */
+      for (int i = n - 1 - t; i >= 0; i -= threads)
+	stored[i] = bcache_insert (&values[i], sizeof (int), cache, nullptr);
+    });
+  for (std::thread &t : offering)
+    t.join ();
+  /* Claimed in the order of the places, the first offer of each value
+     is the one told added, as one by one.  */
+  std::set<int> seen;
+  std::map<int, const void *> copy_of;
+  for (int i = 0; i < n; i++)
+    {
+      bool first = seen.insert (values[i]).second;
+      EXPECT_EQ (bcache_claim (stored[i], sizeof (int)), first) << i;
+      EXPECT_EQ (memcmp (stored[i], &values[i], sizeof (int)), 0);
+      auto it = copy_of.emplace (values[i], stored[i]).first;
+      EXPECT_EQ (it->second, stored[i]) << "one copy of " << values[i];
+    }
+  bcache_end_concurrent (cache);
+  EXPECT_FALSE (bcache_is_claimed (cache));
+  EXPECT_EQ (bcache_unique_count (cache), (unsigned int) distinct);
+  EXPECT_GT (bcache_bytes_used (cache), 0);
+
+  /* Afterwards the cache is an ordinary one: it finds what the threads
+     stored, and grows past them.  */
+  int added = -1;
+  EXPECT_EQ (bcache_insert (&values[5], sizeof (int), cache, &added),
+	     copy_of[values[5]]);
+  EXPECT_EQ (added, 0);
+  for (int v = distinct; v < 6 * 1021 + distinct; v++)
+    bcache (&v, sizeof v, cache);
+  EXPECT_GT (bcache_num_buckets (cache), 1021u);
+  EXPECT_EQ (bcache_insert (&values[7], sizeof (int), cache, &added),
+	     copy_of[values[7]]);
+  EXPECT_EQ (added, 0);
+  print_bcache_statistics (cache, "test");
+  std::string report = test_stdout_take ();
+  EXPECT_NE (report.find ("    Total object count:  "
+			  + std::to_string (n + 2 + 6 * 1021)
+			  + "\n    Unique object count: "
+			  + std::to_string (distinct + 6 * 1021) + "\n"),
+	     std::string::npos)
+    << report;
   bcache_free (cache);
 }
 
