@@ -336,7 +336,7 @@ typedef struct {
   LomecaScheduler *scheduler;
   LomecaArbiter *arbiter;
   LomecaPort *port;
-  GRecMutex mutex;
+  std::recursive_mutex mutex;
   LomecaReceiverFunc callback;
   gpointer user_data;
   GDestroyNotify notify;
@@ -487,7 +487,7 @@ receiver_deliver (LomecaReceiver *receiver, LomecaMessage *message)
   // leaves its resumes to the outermost, the first to hold no lock after.
   DeferredResumes resumes = {};
   DeferredResumes *outer = deferred_resumes;
-  g_rec_mutex_lock (&priv->mutex);
+  priv->mutex.lock ();
   if (!outer)
     deferred_resumes = &resumes;
   if (priv->closed)
@@ -515,7 +515,7 @@ receiver_deliver (LomecaReceiver *receiver, LomecaMessage *message)
         run = TRUE;
       }
   deferred_resumes = outer;
-  g_rec_mutex_unlock (&priv->mutex);
+  priv->mutex.unlock ();
   if (run)
     schedule (receiver, message);
   if (!outer)
@@ -549,9 +549,9 @@ static gboolean
 receiver_holds_message (LomecaReceiver *receiver)
 {
   LomecaReceiverPrivate *priv = RECV_PRIV (receiver);
-  g_rec_mutex_lock (&priv->mutex);
+  priv->mutex.lock ();
   gboolean holds = priv->message != NULL;
-  g_rec_mutex_unlock (&priv->mutex);
+  priv->mutex.unlock ();
   return holds;
 }
 
@@ -581,7 +581,7 @@ receiver_finalize (GObject *object)
   // As in disposal: what other threads did with the receiver came first.
   (void) g_atomic_int_get (&priv->released);
   (void) g_atomic_int_get (&priv->active);
-  g_rec_mutex_clear (&priv->mutex);
+  std::destroy_at (&priv->mutex);
   G_OBJECT_CLASS (lomeca_receiver_parent_class)->finalize (object);
 }
 
@@ -596,7 +596,7 @@ lomeca_receiver_class_init (LomecaReceiverClass *klass)
 static void
 lomeca_receiver_init (LomecaReceiver *receiver)
 {
-  g_rec_mutex_init (&RECV_PRIV (receiver)->mutex);
+  new (&RECV_PRIV (receiver)->mutex) std::recursive_mutex;
 }
 
 LomecaDeliveryStatus
@@ -658,12 +658,12 @@ static void
 give_back_held_message (LomecaReceiver *receiver, gboolean close)
 {
   LomecaReceiverPrivate *priv = RECV_PRIV (receiver);
-  g_rec_mutex_lock (&priv->mutex);
+  priv->mutex.lock ();
   if (close)
     priv->closed = TRUE;
   LomecaMessage *message = priv->message;
   priv->message = NULL;
-  g_rec_mutex_unlock (&priv->mutex);
+  priv->mutex.unlock ();
   if (message)
     {
       port_give_back (priv->port, message);
