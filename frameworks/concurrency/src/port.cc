@@ -336,7 +336,7 @@ typedef struct {
   LomecaScheduler *scheduler;
   LomecaArbiter *arbiter;
   LomecaPort *port;
-  GRecMutex mutex;
+  std::recursive_mutex mutex;
   LomecaReceiverFunc callback;
   gpointer user_data;
   GDestroyNotify notify;
@@ -414,6 +414,61 @@ schedule (LomecaReceiver *receiver, LomecaMessage *message)
 }
 } // namespace
 
+namespace {
+// Resumes that an arbiter asks for while this thread holds a receiver's
+// lock, deciding a delivery to that receiver.  A resume takes the resumed
+// receiver's lock and flushes its port, which delivers under that lock:
+// done in place, two threads deciding for two members of one group (a
+// teardown granted resuming the others, a member refused for a waiting
+// teardown resuming it) would each hold one member's lock and wait for the
+// other's.  They run once the delivering receiver's lock is released.
+struct DeferredResumes {
+  LomecaReceiver *first[3];
+  guint count;
+  // Past the first three (no arbiter of the library asks for more).
+  GPtrArray *more;
+};
+thread_local DeferredResumes *deferred_resumes;
+
+void
+defer_resume (DeferredResumes *d, LomecaReceiver *receiver)
+{
+  g_object_ref (receiver);
+  if (d->count < G_N_ELEMENTS (d->first))
+    d->first[d->count++] = receiver;
+  else
+    {
+      if (!d->more)
+        d->more = g_ptr_array_new ();
+      g_ptr_array_add (d->more, receiver);
+    }
+}
+} // namespace
+
+static void resume_now (LomecaReceiver *receiver);
+
+// Runs, in the order they were asked for, the resumes deferred while the
+// receiver's lock was held; no lock is held now.
+static void
+run_deferred_resumes (DeferredResumes *d)
+{
+  for (guint i = 0; i < d->count; i++)
+    {
+      resume_now (d->first[i]);
+      receiver_unref (d->first[i]);
+    }
+  if (d->more)
+    {
+      for (guint i = 0; i < d->more->len; i++)
+        {
+          auto *receiver = static_cast<LomecaReceiver *> (d->more->pdata[i]);
+          resume_now (receiver);
+          receiver_unref (receiver);
+        }
+      g_ptr_array_free (d->more, TRUE);
+    }
+}
+
 static LomecaDeliveryStatus
 receiver_deliver (LomecaReceiver *receiver, LomecaMessage *message)
 {
@@ -428,7 +483,13 @@ receiver_deliver (LomecaReceiver *receiver, LomecaMessage *message)
   LomecaDeliveryStatus status;
   gboolean flush_after = FALSE;
   gboolean run = FALSE;
-  g_rec_mutex_lock (&priv->mutex);
+  // A delivery made inside another one's decision (an arbiter posting)
+  // leaves its resumes to the outermost, the first to hold no lock after.
+  DeferredResumes resumes = {};
+  DeferredResumes *outer = deferred_resumes;
+  priv->mutex.lock ();
+  if (!outer)
+    deferred_resumes = &resumes;
   if (priv->closed)
     status = LOMECA_DELIVERY_REMOVE;
   else if (priv->message)
@@ -453,9 +514,12 @@ receiver_deliver (LomecaReceiver *receiver, LomecaMessage *message)
         status = LOMECA_DELIVERY_ACCEPTED;
         run = TRUE;
       }
-  g_rec_mutex_unlock (&priv->mutex);
+  deferred_resumes = outer;
+  priv->mutex.unlock ();
   if (run)
     schedule (receiver, message);
+  if (!outer)
+    run_deferred_resumes (&resumes);
   if (flush_after && priv->port && lomeca_port_is_paused (priv->port))
     lomeca_port_flush (priv->port);
   return status;
@@ -485,9 +549,9 @@ static gboolean
 receiver_holds_message (LomecaReceiver *receiver)
 {
   LomecaReceiverPrivate *priv = RECV_PRIV (receiver);
-  g_rec_mutex_lock (&priv->mutex);
+  priv->mutex.lock ();
   gboolean holds = priv->message != NULL;
-  g_rec_mutex_unlock (&priv->mutex);
+  priv->mutex.unlock ();
   return holds;
 }
 
@@ -517,7 +581,7 @@ receiver_finalize (GObject *object)
   // As in disposal: what other threads did with the receiver came first.
   (void) g_atomic_int_get (&priv->released);
   (void) g_atomic_int_get (&priv->active);
-  g_rec_mutex_clear (&priv->mutex);
+  std::destroy_at (&priv->mutex);
   G_OBJECT_CLASS (lomeca_receiver_parent_class)->finalize (object);
 }
 
@@ -532,7 +596,7 @@ lomeca_receiver_class_init (LomecaReceiverClass *klass)
 static void
 lomeca_receiver_init (LomecaReceiver *receiver)
 {
-  g_rec_mutex_init (&RECV_PRIV (receiver)->mutex);
+  new (&RECV_PRIV (receiver)->mutex) std::recursive_mutex;
 }
 
 LomecaDeliveryStatus
@@ -594,12 +658,12 @@ static void
 give_back_held_message (LomecaReceiver *receiver, gboolean close)
 {
   LomecaReceiverPrivate *priv = RECV_PRIV (receiver);
-  g_rec_mutex_lock (&priv->mutex);
+  priv->mutex.lock ();
   if (close)
     priv->closed = TRUE;
   LomecaMessage *message = priv->message;
   priv->message = NULL;
-  g_rec_mutex_unlock (&priv->mutex);
+  priv->mutex.unlock ();
   if (message)
     {
       port_give_back (priv->port, message);
@@ -607,13 +671,24 @@ give_back_held_message (LomecaReceiver *receiver, gboolean close)
     }
 }
 
+static void
+resume_now (LomecaReceiver *receiver)
+{
+  give_back_held_message (receiver, FALSE);
+  lomeca_port_flush (RECV_PRIV (receiver)->port);
+}
+
 void
 lomeca_receiver_resume (LomecaReceiver *receiver)
 {
   TRACE (LOMECA_DEBUG_RECEIVER);
   g_return_if_fail (LOMECA_IS_RECEIVER (receiver));
-  give_back_held_message (receiver, FALSE);
-  lomeca_port_flush (RECV_PRIV (receiver)->port);
+  // Asked for by an arbiter deciding a delivery: after that receiver's
+  // lock is released (see DeferredResumes).
+  if (DeferredResumes *d = deferred_resumes)
+    defer_resume (d, receiver);
+  else
+    resume_now (receiver);
 }
 
 void

@@ -166,6 +166,49 @@ TEST_F (PortTest, ExclusiveWaitsForConcurrentHandlers)
   g_object_unref (c);
 }
 
+// A member resumed as the group goes idle while a teardown waits is refused
+// and lets the teardown in, whose grant resumes the other members; those
+// resumes wait until the delivery that decided them has let go of its
+// receiver.  The teardown runs once, and what the refused member was
+// offered stays in its port.
+TEST_F (PortTest, TeardownLetInByARefusedMemberEndsTheGroup)
+{
+  // Which member runs first and which waits behind it, told apart by
+  // whether the exclusive one waits.
+  for (bool exclusive_waits : { true, false })
+    {
+      SCOPED_TRACE (exclusive_waits ? "exclusive waits" : "concurrent waits");
+      LomecaPort *ep = lomeca_port_new ();
+      LomecaPort *cp = lomeca_port_new ();
+      LomecaPort *tp = lomeca_port_new ();
+      Log log;
+      LomecaReceiver *e = lomeca_arbiter_receive (scheduler, ep, handler, &log, nullptr);
+      LomecaReceiver *c = lomeca_arbiter_receive (scheduler, cp, handler, &log, nullptr);
+      LomecaReceiver *t = lomeca_arbiter_receive (scheduler, tp, handler, &log, nullptr);
+      LomecaArbiter *arbiter = lomeca_arbiter_coordinate (e, c, t);
+      LomecaPort *runs = exclusive_waits ? cp : ep;
+      LomecaPort *waits = exclusive_waits ? ep : cp;
+      post (runs, 1);
+      post (waits, 2); // told to wait: its port pauses
+      post (tp, 3);    // told to wait for the running handler
+      EXPECT_TRUE (lomeca_port_is_paused (waits));
+      run ();
+      EXPECT_EQ (log.seen, (std::vector<guint32>{ 1, 3 }));
+      EXPECT_FALSE (lomeca_port_has_receiver (waits));
+      EXPECT_EQ (lomeca_port_get_queue_count (waits), 1);
+      EXPECT_EQ (lomeca_arbiter_can_receive (arbiter, exclusive_waits ? c : e), LOMECA_RECEIVE_NEVER);
+      g_object_run_dispose (G_OBJECT (arbiter));
+      g_object_unref (arbiter);
+      for (LomecaPort *p : { ep, cp, tp })
+        {
+          lomeca_port_set_receiver (p, nullptr);
+          g_object_unref (p);
+        }
+      for (LomecaReceiver *r : { e, c, t })
+        g_object_unref (r);
+    }
+}
+
 TEST_F (PortTest, StrangerGetsTheBranchReportAndBadGroupsAreRefused)
 {
   LomecaPort *port = lomeca_port_new ();

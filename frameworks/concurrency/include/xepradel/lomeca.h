@@ -502,7 +502,9 @@ struct _LomecaReceiverClass {
    an arbiter allows.  deliver calls the class's deliver.  The scheduler
    accessors return the receiver's scheduler without a new reference;
    set_scheduler references the new one.  resume reposts a message held
-   back while the arbiter said later, and flushes the port.  */
+   back while the arbiter said later, and flushes the port; asked for by an
+   arbiter deciding a delivery, it runs once that delivery has released
+   its receiver's lock, on the same thread.  */
 LomecaDeliveryStatus lomeca_receiver_deliver (
     LomecaReceiver *receiver, LomecaMessage *message);
 gboolean lomeca_receiver_has_arbiter (LomecaReceiver *receiver);
