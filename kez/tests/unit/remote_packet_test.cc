@@ -3,6 +3,7 @@
    run-length decoding, notifications, no-ack mode, time-outs, the
    interrupt sequences, the per-packet configuration and the qSupported
    exchange.  */
+#include "test-arch.h"
 #include "test-support.h"
 #include "remote.h"
 #include "remote-internal.h"
@@ -50,6 +51,12 @@ protected:
 
   void SetUp () override
   {
+    /* An architecture that relocates no instruction, and no thread
+       selected, whose process a stop reply would name.  */
+    test_arch::setup ();
+    set_target_kezarch (test_arch::get ());
+    saved_inferior_ptid = inferior_ptid;
+    inferior_ptid = null_ptid;
     int fds[2];
     ASSERT_EQ (socketpair (AF_UNIX, SOCK_STREAM, 0, fds), 0);
     peer = fds[1];
@@ -77,7 +84,10 @@ protected:
     remote_debug = 0;
     interrupt_sequence_mode = "Ctrl-C";
     test_command_output ("set remote interrupt-sequence Ctrl-C");
+    inferior_ptid = saved_inferior_ptid;
   }
+
+  struct ptid saved_inferior_ptid = null_ptid;
 
   /* Make TEXT ready for the client to read.  */
   void feed (const std::string &text)
@@ -1092,6 +1102,9 @@ protected:
   {
     /* The target closes the device when it goes.  */
     test_run_caught ([] { pop_targets_above (file_stratum); });
+    /* The inferiors of the processes the stub reported stay behind the
+       target; later tests find inferior 1 alone.  */
+    test_target::inferiors_reset ();
     remote_connection_reset ();
     close (peer);
     remote_timeout = saved_timeout;
