@@ -936,8 +936,11 @@ TEST_F (MemattrTest, UserRegionsAndTheGapsBetweenThem)
   EXPECT_EQ (memory_region_at (0x5000)->attrib.mode, MEM_RW);
   EXPECT_EQ (test_command ("set mem inaccessible-by-default on"), "");
 
-  /* Disabled regions are ignored.  */
-  EXPECT_EQ (test_command ("disable mem 1"), "");
+  /* Disabled regions are ignored.  Numbers go on from the regions of
+     earlier tests: the first region's is its own.  */
+  const std::string disable_first
+    = "disable mem " + std::to_string (memory_region_at (0x1000)->number);
+  EXPECT_EQ (test_command (disable_first.c_str ()), "");
   r = memory_region_at (0x1800);
   EXPECT_EQ (r->attrib.mode, MEM_NONE);
   EXPECT_EQ (r->lo, 0u);
@@ -1041,6 +1044,8 @@ protected:
   void SetUp () override
   {
     OsdataTest::SetUp ();
+    /* The listing's addresses are 64-bit.  */
+    set_target_kezarch (test_find_arch ("i386:x86-64", KEZ_OSABI_CYGWIN));
     struct target_vector *t = test_target::ops ();
     saved = *t;
     t->to_memory_map = flash_memory_map;
