@@ -819,6 +819,8 @@ TEST (ConvenienceVariables, ComputedVariablesMakeValuesOnRead)
 {
   static int reads;
   static int destroyed;
+  reads = 0;
+  destroyed = 0;
   static const struct internalvar_compute_ops ops = {
     [] (struct kezarch *, struct internalvar *, void *) -> struct value *
       {

@@ -658,32 +658,37 @@ TEST_F (RemotePacketTest, QuerySupportedOverTheWire)
 
 TEST_F (RemotePacketTest, DescriptionGuessedFromTheRegisterBlockSize)
 {
-  struct kezarch *arch = test_find_arch ("i386:x86-64", KEZ_OSABI_LINUX);
-  /* Without guesses the stub is not asked.  */
-  EXPECT_EQ (remote_g_packet_guess_read (arch), nullptr);
-  EXPECT_EQ (drain (), "");
+  /* The guesses stay with the architecture for good: a process no
+     earlier test registered any in.  */
+  test_in_fresh_process ([&] () {
+    struct kezarch *arch = test_find_arch ("i386:x86-64", KEZ_OSABI_LINUX);
+    /* Without guesses the stub is not asked.  */
+    EXPECT_EQ (remote_g_packet_guess_read (arch), nullptr);
+    EXPECT_EQ (drain (), "");
 
-  struct target_desc *small = allocate_target_description ();
-  struct target_desc *large = allocate_target_description ();
-  register_remote_g_packet_guess (arch, 4, small);
-  register_remote_g_packet_guess (arch, 8, large);
-  const struct {
-    const char *reply;
-    const struct target_desc *expected;
-  } cases[] = {
-    { "0011223344556677", large },
-    { "00112233", small },
-    { "001122", nullptr },
-    { "E01", nullptr },
-  };
-  for (const auto &c : cases)
+    struct target_desc *small = allocate_target_description ();
+    struct target_desc *large = allocate_target_description ();
+    register_remote_g_packet_guess (arch, 4, small);
+    register_remote_g_packet_guess (arch, 8, large);
+    const struct
     {
-      SCOPED_TRACE (c.reply);
-      feed ("+" + frame (c.reply));
-      EXPECT_EQ (remote_g_packet_guess_read (arch), c.expected);
-      std::string sent = drain ();
-      EXPECT_EQ (sent.substr (0, sent.find ('#')), "$g");
-    }
+      const char *reply;
+      const struct target_desc *expected;
+    } cases[] = {
+      { "0011223344556677", large },
+      { "00112233", small },
+      { "001122", nullptr },
+      { "E01", nullptr },
+    };
+    for (const auto &c : cases)
+      {
+	SCOPED_TRACE (c.reply);
+	feed ("+" + frame (c.reply));
+	EXPECT_EQ (remote_g_packet_guess_read (arch), c.expected);
+	std::string sent = drain ();
+	EXPECT_EQ (sent.substr (0, sent.find ('#')), "$g");
+      }
+  });
 }
 
 /* Stop replies.  */
