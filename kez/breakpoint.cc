@@ -455,6 +455,20 @@ breakpoint_counts (int *prev, int *count)
 }
 static int internal_breakpoint_number = -1;
 
+void
+breakpoint_numbering_restart (void)
+{
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    kez_assert (b->number <= 0);
+  breakpoint_count = 0;
+  prev_breakpoint_count = 0;
+  if (tracepoint_count_get () != 0)
+    tracepoint_count_set (0);
+  for (const char *name : { "bpnum", "tpnum" })
+    if (struct internalvar *var = internalvar_lookup (name))
+      internalvar_clear (var);
+}
+
 static void
 breakpoint_count_set (int num)
 {

@@ -534,6 +534,10 @@ void command_list_unref (struct counted_command_list *list);
 /* The breakpoint count before the last breakpoint-making command, and
    after it.  */
 void breakpoint_counts (int *prev, int *count);
+/* With no user breakpoint left, number the next one 1 again, as at
+   start-up: the counts, the last tracepoint number and "$bpnum" and
+   "$tpnum" start over.  */
+void breakpoint_numbering_restart (void);
 /* Drop a reference to BL, freeing it with the last.  */
 void location_unref (struct bp_location *bl);
 /* Non-stop mode keeps the removed locations of a deleted breakpoint for

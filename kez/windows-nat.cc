@@ -1881,12 +1881,18 @@ windows_interrupt (struct target_vector *, struct ptid)
   invalidate_all_regcaches ();
 }
 
+/* The close of the native child beneath: it forgets that "target
+   native" opened the target, so that the next process's exit unpushes
+   it again.  */
+static void (*inf_child_close_method) (struct target_vector *);
+
 static void
-windows_close (struct target_vector *)
+windows_close (struct target_vector *ops)
 {
   if (debug_events)
     stream_printf (stdout_stream, "kez: windows_close, inferior_ptid=%d\n",
 		   inferior_ptid.pid);
+  inf_child_close_method (ops);
 }
 
 static int
@@ -2122,6 +2128,7 @@ void
 _initialize_windows_nat (void)
 {
   struct target_vector *t = inf_child_target ();
+  inf_child_close_method = t->to_close;
   t->to_close = windows_close;
   t->to_attach = windows_attach_process;
   t->to_attach_without_wait = 1;

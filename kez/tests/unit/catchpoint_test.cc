@@ -26,8 +26,8 @@
 namespace
 {
 
-/* TEXT with the number after "Catchpoint " replaced by "N" (numbers go
-   on from the other tests of the program).  */
+/* TEXT with the number after "Catchpoint " replaced by "N": the tests
+   check the text around it.  */
 std::string
 numberless (std::string text)
 {
@@ -67,6 +67,7 @@ protected:
   void SetUp () override
   {
     test_arch::setup ();
+    test_breakpoints_reset ();
     language_select (language_c);
     char templ[] = "/tmp/kez-syscalls-XXXXXX";
     ASSERT_NE (mkdtemp (templ), nullptr);
@@ -90,8 +91,7 @@ protected:
 
   void TearDown () override
   {
-    while (breakpoint_list != nullptr)
-      breakpoint_delete (breakpoint_list);
+    test_breakpoints_reset ();
     syscall_xml_file_set (nullptr);
     if (!saved_data_directory.empty ())
       data_directory_set (saved_data_directory.c_str ());

@@ -151,9 +151,17 @@ protected:
   {
     ComplaintsTest::SetUp ();
     thread.ptid = thread_id_make (10, 11, 0);
+    saved_inferior_ptid = inferior_ptid;
     inferior_ptid = thread_id_make (1, 2, 0);
     ran.clear ();
   }
+  void
+  TearDown () override
+  {
+    inferior_ptid = saved_inferior_ptid;
+    ComplaintsTest::TearDown ();
+  }
+  struct ptid saved_inferior_ptid = null_ptid;
 };
 
 TEST_F (ContinuationsTest, NewestFirstAndAddedOnesWait)

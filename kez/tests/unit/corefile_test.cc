@@ -96,18 +96,24 @@ std::vector<std::string> hook_calls;
 
 TEST_F (CorefileTest, ExecutableFileHooksRunInOrder)
 {
-  hook_calls.clear ();
-  exec_file_hook_add ([] (const char *f)
-		      { hook_calls.push_back (std::string ("first ") + f); });
-  exec_file_display_hook ("a.out");
-  exec_file_hook_add ([] (const char *f)
-		      { hook_calls.push_back (std::string ("second ") + f); });
-  exec_file_hook_add ([] (const char *f)
-		      { hook_calls.push_back (std::string ("third ") + f); });
-  exec_file_display_hook ("b.out");
-  EXPECT_EQ (hook_calls, (std::vector<std::string>
-			  { "first a.out", "first b.out", "second b.out",
-			    "third b.out" }));
+  /* Hooks stay for good: a process no earlier test added one to.  */
+  test_in_fresh_process ([] () {
+    hook_calls.clear ();
+    exec_file_hook_add ([] (const char *f) {
+      hook_calls.push_back (std::string ("first ") + f);
+    });
+    exec_file_display_hook ("a.out");
+    exec_file_hook_add ([] (const char *f) {
+      hook_calls.push_back (std::string ("second ") + f);
+    });
+    exec_file_hook_add ([] (const char *f) {
+      hook_calls.push_back (std::string ("third ") + f);
+    });
+    exec_file_display_hook ("b.out");
+    EXPECT_EQ (hook_calls,
+	       (std::vector<std::string>{ "first a.out", "first b.out",
+					  "second b.out", "third b.out" }));
+  });
 }
 
 TEST_F (CorefileTest, ExecutableNameRequired)

@@ -606,28 +606,25 @@ TEST_F (HistoryTest, ShowValuesListsTenAroundAnIndex)
 
 TEST (ExpressionEval, LeafAndStructuralOperators)
 {
-  /* The history holds at least $1 = 10 ... from the history tests, or
-     its own values.  */
-  while (true)
+  /* Three values of its own at the end of the history, whatever earlier
+     tests printed into it.  */
+  int first = 0;
+  for (LONGEST v : { 10, 20, 30 })
     {
-      std::string msg;
-      struct exception_record rec
-	= test_run_caught ([] () { value_history_get (3); }, &msg);
-      if (rec.reason == 0)
-	break;
-      value_history_record (value_from_integer (test_int_type (), 0));
+      int num
+	= value_history_record (value_from_integer (test_int_type (), v));
+      if (first == 0)
+	first = num;
     }
-  LONGEST v1 = value_to_long (value_history_get (1));
-  LONGEST v2 = value_to_long (value_history_get (2));
-  LONGEST v3 = value_to_long (value_history_get (3));
+  const LONGEST v1 = 10, v2 = 20, v3 = 30;
 
   struct expression *comma
-    = Builder ().last (1).last (2).op (BINOP_COMMA).done ();
+    = Builder ().last (first).last (first + 1).op (BINOP_COMMA).done ();
   EXPECT_EQ (value_to_long (expression_evaluate (comma)), v2);
   mem_free (comma);
 
   /* Codes that no standard operator evaluates.  */
-  struct expression *unknown = Builder ().last (1).op (UNOP_CAP).done ();
+  struct expression *unknown = Builder ().last (first).op (UNOP_CAP).done ();
   std::string msg;
   struct exception_record rec = test_run_caught ([&] ()
     {
@@ -640,15 +637,17 @@ TEST (ExpressionEval, LeafAndStructuralOperators)
 
   /* Truth values come from the arithmetic of values.  */
   std::string truth_error;
-  test_run_caught ([&] ()
-    {
-      value_is_false (value_history_get (1));
-    }, &truth_error);
+  test_run_caught ([&] () { value_is_false (value_history_get (first)); },
+		   &truth_error);
   ASSERT_EQ (truth_error, "");
 
   /* The condition picks a branch; the other one is stepped over.  */
-  struct expression *cond
-    = Builder ().last (1).last (2).last (3).op (TERNOP_COND).done ();
+  struct expression *cond = Builder ()
+			      .last (first)
+			      .last (first + 1)
+			      .last (first + 2)
+			      .op (TERNOP_COND)
+			      .done ();
   int pos = 0;
   struct value *r = subexp_evaluate (nullptr, cond, &pos, eval_normal);
   EXPECT_EQ (value_to_long (r), v1 != 0 ? v2 : v3);
@@ -657,8 +656,12 @@ TEST (ExpressionEval, LeafAndStructuralOperators)
 
   /* A reference beyond the history fails even inside a skipped
      branch.  */
-  struct expression *skipped
-    = Builder ().last (1).last (2).last (100000).op (TERNOP_COND).done ();
+  struct expression *skipped = Builder ()
+				 .last (first)
+				 .last (first + 1)
+				 .last (100000)
+				 .op (TERNOP_COND)
+				 .done ();
   rec = test_run_caught ([&] ()
     {
       expression_evaluate (skipped);
@@ -816,6 +819,8 @@ TEST (ConvenienceVariables, ComputedVariablesMakeValuesOnRead)
 {
   static int reads;
   static int destroyed;
+  reads = 0;
+  destroyed = 0;
   static const struct internalvar_compute_ops ops = {
     [] (struct kezarch *, struct internalvar *, void *) -> struct value *
       {

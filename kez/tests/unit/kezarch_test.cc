@@ -3,6 +3,7 @@
 
 #include "test-arch.h"
 #include "charset.h"
+#include "target-descriptions.h"
 #include "top.h"
 #include "ui-file.h"
 #include "utils.h"
@@ -180,8 +181,12 @@ TEST_F (KezarchTest, DataSlotsAreMadeOnFirstUse)
 {
   static data_keys keys;
   /* A fresh architecture (the data keys above are newer than the
-     others).  */
-  struct kezarch *arch = test_arch::get (KEZ_OSABI_NETBSD_ELF);
+     others), also when the test runs again: a target description of its
+     own tells it apart from the ones made before.  */
+  struct kezarch_info info = iamcu_request ();
+  info.osabi = KEZ_OSABI_NETBSD_ELF;
+  info.target_desc = allocate_target_description ();
+  struct kezarch *arch = kezarch_find_by_info (info);
   ASSERT_NE (arch, nullptr);
 
   int pre_before = pre_init_calls;

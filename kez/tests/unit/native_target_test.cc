@@ -716,8 +716,17 @@ TEST_F (NativeTargetTest, ExplicitlyOpenedTargetStaysAfterTheExit)
   ASSERT_EQ (ws.kind, TARGET_WAITKIND_EXITED);
   target_mourn_inferior ();
   EXPECT_TRUE (target_is_pushed (windows_ops));
-  windows_ops->to_close (windows_ops);
   target_unpush (windows_ops);
+
+  /* Closed, the target is no longer one the user opened: the next
+     process's exit takes it off the stack.  */
+  start (fixtures + "/regs", scratch + "/report-again");
+  ws = resume_and_wait ();
+  ASSERT_EQ (ws.kind, TARGET_WAITKIND_STOPPED);
+  ws = resume_and_wait ();
+  ASSERT_EQ (ws.kind, TARGET_WAITKIND_EXITED);
+  target_mourn_inferior ();
+  EXPECT_FALSE (target_is_pushed (windows_ops));
 }
 
 TEST_F (NativeTargetTest, WithoutModuleEnumerationNothingIsListed)

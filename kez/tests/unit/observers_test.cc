@@ -1,5 +1,6 @@
 /* Observers: attach, detach and notify order, arguments and tracing.  */
 #include "test-support.h"
+#include "test-target.h"
 #include "utils.h"
 #include "ui-file.h"
 #include "observers.h"
@@ -16,7 +17,12 @@ class ObserversTest : public ::testing::Test
 protected:
   void SetUp () override
   {
+    /* The notifications also reach what the modules attach, whichever
+       test started them: start them, with the program space they look
+       at.  */
     test_streams_init ();
+    test_debugger_init ();
+    test_target::spaces_setup ();
     observer_trace_level = 0;
   }
   void TearDown () override { observer_trace_level = 0; }

@@ -70,6 +70,8 @@ protected:
     page_height = saved_height;
     page_width = saved_width;
     wrap_buffer_resize ();
+    /* A test may end inside a line: later ones start at its beginning.  */
+    pager_reset ();
     pagination_enabled = 1;
     batch_mode = 1;
   }

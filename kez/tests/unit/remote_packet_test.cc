@@ -3,6 +3,7 @@
    run-length decoding, notifications, no-ack mode, time-outs, the
    interrupt sequences, the per-packet configuration and the qSupported
    exchange.  */
+#include "test-arch.h"
 #include "test-support.h"
 #include "remote.h"
 #include "remote-internal.h"
@@ -50,6 +51,12 @@ protected:
 
   void SetUp () override
   {
+    /* An architecture that relocates no instruction, and no thread
+       selected, whose process a stop reply would name.  */
+    test_arch::setup ();
+    set_target_kezarch (test_arch::get ());
+    saved_inferior_ptid = inferior_ptid;
+    inferior_ptid = null_ptid;
     int fds[2];
     ASSERT_EQ (socketpair (AF_UNIX, SOCK_STREAM, 0, fds), 0);
     peer = fds[1];
@@ -77,7 +84,10 @@ protected:
     remote_debug = 0;
     interrupt_sequence_mode = "Ctrl-C";
     test_command_output ("set remote interrupt-sequence Ctrl-C");
+    inferior_ptid = saved_inferior_ptid;
   }
+
+  struct ptid saved_inferior_ptid = null_ptid;
 
   /* Make TEXT ready for the client to read.  */
   void feed (const std::string &text)
@@ -648,32 +658,37 @@ TEST_F (RemotePacketTest, QuerySupportedOverTheWire)
 
 TEST_F (RemotePacketTest, DescriptionGuessedFromTheRegisterBlockSize)
 {
-  struct kezarch *arch = test_find_arch ("i386:x86-64", KEZ_OSABI_LINUX);
-  /* Without guesses the stub is not asked.  */
-  EXPECT_EQ (remote_g_packet_guess_read (arch), nullptr);
-  EXPECT_EQ (drain (), "");
+  /* The guesses stay with the architecture for good: a process no
+     earlier test registered any in.  */
+  test_in_fresh_process ([&] () {
+    struct kezarch *arch = test_find_arch ("i386:x86-64", KEZ_OSABI_LINUX);
+    /* Without guesses the stub is not asked.  */
+    EXPECT_EQ (remote_g_packet_guess_read (arch), nullptr);
+    EXPECT_EQ (drain (), "");
 
-  struct target_desc *small = allocate_target_description ();
-  struct target_desc *large = allocate_target_description ();
-  register_remote_g_packet_guess (arch, 4, small);
-  register_remote_g_packet_guess (arch, 8, large);
-  const struct {
-    const char *reply;
-    const struct target_desc *expected;
-  } cases[] = {
-    { "0011223344556677", large },
-    { "00112233", small },
-    { "001122", nullptr },
-    { "E01", nullptr },
-  };
-  for (const auto &c : cases)
+    struct target_desc *small = allocate_target_description ();
+    struct target_desc *large = allocate_target_description ();
+    register_remote_g_packet_guess (arch, 4, small);
+    register_remote_g_packet_guess (arch, 8, large);
+    const struct
     {
-      SCOPED_TRACE (c.reply);
-      feed ("+" + frame (c.reply));
-      EXPECT_EQ (remote_g_packet_guess_read (arch), c.expected);
-      std::string sent = drain ();
-      EXPECT_EQ (sent.substr (0, sent.find ('#')), "$g");
-    }
+      const char *reply;
+      const struct target_desc *expected;
+    } cases[] = {
+      { "0011223344556677", large },
+      { "00112233", small },
+      { "001122", nullptr },
+      { "E01", nullptr },
+    };
+    for (const auto &c : cases)
+      {
+	SCOPED_TRACE (c.reply);
+	feed ("+" + frame (c.reply));
+	EXPECT_EQ (remote_g_packet_guess_read (arch), c.expected);
+	std::string sent = drain ();
+	EXPECT_EQ (sent.substr (0, sent.find ('#')), "$g");
+      }
+  });
 }
 
 /* Stop replies.  */
@@ -1092,6 +1107,9 @@ protected:
   {
     /* The target closes the device when it goes.  */
     test_run_caught ([] { pop_targets_above (file_stratum); });
+    /* The inferiors of the processes the stub reported stay behind the
+       target; later tests find inferior 1 alone.  */
+    test_target::inferiors_reset ();
     remote_connection_reset ();
     close (peer);
     remote_timeout = saved_timeout;

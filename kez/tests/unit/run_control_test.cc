@@ -386,6 +386,7 @@ protected:
     ASSERT_NE (arch, nullptr);
     set_target_kezarch (arch);
     language_select (language_c);
+    test_breakpoints_reset ();
     state () = process_state ();
     target_push (process_ops ());
     reports_attach_once ();
@@ -436,8 +437,7 @@ protected:
     reports_active = false;
     out_destroy (current_uiout);
     current_uiout = saved_uiout;
-    while (breakpoint_list != nullptr)
-      delete_breakpoint (breakpoint_list);
+    test_breakpoints_reset ();
     buildsym_free_pending ();
     ps.reset ();
     /* The function names cached by address belong to the object files

@@ -352,6 +352,19 @@ TEST_F (SerialTest, RemoteLogFormat)
 
 TEST_F (SerialTest, UnopenableLogClosesTheDevice)
 {
+  /* The pipes open before, such as the event pipe of the debugger's
+     modules once they started.  */
+  auto open_pipes = [] () {
+    std::vector<int> fds;
+    for (int fd = 0; fd < 1024; fd++)
+      {
+	struct serial_device *dev = serial_for_fd (fd);
+	if (dev != nullptr && dev->ops == &pipe_ops)
+	  fds.push_back (fd);
+      }
+    return fds;
+  };
+  const std::vector<int> before = open_pipes ();
   mem_free (serial_log_file);
   serial_log_file = mem_strdup ("/nonexistent-dir/log");
   fake_calls.clear ();
@@ -362,12 +375,8 @@ TEST_F (SerialTest, UnopenableLogClosesTheDevice)
     }, &message);
   EXPECT_EQ (rec.reason, EXC_REASON_ERROR);
   EXPECT_EQ (message.rfind ("/nonexistent-dir/log: ", 0), 0u) << message;
-  /* The device was closed again: none is left open.  */
-  for (int fd = 0; fd < 1024; fd++)
-    {
-      struct serial_device *dev = serial_for_fd (fd);
-      EXPECT_TRUE (dev == nullptr || dev->ops != &pipe_ops) << fd;
-    }
+  /* The device was closed again: no new one is left open.  */
+  EXPECT_EQ (open_pipes (), before);
 }
 
 TEST_F (SerialTest, DebugOutputBrackets)

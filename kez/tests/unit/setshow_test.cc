@@ -190,10 +190,13 @@ record_param_changed (const char *param, const char *value)
 
 TEST_F (SettingsTest, ChangesAreAnnouncedUnderTheFullName)
 {
-  static unsigned int width = 3;
-  static int secret = 0, inner = 0;
+  static unsigned int width;
+  static int secret, inner;
   static struct cmd_list_element *sub_set = nullptr, *sub_show = nullptr;
   static struct cmd_list_element *top = nullptr;
+  width = 3;
+  secret = 0;
+  inner = 0;
   install_setshow_uinteger_cmd ("cmdlang-width", COMMAND_NONE, &width,
 				"Set width.", "Show width.", nullptr, nullptr,
 				nullptr, &set_commands, &show_list);

@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include <string>
 #include <unistd.h>
@@ -41,12 +42,20 @@ protected:
   {
     test_arch::setup ();
     test_target::spaces_setup ();
+    settings.reset (
+      new test_saved_settings ({ "sysroot", "solib-search-path" }));
     test_target::push ();
   }
   void TearDown () override
   {
     test_target::pop ();
+    /* The libraries go with their object files, which later tests would
+       find in the program space.  */
+    solib_discard_all ();
+    settings.reset ();
   }
+
+  std::unique_ptr<test_saved_settings> settings;
 
   /* The (reported name, resolved name) of each library DOCUMENT lists;
      what was warned in *WARNED.  */
@@ -207,10 +216,8 @@ TEST_F (SolibTargetTest, SearchPathAndSystemRootFindTheFiles)
       else
 	EXPECT_STREQ (so->so_name, c.name);
       EXPECT_EQ (so->abfd != nullptr, c.found);
-      solib_clear_all ();
+      solib_discard_all ();
     }
-  test_command ("set solib-search-path");
-  test_command ("set sysroot");
 }
 
 } // namespace

@@ -33,6 +33,9 @@ protected:
   void SetUp () override
   {
     test_streams_init ();
+    /* No frame stays selected from an earlier test: the arguments read
+       their registers from none.  */
+    reinit_frame_cache ();
     ASSERT_NE (amd64, nullptr);
     ASSERT_NE (i386, nullptr);
   }

@@ -360,22 +360,27 @@ TEST_F (TargetStackTest, TargetsThatCanRun)
   EXPECT_EQ (default_run_target (nullptr), nullptr);
   auto_connect_native_target = saved;
 
+  /* The targets stay registered once the test made them; they claim to
+     run only while it runs.  */
+  static bool registered;
   static struct target_vector first = make_target ("first", process_stratum);
+  static struct target_vector second = make_target ("second", process_stratum);
   first.to_can_run = can_run_yes;
   first.to_can_async_p = can_async_no;
   first.to_supports_non_stop = can_async_no;
   first.to_doc = "The first runnable target.";
-  target_register (&first);
+  if (!registered)
+    target_register (&first);
   EXPECT_EQ (default_run_target ("run"), &first);
   EXPECT_EQ (test_command ("help target first"),
 	     "The first runnable target.\n");
 
-  static struct target_vector second = make_target ("second",
-						    process_stratum);
   second.to_can_run = can_run_yes;
   second.to_can_async_p = can_async_no;
   second.to_supports_non_stop = can_async_no;
-  target_register (&second);
+  if (!registered)
+    target_register (&second);
+  registered = true;
   EXPECT_EQ (test_error_of ([] () { default_run_target ("attach"); }),
 	     "Don't know how to attach.  Try \"help target\".");
 
@@ -385,6 +390,8 @@ TEST_F (TargetStackTest, TargetsThatCanRun)
 	     "Try \"help target\" or \"continue\".");
   EXPECT_EQ (test_command ("target"),
 	     "Argument required (target name).  Try `help target'\n");
+  first.to_can_run = can_run_no;
+  second.to_can_run = can_run_no;
   windows_ops->to_can_run = native_can_run;
 }
 

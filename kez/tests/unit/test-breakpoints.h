@@ -25,9 +25,12 @@ protected:
   void push (struct target_vector *target)
   {
     test_arch::use_for_expressions ();
+    test_target::spaces_setup ();
+    test_target::inferiors_reset ();
     test_target::get () = test_target::state ();
     test_target::get ().frames = false;
     test_target::fill (0x1000, 0x100);
+    test_breakpoints_reset ();
     pushed = target;
     target_push (pushed);
     saved_uiout = current_uiout;
@@ -37,8 +40,7 @@ protected:
 
   void TearDown () override
   {
-    while (breakpoint_list != nullptr)
-      breakpoint_delete (breakpoint_list);
+    test_breakpoints_reset ();
     target_unpush (pushed);
     out_destroy (current_uiout);
     current_uiout = saved_uiout;
@@ -53,8 +55,8 @@ protected:
     return b;
   }
 
-  /* TEXT with the number after every WORD ("breakpoint ") made "N"
-     (numbers go on from the other tests of the program).  */
+  /* TEXT with the number after every WORD ("breakpoint ") made "N": the
+     tests check the text around it.  */
   static std::string numberless (std::string text, const char *word)
   {
     size_t at = 0;

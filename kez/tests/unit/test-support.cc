@@ -1,4 +1,6 @@
 #include "test-support.h"
+#include "breakpoint.h"
+#include "cli/cli-decode.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "top.h"
@@ -41,6 +43,68 @@ test_debugger_init (void)
   done = true;
   modules_initialise ();
   top_level_init ();
+}
+
+void
+test_breakpoints_reset (void)
+{
+  while (breakpoint_list != nullptr)
+    delete_breakpoint (breakpoint_list);
+  breakpoint_numbering_restart ();
+}
+
+test_saved_settings::test_saved_settings (
+  std::initializer_list<const char *> names)
+{
+  for (const char *name : names)
+    {
+      const char *cursor = name;
+      struct cmd_list_element *c
+	= find_cmd_or_error (&cursor, set_commands, "set ", 0, 1);
+      EXPECT_NE (c->var, nullptr) << name;
+      saved s = { c, nullptr, 0, nullptr };
+      switch (c->var_type)
+	{
+	case var_string:
+	case var_string_noescape:
+	case var_optional_filename:
+	case var_filename:
+	  if (*(char **) c->var != nullptr)
+	    s.text = mem_strdup (*(char **) c->var);
+	  break;
+	case var_enum:
+	  s.word = *(const char **) c->var;
+	  break;
+	default:
+	  s.number = *(int *) c->var;
+	  break;
+	}
+      m_saved.push_back (s);
+    }
+}
+
+test_saved_settings::~test_saved_settings ()
+{
+  for (saved &s : m_saved)
+    {
+      struct cmd_list_element *c = s.setting;
+      switch (c->var_type)
+	{
+	case var_string:
+	case var_string_noescape:
+	case var_optional_filename:
+	case var_filename:
+	  mem_free (*(char **) c->var);
+	  *(char **) c->var = s.text;
+	  break;
+	case var_enum:
+	  *(const char **) c->var = s.word;
+	  break;
+	default:
+	  *(int *) c->var = s.number;
+	  break;
+	}
+    }
 }
 
 static std::string

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,39 @@ void test_streams_init (void);
    whichever test asks first: every test then finds the same commands,
    whatever ran before it.  */
 void test_debugger_init (void);
+/* Delete every breakpoint and number the next user breakpoint 1, as the
+   debugger does when it starts: for a test that makes breakpoints, before
+   and after it.  */
+void test_breakpoints_reset (void);
+
+struct cmd_list_element;
+
+/* The values of the settings NAMES (each the words after "set", such as
+   "sysroot" or "mem inaccessible-by-default"), saved when the record is
+   made and put back when it goes, without the reaction a change through
+   the "set" command has: for a fixture whose tests change settings, even
+   to values the command cannot set again (an empty system root).  */
+class test_saved_settings
+{
+public:
+  explicit test_saved_settings (std::initializer_list<const char *> names);
+  ~test_saved_settings ();
+  test_saved_settings (const test_saved_settings &) = delete;
+  test_saved_settings &operator= (const test_saved_settings &) = delete;
+
+private:
+  struct saved
+  {
+    struct cmd_list_element *setting;
+    /* A text setting's value (null when it had none), or a number's, or
+       an enumeration's word.  */
+    char *text;
+    int number;
+    const char *word;
+  };
+  std::vector<saved> m_saved;
+};
+
 /* The text written to standard output and standard error since the last
    call, each collected and cleared.  */
 std::string test_stdout_take (void);

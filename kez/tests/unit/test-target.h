@@ -7,6 +7,7 @@
 #include "defs.h"
 #include "inferior.h"
 #include "target.h"
+#include "top.h"
 #include "utils.h"
 #include "common/thread-identity.h"
 
@@ -211,6 +212,30 @@ spaces_setup (void)
       targets_init ();
       program_space_init ();
       inferiors_init ();
+    }
+}
+
+/* Inferior 1 current again, with its program space and no thread
+   selected, and the inferiors without a process that a test added (for
+   the processes a target reported) removed, as "remove-inferiors" does:
+   for a test that leaves them behind.  */
+inline void
+inferiors_reset (void)
+{
+  struct inferior *first = find_inferior_by_number (1);
+  if (first == nullptr)
+    return;
+  set_current_inferior (first);
+  set_current_program_space (first->pspace);
+  inferior_ptid = null_ptid;
+  std::string others;
+  for (struct inferior *inf = inferior_list; inf != nullptr; inf = inf->next)
+    if (inf != first && inf->pid == 0)
+      others += " " + std::to_string (inf->num);
+  if (!others.empty ())
+    {
+      std::string command = "remove-inferiors" + others;
+      run_command_line (&command[0], 0);
     }
 }
 

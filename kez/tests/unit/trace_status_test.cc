@@ -218,6 +218,10 @@ TEST (TsvDefParse, NumberValueBuiltinAndName)
    and an unnamed target variable gets a name not yet in use.  */
 TEST (MergeTargetTsvs, TargetNumbersWinAndNamesStayUnique)
 {
+  /* Only the variables the test makes.  */
+  test_streams_init ();
+  test_debugger_init ();
+  test_command ("delete tvariable");
   struct trace_state_variable *mine = trace_variable_create ("merge_mine");
   mine->initial_value = 5;
   struct trace_state_variable *taken = trace_variable_create ("__tsv_0");
@@ -248,6 +252,7 @@ TEST (MergeTargetTsvs, TargetNumbersWinAndNamesStayUnique)
   EXPECT_EQ (trace_variable_by_number (own->number), own);
   struct trace_state_variable *later = trace_variable_create ("merge_later");
   EXPECT_GT (later->number, own->number);
+  test_command ("delete tvariable");
 }
 
 TEST (SourceStringEncode, KindStartLengthAndHex)

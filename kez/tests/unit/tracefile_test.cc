@@ -95,6 +95,9 @@ protected:
   void TearDown () override
   {
     pop_all_targets ();
+    /* The frame of the last trace frame looked at is still selected once
+       the file is closed: later tests find none.  */
+    reinit_frame_cache ();
     test_command ("delete");
     test_command ("delete tvariable");
     /* Later tests see the questions of the commands they run.  */

@@ -199,50 +199,53 @@ TEST_F (TuiTest, StatusLineFitsTheTerminalAndCutsLongNames)
 
 TEST_F (TuiTest, TwoWindowLayoutOnATerminalOf24Lines)
 {
-  int saved_height = tui_term_height, saved_width = tui_term_width;
-  tui_term_height = 24;
-  tui_term_width = 80;
-  ASSERT_EQ (TUI_CMD_WINDOW, nullptr);
-  tui_current_layout = UNDEFINED_LAYOUT;
-  EXPECT_EQ (tui_layout_set (SRC_COMMAND, TUI_UNDEFINED_REGS), 0);
-  ASSERT_NE (TUI_SRC_WINDOW, nullptr);
-  ASSERT_NE (TUI_CMD_WINDOW, nullptr);
-  EXPECT_EQ (TUI_CMD_WINDOW->height, 8);
-  EXPECT_EQ (TUI_CMD_WINDOW->origin_y, 16);
-  EXPECT_EQ (TUI_SRC_WINDOW->height, 15);
-  EXPECT_EQ (TUI_SRC_WINDOW->viewport_height, 13);
-  EXPECT_EQ (TUI_SRC_WINDOW->origin_x, 3);
-  EXPECT_EQ (TUI_SRC_WINDOW->width, 77);
-  EXPECT_EQ (tui_src_margin.width, 3);
-  EXPECT_EQ (tui_locator.origin_y, 15);
+  /* The windows a layout makes stay for good: a process that laid none
+     out before.  */
+  test_in_fresh_process ([&] () {
+    int saved_height = tui_term_height, saved_width = tui_term_width;
+    tui_term_height = 24;
+    tui_term_width = 80;
+    ASSERT_EQ (TUI_CMD_WINDOW, nullptr);
+    tui_current_layout = UNDEFINED_LAYOUT;
+    EXPECT_EQ (tui_layout_set (SRC_COMMAND, TUI_UNDEFINED_REGS), 0);
+    ASSERT_NE (TUI_SRC_WINDOW, nullptr);
+    ASSERT_NE (TUI_CMD_WINDOW, nullptr);
+    EXPECT_EQ (TUI_CMD_WINDOW->height, 8);
+    EXPECT_EQ (TUI_CMD_WINDOW->origin_y, 16);
+    EXPECT_EQ (TUI_SRC_WINDOW->height, 15);
+    EXPECT_EQ (TUI_SRC_WINDOW->viewport_height, 13);
+    EXPECT_EQ (TUI_SRC_WINDOW->origin_x, 3);
+    EXPECT_EQ (TUI_SRC_WINDOW->width, 77);
+    EXPECT_EQ (tui_src_margin.width, 3);
+    EXPECT_EQ (tui_locator.origin_y, 15);
 
-  /* Split: the two windows share a border line.  */
-  /* Without a program there is no address to disassemble from; the
-     windows are laid out before that is looked for.  */
-  test_run_caught ([] () {
-    tui_layout_set (SRC_DISASSEM_COMMAND, TUI_UNDEFINED_REGS);
+    /* Split: the two windows share a border line.  */
+    /* Without a program there is no address to disassemble from; the
+       windows are laid out before that is looked for.  */
+    test_run_caught (
+      [] () { tui_layout_set (SRC_DISASSEM_COMMAND, TUI_UNDEFINED_REGS); });
+    EXPECT_EQ (tui_current_layout, SRC_DISASSEM_COMMAND);
+    ASSERT_NE (TUI_DISASM_WINDOW, nullptr);
+    EXPECT_EQ (TUI_SRC_WINDOW->height, 8);
+    EXPECT_EQ (TUI_DISASM_WINDOW->origin_y, 7);
+    EXPECT_EQ (TUI_DISASM_WINDOW->height, 8);
+    EXPECT_EQ (tui_locator.origin_y, 15);
+    ASSERT_EQ (tui_source_windows.size (), 2u);
+    EXPECT_EQ (tui_source_windows[0], TUI_SRC_WINDOW);
+
+    /* Window names, look-up by prefix and the cyclic order.  */
+    EXPECT_STREQ (tui_window_name (TUI_DISASM_WINDOW), "ASM");
+    EXPECT_EQ (tui_window_by_prefix (""), TUI_SRC_WINDOW);
+    EXPECT_EQ (tui_window_by_prefix ("A"), TUI_DISASM_WINDOW);
+    EXPECT_EQ (tui_window_by_prefix ("CMDX"), nullptr);
+    EXPECT_EQ (tui_window_by_prefix ("cmd"), nullptr);
+    /* Without a terminal only the command window counts as shown.  */
+    EXPECT_EQ (tui_window_next_visible (TUI_CMD_WINDOW), nullptr);
+    EXPECT_EQ (tui_window_prev_visible (TUI_CMD_WINDOW), nullptr);
+
+    tui_term_height = saved_height;
+    tui_term_width = saved_width;
   });
-  EXPECT_EQ (tui_current_layout, SRC_DISASSEM_COMMAND);
-  ASSERT_NE (TUI_DISASM_WINDOW, nullptr);
-  EXPECT_EQ (TUI_SRC_WINDOW->height, 8);
-  EXPECT_EQ (TUI_DISASM_WINDOW->origin_y, 7);
-  EXPECT_EQ (TUI_DISASM_WINDOW->height, 8);
-  EXPECT_EQ (tui_locator.origin_y, 15);
-  ASSERT_EQ (tui_source_windows.size (), 2u);
-  EXPECT_EQ (tui_source_windows[0], TUI_SRC_WINDOW);
-
-  /* Window names, look-up by prefix and the cyclic order.  */
-  EXPECT_STREQ (tui_window_name (TUI_DISASM_WINDOW), "ASM");
-  EXPECT_EQ (tui_window_by_prefix (""), TUI_SRC_WINDOW);
-  EXPECT_EQ (tui_window_by_prefix ("A"), TUI_DISASM_WINDOW);
-  EXPECT_EQ (tui_window_by_prefix ("CMDX"), nullptr);
-  EXPECT_EQ (tui_window_by_prefix ("cmd"), nullptr);
-  /* Without a terminal only the command window counts as shown.  */
-  EXPECT_EQ (tui_window_next_visible (TUI_CMD_WINDOW), nullptr);
-  EXPECT_EQ (tui_window_prev_visible (TUI_CMD_WINDOW), nullptr);
-
-  tui_term_height = saved_height;
-  tui_term_width = saved_width;
 }
 
 TEST_F (TuiTest, StringStreamsGrowAndRewind)

@@ -518,93 +518,100 @@ feature_doc (const std::string &body)
 
 TEST_F (XmlTest, TargetDescriptionsFromXml)
 {
-  documents = {
-    { "regs.xml",
-      "<feature name=\"org.test.regs\">\n"
-      "  <vector id=\"v4\" type=\"uint32\" count=\"4\"/>\n"
-      "  <struct id=\"s\" size=\"4\"><field name=\"lo\" start=\"0\" "
-      "end=\"31\"/></struct>\n"
-      "  <flags id=\"fl\" size=\"4\"><field name=\"Z\" start=\"6\" "
-      "end=\"6\"/></flags>\n"
-      "  <union id=\"u\"><field name=\"v\" type=\"v4\"/><field name=\"i\" "
-      "type=\"int128\"/></union>\n"
-      "  <reg name=\"r0\" bitsize=\"64\" regnum=\"40\"/>\n"
-      "  <reg name=\"r1\" bitsize=\"32\" type=\"fl\" group=\"general\" "
-      "save-restore=\"No\"/>\n"
-      "  <reg name=\"f0\" bitsize=\"128\" type=\"u\"/>\n"
-      "</feature>\n" },
-  };
-  std::string warned;
-  const struct target_desc *desc
-    = read_tdesc ("<?xml version=\"1.0\"?>\n<target>\n"
-		  "<architecture>i386:x86-64</architecture>\n"
-		  "<osabi>nonesuch</osabi>\n"
-		  "<compatible>i386</compatible>\n"
-		  "<compatible>nonesuch</compatible>\n"
-		  "<xi:include href=\"regs.xml\"/>\n"
-		  "<feature name=\"second\"><reg name=\"r2\" "
-		  "bitsize=\"8\"/></feature>\n"
-		  "</target>\n", &warned);
-  ASSERT_NE (desc, nullptr) << warned;
-  EXPECT_EQ (warned, "\nwarning: Target description specified unknown "
-		     "osabi \"nonesuch\"\n");
-  EXPECT_STREQ (tdesc_architecture_of (desc)->printable_name, "i386:x86-64");
-  EXPECT_EQ (desc->compatible.size (), 1u);
-  const struct tdesc_feature *f = tdesc_feature_by_name (desc,
-							  "org.test.regs");
-  ASSERT_NE (f, nullptr);
-  ASSERT_EQ (f->registers.size (), 3u);
-  EXPECT_EQ (f->registers[0]->target_regnum, 40);
-  EXPECT_EQ (f->registers[0]->type, "int");
-  EXPECT_EQ (f->registers[0]->save_restore, 1);
-  EXPECT_EQ (f->registers[1]->target_regnum, 41);
-  EXPECT_EQ (f->registers[1]->save_restore, 0);
-  EXPECT_EQ (f->registers[1]->group, "general");
-  EXPECT_EQ (f->registers[2]->target_regnum, 42);
-  ASSERT_NE (f->registers[2]->tdesc_type, nullptr);
-  EXPECT_EQ (f->registers[2]->tdesc_type->kind, TDESC_TYPE_UNION);
-  struct tdesc_type *s = tdesc_named_type (f, "s");
-  ASSERT_NE (s, nullptr);
-  ASSERT_EQ (s->fields.size (), 1u);
-  EXPECT_EQ (s->fields[0].end, 31);
-  struct tdesc_type *fl = tdesc_named_type (f, "fl");
-  ASSERT_NE (fl, nullptr);
-  ASSERT_EQ (fl->flags.size (), 1u);
-  EXPECT_EQ (fl->flags[0].start, 6);
-  /* Register numbers go on across features.  */
-  const struct tdesc_feature *second = tdesc_feature_by_name (desc, "second");
-  ASSERT_NE (second, nullptr);
-  EXPECT_EQ (second->registers[0]->target_regnum, 43);
+  /* Each document's description is kept for good: a process that read
+     none of them before.  */
+  test_in_fresh_process ([&] () {
+    documents = {
+      { "regs.xml",
+	"<feature name=\"org.test.regs\">\n"
+	"  <vector id=\"v4\" type=\"uint32\" count=\"4\"/>\n"
+	"  <struct id=\"s\" size=\"4\"><field name=\"lo\" start=\"0\" "
+	"end=\"31\"/></struct>\n"
+	"  <flags id=\"fl\" size=\"4\"><field name=\"Z\" start=\"6\" "
+	"end=\"6\"/></flags>\n"
+	"  <union id=\"u\"><field name=\"v\" type=\"v4\"/><field name=\"i\" "
+	"type=\"int128\"/></union>\n"
+	"  <reg name=\"r0\" bitsize=\"64\" regnum=\"40\"/>\n"
+	"  <reg name=\"r1\" bitsize=\"32\" type=\"fl\" group=\"general\" "
+	"save-restore=\"No\"/>\n"
+	"  <reg name=\"f0\" bitsize=\"128\" type=\"u\"/>\n"
+	"</feature>\n" },
+    };
+    std::string warned;
+    const struct target_desc *desc
+      = read_tdesc ("<?xml version=\"1.0\"?>\n<target>\n"
+		    "<architecture>i386:x86-64</architecture>\n"
+		    "<osabi>nonesuch</osabi>\n"
+		    "<compatible>i386</compatible>\n"
+		    "<compatible>nonesuch</compatible>\n"
+		    "<xi:include href=\"regs.xml\"/>\n"
+		    "<feature name=\"second\"><reg name=\"r2\" "
+		    "bitsize=\"8\"/></feature>\n"
+		    "</target>\n",
+		    &warned);
+    ASSERT_NE (desc, nullptr) << warned;
+    EXPECT_EQ (warned, "\nwarning: Target description specified unknown "
+		       "osabi \"nonesuch\"\n");
+    EXPECT_STREQ (tdesc_architecture_of (desc)->printable_name, "i386:x86-64");
+    EXPECT_EQ (desc->compatible.size (), 1u);
+    const struct tdesc_feature *f
+      = tdesc_feature_by_name (desc, "org.test.regs");
+    ASSERT_NE (f, nullptr);
+    ASSERT_EQ (f->registers.size (), 3u);
+    EXPECT_EQ (f->registers[0]->target_regnum, 40);
+    EXPECT_EQ (f->registers[0]->type, "int");
+    EXPECT_EQ (f->registers[0]->save_restore, 1);
+    EXPECT_EQ (f->registers[1]->target_regnum, 41);
+    EXPECT_EQ (f->registers[1]->save_restore, 0);
+    EXPECT_EQ (f->registers[1]->group, "general");
+    EXPECT_EQ (f->registers[2]->target_regnum, 42);
+    ASSERT_NE (f->registers[2]->tdesc_type, nullptr);
+    EXPECT_EQ (f->registers[2]->tdesc_type->kind, TDESC_TYPE_UNION);
+    struct tdesc_type *s = tdesc_named_type (f, "s");
+    ASSERT_NE (s, nullptr);
+    ASSERT_EQ (s->fields.size (), 1u);
+    EXPECT_EQ (s->fields[0].end, 31);
+    struct tdesc_type *fl = tdesc_named_type (f, "fl");
+    ASSERT_NE (fl, nullptr);
+    ASSERT_EQ (fl->flags.size (), 1u);
+    EXPECT_EQ (fl->flags[0].start, 6);
+    /* Register numbers go on across features.  */
+    const struct tdesc_feature *second
+      = tdesc_feature_by_name (desc, "second");
+    ASSERT_NE (second, nullptr);
+    EXPECT_EQ (second->registers[0]->target_regnum, 43);
 
-  /* The same expanded text is the same description; one more character
-     makes another.  */
-  EXPECT_EQ (read_tdesc ("<target><xi:include href=\"regs.xml\"/></target>",
-			 &warned),
-	     read_tdesc ("<target><xi:include href=\"regs.xml\"/></target>",
-			 &warned));
-  const struct target_desc *a = read_tdesc (feature_doc (""), &warned);
-  const struct target_desc *b = read_tdesc (feature_doc (" "), &warned);
-  EXPECT_NE (a, nullptr);
-  EXPECT_NE (a, b);
-  /* Without a version the document type supplies "1.0".  */
-  EXPECT_NE (read_tdesc ("<target/>", &warned), nullptr);
+    /* The same expanded text is the same description; one more character
+       makes another.  */
+    EXPECT_EQ (
+      read_tdesc ("<target><xi:include href=\"regs.xml\"/></target>", &warned),
+      read_tdesc ("<target><xi:include href=\"regs.xml\"/></target>",
+		  &warned));
+    const struct target_desc *a = read_tdesc (feature_doc (""), &warned);
+    const struct target_desc *b = read_tdesc (feature_doc (" "), &warned);
+    EXPECT_NE (a, nullptr);
+    EXPECT_NE (a, b);
+    /* Without a version the document type supplies "1.0".  */
+    EXPECT_NE (read_tdesc ("<target/>", &warned), nullptr);
 
-  /* Stubs name the built-in document type in the document and in each
-     included feature; the declarations are dropped from the expansion.  */
-  documents["core.xml"]
-    = "<?xml version=\"1.0\"?>\n<!DOCTYPE feature SYSTEM "
-      "\"kez-target.dtd\">\n<feature name=\"org.test.core\">"
-      "<reg name=\"r0\" bitsize=\"64\"/></feature>";
-  warned.clear ();
-  const struct target_desc *named
-    = read_tdesc ("<?xml version=\"1.0\"?>\n<!DOCTYPE target SYSTEM "
-		  "\"kez-target.dtd\">\n<target xmlns:xi="
-		  "\"http://www.w3.org/2001/XInclude\">"
-		  "<architecture>i386:x86-64</architecture>"
-		  "<xi:include href=\"core.xml\"/></target>", &warned);
-  ASSERT_NE (named, nullptr) << warned;
-  EXPECT_EQ (warned, "");
-  EXPECT_NE (tdesc_feature_by_name (named, "org.test.core"), nullptr);
+    /* Stubs name the built-in document type in the document and in each
+       included feature; the declarations are dropped from the expansion.  */
+    documents["core.xml"]
+      = "<?xml version=\"1.0\"?>\n<!DOCTYPE feature SYSTEM "
+	"\"kez-target.dtd\">\n<feature name=\"org.test.core\">"
+	"<reg name=\"r0\" bitsize=\"64\"/></feature>";
+    warned.clear ();
+    const struct target_desc *named
+      = read_tdesc ("<?xml version=\"1.0\"?>\n<!DOCTYPE target SYSTEM "
+		    "\"kez-target.dtd\">\n<target xmlns:xi="
+		    "\"http://www.w3.org/2001/XInclude\">"
+		    "<architecture>i386:x86-64</architecture>"
+		    "<xi:include href=\"core.xml\"/></target>",
+		    &warned);
+    ASSERT_NE (named, nullptr) << warned;
+    EXPECT_EQ (warned, "");
+    EXPECT_NE (tdesc_feature_by_name (named, "org.test.core"), nullptr);
+  });
 }
 
 TEST_F (XmlTest, RefusedTargetDescriptions)
@@ -936,8 +943,11 @@ TEST_F (MemattrTest, UserRegionsAndTheGapsBetweenThem)
   EXPECT_EQ (memory_region_at (0x5000)->attrib.mode, MEM_RW);
   EXPECT_EQ (test_command ("set mem inaccessible-by-default on"), "");
 
-  /* Disabled regions are ignored.  */
-  EXPECT_EQ (test_command ("disable mem 1"), "");
+  /* Disabled regions are ignored.  Numbers go on from the regions of
+     earlier tests: the first region's is its own.  */
+  const std::string disable_first
+    = "disable mem " + std::to_string (memory_region_at (0x1000)->number);
+  EXPECT_EQ (test_command (disable_first.c_str ()), "");
   r = memory_region_at (0x1800);
   EXPECT_EQ (r->attrib.mode, MEM_NONE);
   EXPECT_EQ (r->lo, 0u);
@@ -1041,6 +1051,8 @@ protected:
   void SetUp () override
   {
     OsdataTest::SetUp ();
+    /* The listing's addresses are 64-bit.  */
+    set_target_kezarch (test_find_arch ("i386:x86-64", KEZ_OSABI_CYGWIN));
     struct target_vector *t = test_target::ops ();
     saved = *t;
     t->to_memory_map = flash_memory_map;
