@@ -2,6 +2,7 @@
 and working directory."""
 import os
 import re
+import select
 import shutil
 import socket
 import subprocess
@@ -138,7 +139,17 @@ class KezTestCase(unittest.TestCase):
                              stdout=subprocess.PIPE,
                              stderr=subprocess.STDOUT, cwd=self.cwd)
         self.procs.append(p)
-        time.sleep(0.5)
+        # Connect only once it listens, however long a loaded machine takes
+        # to start it; what it printed before stays in p.early_output.
+        p.early_output = ""
+        deadline = time.monotonic() + 60
+        while "Listening on port" not in p.early_output:
+            left = deadline - time.monotonic()
+            ready, _, _ = select.select([p.stdout], [], [], max(left, 0))
+            chunk = os.read(p.stdout.fileno(), 4096) if ready else b""
+            if not chunk:
+                self.fail("kezstub did not listen: %r" % p.early_output)
+            p.early_output += chunk.decode(errors="replace")
         return port, p
 
     def write(self, path, text):

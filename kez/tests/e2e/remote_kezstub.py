@@ -7,7 +7,6 @@ import re
 import signal
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kez_e2e import KezTestCase  # noqa: E402
@@ -108,16 +107,10 @@ class KezStubSession(KezTestCase):
         port, p = self.start_stub(program,
                                   os.path.join(NATIVE_FIXTURES,
                                                "libsecond.so"))
-        pid = None
-        for _ in range(50):
-            os.set_blocking(p.stdout.fileno(), False)
-            text = (p.stdout.read() or b"").decode()
-            m = re.search(r"pid = (\d+)", text)
-            if m:
-                pid = int(m.group(1))
-                break
-            time.sleep(0.1)
-        self.assertIsNotNone(pid)
+        # The stub names the process it started before it listens.
+        m = re.search(r"pid = (\d+)", p.early_output)
+        self.assertIsNotNone(m, p.early_output)
+        pid = int(m.group(1))
         with open("/proc/%d/maps" % pid) as f:
             base = min(int(line.split("-")[0], 16) for line in f
                        if line.rstrip().endswith(library))
