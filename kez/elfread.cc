@@ -18,7 +18,7 @@
 #include "keztypes.h"
 #include "findvar.h"
 #include "frame.h"
-#include "target.h"
+#include "target-access.h"
 #include "value.h"
 #include "cleanups.h"
 #include "utils.h"

@@ -7,7 +7,7 @@
 #include "cp-support.h"
 #include "cleanups.h"
 #include "inferior.h"
-#include "target.h"
+#include "target-access.h"
 #include "valprint.h"
 #include "exceptions.h"
 #include "findvar.h"

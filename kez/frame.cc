@@ -22,7 +22,7 @@
 #include "observers.h"
 #include "regcache.h"
 #include "symtab.h"
-#include "target.h"
+#include "target-access.h"
 #include "thread.h"
 #include "tracepoint.h"
 #include "ui-file.h"

@@ -36,7 +36,7 @@
 #include "observers.h"
 #include "symfile.h"
 #include "symtab.h"
-#include "target.h"
+#include "target-access.h"
 #include "ui-file.h"
 #include "utils.h"
 

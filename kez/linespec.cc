@@ -20,7 +20,7 @@
 #include "symbol.h"
 #include "symfile.h"
 #include "symtab.h"
-#include "target.h"
+#include "target-access.h"
 #include "utils.h"
 #include "value.h"
 #include "cli/cli-args.h"

@@ -13,7 +13,7 @@
 #include "keztypes.h"
 #include "observers.h"
 #include "reggroups.h"
-#include "target.h"
+#include "target-access.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "value.h"

@@ -10,7 +10,7 @@
 #include "extension.h"
 #include "kezarch.h"
 #include "keztypes.h"
-#include "target.h"
+#include "target-access.h"
 #include "tracepoint.h"
 #include "ui-file.h"
 #include "utils.h"

@@ -6,7 +6,7 @@
 #include "value.h"
 
 #include "block.h"
-#include "corefile.h"
+#include "corefile-access.h"
 #include "cp-abi.h"
 #include "cp-support.h"
 #include "exceptions.h"
@@ -25,7 +25,7 @@
 #include "observers.h"
 #include "regcache.h"
 #include "symtab.h"
-#include "target.h"
+#include "target-access.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "byte-order.h"

@@ -14,7 +14,7 @@
 #include "keztypes.h"
 #include "objfiles.h"
 #include "solib.h"
-#include "target.h"
+#include "target-access.h"
 #include "thread.h"
 #include "ui-file.h"
 #include "utils.h"
