@@ -6,7 +6,7 @@
 #include "cp-abi.h"
 #include "cp-support.h"
 #include "cleanups.h"
-#include "inferior.h"
+#include "inferior-access.h"
 #include "target-access.h"
 #include "valprint.h"
 #include "exceptions.h"

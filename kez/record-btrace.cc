@@ -11,7 +11,7 @@
 #include "disassembly.h"
 #include "frame.h"
 #include "frame-unwind.h"
-#include "inferior.h"
+#include "inferior-access.h"
 #include "infrun.h"
 #include "kezarch.h"
 #include "minsyms.h"

@@ -15,7 +15,7 @@
 #include "exec.h"
 #include "frame.h"
 #include "gcore.h"
-#include "inferior.h"
+#include "inferior-access.h"
 #include "infrun.h"
 #include "kez_bfd.h"
 #include "kezarch.h"

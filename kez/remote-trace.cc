@@ -14,7 +14,7 @@
 #include "common/remote-hex.h"
 #include "cli/cli-script.h"
 #include "exceptions.h"
-#include "inferior.h"
+#include "inferior-access.h"
 #include "extension.h"
 #include "kezarch.h"
 #include "top.h"

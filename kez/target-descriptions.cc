@@ -12,7 +12,7 @@
 #include "reggroups.h"
 #include "utils.h"
 #include "infcmd.h"
-#include "inferior.h"
+#include "inferior-access.h"
 #include "target.h"
 #include "ui-file.h"
 #include "cli/cli-decode.h"

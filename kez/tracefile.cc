@@ -10,7 +10,7 @@
 #include "cleanups.h"
 #include "exec.h"
 #include "frame.h"
-#include "inferior.h"
+#include "inferior-access.h"
 #include "init.h"
 #include "infcmd.h"
 #include "kezarch.h"

@@ -15,7 +15,7 @@
 #include "block.h"
 #include "thread.h"
 #include "common/thread-identity.h"
-#include "inferior.h"
+#include "inferior-access.h"
 #include "expression.h"
 #include "value.h"
 #include "valprint.h"
