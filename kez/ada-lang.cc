@@ -35,12 +35,12 @@
 #include "cli/cli-setshow.h"
 #include "findvar.h"
 #include "linespec.h"
-#include "top.h"
+#include "top-access.h"
 #include "valprint.h"
 #include "value.h"
 #include "utils.h"
 #include "common/common-utils.h"
-#include "extension.h"
+#include "quit.h"
 
 #include <algorithm>
 #include <cctype>

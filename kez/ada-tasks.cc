@@ -23,7 +23,6 @@
 #include "stack.h"
 #include "symtab.h"
 #include "target.h"
-#include "thread.h"
 #include "ui-out.h"
 #include "utils.h"
 #include "value.h"

@@ -12,7 +12,7 @@
 #include "observers.h"
 #include "extension.h"
 #include "source.h"
-#include "top.h"
+#include "top-access.h"
 #include "kez_bfd.h"
 #include "cli/cli-setshow.h"
 #include "cli/cli-decode.h"

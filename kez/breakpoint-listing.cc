@@ -22,7 +22,7 @@
 #include "kezarch.h"
 #include "source.h"
 #include "symtab.h"
-#include "top.h"
+#include "top-access.h"
 #include "tracepoint-actions.h"
 #include "ui-file.h"
 #include "ui-out.h"

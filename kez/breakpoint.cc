@@ -35,7 +35,6 @@
 #include "symbol.h"
 #include "symtab.h"
 #include "target.h"
-#include "thread.h"
 #include "ui-out.h"
 #include "value.h"
 #include "cli/cli-args.h"

@@ -17,7 +17,6 @@
 #include "source.h"
 #include "symtab.h"
 #include "target.h"
-#include "thread.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "xml-support.h"

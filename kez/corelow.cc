@@ -19,7 +19,6 @@
 #include "solib.h"
 #include "stack.h"
 #include "target.h"
-#include "thread.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "value.h"

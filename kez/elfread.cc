@@ -28,7 +28,6 @@
 #include "breakpoint.h"
 #include "objfiles.h"
 #include "regcache.h"
-#include "thread.h"
 
 #include <elf.h>
 #ifdef __GLIBC__

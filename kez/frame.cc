@@ -24,7 +24,6 @@
 #include "regcache.h"
 #include "symtab.h"
 #include "target-access.h"
-#include "thread.h"
 #include "tracepoint.h"
 #include "ui-file.h"
 #include "utils.h"

@@ -33,7 +33,7 @@
 #include "pager.h"
 #include "target.h"
 #include "thread.h"
-#include "top.h"
+#include "top-access.h"
 #include "ui-file.h"
 #include "ui-out.h"
 #include "utils.h"

@@ -26,7 +26,7 @@
 #include "cli/cli-args.h"
 #include "cli/cli-decode.h"
 #include "interps.h"
-#include "top.h"
+#include "top-access.h"
 #include "ui-out.h"
 #include "common/common-utils.h"
 

@@ -29,7 +29,7 @@
 #include "pager.h"
 #include "symtab.h"
 #include "completer.h"
-#include "top.h"
+#include "top-access.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "byte-order.h"

@@ -23,7 +23,7 @@
 #include "regcache.h"
 #include "stack.h"
 #include "target.h"
-#include "top.h"
+#include "top-access.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "cli/cli-decode.h"

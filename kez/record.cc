@@ -13,7 +13,7 @@
 #include "inferior-access.h"
 #include "observers.h"
 #include "target.h"
-#include "top.h"
+#include "top-access.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "cli/cli-decode.h"

@@ -12,7 +12,7 @@
 #include "regcache.h"
 #include "symtab.h"
 #include "target.h"
-#include "top.h"
+#include "top-access.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "cli/cli-args.h"

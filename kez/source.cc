@@ -15,7 +15,7 @@
 #include "stack.h"
 #include "symfile.h"
 #include "symtab.h"
-#include "top.h"
+#include "top-access.h"
 #include "ui-file.h"
 #include "ui-out.h"
 #include "utils.h"

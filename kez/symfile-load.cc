@@ -6,7 +6,7 @@
 #include "init.h"
 #include "symfile-load.h"
 #include "corefile-access.h"
-#include "extension.h"
+#include "quit.h"
 #include "kez_bfd.h"
 #include "kezarch.h"
 #include "objfiles.h"

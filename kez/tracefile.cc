@@ -16,7 +16,6 @@
 #include "kezarch.h"
 #include "regcache.h"
 #include "target.h"
-#include "thread.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "cli/cli-decode.h"

@@ -17,7 +17,7 @@
 #include "init.h"
 #include "observers.h"
 #include "target.h"
-#include "top.h"
+#include "top-access.h"
 #include "ui-out.h"
 #include "utils.h"
 #include "value.h"

@@ -13,7 +13,6 @@
 #include "ui-file.h"
 #include "frame.h"
 #include "block.h"
-#include "thread.h"
 #include "common/thread-identity.h"
 #include "inferior-access.h"
 #include "expression.h"

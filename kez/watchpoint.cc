@@ -33,7 +33,6 @@
 #include "utils.h"
 #include "symtab.h"
 #include "typeprint.h"
-#include "thread.h"
 #include "valprint.h"
 #include "value.h"
 

@@ -16,7 +16,6 @@
 #include "objfiles.h"
 #include "solib.h"
 #include "target-access.h"
-#include "thread.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "value.h"
