@@ -13,7 +13,7 @@
 #include "cleanups.h"
 #include "cli/cli-args.h"
 #include "cli/cli-decode.h"
-#include "cli/cli-script.h"
+#include "command-lines.h"
 #include "expression.h"
 #include "frame.h"
 #include "inferior-access.h"

@@ -38,7 +38,7 @@
 #include "ui-out.h"
 #include "value.h"
 #include "cli/cli-args.h"
-#include "cli/cli-script.h"
+#include "command-lines.h"
 #include "cli/cli-setshow.h"
 #include "common/signals.h"
 #include "common/thread-identity.h"

@@ -5,7 +5,7 @@
 #include "observers.h"
 #include "auto-load.h"
 #include "console-input.h"
-#include "cli/cli-script.h"
+#include "command-lines.h"
 
 #include <csignal>
 

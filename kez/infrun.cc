@@ -41,7 +41,7 @@
 #include "value.h"
 #include "cli/cli-args.h"
 #include "cli/cli-decode.h"
-#include "cli/cli-script.h"
+#include "command-lines.h"
 #include "common/signals.h"
 #include "common/thread-identity.h"
 

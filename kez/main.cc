@@ -22,7 +22,7 @@
 #include "objfiles.h"
 #include "kez_bfd.h"
 #include "cli/cli-decode.h"
-#include "cli/cli-script.h"
+#include "command-lines.h"
 #include "cli/cli-cmds.h"
 
 #include <clocale>

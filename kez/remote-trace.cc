@@ -12,7 +12,7 @@
 #include "native-child.h"
 #include "common/print-utils.h"
 #include "common/remote-hex.h"
-#include "cli/cli-script.h"
+#include "command-lines.h"
 #include "exceptions.h"
 #include "inferior-access.h"
 #include "quit.h"

@@ -23,7 +23,7 @@
 #include "completer.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
-#include "cli/cli-script.h"
+#include "command-lines.h"
 #include "cli/cli-cmds.h"
 
 #include <sys/time.h>

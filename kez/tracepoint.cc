@@ -23,7 +23,7 @@
 #include "value.h"
 #include "xml-support.h"
 #include "cli/cli-decode.h"
-#include "cli/cli-script.h"
+#include "command-lines.h"
 #include "common/print-utils.h"
 #include "common/remote-hex.h"
 #include "frame.h"
