@@ -49,7 +49,6 @@ enum ext_lang_bt_status
   EXT_LANG_BT_NO_FILTERS = 3,
 };
 
-
 struct ext_lang_script_ops
 {
   void (*script_sourcer) (const struct extension_language_defn *lang,

@@ -4,7 +4,7 @@
 
 #include "i386-nat.h"
 
-#include "breakpoint.h"
+#include "breakpoint-access.h"
 #include "cli/cli-decode.h"
 #include "common/print-utils.h"
 #include "common/thread-identity.h"

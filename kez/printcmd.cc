@@ -4,7 +4,7 @@
    addresses.  */
 #include "defs.h"
 #include "init.h"
-#include "breakpoint.h"
+#include "breakpoint-access.h"
 #include "valprint.h"
 
 #include "annotate.h"

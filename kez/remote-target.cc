@@ -9,7 +9,7 @@
 #include "common/remote-hex.h"
 #include "common/signals.h"
 #include "common/thread-identity.h"
-#include "breakpoint.h"
+#include "breakpoint-access.h"
 #include "cli/cli-decode.h"
 #include "corefile.h"
 #include "exceptions.h"

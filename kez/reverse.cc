@@ -5,7 +5,7 @@
 #include "defs.h"
 #include "pager.h"
 #include "init.h"
-#include "breakpoint.h"
+#include "breakpoint-access.h"
 #include "frame.h"
 #include "infrun.h"
 #include "kezarch.h"

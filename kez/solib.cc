@@ -5,7 +5,7 @@
 
 #include "solib.h"
 #include "remote.h"
-#include "breakpoint.h"
+#include "breakpoint-access.h"
 
 #include "cleanups.h"
 #include "cli/cli-decode.h"

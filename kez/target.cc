@@ -25,7 +25,7 @@
 #include "dcache.h"
 #include "exec.h"
 #include "memattr.h"
-#include "breakpoint.h"
+#include "breakpoint-access.h"
 #include "findvar.h"
 #include "tracepoint.h"
 #include "kez_bfd.h"

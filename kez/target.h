@@ -248,5 +248,4 @@ struct target_section_table
   struct target_section *sections_end;
 };
 
-
 #endif
