@@ -71,6 +71,8 @@ void breakpoint_shadow_transfer (kez_byte *readbuf, kez_byte *writebuf,
 
 /* The address at which a breakpoint instruction was placed.  */
 CORE_ADDR bp_placed_address (const struct bp_target_info *placement);
+/* The number the user sees of B; 0 and below for internal breakpoints.  */
+int breakpoint_number_of (const struct breakpoint *b);
 
 /* Remove the inserted breakpoint locations of process PID, or every
    inserted location.  */

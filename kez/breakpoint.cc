@@ -1637,6 +1637,12 @@ bp_placed_address (const struct bp_target_info *placement)
   return placement->placed_address;
 }
 
+int
+breakpoint_number_of (const struct breakpoint *b)
+{
+  return b->number;
+}
+
 /* Reads see the saved bytes instead of the breakpoint instructions; writes
    update the saved bytes and keep the instructions in place.  */
 void

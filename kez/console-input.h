@@ -3,9 +3,7 @@
 #define KEZ_CONSOLE_INPUT_H
 
 #include "defs.h"
-
-/* Set while an execution command runs in the foreground.  */
-extern int foreground_execution;
+#include "top-access.h"
 
 /* The handler that receives each complete console line (ownership of the
    text passes to it; null means end of input).  */

@@ -11,6 +11,10 @@ extern int server_command_active;
 extern int annotation_level;
 extern int exec_done_display;
 
+/* Set while an execution command runs in the foreground (console-input.cc
+   defines it).  */
+extern int foreground_execution;
+
 /* Time spent waiting for the user, in microseconds.  */
 extern int64_t prompt_wait_time;
 
