@@ -4,6 +4,7 @@
 
 #include "defs.h"
 #include "top-access.h"
+#include "quit.h"
 
 /* The handler that receives each complete console line (ownership of the
    text passes to it; null means end of input).  */
@@ -17,8 +18,6 @@ void prompt_display (const char *new_prompt);
 void stdin_async_enable (void);
 void stdin_async_disable (void);
 void async_signals_init (void);
-/* The debugger's handler of the interrupt signal.  */
-void sigint_handler (int sig);
 void async_annotation_suffix_set (const char *suffix);
 /* The set hook of "editing": switch between the line editor and plain
    reads.  */

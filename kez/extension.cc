@@ -4,7 +4,7 @@
 #include "utils.h"
 #include "observers.h"
 #include "auto-load.h"
-#include "console-input.h"
+#include "quit.h"
 #include "command-lines.h"
 
 #include <csignal>

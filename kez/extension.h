@@ -7,7 +7,6 @@
 
 #include "defs.h"
 #include "common/vec.h"
-#include "top.h"
 #include "quit.h"
 #include "value.h"
 

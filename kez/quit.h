@@ -1,5 +1,6 @@
 /* Interrupts: whether one is pending (extension.cc asks the extension
-   languages too) and leaving the running command after one (top.cc).
+   languages too), leaving the running command after one (top.cc) and the
+   handler of the interrupt signal (console-input.cc).
    The layers below the top level poll them in long operations.  */
 #ifndef KEZ_QUIT_H
 #define KEZ_QUIT_H
@@ -17,5 +18,8 @@ extern int sync_quit_force_pending;
 
 /* Leave the running command after an interrupt (QUIT).  */
 [[noreturn]] void raise_quit (void);
+
+/* The debugger's handler of the interrupt signal (console-input.cc).  */
+void sigint_handler (int sig);
 
 #endif
