@@ -20,7 +20,6 @@
 #include "language.h"
 #include "minsyms.h"
 #include "observers.h"
-#include "stack.h"
 #include "symtab.h"
 #include "target.h"
 #include "ui-out.h"

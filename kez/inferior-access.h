@@ -1,10 +1,12 @@
 /* What the layers below run control ask of the inferiors, their threads
    and run control: the inferior and thread records, the inferior list and
-   the selected thread, per-inferior data, calls into the program, core and
-   executable files, and the services of breakpoints and shared libraries
-   that the inferior and target modules call.  inferior.cc, thread.cc,
-   infcall.cc and the other run-control modules define them; inferior.h
-   declares the rest.  */
+   the selected thread, per-inferior data, calls into the program, core
+   and executable files, the services of breakpoints and shared libraries
+   that the inferior and target modules call, the thread list, run
+   control's state machine, and printing frames with their source lines.
+   inferior.cc, thread.cc, infcall.cc, infcmd.cc, infrun.cc, stack.cc and
+   the other run-control modules define them; inferior.h, thread.h,
+   infcmd.h, infrun.h and stack.h declare the rest.  */
 #ifndef KEZ_INFERIOR_ACCESS_H
 #define KEZ_INFERIOR_ACCESS_H
 
@@ -229,5 +231,69 @@ void set_executing (struct ptid ptid, int executing);
 void set_stop_requested (struct ptid ptid, int stop);
 void finish_thread_state (struct ptid ptid);
 void finish_thread_state_cleanup (void *ptid);
+
+/* The execution commands (infcmd.cc).  */
+/* The subcommands of "unset".  */
+extern struct cmd_list_element *unset_commands;
+
+/* What follows the creation of a program by TARGET (a run, an attach, an
+   opened core file): the stop address, breakpoint locations and the
+   inferior-created notification.  */
+void created_program_setup (struct target_vector *target, int from_tty);
+
+/* Printing frames (stack.cc).  */
+/* What a frame printer shows.  */
+enum print_what
+{
+  /* The source line only (stepping within a line).  */
+  SRC_LINE = -1,
+  /* Level, address when needed, function, arguments, file and line.  */
+  LOCATION = 0,
+  /* The source line and the location.  */
+  SRC_AND_LOC = 1,
+  /* The location with the address always shown.  */
+  LOC_AND_ADDRESS = 2,
+};
+
+/* Print FRAME; with SET_POSITION its source position becomes the last
+   displayed one.  */
+void frame_and_source_print (struct stack_frame *frame, int print_level,
+			     enum print_what print_what, int print_args,
+			     int set_position);
+
+/* The last source position a frame print displayed.  */
+int last_displayed_sal_valid (void);
+struct symtab *last_displayed_symtab (void);
+int last_displayed_line (void);
+CORE_ADDR last_displayed_addr (void);
+struct program_space *last_displayed_pspace (void);
+void clear_last_displayed_sal (void);
+
+/* Run control's state machine (infrun.cc).  */
+/* Values of an inferior's stop_soon.  */
+enum stop_kind
+{
+  STOP_SOON_NONE = 0,
+  STOP_SOON_QUIETLY = 1,
+  STOP_SOON_QUIETLY_REMOTE = 2,
+  STOP_SOON_QUIETLY_NO_SIGSTOP = 3,
+};
+
+void proceed (CORE_ADDR addr, int siggnal, int step);
+/* The direction of execution: 1 reverse, 0 forward.  */
+int execution_direction_get (void);
+void execution_direction_set (int reverse);
+void wait_state_reset (void);
+void wait_for_inferior (void);
+void normal_stop (void);
+void last_wait_status_get (struct ptid *ptid, struct target_waitstatus *ws);
+int step_over_address_is (struct address_space *aspace, CORE_ADDR addr);
+/* Mark caught every signal whose count in COUNTS (KEZ_SIGNAL_COUNT
+   entries, infrun.h) is above 0: such a signal always reaches the debugger.  */
+void signal_catch_update (const unsigned int *counts);
+/* The signal a command names by number: the numbers 1 to 15 are the
+   debugger's own signal numbers, whatever the host calls them; any
+   other number is an error.  */
+int signal_from_command (LONGEST num);
 
 #endif

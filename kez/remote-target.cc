@@ -14,7 +14,6 @@
 #include "corefile.h"
 #include "exceptions.h"
 #include "quit.h"
-#include "infcmd.h"
 #include "inferior-access.h"
 #include "progspace.h"
 #include "infrun.h"

@@ -11,7 +11,6 @@
 #include "doublest.h"
 #include "reggroups.h"
 #include "utils.h"
-#include "infcmd.h"
 #include "inferior-access.h"
 #include "target.h"
 #include "ui-file.h"

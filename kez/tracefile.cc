@@ -12,7 +12,6 @@
 #include "frame.h"
 #include "inferior-access.h"
 #include "init.h"
-#include "infcmd.h"
 #include "kezarch.h"
 #include "regcache.h"
 #include "target.h"

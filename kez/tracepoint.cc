@@ -29,7 +29,7 @@
 #include "frame.h"
 #include "regcache.h"
 #include "source.h"
-#include "stack.h"
+#include "inferior-access.h"
 #include "tracepoint-actions.h"
 
 #include <algorithm>
