@@ -15,7 +15,6 @@ extern void (*input_reader) (void *client_data);
 void readline_setup (void);
 void readline_teardown (void);
 void prompt_display (const char *new_prompt);
-void stdin_async_enable (void);
 void stdin_async_disable (void);
 void async_signals_init (void);
 void async_annotation_suffix_set (const char *suffix);

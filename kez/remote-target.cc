@@ -19,7 +19,7 @@
 #include "infrun.h"
 #include "init.h"
 #include "kezarch.h"
-#include "maint.h"
+#include "top-access.h"
 #include "memory-map.h"
 #include "minsyms.h"
 #include "objfiles.h"

@@ -16,7 +16,7 @@
 #include "ui-out.h"
 #include "exceptions.h"
 #include "quit.h"
-#include "maint.h"
+#include "top-access.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-cmds.h"
 #include "cli/cli-setshow.h"

@@ -4,7 +4,7 @@
    commands and settings around it.  */
 
 #include "solib.h"
-#include "remote.h"
+#include "remote-files.h"
 #include "breakpoint-access.h"
 
 #include "cleanups.h"

@@ -4,7 +4,7 @@
    carry load addresses to the readers.  */
 #include "symfile.h"
 #include "pager.h"
-#include "remote.h"
+#include "remote-files.h"
 #include "objfiles.h"
 #include "symtab.h"
 #include "minsyms.h"

@@ -1,7 +1,8 @@
 /* What the layers below the top level ask of it: executing and reading
-   command lines, the command and annotation state, and the time spent
-   waiting for the user.  top.cc defines them; top.h declares the rest of
-   the top level.  */
+   command lines, the command and annotation state, the time spent waiting
+   for the user, console input and the watchdog setting.  top.cc,
+   console-input.cc and maint.cc define them; top.h, console-input.h and
+   maint.h declare the rest of the top level.  */
 #ifndef KEZ_TOP_ACCESS_H
 #define KEZ_TOP_ACCESS_H
 
@@ -28,6 +29,15 @@ void run_command_line (char *line, int from_tty);
 char *command_line_read (const char *prompt, int repeat,
 			 const char *annotation_suffix);
 char *kez_readline_wrapper (const char *prompt);
+
+/* "set watchdog" (maint.cc): the targets' time-out for a low-level step
+   or continue, 0 for none.  */
+extern int watchdog;
+
+/* Called after each character the line editor processes, once.  */
+extern void (*after_char_processing_hook) (void);
+/* Let console input arrive again (console-input.cc).  */
+void stdin_async_enable (void);
 
 /* "dont-repeat".  */
 void dont_repeat_cmd (char *args, int from_tty);

@@ -32,9 +32,6 @@ extern int commands_may_run_async;
 typedef int query_hook_ftype (const char *question);
 extern query_hook_ftype *query_hook;
 
-/* Called after each character the line editor processes, once.  */
-extern void (*after_char_processing_hook) (void);
-
 /* Execute LINE with every output stream captured; returns the text as a
    new string.  */
 char *command_run_to_string (const char *line, int from_tty);
