@@ -24,7 +24,7 @@
 #include "regcache.h"
 #include "symtab.h"
 #include "target-access.h"
-#include "tracepoint.h"
+#include "tracepoint-access.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "value.h"

@@ -28,7 +28,7 @@
 #include "observers.h"
 #include "pager.h"
 #include "symtab.h"
-#include "completer.h"
+#include "completer-access.h"
 #include "top-access.h"
 #include "ui-file.h"
 #include "utils.h"

@@ -11,7 +11,7 @@
 #include "kezarch.h"
 #include "keztypes.h"
 #include "target-access.h"
-#include "tracepoint.h"
+#include "tracepoint-access.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "valprint.h"
