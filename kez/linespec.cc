@@ -25,7 +25,7 @@
 #include "value.h"
 #include "cli/cli-args.h"
 #include "cli/cli-decode.h"
-#include "interps.h"
+#include "front-end-access.h"
 #include "top-access.h"
 #include "ui-out.h"
 #include "common/common-utils.h"

@@ -7,7 +7,7 @@
 #include "ui-file.h"
 #include "ui-out.h"
 #include "top-access.h"
-#include "interps.h"
+#include "front-end-access.h"
 #include "target.h"
 #include "quit.h"
 #include "cli/cli-decode.h"

@@ -36,7 +36,7 @@
 #include "value.h"
 #include "cli/cli-args.h"
 #include "cli/cli-decode.h"
-#include "interps.h"
+#include "front-end-access.h"
 
 #include <demangle.h>
 #include <libiberty.h>

@@ -169,4 +169,24 @@ void target_terminal_inferior (void);
 char *target_read_object_text (struct target_vector *ops,
 			       enum target_object object, const char *annex);
 
+/* ------------------------------------------------------------------ */
+/* Section tables.  */
+
+/* One allocated section at the address range it occupies.  */
+struct target_section
+{
+  CORE_ADDR addr;
+  CORE_ADDR endaddr;
+  struct bfd_section *the_bfd_section;
+  /* Who added the entry: the program space's executable slot, an object
+     file or a shared-library record.  */
+  void *owner;
+};
+
+struct target_section_table
+{
+  struct target_section *sections;
+  struct target_section *sections_end;
+};
+
 #endif

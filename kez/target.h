@@ -228,24 +228,4 @@ struct mem_region_vector *target_memory_map (void);
 void target_flash_erase (ULONGEST address, LONGEST length);
 void target_flash_done (void);
 
-/* ------------------------------------------------------------------ */
-/* Section tables.  */
-
-/* One allocated section at the address range it occupies.  */
-struct target_section
-{
-  CORE_ADDR addr;
-  CORE_ADDR endaddr;
-  struct bfd_section *the_bfd_section;
-  /* Who added the entry: the program space's executable slot, an object
-     file or a shared-library record.  */
-  void *owner;
-};
-
-struct target_section_table
-{
-  struct target_section *sections;
-  struct target_section *sections_end;
-};
-
 #endif

@@ -1,0 +1,41 @@
+/* What the layers below the top level ask of the front ends: the top-level
+   interpreter and its structured output, and the answers of a front end
+   that draws windows of its own.  interps.cc defines them; interps.h
+   declares the rest of the interpreters.  */
+#ifndef KEZ_FRONT_END_ACCESS_H
+#define KEZ_FRONT_END_ACCESS_H
+
+#include "defs.h"
+
+struct interp;
+struct kezarch;
+struct ui_out;
+
+/* The top-level interpreter, and the structured output of INTERP.  */
+struct interp *interp_top_level (void);
+struct ui_out *interp_output_object (struct interp *interp);
+
+/* What the core asks of a front end that draws windows of its own (the
+   text user interface installs its answers when it starts up).  Each
+   answers 0, leaving the core to go on as at a plain console, while that
+   front end is not shown.  */
+struct window_front_end_ops
+{
+  /* 1 with the command window's WIDTH and HEIGHT.  */
+  int (*command_window_size) (int *width, int *height);
+  /* When TEXT names a register layout ("$regs", "$gregs", "$fregs",
+     "$sregs"): show that layout and answer 1.  */
+  int (*display_layout_try) (const char *text);
+  /* When the disassembly window is shown: show it from ADDR and answer
+     1.  */
+  int (*disassembly_show_at) (struct kezarch *arch, CORE_ADDR addr);
+  /* Set *START to the address from which the disassembly window shows
+     ADDR, and answer 1.  */
+  int (*disassembly_start_address) (struct kezarch *arch, CORE_ADDR *start,
+				    CORE_ADDR addr);
+};
+
+/* The installed window front end's answers, or null.  */
+extern const struct window_front_end_ops *window_front_end;
+
+#endif
