@@ -23,7 +23,7 @@
 #include "kez_bfd.h"
 #include "cli/cli-decode.h"
 #include "command-lines.h"
-#include "cli/cli-cmds.h"
+#include "front-end-access.h"
 
 #include <clocale>
 #include <curses.h>

@@ -18,7 +18,7 @@
 #include "quit.h"
 #include "top-access.h"
 #include "cli/cli-decode.h"
-#include "cli/cli-cmds.h"
+#include "front-end-access.h"
 #include "cli/cli-setshow.h"
 
 #include <algorithm>

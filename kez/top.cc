@@ -24,7 +24,7 @@
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
 #include "command-lines.h"
-#include "cli/cli-cmds.h"
+#include "front-end-access.h"
 
 #include <sys/time.h>
 #include <climits>
