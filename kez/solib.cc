@@ -11,7 +11,7 @@
 #include "cli/cli-decode.h"
 #include "common/thread-identity.h"
 #include "exceptions.h"
-#include "exec.h"
+#include "target-access.h"
 #include "frame.h"
 #include "inferior-access.h"
 #include "progspace.h"

@@ -189,4 +189,17 @@ struct target_section_table
   struct target_section *sections_end;
 };
 
+/* Building a table and adding and removing entries of the current
+   program space's (exec.cc).  */
+/* A table with one entry per allocated section of ABFD, in [*START,
+   *END); returns 0.  */
+int build_section_table (struct bfd *abfd, struct target_section **start,
+			 struct target_section **end);
+/* Append copies of [START, END) with OWNER to the current program space's
+   table, pushing the executable target when needed.  */
+void add_target_sections (void *owner, struct target_section *start,
+			  struct target_section *end);
+/* Remove OWNER's entries from the current program space's table.  */
+void remove_target_sections (void *owner);
+
 #endif
