@@ -156,6 +156,10 @@ const char *target_ptid_to_string (struct ptid ptid);
    non-zero on success, zero when the target cannot find it.  */
 int target_get_tib_address (struct ptid ptid, CORE_ADDR *addr);
 
+/* The target stack's own description of the target, or null.  */
+const struct target_desc *
+target_read_description (struct target_vector *target);
+
 /* The merged view of the target stack.  */
 extern struct target_vector current_target;
 /* Whether some target of the stack can run thread PTID.  */

@@ -1536,6 +1536,13 @@ target_trace_state_variable_value (int number, LONGEST *value)
 							   number, value);
 }
 
+/* The description the targets of the stack give, the topmost first.  */
+const struct target_desc *
+target_read_description (struct target_vector *target)
+{
+  return target->to_read_description (target);
+}
+
 CORE_ADDR
 target_tls_variable_address (struct objfile *objfile, CORE_ADDR offset)
 {
