@@ -9,7 +9,6 @@
 #include "defs.h"
 #include "init.h"
 #include "amd64-tdep.h"
-#include "auxv.h"
 #include "byte-order.h"
 #include "common/byte-buffer.h"
 #include "i386-tdep.h"

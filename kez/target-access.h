@@ -1,7 +1,9 @@
 /* What the layers below the targets ask of the current target: its
    memory and other objects, its registers, stack and threads, its
    terminal, and the merged view of the target stack.  target.cc defines
-   them; target.h declares the target vector and the stack itself.  */
+   them (exec.cc and auxv.cc the section tables and the auxiliary
+   vector's search); target.h declares the target vector and the stack
+   itself.  */
 #ifndef KEZ_TARGET_ACCESS_H
 #define KEZ_TARGET_ACCESS_H
 
@@ -205,5 +207,11 @@ void add_target_sections (void *owner, struct target_section *start,
 			  struct target_section *end);
 /* Remove OWNER's entries from the current program space's table.  */
 void remove_target_sections (void *owner);
+
+/* The auxiliary vector (auxv.cc): the value of the entry of type MATCH in
+   the current inferior's vector, read through OPS, into *VALP: 1 when
+   found, 0 when absent, -1 when the vector cannot be read.  */
+int target_auxv_search (struct target_vector *ops, CORE_ADDR match,
+			CORE_ADDR *valp);
 
 #endif
