@@ -1,7 +1,7 @@
 /* Annotations.  */
 #include "annotate.h"
 #include "init.h"
-#include "top.h"
+#include "top-access.h"
 #include "utils.h"
 #include "ui-file.h"
 #include "pager.h"
@@ -9,11 +9,9 @@
 #include "symtab.h"
 #include "source.h"
 #include "objfiles.h"
-#include "breakpoint.h"
 #include "observers.h"
-#include "target.h"
-#include "inferior.h"
-#include "console-input.h"
+#include "target-access.h"
+#include "breakpoint-access.h"
 #include "exceptions.h"
 #include "common/print-utils.h"
 
@@ -86,7 +84,7 @@ annotate_frames_invalid (void)
 static void
 annotate_breakpoint_changed (struct breakpoint *b)
 {
-  if (b->number > 0)
+  if (breakpoint_number_of (b) > 0)
     annotate_breakpoints_invalid ();
 }
 

@@ -11,7 +11,7 @@
 #include "objfiles.h"
 #include "osabi.h"
 #include "regcache.h"
-#include "target.h"
+#include "target-access.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "cli/cli-decode.h"

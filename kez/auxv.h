@@ -1,8 +1,10 @@
-/* The program's auxiliary vector.  */
+/* The program's auxiliary vector (searching it, which the architectures
+   use too, is in target-access.h).  */
 #ifndef KEZ_AUXV_H
 #define KEZ_AUXV_H
 
 #include "defs.h"
+#include "target-access.h"
 
 struct target_vector;
 struct ui_file;
@@ -12,12 +14,6 @@ struct ui_file;
    end, -1 for a short entry.  */
 int target_auxv_parse (struct target_vector *ops, kez_byte **readptr,
 		       kez_byte *endptr, CORE_ADDR *typep, CORE_ADDR *valp);
-
-/* The value of the entry of type MATCH in the current inferior's vector,
-   read through OPS, into *VALP: 1 when found, 0 when absent, -1 when the
-   vector cannot be read.  */
-int target_auxv_search (struct target_vector *ops, CORE_ADDR match,
-			CORE_ADDR *valp);
 
 /* Print the vector of the current inferior, read through OPS, on STREAM:
    the number of entries, or the read result when it is not positive.  */

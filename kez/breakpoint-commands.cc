@@ -10,7 +10,7 @@
 #include "cleanups.h"
 #include "cli/cli-args.h"
 #include "cli/cli-decode.h"
-#include "cli/cli-script.h"
+#include "command-lines.h"
 #include "init.h"
 #include "observers.h"
 #include "tracepoint-actions.h"

@@ -11,7 +11,7 @@
 #include "ui-out.h"
 #include "utils.h"
 #include "cli/cli-decode.h"
-#include "cli/cli-script.h"
+#include "command-lines.h"
 
 #include <cerrno>
 #include <cstring>

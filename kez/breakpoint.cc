@@ -23,7 +23,8 @@
 #include "cleanups.h"
 #include "expression.h"
 #include "frame.h"
-#include "inferior.h"
+#include "inferior-access.h"
+#include "progspace.h"
 #include "infrun.h"
 #include "kezarch.h"
 #include "solib.h"
@@ -34,11 +35,10 @@
 #include "symbol.h"
 #include "symtab.h"
 #include "target.h"
-#include "thread.h"
 #include "ui-out.h"
 #include "value.h"
 #include "cli/cli-args.h"
-#include "cli/cli-script.h"
+#include "command-lines.h"
 #include "cli/cli-setshow.h"
 #include "common/signals.h"
 #include "common/thread-identity.h"
@@ -1649,6 +1649,12 @@ CORE_ADDR
 bp_placed_address (const struct bp_target_info *placement)
 {
   return placement->placed_address;
+}
+
+int
+breakpoint_number_of (const struct breakpoint *b)
+{
+  return b->number;
 }
 
 /* Reads see the saved bytes instead of the breakpoint instructions; writes

@@ -1,10 +1,12 @@
 /* Breakpoints: their records, locations and stop-status chain, and what
-   run control and the command language ask of them.  */
+   run control and the command language ask of them.  What the layers
+   below the breakpoints use of them is in breakpoint-access.h.  */
 #ifndef KEZ_BREAKPOINT_H
 #define KEZ_BREAKPOINT_H
 
 #include "defs.h"
 #include "frame.h"
+#include "breakpoint-access.h"
 
 #include <string>
 #include <vector>
@@ -36,34 +38,6 @@ int breakpoint_commands_from_control (const char *args,
    static tracepoints), other breakpoints no tracepoint action.  */
 void breakpoint_commands_validate (struct breakpoint *b,
 				   struct command_line *lines);
-
-/* How a location was placed in the target: the address the instruction
-   went to and the bytes it covered.  */
-struct bp_target_info
-{
-  struct address_space *placed_address_space;
-  /* The requested address and the address after the architecture moved
-     it to an instruction boundary.  */
-  CORE_ADDR reqstd_address;
-  CORE_ADDR placed_address;
-  /* The bytes the breakpoint instruction replaced.  */
-  kez_byte shadow_contents[16];
-  int shadow_len;
-  /* The length of the placed instruction (a ranged breakpoint: its
-     range).  */
-  int placed_size;
-  /* The condition as bytecode for a target that evaluates it itself, or
-     null (owned by the location).  */
-  struct agent_expr *condition;
-  /* The bytes a ranged hardware breakpoint covers (0 for one
-     instruction).  */
-  int length;
-  /* The printf commands the target's agent runs at each hit, in place
-     of reporting it (owned by the locations), and whether they go on
-     after the debugger disconnects.  */
-  std::vector<struct agent_expr *> commands;
-  int persist;
-};
 
 /* The 33 breakpoint types.  */
 enum bptype
@@ -302,18 +276,6 @@ struct breakpoint
   int condition_pending;
 };
 
-/* Every breakpoint, oldest first.  */
-extern struct breakpoint *breakpoint_list;
-/* Resolve every user breakpoint's location text again, after symbols
-   were added, relocated or dropped.  */
-void reset_all_breakpoints (void);
-
-/* The sub-command lists of "enable", "disable" and "delete", for the
-   modules that add to them (the auto-display commands).  */
-extern struct cmd_list_element *enable_subcommands;
-extern struct cmd_list_element *disable_subcommands;
-extern struct cmd_list_element *delete_subcommands;
-
 /* Call FUNCTION with DATA for the breakpoint of each number and range in
    TEXT; see breakpoint.cc for the messages.  */
 void for_each_breakpoint_number (const char *text,
@@ -327,21 +289,10 @@ void iterate_over_related_breakpoints (struct breakpoint *b,
 				       void *data);
 void breakpoint_enable (struct breakpoint *b);
 void breakpoint_disable (struct breakpoint *b);
-/* Take every code breakpoint location that lies in a shared library of
-   the current program space out of insertion, until the libraries are
-   read again.  */
-void shlib_breakpoints_mark_disabled (void);
 void breakpoint_enable_with (struct breakpoint *b, enum bpdisp disposition,
 			     int count);
 /* Remove B from the list and free it.  */
 void breakpoint_delete (struct breakpoint *b);
-
-/* Hide inserted breakpoint instructions in memory just read (READBUF), or
-   put them into the copy of memory about to be written (WRITEBUF, a copy
-   of WRITEBUF_ORG), for LEN bytes at MEMADDR.  */
-void breakpoint_shadow_transfer (kez_byte *readbuf, kez_byte *writebuf,
-				 const kez_byte *writebuf_org,
-				 CORE_ADDR memaddr, LONGEST len);
 
 /* Apply one placement INFO, placed with ARCH, to a transfer as
    breakpoint_shadow_transfer does.  */
@@ -392,12 +343,6 @@ int software_breakpoint_inserted_at (struct address_space *aspace,
 int any_breakpoint_inserted_at (struct address_space *aspace,
 				CORE_ADDR addr);
 
-/* The address at which a breakpoint instruction was placed.  */
-CORE_ADDR bp_placed_address (const struct bp_target_info *placement);
-
-/* Remove the inserted breakpoint locations of process PID, or every
-   inserted location.  */
-int remove_breakpoints_pid (int pid);
 /* Take the inserted breakpoints out of the memory of PTID's process, a
    fork child, while they stay inserted in the current process (0 on
    success).  */
@@ -409,17 +354,12 @@ void update_breakpoints_after_exec (void);
 /* After following a fork: a thread-specific breakpoint B moves to the
    current thread and program space.  */
 void breakpoint_thread_after_fork (struct breakpoint *b);
-int remove_inserted_breakpoints (void);
 
 /* ------------------------------------------------------------------ */
 /* The location list, the stop-status chain and momentary breakpoints.  */
 
 /* The listing text of TYPE.  */
 const char *bptype_string (enum bptype type);
-/* Whether some enabled breakpoint location is at PC in ASPACE, and
-   whether a software breakpoint instruction is inserted there.  */
-int breakpoint_here_p (struct address_space *aspace, CORE_ADDR pc);
-int breakpoint_inserted_here_p (struct address_space *aspace, CORE_ADDR pc);
 /* Insert every location that should be in the target.  */
 void insert_breakpoints (void);
 /* Remove every inserted location (0 on success).  */
@@ -608,7 +548,6 @@ decode_location_all (const char **text, int funfirstline,
 /* Set the ignore count of breakpoint NUMBER; prints its message.  */
 void breakpoint_ignore_count_set (int number, int count, int from_tty);
 
-
 /* A tracepoint: a breakpoint that makes the target record data during a
    trace run instead of stopping.  */
 struct tracepoint : breakpoint
@@ -661,10 +600,6 @@ std::vector<struct breakpoint *> static_tracepoints_at (CORE_ADDR address);
 int tracepoint_count_get (void);
 /* Make NUMBER the last tracepoint number, also in "$tpnum".  */
 void tracepoint_count_set (int number);
-/* The first tracepoint numbered NUMBER, or null.  */
-struct tracepoint *find_tracepoint_by_number (int number);
-/* The first tracepoint known to the target as NUMBER, or null.  */
-struct tracepoint *tracepoint_by_target_number (int number);
 /* The tracepoint named by *ARG (moved past it; null or empty: the last
    made) or by the next number of STATE; null after printing why.  */
 struct tracepoint *get_tracepoint_by_number (const char **arg,

@@ -7,7 +7,7 @@
 
 #include "charset.h"
 #include "cleanups.h"
-#include "corefile.h"
+#include "corefile-access.h"
 #include "cp-abi.h"
 #include "cp-support.h"
 #include "expression.h"

@@ -3,6 +3,7 @@
 #define KEZ_COMPLETER_H
 
 #include "defs.h"
+#include "completer-access.h"
 
 /* What a completion is for.  */
 enum completion_purpose
@@ -25,19 +26,5 @@ char **complete_line_text (const char *text, const char *line, int point);
 /* The line editor's word-break hook.  */
 char *kez_completion_word_break_characters (void);
 const char *completer_quote_characters (void);
-
-/* Argument completers.  */
-char **expression_completer (struct cmd_list_element *c, const char *text,
-			     const char *word);
-char **signal_name_completer (struct cmd_list_element *c, const char *text,
-			      const char *word);
-char **no_completer (struct cmd_list_element *c, const char *text,
-		     const char *word);
-
-
-/* The end of the word at TEXT, stepping over quoted parts.  */
-const char *quoted_word_end (const char *text, const char *quotes,
-			     const char *breaks);
-const char *skip_quoted_word (const char *text);
 
 #endif

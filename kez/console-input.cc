@@ -15,7 +15,7 @@
 #include "tracepoint.h"
 #include "continuations.h"
 #include "mingw-hdep.h"
-#include "cli/cli-script.h"
+#include "command-lines.h"
 
 #include <csignal>
 #include <exception>

@@ -3,9 +3,8 @@
 #define KEZ_CONSOLE_INPUT_H
 
 #include "defs.h"
-
-/* Set while an execution command runs in the foreground.  */
-extern int foreground_execution;
+#include "top-access.h"
+#include "quit.h"
 
 /* The handler that receives each complete console line (ownership of the
    text passes to it; null means end of input).  */
@@ -16,11 +15,8 @@ extern void (*input_reader) (void *client_data);
 void readline_setup (void);
 void readline_teardown (void);
 void prompt_display (const char *new_prompt);
-void stdin_async_enable (void);
 void stdin_async_disable (void);
 void async_signals_init (void);
-/* The debugger's handler of the interrupt signal.  */
-void sigint_handler (int sig);
 void async_annotation_suffix_set (const char *suffix);
 /* The set hook of "editing": switch between the line editor and plain
    reads.  */

@@ -1,60 +1,19 @@
-/* Memory access with the debugger's memory errors, executable and core
-   file helpers, and the BFD target setting.  */
+/* Executable and core file helpers.  Memory access with the debugger's
+   memory errors, the executable's name and the BFD target setting, which
+   the layers below the targets use too, are in corefile-access.h.  */
 #ifndef KEZ_COREFILE_H
 #define KEZ_COREFILE_H
 
 #include "defs.h"
 #include "kez_bfd.h"
-
-/* Block transfers: the whole block or a memory error.  */
-void memory_read_checked (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
-void stack_read_checked (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
-void code_read_checked (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
-void memory_write_checked (CORE_ADDR addr, const kez_byte *buffer,
-			   ssize_t length);
-/* memory_write_checked, then the memory_changed notification.  */
-void memory_write_notify (CORE_ADDR addr, const kez_byte *buffer,
-			  ssize_t length);
-/* A NUL-terminated string of at most MAX_LENGTH - 1 characters.  */
-void memory_read_cstring (CORE_ADDR addr, char *buffer, size_t max_length);
-
-/* Integers of LENGTH (1 to 8) bytes in BYTE_ORDER.  */
-LONGEST memory_read_signed (CORE_ADDR addr, int length,
-			    enum bfd_endian byte_order);
-ULONGEST memory_read_unsigned (CORE_ADDR addr, int length,
-			       enum bfd_endian byte_order);
-LONGEST code_read_signed (CORE_ADDR addr, int length,
-			  enum bfd_endian byte_order);
-ULONGEST code_read_unsigned (CORE_ADDR addr, int length,
-			     enum bfd_endian byte_order);
-/* 1 and the value in *RETURN_VALUE, or 0 after printing the error.  */
-int memory_read_integer_safe (CORE_ADDR addr, int length,
-			      enum bfd_endian byte_order,
-			      LONGEST *return_value);
-CORE_ADDR memory_read_typed_address (CORE_ADDR addr, struct type *type);
-void memory_write_unsigned (CORE_ADDR addr, int length,
-			    enum bfd_endian byte_order, ULONGEST value);
-void memory_write_signed (CORE_ADDR addr, int length,
-			  enum bfd_endian byte_order, LONGEST value);
-
-/* The message of a failed transfer with STATUS at ADDR (a new string), and
-   the error itself.  */
-char *memory_error_text (int status, struct kezarch *arch, CORE_ADDR addr);
-[[noreturn]] void raise_memory_error (int status, CORE_ADDR addr);
+#include "corefile-access.h"
 
 /* Executable and core file.  */
-const char *exec_file_name_required (int err);
-void exec_file_refresh (void);
 void core_exec_files_check (void);
 typedef void exec_file_hook_ftype (const char *filename);
 void exec_file_hook_add (exec_file_hook_ftype *hook);
 /* The installed display hook (called with the new executable's name), or
    null.  */
 extern exec_file_hook_ftype *exec_file_display_hook;
-
-/* The BFD target every object file is opened with: null for automatic
-   detection.  */
-extern const char *zorvtarget;
-void zorvtarget_set (const char *text);
 
 #endif

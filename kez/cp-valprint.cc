@@ -14,7 +14,7 @@
 #include "language.h"
 #include "pager.h"
 #include "symtab.h"
-#include "target.h"
+#include "target-access.h"
 #include "typeprint.h"
 #include "ui-file.h"
 #include "utils.h"

@@ -13,12 +13,13 @@
 #include "minsyms.h"
 #include "bcache.h"
 #include "complaints.h"
-#include "inferior.h"
+#include "inferior-access.h"
+#include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "findvar.h"
 #include "frame.h"
-#include "target.h"
+#include "target-access.h"
 #include "value.h"
 #include "cleanups.h"
 #include "utils.h"
@@ -27,7 +28,6 @@
 #include "breakpoint.h"
 #include "objfiles.h"
 #include "regcache.h"
-#include "thread.h"
 
 #include <elf.h>
 #ifdef __GLIBC__

@@ -2,9 +2,8 @@
 #include "event-loop.h"
 #include "utils.h"
 #include "ui-file.h"
-#include "top.h"
 #include "observers.h"
-#include "console-input.h"
+#include "top-access.h"
 #include "mingw-hdep.h"
 
 #include <deque>

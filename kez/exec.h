@@ -1,4 +1,6 @@
-/* The executable target and the section tables of program spaces.  */
+/* The executable target and the section tables of program spaces (building,
+   adding and removing entries, which the shared libraries use too, is in
+   target-access.h).  */
 #ifndef KEZ_EXEC_H
 #define KEZ_EXEC_H
 
@@ -12,20 +14,10 @@ extern struct target_vector exec_ops;
 /* Drop the current program space's executable.  */
 void exec_close (void);
 
-/* A table with one entry per allocated section of ABFD, in [*START,
-   *END); returns 0.  */
-int build_section_table (struct bfd *abfd, struct target_section **start,
-			 struct target_section **end);
 /* Grow (or, with a negative CHANGE, shrink) TABLE by CHANGE entries;
    returns the old count.  */
 int resize_section_table (struct target_section_table *table, int change);
-/* Append copies of [START, END) with OWNER to the current program space's
-   table, pushing the executable target when needed.  */
-void add_target_sections (void *owner, struct target_section *start,
-			  struct target_section *end);
 void add_target_sections_of_objfile (struct objfile *objfile);
-/* Remove OWNER's entries from the current program space's table.  */
-void remove_target_sections (void *owner);
 /* Free a program space's section table.  */
 void target_section_table_free (struct target_section_table *table);
 

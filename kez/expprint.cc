@@ -9,7 +9,7 @@
 #include "objfiles.h"
 #include "pager.h"
 #include "symtab.h"
-#include "target.h"
+#include "target-access.h"
 #include "typeprint.h"
 #include "ui-file.h"
 #include "utils.h"

@@ -4,8 +4,8 @@
 #include "utils.h"
 #include "observers.h"
 #include "auto-load.h"
-#include "console-input.h"
-#include "cli/cli-script.h"
+#include "quit.h"
+#include "command-lines.h"
 
 #include <csignal>
 

@@ -7,7 +7,7 @@
 
 #include "defs.h"
 #include "common/vec.h"
-#include "top.h"
+#include "quit.h"
 #include "value.h"
 
 struct htab;
@@ -47,7 +47,6 @@ enum ext_lang_bt_status
   EXT_LANG_BT_COMPLETED = 2,
   EXT_LANG_BT_NO_FILTERS = 3,
 };
-
 
 struct ext_lang_script_ops
 {
@@ -195,12 +194,6 @@ const struct extension_language_defn *ext_lang_with_bp_condition
   (struct breakpoint *b, enum extension_language skip_lang);
 int breakpoint_ext_lang_cond_says_stop (struct breakpoint *b);
 void ext_lang_before_prompt (const char *current_prompt);
-
-/* Whether an interrupt is pending (the answer consumes it); long
-   operations poll it.  */
-int quit_requested (void);
-void quit_flag_set (void);
-void quit_flag_clear (void);
 
 /* Make EXTLANG the active language until ext_lang_restore_previous.  */
 struct active_ext_lang_state *ext_lang_activate

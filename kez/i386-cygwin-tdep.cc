@@ -10,7 +10,7 @@
 #include "kezarch.h"
 #include "osabi.h"
 #include "regset.h"
-#include "target.h"
+#include "target-access.h"
 #include "utils.h"
 #include "common/byte-buffer.h"
 

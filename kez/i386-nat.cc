@@ -4,11 +4,11 @@
 
 #include "i386-nat.h"
 
-#include "breakpoint.h"
+#include "breakpoint-access.h"
 #include "cli/cli-decode.h"
 #include "common/print-utils.h"
 #include "common/thread-identity.h"
-#include "inferior.h"
+#include "inferior-access.h"
 #include "kezarch.h"
 #include "target.h"
 #include "ui-file.h"

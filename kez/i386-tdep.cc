@@ -11,7 +11,7 @@
 #include "arch-utils.h"
 #include "ax.h"
 #include "ax-kez.h"
-#include "corefile.h"
+#include "corefile-access.h"
 #include "disassembly.h"
 #include "doublest.h"
 #include "dwarf2-frame.h"

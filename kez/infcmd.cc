@@ -30,7 +30,7 @@
 #include "target-descriptions.h"
 #include "thread.h"
 #include "tracepoint.h"
-#include "top.h"
+#include "top-access.h"
 #include "ui-file.h"
 #include "ui-out.h"
 #include "utils.h"

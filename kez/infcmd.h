@@ -3,14 +3,7 @@
 #define KEZ_INFCMD_H
 
 #include "defs.h"
-
-/* The subcommands of "unset".  */
-extern struct cmd_list_element *unset_commands;
-
-/* What follows the creation of a program by TARGET (a run, an attach, an
-   opened core file): the stop address, breakpoint locations and the
-   inferior-created notification.  */
-void created_program_setup (struct target_vector *target, int from_tty);
+#include "inferior-access.h"
 
 /* The environment of the current inferior, taken from the debugger's own
    the first time it is asked for.  */

@@ -1,104 +1,14 @@
 /* Inferiors and threads, switching program spaces (progspace.h holds the
    program spaces themselves), and the execution-control services the core
-   calls (attach, core files, executable files, stop handling).  */
+   calls (attach, core files, executable files, stop handling).  What the
+   layers below run control use of them is in inferior-access.h.  */
 #ifndef KEZ_INFERIOR_H
 #define KEZ_INFERIOR_H
 
 #include "defs.h"
 #include "registry.h"
 #include "progspace.h"
-
-struct continuation;
-struct thread_run_control;
-
-/* One program being debugged: the fields the rest of the debugger
-   reads.  */
-struct inferior
-{
-  struct inferior *next;
-  /* The number shown to the user, 1 for the first.  */
-  int num;
-  /* Process id, 0 when no process runs.  */
-  int pid;
-  struct address_space *aspace;
-  struct program_space *pspace;
-  /* The terminal of the next run, or null for the debugger's own.  */
-  char *terminal;
-  /* Non-zero when the process was attached to rather than started.  */
-  int attach_flag;
-  /* Continuations, newest first.  */
-  struct continuation *continuations;
-  /* The target could not report a real process id.  */
-  int fake_pid_p;
-  /* Run control's stop-quietly state.  */
-  int stop_soon;
-  /* The argument string (owned), and the argument vector (not owned).  */
-  char *args;
-  int argc;
-  char **argv;
-  /* Created automatically; may be pruned once it has no process.  */
-  int removable;
-  /* The environment of the next run (owned).  */
-  struct environment_vector *environment;
-  struct inferior *vfork_parent;
-  struct inferior *vfork_child;
-  int pending_detach;
-  int waiting_for_vfork_done;
-  int detaching;
-  /* The target's private data (owned).  */
-  void *private_data;
-  int has_exit_code;
-  LONGEST exit_code;
-  /* Flags added to every symbol-file read for this inferior.  */
-  int symfile_flags;
-  /* The target-description information (owned).  */
-  struct target_desc_info *tdesc_info;
-  struct kezarch *kezarch;
-  /* The per-inferior data slots.  */
-  struct registry_fields slots;
-};
-
-/* One thread of an inferior.  */
-struct thread_record
-{
-  struct thread_record *next;
-  struct ptid ptid;
-  /* The number the user sees.  */
-  int num;
-  /* The user's name for it, or null.  */
-  char *name;
-  /* The target is running it.  */
-  int executing;
-  /* enum thread_state (thread.h).  */
-  int state;
-  /* Holders that need the record to survive.  */
-  int refcount;
-  CORE_ADDR step_range_start;
-  CORE_ADDR step_range_end;
-  int stop_requested;
-  /* The target's own data and its destructor.  */
-  void *private_data;
-  void (*private_dtor) (void *private_data);
-  /* Continuations and intermediate continuations, newest first.  */
-  struct continuation *continuations;
-  struct continuation *intermediate_continuations;
-  /* Run control's stepping and stop state, or null.  */
-  struct thread_run_control *control;
-};
-
-/* The list of inferiors, newest first.  */
-extern struct inferior *inferior_list;
-/* "set print inferior-events".  */
-extern int print_inferior_events;
-/* Non-zero while a command runs in the foreground.  */
-extern int sync_execution;
-
-/* The non-stop mode flag.  */
-extern int non_stop;
-/* Exit code of a program that exited, -1 until one has.  */
-extern int child_exit_code;
-/* The identity of the selected thread.  */
-extern struct ptid inferior_ptid;
+#include "inferior-access.h"
 
 /* Start-up: create inferior 1 on the first program space and register the
    inferior commands.  */
@@ -107,26 +17,8 @@ void inferiors_init (void);
    program-spaces" and create the first program space.  */
 void program_space_init (void);
 
-struct inferior *inferior_current (void);
 /* 1 when some inferior has a live process, else 0.  */
 int inferiors_count_live (void);
-/* Call FUNCTION on each inferior in list order until it returns non-zero;
-   returns that inferior, or null.  */
-struct inferior *inferiors_iterate (int (*function) (struct inferior *,
-						     void *),
-				    void *datum);
-
-/* Per-inferior data slots.  */
-typedef void inferior_slot_save_ftype (struct inferior *inf, void *data);
-typedef void inferior_slot_free_ftype (struct inferior *inf, void *data);
-struct inferior_slot_key;
-const struct inferior_slot_key *
-inferior_slot_register (inferior_slot_save_ftype *save,
-			inferior_slot_free_ftype *free_fn);
-void *inferior_slot_get (struct inferior *inf,
-			 const struct inferior_slot_key *key);
-void inferior_slot_set (struct inferior *inf,
-			const struct inferior_slot_key *key, void *data);
 
 /* Store a copy of TERMINAL (or clear it with null) as the terminal of the
    current inferior's next run.  */
@@ -140,40 +32,17 @@ void inferior_args_set (const char *text);
 
 /* The attach command.  */
 void process_attach_cmd (const char *args, int from_tty);
-/* Open a core file, or detach it when FILENAME is null.  */
-void core_file_command (const char *filename, int from_tty);
-/* Open the executable again, or detach it for a null FILENAME.  */
-void exec_file_attach (const char *filename, int from_tty);
 
-/* Run the command lists of the breakpoints that stopped the current
-   thread, until no stop with pending commands remains.  */
-void run_breakpoint_commands (void);
-/* Release the pending command lists of the selected thread's stop
-   status.  */
-void stop_actions_clear (void);
-/* The same, on the cleanup chain.  */
+/* stop_actions_clear on the cleanup chain.  */
 struct cleanup *cleanup_push_clear_stop_actions (void);
 
 /* Threads.  */
-void switch_to_thread (struct ptid ptid);
-struct thread_record *thread_first_of_pid (int pid);
 struct thread_record *
 thread_list_find_if (int (*callback) (struct thread_record *, void *),
 		     void *data);
 
-/* Free a shared-library record and its symbol data.  */
-void so_record_free (struct so_list *so);
-/* The same, on the cleanup chain.  */
+/* so_record_free on the cleanup chain.  */
 struct cleanup *cleanup_push_free_so (struct so_list *so);
-
-/* Call FUNCTION in the program with NARGS arguments ARGS; returns its
-   result.  */
-struct value *call_function_by_hand (struct value *function, int nargs,
-				     struct value **args);
-/* The code address of FUNCTION and, in *RETVAL_TYPE, its return type (null
-   when unknown).  */
-CORE_ADDR infcall_function_address (struct value *function,
-				    struct type **retval_type);
 
 /* The run-control state and the stop state of the current thread, saved
    around a call into the program.  */
@@ -197,29 +66,19 @@ void report_no_history (struct ui_out *uiout);
 /* ------------------------------------------------------------------ */
 /* The inferior list.  */
 
-struct inferior *inferior_add_silent (int pid);
 struct inferior *inferior_add (int pid);
 struct inferior *add_inferior_with_spaces (void);
-void inferior_mark_appeared (struct inferior *inf, int pid);
-void inferior_exit (int pid);
-void inferior_exit_silent (int pid);
-void inferior_detach (int pid);
 void inferior_exit_by_number_silent (int num);
-void inferiors_discard_all (void);
 void inferior_delete (int pid);
 void inferior_delete_silent (int pid);
 void inferior_list_reset (void);
 void inferiors_prune (void);
 struct inferior *find_inferior_by_number (int num);
-struct inferior *find_inferior_pid (int pid);
 struct inferior *find_inferior_for_pspace (struct program_space *pspace);
 int inferior_number_valid (int num);
 int inferior_number_of_pid (int pid);
 int inferior_pid_of_number (int num);
-int inferior_pid_known (int pid);
 int inferiors_count (void);
-int inferiors_any_live (void);
-int inferiors_any_executing (void);
 /* "<null>" for 0, else the target's text for the process.  */
 const char *inferior_pid_text (int pid);
 void set_current_inferior (struct inferior *inf);
@@ -246,23 +105,8 @@ void program_spaces_prune (void);
 /* Services of run control, breakpoints and shared libraries that the
    inferior and target modules call.  */
 
-/* Mark every breakpoint location not inserted.  */
-void mark_breakpoints_out (void);
-/* Reset breakpoints for an inferior that exited.  */
-void reset_breakpoints_for_inferior_start (void);
-/* Drop the breakpoints of PSPACE.  */
-void program_space_breakpoints_drop (struct program_space *pspace);
-/* Forget every shared library of the current program space.  */
-void solib_discard_all (void);
-/* Recompute the observer mode from the permission settings.  */
-void observer_mode_update (void);
-/* Run control's preparation of a detach from the current process.  */
-void detach_prepare (void);
 /* Run the "detach" command.  */
 void detach_command_run (const char *args, int from_tty);
-/* The front end's hook called when a process is mourned, or null.  */
-typedef void detach_hook_ftype (void);
-extern detach_hook_ftype *detach_hook;
 /* Print the selected frame with source and location.  */
 void frame_print_selected_guarded (void);
 

@@ -33,7 +33,7 @@
 #include "pager.h"
 #include "target.h"
 #include "thread.h"
-#include "top.h"
+#include "top-access.h"
 #include "ui-file.h"
 #include "ui-out.h"
 #include "utils.h"
@@ -41,7 +41,7 @@
 #include "value.h"
 #include "cli/cli-args.h"
 #include "cli/cli-decode.h"
-#include "cli/cli-script.h"
+#include "command-lines.h"
 #include "common/signals.h"
 #include "common/thread-identity.h"
 

@@ -6,6 +6,7 @@
 #include "defs.h"
 #include "frame.h"
 #include "common/wait-status-text.h"
+#include "inferior-access.h"
 
 struct symtab;
 struct bpstat;
@@ -18,15 +19,6 @@ enum step_over_calls_kind
   CALLS_STEP_INTO = 0,
   CALLS_STEP_OVER = 1,
   CALLS_STEP_OVER_UNDEBUGGABLE = 2,
-};
-
-/* Values of an inferior's stop_soon.  */
-enum stop_kind
-{
-  STOP_SOON_NONE = 0,
-  STOP_SOON_QUIETLY = 1,
-  STOP_SOON_QUIETLY_REMOTE = 2,
-  STOP_SOON_QUIETLY_NO_SIGSTOP = 3,
 };
 
 /* The run-control fields of a thread.  */
@@ -90,13 +82,7 @@ int infrun_call_dummy_stop (void);
 int infrun_random_signal_stop (void);
 void infrun_call_state_set (int dummy_stop, int random_signal);
 
-void proceed (CORE_ADDR addr, int siggnal, int step);
-/* The direction of execution: 1 reverse, 0 forward.  */
-int execution_direction_get (void);
-void execution_direction_set (int reverse);
 void proceed_status_clear (void);
-void wait_state_reset (void);
-void wait_for_inferior (void);
 /* Set by an execution command given in the background ("&"): the next
    proceed returns at once and the stop is reported when it arrives.  */
 extern int execution_background;
@@ -111,15 +97,12 @@ void execution_wait_foreground (void);
    non-stop mode, as "continue -a" does; unless BACKGROUND, then wait for
    the first stop.  */
 void continue_all_stopped_threads (int background, int pid);
-void normal_stop (void);
 /* Print where the current thread stopped into the current structured
    output.  */
 void stop_event_print (void);
-void last_wait_status_get (struct ptid *ptid, struct target_waitstatus *ws);
 /* A target that waited for an attached process itself: the process's
    stop at PTID (no signal) is the last event, shown with its frame.  */
 void attach_stop_record (struct ptid ptid);
-int step_over_address_is (struct address_space *aspace, CORE_ADDR addr);
 /* Forget the thread of the last event (it no longer names a thread to
    switch back to).  */
 void last_wait_ptid_forget (void);
@@ -184,12 +167,5 @@ int signal_program_state (int sig);
 int signal_stop_update (int sig, int state);
 int signal_print_update (int sig, int state);
 int signal_program_update (int sig, int state);
-/* Mark caught every signal whose count in COUNTS (KEZ_SIGNAL_COUNT
-   entries) is above 0: such a signal always reaches the debugger.  */
-void signal_catch_update (const unsigned int *counts);
-/* The signal a command names by number: the numbers 1 to 15 are the
-   debugger's own signal numbers, whatever the host calls them; any
-   other number is an error.  */
-int signal_from_command (LONGEST num);
 
 #endif

@@ -1,10 +1,12 @@
 /* Interpreters: the registry, switching, and running a command in a given
-   interpreter.  */
+   interpreter.  What the layers below the top level ask of them is in
+   front-end-access.h.  */
 #ifndef KEZ_INTERPS_H
 #define KEZ_INTERPS_H
 
 #include "defs.h"
 #include "exceptions.h"
+#include "front-end-access.h"
 
 typedef void *interp_init_ftype (struct interp *self, int top_level);
 typedef int interp_resume_ftype (void *data);
@@ -47,7 +49,6 @@ struct interp *interp_switch_temporarily (const char *name);
 struct exception_record interp_exec (struct interp *interp,
 				     const char *command);
 void current_interp_command_loop (void);
-struct ui_out *interp_output_object (struct interp *interp);
 int interp_logging_set (int start_log, struct ui_file *out,
 			struct ui_file *logfile);
 void *interp_data_of (struct interp *interp);
@@ -55,7 +56,6 @@ const char *interp_name_of (struct interp *interp);
 int interp_current_is (const char *name);
 struct interp *interp_for_command (void);
 int interp_is_quiet (struct interp *interp);
-struct interp *interp_top_level (void);
 void *top_level_interpreter_data (void);
 void interp_hooks_clear (void);
 /* The text of asynchronous stop reason NUMBER (0 to 17).  */
@@ -66,28 +66,6 @@ char **interp_name_completer (struct cmd_list_element *c, const char *text,
 /* The console interpreter.  */
 extern struct ui_out *console_uiout;
 
-/* What the core asks of a front end that draws windows of its own (the
-   text user interface installs its answers when it starts up).  Each
-   answers 0, leaving the core to go on as at a plain console, while that
-   front end is not shown.  */
-struct window_front_end_ops
-{
-  /* 1 with the command window's WIDTH and HEIGHT.  */
-  int (*command_window_size) (int *width, int *height);
-  /* When TEXT names a register layout ("$regs", "$gregs", "$fregs",
-     "$sregs"): show that layout and answer 1.  */
-  int (*display_layout_try) (const char *text);
-  /* When the disassembly window is shown: show it from ADDR and answer
-     1.  */
-  int (*disassembly_show_at) (struct kezarch *arch, CORE_ADDR addr);
-  /* Set *START to the address from which the disassembly window shows
-     ADDR, and answer 1.  */
-  int (*disassembly_start_address) (struct kezarch *arch, CORE_ADDR *start,
-				    CORE_ADDR addr);
-};
-
-/* The installed window front end's answers, or null.  */
-extern const struct window_front_end_ops *window_front_end;
 struct exception_record console_execute_guarded (struct ui_out *uiout,
 						 const char *command,
 						 int from_tty);

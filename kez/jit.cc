@@ -26,7 +26,8 @@
 #include "kez/jit-reader.h"
 #include "cli/cli-decode.h"
 #include "exceptions.h"
-#include "inferior.h"
+#include "inferior-access.h"
+#include "progspace.h"
 #include "init.h"
 #include "jit.h"
 #include "kez_bfd.h"
@@ -36,7 +37,7 @@
 #include "observers.h"
 #include "symfile.h"
 #include "symtab.h"
-#include "target.h"
+#include "target-access.h"
 #include "ui-file.h"
 #include "utils.h"
 

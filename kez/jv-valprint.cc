@@ -9,7 +9,7 @@
 #include "byte-order.h"
 #include "c-lang.h"
 #include "charset.h"
-#include "corefile.h"
+#include "corefile-access.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"

@@ -8,7 +8,7 @@
 
 #include "cli/cli-decode.h"
 #include "complaints.h"
-#include "corefile.h"
+#include "corefile-access.h"
 #include "cp-abi.h"
 #include "cp-support.h"
 #include "dwarf2loc.h"

@@ -22,8 +22,8 @@
 #include "objfiles.h"
 #include "kez_bfd.h"
 #include "cli/cli-decode.h"
-#include "cli/cli-script.h"
-#include "cli/cli-cmds.h"
+#include "command-lines.h"
+#include "front-end-access.h"
 
 #include <clocale>
 #include <curses.h>

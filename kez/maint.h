@@ -3,6 +3,7 @@
 #define KEZ_MAINT_H
 
 #include "defs.h"
+#include "top-access.h"
 
 /* Open a statistics record (MSG_TYPE 0 at start-up, 1 for a command) that
    reports the time and symbol-table growth when its cleanup runs; returns
@@ -12,10 +13,5 @@ void per_command_time_set (int on);
 void per_command_space_set (int on);
 void symtab_counts_get (int *nr_symtabs_ptr, int *nr_primary_symtabs_ptr,
 			int *nr_blocks_ptr);
-
-/* "set watchdog": the targets' time-out for a low-level step or
-   continue, 0 for none.  */
-extern int watchdog;
-
 
 #endif

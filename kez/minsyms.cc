@@ -13,7 +13,7 @@
 #include "go-lang.h"
 #include "objc-lang.h"
 #include "cleanups.h"
-#include "target.h"
+#include "target-access.h"
 #include "utils.h"
 #include "ui-file.h"
 #include "language-code.h"

@@ -8,7 +8,7 @@
 #include "p-lang.h"
 
 #include "byte-order.h"
-#include "corefile.h"
+#include "corefile-access.h"
 #include "cp-abi.h"
 #include "exceptions.h"
 #include "kezarch.h"

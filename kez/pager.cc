@@ -6,10 +6,10 @@
 #include "utils.h"
 #include "ui-file.h"
 #include "ui-out.h"
-#include "top.h"
-#include "interps.h"
+#include "top-access.h"
+#include "front-end-access.h"
 #include "target.h"
-#include "extension.h"
+#include "quit.h"
 #include "cli/cli-decode.h"
 
 #include <climits>

@@ -4,7 +4,7 @@
    addresses.  */
 #include "defs.h"
 #include "init.h"
-#include "breakpoint.h"
+#include "breakpoint-access.h"
 #include "valprint.h"
 
 #include "annotate.h"
@@ -12,7 +12,7 @@
 #include "charset.h"
 #include "common/format.h"
 #include "common/print-utils.h"
-#include "corefile.h"
+#include "corefile-access.h"
 #include "dfp.h"
 #include "disassembly.h"
 #include "exceptions.h"
@@ -28,15 +28,15 @@
 #include "observers.h"
 #include "pager.h"
 #include "symtab.h"
-#include "completer.h"
-#include "top.h"
+#include "completer-access.h"
+#include "top-access.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "byte-order.h"
 #include "value.h"
 #include "cli/cli-args.h"
 #include "cli/cli-decode.h"
-#include "interps.h"
+#include "front-end-access.h"
 
 #include <demangle.h>
 #include <libiberty.h>

@@ -7,7 +7,7 @@
 #include "cleanups.h"
 #include "ui-file.h"
 #include "cli/cli-decode.h"
-#include "cli/cli-script.h"
+#include "command-lines.h"
 #include "cli/cli-setshow.h"
 
 static struct cmd_list_element *set_quillon_commands;

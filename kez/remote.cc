@@ -15,11 +15,10 @@
 #include "ui-file.h"
 #include "ui-out.h"
 #include "exceptions.h"
-#include "extension.h"
-#include "maint.h"
-#include "top.h"
+#include "quit.h"
+#include "top-access.h"
 #include "cli/cli-decode.h"
-#include "cli/cli-cmds.h"
+#include "front-end-access.h"
 #include "cli/cli-setshow.h"
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 #define KEZ_REMOTE_H
 
 #include "defs.h"
+#include "remote-files.h"
 #include "common/common-types.h"
 
 #include <string>
@@ -232,10 +233,6 @@ int remote_hostio_unlink (const char *filename, int *remote_errno);
 char *remote_hostio_readlink (const char *filename, int *remote_errno);
 /* Installs the host-file operations in a remote target vector.  */
 void remote_fileio_fill (struct target_vector *t);
-/* Whether NAME starts with "remote:".  */
-int remote_filename_p (const char *name);
-/* Open such a file on the stub's side as a BFD, or null.  */
-struct bfd *open_remote_bfd (const char *name, const char *target);
 
 /* The remote File-I/O service: a request "F..." from a stop reply.  */
 void remote_fileio_request (const char *text, int ctrlc_pending);

@@ -5,7 +5,7 @@
 #include "utils.h"
 #include "ui-file.h"
 #include "event-loop.h"
-#include "extension.h"
+#include "quit.h"
 #include "mingw-hdep.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"

@@ -6,7 +6,7 @@
 #include "init.h"
 #include "objfiles.h"
 #include "symfile.h"
-#include "target.h"
+#include "target-access.h"
 #include "utils.h"
 
 #include <bfd.h>

@@ -4,16 +4,17 @@
    commands and settings around it.  */
 
 #include "solib.h"
-#include "remote.h"
-#include "breakpoint.h"
+#include "remote-files.h"
+#include "breakpoint-access.h"
 
 #include "cleanups.h"
 #include "cli/cli-decode.h"
 #include "common/thread-identity.h"
 #include "exceptions.h"
-#include "exec.h"
+#include "target-access.h"
 #include "frame.h"
-#include "inferior.h"
+#include "inferior-access.h"
+#include "progspace.h"
 #include "init.h"
 #include "kez_bfd.h"
 #include "kezarch.h"

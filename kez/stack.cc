@@ -29,7 +29,7 @@
 #include "symtab.h"
 #include "target.h"
 #include "thread.h"
-#include "top.h"
+#include "top-access.h"
 #include "ui-file.h"
 #include "ui-out.h"
 #include "utils.h"

@@ -1,8 +1,11 @@
-/* Stack commands and the printing of frames.  */
+/* Stack commands and the printing of frames.  Printing a frame with its
+   source line and the last displayed source position, which the layers
+   below run control use too, are in inferior-access.h.  */
 #ifndef KEZ_STACK_H
 #define KEZ_STACK_H
 
 #include "defs.h"
+#include "inferior-access.h"
 
 #include <string>
 
@@ -52,19 +55,6 @@ void read_frame_arg (struct symbol *sym, struct stack_frame *frame,
 		     struct frame_argument *argp,
 		     struct frame_argument *entryargp);
 
-/* What a frame printer shows.  */
-enum print_what
-{
-  /* The source line only (stepping within a line).  */
-  SRC_LINE = -1,
-  /* Level, address when needed, function, arguments, file and line.  */
-  LOCATION = 0,
-  /* The source line and the location.  */
-  SRC_AND_LOC = 1,
-  /* The location with the address always shown.  */
-  LOC_AND_ADDRESS = 2,
-};
-
 /* What a backtrace asks of frame filters.  */
 enum frame_filter_flags
 {
@@ -83,25 +73,12 @@ enum ext_lang_frame_args
   CLI_ALL_VALUES = 4,
 };
 
-/* Print FRAME; with SET_POSITION its source position becomes the last
-   displayed one.  */
-void frame_and_source_print (struct stack_frame *frame, int print_level,
-			     enum print_what print_what, int print_args,
-			     int set_position);
-/* The same, swallowing errors; with SET_POSITION the frame's source
-   position also becomes the current source position.  */
+/* frame_and_source_print, swallowing errors; with SET_POSITION the
+   frame's source position also becomes the current source position.  */
 void frame_print_guarded (struct stack_frame *frame, int print_level,
 			  enum print_what print_what, int set_position);
 /* Make FRAME's source line the current source position (so that the
    next listing centres on it), when it has one.  */
 void source_position_from_frame (struct stack_frame *frame);
-
-/* The last source position a frame print displayed.  */
-int last_displayed_sal_valid (void);
-struct symtab *last_displayed_symtab (void);
-int last_displayed_line (void);
-CORE_ADDR last_displayed_addr (void);
-struct program_space *last_displayed_pspace (void);
-void clear_last_displayed_sal (void);
 
 #endif

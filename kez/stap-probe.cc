@@ -26,7 +26,7 @@
 #include "stap-probe.h"
 #include "regcache.h"
 #include "target-bytes.h"
-#include "target.h"
+#include "target-access.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "value.h"

@@ -9,8 +9,7 @@
 #include "utils.h"
 #include "ui-file.h"
 #include "init.h"
-#include "extension.h"
-#include "top.h"
+#include "quit.h"
 #include "cli/cli-decode.h"
 
 #include "block.h"

@@ -17,7 +17,7 @@
 #include "symfile.h"
 #include "symtab.h"
 #include "common/common-utils.h"
-#include "top.h"
+#include "top-access.h"
 #include "typeprint.h"
 #include "ui-file.h"
 #include "utils.h"

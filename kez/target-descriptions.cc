@@ -11,9 +11,8 @@
 #include "doublest.h"
 #include "reggroups.h"
 #include "utils.h"
-#include "infcmd.h"
-#include "inferior.h"
-#include "target.h"
+#include "inferior-access.h"
+#include "target-access.h"
 #include "ui-file.h"
 #include "cli/cli-decode.h"
 #include "common/print-utils.h"
@@ -860,13 +859,6 @@ inferior_tdesc (void)
 {
   struct inferior_tdesc_info *info = current_tdesc_info ();
   return info->fetched ? info->tdesc : nullptr;
-}
-
-/* The description the targets of the stack give, the topmost first.  */
-const struct target_desc *
-target_read_description (struct target_vector *target)
-{
-  return target->to_read_description (target);
 }
 
 void

@@ -253,8 +253,6 @@ void inferior_tdesc_info_copy (struct inferior *dest, struct inferior *src);
 const struct target_desc *file_read_description_xml (const char *filename);
 const struct target_desc *
 target_read_description_xml (struct target_vector *target);
-/* The target stack's own description of the target, or null.  */
-const struct target_desc *target_read_description (struct target_vector *);
 
 /* ------------------------------------------------------------------ */
 /* The names the architecture support builds with.  */

@@ -5,9 +5,8 @@
 #include "utils.h"
 #include "agent.h"
 #include "ui-file.h"
-#include "top.h"
-#include "inferior.h"
-#include "thread.h"
+#include "inferior-access.h"
+#include "progspace.h"
 #include "kezarch.h"
 #include "arch-utils.h"
 #include "regcache.h"
@@ -17,7 +16,7 @@
 #include "observers.h"
 #include "corefile.h"
 #include "frame-unwind.h"
-#include "extension.h"
+#include "quit.h"
 #include "cleanups.h"
 #include "common/thread-identity.h"
 #include "common/signals.h"
@@ -26,9 +25,9 @@
 #include "dcache.h"
 #include "exec.h"
 #include "memattr.h"
-#include "breakpoint.h"
+#include "breakpoint-access.h"
 #include "findvar.h"
-#include "tracepoint.h"
+#include "tracepoint-access.h"
 #include "kez_bfd.h"
 #include "target-descriptions.h"
 
@@ -1535,6 +1534,13 @@ target_trace_state_variable_value (int number, LONGEST *value)
 {
   return current_target.to_get_trace_state_variable_value (&current_target,
 							   number, value);
+}
+
+/* The description the targets of the stack give, the topmost first.  */
+const struct target_desc *
+target_read_description (struct target_vector *target)
+{
+  return target->to_read_description (target);
 }
 
 CORE_ADDR

@@ -19,7 +19,7 @@
 #include "cleanups.h"
 #include "expression.h"
 #include "stack.h"
-#include "top.h"
+#include "top-access.h"
 #include "ui-out.h"
 
 #include <regex.h>

@@ -23,8 +23,8 @@
 #include "completer.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
-#include "cli/cli-script.h"
-#include "cli/cli-cmds.h"
+#include "command-lines.h"
+#include "front-end-access.h"
 
 #include <sys/time.h>
 #include <climits>

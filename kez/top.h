@@ -1,9 +1,12 @@
 /* The top level: executing command lines, reading lines synchronously, the
-   prompt, history, confirmation and quitting.  */
+   prompt, history, confirmation and quitting.  What the layers below the
+   top level use of it is in top-access.h and quit.h.  */
 #ifndef KEZ_TOP_H
 #define KEZ_TOP_H
 
 #include "defs.h"
+#include "quit.h"
+#include "top-access.h"
 
 /* The C stream command lines are read from: standard input at start, a
    command file while one is read, null while a user-defined command's
@@ -12,7 +15,6 @@ extern FILE *input_stream;
 
 extern char *repeat_line_buffer;
 extern int repeat_line_size;
-extern int server_command_active;
 extern int no_repeat_suppressed;
 extern int running_user_command;
 extern int line_editing_enabled;
@@ -21,50 +23,26 @@ extern int history_save_enabled;
 extern unsigned int history_size_setting;
 extern char *history_file_name;
 extern int confirm_enabled;
-extern int annotation_level;
-extern int exec_done_display;
 extern char *staged_data_directory;
 
 /* 1 once the top level may run execution commands in the background.  */
 extern int commands_may_run_async;
 
-/* Set by a termination request; the next quit check exits.  */
-extern int sync_quit_force_pending;
-
-/* Leave the running command after an interrupt (QUIT).  */
-[[noreturn]] void raise_quit (void);
-
-
 /* Installed by a front end that answers questions itself.  */
 typedef int query_hook_ftype (const char *question);
 extern query_hook_ftype *query_hook;
 
-/* Time spent waiting for the user, in microseconds.  */
-extern int64_t prompt_wait_time;
-
-/* Called after each character the line editor processes, once.  */
-extern void (*after_char_processing_hook) (void);
-
-/* Execute one command line.  A null line does nothing but its cleanups.
-   LINE may be modified.  */
-void run_command_line (char *line, int from_tty);
 /* Execute LINE with every output stream captured; returns the text as a
    new string.  */
 char *command_run_to_string (const char *line, int from_tty);
 
 struct cleanup *command_repeat_suppress (void);
 
-/* Read a complete line synchronously; null at end of input.  The line
-   is the reader's own buffer, valid until the next read: callers copy it
-   and never free it.  */
-char *command_line_read (const char *prompt, int repeat,
-			 const char *annotation_suffix);
 char *line_read_plain (const char *prompt);
 /* Read one line from IN with fgetc: a new string without the newline (and
    without a carriage return before it), or null at end of file with
    nothing read.  */
 char *stream_line_read (FILE *in);
-char *kez_readline_wrapper (const char *prompt);
 
 void command_loop_sync (void);
 void command_file_read (FILE *stream);
@@ -95,7 +73,6 @@ void commands_history_show (char *args, int from_tty);
 void history_prefix_set_cmd (char *args, int from_tty);
 void history_prefix_show_cmd (char *args, int from_tty);
 void set_verbose (char *args, int from_tty, struct cmd_list_element *c);
-void dont_repeat_cmd (char *args, int from_tty);
 
 /* The "set history" and "show history" lists.  */
 extern struct cmd_list_element *set_history_commands;

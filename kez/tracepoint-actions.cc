@@ -22,7 +22,7 @@
 #include "target.h"
 #include "cli/cli-args.h"
 #include "cli/cli-decode.h"
-#include "cli/cli-script.h"
+#include "command-lines.h"
 #include "common/print-utils.h"
 
 #include <algorithm>

@@ -3,22 +3,11 @@
 #define KEZ_TRACEPOINT_H
 
 #include "defs.h"
+#include "tracepoint-access.h"
 
 #include <string>
 #include <utility>
 #include <vector>
-
-/* A trace state variable: fields read by the convenience variables.  */
-struct trace_state_variable
-{
-  char *name;
-  int32_t number;
-  LONGEST initial_value;
-  LONGEST value;
-  int32_t value_known;
-  /* The target provides the variable itself (such as a clock).  */
-  int32_t builtin;
-};
 
 /* Why a trace run stopped.  */
 enum trace_stop_reason
@@ -207,9 +196,6 @@ void query_disconnect_tracing (int from_tty);
 /* Leave trace-frame inspection.  */
 void reset_trace_frame_context (void);
 
-/* The trace state variable named exactly NAME, or null.  */
-struct trace_state_variable *trace_variable_find (const char *name);
-
 /* The trace state variable numbered NUMBER, or null.  */
 struct trace_state_variable *trace_variable_by_number (int number);
 /* A new variable named NAME (without "$"), numbered after the last.  */
@@ -218,8 +204,5 @@ struct trace_state_variable *trace_variable_create (const char *name);
 void trace_variable_name_check (const char *name);
 /* Write a "tvariable" line for each variable to FP.  */
 void trace_variables_save (struct ui_file *fp);
-
-/* The number of the selected trace frame, -1 when none is selected.  */
-int current_traceframe_number (void);
 
 #endif

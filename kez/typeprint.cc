@@ -9,7 +9,7 @@
 #include "cli/cli-setshow.h"
 #include <libiberty.h>
 #include "cleanups.h"
-#include "completer.h"
+#include "completer-access.h"
 #include "cp-abi.h"
 #include "exceptions.h"
 #include "expression.h"

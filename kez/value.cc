@@ -19,7 +19,7 @@
 #include "regcache.h"
 #include "symtab.h"
 #include "block.h"
-#include "target.h"
+#include "target-access.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "byte-order.h"

@@ -21,7 +21,8 @@
 #include "expression.h"
 #include "frame.h"
 #include "i386-nat.h"
-#include "inferior.h"
+#include "inferior-access.h"
+#include "progspace.h"
 #include "init.h"
 #include "kezarch.h"
 #include "keztypes.h"
@@ -32,7 +33,6 @@
 #include "utils.h"
 #include "symtab.h"
 #include "typeprint.h"
-#include "thread.h"
 #include "valprint.h"
 #include "value.h"
 

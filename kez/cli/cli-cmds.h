@@ -1,15 +1,13 @@
-/* The command language's own commands.  */
+/* The command language's own commands.  What the layers below the front
+   ends ask of them is in front-end-access.h.  */
 #ifndef KEZ_CLI_CLI_CMDS_H
 #define KEZ_CLI_CLI_CMDS_H
 
 #include "defs.h"
+#include "front-end-access.h"
 
-
-int cmd_is_complete (struct cmd_list_element *c);
 int is_complete_command_path (const char *text);
 
-void quit_cmd (char *args, int from_tty);
-void directory_change_cmd (char *args, int from_tty);
 /* Open the script NAME (after tilde expansion), from the current
    directory or along the source path; with SEARCH_PATH the path is
    searched even for a name with directories.  Returns 1 with the stream
@@ -29,11 +27,5 @@ char *argv_to_dyn_string (char **argv, int n);
    visible.  */
 void print_disassembly_range (struct kezarch *arch, const char *name,
 			      CORE_ADDR low, CORE_ADDR high, int flags);
-
-/* Registers the commands that need every module in place.  */
-void cli_commands_init (void);
-
-extern unsigned int remote_timeout;
-extern int remote_debug;
 
 #endif

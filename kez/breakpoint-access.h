@@ -1,0 +1,93 @@
+/* What the layers below the breakpoints ask of them: how a location was
+   placed in the target, hiding placed instructions in memory transfers,
+   removing the inserted ones, resetting the breakpoints when symbols
+   change, the sub-command lists of "enable", "disable" and "delete", and
+   finding tracepoints by number.  The breakpoint modules define them;
+   breakpoint.h declares the rest.  */
+#ifndef KEZ_BREAKPOINT_ACCESS_H
+#define KEZ_BREAKPOINT_ACCESS_H
+
+#include "defs.h"
+
+#include <vector>
+
+struct address_space;
+struct agent_expr;
+struct breakpoint;
+struct cmd_list_element;
+struct tracepoint;
+
+/* How a location was placed in the target: the address the instruction
+   went to and the bytes it covered.  */
+struct bp_target_info
+{
+  struct address_space *placed_address_space;
+  /* The requested address and the address after the architecture moved
+     it to an instruction boundary.  */
+  CORE_ADDR reqstd_address;
+  CORE_ADDR placed_address;
+  /* The bytes the breakpoint instruction replaced.  */
+  kez_byte shadow_contents[16];
+  int shadow_len;
+  /* The length of the placed instruction (a ranged breakpoint: its
+     range).  */
+  int placed_size;
+  /* The condition as bytecode for a target that evaluates it itself, or
+     null (owned by the location).  */
+  struct agent_expr *condition;
+  /* The bytes a ranged hardware breakpoint covers (0 for one
+     instruction).  */
+  int length;
+  /* The printf commands the target's agent runs at each hit, in place
+     of reporting it (owned by the locations), and whether they go on
+     after the debugger disconnects.  */
+  std::vector<struct agent_expr *> commands;
+  int persist;
+};
+
+/* Every breakpoint, oldest first.  */
+extern struct breakpoint *breakpoint_list;
+/* Resolve every user breakpoint's location text again, after symbols
+   were added, relocated or dropped.  */
+void reset_all_breakpoints (void);
+
+/* The sub-command lists of "enable", "disable" and "delete", for the
+   modules that add to them (the auto-display commands).  */
+extern struct cmd_list_element *enable_subcommands;
+extern struct cmd_list_element *disable_subcommands;
+extern struct cmd_list_element *delete_subcommands;
+
+/* Take every code breakpoint location that lies in a shared library of
+   the current program space out of insertion, until the libraries are
+   read again.  */
+void shlib_breakpoints_mark_disabled (void);
+
+/* Hide inserted breakpoint instructions in memory just read (READBUF), or
+   put them into the copy of memory about to be written (WRITEBUF, a copy
+   of WRITEBUF_ORG), for LEN bytes at MEMADDR.  */
+void breakpoint_shadow_transfer (kez_byte *readbuf, kez_byte *writebuf,
+				 const kez_byte *writebuf_org,
+				 CORE_ADDR memaddr, LONGEST len);
+
+/* The address at which a breakpoint instruction was placed.  */
+CORE_ADDR bp_placed_address (const struct bp_target_info *placement);
+/* The number the user sees of B; 0 and below for internal breakpoints.  */
+int breakpoint_number_of (const struct breakpoint *b);
+
+/* Remove the inserted breakpoint locations of process PID, or every
+   inserted location.  */
+int remove_breakpoints_pid (int pid);
+
+int remove_inserted_breakpoints (void);
+
+/* Whether some enabled breakpoint location is at PC in ASPACE, and
+   whether a software breakpoint instruction is inserted there.  */
+int breakpoint_here_p (struct address_space *aspace, CORE_ADDR pc);
+int breakpoint_inserted_here_p (struct address_space *aspace, CORE_ADDR pc);
+
+/* The first tracepoint numbered NUMBER, or null.  */
+struct tracepoint *find_tracepoint_by_number (int number);
+/* The first tracepoint known to the target as NUMBER, or null.  */
+struct tracepoint *tracepoint_by_target_number (int number);
+
+#endif

@@ -1,0 +1,25 @@
+/* Interrupts: whether one is pending (extension.cc asks the extension
+   languages too), leaving the running command after one (top.cc) and the
+   handler of the interrupt signal (console-input.cc).
+   The layers below the top level poll them in long operations.  */
+#ifndef KEZ_QUIT_H
+#define KEZ_QUIT_H
+
+#include "defs.h"
+
+/* Whether an interrupt is pending (the answer consumes it); long
+   operations poll it.  */
+int quit_requested (void);
+void quit_flag_set (void);
+void quit_flag_clear (void);
+
+/* Set by a termination request; the next quit check exits.  */
+extern int sync_quit_force_pending;
+
+/* Leave the running command after an interrupt (QUIT).  */
+[[noreturn]] void raise_quit (void);
+
+/* The debugger's handler of the interrupt signal (console-input.cc).  */
+void sigint_handler (int sig);
+
+#endif

@@ -1,0 +1,45 @@
+/* What the layers below the top level ask of it: executing and reading
+   command lines, the command and annotation state, the time spent waiting
+   for the user, console input and the watchdog setting.  top.cc,
+   console-input.cc and maint.cc define them; top.h, console-input.h and
+   maint.h declare the rest of the top level.  */
+#ifndef KEZ_TOP_ACCESS_H
+#define KEZ_TOP_ACCESS_H
+
+#include "defs.h"
+
+extern int server_command_active;
+extern int annotation_level;
+extern int exec_done_display;
+
+/* Set while an execution command runs in the foreground (console-input.cc
+   defines it).  */
+extern int foreground_execution;
+
+/* Time spent waiting for the user, in microseconds.  */
+extern int64_t prompt_wait_time;
+
+/* Execute one command line.  A null line does nothing but its cleanups.
+   LINE may be modified.  */
+void run_command_line (char *line, int from_tty);
+
+/* Read a complete line synchronously; null at end of input.  The line
+   is the reader's own buffer, valid until the next read: callers copy it
+   and never free it.  */
+char *command_line_read (const char *prompt, int repeat,
+			 const char *annotation_suffix);
+char *kez_readline_wrapper (const char *prompt);
+
+/* "set watchdog" (maint.cc): the targets' time-out for a low-level step
+   or continue, 0 for none.  */
+extern int watchdog;
+
+/* Called after each character the line editor processes, once.  */
+extern void (*after_char_processing_hook) (void);
+/* Let console input arrive again (console-input.cc).  */
+void stdin_async_enable (void);
+
+/* "dont-repeat".  */
+void dont_repeat_cmd (char *args, int from_tty);
+
+#endif
