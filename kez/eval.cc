@@ -6,6 +6,7 @@
 #include "cp-abi.h"
 #include "cp-support.h"
 #include "cleanups.h"
+#include "cli/cli-setshow.h"
 #include "inferior.h"
 #include "target.h"
 #include "print-options.h"
@@ -96,6 +97,9 @@ eval_string_to_long (const char *exp)
 {
   return value_to_long (parse_and_eval (exp));
 }
+
+static ground_hook_install install_integer_expression (integer_expression_hook,
+						       eval_string_to_long);
 
 CORE_ADDR
 eval_string_to_address (const char *exp)
