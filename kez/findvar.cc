@@ -15,6 +15,7 @@
 #include "objfiles.h"
 #include "regcache.h"
 #include "symtab.h"
+#include "symfile.h"
 #include "utils.h"
 #include "value.h"
 
@@ -597,6 +598,10 @@ pc_function_cache_clear (void)
   cache_pc_function_section = nullptr;
   cache_pc_function_is_gnu_ifunc = 0;
 }
+
+static ground_hook_install
+  install_pc_function_cache_clear (pc_function_cache_clear_hook,
+				   pc_function_cache_clear);
 
 /* The section containing PC: an overlay section first.  */
 static struct obj_section *

@@ -21,6 +21,7 @@
 #include "symtab.h"
 #include "language-code.h"
 #include "ui-file.h"
+#include "symfile.h"
 #include "utils.h"
 #include "value.h"
 #include <unordered_set>
@@ -80,6 +81,10 @@ objfile_types_release (struct objfile *objfile)
 {
   objfile_stores ().erase (objfile);
 }
+
+static ground_hook_install
+  install_objfile_types_release (objfile_types_release_hook,
+				 objfile_types_release);
 
 int
 objfile_types_defined (struct objfile *objfile)

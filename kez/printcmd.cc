@@ -31,6 +31,7 @@
 #include "completer.h"
 #include "top.h"
 #include "ui-file.h"
+#include "symfile.h"
 #include "utils.h"
 #include "byte-order.h"
 #include "value.h"
@@ -1404,6 +1405,9 @@ displays_clear_all (void)
       display_free (d);
     }
 }
+
+static ground_hook_install install_displays_clear (displays_clear_hook,
+						   displays_clear_all);
 
 /* Run FUNCTION on each display the number list ARGS names.  */
 static void

@@ -12,7 +12,6 @@
 #include "common/thread-identity.h"
 #include "exceptions.h"
 #include "exec.h"
-#include "frame.h"
 #include "inferior.h"
 #include "init.h"
 #include "kez_bfd.h"
@@ -536,7 +535,7 @@ solib_load_all (const char *pattern, int from_tty,
 		   pattern);
   if (loaded_any)
     {
-      reinit_frame_cache ();
+      frame_cache_reinit_hook ();
       current_ops ()->after_symbols_loaded ();
     }
   cleanup_run_to (old);
@@ -660,7 +659,7 @@ solib_reload_all (int from_tty)
     }
   solib_load_all (nullptr, 0, nullptr, auto_solib_add);
   reset_all_breakpoints ();
-  reinit_frame_cache ();
+  frame_cache_reinit_hook ();
   current_ops ()->after_symbols_loaded ();
 }
 

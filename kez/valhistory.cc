@@ -16,6 +16,7 @@
 #include "target.h"
 #include "tracepoint.h"
 #include "ui-file.h"
+#include "symfile.h"
 #include "utils.h"
 #include "valprint.h"
 
@@ -605,6 +606,10 @@ values_preserve_from_objfile (struct objfile *objfile)
   /* The table belongs to the object file's type storage, which releases
      it with the object file.  */
 }
+
+static ground_hook_install
+  install_objfile_values_preserve (objfile_values_preserve_hook,
+				   values_preserve_from_objfile);
 
 /* ------------------------------------------------------------------ */
 /* Commands.  */
