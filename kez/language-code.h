@@ -93,4 +93,53 @@ char *type_to_text (struct type *type);
 void stream_puts_symbol_name (struct ui_file *stream, const char *name,
 			      int language, int demangle_options);
 
+/* The name functions of the languages, which the symbol tables, the
+   readers and the values call without the languages' modules: each
+   language's support registers its own when the program starts
+   (language_names_install); a function a language lacks stays null.  */
+struct symbol;
+struct block;
+struct language_name_functions
+{
+  /* A new demangled string of MANGLED under the demangler's OPTIONS, or
+     null when it is no mangled name of the language.  */
+  char *(*demangle) (const char *mangled, int options) = nullptr;
+  /* The canonical form of the name NAME as a new string, or null when
+     it has none other.  */
+  char *(*canonical_name) (const char *name) = nullptr;
+  /* The decoded form of the encoded name ENCODED (storage the language
+     keeps), or null.  */
+  const char *(*decode) (const char *encoded) = nullptr;
+  /* The decoded name of SYMBOL, whose language's names are decoded on
+     demand.  */
+  const char *(*symbol_decoded_name) (struct symbol *symbol) = nullptr;
+  /* The name of the program's main subprogram when the language can
+     tell it, or null.  */
+  const char *(*main_name) (void) = nullptr;
+  /* NAME among the template parameters and the imported namespaces of
+     SCOPE seen from BLOCK, in DOMAIN (an enum domain_enum), or null.  */
+  struct symbol *(*lookup_in_scope) (const char *scope, const char *name,
+				     const struct block *block, int domain)
+    = nullptr;
+};
+
+/* Record FUNCTIONS as the name functions of CODE's language.  */
+void language_names_register (enum language code,
+			      const struct language_name_functions &functions);
+
+/* Register the name functions of a language when the program starts:
+     static language_names_install install_x (code, { ... });  */
+struct language_names_install
+{
+  language_names_install (enum language code,
+			  const struct language_name_functions &functions)
+  {
+    language_names_register (code, functions);
+  }
+};
+
+/* The name functions of CODE's language (all null for a language that
+   registered none).  */
+const struct language_name_functions &language_names_of (enum language code);
+
 #endif

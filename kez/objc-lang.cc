@@ -25,6 +25,7 @@
 #include "minsyms.h"
 #include "objfiles.h"
 #include "pager.h"
+#include "language-code.h"
 #include "symtab.h"
 #include "target.h"
 #include "ui-file.h"
@@ -1274,6 +1275,9 @@ const struct language_descriptor objc_language_defn =
   objc_pass_by_reference, objc_string_read, nullptr, objc_symbols_iterate,
   nullptr, LANG_MAGIC
 };
+
+static language_names_install
+  install_objc_names (language_objc, { .demangle = objc_demangle_symbol });
 
 void
 _initialize_objc_lang (void)

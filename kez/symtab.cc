@@ -5,20 +5,15 @@
 
 #include "defs.h"
 #include "init.h"
+#include "language-code.h"
 #include "symtab.h"
 #include "solib.h"
 #include "frame.h"
-#include "ada-lang.h"
-#include "d-lang.h"
-#include "go-lang.h"
-#include "p-lang.h"
-#include "objc-lang.h"
 #include "bcache.h"
 #include "block.h"
 #include "buildsym.h"
 #include "cli/cli-decode.h"
 #include "cp-abi.h"
-#include "cp-support.h"
 #include "dictionary.h"
 #include "progspace.h"
 #include "kezarch.h"
@@ -403,7 +398,7 @@ symbol_find_demangled_name (struct symbol *symbol, const char *mangled)
   if (SYMBOL_LANGUAGE (symbol) == language_objc
       || SYMBOL_LANGUAGE (symbol) == language_auto)
     {
-      demangled = objc_demangle_symbol (mangled, 0);
+      demangled = language_names_of (language_objc).demangle (mangled, 0);
       if (demangled != nullptr)
 	{
 	  symbol->language = language_objc;
@@ -413,7 +408,8 @@ symbol_find_demangled_name (struct symbol *symbol, const char *mangled)
   if (SYMBOL_LANGUAGE (symbol) == language_cplus
       || SYMBOL_LANGUAGE (symbol) == language_auto)
     {
-      demangled = demangle_name (mangled, DMGL_PARAMS | DMGL_ANSI);
+      demangled = language_names_of (language_cplus)
+		    .demangle (mangled, DMGL_PARAMS | DMGL_ANSI);
       if (demangled != nullptr)
 	{
 	  symbol->language = language_cplus;
@@ -421,11 +417,12 @@ symbol_find_demangled_name (struct symbol *symbol, const char *mangled)
 	}
     }
   if (SYMBOL_LANGUAGE (symbol) == language_java)
-    return demangle_name (mangled, DMGL_PARAMS | DMGL_ANSI | DMGL_JAVA);
+    return language_names_of (language_cplus)
+      .demangle (mangled, DMGL_PARAMS | DMGL_ANSI | DMGL_JAVA);
   if (SYMBOL_LANGUAGE (symbol) == language_d
       || SYMBOL_LANGUAGE (symbol) == language_auto)
     {
-      demangled = d_demangle_name (mangled, 0);
+      demangled = language_names_of (language_d).demangle (mangled, 0);
       if (demangled != nullptr)
 	{
 	  symbol->language = language_d;
@@ -435,7 +432,7 @@ symbol_find_demangled_name (struct symbol *symbol, const char *mangled)
   if (SYMBOL_LANGUAGE (symbol) == language_go
       || SYMBOL_LANGUAGE (symbol) == language_auto)
     {
-      demangled = go_demangle_name (mangled, 0);
+      demangled = language_names_of (language_go).demangle (mangled, 0);
       if (demangled != nullptr)
 	{
 	  symbol->language = language_go;
@@ -446,7 +443,7 @@ symbol_find_demangled_name (struct symbol *symbol, const char *mangled)
      here.  */
   if (SYMBOL_LANGUAGE (symbol) == language_auto)
     {
-      const char *decoded = ada_name_decode (mangled);
+      const char *decoded = language_names_of (language_ada).decode (mangled);
       if (decoded != nullptr && decoded[0] != '<'
 	  && strcmp (decoded, mangled) != 0)
 	symbol->language = language_ada;
@@ -581,7 +578,8 @@ symbol_display_name (const struct symbol *symbol)
 	return demangled;
     }
   else if (SYMBOL_LANGUAGE (symbol) == language_ada)
-    return ada_symbol_decoded_name ((struct symbol *) symbol);
+    return language_names_of (language_ada)
+      .symbol_decoded_name ((struct symbol *) symbol);
   return symbol->linkage_name;
 }
 
@@ -591,7 +589,8 @@ symbol_demangled_text (const struct symbol *symbol)
   if (language_demangles (SYMBOL_LANGUAGE (symbol)))
     return symbol_demangled_name_get (symbol);
   if (SYMBOL_LANGUAGE (symbol) == language_ada)
-    return ada_symbol_decoded_name ((struct symbol *) symbol);
+    return language_names_of (language_ada)
+      .symbol_decoded_name ((struct symbol *) symbol);
   return nullptr;
 }
 
@@ -1114,18 +1113,20 @@ lookup_name_demangle (const char *name, enum language lang,
   switch (lang)
     {
     case language_cplus:
-      demangled = demangle_name (name, DMGL_ANSI | DMGL_PARAMS);
+      demangled = language_names_of (language_cplus)
+		    .demangle (name, DMGL_ANSI | DMGL_PARAMS);
       if (demangled == nullptr)
-	demangled = cxx_canonical_name (name);
+	demangled = language_names_of (language_cplus).canonical_name (name);
       break;
     case language_java:
-      demangled = demangle_name (name, DMGL_ANSI | DMGL_PARAMS | DMGL_JAVA);
+      demangled = language_names_of (language_cplus)
+		    .demangle (name, DMGL_ANSI | DMGL_PARAMS | DMGL_JAVA);
       break;
     case language_d:
-      demangled = d_demangle_name (name, 0);
+      demangled = language_names_of (language_d).demangle (name, 0);
       break;
     case language_go:
-      demangled = go_demangle_name (name, 0);
+      demangled = language_names_of (language_go).demangle (name, 0);
       break;
     default:
       break;
@@ -1223,8 +1224,9 @@ lookup_symbol_for_language (const char *name, const struct block *block,
 
 	  if (lang == language_cplus || lang == language_fortran)
 	    {
-	      sym = cxx_lookup_template_params_then_imports
-		      (block_namespace_scope (b), name, b, domain);
+	      sym = language_names_of (language_cplus)
+		      .lookup_in_scope (block_namespace_scope (b), name, b,
+					domain);
 	      if (sym != nullptr)
 		return sym;
 	    }
@@ -2379,7 +2381,7 @@ main_function_find (void)
 	}
 
   /* The Ada main subprogram, as the binder recorded it.  */
-  const char *ada_main = ada_main_name ();
+  const char *ada_main = language_names_of (language_ada).main_name ();
   if (ada_main != nullptr)
     {
       main_info_cache.name = ada_main;
@@ -2388,19 +2390,20 @@ main_function_find (void)
     }
 
   /* The D, Go and Pascal supports are asked next.  */
-  if (const char *d_main = d_main_program_name ())
+  if (const char *d_main = language_names_of (language_d).main_name ())
     {
       main_info_cache.name = d_main;
       main_info_cache.language = language_d;
       return;
     }
-  if (const char *go_main = go_main_program_find ())
+  if (const char *go_main = language_names_of (language_go).main_name ())
     {
       main_info_cache.name = go_main;
       main_info_cache.language = language_go;
       return;
     }
-  if (const char *pascal_main = pascal_program_entry_name ())
+  if (const char *pascal_main
+      = language_names_of (language_pascal).main_name ())
     {
       main_info_cache.name = pascal_main;
       main_info_cache.language = language_pascal;
