@@ -1153,6 +1153,8 @@ static language_names_install
   install_cplus_names (language_cplus,
 		       { .demangle = demangle_name,
 			 .canonical_name = cxx_canonical_name,
+			 .method_part_of_name = cxx_method_part_of_physname,
+			 .strip_parameters = cxx_strip_parameters,
 			 .lookup_in_scope = cxx_lookup_in_scope });
 
 void

@@ -10,7 +10,6 @@
 #include "complaints.h"
 #include "corefile.h"
 #include "cp-abi.h"
-#include "cp-support.h"
 #include "dwarf2loc.h"
 #include "expression.h"
 #include "findvar.h"
@@ -2003,7 +2002,8 @@ method_stub_check (struct type *type, int method_id)
       if (!m->is_stub)
 	continue;
       char *mangled = cplus_method_mangle_name (type, method_id, j);
-      char *demangled = demangle_name (mangled, DMGL_PARAMS | DMGL_ANSI);
+      char *demangled = language_names_of (language_cplus)
+			  .demangle (mangled, DMGL_PARAMS | DMGL_ANSI);
       const char *p = demangled != nullptr ? strchr (demangled, '(')
 					   : nullptr;
       if (p == nullptr)

@@ -4,6 +4,8 @@
 #ifndef KEZ_LANGUAGE_CODE_H
 #define KEZ_LANGUAGE_CODE_H
 
+#include <vector>
+
 /* Language codes.  "auto" and "local" share code 1.  */
 enum language
 {
@@ -116,6 +118,17 @@ struct language_name_functions
   /* The name of the program's main subprogram when the language can
      tell it, or null.  */
   const char *(*main_name) (void) = nullptr;
+  /* The method part of the physical name PHYSNAME ("f" of "A::f(int)")
+     as a new string, or null.  */
+  char *(*method_part_of_name) (const char *physname) = nullptr;
+  /* NAME without its parameter list as a new string, or null when it has
+     none.  */
+  char *(*strip_parameters) (const char *name) = nullptr;
+  /* Add the linkage names of the methods that the method pattern METHOD
+     names to *SYMBOL_NAMES; returns the text after the pattern.  */
+  const char *(*find_method_names) (const char *method,
+				    std::vector<const char *> *symbol_names)
+    = nullptr;
   /* NAME among the template parameters and the imported namespaces of
      SCOPE seen from BLOCK, in DOMAIN (an enum domain_enum), or null.  */
   struct symbol *(*lookup_in_scope) (const char *scope, const char *name,

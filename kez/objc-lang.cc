@@ -1277,7 +1277,9 @@ const struct language_descriptor objc_language_defn =
 };
 
 static language_names_install
-  install_objc_names (language_objc, { .demangle = objc_demangle_symbol });
+  install_objc_names (language_objc,
+		      { .demangle = objc_demangle_symbol,
+			.find_method_names = objc_find_method_symbols });
 
 void
 _initialize_objc_lang (void)

@@ -8,7 +8,6 @@
 #include "bcache.h"
 #include "block.h"
 #include "cleanups.h"
-#include "cp-support.h"
 #include "extension.h"
 #include "progspace.h"
 #include "keztypes.h"
@@ -409,7 +408,8 @@ psymtab_lookup_symbol (struct objfile *objfile, struct partial_symtab *pst,
        || current_language_code () == language_java)
       && strchr (name, '(') != nullptr)
     {
-      char *stripped = cxx_strip_parameters (name);
+      char *stripped
+	= language_names_of (language_cplus).strip_parameters (name);
       if (stripped != nullptr)
 	{
 	  search = stripped;
