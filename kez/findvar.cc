@@ -719,6 +719,9 @@ pc_function_bounds (CORE_ADDR pc, const char **name, CORE_ADDR *address,
   return pc_function_bounds_ifunc (pc, name, address, endaddr, nullptr);
 }
 
+static ground_hook_install install_pc_function_bounds (pc_function_bounds_hook,
+						       pc_function_bounds);
+
 struct stack_frame *
 innermost_frame_of_block (const struct block *block)
 {

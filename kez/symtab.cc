@@ -8,7 +8,6 @@
 #include "language-code.h"
 #include "symtab.h"
 #include "solib.h"
-#include "frame.h"
 #include "bcache.h"
 #include "block.h"
 #include "buildsym.h"
@@ -17,6 +16,7 @@
 #include "dictionary.h"
 #include "progspace.h"
 #include "kezarch.h"
+#include "kezarch-support.h"
 #include "keztypes.h"
 #include "language.h"
 #include "minsyms.h"
@@ -2252,11 +2252,14 @@ function_start_sal (struct symbol *function, int funfirstline)
   return sal;
 }
 
+int (*pc_function_bounds_hook) (CORE_ADDR pc, const char **name,
+				CORE_ADDR *start, CORE_ADDR *end);
+
 int
 pc_in_prologue (struct kezarch *arch, CORE_ADDR pc, CORE_ADDR func_start)
 {
   CORE_ADDR func_addr, func_end;
-  if (!pc_function_bounds (pc, nullptr, &func_addr, &func_end))
+  if (!pc_function_bounds_hook (pc, nullptr, &func_addr, &func_end))
     {
       if (func_start == 0)
 	return 1;
@@ -2276,7 +2279,7 @@ CORE_ADDR
 prologue_end_by_line_table (struct kezarch *arch, CORE_ADDR func_addr)
 {
   CORE_ADDR start_pc, end_pc;
-  if (!pc_function_bounds (func_addr, nullptr, &start_pc, &end_pc))
+  if (!pc_function_bounds_hook (func_addr, nullptr, &start_pc, &end_pc))
     return 0;
   struct symtab_and_line prologue_sal
     = find_pc_line (start_pc + kezarch_deprecated_function_start_offset (arch),

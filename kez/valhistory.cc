@@ -17,6 +17,7 @@
 #include "tracepoint.h"
 #include "ui-file.h"
 #include "symfile.h"
+#include "source.h"
 #include "utils.h"
 #include "valprint.h"
 
@@ -453,6 +454,17 @@ internalvar_set_integer (struct internalvar *var, LONGEST l)
   var->u.integer.type = nullptr;
   var->u.integer.val = l;
 }
+
+/* "$_" as the line number LINE, for the source listings.  */
+static void
+last_line_variable_set (LONGEST line)
+{
+  internalvar_set_integer (internalvar_lookup_or_create ("_"), line);
+}
+
+static ground_hook_install
+  install_last_line_variable_set (last_line_variable_set_hook,
+				  last_line_variable_set);
 
 void
 internalvar_set_string (struct internalvar *var, const char *string)
