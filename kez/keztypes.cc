@@ -9,7 +9,6 @@
 #include "cli/cli-decode.h"
 #include "complaints.h"
 #include "corefile.h"
-#include "cp-abi.h"
 #include "dwarf2loc.h"
 #include "expression.h"
 #include "findvar.h"
@@ -32,6 +31,11 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+int (*baseclass_offset_hook) (struct type *type, int index,
+			      const kez_byte *valaddr, int embedded_offset,
+			      CORE_ADDR address, const struct value *val);
+int (*method_pointer_size_hook) (struct type *type);
 
 struct type_cplus_part cplus_struct_default;
 
@@ -580,7 +584,7 @@ type_set_method_pointer (struct type *type, struct type *method_type)
   type_smash (type);
   type->main->target_type = method_type;
   type->main->vptr_basetype = TYPE_DOMAIN_TYPE (method_type);
-  type->length = cxx_method_pointer_size (method_type);
+  type->length = method_pointer_size_hook (method_type);
   type->main->code = TYPE_CODE_METHODPTR;
 }
 
@@ -2875,8 +2879,8 @@ unique_ancestor_count (struct type *base, struct type *dclass,
   for (int i = 0; i < TYPE_N_BASECLASSES (dclass) && count < 2; i++)
     {
       struct type *iter = check_typedef (TYPE_BASECLASS (dclass, i));
-      int this_offset = baseclass_offset (dclass, i, valaddr, embedded_offset,
-					  address, val);
+      int this_offset = baseclass_offset_hook (dclass, i, valaddr,
+					       embedded_offset, address, val);
       if (class_types_same (base, iter))
 	{
 	  if (!*found)

@@ -5,7 +5,6 @@
 #include "defs.h"
 #include "value.h"
 
-#include "cp-abi.h"
 #include "dfp.h"
 #include "doublest.h"
 #include "extension.h"
@@ -1684,11 +1683,10 @@ value_field_extract (struct value *arg1, int offset, int fieldno,
 	{
 	  int boffset;
 	  if (TYPE_FIELD_VIRTUAL (arg_type, fieldno))
-	    boffset = baseclass_offset (arg_type, fieldno,
-					value_contents_available (arg1)
-					  - arg1->embedded_offset,
-					arg1->embedded_offset,
-					value_location_address (arg1), arg1);
+	    boffset = baseclass_offset_hook (
+	      arg_type, fieldno,
+	      value_contents_available (arg1) - arg1->embedded_offset,
+	      arg1->embedded_offset, value_location_address (arg1), arg1);
 	  else
 	    boffset = TYPE_FIELD_BITPOS (arg_type, fieldno) / 8;
 	  if (arg1->lazy)
