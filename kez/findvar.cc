@@ -9,8 +9,8 @@
 #include "frame.h"
 #include "inline-frame.h"
 #include "kezarch.h"
+#include "language-code.h"
 #include "keztypes.h"
-#include "language.h"
 #include "minsyms.h"
 #include "objfiles.h"
 #include "regcache.h"
@@ -476,8 +476,9 @@ read_var_value (struct symbol *var, struct stack_frame *frame)
   const struct language_descriptor *lang
     = language_definition (symbol_language (var));
   kez_assert (lang != NULL);
-  kez_assert (lang->read_var_value != NULL);
-  return lang->read_var_value (var, frame);
+  language_var_reader_ftype *reader = language_var_reader (lang);
+  kez_assert_as (reader != NULL, __func__, "lang->read_var_value != NULL");
+  return reader (var, frame);
 }
 
 /* ------------------------------------------------------------------ */

@@ -20,6 +20,7 @@
 #include "language-code.h"
 #include "ui-file.h"
 #include "symfile.h"
+#include "psymtab.h"
 #include "utils.h"
 #include "value.h"
 #include <unordered_set>
@@ -3271,3 +3272,7 @@ type_resolves_to_opaque (struct type *type)
     return 0;
   return TYPE_STUB (type) || !TYPE_STUB_SUPPORTED (type);
 }
+
+static ground_hook_install
+  install_type_resolves_to_opaque (type_resolves_to_opaque_hook,
+				   type_resolves_to_opaque);

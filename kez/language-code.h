@@ -77,6 +77,21 @@ int names_equal_ignoring_space (const char *name, const char *candidate);
 
 /* Look-ups.  */
 const struct language_descriptor *language_definition (enum language code);
+
+/* The lower bound of the arrays that hold the current language's strings
+   and repeated values.  */
+int current_language_string_lower_bound (void);
+/* Nonzero when arrays of the current language decay to pointers.  */
+int current_language_c_style_arrays (void);
+/* The function with which the language LANG (a registered descriptor)
+   reads a variable's value in a frame, or null.  */
+struct symbol;
+struct stack_frame;
+struct value;
+typedef struct value *language_var_reader_ftype (struct symbol *var,
+						 struct stack_frame *frame);
+language_var_reader_ftype *
+language_var_reader (const struct language_descriptor *lang);
 /* The name of CODE's language, or "Unknown".  */
 const char *language_name_by_code (enum language code);
 /* The code of the language named NAME, or language_unknown.  */

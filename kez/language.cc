@@ -113,6 +113,24 @@ language_definition (enum language code)
   return nullptr;
 }
 
+int
+current_language_string_lower_bound (void)
+{
+  return current_language->string_lower_bound;
+}
+
+int
+current_language_c_style_arrays (void)
+{
+  return current_language->c_style_arrays;
+}
+
+language_var_reader_ftype *
+language_var_reader (const struct language_descriptor *lang)
+{
+  return lang->read_var_value;
+}
+
 const char *
 language_name_by_code (enum language code)
 {

@@ -10,7 +10,6 @@
 #include "cleanups.h"
 #include "extension.h"
 #include "progspace.h"
-#include "keztypes.h"
 #include "minsyms.h"
 #include "top.h"
 #include "objfiles.h"
@@ -28,6 +27,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+
+int (*type_resolves_to_opaque_hook) (struct type *type);
 
 #define obstack_chunk_alloc xmalloc
 #define obstack_chunk_free free
@@ -659,7 +660,7 @@ psym_lookup_symbol (struct objfile *objfile, int block_index, const char *name,
     if (sym != nullptr
 	&& names_equal_ignoring_space (symbol_lookup_name (sym), name) == 0)
       {
-	if (!type_resolves_to_opaque (symbol_type (sym)))
+	if (!type_resolves_to_opaque_hook (symbol_type (sym)))
 	  return stab;
 	stab_best = stab;
       }

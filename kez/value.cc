@@ -11,8 +11,8 @@
 #include "findvar.h"
 #include "frame.h"
 #include "kezarch.h"
+#include "language-code.h"
 #include "keztypes.h"
-#include "language.h"
 #include "minsyms.h"
 #include "objfiles.h"
 #include "regcache.h"
@@ -155,7 +155,7 @@ value_new_optimized_out (struct type *type)
 struct value *
 value_new_repeated (struct type *type, int count)
 {
-  int low = current_language->string_lower_bound;
+  int low = current_language_string_lower_bound ();
   struct type *array = array_type_for_range (type, low, low + count - 1);
   return value_new (array);
 }
@@ -1495,7 +1495,7 @@ value_coerce_array_or_function (struct value *arg)
   switch (TYPE_CODE (type))
     {
     case TYPE_CODE_ARRAY:
-      if (!TYPE_VECTOR (type) && current_language->c_style_arrays)
+      if (!TYPE_VECTOR (type) && current_language_c_style_arrays ())
 	arg = value_array_to_pointer (arg);
       break;
     case TYPE_CODE_FUNC:
