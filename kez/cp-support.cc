@@ -1149,12 +1149,27 @@ cxx_lookup_in_scope (const char *scope, const char *name,
 						  (enum domain_enum) domain);
 }
 
+static int
+cxx_constructor_kind (const char *name)
+{
+  return (int) is_constructor_name (name);
+}
+
+static int
+cxx_destructor_kind (const char *name)
+{
+  return (int) is_destructor_name (name);
+}
+
 static language_names_install
   install_cplus_names (language_cplus,
 		       { .demangle = demangle_name,
 			 .canonical_name = cxx_canonical_name,
 			 .method_part_of_name = cxx_method_part_of_physname,
 			 .strip_parameters = cxx_strip_parameters,
+			 .constructor_kind = cxx_constructor_kind,
+			 .destructor_kind = cxx_destructor_kind,
+			 .is_operator_name = is_operator_name,
 			 .lookup_in_scope = cxx_lookup_in_scope });
 
 void

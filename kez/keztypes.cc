@@ -13,7 +13,6 @@
 #include "expression.h"
 #include "findvar.h"
 #include "kezarch.h"
-#include "language.h"
 #include "objfiles.h"
 #include "pager.h"
 #include "symtab.h"

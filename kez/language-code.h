@@ -92,6 +92,17 @@ typedef struct value *language_var_reader_ftype (struct symbol *var,
 						 struct stack_frame *frame);
 language_var_reader_ftype *
 language_var_reader (const struct language_descriptor *lang);
+/* The primitive type named NAME of the language LA on ARCH, or null.  */
+struct kezarch;
+struct type *
+language_primitive_type_by_name (const struct language_descriptor *la,
+				 struct kezarch *arch, const char *name);
+
+/* The "set check" and "show check" lists.  */
+struct cmd_list_element;
+extern struct cmd_list_element *set_check_commands;
+extern struct cmd_list_element *show_check_commands;
+
 /* The name of CODE's language, or "Unknown".  */
 const char *language_name_by_code (enum language code);
 /* The code of the language named NAME, or language_unknown.  */
@@ -146,6 +157,12 @@ struct language_name_functions
     = nullptr;
   /* NAME among the template parameters and the imported namespaces of
      SCOPE seen from BLOCK, in DOMAIN (an enum domain_enum), or null.  */
+  /* The kind of constructor or destructor that the physical name NAME
+     names, or 0 when it names none.  */
+  int (*constructor_kind) (const char *name) = nullptr;
+  int (*destructor_kind) (const char *name) = nullptr;
+  /* Nonzero when NAME names an operator ("operator+").  */
+  int (*is_operator_name) (const char *name) = nullptr;
   struct symbol *(*lookup_in_scope) (const char *scope, const char *name,
 				     const struct block *block, int domain)
     = nullptr;

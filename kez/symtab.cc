@@ -12,7 +12,6 @@
 #include "block.h"
 #include "buildsym.h"
 #include "cli/cli-decode.h"
-#include "cp-abi.h"
 #include "dictionary.h"
 #include "progspace.h"
 #include "kezarch.h"
@@ -632,19 +631,22 @@ cplus_method_mangle_name (struct type *type, int method_id, int signature_id)
   const char *newname = TYPE_NAME (type);
   int is_full_physname_constructor;
   int is_constructor;
-  int is_destructor = (int) is_destructor_name (physname);
+  int is_destructor
+    = language_names_of (language_cplus).destructor_kind (physname);
   char buf[20];
   const char *const_prefix = f[signature_id].is_const ? "C" : "";
   const char *volatile_prefix = f[signature_id].is_volatile ? "V" : "";
 
-  is_full_physname_constructor = (int) is_constructor_name (physname);
+  is_full_physname_constructor
+    = language_names_of (language_cplus).constructor_kind (physname);
   is_constructor = is_full_physname_constructor
 		   || (newname != nullptr && strcmp (field_name, newname) == 0);
 
   if (!is_destructor)
     is_destructor = strncmp (physname, "__dt", 4) == 0;
 
-  if (strncmp (physname, "_Z", 2) == 0 || is_operator_name (field_name))
+  if (strncmp (physname, "_Z", 2) == 0
+      || language_names_of (language_cplus).is_operator_name (field_name))
     return xstrdup (physname);
   if (is_destructor || is_full_physname_constructor)
     return xstrdup (physname);
