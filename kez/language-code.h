@@ -92,6 +92,22 @@ typedef struct value *language_var_reader_ftype (struct symbol *var,
 						 struct stack_frame *frame);
 language_var_reader_ftype *
 language_var_reader (const struct language_descriptor *lang);
+/* The name of the object of LANG's methods ("this", "self"), or null.  */
+const char *language_name_of_this (const struct language_descriptor *lang);
+/* Whether LANG has its own rules for the look-up of non-local names, and
+   the look-up of NAME from BLOCK in DOMAIN (an enum domain_enum) by
+   them.  */
+struct block;
+int language_has_nonlocal_lookup (const struct language_descriptor *lang);
+struct symbol *
+language_lookup_symbol_nonlocal (const struct language_descriptor *lang,
+				 const char *name, const struct block *block,
+				 int domain);
+/* Whether the current language completes opaque types itself, and the
+   complete type named NAME it finds.  */
+int current_language_completes_types (void);
+struct type *current_language_lookup_complete_type (const char *name);
+
 /* The primitive type named NAME of the language LA on ARCH, or null.  */
 struct kezarch;
 struct type *

@@ -125,6 +125,39 @@ current_language_c_style_arrays (void)
   return current_language->c_style_arrays;
 }
 
+const char *
+language_name_of_this (const struct language_descriptor *lang)
+{
+  return lang->name_of_this;
+}
+
+int
+language_has_nonlocal_lookup (const struct language_descriptor *lang)
+{
+  return lang->lookup_symbol_nonlocal != nullptr;
+}
+
+struct symbol *
+language_lookup_symbol_nonlocal (const struct language_descriptor *lang,
+				 const char *name, const struct block *block,
+				 int domain)
+{
+  return lang->lookup_symbol_nonlocal (name, block, (enum domain_enum) domain);
+}
+
+int
+current_language_completes_types (void)
+{
+  return current_language != nullptr
+	 && current_language->lookup_complete_type != nullptr;
+}
+
+struct type *
+current_language_lookup_complete_type (const char *name)
+{
+  return current_language->lookup_complete_type (name);
+}
+
 language_var_reader_ftype *
 language_var_reader (const struct language_descriptor *lang)
 {

@@ -17,7 +17,6 @@
 #include "kezarch.h"
 #include "kezarch-support.h"
 #include "keztypes.h"
-#include "language.h"
 #include "minsyms.h"
 #include "objfiles.h"
 #include "observers.h"
@@ -1144,12 +1143,13 @@ struct symbol *
 lookup_this_symbol (const struct language_descriptor *lang,
 		    const struct block *block)
 {
-  if (lang == nullptr || lang->name_of_this == nullptr || block == nullptr)
+  if (lang == nullptr || language_name_of_this (lang) == nullptr
+      || block == nullptr)
     return nullptr;
   while (block != nullptr)
     {
-      struct symbol *sym = block_find_symbol (block, lang->name_of_this,
-					      VAR_DOMAIN);
+      struct symbol *sym
+	= block_find_symbol (block, language_name_of_this (lang), VAR_DOMAIN);
       if (sym != nullptr)
 	{
 	  symbol_lookup_block = block;
@@ -1252,15 +1252,15 @@ lookup_symbol_for_language (const char *name, const struct block *block,
 	  if (TYPE_CODE (t) != TYPE_CODE_STRUCT
 	      && TYPE_CODE (t) != TYPE_CODE_UNION)
 	    raise_error ("Internal error: `%s' is not an aggregate",
-			 langdef->name_of_this);
+			 language_name_of_this (langdef));
 	  if (type_has_member_named (t, name, is_a_field_of_this))
 	    return nullptr;
 	}
     }
 
   /* The language's rules for non-local names.  */
-  if (langdef != nullptr && langdef->lookup_symbol_nonlocal != nullptr)
-    sym = langdef->lookup_symbol_nonlocal (name, block, domain);
+  if (langdef != nullptr && language_has_nonlocal_lookup (langdef))
+    sym = language_lookup_symbol_nonlocal (langdef, name, block, domain);
   else
     sym = default_lookup_symbol_nonlocal (name, block, domain);
   if (sym != nullptr)
@@ -1578,9 +1578,8 @@ default_lookup_transparent_type (const char *name)
 struct type *
 transparent_type_lookup (const char *name)
 {
-  if (current_language != nullptr
-      && current_language->lookup_complete_type != nullptr)
-    return current_language->lookup_complete_type (name);
+  if (current_language_completes_types ())
+    return current_language_lookup_complete_type (name);
   return default_lookup_transparent_type (name);
 }
 
