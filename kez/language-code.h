@@ -108,6 +108,14 @@ language_lookup_symbol_nonlocal (const struct language_descriptor *lang,
 int current_language_completes_types (void);
 struct type *current_language_lookup_complete_type (const char *name);
 
+/* Print TYPE through LANG's type printer (its print_type), FLAGS being
+   the printer's options.  */
+struct ui_file;
+void language_print_type (const struct language_descriptor *lang,
+			  struct type *type, const char *varstring,
+			  struct ui_file *stream, int show, int level,
+			  const void *flags);
+
 /* The primitive type named NAME of the language LA on ARCH, or null.  */
 struct kezarch;
 struct type *

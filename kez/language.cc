@@ -125,6 +125,14 @@ current_language_c_style_arrays (void)
   return current_language->c_style_arrays;
 }
 
+void
+language_print_type (const struct language_descriptor *lang, struct type *type,
+		     const char *varstring, struct ui_file *stream, int show,
+		     int level, const void *flags)
+{
+  lang->print_type (type, varstring, stream, show, level, flags);
+}
+
 const char *
 language_name_of_this (const struct language_descriptor *lang)
 {
