@@ -9,6 +9,7 @@
 #include "kezarch.h"
 #include "language.h"
 #include "symbol.h"
+#include "language-code.h"
 #include "symtab.h"
 #include "amd64-tdep.h"
 #include "block.h"
@@ -6183,6 +6184,13 @@ show_ada_command (char *, int from_tty)
 {
   print_show_list (show_ada_commands, from_tty, "show ada ");
 }
+
+static language_names_install
+  install_ada_names (language_ada,
+		     { .canonical_name = ada_lookup_name_canonical,
+		       .decode = ada_name_decode,
+		       .symbol_decoded_name = ada_symbol_decoded_name,
+		       .main_name = ada_main_name });
 
 void
 _initialize_ada_lang (void)

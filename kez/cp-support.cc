@@ -12,6 +12,7 @@
 #include "exceptions.h"
 #include "kez_bfd.h"
 #include "keztypes.h"
+#include "language-code.h"
 #include "symtab.h"
 #include "block.h"
 #include "findvar.h"
@@ -1138,6 +1139,38 @@ info_vtbl_command (char *arg, int)
   struct value *value = parse_and_eval (arg);
   cxx_show_vtables (value);
 }
+
+/* The C++ names, for the symbol tables and the readers.  */
+static struct symbol *
+cxx_lookup_in_scope (const char *scope, const char *name,
+		     const struct block *block, int domain)
+{
+  return cxx_lookup_template_params_then_imports (scope, name, block,
+						  (enum domain_enum) domain);
+}
+
+static int
+cxx_constructor_kind (const char *name)
+{
+  return (int) is_constructor_name (name);
+}
+
+static int
+cxx_destructor_kind (const char *name)
+{
+  return (int) is_destructor_name (name);
+}
+
+static language_names_install
+  install_cplus_names (language_cplus,
+		       { .demangle = demangle_name,
+			 .canonical_name = cxx_canonical_name,
+			 .method_part_of_name = cxx_method_part_of_physname,
+			 .strip_parameters = cxx_strip_parameters,
+			 .constructor_kind = cxx_constructor_kind,
+			 .destructor_kind = cxx_destructor_kind,
+			 .is_operator_name = is_operator_name,
+			 .lookup_in_scope = cxx_lookup_in_scope });
 
 void
 _initialize_cp_support (void)

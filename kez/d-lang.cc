@@ -15,6 +15,7 @@
 #include "keztypes.h"
 #include "language.h"
 #include "minsyms.h"
+#include "language-code.h"
 #include "symtab.h"
 #include "utils.h"
 #include "valprint.h"
@@ -678,6 +679,10 @@ const struct language_descriptor d_language_defn =
   c_string_value_read, nullptr, d_symbols_iterate, nullptr,
   LANG_MAGIC
 };
+
+static language_names_install
+  install_d_names (language_d, { .demangle = d_demangle_name,
+				 .main_name = d_main_program_name });
 
 void
 _initialize_d_lang (void)

@@ -4,6 +4,7 @@
 
 #include "defs.h"
 #include "init.h"
+#include "language-code.h"
 #include "dbxread.h"
 #include "block.h"
 #include "buildsym.h"
@@ -18,10 +19,11 @@
 #include "symbol.h"
 #include "utils.h"
 #include "psymtab.h"
-#include "cp-support.h"
 #include "doublest.h"
 #include "pager.h"
 #include "ui-file.h"
+
+#include <demangle.h>
 
 #include <algorithm>
 #include <climits>
@@ -805,7 +807,8 @@ stabs_name_group_from_physname (stabs_method_group *group)
   const char *physname = group->overloads.back ().physname;
   if (physname == nullptr || strncmp (physname, "_Z", 2) != 0)
     return;
-  char *method = cxx_method_part_of_physname (physname);
+  char *method
+    = language_names_of (language_cplus).method_part_of_name (physname);
   if (method == nullptr)
     {
       raise_complaint (&stabs_book, "Method has bad physname %s\n",
@@ -2800,8 +2803,9 @@ stabs_scan_symbols (struct objfile *objfile, asection *sect,
 	    if (language == language_cplus && name[0] == '_'
 		&& name[1] == 'Z')
 	      {
-		char *text = demangle_name (std::string (name, namelen).c_str (),
-					    DMGL_ANSI);
+		char *text = language_names_of (language_cplus)
+			       .demangle (std::string (name, namelen).c_str (),
+					  DMGL_ANSI);
 		if (text != nullptr)
 		  {
 		    demangled = text;

@@ -21,7 +21,7 @@
 #include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"
-#include "language.h"
+#include "language-code.h"
 #include "minsyms.h"
 #include "objfiles.h"
 #include "psymtab.h"
@@ -3394,8 +3394,8 @@ dwarf2_compute_name (const char *name, struct die_info *die,
 	      const struct language_descriptor *java
 		= language_definition (language_java);
 	      if (TYPE_TARGET_TYPE (type) != nullptr && java != nullptr)
-		java->print_type (TYPE_TARGET_TYPE (type), "", stream, -1, 0,
-				  &raw_type_print_flags);
+		language_print_type (java, TYPE_TARGET_TYPE (type), "", stream,
+				     -1, 0, &raw_type_print_flags);
 	    }
 	  else if (TYPE_NFIELDS (type) > 0 && TYPE_FIELD_ARTIFICIAL (type, 0))
 	    {
@@ -9586,9 +9586,9 @@ find_index_slot (const struct index_map *map, const char *name,
 		 const kez_byte **vec)
 {
   std::string without_params;
-  if ((current_language->code == language_cplus
-       || current_language->code == language_java
-       || current_language->code == language_fortran)
+  if ((current_language_code () == language_cplus
+       || current_language_code () == language_java
+       || current_language_code () == language_fortran)
       && strchr (name, '(') != nullptr)
     {
       without_params.assign (name, strchr (name, '(') - name);

@@ -6,6 +6,7 @@
 #include "cp-abi.h"
 #include "cp-support.h"
 #include "cleanups.h"
+#include "cli/cli-setshow.h"
 #include "inferior-access.h"
 #include "target-access.h"
 #include "print-options.h"
@@ -21,6 +22,7 @@
 #include "objc-lang.h"
 #include "regcache.h"
 #include "symtab.h"
+#include "symfile.h"
 #include "utils.h"
 #include "value.h"
 
@@ -97,11 +99,17 @@ eval_string_to_long (const char *exp)
   return value_to_long (parse_and_eval (exp));
 }
 
+static ground_hook_install install_integer_expression (integer_expression_hook,
+						       eval_string_to_long);
+
 CORE_ADDR
 eval_string_to_address (const char *exp)
 {
   return value_to_address (parse_and_eval (exp));
 }
+
+static ground_hook_install install_address_expression (address_expression_hook,
+						       eval_string_to_address);
 
 struct value *
 eval_to_comma (const char **expp)

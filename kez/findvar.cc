@@ -9,12 +9,13 @@
 #include "frame.h"
 #include "inline-frame.h"
 #include "kezarch.h"
+#include "language-code.h"
 #include "keztypes.h"
-#include "language.h"
 #include "minsyms.h"
 #include "objfiles.h"
 #include "regcache.h"
 #include "symtab.h"
+#include "symfile.h"
 #include "utils.h"
 #include "value.h"
 
@@ -475,8 +476,9 @@ read_var_value (struct symbol *var, struct stack_frame *frame)
   const struct language_descriptor *lang
     = language_definition (symbol_language (var));
   kez_assert (lang != NULL);
-  kez_assert (lang->read_var_value != NULL);
-  return lang->read_var_value (var, frame);
+  language_var_reader_ftype *reader = language_var_reader (lang);
+  kez_assert_as (reader != NULL, __func__, "lang->read_var_value != NULL");
+  return reader (var, frame);
 }
 
 /* ------------------------------------------------------------------ */
@@ -598,6 +600,10 @@ pc_function_cache_clear (void)
   cache_pc_function_is_gnu_ifunc = 0;
 }
 
+static ground_hook_install
+  install_pc_function_cache_clear (pc_function_cache_clear_hook,
+				   pc_function_cache_clear);
+
 /* The section containing PC: an overlay section first.  */
 static struct obj_section *
 section_of_pc (CORE_ADDR pc)
@@ -713,6 +719,9 @@ pc_function_bounds (CORE_ADDR pc, const char **name, CORE_ADDR *address,
 {
   return pc_function_bounds_ifunc (pc, name, address, endaddr, nullptr);
 }
+
+static ground_hook_install install_pc_function_bounds (pc_function_bounds_hook,
+						       pc_function_bounds);
 
 struct stack_frame *
 innermost_frame_of_block (const struct block *block)

@@ -26,6 +26,7 @@
 #include "target-access.h"
 #include "tracepoint-access.h"
 #include "ui-file.h"
+#include "symfile.h"
 #include "utils.h"
 #include "value.h"
 #include "cli/cli-decode.h"
@@ -752,6 +753,9 @@ reinit_frame_cache (void)
   if (frame_debug)
     stream_printf (stdlog_stream, "{ reinit_frame_cache () }\n");
 }
+
+static ground_hook_install install_frame_cache_reinit (frame_cache_reinit_hook,
+						       reinit_frame_cache);
 
 /* ------------------------------------------------------------------ */
 /* The pc, the function and the architecture of frames.  */

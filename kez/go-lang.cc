@@ -16,6 +16,7 @@
 #include "language.h"
 #include "minsyms.h"
 #include "symbol.h"
+#include "language-code.h"
 #include "symtab.h"
 #include "ui-file.h"
 #include "utils.h"
@@ -441,6 +442,10 @@ const struct language_descriptor go_language_defn =
   go_primitive_types_fill, default_print_array_index, go_pass_by_reference,
   c_string_value_read, nullptr, go_symbols_iterate, nullptr, LANG_MAGIC
 };
+
+static language_names_install
+  install_go_names (language_go, { .demangle = go_demangle_name,
+				   .main_name = go_main_program_find });
 
 void
 _initialize_go_lang (void)

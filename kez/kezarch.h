@@ -7,6 +7,8 @@
 #include "kez_bfd.h"
 #include "osabi-code.h"
 
+#include <string>
+
 struct floatformat;
 struct disassemble_info;
 struct agent_expr;
@@ -127,6 +129,13 @@ void initialize_current_architecture (void);
 struct kezarch *current_arch (void);
 /* The architecture matching an object file.  */
 struct kezarch *kezarch_for_bfd (struct bfd *abfd);
+
+/* ADDRESS as hexadecimal of the fixed width of ARCH's addresses, and as
+   the field FLDNAME of UIOUT.  */
+struct ui_out;
+std::string fixed_width_address_text (struct kezarch *arch, CORE_ADDR address);
+void out_field_address (struct ui_out *uiout, const char *fldname,
+			struct kezarch *arch, CORE_ADDR address);
 
 /* Per-architecture data.  */
 struct kezarch_data_key;

@@ -9,18 +9,17 @@
 #include "cli/cli-decode.h"
 #include "complaints.h"
 #include "corefile-access.h"
-#include "cp-abi.h"
-#include "cp-support.h"
 #include "dwarf2loc.h"
 #include "expression.h"
 #include "findvar.h"
 #include "kezarch.h"
-#include "language.h"
 #include "objfiles.h"
 #include "pager.h"
 #include "symtab.h"
 #include "language-code.h"
 #include "ui-file.h"
+#include "symfile.h"
+#include "psymtab.h"
 #include "utils.h"
 #include "value.h"
 #include <unordered_set>
@@ -32,6 +31,11 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+int (*baseclass_offset_hook) (struct type *type, int index,
+			      const kez_byte *valaddr, int embedded_offset,
+			      CORE_ADDR address, const struct value *val);
+int (*method_pointer_size_hook) (struct type *type);
 
 struct type_cplus_part cplus_struct_default;
 
@@ -80,6 +84,10 @@ objfile_types_release (struct objfile *objfile)
 {
   objfile_stores ().erase (objfile);
 }
+
+static ground_hook_install
+  install_objfile_types_release (objfile_types_release_hook,
+				 objfile_types_release);
 
 int
 objfile_types_defined (struct objfile *objfile)
@@ -576,7 +584,7 @@ type_set_method_pointer (struct type *type, struct type *method_type)
   type_smash (type);
   type->main->target_type = method_type;
   type->main->vptr_basetype = TYPE_DOMAIN_TYPE (method_type);
-  type->length = cxx_method_pointer_size (method_type);
+  type->length = method_pointer_size_hook (method_type);
   type->main->code = TYPE_CODE_METHODPTR;
 }
 
@@ -1998,7 +2006,8 @@ method_stub_check (struct type *type, int method_id)
       if (!m->is_stub)
 	continue;
       char *mangled = cplus_method_mangle_name (type, method_id, j);
-      char *demangled = demangle_name (mangled, DMGL_PARAMS | DMGL_ANSI);
+      char *demangled = language_names_of (language_cplus)
+			  .demangle (mangled, DMGL_PARAMS | DMGL_ANSI);
       const char *p = demangled != nullptr ? strchr (demangled, '(')
 					   : nullptr;
       if (p == nullptr)
@@ -2870,8 +2879,8 @@ unique_ancestor_count (struct type *base, struct type *dclass,
   for (int i = 0; i < TYPE_N_BASECLASSES (dclass) && count < 2; i++)
     {
       struct type *iter = check_typedef (TYPE_BASECLASS (dclass, i));
-      int this_offset = baseclass_offset (dclass, i, valaddr, embedded_offset,
-					  address, val);
+      int this_offset = baseclass_offset_hook (dclass, i, valaddr,
+					       embedded_offset, address, val);
       if (class_types_same (base, iter))
 	{
 	  if (!*found)
@@ -3262,3 +3271,7 @@ type_resolves_to_opaque (struct type *type)
     return 0;
   return TYPE_STUB (type) || !TYPE_STUB_SUPPORTED (type);
 }
+
+static ground_hook_install
+  install_type_resolves_to_opaque (type_resolves_to_opaque_hook,
+				   type_resolves_to_opaque);

@@ -680,4 +680,15 @@ struct objfile_builtin_type_set
 
 void keztypes_settings_init (void);
 
+/* What the types and values ask of the C++ ABI (cp-abi.cc), installed
+   when the program starts (ground_hook_install).  */
+/* Byte offset of base class INDEX of TYPE inside the object (the ABI's
+   baseclass_offset).  */
+extern int (*baseclass_offset_hook) (struct type *type, int index,
+				     const kez_byte *valaddr,
+				     int embedded_offset, CORE_ADDR address,
+				     const struct value *val);
+/* The size of a pointer to a method of TYPE (cxx_method_pointer_size).  */
+extern int (*method_pointer_size_hook) (struct type *type);
+
 #endif

@@ -4,6 +4,8 @@
 #ifndef KEZ_LANGUAGE_CODE_H
 #define KEZ_LANGUAGE_CODE_H
 
+#include <vector>
+
 /* Language codes.  "auto" and "local" share code 1.  */
 enum language
 {
@@ -75,6 +77,56 @@ int names_equal_ignoring_space (const char *name, const char *candidate);
 
 /* Look-ups.  */
 const struct language_descriptor *language_definition (enum language code);
+
+/* The lower bound of the arrays that hold the current language's strings
+   and repeated values.  */
+int current_language_string_lower_bound (void);
+/* Nonzero when arrays of the current language decay to pointers.  */
+int current_language_c_style_arrays (void);
+/* The function with which the language LANG (a registered descriptor)
+   reads a variable's value in a frame, or null.  */
+struct symbol;
+struct stack_frame;
+struct value;
+typedef struct value *language_var_reader_ftype (struct symbol *var,
+						 struct stack_frame *frame);
+language_var_reader_ftype *
+language_var_reader (const struct language_descriptor *lang);
+/* The name of the object of LANG's methods ("this", "self"), or null.  */
+const char *language_name_of_this (const struct language_descriptor *lang);
+/* Whether LANG has its own rules for the look-up of non-local names, and
+   the look-up of NAME from BLOCK in DOMAIN (an enum domain_enum) by
+   them.  */
+struct block;
+int language_has_nonlocal_lookup (const struct language_descriptor *lang);
+struct symbol *
+language_lookup_symbol_nonlocal (const struct language_descriptor *lang,
+				 const char *name, const struct block *block,
+				 int domain);
+/* Whether the current language completes opaque types itself, and the
+   complete type named NAME it finds.  */
+int current_language_completes_types (void);
+struct type *current_language_lookup_complete_type (const char *name);
+
+/* Print TYPE through LANG's type printer (its print_type), FLAGS being
+   the printer's options.  */
+struct ui_file;
+void language_print_type (const struct language_descriptor *lang,
+			  struct type *type, const char *varstring,
+			  struct ui_file *stream, int show, int level,
+			  const void *flags);
+
+/* The primitive type named NAME of the language LA on ARCH, or null.  */
+struct kezarch;
+struct type *
+language_primitive_type_by_name (const struct language_descriptor *la,
+				 struct kezarch *arch, const char *name);
+
+/* The "set check" and "show check" lists.  */
+struct cmd_list_element;
+extern struct cmd_list_element *set_check_commands;
+extern struct cmd_list_element *show_check_commands;
+
 /* The name of CODE's language, or "Unknown".  */
 const char *language_name_by_code (enum language code);
 /* The code of the language named NAME, or language_unknown.  */
@@ -92,5 +144,71 @@ char *type_to_text (struct type *type);
    the language can demangle it.  */
 void stream_puts_symbol_name (struct ui_file *stream, const char *name,
 			      int language, int demangle_options);
+
+/* The name functions of the languages, which the symbol tables, the
+   readers and the values call without the languages' modules: each
+   language's support registers its own when the program starts
+   (language_names_install); a function a language lacks stays null.  */
+struct symbol;
+struct block;
+struct language_name_functions
+{
+  /* A new demangled string of MANGLED under the demangler's OPTIONS, or
+     null when it is no mangled name of the language.  */
+  char *(*demangle) (const char *mangled, int options) = nullptr;
+  /* The canonical form of the name NAME as a new string, or null when
+     it has none other.  */
+  char *(*canonical_name) (const char *name) = nullptr;
+  /* The decoded form of the encoded name ENCODED (storage the language
+     keeps), or null.  */
+  const char *(*decode) (const char *encoded) = nullptr;
+  /* The decoded name of SYMBOL, whose language's names are decoded on
+     demand.  */
+  const char *(*symbol_decoded_name) (struct symbol *symbol) = nullptr;
+  /* The name of the program's main subprogram when the language can
+     tell it, or null.  */
+  const char *(*main_name) (void) = nullptr;
+  /* The method part of the physical name PHYSNAME ("f" of "A::f(int)")
+     as a new string, or null.  */
+  char *(*method_part_of_name) (const char *physname) = nullptr;
+  /* NAME without its parameter list as a new string, or null when it has
+     none.  */
+  char *(*strip_parameters) (const char *name) = nullptr;
+  /* Add the linkage names of the methods that the method pattern METHOD
+     names to *SYMBOL_NAMES; returns the text after the pattern.  */
+  const char *(*find_method_names) (const char *method,
+				    std::vector<const char *> *symbol_names)
+    = nullptr;
+  /* NAME among the template parameters and the imported namespaces of
+     SCOPE seen from BLOCK, in DOMAIN (an enum domain_enum), or null.  */
+  /* The kind of constructor or destructor that the physical name NAME
+     names, or 0 when it names none.  */
+  int (*constructor_kind) (const char *name) = nullptr;
+  int (*destructor_kind) (const char *name) = nullptr;
+  /* Nonzero when NAME names an operator ("operator+").  */
+  int (*is_operator_name) (const char *name) = nullptr;
+  struct symbol *(*lookup_in_scope) (const char *scope, const char *name,
+				     const struct block *block, int domain)
+    = nullptr;
+};
+
+/* Record FUNCTIONS as the name functions of CODE's language.  */
+void language_names_register (enum language code,
+			      const struct language_name_functions &functions);
+
+/* Register the name functions of a language when the program starts:
+     static language_names_install install_x (code, { ... });  */
+struct language_names_install
+{
+  language_names_install (enum language code,
+			  const struct language_name_functions &functions)
+  {
+    language_names_register (code, functions);
+  }
+};
+
+/* The name functions of CODE's language (all null for a language that
+   registered none).  */
+const struct language_name_functions &language_names_of (enum language code);
 
 #endif

@@ -113,6 +113,65 @@ language_definition (enum language code)
   return nullptr;
 }
 
+int
+current_language_string_lower_bound (void)
+{
+  return current_language->string_lower_bound;
+}
+
+int
+current_language_c_style_arrays (void)
+{
+  return current_language->c_style_arrays;
+}
+
+void
+language_print_type (const struct language_descriptor *lang, struct type *type,
+		     const char *varstring, struct ui_file *stream, int show,
+		     int level, const void *flags)
+{
+  lang->print_type (type, varstring, stream, show, level, flags);
+}
+
+const char *
+language_name_of_this (const struct language_descriptor *lang)
+{
+  return lang->name_of_this;
+}
+
+int
+language_has_nonlocal_lookup (const struct language_descriptor *lang)
+{
+  return lang->lookup_symbol_nonlocal != nullptr;
+}
+
+struct symbol *
+language_lookup_symbol_nonlocal (const struct language_descriptor *lang,
+				 const char *name, const struct block *block,
+				 int domain)
+{
+  return lang->lookup_symbol_nonlocal (name, block, (enum domain_enum) domain);
+}
+
+int
+current_language_completes_types (void)
+{
+  return current_language != nullptr
+	 && current_language->lookup_complete_type != nullptr;
+}
+
+struct type *
+current_language_lookup_complete_type (const char *name)
+{
+  return current_language->lookup_complete_type (name);
+}
+
+language_var_reader_ftype *
+language_var_reader (const struct language_descriptor *lang)
+{
+  return lang->read_var_value;
+}
+
 const char *
 language_name_by_code (enum language code)
 {

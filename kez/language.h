@@ -119,10 +119,6 @@ struct language_arch_info
   struct type *bool_type_default;
 };
 
-/* The "set check" and "show check" lists.  */
-extern struct cmd_list_element *set_check_commands;
-extern struct cmd_list_element *show_check_commands;
-
 /* The start-up initialiser of the registry.  */
 void language_commands_init (void);
 
@@ -156,9 +152,6 @@ struct type *language_string_char_type_of (const struct language_descriptor
 					   struct kezarch *arch);
 struct type *language_bool_type_of (const struct language_descriptor *la,
 				    struct kezarch *arch);
-struct type *
-language_primitive_type_by_name (const struct language_descriptor *la,
-				 struct kezarch *arch, const char *name);
 
 /* " \t\n!@#$%^&*()+=|~`}{[]\"';:?/>.<,-".  */
 const char *default_word_break_chars (void);

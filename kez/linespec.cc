@@ -3,10 +3,8 @@
    "FUNC:LINE", decoded into source positions.  */
 
 #include "defs.h"
-#include "ada-lang.h"
 #include "linespec.h"
 #include "block.h"
-#include "cp-support.h"
 #include "expression.h"
 #include "frame.h"
 #include "progspace.h"
@@ -14,7 +12,6 @@
 #include "kezarch.h"
 #include "language-code.h"
 #include "minsyms.h"
-#include "objc-lang.h"
 #include "objfiles.h"
 #include "source.h"
 #include "symbol.h"
@@ -297,7 +294,8 @@ find_minsyms_named (const std::string &name, int list_mode)
   std::string wanted = name;
   if (current_language_code () == language_cplus)
     {
-      char *canonical = cxx_canonical_name (name.c_str ());
+      char *canonical
+	= language_names_of (language_cplus).canonical_name (name.c_str ());
       if (canonical != nullptr)
 	wanted = canonical;
       mem_free (canonical);
@@ -618,7 +616,8 @@ find_functions (const std::string &name,
 	found = find_class_methods (name, files, list_mode);
       return found;
     }
-  char *canonical = ada_lookup_name_canonical (name.c_str ());
+  char *canonical
+    = language_names_of (language_ada).canonical_name (name.c_str ());
   std::string encoded = canonical;
   mem_free (canonical);
   std::vector<struct symbol *> found
@@ -908,7 +907,8 @@ linespec_objc_decode (std::vector<struct symtab_and_line> *out,
 {
   const char *p = skip_blanks_const (*argptr);
   std::vector<const char *> names;
-  const char *after = objc_find_method_symbols (p, &names);
+  const char *after
+    = language_names_of (language_objc).find_method_names (p, &names);
   if (after == nullptr || names.empty ())
     return false;
   std::vector<struct symtab_and_line> found;

@@ -8,10 +8,6 @@
 #include "symtab.h"
 #include "progspace.h"
 #include "kezarch.h"
-#include "cp-support.h"
-#include "d-lang.h"
-#include "go-lang.h"
-#include "objc-lang.h"
 #include "cleanups.h"
 #include "target-access.h"
 #include "utils.h"
@@ -19,6 +15,8 @@
 #include "language-code.h"
 
 #ifdef __GLIBC__
+#include <demangle.h>
+#include <libiberty.h>
 #include <malloc.h>
 #endif
 #include <algorithm>
@@ -307,7 +305,7 @@ minsym_lookup_by_name (const char *name, const char *sfile,
   char *canonical = nullptr;
   if (current_language_code () == language_cplus)
     {
-      canonical = cxx_canonical_name (name);
+      canonical = language_names_of (language_cplus).canonical_name (name);
       if (canonical != nullptr)
 	name = canonical;
     }
@@ -868,8 +866,9 @@ minsym_store_names (struct minimal_symbol *msym, const char *name, int len,
   msym->language = language_auto;
   if (msym->linkage_name[0] == '_' && msym->linkage_name[1] == 'Z')
     {
-      char *demangled = demangle_name (msym->linkage_name,
-				       DMGL_PARAMS | DMGL_ANSI);
+      char *demangled
+	= language_names_of (language_cplus)
+	    .demangle (msym->linkage_name, DMGL_PARAMS | DMGL_ANSI);
       if (demangled != nullptr)
 	{
 	  msym->demangled_name
@@ -878,7 +877,8 @@ minsym_store_names (struct minimal_symbol *msym, const char *name, int len,
 	  mem_free (demangled);
 	}
     }
-  else if (char *method = objc_demangle_symbol (msym->linkage_name, 0))
+  else if (char *method = language_names_of (language_objc)
+			    .demangle (msym->linkage_name, 0))
     {
       /* An Objective-C method: "_i_Class__sel_" is "-[Class sel:]".  */
       msym->demangled_name = cached_name (method, (int) strlen (method), pb);
@@ -892,11 +892,13 @@ minsym_store_names (struct minimal_symbol *msym, const char *name, int len,
       enum language lang = language_d;
       char *demangled = nullptr;
       if (msym->linkage_name[0] == '_' && msym->linkage_name[1] == 'D')
-	demangled = d_demangle_name (msym->linkage_name, 0);
+	demangled
+	  = language_names_of (language_d).demangle (msym->linkage_name, 0);
       if (demangled == nullptr)
 	{
 	  lang = language_go;
-	  demangled = go_demangle_name (msym->linkage_name, 0);
+	  demangled
+	    = language_names_of (language_go).demangle (msym->linkage_name, 0);
 	}
       if (demangled != nullptr)
 	{

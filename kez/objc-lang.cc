@@ -26,6 +26,7 @@
 #include "minsyms.h"
 #include "objfiles.h"
 #include "pager.h"
+#include "language-code.h"
 #include "symtab.h"
 #include "target-access.h"
 #include "ui-file.h"
@@ -1275,6 +1276,11 @@ const struct language_descriptor objc_language_defn =
   objc_pass_by_reference, objc_string_read, nullptr, objc_symbols_iterate,
   nullptr, LANG_MAGIC
 };
+
+static language_names_install
+  install_objc_names (language_objc,
+		      { .demangle = objc_demangle_symbol,
+			.find_method_names = objc_find_method_symbols });
 
 void
 _initialize_objc_lang (void)

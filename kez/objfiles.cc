@@ -10,12 +10,8 @@
 #include "bcache.h"
 #include "progspace.h"
 #include "kezarch.h"
-#include "keztypes.h"
 #include "observers.h"
 #include "complaints.h"
-#include "expression.h"
-#include "frame.h"
-#include "value.h"
 #include "utils.h"
 #include "init.h"
 #include "ui-file.h"
@@ -529,7 +525,7 @@ free_objfile (struct objfile *objfile)
 	}
     }
 
-  values_preserve_from_objfile (objfile);
+  objfile_values_preserve_hook (objfile);
   for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
     if (s->fullname != nullptr)
       {
@@ -553,16 +549,15 @@ free_objfile (struct objfile *objfile)
   unlink_objfile (objfile);
   objfile->is_symfile_objfile = 0;
 
-  pc_function_cache_clear ();
-  parse_context_block = nullptr;
-  parse_innermost_block = nullptr;
+  pc_function_cache_clear_hook ();
+  parse_blocks_forget_hook ();
   source_position_forget (objfile);
 
   objfile_psymbols_free (objfile);
   mem_free (objfile->global_psymbols.list);
   mem_free (objfile->static_psymbols.list);
   bcache_free (objfile->psymbol_cache);
-  objfile_types_release (objfile);
+  objfile_types_release_hook (objfile);
   obstack_free (&objfile->objfile_obstack, 0);
 
   section_map_mark_dirty_of (objfile->pspace);

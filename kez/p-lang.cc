@@ -16,6 +16,7 @@
 #include "language.h"
 #include "minsyms.h"
 #include "pager.h"
+#include "language-code.h"
 #include "symtab.h"
 #include "ui-file.h"
 #include "utils.h"
@@ -302,6 +303,10 @@ const struct language_descriptor pascal_language_defn =
   pascal_pass_by_reference, c_string_value_read, nullptr,
   pascal_symbols_iterate, nullptr, LANG_MAGIC
 };
+
+static language_names_install
+  install_pascal_names (language_pascal,
+			{ .main_name = pascal_program_entry_name });
 
 void
 _initialize_pascal_lang (void)

@@ -31,6 +31,8 @@
 #include "completer-access.h"
 #include "top-access.h"
 #include "ui-file.h"
+#include "symfile.h"
+#include "source.h"
 #include "utils.h"
 #include "byte-order.h"
 #include "value.h"
@@ -528,6 +530,9 @@ print_code_address (struct kezarch *arch, CORE_ADDR addr,
   print_address_symbolic_form (arch, addr, stream, asm_demangle, " ");
 }
 
+static ground_hook_install install_code_address_print (code_address_print_hook,
+						       print_code_address);
+
 int
 print_address_with_options (const struct value_print_options *options,
 			    struct kezarch *arch, CORE_ADDR addr,
@@ -588,6 +593,10 @@ next_examine_address_set (struct kezarch *arch, CORE_ADDR addr)
 		   value_from_pointer (builtin_type (arch)->data_pointer_type,
 				       addr));
 }
+
+static ground_hook_install
+  install_next_examine_address (next_examine_address_hook,
+				next_examine_address_set);
 
 /* ------------------------------------------------------------------ */
 /* print, call, output and assignment.  */
@@ -1404,6 +1413,9 @@ displays_clear_all (void)
       display_free (d);
     }
 }
+
+static ground_hook_install install_displays_clear (displays_clear_hook,
+						   displays_clear_all);
 
 /* Run FUNCTION on each display the number list ARGS names.  */
 static void

@@ -8,10 +8,8 @@
 #include "bcache.h"
 #include "block.h"
 #include "cleanups.h"
-#include "cp-support.h"
 #include "quit.h"
 #include "progspace.h"
-#include "keztypes.h"
 #include "minsyms.h"
 #include "objfiles.h"
 #include "symbol.h"
@@ -28,6 +26,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+
+int (*type_resolves_to_opaque_hook) (struct type *type);
 
 #define obstack_chunk_alloc xmalloc
 #define obstack_chunk_free free
@@ -556,7 +556,8 @@ psymtab_lookup_symbol (struct objfile *objfile, struct partial_symtab *pst,
        || current_language_code () == language_java)
       && strchr (name, '(') != nullptr)
     {
-      char *stripped = cxx_strip_parameters (name);
+      char *stripped
+	= language_names_of (language_cplus).strip_parameters (name);
       if (stripped != nullptr)
 	{
 	  search = stripped;
@@ -806,7 +807,7 @@ psym_lookup_symbol (struct objfile *objfile, int block_index, const char *name,
     if (sym != nullptr
 	&& names_equal_ignoring_space (symbol_lookup_name (sym), name) == 0)
       {
-	if (!type_resolves_to_opaque (symbol_type (sym)))
+	if (!type_resolves_to_opaque_hook (symbol_type (sym)))
 	  return stab;
 	stab_best = stab;
       }

@@ -12,7 +12,6 @@
 #include "common/thread-identity.h"
 #include "exceptions.h"
 #include "target-access.h"
-#include "frame.h"
 #include "inferior-access.h"
 #include "progspace.h"
 #include "init.h"
@@ -537,7 +536,7 @@ solib_load_all (const char *pattern, int from_tty,
 		   pattern);
   if (loaded_any)
     {
-      reinit_frame_cache ();
+      frame_cache_reinit_hook ();
       current_ops ()->after_symbols_loaded ();
     }
   cleanup_run_to (old);
@@ -661,7 +660,7 @@ solib_reload_all (int from_tty)
     }
   solib_load_all (nullptr, 0, nullptr, auto_solib_add);
   reset_all_breakpoints ();
-  reinit_frame_cache ();
+  frame_cache_reinit_hook ();
   current_ops ()->after_symbols_loaded ();
 }
 

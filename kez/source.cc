@@ -18,7 +18,6 @@
 #include "ui-file.h"
 #include "ui-out.h"
 #include "utils.h"
-#include "value.h"
 #include "cli/cli-args.h"
 #include "cli/cli-decode.h"
 #include "common/common-utils.h"
@@ -35,6 +34,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+void (*code_address_print_hook) (struct kezarch *arch, CORE_ADDR addr,
+				 struct ui_file *stream);
+void (*next_examine_address_hook) (struct kezarch *arch, CORE_ADDR addr);
+void (*last_line_variable_set_hook) (LONGEST line);
 
 /* Directories in a path list are separated as the host separates
    them.  */
@@ -984,7 +988,7 @@ info_line_command (char *arg, int)
 	  if (sal.pc != 0)
 	    {
 	      stdout_printf_paged (" for address ");
-	      print_code_address (arch, sal.pc, stdout_stream);
+	      code_address_print_hook (arch, sal.pc, stdout_stream);
 	    }
 	  else
 	    stdout_printf_paged (".");
@@ -998,22 +1002,23 @@ info_line_command (char *arg, int)
 	  if (start_pc == end_pc)
 	    {
 	      stdout_printf_paged (" is at address ");
-	      print_code_address (arch, start_pc, stdout_stream);
+	      code_address_print_hook (arch, start_pc, stdout_stream);
 	      stdout_printf_paged (" but contains no code.\n");
 	    }
 	  else
 	    {
 	      stdout_printf_paged (" starts at address ");
-	      print_code_address (arch, start_pc, stdout_stream);
+	      code_address_print_hook (arch, start_pc, stdout_stream);
 	      stdout_printf_paged (" and ends at ");
-	      print_code_address (arch, end_pc, stdout_stream);
+	      code_address_print_hook (arch, end_pc, stdout_stream);
 	      stdout_printf_paged (".\n");
 	    }
 	  /* The line's start is where a bare "x" continues, and "$_"
 	     holds it.  */
-	  next_examine_address_set (sal.symtab->objfile != nullptr
-				    ? objfile_arch (sal.symtab->objfile)
-				    : arch, start_pc);
+	  next_examine_address_hook (sal.symtab->objfile != nullptr
+				       ? objfile_arch (sal.symtab->objfile)
+				       : arch,
+				     start_pc);
 	  last_line_listed = sal.line + 1;
 	}
       else
@@ -1071,7 +1076,7 @@ search_command_helper (const char *regex, int forward)
 	{
 	  cleanup_run_to (chain);
 	  source_lines_print (s, line, line + 1, 0);
-	  internalvar_set_integer (internalvar_lookup_or_create ("_"), line);
+	  last_line_variable_set_hook (line);
 	  int cur = line - lines_to_list / 2;
 	  current_source.line = cur < 1 ? 1 : cur;
 	  return;

@@ -71,4 +71,17 @@ int source_lines_to_list (void);
 /* Source file names starting with TEXT.  */
 char **source_file_completion_list (const char *text, const char *word);
 
+/* What the listings ask of the print commands and the value history,
+   installed by their owners when the program starts
+   (ground_hook_install).  */
+/* Print ADDR in hex with "<symbol+offset>" (print_code_address).  */
+extern void (*code_address_print_hook) (struct kezarch *arch, CORE_ADDR addr,
+					struct ui_file *stream);
+/* Set the default address of the next examine command and "$_"
+   (next_examine_address_set).  */
+extern void (*next_examine_address_hook) (struct kezarch *arch,
+					  CORE_ADDR addr);
+/* Set the convenience variable "$_" to the line number LINE.  */
+extern void (*last_line_variable_set_hook) (LONGEST line);
+
 #endif

@@ -12,10 +12,7 @@
 #include "inferior-access.h"
 #include "progspace.h"
 #include "kezarch.h"
-#include "frame.h"
 #include "language-code.h"
-#include "expression.h"
-#include "value.h"
 #include "observers.h"
 #include "complaints.h"
 #include "corefile-access.h"
@@ -238,6 +235,14 @@ decrement_reading_symtab (void *)
   kez_assert (currently_reading_symbols >= 0);
 }
 
+void (*frame_cache_reinit_hook) (void);
+void (*pc_function_cache_clear_hook) (void);
+void (*parse_blocks_forget_hook) (void);
+void (*objfile_values_preserve_hook) (struct objfile *objfile);
+void (*objfile_types_release_hook) (struct objfile *objfile);
+void (*displays_clear_hook) (void);
+CORE_ADDR (*address_expression_hook) (const char *exp);
+
 struct cleanup *
 increment_reading_symtab (void)
 {
@@ -250,13 +255,12 @@ void
 symtab_users_reset (int add_flags)
 {
   source_position_forget (nullptr);
-  displays_clear_all ();
+  displays_clear_hook ();
   if ((add_flags & SYMFILE_ADD_DEFER_BP_RESET) == 0)
     reset_all_breakpoints ();
-  pc_function_cache_clear ();
+  pc_function_cache_clear_hook ();
   observer_notify_new_objfile (nullptr);
-  parse_context_block = nullptr;
-  parse_innermost_block = nullptr;
+  parse_blocks_forget_hook ();
   varobjs_invalidate ();
 }
 
@@ -531,7 +535,7 @@ symbol_file_add_program (const char *args, int from_tty, int flags)
 			 | (from_tty ? SYMFILE_ADD_VERBOSE : 0));
   symbol_file_add_by_name (args, add_flags, nullptr, flags);
 
-  reinit_frame_cache ();
+  frame_cache_reinit_hook ();
   initial_language_set ();
 }
 
@@ -733,7 +737,7 @@ add_symbol_file_command (char *args, int from_tty)
   size_t sec_num = 0;
   for (const auto &opt : sect_opts)
     {
-      CORE_ADDR addr = eval_string_to_address (opt.value);
+      CORE_ADDR addr = address_expression_hook (opt.value);
       section_addrs->other[sec_num].addr = addr;
       section_addrs->other[sec_num].name = mem_strdup (opt.name);
       section_addrs->other[sec_num].sectindex = -1;
@@ -751,7 +755,7 @@ add_symbol_file_command (char *args, int from_tty)
 
   add_target_sections_of_objfile (objf);
 
-  reinit_frame_cache ();
+  frame_cache_reinit_hook ();
   cleanup_run_to (my_cleanups);
 }
 
@@ -779,7 +783,7 @@ remove_symbol_file_command (char *args, int from_tty)
       if (argv[2] != nullptr)
 	raise_error ("Junk after %s", argv[1]);
 
-      CORE_ADDR addr = eval_string_to_address (argv[1]);
+      CORE_ADDR addr = address_expression_hook (argv[1]);
       for (struct objfile *o = pspace->objfiles; o != nullptr; o = o->next)
 	if ((o->flags & OBJF_USER_ADDED) != 0
 	    && (o->flags & OBJF_SHARED_LIBRARY) != 0
@@ -908,7 +912,7 @@ reread_changed_symbol_files (void)
 
       while (objfile->separate_debug_objfile != nullptr)
 	free_objfile (objfile->separate_debug_objfile);
-      values_preserve_from_objfile (objfile);
+      objfile_values_preserve_hook (objfile);
       if (objfile->sf != nullptr && objfile->sf->sym_finish != nullptr)
 	objfile->sf->sym_finish (objfile);
       objfile_registry_clear (objfile);
@@ -946,7 +950,7 @@ reread_changed_symbol_files (void)
 	    }
 	  complaints_clear (&symfile_complaints, 0, 1);
 	}
-      reinit_frame_cache ();
+      frame_cache_reinit_hook ();
 
       cleanup_discard_to (old_cleanups);
 

@@ -5,25 +5,18 @@
 
 #include "defs.h"
 #include "init.h"
+#include "language-code.h"
 #include "symtab.h"
 #include "solib.h"
-#include "frame.h"
-#include "ada-lang.h"
-#include "d-lang.h"
-#include "go-lang.h"
-#include "p-lang.h"
-#include "objc-lang.h"
 #include "bcache.h"
 #include "block.h"
 #include "buildsym.h"
 #include "cli/cli-decode.h"
-#include "cp-abi.h"
-#include "cp-support.h"
 #include "dictionary.h"
 #include "progspace.h"
 #include "kezarch.h"
+#include "kezarch-support.h"
 #include "keztypes.h"
-#include "language.h"
 #include "minsyms.h"
 #include "objfiles.h"
 #include "observers.h"
@@ -403,7 +396,7 @@ symbol_find_demangled_name (struct symbol *symbol, const char *mangled)
   if (SYMBOL_LANGUAGE (symbol) == language_objc
       || SYMBOL_LANGUAGE (symbol) == language_auto)
     {
-      demangled = objc_demangle_symbol (mangled, 0);
+      demangled = language_names_of (language_objc).demangle (mangled, 0);
       if (demangled != nullptr)
 	{
 	  symbol->language = language_objc;
@@ -413,7 +406,8 @@ symbol_find_demangled_name (struct symbol *symbol, const char *mangled)
   if (SYMBOL_LANGUAGE (symbol) == language_cplus
       || SYMBOL_LANGUAGE (symbol) == language_auto)
     {
-      demangled = demangle_name (mangled, DMGL_PARAMS | DMGL_ANSI);
+      demangled = language_names_of (language_cplus)
+		    .demangle (mangled, DMGL_PARAMS | DMGL_ANSI);
       if (demangled != nullptr)
 	{
 	  symbol->language = language_cplus;
@@ -421,11 +415,12 @@ symbol_find_demangled_name (struct symbol *symbol, const char *mangled)
 	}
     }
   if (SYMBOL_LANGUAGE (symbol) == language_java)
-    return demangle_name (mangled, DMGL_PARAMS | DMGL_ANSI | DMGL_JAVA);
+    return language_names_of (language_cplus)
+      .demangle (mangled, DMGL_PARAMS | DMGL_ANSI | DMGL_JAVA);
   if (SYMBOL_LANGUAGE (symbol) == language_d
       || SYMBOL_LANGUAGE (symbol) == language_auto)
     {
-      demangled = d_demangle_name (mangled, 0);
+      demangled = language_names_of (language_d).demangle (mangled, 0);
       if (demangled != nullptr)
 	{
 	  symbol->language = language_d;
@@ -435,7 +430,7 @@ symbol_find_demangled_name (struct symbol *symbol, const char *mangled)
   if (SYMBOL_LANGUAGE (symbol) == language_go
       || SYMBOL_LANGUAGE (symbol) == language_auto)
     {
-      demangled = go_demangle_name (mangled, 0);
+      demangled = language_names_of (language_go).demangle (mangled, 0);
       if (demangled != nullptr)
 	{
 	  symbol->language = language_go;
@@ -446,7 +441,7 @@ symbol_find_demangled_name (struct symbol *symbol, const char *mangled)
      here.  */
   if (SYMBOL_LANGUAGE (symbol) == language_auto)
     {
-      const char *decoded = ada_name_decode (mangled);
+      const char *decoded = language_names_of (language_ada).decode (mangled);
       if (decoded != nullptr && decoded[0] != '<'
 	  && strcmp (decoded, mangled) != 0)
 	symbol->language = language_ada;
@@ -581,7 +576,8 @@ symbol_display_name (const struct symbol *symbol)
 	return demangled;
     }
   else if (SYMBOL_LANGUAGE (symbol) == language_ada)
-    return ada_symbol_decoded_name ((struct symbol *) symbol);
+    return language_names_of (language_ada)
+      .symbol_decoded_name ((struct symbol *) symbol);
   return symbol->linkage_name;
 }
 
@@ -591,7 +587,8 @@ symbol_demangled_text (const struct symbol *symbol)
   if (language_demangles (SYMBOL_LANGUAGE (symbol)))
     return symbol_demangled_name_get (symbol);
   if (SYMBOL_LANGUAGE (symbol) == language_ada)
-    return ada_symbol_decoded_name ((struct symbol *) symbol);
+    return language_names_of (language_ada)
+      .symbol_decoded_name ((struct symbol *) symbol);
   return nullptr;
 }
 
@@ -633,19 +630,22 @@ cplus_method_mangle_name (struct type *type, int method_id, int signature_id)
   const char *newname = TYPE_NAME (type);
   int is_full_physname_constructor;
   int is_constructor;
-  int is_destructor = (int) is_destructor_name (physname);
+  int is_destructor
+    = language_names_of (language_cplus).destructor_kind (physname);
   char buf[20];
   const char *const_prefix = f[signature_id].is_const ? "C" : "";
   const char *volatile_prefix = f[signature_id].is_volatile ? "V" : "";
 
-  is_full_physname_constructor = (int) is_constructor_name (physname);
+  is_full_physname_constructor
+    = language_names_of (language_cplus).constructor_kind (physname);
   is_constructor = is_full_physname_constructor
 		   || (newname != nullptr && strcmp (field_name, newname) == 0);
 
   if (!is_destructor)
     is_destructor = strncmp (physname, "__dt", 4) == 0;
 
-  if (strncmp (physname, "_Z", 2) == 0 || is_operator_name (field_name))
+  if (strncmp (physname, "_Z", 2) == 0
+      || language_names_of (language_cplus).is_operator_name (field_name))
     return xstrdup (physname);
   if (is_destructor || is_full_physname_constructor)
     return xstrdup (physname);
@@ -1114,18 +1114,20 @@ lookup_name_demangle (const char *name, enum language lang,
   switch (lang)
     {
     case language_cplus:
-      demangled = demangle_name (name, DMGL_ANSI | DMGL_PARAMS);
+      demangled = language_names_of (language_cplus)
+		    .demangle (name, DMGL_ANSI | DMGL_PARAMS);
       if (demangled == nullptr)
-	demangled = cxx_canonical_name (name);
+	demangled = language_names_of (language_cplus).canonical_name (name);
       break;
     case language_java:
-      demangled = demangle_name (name, DMGL_ANSI | DMGL_PARAMS | DMGL_JAVA);
+      demangled = language_names_of (language_cplus)
+		    .demangle (name, DMGL_ANSI | DMGL_PARAMS | DMGL_JAVA);
       break;
     case language_d:
-      demangled = d_demangle_name (name, 0);
+      demangled = language_names_of (language_d).demangle (name, 0);
       break;
     case language_go:
-      demangled = go_demangle_name (name, 0);
+      demangled = language_names_of (language_go).demangle (name, 0);
       break;
     default:
       break;
@@ -1141,12 +1143,13 @@ struct symbol *
 lookup_this_symbol (const struct language_descriptor *lang,
 		    const struct block *block)
 {
-  if (lang == nullptr || lang->name_of_this == nullptr || block == nullptr)
+  if (lang == nullptr || language_name_of_this (lang) == nullptr
+      || block == nullptr)
     return nullptr;
   while (block != nullptr)
     {
-      struct symbol *sym = block_find_symbol (block, lang->name_of_this,
-					      VAR_DOMAIN);
+      struct symbol *sym
+	= block_find_symbol (block, language_name_of_this (lang), VAR_DOMAIN);
       if (sym != nullptr)
 	{
 	  symbol_lookup_block = block;
@@ -1223,8 +1226,9 @@ lookup_symbol_for_language (const char *name, const struct block *block,
 
 	  if (lang == language_cplus || lang == language_fortran)
 	    {
-	      sym = cxx_lookup_template_params_then_imports
-		      (block_namespace_scope (b), name, b, domain);
+	      sym = language_names_of (language_cplus)
+		      .lookup_in_scope (block_namespace_scope (b), name, b,
+					domain);
 	      if (sym != nullptr)
 		return sym;
 	    }
@@ -1248,15 +1252,15 @@ lookup_symbol_for_language (const char *name, const struct block *block,
 	  if (TYPE_CODE (t) != TYPE_CODE_STRUCT
 	      && TYPE_CODE (t) != TYPE_CODE_UNION)
 	    raise_error ("Internal error: `%s' is not an aggregate",
-			 langdef->name_of_this);
+			 language_name_of_this (langdef));
 	  if (type_has_member_named (t, name, is_a_field_of_this))
 	    return nullptr;
 	}
     }
 
   /* The language's rules for non-local names.  */
-  if (langdef != nullptr && langdef->lookup_symbol_nonlocal != nullptr)
-    sym = langdef->lookup_symbol_nonlocal (name, block, domain);
+  if (langdef != nullptr && language_has_nonlocal_lookup (langdef))
+    sym = language_lookup_symbol_nonlocal (langdef, name, block, domain);
   else
     sym = default_lookup_symbol_nonlocal (name, block, domain);
   if (sym != nullptr)
@@ -1574,9 +1578,8 @@ default_lookup_transparent_type (const char *name)
 struct type *
 transparent_type_lookup (const char *name)
 {
-  if (current_language != nullptr
-      && current_language->lookup_complete_type != nullptr)
-    return current_language->lookup_complete_type (name);
+  if (current_language_completes_types ())
+    return current_language_lookup_complete_type (name);
   return default_lookup_transparent_type (name);
 }
 
@@ -2250,11 +2253,14 @@ function_start_sal (struct symbol *function, int funfirstline)
   return sal;
 }
 
+int (*pc_function_bounds_hook) (CORE_ADDR pc, const char **name,
+				CORE_ADDR *start, CORE_ADDR *end);
+
 int
 pc_in_prologue (struct kezarch *arch, CORE_ADDR pc, CORE_ADDR func_start)
 {
   CORE_ADDR func_addr, func_end;
-  if (!pc_function_bounds (pc, nullptr, &func_addr, &func_end))
+  if (!pc_function_bounds_hook (pc, nullptr, &func_addr, &func_end))
     {
       if (func_start == 0)
 	return 1;
@@ -2274,7 +2280,7 @@ CORE_ADDR
 prologue_end_by_line_table (struct kezarch *arch, CORE_ADDR func_addr)
 {
   CORE_ADDR start_pc, end_pc;
-  if (!pc_function_bounds (func_addr, nullptr, &start_pc, &end_pc))
+  if (!pc_function_bounds_hook (func_addr, nullptr, &start_pc, &end_pc))
     return 0;
   struct symtab_and_line prologue_sal
     = find_pc_line (start_pc + kezarch_deprecated_function_start_offset (arch),
@@ -2379,7 +2385,7 @@ main_function_find (void)
 	}
 
   /* The Ada main subprogram, as the binder recorded it.  */
-  const char *ada_main = ada_main_name ();
+  const char *ada_main = language_names_of (language_ada).main_name ();
   if (ada_main != nullptr)
     {
       main_info_cache.name = ada_main;
@@ -2388,19 +2394,20 @@ main_function_find (void)
     }
 
   /* The D, Go and Pascal supports are asked next.  */
-  if (const char *d_main = d_main_program_name ())
+  if (const char *d_main = language_names_of (language_d).main_name ())
     {
       main_info_cache.name = d_main;
       main_info_cache.language = language_d;
       return;
     }
-  if (const char *go_main = go_main_program_find ())
+  if (const char *go_main = language_names_of (language_go).main_name ())
     {
       main_info_cache.name = go_main;
       main_info_cache.language = language_go;
       return;
     }
-  if (const char *pascal_main = pascal_program_entry_name ())
+  if (const char *pascal_main
+      = language_names_of (language_pascal).main_name ())
     {
       main_info_cache.name = pascal_main;
       main_info_cache.language = language_pascal;

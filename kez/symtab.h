@@ -421,4 +421,10 @@ int is_cplus_marker_char (int c);
 void file_level_symbols_iterate
   (function_view<void (int block, struct symbol *sym)> fn);
 
+/* 1 and the name, start and end (exclusive) of the function containing
+   PC, else 0 (the values' pc_function_bounds, which caches the last
+   answer; installed when the program starts).  */
+extern int (*pc_function_bounds_hook) (CORE_ADDR pc, const char **name,
+				       CORE_ADDR *start, CORE_ADDR *end);
+
 #endif

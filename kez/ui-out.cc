@@ -4,7 +4,6 @@
 #include "ui-out.h"
 #include "ui-file.h"
 #include "utils.h"
-#include "kezarch.h"
 
 #include <vector>
 
@@ -400,24 +399,6 @@ out_field_printf (struct ui_out *uiout, const char *fldname,
 			      args);
       va_end (args);
     }
-}
-
-std::string
-fixed_width_address_text (struct kezarch *arch, CORE_ADDR address)
-{
-  int addr_bit = kezarch_addr_bit (arch);
-  if (addr_bit < 64)
-    address &= ((CORE_ADDR) 1 << addr_bit) - 1;
-  return string_printf (addr_bit <= 32 ? "0x%08llx" : "0x%016llx",
-			(unsigned long long) address);
-}
-
-void
-out_field_address (struct ui_out *uiout, const char *fldname,
-		   struct kezarch *arch, CORE_ADDR address)
-{
-  out_field_string (uiout, fldname,
-		    fixed_width_address_text (arch, address).c_str ());
 }
 
 void

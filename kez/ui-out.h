@@ -126,11 +126,6 @@ void out_field_string (struct ui_out *uiout, const char *fldname,
 		       const char *string);
 void out_field_printf (struct ui_out *uiout, const char *fldname,
 		       const char *format, ...) ATTRIBUTE_PRINTF (3, 4);
-/* ADDRESS as hexadecimal of the fixed width of ARCH's addresses.  */
-std::string fixed_width_address_text (struct kezarch *arch,
-				      CORE_ADDR address);
-void out_field_address (struct ui_out *uiout, const char *fldname,
-			struct kezarch *arch, CORE_ADDR address);
 void out_field_stream (struct ui_out *uiout, const char *fldname,
 		       struct ui_file *stream);
 

@@ -4,6 +4,9 @@
 #include "defs.h"
 #include "init.h"
 #include "value.h"
+#include "cleanups.h"
+#include "cli/cli-args.h"
+#include "pager.h"
 #include "cli/cli-decode.h"
 #include "exceptions.h"
 #include "expression.h"
@@ -13,10 +16,13 @@
 #include "target-access.h"
 #include "tracepoint-access.h"
 #include "ui-file.h"
+#include "symfile.h"
+#include "source.h"
 #include "utils.h"
 #include "valprint.h"
 
 #include <cctype>
+#include <climits>
 #include <hashtab.h>
 
 /* ------------------------------------------------------------------ */
@@ -449,6 +455,17 @@ internalvar_set_integer (struct internalvar *var, LONGEST l)
   var->u.integer.val = l;
 }
 
+/* "$_" as the line number LINE, for the source listings.  */
+static void
+last_line_variable_set (LONGEST line)
+{
+  internalvar_set_integer (internalvar_lookup_or_create ("_"), line);
+}
+
+static ground_hook_install
+  install_last_line_variable_set (last_line_variable_set_hook,
+				  last_line_variable_set);
+
 void
 internalvar_set_string (struct internalvar *var, const char *string)
 {
@@ -602,6 +619,10 @@ values_preserve_from_objfile (struct objfile *objfile)
      it with the object file.  */
 }
 
+static ground_hook_install
+  install_objfile_values_preserve (objfile_values_preserve_hook,
+				   values_preserve_from_objfile);
+
 /* ------------------------------------------------------------------ */
 /* Commands.  */
 
@@ -703,3 +724,53 @@ _initialize_values (void)
 {
   value_commands_init ();
 }
+
+/* VALUE as an int; 0, which no command takes for a number, when it does
+   not fit.  */
+static int
+int_or_zero (LONGEST value)
+{
+  return value < INT_MIN || value > INT_MAX ? 0 : (int) value;
+}
+
+static bool
+is_name_char (char c)
+{
+  return isalnum ((unsigned char) c) || c == '_';
+}
+
+/* A number written as a history reference or a convenience variable.  */
+static int
+dollar_number_parse (const char **cursor)
+{
+  const char *p = *cursor;
+  const char *end = p;
+  struct value *val = history_value_from_text (p, &end);
+  if (val != nullptr)
+    {
+      *cursor = end;
+      if (TYPE_CODE (value_type (val)) == TYPE_CODE_INT)
+	return int_or_zero (value_to_long (val));
+      stdout_printf_paged ("History value must have integer type.\n");
+      return 0;
+    }
+
+  const char *start = p + 1;
+  const char *q = start;
+  while (is_name_char (*q))
+    q++;
+  char *name = string_copy_n (start, q - start);
+  struct cleanup *mark = cleanup_push_xfree (name);
+  struct internalvar *var = internalvar_lookup_or_create (name);
+  cleanup_run_to (mark);
+  *cursor = q;
+
+  LONGEST result;
+  if (internalvar_get_integer (var, &result))
+    return int_or_zero (result);
+  stdout_printf_paged ("Convenience variable must have integer value.\n");
+  return 0;
+}
+
+static ground_hook_install install_dollar_number (dollar_number_hook,
+						  dollar_number_parse);

@@ -5,15 +5,14 @@
 #include "defs.h"
 #include "value.h"
 
-#include "cp-abi.h"
 #include "dfp.h"
 #include "doublest.h"
 #include "extension.h"
 #include "findvar.h"
 #include "frame.h"
 #include "kezarch.h"
+#include "language-code.h"
 #include "keztypes.h"
-#include "language.h"
 #include "minsyms.h"
 #include "objfiles.h"
 #include "regcache.h"
@@ -156,7 +155,7 @@ value_new_optimized_out (struct type *type)
 struct value *
 value_new_repeated (struct type *type, int count)
 {
-  int low = current_language->string_lower_bound;
+  int low = current_language_string_lower_bound ();
   struct type *array = array_type_for_range (type, low, low + count - 1);
   return value_new (array);
 }
@@ -1496,7 +1495,7 @@ value_coerce_array_or_function (struct value *arg)
   switch (TYPE_CODE (type))
     {
     case TYPE_CODE_ARRAY:
-      if (!TYPE_VECTOR (type) && current_language->c_style_arrays)
+      if (!TYPE_VECTOR (type) && current_language_c_style_arrays ())
 	arg = value_array_to_pointer (arg);
       break;
     case TYPE_CODE_FUNC:
@@ -1684,11 +1683,10 @@ value_field_extract (struct value *arg1, int offset, int fieldno,
 	{
 	  int boffset;
 	  if (TYPE_FIELD_VIRTUAL (arg_type, fieldno))
-	    boffset = baseclass_offset (arg_type, fieldno,
-					value_contents_available (arg1)
-					  - arg1->embedded_offset,
-					arg1->embedded_offset,
-					value_location_address (arg1), arg1);
+	    boffset = baseclass_offset_hook (
+	      arg_type, fieldno,
+	      value_contents_available (arg1) - arg1->embedded_offset,
+	      arg1->embedded_offset, value_location_address (arg1), arg1);
 	  else
 	    boffset = TYPE_FIELD_BITPOS (arg_type, fieldno) / 8;
 	  if (arg1->lazy)

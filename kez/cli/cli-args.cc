@@ -2,8 +2,6 @@
 #include "cli/cli-args.h"
 #include "pager.h"
 #include "utils.h"
-#include "value.h"
-#include "keztypes.h"
 
 #include <cctype>
 #include <cerrno>
@@ -89,12 +87,6 @@ match_option_word (const char **cursor, const char *word, int length)
   return 0;
 }
 
-static bool
-is_name_char (char c)
-{
-  return isalnum ((unsigned char) c) || c == '_';
-}
-
 /* VALUE as an int; 0, which no command takes for a number, when it does
    not fit.  */
 static int
@@ -103,38 +95,7 @@ int_or_zero (LONGEST value)
   return value < INT_MIN || value > INT_MAX ? 0 : (int) value;
 }
 
-/* A number written as a history reference or a convenience variable.  */
-static int
-dollar_number_parse (const char **cursor)
-{
-  const char *p = *cursor;
-  const char *end = p;
-  struct value *val = history_value_from_text (p, &end);
-  if (val != nullptr)
-    {
-      *cursor = end;
-      if (TYPE_CODE (value_type (val)) == TYPE_CODE_INT)
-	return int_or_zero (value_to_long (val));
-      stdout_printf_paged ("History value must have integer type.\n");
-      return 0;
-    }
-
-  const char *start = p + 1;
-  const char *q = start;
-  while (is_name_char (*q))
-    q++;
-  char *name = string_copy_n (start, q - start);
-  struct cleanup *mark = cleanup_push_xfree (name);
-  struct internalvar *var = internalvar_lookup_or_create (name);
-  cleanup_run_to (mark);
-  *cursor = q;
-
-  LONGEST result;
-  if (internalvar_get_integer (var, &result))
-    return int_or_zero (result);
-  stdout_printf_paged ("Convenience variable must have integer value.\n");
-  return 0;
-}
+int (*dollar_number_hook) (const char **cursor);
 
 int
 parse_number_with_trailer (const char **cursor, int trailer)
@@ -143,7 +104,7 @@ parse_number_with_trailer (const char **cursor, int trailer)
   int result;
 
   if (*p == '$')
-    result = dollar_number_parse (&p);
+    result = dollar_number_hook (&p);
   else
     {
       const char *start = p;

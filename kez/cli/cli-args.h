@@ -38,6 +38,11 @@ char *take_word_arg (char **cursor);
    by white space or the end; if so *CURSOR moves past them.  */
 int match_option_word (const char **cursor, const char *word, int length);
 
+/* The number that the text at *CURSOR, "$" and a history reference or a
+   convenience variable's name, stands for, with *CURSOR moved past it (the
+   value history's, installed when the program starts).  */
+extern int (*dollar_number_hook) (const char **cursor);
+
 /* One number: a literal, a value-history reference or a convenience
    variable.  0 for anything else.  */
 int parse_number_with_trailer (const char **cursor, int trailer);

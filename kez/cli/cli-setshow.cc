@@ -2,11 +2,9 @@
 #include "cli/cli-setshow.h"
 #include "cli/cli-decode.h"
 #include "utils.h"
-#include "kezarch.h"
 #include "ui-file.h"
 #include "ui-out.h"
 #include "observers.h"
-#include "expression.h"
 
 #include <cctype>
 #include <climits>
@@ -85,12 +83,14 @@ replace_text_value (char **var, char *new_text)
   return true;
 }
 
+LONGEST (*integer_expression_hook) (const char *exp);
+
 static LONGEST
 parse_integer_argument (char *arg, const char *why)
 {
   if (arg == nullptr)
     error_argument_required (why);
-  return eval_string_to_long (arg);
+  return integer_expression_hook (arg);
 }
 
 void
@@ -113,7 +113,7 @@ do_set_command (char *arg, int from_tty, struct cmd_list_element *c)
 	      {
 		if (*p == '\0')
 		  break;
-		int parsed = escape_sequence_parse (target_kezarch_if_any (), &p);
+		int parsed = escape_sequence_parse (nullptr, &p);
 		if (parsed == 0)
 		  break;
 		if (parsed > 0)

@@ -13,4 +13,9 @@ void show_value_default (struct ui_file *stream, int from_tty,
 int parse_boolean_word (const char *text);
 int is_unlimited_word (const char *text);
 
+/* The value of the expression EXP as an integer, for the integer settings
+   (the expression evaluator's eval_string_to_long, installed when the
+   program starts).  */
+extern LONGEST (*integer_expression_hook) (const char *exp);
+
 #endif
