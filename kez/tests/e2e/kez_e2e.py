@@ -4,7 +4,6 @@ import os
 import re
 import select
 import shutil
-import socket
 import subprocess
 import tempfile
 import time
@@ -12,15 +11,6 @@ import unittest
 
 KEZ = None
 KEZSTUB = os.environ.get("KEZSTUB", "")
-
-
-def free_port():
-    """A loopback port nobody listens on now."""
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
 
 
 def nm_symbols(program):
@@ -131,11 +121,12 @@ class KezTestCase(unittest.TestCase):
         return p
 
     def start_stub(self, *args, options=()):
-        """kezstub with OPTIONS listening on a free loopback port for a
-        program ARGS (none for --multi); the port and the process."""
-        port = free_port()
+        """kezstub with OPTIONS listening on a loopback port for a program
+        ARGS (none for --multi); the port and the process."""
+        # The stub takes a port of the system's choosing and names it, so
+        # that tests running side by side never race for one.
         p = subprocess.Popen([KEZSTUB] + list(options)
-                             + ["127.0.0.1:%d" % port] + list(args),
+                             + ["127.0.0.1:0"] + list(args),
                              stdout=subprocess.PIPE,
                              stderr=subprocess.STDOUT, cwd=self.cwd)
         self.procs.append(p)
@@ -143,14 +134,16 @@ class KezTestCase(unittest.TestCase):
         # to start it; what it printed before stays in p.early_output.
         p.early_output = ""
         deadline = time.monotonic() + 60
-        while "Listening on port" not in p.early_output:
+        while True:
+            m = re.search(r"Listening on port (\d+)\n", p.early_output)
+            if m:
+                return int(m.group(1)), p
             left = deadline - time.monotonic()
             ready, _, _ = select.select([p.stdout], [], [], max(left, 0))
             chunk = os.read(p.stdout.fileno(), 4096) if ready else b""
             if not chunk:
                 self.fail("kezstub did not listen: %r" % p.early_output)
             p.early_output += chunk.decode(errors="replace")
-        return port, p
 
     def write(self, path, text):
         with open(path, "w") as f:
