@@ -202,14 +202,18 @@ check_names (LostraveSchema *schema, LostraveCoreSchemaTypeAttr *type)
                                  && (g_type_is_a (existing, LOSTRAVE_TYPE_DBOBJECT)
                                      || g_type_is_a (existing, LOSTRAVE_TYPE_BASE_ABSTRACT));
       if (!same_kind)
-        fatal (schema, "'%s' is registered already as another kind of type", type->name);
-      return;
+        {
+          fatal (schema, "'%s' is registered already as another kind of type", type->name);
+          return;
+        }
     }
-  if (!valid_class_name (type->name))
+  else if (!valid_class_name (type->name))
     {
       fatal (schema, "'%s' can not name a class", type->name);
       return;
     }
+  // A type registered already is checked too: the classes that extend it
+  // take over the properties this schema gives it.
   for (GSList *l = type->_properties_list; l != NULL; l = l->next)
     if (!g_param_spec_is_valid_name ((const gchar *) l->data))
       {

@@ -322,6 +322,23 @@ TEST (Registration, ExtendsTypesOfAnEarlierSchema)
     }
 }
 
+// A later schema that gives a registered class a property no GObject
+// property can be named fails as any schema naming one does: the classes
+// that extend it would take the name over.
+TEST (Registration, RegisteredClassGivenAnInvalidPropertyName)
+{
+  g_object_unref (load ("<type name=\"rp_base\" table=\"rp_base\"><property name=\"title\"/></type>"));
+  GObjectWarnings glib;
+  LibraryLog log;
+  LostraveSchema *schema = load ("<type name=\"rp_base\" table=\"rp_base\"><property name=\"tit|e\"/></type>"
+                                 "<type name=\"rp_child\" table=\"rp_child\" extends=\"rp_base\"/>");
+  EXPECT_TRUE (lostrave_schema_failed (schema));
+  g_object_unref (schema);
+  EXPECT_TRUE (glib.lines.empty ()) << (glib.lines.empty () ? "" : glib.lines[0]);
+  EXPECT_TRUE (log.has ("'tit|e' can not name a property of rp_base"));
+  EXPECT_EQ (g_type_from_name ("rp_child"), G_TYPE_INVALID);
+}
+
 // A property an interface declares is of the interface's type in every class
 // that implements it; a class whose own property of that name, or one it
 // takes over from another type it extends, is of another type makes the
