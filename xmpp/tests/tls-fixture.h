@@ -10,9 +10,9 @@
 #include <string>
 
 /* Waits up to TIMEOUT_MS for something to accept connections on the
-   loopback PORT. */
+   loopback PORT (a loaded machine may take long to start a server). */
 inline bool
-wait_for_port (guint16 port, int timeout_ms = 10000)
+wait_for_port (guint16 port, int timeout_ms = 60000)
 {
   for (int waited = 0; waited < timeout_ms; waited += 25)
     {
