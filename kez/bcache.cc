@@ -143,6 +143,27 @@ half_hash_bit (unsigned short half_hash)
   return (uint32_t) 1 << (half_hash & 31);
 }
 
+/* The entry of the chain from HEAD that holds the LENGTH bytes at ADDR, or
+   null; MISSES counts the entries of the same half hash that differ.  An
+   entry's bits cover the rest of the chain: once its bit is clear, no later
+   entry has the half hash.  */
+static const void *
+chain_find (struct bcache *bcache, struct bstring *head,
+	    unsigned short half_hash, uint32_t bit, const void *addr,
+	    int length, unsigned long *misses)
+{
+  for (struct bstring *s = head; s != nullptr && (s->chain_halves & bit) != 0;
+       s = s->next)
+    if (s->half_hash == half_hash)
+      {
+	if (s->length == length
+	    && bcache->compare_function (&s->d.data, addr, length))
+	  return &s->d.data;
+	++*misses;
+      }
+  return nullptr;
+}
+
 #define BSTRING_HEADER_SIZE (offsetof (struct bstring, d.data))
 static_assert (sizeof (void *) != 8 || BSTRING_HEADER_SIZE == 16,
 	       "the chain bits fit in the header's padding");
@@ -262,16 +283,9 @@ bcache_insert_shared (const void *addr, int length, unsigned long full_hash,
   std::lock_guard<std::mutex> hold (
     shared->chain_locks[hash_index % bcache_shared::n_locks]);
   struct bstring *head = bcache->bucket[hash_index];
-  for (struct bstring *s = head; s != nullptr && (s->chain_halves & bit) != 0;
-       s = s->next)
-    if (s->half_hash == half_hash)
-      {
-	if (s->length == length
-	    && bcache->compare_function (&s->d.data, addr, length))
-	  return &s->d.data;
-	else
-	  area->half_hash_miss_count++;
-      }
+  if (const void *found = chain_find (bcache, head, half_hash, bit, addr,
+				      length, &area->half_hash_miss_count))
+    return found;
 
   size_t size = BSTRING_HEADER_SIZE + length;
   if (shared->claimed)
@@ -392,18 +406,9 @@ bcache_insert_hashed (const void *addr, int length, unsigned long full_hash,
 
   struct bstring *head = bcache->bucket[hash_index];
   uint32_t bit = half_hash_bit (half_hash);
-  /* An entry's bits cover the rest of the chain: once its bit is clear,
-     no later entry has the half hash.  */
-  for (struct bstring *s = head; s != nullptr && (s->chain_halves & bit) != 0;
-       s = s->next)
-    if (s->half_hash == half_hash)
-      {
-	if (s->length == length
-	    && bcache->compare_function (&s->d.data, addr, length))
-	  return &s->d.data;
-	else
-	  bcache->half_hash_miss_count++;
-      }
+  if (const void *found = chain_find (bcache, head, half_hash, bit, addr,
+				      length, &bcache->half_hash_miss_count))
+    return found;
 
   struct bstring *newobj = (struct bstring *)
     obstack_alloc (&bcache->cache, BSTRING_HEADER_SIZE + length);
