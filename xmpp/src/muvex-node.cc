@@ -674,15 +674,26 @@ find_child (MuvexNode *node, const gchar *name, GQuark ns)
   return NULL;
 }
 
-/* TRUE when every attribute of @left appears on @right with an equal value. */
+/* TRUE when every attribute of @left appears on @right with an equal value:
+ * one of the same key, in the same namespace when the attribute of @left
+ * has one.  Any such attribute of @right will do, not only the first of
+ * that key: a node whose attribute without a namespace comes after one of
+ * the same key in a namespace is still equal to its copy. */
 gboolean
 attributes_contained (MuvexNode *left, MuvexNode *right)
 {
   for (GSList *l = left->attributes; l != NULL; l = l->next)
     {
       MuvexNodeAttribute *a = static_cast<MuvexNodeAttribute *> (l->data);
-      MuvexNodeAttribute *b = find_attribute (right, a->key, a->ns);
-      if (b == NULL || muvex_strdiff (a->value, b->value))
+      GSList *m = right->attributes;
+      for (; m != NULL; m = m->next)
+        {
+          MuvexNodeAttribute *b = static_cast<MuvexNodeAttribute *> (m->data);
+          if ((a->ns == 0 || ns_equal (b->ns, a->ns)) && strcmp (a->key, b->key) == 0
+              && !muvex_strdiff (a->value, b->value))
+            break;
+        }
+      if (m == NULL)
         return FALSE;
     }
   return TRUE;

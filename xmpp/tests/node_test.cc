@@ -311,6 +311,24 @@ TEST (NodeCompare, Equality)
 
   NodePtr copy (_muvex_node_copy (a.get ()));
   EXPECT_TRUE (muvex_node_equal (a.get (), copy.get ()));
+
+  /* An attribute without a namespace after one of the same key in a
+   * namespace (the one without replaced the first of two in namespaces):
+   * the first attribute of that key is not the only candidate, or a node
+   * differs from its own copy. */
+  auto with_x = [] (const char *value) {
+    NodePtr n = build ("m", NS_A, 0);
+    muvex_node_set_attribute_ns (n.get (), "x", "1", NS_A);
+    muvex_node_set_attribute_ns (n.get (), "x", "", NS_B);
+    muvex_node_set_attribute (n.get (), "x", value);
+    return n;
+  };
+  NodePtr f = with_x ("2");
+  ASSERT_EQ (g_slist_length (f->attributes), 2u);
+  NodePtr f_copy (_muvex_node_copy (f.get ()));
+  EXPECT_TRUE (muvex_node_equal (f.get (), f_copy.get ()));
+  EXPECT_TRUE (muvex_node_is_superset (f.get (), f_copy.get ()));
+  EXPECT_FALSE (muvex_node_equal (f.get (), with_x ("3").get ()));
 }
 
 TEST (NodeCompare, Superset)
