@@ -2,6 +2,8 @@
 // errbacks; every change of a task's state is a message to its own port.
 #include <xepradel/lomeca.h>
 
+#include "receiver-private.h"
+
 #include <memory>
 #include <mutex>
 #include <new>
@@ -107,9 +109,17 @@ GList *gmain_schedulers;
 } // namespace
 
 typedef struct {
-  LomecaPort *port;
-  LomecaReceiver *receiver;
-  LomecaArbiter *arbiter;
+  // The task's messages, handled one at a time and in the order they came
+  // on the task's scheduler: NEXT is the first waiting, LATER those after
+  // it; DRAINING while a round of handling is queued or running.
+  std::mutex mailbox_lock;
+  LomecaMessage *next;
+  GQueue *later;
+  bool draining;
+  // The scheduler the task's messages and its work run on (a reference).
+  LomecaScheduler *scheduler;
+  // Raised before each reference the library drops (see task_unref).
+  gint released;
   std::mutex mutex;
   GValue result;
   GError *error;
@@ -153,6 +163,21 @@ clear_flag (LomecaTaskPrivate *priv, guint flag)
   g_atomic_int_and (&priv->flags, ~flag);
 }
 
+static void deliver (LomecaTask *task, LomecaMessage *message, bool here);
+
+// GObject's reference count changes inside GLib, where the thread checker
+// cannot see it, and a task now often goes on a worker after another
+// thread's last use of it.  Each reference the library drops is announced
+// on a count of the task's own first, and finalization reads that count
+// and takes the task's locks once, which orders the other threads' use
+// before it for the checker as it is in fact.
+static void
+task_unref (gpointer task)
+{
+  g_atomic_int_inc (&TASK_PRIV (LOMECA_TASK (task))->released);
+  g_object_unref (task);
+}
+
 static void
 post_to (LomecaTask *task, guint32 what, GObject *object = nullptr,
     gpointer pointer = nullptr, bool with_pointer = false)
@@ -174,7 +199,7 @@ post_to (LomecaTask *task, guint32 what, GObject *object = nullptr,
       lomeca_message_set_data (message, &v);
       g_value_unset (&v);
     }
-  lomeca_port_post (TASK_PRIV (task)->port, message);
+  deliver (task, message, false);
   lomeca_message_unref (message);
 }
 
@@ -193,14 +218,146 @@ data_pointer (LomecaMessage *message)
   return G_VALUE_HOLDS_POINTER (v) ? g_value_get_pointer (v) : nullptr;
 }
 
-// ---- Steps ----------------------------------------------------------------
+// ---- Handling messages ----------------------------------------------------
 
-static void
-execute_item (gpointer data)
+static LomecaScheduler *
+scheduler_of (LomecaTaskPrivate *priv)
 {
-  LomecaTask *task = LOMECA_TASK (data);
-  LOMECA_TASK_GET_CLASS (task)->execute (task);
+  return static_cast<LomecaScheduler *> (g_atomic_pointer_get (&priv->scheduler));
 }
+
+namespace {
+// What this thread is doing for a task on a scheduler: handling its
+// messages (`draining`) or running its work (`executing`).
+struct Running {
+  LomecaTask *draining;
+  LomecaTask *executing;
+  LomecaScheduler *scheduler;
+  // Set by a schedule step inside the handling of `draining`'s messages.
+  bool execute_after;
+};
+thread_local Running running;
+
+// A round of handling or the work of a task, queued on its scheduler.  The
+// library's own schedulers take it with the work record around it (one
+// allocation, freed with the record); any other is given the item alone,
+// which its notify frees.  The item holds a reference to the task.
+struct TaskItem {
+  LomecaThreadWork work;
+  LomecaTask *task;
+  LomecaScheduler *scheduler;
+  bool in_record;
+};
+
+void drain (LomecaTask *task, LomecaScheduler *scheduler);
+void execute (LomecaTask *task, LomecaScheduler *scheduler);
+
+void
+run_drain (gpointer data)
+{
+  auto *item = static_cast<TaskItem *> (data);
+  drain (item->task, item->scheduler);
+}
+
+void
+run_execute (gpointer data)
+{
+  auto *item = static_cast<TaskItem *> (data);
+  execute (item->task, item->scheduler);
+}
+
+void
+finish_item (gpointer data)
+{
+  auto *item = static_cast<TaskItem *> (data);
+  task_unref (item->task);
+  if (!item->in_record)
+    g_free (item);
+}
+
+void
+queue_item (LomecaTask *task, void (*run) (gpointer))
+{
+  LomecaScheduler *scheduler = scheduler_of (TASK_PRIV (task));
+  auto *item = g_new (TaskItem, 1);
+  item->work = { run, item, finish_item, 0 };
+  item->task = LOMECA_TASK (g_object_ref (task));
+  item->scheduler = scheduler;
+  item->in_record = true;
+  if (!lomeca_scheduler_queue_work (scheduler, &item->work))
+    {
+      item->in_record = false;
+      lomeca_scheduler_queue (scheduler, run, item, finish_item);
+    }
+}
+
+// Handles the task's messages until none is left; then runs the work a
+// message asked for, on this thread as a worker of the same scheduler
+// would.
+void
+drain (LomecaTask *task, LomecaScheduler *scheduler)
+{
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  Running outer = running;
+  running = { task, NULL, scheduler, false };
+  for (;;)
+    {
+      priv->mailbox_lock.lock ();
+      LomecaMessage *message = priv->next;
+      if (message)
+        priv->next = priv->later ? static_cast<LomecaMessage *> (g_queue_pop_head (priv->later)) : NULL;
+      else
+        priv->draining = false;
+      priv->mailbox_lock.unlock ();
+      if (!message)
+        break;
+      LOMECA_TASK_GET_CLASS (task)->handle_message (task, message);
+      lomeca_message_unref (message);
+    }
+  bool execute_after = running.execute_after;
+  running = outer;
+  if (execute_after)
+    execute (task, scheduler);
+}
+
+void
+execute (LomecaTask *task, LomecaScheduler *scheduler)
+{
+  Running outer = running;
+  running = { NULL, task, scheduler, false };
+  LOMECA_TASK_GET_CLASS (task)->execute (task);
+  running = outer;
+}
+} // namespace
+
+// Posts MESSAGE to the task.  With HERE, and nothing being handled, the
+// calling thread (a worker of the task's scheduler) handles it at once.
+static void
+deliver (LomecaTask *task, LomecaMessage *message, bool here)
+{
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  lomeca_message_ref (message);
+  priv->mailbox_lock.lock ();
+  if (!priv->next)
+    priv->next = message;
+  else
+    {
+      if (!priv->later)
+        priv->later = g_queue_new ();
+      g_queue_push_tail (priv->later, message);
+    }
+  bool start = !priv->draining;
+  priv->draining = true;
+  priv->mailbox_lock.unlock ();
+  if (!start)
+    return;
+  if (here)
+    drain (task, scheduler_of (priv));
+  else
+    queue_item (task, run_drain);
+}
+
+// ---- Steps ----------------------------------------------------------------
 
 static void
 schedule (LomecaTask *task)
@@ -208,8 +365,13 @@ schedule (LomecaTask *task)
   LomecaTaskPrivate *priv = TASK_PRIV (task);
   clear_flag (priv, LOMECA_TASK_FLAG_NEED_EXECUTE);
   set_flag (priv, LOMECA_TASK_FLAG_EXECUTING);
-  lomeca_scheduler_queue (lomeca_receiver_get_scheduler (priv->receiver),
-      execute_item, g_object_ref (task), g_object_unref);
+  // Asked for while this thread handles the task's messages on the
+  // scheduler the work is to run on: the work runs here once they are
+  // handled, as when the worker took it next.
+  if (running.draining == task && running.scheduler == scheduler_of (priv))
+    running.execute_after = true;
+  else
+    queue_item (task, run_execute);
 }
 
 static void
@@ -239,8 +401,7 @@ progress_callbacks (LomecaTask *task)
 {
   LomecaTaskPrivate *priv = TASK_PRIV (task);
   if (priv->context)
-    lomeca_scheduler_queue (priv->context_scheduler, run_callbacks,
-        g_object_ref (task), g_object_unref);
+    lomeca_scheduler_queue (priv->context_scheduler, run_callbacks, g_object_ref (task), task_unref);
   else
     run_callbacks (task);
 }
@@ -264,7 +425,7 @@ notify_observers (LomecaTask *task)
                                                               : DEP_FINISHED;
   for (GList *l = priv->observers; l; l = l->next)
     post_to (LOMECA_TASK (l->data), what, G_OBJECT (task));
-  g_list_free_full (priv->observers, g_object_unref);
+  g_list_free_full (priv->observers, task_unref);
   priv->observers = NULL;
 }
 
@@ -322,7 +483,7 @@ lomeca_task_remove_dependency_sync (LomecaTask *task, LomecaTask *dependency)
   if (link)
     {
       priv->dependencies = g_list_delete_link (priv->dependencies, link);
-      g_object_unref (dependency);
+      task_unref (dependency);
     }
   progress_check (task);
 }
@@ -512,7 +673,17 @@ task_execute (LomecaTask *task)
     func (func_data);
   if (func_notify)
     func_notify (func_data);
-  if (!FLAG_IS_ON (priv, LOMECA_TASK_FLAG_ASYNC))
+  if (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_ASYNC))
+    return;
+  // Run as the task's work on its scheduler, the completion is handled on
+  // this worker, as when it took the round of handling next.
+  if (running.executing == task && running.scheduler == scheduler_of (priv))
+    {
+      LomecaMessage *message = lomeca_message_new (COMPLETE);
+      deliver (task, message, true);
+      lomeca_message_unref (message);
+    }
+  else
     lomeca_task_complete (task);
 }
 
@@ -535,21 +706,15 @@ task_dependency_finished (LomecaTask *task, LomecaTask *dependency)
 }
 
 static void
-receive (LomecaMessage *message, gpointer data)
-{
-  if (!LOMECA_IS_TASK (data))
-    {
-      g_critical (
-          "%s: assertion '%s' failed", G_STRFUNC, "LOMECA_IS_TASK (data)");
-      return;
-    }
-  LOMECA_TASK_GET_CLASS (data)->handle_message (LOMECA_TASK (data), message);
-}
-
-static void
 task_finalize (GObject *object)
 {
   LomecaTaskPrivate *priv = TASK_PRIV (LOMECA_TASK (object));
+  (void) g_atomic_int_get (&priv->released);
+  for (std::mutex *lock : { &priv->mailbox_lock, &priv->mutex, &priv->added_lock })
+    {
+      lock->lock ();
+      lock->unlock ();
+    }
   if (G_IS_VALUE (&priv->result))
     g_value_unset (&priv->result);
   g_clear_error (&priv->error);
@@ -561,10 +726,14 @@ task_finalize (GObject *object)
       priv->handlers, reinterpret_cast<GDestroyNotify> (handler_free));
   g_list_free_full (
       priv->added, reinterpret_cast<GDestroyNotify> (handler_free));
-  g_list_free_full (priv->dependencies, g_object_unref);
-  g_list_free_full (priv->observers, g_object_unref);
+  g_list_free_full (priv->dependencies, task_unref);
+  g_list_free_full (priv->observers, task_unref);
   g_clear_object (&priv->async_result);
-  g_clear_object (&priv->port);
+  g_clear_pointer (&priv->next, lomeca_message_unref);
+  if (priv->later)
+    g_queue_free_full (priv->later, reinterpret_cast<GDestroyNotify> (lomeca_message_unref));
+  g_clear_object (&priv->scheduler);
+  std::destroy_at (&priv->mailbox_lock);
   std::destroy_at (&priv->mutex);
   std::destroy_at (&priv->added_lock);
   G_OBJECT_CLASS (lomeca_task_parent_class)->finalize (object);
@@ -585,16 +754,13 @@ static void
 lomeca_task_init (LomecaTask *task)
 {
   LomecaTaskPrivate *priv = TASK_PRIV (task);
+  new (&priv->mailbox_lock) std::mutex;
   new (&priv->mutex) std::mutex;
   new (&priv->added_lock) std::mutex;
-  priv->port = lomeca_port_new ();
+  priv->scheduler = LOMECA_SCHEDULER (g_object_ref (lomeca_scheduler_default ()));
   // No closure until one is given: executing a task without one runs
   // nothing, as an empty closure would.
   priv->closure = NULL;
-  // The receiver keeps the task alive while messages may still reach it.
-  priv->receiver = lomeca_arbiter_receive (
-      NULL, priv->port, receive, g_object_ref (task), g_object_unref);
-  priv->arbiter = lomeca_arbiter_coordinate (priv->receiver, NULL, NULL);
 }
 
 // ---- Any-of tasks ---------------------------------------------------------
@@ -610,7 +776,7 @@ any_dependency_finished (LomecaTask *task, LomecaTask *dependency)
   if (!g_list_find (priv->dependencies, dependency))
     return;
   g_object_ref (dependency);
-  g_list_free_full (priv->dependencies, g_object_unref);
+  g_list_free_full (priv->dependencies, task_unref);
   priv->dependencies = g_list_prepend (NULL, dependency);
   lomeca_task_remove_dependency_sync (task, dependency);
 }
@@ -622,7 +788,7 @@ any_dependency_canceled (LomecaTask *task, LomecaTask *dependency)
   if (priv->dependencies && !priv->dependencies->next
       && priv->dependencies->data == dependency)
     {
-      g_list_free_full (priv->dependencies, g_object_unref);
+      g_list_free_full (priv->dependencies, task_unref);
       priv->dependencies = NULL;
       lomeca_task_cancel (task);
       return;
@@ -631,7 +797,7 @@ any_dependency_canceled (LomecaTask *task, LomecaTask *dependency)
   if (link)
     {
       priv->dependencies = g_list_delete_link (priv->dependencies, link);
-      g_object_unref (dependency);
+      task_unref (dependency);
     }
 }
 
@@ -895,14 +1061,23 @@ void
 lomeca_task_set_scheduler (LomecaTask *task, LomecaScheduler *scheduler)
 {
   TASK_CHECK ();
-  lomeca_receiver_set_scheduler (TASK_PRIV (task)->receiver, scheduler);
+  g_return_if_fail (LOMECA_IS_SCHEDULER (scheduler));
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  g_object_ref (scheduler);
+  auto *old = static_cast<LomecaScheduler *> (g_atomic_pointer_exchange (&priv->scheduler, scheduler));
+  if (old)
+    g_object_unref (old);
 }
 
-#define FLAG_QUERY(name, flag)                                                \
-  gboolean lomeca_task_is_##name (LomecaTask *task)                           \
-  {                                                                           \
-    g_return_val_if_fail (LOMECA_IS_TASK (task), FALSE);                      \
-    return FLAG_IS_ON (TASK_PRIV (task), flag);                               \
+// Read under the task's mutex, which its finalization takes: a reader
+// that then lets the task go is seen to have read before it went.
+#define FLAG_QUERY(name, flag)                           \
+  gboolean lomeca_task_is_##name (LomecaTask *task)      \
+  {                                                      \
+    g_return_val_if_fail (LOMECA_IS_TASK (task), FALSE); \
+    LomecaTaskPrivate *priv = TASK_PRIV (task);          \
+    std::lock_guard<std::mutex> hold (priv->mutex);      \
+    return FLAG_IS_ON (priv, flag);                      \
   }
 FLAG_QUERY (executing, LOMECA_TASK_FLAG_EXECUTING)
 FLAG_QUERY (canceled, LOMECA_TASK_FLAG_CANCELED)
