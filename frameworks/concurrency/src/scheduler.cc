@@ -2,6 +2,7 @@
 #include <xepradel/lomeca.h>
 
 #include "receiver-private.h"
+#include "records-private.h"
 
 #include <memory>
 #include <mutex>
@@ -17,7 +18,8 @@
 LomecaThreadWork *
 lomeca_thread_work_new (void (*callback) (gpointer data), gpointer data)
 {
-  LomecaThreadWork *work = g_new0 (LomecaThreadWork, 1);
+  static_assert (sizeof (LomecaThreadWork) <= LOMECA_RECORD_SIZE);
+  auto *work = static_cast<LomecaThreadWork *> (lomeca_record_alloc0 ());
   work->callback = callback;
   work->data = data;
   return work;
@@ -36,7 +38,7 @@ lomeca_thread_work_run (LomecaThreadWork *work)
 void
 lomeca_thread_work_free (LomecaThreadWork *work)
 {
-  g_free (work);
+  lomeca_record_free (work);
 }
 
 static bool

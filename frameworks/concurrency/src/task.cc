@@ -3,6 +3,7 @@
 #include <xepradel/lomeca.h>
 
 #include "receiver-private.h"
+#include "records-private.h"
 
 #include <memory>
 #include <mutex>
@@ -169,12 +170,12 @@ static void deliver (LomecaTask *task, LomecaMessage *message, bool here);
 // cannot see it, and a task now often goes on a worker after another
 // thread's last use of it.  Each reference the library drops is announced
 // on a count of the task's own first, and finalization reads that count
-// and takes the task's locks once, which orders the other threads' use
-// before it for the checker as it is in fact.
+// and, built for the checker, takes the task's locks once, which orders
+// the other threads' use before it for the checker as it is in fact.
 static void
 task_unref (gpointer task)
 {
-  g_atomic_int_inc (&TASK_PRIV (LOMECA_TASK (task))->released);
+  g_atomic_int_inc (&TASK_PRIV (static_cast<LomecaTask *> (task))->released);
   g_object_unref (task);
 }
 
@@ -207,8 +208,8 @@ static GObject *
 data_object (LomecaMessage *message)
 {
   GValue *v = lomeca_message_get_data (message);
-  return G_VALUE_HOLDS_OBJECT (v) ? G_OBJECT (g_value_get_object (v))
-                                  : nullptr;
+  return G_VALUE_TYPE (v) != G_TYPE_INVALID && G_VALUE_HOLDS_OBJECT (v) ? G_OBJECT (g_value_get_object (v))
+                                                                        : nullptr;
 }
 
 static gpointer
@@ -236,7 +237,7 @@ struct Running {
   // Set by a schedule step inside the handling of `draining`'s messages.
   bool execute_after;
 };
-thread_local Running running;
+LOMECA_THREAD_DATA Running running;
 
 // A round of handling or the work of a task, queued on its scheduler.  The
 // library's own schedulers take it with the work record around it (one
@@ -272,16 +273,17 @@ finish_item (gpointer data)
   auto *item = static_cast<TaskItem *> (data);
   task_unref (item->task);
   if (!item->in_record)
-    g_free (item);
+    lomeca_record_free (item);
 }
 
 void
 queue_item (LomecaTask *task, void (*run) (gpointer))
 {
   LomecaScheduler *scheduler = scheduler_of (TASK_PRIV (task));
-  auto *item = g_new (TaskItem, 1);
+  static_assert (sizeof (TaskItem) <= LOMECA_RECORD_SIZE);
+  auto *item = static_cast<TaskItem *> (lomeca_record_alloc ());
   item->work = { run, item, finish_item, 0 };
-  item->task = LOMECA_TASK (g_object_ref (task));
+  item->task = static_cast<LomecaTask *> (g_object_ref (task));
   item->scheduler = scheduler;
   item->in_record = true;
   if (!lomeca_scheduler_queue_work (scheduler, &item->work))
@@ -423,6 +425,8 @@ notify_observers (LomecaTask *task)
   LomecaTaskPrivate *priv = TASK_PRIV (task);
   guint32 what = FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED) ? DEP_CANCELED
                                                               : DEP_FINISHED;
+  if (!priv->observers)
+    return;
   for (GList *l = priv->observers; l; l = l->next)
     post_to (LOMECA_TASK (l->data), what, G_OBJECT (task));
   g_list_free_full (priv->observers, task_unref);
@@ -708,26 +712,29 @@ task_dependency_finished (LomecaTask *task, LomecaTask *dependency)
 static void
 task_finalize (GObject *object)
 {
-  LomecaTaskPrivate *priv = TASK_PRIV (LOMECA_TASK (object));
+  LomecaTaskPrivate *priv = TASK_PRIV (reinterpret_cast<LomecaTask *> (object));
   (void) g_atomic_int_get (&priv->released);
+#if defined(__SANITIZE_THREAD__)
   for (std::mutex *lock : { &priv->mailbox_lock, &priv->mutex, &priv->added_lock })
     {
       lock->lock ();
       lock->unlock ();
     }
-  if (G_IS_VALUE (&priv->result))
+#endif
+  if (G_VALUE_TYPE (&priv->result) != G_TYPE_INVALID)
     g_value_unset (&priv->result);
   g_clear_error (&priv->error);
   if (priv->closure)
     g_closure_unref (priv->closure);
   if (priv->func_notify)
     priv->func_notify (priv->func_data);
-  g_list_free_full (
-      priv->handlers, reinterpret_cast<GDestroyNotify> (handler_free));
-  g_list_free_full (
-      priv->added, reinterpret_cast<GDestroyNotify> (handler_free));
-  g_list_free_full (priv->dependencies, task_unref);
-  g_list_free_full (priv->observers, task_unref);
+  // Most tasks go with every list empty.
+  for (GList *list : { priv->handlers, priv->added })
+    if (list)
+      g_list_free_full (list, reinterpret_cast<GDestroyNotify> (handler_free));
+  for (GList *list : { priv->dependencies, priv->observers })
+    if (list)
+      g_list_free_full (list, task_unref);
   g_clear_object (&priv->async_result);
   g_clear_pointer (&priv->next, lomeca_message_unref);
   if (priv->later)
