@@ -247,17 +247,23 @@ struct TaskItem {
   LomecaThreadWork work;
   LomecaTask *task;
   LomecaScheduler *scheduler;
+  // A round of handling's first message, which did not wait (a reference).
+  LomecaMessage *message;
   bool in_record;
 };
 
-void drain (LomecaTask *task, LomecaScheduler *scheduler);
+void drain (LomecaTask *task, LomecaScheduler *scheduler, LomecaMessage *first = NULL);
 void execute (LomecaTask *task, LomecaScheduler *scheduler);
 
 void
 run_drain (gpointer data)
 {
   auto *item = static_cast<TaskItem *> (data);
-  drain (item->task, item->scheduler);
+  LomecaMessage *message = item->message;
+  item->message = NULL;
+  drain (item->task, item->scheduler, message);
+  if (message)
+    lomeca_message_unref (message);
 }
 
 void
@@ -271,13 +277,17 @@ void
 finish_item (gpointer data)
 {
   auto *item = static_cast<TaskItem *> (data);
+  // Not run (a scheduler without threads): the message is dropped, as
+  // those that wait behind it are.
+  if (item->message)
+    lomeca_message_unref (item->message);
   task_unref (item->task);
   if (!item->in_record)
     lomeca_record_free (item);
 }
 
 void
-queue_item (LomecaTask *task, void (*run) (gpointer))
+queue_item (LomecaTask *task, void (*run) (gpointer), LomecaMessage *message = NULL)
 {
   LomecaScheduler *scheduler = scheduler_of (TASK_PRIV (task));
   static_assert (sizeof (TaskItem) <= LOMECA_RECORD_SIZE);
@@ -285,6 +295,7 @@ queue_item (LomecaTask *task, void (*run) (gpointer))
   item->work = { run, item, finish_item, 0 };
   item->task = static_cast<LomecaTask *> (g_object_ref (task));
   item->scheduler = scheduler;
+  item->message = message ? lomeca_message_ref (message) : NULL;
   item->in_record = true;
   if (!lomeca_scheduler_queue_work (scheduler, &item->work))
     {
@@ -293,15 +304,17 @@ queue_item (LomecaTask *task, void (*run) (gpointer))
     }
 }
 
-// Handles the task's messages until none is left; then runs the work a
-// message asked for, on this thread as a worker of the same scheduler
-// would.
+// Handles FIRST (when given: a message that did not wait) and the task's
+// waiting messages until none is left; then runs the work a message asked
+// for, on this thread as a worker of the same scheduler would.
 void
-drain (LomecaTask *task, LomecaScheduler *scheduler)
+drain (LomecaTask *task, LomecaScheduler *scheduler, LomecaMessage *first)
 {
   LomecaTaskPrivate *priv = TASK_PRIV (task);
   Running outer = running;
   running = { task, NULL, scheduler, false };
+  if (first)
+    LOMECA_TASK_GET_CLASS (task)->handle_message (task, first);
   for (;;)
     {
       priv->mailbox_lock.lock ();
@@ -338,8 +351,20 @@ static void
 deliver (LomecaTask *task, LomecaMessage *message, bool here)
 {
   LomecaTaskPrivate *priv = TASK_PRIV (task);
-  lomeca_message_ref (message);
   priv->mailbox_lock.lock ();
+  // Nothing waits while nothing is being handled: the message starts a
+  // round of handling, here or on the scheduler, without waiting.
+  if (!priv->draining)
+    {
+      priv->draining = true;
+      priv->mailbox_lock.unlock ();
+      if (here)
+        drain (task, scheduler_of (priv), message);
+      else
+        queue_item (task, run_drain, message);
+      return;
+    }
+  lomeca_message_ref (message);
   if (!priv->next)
     priv->next = message;
   else
@@ -348,15 +373,7 @@ deliver (LomecaTask *task, LomecaMessage *message, bool here)
         priv->later = g_queue_new ();
       g_queue_push_tail (priv->later, message);
     }
-  bool start = !priv->draining;
-  priv->draining = true;
   priv->mailbox_lock.unlock ();
-  if (!start)
-    return;
-  if (here)
-    drain (task, scheduler_of (priv));
-  else
-    queue_item (task, run_drain);
 }
 
 // ---- Steps ----------------------------------------------------------------
@@ -451,8 +468,9 @@ complete_async_result (LomecaTask *task)
 static bool
 handlers_waiting (LomecaTaskPrivate *priv)
 {
-  std::lock_guard<std::mutex> hold (priv->added_lock);
-  return priv->added != NULL;
+  // Set under the lock, read without it: a handler added after the read
+  // finds the task finished and runs, as it does after the finish.
+  return g_atomic_pointer_get (&priv->added) != NULL;
 }
 
 // The end of a task whose callbacks all ran: it is finished, and those
@@ -528,7 +546,7 @@ task_handle_message (LomecaTask *task, LomecaMessage *message)
         // The first of the messages takes every handler added so far.
         priv->added_lock.lock ();
         GList *added = priv->added;
-        priv->added = NULL;
+        g_atomic_pointer_set (&priv->added, NULL);
         priv->added_lock.unlock ();
         if (!added)
           return;
@@ -743,7 +761,7 @@ task_finalize (GObject *object)
   std::destroy_at (&priv->mailbox_lock);
   std::destroy_at (&priv->mutex);
   std::destroy_at (&priv->added_lock);
-  G_OBJECT_CLASS (lomeca_task_parent_class)->finalize (object);
+  reinterpret_cast<GObjectClass *> (lomeca_task_parent_class)->finalize (object);
 }
 
 static void
@@ -970,7 +988,7 @@ add_handler (LomecaTask *task, GClosure *callback, GClosure *errback)
       g_closure_sink (c);
   LomecaTaskPrivate *priv = TASK_PRIV (task);
   priv->added_lock.lock ();
-  priv->added = g_list_append (priv->added, h);
+  g_atomic_pointer_set (&priv->added, g_list_append (priv->added, h));
   priv->added_lock.unlock ();
   post_to (task, ADD_HANDLER);
 }
