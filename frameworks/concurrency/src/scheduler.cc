@@ -61,12 +61,13 @@ struct _LomecaThread {
 
 G_DEFINE_POINTER_TYPE (LomecaThread, lomeca_thread)
 
-static GPrivate current_thread;
+// The calling thread's worker record, read on every queueing.
+static LOMECA_THREAD_DATA LomecaThread *this_thread;
 
 LomecaThread *
 lomeca_thread_get (void)
 {
-  return static_cast<LomecaThread *> (g_private_get (&current_thread));
+  return this_thread;
 }
 
 gboolean
@@ -192,7 +193,7 @@ worker_main (gpointer data)
   auto *thread = static_cast<LomecaThread *> (data);
   g_return_val_if_fail (thread != NULL, NULL);
   g_return_val_if_fail (thread->queue != NULL, NULL);
-  g_private_set (&current_thread, thread);
+  this_thread = thread;
   lomeca_debug_init_thread ();
   TRACE (LOMECA_DEBUG_THREAD);
   for (;;)

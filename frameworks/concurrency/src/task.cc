@@ -164,7 +164,7 @@ clear_flag (LomecaTaskPrivate *priv, guint flag)
   g_atomic_int_and (&priv->flags, ~flag);
 }
 
-static void deliver (LomecaTask *task, LomecaMessage *message, bool here);
+static void deliver (LomecaTask *task, guint32 what, LomecaMessage *message, bool here);
 
 // GObject's reference count changes inside GLib, where the thread checker
 // cannot see it, and a task now often goes on a worker after another
@@ -183,6 +183,11 @@ static void
 post_to (LomecaTask *task, guint32 what, GObject *object = nullptr,
     gpointer pointer = nullptr, bool with_pointer = false)
 {
+  if (!object && !with_pointer)
+    {
+      deliver (task, what, NULL, false);
+      return;
+    }
   LomecaMessage *message = lomeca_message_new (what);
   if (object)
     {
@@ -200,8 +205,7 @@ post_to (LomecaTask *task, guint32 what, GObject *object = nullptr,
       lomeca_message_set_data (message, &v);
       g_value_unset (&v);
     }
-  deliver (task, message, false);
-  lomeca_message_unref (message);
+  deliver (task, what, message, false);
 }
 
 static GObject *
@@ -247,12 +251,14 @@ struct TaskItem {
   LomecaThreadWork work;
   LomecaTask *task;
   LomecaScheduler *scheduler;
-  // A round of handling's first message, which did not wait (a reference).
+  // A round of handling's first message, which did not wait (a
+  // reference), or the code of one without data, made when it is handled.
   LomecaMessage *message;
+  guint32 what;
   bool in_record;
 };
 
-void drain (LomecaTask *task, LomecaScheduler *scheduler, LomecaMessage *first = NULL);
+void drain (LomecaTask *task, LomecaScheduler *scheduler, guint32 what = 0, LomecaMessage *first = NULL);
 void execute (LomecaTask *task, LomecaScheduler *scheduler);
 
 void
@@ -261,9 +267,7 @@ run_drain (gpointer data)
   auto *item = static_cast<TaskItem *> (data);
   LomecaMessage *message = item->message;
   item->message = NULL;
-  drain (item->task, item->scheduler, message);
-  if (message)
-    lomeca_message_unref (message);
+  drain (item->task, item->scheduler, item->what, message);
 }
 
 void
@@ -287,7 +291,7 @@ finish_item (gpointer data)
 }
 
 void
-queue_item (LomecaTask *task, void (*run) (gpointer), LomecaMessage *message = NULL)
+queue_item (LomecaTask *task, void (*run) (gpointer), guint32 what = 0, LomecaMessage *message = NULL)
 {
   LomecaScheduler *scheduler = scheduler_of (TASK_PRIV (task));
   static_assert (sizeof (TaskItem) <= LOMECA_RECORD_SIZE);
@@ -295,7 +299,8 @@ queue_item (LomecaTask *task, void (*run) (gpointer), LomecaMessage *message = N
   item->work = { run, item, finish_item, 0 };
   item->task = static_cast<LomecaTask *> (g_object_ref (task));
   item->scheduler = scheduler;
-  item->message = message ? lomeca_message_ref (message) : NULL;
+  item->message = message;
+  item->what = what;
   item->in_record = true;
   if (!lomeca_scheduler_queue_work (scheduler, &item->work))
     {
@@ -304,17 +309,23 @@ queue_item (LomecaTask *task, void (*run) (gpointer), LomecaMessage *message = N
     }
 }
 
-// Handles FIRST (when given: a message that did not wait) and the task's
+// Handles the message that did not wait (FIRST, a reference taken over,
+// or, when WHAT is not 0, one of that code without data) and the task's
 // waiting messages until none is left; then runs the work a message asked
 // for, on this thread as a worker of the same scheduler would.
 void
-drain (LomecaTask *task, LomecaScheduler *scheduler, LomecaMessage *first)
+drain (LomecaTask *task, LomecaScheduler *scheduler, guint32 what, LomecaMessage *first)
 {
   LomecaTaskPrivate *priv = TASK_PRIV (task);
   Running outer = running;
   running = { task, NULL, scheduler, false };
+  if (!first && what)
+    first = lomeca_message_new (what);
   if (first)
-    LOMECA_TASK_GET_CLASS (task)->handle_message (task, first);
+    {
+      LOMECA_TASK_GET_CLASS (task)->handle_message (task, first);
+      lomeca_message_unref (first);
+    }
   for (;;)
     {
       priv->mailbox_lock.lock ();
@@ -345,10 +356,12 @@ execute (LomecaTask *task, LomecaScheduler *scheduler)
 }
 } // namespace
 
-// Posts MESSAGE to the task.  With HERE, and nothing being handled, the
-// calling thread (a worker of the task's scheduler) handles it at once.
+// Posts MESSAGE to the task, taking over the caller's reference, or, when
+// there is none, a message of code WHAT without data (made only when it
+// has to wait).  With HERE, and nothing being handled, the calling thread
+// (a worker of the task's scheduler) handles it at once.
 static void
-deliver (LomecaTask *task, LomecaMessage *message, bool here)
+deliver (LomecaTask *task, guint32 what, LomecaMessage *message, bool here)
 {
   LomecaTaskPrivate *priv = TASK_PRIV (task);
   priv->mailbox_lock.lock ();
@@ -359,12 +372,13 @@ deliver (LomecaTask *task, LomecaMessage *message, bool here)
       priv->draining = true;
       priv->mailbox_lock.unlock ();
       if (here)
-        drain (task, scheduler_of (priv), message);
+        drain (task, scheduler_of (priv), what, message);
       else
-        queue_item (task, run_drain, message);
+        queue_item (task, run_drain, what, message);
       return;
     }
-  lomeca_message_ref (message);
+  if (!message)
+    message = lomeca_message_new (what);
   if (!priv->next)
     priv->next = message;
   else
@@ -701,9 +715,7 @@ task_execute (LomecaTask *task)
   // this worker, as when it took the round of handling next.
   if (running.executing == task && running.scheduler == scheduler_of (priv))
     {
-      LomecaMessage *message = lomeca_message_new (COMPLETE);
-      deliver (task, message, true);
-      lomeca_message_unref (message);
+      deliver (task, COMPLETE, NULL, true);
     }
   else
     lomeca_task_complete (task);
@@ -782,7 +794,7 @@ lomeca_task_init (LomecaTask *task)
   new (&priv->mailbox_lock) std::mutex;
   new (&priv->mutex) std::mutex;
   new (&priv->added_lock) std::mutex;
-  priv->scheduler = LOMECA_SCHEDULER (g_object_ref (lomeca_scheduler_default ()));
+  priv->scheduler = static_cast<LomecaScheduler *> (g_object_ref (lomeca_scheduler_default ()));
   // No closure until one is given: executing a task without one runs
   // nothing, as an empty closure would.
   priv->closure = NULL;
