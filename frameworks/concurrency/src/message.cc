@@ -1,6 +1,8 @@
 // Messages, library initialisation and the debug trace.
 #include <xepradel/lomeca.h>
 
+#include "records-private.h"
+
 #include <memory>
 #include <mutex>
 #include <new>
@@ -121,7 +123,8 @@ items_of (LomecaMessage *message)
 LomecaMessage *
 lomeca_message_new (guint32 what)
 {
-  LomecaMessage *message = g_new0 (LomecaMessage, 1);
+  static_assert (sizeof (LomecaMessage) <= LOMECA_RECORD_SIZE);
+  auto *message = static_cast<LomecaMessage *> (lomeca_record_alloc0 ());
   message->what = what;
   message->ref_count = 1;
   return message;
@@ -192,9 +195,9 @@ lomeca_message_unref (LomecaMessage *message)
     return;
   if (message->items)
     g_hash_table_destroy (message->items);
-  if (G_IS_VALUE (&message->data))
+  if (G_VALUE_TYPE (&message->data) != G_TYPE_INVALID)
     g_value_unset (&message->data);
-  g_free (message);
+  lomeca_record_free (message);
 }
 
 LomecaMessage *

@@ -2,6 +2,7 @@
 #include <xepradel/lomeca.h>
 
 #include "receiver-private.h"
+#include "records-private.h"
 
 #include <memory>
 #include <mutex>
@@ -391,7 +392,7 @@ finish_item (gpointer data)
   // The item keeps the receiver alive while it is queued or running.
   receiver_unref (item->receiver);
   if (!item->in_record)
-    g_free (item);
+    lomeca_record_free (item);
 }
 
 void
@@ -399,7 +400,8 @@ schedule (LomecaReceiver *receiver, LomecaMessage *message)
 {
   LomecaReceiverPrivate *priv = RECV_PRIV (receiver);
   g_atomic_int_inc (&priv->active);
-  auto *item = g_new0 (ReceiverItem, 1);
+  static_assert (sizeof (ReceiverItem) <= LOMECA_RECORD_SIZE);
+  auto *item = static_cast<ReceiverItem *> (lomeca_record_alloc0 ());
   item->receiver = static_cast<LomecaReceiver *> (g_object_ref (receiver));
   item->message = lomeca_message_ref (message);
   item->work.callback = run_item;

@@ -181,12 +181,32 @@ lomeca_free_list_put (LomecaFreeList *list, guintptr link)
 // ---- Base queue -----------------------------------------------------------
 
 namespace {
+// How long an idle pop looks again for an item before it sleeps.
+constexpr gint64 LOOK_AGAIN_USEC = 20;
+
+inline void
+relax ()
+{
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause ();
+#endif
+}
+
 // The base queue: a mutex-guarded FIFO whose pops wait for an item.
+//
+// A producer posting one item at a time to idle workers would wake one
+// for each, paying the wake on every post.  A pop that finds the queue
+// empty therefore looks again for a short while before it sleeps, and a
+// push wakes a sleeper only when more sleep than have been woken and have
+// not yet come back.
 struct BlockingQueue {
   std::mutex lock;
   std::condition_variable ready;
   std::deque<gpointer> items;
   gint waiting = 0; // threads blocked in a pop
+  gint woken = 0;   // of them, those a push woke that are not back yet
+  // The number of items, read without the lock while a pop looks again.
+  std::atomic<gint> count{ 0 };
 
   void
   push (gpointer item)
@@ -195,8 +215,11 @@ struct BlockingQueue {
     {
       std::lock_guard<std::mutex> guard (lock);
       items.push_back (item);
+      count.store (static_cast<gint> (items.size ()), std::memory_order_release);
       // A pop counts itself under the lock before it waits.
-      wake = waiting > 0;
+      wake = waiting > woken;
+      if (wake)
+        woken++;
     }
     if (wake)
       ready.notify_one ();
@@ -207,7 +230,39 @@ struct BlockingQueue {
   {
     gpointer item = items.front ();
     items.pop_front ();
+    count.store (static_cast<gint> (items.size ()), std::memory_order_relaxed);
     return item;
+  }
+
+  // Back from a wait, woken by a push or not (a spurious or timed-out
+  // wake only makes later pushes wake one more than needed).
+  void
+  back_from_wait ()
+  {
+    if (woken > 0)
+      woken--;
+  }
+
+  // Whether an item came within LOOK_AGAIN_USEC, looked for without the
+  // lock.
+  bool
+  look_again ()
+  {
+    gint64 until = 0;
+    for (guint i = 0;; i++)
+      {
+        if (count.load (std::memory_order_acquire) > 0)
+          return true;
+        if ((i & 63) == 0)
+          {
+            gint64 now = g_get_monotonic_time ();
+            if (!until)
+              until = now + LOOK_AGAIN_USEC;
+            else if (now >= until)
+              return false;
+          }
+        relax ();
+      }
   }
 
   gpointer
@@ -216,8 +271,18 @@ struct BlockingQueue {
     std::unique_lock<std::mutex> guard (lock);
     if (items.empty ())
       {
+        guard.unlock ();
+        look_again ();
+        guard.lock ();
+      }
+    if (items.empty ())
+      {
         waiting++;
-        ready.wait (guard, [this] { return !items.empty (); });
+        while (items.empty ())
+          {
+            ready.wait (guard);
+            back_from_wait ();
+          }
         waiting--;
       }
     return take ();
@@ -226,6 +291,10 @@ struct BlockingQueue {
   gpointer
   try_pop ()
   {
+    // Idle workers try the queue in turn; seen empty, it is not locked
+    // against the producers.
+    if (count.load (std::memory_order_acquire) == 0)
+      return nullptr;
     std::lock_guard<std::mutex> guard (lock);
     return items.empty () ? nullptr : take ();
   }
@@ -236,9 +305,15 @@ struct BlockingQueue {
     std::unique_lock<std::mutex> guard (lock);
     if (items.empty ())
       {
+        auto deadline = std::chrono::steady_clock::now () + std::chrono::microseconds (usec);
         waiting++;
-        ready.wait_for (guard, std::chrono::microseconds (usec),
-            [this] { return !items.empty (); });
+        while (items.empty ())
+          {
+            bool timed_out = ready.wait_until (guard, deadline) == std::cv_status::timeout;
+            back_from_wait ();
+            if (timed_out)
+              break;
+          }
         waiting--;
       }
     return items.empty () ? nullptr : take ();

@@ -20,7 +20,7 @@ G_GNUC_INTERNAL void lomeca_receiver_close (LomecaReceiver *receiver);
 // in port.cc.
 G_GNUC_INTERNAL void lomeca_receiver_release (LomecaReceiver *receiver);
 
-// Queues WORK, a record the caller made with g_malloc and filled in (its
+// Queues WORK, a record the caller made with lomeca_record_alloc and filled in (its
 // callback, data and notify), on SCHEDULER when SCHEDULER queues work the
 // library's own way: it then runs and goes as a record that
 // lomeca_scheduler_queue made would, freed with lomeca_thread_work_free

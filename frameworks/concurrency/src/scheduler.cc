@@ -2,6 +2,7 @@
 #include <xepradel/lomeca.h>
 
 #include "receiver-private.h"
+#include "records-private.h"
 
 #include <memory>
 #include <mutex>
@@ -17,7 +18,8 @@
 LomecaThreadWork *
 lomeca_thread_work_new (void (*callback) (gpointer data), gpointer data)
 {
-  LomecaThreadWork *work = g_new0 (LomecaThreadWork, 1);
+  static_assert (sizeof (LomecaThreadWork) <= LOMECA_RECORD_SIZE);
+  auto *work = static_cast<LomecaThreadWork *> (lomeca_record_alloc0 ());
   work->callback = callback;
   work->data = data;
   return work;
@@ -36,7 +38,7 @@ lomeca_thread_work_run (LomecaThreadWork *work)
 void
 lomeca_thread_work_free (LomecaThreadWork *work)
 {
-  g_free (work);
+  lomeca_record_free (work);
 }
 
 static bool
@@ -59,12 +61,13 @@ struct _LomecaThread {
 
 G_DEFINE_POINTER_TYPE (LomecaThread, lomeca_thread)
 
-static GPrivate current_thread;
+// The calling thread's worker record, read on every queueing.
+static LOMECA_THREAD_DATA LomecaThread *this_thread;
 
 LomecaThread *
 lomeca_thread_get (void)
 {
-  return static_cast<LomecaThread *> (g_private_get (&current_thread));
+  return this_thread;
 }
 
 gboolean
@@ -190,7 +193,7 @@ worker_main (gpointer data)
   auto *thread = static_cast<LomecaThread *> (data);
   g_return_val_if_fail (thread != NULL, NULL);
   g_return_val_if_fail (thread->queue != NULL, NULL);
-  g_private_set (&current_thread, thread);
+  this_thread = thread;
   lomeca_debug_init_thread ();
   TRACE (LOMECA_DEBUG_THREAD);
   for (;;)

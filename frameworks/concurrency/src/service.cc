@@ -5,6 +5,9 @@
 #include "receiver-private.h"
 
 #include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <new>
 
 typedef struct {
   LomecaPort *exclusive_port;
@@ -18,7 +21,7 @@ typedef struct {
   gint started;
   // Guards the group, its teardown port and stop_message against a start,
   // a stop and the teardown handler on different threads.
-  GRecMutex lock;
+  std::recursive_mutex lock;
   // The teardown message of the last stop, until its handler runs or a
   // start supersedes it.
   LomecaMessage *stop_message;
@@ -64,14 +67,14 @@ on_teardown (LomecaMessage *message, gpointer user_data)
       LomecaServicePrivate *priv = SERVICE_PRIV (service);
       // The teardown of a group that a start has replaced since stops
       // nothing: the service runs with the new group.
-      g_rec_mutex_lock (&priv->lock);
+      priv->lock.lock ();
       if (message == priv->stop_message)
         {
           g_clear_pointer (&priv->stop_message, lomeca_message_unref);
           LOMECA_SERVICE_GET_CLASS (service)->handle_stop (service);
           g_atomic_int_set (&priv->started, 0);
         }
-      g_rec_mutex_unlock (&priv->lock);
+      priv->lock.unlock ();
     }
 }
 
@@ -120,7 +123,7 @@ service_handle_start (LomecaService *service)
 {
   LomecaServicePrivate *priv = SERVICE_PRIV (service);
   g_return_if_fail (!g_atomic_int_get (&priv->started));
-  g_rec_mutex_lock (&priv->lock);
+  priv->lock.lock ();
   if (priv->teardown)
     {
       drop_group (priv);
@@ -143,7 +146,7 @@ service_handle_start (LomecaService *service)
   lomeca_port_set_receiver (priv->teardown_port, priv->teardown);
   lomeca_port_set_receiver (priv->concurrent_port, priv->concurrent);
   lomeca_port_set_receiver (priv->exclusive_port, priv->exclusive);
-  g_rec_mutex_unlock (&priv->lock);
+  priv->lock.unlock ();
 }
 
 static void
@@ -174,10 +177,10 @@ service_dispose (GObject *object)
       { priv->exclusive_port, priv->concurrent_port, priv->teardown_port })
     if (port)
       lomeca_port_set_receiver (port, NULL);
-  g_rec_mutex_lock (&priv->lock);
+  priv->lock.lock ();
   drop_group (priv);
   g_clear_pointer (&priv->stop_message, lomeca_message_unref);
-  g_rec_mutex_unlock (&priv->lock);
+  priv->lock.unlock ();
   g_clear_object (&priv->exclusive_port);
   g_clear_object (&priv->concurrent_port);
   g_clear_object (&priv->teardown_port);
@@ -188,7 +191,7 @@ service_dispose (GObject *object)
 static void
 service_finalize (GObject *object)
 {
-  g_rec_mutex_clear (&SERVICE_PRIV (LOMECA_SERVICE (object))->lock);
+  std::destroy_at (&SERVICE_PRIV (LOMECA_SERVICE (object))->lock);
   G_OBJECT_CLASS (lomeca_service_parent_class)->finalize (object);
 }
 
@@ -208,7 +211,7 @@ static void
 lomeca_service_init (LomecaService *service)
 {
   LomecaServicePrivate *priv = SERVICE_PRIV (service);
-  g_rec_mutex_init (&priv->lock);
+  new (&priv->lock) std::recursive_mutex;
   priv->exclusive_port = lomeca_port_new ();
   priv->concurrent_port = lomeca_port_new ();
   priv->teardown_port = lomeca_port_new ();
@@ -238,11 +241,11 @@ lomeca_service_stop (LomecaService *service)
   LOMECA_SERVICE_GET_CLASS (service)->handle_stop (service);
   LomecaServicePrivate *priv = SERVICE_PRIV (service);
   LomecaMessage *message = lomeca_message_new (0);
-  g_rec_mutex_lock (&priv->lock);
+  priv->lock.lock ();
   g_clear_pointer (&priv->stop_message, lomeca_message_unref);
   priv->stop_message = lomeca_message_ref (message);
   lomeca_port_post (priv->teardown_port, message);
-  g_rec_mutex_unlock (&priv->lock);
+  priv->lock.unlock ();
   lomeca_message_unref (message);
 }
 

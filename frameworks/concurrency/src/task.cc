@@ -2,6 +2,9 @@
 // errbacks; every change of a task's state is a message to its own port.
 #include <xepradel/lomeca.h>
 
+#include "receiver-private.h"
+#include "records-private.h"
+
 #include <memory>
 #include <mutex>
 #include <new>
@@ -107,9 +110,17 @@ GList *gmain_schedulers;
 } // namespace
 
 typedef struct {
-  LomecaPort *port;
-  LomecaReceiver *receiver;
-  LomecaArbiter *arbiter;
+  // The task's messages, handled one at a time and in the order they came
+  // on the task's scheduler: NEXT is the first waiting, LATER those after
+  // it; DRAINING while a round of handling is queued or running.
+  std::mutex mailbox_lock;
+  LomecaMessage *next;
+  GQueue *later;
+  bool draining;
+  // The scheduler the task's messages and its work run on (a reference).
+  LomecaScheduler *scheduler;
+  // Raised before each reference the library drops (see task_unref).
+  gint released;
   std::mutex mutex;
   GValue result;
   GError *error;
@@ -153,10 +164,30 @@ clear_flag (LomecaTaskPrivate *priv, guint flag)
   g_atomic_int_and (&priv->flags, ~flag);
 }
 
+static void deliver (LomecaTask *task, guint32 what, LomecaMessage *message, bool here);
+
+// GObject's reference count changes inside GLib, where the thread checker
+// cannot see it, and a task now often goes on a worker after another
+// thread's last use of it.  Each reference the library drops is announced
+// on a count of the task's own first, and finalization reads that count
+// and, built for the checker, takes the task's locks once, which orders
+// the other threads' use before it for the checker as it is in fact.
+static void
+task_unref (gpointer task)
+{
+  g_atomic_int_inc (&TASK_PRIV (static_cast<LomecaTask *> (task))->released);
+  g_object_unref (task);
+}
+
 static void
 post_to (LomecaTask *task, guint32 what, GObject *object = nullptr,
     gpointer pointer = nullptr, bool with_pointer = false)
 {
+  if (!object && !with_pointer)
+    {
+      deliver (task, what, NULL, false);
+      return;
+    }
   LomecaMessage *message = lomeca_message_new (what);
   if (object)
     {
@@ -174,16 +205,15 @@ post_to (LomecaTask *task, guint32 what, GObject *object = nullptr,
       lomeca_message_set_data (message, &v);
       g_value_unset (&v);
     }
-  lomeca_port_post (TASK_PRIV (task)->port, message);
-  lomeca_message_unref (message);
+  deliver (task, what, message, false);
 }
 
 static GObject *
 data_object (LomecaMessage *message)
 {
   GValue *v = lomeca_message_get_data (message);
-  return G_VALUE_HOLDS_OBJECT (v) ? G_OBJECT (g_value_get_object (v))
-                                  : nullptr;
+  return G_VALUE_TYPE (v) != G_TYPE_INVALID && G_VALUE_HOLDS_OBJECT (v) ? G_OBJECT (g_value_get_object (v))
+                                                                        : nullptr;
 }
 
 static gpointer
@@ -193,14 +223,174 @@ data_pointer (LomecaMessage *message)
   return G_VALUE_HOLDS_POINTER (v) ? g_value_get_pointer (v) : nullptr;
 }
 
-// ---- Steps ----------------------------------------------------------------
+// ---- Handling messages ----------------------------------------------------
 
-static void
-execute_item (gpointer data)
+static LomecaScheduler *
+scheduler_of (LomecaTaskPrivate *priv)
 {
-  LomecaTask *task = LOMECA_TASK (data);
-  LOMECA_TASK_GET_CLASS (task)->execute (task);
+  return static_cast<LomecaScheduler *> (g_atomic_pointer_get (&priv->scheduler));
 }
+
+namespace {
+// What this thread is doing for a task on a scheduler: handling its
+// messages (`draining`) or running its work (`executing`).
+struct Running {
+  LomecaTask *draining;
+  LomecaTask *executing;
+  LomecaScheduler *scheduler;
+  // Set by a schedule step inside the handling of `draining`'s messages.
+  bool execute_after;
+};
+LOMECA_THREAD_DATA Running running;
+
+// A round of handling or the work of a task, queued on its scheduler.  The
+// library's own schedulers take it with the work record around it (one
+// allocation, freed with the record); any other is given the item alone,
+// which its notify frees.  The item holds a reference to the task.
+struct TaskItem {
+  LomecaThreadWork work;
+  LomecaTask *task;
+  LomecaScheduler *scheduler;
+  // A round of handling's first message, which did not wait (a
+  // reference), or the code of one without data, made when it is handled.
+  LomecaMessage *message;
+  guint32 what;
+  bool in_record;
+};
+
+void drain (LomecaTask *task, LomecaScheduler *scheduler, guint32 what = 0, LomecaMessage *first = NULL);
+void execute (LomecaTask *task, LomecaScheduler *scheduler);
+
+void
+run_drain (gpointer data)
+{
+  auto *item = static_cast<TaskItem *> (data);
+  LomecaMessage *message = item->message;
+  item->message = NULL;
+  drain (item->task, item->scheduler, item->what, message);
+}
+
+void
+run_execute (gpointer data)
+{
+  auto *item = static_cast<TaskItem *> (data);
+  execute (item->task, item->scheduler);
+}
+
+void
+finish_item (gpointer data)
+{
+  auto *item = static_cast<TaskItem *> (data);
+  // Not run (a scheduler without threads): the message is dropped, as
+  // those that wait behind it are.
+  if (item->message)
+    lomeca_message_unref (item->message);
+  task_unref (item->task);
+  if (!item->in_record)
+    lomeca_record_free (item);
+}
+
+void
+queue_item (LomecaTask *task, void (*run) (gpointer), guint32 what = 0, LomecaMessage *message = NULL)
+{
+  LomecaScheduler *scheduler = scheduler_of (TASK_PRIV (task));
+  static_assert (sizeof (TaskItem) <= LOMECA_RECORD_SIZE);
+  auto *item = static_cast<TaskItem *> (lomeca_record_alloc ());
+  item->work = { run, item, finish_item, 0 };
+  item->task = static_cast<LomecaTask *> (g_object_ref (task));
+  item->scheduler = scheduler;
+  item->message = message;
+  item->what = what;
+  item->in_record = true;
+  if (!lomeca_scheduler_queue_work (scheduler, &item->work))
+    {
+      item->in_record = false;
+      lomeca_scheduler_queue (scheduler, run, item, finish_item);
+    }
+}
+
+// Handles the message that did not wait (FIRST, a reference taken over,
+// or, when WHAT is not 0, one of that code without data) and the task's
+// waiting messages until none is left; then runs the work a message asked
+// for, on this thread as a worker of the same scheduler would.
+void
+drain (LomecaTask *task, LomecaScheduler *scheduler, guint32 what, LomecaMessage *first)
+{
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  Running outer = running;
+  running = { task, NULL, scheduler, false };
+  if (!first && what)
+    first = lomeca_message_new (what);
+  if (first)
+    {
+      LOMECA_TASK_GET_CLASS (task)->handle_message (task, first);
+      lomeca_message_unref (first);
+    }
+  for (;;)
+    {
+      priv->mailbox_lock.lock ();
+      LomecaMessage *message = priv->next;
+      if (message)
+        priv->next = priv->later ? static_cast<LomecaMessage *> (g_queue_pop_head (priv->later)) : NULL;
+      else
+        priv->draining = false;
+      priv->mailbox_lock.unlock ();
+      if (!message)
+        break;
+      LOMECA_TASK_GET_CLASS (task)->handle_message (task, message);
+      lomeca_message_unref (message);
+    }
+  bool execute_after = running.execute_after;
+  running = outer;
+  if (execute_after)
+    execute (task, scheduler);
+}
+
+void
+execute (LomecaTask *task, LomecaScheduler *scheduler)
+{
+  Running outer = running;
+  running = { NULL, task, scheduler, false };
+  LOMECA_TASK_GET_CLASS (task)->execute (task);
+  running = outer;
+}
+} // namespace
+
+// Posts MESSAGE to the task, taking over the caller's reference, or, when
+// there is none, a message of code WHAT without data (made only when it
+// has to wait).  With HERE, and nothing being handled, the calling thread
+// (a worker of the task's scheduler) handles it at once.
+static void
+deliver (LomecaTask *task, guint32 what, LomecaMessage *message, bool here)
+{
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  priv->mailbox_lock.lock ();
+  // Nothing waits while nothing is being handled: the message starts a
+  // round of handling, here or on the scheduler, without waiting.
+  if (!priv->draining)
+    {
+      priv->draining = true;
+      priv->mailbox_lock.unlock ();
+      if (here)
+        drain (task, scheduler_of (priv), what, message);
+      else
+        queue_item (task, run_drain, what, message);
+      return;
+    }
+  if (!message)
+    message = lomeca_message_new (what);
+  if (!priv->next)
+    priv->next = message;
+  else
+    {
+      if (!priv->later)
+        priv->later = g_queue_new ();
+      g_queue_push_tail (priv->later, message);
+    }
+  priv->mailbox_lock.unlock ();
+}
+
+// ---- Steps ----------------------------------------------------------------
 
 static void
 schedule (LomecaTask *task)
@@ -208,8 +398,13 @@ schedule (LomecaTask *task)
   LomecaTaskPrivate *priv = TASK_PRIV (task);
   clear_flag (priv, LOMECA_TASK_FLAG_NEED_EXECUTE);
   set_flag (priv, LOMECA_TASK_FLAG_EXECUTING);
-  lomeca_scheduler_queue (lomeca_receiver_get_scheduler (priv->receiver),
-      execute_item, g_object_ref (task), g_object_unref);
+  // Asked for while this thread handles the task's messages on the
+  // scheduler the work is to run on: the work runs here once they are
+  // handled, as when the worker took it next.
+  if (running.draining == task && running.scheduler == scheduler_of (priv))
+    running.execute_after = true;
+  else
+    queue_item (task, run_execute);
 }
 
 static void
@@ -239,8 +434,7 @@ progress_callbacks (LomecaTask *task)
 {
   LomecaTaskPrivate *priv = TASK_PRIV (task);
   if (priv->context)
-    lomeca_scheduler_queue (priv->context_scheduler, run_callbacks,
-        g_object_ref (task), g_object_unref);
+    lomeca_scheduler_queue (priv->context_scheduler, run_callbacks, g_object_ref (task), task_unref);
   else
     run_callbacks (task);
 }
@@ -262,9 +456,11 @@ notify_observers (LomecaTask *task)
   LomecaTaskPrivate *priv = TASK_PRIV (task);
   guint32 what = FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED) ? DEP_CANCELED
                                                               : DEP_FINISHED;
+  if (!priv->observers)
+    return;
   for (GList *l = priv->observers; l; l = l->next)
     post_to (LOMECA_TASK (l->data), what, G_OBJECT (task));
-  g_list_free_full (priv->observers, g_object_unref);
+  g_list_free_full (priv->observers, task_unref);
   priv->observers = NULL;
 }
 
@@ -286,8 +482,9 @@ complete_async_result (LomecaTask *task)
 static bool
 handlers_waiting (LomecaTaskPrivate *priv)
 {
-  std::lock_guard<std::mutex> hold (priv->added_lock);
-  return priv->added != NULL;
+  // Set under the lock, read without it: a handler added after the read
+  // finds the task finished and runs, as it does after the finish.
+  return g_atomic_pointer_get (&priv->added) != NULL;
 }
 
 // The end of a task whose callbacks all ran: it is finished, and those
@@ -322,7 +519,7 @@ lomeca_task_remove_dependency_sync (LomecaTask *task, LomecaTask *dependency)
   if (link)
     {
       priv->dependencies = g_list_delete_link (priv->dependencies, link);
-      g_object_unref (dependency);
+      task_unref (dependency);
     }
   progress_check (task);
 }
@@ -363,7 +560,7 @@ task_handle_message (LomecaTask *task, LomecaMessage *message)
         // The first of the messages takes every handler added so far.
         priv->added_lock.lock ();
         GList *added = priv->added;
-        priv->added = NULL;
+        g_atomic_pointer_set (&priv->added, NULL);
         priv->added_lock.unlock ();
         if (!added)
           return;
@@ -512,7 +709,15 @@ task_execute (LomecaTask *task)
     func (func_data);
   if (func_notify)
     func_notify (func_data);
-  if (!FLAG_IS_ON (priv, LOMECA_TASK_FLAG_ASYNC))
+  if (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_ASYNC))
+    return;
+  // Run as the task's work on its scheduler, the completion is handled on
+  // this worker, as when it took the round of handling next.
+  if (running.executing == task && running.scheduler == scheduler_of (priv))
+    {
+      deliver (task, COMPLETE, NULL, true);
+    }
+  else
     lomeca_task_complete (task);
 }
 
@@ -535,39 +740,40 @@ task_dependency_finished (LomecaTask *task, LomecaTask *dependency)
 }
 
 static void
-receive (LomecaMessage *message, gpointer data)
-{
-  if (!LOMECA_IS_TASK (data))
-    {
-      g_critical (
-          "%s: assertion '%s' failed", G_STRFUNC, "LOMECA_IS_TASK (data)");
-      return;
-    }
-  LOMECA_TASK_GET_CLASS (data)->handle_message (LOMECA_TASK (data), message);
-}
-
-static void
 task_finalize (GObject *object)
 {
-  LomecaTaskPrivate *priv = TASK_PRIV (LOMECA_TASK (object));
-  if (G_IS_VALUE (&priv->result))
+  LomecaTaskPrivate *priv = TASK_PRIV (reinterpret_cast<LomecaTask *> (object));
+  (void) g_atomic_int_get (&priv->released);
+#if defined(__SANITIZE_THREAD__)
+  for (std::mutex *lock : { &priv->mailbox_lock, &priv->mutex, &priv->added_lock })
+    {
+      lock->lock ();
+      lock->unlock ();
+    }
+#endif
+  if (G_VALUE_TYPE (&priv->result) != G_TYPE_INVALID)
     g_value_unset (&priv->result);
   g_clear_error (&priv->error);
   if (priv->closure)
     g_closure_unref (priv->closure);
   if (priv->func_notify)
     priv->func_notify (priv->func_data);
-  g_list_free_full (
-      priv->handlers, reinterpret_cast<GDestroyNotify> (handler_free));
-  g_list_free_full (
-      priv->added, reinterpret_cast<GDestroyNotify> (handler_free));
-  g_list_free_full (priv->dependencies, g_object_unref);
-  g_list_free_full (priv->observers, g_object_unref);
+  // Most tasks go with every list empty.
+  for (GList *list : { priv->handlers, priv->added })
+    if (list)
+      g_list_free_full (list, reinterpret_cast<GDestroyNotify> (handler_free));
+  for (GList *list : { priv->dependencies, priv->observers })
+    if (list)
+      g_list_free_full (list, task_unref);
   g_clear_object (&priv->async_result);
-  g_clear_object (&priv->port);
+  g_clear_pointer (&priv->next, lomeca_message_unref);
+  if (priv->later)
+    g_queue_free_full (priv->later, reinterpret_cast<GDestroyNotify> (lomeca_message_unref));
+  g_clear_object (&priv->scheduler);
+  std::destroy_at (&priv->mailbox_lock);
   std::destroy_at (&priv->mutex);
   std::destroy_at (&priv->added_lock);
-  G_OBJECT_CLASS (lomeca_task_parent_class)->finalize (object);
+  reinterpret_cast<GObjectClass *> (lomeca_task_parent_class)->finalize (object);
 }
 
 static void
@@ -585,16 +791,13 @@ static void
 lomeca_task_init (LomecaTask *task)
 {
   LomecaTaskPrivate *priv = TASK_PRIV (task);
+  new (&priv->mailbox_lock) std::mutex;
   new (&priv->mutex) std::mutex;
   new (&priv->added_lock) std::mutex;
-  priv->port = lomeca_port_new ();
+  priv->scheduler = static_cast<LomecaScheduler *> (g_object_ref (lomeca_scheduler_default ()));
   // No closure until one is given: executing a task without one runs
   // nothing, as an empty closure would.
   priv->closure = NULL;
-  // The receiver keeps the task alive while messages may still reach it.
-  priv->receiver = lomeca_arbiter_receive (
-      NULL, priv->port, receive, g_object_ref (task), g_object_unref);
-  priv->arbiter = lomeca_arbiter_coordinate (priv->receiver, NULL, NULL);
 }
 
 // ---- Any-of tasks ---------------------------------------------------------
@@ -610,7 +813,7 @@ any_dependency_finished (LomecaTask *task, LomecaTask *dependency)
   if (!g_list_find (priv->dependencies, dependency))
     return;
   g_object_ref (dependency);
-  g_list_free_full (priv->dependencies, g_object_unref);
+  g_list_free_full (priv->dependencies, task_unref);
   priv->dependencies = g_list_prepend (NULL, dependency);
   lomeca_task_remove_dependency_sync (task, dependency);
 }
@@ -622,7 +825,7 @@ any_dependency_canceled (LomecaTask *task, LomecaTask *dependency)
   if (priv->dependencies && !priv->dependencies->next
       && priv->dependencies->data == dependency)
     {
-      g_list_free_full (priv->dependencies, g_object_unref);
+      g_list_free_full (priv->dependencies, task_unref);
       priv->dependencies = NULL;
       lomeca_task_cancel (task);
       return;
@@ -631,7 +834,7 @@ any_dependency_canceled (LomecaTask *task, LomecaTask *dependency)
   if (link)
     {
       priv->dependencies = g_list_delete_link (priv->dependencies, link);
-      g_object_unref (dependency);
+      task_unref (dependency);
     }
 }
 
@@ -797,7 +1000,7 @@ add_handler (LomecaTask *task, GClosure *callback, GClosure *errback)
       g_closure_sink (c);
   LomecaTaskPrivate *priv = TASK_PRIV (task);
   priv->added_lock.lock ();
-  priv->added = g_list_append (priv->added, h);
+  g_atomic_pointer_set (&priv->added, g_list_append (priv->added, h));
   priv->added_lock.unlock ();
   post_to (task, ADD_HANDLER);
 }
@@ -895,14 +1098,23 @@ void
 lomeca_task_set_scheduler (LomecaTask *task, LomecaScheduler *scheduler)
 {
   TASK_CHECK ();
-  lomeca_receiver_set_scheduler (TASK_PRIV (task)->receiver, scheduler);
+  g_return_if_fail (LOMECA_IS_SCHEDULER (scheduler));
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  g_object_ref (scheduler);
+  auto *old = static_cast<LomecaScheduler *> (g_atomic_pointer_exchange (&priv->scheduler, scheduler));
+  if (old)
+    g_object_unref (old);
 }
 
-#define FLAG_QUERY(name, flag)                                                \
-  gboolean lomeca_task_is_##name (LomecaTask *task)                           \
-  {                                                                           \
-    g_return_val_if_fail (LOMECA_IS_TASK (task), FALSE);                      \
-    return FLAG_IS_ON (TASK_PRIV (task), flag);                               \
+// Read under the task's mutex, which its finalization takes: a reader
+// that then lets the task go is seen to have read before it went.
+#define FLAG_QUERY(name, flag)                           \
+  gboolean lomeca_task_is_##name (LomecaTask *task)      \
+  {                                                      \
+    g_return_val_if_fail (LOMECA_IS_TASK (task), FALSE); \
+    LomecaTaskPrivate *priv = TASK_PRIV (task);          \
+    std::lock_guard<std::mutex> hold (priv->mutex);      \
+    return FLAG_IS_ON (priv, flag);                      \
   }
 FLAG_QUERY (executing, LOMECA_TASK_FLAG_EXECUTING)
 FLAG_QUERY (canceled, LOMECA_TASK_FLAG_CANCELED)

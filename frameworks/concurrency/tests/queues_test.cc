@@ -45,6 +45,44 @@ TEST (Queues, FifoOrderForEveryQueueKind)
     }
 }
 
+// Pops asleep on an empty queue are woken by pushes that come in bursts
+// and one at a time, also while earlier ones woke and are not back: every
+// item comes out, and none is left waiting for a pop that sleeps (the
+// test's time limit catches one that never wakes).
+TEST (Queues, BlockedPopsAreWokenForEveryItem)
+{
+  LomecaQueue *q = lomeca_queue_new ();
+  constexpr int consumers = 4, rounds = 200;
+  std::atomic<int> taken{ 0 };
+  std::vector<std::thread> threads;
+  for (int c = 0; c < consumers; c++)
+    threads.emplace_back ([q, &taken] {
+      while (lomeca_queue_pop (q) != item (-1))
+        taken++;
+    });
+  int pushed = 0;
+  for (int r = 0; r < rounds; r++)
+    {
+      // Until every consumer sleeps, now and then, or not at all.
+      if (r % 20 == 0)
+        for (int i = 0; i < 20000 && lomeca_queue_length (q) != -consumers; i++)
+          g_usleep (100);
+      int burst = r % 3 == 0 ? 1 : consumers + r % 5;
+      for (int i = 0; i < burst; i++)
+        lomeca_queue_push (q, item (++pushed));
+      if (r % 7 == 0)
+        g_usleep (200);
+    }
+  for (int i = 0; i < 1000 && taken.load () < pushed; i++)
+    g_usleep (2000);
+  EXPECT_EQ (taken.load (), pushed);
+  for (int c = 0; c < consumers; c++)
+    lomeca_queue_push (q, item (-1));
+  for (auto &t : threads)
+    t.join ();
+  g_object_unref (q);
+}
+
 TEST (Queues, LockFreeQueueUnderConcurrentProducersAndConsumers)
 {
   LomecaQueue *q = lomeca_lfqueue_new ();

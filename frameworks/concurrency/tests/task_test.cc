@@ -7,6 +7,7 @@
 #include "main-loop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -79,6 +80,44 @@ TEST (Task, FunctionDataIsReleasedAfterTheFunction)
       EXPECT_EQ (trail.get (), steps);
       g_object_unref (t);
       EXPECT_EQ (trail.get (), steps);
+    }
+}
+
+// A task goes once it has finished and its holders let it go, whichever
+// thread drops the last reference: with a callback, a dependant and
+// cancellation as without.
+TEST (Task, FinishedTasksGoWhenLetGo)
+{
+  struct Case {
+    const char *name;
+    std::function<void (LomecaTask *)> set_up;
+  } cases[] = {
+    { "plain", [] (LomecaTask *) {} },
+    { "callback",
+        [] (LomecaTask *t) {
+          lomeca_task_add_callback (
+              t, [] (gpointer) {}, nullptr, nullptr);
+        } },
+    { "canceled", [] (LomecaTask *t) { lomeca_task_cancel (t); } },
+  };
+  for (const Case &c : cases)
+    {
+      SCOPED_TRACE (c.name);
+      std::atomic<int> gone{ 0 };
+      GWeakNotify count
+          = [] (gpointer data, GObject *) { static_cast<std::atomic<int> *> (data)->fetch_add (1); };
+      LomecaTask *t = lomeca_task_new_with_func ([] (gpointer) {}, nullptr, nullptr);
+      LomecaTask *after = lomeca_task_vall_of (t, NULL);
+      g_object_weak_ref (G_OBJECT (t), count, &gone);
+      g_object_weak_ref (G_OBJECT (after), count, &gone);
+      c.set_up (t);
+      lomeca_task_run (t);
+      lomeca_task_run (after);
+      ASSERT_TRUE (finished (t));
+      ASSERT_TRUE (finished (after));
+      g_object_unref (t);
+      g_object_unref (after);
+      EXPECT_TRUE (eventually ([&gone] { return gone.load () == 2; }));
     }
 }
 
