@@ -58,8 +58,11 @@ struct _LostraveDBObjectPrivate
   LostraveConnection *lorq;
   GObject *metadata;
   GdaDataModel *datamodel;
+  GHashTable *columns; /* datamodel's column indexes, when known; see below */
   gint row;
   gboolean is_in_storage;
+  /* The other objects holding lorq (see lostrave_core_dbobject_hold_connection). */
+  LostraveDBObjectPrivate *held_prev, *held_next;
 };
 
 struct _LostraveObjectPrivate
@@ -79,6 +82,10 @@ gboolean _lostrave_dbobject_get_property (LostraveDBObject *self, const gchar *n
                                           GValue *value);
 gboolean _lostrave_dbobject_set_property (LostraveDBObject *self, const gchar *name,
                                           const GValue *value);
+/* The column indexes by name of MODEL, kept on it: an object bound to a
+   row of MODEL may keep the table (borrowed, alive while the model is) in
+   its columns member. */
+GHashTable *lostrave_core_model_column_cache (GdaDataModel *model);
 
 /* The column marking KLASS's records as deleted, or NULL. */
 const gchar *lostrave_core_object_get_deleted_field (gpointer klass);
