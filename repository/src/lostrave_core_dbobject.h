@@ -75,6 +75,11 @@ struct _LostraveObjectPrivate
 };
 
 LostraveCoreDBObjectPrivate *lostrave_core_dbobject_private_new (void);
+/* A new object of TYPE, a DBObject class, with LORQ as its connection from
+   its instance initialisation on: what g_object_new (TYPE, "connection",
+   LORQ, NULL) makes, without looking the property up and passing its
+   value for every object (objects are made one per row of a result). */
+LostraveDBObject *lostrave_core_dbobject_new (GType type, LostraveConnection *lorq);
 GParamSpec **lostrave_core_dbobject_class_list_properties (gpointer klass, guint *n_props);
 void _lostrave_dbobject_set_from_data_model (LostraveDBObject *self, GdaDataModel *model,
                                              gint row, guint column);

@@ -13,6 +13,9 @@ gpointer parent_class = NULL;
 // The private part lives in the instance: one allocation per object, not
 // two (objects are made one per row of a result).
 gint private_offset = 0;
+// The connection of the object lostrave_core_dbobject_new is making on
+// this thread, taken by the object's instance initialisation.
+thread_local LostraveConnection *connection_for_new = NULL;
 
 // The class's own handlers are given its instances only: they cast without
 // a type check (an object is made and released for every row of a
@@ -101,6 +104,13 @@ dbobject_instance_init (GTypeInstance *instance, gpointer klass)
   self->dbpriv->row = -1;
   LostraveCoreDBObjectPrivate *rec = ((LostraveDBObjectClass *) klass)->dbpriv;
   self->dbpriv->storage_data = rec != NULL ? rec->storage_data : NULL;
+  if (LostraveConnection *lorq = connection_for_new)
+    {
+      // Taken at once, so that objects the initialisation or construction
+      // of this one makes do not take it too.
+      connection_for_new = NULL;
+      lostrave_core_dbobject_hold_connection (self->dbpriv, lorq);
+    }
 }
 
 bool
@@ -125,6 +135,15 @@ lostrave_dbobject_get_type (void)
       g_once_init_leave (&type_id, t);
     }
   return type_id;
+}
+
+LostraveDBObject *
+lostrave_core_dbobject_new (GType type, LostraveConnection *lorq)
+{
+  connection_for_new = lorq;
+  auto *object = (LostraveDBObject *) g_object_new (type, NULL);
+  connection_for_new = NULL;
+  return object;
 }
 
 gboolean

@@ -105,7 +105,9 @@ private_refused (GObject *object, GParamSpec *pspec)
   LostraveConnection *lorq = ((LostraveDBObject *) object)->dbpriv->lorq;
   if (lorq == NULL)
     return FALSE;
-  LostraveCoreSchemaTypeAttr *attr = lostrave_core_class_get_type_attr (G_OBJECT_GET_CLASS (object));
+  // The class getter's answer for a DBObject class.
+  LostraveCoreDBObjectPrivate *rec = ((LostraveDBObjectClass *) G_OBJECT_GET_CLASS (object))->dbpriv;
+  LostraveCoreSchemaTypeAttr *attr = rec != NULL ? rec->storage_data : NULL;
   if (attr == NULL)
     return FALSE;
   return lostrave_core_object_property_refuse_private (lorq, attr, object, pspec->name);

@@ -1169,7 +1169,7 @@ select_list_objects (LostraveQuerySelect *self, guint *n_objects)
   auto **objects = g_new0 (LostraveDBObject *, rows + 1);
   for (gint i = 0; i < rows; i++)
     {
-      auto *object = (LostraveDBObject *) g_object_new (type, "connection", priv->lorq, NULL);
+      LostraveDBObject *object = lostrave_core_dbobject_new (type, priv->lorq);
       if (!priv->read_only && rec != NULL && rec->set_from_data_model != NULL)
         rec->set_from_data_model (object, priv->model, i, 0);
       else if (has_guid)
