@@ -140,6 +140,10 @@ lostrave_dbobject_get_type (void)
 LostraveDBObject *
 lostrave_core_dbobject_new (GType type, LostraveConnection *lorq)
 {
+  // The class is made first, so that objects its initialisation may make
+  // do not take the connection.
+  if (G_UNLIKELY (g_type_class_peek (type) == NULL))
+    g_type_class_unref (g_type_class_ref (type));
   connection_for_new = lorq;
   auto *object = (LostraveDBObject *) g_object_new (type, NULL);
   connection_for_new = NULL;
