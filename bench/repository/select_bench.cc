@@ -128,6 +128,55 @@ create_tables (LostraveConnection *lorq)
   run_sql (cnc, "CREATE INDEX raw_item_count ON raw_item (count)");
 }
 
+// What a select round leaves to release once its time is taken.
+struct SelectLeft {
+  GObject *objects[5];
+};
+
+void
+release (SelectLeft &left)
+{
+  for (GObject *o : left.objects)
+    if (o != NULL)
+      g_object_unref (o);
+}
+
+// The timed select half of a round of each side, apart so that a profile
+// can be limited to it (callgrind --toggle-collect='*library_select*'
+// --toggle-collect='*raw_select*'); what it leaves is released after.
+__attribute__ ((noinline)) void
+library_select (LostraveConnection *lorq, int n, SelectLeft &left)
+{
+  LostraveQueryStorage *storage = lostrave_query_storage_new ("bench_item");
+  LostraveQuerySelect *select = lostrave_query_select_new (lorq, storage);
+  LostraveQueryProperty *property = lostrave_query_property_new ("count", storage);
+  GValue zero = G_VALUE_INIT;
+  g_value_init (&zero, G_TYPE_INT);
+  LostraveQueryValue *value = lostrave_query_value_create_with_value (&zero);
+  LostraveQueryConstraint *c
+      = lostrave_query_constraint_new (property, ">=", LOSTRAVE_QUERY_HOLDER (value), storage);
+  lostrave_query_executor_set_constraint (
+      LOSTRAVE_QUERY_EXECUTOR (select), LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (c));
+  left = { { G_OBJECT (c), G_OBJECT (value), G_OBJECT (property), G_OBJECT (select), G_OBJECT (storage) } };
+  GError *error = NULL;
+  if (!lostrave_executable_execute (LOSTRAVE_EXECUTABLE (select), &error))
+    fail ("select", error);
+  guint count = 0;
+  LostraveDBObject **objects = lostrave_query_select_list_objects (select, &count);
+  long sum = 0;
+  for (guint i = 0; i < count; i++)
+    {
+      gchar *title = NULL;
+      g_object_get (objects[i], "title", &title, NULL);
+      sum += title != NULL ? (long) strlen (title) : 0;
+      g_free (title);
+      g_object_unref (objects[i]);
+    }
+  g_free (objects);
+  if ((int) count != n || sum == 0)
+    fail ("select count", NULL);
+}
+
 Timing
 library (LostraveConnection *lorq, int n)
 {
@@ -150,40 +199,37 @@ library (LostraveConnection *lorq, int n)
     }
   gda_connection_commit_transaction (cnc, NULL, NULL);
   t.insert = now () - t0;
-
+  SelectLeft left;
   t0 = now ();
-  LostraveQueryStorage *storage = lostrave_query_storage_new ("bench_item");
-  LostraveQuerySelect *select = lostrave_query_select_new (lorq, storage);
-  LostraveQueryProperty *property = lostrave_query_property_new ("count", storage);
-  GValue zero = G_VALUE_INIT;
-  g_value_init (&zero, G_TYPE_INT);
-  LostraveQueryValue *value = lostrave_query_value_create_with_value (&zero);
-  LostraveQueryConstraint *c = lostrave_query_constraint_new (property, ">=", LOSTRAVE_QUERY_HOLDER (value), storage);
-  lostrave_query_executor_set_constraint (LOSTRAVE_QUERY_EXECUTOR (select), LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (c));
-  GError *error = NULL;
-  if (!lostrave_executable_execute (LOSTRAVE_EXECUTABLE (select), &error))
-    fail ("select", error);
-  guint count = 0;
-  LostraveDBObject **objects = lostrave_query_select_list_objects (select, &count);
-  long sum = 0;
-  for (guint i = 0; i < count; i++)
-    {
-      gchar *title = NULL;
-      g_object_get (objects[i], "title", &title, NULL);
-      sum += title != NULL ? (long) strlen (title) : 0;
-      g_free (title);
-      g_object_unref (objects[i]);
-    }
-  g_free (objects);
+  library_select (lorq, n, left);
   t.select = now () - t0;
-  if ((int) count != n || sum == 0)
-    fail ("select count", NULL);
-  g_object_unref (c);
-  g_object_unref (value);
-  g_object_unref (property);
-  g_object_unref (select);
-  g_object_unref (storage);
+  release (left);
   return t;
+}
+
+__attribute__ ((noinline)) void
+raw_select (GdaConnection *cnc, GdaSqlParser *parser, int n, SelectLeft &left)
+{
+  GError *error = NULL;
+  GdaSet *params = NULL;
+  GdaStatement *sel = gda_sql_parser_parse_string (
+      parser, "SELECT id, guid, title, count FROM raw_item WHERE count >= ##min::gint", NULL, &error);
+  if (sel == NULL || !gda_statement_get_parameters (sel, &params, &error))
+    fail ("select", error);
+  gda_set_set_holder_value (params, NULL, "min", 0);
+  GdaDataModel *model = gda_connection_statement_execute_select (cnc, sel, params, &error);
+  if (model == NULL)
+    fail ("select", error);
+  left = { { G_OBJECT (model), G_OBJECT (params), G_OBJECT (sel), NULL, NULL } };
+  gint rows = gda_data_model_get_n_rows (model);
+  long sum = 0;
+  for (gint i = 0; i < rows; i++)
+    {
+      const GValue *v = gda_data_model_get_value_at (model, 2, i, NULL);
+      sum += v != NULL && G_VALUE_HOLDS_STRING (v) ? (long) strlen (g_value_get_string (v)) : 0;
+    }
+  if (rows != n || sum == 0)
+    fail ("select count", NULL);
 }
 
 Timing
@@ -217,28 +263,11 @@ raw (GdaConnection *cnc, int n)
   g_object_unref (params);
   g_object_unref (ins);
 
+  SelectLeft left;
   t0 = now ();
-  GdaStatement *sel = gda_sql_parser_parse_string (
-      parser, "SELECT id, guid, title, count FROM raw_item WHERE count >= ##min::gint", NULL, &error);
-  if (sel == NULL || !gda_statement_get_parameters (sel, &params, &error))
-    fail ("select", error);
-  gda_set_set_holder_value (params, NULL, "min", 0);
-  GdaDataModel *model = gda_connection_statement_execute_select (cnc, sel, params, &error);
-  if (model == NULL)
-    fail ("select", error);
-  gint rows = gda_data_model_get_n_rows (model);
-  long sum = 0;
-  for (gint i = 0; i < rows; i++)
-    {
-      const GValue *v = gda_data_model_get_value_at (model, 2, i, NULL);
-      sum += v != NULL && G_VALUE_HOLDS_STRING (v) ? (long) strlen (g_value_get_string (v)) : 0;
-    }
+  raw_select (cnc, parser, n, left);
   t.select = now () - t0;
-  if (rows != n || sum == 0)
-    fail ("select count", NULL);
-  g_object_unref (model);
-  g_object_unref (params);
-  g_object_unref (sel);
+  release (left);
   g_object_unref (parser);
   return t;
 }

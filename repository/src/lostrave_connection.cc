@@ -1,4 +1,5 @@
 // The repository connection: opening through libgda, switches and signals.
+#include "lostrave_core_dbobject.h"
 #include "lostrave_core_schema.h"
 #include "lostrave_core_workspace.h"
 
@@ -265,6 +266,12 @@ connection_get_property (GObject *object, guint id, GValue *value, GParamSpec *p
 void
 release_holders (LostraveConnectionPrivate *priv)
 {
+  while (LostraveDBObjectPrivate *p = priv->held_objects)
+    {
+      priv->held_objects = p->held_next;
+      p->lorq = NULL;
+      p->held_prev = p->held_next = NULL;
+    }
   GHashTable *holders = priv->holders;
   if (holders == NULL)
     return;
@@ -637,6 +644,32 @@ lostrave_core_connection_forget (LostraveConnection *lorq, LostraveConnection **
 {
   if (lorq->priv->holders != NULL)
     g_hash_table_remove (lorq->priv->holders, slot);
+}
+
+void
+lostrave_core_dbobject_hold_connection (LostraveDBObjectPrivate *p, LostraveConnection *lorq)
+{
+  if (p->lorq == lorq)
+    return;
+  if (p->lorq != NULL)
+    {
+      if (p->held_prev != NULL)
+        p->held_prev->held_next = p->held_next;
+      else
+        p->lorq->priv->held_objects = p->held_next;
+      if (p->held_next != NULL)
+        p->held_next->held_prev = p->held_prev;
+      p->held_prev = p->held_next = NULL;
+    }
+  p->lorq = lorq;
+  if (lorq != NULL)
+    {
+      LostraveConnectionPrivate *priv = lorq->priv;
+      p->held_next = priv->held_objects;
+      if (p->held_next != NULL)
+        p->held_next->held_prev = p;
+      priv->held_objects = p;
+    }
 }
 
 gboolean

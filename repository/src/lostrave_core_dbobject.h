@@ -58,8 +58,11 @@ struct _LostraveDBObjectPrivate
   LostraveConnection *lorq;
   GObject *metadata;
   GdaDataModel *datamodel;
+  GHashTable *columns; /* datamodel's column indexes, when known; see below */
   gint row;
   gboolean is_in_storage;
+  /* The other objects holding lorq (see lostrave_core_dbobject_hold_connection). */
+  LostraveDBObjectPrivate *held_prev, *held_next;
 };
 
 struct _LostraveObjectPrivate
@@ -72,6 +75,11 @@ struct _LostraveObjectPrivate
 };
 
 LostraveCoreDBObjectPrivate *lostrave_core_dbobject_private_new (void);
+/* A new object of TYPE, a DBObject class, with LORQ as its connection from
+   its instance initialisation on: what g_object_new (TYPE, "connection",
+   LORQ, NULL) makes, without looking the property up and passing its
+   value for every object (objects are made one per row of a result). */
+LostraveDBObject *lostrave_core_dbobject_new (GType type, LostraveConnection *lorq);
 GParamSpec **lostrave_core_dbobject_class_list_properties (gpointer klass, guint *n_props);
 void _lostrave_dbobject_set_from_data_model (LostraveDBObject *self, GdaDataModel *model,
                                              gint row, guint column);
@@ -79,6 +87,10 @@ gboolean _lostrave_dbobject_get_property (LostraveDBObject *self, const gchar *n
                                           GValue *value);
 gboolean _lostrave_dbobject_set_property (LostraveDBObject *self, const gchar *name,
                                           const GValue *value);
+/* The column indexes by name of MODEL, kept on it: an object bound to a
+   row of MODEL may keep the table (borrowed, alive while the model is) in
+   its columns member. */
+GHashTable *lostrave_core_model_column_cache (GdaDataModel *model);
 
 /* The column marking KLASS's records as deleted, or NULL. */
 const gchar *lostrave_core_object_get_deleted_field (gpointer klass);

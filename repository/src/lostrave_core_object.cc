@@ -539,8 +539,7 @@ lostrave_core_object_class_set_lostrave (LostraveConnection *lorq, GObject *obje
       g_warning ("Connection pointer already associated with object");
       return;
     }
-  db->lorq = lorq;
-  lostrave_core_connection_hold (lorq, &db->lorq);
+  lostrave_core_dbobject_hold_connection (db, lorq);
 }
 
 void

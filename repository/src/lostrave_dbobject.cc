@@ -13,11 +13,17 @@ gpointer parent_class = NULL;
 // The private part lives in the instance: one allocation per object, not
 // two (objects are made one per row of a result).
 gint private_offset = 0;
+// The connection of the object lostrave_core_dbobject_new is making on
+// this thread, taken by the object's instance initialisation.
+thread_local LostraveConnection *connection_for_new = NULL;
 
+// The class's own handlers are given its instances only: they cast without
+// a type check (an object is made and released for every row of a
+// result).
 void
 dbobject_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
-  LostraveDBObject *self = LOSTRAVE_DBOBJECT (object);
+  auto *self = (LostraveDBObject *) object;
   if (id != PROP_CONNECTION)
     {
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
@@ -29,10 +35,7 @@ dbobject_set_property (GObject *object, guint id, const GValue *value, GParamSpe
   // The connection clears the pointer when it goes away. Not a weak
   // reference: dropping one of those searches every weak reference of the
   // connection, which made releasing N objects cost N^2.
-  if (self->dbpriv->lorq != NULL)
-    lostrave_core_connection_forget (self->dbpriv->lorq, &self->dbpriv->lorq);
-  self->dbpriv->lorq = LOSTRAVE_CONNECTION (obj);
-  lostrave_core_connection_hold (self->dbpriv->lorq, &self->dbpriv->lorq);
+  lostrave_core_dbobject_hold_connection (self->dbpriv, (LostraveConnection *) obj);
 }
 
 void
@@ -45,24 +48,20 @@ dbobject_get_property (GObject *object, guint id, GValue *, GParamSpec *pspec)
 void
 dbobject_dispose (GObject *object)
 {
-  LostraveDBObjectPrivate *priv = LOSTRAVE_DBOBJECT (object)->dbpriv;
+  LostraveDBObjectPrivate *priv = ((LostraveDBObject *) object)->dbpriv;
   g_clear_object (&priv->datamodel);
+  priv->columns = NULL;
   priv->row = -1;
   g_clear_object (&priv->metadata);
-  if (priv->lorq != NULL)
-    {
-      lostrave_core_connection_forget (priv->lorq, &priv->lorq);
-      priv->lorq = NULL;
-    }
-  G_OBJECT_CLASS (parent_class)->dispose (object);
+  lostrave_core_dbobject_hold_connection (priv, NULL);
+  ((GObjectClass *) parent_class)->dispose (object);
 }
 
 void
 dbobject_finalize (GObject *object)
 {
-  LostraveDBObjectPrivate *priv = LOSTRAVE_DBOBJECT (object)->dbpriv;
-  g_free (priv->guid);
-  G_OBJECT_CLASS (parent_class)->finalize (object);
+  g_free (((LostraveDBObject *) object)->dbpriv->guid);
+  ((GObjectClass *) parent_class)->finalize (object);
 }
 
 LostraveConnection *
@@ -105,6 +104,13 @@ dbobject_instance_init (GTypeInstance *instance, gpointer klass)
   self->dbpriv->row = -1;
   LostraveCoreDBObjectPrivate *rec = ((LostraveDBObjectClass *) klass)->dbpriv;
   self->dbpriv->storage_data = rec != NULL ? rec->storage_data : NULL;
+  if (LostraveConnection *lorq = connection_for_new)
+    {
+      // Taken at once, so that objects the initialisation or construction
+      // of this one makes do not take it too.
+      connection_for_new = NULL;
+      lostrave_core_dbobject_hold_connection (self->dbpriv, lorq);
+    }
 }
 
 bool
@@ -129,6 +135,19 @@ lostrave_dbobject_get_type (void)
       g_once_init_leave (&type_id, t);
     }
   return type_id;
+}
+
+LostraveDBObject *
+lostrave_core_dbobject_new (GType type, LostraveConnection *lorq)
+{
+  // The class is made first, so that objects its initialisation may make
+  // do not take the connection.
+  if (G_UNLIKELY (g_type_class_peek (type) == NULL))
+    g_type_class_unref (g_type_class_ref (type));
+  connection_for_new = lorq;
+  auto *object = (LostraveDBObject *) g_object_new (type, NULL);
+  connection_for_new = NULL;
+  return object;
 }
 
 gboolean
@@ -230,22 +249,29 @@ _lostrave_dbobject_set_from_data_model (LostraveDBObject *self, GdaDataModel *mo
     }
 }
 
-namespace
-{
-// The column of NAME in MODEL. Every object listed from one result shares
-// its model, and the model's columns never change: the indexes found are
-// kept on the model, instead of comparing names column by column for each
-// property of each object.
-gint
-column_index (GdaDataModel *model, const gchar *name)
+// Every object listed from one result shares its model, and the model's
+// columns never change: the indexes found are kept on the model, instead
+// of comparing names column by column for each property of each object.
+GHashTable *
+lostrave_core_model_column_cache (GdaDataModel *model)
 {
   static GQuark quark = g_quark_from_static_string ("lostrave-column-index");
-  auto *cache = (GHashTable *) g_object_get_qdata (G_OBJECT (model), quark);
+  auto *cache = (GHashTable *) g_object_get_qdata ((GObject *) model, quark);
   if (cache == NULL)
     {
       cache = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, NULL);
-      g_object_set_qdata_full (G_OBJECT (model), quark, cache, (GDestroyNotify) g_hash_table_destroy);
+      g_object_set_qdata_full ((GObject *) model, quark, cache, (GDestroyNotify) g_hash_table_destroy);
     }
+  return cache;
+}
+
+namespace {
+// The column of NAME in the model the object is bound to.
+gint
+column_index (LostraveDBObjectPrivate *priv, const gchar *name)
+{
+  GdaDataModel *model = priv->datamodel;
+  GHashTable *cache = priv->columns != NULL ? priv->columns : lostrave_core_model_column_cache (model);
   gpointer found = NULL;
   if (g_hash_table_lookup_extended (cache, name, NULL, &found))
     return GPOINTER_TO_INT (found);
@@ -264,7 +290,7 @@ _lostrave_dbobject_get_property (LostraveDBObject *self, const gchar *name, GVal
   LostraveDBObjectPrivate *priv = self->dbpriv;
   if (priv->datamodel == NULL)
     return FALSE;
-  gint col = column_index (priv->datamodel, name);
+  gint col = column_index (priv, name);
   if (col < 0)
     return FALSE;
   const GValue *v = gda_data_model_get_value_at (priv->datamodel, col, priv->row, NULL);
@@ -298,7 +324,7 @@ _lostrave_dbobject_set_property (LostraveDBObject *self, const gchar *name, cons
   LostraveDBObjectPrivate *priv = self->dbpriv;
   if (priv->datamodel == NULL)
     return FALSE;
-  gint col = column_index (priv->datamodel, name);
+  gint col = column_index (priv, name);
   if (col < 0)
     return FALSE;
   return gda_data_model_set_value_at (priv->datamodel, col, priv->row, value, NULL);

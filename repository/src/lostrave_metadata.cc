@@ -470,8 +470,8 @@ lostrave_metadata_new (LostraveObject *object)
 {
   g_return_val_if_fail (object != NULL, NULL);
   LostraveConnection *lorq = LOSTRAVE_DBOBJECT (object)->dbpriv->lorq;
-  auto *m = LOSTRAVE_METADATA (lorq != NULL ? g_object_new (LOSTRAVE_TYPE_METADATA, "connection", lorq, NULL)
-                                            : g_object_new (LOSTRAVE_TYPE_METADATA, NULL));
+  // One is made for every object of a class with metadata.
+  auto *m = (LostraveMetadata *) lostrave_core_dbobject_new (LOSTRAVE_TYPE_METADATA, lorq);
   m->priv->owner_object = G_OBJECT (object);
   g_object_weak_ref (G_OBJECT (object), owner_gone, m);
   g_signal_connect_object (object, "action-create", G_CALLBACK (on_create), m, (GConnectFlags) 0);

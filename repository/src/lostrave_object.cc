@@ -70,7 +70,7 @@ store_for (GObject *object, GType owner)
     if (store_offsets == NULL || !g_hash_table_contains (store_offsets, GSIZE_TO_POINTER (owner)))
       return NULL;
   }
-  LostraveObjectPrivate *priv = LOSTRAVE_OBJECT (object)->priv;
+  LostraveObjectPrivate *priv = ((LostraveObject *) object)->priv;
   if (priv->stores == NULL)
     priv->stores = g_hash_table_new_full (g_direct_hash, g_direct_equal, NULL, free_store);
   ValueStore *store = (ValueStore *) g_hash_table_lookup (priv->stores, GSIZE_TO_POINTER (owner));
@@ -93,15 +93,22 @@ store_for (GObject *object, GType owner)
 
 // Whether the current user of the object's connection may not touch its
 // private property PSPEC; the check records and signals the refusal.  The
-// library's own reads and writes of the record are not checked.
+// library's own reads and writes of the record are not checked.  The
+// handlers below are the class's own and given its instances only: they
+// cast without a type check (an object is made and released for every row
+// of a result).
 gboolean
 private_refused (GObject *object, GParamSpec *pspec)
 {
   if (!lostrave_core_object_checks_private ())
     return FALSE;
-  LostraveConnection *lorq = LOSTRAVE_DBOBJECT (object)->dbpriv->lorq;
-  LostraveCoreSchemaTypeAttr *attr = lostrave_core_class_get_type_attr (G_OBJECT_GET_CLASS (object));
-  if (lorq == NULL || attr == NULL)
+  LostraveConnection *lorq = ((LostraveDBObject *) object)->dbpriv->lorq;
+  if (lorq == NULL)
+    return FALSE;
+  // The class getter's answer for a DBObject class.
+  LostraveCoreDBObjectPrivate *rec = ((LostraveDBObjectClass *) G_OBJECT_GET_CLASS (object))->dbpriv;
+  LostraveCoreSchemaTypeAttr *attr = rec != NULL ? rec->storage_data : NULL;
+  if (attr == NULL)
     return FALSE;
   return lostrave_core_object_property_refuse_private (lorq, attr, object, pspec->name);
 }
@@ -111,7 +118,7 @@ object_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec
 {
   if (private_refused (object, pspec))
     return;
-  LostraveDBObject *db = LOSTRAVE_DBOBJECT (object);
+  auto *db = (LostraveDBObject *) object;
   LostraveCoreDBObjectPrivate *rec = LOSTRAVE_DBOBJECT_GET_CLASS (object)->dbpriv;
   if (rec != NULL && rec->get_property != NULL && db->dbpriv->datamodel != NULL
       && rec->get_property (db, pspec->name, value))
@@ -153,9 +160,10 @@ object_set_property (GObject *object, guint id, const GValue *value, GParamSpec 
 {
   if (private_refused (object, pspec))
     return;
-  LostraveDBObject *db = LOSTRAVE_DBOBJECT (object);
+  auto *db = (LostraveDBObject *) object;
   // Every later read answers from memory.
   g_clear_object (&db->dbpriv->datamodel);
+  db->dbpriv->columns = NULL;
   db->dbpriv->row = -1;
   if (pspec->owner_type == LOSTRAVE_TYPE_OBJECT)
     {
@@ -193,25 +201,25 @@ object_set_property (GObject *object, guint id, const GValue *value, GParamSpec 
 void
 object_finalize (GObject *object)
 {
-  LostraveObject *self = LOSTRAVE_OBJECT (object);
+  auto *self = (LostraveObject *) object;
   if (self->priv->stores != NULL)
     g_hash_table_destroy (self->priv->stores);
   if (self->priv->parameters_collectors != NULL)
     g_hash_table_destroy (self->priv->parameters_collectors);
-  G_OBJECT_CLASS (object_parent_class)->finalize (object);
+  ((GObjectClass *) object_parent_class)->finalize (object);
 }
 
 void
 object_dispose (GObject *object)
 {
-  LostraveObject *self = LOSTRAVE_OBJECT (object);
+  auto *self = (LostraveObject *) object;
   // The cache map points at the collectors of the list without holding
   // them.
   if (self->priv->parameters_collectors != NULL)
     g_hash_table_remove_all (self->priv->parameters_collectors);
   g_slist_free_full (self->priv->_params, g_object_unref);
   self->priv->_params = NULL;
-  G_OBJECT_CLASS (object_parent_class)->dispose (object);
+  ((GObjectClass *) object_parent_class)->dispose (object);
 }
 
 void
@@ -247,7 +255,7 @@ object_class_init (gpointer klass, gpointer)
 void
 object_instance_init (GTypeInstance *instance, gpointer)
 {
-  LOSTRAVE_OBJECT (instance)->priv
+  ((LostraveObject *) instance)->priv
       = (LostraveObjectPrivate *) G_STRUCT_MEMBER_P (instance, object_private_offset);
 }
 
@@ -304,8 +312,9 @@ schema_set_from_data_model (LostraveDBObject *self, GdaDataModel *model, gint ro
 GObjectClass *
 schema_base_class ()
 {
-  return G_OBJECT_CLASS (
-      g_type_class_peek_parent (g_type_class_peek (LOSTRAVE_TYPE_OBJECT)));
+  static GObjectClass *base
+      = G_OBJECT_CLASS (g_type_class_peek_parent (g_type_class_peek (LOSTRAVE_TYPE_OBJECT)));
+  return base;
 }
 
 // Schema objects are made by the base construction, then given their
@@ -318,8 +327,11 @@ schema_constructed (GObject *object)
   GObjectClass *base = schema_base_class ();
   if (base->constructed != NULL)
     base->constructed (object);
-  LostraveDBObject *db = LOSTRAVE_DBOBJECT (object);
-  LostraveCoreSchemaTypeAttr *attr = lostrave_core_class_get_type_attr (G_OBJECT_GET_CLASS (object));
+  auto *db = (LostraveDBObject *) object;
+  // The class's record names its type attributes (as the class getter
+  // answers for every DBObject class).
+  LostraveCoreDBObjectPrivate *rec = ((LostraveDBObjectClass *) G_OBJECT_GET_CLASS (object))->dbpriv;
+  LostraveCoreSchemaTypeAttr *attr = rec != NULL ? rec->storage_data : NULL;
   db->dbpriv->storage_data = attr;
   if (attr != NULL)
     {
@@ -341,7 +353,6 @@ schema_constructed (GObject *object)
           g_value_unset (&v);
         }
     }
-  LostraveCoreDBObjectPrivate *rec = ((LostraveDBObjectClass *) G_OBJECT_GET_CLASS (object))->dbpriv;
   if (rec != NULL && rec->has_metadata && db->dbpriv->metadata == NULL)
     db->dbpriv->metadata = G_OBJECT (lostrave_metadata_new (LOSTRAVE_OBJECT (object)));
 }

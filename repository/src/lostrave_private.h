@@ -65,12 +65,18 @@ struct _LostraveConnectionPrivate
      connection goes away. A set keeps adding and dropping one O(1) however
      many objects are alive. */
   GHashTable *holders;
+  /* The stored objects among them, linked through their private parts
+     instead: one is made and released for every row of a result. */
+  LostraveDBObjectPrivate *held_objects;
 };
 
 /* Registers *SLOT (which points at LORQ) to be set to NULL when LORQ is
    disposed; forget drops the registration. */
 void lostrave_core_connection_hold (LostraveConnection *lorq, LostraveConnection **slot);
 void lostrave_core_connection_forget (LostraveConnection *lorq, LostraveConnection **slot);
+/* Points the stored object's connection (its private part P) at LORQ
+   (NULL for none), to be cleared when LORQ is disposed. */
+void lostrave_core_dbobject_hold_connection (LostraveDBObjectPrivate *p, LostraveConnection *lorq);
 
 /* The directory the library was installed under. */
 const gchar *lostrave_core_get_prefix (void);

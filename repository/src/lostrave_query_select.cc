@@ -1165,10 +1165,11 @@ select_list_objects (LostraveQuerySelect *self, guint *n_objects)
   LostraveCoreDBObjectPrivate *rec = ((LostraveDBObjectClass *) klass)->dbpriv;
   gboolean has_guid = g_object_class_find_property (G_OBJECT_CLASS (klass), "guid") != NULL;
   gint guid_col = gda_data_model_get_column_index (priv->model, "guid");
+  GHashTable *columns = lostrave_core_model_column_cache (priv->model);
   auto **objects = g_new0 (LostraveDBObject *, rows + 1);
   for (gint i = 0; i < rows; i++)
     {
-      auto *object = LOSTRAVE_DBOBJECT (g_object_new (type, "connection", priv->lorq, NULL));
+      LostraveDBObject *object = lostrave_core_dbobject_new (type, priv->lorq);
       if (!priv->read_only && rec != NULL && rec->set_from_data_model != NULL)
         rec->set_from_data_model (object, priv->model, i, 0);
       else if (has_guid)
@@ -1188,6 +1189,7 @@ select_list_objects (LostraveQuerySelect *self, guint *n_objects)
       // Bound to its row: properties not held in memory are read from it.
       object->dbpriv->is_in_storage = TRUE;
       g_set_object (&object->dbpriv->datamodel, priv->model);
+      object->dbpriv->columns = columns;
       object->dbpriv->row = i;
       objects[i] = object;
     }

@@ -46,14 +46,7 @@ manager_connection (LostraveWorkspaceManager *manager)
 void
 take_connection (LostraveWorkspace *self, LostraveConnection *lorq)
 {
-  LostraveDBObjectPrivate *db = LOSTRAVE_DBOBJECT (self)->dbpriv;
-  if (db->lorq == lorq)
-    return;
-  if (db->lorq != NULL)
-    lostrave_core_connection_forget (db->lorq, &db->lorq);
-  db->lorq = lorq;
-  if (lorq != NULL)
-    lostrave_core_connection_hold (lorq, &db->lorq);
+  lostrave_core_dbobject_hold_connection (LOSTRAVE_DBOBJECT (self)->dbpriv, lorq);
 }
 
 void

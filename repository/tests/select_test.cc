@@ -396,6 +396,108 @@ TEST_P (Select, ListedObjectsLoseTheirConnectionWhenItGoes)
   g_free (objects);
 }
 
+// Listed objects read back every kind of value their row holds, their own
+// properties and those their class takes over from the one it extends
+// (an empty text as empty), whether read on demand or loaded at once; and
+// they hold their connection until released in any order.
+TEST_P (Select, ListedObjectsOfEveryPropertyType)
+{
+  static gpointer typed = nullptr;
+  if (typed == nullptr)
+    {
+      read_schema_types ("seltyped", R"(<type name="sel_base" table="sel_base">
+  <property name="id" type="unsigned integer" primaryfield="id"/>
+  <property name="label"/>
+  <property name="rank" type="integer"/>
+</type>
+<type name="sel_typed" table="sel_typed" extends="sel_base">
+  <property name="id" type="unsigned integer" primaryfield="id"/>
+  <property name="text"/>
+  <property name="note"/>
+  <property name="number" type="integer"/>
+  <property name="amount" type="unsigned integer"/>
+  <property name="ratio" type="float"/>
+  <property name="flag" type="boolean"/>
+</type>)");
+      typed = g_type_class_peek (g_type_from_name ("sel_typed"));
+    }
+  ASSERT_NE (typed, nullptr);
+  lostrave_core_query_execute (lorq, "DROP TABLE IF EXISTS sel_typed", TRUE);
+  ASSERT_TRUE (((LostraveDBObjectClass *) typed)->dbpriv->create_storage (lorq, typed));
+  struct Row {
+    const char *guid, *text, *label;
+    gint number, rank;
+    guint amount;
+    gfloat ratio;
+    gboolean flag;
+  };
+  const Row rows[] = { { "t1", "first", "one", -7, 10, 70000u, 2.5f, TRUE },
+    { "t2", "second", "two", 0, -3, 0u, -0.25f, FALSE },
+    { "t3", "third", "three", 123456, 0, 1u, 0.0f, TRUE } };
+  for (const Row &r : rows)
+    {
+      auto *obj = LOSTRAVE_DBOBJECT (g_object_new (G_TYPE_FROM_CLASS (typed), "connection", lorq, NULL));
+      obj->dbpriv->guid = g_strdup (r.guid);
+      g_object_set (obj, "text", r.text, "note", r.rank == -3 ? "" : "a note", "label", r.label, "number",
+          r.number, "rank", r.rank, "amount", r.amount, "ratio", r.ratio, "flag", r.flag, NULL);
+      ASSERT_TRUE (lostrave_core_query_create_dbobject_record (obj));
+      g_object_unref (obj);
+    }
+  LostraveQueryStorage *typed_storage = lostrave_query_storage_new ("sel_typed");
+  LostraveQuerySelect *typed_select = lostrave_query_select_new (lorq, typed_storage);
+  LostraveQueryProperty *order = lostrave_query_property_new ("number", typed_storage);
+  ASSERT_TRUE (lostrave_query_executor_add_order (
+      LOSTRAVE_QUERY_EXECUTOR (typed_select), LOSTRAVE_QUERY_HOLDER (order), "ASC"));
+  for (gboolean read_only : { gboolean (TRUE), gboolean (FALSE) })
+    {
+      SCOPED_TRACE (read_only ? "read only" : "loaded");
+      lostrave_query_select_toggle_read_only (typed_select, read_only);
+      GError *error = nullptr;
+      ASSERT_TRUE (lostrave_executable_execute (LOSTRAVE_EXECUTABLE (typed_select), &error))
+          << (error != nullptr ? error->message : "");
+      guint n = 0;
+      LostraveDBObject **objects = lostrave_query_select_list_objects (typed_select, &n);
+      ASSERT_EQ (n, 3u);
+      // In the order of "number", as made.
+      for (guint i = 0; i < n; i++)
+        {
+          const Row &r = rows[i];
+          SCOPED_TRACE (r.guid);
+          EXPECT_EQ (LOSTRAVE_DBOBJECT_GET_CLASS (objects[i])->get_connection (objects[i]), lorq);
+          gchar *guid = nullptr, *text = nullptr, *note = nullptr, *label = nullptr;
+          gint number = -1, rank = -1;
+          guint amount = 99;
+          gfloat ratio = -1;
+          gboolean flag = !r.flag;
+          g_object_get (objects[i], "guid", &guid, "text", &text, "note", &note, "label", &label, "number",
+              &number, "rank", &rank, "amount", &amount, "ratio", &ratio, "flag", &flag, NULL);
+          EXPECT_STREQ (guid, r.guid);
+          EXPECT_STREQ (text, r.text);
+          EXPECT_STREQ (note, r.rank == -3 ? "" : "a note");
+          EXPECT_STREQ (label, r.label);
+          EXPECT_EQ (number, r.number);
+          EXPECT_EQ (rank, r.rank);
+          EXPECT_EQ (amount, r.amount);
+          EXPECT_FLOAT_EQ (ratio, r.ratio);
+          EXPECT_EQ (!!flag, !!r.flag);
+          g_free (guid);
+          g_free (text);
+          g_free (note);
+          g_free (label);
+        }
+      // The last listed first, then the first: the others keep their
+      // connection.
+      g_object_unref (objects[2]);
+      g_object_unref (objects[0]);
+      EXPECT_EQ (LOSTRAVE_DBOBJECT_GET_CLASS (objects[1])->get_connection (objects[1]), lorq);
+      g_object_unref (objects[1]);
+      g_free (objects);
+    }
+  g_object_unref (order);
+  g_object_unref (typed_select);
+  g_object_unref (typed_storage);
+}
+
 TEST_P (Select, ExplicitJoinAndSignals)
 {
   // Items joined with their parent: the join's right side is another
