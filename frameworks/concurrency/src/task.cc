@@ -825,8 +825,9 @@ any_dependency_canceled (LomecaTask *task, LomecaTask *dependency)
   if (priv->dependencies && !priv->dependencies->next
       && priv->dependencies->data == dependency)
     {
-      g_list_free_full (priv->dependencies, task_unref);
-      priv->dependencies = NULL;
+      // The last dependency stays listed until the cancel posted here is
+      // handled, as a plain task's do: with none left and the cancel not
+      // yet seen, the progress check after this would run the task's work.
       lomeca_task_cancel (task);
       return;
     }

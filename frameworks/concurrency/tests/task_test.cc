@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "log-capture.h"
 #include "main-loop.h"
 
 #include <algorithm>
@@ -262,11 +263,19 @@ TEST (Task, AnyOfProceedsOnTheFirstAndCancelsOnlyWhenAllAre)
   LomecaTask *p = lomeca_task_new ();
   LomecaTask *q = lomeca_task_new ();
   LomecaTask *both = lomeca_task_vany_of (p, q, NULL);
+  test_support::LogRecorder &log = test_support::LogRecorder::install (
+      nullptr, GLogLevelFlags (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING));
+  log.clear ();
   lomeca_task_run (both);
   lomeca_task_cancel (p);
   lomeca_task_cancel (q);
   ASSERT_TRUE (
       eventually ([both] { return lomeca_task_is_canceled (both) != FALSE; }));
+  // Cancelled when the last dependency was, before its work could start:
+  // it never runs, so no completion meets a finished task.
+  g_usleep (50000);
+  EXPECT_FALSE (lomeca_task_is_executing (both));
+  EXPECT_EQ (log.count (G_LOG_LEVEL_CRITICAL), 0);
 }
 
 TEST (Task, CancelBeforeRunAndAsynchronousCompletion)
