@@ -21,6 +21,7 @@
 #include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"
+#include "kez_bfd.h"
 #include "language-code.h"
 #include "minsyms.h"
 #include "objfiles.h"
@@ -4325,6 +4326,30 @@ psymtab_worker_threads (size_t count)
   if (dwarf2_worker_threads > 0)
     return worker_threads_for (dwarf2_worker_threads, count);
   return std::min (worker_threads_for (0, count), 4);
+}
+
+void
+dwarf2_sections_prefetch (struct objfile *objfile)
+{
+  if (psymtab_worker_threads ((size_t) -1) <= 1)
+    return;
+  struct bfd *abfd = objfile->obfd;
+  /* A file with an index section may not build its partial symtabs.  */
+  if (bfd_get_section_by_name (abfd, dwarf2_elf_names.index_section.normal)
+	!= nullptr
+      || bfd_get_section_by_name (abfd,
+				  dwarf2_elf_names.index_section.compressed)
+	   != nullptr)
+    return;
+  asection *sections[] = {
+    bfd_get_section_by_name (abfd, dwarf2_elf_names.info.normal),
+    bfd_get_section_by_name (abfd, dwarf2_elf_names.abbrev.normal),
+    bfd_get_section_by_name (abfd, dwarf2_elf_names.str.normal),
+    bfd_get_section_by_name (abfd, dwarf2_elf_names.line.normal),
+  };
+  if (sections[0] == nullptr || sections[1] == nullptr)
+    return;
+  kez_bfd_prefetch_sections (abfd, sections, 4);
 }
 
 /* Frees the temporary address map storage of psymtab building and
