@@ -4415,10 +4415,14 @@ dwarf2_psymtabs_build (struct objfile *objfile)
       const std::vector<struct dwarf2_per_cu_data *> &units
 	= dwarf2_per_objfile->all_comp_units;
       int threads = psymtab_worker_threads (units.size ());
+      /* The helpers stay at most WINDOW units ahead of the unit taken
+	 here: unit I is scanned into the slot I % WINDOW, which the unit
+	 before it there left.  */
+      const size_t window = 2 * (size_t) threads;
       std::vector<struct unit_scan> scans;
       if (threads > 1)
 	{
-	  scans.resize (units.size ());
+	  scans.resize (std::min (units.size (), window));
 	  reader_private ();
 	  /* The sections the helpers read from; one that cannot be read
 	     stays unread, and its error comes where it would.  */
@@ -4464,8 +4468,10 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 	    }
 	}
       run_ordered (
-	units.size (), threads, 2 * (size_t) threads,
-	[&] (size_t i) { scan_psymtab_comp_unit_ahead (units[i], &scans[i]); },
+	units.size (), threads, window,
+	[&] (size_t i) {
+	  scan_psymtab_comp_unit_ahead (units[i], &scans[i % scans.size ()]);
+	},
 	[&] (size_t i, bool done) {
 	  struct dwarf2_per_cu_data *per_cu = units[i];
 	  if (quit_requested ())
@@ -4475,7 +4481,8 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 	  if (!dwarf2_try (
 		[&] () {
 		  if (done)
-		    take_psymtab_comp_unit_ahead (per_cu, &scans[i]);
+		    take_psymtab_comp_unit_ahead (per_cu,
+						  &scans[i % scans.size ()]);
 		  else
 		    process_psymtab_comp_unit (per_cu, 0, language_minimal);
 		},
@@ -4486,7 +4493,7 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 		stream_printf (stderr_stream, "%s\n", unit_error.c_str ());
 	    }
 	  if (!scans.empty ())
-	    scans[i] = unit_scan ();
+	    scans[i % scans.size ()] = unit_scan ();
 	});
       caches.end ();
       /* The split files the units named were opened while they were
