@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -360,6 +361,7 @@ struct section_prefetch
     /* What was read, or null when it could not be.  */
     kez_byte *data = nullptr;
   };
+  /* The file, open while the thread reads it.  */
   int fd = -1;
   std::vector<struct slot> slots;
   std::thread reader;
@@ -370,9 +372,6 @@ struct section_prefetch
   {
     if (reader.joinable ())
       reader.join ();
-    if (fd >= 0)
-      close (fd);
-    fd = -1;
   }
   ~section_prefetch ()
   {
@@ -790,21 +789,31 @@ kez_bfd_prefetch_sections (struct bfd *abfd, asection *const *sections,
       descriptor->prefetch_slot = i;
       taken[i]->userdata = descriptor;
     }
-  /* The thread sees only the slots and the descriptor of the file.  */
+  /* The thread sees only the slots and the descriptor of the file, which
+     it closes when it is done.  Without a thread, every section is read
+     the ordinary way.  */
   struct section_prefetch *job = prefetch.get ();
-  job->reader = std::thread ([job] () {
-    for (struct section_prefetch::slot &slot : job->slots)
-      {
-	auto *buf = (kez_byte *) malloc (slot.size);
-	if (buf != nullptr
-	    && !read_fully (job->fd, slot.filepos, slot.size, buf))
+  try
+    {
+      job->reader = std::thread ([job] () {
+	for (struct section_prefetch::slot &slot : job->slots)
 	  {
-	    free (buf);
-	    buf = nullptr;
+	    auto *buf = (kez_byte *) malloc (slot.size);
+	    if (buf != nullptr
+		&& !read_fully (job->fd, slot.filepos, slot.size, buf))
+	      {
+		free (buf);
+		buf = nullptr;
+	      }
+	    slot.data = buf;
 	  }
-	slot.data = buf;
-      }
-  });
+	close (job->fd);
+      });
+    }
+  catch (const std::system_error &)
+    {
+      close (job->fd);
+    }
 }
 
 /* The debug-link CRC-32 of the whole file of ABFD.  */
