@@ -1235,7 +1235,7 @@ minsym_install (struct objfile *objfile)
      Each bunch is released once copied, so that the records are not held
      twice.  */
   int bindex = msym_bunch_index;
-  int released = 0;
+  size_t released = 0;
   /* The list starts with the newest bunch: the records are numbered in the
      order they were recorded, the newest bunch's last.  */
   int recorded = 0;
@@ -1254,13 +1254,18 @@ minsym_install (struct objfile *objfile)
 	}
       end = first;
       msym_bunch = bunch->next;
+      released += bunch->capacity * sizeof (struct minimal_symbol);
       bindex = msym_bunch != nullptr ? msym_bunch->capacity : 0;
       mem_free (bunch);
 #ifdef __GLIBC__
       /* The bunches lie among other blocks of the heap: hand the pages
-	 they leave back now and then, or the table is held twice.  */
-      if (++released % 128 == 0)
-	malloc_trim (0);
+	 they leave back each megabyte or so, or the table is held
+	 twice.  */
+      if (released >= 1024 * 1024)
+	{
+	  malloc_trim (0);
+	  released = 0;
+	}
 #endif
     }
   msym_bunch_index = 0;
