@@ -21,6 +21,7 @@
 #include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"
+#include "kez_bfd.h"
 #include "language-code.h"
 #include "minsyms.h"
 #include "objfiles.h"
@@ -2383,16 +2384,15 @@ start_unit_subfile (const char *filename, const char *dirname,
   subfile_start (filename, comp_dir);
 }
 
-/* Run the line program of LH.  With PST only the files used are noted and
-   include psymtabs made; otherwise rows are recorded.  */
+/* Run the line program of LH.  With FOR_PST only the files used are
+   noted (included_p); otherwise rows are recorded in the current
+   subfiles.  Only the noting may run on a helper thread.  */
 static void
-dwarf_decode_lines (struct line_header *lh, const char *comp_dir,
-		    struct dwarf2_cu *cu, struct partial_symtab *pst)
+run_line_program (struct line_header *lh, const char *comp_dir,
+		  struct dwarf2_cu *cu, bool for_pst)
 {
   struct objfile *objfile = cu->objfile;
-  const int decode_for_pst_p = pst != nullptr;
   CORE_ADDR baseaddr = text_offset (objfile);
-  struct subfile *main_subfile = current_subfile;
   struct subfile *last_subfile = nullptr;
   struct dwarf_cursor cur;
   cur.p = lh->statement_program_start;
@@ -2421,12 +2421,12 @@ dwarf_decode_lines (struct line_header *lh, const char *comp_dir,
 	bool end_sequence = false;
 	unsigned int max_ops = lh->maximum_ops_per_instruction;
 
-	if (!decode_for_pst_p && nfiles > 0)
+	if (!for_pst && nfiles > 0)
 	  select_file (1);
 
 	auto record_row = [&] () {
 	  lh->file_names[file - 1].included_p = 1;
-	  if (decode_for_pst_p || !is_stmt || ignore_rows)
+	  if (for_pst || !is_stmt || ignore_rows)
 	    return;
 	  if (last_subfile != current_subfile)
 	    {
@@ -2568,7 +2568,7 @@ dwarf_decode_lines (struct line_header *lh, const char *comp_dir,
 				       "without a file");
 		    else
 		      {
-			if (!decode_for_pst_p)
+			if (!for_pst)
 			  {
 			    last_subfile = current_subfile;
 			    select_file (file);
@@ -2610,64 +2610,81 @@ dwarf_decode_lines (struct line_header *lh, const char *comp_dir,
 	else
 	  {
 	    lh->file_names[file - 1].included_p = 1;
-	    if (!decode_for_pst_p && !ignore_rows)
+	    if (!for_pst && !ignore_rows)
 	      subfile_record_line (current_subfile, 0, address);
 	  }
       }
   });
   if (rec.reason < 0)
     raise_complaint (&symfile_complaints, "mangled .debug_line section");
+}
 
-  if (decode_for_pst_p)
+/* The include psymtabs of PST for the files of LH its line program used
+   (run_line_program for PST), but for its own file.  */
+static void
+make_include_psymtabs (struct line_header *lh, const char *comp_dir,
+		       struct partial_symtab *pst, struct objfile *objfile)
+{
+  for (unsigned int i = 0; i < lh->file_names.size (); i++)
     {
-      for (unsigned int i = 0; i < lh->file_names.size (); i++)
-	{
-	  struct line_file_entry *fe = &lh->file_names[i];
-	  if (!fe->included_p)
-	    continue;
-	  std::string include_name = fe->name;
-	  const char *dir = line_file_dir (lh, fe);
-	  if (!dwarf_is_absolute (fe->name) && dir != nullptr)
-	    include_name = std::string (dir) + "/" + fe->name;
-	  std::string compare = include_name;
-	  if (!dwarf_is_absolute (compare.c_str ()) && comp_dir != nullptr)
-	    compare = std::string (comp_dir) + "/" + compare;
-	  std::string pst_name = pst->filename;
-	  if (!dwarf_is_absolute (pst_name.c_str ())
-	      && pst->dirname != nullptr)
-	    pst_name = std::string (pst->dirname) + "/" + pst_name;
-	  if (file_name_compare (pst_name.c_str (), compare.c_str ()) == 0)
-	    continue;
-	  struct partial_symtab *subpst
-	    = psymtab_new (include_name.c_str (), objfile);
-	  if (!dwarf_is_absolute (include_name.c_str ()))
-	    subpst->dirname = pst->dirname;
-	  subpst->section_offsets = pst->section_offsets;
-	  subpst->dependencies
-	    = XOBNEW (&objfile->objfile_obstack, struct partial_symtab *);
-	  subpst->dependencies[0] = pst;
-	  subpst->number_of_dependencies = 1;
-	  subpst->read_symtab = pst->read_symtab;
-	}
+      struct line_file_entry *fe = &lh->file_names[i];
+      if (!fe->included_p)
+	continue;
+      std::string include_name = fe->name;
+      const char *dir = line_file_dir (lh, fe);
+      if (!dwarf_is_absolute (fe->name) && dir != nullptr)
+	include_name = std::string (dir) + "/" + fe->name;
+      std::string compare = include_name;
+      if (!dwarf_is_absolute (compare.c_str ()) && comp_dir != nullptr)
+	compare = std::string (comp_dir) + "/" + compare;
+      std::string pst_name = pst->filename;
+      if (!dwarf_is_absolute (pst_name.c_str ()) && pst->dirname != nullptr)
+	pst_name = std::string (pst->dirname) + "/" + pst_name;
+      if (file_name_compare (pst_name.c_str (), compare.c_str ()) == 0)
+	continue;
+      struct partial_symtab *subpst
+	= psymtab_new (include_name.c_str (), objfile);
+      if (!dwarf_is_absolute (include_name.c_str ()))
+	subpst->dirname = pst->dirname;
+      subpst->section_offsets = pst->section_offsets;
+      subpst->dependencies
+	= XOBNEW (&objfile->objfile_obstack, struct partial_symtab *);
+      subpst->dependencies[0] = pst;
+      subpst->number_of_dependencies = 1;
+      subpst->read_symtab = pst->read_symtab;
     }
-  else
+}
+
+/* Run the line program of LH.  With PST only the files used are noted and
+   include psymtabs made; otherwise rows are recorded.  */
+static void
+dwarf_decode_lines (struct line_header *lh, const char *comp_dir,
+		    struct dwarf2_cu *cu, struct partial_symtab *pst)
+{
+  struct objfile *objfile = cu->objfile;
+  if (pst != nullptr)
     {
-      for (unsigned int i = 0; i < lh->file_names.size (); i++)
-	{
-	  struct line_file_entry *fe = &lh->file_names[i];
-	  start_unit_subfile (fe->name, line_file_dir (lh, fe), comp_dir);
-	  if (current_subfile == main_subfile)
-	    {
-	      fe->symtab = nullptr;
-	      continue;
-	    }
-	  if (current_subfile->symtab == nullptr)
-	    current_subfile->symtab
-	      = symtab_alloc (current_subfile->name, objfile);
-	  fe->symtab = current_subfile->symtab;
-	}
-      current_subfile = main_subfile;
+      run_line_program (lh, comp_dir, cu, true);
+      make_include_psymtabs (lh, comp_dir, pst, objfile);
+      return;
     }
+  struct subfile *main_subfile = current_subfile;
+  run_line_program (lh, comp_dir, cu, false);
+  for (unsigned int i = 0; i < lh->file_names.size (); i++)
+    {
+      struct line_file_entry *fe = &lh->file_names[i];
+      start_unit_subfile (fe->name, line_file_dir (lh, fe), comp_dir);
+      if (current_subfile == main_subfile)
+	{
+	  fe->symtab = nullptr;
+	  continue;
+	}
+      if (current_subfile->symtab == nullptr)
+	current_subfile->symtab
+	  = symtab_alloc (current_subfile->name, objfile);
+      fe->symtab = current_subfile->symtab;
+    }
+  current_subfile = main_subfile;
 }
 
 /* ------------------------------------------------------------------ */
@@ -3569,6 +3586,9 @@ struct unit_scan
   std::vector<std::pair<CORE_ADDR, CORE_ADDR>> ranges;
   /* The units it imports, in the order found.  */
   std::vector<struct dwarf2_per_cu_data *> imports;
+  /* The header of the line program at STMT_LIST, its files used noted
+     already, when a helper ran the program.  */
+  std::unique_ptr<struct line_header> lines;
 };
 
 /* The scan of the calling thread's unit (null outside a scan).  */
@@ -4030,7 +4050,9 @@ take_psymtab_comp_unit (struct dwarf2_per_cu_data *per_cu,
       pst->number_of_dependencies = n;
     }
 
-  if (scan->has_stmt_list)
+  if (scan->lines != nullptr)
+    make_include_psymtabs (scan->lines.get (), pst->dirname, pst, objfile);
+  else if (scan->has_stmt_list)
     {
       std::unique_ptr<struct line_header> lh (
 	dwarf_decode_line_header (scan->stmt_list, cu));
@@ -4074,6 +4096,16 @@ scan_psymtab_comp_unit_ahead (struct dwarf2_per_cu_data *per_cu,
     worker_give_up_if_helper ();
   scan->cu = read_unit_dies (per_cu, language_minimal);
   scan_psymtab_comp_unit (scan->cu.get (), 0, scan);
+  /* The files its line program uses, for the include psymtabs; a
+     program the main thread would complain about is given up here.  */
+  if (scan->has_psymtab && scan->has_stmt_list)
+    {
+      scan->lines.reset (
+	dwarf_decode_line_header (scan->stmt_list, scan->cu.get ()));
+      if (scan->lines == nullptr)
+	worker_give_up_if_helper ();
+      run_line_program (scan->lines.get (), nullptr, scan->cu.get (), true);
+    }
   /* The names go to the name cache from here, which takes the offers of
      every thread meanwhile.  */
   psymbol_list_prepare (scan->symbols, per_cu->objfile, &scan->psymbols,
@@ -4296,6 +4328,30 @@ psymtab_worker_threads (size_t count)
   return std::min (worker_threads_for (0, count), 4);
 }
 
+void
+dwarf2_sections_prefetch (struct objfile *objfile)
+{
+  if (psymtab_worker_threads ((size_t) -1) <= 1)
+    return;
+  struct bfd *abfd = objfile->obfd;
+  /* A file with an index section may not build its partial symtabs.  */
+  if (bfd_get_section_by_name (abfd, dwarf2_elf_names.index_section.normal)
+	!= nullptr
+      || bfd_get_section_by_name (abfd,
+				  dwarf2_elf_names.index_section.compressed)
+	   != nullptr)
+    return;
+  asection *sections[] = {
+    bfd_get_section_by_name (abfd, dwarf2_elf_names.info.normal),
+    bfd_get_section_by_name (abfd, dwarf2_elf_names.abbrev.normal),
+    bfd_get_section_by_name (abfd, dwarf2_elf_names.str.normal),
+    bfd_get_section_by_name (abfd, dwarf2_elf_names.line.normal),
+  };
+  if (sections[0] == nullptr || sections[1] == nullptr)
+    return;
+  kez_bfd_prefetch_sections (abfd, sections, 4);
+}
+
 /* Frees the temporary address map storage of psymtab building and
    forgets the map when building did not finish.  */
 struct psymtab_build_guard
@@ -4359,16 +4415,21 @@ dwarf2_psymtabs_build (struct objfile *objfile)
       const std::vector<struct dwarf2_per_cu_data *> &units
 	= dwarf2_per_objfile->all_comp_units;
       int threads = psymtab_worker_threads (units.size ());
+      /* The helpers stay at most WINDOW units ahead of the unit taken
+	 here: unit I is scanned into the slot I % WINDOW, which the unit
+	 before it there left.  */
+      const size_t window = 2 * (size_t) threads;
       std::vector<struct unit_scan> scans;
       if (threads > 1)
 	{
-	  scans.resize (units.size ());
+	  scans.resize (std::min (units.size (), window));
 	  reader_private ();
 	  /* The sections the helpers read from; one that cannot be read
 	     stays unread, and its error comes where it would.  */
 	  for (struct dwarf2_section_info *section :
 	       { &dwarf2_per_objfile->abbrev, &dwarf2_per_objfile->str,
-		 &dwarf2_per_objfile->ranges, &dwarf2_per_objfile->addr })
+		 &dwarf2_per_objfile->ranges, &dwarf2_per_objfile->addr,
+		 &dwarf2_per_objfile->line })
 	    dwarf2_try ([&] () { dwarf2_read_section (objfile, section); },
 			nullptr);
 	}
@@ -4407,8 +4468,10 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 	    }
 	}
       run_ordered (
-	units.size (), threads, 2 * (size_t) threads,
-	[&] (size_t i) { scan_psymtab_comp_unit_ahead (units[i], &scans[i]); },
+	units.size (), threads, window,
+	[&] (size_t i) {
+	  scan_psymtab_comp_unit_ahead (units[i], &scans[i % scans.size ()]);
+	},
 	[&] (size_t i, bool done) {
 	  struct dwarf2_per_cu_data *per_cu = units[i];
 	  if (quit_requested ())
@@ -4418,7 +4481,8 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 	  if (!dwarf2_try (
 		[&] () {
 		  if (done)
-		    take_psymtab_comp_unit_ahead (per_cu, &scans[i]);
+		    take_psymtab_comp_unit_ahead (per_cu,
+						  &scans[i % scans.size ()]);
 		  else
 		    process_psymtab_comp_unit (per_cu, 0, language_minimal);
 		},
@@ -4429,7 +4493,7 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 		stream_printf (stderr_stream, "%s\n", unit_error.c_str ());
 	    }
 	  if (!scans.empty ())
-	    scans[i] = unit_scan ();
+	    scans[i % scans.size ()] = unit_scan ();
 	});
       caches.end ();
       /* The split files the units named were opened while they were

@@ -1577,6 +1577,10 @@ elf_reader_read (struct objfile *objfile, int add_flags)
   asection *stabsect = bfd_get_section_by_name (abfd, ".stab");
   asection *mdebugsect = bfd_get_section_by_name (abfd, ".mdebug");
 
+  /* The partial symtabs are built next: their DWARF sections are read
+     meanwhile.  */
+  if ((add_flags & SYMFILE_ADD_NO_READ) == 0)
+    dwarf2_sections_prefetch (objfile);
   elf_minsyms_read (objfile, add_flags, stabsect, mdebugsect);
 
   /* Stabs give partial symbol tables expanded on demand.  */

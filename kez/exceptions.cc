@@ -52,6 +52,15 @@ void
 catch_exceptions_run (struct exception_record *rec, return_mask mask,
 		      function_view<void ()> body)
 {
+  /* A helper thread raises no errors of ours: it gives its item up
+     instead (throw_it), and that passes every catcher.  The catchers and
+     cleanups stay the main thread's.  */
+  if (on_worker_thread ())
+    {
+      *rec = exception_none;
+      body ();
+      return;
+    }
   struct catcher *c = catcher_push (rec, mask);
   try
     {

@@ -97,7 +97,8 @@ int catcher_depth (void);
 /* Run BODY under a new catcher for the kinds in MASK.  On return REC says
    how BODY ended (reason 0 when it completed).  An exception whose kind is
    not in MASK passes to the next catcher out, after the catcher is
-   closed.  */
+   closed.  On a helper thread of the symbol readers BODY runs without a
+   catcher: an error there gives up the helper's item (worker-pool.h).  */
 void catch_exceptions_run (struct exception_record *rec, return_mask mask,
 			   function_view<void ()> body);
 

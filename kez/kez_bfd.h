@@ -77,6 +77,14 @@ void kez_bfd_record_inclusion (struct bfd *includer, struct bfd *included);
 /* The contents of SECTION, read once and kept with the BFD; the size is
    stored in *SIZE.  */
 const kez_byte *kez_bfd_map_section (asection *section, bfd_size_type *size);
+/* Start reading the contents that kez_bfd_map_section will return of
+   those of the COUNT SECTIONS of ABFD it would read straight from the file
+   (of a file on disk, not compressed), on a thread of their own, so that
+   the reading goes on beside the caller's work; kez_bfd_map_section then
+   waits for it.  A section whose reading fails there is read the ordinary
+   way when it is asked for, with the same outcome.  */
+void kez_bfd_prefetch_sections (struct bfd *abfd, asection *const *sections,
+				int count);
 /* The file's debug-link CRC-32, computed once; false when it cannot be
    read.  */
 bool kez_bfd_crc (struct bfd *abfd, unsigned long *crc_out);

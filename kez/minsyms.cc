@@ -66,13 +66,19 @@ demangled_hash_next_of (struct minimal_symbol *msym)
 					: nullptr;
 }
 
-/* Symbols are recorded in bunches of this many.  */
-#define BUNCH_SIZE 127
+/* Symbols are recorded in bunches: the first of BUNCH_FIRST, each later
+   one twice the one before, up to BUNCH_MAX.  A small table takes little,
+   and a large one lies in few blocks, whose pages go back whole when
+   they are released at installation: the heap is left without holes
+   that only later blocks of the same small sizes could fill.  */
+#define BUNCH_FIRST 127
+#define BUNCH_MAX 4095
 
 struct msym_bunch
 {
   struct msym_bunch *next;
-  struct minimal_symbol contents[BUNCH_SIZE];
+  int capacity;
+  struct minimal_symbol contents[1];
 };
 
 static struct msym_bunch *msym_bunch;
@@ -796,7 +802,7 @@ void
 minsym_collection_open (void)
 {
   msym_bunch = nullptr;
-  msym_bunch_index = BUNCH_SIZE;
+  msym_bunch_index = 0;
   msym_count = 0;
 }
 
@@ -936,10 +942,16 @@ minsym_record_full (const char *name, int name_len, int,
       && strncmp (name, "__zorv_compiled", 15) == 0)
     return nullptr;
 
-  if (msym_bunch_index == BUNCH_SIZE)
+  if (msym_bunch == nullptr || msym_bunch_index == msym_bunch->capacity)
     {
-      struct msym_bunch *newobj
-	= (struct msym_bunch *) mem_zalloc_checked (sizeof (struct msym_bunch));
+      int capacity = msym_bunch == nullptr
+		       ? BUNCH_FIRST
+		       : std::min (2 * msym_bunch->capacity + 1, BUNCH_MAX);
+      /* Each record is cleared when it is made.  */
+      struct msym_bunch *newobj = (struct msym_bunch *) mem_alloc_checked (
+	offsetof (struct msym_bunch, contents)
+	+ capacity * sizeof (struct minimal_symbol));
+      newobj->capacity = capacity;
       msym_bunch_index = 0;
       newobj->next = msym_bunch;
       msym_bunch = newobj;
@@ -1223,12 +1235,12 @@ minsym_install (struct objfile *objfile)
      Each bunch is released once copied, so that the records are not held
      twice.  */
   int bindex = msym_bunch_index;
-  int released = 0;
+  size_t released = 0;
   /* The list starts with the newest bunch: the records are numbered in the
      order they were recorded, the newest bunch's last.  */
   int recorded = 0;
   for (struct msym_bunch *b = msym_bunch; b != nullptr; b = b->next)
-    recorded += b == msym_bunch ? bindex : BUNCH_SIZE;
+    recorded += b == msym_bunch ? bindex : b->capacity;
   int end = existing + recorded;
   while (msym_bunch != nullptr)
     {
@@ -1241,17 +1253,22 @@ minsym_install (struct objfile *objfile)
 	  mcount++;
 	}
       end = first;
-      bindex = BUNCH_SIZE;
       msym_bunch = bunch->next;
+      released += bunch->capacity * sizeof (struct minimal_symbol);
+      bindex = msym_bunch != nullptr ? msym_bunch->capacity : 0;
       mem_free (bunch);
 #ifdef __GLIBC__
       /* The bunches lie among other blocks of the heap: hand the pages
-	 they leave back now and then, or the table is held twice.  */
-      if (++released % 128 == 0)
-	malloc_trim (0);
+	 they leave back each megabyte or so, or the table is held
+	 twice.  */
+      if (released >= 1024 * 1024)
+	{
+	  malloc_trim (0);
+	  released = 0;
+	}
 #endif
     }
-  msym_bunch_index = BUNCH_SIZE;
+  msym_bunch_index = 0;
   msym_count = 0;
 
   /* Sort the records in place, equal ones in the order they were

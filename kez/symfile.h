@@ -231,6 +231,10 @@ int dwarf2_objfile_has_info (struct objfile *objfile);
 int dwarf2_index_read (struct objfile *objfile);
 void dwarf2_psymtabs_build (struct objfile *objfile);
 void dwarf2_caches_release (struct objfile *objfile);
+/* Start reading the DWARF sections that building the partial symtabs of
+   OBJFILE reads first, beside what the caller does meanwhile, when they
+   will be built on more than one thread.  */
+void dwarf2_sections_prefetch (struct objfile *objfile);
 
 /* What the object files and the loading of symbols ask of the layers
    above them; each owner installs its function when the program starts

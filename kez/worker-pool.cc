@@ -82,7 +82,7 @@ helper_main (struct ordered_run *run, size_t count,
 	});
 	run->helpers_waiting--;
 	if (run->stop || run->next_item >= count)
-	  return;
+	  break;
 	item = run->next_item++;
       }
       bool done = true;
@@ -105,6 +105,11 @@ helper_main (struct ordered_run *run, size_t count,
       if (tell)
 	run->item_done.notify_one ();
     }
+#ifdef __GLIBC__
+  /* What the last items took is free in this helper's heap now: give it
+     back while the main thread still takes the items in its window.  */
+  malloc_trim (0);
+#endif
 }
 
 } // namespace

@@ -3,7 +3,8 @@ made from them and the messages of their reading are the same as when
 one thread builds them ("maintenance set dwarf2 worker-threads"), on
 programs of many units (C, C++, units with address ranges, refused
 units of version 5; plain and position-independent) and on the other
-DWARF fixtures (type units, split DWARF, an alternate file)."""
+DWARF fixtures (type units, split DWARF, an alternate file, compressed
+sections)."""
 import os
 import re
 import subprocess
@@ -94,9 +95,11 @@ class DwarfWorkers(KezTestCase):
                          "partial symbol tables of a file is 3.")
 
     def test_other_fixtures(self):
+        # (The sections of the compressed programs are expanded, not
+        # read ahead from the file as they lie there.)
         for name in ("prog", "prog-pie", "mixed", "mixed-first", "types",
                      "prog-split", "dwz/prog-a", "scopes-O2", "physnames",
-                     "classes/classes"):
+                     "classes/classes", "prog-zlib", "prog-zstd"):
             with self.subTest(program=name):
                 self.check_same(name)
 
