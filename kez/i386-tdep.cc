@@ -10,7 +10,6 @@
 #include "i386-tdep.h"
 #include "arch-utils.h"
 #include "ax.h"
-#include "ax-kez.h"
 #include "corefile-access.h"
 #include "disassembly.h"
 #include "doublest.h"

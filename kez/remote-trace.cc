@@ -6,7 +6,6 @@
 #include "remote.h"
 #include "remote-internal.h"
 #include "ax.h"
-#include "ax-kez.h"
 #include "breakpoint.h"
 #include "btrace.h"
 #include "native-child.h"
