@@ -1,9 +1,9 @@
-/* What the layers below the breakpoints ask of them: how a location was
-   placed in the target, hiding placed instructions in memory transfers,
-   removing the inserted ones, resetting the breakpoints when symbols
-   change, the sub-command lists of "enable", "disable" and "delete", and
-   finding tracepoints by number.  The breakpoint modules define them;
-   breakpoint.h declares the rest.  */
+/* What the layers below the breakpoints ask of them: the breakpoint types
+   and enable states, how a location was placed in the target, hiding
+   placed instructions in memory transfers, removing the inserted ones,
+   resetting the breakpoints when symbols change, the sub-command lists of
+   "enable", "disable" and "delete", and finding tracepoints by number.
+   The breakpoint modules define them; breakpoint.h declares the rest.  */
 #ifndef KEZ_BREAKPOINT_ACCESS_H
 #define KEZ_BREAKPOINT_ACCESS_H
 
@@ -16,6 +16,53 @@ struct agent_expr;
 struct breakpoint;
 struct cmd_list_element;
 struct tracepoint;
+
+/* The 33 breakpoint types.  */
+enum bptype
+{
+  bp_none = 0,
+  bp_breakpoint = 1,
+  bp_hardware_breakpoint = 2,
+  bp_until = 3,
+  bp_finish = 4,
+  bp_watchpoint = 5,
+  bp_hardware_watchpoint = 6,
+  bp_read_watchpoint = 7,
+  bp_access_watchpoint = 8,
+  bp_longjmp = 9,
+  bp_longjmp_resume = 10,
+  bp_longjmp_call_dummy = 11,
+  bp_exception = 12,
+  bp_exception_resume = 13,
+  bp_step_resume = 14,
+  bp_hp_step_resume = 15,
+  bp_watchpoint_scope = 16,
+  bp_call_dummy = 17,
+  bp_std_terminate = 18,
+  bp_shlib_event = 19,
+  bp_thread_event = 20,
+  bp_overlay_event = 21,
+  bp_longjmp_master = 22,
+  bp_std_terminate_master = 23,
+  bp_exception_master = 24,
+  bp_catchpoint = 25,
+  bp_tracepoint = 26,
+  bp_fast_tracepoint = 27,
+  bp_static_tracepoint = 28,
+  bp_dprintf = 29,
+  bp_jit_event = 30,
+  bp_zorv_ifunc_resolver = 31,
+  bp_zorv_ifunc_resolver_return = 32,
+};
+
+/* Whether a breakpoint stops the program.  */
+enum enable_state
+{
+  bp_disabled = 0,
+  bp_enabled = 1,
+  bp_call_disabled = 2,
+  bp_permanent = 3,
+};
 
 /* How a location was placed in the target: the address the instruction
    went to and the bytes it covered.  */
