@@ -25,7 +25,6 @@
 #include "frame.h"
 #include "inferior-access.h"
 #include "progspace.h"
-#include "infrun.h"
 #include "kezarch.h"
 #include "solib.h"
 #include "source.h"
