@@ -104,6 +104,10 @@ extern struct cmd_list_element *enable_subcommands;
 extern struct cmd_list_element *disable_subcommands;
 extern struct cmd_list_element *delete_subcommands;
 
+/* Whether an enabled hardware, read or access watchpoint exists
+   (watchpoint.cc).  */
+int hardware_watchpoints_exist (void);
+
 /* Take every code breakpoint location that lies in a shared library of
    the current program space out of insertion, until the libraries are
    read again.  */
