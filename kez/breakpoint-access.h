@@ -8,6 +8,7 @@
 #define KEZ_BREAKPOINT_ACCESS_H
 
 #include "defs.h"
+#include "common/function-view.h"
 
 #include <vector>
 
@@ -135,6 +136,16 @@ int remove_inserted_breakpoints (void);
    whether a software breakpoint instruction is inserted there.  */
 int breakpoint_here_p (struct address_space *aspace, CORE_ADDR pc);
 int breakpoint_inserted_here_p (struct address_space *aspace, CORE_ADDR pc);
+
+/* For the record targets, whatever the address space: whether an enabled
+   software or hardware breakpoint location is at PC, whether an inserted
+   hardware watchpoint location covers part of [ADDR, ADDR + LEN), and
+   each inserted software breakpoint location's placement.  */
+int breakpoint_location_enabled_at (CORE_ADDR pc);
+int hardware_watchpoint_inserted_in_range (struct address_space *aspace,
+					   CORE_ADDR addr, ULONGEST len);
+void inserted_software_breakpoints_iterate (
+  function_view<void (const struct bp_target_info *placement)> fn);
 
 /* The first tracepoint numbered NUMBER, or null.  */
 struct tracepoint *find_tracepoint_by_number (int number);
