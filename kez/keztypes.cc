@@ -106,6 +106,27 @@ type_zalloc (const struct type *type, size_t size)
   return mem_zalloc_checked (size);
 }
 
+int
+type_field_count (struct type *type)
+{
+  return TYPE_NFIELDS (type);
+}
+
+void
+function_type_params_set (struct type *ftype, int nparams,
+			  struct type *const *params)
+{
+  struct type_field *fields = (struct type_field *) type_zalloc (
+    ftype, nparams * sizeof (struct type_field));
+  TYPE_NFIELDS (ftype) = nparams;
+  TYPE_FIELDS (ftype) = fields;
+  for (int i = 0; i < nparams; i++)
+    {
+      TYPE_FIELD_TYPE (ftype, i) = params[i];
+      TYPE_FIELD_ARTIFICIAL (ftype, i) = 0;
+    }
+}
+
 static const char *
 type_strdup (const struct type *type, const char *text)
 {

@@ -9,6 +9,7 @@
 #define KEZ_KEZTYPES_H
 
 #include "defs.h"
+#include "keztypes-access.h"
 
 struct floatformat;
 struct builtin_type;
