@@ -692,4 +692,9 @@ extern int (*baseclass_offset_hook) (struct type *type, int index,
 /* The size of a pointer to a method of TYPE (cxx_method_pointer_size).  */
 extern int (*method_pointer_size_hook) (struct type *type);
 
+/* The mangled name of method METHOD_ID, overload SIGNATURE_ID, of
+   TYPE.  */
+char *cplus_method_mangle_name (struct type *type, int method_id,
+				int signature_id);
+
 #endif
