@@ -1,5 +1,5 @@
-/* What the symbol tables ask of the location specifications: decoding
-   one location into its places, for the source commands.  linespec.cc
+/* What the symbol tables ask of the location parser: decoding one
+   location into its places, for the source commands.  linespec.cc
    defines it; linespec.h declares the rest.  */
 #ifndef KEZ_LINESPEC_ACCESS_H
 #define KEZ_LINESPEC_ACCESS_H

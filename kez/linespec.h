@@ -1,10 +1,10 @@
-/* Location specifications (linespec-access.h declares what the symbol
-   tables ask of them).  */
+/* Location specifications.  */
 #ifndef KEZ_LINESPEC_H
 #define KEZ_LINESPEC_H
 
 #include "defs.h"
 #include "symtab.h"
+/* Decoding one location, which the symbol tables call too.  */
 #include "linespec-access.h"
 
 #include <string>
