@@ -368,13 +368,6 @@ std::vector<ada_exc_info> ada_exception_names_collect (const char *regexp);
    chosen ones move to the front in menu order.  Returns their number.  */
 int ada_symbols_user_select (std::vector<struct symbol *> &candidates,
 			     int max);
-/* Make an Ada catchpoint in ARCH of KIND (0 exceptions, 1 unhandled
-   exceptions, 2 failed assertions) for the exception NAME (every one
-   when empty), with CONDITION (or none), TEMPORARY and ENABLED; errors
-   when the program has no Ada run time to stop in.  */
-void ada_catchpoint_create (struct kezarch *arch, int kind,
-			    const std::string &name, const char *condition,
-			    int temporary, int enabled, int from_tty);
 /* The name of the Ada main subprogram that the binder recorded in the
    program, or null.  Valid until the next call.  */
 const char *ada_main_name (void);

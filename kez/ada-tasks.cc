@@ -21,7 +21,7 @@
 #include "minsyms.h"
 #include "observers.h"
 #include "symtab.h"
-#include "target.h"
+#include "target-access.h"
 #include "ui-out.h"
 #include "utils.h"
 #include "value.h"
@@ -311,8 +311,7 @@ task_add (CORE_ADDR task_id, ada_tasks_inferior_data *data)
       long lwp = pd->ll_lwp >= 0
 		 ? (long) value_to_long (value_field_at (ll, pd->ll_lwp)) : 0;
       long thread = (long) value_to_long (value_field_at (ll, pd->ll_thread));
-      info.ptid = current_target.to_ada_task_ptid (&current_target, lwp,
-						   thread);
+      info.ptid = target_ada_task_ptid (lwp, thread);
     }
   else
     info.ptid = null_ptid;

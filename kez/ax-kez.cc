@@ -18,7 +18,7 @@
 #include "regcache.h"
 #include "symfile.h"
 #include "symtab.h"
-#include "tracepoint.h"
+#include "tracepoint-access.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "value.h"

@@ -1,8 +1,10 @@
-/* Compiling expressions to agent bytecode.  */
+/* Compiling expressions to agent bytecode (ax.h declares what the layers
+   below the compiler reach of it).  */
 #ifndef KEZ_AX_KEZ_H
 #define KEZ_AX_KEZ_H
 
 #include "defs.h"
+#include "ax.h"
 
 struct agent_expr;
 struct expression;
@@ -11,30 +13,6 @@ struct symbol;
 struct type;
 struct format_piece;
 
-/* Where a compiled fragment left its value.  */
-enum axs_lvalue_kind
-{
-  axs_rvalue,		/* the value is on the stack */
-  axs_lvalue_memory,	/* its address is on the stack */
-  axs_lvalue_register	/* it lives in register u.reg */
-};
-
-/* What a compiled fragment left behind.  */
-struct axs_value
-{
-  enum axs_lvalue_kind kind;
-  unsigned int optimized_out : 1;
-  struct type *type;
-  union
-  {
-    int reg;
-  } u;
-};
-
-using ax_operand = axs_value;
-
-struct agent_expr *ax_compile_eval_expr (CORE_ADDR scope,
-					 struct expression *expr);
 struct agent_expr *ax_compile_trace_expr (CORE_ADDR scope,
 					  struct expression *expr,
 					  int trace_string);
@@ -50,10 +28,7 @@ struct agent_expr *ax_compile_printf (CORE_ADDR scope, struct kezarch *arch,
 				      struct format_piece *frags, int nargs,
 				      struct expression **exprs);
 
-/* Steps other compilers reach.  */
-void ax_compile_node (struct expression *exp, int *pc, struct agent_expr *ax,
-		      struct axs_value *value);
-void ax_value_to_rvalue (struct agent_expr *ax, struct axs_value *value);
+/* Steps other compilers reach (ax.h declares the rest).  */
 void ax_traced_pop (struct agent_expr *ax, struct axs_value *value);
 
 #endif

@@ -8,6 +8,8 @@
 struct kezarch;
 struct ui_file;
 struct cleanup;
+struct expression;
+struct type;
 
 /* The opcodes.  */
 enum agent_op
@@ -87,5 +89,39 @@ ULONGEST read_const (struct agent_expr *x, int o, int n);
 
 void ax_analyse (struct agent_expr *x);
 void ax_disassemble (struct ui_file *f, struct agent_expr *x);
+
+/* Where a compiled fragment left its value.  */
+enum axs_lvalue_kind
+{
+  axs_rvalue,	      /* the value is on the stack */
+  axs_lvalue_memory,  /* its address is on the stack */
+  axs_lvalue_register /* it lives in register u.reg */
+};
+
+/* What a compiled fragment left behind.  */
+struct axs_value
+{
+  enum axs_lvalue_kind kind;
+  unsigned int optimized_out : 1;
+  struct type *type;
+  union
+  {
+    int reg;
+  } u;
+};
+
+using ax_operand = axs_value;
+
+/* What the layers below the expression compiler ask of it (ax-kez.cc
+   defines them; ax-kez.h declares the rest).  */
+/* An expression that evaluates EXPR at SCOPE, its value left on the
+   stack.  */
+struct agent_expr *ax_compile_eval_expr (CORE_ADDR scope,
+					 struct expression *expr);
+/* The steps that the compilers of probe arguments reach: compile the
+   node at *PC of EXP into AX, and turn VALUE into an rvalue.  */
+void ax_compile_node (struct expression *exp, int *pc, struct agent_expr *ax,
+		      struct axs_value *value);
+void ax_value_to_rvalue (struct agent_expr *ax, struct axs_value *value);
 
 #endif

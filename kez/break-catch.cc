@@ -29,7 +29,6 @@
 #include "frame.h"
 #include "inferior-access.h"
 #include "progspace.h"
-#include "infrun.h"
 #include "init.h"
 #include "kezarch.h"
 #include "minsyms.h"

@@ -1,13 +1,14 @@
-/* What the layers below the breakpoints ask of them: how a location was
-   placed in the target, hiding placed instructions in memory transfers,
-   removing the inserted ones, resetting the breakpoints when symbols
-   change, the sub-command lists of "enable", "disable" and "delete", and
-   finding tracepoints by number.  The breakpoint modules define them;
-   breakpoint.h declares the rest.  */
+/* What the layers below the breakpoints ask of them: the breakpoint types
+   and enable states, how a location was placed in the target, hiding
+   placed instructions in memory transfers, removing the inserted ones,
+   resetting the breakpoints when symbols change, the sub-command lists of
+   "enable", "disable" and "delete", and finding tracepoints by number.
+   The breakpoint modules define them; breakpoint.h declares the rest.  */
 #ifndef KEZ_BREAKPOINT_ACCESS_H
 #define KEZ_BREAKPOINT_ACCESS_H
 
 #include "defs.h"
+#include "common/function-view.h"
 
 #include <vector>
 
@@ -16,6 +17,53 @@ struct agent_expr;
 struct breakpoint;
 struct cmd_list_element;
 struct tracepoint;
+
+/* The 33 breakpoint types.  */
+enum bptype
+{
+  bp_none = 0,
+  bp_breakpoint = 1,
+  bp_hardware_breakpoint = 2,
+  bp_until = 3,
+  bp_finish = 4,
+  bp_watchpoint = 5,
+  bp_hardware_watchpoint = 6,
+  bp_read_watchpoint = 7,
+  bp_access_watchpoint = 8,
+  bp_longjmp = 9,
+  bp_longjmp_resume = 10,
+  bp_longjmp_call_dummy = 11,
+  bp_exception = 12,
+  bp_exception_resume = 13,
+  bp_step_resume = 14,
+  bp_hp_step_resume = 15,
+  bp_watchpoint_scope = 16,
+  bp_call_dummy = 17,
+  bp_std_terminate = 18,
+  bp_shlib_event = 19,
+  bp_thread_event = 20,
+  bp_overlay_event = 21,
+  bp_longjmp_master = 22,
+  bp_std_terminate_master = 23,
+  bp_exception_master = 24,
+  bp_catchpoint = 25,
+  bp_tracepoint = 26,
+  bp_fast_tracepoint = 27,
+  bp_static_tracepoint = 28,
+  bp_dprintf = 29,
+  bp_jit_event = 30,
+  bp_zorv_ifunc_resolver = 31,
+  bp_zorv_ifunc_resolver_return = 32,
+};
+
+/* Whether a breakpoint stops the program.  */
+enum enable_state
+{
+  bp_disabled = 0,
+  bp_enabled = 1,
+  bp_call_disabled = 2,
+  bp_permanent = 3,
+};
 
 /* How a location was placed in the target: the address the instruction
    went to and the bytes it covered.  */
@@ -57,6 +105,16 @@ extern struct cmd_list_element *enable_subcommands;
 extern struct cmd_list_element *disable_subcommands;
 extern struct cmd_list_element *delete_subcommands;
 
+/* The stops of the breakpoints on an indirect function's selector and
+   on its return (breakpoint-ifunc.cc), for the ELF reader's table of
+   indirect-function operations.  */
+void elf_zorv_ifunc_resolver_stop (struct breakpoint *b);
+void elf_zorv_ifunc_resolver_return_stop (struct breakpoint *b);
+
+/* Whether an enabled hardware, read or access watchpoint exists
+   (watchpoint.cc).  */
+int hardware_watchpoints_exist (void);
+
 /* Take every code breakpoint location that lies in a shared library of
    the current program space out of insertion, until the libraries are
    read again.  */
@@ -84,6 +142,16 @@ int remove_inserted_breakpoints (void);
    whether a software breakpoint instruction is inserted there.  */
 int breakpoint_here_p (struct address_space *aspace, CORE_ADDR pc);
 int breakpoint_inserted_here_p (struct address_space *aspace, CORE_ADDR pc);
+
+/* For the record targets, whatever the address space: whether an enabled
+   software or hardware breakpoint location is at PC, whether an inserted
+   hardware watchpoint location covers part of [ADDR, ADDR + LEN), and
+   each inserted software breakpoint location's placement.  */
+int breakpoint_location_enabled_at (CORE_ADDR pc);
+int hardware_watchpoint_inserted_in_range (struct address_space *aspace,
+					   CORE_ADDR addr, ULONGEST len);
+void inserted_software_breakpoints_iterate (
+  function_view<void (const struct bp_target_info *placement)> fn);
 
 /* The first tracepoint numbered NUMBER, or null.  */
 struct tracepoint *find_tracepoint_by_number (int number);

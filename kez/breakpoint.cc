@@ -25,7 +25,6 @@
 #include "frame.h"
 #include "inferior-access.h"
 #include "progspace.h"
-#include "infrun.h"
 #include "kezarch.h"
 #include "solib.h"
 #include "source.h"
@@ -1643,6 +1642,41 @@ breakpoint_inserted_here_p (struct address_space *aspace, CORE_ADDR pc)
 {
   return inserted_location_at (aspace, pc, bp_loc_software_breakpoint)
 	 != nullptr;
+}
+
+int
+breakpoint_location_enabled_at (CORE_ADDR pc)
+{
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    for (struct bp_location *loc = b->loc; loc != nullptr; loc = loc->next)
+      if (loc->enabled && loc->address == pc
+	  && (loc->loc_type == bp_loc_software_breakpoint
+	      || loc->loc_type == bp_loc_hardware_breakpoint))
+	return 1;
+  return 0;
+}
+
+int
+hardware_watchpoint_inserted_in_range (struct address_space *, CORE_ADDR addr,
+				       ULONGEST len)
+{
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    for (struct bp_location *loc = b->loc; loc != nullptr; loc = loc->next)
+      if (loc->loc_type == bp_loc_hardware_watchpoint && loc->inserted
+	  && loc->address < addr + len
+	  && addr < loc->address + (CORE_ADDR) loc->length)
+	return 1;
+  return 0;
+}
+
+void
+inserted_software_breakpoints_iterate (
+  function_view<void (const struct bp_target_info *placement)> fn)
+{
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    for (struct bp_location *loc = b->loc; loc != nullptr; loc = loc->next)
+      if (loc->loc_type == bp_loc_software_breakpoint && loc->inserted)
+	fn (&loc->target_info);
 }
 
 CORE_ADDR

@@ -39,53 +39,6 @@ int breakpoint_commands_from_control (const char *args,
 void breakpoint_commands_validate (struct breakpoint *b,
 				   struct command_line *lines);
 
-/* The 33 breakpoint types.  */
-enum bptype
-{
-  bp_none = 0,
-  bp_breakpoint = 1,
-  bp_hardware_breakpoint = 2,
-  bp_until = 3,
-  bp_finish = 4,
-  bp_watchpoint = 5,
-  bp_hardware_watchpoint = 6,
-  bp_read_watchpoint = 7,
-  bp_access_watchpoint = 8,
-  bp_longjmp = 9,
-  bp_longjmp_resume = 10,
-  bp_longjmp_call_dummy = 11,
-  bp_exception = 12,
-  bp_exception_resume = 13,
-  bp_step_resume = 14,
-  bp_hp_step_resume = 15,
-  bp_watchpoint_scope = 16,
-  bp_call_dummy = 17,
-  bp_std_terminate = 18,
-  bp_shlib_event = 19,
-  bp_thread_event = 20,
-  bp_overlay_event = 21,
-  bp_longjmp_master = 22,
-  bp_std_terminate_master = 23,
-  bp_exception_master = 24,
-  bp_catchpoint = 25,
-  bp_tracepoint = 26,
-  bp_fast_tracepoint = 27,
-  bp_static_tracepoint = 28,
-  bp_dprintf = 29,
-  bp_jit_event = 30,
-  bp_zorv_ifunc_resolver = 31,
-  bp_zorv_ifunc_resolver_return = 32,
-};
-
-/* Whether a breakpoint stops the program.  */
-enum enable_state
-{
-  bp_disabled = 0,
-  bp_enabled = 1,
-  bp_call_disabled = 2,
-  bp_permanent = 3,
-};
-
 /* What happens to a breakpoint once it is hit.  */
 enum bpdisp
 {

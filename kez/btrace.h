@@ -5,6 +5,7 @@
 #define KEZ_BTRACE_H
 
 #include "defs.h"
+#include "btrace-access.h"
 
 #include <vector>
 
@@ -12,29 +13,6 @@ struct minimal_symbol;
 struct symbol;
 struct thread_record;
 struct btrace_target_info;
-
-/* Instructions from BEGIN up to and including the one at END ran in
-   sequence.  */
-struct btrace_block
-{
-  CORE_ADDR begin;
-  CORE_ADDR end;
-};
-
-/* A trace as a target reads it: the most recent block first.  */
-struct btrace_block_vector
-{
-  std::vector<btrace_block> blocks;
-};
-
-/* What the target reads: everything, what is new, or the delta since the
-   last read.  */
-enum btrace_read_type
-{
-  BTRACE_READ_ALL = 0,
-  BTRACE_READ_NEW = 1,
-  BTRACE_READ_DELTA = 2,
-};
 
 enum btrace_function_flag
 {
@@ -111,10 +89,6 @@ int btrace_is_replaying (struct thread_record *tp);
 /* The function segments of BLOCKS appended to the trace of BTINFO.  */
 void btrace_compute_ftrace (struct btrace_thread_info *btinfo,
 			    const struct btrace_block_vector *blocks);
-
-/* The "btrace" document TEXT as a block vector; the error "Error parsing
-   branch trace." when it is not one.  */
-struct btrace_block_vector btrace_parse_xml (const char *text);
 
 /* Instruction iterators.  */
 CORE_ADDR btrace_insn_get (const struct btrace_insn_iterator *it);

@@ -11,7 +11,7 @@
 #include "addrmap.h"
 #include "block.h"
 #include "complaints.h"
-#include "keztypes.h"
+#include "keztypes-access.h"
 #include "macrotab.h"
 #include "objfiles.h"
 #include "symbol.h"
@@ -259,41 +259,19 @@ finish_block_internal (struct symbol *symbol, struct pending **listhead,
       symbol->value.block = block;
       BLOCK_FUNCTION (block) = symbol;
 
-      if (ftype != nullptr && TYPE_NFIELDS (ftype) <= 0)
+      if (ftype != nullptr && type_field_count (ftype) <= 0)
 	{
 	  /* Give a function type without parameters the types of the
 	     block's arguments, in declaration order.  */
-	  int nparams = 0;
+	  std::vector<struct type *> params;
 	  struct dict_iterator iter;
 	  for (struct symbol *sym = dict_iter_all_first (block->dict, &iter);
 	       sym != nullptr; sym = dict_iter_all_next (&iter))
 	    if (SYMBOL_IS_ARGUMENT (sym))
-	      nparams++;
-	  if (nparams > 0)
-	    {
-	      size_t size = nparams * sizeof (struct type_field);
-	      struct type_field *fields
-		= (struct type_field *) (TYPE_OBJFILE_OWNED (ftype)
-					 ? objfile_type_zalloc
-					     (TYPE_OBJFILE (ftype), size)
-					 : mem_zalloc_checked (size));
-	      TYPE_NFIELDS (ftype) = nparams;
-	      TYPE_FIELDS (ftype) = fields;
-	      int iparams = 0;
-	      for (struct symbol *sym = dict_iter_all_first (block->dict,
-							     &iter);
-		   sym != nullptr; sym = dict_iter_all_next (&iter))
-		{
-		  if (iparams == nparams)
-		    break;
-		  if (SYMBOL_IS_ARGUMENT (sym))
-		    {
-		      TYPE_FIELD_TYPE (ftype, iparams) = SYMBOL_TYPE (sym);
-		      TYPE_FIELD_ARTIFICIAL (ftype, iparams) = 0;
-		      iparams++;
-		    }
-		}
-	    }
+	      params.push_back (SYMBOL_TYPE (sym));
+	  if (!params.empty ())
+	    function_type_params_set (ftype, (int) params.size (),
+				      params.data ());
 	}
     }
   else

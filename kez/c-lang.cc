@@ -1058,6 +1058,11 @@ const struct language_descriptor minimal_language_defn
 		       by_reference_never, c_nonlocal_symbol_search,
 		       complete_type_lookup_basic);
 
+static language_names_install
+  install_c_names (language_c, { .print_declaration = c_print_declaration,
+				 .print_char_literal = c_print_char_literal,
+				 .print_params = c_type_print_params });
+
 void
 c_languages_register (void)
 {

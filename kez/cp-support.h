@@ -117,8 +117,6 @@ struct using_directive
 };
 
 /* The text by which demangled names show an anonymous namespace.  */
-#define CP_ANONYMOUS_NAMESPACE_STR "(anonymous namespace)"
-#define CP_ANONYMOUS_NAMESPACE_LEN 21
 
 void cxx_record_using_directive (const char *destination, const char *source,
 				 const char *alias, const char *declaration,

@@ -6,6 +6,7 @@
 
 #include "defs.h"
 #include "kez_bfd.h"
+#include "frame-access.h"
 
 #include <memory>
 #include <vector>
@@ -212,8 +213,6 @@ CORE_ADDR cfi_evaluate_expression (const kez_byte *exp, ULONGEST len,
 				   CORE_ADDR initial, int initial_in_stack);
 struct dwarf2_frame_cache *dwarf2_frame_cache (struct stack_frame *frame,
 					       void **this_cache);
-/* The CFA of FRAME, for DW_OP_call_frame_cfa.  */
-CORE_ADDR cfi_frame_cfa (struct stack_frame *frame);
 
 /* Append the tail-call, normal and signal-frame unwinders to ARCH's
    list.  */

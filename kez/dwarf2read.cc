@@ -8,9 +8,7 @@
 #include "bcache.h"
 #include "block.h"
 #include "buildsym.h"
-#include "c-lang.h"
 #include "complaints.h"
-#include "cp-support.h"
 #include "debug-files.h"
 #include "doublest.h"
 #include "dwarf2.h"
@@ -39,6 +37,7 @@
 #include "common/leb128.h"
 
 #include <hashtab.h>
+#include <demangle.h>
 #include <libiberty.h>
 
 #include <algorithm>
@@ -2901,7 +2900,7 @@ die_linkage_name_attr (struct die_info *die, struct dwarf2_cu *cu)
 static const char *
 canonical_cplus_name (const char *name, struct obstack *obstack)
 {
-  char *canon = cxx_canonical_name (name);
+  char *canon = language_names_of (language_cplus).canonical_name (name);
   if (canon == nullptr)
     return name;
   const char *result = obstack_copy_string (obstack, canon);
@@ -3012,7 +3011,8 @@ dwarf2_name (struct die_info *die, struct dwarf2_cu *cu)
 	  if (!attr->string_is_canonical)
 	    {
 	      worker_give_up_if_helper ();
-	      char *demangled = demangle_name (attr->u.str, DMGL_TYPES);
+	      char *demangled = language_names_of (language_cplus)
+				  .demangle (attr->u.str, DMGL_TYPES);
 	      if (demangled == nullptr)
 		return canonicalize_attr_string (attr, cu);
 	      attr->u.str = obstack_copy_string (&cu->objfile->objfile_obstack,
@@ -3105,7 +3105,8 @@ guess_scope_from_methods (struct die_info *die, struct dwarf2_cu *cu,
       struct attribute *link = die_linkage_name_attr (child, cu);
       if (link == nullptr)
 	continue;
-      char *actual = cxx_class_name_from_physname (link->u.str);
+      char *actual = language_names_of (language_cplus)
+		       .class_name_from_physname (link->u.str);
       bool found = false;
       const char *name = dwarf2_name (die, cu);
       if (actual != nullptr && name != nullptr && strcmp (actual, name) != 0)
@@ -3313,7 +3314,8 @@ append_template_args (std::string &buf, struct die_info *die,
       struct type *type = die_type (child, cu);
       struct ui_file *stream = membuf_stream_new ();
       if (child->tag == DW_TAG_template_type_param)
-	c_print_declaration (type, "", stream, -1, 0, &raw_type_print_flags);
+	language_names_of (language_c)
+	  .print_declaration (type, "", stream, -1, 0, &raw_type_print_flags);
       else
 	{
 	  struct attribute *value
@@ -3345,7 +3347,8 @@ append_template_args (std::string &buf, struct die_info *die,
 		  v = (LONGEST) u;
 		}
 	      if (TYPE_NOSIGN (checked) || TYPE_CODE (checked) == TYPE_CODE_CHAR)
-		c_print_char_literal ((int) v, checked, stream);
+		language_names_of (language_c)
+		  .print_char_literal ((int) v, checked, stream);
 	      else if (TYPE_UNSIGNED (checked))
 		stream_puts (pulongest ((ULONGEST) v), stream);
 	      else
@@ -3403,8 +3406,9 @@ dwarf2_compute_name (const char *name, struct die_info *die,
       if (type != nullptr)
 	{
 	  struct ui_file *stream = membuf_stream_new ();
-	  c_type_print_params (type, stream, 1, cu->language,
-			       &raw_type_print_flags);
+	  language_names_of (language_c)
+	    .print_params (type, stream, 1, cu->language,
+			   &raw_type_print_flags);
 	  if (cu->language == language_java)
 	    {
 	      /* A Java signature ends in its return type.  */
@@ -3432,7 +3436,8 @@ dwarf2_compute_name (const char *name, struct die_info *die,
 
   if (cu->language == language_cplus)
     {
-      char *canon = cxx_canonical_name (buf.c_str ());
+      char *canon
+	= language_names_of (language_cplus).canonical_name (buf.c_str ());
       if (canon != nullptr)
 	{
 	  const char *result
@@ -3482,10 +3487,11 @@ dwarf2_physname (const char *name, struct die_info *die, struct dwarf2_cu *cu)
       else
 	{
 	  demangled
-	    = demangle_name (mangled,
-			     cu->language == language_java
-			       ? DMGL_PARAMS | DMGL_JAVA | DMGL_RET_POSTFIX
-			       : DMGL_PARAMS | DMGL_ANSI | DMGL_RET_DROP);
+	    = language_names_of (language_cplus)
+		.demangle (mangled,
+			   cu->language == language_java
+			     ? DMGL_PARAMS | DMGL_JAVA | DMGL_RET_POSTFIX
+			     : DMGL_PARAMS | DMGL_ANSI | DMGL_RET_DROP);
 	  canon = demangled != nullptr ? demangled : mangled;
 	}
     }
@@ -7340,7 +7346,8 @@ new_symbol (struct die_info *die, struct type *type, struct dwarf2_cu *cu,
   if (list_to_add != nullptr)
     pending_list_add_symbol (sym, list_to_add);
   if (cu->language == language_cplus && !cu->processing_has_namespace_info)
-    cxx_record_anonymous_namespaces (sym, objfile);
+    language_names_of (language_cplus)
+      .record_anonymous_namespaces (sym, objfile);
   return sym;
 }
 
@@ -8206,9 +8213,10 @@ read_import_statement (struct die_info *die, struct dwarf2_cu *cu)
     source = imported_prefix + "::" + imported_name;
   else
     source = imported_name;
-  cxx_record_using_directive (import_prefix.c_str (), source.c_str (), alias,
-			      declaration, nullptr, 1,
-			      &cu->objfile->objfile_obstack);
+  language_names_of (language_cplus)
+    .record_using_directive (import_prefix.c_str (), source.c_str (), alias,
+			     declaration, nullptr, 1,
+			     &cu->objfile->objfile_obstack);
 }
 
 /* A Fortran COMMON block: its members become variables of the scope, and
@@ -8321,9 +8329,10 @@ process_die (struct die_info *die, struct dwarf2_cu *cu)
 	      && type != nullptr && TYPE_NAME (type) != nullptr)
 	    {
 	      std::string prefix = determine_prefix (die, cu);
-	      cxx_record_using_directive (prefix.c_str (), TYPE_NAME (type),
-					  nullptr, nullptr, nullptr, 1,
-					  &cu->objfile->objfile_obstack);
+	      language_names_of (language_cplus)
+		.record_using_directive (prefix.c_str (), TYPE_NAME (type),
+					 nullptr, nullptr, nullptr, 1,
+					 &cu->objfile->objfile_obstack);
 	    }
 	}
       process_children (die, cu);

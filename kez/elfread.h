@@ -76,7 +76,5 @@ long elf_symtab_read_chunks (struct bfd *abfd, bool dynamic,
 int elf_zorv_ifunc_record_cache (const char *name, CORE_ADDR addr);
 int elf_zorv_ifunc_resolve_name (const char *name, CORE_ADDR *addr_p);
 CORE_ADDR elf_zorv_ifunc_resolve_addr (struct kezarch *arch, CORE_ADDR pc);
-void elf_zorv_ifunc_resolver_stop (struct breakpoint *b);
-void elf_zorv_ifunc_resolver_return_stop (struct breakpoint *b);
 
 #endif

@@ -8,23 +8,7 @@
 #include "regcache.h"
 #include "findvar.h"
 #include "frame-id.h"
-
-/* The all-zero (invalid) identity, and the identity an unwinder reports
-   for the outermost frame.  */
-extern const struct frame_id null_frame_id;
-extern const struct frame_id outer_frame_id;
-
-/* Frame types.  */
-enum frame_type
-{
-  NORMAL_FRAME = 0,
-  DUMMY_FRAME = 1,
-  INLINE_FRAME = 2,
-  TAILCALL_FRAME = 3,
-  SIGTRAMP_FRAME = 4,
-  ARCH_FRAME = 5,
-  SENTINEL_FRAME = 6,
-};
+#include "frame-access.h"
 
 /* Why a frame has no outer frame.  */
 enum unwind_stop_reason
@@ -40,8 +24,6 @@ enum unwind_stop_reason
   UNWIND_FIRST_ERROR = UNWIND_UNAVAILABLE,
 };
 
-/* The "frame" debug setting.  */
-extern unsigned int frame_debug;
 /* The backtrace settings.  */
 extern int backtrace_past_main;
 extern int backtrace_past_entry;
@@ -64,7 +46,8 @@ typedef void selected_frame_level_changed_hook_ftype (int level);
 extern selected_frame_level_changed_hook_ftype
   *selected_frame_level_changed_hook;
 
-/* Identities.  */
+/* Identities (frame-access.h declares the tests of validity and
+   equality).  */
 struct frame_id frame_ident_make (CORE_ADDR stack_addr, CORE_ADDR code_addr);
 struct frame_id frame_ident_make_special (CORE_ADDR stack_addr,
 					  CORE_ADDR code_addr,
@@ -73,77 +56,37 @@ struct frame_id frame_ident_make_unavailable_stack (CORE_ADDR code_addr);
 struct frame_id frame_ident_make_unavailable_stack_special
   (CORE_ADDR code_addr, CORE_ADDR special_addr);
 struct frame_id frame_ident_make_wild (CORE_ADDR stack_addr);
-int frame_id_p (struct frame_id l);
 int frame_ident_is_artificial (struct frame_id l);
-/* Non-zero when L and R denote the same frame; invalid identities never
-   do.  */
-int frame_id_eq (struct frame_id l, struct frame_id r);
 /* Whether L is strictly inner to R.  */
 int frame_id_inner (struct kezarch *arch, struct frame_id l,
 		    struct frame_id r);
 void frame_ident_print (struct ui_file *file, struct frame_id id);
 
-/* 1 when the current target has registers, stack and memory and the
-   current thread is not running, else 0.  */
-int frames_available (void);
-
-/* The innermost frame, made on demand.  */
-struct stack_frame *frame_current (void);
-/* When the current frame could not be made (its registers could not be
-   read) and the sentinel frame stands in for it, the message of what
-   failed; otherwise null.  */
-const char *frame_current_failure (void);
-/* The selected frame, selecting the innermost one when none is; raises
-   MESSAGE (or the frame layer's own error) when there is no stack.  */
-struct stack_frame *get_selected_frame (const char *message);
-/* The selected frame, or null.  */
-struct stack_frame *frame_selected_if_any (void);
-struct stack_frame *selected_frame_if_set (void);
 void frame_select (struct stack_frame *frame);
 /* A level-0 frame on a fresh sentinel, at STACK and PC.  */
 struct stack_frame *create_new_frame (CORE_ADDR stack, CORE_ADDR pc);
 
-/* The frame outside FRAME, within the user's limits, or null.  */
-struct stack_frame *get_prev_frame (struct stack_frame *frame);
 /* The same without the user's limits.  */
 struct stack_frame *get_prev_frame_always (struct stack_frame *frame);
 struct stack_frame *frame_next_of (struct stack_frame *frame);
-/* 0 for the innermost frame, -1 for none.  */
-int frame_level_of (struct stack_frame *frame);
-enum frame_type frame_kind_of (struct stack_frame *frame);
 int frame_unwinder_is (struct stack_frame *frame,
 		       const struct frame_unwinder *unwinder);
 struct program_space *frame_program_space_of (struct stack_frame *frame);
 struct address_space *frame_address_space_of (struct stack_frame *frame);
 struct program_space *frame_unwind_program_space (struct stack_frame *f);
 
-struct frame_id get_frame_id (struct stack_frame *frame);
 CORE_ADDR frame_base_of (struct stack_frame *frame);
 struct frame_id frame_stack_ident (struct stack_frame *frame);
-/* The frame with identity ID, innermost first, or null.  */
-struct stack_frame *frame_find_by_ident (struct frame_id id);
 
-CORE_ADDR get_frame_pc (struct stack_frame *frame);
 /* Non-zero and the pc in *PC when the frame's pc is known.  */
 int get_frame_pc_if_available (struct stack_frame *frame, CORE_ADDR *pc);
 CORE_ADDR frame_unwind_pc (struct stack_frame *this_frame);
-/* An address inside the frame's function.  */
-CORE_ADDR frame_pc_in_block (struct stack_frame *frame);
-int frame_pc_in_block_if_available (struct stack_frame *frame,
-				    CORE_ADDR *pc);
-CORE_ADDR get_frame_func (struct stack_frame *frame);
-int frame_func_if_available (struct stack_frame *frame, CORE_ADDR *addr);
-
-struct kezarch *frame_unwind_arch (struct stack_frame *next_frame);
-struct kezarch *frame_get_arch (struct stack_frame *frame);
 struct stack_frame *frame_skip_artificial (struct stack_frame *frame);
 struct kezarch *caller_arch_of_frame (struct stack_frame *frame);
 CORE_ADDR caller_pc_of_frame (struct stack_frame *frame);
 struct frame_id caller_id_of_frame (struct stack_frame *frame);
 
 CORE_ADDR frame_base_address (struct stack_frame *frame);
-CORE_ADDR frame_locals_address (struct stack_frame *frame);
-CORE_ADDR frame_args_address (struct stack_frame *frame);
 CORE_ADDR frame_sp (struct stack_frame *frame);
 
 /* The source position of FRAME: the call site when inlined callees are
@@ -171,7 +114,6 @@ ULONGEST frame_read_memory_unsigned (struct stack_frame *frame,
 /* Registers of a frame.  LVALP receives an enum lval_type.  */
 struct value *frame_unwind_register_value (struct stack_frame *next_frame,
 					   int regnum);
-struct value *frame_register_value (struct stack_frame *frame, int regnum);
 void frame_register_unwind (struct stack_frame *frame, int regnum,
 			    int *optimizedp, int *unavailablep,
 			    int *lvalp, CORE_ADDR *addrp,
@@ -198,14 +140,6 @@ int frame_register_read_unsigned_if (struct stack_frame *frame, int regnum,
 				     ULONGEST *val);
 void frame_register_put (struct stack_frame *frame, int regnum,
 			 const kez_byte *buf);
-/* Non-zero on success; otherwise *OPTIMIZEDP or *UNAVAILABLEP says
-   why.  */
-int frame_register_read_bytes (struct stack_frame *frame, int regnum,
-			       CORE_ADDR offset, int len, kez_byte *buf,
-			       int *optimizedp, int *unavailablep);
-void frame_register_write_bytes (struct stack_frame *frame, int regnum,
-				 CORE_ADDR offset, int len,
-				 const kez_byte *buf);
 void frame_register_unwind_location (struct stack_frame *frame, int regnum,
 				     int *optimizedp, int *lvalp,
 				     CORE_ADDR *addrp, int *realnump);

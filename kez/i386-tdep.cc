@@ -10,7 +10,6 @@
 #include "i386-tdep.h"
 #include "arch-utils.h"
 #include "ax.h"
-#include "ax-kez.h"
 #include "corefile-access.h"
 #include "disassembly.h"
 #include "doublest.h"
@@ -30,7 +29,7 @@
 #include "expression.h"
 #include "stap-parse.h"
 #include "symtab.h"
-#include "target.h"
+#include "target-access.h"
 #include "target-descriptions.h"
 #include "ui-file.h"
 #include "utils.h"
@@ -1405,8 +1404,7 @@ int
 i386_tracepoint_jump_fits (struct kezarch *arch, CORE_ADDR addr, int *isize,
 			   char **msg)
 {
-  int needed
-    = current_target.to_get_min_fast_tracepoint_insn_len (&current_target);
+  int needed = target_min_fast_tracepoint_insn_len ();
   if (needed < 0)
     needed = 5;
   else if (needed == 0)

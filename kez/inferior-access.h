@@ -3,7 +3,8 @@
    the selected thread, per-inferior data, calls into the program, core
    and executable files, the services of breakpoints and shared libraries
    that the inferior and target modules call, the thread list, run
-   control's state machine, and printing frames with their source lines.
+   control's state machine and a thread's run-control record, the signal
+   table's size, and printing frames with their source lines.
    inferior.cc, thread.cc, infcall.cc, infcmd.cc, infrun.cc, stack.cc and
    the other run-control modules define them; inferior.h, thread.h,
    infcmd.h, infrun.h and stack.h declare the rest.  */
@@ -11,10 +12,14 @@
 #define KEZ_INFERIOR_ACCESS_H
 
 #include "defs.h"
+#include "frame-id.h"
 #include "registry.h"
+#include "common/wait-status-text.h"
 
+struct bpstat;
+struct breakpoint;
 struct continuation;
-struct thread_run_control;
+struct symtab;
 
 /* One program being debugged: the fields the rest of the debugger
    reads.  */
@@ -289,11 +294,66 @@ void normal_stop (void);
 void last_wait_status_get (struct ptid *ptid, struct target_waitstatus *ws);
 int step_over_address_is (struct address_space *aspace, CORE_ADDR addr);
 /* Mark caught every signal whose count in COUNTS (KEZ_SIGNAL_COUNT
-   entries, infrun.h) is above 0: such a signal always reaches the debugger.  */
+   entries) is above 0: such a signal always reaches the debugger.  */
 void signal_catch_update (const unsigned int *counts);
 /* The signal a command names by number: the numbers 1 to 15 are the
    debugger's own signal numbers, whatever the host calls them; any
    other number is an error.  */
 int signal_from_command (LONGEST num);
+
+/* How calls are treated while stepping.  */
+enum step_over_calls_kind
+{
+  CALLS_STEP_INTO = 0,
+  CALLS_STEP_OVER = 1,
+  CALLS_STEP_OVER_UNDEBUGGABLE = 2,
+};
+
+/* The run-control fields of a thread.  */
+struct thread_run_control
+{
+  struct breakpoint *step_resume_breakpoint;
+  struct breakpoint *exception_resume_breakpoint;
+  int range_step_ok;
+  struct frame_id step_origin_frame;
+  struct frame_id step_origin_stack_frame;
+  int trap_expected;
+  int finish_pending;
+  int infcall_running;
+  enum step_over_calls_kind call_stepping;
+  int stopped_by_step;
+  struct bpstat *stop_chain;
+  /* Outside the copied group.  */
+  int thread_signal;
+  int step_line;
+  struct symtab *step_symtab;
+  CORE_ADDR resume_pc;
+  int needs_step_over;
+  int step_over_after_step_resume;
+  int multi_step;
+  /* "until": the step range keeps starting at the function's start, so
+     that the backward jump of a loop is stepped over.  */
+  int step_over_backward_jumps;
+  /* The frame a step began in while the thread's non-local jump
+     breakpoints are armed; the null id otherwise.  */
+  struct frame_id longjmp_origin_frame;
+  /* The step over the breakpoint at DEFERRED_STEP_OVER_PC was cut short
+     by another thread's event: the thread still stands on it.  */
+  int deferred_step_over;
+  CORE_ADDR deferred_step_over_pc;
+  /* A fork or vfork event caught and still to be followed at the next
+     resumption; kind TARGET_WAITKIND_SPURIOUS when none.  */
+  struct target_waitstatus pending_follow;
+};
+
+/* The control record of TP, made on first use.  */
+struct thread_run_control *thread_control (struct thread_record *tp);
+
+/* The special signal number "keep the thread's own signal".  */
+enum
+{
+  KEZ_SIGNAL_DEFAULT_SIGNAL = 144,
+  KEZ_SIGNAL_COUNT = 151
+};
 
 #endif

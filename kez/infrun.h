@@ -13,57 +13,6 @@ struct bpstat;
 struct breakpoint;
 struct regcache;
 
-/* How calls are treated while stepping.  */
-enum step_over_calls_kind
-{
-  CALLS_STEP_INTO = 0,
-  CALLS_STEP_OVER = 1,
-  CALLS_STEP_OVER_UNDEBUGGABLE = 2,
-};
-
-/* The run-control fields of a thread.  */
-struct thread_run_control
-{
-  struct breakpoint *step_resume_breakpoint;
-  struct breakpoint *exception_resume_breakpoint;
-  int range_step_ok;
-  struct frame_id step_origin_frame;
-  struct frame_id step_origin_stack_frame;
-  int trap_expected;
-  int finish_pending;
-  int infcall_running;
-  enum step_over_calls_kind call_stepping;
-  int stopped_by_step;
-  struct bpstat *stop_chain;
-  /* Outside the copied group.  */
-  int thread_signal;
-  int step_line;
-  struct symtab *step_symtab;
-  CORE_ADDR resume_pc;
-  int needs_step_over;
-  int step_over_after_step_resume;
-  int multi_step;
-  /* "until": the step range keeps starting at the function's start, so
-     that the backward jump of a loop is stepped over.  */
-  int step_over_backward_jumps;
-  /* The frame a step began in while the thread's non-local jump
-     breakpoints are armed; the null id otherwise.  */
-  struct frame_id longjmp_origin_frame;
-  /* The step over the breakpoint at DEFERRED_STEP_OVER_PC was cut short
-     by another thread's event: the thread still stands on it.  */
-  int deferred_step_over;
-  CORE_ADDR deferred_step_over_pc;
-  /* A fork or vfork event caught and still to be followed at the next
-     resumption; kind TARGET_WAITKIND_SPURIOUS when none.  */
-  struct target_waitstatus pending_follow;
-};
-
-/* The control record of TP, made on first use.  */
-struct thread_run_control *thread_control (struct thread_record *tp);
-
-/* The special signal number "keep the thread's own signal".  */
-enum { KEZ_SIGNAL_DEFAULT_SIGNAL = 144, KEZ_SIGNAL_COUNT = 151 };
-
 extern CORE_ADDR stop_pc;
 extern int stop_frame_printing;
 

@@ -6,6 +6,7 @@
 
 #include "defs.h"
 #include "common/thread-identity.h"
+#include "frame-access.h"
 
 struct stack_frame;
 struct symbol;
@@ -22,8 +23,5 @@ struct symbol *inline_skipped_symbol (struct ptid ptid);
 /* Forget the hidden calls of the threads that PTID names: every thread
    for the all-threads ptid, a whole process for a process-only ptid.  */
 void inline_frame_state_clear (struct ptid ptid);
-/* The inline frames shown directly inside FRAME, plus the hidden calls
-   when the walk reaches the innermost frame.  */
-int inlined_callee_count (struct stack_frame *frame);
 
 #endif

@@ -21,7 +21,7 @@
 #include "frame.h"
 #include "regcache.h"
 #include "keztypes.h"
-#include "main.h"
+#include "top-access.h"
 #include "symbol.h"
 #include "kez/jit-reader.h"
 #include "cli/cli-decode.h"

@@ -9,6 +9,7 @@
 #define KEZ_KEZTYPES_H
 
 #include "defs.h"
+#include "keztypes-access.h"
 
 struct floatformat;
 struct builtin_type;
@@ -690,5 +691,10 @@ extern int (*baseclass_offset_hook) (struct type *type, int index,
 				     const struct value *val);
 /* The size of a pointer to a method of TYPE (cxx_method_pointer_size).  */
 extern int (*method_pointer_size_hook) (struct type *type);
+
+/* The mangled name of method METHOD_ID, overload SIGNATURE_ID, of
+   TYPE.  */
+char *cplus_method_mangle_name (struct type *type, int method_id,
+				int signature_id);
 
 #endif

@@ -151,6 +151,9 @@ void stream_puts_symbol_name (struct ui_file *stream, const char *name,
    (language_names_install); a function a language lacks stays null.  */
 struct symbol;
 struct block;
+struct objfile;
+struct obstack;
+struct type_print_flags;
 struct language_name_functions
 {
   /* A new demangled string of MANGLED under the demangler's OPTIONS, or
@@ -190,7 +193,43 @@ struct language_name_functions
   struct symbol *(*lookup_in_scope) (const char *scope, const char *name,
 				     const struct block *block, int domain)
     = nullptr;
+  /* The class part of the physical name PHYSNAME ("A" of "A::f(int)") as
+     a new string, or null.  */
+  char *(*class_name_from_physname) (const char *physname) = nullptr;
+  /* Record that the scope DESTINATION imports SOURCE (under ALIAS when
+     non-null, only DECLARATION of it when non-null, without the null-
+     ended names EXCLUDES), copying the names onto OBSTACK when
+     COPY_NAMES.  */
+  void (*record_using_directive) (const char *destination, const char *source,
+				  const char *alias, const char *declaration,
+				  const char *const *excludes, int copy_names,
+				  struct obstack *obstack)
+    = nullptr;
+  /* Record the directives that the anonymous namespaces in the name of
+     SYMBOL of OBJFILE imply.  */
+  void (*record_anonymous_namespaces) (const struct symbol *symbol,
+				       struct objfile *objfile)
+    = nullptr;
+  /* The readers' use of the language's type and value printers, FLAGS
+     being the type printer's options: print TYPE as a declaration of
+     VARSTRING, the character C of TYPE as a literal, and the parameter
+     list of the function type TYPE as LANGUAGE writes it (with the
+     linkage name's form when LINKAGE_NAME).  */
+  void (*print_declaration) (struct type *type, const char *varstring,
+			     struct ui_file *stream, int show, int level,
+			     const struct type_print_flags *flags)
+    = nullptr;
+  void (*print_char_literal) (int c, struct type *type, struct ui_file *stream)
+    = nullptr;
+  void (*print_params) (struct type *type, struct ui_file *stream,
+			int linkage_name, enum language language,
+			const struct type_print_flags *flags)
+    = nullptr;
 };
+
+/* The name C++ gives an anonymous namespace, and its length.  */
+#define CP_ANONYMOUS_NAMESPACE_STR "(anonymous namespace)"
+#define CP_ANONYMOUS_NAMESPACE_LEN 21
 
 /* Record FUNCTIONS as the name functions of CODE's language.  */
 void language_names_register (enum language code,

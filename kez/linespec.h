@@ -4,22 +4,10 @@
 
 #include "defs.h"
 #include "symtab.h"
+/* Decoding one location, which the symbol tables call too.  */
+#include "linespec-access.h"
 
 #include <string>
-
-/* Flags of the decoders.  */
-enum
-{
-  DECODE_LINE_FUNFIRSTLINE = 1,
-  DECODE_LINE_LIST_MODE = 2,
-};
-
-/* A list of decoded positions (heap array owned by the caller).  */
-struct symtabs_and_lines
-{
-  struct symtab_and_line *sals;
-  int nelts;
-};
 
 /* The text that names the places of a decoded location again after
    the program moved on: empty when the location as typed does.  LABEL
@@ -33,13 +21,6 @@ struct linespec_canonical
   int unquoted = 0;
 };
 
-/* Parse one location at *ARGPTR, advancing it; errors are raised.  The
-   canonical text goes to CANONICAL when given.  */
-void decode_line_with_default (struct symtabs_and_lines *result,
-			       const char **argptr, int flags,
-			       struct symtab *default_symtab,
-			       int default_line,
-			       struct linespec_canonical *canonical = nullptr);
 /* Narrow the places of an ambiguous location by the "multiple-symbols"
    setting: all of them, an error, or those the user picks from a
    menu.  When one place was picked, CHOSEN_TEXT (when given) receives

@@ -3,6 +3,7 @@
 #define KEZ_MAIN_H
 
 #include "defs.h"
+#include "top-access.h"
 
 struct startup_args
 {
@@ -29,17 +30,7 @@ int command_call_guarded_const (void (*function) (const char *, int),
 void init_files_locate (const char **system_file, const char **home_file,
 			const char **local_file);
 void data_directory_set (const char *path);
-char *install_dir_relocate (const char *configured, int relocatable);
 const char *program_path_get (void);
 void debugger_init (const char *program_path);
-
-/* Configured directories (build settings).  The separate debug-file
-   directory, KEZ_CONFIGURED_DEBUG_DIRECTORY, comes from the build's
-   configuration (KEZ_DEBUG_DIRECTORY).  */
-#define KEZ_CONFIGURED_BINDIR "/usr/local/bin"
-#define KEZ_CONFIGURED_SYSROOT ""
-#define KEZ_CONFIGURED_DATA_DIRECTORY "/usr/local/share/kez"
-#define KEZ_CONFIGURED_JIT_READER_DIRECTORY "/usr/local/lib/kez"
-#define KEZ_CONFIGURED_PYTHON_HOME "/usr"
 
 #endif

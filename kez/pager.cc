@@ -8,7 +8,6 @@
 #include "ui-out.h"
 #include "top-access.h"
 #include "front-end-access.h"
-#include "target.h"
 #include "quit.h"
 #include "cli/cli-decode.h"
 
@@ -220,7 +219,8 @@ pager_prompt_continue (void)
   if (quit_requested () || sync_quit_force_pending)
     raise_quit ();
 
-  target_terminal_ours ();
+  if (terminal_ours_hook != nullptr)
+    terminal_ours_hook ();
   char *line = kez_readline_wrapper (prompt.c_str ());
 
   prompt_wait_time += now_microseconds () - prompt_wait_start;

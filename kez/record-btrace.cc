@@ -6,7 +6,7 @@
 #include "defs.h"
 #include "init.h"
 #include "btrace.h"
-#include "breakpoint.h"
+#include "breakpoint-access.h"
 #include "byte-order.h"
 #include "disassembly.h"
 #include "frame.h"
@@ -218,19 +218,6 @@ record_btrace_stop_replaying (struct thread_record *tp)
   reinit_frame_cache ();
 }
 
-/* A breakpoint inserted at PC.  */
-static int
-breakpoint_at (CORE_ADDR pc)
-{
-  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
-    for (struct bp_location *loc = b->loc; loc != nullptr; loc = loc->next)
-      if (loc->enabled && loc->address == pc
-	  && (loc->loc_type == bp_loc_software_breakpoint
-	      || loc->loc_type == bp_loc_hardware_breakpoint))
-	return 1;
-  return 0;
-}
-
 static struct target_waitstatus
 record_btrace_step_thread (struct thread_record *tp)
 {
@@ -299,7 +286,7 @@ record_btrace_step_thread (struct thread_record *tp)
 	    DEBUG ("stepping %d (%s) ... %s\n", tp->num,
 		   target_ptid_to_string (tp->ptid),
 		   format_target_address (target_kezarch (), pc));
-	    if (breakpoint_at (pc))
+	    if (breakpoint_location_enabled_at (pc))
 	      return status;
 	  }
       }
@@ -320,7 +307,7 @@ record_btrace_step_thread (struct thread_record *tp)
 	  DEBUG ("reverse-stepping %d (%s) ... %s\n", tp->num,
 		 target_ptid_to_string (tp->ptid),
 		 format_target_address (target_kezarch (), pc));
-	  if (breakpoint_at (pc))
+	  if (breakpoint_location_enabled_at (pc))
 	    return status;
 	}
     default:

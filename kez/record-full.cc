@@ -10,7 +10,7 @@
 #include "init.h"
 #include "record.h"
 #include "record-full.h"
-#include "breakpoint.h"
+#include "breakpoint-access.h"
 #include "corefile.h"
 #include "exec.h"
 #include "frame.h"
@@ -450,21 +450,6 @@ record_full_message_caught (struct regcache *regcache, int signal)
   return 1;
 }
 
-/* Whether an inserted hardware watchpoint covers part of [ADDR, ADDR +
-   LEN).  */
-static int
-hardware_watchpoint_inserted_in_range (struct address_space *,
-				       CORE_ADDR addr, ULONGEST len)
-{
-  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
-    for (struct bp_location *loc = b->loc; loc != nullptr; loc = loc->next)
-      if (loc->loc_type == bp_loc_hardware_watchpoint && loc->inserted
-	  && loc->address < addr + len
-	  && addr < loc->address + (CORE_ADDR) loc->length)
-	return 1;
-  return 0;
-}
-
 /* Swap the value of entry REC with the program's.  */
 static void
 record_full_exec_insn (struct regcache *regcache, struct kezarch *arch,
@@ -594,12 +579,11 @@ record_full_open (struct target_vector *, const char *, int)
 
   /* The breakpoints inserted now are in the target beneath.  */
   record_full_breakpoints.clear ();
-  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
-    for (struct bp_location *loc = b->loc; loc != nullptr; loc = loc->next)
-      if (loc->loc_type == bp_loc_software_breakpoint && loc->inserted)
-	record_full_breakpoints.push_back
-	  ({ loc->target_info.placed_address_space,
-	     loc->target_info.placed_address, 1 });
+  inserted_software_breakpoints_iterate (
+    [&] (const struct bp_target_info *placement) {
+      record_full_breakpoints.push_back (
+	{ placement->placed_address_space, placement->placed_address, 1 });
+    });
 
   observer_notify_record_changed (inferior_current (), 1);
 }

@@ -4,6 +4,7 @@
 
 #include "defs.h"
 #include "kezarch-support.h"
+#include "frame-access.h"
 
 /* What a register read found.  */
 enum register_status : signed char
@@ -26,12 +27,6 @@ enum regcache_dump_what
   regcache_dump_remote = 4,
 };
 
-/* Size in bytes and type of register REGNUM of ARCH.  */
-int register_size (struct kezarch *arch, int regnum);
-struct type *register_type (struct kezarch *arch, int regnum);
-
-/* Name of a raw, pseudo or user register, or null.  */
-const char *register_name_by_number (struct kezarch *arch, int regnum);
 /* The number of the register named by the LEN characters of NAME (LEN -1:
    the whole string), or -1.  */
 int register_number_by_name (struct kezarch *arch, const char *name,

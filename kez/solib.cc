@@ -21,7 +21,6 @@
 #include "observers.h"
 #include "source.h"
 #include "symfile.h"
-#include "target.h"
 #include "ui-file.h"
 #include "ui-out.h"
 #include "utils.h"
@@ -578,7 +577,7 @@ solib_event_handle (void)
   if (ops->library_event != nullptr)
     ops->library_event ();
   pspace_solib_cache_clear (current_program_space);
-  current_target.to_terminal_ours_for_output (&current_target);
+  target_terminal_ours_for_output ();
   solib_load_all (nullptr, 0, &current_target, auto_solib_add);
   target_terminal_inferior ();
 }

@@ -10,7 +10,7 @@
 #include "progspace.h"
 #include "kezarch.h"
 #include "language-code.h"
-#include "linespec.h"
+#include "linespec-access.h"
 #include "objfiles.h"
 #include "symfile.h"
 #include "symtab.h"

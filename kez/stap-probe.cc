@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "ax.h"
-#include "ax-kez.h"
 #include "cli/cli-args.h"
 #include "cli/cli-decode.h"
 #include "complaints.h"

@@ -16,7 +16,7 @@
 #include "progspace.h"
 #include "kezarch.h"
 #include "kezarch-support.h"
-#include "keztypes.h"
+#include "keztypes-access.h"
 #include "minsyms.h"
 #include "objfiles.h"
 #include "observers.h"
@@ -620,56 +620,6 @@ domain_name (enum domain_enum domain)
 			"bad domain_enum");
 }
 
-char *
-cplus_method_mangle_name (struct type *type, int method_id, int signature_id)
-{
-  struct type_method *f
-    = TYPE_FN_FIELDLISTS (type)[method_id].fn_fields;
-  const char *field_name = TYPE_FN_FIELDLISTS (type)[method_id].name;
-  const char *physname = f[signature_id].physname;
-  const char *newname = TYPE_NAME (type);
-  int is_full_physname_constructor;
-  int is_constructor;
-  int is_destructor
-    = language_names_of (language_cplus).destructor_kind (physname);
-  char buf[20];
-  const char *const_prefix = f[signature_id].is_const ? "C" : "";
-  const char *volatile_prefix = f[signature_id].is_volatile ? "V" : "";
-
-  is_full_physname_constructor
-    = language_names_of (language_cplus).constructor_kind (physname);
-  is_constructor = is_full_physname_constructor
-		   || (newname != nullptr && strcmp (field_name, newname) == 0);
-
-  if (!is_destructor)
-    is_destructor = strncmp (physname, "__dt", 4) == 0;
-
-  if (strncmp (physname, "_Z", 2) == 0
-      || language_names_of (language_cplus).is_operator_name (field_name))
-    return xstrdup (physname);
-  if (is_destructor || is_full_physname_constructor)
-    return xstrdup (physname);
-
-  int len = newname == nullptr ? 0 : (int) strlen (newname);
-  if (physname[0] == 'Q' || physname[0] == 't')
-    {
-      len = 0;
-      xsnprintf (buf, sizeof buf, "__%s%s", const_prefix, volatile_prefix);
-    }
-  else
-    xsnprintf (buf, sizeof buf, "__%s%s%d", const_prefix, volatile_prefix,
-	       len);
-
-  std::string mangled;
-  if (!is_constructor)
-    mangled += field_name;
-  mangled += buf;
-  if (newname != nullptr && len > 0)
-    mangled += newname;
-  mangled += physname;
-  return xstrdup (mangled.c_str ());
-}
-
 /* ------------------------------------------------------------------ */
 /* Symtabs by file name.  */
 
@@ -1162,43 +1112,6 @@ lookup_this_symbol (const struct language_descriptor *lang,
   return nullptr;
 }
 
-/* Whether TYPE has a data member or method list NAME, filling
-   IS_A_FIELD_OF_THIS when it does.  */
-static int
-type_has_member_named (struct type *type, const char *name,
-		       struct field_of_this_result *is_a_field_of_this)
-{
-  type = check_typedef (type);
-
-  for (int i = TYPE_NFIELDS (type) - 1; i >= TYPE_N_BASECLASSES (type); i--)
-    {
-      const char *t_field_name = TYPE_FIELD_NAME (type, i);
-      if (t_field_name != nullptr
-	  && names_equal_ignoring_space (t_field_name, name) == 0)
-	{
-	  is_a_field_of_this->type = type;
-	  is_a_field_of_this->field = &TYPE_FIELD (type, i);
-	  return 1;
-	}
-    }
-
-  for (int i = TYPE_NFN_FIELDS (type) - 1; i >= 0; --i)
-    if (names_equal_ignoring_space (TYPE_FN_FIELDLISTS (type)[i].name, name)
-	== 0)
-      {
-	is_a_field_of_this->type = type;
-	is_a_field_of_this->fn_field
-	  = (struct fn_fieldlist *) &TYPE_FN_FIELDLISTS (type)[i];
-	return 1;
-      }
-
-  for (int i = TYPE_N_BASECLASSES (type) - 1; i >= 0; i--)
-    if (type_has_member_named (TYPE_BASECLASS (type, i), name,
-			       is_a_field_of_this))
-      return 1;
-  return 0;
-}
-
 struct symbol *
 lookup_symbol_for_language (const char *name, const struct block *block,
 			    enum domain_enum domain, enum language lang,
@@ -1246,11 +1159,8 @@ lookup_symbol_for_language (const char *name, const struct block *block,
       struct symbol *sym_this = lookup_this_symbol (langdef, block);
       if (sym_this != nullptr)
 	{
-	  struct type *t = check_typedef (SYMBOL_TYPE (sym_this));
-	  if (TYPE_CODE (t) == TYPE_CODE_PTR || TYPE_CODE (t) == TYPE_CODE_REF)
-	    t = check_typedef (TYPE_TARGET_TYPE (t));
-	  if (TYPE_CODE (t) != TYPE_CODE_STRUCT
-	      && TYPE_CODE (t) != TYPE_CODE_UNION)
+	  struct type *t = type_aggregate_of_this (SYMBOL_TYPE (sym_this));
+	  if (t == nullptr)
 	    raise_error ("Internal error: `%s' is not an aggregate",
 			 language_name_of_this (langdef));
 	  if (type_has_member_named (t, name, is_a_field_of_this))
@@ -1510,21 +1420,6 @@ struct symbol *
 lookup_static_symbol (const char *name, enum domain_enum domain)
 {
   return static_symbol_lookup (name, domain);
-}
-
-/* Whether TYPE is only a declaration of a structure.  */
-static int
-type_is_opaque (struct type *type)
-{
-  /* No typedef resolution here: resolving an opaque type asks for its
-     complete type again.  */
-  if ((TYPE_CODE (type) == TYPE_CODE_STRUCT
-       || TYPE_CODE (type) == TYPE_CODE_UNION)
-      && TYPE_NFIELDS (type) == 0
-      && (!TYPE_HAS_OWN_CPLUS (type) || TYPE_NFN_FIELDS (type) == 0)
-      && (TYPE_STUB (type) || !TYPE_STUB_SUPPORTED (type)))
-    return 1;
-  return 0;
 }
 
 /* The first complete type NAME in block BLOCK_INDEX of the expanded

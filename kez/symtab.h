@@ -232,11 +232,6 @@ int any_objfile_has_full_symbols (void);
 /* Choose the current language from the program's main function.  */
 void initial_language_set (void);
 
-/* The mangled name of method METHOD_ID, overload SIGNATURE_ID, of
-   TYPE.  */
-char *cplus_method_mangle_name (struct type *type, int method_id,
-				int signature_id);
-
 /* Completion.  Each returns a null-ended vector of new strings, or null
    when nothing matches.  */
 char **symbol_completion_list (const char *text, const char *word);

@@ -82,6 +82,8 @@ void target_async (inferior_event_handler_ftype *handler, void *context);
 
 /* Give the terminal back to the debugger.  */
 void target_terminal_ours (void);
+/* Give the terminal back to the debugger for output only.  */
+void target_terminal_ours_for_output (void);
 /* Non-zero when the current target has a terminal-ownership operation.  */
 int target_terminal_ours_available (void);
 /* "info terminal".  */
@@ -152,6 +154,11 @@ struct kezarch *target_thread_arch (struct ptid ptid);
 struct address_space *target_thread_address_space (struct ptid ptid);
 int target_thread_alive (struct ptid ptid);
 void target_find_new_threads (void);
+/* The thread of the Ada task whose runtime calls it LWP and THREAD.  */
+struct ptid target_ada_task_ptid (long lwp, long thread);
+/* The length of the shortest instruction a fast tracepoint can replace:
+   -1 when the target does not say, 0 when it has no fast tracepoints.  */
+int target_min_fast_tracepoint_insn_len (void);
 /* The target's text for a thread (in a static buffer).  */
 const char *target_ptid_to_string (struct ptid ptid);
 /* The address of the thread information block of thread PTID in *ADDR;

@@ -1101,6 +1101,24 @@ target_terminal_ours (void)
 static ground_hook_install install_terminal_ours
   (terminal_ours_hook, target_terminal_ours);
 
+void
+target_terminal_ours_for_output (void)
+{
+  current_target.to_terminal_ours_for_output (&current_target);
+}
+
+struct ptid
+target_ada_task_ptid (long lwp, long thread)
+{
+  return current_target.to_ada_task_ptid (&current_target, lwp, thread);
+}
+
+int
+target_min_fast_tracepoint_insn_len (void)
+{
+  return current_target.to_get_min_fast_tracepoint_insn_len (&current_target);
+}
+
 int
 target_terminal_ours_available (void)
 {

@@ -1,8 +1,9 @@
 /* What the layers below the top level ask of it: executing and reading
    command lines, the command and annotation state, the time spent waiting
-   for the user, console input and the watchdog setting.  top.cc,
-   console-input.cc and maint.cc define them; top.h, console-input.h and
-   maint.h declare the rest of the top level.  */
+   for the user, console input, the watchdog setting and the configured
+   install directories.  top.cc, console-input.cc, maint.cc and main.cc
+   define them; top.h, console-input.h, maint.h and main.h declare the
+   rest of the top level.  */
 #ifndef KEZ_TOP_ACCESS_H
 #define KEZ_TOP_ACCESS_H
 
@@ -41,5 +42,19 @@ void stdin_async_enable (void);
 
 /* "dont-repeat".  */
 void dont_repeat_cmd (char *args, int from_tty);
+
+/* The directory CONFIGURED, moved along with the executable when
+   RELOCATABLE and the program's own path is known, canonical, in a new
+   string the caller frees with mem_free.  */
+char *install_dir_relocate (const char *configured, int relocatable);
+
+/* Configured directories (build settings).  The separate debug-file
+   directory, KEZ_CONFIGURED_DEBUG_DIRECTORY, comes from the build's
+   configuration (KEZ_DEBUG_DIRECTORY).  */
+#define KEZ_CONFIGURED_BINDIR "/usr/local/bin"
+#define KEZ_CONFIGURED_SYSROOT ""
+#define KEZ_CONFIGURED_DATA_DIRECTORY "/usr/local/share/kez"
+#define KEZ_CONFIGURED_JIT_READER_DIRECTORY "/usr/local/lib/kez"
+#define KEZ_CONFIGURED_PYTHON_HOME "/usr"
 
 #endif

@@ -1,10 +1,17 @@
 /* What the layers below tracing ask of it: the trace state variables
-   that convenience variables read, and the selected trace frame.
-   tracepoint.cc defines them; tracepoint.h declares the rest.  */
+   that convenience variables read, the selected trace frame, and the
+   action items a remote target downloads.  tracepoint.cc and
+   tracepoint-actions.cc define them; tracepoint.h and
+   tracepoint-actions.h declare the rest.  */
 #ifndef KEZ_TRACEPOINT_ACCESS_H
 #define KEZ_TRACEPOINT_ACCESS_H
 
 #include "defs.h"
+
+#include <string>
+#include <vector>
+
+struct bp_location;
 
 /* A trace state variable: fields read by the convenience variables.  */
 struct trace_state_variable
@@ -23,5 +30,11 @@ struct trace_state_variable *trace_variable_find (const char *name);
 
 /* The number of the selected trace frame, -1 when none is selected.  */
 int current_traceframe_number (void);
+
+/* The action items of location BL: those of the hit and of the stepping
+   phase.  */
+void tracepoint_encode_items (struct bp_location *bl,
+			      std::vector<std::string> *tracing_items,
+			      std::vector<std::string> *stepping_items);
 
 #endif

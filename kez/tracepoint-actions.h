@@ -3,6 +3,7 @@
 #define KEZ_TRACEPOINT_ACTIONS_H
 
 #include "defs.h"
+#include "tracepoint-access.h"
 
 #include <string>
 #include <vector>
@@ -66,11 +67,6 @@ void tracepoint_actions_validate_list (struct command_line *lines,
 void tracepoint_encode_actions (struct bp_location *bl,
 				struct collection_plan *tracing_plan,
 				struct collection_plan *stepping_plan);
-/* The action items of location BL: those of the hit and of the stepping
-   phase.  */
-void tracepoint_encode_items (struct bp_location *bl,
-			      std::vector<std::string> *tracing_items,
-			      std::vector<std::string> *stepping_items);
 /* After an optional "/s" (string collection) option: the rest of TEXT,
    with the string limit in *LIMIT (0 without the option).  */
 const char *agent_option_parse (const char *text, int *limit);

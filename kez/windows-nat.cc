@@ -6,7 +6,7 @@
 #include "windows-nat.h"
 
 #include "amd64-tdep.h"
-#include "breakpoint.h"
+#include "breakpoint-access.h"
 #include "cli/cli-decode.h"
 #include "common/byte-buffer.h"
 #include "common/print-utils.h"
@@ -1166,18 +1166,6 @@ event_code_name (DWORD code)
     default:
       return nullptr;
     }
-}
-
-/* Whether a hardware watchpoint is still wanted.  */
-static int
-hardware_watchpoints_exist (void)
-{
-  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
-    if ((b->type == bp_hardware_watchpoint || b->type == bp_read_watchpoint
-	 || b->type == bp_access_watchpoint)
-	&& b->enable_state == bp_enabled)
-      return 1;
-  return 0;
 }
 
 /* Whether the current event is a debug-register hit that nothing wants

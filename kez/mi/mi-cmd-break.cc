@@ -5,6 +5,7 @@
 #include "ui-out.h"
 #include "breakpoint.h"
 #include "ada-lang.h"
+#include "break-catch-ada.h"
 #include "break-catch.h"
 #include "kezarch.h"
 #include "observers.h"
