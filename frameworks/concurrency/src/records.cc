@@ -42,6 +42,20 @@ release (Record *chain)
     }
 }
 
+/* Hands a batch of records to the shared spares, or frees it when they
+ * are full. */
+void
+give_to_spares (Record *batch)
+{
+  spare_lock.lock ();
+  bool taken = spare_count < MAX_SPARE;
+  if (taken)
+    spare[spare_count++] = batch;
+  spare_lock.unlock ();
+  if (!taken)
+    release (batch);
+}
+
 // At the thread's exit its records become spares, or go.
 struct Exit {
   ~Exit ()
@@ -57,13 +71,7 @@ struct Exit {
           last = last->next;
         chain = last->next;
         last->next = NULL;
-        spare_lock.lock ();
-        bool taken = spare_count < MAX_SPARE;
-        if (taken)
-          spare[spare_count++] = batch;
-        spare_lock.unlock ();
-        if (!taken)
-          release (batch);
+        give_to_spares (batch);
       }
   }
 };
@@ -137,11 +145,5 @@ lomeca_record_free (gpointer data)
   k.first = last->next;
   last->next = NULL;
   k.count -= BATCH;
-  spare_lock.lock ();
-  bool taken = spare_count < MAX_SPARE;
-  if (taken)
-    spare[spare_count++] = batch;
-  spare_lock.unlock ();
-  if (!taken)
-    release (batch);
+  give_to_spares (batch);
 }
