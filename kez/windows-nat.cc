@@ -1557,6 +1557,24 @@ windows_console_ctrl_handler (DWORD event_type)
   return TRUE;
 }
 
+/* An interrupt that came while the handler above was not installed (as
+   the program was being resumed, or between two fetches of events) was
+   taken by the debugger's own handler as a pending quit, and never
+   reached the program: it is passed on to the program instead, which
+   would otherwise run on while the debugger waits for it.  */
+static void
+windows_pass_on_pending_interrupt (void)
+{
+  if (sync_quit_force_pending || !quit_requested ())
+    return;
+  quit_flag_clear ();
+  struct inferior *inf = inferior_current ();
+  if ((inf != nullptr && inf->attach_flag) || new_console)
+    windows_console_ctrl_handler (CTRL_C_EVENT);
+  else if (inf != nullptr && inf->pid > 0)
+    GenerateConsoleCtrlEvent (CTRL_C_EVENT, (DWORD) inf->pid);
+}
+
 static struct ptid
 windows_wait_event (struct target_vector *, struct ptid,
 		    struct target_waitstatus *ourstatus, int)
@@ -1566,6 +1584,9 @@ windows_wait_event (struct target_vector *, struct ptid,
     {
       int gone = 0;
       SetConsoleCtrlHandler (windows_console_ctrl_handler, TRUE);
+      /* From here on an interrupt goes to the program through the
+	 handler; one that came before is passed on now.  */
+      windows_pass_on_pending_interrupt ();
       DWORD tid = 0;
       struct exception_record rec;
       catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {

@@ -150,7 +150,7 @@ protected:
     registers.assign (kezarch_num_regs (arch) * 64, 0);
     unsigned_to_bytes (&registers[kezarch_pc_regnum (arch) * 64], 8,
 		       BFD_ENDIAN_LITTLE, 0x1000);
-    test_target::get () = test_target::state ();
+    test_target::reset ();
     test_target::get ().frames = false;
     put_code ();
     target_push (tracer_ops ());

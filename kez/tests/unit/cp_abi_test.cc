@@ -90,8 +90,14 @@ protected:
     bare_abi.name = "a-name-longer-than-14";
     bare_abi.longname = "Bare";
     bare_abi.doc = "Nothing at all";
-    cp_abi_register (&full_abi);
-    cp_abi_register (&bare_abi);
+    /* The registry keeps its records for the life of the program and has
+       room for a few only: the suite's records go in once however often
+       the suite runs in it.  */
+    if (cp_abi_lookup (full_abi.name) == nullptr)
+      {
+	cp_abi_register (&full_abi);
+	cp_abi_register (&bare_abi);
+      }
   }
 
   void TearDown () override { cp_abi_switch_to ("auto"); }

@@ -134,7 +134,7 @@ protected:
     struct kezarch *arch = test_find_arch ("i386:x86-64", KEZ_OSABI_LINUX);
     ASSERT_NE (arch, nullptr);
     set_target_kezarch (arch);
-    test_target::get () = test_target::state ();
+    test_target::reset ();
     target_push (gcore_test_ops ());
     regions.clear ();
     give_notes = true;

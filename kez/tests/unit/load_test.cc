@@ -97,7 +97,7 @@ protected:
     set_target_kezarch (arch);
     pc_regnum = kezarch_pc_regnum (arch);
     registers.assign (kezarch_num_regs (arch) * 64, 0);
-    test_target::get () = test_target::state ();
+    test_target::reset ();
     test_target::get ().frames = false;
     /* Writable memory at the load addresses of the program.  */
     for (CORE_ADDR base : { 0x400000, 0x600000, 0x601000, 0x700000 })

@@ -18,6 +18,7 @@
 #include "minsyms.h"
 #include "native-child.h"
 #include "objfiles.h"
+#include "quit.h"
 #include "regcache.h"
 #include "solib.h"
 #include "symfile.h"
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <bfd.h>
 #include <chrono>
 #include <cstdio>
@@ -682,6 +684,47 @@ TEST_F (NativeTargetTest, AttachAndDetachLeaveTheProgramRunning)
   EXPECT_NE (stat[paren + 2], 'T') << stat;
   kill (child, SIGKILL);
   waitpid (child, &status, 0);
+}
+
+/* An interrupt that reached only the debugger, because it came before the
+   debugger waited for the program (as the program was resumed, the
+   moment a front end's interrupt request may arrive), is a pending quit:
+   the wait passes it on and the program stops with SIGINT instead of
+   running on unseen.  */
+TEST_F (NativeTargetTest, InterruptBeforeTheWaitStopsTheProgram)
+{
+  start (fixtures + "/loop", "");
+  const pid_t pid = inferior_ptid.pid;
+  target_resume (minus_one_ptid, 0, 0);
+  quit_flag_set ();
+  /* Should the interrupt be lost, the program is ended after a while so
+     that the wait returns.  */
+  std::atomic<bool> waited (false);
+  std::thread guard ([&] {
+    for (int i = 0; i < 200 && !waited.load (); i++)
+      std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    if (!waited.load ())
+      kill (pid, SIGKILL);
+  });
+  struct target_waitstatus ws;
+  for (;;)
+    {
+      struct ptid ptid = target_wait (minus_one_ptid, &ws, 0);
+      set_executing (minus_one_ptid, 0);
+      if (ws.kind != TARGET_WAITKIND_SPURIOUS
+	  && ws.kind != TARGET_WAITKIND_LOADED)
+	{
+	  inferior_ptid = ptid;
+	  break;
+	}
+      target_resume (minus_one_ptid, 0, 0);
+    }
+  waited.store (true);
+  guard.join ();
+  EXPECT_FALSE (quit_requested ());
+  quit_flag_clear ();
+  ASSERT_EQ (ws.kind, TARGET_WAITKIND_STOPPED);
+  EXPECT_EQ (ws.value.sig, KEZ_SIGNAL_INT);
 }
 
 TEST_F (NativeTargetTest, StartingWithoutAProgramFails)

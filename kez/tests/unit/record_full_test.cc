@@ -149,7 +149,7 @@ protected:
     unsigned_to_bytes (&machine_regs[pc_regnum * 64], 8, BFD_ENDIAN_LITTLE,
 		       CODE);
 
-    test_target::get () = test_target::state ();
+    test_target::reset ();
     test_target::get ().frames = false;
     test_target::fill (DATA, 16, 0);
     for (CORE_ADDR a = DATA; a < DATA + 16; a++)

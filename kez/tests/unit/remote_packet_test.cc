@@ -1110,6 +1110,11 @@ protected:
     /* The inferiors of the processes the stub reported stay behind the
        target; later tests find inferior 1 alone.  */
     test_target::inferiors_reset ();
+    /* So do the records of threads a command still held when the
+       connection was lost (marked exited, kept until the list is next
+       pruned, and their numbers still known); later tests find no
+       threads.  */
+    thread_list_clear ();
     remote_connection_reset ();
     close (peer);
     remote_timeout = saved_timeout;

@@ -27,7 +27,7 @@ protected:
     test_arch::use_for_expressions ();
     test_target::spaces_setup ();
     test_target::inferiors_reset ();
-    test_target::get () = test_target::state ();
+    test_target::reset ();
     test_target::get ().frames = false;
     test_target::fill (0x1000, 0x100);
     test_breakpoints_reset ();

@@ -170,11 +170,23 @@ ops (void)
   return &t;
 }
 
+/* Empty memory for a new test process.  The data cache still holds what
+   was read of the old memory, and a thread of the same number would be
+   served those bytes: the debugger never learns that the memory was
+   replaced, as it would by running or stopping the process, so the cache
+   is emptied here.  */
+inline void
+reset (void)
+{
+  get () = state ();
+  target_dcache_invalidate_current ();
+}
+
 /* Push the test target with empty memory.  */
 inline void
 push (void)
 {
-  get () = state ();
+  reset ();
   target_push (ops ());
 }
 
