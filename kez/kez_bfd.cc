@@ -760,9 +760,10 @@ kez_bfd_prefetch_sections (struct bfd *abfd, asection *const *sections,
 	       != SEC_HAS_CONTENTS
 	  || bfd_is_section_compressed (abfd, sectp)
 	  || (sectp->rawsize != 0 && sectp->rawsize != sectp->size)
-	  || sectp->size == 0 || sectp->filepos < 0
-	  || (ufile_ptr) sectp->filepos + sectp->size
-	       > (ufile_ptr) opened.st_size)
+	  || sectp->size == 0 || sectp->filepos < 0 || opened.st_size < 0
+	  || sectp->size > (ufile_ptr) opened.st_size
+	  || (ufile_ptr) sectp->filepos
+	       > (ufile_ptr) opened.st_size - sectp->size)
 	continue;
       prefetch->slots.push_back ({ sectp->filepos, sectp->size });
       taken.push_back (sectp);
