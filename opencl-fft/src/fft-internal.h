@@ -121,6 +121,9 @@ void emitLocalLoads (std::string &text, int N, int R, int Rn, int Nb, int Na,
                      int W, int F, int rowPad, const char *xy);
 
 /* The planner.  */
+/* The longest transform along x that one local-memory kernel takes, for a
+   CPU device or not.  */
+cl_uint maxLocalFftSize (int cpuDevice);
 void generatePlanSource (nelvik_plan *plan);
 void generateLocalMemKernel (nelvik_plan *plan);
 void generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,

@@ -59,6 +59,16 @@ appendKernelText (nelvik_plan *plan, const kernel_info_t *record,
   plan->source += "}\n";
 }
 
+/* A CPU keeps a transform of 4096 points (32 KiB) in its first-level
+   cache: one local-memory kernel of three radix-16 passes beats two
+   sweeps through global memory.  Longer transforms spill that cache and
+   run slower in one work group there than in global passes.  */
+cl_uint
+maxLocalFftSize (int cpuDevice)
+{
+  return cpuDevice ? 4096 : 2048;
+}
+
 namespace
 {
 
@@ -76,6 +86,10 @@ localKernelRadices (const nelvik_plan *plan, unsigned int N,
 {
   unsigned int count = 0;
   splitIntoRadices (N, radices, &count, 0);
+  /* Lengths past the table (4096 on a CPU) take radices of the largest
+     size.  */
+  if (count == 0 && N <= plan->max_local_fft_size)
+    splitIntoRadices (N, radices, &count, plan->max_radix);
   if (count == 0)
     return 0;
   if (N / radices[0] > plan->max_work_item_per_workgroup)

@@ -228,12 +228,12 @@ Nelvik_CreatePlan (cl_context context, nelvik_size3 n, nelvik_plan_dim dim,
   plan->n = n;
   plan->dim = dim;
   plan->format = format;
-  plan->max_local_fft_size = 2048;
+  plan->cpu_device = contextIsCpuOnly (context);
+  plan->max_local_fft_size = maxLocalFftSize (plan->cpu_device);
   plan->max_work_item_per_workgroup = 256;
   plan->max_radix = 16;
   plan->coalesce_width = 16;
   plan->local_mem_banks = 16;
-  plan->cpu_device = contextIsCpuOnly (context);
 
   for (;;)
     {

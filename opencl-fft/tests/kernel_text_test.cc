@@ -275,7 +275,7 @@ struct PlanFixture
     plan.n = { x, y, z };
     plan.dim = dim;
     plan.format = format;
-    plan.max_local_fft_size = 2048;
+    plan.max_local_fft_size = maxLocalFftSize (cpu);
     plan.max_work_item_per_workgroup = maxItems;
     plan.max_radix = 16;
     plan.coalesce_width = 16;
@@ -384,9 +384,11 @@ TEST (Planner, ChainsForCpuDevices)
     // Short transforms load and store their elements directly: the local
     // array holds only the exchange between the radices 8 and 2.
     { 16, 1, 0, { { "fft0", kernel_dir_x, 64, 1536, 1, 32, 1 } } },
-    { 4096, 1, 0,
-      { { "fft0", kernel_dir_x, 128, 4096, 2, 1, 0 },
-        { "fft1", kernel_dir_x, 64, 1024, 8, 1, 0 } } },
+    // 4096 points stay in one local-memory kernel of radices 16, 16, 16.
+    { 4096, 1, 0, { { "fft0", kernel_dir_x, 256, 8224, 1, 1, 1 } } },
+    { 8192, 1, 0,
+      { { "fft0", kernel_dir_x, 128, 4096, 4, 1, 0 },
+        { "fft1", kernel_dir_x, 128, 2048, 8, 1, 0 } } },
     { 65536, 1, 0,
       { { "fft0", kernel_dir_x, 256, 8192, 16, 1, 0 },
         { "fft1", kernel_dir_x, 256, 8192, 16, 1, 0 } } },

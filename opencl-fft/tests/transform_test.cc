@@ -853,21 +853,20 @@ TEST (KernelTextOnDevice, TwiddleTablesHoldTheRootsOfUnity)
 TEST (PlanExecution, TemporaryBufferFollowsTheBatchSize)
 {
   ASSERT_NE (device ().context, nullptr);
-  nelvik_plan *plan = Nelvik_CreatePlan (device ().context, { 4096, 1, 1 },
-                                         Nelvik_Plan1D,
-                                         Nelvik_InterleavedLayout, nullptr);
+  nelvik_plan *plan = Nelvik_CreatePlan (
+      device ().context, { 8192, 1, 1 }, Nelvik_Plan1D, Nelvik_InterleavedLayout, nullptr);
   ASSERT_NE (plan, nullptr);
   EXPECT_EQ (plan->temp_buffer, nullptr);
-  auto input = randomData (4096 * 4, 1);
+  auto input = randomData (8192 * 4, 1);
   run (plan, Nelvik_InterleavedLayout, input, 4, -1, false);
   cl_mem first = plan->temp_buffer;
   ASSERT_NE (first, nullptr);
-  EXPECT_EQ (bufferSize (first), 4096u * 4 * 8);
+  EXPECT_EQ (bufferSize (first), 8192u * 4 * 8);
   run (plan, Nelvik_InterleavedLayout, input, 4, -1, false);
   EXPECT_EQ (plan->temp_buffer, first);
-  input.resize (4096 * 2);
+  input.resize (8192 * 2);
   run (plan, Nelvik_InterleavedLayout, input, 2, -1, false);
-  EXPECT_EQ (bufferSize (plan->temp_buffer), 4096u * 2 * 8);
+  EXPECT_EQ (bufferSize (plan->temp_buffer), 8192u * 2 * 8);
   Nelvik_DestroyPlan (plan);
 
   // A chain that runs in place everywhere needs no temporary buffer.
@@ -940,9 +939,8 @@ TEST (PlanExecution, TwistMultipliesByTheTwiddles)
 TEST (PlanDump, ListsTheChainAndTheProgram)
 {
   ASSERT_NE (device ().context, nullptr);
-  nelvik_plan *plan = Nelvik_CreatePlan (device ().context, { 4096, 1, 1 },
-                                         Nelvik_Plan1D,
-                                         Nelvik_InterleavedLayout, nullptr);
+  nelvik_plan *plan = Nelvik_CreatePlan (
+      device ().context, { 8192, 1, 1 }, Nelvik_Plan1D, Nelvik_InterleavedLayout, nullptr);
   ASSERT_NE (plan, nullptr);
   char *text = nullptr;
   size_t size = 0;
@@ -951,12 +949,12 @@ TEST (PlanDump, ListsTheChainAndTheProgram)
   fclose (f);
   std::string dump (text, size);
   free (text);
-  EXPECT_EQ (dump.rfind ("Run kernel fft0 with global dim = {256*BatchSize}, "
+  EXPECT_EQ (dump.rfind ("Run kernel fft0 with global dim = {512*BatchSize}, "
                          "local dim={128}\n"
-                         "Run kernel fft1 with global dim = {512*BatchSize}, "
-                         "local dim={64}\n",
-                         0),
-             0u);
+                         "Run kernel fft1 with global dim = {1024*BatchSize}, "
+                         "local dim={128}\n",
+                 0),
+      0u);
   EXPECT_NE (dump.find ("__kernel void fft1("), std::string::npos);
   Nelvik_DestroyPlan (plan);
 }
