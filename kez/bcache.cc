@@ -346,9 +346,9 @@ void
 bcache_begin_concurrent (struct bcache *cache)
 {
   kez_assert (cache->shared == nullptr);
-  if (cache->total_count == 0)
-    obstack_init (&cache->cache);
-  /* What the first offer would do, done before the threads come.  */
+  /* What the first offer would do, done before the threads come (the
+     offers go to the threads' own storage, so the cache's own waits
+     until one is counted: see bcache_end_concurrent).  */
   if (cache->unique_count >= cache->num_buckets * 5)
     expand_hash_table (cache);
   cache->shared = new bcache_shared ();
@@ -361,6 +361,16 @@ bcache_end_concurrent (struct bcache *cache)
   struct bcache_shared *shared = cache->shared;
   kez_assert (shared != nullptr);
   cache->shared = nullptr;
+  /* The cache's own storage is made with its first offer counted, and
+     freed only when one was.  */
+  if (cache->total_count == 0)
+    for (const std::unique_ptr<struct bcache_thread_area> &area :
+	 shared->areas)
+      if (area->total_count != 0)
+	{
+	  obstack_init (&cache->cache);
+	  break;
+	}
   for (std::unique_ptr<struct bcache_thread_area> &area : shared->areas)
     {
       cache->unique_count += area->unique_count;

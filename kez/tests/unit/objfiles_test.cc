@@ -1856,6 +1856,32 @@ TEST (BcacheTest, TableGrowsAfterFiveEntriesPerBucket)
   bcache_free (cache);
 }
 
+TEST (BcacheTest, ConcurrentSessionsWithoutOffersLeaveNothingBehind)
+{
+  /* A file whose units name nothing: the sessions open and end with no
+     offer, and a cache freed afterwards, or one that is offered to one by
+     one afterwards, holds no storage of theirs.  */
+  auto heap = [] () { return mallinfo2 ().uordblks; };
+  size_t before = heap ();
+  for (int round = 0; round < 2000; round++)
+    {
+      struct bcache *cache = bcache_create (nullptr, nullptr);
+      if (round % 2 == 0)
+	bcache_begin_claimed (cache);
+      else
+	bcache_begin_concurrent (cache);
+      bcache_end_concurrent (cache);
+      if (round % 4 < 2)
+	{
+	  int v = round;
+	  EXPECT_EQ (memcmp (bcache (&v, sizeof v, cache), &v, sizeof v), 0);
+	}
+      bcache_free (cache);
+    }
+  /* A leaked chunk a round would be 8 MB.  */
+  EXPECT_LT (heap (), before + 1024 * 1024);
+}
+
 TEST (BcacheTest, ConcurrentOffersStoreEachEntryOnceAndClaimsTellTheOrder)
 {
   test_streams_init ();
