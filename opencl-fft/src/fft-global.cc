@@ -364,3 +364,98 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
       N /= radix[p];
     }
 }
+
+void
+generateColumnPassKernel (nelvik_plan *plan, int rowLength, int rows)
+{
+  const int n = rowLength * rows;
+  const int items = std::min (rowLength, (int) plan->max_work_item_per_workgroup);
+  const int format = plan->format;
+  const bool split = format == Nelvik_SplitLayout;
+  const unsigned int order = twiddleOrder (plan);
+  const bool staged = split && rows >= 8 && items % rows == 0;
+
+  kernel_info_t *record = appendKernelRecord (plan, nextKernelName (plan));
+  if (!record)
+    return;
+  record->group_count = rowLength / items;
+  record->transforms_per_group = 1;
+  record->items_per_group = items;
+  record->dir = kernel_dir_x;
+  record->in_place = 1;
+  record->local_mem_floats = staged ? 2 * rows * items : 0;
+
+  /* Work item k of a transform takes column k: element k of each row r,
+     the output of row r's transform at k, which the twiddle factor
+     exp(i dir 2 pi r k / n) turns into that of the whole transform
+     before the butterfly.  In the split layout, columns of 8 rows or
+     more read and write the four arrays at so many addresses a multiple
+     of 4 KiB apart that the first-level cache loses them between
+     neighbouring work items: their block goes through local memory
+     instead, each work item moving neighbouring elements of one row.  */
+  std::string body;
+  emitKernelVariables (body, rows, true);
+  body += "xNum = groupId >> " + D (log2Floor (rowLength / items)) + ";\n";
+  body += "k = mul24(groupId & " + D (rowLength / items - 1) + ", " + D (items) + ");\n";
+  body += "index = mad24(xNum, " + D (n) + ", k);\n";
+  if (!split)
+    body += "in += index;\nout += index;\n";
+  else
+    body += "in_real += index;\nin_imag += index;\n"
+            "out_real += index;\nout_imag += index;\n";
+  body += "k += lId;\n";
+  auto load = [split] (const std::string &m) {
+    return split ? "(float2)(in_real[" + m + "], in_imag[" + m + "])" : "in[" + m + "]";
+  };
+  auto store = [split] (const std::string &m, const std::string &v) {
+    return split ? "out_real[" + m + "] = " + v + ".x;\nout_imag[" + m + "] = " + v + ".y;\n"
+                 : "out[" + m + "] = " + v + ";\n";
+  };
+  if (staged)
+    {
+      /* The group's ROWS by ITEMS block passes through local memory so
+         that each work item reads and writes ROWS neighbouring elements
+         of one row.  */
+      body += "tid = mul24(lId, " + D (rows) + ");\n";
+      body += "index = mad24(tid >> " + D (log2Floor (items)) + ", " + D (rowLength) + ", tid & "
+              + D (items - 1) + ");\n";
+      body += "lMemStore = sMem + tid;\n";
+      body += "lMemLoad = sMem + lId;\n";
+      for (int q = 0; q < rows; q++)
+        body += "lMemStore[" + D (q) + "] = " + load ("index + " + D (q)) + ";\n";
+      body += "barrier(CLK_LOCAL_MEM_FENCE);\n";
+      for (int t = 0; t < rows; t++)
+        body += "a[" + D (t) + "] = lMemLoad[" + D (t * items) + "];\n";
+    }
+  else
+    for (int t = 0; t < rows; t++)
+      body += "a[" + D (t) + "] = " + load (D (t * rowLength) + " + lId") + ";\n";
+  body += "tw = k * " + D (order / n) + ";\n";
+  /* The factors of rows 2, 4, 8 from the tables, the others as their
+     products: a few lookups a column instead of one a row.  */
+  for (int b = 1; b < rows; b *= 2)
+    body
+        += "float2 w" + D (b) + " = twiddle(" + (b == 1 ? std::string ("tw") : D (b) + " * tw") + ", dir);\n";
+  for (int t = 1; t < rows; t++)
+    {
+      std::string w;
+      for (int b = 1; b < rows; b *= 2)
+        if (t & b)
+          w = w.empty () ? "w" + D (b) : "complexMul(" + w + ", w" + D (b) + ")";
+      body += "a[" + D (t) + "] = complexMul(a[" + D (t) + "], " + w + ");\n";
+    }
+  body += "fftKernel" + D (rows) + "(a, dir);\n";
+  if (staged)
+    {
+      body += "barrier(CLK_LOCAL_MEM_FENCE);\n";
+      for (int t = 0; t < rows; t++)
+        body += "lMemLoad[" + D (t * items) + "] = a[" + D (t) + "];\n";
+      body += "barrier(CLK_LOCAL_MEM_FENCE);\n";
+      for (int q = 0; q < rows; q++)
+        body += store ("index + " + D (q), "lMemStore[" + D (q) + "]");
+    }
+  else
+    for (int t = 0; t < rows; t++)
+      body += store (D (t * rowLength) + " + lId", "a[" + D (t) + "]");
+  appendKernelText (plan, record, body);
+}

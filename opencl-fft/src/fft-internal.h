@@ -128,6 +128,11 @@ void generatePlanSource (nelvik_plan *plan);
 void generateLocalMemKernel (nelvik_plan *plan);
 void generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
                                 kernel_dir_t dir);
+/* The column pass that finishes a transform of ROWS times ROWLENGTH
+   points along x from its ROWS rows of ROWLENGTH points, each row the
+   transform of one residue modulo ROWS: twiddle factors, then a butterfly
+   of radix ROWS down each column, in place.  */
+void generateColumnPassKernel (nelvik_plan *plan, int rowLength, int rows);
 /* Appends a record named after the chain's length; returns it.  */
 kernel_info_t *appendKernelRecord (nelvik_plan *plan, const std::string &name);
 std::string nextKernelName (const nelvik_plan *plan);

@@ -99,10 +99,16 @@ localKernelRadices (const nelvik_plan *plan, unsigned int N,
 
 } // namespace
 
+namespace {
+
+/* The local-memory kernel of the x transforms, or, for ROWS > 1, of the
+   first step of a transform of ROWS times its length N: each group
+   transforms the N points of one residue n1 < ROWS, x[n1 + ROWS m] for
+   m < N, and stores them as row n1 of N contiguous elements, for the
+   column pass of generateColumnPassKernel to finish.  */
 void
-generateLocalMemKernel (nelvik_plan *plan)
+emitLocalMemKernel (nelvik_plan *plan, int N, int rows)
 {
-  const int N = plan->n.x;
   unsigned int radixArray[32];
   const unsigned int numRadix = localKernelRadices (plan, N, radixArray);
 
@@ -150,7 +156,32 @@ generateLocalMemKernel (nelvik_plan *plan)
      load and store their own elements directly, without the transposes
      through local memory that gather short transforms for a GPU.  */
   const int coalesce = whole ? 1 : (int) plan->coalesce_width;
-  need (emitGlobalLoads (body, N, W, X, R0, coalesce, format, whole));
+  if (rows > 1)
+    {
+      /* One group per residue: its loads step ROWS elements through the
+         transform, its stores fill row n1.  */
+      record->group_count = rows;
+      body += "    ii = lId;\n";
+      body += "    jj = 0;\n";
+      body += "    offset = mad24(groupId >> " + toDecimalString (log2Floor (rows)) + ", "
+              + toDecimalString (N * rows) + ", groupId & " + toDecimalString (rows - 1) + ");\n";
+      body += "    offset = mad24(ii, " + toDecimalString (rows) + ", offset);\n";
+      if (format == Nelvik_InterleavedLayout)
+        body += "        in += offset;\n";
+      else
+        body += "        in_real += offset;\n"
+                "        in_imag += offset;\n";
+      body += "    offset = mad24(groupId, " + toDecimalString (N) + ", ii);\n";
+      if (format == Nelvik_InterleavedLayout)
+        body += "        out += offset;\n";
+      else
+        body += "        out_real += offset;\n"
+                "        out_imag += offset;\n";
+      for (int k = 0; k < R0; k++)
+        emitElementLoad (body, k, k * W * rows, format);
+    }
+  else
+    need (emitGlobalLoads (body, N, W, X, R0, coalesce, format, whole));
 
   int Nb = 1, Lsub = N;
   for (unsigned int r = 0; r < numRadix; r++)
@@ -184,7 +215,34 @@ generateLocalMemKernel (nelvik_plan *plan)
   need (emitGlobalStores (body, N, R0, radixArray[numRadix - 1], W, X,
                           coalesce, format, whole));
   record->local_mem_floats = localFloats;
+  if (rows > 1)
+    record->in_place = 0;
   appendKernelText (plan, record, body);
+}
+
+/* A CPU computes a transform of N1 times 4096 points (N1 up to 16) as
+   N1 local-memory kernels of 4096 points on the residues modulo N1, then
+   one column pass of radix N1: two sweeps through memory, the first
+   of them on 32 KiB rows that stay in the first-level cache.  */
+bool
+planCpuRowsAndColumns (nelvik_plan *plan, unsigned int n)
+{
+  const unsigned int rowLength = plan->max_local_fft_size;
+  if (!plan->cpu_device || n <= rowLength || n / rowLength > 16 || n % rowLength != 0
+      || plan->max_work_item_per_workgroup < 256)
+    return false;
+  const int rows = n / rowLength;
+  emitLocalMemKernel (plan, rowLength, rows);
+  generateColumnPassKernel (plan, rowLength, rows);
+  return true;
+}
+
+} // namespace
+
+void
+generateLocalMemKernel (nelvik_plan *plan)
+{
+  emitLocalMemKernel (plan, plan->n.x, 1);
 }
 
 void
@@ -195,6 +253,8 @@ FFT1D (nelvik_plan *plan, kernel_dir_t dir)
     case kernel_dir_x:
       {
         const unsigned int n = plan->n.x;
+        if (planCpuRowsAndColumns (plan, n))
+          break;
         if (n > plan->max_local_fft_size)
           generateGlobalPassKernels (plan, n, 1, kernel_dir_x);
         else if (n >= 2)

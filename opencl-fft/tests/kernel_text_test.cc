@@ -380,18 +380,36 @@ TEST (Planner, ChainsForCpuDevices)
     cl_uint x, y;
     int dim;
     std::vector<ChainEntry> chain;
+    int format = Nelvik_InterleavedLayout;
   } cases[] = {
     // Short transforms load and store their elements directly: the local
     // array holds only the exchange between the radices 8 and 2.
     { 16, 1, 0, { { "fft0", kernel_dir_x, 64, 1536, 1, 32, 1 } } },
     // 4096 points stay in one local-memory kernel of radices 16, 16, 16.
     { 4096, 1, 0, { { "fft0", kernel_dir_x, 256, 8224, 1, 1, 1 } } },
+    // 2 to 16 times 4096 points: the local kernel of 4096 points on each
+    // residue (one group each, not in place), then one column pass of
+    // radix 2 to 16 in place; in the split layout the columns of 8 rows
+    // or more go through local memory.
     { 8192, 1, 0,
-      { { "fft0", kernel_dir_x, 128, 4096, 4, 1, 0 },
-        { "fft1", kernel_dir_x, 128, 2048, 8, 1, 0 } } },
+      { { "fft0", kernel_dir_x, 256, 8224, 2, 1, 0 },
+        { "fft1", kernel_dir_x, 256, 0, 16, 1, 1 } } },
     { 65536, 1, 0,
-      { { "fft0", kernel_dir_x, 256, 8192, 16, 1, 0 },
-        { "fft1", kernel_dir_x, 256, 8192, 16, 1, 0 } } },
+      { { "fft0", kernel_dir_x, 256, 8224, 16, 1, 0 },
+        { "fft1", kernel_dir_x, 256, 0, 16, 1, 1 } } },
+    { 16384, 1, 0,
+      { { "fft0", kernel_dir_x, 256, 8224, 4, 1, 0 },
+        { "fft1", kernel_dir_x, 256, 0, 16, 1, 1 } },
+      Nelvik_SplitLayout },
+    { 32768, 1, 0,
+      { { "fft0", kernel_dir_x, 256, 8224, 8, 1, 0 },
+        { "fft1", kernel_dir_x, 256, 4096, 16, 1, 1 } },
+      Nelvik_SplitLayout },
+    // Past 16 times 4096 points: global passes (128, 128, 8).
+    { 1u << 17, 1, 0,
+      { { "fft0", kernel_dir_x, 128, 4096, 64, 1, 0 },
+        { "fft1", kernel_dir_x, 128, 4096, 64, 1, 0 },
+        { "fft2", kernel_dir_x, 256, 0, 64, 1, 1 } } },
     { 1024, 1024, 1,
       { { "fft0", kernel_dir_x, 64, 2080, 1, 1, 1 },
         { "fft1", kernel_dir_y, 256, 8192, 256, 1, 0 },
@@ -400,8 +418,8 @@ TEST (Planner, ChainsForCpuDevices)
   // clang-format on
   for (const auto &c : cases)
     {
-      SCOPED_TRACE (testing::Message () << c.x << "x" << c.y);
-      PlanFixture f (c.x, c.y, 1, c.dim, Nelvik_InterleavedLayout, 256, 1);
+      SCOPED_TRACE (testing::Message () << c.x << "x" << c.y << " format " << c.format);
+      PlanFixture f (c.x, c.y, 1, c.dim, c.format, 256, 1);
       EXPECT_EQ (f.plan.planner_failed, 0);
       auto chain = f.chain ();
       ASSERT_EQ (chain.size (), c.chain.size ());
