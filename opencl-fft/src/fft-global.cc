@@ -62,6 +62,27 @@ cpuPassRadices (int n, int maxItems, int *radix, int *R1, int *R2,
     splitIntoPassRadices (n, 128, radix, R1, R2, count);
 }
 
+/* The passes of a CPU device along y and z in the split layout.  A work
+   item of a strided pass reads and writes the rows of its columns in two
+   arrays each, at addresses a multiple of 4 KiB apart, that share one set
+   of the first-level cache: from 16 rows on, the lines are lost between
+   neighbouring work items, which read the same ones.  Passes of radix 32
+   (8 by 4) or 16 (4 by 4) read few enough rows for that set to keep
+   them, at the cost of a second pass where radix 128 or 256 would take
+   one; lengths up to 64 keep their single pass.  */
+void
+splitColumnPassRadices (int n, int *radix, int *R1, int *R2, int *count)
+{
+  if (n <= 64 || n > 1024)
+    {
+      splitIntoPassRadices (n, 128, radix, R1, R2, count);
+      return;
+    }
+  /* 256 is 16 by 16: a last pass of radix 8, unsplit, would read and
+     write 8 rows of each array, slower than a second radix 16.  */
+  splitIntoPassRadices (n, n == 256 ? 16 : 32, radix, R1, R2, count);
+}
+
 std::string
 D (int v)
 {
@@ -89,7 +110,9 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
   const unsigned int order = twiddleOrder (plan);
 
   int radix[10] = { 0 }, R1[10] = { 0 }, R2[10] = { 0 }, passCount = 0;
-  if (whole)
+  if (whole && strided && format == Nelvik_SplitLayout)
+    splitColumnPassRadices (n, radix, R1, R2, &passCount);
+  else if (whole)
     cpuPassRadices (n, maxThreadsPerBlock, radix, R1, R2, &passCount);
   else
     getGlobalRadixInfo (n, radix, R1, R2, &passCount);

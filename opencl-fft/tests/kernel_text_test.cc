@@ -414,6 +414,22 @@ TEST (Planner, ChainsForCpuDevices)
       { { "fft0", kernel_dir_x, 64, 2080, 1, 1, 1 },
         { "fft1", kernel_dir_y, 256, 8192, 256, 1, 0 },
         { "fft2", kernel_dir_y, 256, 0, 512, 1, 0 } } },
+    // Columns of the split layout take passes of radix 32 (16 for 256
+    // rows) from 128 rows on.
+    { 128, 128, 1,
+      { { "fft0", kernel_dir_x, 64, 1280, 1, 1, 1 },
+        { "fft1", kernel_dir_y, 256, 4096, 8, 1, 0 },
+        { "fft2", kernel_dir_y, 256, 0, 16, 1, 0 } },
+      Nelvik_SplitLayout },
+    { 256, 256, 1,
+      { { "fft0", kernel_dir_x, 64, 544, 1, 1, 1 },
+        { "fft1", kernel_dir_y, 256, 2048, 64, 1, 0 },
+        { "fft2", kernel_dir_y, 256, 2048, 64, 1, 0 } },
+      Nelvik_SplitLayout },
+    { 64, 64, 1,
+      { { "fft0", kernel_dir_x, 64, 1152, 1, 1, 1 },
+        { "fft1", kernel_dir_y, 256, 4096, 2, 1, 1 } },
+      Nelvik_SplitLayout },
   };
   // clang-format on
   for (const auto &c : cases)

@@ -342,9 +342,8 @@ cases ()
   for (cl_uint x : { 1024u, 4096u, 8192u, 1u << 16, 1u << 17 })
     for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
       out.push_back ({ { x, 1, 1 }, Nelvik_Plan1D, format, 2, true });
-  const nelvik_size3 shapes2[] = { { 16, 8, 1 },    { 256, 64, 1 },
-                                   { 1024, 1024, 1 }, { 1, 8, 1 },
-                                   { 4096, 4, 1 },  { 2, 2048, 1 } };
+  const nelvik_size3 shapes2[] = { { 16, 8, 1 }, { 256, 64, 1 }, { 1024, 1024, 1 }, { 1, 8, 1 },
+    { 4096, 4, 1 }, { 2, 2048, 1 }, { 64, 128, 1 }, { 32, 512, 1 } };
   for (auto s : shapes2)
     for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
       for (bool inPlace : { false, true })
