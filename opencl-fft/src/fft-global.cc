@@ -470,7 +470,8 @@ generateColumnPassKernel (nelvik_plan *plan, int rowLength, int rows)
   body += "fftKernel" + D (rows) + "(a, dir);\n";
   if (staged)
     {
-      body += "barrier(CLK_LOCAL_MEM_FENCE);\n";
+      /* Each work item writes back the column that only it has read: no
+         barrier, so that no register crosses one.  */
       for (int t = 0; t < rows; t++)
         body += "lMemLoad[" + D (t * items) + "] = a[" + D (t) + "];\n";
       body += "barrier(CLK_LOCAL_MEM_FENCE);\n";
