@@ -454,8 +454,9 @@ generateColumnPassKernel (nelvik_plan *plan, int rowLength, int rows)
     for (int t = 0; t < rows; t++)
       body += "a[" + D (t) + "] = " + load (D (t * rowLength) + " + lId") + ";\n";
   body += "tw = k * " + D (order / n) + ";\n";
-  /* The factors of rows 2, 4, 8 from the tables, the others as their
-     products: a few lookups a column instead of one a row.  */
+  /* The factors of rows 1, 2, 4 and 8 from the tables, those of the
+     other rows as their products: at most four lookups a column instead
+     of one a row.  */
   for (int b = 1; b < rows; b *= 2)
     body
         += "float2 w" + D (b) + " = twiddle(" + (b == 1 ? std::string ("tw") : D (b) + " * tw") + ", dir);\n";
