@@ -120,9 +120,15 @@ object_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec
     return;
   auto *db = (LostraveDBObject *) object;
   LostraveCoreDBObjectPrivate *rec = LOSTRAVE_DBOBJECT_GET_CLASS (object)->dbpriv;
-  if (rec != NULL && rec->get_property != NULL && db->dbpriv->datamodel != NULL
-      && rec->get_property (db, pspec->name, value))
-    return;
+  if (rec != NULL && rec->get_property != NULL && db->dbpriv->datamodel != NULL)
+    {
+      // The base class's reading of the held row finds the column by the
+      // GParamSpec, not by hashing the name for every object.
+      if (rec->get_property == _lostrave_dbobject_get_property
+              ? lostrave_core_dbobject_read_stored (db, pspec, value)
+              : rec->get_property (db, pspec->name, value))
+        return;
+    }
   if (pspec->owner_type == LOSTRAVE_TYPE_OBJECT)
     {
       switch (id)

@@ -1165,7 +1165,7 @@ select_list_objects (LostraveQuerySelect *self, guint *n_objects)
   LostraveCoreDBObjectPrivate *rec = ((LostraveDBObjectClass *) klass)->dbpriv;
   gboolean has_guid = g_object_class_find_property (G_OBJECT_CLASS (klass), "guid") != NULL;
   gint guid_col = gda_data_model_get_column_index (priv->model, "guid");
-  GHashTable *columns = lostrave_core_model_column_cache (priv->model);
+  LostraveCoreModelColumns *columns = lostrave_core_model_column_cache (priv->model);
   auto **objects = g_new0 (LostraveDBObject *, rows + 1);
   for (gint i = 0; i < rows; i++)
     {
@@ -1178,7 +1178,7 @@ select_list_objects (LostraveQuerySelect *self, guint *n_objects)
             g_warning ("Missed column for registered 'guid' column. (%s)", g_type_name (type));
           else
             {
-              const GValue *v = gda_data_model_get_value_at (priv->model, guid_col, i, NULL);
+              const GValue *v = lostrave_core_model_value (columns, priv->model, guid_col, i);
               if (v != NULL && G_VALUE_HOLDS_STRING (v))
                 {
                   g_free (object->dbpriv->guid);
