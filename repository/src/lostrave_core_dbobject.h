@@ -67,6 +67,13 @@ struct _LostraveCoreDBObjectPrivate
   GdaStatement *(*get_statement_delete) (gpointer klass, LostraveConnection *lorq);
   GdaSet *(*get_statement_delete_params) (gpointer klass, LostraveConnection *lorq);
   void (*set_static_sql_select) (LostraveConnection *lorq, gpointer klass);
+  /* What storage_data's properties ask of every object of the class, worked
+     out on first use: a class's type attributes are complete once the class
+     is made.  The defaults are LostraveCoreSchemaTypePropertyAttr records
+     whose property the class can write. */
+  gsize properties_summarised;
+  gboolean has_private_property;
+  GSList *property_defaults;
 };
 
 struct _LostraveDBObjectPrivate
@@ -77,6 +84,9 @@ struct _LostraveDBObjectPrivate
   GObject *metadata;
   GdaDataModel *datamodel;
   LostraveCoreModelColumns *columns; /* datamodel's column indexes, when known; see below */
+  /* The row's values as datamodel keeps them, when it keeps them so (see
+     lostrave_core_model_stored_row); borrowed from datamodel. */
+  GdaRow *stored_row;
   gint row;
   gboolean is_in_storage;
   /* The other objects holding lorq (see lostrave_core_dbobject_hold_connection). */
@@ -117,6 +127,12 @@ LostraveCoreModelColumns *lostrave_core_model_column_cache (GdaDataModel *model)
 gint lostrave_core_model_column (LostraveCoreModelColumns *columns, GdaDataModel *model, const gchar *name);
 /* The value at COLUMN and ROW of MODEL, as gda_data_model_get_value_at
    answers it (NULL when there is none), errors left out. */
+/* The values of ROW as MODEL keeps them, when its values are read from the
+   rows it stores and ROW was fetched already; they stay while MODEL does. */
+GdaRow *lostrave_core_model_stored_row (LostraveCoreModelColumns *columns, gint row);
+/* The value at COLUMN of ROW (from lostrave_core_model_stored_row), NULL
+   when there is none. */
+const GValue *lostrave_core_row_value (GdaRow *row, gint column);
 const GValue *lostrave_core_model_value (
     LostraveCoreModelColumns *columns, GdaDataModel *model, gint column, gint row);
 

@@ -55,6 +55,7 @@ dbobject_dispose (GObject *object)
   LostraveDBObjectPrivate *priv = ((LostraveDBObject *) object)->dbpriv;
   g_clear_object (&priv->datamodel);
   priv->columns = NULL;
+  priv->stored_row = NULL;
   priv->row = -1;
   g_clear_object (&priv->metadata);
   lostrave_core_dbobject_hold_connection (priv, NULL);
@@ -295,19 +296,28 @@ lostrave_core_model_column (LostraveCoreModelColumns *columns, GdaDataModel *mod
   return col;
 }
 
+GdaRow *
+lostrave_core_model_stored_row (LostraveCoreModelColumns *columns, gint row)
+{
+  return columns->stored != NULL && row >= 0 ? gda_data_select_get_stored_row (columns->stored, row) : NULL;
+}
+
+const GValue *
+lostrave_core_row_value (GdaRow *row, gint column)
+{
+  if (column < 0 || column >= gda_row_get_length (row))
+    return NULL;
+  GValue *v = gda_row_get_value (row, column);
+  return gda_row_value_is_valid (row, v) ? v : NULL;
+}
+
 const GValue *
 lostrave_core_model_value (LostraveCoreModelColumns *columns, GdaDataModel *model, gint column, gint row)
 {
-  if (columns->stored != NULL && column >= 0 && row >= 0)
-    {
-      // A row not fetched yet is fetched (and kept) by the model's call.
-      GdaRow *r = gda_data_select_get_stored_row (columns->stored, row);
-      if (r != NULL && column < gda_row_get_length (r))
-        {
-          GValue *v = gda_row_get_value (r, column);
-          return gda_row_value_is_valid (r, v) ? v : NULL;
-        }
-    }
+  // A row not fetched yet is fetched (and kept) by the model's call.
+  GdaRow *r = column >= 0 ? lostrave_core_model_stored_row (columns, row) : NULL;
+  if (r != NULL && column < gda_row_get_length (r))
+    return lostrave_core_row_value (r, column);
   return gda_data_model_get_value_at (model, column, row, NULL);
 }
 
@@ -351,9 +361,15 @@ read_stored (LostraveDBObjectPrivate *priv, gint col, const gchar *name, GValue 
 {
   if (col < 0)
     return FALSE;
-  LostraveCoreModelColumns *cache
-      = priv->columns != NULL ? priv->columns : lostrave_core_model_column_cache (priv->datamodel);
-  const GValue *v = lostrave_core_model_value (cache, priv->datamodel, col, priv->row);
+  const GValue *v;
+  if (priv->stored_row != NULL && col < gda_row_get_length (priv->stored_row))
+    v = lostrave_core_row_value (priv->stored_row, col);
+  else
+    {
+      LostraveCoreModelColumns *cache
+          = priv->columns != NULL ? priv->columns : lostrave_core_model_column_cache (priv->datamodel);
+      v = lostrave_core_model_value (cache, priv->datamodel, col, priv->row);
+    }
   if (v == NULL)
     return FALSE;
   if (!is_gda_null (v))
