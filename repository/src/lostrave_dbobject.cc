@@ -374,6 +374,13 @@ read_stored (LostraveDBObjectPrivate *priv, gint col, const gchar *name, GValue 
     return FALSE;
   if (!is_gda_null (v))
     {
+      if (G_VALUE_TYPE (v) == G_TYPE_STRING && G_VALUE_TYPE (value) == G_TYPE_STRING)
+        {
+          // Text, the most read: copied without the generic copy's look-ups.
+          const gchar *text = g_value_get_string (v);
+          g_value_set_string (value, text != NULL ? text : "");
+          return TRUE;
+        }
       if (G_VALUE_TYPE (v) == G_VALUE_TYPE (value))
         g_value_copy (v, value);
       else

@@ -250,8 +250,11 @@ object_dispose (GObject *object)
   // them.
   if (self->priv->parameters_collectors != NULL)
     g_hash_table_remove_all (self->priv->parameters_collectors);
-  g_slist_free_full (self->priv->_params, g_object_unref);
-  self->priv->_params = NULL;
+  if (self->priv->_params != NULL)
+    {
+      g_slist_free_full (self->priv->_params, g_object_unref);
+      self->priv->_params = NULL;
+    }
   ((GObjectClass *) object_parent_class)->dispose (object);
 }
 
