@@ -18,13 +18,13 @@ gboolean lostrave_core_storage_call_ok (LostraveConnection *lorq, gpointer klass
 typedef struct _LostraveCoreModelColumns LostraveCoreModelColumns;
 struct _LostraveCoreModelColumns {
   GHashTable *by_name; /* column name -> index (-1 when there is none) */
-  /* The columns last found for properties, by their GParamSpec: a
-     property read from every object of a result is found without
-     hashing its name. */
-  struct {
+  /* The columns of the first properties read, by their GParamSpec: a
+     property read from every object of a result is found without hashing
+     its name.  A slot is filled once and then only read. */
+  struct LostraveCoreSpecColumn {
     GParamSpec *pspec;
     gint column;
-  } by_spec[8];
+  } * by_spec[8];
   /* The model, when its values are read from the rows it stores: a
      random-access select result that can not be written, whose rows
      never change once fetched. */
@@ -125,14 +125,14 @@ gboolean lostrave_core_dbobject_read_stored (LostraveDBObject *self, GParamSpec 
 LostraveCoreModelColumns *lostrave_core_model_column_cache (GdaDataModel *model);
 /* The column of NAME in MODEL (-1 when there is none). */
 gint lostrave_core_model_column (LostraveCoreModelColumns *columns, GdaDataModel *model, const gchar *name);
-/* The value at COLUMN and ROW of MODEL, as gda_data_model_get_value_at
-   answers it (NULL when there is none), errors left out. */
 /* The values of ROW as MODEL keeps them, when its values are read from the
    rows it stores and ROW was fetched already; they stay while MODEL does. */
 GdaRow *lostrave_core_model_stored_row (LostraveCoreModelColumns *columns, gint row);
 /* The value at COLUMN of ROW (from lostrave_core_model_stored_row), NULL
    when there is none. */
 const GValue *lostrave_core_row_value (GdaRow *row, gint column);
+/* The value at COLUMN and ROW of MODEL, as gda_data_model_get_value_at
+   answers it (NULL when there is none), errors left out. */
 const GValue *lostrave_core_model_value (
     LostraveCoreModelColumns *columns, GdaDataModel *model, gint column, gint row);
 

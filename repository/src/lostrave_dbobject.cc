@@ -326,6 +326,8 @@ void
 free_column_cache (gpointer data)
 {
   auto *cache = (LostraveCoreModelColumns *) data;
+  for (auto *known : cache->by_spec)
+    g_free (known);
   g_hash_table_destroy (cache->by_name);
   g_free (cache);
 }
@@ -345,13 +347,20 @@ column_for_spec (LostraveDBObjectPrivate *priv, GParamSpec *pspec)
 {
   LostraveCoreModelColumns *cache
       = priv->columns != NULL ? priv->columns : lostrave_core_model_column_cache (priv->datamodel);
-  auto &slot = cache->by_spec[(GPOINTER_TO_SIZE (pspec) >> 4) % G_N_ELEMENTS (cache->by_spec)];
-  if (slot.pspec != pspec)
+  auto **slot = &cache->by_spec[(GPOINTER_TO_SIZE (pspec) >> 4) % G_N_ELEMENTS (cache->by_spec)];
+  auto *known = (LostraveCoreModelColumns::LostraveCoreSpecColumn *) g_atomic_pointer_get (slot);
+  if (known != NULL && known->pspec == pspec)
+    return known->column;
+  gint column = lostrave_core_model_column (cache, priv->datamodel, pspec->name);
+  if (known == NULL)
     {
-      slot.column = lostrave_core_model_column (cache, priv->datamodel, pspec->name);
-      slot.pspec = pspec;
+      auto *found = g_new (LostraveCoreModelColumns::LostraveCoreSpecColumn, 1);
+      found->pspec = pspec;
+      found->column = column;
+      if (!g_atomic_pointer_compare_and_exchange (slot, NULL, found))
+        g_free (found);
     }
-  return slot.column;
+  return column;
 }
 
 // VALUE from the stored value at COL of the object's row, as
