@@ -13,6 +13,24 @@ typedef gboolean (*LostraveStorageFunc) (LostraveConnection *lorq, gpointer klas
 gboolean lostrave_core_storage_call_ok (LostraveConnection *lorq, gpointer klass,
                                         const gchar *caller);
 
+/* What is known of a result model's columns, kept on the model (see
+   lostrave_core_model_column_cache). */
+typedef struct _LostraveCoreModelColumns LostraveCoreModelColumns;
+struct _LostraveCoreModelColumns {
+  GHashTable *by_name; /* column name -> index (-1 when there is none) */
+  /* The columns of the first properties read, by their GParamSpec: a
+     property read from every object of a result is found without hashing
+     its name.  A slot is filled once and then only read. */
+  struct LostraveCoreSpecColumn {
+    GParamSpec *pspec;
+    gint column;
+  } * by_spec[8];
+  /* The model, when its values are read from the rows it stores: a
+     random-access select result that can not be written, whose rows
+     never change once fetched. */
+  GdaDataSelect *stored;
+};
+
 struct _LostraveCoreDBObjectPrivate
 {
   LostraveCoreSchemaTypeAttr *storage_data;
@@ -49,6 +67,13 @@ struct _LostraveCoreDBObjectPrivate
   GdaStatement *(*get_statement_delete) (gpointer klass, LostraveConnection *lorq);
   GdaSet *(*get_statement_delete_params) (gpointer klass, LostraveConnection *lorq);
   void (*set_static_sql_select) (LostraveConnection *lorq, gpointer klass);
+  /* What storage_data's properties ask of every object of the class, worked
+     out on first use: a class's type attributes are complete once the class
+     is made.  The defaults are LostraveCoreSchemaTypePropertyAttr records
+     whose property the class can write. */
+  gsize properties_summarised;
+  gboolean has_private_property;
+  GSList *property_defaults;
 };
 
 struct _LostraveDBObjectPrivate
@@ -58,7 +83,10 @@ struct _LostraveDBObjectPrivate
   LostraveConnection *lorq;
   GObject *metadata;
   GdaDataModel *datamodel;
-  GHashTable *columns; /* datamodel's column indexes, when known; see below */
+  LostraveCoreModelColumns *columns; /* datamodel's column indexes, when known; see below */
+  /* The row's values as datamodel keeps them, when it keeps them so (see
+     lostrave_core_model_stored_row); borrowed from datamodel. */
+  GdaRow *stored_row;
   gint row;
   gboolean is_in_storage;
   /* The other objects holding lorq (see lostrave_core_dbobject_hold_connection). */
@@ -87,10 +115,26 @@ gboolean _lostrave_dbobject_get_property (LostraveDBObject *self, const gchar *n
                                           GValue *value);
 gboolean _lostrave_dbobject_set_property (LostraveDBObject *self, const gchar *name,
                                           const GValue *value);
-/* The column indexes by name of MODEL, kept on it: an object bound to a
-   row of MODEL may keep the table (borrowed, alive while the model is) in
-   its columns member. */
-GHashTable *lostrave_core_model_column_cache (GdaDataModel *model);
+/* _lostrave_dbobject_get_property for the property of PSPEC, its column
+   found by the GParamSpec. */
+gboolean lostrave_core_dbobject_read_stored (LostraveDBObject *self, GParamSpec *pspec, GValue *value);
+/* The column indexes of MODEL, kept on it: an object bound to a row of
+   MODEL may keep them (borrowed, alive while the model is) in its columns
+   member.  The select's result model is its own: nothing gives it
+   modification statements once its objects are bound. */
+LostraveCoreModelColumns *lostrave_core_model_column_cache (GdaDataModel *model);
+/* The column of NAME in MODEL (-1 when there is none). */
+gint lostrave_core_model_column (LostraveCoreModelColumns *columns, GdaDataModel *model, const gchar *name);
+/* The values of ROW as MODEL keeps them, when its values are read from the
+   rows it stores and ROW was fetched already; they stay while MODEL does. */
+GdaRow *lostrave_core_model_stored_row (LostraveCoreModelColumns *columns, gint row);
+/* The value at COLUMN of ROW (from lostrave_core_model_stored_row), NULL
+   when there is none. */
+const GValue *lostrave_core_row_value (GdaRow *row, gint column);
+/* The value at COLUMN and ROW of MODEL, as gda_data_model_get_value_at
+   answers it (NULL when there is none), errors left out. */
+const GValue *lostrave_core_model_value (
+    LostraveCoreModelColumns *columns, GdaDataModel *model, gint column, gint row);
 
 /* The column marking KLASS's records as deleted, or NULL. */
 const gchar *lostrave_core_object_get_deleted_field (gpointer klass);

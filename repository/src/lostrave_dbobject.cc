@@ -1,6 +1,8 @@
 // The base class of stored objects: connection, GUID, held result row.
 #include "lostrave_core_dbobject.h"
 
+#include <libgda/providers-support/gda-data-select-priv.h>
+
 namespace
 {
 enum
@@ -29,7 +31,9 @@ dbobject_set_property (GObject *object, guint id, const GValue *value, GParamSpe
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
       return;
     }
-  GObject *obj = (GObject *) g_value_get_object (value);
+  // GObject gives a value of the property's type, the default NULL for
+  // every object made without one: no check of the value's type.
+  auto *obj = (GObject *) g_value_peek_pointer (value);
   if (obj == NULL || !LOSTRAVE_IS_CONNECTION (obj))
     return;
   // The connection clears the pointer when it goes away. Not a weak
@@ -51,6 +55,7 @@ dbobject_dispose (GObject *object)
   LostraveDBObjectPrivate *priv = ((LostraveDBObject *) object)->dbpriv;
   g_clear_object (&priv->datamodel);
   priv->columns = NULL;
+  priv->stored_row = NULL;
   priv->row = -1;
   g_clear_object (&priv->metadata);
   lostrave_core_dbobject_hold_connection (priv, NULL);
@@ -249,55 +254,142 @@ _lostrave_dbobject_set_from_data_model (LostraveDBObject *self, GdaDataModel *mo
     }
 }
 
+namespace {
+void free_column_cache (gpointer data);
+} // namespace
+
 // Every object listed from one result shares its model, and the model's
 // columns never change: the indexes found are kept on the model, instead
 // of comparing names column by column for each property of each object.
-GHashTable *
+LostraveCoreModelColumns *
 lostrave_core_model_column_cache (GdaDataModel *model)
 {
   static GQuark quark = g_quark_from_static_string ("lostrave-column-index");
-  auto *cache = (GHashTable *) g_object_get_qdata ((GObject *) model, quark);
+  auto *cache = (LostraveCoreModelColumns *) g_object_get_qdata ((GObject *) model, quark);
   if (cache == NULL)
     {
-      cache = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, NULL);
-      g_object_set_qdata_full ((GObject *) model, quark, cache, (GDestroyNotify) g_hash_table_destroy);
+      cache = g_new0 (LostraveCoreModelColumns, 1);
+      cache->by_name = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, NULL);
+      // The rows of a random-access select result that can not be written
+      // are fetched once and kept as they are: a value is read from its
+      // row, without the checks and look-ups of the data model's generic
+      // call around it.
+      if (GDA_IS_DATA_SELECT (model))
+        {
+          GdaDataModelAccessFlags flags = gda_data_model_get_access_flags (model);
+          if ((flags & GDA_DATA_MODEL_ACCESS_RANDOM) && !(flags & GDA_DATA_MODEL_ACCESS_WRITE))
+            cache->stored = (GdaDataSelect *) model;
+        }
+      g_object_set_qdata_full ((GObject *) model, quark, cache, free_column_cache);
     }
   return cache;
 }
 
+gint
+lostrave_core_model_column (LostraveCoreModelColumns *columns, GdaDataModel *model, const gchar *name)
+{
+  gpointer found = NULL;
+  if (g_hash_table_lookup_extended (columns->by_name, name, NULL, &found))
+    return GPOINTER_TO_INT (found);
+  gint col = gda_data_model_get_column_index (model, name);
+  g_hash_table_insert (columns->by_name, g_strdup (name), GINT_TO_POINTER (col));
+  return col;
+}
+
+GdaRow *
+lostrave_core_model_stored_row (LostraveCoreModelColumns *columns, gint row)
+{
+  return columns->stored != NULL && row >= 0 ? gda_data_select_get_stored_row (columns->stored, row) : NULL;
+}
+
+const GValue *
+lostrave_core_row_value (GdaRow *row, gint column)
+{
+  if (column < 0 || column >= gda_row_get_length (row))
+    return NULL;
+  GValue *v = gda_row_get_value (row, column);
+  return gda_row_value_is_valid (row, v) ? v : NULL;
+}
+
+const GValue *
+lostrave_core_model_value (LostraveCoreModelColumns *columns, GdaDataModel *model, gint column, gint row)
+{
+  // A row not fetched yet is fetched (and kept) by the model's call.
+  GdaRow *r = column >= 0 ? lostrave_core_model_stored_row (columns, row) : NULL;
+  if (r != NULL && column < gda_row_get_length (r))
+    return lostrave_core_row_value (r, column);
+  return gda_data_model_get_value_at (model, column, row, NULL);
+}
+
 namespace {
+void
+free_column_cache (gpointer data)
+{
+  auto *cache = (LostraveCoreModelColumns *) data;
+  for (auto *known : cache->by_spec)
+    g_free (known);
+  g_hash_table_destroy (cache->by_name);
+  g_free (cache);
+}
+
 // The column of NAME in the model the object is bound to.
 gint
 column_index (LostraveDBObjectPrivate *priv, const gchar *name)
 {
-  GdaDataModel *model = priv->datamodel;
-  GHashTable *cache = priv->columns != NULL ? priv->columns : lostrave_core_model_column_cache (model);
-  gpointer found = NULL;
-  if (g_hash_table_lookup_extended (cache, name, NULL, &found))
-    return GPOINTER_TO_INT (found);
-  gint col = gda_data_model_get_column_index (model, name);
-  g_hash_table_insert (cache, g_strdup (name), GINT_TO_POINTER (col));
-  return col;
+  LostraveCoreModelColumns *cache
+      = priv->columns != NULL ? priv->columns : lostrave_core_model_column_cache (priv->datamodel);
+  return lostrave_core_model_column (cache, priv->datamodel, name);
 }
-} // namespace
 
-gboolean
-_lostrave_dbobject_get_property (LostraveDBObject *self, const gchar *name, GValue *value)
+// The column of PSPEC's property in the model the object is bound to.
+gint
+column_for_spec (LostraveDBObjectPrivate *priv, GParamSpec *pspec)
 {
-  g_return_val_if_fail (self != NULL, FALSE);
-  g_return_val_if_fail (name != NULL, FALSE);
-  g_return_val_if_fail (G_IS_VALUE (value), FALSE);
-  LostraveDBObjectPrivate *priv = self->dbpriv;
-  if (priv->datamodel == NULL)
-    return FALSE;
-  gint col = column_index (priv, name);
+  LostraveCoreModelColumns *cache
+      = priv->columns != NULL ? priv->columns : lostrave_core_model_column_cache (priv->datamodel);
+  auto **slot = &cache->by_spec[(GPOINTER_TO_SIZE (pspec) >> 4) % G_N_ELEMENTS (cache->by_spec)];
+  auto *known = (LostraveCoreModelColumns::LostraveCoreSpecColumn *) g_atomic_pointer_get (slot);
+  if (known != NULL && known->pspec == pspec)
+    return known->column;
+  gint column = lostrave_core_model_column (cache, priv->datamodel, pspec->name);
+  if (known == NULL)
+    {
+      auto *found = g_new (LostraveCoreModelColumns::LostraveCoreSpecColumn, 1);
+      found->pspec = pspec;
+      found->column = column;
+      if (!g_atomic_pointer_compare_and_exchange (slot, NULL, found))
+        g_free (found);
+    }
+  return column;
+}
+
+// VALUE from the stored value at COL of the object's row, as
+// _lostrave_dbobject_get_property answers for property NAME.
+gboolean
+read_stored (LostraveDBObjectPrivate *priv, gint col, const gchar *name, GValue *value)
+{
   if (col < 0)
     return FALSE;
-  const GValue *v = gda_data_model_get_value_at (priv->datamodel, col, priv->row, NULL);
+  const GValue *v;
+  if (priv->stored_row != NULL && col < gda_row_get_length (priv->stored_row))
+    v = lostrave_core_row_value (priv->stored_row, col);
+  else
+    {
+      LostraveCoreModelColumns *cache
+          = priv->columns != NULL ? priv->columns : lostrave_core_model_column_cache (priv->datamodel);
+      v = lostrave_core_model_value (cache, priv->datamodel, col, priv->row);
+    }
   if (v == NULL)
     return FALSE;
   if (!is_gda_null (v))
     {
+      if (G_VALUE_TYPE (v) == G_TYPE_STRING && G_VALUE_TYPE (value) == G_TYPE_STRING)
+        {
+          // Text, the most read: copied without the generic copy's look-ups.
+          const gchar *text = g_value_get_string (v);
+          g_value_set_string (value, text != NULL ? text : "");
+          return TRUE;
+        }
       if (G_VALUE_TYPE (v) == G_VALUE_TYPE (value))
         g_value_copy (v, value);
       else
@@ -313,6 +405,28 @@ _lostrave_dbobject_get_property (LostraveDBObject *self, const gchar *name, GVal
     }
   g_warning ("Can not find value for given '%s' property \n", name);
   return FALSE;
+}
+} // namespace
+
+gboolean
+lostrave_core_dbobject_read_stored (LostraveDBObject *self, GParamSpec *pspec, GValue *value)
+{
+  LostraveDBObjectPrivate *priv = self->dbpriv;
+  if (priv->datamodel == NULL)
+    return FALSE;
+  return read_stored (priv, column_for_spec (priv, pspec), pspec->name, value);
+}
+
+gboolean
+_lostrave_dbobject_get_property (LostraveDBObject *self, const gchar *name, GValue *value)
+{
+  g_return_val_if_fail (self != NULL, FALSE);
+  g_return_val_if_fail (name != NULL, FALSE);
+  g_return_val_if_fail (G_IS_VALUE (value), FALSE);
+  LostraveDBObjectPrivate *priv = self->dbpriv;
+  if (priv->datamodel == NULL)
+    return FALSE;
+  return read_stored (priv, column_index (priv, name), name, value);
 }
 
 gboolean

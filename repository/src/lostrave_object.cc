@@ -91,6 +91,32 @@ store_for (GObject *object, GType owner)
   return store;
 }
 
+// The private properties and defaults of the class of record REC (with
+// type attributes ATTR), looked for once rather than for every object.
+LostraveCoreDBObjectPrivate *
+summarised (GObjectClass *klass, LostraveCoreDBObjectPrivate *rec, LostraveCoreSchemaTypeAttr *attr)
+{
+  if (g_once_init_enter (&rec->properties_summarised))
+    {
+      GHashTableIter iter;
+      gpointer value;
+      g_hash_table_iter_init (&iter, attr->prophash);
+      while (g_hash_table_iter_next (&iter, NULL, &value))
+        {
+          auto *prop = (LostraveCoreSchemaTypePropertyAttr *) value;
+          if (prop->is_private)
+            rec->has_private_property = TRUE;
+          if (prop->default_value == NULL)
+            continue;
+          GParamSpec *spec = g_object_class_find_property (klass, prop->name);
+          if (spec != NULL && (spec->flags & G_PARAM_WRITABLE))
+            rec->property_defaults = g_slist_prepend (rec->property_defaults, prop);
+        }
+      g_once_init_leave (&rec->properties_summarised, 1);
+    }
+  return rec;
+}
+
 // Whether the current user of the object's connection may not touch its
 // private property PSPEC; the check records and signals the refusal.  The
 // library's own reads and writes of the record are not checked.  The
@@ -108,7 +134,7 @@ private_refused (GObject *object, GParamSpec *pspec)
   // The class getter's answer for a DBObject class.
   LostraveCoreDBObjectPrivate *rec = ((LostraveDBObjectClass *) G_OBJECT_GET_CLASS (object))->dbpriv;
   LostraveCoreSchemaTypeAttr *attr = rec != NULL ? rec->storage_data : NULL;
-  if (attr == NULL)
+  if (attr == NULL || !summarised (G_OBJECT_GET_CLASS (object), rec, attr)->has_private_property)
     return FALSE;
   return lostrave_core_object_property_refuse_private (lorq, attr, object, pspec->name);
 }
@@ -120,9 +146,15 @@ object_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec
     return;
   auto *db = (LostraveDBObject *) object;
   LostraveCoreDBObjectPrivate *rec = LOSTRAVE_DBOBJECT_GET_CLASS (object)->dbpriv;
-  if (rec != NULL && rec->get_property != NULL && db->dbpriv->datamodel != NULL
-      && rec->get_property (db, pspec->name, value))
-    return;
+  if (rec != NULL && rec->get_property != NULL && db->dbpriv->datamodel != NULL)
+    {
+      // The base class's reading of the held row finds the column by the
+      // GParamSpec, not by hashing the name for every object.
+      if (rec->get_property == _lostrave_dbobject_get_property
+              ? lostrave_core_dbobject_read_stored (db, pspec, value)
+              : rec->get_property (db, pspec->name, value))
+        return;
+    }
   if (pspec->owner_type == LOSTRAVE_TYPE_OBJECT)
     {
       switch (id)
@@ -164,6 +196,7 @@ object_set_property (GObject *object, guint id, const GValue *value, GParamSpec 
   // Every later read answers from memory.
   g_clear_object (&db->dbpriv->datamodel);
   db->dbpriv->columns = NULL;
+  db->dbpriv->stored_row = NULL;
   db->dbpriv->row = -1;
   if (pspec->owner_type == LOSTRAVE_TYPE_OBJECT)
     {
@@ -217,8 +250,11 @@ object_dispose (GObject *object)
   // them.
   if (self->priv->parameters_collectors != NULL)
     g_hash_table_remove_all (self->priv->parameters_collectors);
-  g_slist_free_full (self->priv->_params, g_object_unref);
-  self->priv->_params = NULL;
+  if (self->priv->_params != NULL)
+    {
+      g_slist_free_full (self->priv->_params, g_object_unref);
+      self->priv->_params = NULL;
+    }
   ((GObjectClass *) object_parent_class)->dispose (object);
 }
 
@@ -335,17 +371,11 @@ schema_constructed (GObject *object)
   db->dbpriv->storage_data = attr;
   if (attr != NULL)
     {
-      GHashTableIter iter;
-      gpointer value;
-      g_hash_table_iter_init (&iter, attr->prophash);
-      while (g_hash_table_iter_next (&iter, NULL, &value))
+      for (GSList *l = summarised (G_OBJECT_GET_CLASS (object), rec, attr)->property_defaults; l != NULL;
+           l = l->next)
         {
-          auto *prop = (LostraveCoreSchemaTypePropertyAttr *) value;
-          if (prop->default_value == NULL)
-            continue;
+          auto *prop = (LostraveCoreSchemaTypePropertyAttr *) l->data;
           GParamSpec *spec = g_object_class_find_property (G_OBJECT_GET_CLASS (object), prop->name);
-          if (spec == NULL || !(spec->flags & G_PARAM_WRITABLE))
-            continue;
           GValue v = G_VALUE_INIT;
           g_value_init (&v, spec->value_type);
           if (g_value_transform (prop->default_value, &v))

@@ -1165,11 +1165,12 @@ select_list_objects (LostraveQuerySelect *self, guint *n_objects)
   LostraveCoreDBObjectPrivate *rec = ((LostraveDBObjectClass *) klass)->dbpriv;
   gboolean has_guid = g_object_class_find_property (G_OBJECT_CLASS (klass), "guid") != NULL;
   gint guid_col = gda_data_model_get_column_index (priv->model, "guid");
-  GHashTable *columns = lostrave_core_model_column_cache (priv->model);
+  LostraveCoreModelColumns *columns = lostrave_core_model_column_cache (priv->model);
   auto **objects = g_new0 (LostraveDBObject *, rows + 1);
   for (gint i = 0; i < rows; i++)
     {
       LostraveDBObject *object = lostrave_core_dbobject_new (type, priv->lorq);
+      GdaRow *stored = lostrave_core_model_stored_row (columns, i);
       if (!priv->read_only && rec != NULL && rec->set_from_data_model != NULL)
         rec->set_from_data_model (object, priv->model, i, 0);
       else if (has_guid)
@@ -1178,7 +1179,9 @@ select_list_objects (LostraveQuerySelect *self, guint *n_objects)
             g_warning ("Missed column for registered 'guid' column. (%s)", g_type_name (type));
           else
             {
-              const GValue *v = gda_data_model_get_value_at (priv->model, guid_col, i, NULL);
+              const GValue *v = stored != NULL
+                                    ? lostrave_core_row_value (stored, guid_col)
+                                    : lostrave_core_model_value (columns, priv->model, guid_col, i);
               if (v != NULL && G_VALUE_HOLDS_STRING (v))
                 {
                   g_free (object->dbpriv->guid);
@@ -1190,6 +1193,8 @@ select_list_objects (LostraveQuerySelect *self, guint *n_objects)
       object->dbpriv->is_in_storage = TRUE;
       g_set_object (&object->dbpriv->datamodel, priv->model);
       object->dbpriv->columns = columns;
+      // A row that the reads above fetched is kept by the model now.
+      object->dbpriv->stored_row = stored != NULL ? stored : lostrave_core_model_stored_row (columns, i);
       object->dbpriv->row = i;
       objects[i] = object;
     }

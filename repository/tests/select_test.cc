@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <glib/gstdio.h>
 #include <xevostra/lostrave_query_select.h>
 
@@ -363,6 +364,47 @@ TEST_P (Select, ListedObjectsReadTheirRowOnDemand)
       g_object_unref (objects[0]);
       g_free (objects);
     }
+}
+
+// Each listed object answers from its own row, read in any order and
+// after the select ran again; one that is written answers from memory
+// while the others still read their rows.
+TEST_P (Select, ListedObjectsAnswerFromTheirOwnRow)
+{
+  const std::map<std::string, std::pair<std::string, int>> expected = { { "g1", { "alpha", 1 } },
+    { "g2", { "beta", 2 } }, { "g3", { "gamma", 3 } }, { "g4", { injected, 4 } } };
+  GError *error = nullptr;
+  ASSERT_TRUE (lostrave_executable_execute (LOSTRAVE_EXECUTABLE (select), &error))
+      << (error != nullptr ? error->message : "");
+  guint n = 0;
+  LostraveDBObject **objects = lostrave_query_select_list_objects (select, &n);
+  ASSERT_EQ (n, expected.size ());
+  // The result the objects were listed from stays theirs when the select
+  // runs again and replaces it.
+  ASSERT_TRUE (lostrave_executable_execute (LOSTRAVE_EXECUTABLE (select), &error))
+      << (error != nullptr ? error->message : "");
+  g_object_set (objects[1], "title", "written", NULL);
+  for (guint pass = 0; pass < 2; pass++)
+    for (guint k = n; k-- > 0;)
+      {
+        const std::string guid = objects[k]->dbpriv->guid;
+        SCOPED_TRACE (guid);
+        ASSERT_EQ (expected.count (guid), 1u);
+        gchar *title = nullptr;
+        gint count = 0;
+        g_object_get (objects[k], "count", &count, "title", &title, NULL);
+        if (k == 1)
+          EXPECT_STREQ (title, "written");
+        else
+          {
+            EXPECT_EQ (title, expected.at (guid).first);
+            EXPECT_EQ (count, expected.at (guid).second);
+          }
+        g_free (title);
+      }
+  for (guint k = 0; k < n; k++)
+    g_object_unref (objects[k]);
+  g_free (objects);
 }
 
 TEST_P (Select, ListedObjectsLoseTheirConnectionWhenItGoes)
