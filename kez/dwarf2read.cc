@@ -3582,9 +3582,11 @@ struct unit_scan
   std::vector<struct partial_symbol> psymbols;
   std::vector<unsigned long> psymbol_hashes;
   /* Whether the helper offered PSYMBOLS to the partial-symbol cache
-     too, their copies there in STORED.  */
+     too, their copies there in STORED, and for each whether it is a
+     global one in GLOBAL (SYMBOLS is not kept then).  */
   bool offered = false;
   std::vector<const struct partial_symbol *> stored;
+  std::vector<bool> global;
   /* Then the global ones among SYMBOLS in the order of their names.  */
   std::vector<unsigned int> global_order;
   /* The relocated address ranges [first, second] of the unit's partial
@@ -3986,7 +3988,7 @@ store_unit_scan (struct dwarf2_per_cu_data *per_cu, struct unit_scan *scan)
     addrmap_map_range (objfile->psymtab_address_map, range.first, range.second,
 		       pst);
   if (scan->offered)
-    psymbol_list_store_offered (scan->symbols, scan->stored, objfile,
+    psymbol_list_store_offered (scan->global, scan->stored, objfile,
 				&scan->global_order);
   else if (scan->prepared)
     psymbol_list_store_prepared (scan->symbols, scan->psymbols,
@@ -4127,6 +4129,13 @@ scan_psymtab_comp_unit_ahead (struct dwarf2_per_cu_data *per_cu,
       std::vector<unsigned long> ().swap (scan->psymbol_hashes);
       psymbol_list_order_globals (scan->symbols, scan->stored, per_cu->objfile,
 				  &scan->global_order);
+      /* A scan waits in the window for the main thread: only which of
+	 its symbols are global is kept of them.  */
+      scan->global.resize (scan->symbols.size ());
+      for (size_t i = 0; i < scan->symbols.size (); i++)
+	scan->global[i]
+	  = scan->symbols[i].list == &per_cu->objfile->global_psymbols;
+      std::vector<struct psymbol_to_add> ().swap (scan->symbols);
     }
   /* The names found point into the sections, not to the DIEs; what the
      main thread does with a unit that imports none needs only its
