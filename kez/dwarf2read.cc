@@ -1432,8 +1432,11 @@ constant_attribute_value (const struct attribute *attr, LONGEST default_value)
 /* ------------------------------------------------------------------ */
 /* DIEs.  */
 
+/* Read the DIE at CUR; a DIE read only to be dropped (not KEEP) is not
+   recorded by its offset.  */
 static struct die_info *
-read_one_die (struct dwarf_cursor &cur, struct dwarf2_cu *cu, int *is_null)
+read_one_die (struct dwarf_cursor &cur, struct dwarf2_cu *cu, int *is_null,
+	      bool keep = true)
 {
   ULONGEST offset = cur.p - cu->die_section->buffer;
   unsigned int code = cur.uleb ();
@@ -1465,14 +1468,23 @@ read_one_die (struct dwarf_cursor &cur, struct dwarf2_cu *cu, int *is_null)
       read_attribute_value (cur, &die->attrs[i], abbrev.attrs[i].form,
 			    abbrev.attrs[i].implicit_const, cu);
     }
-  cu->die_hash.set (offset, die);
+  if (keep)
+    cu->die_hash.set (offset, die);
   return die;
 }
 
+static enum language unit_die_language (struct die_info *unit_die,
+					enum language default_language);
+
 /* Read the DIE tree that starts at CUR (the unit DIE) up to the end of
-   the unit.  */
+   the unit.  For the partial symtab of a C unit (FOR_SCAN), the DIEs
+   within its functions, structures and unions are read (meeting what is
+   wrong with them as when they are kept) and dropped: that scan never
+   looks at them, and a reference to one of them finds nothing, which
+   gives the unit up to a full reading.  */
 static struct die_info *
-read_die_tree (struct dwarf_cursor &cur, struct dwarf2_cu *cu)
+read_die_tree (struct dwarf_cursor &cur, struct dwarf2_cu *cu,
+	       bool for_scan = false)
 {
   int is_null;
   struct die_info *top = read_one_die (cur, cu, &is_null);
@@ -1480,16 +1492,43 @@ read_die_tree (struct dwarf_cursor &cur, struct dwarf2_cu *cu)
     return nullptr;
   if (!top->has_children)
     return top;
+  if (for_scan && unit_die_language (top, language_minimal) != language_c)
+    for_scan = false;
   struct die_info *parent = top;
   struct die_info **link = &top->child;
   /* The readers of a tree walk it recursively: a nesting deeper than any
      program's only comes from damage.  */
   const int max_depth = 4096;
   int depth = 1;
+  /* While the DIEs below DROPPING are dropped: the depth of its
+     children.  */
+  struct die_info *dropping = nullptr;
+  int dropped_depth = 0;
   while (true)
     {
       if (cur.p >= cur.end)
 	break;
+      if (dropping != nullptr)
+	{
+	  void *mark = obstack_alloc (&cu->comp_unit_obstack, 0);
+	  struct die_info *die = read_one_die (cur, cu, &is_null, false);
+	  bool children = die != nullptr && die->has_children;
+	  obstack_free (&cu->comp_unit_obstack, mark);
+	  if (is_null)
+	    {
+	      if (--depth < dropped_depth)
+		{
+		  link = &dropping->sibling;
+		  dropping = nullptr;
+		}
+	    }
+	  else if (children && ++depth > max_depth)
+	    raise_error ("Dwarf Error: DIEs nested too deeply in the unit at "
+			 "offset 0x%lx [in module %s]",
+			 (unsigned long) cu->header.offset,
+			 objfile_module_name ());
+	  continue;
+	}
       struct die_info *die = read_one_die (cur, cu, &is_null);
       if (is_null)
 	{
@@ -1509,6 +1548,15 @@ read_die_tree (struct dwarf_cursor &cur, struct dwarf2_cu *cu)
 			 "offset 0x%lx [in module %s]",
 			 (unsigned long) cu->header.offset,
 			 objfile_module_name ());
+	  if (for_scan
+	      && (die->tag == DW_TAG_subprogram
+		  || die->tag == DW_TAG_structure_type
+		  || die->tag == DW_TAG_union_type))
+	    {
+	      dropping = die;
+	      dropped_depth = depth;
+	      continue;
+	    }
 	  parent = die;
 	  link = &die->child;
 	}
@@ -1802,7 +1850,7 @@ free_cached_unit (struct dwarf2_per_cu_data *per_cu)
    header when it takes the unit.  */
 static std::unique_ptr<struct dwarf2_cu>
 read_unit_dies (struct dwarf2_per_cu_data *per_cu,
-		enum language default_language)
+		enum language default_language, bool for_scan = false)
 {
   struct objfile *objfile = dwarf2_per_objfile->objfile;
   std::unique_ptr<struct dwarf2_cu> cu (new dwarf2_cu ());
@@ -1915,7 +1963,7 @@ read_unit_dies (struct dwarf2_per_cu_data *per_cu,
       cur.p = start;
       cu->die_hash.clear ();
     }
-  cu->dies = read_die_tree (cur, cu.get ());
+  cu->dies = read_die_tree (cur, cu.get (), for_scan);
   if (dwarf2_die_debug && cu->dies != nullptr)
     {
       worker_give_up_if_helper ();
@@ -2150,6 +2198,28 @@ language_of_dwarf (unsigned int lang)
     }
 }
 
+/* The language of the unit whose DIE is UNIT_DIE.  */
+static enum language
+unit_die_language (struct die_info *unit_die, enum language default_language)
+{
+  struct attribute *attr = dwarf2_attr_no_follow (unit_die, DW_AT_language);
+  enum language language
+    = attr != nullptr ? language_of_dwarf (attr->u.unsnd) : default_language;
+  const char *producer
+    = attr_string (dwarf2_attr_no_follow (unit_die, DW_AT_producer));
+  auto made_by = [producer] (const char *what) {
+    return producer != nullptr && strstr (producer, what) != nullptr;
+  };
+  if (made_by ("IBM XL C for OpenCL"))
+    language = language_opencl;
+  if (made_by ("GNU Go ") || made_by ("ZORV Go "))
+    language = language_go;
+  /* The Modula-2 compiler here marks its units as C.  */
+  if (made_by ("GNU Modula-2"))
+    language = language_m2;
+  return language;
+}
+
 static void
 prepare_unit_language (struct dwarf2_cu *cu, struct die_info *unit_die,
 		       enum language default_language)
@@ -2161,18 +2231,11 @@ prepare_unit_language (struct dwarf2_cu *cu, struct die_info *unit_die,
       return;
     }
   struct attribute *attr = dwarf2_attr_no_follow (unit_die, DW_AT_language);
-  cu->language
+  cu->declared_language
     = attr != nullptr ? language_of_dwarf (attr->u.unsnd) : default_language;
-  cu->declared_language = cu->language;
   cu->producer
     = attr_string (dwarf2_attr_no_follow (unit_die, DW_AT_producer));
-  if (producer_contains (cu, "IBM XL C for OpenCL"))
-    cu->language = language_opencl;
-  if (producer_contains (cu, "GNU Go ") || producer_contains (cu, "ZORV Go "))
-    cu->language = language_go;
-  /* The Modula-2 compiler here marks its units as C.  */
-  if (producer_contains (cu, "GNU Modula-2"))
-    cu->language = language_m2;
+  cu->language = unit_die_language (unit_die, default_language);
   /* The base address for location lists and ranges.  */
   cu->base_known = 0;
   cu->base_address = 0;
@@ -4102,8 +4165,12 @@ scan_psymtab_comp_unit_ahead (struct dwarf2_per_cu_data *per_cu,
 {
   if (per_cu->is_debug_types || per_cu->is_dwz)
     worker_give_up_if_helper ();
-  scan->cu = read_unit_dies (per_cu, language_minimal);
+  scan->cu = read_unit_dies (per_cu, language_minimal, true);
   scan_psymtab_comp_unit (scan->cu.get (), 0, scan);
+  /* The main thread reads the units a unit imports with its DIEs at
+     hand, all of them.  */
+  if (!scan->imports.empty () && scan->cu->language == language_c)
+    worker_give_up_if_helper ();
   /* The files its line program uses, for the include psymtabs; a
      program the main thread would complain about is given up here.  */
   if (scan->has_psymtab && scan->has_stmt_list)
