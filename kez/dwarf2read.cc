@@ -4400,14 +4400,15 @@ build_type_psymtabs (size_t first)
 /* Building partial symtabs.  */
 
 /* The threads that build the partial symtabs of COUNT units.  By default
-   one per core, but four at most: the main thread, which stores what the
-   others found, keeps up with about three, and each more costs memory.  */
+   one per core, but eight at most: more shorten the reading little, and
+   each holds a unit's DIEs at the end of the reading, when the tables are
+   at their largest.  */
 static int
 psymtab_worker_threads (size_t count)
 {
   if (dwarf2_worker_threads > 0)
     return worker_threads_for (dwarf2_worker_threads, count);
-  return std::min (worker_threads_for (0, count), 4);
+  return std::min (worker_threads_for (0, count), 8);
 }
 
 void
@@ -9264,7 +9265,7 @@ show_dwarf2_worker_threads (struct ui_file *file, int,
   if (dwarf2_worker_threads <= 0)
     stream_printf (file,
 		   "The number of threads that build the partial symbol "
-		   "tables of a file is one per core, four at most (%d).\n",
+		   "tables of a file is one per core, eight at most (%d).\n",
 		   psymtab_worker_threads ((size_t) -1));
   else
     stream_printf (file,
@@ -10678,7 +10679,7 @@ _initialize_dwarf2_read (void)
     "The units of a file are read on this many threads, the main thread\n"
     "included, when its partial symbol tables are built; the tables and\n"
     "every listing are the same whatever the number.  Zero (the default)\n"
-    "means one thread per core, four at most; 1 reads every unit on the\n"
+    "means one thread per core, eight at most; 1 reads every unit on the\n"
     "main thread.",
     nullptr, show_dwarf2_worker_threads, &set_dwarf2_cmdlist,
     &show_dwarf2_cmdlist);

@@ -90,7 +90,7 @@ class DwarfWorkers(KezTestCase):
         lines = p.stdout.splitlines()
         self.assertRegex(lines[0], r"^The number of threads that build the "
                          r"partial symbol tables of a file is one per core, "
-                         r"four at most \([1-4]\)\.$")
+                         r"eight at most \([1-8]\)\.$")
         self.assertEqual(lines[1], "The number of threads that build the "
                          "partial symbol tables of a file is 3.")
 
