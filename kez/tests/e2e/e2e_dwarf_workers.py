@@ -81,6 +81,15 @@ class DwarfWorkers(KezTestCase):
                 self.assertEqual(dump.count("Partial symtab for source file"),
                                  len(read) + 1)
 
+    def test_global_completing_a_declaration_in_a_function(self):
+        # The helpers read the DIEs within the functions of a C unit
+        # without keeping them: the global whose name and type come from
+        # a declaration inside a function is still found.
+        out, err, dump = self.check_same("inner")
+        self.assertIn("File inner-a.s:\nint shared_var;", out)
+        self.assertIn("File inner-b.s:\nint plain_var;", out)
+        self.assertIn("shared_var", dump)
+
     def test_setting(self):
         p = self.run_kez("-batch", "-nx",
                          "-ex", "maint show dwarf2 worker-threads",
