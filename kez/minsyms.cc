@@ -1071,14 +1071,14 @@ compact_minimal_symbols (struct minimal_symbol *msymbol, int mcount)
 }
 
 /* The number of threads that work on a table of COUNT minimal symbols:
-   one below many thousands, else up to four.  */
+   one below many thousands, else up to eight.  */
 static int
 minsym_threads_for (int count)
 {
   if (count < 32768)
     return 1;
   unsigned int cores = std::thread::hardware_concurrency ();
-  return (int) std::min (std::max (cores, 1u), 4u);
+  return (int) std::min (std::max (cores, 1u), 8u);
 }
 
 /* Run WORK (FIRST, END) over [0, COUNT) in as many pieces as threads
@@ -1271,6 +1271,9 @@ minsym_install (struct objfile *objfile)
   msym_bunch_index = 0;
   msym_count = 0;
 
+  /* Each split of the sort doubles the threads it runs on.  */
+  int sort_threads = minsym_threads_for (mcount);
+  int sort_splits = sort_threads > 4 ? 3 : sort_threads > 1 ? 2 : 0;
   /* Sort the records in place, equal ones in the order they were
      recorded: a stable sort would borrow a buffer, and sorting an order of
      them would hold one more array of the table's length at the peak.  */
@@ -1283,7 +1286,7 @@ minsym_install (struct objfile *objfile)
 	return false;
       return a.hash_next < b.hash_next;
     },
-    minsym_threads_for (mcount) > 1 ? 2 : 0);
+    sort_splits);
   mcount = compact_minimal_symbols (msymbols, mcount);
 
   memset ((void *) &msymbols[mcount], 0, sizeof (struct minimal_symbol));
