@@ -517,6 +517,29 @@ minsym_iterate_objfile (struct objfile *objfile,
       return;
 }
 
+template <typename Work>
+static void minsyms_in_parallel (int count, Work work);
+
+void
+minsym_iterate_objfile_wanted (struct objfile *objfile,
+			       bool (*wanted) (const char *name),
+			       minsym_iterate_ftype *callback, void *data)
+{
+  struct objfile_per_bfd *pb = objfile->per_bfd;
+  if (pb == nullptr)
+    return;
+  /* Which are wanted is told on several threads for a large table: each
+     name asked about is a miss of the processor's cache.  */
+  std::vector<unsigned char> is_wanted (pb->minsym_count);
+  minsyms_in_parallel (pb->minsym_count, [&] (int first, int end) {
+    for (int i = first; i < end; i++)
+      is_wanted[i] = wanted (minsym_search_name (&pb->minsyms[i]));
+  });
+  for (int i = 0; i < pb->minsym_count; i++)
+    if (is_wanted[i] && callback (&pb->minsyms[i], data) != 0)
+      return;
+}
+
 /* ------------------------------------------------------------------ */
 /* Look-up by address.  */
 

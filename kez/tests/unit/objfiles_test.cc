@@ -651,6 +651,51 @@ TEST_F (MinsymTableTest, EqualRecordsKeepTheirOrderInALargeTable)
 	       minsym_raw_address (objfile_minsym_at (objfile, i)));
 }
 
+static bool
+wanted_w_name (const char *name)
+{
+  return name[0] == 'w' && name[1] == '_';
+}
+
+/* The symbols of a table large enough to be looked at on several threads
+   reach the callback in the order of the table, only the wanted ones,
+   until it asks to stop.  */
+TEST_F (MinsymTableTest, WantedSymbolsComeInTheOrderOfTheTable)
+{
+  const int n = 40000;
+  for (int i = 0; i < n; i++)
+    {
+      std::string name = (i % 97 == 5 ? "w_" : "s_") + std::to_string (i);
+      add (name.c_str (), (CORE_ADDR) ((i * 7919) % n), 1);
+    }
+  minsym_install (objfile);
+  ASSERT_EQ (objfile->per_bfd->minsym_count, n);
+  struct seen
+  {
+    std::vector<std::string> names;
+    size_t stop_after = 0;
+  };
+  auto note = [] (struct minimal_symbol *msym, void *data) -> int {
+    struct seen *s = (struct seen *) data;
+    s->names.push_back (minsym_linkage_name (msym));
+    return s->names.size () == s->stop_after;
+  };
+  struct seen all, wanted;
+  minsym_iterate_objfile (objfile, note, &all);
+  minsym_iterate_objfile_wanted (objfile, wanted_w_name, note, &wanted);
+  std::vector<std::string> expected;
+  for (const std::string &name : all.names)
+    if (wanted_w_name (name.c_str ()))
+      expected.push_back (name);
+  EXPECT_EQ (expected.size (), (size_t) (n / 97 + 1));
+  EXPECT_EQ (wanted.names, expected);
+  struct seen first;
+  first.stop_after = 3;
+  minsym_iterate_objfile_wanted (objfile, wanted_w_name, note, &first);
+  EXPECT_EQ (first.names, std::vector<std::string> (expected.begin (),
+						    expected.begin () + 3));
+}
+
 TEST_F (MinsymTableTest, ZeroSizedAndSizedSymbolsByPc)
 {
   struct case_row
