@@ -21,6 +21,7 @@
 #endif
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -528,16 +529,24 @@ minsym_iterate_objfile_wanted (struct objfile *objfile,
   struct objfile_per_bfd *pb = objfile->per_bfd;
   if (pb == nullptr)
     return;
-  /* Which are wanted is told on several threads for a large table: each
-     name asked about is a miss of the processor's cache.  */
-  std::vector<unsigned char> is_wanted (pb->minsym_count);
+  /* Which are wanted is told on several threads for a large table (each
+     name asked about is a miss of the processor's cache), each piece of
+     the table keeping the indexes of its wanted ones, commonly few.  */
+  std::mutex lock;
+  std::vector<std::pair<int, std::vector<int>>> pieces;
   minsyms_in_parallel (pb->minsym_count, [&] (int first, int end) {
+    std::vector<int> found;
     for (int i = first; i < end; i++)
-      is_wanted[i] = wanted (minsym_search_name (&pb->minsyms[i]));
+      if (wanted (minsym_search_name (&pb->minsyms[i])))
+	found.push_back (i);
+    std::lock_guard<std::mutex> hold (lock);
+    pieces.emplace_back (first, std::move (found));
   });
-  for (int i = 0; i < pb->minsym_count; i++)
-    if (is_wanted[i] && callback (&pb->minsyms[i], data) != 0)
-      return;
+  std::sort (pieces.begin (), pieces.end ());
+  for (const auto &piece : pieces)
+    for (int i : piece.second)
+      if (callback (&pb->minsyms[i], data) != 0)
+	return;
 }
 
 /* ------------------------------------------------------------------ */
