@@ -530,21 +530,21 @@ minsym_iterate_objfile_wanted (struct objfile *objfile,
   if (pb == nullptr)
     return;
   /* Which are wanted is told on several threads for a large table (each
-     name asked about is a miss of the processor's cache), each piece of
+     name asked about is a miss of the processor's cache), each slice of
      the table keeping the indexes of its wanted ones, commonly few.  */
   std::mutex lock;
-  std::vector<std::pair<int, std::vector<int>>> pieces;
+  std::vector<std::pair<int, std::vector<int>>> slices;
   minsyms_in_parallel (pb->minsym_count, [&] (int first, int end) {
     std::vector<int> found;
     for (int i = first; i < end; i++)
       if (wanted (minsym_search_name (&pb->minsyms[i])))
 	found.push_back (i);
     std::lock_guard<std::mutex> hold (lock);
-    pieces.emplace_back (first, std::move (found));
+    slices.emplace_back (first, std::move (found));
   });
-  std::sort (pieces.begin (), pieces.end ());
-  for (const auto &piece : pieces)
-    for (int i : piece.second)
+  std::sort (slices.begin (), slices.end ());
+  for (const auto &slice : slices)
+    for (int i : slice.second)
       if (callback (&pb->minsyms[i], data) != 0)
 	return;
 }
