@@ -79,13 +79,10 @@ struct bcache_thread_area
   unsigned long half_hash_miss_count = 0;
 };
 
-/* What the threads offering to a cache at once share: the locks of its
-   chains (a chain is guarded by the lock of its bucket's index modulo
-   their count) and the threads' areas.  */
+/* What the threads offering to a cache at once share: the threads'
+   areas.  */
 struct bcache_shared
 {
-  static const unsigned int n_locks = 1024;
-  std::mutex chain_locks[n_locks];
   std::mutex areas_lock;
   std::vector<std::unique_ptr<struct bcache_thread_area>> areas;
   /* Tells this time of concurrent offers from the others, even of a
@@ -267,7 +264,11 @@ bcache_insert (const void *addr, int length, struct bcache *bcache,
 			       added);
 }
 
-/* bcache_insert_hashed while other threads may offer too.  */
+/* bcache_insert_hashed while other threads may offer too.  A chain only
+   ever grows at its head, and an entry does not change once it is there:
+   a new entry is put at the head by one atomic exchange with the head it
+   was made behind, and when another thread moved the head first, only the
+   entries it put there meanwhile are compared before trying again.  */
 static const void *
 bcache_insert_shared (const void *addr, int length, unsigned long full_hash,
 		      struct bcache *bcache, int *added)
@@ -280,9 +281,8 @@ bcache_insert_shared (const void *addr, int length, unsigned long full_hash,
   unsigned short half_hash = (unsigned short) ((full_hash >> 16) & 0xffff);
   unsigned long hash_index = full_hash % bcache->num_buckets;
   uint32_t bit = half_hash_bit (half_hash);
-  std::lock_guard<std::mutex> hold (
-    shared->chain_locks[hash_index % bcache_shared::n_locks]);
-  struct bstring *head = bcache->bucket[hash_index];
+  struct bstring **slot = &bcache->bucket[hash_index];
+  struct bstring *head = __atomic_load_n (slot, __ATOMIC_ACQUIRE);
   if (const void *found = chain_find (bcache, head, half_hash, bit, addr,
 				      length, &area->half_hash_miss_count))
     return found;
@@ -297,10 +297,30 @@ bcache_insert_shared (const void *addr, int length, unsigned long full_hash,
   if (shared->claimed)
     *bcache_claim_of (&newobj->d.data, length) = false;
   newobj->length = (unsigned short) length;
-  newobj->next = head;
   newobj->half_hash = half_hash;
-  newobj->chain_halves = (head != nullptr ? head->chain_halves : 0) | bit;
-  bcache->bucket[hash_index] = newobj;
+  /* The entries from SEEN on were compared already.  */
+  struct bstring *seen = head;
+  while (true)
+    {
+      newobj->next = head;
+      newobj->chain_halves = (head != nullptr ? head->chain_halves : 0) | bit;
+      if (__atomic_compare_exchange_n (slot, &head, newobj, false,
+				       __ATOMIC_RELEASE, __ATOMIC_ACQUIRE))
+	break;
+      for (struct bstring *s = head; s != seen; s = s->next)
+	if (s->half_hash == half_hash)
+	  {
+	    if (s->length == length
+		&& bcache->compare_function (&s->d.data, addr, length))
+	      {
+		/* The last object of this thread's own storage.  */
+		obstack_free (&area->storage, newobj);
+		return &s->d.data;
+	      }
+	    area->half_hash_miss_count++;
+	  }
+      seen = head;
+    }
 
   area->unique_count++;
   area->unique_size += length;
@@ -473,11 +493,11 @@ bcache_prefetch_bucket (struct bcache *cache, unsigned long hash)
 void
 bcache_prefetch_chain (struct bcache *cache, unsigned long hash)
 {
-  /* While other threads offer, the chains are read under their locks
-     only.  */
-  if (cache->num_buckets == 0 || cache->shared != nullptr)
+  if (cache->num_buckets == 0)
     return;
-  struct bstring *head = cache->bucket[hash % cache->num_buckets];
+  /* Other threads may be moving the head meanwhile.  */
+  struct bstring *head = __atomic_load_n (
+    &cache->bucket[hash % cache->num_buckets], __ATOMIC_RELAXED);
   if (head != nullptr)
     __builtin_prefetch (head);
 }

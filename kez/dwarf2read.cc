@@ -1432,8 +1432,11 @@ constant_attribute_value (const struct attribute *attr, LONGEST default_value)
 /* ------------------------------------------------------------------ */
 /* DIEs.  */
 
+/* Read the DIE at CUR; a DIE read only to be dropped (not KEEP) is not
+   recorded by its offset.  */
 static struct die_info *
-read_one_die (struct dwarf_cursor &cur, struct dwarf2_cu *cu, int *is_null)
+read_one_die (struct dwarf_cursor &cur, struct dwarf2_cu *cu, int *is_null,
+	      bool keep = true)
 {
   ULONGEST offset = cur.p - cu->die_section->buffer;
   unsigned int code = cur.uleb ();
@@ -1465,14 +1468,23 @@ read_one_die (struct dwarf_cursor &cur, struct dwarf2_cu *cu, int *is_null)
       read_attribute_value (cur, &die->attrs[i], abbrev.attrs[i].form,
 			    abbrev.attrs[i].implicit_const, cu);
     }
-  cu->die_hash.set (offset, die);
+  if (keep)
+    cu->die_hash.set (offset, die);
   return die;
 }
 
+static enum language unit_die_language (struct die_info *unit_die,
+					enum language default_language);
+
 /* Read the DIE tree that starts at CUR (the unit DIE) up to the end of
-   the unit.  */
+   the unit.  For the partial symtab of a C unit (FOR_SCAN), the DIEs
+   within its functions, structures and unions are read (meeting what is
+   wrong with them as when they are kept) and dropped: that scan never
+   looks at them, and a reference to one of them finds nothing, which
+   gives the unit up to a full reading.  */
 static struct die_info *
-read_die_tree (struct dwarf_cursor &cur, struct dwarf2_cu *cu)
+read_die_tree (struct dwarf_cursor &cur, struct dwarf2_cu *cu,
+	       bool for_scan = false)
 {
   int is_null;
   struct die_info *top = read_one_die (cur, cu, &is_null);
@@ -1480,16 +1492,43 @@ read_die_tree (struct dwarf_cursor &cur, struct dwarf2_cu *cu)
     return nullptr;
   if (!top->has_children)
     return top;
+  if (for_scan && unit_die_language (top, language_minimal) != language_c)
+    for_scan = false;
   struct die_info *parent = top;
   struct die_info **link = &top->child;
   /* The readers of a tree walk it recursively: a nesting deeper than any
      program's only comes from damage.  */
   const int max_depth = 4096;
   int depth = 1;
+  /* While the DIEs below DROPPING are dropped: the depth of its
+     children.  */
+  struct die_info *dropping = nullptr;
+  int dropped_depth = 0;
   while (true)
     {
       if (cur.p >= cur.end)
 	break;
+      if (dropping != nullptr)
+	{
+	  void *mark = obstack_alloc (&cu->comp_unit_obstack, 0);
+	  struct die_info *die = read_one_die (cur, cu, &is_null, false);
+	  bool children = die != nullptr && die->has_children;
+	  obstack_free (&cu->comp_unit_obstack, mark);
+	  if (is_null)
+	    {
+	      if (--depth < dropped_depth)
+		{
+		  link = &dropping->sibling;
+		  dropping = nullptr;
+		}
+	    }
+	  else if (children && ++depth > max_depth)
+	    raise_error ("Dwarf Error: DIEs nested too deeply in the unit at "
+			 "offset 0x%lx [in module %s]",
+			 (unsigned long) cu->header.offset,
+			 objfile_module_name ());
+	  continue;
+	}
       struct die_info *die = read_one_die (cur, cu, &is_null);
       if (is_null)
 	{
@@ -1509,6 +1548,15 @@ read_die_tree (struct dwarf_cursor &cur, struct dwarf2_cu *cu)
 			 "offset 0x%lx [in module %s]",
 			 (unsigned long) cu->header.offset,
 			 objfile_module_name ());
+	  if (for_scan
+	      && (die->tag == DW_TAG_subprogram
+		  || die->tag == DW_TAG_structure_type
+		  || die->tag == DW_TAG_union_type))
+	    {
+	      dropping = die;
+	      dropped_depth = depth;
+	      continue;
+	    }
 	  parent = die;
 	  link = &die->child;
 	}
@@ -1802,7 +1850,7 @@ free_cached_unit (struct dwarf2_per_cu_data *per_cu)
    header when it takes the unit.  */
 static std::unique_ptr<struct dwarf2_cu>
 read_unit_dies (struct dwarf2_per_cu_data *per_cu,
-		enum language default_language)
+		enum language default_language, bool for_scan = false)
 {
   struct objfile *objfile = dwarf2_per_objfile->objfile;
   std::unique_ptr<struct dwarf2_cu> cu (new dwarf2_cu ());
@@ -1915,7 +1963,7 @@ read_unit_dies (struct dwarf2_per_cu_data *per_cu,
       cur.p = start;
       cu->die_hash.clear ();
     }
-  cu->dies = read_die_tree (cur, cu.get ());
+  cu->dies = read_die_tree (cur, cu.get (), for_scan);
   if (dwarf2_die_debug && cu->dies != nullptr)
     {
       worker_give_up_if_helper ();
@@ -2150,6 +2198,28 @@ language_of_dwarf (unsigned int lang)
     }
 }
 
+/* The language of the unit whose DIE is UNIT_DIE.  */
+static enum language
+unit_die_language (struct die_info *unit_die, enum language default_language)
+{
+  struct attribute *attr = dwarf2_attr_no_follow (unit_die, DW_AT_language);
+  enum language language
+    = attr != nullptr ? language_of_dwarf (attr->u.unsnd) : default_language;
+  const char *producer
+    = attr_string (dwarf2_attr_no_follow (unit_die, DW_AT_producer));
+  auto made_by = [producer] (const char *what) {
+    return producer != nullptr && strstr (producer, what) != nullptr;
+  };
+  if (made_by ("IBM XL C for OpenCL"))
+    language = language_opencl;
+  if (made_by ("GNU Go ") || made_by ("ZORV Go "))
+    language = language_go;
+  /* The Modula-2 compiler here marks its units as C.  */
+  if (made_by ("GNU Modula-2"))
+    language = language_m2;
+  return language;
+}
+
 static void
 prepare_unit_language (struct dwarf2_cu *cu, struct die_info *unit_die,
 		       enum language default_language)
@@ -2161,18 +2231,11 @@ prepare_unit_language (struct dwarf2_cu *cu, struct die_info *unit_die,
       return;
     }
   struct attribute *attr = dwarf2_attr_no_follow (unit_die, DW_AT_language);
-  cu->language
+  cu->declared_language
     = attr != nullptr ? language_of_dwarf (attr->u.unsnd) : default_language;
-  cu->declared_language = cu->language;
   cu->producer
     = attr_string (dwarf2_attr_no_follow (unit_die, DW_AT_producer));
-  if (producer_contains (cu, "IBM XL C for OpenCL"))
-    cu->language = language_opencl;
-  if (producer_contains (cu, "GNU Go ") || producer_contains (cu, "ZORV Go "))
-    cu->language = language_go;
-  /* The Modula-2 compiler here marks its units as C.  */
-  if (producer_contains (cu, "GNU Modula-2"))
-    cu->language = language_m2;
+  cu->language = unit_die_language (unit_die, default_language);
   /* The base address for location lists and ranges.  */
   cu->base_known = 0;
   cu->base_address = 0;
@@ -3582,9 +3645,11 @@ struct unit_scan
   std::vector<struct partial_symbol> psymbols;
   std::vector<unsigned long> psymbol_hashes;
   /* Whether the helper offered PSYMBOLS to the partial-symbol cache
-     too, their copies there in STORED.  */
+     too, their copies there in STORED, and for each whether it is a
+     global one in GLOBAL (SYMBOLS is not kept then).  */
   bool offered = false;
   std::vector<const struct partial_symbol *> stored;
+  std::vector<bool> global;
   /* Then the global ones among SYMBOLS in the order of their names.  */
   std::vector<unsigned int> global_order;
   /* The relocated address ranges [first, second] of the unit's partial
@@ -3986,7 +4051,7 @@ store_unit_scan (struct dwarf2_per_cu_data *per_cu, struct unit_scan *scan)
     addrmap_map_range (objfile->psymtab_address_map, range.first, range.second,
 		       pst);
   if (scan->offered)
-    psymbol_list_store_offered (scan->symbols, scan->stored, objfile,
+    psymbol_list_store_offered (scan->global, scan->stored, objfile,
 				&scan->global_order);
   else if (scan->prepared)
     psymbol_list_store_prepared (scan->symbols, scan->psymbols,
@@ -4100,8 +4165,12 @@ scan_psymtab_comp_unit_ahead (struct dwarf2_per_cu_data *per_cu,
 {
   if (per_cu->is_debug_types || per_cu->is_dwz)
     worker_give_up_if_helper ();
-  scan->cu = read_unit_dies (per_cu, language_minimal);
+  scan->cu = read_unit_dies (per_cu, language_minimal, true);
   scan_psymtab_comp_unit (scan->cu.get (), 0, scan);
+  /* The main thread reads the units a unit imports with its DIEs at
+     hand, all of them.  */
+  if (!scan->imports.empty () && scan->cu->language == language_c)
+    worker_give_up_if_helper ();
   /* The files its line program uses, for the include psymtabs; a
      program the main thread would complain about is given up here.  */
   if (scan->has_psymtab && scan->has_stmt_list)
@@ -4127,6 +4196,13 @@ scan_psymtab_comp_unit_ahead (struct dwarf2_per_cu_data *per_cu,
       std::vector<unsigned long> ().swap (scan->psymbol_hashes);
       psymbol_list_order_globals (scan->symbols, scan->stored, per_cu->objfile,
 				  &scan->global_order);
+      /* A scan waits in the window for the main thread: only which of
+	 its symbols are global is kept of them.  */
+      scan->global.resize (scan->symbols.size ());
+      for (size_t i = 0; i < scan->symbols.size (); i++)
+	scan->global[i]
+	  = scan->symbols[i].list == &per_cu->objfile->global_psymbols;
+      std::vector<struct psymbol_to_add> ().swap (scan->symbols);
     }
   /* The names found point into the sections, not to the DIEs; what the
      main thread does with a unit that imports none needs only its
@@ -4324,14 +4400,15 @@ build_type_psymtabs (size_t first)
 /* Building partial symtabs.  */
 
 /* The threads that build the partial symtabs of COUNT units.  By default
-   one per core, but four at most: the main thread, which stores what the
-   others found, keeps up with about three, and each more costs memory.  */
+   one per core, but eight at most: more shorten the reading little, and
+   each holds a unit's DIEs at the end of the reading, when the tables are
+   at their largest.  */
 static int
 psymtab_worker_threads (size_t count)
 {
   if (dwarf2_worker_threads > 0)
     return worker_threads_for (dwarf2_worker_threads, count);
-  return std::min (worker_threads_for (0, count), 4);
+  return std::min (worker_threads_for (0, count), 8);
 }
 
 void
@@ -9188,7 +9265,7 @@ show_dwarf2_worker_threads (struct ui_file *file, int,
   if (dwarf2_worker_threads <= 0)
     stream_printf (file,
 		   "The number of threads that build the partial symbol "
-		   "tables of a file is one per core, four at most (%d).\n",
+		   "tables of a file is one per core, eight at most (%d).\n",
 		   psymtab_worker_threads ((size_t) -1));
   else
     stream_printf (file,
@@ -10602,7 +10679,7 @@ _initialize_dwarf2_read (void)
     "The units of a file are read on this many threads, the main thread\n"
     "included, when its partial symbol tables are built; the tables and\n"
     "every listing are the same whatever the number.  Zero (the default)\n"
-    "means one thread per core, four at most; 1 reads every unit on the\n"
+    "means one thread per core, eight at most; 1 reads every unit on the\n"
     "main thread.",
     nullptr, show_dwarf2_worker_threads, &set_dwarf2_cmdlist,
     &show_dwarf2_cmdlist);

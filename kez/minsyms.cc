@@ -21,6 +21,7 @@
 #endif
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -515,6 +516,37 @@ minsym_iterate_objfile (struct objfile *objfile,
   for (int i = 0; i < pb->minsym_count; i++)
     if (callback (&pb->minsyms[i], data) != 0)
       return;
+}
+
+template <typename Work>
+static void minsyms_in_parallel (int count, Work work);
+
+void
+minsym_iterate_objfile_wanted (struct objfile *objfile,
+			       bool (*wanted) (const char *name),
+			       minsym_iterate_ftype *callback, void *data)
+{
+  struct objfile_per_bfd *pb = objfile->per_bfd;
+  if (pb == nullptr)
+    return;
+  /* Which are wanted is told on several threads for a large table (each
+     name asked about is a miss of the processor's cache), each slice of
+     the table keeping the indexes of its wanted ones, commonly few.  */
+  std::mutex lock;
+  std::vector<std::pair<int, std::vector<int>>> slices;
+  minsyms_in_parallel (pb->minsym_count, [&] (int first, int end) {
+    std::vector<int> found;
+    for (int i = first; i < end; i++)
+      if (wanted (minsym_search_name (&pb->minsyms[i])))
+	found.push_back (i);
+    std::lock_guard<std::mutex> hold (lock);
+    slices.emplace_back (first, std::move (found));
+  });
+  std::sort (slices.begin (), slices.end ());
+  for (const auto &slice : slices)
+    for (int i : slice.second)
+      if (callback (&pb->minsyms[i], data) != 0)
+	return;
 }
 
 /* ------------------------------------------------------------------ */
@@ -1071,14 +1103,14 @@ compact_minimal_symbols (struct minimal_symbol *msymbol, int mcount)
 }
 
 /* The number of threads that work on a table of COUNT minimal symbols:
-   one below many thousands, else up to four.  */
+   one below many thousands, else up to eight.  */
 static int
 minsym_threads_for (int count)
 {
   if (count < 32768)
     return 1;
   unsigned int cores = std::thread::hardware_concurrency ();
-  return (int) std::min (std::max (cores, 1u), 4u);
+  return (int) std::min (std::max (cores, 1u), 8u);
 }
 
 /* Run WORK (FIRST, END) over [0, COUNT) in as many pieces as threads
@@ -1271,6 +1303,9 @@ minsym_install (struct objfile *objfile)
   msym_bunch_index = 0;
   msym_count = 0;
 
+  /* Each split of the sort doubles the threads it runs on.  */
+  int sort_threads = minsym_threads_for (mcount);
+  int sort_splits = sort_threads > 4 ? 3 : sort_threads > 1 ? 2 : 0;
   /* Sort the records in place, equal ones in the order they were
      recorded: a stable sort would borrow a buffer, and sorting an order of
      them would hold one more array of the table's length at the peak.  */
@@ -1283,7 +1318,7 @@ minsym_install (struct objfile *objfile)
 	return false;
       return a.hash_next < b.hash_next;
     },
-    minsym_threads_for (mcount) > 1 ? 2 : 0);
+    sort_splits);
   mcount = compact_minimal_symbols (msymbols, mcount);
 
   memset ((void *) &msymbols[mcount], 0, sizeof (struct minimal_symbol));

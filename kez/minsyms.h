@@ -62,6 +62,14 @@ minsym_lookup_by_pc_section (CORE_ADDR pc, struct obj_section *section);
 typedef int minsym_iterate_ftype (struct minimal_symbol *msym, void *data);
 void minsym_iterate_objfile (struct objfile *objfile,
 			     minsym_iterate_ftype *callback, void *data);
+/* minsym_iterate_objfile of the minimal symbols of OBJFILE whose search
+   name WANTED accepts, in the same order; WANTED may be asked about
+   several names at once, from other threads (it only looks at the
+   name).  */
+void minsym_iterate_objfile_wanted (struct objfile *objfile,
+				    bool (*wanted) (const char *name),
+				    minsym_iterate_ftype *callback,
+				    void *data);
 
 /* The address just past the end of the minimal symbol MSYM.  */
 CORE_ADDR minimal_symbol_upper_bound (struct bound_minimal_symbol msym);

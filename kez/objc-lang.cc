@@ -241,6 +241,12 @@ is_method_name (const char *name)
 	 && name[1] == '[';
 }
 
+static bool
+is_method_name_p (const char *name)
+{
+  return is_method_name (name);
+}
+
 void (*objc_method_symbols_override) (objc_method_symbol_ftype *callback,
 				      void *data);
 
@@ -371,7 +377,12 @@ find_methods (char type, const char *theclass, const char *category,
 	continue;
 
       req.count = 0;
-      objfile_symbols_walk (objfile, find_methods_callback, &req);
+      /* Only the method names get as far as the request; the others are
+	 told apart on several threads at once.  */
+      struct minsym_walk walk = { find_methods_callback, &req };
+      minsym_iterate_objfile_wanted (objfile, is_method_name_p,
+				     minsym_walk_callback, &walk);
+      QUIT;
 
       if (stored == 0)
 	objfile_registry_set (objfile, objc_objfile_data,

@@ -327,7 +327,7 @@ psymbol_list_order_globals (
 
 void
 psymbol_list_store_offered (
-  const std::vector<struct psymbol_to_add> &symbols,
+  const std::vector<bool> &global,
   const std::vector<const struct partial_symbol *> &stored,
   struct objfile *objfile, const std::vector<unsigned int> *global_order)
 {
@@ -340,18 +340,20 @@ psymbol_list_store_offered (
       if (i + ahead < n)
 	__builtin_prefetch (stored[i + ahead], 1);
       bool added = bcache_claim (stored[i], sizeof (struct partial_symbol));
-      if (global_order != nullptr
-	  && symbols[i].list == &objfile->global_psymbols)
+      if (global_order != nullptr && global[i])
 	kept[i] = added;
       else
-	psymbol_append (stored[i], added, symbols[i].list, objfile);
+	psymbol_append (stored[i], added,
+			global[i] ? &objfile->global_psymbols
+				  : &objfile->static_psymbols,
+			objfile);
     }
   /* The kept globals in the order of their names is the order sorting
      them would give: sorting keeps the order of equal names.  */
   if (global_order != nullptr)
     for (unsigned int i : *global_order)
       if (kept[i])
-	psymbol_append (stored[i], true, symbols[i].list, objfile);
+	psymbol_append (stored[i], true, &objfile->global_psymbols, objfile);
 }
 
 void

@@ -114,17 +114,18 @@ void psymbol_list_store_prepared (
    the first, on any thread, offers PSYMBOLS (with their HASHES) to the
    cache, their copies there in STORED; the second, on the main thread
    in the order the symbols would be stored one by one, appends them to
-   the lists of SYMBOLS.  */
+   the lists of the symbols (GLOBAL tells for each whether it goes to
+   the global list of OBJFILE, else to the static one).  */
 void psymbol_list_offer (const std::vector<struct partial_symbol> &psymbols,
 			 const std::vector<unsigned long> &hashes,
 			 struct objfile *objfile,
 			 std::vector<const struct partial_symbol *> *stored);
 /* When GLOBAL_ORDER is given, the global ones are appended after the
-   others, in that order: psymbol_list_order_globals's order of SYMBOLS
-   by name (on any thread), which leaves the globals of the symbols'
-   partial symtab sorted.  */
+   others, in that order: psymbol_list_order_globals's order of the
+   symbols by name (on any thread), which leaves the globals of the
+   symbols' partial symtab sorted.  */
 void psymbol_list_store_offered (
-  const std::vector<struct psymbol_to_add> &symbols,
+  const std::vector<bool> &global,
   const std::vector<const struct partial_symbol *> &stored,
   struct objfile *objfile, const std::vector<unsigned int> *global_order);
 void psymbol_list_order_globals (

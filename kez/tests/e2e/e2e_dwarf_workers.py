@@ -81,6 +81,15 @@ class DwarfWorkers(KezTestCase):
                 self.assertEqual(dump.count("Partial symtab for source file"),
                                  len(read) + 1)
 
+    def test_global_completing_a_declaration_in_a_function(self):
+        # The helpers read the DIEs within the functions of a C unit
+        # without keeping them: the global whose name and type come from
+        # a declaration inside a function is still found.
+        out, err, dump = self.check_same("inner")
+        self.assertIn("File inner-a.s:\nint shared_var;", out)
+        self.assertIn("File inner-b.s:\nint plain_var;", out)
+        self.assertIn("shared_var", dump)
+
     def test_setting(self):
         p = self.run_kez("-batch", "-nx",
                          "-ex", "maint show dwarf2 worker-threads",
@@ -90,7 +99,7 @@ class DwarfWorkers(KezTestCase):
         lines = p.stdout.splitlines()
         self.assertRegex(lines[0], r"^The number of threads that build the "
                          r"partial symbol tables of a file is one per core, "
-                         r"four at most \([1-4]\)\.$")
+                         r"eight at most \([1-8]\)\.$")
         self.assertEqual(lines[1], "The number of threads that build the "
                          "partial symbol tables of a file is 3.")
 

@@ -27,6 +27,7 @@
 #include <unistd.h>
 #include <malloc.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -648,6 +649,51 @@ TEST_F (MinsymTableTest, EqualRecordsKeepTheirOrderInALargeTable)
   for (int i = 1; i < objfile->per_bfd->minsym_count; i++)
     EXPECT_LE (minsym_raw_address (objfile_minsym_at (objfile, i - 1)),
 	       minsym_raw_address (objfile_minsym_at (objfile, i)));
+}
+
+static bool
+wanted_w_name (const char *name)
+{
+  return name[0] == 'w' && name[1] == '_';
+}
+
+/* The symbols of a table large enough to be looked at on several threads
+   reach the callback in the order of the table, only the wanted ones,
+   until it asks to stop.  */
+TEST_F (MinsymTableTest, WantedSymbolsComeInTheOrderOfTheTable)
+{
+  const int n = 40000;
+  for (int i = 0; i < n; i++)
+    {
+      std::string name = (i % 97 == 5 ? "w_" : "s_") + std::to_string (i);
+      add (name.c_str (), (CORE_ADDR) ((i * 7919) % n), 1);
+    }
+  minsym_install (objfile);
+  ASSERT_EQ (objfile->per_bfd->minsym_count, n);
+  struct seen
+  {
+    std::vector<std::string> names;
+    size_t stop_after = 0;
+  };
+  auto note = [] (struct minimal_symbol *msym, void *data) -> int {
+    struct seen *s = (struct seen *) data;
+    s->names.push_back (minsym_linkage_name (msym));
+    return s->names.size () == s->stop_after;
+  };
+  struct seen all, wanted;
+  minsym_iterate_objfile (objfile, note, &all);
+  minsym_iterate_objfile_wanted (objfile, wanted_w_name, note, &wanted);
+  std::vector<std::string> expected;
+  for (const std::string &name : all.names)
+    if (wanted_w_name (name.c_str ()))
+      expected.push_back (name);
+  EXPECT_EQ (expected.size (), (size_t) (n / 97 + 1));
+  EXPECT_EQ (wanted.names, expected);
+  struct seen first;
+  first.stop_after = 3;
+  minsym_iterate_objfile_wanted (objfile, wanted_w_name, note, &first);
+  EXPECT_EQ (first.names, std::vector<std::string> (expected.begin (),
+						    expected.begin () + 3));
 }
 
 TEST_F (MinsymTableTest, ZeroSizedAndSizedSymbolsByPc)
@@ -1949,6 +1995,64 @@ static unsigned long
 same_hash (const void *, int)
 {
   return 0x12345u;
+}
+
+/* Threads let go at once offer the same values to one chain, so that
+   putting an entry at its head often loses to another thread's: each
+   value is still stored once, every offer of it gets that copy, and the
+   counts are those of the offers made one by one.  */
+TEST (BcacheTest, ConcurrentOffersToOneChainStoreEachValueOnce)
+{
+  struct bcache *cache = bcache_create (&same_hash, nullptr);
+  const int distinct = 1000, threads = 8, rounds = 2;
+  bcache_begin_concurrent (cache);
+  std::vector<std::vector<const void *>> stored (
+    threads, std::vector<const void *> (distinct * rounds));
+  std::atomic<int> ready (0);
+  std::vector<std::thread> offering;
+  for (int t = 0; t < threads; t++)
+    offering.emplace_back ([&, t] () {
+      ready++;
+      while (ready.load () < threads)
+	;
+      for (int i = 0; i < distinct * rounds; i++)
+	{
+	  /* Odd threads go backwards through the values.  */
+	  int v = t % 2 == 0 ? i % distinct : distinct - 1 - i % distinct;
+	  stored[t][i] = bcache_insert (&v, sizeof v, cache, nullptr);
+	}
+    });
+  for (std::thread &t : offering)
+    t.join ();
+  bcache_end_concurrent (cache);
+  EXPECT_EQ (bcache_unique_count (cache), (unsigned int) distinct);
+  std::map<int, const void *> copy_of;
+  for (int t = 0; t < threads; t++)
+    for (int i = 0; i < distinct * rounds; i++)
+      {
+	int v = t % 2 == 0 ? i % distinct : distinct - 1 - i % distinct;
+	ASSERT_EQ (memcmp (stored[t][i], &v, sizeof v), 0);
+	auto it = copy_of.emplace (v, stored[t][i]).first;
+	EXPECT_EQ (it->second, stored[t][i]) << "one copy of " << v;
+      }
+  int added = -1;
+  int v = 17;
+  EXPECT_EQ (bcache_insert (&v, sizeof v, cache, &added), copy_of[17]);
+  EXPECT_EQ (added, 0);
+  test_streams_init ();
+  print_bcache_statistics (cache, "test");
+  std::string report = test_stdout_take ();
+  EXPECT_NE (report.find ("    Total object count:  "
+			  + std::to_string (threads * distinct * rounds + 1)
+			  + "\n    Unique object count: "
+			  + std::to_string (distinct) + "\n"),
+	     std::string::npos)
+    << report;
+  EXPECT_NE (report.find ("    Maximum hash chain length: "
+			  + std::to_string (distinct) + "\n"),
+	     std::string::npos)
+    << report;
+  bcache_free (cache);
 }
 
 /* Every entry is found again after the table has grown several times,
