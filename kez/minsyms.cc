@@ -20,6 +20,7 @@
 #include <malloc.h>
 #endif
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <mutex>
 #include <string>
@@ -47,6 +48,9 @@ struct minimal_symbol
   unsigned int target_flag_1 : 1;
   unsigned int target_flag_2 : 1;
   unsigned int has_size : 1;
+  /* Whether the entry is in the demangled-name table, while the tables
+     are built.  */
+  unsigned int in_demangled_table : 1;
   /* The next entry of the same name hash, as an offset from this one in
      the installed table; 0 for none.  */
   int hash_next;
@@ -65,6 +69,31 @@ demangled_hash_next_of (struct minimal_symbol *msym)
 {
   return msym->demangled_hash_next != 0 ? msym + msym->demangled_hash_next
 					: nullptr;
+}
+
+/* The first entry of the chain of full hash HASH in the name table
+   BUCKETS of SIZE buckets of PB, or null.  */
+static inline struct minimal_symbol *
+chain_head (struct objfile_per_bfd *pb, const unsigned int *buckets,
+	    unsigned int size, unsigned int hash)
+{
+  if (buckets == nullptr)
+    return nullptr;
+  unsigned int first = buckets[hash % size];
+  return first != 0 ? &pb->minsyms[first - 1] : nullptr;
+}
+
+static inline struct minimal_symbol *
+linkage_chain (struct objfile_per_bfd *pb, unsigned int hash)
+{
+  return chain_head (pb, pb->msymbol_hash, pb->msymbol_hash_size, hash);
+}
+
+static inline struct minimal_symbol *
+demangled_chain (struct objfile_per_bfd *pb, unsigned int hash)
+{
+  return chain_head (pb, pb->msymbol_demangled_hash,
+		     pb->msymbol_demangled_hash_size, hash);
 }
 
 /* Symbols are recorded in bunches: the first of BUNCH_FIRST, each later
@@ -302,9 +331,8 @@ minsym_lookup_by_name (const char *name, const char *sfile,
   if (current_program_space == nullptr)
     return {};
 
-  unsigned int hash = minsym_hash (name) % MINIMAL_SYMBOL_HASH_SIZE;
-  unsigned int dem_hash
-    = minsym_hash_ignoring_space (name) % MINIMAL_SYMBOL_HASH_SIZE;
+  unsigned int hash = minsym_hash (name);
+  unsigned int dem_hash = minsym_hash_ignoring_space (name);
 
   if (sfile != nullptr)
     sfile = file_base_name (sfile);
@@ -330,9 +358,9 @@ minsym_lookup_by_name (const char *name, const char *sfile,
       for (int pass = 1; pass <= 2 && found_symbol.minsym == nullptr;
 	   pass++)
 	{
-	  struct minimal_symbol *msymbol
-	    = pass == 1 ? pb->msymbol_hash[hash]
-			: pb->msymbol_demangled_hash[dem_hash];
+	  struct minimal_symbol *msymbol = pass == 1
+					     ? linkage_chain (pb, hash)
+					     : demangled_chain (pb, dem_hash);
 	  for (; msymbol != nullptr && found_symbol.minsym == nullptr;
 	       msymbol = pass == 1 ? hash_next_of (msymbol)
 				   : demangled_hash_next_of (msymbol))
@@ -399,14 +427,14 @@ for_each_exact (const char *name, struct objfile *objf, Fn fn)
 {
   if (current_program_space == nullptr)
     return;
-  unsigned int hash = minsym_hash (name) % MINIMAL_SYMBOL_HASH_SIZE;
+  unsigned int hash = minsym_hash (name);
   for (struct objfile *objfile = current_program_space->objfiles;
        objfile != nullptr; objfile = objfile->next)
     {
       if (!within_limit (objfile, objf))
 	continue;
       for (struct minimal_symbol *msymbol
-	     = objfile->per_bfd->msymbol_hash[hash];
+	   = linkage_chain (objfile->per_bfd, hash);
 	   msymbol != nullptr; msymbol = hash_next_of (msymbol))
 	if (strcmp (msymbol->linkage_name, name) == 0
 	    && fn (objfile, msymbol))
@@ -493,14 +521,13 @@ minsym_iterate_by_name (struct objfile *objf, const char *name,
 {
   struct objfile_per_bfd *pb = objf->per_bfd;
 
-  unsigned int hash = minsym_hash (name) % MINIMAL_SYMBOL_HASH_SIZE;
-  for (struct minimal_symbol *iter = pb->msymbol_hash[hash];
+  for (struct minimal_symbol *iter = linkage_chain (pb, minsym_hash (name));
        iter != nullptr; iter = hash_next_of (iter))
     if (linkage_name_matches (iter->linkage_name, name))
       callback (iter, user_data);
 
-  hash = minsym_hash_ignoring_space (name) % MINIMAL_SYMBOL_HASH_SIZE;
-  for (struct minimal_symbol *iter = pb->msymbol_demangled_hash[hash];
+  for (struct minimal_symbol *iter
+       = demangled_chain (pb, minsym_hash_ignoring_space (name));
        iter != nullptr; iter = demangled_hash_next_of (iter))
     if (names_equal_ignoring_space (minsym_search_name (iter), name) == 0)
       callback (iter, user_data);
@@ -1180,51 +1207,94 @@ minsyms_sort (struct minimal_symbol *first, struct minimal_symbol *last,
     other.join ();
 }
 
+/* The number of buckets of a name table of COUNT entries: a prime of
+   about a quarter of COUNT, and no fewer than MINIMAL_SYMBOL_HASH_SIZE,
+   so that a chain stays a few entries long however large the table.  */
+static unsigned int
+name_table_size (int count)
+{
+  static const unsigned int primes[] = { MINIMAL_SYMBOL_HASH_SIZE,
+					 4093,
+					 8191,
+					 16381,
+					 32749,
+					 65521,
+					 131071,
+					 262139,
+					 524287,
+					 1048573,
+					 2097143,
+					 4194301,
+					 8388593,
+					 16777213,
+					 33554393,
+					 67108859,
+					 134217689,
+					 268435399 };
+  unsigned int wanted = (unsigned int) count / 4;
+  for (unsigned int p : primes)
+    if (p >= wanted)
+      return p;
+  return primes[sizeof (primes) / sizeof (primes[0]) - 1];
+}
+
 /* Rebuild both name hash tables of PB.  */
 static void
 build_minimal_symbol_hash_tables (struct objfile_per_bfd *pb)
 {
-  for (int i = 0; i < MINIMAL_SYMBOL_HASH_SIZE; i++)
-    {
-      pb->msymbol_hash[i] = nullptr;
-      pb->msymbol_demangled_hash[i] = nullptr;
-    }
+  /* The full hashes of the names first, on several threads for a large
+     table, each kept in the entry's links until the chains are made (the
+     demangled one: whether the entry is in that table at all).  */
+  std::atomic<int> demangled_count (0);
+  minsyms_in_parallel (
+    pb->minsym_count, [pb, &demangled_count] (int first, int end) {
+      int demangled = 0;
+      for (int i = first; i < end; i++)
+	{
+	  struct minimal_symbol *msym = &pb->minsyms[i];
+	  msym->hash_next = (int) minsym_hash (msym->linkage_name);
+	  msym->demangled_hash_next = 0;
+	  msym->in_demangled_table
+	    = strcmp (minsym_search_name (msym), msym->linkage_name) != 0;
+	  if (msym->in_demangled_table)
+	    {
+	      msym->demangled_hash_next
+		= (int) minsym_hash_ignoring_space (minsym_search_name (msym));
+	      demangled++;
+	    }
+	}
+      demangled_count += demangled;
+    });
 
-  /* The buckets of the names first, on several threads for a large
-     table, each kept in the entry's links until they are made (-1: not
-     in the demangled table).  */
-  minsyms_in_parallel (pb->minsym_count, [pb] (int first, int end) {
-    for (int i = first; i < end; i++)
-      {
-	struct minimal_symbol *msym = &pb->minsyms[i];
-	msym->hash_next = (int) (minsym_hash (msym->linkage_name)
-				 % MINIMAL_SYMBOL_HASH_SIZE);
-	msym->demangled_hash_next = -1;
-	if (strcmp (minsym_search_name (msym), msym->linkage_name) != 0)
-	  msym->demangled_hash_next
-	    = (int) (minsym_hash_ignoring_space (minsym_search_name (msym))
-		     % MINIMAL_SYMBOL_HASH_SIZE);
-      }
-  });
+  mem_free (pb->msymbol_hash);
+  mem_free (pb->msymbol_demangled_hash);
+  pb->msymbol_hash_size = name_table_size (pb->minsym_count);
+  pb->msymbol_hash = (unsigned int *) mem_calloc_checked (
+    pb->msymbol_hash_size, sizeof (unsigned int));
+  pb->msymbol_demangled_hash_size = name_table_size (demangled_count);
+  pb->msymbol_demangled_hash = (unsigned int *) mem_calloc_checked (
+    pb->msymbol_demangled_hash_size, sizeof (unsigned int));
 
   for (int i = 0; i < pb->minsym_count; i++)
     {
       struct minimal_symbol *msym = &pb->minsyms[i];
-      unsigned int hash = (unsigned int) msym->hash_next;
-      int dem_hash = msym->demangled_hash_next;
+      unsigned int hash
+	= (unsigned int) msym->hash_next % pb->msymbol_hash_size;
       msym->hash_next = 0;
-      msym->demangled_hash_next = 0;
+      unsigned int &head = pb->msymbol_hash[hash];
+      if (head != 0)
+	msym->hash_next = (int) (head - 1) - i;
+      head = (unsigned int) i + 1;
 
-      if (pb->msymbol_hash[hash] != nullptr)
-	msym->hash_next = (int) (pb->msymbol_hash[hash] - msym);
-      pb->msymbol_hash[hash] = msym;
-
-      if (dem_hash >= 0)
+      if (msym->in_demangled_table)
 	{
-	  if (pb->msymbol_demangled_hash[dem_hash] != nullptr)
-	    msym->demangled_hash_next
-	      = (int) (pb->msymbol_demangled_hash[dem_hash] - msym);
-	  pb->msymbol_demangled_hash[dem_hash] = msym;
+	  unsigned int dem_hash = (unsigned int) msym->demangled_hash_next
+				  % pb->msymbol_demangled_hash_size;
+	  msym->demangled_hash_next = 0;
+	  unsigned int &dem_head = pb->msymbol_demangled_hash[dem_hash];
+	  if (dem_head != 0)
+	    msym->demangled_hash_next = (int) (dem_head - 1) - i;
+	  dem_head = (unsigned int) i + 1;
 	}
     }
 }

@@ -47,7 +47,7 @@ enum objfile_flag
   OBJF_NOT_FILENAME = 0x40,
 };
 
-/* Number of buckets of the minimal-symbol name tables.  */
+/* The fewest buckets of a minimal-symbol name table.  */
 #define MINIMAL_SYMBOL_HASH_SIZE 2039
 
 /* Storage shared by every object file of one BFD that needs no
@@ -71,8 +71,13 @@ struct objfile_per_bfd
   int minsym_count;
   int minsyms_recorded;
   unsigned int minsyms_read : 1;
-  struct minimal_symbol *msymbol_hash[MINIMAL_SYMBOL_HASH_SIZE];
-  struct minimal_symbol *msymbol_demangled_hash[MINIMAL_SYMBOL_HASH_SIZE];
+  /* The name tables: each bucket holds one more than the index in
+     MINSYMS of its chain's first entry, 0 when empty.  Their sizes grow
+     with the table, so that a chain stays a few entries long.  */
+  unsigned int *msymbol_hash;
+  unsigned int msymbol_hash_size;
+  unsigned int *msymbol_demangled_hash;
+  unsigned int msymbol_demangled_hash_size;
 };
 
 /* A growable array of partial-symbol pointers.  */

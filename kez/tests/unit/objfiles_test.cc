@@ -651,6 +651,47 @@ TEST_F (MinsymTableTest, EqualRecordsKeepTheirOrderInALargeTable)
 	       minsym_raw_address (objfile_minsym_at (objfile, i)));
 }
 
+/* Every name of a table far larger than the fewest buckets of its name
+   tables is found by name, names differing only in case (which share a
+   chain) each as itself, an external symbol before a file-local one of
+   the same name, and a name not in the table not at all.  */
+TEST_F (MinsymTableTest, LookupByNameInALargeTable)
+{
+  const int n = 50000;
+  for (int i = 0; i < n; i++)
+    {
+      std::string name = "fn_" + std::to_string (i);
+      add (name.c_str (), 0x1000 + i * 0x10, 4);
+    }
+  add ("Mixed", 0x100, 4);
+  add ("mixed", 0x110, 4, MINSYM_DATA);
+  add ("shared_name", 0x120, 4, MINSYM_FILE_TEXT);
+  add ("shared_name", 0x130, 4);
+  minsym_install (objfile);
+  ASSERT_EQ (objfile->per_bfd->minsym_count, n + 4);
+
+  for (int i = 0; i < n; i += 7)
+    {
+      std::string name = "fn_" + std::to_string (i);
+      struct bound_minimal_symbol b = minsym_lookup_name (name.c_str ());
+      ASSERT_NE (b.minsym, nullptr) << name;
+      EXPECT_STREQ (minsym_linkage_name (b.minsym), name.c_str ());
+      EXPECT_EQ (minsym_raw_address (b.minsym), text + 0x1000 + i * 0x10);
+    }
+  struct bound_minimal_symbol upper = minsym_lookup_name ("Mixed");
+  struct bound_minimal_symbol lower = minsym_lookup_name ("mixed");
+  ASSERT_NE (upper.minsym, nullptr);
+  ASSERT_NE (lower.minsym, nullptr);
+  EXPECT_STREQ (minsym_linkage_name (upper.minsym), "Mixed");
+  EXPECT_STREQ (minsym_linkage_name (lower.minsym), "mixed");
+  struct bound_minimal_symbol shared = minsym_lookup_name ("shared_name");
+  ASSERT_NE (shared.minsym, nullptr);
+  EXPECT_EQ (minsym_kind (shared.minsym), MINSYM_TEXT);
+  EXPECT_EQ (symbols_named (objfile, "shared_name").size (), 2u);
+  EXPECT_EQ (minsym_lookup_name ("fn_50000").minsym, nullptr);
+  EXPECT_EQ (minsym_lookup_name ("FN_1").minsym, nullptr);
+}
+
 static bool
 wanted_w_name (const char *name)
 {
