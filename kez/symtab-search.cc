@@ -482,6 +482,8 @@ search_symbols (const char *regexp, enum search_domain domain,
   std::vector<struct bound_minimal_symbol> misc;
   bool misc_known = false;
   std::unique_ptr<pc_symtab_finder> finder;
+  /* A look-up of each of many names in the symtabs expanded above.  */
+  expanded_lookup_index_scope lookup_index;
   if (domain == FUNCTIONS_DOMAIN)
     finder.reset (new pc_symtab_finder ());
   if (files.empty ()
@@ -584,6 +586,9 @@ static void
 symtab_symbol_info (const char *regexp, enum search_domain domain)
 {
   static const char *const names[] = { "variable", "function", "type" };
+  /* The search, and printing a type, look up a name for each of many
+     results.  */
+  expanded_lookup_index_scope lookup_index;
   std::vector<search_result> results
     = search_symbols (regexp, domain, std::vector<std::string> ());
   cp_lookup_once_scope lookup_once;

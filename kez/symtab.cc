@@ -26,6 +26,7 @@
 #include "ui-file.h"
 #include "utils.h"
 
+#include <algorithm>
 #include <cctype>
 #include <demangle.h>
 #include <hashtab.h>
@@ -35,6 +36,8 @@
 #define obstack_chunk_alloc xmalloc
 #define obstack_chunk_free free
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 /* ------------------------------------------------------------------ */
 /* Global state.  */
@@ -1231,12 +1234,174 @@ objfile_quick_lookup_symbol (struct objfile *objfile, int block_index,
   return fixup_symbol_section (sym, objfile);
 }
 
+/* The index of one object file's expanded symtabs.  A symtab is put at
+   the head of its file's list, so the list is the order of expansion,
+   newest first: each indexed block has a rank, larger for newer ones, and
+   the first block of the list to hold a name is the one of the greatest
+   rank among those that do.  */
+struct expanded_lookup_index_scope::file_index
+{
+  struct indexed_block
+  {
+    unsigned int hash;
+    int block_index;
+    unsigned long rank;
+    const struct block *block;
+
+    bool
+    operator<(const indexed_block &other) const
+    {
+      return hash < other.hash;
+    }
+  };
+  /* The head of the list when last brought up to date.  */
+  struct symtab *head = nullptr;
+  unsigned long next_rank = 1;
+  /* The blocks of hashed fixed dictionaries under the hashes of their
+     symbols' names, sorted by hash; those of symtabs expanded since, also
+     sorted, until they are an eighth as many and merge.  */
+  std::vector<indexed_block> hashed;
+  std::vector<indexed_block> recent;
+  /* The blocks of other dictionaries, looked in for every name.  */
+  std::vector<indexed_block> others;
+
+  void add (struct symtab *s, unsigned long rank,
+	    std::vector<indexed_block> *into);
+  void update (struct objfile *objfile);
+};
+
+/* The indexes of the files while a scope lives, or null.  */
+static std::unordered_map<struct objfile *,
+			  expanded_lookup_index_scope::file_index>
+  *expanded_lookup_indexes;
+
+expanded_lookup_index_scope::expanded_lookup_index_scope ()
+    : m_outermost (expanded_lookup_indexes == nullptr)
+{
+  if (m_outermost)
+    expanded_lookup_indexes
+      = new std::unordered_map<struct objfile *, file_index> ();
+}
+
+expanded_lookup_index_scope::~expanded_lookup_index_scope ()
+{
+  if (m_outermost)
+    {
+      delete expanded_lookup_indexes;
+      expanded_lookup_indexes = nullptr;
+    }
+}
+
+void
+expanded_lookup_index_scope::file_index::add (struct symtab *s,
+					      unsigned long rank,
+					      std::vector<indexed_block> *into)
+{
+  if (!s->primary)
+    return;
+  for (int b : { BV_GLOBAL, BV_STATIC })
+    {
+      const struct block *block = BLOCKVECTOR_BLOCK (s->blockvector, b);
+      indexed_block entry = { 0, b, rank, block };
+      /* Only a fixed hashed dictionary (kind 0) finds a name among the
+	 symbols of its hash alone and never changes.  */
+      if (dict_kind (BLOCK_DICT (block)) != 0)
+	{
+	  others.push_back (entry);
+	  continue;
+	}
+      std::vector<unsigned int> seen;
+      struct block_iterator iter;
+      for (struct symbol *sym = block_iter_first (block, &iter);
+	   sym != nullptr; sym = block_iter_next (&iter))
+	seen.push_back (dict_name_hash (symbol_lookup_name (sym)));
+      std::sort (seen.begin (), seen.end ());
+      seen.erase (std::unique (seen.begin (), seen.end ()), seen.end ());
+      for (unsigned int hash : seen)
+	{
+	  entry.hash = hash;
+	  into->push_back (entry);
+	}
+    }
+}
+
+void
+expanded_lookup_index_scope::file_index::update (struct objfile *objfile)
+{
+  if (objfile->symtabs == head)
+    return;
+  /* The symtabs expanded since, up to the old head; when the old head is
+     not in the list any more, everything again.  */
+  std::vector<struct symtab *> added;
+  struct symtab *s = objfile->symtabs;
+  for (; s != nullptr && s != head; s = s->next)
+    added.push_back (s);
+  if (s == nullptr && head != nullptr)
+    {
+      *this = file_index ();
+      update (objfile);
+      return;
+    }
+  std::vector<indexed_block> *into = hashed.empty () ? &hashed : &recent;
+  size_t first = into->size ();
+  for (auto it = added.rbegin (); it != added.rend (); ++it)
+    add (*it, next_rank++, into);
+  std::sort (into->begin () + first, into->end ());
+  std::inplace_merge (into->begin (), into->begin () + first, into->end ());
+  if (recent.size () * 8 > hashed.size ())
+    {
+      size_t middle = hashed.size ();
+      hashed.insert (hashed.end (), recent.begin (), recent.end ());
+      std::inplace_merge (hashed.begin (), hashed.begin () + middle,
+			  hashed.end ());
+      recent.clear ();
+    }
+  head = objfile->symtabs;
+}
+
+/* NAME in block BLOCK_INDEX of the expanded primary symtabs of OBJFILE
+   through the scope's index: the block of the greatest rank among those
+   that may hold it and do.  */
+static struct symbol *
+indexed_expanded_lookup_symbol (struct objfile *objfile, int block_index,
+				const char *name, enum domain_enum domain)
+{
+  expanded_lookup_index_scope::file_index &index
+    = (*expanded_lookup_indexes)[objfile];
+  index.update (objfile);
+  std::vector<const expanded_lookup_index_scope::file_index::indexed_block *>
+    candidates;
+  expanded_lookup_index_scope::file_index::indexed_block key = {};
+  key.hash = dict_name_hash (name);
+  for (const auto *sorted : { &index.hashed, &index.recent })
+    {
+      auto range = std::equal_range (sorted->begin (), sorted->end (), key);
+      for (auto it = range.first; it != range.second; ++it)
+	if (it->block_index == block_index)
+	  candidates.push_back (&*it);
+    }
+  for (const auto &entry : index.others)
+    if (entry.block_index == block_index)
+      candidates.push_back (&entry);
+  std::sort (candidates.begin (), candidates.end (),
+	     [] (const auto *a, const auto *b) { return a->rank > b->rank; });
+  for (const auto *entry : candidates)
+    if (struct symbol *sym = block_find_symbol (entry->block, name, domain))
+      {
+	symbol_lookup_block = entry->block;
+	return fixup_symbol_section (sym, objfile);
+      }
+  return nullptr;
+}
+
 /* NAME in block BLOCK_INDEX of the expanded primary symtabs of
    OBJFILE.  */
 static struct symbol *
 objfile_expanded_lookup_symbol (struct objfile *objfile, int block_index,
 				const char *name, enum domain_enum domain)
 {
+  if (expanded_lookup_indexes != nullptr)
+    return indexed_expanded_lookup_symbol (objfile, block_index, name, domain);
   for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
     {
       if (!s->primary)
@@ -1381,6 +1546,19 @@ objfile_lookup_global_symbol (struct objfile *main_objfile, const char *name,
   return nullptr;
 }
 
+/* Calls FN on each file objfile_lookup_linkage_name looks in for
+   MAIN_OBJFILE, in its order, until FN returns true.  */
+template <typename Fn>
+static void
+for_each_linkage_file (struct objfile *main_objfile, Fn fn)
+{
+  for (struct objfile *cur = main_objfile; cur != nullptr;
+       cur = (cur == main_objfile ? main_objfile->separate_debug_objfile
+				  : cur->separate_debug_objfile_link))
+    if (fn (cur))
+      return;
+}
+
 struct symbol *
 objfile_lookup_linkage_name (struct objfile *objfile,
 			     const char *linkage_name)
@@ -1392,19 +1570,14 @@ objfile_lookup_linkage_name (struct objfile *objfile,
     = objfile->separate_debug_objfile_backlink != nullptr
       ? objfile->separate_debug_objfile_backlink : objfile;
 
-  for (struct objfile *cur = main_objfile; cur != nullptr;
-       cur = (cur == main_objfile ? main_objfile->separate_debug_objfile
-				  : cur->separate_debug_objfile_link))
-    {
-      struct symbol *sym = objfile_expanded_lookup_symbol (cur, BV_GLOBAL,
-							   name, VAR_DOMAIN);
-      if (sym == nullptr)
-	sym = objfile_expanded_lookup_symbol (cur, BV_STATIC, name,
-					      VAR_DOMAIN);
-      if (sym != nullptr)
-	return sym;
-    }
-  return nullptr;
+  struct symbol *sym = nullptr;
+  for_each_linkage_file (main_objfile, [&] (struct objfile *cur) {
+    sym = objfile_expanded_lookup_symbol (cur, BV_GLOBAL, name, VAR_DOMAIN);
+    if (sym == nullptr)
+      sym = objfile_expanded_lookup_symbol (cur, BV_STATIC, name, VAR_DOMAIN);
+    return sym != nullptr;
+  });
+  return sym;
 }
 
 /* The old name of the non-local step of languages without rules of their

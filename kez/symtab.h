@@ -318,6 +318,27 @@ struct symbol *objfile_lookup_global_symbol (struct objfile *objfile,
 					     enum domain_enum domain);
 struct symbol *objfile_lookup_linkage_name (struct objfile *objfile,
 					    const char *linkage_name);
+
+/* While one lives, names are looked up in the global and static blocks
+   of the expanded symtabs of a file through an index of the hashes of
+   their symbols' names, made on the first look-up in the file and kept up
+   to date as more symtabs are expanded, instead of block by block in every
+   symtab: for commands that look up a name for each of many results.  The
+   answers are the same.  */
+class expanded_lookup_index_scope
+{
+public:
+  expanded_lookup_index_scope ();
+  ~expanded_lookup_index_scope ();
+  expanded_lookup_index_scope (const expanded_lookup_index_scope &) = delete;
+  expanded_lookup_index_scope &operator= (const expanded_lookup_index_scope &)
+    = delete;
+
+  struct file_index;
+
+private:
+  bool m_outermost;
+};
 struct type *transparent_type_lookup (const char *name);
 struct type *default_lookup_transparent_type (const char *name);
 void block_for_each_symbol_named (const struct block *block,

@@ -331,6 +331,49 @@ TEST_F (SymtabTest, LookUpFromTheInnerBlockOutwards)
   });
 }
 
+/* Under an index scope, look-ups in the expanded symtabs give what they
+   give without one, also for a symtab expanded after the first look-up:
+   the newest symtab holding a static of a name still comes first.  */
+TEST_F (SymtabTest, IndexedLookUpsAnswerAsTheBlockByBlockOnes)
+{
+  test_in_fresh_process ([&] () {
+    struct symbol *late_global = nullptr, *late_svar = nullptr;
+    auto answers = [&] () {
+      return std::vector<struct symbol *>{
+	static_symbol_lookup ("svar", VAR_DOMAIN),
+	global_symbol_lookup ("gvar", nullptr, VAR_DOMAIN),
+	global_symbol_lookup ("late", nullptr, VAR_DOMAIN),
+	static_symbol_lookup ("point", STRUCT_DOMAIN),
+	static_symbol_lookup ("nothing", VAR_DOMAIN),
+	objfile_lookup_linkage_name (prog, "svar"),
+	objfile_lookup_linkage_name (prog, "util_fn"),
+	objfile_lookup_linkage_name (lib, "libvar"),
+      };
+    };
+    std::vector<struct symbol *> before = answers ();
+    EXPECT_EQ (before[0], u_svar);
+    EXPECT_EQ (before[2], nullptr);
+    {
+      expanded_lookup_index_scope scope;
+      EXPECT_EQ (answers (), before);
+
+      symtab_build_start ("late.c", "/src", 0x400);
+      late_global = var (prog, "late", LOC_STATIC, 0x4000);
+      pending_list_add_symbol (late_global, &global_symbols);
+      late_svar = var (prog, "svar", LOC_STATIC, 0x4004);
+      pending_list_add_symbol (late_svar, &file_symbols);
+      end_symtab (0x440, prog, 0);
+
+      std::vector<struct symbol *> indexed = answers ();
+      EXPECT_EQ (indexed[0], late_svar);
+      EXPECT_EQ (indexed[2], late_global);
+      EXPECT_EQ (indexed[5], late_svar);
+      before = indexed;
+    }
+    EXPECT_EQ (answers (), before);
+  });
+}
+
 /* What the shared-library support answers for "special", and the file
    it was asked for.  */
 static struct symbol *special_answer;
