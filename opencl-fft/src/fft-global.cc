@@ -392,11 +392,13 @@ void
 generateColumnPassKernel (nelvik_plan *plan, int rowLength, int rows)
 {
   const int n = rowLength * rows;
-  const int items = std::min (rowLength, (int) plan->max_work_item_per_workgroup);
+  /* A column pass of 64 rows goes through local memory 64 columns at a
+     time: its block of 32 KiB stays in the first-level cache.  */
+  const int items = std::min (rows == 64 ? 64 : rowLength, (int) plan->max_work_item_per_workgroup);
   const int format = plan->format;
   const bool split = format == Nelvik_SplitLayout;
   const unsigned int order = twiddleOrder (plan);
-  const bool staged = split && rows >= 8 && items % rows == 0;
+  const bool staged = (split ? rows >= 8 : rows == 64) && items % rows == 0;
 
   kernel_info_t *record = appendKernelRecord (plan, nextKernelName (plan));
   if (!record)
@@ -415,7 +417,9 @@ generateColumnPassKernel (nelvik_plan *plan, int rowLength, int rows)
      more read and write the four arrays at so many addresses a multiple
      of 4 KiB apart that the first-level cache loses them between
      neighbouring work items: their block goes through local memory
-     instead, each work item moving neighbouring elements of one row.  */
+     instead, each work item moving neighbouring elements of one row.
+     So do the 64 rows of an interleaved column, whose loads a work item
+     would spread over as many lines of one set.  */
   std::string body;
   emitKernelVariables (body, rows, true);
   body += "xNum = groupId >> " + D (log2Floor (rowLength / items)) + ";\n";
@@ -468,7 +472,37 @@ generateColumnPassKernel (nelvik_plan *plan, int rowLength, int rows)
           w = w.empty () ? "w" + D (b) : "complexMul(" + w + ", w" + D (b) + ")";
       body += "a[" + D (t) + "] = complexMul(a[" + D (t) + "], " + w + ");\n";
     }
-  body += "fftKernel" + D (rows) + "(a, dir);\n";
+  if (rows <= 16)
+    body += "fftKernel" + D (rows) + "(a, dir);\n";
+  else
+    {
+      /* 64 rows as 8 by 8 in the work item's registers: row j + 8 m to
+         b[8 j + m]; the transforms along m, the factors
+         exp(i dir 2 pi j k1 / 64), then the transforms along j in
+         a[8 k1 + j], whose output k2 is row k1 + 8 k2 of the column.  */
+      body += "float2 b[64];\n";
+      for (int j = 0; j < 8; j++)
+        for (int m = 0; m < 8; m++)
+          body += "b[" + D (8 * j + m) + "] = a[" + D (j + 8 * m) + "];\n";
+      for (int j = 0; j < 8; j++)
+        body += "fftKernel8(b + " + D (8 * j) + ", dir);\n";
+      for (int j = 0; j < 8; j++)
+        for (int k1 = 0; k1 < 8; k1++)
+          {
+            const std::string v = "b[" + D (8 * j + k1) + "]";
+            body += "a[" + D (8 * k1 + j) + "] = "
+                    + (j * k1 == 0 ? v
+                                   : "complexMul(" + v + ", twiddle(" + D (j * k1 * (order / 64)) + ", dir))")
+                    + ";\n";
+          }
+      for (int k1 = 0; k1 < 8; k1++)
+        body += "fftKernel8(a + " + D (8 * k1) + ", dir);\n";
+      for (int k1 = 0; k1 < 8; k1++)
+        for (int k2 = 0; k2 < 8; k2++)
+          body += "b[" + D (k1 + 8 * k2) + "] = a[" + D (8 * k1 + k2) + "];\n";
+      for (int t = 0; t < 64; t++)
+        body += "a[" + D (t) + "] = b[" + D (t) + "];\n";
+    }
   if (staged)
     {
       /* Each work item writes back the column that only it has read: no

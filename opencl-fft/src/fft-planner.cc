@@ -220,18 +220,22 @@ emitLocalMemKernel (nelvik_plan *plan, int N, int rows)
   appendKernelText (plan, record, body);
 }
 
-/* A CPU computes a transform of N1 times 4096 points (N1 up to 16) as
-   N1 local-memory kernels of 4096 points on the residues modulo N1, then
-   one column pass of radix N1: two sweeps through memory, the first
-   of them on 32 KiB rows that stay in the first-level cache.  */
+/* A CPU computes a transform of N1 times 4096 points (N1 up to 16, or
+   64 in the interleaved layout) as N1 local-memory kernels of 4096
+   points on the residues modulo N1, then one column pass of radix N1:
+   two sweeps through memory, the first of them on 32 KiB rows that stay
+   in the first-level cache.  For N1 = 32, and for 64 in the split
+   layout, the column pass runs slower than the three global passes of
+   128, 128 and 8 or 16.  */
 bool
 planCpuRowsAndColumns (nelvik_plan *plan, unsigned int n)
 {
   const unsigned int rowLength = plan->max_local_fft_size;
-  if (!plan->cpu_device || n <= rowLength || n / rowLength > 16 || n % rowLength != 0
-      || plan->max_work_item_per_workgroup < 256)
+  if (!plan->cpu_device || n <= rowLength || n % rowLength != 0 || plan->max_work_item_per_workgroup < 256)
     return false;
-  const int rows = n / rowLength;
+  const unsigned int rows = n / rowLength;
+  if (rows > 16 && (rows != 64 || plan->format != Nelvik_InterleavedLayout))
+    return false;
   emitLocalMemKernel (plan, rowLength, rows);
   generateColumnPassKernel (plan, rowLength, rows);
   return true;

@@ -405,11 +405,22 @@ TEST (Planner, ChainsForCpuDevices)
       { { "fft0", kernel_dir_x, 256, 8224, 8, 1, 0 },
         { "fft1", kernel_dir_x, 256, 4096, 16, 1, 1 } },
       Nelvik_SplitLayout },
-    // Past 16 times 4096 points: global passes (128, 128, 8).
+    // 32 times 4096 points: global passes (128, 128, 8).
     { 1u << 17, 1, 0,
       { { "fft0", kernel_dir_x, 128, 4096, 64, 1, 0 },
         { "fft1", kernel_dir_x, 128, 4096, 64, 1, 0 },
         { "fft2", kernel_dir_x, 256, 0, 64, 1, 1 } } },
+    // 64 times 4096 points: the residue kernels, then a column pass of
+    // radix 64 in groups of 64 columns through local memory; the split
+    // layout keeps global passes (128, 128, 16 as 4 by 4).
+    { 1u << 18, 1, 0,
+      { { "fft0", kernel_dir_x, 256, 8224, 64, 1, 0 },
+        { "fft1", kernel_dir_x, 64, 8192, 64, 1, 1 } } },
+    { 1u << 18, 1, 0,
+      { { "fft0", kernel_dir_x, 128, 4096, 128, 1, 0 },
+        { "fft1", kernel_dir_x, 128, 4096, 128, 1, 0 },
+        { "fft2", kernel_dir_x, 64, 512, 1024, 1, 1 } },
+      Nelvik_SplitLayout },
     { 1024, 1024, 1,
       { { "fft0", kernel_dir_x, 64, 2080, 1, 1, 1 },
         { "fft1", kernel_dir_y, 256, 8192, 256, 1, 0 },

@@ -330,16 +330,16 @@ cases ()
   for (cl_uint x = 2; x <= (1u << 20); x *= 2)
     out.push_back ({ { x, 1, 1 }, Nelvik_Plan1D, Nelvik_InterleavedLayout, 1,
                      false });
-  for (cl_uint x : { 2u, 16u, 128u, 1024u, 4096u, 8192u, 1u << 15, 1u << 16 })
+  for (cl_uint x : { 2u, 16u, 128u, 1024u, 4096u, 8192u, 1u << 15, 1u << 16, 1u << 17, 1u << 18 })
     out.push_back ({ { x, 1, 1 }, Nelvik_Plan1D, Nelvik_SplitLayout, 1,
                      false });
   // Batches, with a last work group that is only partly filled, and
   // transforms of several rows of 4096 points.
-  for (cl_uint x : { 2u, 8u, 16u, 64u, 256u, 4096u, 16384u, 1u << 15 })
+  for (cl_uint x : { 2u, 8u, 16u, 64u, 256u, 4096u, 16384u, 1u << 15, 1u << 18 })
     for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
       out.push_back ({ { x, 1, 1 }, Nelvik_Plan1D, format, 3, false });
   // In place, with chains of one, two and three kernels.
-  for (cl_uint x : { 1024u, 4096u, 8192u, 1u << 16, 1u << 17 })
+  for (cl_uint x : { 1024u, 4096u, 8192u, 1u << 16, 1u << 17, 1u << 18 })
     for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
       out.push_back ({ { x, 1, 1 }, Nelvik_Plan1D, format, 2, true });
   const nelvik_size3 shapes2[] = { { 16, 8, 1 }, { 256, 64, 1 }, { 1024, 1024, 1 }, { 1, 8, 1 },
