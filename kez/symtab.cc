@@ -1546,19 +1546,6 @@ objfile_lookup_global_symbol (struct objfile *main_objfile, const char *name,
   return nullptr;
 }
 
-/* Calls FN on each file objfile_lookup_linkage_name looks in for
-   MAIN_OBJFILE, in its order, until FN returns true.  */
-template <typename Fn>
-static void
-for_each_linkage_file (struct objfile *main_objfile, Fn fn)
-{
-  for (struct objfile *cur = main_objfile; cur != nullptr;
-       cur = (cur == main_objfile ? main_objfile->separate_debug_objfile
-				  : cur->separate_debug_objfile_link))
-    if (fn (cur))
-      return;
-}
-
 struct symbol *
 objfile_lookup_linkage_name (struct objfile *objfile,
 			     const char *linkage_name)
@@ -1570,14 +1557,19 @@ objfile_lookup_linkage_name (struct objfile *objfile,
     = objfile->separate_debug_objfile_backlink != nullptr
       ? objfile->separate_debug_objfile_backlink : objfile;
 
-  struct symbol *sym = nullptr;
-  for_each_linkage_file (main_objfile, [&] (struct objfile *cur) {
-    sym = objfile_expanded_lookup_symbol (cur, BV_GLOBAL, name, VAR_DOMAIN);
-    if (sym == nullptr)
-      sym = objfile_expanded_lookup_symbol (cur, BV_STATIC, name, VAR_DOMAIN);
-    return sym != nullptr;
-  });
-  return sym;
+  for (struct objfile *cur = main_objfile; cur != nullptr;
+       cur = (cur == main_objfile ? main_objfile->separate_debug_objfile
+				  : cur->separate_debug_objfile_link))
+    {
+      struct symbol *sym
+	= objfile_expanded_lookup_symbol (cur, BV_GLOBAL, name, VAR_DOMAIN);
+      if (sym == nullptr)
+	sym
+	  = objfile_expanded_lookup_symbol (cur, BV_STATIC, name, VAR_DOMAIN);
+      if (sym != nullptr)
+	return sym;
+    }
+  return nullptr;
 }
 
 /* The old name of the non-local step of languages without rules of their
