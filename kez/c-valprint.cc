@@ -252,8 +252,8 @@ c_print_contents (struct type *type, const kez_byte *valaddr,
 	      && value_bytes_available (original_value, embedded_offset,
 					TYPE_LENGTH (type))
 	      && value_bits_are_valid (original_value,
-				       8 * embedded_offset,
-				       8 * TYPE_LENGTH (type)))
+				       (LONGEST) 8 * embedded_offset,
+				       (LONGEST) 8 * TYPE_LENGTH (type)))
 	    {
 	      int force_ellipses = 0;
 	      int eltlen = TYPE_LENGTH (elttype);

@@ -311,7 +311,8 @@ cxx_print_object_members_dynamic (struct type *type, const kez_byte *valaddr,
 {
   struct type *real_type = type;
 
-  if (value_bits_are_valid (val, 8 * offset, 8 * TYPE_LENGTH (type)))
+  if (value_bits_are_valid (val, (LONGEST) 8 * offset,
+			    (LONGEST) 8 * TYPE_LENGTH (type)))
     {
       struct value *value
 	= value_at_with_contents (type, valaddr + offset, address + offset);

@@ -501,8 +501,9 @@ d_value_printer (struct type *type, const kez_byte *valaddr,
   struct type *real = check_typedef (type);
   if (d_is_dynamic_array (real)
       && (val == nullptr
-	  || value_bits_are_valid (val, KEZ_TARGET_CHAR_BIT * embedded_offset,
-				   KEZ_TARGET_CHAR_BIT * TYPE_LENGTH (real))))
+	  || value_bits_are_valid (
+	    val, (LONGEST) KEZ_TARGET_CHAR_BIT * embedded_offset,
+	    (LONGEST) KEZ_TARGET_CHAR_BIT * TYPE_LENGTH (real))))
     {
       LONGEST length = field_bits_to_long (real, valaddr + embedded_offset,
 					   0);

@@ -767,8 +767,8 @@ pieces_check (const struct value *v, LONGEST bit_offset, LONGEST bit_length,
 }
 
 static int
-pieced_value_bits_valid (const struct value *v, int bit_offset,
-			 int bit_length)
+pieced_value_bits_valid (const struct value *v, LONGEST bit_offset,
+			 LONGEST bit_length)
 {
   return !pieces_check (v, bit_offset, bit_length,
 			[] (struct dwarf_location_piece *p) {
@@ -789,8 +789,8 @@ pieced_value_any_valid (const struct value *v)
 }
 
 static int
-pieced_value_is_synthetic_pointer (const struct value *v, int bit_offset,
-				   int bit_length)
+pieced_value_is_synthetic_pointer (const struct value *v, LONGEST bit_offset,
+				   LONGEST bit_length)
 {
   return !pieces_check (v, bit_offset, bit_length,
 			[] (struct dwarf_location_piece *p) {

@@ -245,25 +245,25 @@ lval_func_write (struct value *v, struct value *fromval)
 /* Whether every component that the bit range covers passes TEST on the
    source vector.  */
 static int
-components_check (const struct value *v, int offset, int length,
-		  int (*test) (const struct value *, int, int))
+components_check (const struct value *v, LONGEST offset, LONGEST length,
+		  int (*test) (const struct value *, LONGEST, LONGEST))
 {
   auto *c = (struct opencl_component_closure *) value_computed_closure (v);
   struct type *eltype
     = check_typedef (TYPE_TARGET_TYPE (check_typedef (value_type (v))));
-  int elsize = TYPE_LENGTH (eltype) * 8;
-  int startrest = offset % elsize;
-  int start = offset / elsize;
-  int endrest = (offset + length) % elsize;
-  int end = (offset + length) / elsize;
+  LONGEST elsize = (LONGEST) TYPE_LENGTH (eltype) * 8;
+  LONGEST startrest = offset % elsize;
+  LONGEST start = offset / elsize;
+  LONGEST endrest = (offset + length) % elsize;
+  LONGEST end = (offset + length) / elsize;
   if (endrest)
     end++;
   if (end > c->n)
     return 0;
-  for (int i = start; i < end; i++)
+  for (LONGEST i = start; i < end; i++)
     {
-      int comp_offset = (i == start) ? startrest : 0;
-      int comp_length = (i == end) ? endrest : elsize;
+      LONGEST comp_offset = (i == start) ? startrest : 0;
+      LONGEST comp_length = (i == end) ? endrest : elsize;
       if (!test (c->val, c->indices[i] * elsize + comp_offset, comp_length))
 	return 0;
     }
@@ -271,14 +271,15 @@ components_check (const struct value *v, int offset, int length,
 }
 
 static int
-opencl_component_bits_valid (const struct value *v, int offset, int length)
+opencl_component_bits_valid (const struct value *v, LONGEST offset,
+			     LONGEST length)
 {
   return components_check (v, offset, length, value_bits_are_valid);
 }
 
 static int
-opencl_component_synthetic_pointer_test (const struct value *v, int offset,
-					 int length)
+opencl_component_synthetic_pointer_test (const struct value *v, LONGEST offset,
+					 LONGEST length)
 {
   return components_check (v, offset, length,
 			   value_bits_are_synthetic_pointer);

@@ -172,13 +172,12 @@ pascal_record_fields_print (struct type *type, const kez_byte *valaddr,
 	  int bitpos = TYPE_FIELD_BITPOS (type, i);
 	  int bitsize = TYPE_FIELD_BITSIZE (type, i);
 	  if (val != nullptr
-	      && value_bits_are_synthetic_pointer (val,
-						   offset * 8 + bitpos,
-						   bitsize))
+	      && value_bits_are_synthetic_pointer (
+		val, (LONGEST) offset * 8 + bitpos, bitsize))
 	    stream_puts_paged ("<synthetic pointer>", stream);
 	  else if (val != nullptr
-		   && !value_bits_are_valid (val, offset * 8 + bitpos,
-					     bitsize))
+		   && !value_bits_are_valid (
+		     val, (LONGEST) offset * 8 + bitpos, bitsize))
 	    print_optimized_out_text (val, stream);
 	  else
 	    {

@@ -150,12 +150,14 @@ print_validity_check (struct ui_file *stream, struct type *type,
   if (val == nullptr)
     return 1;
   int len = TYPE_LENGTH (type);
-  if (!value_bits_are_valid (val, 8 * embedded_offset, 8 * len))
+  if (!value_bits_are_valid (val, (LONGEST) 8 * embedded_offset,
+			     (LONGEST) 8 * len))
     {
       print_optimized_out_text (val, stream);
       return 0;
     }
-  if (value_bits_are_synthetic_pointer (val, 8 * embedded_offset, 8 * len))
+  if (value_bits_are_synthetic_pointer (val, (LONGEST) 8 * embedded_offset,
+					(LONGEST) 8 * len))
     {
       stream_puts_paged ("<synthetic pointer>", stream);
       return 0;
@@ -597,7 +599,8 @@ val_print_scalar_formatted (struct type *type, const kez_byte *valaddr,
     }
 
   int len = TYPE_LENGTH (check_typedef (type));
-  if (!value_bits_are_valid (val, 8 * embedded_offset, 8 * len))
+  if (!value_bits_are_valid (val, (LONGEST) 8 * embedded_offset,
+			     (LONGEST) 8 * len))
     print_optimized_out_text (val, stream);
   else if (!value_bytes_available (val, embedded_offset, len))
     print_unavailable_text (stream);
@@ -615,6 +618,37 @@ print_array_index_if_enabled (struct type *index_type, LONGEST index,
     return;
   struct value *index_value = value_from_integer (index_type, index);
   current_language->print_array_index (index_value, stream, options);
+}
+
+/* How many elements from FIRST on, below LEN, have the contents and
+   availability of element FIRST of the array at EMBEDDED_OFFSET of VAL,
+   whose elements are ELTLEN bytes long: at least 1.  A run found so far
+   is compared with as many elements after it at once, halving the step
+   where they differ, so that a long run costs a few comparisons of large
+   blocks instead of one call a element.  */
+static unsigned int
+repeated_elements (const struct value *val, int embedded_offset,
+		   unsigned int eltlen, unsigned int first, unsigned int len)
+{
+  auto bits_at = [&] (unsigned int index) {
+    return ((LONGEST) embedded_offset + (LONGEST) index * eltlen) * 8;
+  };
+  unsigned int end = first + 1;
+  unsigned int step = 1;
+  while (end < len && step > 0)
+    {
+      step = std::min (step, len - end);
+      if (value_available_contents_bits_eq (val, bits_at (first), val,
+					    bits_at (end),
+					    (LONGEST) step * eltlen * 8))
+	{
+	  end += step;
+	  step = std::min (end - first, len - end);
+	}
+      else
+	step /= 2;
+    }
+  return end - first;
 }
 
 void
@@ -661,16 +695,9 @@ print_array_elements (struct type *type, const kez_byte *valaddr,
       print_array_index_if_enabled (index_type, i + low, stream, options);
 
       unsigned int rep1 = i + 1;
-      unsigned int reps = 1;
       if (options->repeats_threshold != UINT_MAX && val != nullptr)
-	while (rep1 < len
-	       && value_available_contents_bits_eq
-		    (val, (embedded_offset + i * eltlen) * 8,
-		     val, (embedded_offset + rep1 * eltlen) * 8, eltlen * 8))
-	  {
-	    ++reps;
-	    ++rep1;
-	  }
+	rep1 = i + repeated_elements (val, embedded_offset, eltlen, i, len);
+      unsigned int reps = rep1 - i;
 
       value_contents_print (elttype, valaddr, embedded_offset + i * eltlen,
 			    address, stream, recurse + 1, val, options,

@@ -31,10 +31,12 @@
 #include <vector>
 
 /* One unavailable range, in bits of the whole contents.  */
+/* Bit ranges: a value may hold up to INT_MAX bytes, more bits than an
+   int counts.  */
 struct range_s
 {
-  int32_t offset;
-  int32_t length;
+  LONGEST offset;
+  LONGEST length;
 };
 
 struct value
@@ -676,14 +678,16 @@ ranges_contain (const std::vector<range_s> *v, LONGEST offset,
 }
 
 int
-value_bits_available (const struct value *value, int offset, int length)
+value_bits_available (const struct value *value, LONGEST offset,
+		      LONGEST length)
 {
   kez_assert (!value->lazy);
   return !ranges_contain (value->unavailable, offset, length);
 }
 
 int
-value_bytes_available (const struct value *value, int offset, int length)
+value_bytes_available (const struct value *value, LONGEST offset,
+		       LONGEST length)
 {
   return value_bits_available (value, offset * 8, length * 8);
 }
@@ -696,7 +700,7 @@ insert_into_bit_range_vector (std::vector<range_s> *&vectorp, LONGEST offset,
   if (vectorp == nullptr)
     vectorp = new std::vector<range_s> ();
   std::vector<range_s> &v = *vectorp;
-  range_s newr = { (int32_t) offset, (int32_t) length };
+  range_s newr = { offset, length };
   size_t i = ranges_lower_bound (v, offset);
 
   if (i > 0 && ranges_overlap (v[i - 1].offset, v[i - 1].length, offset,
@@ -706,13 +710,13 @@ insert_into_bit_range_vector (std::vector<range_s> *&vectorp, LONGEST offset,
       LONGEST l = std::min<LONGEST> (bef.offset, offset);
       LONGEST h = std::max<LONGEST> (bef.offset + bef.length,
 				     offset + length);
-      bef.offset = (int32_t) l;
-      bef.length = (int32_t) (h - l);
+      bef.offset = l;
+      bef.length = h - l;
       i--;
     }
   else if (i > 0 && offset == v[i - 1].offset + v[i - 1].length)
     {
-      v[i - 1].length += (int32_t) length;
+      v[i - 1].length += length;
       i--;
     }
   else
@@ -726,7 +730,7 @@ insert_into_bit_range_vector (std::vector<range_s> *&vectorp, LONGEST offset,
 	break;
       LONGEST h = std::max<LONGEST> (r.offset + r.length,
 				     v[j].offset + v[j].length);
-      r.length = (int32_t) (h - r.offset);
+      r.length = h - r.offset;
       removed++;
     }
   if (removed > 0)
@@ -734,13 +738,15 @@ insert_into_bit_range_vector (std::vector<range_s> *&vectorp, LONGEST offset,
 }
 
 void
-value_mark_bits_unavailable (struct value *value, int offset, int length)
+value_mark_bits_unavailable (struct value *value, LONGEST offset,
+			     LONGEST length)
 {
   insert_into_bit_range_vector (value->unavailable, offset, length);
 }
 
 void
-value_mark_bytes_unavailable (struct value *value, int offset, int length)
+value_mark_bytes_unavailable (struct value *value, LONGEST offset,
+			      LONGEST length)
 {
   value_mark_bits_unavailable (value, offset * 8, length * 8);
 }
@@ -799,9 +805,9 @@ find_first_range_overlap (const std::vector<range_s> *v, size_t pos,
 }
 
 int
-value_available_contents_bits_eq (const struct value *val1, int offset1,
-				  const struct value *val2, int offset2,
-				  int length)
+value_available_contents_bits_eq (const struct value *val1, LONGEST offset1,
+				  const struct value *val2, LONGEST offset2,
+				  LONGEST length)
 {
   kez_assert (!val1->lazy && !val2->lazy);
   size_t idx1 = 0, idx2 = 0;
@@ -839,8 +845,9 @@ value_available_contents_bits_eq (const struct value *val1, int offset1,
 }
 
 int
-value_available_bytes_eq (const struct value *val1, int offset1,
-			  const struct value *val2, int offset2, int length)
+value_available_bytes_eq (const struct value *val1, LONGEST offset1,
+			  const struct value *val2, LONGEST offset2,
+			  LONGEST length)
 {
   return value_available_contents_bits_eq (val1, offset1 * 8, val2,
 					   offset2 * 8, length * 8);
@@ -887,7 +894,8 @@ value_wholly_optimized_out (struct value *value)
 }
 
 int
-value_bits_are_valid (const struct value *value, int offset, int length)
+value_bits_are_valid (const struct value *value, LONGEST offset,
+		      LONGEST length)
 {
   if (!value->optimized_out)
     return 1;
@@ -899,8 +907,8 @@ value_bits_are_valid (const struct value *value, int offset, int length)
 }
 
 int
-value_bits_are_synthetic_pointer (const struct value *value, int offset,
-				  int length)
+value_bits_are_synthetic_pointer (const struct value *value, LONGEST offset,
+				  LONGEST length)
 {
   if (value->lval == lval_computed
       && value->location.computed.funcs->check_synthetic_pointer != nullptr)
@@ -1019,9 +1027,8 @@ value_contents_copy_raw (struct value *dst, int dst_offset,
       LONGEST l = std::max<LONGEST> (r.offset, src_bit);
       LONGEST h = std::min<LONGEST> (r.offset + r.length, src_bit + bit_len);
       if (l < h)
-	value_mark_bits_unavailable (dst,
-				     (int) (dst_offset * 8 + (l - src_bit)),
-				     (int) (h - l));
+	value_mark_bits_unavailable (
+	  dst, (LONGEST) dst_offset * 8 + (l - src_bit), h - l);
     }
 }
 
@@ -1062,8 +1069,8 @@ value_fetch_lazy (struct value *val)
       kez_assert (parent != nullptr);
       if (parent->lazy)
 	value_fetch_lazy (parent);
-      if (value_bits_are_valid (parent, val->offset * 8 + val->bitpos,
-				val->bitsize))
+      if (value_bits_are_valid (
+	    parent, (LONGEST) val->offset * 8 + val->bitpos, val->bitsize))
 	{
 	  LONGEST num;
 	  if (unpack_value_bits_as_long (val->type, parent->contents,
@@ -1519,7 +1526,7 @@ unpack_value_bits_as_long (struct type *field_type, const kez_byte *valaddr,
   field_type = check_typedef (field_type);
   int bytes_read = bitsize != 0 ? (bitpos % 8 + bitsize + 7) / 8
 				: (int) field_type->length;
-  if (!value_bits_available (val, 8 * embedded_offset + bitpos,
+  if (!value_bits_available (val, (LONGEST) 8 * embedded_offset + bitpos,
 			     bitsize != 0 ? bitsize : 8 * bytes_read))
     return 0;
   if (bytes_read > 8)

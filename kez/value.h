@@ -48,12 +48,13 @@ struct computed_location_ops
 {
   void (*read) (struct value *v);
   void (*write) (struct value *toval, struct value *fromval);
-  int (*check_validity) (const struct value *v, int offset, int length);
+  int (*check_validity) (const struct value *v, LONGEST offset,
+			 LONGEST length);
   int (*check_any_valid) (const struct value *v);
   struct value *(*indirect) (struct value *value);
   struct value *(*coerce_ref) (const struct value *value);
-  int (*check_synthetic_pointer) (const struct value *value, int offset,
-				  int length);
+  int (*check_synthetic_pointer) (const struct value *value, LONGEST offset,
+				  LONGEST length);
   void *(*copy_closure) (const struct value *v);
   void (*free_closure) (struct value *v);
 };
@@ -175,29 +176,30 @@ int value_optimized_out (struct value *value);
 int value_wholly_optimized_out (struct value *value);
 int value_fully_available (struct value *value);
 int value_wholly_unavailable (struct value *value);
-int value_bits_available (const struct value *value, int offset,
-			  int length);
-int value_bytes_available (const struct value *value, int offset,
-			   int length);
-void value_mark_bytes_unavailable (struct value *value, int offset,
-				   int length);
-void value_mark_bits_unavailable (struct value *value, int offset,
-				  int length);
-int value_available_bytes_eq (const struct value *val1, int offset1,
-			      const struct value *val2, int offset2,
-			      int length);
-int value_available_contents_bits_eq (const struct value *val1, int offset1,
-				      const struct value *val2, int offset2,
-				      int length);
+int value_bits_available (const struct value *value, LONGEST offset,
+			  LONGEST length);
+int value_bytes_available (const struct value *value, LONGEST offset,
+			   LONGEST length);
+void value_mark_bytes_unavailable (struct value *value, LONGEST offset,
+				   LONGEST length);
+void value_mark_bits_unavailable (struct value *value, LONGEST offset,
+				  LONGEST length);
+int value_available_bytes_eq (const struct value *val1, LONGEST offset1,
+			      const struct value *val2, LONGEST offset2,
+			      LONGEST length);
+int value_available_contents_bits_eq (const struct value *val1,
+				      LONGEST offset1,
+				      const struct value *val2,
+				      LONGEST offset2, LONGEST length);
 /* Compare LENGTH_BITS bits at two bit offsets (equal modulo 8; bits are
    numbered from the most significant bit of each byte): 0 when equal.  */
 int memcmp_with_bit_offsets (const kez_byte *ptr1, size_t offset1_bits,
 			     const kez_byte *ptr2, size_t offset2_bits,
 			     size_t length_bits);
-int value_bits_are_valid (const struct value *value, int offset,
-			  int length);
-int value_bits_are_synthetic_pointer (const struct value *value, int offset,
-				      int length);
+int value_bits_are_valid (const struct value *value, LONGEST offset,
+			  LONGEST length);
+int value_bits_are_synthetic_pointer (const struct value *value,
+				      LONGEST offset, LONGEST length);
 /* Raise "value has been optimized out".  */
 [[noreturn]] void raise_value_optimized_out (void);
 /* Raise "register has not been saved in frame" or "value has been

@@ -416,8 +416,9 @@ py_value_pretty_print (const struct extension_language_defn *,
   if (!py_initialized)
     return EXT_LANG_RC_NOP;
   if (val != nullptr
-      && !value_bits_available (val, KEZ_TARGET_CHAR_BIT * embedded_offset,
-				KEZ_TARGET_CHAR_BIT * TYPE_LENGTH (type)))
+      && !value_bits_available (
+	val, (LONGEST) KEZ_TARGET_CHAR_BIT * embedded_offset,
+	(LONGEST) KEZ_TARGET_CHAR_BIT * TYPE_LENGTH (type)))
     return EXT_LANG_RC_NOP;
 
   struct kezarch *arch = type_owner_arch (type);

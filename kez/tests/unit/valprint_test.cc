@@ -379,34 +379,79 @@ joined (int from, int to)
 const array_case array_cases[] = {
   { "300 zeros collapse", [] { return std::vector<int> (300, 0); }, 200, 10,
     [] { return std::string ("{0 <repeats 300 times>}"); } },
-  { "a run of ten prints each", [] { return std::vector<int> (10, 7); },
-    200, 10,
-    [] { std::string s = "{"; for (int i = 0; i < 10; i++)
-	   s += i ? ", 7" : "7";
-	 return s + "}"; } },
-  { "a run of eleven collapses", [] { return std::vector<int> (11, 7); },
-    200, 10, [] { return std::string ("{7 <repeats 11 times>}"); } },
+  { "a run of ten prints each", [] { return std::vector<int> (10, 7); }, 200,
+    10,
+    [] {
+      std::string s = "{";
+      for (int i = 0; i < 10; i++)
+	s += i ? ", 7" : "7";
+      return s + "}";
+    } },
+  { "a run of eleven collapses", [] { return std::vector<int> (11, 7); }, 200,
+    10, [] { return std::string ("{7 <repeats 11 times>}"); } },
   { "250 distinct stop at 200",
-    [] { std::vector<int> v; for (int i = 0; i < 250; i++) v.push_back (i);
-	 return v; },
+    [] {
+      std::vector<int> v;
+      for (int i = 0; i < 250; i++)
+	v.push_back (i);
+      return v;
+    },
     200, 10, [] { return "{" + joined (0, 200) + "...}"; } },
   { "elements unlimited",
-    [] { std::vector<int> v; for (int i = 0; i < 250; i++) v.push_back (i);
-	 return v; },
+    [] {
+      std::vector<int> v;
+      for (int i = 0; i < 250; i++)
+	v.push_back (i);
+      return v;
+    },
     UINT_MAX, 10, [] { return "{" + joined (0, 250) + "}"; } },
   { "repeats unlimited", [] { return std::vector<int> (12, 3); }, 200,
     UINT_MAX,
-    [] { std::string s = "{"; for (int i = 0; i < 12; i++)
-	   s += i ? ", 3" : "3";
-	 return s + "}"; } },
+    [] {
+      std::string s = "{";
+      for (int i = 0; i < 12; i++)
+	s += i ? ", 3" : "3";
+      return s + "}";
+    } },
   { "a run counts as the threshold",
-    [] { std::vector<int> v (50, 9); v.push_back (1); v.push_back (2);
-	 v.push_back (3); return v; },
+    [] {
+      std::vector<int> v (50, 9);
+      v.push_back (1);
+      v.push_back (2);
+      v.push_back (3);
+      return v;
+    },
     12, 10, [] { return std::string ("{9 <repeats 50 times>, 1, 2...}"); } },
   { "run in the middle",
-    [] { std::vector<int> v {1}; v.resize (21, 0); v.push_back (2);
-	 return v; },
+    [] {
+      std::vector<int> v{ 1 };
+      v.resize (21, 0);
+      v.push_back (2);
+      return v;
+    },
     200, 10, [] { return std::string ("{1, 0 <repeats 20 times>, 2}"); } },
+  { "runs of lengths between powers of two",
+    [] {
+      std::vector<int> v (13, 1);
+      v.resize (13 + 64, 2);
+      v.resize (13 + 64 + 100, 3);
+      v.push_back (4);
+      v.resize (200, 5);
+      return v;
+    },
+    200, 10,
+    [] {
+      return std::string ("{1 <repeats 13 times>, 2 <repeats 64 times>, "
+			  "3 <repeats 100 times>, 4, "
+			  "5 <repeats 22 times>}");
+    } },
+  { "a run broken one before its end",
+    [] {
+      std::vector<int> v (37, 5);
+      v[35] = 6;
+      return v;
+    },
+    200, 10, [] { return std::string ("{5 <repeats 35 times>, 6, 5}"); } },
 };
 
 class ArrayPrintTest : public ValprintTest,
@@ -425,6 +470,20 @@ TEST_P (ArrayPrintTest, Prints)
 
 INSTANTIATE_TEST_SUITE_P (Arrays, ArrayPrintTest,
 			  ::testing::ValuesIn (array_cases));
+
+/* Bit offsets past 2^31: an array of 70 million ints, with one element
+   unavailable near its end.  */
+TEST_F (ValprintTest, RepeatsInAnArrayOfMoreBitsThanAnInt)
+{
+  const LONGEST count = 70000000;
+  struct type *t = array_type_for_range (bt->int32_type, 0, count - 1);
+  struct value *v = value_new (t);
+  long_to_typed_bytes (value_contents_raw_ptr (v), bt->int32_type, 7);
+  EXPECT_EQ (print (v), "{7, 0 <repeats 69999999 times>}");
+  value_mark_bytes_unavailable (v, 4 * (count - 3), 4);
+  EXPECT_EQ (print (v), "{7, 0 <repeats 69999996 times>, <unavailable>, 0, "
+			"0}");
+}
 
 TEST_F (ValprintTest, ArrayIndexesAndPrettyArrays)
 {
