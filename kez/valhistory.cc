@@ -64,6 +64,25 @@ value_history_record (struct value *val)
   return ++value_history_count;
 }
 
+void
+value_history_clear (void)
+{
+  while (value_history_head != nullptr)
+    {
+      struct history_chunk *chunk = value_history_head;
+      int used = value_history_count % VALUE_HISTORY_CHUNK;
+      if (used == 0)
+	used = VALUE_HISTORY_CHUNK;
+      for (int i = 0; i < used; i++)
+	value_free (chunk->values[i]);
+      value_history_count -= used;
+      value_history_head = chunk->next;
+      mem_free (chunk);
+    }
+  value_history_count = 0;
+  next_history_listing = 1;
+}
+
 struct value *
 value_history_get (int num)
 {

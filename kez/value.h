@@ -438,6 +438,10 @@ struct value *inferior_allocate_space (int len);
 
 int value_history_record (struct value *val);
 struct value *value_history_get (int num);
+/* Forget every value of the history, so that one process can run many
+   independent command sequences (the harnesses of the tests do) without
+   keeping what each printed.  */
+void value_history_clear (void);
 /* The history value TEXT refers to ("$", "$$", "$N", "$$N"), advancing
    *END past it; null when TEXT is no history reference.  */
 struct value *history_value_from_text (const char *text, const char **end);

@@ -108,6 +108,7 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
 
   std::string err = test_stderr_take ();
   test_stdout_take ();
+  value_history_clear ();
   if (echo)
     fprintf (stderr, "%s, %s%s\n%s\n%s",
 	     language_name_by_code (current_language_code ()),

@@ -572,6 +572,23 @@ TEST_F (HistoryTest, SecondChunkAndCopies)
   });
 }
 
+/* Clearing frees every chunk and numbers the next value $1 again.  */
+TEST_F (HistoryTest, ClearingStartsFromOne)
+{
+  test_in_fresh_process ([] () {
+    record_up_to (121);
+    value_history_clear ();
+    EXPECT_EQ (history_error (0), "The history is empty.");
+    EXPECT_EQ (value_history_record (value_from_integer (test_int_type (), 5)),
+	       1);
+    EXPECT_EQ (history (1), 5);
+    EXPECT_EQ (history_error (2), "History has not yet reached $2.");
+    value_history_clear ();
+    value_history_clear ();
+    EXPECT_EQ (history_error (0), "The history is empty.");
+  });
+}
+
 TEST_F (HistoryTest, ShowValuesListsTenAroundAnIndex)
 {
   test_in_fresh_process ([] () {
