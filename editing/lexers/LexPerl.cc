@@ -897,6 +897,9 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
       sc.SetState(JARNEL_PERL_SCALAR);
       if (sc.chNext == '{') {
         sc.ForwardSetState(JARNEL_PERL_OPERATOR);
+      } else if (sc.chNext == '\r' || sc.chNext == '\n') {
+        // A lone "$" before a line end: the line end is left to the loop,
+        // where a here-document introduced on the line starts.
       } else if (IsASpace(sc.chNext)) {
         sc.ForwardSetState(JARNEL_PERL_DEFAULT);
       } else {

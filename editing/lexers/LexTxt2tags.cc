@@ -45,7 +45,7 @@ bool FollowToLineEnd(int c, int state, unsigned int endPos, StyleContext &sc) {
 }
 
 // From "[" (or "!["): the text to the first "]" on the line, with an
-// address in parentheses or brackets after it.
+// address in parentheses or brackets after it on the same line.
 bool MatchLink(unsigned int endPos, StyleContext &sc) {
   const int len = static_cast<int>(endPos - sc.currentPos);
   auto findClose = [&](int i, int close) {
@@ -65,7 +65,7 @@ bool MatchLink(unsigned int endPos, StyleContext &sc) {
     i = findClose(i + 1, ')');
     if (sc.GetRelative(i) == ')')
       k = i;
-  } else if (sc.GetRelative(i + 1) == '[' || sc.GetRelative(i + 2) == '[') {
+  } else if (sc.GetRelative(i + 1) == '[' || (!IsNewline(sc.GetRelative(i + 1)) && sc.GetRelative(i + 2) == '[')) {
     i = findClose(sc.GetRelative(i + 1) == '[' ? i + 1 : i + 2, ']');
     if (sc.GetRelative(i) == ']')
       k = i;
