@@ -5670,7 +5670,7 @@ ada_exception_names_collect (const char *regexp)
 {
   regex_t re;
   bool have_re = regexp != nullptr && *regexp != '\0';
-  if (have_re && regcomp (&re, regexp, REG_EXTENDED | REG_NOSUB) != 0)
+  if (have_re && regex_compile (&re, regexp, REG_EXTENDED | REG_NOSUB) != 0)
     raise_error ("invalid regular expression");
   auto matches = [&] (const char *name) {
     return !have_re || regexec (&re, name, 0, nullptr, 0) == 0;

@@ -194,7 +194,7 @@ static bool
 ada_matches_regex (const char *pattern, const char *file)
 {
   regex_t re;
-  if (regcomp (&re, pattern, REG_EXTENDED | REG_NOSUB) != 0)
+  if (regex_compile (&re, pattern, REG_EXTENDED | REG_NOSUB) != 0)
     return false;
   bool match = regexec (&re, file, 0, nullptr, 0) == 0;
   regfree (&re);

@@ -946,7 +946,7 @@ library_catchpoint_create (const char *arg, int is_load, int temporary,
   regex_t compiled;
   if (*p != '\0')
     {
-      int code = regcomp (&compiled, p, REG_NOSUB);
+      int code = regex_compile (&compiled, p, REG_NOSUB);
       if (code != 0)
 	{
 	  char *err = regex_error_text (code, &compiled);

@@ -944,7 +944,7 @@ struct compiled_pattern
 
   void compile (const std::string &pattern, const char *regexp)
   {
-    int code = regcomp (&rx, pattern.c_str (), REG_NOSUB);
+    int code = regex_compile (&rx, pattern.c_str (), REG_NOSUB);
     if (code != 0)
       {
 	char text[256];

@@ -260,7 +260,7 @@ pattern_compile (regex_t *rx, const char *pattern, const char *message)
 {
   if (pattern == nullptr)
     return false;
-  int code = regcomp (rx, pattern, REG_NOSUB);
+  int code = regex_compile (rx, pattern, REG_NOSUB);
   if (code != 0)
     {
       char *err = regex_error_text (code, rx);

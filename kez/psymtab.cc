@@ -1346,7 +1346,7 @@ maintenance_info_psymtabs (char *regexp, int)
   bool have_re = false;
   if (regexp != nullptr && *regexp != '\0')
     {
-      int code = regcomp (&re, regexp, REG_NOSUB);
+      int code = regex_compile (&re, regexp, REG_NOSUB);
       if (code != 0)
 	{
 	  char buf[256];

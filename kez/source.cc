@@ -1034,7 +1034,7 @@ static void
 search_command_helper (const char *regex, int forward)
 {
   regex_t re;
-  int code = regcomp (&re, regex != nullptr ? regex : "", REG_NOSUB);
+  int code = regex_compile (&re, regex != nullptr ? regex : "", REG_NOSUB);
   if (code != 0)
     {
       char msg[256];

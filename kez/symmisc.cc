@@ -526,7 +526,7 @@ compile_optional_regexp (const char *regexp, regex_t *re, bool *have)
   *have = false;
   if (regexp == nullptr || *regexp == '\0')
     return;
-  int code = regcomp (re, regexp, REG_NOSUB);
+  int code = regex_compile (re, regexp, REG_NOSUB);
   if (code != 0)
     {
       char buf[256];

@@ -135,7 +135,7 @@ public:
     if (case_sensitivity == case_sensitive_off)
       flags |= REG_ICASE;
     std::string spaced = operator_spacing (text);
-    int code = regcomp (&m_re, spaced.c_str (), flags);
+    int code = regex_compile (&m_re, spaced.c_str (), flags);
     if (code != 0)
       {
 	char msg[256];

@@ -801,7 +801,7 @@ thread_find_command (char *arg, int)
   if (arg == nullptr || *arg == '\0')
     raise_error ("Command requires an argument.");
   regex_t re;
-  int code = regcomp (&re, arg, REG_NOSUB);
+  int code = regex_compile (&re, arg, REG_NOSUB);
   if (code != 0)
     {
       char msg[256];

@@ -8,6 +8,9 @@
 #include <climits>
 #include <cstdint>
 #include <regex.h>
+#include <algorithm>
+#include <cstring>
+#include <vector>
 #include <string>
 #include <sys/time.h>
 #include <cerrno>
@@ -194,12 +197,131 @@ regex_error_text (int code, const void *compiled_regex)
   return result;
 }
 
+double
+regex_compiled_size (const char *pattern, bool extended)
+{
+  /* Per open group: the atoms of the group so far, and the size of the
+     last atom, which a repetition multiplies.  */
+  struct group
+  {
+    double total = 0;
+    double last = 0;
+  };
+  std::vector<group> groups (1);
+  auto atom = [&] (double size) {
+    groups.back ().total += size;
+    groups.back ().last = size;
+  };
+  auto repeat = [&] (double copies) {
+    group &g = groups.back ();
+    g.total += g.last * (copies - 1);
+    g.last *= copies;
+  };
+  const double cap = 1e18;
+  const char *p = pattern;
+  while (*p != '\0')
+    {
+      char c = *p++;
+      bool escaped = c == '\\' && *p != '\0';
+      if (escaped)
+	c = *p++;
+      if (c == '[' && !escaped)
+	{
+	  /* A bracket expression is one atom: "]" first is a member, and
+	     so is what "[:", "[." and "[=" enclose.  */
+	  if (*p == '^')
+	    p++;
+	  if (*p == ']')
+	    p++;
+	  while (*p != '\0' && *p != ']')
+	    {
+	      if (p[0] == '[' && (p[1] == ':' || p[1] == '.' || p[1] == '='))
+		{
+		  char kind = p[1];
+		  const char *end = p + 2;
+		  while (*end != '\0' && !(end[0] == kind && end[1] == ']'))
+		    end++;
+		  p = *end != '\0' ? end + 2 : end;
+		}
+	      else
+		p++;
+	    }
+	  if (*p == ']')
+	    p++;
+	  atom (1);
+	}
+      else if (c == '(' && escaped != extended)
+	groups.emplace_back ();
+      else if (c == ')' && escaped != extended && groups.size () > 1)
+	{
+	  double size = groups.back ().total + 1;
+	  groups.pop_back ();
+	  atom (size);
+	}
+      else if (c == '|' && escaped != extended)
+	groups.back ().last = 0;
+      else if (c == '*' && !escaped)
+	;
+      else if ((c == '+' || c == '?') && escaped != extended)
+	/* "x+" is "xx*"; "x?" one copy.  */
+	repeat (c == '+' ? 2 : 1);
+      else if (c == '{' && escaped != extended)
+	{
+	  /* "{M}", "{M,}" or "{M,N}": N copies, or M + 1 when unbounded
+	     ("x{2,}" is "xxx*").  */
+	  char *end;
+	  unsigned long m = strtoul (p, &end, 10);
+	  unsigned long n = m;
+	  bool unbounded = false;
+	  if (*end == ',')
+	    {
+	      const char *after = end + 1;
+	      n = strtoul (after, &end, 10);
+	      unbounded = end == after;
+	    }
+	  const char *close = end;
+	  if (!extended && *close == '\\')
+	    close++;
+	  if (*close != '}')
+	    {
+	      /* Not an interval: left for regcomp to judge.  */
+	      atom (1);
+	      continue;
+	    }
+	  p = close + 1;
+	  double copies = unbounded ? (double) m + 1 : (double) n;
+	  repeat (std::max (copies, 1.0));
+	}
+      else
+	atom (1);
+      if (groups.back ().total > cap)
+	return cap;
+    }
+  double size = 0;
+  for (const group &g : groups)
+    size += g.total;
+  return std::min (size, cap);
+}
+
+int
+regex_compile (void *compiled_regex, const char *pattern, int cflags)
+{
+  /* About 200 bytes of the library's memory a copy: at most some 200 MB.  */
+  const double most = 1 << 20;
+  if (regex_compiled_size (pattern, (cflags & REG_EXTENDED) != 0) > most)
+    {
+      memset (compiled_regex, 0, sizeof (regex_t));
+      return REG_ESIZE;
+    }
+  return regcomp ((regex_t *) compiled_regex, pattern, cflags);
+}
+
 struct cleanup *
 compile_rx_or_error (void *compiled_regex, const char *pattern,
 		     const char *message)
 {
   kez_assert_as (pattern != nullptr, __func__, "rx != NULL");
-  int code = regcomp ((regex_t *) compiled_regex, pattern, REG_NOSUB);
+  int code = regex_compile (compiled_regex, pattern, REG_NOSUB);
   if (code != 0)
     {
       char *err = regex_error_text (code, compiled_regex);

@@ -143,6 +143,16 @@ struct cleanup *compile_rx_or_error (void *compiled_regex,
 				     const char *pattern,
 				     const char *message);
 char *regex_error_text (int code, const void *compiled_regex);
+/* regcomp of PATTERN with CFLAGS into the regex_t COMPILED_REGEX, unless
+   the compiled form would be too large: the regular expression library
+   copies a subexpression once for each count of a repetition ("x{1000}",
+   and "x+" as "xx*"), so that repetitions of repetitions take memory
+   that grows with the product of their counts.  Such a pattern gives
+   REG_ESIZE, with COMPILED_REGEX cleared, as regcomp does on an error.  */
+int regex_compile (void *compiled_regex, const char *pattern, int cflags);
+/* The number of copies of its atoms the compiled PATTERN would hold (see
+   regex_compile), saturating at a large number.  */
+double regex_compiled_size (const char *pattern, bool extended);
 long fd_read_fully (int fd, void *buffer, size_t length);
 
 /* Paged printing.  */

@@ -129,7 +129,7 @@ apropos_command_run (char *args, int)
   if (args == nullptr)
     raise_error ("REGEXP string is empty");
   regex_t pattern;
-  int code = regcomp (&pattern, args, REG_ICASE | REG_NOSUB);
+  int code = regex_compile (&pattern, args, REG_ICASE | REG_NOSUB);
   if (code != 0)
     {
       char *err = regex_error_text (code, &pattern);

@@ -1,0 +1,98 @@
+/* Regular expressions of the commands that take one: patterns whose
+   repetitions of repetitions would take the library's memory by the
+   gigabyte are refused with REG_ESIZE before it compiles them, and every
+   other pattern compiles and matches as regcomp's own.  */
+#include "test-arch.h"
+#include "test-support.h"
+#include "utils.h"
+
+#include <gtest/gtest.h>
+#include <regex.h>
+#include <string>
+
+namespace
+{
+
+struct pattern_case
+{
+  const char *pattern;
+  bool extended;
+  bool refused;
+};
+
+const pattern_case pattern_cases[] = {
+  /* Ordinary patterns, some with large counts of one repetition.  */
+  { "^f9_1[0-9]$", false, false },
+  { "x\\{32767\\}", false, false },
+  { "\\(ab\\{100\\}\\)\\{100\\}", false, false },
+  { "(a{100}){100}", true, false },
+  { "a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+", true, false },
+  { "a********************", true, false },
+  { "a{0,1}{0,1}{0,1}{0,1}{0,1}{0,1}{0,1}{0,1}{0,1}{0,1}{0,1}", true, false },
+  /* In a basic pattern "+", "{" and "(" are plain characters.  */
+  { "a++++++++++++++++++++++++++++++", false, false },
+  { "a{1000}{1000}{1000}", false, false },
+  /* A bracket expression is one atom, whatever it holds.  */
+  { "[]{}()+*]{100}", true, false },
+  { "[[:alpha:]](x)", true, false },
+  /* Products of counts beyond about a million copies.  */
+  { "a++++++++++++++++++++++++", true, true },
+  { "(a{1000}){2000}", true, true },
+  { "\\(a\\{1000\\}\\)\\{2000\\}", false, true },
+  { "a\\+\\+\\+\\+\\+\\+\\+\\+\\+\\+\\+\\+\\+\\+\\+\\+\\+\\+\\+\\+\\+", false,
+    true },
+  { "x{2,}{2,}{2,}{2,}{2,}{2,}{2,}{2,}{2,}{2,}{2,}{2,}{2,}", true, true },
+  { "[[:alpha:]]{2000}{1000}", true, true },
+  { "(((((((((((((((((((((a+)+)+)+)+)+)+)+)+)+)+)+)+)+)+)+)+)+)+)+)+)+", true,
+    true },
+  { "b|(a{1000}){2000}|c", true, true },
+};
+
+class RegexCompileTest : public ::testing::TestWithParam<pattern_case>
+{
+};
+
+TEST_P (RegexCompileTest, RefusesOnlyWhatWouldTakeGigabytes)
+{
+  const pattern_case &c = GetParam ();
+  int flags = REG_NOSUB | (c.extended ? REG_EXTENDED : 0);
+  regex_t ours;
+  int code = regex_compile (&ours, c.pattern, flags);
+  if (c.refused)
+    {
+      EXPECT_EQ (code, REG_ESIZE) << c.pattern;
+      /* The result is cleared, as regcomp leaves it on an error.  */
+      regfree (&ours);
+      return;
+    }
+  regex_t theirs;
+  ASSERT_EQ (code, regcomp (&theirs, c.pattern, flags)) << c.pattern;
+  if (code == 0)
+    {
+      for (const char *text : { "f9_15", "xa", "aab", "{", "a+", "" })
+	EXPECT_EQ (regexec (&ours, text, 0, nullptr, 0),
+		   regexec (&theirs, text, 0, nullptr, 0))
+	  << c.pattern << " on " << text;
+      regfree (&ours);
+      regfree (&theirs);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Patterns, RegexCompileTest,
+			  ::testing::ValuesIn (pattern_cases));
+
+/* The commands report the refusal as any other bad pattern.  */
+TEST (RegexCommandTest, RefusedPatternsAreOrdinaryErrors)
+{
+  test_arch::setup ();
+  test_streams_init ();
+  std::string out
+    = test_command_output ("apropos \\(a\\{1000\\}\\)\\{2000\\}");
+  EXPECT_NE (out.find ("Regular expression too big"), std::string::npos)
+    << out;
+  out = test_command_output ("info exceptions a++++++++++++++++++++++++");
+  EXPECT_NE (out.find ("invalid regular expression"), std::string::npos)
+    << out;
+}
+
+} // namespace
