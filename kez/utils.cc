@@ -200,22 +200,46 @@ regex_error_text (int code, const void *compiled_regex)
 double
 regex_compiled_size (const char *pattern, bool extended)
 {
-  /* Per open group: the atoms of the group so far, and the size of the
-     last atom, which a repetition multiplies.  */
+  /* What the library builds: a copy of a subexpression for each count of
+     a repetition, and for each copy the set of copies it reaches without
+     reading a character, which a repetition that may match nothing ("?",
+     "*", "{0,N}") makes as large as what it repeats.  Per atom: its
+     copies, the largest such set within it, and the two's product; per
+     open group, the sums of its atoms and its last atom, which a
+     repetition changes.  */
+  struct piece
+  {
+    double size = 0;
+    double reach = 1;
+    double cost = 0;
+  };
   struct group
   {
-    double total = 0;
-    double last = 0;
+    piece total;
+    piece last;
   };
   std::vector<group> groups (1);
-  auto atom = [&] (double size) {
-    groups.back ().total += size;
-    groups.back ().last = size;
+  auto add = [] (piece &to, const piece &p, double sign) {
+    to.size += sign * p.size;
+    to.cost += sign * p.cost;
+    if (sign > 0)
+      to.reach = std::max (to.reach, p.reach);
   };
-  auto repeat = [&] (double copies) {
+  auto atom = [&] (piece p) {
+    p.cost = p.size * p.reach;
+    add (groups.back ().total, p, 1);
+    groups.back ().last = p;
+  };
+  auto repeat = [&] (double copies, bool may_be_empty) {
     group &g = groups.back ();
-    g.total += g.last * (copies - 1);
-    g.last *= copies;
+    piece p = g.last;
+    add (g.total, p, -1);
+    p.size *= std::max (copies, 1.0);
+    if (may_be_empty)
+      p.reach = std::max (p.reach, p.size);
+    p.cost = p.size * p.reach;
+    add (g.total, p, 1);
+    g.last = p;
   };
   const double cap = 1e18;
   const char *p = pattern;
@@ -248,23 +272,23 @@ regex_compiled_size (const char *pattern, bool extended)
 	    }
 	  if (*p == ']')
 	    p++;
-	  atom (1);
+	  atom (piece{ 1, 1, 0 });
 	}
       else if (c == '(' && escaped != extended)
 	groups.emplace_back ();
       else if (c == ')' && escaped != extended && groups.size () > 1)
 	{
-	  double size = groups.back ().total + 1;
+	  piece inner = groups.back ().total;
 	  groups.pop_back ();
-	  atom (size);
+	  atom (piece{ inner.size + 1, inner.reach, 0 });
 	}
       else if (c == '|' && escaped != extended)
-	groups.back ().last = 0;
+	groups.back ().last = piece{ 0, 1, 0 };
       else if (c == '*' && !escaped)
-	;
+	repeat (1, true);
       else if ((c == '+' || c == '?') && escaped != extended)
-	/* "x+" is "xx*"; "x?" one copy.  */
-	repeat (c == '+' ? 2 : 1);
+	/* "x+" is "xx*"; "x?" one copy that may be skipped.  */
+	repeat (c == '+' ? 2 : 1, c == '?');
       else if (c == '{' && escaped != extended)
 	{
 	  /* "{M}", "{M,}" or "{M,N}": N copies, or M + 1 when unbounded
@@ -285,22 +309,22 @@ regex_compiled_size (const char *pattern, bool extended)
 	  if (*close != '}')
 	    {
 	      /* Not an interval: left for regcomp to judge.  */
-	      atom (1);
+	      atom (piece{ 1, 1, 0 });
 	      continue;
 	    }
 	  p = close + 1;
-	  double copies = unbounded ? (double) m + 1 : (double) n;
-	  repeat (std::max (copies, 1.0));
+	  repeat (unbounded ? (double) m + 1 : (double) n, m == 0);
 	}
       else
-	atom (1);
-      if (groups.back ().total > cap)
+	atom (piece{ 1, 1, 0 });
+      if (groups.back ().total.size > cap || groups.back ().total.cost > cap)
 	return cap;
     }
-  double size = 0;
+  piece all;
   for (const group &g : groups)
-    size += g.total;
-  return std::min (size, cap);
+    add (all, g.total, 1);
+  /* A set of reached copies costs about a quarter of a copy's memory.  */
+  return std::min (std::max (all.size, all.cost / 4), cap);
 }
 
 int

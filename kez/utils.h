@@ -147,11 +147,12 @@ char *regex_error_text (int code, const void *compiled_regex);
    the compiled form would be too large: the regular expression library
    copies a subexpression once for each count of a repetition ("x{1000}",
    and "x+" as "xx*"), so that repetitions of repetitions take memory
-   that grows with the product of their counts.  Such a pattern gives
+   that grows with the product of their counts, and repetitions of an
+   optional part ("(x+++)?+++") with its square.  Such a pattern gives
    REG_ESIZE, with COMPILED_REGEX cleared, as regcomp does on an error.  */
 int regex_compile (void *compiled_regex, const char *pattern, int cflags);
-/* The number of copies of its atoms the compiled PATTERN would hold (see
-   regex_compile), saturating at a large number.  */
+/* An estimate of the memory the compiled PATTERN would take, in copies of
+   an atom (see regex_compile), saturating at a large number.  */
 double regex_compiled_size (const char *pattern, bool extended);
 long fd_read_fully (int fd, void *buffer, size_t length);
 

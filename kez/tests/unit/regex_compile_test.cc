@@ -29,6 +29,8 @@ const pattern_case pattern_cases[] = {
   { "a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+", true, false },
   { "a********************", true, false },
   { "a{0,1}{0,1}{0,1}{0,1}{0,1}{0,1}{0,1}{0,1}{0,1}{0,1}{0,1}", true, false },
+  { "d++++++++++++++++", true, false },
+  { "(a{1000})*b", true, false },
   /* In a basic pattern "+", "{" and "(" are plain characters.  */
   { "a++++++++++++++++++++++++++++++", false, false },
   { "a{1000}{1000}{1000}", false, false },
@@ -46,6 +48,10 @@ const pattern_case pattern_cases[] = {
   { "(((((((((((((((((((((a+)+)+)+)+)+)+)+)+)+)+)+)+)+)+)+)+)+)+)+)+)+", true,
     true },
   { "b|(a{1000}){2000}|c", true, true },
+  /* An optional part repeated: each copy reaches every copy of the
+     optional part without reading a character.  */
+  { "__d+++++++++?+++++++ZZ", true, true },
+  { "d+++++++++?+++++++++", true, true },
 };
 
 class RegexCompileTest : public ::testing::TestWithParam<pattern_case>
