@@ -200,46 +200,104 @@ regex_error_text (int code, const void *compiled_regex)
 double
 regex_compiled_size (const char *pattern, bool extended)
 {
-  /* What the library builds: a copy of a subexpression for each count of
-     a repetition, and for each copy the set of copies it reaches without
-     reading a character, which a repetition that may match nothing ("?",
-     "*", "{0,N}") makes as large as what it repeats.  Per atom: its
-     copies, the largest such set within it, and the two's product; per
-     open group, the sums of its atoms and its last atom, which a
-     repetition changes.  */
+  /* The library makes a copy of a subexpression for each count of a
+     repetition, and for each of its nodes the set of nodes reached
+     without reading a character.  Per piece of the pattern: its nodes,
+     how many nodes its start reaches that way (FIRST), from how many its
+     end is reached (LAST), whether it may match nothing, and the sizes of
+     the sets within it (COST).  */
   struct piece
   {
-    double size = 0;
-    double reach = 1;
-    double cost = 0;
+    double size = 0, first = 0, last = 0, cost = 0;
+    bool empty = true;
+  };
+  /* Append Q to the sequence S: Q's start is reached from S's last.  */
+  auto append = [] (piece &s, const piece &q) {
+    s.cost += q.cost + s.last * q.first;
+    s.first = s.empty ? s.first + q.first : s.first;
+    s.last = q.empty ? s.last + q.last : q.last;
+    s.empty = s.empty && q.empty;
+    s.size += q.size;
+  };
+  /* N copies of P in a row.  */
+  auto copies = [&] (const piece &p, double n) {
+    piece s;
+    if (n <= 0)
+      return s;
+    if (!p.empty)
+      {
+	s = p;
+	s.size = p.size * n;
+	s.cost = p.cost * n + (n - 1) * p.last * p.first;
+	return s;
+      }
+    s.size = p.size * n;
+    s.first = p.first * n;
+    s.last = p.last * n;
+    s.cost = p.cost * n + n * n / 2 * p.last * p.first;
+    return s;
+  };
+  /* P that may be left out, and P repeated any number of times.  */
+  auto optional = [] (piece p) {
+    p.first += 1;
+    p.last += 1;
+    p.empty = true;
+    p.size += 1;
+    return p;
+  };
+  auto star = [&] (piece p) {
+    p = optional (p);
+    p.cost += p.last * p.first;
+    return p;
   };
   struct group
   {
-    piece total;
-    piece last;
+    piece done; /* The alternatives before the current one.  */
+    piece seq;	/* The current alternative, but its last piece.  */
+    piece last; /* Its last piece, which a repetition changes.  */
+    bool has_last = false;
+    bool alternatives = false;
+  };
+  auto commit = [&] (group &g) {
+    if (g.has_last)
+      append (g.seq, g.last);
+    g.has_last = false;
+  };
+  auto alternative = [&] (group &g) {
+    commit (g);
+    g.done.size += g.seq.size + 1;
+    g.done.cost += g.seq.cost;
+    g.done.first += g.seq.first;
+    g.done.last += g.seq.last;
+    g.done.empty = g.alternatives ? g.done.empty || g.seq.empty : g.seq.empty;
+    g.alternatives = true;
+    g.seq = piece ();
+  };
+  auto whole = [&] (group &g) {
+    alternative (g);
+    return g.done;
   };
   std::vector<group> groups (1);
-  auto add = [] (piece &to, const piece &p, double sign) {
-    to.size += sign * p.size;
-    to.cost += sign * p.cost;
-    if (sign > 0)
-      to.reach = std::max (to.reach, p.reach);
-  };
-  auto atom = [&] (piece p) {
-    p.cost = p.size * p.reach;
-    add (groups.back ().total, p, 1);
-    groups.back ().last = p;
-  };
-  auto repeat = [&] (double copies, bool may_be_empty) {
+  auto atom = [&] (const piece &p) {
     group &g = groups.back ();
-    piece p = g.last;
-    add (g.total, p, -1);
-    p.size *= std::max (copies, 1.0);
-    if (may_be_empty)
-      p.reach = std::max (p.reach, p.size);
-    p.cost = p.size * p.reach;
-    add (g.total, p, 1);
+    commit (g);
     g.last = p;
+    g.has_last = true;
+  };
+  const piece one = { 1, 1, 1, 1, false };
+  auto repeat = [&] (double least, double most, bool unbounded) {
+    group &g = groups.back ();
+    if (!g.has_last)
+      return;
+    piece p = g.last;
+    piece r = copies (p, least);
+    if (unbounded)
+      append (r, star (p));
+    else if (most > least)
+      append (r, copies (optional (p), most - least));
+    if (least == 0 && !unbounded && most == 0)
+      r = piece ();
+    g.last = r;
   };
   const double cap = 1e18;
   const char *p = pattern;
@@ -251,8 +309,6 @@ regex_compiled_size (const char *pattern, bool extended)
 	c = *p++;
       if (c == '[' && !escaped)
 	{
-	  /* A bracket expression is one atom: "]" first is a member, and
-	     so is what "[:", "[." and "[=" enclose.  */
 	  if (*p == '^')
 	    p++;
 	  if (*p == ']')
@@ -272,27 +328,25 @@ regex_compiled_size (const char *pattern, bool extended)
 	    }
 	  if (*p == ']')
 	    p++;
-	  atom (piece{ 1, 1, 0 });
+	  atom (one);
 	}
       else if (c == '(' && escaped != extended)
 	groups.emplace_back ();
       else if (c == ')' && escaped != extended && groups.size () > 1)
 	{
-	  piece inner = groups.back ().total;
+	  piece inner = whole (groups.back ());
 	  groups.pop_back ();
-	  atom (piece{ inner.size + 1, inner.reach, 0 });
+	  inner.size += 2;
+	  atom (inner);
 	}
       else if (c == '|' && escaped != extended)
-	groups.back ().last = piece{ 0, 1, 0 };
+	alternative (groups.back ());
       else if (c == '*' && !escaped)
-	repeat (1, true);
+	repeat (0, 0, true);
       else if ((c == '+' || c == '?') && escaped != extended)
-	/* "x+" is "xx*"; "x?" one copy that may be skipped.  */
-	repeat (c == '+' ? 2 : 1, c == '?');
+	repeat (c == '+' ? 1 : 0, 1, c == '+');
       else if (c == '{' && escaped != extended)
 	{
-	  /* "{M}", "{M,}" or "{M,N}": N copies, or M + 1 when unbounded
-	     ("x{2,}" is "xxx*").  */
 	  char *end;
 	  unsigned long m = strtoul (p, &end, 10);
 	  unsigned long n = m;
@@ -308,23 +362,28 @@ regex_compiled_size (const char *pattern, bool extended)
 	    close++;
 	  if (*close != '}')
 	    {
-	      /* Not an interval: left for regcomp to judge.  */
-	      atom (piece{ 1, 1, 0 });
+	      atom (one);
 	      continue;
 	    }
 	  p = close + 1;
-	  repeat (unbounded ? (double) m + 1 : (double) n, m == 0);
+	  repeat ((double) m, (double) std::max (n, m), unbounded);
 	}
       else
-	atom (piece{ 1, 1, 0 });
-      if (groups.back ().total.size > cap || groups.back ().total.cost > cap)
+	atom (one);
+      const piece &l = groups.back ().last;
+      if (l.size > cap || l.cost > cap || groups.back ().seq.cost > cap)
 	return cap;
     }
-  piece all;
-  for (const group &g : groups)
-    add (all, g.total, 1);
-  /* A set of reached copies costs about a quarter of a copy's memory.  */
-  return std::min (std::max (all.size, all.cost / 4), cap);
+  while (groups.size () > 1)
+    {
+      piece inner = whole (groups.back ());
+      groups.pop_back ();
+      atom (inner);
+    }
+  piece all = whole (groups.back ());
+  /* A reached node costs the library a few bytes, a node about a hundred
+     (and a set of its own).  */
+  return std::min (std::max (all.size, all.cost / 32), cap);
 }
 
 int

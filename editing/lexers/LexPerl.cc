@@ -345,44 +345,63 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
   // Restart where the state can be rebuilt from the text: at the line of a
   // here-document's introducer, at the start of a quote, a number, a word,
   // or a POD block.
-  if (IsHereDocStyle(initStyle) || initStyle == JARNEL_PERL_FORMAT || initStyle == JARNEL_PERL_HERE_QQ + varOffset ||
-      initStyle == JARNEL_PERL_HERE_QX + varOffset) {
-    const int delimStyle = initStyle == JARNEL_PERL_FORMAT ? JARNEL_PERL_FORMAT_IDENT : JARNEL_PERL_HERE_DELIM;
-    while (startPos > 0 && StyleAt(styler, startPos) != delimStyle)
-      startPos--;
-    startPos = styler.LineStart(styler.LineFromPosition(static_cast<int>(startPos)));
-    initStyle = startPos > 0 ? StyleAt(styler, startPos - 1) : JARNEL_PERL_DEFAULT;
-  }
-  const int baseStyle = initStyle >= JARNEL_PERL_STRING + varOffset ? initStyle - varOffset : initStyle;
-  if (baseStyle == JARNEL_PERL_STRING || baseStyle == JARNEL_PERL_STRING_QQ || baseStyle == JARNEL_PERL_STRING_QX ||
-      baseStyle == JARNEL_PERL_STRING_QR || baseStyle == JARNEL_PERL_BACKTICKS || baseStyle == JARNEL_PERL_REGEX ||
-      baseStyle == JARNEL_PERL_REGSUBST) {
-    while (startPos > 0 &&
-           (StyleAt(styler, startPos - 1) == baseStyle || StyleAt(styler, startPos - 1) == baseStyle + varOffset))
-      startPos--;
-    initStyle = JARNEL_PERL_DEFAULT;
-  } else if (initStyle == JARNEL_PERL_STRING_Q || initStyle == JARNEL_PERL_STRING_QW || initStyle == JARNEL_PERL_XLAT ||
-             initStyle == JARNEL_PERL_CHARACTER || initStyle == JARNEL_PERL_NUMBER ||
-             initStyle == JARNEL_PERL_IDENTIFIER || initStyle == JARNEL_PERL_ERROR ||
-             initStyle == JARNEL_PERL_SUB_PROTOTYPE) {
-    while (startPos > 0 && StyleAt(styler, startPos - 1) == initStyle)
-      startPos--;
-    initStyle = JARNEL_PERL_DEFAULT;
-  } else if (initStyle == JARNEL_PERL_POD || initStyle == JARNEL_PERL_POD_VERB) {
-    int ln = styler.LineFromPosition(static_cast<int>(startPos));
-    if (ln == 0) {
-      startPos = 0;
-      initStyle = JARNEL_PERL_DEFAULT;
-    } else {
-      ln--;
-      const int firstStyle = StyleAt(styler, styler.LineStart(ln));
-      if (firstStyle == JARNEL_PERL_POD || firstStyle == JARNEL_PERL_POD_VERB) {
-        while (ln > 0 && styler.GetLineState(ln) == 0)
-          ln--;
-      }
-      startPos = styler.LineStart(++ln);
+  // A line that introduces a here-document or a format is read again from
+  // its start, also where a quote of the line goes on over its end, so that
+  // the restart learns what the next lines hold.
+  for (;;) {
+    const unsigned int before = startPos;
+    if (IsHereDocStyle(initStyle) || initStyle == JARNEL_PERL_FORMAT || initStyle == JARNEL_PERL_HERE_QQ + varOffset ||
+        initStyle == JARNEL_PERL_HERE_QX + varOffset) {
+      const int delimStyle = initStyle == JARNEL_PERL_FORMAT ? JARNEL_PERL_FORMAT_IDENT : JARNEL_PERL_HERE_DELIM;
+      while (startPos > 0 && StyleAt(styler, startPos) != delimStyle)
+        startPos--;
+      startPos = styler.LineStart(styler.LineFromPosition(static_cast<int>(startPos)));
       initStyle = startPos > 0 ? StyleAt(styler, startPos - 1) : JARNEL_PERL_DEFAULT;
     }
+    const int baseStyle = initStyle >= JARNEL_PERL_STRING + varOffset ? initStyle - varOffset : initStyle;
+    if (baseStyle == JARNEL_PERL_STRING || baseStyle == JARNEL_PERL_STRING_QQ || baseStyle == JARNEL_PERL_STRING_QX ||
+        baseStyle == JARNEL_PERL_STRING_QR || baseStyle == JARNEL_PERL_BACKTICKS || baseStyle == JARNEL_PERL_REGEX ||
+        baseStyle == JARNEL_PERL_REGSUBST) {
+      while (startPos > 0 &&
+             (StyleAt(styler, startPos - 1) == baseStyle || StyleAt(styler, startPos - 1) == baseStyle + varOffset))
+        startPos--;
+      initStyle = JARNEL_PERL_DEFAULT;
+    } else if (initStyle == JARNEL_PERL_STRING_Q || initStyle == JARNEL_PERL_STRING_QW ||
+               initStyle == JARNEL_PERL_XLAT || initStyle == JARNEL_PERL_CHARACTER || initStyle == JARNEL_PERL_NUMBER ||
+               initStyle == JARNEL_PERL_IDENTIFIER || initStyle == JARNEL_PERL_ERROR ||
+               initStyle == JARNEL_PERL_SUB_PROTOTYPE) {
+      while (startPos > 0 && StyleAt(styler, startPos - 1) == initStyle)
+        startPos--;
+      initStyle = JARNEL_PERL_DEFAULT;
+    } else if (initStyle == JARNEL_PERL_POD || initStyle == JARNEL_PERL_POD_VERB) {
+      int ln = styler.LineFromPosition(static_cast<int>(startPos));
+      if (ln == 0) {
+        startPos = 0;
+        initStyle = JARNEL_PERL_DEFAULT;
+      } else {
+        ln--;
+        const int firstStyle = StyleAt(styler, styler.LineStart(ln));
+        if (firstStyle == JARNEL_PERL_POD || firstStyle == JARNEL_PERL_POD_VERB) {
+          while (ln > 0 && styler.GetLineState(ln) == 0)
+            ln--;
+        }
+        startPos = styler.LineStart(++ln);
+        initStyle = startPos > 0 ? StyleAt(styler, startPos - 1) : JARNEL_PERL_DEFAULT;
+      }
+    }
+    if (startPos > 0) {
+      const unsigned int lineStart = styler.LineStart(styler.LineFromPosition(static_cast<int>(startPos)));
+      for (unsigned int i = lineStart; i < startPos; i++) {
+        const int style = StyleAt(styler, i);
+        if (style == JARNEL_PERL_HERE_DELIM || style == JARNEL_PERL_FORMAT_IDENT) {
+          startPos = lineStart;
+          initStyle = startPos > 0 ? StyleAt(styler, startPos - 1) : JARNEL_PERL_DEFAULT;
+          break;
+        }
+      }
+    }
+    if (startPos == before)
+      break;
   }
   if (startPos > 0) {
     const unsigned int pos = SkipBackOverBlanks(styler, startPos - 1);

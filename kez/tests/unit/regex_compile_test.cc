@@ -31,6 +31,8 @@ const pattern_case pattern_cases[] = {
   { "a{0,1}{0,1}{0,1}{0,1}{0,1}{0,1}{0,1}{0,1}{0,1}{0,1}{0,1}", true, false },
   { "d++++++++++++++++", true, false },
   { "(a{1000})*b", true, false },
+  { "(x{300})?{1000}", true, false },
+  { "x?{2000}", true, false },
   /* In a basic pattern "+", "{" and "(" are plain characters.  */
   { "a++++++++++++++++++++++++++++++", false, false },
   { "a{1000}{1000}{1000}", false, false },
@@ -52,6 +54,7 @@ const pattern_case pattern_cases[] = {
      optional part without reading a character.  */
   { "__d+++++++++?+++++++ZZ", true, true },
   { "d+++++++++?+++++++++", true, true },
+  { "x++*+++++++++++++++", true, true },
 };
 
 class RegexCompileTest : public ::testing::TestWithParam<pattern_case>
