@@ -975,32 +975,58 @@ minsym_store_names (struct minimal_symbol *msym, const char *name, int len,
     }
 }
 
-struct minimal_symbol *
-minsym_record_full (const char *name, int name_len, int,
-		    CORE_ADDR address, enum minsym_type ms_type,
-		    int section, struct objfile *objfile)
+/* Whether the symbol *NAME of *NAME_LEN bytes and type MS_TYPE is kept
+   (the compilers' marker symbols are not); *NAME loses the leading
+   character of OBJFILE's format.  */
+static bool
+minsym_kept (const char **name, int *name_len, enum minsym_type ms_type,
+	     struct objfile *objfile)
 {
   if (ms_type == MINSYM_FILE_TEXT)
     {
-      if (strncmp (name, "fabrel_compiled.", name_len) == 0
-	  && name_len == (int) strlen ("fabrel_compiled."))
-	return nullptr;
-      if (strncmp (name, "fabrel2_compiled.", name_len) == 0
-	  && name_len == (int) strlen ("fabrel2_compiled."))
-	return nullptr;
+      if (strncmp (*name, "fabrel_compiled.", *name_len) == 0
+	  && *name_len == (int) strlen ("fabrel_compiled."))
+	return false;
+      if (strncmp (*name, "fabrel2_compiled.", *name_len) == 0
+	  && *name_len == (int) strlen ("fabrel2_compiled."))
+	return false;
     }
 
   char leading_char = leading_char_of (objfile);
-  if (leading_char != 0 && name_len > 0 && name[0] == leading_char)
+  if (leading_char != 0 && *name_len > 0 && (*name)[0] == leading_char)
     {
-      ++name;
-      --name_len;
+      ++*name;
+      --*name_len;
     }
 
-  if (ms_type == MINSYM_FILE_TEXT && name_len >= 15
-      && strncmp (name, "__zorv_compiled", 15) == 0)
-    return nullptr;
+  if (ms_type == MINSYM_FILE_TEXT && *name_len >= 15
+      && strncmp (*name, "__zorv_compiled", 15) == 0)
+    return false;
+  return true;
+}
 
+/* Make MSYMBOL the record of the symbol NAME of NAME_LEN bytes.  */
+static void
+minsym_fill (struct minimal_symbol *msymbol, const char *name, int name_len,
+	     CORE_ADDR address, enum minsym_type ms_type, int section,
+	     struct objfile_per_bfd *pb)
+{
+  memset ((void *) msymbol, 0, sizeof (*msymbol));
+  minsym_store_names (msymbol, name, name_len, pb);
+  msymbol->value_address = address;
+  msymbol->section = section;
+  msymbol->type = ms_type;
+  msymbol->size = 0;
+  msymbol->has_size = 0;
+  msymbol->filename = nullptr;
+  msymbol->hash_next = 0;
+  msymbol->demangled_hash_next = 0;
+}
+
+/* Make sure the newest bunch has room for one more record.  */
+static void
+bunch_make_room (void)
+{
   if (msym_bunch == nullptr || msym_bunch_index == msym_bunch->capacity)
     {
       int capacity = msym_bunch == nullptr
@@ -1015,19 +1041,21 @@ minsym_record_full (const char *name, int name_len, int,
       newobj->next = msym_bunch;
       msym_bunch = newobj;
     }
+}
+
+struct minimal_symbol *
+minsym_record_full (const char *name, int name_len, int, CORE_ADDR address,
+		    enum minsym_type ms_type, int section,
+		    struct objfile *objfile)
+{
+  if (!minsym_kept (&name, &name_len, ms_type, objfile))
+    return nullptr;
+
+  bunch_make_room ();
 
   struct objfile_per_bfd *pb = objfile->per_bfd;
   struct minimal_symbol *msymbol = &msym_bunch->contents[msym_bunch_index];
-  memset ((void *) msymbol, 0, sizeof (*msymbol));
-  minsym_store_names (msymbol, name, name_len, pb);
-  msymbol->value_address = address;
-  msymbol->section = section;
-  msymbol->type = ms_type;
-  msymbol->size = 0;
-  msymbol->has_size = 0;
-  msymbol->filename = nullptr;
-  msymbol->hash_next = 0;
-  msymbol->demangled_hash_next = 0;
+  minsym_fill (msymbol, name, name_len, address, ms_type, section, pb);
 
   /* Once the storage has its symbols, later records are dropped: the
      entry is reused by the next one.  */
@@ -1038,6 +1066,84 @@ minsym_record_full (const char *name, int name_len, int,
     }
   msym_count++;
   return msymbol;
+}
+
+struct minsym_batch
+{
+  std::vector<struct minimal_symbol> records;
+  /* The file of each record, as minsym_batch_append takes it.  */
+  std::vector<int> files;
+};
+
+struct minsym_batch *
+minsym_batch_new (void)
+{
+  return new minsym_batch ();
+}
+
+void
+minsym_batch_free (struct minsym_batch *batch)
+{
+  delete batch;
+}
+
+void
+minsym_batch_clear (struct minsym_batch *batch)
+{
+  batch->records.clear ();
+  batch->files.clear ();
+}
+
+bool
+minsym_batch_record (struct minsym_batch *batch, const char *name,
+		     int name_len, CORE_ADDR address, enum minsym_type ms_type,
+		     int section, bool has_size, unsigned long size, int file,
+		     struct objfile *objfile)
+{
+  if (!minsym_kept (&name, &name_len, ms_type, objfile))
+    return false;
+  batch->records.emplace_back ();
+  struct minimal_symbol *msymbol = &batch->records.back ();
+  minsym_fill (msymbol, name, name_len, address, ms_type, section,
+	       objfile->per_bfd);
+  if (has_size)
+    minsym_size_set (msymbol, size);
+  batch->files.push_back (file);
+  return true;
+}
+
+void
+minsym_batch_append (struct minsym_batch *batch, const char *const *files,
+		     struct kezarch *arch, struct objfile *objfile)
+{
+  struct objfile_per_bfd *pb = objfile->per_bfd;
+  kez_assert (!pb->minsyms_read);
+  size_t count = batch->records.size ();
+  for (size_t i = 0; i < count; i++)
+    {
+      struct minimal_symbol *msym = &batch->records[i];
+      if (arch != nullptr
+	  && (msym->type == MINSYM_TEXT || msym->type == MINSYM_TEXT_INDIRECT
+	      || msym->type == MINSYM_FILE_TEXT))
+	msym->value_address
+	  = kezarch_addr_bits_remove (arch, msym->value_address);
+      msym->filename = batch->files[i] >= 0 ? files[batch->files[i]] : nullptr;
+    }
+  /* The records go to the bunches a run at a time.  */
+  for (size_t done = 0; done < count;)
+    {
+      bunch_make_room ();
+      size_t take = std::min<size_t> (count - done,
+				      msym_bunch->capacity - msym_bunch_index);
+      memcpy ((void *) &msym_bunch->contents[msym_bunch_index],
+	      (const void *) &batch->records[done],
+	      take * sizeof (struct minimal_symbol));
+      msym_bunch_index += (int) take;
+      done += take;
+    }
+  pb->minsyms_recorded += (int) count;
+  msym_count += (int) count;
+  minsym_batch_clear (batch);
 }
 
 struct minimal_symbol *
