@@ -1165,6 +1165,7 @@ classify_chunk_ahead (struct objfile *objfile, asymbol **symbols, size_t n,
   struct bfd *abfd = objfile->obfd;
   static thread_local std::vector<struct chunk_symbol> taken;
   taken.clear ();
+  int records = 0;
   for (size_t i = 0; i < n; i++)
     {
       asymbol *sym = symbols[i];
@@ -1186,12 +1187,29 @@ classify_chunk_ahead (struct objfile *objfile, asymbol **symbols, size_t n,
       if (what == SYMBOL_STAB_SECTION)
 	throw worker_gave_up ();
       if (what == SYMBOL_RECORDED)
-	taken.push_back ({ sym, ms_type, symaddr, false });
+	{
+	  taken.push_back ({ sym, ms_type, symaddr, false });
+	  const char *atsign = strchr (sym->name, '@');
+	  records
+	    += atsign != nullptr && atsign > sym->name && atsign[1] == '@' ? 2
+									   : 1;
+	}
     }
 
+  /* The batch holds its records until they are installed: room for just
+     those.  */
+  minsym_batch_reserve (out->batch, records);
   int file = 0;
-  for (const struct chunk_symbol &c : taken)
+  /* How many symbols ahead the buckets of the names in the byte cache,
+     and half as many the heads of their chains, are fetched.  */
+  const size_t ahead = 16;
+  for (size_t k = 0; k < taken.size (); k++)
     {
+      if (k + ahead < taken.size ())
+	minsym_name_prefetch (taken[k + ahead].sym->name, false, objfile);
+      if (k + ahead / 2 < taken.size ())
+	minsym_name_prefetch (taken[k + ahead / 2].sym->name, true, objfile);
+      const struct chunk_symbol &c = taken[k];
       const char *name = c.sym->name;
       int len = (int) strlen (name);
       if (c.file)

@@ -100,7 +100,9 @@ demangled_chain (struct objfile_per_bfd *pb, unsigned int hash)
    one twice the one before, up to BUNCH_MAX.  A small table takes little,
    and a large one lies in few blocks, whose pages go back whole when
    they are released at installation: the heap is left without holes
-   that only later blocks of the same small sizes could fill.  */
+   that only later blocks of the same small sizes could fill.  (A batch
+   recorded away from the main thread comes as a bunch of its own
+   size.)  */
 #define BUNCH_FIRST 127
 #define BUNCH_MAX 4095
 
@@ -108,8 +110,25 @@ struct msym_bunch
 {
   struct msym_bunch *next;
   int capacity;
+  /* The records in use, of a bunch older than the newest (a bunch taken
+     from a batch may have room left).  */
+  int used;
   struct minimal_symbol contents[1];
 };
+
+/* A new bunch of CAPACITY records.  */
+static struct msym_bunch *
+bunch_new (int capacity)
+{
+  /* Each record is cleared when it is made.  */
+  struct msym_bunch *bunch = (struct msym_bunch *) mem_alloc_checked (
+    offsetof (struct msym_bunch, contents)
+    + capacity * sizeof (struct minimal_symbol));
+  bunch->next = nullptr;
+  bunch->capacity = capacity;
+  bunch->used = 0;
+  return bunch;
+}
 
 static struct msym_bunch *msym_bunch;
 static int msym_bunch_index;
@@ -1032,11 +1051,9 @@ bunch_make_room (void)
       int capacity = msym_bunch == nullptr
 		       ? BUNCH_FIRST
 		       : std::min (2 * msym_bunch->capacity + 1, BUNCH_MAX);
-      /* Each record is cleared when it is made.  */
-      struct msym_bunch *newobj = (struct msym_bunch *) mem_alloc_checked (
-	offsetof (struct msym_bunch, contents)
-	+ capacity * sizeof (struct minimal_symbol));
-      newobj->capacity = capacity;
+      struct msym_bunch *newobj = bunch_new (capacity);
+      if (msym_bunch != nullptr)
+	msym_bunch->used = msym_bunch_index;
       msym_bunch_index = 0;
       newobj->next = msym_bunch;
       msym_bunch = newobj;
@@ -1068,9 +1085,13 @@ minsym_record_full (const char *name, int name_len, int, CORE_ADDR address,
   return msymbol;
 }
 
+/* A batch's records lie in a bunch of its own, which its append hands
+   to the recording as the newest bunch: the records are written once,
+   on the thread that makes them.  */
 struct minsym_batch
 {
-  std::vector<struct minimal_symbol> records;
+  struct msym_bunch *bunch = nullptr;
+  int count = 0;
   /* The file of each record, as minsym_batch_append takes it.  */
   std::vector<int> files;
 };
@@ -1084,14 +1105,30 @@ minsym_batch_new (void)
 void
 minsym_batch_free (struct minsym_batch *batch)
 {
+  if (batch != nullptr)
+    mem_free (batch->bunch);
   delete batch;
 }
 
 void
 minsym_batch_clear (struct minsym_batch *batch)
 {
-  batch->records.clear ();
+  batch->count = 0;
   batch->files.clear ();
+}
+
+void
+minsym_batch_reserve (struct minsym_batch *batch, int count)
+{
+  if (batch->bunch != nullptr && batch->bunch->capacity >= count)
+    return;
+  struct msym_bunch *bunch = bunch_new (std::max (count, 1));
+  if (batch->count > 0)
+    memcpy ((void *) bunch->contents, (const void *) batch->bunch->contents,
+	    batch->count * sizeof (struct minimal_symbol));
+  mem_free (batch->bunch);
+  batch->bunch = bunch;
+  batch->files.reserve (count);
 }
 
 bool
@@ -1102,8 +1139,9 @@ minsym_batch_record (struct minsym_batch *batch, const char *name,
 {
   if (!minsym_kept (&name, &name_len, ms_type, objfile))
     return false;
-  batch->records.emplace_back ();
-  struct minimal_symbol *msymbol = &batch->records.back ();
+  if (batch->bunch == nullptr || batch->count == batch->bunch->capacity)
+    minsym_batch_reserve (batch, std::max (2 * batch->count, 64));
+  struct minimal_symbol *msymbol = &batch->bunch->contents[batch->count++];
   minsym_fill (msymbol, name, name_len, address, ms_type, section,
 	       objfile->per_bfd);
   if (has_size)
@@ -1118,10 +1156,13 @@ minsym_batch_append (struct minsym_batch *batch, const char *const *files,
 {
   struct objfile_per_bfd *pb = objfile->per_bfd;
   kez_assert (!pb->minsyms_read);
-  size_t count = batch->records.size ();
-  for (size_t i = 0; i < count; i++)
+  int count = batch->count;
+  if (count == 0)
+    return;
+  struct msym_bunch *bunch = batch->bunch;
+  for (int i = 0; i < count; i++)
     {
-      struct minimal_symbol *msym = &batch->records[i];
+      struct minimal_symbol *msym = &bunch->contents[i];
       if (arch != nullptr
 	  && (msym->type == MINSYM_TEXT || msym->type == MINSYM_TEXT_INDIRECT
 	      || msym->type == MINSYM_FILE_TEXT))
@@ -1129,20 +1170,16 @@ minsym_batch_append (struct minsym_batch *batch, const char *const *files,
 	  = kezarch_addr_bits_remove (arch, msym->value_address);
       msym->filename = batch->files[i] >= 0 ? files[batch->files[i]] : nullptr;
     }
-  /* The records go to the bunches a run at a time.  */
-  for (size_t done = 0; done < count;)
-    {
-      bunch_make_room ();
-      size_t take = std::min<size_t> (count - done,
-				      msym_bunch->capacity - msym_bunch_index);
-      memcpy ((void *) &msym_bunch->contents[msym_bunch_index],
-	      (const void *) &batch->records[done],
-	      take * sizeof (struct minimal_symbol));
-      msym_bunch_index += (int) take;
-      done += take;
-    }
-  pb->minsyms_recorded += (int) count;
-  msym_count += (int) count;
+  /* The batch's bunch becomes the newest: later records go to the room it
+     has left, then to new bunches.  */
+  if (msym_bunch != nullptr)
+    msym_bunch->used = msym_bunch_index;
+  bunch->next = msym_bunch;
+  msym_bunch = bunch;
+  msym_bunch_index = count;
+  batch->bunch = nullptr;
+  pb->minsyms_recorded += count;
+  msym_count += count;
   minsym_batch_clear (batch);
 }
 
@@ -1439,16 +1476,16 @@ minsym_install (struct objfile *objfile)
   for (int i = 0; i < existing; i++)
     msymbols[i].hash_next = i;
 
-  /* The newest bunch is only partly filled; the older ones are full.
-     Each bunch is released once copied, so that the records are not held
-     twice.  */
+  /* The newest bunch is only partly filled; the older ones hold their
+     USED records.  Each bunch is released once copied, so that the
+     records are not held twice.  */
   int bindex = msym_bunch_index;
   size_t released = 0;
   /* The list starts with the newest bunch: the records are numbered in the
      order they were recorded, the newest bunch's last.  */
   int recorded = 0;
   for (struct msym_bunch *b = msym_bunch; b != nullptr; b = b->next)
-    recorded += b == msym_bunch ? bindex : b->capacity;
+    recorded += b == msym_bunch ? bindex : b->used;
   int end = existing + recorded;
   while (msym_bunch != nullptr)
     {
@@ -1463,7 +1500,7 @@ minsym_install (struct objfile *objfile)
       end = first;
       msym_bunch = bunch->next;
       released += bunch->capacity * sizeof (struct minimal_symbol);
-      bindex = msym_bunch != nullptr ? msym_bunch->capacity : 0;
+      bindex = msym_bunch != nullptr ? msym_bunch->used : 0;
       mem_free (bunch);
 #ifdef __GLIBC__
       /* The bunches lie among other blocks of the heap: hand the pages

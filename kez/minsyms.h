@@ -136,6 +136,8 @@ struct minsym_batch *minsym_batch_new (void);
 void minsym_batch_free (struct minsym_batch *batch);
 /* Empty BATCH.  */
 void minsym_batch_clear (struct minsym_batch *batch);
+/* Make room in BATCH for COUNT records in all.  */
+void minsym_batch_reserve (struct minsym_batch *batch, int count);
 /* minsym_record_full into BATCH, with the symbol's size when HAS_SIZE,
    and FILE for the file name its append gives it (see there); false
    when the symbol is not recorded (as minsym_record_full returning
@@ -146,7 +148,8 @@ bool minsym_batch_record (struct minsym_batch *batch, const char *name,
 			  unsigned long size, int file,
 			  struct objfile *objfile);
 /* Append the symbols of BATCH to those recorded for OBJFILE, in the
-   order they were recorded into it, and empty it.  A symbol recorded
+   order they were recorded into it (the batch's storage becomes the
+   recording's), and empty it.  A symbol recorded
    with FILE of -1 has no file name, one of FILE N at least 0 has
    FILES[N].  The text addresses go through the address-bits removal of
    ARCH (null: none), as the reader of the table gives them.  */
