@@ -120,9 +120,11 @@ bcache_thread_area_of (struct bcache_shared *shared)
     if (slot.session == shared->session)
       return slot.area;
   struct bcache_thread_area *area = new bcache_thread_area ();
-  /* Chunks large enough to be mapped on their own: in the heap of a
-     helper they would hold the pages of what it frees around them.  */
-  obstack_begin (&area->storage, 256 * 1024);
+  /* Chunks of 64 kB: each thread's last one is partly used, and the
+     helpers of one reader after another share their heaps, where larger
+     chunks fit none of the room an earlier reader's helpers left between
+     the chunks they keep.  */
+  obstack_begin (&area->storage, 64 * 1024);
   {
     std::lock_guard<std::mutex> hold (shared->areas_lock);
     shared->areas.emplace_back (area);

@@ -28,8 +28,13 @@
 #include "breakpoint-access.h"
 #include "objfiles.h"
 #include "regcache.h"
+#include "worker-pool.h"
+#include "cli/cli-decode.h"
 
 #include <elf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -37,6 +42,7 @@
 #include <libiberty.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <set>
@@ -313,11 +319,16 @@ namespace {
    offsets lie this close together come from one read.  */
 const uint64_t string_window = 256 * 1024;
 
+/* Reads COUNT bytes at file offset OFFSET into BUF; false when they
+   cannot be read.  */
+typedef function_view<bool (uint64_t offset, void *buf, size_t count)>
+  file_reader;
+
 /* Append to *OUT the NUL-terminated string at OFFSET of the string table
-   STRTAB of ABFD, read in small pieces; a string that runs to the end of
-   the table ends there.  */
+   STRTAB, read with READ in small pieces; a string that runs to the end
+   of the table ends there.  */
 bool
-append_string_at (struct bfd *abfd, const elf_section_header &strtab,
+append_string_at (file_reader read, const elf_section_header &strtab,
 		  uint64_t offset, std::vector<char> *out)
 {
   char buf[256];
@@ -325,7 +336,7 @@ append_string_at (struct bfd *abfd, const elf_section_header &strtab,
     {
       size_t n = (size_t) std::min<uint64_t> (sizeof buf,
 					      strtab.size - offset);
-      if (!read_at (abfd, strtab.offset + offset, buf, n))
+      if (!read (strtab.offset + offset, buf, n))
 	return false;
       const char *nul = (const char *) memchr (buf, '\0', n);
       if (nul != nullptr)
@@ -339,17 +350,48 @@ append_string_at (struct bfd *abfd, const elf_section_header &strtab,
   return true;
 }
 
-} /* namespace */
+/* Where a symbol table of a file lies, and what its records are made
+   with.  */
+struct symtab_layout
+{
+  bool is64;
+  bool dynamic;
+  /* Whether the values are relative to their sections.  */
+  bool linked;
+  size_t entsize;
+  /* The entries of the table, the null one at its start included.  */
+  uint64_t count;
+  std::vector<elf_section_header> shdrs;
+  unsigned symtab_index;
+  /* The extended section indexes, read along, or null.  */
+  const elf_section_header *shndx_table;
+  /* The sections by ELF index.  */
+  std::vector<asection *> sections;
 
-long
-elf_symtab_read_chunks (struct bfd *abfd, bool dynamic,
-			const elf_symbol_chunk_fn &fn, size_t chunk,
-			const elf_symbol_want_fn &want)
+  const elf_section_header &
+  symtab () const
+  {
+    return shdrs[symtab_index];
+  }
+  const elf_section_header &
+  strtab () const
+  {
+    return shdrs[shdrs[symtab_index].link];
+  }
+};
+
+/* Read the layout of the regular table of ABFD (the dynamic one when
+   DYNAMIC) into *LAYOUT: 1, or 0 when there is no such table or it is
+   empty, -1 when the headers cannot be read or are damaged.  */
+int
+read_symtab_layout (struct bfd *abfd, bool dynamic,
+		    struct symtab_layout *layout)
 {
   struct elf_file_header h;
   if (!read_file_header (abfd, &h))
     return -1;
-  std::vector<elf_section_header> shdrs = read_section_headers (abfd);
+  layout->shdrs = read_section_headers (abfd);
+  const std::vector<elf_section_header> &shdrs = layout->shdrs;
   if (shdrs.empty ())
     return -1;
 
@@ -379,16 +421,20 @@ elf_symtab_read_chunks (struct bfd *abfd, bool dynamic,
   if (count == 0)
     return 0;
 
-  /* The extended section indexes, read along.  */
-  const elf_section_header *shndx_table = nullptr;
+  layout->is64 = h.is64;
+  layout->dynamic = dynamic;
+  layout->entsize = entsize;
+  layout->count = count;
+  layout->symtab_index = symtab_index;
+  layout->shndx_table = nullptr;
   for (const auto &sh : shdrs)
     if (sh.type == SHT_SYMTAB_SHNDX && sh.link == symtab_index)
-      shndx_table = &sh;
+      layout->shndx_table = &sh;
 
   /* The sections by ELF index: BFD makes its sections in the order of
      the section headers, from those it keeps, with the same name and file
      position (a compressed section may be renamed).  */
-  std::vector<asection *> sections (shdrs.size (), nullptr);
+  layout->sections.assign (shdrs.size (), nullptr);
   {
     asection *next = abfd->sections;
     for (unsigned i = 1; i < shdrs.size () && next != nullptr; i++)
@@ -397,210 +443,257 @@ elf_symtab_read_chunks (struct bfd *abfd, bool dynamic,
 	      || (shdrs[i].size == next->rawsize
 		  || shdrs[i].size == bfd_section_size (next))))
 	{
-	  sections[i] = next;
+	  layout->sections[i] = next;
 	  next = next->next;
 	}
   }
-  bool linked = (abfd->flags & (EXEC_P | DYNAMIC)) != 0;
+  layout->linked = (abfd->flags & (EXEC_P | DYNAMIC)) != 0;
+  return 1;
+}
 
-  if (chunk == 0)
-    chunk = 1;
+/* What the records of one chunk are made in, kept from chunk to chunk.  */
+struct symtab_chunk
+{
   std::vector<kez_byte> raw;
   std::vector<kez_byte> raw_shndx;
   std::vector<elf_symbol_view> records;
+  /* The records of the chunk that are wanted, in table order.  */
   std::vector<asymbol *> pointers;
   std::vector<char> names, window;
   /* Per record: where its name starts in NAMES, or -1 when its name is a
      constant (a section name, "(null)").  */
   std::vector<long> name_at;
   std::vector<std::pair<uint64_t, size_t>> wanted_names;
+};
 
-  for (uint64_t first = 1; first < count; first += chunk)
+/* Make the records of the N entries from FIRST of the table of LAYOUT of
+   ABFD in *CHUNK, reading the file with READ; false when it cannot be
+   read.  Touches nothing of ABFD but its constant parts.  */
+bool
+read_symtab_chunk (struct bfd *abfd, const struct symtab_layout &layout,
+		   uint64_t first, size_t n, file_reader read,
+		   const elf_symbol_want_fn &want, struct symtab_chunk *chunk)
+{
+  const std::vector<elf_section_header> &shdrs = layout.shdrs;
+  const elf_section_header &symtab = layout.symtab ();
+  const elf_section_header &strtab = layout.strtab ();
+  const std::vector<asection *> &sections = layout.sections;
+  size_t entsize = layout.entsize;
+  bool linked = layout.linked;
+  bool dynamic = layout.dynamic;
+  std::vector<kez_byte> &raw = chunk->raw;
+  std::vector<kez_byte> &raw_shndx = chunk->raw_shndx;
+  std::vector<elf_symbol_view> &records = chunk->records;
+  std::vector<asymbol *> &pointers = chunk->pointers;
+  std::vector<char> &names = chunk->names, &window = chunk->window;
+  std::vector<long> &name_at = chunk->name_at;
+  std::vector<std::pair<uint64_t, size_t>> &wanted_names = chunk->wanted_names;
+
+  raw.resize (n * entsize);
+  if (!read (symtab.offset + first * entsize, raw.data (), raw.size ()))
+    return false;
+  bool have_shndx = false;
+  if (layout.shndx_table != nullptr
+      && (first + n) * 4 <= layout.shndx_table->size)
     {
-      size_t n = (size_t) std::min<uint64_t> (chunk, count - first);
-      raw.resize (n * entsize);
-      if (!read_at (abfd, symtab.offset + first * entsize, raw.data (),
-		    raw.size ()))
-	return -1;
-      bool have_shndx = false;
-      if (shndx_table != nullptr && (first + n) * 4 <= shndx_table->size)
-	{
-	  raw_shndx.resize (n * 4);
-	  have_shndx = read_at (abfd, shndx_table->offset + first * 4,
-				raw_shndx.data (), raw_shndx.size ());
-	}
-
-      records.assign (n, elf_symbol_view ());
-      name_at.assign (n, -1);
-      wanted_names.clear ();
-      for (size_t i = 0; i < n; i++)
-	{
-	  const kez_byte *p = raw.data () + i * entsize;
-	  elf_symbol_view &rec = records[i];
-	  auto &isym = rec.internal_elf_sym;
-	  if (h.is64)
-	    {
-	      isym.st_name = get_field (abfd, p, 4);
-	      isym.st_info = p[4];
-	      isym.st_other = p[5];
-	      isym.st_shndx = get_field (abfd, p + 6, 2);
-	      isym.st_value = get_field (abfd, p + 8, 8);
-	      isym.st_size = get_field (abfd, p + 16, 8);
-	    }
-	  else
-	    {
-	      isym.st_name = get_field (abfd, p, 4);
-	      isym.st_value = get_field (abfd, p + 4, 4);
-	      isym.st_size = get_field (abfd, p + 8, 4);
-	      isym.st_info = p[12];
-	      isym.st_other = p[13];
-	      isym.st_shndx = get_field (abfd, p + 14, 2);
-	    }
-	  unsigned shndx = isym.st_shndx;
-	  if (shndx == SHN_XINDEX && have_shndx)
-	    shndx = isym.st_shndx
-	      = get_field (abfd, raw_shndx.data () + i * 4, 4);
-	  else if (shndx >= SHN_LORESERVE)
-	    /* BFD widens the reserved indexes to 32 bits.  */
-	    isym.st_shndx = shndx + 0xffff0000u;
-
-	  asymbol &sym = rec.symbol;
-	  sym.the_bfd = abfd;
-	  sym.value = isym.st_value;
-	  if (shndx == SHN_UNDEF)
-	    sym.section = bfd_und_section_ptr;
-	  else if (shndx == SHN_ABS)
-	    sym.section = bfd_abs_section_ptr;
-	  else if (shndx == SHN_COMMON)
-	    {
-	      /* BFD keeps the size of a common symbol as its value.  */
-	      sym.section = bfd_com_section_ptr;
-	      sym.value = isym.st_size;
-	    }
-	  else if (shndx < sections.size () && sections[shndx] != nullptr)
-	    sym.section = sections[shndx];
-	  else
-	    sym.section = bfd_abs_section_ptr;
-	  if (linked)
-	    sym.value -= sym.section->vma;
-
-	  flagword flags = 0;
-	  switch (ELF64_ST_BIND (isym.st_info))
-	    {
-	    case STB_LOCAL:
-	      flags |= BSF_LOCAL;
-	      break;
-	    case STB_GLOBAL:
-	      if (shndx != SHN_UNDEF && shndx != SHN_COMMON)
-		flags |= BSF_GLOBAL;
-	      break;
-	    case STB_WEAK:
-	      flags |= BSF_WEAK;
-	      break;
-	    case STB_GNU_UNIQUE:
-	      flags |= BSF_GNU_UNIQUE;
-	      break;
-	    }
-	  switch (ELF64_ST_TYPE (isym.st_info))
-	    {
-	    case STT_SECTION:
-	      flags |= BSF_SECTION_SYM | BSF_DEBUGGING;
-	      /* Relocations of an object refer to its section symbols.  */
-	      if (!linked)
-		flags |= BSF_SECTION_SYM_USED;
-	      break;
-	    case STT_FILE:
-	      flags |= BSF_FILE | BSF_DEBUGGING;
-	      break;
-	    case STT_FUNC:
-	      flags |= BSF_FUNCTION;
-	      break;
-	    case STT_COMMON:
-	      flags |= BSF_ELF_COMMON | BSF_OBJECT;
-	      break;
-	    case STT_OBJECT:
-	      flags |= BSF_OBJECT;
-	      break;
-	    case STT_TLS:
-	      flags |= BSF_THREAD_LOCAL;
-	      break;
-	    case STT_LOPROC:
-	      /* Relocation expression symbols.  */
-	      flags |= BSF_RELC;
-	      break;
-	    case STT_LOPROC + 1:
-	      flags |= BSF_SRELC;
-	      break;
-	    case STT_GNU_IFUNC:
-	      flags |= BSF_GNU_INDIRECT_FUNCTION;
-	      break;
-	    }
-	  if (dynamic)
-	    flags |= BSF_DYNAMIC;
-	  sym.flags = flags;
-
-	  /* A section symbol without a name is known by its section's.  */
-	  unsigned long iname = isym.st_name;
-	  if (want && !want (&sym))
-	    continue;
-	  if (iname == 0 && ELF64_ST_TYPE (isym.st_info) == STT_SECTION
-	      && shndx < shdrs.size ())
-	    sym.name = shdrs[shndx].name.c_str ();
-	  else if (iname >= strtab.size)
-	    sym.name = iname == 0 ? "" : "(null)";
-	  else
-	    wanted_names.emplace_back (iname, i);
-	}
-
-      /* The names, a window of the string table at a time, copied so that
-	 one chunk holds no more than its own names.  */
-      std::sort (wanted_names.begin (), wanted_names.end ());
-      names.clear ();
-      for (size_t w = 0; w < wanted_names.size ();)
-	{
-	  uint64_t start = wanted_names[w].first;
-	  size_t end_w = w;
-	  while (end_w < wanted_names.size ()
-		 && wanted_names[end_w].first - start <= string_window)
-	    end_w++;
-	  uint64_t stop = std::min<uint64_t> (strtab.size,
-					      wanted_names[end_w - 1].first
-					      + 512);
-	  window.resize (stop - start);
-	  if (!read_at (abfd, strtab.offset + start, window.data (),
-			window.size ()))
-	    return -1;
-	  for (; w < end_w; w++)
-	    {
-	      size_t i = wanted_names[w].second;
-	      size_t off = wanted_names[w].first - start;
-	      name_at[i] = (long) names.size ();
-	      const char *s = window.data () + off;
-	      const char *nul = (const char *) memchr (s, '\0',
-						       window.size () - off);
-	      if (nul != nullptr || stop == strtab.size)
-		names.insert (names.end (), s,
-			      nul != nullptr ? nul : window.data ()
-						     + window.size ());
-	      else if (!append_string_at (abfd, strtab,
-					  wanted_names[w].first, &names))
-		return -1;
-	      names.push_back ('\0');
-	    }
-	}
-
-      pointers.clear ();
-      for (size_t i = 0; i < n; i++)
-	if (!want || want (&records[i].symbol))
-	  {
-	    if (name_at[i] >= 0)
-	      records[i].symbol.name = names.data () + name_at[i];
-	    pointers.push_back (&records[i].symbol);
-	  }
-      if (!pointers.empty ())
-	fn (pointers.data (), (long) pointers.size ());
+      raw_shndx.resize (n * 4);
+      have_shndx = read (layout.shndx_table->offset + first * 4,
+			 raw_shndx.data (), raw_shndx.size ());
     }
-  return (long) (count - 1);
+
+  records.assign (n, elf_symbol_view ());
+  name_at.assign (n, -1);
+  wanted_names.clear ();
+  for (size_t i = 0; i < n; i++)
+    {
+      const kez_byte *p = raw.data () + i * entsize;
+      elf_symbol_view &rec = records[i];
+      auto &isym = rec.internal_elf_sym;
+      if (layout.is64)
+	{
+	  isym.st_name = get_field (abfd, p, 4);
+	  isym.st_info = p[4];
+	  isym.st_other = p[5];
+	  isym.st_shndx = get_field (abfd, p + 6, 2);
+	  isym.st_value = get_field (abfd, p + 8, 8);
+	  isym.st_size = get_field (abfd, p + 16, 8);
+	}
+      else
+	{
+	  isym.st_name = get_field (abfd, p, 4);
+	  isym.st_value = get_field (abfd, p + 4, 4);
+	  isym.st_size = get_field (abfd, p + 8, 4);
+	  isym.st_info = p[12];
+	  isym.st_other = p[13];
+	  isym.st_shndx = get_field (abfd, p + 14, 2);
+	}
+      unsigned shndx = isym.st_shndx;
+      if (shndx == SHN_XINDEX && have_shndx)
+	shndx = isym.st_shndx = get_field (abfd, raw_shndx.data () + i * 4, 4);
+      else if (shndx >= SHN_LORESERVE)
+	/* BFD widens the reserved indexes to 32 bits.  */
+	isym.st_shndx = shndx + 0xffff0000u;
+
+      asymbol &sym = rec.symbol;
+      sym.the_bfd = abfd;
+      sym.value = isym.st_value;
+      if (shndx == SHN_UNDEF)
+	sym.section = bfd_und_section_ptr;
+      else if (shndx == SHN_ABS)
+	sym.section = bfd_abs_section_ptr;
+      else if (shndx == SHN_COMMON)
+	{
+	  /* BFD keeps the size of a common symbol as its value.  */
+	  sym.section = bfd_com_section_ptr;
+	  sym.value = isym.st_size;
+	}
+      else if (shndx < sections.size () && sections[shndx] != nullptr)
+	sym.section = sections[shndx];
+      else
+	sym.section = bfd_abs_section_ptr;
+      if (linked)
+	sym.value -= sym.section->vma;
+
+      flagword flags = 0;
+      switch (ELF64_ST_BIND (isym.st_info))
+	{
+	case STB_LOCAL:
+	  flags |= BSF_LOCAL;
+	  break;
+	case STB_GLOBAL:
+	  if (shndx != SHN_UNDEF && shndx != SHN_COMMON)
+	    flags |= BSF_GLOBAL;
+	  break;
+	case STB_WEAK:
+	  flags |= BSF_WEAK;
+	  break;
+	case STB_GNU_UNIQUE:
+	  flags |= BSF_GNU_UNIQUE;
+	  break;
+	}
+      switch (ELF64_ST_TYPE (isym.st_info))
+	{
+	case STT_SECTION:
+	  flags |= BSF_SECTION_SYM | BSF_DEBUGGING;
+	  /* Relocations of an object refer to its section symbols.  */
+	  if (!linked)
+	    flags |= BSF_SECTION_SYM_USED;
+	  break;
+	case STT_FILE:
+	  flags |= BSF_FILE | BSF_DEBUGGING;
+	  break;
+	case STT_FUNC:
+	  flags |= BSF_FUNCTION;
+	  break;
+	case STT_COMMON:
+	  flags |= BSF_ELF_COMMON | BSF_OBJECT;
+	  break;
+	case STT_OBJECT:
+	  flags |= BSF_OBJECT;
+	  break;
+	case STT_TLS:
+	  flags |= BSF_THREAD_LOCAL;
+	  break;
+	case STT_LOPROC:
+	  /* Relocation expression symbols.  */
+	  flags |= BSF_RELC;
+	  break;
+	case STT_LOPROC + 1:
+	  flags |= BSF_SRELC;
+	  break;
+	case STT_GNU_IFUNC:
+	  flags |= BSF_GNU_INDIRECT_FUNCTION;
+	  break;
+	}
+      if (dynamic)
+	flags |= BSF_DYNAMIC;
+      sym.flags = flags;
+
+      /* A section symbol without a name is known by its section's.  */
+      unsigned long iname = isym.st_name;
+      if (want && !want (&sym))
+	continue;
+      if (iname == 0 && ELF64_ST_TYPE (isym.st_info) == STT_SECTION
+	  && shndx < shdrs.size ())
+	sym.name = shdrs[shndx].name.c_str ();
+      else if (iname >= strtab.size)
+	sym.name = iname == 0 ? "" : "(null)";
+      else
+	wanted_names.emplace_back (iname, i);
+    }
+
+  /* The names, a window of the string table at a time, copied so that
+     one chunk holds no more than its own names.  */
+  std::sort (wanted_names.begin (), wanted_names.end ());
+  names.clear ();
+  for (size_t w = 0; w < wanted_names.size ();)
+    {
+      uint64_t start = wanted_names[w].first;
+      size_t end_w = w;
+      while (end_w < wanted_names.size ()
+	     && wanted_names[end_w].first - start <= string_window)
+	end_w++;
+      uint64_t stop = std::min<uint64_t> (strtab.size,
+					  wanted_names[end_w - 1].first + 512);
+      window.resize (stop - start);
+      if (!read (strtab.offset + start, window.data (), window.size ()))
+	return false;
+      for (; w < end_w; w++)
+	{
+	  size_t i = wanted_names[w].second;
+	  size_t off = wanted_names[w].first - start;
+	  name_at[i] = (long) names.size ();
+	  const char *s = window.data () + off;
+	  const char *nul
+	    = (const char *) memchr (s, '\0', window.size () - off);
+	  if (nul != nullptr || stop == strtab.size)
+	    names.insert (names.end (), s,
+			  nul != nullptr ? nul
+					 : window.data () + window.size ());
+	  else if (!append_string_at (read, strtab, wanted_names[w].first,
+				      &names))
+	    return false;
+	  names.push_back ('\0');
+	}
+    }
+
+  pointers.clear ();
+  for (size_t i = 0; i < n; i++)
+    if (!want || want (&records[i].symbol))
+      {
+	if (name_at[i] >= 0)
+	  records[i].symbol.name = names.data () + name_at[i];
+	pointers.push_back (&records[i].symbol);
+      }
+  return true;
+}
+
+} /* namespace */
+
+long
+elf_symtab_read_chunks (struct bfd *abfd, bool dynamic,
+			const elf_symbol_chunk_fn &fn, size_t chunk,
+			const elf_symbol_want_fn &want)
+{
+  struct symtab_layout layout;
+  int found = read_symtab_layout (abfd, dynamic, &layout);
+  if (found <= 0)
+    return found;
+  if (chunk == 0)
+    chunk = 1;
+  auto read = [abfd] (uint64_t offset, void *buf, size_t count) {
+    return read_at (abfd, offset, buf, count);
+  };
+  struct symtab_chunk buffers;
+  for (uint64_t first = 1; first < layout.count; first += chunk)
+    {
+      size_t n = (size_t) std::min<uint64_t> (chunk, layout.count - first);
+      if (!read_symtab_chunk (abfd, layout, first, n, read, want, &buffers))
+	return -1;
+      if (!buffers.pointers.empty ())
+	fn (buffers.pointers.data (), (long) buffers.pointers.size ());
+    }
+  return (long) (layout.count - 1);
 }
 
 /* ------------------------------------------------------------------ */
@@ -706,6 +799,99 @@ struct elf_classify_carry
 };
 static struct elf_classify_carry *elf_carry;
 
+/* What becomes of a symbol of a table, past the file symbols.  */
+enum symbol_class
+{
+  SYMBOL_SKIPPED,
+  /* A minimal symbol.  */
+  SYMBOL_RECORDED,
+  /* A local "Bbss.bss", "Ddata.data" or "Drodata.rodata" of an allocated
+     data section: the address of a section of the file's stabs (or, when
+     the objfile has no such section, a file-local data symbol).  */
+  SYMBOL_STAB_SECTION,
+};
+
+/* How SYM of a table of kind TYPE, neither empty, special to the target
+   nor a file symbol nor the dynamic trampoline of an imported function,
+   is taken: for a recorded one (and a stab section), its type *MS_TYPE
+   and address *SYMADDR.  */
+static enum symbol_class
+classify_symbol (int type, asymbol *sym, enum minsym_type *ms_type_p,
+		 CORE_ADDR *symaddr_p)
+{
+  if ((sym->flags & BSF_SECTION_SYM) != 0)
+    return SYMBOL_SKIPPED;
+  if ((sym->flags & (BSF_LOCAL | BSF_GLOBAL | BSF_WEAK | BSF_GNU_UNIQUE)) == 0)
+    return SYMBOL_SKIPPED;
+
+  CORE_ADDR symaddr = sym->value + sym->section->vma;
+  *symaddr_p = symaddr;
+  enum minsym_type ms_type;
+  int global = (sym->flags & (BSF_GLOBAL | BSF_WEAK | BSF_GNU_UNIQUE)) != 0;
+
+  if (sym->section == bfd_abs_section_ptr)
+    {
+      unsigned int shndx
+	= type == ST_SYNTHETIC
+	    ? 0
+	    : ((struct elf_symbol_view *) sym)->internal_elf_sym.st_shndx;
+      switch (shndx)
+	{
+	case SHN_MIPS_TEXT_VALUE:
+	  ms_type = MINSYM_TEXT;
+	  break;
+	case SHN_MIPS_DATA_VALUE:
+	  ms_type = MINSYM_DATA;
+	  break;
+	case SHN_MIPS_ACOMMON_VALUE:
+	  ms_type = MINSYM_BSS;
+	  break;
+	default:
+	  ms_type = MINSYM_ABS;
+	}
+      if (ms_type != MINSYM_ABS && sym->name[0] == '.')
+	return SYMBOL_SKIPPED;
+    }
+  else if ((sym->section->flags & SEC_CODE) != 0)
+    {
+      if (global)
+	ms_type = (sym->flags & BSF_GNU_INDIRECT_FUNCTION) != 0
+		    ? MINSYM_TEXT_INDIRECT
+		    : MINSYM_TEXT;
+      else if ((sym->name[0] == '.' && sym->name[1] == 'L'
+		&& (sym->flags & BSF_SYNTHETIC) == 0)
+	       || ((sym->flags & BSF_LOCAL) != 0 && sym->name[0] == '$'
+		   && sym->name[1] == 'L'))
+	return SYMBOL_SKIPPED;
+      else
+	ms_type = MINSYM_FILE_TEXT;
+    }
+  else if ((sym->section->flags & SEC_ALLOC) != 0)
+    {
+      if (global)
+	ms_type
+	  = (sym->section->flags & SEC_LOAD) != 0 ? MINSYM_DATA : MINSYM_BSS;
+      else if ((sym->flags & BSF_LOCAL) != 0)
+	{
+	  ms_type = (sym->section->flags & SEC_LOAD) != 0 ? MINSYM_FILE_DATA
+							  : MINSYM_FILE_BSS;
+	  if (strcmp ("Bbss.bss", sym->name) == 0
+	      || strcmp ("Ddata.data", sym->name) == 0
+	      || strcmp ("Drodata.rodata", sym->name) == 0)
+	    {
+	      *ms_type_p = ms_type;
+	      return SYMBOL_STAB_SECTION;
+	    }
+	}
+      else
+	ms_type = MINSYM_UNKNOWN;
+    }
+  else
+    return SYMBOL_SKIPPED;
+  *ms_type_p = ms_type;
+  return SYMBOL_RECORDED;
+}
+
 void
 elf_symbols_classify (struct objfile *objfile, int type, long number_of_symbols,
 		      asymbol **symbol_table, int copy_names)
@@ -795,116 +981,65 @@ elf_symbols_classify (struct objfile *objfile, int type, long number_of_symbols,
 	  continue;
 	}
 
-      if ((sym->flags & BSF_SECTION_SYM) != 0)
-	continue;
-      if ((sym->flags & (BSF_LOCAL | BSF_GLOBAL | BSF_WEAK
-			 | BSF_GNU_UNIQUE)) == 0)
-	continue;
-
-      CORE_ADDR symaddr = sym->value + sym->section->vma;
+      CORE_ADDR symaddr;
       enum minsym_type ms_type;
-      int global = (sym->flags & (BSF_GLOBAL | BSF_WEAK | BSF_GNU_UNIQUE)) != 0;
-
-      if (sym->section == bfd_abs_section_ptr)
-	{
-	  unsigned int shndx
-	    = type == ST_SYNTHETIC
-	      ? 0 : ((struct elf_symbol_view *) sym)->internal_elf_sym.st_shndx;
-	  switch (shndx)
-	    {
-	    case SHN_MIPS_TEXT_VALUE:
-	      ms_type = MINSYM_TEXT;
-	      break;
-	    case SHN_MIPS_DATA_VALUE:
-	      ms_type = MINSYM_DATA;
-	      break;
-	    case SHN_MIPS_ACOMMON_VALUE:
-	      ms_type = MINSYM_BSS;
-	      break;
-	    default:
-	      ms_type = MINSYM_ABS;
-	    }
-	  if (ms_type != MINSYM_ABS && sym->name[0] == '.')
-	    continue;
-	}
-      else if ((sym->section->flags & SEC_CODE) != 0)
-	{
-	  if (global)
-	    ms_type = (sym->flags & BSF_GNU_INDIRECT_FUNCTION) != 0
-		      ? MINSYM_TEXT_INDIRECT : MINSYM_TEXT;
-	  else if ((sym->name[0] == '.' && sym->name[1] == 'L'
-		    && (sym->flags & BSF_SYNTHETIC) == 0)
-		   || ((sym->flags & BSF_LOCAL) != 0 && sym->name[0] == '$'
-		       && sym->name[1] == 'L'))
-	    continue;
-	  else
-	    ms_type = MINSYM_FILE_TEXT;
-	}
-      else if ((sym->section->flags & SEC_ALLOC) != 0)
-	{
-	  if (global)
-	    ms_type = (sym->section->flags & SEC_LOAD) != 0 ? MINSYM_DATA
-							    : MINSYM_BSS;
-	  else if ((sym->flags & BSF_LOCAL) != 0)
-	    {
-	      int special_local_sect = -1;
-	      if (strcmp ("Bbss.bss", sym->name) == 0)
-		special_local_sect = objfile->sect_index_bss;
-	      else if (strcmp ("Ddata.data", sym->name) == 0)
-		{
-		  if (objfile->sect_index_data == -1)
-		    raise_internal_error (__FILE__, __LINE__,
-					  "sect_index_data not initialized");
-		  special_local_sect = objfile->sect_index_data;
-		}
-	      else if (strcmp ("Drodata.rodata", sym->name) == 0)
-		{
-		  if (objfile->sect_index_rodata == -1)
-		    raise_internal_error (__FILE__, __LINE__,
-					  "sect_index_rodata not initialized");
-		  special_local_sect = objfile->sect_index_rodata;
-		}
-
-	      if (special_local_sect >= 0 && dbx != nullptr)
-		{
-		  if (sectinfo == nullptr)
-		    {
-		      int max_index = std::max (objfile->sect_index_bss,
-						std::max (objfile->sect_index_data,
-							  objfile->sect_index_rodata));
-		      sectinfo = new stab_section_info ();
-		      sectinfo->num_sections = max_index + 1;
-		      sectinfo->sections.assign (max_index + 1, 0);
-		      if (*filesymname == '\0')
-			raise_complaint (&symfile_complaints,
-					 "elf/stab section information %s "
-					 "without a preceding file symbol",
-					 sym->name);
-		      else
-			sectinfo->filename = filesymname;
-		    }
-		  if (sectinfo->sections[special_local_sect] != 0)
-		    raise_complaint (&symfile_complaints,
-				     "duplicated elf/stab section "
-				     "information for %s",
-				     sectinfo->filename != nullptr
-				     ? sectinfo->filename : "");
-		  /* An absolute symbol carries the address alone.  */
-		  sectinfo->sections[special_local_sect]
-		    = sym->section == bfd_abs_section_ptr ? symaddr
-							  : symaddr + offset;
-		  continue;
-		}
-	      if (special_local_sect >= 0)
-		continue;
-	      ms_type = (sym->section->flags & SEC_LOAD) != 0
-			? MINSYM_FILE_DATA : MINSYM_FILE_BSS;
-	    }
-	  else
-	    ms_type = MINSYM_UNKNOWN;
-	}
-      else
+      enum symbol_class what = classify_symbol (type, sym, &ms_type, &symaddr);
+      if (what == SYMBOL_SKIPPED)
 	continue;
+      if (what == SYMBOL_STAB_SECTION)
+	{
+	  int special_local_sect = -1;
+	  if (strcmp ("Bbss.bss", sym->name) == 0)
+	    special_local_sect = objfile->sect_index_bss;
+	  else if (strcmp ("Ddata.data", sym->name) == 0)
+	    {
+	      if (objfile->sect_index_data == -1)
+		raise_internal_error (__FILE__, __LINE__,
+				      "sect_index_data not initialized");
+	      special_local_sect = objfile->sect_index_data;
+	    }
+	  else
+	    {
+	      if (objfile->sect_index_rodata == -1)
+		raise_internal_error (__FILE__, __LINE__,
+				      "sect_index_rodata not initialized");
+	      special_local_sect = objfile->sect_index_rodata;
+	    }
+
+	  if (special_local_sect >= 0 && dbx != nullptr)
+	    {
+	      if (sectinfo == nullptr)
+		{
+		  int max_index
+		    = std::max (objfile->sect_index_bss,
+				std::max (objfile->sect_index_data,
+					  objfile->sect_index_rodata));
+		  sectinfo = new stab_section_info ();
+		  sectinfo->num_sections = max_index + 1;
+		  sectinfo->sections.assign (max_index + 1, 0);
+		  if (*filesymname == '\0')
+		    raise_complaint (&symfile_complaints,
+				     "elf/stab section information %s "
+				     "without a preceding file symbol",
+				     sym->name);
+		  else
+		    sectinfo->filename = filesymname;
+		}
+	      if (sectinfo->sections[special_local_sect] != 0)
+		raise_complaint (
+		  &symfile_complaints,
+		  "duplicated elf/stab section "
+		  "information for %s",
+		  sectinfo->filename != nullptr ? sectinfo->filename : "");
+	      /* An absolute symbol carries the address alone.  */
+	      sectinfo->sections[special_local_sect]
+		= sym->section == bfd_abs_section_ptr ? symaddr
+						      : symaddr + offset;
+	      continue;
+	    }
+	  if (special_local_sect >= 0)
+	    continue;
+	}
 
       struct minimal_symbol *msym
 	= elf_record_minimal_symbol (sym->name, (int) strlen (sym->name),
@@ -962,6 +1097,314 @@ elf_symbols_classify (struct objfile *objfile, int type, long number_of_symbols,
     }
   else if (dbx != nullptr)
     close_pending_record (dbx, &sectinfo);
+}
+
+/* "maintenance set elf-symbol-threads": the threads that classify the
+   regular symbol table of a large file, the main thread included; 0 for
+   the default.  */
+int elf_symbol_threads = 0;
+/* "maintenance set elf-symbol-chunk": the entries of a symbol table read
+   and classified at a time.  */
+unsigned int elf_symbol_chunk = 4096;
+/* A table of fewer chunks than this is classified on the main thread
+   alone: the helpers would cost more than they save.  */
+static const size_t chunks_for_helpers = 4;
+
+namespace
+{
+
+/* The threads that classify a table of CHUNKS chunks.  */
+int
+elf_symbol_threads_for (size_t chunks)
+{
+  if (elf_symbol_threads > 0)
+    return worker_threads_for (elf_symbol_threads, chunks);
+  return std::min (worker_threads_for (0, chunks), 8);
+}
+
+/* What a helper made of one chunk of the regular table: its minimal
+   symbols, and the names of its file symbols (each with its terminating
+   zero, in table order), which the symbols after them in the chunk are
+   of.  */
+struct classified_chunk
+{
+  struct minsym_batch *batch = minsym_batch_new ();
+  std::vector<char> files;
+  size_t file_count = 0;
+
+  classified_chunk () = default;
+  classified_chunk (const classified_chunk &) = delete;
+  ~classified_chunk ()
+  {
+    minsym_batch_free (batch);
+  }
+};
+
+/* One symbol of a chunk as classify_symbol takes it.  */
+struct chunk_symbol
+{
+  asymbol *sym;
+  /* Of a recorded one: its type and address; the file symbols are
+     marked by FILE.  */
+  enum minsym_type ms_type;
+  CORE_ADDR symaddr;
+  bool file;
+};
+
+/* Record the N symbols SYMBOLS of a chunk of the regular table of
+   OBJFILE into *OUT on a helper, as elf_symbols_classify records them:
+   the file of each symbol is that of the last file symbol before it in
+   the chunk (FILE N of the batch is the Nth of OUT->FILES), or the one
+   the chunks before give it (FILE 0).  Gives the chunk up, before it
+   records anything, for a stab-section record, which completes the
+   file's stabs and may complain.  */
+void
+classify_chunk_ahead (struct objfile *objfile, asymbol **symbols, size_t n,
+		      struct classified_chunk *out)
+{
+  struct bfd *abfd = objfile->obfd;
+  static thread_local std::vector<struct chunk_symbol> taken;
+  taken.clear ();
+  int records = 0;
+  for (size_t i = 0; i < n; i++)
+    {
+      asymbol *sym = symbols[i];
+      if (sym->name == nullptr || *sym->name == '\0')
+	continue;
+      /* (No architecture that records the target's own symbols reads
+	 its tables here.)  */
+      if (bfd_is_target_special_symbol (abfd, sym))
+	continue;
+      if ((sym->flags & BSF_FILE) != 0)
+	{
+	  taken.push_back ({ sym, MINSYM_UNKNOWN, 0, true });
+	  continue;
+	}
+      enum minsym_type ms_type;
+      CORE_ADDR symaddr;
+      enum symbol_class what
+	= classify_symbol (ST_REGULAR, sym, &ms_type, &symaddr);
+      if (what == SYMBOL_STAB_SECTION)
+	throw worker_gave_up ();
+      if (what == SYMBOL_RECORDED)
+	{
+	  taken.push_back ({ sym, ms_type, symaddr, false });
+	  const char *atsign = strchr (sym->name, '@');
+	  records
+	    += atsign != nullptr && atsign > sym->name && atsign[1] == '@' ? 2
+									   : 1;
+	}
+    }
+
+  /* The batch holds its records until they are installed: room for just
+     those.  */
+  minsym_batch_reserve (out->batch, records);
+  int file = 0;
+  /* How many symbols ahead the buckets of the names in the byte cache,
+     and half as many the heads of their chains, are fetched.  */
+  const size_t ahead = 16;
+  for (size_t k = 0; k < taken.size (); k++)
+    {
+      if (k + ahead < taken.size ())
+	minsym_name_prefetch (taken[k + ahead].sym->name, false, objfile);
+      if (k + ahead / 2 < taken.size ())
+	minsym_name_prefetch (taken[k + ahead / 2].sym->name, true, objfile);
+      const struct chunk_symbol &c = taken[k];
+      const char *name = c.sym->name;
+      int len = (int) strlen (name);
+      if (c.file)
+	{
+	  out->files.insert (out->files.end (), name, name + len + 1);
+	  file = (int) ++out->file_count;
+	  continue;
+	}
+      int section = kez_bfd_section_index (abfd, c.sym->section);
+      if (!minsym_batch_record (
+	    out->batch, name, len, c.symaddr, c.ms_type, section, true,
+	    ((struct elf_symbol_view *) c.sym)->internal_elf_sym.st_size, file,
+	    objfile))
+	continue;
+      /* A default symbol version ("name@@VERSION") is also known by the
+	 plain name.  */
+      const char *atsign = strchr (name, '@');
+      if (atsign != nullptr && atsign > name && atsign[1] == '@')
+	minsym_batch_record (out->batch, name, (int) (atsign - name),
+			     c.symaddr, c.ms_type, section, false, 0, -1,
+			     objfile);
+    }
+}
+
+/* A file descriptor, closed with its holder (-1: none).  */
+struct descriptor_closer
+{
+  int fd;
+  ~descriptor_closer ()
+  {
+    if (fd >= 0)
+      close (fd);
+  }
+};
+
+/* The end of the concurrent offers to a byte cache this reader opened.  */
+struct concurrent_names
+{
+  struct bcache *cache = nullptr;
+  ~concurrent_names ()
+  {
+    if (cache != nullptr)
+      bcache_end_concurrent (cache);
+  }
+};
+
+/* What the chunk being recorded on the main thread could not be read
+   with.  */
+struct unreadable_chunk
+{
+};
+
+} /* namespace */
+
+/* Read the regular table of ABFD, OBJFILE's file, CHUNK entries at a
+   time, each chunk read and classified on a helper thread and its
+   symbols recorded here in table order, CARRY going from chunk to chunk
+   as elf_symbols_classify carries it, so that the minimal symbols, their
+   order and every message are those of elf_symbols_classify of each
+   chunk in turn (a chunk a helper gave up is done that way).  The number
+   of symbols; -1 when the table cannot be read; -2 when it is not read
+   this way (a small table, one thread, an architecture with symbols of
+   its own, a file that is not plain), nothing being done then.  */
+static long
+read_regular_table_ahead (struct objfile *objfile, struct bfd *abfd,
+			  struct elf_classify_carry *carry, size_t chunk)
+{
+  struct objfile_per_bfd *pb = objfile->per_bfd;
+  if (pb->minsyms_read)
+    return -2;
+  struct kezarch *arch = objfile_arch_if_any (objfile);
+  if (arch != nullptr
+      && (kezarch_record_special_symbol_p (arch)
+	  || !kezarch_elf_msymbol_special_default_p (arch)
+	  || kezarch_debug >= 2))
+    return -2;
+  if (abfd->my_archive != nullptr || (abfd->flags & BFD_IN_MEMORY) != 0
+      || bfd_get_filename (abfd) == nullptr)
+    return -2;
+  if (chunk == 0)
+    chunk = 1;
+  struct symtab_layout layout;
+  if (read_symtab_layout (abfd, false, &layout) <= 0)
+    return -2;
+  size_t chunks = (size_t) ((layout.count - 1 + chunk - 1) / chunk);
+  if (chunks < chunks_for_helpers)
+    return -2;
+  int threads = elf_symbol_threads_for (chunks);
+  if (threads <= 1)
+    return -2;
+
+  /* The helpers read the file on a descriptor of their own, whose reads
+     move no position that BFD's share: one of the very file BFD
+     reads.  */
+  struct descriptor_closer file
+    = { open (bfd_get_filename (abfd), O_RDONLY | O_CLOEXEC) };
+  struct stat own, bfds;
+  if (file.fd < 0 || fstat (file.fd, &own) != 0 || bfd_stat (abfd, &bfds) != 0
+      || own.st_dev != bfds.st_dev || own.st_ino != bfds.st_ino
+      || own.st_size != bfds.st_size || own.st_mtime != bfds.st_mtime)
+    {
+      bfd_set_error (bfd_error_no_error);
+      return -2;
+    }
+  int fd = file.fd;
+  auto read_own = [fd] (uint64_t offset, void *buf, size_t count) {
+    char *p = (char *) buf;
+    while (count > 0)
+      {
+	ssize_t got = pread (fd, p, count, (off_t) offset);
+	if (got < 0 && errno == EINTR)
+	  continue;
+	if (got <= 0)
+	  return false;
+	p += got;
+	offset += got;
+	count -= got;
+      }
+    return true;
+  };
+  auto read_bfd = [abfd] (uint64_t offset, void *buf, size_t count) {
+    return read_at (abfd, offset, buf, count);
+  };
+
+  /* The helpers stay at most WINDOW chunks ahead: chunk I is classified
+     into the slot I % WINDOW, which the chunk before it there left.  */
+  const size_t window = 2 * (size_t) threads;
+  std::vector<struct classified_chunk> slots (std::min (chunks, window));
+  struct concurrent_names names;
+  if (!bcache_is_concurrent (pb->name_cache))
+    {
+      names.cache = pb->name_cache;
+      bcache_begin_concurrent (names.cache);
+    }
+  auto *dbx
+    = (struct elf_stab_info *) objfile_registry_get (objfile, stab_info_key);
+  struct symtab_chunk here;
+  std::vector<const char *> files;
+  try
+    {
+      run_ordered (
+	chunks, threads, window,
+	[&] (size_t i) {
+	  static thread_local struct symtab_chunk ahead;
+	  uint64_t first = 1 + (uint64_t) i * chunk;
+	  size_t n = (size_t) std::min<uint64_t> (chunk, layout.count - first);
+	  /* The main thread meets what a failed read meets.  */
+	  if (!read_symtab_chunk (abfd, layout, first, n, read_own, nullptr,
+				  &ahead))
+	    throw worker_gave_up ();
+	  classify_chunk_ahead (objfile, ahead.pointers.data (),
+				ahead.pointers.size (),
+				&slots[i % slots.size ()]);
+	},
+	[&] (size_t i, bool done) {
+	  struct classified_chunk &slot = slots[i % slots.size ()];
+	  if (!done)
+	    {
+	      minsym_batch_clear (slot.batch);
+	      slot.files.clear ();
+	      slot.file_count = 0;
+	      uint64_t first = 1 + (uint64_t) i * chunk;
+	      size_t n
+		= (size_t) std::min<uint64_t> (chunk, layout.count - first);
+	      if (!read_symtab_chunk (abfd, layout, first, n, read_bfd,
+				      nullptr, &here))
+		throw unreadable_chunk ();
+	      if (!here.pointers.empty ())
+		elf_symbols_classify (objfile, ST_REGULAR,
+				      (long) here.pointers.size (),
+				      here.pointers.data (), 0);
+	      return;
+	    }
+	  files.assign (1, carry->filesymname);
+	  const char *name = slot.files.data ();
+	  for (size_t k = 0; k < slot.file_count; k++)
+	    {
+	      if (dbx != nullptr)
+		close_pending_record (dbx, &carry->sectinfo);
+	      int len = (int) strlen (name);
+	      files.push_back (
+		(const char *) bcache (name, len + 1, pb->filename_cache));
+	      name += len + 1;
+	    }
+	  minsym_batch_append (slot.batch, files.data (), arch, objfile);
+	  carry->filesymname = files.back ();
+	  slot.files.clear ();
+	  slot.file_count = 0;
+	});
+    }
+  catch (const unreadable_chunk &)
+    {
+      return -1;
+    }
+  return (long) (layout.count - 1);
 }
 
 /* A .got.plt slot of an imported function: "NAME@got.plt" and the
@@ -1472,11 +1915,17 @@ elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
 	    return sym->section == bfd_und_section_ptr
 		   && (sym->flags & BSF_FUNCTION) != 0 && sym->value != 0;
 	  };
-	long count = elf_symtab_read_chunks (
-	  abfd, dynamic, [objfile, dynamic] (asymbol **symbols, long n) {
-	    elf_symbols_classify (objfile, dynamic ? ST_DYNAMIC : ST_REGULAR,
-				  n, symbols, 0);
-	  }, 4096, want);
+	long count = dynamic ? -2
+			     : read_regular_table_ahead (objfile, abfd, &carry,
+							 elf_symbol_chunk);
+	if (count == -2)
+	  count = elf_symtab_read_chunks (
+	    abfd, dynamic,
+	    [objfile, dynamic] (asymbol **symbols, long n) {
+	      elf_symbols_classify (objfile, dynamic ? ST_DYNAMIC : ST_REGULAR,
+				    n, symbols, 0);
+	    },
+	    elf_symbol_chunk, want);
 	auto *dbx = (struct elf_stab_info *) objfile_registry_get (
 	  objfile, stab_info_key);
 	if (dbx != nullptr)
@@ -1907,6 +2356,32 @@ static const struct kez_ifunc_fns elf_ifunc_fns = {
   elf_zorv_ifunc_resolver_return_stop,
 };
 
+static void
+show_elf_symbol_threads (struct ui_file *file, int, struct cmd_list_element *,
+			 const char *value)
+{
+  if (elf_symbol_threads <= 0)
+    stream_printf (file,
+		   "The number of threads that classify an ELF symbol table "
+		   "is one per core, eight at most (%d).\n",
+		   elf_symbol_threads_for ((size_t) -1));
+  else
+    stream_printf (file,
+		   "The number of threads that classify an ELF symbol table "
+		   "is %s.\n",
+		   value);
+}
+
+static void
+show_elf_symbol_chunk (struct ui_file *file, int, struct cmd_list_element *,
+		       const char *value)
+{
+  stream_printf (file,
+		 "The number of ELF symbols read and classified at a time "
+		 "is %s.\n",
+		 value);
+}
+
 void
 _initialize_elfread (void)
 {
@@ -1916,4 +2391,25 @@ _initialize_elfread (void)
   elf_sym_fns_index_p = &elf_sym_fns_index;
   sym_fns_register (bfd_target_elf_flavour, &elf_sym_fns);
   ifunc_fns_p = &elf_ifunc_fns;
+
+  install_setshow_zinteger_cmd (
+    "elf-symbol-threads", COMMAND_MAINTENANCE, &elf_symbol_threads,
+    "Set the number of threads that classify ELF symbol tables.",
+    "Show the number of threads that classify ELF symbol tables.",
+    "The regular symbol table of a large file is read and classified a\n"
+    "chunk at a time on this many threads, the main thread included; the\n"
+    "minimal symbols and every listing are the same whatever the number.\n"
+    "Zero (the default) means one thread per core, eight at most; 1 reads\n"
+    "every chunk on the main thread.",
+    nullptr, show_elf_symbol_threads, &maintenance_set_commands,
+    &maintenance_show_commands);
+  install_setshow_zuinteger_cmd (
+    "elf-symbol-chunk", COMMAND_MAINTENANCE, &elf_symbol_chunk,
+    "Set the number of ELF symbols read and classified at a time.",
+    "Show the number of ELF symbols read and classified at a time.",
+    "The symbol tables of a file are read this many entries at a time\n"
+    "(4096 by default); the minimal symbols are the same whatever the\n"
+    "number.",
+    nullptr, show_elf_symbol_chunk, &maintenance_set_commands,
+    &maintenance_show_commands);
 }

@@ -72,6 +72,13 @@ long elf_symtab_read_chunks (struct bfd *abfd, bool dynamic,
 			     size_t chunk = 4096,
 			     const elf_symbol_want_fn &want = nullptr);
 
+/* "maintenance set elf-symbol-threads": the threads that classify the
+   regular symbol table of a large file, the main thread included (0: one
+   per core, eight at most); "maintenance set elf-symbol-chunk": the
+   entries of a symbol table read and classified at a time.  */
+extern int elf_symbol_threads;
+extern unsigned int elf_symbol_chunk;
+
 /* Indirect functions.  */
 int elf_zorv_ifunc_record_cache (const char *name, CORE_ADDR addr);
 int elf_zorv_ifunc_resolve_name (const char *name, CORE_ADDR *addr_p);

@@ -237,6 +237,12 @@ kezarch_tdep (struct kezarch *kezarch)
   return kezarch->tdep;
 }
 
+int
+kezarch_elf_msymbol_special_default_p (struct kezarch *kezarch)
+{
+  return kezarch->elf_make_msymbol_special == default_elf_make_msymbol_special;
+}
+
 /* Check a new architecture and supply the late defaults.  */
 static void
 verify_kezarch (struct kezarch *kezarch)

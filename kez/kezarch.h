@@ -164,6 +164,10 @@ extern unsigned int kezarch_debug;
 /* The architecture support's own record of ARCH.  */
 void *kezarch_tdep (struct kezarch *arch);
 
+/* Whether ARCH marks the minimal symbols of ELF symbols in no way of its
+   own (its method for that is the default, which does nothing).  */
+int kezarch_elf_msymbol_special_default_p (struct kezarch *arch);
+
 /* Getters, setters and predicates of every setting.  */
 #define KEZARCH_INFO(name, type, dump) \
   type kezarch_##name (struct kezarch *kezarch);

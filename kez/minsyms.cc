@@ -100,7 +100,9 @@ demangled_chain (struct objfile_per_bfd *pb, unsigned int hash)
    one twice the one before, up to BUNCH_MAX.  A small table takes little,
    and a large one lies in few blocks, whose pages go back whole when
    they are released at installation: the heap is left without holes
-   that only later blocks of the same small sizes could fill.  */
+   that only later blocks of the same small sizes could fill.  (A batch
+   recorded away from the main thread comes as a bunch of its own
+   size.)  */
 #define BUNCH_FIRST 127
 #define BUNCH_MAX 4095
 
@@ -108,8 +110,25 @@ struct msym_bunch
 {
   struct msym_bunch *next;
   int capacity;
+  /* The records in use, of a bunch older than the newest (a bunch taken
+     from a batch may have room left).  */
+  int used;
   struct minimal_symbol contents[1];
 };
+
+/* A new bunch of CAPACITY records.  */
+static struct msym_bunch *
+bunch_new (int capacity)
+{
+  /* Each record is cleared when it is made.  */
+  struct msym_bunch *bunch = (struct msym_bunch *) mem_alloc_checked (
+    offsetof (struct msym_bunch, contents)
+    + capacity * sizeof (struct minimal_symbol));
+  bunch->next = nullptr;
+  bunch->capacity = capacity;
+  bunch->used = 0;
+  return bunch;
+}
 
 static struct msym_bunch *msym_bunch;
 static int msym_bunch_index;
@@ -975,49 +994,42 @@ minsym_store_names (struct minimal_symbol *msym, const char *name, int len,
     }
 }
 
-struct minimal_symbol *
-minsym_record_full (const char *name, int name_len, int,
-		    CORE_ADDR address, enum minsym_type ms_type,
-		    int section, struct objfile *objfile)
+/* Whether the symbol *NAME of *NAME_LEN bytes and type MS_TYPE is kept
+   (the compilers' marker symbols are not); *NAME loses the leading
+   character of OBJFILE's format.  */
+static bool
+minsym_kept (const char **name, int *name_len, enum minsym_type ms_type,
+	     struct objfile *objfile)
 {
   if (ms_type == MINSYM_FILE_TEXT)
     {
-      if (strncmp (name, "fabrel_compiled.", name_len) == 0
-	  && name_len == (int) strlen ("fabrel_compiled."))
-	return nullptr;
-      if (strncmp (name, "fabrel2_compiled.", name_len) == 0
-	  && name_len == (int) strlen ("fabrel2_compiled."))
-	return nullptr;
+      if (strncmp (*name, "fabrel_compiled.", *name_len) == 0
+	  && *name_len == (int) strlen ("fabrel_compiled."))
+	return false;
+      if (strncmp (*name, "fabrel2_compiled.", *name_len) == 0
+	  && *name_len == (int) strlen ("fabrel2_compiled."))
+	return false;
     }
 
   char leading_char = leading_char_of (objfile);
-  if (leading_char != 0 && name_len > 0 && name[0] == leading_char)
+  if (leading_char != 0 && *name_len > 0 && (*name)[0] == leading_char)
     {
-      ++name;
-      --name_len;
+      ++*name;
+      --*name_len;
     }
 
-  if (ms_type == MINSYM_FILE_TEXT && name_len >= 15
-      && strncmp (name, "__zorv_compiled", 15) == 0)
-    return nullptr;
+  if (ms_type == MINSYM_FILE_TEXT && *name_len >= 15
+      && strncmp (*name, "__zorv_compiled", 15) == 0)
+    return false;
+  return true;
+}
 
-  if (msym_bunch == nullptr || msym_bunch_index == msym_bunch->capacity)
-    {
-      int capacity = msym_bunch == nullptr
-		       ? BUNCH_FIRST
-		       : std::min (2 * msym_bunch->capacity + 1, BUNCH_MAX);
-      /* Each record is cleared when it is made.  */
-      struct msym_bunch *newobj = (struct msym_bunch *) mem_alloc_checked (
-	offsetof (struct msym_bunch, contents)
-	+ capacity * sizeof (struct minimal_symbol));
-      newobj->capacity = capacity;
-      msym_bunch_index = 0;
-      newobj->next = msym_bunch;
-      msym_bunch = newobj;
-    }
-
-  struct objfile_per_bfd *pb = objfile->per_bfd;
-  struct minimal_symbol *msymbol = &msym_bunch->contents[msym_bunch_index];
+/* Make MSYMBOL the record of the symbol NAME of NAME_LEN bytes.  */
+static void
+minsym_fill (struct minimal_symbol *msymbol, const char *name, int name_len,
+	     CORE_ADDR address, enum minsym_type ms_type, int section,
+	     struct objfile_per_bfd *pb)
+{
   memset ((void *) msymbol, 0, sizeof (*msymbol));
   minsym_store_names (msymbol, name, name_len, pb);
   msymbol->value_address = address;
@@ -1028,6 +1040,39 @@ minsym_record_full (const char *name, int name_len, int,
   msymbol->filename = nullptr;
   msymbol->hash_next = 0;
   msymbol->demangled_hash_next = 0;
+}
+
+/* Make sure the newest bunch has room for one more record.  */
+static void
+bunch_make_room (void)
+{
+  if (msym_bunch == nullptr || msym_bunch_index == msym_bunch->capacity)
+    {
+      int capacity = msym_bunch == nullptr
+		       ? BUNCH_FIRST
+		       : std::min (2 * msym_bunch->capacity + 1, BUNCH_MAX);
+      struct msym_bunch *newobj = bunch_new (capacity);
+      if (msym_bunch != nullptr)
+	msym_bunch->used = msym_bunch_index;
+      msym_bunch_index = 0;
+      newobj->next = msym_bunch;
+      msym_bunch = newobj;
+    }
+}
+
+struct minimal_symbol *
+minsym_record_full (const char *name, int name_len, int, CORE_ADDR address,
+		    enum minsym_type ms_type, int section,
+		    struct objfile *objfile)
+{
+  if (!minsym_kept (&name, &name_len, ms_type, objfile))
+    return nullptr;
+
+  bunch_make_room ();
+
+  struct objfile_per_bfd *pb = objfile->per_bfd;
+  struct minimal_symbol *msymbol = &msym_bunch->contents[msym_bunch_index];
+  minsym_fill (msymbol, name, name_len, address, ms_type, section, pb);
 
   /* Once the storage has its symbols, later records are dropped: the
      entry is reused by the next one.  */
@@ -1038,6 +1083,104 @@ minsym_record_full (const char *name, int name_len, int,
     }
   msym_count++;
   return msymbol;
+}
+
+/* A batch's records lie in a bunch of its own, which its append hands
+   to the recording as the newest bunch: the records are written once,
+   on the thread that makes them.  */
+struct minsym_batch
+{
+  struct msym_bunch *bunch = nullptr;
+  int count = 0;
+  /* The file of each record, as minsym_batch_append takes it.  */
+  std::vector<int> files;
+};
+
+struct minsym_batch *
+minsym_batch_new (void)
+{
+  return new minsym_batch ();
+}
+
+void
+minsym_batch_free (struct minsym_batch *batch)
+{
+  if (batch != nullptr)
+    mem_free (batch->bunch);
+  delete batch;
+}
+
+void
+minsym_batch_clear (struct minsym_batch *batch)
+{
+  batch->count = 0;
+  batch->files.clear ();
+}
+
+void
+minsym_batch_reserve (struct minsym_batch *batch, int count)
+{
+  if (batch->bunch != nullptr && batch->bunch->capacity >= count)
+    return;
+  struct msym_bunch *bunch = bunch_new (std::max (count, 1));
+  if (batch->count > 0)
+    memcpy ((void *) bunch->contents, (const void *) batch->bunch->contents,
+	    batch->count * sizeof (struct minimal_symbol));
+  mem_free (batch->bunch);
+  batch->bunch = bunch;
+  batch->files.reserve (count);
+}
+
+bool
+minsym_batch_record (struct minsym_batch *batch, const char *name,
+		     int name_len, CORE_ADDR address, enum minsym_type ms_type,
+		     int section, bool has_size, unsigned long size, int file,
+		     struct objfile *objfile)
+{
+  if (!minsym_kept (&name, &name_len, ms_type, objfile))
+    return false;
+  if (batch->bunch == nullptr || batch->count == batch->bunch->capacity)
+    minsym_batch_reserve (batch, std::max (2 * batch->count, 64));
+  struct minimal_symbol *msymbol = &batch->bunch->contents[batch->count++];
+  minsym_fill (msymbol, name, name_len, address, ms_type, section,
+	       objfile->per_bfd);
+  if (has_size)
+    minsym_size_set (msymbol, size);
+  batch->files.push_back (file);
+  return true;
+}
+
+void
+minsym_batch_append (struct minsym_batch *batch, const char *const *files,
+		     struct kezarch *arch, struct objfile *objfile)
+{
+  struct objfile_per_bfd *pb = objfile->per_bfd;
+  kez_assert (!pb->minsyms_read);
+  int count = batch->count;
+  if (count == 0)
+    return;
+  struct msym_bunch *bunch = batch->bunch;
+  for (int i = 0; i < count; i++)
+    {
+      struct minimal_symbol *msym = &bunch->contents[i];
+      if (arch != nullptr
+	  && (msym->type == MINSYM_TEXT || msym->type == MINSYM_TEXT_INDIRECT
+	      || msym->type == MINSYM_FILE_TEXT))
+	msym->value_address
+	  = kezarch_addr_bits_remove (arch, msym->value_address);
+      msym->filename = batch->files[i] >= 0 ? files[batch->files[i]] : nullptr;
+    }
+  /* The batch's bunch becomes the newest: later records go to the room it
+     has left, then to new bunches.  */
+  if (msym_bunch != nullptr)
+    msym_bunch->used = msym_bunch_index;
+  bunch->next = msym_bunch;
+  msym_bunch = bunch;
+  msym_bunch_index = count;
+  batch->bunch = nullptr;
+  pb->minsyms_recorded += count;
+  msym_count += count;
+  minsym_batch_clear (batch);
 }
 
 struct minimal_symbol *
@@ -1333,16 +1476,16 @@ minsym_install (struct objfile *objfile)
   for (int i = 0; i < existing; i++)
     msymbols[i].hash_next = i;
 
-  /* The newest bunch is only partly filled; the older ones are full.
-     Each bunch is released once copied, so that the records are not held
-     twice.  */
+  /* The newest bunch is only partly filled; the older ones hold their
+     USED records.  Each bunch is released once copied, so that the
+     records are not held twice.  */
   int bindex = msym_bunch_index;
   size_t released = 0;
   /* The list starts with the newest bunch: the records are numbered in the
      order they were recorded, the newest bunch's last.  */
   int recorded = 0;
   for (struct msym_bunch *b = msym_bunch; b != nullptr; b = b->next)
-    recorded += b == msym_bunch ? bindex : b->capacity;
+    recorded += b == msym_bunch ? bindex : b->used;
   int end = existing + recorded;
   while (msym_bunch != nullptr)
     {
@@ -1357,7 +1500,7 @@ minsym_install (struct objfile *objfile)
       end = first;
       msym_bunch = bunch->next;
       released += bunch->capacity * sizeof (struct minimal_symbol);
-      bindex = msym_bunch != nullptr ? msym_bunch->capacity : 0;
+      bindex = msym_bunch != nullptr ? msym_bunch->used : 0;
       mem_free (bunch);
 #ifdef __GLIBC__
       /* The bunches lie among other blocks of the heap: hand the pages

@@ -125,6 +125,36 @@ struct minimal_symbol *minsym_record_by_type (const char *name,
 					      enum minsym_type ms_type,
 					      struct objfile *objfile);
 void minsym_install (struct objfile *objfile);
+/* Symbols recorded away from the main thread, for a reader that
+   classifies parts of a table on helpers: each part is recorded into a
+   batch of its own, the names going to the storage's byte cache (in its
+   concurrent mode while helpers record), and the main thread then
+   appends the batches in the order of the parts, each as if its symbols
+   had been recorded there one by one.  */
+struct minsym_batch;
+struct minsym_batch *minsym_batch_new (void);
+void minsym_batch_free (struct minsym_batch *batch);
+/* Empty BATCH.  */
+void minsym_batch_clear (struct minsym_batch *batch);
+/* Make room in BATCH for COUNT records in all.  */
+void minsym_batch_reserve (struct minsym_batch *batch, int count);
+/* minsym_record_full into BATCH, with the symbol's size when HAS_SIZE,
+   and FILE for the file name its append gives it (see there); false
+   when the symbol is not recorded (as minsym_record_full returning
+   null).  May be called on any thread.  */
+bool minsym_batch_record (struct minsym_batch *batch, const char *name,
+			  int name_len, CORE_ADDR address,
+			  enum minsym_type ms_type, int section, bool has_size,
+			  unsigned long size, int file,
+			  struct objfile *objfile);
+/* Append the symbols of BATCH to those recorded for OBJFILE, in the
+   order they were recorded into it (the batch's storage becomes the
+   recording's), and empty it.  A symbol recorded
+   with FILE of -1 has no file name, one of FILE N at least 0 has
+   FILES[N].  The text addresses go through the address-bits removal of
+   ARCH (null: none), as the reader of the table gives them.  */
+void minsym_batch_append (struct minsym_batch *batch, const char *const *files,
+			  struct kezarch *arch, struct objfile *objfile);
 void minsym_table_terminate (struct objfile *objfile);
 
 /* More look-ups.  */

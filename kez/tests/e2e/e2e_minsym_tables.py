@@ -126,6 +126,101 @@ class MinsymTablesTest(kez_e2e.KezTestCase):
         self.assertEqual(len([n for n in files if re.match(r"p\d_sym_", n)]),
                          15000)
 
+    def dump_and_messages(self, path, *settings):
+        """PATH's minimal-symbol dump, and what kez printed reading it
+        under SETTINGS (commands before the file is read)."""
+        dump = os.path.join(self.cwd, "msyms.txt")
+        argv = ["-batch", "-nx", "-iex", "set complaints 100"]
+        for c in list(settings) + ["file " + path,
+                                   "maintenance print msymbols %s %s"
+                                   % (dump, path)]:
+            argv += ["-ex", c]
+        proc = self.run_kez(*argv, timeout=240)
+        self.assertTrue(os.path.exists(dump), proc.stdout + proc.stderr)
+        with open(dump) as f:
+            text = f.read()
+        os.unlink(dump)
+        return text, proc.stdout + proc.stderr
+
+    def test_chunks_classified_on_threads_match_one_thread(self):
+        # Objects whose file symbols, same-named local symbols, default
+        # versions ("name@@VERSION") and stab-section records fall at
+        # every place of a chunk for the small chunk sizes below: each
+        # chunk's symbols keep the file of the last file symbol of the
+        # chunks before, the versions their extra plain-named entry, and
+        # the stab records (done on the main thread) their complaints.
+        objects = []
+        versions = []
+        for part in range(6):
+            src = os.path.join(self.cwd, "chunk%d.s" % part)
+            with open(src, "w") as out:
+                # The first object has no file symbol (the one the linker
+                # gives it is taken out below): its stab record complains
+                # of that, and its symbols have no file.
+                if part != 0:
+                    out.write('\t.file "chunk%d.c"\n' % part)
+                for i in range(3 + 2 * part):
+                    if i == 1:
+                        out.write("\t.text\n\t.type same_local, @function\n"
+                                  "same_local:\n\tret\n"
+                                  "\t.size same_local, .-same_local\n")
+                        continue
+                    out.write("\t.text\n\t.type c%d_fn%d, @function\n"
+                              "c%d_fn%d:\n\tret\n\t.size c%d_fn%d, 1\n"
+                              % ((part, i) * 3))
+                    if i % 3 == 2:
+                        out.write("\t.globl c%d_fn%d\n" % (part, i))
+                out.write("\t.data\n\t.type same_data, @object\n"
+                          "\t.size same_data, 4\nsame_data:\n"
+                          "\t.long %d\n\t.bss\nc%d_bss:\n\t.zero 8\n"
+                          % (part, part))
+                if part == 0:
+                    out.write("\t.bss\nBbss.bss:\n\t.zero 4\n")
+                if part in (2, 4):
+                    out.write("\t.data\nDdata.data:\n\t.long 0\n")
+                out.write("\t.text\n\t.globl impl%d\n"
+                          "\t.type impl%d, @function\nimpl%d:\n\tret\n"
+                          "\t.size impl%d, 1\n"
+                          "\t.symver impl%d, api%d@@V%d\n"
+                          % ((part,) * 7))
+                versions.append("V%d { global: api%d; };" % (part, part))
+            obj = src[:-2] + ".o"
+            subprocess.run(["as", "-o", obj, src], check=True)
+            if part == 2:
+                # The same stab record twice in one file complains.
+                subprocess.run(["objcopy", "--add-symbol",
+                                "Ddata.data=.data:0,local", obj], check=True)
+            objects.append(obj)
+        script = os.path.join(self.cwd, "chunks.map")
+        with open(script, "w") as out:
+            out.write("\n".join(versions) + "\n")
+        lib = os.path.join(self.cwd, "libchunks.so")
+        subprocess.run(["gcc", "-shared", "-nostdlib",
+                        "-Wl,--version-script=" + script, "-o", lib]
+                       + objects, check=True)
+        subprocess.run(["objcopy", "--strip-symbol=chunk0.o", lib],
+                       check=True)
+
+        one, one_messages = self.dump_and_messages(
+            lib, "maintenance set elf-symbol-threads 1")
+        # The fixture has what the comparison is about.
+        self.assertIn("api2@@V2", one)
+        self.assertRegex(one, r"\] T 0x[0-9a-f]+ api2 section")
+        self.assertEqual(re.findall(r" same_local section \S+(?:  (\S+))?\n",
+                                    one),
+                         [""] + ["chunk%d.c" % part for part in range(1, 6)])
+        self.assertIn("without a preceding file symbol", one_messages)
+        self.assertIn("duplicated elf/stab section information for chunk2.c",
+                      one_messages)
+        for chunk in (1, 2, 3, 4, 5, 7, 4096):
+            for threads in (1, 4):
+                with self.subTest(chunk=chunk, threads=threads):
+                    dump, messages = self.dump_and_messages(
+                        lib, "maintenance set elf-symbol-chunk %d" % chunk,
+                        "maintenance set elf-symbol-threads %d" % threads)
+                    self.assertEqual(dump, one)
+                    self.assertEqual(messages, one_messages)
+
     def test_fixture_programs_match_nm(self):
         m32 = os.path.join(self.cwd, "prog32")
         subprocess.run(["gcc", "-m32", "-g", "-gdwarf-4", "-no-pie", "-o",

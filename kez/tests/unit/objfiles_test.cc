@@ -1232,6 +1232,71 @@ TEST_F (ObjfilesTest, SecondFileOfOneImageReusesItsMinimalSymbols)
   });
 }
 
+TEST_F (ObjfilesTest, SymbolTableChunksOnHelperThreadsGiveTheSameTable)
+{
+  /* The regular table classified a few entries at a time on helpers
+     gives the table (and the messages) of one thread reading it whole:
+     file symbols, the locals after them and the versioned names fall at
+     every place of a chunk.  */
+  struct settings_back
+  {
+    int threads = elf_symbol_threads;
+    unsigned int chunk = elf_symbol_chunk;
+    ~settings_back ()
+    {
+      elf_symbol_threads = threads;
+      elf_symbol_chunk = chunk;
+    }
+  } back;
+  for (const char *name : { "prog", "libfix.so" })
+    {
+      std::string reference;
+      for (const char *settings :
+	   { "1 4096", "1 3", "4 1", "4 2", "4 3", "3 7" })
+	{
+	  SCOPED_TRACE (std::string (name) + " threads, chunk: " + settings);
+	  int threads = 0, chunk = 0;
+	  ASSERT_EQ (sscanf (settings, "%d %d", &threads, &chunk), 2);
+	  elf_symbol_threads = threads;
+	  elf_symbol_chunk = chunk;
+	  test_stdout_take ();
+	  test_stderr_take ();
+	  struct objfile *objfile = load (name);
+	  ASSERT_NE (objfile, nullptr);
+	  EXPECT_GT (objfile->per_bfd->minsym_count, 20);
+	  std::string messages = test_stdout_take () + test_stderr_take ();
+	  std::string text;
+	  for (int i = 0; i <= objfile->per_bfd->minsym_count; i++)
+	    {
+	      /* The terminator too.  */
+	      struct minimal_symbol *m = objfile_minsym_at (objfile, i);
+	      const char *linkage = minsym_linkage_name (m);
+	      const char *file = minsym_filename (m);
+	      text += string_printf (
+		"%s %s %d %d %lu %d %s %d\n", linkage ? linkage : "<null>",
+		hex_text (minsym_raw_address (m)), minsym_section_index (m),
+		(int) minsym_kind (m), minsym_size (m), minsym_has_size (m),
+		file != nullptr ? (*file != '\0' ? file : "<empty>")
+				: "<null>",
+		(int) minsym_language (m));
+	    }
+	  text += "recorded "
+		  + std::to_string (objfile->per_bfd->minsyms_recorded) + "\n";
+	  free_objfile (objfile);
+	  text += messages;
+	  if (reference.empty ())
+	    {
+	      reference = text;
+	      /* (The program's versioned names.)  */
+	      if (strcmp (name, "prog") == 0)
+		EXPECT_NE (text.find ("@@"), std::string::npos);
+	    }
+	  else
+	    EXPECT_EQ (text, reference);
+	}
+    }
+}
+
 TEST_F (ObjfilesTest, PurgeDropsOnlyLibrariesTheUserDidNotAdd)
 {
   test_in_fresh_process ([&] () {
