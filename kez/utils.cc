@@ -290,6 +290,10 @@ regex_compiled_size (const char *pattern, bool extended)
     if (!g.has_last)
       return;
     piece p = g.last;
+    /* A loop over what may match nothing goes round its empty matches:
+       the library's sets for it grow with every way through.  */
+    if (unbounded && p.empty)
+      p.cost *= std::max (1.0, p.first * p.last);
     piece r = copies (p, least);
     if (unbounded)
       append (r, star (p));

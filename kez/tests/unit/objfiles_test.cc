@@ -1287,9 +1287,11 @@ TEST_F (ObjfilesTest, SymbolTableChunksOnHelperThreadsGiveTheSameTable)
 	  if (reference.empty ())
 	    {
 	      reference = text;
-	      /* (The program's versioned names.)  */
+	      /* The program has versioned names.  */
 	      if (strcmp (name, "prog") == 0)
-		EXPECT_NE (text.find ("@@"), std::string::npos);
+		{
+		  EXPECT_NE (text.find ("@@"), std::string::npos);
+		}
 	    }
 	  else
 	    EXPECT_EQ (text, reference);

@@ -27,11 +27,13 @@ const pattern_case pattern_cases[] = {
   { "\\(ab\\{100\\}\\)\\{100\\}", false, false },
   { "(a{100}){100}", true, false },
   { "a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+", true, false },
-  { "a********************", true, false },
+  { "x+?y*?z??a**", true, false },
   { "a{0,1}{0,1}{0,1}{0,1}{0,1}{0,1}{0,1}{0,1}{0,1}{0,1}{0,1}", true, false },
   { "d++++++++++++++++", true, false },
   { "(a{1000})*b", true, false },
   { "(x{300})?{1000}", true, false },
+  { "((a?b?c?)*d?)*", true, false },
+  { "^([a-z]*_)*foo.*bar$", true, false },
   { "x?{2000}", true, false },
   /* In a basic pattern "+", "{" and "(" are plain characters.  */
   { "a++++++++++++++++++++++++++++++", false, false },
@@ -55,6 +57,11 @@ const pattern_case pattern_cases[] = {
   { "__d+++++++++?+++++++ZZ", true, true },
   { "d+++++++++?+++++++++", true, true },
   { "x++*+++++++++++++++", true, true },
+  /* Many repetitions of one atom in a row, and a loop over a part that
+     may match nothing, repeated.  */
+  { "a********************", true, true },
+  { "((x?){20}+?){20}", true, true },
+  { "vs?++++++7?????+++????+++++s", true, true },
 };
 
 class RegexCompileTest : public ::testing::TestWithParam<pattern_case>
