@@ -799,6 +799,18 @@ struct elf_classify_carry
 };
 static struct elf_classify_carry *elf_carry;
 
+/* The length of the plain name of a default symbol version
+   ("name@@VERSION"), which is also known by that name; -1 for any other
+   name.  */
+static int
+default_version_name_length (const char *name)
+{
+  const char *atsign = strchr (name, '@');
+  if (atsign != nullptr && atsign > name && atsign[1] == '@')
+    return (int) (atsign - name);
+  return -1;
+}
+
 /* What becomes of a symbol of a table, past the file symbols.  */
 enum symbol_class
 {
@@ -1055,17 +1067,12 @@ elf_symbols_classify (struct objfile *objfile, int type, long number_of_symbols,
 	    kezarch_elf_make_msymbol_special (arch, sym, msym);
 	}
 
-      /* A default symbol version ("name@@VERSION") is also known by the
-	 plain name.  */
       if (msym != nullptr)
 	{
-	  const char *atsign = strchr (sym->name, '@');
-	  if (atsign != nullptr && atsign > sym->name && atsign[1] == '@')
-	    {
-	      int len = (int) (atsign - sym->name);
-	      elf_record_minimal_symbol (sym->name, len, 1, symaddr, ms_type,
-					 sym->section, objfile);
-	    }
+	  int len = default_version_name_length (sym->name);
+	  if (len >= 0)
+	    elf_record_minimal_symbol (sym->name, len, 1, symaddr, ms_type,
+				       sym->section, objfile);
 	}
 
       /* "name@plt" is also a trampoline to "name".  */
@@ -1189,10 +1196,7 @@ classify_chunk_ahead (struct objfile *objfile, asymbol **symbols, size_t n,
       if (what == SYMBOL_RECORDED)
 	{
 	  taken.push_back ({ sym, ms_type, symaddr, false });
-	  const char *atsign = strchr (sym->name, '@');
-	  records
-	    += atsign != nullptr && atsign > sym->name && atsign[1] == '@' ? 2
-									   : 1;
+	  records += default_version_name_length (sym->name) >= 0 ? 2 : 1;
 	}
     }
 
@@ -1224,13 +1228,10 @@ classify_chunk_ahead (struct objfile *objfile, asymbol **symbols, size_t n,
 	    ((struct elf_symbol_view *) c.sym)->internal_elf_sym.st_size, file,
 	    objfile))
 	continue;
-      /* A default symbol version ("name@@VERSION") is also known by the
-	 plain name.  */
-      const char *atsign = strchr (name, '@');
-      if (atsign != nullptr && atsign > name && atsign[1] == '@')
-	minsym_batch_record (out->batch, name, (int) (atsign - name),
-			     c.symaddr, c.ms_type, section, false, 0, -1,
-			     objfile);
+      int plain = default_version_name_length (name);
+      if (plain >= 0)
+	minsym_batch_record (out->batch, name, plain, c.symaddr, c.ms_type,
+			     section, false, 0, -1, objfile);
     }
 }
 

@@ -197,7 +197,9 @@ regex_error_text (int code, const void *compiled_regex)
   return result;
 }
 
-double
+/* An estimate of the memory the compiled PATTERN would take, in copies of
+   an atom (see regex_compile), saturating at a large number.  */
+static double
 regex_compiled_size (const char *pattern, bool extended)
 {
   /* The library makes a copy of a subexpression for each count of a
@@ -284,6 +286,13 @@ regex_compiled_size (const char *pattern, bool extended)
     g.last = p;
     g.has_last = true;
   };
+  /* The innermost group ends: it is an atom of the group around it.  */
+  auto close_group = [&] () {
+    piece inner = whole (groups.back ());
+    groups.pop_back ();
+    inner.size += 2;
+    atom (inner);
+  };
   const piece one = { 1, 1, 1, 1, false };
   auto repeat = [&] (double least, double most, bool unbounded) {
     group &g = groups.back ();
@@ -299,8 +308,6 @@ regex_compiled_size (const char *pattern, bool extended)
       append (r, star (p));
     else if (most > least)
       append (r, copies (optional (p), most - least));
-    if (least == 0 && !unbounded && most == 0)
-      r = piece ();
     g.last = r;
   };
   const double cap = 1e18;
@@ -313,6 +320,8 @@ regex_compiled_size (const char *pattern, bool extended)
 	c = *p++;
       if (c == '[' && !escaped)
 	{
+	  /* A bracket expression is one atom: "]" first is a member, and
+	     so is what "[:", "[." and "[=" enclose.  */
 	  if (*p == '^')
 	    p++;
 	  if (*p == ']')
@@ -337,12 +346,7 @@ regex_compiled_size (const char *pattern, bool extended)
       else if (c == '(' && escaped != extended)
 	groups.emplace_back ();
       else if (c == ')' && escaped != extended && groups.size () > 1)
-	{
-	  piece inner = whole (groups.back ());
-	  groups.pop_back ();
-	  inner.size += 2;
-	  atom (inner);
-	}
+	close_group ();
       else if (c == '|' && escaped != extended)
 	alternative (groups.back ());
       else if (c == '*' && !escaped)
@@ -351,6 +355,7 @@ regex_compiled_size (const char *pattern, bool extended)
 	repeat (c == '+' ? 1 : 0, 1, c == '+');
       else if (c == '{' && escaped != extended)
 	{
+	  /* "{M}", "{M,}" or "{M,N}".  */
 	  char *end;
 	  unsigned long m = strtoul (p, &end, 10);
 	  unsigned long n = m;
@@ -366,6 +371,7 @@ regex_compiled_size (const char *pattern, bool extended)
 	    close++;
 	  if (*close != '}')
 	    {
+	      /* Not an interval: left for regcomp to judge.  */
 	      atom (one);
 	      continue;
 	    }
@@ -379,11 +385,7 @@ regex_compiled_size (const char *pattern, bool extended)
 	return cap;
     }
   while (groups.size () > 1)
-    {
-      piece inner = whole (groups.back ());
-      groups.pop_back ();
-      atom (inner);
-    }
+    close_group ();
   piece all = whole (groups.back ());
   /* A reached node costs the library a few bytes, a node about a hundred
      (and a set of its own).  */

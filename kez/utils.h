@@ -151,9 +151,6 @@ char *regex_error_text (int code, const void *compiled_regex);
    optional part ("(x+++)?+++") with its square.  Such a pattern gives
    REG_ESIZE, with COMPILED_REGEX cleared, as regcomp does on an error.  */
 int regex_compile (void *compiled_regex, const char *pattern, int cflags);
-/* An estimate of the memory the compiled PATTERN would take, in copies of
-   an atom (see regex_compile), saturating at a large number.  */
-double regex_compiled_size (const char *pattern, bool extended);
 long fd_read_fully (int fd, void *buffer, size_t length);
 
 /* Paged printing.  */
