@@ -8,7 +8,6 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "LineFolder.h"
-#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnel-lexer-styles.h"
@@ -112,8 +111,6 @@ void ColouriseBashDoc(unsigned int startPos, int length, int, WordList *keywordl
   startPos = styler.LineStart(ln);
 
   StyleContext sc(startPos, endPos - startPos, JARNEL_BASH_DEFAULT, styler);
-  // A file-test operator follows a blank, the line end before included.
-  ReadCharBefore(sc, styler, startPos);
 
   for (; sc.More(); sc.Forward()) {
     if (sc.atLineStart) {

@@ -290,7 +290,6 @@ void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *
   }
 
   StyleContext sc(startPos, length, initStyle, styler, static_cast<char>(0x7f));
-  ReadCharBefore(sc, styler, startPos);
   LinePPState preproc = vlls.ForLine(lineCurrent);
 
   bool definitionsChanged = false;

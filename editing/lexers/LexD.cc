@@ -11,7 +11,6 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "LineFolder.h"
-#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnel-lexer-styles.h"
@@ -82,7 +81,6 @@ void LexerD::Lex(unsigned int startPos, int length, int initStyle, IDocument *pA
   LexAccessor styler(pAccess);
   int styleBeforeDCKeyword = JARNEL_D_DEFAULT;
   StyleContext sc(startPos, length, initStyle, styler);
-  ReadCharBefore(sc, styler, startPos);
 
   int curLine = styler.LineFromPosition(static_cast<int>(startPos));
   int curNcLevel = curLine > 0 ? styler.GetLineState(curLine - 1) : 0;

@@ -7,7 +7,6 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
-#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnel-lexer-styles.h"
@@ -49,9 +48,6 @@ void ColouriseFlagShipDoc(unsigned int startPos, int length, int initStyle, Word
   int styleBeforeDocKeyword = JARNEL_FLAGSHIP_DEFAULT;
 
   StyleContext sc(startPos, length, initStyle, styler);
-  // Documentation keywords look at the character before them, also at the
-  // start of the range.
-  ReadCharBefore(sc, styler, startPos);
   for (; sc.More(); sc.Forward()) {
     // What a line end resets, also where a token stepped over it.
     if (sc.atLineStart) {

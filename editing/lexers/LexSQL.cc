@@ -8,7 +8,6 @@
 #include "ILexer.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
-#include "LineRestart.h"
 #include "OptionSet.h"
 #include "SparseState.h"
 #include "StyleContext.h"
@@ -201,7 +200,6 @@ int LexerSQL::WordListSet(int n, const char *wl) {
 void LexerSQL::Lex(unsigned int startPos, int length, int initStyle, IDocument *pAccess) {
   LexAccessor styler(pAccess);
   StyleContext sc(startPos, length, initStyle, styler);
-  ReadCharBefore(sc, styler, startPos);
   int styleBeforeDCKeyword = JARNEL_SQL_COMMENTDOC;
   for (; sc.More(); sc.Forward()) {
     switch (sc.state) {

@@ -6,7 +6,6 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
-#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnel-lexer-styles.h"
@@ -73,8 +72,6 @@ void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordli
                          : lineState == LS_COMMENT_BOX     ? JARNEL_TCL_COMMENT_BOX
                                                            : JARNEL_TCL_DEFAULT;
   StyleContext sc(startPos, length, startState, styler);
-  // A hexadecimal number follows a blank, the line end before included.
-  ReadCharBefore(sc, styler, startPos);
   for (;; sc.Forward()) {
   next:
     // The carriage return of a pair: the line feed ends the line.

@@ -58,12 +58,4 @@ inline void BackUpOverContinuations(LexAccessor &styler, unsigned int &startPos,
   initStyle = lineStart > 0 ? styler.StyleAt(static_cast<int>(lineStart) - 1) : 0;
 }
 
-// Gives a context started inside the text the character before its start,
-// which it would otherwise take as 0, for rules that look back one character
-// (a doc comment keyword after a blank, say).
-inline void ReadCharBefore(StyleContext &sc, LexAccessor &styler, unsigned int startPos) {
-  if (startPos > 0)
-    sc.chPrev = static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(startPos) - 1));
-}
-
 #endif

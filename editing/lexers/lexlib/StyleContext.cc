@@ -10,6 +10,15 @@ StyleContext::StyleContext(unsigned int startPos, unsigned int length, int initS
   styler.StartSegment(startPos);
   const int line = styler.LineFromPosition(static_cast<int>(startPos));
   atLineStart = static_cast<unsigned int>(styler.LineStart(line)) == startPos;
+  // The character before the start, as a pass from further back would have
+  // it, for rules that look back one (a keyword after a blank, say): the
+  // line end before a line start; elsewhere the byte before, unless the
+  // byte before that is a lead byte, which may pair with it.
+  if (startPos > 0) {
+    const char before = styler.SafeGetCharAt(static_cast<int>(startPos) - 1);
+    if (atLineStart || startPos < 2 || !styler.IsLeadByte(styler.SafeGetCharAt(static_cast<int>(startPos) - 2)))
+      chPrev = static_cast<unsigned char>(before);
+  }
   unsigned int pos = currentPos;
   ch = static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(pos)));
   if (PairsWithNext(ch, pos)) {
